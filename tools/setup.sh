@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Shared by run.sh and test.sh: installs the Debian 12 packages the build and the
+# tests need (when running as root and something is missing), then configures and
+# builds one configuration. Usage: tools/setup.sh <build-dir> <cmake-args...>
+set -euo pipefail
+
+packages=(
+    g++ cmake ninja-build pkg-config
+    qt6-base-dev qt6-svg-dev libgl-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    fonts-liberation2 fonts-urw-base35 fonts-dejavu-core
+    libemf2svg-dev python3 python3-mpmath qhull-bin poppler-utils
+    xvfb xauth locales
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
+        missing+=("$p")
+    fi
+done
+if ((${#missing[@]})); then
+    if [ "$(id -u)" = 0 ]; then
+        echo "Installing: ${missing[*]}"
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -q
+        apt-get install -y -q --no-install-recommends "${missing[@]}"
+    else
+        echo "Missing packages (run as root to install): ${missing[*]}" >&2
+    fi
+fi
+
+# The utilities are also tested under a Brazilian locale, where numbers would be
+# written with decimal commas if anything leaked the user's locale.
+if [ "$(id -u)" = 0 ] && ! locale -a 2>/dev/null | grep -qi '^pt_BR\.utf-\?8$'; then
+    if [ -f /etc/locale.gen ]; then
+        sed -i 's/^# *\(pt_BR.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+        grep -q '^pt_BR.UTF-8 UTF-8' /etc/locale.gen || echo 'pt_BR.UTF-8 UTF-8' >>/etc/locale.gen
+        locale-gen >/dev/null 2>&1 || true
+    fi
+fi
+
+build_dir=$1
+shift
+generator=()
+command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
+if [ ! -f "$build_dir/CMakeCache.txt" ]; then
+    cmake -S . -B "$build_dir" "${generator[@]}" "$@"
+else
+    cmake -S . -B "$build_dir" "$@" >/dev/null
+fi
+cmake --build "$build_dir" --parallel "$(nproc)"
