@@ -1,0 +1,44 @@
+#pragma once
+// Hand-over between a second copy of the program and the first one: the first
+// copy listens on a per-user local socket; a second copy sends it its command
+// line (a document to open), waits for the acknowledgement and exits.
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QLocalServer;
+
+namespace kv {
+
+class TSingleInstance : public QObject {
+    Q_OBJECT
+public:
+    // Longest command line passed over; longer ones are refused, never cut.
+    static constexpr int MaxMessageBytes = 64 * 1024;
+
+    // `key` names the channel ("kvprprev"); the user's id is added to it.
+    explicit TSingleInstance(const QString& key, QObject* parent = nullptr);
+    ~TSingleInstance() override;
+
+    // Full name of the local socket: private to this user.
+    QString ServerName() const { return serverName_; }
+
+    // Second-instance side: true when a first instance took the text and
+    // acknowledged it within the timeout.
+    bool SendToFirstInstance(const QString& text, int timeoutMs = 2000) const;
+
+    // First-instance side: starts listening (removing a stale socket left by a
+    // crashed first instance). Each received text is passed to the handler
+    // before the sender is acknowledged.
+    bool Listen(std::function<void(const QString&)> handler);
+
+private:
+    void OnNewConnection();
+    QString serverName_;
+    std::unique_ptr<QLocalServer> server_;
+    std::function<void(const QString&)> handler_;
+};
+
+} // namespace kv
