@@ -24,7 +24,7 @@ if ((${#missing[@]})); then
         echo "Installing: ${missing[*]}"
         export DEBIAN_FRONTEND=noninteractive
         apt-get update -q
-        apt-get install -y -q --no-install-recommends "${missing[@]}"
+        apt-get install -y -q "${missing[@]}"
     else
         echo "Missing packages (run as root to install): ${missing[*]}" >&2
     fi
