@@ -1,0 +1,72 @@
+#pragma once
+// Reads the reference tables that the mpmath scripts under tools/ write:
+// "section <TAB> name <TAB> inputs ... <TAB> | <TAB> expected ...".
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kernel/Vec2.h"
+
+namespace kvtest {
+
+struct RefRow {
+    std::string name;
+    std::vector<long double> in, out;
+    kv::TVec2 In(size_t i) const { return {in.at(i), in.at(i + 1)}; }
+    kv::TVec2 Out(size_t i) const { return {out.at(i), out.at(i + 1)}; }
+};
+
+inline std::vector<RefRow> LoadRefTable(const std::string& file, const std::string& section) {
+    std::vector<RefRow> rows;
+    std::ifstream in(std::string(KORVANE_SOURCE_DIR) + "/tests/kernel/data/" + file);
+    EXPECT_TRUE(in.good()) << "missing table " << file;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string field, sec;
+        std::getline(fields, sec, '\t');
+        if (sec != section) continue;
+        RefRow row;
+        std::getline(fields, row.name, '\t');
+        bool expected = false;
+        while (std::getline(fields, field, '\t')) {
+            if (field == "|") {
+                expected = true;
+                continue;
+            }
+            (expected ? row.out : row.in).push_back(std::strtold(field.c_str(), nullptr));
+        }
+        rows.push_back(row);
+    }
+    EXPECT_FALSE(rows.empty()) << "no rows for " << section;
+    return rows;
+}
+
+// Agreement within rel times the size of the expected value (at least 1).
+inline ::testing::AssertionResult Near(long double got, long double want, long double rel = 1e-15L) {
+    long double tol = rel * std::fmax(1.0L, std::fabs(want));
+    if (std::fabs(got - want) <= tol) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << std::setprecision(21) << got << " differs from " << want << " by more than " << tol;
+}
+inline ::testing::AssertionResult Near(kv::TVec2 got, kv::TVec2 want, long double rel = 1e-15L) {
+    auto x = Near(got.x, want.x, rel);
+    if (!x) return x << " (x)";
+    auto y = Near(got.y, want.y, rel);
+    if (!y) return y << " (y)";
+    return ::testing::AssertionSuccess();
+}
+
+inline bool Finite(kv::TVec2 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+} // namespace kvtest
