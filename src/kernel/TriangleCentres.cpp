@@ -63,6 +63,8 @@ int16_t Vec2CommonTangents(TVec2 c1, TVec2 p1, TVec2 c2, TVec2 p2, bool inner, T
     Real r1 = Vec2Distance(&c1, &p1), r2 = Vec2Distance(&c2, &p2);
     if (D < Eps) return TangentsNone;
     if (inner ? D < r1 + r2 + Eps : D < fabsl(r1 - r2) + Eps) return TangentsNone;
+    // Two circles of radius 0 have no centre of similitude for inner tangents.
+    if (inner && r1 + r2 < Eps) return TangentsNone;
     if (!inner && fabsl(r1 - r2) < Eps) {
         TVec2 u(-dc.y, dc.x);
         Vec2Normalize(&u); // cannot fail: D >= Eps
