@@ -174,7 +174,7 @@ TEST(LabelCode, TypedLists) {
     EXPECT_EQ(p.front(), 67);
     EXPECT_EQ(p[p.size() - 2], 145);
 
-    // The spec'd return value: index of the last entry, markers included.
+    // The result is the index of the last entry, markers included.
     std::string text = "A B/C";
     SplitLabelSublists(text);
     int16_t out[8];
