@@ -10,6 +10,8 @@
 //
 // ReadRecord checks what it reads: counts, indices and texts outside their ranges fail
 // the reader (TBinaryReader::Ok() becomes false), and the caller refuses the file.
+// A failed read leaves the record half filled: read into fresh storage, never into the
+// open figure's tables.
 
 #include <cstddef>
 #include <cstdint>

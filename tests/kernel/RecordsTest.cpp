@@ -19,8 +19,7 @@ using Bytes = std::vector<uint8_t>;
 constexpr Real Pi = 3.141592653589793238462643383279502884L;
 
 Bytes Fixture(const std::string& name) {
-    std::ifstream in(std::string(KORVANE_SOURCE_DIR) + "/tests/kernel/data/records/" + name,
-                     std::ios::binary);
+    std::ifstream in(std::string(KORVANE_TEST_DATA) + "/records/" + name, std::ios::binary);
     EXPECT_TRUE(in.good()) << name << " missing: run tools/golden_records.py";
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
