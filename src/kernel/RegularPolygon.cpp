@@ -6,8 +6,12 @@ namespace kv {
 
 namespace {
 // Counter-clockwise turn by the angle whose cosine and sine are given.
-inline TVec2 Turn(TVec2 v, Real c, Real s) { return TVec2(v.x * c - v.y * s, v.x * s + v.y * c); }
-inline TVec3 TurnAboutZ(TVec3 v, Real c, Real s) { return TVec3(v.x * c - v.y * s, v.x * s + v.y * c, v.z); }
+inline TVec2 Turn(TVec2 v, Real c, Real s) {
+    return TVec2(v.x * c - v.y * s, v.x * s + v.y * c);
+}
+inline TVec3 TurnAboutZ(TVec3 v, Real c, Real s) {
+    return TVec3(v.x * c - v.y * s, v.x * s + v.y * c, v.z);
+}
 } // namespace
 
 int16_t Vec2PolygonOnSide(TVec2* pts, int16_t n) {

@@ -37,7 +37,8 @@ bool TriangleAreaWeights(TVec2 t0, TVec2 t1, TVec2 t2, TVec2 x, Real w[3], Real&
     if (w[2] > largest) largest = w[2];
     total = w[0] + w[1] + w[2];
     if (!(total >= Eps)) return false;
-    for (int i = 0; i < 3; ++i) w[i] /= total;
+    for (int i = 0; i < 3; ++i)
+        w[i] /= total;
     largest /= total;
     return true;
 }

@@ -52,7 +52,8 @@ bool Vec3SameHemisphere(TVec3 a, TVec3 b, TVec3 c, TVec3 d) {
 
 void Vec3WeightedSum(const TVec3 v[3], const Real w[3], TVec3& out) {
     out = ZeroVec3;
-    for (int i = 0; i < 3; ++i) out = out + w[i] * v[i];
+    for (int i = 0; i < 3; ++i)
+        out = out + w[i] * v[i];
 }
 
 } // namespace kv

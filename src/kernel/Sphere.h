@@ -9,9 +9,9 @@ namespace kv {
 // A circle of the unit sphere with pole c through p: its points are
 // centre + cos t * radial + sin t * binormal, counter-clockwise about c.
 struct TSphCircleFrame {
-    TVec3 centre;   // (p.c) c
-    TVec3 radial;   // p - centre
-    TVec3 binormal; // c x radial
+    TVec3 centre;    // (p.c) c
+    TVec3 radial;    // p - centre
+    TVec3 binormal;  // c x radial
     Real height = 0; // pi/2 minus the angular radius
 };
 

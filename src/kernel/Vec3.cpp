@@ -27,7 +27,9 @@ bool Vec3SetLength(TVec3& v, Real len) {
     return true;
 }
 
-Real Vec3Dot(TVec3 a, TVec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Real Vec3Dot(TVec3 a, TVec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 Real Vec3Distance(TVec3 a, TVec3 b) {
     Real dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
@@ -55,7 +57,9 @@ Real Vec3Triple(TVec3 a, TVec3 b, TVec3 c) {
     return a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x);
 }
 
-Real Vec3TaxicabDistance(TVec3 a, TVec3 b) { return fabsl(a.x - b.x) + fabsl(a.y - b.y) + fabsl(a.z - b.z); }
+Real Vec3TaxicabDistance(TVec3 a, TVec3 b) {
+    return fabsl(a.x - b.x) + fabsl(a.y - b.y) + fabsl(a.z - b.z);
+}
 
 TVec3 Vec3RotateAboutAxis(TVec3 axis, Real cosA, Real sinA, TVec3 p) {
     TVec3 par = Vec3Dot(axis, p) * axis;

@@ -18,12 +18,24 @@ struct TVec3 {
     constexpr TVec3(Real ax, Real ay, Real az) : x(ax), y(ay), z(az) {}
 };
 
-constexpr TVec3 operator+(TVec3 a, TVec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-constexpr TVec3 operator-(TVec3 a, TVec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-constexpr TVec3 operator-(TVec3 a) { return {-a.x, -a.y, -a.z}; }
-constexpr TVec3 operator*(Real k, TVec3 a) { return {k * a.x, k * a.y, k * a.z}; }
-constexpr TVec3 operator*(TVec3 a, Real k) { return {k * a.x, k * a.y, k * a.z}; }
-constexpr bool operator==(TVec3 a, TVec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+constexpr TVec3 operator+(TVec3 a, TVec3 b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+constexpr TVec3 operator-(TVec3 a, TVec3 b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+constexpr TVec3 operator-(TVec3 a) {
+    return {-a.x, -a.y, -a.z};
+}
+constexpr TVec3 operator*(Real k, TVec3 a) {
+    return {k * a.x, k * a.y, k * a.z};
+}
+constexpr TVec3 operator*(TVec3 a, Real k) {
+    return {k * a.x, k * a.y, k * a.z};
+}
+constexpr bool operator==(TVec3 a, TVec3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 
 inline constexpr TVec3 ZeroVec3{};
 

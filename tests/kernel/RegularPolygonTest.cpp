@@ -21,12 +21,16 @@ void ExpectNear3(TVec3 a, TVec3 e, Real tol = 1e-17L) {
     EXPECT_NEAR_L(a.y, e.y, tol);
     EXPECT_NEAR_L(a.z, e.z, tol);
 }
-Real Dist(TVec2 a, TVec2 b) { return Vec2Distance(&a, &b); }
+Real Dist(TVec2 a, TVec2 b) {
+    return Vec2Distance(&a, &b);
+}
 TVec3 Unit(TVec3 v) {
     Vec3Normalize(v);
     return v;
 }
-Real Arc(TVec3 a, TVec3 b) { return Vec3Angle(a, ZeroVec3, b); }
+Real Arc(TVec3 a, TVec3 b) {
+    return Vec3Angle(a, ZeroVec3, b);
+}
 std::string Name(const char* base, int i, const char* part) {
     return std::string(base) + std::to_string(i) + part;
 }
@@ -65,7 +69,8 @@ TEST(RegularPolygon, PolygonOnSideReference) {
         p[0] = TVec2(in[1], in[2]);
         p[1] = TVec2(in[3], in[4]);
         EXPECT_EQ(Vec2PolygonOnSide(p.data(), static_cast<int16_t>(n)), 0);
-        for (int k = 0; k < n; ++k) ExpectNear2(p[k], TVec2(out[2 * k], out[2 * k + 1]), 1e-17L);
+        for (int k = 0; k < n; ++k)
+            ExpectNear2(p[k], TVec2(out[2 * k], out[2 * k + 1]), 1e-17L);
     }
 }
 
@@ -80,7 +85,8 @@ TEST(RegularPolygon, StarPolygonReference) {
         std::vector<TVec2> p(n);
         p[0] = TVec2(in[4], in[5]);
         p[1] = TVec2(in[6], in[7]);
-        EXPECT_EQ(Vec2StarPolygon(p.data(), static_cast<int16_t>(n), static_cast<int16_t>(in[1]), in[2], in[3] != 0),
+        EXPECT_EQ(Vec2StarPolygon(p.data(), static_cast<int16_t>(n), static_cast<int16_t>(in[1]), in[2],
+                                  in[3] != 0),
                   0);
         for (int k = 0; k < n; ++k) {
             SCOPED_TRACE("star" + std::to_string(i) + " vertex " + std::to_string(k));
@@ -119,8 +125,10 @@ TEST(RegularPolygon, StarSixThreeIsThreeDistinctDigons) {
     TVec2 p[6] = {TVec2(0, 0), TVec2(2, 0)};
     ASSERT_EQ(Vec2StarPolygon(p, 6, 3, 2, false), 0);
     for (int i = 0; i < 6; ++i)
-        for (int j = i + 1; j < 6; ++j) EXPECT_GT(Dist(p[i], p[j]), 0.5L) << i << "," << j;
-    for (int k = 0; k < 3; ++k) EXPECT_NEAR_L(Dist(p[2 * k], p[2 * k + 1]), 2, ClosedFormTol);
+        for (int j = i + 1; j < 6; ++j)
+            EXPECT_GT(Dist(p[i], p[j]), 0.5L) << i << "," << j;
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR_L(Dist(p[2 * k], p[2 * k + 1]), 2, ClosedFormTol);
 }
 
 TEST(RegularPolygon, StarPlacesTheSecondVertex) {
@@ -138,9 +146,11 @@ TEST(RegularPolygon, SpacePolygonReferenceAndClosing) {
         ASSERT_EQ(out.size(), 3u * n);
         // One slot more: the n-th vertex closes on the first.
         std::vector<TVec3> p(n + 1);
-        for (int k = 0; k < 3; ++k) p[k] = TVec3(in[4 + 3 * k], in[5 + 3 * k], in[6 + 3 * k]);
+        for (int k = 0; k < 3; ++k)
+            p[k] = TVec3(in[4 + 3 * k], in[5 + 3 * k], in[6 + 3 * k]);
         EXPECT_EQ(Vec3RegularPolygon(p.data(), static_cast<int16_t>(n + 1), in[1], in[2], in[3]), 0);
-        for (int k = 0; k < n; ++k) ExpectNear3(p[k], TVec3(out[3 * k], out[3 * k + 1], out[3 * k + 2]), 5e-18L);
+        for (int k = 0; k < n; ++k)
+            ExpectNear3(p[k], TVec3(out[3 * k], out[3 * k + 1], out[3 * k + 2]), 5e-18L);
         ExpectNear3(p[n], p[0], 5e-18L);
     }
 }
@@ -179,7 +189,8 @@ TEST(RegularPolygon, SphericalPentagonReference) {
     p[0] = TVec3(in[2], in[3], in[4]);
     p[1] = TVec3(in[5], in[6], in[7]);
     ASSERT_EQ(SphRegularPolygon(p.data(), n, in[1]), 0);
-    for (int k = 0; k < n; ++k) ExpectNear3(p[k], TVec3(out[3 * k], out[3 * k + 1], out[3 * k + 2]), 5e-18L);
+    for (int k = 0; k < n; ++k)
+        ExpectNear3(p[k], TVec3(out[3 * k], out[3 * k + 1], out[3 * k + 2]), 5e-18L);
 }
 
 TEST(RegularPolygon, CircleChainClosesWithSixEqualCircles) {
@@ -216,7 +227,8 @@ TEST(RegularPolygon, CircleChainReferenceAndOpenEnd) {
             }
             ExpectNear2(p[k], TVec2(out[2 * (k - 1)], out[2 * (k - 1) + 1]), 5e-18L);
         }
-        for (int k = 1; k < n; ++k) EXPECT_NEAR_L(Dist(p[n + k], p[n + k + 1]), 2 * r[1], 5e-18L);
+        for (int k = 1; k < n; ++k)
+            EXPECT_NEAR_L(Dist(p[n + k], p[n + k + 1]), 2 * r[1], 5e-18L);
     }
 }
 

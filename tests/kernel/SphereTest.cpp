@@ -11,7 +11,9 @@ using kvtest::SpaceSphereTable;
 
 namespace {
 
-TVec3 At(const std::vector<Real>& row, size_t i) { return TVec3(row[i], row[i + 1], row[i + 2]); }
+TVec3 At(const std::vector<Real>& row, size_t i) {
+    return TVec3(row[i], row[i + 1], row[i + 2]);
+}
 
 void ExpectNear3(TVec3 actual, TVec3 expected, Real tol = 1e-17L) {
     EXPECT_NEAR_L(actual.x, expected.x, tol);
@@ -26,8 +28,8 @@ TVec3 Unit(TVec3 v) {
 
 // Points spread over the whole sphere, poles and near-poles included.
 std::vector<TVec3> SpherePoints() {
-    std::vector<TVec3> pts = {TVec3(0, 0, 1), TVec3(0, 0, -1), TVec3(1, 0, 0), TVec3(0, -1, 0),
-                              Unit(TVec3(1e-9L, 0, 1)), Unit(TVec3(0, 1e-9L, -1))};
+    std::vector<TVec3> pts = {TVec3(0, 0, 1),  TVec3(0, 0, -1),          TVec3(1, 0, 0),
+                              TVec3(0, -1, 0), Unit(TVec3(1e-9L, 0, 1)), Unit(TVec3(0, 1e-9L, -1))};
     for (int i = 0; i < 12; ++i) {
         Real lat = -1.4L + 0.25L * i, lon = 0.7L * i - 3;
         pts.push_back(TVec3(cosl(lat) * cosl(lon), cosl(lat) * sinl(lon), sinl(lat)));

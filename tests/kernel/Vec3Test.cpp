@@ -14,7 +14,9 @@ namespace {
 
 constexpr Real Tol = 1e-17L;
 
-TVec3 At(const std::vector<Real>& row, size_t i) { return TVec3(row[i], row[i + 1], row[i + 2]); }
+TVec3 At(const std::vector<Real>& row, size_t i) {
+    return TVec3(row[i], row[i + 1], row[i + 2]);
+}
 
 void ExpectNear3(TVec3 actual, TVec3 expected, Real tol = Tol) {
     Real scale = std::max<Real>(1, fabsl(expected.x) + fabsl(expected.y) + fabsl(expected.z));
@@ -23,11 +25,15 @@ void ExpectNear3(TVec3 actual, TVec3 expected, Real tol = Tol) {
     EXPECT_NEAR_L(actual.z, expected.z, tol * scale);
 }
 
-bool Finite(TVec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(TVec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 } // namespace
 
-TEST(Vec3, ReferenceTableIsPresent) { ASSERT_TRUE(SpaceSphereTable().ok()); }
+TEST(Vec3, ReferenceTableIsPresent) {
+    ASSERT_TRUE(SpaceSphereTable().ok());
+}
 
 TEST(Vec3, NormalizeAndSetLength) {
     TVec3 tiny(1e-17L, 0, 0);
@@ -97,7 +103,8 @@ TEST(Vec3, PolygonAreaPerimeter) {
     auto ref = SpaceSphereTable().Row("polyarea1.out");
     ASSERT_EQ(in.size(), 16u);
     TVec3 pts[6];
-    for (int i = 0; i < 5; ++i) pts[i] = At(in, 1 + 3 * i);
+    for (int i = 0; i < 5; ++i)
+        pts[i] = At(in, 1 + 3 * i);
     Vec3PolygonAreaPerimeter(pts, static_cast<int32_t>(in[0]), out);
     EXPECT_NEAR_L(out.x, ref[0], 5e-18L);
     EXPECT_NEAR_L(out.y, ref[1], 5e-18L);
@@ -165,7 +172,8 @@ TEST(Vec3, CircumsphereClosedFormsAndReference) {
     EXPECT_NEAR_L(Vec3Distance(c, d), sqrtl(3.0L), 1e-18L);
     EXPECT_EQ(Vec3Circumsphere(ZeroVec3, TVec3(2, 0, 0), TVec3(0, 2, 0), TVec3(0, 0, 2), c), 0);
     ExpectNear3(c, TVec3(1, 1, 1), 1e-18L);
-    EXPECT_EQ(Vec3Circumsphere(ZeroVec3, TVec3(1, 0, 0), TVec3(0, 1, 0), TVec3(1, 1, 0), c), Vec3CodeCoplanar);
+    EXPECT_EQ(Vec3Circumsphere(ZeroVec3, TVec3(1, 0, 0), TVec3(0, 1, 0), TVec3(1, 1, 0), c),
+              Vec3CodeCoplanar);
     EXPECT_TRUE(Finite(c));
     for (int i = 1; i <= 2; ++i) {
         auto in = SpaceSphereTable().Row("circumsphere" + std::to_string(i) + ".in");
@@ -173,7 +181,8 @@ TEST(Vec3, CircumsphereClosedFormsAndReference) {
         ASSERT_EQ(in.size(), 12u);
         EXPECT_EQ(Vec3Circumsphere(At(in, 0), At(in, 3), At(in, 6), At(in, 9), c), 0);
         ExpectNear3(c, At(out, 0), 5e-18L);
-        for (int k = 0; k < 4; ++k) EXPECT_NEAR_L(Vec3Distance(c, At(in, 3 * k)), out[3], 5e-18L);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR_L(Vec3Distance(c, At(in, 3 * k)), out[3], 5e-18L);
     }
 }
 
@@ -211,7 +220,8 @@ TEST(Vec3, InsphereClosedForms) {
     // Four coplanar points: five copies of the second.
     TVec3 q(1, 0, 0);
     Vec3Insphere(ZeroVec3, q, TVec3(0, 1, 0), TVec3(1, 1, 0), m, tB, tC, tD, tA);
-    for (TVec3 v : {m, tB, tC, tD, tA}) EXPECT_EQ(v, q);
+    for (TVec3 v : {m, tB, tC, tD, tA})
+        EXPECT_EQ(v, q);
 }
 
 TEST(Vec3, InsphereReference) {

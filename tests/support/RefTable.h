@@ -23,11 +23,10 @@ inline ::testing::AssertionResult NearL(const char* ea, const char* eb, const ch
                                         long double b, long double tol) {
     if (fabsl(a - b) <= tol) return ::testing::AssertionSuccess();
     char text[200];
-    std::snprintf(text, sizeof text, " = %.21Lg, %s = %.21Lg, difference %.3Lg > %.3Lg", a, eb, b, fabsl(a - b),
-                  tol);
+    std::snprintf(text, sizeof text, " = %.21Lg, %s = %.21Lg, difference %.3Lg > %.3Lg", a, eb, b,
+                  fabsl(a - b), tol);
     return ::testing::AssertionFailure() << ea << text;
 }
-
 
 class RefTable {
 public:
@@ -41,7 +40,8 @@ public:
             std::string name, cell;
             std::getline(fields, name, '\t');
             std::vector<long double> values;
-            while (std::getline(fields, cell, '\t')) values.push_back(std::strtold(cell.c_str(), nullptr));
+            while (std::getline(fields, cell, '\t'))
+                values.push_back(std::strtold(cell.c_str(), nullptr));
             rows_[name] = values;
         }
     }
