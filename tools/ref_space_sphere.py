@@ -3,7 +3,7 @@
 
 Computed with mpmath at 40 significant digits from the geometric definitions
 (linear systems, rotation matrices, slerp, circumcircles), not from the
-kernel's own step-by-step formulas. Writes tests/data/space_sphere.tsv:
+kernel's own step-by-step formulas. Writes tests/kernel/data/space_sphere.tsv:
 one row per line, a name then numbers separated by tabs; "<case>.in" rows
 hold the inputs, "<case>.out" rows the expected results.
 
@@ -317,7 +317,7 @@ for i, (n, closed, r0, r1, dirp) in enumerate([(5, 0, mpf("0.5"), mpf("0.3"), V(
     emit(f"sphchain{i}.out", inner, outer, touch)
 
 here = os.path.dirname(os.path.abspath(__file__))
-target = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "tests", "data", "space_sphere.tsv")
+target = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "tests", "kernel", "data", "space_sphere.tsv")
 with open(target, "w") as fh:
     fh.write("# written by tools/ref_space_sphere.py (mpmath, 40 digits); do not edit\n")
     fh.write("\n".join(rows) + "\n")
