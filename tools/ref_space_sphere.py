@@ -4,8 +4,8 @@
 Computed with mpmath at 40 significant digits from the geometric definitions
 (linear systems, rotation matrices, slerp, circumcircles), not from the
 kernel's own step-by-step formulas. Writes tests/kernel/data/space_sphere.tsv:
-one row per line, a name then numbers separated by tabs; "<case>.in" rows
-hold the inputs, "<case>.out" rows the expected results.
+one row per case: section, case number, the inputs, "|", the expected values,
+separated by tabs.
 
 Usage: python3 tools/ref_space_sphere.py [output-file]
 """
@@ -27,7 +27,7 @@ def num(x):
     return mp.nstr(mpf(x), 40, min_fixed=-5, max_fixed=40)
 
 
-def emit(name, *values):
+def flatten(values):
     flat = []
 
     def walk(v):
@@ -38,7 +38,23 @@ def emit(name, *values):
             flat.append(v)
 
     walk(values)
-    rows.append(name + "\t" + "\t".join(num(v) for v in flat))
+    return flat
+
+
+pending = {}
+
+
+def emit(name, *values):
+    """emit("angle1.in", ...) then emit("angle1.out", ...) make the row
+    "angle <TAB> 1 <TAB> inputs <TAB> | <TAB> expected"."""
+    case, kind = name.rsplit(".", 1)
+    section = case.rstrip("0123456789")
+    if kind == "in":
+        pending[case] = flatten(values)
+        return
+    cells = [section, case[len(section):]] + [num(v) for v in pending.pop(case)] + ["|"]
+    cells += [num(v) for v in flatten(values)]
+    rows.append("\t".join(cells))
 
 
 def V(*c):

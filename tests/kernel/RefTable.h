@@ -65,6 +65,9 @@ inline ::testing::AssertionResult Near(kv::TVec2 got, kv::TVec2 want, long doubl
     return ::testing::AssertionSuccess();
 }
 
+// EXPECT_TRUE(Near(...)) that also names the two compared expressions.
+#define EXPECT_NEAR_XL(got, want, rel) EXPECT_TRUE(::kvtest::Near(got, want, rel)) << #got << " vs " << #want
+
 inline bool Finite(kv::TVec2 p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }

@@ -3,23 +3,27 @@
 #include <cmath>
 #include <vector>
 
+#include "RefTable.h"
 #include "kernel/RegularPolygon.h"
 #include "kernel/Sphere.h"
-#include "support/RefTable.h"
 
 using namespace kv;
-using kvtest::SpaceSphereTable;
+using kvtest::LoadRefTable;
+
+namespace {
+const char* const Table = "space_sphere.tsv";
+}
 
 namespace {
 
 void ExpectNear2(TVec2 a, TVec2 e, Real tol = 1e-17L) {
-    EXPECT_NEAR_L(a.x, e.x, tol);
-    EXPECT_NEAR_L(a.y, e.y, tol);
+    EXPECT_NEAR_XL(a.x, e.x, tol);
+    EXPECT_NEAR_XL(a.y, e.y, tol);
 }
 void ExpectNear3(TVec3 a, TVec3 e, Real tol = 1e-17L) {
-    EXPECT_NEAR_L(a.x, e.x, tol);
-    EXPECT_NEAR_L(a.y, e.y, tol);
-    EXPECT_NEAR_L(a.z, e.z, tol);
+    EXPECT_NEAR_XL(a.x, e.x, tol);
+    EXPECT_NEAR_XL(a.y, e.y, tol);
+    EXPECT_NEAR_XL(a.z, e.z, tol);
 }
 Real Dist(TVec2 a, TVec2 b) {
     return Vec2Distance(&a, &b);
@@ -30,9 +34,6 @@ TVec3 Unit(TVec3 v) {
 }
 Real Arc(TVec3 a, TVec3 b) {
     return Vec3Angle(a, ZeroVec3, b);
-}
-std::string Name(const char* base, int i, const char* part) {
-    return std::string(base) + std::to_string(i) + part;
 }
 
 // The plane generators turn by the double value of 2 pi / n, so closed forms hold
@@ -54,15 +55,15 @@ TEST(RegularPolygon, PentagonDiagonalOverSideIsTheGoldenRatio) {
     ASSERT_EQ(Vec2PolygonOnSide(p, 5), 0);
     Real side = Dist(p[0], p[1]);
     for (int i = 0; i < 5; ++i) {
-        EXPECT_NEAR_L(Dist(p[i], p[(i + 1) % 5]), side, ClosedFormTol);
-        EXPECT_NEAR_L(Dist(p[i], p[(i + 2) % 5]) / side, GoldenRatio, ClosedFormTol);
+        EXPECT_NEAR_XL(Dist(p[i], p[(i + 1) % 5]), side, ClosedFormTol);
+        EXPECT_NEAR_XL(Dist(p[i], p[(i + 2) % 5]) / side, GoldenRatio, ClosedFormTol);
     }
 }
 
 TEST(RegularPolygon, PolygonOnSideReference) {
-    for (int i = 1; i <= 2; ++i) {
-        auto in = SpaceSphereTable().Row(Name("onside", i, ".in"));
-        auto out = SpaceSphereTable().Row(Name("onside", i, ".out"));
+    for (const auto& row : LoadRefTable(Table, "onside")) {
+        const auto& in = row.in;
+        const auto& out = row.out;
         int n = static_cast<int>(in[0]);
         ASSERT_EQ(out.size(), 2u * n);
         std::vector<TVec2> p(n);
@@ -76,9 +77,9 @@ TEST(RegularPolygon, PolygonOnSideReference) {
 
 TEST(RegularPolygon, StarPolygonReference) {
     // {5/2}, {6/2}, {7/3}, {6/3}, {8/3}, {5/1} and a placed second vertex of {7/2}.
-    for (int i = 1; i <= 7; ++i) {
-        auto in = SpaceSphereTable().Row(Name("star", i, ".in"));
-        auto out = SpaceSphereTable().Row(Name("star", i, ".out"));
+    for (const auto& row : LoadRefTable(Table, "star")) {
+        const auto& in = row.in;
+        const auto& out = row.out;
         ASSERT_EQ(in.size(), 8u);
         int n = static_cast<int>(in[0]);
         ASSERT_EQ(out.size(), 2u * n);
@@ -89,7 +90,7 @@ TEST(RegularPolygon, StarPolygonReference) {
                                   in[3] != 0),
                   0);
         for (int k = 0; k < n; ++k) {
-            SCOPED_TRACE("star" + std::to_string(i) + " vertex " + std::to_string(k));
+            SCOPED_TRACE("star " + row.name + " vertex " + std::to_string(k));
             ExpectNear2(p[k], TVec2(out[2 * k], out[2 * k + 1]), 1e-17L);
         }
     }
@@ -100,8 +101,8 @@ TEST(RegularPolygon, PentagramVerticesAre144DegreesApart) {
     ASSERT_EQ(Vec2StarPolygon(p, 5, 2, 1, false), 0);
     TVec2 c = Vec2Centroid(p, 5);
     for (int i = 0; i < 5; ++i) {
-        EXPECT_NEAR_L(Dist(p[i], p[(i + 1) % 5]), 1, ClosedFormTol);
-        EXPECT_NEAR_L(Vec2SignedAngle(p[i], c, p[(i + 1) % 5]), 144 * Pi / 180, ClosedFormTol);
+        EXPECT_NEAR_XL(Dist(p[i], p[(i + 1) % 5]), 1, ClosedFormTol);
+        EXPECT_NEAR_XL(Vec2SignedAngle(p[i], c, p[(i + 1) % 5]), 144 * Pi / 180, ClosedFormTol);
     }
 }
 
@@ -113,11 +114,11 @@ TEST(RegularPolygon, StarSixTwoIsTwoTriangles) {
     for (int i = 0; i < 6; ++i) {
         Real a = Vec2SignedAngle(p[0], c, p[i]) * RadToDeg;
         if (a < -1e-9L) a += 360;
-        EXPECT_NEAR_L(a, degrees[i], 1e-13L) << i;
+        EXPECT_NEAR_XL(a, degrees[i], 1e-13L) << i;
     }
     for (int t = 0; t < 2; ++t)
         for (int k = 0; k < 3; ++k)
-            EXPECT_NEAR_L(Dist(p[3 * t + k], p[3 * t + (k + 1) % 3]), 1, ClosedFormTol);
+            EXPECT_NEAR_XL(Dist(p[3 * t + k], p[3 * t + (k + 1) % 3]), 1, ClosedFormTol);
 }
 
 TEST(RegularPolygon, StarSixThreeIsThreeDistinctDigons) {
@@ -128,7 +129,7 @@ TEST(RegularPolygon, StarSixThreeIsThreeDistinctDigons) {
         for (int j = i + 1; j < 6; ++j)
             EXPECT_GT(Dist(p[i], p[j]), 0.5L) << i << "," << j;
     for (int k = 0; k < 3; ++k)
-        EXPECT_NEAR_L(Dist(p[2 * k], p[2 * k + 1]), 2, ClosedFormTol);
+        EXPECT_NEAR_XL(Dist(p[2 * k], p[2 * k + 1]), 2, ClosedFormTol);
 }
 
 TEST(RegularPolygon, StarPlacesTheSecondVertex) {
@@ -138,9 +139,9 @@ TEST(RegularPolygon, StarPlacesTheSecondVertex) {
 }
 
 TEST(RegularPolygon, SpacePolygonReferenceAndClosing) {
-    for (int i = 1; i <= 2; ++i) {
-        auto in = SpaceSphereTable().Row(Name("poly3d", i, ".in"));
-        auto out = SpaceSphereTable().Row(Name("poly3d", i, ".out"));
+    for (const auto& row : LoadRefTable(Table, "poly3d")) {
+        const auto& in = row.in;
+        const auto& out = row.out;
         ASSERT_EQ(in.size(), 13u);
         int n = static_cast<int>(in[0]);
         ASSERT_EQ(out.size(), 3u * n);
@@ -175,14 +176,16 @@ TEST(RegularPolygon, SphericalOctantAndGreatCircle) {
     ASSERT_EQ(SphRegularPolygon(q, 7, 0), 0);
     TVec3 n = Unit(Vec3Cross(q[0], q[1]));
     for (int i = 2; i < 7; ++i) {
-        EXPECT_NEAR_L(Vec3Dot(q[i], n), 0, 1e-17L);
-        EXPECT_NEAR_L(Arc(q[i - 1], q[i]), Arc(q[0], q[1]), 5e-18L);
+        EXPECT_NEAR_XL(Vec3Dot(q[i], n), 0, 1e-17L);
+        EXPECT_NEAR_XL(Arc(q[i - 1], q[i]), Arc(q[0], q[1]), 5e-18L);
     }
 }
 
 TEST(RegularPolygon, SphericalPentagonReference) {
-    auto in = SpaceSphereTable().Row("sphpoly1.in");
-    auto out = SpaceSphereTable().Row("sphpoly1.out");
+    const auto rows = LoadRefTable(Table, "sphpoly");
+    ASSERT_EQ(rows.size(), 1u);
+    const auto& in = rows[0].in;
+    const auto& out = rows[0].out;
     ASSERT_EQ(in.size(), 8u);
     int n = static_cast<int>(in[0]);
     std::vector<TVec3> p(n);
@@ -198,19 +201,19 @@ TEST(RegularPolygon, CircleChainClosesWithSixEqualCircles) {
     TVec2 p[19] = {TVec2(0, 0), TVec2(5, 0)};
     ASSERT_EQ(Vec2CircleChain(p, r, 6, true), 0);
     for (int i = 1; i <= 6; ++i) {
-        EXPECT_NEAR_L(Dist(p[0], p[i]), 1, 1e-18L);
-        EXPECT_NEAR_L(Dist(p[0], p[6 + i]), 2, 1e-18L);
-        EXPECT_NEAR_L(Dist(p[0], p[12 + i]), sqrtl(3.0L), 1e-18L);
+        EXPECT_NEAR_XL(Dist(p[0], p[i]), 1, 1e-18L);
+        EXPECT_NEAR_XL(Dist(p[0], p[6 + i]), 2, 1e-18L);
+        EXPECT_NEAR_XL(Dist(p[0], p[12 + i]), sqrtl(3.0L), 1e-18L);
         // Neighbouring outer circles touch, the last one the first.
-        EXPECT_NEAR_L(Dist(p[6 + i], p[6 + i % 6 + 1]), 2, 1e-17L);
+        EXPECT_NEAR_XL(Dist(p[6 + i], p[6 + i % 6 + 1]), 2, 1e-17L);
     }
     ExpectNear2(p[7], TVec2(2, 0), 1e-18L);
 }
 
 TEST(RegularPolygon, CircleChainReferenceAndOpenEnd) {
-    for (int i = 1; i <= 2; ++i) {
-        auto in = SpaceSphereTable().Row(Name("chain", i, ".in"));
-        auto out = SpaceSphereTable().Row(Name("chain", i, ".out"));
+    for (const auto& row : LoadRefTable(Table, "chain")) {
+        const auto& in = row.in;
+        const auto& out = row.out;
         ASSERT_EQ(in.size(), 9u);
         int n = static_cast<int>(in[0]);
         bool closed = in[1] != 0;
@@ -228,14 +231,14 @@ TEST(RegularPolygon, CircleChainReferenceAndOpenEnd) {
             ExpectNear2(p[k], TVec2(out[2 * (k - 1)], out[2 * (k - 1) + 1]), 5e-18L);
         }
         for (int k = 1; k < n; ++k)
-            EXPECT_NEAR_L(Dist(p[n + k], p[n + k + 1]), 2 * r[1], 5e-18L);
+            EXPECT_NEAR_XL(Dist(p[n + k], p[n + k + 1]), 2 * r[1], 5e-18L);
     }
 }
 
 TEST(RegularPolygon, SphericalCircleChainReference) {
-    for (int i = 1; i <= 2; ++i) {
-        auto in = SpaceSphereTable().Row(Name("sphchain", i, ".in"));
-        auto out = SpaceSphereTable().Row(Name("sphchain", i, ".out"));
+    for (const auto& row : LoadRefTable(Table, "sphchain")) {
+        const auto& in = row.in;
+        const auto& out = row.out;
         ASSERT_EQ(in.size(), 8u);
         int n = static_cast<int>(in[0]);
         bool closed = in[1] != 0;
@@ -255,9 +258,9 @@ TEST(RegularPolygon, SphericalCircleChainReference) {
         // Neighbouring outer circles touch: their poles are twice the outer radius apart,
         // and the touching point lies one outer radius from each.
         for (int k = 1; k < n; ++k) {
-            EXPECT_NEAR_L(Arc(p[n + k], p[n + k + 1]), 2 * r[1], 5e-18L);
-            EXPECT_NEAR_L(Arc(p[n + k], p[2 * n + k]), r[1], 5e-18L);
-            EXPECT_NEAR_L(Arc(p[n + k + 1], p[2 * n + k]), r[1], 5e-18L);
+            EXPECT_NEAR_XL(Arc(p[n + k], p[n + k + 1]), 2 * r[1], 5e-18L);
+            EXPECT_NEAR_XL(Arc(p[n + k], p[2 * n + k]), r[1], 5e-18L);
+            EXPECT_NEAR_XL(Arc(p[n + k + 1], p[2 * n + k]), r[1], 5e-18L);
         }
     }
 }

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "RefTable.h"
 #include "kernel/Sphere.h"
-#include "support/RefTable.h"
 
 using namespace kv;
-using kvtest::SpaceSphereTable;
+using kvtest::LoadRefTable;
+
+namespace {
+const char* const Table = "space_sphere.tsv";
+}
 
 namespace {
 
@@ -16,9 +20,9 @@ TVec3 At(const std::vector<Real>& row, size_t i) {
 }
 
 void ExpectNear3(TVec3 actual, TVec3 expected, Real tol = 1e-17L) {
-    EXPECT_NEAR_L(actual.x, expected.x, tol);
-    EXPECT_NEAR_L(actual.y, expected.y, tol);
-    EXPECT_NEAR_L(actual.z, expected.z, tol);
+    EXPECT_NEAR_XL(actual.x, expected.x, tol);
+    EXPECT_NEAR_XL(actual.y, expected.y, tol);
+    EXPECT_NEAR_XL(actual.z, expected.z, tol);
 }
 
 TVec3 Unit(TVec3 v) {
@@ -54,9 +58,9 @@ TEST(Sphere, RotateFromPoleEdgeCases) {
 }
 
 TEST(Sphere, RotateFromPoleReference) {
-    for (int i = 1; i <= 3; ++i) {
-        auto in = SpaceSphereTable().Row("rotpole" + std::to_string(i) + ".in");
-        auto out = SpaceSphereTable().Row("rotpole" + std::to_string(i) + ".out");
+    for (const auto& row : LoadRefTable(Table, "rotpole")) {
+        const auto& in = row.in;
+        const auto& out = row.out;
         ASSERT_EQ(in.size(), 6u);
         TVec3 a = At(in, 0), p = At(in, 3);
         EXPECT_TRUE(SphRotateFromPole(a, p, true));
@@ -109,9 +113,9 @@ TEST(Sphere, PointAtDistance) {
     b = TVec3(-1, 0, 0);
     SphPointAtDistance(TVec3(1, 0, 0), b, 1);
     EXPECT_EQ(b, TVec3(-1, 0, 0));
-    for (int i = 1; i <= 2; ++i) {
-        auto in = SpaceSphereTable().Row("pointatdist" + std::to_string(i) + ".in");
-        auto out = SpaceSphereTable().Row("pointatdist" + std::to_string(i) + ".out");
+    for (const auto& row : LoadRefTable(Table, "pointatdist")) {
+        const auto& in = row.in;
+        const auto& out = row.out;
         ASSERT_EQ(in.size(), 7u);
         b = At(in, 3);
         SphPointAtDistance(At(in, 0), b, in[6]);
@@ -129,9 +133,9 @@ TEST(Sphere, RotateDilatePoint) {
     p = TVec3(1, 0, 0);
     EXPECT_FALSE(SphRotateDilatePoint(c, TVec2(1, 0), 2.5L, p));
     EXPECT_EQ(p, TVec3(1, 0, 0));
-    for (int i = 1; i <= 2; ++i) {
-        auto in = SpaceSphereTable().Row("rotdilate" + std::to_string(i) + ".in");
-        auto out = SpaceSphereTable().Row("rotdilate" + std::to_string(i) + ".out");
+    for (const auto& row : LoadRefTable(Table, "rotdilate")) {
+        const auto& in = row.in;
+        const auto& out = row.out;
         ASSERT_EQ(in.size(), 9u);
         p = At(in, 6);
         EXPECT_TRUE(SphRotateDilatePoint(At(in, 0), TVec2(in[3], in[4]), in[5], p));
@@ -145,21 +149,21 @@ TEST(Sphere, CircleFrame) {
     EXPECT_EQ(f.centre, ZeroVec3);
     EXPECT_EQ(f.height, 0);
     EXPECT_EQ(f.binormal, TVec3(0, 1, 0));
-    for (int i = 1; i <= 2; ++i) {
-        auto in = SpaceSphereTable().Row("circleframe" + std::to_string(i) + ".in");
-        auto out = SpaceSphereTable().Row("circleframe" + std::to_string(i) + ".out");
+    for (const auto& row : LoadRefTable(Table, "circleframe")) {
+        const auto& in = row.in;
+        const auto& out = row.out;
         ASSERT_EQ(out.size(), 10u);
         TVec3 c = At(in, 0);
         EXPECT_TRUE(SphCircleFrame(c, At(in, 3), f, f.height));
         ExpectNear3(f.centre, At(out, 0));
         ExpectNear3(f.radial, At(out, 3));
         ExpectNear3(f.binormal, At(out, 6));
-        EXPECT_NEAR_L(f.height, out[9], 1e-17L);
+        EXPECT_NEAR_XL(f.height, out[9], 1e-17L);
         // Every point of the circle keeps the same distance from the pole.
         for (Real t = 0; t < 6.3L; t += 0.5L) {
             TVec3 q = f.centre + cosl(t) * f.radial + sinl(t) * f.binormal;
-            EXPECT_NEAR_L(Vec3Dot(q, q), 1, 1e-17L);
-            EXPECT_NEAR_L(HalfPi - Vec3Angle(q, ZeroVec3, c), f.height, 5e-18L);
+            EXPECT_NEAR_XL(Vec3Dot(q, q), 1, 1e-17L);
+            EXPECT_NEAR_XL(HalfPi - Vec3Angle(q, ZeroVec3, c), f.height, 5e-18L);
         }
     }
 }

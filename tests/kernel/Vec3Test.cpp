@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "RefTable.h"
 #include "kernel/Utilities.h"
 #include "kernel/Vec3.h"
-#include "support/RefTable.h"
 
 using namespace kv;
-using kvtest::SpaceSphereTable;
+using kvtest::LoadRefTable;
+
+namespace {
+const char* const Table = "space_sphere.tsv";
+}
 
 namespace {
 
@@ -20,9 +24,9 @@ TVec3 At(const std::vector<Real>& row, size_t i) {
 
 void ExpectNear3(TVec3 actual, TVec3 expected, Real tol = Tol) {
     Real scale = std::max<Real>(1, fabsl(expected.x) + fabsl(expected.y) + fabsl(expected.z));
-    EXPECT_NEAR_L(actual.x, expected.x, tol * scale);
-    EXPECT_NEAR_L(actual.y, expected.y, tol * scale);
-    EXPECT_NEAR_L(actual.z, expected.z, tol * scale);
+    EXPECT_NEAR_XL(actual.x, expected.x, tol * scale);
+    EXPECT_NEAR_XL(actual.y, expected.y, tol * scale);
+    EXPECT_NEAR_XL(actual.z, expected.z, tol * scale);
 }
 
 bool Finite(TVec3 v) {
@@ -30,10 +34,6 @@ bool Finite(TVec3 v) {
 }
 
 } // namespace
-
-TEST(Vec3, ReferenceTableIsPresent) {
-    ASSERT_TRUE(SpaceSphereTable().ok());
-}
 
 TEST(Vec3, NormalizeAndSetLength) {
     TVec3 tiny(1e-17L, 0, 0);
@@ -68,18 +68,18 @@ TEST(Vec3, AngleEdgeCasesAndReference) {
     EXPECT_EQ(Vec3Angle(o, o, TVec3(1, 0, 0)), 0);
     EXPECT_EQ(Vec3Angle(TVec3(2, 0, 0), o, TVec3(-3, 0, 0)), PiDouble);
     EXPECT_EQ(Vec3Angle(TVec3(0, 2, 0), o, TVec3(0, 0, 5)), HalfPi);
-    for (int i = 1; i <= 3; ++i) {
-        auto in = SpaceSphereTable().Row("angle" + std::to_string(i) + ".in");
-        auto out = SpaceSphereTable().Row("angle" + std::to_string(i) + ".out");
+    for (const auto& row : LoadRefTable(Table, "angle")) {
+        const auto& in = row.in;
+        const auto& out = row.out;
         ASSERT_EQ(in.size(), 9u);
-        EXPECT_NEAR_L(Vec3Angle(At(in, 0), At(in, 3), At(in, 6)), out[0], 1e-17L) << i;
+        EXPECT_NEAR_XL(Vec3Angle(At(in, 0), At(in, 3), At(in, 6)), out[0], 1e-17L) << row.name;
     }
 }
 
 TEST(Vec3, RotateAboutAxisMatchesReferenceAndUndoes) {
-    for (int i = 1; i <= 2; ++i) {
-        auto in = SpaceSphereTable().Row("rotaxis" + std::to_string(i) + ".in");
-        auto out = SpaceSphereTable().Row("rotaxis" + std::to_string(i) + ".out");
+    for (const auto& row : LoadRefTable(Table, "rotaxis")) {
+        const auto& in = row.in;
+        const auto& out = row.out;
         ASSERT_EQ(in.size(), 8u);
         TVec3 axis = At(in, 0), p = At(in, 5);
         TVec3 r = Vec3RotateAboutAxis(axis, in[3], in[4], p);
@@ -92,22 +92,27 @@ TEST(Vec3, PolygonAreaPerimeter) {
     TVec3 square[5] = {TVec3(0, 0, 7), TVec3(1, 0, 7), TVec3(1, 1, 7), TVec3(0, 1, 7)};
     TVec2 out;
     Vec3PolygonAreaPerimeter(square, 3, out);
-    EXPECT_NEAR_L(out.x, 1, 1e-18L);
-    EXPECT_NEAR_L(out.y, 4, 1e-18L);
+    EXPECT_NEAR_XL(out.x, 1, 1e-18L);
+    EXPECT_NEAR_XL(out.y, 4, 1e-18L);
     EXPECT_EQ(square[4], square[0]);
     Vec3PolygonAreaPerimeter(square, -1, out);
     EXPECT_EQ(out.x, 0);
     EXPECT_EQ(out.y, 0);
 
-    auto in = SpaceSphereTable().Row("polyarea1.in");
-    auto ref = SpaceSphereTable().Row("polyarea1.out");
+    const auto rows = LoadRefTable(Table, "polyarea");
+
+    ASSERT_EQ(rows.size(), 1u);
+
+    const auto& in = rows[0].in;
+
+    const auto& ref = rows[0].out;
     ASSERT_EQ(in.size(), 16u);
     TVec3 pts[6];
     for (int i = 0; i < 5; ++i)
         pts[i] = At(in, 1 + 3 * i);
     Vec3PolygonAreaPerimeter(pts, static_cast<int32_t>(in[0]), out);
-    EXPECT_NEAR_L(out.x, ref[0], 5e-18L);
-    EXPECT_NEAR_L(out.y, ref[1], 5e-18L);
+    EXPECT_NEAR_XL(out.x, ref[0], 5e-18L);
+    EXPECT_NEAR_XL(out.y, ref[1], 5e-18L);
 }
 
 TEST(Vec3, ProjectOnLineAndDecompose) {
@@ -139,8 +144,13 @@ TEST(Vec3, PlaneNormal) {
     EXPECT_FALSE(Vec3PlaneNormal(TVec3(1, 0, 0), ZeroVec3, TVec3(3, 0, 0), n, false));
     EXPECT_EQ(n, TVec3(0, 1, 0));
 
-    auto in = SpaceSphereTable().Row("planenormal1.in");
-    auto out = SpaceSphereTable().Row("planenormal1.out");
+    const auto rows = LoadRefTable(Table, "planenormal");
+
+    ASSERT_EQ(rows.size(), 1u);
+
+    const auto& in = rows[0].in;
+
+    const auto& out = rows[0].out;
     ASSERT_EQ(in.size(), 9u);
     EXPECT_TRUE(Vec3PlaneNormal(At(in, 0), At(in, 3), At(in, 6), n, false));
     ExpectNear3(n, At(out, 0));
@@ -154,9 +164,9 @@ TEST(Vec3, Circumcenter) {
     ExpectNear3(c, TVec3(1, 1, 0), 1e-19L);
     EXPECT_EQ(Vec3Circumcenter(ZeroVec3, TVec3(1, 1, 1), TVec3(2, 2, 2), c), Vec3CodeCollinear);
     EXPECT_TRUE(Finite(c));
-    for (int i = 1; i <= 2; ++i) {
-        auto in = SpaceSphereTable().Row("circumcenter" + std::to_string(i) + ".in");
-        auto out = SpaceSphereTable().Row("circumcenter" + std::to_string(i) + ".out");
+    for (const auto& row : LoadRefTable(Table, "circumcenter")) {
+        const auto& in = row.in;
+        const auto& out = row.out;
         ASSERT_EQ(in.size(), 9u);
         EXPECT_EQ(Vec3Circumcenter(At(in, 0), At(in, 3), At(in, 6), c), 0);
         ExpectNear3(c, At(out, 0), 5e-18L);
@@ -169,20 +179,20 @@ TEST(Vec3, CircumsphereClosedFormsAndReference) {
     TVec3 a(1, 1, 1), b(1, -1, -1), cc(-1, 1, -1), d(-1, -1, 1);
     EXPECT_EQ(Vec3Circumsphere(a, b, cc, d, c), 0);
     ExpectNear3(c, ZeroVec3, 1e-18L);
-    EXPECT_NEAR_L(Vec3Distance(c, d), sqrtl(3.0L), 1e-18L);
+    EXPECT_NEAR_XL(Vec3Distance(c, d), sqrtl(3.0L), 1e-18L);
     EXPECT_EQ(Vec3Circumsphere(ZeroVec3, TVec3(2, 0, 0), TVec3(0, 2, 0), TVec3(0, 0, 2), c), 0);
     ExpectNear3(c, TVec3(1, 1, 1), 1e-18L);
     EXPECT_EQ(Vec3Circumsphere(ZeroVec3, TVec3(1, 0, 0), TVec3(0, 1, 0), TVec3(1, 1, 0), c),
               Vec3CodeCoplanar);
     EXPECT_TRUE(Finite(c));
-    for (int i = 1; i <= 2; ++i) {
-        auto in = SpaceSphereTable().Row("circumsphere" + std::to_string(i) + ".in");
-        auto out = SpaceSphereTable().Row("circumsphere" + std::to_string(i) + ".out");
+    for (const auto& row : LoadRefTable(Table, "circumsphere")) {
+        const auto& in = row.in;
+        const auto& out = row.out;
         ASSERT_EQ(in.size(), 12u);
         EXPECT_EQ(Vec3Circumsphere(At(in, 0), At(in, 3), At(in, 6), At(in, 9), c), 0);
         ExpectNear3(c, At(out, 0), 5e-18L);
         for (int k = 0; k < 4; ++k)
-            EXPECT_NEAR_L(Vec3Distance(c, At(in, 3 * k)), out[3], 5e-18L);
+            EXPECT_NEAR_XL(Vec3Distance(c, At(in, 3 * k)), out[3], 5e-18L);
     }
 }
 
@@ -193,7 +203,7 @@ TEST(Vec3, InsphereClosedForms) {
     TVec3 a(1, 1, 1), b(1, -1, -1), c(-1, 1, -1), d(-1, -1, 1);
     Vec3Insphere(a, b, c, d, m, tB, tC, tD, tA);
     ExpectNear3(m, ZeroVec3, 1e-18L);
-    EXPECT_NEAR_L(Vec3Distance(m, tB), 1 / sqrtl(3.0L), 1e-18L);
+    EXPECT_NEAR_XL(Vec3Distance(m, tB), 1 / sqrtl(3.0L), 1e-18L);
     ExpectNear3(tB, (1.0L / 3) * (a + c + d), 1e-18L);
     ExpectNear3(tC, (1.0L / 3) * (a + b + d), 1e-18L);
     ExpectNear3(tD, (1.0L / 3) * (a + b + c), 1e-18L);
@@ -211,8 +221,8 @@ TEST(Vec3, InsphereClosedForms) {
         ExpectNear3(tB, TVec3(0, r, r), 1e-18L);
         ExpectNear3(tC, TVec3(r, 0, r), 1e-18L);
         ExpectNear3(tD, TVec3(r, r, 0), 1e-18L);
-        EXPECT_NEAR_L(tA.x + tA.y + tA.z, 1, 1e-18L);
-        EXPECT_NEAR_L(Vec3Distance(m, tA), r, 1e-18L);
+        EXPECT_NEAR_XL(tA.x + tA.y + tA.z, 1, 1e-18L);
+        EXPECT_NEAR_XL(Vec3Distance(m, tA), r, 1e-18L);
     }
     Vec3Insphere(ZeroVec3, 2 * e1, 2 * e2, 2 * e3, m, tB, tC, tD, tA);
     ExpectNear3(m, TVec3(2 * r, 2 * r, 2 * r), 1e-18L);
@@ -226,16 +236,16 @@ TEST(Vec3, InsphereClosedForms) {
 
 TEST(Vec3, InsphereReference) {
     TVec3 m, t[4];
-    for (int i = 1; i <= 2; ++i) {
-        auto in = SpaceSphereTable().Row("insphere" + std::to_string(i) + ".in");
-        auto out = SpaceSphereTable().Row("insphere" + std::to_string(i) + ".out");
+    for (const auto& row : LoadRefTable(Table, "insphere")) {
+        const auto& in = row.in;
+        const auto& out = row.out;
         ASSERT_EQ(in.size(), 12u);
         ASSERT_EQ(out.size(), 16u);
         Vec3Insphere(At(in, 0), At(in, 3), At(in, 6), At(in, 9), m, t[0], t[1], t[2], t[3]);
         ExpectNear3(m, At(out, 0), 5e-18L);
         for (int k = 0; k < 4; ++k) {
             ExpectNear3(t[k], At(out, 4 + 3 * k), 5e-18L);
-            EXPECT_NEAR_L(Vec3Distance(m, t[k]), out[3], 5e-18L);
+            EXPECT_NEAR_XL(Vec3Distance(m, t[k]), out[3], 5e-18L);
         }
     }
 }
@@ -250,11 +260,11 @@ TEST(Vec3, OrthoBasis) {
     EXPECT_EQ(e2, TVec3(0, 5, 0));
     TVec3 n(1, -2, 2);
     Vec3OrthoBasis(n, e1, e2, true);
-    EXPECT_NEAR_L(Vec3Dot(e1, n), 0, 1e-18L);
-    EXPECT_NEAR_L(Vec3Dot(e2, n), 0, 1e-18L);
-    EXPECT_NEAR_L(Vec3Dot(e1, e2), 0, 1e-18L);
-    EXPECT_NEAR_L(Vec3Distance(e1, ZeroVec3), 3, 1e-18L);
-    EXPECT_NEAR_L(Vec3Distance(e2, ZeroVec3), 3, 1e-18L);
+    EXPECT_NEAR_XL(Vec3Dot(e1, n), 0, 1e-18L);
+    EXPECT_NEAR_XL(Vec3Dot(e2, n), 0, 1e-18L);
+    EXPECT_NEAR_XL(Vec3Dot(e1, e2), 0, 1e-18L);
+    EXPECT_NEAR_XL(Vec3Distance(e1, ZeroVec3), 3, 1e-18L);
+    EXPECT_NEAR_XL(Vec3Distance(e2, ZeroVec3), 3, 1e-18L);
 }
 
 TEST(Vec3, RandomPointAboutPoleStaysInItsBand) {
@@ -263,7 +273,7 @@ TEST(Vec3, RandomPointAboutPoleStaysInItsBand) {
     for (int i = 0; i < 200; ++i) {
         TVec3 p;
         ASSERT_TRUE(SphRandomPointAbout(0.2L, 0.5L, 0, TwoPi, pole, p));
-        EXPECT_NEAR_L(Vec3Dot(p, p), 1, 1e-18L);
+        EXPECT_NEAR_XL(Vec3Dot(p, p), 1, 1e-18L);
         // The sine of the distance from the pole lies within [s0, s1].
         Real s = sqrtl(std::max<Real>(0, 1 - Vec3Dot(p, n) * Vec3Dot(p, n)));
         EXPECT_GE(s, 0.2L - 1e-18L);
