@@ -216,12 +216,6 @@ bool SphRandomPointAbout(Real s0, Real s1, Real a0, Real a1, TVec3 pole, TVec3& 
     return true;
 }
 
-void SetPenAttr(TPenAttr& pen, int16_t colour, int16_t width, int16_t style) {
-    pen.colour = colour;
-    pen.width = width;
-    pen.style = style;
-}
-
 int Vec2InRect(TVec2 p, Real xmin, Real xmax, Real ymin, Real ymax) {
     return xmin <= p.x && p.x <= xmax && ymin <= p.y && p.y <= ymax ? 1 : 0;
 }

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "kernel/PenAttr.h"
 #include "kernel/Vec2.h"
 
 namespace kv {
@@ -80,7 +79,6 @@ void Vec3OrthoBasis(TVec3 n, TVec3& e1, TVec3& e2, bool scaled);
 // a sine outside [-1, 1].
 bool SphRandomPointAbout(Real s0, Real s1, Real a0, Real a1, TVec3 pole, TVec3& out);
 
-void SetPenAttr(TPenAttr& pen, int16_t colour, int16_t width, int16_t style);
 // Bounds included.
 int Vec2InRect(TVec2 p, Real xmin, Real xmax, Real ymin, Real ymax);
 

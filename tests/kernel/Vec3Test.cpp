@@ -282,12 +282,7 @@ TEST(Vec3, RandomPointAboutPoleStaysInItsBand) {
     }
 }
 
-TEST(Vec3, PenAttrAndRect) {
-    TPenAttr pen;
-    SetPenAttr(pen, 7, 2, 3);
-    EXPECT_EQ(pen.colour, 7);
-    EXPECT_EQ(pen.width, 2);
-    EXPECT_EQ(pen.style, 3);
+TEST(Vec2, InRectCountsTheBorder) {
     EXPECT_EQ(Vec2InRect(TVec2(1, 2), 1, 3, 0, 2), 1);
     EXPECT_EQ(Vec2InRect(TVec2(2, 1), 1, 3, 0, 2), 1);
     EXPECT_EQ(Vec2InRect(TVec2(3.0001L, 1), 1, 3, 0, 2), 0);
