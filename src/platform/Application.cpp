@@ -1,0 +1,135 @@
+#include "platform/Application.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <clocale>
+#include <cstdio>
+
+#include "platform/FrameWindow.h"
+#include "platform/KeyPoll.h"
+#include "platform/QtBridge.h"
+#include "platform/Resources.h"
+
+namespace kv {
+
+namespace {
+
+TApplication* current = nullptr;
+
+// Frames translate their accelerators before any widget sees the key, as the
+// keyboard shortcuts of a menu should; while a key poll collects input, keys are
+// queued for the polling loop and mouse input is dropped.
+class TInputFilter : public QObject {
+public:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        QEvent::Type type = event->type();
+        bool key = type == QEvent::KeyPress;
+        bool otherInput = type == QEvent::KeyRelease || type == QEvent::MouseButtonPress ||
+                          type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick ||
+                          type == QEvent::Wheel || type == QEvent::ShortcutOverride;
+        if (!key && !otherInput) return false;
+        auto* widget = qobject_cast<QWidget*>(receiver);
+        if (!widget) return false;
+        TWindow* window = WindowOfWidget(widget->window());
+        if (!window) return false;
+        if (IsCollectingPolledKeys()) {
+            if (key) {
+                auto* k = static_cast<QKeyEvent*>(event);
+                PushPolledKey(ChordFromQtKey(k->key(), k->modifiers()), window);
+            }
+            return true;
+        }
+        if (!key) return false;
+        auto* frame = dynamic_cast<TFrameWindow*>(window);
+        if (!frame) return false;
+        auto* k = static_cast<QKeyEvent*>(event);
+        return frame->TranslateAccelerator(ChordFromQtKey(k->key(), k->modifiers()));
+    }
+};
+
+// Deletes a window object when the event loop gets to it.
+class TWindowReaper : public QObject {
+public:
+    explicit TWindowReaper(TWindow* window) : window_(window) {}
+    ~TWindowReaper() override { delete window_; }
+
+private:
+    TWindow* window_;
+};
+
+} // namespace
+
+struct TApplication::TImpl {
+    std::unique_ptr<QApplication> qtApp;
+    TInputFilter filter;
+    int exitCode = 0;
+};
+
+TApplication::TApplication(int& argc, char** argv) : impl_(std::make_unique<TImpl>()) {
+    if (!QApplication::instance()) impl_->qtApp = std::make_unique<QApplication>(argc, argv);
+    // Qt has just set the user's locale; numbers in files and formulas need the point.
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::instance()->installEventFilter(&impl_->filter);
+    current = this;
+}
+
+TApplication::~TApplication() {
+    mainWindow_.reset();
+    FlushDeferredDeletes();
+    if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(&impl_->filter);
+    if (current == this) current = nullptr;
+    impl_->qtApp.reset();
+}
+
+TApplication* TApplication::Current() {
+    return current;
+}
+
+void TApplication::InitMainWindow() {}
+
+void TApplication::SetMainWindow(TFrameWindow* frame) {
+    mainWindow_.reset(frame);
+}
+
+int TApplication::Run() {
+    for (const std::string& error : ResourceErrors())
+        std::fprintf(stderr, "resource: %s\n", error.c_str());
+    InitMainWindow();
+    if (!mainWindow_) return 1;
+    if (!mainWindow_->Create()) return 1;
+    mainWindow_->Show();
+    QApplication::exec();
+    return impl_->exitCode;
+}
+
+void TApplication::CloseMainWindow() {
+    if (mainWindow_) mainWindow_->CloseWindow();
+}
+
+void TApplication::Quit(int exitCode) {
+    impl_->exitCode = exitCode;
+    QCoreApplication::exit(exitCode);
+}
+
+void TApplication::MainWindowShutDown() {
+    Quit(impl_->exitCode);
+}
+
+void DeleteWindowLater(TWindow* window) {
+    if (!window) return;
+    (new TWindowReaper(window))->deleteLater();
+}
+
+void FlushDeferredDeletes() {
+    // Deleting may post further deletions (a window's widgets): repeat until quiet.
+    for (int round = 0; round < 8; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void ProcessPendingEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    FlushDeferredDeletes();
+}
+
+} // namespace kv

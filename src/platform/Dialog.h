@@ -1,0 +1,104 @@
+#pragma once
+// TDialog: a dialog built from a template of resources/ and addressed by control
+// id. Dialog code reads and writes its controls by id at any time: before the
+// native dialog exists, while it is shown and after it ended.
+//
+// Modal: Execute() hands the dialog to the interaction interface (Interaction.h),
+// which shows it (the program) or plays a script against it (tests). Modeless:
+// Create() and Show(); EndDialog then destroys the native window, the object stays.
+//
+// Buttons send their id as a command to the dialog: IdOk runs CmOk (the close
+// check CanClose, then EndDialog(IdOk)), IdCancel runs CmCancel. Check boxes and
+// radio buttons send their id too when the dialog has a handler for it.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Controls.h"
+#include "platform/Window.h"
+
+namespace kv {
+
+class TDialog : public TWindow {
+public:
+    // The caption comes from the template.
+    TDialog(TWindow* parent, std::string resourceName);
+    ~TDialog() override;
+
+    bool IsTopLevel() const override { return true; }
+    const std::string& ResourceName() const { return resourceName_; }
+    bool HasTemplate() const { return template_ != nullptr; }
+
+    // Modal run; returns the code given to EndDialog, -1 when the template is missing.
+    int Execute();
+    bool IsModal() const { return modal_; }
+    void EndDialog(int code);
+    bool IsEnded() const { return ended_; }
+    int Result() const { return result_; }
+
+    // --- controls by id ---
+    bool HasControl(int id) const { return Find(id) != nullptr; }
+    const std::vector<TControl>& Controls() const { return controls_; }
+    std::string GetItemText(int id) const;
+    void SetItemText(int id, std::string_view text);
+    void SetTextLimit(int id, int maxChars);
+    bool IsChecked(int id) const;
+    // Checking a radio button clears the others of its group.
+    void SetCheck(int id, bool on);
+    void EnableItem(int id, bool on);
+    bool IsItemEnabled(int id) const;
+    void ShowItem(int id, bool on);
+    bool IsItemVisible(int id) const;
+    void SetFocusItem(int id);
+    // List and combo boxes.
+    void ClearList(int id);
+    int AddString(int id, std::string_view text); // index of the new item (sorted boxes keep order)
+    int ItemCount(int id) const;
+    std::string ItemString(int id, int index) const;
+    int GetSelIndex(int id) const;
+    void SetSelIndex(int id, int index);
+    // Scroll bars.
+    void SetScrollRange(int id, int low, int high);
+    void SetScrollPos(int id, int pos);
+    int GetScrollPos(int id) const;
+
+    // --- what the user does (native widgets and scripted runs come through here) ---
+    void UserTypeText(int id, std::string_view text); // replaces the text; the limit applies
+    void UserClick(int id);                           // buttons, check boxes, radio buttons
+    void UserSelect(int id, int index);
+    void UserScroll(int id, int pos);
+
+    // For modal runs by the interaction implementations: the native dialog without showing it.
+    bool CreateForModalRun();
+
+protected:
+    void SetupCommands(TCommandTable& table) override;
+    QWidget* CreateWidget(QWidget* parentWidget) override;
+    void WidgetDestroyed() override;
+
+    virtual void CmOk();
+    virtual void CmCancel();
+    // The user changed an edit's text, a selection or a scroll position.
+    virtual void EvControlChanged(int id);
+    virtual void EvListDoubleClick(int id);
+
+private:
+    friend class TDialogBridge;
+    friend struct TDialogWidgets;
+    TControl* Find(int id);
+    const TControl* Find(int id) const;
+    void Push(TControl& control);
+    void PushGroup(int group);
+    void Clicked(TControl& control, bool fromWidget);
+
+    std::string resourceName_;
+    const TDialogTemplate* template_;
+    std::vector<TControl> controls_;
+    bool modal_ = false;
+    bool ended_ = false;
+    int result_ = 0;
+    bool pushing_ = false; // mirroring state into widgets: their signals are ours
+};
+
+} // namespace kv

@@ -1,0 +1,381 @@
+#include "platform/FrameWindow.h"
+
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <functional>
+#include <utility>
+
+#include "platform/Application.h"
+#include "platform/QtBridge.h"
+
+namespace kv {
+
+struct TFrameWindow::TNative {
+    TFrameBridge* bridge = nullptr;
+    TWidgetBridge* area = nullptr; // the frame's own client area when it has no client window
+    std::vector<std::pair<TMenuItem*, QAction*>> actions;
+};
+
+TFrameWindow::TFrameWindow(TWindow* parent, std::string title, TWindow* client)
+    : TWindow(parent, std::move(title)), client_(client) {
+    if (client_) {
+        if (client_->parent_) client_->parent_->RemoveChild(client_);
+        client_->parent_ = this;
+        AddChild(client_);
+    }
+}
+
+TFrameWindow::~TFrameWindow() = default;
+
+void TFrameWindow::SetupCommands(TCommandTable& table) {
+    TWindow::SetupCommands(table);
+    table.On(IdExit, &TFrameWindow::CmExit);
+}
+
+void TFrameWindow::CmExit() {
+    if (TApplication* app = TApplication::Current(); app && app->MainWindow())
+        app->CloseMainWindow();
+    else
+        CloseWindow();
+}
+
+// --- native window --------------------------------------------------------------------
+
+QWidget* TFrameWindow::CreateWidget(QWidget* parentWidget) {
+    (void)parentWidget; // frames are independent top-level windows
+    native_ = std::make_unique<TNative>();
+    native_->bridge = new TFrameBridge(this);
+    if (!client_) {
+        native_->area = new TWidgetBridge(this, native_->bridge);
+        native_->bridge->setCentralWidget(native_->area);
+    }
+    return native_->bridge;
+}
+
+void TFrameWindow::SetupWindow() {
+    TWindow::SetupWindow(); // creates the client window
+    if (client_ && client_->Widget() && native_) native_->bridge->setCentralWidget(client_->Widget());
+    BuildNativeMenu();
+    if (normalSet_) TWindow::MoveWindow(normal_);
+}
+
+void TFrameWindow::WidgetDestroyed() {
+    native_.reset();
+}
+
+QWidget* TFrameWindow::ClientWidget() const {
+    if (client_ && client_->Widget()) return client_->Widget();
+    if (native_ && native_->area) return native_->area;
+    return native_ ? native_->bridge : nullptr;
+}
+
+void TFrameWindow::ShowWidget() {
+    switch (state_) {
+    case TShowState::Maximized:
+        Widget()->showMaximized();
+        break;
+    case TShowState::Minimized:
+        Widget()->showMinimized();
+        break;
+    case TShowState::Normal:
+        Widget()->show();
+        break;
+    }
+}
+
+// --- menu ---------------------------------------------------------------------------
+
+bool TFrameWindow::AssignMenu(std::string_view resourceName) {
+    const TMenuTemplate* menu = FindMenuTemplate(resourceName);
+    if (!menu) return false;
+    SetMenu(menu->items);
+    return true;
+}
+
+void TFrameWindow::SetMenu(std::vector<TMenuItem> bar) {
+    menu_ = std::move(bar);
+    MenuChanged();
+}
+
+void TFrameWindow::MenuChanged() {
+    if (native_) BuildNativeMenu();
+}
+
+namespace {
+TMenuItem* FindIn(std::vector<TMenuItem>& items, int id) {
+    for (TMenuItem& item : items) {
+        if (item.kind == TMenuItem::Kind::Command && item.id == id) return &item;
+        if (item.kind == TMenuItem::Kind::Popup)
+            if (TMenuItem* found = FindIn(item.items, id)) return found;
+    }
+    return nullptr;
+}
+
+template <class F> void ForEachCommand(std::vector<TMenuItem>& items, F&& f) {
+    for (TMenuItem& item : items) {
+        if (item.kind == TMenuItem::Kind::Command) f(item);
+        if (item.kind == TMenuItem::Kind::Popup) ForEachCommand(item.items, f);
+    }
+}
+} // namespace
+
+TMenuItem* TFrameWindow::FindMenuItem(int id) {
+    return FindIn(menu_, id);
+}
+
+void TFrameWindow::CheckMenuItem(int id, bool on) {
+    ForEachCommand(menu_, [&](TMenuItem& item) {
+        if (item.id == id) item.checked = on;
+    });
+    SyncNativeMenu();
+}
+
+void TFrameWindow::EnableMenuItem(int id, bool on) {
+    ForEachCommand(menu_, [&](TMenuItem& item) {
+        if (item.id == id) item.enabled = on;
+    });
+    SyncNativeMenu();
+}
+
+void TFrameWindow::SetMenuItemText(int id, std::string text) {
+    ForEachCommand(menu_, [&](TMenuItem& item) {
+        if (item.id == id) item.text = text;
+    });
+    SyncNativeMenu();
+}
+
+TMenuItem* TFrameWindow::BarPopup(int index) {
+    if (index < 0 || index >= static_cast<int>(menu_.size())) return nullptr;
+    TMenuItem& item = menu_[index];
+    return item.kind == TMenuItem::Kind::Popup ? &item : nullptr;
+}
+
+namespace {
+void ApplyEnabler(TCommandTarget& target, TMenuItem& item) {
+    TCommandEnabler e = target.QueryCommand(item.id);
+    item.enabled = e.Enabled();
+    if (e.Checked()) item.checked = *e.Checked();
+    if (e.Text()) item.text = *e.Text();
+}
+} // namespace
+
+void TFrameWindow::PreparePopup(TMenuItem& popup) {
+    for (TMenuItem& item : popup.items)
+        if (item.kind == TMenuItem::Kind::Command) ApplyEnabler(*this, item);
+    SyncNativeMenu();
+}
+
+void TFrameWindow::UpdateMenuEnables() {
+    ForEachCommand(menu_, [&](TMenuItem& item) { ApplyEnabler(*this, item); });
+    SyncNativeMenu();
+}
+
+void TFrameWindow::AfterCommand() {
+    for (TMenuItem& item : menu_)
+        if (item.kind == TMenuItem::Kind::Command) ApplyEnabler(*this, item);
+    SyncNativeMenu();
+}
+
+bool TFrameWindow::ChooseMenuItem(int id) {
+    bool ran = CommandIfEnabled(id);
+    AfterCommand();
+    return ran;
+}
+
+std::string TFrameWindow::DisplayText(const TMenuItem& item) const {
+    std::string text = item.text;
+    if (item.kind == TMenuItem::Kind::Command && text.find('\t') == std::string::npos)
+        for (const TAccelEntry& a : accels_)
+            if (a.id == item.id) {
+                text += "\t" + KeyChordText(a.key);
+                break;
+            }
+    return text;
+}
+
+void TFrameWindow::BuildNativeMenu() {
+    if (!native_) return;
+    QMenuBar* bar = native_->bridge->menuBar();
+    bar->clear();
+    native_->actions.clear();
+    auto addCommand = [this](QWidget* owner, TMenuItem& item) {
+        auto* action = new QAction(owner);
+        int id = item.id;
+        QObject::connect(action, &QAction::triggered, action, [this, id] { ChooseMenuItem(id); });
+        owner->addAction(action);
+        native_->actions.emplace_back(&item, action);
+    };
+    std::function<void(QMenu*, TMenuItem&)> fill = [&](QMenu* menu, TMenuItem& popup) {
+        TMenuItem* popupPtr = &popup;
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [this, popupPtr] { PreparePopup(*popupPtr); });
+        for (TMenuItem& item : popup.items) {
+            switch (item.kind) {
+            case TMenuItem::Kind::Separator:
+                menu->addSeparator();
+                break;
+            case TMenuItem::Kind::Command:
+                addCommand(menu, item);
+                break;
+            case TMenuItem::Kind::Popup: {
+                QMenu* sub = menu->addMenu(QString::fromStdString(item.text));
+                native_->actions.emplace_back(&item, sub->menuAction());
+                fill(sub, item);
+                break;
+            }
+            }
+        }
+    };
+    for (TMenuItem& item : menu_) {
+        switch (item.kind) {
+        case TMenuItem::Kind::Separator:
+            bar->addSeparator();
+            break;
+        case TMenuItem::Kind::Command:
+            addCommand(bar, item);
+            break;
+        case TMenuItem::Kind::Popup: {
+            QMenu* menu = bar->addMenu(QString::fromStdString(item.text));
+            native_->actions.emplace_back(&item, menu->menuAction());
+            fill(menu, item);
+            break;
+        }
+        }
+    }
+    SyncNativeMenu();
+}
+
+void TFrameWindow::SyncNativeMenu() {
+    if (!native_) return;
+    for (auto& [item, action] : native_->actions) {
+        action->setText(QString::fromStdString(DisplayText(*item)));
+        action->setEnabled(item->enabled);
+        if (item->kind == TMenuItem::Kind::Command) {
+            action->setCheckable(item->checked);
+            action->setChecked(item->checked);
+        }
+    }
+}
+
+// --- accelerators ---------------------------------------------------------------------
+
+bool TFrameWindow::AssignAccelerators(std::string_view resourceName) {
+    const TAccelTemplate* accel = FindAccelTemplate(resourceName);
+    if (!accel) return false;
+    SetAccelerators(accel->entries);
+    return true;
+}
+
+void TFrameWindow::SetAccelerators(std::vector<TAccelEntry> entries) {
+    accels_ = std::move(entries);
+    SyncNativeMenu();
+}
+
+std::optional<int> TFrameWindow::FindAccelerator(const TKeyChord& key) const {
+    for (const TAccelEntry& a : accels_)
+        if (a.key == key) return a.id;
+    return std::nullopt;
+}
+
+bool TFrameWindow::TranslateAccelerator(const TKeyChord& key) {
+    std::optional<int> id = FindAccelerator(key);
+    if (!id) return false;
+    CommandIfEnabled(*id);
+    AfterCommand();
+    return true;
+}
+
+// --- placement ------------------------------------------------------------------------
+
+TWindowRect TFrameWindow::NormalGeometry() const {
+    if (normalSet_) return normal_;
+    return WindowRect();
+}
+
+void TFrameWindow::SetNormalGeometry(const TWindowRect& rect) {
+    normal_ = rect;
+    normalSet_ = true;
+    if (state_ == TShowState::Normal) TWindow::MoveWindow(rect);
+}
+
+void TFrameWindow::MoveWindow(const TWindowRect& rect) {
+    if (state_ == TShowState::Normal) {
+        normal_ = rect;
+        normalSet_ = true;
+    }
+    TWindow::MoveWindow(rect);
+}
+
+void TFrameWindow::Maximize() {
+    state_ = TShowState::Maximized;
+    if (Widget() && IsVisible()) Widget()->showMaximized();
+}
+
+void TFrameWindow::Minimize() {
+    state_ = TShowState::Minimized;
+    if (Widget() && IsVisible()) Widget()->showMinimized();
+}
+
+void TFrameWindow::Restore() {
+    state_ = TShowState::Normal;
+    if (Widget() && IsVisible()) Widget()->showNormal();
+    if (normalSet_) TWindow::MoveWindow(normal_);
+}
+
+void TFrameWindow::BringToTop() {
+    if (!Widget()) return;
+    Widget()->raise();
+    Widget()->activateWindow();
+}
+
+void TFrameWindow::NativeGeometryChanged() {
+    QWidget* w = Widget();
+    if (!w || state_ != TShowState::Normal) return;
+    if (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
+    QRect g = w->geometry();
+    normal_ = {g.x(), g.y(), g.width(), g.height()};
+    normalSet_ = true;
+}
+
+void TFrameWindow::NativeStateChanged() {
+    QWidget* w = Widget();
+    if (!w) return;
+    Qt::WindowStates s = w->windowState();
+    if (s & Qt::WindowMinimized)
+        state_ = TShowState::Minimized;
+    else if (s & Qt::WindowMaximized)
+        state_ = TShowState::Maximized;
+    else
+        state_ = TShowState::Normal;
+}
+
+// --- the frame's widget ---------------------------------------------------------------
+
+TFrameBridge::TFrameBridge(TFrameWindow* target) : QMainWindow(nullptr), target_(target) {}
+
+TWindow* TFrameBridge::Target() const {
+    return target_;
+}
+
+void TFrameBridge::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (target_) target_->EvClose();
+}
+
+void TFrameBridge::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (target_ && event->type() == QEvent::WindowStateChange) target_->NativeStateChanged();
+    if (target_ && event->type() == QEvent::ActivationChange && isActiveWindow()) target_->AfterCommand();
+}
+
+void TFrameBridge::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (target_) target_->NativeGeometryChanged();
+}
+
+void TFrameBridge::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (target_) target_->NativeGeometryChanged();
+}
+
+} // namespace kv

@@ -1,0 +1,440 @@
+#include "platform/Resources.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <charconv>
+#include <memory>
+
+#include "platform/CommandTable.h"
+
+namespace kv {
+
+bool TDialogTemplate::HasCoordinates() const {
+    if (width > 0 && height > 0) return true;
+    std::vector<const TControlTemplate*> stack;
+    for (const TControlTemplate& c : controls)
+        stack.push_back(&c);
+    while (!stack.empty()) {
+        const TControlTemplate* c = stack.back();
+        stack.pop_back();
+        if (c->x >= 0) return true;
+        for (const TControlTemplate& child : c->children)
+            stack.push_back(&child);
+    }
+    return false;
+}
+
+namespace {
+
+struct TStore {
+    std::map<std::string, TMenuTemplate, std::less<>> menus;
+    std::map<std::string, TAccelTemplate, std::less<>> accels;
+    std::map<std::string, TDialogTemplate, std::less<>> dialogs;
+    std::map<int, std::string> strings;
+    std::map<std::string, std::string, std::less<>> help;
+    std::vector<std::string> errors;
+};
+
+// --- tokens -----------------------------------------------------------------------
+struct TToken {
+    bool quoted = false;
+    std::string text;
+};
+
+struct TLine {
+    int number = 0;
+    std::vector<TToken> tokens;
+};
+
+// Splits one line into words and quoted texts; '#' outside quotes starts a comment.
+bool Tokenize(std::string_view line, std::vector<TToken>& tokens, std::string& error) {
+    size_t i = 0;
+    while (i < line.size()) {
+        char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+        } else if (c == '#') {
+            break;
+        } else if (c == '"') {
+            TToken t;
+            t.quoted = true;
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char d = line[i++];
+                if (d == '"') {
+                    closed = true;
+                    break;
+                }
+                if (d == '\\') {
+                    if (i >= line.size()) break;
+                    char e = line[i++];
+                    switch (e) {
+                    case 'n':
+                        t.text += '\n';
+                        break;
+                    case 'r':
+                        t.text += '\r';
+                        break;
+                    case 't':
+                        t.text += '\t';
+                        break;
+                    case '"':
+                        t.text += '"';
+                        break;
+                    case '\\':
+                        t.text += '\\';
+                        break;
+                    default:
+                        error = std::string("unknown escape \\") + e;
+                        return false;
+                    }
+                } else {
+                    t.text += d;
+                }
+            }
+            if (!closed) {
+                error = "unterminated text";
+                return false;
+            }
+            tokens.push_back(std::move(t));
+        } else {
+            TToken t;
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '"')
+                t.text += line[i++];
+            tokens.push_back(std::move(t));
+        }
+    }
+    return true;
+}
+
+std::optional<int> ParseNumber(const TToken& t) {
+    if (t.quoted) return std::nullopt;
+    static const std::pair<const char*, int> symbols[] = {
+        {"IDOK", IdOk}, {"IDCANCEL", IdCancel}, {"IDYES", IdYes}, {"IDNO", IdNo}, {"CM_EXIT", IdExit}};
+    for (const auto& [name, value] : symbols)
+        if (t.text == name) return value;
+    int value = 0;
+    const char* first = t.text.data();
+    const char* last = first + t.text.size();
+    auto [ptr, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || ptr != last) return std::nullopt;
+    return value;
+}
+
+class TParser {
+public:
+    TParser(TStore& store, std::string file, std::vector<std::string>& errors)
+        : store_(store), file_(std::move(file)), errors_(errors) {}
+
+    void Parse(std::string_view text) {
+        int number = 0;
+        size_t pos = 0;
+        while (pos <= text.size()) {
+            size_t end = text.find('\n', pos);
+            if (end == std::string_view::npos) end = text.size();
+            ++number;
+            TLine line;
+            line.number = number;
+            std::string error;
+            if (!Tokenize(text.substr(pos, end - pos), line.tokens, error))
+                Error(number, error);
+            else if (!line.tokens.empty())
+                lines_.push_back(std::move(line));
+            pos = end + 1;
+        }
+        while (next_ < lines_.size())
+            ParseBlock();
+    }
+
+private:
+    TStore& store_;
+    std::string file_;
+    std::vector<std::string>& errors_;
+    std::vector<TLine> lines_;
+    size_t next_ = 0;
+
+    void Error(int line, const std::string& message) {
+        errors_.push_back(file_ + ":" + std::to_string(line) + ": " + message);
+    }
+
+    static bool IsEnd(const TLine& l) { return !l.tokens[0].quoted && l.tokens[0].text == "END"; }
+
+    // Skips to the END that closes the block opened at the current line.
+    void SkipBlock() {
+        int depth = 1;
+        while (next_ < lines_.size() && depth > 0) {
+            const TLine& l = lines_[next_++];
+            if (IsEnd(l))
+                --depth;
+            else if (!l.tokens[0].quoted && (l.tokens[0].text == "POPUP" || l.tokens[0].text == "ROW" ||
+                                             l.tokens[0].text == "GROUPBOX"))
+                ++depth;
+        }
+    }
+
+    void ParseBlock() {
+        const TLine& head = lines_[next_++];
+        const std::string& kind = head.tokens[0].text;
+        if (kind == "STRINGTABLE" && head.tokens.size() == 1) {
+            ParseStrings();
+        } else if (kind == "MENU" && head.tokens.size() == 2) {
+            TMenuTemplate menu;
+            menu.name = head.tokens[1].text;
+            ParseMenuItems(menu.items, 0);
+            if (!store_.menus.emplace(menu.name, std::move(menu)).second)
+                Error(head.number, "menu " + head.tokens[1].text + " defined twice");
+        } else if (kind == "ACCELERATORS" && head.tokens.size() == 2) {
+            TAccelTemplate accel;
+            accel.name = head.tokens[1].text;
+            ParseAccels(accel);
+            if (!store_.accels.emplace(accel.name, std::move(accel)).second)
+                Error(head.number, "accelerators " + head.tokens[1].text + " defined twice");
+        } else if (kind == "DIALOG" && head.tokens.size() >= 3 && head.tokens[2].quoted) {
+            TDialogTemplate dialog;
+            dialog.name = head.tokens[1].text;
+            dialog.caption = head.tokens[2].text;
+            if (head.tokens.size() == 6 && head.tokens[3].text == "SIZE") {
+                std::optional<int> w = ParseNumber(head.tokens[4]), h = ParseNumber(head.tokens[5]);
+                if (!w || !h || *w <= 0 || *h <= 0)
+                    Error(head.number, "bad dialog size");
+                else
+                    dialog.width = *w, dialog.height = *h;
+            } else if (head.tokens.size() != 3) {
+                Error(head.number, "expected DIALOG name \"caption\" [SIZE w h]");
+            }
+            ParseControls(dialog.controls, 0);
+            if (!store_.dialogs.emplace(dialog.name, std::move(dialog)).second)
+                Error(head.number, "dialog " + head.tokens[1].text + " defined twice");
+        } else {
+            Error(head.number,
+                  "expected STRINGTABLE, MENU name, ACCELERATORS name or DIALOG name \"caption\"");
+            if (kind == "STRINGTABLE" || kind == "MENU" || kind == "ACCELERATORS" || kind == "DIALOG")
+                SkipBlock();
+        }
+    }
+
+    void ParseStrings() {
+        while (next_ < lines_.size()) {
+            const TLine& l = lines_[next_++];
+            if (IsEnd(l)) return;
+            std::optional<int> id =
+                l.tokens.size() == 2 && l.tokens[1].quoted ? ParseNumber(l.tokens[0]) : std::nullopt;
+            if (!id) {
+                Error(l.number, "expected: number \"text\"");
+                continue;
+            }
+            if (!store_.strings.emplace(*id, l.tokens[1].text).second)
+                Error(l.number, "string " + std::to_string(*id) + " defined twice");
+        }
+        Error(lines_.back().number, "missing END");
+    }
+
+    void ParseMenuItems(std::vector<TMenuItem>& items, int depth) {
+        while (next_ < lines_.size()) {
+            const TLine& l = lines_[next_++];
+            if (IsEnd(l)) return;
+            const std::string& word = l.tokens[0].text;
+            TMenuItem item;
+            size_t flagsFrom = 0;
+            if (word == "SEPARATOR" && l.tokens.size() == 1) {
+                item.kind = TMenuItem::Kind::Separator;
+                items.push_back(std::move(item));
+                continue;
+            } else if (word == "POPUP" && l.tokens.size() >= 2 && l.tokens[1].quoted) {
+                item.kind = TMenuItem::Kind::Popup;
+                item.text = l.tokens[1].text;
+                flagsFrom = 2;
+            } else if (word == "ITEM" && l.tokens.size() >= 3 && l.tokens[2].quoted &&
+                       ParseNumber(l.tokens[1])) {
+                item.kind = TMenuItem::Kind::Command;
+                item.id = *ParseNumber(l.tokens[1]);
+                item.text = l.tokens[2].text;
+                flagsFrom = 3;
+            } else {
+                Error(l.number, "expected POPUP \"text\", ITEM id \"text\", SEPARATOR or END");
+                if (word == "POPUP") SkipBlock();
+                continue;
+            }
+            for (size_t i = flagsFrom; i < l.tokens.size(); ++i) {
+                if (l.tokens[i].text == "CHECKED")
+                    item.checked = true;
+                else if (l.tokens[i].text == "GRAYED")
+                    item.enabled = false;
+                else
+                    Error(l.number, "unknown menu flag " + l.tokens[i].text);
+            }
+            if (item.kind == TMenuItem::Kind::Popup) ParseMenuItems(item.items, depth + 1);
+            items.push_back(std::move(item));
+        }
+        Error(lines_.back().number, "missing END");
+    }
+
+    void ParseAccels(TAccelTemplate& accel) {
+        while (next_ < lines_.size()) {
+            const TLine& l = lines_[next_++];
+            if (IsEnd(l)) return;
+            std::optional<TKeyChord> key =
+                l.tokens.size() == 2 ? ParseKeyChord(l.tokens[0].text) : std::nullopt;
+            std::optional<int> id = l.tokens.size() == 2 ? ParseNumber(l.tokens[1]) : std::nullopt;
+            if (!key || !id || l.tokens[0].quoted) {
+                Error(l.number, "expected: key id");
+                continue;
+            }
+            accel.entries.push_back({*key, *id});
+        }
+        Error(lines_.back().number, "missing END");
+    }
+
+    void ParseControls(std::vector<TControlTemplate>& controls, int depth) {
+        static const std::pair<const char*, TControlKind> kinds[] = {
+            {"STATIC", TControlKind::Static},       {"EDIT", TControlKind::Edit},
+            {"MASKEDIT", TControlKind::MaskedEdit}, {"CHECKBOX", TControlKind::CheckBox},
+            {"RADIO", TControlKind::Radio},         {"BUTTON", TControlKind::Button},
+            {"LISTBOX", TControlKind::ListBox},     {"COMBOBOX", TControlKind::ComboBox},
+            {"SCROLLBAR", TControlKind::ScrollBar}, {"GROUPBOX", TControlKind::GroupBox},
+        };
+        static const std::pair<const char*, unsigned> flagNames[] = {
+            {"DEFAULT", CfDefault}, {"HIDDEN", CfHidden},       {"DISABLED", CfDisabled},
+            {"GROUP", CfGroup},     {"MULTILINE", CfMultiLine}, {"READONLY", CfReadOnly},
+            {"SORTED", CfSorted},   {"VERTICAL", CfVertical},   {"DROPLIST", CfDropList},
+            {"CHECKED", CfChecked},
+        };
+        while (next_ < lines_.size()) {
+            const TLine& l = lines_[next_++];
+            if (IsEnd(l)) return;
+            const std::string& word = l.tokens[0].text;
+            TControlTemplate control;
+            size_t i = 1;
+            if (word == "ROW" && l.tokens.size() == 1) {
+                control.kind = TControlKind::Row;
+                ParseControls(control.children, depth + 1);
+                controls.push_back(std::move(control));
+                continue;
+            }
+            bool known = false;
+            for (const auto& [name, kind] : kinds)
+                if (word == name) control.kind = kind, known = true;
+            std::optional<int> id = l.tokens.size() >= 3 ? ParseNumber(l.tokens[1]) : std::nullopt;
+            if (!known || !id || !l.tokens[2].quoted) {
+                Error(l.number, "expected: KIND id \"text\" [flags] [AT x y w h], ROW or END");
+                if (word == "GROUPBOX" || word == "ROW") SkipBlock();
+                continue;
+            }
+            control.id = *id;
+            control.text = l.tokens[2].text;
+            for (i = 3; i < l.tokens.size(); ++i) {
+                const std::string& f = l.tokens[i].text;
+                if (f == "AT") {
+                    std::optional<int> v[4];
+                    bool ok = true;
+                    for (int k = 0; k < 4; ++k) {
+                        v[k] = i + 1 + k < l.tokens.size() ? ParseNumber(l.tokens[i + 1 + k]) : std::nullopt;
+                        ok = ok && v[k] && *v[k] >= 0;
+                    }
+                    if (!ok) {
+                        Error(l.number, "AT needs four non-negative numbers");
+                        break;
+                    }
+                    control.x = *v[0], control.y = *v[1], control.width = *v[2], control.height = *v[3];
+                    i += 4;
+                    continue;
+                }
+                bool flagKnown = false;
+                for (const auto& [name, bit] : flagNames)
+                    if (f == name) control.flags |= bit, flagKnown = true;
+                if (!flagKnown) Error(l.number, "unknown control flag " + f);
+            }
+            if (control.kind == TControlKind::GroupBox) ParseControls(control.children, depth + 1);
+            controls.push_back(std::move(control));
+        }
+        Error(lines_.back().number, "missing END");
+    }
+};
+
+void ParseInto(TStore& store, const std::string& file, std::string_view text,
+               std::vector<std::string>& errors) {
+    TParser(store, file, errors).Parse(text);
+}
+
+TStore& Store() {
+    static std::unique_ptr<TStore> store;
+    if (!store) {
+        store = std::make_unique<TStore>();
+        QDirIterator it(":/korvane", QDir::Files, QDirIterator::Subdirectories);
+        std::vector<QString> files;
+        while (it.hasNext())
+            files.push_back(it.next());
+        std::sort(files.begin(), files.end());
+        for (const QString& path : files) {
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly)) {
+                store->errors.push_back(path.toStdString() + ": cannot read");
+                continue;
+            }
+            QByteArray bytes = f.readAll();
+            std::string text(bytes.constData(), static_cast<size_t>(bytes.size()));
+            QFileInfo info(path);
+            if (info.suffix() == "kvr")
+                ParseInto(*store, info.fileName().toStdString(), text, store->errors);
+            else if (info.suffix() == "txt" && info.dir().dirName() == "help")
+                store->help[info.completeBaseName().toStdString()] = std::move(text);
+        }
+    }
+    return *store;
+}
+
+} // namespace
+
+const TMenuTemplate* FindMenuTemplate(std::string_view name) {
+    auto& m = Store().menus;
+    auto it = m.find(name);
+    return it == m.end() ? nullptr : &it->second;
+}
+
+const TAccelTemplate* FindAccelTemplate(std::string_view name) {
+    auto& m = Store().accels;
+    auto it = m.find(name);
+    return it == m.end() ? nullptr : &it->second;
+}
+
+const TDialogTemplate* FindDialogTemplate(std::string_view name) {
+    auto& m = Store().dialogs;
+    auto it = m.find(name);
+    return it == m.end() ? nullptr : &it->second;
+}
+
+std::string LoadString(int id) {
+    auto& m = Store().strings;
+    auto it = m.find(id);
+    return it == m.end() ? std::string() : it->second;
+}
+
+bool HasString(int id) {
+    return Store().strings.count(id) != 0;
+}
+
+std::optional<std::string> FindHelpText(std::string_view name) {
+    auto& m = Store().help;
+    auto it = m.find(name);
+    if (it == m.end()) return std::nullopt;
+    return it->second;
+}
+
+const std::vector<std::string>& ResourceErrors() {
+    return Store().errors;
+}
+
+std::vector<std::string> AddResourceText(std::string_view fileName, std::string_view text) {
+    std::vector<std::string> errors;
+    ParseInto(Store(), std::string(fileName), text, errors);
+    return errors;
+}
+
+void AddHelpText(std::string_view name, std::string_view text) {
+    Store().help[std::string(name)] = std::string(text);
+}
+
+} // namespace kv

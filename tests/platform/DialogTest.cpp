@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include "platform/Dialog.h"
+#include "platform/Interaction.h"
+#include "platform/MessageBox.h"
+
+using namespace kv;
+
+namespace {
+
+const char* const DialogText = R"(
+DIALOG TESTDLG "dados"
+    STATIC -1 "&nome"
+    EDIT 211 ""
+    STATIC -1 "senha"
+    MASKEDIT 212 ""
+    CHECKBOX 271 "moldura"
+    CHECKBOX 272 "impressora a cor"
+    GROUPBOX -1 "medida"
+        RADIO 251 "largura"
+        RADIO 252 "escala"
+    END
+    ROW
+        RADIO 253 "x" GROUP
+        RADIO 254 "y"
+    END
+    LISTBOX 301 "" SORTED
+    COMBOBOX 302 "" DROPLIST
+    SCROLLBAR 303 ""
+    BUTTON 1 "ok" DEFAULT
+    BUTTON 2 "cancelar"
+END
+DIALOG TESTPLACEDDLG "fixo" SIZE 240 120
+    STATIC 231 "rótulo" AT 10 10 100 20
+    EDIT 211 "" AT 120 10 100 20
+    BUTTON 1 "ok" AT 80 60 80 24
+END
+)";
+
+QWidget* WidgetOf(const TDialog& dlg, int id) {
+    for (const TControl& c : dlg.Controls())
+        if (c.id == id) return c.widget;
+    return nullptr;
+}
+
+void LoadFixture() {
+    static bool loaded = false;
+    if (!loaded) {
+        auto errors = AddResourceText("dialog-fixture.kvr", DialogText);
+        ASSERT_TRUE(errors.empty()) << errors[0];
+        loaded = true;
+    }
+}
+
+// A dialog bound to caller data, read back by its close check.
+class TTestDlg : public TDialog {
+public:
+    std::string name = "Ana", password;
+    bool frame = true, colour = false;
+    int choice = 1; // 1 width, 2 scale
+    int limit = 0;
+
+    explicit TTestDlg(TWindow* parent = nullptr) : TDialog(parent, "TESTDLG") {}
+
+protected:
+    void SetupWindow() override {
+        TDialog::SetupWindow();
+        SetTextLimit(211, limit);
+        SetItemText(211, name);
+        SetItemText(212, password);
+        SetCheck(271, frame);
+        SetCheck(272, colour);
+        SetCheck(choice == 1 ? 251 : 252, true);
+        SetCheck(253, true);
+        ClearList(301);
+        for (const char* s : {"pera", "abacate", "uva"})
+            AddString(301, s);
+        ClearList(302);
+        for (const char* s : {"um", "dois"})
+            AddString(302, s);
+        SetScrollRange(303, 0, 50);
+        SetScrollPos(303, 10);
+    }
+    bool CanClose() override {
+        if (GetItemText(211).empty()) {
+            MessageBox(this, "nada a fazer", "hmm...");
+            return false;
+        }
+        name = GetItemText(211);
+        password = GetItemText(212);
+        frame = IsChecked(271);
+        colour = IsChecked(272);
+        choice = IsChecked(252) ? 2 : 1;
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(Dialog, ScriptedRunReturnsOkWithTheEditedValues) {
+    LoadFixture();
+    TScriptedInteraction& s = *ScriptedInteraction();
+    s.AnswerDialog("TESTDLG")
+        .Type(211, "Bia")
+        .Type(212, "segredo")
+        .Click(271)
+        .Click(272)
+        .Click(252)
+        .Press(IdOk);
+    TTestDlg dlg;
+    EXPECT_EQ(dlg.Execute(), IdOk);
+    EXPECT_EQ(dlg.name, "Bia");
+    EXPECT_EQ(dlg.password, "segredo");
+    EXPECT_FALSE(dlg.frame);
+    EXPECT_TRUE(dlg.colour);
+    EXPECT_EQ(dlg.choice, 2);
+    const TInteractionRecord* r = s.Last();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->kind, TInteractionRecord::Kind::Dialog);
+    EXPECT_EQ(r->name, "TESTDLG");
+    EXPECT_EQ(r->caption, "dados");
+    EXPECT_EQ(r->result, IdOk);
+    EXPECT_FALSE(r->leftOpen);
+    ASSERT_NE(r->Control(211), nullptr);
+    EXPECT_EQ(r->Control(211)->text, "Bia");
+    EXPECT_FALSE(r->Control(251)->checked); // radio buttons of one group exclude each other
+    EXPECT_TRUE(r->Control(252)->checked);
+    EXPECT_TRUE(r->Control(253)->checked); // another group keeps its choice
+    EXPECT_FALSE(dlg.IsCreated());
+}
+
+TEST(Dialog, CloseCheckRefusingOkKeepsTheDialogOpen) {
+    LoadFixture();
+    TScriptedInteraction& s = *ScriptedInteraction();
+    s.AnswerDialog().Type(211, "").Press(IdOk).Type(211, "Caio").Press(IdOk);
+    TTestDlg dlg;
+    EXPECT_EQ(dlg.Execute(), IdOk);
+    EXPECT_EQ(dlg.name, "Caio");
+    ASSERT_EQ(s.Records().size(), 2u);
+    EXPECT_EQ(s.Records()[0].kind, TInteractionRecord::Kind::MessageBox); // shown by the close check
+    EXPECT_EQ(s.Records()[0].text, "nada a fazer");
+    EXPECT_EQ(s.Records()[1].refusedCloses, 1);
+}
+
+TEST(Dialog, ScriptRunningOutCancelsAndLeavesCallerDataAlone) {
+    LoadFixture();
+    TScriptedInteraction& s = *ScriptedInteraction();
+    s.AnswerDialog().Type(211, "").Press(IdOk);
+    TTestDlg dlg;
+    EXPECT_EQ(dlg.Execute(), IdCancel);
+    EXPECT_EQ(dlg.name, "Ana");
+    EXPECT_TRUE(s.Last()->leftOpen);
+
+    s.AnswerDialog().Type(211, "Davi").Press(IdCancel);
+    EXPECT_EQ(dlg.Execute(), IdCancel);
+    EXPECT_EQ(dlg.name, "Ana");
+
+    // No answer queued at all: cancelled at once, never waiting.
+    EXPECT_EQ(dlg.Execute(), IdCancel);
+    EXPECT_FALSE(s.Last()->answered);
+}
+
+TEST(Dialog, TextLimitAppliesToTypingInCharacters) {
+    LoadFixture();
+    ScriptedInteraction()->AnswerDialog().Type(211, "açúcar demais").Press(IdOk);
+    TTestDlg dlg;
+    dlg.limit = 6;
+    EXPECT_EQ(dlg.Execute(), IdOk);
+    EXPECT_EQ(dlg.name, "açúcar");
+    EXPECT_EQ(LimitUtf8("ãé", 1), "ã");
+    EXPECT_EQ(LimitUtf8("abc", 0), "abc");
+}
+
+TEST(Dialog, ListComboAndScrollBar) {
+    LoadFixture();
+    ScriptedInteraction()->AnswerDialog().Select(301, 2).Select(302, 1).Scroll(303, 70).Press(IdOk);
+    TTestDlg dlg;
+    EXPECT_EQ(dlg.Execute(), IdOk);
+    EXPECT_EQ(dlg.ItemCount(301), 3);
+    EXPECT_EQ(dlg.ItemString(301, 0), "abacate"); // sorted list
+    EXPECT_EQ(dlg.ItemString(301, 2), "uva");
+    EXPECT_EQ(dlg.GetSelIndex(301), 2);
+    EXPECT_EQ(dlg.GetSelIndex(302), 1);
+    EXPECT_EQ(dlg.GetScrollPos(303), 50); // clamped to the range
+    EXPECT_EQ(ScriptedInteraction()->Last()->Control(302)->selection, 1);
+}
+
+TEST(Dialog, MissingTemplateFailsWithoutShowing) {
+    TDialog dlg(nullptr, "NOSUCHDIALOG");
+    EXPECT_FALSE(dlg.HasTemplate());
+    EXPECT_EQ(dlg.Execute(), -1);
+    EXPECT_TRUE(ScriptedInteraction()->Records().empty());
+}
+
+TEST(Dialog, ModelessDialogMirrorsItsNativeControls) {
+    LoadFixture();
+    TTestDlg dlg;
+    dlg.SetItemText(211, "antes"); // controls exist before the native dialog
+    EXPECT_EQ(dlg.GetItemText(211), "antes");
+    ASSERT_TRUE(dlg.Create());
+    dlg.Show();
+    auto* edit = qobject_cast<QLineEdit*>(WidgetOf(dlg, 211));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), "Ana"); // set by SetupWindow
+    EXPECT_EQ(qobject_cast<QLineEdit*>(WidgetOf(dlg, 212))->echoMode(), QLineEdit::Password);
+
+    // The user types into the native edit and clicks the native check box.
+    edit->setFocus();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+    QCoreApplication::sendEvent(edit, &key);
+    EXPECT_EQ(dlg.GetItemText(211), "Anax");
+    auto* box = qobject_cast<QCheckBox*>(WidgetOf(dlg, 271));
+    ASSERT_NE(box, nullptr);
+    box->click();
+    EXPECT_FALSE(dlg.IsChecked(271));
+    dlg.SetCheck(271, true);
+    EXPECT_TRUE(box->isChecked());
+    dlg.EnableItem(272, false);
+    EXPECT_FALSE(WidgetOf(dlg, 272)->isEnabled());
+    dlg.UserClick(272); // a greyed control does not react
+    EXPECT_FALSE(dlg.IsChecked(272));
+    EXPECT_EQ(qobject_cast<QListWidget*>(WidgetOf(dlg, 301))->count(), 3);
+
+    // OK on a modeless dialog runs the close check and destroys only the native window.
+    dlg.UserClick(IdOk);
+    EXPECT_TRUE(dlg.IsEnded());
+    EXPECT_EQ(dlg.Result(), IdOk);
+    EXPECT_FALSE(dlg.IsCreated());
+    EXPECT_EQ(dlg.name, "Anax");
+}
+
+TEST(Dialog, TemplateWithCoordinatesPlacesControls) {
+    LoadFixture();
+    TDialog dlg(nullptr, "TESTPLACEDDLG");
+    ASSERT_TRUE(dlg.Create());
+    EXPECT_EQ(dlg.WindowRect().width, 240);
+    EXPECT_EQ(dlg.WindowRect().height, 120);
+    QWidget* edit = WidgetOf(dlg, 211);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->geometry(), QRect(120, 10, 100, 20));
+    dlg.Destroy();
+}
