@@ -34,14 +34,6 @@ QPolygon ToQPolygon(const TPoint* p, int n) {
     return poly;
 }
 
-// The pixel path of a one-pixel outline through integer points.
-QPainterPath PolyPath(const TPoint* p, int n, bool closed) {
-    QPainterPath path;
-    path.moveTo(p[0].x, p[0].y);
-    for (int i = 1; i < n; ++i) path.lineTo(p[i].x, p[i].y);
-    if (closed) path.closeSubpath();
-    return path;
-}
 } // namespace
 
 TPainterDc::~TPainterDc() { End(); }
@@ -80,10 +72,8 @@ void TPainterDc::Fill(const QPainterPath& path, const TBrush& brush) {
     painter_->fillPath(path, QBrush(ToQColor(brush.color), HatchPattern(brush.hatch)));
 }
 
-void TPainterDc::Stroke(const QPainterPath& path) {
+QPen TPainterDc::MakePen() const {
     const TPen& p = state_.pen;
-    if (p.style == TPenStyle::Null || !painter_->isActive()) return;
-    ApplyRop();
     QPen pen(ToQColor(p.color));
     if (p.width <= 1) {
         pen.setWidth(0); // one device pixel whatever the transformation
@@ -104,18 +94,48 @@ void TPainterDc::Stroke(const QPainterPath& path) {
         pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);
     }
+    return pen;
+}
+
+void TPainterDc::Stroke(const TPoint* points, int count, bool closed) {
+    const TPen& p = state_.pen;
+    if (p.style == TPenStyle::Null || !painter_->isActive() || count < 1) return;
+    ApplyRop();
     bool styled = p.width <= 1 && p.style != TPenStyle::Solid;
     if (styled && state_.bkMode == TBkMode::Opaque) {
         painter_->setBackgroundMode(Qt::OpaqueMode);
         painter_->setBackground(ToQColor(state_.bkColor));
-    } else {
-        painter_->setBackgroundMode(Qt::TransparentMode);
     }
-    painter_->strokePath(path, pen);
-    painter_->setBackgroundMode(Qt::TransparentMode);
+    painter_->setPen(MakePen());
+    painter_->setBrush(Qt::NoBrush);
+    if (p.width <= 1 && p.style == TPenStyle::Solid) {
+        // Segment by segment, each from its first pixel to the one before its
+        // end (Qt would leave out the right or lower end whatever the direction),
+        // so every vertex gets its pixel and only the last point is left out.
+        QPen pen = MakePen();
+        pen.setCapStyle(Qt::SquareCap);
+        painter_->setPen(pen);
+        lines_.clear();
+        int n = closed ? count : count - 1;
+        for (int i = 0; i < n; ++i) {
+            TPoint a = points[i], b = points[(i + 1) % count];
+            if (a == b) continue;
+            TPoint c = PixelBeforeEnd(a, b);
+            lines_.push_back(QLine(a.x, a.y, c.x, c.y));
+        }
+        painter_->drawLines(lines_.data(), static_cast<int>(lines_.size()));
+    } else if (count == 2 && !closed) {
+        painter_->drawLine(points[0].x, points[0].y, points[1].x, points[1].y);
+    } else {
+        polygon_.resize(count);
+        for (int i = 0; i < count; ++i) polygon_.setPoint(i, points[i].x, points[i].y);
+        if (closed) painter_->drawPolygon(polygon_);
+        else painter_->drawPolyline(polygon_);
+    }
+    if (styled) painter_->setBackgroundMode(Qt::TransparentMode);
 }
 
-void TPainterDc::DoPolyline(const TPoint* points, int count) { Stroke(PolyPath(points, count, false)); }
+void TPainterDc::DoPolyline(const TPoint* points, int count) { Stroke(points, count, false); }
 
 void TPainterDc::DoPolygon(const TPoint* points, int count) {
     QPainterPath fill;
@@ -123,7 +143,7 @@ void TPainterDc::DoPolygon(const TPoint* points, int count) {
     fill.closeSubpath();
     fill.setFillRule(state_.fillMode == TFillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
     Fill(fill, state_.brush);
-    Stroke(PolyPath(points, count, true));
+    Stroke(points, count, true);
 }
 
 void TPainterDc::DoRectangle(const TRect& r) {
@@ -132,7 +152,7 @@ void TPainterDc::DoRectangle(const TRect& r) {
     fill.addRect(r.left, r.top, r.Width(), r.Height());
     Fill(fill, state_.brush);
     TPoint corners[4] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
-    Stroke(PolyPath(corners, 4, true));
+    Stroke(corners, 4, true);
 }
 
 void TPainterDc::DoEllipse(const TRect& r) {
@@ -143,15 +163,14 @@ void TPainterDc::DoEllipse(const TRect& r) {
     path.closeSubpath();
     path.setFillRule(Qt::WindingFill);
     Fill(path, state_.brush);
-    Stroke(PolyPath(outline.data(), static_cast<int>(outline.size()), true));
+    Stroke(outline.data(), static_cast<int>(outline.size()), true);
 }
 
 void TPainterDc::DoArc(int kind, const TRect& r, TPoint start, TPoint end) {
     if (r.Width() < 2 || r.Height() < 2) return;
     std::vector<TPoint> pts = ArcOutline(r, start, end, state_.arcDirection);
     if (kind == 0) {
-        QPainterPath path = PolyPath(pts.data(), static_cast<int>(pts.size()), false);
-        Stroke(path);
+        Stroke(pts.data(), static_cast<int>(pts.size()), false);
         // Arcs include their end pixel.
         if (state_.pen.style != TPenStyle::Null && state_.pen.width <= 1) {
             ApplyRop();
@@ -170,7 +189,7 @@ void TPainterDc::DoArc(int kind, const TRect& r, TPoint start, TPoint end) {
     fill.closeSubpath();
     fill.setFillRule(Qt::WindingFill);
     Fill(fill, state_.brush);
-    Stroke(PolyPath(pts.data(), static_cast<int>(pts.size()), true));
+    Stroke(pts.data(), static_cast<int>(pts.size()), true);
 }
 
 void TPainterDc::DoFillRect(const TRect& r, const TBrush& brush) {

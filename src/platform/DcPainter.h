@@ -44,10 +44,13 @@ protected:
 
 private:
     void Fill(const QPainterPath& path, const TBrush& brush);
-    void Stroke(const QPainterPath& path);
+    void Stroke(const TPoint* points, int count, bool closed);
+    QPen MakePen() const;
     void ApplyRop();
     std::unique_ptr<QPainter> painter_;
     QPaintDevice* device_ = nullptr;
+    QPolygon polygon_; // reused outline buffers
+    std::vector<QLine> lines_;
 };
 
 // Drawing into a bitmap: cached layers, pixel reads, copies to the clipboard.

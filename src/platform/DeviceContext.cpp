@@ -222,6 +222,17 @@ double ParamOfRay(const TEllipseFrame& e, TPoint p) {
 int RoundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 } // namespace
 
+TPoint PixelBeforeEnd(TPoint a, TPoint b) {
+    int dx = b.x - a.x, dy = b.y - a.y;
+    int steps = std::max(std::abs(dx), std::abs(dy));
+    if (steps <= 1) return a;
+    auto step = [&](int d) {
+        int m = static_cast<int>(std::ceil(std::abs(d) * (steps - 1.0) / steps - 0.5));
+        return d < 0 ? -m : m;
+    };
+    return {a.x + step(dx), a.y + step(dy)};
+}
+
 void RayOnEllipse(const TRect& r, TPoint p, double* x, double* y) {
     TEllipseFrame e = FrameOf(r);
     double t = ParamOfRay(e, p);

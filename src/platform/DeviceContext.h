@@ -136,6 +136,10 @@ std::vector<TPoint> ArcOutline(const TRect& r, TPoint start, TPoint end, TArcDir
 // The point where the ray from the ellipse's centre through p meets it (unrounded).
 void RayOnEllipse(const TRect& r, TPoint p, double* x, double* y);
 
+// The last pixel a one-pixel line from a to b draws (b itself is left out);
+// a when the line is one pixel long. Ties round towards a.
+TPoint PixelBeforeEnd(TPoint a, TPoint b);
+
 // The Windows-1252 text a backend draws for the font (Symbol fonts mapped).
 std::u32string DrawnText(const TLogFont& font, std::string_view bytes);
 
