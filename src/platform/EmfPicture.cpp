@@ -98,7 +98,20 @@ const std::string& TEmfPicture::Svg() const {
 
 void TEmfPicture::Render(QPainter& painter, const QRectF& target) const {
     if (Svg().empty() || !cache_->renderer || !cache_->renderer->isValid()) return;
-    cache_->renderer->render(&painter, target);
+    // The converter's picture covers the bounds; place them inside the frame.
+    const TEmfHeaderInfo& h = header_;
+    double pxPerMm100X = h.deviceMm.cx > 0 ? h.devicePixels.cx / (h.deviceMm.cx * 100.0) : 0;
+    double pxPerMm100Y = h.deviceMm.cy > 0 ? h.devicePixels.cy / (h.deviceMm.cy * 100.0) : 0;
+    double fl = h.frame.left * pxPerMm100X, ft = h.frame.top * pxPerMm100Y;
+    double fw = (h.frame.right - h.frame.left) * pxPerMm100X, fh = (h.frame.bottom - h.frame.top) * pxPerMm100Y;
+    QRectF svgRect = target;
+    QSize svgSize = cache_->renderer->defaultSize();
+    if (fw > 0 && fh > 0 && svgSize.width() > 0 && svgSize.height() > 0) {
+        double sx = target.width() / fw, sy = target.height() / fh;
+        svgRect = QRectF(target.left() + (h.bounds.left - fl) * sx, target.top() + (h.bounds.top - ft) * sy,
+                         svgSize.width() * sx, svgSize.height() * sy);
+    }
+    cache_->renderer->render(&painter, svgRect);
 }
 
 } // namespace kv

@@ -17,7 +17,7 @@ namespace {
 enum : uint32_t {
     EmrHeader = 1, EmrPolygon = 3, EmrPolyline = 4, EmrEof = 14, EmrSetPixelV = 15, EmrSetBkMode = 18,
     EmrSetPolyFillMode = 19, EmrSetRop2 = 20, EmrSetTextAlign = 22, EmrSetTextColor = 24, EmrSetBkColor = 25,
-    EmrIntersectClipRect = 30, EmrSaveDc = 33, EmrRestoreDc = 34, EmrModifyWorldTransform = 36,
+    EmrIntersectClipRect = 30, EmrSaveDc = 33, EmrRestoreDc = 34, EmrSetWorldTransform = 35, EmrModifyWorldTransform = 36,
     EmrSelectObject = 37, EmrCreatePen = 38, EmrCreateBrushIndirect = 39, EmrDeleteObject = 40, EmrEllipse = 42,
     EmrRectangle = 43, EmrArc = 45, EmrChord = 46, EmrPie = 47, EmrSelectPalette = 48, EmrCreatePalette = 49,
     EmrSetArcDirection = 57, EmrFillRgn = 71, EmrFrameRgn = 72, EmrExtSelectClipRgn = 75, EmrBitBlt = 76,
@@ -460,6 +460,11 @@ void TEmfDc::DoDrawPicture(const TEmfPicture& picture, const TRect& r) {
     handles_ = std::min<uint32_t>(65535, handles_ + h.handleCount);
     s = Begin(EmrRestoreDc);
     out_.I32(-1);
+    End(s);
+    // Outside pictures the world transform is always the identity; saying so
+    // again helps readers that do not restore it with the state.
+    s = Begin(EmrSetWorldTransform);
+    for (float f : {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f}) Float(out_, f);
     End(s);
     // The reader's selections are back to what they were before the picture.
 }
