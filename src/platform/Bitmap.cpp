@@ -54,6 +54,8 @@ int TBitmap::SaveBmp(const std::string& path, int bitsPerPixel) const {
     if (image_->isNull()) return 11;
     QImage out = bitsPerPixel == 8 ? image_->convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither)
                                    : image_->convertToFormat(QImage::Format_RGB888);
+    // A full table keeps the file at 8 bits even for pictures of few colours.
+    if (bitsPerPixel == 8 && out.colorCount() < 256) out.setColorCount(256);
     return out.save(QString::fromStdString(path), "BMP") ? 0 : 11;
 }
 
