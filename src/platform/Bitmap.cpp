@@ -26,9 +26,15 @@ TBitmap& TBitmap::operator=(TBitmap&& other) noexcept {
 }
 TBitmap::~TBitmap() = default;
 
-bool TBitmap::IsNull() const { return image_->isNull(); }
-int TBitmap::Width() const { return image_->width(); }
-int TBitmap::Height() const { return image_->height(); }
+bool TBitmap::IsNull() const {
+    return image_->isNull();
+}
+int TBitmap::Width() const {
+    return image_->width();
+}
+int TBitmap::Height() const {
+    return image_->height();
+}
 
 TColorRef TBitmap::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= image_->width() || y >= image_->height()) return InvalidColor;
@@ -74,7 +80,11 @@ bool TBitmap::FromPng(const std::vector<uint8_t>& bytes) {
     return true;
 }
 
-QImage& TBitmap::Image() { return *image_; }
-const QImage& TBitmap::Image() const { return *image_; }
+QImage& TBitmap::Image() {
+    return *image_;
+}
+const QImage& TBitmap::Image() const {
+    return *image_;
+}
 
 } // namespace kv

@@ -13,7 +13,9 @@ namespace kv {
 
 namespace {
 const char* const EmfTypes[] = {"image/emf", "image/x-emf"};
-QClipboard* Board() { return QGuiApplication::instance() ? QGuiApplication::clipboard() : nullptr; }
+QClipboard* Board() {
+    return QGuiApplication::instance() ? QGuiApplication::clipboard() : nullptr;
+}
 QByteArray PngOf(const QImage& image) {
     QByteArray png;
     QBuffer buffer(&png);
@@ -72,11 +74,14 @@ void SetMetafile(const TEmfPicture& picture) {
     auto* data = new QMimeData;
     QByteArray bytes(reinterpret_cast<const char*>(picture.Bytes().data()),
                      static_cast<qsizetype>(picture.Bytes().size()));
-    for (const char* type : EmfTypes) data->setData(type, bytes);
+    for (const char* type : EmfTypes)
+        data->setData(type, bytes);
     // Programs that do not read metafiles get a picture at the frame's size.
     const TEmfHeaderInfo& h = picture.Header();
-    int w = h.deviceMm.cx > 0 ? (h.frame.right - h.frame.left) * h.devicePixels.cx / (h.deviceMm.cx * 100) : 0;
-    int ht = h.deviceMm.cy > 0 ? (h.frame.bottom - h.frame.top) * h.devicePixels.cy / (h.deviceMm.cy * 100) : 0;
+    int w =
+        h.deviceMm.cx > 0 ? (h.frame.right - h.frame.left) * h.devicePixels.cx / (h.deviceMm.cx * 100) : 0;
+    int ht =
+        h.deviceMm.cy > 0 ? (h.frame.bottom - h.frame.top) * h.devicePixels.cy / (h.deviceMm.cy * 100) : 0;
     if (w > 0 && ht > 0 && w <= 8000 && ht <= 8000) {
         QImage image(w, ht, QImage::Format_RGB32);
         image.fill(Qt::white);

@@ -14,29 +14,40 @@
 namespace kv {
 
 namespace {
-QColor ToQColor(TColorRef c) { return QColor(RgbRed(c), RgbGreen(c), RgbBlue(c)); }
+QColor ToQColor(TColorRef c) {
+    return QColor(RgbRed(c), RgbGreen(c), RgbBlue(c));
+}
 
 Qt::BrushStyle HatchPattern(THatch h) {
     switch (h) {
-    case THatch::Horizontal: return Qt::HorPattern;
-    case THatch::Vertical: return Qt::VerPattern;
-    case THatch::FDiagonal: return Qt::FDiagPattern; // "\\\\"
-    case THatch::BDiagonal: return Qt::BDiagPattern; // "////"
-    case THatch::Cross: return Qt::CrossPattern;
-    case THatch::DiagCross: return Qt::DiagCrossPattern;
+    case THatch::Horizontal:
+        return Qt::HorPattern;
+    case THatch::Vertical:
+        return Qt::VerPattern;
+    case THatch::FDiagonal:
+        return Qt::FDiagPattern; // "\\\\"
+    case THatch::BDiagonal:
+        return Qt::BDiagPattern; // "////"
+    case THatch::Cross:
+        return Qt::CrossPattern;
+    case THatch::DiagCross:
+        return Qt::DiagCrossPattern;
     }
     return Qt::HorPattern;
 }
 
 QPolygon ToQPolygon(const TPoint* p, int n) {
     QPolygon poly(n);
-    for (int i = 0; i < n; ++i) poly.setPoint(i, p[i].x, p[i].y);
+    for (int i = 0; i < n; ++i)
+        poly.setPoint(i, p[i].x, p[i].y);
     return poly;
 }
 
 } // namespace
 
-TPainterDc::~TPainterDc() { End(); }
+TPainterDc::~TPainterDc() {
+    End();
+}
 
 bool TPainterDc::Begin(QPaintDevice* device) {
     device_ = device;
@@ -54,8 +65,10 @@ void TPainterDc::End() {
 void TPainterDc::ApplyRop() {
     QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
     if (rasterOps_) {
-        if (state_.rop2 == TRop2::Xor) mode = QPainter::RasterOp_SourceXorDestination;
-        else if (state_.rop2 == TRop2::NotXor) mode = QPainter::RasterOp_NotSourceXorDestination;
+        if (state_.rop2 == TRop2::Xor)
+            mode = QPainter::RasterOp_SourceXorDestination;
+        else if (state_.rop2 == TRop2::NotXor)
+            mode = QPainter::RasterOp_NotSourceXorDestination;
     }
     painter_->setCompositionMode(mode);
 }
@@ -81,11 +94,20 @@ QPen TPainterDc::MakePen() const {
         pen.setJoinStyle(Qt::MiterJoin);
         QList<qreal> dashes;
         switch (p.style) {
-        case TPenStyle::Dash: dashes = {18, 6}; break;
-        case TPenStyle::Dot: dashes = {3, 3}; break;
-        case TPenStyle::DashDot: dashes = {9, 6, 3, 6}; break;
-        case TPenStyle::DashDotDot: dashes = {9, 3, 3, 3, 3, 3}; break;
-        default: break;
+        case TPenStyle::Dash:
+            dashes = {18, 6};
+            break;
+        case TPenStyle::Dot:
+            dashes = {3, 3};
+            break;
+        case TPenStyle::DashDot:
+            dashes = {9, 6, 3, 6};
+            break;
+        case TPenStyle::DashDotDot:
+            dashes = {9, 3, 3, 3, 3, 3};
+            break;
+        default:
+            break;
         }
         if (!dashes.isEmpty()) pen.setDashPattern(dashes);
     } else {
@@ -100,6 +122,7 @@ QPen TPainterDc::MakePen() const {
 void TPainterDc::Stroke(const TPoint* points, int count, bool closed) {
     const TPen& p = state_.pen;
     if (p.style == TPenStyle::Null || !painter_->isActive() || count < 1) return;
+    if (p.width <= 1 && p.style == TPenStyle::Solid && FastLines(points, count, closed)) return;
     ApplyRop();
     bool styled = p.width <= 1 && p.style != TPenStyle::Solid;
     if (styled && state_.bkMode == TBkMode::Opaque) {
@@ -128,14 +151,19 @@ void TPainterDc::Stroke(const TPoint* points, int count, bool closed) {
         painter_->drawLine(points[0].x, points[0].y, points[1].x, points[1].y);
     } else {
         polygon_.resize(count);
-        for (int i = 0; i < count; ++i) polygon_.setPoint(i, points[i].x, points[i].y);
-        if (closed) painter_->drawPolygon(polygon_);
-        else painter_->drawPolyline(polygon_);
+        for (int i = 0; i < count; ++i)
+            polygon_.setPoint(i, points[i].x, points[i].y);
+        if (closed)
+            painter_->drawPolygon(polygon_);
+        else
+            painter_->drawPolyline(polygon_);
     }
     if (styled) painter_->setBackgroundMode(Qt::TransparentMode);
 }
 
-void TPainterDc::DoPolyline(const TPoint* points, int count) { Stroke(points, count, false); }
+void TPainterDc::DoPolyline(const TPoint* points, int count) {
+    Stroke(points, count, false);
+}
 
 void TPainterDc::DoPolygon(const TPoint* points, int count) {
     QPainterPath fill;
@@ -151,7 +179,8 @@ void TPainterDc::DoRectangle(const TRect& r) {
     QPainterPath fill;
     fill.addRect(r.left, r.top, r.Width(), r.Height());
     Fill(fill, state_.brush);
-    TPoint corners[4] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
+    TPoint corners[4] = {
+        {r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
     Stroke(corners, 4, true);
 }
 
@@ -212,8 +241,10 @@ void TPainterDc::DoFillRegion(const TRegion& region, const TBrush& brush) {
 
 void TPainterDc::DoClipChanged() {
     if (!painter_->isActive()) return;
-    if (state_.clip) painter_->setClipRegion(state_.clip->Region());
-    else painter_->setClipping(false);
+    if (state_.clip)
+        painter_->setClipRegion(state_.clip->Region());
+    else
+        painter_->setClipping(false);
 }
 
 void TPainterDc::DoTextOut(int x, int y, std::string_view bytes) {
@@ -241,9 +272,12 @@ void TPainterDc::DoBitBlt(int x, int y, int w, int h, const TBitmap& source, int
     if (!painter_->isActive()) return;
     QPainter::CompositionMode mode = QPainter::CompositionMode_Source;
     if (rasterOps_) {
-        if (rop == TBlitRop::SrcInvert) mode = QPainter::RasterOp_SourceXorDestination;
-        else if (rop == TBlitRop::SrcAnd) mode = QPainter::RasterOp_SourceAndDestination;
-        else if (rop == TBlitRop::SrcPaint) mode = QPainter::RasterOp_SourceOrDestination;
+        if (rop == TBlitRop::SrcInvert)
+            mode = QPainter::RasterOp_SourceXorDestination;
+        else if (rop == TBlitRop::SrcAnd)
+            mode = QPainter::RasterOp_SourceAndDestination;
+        else if (rop == TBlitRop::SrcPaint)
+            mode = QPainter::RasterOp_SourceOrDestination;
     } else {
         mode = QPainter::CompositionMode_SourceOver;
     }
@@ -283,7 +317,9 @@ TTextMetrics TPainterDc::GetTextMetrics() const {
 TImageDc::TImageDc(TBitmap& bitmap) : bitmap_(bitmap) {
     if (!bitmap_.IsNull()) Begin(&bitmap_.Image());
 }
-TImageDc::~TImageDc() { End(); }
+TImageDc::~TImageDc() {
+    End();
+}
 
 TColorRef TImageDc::GetPixel(int x, int y) const {
     if (state_.clip && !state_.clip->Contains(x, y)) return InvalidColor;
@@ -298,15 +334,85 @@ void TImageDc::DoSetPixel(int x, int y, TColorRef c) {
     reinterpret_cast<QRgb*>(img.scanLine(y))[x] = qRgb(RgbRed(c), RgbGreen(c), RgbBlue(c));
 }
 
+namespace {
+// One line from a to b without b, into 32-bit pixels, clipped to `clip`. The
+// minor coordinate of step k is round(k * d / steps) with ties towards a, the
+// same pixels as PixelBeforeEnd gives for the last one.
+template <class Op>
+void RasterLine(uint8_t* bits, qsizetype stride, const QRect& clip, TPoint a, TPoint b, Op op) {
+    int dx = b.x - a.x, dy = b.y - a.y;
+    int adx = std::abs(dx), ady = std::abs(dy);
+    int steps = std::max(adx, ady);
+    if (steps == 0) return;
+    int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+    bool xMajor = adx >= ady;
+    int minor = xMajor ? ady : adx;
+    int e = -steps;
+    int x = a.x, y = a.y;
+    const int cl = clip.left(), cr = clip.right(), ct = clip.top(), cb = clip.bottom();
+    for (int k = 0; k < steps; ++k) {
+        if (x >= cl && x <= cr && y >= ct && y <= cb) op(reinterpret_cast<uint32_t*>(bits + y * stride) + x);
+        e += 2 * minor;
+        if (xMajor) {
+            x += sx;
+            if (e > 0) y += sy, e -= 2 * steps;
+        } else {
+            y += sy;
+            if (e > 0) x += sx, e -= 2 * steps;
+        }
+    }
+}
+} // namespace
+
+bool TImageDc::FastLines(const TPoint* points, int count, bool closed) {
+    QImage& img = bitmap_.Image();
+    if (img.format() != QImage::Format_RGB32 || count < 2) return false;
+    QRect clip(0, 0, img.width(), img.height());
+    if (state_.clip) {
+        const QRegion& r = state_.clip->Region();
+        if (r.rectCount() > 1) return false; // only rectangles are clipped here
+        clip = clip.intersected(r.boundingRect());
+        if (clip.isEmpty()) return true;
+    }
+    const TColorRef c = state_.pen.color;
+    const uint32_t color = 0xFF000000u | (RgbRed(c) << 16) | (RgbGreen(c) << 8) | RgbBlue(c);
+    uint8_t* bits = img.bits();
+    const qsizetype stride = img.bytesPerLine();
+    int n = closed ? count : count - 1;
+    for (int i = 0; i < n; ++i) {
+        TPoint a = points[i], b = points[(i + 1) % count];
+        switch (state_.rop2) {
+        case TRop2::Copy:
+            RasterLine(bits, stride, clip, a, b, [color](uint32_t* p) { *p = color; });
+            break;
+        case TRop2::Xor:
+            RasterLine(bits, stride, clip, a, b, [color](uint32_t* p) { *p = (*p ^ color) | 0xFF000000u; });
+            break;
+        case TRop2::NotXor:
+            RasterLine(bits, stride, clip, a, b, [color](uint32_t* p) { *p = ~(*p ^ color) | 0xFF000000u; });
+            break;
+        }
+    }
+    return true;
+}
+
 // ---- window
 
-TWidgetDc::TWidgetDc(QWidget* widget) { Begin(widget); }
-TWidgetDc::~TWidgetDc() { End(); }
+TWidgetDc::TWidgetDc(QWidget* widget) {
+    Begin(widget);
+}
+TWidgetDc::~TWidgetDc() {
+    End();
+}
 
 // ---- printer
 
-TPrinterDc::TPrinterDc(QPrinter& printer) : printer_(printer) { rasterOps_ = false; }
-TPrinterDc::~TPrinterDc() { EndDoc(); }
+TPrinterDc::TPrinterDc(QPrinter& printer) : printer_(printer) {
+    rasterOps_ = false;
+}
+TPrinterDc::~TPrinterDc() {
+    EndDoc();
+}
 
 bool TPrinterDc::StartDoc() {
     if (started_) return true;
@@ -314,7 +420,9 @@ bool TPrinterDc::StartDoc() {
     return started_;
 }
 
-bool TPrinterDc::NewPage() { return started_ && printer_.newPage(); }
+bool TPrinterDc::NewPage() {
+    return started_ && printer_.newPage();
+}
 
 void TPrinterDc::EndDoc() {
     if (started_) End();
@@ -328,17 +436,28 @@ int TPrinterDc::GetDeviceCaps(TDeviceCap cap) const {
     QRectF pageMm = printer_.pageLayout().paintRect(QPageLayout::Millimeter);
     switch (cap) {
     case TDeviceCap::LogPixelsX:
-    case TDeviceCap::LogPixelsY: return dpi;
-    case TDeviceCap::HorzSize: return static_cast<int>(pageMm.width() + 0.5);
-    case TDeviceCap::VertSize: return static_cast<int>(pageMm.height() + 0.5);
-    case TDeviceCap::HorzRes: return page.width();
-    case TDeviceCap::VertRes: return page.height();
-    case TDeviceCap::PhysicalWidth: return paper.width();
-    case TDeviceCap::PhysicalHeight: return paper.height();
-    case TDeviceCap::PhysicalOffsetX: return page.left() - paper.left();
-    case TDeviceCap::PhysicalOffsetY: return page.top() - paper.top();
-    case TDeviceCap::NumColors: return printer_.colorMode() == QPrinter::Color ? -1 : 2;
-    case TDeviceCap::BitsPixel: return printer_.colorMode() == QPrinter::Color ? 24 : 1;
+    case TDeviceCap::LogPixelsY:
+        return dpi;
+    case TDeviceCap::HorzSize:
+        return static_cast<int>(pageMm.width() + 0.5);
+    case TDeviceCap::VertSize:
+        return static_cast<int>(pageMm.height() + 0.5);
+    case TDeviceCap::HorzRes:
+        return page.width();
+    case TDeviceCap::VertRes:
+        return page.height();
+    case TDeviceCap::PhysicalWidth:
+        return paper.width();
+    case TDeviceCap::PhysicalHeight:
+        return paper.height();
+    case TDeviceCap::PhysicalOffsetX:
+        return page.left() - paper.left();
+    case TDeviceCap::PhysicalOffsetY:
+        return page.top() - paper.top();
+    case TDeviceCap::NumColors:
+        return printer_.colorMode() == QPrinter::Color ? -1 : 2;
+    case TDeviceCap::BitsPixel:
+        return printer_.colorMode() == QPrinter::Color ? 24 : 1;
     }
     return 0;
 }
@@ -355,20 +474,30 @@ TSvgDc::TSvgDc(const std::string& path, int width, int height, int dpi)
     Begin(generator_.get());
 }
 
-TSvgDc::~TSvgDc() { Close(); }
-void TSvgDc::Close() { End(); }
+TSvgDc::~TSvgDc() {
+    Close();
+}
+void TSvgDc::Close() {
+    End();
+}
 
 int TSvgDc::GetDeviceCaps(TDeviceCap cap) const {
     switch (cap) {
     case TDeviceCap::LogPixelsX:
-    case TDeviceCap::LogPixelsY: return dpi_;
+    case TDeviceCap::LogPixelsY:
+        return dpi_;
     case TDeviceCap::HorzRes:
-    case TDeviceCap::PhysicalWidth: return width_;
+    case TDeviceCap::PhysicalWidth:
+        return width_;
     case TDeviceCap::VertRes:
-    case TDeviceCap::PhysicalHeight: return height_;
-    case TDeviceCap::HorzSize: return MulDiv(width_, 254, dpi_ * 10);
-    case TDeviceCap::VertSize: return MulDiv(height_, 254, dpi_ * 10);
-    default: return TDeviceContext::GetDeviceCaps(cap);
+    case TDeviceCap::PhysicalHeight:
+        return height_;
+    case TDeviceCap::HorzSize:
+        return MulDiv(width_, 254, dpi_ * 10);
+    case TDeviceCap::VertSize:
+        return MulDiv(height_, 254, dpi_ * 10);
+    default:
+        return TDeviceContext::GetDeviceCaps(cap);
     }
 }
 

@@ -27,6 +27,11 @@ protected:
     bool Begin(QPaintDevice* device);
     void End();
     bool rasterOps_ = true; // the device understands XOR and friends
+    // Draws one-pixel solid lines without QPainter when the device allows it.
+    virtual bool FastLines(const TPoint* points, int count, bool closed) {
+        (void)points, (void)count, (void)closed;
+        return false;
+    }
 
     void StateChanged() override {}
     void DoPolyline(const TPoint* points, int count) override;
@@ -63,6 +68,7 @@ public:
 
 protected:
     void DoSetPixel(int x, int y, TColorRef c) override;
+    bool FastLines(const TPoint* points, int count, bool closed) override;
 
 private:
     TBitmap& bitmap_;

@@ -23,7 +23,9 @@ TRect BoxOf(const TPoint* p, int n) {
     }
     return b;
 }
-TRect Grow(TRect b, int d) { return {b.left - d, b.top - d, b.right + d, b.bottom + d}; }
+TRect Grow(TRect b, int d) {
+    return {b.left - d, b.top - d, b.right + d, b.bottom + d};
+}
 } // namespace
 
 TRect TRecordingDc::StrokeBox(const TPoint* points, int count, bool closed) const {
@@ -58,7 +60,8 @@ void TRecordingDc::DoRectangle(const TRect& rect) {
     TDcRecord& r = Add(TDcOp::Rectangle);
     r.points = {{rect.left, rect.top}, {rect.right, rect.bottom}};
     // The outline runs through the last pixels inside the rectangle.
-    r.box = state_.pen.style == TPenStyle::Null || state_.pen.width <= 1 ? rect : Grow(rect, state_.pen.width / 2);
+    r.box = state_.pen.style == TPenStyle::Null || state_.pen.width <= 1 ? rect
+                                                                         : Grow(rect, state_.pen.width / 2);
     if (state_.pen.style == TPenStyle::Null && state_.brush.style == TBrushStyle::Null) r.box = {};
 }
 
@@ -74,7 +77,8 @@ void TRecordingDc::DoArc(int kind, const TRect& rect, TPoint start, TPoint end) 
     if (kind == 1)
         outline.push_back({static_cast<int>(std::floor((rect.left + rect.right - 1) / 2.0 + 0.5)),
                            static_cast<int>(std::floor((rect.top + rect.bottom - 1) / 2.0 + 0.5))});
-    r.points = {{rect.left, rect.top}, {rect.right, rect.bottom}, start, end, outline.front(), outline.back()};
+    r.points = {{rect.left, rect.top}, {rect.right, rect.bottom}, start, end, outline.front(),
+                outline.back()};
     TRect b = BoxOf(outline.data(), static_cast<int>(outline.size()));
     r.box = state_.pen.width <= 1 ? b : Grow(b, state_.pen.width / 2);
 }

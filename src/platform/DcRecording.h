@@ -11,8 +11,22 @@
 namespace kv {
 
 enum class TDcOp {
-    Polyline, Polygon, Rectangle, Ellipse, Arc, Pie, Chord, FillRect, SetPixel, FillRegion, Clip, TextOut,
-    BitBlt, Picture, Save, Restore
+    Polyline,
+    Polygon,
+    Rectangle,
+    Ellipse,
+    Arc,
+    Pie,
+    Chord,
+    FillRect,
+    SetPixel,
+    FillRegion,
+    Clip,
+    TextOut,
+    BitBlt,
+    Picture,
+    Save,
+    Restore
 };
 
 struct TDcRecord {

@@ -23,7 +23,8 @@ TRegion TRegion::FromPolygon(const TPoint* points, int count, TFillMode mode) {
     TRegion g;
     if (count < 3) return g;
     QPolygon poly(count);
-    for (int i = 0; i < count; ++i) poly.setPoint(i, points[i].x, points[i].y);
+    for (int i = 0; i < count; ++i)
+        poly.setPoint(i, points[i].x, points[i].y);
     *g.region_ = QRegion(poly, mode == TFillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
     return g;
 }
@@ -34,8 +35,12 @@ TRegion TRegion::Intersected(const TRegion& other) const {
     return g;
 }
 
-bool TRegion::Contains(int x, int y) const { return region_->contains(QPoint(x, y)); }
-bool TRegion::IsEmpty() const { return region_->isEmpty(); }
+bool TRegion::Contains(int x, int y) const {
+    return region_->contains(QPoint(x, y));
+}
+bool TRegion::IsEmpty() const {
+    return region_->isEmpty();
+}
 
 TRect TRegion::Bounds() const {
     QRect b = region_->boundingRect();
@@ -45,10 +50,13 @@ TRect TRegion::Bounds() const {
 
 std::vector<TRect> TRegion::Rects() const {
     std::vector<TRect> out;
-    for (const QRect& q : *region_) out.push_back({q.left(), q.top(), q.left() + q.width(), q.top() + q.height()});
+    for (const QRect& q : *region_)
+        out.push_back({q.left(), q.top(), q.left() + q.width(), q.top() + q.height()});
     return out;
 }
 
-const QRegion& TRegion::Region() const { return *region_; }
+const QRegion& TRegion::Region() const {
+    return *region_;
+}
 
 } // namespace kv

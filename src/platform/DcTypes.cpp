@@ -34,8 +34,12 @@ TScreenDescription ScreenDescription() {
     return d;
 }
 
-void SetScreenDescription(const TScreenDescription& d) { Installed() = d; }
-void ClearScreenDescription() { Installed().reset(); }
+void SetScreenDescription(const TScreenDescription& d) {
+    Installed() = d;
+}
+void ClearScreenDescription() {
+    Installed().reset();
+}
 
 int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
     if (c == 0) return -1;

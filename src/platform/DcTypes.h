@@ -13,9 +13,15 @@ using TColorRef = uint32_t;
 constexpr TColorRef Rgb(int r, int g, int b) {
     return static_cast<TColorRef>((r & 255) | ((g & 255) << 8) | ((b & 255) << 16));
 }
-constexpr int RgbRed(TColorRef c) { return c & 255; }
-constexpr int RgbGreen(TColorRef c) { return (c >> 8) & 255; }
-constexpr int RgbBlue(TColorRef c) { return (c >> 16) & 255; }
+constexpr int RgbRed(TColorRef c) {
+    return c & 255;
+}
+constexpr int RgbGreen(TColorRef c) {
+    return (c >> 8) & 255;
+}
+constexpr int RgbBlue(TColorRef c) {
+    return (c >> 16) & 255;
+}
 inline constexpr TColorRef InvalidColor = 0xFFFFFFFFu;
 
 struct TPoint {
@@ -38,20 +44,37 @@ struct TRect {
 // The numbering is that of the metafile records.
 enum class TPenStyle : uint32_t { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4, Null = 5 };
 enum class TBrushStyle : uint32_t { Solid = 0, Null = 1, Hatched = 2 };
-enum class THatch : uint32_t { Horizontal = 0, Vertical = 1, FDiagonal = 2, BDiagonal = 3, Cross = 4, DiagCross = 5 };
+enum class THatch : uint32_t {
+    Horizontal = 0,
+    Vertical = 1,
+    FDiagonal = 2,
+    BDiagonal = 3,
+    Cross = 4,
+    DiagCross = 5
+};
 enum class TBkMode : uint32_t { Transparent = 1, Opaque = 2 };
 enum class TFillMode : uint32_t { Alternate = 1, Winding = 2 };
 enum class TArcDirection : uint32_t { CounterClockwise = 1, Clockwise = 2 };
 // Raster operations of pens and fills that the figures use.
 enum class TRop2 : uint32_t { Xor = 7, NotXor = 10, Copy = 13 };
 // Raster operations of bit blits.
-enum class TBlitRop : uint32_t { SrcCopy = 0x00CC0020, SrcInvert = 0x00660046, SrcAnd = 0x008800C6, SrcPaint = 0x00EE0086 };
+enum class TBlitRop : uint32_t {
+    SrcCopy = 0x00CC0020,
+    SrcInvert = 0x00660046,
+    SrcAnd = 0x008800C6,
+    SrcPaint = 0x00EE0086
+};
 
 // Text alignment flags (combine one horizontal and one vertical value).
 enum : uint32_t {
-    TaNoUpdateCp = 0, TaUpdateCp = 1,
-    TaLeft = 0, TaRight = 2, TaCenter = 6,
-    TaTop = 0, TaBottom = 8, TaBaseline = 24,
+    TaNoUpdateCp = 0,
+    TaUpdateCp = 1,
+    TaLeft = 0,
+    TaRight = 2,
+    TaCenter = 6,
+    TaTop = 0,
+    TaBottom = 8,
+    TaBaseline = 24,
 };
 
 // A styled pen wider than one pixel draws solid; width 0 means one pixel.
@@ -77,8 +100,18 @@ struct TTextMetrics {
 };
 
 enum class TDeviceCap {
-    LogPixelsX, LogPixelsY, HorzSize, VertSize, HorzRes, VertRes,
-    PhysicalOffsetX, PhysicalOffsetY, PhysicalWidth, PhysicalHeight, NumColors, BitsPixel
+    LogPixelsX,
+    LogPixelsY,
+    HorzSize,
+    VertSize,
+    HorzRes,
+    VertRes,
+    PhysicalOffsetX,
+    PhysicalOffsetY,
+    PhysicalWidth,
+    PhysicalHeight,
+    NumColors,
+    BitsPixel
 };
 
 // What the drawing code needs to know of the screen. Tests install a fixed one

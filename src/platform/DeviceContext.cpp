@@ -93,7 +93,9 @@ bool TDeviceContext::RestoreDC(int level) {
     return true;
 }
 
-TPoint TDeviceContext::MoveTo(int x, int y) { return Exchange(state_.position, TPoint{x, y}); }
+TPoint TDeviceContext::MoveTo(int x, int y) {
+    return Exchange(state_.position, TPoint{x, y});
+}
 
 void TDeviceContext::LineTo(int x, int y) {
     TPoint pts[2] = {state_.position, {x, y}};
@@ -127,15 +129,25 @@ void TDeviceContext::Chord(int l, int t, int r, int b, int xs, int ys, int xe, i
 void TDeviceContext::FillRect(const TRect& r, const TBrush& brush) {
     if (!r.IsEmpty()) DoFillRect(r, brush);
 }
-void TDeviceContext::SetPixel(int x, int y, TColorRef c) { DoSetPixel(x, y, c); }
-TColorRef TDeviceContext::GetPixel(int, int) const { return InvalidColor; }
+void TDeviceContext::SetPixel(int x, int y, TColorRef c) {
+    DoSetPixel(x, y, c);
+}
+TColorRef TDeviceContext::GetPixel(int, int) const {
+    return InvalidColor;
+}
 
-void TDeviceContext::PaintRegion(const TRegion& region) { DoFillRegion(region, state_.brush); }
-void TDeviceContext::FillRegion(const TRegion& region, const TBrush& brush) { DoFillRegion(region, brush); }
+void TDeviceContext::PaintRegion(const TRegion& region) {
+    DoFillRegion(region, state_.brush);
+}
+void TDeviceContext::FillRegion(const TRegion& region, const TBrush& brush) {
+    DoFillRegion(region, brush);
+}
 
 void TDeviceContext::SelectClipRegion(const TRegion* region) {
-    if (region) state_.clip = *region;
-    else state_.clip.reset();
+    if (region)
+        state_.clip = *region;
+    else
+        state_.clip.reset();
     DoClipChanged();
 }
 
@@ -151,8 +163,10 @@ void TDeviceContext::TextOut(int x, int y, std::string_view bytes) {
         y = state_.position.y;
         TSize s = GetTextExtent(bytes);
         uint32_t h = state_.textAlign & TaCenter;
-        if (h == TaLeft) state_.position.x += s.cx;
-        else if (h == TaRight) state_.position.x -= s.cx;
+        if (h == TaLeft)
+            state_.position.x += s.cx;
+        else if (h == TaRight)
+            state_.position.x -= s.cx;
     }
     DoTextOut(x, y, bytes);
 }
@@ -188,18 +202,29 @@ void TDeviceContext::DrawPicture(const TEmfPicture& picture, const TRect& r) {
 int TDeviceContext::GetDeviceCaps(TDeviceCap cap) const {
     TScreenDescription s = ScreenDescription();
     switch (cap) {
-    case TDeviceCap::LogPixelsX: return s.logPixelsX;
-    case TDeviceCap::LogPixelsY: return s.logPixelsY;
-    case TDeviceCap::HorzSize: return s.widthMm;
-    case TDeviceCap::VertSize: return s.heightMm;
-    case TDeviceCap::HorzRes: return s.widthPixels;
-    case TDeviceCap::VertRes: return s.heightPixels;
-    case TDeviceCap::PhysicalWidth: return s.widthPixels;
-    case TDeviceCap::PhysicalHeight: return s.heightPixels;
+    case TDeviceCap::LogPixelsX:
+        return s.logPixelsX;
+    case TDeviceCap::LogPixelsY:
+        return s.logPixelsY;
+    case TDeviceCap::HorzSize:
+        return s.widthMm;
+    case TDeviceCap::VertSize:
+        return s.heightMm;
+    case TDeviceCap::HorzRes:
+        return s.widthPixels;
+    case TDeviceCap::VertRes:
+        return s.heightPixels;
+    case TDeviceCap::PhysicalWidth:
+        return s.widthPixels;
+    case TDeviceCap::PhysicalHeight:
+        return s.heightPixels;
     case TDeviceCap::PhysicalOffsetX:
-    case TDeviceCap::PhysicalOffsetY: return 0;
-    case TDeviceCap::NumColors: return -1;
-    case TDeviceCap::BitsPixel: return s.bitsPerPixel;
+    case TDeviceCap::PhysicalOffsetY:
+        return 0;
+    case TDeviceCap::NumColors:
+        return -1;
+    case TDeviceCap::BitsPixel:
+        return s.bitsPerPixel;
     }
     return 0;
 }
@@ -219,7 +244,9 @@ double ParamOfRay(const TEllipseFrame& e, TPoint p) {
     if (dx == 0 && dy == 0) dx = 1;
     return std::atan2(dy / e.b, dx / e.a);
 }
-int RoundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+int RoundHalfUp(double v) {
+    return static_cast<int>(std::floor(v + 0.5));
+}
 } // namespace
 
 TPoint PixelBeforeEnd(TPoint a, TPoint b) {

@@ -116,7 +116,8 @@ protected:
     virtual void DoClipChanged() = 0;
     // (x, y) is the reference point after alignment rules; the backend applies alignment.
     virtual void DoTextOut(int x, int y, std::string_view bytes) = 0;
-    virtual void DoBitBlt(int x, int y, int w, int h, const TBitmap& source, int sx, int sy, TBlitRop rop) = 0;
+    virtual void DoBitBlt(int x, int y, int w, int h, const TBitmap& source, int sx, int sy,
+                          TBlitRop rop) = 0;
     virtual void DoDrawPicture(const TEmfPicture& picture, const TRect& r) = 0;
     virtual void DoSaveRestore(bool save, int level) { (void)save, (void)level; }
 

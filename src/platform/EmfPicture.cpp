@@ -53,11 +53,13 @@ bool TEmfPicture::ReadHeader(const std::vector<uint8_t>& bytes, TEmfHeaderInfo* 
     h.devicePixels.cy = r.I32();
     h.deviceMm.cx = r.I32();
     h.deviceMm.cy = r.I32();
-    if (!r.Ok() || signature != 0x464D4520 || h.totalBytes > bytes.size() || h.totalBytes < size) return false;
+    if (!r.Ok() || signature != 0x464D4520 || h.totalBytes > bytes.size() || h.totalBytes < size)
+        return false;
     if (nDesc > 0) {
         if (offDesc < 88 || offDesc > size || nDesc > (size - offDesc) / 2) return false;
         for (uint32_t i = 0; i < nDesc; ++i)
-            h.description.push_back(static_cast<char16_t>(bytes[offDesc + 2 * i] | (bytes[offDesc + 2 * i + 1] << 8)));
+            h.description.push_back(
+                static_cast<char16_t>(bytes[offDesc + 2 * i] | (bytes[offDesc + 2 * i + 1] << 8)));
     }
     if (out) *out = h;
     return true;
@@ -103,7 +105,8 @@ void TEmfPicture::Render(QPainter& painter, const QRectF& target) const {
     double pxPerMm100X = h.deviceMm.cx > 0 ? h.devicePixels.cx / (h.deviceMm.cx * 100.0) : 0;
     double pxPerMm100Y = h.deviceMm.cy > 0 ? h.devicePixels.cy / (h.deviceMm.cy * 100.0) : 0;
     double fl = h.frame.left * pxPerMm100X, ft = h.frame.top * pxPerMm100Y;
-    double fw = (h.frame.right - h.frame.left) * pxPerMm100X, fh = (h.frame.bottom - h.frame.top) * pxPerMm100Y;
+    double fw = (h.frame.right - h.frame.left) * pxPerMm100X,
+           fh = (h.frame.bottom - h.frame.top) * pxPerMm100Y;
     QRectF svgRect = target;
     QSize svgSize = cache_->renderer->defaultSize();
     if (fw > 0 && fh > 0 && svgSize.width() > 0 && svgSize.height() > 0) {

@@ -16,8 +16,8 @@ class QRectF;
 namespace kv {
 
 struct TEmfHeaderInfo {
-    TRect bounds;     // device units
-    TRect frame;      // 0.01 mm
+    TRect bounds; // device units
+    TRect frame;  // 0.01 mm
     uint32_t totalBytes = 0;
     uint32_t recordCount = 0;
     uint16_t handleCount = 0;

@@ -15,20 +15,50 @@ namespace kv {
 
 namespace {
 enum : uint32_t {
-    EmrHeader = 1, EmrPolygon = 3, EmrPolyline = 4, EmrEof = 14, EmrSetPixelV = 15, EmrSetBkMode = 18,
-    EmrSetPolyFillMode = 19, EmrSetRop2 = 20, EmrSetTextAlign = 22, EmrSetTextColor = 24, EmrSetBkColor = 25,
-    EmrIntersectClipRect = 30, EmrSaveDc = 33, EmrRestoreDc = 34, EmrSetWorldTransform = 35, EmrModifyWorldTransform = 36,
-    EmrSelectObject = 37, EmrCreatePen = 38, EmrCreateBrushIndirect = 39, EmrDeleteObject = 40, EmrEllipse = 42,
-    EmrRectangle = 43, EmrArc = 45, EmrChord = 46, EmrPie = 47, EmrSelectPalette = 48, EmrCreatePalette = 49,
-    EmrSetArcDirection = 57, EmrFillRgn = 71, EmrFrameRgn = 72, EmrExtSelectClipRgn = 75, EmrBitBlt = 76,
-    EmrExtCreateFontIndirectW = 82, EmrExtTextOutW = 84, EmrCreateMonoBrush = 93,
-    EmrCreateDibPatternBrushPt = 94, EmrExtCreatePen = 95
+    EmrHeader = 1,
+    EmrPolygon = 3,
+    EmrPolyline = 4,
+    EmrEof = 14,
+    EmrSetPixelV = 15,
+    EmrSetBkMode = 18,
+    EmrSetPolyFillMode = 19,
+    EmrSetRop2 = 20,
+    EmrSetTextAlign = 22,
+    EmrSetTextColor = 24,
+    EmrSetBkColor = 25,
+    EmrIntersectClipRect = 30,
+    EmrSaveDc = 33,
+    EmrRestoreDc = 34,
+    EmrSetWorldTransform = 35,
+    EmrModifyWorldTransform = 36,
+    EmrSelectObject = 37,
+    EmrCreatePen = 38,
+    EmrCreateBrushIndirect = 39,
+    EmrDeleteObject = 40,
+    EmrEllipse = 42,
+    EmrRectangle = 43,
+    EmrArc = 45,
+    EmrChord = 46,
+    EmrPie = 47,
+    EmrSelectPalette = 48,
+    EmrCreatePalette = 49,
+    EmrSetArcDirection = 57,
+    EmrFillRgn = 71,
+    EmrFrameRgn = 72,
+    EmrExtSelectClipRgn = 75,
+    EmrBitBlt = 76,
+    EmrExtCreateFontIndirectW = 82,
+    EmrExtTextOutW = 84,
+    EmrCreateMonoBrush = 93,
+    EmrCreateDibPatternBrushPt = 94,
+    EmrExtCreatePen = 95
 };
 constexpr uint32_t StockNullBrush = 0x80000005, StockNullPen = 0x80000008;
 constexpr uint32_t RgnCopy = 5;
 
 void PutU32(std::vector<uint8_t>& d, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) d[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        d[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 uint32_t GetU32(const std::vector<uint8_t>& d, size_t at) {
     return d[at] | (d[at + 1] << 8) | (d[at + 2] << 16) | (static_cast<uint32_t>(d[at + 3]) << 24);
@@ -73,7 +103,8 @@ TRect TEmfDc::FrameForPixels(int width, int height, const TScreenDescription& s)
 }
 
 TEmfDc::TEmfDc(const TRect& frame, std::u16string description, const TScreenDescription& reference)
-    : cache_(std::make_unique<TObjectCache>()), reference_(reference), frame_(frame), description_(std::move(description)) {
+    : cache_(std::make_unique<TObjectCache>()), reference_(reference), frame_(frame),
+      description_(std::move(description)) {
     emitted_.push_back({});
     emitted_.back().valid = true;
     // Header; totals are filled in by Finish.
@@ -96,7 +127,8 @@ TEmfDc::TEmfDc(const TRect& frame, std::u16string description, const TScreenDesc
     out_.U32(0), out_.U32(0), out_.U32(0); // pixel format, OpenGL
     out_.I32(reference_.widthMm * 1000);
     out_.I32(reference_.heightMm * 1000);
-    for (char16_t c : description_) out_.U16(c);
+    for (char16_t c : description_)
+        out_.U16(c);
     End(h);
 }
 
@@ -110,7 +142,8 @@ size_t TEmfDc::Begin(uint32_t type) {
 }
 
 void TEmfDc::End(size_t start) {
-    while (out_.Size() % 4) out_.U8(0);
+    while (out_.Size() % 4)
+        out_.U8(0);
     PutU32(out_.Data(), start + 4, static_cast<uint32_t>(out_.Size() - start));
     ++records_;
 }
@@ -118,7 +151,8 @@ void TEmfDc::End(size_t start) {
 void TEmfDc::Bounds(const TRect& r) {
     if (r.IsEmpty()) return;
     TRect inclusive{r.left, r.top, r.right - 1, r.bottom - 1};
-    if (!haveBounds_) bounds_ = inclusive;
+    if (!haveBounds_)
+        bounds_ = inclusive;
     else
         bounds_ = {std::min(bounds_.left, inclusive.left), std::min(bounds_.top, inclusive.top),
                    std::max(bounds_.right, inclusive.right), std::max(bounds_.bottom, inclusive.bottom)};
@@ -215,8 +249,10 @@ void TEmfDc::Sync(bool pen, bool brush, bool font, bool text) {
         e.font = state_.font;
         e.fontHandle = handle;
     }
-    if (text || (pen && state_.pen.style != TPenStyle::Solid) || (brush && state_.brush.style == TBrushStyle::Hatched)) {
-        if (e.bkMode != state_.bkMode) setValue(EmrSetBkMode, static_cast<uint32_t>(e.bkMode = state_.bkMode));
+    if (text || (pen && state_.pen.style != TPenStyle::Solid) ||
+        (brush && state_.brush.style == TBrushStyle::Hatched)) {
+        if (e.bkMode != state_.bkMode)
+            setValue(EmrSetBkMode, static_cast<uint32_t>(e.bkMode = state_.bkMode));
         if (e.bkColor != state_.bkColor) setValue(EmrSetBkColor, e.bkColor = state_.bkColor);
     }
     if (text) {
@@ -244,7 +280,8 @@ void TEmfDc::DoPolyline(const TPoint* points, int count) {
     size_t s = Begin(EmrPolyline);
     RectL(out_, {b.left, b.top, b.right - 1, b.bottom - 1});
     out_.U32(static_cast<uint32_t>(count));
-    for (int i = 0; i < count; ++i) out_.I32(points[i].x), out_.I32(points[i].y);
+    for (int i = 0; i < count; ++i)
+        out_.I32(points[i].x), out_.I32(points[i].y);
     End(s);
 }
 
@@ -256,7 +293,8 @@ void TEmfDc::DoPolygon(const TPoint* points, int count) {
     size_t s = Begin(EmrPolygon);
     RectL(out_, {b.left, b.top, b.right - 1, b.bottom - 1});
     out_.U32(static_cast<uint32_t>(count));
-    for (int i = 0; i < count; ++i) out_.I32(points[i].x), out_.I32(points[i].y);
+    for (int i = 0; i < count; ++i)
+        out_.I32(points[i].x), out_.I32(points[i].y);
     End(s);
 }
 
@@ -311,7 +349,8 @@ void TEmfDc::WriteRgnData(const TRegion& region) {
     out_.U32(static_cast<uint32_t>(rects.size()));
     out_.U32(static_cast<uint32_t>(rects.size() * 16));
     out_.I32(b.left), out_.I32(b.top), out_.I32(b.right), out_.I32(b.bottom);
-    for (const TRect& r : rects) out_.I32(r.left), out_.I32(r.top), out_.I32(r.right), out_.I32(r.bottom);
+    for (const TRect& r : rects)
+        out_.I32(r.left), out_.I32(r.top), out_.I32(r.right), out_.I32(r.bottom);
 }
 
 void TEmfDc::DoFillRegion(const TRegion& region, const TBrush& brush) {
@@ -359,10 +398,11 @@ void TEmfDc::DoTextOut(int x, int y, std::string_view bytes) {
     if (finished_ || bytes.empty()) return;
     Sync(false, false, true, true);
     // Symbol fonts keep their bytes; the reader maps them with the font.
-    std::u32string text = state_.font.IsSymbol() ? std::u32string(bytes.begin(), bytes.end())
-                                                 : DrawnText(state_.font, bytes);
+    std::u32string text =
+        state_.font.IsSymbol() ? std::u32string(bytes.begin(), bytes.end()) : DrawnText(state_.font, bytes);
     if (state_.font.IsSymbol())
-        for (char32_t& c : text) c &= 0xFF; // bytes, not sign-extended chars
+        for (char32_t& c : text)
+            c &= 0xFF; // bytes, not sign-extended chars
     QFont qf = ToQFont(state_.font);
     QFontMetrics m(qf);
     QString drawn = DrawnQString(state_.font, bytes);
@@ -382,9 +422,12 @@ void TEmfDc::DoTextOut(int x, int y, std::string_view bytes) {
     out_.U32(0); // options
     RectL(out_, {0, 0, -1, -1});
     out_.U32(dxOffset);
-    for (char32_t c : text) out_.U16(static_cast<uint16_t>(c));
-    while ((out_.Size() - s) < dxOffset) out_.U8(0);
-    for (int i = 0; i < drawn.size(); ++i) out_.I32(m.horizontalAdvance(drawn.at(i)));
+    for (char32_t c : text)
+        out_.U16(static_cast<uint16_t>(c));
+    while ((out_.Size() - s) < dxOffset)
+        out_.U8(0);
+    for (int i = 0; i < drawn.size(); ++i)
+        out_.I32(m.horizontalAdvance(drawn.at(i)));
     End(s);
 }
 
@@ -399,7 +442,8 @@ void TEmfDc::DoBitBlt(int x, int y, int w, int h, const TBitmap& source, int sx,
     out_.I32(x), out_.I32(y), out_.I32(w), out_.I32(h);
     out_.U32(static_cast<uint32_t>(rop));
     out_.I32(0), out_.I32(0); // source origin inside the bits
-    for (float f : {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f}) Float(out_, f);
+    for (float f : {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f})
+        Float(out_, f);
     out_.U32(state_.bkColor);
     out_.U32(0); // RGB colours
     out_.U32(100), out_.U32(40), out_.U32(140), out_.U32(bitsSize);
@@ -408,8 +452,10 @@ void TEmfDc::DoBitBlt(int x, int y, int w, int h, const TBitmap& source, int sx,
     out_.I32(3780), out_.I32(3780), out_.U32(0), out_.U32(0);
     for (int row = h - 1; row >= 0; --row) {
         const uint8_t* line = part.constScanLine(row);
-        for (int i = 0; i < w; ++i) out_.U8(line[3 * i + 2]), out_.U8(line[3 * i + 1]), out_.U8(line[3 * i]);
-        for (uint32_t pad = static_cast<uint32_t>(w) * 3; pad < stride; ++pad) out_.U8(0);
+        for (int i = 0; i < w; ++i)
+            out_.U8(line[3 * i + 2]), out_.U8(line[3 * i + 1]), out_.U8(line[3 * i]);
+        for (uint32_t pad = static_cast<uint32_t>(w) * 3; pad < stride; ++pad)
+            out_.U8(0);
     }
     End(s);
 }
@@ -447,11 +493,24 @@ void TEmfDc::DoDrawPicture(const TEmfPicture& picture, const TRect& r) {
             }
         };
         switch (type) {
-        case EmrSelectObject: case EmrDeleteObject: case EmrCreatePen: case EmrCreateBrushIndirect:
-        case EmrExtCreateFontIndirectW: case EmrCreateMonoBrush: case EmrCreateDibPatternBrushPt:
-        case EmrExtCreatePen: case EmrCreatePalette: case EmrSelectPalette: shift(8); break;
-        case EmrFillRgn: case EmrFrameRgn: shift(28); break;
-        default: break;
+        case EmrSelectObject:
+        case EmrDeleteObject:
+        case EmrCreatePen:
+        case EmrCreateBrushIndirect:
+        case EmrExtCreateFontIndirectW:
+        case EmrCreateMonoBrush:
+        case EmrCreateDibPatternBrushPt:
+        case EmrExtCreatePen:
+        case EmrCreatePalette:
+        case EmrSelectPalette:
+            shift(8);
+            break;
+        case EmrFillRgn:
+        case EmrFrameRgn:
+            shift(28);
+            break;
+        default:
+            break;
         }
         out_.Bytes(rec.data(), rec.size());
         ++records_;
@@ -464,7 +523,8 @@ void TEmfDc::DoDrawPicture(const TEmfPicture& picture, const TRect& r) {
     // Outside pictures the world transform is always the identity; saying so
     // again helps readers that do not restore it with the state.
     s = Begin(EmrSetWorldTransform);
-    for (float f : {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f}) Float(out_, f);
+    for (float f : {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f})
+        Float(out_, f);
     End(s);
     // The reader's selections are back to what they were before the picture.
 }
@@ -515,15 +575,22 @@ bool TEmfDc::SaveToFile(const std::string& path) {
 
 int TEmfDc::GetDeviceCaps(TDeviceCap cap) const {
     switch (cap) {
-    case TDeviceCap::LogPixelsX: return reference_.logPixelsX;
-    case TDeviceCap::LogPixelsY: return reference_.logPixelsY;
-    case TDeviceCap::HorzSize: return reference_.widthMm;
-    case TDeviceCap::VertSize: return reference_.heightMm;
+    case TDeviceCap::LogPixelsX:
+        return reference_.logPixelsX;
+    case TDeviceCap::LogPixelsY:
+        return reference_.logPixelsY;
+    case TDeviceCap::HorzSize:
+        return reference_.widthMm;
+    case TDeviceCap::VertSize:
+        return reference_.heightMm;
     case TDeviceCap::HorzRes:
-    case TDeviceCap::PhysicalWidth: return reference_.widthPixels;
+    case TDeviceCap::PhysicalWidth:
+        return reference_.widthPixels;
     case TDeviceCap::VertRes:
-    case TDeviceCap::PhysicalHeight: return reference_.heightPixels;
-    default: return TDeviceContext::GetDeviceCaps(cap);
+    case TDeviceCap::PhysicalHeight:
+        return reference_.heightPixels;
+    default:
+        return TDeviceContext::GetDeviceCaps(cap);
     }
 }
 

@@ -15,7 +15,8 @@ void TLogFont::Write(TBinaryWriter& w) const {
     w.I32(escapement);
     w.I32(orientation);
     w.I32(weight);
-    for (uint8_t b : {italic, underline, strikeOut, charSet, outPrecision, clipPrecision, quality, pitchAndFamily})
+    for (uint8_t b :
+         {italic, underline, strikeOut, charSet, outPrecision, clipPrecision, quality, pitchAndFamily})
         w.U8(b);
     w.FixedText(faceName, LogFontFaceBytes);
 }
@@ -39,7 +40,9 @@ TLogFont TLogFont::Read(TBinaryReader& r) {
     return f;
 }
 
-bool TLogFont::IsSymbol() const { return charSet == SymbolCharset || faceName == "Symbol"; }
+bool TLogFont::IsSymbol() const {
+    return charSet == SymbolCharset || faceName == "Symbol";
+}
 
 TLogFont MakeLogFont(std::string_view face, int points, int dpi, uint8_t charSet) {
     TLogFont f;
@@ -69,8 +72,8 @@ const char16_t SymbolHigh[96] = {
     0x25CA, 0x2329, 0x00AE, 0x00A9, 0x2122, 0x2211, 0x239B, 0x239C, 0x239D, 0x23A1, 0x23A2, 0x23A3, 0x23A7,
     0x23A8, 0x23A9, 0x23AA,
     // 0xF0
-    0, 0x232A, 0x222B, 0x2320, 0x23AE, 0x2321, 0x239E, 0x239F, 0x23A0, 0x23A4, 0x23A5, 0x23A6, 0x23AB,
-    0x23AC, 0x23AD, 0};
+    0, 0x232A, 0x222B, 0x2320, 0x23AE, 0x2321, 0x239E, 0x239F, 0x23A0, 0x23A4, 0x23A5, 0x23A6, 0x23AB, 0x23AC,
+    0x23AD, 0};
 const char16_t SymbolLow[96] = {
     // 0x20
     0x0020, 0x0021, 0x2200, 0x0023, 0x2203, 0x0025, 0x0026, 0x220B, 0x0028, 0x0029, 0x2217, 0x002B, 0x002C,
@@ -149,23 +152,30 @@ QFont ToQFont(const TLogFont& lf) {
     q.setStrikeOut(lf.strikeOut != 0);
     q.setKerning(false);
     q.setHintingPreference(QFont::PreferFullHinting);
-    if (lf.quality == 4 /* antialiased */) q.setStyleStrategy(QFont::PreferAntialias);
-    else q.setStyleStrategy(QFont::NoAntialias);
+    if (lf.quality == 4 /* antialiased */)
+        q.setStyleStrategy(QFont::PreferAntialias);
+    else
+        q.setStyleStrategy(QFont::NoAntialias);
     return q;
 }
 
 TLogFont FromQFont(const QFont& q, int dpi) {
     TLogFont lf;
-    if (q.pixelSize() > 0) lf.height = -q.pixelSize();
-    else lf.height = -static_cast<int32_t>(q.pointSizeF() * dpi / 72.0 + 0.5);
+    if (q.pixelSize() > 0)
+        lf.height = -q.pixelSize();
+    else
+        lf.height = -static_cast<int32_t>(q.pointSizeF() * dpi / 72.0 + 0.5);
     lf.weight = static_cast<int32_t>(q.weight());
     lf.italic = q.italic() ? 1 : 0;
     lf.underline = q.underline() ? 1 : 0;
     lf.strikeOut = q.strikeOut() ? 1 : 0;
     std::string face = Utf8ToCp1252(q.family().toStdString());
-    if (face == "Liberation Mono") face = "Courier New";
-    else if (face == "Liberation Serif") face = "Times New Roman";
-    else if (face == "Liberation Sans") face = "Arial";
+    if (face == "Liberation Mono")
+        face = "Courier New";
+    else if (face == "Liberation Serif")
+        face = "Times New Roman";
+    else if (face == "Liberation Sans")
+        face = "Arial";
     lf.faceName = face.substr(0, LogFontFaceBytes - 1);
     lf.charSet = lf.faceName == "Symbol" ? SymbolCharset : AnsiCharset;
     return lf;

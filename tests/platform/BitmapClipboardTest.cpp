@@ -43,7 +43,8 @@ TEST(Bitmap, SavesAndLoadsBmpIn24And8Bits) {
         ASSERT_EQ(back.Width(), 33);
         ASSERT_EQ(back.Height(), 17);
         for (int y = 0; y < 17; ++y)
-            for (int x = 0; x < 33; ++x) ASSERT_EQ(back.Pixel(x, y), b.Pixel(x, y)) << bits << " " << x << "," << y;
+            for (int x = 0; x < 33; ++x)
+                ASSERT_EQ(back.Pixel(x, y), b.Pixel(x, y)) << bits << " " << x << "," << y;
     }
 }
 

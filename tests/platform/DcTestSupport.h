@@ -23,7 +23,8 @@ inline TRect InkBox(const TBitmap& b, TColorRef background = Rgb(255, 255, 255))
 inline int CountColor(const TBitmap& b, TColorRef c) {
     int n = 0;
     for (int y = 0; y < b.Height(); ++y)
-        for (int x = 0; x < b.Width(); ++x) n += b.Pixel(x, y) == c;
+        for (int x = 0; x < b.Width(); ++x)
+            n += b.Pixel(x, y) == c;
     return n;
 }
 

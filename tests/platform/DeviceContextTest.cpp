@@ -15,8 +15,8 @@ namespace {
 
 using test::InkBox;
 
-const TColorRef Black = Rgb(0, 0, 0), White = Rgb(255, 255, 255), Red = Rgb(255, 0, 0),
-                Blue = Rgb(0, 0, 255), Green = Rgb(0, 160, 0);
+const TColorRef Black = Rgb(0, 0, 0), White = Rgb(255, 255, 255), Red = Rgb(255, 0, 0), Blue = Rgb(0, 0, 255),
+                Green = Rgb(0, 160, 0);
 
 struct TCase {
     const char* name;
@@ -60,9 +60,14 @@ std::vector<TCase> Cases() {
              dc.Rectangle(10, 10, 50, 30);
          },
          0},
-        {"rectangle pen 3", [](TDeviceContext& dc) { dc.SelectPen({TPenStyle::Solid, 3, Blue}), dc.Rectangle(10, 10, 50, 30); }, 1},
+        {"rectangle pen 3",
+         [](TDeviceContext& dc) {
+             dc.SelectPen({TPenStyle::Solid, 3, Blue}), dc.Rectangle(10, 10, 50, 30);
+         },
+         1},
         {"ellipse", [](TDeviceContext& dc) { dc.Ellipse(10, 10, 110, 60); }, 0},
-        {"circle red", [](TDeviceContext& dc) { dc.SelectBrush(TBrush::Solid(Red)), dc.Ellipse(30, 30, 71, 71); }, 0},
+        {"circle red",
+         [](TDeviceContext& dc) { dc.SelectBrush(TBrush::Solid(Red)), dc.Ellipse(30, 30, 71, 71); }, 0},
         {"polygon alternate",
          [](TDeviceContext& dc) {
              TPoint p[] = {{10, 10}, {80, 15}, {40, 70}};
@@ -77,7 +82,10 @@ std::vector<TCase> Cases() {
          },
          0},
         {"fill rect hatched",
-         [](TDeviceContext& dc) { dc.FillRect({8, 8, 40, 24}, TBrush::Hatched(THatch::Cross, Blue)); }, 0},
+         [](TDeviceContext& dc) {
+             dc.FillRect({8, 8, 40, 24}, TBrush::Hatched(THatch::Cross, Blue));
+         },
+         0},
         {"pie", [](TDeviceContext& dc) { dc.Pie(10, 10, 110, 70, 110, 40, 60, 0); }, 0},
         {"chord", [](TDeviceContext& dc) { dc.Chord(10, 10, 110, 70, 110, 40, 10, 40); }, 0},
         {"pixel", [](TDeviceContext& dc) { dc.SetPixel(33, 44, Red); }, 0},
@@ -178,8 +186,10 @@ std::vector<int> Runs(const TBitmap& b, int y, int x0, int x1, TColorRef ink) {
     int n = 0;
     for (int x = x0; x < x1; ++x) {
         bool isInk = b.Pixel(x, y) == ink;
-        if (isInk == on) ++n;
-        else runs.push_back(n), n = 1, on = !on;
+        if (isInk == on)
+            ++n;
+        else
+            runs.push_back(n), n = 1, on = !on;
     }
     runs.push_back(n);
     return runs;
@@ -244,11 +254,6 @@ TEST(DeviceContext, HatchesHaveTheirDirectionsAndOpaqueGaps) {
     };
     // Every ink pixel on lines x + y = const ("/") or x - y = const ("\").
     auto onDiagonal = [](const TBitmap& b, int sign) {
-        for (int k = 0; k < 8; ++k) {
-            bool all = true;
-            for (int i = 0; i < 24 && all; ++i) all = b.Pixel(4 + i, sign > 0 ? 28 - i : 4 + i + 0) == Blue || false;
-            (void)all;
-        }
         int slash = 0, back = 0;
         for (int y = 1; y < 31; ++y)
             for (int x = 1; x < 31; ++x)
@@ -259,8 +264,8 @@ TEST(DeviceContext, HatchesHaveTheirDirectionsAndOpaqueGaps) {
         return sign > 0 ? slash > 0 && back == 0 : back > 0 && slash == 0;
     };
     for (TBkMode mode : {TBkMode::Opaque, TBkMode::Transparent}) {
-        for (THatch h : {THatch::Horizontal, THatch::Vertical, THatch::FDiagonal, THatch::BDiagonal, THatch::Cross,
-                         THatch::DiagCross}) {
+        for (THatch h : {THatch::Horizontal, THatch::Vertical, THatch::FDiagonal, THatch::BDiagonal,
+                         THatch::Cross, THatch::DiagCross}) {
             TBitmap b(32, 32);
             TImageDc dc(b);
             dc.SetBkMode(mode);
@@ -272,12 +277,24 @@ TEST(DeviceContext, HatchesHaveTheirDirectionsAndOpaqueGaps) {
             EXPECT_EQ(red > 0, mode == TBkMode::Opaque) << int(h);
             bool rows = anyRow(b), cols = anyCol(b);
             switch (h) {
-            case THatch::Horizontal: EXPECT_TRUE(rows && !cols); break;
-            case THatch::Vertical: EXPECT_TRUE(cols && !rows); break;
-            case THatch::Cross: EXPECT_TRUE(rows && cols); break;
-            case THatch::BDiagonal: EXPECT_TRUE(onDiagonal(b, +1)); break;
-            case THatch::FDiagonal: EXPECT_TRUE(onDiagonal(b, -1)); break;
-            case THatch::DiagCross: EXPECT_TRUE(!rows && !cols && blue > 32 * 32 / 8 + 16); break;
+            case THatch::Horizontal:
+                EXPECT_TRUE(rows && !cols);
+                break;
+            case THatch::Vertical:
+                EXPECT_TRUE(cols && !rows);
+                break;
+            case THatch::Cross:
+                EXPECT_TRUE(rows && cols);
+                break;
+            case THatch::BDiagonal:
+                EXPECT_TRUE(onDiagonal(b, +1));
+                break;
+            case THatch::FDiagonal:
+                EXPECT_TRUE(onDiagonal(b, -1));
+                break;
+            case THatch::DiagCross:
+                EXPECT_TRUE(!rows && !cols && blue > 32 * 32 / 8 + 16);
+                break;
             }
         }
     }
@@ -340,7 +357,8 @@ TEST(DeviceContext, ArcEndsWhereTheEndRayMeetsTheEllipse) {
 
 TEST(DeviceContext, RegionsIntersectFillAndClip) {
     TPoint tri[] = {{0, 0}, {100, 0}, {0, 100}};
-    TRegion region = TRegion::FromPolygon(tri, 3, TFillMode::Winding).Intersected(TRegion::FromRect({20, 10, 60, 50}));
+    TRegion region =
+        TRegion::FromPolygon(tri, 3, TFillMode::Winding).Intersected(TRegion::FromRect({20, 10, 60, 50}));
     EXPECT_TRUE(region.Contains(25, 15));
     EXPECT_FALSE(region.Contains(55, 45)); // outside the triangle
     EXPECT_FALSE(region.Contains(10, 5));  // outside the rectangle
@@ -400,9 +418,9 @@ TEST(DeviceContext, BitBltCopiesBetweenBitmaps) {
     TBitmap target(100, 100, Blue);
     TImageDc dc(target);
     dc.BitBlt(50, 60, 15, 15, source, 5, 5);
-    EXPECT_EQ(dc.GetPixel(55, 65), Red);  // source (10, 10)
+    EXPECT_EQ(dc.GetPixel(55, 65), Red);   // source (10, 10)
     EXPECT_EQ(dc.GetPixel(54, 64), White); // source (9, 9)
-    EXPECT_EQ(dc.GetPixel(65, 75), Blue); // outside the copied 15 x 15
+    EXPECT_EQ(dc.GetPixel(65, 75), Blue);  // outside the copied 15 x 15
 }
 
 TEST(DeviceContext, TextExtentsAndMetricsAreConsistent) {
@@ -433,10 +451,11 @@ TEST(DeviceContext, MulDivRoundsHalvesAwayFromZero) {
     struct {
         int a, b, c, expected;
     } table[] = {
-        {12, 96, 72, 16}, {10, 96, 72, 13}, {8, 96, 72, 11}, {3, 1, 2, 2}, {-3, 1, 2, -2}, {5, -1, 2, -3},
-        {1, 1, 0, -1}, {1 << 30, 4, 1, -1}, {-7, -7, 7, 7}, {12, 600, 72, 100},
+        {12, 96, 72, 16}, {10, 96, 72, 13}, {8, 96, 72, 11},     {3, 1, 2, 2},   {-3, 1, 2, -2},
+        {5, -1, 2, -3},   {1, 1, 0, -1},    {1 << 30, 4, 1, -1}, {-7, -7, 7, 7}, {12, 600, 72, 100},
     };
-    for (auto& t : table) EXPECT_EQ(MulDiv(t.a, t.b, t.c), t.expected) << t.a << " " << t.b << " " << t.c;
+    for (auto& t : table)
+        EXPECT_EQ(MulDiv(t.a, t.b, t.c), t.expected) << t.a << " " << t.b << " " << t.c;
 }
 
 TEST(DeviceContext, DeviceCapsComeFromTheInstalledScreen) {
@@ -448,6 +467,43 @@ TEST(DeviceContext, DeviceCapsComeFromTheInstalledScreen) {
     EXPECT_EQ(dc.GetDeviceCaps(TDeviceCap::VertRes), 1024);
     EXPECT_EQ(dc.GetDeviceCaps(TDeviceCap::PhysicalOffsetX), 0);
     ClearScreenDescription();
+}
+
+} // namespace
+} // namespace kv
+
+namespace kv {
+namespace {
+
+TEST(DeviceContext, LinesInEveryDirectionDrawTheirStartAndLeaveOutTheirEnd) {
+    const TPoint centre{50, 50};
+    const TPoint ends[] = {{90, 50}, {90, 70}, {70, 90}, {50, 90}, {30, 90}, {10, 70}, {10, 50},
+                           {10, 30}, {30, 10}, {50, 10}, {70, 10}, {90, 30}, {51, 50}, {90, 51}};
+    for (TPoint e : ends) {
+        for (bool clipped : {false, true}) {
+            TBitmap b(100, 100);
+            TImageDc dc(b);
+            if (clipped) dc.IntersectClipRect({0, 0, 100, 100}); // a rectangle keeps the direct path
+            dc.MoveTo(centre.x, centre.y);
+            dc.LineTo(e.x, e.y);
+            EXPECT_EQ(b.Pixel(centre.x, centre.y), Rgb(0, 0, 0)) << e.x << "," << e.y;
+            EXPECT_EQ(b.Pixel(e.x, e.y), Rgb(255, 255, 255)) << e.x << "," << e.y;
+            TPoint last = PixelBeforeEnd(centre, e);
+            EXPECT_EQ(b.Pixel(last.x, last.y), Rgb(0, 0, 0)) << e.x << "," << e.y;
+            // One pixel per step of the longer axis.
+            int steps = std::max(std::abs(e.x - centre.x), std::abs(e.y - centre.y));
+            EXPECT_EQ(test::CountColor(b, Rgb(0, 0, 0)), steps);
+        }
+    }
+}
+
+TEST(DeviceContext, ClipRectangleCutsDirectlyDrawnLines) {
+    TBitmap b(100, 100);
+    TImageDc dc(b);
+    dc.IntersectClipRect({20, 20, 40, 40});
+    dc.MoveTo(0, 30);
+    dc.LineTo(100, 30);
+    EXPECT_EQ(test::InkBox(b), (TRect{20, 30, 40, 31}));
 }
 
 } // namespace

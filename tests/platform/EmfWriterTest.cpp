@@ -17,7 +17,9 @@ namespace {
 
 const TColorRef Red = Rgb(255, 0, 0), Blue = Rgb(0, 0, 255);
 
-std::u16string Description() { return std::u16string(u"korvane\0test.kv2\0\0", 18); }
+std::u16string Description() {
+    return std::u16string(u"korvane\0test.kv2\0\0", 18);
+}
 
 // The test drawing: lines, a hatched polygon, an ellipse, an arc and a text.
 void DrawTestPicture(TDeviceContext& dc) {
@@ -68,7 +70,8 @@ TEST(EmfWriter, HeaderFrameIsTheDrawingSizeInHundredthsOfMillimetres) {
     size_t pos = 0, records = 0;
     uint32_t lastType = 0;
     while (pos + 8 <= bytes.size()) {
-        uint32_t type = bytes[pos] | bytes[pos + 1] << 8, size = bytes[pos + 4] | bytes[pos + 5] << 8 | bytes[pos + 6] << 16;
+        uint32_t type = bytes[pos] | bytes[pos + 1] << 8,
+                 size = bytes[pos + 4] | bytes[pos + 5] << 8 | bytes[pos + 6] << 16;
         ASSERT_EQ(size % 4, 0u);
         ASSERT_GE(size, 8u);
         lastType = type;
@@ -89,7 +92,10 @@ TEST(EmfWriter, ExternalReaderDrawsLinesHatchedPolygonEllipseArcAndText) {
     EXPECT_NE(svg.find("#0000FF"), std::string::npos) << "blue dashes and hatch";
     EXPECT_NE(svg.find("stroke-dasharray"), std::string::npos) << "dashed line";
     // The reader fills hatches in their colour.
-    EXPECT_EQ(Count(svg, "<path d=\"M 50.0000,50.0000 L 150.0000,60.0000 L 100.0000,150.0000 Z\"[^>]*fill=\"#0000FF\""), 1);
+    EXPECT_EQ(
+        Count(svg,
+              "<path d=\"M 50.0000,50.0000 L 150.0000,60.0000 L 100.0000,150.0000 Z\"[^>]*fill=\"#0000FF\""),
+        1);
     EXPECT_NE(svg.find("<ellipse"), std::string::npos) << "ellipse";
     EXPECT_NE(svg.find(" A "), std::string::npos) << "arc segment";
     EXPECT_NE(svg.find("Korvane"), std::string::npos) << "text";
@@ -133,10 +139,12 @@ TEST(EmfPicture, IsDrawnThroughSvgIntoAnyDevice) {
     // The red line runs along y = 10 from x = 10 to 300.
     auto reddish = [&](int x, int y) {
         TColorRef c = b.Pixel(x, y);
-        return RgbRed(c) > 200 && RgbGreen(c) < RgbRed(c) - 40 && RgbBlue(c) < RgbRed(c) - 40; // smoothed by the renderer
+        return RgbRed(c) > 200 && RgbGreen(c) < RgbRed(c) - 40 &&
+               RgbBlue(c) < RgbRed(c) - 40; // smoothed by the renderer
     };
     int red = 0;
-    for (int x = 20; x < 290; ++x) red += reddish(x, 9) || reddish(x, 10) || reddish(x, 11);
+    for (int x = 20; x < 290; ++x)
+        red += reddish(x, 9) || reddish(x, 10) || reddish(x, 11);
     EXPECT_GT(red, 250);
     EXPECT_FALSE(reddish(200, 30));
     EXPECT_FALSE(picture.Svg().empty());

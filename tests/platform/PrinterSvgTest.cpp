@@ -48,7 +48,8 @@ TEST(PrinterDc, TwoPagePrintoutHasTwoPagesOfTheRequestedSize) {
     QString out = QString::fromUtf8(info.readAllStandardOutput());
     EXPECT_TRUE(out.contains(QRegularExpression("Pages:\\s+2\\b"))) << out.toStdString();
     // A5 is 148 x 210 mm, 420 x 595 points, on both pages.
-    EXPECT_EQ(out.count(QRegularExpression("Page\\s+[12] size:\\s+420 x 595 pts \\(A5\\)")), 2) << out.toStdString();
+    EXPECT_EQ(out.count(QRegularExpression("Page\\s+[12] size:\\s+420 x 595 pts \\(A5\\)")), 2)
+        << out.toStdString();
 }
 
 TEST(SvgDc, WritesAFileQtSvgCanRead) {
