@@ -3,7 +3,7 @@
 five little-endian int32 (height, width, escapement, orientation, weight),
 eight bytes (italic, underline, strike-out, character set, output precision,
 clip precision, quality, pitch and family) and a 32-byte zero-padded face name.
-Usage: tools/make_logfont_fixtures.py tests/data"""
+Usage: tools/make_logfont_fixtures.py tests/platform/data"""
 import struct
 import sys
 
@@ -30,4 +30,4 @@ def main(folder):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else "tests/data")
+    main(sys.argv[1] if len(sys.argv) > 1 else "tests/platform/data")
