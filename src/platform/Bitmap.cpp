@@ -1,0 +1,90 @@
+#include "platform/Bitmap.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+
+namespace kv {
+
+TBitmap::TBitmap() : image_(std::make_unique<QImage>()) {}
+TBitmap::TBitmap(int width, int height, TColorRef fill)
+    : image_(std::make_unique<QImage>(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32)) {
+    Fill(fill);
+}
+TBitmap::TBitmap(const TBitmap& other) : image_(std::make_unique<QImage>(other.image_->copy())) {}
+TBitmap& TBitmap::operator=(const TBitmap& other) {
+    if (this != &other) *image_ = other.image_->copy();
+    return *this;
+}
+TBitmap::TBitmap(TBitmap&& other) noexcept : image_(std::move(other.image_)) {
+    other.image_ = std::make_unique<QImage>();
+}
+TBitmap& TBitmap::operator=(TBitmap&& other) noexcept {
+    std::swap(image_, other.image_);
+    return *this;
+}
+TBitmap::~TBitmap() = default;
+
+bool TBitmap::IsNull() const {
+    return image_->isNull();
+}
+int TBitmap::Width() const {
+    return image_->width();
+}
+int TBitmap::Height() const {
+    return image_->height();
+}
+
+TColorRef TBitmap::Pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= image_->width() || y >= image_->height()) return InvalidColor;
+    QRgb p = image_->pixel(x, y);
+    return Rgb(qRed(p), qGreen(p), qBlue(p));
+}
+
+void TBitmap::Fill(TColorRef c) {
+    if (!image_->isNull()) image_->fill(QColor(RgbRed(c), RgbGreen(c), RgbBlue(c)));
+}
+
+int TBitmap::LoadBmp(const std::string& path) {
+    QString name = QString::fromStdString(path);
+    if (!QFileInfo(name).isFile()) return 2;
+    QImageReader reader(name, "BMP");
+    QImage img = reader.read();
+    if (img.isNull()) return 11;
+    *image_ = img.convertToFormat(QImage::Format_RGB32);
+    return 0;
+}
+
+int TBitmap::SaveBmp(const std::string& path, int bitsPerPixel) const {
+    if (image_->isNull()) return 11;
+    QImage out = bitsPerPixel == 8 ? image_->convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither)
+                                   : image_->convertToFormat(QImage::Format_RGB888);
+    // A full table keeps the file at 8 bits even for pictures of few colours.
+    if (bitsPerPixel == 8 && out.colorCount() < 256) out.setColorCount(256);
+    return out.save(QString::fromStdString(path), "BMP") ? 0 : 11;
+}
+
+std::vector<uint8_t> TBitmap::ToPng() const {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image_->save(&buffer, "PNG");
+    return {bytes.begin(), bytes.end()};
+}
+
+bool TBitmap::FromPng(const std::vector<uint8_t>& bytes) {
+    QImage img;
+    if (!img.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "PNG")) return false;
+    *image_ = img.convertToFormat(QImage::Format_RGB32);
+    return true;
+}
+
+QImage& TBitmap::Image() {
+    return *image_;
+}
+const QImage& TBitmap::Image() const {
+    return *image_;
+}
+
+} // namespace kv

@@ -1,0 +1,45 @@
+#pragma once
+// A device-independent picture of w x h pixels (32-bit RGB), the target of
+// off-screen drawing and the source of bit blits.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/DcTypes.h"
+
+class QImage;
+
+namespace kv {
+
+class TBitmap {
+public:
+    TBitmap();
+    TBitmap(int width, int height, TColorRef fill = Rgb(255, 255, 255));
+    TBitmap(const TBitmap& other);
+    TBitmap& operator=(const TBitmap& other);
+    TBitmap(TBitmap&&) noexcept;
+    TBitmap& operator=(TBitmap&&) noexcept;
+    ~TBitmap();
+
+    bool IsNull() const;
+    int Width() const;
+    int Height() const;
+    TColorRef Pixel(int x, int y) const; // InvalidColor outside
+    void Fill(TColorRef c);
+
+    // .bmp files: 0 on success, 2 when the file is missing, 11 when it cannot be read or written.
+    int LoadBmp(const std::string& path);
+    int SaveBmp(const std::string& path, int bitsPerPixel = 24) const;
+    // PNG bytes (clipboard form for other programs).
+    std::vector<uint8_t> ToPng() const;
+    bool FromPng(const std::vector<uint8_t>& bytes);
+
+    QImage& Image();
+    const QImage& Image() const;
+
+private:
+    std::unique_ptr<QImage> image_;
+};
+
+} // namespace kv

@@ -1,0 +1,112 @@
+#pragma once
+// Device contexts that draw with QPainter: on a window, an off-screen bitmap,
+// a printer or an SVG file. Antialiasing stays off so that pixels follow the
+// device-context rules exactly (and drawing stays fast).
+
+#include <QPainter>
+#include <memory>
+
+#include "platform/DeviceContext.h"
+
+class QPrinter;
+class QSvgGenerator;
+class QWidget;
+
+namespace kv {
+
+class TPainterDc : public TDeviceContext {
+public:
+    ~TPainterDc() override;
+    QPainter& Painter() { return *painter_; }
+    TSize GetTextExtent(std::string_view bytes) const override;
+    TTextMetrics GetTextMetrics() const override;
+
+protected:
+    TPainterDc() = default;
+    // Starts painting on the device.
+    bool Begin(QPaintDevice* device);
+    void End();
+    bool rasterOps_ = true; // the device understands XOR and friends
+    // Draws one-pixel solid lines without QPainter when the device allows it.
+    virtual bool FastLines(const TPoint* points, int count, bool closed) {
+        (void)points, (void)count, (void)closed;
+        return false;
+    }
+
+    void StateChanged() override {}
+    void DoPolyline(const TPoint* points, int count) override;
+    void DoPolygon(const TPoint* points, int count) override;
+    void DoRectangle(const TRect& r) override;
+    void DoEllipse(const TRect& r) override;
+    void DoArc(int kind, const TRect& r, TPoint start, TPoint end) override;
+    void DoFillRect(const TRect& r, const TBrush& brush) override;
+    void DoSetPixel(int x, int y, TColorRef c) override;
+    void DoFillRegion(const TRegion& region, const TBrush& brush) override;
+    void DoClipChanged() override;
+    void DoTextOut(int x, int y, std::string_view bytes) override;
+    void DoBitBlt(int x, int y, int w, int h, const TBitmap& source, int sx, int sy, TBlitRop rop) override;
+    void DoDrawPicture(const TEmfPicture& picture, const TRect& r) override;
+
+private:
+    void Fill(const QPainterPath& path, const TBrush& brush);
+    void Stroke(const TPoint* points, int count, bool closed);
+    QPen MakePen() const;
+    void ApplyRop();
+    std::unique_ptr<QPainter> painter_;
+    QPaintDevice* device_ = nullptr;
+    QPolygon polygon_; // reused outline buffers
+    std::vector<QLine> lines_;
+};
+
+// Drawing into a bitmap: cached layers, pixel reads, copies to the clipboard.
+class TImageDc : public TPainterDc {
+public:
+    explicit TImageDc(TBitmap& bitmap);
+    ~TImageDc() override;
+    TColorRef GetPixel(int x, int y) const override;
+    TBitmap& Bitmap() { return bitmap_; }
+
+protected:
+    void DoSetPixel(int x, int y, TColorRef c) override;
+    bool FastLines(const TPoint* points, int count, bool closed) override;
+
+private:
+    TBitmap& bitmap_;
+};
+
+// Drawing on a window, from its paint event.
+class TWidgetDc : public TPainterDc {
+public:
+    explicit TWidgetDc(QWidget* widget);
+    ~TWidgetDc() override;
+};
+
+// A printer (or a PDF file): pages are started and ended explicitly.
+class TPrinterDc : public TPainterDc {
+public:
+    explicit TPrinterDc(QPrinter& printer);
+    ~TPrinterDc() override;
+    bool StartDoc();
+    bool NewPage();
+    void EndDoc();
+    int GetDeviceCaps(TDeviceCap cap) const override;
+
+private:
+    QPrinter& printer_;
+    bool started_ = false;
+};
+
+// An SVG file of width x height pixels at dpi pixels per inch.
+class TSvgDc : public TPainterDc {
+public:
+    TSvgDc(const std::string& path, int width, int height, int dpi = 96);
+    ~TSvgDc() override;
+    void Close();
+    int GetDeviceCaps(TDeviceCap cap) const override;
+
+private:
+    std::unique_ptr<QSvgGenerator> generator_;
+    int width_, height_, dpi_;
+};
+
+} // namespace kv

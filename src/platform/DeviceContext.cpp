@@ -1,0 +1,292 @@
+#include "platform/DeviceContext.h"
+
+#include <QFontMetrics>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/FontQt.h"
+
+namespace kv {
+
+TDeviceContext::TDeviceContext() = default;
+TDeviceContext::~TDeviceContext() = default;
+
+TPen TDeviceContext::SelectPen(const TPen& pen) {
+    TPen old = state_.pen;
+    state_.pen = pen;
+    StateChanged();
+    return old;
+}
+TBrush TDeviceContext::SelectBrush(const TBrush& brush) {
+    TBrush old = state_.brush;
+    state_.brush = brush;
+    StateChanged();
+    return old;
+}
+TLogFont TDeviceContext::SelectFont(const TLogFont& font) {
+    TLogFont old = state_.font;
+    state_.font = font;
+    StateChanged();
+    return old;
+}
+
+namespace {
+template <class T> T Exchange(T& field, T value) {
+    T old = field;
+    field = value;
+    return old;
+}
+} // namespace
+
+TBkMode TDeviceContext::SetBkMode(TBkMode mode) {
+    auto old = Exchange(state_.bkMode, mode);
+    StateChanged();
+    return old;
+}
+TColorRef TDeviceContext::SetBkColor(TColorRef c) {
+    auto old = Exchange(state_.bkColor, c);
+    StateChanged();
+    return old;
+}
+TColorRef TDeviceContext::SetTextColor(TColorRef c) {
+    auto old = Exchange(state_.textColor, c);
+    StateChanged();
+    return old;
+}
+uint32_t TDeviceContext::SetTextAlign(uint32_t align) {
+    auto old = Exchange(state_.textAlign, align);
+    StateChanged();
+    return old;
+}
+TFillMode TDeviceContext::SetPolyFillMode(TFillMode mode) {
+    auto old = Exchange(state_.fillMode, mode);
+    StateChanged();
+    return old;
+}
+TArcDirection TDeviceContext::SetArcDirection(TArcDirection dir) {
+    auto old = Exchange(state_.arcDirection, dir);
+    StateChanged();
+    return old;
+}
+TRop2 TDeviceContext::SetRop2(TRop2 rop) {
+    auto old = Exchange(state_.rop2, rop);
+    StateChanged();
+    return old;
+}
+
+int TDeviceContext::SaveDC() {
+    saved_.push_back(state_);
+    int level = static_cast<int>(saved_.size());
+    DoSaveRestore(true, level);
+    return level;
+}
+
+bool TDeviceContext::RestoreDC(int level) {
+    int n = static_cast<int>(saved_.size());
+    int target = level < 0 ? n + level + 1 : level; // the level to go back to
+    if (target < 1 || target > n) return false;
+    state_ = saved_[target - 1];
+    saved_.resize(target - 1);
+    DoSaveRestore(false, level);
+    StateChanged();
+    DoClipChanged();
+    return true;
+}
+
+TPoint TDeviceContext::MoveTo(int x, int y) {
+    return Exchange(state_.position, TPoint{x, y});
+}
+
+void TDeviceContext::LineTo(int x, int y) {
+    TPoint pts[2] = {state_.position, {x, y}};
+    state_.position = {x, y};
+    DoPolyline(pts, 2);
+}
+
+void TDeviceContext::Polyline(const TPoint* points, int count) {
+    if (points && count >= 2) DoPolyline(points, count);
+}
+void TDeviceContext::Polygon(const TPoint* points, int count) {
+    if (points && count >= 2) DoPolygon(points, count);
+}
+void TDeviceContext::Rectangle(int left, int top, int right, int bottom) {
+    TRect r{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+    DoRectangle(r);
+}
+void TDeviceContext::Ellipse(int left, int top, int right, int bottom) {
+    TRect r{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+    DoEllipse(r);
+}
+void TDeviceContext::Arc(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+    DoArc(0, {std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)}, {xs, ys}, {xe, ye});
+}
+void TDeviceContext::Pie(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+    DoArc(1, {std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)}, {xs, ys}, {xe, ye});
+}
+void TDeviceContext::Chord(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+    DoArc(2, {std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)}, {xs, ys}, {xe, ye});
+}
+void TDeviceContext::FillRect(const TRect& r, const TBrush& brush) {
+    if (!r.IsEmpty()) DoFillRect(r, brush);
+}
+void TDeviceContext::SetPixel(int x, int y, TColorRef c) {
+    DoSetPixel(x, y, c);
+}
+TColorRef TDeviceContext::GetPixel(int, int) const {
+    return InvalidColor;
+}
+
+void TDeviceContext::PaintRegion(const TRegion& region) {
+    DoFillRegion(region, state_.brush);
+}
+void TDeviceContext::FillRegion(const TRegion& region, const TBrush& brush) {
+    DoFillRegion(region, brush);
+}
+
+void TDeviceContext::SelectClipRegion(const TRegion* region) {
+    if (region)
+        state_.clip = *region;
+    else
+        state_.clip.reset();
+    DoClipChanged();
+}
+
+void TDeviceContext::IntersectClipRect(const TRect& r) {
+    TRegion rect = TRegion::FromRect(r);
+    state_.clip = state_.clip ? state_.clip->Intersected(rect) : rect;
+    DoClipChanged();
+}
+
+void TDeviceContext::TextOut(int x, int y, std::string_view bytes) {
+    if (state_.textAlign & TaUpdateCp) {
+        x = state_.position.x;
+        y = state_.position.y;
+        TSize s = GetTextExtent(bytes);
+        uint32_t h = state_.textAlign & TaCenter;
+        if (h == TaLeft)
+            state_.position.x += s.cx;
+        else if (h == TaRight)
+            state_.position.x -= s.cx;
+    }
+    DoTextOut(x, y, bytes);
+}
+
+TSize TDeviceContext::GetTextExtent(std::string_view bytes) const {
+    QFontMetrics m(ToQFont(state_.font));
+    return {m.horizontalAdvance(DrawnQString(state_.font, bytes)), m.ascent() + m.descent()};
+}
+
+TTextMetrics TDeviceContext::GetTextMetrics() const {
+    QFont f = ToQFont(state_.font);
+    QFontMetrics m(f);
+    TTextMetrics t;
+    t.ascent = m.ascent();
+    t.descent = m.descent();
+    t.height = t.ascent + t.descent;
+    t.internalLeading = std::max(0, t.height - f.pixelSize());
+    t.externalLeading = std::max(0, m.leading());
+    t.aveCharWidth = m.averageCharWidth();
+    t.maxCharWidth = m.maxWidth();
+    t.weight = state_.font.weight == 0 ? 400 : state_.font.weight;
+    return t;
+}
+
+void TDeviceContext::BitBlt(int x, int y, int w, int h, const TBitmap& source, int sx, int sy, TBlitRop rop) {
+    if (w > 0 && h > 0 && !source.IsNull()) DoBitBlt(x, y, w, h, source, sx, sy, rop);
+}
+
+void TDeviceContext::DrawPicture(const TEmfPicture& picture, const TRect& r) {
+    if (!r.IsEmpty()) DoDrawPicture(picture, r);
+}
+
+int TDeviceContext::GetDeviceCaps(TDeviceCap cap) const {
+    TScreenDescription s = ScreenDescription();
+    switch (cap) {
+    case TDeviceCap::LogPixelsX:
+        return s.logPixelsX;
+    case TDeviceCap::LogPixelsY:
+        return s.logPixelsY;
+    case TDeviceCap::HorzSize:
+        return s.widthMm;
+    case TDeviceCap::VertSize:
+        return s.heightMm;
+    case TDeviceCap::HorzRes:
+        return s.widthPixels;
+    case TDeviceCap::VertRes:
+        return s.heightPixels;
+    case TDeviceCap::PhysicalWidth:
+        return s.widthPixels;
+    case TDeviceCap::PhysicalHeight:
+        return s.heightPixels;
+    case TDeviceCap::PhysicalOffsetX:
+    case TDeviceCap::PhysicalOffsetY:
+        return 0;
+    case TDeviceCap::NumColors:
+        return -1;
+    case TDeviceCap::BitsPixel:
+        return s.bitsPerPixel;
+    }
+    return 0;
+}
+
+namespace {
+struct TEllipseFrame {
+    double cx, cy, a, b;
+};
+TEllipseFrame FrameOf(const TRect& r) {
+    // The ellipse touches the last pixel inside, not the excluded edge.
+    double a = std::max(0.5, (r.right - 1 - r.left) / 2.0);
+    double b = std::max(0.5, (r.bottom - 1 - r.top) / 2.0);
+    return {(r.left + r.right - 1) / 2.0, (r.top + r.bottom - 1) / 2.0, a, b};
+}
+double ParamOfRay(const TEllipseFrame& e, TPoint p) {
+    double dx = p.x - e.cx, dy = p.y - e.cy;
+    if (dx == 0 && dy == 0) dx = 1;
+    return std::atan2(dy / e.b, dx / e.a);
+}
+int RoundHalfUp(double v) {
+    return static_cast<int>(std::floor(v + 0.5));
+}
+} // namespace
+
+TPoint PixelBeforeEnd(TPoint a, TPoint b) {
+    int dx = b.x - a.x, dy = b.y - a.y;
+    int steps = std::max(std::abs(dx), std::abs(dy));
+    if (steps <= 1) return a;
+    auto step = [&](int d) {
+        int m = static_cast<int>(std::ceil(std::abs(d) * (steps - 1.0) / steps - 0.5));
+        return d < 0 ? -m : m;
+    };
+    return {a.x + step(dx), a.y + step(dy)};
+}
+
+void RayOnEllipse(const TRect& r, TPoint p, double* x, double* y) {
+    TEllipseFrame e = FrameOf(r);
+    double t = ParamOfRay(e, p);
+    *x = e.cx + e.a * std::cos(t);
+    *y = e.cy + e.b * std::sin(t);
+}
+
+std::vector<TPoint> ArcOutline(const TRect& r, TPoint start, TPoint end, TArcDirection dir) {
+    TEllipseFrame e = FrameOf(r);
+    double ts = ParamOfRay(e, start), te = ParamOfRay(e, end);
+    const double twoPi = 2 * M_PI;
+    // Counter-clockwise on the screen (y down) runs towards smaller parameters.
+    double sweep = dir == TArcDirection::CounterClockwise ? ts - te : te - ts;
+    sweep = std::fmod(sweep, twoPi);
+    if (sweep <= 1e-12) sweep += twoPi;
+    double sign = dir == TArcDirection::CounterClockwise ? -1.0 : 1.0;
+    double radius = std::max(e.a, e.b);
+    double step = 2 * std::acos(std::max(-1.0, 1 - 0.25 / std::max(radius, 1.0)));
+    int n = std::clamp(static_cast<int>(std::ceil(sweep / step)), 4, 4000);
+    std::vector<TPoint> out;
+    out.reserve(n + 1);
+    for (int k = 0; k <= n; ++k) {
+        double t = ts + sign * sweep * k / n;
+        TPoint p{RoundHalfUp(e.cx + e.a * std::cos(t)), RoundHalfUp(e.cy + e.b * std::sin(t))};
+        if (out.empty() || !(out.back() == p)) out.push_back(p);
+    }
+    return out;
+}
+
+} // namespace kv
