@@ -347,6 +347,22 @@ bool ConvexHullFaces(const TVec3* pts, int16_t n, THullFaceList& faces) {
     return true;
 }
 
+std::unique_ptr<TFaceRec[]> ConvexHull3D(const TVec3* pts, int16_t n, int16_t& faceCount, int16_t* unstored) {
+    faceCount = 0;
+    if (unstored) *unstored = 0;
+    THullFaceList faces;
+    if (!ConvexHullFaces(pts, n, faces)) return nullptr;
+    int32_t fit = 0;
+    for (int32_t f = 0; f < faces.Count(); ++f)
+        fit += faces.Size(f) <= MaxFaceVertices;
+    if (unstored) *unstored = static_cast<int16_t>(faces.Count() - fit);
+    if (fit < 1) return nullptr;
+    auto records = std::make_unique<TFaceRec[]>(fit);
+    for (int32_t f = 0; f < faces.Count(); ++f)
+        if (faces.Size(f) <= MaxFaceVertices) records[faceCount++].SetVertices(faces.Size(f), faces.Face(f));
+    return records;
+}
+
 void ConvexHullVolume(const TVec3* pts, int16_t n, Real& volume) {
     volume = 0;
     THullFaceList faces;

@@ -6,10 +6,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
 #include "kernel/Capacities.h"
+#include "kernel/Records.h"
 #include "kernel/Vec3.h"
 
 namespace kv {
@@ -77,6 +79,13 @@ Real Vec3PyramidVolume(TVec3 apex, TVec3* face, int32_t k);
 // (taxicab) count as one, the lowest index standing for them. False, with
 // faces empty, when the points coincide or lie on one line.
 bool ConvexHullFaces(const TVec3* pts, int16_t n, THullFaceList& faces);
+
+// The hull's faces as closed face records (newest first) whose vertices are
+// indices into pts; null, with faceCount 0, when no record results. A face
+// with more than 24 vertices does not fit a record: it is left out and counted
+// in unstored, so that the caller can tell the user the hull is incomplete.
+std::unique_ptr<TFaceRec[]> ConvexHull3D(const TVec3* pts, int16_t n, int16_t& faceCount,
+                                         int16_t* unstored = nullptr);
 
 // Volume of the hull, summed over all of its faces whatever their size; 0 when
 // no hull can be formed (fewer than four points off one plane give 0 as well).

@@ -235,6 +235,46 @@ TEST(ConvexHull, PrismOverThirtyGonHasClosedFormVolume) {
     EXPECT_NEAR(volume, want, 1e-15L * want);
 }
 
+TEST(ConvexHull, FaceRecordsAreClosedAndOversizeFacesReported) {
+    auto cube = Cube();
+    int16_t count = -1, unstored = -1;
+    auto records = ConvexHull3D(cube.data(), 8, count, &unstored);
+    ASSERT_NE(records, nullptr);
+    ASSERT_EQ(count, 6);
+    EXPECT_EQ(unstored, 0);
+    FaceSet sets;
+    for (int f = 0; f < count; ++f) {
+        const TFaceRec& r = records[f];
+        ASSERT_EQ(r.count, 4);
+        EXPECT_EQ(r.vertices[4], r.vertices[0]);
+        for (int i = 5; i < FaceSlots; ++i)
+            EXPECT_EQ(r.vertices[i], -1);
+        EXPECT_EQ(r.shown, 1);
+        EXPECT_EQ(r.colour, 1);
+        EXPECT_EQ(r.transparent, 0);
+        std::vector<int> v(r.vertices, r.vertices + 4);
+        std::sort(v.begin(), v.end());
+        sets.insert(v);
+    }
+    EXPECT_EQ(sets.size(), 6u);
+
+    // A prism over a 25-gon: its two bases do not fit a record.
+    std::vector<TVec3> p;
+    for (int z = 0; z < 2; ++z)
+        for (int i = 0; i < 25; ++i)
+            p.push_back({std::cos(2 * M_PIl * i / 25), std::sin(2 * M_PIl * i / 25), 1.0L * z});
+    records = ConvexHull3D(p.data(), 50, count, &unstored);
+    ASSERT_NE(records, nullptr);
+    EXPECT_EQ(count, 25);
+    EXPECT_EQ(unstored, 2);
+    // Only the two bases, both too large: no record at all.
+    p.resize(25);
+    records = ConvexHull3D(p.data(), 25, count, &unstored);
+    EXPECT_EQ(records, nullptr);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(unstored, 2);
+}
+
 TEST(ConvexHull, TetrahedronVolumeIsTripleProductOverSix) {
     std::vector<TVec3> p{{0.3L, -1, 0.2L}, {2, 0.1L, -0.4L}, {-0.5L, 1.7L, 0.9L}, {0.4L, 0.6L, 2.2L}};
     THullFaceList faces;
