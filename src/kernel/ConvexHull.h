@@ -1,0 +1,94 @@
+#pragma once
+// Convex hull of a set of space points by gift wrapping. Coplanar points of a
+// face are gathered into one polygon, so a cube gives six quadrilaterals.
+// Unlike the rest of the kernel the hull allocates its working lists: it runs
+// once per command, never per frame.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "kernel/Capacities.h"
+#include "kernel/Records.h"
+#include "kernel/Vec3.h"
+
+namespace kv {
+
+// The faces of a hull as lists of input indices, each counter-clockwise seen
+// from outside, with any number of vertices. Face f holds
+// vertices[start[f]] .. vertices[start[f + 1] - 1].
+struct THullFaceList {
+    std::vector<int16_t> vertices;
+    std::vector<int32_t> start{0};
+
+    int32_t Count() const { return static_cast<int32_t>(start.size()) - 1; }
+    int32_t Size(int32_t f) const { return start[f + 1] - start[f]; }
+    const int16_t* Face(int32_t f) const { return vertices.data() + start[f]; }
+    void Clear() {
+        vertices.clear();
+        start.assign(1, 0);
+    }
+};
+
+// Directed edges (a, b) already taken by a face of the hull.
+class THullEdgeSet {
+public:
+    void Insert(int16_t a, int16_t b) { edges_.insert(Key(a, b)); }
+    bool Contains(int16_t a, int16_t b) const { return edges_.count(Key(a, b)) != 0; }
+    void Reserve(size_t n) { edges_.reserve(n); }
+    void Clear() { edges_.clear(); }
+
+private:
+    static uint32_t Key(int16_t a, int16_t b) {
+        return (static_cast<uint32_t>(static_cast<uint16_t>(a)) << 16) | static_cast<uint16_t>(b);
+    }
+    std::unordered_set<uint32_t> edges_;
+};
+
+// 1 when the directed edge (a, b) is in the list.
+bool HullEdgeDone(const THullEdgeSet& list, int16_t a, int16_t b);
+
+// The point farthest in direction dir, or -1 when it does not stand out by Eps
+// from the value it displaced (the caller then draws another direction).
+int16_t HullExtremePoint(const TVec3* pts, int16_t n, TVec3 dir);
+
+// From the extreme point start, the point whose edge makes the smallest angle
+// with the plane across dir (the nearer one on a tie): a hull edge. -1 when
+// every point coincides with pts[start].
+int16_t HullFirstEdge(const TVec3* pts, int16_t n, int16_t start, TVec3 dir);
+
+// Wraps a plane around the hull edge (work[0], work[1]) until no point lies
+// above it, then writes every point of that plane into work (room for n
+// entries; the edge stays in work[0..1]). Returns the count, or -1 when all
+// points lie on the edge's line.
+int16_t HullGatherCoplanar(const TVec3* pts, int16_t n, int16_t* work);
+
+// Orders the m coplanar points of a face, starting with the side from point 0
+// to point 1, as a convex polygon into ord. Returns the vertex count; below 3
+// when the face is abandoned (more than 24 vertices, or a point coinciding with
+// point 0).
+int16_t HullOrderFace(const TVec3* face, int16_t m, int16_t ord[MaxFaceVertices + 1]);
+
+// Volume of the pyramid over the polygon face[0..k-1] (face needs room for
+// k + 1 points: face[k] becomes face[0]) with the given apex; 0 when k < 3.
+Real Vec3PyramidVolume(TVec3 apex, TVec3* face, int32_t k);
+
+// Every face of the hull, the newest found first. Points closer than EpsFine
+// (taxicab) count as one, the lowest index standing for them. False, with
+// faces empty, when the points coincide or lie on one line.
+bool ConvexHullFaces(const TVec3* pts, int16_t n, THullFaceList& faces);
+
+// The hull's faces as closed face records (newest first) whose vertices are
+// indices into pts; null, with faceCount 0, when no record results. A face
+// with more than 24 vertices does not fit a record: it is left out and counted
+// in unstored, so that the caller can tell the user the hull is incomplete.
+std::unique_ptr<TFaceRec[]> ConvexHull3D(const TVec3* pts, int16_t n, int16_t& faceCount,
+                                         int16_t* unstored = nullptr);
+
+// Volume of the hull, summed over all of its faces whatever their size; 0 when
+// no hull can be formed (fewer than four points off one plane give 0 as well).
+void ConvexHullVolume(const TVec3* pts, int16_t n, Real& volume);
+
+} // namespace kv
