@@ -1,0 +1,96 @@
+#include "framework/Palette.h"
+
+namespace kv {
+namespace {
+
+constexpr TColorRef MakeColor(int r, int g, int b) {
+    return static_cast<TColorRef>(r | (g << 8) | (b << 16));
+}
+
+constexpr TPalette25 BuiltInPalette() {
+    TPalette25 p;
+    struct Entry {
+        uint32_t rgb; // 0xRRGGBB
+        int16_t grey;
+    };
+    constexpr Entry entries[PaletteColorCount] = {
+        {0x000000, 0},   {0xffffff, 255}, {0xff00ff, 252}, {0xffff00, 246}, {0xff0000, 243},
+        {0x00bf3f, 225}, {0x0000ff, 216}, {0x007f7f, 213}, {0xff7f00, 234}, {0xff007f, 219},
+        {0xa02f00, 198}, {0x00ffff, 249}, {0xbfbf7f, 231}, {0x7f007f, 195}, {0x20ff00, 237},
+        {0xff7f7f, 228}, {0x7f7f00, 210}, {0x002fa0, 189}, {0xe0e0e0, 240}, {0xc0c0c0, 222},
+        {0xa0a0a0, 204}, {0x808080, 201}, {0x606060, 192}, {0x404040, 186}, {0xbf003f, 207},
+    };
+    for (int i = 0; i < PaletteColorCount; ++i) {
+        p.red[i] = static_cast<uint8_t>(entries[i].rgb >> 16);
+        p.green[i] = static_cast<uint8_t>(entries[i].rgb >> 8);
+        p.blue[i] = static_cast<uint8_t>(entries[i].rgb);
+        p.grey[i] = entries[i].grey;
+    }
+    return p;
+}
+
+constexpr TPalette25 BuiltIn = BuiltInPalette();
+
+// Used until the string table carries strings 30-54.
+constexpr std::string_view ColorNames[PaletteColorCount] = {
+    "preto",       "branco",  "magenta",     "amarelo",      "rubro",      "kiwi",   "azul escuro",
+    "musgo",       "abóbora", "rosa choque", "marrom",       "azul claro", "ocre",   "roxo",
+    "verde limão", "salmão",  "oliva",       "azul marinho", "cinza1",     "cinza2", "cinza3",
+    "cinza4",      "cinza5",  "cinza6",      "vinho",
+};
+
+TPalette25& Current() {
+    static TPalette25 palette = BuiltIn;
+    return palette;
+}
+
+} // namespace
+
+const std::array<std::array<int16_t, DitherSize>, DitherSize> DitherMatrix = {{
+    {0, 32, 8, 40, 2, 34, 10, 42},
+    {48, 16, 56, 24, 50, 18, 58, 26},
+    {12, 44, 4, 36, 14, 46, 6, 38},
+    {60, 28, 52, 20, 62, 30, 54, 22},
+    {3, 35, 11, 43, 1, 33, 9, 41},
+    {51, 19, 59, 27, 49, 17, 57, 25},
+    {15, 47, 7, 39, 13, 45, 5, 37},
+    {63, 31, 55, 23, 61, 29, 53, 21},
+}};
+
+const TPalette25& DefaultPalette() {
+    return BuiltIn;
+}
+
+TPalette25& ProgramPalette() {
+    return Current();
+}
+
+void ResetProgramPalette() {
+    Current() = BuiltIn;
+}
+
+TColorRef PaletteColor(int index) {
+    if (index < 1 || index >= PaletteColorCount) index = 0;
+    const TPalette25& p = Current();
+    return MakeColor(p.red[index], p.green[index], p.blue[index]);
+}
+
+TColorRef PaletteGrey(int index) {
+    // A negative index (a corrupt colour slot) must not reach the table.
+    int i = ((index % PaletteColorCount) + PaletteColorCount) % PaletteColorCount;
+    int g = Current().grey[i];
+    return MakeColor(g, g, g);
+}
+
+TColorRef OrderedDither(int level, int x, int y) {
+    int entry = DitherMatrix[((y % DitherSize) + DitherSize) % DitherSize]
+                            [((x % DitherSize) + DitherSize) % DitherSize];
+    return entry < level ? MakeColor(0, 0, 0) : MakeColor(255, 255, 255);
+}
+
+std::string_view PaletteColorName(int index) {
+    if (index < 0 || index >= PaletteColorCount) return {};
+    return ColorNames[index];
+}
+
+} // namespace kv

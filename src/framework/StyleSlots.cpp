@@ -1,0 +1,79 @@
+#include "framework/StyleSlots.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace kv {
+namespace {
+
+// LOGFONT values of the default fonts.
+constexpr int32_t NormalWeight = 400;
+constexpr uint8_t AnsiCharset = 0;
+constexpr uint8_t SymbolCharset = 2;
+constexpr uint8_t OutPrecisionTrueType = 8;
+constexpr uint8_t ClipPrecisionStroke = 2;
+constexpr uint8_t QualityDraft = 1;
+constexpr uint8_t FixedPitchModern = 49;
+constexpr uint8_t VariablePitch = 2;
+
+TLogFont MakeFont(const char* face, uint8_t charSet, uint8_t pitchAndFamily) {
+    TLogFont f;
+    f.weight = NormalWeight;
+    f.charSet = charSet;
+    f.outPrecision = OutPrecisionTrueType;
+    f.clipPrecision = ClipPrecisionStroke;
+    f.quality = QualityDraft;
+    f.pitchAndFamily = pitchAndFamily;
+    std::strncpy(f.faceName, face, sizeof f.faceName - 1);
+    return f;
+}
+
+} // namespace
+
+TFontSlots::TFontSlots() {
+    titles.fill(std::string(DefaultFontSlotTitle));
+}
+
+TColorSlots::TColorSlots() {
+    indices.fill(DefaultColorSlotIndex);
+    callbackCodes.fill(-1);
+    callbackCodes[0] = 0;
+    titles[0] = std::string(BackgroundSlotTitle);
+}
+
+int32_t FontHeightForPoints(int32_t points, int32_t pixelsPerInch) {
+    int64_t p = static_cast<int64_t>(points) * pixelsPerInch;
+    int64_t q = (std::llabs(p) + 36) / 72;
+    return static_cast<int32_t>(p < 0 ? q : -q);
+}
+
+void SetDefaultFonts(TFontSlots* slots, int pixelsPerInch) {
+    struct Default {
+        const char* face;
+        int32_t points;
+        uint8_t charSet;
+        uint8_t pitch;
+    };
+    static constexpr Default defaults[FontSlotCount] = {
+        {"Courier New", 12, AnsiCharset, FixedPitchModern},
+        {"Symbol", 10, SymbolCharset, FixedPitchModern},
+        {"Courier New", 10, AnsiCharset, FixedPitchModern},
+        {"Courier New", 8, AnsiCharset, FixedPitchModern},
+        {"Times New Roman", 12, AnsiCharset, VariablePitch},
+        {"Times New Roman", 10, AnsiCharset, VariablePitch},
+        {"Courier New", 10, AnsiCharset, FixedPitchModern},
+        {"Courier New", 10, AnsiCharset, FixedPitchModern},
+        {"Courier New", 10, AnsiCharset, FixedPitchModern},
+        {"Courier New", 10, AnsiCharset, FixedPitchModern},
+    };
+    for (int i = 0; i < FontSlotCount; ++i) {
+        const Default& d = defaults[i];
+        slots->logFonts[i] = MakeFont(d.face, d.charSet, d.pitch);
+        slots->logFonts[i].height = FontHeightForPoints(d.points, pixelsPerInch);
+        slots->pointSizes[i] = d.points;
+        slots->colors[i] = 0;
+        slots->allowColor[i] = 0;
+    }
+}
+
+} // namespace kv

@@ -1,0 +1,188 @@
+#!/usr/bin/env python3
+"""Writes the golden byte images of the framework's document blocks and settings file.
+
+An independent writer: every block is packed here with Python's struct module from
+the documented layouts (little-endian, packed, 10-byte x87 extended reals), never
+with the program's own writer. The values are mirrored in tests/framework/*Test.cpp.
+
+  header_style.bin     80-byte header and the 778-byte style block (plane kind 625)
+  header_palette.bin   the same with three palette bytes per channel after the block
+  settings.bin         a 2059-byte settings file of the hyperbolic kind (441)
+  protection_old.bin   a protection block whose password slot holds the earlier
+                       scrambled form (each byte c stored as c^7 mod 251)
+  password_hash.txt    the stored hash form of PASSWORD with a fixed salt, made with
+                       hashlib's PBKDF2 (not Qt's)
+
+Usage: tools/golden_framework.py [output-folder]   (default tests/framework/data)
+"""
+
+import base64
+import hashlib
+import os
+import struct
+import sys
+from fractions import Fraction
+
+
+def ext80(value):
+    """Exact fraction -> x87 extended bytes, rounded to nearest, ties to even."""
+    x = Fraction(value)
+    if x == 0:
+        return bytes(10)
+    sign = 0x8000 if x < 0 else 0
+    a = abs(x)
+    e = a.numerator.bit_length() - a.denominator.bit_length()
+    if Fraction(2) ** e > a:
+        e -= 1
+    while Fraction(2) ** (e + 1) <= a:
+        e += 1
+    mantissa = round(a * Fraction(2) ** (63 - e))
+    if mantissa == 1 << 64:
+        mantissa >>= 1
+        e += 1
+    return struct.pack("<QH", mantissa, sign | (e + 16383))
+
+
+def mul_div_round(a, b, c):
+    """a * b / c rounded to nearest, halves away from zero."""
+    q = Fraction(a * b, c)
+    n = abs(q).numerator // abs(q).denominator
+    if abs(q) - n >= Fraction(1, 2):
+        n += 1
+    return n if q >= 0 else -n
+
+
+def round_to_int(x):
+    """The program's rounding of inch values x100: an exact .5 goes towards zero."""
+    n = abs(x).numerator // abs(x).denominator
+    if abs(x) - n > Fraction(1, 2):
+        n += 1
+    return n if x >= 0 else -n
+
+
+# --- header and style block ---------------------------------------------------------
+
+PPI = 96
+FONTS = [  # face, points, charset, pitch and family
+    ("Courier New", 12, 0, 49), ("Symbol", 10, 2, 49), ("Courier New", 10, 0, 49),
+    ("Courier New", 8, 0, 49), ("Times New Roman", 12, 0, 2), ("Times New Roman", 10, 0, 2),
+    ("Courier New", 10, 0, 49), ("Courier New", 10, 0, 49), ("Courier New", 10, 0, 49),
+    ("Courier New", 10, 0, 49),
+]
+FONT_COLORS = [0, 0, 0x0000FF, 0, 0, 0x00FF00, 0, 0, 0, 0x123456]
+COLOR_SLOTS = [1, 19, 19, 4, 19, 19, 19, 19, 19, 19, 19, 19, 19, 19, 24]
+
+
+def header(kind, version, palette_count):
+    scale = -Fraction(100, 254)  # -1/2.54 inch per world unit
+    values = [
+        kind, version,
+        40, 50, 800, 600,  # x, y, width, height
+        1,  # maximised
+        1,  # colour changes count
+        palette_count,
+        round_to_int(scale * 100),  # -39
+        round_to_int(Fraction(3) * 100),
+        round_to_int(Fraction(1) * 100),
+        round_to_int(Fraction(5, 4) * 100),
+        1, 0,  # frame, colour printer
+        10, 15, 0, 0, 0,
+    ]
+    data = struct.pack("<20i", *values)
+    assert len(data) == 80
+    return data
+
+
+def log_font(face, points, charset, pitch):
+    height = -mul_div_round(points, PPI, 72)
+    face_bytes = face.encode("cp1252")
+    data = struct.pack("<5i8B", height, 0, 0, 0, 400, 0, 0, 0, charset, 8, 2, 1, pitch)
+    data += face_bytes + bytes(32 - len(face_bytes))
+    assert len(data) == 60
+    return data
+
+
+def style_block(palette=None):
+    data = struct.pack("<10i", *[f[1] for f in FONTS])
+    data += b"".join(log_font(*f) for f in FONTS)
+    data += struct.pack("<10I", *FONT_COLORS)
+    data += bytes(68)
+    data += struct.pack("<15h", *COLOR_SLOTS)
+    if palette:
+        reds, greens, blues = palette
+        data += bytes(reds) + bytes(greens) + bytes(blues)
+    return data
+
+
+PALETTE3 = ([10, 20, 30], [40, 50, 60], [70, 80, 90])
+
+# --- settings file --------------------------------------------------------------------
+
+DOC_NAME = "/home/ana/figuras/triângulo.kvh"
+
+
+def settings():
+    data = header(441, 3, 0) + style_block()
+    assert len(data) == 858
+    ints_a = [50, 10, 24, 6, 7, 0, 10, 8, 13, 2, 14, 17] + [100 + i for i in range(12, 21)]
+    ints_b = [-i for i in range(21)]
+    ints_c = [i * 1000 for i in range(21)]
+    for ints in (ints_a, ints_b, ints_c):
+        data += struct.pack("<21i", *ints)
+    for reals in ([Fraction(i, 4) for i in range(21)], [Fraction(i, 3) for i in range(21)],
+                  [Fraction(-i, 7) for i in range(21)]):
+        data += b"".join(ext80(v) for v in reals)
+    data += bytes(range(21)) + bytes(255 - i for i in range(21)) + bytes(i % 2 for i in range(21))
+    name = DOC_NAME.encode("cp1252")
+    data += name + bytes(256 - len(name))
+    assert len(data) == 2059
+    return data
+
+
+# --- protection -----------------------------------------------------------------------
+
+PASSWORD = "Senha-Ç1"
+AUTHOR = ("Ana Souza", "12/03/2001", "ana@exemplo.br", "http://exemplo.br/ana")
+
+
+def text16(raw):
+    return struct.pack("<h", len(raw) + 1) + raw + b"\0"
+
+
+def protection_old():
+    scrambled = bytes(pow(c, 7, 251) for c in PASSWORD.encode("cp1252"))
+    assert 0 not in scrambled
+    return text16(scrambled) + b"".join(text16(t.encode("cp1252")) for t in AUTHOR)
+
+
+def password_hash():
+    salt = bytes(range(1, 17))
+    key = hashlib.pbkdf2_hmac("sha256", PASSWORD.encode("cp1252"), salt, 50000, 32)
+
+    def b64(b):
+        return base64.urlsafe_b64encode(b).rstrip(b"=").decode("ascii")
+
+    return "$kvh1$" + b64(salt) + "$" + b64(key)
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "tests", "framework", "data")
+    os.makedirs(folder, exist_ok=True)
+    assert ext80(1) == bytes([0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F])
+    assert round_to_int(Fraction(-3937, 100)) == -39 and round_to_int(Fraction(5, 2)) == 2
+    files = {
+        "header_style.bin": header(625, 7, 0) + style_block(),
+        "header_palette.bin": header(625, 7, 3) + style_block(PALETTE3),
+        "settings.bin": settings(),
+        "protection_old.bin": protection_old(),
+        "password_hash.txt": password_hash().encode("ascii"),
+    }
+    assert len(files["header_style.bin"]) == 80 + 778
+    for name, data in files.items():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+
+
+if __name__ == "__main__":
+    main()
