@@ -3,10 +3,6 @@
 namespace kv {
 namespace {
 
-constexpr TColorRef MakeColor(int r, int g, int b) {
-    return static_cast<TColorRef>(r | (g << 8) | (b << 16));
-}
-
 constexpr TPalette25 BuiltInPalette() {
     TPalette25 p;
     struct Entry {
@@ -72,20 +68,20 @@ void ResetProgramPalette() {
 TColorRef PaletteColor(int index) {
     if (index < 1 || index >= PaletteColorCount) index = 0;
     const TPalette25& p = Current();
-    return MakeColor(p.red[index], p.green[index], p.blue[index]);
+    return Rgb(p.red[index], p.green[index], p.blue[index]);
 }
 
 TColorRef PaletteGrey(int index) {
     // A negative index (a corrupt colour slot) must not reach the table.
     int i = ((index % PaletteColorCount) + PaletteColorCount) % PaletteColorCount;
     int g = Current().grey[i];
-    return MakeColor(g, g, g);
+    return Rgb(g, g, g);
 }
 
 TColorRef OrderedDither(int level, int x, int y) {
     int entry = DitherMatrix[((y % DitherSize) + DitherSize) % DitherSize]
                             [((x % DitherSize) + DitherSize) % DitherSize];
-    return entry < level ? MakeColor(0, 0, 0) : MakeColor(255, 255, 255);
+    return entry < level ? Rgb(0, 0, 0) : Rgb(255, 255, 255);
 }
 
 std::string_view PaletteColorName(int index) {

@@ -6,12 +6,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "kernel/Records.h" // PaletteColorCount
+#include "kernel/Records.h"   // PaletteColorCount
+#include "platform/DcTypes.h" // TColorRef
 
 namespace kv {
-
-// 0x00BBGGRR, as colours are stored in documents.
-using TColorRef = uint32_t;
 
 inline constexpr int ColorNameStringBase = 30; // string 30 + index names palette entry index
 inline constexpr int DitherSize = 8;

@@ -1,5 +1,6 @@
 #include "framework/Protection.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/PasswordHash.h"

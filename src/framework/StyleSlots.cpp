@@ -1,6 +1,5 @@
 #include "framework/StyleSlots.h"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace kv {
@@ -42,9 +41,7 @@ TColorSlots::TColorSlots() {
 }
 
 int32_t FontHeightForPoints(int32_t points, int32_t pixelsPerInch) {
-    int64_t p = static_cast<int64_t>(points) * pixelsPerInch;
-    int64_t q = (std::llabs(p) + 36) / 72;
-    return static_cast<int32_t>(p < 0 ? q : -q);
+    return -MulDiv(points, pixelsPerInch, 72);
 }
 
 void SetDefaultFonts(TFontSlots* slots, int pixelsPerInch) {
