@@ -1,5 +1,7 @@
 #include "framework/Palette.h"
 
+#include "platform/Resources.h"
+
 namespace kv {
 namespace {
 
@@ -26,14 +28,6 @@ constexpr TPalette25 BuiltInPalette() {
 }
 
 constexpr TPalette25 BuiltIn = BuiltInPalette();
-
-// Used until the string table carries strings 30-54.
-constexpr std::string_view ColorNames[PaletteColorCount] = {
-    "preto",       "branco",  "magenta",     "amarelo",      "rubro",      "kiwi",   "azul escuro",
-    "musgo",       "abóbora", "rosa choque", "marrom",       "azul claro", "ocre",   "roxo",
-    "verde limão", "salmão",  "oliva",       "azul marinho", "cinza1",     "cinza2", "cinza3",
-    "cinza4",      "cinza5",  "cinza6",      "vinho",
-};
 
 TPalette25& Current() {
     static TPalette25 palette = BuiltIn;
@@ -84,9 +78,9 @@ TColorRef OrderedDither(int level, int x, int y) {
     return entry < level ? Rgb(0, 0, 0) : Rgb(255, 255, 255);
 }
 
-std::string_view PaletteColorName(int index) {
+std::string PaletteColorName(int index) {
     if (index < 0 || index >= PaletteColorCount) return {};
-    return ColorNames[index];
+    return LoadString(ColorNameStringBase + index);
 }
 
 } // namespace kv

@@ -4,7 +4,7 @@
 
 #include <array>
 #include <cstdint>
-#include <string_view>
+#include <string>
 
 #include "kernel/Records.h"   // PaletteColorCount
 #include "platform/DcTypes.h" // TColorRef
@@ -39,7 +39,7 @@ extern const std::array<std::array<int16_t, DitherSize>, DitherSize> DitherMatri
 // white everywhere and 64 black everywhere.
 TColorRef OrderedDither(int level, int x, int y);
 
-// The colour's Portuguese name (UTF-8); empty outside 0..24.
-std::string_view PaletteColorName(int index);
+// The colour's name, string 30 + index (UTF-8); empty outside 0..24.
+std::string PaletteColorName(int index);
 
 } // namespace kv

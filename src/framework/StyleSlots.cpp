@@ -1,5 +1,7 @@
 #include "framework/StyleSlots.h"
 
+#include "platform/Resources.h"
+
 #include <cstring>
 
 namespace kv {
@@ -30,14 +32,14 @@ TLogFont MakeFont(const char* face, uint8_t charSet, uint8_t pitchAndFamily) {
 } // namespace
 
 TFontSlots::TFontSlots() {
-    titles.fill(std::string(DefaultFontSlotTitle));
+    titles.fill(LoadString(FontSlotTitleString));
 }
 
 TColorSlots::TColorSlots() {
     indices.fill(DefaultColorSlotIndex);
     callbackCodes.fill(-1);
     callbackCodes[0] = 0;
-    titles[0] = std::string(BackgroundSlotTitle);
+    titles[0] = LoadString(BackgroundSlotTitleString);
 }
 
 int32_t FontHeightForPoints(int32_t points, int32_t pixelsPerInch) {

@@ -21,9 +21,8 @@ inline constexpr int16_t DefaultColorSlotIndex = 19;
 inline constexpr int FontCommandBase = 60;
 inline constexpr int ColorCommandBase = 200;
 
-// Texts the string table will carry (strings 63 and 0); UTF-8.
-inline constexpr std::string_view DefaultFontSlotTitle = "fonte da janela de texto";
-inline constexpr std::string_view BackgroundSlotTitle = "cor de fundo";
+inline constexpr int FontSlotTitleString = 63;      // "fonte da janela de texto"
+inline constexpr int BackgroundSlotTitleString = 0; // "cor de fundo"
 
 struct TFontSlots {
     std::array<TLogFont, FontSlotCount> logFonts{};
