@@ -1,6 +1,10 @@
 #include "platform/FrameWindow.h"
 
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QUrl>
 #include <QMenu>
 #include <QMenuBar>
 #include <functional>
@@ -50,6 +54,7 @@ QWidget* TFrameWindow::CreateWidget(QWidget* parentWidget) {
         native_->area = new TWidgetBridge(this, native_->bridge);
         native_->bridge->setCentralWidget(native_->area);
     }
+    native_->bridge->setAcceptDrops(acceptDrops_);
     return native_->bridge;
 }
 
@@ -328,6 +333,13 @@ void TFrameWindow::BringToTop() {
     Widget()->activateWindow();
 }
 
+void TFrameWindow::DragAcceptFiles(bool on) {
+    acceptDrops_ = on;
+    if (native_) native_->bridge->setAcceptDrops(on);
+}
+
+void TFrameWindow::EvDropFiles(const std::vector<std::string>&) {}
+
 void TFrameWindow::NativeGeometryChanged() {
     QWidget* w = Widget();
     if (!w || state_ != TShowState::Normal) return;
@@ -376,6 +388,45 @@ void TFrameBridge::moveEvent(QMoveEvent* event) {
 void TFrameBridge::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     if (target_) target_->NativeGeometryChanged();
+}
+
+namespace {
+// The local files among the dropped items, in drop order, as the system spells them.
+std::vector<std::string> DroppedLocalFiles(const QMimeData* data) {
+    std::vector<std::string> paths;
+    if (!data || !data->hasUrls()) return paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    return paths;
+}
+} // namespace
+
+void TFrameBridge::dragEnterEvent(QDragEnterEvent* event) {
+    if (target_ && target_->AcceptsDroppedFiles() && !DroppedLocalFiles(event->mimeData()).empty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TFrameBridge::dragMoveEvent(QDragMoveEvent* event) {
+    if (target_ && target_->AcceptsDroppedFiles() && !DroppedLocalFiles(event->mimeData()).empty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TFrameBridge::dropEvent(QDropEvent* event) {
+    if (!target_ || !target_->AcceptsDroppedFiles()) {
+        event->ignore();
+        return;
+    }
+    std::vector<std::string> paths = DroppedLocalFiles(event->mimeData());
+    if (paths.empty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    target_->EvDropFiles(paths);
 }
 
 } // namespace kv

@@ -71,6 +71,13 @@ public:
     void Restore();
     void BringToTop();
 
+    // --- files dropped from the desktop ---
+    // While accepted, files dropped anywhere on the frame reach EvDropFiles,
+    // local paths in the order of the drop.
+    void DragAcceptFiles(bool on);
+    bool AcceptsDroppedFiles() const { return acceptDrops_; }
+    virtual void EvDropFiles(const std::vector<std::string>& paths);
+
 protected:
     void SetupCommands(TCommandTable& table) override;
     void SetupWindow() override;
@@ -96,6 +103,7 @@ private:
     TWindowRect normal_{};
     bool normalSet_ = false;
     TShowState state_ = TShowState::Normal;
+    bool acceptDrops_ = false;
     struct TNative;
     std::unique_ptr<TNative> native_;
 };

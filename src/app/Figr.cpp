@@ -1,0 +1,41 @@
+#include "app/Figr.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/FigrFrame.h"
+#include "kernel/Utilities.h"
+#include "platform/InstanceChannel.h"
+
+namespace kv {
+
+void TFigr::InitMainWindow() {
+    auto* frame = new TFigrFrame(nullptr, "Korvane");
+    frame->ListenForOtherInstances(SingleInstanceKey);
+    SetMainWindow(frame);
+}
+
+std::string AbsoluteAgainstWorkingDirectory(const std::string& name) {
+    if (name.empty()) return name;
+    std::filesystem::path path(name);
+    if (path.is_absolute()) return name;
+    std::error_code error;
+    std::filesystem::path cwd = std::filesystem::current_path(error);
+    if (error) return name;
+    return (cwd / path).string();
+}
+
+int OwlMain(int argc, char** argv) {
+    // The whole command line, however long: a cut name would be another file's.
+    std::string commandLine = JoinArguments(argc, argv);
+    {
+        TInstanceChannel channel(SingleInstanceKey);
+        if (channel.SendToFirstInstance(AbsoluteAgainstWorkingDirectory(commandLine))) return 0;
+    }
+    SeedRandomFromClock();
+    TFigr app(argc, argv);
+    PendingStartupFile = commandLine;
+    return app.Run();
+}
+
+} // namespace kv

@@ -1,0 +1,398 @@
+#include "app/FigrFrame.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "kernel/BinaryIO.h"
+#include "platform/Resources.h"
+#include "platform/SettingsDirectory.h"
+#include "platform/SystemMetrics.h"
+
+namespace kv {
+
+std::string PendingStartupFile;
+
+namespace {
+
+constexpr int FirstPaintTimer = 1;
+constexpr int HandOverTimer = 2;
+// Nothing longer is ever a settings file of the frame.
+constexpr std::streamsize SettingsReadLimit = 256;
+
+constexpr int NoCounter = -1;
+
+enum class TTitleStyle { Numbered, Unnumbered, Guess, RgbDemo };
+enum class TReadRule { NotUseDefaults, Never };
+
+// What the launcher does for each window kind: its command, title, counter and
+// the four values it hands the new window.
+struct TKindRow {
+    TWindowKind kind;
+    int command;
+    const char* extension;
+    int counter; // index into the frame's counters
+    TTitleStyle title;
+    bool notepad;
+    bool openLastFromOption; // otherwise 0
+    TReadRule read;
+    bool takesStartupFile;
+};
+
+constexpr TKindRow KindRows[] = {
+    {TWindowKind::Plane, CmIdPlane, ".kv2", 0, TTitleStyle::Numbered, true, true, TReadRule::NotUseDefaults, true},
+    {TWindowKind::Hyperbolic, CmIdHyperbolic, ".kvh", 3, TTitleStyle::Numbered, true, true,
+     TReadRule::NotUseDefaults, true},
+    {TWindowKind::Solid, CmIdSolid, ".kv3", 1, TTitleStyle::Numbered, true, true, TReadRule::NotUseDefaults, true},
+    {TWindowKind::Sphere, CmIdSphere, ".kvs", 6, TTitleStyle::Numbered, true, true, TReadRule::Never, true},
+    {TWindowKind::Voronoi, CmIdVoronoi, ".vor", 2, TTitleStyle::Numbered, false, true, TReadRule::NotUseDefaults,
+     true},
+    {TWindowKind::Kites, CmIdKites, ".kit", 4, TTitleStyle::Numbered, true, true, TReadRule::NotUseDefaults, true},
+    {TWindowKind::Rhombs, CmIdRhombs, ".rho", 5, TTitleStyle::Numbered, true, true, TReadRule::NotUseDefaults, true},
+    {TWindowKind::Guess, CmIdGuess, "", NoCounter, TTitleStyle::Guess, false, false, TReadRule::NotUseDefaults,
+     false},
+    {TWindowKind::Tiling, CmIdTiling, ".kv2", NoCounter, TTitleStyle::Unnumbered, false, false, TReadRule::Never,
+     false},
+    {TWindowKind::HypTiling, CmIdHypTiling, ".kvh", NoCounter, TTitleStyle::Unnumbered, false, false,
+     TReadRule::Never, false},
+    {TWindowKind::SphTiling, CmIdSphTiling, ".kvs", NoCounter, TTitleStyle::Unnumbered, false, false,
+     TReadRule::Never, false},
+    {TWindowKind::RgbDemo, CmIdRgbDemo, "", NoCounter, TTitleStyle::RgbDemo, false, false,
+     TReadRule::NotUseDefaults, false},
+};
+
+const TKindRow& RowOfKind(TWindowKind kind) {
+    for (const TKindRow& row : KindRows)
+        if (row.kind == kind) return row;
+    return KindRows[0]; // every kind has a row
+}
+
+const TKindRow* RowOfCommand(int command) {
+    for (const TKindRow& row : KindRows)
+        if (row.command == command) return &row;
+    return nullptr;
+}
+
+// Document extensions, upper case, and their kinds.
+struct TExtensionKind {
+    const char* extension;
+    TWindowKind kind;
+};
+constexpr TExtensionKind DocumentExtensions[] = {
+    {"KV2", TWindowKind::Plane}, {"KV3", TWindowKind::Solid},      {"VOR", TWindowKind::Voronoi},
+    {"KIT", TWindowKind::Kites}, {"RHO", TWindowKind::Rhombs},     {"KVH", TWindowKind::Hyperbolic},
+    {"KVS", TWindowKind::Sphere},
+};
+
+} // namespace
+
+// --- settings file --------------------------------------------------------------------
+
+std::vector<uint8_t> EncodeFrameSettings(const TFrameSettings& s) {
+    TBinaryWriter w;
+    w.I32(s.placement.x);
+    w.I32(s.placement.y);
+    w.I32(s.placement.width);
+    w.I32(s.placement.height);
+    w.U8(s.placement.maximized);
+    w.U8(s.openLast);
+    w.U8(s.useDefaults);
+    return w.Data();
+}
+
+bool DecodeFrameSettings(const std::vector<uint8_t>& bytes, TFrameSettings* settings) {
+    if (bytes.size() < static_cast<size_t>(FrameSettingsBytes)) return false;
+    TBinaryReader r(bytes);
+    TFrameSettings s;
+    s.placement.x = r.I32();
+    s.placement.y = r.I32();
+    s.placement.width = r.I32();
+    s.placement.height = r.I32();
+    s.placement.maximized = r.U8() != 0;
+    s.openLast = r.U8() != 0;
+    s.useDefaults = r.U8() != 0;
+    if (!r.Ok()) return false;
+    *settings = s;
+    return true;
+}
+
+bool IsPlacementAcceptable(const TWinPlacement& p, int screenWidth, int screenHeight) {
+    // 64-bit sums: a stored x near the 32-bit limit must not wrap into the screen.
+    return p.x >= 0 && p.y >= 0 && p.height >= 72 && p.width >= 120 &&
+           int64_t(p.x) + p.width <= screenWidth && int64_t(p.y) + p.height <= screenHeight;
+}
+
+std::optional<TWindowKind> DocumentKindOfName(std::string_view name) {
+    // Folder names often hold dots (~/.local, v1.2/): only the file name counts.
+    size_t slash = name.find_last_of('/');
+    std::string_view file = slash == std::string_view::npos ? name : name.substr(slash + 1);
+    size_t dot = file.find_last_of('.');
+    if (dot == std::string_view::npos || file.size() - dot - 1 != 3) return std::nullopt;
+    std::string ext;
+    for (char c : file.substr(dot + 1))
+        ext += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const TExtensionKind& e : DocumentExtensions)
+        if (ext == e.extension) return e.kind;
+    return std::nullopt;
+}
+
+// --- client area -------------------------------------------------------------------
+
+TBackGrnd::TBackGrnd(TFigrFrame* owner) : TWindow(nullptr, ""), owner_(owner) {
+    SetBackgroundColor(64, 128, 128);
+}
+
+void TBackGrnd::EvPaint() {
+    // The frame draws nothing; it only wants to know when it is first painted.
+    if (owner_) owner_->ClientPainted();
+}
+
+// --- frame ---------------------------------------------------------------------------
+
+TFigrFrame::TFigrFrame(TWindow* parent, std::string title)
+    : TFrameWindow(parent, std::move(title), new TBackGrnd(this)) {
+    AssignMenu("FIGRMENU");
+    AssignAccelerators("FIGRMENU");
+    int32_t y = 20 + Random31() % 40;
+    int32_t x = 100 + Random31() % 200;
+    MakePlacement(&placement_, x, y, 200, 120, 0);
+    RegisterBuiltInWindowKinds(kinds_);
+}
+
+TFigrFrame::~TFigrFrame() = default;
+
+void TFigrFrame::ListenForOtherInstances(std::string key) {
+    listenKey_ = std::move(key);
+    if (IsCreated() && !listenKey_.empty()) {
+        channel_ = std::make_unique<TInstanceChannel>(listenKey_);
+        channel_->Listen([this](const std::string& text) { OnPreviousInstance(text); });
+    }
+}
+
+void TFigrFrame::SetupCommands(TCommandTable& t) {
+    TFrameWindow::SetupCommands(t);
+    t.On(CmIdPlane, &TFigrFrame::CmPlane);
+    t.On(CmIdHyperbolic, &TFigrFrame::CmHyperbolic);
+    t.On(CmIdSolid, &TFigrFrame::CmSolid);
+    t.On(CmIdSphere, &TFigrFrame::CmSphere);
+    t.On(CmIdVoronoi, &TFigrFrame::CmVoronoi);
+    t.On(CmIdKites, &TFigrFrame::CmKites);
+    t.On(CmIdRhombs, &TFigrFrame::CmRhombs);
+    t.On(CmIdGuess, &TFigrFrame::CmGuess);
+    t.On(CmIdTiling, &TFigrFrame::CmTiling);
+    t.On(CmIdHypTiling, &TFigrFrame::CmHypTiling);
+    t.On(CmIdSphTiling, &TFigrFrame::CmSphTiling);
+    t.On(CmIdRgbDemo, &TFigrFrame::CmRgbDemo);
+    for (const TKindRow& row : KindRows)
+        t.Enabler(row.command, &TFigrFrame::CeWindowKind);
+    t.On(CmIdOpenLast, &TFigrFrame::CmOpenLast);
+    t.Enabler(CmIdOpenLast, &TFigrFrame::CeOpenLast);
+    t.On(CmIdUseDefaults, &TFigrFrame::CmUseDefaults);
+    t.Enabler(CmIdUseDefaults, &TFigrFrame::CeUseDefaults);
+    t.On(CmIdAbout, &TFigrFrame::CmAbout);
+    t.Enabler(CmIdAbout, &TFigrFrame::CeFrameworkWindow);
+    t.On(CmIdHelp, &TFigrFrame::CmHelp);
+    t.Enabler(CmIdHelp, &TFigrFrame::CeFrameworkWindow);
+}
+
+void TFigrFrame::SetupWindow() {
+    TFrameWindow::SetupWindow();
+    ReadFramePlacement();
+}
+
+void TFigrFrame::ReadFramePlacement() {
+    maximizeAtFirstPaint_ = 0;
+    std::ifstream in(SettingsDirectory() + settingsName_, std::ios::binary);
+    if (in) {
+        std::vector<uint8_t> bytes(static_cast<size_t>(SettingsReadLimit));
+        in.read(reinterpret_cast<char*>(bytes.data()), SettingsReadLimit);
+        bytes.resize(static_cast<size_t>(in.gcount()));
+        TFrameSettings s;
+        if (DecodeFrameSettings(bytes, &s)) {
+            placement_ = s.placement;
+            openLast_ = s.openLast;
+            useDefaults_ = s.useDefaults;
+            maximizeAtFirstPaint_ = s.placement.maximized;
+        }
+    }
+    if (!IsPlacementAcceptable(placement_, ScreenWidth(), ScreenHeight())) {
+        int32_t x = Random31() % 30;
+        int32_t y = Random31() % 30;
+        MakePlacement(&placement_, x, y, 120, 72, 0);
+    }
+    SetNormalGeometry({placement_.x, placement_.y, placement_.width, placement_.height});
+    RefreshOptionChecks();
+    DragAcceptFiles(true);
+    if (!listenKey_.empty() && IsCreated() && !IsListening()) ListenForOtherInstances(listenKey_);
+}
+
+void TFigrFrame::WriteFramePlacement() {
+    TWindowRect normal = NormalGeometry();
+    TFrameSettings s;
+    MakePlacement(&s.placement, normal.x, normal.y, normal.width, normal.height, IsMaximized() ? 1 : 0);
+    s.openLast = openLast_;
+    s.useDefaults = useDefaults_;
+    placement_ = s.placement;
+    std::vector<uint8_t> bytes = EncodeFrameSettings(s);
+    std::ofstream out(SettingsDirectory() + settingsName_, std::ios::binary | std::ios::trunc);
+    if (!out) return;
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void TFigrFrame::CleanupWindow() {
+    WriteFramePlacement();
+    // A second copy started from now on becomes a first copy of its own.
+    channel_.reset();
+    TFrameWindow::CleanupWindow();
+}
+
+// --- first paint ---------------------------------------------------------------------
+
+void TFigrFrame::ClientPainted() {
+    if (paintSeen_) return;
+    paintSeen_ = true;
+    // Maximising and opening windows wait until the paint event is over.
+    SetTimer(FirstPaintTimer, 0);
+}
+
+void TFigrFrame::Paint() {
+    if (maximizeAtFirstPaint_) {
+        maximizeAtFirstPaint_ = 0;
+        Maximize();
+    }
+    std::string file;
+    file.swap(PendingStartupFile);
+    if (!file.empty()) OpenDocumentByExtension(file);
+}
+
+void TFigrFrame::EvTimer(int id) {
+    KillTimer(id);
+    if (id == FirstPaintTimer) {
+        Paint();
+    } else if (id == HandOverTimer) {
+        while (!handedOver_.empty()) {
+            std::string file = std::move(handedOver_.front());
+            handedOver_.pop_front();
+            OpenDocumentByExtension(file);
+        }
+    }
+}
+
+// --- files ----------------------------------------------------------------------------
+
+void TFigrFrame::LogForTests(const std::string& line) const {
+    const char* path = std::getenv("KORVANE_OPEN_LOG");
+    if (!path || !*path) return;
+    std::ofstream log(path, std::ios::app);
+    if (log) log << line << '\n';
+}
+
+void TFigrFrame::OnPreviousInstance(const std::string& text) {
+    if (text.empty()) return; // a second copy without a file changes nothing
+    LogForTests("activate");
+    if (IsMinimized()) Restore();
+    BringToTop();
+    if (text.size() > 1) {
+        // The second copy is acknowledged at once; the file opens right after,
+        // so a message box of the new window never keeps the second copy waiting.
+        handedOver_.push_back(text);
+        SetTimer(HandOverTimer, 0);
+    }
+}
+
+void TFigrFrame::EvDropFiles(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths)
+        OpenDocumentByExtension(path);
+}
+
+void TFigrFrame::OpenDocumentByExtension(const std::string& name) {
+    LogForTests("open " + name);
+    std::optional<TWindowKind> kind = DocumentKindOfName(name);
+    if (!kind) return;
+    BringToTop();
+    OpenKindWindow(*kind, name);
+}
+
+// --- window kinds -------------------------------------------------------------------
+
+int TFigrFrame::NewWindowCounter(TWindowKind kind) const {
+    const TKindRow& row = RowOfKind(kind);
+    return row.counter == NoCounter ? 0 : counters_[row.counter];
+}
+
+TWindow* TFigrFrame::OpenKindWindow(TWindowKind kind, const std::string& startupFile) {
+    const TKindRow& row = RowOfKind(kind);
+    std::string title;
+    switch (row.title) {
+    case TTitleStyle::Numbered:
+        title = LoadString(29) + std::to_string(counters_[row.counter] + 1) + row.extension;
+        break;
+    case TTitleStyle::Unnumbered:
+        title = LoadString(29) + row.extension;
+        break;
+    case TTitleStyle::Guess:
+        title = "guess";
+        break;
+    case TTitleStyle::RgbDemo:
+        title = LoadString(246);
+        break;
+    }
+    TKindWindowSetup setup;
+    setup.hasNotepad = row.notepad;
+    setup.openLast = row.openLastFromOption && openLast_ != 0;
+    setup.readSettings = row.read == TReadRule::NotUseDefaults && useDefaults_ == 0;
+    if (row.takesStartupFile) setup.startupFile = startupFile;
+    TWindow* window = kinds_.Build(kind, this, title, setup);
+    if (!window) return nullptr;
+    if (row.counter != NoCounter) ++counters_[row.counter];
+    // Windows live on their own from here; the frame only owns them as their parent.
+    window->Create();
+    window->Show();
+    return window;
+}
+
+void TFigrFrame::CeWindowKind(TCommandEnabler& e) {
+    const TKindRow* row = RowOfCommand(e.Id());
+    e.Enable(row && kinds_.IsRegistered(row->kind));
+}
+
+// --- options --------------------------------------------------------------------------
+
+void TFigrFrame::RefreshOptionChecks() {
+    CheckMenuItem(CmIdUseDefaults, useDefaults_ != 0);
+    CheckMenuItem(CmIdOpenLast, openLast_ != 0);
+}
+
+void TFigrFrame::CmOpenLast() {
+    openLast_ = !openLast_;
+    if (useDefaults_) useDefaults_ = 0;
+    RefreshOptionChecks();
+}
+
+void TFigrFrame::CmUseDefaults() {
+    useDefaults_ = !useDefaults_;
+    if (openLast_) openLast_ = 0;
+    RefreshOptionChecks();
+}
+
+void TFigrFrame::CeOpenLast(TCommandEnabler& e) {
+    e.SetCheck(openLast_ != 0);
+}
+
+void TFigrFrame::CeUseDefaults(TCommandEnabler& e) {
+    e.SetCheck(useDefaults_ != 0);
+}
+
+// --- about and help -----------------------------------------------------------------
+
+// Both are shown by the hidden framework window, which the window-kind base brings.
+void TFigrFrame::CmAbout() {}
+void TFigrFrame::CmHelp() {}
+
+void TFigrFrame::CeFrameworkWindow(TCommandEnabler& e) {
+    e.Enable(frameworkWindow_ != nullptr);
+}
+
+} // namespace kv

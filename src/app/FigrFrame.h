@@ -1,0 +1,186 @@
+#pragma once
+// The launcher frame: a small window whose menu opens the window kinds, each as
+// a top-level window of its own. It keeps its placement and two options in its
+// settings file, takes files from the command line, from drag and drop and from
+// a second copy of the program, and opens each in the window kind of its
+// extension.
+//
+// Test hook: when the environment variable KORVANE_OPEN_LOG names a file, the
+// frame appends a line to it for every file name it is asked to open
+// ("open <name>") and every hand-over from a second copy that brings it to the
+// top ("activate"). Tests that run the real program watch it through this file.
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/WindowKinds.h"
+#include "kernel/Utilities.h"
+#include "platform/FrameWindow.h"
+#include "platform/InstanceChannel.h"
+
+namespace kv {
+
+// Command ids of the launcher's menu.
+inline constexpr int CmIdOpenLast = 48;
+inline constexpr int CmIdUseDefaults = 49;
+inline constexpr int CmIdHelp = 354;
+inline constexpr int CmIdAbout = 355;
+inline constexpr int CmIdPlane = 402;
+inline constexpr int CmIdSolid = 403;
+inline constexpr int CmIdVoronoi = 404;
+inline constexpr int CmIdGuess = 405;
+inline constexpr int CmIdTiling = 406;
+inline constexpr int CmIdKites = 407;
+inline constexpr int CmIdRhombs = 408;
+inline constexpr int CmIdRgbDemo = 409;
+inline constexpr int CmIdHyperbolic = 410;
+inline constexpr int CmIdHypTiling = 411;
+inline constexpr int CmIdSphere = 412;
+inline constexpr int CmIdSphTiling = 413;
+
+// The channel a second copy of the program hands its command line over.
+inline constexpr const char* SingleInstanceKey = "kvprprev";
+
+// The joined command line, kept until the frame's first paint opens it.
+extern std::string PendingStartupFile;
+
+// --- the frame's settings file ----------------------------------------------------
+inline constexpr const char* FrameSettingsName = "korvane32.ini";
+inline constexpr int FrameSettingsBytes = 19;
+
+struct TFrameSettings {
+    TWinPlacement placement;
+    uint8_t openLast = 0;
+    uint8_t useDefaults = 1;
+};
+// x, y, width, height (int32), maximised, open-last, use-defaults (bytes).
+std::vector<uint8_t> EncodeFrameSettings(const TFrameSettings& settings);
+// False (nothing changed) when fewer than 19 bytes are given; extra bytes are ignored.
+bool DecodeFrameSettings(const std::vector<uint8_t>& bytes, TFrameSettings* settings);
+
+// Whether a stored placement may be used: not too small and wholly on the screen.
+bool IsPlacementAcceptable(const TWinPlacement& p, int screenWidth, int screenHeight);
+
+// The window kind of a document name: the three characters after the last '.'
+// of the file name (folders do not count), case-insensitive; nullopt for any other.
+std::optional<TWindowKind> DocumentKindOfName(std::string_view name);
+
+class TFigrFrame;
+
+// The frame's client area: a plain window in the launcher's colour.
+class TBackGrnd : public TWindow {
+public:
+    explicit TBackGrnd(TFigrFrame* owner);
+    void EvPaint() override;
+
+private:
+    TFigrFrame* owner_;
+};
+
+class TFigrFrame : public TFrameWindow {
+public:
+    TFigrFrame(TWindow* parent, std::string title);
+    ~TFigrFrame() override;
+
+    // The window kinds this frame can open (the built-in ones at construction).
+    TWindowFactory& Kinds() { return kinds_; }
+    // Once set up, the frame listens on the channel for second copies of the program.
+    void ListenForOtherInstances(std::string key);
+    bool IsListening() const { return channel_ && channel_->IsListening(); }
+
+    // --- set-up and destruction ---
+    // Reads the settings file, checks and applies the placement, sets the check
+    // marks, accepts dropped files and starts listening. Runs in SetupWindow.
+    void ReadFramePlacement();
+    // Writes the settings file (skipped silently when it cannot be created).
+    void WriteFramePlacement();
+
+    // --- files ---
+    void OpenDocumentByExtension(const std::string& name);
+    // A second copy's command line ("" when it had none).
+    void OnPreviousInstance(const std::string& text);
+    void EvDropFiles(const std::vector<std::string>& paths) override;
+    // The work of the first paint: maximise when saved maximised, open the pending file.
+    void Paint();
+
+    // --- openers: the window, or nullptr when its kind could not be built ---
+    TWindow* OpenKindWindow(TWindowKind kind, const std::string& startupFile);
+    TWindow* OpenPlaneWindow(const std::string& file) { return OpenKindWindow(TWindowKind::Plane, file); }
+    TWindow* OpenSolidWindow(const std::string& file) { return OpenKindWindow(TWindowKind::Solid, file); }
+    TWindow* OpenVoronoiWindow(const std::string& file) {
+        return OpenKindWindow(TWindowKind::Voronoi, file);
+    }
+    TWindow* OpenHyperbolicWindow(const std::string& file) {
+        return OpenKindWindow(TWindowKind::Hyperbolic, file);
+    }
+    TWindow* OpenSphereWindow(const std::string& file) { return OpenKindWindow(TWindowKind::Sphere, file); }
+    TWindow* OpenKitesWindow(const std::string& file) { return OpenKindWindow(TWindowKind::Kites, file); }
+    TWindow* OpenRhombsWindow(const std::string& file) { return OpenKindWindow(TWindowKind::Rhombs, file); }
+
+    // --- state ---
+    const TWinPlacement& Placement() const { return placement_; }
+    bool OpenLast() const { return openLast_ != 0; }
+    bool UseDefaults() const { return useDefaults_ != 0; }
+    bool MaximizeAtFirstPaint() const { return maximizeAtFirstPaint_ != 0; }
+    // The counter of new untitled windows of a kind (0 for kinds without one).
+    int NewWindowCounter(TWindowKind kind) const;
+    // The hidden framework window that shows the about box and the program help.
+    TWindow* FrameworkWindow() const { return frameworkWindow_; }
+
+protected:
+    void SetupCommands(TCommandTable& table) override;
+    void SetupWindow() override;
+    void CleanupWindow() override;
+    void EvTimer(int id) override;
+
+public:
+    // Menu commands.
+    void CmPlane() { OpenPlaneWindow(""); }
+    void CmSolid() { OpenSolidWindow(""); }
+    void CmVoronoi() { OpenVoronoiWindow(""); }
+    void CmHyperbolic() { OpenHyperbolicWindow(""); }
+    void CmSphere() { OpenSphereWindow(""); }
+    void CmKites() { OpenKitesWindow(""); }
+    void CmRhombs() { OpenRhombsWindow(""); }
+    void CmGuess() { OpenKindWindow(TWindowKind::Guess, ""); }
+    void CmTiling() { OpenKindWindow(TWindowKind::Tiling, ""); }
+    void CmHypTiling() { OpenKindWindow(TWindowKind::HypTiling, ""); }
+    void CmSphTiling() { OpenKindWindow(TWindowKind::SphTiling, ""); }
+    void CmRgbDemo() { OpenKindWindow(TWindowKind::RgbDemo, ""); }
+    void CmOpenLast();
+    void CmUseDefaults();
+    void CmAbout();
+    void CmHelp();
+    // Enablers.
+    void CeWindowKind(TCommandEnabler& e);
+    void CeOpenLast(TCommandEnabler& e);
+    void CeUseDefaults(TCommandEnabler& e);
+    void CeFrameworkWindow(TCommandEnabler& e);
+
+private:
+    friend class TBackGrnd;
+    void ClientPainted();
+    void RefreshOptionChecks();
+    void LogForTests(const std::string& line) const;
+
+    TWinPlacement placement_{};
+    TWindow* frameworkWindow_ = nullptr; // comes with the framework's window-kind base
+    uint8_t maximizeAtFirstPaint_ = 0;
+    std::string settingsName_ = FrameSettingsName;
+    uint8_t openLast_ = 0;
+    uint8_t useDefaults_ = 1;
+    // plane, solid, Voronoi, hyperbolic, kites, rhombs, spherical
+    int counters_[7] = {0, 0, 0, 0, 0, 0, 0};
+
+    TWindowFactory kinds_;
+    std::string listenKey_;
+    std::unique_ptr<TInstanceChannel> channel_;
+    bool paintSeen_ = false;
+    std::deque<std::string> handedOver_; // second copies' files, opened after the acknowledgement
+};
+
+} // namespace kv

@@ -1,0 +1,37 @@
+#pragma once
+// The single-instance hand-over (SingleInstance.h) for code outside the platform
+// layer, in plain strings: a second copy of the program passes its command line
+// to the first copy and ends; the first copy listens while its launcher lives.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kv {
+
+class TSingleInstance;
+
+class TInstanceChannel {
+public:
+    // `key` names the channel; it is private to the user running the program.
+    explicit TInstanceChannel(const std::string& key);
+    ~TInstanceChannel();
+    TInstanceChannel(const TInstanceChannel&) = delete;
+    TInstanceChannel& operator=(const TInstanceChannel&) = delete;
+
+    // Second copy: true when a first copy took the text and acknowledged it.
+    bool SendToFirstInstance(const std::string& text, int timeoutMs = 2000) const;
+    // First copy: listens until Close or destruction; every text received is
+    // passed to the handler before its sender is acknowledged. False when
+    // another live copy holds the channel.
+    bool Listen(std::function<void(const std::string&)> handler);
+    void Close();
+    bool IsListening() const { return listening_; }
+
+private:
+    std::string key_;
+    std::unique_ptr<TSingleInstance> impl_;
+    bool listening_ = false;
+};
+
+} // namespace kv

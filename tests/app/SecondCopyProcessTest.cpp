@@ -1,0 +1,108 @@
+// Two real copies of the program: the second hands its file over to the first
+// and ends at once, without a window. The first copy reports what it opens
+// through its test hook, the file named by KORVANE_OPEN_LOG.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <unistd.h>
+
+namespace {
+
+class SecondCopy : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(config_.isValid() && runtime_.isValid() && work_.isValid());
+        QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        log_ = config_.path() + "/opened.log";
+        env_ = QProcessEnvironment::systemEnvironment();
+        env_.insert("QT_QPA_PLATFORM", "offscreen");
+        env_.insert("KORVANE_CONFIG_DIR", config_.path());
+        env_.insert("XDG_RUNTIME_DIR", runtime_.path());
+        env_.insert("KORVANE_OPEN_LOG", log_);
+    }
+    void TearDown() override {
+        if (first_.state() != QProcess::NotRunning) {
+            first_.terminate();
+            if (!first_.waitForFinished(5000)) {
+                first_.kill();
+                first_.waitForFinished(5000);
+            }
+        }
+    }
+
+    void StartFirst() {
+        first_.setProcessEnvironment(env_);
+        first_.setWorkingDirectory(config_.path());
+        first_.start(KORVANE_BINARY, {});
+        ASSERT_TRUE(first_.waitForStarted(5000));
+        // The first copy is ready once its socket exists.
+        QString socket = runtime_.path() + "/kvprprev-" + QString::number(getuid());
+        QElapsedTimer t;
+        t.start();
+        while (!QFile::exists(socket) && t.elapsed() < 20000) QThread::msleep(20);
+        ASSERT_TRUE(QFile::exists(socket)) << "the first copy never listened";
+    }
+
+    // Runs a second copy; returns its exit code and the milliseconds it took.
+    std::pair<int, qint64> RunSecond(const QStringList& args) {
+        QProcess second;
+        second.setProcessEnvironment(env_);
+        second.setWorkingDirectory(work_.path());
+        QElapsedTimer t;
+        t.start();
+        second.start(KORVANE_BINARY, args);
+        if (!second.waitForFinished(10000)) {
+            second.kill();
+            second.waitForFinished();
+            return {-1, t.elapsed()};
+        }
+        return {second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -2, t.elapsed()};
+    }
+
+    QString Log() const {
+        QFile f(log_);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(f.readAll());
+    }
+
+    QString WaitForLog(const QString& expected) const {
+        QElapsedTimer t;
+        t.start();
+        while (!Log().contains(expected) && t.elapsed() < 5000) QThread::msleep(20);
+        return Log();
+    }
+
+    QTemporaryDir config_, runtime_, work_;
+    QString log_;
+    QProcessEnvironment env_;
+    QProcess first_;
+};
+
+TEST_F(SecondCopy, HandsOverTheAbsoluteNameAndEnds) {
+    StartFirst();
+    auto [code, ms] = RunSecond({"rel dir/doc.kv2"});
+    EXPECT_EQ(code, 0);
+    EXPECT_LT(ms, 2000);
+    QString expected = "open " + QDir(work_.path()).absoluteFilePath("rel dir/doc.kv2");
+    QString log = WaitForLog(expected);
+    EXPECT_TRUE(log.contains(expected)) << log.toStdString();
+    EXPECT_TRUE(log.contains("activate")) << log.toStdString();
+    EXPECT_EQ(first_.state(), QProcess::Running);
+}
+
+TEST_F(SecondCopy, WithoutArgumentChangesNothing) {
+    StartFirst();
+    auto [code, ms] = RunSecond({});
+    EXPECT_EQ(code, 0);
+    EXPECT_LT(ms, 2000);
+    QThread::msleep(300);
+    EXPECT_EQ(Log(), "");
+    EXPECT_EQ(first_.state(), QProcess::Running);
+}
+
+} // namespace
