@@ -42,19 +42,23 @@ struct TKindRow {
 };
 
 constexpr TKindRow KindRows[] = {
-    {TWindowKind::Plane, CmIdPlane, ".kv2", 0, TTitleStyle::Numbered, true, true, TReadRule::NotUseDefaults, true},
+    {TWindowKind::Plane, CmIdPlane, ".kv2", 0, TTitleStyle::Numbered, true, true, TReadRule::NotUseDefaults,
+     true},
     {TWindowKind::Hyperbolic, CmIdHyperbolic, ".kvh", 3, TTitleStyle::Numbered, true, true,
      TReadRule::NotUseDefaults, true},
-    {TWindowKind::Solid, CmIdSolid, ".kv3", 1, TTitleStyle::Numbered, true, true, TReadRule::NotUseDefaults, true},
-    {TWindowKind::Sphere, CmIdSphere, ".kvs", 6, TTitleStyle::Numbered, true, true, TReadRule::Never, true},
-    {TWindowKind::Voronoi, CmIdVoronoi, ".vor", 2, TTitleStyle::Numbered, false, true, TReadRule::NotUseDefaults,
+    {TWindowKind::Solid, CmIdSolid, ".kv3", 1, TTitleStyle::Numbered, true, true, TReadRule::NotUseDefaults,
      true},
-    {TWindowKind::Kites, CmIdKites, ".kit", 4, TTitleStyle::Numbered, true, true, TReadRule::NotUseDefaults, true},
-    {TWindowKind::Rhombs, CmIdRhombs, ".rho", 5, TTitleStyle::Numbered, true, true, TReadRule::NotUseDefaults, true},
-    {TWindowKind::Guess, CmIdGuess, "", NoCounter, TTitleStyle::Guess, false, false, TReadRule::NotUseDefaults,
-     false},
-    {TWindowKind::Tiling, CmIdTiling, ".kv2", NoCounter, TTitleStyle::Unnumbered, false, false, TReadRule::Never,
-     false},
+    {TWindowKind::Sphere, CmIdSphere, ".kvs", 6, TTitleStyle::Numbered, true, true, TReadRule::Never, true},
+    {TWindowKind::Voronoi, CmIdVoronoi, ".vor", 2, TTitleStyle::Numbered, false, true,
+     TReadRule::NotUseDefaults, true},
+    {TWindowKind::Kites, CmIdKites, ".kit", 4, TTitleStyle::Numbered, true, true, TReadRule::NotUseDefaults,
+     true},
+    {TWindowKind::Rhombs, CmIdRhombs, ".rho", 5, TTitleStyle::Numbered, true, true, TReadRule::NotUseDefaults,
+     true},
+    {TWindowKind::Guess, CmIdGuess, "", NoCounter, TTitleStyle::Guess, false, false,
+     TReadRule::NotUseDefaults, false},
+    {TWindowKind::Tiling, CmIdTiling, ".kv2", NoCounter, TTitleStyle::Unnumbered, false, false,
+     TReadRule::Never, false},
     {TWindowKind::HypTiling, CmIdHypTiling, ".kvh", NoCounter, TTitleStyle::Unnumbered, false, false,
      TReadRule::Never, false},
     {TWindowKind::SphTiling, CmIdSphTiling, ".kvs", NoCounter, TTitleStyle::Unnumbered, false, false,
@@ -81,8 +85,8 @@ struct TExtensionKind {
     TWindowKind kind;
 };
 constexpr TExtensionKind DocumentExtensions[] = {
-    {"KV2", TWindowKind::Plane}, {"KV3", TWindowKind::Solid},      {"VOR", TWindowKind::Voronoi},
-    {"KIT", TWindowKind::Kites}, {"RHO", TWindowKind::Rhombs},     {"KVH", TWindowKind::Hyperbolic},
+    {"KV2", TWindowKind::Plane},  {"KV3", TWindowKind::Solid},  {"VOR", TWindowKind::Voronoi},
+    {"KIT", TWindowKind::Kites},  {"RHO", TWindowKind::Rhombs}, {"KVH", TWindowKind::Hyperbolic},
     {"KVS", TWindowKind::Sphere},
 };
 

@@ -111,9 +111,7 @@ public:
     TWindow* OpenKindWindow(TWindowKind kind, const std::string& startupFile);
     TWindow* OpenPlaneWindow(const std::string& file) { return OpenKindWindow(TWindowKind::Plane, file); }
     TWindow* OpenSolidWindow(const std::string& file) { return OpenKindWindow(TWindowKind::Solid, file); }
-    TWindow* OpenVoronoiWindow(const std::string& file) {
-        return OpenKindWindow(TWindowKind::Voronoi, file);
-    }
+    TWindow* OpenVoronoiWindow(const std::string& file) { return OpenKindWindow(TWindowKind::Voronoi, file); }
     TWindow* OpenHyperbolicWindow(const std::string& file) {
         return OpenKindWindow(TWindowKind::Hyperbolic, file);
     }

@@ -121,10 +121,10 @@ TEST(FrameSettings, OptionsExcludeEachOtherAfterACommand) {
         bool openLastAfter, useDefaultsAfter;
     };
     const TCase cases[] = {
-        {0, 1, CmIdOpenLast, true, false},     {0, 1, CmIdUseDefaults, false, false},
-        {1, 0, CmIdOpenLast, false, false},    {1, 0, CmIdUseDefaults, false, true},
-        {0, 0, CmIdOpenLast, true, false},     {0, 0, CmIdUseDefaults, false, true},
-        {1, 1, CmIdOpenLast, false, false},    {1, 1, CmIdUseDefaults, false, false},
+        {0, 1, CmIdOpenLast, true, false},  {0, 1, CmIdUseDefaults, false, false},
+        {1, 0, CmIdOpenLast, false, false}, {1, 0, CmIdUseDefaults, false, true},
+        {0, 0, CmIdOpenLast, true, false},  {0, 0, CmIdUseDefaults, false, true},
+        {1, 1, CmIdOpenLast, false, false}, {1, 1, CmIdUseDefaults, false, false},
     };
     for (const TCase& c : cases) {
         WriteFileBytes(FrameSettingsPath(), SettingsBytes(10, 10, 300, 200, 0, c.openLast, c.useDefaults));

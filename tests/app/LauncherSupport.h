@@ -45,12 +45,13 @@ inline void PlugTestKinds(kv::TFigrFrame& frame, std::vector<TOpened>& opened,
         for (int k = 0; k < kv::WindowKindCount; ++k)
             kinds.push_back(static_cast<kv::TWindowKind>(k));
     for (kv::TWindowKind kind : kinds)
-        frame.Kinds().Register(kind, [kind, &opened](kv::TWindow* parent, const std::string& title,
-                                                     const kv::TKindWindowSetup& setup) -> kv::TWindow* {
-            auto* w = new TTestKindWin(parent, title, kind, setup);
-            opened.push_back({kind, title, setup, w});
-            return w;
-        });
+        frame.Kinds().Register(kind,
+                               [kind, &opened](kv::TWindow* parent, const std::string& title,
+                                               const kv::TKindWindowSetup& setup) -> kv::TWindow* {
+                                   auto* w = new TTestKindWin(parent, title, kind, setup);
+                                   opened.push_back({kind, title, setup, w});
+                                   return w;
+                               });
 }
 
 inline std::string FrameSettingsPath() {

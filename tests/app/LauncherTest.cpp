@@ -5,9 +5,9 @@
 
 #include <QCoreApplication>
 #include <QDropEvent>
-#include <QWidget>
 #include <QMimeData>
 #include <QUrl>
+#include <QWidget>
 #include <cstdlib>
 #include <filesystem>
 
@@ -48,12 +48,12 @@ TEST(Launcher, TitlesCountPerKind) {
     TFigrFrame frame(nullptr, "Korvane");
     PlugTestKinds(frame, opened);
     const std::pair<int, const char*> steps[] = {
-        {CmIdPlane, "sem nome1.kv2"},      {CmIdPlane, "sem nome2.kv2"},     {CmIdSolid, "sem nome1.kv3"},
-        {CmIdPlane, "sem nome3.kv2"},      {CmIdHyperbolic, "sem nome1.kvh"}, {CmIdSphere, "sem nome1.kvs"},
-        {CmIdVoronoi, "sem nome1.vor"},    {CmIdKites, "sem nome1.kit"},     {CmIdRhombs, "sem nome1.rho"},
-        {CmIdKites, "sem nome2.kit"},      {CmIdTiling, "sem nome.kv2"},     {CmIdTiling, "sem nome.kv2"},
-        {CmIdHypTiling, "sem nome.kvh"},   {CmIdSphTiling, "sem nome.kvs"},  {CmIdGuess, "guess"},
-        {CmIdRgbDemo, "RVA demo"},         {CmIdPlane, "sem nome4.kv2"},
+        {CmIdPlane, "sem nome1.kv2"},    {CmIdPlane, "sem nome2.kv2"},      {CmIdSolid, "sem nome1.kv3"},
+        {CmIdPlane, "sem nome3.kv2"},    {CmIdHyperbolic, "sem nome1.kvh"}, {CmIdSphere, "sem nome1.kvs"},
+        {CmIdVoronoi, "sem nome1.vor"},  {CmIdKites, "sem nome1.kit"},      {CmIdRhombs, "sem nome1.rho"},
+        {CmIdKites, "sem nome2.kit"},    {CmIdTiling, "sem nome.kv2"},      {CmIdTiling, "sem nome.kv2"},
+        {CmIdHypTiling, "sem nome.kvh"}, {CmIdSphTiling, "sem nome.kvs"},   {CmIdGuess, "guess"},
+        {CmIdRgbDemo, "RVA demo"},       {CmIdPlane, "sem nome4.kv2"},
     };
     for (const auto& [command, title] : steps) {
         ASSERT_TRUE(frame.ChooseMenuItem(command)) << command;
@@ -72,12 +72,13 @@ TEST(Launcher, WindowThatCannotBeBuiltLeavesTheCounter) {
     frame.Kinds() = TWindowFactory{};
     std::vector<std::string> titles;
     bool fail = true;
-    frame.Kinds().Register(TWindowKind::Plane, [&](TWindow* parent, const std::string& title,
-                                                   const TKindWindowSetup& setup) -> TWindow* {
-        titles.push_back(title);
-        if (fail) return nullptr;
-        return new kvtest::TTestKindWin(parent, title, TWindowKind::Plane, setup);
-    });
+    frame.Kinds().Register(
+        TWindowKind::Plane,
+        [&](TWindow* parent, const std::string& title, const TKindWindowSetup& setup) -> TWindow* {
+            titles.push_back(title);
+            if (fail) return nullptr;
+            return new kvtest::TTestKindWin(parent, title, TWindowKind::Plane, setup);
+        });
     EXPECT_EQ(frame.OpenPlaneWindow(""), nullptr);
     EXPECT_EQ(frame.NewWindowCounter(TWindowKind::Plane), 0);
     fail = false;
@@ -93,11 +94,12 @@ TEST(Launcher, NewWindowsGetTheFourValues) {
         bool readUnlessDefaults; // else never reads
     };
     const TRow rows[] = {
-        {CmIdPlane, true, true, true},      {CmIdHyperbolic, true, true, true}, {CmIdSolid, true, true, true},
-        {CmIdSphere, true, true, false},    {CmIdVoronoi, false, true, true},   {CmIdKites, true, true, true},
-        {CmIdRhombs, true, true, true},     {CmIdGuess, false, false, true},    {CmIdTiling, false, false, false},
-        {CmIdHypTiling, false, false, false}, {CmIdSphTiling, false, false, false},
-        {CmIdRgbDemo, false, false, true},
+        {CmIdPlane, true, true, true},        {CmIdHyperbolic, true, true, true},
+        {CmIdSolid, true, true, true},        {CmIdSphere, true, true, false},
+        {CmIdVoronoi, false, true, true},     {CmIdKites, true, true, true},
+        {CmIdRhombs, true, true, true},       {CmIdGuess, false, false, true},
+        {CmIdTiling, false, false, false},    {CmIdHypTiling, false, false, false},
+        {CmIdSphTiling, false, false, false}, {CmIdRgbDemo, false, false, true},
     };
     for (bool useDefaults : {true, false}) {
         std::vector<TOpened> opened;

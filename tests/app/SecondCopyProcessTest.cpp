@@ -44,7 +44,8 @@ protected:
         QString socket = runtime_.path() + "/kvprprev-" + QString::number(getuid());
         QElapsedTimer t;
         t.start();
-        while (!QFile::exists(socket) && t.elapsed() < 20000) QThread::msleep(20);
+        while (!QFile::exists(socket) && t.elapsed() < 20000)
+            QThread::msleep(20);
         ASSERT_TRUE(QFile::exists(socket)) << "the first copy never listened";
     }
 
@@ -73,7 +74,8 @@ protected:
     QString WaitForLog(const QString& expected) const {
         QElapsedTimer t;
         t.start();
-        while (!Log().contains(expected) && t.elapsed() < 5000) QThread::msleep(20);
+        while (!Log().contains(expected) && t.elapsed() < 5000)
+            QThread::msleep(20);
         return Log();
     }
 
