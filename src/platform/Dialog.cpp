@@ -302,6 +302,11 @@ void TDialog::WidgetDestroyed() {
         c.widget = nullptr;
 }
 
+void TDialog::AdjustSize() {
+    if (!Widget() || (template_ && template_->HasCoordinates())) return;
+    Widget()->adjustSize();
+}
+
 bool TDialog::CreateForModalRun() {
     modal_ = true;
     ended_ = false;

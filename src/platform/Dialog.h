@@ -69,6 +69,10 @@ public:
     void UserSelect(int id, int index);
     void UserScroll(int id, int pos);
 
+    // Grows or shrinks a laid-out dialog to fit its controls' current texts
+    // (dialogs with coordinates keep their size).
+    void AdjustSize();
+
     // For modal runs by the interaction implementations: the native dialog without showing it.
     bool CreateForModalRun();
 

@@ -224,3 +224,84 @@ int TScriptedInteraction::RunDialog(TDialog& dialog) {
 }
 
 } // namespace kv
+
+namespace kv {
+
+// --- common dialogs -------------------------------------------------------------------------
+
+TFileDialogResult TInteraction::FileDialog(TWindow*, const TFileDialogRequest& request) {
+    TFileDialogResult result;
+    result.filterIndex = request.filterIndex;
+    return result;
+}
+
+bool TInteraction::FontDialog(TWindow*, TFontChoice&) {
+    return false;
+}
+
+void TScriptedInteraction::AnswerFile(std::string path, int filterIndex) {
+    answers_.emplace_back(TFileAnswer{true, std::move(path), filterIndex});
+}
+
+void TScriptedInteraction::AnswerFileCancel() {
+    answers_.emplace_back(TFileAnswer{false, {}, 0});
+}
+
+void TScriptedInteraction::AnswerFont(TFontChoice choice) {
+    answers_.emplace_back(TFontAnswer{true, std::move(choice)});
+}
+
+void TScriptedInteraction::AnswerFontCancel() {
+    answers_.emplace_back(TFontAnswer{false, {}});
+}
+
+TFileDialogResult TScriptedInteraction::FileDialog(TWindow*, const TFileDialogRequest& request) {
+    TInteractionRecord record;
+    record.kind = request.save ? TInteractionRecord::Kind::SaveFile : TInteractionRecord::Kind::OpenFile;
+    record.caption = request.caption;
+    record.file = request;
+    TFileDialogResult result;
+    result.filterIndex = request.filterIndex;
+    if (!answers_.empty() && std::holds_alternative<TFileAnswer>(answers_.front())) {
+        const TFileAnswer& a = std::get<TFileAnswer>(answers_.front());
+        result.ok = a.ok;
+        result.path = a.path;
+        if (a.filterIndex > 0) result.filterIndex = a.filterIndex;
+        answers_.pop_front();
+    } else {
+        record.answered = false; // unanswered: cancelled
+    }
+    record.result = result.ok ? IdOk : IdCancel;
+    record.path = result.path;
+    records_.push_back(record);
+    return result;
+}
+
+bool TScriptedInteraction::FontDialog(TWindow*, TFontChoice& choice) {
+    TInteractionRecord record;
+    record.kind = TInteractionRecord::Kind::Font;
+    record.caption = choice.title;
+    record.font = choice;
+    bool ok = false;
+    if (!answers_.empty() && std::holds_alternative<TFontAnswer>(answers_.front())) {
+        const TFontAnswer& a = std::get<TFontAnswer>(answers_.front());
+        ok = a.ok;
+        if (ok) {
+            std::string title = choice.title;
+            bool effects = choice.allowEffects;
+            TColorRef color = choice.color;
+            choice = a.choice;
+            choice.title = title;
+            choice.allowEffects = effects;
+            if (!effects) choice.color = color; // without effects the dialog offers no colour
+        }
+        answers_.pop_front();
+    } else {
+        record.answered = false;
+    }
+    record.result = ok ? IdOk : IdCancel;
+    records_.push_back(record);
+    return ok;
+}
+
+} // namespace kv

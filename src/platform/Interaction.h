@@ -1,6 +1,6 @@
 #pragma once
 // Every modal interaction with the user — message boxes, modal dialogs (prompts
-// included) and, later, the common dialogs — passes through one replaceable
+// included) and the common dialogs (CommonDialogs.h) — passes through one replaceable
 // object. The program installs the Qt implementation, which shows them; tests
 // install the scripted one, which answers from a queue and records what was
 // asked, so that no test ever waits for a user.
@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/CommonDialogs.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
 
@@ -26,6 +27,21 @@ struct TMessageRequest {
     TMsgIcon icon = TMsgIcon::None;
 };
 
+struct TFileDialogRequest {
+    bool save = false;
+    std::string caption;
+    std::vector<TFileFilter> filters;
+    int filterIndex = 1; // 1-based
+    std::string defaultExt;
+    std::string initialPath;
+};
+
+struct TFileDialogResult {
+    bool ok = false;
+    std::string path; // as chosen; the caller adds the default extension
+    int filterIndex = 1;
+};
+
 class TInteraction {
 public:
     virtual ~TInteraction() = default;
@@ -33,6 +49,10 @@ public:
     virtual int MessageBox(TWindow* parent, const TMessageRequest& request) = 0;
     // Runs the dialog modally and returns its end code (TDialog::Execute calls it).
     virtual int RunDialog(TDialog& dialog) = 0;
+    // The open or save file dialog. Base: cancelled.
+    virtual TFileDialogResult FileDialog(TWindow* parent, const TFileDialogRequest& request);
+    // The font dialog; true (and the choice updated) for OK. Base: cancelled.
+    virtual bool FontDialog(TWindow* parent, TFontChoice& choice);
 };
 
 // The installed implementation (the Qt one unless replaced).
@@ -44,6 +64,8 @@ class TQtInteraction : public TInteraction {
 public:
     int MessageBox(TWindow* parent, const TMessageRequest& request) override;
     int RunDialog(TDialog& dialog) override;
+    TFileDialogResult FileDialog(TWindow* parent, const TFileDialogRequest& request) override;
+    bool FontDialog(TWindow* parent, TFontChoice& choice) override;
 };
 
 // --- scripted runs (tests) ---------------------------------------------------------
@@ -80,7 +102,7 @@ struct TControlValue {
 };
 
 struct TInteractionRecord {
-    enum class Kind { MessageBox, Dialog } kind = Kind::MessageBox;
+    enum class Kind { MessageBox, Dialog, OpenFile, SaveFile, Font } kind = Kind::MessageBox;
     std::string caption;
     std::string text; // message boxes
     std::string name; // dialogs: the template's name
@@ -91,6 +113,9 @@ struct TInteractionRecord {
     bool leftOpen = false;               // dialogs: the script ran out with the dialog open
     int refusedCloses = 0;               // dialogs: button presses after which the dialog stayed open
     std::vector<TControlValue> controls; // dialogs: the controls when the dialog ended
+    TFileDialogRequest file;             // file dialogs: what was asked
+    std::string path;                    // file dialogs: the path answered
+    TFontChoice font;                    // font dialog: the choice offered
     const TControlValue* Control(int id) const;
 };
 
@@ -100,6 +125,12 @@ public:
     void AnswerMessage(int result);
     // The next dialog runs this script; a non-empty name must match the dialog's.
     TDialogScript& AnswerDialog(std::string expectedName = {});
+    // The next file dialog (open or save) chooses this path (filter index 0: keep the one shown).
+    void AnswerFile(std::string path, int filterIndex = 0);
+    void AnswerFileCancel();
+    // The next font dialog ends with OK and this choice, or is cancelled.
+    void AnswerFont(TFontChoice choice);
+    void AnswerFontCancel();
     size_t PendingAnswers() const { return answers_.size(); }
 
     const std::vector<TInteractionRecord>& Records() const { return records_; }
@@ -108,13 +139,24 @@ public:
 
     int MessageBox(TWindow* parent, const TMessageRequest& request) override;
     int RunDialog(TDialog& dialog) override;
+    TFileDialogResult FileDialog(TWindow* parent, const TFileDialogRequest& request) override;
+    bool FontDialog(TWindow* parent, TFontChoice& choice) override;
 
 private:
     struct TDialogAnswer {
         std::string name;
         TDialogScript script;
     };
-    std::deque<std::variant<int, TDialogAnswer>> answers_;
+    struct TFileAnswer {
+        bool ok;
+        std::string path;
+        int filterIndex;
+    };
+    struct TFontAnswer {
+        bool ok;
+        TFontChoice choice;
+    };
+    std::deque<std::variant<int, TDialogAnswer, TFileAnswer, TFontAnswer>> answers_;
     std::vector<TInteractionRecord> records_;
 };
 

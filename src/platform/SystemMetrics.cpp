@@ -34,3 +34,26 @@ int MenuBarHeight() {
 }
 
 } // namespace kv
+
+#include "platform/Window.h"
+
+namespace kv {
+
+TWindowRect ScreenRectOf(const TWindow& window) {
+    TWindowRect r = window.WindowRect();
+    if (QWidget* w = window.Widget()) {
+        if (w->isWindow()) return r;
+        QPoint p = w->mapToGlobal(QPoint(0, 0));
+        return {p.x(), p.y(), r.width, r.height};
+    }
+    // No native window: add the parents' offsets up to the top-level window.
+    for (const TWindow* p = window.IsTopLevel() ? nullptr : window.Parent(); p;
+         p = p->IsTopLevel() ? nullptr : p->Parent()) {
+        TWindowRect pr = p->WindowRect();
+        r.x += pr.x;
+        r.y += pr.y;
+    }
+    return r;
+}
+
+} // namespace kv

@@ -10,3 +10,13 @@ int CaptionHeight();
 int MenuBarHeight();
 
 } // namespace kv
+
+namespace kv {
+
+class TWindow;
+struct TWindowRect;
+
+// The window's rectangle in screen coordinates (child windows included).
+TWindowRect ScreenRectOf(const TWindow& window);
+
+} // namespace kv

@@ -1,0 +1,428 @@
+#include "framework/FileMsgWin.h"
+
+#include <algorithm>
+
+#include "kernel/Codepage.h"
+#include "platform/FileIO.h"
+#include "platform/Interaction.h"
+#include "platform/MessageBox.h"
+#include "platform/Pause.h"
+#include "platform/Resources.h"
+#include "platform/SystemMetrics.h"
+
+namespace kv {
+
+namespace {
+constexpr const char* DefaultErrorCaption = "hmm...";
+constexpr size_t DocHeaderBytes = 80;
+} // namespace
+
+TFileMsgWin::TFileMsgWin(TWindow* owner, std::string title)
+    : TFrameWindow(nullptr, std::move(title)), owner_(owner) {
+    screenWidth_ = ScreenWidth();
+    screenHeight_ = ScreenHeight();
+    halfScreenWidth_ = screenWidth_ / 2;
+    captionMenuHeight_ = CaptionHeight() + MenuBarHeight();
+    int32_t rY = Random31(); // drawn first
+    int32_t rX = Random31();
+    MakePlacement(&placement_, rX % 80, captionMenuHeight_ + rY % 30, halfScreenWidth_, halfScreenWidth_, 0);
+    ClearProtection();
+}
+
+TFileMsgWin::~TFileMsgWin() {
+    DiscardFile();
+}
+
+void TFileMsgWin::SetupCommands(TCommandTable& t) {
+    TFrameWindow::SetupCommands(t);
+    t.On(CmOpenId, &TFileMsgWin::CmOpen);
+    t.On(CmSaveId, &TFileMsgWin::CmSave);
+    t.Enabler(CmSaveId, &TFileMsgWin::CeSave);
+    t.On(CmSaveAsId, &TFileMsgWin::CmSaveAs);
+    t.Enabler(CmSaveAsId, &TFileMsgWin::CeSaveAs);
+    t.On(CmSetPasswordId, &TFileMsgWin::CmSetPassword);
+    t.Enabler(CmSetPasswordId, &TFileMsgWin::CeSetPassword);
+    t.On(CmShowAuthorId, &TFileMsgWin::CmShowAuthor);
+    t.Enabler(CmShowAuthorId, &TFileMsgWin::CeShowAuthor);
+    t.On(CmPrintFormatId, &TFileMsgWin::CmPrintFormat);
+    t.Enabler(CmPrintFormatId, &TFileMsgWin::CePrintFormat);
+    t.On(CmCloseId, &TFileMsgWin::CmClose);
+    t.On(CmCloseDocumentId, &TFileMsgWin::CmCloseDocument);
+}
+
+void TFileMsgWin::SetupWindow() {
+    TFrameWindow::SetupWindow();
+    iconName_ = LoadString(999); // the window icon's resource name
+}
+
+void TFileMsgWin::CleanupWindow() {
+    DiscardFile();
+    if (auto* owner = dynamic_cast<TFrameWindow*>(owner_); owner && owner->IsCreated()) owner->BringToTop();
+    TFrameWindow::CleanupWindow();
+}
+
+bool TFileMsgWin::CanClose() {
+    return TFrameWindow::CanClose() && QuerySave();
+}
+
+// --- names ----------------------------------------------------------------------------------
+
+void TFileMsgWin::SetFileData(std::unique_ptr<TOpenSaveData> data) {
+    fileData_ = std::move(data);
+    if (fileData_ && fileData_->fileName.empty()) fileData_->fileName = untitledName_;
+}
+
+std::string TFileMsgWin::FileName() const {
+    return fileData_ ? fileData_->fileName : std::string();
+}
+
+void TFileMsgWin::SetFileName(std::string name) {
+    if (fileData_) fileData_->fileName = std::move(name);
+}
+
+// --- protection -----------------------------------------------------------------------------
+
+void TFileMsgWin::SetProtectionText(TProtectionText which, std::string text) {
+    if (text.size() > static_cast<size_t>(ProtectionTextChars)) text.resize(ProtectionTextChars);
+    protectionTexts_[which] = std::move(text);
+}
+
+void TFileMsgWin::ClearProtection() {
+    for (std::string& t : protectionTexts_)
+        t.clear();
+    protectionMask_ = 0;
+}
+
+bool TFileMsgWin::CheckProtection(int mask) {
+    if (unlocked_ || protectionMask_ <= 0 || (mask & protectionMask_) == 0) return true;
+    return AskPassword();
+}
+
+bool TFileMsgWin::AskPassword() {
+    ShowError(CodeNotAuthorized);
+    return false;
+}
+
+void TFileMsgWin::CmSetPassword() {}
+
+void TFileMsgWin::CeSetPassword(TCommandEnabler& ce) {
+    ce.Enable(false); // enabled by the level that brings the password dialog
+}
+
+void TFileMsgWin::CmShowAuthor() {
+    std::string text;
+    for (TProtectionText t : {ProtAuthor, ProtDate, ProtEmail, ProtHomePage}) {
+        if (!text.empty() || t != ProtAuthor) text += "\n";
+        text += Cp1252ToUtf8(protectionTexts_[t]);
+    }
+    MessageBox(this, text, LoadString(95));
+}
+
+void TFileMsgWin::CmPrintFormat() {}
+
+void TFileMsgWin::CePrintFormat(TCommandEnabler& ce) {
+    ce.Enable(false); // enabled by the printing level with its dialog
+}
+
+// --- messages -------------------------------------------------------------------------------
+
+void TFileMsgWin::ShowError(int code, std::string_view caption) {
+    MessageBox(this, LoadString(400 + code), caption.empty() ? std::string_view(DefaultErrorCaption) : caption);
+}
+
+int TFileMsgWin::AskYesNoCancel(std::string_view caption, std::string_view text, int kind) {
+    static const char* const resources[] = {"OKMBOX", "YNMBOX", "YNCMBOX"};
+    TMsgDlg dialog(this, resources[std::clamp(kind, 0, 2)], std::string(caption), std::string(text));
+    return dialog.Execute();
+}
+
+void TFileMsgWin::ShowAbout() {
+    MessageBox(this, LoadString(299) + "\n" + LoadString(296), LoadString(298));
+}
+
+void TFileMsgWin::SetStatusTitle(int kind, int a, int b) {
+    std::string title = LoadString(kind == 12 || kind == 14 ? 607 : 600 + kind);
+    switch (kind) {
+    case 6:
+        title += std::to_string(a) + "; " + LoadString(601);
+        break;
+    case 7:
+        title += std::to_string(a) + "; " + LoadString(608);
+        break;
+    case 11:
+        if (a >= 0) title += std::to_string(a);
+        break;
+    case 12:
+        title += " " + std::to_string(a) + "/" + std::to_string(b);
+        break;
+    case 14:
+        title += std::to_string(a) + "; ";
+        break;
+    default:
+        break;
+    }
+    SetCaption(title);
+}
+
+void TFileMsgWin::BusyDelay(int n) {
+    PauseAfterRepaint(std::clamp(n / 5, 0, 250));
+}
+
+// --- titles and flags -----------------------------------------------------------------------
+
+void TFileMsgWin::SetTitle(bool saving, std::string_view suffix) {
+    std::string name = FileNameWithoutDir(FileName());
+    if (saving) {
+        SetCaption(LimitUtf8(LoadString(1), 50) + " " + name);
+        return;
+    }
+    std::string title = name;
+    title += suffix;
+    if (protectionMask_ != 0) title += "+";
+    SetCaption(title);
+}
+
+void TFileMsgWin::ClearModified() {
+    modified_ = false;
+}
+
+bool TFileMsgWin::CanSave() {
+    return true;
+}
+
+bool TFileMsgWin::CanSaveAs() {
+    return true;
+}
+
+void TFileMsgWin::HideWindow() {
+    Hide();
+    hidden_ = true;
+}
+
+void TFileMsgWin::ClearDocument() {}
+
+// --- reading --------------------------------------------------------------------------------
+
+int TFileMsgWin::ReadBody() {
+    return 0;
+}
+
+int TFileMsgWin::ReadDocument() {
+    return 0;
+}
+
+bool TFileMsgWin::AcceptsDocument(int32_t kind, int32_t version) const {
+    return kind == docKind_ && version > 0 && version <= formatVersion_;
+}
+
+int TFileMsgWin::CheckDocumentFile() {
+    std::optional<std::vector<uint8_t>> head = ReadFilePrefix(FileName(), DocHeaderBytes);
+    if (!head) return CodeCannotOpen;
+    if (docKind_ <= 0) return 0; // a window without a typed header (text windows)
+    if (head->size() < DocHeaderBytes) return CodeCannotOpen;
+    TBinaryReader r(*head);
+    int32_t kind = r.I32();
+    int32_t version = r.I32();
+    return AcceptsDocument(kind, version) ? 0 : CodeCannotOpen;
+}
+
+void TFileMsgWin::BecomeUntitled() {
+    ClearDocument();
+    ClearProtection();
+    unlocked_ = false;
+    SetFileName(untitledName_);
+    docName_.clear();
+    named_ = false;
+    modified_ = false;
+    SetTitle(false);
+    Invalidate();
+}
+
+int TFileMsgWin::LoadChosenDocument(bool* cleared) {
+    *cleared = false;
+    // Nothing of the window changes for a file that is missing or not ours.
+    int code = CheckDocumentFile();
+    if (code > 0) return code;
+    code = ReadDocument();
+    DiscardFile(); // a reader that stopped early leaves nothing open
+    if (code > 0) {
+        BecomeUntitled();
+        *cleared = true;
+    }
+    return code;
+}
+
+void TFileMsgWin::Open() {
+    if (!fileData_ || !QuerySave()) return;
+    std::string previous = fileData_->fileName;
+    if (!RunOpenFileDialog(this, *fileData_)) return;
+    bool cleared = false;
+    int code = LoadChosenDocument(&cleared);
+    if (code > 0) {
+        ShowError(code);
+        if (!cleared) {
+            fileData_->fileName = previous;
+            SetTitle(false);
+        }
+    }
+}
+
+int TFileMsgWin::OpenStartupDocument() {
+    if (!fileData_) return CodeCannotOpen;
+    std::string previous = fileData_->fileName;
+    std::string last = docName_;
+    bool anyCleared = false;
+    auto attempt = [&](const std::string& name) {
+        fileData_->fileName = name;
+        bool cleared = false;
+        int code = LoadChosenDocument(&cleared);
+        if (code == 0) return true;
+        if (cleared) {
+            // A document of this kind that is damaged: say so. Missing files stay silent.
+            anyCleared = true;
+            ShowError(code);
+        }
+        return false;
+    };
+    if (!startupDocName_.empty() && attempt(startupDocName_)) return 0;
+    if (openLast_ && !last.empty() && attempt(last)) return 0;
+    fileData_->fileName = anyCleared ? untitledName_ : previous;
+    return CodeCannotOpen;
+}
+
+// --- saving ---------------------------------------------------------------------------------
+
+bool TFileMsgWin::WriteBody() {
+    return false;
+}
+
+bool TFileMsgWin::ConfirmOverwrite(const std::string& fileName) {
+    if (!CanOpenForReading(fileName)) return true;
+    return AskYesNoCancel(LoadString(2), LoadString(13), 2) == IdYes;
+}
+
+bool TFileMsgWin::AskFileName() {
+    if (named_) return true;
+    if (!fileData_) return false;
+    std::string previous = fileData_->fileName;
+    if (RunSaveFileDialog(this, *fileData_) && ConfirmOverwrite(fileData_->fileName))
+        named_ = true;
+    else
+        fileData_->fileName = previous;
+    return named_;
+}
+
+bool TFileMsgWin::Save() {
+    if (!fileData_) return false;
+    std::string previousName = fileData_->fileName;
+    bool previousNamed = named_;
+    if (!AskFileName()) return false;
+    SetTitle(true);
+    BusyDelay(500); // so that the saving title can be read
+    bool ok = WriteBody();
+    if (writer_) {
+        if (ok)
+            ok = CloseFile();
+        else
+            DiscardFile();
+    } else if (reader_) {
+        DiscardFile();
+    }
+    if (!ok) {
+        // The old file is untouched; so is the window's name.
+        fileData_->fileName = previousName;
+        named_ = previousNamed;
+        SetTitle(false);
+        ShowError(CodeCannotSave);
+        return false;
+    }
+    SetTitle(false);
+    docName_ = fileData_->fileName;
+    named_ = true;
+    ClearModified();
+    return true;
+}
+
+bool TFileMsgWin::AskSaveChanges() {
+    std::string text = LoadString(1) + FileNameWithoutDir(FileName()) + "?";
+    switch (AskYesNoCancel(LoadString(2), text, 2)) {
+    case IdYes:
+        return CheckProtection(ProtectSave) && Save();
+    case IdNo:
+        modified_ = false;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TFileMsgWin::QuerySave() {
+    return !modified_ || AskSaveChanges();
+}
+
+bool TFileMsgWin::CloseDocument() {
+    if (!QuerySave()) return false;
+    modified_ = false;
+    HideWindow();
+    return true;
+}
+
+void TFileMsgWin::CmSave() {
+    if (CanSave()) {
+        if (CheckProtection(ProtectSave)) Save();
+    } else if (!named_) {
+        Save();
+    }
+}
+
+void TFileMsgWin::CmSaveAs() {
+    if (!CheckProtection(ProtectSave)) return;
+    bool wasNamed = named_;
+    named_ = false; // so that the dialog is always shown
+    if (!Save()) named_ = wasNamed;
+}
+
+// --- the open file --------------------------------------------------------------------------
+
+bool TFileMsgWin::OpenFileForRead(const std::string& path) {
+    DiscardFile();
+    std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(path);
+    if (!bytes) return false;
+    readBytes_ = std::move(*bytes);
+    reader_.emplace(readBytes_);
+    return true;
+}
+
+bool TFileMsgWin::OpenFileForWrite(const std::string& path) {
+    DiscardFile();
+    saveFile_ = std::make_unique<TSaveFile>(path);
+    if (!saveFile_->Open()) {
+        saveFile_.reset();
+        return false;
+    }
+    writer_ = std::make_unique<TBinaryWriter>();
+    return true;
+}
+
+bool TFileMsgWin::CloseFile() {
+    if (reader_) {
+        bool ok = reader_->Ok();
+        DiscardFile();
+        return ok;
+    }
+    if (!writer_) return false;
+    bool ok = saveFile_ && saveFile_->Write(writer_->Data()) && saveFile_->Commit();
+    writer_.reset();
+    saveFile_.reset();
+    return ok;
+}
+
+void TFileMsgWin::DiscardFile() {
+    reader_.reset();
+    readBytes_.clear();
+    readBytes_.shrink_to_fit();
+    writer_.reset();
+    saveFile_.reset(); // an uncommitted file removes its temporary copy
+}
+
+} // namespace kv

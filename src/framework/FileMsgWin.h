@@ -1,0 +1,241 @@
+#pragma once
+// TFileMsgWin: the lowest level of every document window. A top-level frame that
+// knows its document file (open and save dialogs, the modified flag and the
+// question before losing changes, the title bar), shows error codes, the about
+// box and progress titles, and holds the per-document protection and print-layout
+// fields. Subclasses read and write their documents through the virtual
+// operations below.
+//
+// Files: a document is read whole into memory and parsed from there (InFile);
+// it is written into memory (OutFile) and put on disk in one step when the file
+// is closed, through a temporary file renamed over the old one, so a failed or
+// abandoned write never damages the file that was there.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/Dialogs.h"
+#include "kernel/BinaryIO.h"
+#include "kernel/Utilities.h"
+#include "platform/CommonDialogs.h"
+#include "platform/FrameWindow.h"
+
+namespace kv {
+
+class TSaveFile;
+
+// Command ids of this level.
+inline constexpr int CmSaveId = 57;
+inline constexpr int CmSaveAsId = 58;
+inline constexpr int CmOpenId = 59;
+inline constexpr int CmSetPasswordId = 76;
+inline constexpr int CmShowAuthorId = 77;
+inline constexpr int CmPrintFormatId = 304;
+inline constexpr int CmCloseId = 357;
+inline constexpr int CmCloseDocumentId = 361;
+
+// The error code of a file that cannot be read or is not a document of the window.
+inline constexpr int CodeCannotOpen = 11;
+// The error code of a failed save.
+inline constexpr int CodeCannotSave = 12;
+// The error code of a refused password.
+inline constexpr int CodeNotAuthorized = 27;
+
+// Protection mask bits.
+inline constexpr int16_t ProtectSave = 1;
+inline constexpr int16_t ProtectHistory = 2;
+inline constexpr int16_t ProtectNotepad = 4;
+inline constexpr int16_t ProtectShowAuthor = 1024;
+
+// The five protection texts.
+enum TProtectionText { ProtPassword, ProtAuthor, ProtDate, ProtEmail, ProtHomePage };
+inline constexpr int ProtectionTextChars = 100; // each fits 101 bytes with the terminator
+
+class TFileMsgWin : public TFrameWindow {
+public:
+    TFileMsgWin(TWindow* owner, std::string title);
+    ~TFileMsgWin() override;
+
+    TWindow* Owner() const { return owner_; }
+    // The owner is reactivated when this window goes away; an owner that goes
+    // first must be forgotten.
+    void ForgetOwner() { owner_ = nullptr; }
+
+    // --- the file dialogs' data (created by the subclass that knows its file type) ---
+    TOpenSaveData* FileData() const { return fileData_.get(); }
+    void SetFileData(std::unique_ptr<TOpenSaveData> data);
+    TOpenSaveData* PictureFileData() const { return pictureFileData_.get(); }
+    void SetPictureFileData(std::unique_ptr<TOpenSaveData> data) { pictureFileData_ = std::move(data); }
+    // The dialog data's file name ("" without dialog data).
+    std::string FileName() const;
+    void SetFileName(std::string name);
+
+    // --- identity and state ---
+    int32_t DocumentKind() const { return docKind_; }
+    int32_t FormatVersion() const { return formatVersion_; }
+    int32_t ReadFormatVersion() const { return readVersion_; }
+    bool IsModified() const { return modified_; }
+    void SetModified(bool on = true) { modified_ = on; }
+    bool IsNamed() const { return named_; }
+    bool IsHidden() const { return hidden_; }
+    bool OpenLast() const { return openLast_; }
+    void SetOpenLast(bool on) { openLast_ = on; }
+    const std::string& StartupDocumentName() const { return startupDocName_; }
+    void SetStartupDocumentName(std::string name) { startupDocName_ = std::move(name); }
+    const std::string& DocumentName() const { return docName_; }
+    void SetDocumentName(std::string name) { docName_ = std::move(name); }
+    // The title of a new document ("sem nome" with a counter and the extension).
+    const std::string& UntitledName() const { return untitledName_; }
+    void SetUntitledName(std::string name) { untitledName_ = std::move(name); }
+    const TWinPlacement& StoredPlacement() const { return placement_; }
+    void SetStoredPlacement(const TWinPlacement& p) { placement_ = p; }
+
+    // --- protection ---
+    const std::string& ProtectionText(TProtectionText which) const { return protectionTexts_[which]; }
+    // Texts longer than 100 characters are cut.
+    void SetProtectionText(TProtectionText which, std::string text);
+    int16_t ProtectionMask() const { return protectionMask_; }
+    void SetProtectionMask(int16_t mask) { protectionMask_ = mask; }
+    bool IsUnlocked() const { return unlocked_; }
+    void SetUnlocked(bool on) { unlocked_ = on; }
+    // True when the features of `mask` may be used now (asks for the password when needed).
+    bool CheckProtection(int mask);
+    // All five texts empty, mask 0.
+    void ClearProtection();
+
+    // --- messages ---
+    // String 400 + code in a box with an ok button, captioned "hmm..." unless a caption is given.
+    void ShowError(int code, std::string_view caption = {});
+    // kind 0 "OKMBOX", 1 "YNMBOX", 2 "YNCMBOX"; returns IdYes, IdNo, IdOk or IdCancel.
+    int AskYesNoCancel(std::string_view caption, std::string_view text, int kind);
+    void ShowAbout();
+    // A progress text in the title bar (kinds 0..14; the texts are strings 600 + kind).
+    void SetStatusTitle(int kind, int a, int b);
+    // Lets a title just set be seen: paints it, then waits briefly (n = 500 is a tenth of a second).
+    void BusyDelay(int n);
+
+    // --- documents ---
+    // 0 when the start-up document (or, with open-last, the last one) was opened, else 11.
+    int OpenStartupDocument();
+    bool AskSaveChanges();
+    bool AskFileName();
+    bool ConfirmOverwrite(const std::string& fileName);
+
+    // --- virtual operations ---
+    // Reads the body from InFile after the common header; an error code, 0 for success.
+    virtual int ReadBody();
+    // Writes the whole document to FileName(); true on success.
+    virtual bool WriteBody();
+    virtual bool QuerySave();
+    virtual bool Save();
+    virtual void ClearModified();
+    virtual bool CanSave();
+    virtual bool CanSaveAs();
+    virtual void SetTitle(bool saving = false, std::string_view suffix = {});
+    virtual void Open();
+    // Reads the file named in the dialog data; an error code, 0 for success.
+    virtual int ReadDocument();
+    virtual bool CloseDocument();
+    virtual void HideWindow();
+    // Resets the window to an empty document (the window-kind level fills it in).
+    virtual void ClearDocument();
+    // Looks at the chosen file before anything of the window changes: 0 when it
+    // can be read and its header names a kind and version this window reads, else 11.
+    virtual int CheckDocumentFile();
+    // Whether a header's kind and version are a document this window reads.
+    virtual bool AcceptsDocument(int32_t kind, int32_t version) const;
+
+    // --- the open file ---
+    // Reads the whole file; false (nothing open) when it cannot be read.
+    bool OpenFileForRead(const std::string& path);
+    // Starts writing the file; false when it cannot be created.
+    bool OpenFileForWrite(const std::string& path);
+    TBinaryReader* InFile() { return reader_ ? &*reader_ : nullptr; }
+    TBinaryWriter* OutFile() { return writer_.get(); }
+    bool HasOpenFile() const { return reader_ || writer_; }
+    // Ends reading, or puts what was written on disk; false when writing failed
+    // (the old file is then untouched).
+    bool CloseFile();
+    // Ends reading or abandons writing (the old file stays).
+    void DiscardFile();
+
+    // --- commands ---
+    void CmOpen() { Open(); }
+    void CmSave();
+    void CmSaveAs();
+    virtual void CmSetPassword();
+    void CmShowAuthor();
+    virtual void CmPrintFormat();
+    void CmClose() { HideWindow(); }
+    void CmCloseDocument() { CloseDocument(); }
+    void CeSave(TCommandEnabler& ce) { ce.Enable(CanSave()); }
+    void CeSaveAs(TCommandEnabler& ce) { ce.Enable(CanSaveAs()); }
+    virtual void CeSetPassword(TCommandEnabler& ce);
+    void CeShowAuthor(TCommandEnabler& ce) { ce.Enable((protectionMask_ & ProtectShowAuthor) != 0); }
+    virtual void CePrintFormat(TCommandEnabler& ce);
+
+    bool CanClose() override;
+
+protected:
+    void SetupCommands(TCommandTable& table) override;
+    void SetupWindow() override;
+    void CleanupWindow() override;
+
+    // Asks for the document password; true when it was given. The password
+    // dialog comes with the protection commands; until then a locked feature stays locked.
+    virtual bool AskPassword();
+    // After a read that failed once the window had been cleared: a new untitled,
+    // unmodified document, so that nothing half-read stays bound to the file's name.
+    void BecomeUntitled();
+    // CheckDocumentFile, then ReadDocument; a body that fails makes the window untitled.
+    int LoadChosenDocument(bool* cleared);
+
+    TWindow* owner_;
+    std::unique_ptr<TOpenSaveData> fileData_;
+    std::unique_ptr<TOpenSaveData> pictureFileData_;
+    int32_t docKind_ = 0;
+    int32_t formatVersion_ = 0;
+    int32_t readVersion_ = 0;
+    int32_t screenWidth_ = 0, screenHeight_ = 0, halfScreenWidth_ = 0, captionMenuHeight_ = 0;
+    TWinPlacement placement_;
+
+    bool modified_ = false;
+    bool printLayoutInDocument_ = true; // changing the print layout marks the document modified
+    bool named_ = false;
+    bool openLast_ = false;
+    bool hidden_ = false;
+
+    std::string docName_;
+    std::string iconName_;
+    std::string mainHelpName_;
+    std::string settingsName_;
+    std::array<std::string, 13> helpSectionNames_;
+    std::string startupDocName_;
+    std::string untitledName_;
+
+    // Print layout (inches); one of width and scale is negative (not used).
+    Real printWidth_ = 3.0L;
+    Real leftMargin_ = 1.0L;
+    Real topMargin_ = 1.0L;
+    Real printScale_ = -1.0L / 2.54L;
+    bool printFrame_ = false;
+    bool colorPrinter_ = false;
+    int16_t printFormatVariant_ = 1; // 0 margins only, 1 default, 2 width or scale
+
+    std::array<std::string, 5> protectionTexts_;
+    int16_t protectionMask_ = 0;
+    bool unlocked_ = false;
+
+private:
+    std::vector<uint8_t> readBytes_;
+    std::optional<TBinaryReader> reader_;
+    std::unique_ptr<TBinaryWriter> writer_;
+    std::unique_ptr<TSaveFile> saveFile_;
+};
+
+} // namespace kv

@@ -1,0 +1,38 @@
+#pragma once
+// Inside the platform layer only: the Qt dialogs behind CommonDialogs.h.
+
+#include <QDialog>
+#include <QStringList>
+
+#include "platform/CommonDialogs.h"
+
+class QComboBox;
+class QFontDialog;
+class QLabel;
+
+namespace kv {
+
+// Qt name filters for our filters; each pattern written so that it matches
+// regardless of case ("*.kv2" -> "*.[kK][vV]2"), since Qt's own matching follows
+// the file system's case rules.
+QStringList QtNameFilters(const std::vector<TFileFilter>& filters);
+QString CaseInsensitiveWildcard(const std::string& pattern);
+
+// Qt's font chooser with a colour row below it (shown when effects are allowed).
+class TFontColorDialog : public QDialog {
+public:
+    TFontColorDialog(const TFontChoice& initial, QWidget* parent);
+    // The choice as the dialog shows it now.
+    TFontChoice Choice() const;
+    void SelectColor(TColorRef color);
+    bool ColorRowVisible() const;
+    QFontDialog* FontChooser() const { return fonts_; }
+
+private:
+    TFontChoice initial_;
+    QFontDialog* fonts_;
+    QLabel* colorLabel_;
+    QComboBox* colors_;
+};
+
+} // namespace kv
