@@ -101,7 +101,8 @@ std::string ToEdit(const std::string& buffer, int chars) {
 // An edit's text back into a caller buffer of at most `chars` characters.
 std::string FromEdit(const std::string& text, int chars) {
     std::string bytes = Utf8ToCp1252(text);
-    if (bytes.size() > static_cast<size_t>(std::max(chars, 0))) bytes.resize(static_cast<size_t>(std::max(chars, 0)));
+    if (bytes.size() > static_cast<size_t>(std::max(chars, 0)))
+        bytes.resize(static_cast<size_t>(std::max(chars, 0)));
     return bytes;
 }
 } // namespace

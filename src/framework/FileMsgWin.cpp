@@ -127,7 +127,8 @@ void TFileMsgWin::CePrintFormat(TCommandEnabler& ce) {
 // --- messages -------------------------------------------------------------------------------
 
 void TFileMsgWin::ShowError(int code, std::string_view caption) {
-    MessageBox(this, LoadString(400 + code), caption.empty() ? std::string_view(DefaultErrorCaption) : caption);
+    MessageBox(this, LoadString(400 + code),
+               caption.empty() ? std::string_view(DefaultErrorCaption) : caption);
 }
 
 int TFileMsgWin::AskYesNoCancel(std::string_view caption, std::string_view text, int kind) {

@@ -193,7 +193,8 @@ TFileDialogResult TQtInteraction::FileDialog(TWindow* parent, const TFileDialogR
     QStringList filters = QtNameFilters(request.filters);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
-        dialog.selectNameFilter(filters.value(std::clamp(request.filterIndex - 1, 0, int(filters.size()) - 1)));
+        dialog.selectNameFilter(
+            filters.value(std::clamp(request.filterIndex - 1, 0, int(filters.size()) - 1)));
     }
     if (!request.initialPath.empty()) {
         QFileInfo info(QString::fromStdString(request.initialPath));
@@ -215,11 +216,21 @@ TFileDialogResult TQtInteraction::FileDialog(TWindow* parent, const TFileDialogR
 
 const std::vector<TNamedColor>& FontDialogColors() {
     static const std::vector<TNamedColor> colors = {
-        {Rgb(0, 0, 0), "preto"},          {Rgb(128, 0, 0), "marrom"},      {Rgb(0, 128, 0), "verde"},
-        {Rgb(128, 128, 0), "oliva"},      {Rgb(0, 0, 128), "azul-marinho"}, {Rgb(128, 0, 128), "roxo"},
-        {Rgb(0, 128, 128), "azul-petróleo"}, {Rgb(128, 128, 128), "cinza"}, {Rgb(192, 192, 192), "prata"},
-        {Rgb(255, 0, 0), "vermelho"},     {Rgb(0, 255, 0), "verde-limão"}, {Rgb(255, 255, 0), "amarelo"},
-        {Rgb(0, 0, 255), "azul"},         {Rgb(255, 0, 255), "fúcsia"},    {Rgb(0, 255, 255), "azul-piscina"},
+        {Rgb(0, 0, 0), "preto"},
+        {Rgb(128, 0, 0), "marrom"},
+        {Rgb(0, 128, 0), "verde"},
+        {Rgb(128, 128, 0), "oliva"},
+        {Rgb(0, 0, 128), "azul-marinho"},
+        {Rgb(128, 0, 128), "roxo"},
+        {Rgb(0, 128, 128), "azul-petróleo"},
+        {Rgb(128, 128, 128), "cinza"},
+        {Rgb(192, 192, 192), "prata"},
+        {Rgb(255, 0, 0), "vermelho"},
+        {Rgb(0, 255, 0), "verde-limão"},
+        {Rgb(255, 255, 0), "amarelo"},
+        {Rgb(0, 0, 255), "azul"},
+        {Rgb(255, 0, 255), "fúcsia"},
+        {Rgb(0, 255, 255), "azul-piscina"},
         {Rgb(255, 255, 255), "branco"},
     };
     return colors;

@@ -177,8 +177,8 @@ TEST(TMsgDlg, ButtonsEndWithTheirCodes) {
     struct Case {
         const char* resource;
         int button, result;
-    } cases[] = {{"OKMBOX", IdOk, IdOk},   {"YNMBOX", 88, IdYes},   {"YNMBOX", 89, IdNo},
-                 {"YNCMBOX", 88, IdYes},   {"YNCMBOX", 89, IdNo},   {"YNCMBOX", IdCancel, IdCancel}};
+    } cases[] = {{"OKMBOX", IdOk, IdOk}, {"YNMBOX", 88, IdYes}, {"YNMBOX", 89, IdNo},
+                 {"YNCMBOX", 88, IdYes}, {"YNCMBOX", 89, IdNo}, {"YNCMBOX", IdCancel, IdCancel}};
     for (const Case& c : cases) {
         TMsgDlg dlg(nullptr, c.resource, "cuidado!", "sobrescrever arquivo existente?");
         Script().AnswerDialog(c.resource).Press(c.button);

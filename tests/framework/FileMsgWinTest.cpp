@@ -363,7 +363,8 @@ TEST_F(FileMsgWin, SaveChangesQuestionOnClose) {
         EXPECT_EQ(q->name, "YNCMBOX");
         EXPECT_EQ(q->Control(231)->text, "salvar mudanças em a.kv2?");
         EXPECT_EQ(win.IsHidden(), c.closed) << c.button;
-        EXPECT_EQ(ReadBytes(Path("a.kv2")) == DocumentBytes(TestKind, TestVersion, "new"), c.saved) << c.button;
+        EXPECT_EQ(ReadBytes(Path("a.kv2")) == DocumentBytes(TestKind, TestVersion, "new"), c.saved)
+            << c.button;
         EXPECT_EQ(win.IsModified(), c.modified) << c.button;
         Script().Clear();
     }

@@ -38,10 +38,10 @@ TEST(FileFilter, PatternsMatchWithoutRegardToCase) {
         const char* pattern;
         bool match;
     } cases[] = {
-        {"FIG.KV2", "*.kv2", true},          {"fig.kv2", "*.KV2", true},    {"/home/a/Fig.Kv2", "*.kv2", true},
-        {"fig.kv3", "*.kv2", false},         {"fig.kv2.bak", "*.kv2", false}, {"README", "*.*", true},
-        {"a.txt", "?.txt", true},            {"ab.txt", "?.txt", false},    {"x.kv2", "x.kv2", true},
-        {"kv2", "*.kv2", false},             {"a.b.c", "*.c", true},
+        {"FIG.KV2", "*.kv2", true},  {"fig.kv2", "*.KV2", true},      {"/home/a/Fig.Kv2", "*.kv2", true},
+        {"fig.kv3", "*.kv2", false}, {"fig.kv2.bak", "*.kv2", false}, {"README", "*.*", true},
+        {"a.txt", "?.txt", true},    {"ab.txt", "?.txt", false},      {"x.kv2", "x.kv2", true},
+        {"kv2", "*.kv2", false},     {"a.b.c", "*.c", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MatchesPattern(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
@@ -53,7 +53,8 @@ TEST(FileFilter, PatternsMatchWithoutRegardToCase) {
 TEST(FileFilter, QtPatternsMatchLikeOurs) {
     EXPECT_EQ(CaseInsensitiveWildcard("*.kv2"), "*.[kK][vV]2");
     for (const char* name : {"FIG.KV2", "fig.kv2", "Fig.kV2", "fig.kv3"}) {
-        QRegularExpression re(QRegularExpression::wildcardToRegularExpression(CaseInsensitiveWildcard("*.kv2")));
+        QRegularExpression re(
+            QRegularExpression::wildcardToRegularExpression(CaseInsensitiveWildcard("*.kv2")));
         EXPECT_EQ(re.match(name).hasMatch(), MatchesPattern(name, "*.kv2")) << name;
     }
     QStringList filters = QtNameFilters(ParseFileFilter("Arquivos TeX (*.TEX)|*.tex|"));
@@ -66,10 +67,14 @@ TEST(FileFilter, DefaultExtension) {
         const char* ext;
         const char* result;
     } cases[] = {
-        {"/tmp/fig", "kv2", "/tmp/fig.kv2"}, {"/tmp/fig.KV2", "kv2", "/tmp/fig.KV2"},
-        {"/tmp/a.b/fig", "kv2", "/tmp/a.b/fig.kv2"}, {"fig", "TEX", "fig.tex"},
-        {"fig", ".emf", "fig.emf"},          {"fig.", "kv2", "fig."},
-        {"fig", "", "fig"},                   {"/tmp/.hidden", "txt", "/tmp/.hidden.txt"},
+        {"/tmp/fig", "kv2", "/tmp/fig.kv2"},
+        {"/tmp/fig.KV2", "kv2", "/tmp/fig.KV2"},
+        {"/tmp/a.b/fig", "kv2", "/tmp/a.b/fig.kv2"},
+        {"fig", "TEX", "fig.tex"},
+        {"fig", ".emf", "fig.emf"},
+        {"fig.", "kv2", "fig."},
+        {"fig", "", "fig"},
+        {"/tmp/.hidden", "txt", "/tmp/.hidden.txt"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(WithDefaultExtension(c.path, c.ext), c.result) << c.path;
