@@ -80,6 +80,20 @@ void TFileMsgWin::SetFileName(std::string name) {
     if (fileData_) fileData_->fileName = std::move(name);
 }
 
+// --- print layout ---------------------------------------------------------------------------
+
+void TFileMsgWin::SetPrintLayout(Real width, Real left, Real top, Real scale, bool frame, bool colorPrinter) {
+    bool changed = width != printWidth_ || left != leftMargin_ || top != topMargin_ || scale != printScale_ ||
+                   frame != printFrame_ || colorPrinter != colorPrinter_;
+    printWidth_ = width;
+    leftMargin_ = left;
+    topMargin_ = top;
+    printScale_ = scale;
+    printFrame_ = frame;
+    colorPrinter_ = colorPrinter;
+    if (changed && printLayoutInDocument_) modified_ = true;
+}
+
 // --- protection -----------------------------------------------------------------------------
 
 void TFileMsgWin::SetProtectionText(TProtectionText which, std::string text) {
@@ -224,7 +238,9 @@ int TFileMsgWin::CheckDocumentFile() {
     TBinaryReader r(*head);
     int32_t kind = r.I32();
     int32_t version = r.I32();
-    return AcceptsDocument(kind, version) ? 0 : CodeCannotOpen;
+    if (!AcceptsDocument(kind, version)) return CodeCannotOpen;
+    readVersion_ = version;
+    return 0;
 }
 
 void TFileMsgWin::BecomeUntitled() {

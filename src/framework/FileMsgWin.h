@@ -95,6 +95,17 @@ public:
     const TWinPlacement& StoredPlacement() const { return placement_; }
     void SetStoredPlacement(const TWinPlacement& p) { placement_ = p; }
 
+    // --- print layout (inches; one of width and scale is negative: not used) ---
+    Real PrintWidth() const { return printWidth_; }
+    Real LeftMargin() const { return leftMargin_; }
+    Real TopMargin() const { return topMargin_; }
+    Real PrintScale() const { return printScale_; }
+    bool PrintFrame() const { return printFrame_; }
+    bool ColorPrinter() const { return colorPrinter_; }
+    int16_t PrintFormatVariant() const { return printFormatVariant_; }
+    // Marks the document modified when the layout belongs to the document and changed.
+    void SetPrintLayout(Real width, Real left, Real top, Real scale, bool frame, bool colorPrinter);
+
     // --- protection ---
     const std::string& ProtectionText(TProtectionText which) const { return protectionTexts_[which]; }
     // Texts longer than 100 characters are cut.

@@ -1,7 +1,6 @@
 #pragma once
-// The common dialogs: open and save a file, and choose a font together with its
-// colour. They pass through the interaction interface (Interaction.h), so tests
-// answer them from a script.
+// The open and save file dialogs (the font dialog: FontDialog.h). They pass through the interaction interface
+// (Interaction.h), so tests answer them from a script.
 //
 // File filters are written as "description|pattern|description|pattern|", a
 // pattern possibly holding several wildcards separated by ';' ("*.kv2;*.kvh").
@@ -10,9 +9,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/DcTypes.h"
-#include "platform/Font.h"
 
 namespace kv {
 
@@ -44,24 +40,5 @@ std::string WithDefaultExtension(std::string path, std::string_view ext);
 // The save dialog never asks about overwriting: the caller asks its own question.
 bool RunOpenFileDialog(TWindow* parent, TOpenSaveData& data);
 bool RunSaveFileDialog(TWindow* parent, TOpenSaveData& data);
-
-// The font dialog's data: a logical font with its point size and colour.
-struct TFontChoice {
-    TLogFont font;
-    int pointSizeTenths = 120;
-    TColorRef color = 0;
-    bool allowEffects = false; // offer colour, underline and strike-out
-    std::string title;         // the dialog's caption
-};
-
-// On OK the choice holds the new font, size and (with effects) colour; on cancel it is unchanged.
-bool RunFontDialog(TWindow* parent, TFontChoice& choice);
-
-// The sixteen colours the font dialog offers, with their names.
-struct TNamedColor {
-    TColorRef color;
-    const char* name;
-};
-const std::vector<TNamedColor>& FontDialogColors();
 
 } // namespace kv

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "platform/CommonDialogs.h"
+#include "platform/FontDialog.h"
 
 class QComboBox;
 class QFontDialog;

@@ -5,6 +5,7 @@
 
 #include "platform/CommandTable.h"
 #include "platform/Dialog.h"
+#include "platform/FontDialog.h"
 #include "platform/Window.h"
 
 namespace kv {
@@ -247,12 +248,12 @@ void TScriptedInteraction::AnswerFileCancel() {
     answers_.emplace_back(TFileAnswer{false, {}, 0});
 }
 
-void TScriptedInteraction::AnswerFont(TFontChoice choice) {
-    answers_.emplace_back(TFontAnswer{true, std::move(choice)});
+void TScriptedInteraction::AnswerFont(const TFontChoice& choice) {
+    answers_.emplace_back(TFontAnswer{true, std::make_shared<const TFontChoice>(choice)});
 }
 
 void TScriptedInteraction::AnswerFontCancel() {
-    answers_.emplace_back(TFontAnswer{false, {}});
+    answers_.emplace_back(TFontAnswer{false, nullptr});
 }
 
 TFileDialogResult TScriptedInteraction::FileDialog(TWindow*, const TFileDialogRequest& request) {
@@ -281,7 +282,7 @@ bool TScriptedInteraction::FontDialog(TWindow*, TFontChoice& choice) {
     TInteractionRecord record;
     record.kind = TInteractionRecord::Kind::Font;
     record.caption = choice.title;
-    record.font = choice;
+    record.font = std::make_shared<const TFontChoice>(choice);
     bool ok = false;
     if (!answers_.empty() && std::holds_alternative<TFontAnswer>(answers_.front())) {
         const TFontAnswer& a = std::get<TFontAnswer>(answers_.front());
@@ -290,7 +291,7 @@ bool TScriptedInteraction::FontDialog(TWindow*, TFontChoice& choice) {
             std::string title = choice.title;
             bool effects = choice.allowEffects;
             TColorRef color = choice.color;
-            choice = a.choice;
+            choice = *a.choice;
             choice.title = title;
             choice.allowEffects = effects;
             if (!effects) choice.color = color; // without effects the dialog offers no colour

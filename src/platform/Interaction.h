@@ -1,6 +1,6 @@
 #pragma once
 // Every modal interaction with the user — message boxes, modal dialogs (prompts
-// included) and the common dialogs (CommonDialogs.h) — passes through one replaceable
+// included) and the common dialogs (CommonDialogs.h, FontDialog.h) — passes through one replaceable
 // object. The program installs the Qt implementation, which shows them; tests
 // install the scripted one, which answers from a queue and records what was
 // asked, so that no test ever waits for a user.
@@ -19,6 +19,7 @@ namespace kv {
 
 class TWindow;
 class TDialog;
+struct TFontChoice;
 
 struct TMessageRequest {
     std::string text;
@@ -109,13 +110,13 @@ struct TInteractionRecord {
     TMsgButtons buttons = TMsgButtons::Ok;
     TMsgIcon icon = TMsgIcon::None;
     int result = 0;
-    bool answered = true;                // false: the queue held no fitting answer
-    bool leftOpen = false;               // dialogs: the script ran out with the dialog open
-    int refusedCloses = 0;               // dialogs: button presses after which the dialog stayed open
-    std::vector<TControlValue> controls; // dialogs: the controls when the dialog ended
-    TFileDialogRequest file;             // file dialogs: what was asked
-    std::string path;                    // file dialogs: the path answered
-    TFontChoice font;                    // font dialog: the choice offered
+    bool answered = true;                    // false: the queue held no fitting answer
+    bool leftOpen = false;                   // dialogs: the script ran out with the dialog open
+    int refusedCloses = 0;                   // dialogs: button presses after which the dialog stayed open
+    std::vector<TControlValue> controls;     // dialogs: the controls when the dialog ended
+    TFileDialogRequest file;                 // file dialogs: what was asked
+    std::string path;                        // file dialogs: the path answered
+    std::shared_ptr<const TFontChoice> font; // font dialog: the choice offered
     const TControlValue* Control(int id) const;
 };
 
@@ -129,7 +130,7 @@ public:
     void AnswerFile(std::string path, int filterIndex = 0);
     void AnswerFileCancel();
     // The next font dialog ends with OK and this choice, or is cancelled.
-    void AnswerFont(TFontChoice choice);
+    void AnswerFont(const TFontChoice& choice);
     void AnswerFontCancel();
     size_t PendingAnswers() const { return answers_.size(); }
 
@@ -154,7 +155,7 @@ private:
     };
     struct TFontAnswer {
         bool ok;
-        TFontChoice choice;
+        std::shared_ptr<const TFontChoice> choice;
     };
     std::deque<std::variant<int, TDialogAnswer, TFileAnswer, TFontAnswer>> answers_;
     std::vector<TInteractionRecord> records_;

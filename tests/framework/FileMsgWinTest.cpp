@@ -221,6 +221,7 @@ TEST_F(FileMsgWin, ReadFailingHalfWayLeavesAnUntitledWindow) {
     win.Open();
     ASSERT_EQ(win.text, "good");
     ASSERT_EQ(win.Caption(), "good.kv2");
+    EXPECT_EQ(win.ReadFormatVersion(), TestVersion);
 
     Script().AnswerFile(Path("torn.kv2"));
     win.Open();
@@ -446,6 +447,22 @@ TEST_F(FileMsgWin, Enablers) {
     // Their dialogs come with later levels.
     EXPECT_FALSE(win.QueryCommand(CmSetPasswordId).Enabled());
     EXPECT_FALSE(win.QueryCommand(CmPrintFormatId).Enabled());
+}
+
+TEST_F(FileMsgWin, PrintLayoutDefaultsAndChanges) {
+    TTestDocWin win;
+    EXPECT_EQ(win.PrintWidth(), 3.0L);
+    EXPECT_EQ(win.LeftMargin(), 1.0L);
+    EXPECT_EQ(win.TopMargin(), 1.0L);
+    EXPECT_EQ(win.PrintScale(), -1.0L / 2.54L);
+    EXPECT_FALSE(win.PrintFrame());
+    EXPECT_FALSE(win.ColorPrinter());
+    EXPECT_EQ(win.PrintFormatVariant(), 1);
+    win.SetPrintLayout(3.0L, 1.0L, 1.0L, -1.0L / 2.54L, false, false);
+    EXPECT_FALSE(win.IsModified()); // nothing changed
+    win.SetPrintLayout(-1.0L, 1.0L, 1.0L, 0.5L, true, false);
+    EXPECT_TRUE(win.IsModified());
+    EXPECT_EQ(win.PrintScale(), 0.5L);
 }
 
 TEST_F(FileMsgWin, AuthorCard) {

@@ -8,6 +8,7 @@
 #include "platform/CommonDialogs.h"
 #include "platform/CommonDialogsQt.h"
 #include "platform/FileIO.h"
+#include "platform/FontDialog.h"
 #include "platform/Interaction.h"
 
 using namespace kv;
