@@ -14,7 +14,6 @@ namespace kv {
 
 namespace {
 constexpr const char* DefaultErrorCaption = "hmm...";
-constexpr size_t DocHeaderBytes = 80;
 } // namespace
 
 TFileMsgWin::TFileMsgWin(TWindow* owner, std::string title)
@@ -82,34 +81,23 @@ void TFileMsgWin::SetFileName(std::string name) {
 
 // --- print layout ---------------------------------------------------------------------------
 
-void TFileMsgWin::SetPrintLayout(Real width, Real left, Real top, Real scale, bool frame, bool colorPrinter) {
-    bool changed = width != printWidth_ || left != leftMargin_ || top != topMargin_ || scale != printScale_ ||
-                   frame != printFrame_ || colorPrinter != colorPrinter_;
-    printWidth_ = width;
-    leftMargin_ = left;
-    topMargin_ = top;
-    printScale_ = scale;
-    printFrame_ = frame;
-    colorPrinter_ = colorPrinter;
+void TFileMsgWin::SetPrintLayout(const TPrintLayout& layout) {
+    const TPrintLayout& p = printLayout_;
+    bool changed = layout.width != p.width || layout.left != p.left || layout.top != p.top ||
+                   layout.scale != p.scale || layout.frame != p.frame ||
+                   layout.colorPrinter != p.colorPrinter;
+    printLayout_ = layout;
     if (changed && printLayoutInDocument_) modified_ = true;
 }
 
 // --- protection -----------------------------------------------------------------------------
 
-void TFileMsgWin::SetProtectionText(TProtectionText which, std::string text) {
-    if (text.size() > static_cast<size_t>(ProtectionTextChars)) text.resize(ProtectionTextChars);
-    protectionTexts_[which] = std::move(text);
-}
-
 void TFileMsgWin::ClearProtection() {
-    for (std::string& t : protectionTexts_)
-        t.clear();
-    protectionMask_ = 0;
+    protection_.Clear();
 }
 
 bool TFileMsgWin::CheckProtection(int mask) {
-    if (unlocked_ || protectionMask_ <= 0 || (mask & protectionMask_) == 0) return true;
-    return AskPassword();
+    return protection_.Allows(mask) || AskPassword();
 }
 
 bool TFileMsgWin::AskPassword() {
@@ -124,11 +112,9 @@ void TFileMsgWin::CeSetPassword(TCommandEnabler& ce) {
 }
 
 void TFileMsgWin::CmShowAuthor() {
-    std::string text;
-    for (TProtectionText t : {ProtAuthor, ProtDate, ProtEmail, ProtHomePage}) {
-        if (!text.empty() || t != ProtAuthor) text += "\n";
-        text += Cp1252ToUtf8(protectionTexts_[t]);
-    }
+    const TProtectionBlock& p = protection_;
+    std::string text = Cp1252ToUtf8(p.author) + "\n" + Cp1252ToUtf8(p.date) + "\n" + Cp1252ToUtf8(p.email) +
+                       "\n" + Cp1252ToUtf8(p.homePage);
     MessageBox(this, text, LoadString(95));
 }
 
@@ -193,7 +179,7 @@ void TFileMsgWin::SetTitle(bool saving, std::string_view suffix) {
     }
     std::string title = name;
     title += suffix;
-    if (protectionMask_ != 0) title += "+";
+    if (protection_.mask != 0) title += "+";
     SetCaption(title);
 }
 
@@ -232,13 +218,13 @@ bool TFileMsgWin::AcceptsDocument(int32_t kind, int32_t version) const {
 
 int TFileMsgWin::CheckDocumentFile() {
     std::optional<std::vector<uint8_t>> head = ReadFilePrefix(FileName(), DocHeaderBytes);
-    if (!head) return CodeCannotOpen;
+    if (!head) return CodeCannotOpenFile;
     if (docKind_ <= 0) return 0; // a window without a typed header (text windows)
-    if (head->size() < DocHeaderBytes) return CodeCannotOpen;
+    if (head->size() < DocHeaderBytes) return CodeCannotOpenFile;
     TBinaryReader r(*head);
     int32_t kind = r.I32();
     int32_t version = r.I32();
-    if (!AcceptsDocument(kind, version)) return CodeCannotOpen;
+    if (!AcceptsDocument(kind, version)) return CodeCannotOpenFile;
     readVersion_ = version;
     return 0;
 }
@@ -246,7 +232,6 @@ int TFileMsgWin::CheckDocumentFile() {
 void TFileMsgWin::BecomeUntitled() {
     ClearDocument();
     ClearProtection();
-    unlocked_ = false;
     SetFileName(untitledName_);
     docName_.clear();
     named_ = false;
@@ -285,7 +270,7 @@ void TFileMsgWin::Open() {
 }
 
 int TFileMsgWin::OpenStartupDocument() {
-    if (!fileData_) return CodeCannotOpen;
+    if (!fileData_) return CodeCannotOpenFile;
     std::string previous = fileData_->fileName;
     std::string last = docName_;
     bool anyCleared = false;
@@ -304,7 +289,7 @@ int TFileMsgWin::OpenStartupDocument() {
     if (!startupDocName_.empty() && attempt(startupDocName_)) return 0;
     if (openLast_ && !last.empty() && attempt(last)) return 0;
     fileData_->fileName = anyCleared ? untitledName_ : previous;
-    return CodeCannotOpen;
+    return CodeCannotOpenFile;
 }
 
 // --- saving ---------------------------------------------------------------------------------
@@ -364,7 +349,7 @@ bool TFileMsgWin::AskSaveChanges() {
     std::string text = LoadString(1) + FileNameWithoutDir(FileName()) + "?";
     switch (AskYesNoCancel(LoadString(2), text, 2)) {
     case IdYes:
-        return CheckProtection(ProtectSave) && Save();
+        return CheckProtection(ProtectSaving) && Save();
     case IdNo:
         modified_ = false;
         return true;
@@ -386,14 +371,14 @@ bool TFileMsgWin::CloseDocument() {
 
 void TFileMsgWin::CmSave() {
     if (CanSave()) {
-        if (CheckProtection(ProtectSave)) Save();
+        if (CheckProtection(ProtectSaving)) Save();
     } else if (!named_) {
         Save();
     }
 }
 
 void TFileMsgWin::CmSaveAs() {
-    if (!CheckProtection(ProtectSave)) return;
+    if (!CheckProtection(ProtectSaving)) return;
     bool wasNamed = named_;
     named_ = false; // so that the dialog is always shown
     if (!Save()) named_ = wasNamed;

@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "framework/Dialogs.h"
+#include "framework/DocHeader.h"
+#include "framework/Protection.h"
 #include "kernel/BinaryIO.h"
 #include "kernel/Utilities.h"
 #include "platform/CommonDialogs.h"
@@ -39,22 +41,10 @@ inline constexpr int CmPrintFormatId = 304;
 inline constexpr int CmCloseId = 357;
 inline constexpr int CmCloseDocumentId = 361;
 
-// The error code of a file that cannot be read or is not a document of the window.
-inline constexpr int CodeCannotOpen = 11;
 // The error code of a failed save.
 inline constexpr int CodeCannotSave = 12;
 // The error code of a refused password.
 inline constexpr int CodeNotAuthorized = 27;
-
-// Protection mask bits.
-inline constexpr int16_t ProtectSave = 1;
-inline constexpr int16_t ProtectHistory = 2;
-inline constexpr int16_t ProtectNotepad = 4;
-inline constexpr int16_t ProtectShowAuthor = 1024;
-
-// The five protection texts.
-enum TProtectionText { ProtPassword, ProtAuthor, ProtDate, ProtEmail, ProtHomePage };
-inline constexpr int ProtectionTextChars = 100; // each fits 101 bytes with the terminator
 
 class TFileMsgWin : public TFrameWindow {
 public:
@@ -95,25 +85,15 @@ public:
     const TWinPlacement& StoredPlacement() const { return placement_; }
     void SetStoredPlacement(const TWinPlacement& p) { placement_ = p; }
 
-    // --- print layout (inches; one of width and scale is negative: not used) ---
-    Real PrintWidth() const { return printWidth_; }
-    Real LeftMargin() const { return leftMargin_; }
-    Real TopMargin() const { return topMargin_; }
-    Real PrintScale() const { return printScale_; }
-    bool PrintFrame() const { return printFrame_; }
-    bool ColorPrinter() const { return colorPrinter_; }
-    int16_t PrintFormatVariant() const { return printFormatVariant_; }
+    // --- print layout ---
+    const TPrintLayout& PrintLayout() const { return printLayout_; }
     // Marks the document modified when the layout belongs to the document and changed.
-    void SetPrintLayout(Real width, Real left, Real top, Real scale, bool frame, bool colorPrinter);
+    void SetPrintLayout(const TPrintLayout& layout);
+    int16_t PrintFormatVariant() const { return printFormatVariant_; }
 
     // --- protection ---
-    const std::string& ProtectionText(TProtectionText which) const { return protectionTexts_[which]; }
-    // Texts longer than 100 characters are cut.
-    void SetProtectionText(TProtectionText which, std::string text);
-    int16_t ProtectionMask() const { return protectionMask_; }
-    void SetProtectionMask(int16_t mask) { protectionMask_ = mask; }
-    bool IsUnlocked() const { return unlocked_; }
-    void SetUnlocked(bool on) { unlocked_ = on; }
+    const TProtectionBlock& Protection() const { return protection_; }
+    TProtectionBlock& Protection() { return protection_; }
     // True when the features of `mask` may be used now (asks for the password when needed).
     bool CheckProtection(int mask);
     // All five texts empty, mask 0.
@@ -187,7 +167,7 @@ public:
     void CeSave(TCommandEnabler& ce) { ce.Enable(CanSave()); }
     void CeSaveAs(TCommandEnabler& ce) { ce.Enable(CanSaveAs()); }
     virtual void CeSetPassword(TCommandEnabler& ce);
-    void CeShowAuthor(TCommandEnabler& ce) { ce.Enable((protectionMask_ & ProtectShowAuthor) != 0); }
+    void CeShowAuthor(TCommandEnabler& ce) { ce.Enable((protection_.mask & ShowAuthorCard) != 0); }
     virtual void CePrintFormat(TCommandEnabler& ce);
 
     bool CanClose() override;
@@ -229,18 +209,9 @@ protected:
     std::string startupDocName_;
     std::string untitledName_;
 
-    // Print layout (inches); one of width and scale is negative (not used).
-    Real printWidth_ = 3.0L;
-    Real leftMargin_ = 1.0L;
-    Real topMargin_ = 1.0L;
-    Real printScale_ = -1.0L / 2.54L;
-    bool printFrame_ = false;
-    bool colorPrinter_ = false;
+    TPrintLayout printLayout_;
     int16_t printFormatVariant_ = 1; // 0 margins only, 1 default, 2 width or scale
-
-    std::array<std::string, 5> protectionTexts_;
-    int16_t protectionMask_ = 0;
-    bool unlocked_ = false;
+    TProtectionBlock protection_;
 
 private:
     std::vector<uint8_t> readBytes_;

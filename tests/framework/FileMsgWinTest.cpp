@@ -84,12 +84,12 @@ public:
 
     int ReadDocument() override {
         ClearDocument();
-        if (!OpenFileForRead(FileName())) return CodeCannotOpen;
+        if (!OpenFileForRead(FileName())) return CodeCannotOpenFile;
         TBinaryReader& r = *InFile();
         r.Skip(80);
         int n = r.U16();
         std::string body(static_cast<size_t>(n), '\0');
-        if (!r.Bytes(body.data(), body.size())) return CodeCannotOpen;
+        if (!r.Bytes(body.data(), body.size())) return CodeCannotOpenFile;
         text = body;
         CloseFile();
         docName_ = FileName();
@@ -391,21 +391,21 @@ TEST_F(FileMsgWin, CloseOfAnUnmodifiedDocumentAsksNothing) {
 TEST_F(FileMsgWin, ProtectedSavingIsRefusedUntilUnlocked) {
     TTestDocWin win;
     win.Edit("x");
-    win.SetProtectionMask(ProtectSave);
+    win.Protection().mask = ProtectSaving;
     win.CmSave();
     win.CmSaveAs();
     EXPECT_EQ(CountRecords(TInteractionRecord::Kind::SaveFile), 0);
     EXPECT_EQ(LastMessage()->text, "não autorizado");
     // A mask for other features does not stop saving.
     Script().Clear();
-    win.SetProtectionMask(ProtectNotepad);
+    win.Protection().mask = ProtectNotepad;
     Script().AnswerFile(Path("p.kv2"));
     win.CmSave();
     EXPECT_FALSE(win.IsModified());
     EXPECT_EQ(win.Caption(), "p.kv2+");
-    win.SetProtectionMask(ProtectSave);
-    win.SetUnlocked(true);
-    EXPECT_TRUE(win.CheckProtection(ProtectSave));
+    win.Protection().mask = ProtectSaving;
+    win.Protection().unlocked = 1;
+    EXPECT_TRUE(win.CheckProtection(ProtectSaving));
 }
 
 TEST_F(FileMsgWin, OpenStartupDocument) {
@@ -421,7 +421,7 @@ TEST_F(FileMsgWin, OpenStartupDocument) {
         TTestDocWin win;
         win.SetOpenLast(true);
         win.SetDocumentName(Path("gone.kv2"));
-        EXPECT_EQ(win.OpenStartupDocument(), CodeCannotOpen);
+        EXPECT_EQ(win.OpenStartupDocument(), CodeCannotOpenFile);
         EXPECT_EQ(win.FileName(), "sem nome1.kv2");
         EXPECT_TRUE(Script().Records().empty());
     }
@@ -442,37 +442,35 @@ TEST_F(FileMsgWin, Enablers) {
     EXPECT_TRUE(win.QueryCommand(CmSaveAsId).Enabled());
     EXPECT_TRUE(win.QueryCommand(CmOpenId).Enabled());
     EXPECT_FALSE(win.QueryCommand(CmShowAuthorId).Enabled());
-    win.SetProtectionMask(ProtectShowAuthor | ProtectSave);
+    win.Protection().mask = ShowAuthorCard | ProtectSaving;
     EXPECT_TRUE(win.QueryCommand(CmShowAuthorId).Enabled());
     // Their dialogs come with later levels.
     EXPECT_FALSE(win.QueryCommand(CmSetPasswordId).Enabled());
     EXPECT_FALSE(win.QueryCommand(CmPrintFormatId).Enabled());
 }
 
-TEST_F(FileMsgWin, PrintLayoutDefaultsAndChanges) {
+TEST_F(FileMsgWin, PrintLayoutChangesMarkTheDocument) {
     TTestDocWin win;
-    EXPECT_EQ(win.PrintWidth(), 3.0L);
-    EXPECT_EQ(win.LeftMargin(), 1.0L);
-    EXPECT_EQ(win.TopMargin(), 1.0L);
-    EXPECT_EQ(win.PrintScale(), -1.0L / 2.54L);
-    EXPECT_FALSE(win.PrintFrame());
-    EXPECT_FALSE(win.ColorPrinter());
+    EXPECT_EQ(win.PrintLayout().scale, -1.0L / 2.54L);
     EXPECT_EQ(win.PrintFormatVariant(), 1);
-    win.SetPrintLayout(3.0L, 1.0L, 1.0L, -1.0L / 2.54L, false, false);
+    win.SetPrintLayout(TPrintLayout{});
     EXPECT_FALSE(win.IsModified()); // nothing changed
-    win.SetPrintLayout(-1.0L, 1.0L, 1.0L, 0.5L, true, false);
+    TPrintLayout layout;
+    layout.width = -1.0L;
+    layout.scale = 0.5L;
+    layout.frame = 1;
+    win.SetPrintLayout(layout);
     EXPECT_TRUE(win.IsModified());
-    EXPECT_EQ(win.PrintScale(), 0.5L);
+    EXPECT_EQ(win.PrintLayout().scale, 0.5L);
 }
 
 TEST_F(FileMsgWin, AuthorCard) {
     TTestDocWin win;
-    win.SetProtectionMask(ProtectShowAuthor);
-    win.SetProtectionText(ProtAuthor, "Jo\xE3o");
-    win.SetProtectionText(ProtDate, "2026");
-    win.SetProtectionText(ProtEmail, "j@x.br");
-    win.SetProtectionText(ProtHomePage, std::string(150, 'h'));
-    EXPECT_EQ(win.ProtectionText(ProtHomePage).size(), 100u);
+    win.Protection().mask = ShowAuthorCard;
+    win.Protection().author = "Jo\xE3o";
+    win.Protection().date = "2026";
+    win.Protection().email = "j@x.br";
+    win.Protection().homePage = std::string(100, 'h');
     win.Command(CmShowAuthorId);
     EXPECT_EQ(LastMessage()->caption, "autor");
     EXPECT_EQ(LastMessage()->text, "João\n2026\nj@x.br\n" + std::string(100, 'h'));
