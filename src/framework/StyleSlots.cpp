@@ -9,8 +9,6 @@ namespace {
 
 // LOGFONT values of the default fonts.
 constexpr int32_t NormalWeight = 400;
-constexpr uint8_t AnsiCharset = 0;
-constexpr uint8_t SymbolCharset = 2;
 constexpr uint8_t OutPrecisionTrueType = 8;
 constexpr uint8_t ClipPrecisionStroke = 2;
 constexpr uint8_t QualityDraft = 1;
@@ -25,7 +23,7 @@ TLogFont MakeFont(const char* face, uint8_t charSet, uint8_t pitchAndFamily) {
     f.clipPrecision = ClipPrecisionStroke;
     f.quality = QualityDraft;
     f.pitchAndFamily = pitchAndFamily;
-    std::strncpy(f.faceName, face, sizeof f.faceName - 1);
+    f.SetFace(face);
     return f;
 }
 

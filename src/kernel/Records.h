@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "kernel/BinaryIO.h"
+#include "kernel/LogFont.h"
 #include "kernel/Capacities.h"
 #include "kernel/LabelCode.h"
 #include "kernel/PenAttr.h"
@@ -37,7 +38,6 @@ inline constexpr size_t SegmentRecBytes = 113;
 inline constexpr size_t CircleRecBytes = 143;
 inline constexpr size_t FaceRecBytes = 62;
 inline constexpr size_t SurfaceRecBytes = 264;
-inline constexpr size_t LogFontBytes = 60;
 inline constexpr size_t TextLabelBytes = 179;
 inline constexpr size_t FillRegionBytes = 214;
 inline constexpr size_t UserFuncBytes = 75;
@@ -287,26 +287,6 @@ struct TCircleSize {
 
 // --- text labels and measurement texts ---------------------------------------------
 
-inline constexpr int LogFontFaceBytes = 32;
-
-// A font description in the classic 60-byte layout that documents and settings keep.
-struct TLogFont {
-    int32_t height = 0;
-    int32_t width = 0;
-    int32_t escapement = 0; // text angle in tenths of a degree
-    int32_t orientation = 0;
-    int32_t weight = 0;
-    uint8_t italic = 0;
-    uint8_t underline = 0;
-    uint8_t strikeOut = 0;
-    uint8_t charSet = 0;
-    uint8_t outPrecision = 0;
-    uint8_t clipPrecision = 0;
-    uint8_t quality = 0;
-    uint8_t pitchAndFamily = 0;
-    char faceName[LogFontFaceBytes] = {};
-};
-
 inline constexpr int TextLabelTextBytes = 61;
 inline constexpr int16_t AttachFigure = -1;
 inline constexpr int16_t AttachViewFrame = -2;
@@ -427,7 +407,6 @@ void WriteRecord(TBinaryWriter& w, const TCircleRec& circle);
 void WriteRecord(TBinaryWriter& w, const TFaceRec& face);
 // The fixed in-memory image of a curved object (not part of any file).
 void WriteRecord(TBinaryWriter& w, const TSurfaceRec& surface);
-void WriteRecord(TBinaryWriter& w, const TLogFont& font);
 void WriteRecord(TBinaryWriter& w, const TTextLabel& label);
 void WriteRecord(TBinaryWriter& w, const TFillRegion& region);
 void WriteRecord(TBinaryWriter& w, const TUserFunc& function);
@@ -441,7 +420,6 @@ bool ReadRecord(TBinaryReader& r, TSegmentRec* segment);
 bool ReadRecord(TBinaryReader& r, TCircleRec* circle);
 bool ReadRecord(TBinaryReader& r, TFaceRec* face);
 bool ReadRecord(TBinaryReader& r, TSurfaceRec* surface);
-bool ReadRecord(TBinaryReader& r, TLogFont* font);
 bool ReadRecord(TBinaryReader& r, TTextLabel* label);
 bool ReadRecord(TBinaryReader& r, TFillRegion* region);
 bool ReadRecord(TBinaryReader& r, TUserFunc* function);

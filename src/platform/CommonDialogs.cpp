@@ -312,7 +312,7 @@ TFontChoice TFontColorDialog::Choice() const {
     out.font.height = lf.height;
     out.font.weight = lf.weight;
     out.font.italic = lf.italic;
-    out.font.faceName = lf.faceName;
+    out.font.SetFace(lf.Face());
     out.font.charSet = lf.charSet;
     out.pointSizeTenths = static_cast<int>(std::lround(points * 10));
     if (initial_.allowEffects) {

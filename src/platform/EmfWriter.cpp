@@ -239,7 +239,7 @@ void TEmfDc::Sync(bool pen, bool brush, bool font, bool text) {
                               f.quality, f.pitchAndFamily})
                 out_.U8(b);
             // The face keeps its own name (not the substitute), as UTF-16.
-            std::u32string face = DrawnText(TLogFont{}, f.faceName);
+            std::u32string face = DrawnText(TLogFont{}, f.Face());
             for (int i = 0; i < 32; ++i)
                 out_.U16(i < static_cast<int>(face.size()) && i < 31 ? static_cast<uint16_t>(face[i]) : 0);
             End(s);

@@ -9,47 +9,12 @@
 
 namespace kv {
 
-void TLogFont::Write(TBinaryWriter& w) const {
-    w.I32(height);
-    w.I32(width);
-    w.I32(escapement);
-    w.I32(orientation);
-    w.I32(weight);
-    for (uint8_t b :
-         {italic, underline, strikeOut, charSet, outPrecision, clipPrecision, quality, pitchAndFamily})
-        w.U8(b);
-    w.FixedText(faceName, LogFontFaceBytes);
-}
-
-TLogFont TLogFont::Read(TBinaryReader& r) {
-    TLogFont f;
-    f.height = r.I32();
-    f.width = r.I32();
-    f.escapement = r.I32();
-    f.orientation = r.I32();
-    f.weight = r.I32();
-    f.italic = r.U8();
-    f.underline = r.U8();
-    f.strikeOut = r.U8();
-    f.charSet = r.U8();
-    f.outPrecision = r.U8();
-    f.clipPrecision = r.U8();
-    f.quality = r.U8();
-    f.pitchAndFamily = r.U8();
-    f.faceName = r.FixedText(LogFontFaceBytes);
-    return f;
-}
-
-bool TLogFont::IsSymbol() const {
-    return charSet == SymbolCharset || faceName == "Symbol";
-}
-
 TLogFont MakeLogFont(std::string_view face, int points, int dpi, uint8_t charSet) {
     TLogFont f;
     f.height = -MulDiv(points, dpi, 72);
     f.weight = 400;
     f.charSet = charSet;
-    f.faceName = std::string(face.substr(0, LogFontFaceBytes - 1));
+    f.SetFace(face);
     return f;
 }
 
@@ -125,7 +90,7 @@ std::string FontTextToUtf8(const TLogFont& font, std::string_view bytes) {
 
 std::string SubstituteFace(const TLogFont& font) {
     if (font.IsSymbol()) return "DejaVu Sans";
-    const std::string& f = font.faceName;
+    const std::string f(font.Face());
     if (f == "Courier New" || f == "Courier") return "Liberation Mono";
     if (f == "Times New Roman" || f == "Times") return "Liberation Serif";
     if (f == "Arial" || f == "Helvetica" || f.empty() || f == "MS Sans Serif") return "Liberation Sans";
@@ -176,8 +141,8 @@ TLogFont FromQFont(const QFont& q, int dpi) {
         face = "Times New Roman";
     else if (face == "Liberation Sans")
         face = "Arial";
-    lf.faceName = face.substr(0, LogFontFaceBytes - 1);
-    lf.charSet = lf.faceName == "Symbol" ? SymbolCharset : AnsiCharset;
+    lf.SetFace(face);
+    lf.charSet = lf.Face() == "Symbol" ? SymbolCharset : AnsiCharset;
     return lf;
 }
 

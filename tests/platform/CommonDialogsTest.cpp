@@ -122,12 +122,12 @@ TEST(FontDialog, ScriptedChoiceAndCancel) {
     choice.title = "fonte dos rótulos";
     choice.allowEffects = true;
     TFontChoice answer = choice;
-    answer.font.faceName = "Arial";
+    answer.font.SetFace("Arial");
     answer.pointSizeTenths = 140;
     answer.color = Rgb(255, 0, 0);
     Script().AnswerFont(answer);
     ASSERT_TRUE(RunFontDialog(nullptr, choice));
-    EXPECT_EQ(choice.font.faceName, "Arial");
+    EXPECT_EQ(choice.font.Face(), "Arial");
     EXPECT_EQ(choice.pointSizeTenths, 140);
     EXPECT_EQ(choice.color, Rgb(255, 0, 0));
     EXPECT_EQ(Script().Last()->caption, "fonte dos rótulos");
@@ -158,7 +158,7 @@ TEST(FontDialog, QtDialogKeepsFaceSizeAndColour) {
         TFontColorDialog dialog(choice, nullptr);
         EXPECT_TRUE(dialog.ColorRowVisible());
         TFontChoice out = dialog.Choice();
-        EXPECT_EQ(out.font.faceName, "Times New Roman");
+        EXPECT_EQ(out.font.Face(), "Times New Roman");
         EXPECT_EQ(out.pointSizeTenths, 100);
         EXPECT_EQ(out.color, Rgb(0, 128, 0));
         EXPECT_EQ(out.font.pitchAndFamily, 2); // fields the dialog does not show are kept

@@ -40,10 +40,12 @@ TEST(LogFont, BytesEqualTheFixturesOfThePublicLayout) {
         std::vector<uint8_t> expected = Fixture(row.file);
         ASSERT_EQ(expected.size(), 60u) << row.file;
         TBinaryWriter w;
-        row.font.Write(w);
+        WriteRecord(w, row.font);
         EXPECT_EQ(w.Data(), expected) << row.file;
         TBinaryReader r(expected);
-        EXPECT_EQ(TLogFont::Read(r), row.font) << row.file;
+        TLogFont back;
+        EXPECT_TRUE(ReadRecord(r, &back));
+        EXPECT_EQ(back, row.font) << row.file;
         EXPECT_TRUE(r.Ok() && r.AtEnd());
     }
 }
@@ -52,18 +54,21 @@ TEST(LogFont, ShortRecordFailsTheReader) {
     std::vector<uint8_t> bytes = Fixture("logfont_courier_new_12.bin");
     bytes.resize(59);
     TBinaryReader r(bytes);
-    TLogFont::Read(r);
+    TLogFont back;
+    EXPECT_FALSE(ReadRecord(r, &back));
     EXPECT_FALSE(r.Ok());
 }
 
 TEST(LogFont, LongFaceIsCutToThirtyOneBytesAndAWindows1252FaceSurvives) {
     TLogFont f = MakeLogFont(std::string(40, 'x'), 10, 96);
-    EXPECT_EQ(f.faceName.size(), 31u);
-    f.faceName = "Fonte \xe7\xe3o"; // "Fonte ção" in Windows-1252
+    EXPECT_EQ(f.Face().size(), 31u);
+    f.SetFace("Fonte \xe7\xe3o"); // "Fonte ção" in Windows-1252
     TBinaryWriter w;
-    f.Write(w);
+    WriteRecord(w, f);
     TBinaryReader r(w.Data());
-    EXPECT_EQ(TLogFont::Read(r).faceName, f.faceName);
+    TLogFont back;
+    ASSERT_TRUE(ReadRecord(r, &back));
+    EXPECT_EQ(back.Face(), f.Face());
 }
 
 TEST(LogFont, ToQFontMapsHeightWeightStylesAndFaces) {
@@ -93,7 +98,7 @@ TEST(LogFont, FromQFontAtADeviceResolution) {
     TLogFont f = FromQFont(q, 600);
     EXPECT_EQ(f.height, -100); // 12 points at 600 pixels per inch
     EXPECT_EQ(f.weight, 700);
-    EXPECT_EQ(f.faceName, "Times New Roman");
+    EXPECT_EQ(f.Face(), "Times New Roman");
     EXPECT_EQ(FromQFont(q, 96).height, -16);
 }
 
