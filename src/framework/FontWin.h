@@ -1,0 +1,36 @@
+#pragma once
+// TFontWin: the level of every document window that owns the ten font slots
+// (face, size, colour) and lets the user change one with the font dialog.
+
+#include <string>
+
+#include "framework/FileMsgWin.h"
+#include "framework/StyleSlots.h"
+
+namespace kv {
+
+class TFontWin : public TFileMsgWin {
+public:
+    TFontWin(TWindow* owner, std::string title);
+
+    TFontSlots& Fonts() { return fonts_; }
+    const TFontSlots& Fonts() const { return fonts_; }
+    void SetFontSlotTitle(int slot, std::string title);
+    void SetAllowFontColor(int slot, bool on);
+
+    // Called after a slot changed (construction windows redraw).
+    virtual void FontChanged(int slot);
+    // The font dialog for slot i; false (nothing changed) when cancelled or i is not a slot.
+    virtual bool ChooseFontSlot(int slot);
+
+    // Commands 60..69: font slot id - 60.
+    void CmFontSlot(int id) { ChooseFontSlot(id - FontCommandBase); }
+
+protected:
+    void SetupCommands(TCommandTable& table) override;
+    void SetupWindow() override;
+
+    TFontSlots fonts_;
+};
+
+} // namespace kv
