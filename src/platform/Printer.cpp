@@ -1,0 +1,126 @@
+#include "platform/Printer.h"
+
+#include <QFile>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "platform/DcPainter.h"
+#include "platform/Interaction.h"
+#include "platform/Window.h"
+
+namespace kv {
+
+namespace {
+std::string& PrinterName() {
+    static std::string name;
+    return name;
+}
+std::string& PdfPath() {
+    static std::string path;
+    return path;
+}
+} // namespace
+
+const std::string& CurrentPrinterName() {
+    return PrinterName();
+}
+
+void SetCurrentPrinterName(std::string name) {
+    PrinterName() = std::move(name);
+}
+
+void SetPrintToPdf(std::string path) {
+    PdfPath() = std::move(path);
+}
+
+const std::string& PrintToPdf() {
+    return PdfPath();
+}
+
+bool TInteraction::PrinterSetupDialog(TWindow*, std::string&) {
+    return false;
+}
+
+bool TQtInteraction::PrinterSetupDialog(TWindow* parent, std::string& printerName) {
+    QPrinter printer;
+    if (!printerName.empty()) printer.setPrinterName(QString::fromStdString(printerName));
+    QWidget* parentWidget = parent && parent->Widget() ? parent->Widget()->window() : nullptr;
+    QPrintDialog dialog(&printer, parentWidget);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    printerName = printer.printerName().toStdString();
+    return true;
+}
+
+bool RunPrinterSetupDialog(TWindow* parent) {
+    std::string name = CurrentPrinterName();
+    if (!Interaction().PrinterSetupDialog(parent, name)) return false;
+    SetCurrentPrinterName(std::move(name));
+    return true;
+}
+
+// --- jobs -----------------------------------------------------------------------------------
+
+struct TPrintJob::TImpl {
+    QPrinter printer{QPrinter::HighResolution};
+    std::unique_ptr<TPrinterDc> dc;
+    std::string pdf;
+    bool started = false;
+};
+
+TPrintJob::TPrintJob() : impl_(std::make_unique<TImpl>()) {}
+
+TPrintJob::~TPrintJob() {
+    if (impl_->started) Abort();
+}
+
+bool TPrintJob::Start(std::string_view documentName) {
+    if (impl_->started) return true;
+    QPrinter& p = impl_->printer;
+    p.setDocName(QString::fromStdString(std::string(documentName)));
+    impl_->pdf = PrintToPdf();
+    if (!impl_->pdf.empty()) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(QString::fromStdString(impl_->pdf));
+    } else {
+        p.setOutputFormat(QPrinter::NativeFormat);
+        if (!CurrentPrinterName().empty()) p.setPrinterName(QString::fromStdString(CurrentPrinterName()));
+        if (!p.isValid()) return false;
+    }
+    impl_->dc = std::make_unique<TPrinterDc>(p);
+    if (!impl_->dc->StartDoc()) {
+        impl_->dc.reset();
+        return false;
+    }
+    impl_->started = true;
+    return true;
+}
+
+TDeviceContext& TPrintJob::Dc() {
+    return *impl_->dc;
+}
+
+bool TPrintJob::NewPage() {
+    return impl_->started && impl_->dc->NewPage();
+}
+
+bool TPrintJob::End() {
+    if (!impl_->started) return false;
+    impl_->dc->EndDoc();
+    impl_->dc.reset();
+    impl_->started = false;
+    return impl_->printer.printerState() != QPrinter::Error;
+}
+
+void TPrintJob::Abort() {
+    if (!impl_->started) return;
+    impl_->printer.abort();
+    impl_->dc->EndDoc();
+    impl_->dc.reset();
+    impl_->started = false;
+    if (!impl_->pdf.empty()) QFile::remove(QString::fromStdString(impl_->pdf));
+}
+
+} // namespace kv

@@ -1,0 +1,51 @@
+#pragma once
+// Print jobs on the current printer. The current printer is the system's
+// default one until the user picks another in the printer set-up dialog; while
+// a PDF file is named (SetPrintToPdf), every job is written to that file instead,
+// which is how tests and machines without a printer print.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kv {
+
+class TDeviceContext;
+class TWindow;
+
+// "" for the system's default printer.
+const std::string& CurrentPrinterName();
+void SetCurrentPrinterName(std::string name);
+// A PDF file for every job that follows ("" back to the printer).
+void SetPrintToPdf(std::string path);
+const std::string& PrintToPdf();
+
+// The printer set-up dialog (through the interaction interface); on OK the chosen
+// printer becomes the current one. True for OK.
+bool RunPrinterSetupDialog(TWindow* parent);
+
+// One document on the current printer. Nothing reaches the printer unless the
+// job ends with End(); a job destroyed without End() is abandoned.
+class TPrintJob {
+public:
+    TPrintJob();
+    ~TPrintJob();
+    TPrintJob(const TPrintJob&) = delete;
+    TPrintJob& operator=(const TPrintJob&) = delete;
+
+    // Opens the printer and the first page; false when no printer can be used.
+    bool Start(std::string_view documentName);
+    // Valid between Start and End.
+    TDeviceContext& Dc();
+    bool NewPage();
+    // Finishes the document; false when it could not be printed.
+    bool End();
+    // Gives the document up (a PDF being written is removed).
+    void Abort();
+
+private:
+    struct TImpl;
+    std::unique_ptr<TImpl> impl_;
+};
+
+} // namespace kv

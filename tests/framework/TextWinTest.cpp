@@ -1,0 +1,509 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <cstring>
+#include <memory>
+
+#include "framework/NoteWin.h"
+#include "framework/TextWin.h"
+#include "kernel/Codepage.h"
+#include "platform/Clipboard.h"
+#include "platform/DcRecording.h"
+#include "platform/FontDialog.h"
+#include "platform/Interaction.h"
+#include "platform/Printer.h"
+#include "platform/Resources.h"
+
+using namespace kv;
+
+namespace {
+
+TScriptedInteraction& Script() {
+    return *ScriptedInteraction();
+}
+
+void WriteBytes(const std::string& path, std::string_view bytes) {
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+std::string ReadBytes(const std::string& path) {
+    QFile f(QString::fromStdString(path));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll().toStdString();
+}
+
+// Pages of a PDF as poppler's pdfinfo counts them (-1 when it cannot tell).
+int PdfPages(const std::string& path) {
+    QProcess info;
+    info.start("pdfinfo", {QString::fromStdString(path)});
+    if (!info.waitForFinished(30000)) return -1;
+    QRegularExpressionMatch m =
+        QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromUtf8(info.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+std::string LastMessage() {
+    for (auto it = Script().Records().rbegin(); it != Script().Records().rend(); ++it)
+        if (it->kind == TInteractionRecord::Kind::MessageBox) return it->text;
+    return {};
+}
+
+int MessageCount() {
+    int n = 0;
+    for (const TInteractionRecord& r : Script().Records())
+        n += r.kind == TInteractionRecord::Kind::MessageBox;
+    return n;
+}
+
+// Output of every print job goes to a PDF in a temporary folder.
+class PrintToPdfFile {
+public:
+    PrintToPdfFile() : path_((dir_.path() + "/out.pdf").toStdString()) { SetPrintToPdf(path_); }
+    ~PrintToPdfFile() { SetPrintToPdf({}); }
+    const std::string& Path() const { return path_; }
+
+private:
+    QTemporaryDir dir_;
+    std::string path_;
+};
+
+// A recording device shaped like a Letter page at 300 pixels per inch with
+// quarter-inch unprintable edges.
+class TPageDc : public TRecordingDc {
+public:
+    int vertRes = 3150, vertSize = 267;
+    int GetDeviceCaps(TDeviceCap cap) const override {
+        switch (cap) {
+        case TDeviceCap::LogPixelsX:
+        case TDeviceCap::LogPixelsY:
+            return 300;
+        case TDeviceCap::PhysicalOffsetX:
+        case TDeviceCap::PhysicalOffsetY:
+            return 75;
+        case TDeviceCap::HorzRes:
+            return 2400;
+        case TDeviceCap::VertRes:
+            return vertRes;
+        case TDeviceCap::HorzSize:
+            return 203;
+        case TDeviceCap::VertSize:
+            return vertSize;
+        default:
+            return TRecordingDc::GetDeviceCaps(cap);
+        }
+    }
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> out;
+        for (const TDcRecord& r : Records())
+            if (r.op == TDcOp::TextOut) out.push_back(r.text);
+        return out;
+    }
+};
+
+const TLogFont& TextFont() {
+    static TLogFont font = MakeLogFont("Courier New", 12, 96);
+    return font;
+}
+
+} // namespace
+
+TEST(TextWin, OpensAWindows1252TextWithAccentsAndStopsAt64000) {
+    QTemporaryDir dir;
+    std::string path = (dir.path() + "/acentos.txt").toStdString();
+    // "Olá, coração!" / "São Paulo — «ótimo»" in Windows-1252, closed by the zero byte.
+    const std::string text = "Ol\xe1, cora\xe7\xe3o!\r\nS\xe3o Paulo \x97 \xab\xf3timo\xbb";
+    WriteBytes(path, text + std::string(1, '\0'));
+    TTextWin win(nullptr, "texto", "", "", 0);
+    Script().AnswerFile(path);
+    win.Command(CmOpenId);
+    EXPECT_EQ(win.Buffer(), text);
+    EXPECT_EQ(win.DocumentName(), path);
+    EXPECT_TRUE(win.IsNamed());
+    EXPECT_EQ(win.Caption(), "acentos.txt");
+    EXPECT_EQ(Cp1252ToUtf8(win.Control().PlainText()), "Olá, coração!\nSão Paulo — «ótimo»");
+    EXPECT_FALSE(win.Control().IsModified());
+
+    // The editor holds the same text once it is a native window.
+    win.Create();
+    EXPECT_EQ(win.Control().Text(), text);
+    EXPECT_EQ(win.Control().TextLength(), static_cast<int>(text.size()) - 1); // CR LF is one position
+
+    std::string big(70000, 'a');
+    big[64000] = 'Z';
+    WriteBytes(path, big);
+    Script().AnswerFile(path);
+    win.Command(CmOpenId);
+    EXPECT_EQ(win.Buffer().size(), 64000u);
+    EXPECT_EQ(win.Buffer().find('Z'), std::string::npos);
+    EXPECT_EQ(win.Control().TextLength(), 64000);
+
+    TTextWin initial(nullptr, "texto", "", big, 0);
+    EXPECT_EQ(initial.Buffer().size(), 64000u);
+}
+
+TEST(TextWin, MissingFileIsCode11AndKeepsTheText) {
+    TTextWin win(nullptr, "texto", "a.txt", "antes", 0);
+    Script().AnswerFile("/nonexistent/folder/x.txt");
+    win.Command(CmOpenId);
+    EXPECT_EQ(LastMessage(), LoadString(411));
+    EXPECT_EQ(win.Buffer(), "antes");
+    EXPECT_EQ(win.FileName(), "a.txt");
+}
+
+TEST(TextWin, FindIgnoresCaseReports402AfterTheLastMatchThenWraps) {
+    // Matches on lines 1, 5 and 9 (0-based): each is scrolled to the fourth visible line.
+    std::string text;
+    for (int line = 0; line < 12; ++line)
+        text += line == 1   ? "um aBC aqui\r\n"
+                : line == 5 ? "abc\r\n"
+                : line == 9 ? "fim: ABC\r\n"
+                            : "nada\r\n";
+    for (bool created : {false, true}) {
+        SCOPED_TRACE(created ? "native editor" : "before Create");
+        TTextWin win(nullptr, "texto", "", text, 0);
+        if (created) {
+            win.Create();
+            win.Control().MoveWindow({0, 0, 400, 60}); // about three lines visible
+        }
+        std::string plain = win.Control().PlainText();
+        int first = static_cast<int>(plain.find("aBC")), second = static_cast<int>(plain.find("abc")),
+            third = static_cast<int>(plain.find("ABC"));
+        auto selection = [&] {
+            int s, e;
+            win.Control().GetSelection(&s, &e);
+            return std::pair{s, e};
+        };
+
+        Script().AnswerDialog("ONEINPUT").Type(211, "Abc").Press(IdOk);
+        win.Command(CmFindId);
+        EXPECT_EQ(Script().Records().back().caption, LoadString(5));
+        EXPECT_EQ(win.SearchText(), "Abc");
+        EXPECT_EQ(selection(), (std::pair{first, first + 3}));
+        int messages = MessageCount();
+
+        EXPECT_TRUE(win.ChooseMenuItem(CmFindNextId));
+        EXPECT_EQ(selection(), (std::pair{second, second + 3}));
+        EXPECT_EQ(win.Control().FirstVisibleLine(), 2); // line 5 is the fourth visible line
+        win.Command(CmFindNextId);
+        EXPECT_EQ(selection(), (std::pair{third, third + 3}));
+        EXPECT_EQ(MessageCount(), messages);
+
+        win.Command(CmFindNextId);
+        EXPECT_EQ(MessageCount(), messages + 1);
+        EXPECT_EQ(LastMessage(), LoadString(402));
+        EXPECT_EQ(selection(), (std::pair{0, 0}));
+        win.Command(CmFindNextId);
+        EXPECT_EQ(selection(), (std::pair{first, first + 3}));
+    }
+}
+
+TEST(TextWin, FindEdgeCases) {
+    TTextWin win(nullptr, "texto", "", "abc", 0);
+    EXPECT_TRUE(win.Find("ABC")); // the whole text is the match
+    EXPECT_FALSE(win.Find("ABC"));
+    EXPECT_FALSE(win.Find(""));
+
+    // Accented capitals match their small letters.
+    TTextWin accents(nullptr, "texto", "", "x cora\xc7\xc3O", 0);
+    EXPECT_TRUE(accents.Find("CORA\xe7\xe3o"));
+
+    // An empty answer: 409, and the stored search text becomes empty.
+    win.SetSearchText("abc");
+    Script().AnswerDialog("ONEINPUT").Type(211, "").Press(IdOk);
+    win.Command(CmFindId);
+    EXPECT_EQ(LastMessage(), LoadString(409));
+    EXPECT_TRUE(win.SearchText().empty());
+    EXPECT_FALSE(win.QueryCommand(CmFindNextId).Enabled());
+
+    // Cancelling the question changes nothing.
+    win.SetSearchText("abc");
+    Script().AnswerDialog("ONEINPUT").Type(211, "zzz").Press(IdCancel);
+    win.Command(CmFindId);
+    EXPECT_EQ(win.SearchText(), "abc");
+}
+
+TEST(TextWin, SavesTheTextWithExactlyOneZeroByte) {
+    QTemporaryDir dir;
+    std::string path = (dir.path() + "/saida").toStdString();
+    std::string source = (dir.path() + "/entrada.txt").toStdString();
+    WriteBytes(source, std::string("linha 1\r\nma\xe7\xe3\0", 14));
+    TTextWin win(nullptr, "texto", "", "", 0);
+    Script().AnswerFile(source);
+    win.Command(CmOpenId);
+    EXPECT_FALSE(win.QueryCommand(CmSaveId).Enabled()); // nothing changed yet
+
+    win.Control().SetSelection(win.Control().TextLength(), win.Control().TextLength());
+    win.Control().ReplaceSelection("\nfim"); // a typed line end becomes CR LF in the file
+    EXPECT_TRUE(win.QueryCommand(CmSaveId).Enabled());
+    Script().AnswerFile(path);
+    win.Command(CmSaveAsId);
+    EXPECT_EQ(ReadBytes(path + ".txt"), std::string("linha 1\r\nma\xe7\xe3\r\nfim\0", 19));
+    EXPECT_FALSE(win.Control().IsModified());
+    EXPECT_FALSE(win.QueryCommand(CmSaveId).Enabled());
+
+    // Reading the saved file and saving it again keeps one zero byte.
+    Script().AnswerFile(path + ".txt");
+    win.Command(CmOpenId);
+    win.Control().ReplaceSelection("!");
+    win.Command(CmSaveId);
+    EXPECT_EQ(ReadBytes(path + ".txt"), std::string("!linha 1\r\nma\xe7\xe3\r\nfim\0", 20));
+}
+
+TEST(TextWin, ATextEndingInABareCarriageReturn) {
+    QTemporaryDir dir;
+    std::string path = (dir.path() + "/cr.txt").toStdString();
+    WriteBytes(path, "um\rdois\r"); // lone CRs and no zero byte
+    TTextWin win(nullptr, "texto", "", "", 0);
+    Script().AnswerFile(path);
+    win.Command(CmOpenId);
+    EXPECT_EQ(win.Buffer(), "um\rdois\r");
+    EXPECT_EQ(win.Control().PlainText(), "um\ndois\n");
+    EXPECT_EQ(win.Control().LineCount(), 3);
+
+    // The printout ends its lines at the lone CRs and stops at the end of the
+    // text (a heap copy of exactly its size, so that a read past it is caught).
+    std::unique_ptr<char[]> exact(new char[8]);
+    std::memcpy(exact.get(), "um\rdois\r", 8);
+    TTextout printout("cr.txt", std::string_view(exact.get(), 8), TextFont(), 12, 1.0L, 1.0L);
+    TPageDc dc;
+    ASSERT_EQ(printout.Layout(dc), 0);
+    EXPECT_FALSE(printout.PrintPage(dc));
+    EXPECT_EQ(dc.Lines(), (std::vector<std::string>{"um", "dois"}));
+
+    PrintToPdfFile pdf;
+    EXPECT_EQ(win.PrintText(), 0);
+    EXPECT_EQ(PdfPages(pdf.Path()), 1);
+}
+
+TEST(TextWin, PrintoutLinesAndPages) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::vector<std::string>> pages;
+    };
+    const Case cases[] = {
+        {"CR LF", "a\r\nb\r\nc", {{"a", "b", "c"}}},
+        {"lone LF", "a\nb\n", {{"a", "b"}}},
+        {"form feed ends the page", "a\fb\r\nc", {{"a"}, {"b", "c"}}},
+        {"zero byte ends the text", std::string("a\r\nb\0c", 6), {{"a", "b"}}},
+        {"empty text prints one empty page", "", {{}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTextout printout("t", c.text, TextFont(), 12, 1.0L, 1.0L);
+        TPageDc dc;
+        ASSERT_EQ(printout.Layout(dc), 0);
+        std::vector<std::vector<std::string>> pages;
+        bool more = true;
+        while (more && pages.size() < 10) {
+            dc.Clear();
+            more = printout.PrintPage(dc);
+            pages.push_back(dc.Lines());
+        }
+        EXPECT_EQ(pages, c.pages);
+    }
+
+    // Letter page, 1-inch margins, 300 pixels per inch: text starts at 300 - 75.
+    TTextout printout("t", "x", TextFont(), 12, 1.0L, 1.0L);
+    TPageDc dc;
+    ASSERT_EQ(printout.Layout(dc), 0);
+    printout.PrintPage(dc);
+    ASSERT_EQ(dc.Records().size(), 1u);
+    EXPECT_EQ(dc.Records()[0].points.at(0), (TPoint{225, 225}));
+    EXPECT_EQ(dc.Records()[0].state.font.height, -50); // 12 points at 300 pixels per inch
+    // 6.5 inches of text on a page taller than 9 inches.
+    dc.SelectFont(dc.Records()[0].state.font);
+    int lineHeight = dc.GetTextExtent("X").cy;
+    ASSERT_GT(lineHeight, 0);
+    EXPECT_EQ(printout.LinesPerPage(), 1950 / lineHeight);
+
+    // A short page (A5-like, under 9 inches) would get 10 inches less the margin;
+    // the text stops at the end of its printable area instead: 7.75 - 1 inches.
+    TPageDc shortPage;
+    shortPage.vertRes = 2250;
+    shortPage.vertSize = 191;
+    TTextout onShort("t", "x", TextFont(), 12, 1.0L, 1.0L);
+    ASSERT_EQ(onShort.Layout(shortPage), 0);
+    EXPECT_EQ(onShort.LinesPerPage(), 2025 / lineHeight);
+}
+
+TEST(TextWin, MarginsWithoutRoomPrintNothing) {
+    // A top margin below the printable area: not one line fits.
+    TTextout printout("t", "a\r\nb", TextFont(), 12, 1.0L, 11.0L);
+    TPageDc dc;
+    EXPECT_EQ(printout.Layout(dc), CodeNoRoomOnPage);
+    EXPECT_FALSE(printout.PrintPage(dc));
+    EXPECT_TRUE(dc.Lines().empty());
+    // A left margin beyond the page's width.
+    TTextout wide("t", "a", TextFont(), 12, 9.0L, 1.0L);
+    EXPECT_EQ(wide.Layout(dc), CodeNoRoomOnPage);
+
+    PrintToPdfFile pdf;
+    TTextWin win(nullptr, "texto", "", "a\r\nb", 0);
+    TPrintLayout layout = win.PrintLayout();
+    layout.top = 40.0L;
+    win.SetPrintLayout(layout);
+    win.Command(CmTextPrintId);
+    EXPECT_EQ(LastMessage(), LoadString(400 + CodeNoRoomOnPage));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf.Path())));
+}
+
+TEST(TextWin, PrintsATwoPageTextToPdf) {
+    PrintToPdfFile pdf;
+    // How many lines a page holds on this printer.
+    TTextout probe("t", "x", TextFont(), 12, 1.0L, 1.0L);
+    ASSERT_EQ(probe.Print(), 0);
+    int perPage = probe.LinesPerPage();
+    ASSERT_GT(perPage, 5);
+
+    std::string text;
+    for (int i = 0; i <= perPage; ++i)
+        text += "linha " + std::to_string(i) + "\r\n";
+    TTextWin win(nullptr, "texto", "duas.txt", text, 0);
+    win.Command(CmTextPrintId);
+    EXPECT_EQ(MessageCount(), 0);
+    EXPECT_EQ(PdfPages(pdf.Path()), 2);
+
+    // Exactly one page full: the line end after the last line starts no new page.
+    text.clear();
+    for (int i = 0; i < perPage; ++i)
+        text += "linha\r\n";
+    TTextout full("t", text, TextFont(), 12, 1.0L, 1.0L);
+    ASSERT_EQ(full.Print(), 0);
+    EXPECT_EQ(full.PagesPrinted(), 1);
+    EXPECT_EQ(PdfPages(pdf.Path()), 1);
+}
+
+TEST(TextWin, ClipboardCommands) {
+    TTextWin win(nullptr, "texto", "", "abc def", 0);
+    EXPECT_FALSE(win.QueryCommand(CmTextCopyId).Enabled());
+    win.Control().SetSelection(4, 7);
+    EXPECT_TRUE(win.QueryCommand(CmTextCopyId).Enabled());
+    win.Command(CmTextCopyId);
+    EXPECT_EQ(Clipboard::Text(), std::optional<std::string>("def"));
+    win.Control().SetSelection(0, 4);
+    win.Command(CmTextCutId);
+    EXPECT_EQ(win.Buffer(), "def");
+    EXPECT_EQ(Clipboard::Text(), std::optional<std::string>("abc "));
+    win.Control().SetSelection(3, 3);
+    Clipboard::SetText(" ma\xe7\xe3");
+    EXPECT_TRUE(win.QueryCommand(CmTextPasteId).Enabled());
+    win.Command(CmTextPasteId);
+    EXPECT_EQ(win.Buffer(), "def ma\xe7\xe3");
+    EXPECT_TRUE(win.Control().IsModified());
+    win.Command(CmTextSelectAllId);
+    int s, e;
+    win.Control().GetSelection(&s, &e);
+    EXPECT_EQ(s, 0);
+    EXPECT_EQ(e, 8);
+}
+
+TEST(TextWin, MinusSignFontHelpAndClosing) {
+    TTextWin win(nullptr, "texto", "", "a-b-c", 2);
+    Script().AnswerDialog("ONEINPUT").Type(211, "300").Press(IdOk);
+    win.Command(CmMinusSignId);
+    EXPECT_EQ(LastMessage(), LoadString(401));
+    Script().AnswerDialog("ONEINPUT").Press(IdOk); // the default, 150: the en dash
+    win.Command(CmMinusSignId);
+    EXPECT_EQ(win.Buffer(), "a\x96"
+                            "b\x96"
+                            "c");
+    EXPECT_TRUE(win.Control().IsModified());
+
+    // Command 61 is the window's own font, slot 2 here.
+    TFontChoice answer;
+    answer.font = MakeLogFont("Arial", 14, 96);
+    answer.pointSizeTenths = 140;
+    Script().AnswerFont(answer);
+    win.Command(CmTextFontId);
+    EXPECT_EQ(win.Fonts().logFonts[2].Face(), "Arial");
+    EXPECT_EQ(win.Control().Font().Face(), "Arial");
+    EXPECT_TRUE(win.Control().IsModified()); // a new font keeps the changes
+
+    win.Command(CmTextHelpId);
+    ASSERT_NE(Script().Last(), nullptr);
+    EXPECT_EQ(Script().Last()->caption, "procurando");
+    EXPECT_EQ(Script().Last()->text,
+              LoadString(8) + "\n" + LoadString(9) + "\n" + LoadString(10) + "\n" + LoadString(11));
+    for (int id = 8; id <= 11; ++id)
+        EXPECT_FALSE(LoadString(id).empty()) << id;
+
+    // Closing hides; the object and its text stay.
+    win.Create();
+    win.Show();
+    win.EvClose();
+    EXPECT_TRUE(win.IsHidden());
+    EXPECT_FALSE(win.IsVisible());
+    EXPECT_TRUE(win.IsCreated());
+    EXPECT_EQ(win.Buffer(), "a\x96"
+                            "b\x96"
+                            "c");
+
+    // The menu comes from the resources with the accelerators named.
+    ASSERT_NE(win.FindMenuItem(CmFindNextId), nullptr);
+    EXPECT_EQ(win.FindMenuItem(CmFindNextId)->text, "Segui&nte");
+    EXPECT_EQ(win.FindAccelerator(TKeyChord{KeyF1 + 2, 0}), std::optional<int>(CmFindNextId));
+}
+
+namespace {
+class TOwnerWin : public TFileMsgWin {
+public:
+    TOwnerWin() : TFileMsgWin(nullptr, "figura") {}
+    int asked = 0;
+    bool answer = true;
+
+protected:
+    bool AskPassword() override {
+        ++asked;
+        if (answer) Protection().unlocked = 1;
+        return answer;
+    }
+};
+} // namespace
+
+TEST(NoteWin, ClosingMarksTheOwnerModified) {
+    TOwnerWin owner;
+    owner.SetFileData(std::make_unique<TOpenSaveData>());
+    owner.SetFileName("/pasta/figura.kv2");
+    TNoteWin notes(&owner, "title", "bloco de notas.txt", "", 4);
+    notes.ClearNotes();
+    EXPECT_EQ(notes.Caption(), "bloco de notas [figura.kv2]");
+    EXPECT_TRUE(notes.CanClose());
+
+    EXPECT_TRUE(notes.OpenNotes());
+    EXPECT_TRUE(notes.IsVisible());
+    owner.SetModified(false);
+    notes.Command(CmCloseId);
+    EXPECT_TRUE(notes.IsHidden());
+    EXPECT_TRUE(owner.IsModified());
+
+    owner.SetModified(false);
+    notes.Create();
+    notes.Show();
+    notes.EvClose(); // the title bar's close button
+    EXPECT_TRUE(notes.IsHidden());
+    EXPECT_TRUE(owner.IsModified());
+    EXPECT_EQ(notes.Caption(), "bloco de notas [figura.kv2]");
+    ASSERT_NE(notes.FindMenuItem(CmFindId), nullptr);
+}
+
+TEST(NoteWin, AsksForThePasswordOnce) {
+    TOwnerWin owner;
+    owner.Protection().SetPassword("segredo");
+    owner.Protection().mask = ProtectNotepad;
+    TNoteWin notes(&owner, "title", "notas.txt", "", 4);
+    owner.answer = false;
+    EXPECT_FALSE(notes.OpenNotes());
+    EXPECT_FALSE(notes.IsVisible());
+    EXPECT_FALSE(owner.IsModified());
+    owner.answer = true;
+    EXPECT_TRUE(notes.OpenNotes());
+    EXPECT_TRUE(notes.OpenNotes());
+    EXPECT_EQ(owner.asked, 2); // once refused, once given, then not again
+    EXPECT_TRUE(owner.IsModified());
+}
