@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/PasswordDialogs.h"
 #include "kernel/Codepage.h"
 #include "platform/FileIO.h"
 #include "platform/Interaction.h"
@@ -101,14 +102,32 @@ bool TFileMsgWin::CheckProtection(int mask) {
 }
 
 bool TFileMsgWin::AskPassword() {
-    ShowError(CodeNotAuthorized);
-    return false;
+    std::string typed;
+    TAskPwdDlg dialog(this, &typed);
+    if (dialog.Execute() != IdOk) {
+        WipeText(typed);
+        return false; // cancelled: refused without a message
+    }
+    // A character without a byte in documents' encoding matches nothing.
+    bool allowed = dialog.Representable() && protection_.Unlock(typed);
+    WipeText(typed);
+    if (!allowed) ShowError(CodeNotAuthorized);
+    return allowed;
 }
 
-void TFileMsgWin::CmSetPassword() {}
+void TFileMsgWin::CmSetPassword() {
+    if (!CheckProtection(CheckAllFeatures)) return;
+    TPwdDlg dialog(this, &protection_);
+    int result = dialog.Execute();
+    if (result != IdOk && result != PwdRemoveId) return; // cancelled: nothing changed
+    ShowError(protection_.mask != 0 ? CodeProtected : CodeUnprotected);
+    protection_.unlocked = 1;
+    modified_ = true;
+    SetTitle(false);
+}
 
 void TFileMsgWin::CeSetPassword(TCommandEnabler& ce) {
-    ce.Enable(false); // enabled by the level that brings the password dialog
+    ce.Enable(true);
 }
 
 void TFileMsgWin::CmShowAuthor() {
@@ -245,6 +264,9 @@ int TFileMsgWin::LoadChosenDocument(bool* cleared) {
     // Nothing of the window changes for a file that is missing or not ours.
     int code = CheckDocumentFile();
     if (code > 0) return code;
+    // Each document brings its own protection; a password given for the previous
+    // one unlocks nothing in this one.
+    ClearProtection();
     code = ReadDocument();
     DiscardFile(); // a reader that stopped early leaves nothing open
     if (code > 0) {

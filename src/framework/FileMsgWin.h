@@ -43,8 +43,10 @@ inline constexpr int CmCloseDocumentId = 361;
 
 // The error code of a failed save.
 inline constexpr int CodeCannotSave = 12;
-// The error code of a refused password.
+// The error code of a refused password, and the messages after the password command.
 inline constexpr int CodeNotAuthorized = 27;
+inline constexpr int CodeUnprotected = 28;
+inline constexpr int CodeProtected = 29;
 
 class TFileMsgWin : public TFrameWindow {
 public:
@@ -96,7 +98,8 @@ public:
     TProtectionBlock& Protection() { return protection_; }
     // True when the features of `mask` may be used now (asks for the password when needed).
     bool CheckProtection(int mask);
-    // All five texts empty, mask 0.
+    // All five texts empty, mask 0, locked again. New documents and every document
+    // read into the window start from here.
     void ClearProtection();
 
     // --- messages ---
@@ -177,8 +180,8 @@ protected:
     void SetupWindow() override;
     void CleanupWindow() override;
 
-    // Asks for the document password; true when it was given. The password
-    // dialog comes with the protection commands; until then a locked feature stays locked.
+    // Asks for the document password ("ASKPW"); true when it was given, which unlocks
+    // the window. A wrong one shows 27; cancelling refuses silently.
     virtual bool AskPassword();
     // After a read that failed once the window had been cleared: a new untitled,
     // unmodified document, so that nothing half-read stays bound to the file's name.

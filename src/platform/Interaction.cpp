@@ -37,6 +37,8 @@ int TQtInteraction::MessageBox(TWindow* parent, const TMessageRequest& request) 
     QWidget* parentWidget = parent && parent->Widget() ? parent->Widget()->window() : nullptr;
     QMessageBox box(parentWidget);
     box.setWindowTitle(QString::fromStdString(request.caption));
+    // Texts may come from documents (the author card): never read them as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(QString::fromStdString(request.text));
     switch (request.icon) {
     case TMsgIcon::None:

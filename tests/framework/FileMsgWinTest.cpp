@@ -392,10 +392,16 @@ TEST_F(FileMsgWin, ProtectedSavingIsRefusedUntilUnlocked) {
     TTestDocWin win;
     win.Edit("x");
     win.Protection().mask = ProtectSaving;
+    win.Protection().SetPassword("certa");
+    Script().AnswerDialog("ASKPW").Type(211, "errada").Press(IdOk);
     win.CmSave();
-    win.CmSaveAs();
-    EXPECT_EQ(CountRecords(TInteractionRecord::Kind::SaveFile), 0);
     EXPECT_EQ(LastMessage()->text, "não autorizado");
+    Script().AnswerDialog("ASKPW").Press(IdCancel);
+    win.CmSaveAs();
+    EXPECT_EQ(CountRecords(TInteractionRecord::Kind::Dialog), 2);
+    EXPECT_EQ(CountRecords(TInteractionRecord::Kind::SaveFile), 0);
+    EXPECT_EQ(CountRecords(TInteractionRecord::Kind::MessageBox), 1); // cancelling says nothing
+    EXPECT_TRUE(win.IsModified());
     // A mask for other features does not stop saving.
     Script().Clear();
     win.Protection().mask = ProtectNotepad;
@@ -444,8 +450,8 @@ TEST_F(FileMsgWin, Enablers) {
     EXPECT_FALSE(win.QueryCommand(CmShowAuthorId).Enabled());
     win.Protection().mask = ShowAuthorCard | ProtectSaving;
     EXPECT_TRUE(win.QueryCommand(CmShowAuthorId).Enabled());
-    // Their dialogs come with later levels.
-    EXPECT_FALSE(win.QueryCommand(CmSetPasswordId).Enabled());
+    EXPECT_TRUE(win.QueryCommand(CmSetPasswordId).Enabled());
+    // The print-format dialog comes with a later level.
     EXPECT_FALSE(win.QueryCommand(CmPrintFormatId).Enabled());
 }
 
