@@ -16,6 +16,8 @@ from mpmath import mp, mpf, matrix, sqrt, sin, cos, acos, asin, atan, pi, lu_sol
 import math
 from math import gcd
 
+from refcommon import V, add, cross, dot, mul, norm, sub, unit
+
 mp.dps = 40
 rows = []
 # The program turns by the double values of pi, pi/2 and 2 pi (as its angle
@@ -55,38 +57,6 @@ def emit(name, *values):
     cells = [section, case[len(section):]] + [num(v) for v in pending.pop(case)] + ["|"]
     cells += [num(v) for v in flatten(values)]
     rows.append("\t".join(cells))
-
-
-def V(*c):
-    return [mpf(x) for x in c]
-
-
-def add(a, b):
-    return [x + y for x, y in zip(a, b)]
-
-
-def sub(a, b):
-    return [x - y for x, y in zip(a, b)]
-
-
-def mul(k, a):
-    return [k * x for x in a]
-
-
-def dot(a, b):
-    return sum(x * y for x, y in zip(a, b))
-
-
-def cross(a, b):
-    return [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]]
-
-
-def norm(a):
-    return sqrt(dot(a, a))
-
-
-def unit(a):
-    return mul(1 / norm(a), a)
 
 
 def rotation(axis, angle):
@@ -192,6 +162,7 @@ perim = sum(norm(sub(flat[(j + 1) % 5], flat[j])) for j in range(5))
 emit("polyarea1.in", 4, pts3)
 emit("polyarea1.out", shoelace, perim)
 
+
 # --- sphere ------------------------------------------------------------------
 north = V(0, 0, 1)
 pole_cases = [(V(0.3, -0.5, 0.8), V(-0.2, 0.9, 0.1)), (V(-1, 2, -2), V(0.5, 0.5, -1)), (V(1, 0, 0), V(0, 1, 0))]
@@ -237,7 +208,6 @@ emit("sphpoly1.in", n, pi - alpha, sph[0], sph[1])
 emit("sphpoly1.out", sph)
 
 # --- plane polygons ----------------------------------------------------------
-
 
 def star_vertices(n, step, p0, p1):
     """Star polygon {n/step} on its first side p0 p1, counter-clockwise about its centre.
