@@ -23,24 +23,7 @@ import struct
 import sys
 from fractions import Fraction
 
-
-def ext80(value):
-    """Exact fraction -> x87 extended bytes, rounded to nearest, ties to even."""
-    x = Fraction(value)
-    if x == 0:
-        return bytes(10)
-    sign = 0x8000 if x < 0 else 0
-    a = abs(x)
-    e = a.numerator.bit_length() - a.denominator.bit_length()
-    if Fraction(2) ** e > a:
-        e -= 1
-    while Fraction(2) ** (e + 1) <= a:
-        e += 1
-    mantissa = round(a * Fraction(2) ** (63 - e))
-    if mantissa == 1 << 64:
-        mantissa >>= 1
-        e += 1
-    return struct.pack("<QH", mantissa, sign | (e + 16383))
+from refcommon import ext80, log_font
 
 
 def mul_div_round(a, b, c):
@@ -93,18 +76,13 @@ def header(kind, version, palette_count):
     return data
 
 
-def log_font(face, points, charset, pitch):
-    height = -mul_div_round(points, PPI, 72)
-    face_bytes = face.encode("cp1252")
-    data = struct.pack("<5i8B", height, 0, 0, 0, 400, 0, 0, 0, charset, 8, 2, 1, pitch)
-    data += face_bytes + bytes(32 - len(face_bytes))
-    assert len(data) == 60
-    return data
+def font_slot(face, points, charset, pitch):
+    return log_font(-mul_div_round(points, PPI, 72), 400, charset, face, pitch)
 
 
 def style_block(palette=None):
     data = struct.pack("<10i", *[f[1] for f in FONTS])
-    data += b"".join(log_font(*f) for f in FONTS)
+    data += b"".join(font_slot(*f) for f in FONTS)
     data += struct.pack("<10I", *FONT_COLORS)
     data += bytes(68)
     data += struct.pack("<15h", *COLOR_SLOTS)

@@ -19,35 +19,9 @@ from fractions import Fraction
 
 from mpmath import mp
 
+from refcommon import ext80, log_font
+
 mp.prec = 256
-
-
-def exact(value):
-    """An mpmath number or a plain number as an exact fraction."""
-    if isinstance(value, (int, Fraction)):
-        return Fraction(value)
-    man, exp = mp.mpf(value).man_exp
-    return Fraction(man) * Fraction(2) ** exp
-
-
-def ext80(value):
-    x = exact(value)
-    if x == 0:
-        return bytes(10)
-    sign = 0x8000 if x < 0 else 0
-    a = abs(x)
-    e = a.numerator.bit_length() - a.denominator.bit_length()
-    if Fraction(2) ** e > a:
-        e -= 1
-    while Fraction(2) ** (e + 1) <= a:
-        e += 1
-    mantissa = round(a * Fraction(2) ** (63 - e))  # Fraction rounds half to even
-    if mantissa == 1 << 64:
-        mantissa >>= 1
-        e += 1
-    biased = e + 16383
-    assert 0 < biased < 0x7FFF
-    return struct.pack("<QH", mantissa, sign | biased)
 
 
 def i16s(values):
@@ -126,14 +100,11 @@ def surface_rec():
             + i16s([3, 1, 151]))
 
 
-def log_font():
-    return (struct.pack("<5i", -16, 0, 450, 450, 700) + bytes([1, 0, 0, 0, 3, 2, 1, 34])
-            + text("Arial", 32))
-
-
 def text_label():
     return (i16s([2]) + bytes([1]) + text("área = [A]", 61) + struct.pack("<I", 0x00FF8000)
-            + ext80(Fraction(-3, 2)) + ext80(Fraction(7, 4)) + ext80(THIRD) + ext80(PI) + log_font()
+            + ext80(Fraction(-3, 2)) + ext80(Fraction(7, 4)) + ext80(THIRD) + ext80(PI)
+            + log_font(-16, 700, 0, "Arial", 34, escapement=450, orientation=450, italic=1,
+                       out_precision=3)
             + i16s([12]) + LINK + i16s([5]) + bytes([1]) + i16s([3]))
 
 

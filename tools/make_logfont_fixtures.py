@@ -4,25 +4,18 @@ five little-endian int32 (height, width, escapement, orientation, weight),
 eight bytes (italic, underline, strike-out, character set, output precision,
 clip precision, quality, pitch and family) and a 32-byte zero-padded face name.
 Usage: tools/make_logfont_fixtures.py tests/platform/data"""
-import struct
 import sys
 
-FMT = "<5i8B32s"
-assert struct.calcsize(FMT) == 60
-
-
-def record(height, weight, charset, face, pitch_family, italic=0, underline=0, strike=0, escapement=0):
-    return struct.pack(FMT, height, 0, escapement, 0, weight, italic, underline, strike, charset,
-                       8, 2, 1, pitch_family, face.encode("cp1252").ljust(32, b"\0"))
+from refcommon import log_font
 
 
 def main(folder):
     # 12 points at 96 pixels per inch: height -(12 * 96 / 72) = -16.
     fixtures = {
-        "logfont_courier_new_12.bin": record(-16, 400, 0, "Courier New", 49),
-        "logfont_symbol_10.bin": record(-13, 400, 2, "Symbol", 49),
-        "logfont_times_bold_italic.bin": record(-16, 700, 0, "Times New Roman", 2, italic=1, underline=1,
-                                                 strike=1, escapement=450),
+        "logfont_courier_new_12.bin": log_font(-16, 400, 0, "Courier New", 49),
+        "logfont_symbol_10.bin": log_font(-13, 400, 2, "Symbol", 49),
+        "logfont_times_bold_italic.bin": log_font(-16, 700, 0, "Times New Roman", 2, italic=1, underline=1,
+                                                   strike=1, escapement=450),
     }
     for name, data in fixtures.items():
         with open(f"{folder}/{name}", "wb") as f:
