@@ -3,7 +3,6 @@
 // and may refuse to close.
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "app/WindowKinds.h"
 #include "platform/FrameWindow.h"
 #include "platform/SettingsDirectory.h"
+#include "support/Files.h"
 
 namespace kvtest {
 
@@ -60,16 +60,6 @@ inline std::string FrameSettingsPath() {
 
 inline void RemoveFrameSettings() {
     std::remove(FrameSettingsPath().c_str());
-}
-
-inline std::vector<uint8_t> ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-inline void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // A settings file laid out byte by byte here, not by the program's writer.

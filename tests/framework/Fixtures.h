@@ -5,29 +5,17 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "framework/DocHeader.h"
 #include "framework/StyleSlots.h"
+#include "support/Files.h"
 
 namespace kvtest {
 
-using Bytes = std::vector<uint8_t>;
-
 inline Bytes Fixture(const std::string& name) {
-    std::ifstream in(std::string(KORVANE_TEST_DATA) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(in.good()) << name << " missing: run tools/golden_framework.py";
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline size_t FirstDifference(const Bytes& a, const Bytes& b) {
-    size_t i = 0;
-    while (i < a.size() && i < b.size() && a[i] == b[i])
-        ++i;
-    return i;
+    return DataFile(name, "tools/golden_framework.py");
 }
 
 inline void PutI32(Bytes& b, size_t offset, int32_t v) {

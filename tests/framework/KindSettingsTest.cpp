@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include "Fixtures.h"
@@ -50,11 +49,6 @@ bool SameSettings(const TKindSettings& a, const TKindSettings& b) {
 
 // Offsets in the settings file.
 constexpr size_t IntsAAt = 858, RealsAAt = 1110, NameAt = 1803;
-
-void WriteFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 } // namespace
 
@@ -137,7 +131,7 @@ TEST(KindSettings, FileInTheSettingsDirectory) {
     // A file longer than any settings file is read only as far as the layout goes.
     Bytes longer = Write(built);
     longer.resize(longer.size() + 5000, 0xee);
-    WriteFile(path, longer);
+    WriteFileBytes(path, longer);
     EXPECT_EQ(LoadKindSettings("test_kind.ini", KindHyperbolic, &read), 0);
     std::filesystem::remove(path);
 }

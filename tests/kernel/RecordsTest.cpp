@@ -2,39 +2,30 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "kernel/Records.h"
+#include "support/Files.h"
 
 using namespace kv;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using kvtest::Bytes;
+using kvtest::FirstDifference;
 
 constexpr Real Pi = 3.141592653589793238462643383279502884L;
 
 Bytes Fixture(const std::string& name) {
-    std::ifstream in(std::string(KORVANE_TEST_DATA) + "/records/" + name, std::ios::binary);
-    EXPECT_TRUE(in.good()) << name << " missing: run tools/golden_records.py";
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return kvtest::DataFile("records/" + name, "tools/golden_records.py");
 }
 
 template <class R> Bytes Write(const R& record) {
     TBinaryWriter w;
     WriteRecord(w, record);
     return w.Data();
-}
-
-size_t FirstDifference(const Bytes& a, const Bytes& b) {
-    size_t i = 0;
-    while (i < a.size() && i < b.size() && a[i] == b[i])
-        ++i;
-    return i;
 }
 
 // Our writer must produce the independent writer's bytes from the same values, and

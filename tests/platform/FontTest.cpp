@@ -4,19 +4,17 @@
 
 #include <QFontInfo>
 #include <QPainter>
-#include <fstream>
-#include <iterator>
 
 #include "DcTestSupport.h"
 #include "platform/DcPainter.h"
 #include "platform/FontQt.h"
+#include "support/Files.h"
 
 namespace kv {
 namespace {
 
 std::vector<uint8_t> Fixture(const char* name) {
-    std::ifstream f(std::string(KORVANE_TEST_DATA) + "/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    return kvtest::ReadFileBytes(std::string(KORVANE_TEST_DATA) + "/" + name);
 }
 
 TLogFont Slot(const char* face, int points, uint8_t charSet, uint8_t pitchAndFamily) {
