@@ -13,10 +13,6 @@ using kvtest::Near;
 namespace {
 const char* const Table = "sphere.tsv";
 
-bool Finite3(TVec3 p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
 ::testing::AssertionResult Near3(TVec3 got, TVec3 want, long double rel = 1e-15L) {
     auto r = Near(TVec2(got.x, got.y), TVec2(want.x, want.y), rel);
     if (!r) return r;
@@ -152,7 +148,7 @@ TEST(LineConic, SolveLinear3) {
     EXPECT_EQ(SolveLinear3({0, 1, 2}, {0, 3, 4}, {0, 5, 7}, {1, 2, 3}, x), PosNone); // zero first column
     EXPECT_EQ(SolveLinear3({1, 2, 3}, {2, 4, 6}, {1, 1, 1}, {1, 2, 3}, x), PosNone); // rows 1, 2 parallel
     EXPECT_EQ(SolveLinear3({1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {1, 2, 3}, x), PosNone); // rank 2
-    EXPECT_TRUE(Finite3(x));
+    EXPECT_TRUE(Finite(x));
 }
 
 // --- polylines -----------------------------------------------------------------------

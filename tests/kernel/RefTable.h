@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kernel/Vec2.h"
+#include "kernel/Vec3.h"
 
 namespace kvtest {
 
@@ -70,6 +71,19 @@ inline ::testing::AssertionResult Near(kv::TVec2 got, kv::TVec2 want, long doubl
 
 inline bool Finite(kv::TVec2 p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
+}
+inline bool Finite(kv::TVec3 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// The three table values from index i as a space vector.
+inline kv::TVec3 At(const std::vector<long double>& values, size_t i) {
+    return {values.at(i), values.at(i + 1), values.at(i + 2)};
+}
+
+inline kv::TVec3 Unit(kv::TVec3 v) {
+    kv::Vec3Normalize(v);
+    return v;
 }
 
 } // namespace kvtest

@@ -9,6 +9,7 @@
 
 using namespace kv;
 using kvtest::LoadRefTable;
+using kvtest::Unit;
 
 namespace {
 const char* const Table = "space_sphere.tsv";
@@ -27,10 +28,6 @@ void ExpectNear3(TVec3 a, TVec3 e, Real tol = 1e-17L) {
 }
 Real Dist(TVec2 a, TVec2 b) {
     return Vec2Distance(&a, &b);
-}
-TVec3 Unit(TVec3 v) {
-    Vec3Normalize(v);
-    return v;
 }
 Real Arc(TVec3 a, TVec3 b) {
     return Vec3Angle(a, ZeroVec3, b);

@@ -9,19 +9,14 @@
 #include "kernel/SphereMeasure.h"
 
 using namespace kv;
+using kvtest::At;
+using kvtest::Finite;
 using kvtest::LoadRefTable;
 using kvtest::Near;
+using kvtest::Unit;
 
 namespace {
 const char* const Table = "sphere.tsv";
-
-TVec3 At(const std::vector<long double>& v, size_t i) {
-    return {v.at(i), v.at(i + 1), v.at(i + 2)};
-}
-
-bool Finite3(TVec3 p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
 
 ::testing::AssertionResult Near3(TVec3 got, TVec3 want, long double tol = 1e-15L) {
     long double d = Vec3Distance(got, want);
@@ -31,11 +26,6 @@ bool Finite3(TVec3 p) {
            << static_cast<double>(got.z) << ") is " << static_cast<double>(d) << " away from ("
            << static_cast<double>(want.x) << ", " << static_cast<double>(want.y) << ", "
            << static_cast<double>(want.z) << ")";
-}
-
-TVec3 Unit(TVec3 v) {
-    Vec3Normalize(v);
-    return v;
 }
 
 // Point at distance d from c, at the angle ang about c from the direction to towards.
@@ -248,7 +238,7 @@ TEST(SphereConstruct, CircumcentreOfPointsOnOneGreatCircleFails) {
     TVec3 out;
     EXPECT_FALSE(SphCircumcenter(TVec3(1, 0, 0), TVec3(0, 1, 0), Unit(TVec3(-1, 1, 0)), out));
     EXPECT_FALSE(SphCircumcenter(TVec3(1, 0, 0), Unit(TVec3(1, 1, 1)), Unit(TVec3(0, -1, -1)), out));
-    EXPECT_TRUE(Finite3(out));
+    EXPECT_TRUE(Finite(out));
     // Just off the great circle still has its (nearly great) circle.
     EXPECT_TRUE(SphCircumcenter(TVec3(1, 0, 0), TVec3(0, 1, 0), Unit(TVec3(-1, 1, 1e-6L)), out));
 }
@@ -379,7 +369,7 @@ TEST(SphereConstruct, DegenerateInputTable) {
         TVec3 o1[4] = {K, K, K, K}, o2[4] = {K, K, K, K};
         EXPECT_EQ(c.run(o1, o2), c.want);
         for (int i = 0; i < 4; ++i) {
-            EXPECT_TRUE(Finite3(o1[i]) && Finite3(o2[i])) << i;
+            EXPECT_TRUE(Finite(o1[i]) && Finite(o2[i])) << i;
             if (c.untouched) {
                 EXPECT_TRUE(o1[i] == K && o2[i] == K) << i;
             }

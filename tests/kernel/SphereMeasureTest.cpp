@@ -8,15 +8,12 @@
 #include "kernel/SphereMeasure.h"
 
 using namespace kv;
+using kvtest::At;
 using kvtest::LoadRefTable;
 using kvtest::Near;
 
 namespace {
 const char* const Table = "sphere.tsv";
-
-TVec3 At(const std::vector<long double>& v, size_t i) {
-    return {v.at(i), v.at(i + 1), v.at(i + 2)};
-}
 
 const long double Pi = 3.141592653589793238462643383279502884L;
 } // namespace

@@ -7,7 +7,9 @@
 #include "kernel/Sphere.h"
 
 using namespace kv;
+using kvtest::At;
 using kvtest::LoadRefTable;
+using kvtest::Unit;
 
 namespace {
 const char* const Table = "space_sphere.tsv";
@@ -15,19 +17,10 @@ const char* const Table = "space_sphere.tsv";
 
 namespace {
 
-TVec3 At(const std::vector<Real>& row, size_t i) {
-    return TVec3(row[i], row[i + 1], row[i + 2]);
-}
-
 void ExpectNear3(TVec3 actual, TVec3 expected, Real tol = 1e-17L) {
     EXPECT_NEAR_XL(actual.x, expected.x, tol);
     EXPECT_NEAR_XL(actual.y, expected.y, tol);
     EXPECT_NEAR_XL(actual.z, expected.z, tol);
-}
-
-TVec3 Unit(TVec3 v) {
-    Vec3Normalize(v);
-    return v;
 }
 
 // Points spread over the whole sphere, poles and near-poles included.

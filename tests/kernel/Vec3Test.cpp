@@ -8,6 +8,8 @@
 #include "kernel/Vec3.h"
 
 using namespace kv;
+using kvtest::At;
+using kvtest::Finite;
 using kvtest::LoadRefTable;
 
 namespace {
@@ -18,19 +20,11 @@ namespace {
 
 constexpr Real Tol = 1e-17L;
 
-TVec3 At(const std::vector<Real>& row, size_t i) {
-    return TVec3(row[i], row[i + 1], row[i + 2]);
-}
-
 void ExpectNear3(TVec3 actual, TVec3 expected, Real tol = Tol) {
     Real scale = std::max<Real>(1, fabsl(expected.x) + fabsl(expected.y) + fabsl(expected.z));
     EXPECT_NEAR_XL(actual.x, expected.x, tol * scale);
     EXPECT_NEAR_XL(actual.y, expected.y, tol * scale);
     EXPECT_NEAR_XL(actual.z, expected.z, tol * scale);
-}
-
-bool Finite(TVec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 } // namespace
