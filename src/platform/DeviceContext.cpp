@@ -11,25 +11,6 @@ namespace kv {
 TDeviceContext::TDeviceContext() = default;
 TDeviceContext::~TDeviceContext() = default;
 
-TPen TDeviceContext::SelectPen(const TPen& pen) {
-    TPen old = state_.pen;
-    state_.pen = pen;
-    StateChanged();
-    return old;
-}
-TBrush TDeviceContext::SelectBrush(const TBrush& brush) {
-    TBrush old = state_.brush;
-    state_.brush = brush;
-    StateChanged();
-    return old;
-}
-TLogFont TDeviceContext::SelectFont(const TLogFont& font) {
-    TLogFont old = state_.font;
-    state_.font = font;
-    StateChanged();
-    return old;
-}
-
 namespace {
 template <class T> T Exchange(T& field, T value) {
     T old = field;
@@ -38,40 +19,41 @@ template <class T> T Exchange(T& field, T value) {
 }
 } // namespace
 
-TBkMode TDeviceContext::SetBkMode(TBkMode mode) {
-    auto old = Exchange(state_.bkMode, mode);
+template <class T> T TDeviceContext::ChangeState(T& field, const T& value) {
+    T old = Exchange(field, value);
     StateChanged();
     return old;
+}
+
+TPen TDeviceContext::SelectPen(const TPen& pen) {
+    return ChangeState(state_.pen, pen);
+}
+TBrush TDeviceContext::SelectBrush(const TBrush& brush) {
+    return ChangeState(state_.brush, brush);
+}
+TLogFont TDeviceContext::SelectFont(const TLogFont& font) {
+    return ChangeState(state_.font, font);
+}
+TBkMode TDeviceContext::SetBkMode(TBkMode mode) {
+    return ChangeState(state_.bkMode, mode);
 }
 TColorRef TDeviceContext::SetBkColor(TColorRef c) {
-    auto old = Exchange(state_.bkColor, c);
-    StateChanged();
-    return old;
+    return ChangeState(state_.bkColor, c);
 }
 TColorRef TDeviceContext::SetTextColor(TColorRef c) {
-    auto old = Exchange(state_.textColor, c);
-    StateChanged();
-    return old;
+    return ChangeState(state_.textColor, c);
 }
 uint32_t TDeviceContext::SetTextAlign(uint32_t align) {
-    auto old = Exchange(state_.textAlign, align);
-    StateChanged();
-    return old;
+    return ChangeState(state_.textAlign, align);
 }
 TFillMode TDeviceContext::SetPolyFillMode(TFillMode mode) {
-    auto old = Exchange(state_.fillMode, mode);
-    StateChanged();
-    return old;
+    return ChangeState(state_.fillMode, mode);
 }
 TArcDirection TDeviceContext::SetArcDirection(TArcDirection dir) {
-    auto old = Exchange(state_.arcDirection, dir);
-    StateChanged();
-    return old;
+    return ChangeState(state_.arcDirection, dir);
 }
 TRop2 TDeviceContext::SetRop2(TRop2 rop) {
-    auto old = Exchange(state_.rop2, rop);
-    StateChanged();
-    return old;
+    return ChangeState(state_.rop2, rop);
 }
 
 int TDeviceContext::SaveDC() {

@@ -124,6 +124,9 @@ protected:
     TDcState state_;
 
 private:
+    // Stores value in a state field, tells the backend and returns the old value.
+    template <class T> T ChangeState(T& field, const T& value);
+
     std::vector<TDcState> saved_;
 };
 
