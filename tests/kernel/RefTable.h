@@ -81,6 +81,13 @@ inline kv::TVec3 At(const std::vector<long double>& values, size_t i) {
     return {values.at(i), values.at(i + 1), values.at(i + 2)};
 }
 
+// Each coordinate as Near() with rel = tol.
+inline void ExpectNear3(kv::TVec3 got, kv::TVec3 want, long double tol = 1e-17L) {
+    EXPECT_NEAR_XL(got.x, want.x, tol);
+    EXPECT_NEAR_XL(got.y, want.y, tol);
+    EXPECT_NEAR_XL(got.z, want.z, tol);
+}
+
 inline kv::TVec3 Unit(kv::TVec3 v) {
     kv::Vec3Normalize(v);
     return v;

@@ -8,6 +8,7 @@
 #include "kernel/Sphere.h"
 
 using namespace kv;
+using kvtest::ExpectNear3;
 using kvtest::LoadRefTable;
 using kvtest::Unit;
 
@@ -20,11 +21,6 @@ namespace {
 void ExpectNear2(TVec2 a, TVec2 e, Real tol = 1e-17L) {
     EXPECT_NEAR_XL(a.x, e.x, tol);
     EXPECT_NEAR_XL(a.y, e.y, tol);
-}
-void ExpectNear3(TVec3 a, TVec3 e, Real tol = 1e-17L) {
-    EXPECT_NEAR_XL(a.x, e.x, tol);
-    EXPECT_NEAR_XL(a.y, e.y, tol);
-    EXPECT_NEAR_XL(a.z, e.z, tol);
 }
 Real Dist(TVec2 a, TVec2 b) {
     return Vec2Distance(&a, &b);

@@ -8,6 +8,7 @@
 
 using namespace kv;
 using kvtest::At;
+using kvtest::ExpectNear3;
 using kvtest::LoadRefTable;
 using kvtest::Unit;
 
@@ -16,12 +17,6 @@ const char* const Table = "space_sphere.tsv";
 }
 
 namespace {
-
-void ExpectNear3(TVec3 actual, TVec3 expected, Real tol = 1e-17L) {
-    EXPECT_NEAR_XL(actual.x, expected.x, tol);
-    EXPECT_NEAR_XL(actual.y, expected.y, tol);
-    EXPECT_NEAR_XL(actual.z, expected.z, tol);
-}
 
 // Points spread over the whole sphere, poles and near-poles included.
 std::vector<TVec3> SpherePoints() {
