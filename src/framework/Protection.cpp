@@ -20,14 +20,6 @@ std::string CutText(std::string_view text) {
     return std::string(text);
 }
 
-bool SameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    unsigned char diff = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return diff == 0;
-}
-
 } // namespace
 
 uint32_t PowerMod(uint32_t a, uint32_t e, uint32_t m) {
@@ -74,7 +66,7 @@ bool TProtectionBlock::MatchesPassword(std::string_view typed) const {
     if (typed.empty() || passwordSlot.empty()) return false;
     if (IsPasswordHash(passwordSlot)) return VerifyPasswordHash(passwordSlot, typed);
     std::string legacy = DescrambleLegacyPassword(passwordSlot);
-    bool same = SameText(legacy, typed);
+    bool same = SameSecret(legacy, typed);
     std::fill(legacy.begin(), legacy.end(), '\0');
     return same;
 }

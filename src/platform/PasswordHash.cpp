@@ -35,16 +35,6 @@ QByteArray DecodeBase64Url(std::string_view text) {
     return result ? *result : QByteArray();
 }
 
-// Compares every byte whatever the first mismatch, so the time taken says nothing
-// about how much of a guess was right.
-bool SameBytes(const QByteArray& a, const QByteArray& b) {
-    if (a.size() != b.size()) return false;
-    unsigned char diff = 0;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return diff == 0;
-}
-
 } // namespace
 
 std::string HashPassword(std::string_view password) {
@@ -72,7 +62,17 @@ bool VerifyPasswordHash(std::string_view stored, std::string_view password) {
     QByteArray salt = DecodeBase64Url(rest.substr(0, SaltChars));
     QByteArray key = DecodeBase64Url(rest.substr(SaltChars + 1));
     if (salt.size() != SaltBytes || key.size() != KeyBytes) return false;
-    return SameBytes(DeriveKey(password, salt), key);
+    QByteArray derived = DeriveKey(password, salt);
+    return SameSecret(std::string_view(derived.constData(), static_cast<size_t>(derived.size())),
+                      std::string_view(key.constData(), static_cast<size_t>(key.size())));
+}
+
+bool SameSecret(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    unsigned char diff = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
 }
 
 } // namespace kv

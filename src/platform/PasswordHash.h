@@ -19,5 +19,8 @@ std::string HashPassword(std::string_view password);
 bool IsPasswordHash(std::string_view stored);
 // False for anything that is not a well-formed stored hash.
 bool VerifyPasswordHash(std::string_view stored, std::string_view password);
+// Compares every byte whatever the first mismatch, so the time taken says nothing
+// about how much of a guess was right.
+bool SameSecret(std::string_view a, std::string_view b);
 
 } // namespace kv
