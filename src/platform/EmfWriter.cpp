@@ -272,12 +272,12 @@ TRect PointBox(const TPoint* p, int n) {
 }
 } // namespace
 
-void TEmfDc::DoPolyline(const TPoint* points, int count) {
+void TEmfDc::WritePoly(uint32_t type, bool filled, const TPoint* points, int count) {
     if (finished_) return;
-    Sync(true, false, false, false);
+    Sync(true, filled, false, false);
     TRect b = PointBox(points, count);
     Bounds(b);
-    size_t s = Begin(EmrPolyline);
+    size_t s = Begin(type);
     RectL(out_, {b.left, b.top, b.right - 1, b.bottom - 1});
     out_.U32(static_cast<uint32_t>(count));
     for (int i = 0; i < count; ++i)
@@ -285,17 +285,12 @@ void TEmfDc::DoPolyline(const TPoint* points, int count) {
     End(s);
 }
 
+void TEmfDc::DoPolyline(const TPoint* points, int count) {
+    WritePoly(EmrPolyline, false, points, count);
+}
+
 void TEmfDc::DoPolygon(const TPoint* points, int count) {
-    if (finished_) return;
-    Sync(true, true, false, false);
-    TRect b = PointBox(points, count);
-    Bounds(b);
-    size_t s = Begin(EmrPolygon);
-    RectL(out_, {b.left, b.top, b.right - 1, b.bottom - 1});
-    out_.U32(static_cast<uint32_t>(count));
-    for (int i = 0; i < count; ++i)
-        out_.I32(points[i].x), out_.I32(points[i].y);
-    End(s);
+    WritePoly(EmrPolygon, true, points, count);
 }
 
 void TEmfDc::DoRectangle(const TRect& r) {

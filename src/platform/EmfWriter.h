@@ -52,6 +52,8 @@ private:
     void End(size_t start);
     void Bounds(const TRect& r); // r excludes right/bottom
     void Sync(bool pen, bool brush, bool font, bool text);
+    // A polyline or polygon record: its bounds, the count, then the points.
+    void WritePoly(uint32_t type, bool filled, const TPoint* points, int count);
     void SyncBrush(const TBrush& b);
     uint32_t CreateBrushObject(const TBrush& b, uint32_t slot);
     void WriteRgnData(const TRegion& region);
