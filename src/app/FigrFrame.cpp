@@ -204,6 +204,11 @@ void TFigrFrame::SetupCommands(TCommandTable& t) {
 void TFigrFrame::SetupWindow() {
     TFrameWindow::SetupWindow();
     ReadFramePlacement();
+    // A plain window-kind window that is never shown: it brings the about box and
+    // the program help.
+    frameworkWindow_ = std::make_unique<TOLMWin>(this, "name.ext");
+    frameworkWindow_->Create();
+    frameworkWindow_->Hide();
 }
 
 void TFigrFrame::ReadFramePlacement() {
@@ -247,6 +252,10 @@ void TFigrFrame::WriteFramePlacement() {
 
 void TFigrFrame::CleanupWindow() {
     WriteFramePlacement();
+    if (frameworkWindow_) {
+        frameworkWindow_->ForgetOwner();
+        frameworkWindow_->Destroy();
+    }
     // A second copy started from now on becomes a first copy of its own.
     channel_.reset();
     TFrameWindow::CleanupWindow();
@@ -392,8 +401,13 @@ void TFigrFrame::CeUseDefaults(TCommandEnabler& e) {
 // --- about and help -----------------------------------------------------------------
 
 // Both are shown by the hidden framework window, which the window-kind base brings.
-void TFigrFrame::CmAbout() {}
-void TFigrFrame::CmHelp() {}
+void TFigrFrame::CmAbout() {
+    if (frameworkWindow_) frameworkWindow_->ShowAbout();
+}
+
+void TFigrFrame::CmHelp() {
+    if (frameworkWindow_) frameworkWindow_->ShowHelpText("PROGHELP");
+}
 
 void TFigrFrame::CeFrameworkWindow(TCommandEnabler& e) {
     e.Enable(frameworkWindow_ != nullptr);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/WindowKinds.h"
+#include "framework/OLMWin.h"
 #include "kernel/Utilities.h"
 #include "platform/FrameWindow.h"
 #include "platform/InstanceChannel.h"
@@ -127,7 +128,7 @@ public:
     // The counter of new untitled windows of a kind (0 for kinds without one).
     int NewWindowCounter(TWindowKind kind) const;
     // The hidden framework window that shows the about box and the program help.
-    TWindow* FrameworkWindow() const { return frameworkWindow_; }
+    TOLMWin* FrameworkWindow() const { return frameworkWindow_.get(); }
 
 protected:
     void SetupCommands(TCommandTable& table) override;
@@ -166,7 +167,7 @@ private:
     void LogForTests(const std::string& line) const;
 
     TWinPlacement placement_{};
-    TWindow* frameworkWindow_ = nullptr; // comes with the framework's window-kind base
+    std::unique_ptr<TOLMWin> frameworkWindow_; // created and hidden at set-up
     uint8_t maximizeAtFirstPaint_ = 0;
     std::string settingsName_ = FrameSettingsName;
     uint8_t openLast_ = 0;

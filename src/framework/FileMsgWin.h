@@ -75,6 +75,8 @@ public:
     void SetModified(bool on = true) { modified_ = on; }
     bool IsNamed() const { return named_; }
     bool IsHidden() const { return hidden_; }
+    // For the owner of a helper window that shows or hides it without HideWindow.
+    void SetHiddenFlag(bool on) { hidden_ = on; }
     bool OpenLast() const { return openLast_; }
     void SetOpenLast(bool on) { openLast_ = on; }
     const std::string& StartupDocumentName() const { return startupDocName_; }

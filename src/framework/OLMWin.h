@@ -20,6 +20,7 @@
 
 #include "framework/KindSettings.h"
 #include "framework/PreWin.h"
+#include "framework/TextWin.h" // CmPrinterSetupId
 #include "platform/Bitmap.h"
 #include "platform/DcTypes.h"
 
@@ -28,7 +29,6 @@ namespace kv {
 class TColWin;
 class TDeviceContext;
 class TNoteWin;
-class TTextWin;
 
 // Commands of this level (fonts 60..69 come from TFontWin).
 inline constexpr int CmNumberFormatId = 105;
@@ -48,7 +48,6 @@ inline constexpr int CmColorSlotLastId = 214;
 // Printing.
 inline constexpr int CmPrintId = 303;
 inline constexpr int CmSimultaneousPrintId = 307;
-inline constexpr int CmPrinterSetupId = 93;
 
 inline constexpr int MaxSimultaneousDocuments = 12;
 // A help text is shown up to its first "???" and at most this many characters.
@@ -68,9 +67,9 @@ public:
     ~TOLMWin() override;
 
     // --- settings file ---
-    // The kind's settings file: true when it was read (also when it was refused
-    // because it belongs to another kind: then the defaults stay), false when
-    // reading is off, there is no name or no file.
+    // The kind's settings file: true when it was read and applied. False when
+    // reading is off, there is no name or no file, or the file was refused (another
+    // kind, damaged): the defaults then stay and SettingsReadCode says why.
     virtual bool ReadSettings();
     // Writes the settings file (nothing when writing is off or there is no name);
     // true when it was written.
@@ -95,7 +94,7 @@ public:
     // Shows the named help text (up to "???" and 64000 characters) in the help
     // window, searching `search` when it is not empty; 411 when there is no such text.
     void ShowHelpText(std::string_view resourceName, std::string_view search = {});
-    TTextWin* HelpWindow() const { return helpWin_; }
+    TTextWin* HelpWindow() const { return helpWin_.get(); }
     const std::string& MainHelpName() const { return mainHelpName_; }
     void SetMainHelpName(std::string name) { mainHelpName_ = std::move(name); }
     void SetHelpSectionName(int section, std::string name);
@@ -105,7 +104,7 @@ public:
     bool HasNotepad() const { return hasNotepad_; }
     // Before set-up (the launcher decides).
     void SetHasNotepad(bool on) { hasNotepad_ = on; }
-    TNoteWin* Notepad() const { return noteWin_; }
+    TNoteWin* Notepad() const { return noteWin_.get(); }
     // The notes block on the open file.
     bool WriteNotes();
     // 0, or 11 for a notes block that does not fit (the notepad stays as it was).
@@ -116,7 +115,7 @@ public:
     void EditColorSlot(int slot);
     bool IsColorWindowOpen() const;
     void HideColorWindow();
-    TColWin* ColorWindow() const { return colWin_; }
+    TColWin* ColorWindow() const { return colWin_.get(); }
     // The colour of an item: never the background's colour on the screen.
     TColorRef ItemColor(int index) const;
     // The colour on the current device: grey levels while printing in black and white.
@@ -224,6 +223,8 @@ public:
     virtual void TakeKindSettings();
 
     int ReadDocument() override;
+    // The whole header and style block are checked before anything of the window changes.
+    int CheckDocumentFile() override;
     bool Save() override;
     void UpdateMenu(int redraw) override;
     void ColorChanged(int32_t code) override;
@@ -272,6 +273,13 @@ protected:
     void SetupCommands(TCommandTable& table) override;
     void SetupWindow() override;
     void CleanupWindow() override;
+    void EvTimer(int id) override;
+
+    // Placement, colour-changes option and print layout of a header, fonts and colour
+    // slots (and any palette bytes) of a style block.
+    void ApplyHeaderAndStyle(const TDocHeader& header, const TDocStyleBlock& style);
+    // The placement a header records: the last normal geometry and the maximised state.
+    TWinPlacement CurrentPlacement() const;
 
     // --- fields, in the order the window kinds know them ---
     int16_t printDocCount_ = 1;
@@ -303,9 +311,10 @@ protected:
     bool animationRunning_ = false;
     // Stands for the printer object: the platform prints on its current printer.
     bool hasPrinter_ = true;
-    TColWin* colWin_ = nullptr;   // child window, created on first use
-    TTextWin* helpWin_ = nullptr; // child window
-    TNoteWin* noteWin_ = nullptr; // child window, only with a notepad
+    // Top-level windows of their own that live as long as this window.
+    std::unique_ptr<TColWin> colWin_;   // created on first use
+    std::unique_ptr<TTextWin> helpWin_; // created at set-up
+    std::unique_ptr<TNoteWin> noteWin_; // only with a notepad
     bool hasNotepad_ = false;
     std::vector<std::string> simultaneousNames_; // only during simultaneous printing
     std::optional<TBitmap> copiedBitmap_;

@@ -1,0 +1,572 @@
+#include "framework/OLMWin.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "framework/ColWin.h"
+#include "framework/Dialogs.h"
+#include "framework/NoteWin.h"
+#include "framework/TextWin.h"
+#include "kernel/Codepage.h"
+#include "platform/Clipboard.h"
+#include "platform/DeviceContext.h"
+#include "platform/FileIO.h"
+#include "platform/KeyPoll.h"
+#include "platform/PaintDc.h"
+#include "platform/Resources.h"
+
+namespace kv {
+
+namespace {
+constexpr int HelpTitleString = 297;     // "ajuda do korvane"
+constexpr int HelpFileString = 25;       // "ajuda.txt"
+constexpr int NotepadNameString = 93;    // "bloco de notas"
+constexpr int InputCaptionString = 5;    // "entrada"
+constexpr int DelayPromptString = 24;    // "atraso de milisegundo"
+constexpr int PictureCaptionString = 26; // "tamanho do desenho"
+constexpr int PictureWidthString = 27;   // "largura (cm)"
+constexpr int PictureHeightString = 28;  // "altura (cm)"
+
+// Runs a command an accelerator asked for during a long loop, once the loop is over.
+constexpr int PendingCommandTimer = 0x4B50;
+
+constexpr Real InchesPerCm = 0.39370078740157477L;
+constexpr Real MinPictureCm = 0.5L, MaxPictureCm = 27.0L;
+constexpr int MaxDecimals = 15;
+// Wider fields than this only pad numbers with blanks; the formatting buffers of
+// the window kinds are sized for it.
+constexpr int MaxFieldWidth = 40;
+constexpr int FormatBufferBytes = 10;
+constexpr int PictureBufferBytes = 20;
+
+bool ValidPaletteIndex(int32_t i) {
+    return i >= 0 && i < PaletteColorCount;
+}
+} // namespace
+
+TOLMWin::TOLMWin(TWindow* owner, std::string title) : TPreWin(owner, std::move(title)) {
+    // No menu of this name exists: the plain window has none, every kind assigns its own.
+    AssignMenu("DEFMENU");
+}
+
+TOLMWin::~TOLMWin() {
+    // A window deleted without being closed still keeps its settings.
+    if (IsCreated()) WriteSettings();
+}
+
+void TOLMWin::SetupCommands(TCommandTable& t) {
+    TPreWin::SetupCommands(t);
+    t.On(CmNewId, &TOLMWin::CmNew);
+    t.On(CmNumberFormatId, &TOLMWin::CmNumberFormat);
+    t.On(CmAnimationDelayId, &TOLMWin::CmAnimationDelay);
+    t.On(CmPictureSizeId, &TOLMWin::CmPictureSize);
+    t.On(CmCopyBitmapId, &TOLMWin::CmCopyBitmap);
+    t.On(CmDrawInBlackId, &TOLMWin::CmDrawInBlack);
+    t.Enabler(CmDrawInBlackId, &TOLMWin::CeDrawInBlack);
+    t.On(CmColorChangesCountId, &TOLMWin::CmColorChangesCount);
+    t.Enabler(CmColorChangesCountId, &TOLMWin::CeColorChangesCount);
+    t.On(CmMacroDefaultsId, &TOLMWin::CmMacroDefaults);
+    t.Enabler(CmMacroDefaultsId, &TOLMWin::CeMacroDefaults);
+    t.On(CmNotepadId, &TOLMWin::CmNotepad);
+    t.Enabler(CmNotepadId, &TOLMWin::CeNotepad);
+    t.On(CmMainHelpId, &TOLMWin::CmMainHelp);
+    t.OnRange(CmHelpSectionFirstId, CmHelpSectionLastId, &TOLMWin::CmHelpSection);
+    t.OnRange(CmColorSlotFirstId, CmColorSlotLastId, &TOLMWin::CmColorSlot);
+    t.On(CmPrintId, &TOLMWin::CmPrint);
+    t.On(CmSimultaneousPrintId, &TOLMWin::CmSimultaneousPrint);
+    t.On(CmPrinterSetupId, &TOLMWin::CmPrinterSetup);
+    t.On(CmPrintFormatId, &TOLMWin::CmPrintFormat);
+}
+
+void TOLMWin::SetupWindow() {
+    TPreWin::SetupWindow();
+    settingsWereRead_ = ReadSettings();
+    if (settingsWereRead_) TakeKindSettings();
+
+    std::string helpFile = LoadString(HelpFileString);
+    helpWin_ = std::make_unique<TTextWin>(this, LoadString(HelpTitleString), helpFile, helpFile,
+                                          fonts_.defaultTextSlot);
+    helpWin_->Create();
+    helpWin_->Hide();
+    helpWin_->SetHiddenFlag(true);
+
+    if (hasNotepad_) {
+        noteWin_ = std::make_unique<TNoteWin>(this, "title", LoadString(NotepadNameString) + ".txt", "",
+                                              fonts_.defaultTextSlot);
+        noteWin_->Create();
+        noteWin_->Hide();
+        noteWin_->SetHiddenFlag(true);
+        noteWin_->ClearNotes();
+    }
+
+    const TWinPlacement& p = placement_;
+    MoveWindow({p.x, p.y, p.width, p.height});
+}
+
+void TOLMWin::CleanupWindow() {
+    StoreKindSettings();
+    WriteSettings();
+    // The helper windows go off the screen with this window; none of them brings
+    // this closing window back to the top.
+    for (TFileMsgWin* w :
+         {static_cast<TFileMsgWin*>(helpWin_.get()), static_cast<TFileMsgWin*>(noteWin_.get()),
+          static_cast<TFileMsgWin*>(colWin_.get())})
+        if (w) {
+            w->ForgetOwner();
+            w->Destroy();
+        }
+    pendingCommand_.reset();
+    TPreWin::CleanupWindow();
+}
+
+// --- settings file --------------------------------------------------------------------------
+
+TWinPlacement TOLMWin::CurrentPlacement() const {
+    if (!IsCreated()) return placement_;
+    TWindowRect r = NormalGeometry();
+    TWinPlacement p;
+    MakePlacement(&p, r.x, r.y, r.width, r.height, IsMaximized() ? 1 : 0);
+    return p;
+}
+
+void TOLMWin::ApplyHeaderAndStyle(const TDocHeader& header, const TDocStyleBlock& style) {
+    placement_ = header.Placement();
+    colorChangesCount_ = header.colorChangesCount != 0;
+    printLayout_ = header.PrintLayout();
+    ApplyStyleBlock(style, &fonts_, &colors_);
+    ApplyStylePalette(style);
+}
+
+bool TOLMWin::ReadSettings() {
+    settingsReadCode_ = CodeFileNotFound;
+    if (!readSettings_ || settingsName_.empty()) return false;
+    TKindSettings s;
+    settingsReadCode_ = LoadKindSettings(settingsName_, docKind_, &s);
+    if (settingsReadCode_ != 0) return false;
+    ApplyHeaderAndStyle(s.header, s.style);
+    kindSettings_ = s;
+    int32_t delay = animationDelay_;
+    std::array<int16_t, ItemColorCount> colors = itemColors_;
+    TakeBaseSettings(s, &delay, &colors);
+    animationDelay_ = std::max<int32_t>(delay, 0);
+    for (int i = 0; i < ItemColorCount; ++i)
+        if (ValidPaletteIndex(colors[i])) itemColors_[i] = colors[i];
+    docName_ = s.documentName;
+    return true;
+}
+
+bool TOLMWin::WriteSettings() {
+    if (!writeSettings_ || settingsName_.empty()) return false;
+    TKindSettings& s = kindSettings_;
+    s.header = MakeDocHeader(docKind_, formatVersion_, CurrentPlacement(), colorChangesCount_, printLayout_);
+    s.style = StyleBlockFromSlots(fonts_, colors_);
+    StoreBaseSettings(&s, animationDelay_, itemColors_);
+    s.documentName = docName_.substr(0, SettingsDocNameBytes - 1);
+    return SaveKindSettings(settingsName_, s) == 0;
+}
+
+void TOLMWin::StoreKindSettings() {}
+
+void TOLMWin::TakeKindSettings() {}
+
+// --- document header ------------------------------------------------------------------------
+
+void TOLMWin::WriteHeader(int32_t kind) {
+    TBinaryWriter* w = OutFile();
+    if (!w) return;
+    TDocHeader header = MakeDocHeader(kind > 0 ? kind : docKind_, formatVersion_, CurrentPlacement(),
+                                      colorChangesCount_, printLayout_);
+    WriteDocHeader(*w, header);
+    WriteStyleBlock(*w, header, StyleBlockFromSlots(fonts_, colors_));
+}
+
+int32_t TOLMWin::ReadHeader() {
+    TBinaryReader* r = InFile();
+    if (!r) return 0;
+    TDocHeader header;
+    TDocStyleBlock style;
+    if (ReadHeaderAndStyle(*r, docKind_, &header, &style) != 0) {
+        DiscardFile();
+        return 0;
+    }
+    ApplyHeaderAndStyle(header, style);
+    return header.version;
+}
+
+bool TOLMWin::OpenDocumentForWrite(const std::string& fileName, int32_t kind) {
+    if (!OpenFileForWrite(fileName)) return false;
+    WriteHeader(kind);
+    return true;
+}
+
+int32_t TOLMWin::OpenDocumentForRead() {
+    if (!OpenFileForRead(FileName())) return 0;
+    DropPicture();
+    return ReadHeader();
+}
+
+int TOLMWin::CheckDocumentFile() {
+    if (docKind_ <= 0) return TPreWin::CheckDocumentFile();
+    std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(FileName());
+    if (!bytes) return CodeCannotOpenFile;
+    TBinaryReader r(*bytes);
+    TDocHeader header;
+    TDocStyleBlock style;
+    if (ReadHeaderAndStyle(r, docKind_, &header, &style, formatVersion_) != 0) return CodeCannotOpenFile;
+    if (!AcceptsDocument(header.kind, header.version)) return CodeCannotOpenFile;
+    readVersion_ = header.version;
+    return 0;
+}
+
+// --- reading a document ---------------------------------------------------------------------
+
+void TOLMWin::ClearDocument() {}
+
+int TOLMWin::ReadDocument() {
+    ClearDocument();
+    int code = ReadBody();
+    if (code > 0) return code;
+    TWinPlacement p = placement_;
+    bool fits = p.x >= 0 && p.y >= 0 && p.height >= 72 && p.width >= 120 &&
+                int64_t(p.x) + p.width <= screenWidth_ && int64_t(p.y) + p.height <= screenHeight_;
+    if (!fits) {
+        int32_t rY = Random31(); // drawn first
+        int32_t rX = Random31();
+        MakePlacement(&p, rX % 80, captionMenuHeight_ + rY % 30, halfScreenWidth_, halfScreenWidth_, 0);
+    }
+    placement_ = p;
+    placement_.maximized = 0;
+    MoveWindow({p.x, p.y, p.width, p.height});
+    docName_ = FileName();
+    InvalidateBuffer(invalidateLevel_);
+    named_ = true;
+    SetTitle(false);
+    UpdateMenu(redrawMenuOnRead_ ? 1 : 0);
+    if (eraseOnRead_) SetLayerValid(std::clamp<int>(invalidateLevel_, 0, LayerCount - 1), false);
+    Invalidate();
+    return 0;
+}
+
+bool TOLMWin::Save() {
+    if (!TPreWin::Save()) return false;
+    if (noteWin_) noteWin_->SetNoteTitle();
+    return true;
+}
+
+bool TOLMWin::CanClose() {
+    if (noteWin_ && noteWin_->Control().IsModified()) modified_ = true;
+    return TPreWin::CanClose();
+}
+
+void TOLMWin::NewDocument() {}
+
+void TOLMWin::NumberFormatChanged() {}
+
+void TOLMWin::UpdateMenuEnables() {
+    TPreWin::UpdateMenuEnables();
+}
+
+void TOLMWin::UpdateMenu(int redraw) {
+    CheckMenu(CmColorChangesCountId, colorChangesCount_);
+    CheckMenu(CmDrawInBlackId, drawInBlack_);
+    CheckMenu(CmMacroDefaultsId, macroDefaults_);
+    UpdateMenuEnables();
+    if (redraw) MenuChanged();
+}
+
+void TOLMWin::ColorChanged(int32_t code) {
+    TPreWin::ColorChanged(code);
+}
+
+void TOLMWin::Paint(TDeviceContext& dc) {
+    TPreWin::Paint(dc);
+    firstPaint_ = false;
+}
+
+Real TOLMWin::PrintWidth() const {
+    return 3.0L;
+}
+
+bool TOLMWin::RenderToBitmap(TDeviceContext* dc) {
+    return dc != nullptr;
+}
+
+// --- help -----------------------------------------------------------------------------------
+
+void TOLMWin::SetHelpSectionName(int section, std::string name) {
+    helpSectionNames_.at(section) = std::move(name);
+}
+
+void TOLMWin::ShowHelpText(std::string_view resourceName, std::string_view search) {
+    std::optional<std::string> raw = FindHelpText(resourceName);
+    if (!raw || !helpWin_) {
+        ShowError(CodeCannotOpenFile);
+        return;
+    }
+    std::string text = Utf8ToCp1252(*raw);
+    text = text.substr(0, text.find('\0'));
+    // Notes for the author after "???" stay out of the window.
+    text = text.substr(0, text.find("???"));
+    if (text.size() > HelpTextMaxChars) text.resize(HelpTextMaxChars);
+    helpWin_->SetBuffer(text);
+    helpWin_->ShowText();
+    helpWin_->Show();
+    helpWin_->SetHiddenFlag(false);
+    if (!search.empty()) {
+        std::string s = Utf8ToCp1252(search);
+        helpWin_->Find(s);
+        helpWin_->SetSearchText(s);
+    }
+}
+
+void TOLMWin::CmMainHelp() {
+    ShowHelpText(mainHelpName_);
+}
+
+void TOLMWin::CmHelpSection(int id) {
+    ShowHelpText(helpSectionNames_.at(id - CmHelpSectionFirstId));
+}
+
+// --- notepad --------------------------------------------------------------------------------
+
+void TOLMWin::CmNotepad() {
+    if (!noteWin_ || !CheckProtection(ProtectNotepad)) return;
+    noteWin_->Show();
+    noteWin_->SetHiddenFlag(false);
+    modified_ = true;
+}
+
+bool TOLMWin::WriteNotes() {
+    TBinaryWriter* w = OutFile();
+    if (!w) return false;
+    if (!noteWin_) {
+        WriteNotesBlock(*w, {});
+        return true;
+    }
+    noteWin_->CopyControlToBuffer();
+    WriteNotesBlock(*w, noteWin_->Buffer());
+    noteWin_->ClearModified();
+    return true;
+}
+
+int TOLMWin::ReadNotes() {
+    TBinaryReader* r = InFile();
+    if (!r) return CodeCannotOpenFile;
+    std::string notes;
+    if (ReadNotesBlock(*r, &notes) != 0) return CodeCannotOpenFile;
+    if (noteWin_) {
+        noteWin_->SetBuffer(notes);
+        noteWin_->ShowText();
+        noteWin_->SetNoteTitle();
+    }
+    return 0;
+}
+
+// --- colours --------------------------------------------------------------------------------
+
+void TOLMWin::OpenColorWindow(std::string title, int16_t* paletteIndex, int32_t callbackCode) {
+    if (!colWin_) {
+        colWin_ = std::make_unique<TColWin>(this, "color");
+        if (!colWin_->Create()) {
+            colWin_.reset();
+            ShowError(CodeLowMemory);
+            return;
+        }
+    }
+    colWin_->Bind(paletteIndex, callbackCode, std::move(title));
+    colWin_->Show();
+    colWin_->SetHiddenFlag(false);
+    colWin_->InvalidateBuffer(0);
+    colWin_->Invalidate();
+}
+
+void TOLMWin::EditColorSlot(int slot) {
+    if (slot < 0 || slot >= ColorSlotCount) return;
+    OpenColorWindow(colors_.titles[slot], &colors_.indices[slot], colors_.callbackCodes[slot]);
+    modified_ = modified_ || (colorSlotsInDocument_ && colorChangesCount_);
+}
+
+bool TOLMWin::IsColorWindowOpen() const {
+    return colWin_ && !colWin_->IsHidden();
+}
+
+void TOLMWin::HideColorWindow() {
+    if (IsColorWindowOpen()) colWin_->HideWindow();
+}
+
+void TOLMWin::CmColorSlot(int id) {
+    EditColorSlot(id - CmColorSlotFirstId);
+}
+
+TColorRef TOLMWin::ItemColor(int index) const {
+    // An item never disappears into the background on the screen.
+    if (index == colors_.indices[0] && !printing_) index = index == 0 ? 1 : 0;
+    return PaletteColor(index);
+}
+
+TColorRef TOLMWin::DeviceColor(int index, bool asItem) const {
+    if (printing_ && !printLayout_.colorPrinter) return PaletteGrey(index);
+    return asItem ? ItemColor(index) : PaletteColor(index);
+}
+
+int TOLMWin::DeviceColorIndex(int index) const {
+    bool inColour = !printing_ || printLayout_.colorPrinter;
+    return index >= 1 && index <= 24 && inColour ? index : 0;
+}
+
+std::string TOLMWin::ColorName(int index) {
+    return PaletteColorName(index);
+}
+
+// --- number format --------------------------------------------------------------------------
+
+std::string TOLMWin::FormatNumber(Real value) const {
+    return FormatReal(value, fieldWidth_, decimals_);
+}
+
+void TOLMWin::SetFormatControls(bool scientific, bool fieldWidth, bool decimals) {
+    offersScientific_ = scientific;
+    offersFieldWidth_ = fieldWidth;
+    offersDecimals_ = decimals;
+}
+
+std::optional<int16_t> TOLMWin::NumberFormatWidth(long decimals, long width, bool offersWidth,
+                                                  bool scientific) {
+    if (decimals < 0 || decimals > MaxDecimals) return std::nullopt;
+    if (offersWidth && width > MaxFieldWidth) return std::nullopt;
+    long f = width;
+    if (f < decimals + 2 || !offersWidth) f = decimals + 2;
+    if (scientific && f < decimals + 9) f = decimals + 9;
+    return static_cast<int16_t>(f);
+}
+
+void TOLMWin::CmNumberFormat() {
+    std::string name;
+    if (offersFieldWidth_) name = "FW";
+    name += offersScientific_ ? "DPSN" : "DP";
+    if (!offersDecimals_) name = "FW";
+    std::string decimals = std::to_string(decimals_);
+    std::string width = std::to_string(fieldWidth_);
+    bool scientific = scientific_, option2 = formatOption2_;
+    TGenBoolDlg dialog(this, name, &scientific, &option2, FormatBufferBytes, &decimals, &width);
+    if (dialog.Execute() != IdOk) return;
+    long d = ParseInt32(decimals);
+    long f = ParseInt32(width);
+    std::optional<int16_t> stored = NumberFormatWidth(d, f, offersFieldWidth_, scientific);
+    if (!stored) {
+        ShowError(CodeOutOfRange);
+        return;
+    }
+    decimals_ = static_cast<int16_t>(d);
+    fieldWidth_ = *stored;
+    scientific_ = scientific;
+    formatOption2_ = option2;
+    NumberFormatChanged();
+}
+
+// --- other commands -------------------------------------------------------------------------
+
+void TOLMWin::CmNew() {
+    if (QuerySave()) NewDocument();
+}
+
+void TOLMWin::CmAnimationDelay() {
+    int32_t value = animationDelay_;
+    if (PromptInt(this, LoadString(InputCaptionString), LoadString(DelayPromptString), 0, INT32_MAX, value) ==
+        0)
+        animationDelay_ = value;
+}
+
+std::optional<std::pair<int, int>> TOLMWin::PictureSizePixels(Real widthCm, Real heightCm, int ppi) {
+    auto inRange = [](Real v) { return v >= MinPictureCm && v <= MaxPictureCm; };
+    if (!inRange(widthCm) || !inRange(heightCm)) return std::nullopt;
+    return std::make_pair(RoundToInt(ppi * widthCm * InchesPerCm), RoundToInt(ppi * heightCm * InchesPerCm));
+}
+
+void TOLMWin::CmPictureSize() {
+    int ppi = ScreenDescription().logPixelsX;
+    if (ppi <= 0) return;
+    TWindowRect client = ClientRect();
+    std::string width = FormatReal(client.width * 2.54L / ppi, 4, 1);
+    std::string height = FormatReal(client.height * 2.54L / ppi, 4, 1);
+    TInp2Dlg dialog(this, LoadString(PictureCaptionString), "TWOINPUT", LoadString(PictureWidthString),
+                    LoadString(PictureHeightString), &width, &height, PictureBufferBytes);
+    if (dialog.Execute() != IdOk) return;
+    std::optional<std::pair<int, int>> size = PictureSizePixels(ParseReal(width), ParseReal(height), ppi);
+    if (!size) {
+        ShowError(CodeCannotUnderstand);
+        return;
+    }
+    // The frame around the client area is measured again after each step: the
+    // menu bar may wrap to another number of lines when the width changes.
+    TWindowRect frame = WindowRect();
+    client = ClientRect();
+    MoveWindow({10, 10, size->first + frame.width - client.width, frame.height});
+    frame = WindowRect();
+    client = ClientRect();
+    MoveWindow({10, 10, frame.width, size->second + frame.height - client.height});
+}
+
+void TOLMWin::CmCopyBitmap() {
+    TBitmap bitmap(areaWidth_, areaHeight_);
+    if (std::unique_ptr<TDeviceContext> dc = MakeBitmapDc(bitmap)) {
+        if (RenderToBitmap(dc.get())) DrawPrintFrame(*dc);
+    }
+    Clipboard::Empty();
+    Clipboard::SetBitmap(bitmap);
+    copiedBitmap_ = std::move(bitmap);
+    ShowError(CodeBitmapKept);
+}
+
+void TOLMWin::CmDrawInBlack() {
+    drawInBlack_ = !drawInBlack_;
+    UpdateMenu(0);
+}
+
+void TOLMWin::CmColorChangesCount() {
+    colorChangesCount_ = !colorChangesCount_;
+    UpdateMenu(0);
+}
+
+void TOLMWin::CmMacroDefaults() {
+    macroDefaults_ = !macroDefaults_;
+    UpdateMenu(0);
+}
+
+// --- long loops -----------------------------------------------------------------------------
+
+int TOLMWin::PollKey() {
+    std::optional<TKeyChord> key = PollKeyChord(*this);
+    if (!key) return 0;
+    if (std::optional<int> id = FindAccelerator(*key)) {
+        // The command must not run inside the loop (it could close this window or
+        // start another loop): it waits until the loop is over.
+        pendingCommand_ = *id;
+        SetTimer(PendingCommandTimer, 0);
+        return PollKeyStop;
+    }
+    int code = key->key;
+    if (code >= 'a' && code <= 'z') code -= 32;
+    return code;
+}
+
+bool TOLMWin::RunPendingCommand() {
+    KillTimer(PendingCommandTimer);
+    if (!pendingCommand_) return false;
+    int id = *pendingCommand_;
+    pendingCommand_.reset();
+    ChooseMenuItem(id);
+    return true;
+}
+
+void TOLMWin::EvTimer(int id) {
+    if (id != PendingCommandTimer) {
+        TPreWin::EvTimer(id);
+        return;
+    }
+    // Still inside a poll of the loop: wait for the loop to end.
+    if (IsCollectingPolledKeys()) return;
+    RunPendingCommand();
+}
+
+} // namespace kv
