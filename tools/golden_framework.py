@@ -8,6 +8,8 @@ with the program's own writer. The values are mirrored in tests/framework/*Test.
   header_style.bin     80-byte header and the 778-byte style block (plane kind 625)
   header_palette.bin   the same with three palette bytes per channel after the block
   settings.bin         a 2059-byte settings file of the hyperbolic kind (441)
+  olmwin_settings.bin  the same, as a window in its normal state writes it when it
+                       closes (not maximised)
   protection_old.bin   a protection block whose password slot holds the earlier
                        scrambled form (each byte c stored as c^7 mod 251)
   password_hash.txt    the stored hash form of PASSWORD with a fixed salt, made with
@@ -56,12 +58,12 @@ FONT_COLORS = [0, 0, 0x0000FF, 0, 0, 0x00FF00, 0, 0, 0, 0x123456]
 COLOR_SLOTS = [1, 19, 19, 4, 19, 19, 19, 19, 19, 19, 19, 19, 19, 19, 24]
 
 
-def header(kind, version, palette_count):
+def header(kind, version, palette_count, maximized=1):
     scale = -Fraction(100, 254)  # -1/2.54 inch per world unit
     values = [
         kind, version,
         40, 50, 800, 600,  # x, y, width, height
-        1,  # maximised
+        maximized,
         1,  # colour changes count
         palette_count,
         round_to_int(scale * 100),  # -39
@@ -99,8 +101,8 @@ PALETTE3 = ([10, 20, 30], [40, 50, 60], [70, 80, 90])
 DOC_NAME = "/home/ana/figuras/triângulo.kvh"
 
 
-def settings():
-    data = header(441, 3, 0) + style_block()
+def settings(maximized=1):
+    data = header(441, 3, 0, maximized) + style_block()
     assert len(data) == 858
     ints_a = [50, 10, 24, 6, 7, 0, 10, 8, 13, 2, 14, 17] + [100 + i for i in range(12, 21)]
     ints_b = [-i for i in range(21)]
@@ -153,6 +155,7 @@ def main():
         "header_style.bin": header(625, 7, 0) + style_block(),
         "header_palette.bin": header(625, 7, 3) + style_block(PALETTE3),
         "settings.bin": settings(),
+        "olmwin_settings.bin": settings(maximized=0),
         "protection_old.bin": protection_old(),
         "password_hash.txt": password_hash().encode("ascii"),
     }

@@ -1,0 +1,50 @@
+// The launcher's hidden framework window: the about box and the program help.
+#include <gtest/gtest.h>
+
+#include "app/FigrFrame.h"
+#include "framework/TextWin.h"
+#include "kernel/Codepage.h"
+#include "platform/Interaction.h"
+#include "platform/Resources.h"
+
+using namespace kv;
+
+namespace {
+
+TEST(FrameworkWindow, AboutAndHelpWorkOnceTheFrameIsSetUp) {
+    TFigrFrame frame(nullptr, "Korvane");
+    ASSERT_TRUE(frame.Create());
+    TOLMWin* fw = frame.FrameworkWindow();
+    ASSERT_NE(fw, nullptr);
+    EXPECT_TRUE(fw->IsCreated());
+    EXPECT_FALSE(fw->IsVisible());
+    EXPECT_EQ(fw->Caption(), "name.ext");
+    EXPECT_TRUE(fw->SettingsName().empty()); // no settings file of its own
+    EXPECT_TRUE(frame.QueryCommand(CmIdAbout).Enabled());
+    EXPECT_TRUE(frame.QueryCommand(CmIdHelp).Enabled());
+
+    TScriptedInteraction& script = *ScriptedInteraction();
+    script.AnswerMessage(IdOk);
+    EXPECT_TRUE(frame.ChooseMenuItem(CmIdAbout));
+    ASSERT_NE(script.Last(), nullptr);
+    EXPECT_EQ(script.Last()->kind, TInteractionRecord::Kind::MessageBox);
+    EXPECT_EQ(script.Last()->caption, LoadString(298));
+    EXPECT_NE(script.Last()->text.find(LoadString(299)), std::string::npos);
+
+    EXPECT_TRUE(frame.ChooseMenuItem(CmIdHelp));
+    TTextWin* help = fw->HelpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->IsVisible());
+    std::string text = Cp1252ToUtf8(help->Buffer());
+    std::string raw = *FindHelpText("PROGHELP");
+    EXPECT_EQ(text.rfind("KORVANE — AJUDA GERAL", 0), 0u);
+    // Everything of the resource up to its "???" and nothing after it.
+    ASSERT_NE(raw.find("???"), std::string::npos);
+    std::erase(text, '\r');
+    EXPECT_EQ(text, raw.substr(0, raw.find("???")));
+    EXPECT_FALSE(fw->IsVisible()); // the framework window itself stays hidden
+    frame.Destroy();
+    EXPECT_FALSE(help->IsCreated());
+}
+
+} // namespace
