@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/PasswordDialogs.h"
+#include "framework/PrnSpecsDlg.h"
 #include "kernel/Codepage.h"
 #include "platform/FileIO.h"
 #include "platform/Interaction.h"
@@ -137,10 +138,16 @@ void TFileMsgWin::CmShowAuthor() {
     MessageBox(this, text, LoadString(95));
 }
 
-void TFileMsgWin::CmPrintFormat() {}
+void TFileMsgWin::CmPrintFormat() {
+    TPrintLayout layout = printLayout_;
+    TPrnSpecsDlg dialog(this, printFormatVariant_, &layout);
+    if (dialog.Execute() != IdOk) return;
+    SetPrintLayout(layout);
+    if (printLayoutInDocument_) modified_ = true;
+}
 
 void TFileMsgWin::CePrintFormat(TCommandEnabler& ce) {
-    ce.Enable(false); // enabled by the printing level with its dialog
+    ce.Enable(true);
 }
 
 // --- messages -------------------------------------------------------------------------------

@@ -61,6 +61,19 @@ bool RunPrinterSetupDialog(TWindow* parent) {
     return true;
 }
 
+TPaperSize CurrentPaperSize() {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!PrintToPdf().empty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+    } else if (!CurrentPrinterName().empty()) {
+        printer.setPrinterName(QString::fromStdString(CurrentPrinterName()));
+    }
+    QRectF sheet = printer.pageLayout().fullRect(QPageLayout::Inch);
+    TPaperSize paper;
+    if (sheet.width() > 0 && sheet.height() > 0) paper = {sheet.width(), sheet.height()};
+    return paper;
+}
+
 // --- jobs -----------------------------------------------------------------------------------
 
 struct TPrintJob::TImpl {

@@ -24,6 +24,12 @@ const std::string& PrintToPdf();
 // printer becomes the current one. True for OK.
 bool RunPrinterSetupDialog(TWindow* parent);
 
+// The whole sheet of the current printer (of the PDF file while one is named), in inches.
+struct TPaperSize {
+    double width = 8.5, height = 11.0;
+};
+TPaperSize CurrentPaperSize();
+
 // One document on the current printer. Nothing reaches the printer unless the
 // job ends with End(); a job destroyed without End() is abandoned.
 class TPrintJob {

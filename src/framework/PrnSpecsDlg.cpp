@@ -1,0 +1,86 @@
+#include "framework/PrnSpecsDlg.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "kernel/Utilities.h"
+#include "kernel/Vec2.h"
+#include "platform/MessageBox.h"
+#include "platform/Resources.h"
+
+namespace kv {
+
+namespace {
+// Rounding of the centimetre texts must not refuse a value that fills the sheet exactly.
+constexpr Real SheetSlack = 1e-6L;
+
+std::string Centimetres(Real inches) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%4.2Lf", fabsl(inches) * CmPerInch);
+    return text;
+}
+} // namespace
+
+int CheckPrintLayout(const TPrintLayout& layout, int variant, const TPaperSize& paper) {
+    const Real width = fabsl(layout.width), scale = fabsl(layout.scale);
+    const Real sheetWidth = paper.width + SheetSlack, sheetHeight = paper.height + SheetSlack;
+    bool ok = std::isfinite(layout.left) && std::isfinite(layout.top) && layout.left >= MinPrintInches &&
+              layout.top >= MinPrintInches && layout.left + MinPrintInches <= sheetWidth &&
+              layout.top + MinPrintInches <= sheetHeight;
+    if (ok && variant >= 1) {
+        ok = std::isfinite(width) && width >= MinPrintInches;
+        if (ok && layout.width >= 0) ok = layout.left + width <= sheetWidth;
+    }
+    if (ok && variant >= 2) ok = std::isfinite(scale) && scale >= Eps;
+    return ok ? 0 : PromptOutOfRange;
+}
+
+TPrnSpecsDlg::TPrnSpecsDlg(TWindow* parent, int variant, TPrintLayout* layout, TPaperSize paper)
+    : TDlg(parent, ResourceFor(variant)), variant_(variant >= 0 && variant <= 2 ? variant : 1), layout_(layout),
+      paper_(paper) {}
+
+std::string TPrnSpecsDlg::ResourceFor(int variant) {
+    if (variant < 0 || variant > 2) variant = 1;
+    return "PRNSPX" + std::to_string(variant);
+}
+
+void TPrnSpecsDlg::SetupWindow() {
+    const TPrintLayout& l = *layout_;
+    if (variant_ >= 1) {
+        SetItemText(PrnWidthEditId, Centimetres(l.width));
+        SetCheck(PrnFrameId, l.frame != 0);
+        SetCheck(PrnColorPrinterId, l.colorPrinter != 0);
+    }
+    if (variant_ == 2) {
+        SetItemText(PrnScaleEditId, Centimetres(l.scale));
+        SetCheck(l.width >= 0 ? PrnUseWidthId : PrnUseScaleId, true);
+    }
+    SetItemText(PrnLeftEditId, Centimetres(l.left));
+    SetItemText(PrnTopEditId, Centimetres(l.top));
+    TDlg::SetupWindow();
+}
+
+bool TPrnSpecsDlg::CanClose() {
+    auto inches = [this](int id) { return ParseReal(GetItemText(id)) * InchesPerCm; };
+    TPrintLayout l = *layout_;
+    l.left = inches(PrnLeftEditId);
+    l.top = inches(PrnTopEditId);
+    if (variant_ >= 1) {
+        Real width = inches(PrnWidthEditId);
+        // The form without the choice prints by width.
+        Real scale = variant_ == 2 ? inches(PrnScaleEditId) : fabsl(l.scale);
+        bool byWidth = variant_ == 2 ? IsChecked(PrnUseWidthId) : true;
+        l.width = byWidth ? width : -width;
+        l.scale = byWidth ? -scale : scale;
+        l.frame = IsChecked(PrnFrameId) ? 1 : 0;
+        l.colorPrinter = IsChecked(PrnColorPrinterId) ? 1 : 0;
+    }
+    if (int code = CheckPrintLayout(l, variant_, paper_)) {
+        MessageBox(this, LoadString(400 + code), "hmm...");
+        return false;
+    }
+    *layout_ = l;
+    return true;
+}
+
+} // namespace kv
