@@ -62,6 +62,8 @@ inline constexpr int CodeOutOfRange = 17;      // message 417
 inline constexpr int CodeBitmapKept = 22;      // message 422
 
 class TOLMWin : public TPreWin {
+    friend class TOLMPrintout; // reads the print state and the names of a simultaneous print
+
 public:
     TOLMWin(TWindow* owner, std::string title);
     ~TOLMWin() override;

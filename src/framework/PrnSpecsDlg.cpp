@@ -36,8 +36,8 @@ int CheckPrintLayout(const TPrintLayout& layout, int variant, const TPaperSize& 
 }
 
 TPrnSpecsDlg::TPrnSpecsDlg(TWindow* parent, int variant, TPrintLayout* layout, TPaperSize paper)
-    : TDlg(parent, ResourceFor(variant)), variant_(variant >= 0 && variant <= 2 ? variant : 1), layout_(layout),
-      paper_(paper) {}
+    : TDlg(parent, ResourceFor(variant)), variant_(variant >= 0 && variant <= 2 ? variant : 1),
+      layout_(layout), paper_(paper) {}
 
 std::string TPrnSpecsDlg::ResourceFor(int variant) {
     if (variant < 0 || variant > 2) variant = 1;
@@ -63,6 +63,7 @@ void TPrnSpecsDlg::SetupWindow() {
 bool TPrnSpecsDlg::CanClose() {
     auto inches = [this](int id) { return ParseReal(GetItemText(id)) * InchesPerCm; };
     TPrintLayout l = *layout_;
+    bool signsOk = true; // a typed width or scale below zero would read as the unused one
     l.left = inches(PrnLeftEditId);
     l.top = inches(PrnTopEditId);
     if (variant_ >= 1) {
@@ -70,12 +71,14 @@ bool TPrnSpecsDlg::CanClose() {
         // The form without the choice prints by width.
         Real scale = variant_ == 2 ? inches(PrnScaleEditId) : fabsl(l.scale);
         bool byWidth = variant_ == 2 ? IsChecked(PrnUseWidthId) : true;
+        signsOk = !std::signbit(width) && !std::signbit(scale);
         l.width = byWidth ? width : -width;
         l.scale = byWidth ? -scale : scale;
         l.frame = IsChecked(PrnFrameId) ? 1 : 0;
         l.colorPrinter = IsChecked(PrnColorPrinterId) ? 1 : 0;
     }
-    if (int code = CheckPrintLayout(l, variant_, paper_)) {
+    int code = signsOk ? CheckPrintLayout(l, variant_, paper_) : PromptOutOfRange;
+    if (code != 0) {
         MessageBox(this, LoadString(400 + code), "hmm...");
         return false;
     }

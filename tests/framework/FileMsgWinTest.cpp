@@ -451,8 +451,7 @@ TEST_F(FileMsgWin, Enablers) {
     win.Protection().mask = ShowAuthorCard | ProtectSaving;
     EXPECT_TRUE(win.QueryCommand(CmShowAuthorId).Enabled());
     EXPECT_TRUE(win.QueryCommand(CmSetPasswordId).Enabled());
-    // The print-format dialog comes with a later level.
-    EXPECT_FALSE(win.QueryCommand(CmPrintFormatId).Enabled());
+    EXPECT_TRUE(win.QueryCommand(CmPrintFormatId).Enabled()); // the print-format dialog
 }
 
 TEST_F(FileMsgWin, PrintLayoutChangesMarkTheDocument) {

@@ -1,0 +1,62 @@
+#pragma once
+// Printing of the graphic window kinds: where a picture goes on the sheet, and the
+// printout that draws one sheet with one document or several (each document at
+// the margins of its own print layout).
+
+#include <cstdint>
+#include <string>
+
+#include "framework/DocHeader.h"
+#include "kernel/Vec2.h"
+
+namespace kv {
+
+class TDeviceContext;
+class TOLMWin;
+
+// The longest printout title.
+inline constexpr size_t PrintTitleMaxChars = 31;
+// The largest drawing area or offset on a sheet, device pixels (27 inches at 1200
+// per inch): layouts read from documents are not trusted to stay on the paper.
+inline constexpr int32_t MaxPrintAreaPixels = 32767;
+
+// What the printout reads of the device.
+struct TPrintDevice {
+    int32_t ppiX = 0, ppiY = 0;       // pixels per inch
+    int32_t offsetX = 0, offsetY = 0; // printable area's offset from the sheet's corner
+};
+TPrintDevice ReadPrintDevice(const TDeviceContext& dc);
+
+// The drawing area on the device, in device pixels from the printable area's corner.
+struct TPrintArea {
+    int32_t left = 0, top = 0, width = 1, height = 1;
+    friend bool operator==(const TPrintArea&, const TPrintArea&) = default;
+};
+
+// The picture `printWidth` inches wide (at least a quarter inch) at the layout's
+// margins, with the screen drawing area's height-to-width ratio.
+TPrintArea ComputePrintArea(const TPrintDevice& device, const TPrintLayout& layout, Real printWidth,
+                            int32_t screenWidth, int32_t screenHeight);
+
+// One sheet of a window's print job: the window's own document, or (simultaneous
+// printing) each document of the window's list loaded in turn.
+class TOLMPrintout {
+public:
+    TOLMPrintout(std::string title, TOLMWin* window);
+
+    const std::string& Title() const { return title_; }
+    // Draws the sheet on the device; false when a document could not be drawn (the
+    // job is then given up). Documents that could not be read are left out and counted.
+    bool PrintPage(TDeviceContext& dc);
+    int UnreadDocuments() const { return unread_; }
+    // A whole job on the current printer: 0, or 11 when the printer could not be
+    // used or a document could not be drawn (nothing is printed then).
+    int Print();
+
+private:
+    std::string title_;
+    TOLMWin* window_;
+    int unread_ = 0;
+};
+
+} // namespace kv
