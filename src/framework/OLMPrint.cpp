@@ -207,10 +207,6 @@ void TOLMWin::CmPrintFormat() {
     TFileMsgWin::CmPrintFormat();
 }
 
-Real TOLMWin::PrintWidth() const {
-    return 3.0L;
-}
-
 bool TOLMWin::RenderForPrint(TDeviceContext* dc) {
     return dc != nullptr;
 }
