@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "framework/NoteWin.h"
 #include "framework/OLMWin.h"
 #include "framework/Palette.h"
 #include "framework/PrnSpecsDlg.h"
@@ -177,6 +178,7 @@ void TOLMWin::CmSimultaneousPrint() {
     }
     if (!wasNamed || code != 0) {
         BecomeUntitled();
+        if (noteWin_) noteWin_->ClearNotes(); // the last document's notes are not this window's
         fonts_ = fonts;
         colors_ = colors;
         printLayout_ = layout;
