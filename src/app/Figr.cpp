@@ -5,11 +5,15 @@
 
 #include "app/FigrFrame.h"
 #include "kernel/Utilities.h"
+#include "platform/Application.h"
 #include "platform/InstanceChannel.h"
+#include "platform/Resources.h"
 
 namespace kv {
 
 void TFigr::InitMainWindow() {
+    // String 999 names the icon every window of the program shows.
+    SetApplicationIcon(LoadString(999));
     auto* frame = new TFigrFrame(nullptr, "Korvane");
     frame->ListenForOtherInstances(SingleInstanceKey);
     SetMainWindow(frame);

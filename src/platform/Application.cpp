@@ -1,6 +1,8 @@
 #include "platform/Application.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QIcon>
 #include <QKeyEvent>
 #include <clocale>
 #include <cstdio>
@@ -130,6 +132,17 @@ void FlushDeferredDeletes() {
 void ProcessPendingEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     FlushDeferredDeletes();
+}
+
+} // namespace kv
+
+namespace kv {
+
+bool SetApplicationIcon(const std::string& name) {
+    const QString path = ":/korvane/icons/" + QString::fromStdString(name) + ".svg";
+    if (name.empty() || !QFile::exists(path)) return false;
+    QApplication::setWindowIcon(QIcon(path));
+    return true;
 }
 
 } // namespace kv

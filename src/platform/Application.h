@@ -4,6 +4,7 @@
 // user's locale, and under pt_BR numbers would be written with decimal commas).
 
 #include <memory>
+#include <string>
 
 namespace kv {
 
@@ -42,6 +43,10 @@ private:
     std::unique_ptr<TImpl> impl_;
     std::unique_ptr<TFrameWindow> mainWindow_;
 };
+
+// Gives every window of the program the icon resources/icons/<name>.svg;
+// false (nothing changed) when there is no such icon.
+bool SetApplicationIcon(const std::string& name);
 
 // Deletes the window object once control is back in the event loop
 // (or at the next FlushDeferredDeletes).
