@@ -258,6 +258,12 @@ bool TOLMWin::CanClose() {
     return TPreWin::CanClose();
 }
 
+bool TOLMWin::QuerySave() {
+    // New, Open and simultaneous printing replace the notes as well.
+    if (noteWin_ && noteWin_->Control().IsModified()) modified_ = true;
+    return TPreWin::QuerySave();
+}
+
 void TOLMWin::NewDocument() {}
 
 void TOLMWin::NumberFormatChanged() {}

@@ -205,6 +205,8 @@ public:
     virtual void UpdateMenuEnables();
     // Asks the notepad, then the save question.
     bool CanClose() override;
+    // Notes typed since the last save count as a change of the document.
+    bool QuerySave() override;
     // The drawing area changed size or offset for a device.
     virtual void AreaChanged();
     // Back to the screen after printing or export.

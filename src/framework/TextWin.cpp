@@ -186,6 +186,11 @@ bool TTextWin::CanClose() {
     return !control_->IsModified() || AskSaveChanges();
 }
 
+bool TTextWin::QuerySave() {
+    // The editor, not the document flag, knows about typed text.
+    return !(modified_ || control_->IsModified()) || AskSaveChanges();
+}
+
 // --- printing -------------------------------------------------------------------------------------
 
 int TTextWin::PrintText() {

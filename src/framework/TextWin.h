@@ -77,6 +77,8 @@ public:
     bool CanSaveAs() override;
     void ClearModified() override;
     bool CanClose() override;
+    // Typed changes count too: Open must not drop them without the question.
+    bool QuerySave() override;
     // Closing from the title bar hides the window.
     void EvClose() override;
     void EvSize(int width, int height) override;

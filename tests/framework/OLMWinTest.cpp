@@ -356,6 +356,28 @@ TEST_F(OLMWinDocument, SaveWritesHeaderStyleAndNotes) {
     EXPECT_EQ(notes, "linha");
 }
 
+TEST_F(OLMWinDocument, NotesTypedAfterASaveAreNotDroppedWithoutTheQuestion) {
+    TTestKindWin w("");
+    w.SetHasNotepad(true);
+    ASSERT_TRUE(w.Create());
+    w.Command(CmNotepadId);
+    Script().AnswerFile(Path("notas.kv2"));
+    ASSERT_TRUE(w.Save());
+    ASSERT_FALSE(w.IsModified());
+    // The notepad stays open; the user goes on writing in it.
+    w.Notepad()->Control().ReplaceSelection("mais notas");
+    Script().AnswerDialog("YNCMBOX").Press(IdCancel);
+    EXPECT_TRUE(w.Command(CmNewId));
+    EXPECT_EQ(w.news, 0);
+    ASSERT_NE(Script().Last(), nullptr);
+    EXPECT_EQ(Script().Last()->name, "YNCMBOX");
+    // Opening another document asks as well.
+    Script().AnswerDialog("YNCMBOX").Press(IdCancel);
+    w.Open();
+    EXPECT_EQ(w.bodies, 0);
+    EXPECT_EQ(Script().Last()->name, "YNCMBOX");
+}
+
 TEST_F(OLMWinDocument, NotesLongerThanTheNotepadAreRefused) {
     TTestKindWin w("");
     w.SetHasNotepad(true);

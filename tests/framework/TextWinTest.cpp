@@ -254,6 +254,28 @@ TEST(TextWin, SavesTheTextWithExactlyOneZeroByte) {
     EXPECT_EQ(ReadBytes(path + ".txt"), std::string("!linha 1\r\nma\xe7\xe3\r\nfim\0", 20));
 }
 
+TEST(TextWin, OpenAsksBeforeDroppingTypedText) {
+    QTemporaryDir dir;
+    std::string other = (dir.path() + "/outro.txt").toStdString();
+    WriteBytes(other, "outro");
+    TTextWin win(nullptr, "texto", "a.txt", "antes", 0);
+    win.Control().SetSelection(0, 0);
+    win.Control().ReplaceSelection("novo "); // typed, not saved
+    Script().AnswerDialog("YNCMBOX").Press(IdCancel);
+    win.Command(CmOpenId);
+    ASSERT_NE(Script().Last(), nullptr);
+    EXPECT_EQ(Script().Last()->name, "YNCMBOX");
+    EXPECT_EQ(Cp1252ToUtf8(win.Control().PlainText()), "novo antes");
+    EXPECT_EQ(win.FileName(), "a.txt");
+
+    // "não" lets the other file in.
+    Script().AnswerDialog("YNCMBOX").Press(89);
+    Script().AnswerFile(other);
+    win.Command(CmOpenId);
+    EXPECT_EQ(win.Buffer(), "outro");
+    EXPECT_FALSE(win.Control().IsModified());
+}
+
 TEST(TextWin, ATextEndingInABareCarriageReturn) {
     QTemporaryDir dir;
     std::string path = (dir.path() + "/cr.txt").toStdString();
