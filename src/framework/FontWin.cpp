@@ -1,5 +1,7 @@
 #include "framework/FontWin.h"
 
+#include <cstdint>
+
 #include "platform/DcTypes.h"
 #include "platform/FontDialog.h"
 
@@ -36,7 +38,9 @@ bool TFontWin::ChooseFontSlot(int slot) {
     if (slot < 0 || slot >= FontSlotCount) return false;
     TFontChoice choice;
     choice.font = fonts_.logFonts[slot];
-    choice.pointSizeTenths = fonts_.pointSizes[slot] * 10;
+    // A document's stored size may be anything; one the dialog cannot show is left out.
+    int64_t tenths = int64_t(fonts_.pointSizes[slot]) * 10;
+    choice.pointSizeTenths = tenths > 0 && tenths <= INT32_MAX ? static_cast<int>(tenths) : 0;
     choice.color = fonts_.colors[slot];
     choice.allowEffects = fonts_.allowColor[slot] != 0;
     choice.title = fonts_.titles[slot];

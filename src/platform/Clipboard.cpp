@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
+#include <cstdint>
 
 #include "kernel/Codepage.h"
 
@@ -78,15 +79,18 @@ void SetMetafile(const TEmfPicture& picture) {
         data->setData(type, bytes);
     // Programs that do not read metafiles get a picture at the frame's size.
     const TEmfHeaderInfo& h = picture.Header();
-    int w =
-        h.deviceMm.cx > 0 ? (h.frame.right - h.frame.left) * h.devicePixels.cx / (h.deviceMm.cx * 100) : 0;
-    int ht =
-        h.deviceMm.cy > 0 ? (h.frame.bottom - h.frame.top) * h.devicePixels.cy / (h.deviceMm.cy * 100) : 0;
+    // The header may come from a pasted picture: its values can be anything.
+    auto pixels = [](int32_t from, int32_t to, int32_t devicePixels, int32_t deviceMm) -> int64_t {
+        if (deviceMm <= 0) return 0;
+        return (int64_t(to) - from) * devicePixels / (int64_t(deviceMm) * 100);
+    };
+    int64_t w = pixels(h.frame.left, h.frame.right, h.devicePixels.cx, h.deviceMm.cx);
+    int64_t ht = pixels(h.frame.top, h.frame.bottom, h.devicePixels.cy, h.deviceMm.cy);
     if (w > 0 && ht > 0 && w <= 8000 && ht <= 8000) {
-        QImage image(w, ht, QImage::Format_RGB32);
+        QImage image(int(w), int(ht), QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter p(&image);
-        picture.Render(p, QRectF(0, 0, w, ht));
+        picture.Render(p, QRectF(0, 0, double(w), double(ht)));
         p.end();
         data->setData("image/png", PngOf(image));
     }

@@ -2,6 +2,8 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <algorithm>
+#include <cstdint>
 
 #include "kernel/Codepage.h"
 #include "platform/DcTypes.h"
@@ -99,7 +101,10 @@ std::string SubstituteFace(const TLogFont& font) {
 
 QFont ToQFont(const TLogFont& lf) {
     QFont q(QString::fromStdString(SubstituteFace(lf)));
-    int h = lf.height;
+    // Heights arrive from documents and settings files as stored: keep them to
+    // sizes a font can have before negating or squaring them.
+    constexpr int MaxPixels = 32767;
+    int h = static_cast<int>(std::clamp<int64_t>(lf.height, -MaxPixels, MaxPixels));
     if (h == 0) h = -12;
     if (h < 0) {
         q.setPixelSize(-h);
@@ -108,7 +113,8 @@ QFont ToQFont(const TLogFont& lf) {
         q.setPixelSize(h);
         QFontMetricsF m(q);
         double cell = m.ascent() + m.descent();
-        if (cell > 0) q.setPixelSize(std::max(1, static_cast<int>(h * h / cell + 0.5)));
+        if (cell > 0)
+            q.setPixelSize(static_cast<int>(std::clamp(double(h) * h / cell + 0.5, 1.0, double(MaxPixels))));
     }
     int w = lf.weight == 0 ? 400 : std::clamp(lf.weight, 100, 900);
     q.setWeight(static_cast<QFont::Weight>(w));

@@ -73,3 +73,20 @@ TEST(FontWin, FontsOutsideTheDocumentLeaveItUnmodified) {
     EXPECT_TRUE(win.ChooseFontSlot(0));
     EXPECT_FALSE(win.IsModified());
 }
+
+// A size from a document that no dialog can show (ten times it overflows) is offered as none.
+TEST(FontWin, StoredSizeBeyondTheDialogIsNotOffered) {
+    for (int32_t stored : {INT32_MAX, 214748365, -5, 0}) {
+        SCOPED_TRACE(stored);
+        TRecordingFontWin win;
+        win.Fonts().pointSizes[3] = stored;
+        TFontChoice answer;
+        answer.font = MakeLogFont("Arial", 10, 96);
+        answer.pointSizeTenths = 100;
+        Script().AnswerFont(answer);
+        EXPECT_TRUE(win.ChooseFontSlot(3));
+        ASSERT_TRUE(Script().Last()->font);
+        EXPECT_EQ(Script().Last()->font->pointSizeTenths, 0);
+        EXPECT_EQ(win.Fonts().pointSizes[3], 10);
+    }
+}
