@@ -27,6 +27,13 @@ void TDocHeader::SetPlacement(const TWinPlacement& p) {
     maximized = p.maximized != 0 ? 1 : 0;
 }
 
+bool IsUsablePlacement(const TWinPlacement& p) {
+    constexpr int32_t Limit = 1 << 20; // far beyond any screen; sums stay far from overflow
+    for (int32_t v : {p.x, p.y, p.width, p.height})
+        if (v < -Limit || v > Limit) return false;
+    return true;
+}
+
 TPrintLayout TDocHeader::PrintLayout() const {
     TPrintLayout layout;
     layout.scale = printScale100 == 0 ? -1.0L / 2.54L : printScale100 * Hundredths;

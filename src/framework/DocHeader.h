@@ -82,6 +82,10 @@ struct TDocStyleBlock {
     std::array<uint8_t, PaletteColorCount> red{}, green{}, blue{};
 };
 
+// False for a stored placement no window can take: an edge or size beyond any
+// screen, whose sums would overflow. Such a placement is never applied.
+bool IsUsablePlacement(const TWinPlacement& p);
+
 // A header as this program writes it: counts 10 and 15, no palette bytes.
 TDocHeader MakeDocHeader(int32_t kind, int32_t version, const TWinPlacement& placement,
                          bool colorChangesCount, const TPrintLayout& layout);

@@ -272,7 +272,7 @@ int TOLMWin::OpenByName(const std::string& name) {
     int code = ReadBody();
     DiscardFile();
     const TWinPlacement& p = placement_;
-    MoveWindow({p.x, p.y, p.width, p.height});
+    if (IsUsablePlacement(p)) MoveWindow({p.x, p.y, p.width, p.height});
     Hide();
     modified_ = false;
     InvalidateBuffer(invalidateLevel_);

@@ -142,6 +142,9 @@ bool TOLMWin::ReadSettings() {
     if (!readSettings_ || settingsName_.empty()) return false;
     TKindSettings s;
     settingsReadCode_ = LoadKindSettings(settingsName_, docKind_, &s);
+    // The window is moved to the stored placement as it opens.
+    if (settingsReadCode_ == 0 && !IsUsablePlacement(s.header.Placement()))
+        settingsReadCode_ = CodeCannotOpenFile;
     if (settingsReadCode_ != 0) return false;
     ApplyHeaderAndStyle(s.header, s.style);
     kindSettings_ = s;

@@ -334,6 +334,38 @@ TEST_F(OLMWinDocument, PlacementOffTheScreenIsReplaced) {
     EXPECT_EQ(r.height, ScreenWidth() / 2);
 }
 
+// A placement no window can take, from a settings file or a document printed with
+// others, is never applied: the window keeps its own.
+TEST_F(OLMWinDocument, PlacementBeyondAnyScreenIsNeverApplied) {
+    for (int32_t v : {INT32_MAX, INT32_MIN, (1 << 20) + 1}) {
+        SCOPED_TRACE(v);
+        Bytes settings = Fixture("olmwin_settings.bin"); // hyperbolic kind
+        Bytes document = Fixture("header_style.bin");    // plane kind
+        document.insert(document.end(), {1, 0, 0});
+        for (size_t at : {8u, 12u, 16u, 20u}) {
+            kvtest::PutI32(settings, at, v);
+            kvtest::PutI32(document, at, v);
+        }
+        const std::string name = "placement.ini";
+        WriteBytes(SettingsFile(name), settings);
+        TTestKindWin fromSettings(name, GoldenKind, GoldenVersion);
+        fromSettings.SetWriteSettings(false);
+        ASSERT_TRUE(fromSettings.Create());
+        EXPECT_FALSE(fromSettings.SettingsWereRead());
+        EXPECT_EQ(fromSettings.SettingsReadCode(), CodeCannotOpenFile);
+        EXPECT_LT(fromSettings.NormalGeometry().width, ScreenWidth());
+
+        std::string path = Path("placement.kv2");
+        WriteBytes(path, document);
+        TTestKindWin w("");
+        ASSERT_TRUE(w.Create());
+        TWindowRect before = w.NormalGeometry();
+        EXPECT_EQ(w.OpenByName(path), 0);
+        EXPECT_EQ(w.bodies, 1);
+        EXPECT_EQ(w.NormalGeometry(), before);
+    }
+}
+
 TEST_F(OLMWinDocument, SaveWritesHeaderStyleAndNotes) {
     std::string path = Path("saved.kv2");
     TTestKindWin w("");
