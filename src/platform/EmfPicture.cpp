@@ -105,8 +105,9 @@ void TEmfPicture::Render(QPainter& painter, const QRectF& target) const {
     double pxPerMm100X = h.deviceMm.cx > 0 ? h.devicePixels.cx / (h.deviceMm.cx * 100.0) : 0;
     double pxPerMm100Y = h.deviceMm.cy > 0 ? h.devicePixels.cy / (h.deviceMm.cy * 100.0) : 0;
     double fl = h.frame.left * pxPerMm100X, ft = h.frame.top * pxPerMm100Y;
-    double fw = (h.frame.right - h.frame.left) * pxPerMm100X,
-           fh = (h.frame.bottom - h.frame.top) * pxPerMm100Y;
+    // The frame comes from the file: any int32 values, so its size is taken in double.
+    double fw = (double(h.frame.right) - h.frame.left) * pxPerMm100X,
+           fh = (double(h.frame.bottom) - h.frame.top) * pxPerMm100Y;
     QRectF svgRect = target;
     QSize svgSize = cache_->renderer->defaultSize();
     if (fw > 0 && fh > 0 && svgSize.width() > 0 && svgSize.height() > 0) {

@@ -5,6 +5,8 @@
 
 #include "DcTestSupport.h"
 #include "platform/DcPainter.h"
+#include "platform/EmfPicture.h"
+#include "platform/EmfWriter.h"
 
 namespace kv {
 namespace {
@@ -70,6 +72,45 @@ TEST(DcEdgeCases, PixelBeforeEndOfTheWidestLines) {
     EXPECT_EQ(PixelBeforeEnd({INT_MAX, 7}, {INT_MIN, 7}), (TPoint{INT_MIN + 1, 7}));
     EXPECT_EQ(PixelBeforeEnd({INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}), (TPoint{INT_MAX - 1, INT_MAX - 1}));
     EXPECT_EQ(PixelBeforeEnd({0, INT_MIN}, {0, INT_MAX}), (TPoint{0, INT_MAX - 1}));
+}
+
+// Points at the int limits in a recorded picture.
+TEST(DcEdgeCases, MetafileTakesPointsAtTheIntLimits) {
+    TScreenDescription s = test::FixedScreen();
+    TEmfDc dc(TEmfDc::FrameForPixels(100, 100, s), u"", s);
+    TPoint pts[3] = {{INT_MAX, INT_MAX}, {INT_MIN, 0}, {0, INT_MIN}};
+    dc.Polyline(pts, 3);
+    dc.Polygon(pts, 3);
+    EXPECT_FALSE(dc.Finish().empty());
+}
+
+// A picture from a file whose header gives bounds and frame across the whole
+// int range: embedding and drawing it must not overflow.
+TEST(DcEdgeCases, PictureWithExtremeBoundsFromAFile) {
+    std::vector<uint8_t> bytes;
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto i32 = [&](int32_t v) { u32(static_cast<uint32_t>(v)); };
+    u32(1), u32(88);                                        // header record
+    i32(INT_MIN), i32(INT_MIN), i32(INT_MAX), i32(INT_MAX); // bounds
+    i32(INT_MIN), i32(INT_MIN), i32(INT_MAX), i32(INT_MAX); // frame
+    u32(0x464D4520), u32(0x10000), u32(108), u32(2);        // signature, version, bytes, records
+    u32(1);                                                 // handles, reserved
+    u32(0), u32(0), u32(0);                                 // description, palette
+    i32(1280), i32(1024), i32(320), i32(256);               // device
+    u32(14), u32(20), u32(0), u32(16), u32(20);             // end of file
+    ASSERT_EQ(bytes.size(), 108u);
+    TEmfPicture picture(bytes);
+    ASSERT_TRUE(picture.IsValid());
+    TScreenDescription s = test::FixedScreen();
+    TEmfDc emf(TEmfDc::FrameForPixels(100, 100, s), u"", s);
+    emf.DrawPicture(picture, {0, 0, 50, 50});
+    EXPECT_FALSE(emf.Finish().empty());
+    TBitmap b(20, 20, White);
+    TImageDc image(b);
+    image.DrawPicture(picture, {0, 0, 20, 20});
 }
 
 } // namespace
