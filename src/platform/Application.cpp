@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <clocale>
 #include <cstdio>
+#include <vector>
 
 #include "platform/FrameWindow.h"
 #include "platform/KeyPoll.h"
@@ -118,9 +119,31 @@ void TApplication::MainWindowShutDown() {
     Quit(impl_->exitCode);
 }
 
+namespace {
+// Windows shut down while a key poll runs the event queue. Qt would delete them
+// before the poll returns (the deletion was asked for in an event nested
+// inside the poll), under the long loop that still uses its window; they wait
+// until the poll is over, and go when control is back in the event loop.
+std::vector<TWindow*>& HeldDuringPoll() {
+    static std::vector<TWindow*> held;
+    return held;
+}
+} // namespace
+
 void DeleteWindowLater(TWindow* window) {
     if (!window) return;
+    if (IsCollectingPolledKeys()) {
+        HeldDuringPoll().push_back(window);
+        return;
+    }
     (new TWindowReaper(window))->deleteLater();
+}
+
+void ReleaseWindowsHeldDuringPoll() {
+    std::vector<TWindow*> held;
+    held.swap(HeldDuringPoll());
+    for (TWindow* window : held)
+        (new TWindowReaper(window))->deleteLater();
 }
 
 void FlushDeferredDeletes() {

@@ -51,6 +51,9 @@ bool SetApplicationIcon(const std::string& name);
 // Deletes the window object once control is back in the event loop
 // (or at the next FlushDeferredDeletes).
 void DeleteWindowLater(TWindow* window);
+// Inside the platform layer: the key poll hands over the windows shut down
+// while it ran the event queue (see KeyPoll.h).
+void ReleaseWindowsHeldDuringPoll();
 // Runs pending deferred deletions now (tests; the end of the program).
 void FlushDeferredDeletes();
 // Lets the event loop run once: pending events, timers and deferred deletions.

@@ -340,17 +340,32 @@ namespace {
 // same pixels as PixelBeforeEnd gives for the last one.
 template <class Op>
 void RasterLine(uint8_t* bits, qsizetype stride, const QRect& clip, TPoint a, TPoint b, Op op) {
-    int dx = b.x - a.x, dy = b.y - a.y;
-    int adx = std::abs(dx), ady = std::abs(dy);
-    int steps = std::max(adx, ady);
+    // 64-bit: the far points of figures reach the ends of the int range.
+    int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
+    int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    int64_t steps = std::max(adx, ady);
     if (steps == 0) return;
     int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
     bool xMajor = adx >= ady;
-    int minor = xMajor ? ady : adx;
-    int e = -steps;
-    int x = a.x, y = a.y;
+    int64_t minor = xMajor ? ady : adx;
     const int cl = clip.left(), cr = clip.right(), ct = clip.top(), cb = clip.bottom();
-    for (int k = 0; k < steps; ++k) {
+    // Only the steps whose major coordinate lies in the clip are walked: a line
+    // of a billion pixels costs no more than the visible part.
+    int64_t start = xMajor ? a.x : a.y, sMajor = xMajor ? sx : sy;
+    int64_t lo = xMajor ? cl : ct, hi = xMajor ? cr : cb;
+    int64_t k0 = sMajor > 0 ? lo - start : start - hi;
+    int64_t k1 = sMajor > 0 ? hi - start : start - lo;
+    k0 = std::max<int64_t>(k0, 0);
+    k1 = std::min<int64_t>(k1, steps - 1);
+    if (k0 > k1) return;
+    // The state the step-by-step walk has at step k0: `c` minor steps taken and
+    // the error term e = -steps + 2 * minor * k0 - 2 * steps * c in (-2 * steps, 0].
+    __int128 twiceMinorK = __int128(2) * minor * k0;
+    int64_t c = static_cast<int64_t>((twiceMinorK + steps - 1) / (__int128(2) * steps));
+    int64_t e = static_cast<int64_t>(-__int128(steps) + twiceMinorK - __int128(2) * steps * c);
+    int64_t x = a.x + (xMajor ? sx * k0 : sx * c);
+    int64_t y = a.y + (xMajor ? sy * c : sy * k0);
+    for (int64_t k = k0; k <= k1; ++k) {
         if (x >= cl && x <= cr && y >= ct && y <= cb) op(reinterpret_cast<uint32_t*>(bits + y * stride) + x);
         e += 2 * minor;
         if (xMajor) {

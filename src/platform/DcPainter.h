@@ -52,7 +52,8 @@ private:
     void Stroke(const TPoint* points, int count, bool closed);
     QPen MakePen() const;
     void ApplyRop();
-    std::unique_ptr<QPainter> painter_;
+    // Never null: a device context whose device could not be opened draws nothing.
+    std::unique_ptr<QPainter> painter_ = std::make_unique<QPainter>();
     QPaintDevice* device_ = nullptr;
     QPolygon polygon_; // reused outline buffers
     std::vector<QLine> lines_;

@@ -232,14 +232,16 @@ int RoundHalfUp(double v) {
 } // namespace
 
 TPoint PixelBeforeEnd(TPoint a, TPoint b) {
-    int dx = b.x - a.x, dy = b.y - a.y;
-    int steps = std::max(std::abs(dx), std::abs(dy));
+    // 64-bit: the ends may be the far ends of the int range.
+    int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
+    int64_t steps = std::max(std::abs(dx), std::abs(dy));
     if (steps <= 1) return a;
-    auto step = [&](int d) {
-        int m = static_cast<int>(std::ceil(std::abs(d) * (steps - 1.0) / steps - 0.5));
+    auto step = [&](int64_t d) {
+        auto m = static_cast<int64_t>(
+            std::ceil(double(std::abs(d)) * (double(steps) - 1.0) / double(steps) - 0.5));
         return d < 0 ? -m : m;
     };
-    return {a.x + step(dx), a.y + step(dy)};
+    return {static_cast<int>(a.x + step(dx)), static_cast<int>(a.y + step(dy))};
 }
 
 void RayOnEllipse(const TRect& r, TPoint p, double* x, double* y) {

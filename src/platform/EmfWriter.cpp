@@ -266,7 +266,9 @@ TRect PointBox(const TPoint* p, int n) {
     TRect b{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
     for (int i = 0; i < n; ++i) {
         b.left = std::min(b.left, p[i].x), b.top = std::min(b.top, p[i].y);
-        b.right = std::max(b.right, p[i].x + 1), b.bottom = std::max(b.bottom, p[i].y + 1);
+        // The box excludes right and bottom; a point at the int limit stays inside it.
+        b.right = std::max(b.right, p[i].x == INT_MAX ? INT_MAX : p[i].x + 1);
+        b.bottom = std::max(b.bottom, p[i].y == INT_MAX ? INT_MAX : p[i].y + 1);
     }
     return b;
 }
@@ -460,13 +462,15 @@ void TEmfDc::DoDrawPicture(const TEmfPicture& picture, const TRect& r) {
     const std::vector<uint8_t>& in = picture.Bytes();
     const TEmfHeaderInfo& h = picture.Header();
     TRect src = h.bounds;
-    double sw = src.right - src.left + 1, sh = src.bottom - src.top + 1;
+    // The bounds come from a file: any int32 values, so the sizes are taken in double.
+    double sw = double(src.right) - src.left + 1, sh = double(src.bottom) - src.top + 1;
     if (sw <= 0 || sh <= 0) return;
     Bounds(r);
     size_t s = Begin(EmrSaveDc);
     End(s);
     // Map the picture's bounds onto the target rectangle.
-    float m11 = static_cast<float>(r.Width() / sw), m22 = static_cast<float>(r.Height() / sh);
+    float m11 = static_cast<float>((double(r.right) - r.left) / sw),
+          m22 = static_cast<float>((double(r.bottom) - r.top) / sh);
     s = Begin(EmrModifyWorldTransform);
     for (float f : {m11, 0.0f, 0.0f, m22, static_cast<float>(r.left - src.left * m11),
                     static_cast<float>(r.top - src.top * m22)})

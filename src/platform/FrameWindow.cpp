@@ -30,7 +30,17 @@ TFrameWindow::TFrameWindow(TWindow* parent, std::string title, TWindow* client)
     }
 }
 
-TFrameWindow::~TFrameWindow() = default;
+TFrameWindow::~TFrameWindow() {
+    // Deleted without Destroy (a parent deletes its children): the native window
+    // goes later, and until then nothing in it may call back into this object.
+    if (!native_) return;
+    native_->bridge->Detach();
+    if (native_->area) native_->area->Detach();
+    for (QAction* action : native_->bridge->findChildren<QAction*>())
+        QObject::disconnect(action, &QAction::triggered, action, nullptr);
+    for (QMenu* menu : native_->bridge->findChildren<QMenu*>())
+        QObject::disconnect(menu, &QMenu::aboutToShow, menu, nullptr);
+}
 
 void TFrameWindow::SetupCommands(TCommandTable& table) {
     TWindow::SetupCommands(table);

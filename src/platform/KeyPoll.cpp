@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <deque>
 
+#include "platform/Application.h"
 #include "platform/FrameWindow.h"
 
 namespace kv {
@@ -35,6 +36,7 @@ std::optional<TKeyChord> PollKeyChord(TWindow& window) {
         collecting = true;
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         collecting = false;
+        ReleaseWindowsHeldDuringPoll();
     }
     auto& queue = Queue();
     for (auto it = queue.begin(); it != queue.end(); ++it) {

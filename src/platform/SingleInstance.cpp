@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QStandardPaths>
+#include <QTimer>
 #include <unistd.h>
 
 namespace kv {
@@ -68,30 +70,46 @@ bool TSingleInstance::Listen(std::function<void(const QString&)> handler) {
 }
 
 void TSingleInstance::OnNewConnection() {
+    // Each sender is read as its bytes arrive, never waited for: a sender that
+    // is slow, stops half-way or never ends must not freeze this program. One
+    // that has not finished within the deadline is dropped.
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        socket->setReadBufferSize(4 + MaxMessageBytes);
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        char header[4];
-        if (!ReadExactly(*socket, header, 4, 1000)) {
+        auto* deadline = new QTimer(socket);
+        deadline->setSingleShot(true);
+        connect(deadline, &QTimer::timeout, socket, [socket] {
             socket->abort();
-            continue;
-        }
-        quint32 n = quint32(quint8(header[0])) | quint32(quint8(header[1])) << 8 |
-                    quint32(quint8(header[2])) << 16 | quint32(quint8(header[3])) << 24;
-        if (n > static_cast<quint32>(MaxMessageBytes)) {
-            socket->abort();
-            continue;
-        }
-        QByteArray payload(static_cast<qsizetype>(n), '\0');
-        if (n > 0 && !ReadExactly(*socket, payload.data(), n, 1000)) {
-            socket->abort();
-            continue;
-        }
-        if (handler_) handler_(QString::fromUtf8(payload));
-        socket->write(&Ack, 1);
-        socket->flush();
-        socket->waitForBytesWritten(1000);
-        socket->disconnectFromServer();
+            socket->deleteLater();
+        });
+        deadline->start(ReceiveDeadlineMs);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
+        if (socket->bytesAvailable() > 0) OnReadyRead(socket);
     }
+}
+
+void TSingleInstance::OnReadyRead(QLocalSocket* socket) {
+    if (socket->bytesAvailable() < 4) return;
+    char header[4];
+    if (socket->peek(header, 4) != 4) return;
+    quint32 n = quint32(quint8(header[0])) | quint32(quint8(header[1])) << 8 |
+                quint32(quint8(header[2])) << 16 | quint32(quint8(header[3])) << 24;
+    if (n > static_cast<quint32>(MaxMessageBytes)) {
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    if (socket->bytesAvailable() < 4 + static_cast<qint64>(n)) return;
+    // Complete: nothing more is read from this sender.
+    socket->disconnect(this);
+    socket->read(header, 4);
+    QByteArray payload = socket->read(static_cast<qint64>(n));
+    QPointer<QLocalSocket> alive(socket);
+    if (handler_) handler_(QString::fromUtf8(payload));
+    if (!alive) return;
+    socket->write(&Ack, 1);
+    socket->disconnectFromServer(); // after the acknowledgement is written
 }
 
 } // namespace kv

@@ -9,6 +9,7 @@
 #include <memory>
 
 class QLocalServer;
+class QLocalSocket;
 
 namespace kv {
 
@@ -17,6 +18,8 @@ class TSingleInstance : public QObject {
 public:
     // Longest command line passed over; longer ones are refused, never cut.
     static constexpr int MaxMessageBytes = 64 * 1024;
+    // A sender that has not sent its whole message by then is dropped.
+    static constexpr int ReceiveDeadlineMs = 2000;
 
     // `key` names the channel ("kvprprev"); the user's id is added to it.
     explicit TSingleInstance(const QString& key, QObject* parent = nullptr);
@@ -36,6 +39,7 @@ public:
 
 private:
     void OnNewConnection();
+    void OnReadyRead(QLocalSocket* socket);
     QString serverName_;
     std::unique_ptr<QLocalServer> server_;
     std::function<void(const QString&)> handler_;

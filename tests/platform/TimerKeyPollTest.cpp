@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -107,4 +108,37 @@ TEST(Application, NumericLocaleIsC) {
     std::snprintf(text, sizeof text, "%.2f", 1.5);
     EXPECT_STREQ(text, "1.50");
     EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+}
+
+namespace {
+// A window-kind frame that belongs to another window, as the launcher's windows do.
+class TOwnedFrame : public TFrameWindow {
+public:
+    TOwnedFrame(TWindow* parent, bool* deleted) : TFrameWindow(parent, "animação"), deleted_(deleted) {}
+    ~TOwnedFrame() override { *deleted_ = true; }
+
+private:
+    bool* deleted_;
+};
+} // namespace
+
+// The user closes a window while its long loop polls the keyboard: the window
+// object must outlive the poll (the loop still runs on it) and go afterwards.
+TEST(KeyPoll, WindowClosedDuringThePollOutlivesIt) {
+    TWindow owner(nullptr, "dono");
+    bool deleted = false;
+    auto* frame = new TOwnedFrame(&owner, &deleted);
+    ASSERT_TRUE(frame->Create());
+    frame->Show();
+    QCoreApplication::postEvent(frame->Widget(), new QCloseEvent());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(PollKey(*frame), 0);
+    EXPECT_FALSE(deleted);
+    EXPECT_FALSE(frame->IsCreated()); // it did close
+    PushPolledKey({'Q', 0});
+    EXPECT_EQ(PollKey(*frame), 'Q');
+    EXPECT_FALSE(deleted);
+    ProcessPendingEvents();
+    EXPECT_TRUE(deleted);
+    EXPECT_TRUE(owner.Children().empty());
 }
