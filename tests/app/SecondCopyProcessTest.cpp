@@ -35,10 +35,10 @@ protected:
         }
     }
 
-    void StartFirst() {
+    void StartFirst(const QStringList& args = {}) {
         first_.setProcessEnvironment(env_);
-        first_.setWorkingDirectory(config_.path());
-        first_.start(KORVANE_BINARY, {});
+        first_.setWorkingDirectory(work_.path());
+        first_.start(KORVANE_BINARY, args);
         ASSERT_TRUE(first_.waitForStarted(5000));
         // The first copy is ready once its socket exists.
         QString socket = runtime_.path() + "/kvprprev-" + QString::number(getuid());
@@ -105,6 +105,36 @@ TEST_F(SecondCopy, WithoutArgumentChangesNothing) {
     QThread::msleep(300);
     EXPECT_EQ(Log(), "");
     EXPECT_EQ(first_.state(), QProcess::Running);
+}
+
+// Files chosen together in a file manager arrive as separate arguments: each is
+// handed over as a document of its own, in order.
+TEST_F(SecondCopy, HandsOverSeveralChosenFilesEach) {
+    for (const char* name : {"a.kv2", "b.KVH"}) {
+        QFile f(QDir(work_.path()).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    StartFirst();
+    auto [code, ms] = RunSecond({"a.kv2", "b.KVH"});
+    EXPECT_EQ(code, 0);
+    QString a = "open " + QDir(work_.path()).absoluteFilePath("a.kv2");
+    QString b = "open " + QDir(work_.path()).absoluteFilePath("b.KVH");
+    QString log = WaitForLog(b);
+    EXPECT_TRUE(log.contains(a + "\n") && log.contains(b + "\n")) << log.toStdString();
+    EXPECT_LT(log.indexOf(a), log.indexOf(b)) << log.toStdString();
+}
+
+TEST_F(SecondCopy, FirstCopyOpensSeveralChosenFiles) {
+    for (const char* name : {"a.kv2", "b.KVH"}) {
+        QFile f(QDir(work_.path()).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    StartFirst({"a.kv2", "b.KVH"});
+    QString a = "open " + QDir(work_.path()).absoluteFilePath("a.kv2");
+    QString b = "open " + QDir(work_.path()).absoluteFilePath("b.KVH");
+    QString log = WaitForLog(b);
+    EXPECT_TRUE(log.contains(a + "\n") && log.contains(b + "\n")) << log.toStdString();
+    EXPECT_LT(log.indexOf(a), log.indexOf(b)) << log.toStdString();
 }
 
 } // namespace
