@@ -98,8 +98,6 @@ public:
     // --- drawing area ---
     // The area the transforms use; the scales follow it (the area-changed hook).
     void SetArea(const TDrawingArea& area);
-    // Only the area; the scales stay until the next Sync or UpdateScales.
-    void SetAreaOnly(const TDrawingArea& area) { area_ = area; }
 
     // --- transforms ---
     Real WorldToPixelX(Real x) const;

@@ -115,6 +115,21 @@ TEST(ClipSegment, RandomSegmentsAgreeWithLiangBarsky) {
     }
 }
 
+TEST(ClipSegment, EqualParametersKeepTheEarlierCrossingFirst) {
+    // This segment passes the corner (-1, -1) so closely that the left and the
+    // bottom edge give the same t in long double, at points one ulp apart: the
+    // left edge is tried first, so its crossing must stay the first end.
+    TVec2 p{-0x9.ca923f317428p-2L, -0xb.48da9a5c65ep-2L};
+    TVec2 q{-0x9.0e9012f835079a4p-4L, -0xe.887f4df57b82e12p-5L};
+    Real dx = q.x - p.x, dy = q.y - p.y;
+    ASSERT_EQ((-1 - p.x) / dx, (-1 - p.y) / dy) << "the fixture lost its equal parameters";
+    TVec2 a = p, b = q;
+    ASSERT_EQ(ClipSegmentToRect(Box, a, b, false), 1);
+    EXPECT_EQ(a.x, -1);
+    EXPECT_GT(a.y, -1) << "the bottom edge's crossing came first";
+    EXPECT_TRUE(b == q);
+}
+
 // --- planes -----------------------------------------------------------------------------------
 
 TEST(StoredPlane, FromThreePointsIsTheUnitNormalAndCollinearPointsChangeNothing) {

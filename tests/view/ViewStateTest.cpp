@@ -454,10 +454,21 @@ TEST_F(TypedNumbersInBrazil, ZoomFactorPrompt) {
         EXPECT_EQ(TypeZoomFactor(view, c.text), c.code) << c.text;
         EXPECT_EQ(view.State().zoomFactor, c.factor) << c.text;
     }
+    // The number itself: a refused text leaves the value alone.
+    struct Number {
+        const char* text;
+        int16_t code;
+        Real value;
+    } numbers[] = {
+        {"1e5000", ViewCodeOutOfRange, 7}, {"-1e301", ViewCodeOutOfRange, 7}, {"-1e300", 0, -1e300L},
+        {"0.5", 0, 0.5L},                  {"nan", 0, 0},                     {"inf", 0, 0},
+    };
+    for (const Number& n : numbers) {
+        Real value = 7;
+        EXPECT_EQ(EvalPlainNumber(n.text, &value), n.code) << n.text;
+        EXPECT_EQ(value, n.value) << n.text;
+    }
     TWorldView view;
-    Real value = 7;
-    EXPECT_EQ(EvalPlainNumber("nan", &value), 0) << "not a number text reads as 0, as any other word";
-    EXPECT_EQ(value, 0);
     EXPECT_EQ(view.SetPanPercent(0), ViewCodePositiveValue);
     EXPECT_EQ(view.SetPanPercent(std::numeric_limits<Real>::infinity()), ViewCodeOutOfRange);
     EXPECT_EQ(view.State().panStep, 0.01L);
