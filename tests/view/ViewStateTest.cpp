@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/DcRecording.h"
+#include "support/BrazilianLocale.h"
 #include "view/ViewState.h"
 
 using namespace kv;
@@ -120,41 +121,30 @@ TEST(ViewTransforms, PixelsAtTheEdgesAndTheSentinels) {
     const Real hair = 1e-12L;
     struct Case {
         const char* name;
-        Real x;
+        bool isX;
+        Real v;
         int32_t pixel, checked;
         bool inside;
-    } xs[] = {
-        {"left edge", -5, 30, 30, true},
-        {"right edge: a = width", 5, 430, 430, true},
-        {"a hair beyond the right edge", 5 + hair, 401, 431, false},
-        {"a hair before the left edge", -5 - hair, -1, 29, false},
-        {"far right", 1e30L, 401, 431, false},
-        {"far left", -1e30L, -1, 29, false},
-        {"half a pixel rounds towards zero", -5 + 2.5L / 40, 32, 32, true},
-        {"a little more rounds up", -5 + 2.51L / 40, 33, 33, true},
-        {"not a number", std::numeric_limits<Real>::quiet_NaN(), -1, 29, false},
+    } cases[] = {
+        {"left edge", true, -5, 30, 30, true},
+        {"right edge: a = width", true, 5, 430, 430, true},
+        {"a hair beyond the right edge", true, 5 + hair, 401, 431, false},
+        {"a hair before the left edge", true, -5 - hair, -1, 29, false},
+        {"far right", true, 1e30L, 401, 431, false},
+        {"far left", true, -1e30L, -1, 29, false},
+        {"half a pixel rounds towards zero", true, -5 + 2.5L / 40, 32, 32, true},
+        {"a little more rounds up", true, -5 + 2.51L / 40, 33, 33, true},
+        {"not a number", true, std::numeric_limits<Real>::quiet_NaN(), -1, 29, false},
+        {"top edge", false, 2.5L, 20, 20, true},
+        {"bottom edge: a = height", false, -2.5L, 220, 220, true},
+        {"a hair below the bottom", false, -2.5L - hair, 201, 221, false},
+        {"a hair above the top", false, 2.5L + hair, -1, 19, false},
     };
-    for (const Case& c : xs) {
-        EXPECT_EQ(view.PixelOfX(c.x), c.pixel) << c.name;
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.isX ? view.PixelOfX(c.v) : view.PixelOfY(c.v), c.pixel) << c.name;
         int32_t out = -12345;
-        EXPECT_EQ(view.PixelOfXChecked(c.x, &out), c.inside) << c.name;
-        EXPECT_EQ(out, c.checked) << c.name;
-    }
-    struct YCase {
-        const char* name;
-        Real y;
-        int32_t pixel, checked;
-        bool inside;
-    } ys[] = {
-        {"top edge", 2.5L, 20, 20, true},
-        {"bottom edge: a = height", -2.5L, 220, 220, true},
-        {"a hair below the bottom", -2.5L - hair, 201, 221, false},
-        {"a hair above the top", 2.5L + hair, -1, 19, false},
-    };
-    for (const YCase& c : ys) {
-        EXPECT_EQ(view.PixelOfY(c.y), c.pixel) << c.name;
-        int32_t out = -12345;
-        EXPECT_EQ(view.PixelOfYChecked(c.y, &out), c.inside) << c.name;
+        EXPECT_EQ(c.isX ? view.PixelOfXChecked(c.v, &out) : view.PixelOfYChecked(c.v, &out), c.inside)
+            << c.name;
         EXPECT_EQ(out, c.checked) << c.name;
     }
     TPoint p;
@@ -418,19 +408,9 @@ int16_t TypeZoomFactor(TWorldView& view, const char* text) {
     return code ? code : view.SetZoomFactor(value);
 }
 
-class TypedNumbersInBrazil : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const char* old = std::setlocale(LC_ALL, nullptr);
-        saved_ = old ? old : "C";
-        active_ = std::setlocale(LC_ALL, "pt_BR.UTF-8") != nullptr;
-    }
-    void TearDown() override { std::setlocale(LC_ALL, saved_.c_str()); }
-    std::string saved_;
-    bool active_ = false;
-};
-
 } // namespace
+
+using TypedNumbersInBrazil = kvtest::BrazilianLocale;
 
 TEST_F(TypedNumbersInBrazil, ZoomFactorPrompt) {
     if (!active_) GTEST_SKIP() << "no pt_BR.UTF-8 locale on this machine";
@@ -460,8 +440,12 @@ TEST_F(TypedNumbersInBrazil, ZoomFactorPrompt) {
         int16_t code;
         Real value;
     } numbers[] = {
-        {"1e5000", ViewCodeOutOfRange, 7}, {"-1e301", ViewCodeOutOfRange, 7}, {"-1e300", 0, -1e300L},
-        {"0.5", 0, 0.5L},                  {"nan", 0, 0},                     {"inf", 0, 0},
+        {"1e5000", ViewCodeOutOfRange, 7},
+        {"-1e301", ViewCodeOutOfRange, 7},
+        {"-1e300", 0, -1e300L},
+        {"0.5", 0, 0.5L},
+        {"nan", 0, 0},
+        {"inf", 0, 0},
     };
     for (const Number& n : numbers) {
         Real value = 7;
