@@ -78,7 +78,8 @@ struct TDrawingArea {
 };
 
 // A view change that zoom and pan ask for: SetViewBox(centre, halfWidth,
-// halfHeight, corner mode) when box is set, else SetViewByCentre(centre, halfWidth).
+// halfHeight, corner flag set) when box is set (corner mode), else
+// SetViewByCentre(centre, halfWidth).
 struct TViewRequest {
     bool box = false;
     TVec2 centre;
