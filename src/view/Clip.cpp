@@ -1,5 +1,6 @@
 #include "view/Clip.h"
 
+#include <cfloat>
 #include <cmath>
 
 namespace kv {
@@ -54,6 +55,19 @@ private:
     bool extend_;
 };
 
+// The other coordinate start + step of a crossing with an edge, when it lies
+// on the edge's side from lo to hi. A segment through a corner gives crossings
+// that rounding may put a few ulps beyond that side on both edges; such a
+// crossing is taken (and put on the corner), or the segment would be lost
+// although it runs into the rectangle.
+bool CrossingOnEdge(Real start, Real step, Real lo, Real hi, Real* coordinate) {
+    Real c = start + step;
+    Real slack = step == 0 ? 0 : 8 * LDBL_EPSILON * (fabsl(start) + fabsl(step));
+    if (!(lo - slack <= c && c <= hi + slack)) return false;
+    *coordinate = c < lo ? lo : c > hi ? hi : c;
+    return true;
+}
+
 } // namespace
 
 int ClipSegment(Real xmin, Real xmax, Real ymin, Real ymax, TVec2& p, TVec2& q, bool extend) {
@@ -66,15 +80,15 @@ int ClipSegment(Real xmin, Real xmax, Real ymin, Real ymax, TVec2& p, TVec2& q, 
     if (fabsl(dx) > Eps) {
         for (Real edge : {xmax, xmin}) {
             Real t = (edge - p.x) / dx;
-            Real y = p.y + dy * t;
-            if (ymin <= y && y <= ymax) list.Insert(edge, y, t);
+            Real y;
+            if (CrossingOnEdge(p.y, dy * t, ymin, ymax, &y)) list.Insert(edge, y, t);
         }
     }
     if (fabsl(dy) > Eps) {
         for (Real edge : {ymax, ymin}) {
             Real t = (edge - p.y) / dy;
-            Real x = p.x + dx * t;
-            if (xmin <= x && x <= xmax) list.Insert(x, edge, t);
+            Real x;
+            if (CrossingOnEdge(p.x, dx * t, xmin, xmax, &x)) list.Insert(x, edge, t);
         }
     }
     if (list.Empty()) return 0;

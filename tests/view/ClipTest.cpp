@@ -41,6 +41,10 @@ bool LiangBarsky(const TRealRect& r, TVec2 p, TVec2 q, bool line, TVec2* a, TVec
 // A non-square rectangle, so that a mix-up of x and y shows.
 const TRealRect Box{-1, 2, -1, 1};
 
+double D(Real v) {
+    return static_cast<double>(v);
+}
+
 void ExpectNear(TVec2 got, TVec2 want, const char* what) {
     EXPECT_NEAR(static_cast<double>(got.x), static_cast<double>(want.x), 1e-15) << what;
     EXPECT_NEAR(static_cast<double>(got.y), static_cast<double>(want.y), 1e-15) << what;
@@ -128,6 +132,37 @@ TEST(ClipSegment, EqualParametersKeepTheEarlierCrossingFirst) {
     EXPECT_EQ(a.x, -1);
     EXPECT_GT(a.y, -1) << "the bottom edge's crossing came first";
     EXPECT_TRUE(b == q);
+}
+
+TEST(ClipSegment, DiagonalsThroughTheCornersOfTheViewAreKept) {
+    // In square views the diagonal runs exactly through the corners of the clip
+    // box (the view shrunk by a pixel); rounding put both of its crossings a few
+    // ulps outside, and the diagonal disappeared from these views.
+    struct Case {
+        int32_t pixels;
+        Real halfWidth, far;
+    } cases[] = {{500, 5, 100}, {500, 5, 1e6L}, {400, 1, 100}, {1000, 2.5L, 100}, {1000, 10, 1e6L}};
+    for (const Case& c : cases) {
+        TWorldView view;
+        view.SetArea({0, 0, c.pixels, c.pixels, false});
+        ASSERT_EQ(view.SetViewByCentre(0, 0, c.halfWidth), 0);
+        const Real corner = view.State().xmax - view.State().unitsPerPixelX;
+        const Real tol = 1e-15L * c.halfWidth;
+        TVec2 p{-c.far, -c.far}, q{0, 0};
+        ASSERT_EQ(view.ClipToView(p, q), 1)
+            << c.pixels << " " << D(c.halfWidth) << " from the corner to the centre";
+        EXPECT_NEAR(D(p.x), D(-corner), D(tol));
+        EXPECT_NEAR(D(p.y), D(-corner), D(tol));
+        EXPECT_TRUE(q == TVec2(0, 0));
+        p = {-c.far, -c.far}, q = {c.far, c.far};
+        ASSERT_EQ(view.ClipToView(p, q), 1) << c.pixels << " " << D(c.halfWidth) << " corner to corner";
+        EXPECT_NEAR(D(p.x), D(-corner), D(tol));
+        EXPECT_NEAR(D(q.y), D(corner), D(tol));
+        p = {c.far, -c.far}, q = {-c.far, c.far};
+        ASSERT_EQ(view.ClipToView(p, q), 1) << c.pixels << " " << D(c.halfWidth) << " the other diagonal";
+        EXPECT_NEAR(D(p.x), D(corner), D(tol));
+        EXPECT_NEAR(D(q.x), D(-corner), D(tol));
+    }
 }
 
 // --- planes -----------------------------------------------------------------------------------
