@@ -1,0 +1,165 @@
+#include "engine/ExprText.h"
+
+#include <cstring>
+
+#include "engine/ExprTokens.h"
+#include "kernel/LabelCode.h"
+
+namespace kv {
+
+bool StripOuterParens(char* text) {
+    if (text[0] != '(') return false;
+    int depth = 0;
+    size_t i = 0;
+    for (; text[i] != '\0'; ++i) {
+        if (text[i] == '(') ++depth;
+        if (text[i] == ')' && --depth == 0) break;
+    }
+    if (text[i] == '\0' || text[i + 1] != '\0') return false; // unmatched, or matched early
+    std::memmove(text, text + 1, i - 1);
+    text[i - 1] = '\0';
+    return true;
+}
+
+void ReplaceKeyword(char* text, std::string_view keyword, int code) {
+    if (keyword.size() < 2) return;
+    char* to = text;
+    for (const char* from = text; *from != '\0';) {
+        if (std::strncmp(from, keyword.data(), keyword.size()) == 0) {
+            *to++ = '(';
+            *to++ = static_cast<char>(code);
+            from += keyword.size();
+        } else {
+            *to++ = *from++;
+        }
+    }
+    *to = '\0';
+}
+
+namespace {
+
+// Replaces every two-character `pair` by one byte.
+void ReplacePair(char* text, const char* pair, int code) {
+    char* to = text;
+    for (const char* from = text; *from != '\0';) {
+        if (from[0] == pair[0] && from[1] == pair[1]) {
+            *to++ = static_cast<char>(code);
+            from += 2;
+        } else {
+            *to++ = *from++;
+        }
+    }
+    *to = '\0';
+}
+
+} // namespace
+
+void PreTokenize(char* text) {
+    static constexpr struct {
+        const char* keyword;
+        int16_t code;
+    } functions[] = {
+        {"[SVOL](", tok::SVol}, {"[CVOL](", tok::CVol}, {"[X](", tok::CoordX},   {"[Y](", tok::CoordY},
+        {"[Z](", tok::CoordZ},  {"[ARC](", tok::Arc},   {"[PER](", tok::Per},    {"[PIE](", tok::Pie},
+        {"[CIR](", tok::Cir},   {"[VOL](", tok::Vol},   {"[ANGP](", tok::AngP}, {"[SECTOR](", tok::Pie},
+    };
+    for (const auto& f : functions)
+        ReplaceKeyword(text, f.keyword, f.code);
+    ReplacePair(text, "<<", tok::DoubleLt);
+    ReplacePair(text, "->", tok::Range);
+}
+
+// --- renaming labels --------------------------------------------------------------
+
+namespace {
+
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+bool IsLetter(char c) {
+    c = Upper(c);
+    return c >= 'A' && c <= 'Z';
+}
+
+// The label code of text[from, to) read as the evaluator reads a label, or -1.
+int CodeOfLabelText(std::string_view piece) {
+    std::string text;
+    for (char c : piece)
+        text.push_back(Upper(c));
+    InsertSubscriptMarks(text);
+    int16_t codes[MaxLabelsPerRun];
+    int16_t last = ParseLabelToken(text, codes, MaxLabelsPerRun);
+    return last < 0 ? -1 : last;
+}
+
+// Rewrites every label of the formula whose code `map` changes; the label runs are
+// found as the evaluator finds them: a run of label characters from a letter on,
+// outside square brackets, and a run that is no label list stays as it is.
+template <typename Map>
+TRenameResult RewriteLabels(std::string& formula, size_t maxLength, Map map) {
+    std::string out;
+    bool changed = false;
+    bool inBrackets = false;
+    size_t i = 0;
+    const size_t n = formula.size();
+    while (i < n) {
+        char c = formula[i];
+        if (c == '[') inBrackets = true;
+        if (c == ']') inBrackets = false;
+        if (inBrackets || !IsLetter(c)) {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < n && IsLabelChar(Upper(formula[end])))
+            ++end;
+        std::string run;
+        for (size_t k = i; k < end; ++k)
+            run.push_back(Upper(formula[k]));
+        InsertSubscriptMarks(run);
+        int16_t codes[MaxLabelsPerRun];
+        if (ParseLabelToken(run, codes, MaxLabelsPerRun) < 0) {
+            out.append(formula, i, end - i);
+            i = end;
+            continue;
+        }
+        // One label per letter of the run.
+        for (size_t start = i; start < end;) {
+            size_t stop = start + 1;
+            while (stop < end && !IsLetter(formula[stop]))
+                ++stop;
+            std::string_view piece(formula.data() + start, stop - start);
+            int code = CodeOfLabelText(piece);
+            int replacement = code >= 0 ? map(code) : code;
+            if (replacement != code) {
+                out += LabelText(replacement);
+                changed = true;
+            } else {
+                out.append(piece);
+            }
+            start = stop;
+        }
+        i = end;
+    }
+    if (!changed) return TRenameResult::Unchanged;
+    if (out.size() > maxLength) return TRenameResult::TooLong;
+    formula.swap(out);
+    return TRenameResult::Renamed;
+}
+
+} // namespace
+
+TRenameResult RenameLabelInFormula(std::string& formula, int oldCode, int newCode, size_t maxLength) {
+    if (!IsValidLabelCode(oldCode) || !IsValidLabelCode(newCode)) return TRenameResult::Unchanged;
+    return RewriteLabels(formula, maxLength, [&](int code) { return code == oldCode ? newCode : code; });
+}
+
+TRenameResult SwapLabelsInFormula(std::string& formula, int codeA, int codeB, size_t maxLength) {
+    if (!IsValidLabelCode(codeA) || !IsValidLabelCode(codeB)) return TRenameResult::Unchanged;
+    return RewriteLabels(formula, maxLength, [&](int code) {
+        return code == codeA ? codeB : code == codeB ? codeA : code;
+    });
+}
+
+} // namespace kv
