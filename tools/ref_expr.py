@@ -242,7 +242,9 @@ def syntax(toks):
         elif t == CLOSE:
             ok = p in (NUM, CLOSE) and ends
         elif t == NUM:
-            ok = precedes(p) and ends
+            # The syntax rules would refuse a number right after a function, but
+            # "[SIN]30 gives sin 30 degrees" is stated as intended: it is taken.
+            ok = (precedes(p) or is_func(p)) and ends
         elif t in BINARY:
             ok = p in (NUM, CLOSE) and starts(n)
         elif is_func(t):

@@ -399,8 +399,8 @@ int16_t TExprEngine::InsertImplicitProducts() {
             accepted = MayStartOperand(n) && (tok::IsFunction(p) || MayPrecedeOperand(p));
         else if (t == tok::Close)
             accepted = IsOperandEnd(p) && EndsOperand(n);
-        else if (t == tok::Number)
-            accepted = MayPrecedeOperand(p) && EndsOperand(n);
+        else if (t == tok::Number) // a function may take a bare number: [SIN]30
+            accepted = (MayPrecedeOperand(p) || tok::IsFunction(p)) && EndsOperand(n);
         else if (IsBinaryOperator(t))
             accepted = IsOperandEnd(p) && MayStartOperand(n);
         else if (tok::IsFunction(t))
