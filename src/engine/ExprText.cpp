@@ -81,15 +81,14 @@ bool IsLetter(char c) {
     return c >= 'A' && c <= 'Z';
 }
 
-// The label code of text[from, to) read as the evaluator reads a label, or -1.
+// The code of one label written as the evaluator reads it, or -1.
 int CodeOfLabelText(std::string_view piece) {
     std::string text;
     for (char c : piece)
         text.push_back(Upper(c));
     InsertSubscriptMarks(text);
     int16_t codes[MaxLabelsPerRun];
-    int16_t last = ParseLabelToken(text, codes, MaxLabelsPerRun);
-    return last < 0 ? -1 : last;
+    return ParseLabelToken(text, codes, MaxLabelsPerRun) == 0 ? codes[0] : -1;
 }
 
 // Rewrites every label of the formula whose code `map` changes; the label runs are
