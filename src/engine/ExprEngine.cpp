@@ -109,6 +109,18 @@ locale_t CNumericLocale() {
     return c;
 }
 
+// The decimal text read as an extended real, correctly rounded. Whole numbers of up
+// to 19 digits are exact in the 64-bit mantissa and need no conversion routine.
+Real ReadDecimal(const char* digits, size_t n) {
+    if (n <= 19 && std::strchr(digits, '.') == nullptr) {
+        uint64_t v = 0;
+        for (size_t i = 0; i < n; ++i)
+            v = v * 10 + static_cast<uint64_t>(digits[i] - '0');
+        return static_cast<Real>(v);
+    }
+    return strtold_l(digits, nullptr, CNumericLocale());
+}
+
 bool IsFinite(const Real v[3]) {
     return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
 }
@@ -312,7 +324,7 @@ int16_t TExprEngine::ReplaceBracketKeywords() {
         std::string_view name(text + i + 1, static_cast<size_t>(close - (text + i + 1)));
         const TKeyword* found = nullptr;
         for (const TKeyword& k : KeywordTable)
-            if (name == k.name) found = &k;
+            if (!name.empty() && name[0] == k.name[0] && name == k.name) found = &k;
         if (!found) return exprerr::CannotUnderstand;
         text[to++] = static_cast<char>(found->code);
         i = static_cast<size_t>(close - text) + 1;
@@ -327,10 +339,13 @@ int16_t TExprEngine::Tokenize() {
     if (n == 0) return exprerr::Empty;
     // Room for an implicit product after every character.
     EnsureTokenRoom(2 * static_cast<size_t>(n));
+    // All-zero bytes are zero reals and no node.
+    std::memset(static_cast<void*>(tokens_.data()), 0, static_cast<size_t>(n) * sizeof(TExprToken));
     for (int i = 0; i < n; ++i) {
         unsigned char c = static_cast<unsigned char>(copy_[static_cast<size_t>(i)]);
         if (!allowed_[c]) return exprerr::CannotUnderstand;
-        tokens_[i] = TExprToken{{0, 0, 0}, static_cast<int16_t>(c), kind::Mixed, nullptr};
+        tokens_[i].code = static_cast<int16_t>(c);
+        tokens_[i].kind = kind::Mixed;
     }
     lastToken_ = n - 1;
     return 0;
@@ -377,8 +392,7 @@ int16_t TExprEngine::ReadNumbers() {
             digits[n++] = d;
         }
         digits[n] = '\0';
-        tokens_[i] = TExprToken{{strtold_l(digits, nullptr, CNumericLocale()), 0, 0}, tok::Number, kind::Number,
-                                nullptr};
+        tokens_[i] = TExprToken{{ReadDecimal(digits, n), 0, 0}, tok::Number, kind::Number, nullptr};
         DeleteTokens(i + 1, end - 1);
     }
     return 0;
@@ -479,8 +493,14 @@ int16_t TExprEngine::BuildTree() {
     if (next_.size() < room) next_.resize(room), prev_.resize(room);
     for (int i = 0; i < n; ++i) {
         TExprToken& t = tokens_[i];
-        nodes_[i] = TExprNode{{t.value[0], t.value[1], t.value[2]}, t.code, t.kind, 0, nullptr, nullptr};
-        t.node = &nodes_[i];
+        TExprNode& node = nodes_[i];
+        // Only number leaves carry a value; every other node computes its own.
+        if (t.code == tok::Number) std::copy(t.value, t.value + 3, node.value);
+        node.code = t.code;
+        node.kind = t.kind;
+        node.depth = 0;
+        node.left = node.right = nullptr;
+        t.node = &node;
         next_[i] = i + 1;
         prev_[i] = i - 1;
     }

@@ -25,7 +25,7 @@ void ReplaceKeyword(char* text, std::string_view keyword, int code) {
     if (keyword.size() < 2) return;
     char* to = text;
     for (const char* from = text; *from != '\0';) {
-        if (std::strncmp(from, keyword.data(), keyword.size()) == 0) {
+        if (*from == keyword[0] && std::strncmp(from, keyword.data(), keyword.size()) == 0) {
             *to++ = '(';
             *to++ = static_cast<char>(code);
             from += keyword.size();
@@ -38,35 +38,47 @@ void ReplaceKeyword(char* text, std::string_view keyword, int code) {
 
 namespace {
 
-// Replaces every two-character `pair` by one byte.
-void ReplacePair(char* text, const char* pair, int code) {
-    char* to = text;
-    for (const char* from = text; *from != '\0';) {
-        if (from[0] == pair[0] && from[1] == pair[1]) {
-            *to++ = static_cast<char>(code);
-            from += 2;
-        } else {
-            *to++ = *from++;
-        }
-    }
-    *to = '\0';
-}
+struct TPreToken {
+    const char* text;
+    size_t length;
+    int16_t code;
+    bool withParen; // written as "(" and the code byte
+};
+
+// The measurement functions in the order they are rewritten, then "<<" and "->". No
+// rewrite can make or break a match of another (every function starts at '[' and holds
+// no other '[', and the two pairs share no character with them or each other), so one
+// pass that tries them in this order at each position gives the same text as one pass
+// per entry.
+constexpr TPreToken PreTokens[] = {
+    {"[SVOL](", 7, tok::SVol, true},  {"[CVOL](", 7, tok::CVol, true},       {"[X](", 4, tok::CoordX, true},
+    {"[Y](", 4, tok::CoordY, true},   {"[Z](", 4, tok::CoordZ, true},        {"[ARC](", 6, tok::Arc, true},
+    {"[PER](", 6, tok::Per, true},    {"[PIE](", 6, tok::Pie, true},         {"[CIR](", 6, tok::Cir, true},
+    {"[VOL](", 6, tok::Vol, true},    {"[ANGP](", 7, tok::AngP, true},       {"[SECTOR](", 9, tok::Pie, true},
+    {"<<", 2, tok::DoubleLt, false},  {"->", 2, tok::Range, false},
+};
 
 } // namespace
 
 void PreTokenize(char* text) {
-    static constexpr struct {
-        const char* keyword;
-        int16_t code;
-    } functions[] = {
-        {"[SVOL](", tok::SVol}, {"[CVOL](", tok::CVol}, {"[X](", tok::CoordX},   {"[Y](", tok::CoordY},
-        {"[Z](", tok::CoordZ},  {"[ARC](", tok::Arc},   {"[PER](", tok::Per},    {"[PIE](", tok::Pie},
-        {"[CIR](", tok::Cir},   {"[VOL](", tok::Vol},   {"[ANGP](", tok::AngP}, {"[SECTOR](", tok::Pie},
-    };
-    for (const auto& f : functions)
-        ReplaceKeyword(text, f.keyword, f.code);
-    ReplacePair(text, "<<", tok::DoubleLt);
-    ReplacePair(text, "->", tok::Range);
+    char* to = text;
+    for (const char* from = text; *from != '\0';) {
+        const TPreToken* match = nullptr;
+        if (*from == '[' || *from == '<' || *from == '-')
+            for (const TPreToken& p : PreTokens)
+                if (*from == p.text[0] && std::strncmp(from, p.text, p.length) == 0) {
+                    match = &p;
+                    break;
+                }
+        if (!match) {
+            *to++ = *from++;
+            continue;
+        }
+        if (match->withParen) *to++ = '(';
+        *to++ = static_cast<char>(match->code);
+        from += match->length;
+    }
+    *to = '\0';
 }
 
 // --- renaming labels --------------------------------------------------------------
