@@ -68,6 +68,19 @@ bool HasOnlyFormulaBytes(const char* text) {
     return true;
 }
 
+// The code of a keyword of the table, or -1.
+int KeywordCode(std::string_view name) {
+    static const auto names = [] {
+        std::array<std::string_view, KeywordCount> n{};
+        for (int i = 0; i < KeywordCount; ++i)
+            n[static_cast<size_t>(i)] = KeywordTable[i].name;
+        return n;
+    }();
+    for (int i = 0; i < KeywordCount; ++i)
+        if (names[static_cast<size_t>(i)] == name) return KeywordTable[i].code;
+    return -1;
+}
+
 bool IsBinaryOperator(int c) {
     switch (c) {
     case tok::Times:
@@ -322,11 +335,9 @@ int16_t TExprEngine::ReplaceBracketKeywords() {
         const char* close = static_cast<const char*>(std::memchr(text + i + 1, ']', length - i - 1));
         if (!close) return exprerr::CannotUnderstand;
         std::string_view name(text + i + 1, static_cast<size_t>(close - (text + i + 1)));
-        const TKeyword* found = nullptr;
-        for (const TKeyword& k : KeywordTable)
-            if (!name.empty() && name[0] == k.name[0] && name == k.name) found = &k;
-        if (!found) return exprerr::CannotUnderstand;
-        text[to++] = static_cast<char>(found->code);
+        int code = KeywordCode(name);
+        if (code < 0) return exprerr::CannotUnderstand;
+        text[to++] = static_cast<char>(code);
         i = static_cast<size_t>(close - text) + 1;
     }
     text[to] = '\0';

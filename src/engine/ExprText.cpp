@@ -66,7 +66,7 @@ void PreTokenize(char* text) {
         const TPreToken* match = nullptr;
         if (*from == '[' || *from == '<' || *from == '-')
             for (const TPreToken& p : PreTokens)
-                if (*from == p.text[0] && std::strncmp(from, p.text, p.length) == 0) {
+                if (from[0] == p.text[0] && from[1] == p.text[1] && std::strncmp(from, p.text, p.length) == 0) {
                     match = &p;
                     break;
                 }
