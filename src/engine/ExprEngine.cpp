@@ -15,18 +15,15 @@
 namespace kv {
 
 const TKeyword KeywordTable[KeywordCount] = {
-    {"SIN", tok::Sin},         {"COS", tok::Cos},         {"TAN", tok::Tan},
-    {"LN", tok::Ln},           {"EXP", tok::Exp},         {"ARCSIN", tok::ArcSin},
-    {"ARCCOS", tok::ArcCos},   {"ARCTAN", tok::ArcTan},   {"ABS", tok::Abs},
-    {"SEC", tok::Sec},         {"CSC", tok::Csc},         {"COT", tok::Cot},
-    {"LOG", tok::Log},         {"PI", tok::Pi},           {"SQ", tok::Sq},
-    {"SQR", tok::Sqrt},        {"SQRT", tok::Sqrt},       {"INT", tok::Int},
-    {"FRAC", tok::Frac},       {"SGN", tok::Sgn},         {"SLOPE", tok::Slope},
-    {"EQN", tok::Eqn},         {"SLICE", tok::Slice},     {"PHI", tok::Phi},
-    {"TIME", tok::Time},       {"RAD", tok::Rad},         {"FCO", tok::CoordX},
-    {"SCO", tok::CoordY},      {"TCO", tok::CoordZ},      {"SINR", tok::SinR},
-    {"COSR", tok::CosR},       {"TANR", tok::TanR},       {"SECR", tok::SecR},
-    {"CSCR", tok::CscR},       {"COTR", tok::CotR},       {"ARCSINR", tok::ArcSinR},
+    {"SIN", tok::Sin},         {"COS", tok::Cos},         {"TAN", tok::Tan},       {"LN", tok::Ln},
+    {"EXP", tok::Exp},         {"ARCSIN", tok::ArcSin},   {"ARCCOS", tok::ArcCos}, {"ARCTAN", tok::ArcTan},
+    {"ABS", tok::Abs},         {"SEC", tok::Sec},         {"CSC", tok::Csc},       {"COT", tok::Cot},
+    {"LOG", tok::Log},         {"PI", tok::Pi},           {"SQ", tok::Sq},         {"SQR", tok::Sqrt},
+    {"SQRT", tok::Sqrt},       {"INT", tok::Int},         {"FRAC", tok::Frac},     {"SGN", tok::Sgn},
+    {"SLOPE", tok::Slope},     {"EQN", tok::Eqn},         {"SLICE", tok::Slice},   {"PHI", tok::Phi},
+    {"TIME", tok::Time},       {"RAD", tok::Rad},         {"FCO", tok::CoordX},    {"SCO", tok::CoordY},
+    {"TCO", tok::CoordZ},      {"SINR", tok::SinR},       {"COSR", tok::CosR},     {"TANR", tok::TanR},
+    {"SECR", tok::SecR},       {"CSCR", tok::CscR},       {"COTR", tok::CotR},     {"ARCSINR", tok::ArcSinR},
     {"ARCCOSR", tok::ArcCosR}, {"ARCTANR", tok::ArcTanR},
 };
 
@@ -79,6 +76,28 @@ int KeywordCode(std::string_view name) {
     for (int i = 0; i < KeywordCount; ++i)
         if (names[static_cast<size_t>(i)] == name) return KeywordTable[i].code;
     return -1;
+}
+
+// The animation variable a character names (TIME is 6), or -1.
+int AnimVarOfCode(int code) {
+    static constexpr int16_t codes[TExprEngine::AnimVarCount] = {
+        '#', tok::VarDollar, tok::VarAt, tok::VarAmpersand, tok::VarPercent, tok::VarQuestion, tok::Time};
+    for (int i = 0; i < TExprEngine::AnimVarCount; ++i)
+        if (codes[i] == code) return i;
+    return -1;
+}
+
+// Pi and pi/180 are the double values, as the program has always held them.
+bool ConstantOfCode(int code, Real& value) {
+    if (code == tok::Pi)
+        value = PiDouble;
+    else if (code == tok::Phi)
+        value = GoldenRatio;
+    else if (code == tok::Rad)
+        value = DegToRad;
+    else
+        return false;
+    return true;
 }
 
 bool IsBinaryOperator(int c) {
@@ -272,23 +291,9 @@ int16_t TExprEngine::RunPipeline(char* text, TVec3& value) {
     // Variables and constants become numbers.
     for (int i = 0; i <= lastToken_; ++i) {
         TExprToken& t = tokens_[i];
-        int var = -1;
+        int var = AnimVarOfCode(t.code);
         Real constant = 0;
-        bool isConstant = false;
-        switch (t.code) {
-        case tok::Time: var = TimeVar; break;
-        case tok::Number: var = 0; break;
-        case tok::VarDollar: var = 1; break;
-        case tok::VarAt: var = 2; break;
-        case tok::VarAmpersand: var = 3; break;
-        case tok::VarPercent: var = 4; break;
-        case tok::VarQuestion: var = 5; break;
-        case tok::Pi: isConstant = true, constant = PiDouble; break;
-        case tok::Phi: isConstant = true, constant = GoldenRatio; break;
-        case tok::Rad: isConstant = true, constant = DegToRad; break;
-        default: break;
-        }
-        if (var < 0 && !isConstant) continue;
+        if (var < 0 && !ConstantOfCode(t.code, constant)) continue;
         t.code = tok::Number;
         t.kind = kind::Number;
         t.value[0] = var >= 0 ? animVars_[static_cast<size_t>(var)].value : constant;
@@ -369,13 +374,14 @@ int16_t TExprEngine::SubstituteLabels() {
         if (!IsUpperLetter(tokens_[i].code)) continue;
         int end = i;
         size_t length = 0;
-        while (end <= lastToken_ && tokens_[end].code < 128 && IsLabelChar(static_cast<char>(tokens_[end].code)))
+        while (end <= lastToken_ && tokens_[end].code < 128 &&
+               IsLabelChar(static_cast<char>(tokens_[end].code)))
             run[length++] = static_cast<char>(tokens_[end++].code);
         int16_t last = ParseLabelToken(std::string_view(run, length), codes, MaxLabelsPerRun);
         int count = last < 0 ? 0 : last + 1; // a run that is no label list is dropped
         for (int k = 0; k < count; ++k)
-            tokens_[i + k] = TExprToken{{0, 0, 0}, static_cast<int16_t>(tok::LabelBase + codes[k]), kind::Mixed,
-                                        nullptr};
+            tokens_[i + k] =
+                TExprToken{{0, 0, 0}, static_cast<int16_t>(tok::LabelBase + codes[k]), kind::Mixed, nullptr};
         DeleteTokens(i + count, end - 1);
         i += count - 1;
     }
@@ -634,25 +640,55 @@ bool TExprEngine::EvalNode(TExprNode& node) {
             v[i] = -R[i];
         k = rk;
         break;
-    case tok::ArcTan: unary(atanl(R[0]) * RadToDeg, kind::Angle); break;
-    case tok::Tan: guarded(SafeTan, R[0] * DegToRad, 1, kind::Number); break;
-    case tok::Cos: unary(cosl(R[0] * DegToRad), kind::Number); break;
-    case tok::Exp: guarded(SafeExp, R[0], 1, kind::Number); break;
-    case tok::Sq: unary(R[0] * R[0], kind::Mixed); break;
-    case tok::Int: unary(floorl(R[0]), kind::Number); break;
-    case tok::ArcCos: guarded(SafeArcCos, R[0], RadToDeg, kind::Angle); break;
+    case tok::ArcTan:
+        unary(atanl(R[0]) * RadToDeg, kind::Angle);
+        break;
+    case tok::Tan:
+        guarded(SafeTan, R[0] * DegToRad, 1, kind::Number);
+        break;
+    case tok::Cos:
+        unary(cosl(R[0] * DegToRad), kind::Number);
+        break;
+    case tok::Exp:
+        guarded(SafeExp, R[0], 1, kind::Number);
+        break;
+    case tok::Sq:
+        unary(R[0] * R[0], kind::Mixed);
+        break;
+    case tok::Int:
+        unary(floorl(R[0]), kind::Number);
+        break;
+    case tok::ArcCos:
+        guarded(SafeArcCos, R[0], RadToDeg, kind::Angle);
+        break;
     case tok::Ln:
         ok = R[0] >= Eps;
         unary(ok ? logl(R[0]) : 0, kind::Number);
         break;
-    case tok::Abs: unary(fabsl(R[0]), kind::Number); break;
-    case tok::ArcSin: guarded(SafeArcSin, R[0], RadToDeg, kind::Angle); break;
-    case tok::Sin: unary(sinl(R[0] * DegToRad), kind::Number); break;
-    case tok::Sec: guarded(SafeSec, R[0] * DegToRad, 1, kind::Number); break;
-    case tok::Csc: guarded(SafeCsc, R[0] * DegToRad, 1, kind::Number); break;
-    case tok::Cot: guarded(SafeCot, R[0] * DegToRad, 1, kind::Number); break;
-    case tok::Sgn: unary(R[0] >= 0 ? 1 : -1, kind::Number); break;
-    case tok::Frac: unary(R[0] - floorl(R[0]), kind::Number); break;
+    case tok::Abs:
+        unary(fabsl(R[0]), kind::Number);
+        break;
+    case tok::ArcSin:
+        guarded(SafeArcSin, R[0], RadToDeg, kind::Angle);
+        break;
+    case tok::Sin:
+        unary(sinl(R[0] * DegToRad), kind::Number);
+        break;
+    case tok::Sec:
+        guarded(SafeSec, R[0] * DegToRad, 1, kind::Number);
+        break;
+    case tok::Csc:
+        guarded(SafeCsc, R[0] * DegToRad, 1, kind::Number);
+        break;
+    case tok::Cot:
+        guarded(SafeCot, R[0] * DegToRad, 1, kind::Number);
+        break;
+    case tok::Sgn:
+        unary(R[0] >= 0 ? 1 : -1, kind::Number);
+        break;
+    case tok::Frac:
+        unary(R[0] - floorl(R[0]), kind::Number);
+        break;
     case tok::Log:
         ok = R[0] >= Eps;
         unary(ok ? log10l(R[0]) : 0, kind::Number);
@@ -669,20 +705,39 @@ bool TExprEngine::EvalNode(TExprNode& node) {
             k = slanted ? kind::Line : kind::VerticalLine;
         break;
     }
-    case tok::SinR: unary(sinl(R[0]), kind::Number); break;
-    case tok::CosR: unary(cosl(R[0]), kind::Number); break;
-    case tok::TanR: guarded(SafeTan, R[0], 1, kind::Number); break;
-    case tok::SecR: guarded(SafeSec, R[0], 1, kind::Number); break;
-    case tok::CscR: guarded(SafeCsc, R[0], 1, kind::Number); break;
-    case tok::CotR: guarded(SafeCot, R[0], 1, kind::Number); break;
-    case tok::ArcSinR: guarded(SafeArcSin, R[0], 1, kind::Angle); break;
-    case tok::ArcCosR: guarded(SafeArcCos, R[0], 1, kind::Angle); break;
-    case tok::ArcTanR: unary(atanl(R[0]), kind::Angle); break;
+    case tok::SinR:
+        unary(sinl(R[0]), kind::Number);
+        break;
+    case tok::CosR:
+        unary(cosl(R[0]), kind::Number);
+        break;
+    case tok::TanR:
+        guarded(SafeTan, R[0], 1, kind::Number);
+        break;
+    case tok::SecR:
+        guarded(SafeSec, R[0], 1, kind::Number);
+        break;
+    case tok::CscR:
+        guarded(SafeCsc, R[0], 1, kind::Number);
+        break;
+    case tok::CotR:
+        guarded(SafeCot, R[0], 1, kind::Number);
+        break;
+    case tok::ArcSinR:
+        guarded(SafeArcSin, R[0], 1, kind::Angle);
+        break;
+    case tok::ArcCosR:
+        guarded(SafeArcCos, R[0], 1, kind::Angle);
+        break;
+    case tok::ArcTanR:
+        unary(atanl(R[0]), kind::Angle);
+        break;
     case tok::Sqrt:
         ok = R[0] >= 0;
         unary(ok ? sqrtl(R[0]) : 0, kind::Mixed);
         break;
-    default: break; // other codes give (0, 0, 0) and keep their kind
+    default:
+        break; // other codes give (0, 0, 0) and keep their kind
     }
     if (!ok) return false;
     // Unguarded steps (sums, squares, scaled points, lines) may still overflow: no

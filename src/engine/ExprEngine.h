@@ -119,8 +119,8 @@ private:
     std::vector<TExprToken> tokens_;
     int lastToken_ = -1;
     std::vector<TExprNode> nodes_;
-    std::vector<int> next_, prev_;     // linked list of live tokens while building
-    std::vector<TExprNode*> stack_;    // evaluation without recursion
+    std::vector<int> next_, prev_;  // linked list of live tokens while building
+    std::vector<TExprNode*> stack_; // evaluation without recursion
     TExprNode* root_ = nullptr;
 };
 

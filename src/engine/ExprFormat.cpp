@@ -45,7 +45,9 @@ int16_t TExprEngine::FormatMeasurement(std::string_view formula, std::string& ou
         out += s;
         unit(StrArea);
         break;
-    case kind::Angle: out += s + degree; break;
+    case kind::Angle:
+        out += s + degree;
+        break;
     case kind::Point:
         out += "(" + s + "," + hooks_->FormatNumber(v.y);
         if (dimension_ == 3) out += "," + hooks_->FormatNumber(v.z);
@@ -63,12 +65,16 @@ int16_t TExprEngine::FormatMeasurement(std::string_view formula, std::string& ou
             if (fabsl(v.y) > Eps) out += (v.y > 0 ? "+ " : "- ") + hooks_->FormatNumber(fabsl(v.y));
         }
         break;
-    case kind::VerticalLine: out += "x = " + s; break;
+    case kind::VerticalLine:
+        out += "x = " + s;
+        break;
     case kind::SolidAngle:
         out += s;
         if (showUnits_) out += " sr";
         break;
-    default: out += s; break;
+    default:
+        out += s;
+        break;
     }
     return r;
 }

@@ -51,11 +51,11 @@ struct TPreToken {
 // pass that tries them in this order at each position gives the same text as one pass
 // per entry.
 constexpr TPreToken PreTokens[] = {
-    {"[SVOL](", 7, tok::SVol, true},  {"[CVOL](", 7, tok::CVol, true},       {"[X](", 4, tok::CoordX, true},
-    {"[Y](", 4, tok::CoordY, true},   {"[Z](", 4, tok::CoordZ, true},        {"[ARC](", 6, tok::Arc, true},
-    {"[PER](", 6, tok::Per, true},    {"[PIE](", 6, tok::Pie, true},         {"[CIR](", 6, tok::Cir, true},
-    {"[VOL](", 6, tok::Vol, true},    {"[ANGP](", 7, tok::AngP, true},       {"[SECTOR](", 9, tok::Pie, true},
-    {"<<", 2, tok::DoubleLt, false},  {"->", 2, tok::Range, false},
+    {"[SVOL](", 7, tok::SVol, true}, {"[CVOL](", 7, tok::CVol, true}, {"[X](", 4, tok::CoordX, true},
+    {"[Y](", 4, tok::CoordY, true},  {"[Z](", 4, tok::CoordZ, true},  {"[ARC](", 6, tok::Arc, true},
+    {"[PER](", 6, tok::Per, true},   {"[PIE](", 6, tok::Pie, true},   {"[CIR](", 6, tok::Cir, true},
+    {"[VOL](", 6, tok::Vol, true},   {"[ANGP](", 7, tok::AngP, true}, {"[SECTOR](", 9, tok::Pie, true},
+    {"<<", 2, tok::DoubleLt, false}, {"->", 2, tok::Range, false},
 };
 
 } // namespace
@@ -66,7 +66,8 @@ void PreTokenize(char* text) {
         const TPreToken* match = nullptr;
         if (*from == '[' || *from == '<' || *from == '-')
             for (const TPreToken& p : PreTokens)
-                if (from[0] == p.text[0] && from[1] == p.text[1] && std::strncmp(from, p.text, p.length) == 0) {
+                if (from[0] == p.text[0] && from[1] == p.text[1] &&
+                    std::strncmp(from, p.text, p.length) == 0) {
                     match = &p;
                     break;
                 }
@@ -106,8 +107,7 @@ int CodeOfLabelText(std::string_view piece) {
 // Rewrites every label of the formula whose code `map` changes; the label runs are
 // found as the evaluator finds them: a run of label characters from a letter on,
 // outside square brackets, and a run that is no label list stays as it is.
-template <typename Map>
-TRenameResult RewriteLabels(std::string& formula, size_t maxLength, Map map) {
+template <typename Map> TRenameResult RewriteLabels(std::string& formula, size_t maxLength, Map map) {
     std::string out;
     bool changed = false;
     bool inBrackets = false;

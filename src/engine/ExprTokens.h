@@ -79,15 +79,19 @@ inline constexpr int16_t Pi = 227;
 inline constexpr int16_t Per = 228;
 inline constexpr int16_t Phi = 232;
 inline constexpr int16_t Arc = 234;
-inline constexpr int16_t Range = 249;   // "->"
+inline constexpr int16_t Range = 249;    // "->"
 inline constexpr int16_t DoubleLt = 250; // "<<"
 inline constexpr int16_t Sqrt = 251;
 inline constexpr int16_t Square = 253; // rewritten as "^2"
 inline constexpr int16_t Rad = 255;
 inline constexpr int16_t LabelBase = 1000; // 1000 + label code
 
-inline constexpr bool IsFunction(int code) { return code >= 128 && code <= 251; }
-inline constexpr bool IsLabel(int code) { return code >= LabelBase; }
+inline constexpr bool IsFunction(int code) {
+    return code >= 128 && code <= 251;
+}
+inline constexpr bool IsLabel(int code) {
+    return code >= LabelBase;
+}
 } // namespace tok
 
 // --- value kinds ------------------------------------------------------------------

@@ -190,35 +190,37 @@ TEST_F(ExprEvaluate, NumberRunsLongerThan49CharactersAreRefused) {
 }
 
 TEST_F(ExprEvaluate, OnlyTheStoredSymbolsAreTakenAbove127) {
-    Check({
-        {"\x8e"
-         "30",
-         exprerr::CannotUnderstand}, // 142 is SIN's code: not a function when typed
-        {"\x80"
-         "1",
-         exprerr::CannotUnderstand},
-        {"\xe1", exprerr::CannotUnderstand}, // an accented letter
-        {"\xf8", exprerr::CannotUnderstand}, // the degree character
-        {"\xff", exprerr::CannotUnderstand}, // 255 is RAD's code
-        {"\xb4", exprerr::CannotUnderstand}, // 180, the SLOPE operator
-        {"\xfb"
-         "4",
-         -kind::Mixed, 2},
-        {"\xe8", 0, GoldenRatio},
-        {"3\xfd", 0, 9},
-    }, 1e-18L);
+    Check(
+        {
+            {"\x8e"
+             "30",
+             exprerr::CannotUnderstand}, // 142 is SIN's code: not a function when typed
+            {"\x80"
+             "1",
+             exprerr::CannotUnderstand},
+            {"\xe1", exprerr::CannotUnderstand}, // an accented letter
+            {"\xf8", exprerr::CannotUnderstand}, // the degree character
+            {"\xff", exprerr::CannotUnderstand}, // 255 is RAD's code
+            {"\xb4", exprerr::CannotUnderstand}, // 180, the SLOPE operator
+            {"\xfb"
+             "4",
+             -kind::Mixed, 2},
+            {"\xe8", 0, GoldenRatio},
+            {"3\xfd", 0, 9},
+        },
+        1e-18L);
 }
 
 TEST_F(ExprEvaluate, NonFiniteResultsFail) {
-    hook.points[5] = {100, 1e4930L};  // F
-    hook.points[6] = {101, -1e4930L}; // G
-    hook.points[7] = {0, 1e4932L};    // H
+    hook.points[5] = {100, 1e4930L};                 // F
+    hook.points[6] = {101, -1e4930L};                // G
+    hook.points[7] = {0, 1e4932L};                   // H
     const std::string huge = "([SQ]([SQ](2^4000)))"; // 2^16000, still finite
     Check({
-        {"[SQ]([SQ](2^5000))", exprerr::Impossible},       // squares unguarded
-        {"(" + huge + "A)*" + huge, exprerr::Impossible},  // scaled points
-        {"H+H", exprerr::Impossible},                      // sums
-        {"[EQN](F,G)", exprerr::Impossible},               // intercept of the line
+        {"[SQ]([SQ](2^5000))", exprerr::Impossible},      // squares unguarded
+        {"(" + huge + "A)*" + huge, exprerr::Impossible}, // scaled points
+        {"H+H", exprerr::Impossible},                     // sums
+        {"[EQN](F,G)", exprerr::Impossible},              // intercept of the line
         {"[SLOPE](F,G)", exprerr::Impossible},
     });
     Check({{huge + "A", -kind::Point, ldexpl(1, 16000), ldexpl(1, 16001)}}, 1e-12L);
@@ -290,7 +292,7 @@ TEST(ExprTokens, HooksSeeCodesAfterTheNumberStage) {
         {"2*-3", {35, 42, 146, 35}},
         {"(-1)--1", {40, 146, 35, 41, 45, 146, 35}},
         {"2,-1", {35, 44, 45, 35}},
-        {"[X](A1)", {195, 1052}},         // outer parentheses stripped; A1 is A_1
+        {"[X](A1)", {195, 1052}}, // outer parentheses stripped; A1 is A_1
         {"[SECTOR](ABC)", {40, 190, 1000, 1001, 1002, 41, 43, 35}},
         {"A''<<B'", {1000 + 5252, 250, 1001 + 2626}},
         {"[SVOL](A)", {188, 1000}},

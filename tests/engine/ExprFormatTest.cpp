@@ -64,27 +64,23 @@ TEST(ExprFormat, EveryKindWithAndWithoutUnits) {
 
 TEST(ExprFormat, LinesAndSlopes) {
     test::TStubMeasureHook hook;
-    hook.points[5] = {1, 2};   // F
-    hook.points[6] = {1, 5};   // G: vertical through x = 1
-    hook.points[7] = {0, -3};  // H
-    hook.points[8] = {4, -3};  // I: horizontal at -3
-    hook.points[9] = {1, -1};  // J: H J is y = 2x - 3
-    hook.points[10] = {1, 3};  // K: K with L is y = 2x + 1
-    hook.points[11] = {2, 5};  // L
+    hook.points[5] = {1, 2};    // F
+    hook.points[6] = {1, 5};    // G: vertical through x = 1
+    hook.points[7] = {0, -3};   // H
+    hook.points[8] = {4, -3};   // I: horizontal at -3
+    hook.points[9] = {1, -1};   // J: H J is y = 2x - 3
+    hook.points[10] = {1, 3};   // K: K with L is y = 2x + 1
+    hook.points[11] = {2, 5};   // L
     hook.points[12] = {-1, -2}; // M: M with N is y = 2x
-    hook.points[13] = {1, 2};  // N
+    hook.points[13] = {1, 2};   // N
     struct {
         const char* formula;
         const char* text;
     } cases[] = {
-        {"[SLOPE](F,G)", " = indefinido"},
-        {"[EQN](F,G)", " : x = 1.00000"},
-        {"[EQN](H,I)", " : y = -3.00000"},
-        {"[SLOPE](H,I)", " = 0.00000"},
-        {"[EQN](H,J)", " : y = 2.00000x- 3.00000"},
-        {"[EQN](K,L)", " : y = 2.00000x+ 1.00000"},
-        {"[EQN](M,N)", " : y = 2.00000x"},
-        {"[SLOPE](H,J)", " = 2.00000"},
+        {"[SLOPE](F,G)", " = indefinido"},          {"[EQN](F,G)", " : x = 1.00000"},
+        {"[EQN](H,I)", " : y = -3.00000"},          {"[SLOPE](H,I)", " = 0.00000"},
+        {"[EQN](H,J)", " : y = 2.00000x- 3.00000"}, {"[EQN](K,L)", " : y = 2.00000x+ 1.00000"},
+        {"[EQN](M,N)", " : y = 2.00000x"},          {"[SLOPE](H,J)", " = 2.00000"},
     };
     for (bool units : {false, true}) {
         TExprEngine engine(2, &hook);
@@ -100,7 +96,9 @@ TEST(ExprFormat, LinesAndSlopes) {
 TEST(ExprFormat, TheWindowsNumberFormatAndDegreeCharacter) {
     class TShortNumbers : public TKindHook {
     public:
-        std::string FormatNumber(Real value) const override { return std::to_string(static_cast<int>(value)); }
+        std::string FormatNumber(Real value) const override {
+            return std::to_string(static_cast<int>(value));
+        }
     } hook;
     TExprEngine engine(2, &hook);
     engine.SetDisplayCharCode(TExprEngine::DegreeChar, 176);

@@ -15,9 +15,8 @@ TEST(ExprText, StripOuterParens) {
         bool stripped;
         const char* after;
     } cases[] = {
-        {"(1)", true, "1"},      {"((2))", true, "(2)"}, {"(1)+(2)", false, "(1)+(2)"},
-        {"()", true, ""},        {"(", false, "("},      {"(1))", false, "(1))"},
-        {"1+(2)", false, "1+(2)"}, {"((1)", false, "((1)"},
+        {"(1)", true, "1"}, {"((2))", true, "(2)"},  {"(1)+(2)", false, "(1)+(2)"}, {"()", true, ""},
+        {"(", false, "("},  {"(1))", false, "(1))"}, {"1+(2)", false, "1+(2)"},     {"((1)", false, "((1)"},
     };
     for (const auto& c : cases) {
         char buffer[32];
