@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "ExprStubHook.h"
@@ -306,6 +307,67 @@ TEST(ExprTokens, HooksSeeCodesAfterTheNumberStage) {
         engine.Evaluate(c.formula, v);
         EXPECT_EQ(probe.seen, c.codes) << c.formula;
     }
+}
+
+} // namespace
+} // namespace kv
+
+namespace kv {
+namespace {
+
+// A window's hooks: user functions expand before anything is read, the section hook
+// runs before the measurement hook, and the first code that is not 0 ends the evaluation.
+class TRecordingHooks : public TExprHooks {
+public:
+    std::string order, expanded;
+    int16_t sectionResult = 0;
+    int16_t EvalSectionTokens(TExprEngine&) override {
+        order += "S";
+        return sectionResult;
+    }
+    int16_t EvalMeasureTokens(TExprEngine& engine) override {
+        order += "M";
+        return TExprHooks::EvalMeasureTokens(engine);
+    }
+    int16_t ExpandUserFunctions(char* text, int limit) override {
+        order += "E";
+        expanded = text;
+        std::string s = text;
+        // [DOUBLE](x) stands for 2*(x), [BAD](x) for a body holding a stray byte
+        for (auto [name, body] : {std::pair<std::string, std::string>{"[DOUBLE](", "2*"},
+                                  std::pair<std::string, std::string>{"[BAD](", "\x8e"}}) {
+            size_t at = s.find(name);
+            if (at == std::string::npos) continue;
+            s.replace(at, name.size(), body + "(");
+        }
+        if (static_cast<int>(s.size()) > limit) return 17;
+        std::strcpy(text, s.c_str());
+        return 0;
+    }
+};
+
+TEST(ExprHooks, OrderAndResultsOfTheWindowsHooks) {
+    TRecordingHooks hooks;
+    TExprEngine engine(2, &hooks);
+    TVec3 v;
+    std::string text = "[double](a1)+1";
+    EXPECT_EQ(engine.Evaluate(text, v), exprerr::Syntax); // labels are for the window
+    EXPECT_EQ(hooks.expanded, "[DOUBLE](A_1)+1");         // upper case, subscript marks
+    EXPECT_EQ(hooks.order, "ESM");
+
+    hooks.order.clear();
+    text = "[DOUBLE](3)+1";
+    EXPECT_EQ(engine.Evaluate(text, v), 0);
+    EXPECT_EQ(v.x, 7);
+
+    text = "[BAD](30)"; // what a body brings in is held to the same bytes
+    EXPECT_EQ(engine.Evaluate(text, v), exprerr::CannotUnderstand);
+
+    hooks.order.clear();
+    hooks.sectionResult = 17;
+    text = "1";
+    EXPECT_EQ(engine.Evaluate(text, v), 17);
+    EXPECT_EQ(hooks.order, "ES");
 }
 
 } // namespace
