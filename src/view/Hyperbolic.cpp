@@ -409,10 +409,6 @@ int16_t HypCommonTangents(THypModel model, TVec2 C1, TVec2 Q1, TVec2 C2, TVec2 Q
     // at h + r1 from the centre; it touches circle 2 from outside (outer
     // tangents) or holds it inside (inner tangents).
     Real h = (1 / r1 - r1) * 0.5L;
-    // An inner tangent separates the circles, so circle 2 lies inside the
-    // tangent's circle; a circle 2 at least as large only meets the tangent's
-    // circle from within when the two circles overlap, and then there is none.
-    if (inner && h <= rho2) return HypCodeNotFound;
     TVec2 Z[2];
     TVec2 through2(M2.x + (inner ? h - rho2 : h + rho2), M2.y);
     if (Vec2IntersectCircles(Origin, TVec2(h + r1, 0), M2, through2, Z) == CirclesNone)
