@@ -44,14 +44,6 @@ int16_t OrthogonalToUnitCircle(TVec2 P, TVec2 Q, TGeodesic& g) {
     return Vec2OrthogonalCircle(Origin, One, P, Q, g);
 }
 
-// The model figure of a circle given in the disk (the constructions below work
-// there whatever the window's model).
-TVec2 DiskCircleCentre(TVec2 c, TVec2 q, int& ok) {
-    TVec2 M;
-    ok = HypCircleToModel(THypModel::Disk, c, q, M);
-    return M;
-}
-
 } // namespace
 
 const Real HypBoundaryDistance = std::log((2 - EpsFine) / EpsFine);
@@ -368,9 +360,8 @@ int16_t HypTangentsFromPoint(THypModel model, TVec2 C, TVec2 Q, TVec2 P, TVec2 o
     // With P at the centre the tangents are diameters: Euclidean tangents.
     MoveToOrigin(model, P, C);
     MoveToOrigin(model, P, Q);
-    int ok;
-    TVec2 M = DiskCircleCentre(C, Q, ok);
-    if (!ok) return HypCodeCoincident;
+    TVec2 M; // the constructions work in the disk whatever the window's model
+    if (!HypCircleToModel(THypModel::Disk, C, Q, M)) return HypCodeCoincident;
     Real rho = Length(M - Q), m = Length(M);
     if (m < rho + EpsFine) return HypCodeInconsistent;
     Real alpha = std::acos(rho / m);
@@ -397,8 +388,8 @@ int16_t HypCommonTangents(THypModel model, TVec2 C1, TVec2 Q1, TVec2 C2, TVec2 Q
     TVec2 c2 = C2, q2 = Q2;
     MoveToOrigin(model, C1, c2);
     MoveToOrigin(model, C1, q2);
-    int ok;
-    TVec2 M2 = DiskCircleCentre(c2, q2, ok);
+    TVec2 M2;
+    HypCircleToModel(THypModel::Disk, c2, q2, M2);
     Real rho2 = Length(M2 - q2);
     if (rho2 < EpsFine) {
         out2[0] = out2[1] = C2;
@@ -428,8 +419,8 @@ int16_t HypIntersectLineCircle(THypModel model, TVec2 A, TVec2 B, TVec2 C, TVec2
     MoveToOrigin(model, A, b);
     MoveToOrigin(model, A, C);
     MoveToOrigin(model, A, Q);
-    int ok;
-    TVec2 M = DiskCircleCentre(C, Q, ok);
+    TVec2 M;
+    HypCircleToModel(THypModel::Disk, C, Q, M);
     int16_t code = Vec2IntersectLineCircle(Origin, b, M, Length(M - Q), out);
     if (code == PosNone) return code;
     // Mixes the moved b with the unmoved A; stored figures pick the meeting
