@@ -17,7 +17,7 @@ Sections ending in "_h" repeat a disk section with every point carried to the
 half-plane. Usage: python3 tools/ref_hyperbolic.py [output-file]
 """
 
-from mpmath import (acos, acosh, atan, cos, cosh, cot, degrees, e, exp, fabs, log, matrix, mp, mpc, mpf, pi, sin,
+from mpmath import (acos, acosh, atan, cos, cosh, cot, degrees, e, exp, log, matrix, mp, mpc, mpf, pi, sin,
                     sinh, sqrt, tanh)
 
 from refcommon import P, add, dot, mul, norm, row, sub, write_rows

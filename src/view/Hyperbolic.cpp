@@ -52,6 +52,7 @@ Real HypRadiusToDistance(Real r) {
     // The cap keeps a boundary point at a finite distance; taken as the closed
     // form, since 1 - EpsFine rounded to 64 bits would move it in the 7th digit.
     if (r + EpsFine > 1) return HypBoundaryDistance;
+    // ln((1 + r) / (1 - r)), without losing the digits of a short distance.
     return 2 * std::atanh(r);
 }
 

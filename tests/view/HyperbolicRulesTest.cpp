@@ -233,3 +233,10 @@ TEST(HyperbolicRules, OrthogonalCircleOfAnyReferenceCircle) {
     TGeodesic g;
     EXPECT_EQ(Vec2OrthogonalCircle(o, r, TVec2(2.5L, 3.5L), TVec2(2.5L, 3.5L), g), HypCodeCoincident);
 }
+
+TEST(HyperbolicRules, WindowDistanceFollowsTheGeometry) {
+    const TVec2 p(0, 1), q(0, std::exp(1.0L));
+    EXPECT_TRUE(Near(PlaneDistance(false, THypModel::HalfPlane, p, q), std::exp(1.0L) - 1, 1e-18L));
+    EXPECT_TRUE(Near(PlaneDistance(true, THypModel::HalfPlane, p, q), 1, 1e-18L));
+    EXPECT_TRUE(Near(PlaneDistance(true, THypModel::Disk, TVec2(), TVec2(0.5L, 0)), std::log(3.0L), 1e-18L));
+}
