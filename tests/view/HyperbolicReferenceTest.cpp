@@ -64,22 +64,17 @@ TEST(HyperbolicReference, SignedAngles) {
 }
 
 TEST(HyperbolicReference, Geodesics) {
-    for (const auto& r : HypRows("geodesic_disk")) {
-        TGeodesic g;
-        ASSERT_EQ(HypGeodesic(THypModel::Disk, r.In(0), r.In(2), g), 0);
-        EXPECT_TRUE(Near(g.end[0], r.Out(0))) << r.name;
-        EXPECT_TRUE(Near(g.end[1], r.Out(2))) << r.name;
-        EXPECT_TRUE(Near(g.centre, r.Out(4))) << r.name;
-        EXPECT_EQ(g.straight, r.out[6] != 0) << r.name;
-    }
-    for (const auto& r : HypRows("geodesic_halfplane")) {
-        TGeodesic g;
-        ASSERT_EQ(HypGeodesic(THypModel::HalfPlane, r.In(0), r.In(2), g), 0);
-        EXPECT_TRUE(Near(g.end[0], r.Out(0))) << r.name;
-        EXPECT_TRUE(Near(g.end[1], r.Out(2))) << r.name;
-        EXPECT_TRUE(Near(g.centre, r.Out(4))) << r.name;
-        EXPECT_EQ(g.straight, r.out[6] != 0) << r.name;
-    }
+    const std::pair<THypModel, const char*> sections[] = {{THypModel::Disk, "geodesic_disk"},
+                                                          {THypModel::HalfPlane, "geodesic_halfplane"}};
+    for (auto [model, section] : sections)
+        for (const auto& r : HypRows(section)) {
+            TGeodesic g;
+            ASSERT_EQ(HypGeodesic(model, r.In(0), r.In(2), g), 0);
+            EXPECT_TRUE(Near(g.end[0], r.Out(0))) << r.name << " " << section;
+            EXPECT_TRUE(Near(g.end[1], r.Out(2))) << r.name << " " << section;
+            EXPECT_TRUE(Near(g.centre, r.Out(4))) << r.name << " " << section;
+            EXPECT_EQ(g.straight, r.out[6] != 0) << r.name << " " << section;
+        }
 }
 
 TEST(HyperbolicReference, CircleFigures) {
