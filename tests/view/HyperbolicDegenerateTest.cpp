@@ -234,6 +234,13 @@ const TCase Cases[] = {
          o.Add(c);
          return code;
      }},
+    {"circle about a boundary point through itself", 1,
+     [](THypModel m, TOutputs& o) {
+         TVec2 c;
+         int code = HypCircleToModel(m, Boundary(), Boundary(), c);
+         o.Add(c);
+         return code;
+     }},
     {"circle of no size", 0,
      [](THypModel m, TOutputs& o) {
          TVec2 c;
