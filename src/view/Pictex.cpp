@@ -17,7 +17,8 @@ constexpr Real ShadeTolerance = 1e-13L;
 constexpr Real ShadeMinStep = 0.0001L;
 
 // Darkness rank of the palette colours 2 to 24, by (colour - 2) mod 23.
-constexpr int ShadeRank[23] = {5, 1, 7, 8, 14, 17, 11, 9, 19, 4, 6, 18, 3, 11, 12, 22, 2, 13, 15, 20, 21, 23, 16};
+constexpr int ShadeRank[23] = {5, 1,  7,  8,  14, 17, 11, 9,  19, 4,  6, 18,
+                               3, 11, 12, 22, 2,  13, 15, 20, 21, 23, 16};
 
 std::string ShadeNumber(Real v) {
     return FormatReal(v, 8, 6);
@@ -35,7 +36,8 @@ Real PictexShadeSpan(int colour) {
     return 1.96L - 0.04L * rank;
 }
 
-TPictexWriter::TPictexWriter(const TWorldView& view, TFormat format) : view_(view), format_(std::move(format)) {}
+TPictexWriter::TPictexWriter(const TWorldView& view, TFormat format)
+    : view_(view), format_(std::move(format)) {}
 
 std::string TPictexWriter::TakeText() {
     std::string text;
@@ -233,11 +235,20 @@ void TPictexWriter::LineStyle(int style, bool forceSolid) {
     const char* word = "setsolid";
     if (!forceSolid) {
         switch (style) {
-        case 1: word = "setdots<2pt>"; break;
-        case 2: word = "setdashes"; break;
-        case 3: word = "setdashpattern<10pt,2pt,3pt,2pt>"; break;
-        case 4: word = "setdashpattern<10pt,2pt,3pt,2pt,3pt,2pt>"; break;
-        default: break;
+        case 1:
+            word = "setdots<2pt>";
+            break;
+        case 2:
+            word = "setdashes";
+            break;
+        case 3:
+            word = "setdashpattern<10pt,2pt,3pt,2pt>";
+            break;
+        case 4:
+            word = "setdashpattern<10pt,2pt,3pt,2pt,3pt,2pt>";
+            break;
+        default:
+            break;
         }
     }
     Line(word);
@@ -340,8 +351,8 @@ bool TPictexWriter::Shade(const TVec2* points, int n, bool vertical, int colour)
             jumped = true;
         }
         if (jumped) {
-            ylow = li < lowerSteps ? lower(li).y : lower(lowerSteps).y;
-            yhigh = ui < upperSteps ? upper(ui).y : upper(upperSteps).y;
+            ylow = li < lowerSteps ? yOn(lower(li), lower(li + 1), x) : lower(lowerSteps).y;
+            yhigh = ui < upperSteps ? yOn(upper(ui), upper(ui + 1), x) : upper(upperSteps).y;
             if (ylow > yhigh) return false;
             out += " /";
             out += CrLf;
