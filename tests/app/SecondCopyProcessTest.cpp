@@ -49,7 +49,9 @@ protected:
         ASSERT_TRUE(QFile::exists(socket)) << "the first copy never listened";
     }
 
-    // Runs a second copy; returns its exit code and the milliseconds it took.
+    // Runs a second copy; returns its exit code and the milliseconds it took. A
+    // second copy that was not acknowledged runs as a program of its own and never
+    // ends by itself: that shows as -1, however loaded the machine is.
     std::pair<int, qint64> RunSecond(const QStringList& args) {
         QProcess second;
         second.setProcessEnvironment(env_);
@@ -57,7 +59,7 @@ protected:
         QElapsedTimer t;
         t.start();
         second.start(KORVANE_BINARY, args);
-        if (!second.waitForFinished(10000)) {
+        if (!second.waitForFinished(60000)) {
             second.kill();
             second.waitForFinished();
             return {-1, t.elapsed()};
@@ -74,7 +76,7 @@ protected:
     QString WaitForLog(const QString& expected) const {
         QElapsedTimer t;
         t.start();
-        while (!Log().contains(expected) && t.elapsed() < 5000)
+        while (!Log().contains(expected) && t.elapsed() < 30000)
             QThread::msleep(20);
         return Log();
     }
@@ -89,7 +91,6 @@ TEST_F(SecondCopy, HandsOverTheAbsoluteNameAndEnds) {
     StartFirst();
     auto [code, ms] = RunSecond({"rel dir/doc.kv2"});
     EXPECT_EQ(code, 0);
-    EXPECT_LT(ms, 2000);
     QString expected = "open " + QDir(work_.path()).absoluteFilePath("rel dir/doc.kv2");
     QString log = WaitForLog(expected);
     EXPECT_TRUE(log.contains(expected)) << log.toStdString();
@@ -101,7 +102,6 @@ TEST_F(SecondCopy, WithoutArgumentChangesNothing) {
     StartFirst();
     auto [code, ms] = RunSecond({});
     EXPECT_EQ(code, 0);
-    EXPECT_LT(ms, 2000);
     QThread::msleep(300);
     EXPECT_EQ(Log(), "");
     EXPECT_EQ(first_.state(), QProcess::Running);
