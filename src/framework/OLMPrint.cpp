@@ -127,6 +127,7 @@ void TOLMWin::CmSimultaneousPrint() {
     if (!fileData_ || !QuerySave()) return;
     std::string answer = "2";
     TInpDlg ask(this, LoadString(CaptionString), LoadString(CountString), &answer, CountBufferSize);
+    ask.AddNumberField(211, TNumberKind::Integer);
     if (ask.Execute() != IdOk) return;
     int32_t n = ParseInt32(answer);
     if (n <= 0 || n > MaxSimultaneousDocuments) {

@@ -57,10 +57,15 @@ void TPrnSpecsDlg::SetupWindow() {
     }
     SetItemText(PrnLeftEditId, Centimetres(l.left));
     SetItemText(PrnTopEditId, Centimetres(l.top));
+    if (variant_ >= 1) AddNumberField(PrnWidthEditId, TNumberKind::Real);
+    if (variant_ == 2) AddNumberField(PrnScaleEditId, TNumberKind::Real);
+    AddNumberField(PrnLeftEditId, TNumberKind::Real);
+    AddNumberField(PrnTopEditId, TNumberKind::Real);
     TDlg::SetupWindow();
 }
 
 bool TPrnSpecsDlg::CanClose() {
+    if (!NumberFieldsValid()) return false;
     auto inches = [this](int id) { return ParseReal(GetItemText(id)) * InchesPerCm; };
     TPrintLayout l = *layout_;
     bool signsOk = true; // a typed width or scale below zero would read as the unused one

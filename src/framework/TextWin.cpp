@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "kernel/Codepage.h"
 #include "platform/DcTypes.h"
 #include "platform/DeviceContext.h"
 #include "platform/FileIO.h"
@@ -16,6 +17,33 @@ namespace {
 constexpr Real MinMargin = 0.25L;
 constexpr int PrintTitleMax = 31;
 
+constexpr int LostCharactersString = 1901;
+
+// Length of the longest prefix that is valid UTF-8 when only an incomplete last
+// sequence is wrong; npos when the bytes are not UTF-8.
+size_t Utf8Prefix(std::string_view b) {
+    size_t i = 0;
+    while (i < b.size()) {
+        const auto c = static_cast<unsigned char>(b[i]);
+        size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        if (n == 0 || (n == 2 && c < 0xC2) || (c > 0xF4)) return std::string_view::npos;
+        if (i + n > b.size()) {
+            // Cut off at the end: fine when what there is of it fits.
+            for (size_t k = i + 1; k < b.size(); ++k)
+                if ((static_cast<unsigned char>(b[k]) & 0xC0) != 0x80) return std::string_view::npos;
+            return i;
+        }
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(b[i + k]) & 0xC0) != 0x80) return std::string_view::npos;
+        const auto c1 = static_cast<unsigned char>(b[i + 1 < b.size() ? i + 1 : i]);
+        if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 >= 0xA0) || (c == 0xF0 && c1 < 0x90) ||
+            (c == 0xF4 && c1 >= 0x90))
+            return std::string_view::npos; // overlong forms and surrogates
+        i += n;
+    }
+    return i;
+}
+
 std::string CutText(std::string_view text) {
     text = text.substr(0, std::min(text.find('\0'), text.size()));
     if (text.size() > static_cast<size_t>(TextLimit)) text = text.substr(0, TextLimit);
@@ -23,9 +51,25 @@ std::string CutText(std::string_view text) {
 }
 } // namespace
 
+std::string DecodeTextFile(std::string_view bytes, int* lost) {
+    if (lost) *lost = 0;
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+    const size_t valid = ascii ? std::string_view::npos : Utf8Prefix(bytes);
+    if (valid == std::string_view::npos) return std::string(bytes);
+    std::string_view utf8 = bytes.substr(0, valid);
+    // Two replacement bytes tell the characters without a Windows-1252 byte apart.
+    std::string text = Utf8ToCp1252(utf8, '?');
+    if (lost) {
+        std::string other = Utf8ToCp1252(utf8, '*');
+        for (size_t i = 0; i < text.size() && i < other.size(); ++i)
+            *lost += text[i] != other[i];
+    }
+    return text;
+}
+
 TTextWin::TTextWin(TWindow* owner, std::string title, std::string fileName, std::string_view text,
                    int fontSlot)
-    : TFontWin(owner, title), titleText_(std::move(title)),
+    : TFontWin(owner, title), titleText_(std::move(title)), initialFileName_(fileName),
       control_(new TTextEditControl(this, TextControlId)),
       fontSlot_(std::clamp(fontSlot, 0, FontSlotCount - 1)), buffer_(CutText(text)) {
     int32_t rHeight = Random31(); // drawn first
@@ -112,6 +156,16 @@ void TTextWin::ShowText() {
     searchFromHere_ = true;
 }
 
+void TTextWin::ShowUnnamedText(std::string_view text) {
+    SetFileName(initialFileName_);
+    SetDocumentName({});
+    named_ = false;
+    SetModified(false);
+    SetBuffer(text);
+    ShowText();
+    SetCaption(titleText_);
+}
+
 void TTextWin::ApplyFont() {
     // The editor takes the new font in place, so the text, its modified mark
     // and the caret stay as the user left them.
@@ -143,9 +197,13 @@ bool TTextWin::Find(std::string_view text) {
 // --- the document ------------------------------------------------------------------------------
 
 int TTextWin::ReadBody() {
-    std::optional<std::vector<uint8_t>> bytes = ReadFilePrefix(FileName(), TextLimit);
+    // A UTF-8 character takes up to four bytes.
+    std::optional<std::vector<uint8_t>> bytes = ReadFilePrefix(FileName(), 4 * TextLimit);
     if (!bytes) return CodeCannotOpenFile;
-    SetBuffer(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    std::string_view raw(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    raw = raw.substr(0, std::min(raw.find('\0'), raw.size())); // our own files end with a zero byte
+    std::string text = DecodeTextFile(raw, &charsLostOnRead_);
+    SetBuffer(text);
     return 0;
 }
 
@@ -162,6 +220,11 @@ int TTextWin::ReadDocument() {
 bool TTextWin::WriteBody() {
     // Save reports a failure once; the old file stays as it was.
     if (!OpenFileForWrite(FileName())) return false;
+    // What cannot be written as Windows-1252 is said once, not changed in silence.
+    if (charsLostOnRead_ > 0 || control_->CharactersWithoutCp1252() > 0) {
+        MessageBox(this, LoadString(LostCharactersString), LoadString(2));
+        charsLostOnRead_ = 0;
+    }
     CopyControlToBuffer();
     OutFile()->Bytes(buffer_.data(), buffer_.size());
     OutFile()->U8(0);
@@ -286,6 +349,7 @@ void TTextWin::CmTextFont() {
 void TTextWin::CmMinusSign() {
     std::string answer = "150";
     TInpDlg dialog(this, LoadString(3), LoadString(4), &answer, 10);
+    dialog.AddNumberField(211, TNumberKind::Integer);
     if (dialog.Execute() != IdOk) return;
     int32_t code = ParseInt32(answer);
     if (code < 2 || code >= 256) {

@@ -490,6 +490,7 @@ bool TDialog::IsItemVisible(int id) const {
 }
 
 void TDialog::SetFocusItem(int id) {
+    focusId_ = id;
     if (TControl* c = Find(id); c && c->widget) c->widget->setFocus();
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <climits>
 #include <deque>
 
@@ -312,13 +314,17 @@ TEST(PromptInt, Table) {
         int32_t value;
     } cases[] = {
         {"60", 1, 50, 17, 60},
-        {"  7x", 1, 50, 0, 7},
+        // Text that is no number keeps the dialog open (message 401); the
+        // script then cancels it, and the value stays.
+        {"  7x", 1, 50, 12, 33},
+        {" 7 ", 1, 50, 0, 7},
         {nullptr, 1, 50, 12, 33},
         {"9999999999", 1, 50, 17, INT32_MAX},
         {"9999999999", 0, INT32_MAX, 0, INT32_MAX},
         {"-9999999999", INT32_MIN, 0, 0, INT32_MIN},
-        {"abc", 1, 50, 17, 0},
-        {"abc", 0, 50, 0, 0},
+        {"abc", 1, 50, 12, 33},
+        {"abc", 0, 50, 12, 33},
+        {"3,5", 0, 50, 12, 33},
         {"50", 1, 50, 0, 50},
         {"0", 1, 50, 17, 0},
         {"-3", -5, 5, 0, -3},
@@ -333,6 +339,55 @@ TEST(PromptInt, Table) {
         EXPECT_EQ(code, c.code) << (c.typed ? c.typed : "cancel");
         EXPECT_EQ(value, c.value) << (c.typed ? c.typed : "cancel");
     }
+}
+
+TEST(NumberFields, WholeTextMustBeANumber) {
+    const struct {
+        const char* text;
+        std::optional<Real> real;
+        std::optional<int32_t> integer;
+    } cases[] = {
+        {"3.5", 3.5L, std::nullopt},
+        {" 2 ", 2.0L, 2},
+        {"-1e2", -100.0L, std::nullopt},
+        {"+.5", 0.5L, std::nullopt},
+        {"7.", 7.0L, std::nullopt},
+        {"-12", -12.0L, -12},
+        {"99999999999", 99999999999.0L, INT32_MAX},
+        {"3,5", std::nullopt, std::nullopt},
+        {"3.5cm", std::nullopt, std::nullopt},
+        {"12abc", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt},
+        {" ", std::nullopt, std::nullopt},
+        {".", std::nullopt, std::nullopt},
+        {"-", std::nullopt, std::nullopt},
+        {"1e", std::nullopt, std::nullopt},
+        {"1 2", std::nullopt, std::nullopt},
+        {"inf", std::nullopt, std::nullopt},
+        {"nan", std::nullopt, std::nullopt},
+        {"0x10", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ParseRealField(c.text), c.real);
+        EXPECT_EQ(ParseIntegerField(c.text), c.integer);
+    }
+}
+
+TEST(PromptInt, TextThatIsNoNumberIsRefusedInTheDialog) {
+    int32_t value = 4;
+    Script().AnswerDialog("ONEINPUT").Type(211, "3,5").Press(IdOk).Type(211, "35").Press(IdOk);
+    EXPECT_EQ(PromptInt(nullptr, "n", "n", 0, 100, value), 0);
+    EXPECT_EQ(value, 35);
+    const TInteractionRecord* dialog = nullptr;
+    int refusals = 0;
+    for (const TInteractionRecord& r : Script().Records()) {
+        if (r.kind == TInteractionRecord::Kind::Dialog) dialog = &r;
+        refusals += r.kind == TInteractionRecord::Kind::MessageBox && r.text == "não posso entender";
+    }
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->refusedCloses, 1);
+    EXPECT_EQ(refusals, 1);
 }
 
 TEST(PromptInt, StartsFromTheValue) {

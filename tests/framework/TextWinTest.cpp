@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -144,6 +145,62 @@ TEST(TextWin, OpensAWindows1252TextWithAccentsAndStopsAt64000) {
 
     TTextWin initial(nullptr, "texto", "", big, 0);
     EXPECT_EQ(initial.Buffer().size(), 64000u);
+}
+
+TEST(TextWin, TextFilesInUtf8OrWindows1252) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string text; // Windows-1252
+        int lost;
+    } cases[] = {
+        {"utf-8 accents", "a\xc3\xa7\xc3\xa3o", "a\xe7\xe3o", 0},
+        {"windows-1252 accents", "a\xe7\xe3o", "a\xe7\xe3o", 0},
+        {"plain ascii", "abc\r\n", "abc\r\n", 0},
+        {"utf-8 euro sign", "\xe2\x82\xac 5", "\x80 5", 0},
+        {"utf-8 without a windows-1252 byte", "x \xe2\x89\xa0 y \xf0\x9f\x98\x80", "x ? y ?", 2},
+        {"utf-8 cut inside a character", "\xc3\xa7\xc3", "\xe7", 0},
+        {"broken utf-8", "\xc3\x28", "\xc3\x28", 0},
+        {"overlong form", "\xc0\xaf", "\xc0\xaf", 0},
+        {"encoded surrogate", "\xed\xa0\x80", "\xed\xa0\x80", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int lost = -1;
+        EXPECT_EQ(DecodeTextFile(c.bytes, &lost), c.text);
+        EXPECT_EQ(lost, c.lost);
+    }
+}
+
+// A UTF-8 file opens with its accents; what Windows-1252 lacks is said once on
+// saving (the file keeps its Windows-1252 form with one zero byte).
+TEST(TextWin, Utf8FileOpensAndLostCharactersAreToldOnSaving) {
+    QTemporaryDir dir;
+    const std::string path = (dir.path() + "/utf8.txt").toStdString();
+    WriteBytes(path, "a\xc3\xa7\xc3\xa3o \xe2\x89\xa0 b");
+    TTextWin win(nullptr, "texto", "", "", 0);
+    win.Create();
+    Script().AnswerFile(path);
+    win.Command(CmOpenId);
+    EXPECT_EQ(Cp1252ToUtf8(win.Buffer()), "ação ? b");
+    EXPECT_EQ(MessageCount(), 0);
+
+    win.Control().ReplaceSelection("!");
+    win.Command(CmSaveId);
+    EXPECT_EQ(MessageCount(), 1);
+    EXPECT_EQ(LastMessage(), LoadString(1901));
+    EXPECT_EQ(ReadBytes(path), std::string("!a\xe7\xe3o ? b\0", 10));
+
+    win.Control().ReplaceSelection("!");
+    win.Command(CmSaveId); // told already
+    EXPECT_EQ(MessageCount(), 1);
+
+    // A character typed into the editor that Windows-1252 lacks.
+    auto* editor = qobject_cast<QPlainTextEdit*>(win.Control().Widget());
+    ASSERT_NE(editor, nullptr);
+    editor->insertPlainText(QString::fromUtf8("\xe2\x88\x9a"));
+    win.Command(CmSaveId);
+    EXPECT_EQ(MessageCount(), 2);
 }
 
 TEST(TextWin, MissingFileIsCode11AndKeepsTheText) {
