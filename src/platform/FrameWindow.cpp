@@ -200,14 +200,39 @@ void ApplyEnabler(TCommandTarget& target, TMenuItem& item) {
 }
 } // namespace
 
+namespace {
+// Runs the enablers of a popup's commands and of its submenus' commands; a
+// submenu none of whose commands is enabled is greyed, so that it does not open
+// onto greyed items only. True when some command is enabled.
+bool PreparePopupItems(TCommandTarget& target, TMenuItem& popup) {
+    bool any = false;
+    for (TMenuItem& item : popup.items) {
+        if (item.kind == TMenuItem::Kind::Command) {
+            ApplyEnabler(target, item);
+        } else if (item.kind == TMenuItem::Kind::Popup) {
+            item.enabled = PreparePopupItems(target, item);
+        } else {
+            continue;
+        }
+        any = any || item.enabled;
+    }
+    return any;
+}
+} // namespace
+
 void TFrameWindow::PreparePopup(TMenuItem& popup) {
-    for (TMenuItem& item : popup.items)
-        if (item.kind == TMenuItem::Kind::Command) ApplyEnabler(*this, item);
+    PreparePopupItems(*this, popup);
     SyncNativeMenu();
 }
 
 void TFrameWindow::UpdateMenuEnables() {
-    ForEachCommand(menu_, [&](TMenuItem& item) { ApplyEnabler(*this, item); });
+    // The bar's own popups stay enabled: only submenus follow their items.
+    for (TMenuItem& item : menu_) {
+        if (item.kind == TMenuItem::Kind::Command)
+            ApplyEnabler(*this, item);
+        else if (item.kind == TMenuItem::Kind::Popup)
+            PreparePopupItems(*this, item);
+    }
     SyncNativeMenu();
 }
 
