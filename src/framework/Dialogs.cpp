@@ -26,27 +26,18 @@ std::array<int, 2> AutoDialogPosition(const TDlgPlacementInput& in, const std::f
         x = (sw - w) / 2;
         y = (sh - h) / 2;
     } else {
+        // Right beside the parent, level with its client area, where there is
+        // room; otherwise over the parent, under its menu bar. A dialog centred in
+        // the free part of the screen would land far from the window that asked.
         const int pl = in.parent.x, pt = in.parent.y;
-        const int pr = in.parent.x + in.parent.width, pb = in.parent.y + in.parent.height;
-        bool beside = true;
-        if (w + pr < sw) {
-            x = pr + (sw - pr - w) / 2; // centred in the room right of the parent
-        } else if (w < pl) {
-            x = (pl - w) / 2; // centred in the room left of it
-        } else {
-            x = pl + 10;
-            beside = false;
-        }
-        if (beside) {
-            int m = std::abs(sh - h - 80);
-            y = m == 0 ? 40 : 40 + random() % m;
-        } else if (h + pb < sh) {
-            y = pb + (sh - pb - h) / 2; // below the parent
-        } else if (h < pt) {
-            y = (pt - h) / 2; // above it
-        } else {
-            y = pt + in.captionMenuHeight; // over it, below its menu bar
-        }
+        const int pr = in.parent.x + in.parent.width;
+        if (pr + DialogGap + w <= sw)
+            x = pr + DialogGap;
+        else if (w + DialogGap <= pl)
+            x = pl - DialogGap - w;
+        else
+            x = pl + (in.parent.width - w) / 2;
+        y = pt + in.captionMenuHeight;
     }
     x = x - random() % 20 + 10;
     y = y - random() % 20 + 10;

@@ -39,8 +39,13 @@ struct TDlgPlacementInput {
     int captionMenuHeight = 0; // a caption plus a menu bar
 };
 
-// The top-left corner beside (or below, or over) the parent, jittered by up to
-// 10 pixels each way, then kept on the screen. `random` gives 31-bit integers.
+// Pixels between a dialog and the window beside which it stands.
+inline constexpr int DialogGap = 8;
+
+// The top-left corner right or left beside the parent, level with its client
+// area, or over the parent when neither side has room; centred on the screen
+// without a parent. Jittered by up to 10 pixels each way, then kept on the
+// screen. `random` gives 31-bit integers.
 std::array<int, 2> AutoDialogPosition(const TDlgPlacementInput& in, const std::function<int32_t()>& random);
 // The corner moved as little as needed for a w x h window to lie on the screen
 // (at the top-left corner when it is larger than the screen).

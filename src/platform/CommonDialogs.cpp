@@ -20,6 +20,7 @@
 #include "platform/FileIO.h"
 #include "platform/FontQt.h"
 #include "platform/Interaction.h"
+#include "platform/QtBridge.h"
 #include "platform/Window.h"
 
 namespace kv {
@@ -250,6 +251,7 @@ QColor QtColor(TColorRef c) {
 
 TFontColorDialog::TFontColorDialog(const TFontChoice& initial, QWidget* parent)
     : QDialog(parent), initial_(initial) {
+    setWindowFlags(DialogWindowFlags());
     setWindowTitle(QString::fromStdString(initial.title.empty() ? std::string("Fonte") : initial.title));
     auto* layout = new QVBoxLayout(this);
     fonts_ = new QFontDialog(this);

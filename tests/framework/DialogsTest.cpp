@@ -75,18 +75,19 @@ TEST(DialogPlacement, AutomaticPositionTable) {
         std::deque<int32_t> random;
         int x, y;
     } cases[] = {
-        // Room right of the parent: centred there; y = 40 + r mod (768 - 100 - 80).
-        {"right of the parent", {0, 0, 400, 300}, {1000, 25, 3}, 612 - 5 + 10, 40 + 1000 % 588 - 3 + 10},
-        // No room right, room left: centred in the room left of the parent.
-        {"left of the parent", {500, 100, 524, 400}, {7, 0, 0}, 150 + 10, 40 + 7 + 10},
-        // At the right edge with no room left: 10 pixels right of its left edge, below it.
-        {"below the parent", {150, 100, 874, 400}, {0, 19}, 160 + 10, 500 + (768 - 500 - 100) / 2 - 19 + 10},
-        // ... above it when there is no room below.
-        {"above the parent", {150, 400, 874, 368}, {10, 10}, 160, (400 - 100) / 2},
-        // ... under its menu bar when there is room neither below nor above.
-        {"over the parent", {0, 0, 1024, 768}, {5, 15}, 10 - 5 + 10, 50 - 15 + 10},
+        // Room right of the parent: 8 pixels right of it, level with its client area.
+        {"right of the parent", {0, 0, 400, 300}, {5, 3}, 408 - 5 + 10, 50 - 3 + 10},
+        // A parent in the middle: still right beside it, not centred in the free room.
+        {"beside a middle parent", {300, 200, 300, 200}, {10, 10}, 608, 250},
+        // No room right, room left: 8 pixels left of it.
+        {"left of the parent", {500, 100, 524, 400}, {7, 0}, 292 - 7 + 10, 150 + 10},
+        // Room on neither side: over the parent, centred, under its menu bar.
+        {"over the parent", {150, 100, 874, 400}, {0, 19}, 487 + 10, 150 - 19 + 10},
+        {"over a maximised parent", {0, 0, 1024, 768}, {5, 15}, 412 - 5 + 10, 50 - 15 + 10},
+        // A parent at the bottom: the dialog beside it is kept on the screen.
+        {"clamped bottom", {900, 700, 400, 300}, {10, 10}, 692, 668},
         // A parent partly off the screen: the dialog still lands on it.
-        {"clamped left", {-60, 0, 1084, 768}, {19, 0}, 0, 60},
+        {"clamped left", {-60, 0, 1084, 768}, {19, 0}, 373, 60},
     };
     for (const Case& c : cases) {
         TDlgPlacementInput in{200, 100, c.parent, true, 1024, 768, 50};
@@ -98,12 +99,16 @@ TEST(DialogPlacement, AutomaticPositionTable) {
     }
 }
 
-TEST(DialogPlacement, BesideTheParentWithNoVerticalRoomUsesForty) {
-    // sh - h - 80 == 0: y = 40 without a modulus of zero.
+TEST(DialogPlacement, TallDialogBesideTheParentStaysOnTheScreen) {
+    // Level with the parent's client area as far as the screen allows.
     TDlgPlacementInput in{200, 688, {0, 0, 300, 300}, true, 1024, 768, 50};
-    TRandomSequence random{{123456, 10, 10}};
+    TRandomSequence random{{10, 10}};
     auto pos = AutoDialogPosition(in, std::ref(random));
-    EXPECT_EQ(pos[1], 40);
+    EXPECT_EQ(pos[0], 308);
+    EXPECT_EQ(pos[1], 50);
+    in.parent = {0, 200, 300, 300};
+    TRandomSequence lower{{10, 10}};
+    EXPECT_EQ(AutoDialogPosition(in, std::ref(lower))[1], 768 - 688);
 }
 
 TEST(DialogPlacement, NeverOffTheScreen) {
@@ -144,10 +149,8 @@ TEST(TDlg, HalfRememberedPositionIsIgnored) {
         dlg.SetRememberedPos(&pos);
         Script().AnswerDialog("OKMBOX").Press(IdOk);
         dlg.Execute();
-        // The automatic placement: right of the owner, jittered by at most 10 pixels.
-        TWindowRect r = dlg.WindowRect();
-        int expectedX = 200 + (ScreenWidth() - 200 - r.width) / 2;
-        EXPECT_NEAR(pos.x, expectedX, 10);
+        // The automatic placement: right beside the owner, jittered by at most 10 pixels.
+        EXPECT_NEAR(pos.x, 200 + DialogGap, 10);
         EXPECT_GE(pos.y, 0);
     }
 }
