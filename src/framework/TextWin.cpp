@@ -9,6 +9,7 @@
 #include "platform/FileIO.h"
 #include "platform/MessageBox.h"
 #include "platform/Printer.h"
+#include "framework/PrnSpecsDlg.h"
 #include "platform/Resources.h"
 
 namespace kv {
@@ -270,6 +271,42 @@ TTextout::TTextout(std::string title, std::string_view text, const TLogFont& fon
     : title_(std::move(title)), text_(text.substr(0, std::min(text.find('\0'), text.size()))), font_(font),
       pointSize_(pointSize), left_(std::max(leftMargin, MinMargin)), top_(std::max(topMargin, MinMargin)) {}
 
+namespace {
+// How many characters of the line fit in `width` pixels: the whole line, or up
+// to the last blank after which it still fits, or (a single word too wide) as
+// many characters as fit, at least one.
+size_t FittingPrefix(const TDeviceContext& dc, std::string_view line, int width) {
+    auto fits = [&](size_t n) {
+        std::string_view piece = line.substr(0, n);
+        while (!piece.empty() && (piece.back() == ' ' || piece.back() == '\t'))
+            piece.remove_suffix(1);
+        return dc.GetTextExtent(piece).cx <= width;
+    };
+    if (fits(line.size())) return line.size();
+    size_t best = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const bool blank = line[i] == ' ' || line[i] == '\t';
+        const bool wordEnds = !blank && (i + 1 == line.size() || line[i + 1] == ' ' || line[i + 1] == '\t');
+        if (!wordEnds) continue;
+        size_t next = i + 1; // the blanks after the word go with it
+        while (next < line.size() && (line[next] == ' ' || line[next] == '\t'))
+            ++next;
+        if (!fits(i + 1)) break;
+        best = next;
+    }
+    if (best > 0) return best;
+    size_t low = 1, high = line.size(); // the first word alone is too wide: cut it
+    while (low < high) {
+        size_t mid = (low + high + 1) / 2;
+        if (fits(mid))
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return low;
+}
+} // namespace
+
 int TTextout::Layout(TDeviceContext& dc) {
     int px = dc.GetDeviceCaps(TDeviceCap::LogPixelsX);
     int py = dc.GetDeviceCaps(TDeviceCap::LogPixelsY);
@@ -287,7 +324,12 @@ int TTextout::Layout(TDeviceContext& dc) {
     Real height = (pageInches > 9 ? 7.5L : 10.0L) - top_;
     if (py > 0) height = std::min(height, Real(oy + dc.GetDeviceCaps(TDeviceCap::VertRes)) / py - top_);
     linesPerPage_ = 0;
-    if (py <= 0 || height <= 0 || x_ >= dc.GetDeviceCaps(TDeviceCap::HorzRes)) return CodeNoRoomOnPage;
+    const int horzRes = dc.GetDeviceCaps(TDeviceCap::HorzRes);
+    int right = horzRes;
+    if (int sheet = dc.GetDeviceCaps(TDeviceCap::PhysicalWidth); sheet > 0)
+        right = std::min(right, sheet - RoundToInt(px * left_) - ox); // the left margin again on the right
+    lineWidth_ = std::max(1, right - x_);
+    if (py <= 0 || height <= 0 || x_ >= horzRes) return CodeNoRoomOnPage;
     linesPerPage_ = RoundToInt(py * height) / lineHeight_;
     return linesPerPage_ >= 1 ? 0 : CodeNoRoomOnPage;
 }
@@ -302,7 +344,22 @@ bool TTextout::PrintPage(TDeviceContext& dc) {
         size_t end = position_;
         while (end < text_.size() && text_[end] != '\r' && text_[end] != '\n' && text_[end] != '\f')
             ++end;
-        dc.TextOut(x_, y, text_.substr(position_, end - position_));
+        const std::string_view line = text_.substr(position_, end - position_);
+        const size_t fits = FittingPrefix(dc, line, lineWidth_);
+        if (fits < line.size()) {
+            // The rest of the line goes on the next printed line, without its leading blanks.
+            std::string_view piece = line.substr(0, fits);
+            while (!piece.empty() && (piece.back() == ' ' || piece.back() == '\t'))
+                piece.remove_suffix(1);
+            dc.TextOut(x_, y, piece);
+            y += lineHeight_;
+            ++lines;
+            position_ += fits;
+            while (position_ < end && (text_[position_] == ' ' || text_[position_] == '\t'))
+                ++position_;
+            continue;
+        }
+        dc.TextOut(x_, y, line);
         y += lineHeight_;
         ++lines;
         position_ = end;
@@ -365,7 +422,7 @@ void TTextWin::CmMinusSign() {
 }
 
 void TTextWin::CmPrinterSetup() {
-    RunPrinterSetupDialog(this);
+    RunPrinterSetupDialog(this, PdfNameFor(FileName()));
 }
 
 void TTextWin::CmCopy() {
@@ -383,7 +440,16 @@ void TTextWin::CmPaste() {
 }
 
 void TTextWin::CmPrint() {
-    if (int code = PrintText()) ShowError(code);
+    if (!CanPrintSomewhere()) {
+        // Without a printer the text goes into a PDF file that the user names.
+        ShowNoPrinterMessage(this);
+        if (!RunPrinterSetupDialog(this, PdfNameFor(FileName()))) return;
+    }
+    int code = PrintText();
+    if (code == CodeNoPrinter)
+        ShowNoPrinterMessage(this); // not a file that could not be opened
+    else if (code != 0)
+        ShowError(code);
 }
 
 void TTextWin::CmSelectAll() {

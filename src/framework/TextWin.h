@@ -129,7 +129,9 @@ protected:
 };
 
 // The printout of a text: lines end at CR LF, a lone CR or LF, or a form feed
-// (which also ends the page); the text ends at its end or at a zero byte.
+// (which also ends the page); the text ends at its end or at a zero byte. A line
+// wider than the page wraps after a blank (inside a word only when the word
+// alone is too wide); each piece takes one printed line.
 class TTextout {
 public:
     // Margins in inches, at least 0.25 each.
@@ -139,6 +141,9 @@ public:
     // Measures the page on the device: 0, or 17 when not one line fits.
     int Layout(TDeviceContext& dc);
     int LinesPerPage() const { return linesPerPage_; }
+    // Device pixels a printed line may take: from the left margin to as far
+    // from the sheet's right edge; longer lines wrap as the window shows them.
+    int LineWidth() const { return lineWidth_; }
     // Draws the next page (after Layout succeeded); true while another page follows.
     bool PrintPage(TDeviceContext& dc);
     bool HasMorePages() const { return position_ < text_.size(); }
@@ -156,6 +161,7 @@ private:
     size_t position_ = 0;
     int linesPerPage_ = 0;
     int lineHeight_ = 1;
+    int lineWidth_ = 1;
     int x_ = 0, y_ = 0;
     int pages_ = 0;
 };
