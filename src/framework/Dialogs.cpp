@@ -108,7 +108,8 @@ void TDlg::SetupWindow() {
         TDlgPlacementInput in;
         in.width = r.width;
         in.height = r.height;
-        in.hasParent = Parent() != nullptr;
+        // A hidden parent has no place on the screen to stand beside.
+        in.hasParent = Parent() != nullptr && Parent()->IsVisible();
         if (in.hasParent) in.parent = ScreenRectOf(*Parent());
         in.screenWidth = sw;
         in.screenHeight = sh;

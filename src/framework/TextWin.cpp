@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "framework/PrnSpecsDlg.h"
 #include "kernel/Codepage.h"
 #include "platform/DcTypes.h"
 #include "platform/DeviceContext.h"
 #include "platform/FileIO.h"
 #include "platform/MessageBox.h"
 #include "platform/Printer.h"
-#include "framework/PrnSpecsDlg.h"
 #include "platform/Resources.h"
 
 namespace kv {
@@ -26,7 +26,11 @@ size_t Utf8Prefix(std::string_view b) {
     size_t i = 0;
     while (i < b.size()) {
         const auto c = static_cast<unsigned char>(b[i]);
-        size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        size_t n = c < 0x80             ? 1
+                   : (c & 0xE0) == 0xC0 ? 2
+                   : (c & 0xF0) == 0xE0 ? 3
+                   : (c & 0xF8) == 0xF0 ? 4
+                                        : 0;
         if (n == 0 || (n == 2 && c < 0xC2) || (c > 0xF4)) return std::string_view::npos;
         if (i + n > b.size()) {
             // Cut off at the end: fine when what there is of it fits.
@@ -440,9 +444,10 @@ void TTextWin::CmPaste() {
 }
 
 void TTextWin::CmPrint() {
-    if (!CanPrintSomewhere()) {
-        // Without a printer the text goes into a PDF file that the user names.
-        ShowNoPrinterMessage(this);
+    // Printing into a PDF file (the only way without a printer) names the file
+    // for each text, so that one text's PDF is not overwritten by the next.
+    if (PrintToPdf().empty() && (!ChosenPdfFile().empty() || !HasSystemPrinter())) {
+        if (ChosenPdfFile().empty()) ShowNoPrinterMessage(this);
         if (!RunPrinterSetupDialog(this, PdfNameFor(FileName()))) return;
     }
     int code = PrintText();

@@ -67,12 +67,12 @@ bool TInteraction::PrinterSetupDialog(TWindow*, TPrinterChoice&) {
 
 bool TQtInteraction::PrinterSetupDialog(TWindow* parent, TPrinterChoice& choice) {
     QPrinter printer;
-    if (!choice.pdfFile.empty()) {
-        printer.setOutputFileName(QString::fromStdString(choice.pdfFile)); // selects the PDF output
+    const bool toPdf = !choice.pdfFile.empty() || (choice.printerName.empty() && !HasSystemPrinter());
+    if (toPdf) {
+        const std::string& file = choice.suggestedPdf.empty() ? choice.pdfFile : choice.suggestedPdf;
+        printer.setOutputFileName(QString::fromStdString(file)); // a name selects the PDF output
     } else if (!choice.printerName.empty()) {
         printer.setPrinterName(QString::fromStdString(choice.printerName));
-    } else if (!HasSystemPrinter() && !choice.suggestedPdf.empty()) {
-        printer.setOutputFileName(QString::fromStdString(choice.suggestedPdf));
     }
     QWidget* parentWidget = parent && parent->Widget() ? parent->Widget()->window() : nullptr;
     QPrintDialog dialog(&printer, parentWidget);

@@ -25,7 +25,8 @@ const std::string& PrintToPdf();
 struct TPrinterChoice {
     std::string printerName; // "" the system's default printer
     std::string pdfFile;     // not "": print into this PDF file instead
-    // Offered as the PDF file when no printer exists and none was chosen yet.
+    // Offered as the PDF file (in place of the last one) when the output is a PDF
+    // file, or no printer exists.
     std::string suggestedPdf;
 };
 

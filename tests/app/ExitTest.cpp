@@ -82,7 +82,7 @@ TEST(Exit, AsksEveryWindowHoldingUnsavedWork) {
         ASSERT_NE(Script().Last(), nullptr);
         EXPECT_EQ(Script().Last()->name, "YNCMBOX");
         EXPECT_EQ(Script().Last()->caption, LoadString(2)); // "cuidado!"
-        EXPECT_TRUE(frame->IsCreated()); // cancelled: the program goes on
+        EXPECT_TRUE(frame->IsCreated());                    // cancelled: the program goes on
 
         Script().AnswerDialog("YNCMBOX").Press(89); // "não": the work is given up
         EXPECT_TRUE(frame->ChooseMenuItem(IdExit));

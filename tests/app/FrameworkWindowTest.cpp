@@ -33,7 +33,8 @@ TEST(FrameworkWindow, AboutAndHelpWorkOnceTheFrameIsSetUp) {
     EXPECT_EQ(script.Last()->caption, LoadString(298));
     // One sentence naming the program and its version, not broken across lines.
     const std::string about = script.Last()->text;
-    EXPECT_TRUE(QRegularExpression("^Korvane \\d+\\.\\d+[^\n]*\\.$").match(QString::fromStdString(about)).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression("^Korvane \\d+\\.\\d+[^\n]*\\.$").match(QString::fromStdString(about)).hasMatch())
         << about;
 
     EXPECT_TRUE(frame.ChooseMenuItem(CmIdHelp));
@@ -47,7 +48,7 @@ TEST(FrameworkWindow, AboutAndHelpWorkOnceTheFrameIsSetUp) {
     ASSERT_NE(raw.find("???"), std::string::npos);
     std::erase(text, '\r');
     EXPECT_EQ(text, raw.substr(0, raw.find("???")));
-    EXPECT_FALSE(fw->IsVisible()); // the framework window itself stays hidden
+    EXPECT_FALSE(fw->IsVisible());                  // the framework window itself stays hidden
     EXPECT_EQ(help->Caption(), "ajuda do Korvane"); // the program's name with its capital
     frame.Destroy();
     EXPECT_FALSE(help->IsCreated());

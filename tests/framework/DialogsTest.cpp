@@ -143,6 +143,7 @@ TEST(TDlg, RememberedPositionIsUsedAndStoredBack) {
 TEST(TDlg, HalfRememberedPositionIsIgnored) {
     TFrameWindow owner(nullptr, "dono");
     owner.MoveWindow({0, 0, 200, 150});
+    owner.Show();
     for (int attempt = 0; attempt < 5; ++attempt) {
         TDlgPos pos{-1, 5};
         TMsgDlg dlg(&owner, "OKMBOX", "título", "texto");

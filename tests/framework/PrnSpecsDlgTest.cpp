@@ -276,7 +276,12 @@ TEST(PrnSpecsDlg, FieldThatIsNoNumberIsRefusedAndKeepsTheFocus) {
         EXPECT_EQ(layout.width, before.width);
     }
     TPrintLayout layout;
-    Script().AnswerDialog("PRNSPX0").Type(PrnLeftEditId, "3,5").Press(IdOk).Type(PrnLeftEditId, "3.5").Press(IdOk);
+    Script()
+        .AnswerDialog("PRNSPX0")
+        .Type(PrnLeftEditId, "3,5")
+        .Press(IdOk)
+        .Type(PrnLeftEditId, "3.5")
+        .Press(IdOk);
     TPrnSpecsDlg dialog(nullptr, 0, &layout, Letter);
     EXPECT_EQ(dialog.Execute(), IdOk);
     EXPECT_NEAR(static_cast<double>(layout.left), 3.5 / 2.54, 1e-9);

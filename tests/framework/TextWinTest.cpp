@@ -533,12 +533,16 @@ TEST(TextWin, PrintingWithoutAPrinterGoesToAPdfFile) {
                     .match(QString::fromStdString(RunTool("pdfinfo", pdf)))
                     .hasMatch());
 
-    // The chosen file is where the following jobs go, without asking again.
-    QFile::remove(QString::fromStdString(pdf));
+    // Once a PDF file is the output, each print names its file (offering the
+    // document's) without the message again.
+    const std::string second = (dir.path() + "/segunda.pdf").toStdString();
+    script->answerPdf = second;
     win.Command(CmTextPrintId);
-    EXPECT_EQ(script->asked, 2);
+    EXPECT_EQ(script->asked, 3);
+    EXPECT_EQ(script->offered, (dir.path() + "/notas.pdf").toStdString());
     EXPECT_EQ(MessageCount(), 2);
-    EXPECT_TRUE(QFile::exists(QString::fromStdString(pdf)));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(second)));
+    EXPECT_EQ(ChosenPdfFile(), second);
 }
 
 TEST(TextWin, MarginsWithoutRoomPrintNothing) {

@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFontDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 

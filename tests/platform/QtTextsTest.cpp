@@ -13,11 +13,11 @@ TEST(QtTexts, QtsOwnDialogTextsAreInPortuguese) {
         const char* english;
         const char* portuguese;
     } cases[] = {
-        {"QFileSystemModel", "Name", "Nome"},          // file dialog columns
-        {"QPlatformTheme", "Cancel", "Cancelar"},      // dialog buttons
-        {"QFontDialog", "&Size", "&Tamanho"},          // font dialog
-        {"QWidgetTextControl", "&Copy", "&Copiar"},    // the editor's context menu
-        {"QPrintDialog", "Print", "Imprimir"},         // print dialog
+        {"QFileSystemModel", "Name", "Nome"},       // file dialog columns
+        {"QPlatformTheme", "Cancel", "Cancelar"},   // dialog buttons
+        {"QFontDialog", "&Size", "&Tamanho"},       // font dialog
+        {"QWidgetTextControl", "&Copy", "&Copiar"}, // the editor's context menu
+        {"QPrintDialog", "Print", "Imprimir"},      // print dialog
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.english);
