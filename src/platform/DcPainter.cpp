@@ -397,41 +397,46 @@ void RasterLine(uint32_t* bits, qsizetype stride, const QRect& clip, TPoint a, T
                   majorHi = xMajor ? clip.right() : clip.bottom();
     const int64_t minorLo = xMajor ? clip.top() : clip.left(),
                   minorHi = xMajor ? clip.bottom() : clip.right();
-    // Steps k whose major coordinate is visible.
-    int64_t k0 = std::max<int64_t>(sMajor > 0 ? majorLo - aMajor : aMajor - majorHi, 0);
-    int64_t k1 = std::min<int64_t>(sMajor > 0 ? majorHi - aMajor : aMajor - majorLo, steps - 1);
-    if (k0 > k1) return;
-    // Minor offsets c(k) = floor((2 minor k + steps - 1) / (2 steps)) that are
-    // visible lie in [cLo, cHi]; c(k) >= C exactly when 2 minor k >= 2 steps C
-    // - steps + 1, and c(k) <= C when 2 minor k <= 2 steps C + steps.
-    const int64_t cLo = sMinor > 0 ? minorLo - aMinor : aMinor - minorHi;
-    const int64_t cHi = sMinor > 0 ? minorHi - aMinor : aMinor - minorLo;
-    int64_t c, e;
-    // Ends within 2^30 of each other and of the clip keep every product
-    // below 2^63; only lines reaching far outside need 128 bits.
-    const int64_t Fits = int64_t(1) << 30;
-    if (steps < Fits && std::abs(cLo) < Fits && std::abs(cHi) < Fits) {
-        if (minor == 0) {
-            if (cLo > 0 || cHi < 0) return;
-        } else {
-            k0 = std::max(k0, CeilDiv(2 * steps * cLo - steps + 1, 2 * minor));
-            k1 = std::min(k1, FloorDiv(2 * steps * cHi + steps, 2 * minor));
-        }
-        if (k0 > k1) return;
-        c = (2 * minor * k0 + steps - 1) / (2 * steps);
-        e = -steps + 2 * minor * k0 - 2 * steps * c;
+    int64_t k0, k1, c, e;
+    if (clip.contains(a.x, a.y) && clip.contains(b.x, b.y)) {
+        // Inside the clip from end to end (the usual case): nothing to cut.
+        k0 = 0, k1 = steps - 1, c = 0, e = -steps;
     } else {
-        const __int128 s = steps, m = minor;
-        if (minor == 0) {
-            if (cLo > 0 || cHi < 0) return;
-        } else {
-            k0 = static_cast<int64_t>(std::max<__int128>(k0, CeilDiv(2 * s * cLo - s + 1, 2 * m)));
-            k1 = static_cast<int64_t>(std::min<__int128>(k1, FloorDiv(2 * s * cHi + s, 2 * m)));
-        }
+        // Steps k whose major coordinate is visible.
+        k0 = std::max<int64_t>(sMajor > 0 ? majorLo - aMajor : aMajor - majorHi, 0);
+        k1 = std::min<int64_t>(sMajor > 0 ? majorHi - aMajor : aMajor - majorLo, steps - 1);
         if (k0 > k1) return;
-        const __int128 twiceMinorK = 2 * m * k0;
-        c = static_cast<int64_t>((twiceMinorK + s - 1) / (2 * s));
-        e = static_cast<int64_t>(-s + twiceMinorK - 2 * s * c);
+        // Minor offsets c(k) = floor((2 minor k + steps - 1) / (2 steps)) that are
+        // visible lie in [cLo, cHi]; c(k) >= C exactly when 2 minor k >= 2 steps C
+        // - steps + 1, and c(k) <= C when 2 minor k <= 2 steps C + steps.
+        const int64_t cLo = sMinor > 0 ? minorLo - aMinor : aMinor - minorHi;
+        const int64_t cHi = sMinor > 0 ? minorHi - aMinor : aMinor - minorLo;
+        // Ends within 2^30 of each other and of the clip keep every product
+        // below 2^63; only lines reaching far outside need 128 bits.
+        const int64_t Fits = int64_t(1) << 30;
+        if (steps < Fits && std::abs(cLo) < Fits && std::abs(cHi) < Fits) {
+            if (minor == 0) {
+                if (cLo > 0 || cHi < 0) return;
+            } else {
+                k0 = std::max(k0, CeilDiv(2 * steps * cLo - steps + 1, 2 * minor));
+                k1 = std::min(k1, FloorDiv(2 * steps * cHi + steps, 2 * minor));
+            }
+            if (k0 > k1) return;
+            c = (2 * minor * k0 + steps - 1) / (2 * steps);
+            e = -steps + 2 * minor * k0 - 2 * steps * c;
+        } else {
+            const __int128 s = steps, m = minor;
+            if (minor == 0) {
+                if (cLo > 0 || cHi < 0) return;
+            } else {
+                k0 = static_cast<int64_t>(std::max<__int128>(k0, CeilDiv(2 * s * cLo - s + 1, 2 * m)));
+                k1 = static_cast<int64_t>(std::min<__int128>(k1, FloorDiv(2 * s * cHi + s, 2 * m)));
+            }
+            if (k0 > k1) return;
+            const __int128 twiceMinorK = 2 * m * k0;
+            c = static_cast<int64_t>((twiceMinorK + s - 1) / (2 * s));
+            e = static_cast<int64_t>(-s + twiceMinorK - 2 * s * c);
+        }
     }
     // The error term e = -steps + 2 minor k - 2 steps c(k) lies in (-2 steps, 0].
     const int64_t x = xMajor ? aMajor + sMajor * k0 : aMinor + sMinor * c;
@@ -439,14 +444,17 @@ void RasterLine(uint32_t* bits, qsizetype stride, const QRect& clip, TPoint a, T
     const ptrdiff_t rowStep = static_cast<ptrdiff_t>(stride / 4);
     const ptrdiff_t majorStep = xMajor ? sMajor : sMajor * rowStep;
     const ptrdiff_t minorStep = xMajor ? sMinor * rowStep : sMinor;
+    const ptrdiff_t diagonalStep = majorStep + minorStep;
     const int64_t twoMinor = 2 * minor, twoSteps = 2 * steps;
     ptrdiff_t at = static_cast<ptrdiff_t>(y) * rowStep + static_cast<ptrdiff_t>(x);
     for (int64_t n = k1 - k0 + 1; n > 0; --n) {
         op(bits + at);
+        // Conditional moves, not branches: the minor steps of a line follow
+        // no pattern a predictor could learn.
         e += twoMinor;
-        const int64_t carry = -static_cast<int64_t>(e > 0); // all ones on a minor step
-        at += majorStep + (minorStep & carry);
-        e -= twoSteps & carry;
+        const bool carry = e > 0;
+        at += carry ? diagonalStep : majorStep;
+        e = carry ? e - twoSteps : e;
     }
 }
 } // namespace
