@@ -147,18 +147,20 @@ int32_t GatherCoplanar(const TVec3* pts, int32_t n, int16_t* work, std::vector<i
 // of a double distance, far beyond EpsFine) cannot change any result.
 class TPointTree {
 public:
-    explicit TPointTree(const TVec3* pts, int32_t n) : x_(n), y_(n), z_(n), id_(n) {
+    // Builds the tree over pts[0 .. n - 1], reusing the storage of the last one.
+    void Build(const TVec3* pts, int32_t n) {
+        x_.resize(n), y_.resize(n), z_.resize(n), id_.resize(n), order_.resize(n);
         Real extent = 1;
         for (int32_t i = 0; i < n; ++i)
             extent = std::max({extent, fabsl(pts[i].x), fabsl(pts[i].y), fabsl(pts[i].z)});
         // The rounding of a double distance stays below 1e-15 times the extent.
         margin_ = static_cast<double>(1e-10L * extent);
-        std::vector<int32_t> order(n);
         for (int32_t i = 0; i < n; ++i)
-            order[i] = i;
+            order_[i] = i;
+        nodes_.clear();
         nodes_.reserve(static_cast<size_t>(n / (LeafSize / 2) + 2) * 2);
         nodes_.push_back({});
-        Build(pts, order, 0, 0, n);
+        Build(pts, 0, 0, n);
     }
 
     double Margin() const { return margin_; }
@@ -286,7 +288,8 @@ private:
         return dx * dx + dy * dy + dz * dz;
     }
 
-    void Build(const TVec3* pts, std::vector<int32_t>& order, int32_t at, int32_t begin, int32_t end) {
+    void Build(const TVec3* pts, int32_t at, int32_t begin, int32_t end) {
+        std::vector<int32_t>& order = order_;
         double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
         for (int32_t k = begin; k < end; ++k) {
             const TVec3& p = pts[order[k]];
@@ -342,12 +345,12 @@ private:
         nodes_[at].left = left;
         nodes_.push_back({});
         nodes_.push_back({});
-        Build(pts, order, left, begin, mid);
-        Build(pts, order, left + 1, mid, end);
+        Build(pts, left, begin, mid);
+        Build(pts, left + 1, mid, end);
     }
 
     std::vector<double> x_, y_, z_;
-    std::vector<int32_t> id_;
+    std::vector<int32_t> id_, order_;
     std::vector<TNode> nodes_;
     double margin_ = 0;
 };
@@ -398,11 +401,15 @@ int32_t GatherCoplanar(const TVec3* pts, const TPointTree& tree, int16_t* work, 
 // Sends every point to the lowest index within EpsFine (taxicab) of it, so
 // that the wrapping and the ordering never meet two copies of one corner.
 // Writes the distinct points to uniq and their input indices to orig.
-void MergeCoincident(const TVec3* pts, int32_t n, std::vector<TVec3>& uniq, std::vector<int16_t>& orig) {
-    const TPointTree tree(pts, n);
+// tree and merged are working storage.
+void MergeCoincident(const TVec3* pts, int32_t n, TPointTree& tree, std::vector<uint8_t>& merged,
+                     std::vector<TVec3>& uniq, std::vector<int16_t>& orig) {
+    tree.Build(pts, n);
     // The box of a query is widened by the rounding of the double copies.
     const double reach = static_cast<double>(EpsFine) + tree.Margin() * 1e-5;
-    std::vector<uint8_t> merged(n, 0);
+    uniq.clear();
+    orig.clear();
+    merged.assign(n, 0);
     for (int32_t i = 0; i < n; ++i) {
         if (merged[i]) continue;
         uniq.push_back(pts[i]);
@@ -489,6 +496,29 @@ Real Vec3PyramidVolume(TVec3 apex, TVec3* face, int32_t k) {
     return std::isfinite(v) ? v : 0;
 }
 
+namespace {
+// An edge to wrap about, with the face it came from (-1 for the first).
+struct THullEdge {
+    int16_t a, b;
+    int32_t from;
+};
+
+// The hull's working storage, kept from one call to the next on each thread:
+// a volume in a measurement text is hulled at every replay and drag step, and
+// then allocates nothing once the storage has grown to the point count.
+struct THullScratch {
+    TPointTree tree;
+    std::vector<uint8_t> merged, used;
+    std::vector<TVec3> points, facePts;
+    std::vector<int16_t> orig, work, ord;
+    std::vector<THullEdge> todo;
+    std::vector<double> normals; // outward unit normal of every face found, 3 per face
+    std::vector<int32_t> near;
+    THullEdgeSet finished;
+    THullFaceList found;
+};
+} // namespace
+
 bool ConvexHullFaces(const TVec3* pts, int16_t n, THullFaceList& faces,
                      const std::function<int32_t()>& random) {
     faces.Clear();
@@ -496,9 +526,10 @@ bool ConvexHullFaces(const TVec3* pts, int16_t n, THullFaceList& faces,
     for (int16_t i = 0; i < n; ++i)
         if (!Finite(pts[i])) return false;
 
-    std::vector<TVec3> P;
-    std::vector<int16_t> orig;
-    MergeCoincident(pts, n, P, orig);
+    thread_local THullScratch scratch;
+    std::vector<TVec3>& P = scratch.points;
+    std::vector<int16_t>& orig = scratch.orig;
+    MergeCoincident(pts, n, scratch.tree, scratch.merged, P, orig);
     const int32_t u = static_cast<int32_t>(P.size());
     if (u < 3) return false;
     const int16_t un = static_cast<int16_t>(u);
@@ -515,26 +546,27 @@ bool ConvexHullFaces(const TVec3* pts, int16_t n, THullFaceList& faces,
     int16_t t = HullFirstEdge(P.data(), un, s, dir);
     if (t < 0) return false;
 
-    // An edge to wrap about, with the face it came from (-1 for the first).
-    struct TEdge {
-        int16_t a, b;
-        int32_t from;
-    };
-    std::vector<TEdge> todo{{s, t, -1}};
-    std::vector<double> normals; // outward unit normal of every face found, 3 per face
-    THullEdgeSet finished;
+    std::vector<THullEdge>& todo = scratch.todo;
+    todo.assign(1, {s, t, -1});
+    std::vector<double>& normals = scratch.normals;
+    normals.clear();
+    THullEdgeSet& finished = scratch.finished;
+    finished.Clear();
     finished.Reserve(static_cast<size_t>(6 * u + 16));
-    std::vector<int16_t> work(u), ord(u + 1);
-    std::vector<uint8_t> used(u);
-    std::vector<TVec3> facePts(u + 1);
-    const TPointTree tree(P.data(), u);
-    std::vector<int32_t> near;
+    std::vector<int16_t>& work = scratch.work;
+    std::vector<int16_t>& ord = scratch.ord;
+    std::vector<uint8_t>& used = scratch.used;
+    std::vector<TVec3>& facePts = scratch.facePts;
+    work.resize(u), ord.resize(u + 1), used.resize(u), facePts.resize(u + 1);
+    TPointTree& tree = scratch.tree;
+    tree.Build(P.data(), u);
+    std::vector<int32_t>& near = scratch.near;
     // Euler's formula allows at most 2u - 4 faces; more means the input
     // defeated the tolerances and the result would be nonsense.
     const int32_t maxFaces = 2 * u;
 
     while (!todo.empty()) {
-        TEdge edge = todo.back();
+        THullEdge edge = todo.back();
         todo.pop_back();
         if (HullEdgeDone(finished, edge.a, edge.b)) continue;
         work[0] = edge.a;
@@ -582,13 +614,13 @@ bool ConvexHullFaces(const TVec3* pts, int16_t n, THullFaceList& faces,
     if (faces.Count() < 1) return false;
 
     // Newest first, as the solid window walks them.
-    THullFaceList reversed;
-    reversed.vertices.reserve(faces.vertices.size());
+    THullFaceList& reversed = scratch.found;
+    reversed.Clear();
     for (int32_t f = faces.Count() - 1; f >= 0; --f) {
         reversed.vertices.insert(reversed.vertices.end(), faces.Face(f), faces.Face(f) + faces.Size(f));
         reversed.start.push_back(static_cast<int32_t>(reversed.vertices.size()));
     }
-    faces = std::move(reversed);
+    std::swap(faces, reversed);
     return true;
 }
 
@@ -611,13 +643,13 @@ std::unique_ptr<TFaceRec[]> ConvexHull3D(const TVec3* pts, int16_t n, int16_t& f
 
 void ConvexHullVolume(const TVec3* pts, int16_t n, Real& volume, const std::function<int32_t()>& random) {
     volume = 0;
-    THullFaceList faces;
+    thread_local THullFaceList faces;
+    thread_local std::vector<TVec3> face;
     if (!ConvexHullFaces(pts, n, faces, random)) return;
     TVec3 g;
     for (int16_t i = 0; i < n; ++i)
         g = g + pts[i];
     g = (1 / static_cast<Real>(n)) * g;
-    std::vector<TVec3> face;
     for (int32_t f = 0; f < faces.Count(); ++f) {
         int32_t k = faces.Size(f);
         face.resize(k + 1);

@@ -1,8 +1,10 @@
 #pragma once
 // Convex hull of a set of space points by gift wrapping. Coplanar points of a
 // face are gathered into one polygon, so a cube gives six quadrilaterals.
-// Unlike the rest of the kernel the hull allocates its working lists: it runs
-// once per command, never per frame.
+// Unlike the rest of the kernel the hull keeps working lists; they are kept
+// per thread between calls, so that a hull volume in a measurement text,
+// evaluated at every replay and drag step, allocates nothing once warm
+// (besides the face records that ConvexHull3D returns).
 
 #include <cstddef>
 #include <cstdint>
@@ -115,9 +117,10 @@ Real Vec3PyramidVolume(TVec3 apex, TVec3* face, int32_t k);
 // (taxicab) count as one, the lowest index standing for them. False, with
 // faces empty, when the points coincide or lie on one line. random gives the
 // 31-bit integers behind the start direction: the face set never depends on
-// them, the order of the faces does. Expected time O(n log n) for points in
-// general position: the wrapping of each face looks only at the points near
-// its plane.
+// them, the order of the faces does. The wrapping of each face looks only at
+// the points a k-d tree cannot rule out below its plane: about n log n steps
+// when few points are vertices, about n^1.5 when all are (points on a
+// sphere), instead of n per face.
 bool ConvexHullFaces(const TVec3* pts, int16_t n, THullFaceList& faces,
                      const std::function<int32_t()>& random);
 
