@@ -154,11 +154,15 @@ void TPainterDc::Stroke(const TPoint* points, int count, bool closed) {
         // of the line are the ones set: round caps then reach as far past
         // the end as before the start (Qt's own wide pen reaches one pixel
         // less towards the right and the bottom).
+        // An even width has pixels exactly width / 2 away on both sides: a
+        // shift a little short of half a pixel keeps those above and to the
+        // left, where Qt's pen put them.
+        const double shift = p.width % 2 ? 0.5 : 0.5 - 1.0 / 64;
         QPainterPath line;
-        line.moveTo(points[0].x + 0.5, points[0].y + 0.5);
+        line.moveTo(points[0].x + shift, points[0].y + shift);
         for (int i = 1; i < count; ++i)
-            line.lineTo(points[i].x + 0.5, points[i].y + 0.5);
-        if (count == 1) line.lineTo(points[0].x + 0.5, points[0].y + 0.5);
+            line.lineTo(points[i].x + shift, points[i].y + shift);
+        if (count == 1) line.lineTo(points[0].x + shift, points[0].y + shift);
         QPainterPathStroker stroker;
         stroker.setWidth(p.width);
         stroker.setCapStyle(Qt::RoundCap);
@@ -356,21 +360,13 @@ void TImageDc::DoSetPixel(int x, int y, TColorRef c) {
 }
 
 namespace {
-// floor(n / d) and ceil(n / d) for d > 0.
-__int128 FloorDiv(__int128 n, __int128 d) {
-    __int128 q = n / d;
+// floor(n / d) and ceil(n / d) for d > 0 (int64_t or __int128).
+template <class T> T FloorDiv(T n, T d) {
+    T q = n / d;
     return q * d > n ? q - 1 : q;
 }
-__int128 CeilDiv(__int128 n, __int128 d) {
-    __int128 q = n / d;
-    return q * d < n ? q + 1 : q;
-}
-int64_t FloorDiv(int64_t n, int64_t d) {
-    int64_t q = n / d;
-    return q * d > n ? q - 1 : q;
-}
-int64_t CeilDiv(int64_t n, int64_t d) {
-    int64_t q = n / d;
+template <class T> T CeilDiv(T n, T d) {
+    T q = n / d;
     return q * d < n ? q + 1 : q;
 }
 
@@ -414,29 +410,22 @@ void RasterLine(uint32_t* bits, qsizetype stride, const QRect& clip, TPoint a, T
         // Ends within 2^30 of each other and of the clip keep every product
         // below 2^63; only lines reaching far outside need 128 bits.
         const int64_t Fits = int64_t(1) << 30;
-        if (steps < Fits && std::abs(cLo) < Fits && std::abs(cHi) < Fits) {
+        auto cut = [&](auto s, auto m) {
+            using T = decltype(s);
             if (minor == 0) {
-                if (cLo > 0 || cHi < 0) return;
+                if (cLo > 0 || cHi < 0) return false;
             } else {
-                k0 = std::max(k0, CeilDiv(2 * steps * cLo - steps + 1, 2 * minor));
-                k1 = std::min(k1, FloorDiv(2 * steps * cHi + steps, 2 * minor));
+                k0 = static_cast<int64_t>(std::max<T>(k0, CeilDiv<T>(2 * s * cLo - s + 1, 2 * m)));
+                k1 = static_cast<int64_t>(std::min<T>(k1, FloorDiv<T>(2 * s * cHi + s, 2 * m)));
             }
-            if (k0 > k1) return;
-            c = (2 * minor * k0 + steps - 1) / (2 * steps);
-            e = -steps + 2 * minor * k0 - 2 * steps * c;
-        } else {
-            const __int128 s = steps, m = minor;
-            if (minor == 0) {
-                if (cLo > 0 || cHi < 0) return;
-            } else {
-                k0 = static_cast<int64_t>(std::max<__int128>(k0, CeilDiv(2 * s * cLo - s + 1, 2 * m)));
-                k1 = static_cast<int64_t>(std::min<__int128>(k1, FloorDiv(2 * s * cHi + s, 2 * m)));
-            }
-            if (k0 > k1) return;
-            const __int128 twiceMinorK = 2 * m * k0;
+            if (k0 > k1) return false;
+            const T twiceMinorK = 2 * m * k0;
             c = static_cast<int64_t>((twiceMinorK + s - 1) / (2 * s));
             e = static_cast<int64_t>(-s + twiceMinorK - 2 * s * c);
-        }
+            return true;
+        };
+        const bool fits = steps < Fits && std::abs(cLo) < Fits && std::abs(cHi) < Fits;
+        if (!(fits ? cut(steps, minor) : cut(__int128(steps), __int128(minor)))) return;
     }
     // The error term e = -steps + 2 minor k - 2 steps c(k) lies in (-2 steps, 0].
     const int64_t x = xMajor ? aMajor + sMajor * k0 : aMinor + sMinor * c;
