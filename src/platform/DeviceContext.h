@@ -137,6 +137,8 @@ private:
 // Equal rays give the whole ellipse. The first and last points are exactly
 // where the rays meet the ellipse (rounded).
 std::vector<TPoint> ArcOutline(const TRect& r, TPoint start, TPoint end, TArcDirection dir);
+// The same into out (cleared first), for callers that reuse one buffer.
+void ArcOutline(const TRect& r, TPoint start, TPoint end, TArcDirection dir, std::vector<TPoint>& out);
 // The point where the ray from the ellipse's centre through p meets it (unrounded).
 void RayOnEllipse(const TRect& r, TPoint p, double* x, double* y);
 
