@@ -26,16 +26,18 @@ enum class TDcOp {
     BitBlt,
     Picture,
     Save,
-    Restore
+    Restore,
+    PolySegments
 };
 
 struct TDcRecord {
     TDcOp op;
-    std::vector<TPoint> points; // polyline/polygon vertices; box corners and ray points of shapes
-    TRect box;                  // the pixels the call may touch (right and bottom excluded)
-    std::string text;           // text bytes
-    TBrush brush;               // the brush used (fills)
-    TDcState state;             // everything selected at the time
+    std::vector<TPoint>
+        points;       // polyline/polygon vertices, segment ends; box corners and ray points of shapes
+    TRect box;        // the pixels the call may touch (right and bottom excluded)
+    std::string text; // text bytes
+    TBrush brush;     // the brush used (fills)
+    TDcState state;   // everything selected at the time
 };
 
 class TRecordingDc : public TDeviceContext {
@@ -45,6 +47,7 @@ public:
 
 protected:
     void DoPolyline(const TPoint* points, int count) override;
+    void DoPolySegments(const TPoint* ends, int segments) override;
     void DoPolygon(const TPoint* points, int count) override;
     void DoRectangle(const TRect& r) override;
     void DoEllipse(const TRect& r) override;
