@@ -27,17 +27,16 @@ enum class TDcOp {
     Picture,
     Save,
     Restore,
-    PolySegments
+    PolySegments // points: the ends of every segment, two by two
 };
 
 struct TDcRecord {
     TDcOp op;
-    std::vector<TPoint>
-        points;       // polyline/polygon vertices, segment ends; box corners and ray points of shapes
-    TRect box;        // the pixels the call may touch (right and bottom excluded)
-    std::string text; // text bytes
-    TBrush brush;     // the brush used (fills)
-    TDcState state;   // everything selected at the time
+    std::vector<TPoint> points; // polyline/polygon vertices; box corners and ray points of shapes
+    TRect box;                  // the pixels the call may touch (right and bottom excluded)
+    std::string text;           // text bytes
+    TBrush brush;               // the brush used (fills)
+    TDcState state;             // everything selected at the time
 };
 
 class TRecordingDc : public TDeviceContext {
