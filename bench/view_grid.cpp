@@ -42,8 +42,7 @@ struct TScene {
     }
 };
 
-void BM_DrawAxesAndGrid(benchmark::State& state) {
-    TScene scene;
+void PaintLayer(benchmark::State& state, TScene& scene) {
     kv::TAxesGridBuffers buffers;
     kv::TBitmap bitmap(1000, 700);
     for (auto _ : state) {
@@ -53,20 +52,18 @@ void BM_DrawAxesAndGrid(benchmark::State& state) {
         benchmark::DoNotOptimize(bitmap.Pixel(500, 350));
     }
 }
+
+void BM_DrawAxesAndGrid(benchmark::State& state) {
+    TScene scene;
+    PaintLayer(state, scene);
+}
 BENCHMARK(BM_DrawAxesAndGrid)->Unit(benchmark::kMillisecond);
 
 // The same layer with the dotted grid: styled lines go through the painter.
 void BM_DrawAxesAndDottedGrid(benchmark::State& state) {
     TScene scene;
     scene.settings.gridFlags |= kv::GridDotted;
-    kv::TAxesGridBuffers buffers;
-    kv::TBitmap bitmap(1000, 700);
-    for (auto _ : state) {
-        auto dc = kv::MakeBitmapDc(bitmap);
-        dc->FillRect({0, 0, 1000, 700}, kv::TBrush::Solid(kv::Rgb(255, 255, 255)));
-        kv::DrawAxesAndGrid(*dc, scene.view, scene.settings, scene.pens, scene.look, nullptr, &buffers);
-        benchmark::DoNotOptimize(bitmap.Pixel(500, 350));
-    }
+    PaintLayer(state, scene);
 }
 BENCHMARK(BM_DrawAxesAndDottedGrid)->Unit(benchmark::kMillisecond);
 

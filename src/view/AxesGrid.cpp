@@ -99,8 +99,7 @@ private:
     void PolarGrid();
     void WorldArc(Real r, Real a0, Real a1);
     void GridPoints();
-    void XAxis();
-    void YAxis();
+    void Axis(bool y);
     void AxisNames();
     void ArrowHead(TVec2 barb1, TVec2 tip, TVec2 barb2);
     void TickLabel(Real value, TVec2 anchor, int h, int v, bool yAxis);
@@ -171,8 +170,8 @@ void TAxesPainter::Draw() {
         dc_.SelectBrush(axisBrush_);
         dc_.SelectFont(look_.tickLabelFont);
     }
-    XAxis();
-    YAxis();
+    Axis(false);
+    Axis(true);
     if (!pictex_) dc_.PolySegments(buf_.axis.data(), static_cast<int>(buf_.axis.size() / 2));
     AxisNames();
     if (!pictex_) dc_.RestoreDC(saved);
@@ -324,94 +323,67 @@ void TAxesPainter::ArrowHead(TVec2 barb1, TVec2 tip, TVec2 barb2) {
     }
 }
 
-void TAxesPainter::XAxis() {
+// The x axis, or with `y` set its twin with x and y exchanged. Points are given
+// along the axis and across it.
+void TAxesPainter::Axis(bool y) {
+    auto on = [y](Real along, Real across) { return y ? TVec2{across, along} : TVec2{along, across}; };
     const int16_t kind = s_.axesKind;
-    Real x0 = v_.xmin + mx_;
-    const Real x1 = v_.xmax - mx_;
-    if ((kind == AxesPolar || QuadrantIOnly()) && x0 < 0) x0 = 0;
-    // A half-axis beyond the view is not drawn (nor its ticks).
-    const bool drawn = s_.axesShown && v_.ymin <= 0 && 0 <= v_.ymax &&
-                       (kind == AxesX || kind == AxesBoth || kind == AxesPolar) && x0 < x1;
-    if (drawn) {
-        Line(buf_.axis, {x0, 0}, {x1, 0});
-        if (s_.arrows) {
-            const TVec2 tip{v_.xmax - mx_ - v_.unitsPerPixelX, 0};
-            const Real bx = tip.x - s_.minorTick.x;
-            ArrowHead({bx, s_.minorTick.y}, tip, {bx, -s_.minorTick.y});
-        }
-    }
-    const bool ticks = s_.tickMarks && drawn;
-    const bool onEdge = s_.tickLabelFlags & TickLabelsOnEdge;
-    const bool labels = (s_.tickLabelFlags & TickLabelsX) && (drawn || onEdge);
-    if (!range_.valid || (!ticks && !labels)) return;
-    int32_t first = range_.xFirst;
-    if (kind == AxesPolar && first < 0) first = 1;
-    if (QuadrantIOnly() && first < 0) first = 0;
-    const int f = Frequency(s_.labelFrequencyX);
-    const int32_t row = Pixel({0, 0}).y;
-    const int32_t h = WholePixels(s_.halfMajorTick.y, v_.pixelsPerUnitY);
-    for (int32_t i = first; i <= range_.xLast; ++i) {
-        const Real x = i * v_.tickIntervalX;
-        const bool atZero = std::fabs(x) <= ZeroTick;
-        if (ticks && (!atZero || kind == AxesX || kind == AxesBoth)) {
-            if (pictex_) {
-                pictex_->Rule({x, -s_.halfMajorTick.y}, {x, s_.halfMajorTick.y});
-            } else {
-                const int32_t px = Pixel({x, 0}).x;
-                buf_.axis.push_back({px, row + h});
-                buf_.axis.push_back({px, row - h - 1});
-            }
-        }
-        if (labels && i % f == 0 && (!atZero || (kind != AxesY && kind != AxesBoth))) {
-            if (onEdge)
-                TickLabel(x, {x, v_.ymin + my_}, 0, 1, false);
-            else
-                TickLabel(x, {x, -s_.halfMajorTick.y}, 0, -1, false);
-        }
-    }
-}
+    const Real lo = y ? v_.ymin : v_.xmin, hi = y ? v_.ymax : v_.xmax;
+    const Real crossLo = y ? v_.xmin : v_.ymin, crossHi = y ? v_.xmax : v_.ymax;
+    const Real margin = y ? my_ : mx_, crossMargin = y ? mx_ : my_;
+    const Real unitsPerPixel = y ? v_.unitsPerPixelY : v_.unitsPerPixelX;
+    const Real minorAlong = y ? s_.minorTick.y : s_.minorTick.x,
+               minorAcross = y ? s_.minorTick.x : s_.minorTick.y;
+    const Real halfMajor = y ? s_.halfMajorTick.x : s_.halfMajorTick.y;
+    const Real interval = y ? v_.tickIntervalY : v_.tickIntervalX;
 
-void TAxesPainter::YAxis() {
-    const int16_t kind = s_.axesKind;
-    Real y0 = v_.ymin + my_;
-    const Real y1 = v_.ymax - my_;
-    if (QuadrantIOnly() && y0 < 0) y0 = 0;
-    const bool drawn =
-        s_.axesShown && v_.xmin <= 0 && 0 <= v_.xmax && (kind == AxesY || kind == AxesBoth) && y0 < y1;
+    Real a0 = lo + margin;
+    const Real a1 = hi - margin;
+    if (((!y && kind == AxesPolar) || QuadrantIOnly()) && a0 < 0) a0 = 0;
+    const bool kindDrawn =
+        y ? kind == AxesY || kind == AxesBoth : kind == AxesX || kind == AxesBoth || kind == AxesPolar;
+    // A half-axis beyond the view is not drawn (nor its ticks).
+    const bool drawn = s_.axesShown && crossLo <= 0 && 0 <= crossHi && kindDrawn && a0 < a1;
     if (drawn) {
-        Line(buf_.axis, {0, y0}, {0, y1});
+        Line(buf_.axis, on(a0, 0), on(a1, 0));
         if (s_.arrows) {
-            const TVec2 tip{0, v_.ymax - my_ - v_.unitsPerPixelY};
-            const Real by = tip.y - s_.minorTick.y;
-            ArrowHead({-s_.minorTick.x, by}, tip, {s_.minorTick.x, by});
+            const Real tip = hi - margin - unitsPerPixel, back = tip - minorAlong;
+            const Real side = y ? -minorAcross : minorAcross;
+            ArrowHead(on(back, side), on(tip, 0), on(back, -side));
         }
     }
     const bool ticks = s_.tickMarks && drawn;
     const bool onEdge = s_.tickLabelFlags & TickLabelsOnEdge;
-    const bool labels = (s_.tickLabelFlags & TickLabelsY) && (drawn || onEdge);
+    const bool labels = (s_.tickLabelFlags & (y ? TickLabelsY : TickLabelsX)) && (drawn || onEdge);
     if (!range_.valid || (!ticks && !labels)) return;
-    int32_t first = range_.yFirst;
+    int32_t first = y ? range_.yFirst : range_.xFirst;
+    const int32_t last = y ? range_.yLast : range_.xLast;
+    if (!y && kind == AxesPolar && first < 0) first = 1;
     if (QuadrantIOnly() && first < 0) first = 0;
-    const int f = Frequency(s_.labelFrequencyY);
-    const int32_t column = Pixel({0, 0}).x;
-    const int32_t h = WholePixels(s_.halfMajorTick.x, v_.pixelsPerUnitX);
-    for (int32_t j = first; j <= range_.yLast; ++j) {
-        const Real y = j * v_.tickIntervalY;
-        const bool atZero = std::fabs(y) <= ZeroTick;
-        if (ticks && (!atZero || kind == AxesY || kind == AxesBoth)) {
+    const bool tickAtZero = kind == (y ? AxesY : AxesX) || kind == AxesBoth;
+    const bool labelAtZero = kind != (y ? AxesX : AxesY) && kind != AxesBoth;
+    const int f = Frequency(y ? s_.labelFrequencyY : s_.labelFrequencyX);
+    // Pixel rows grow downward: the stroke runs from below the axis to above it.
+    const TPoint origin = Pixel({0, 0});
+    const int32_t across = y ? origin.x : origin.y, dir = y ? -1 : 1;
+    const int32_t h = WholePixels(halfMajor, y ? v_.pixelsPerUnitX : v_.pixelsPerUnitY);
+    const int code = onEdge ? 1 : -1;
+    for (int32_t i = first; i <= last; ++i) {
+        const Real a = i * interval;
+        const bool atZero = std::fabs(a) <= ZeroTick;
+        if (ticks && (!atZero || tickAtZero)) {
             if (pictex_) {
-                pictex_->Rule({-s_.halfMajorTick.x, y}, {s_.halfMajorTick.x, y});
+                pictex_->Rule(on(a, -halfMajor), on(a, halfMajor));
             } else {
-                const int32_t py = Pixel({0, y}).y;
-                buf_.axis.push_back({column - h, py});
-                buf_.axis.push_back({column + h + 1, py});
+                const TPoint p = Pixel(on(a, 0));
+                const int32_t along = y ? p.y : p.x, from = across + dir * h, to = across - dir * (h + 1);
+                buf_.axis.push_back(y ? TPoint{from, along} : TPoint{along, from});
+                buf_.axis.push_back(y ? TPoint{to, along} : TPoint{along, to});
             }
         }
-        if (labels && j % f == 0 && (!atZero || (kind != AxesX && kind != AxesBoth))) {
-            if (onEdge)
-                TickLabel(y, {v_.xmin + mx_, y}, 1, 0, true);
-            else
-                TickLabel(y, {-s_.halfMajorTick.x, y}, -1, 0, true);
+        if (labels && i % f == 0 && (!atZero || labelAtZero)) {
+            const TVec2 anchor = onEdge ? on(a, crossLo + crossMargin) : on(a, -halfMajor);
+            TickLabel(a, anchor, y ? code : 0, y ? 0 : code, y);
         }
     }
 }

@@ -444,6 +444,29 @@ TEST(AxesGrid, TicksAndLabelsSitOnTheirPixels) {
     EXPECT_EQ(t.Texts().size(), 9u + 9u);
 }
 
+TEST(AxesGrid, LabelsOnTheFrameRunAlongTheBottomAndLeftEdges) {
+    TLayer t;
+    t.SetView(20, 20, 5); // no axis in view: the labels still go on the frame
+    t.s.axesShown = true;
+    t.s.tickLabelFlags = TickLabelsX | TickLabelsY | TickLabelsOnEdge;
+    t.Paint();
+    int x = 0, y = 0;
+    for (const TDcRecord* r : t.Ops(TDcOp::TextOut)) {
+        const Real value = std::stold(r->text);
+        if (r->box.left > 1) { // x labels: above the bottom margin (0.01 units, half a pixel)
+            ++x;
+            EXPECT_NEAR(r->box.bottom, 499.5, 0.5) << r->text;
+            EXPECT_NEAR((r->box.left + r->box.right) / 2.0, (static_cast<double>(value) - 15) * 50, 1.0);
+        } else {
+            ++y;
+            // y labels start at the left margin.
+            EXPECT_NEAR((r->box.top + r->box.bottom) / 2.0, (25 - static_cast<double>(value)) * 50, 1.0);
+        }
+    }
+    EXPECT_EQ(x, 10); // 16 .. 25 (15 would start left of the area)
+    EXPECT_EQ(y, 10); // 15 .. 24 (25 would start above it)
+}
+
 TEST(AxesGrid, LabelsAtZeroFollowTheAxesKind) {
     // The x label at 0 is left out where the y axis is drawn, and the reverse.
     struct TCase {
