@@ -94,8 +94,7 @@ private:
     // --- parts of the layer ---
     void MakePens();
     void GridLines();
-    void HorizontalLine(int32_t j, bool leftOn, bool rightOn);
-    void VerticalLine(int32_t i, bool belowOn, bool aboveOn);
+    void GridLine(bool vertical, int32_t index, bool lowOn, bool highOn);
     void PolarGrid();
     void WorldArc(Real r, Real a0, Real a1);
     void GridPoints();
@@ -187,38 +186,33 @@ void TAxesPainter::GridLines() {
                q4 = f & GridQuadrantIV;
     if (range_.yFirst < 0 && (q3 || q4))
         for (int32_t j = range_.yFirst; j <= 0; ++j)
-            HorizontalLine(j, q3, q4);
+            GridLine(false, j, q3, q4);
     if (range_.yLast > 0 && (q1 || q2))
         for (int32_t j = 0; j <= range_.yLast; ++j)
-            HorizontalLine(j, q2, q1);
+            GridLine(false, j, q2, q1);
     if (range_.xFirst < 0 && (q2 || q3))
         for (int32_t i = range_.xFirst; i <= 0; ++i)
-            VerticalLine(i, q3, q2);
+            GridLine(true, i, q3, q2);
     if (range_.xLast > 0 && (q1 || q4))
         for (int32_t i = 0; i <= range_.xLast; ++i)
-            VerticalLine(i, q4, q1);
+            GridLine(true, i, q4, q1);
 }
 
-// A line stops at the y axis where the quadrant beyond it is off; lines are
-// kept inside the view's margins (a cut beyond the view would run backwards).
-void TAxesPainter::HorizontalLine(int32_t j, bool leftOn, bool rightOn) {
-    const Real y = j * v_.tickIntervalY;
-    if (!(y > v_.ymin) || y > v_.ymax) return;
-    const Real lo = v_.xmin + mx_, hi = v_.xmax - mx_;
-    const Real x0 = leftOn ? lo : std::max<Real>(0, lo);
-    const Real x1 = rightOn ? hi : std::min<Real>(0, hi);
-    if (!(x0 < x1)) return;
-    Line(StrongLine(j, Frequency(s_.labelFrequencyY)) ? buf_.strong : buf_.normal, {x0, y}, {x1, y});
-}
-
-void TAxesPainter::VerticalLine(int32_t i, bool belowOn, bool aboveOn) {
-    const Real x = i * v_.tickIntervalX;
-    if (!(x > v_.xmin) || x > v_.xmax) return;
-    const Real lo = v_.ymin + my_, hi = v_.ymax - my_;
-    const Real y0 = belowOn ? lo : std::max<Real>(0, lo);
-    const Real y1 = aboveOn ? hi : std::min<Real>(0, hi);
-    if (!(y0 < y1)) return;
-    Line(StrongLine(i, Frequency(s_.labelFrequencyX)) ? buf_.strong : buf_.normal, {x, y0}, {x, y1});
+// A horizontal grid line (or with `vertical` set, its twin) at index `index`
+// stops at the axis it crosses where the quadrant beyond is off; lines are kept
+// inside the view's margins (a cut beyond the view would run backwards).
+void TAxesPainter::GridLine(bool vertical, int32_t index, bool lowOn, bool highOn) {
+    const Real at = index * (vertical ? v_.tickIntervalX : v_.tickIntervalY);
+    if (!(at > (vertical ? v_.xmin : v_.ymin)) || at > (vertical ? v_.xmax : v_.ymax)) return;
+    const Real lo = vertical ? v_.ymin + my_ : v_.xmin + mx_, hi = vertical ? v_.ymax - my_ : v_.xmax - mx_;
+    const Real from = lowOn ? lo : std::max<Real>(0, lo);
+    const Real to = highOn ? hi : std::min<Real>(0, hi);
+    if (!(from < to)) return;
+    const bool strong = StrongLine(index, Frequency(vertical ? s_.labelFrequencyX : s_.labelFrequencyY));
+    if (vertical)
+        Line(strong ? buf_.strong : buf_.normal, {at, from}, {at, to});
+    else
+        Line(strong ? buf_.strong : buf_.normal, {from, at}, {to, at});
 }
 
 // --- polar grid -----------------------------------------------------------------------------
