@@ -184,17 +184,20 @@ void TAxesPainter::GridLines() {
     const int16_t f = s_.gridFlags;
     const bool q1 = f & GridQuadrantI, q2 = f & GridQuadrantII, q3 = f & GridQuadrantIII,
                q4 = f & GridQuadrantIV;
-    if (range_.yFirst < 0 && (q3 || q4))
-        for (int32_t j = range_.yFirst; j <= 0; ++j)
+    // Each half runs from the axis, but only over the indices in view: a view far
+    // from the origin would otherwise walk up to two billion lines that are not drawn.
+    const TTickRange& r = range_;
+    if (r.yFirst < 0 && (q3 || q4))
+        for (int32_t j = r.yFirst; j <= std::min(0, r.yLast); ++j)
             GridLine(false, j, q3, q4);
-    if (range_.yLast > 0 && (q1 || q2))
-        for (int32_t j = 0; j <= range_.yLast; ++j)
+    if (r.yLast > 0 && (q1 || q2))
+        for (int32_t j = std::max(0, r.yFirst); j <= r.yLast; ++j)
             GridLine(false, j, q2, q1);
-    if (range_.xFirst < 0 && (q2 || q3))
-        for (int32_t i = range_.xFirst; i <= 0; ++i)
+    if (r.xFirst < 0 && (q2 || q3))
+        for (int32_t i = r.xFirst; i <= std::min(0, r.xLast); ++i)
             GridLine(true, i, q3, q2);
-    if (range_.xLast > 0 && (q1 || q4))
-        for (int32_t i = 0; i <= range_.xLast; ++i)
+    if (r.xLast > 0 && (q1 || q4))
+        for (int32_t i = std::max(0, r.xFirst); i <= r.xLast; ++i)
             GridLine(true, i, q4, q1);
 }
 

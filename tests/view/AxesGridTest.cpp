@@ -358,7 +358,14 @@ TEST(AxesGrid, GridLinesStayInsideAViewThatDoesNotContainTheOrigin) {
     struct TCase {
         Real cx, cy;
         size_t lines;
-    } cases[] = {{0, -20, 21}, {0, 20, 21}, {-20, 0, 21}, {20, 0, 21}, {-20, -20, 20}};
+    } cases[] = {{0, -20, 21},
+                 {0, 20, 21},
+                 {-20, 0, 21},
+                 {20, 0, 21},
+                 {-20, -20, 20},
+                 // Far away, yet within 32-bit indices: only the lines in view are visited.
+                 {2e9L, -2e9L, 20},
+                 {-2e9L, 2e9L, 20}};
     for (const TCase& c : cases) {
         TLayer t;
         t.s.gridFlags = 15 | GridRectangular;
