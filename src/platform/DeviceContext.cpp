@@ -88,6 +88,13 @@ void TDeviceContext::LineTo(int x, int y) {
 void TDeviceContext::Polyline(const TPoint* points, int count) {
     if (points && count >= 2) DoPolyline(points, count);
 }
+void TDeviceContext::PolySegments(const TPoint* ends, int segments) {
+    if (ends && segments > 0) DoPolySegments(ends, segments);
+}
+void TDeviceContext::DoPolySegments(const TPoint* ends, int segments) {
+    for (int i = 0; i < segments; ++i)
+        DoPolyline(ends + 2 * i, 2);
+}
 void TDeviceContext::Polygon(const TPoint* points, int count) {
     if (points && count >= 2) DoPolygon(points, count);
 }
