@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "platform/DcPainter.h"
+#include "DcPainter.h"
 
 namespace {
 

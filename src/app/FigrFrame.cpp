@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "kernel/BinaryIO.h"
+#include "platform/FileIO.h"
 #include "platform/Resources.h"
 #include "platform/SettingsDirectory.h"
 #include "platform/SystemMetrics.h"
@@ -122,12 +123,6 @@ bool DecodeFrameSettings(const std::vector<uint8_t>& bytes, TFrameSettings* sett
     return true;
 }
 
-bool IsPlacementAcceptable(const TWinPlacement& p, int screenWidth, int screenHeight) {
-    // 64-bit sums: a stored x near the 32-bit limit must not wrap into the screen.
-    return p.x >= 0 && p.y >= 0 && p.height >= 72 && p.width >= 120 &&
-           int64_t(p.x) + p.width <= screenWidth && int64_t(p.y) + p.height <= screenHeight;
-}
-
 std::optional<TWindowKind> DocumentKindOfName(std::string_view name) {
     // Folder names often hold dots (~/.local, v1.2/): only the file name counts.
     size_t slash = name.find_last_of('/');
@@ -226,11 +221,8 @@ void TFigrFrame::ReadFramePlacement() {
             maximizeAtFirstPaint_ = s.placement.maximized;
         }
     }
-    if (!IsPlacementAcceptable(placement_, ScreenWidth(), ScreenHeight())) {
-        int32_t x = Random31() % 30;
-        int32_t y = Random31() % 30;
-        MakePlacement(&placement_, x, y, 120, 72, 0);
-    }
+    placement_ =
+        *CheckedPlacement(placement_, TPlacementUse::LauncherFrame, TScreenInfo::Current(), ProgramRandom());
     SetNormalGeometry({placement_.x, placement_.y, placement_.width, placement_.height});
     RefreshOptionChecks();
     DragAcceptFiles(true);
@@ -244,10 +236,8 @@ void TFigrFrame::WriteFramePlacement() {
     s.openLast = openLast_;
     s.useDefaults = useDefaults_;
     placement_ = s.placement;
-    std::vector<uint8_t> bytes = EncodeFrameSettings(s);
-    std::ofstream out(SettingsDirectory() + settingsName_, std::ios::binary | std::ios::trunc);
-    if (!out) return;
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    // Replaced in one step: a write that fails half-way leaves the old file.
+    WriteFileAtomically(SettingsDirectory() + settingsName_, EncodeFrameSettings(s));
 }
 
 void TFigrFrame::CleanupWindow() {

@@ -19,7 +19,7 @@
 
 #include "app/WindowKinds.h"
 #include "framework/OLMWin.h"
-#include "kernel/Utilities.h"
+#include "framework/WinPlacement.h"
 #include "platform/FrameWindow.h"
 #include "platform/InstanceChannel.h"
 
@@ -62,9 +62,6 @@ struct TFrameSettings {
 std::vector<uint8_t> EncodeFrameSettings(const TFrameSettings& settings);
 // False (nothing changed) when fewer than 19 bytes are given; extra bytes are ignored.
 bool DecodeFrameSettings(const std::vector<uint8_t>& bytes, TFrameSettings* settings);
-
-// Whether a stored placement may be used: not too small and wholly on the screen.
-bool IsPlacementAcceptable(const TWinPlacement& p, int screenWidth, int screenHeight);
 
 // The window kind of a document name: the three characters after the last '.'
 // of the file name (folders do not count), case-insensitive; nullopt for any other.

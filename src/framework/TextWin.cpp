@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "kernel/NumberText.h"
+#include "kernel/Paths.h"
+#include "kernel/Text.h"
 #include "platform/DcTypes.h"
 #include "platform/DeviceContext.h"
 #include "platform/FileIO.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kernel/Utilities.h"
+#include "kernel/Random.h"
 
 namespace kv {
 

@@ -15,9 +15,9 @@
 #include <cctype>
 #include <cmath>
 
-#include "platform/CommonDialogsQt.h"
+#include "CommonDialogsQt.h"
+#include "FontQt.h"
 #include "platform/FileIO.h"
-#include "platform/FontQt.h"
 #include "platform/Interaction.h"
 #include "platform/Window.h"
 

@@ -4,7 +4,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include "platform/DcPainter.h"
+#include "DcPainter.h"
 #include "platform/Interaction.h"
 #include "platform/Window.h"
 

@@ -3,8 +3,8 @@
 
 #include <climits>
 
+#include "DcPainter.h"
 #include "DcTestSupport.h"
-#include "platform/DcPainter.h"
 #include "platform/EmfPicture.h"
 #include "platform/EmfWriter.h"
 
