@@ -13,6 +13,7 @@
 #include "platform/Bitmap.h"
 #include "platform/DcTypes.h"
 #include "platform/EmfWriter.h"
+#include "platform/FileIO.h"
 #include "platform/SettingsDirectory.h"
 
 using namespace kv;
@@ -51,6 +52,9 @@ struct TWriteCase {
 std::vector<TWriteCase> Cases() {
     std::string dir = SettingsDirectory();
     return {
+        // Documents go through the writer itself in one piece.
+        {"document writer", dir + "atomic.kv2",
+         [dir] { return WriteFileAtomically(dir + "atomic.kv2", std::vector<uint8_t>(100, 'y')); }},
         {"kind settings file", dir + "atomic_kind.ini",
          [] {
              TKindSettings s;
