@@ -204,14 +204,14 @@ TEST(Launcher, FirstPaintOpensThePendingFileOnce) {
     std::vector<TOpened> opened;
     TFigrFrame frame(nullptr, "Korvane");
     PlugTestKinds(frame, opened);
-    PendingStartupFile = "/tmp/start.kv3";
+    PendingStartupFiles = {"/tmp/start.kv3"};
     ASSERT_TRUE(frame.Create());
     frame.Show();
     for (int i = 0; i < 20 && opened.empty(); ++i)
         ProcessPendingEvents();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].setup.startupFile, "/tmp/start.kv3");
-    EXPECT_EQ(PendingStartupFile, "");
+    EXPECT_TRUE(PendingStartupFiles.empty());
     frame.Invalidate();
     ProcessPendingEvents();
     frame.Paint();
