@@ -53,7 +53,9 @@ bool SameExtension(std::string_view a, std::string_view b) {
 
 } // namespace
 
-std::span<const TWindowKindRow> WindowKindRows() { return Rows; }
+std::span<const TWindowKindRow> WindowKindRows() {
+    return Rows;
+}
 
 const TWindowKindRow& RowOfKind(TWindowKind kind) {
     for (const TWindowKindRow& row : Rows)
