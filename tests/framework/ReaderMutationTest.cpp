@@ -30,7 +30,7 @@ void UseFonts(const TDocStyleBlock& style, const TDocStyleBlock& valid) {
         if (f.height == valid.logFonts[i].height && f.weight == valid.logFonts[i].weight) continue;
         dc->SelectFont(f);
         dc->TextOut(0, 12, "E");
-        dc->GetTextExtent("E");
+        EXPECT_GT(dc->GetTextExtent("E").cx, 0);
     }
 }
 
