@@ -1191,6 +1191,24 @@ struct TEmfPlayer::TImpl {
 TEmfPlayer::TEmfPlayer() : impl_(std::make_unique<TImpl>()) {}
 TEmfPlayer::~TEmfPlayer() = default;
 
+bool PictureBox(const TRect& bounds, const TRect& frame, TSize devicePixels, TSize deviceMm,
+                TPictureBox* out) {
+    TPictureBox b;
+    if (devicePixels.cx > 0 && deviceMm.cx > 0 && devicePixels.cy > 0 && deviceMm.cy > 0) {
+        // The values are the file's: all arithmetic in double.
+        double kx = double(devicePixels.cx) / deviceMm.cx / 100,
+               ky = double(devicePixels.cy) / deviceMm.cy / 100;
+        b = {frame.left * kx, frame.top * ky, (double(frame.right) - frame.left) * kx,
+             (double(frame.bottom) - frame.top) * ky};
+    }
+    if (!(b.width > 0 && b.height > 0))
+        b = {double(bounds.left), double(bounds.top), double(bounds.right) - bounds.left + 1,
+             double(bounds.bottom) - bounds.top + 1};
+    if (!(b.width > 0 && b.height > 0)) return false;
+    *out = b;
+    return true;
+}
+
 uint16_t TEmfPlayer::Play(const uint8_t* data, size_t size, TDeviceContext& dc, const TRect& dest) {
     if (CheckEmfRecords(data, size) != 0) return 11;
     auto i32 = [data](size_t at) { return static_cast<int32_t>(U32At(data + at)); };
@@ -1206,18 +1224,10 @@ uint16_t TEmfPlayer::Play(const uint8_t* data, size_t size, TDeviceContext& dc, 
         p.pxPerMmX = double(devicePixels.cx) / deviceMm.cx;
         p.pxPerMmY = double(devicePixels.cy) / deviceMm.cy;
     }
-    // The frame (0.01 mm) in reference-device pixels goes onto the destination;
-    // without a usable frame, the bounds.
-    double fl = frame.left * p.pxPerMmX / 100, ft = frame.top * p.pxPerMmY / 100;
-    double fw = (double(frame.right) - frame.left) * p.pxPerMmX / 100;
-    double fh = (double(frame.bottom) - frame.top) * p.pxPerMmY / 100;
-    if (!(fw > 0 && fh > 0)) {
-        fl = bounds.left, ft = bounds.top;
-        fw = double(bounds.right) - bounds.left + 1, fh = double(bounds.bottom) - bounds.top + 1;
-    }
-    if (!(fw > 0 && fh > 0)) return 0;
-    double sx = dest.Width() / fw, sy = dest.Height() / fh;
-    p.device = {sx, 0, 0, sy, dest.left - fl * sx, dest.top - ft * sy};
+    TPictureBox box;
+    if (!PictureBox(bounds, frame, devicePixels, deviceMm, &box)) return 0;
+    double sx = dest.Width() / box.width, sy = dest.Height() / box.height;
+    p.device = {sx, 0, 0, sy, dest.left - box.left * sx, dest.top - box.top * sy};
 
     const std::optional<TRegion>& callerClip = dc.State().clip;
     p.base = callerClip ? callerClip->Intersected(TRegion::FromRect(dest)) : TRegion::FromRect(dest);

@@ -39,6 +39,16 @@ private:
     std::unique_ptr<TImpl> impl_;
 };
 
+// Where a picture's frame (0.01 mm) lies in its reference device's pixels;
+// the bounds when the frame or the device size is unusable. False when
+// neither gives a positive size. Players and embedders map this box onto
+// the destination.
+struct TPictureBox {
+    double left = 0, top = 0, width = 0, height = 0;
+};
+bool PictureBox(const TRect& bounds, const TRect& frame, TSize devicePixels, TSize deviceMm,
+                TPictureBox* out);
+
 // One-off playing with a player of its own.
 uint16_t PlayEmf(const std::vector<uint8_t>& bytes, TDeviceContext& dc, const TRect& dest);
 

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/EmfPicture.h"
+#include "platform/EmfPlayer.h"
 #include "platform/FontQt.h"
 
 namespace kv {
@@ -257,7 +258,9 @@ void TEmfDc::Sync(bool pen, bool brush, bool font, bool text) {
     }
     if (text) {
         if (e.textColor != state_.textColor) setValue(EmrSetTextColor, e.textColor = state_.textColor);
-        if (e.textAlign != state_.textAlign) setValue(EmrSetTextAlign, e.textAlign = state_.textAlign);
+        // The reference point is always the one drawn at: the reader keeps no current position.
+        uint32_t align = state_.textAlign & ~uint32_t(TaUpdateCp);
+        if (e.textAlign != align) setValue(EmrSetTextAlign, e.textAlign = align);
     }
 }
 
@@ -461,20 +464,16 @@ void TEmfDc::DoDrawPicture(const TEmfPicture& picture, const TRect& r) {
     if (finished_ || !picture.IsValid()) return;
     const std::vector<uint8_t>& in = picture.Bytes();
     const TEmfHeaderInfo& h = picture.Header();
-    TRect src = h.bounds;
-    // The bounds come from a file: any int32 values, so the sizes are taken in double.
-    double sw = double(src.right) - src.left + 1, sh = double(src.bottom) - src.top + 1;
-    if (sw <= 0 || sh <= 0) return;
+    // The picture's frame goes onto the target rectangle, as when it is played.
+    TPictureBox box;
+    if (!PictureBox(h.bounds, h.frame, h.devicePixels, h.deviceMm, &box)) return;
     Bounds(r);
     size_t s = Begin(EmrSaveDc);
     End(s);
-    // Map the picture's bounds onto the target rectangle.
-    float m11 = static_cast<float>((double(r.right) - r.left) / sw),
-          m22 = static_cast<float>((double(r.bottom) - r.top) / sh);
+    double m11 = (double(r.right) - r.left) / box.width, m22 = (double(r.bottom) - r.top) / box.height;
     s = Begin(EmrModifyWorldTransform);
-    for (float f : {m11, 0.0f, 0.0f, m22, static_cast<float>(r.left - src.left * m11),
-                    static_cast<float>(r.top - src.top * m22)})
-        Float(out_, f);
+    for (double f : {m11, 0.0, 0.0, m22, r.left - box.left * m11, r.top - box.top * m22})
+        Float(out_, static_cast<float>(f));
     out_.U32(2); // left multiply
     End(s);
     // Its records follow, with object handles moved past ours.

@@ -105,6 +105,12 @@ void DrawTestPage(TDeviceContext& dc) {
     dc.SetBkColor(Rgb(220, 220, 255));
     dc.SetTextAlign(TaRight | TaBottom);
     dc.TextOut(410, 240, "abgpD");
+    // Texts that continue from the current position.
+    dc.SelectFont(MakeLogFont("Arial", 12, 96));
+    dc.SetTextAlign(TaUpdateCp | TaLeft | TaTop);
+    dc.MoveTo(300, 262);
+    dc.TextOut(0, 0, "ab");
+    dc.TextOut(0, 0, "cd");
     dc.SetTextAlign(TaLeft | TaTop);
 }
 
@@ -201,6 +207,35 @@ TEST(EmfPlayer, StaysInsideItsRectangleAndLeavesTheStateAlone) {
     ASSERT_TRUE(dc.State().clip.has_value());
     EXPECT_EQ(dc.State().clip->Bounds(), (TRect{0, 0, 100, PageH}));
     EXPECT_EQ(test::InkBox(b, Rgb(1, 2, 3)), (TRect{50, 50, 100, 50 + PageH / 2}));
+}
+
+// A picture inside our metafile keeps its frame, not its inked bounds, on the
+// rectangle it was drawn into: the same place as when drawn directly.
+TEST(EmfPlayer, EmbeddedPictureKeepsItsFrame) {
+    TScreenDescription s = test::FixedScreen();
+    TEmfDc inner(TEmfDc::FrameForPixels(100, 100, s), u"", s);
+    inner.SelectPen({TPenStyle::Null, 0, 0});
+    inner.SelectBrush(TBrush::Solid(Black));
+    inner.Rectangle(20, 20, 60, 60);
+    TEmfPicture picture(inner.Finish());
+    TEmfDc outer(TEmfDc::FrameForPixels(200, 200, s), u"", s);
+    outer.DrawPicture(picture, {0, 0, 200, 200});
+    outer.SelectPen({TPenStyle::Null, 0, 0});
+    outer.SelectBrush(TBrush::Solid(Red));
+    outer.Rectangle(150, 150, 160, 160); // after the picture: untransformed again
+    TEmfPicture embedded(outer.Finish());
+    TBitmap direct(200, 200), played(200, 200);
+    {
+        TImageDc dc(direct);
+        dc.DrawPicture(picture, {0, 0, 200, 200});
+        TImageDc dc2(played);
+        dc2.DrawPicture(embedded, {0, 0, 200, 200});
+    }
+    EXPECT_EQ(test::InkBox(direct), (TRect{40, 40, 120, 120}));
+    EXPECT_EQ(test::CountColor(played, Black), 80 * 80);
+    EXPECT_EQ(played.Pixel(40, 40), Black);
+    EXPECT_EQ(played.Pixel(119, 119), Black);
+    EXPECT_EQ(played.Pixel(155, 155), Red);
 }
 
 // ---- records other programs write, built from the public format
