@@ -1,6 +1,7 @@
 #include "platform/EmfPlayer.h"
 
 #include <QImage>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -92,7 +93,8 @@ enum : uint32_t {
 // Far enough outside any device to stay off-screen, near enough that the
 // rasteriser's arithmetic never overflows.
 constexpr double FarCoordinate = 1 << 26;
-constexpr int MaxPenWidth = 8192, MaxFontHeight = 4096, MaxSavedStates = 4096;
+constexpr int MaxPenWidth = 8192, MaxFontHeight = 4096, MaxSavedStates = 4096, MaxClipRects = 20000;
+constexpr uint32_t MaxTextChars = 8192;
 constexpr int64_t MaxBlitPixels = int64_t(1) << 26;
 constexpr int CurveSteps = 16;
 
@@ -243,6 +245,7 @@ struct TEmfPlayer::TImpl {
     TAffine xf; // logical to destination, from st
     bool xfOk = true, xfDirty = true, clipDirty = true;
     std::vector<TPoint> pts, ring, all;
+    std::vector<TRect> rects;
     std::vector<uint32_t> counts;
     std::string text;
     // The open path: figures of destination points.
@@ -605,26 +608,29 @@ struct TEmfPlayer::TImpl {
         uint32_t headerSize = r.U32(off), count = r.U32(off + 8);
         if (headerSize < 32 || headerSize > cb || count > (cb - headerSize) / 16) return std::nullopt;
         if (logical && !Mapped()) return std::nullopt;
-        bool axis = !logical || AxisAligned();
-        std::vector<TRect> rects;
-        TRegion polygons;
+        // Under a rotation each rectangle is taken by the box around its corners.
+        rects.clear();
         for (uint32_t i = 0; i < count; ++i) {
             uint64_t q = off + headerSize + uint64_t(i) * 16;
             int32_t l = r.I32(q), t = r.I32(q + 4), rt = r.I32(q + 8), b = r.I32(q + 12);
-            if (axis) {
-                rects.push_back(logical ? Normalized(Map(l, t), Map(rt, b))
-                                        : Normalized(MapDevice(l, t), MapDevice(rt, b)));
-            } else {
-                TPoint corners[4] = {Map(l, t), Map(rt, t), Map(rt, b), Map(l, b)};
-                polygons =
-                    polygons.Combined(TRegion::FromPolygon(corners, 4, TFillMode::Winding), TRegionOp::Or);
+            if (!logical) {
+                rects.push_back(Normalized(MapDevice(l, t), MapDevice(rt, b)));
+                continue;
             }
+            TPoint c[4] = {Map(l, t), Map(rt, t), Map(rt, b), Map(l, b)};
+            TRect box{c[0].x, c[0].y, c[0].x, c[0].y};
+            for (const TPoint& k : c)
+                box = {std::min(box.left, k.x), std::min(box.top, k.y), std::max(box.right, k.x),
+                       std::max(box.bottom, k.y)};
+            rects.push_back(box);
         }
-        if (!axis) return polygons;
         return TRegion::FromRects(rects.data(), static_cast<int>(rects.size()));
     }
 
     void CombineClip(const TRegion& region, TRegionOp op) {
+        // Each combination costs the rectangles already there: a clip shredded
+        // into very many pieces takes no more changes.
+        if (st.clip && st.clip->Region().rectCount() > MaxClipRects) return;
         if (!st.clip) {
             if (op == TRegionOp::Or) return; // everything already
             st.clip = TRegion::FromRect(baseBox);
@@ -774,6 +780,7 @@ struct TEmfPlayer::TImpl {
         TRect box = Normalized(Map(r.I32(56), r.I32(60)), Map(r.I32(64), r.I32(68)));
         if ((options & 2) && !box.IsEmpty()) dc->FillRect(box, TBrush::Solid(st.bkColor)); // opaque box
         if (n == 0 || (options & 0x10)) return; // glyph indices need the font's own tables
+        n = std::min(n, MaxTextChars);
         bool symbol = st.font.IsSymbol();
         text.clear();
         for (uint32_t i = 0; i < n; ++i)
@@ -818,7 +825,7 @@ struct TEmfPlayer::TImpl {
         if (!rgb || (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32)) return false;
         d->width = w, d->height = h < 0 ? -h : h, d->topDown = h < 0, d->bpp = bpp;
         d->stride = (uint64_t(w) * bpp + 31) / 32 * 4;
-        if (d->stride * uint64_t(d->height) > cbBits) return false;
+        if (d->stride > cbBits || uint64_t(d->height) > cbBits / d->stride) return false;
         d->bits = r.p + offBits;
         if (bpp <= 8) {
             uint32_t entries = used == 0 || used > (1u << bpp) ? 1u << bpp : used;
@@ -830,7 +837,7 @@ struct TEmfPlayer::TImpl {
     }
 
     // The source rectangle of the bitmap stretched onto the logical rectangle.
-    void Blit(const TDib& dib, int32_t xs, int32_t ys, int32_t ws, int32_t hs, int32_t x, int32_t y,
+    void Blit(const TDib& dib, int64_t xs, int64_t ys, int32_t ws, int32_t hs, int32_t x, int32_t y,
               int32_t w, int32_t h, uint32_t rop) {
         if (ws <= 0 || hs <= 0 || xs < 0 || ys < 0 || xs > dib.width - ws || ys > dib.height - hs) return;
         if (w == 0 || h == 0 || !Mapped() || !AxisAligned()) return;
@@ -851,7 +858,7 @@ struct TEmfPlayer::TImpl {
                 double u = (visible.left + i - target.left + 0.5) * kx;
                 int sx = std::clamp(static_cast<int>(u), 0, ws - 1);
                 if (flipX) sx = ws - 1 - sx;
-                TColorRef c = dib.At(xs + sx, ys + sy);
+                TColorRef c = dib.At(static_cast<int32_t>(xs + sx), static_cast<int32_t>(ys + sy));
                 line[i] = qRgb(RgbRed(c), RgbGreen(c), RgbBlue(c));
             }
         }
@@ -902,7 +909,7 @@ struct TEmfPlayer::TImpl {
             int32_t w = r.I32(72), h = r.I32(76);
             if (!ReadDib(r, offBmi, cbBmi, offBits, cbBits, &dib)) return;
             // Source rows count from the bitmap's bottom.
-            Blit(dib, xs, dib.height - ys - hs, ws, hs, x, y, w, h, rop);
+            Blit(dib, xs, int64_t(dib.height) - ys - hs, ws, hs, x, y, w, h, rop);
             return;
         }
         case EmrSetDiBitsToDevice: {
@@ -911,7 +918,7 @@ struct TEmfPlayer::TImpl {
                     hs = r.I32(44);
             uint32_t offBmi = r.U32(48), cbBmi = r.U32(52), offBits = r.U32(56), cbBits = r.U32(60);
             if (!ReadDib(r, offBmi, cbBmi, offBits, cbBits, &dib)) return;
-            Blit(dib, xs, dib.height - ys - hs, ws, hs, x, y, ws, hs,
+            Blit(dib, xs, int64_t(dib.height) - ys - hs, ws, hs, x, y, ws, hs,
                  static_cast<uint32_t>(TBlitRop::SrcCopy));
             return;
         }

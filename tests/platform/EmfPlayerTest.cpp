@@ -411,6 +411,18 @@ const std::vector<TForeignCase>& ForeignCases() {
              e.Rec(75, {0, 5}).Rec(43, {0, 50, 100, 100});
          },
          {{25, 25, Black}, {75, 25, White}, {75, 75, Black}}},
+        {"clip regions combined: or",
+         [](TEmfBytes& e) {
+             e.Rec(30, {0, 0, 50, 50}).Rec(75, {48, 2, 32, 1, 1, 16, 50, 50, 100, 100, 50, 50, 100, 100});
+             e.Rec(37, {BlackBrush}).Rec(37, {NullPen}).Rec(43, {0, 0, 100, 100});
+         },
+         {{25, 25, Black}, {75, 75, Black}, {75, 25, White}}},
+        {"clip regions combined: exclusive or",
+         [](TEmfBytes& e) {
+             e.Rec(75, {48, 3, 32, 1, 1, 16, 0, 0, 50, 100, 0, 0, 50, 100});
+             e.Rec(37, {BlackBrush}).Rec(37, {NullPen}).Rec(43, {0, 0, 100, 100});
+         },
+         {{25, 50, White}, {75, 50, Black}}},
         {"saved state restored",
          [](TEmfBytes& e) {
              e.Rec(37, {BlackBrush}).Rec(37, {NullPen}).Rec(33, {}).Rec(37, {WhiteBrush});
