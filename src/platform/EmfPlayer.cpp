@@ -12,83 +12,13 @@
 #include "kernel/Codepage.h"
 #include "platform/Bitmap.h"
 #include "platform/DeviceContext.h"
+#include "platform/EmfRecords.h"
 
 namespace kv {
 
 namespace {
 
-enum : uint32_t {
-    EmrHeader = 1,
-    EmrPolyBezier = 2,
-    EmrPolygon = 3,
-    EmrPolyline = 4,
-    EmrPolyBezierTo = 5,
-    EmrPolylineTo = 6,
-    EmrPolyPolyline = 7,
-    EmrPolyPolygon = 8,
-    EmrSetWindowExtEx = 9,
-    EmrSetWindowOrgEx = 10,
-    EmrSetViewportExtEx = 11,
-    EmrSetViewportOrgEx = 12,
-    EmrEof = 14,
-    EmrSetPixelV = 15,
-    EmrSetMapMode = 17,
-    EmrSetBkMode = 18,
-    EmrSetPolyFillMode = 19,
-    EmrSetRop2 = 20,
-    EmrSetTextAlign = 22,
-    EmrSetTextColor = 24,
-    EmrSetBkColor = 25,
-    EmrMoveToEx = 27,
-    EmrExcludeClipRect = 29,
-    EmrIntersectClipRect = 30,
-    EmrScaleViewportExtEx = 31,
-    EmrScaleWindowExtEx = 32,
-    EmrSaveDc = 33,
-    EmrRestoreDc = 34,
-    EmrSetWorldTransform = 35,
-    EmrModifyWorldTransform = 36,
-    EmrSelectObject = 37,
-    EmrCreatePen = 38,
-    EmrCreateBrushIndirect = 39,
-    EmrDeleteObject = 40,
-    EmrEllipse = 42,
-    EmrRectangle = 43,
-    EmrRoundRect = 44,
-    EmrArc = 45,
-    EmrChord = 46,
-    EmrPie = 47,
-    EmrLineTo = 54,
-    EmrArcTo = 55,
-    EmrSetArcDirection = 57,
-    EmrBeginPath = 59,
-    EmrEndPath = 60,
-    EmrCloseFigure = 61,
-    EmrFillPath = 62,
-    EmrStrokeAndFillPath = 63,
-    EmrStrokePath = 64,
-    EmrAbortPath = 68,
-    EmrFillRgn = 71,
-    EmrPaintRgn = 74,
-    EmrExtSelectClipRgn = 75,
-    EmrBitBlt = 76,
-    EmrStretchBlt = 77,
-    EmrSetDiBitsToDevice = 80,
-    EmrStretchDiBits = 81,
-    EmrExtCreateFontIndirectW = 82,
-    EmrExtTextOutA = 83,
-    EmrExtTextOutW = 84,
-    EmrPolyBezier16 = 85,
-    EmrPolygon16 = 86,
-    EmrPolyline16 = 87,
-    EmrPolyBezierTo16 = 88,
-    EmrPolylineTo16 = 89,
-    EmrPolyPolyline16 = 90,
-    EmrPolyPolygon16 = 91,
-    EmrCreateMonoBrush = 93,
-    EmrCreateDibPatternBrushPt = 94,
-    EmrExtCreatePen = 95,
-};
+using namespace emf;
 
 // Far enough outside any device to stay off-screen, near enough that the
 // rasteriser's arithmetic never overflows.
@@ -734,13 +664,13 @@ struct TEmfPlayer::TImpl {
     }
 
     void Create(uint32_t handle, TObject o) {
-        if (handle == 0 || (handle & 0x80000000u)) return;
+        if (handle == 0 || (handle & StockFlag)) return;
         objects[handle] = std::move(o);
     }
 
     void Select(uint32_t handle) {
         std::optional<TObject> o;
-        if (handle & 0x80000000u) {
+        if (handle & StockFlag) {
             o = Stock(handle);
         } else if (auto it = objects.find(handle); it != objects.end()) {
             o = it->second;
@@ -1061,7 +991,7 @@ struct TEmfPlayer::TImpl {
                 std::optional<TObject> stock = Stock(r.U32(28));
                 if (it != objects.end() && it->second.kind == TObject::Brush)
                     brush = it->second.brush;
-                else if ((r.U32(28) & 0x80000000u) && stock && stock->kind == TObject::Brush)
+                else if ((r.U32(28) & StockFlag) && stock && stock->kind == TObject::Brush)
                     brush = stock->brush;
                 else
                     break;

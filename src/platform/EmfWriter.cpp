@@ -10,50 +10,13 @@
 
 #include "platform/EmfPicture.h"
 #include "platform/EmfPlayer.h"
+#include "platform/EmfRecords.h"
 #include "platform/FontQt.h"
 
 namespace kv {
 
 namespace {
-enum : uint32_t {
-    EmrHeader = 1,
-    EmrPolygon = 3,
-    EmrPolyline = 4,
-    EmrEof = 14,
-    EmrSetPixelV = 15,
-    EmrSetBkMode = 18,
-    EmrSetPolyFillMode = 19,
-    EmrSetRop2 = 20,
-    EmrSetTextAlign = 22,
-    EmrSetTextColor = 24,
-    EmrSetBkColor = 25,
-    EmrIntersectClipRect = 30,
-    EmrSaveDc = 33,
-    EmrRestoreDc = 34,
-    EmrSetWorldTransform = 35,
-    EmrModifyWorldTransform = 36,
-    EmrSelectObject = 37,
-    EmrCreatePen = 38,
-    EmrCreateBrushIndirect = 39,
-    EmrDeleteObject = 40,
-    EmrEllipse = 42,
-    EmrRectangle = 43,
-    EmrArc = 45,
-    EmrChord = 46,
-    EmrPie = 47,
-    EmrSelectPalette = 48,
-    EmrCreatePalette = 49,
-    EmrSetArcDirection = 57,
-    EmrFillRgn = 71,
-    EmrFrameRgn = 72,
-    EmrExtSelectClipRgn = 75,
-    EmrBitBlt = 76,
-    EmrExtCreateFontIndirectW = 82,
-    EmrExtTextOutW = 84,
-    EmrCreateMonoBrush = 93,
-    EmrCreateDibPatternBrushPt = 94,
-    EmrExtCreatePen = 95
-};
+using namespace emf;
 constexpr uint32_t StockNullBrush = 0x80000005, StockNullPen = 0x80000008;
 constexpr uint32_t RgnCopy = 5;
 
