@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "platform/Application.h"
 #include "platform/DcPainter.h"
 #include "platform/EmfPicture.h"
 #include "platform/EmfWriter.h"
@@ -12,9 +13,7 @@
 
 namespace {
 
-std::vector<uint8_t> MakePicture() {
-    kv::TScreenDescription s;
-    kv::TEmfDc dc(kv::TEmfDc::FrameForPixels(600, 400, s), u"bench", s);
+void Draw(kv::TDeviceContext& dc) {
     std::mt19937 rng(11);
     std::uniform_int_distribution<int> x(0, 599), y(0, 399), r(2, 60);
     dc.SelectPen({kv::TPenStyle::Solid, 1, kv::Rgb(0, 0, 160)});
@@ -36,10 +35,25 @@ std::vector<uint8_t> MakePicture() {
     dc.SetBkMode(kv::TBkMode::Transparent);
     for (int i = 0; i < 50; ++i)
         dc.TextOut(x(rng), y(rng), "P12");
+}
+
+std::vector<uint8_t> MakePicture() {
+    kv::TScreenDescription s;
+    kv::TEmfDc dc(kv::TEmfDc::FrameForPixels(600, 400, s), u"bench", s);
+    Draw(dc);
     return dc.Finish();
 }
 
+// Fonts need the application object.
+void EnsureApplication() {
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    static kv::TApplication app(argc, argv);
+}
+
 void BM_PlayPicture(benchmark::State& state) {
+    EnsureApplication();
     kv::TEmfPicture picture(MakePicture());
     kv::TBitmap bitmap(600, 400);
     for (auto _ : state) {
@@ -48,5 +62,16 @@ void BM_PlayPicture(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlayPicture)->Unit(benchmark::kMillisecond);
+
+// The same drawing made directly, for the player's share of the time.
+void BM_DrawDirectly(benchmark::State& state) {
+    EnsureApplication();
+    kv::TBitmap bitmap(600, 400);
+    for (auto _ : state) {
+        kv::TImageDc dc(bitmap);
+        Draw(dc);
+    }
+}
+BENCHMARK(BM_DrawDirectly)->Unit(benchmark::kMillisecond);
 
 } // namespace
