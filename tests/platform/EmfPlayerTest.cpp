@@ -435,6 +435,18 @@ const std::vector<TForeignCase>& ForeignCases() {
              e.Rec(37, {BlackBrush}).Rec(37, {NullPen}).Rec(43, {2, 2, 5, 5});
          },
          {{35, 35, Black}, {15, 15, White}, {55, 55, White}}},
+        {"world transform turns a rectangle a quarter",
+         [](TEmfBytes& e) {
+             // x' = 100 - y, y' = x
+             e.Rec(35, {F(0), F(1), F(-1), F(0), F(100), F(0)});
+             e.Rec(37, {BlackBrush}).Rec(37, {NullPen}).Rec(43, {10, 20, 30, 60});
+         },
+         {{60, 20, Black}, {45, 15, Black}, {20, 40, White}, {60, 35, White}}},
+        {"16-bit curve through its middle point",
+         [](TEmfBytes& e) {
+             e.Rec(85, {0, 0, 99, 99, 4, P16(10, 50), P16(10, 10), P16(90, 10), P16(90, 50)});
+         },
+         {{50, 20, Black}, {50, 25, White}, {10, 50, Black}}},
         {"region filled with a created brush",
          [](TEmfBytes& e) {
              e.Rec(39, {3, 0, Red, 0});
