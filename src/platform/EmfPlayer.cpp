@@ -164,7 +164,6 @@ uint16_t CheckEmfRecords(const uint8_t* data, size_t size) {
 
 struct TEmfPlayer::TImpl {
     TDeviceContext* dc = nullptr;
-    TRect dest;
     TRegion base;   // what the picture may touch: the destination within the caller's clip
     TRect baseBox;  // its bounds
     TAffine device; // reference-device pixels to destination pixels
@@ -1156,7 +1155,7 @@ uint16_t TEmfPlayer::Play(const uint8_t* data, size_t size, TDeviceContext& dc, 
     TImpl& p = *impl_;
     p.Reset();
     p.dc = &dc;
-    p.dest = dest;
+    p.pxPerMmX = p.pxPerMmY = 96 / 25.4; // unless the file tells its device
     if (devicePixels.cx > 0 && deviceMm.cx > 0 && devicePixels.cy > 0 && deviceMm.cy > 0) {
         p.pxPerMmX = double(devicePixels.cx) / deviceMm.cx;
         p.pxPerMmY = double(devicePixels.cy) / deviceMm.cy;
