@@ -97,16 +97,7 @@ char ByteOfUnit(char16_t u, bool symbol) {
     return '?';
 }
 
-struct TPlayState {
-    TPen pen;
-    TBrush brush;
-    TLogFont font;
-    TBkMode bkMode = TBkMode::Opaque;
-    TColorRef bkColor = Rgb(255, 255, 255), textColor = 0;
-    uint32_t textAlign = 0;
-    TFillMode fillMode = TFillMode::Alternate;
-    TArcDirection arcDirection = TArcDirection::CounterClockwise;
-    TRop2 rop2 = TRop2::Copy;
+struct TPlayState : TDrawState {
     TAffine world;
     uint32_t mapMode = 1;
     double winOrgX = 0, winOrgY = 0, vpOrgX = 0, vpOrgY = 0;

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+#include "kernel/LogFont.h"
+#include "platform/DcTypes.h"
+
 namespace kv::emf {
 
 enum : uint32_t {
@@ -84,5 +87,19 @@ enum : uint32_t {
 
 // Stock objects are selected by these handles.
 inline constexpr uint32_t StockFlag = 0x80000000u;
+
+// The drawing state a reader starts a metafile with; writer and player both
+// count on it.
+struct TDrawState {
+    TPen pen;
+    TBrush brush;
+    TLogFont font;
+    TBkMode bkMode = TBkMode::Opaque;
+    TColorRef bkColor = Rgb(255, 255, 255), textColor = 0;
+    uint32_t textAlign = 0;
+    TFillMode fillMode = TFillMode::Alternate;
+    TArcDirection arcDirection = TArcDirection::CounterClockwise;
+    TRop2 rop2 = TRop2::Copy;
+};
 
 } // namespace kv::emf

@@ -37,18 +37,9 @@ void RectL(TBinaryWriter& w, const TRect& r) { // inclusive form
 }
 } // namespace
 
-struct TEmfDc::TEmitted {
+struct TEmfDc::TEmitted : emf::TDrawState {
     bool valid = false;
-    TPen pen;
-    TBrush brush;
-    TLogFont font;
     uint32_t penHandle = 0, brushHandle = 0, fontHandle = 0;
-    TBkMode bkMode = TBkMode::Opaque;
-    TColorRef bkColor = Rgb(255, 255, 255), textColor = 0;
-    uint32_t textAlign = 0;
-    TFillMode fillMode = TFillMode::Alternate;
-    TArcDirection arcDirection = TArcDirection::CounterClockwise;
-    TRop2 rop2 = TRop2::Copy;
 };
 
 // Objects are created once per distinct value and kept to the end, so that a
