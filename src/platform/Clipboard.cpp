@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "kernel/Codepage.h"
+#include "DcPainter.h"
 
 namespace kv {
 
@@ -87,12 +88,12 @@ void SetMetafile(const TEmfPicture& picture) {
     int64_t w = pixels(h.frame.left, h.frame.right, h.devicePixels.cx, h.deviceMm.cx);
     int64_t ht = pixels(h.frame.top, h.frame.bottom, h.devicePixels.cy, h.deviceMm.cy);
     if (w > 0 && ht > 0 && w <= 8000 && ht <= 8000) {
-        QImage image(int(w), int(ht), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter p(&image);
-        picture.Render(p, QRectF(0, 0, double(w), double(ht)));
-        p.end();
-        data->setData("image/png", PngOf(image));
+        TBitmap image(int(w), int(ht), Rgb(255, 255, 255));
+        {
+            TImageDc dc(image);
+            dc.DrawPicture(picture, {0, 0, int(w), int(ht)});
+        }
+        data->setData("image/png", PngOf(image.Image()));
     }
     c->setMimeData(data);
 }

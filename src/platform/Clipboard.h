@@ -20,7 +20,7 @@ std::optional<std::string> Text();
 void SetBitmap(const TBitmap& bitmap);
 bool HasBitmap();
 std::optional<TBitmap> Bitmap();
-// The picture and a PNG of it at its frame's size (drawn from the SVG form).
+// The picture and a PNG of it at its frame's size (drawn by playing it).
 void SetMetafile(const TEmfPicture& picture);
 bool HasMetafile();
 std::optional<TEmfPicture> Metafile();

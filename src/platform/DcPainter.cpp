@@ -337,10 +337,7 @@ void TPainterDc::DoBitBlt(int x, int y, int w, int h, const TBitmap& source, int
 
 void TPainterDc::DoDrawPicture(const TEmfPicture& picture, const TRect& r) {
     if (!painter_->isActive()) return;
-    painter_->save();
-    painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    picture.Render(*painter_, QRectF(r.left, r.top, r.Width(), r.Height()));
-    painter_->restore();
+    picture.Play(*this, r); // through this context's own drawing; its state comes back
 }
 
 TSize TPainterDc::GetTextExtent(std::string_view bytes) const {

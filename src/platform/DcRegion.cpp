@@ -35,6 +35,43 @@ TRegion TRegion::Intersected(const TRegion& other) const {
     return g;
 }
 
+TRegion TRegion::FromRects(const TRect* rects, int count) {
+    // Pairwise merging keeps the cost near n log n for many small rectangles.
+    std::vector<QRegion> parts;
+    for (int i = 0; i < count; ++i)
+        if (!rects[i].IsEmpty())
+            parts.emplace_back(rects[i].left, rects[i].top, rects[i].Width(), rects[i].Height());
+    while (parts.size() > 1) {
+        size_t half = (parts.size() + 1) / 2;
+        for (size_t i = 0; i < parts.size() / 2; ++i)
+            parts[i] = parts[2 * i].united(parts[2 * i + 1]);
+        if (parts.size() % 2) parts[half - 1] = parts.back();
+        parts.resize(half);
+    }
+    TRegion g;
+    if (!parts.empty()) *g.region_ = parts.front();
+    return g;
+}
+
+TRegion TRegion::Combined(const TRegion& other, TRegionOp op) const {
+    TRegion g;
+    switch (op) {
+    case TRegionOp::And:
+        *g.region_ = region_->intersected(*other.region_);
+        break;
+    case TRegionOp::Or:
+        *g.region_ = region_->united(*other.region_);
+        break;
+    case TRegionOp::Xor:
+        *g.region_ = region_->xored(*other.region_);
+        break;
+    case TRegionOp::Diff:
+        *g.region_ = region_->subtracted(*other.region_);
+        break;
+    }
+    return g;
+}
+
 bool TRegion::Contains(int x, int y) const {
     return region_->contains(QPoint(x, y));
 }

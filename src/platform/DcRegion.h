@@ -11,16 +11,22 @@ class QRegion;
 
 namespace kv {
 
+// How a region combines with another (the metafile's clip modes).
+enum class TRegionOp : uint32_t { And = 1, Or = 2, Xor = 3, Diff = 4 };
+
 class TRegion {
 public:
     TRegion();
     static TRegion FromRect(const TRect& r);
     static TRegion FromPolygon(const TPoint* points, int count, TFillMode mode);
+    // The union of the rectangles (in any order).
+    static TRegion FromRects(const TRect* rects, int count);
     TRegion(const TRegion& other);
     TRegion& operator=(const TRegion& other);
     ~TRegion();
 
     TRegion Intersected(const TRegion& other) const;
+    TRegion Combined(const TRegion& other, TRegionOp op) const;
     bool Contains(int x, int y) const;
     bool IsEmpty() const;
     TRect Bounds() const;

@@ -1,26 +1,17 @@
 #include "platform/EmfPicture.h"
 
-#include <QByteArray>
-#include <QPainter>
-#include <QSvgRenderer>
 #include <cstdlib>
-#include <mutex>
 
 #include <emf2svg.h>
 
 #include "kernel/BinaryIO.h"
+#include "platform/EmfPlayer.h"
 
 namespace kv {
 
-struct TEmfPicture::TCache {
-    std::once_flag once;
-    std::string svg;
-    std::unique_ptr<QSvgRenderer> renderer;
-};
-
 TEmfPicture::TEmfPicture(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {
     valid_ = ReadHeader(bytes_, &header_);
-    cache_ = std::make_shared<TCache>();
+    player_ = std::make_shared<TEmfPlayer>();
 }
 
 namespace {
@@ -85,37 +76,9 @@ bool EmfToSvg(const std::vector<uint8_t>& bytes, std::string* svg) {
     return ok != 0 && !svg->empty();
 }
 
-const std::string& TEmfPicture::Svg() const {
-    static const std::string empty;
-    if (!cache_ || !valid_) return empty;
-    std::call_once(cache_->once, [this] {
-        std::string svg;
-        if (EmfToSvg(bytes_, &svg)) {
-            cache_->svg = std::move(svg);
-            cache_->renderer = std::make_unique<QSvgRenderer>(QByteArray::fromStdString(cache_->svg));
-        }
-    });
-    return cache_->svg;
-}
-
-void TEmfPicture::Render(QPainter& painter, const QRectF& target) const {
-    if (Svg().empty() || !cache_->renderer || !cache_->renderer->isValid()) return;
-    // The converter's picture covers the bounds; place them inside the frame.
-    const TEmfHeaderInfo& h = header_;
-    double pxPerMm100X = h.deviceMm.cx > 0 ? h.devicePixels.cx / (h.deviceMm.cx * 100.0) : 0;
-    double pxPerMm100Y = h.deviceMm.cy > 0 ? h.devicePixels.cy / (h.deviceMm.cy * 100.0) : 0;
-    double fl = h.frame.left * pxPerMm100X, ft = h.frame.top * pxPerMm100Y;
-    // The header's values are the file's: subtract them as doubles, never as 32-bit ints.
-    double fw = (double(h.frame.right) - h.frame.left) * pxPerMm100X,
-           fh = (double(h.frame.bottom) - h.frame.top) * pxPerMm100Y;
-    QRectF svgRect = target;
-    QSize svgSize = cache_->renderer->defaultSize();
-    if (fw > 0 && fh > 0 && svgSize.width() > 0 && svgSize.height() > 0) {
-        double sx = target.width() / fw, sy = target.height() / fh;
-        svgRect = QRectF(target.left() + (h.bounds.left - fl) * sx, target.top() + (h.bounds.top - ft) * sy,
-                         svgSize.width() * sx, svgSize.height() * sy);
-    }
-    cache_->renderer->render(&painter, svgRect);
+uint16_t TEmfPicture::Play(TDeviceContext& dc, const TRect& target) const {
+    if (!valid_ || !player_) return 11;
+    return player_->Play(bytes_.data(), bytes_.size(), dc, target);
 }
 
 } // namespace kv

@@ -1,7 +1,7 @@
 #pragma once
 // An enhanced-metafile picture held as its bytes (pasted pictures, embedded
-// pictures of documents). It is drawn by converting it to SVG once and
-// rendering that; the conversion is cached with the picture.
+// pictures of documents). It is drawn by playing its records onto a device
+// context (platform/EmfPlayer.h).
 
 #include <cstdint>
 #include <memory>
@@ -10,10 +10,10 @@
 
 #include "platform/DcTypes.h"
 
-class QPainter;
-class QRectF;
-
 namespace kv {
+
+class TDeviceContext;
+class TEmfPlayer;
 
 struct TEmfHeaderInfo {
     TRect bounds; // device units
@@ -33,22 +33,22 @@ public:
     const std::vector<uint8_t>& Bytes() const { return bytes_; }
     bool IsValid() const { return valid_; }
     const TEmfHeaderInfo& Header() const { return header_; }
-    // The SVG text (empty when the conversion failed); converted on first use.
-    const std::string& Svg() const;
-    void Render(QPainter& painter, const QRectF& target) const;
+    // Plays the records into target (device pixels): 0, or 11 (nothing drawn)
+    // for a picture whose records are not sound.
+    uint16_t Play(TDeviceContext& dc, const TRect& target) const;
 
     // Reads the header; false for anything that is not a sound metafile.
     static bool ReadHeader(const std::vector<uint8_t>& bytes, TEmfHeaderInfo* out);
 
 private:
-    struct TCache;
     std::vector<uint8_t> bytes_;
     TEmfHeaderInfo header_;
     bool valid_ = false;
-    std::shared_ptr<TCache> cache_;
+    std::shared_ptr<TEmfPlayer> player_; // its buffers, kept between redraws
 };
 
-// Converts metafile bytes to SVG text with the system's converter; false on failure.
+// Converts metafile bytes to SVG text with the system's converter (an independent
+// reader that tests check our writer with); false on failure.
 bool EmfToSvg(const std::vector<uint8_t>& bytes, std::string* svg);
 
 } // namespace kv

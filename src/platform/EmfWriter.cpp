@@ -9,50 +9,15 @@
 
 #include "FontQt.h"
 #include "platform/EmfPicture.h"
+#include "FontQt.h"
+#include "platform/EmfPlayer.h"
+#include "platform/EmfRecords.h"
 #include "platform/FileIO.h"
 
 namespace kv {
 
 namespace {
-enum : uint32_t {
-    EmrHeader = 1,
-    EmrPolygon = 3,
-    EmrPolyline = 4,
-    EmrEof = 14,
-    EmrSetPixelV = 15,
-    EmrSetBkMode = 18,
-    EmrSetPolyFillMode = 19,
-    EmrSetRop2 = 20,
-    EmrSetTextAlign = 22,
-    EmrSetTextColor = 24,
-    EmrSetBkColor = 25,
-    EmrIntersectClipRect = 30,
-    EmrSaveDc = 33,
-    EmrRestoreDc = 34,
-    EmrSetWorldTransform = 35,
-    EmrModifyWorldTransform = 36,
-    EmrSelectObject = 37,
-    EmrCreatePen = 38,
-    EmrCreateBrushIndirect = 39,
-    EmrDeleteObject = 40,
-    EmrEllipse = 42,
-    EmrRectangle = 43,
-    EmrArc = 45,
-    EmrChord = 46,
-    EmrPie = 47,
-    EmrSelectPalette = 48,
-    EmrCreatePalette = 49,
-    EmrSetArcDirection = 57,
-    EmrFillRgn = 71,
-    EmrFrameRgn = 72,
-    EmrExtSelectClipRgn = 75,
-    EmrBitBlt = 76,
-    EmrExtCreateFontIndirectW = 82,
-    EmrExtTextOutW = 84,
-    EmrCreateMonoBrush = 93,
-    EmrCreateDibPatternBrushPt = 94,
-    EmrExtCreatePen = 95
-};
+using namespace emf;
 constexpr uint32_t StockNullBrush = 0x80000005, StockNullPen = 0x80000008;
 constexpr uint32_t RgnCopy = 5;
 
@@ -73,18 +38,9 @@ void RectL(TBinaryWriter& w, const TRect& r) { // inclusive form
 }
 } // namespace
 
-struct TEmfDc::TEmitted {
+struct TEmfDc::TEmitted : emf::TDrawState {
     bool valid = false;
-    TPen pen;
-    TBrush brush;
-    TLogFont font;
     uint32_t penHandle = 0, brushHandle = 0, fontHandle = 0;
-    TBkMode bkMode = TBkMode::Opaque;
-    TColorRef bkColor = Rgb(255, 255, 255), textColor = 0;
-    uint32_t textAlign = 0;
-    TFillMode fillMode = TFillMode::Alternate;
-    TArcDirection arcDirection = TArcDirection::CounterClockwise;
-    TRop2 rop2 = TRop2::Copy;
 };
 
 // Objects are created once per distinct value and kept to the end, so that a
@@ -257,7 +213,9 @@ void TEmfDc::Sync(bool pen, bool brush, bool font, bool text) {
     }
     if (text) {
         if (e.textColor != state_.textColor) setValue(EmrSetTextColor, e.textColor = state_.textColor);
-        if (e.textAlign != state_.textAlign) setValue(EmrSetTextAlign, e.textAlign = state_.textAlign);
+        // The reference point is always the one drawn at: the reader keeps no current position.
+        uint32_t align = state_.textAlign & ~uint32_t(TaUpdateCp);
+        if (e.textAlign != align) setValue(EmrSetTextAlign, e.textAlign = align);
     }
 }
 
@@ -461,20 +419,16 @@ void TEmfDc::DoDrawPicture(const TEmfPicture& picture, const TRect& r) {
     if (finished_ || !picture.IsValid()) return;
     const std::vector<uint8_t>& in = picture.Bytes();
     const TEmfHeaderInfo& h = picture.Header();
-    TRect src = h.bounds;
-    // The bounds come from a file: any int32 values, so the sizes are taken in double.
-    double sw = double(src.right) - src.left + 1, sh = double(src.bottom) - src.top + 1;
-    if (sw <= 0 || sh <= 0) return;
+    // The picture's frame goes onto the target rectangle, as when it is played.
+    TPictureBox box;
+    if (!PictureBox(h.bounds, h.frame, h.devicePixels, h.deviceMm, &box)) return;
     Bounds(r);
     size_t s = Begin(EmrSaveDc);
     End(s);
-    // Map the picture's bounds onto the target rectangle.
-    float m11 = static_cast<float>((double(r.right) - r.left) / sw),
-          m22 = static_cast<float>((double(r.bottom) - r.top) / sh);
+    double m11 = (double(r.right) - r.left) / box.width, m22 = (double(r.bottom) - r.top) / box.height;
     s = Begin(EmrModifyWorldTransform);
-    for (float f : {m11, 0.0f, 0.0f, m22, static_cast<float>(r.left - src.left * m11),
-                    static_cast<float>(r.top - src.top * m22)})
-        Float(out_, f);
+    for (double f : {m11, 0.0, 0.0, m22, r.left - box.left * m11, r.top - box.top * m22})
+        Float(out_, static_cast<float>(f));
     out_.U32(2); // left multiply
     End(s);
     // Its records follow, with object handles moved past ours.

@@ -128,7 +128,7 @@ TEST(EmfWriter, ClippingRegionsAndEmbeddedPicturesAreRead) {
     EXPECT_NE(svg.find("<image"), std::string::npos) << "the blit";
 }
 
-TEST(EmfPicture, IsDrawnThroughSvgIntoAnyDevice) {
+TEST(EmfPicture, IsPlayedIntoAnyDevice) {
     TEmfPicture picture(TestEmf());
     TBitmap b(400, 300);
     {
@@ -147,7 +147,6 @@ TEST(EmfPicture, IsDrawnThroughSvgIntoAnyDevice) {
         red += reddish(x, 9) || reddish(x, 10) || reddish(x, 11);
     EXPECT_GT(red, 250);
     EXPECT_FALSE(reddish(200, 30));
-    EXPECT_FALSE(picture.Svg().empty());
 }
 
 TEST(EmfPicture, RefusesWhatIsNotAMetafile) {

@@ -13,6 +13,7 @@
 #include "FontQt.h"
 #include "platform/Bitmap.h"
 #include "platform/Clipboard.h"
+#include "DcPainter.h"
 #include "platform/EmfPicture.h"
 #include "platform/EmfWriter.h"
 #include "support/Files.h"
@@ -41,13 +42,13 @@ TEST(ReaderMutation, MetafileRefusesOrDraws) {
     const std::vector<uint8_t> valid = SmallEmf();
     ASSERT_TRUE(TEmfPicture(valid).IsValid());
     std::mt19937 rng(2024);
-    QImage image(32, 32, QImage::Format_RGB32);
+    TBitmap image(32, 32);
     for (int i = 0; i < 200; ++i) {
         SCOPED_TRACE(i);
         TEmfPicture p(kvtest::Mutate(valid, rng));
         if (!p.IsValid()) continue;
-        QPainter painter(&image);
-        p.Render(painter, QRectF(0, 0, 32, 32));
+        TImageDc dc(image);
+        dc.DrawPicture(p, {0, 0, 32, 32});
     }
 }
 
@@ -65,9 +66,9 @@ TEST(ReaderMutation, MetafileHeaderExtremesDrawAndCopy) {
                 bytes[field + k] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * k));
             TEmfPicture p(bytes);
             ASSERT_TRUE(p.IsValid());
-            QImage image(32, 32, QImage::Format_RGB32);
-            QPainter painter(&image);
-            p.Render(painter, QRectF(0, 0, 32, 32));
+            TBitmap image(32, 32);
+            TImageDc dc(image);
+            dc.DrawPicture(p, {0, 0, 32, 32});
             Clipboard::SetMetafile(p);
         }
     }
