@@ -466,12 +466,18 @@ TEST(FillPolygon, EachTargetGetsItsShape) {
     EXPECT_EQ(dc.State().pen.style, TPenStyle::Solid);
     EXPECT_EQ(dc.State().fillMode, TFillMode::Alternate);
 
-    // Far beyond 32-bit pixels the screen fill still covers what it should.
+    // Far beyond 32-bit pixels the screen fill keeps its shape and finishes: a
+    // region over billions of rows would take minutes, and corners cut to the
+    // largest pixel would open the wedge to 45 degrees.
     dc.Clear();
     ctx.target = TDrawTarget::Screen;
-    const TVec2 huge[] = {{-1e30L, -1e30L}, {1e30L, -1e30L}, {1e30L, 1}, {-1e30L, 1}};
-    ASSERT_TRUE(FillPolygon(ctx, huge, 4, 5, false));
-    EXPECT_EQ(dc.Records()[0].box, (TRect{0, 200, 500, 500}));
+    const TVec2 wedge[] = {{0, 0}, {1e12L, 1e11L}, {1e12L, -1e11L}}; // slope 0.1
+    ASSERT_TRUE(FillPolygon(ctx, wedge, 3, 5, false));
+    const TRect box = dc.Records()[0].box;
+    EXPECT_EQ(box.left, 250);
+    EXPECT_EQ(box.right, 500);
+    EXPECT_GE(box.top, 250 - 26);
+    EXPECT_LE(box.bottom, 250 + 26);
 
     // PiCTeX: a shading inside the view.
     TPictexWriter writer(view, [](Real v) { return FormatReal(v, 1, 4); });
