@@ -131,7 +131,8 @@ void DrawArcClipped(TFillContext& ctx, TVec2 C, TVec2 P, Real s, int penWidth) {
     if (strictlyInside(E)) marks[count++] = {E, s};
     // Ascending angles; equal angles keep their order.
     for (int i = 1; i < count; ++i)
-        for (int j = i; j > 0 && marks[j].angle < marks[j - 1].angle; --j) std::swap(marks[j], marks[j - 1]);
+        for (int j = i; j > 0 && marks[j].angle < marks[j - 1].angle; --j)
+            std::swap(marks[j], marks[j - 1]);
     if (startIn && full && count > 2) {
         // The piece through the start is one arc.
         marks[0] = {marks[count - 2].p, marks[count - 2].angle - FullTurn};

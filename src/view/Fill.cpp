@@ -27,7 +27,8 @@ bool Inside(const TRealRect& r, TVec2 p) {
 
 void ToPixels(const TWorldView& view, const TVec2* points, int n, std::vector<TPoint>& out) {
     out.clear();
-    for (int i = 0; i < n; ++i) out.push_back(PixelOfPoint(view, points[i]));
+    for (int i = 0; i < n; ++i)
+        out.push_back(PixelOfPoint(view, points[i]));
 }
 
 // One pass of the polygon clipper: keeps the side of the line where
@@ -102,10 +103,18 @@ void ClipPolygonToRect(const TVec2* points, int n, const TRealRect& r, std::vect
         Real t = (y - a.y) / (b.y - a.y);
         return TVec2{a.x + t * (b.x - a.x), y};
     };
-    ClipPass(out, work, [&](TVec2 p) { return p.x - r.xmin; }, [&](TVec2 a, TVec2 b) { return atX(a, b, r.xmin); });
-    ClipPass(work, out, [&](TVec2 p) { return r.xmax - p.x; }, [&](TVec2 a, TVec2 b) { return atX(a, b, r.xmax); });
-    ClipPass(out, work, [&](TVec2 p) { return p.y - r.ymin; }, [&](TVec2 a, TVec2 b) { return atY(a, b, r.ymin); });
-    ClipPass(work, out, [&](TVec2 p) { return r.ymax - p.y; }, [&](TVec2 a, TVec2 b) { return atY(a, b, r.ymax); });
+    ClipPass(
+        out, work, [&](TVec2 p) { return p.x - r.xmin; },
+        [&](TVec2 a, TVec2 b) { return atX(a, b, r.xmin); });
+    ClipPass(
+        work, out, [&](TVec2 p) { return r.xmax - p.x; },
+        [&](TVec2 a, TVec2 b) { return atX(a, b, r.xmax); });
+    ClipPass(
+        out, work, [&](TVec2 p) { return p.y - r.ymin; },
+        [&](TVec2 a, TVec2 b) { return atY(a, b, r.ymin); });
+    ClipPass(
+        work, out, [&](TVec2 p) { return r.ymax - p.y; },
+        [&](TVec2 a, TVec2 b) { return atY(a, b, r.ymax); });
     // A polygon that only runs along the rectangle's edges covers nothing of it;
     // left in, the printer's pen would draw it along the frame.
     bool onEdge = true;
@@ -116,7 +125,8 @@ void ClipPolygonToRect(const TVec2* points, int n, const TRealRect& r, std::vect
         }
     if (onEdge) {
         Real twiceArea = 0;
-        for (size_t i = 0, m = out.size(); i < m; ++i) twiceArea += Vec2Cross(out[i], out[(i + 1) % m]);
+        for (size_t i = 0, m = out.size(); i < m; ++i)
+            twiceArea += Vec2Cross(out[i], out[(i + 1) % m]);
         if (twiceArea == 0) out.clear();
     }
 }
@@ -156,7 +166,8 @@ bool FillPolygonScreen(TFillContext& ctx, const TVec2* points, int n) {
     const TRealRect guard =
         ViewRect(view, ScreenGuardPixels * s.unitsPerPixelX, ScreenGuardPixels * s.unitsPerPixelY);
     bool far = false;
-    for (int i = 0; i < n && !far; ++i) far = !Inside(guard, points[i]);
+    for (int i = 0; i < n && !far; ++i)
+        far = !Inside(guard, points[i]);
     if (far) {
         ClipPolygonToRect(points, n, ViewRect(view, 4 * s.unitsPerPixelX, 4 * s.unitsPerPixelY), ctx.clipped,
                           ctx.clipWork);
@@ -205,7 +216,8 @@ namespace {
 
 std::span<const int16_t> UpToTerminator(std::span<const int16_t> list) {
     size_t n = 0;
-    while (n < list.size() && list[n] >= 0) ++n;
+    while (n < list.size() && list[n] >= 0)
+        ++n;
     return list.first(n);
 }
 
@@ -238,7 +250,8 @@ void HypPolygonOutline(const TWorldView& view, THypModel model, const TVec2* ver
     }
 }
 
-bool FillHypPolygon(TFillContext& ctx, const TPointTableRef& table, std::span<const int16_t> list, int colour) {
+bool FillHypPolygon(TFillContext& ctx, const TPointTableRef& table, std::span<const int16_t> list,
+                    int colour) {
     if (!PointsFromCodes(table, UpToTerminator(list), ctx.vertices)) return false;
     HypPolygonOutline(*ctx.view, ctx.model, ctx.vertices.data(), static_cast<int>(ctx.vertices.size()),
                       ctx.outline);
@@ -294,7 +307,8 @@ bool FillUpperHalfPlane(TFillContext& ctx) {
     int32_t r = row > a.height ? a.height + 1 : !(row >= 0) ? -1 : RoundToInt(row);
     int32_t y0 = a.top + std::min<int32_t>(a.height, r);
     if (y0 <= a.top) return false; // the axis is above the area: nothing of it is upper
-    const TPoint corners[4] = {{a.left, y0}, {a.left + a.width, y0}, {a.left + a.width, a.top}, {a.left, a.top}};
+    const TPoint corners[4] = {
+        {a.left, y0}, {a.left + a.width, y0}, {a.left + a.width, a.top}, {a.left, a.top}};
     ctx.dc->Polygon(corners, 4);
     return true;
 }

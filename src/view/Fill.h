@@ -110,7 +110,8 @@ bool FillPolygonByCodes(TFillContext& ctx, const TPointTableRef& table, std::spa
 // geodesic segment between its ends, arcs sampled by ArcPoints; every vertex once.
 void HypPolygonOutline(const TWorldView& view, THypModel model, const TVec2* vertices, int n,
                        std::vector<TVec2>& out);
-bool FillHypPolygon(TFillContext& ctx, const TPointTableRef& table, std::span<const int16_t> list, int colour);
+bool FillHypPolygon(TFillContext& ctx, const TPointTableRef& table, std::span<const int16_t> list,
+                    int colour);
 
 // --- clipping --------------------------------------------------------------------------------
 

@@ -86,9 +86,19 @@ TEST_F(TArcFixture, OnlyTheVisiblePiecesOfALargeCircle) {
         // The same circle started at its top, inside the view: one piece through the start.
         {"start inside", {0, -20}, {0, 1}, 2 * Pi, 1, {0, 1}},
         // Crosses all four sides; the piece through the start is joined into one.
-        {"four pieces", {0, 0}, {6 * std::cos(Pi / 4), 6 * std::sin(Pi / 4)}, 2 * Pi, 4, {4.2426406871L, 4.2426406871L}},
+        {"four pieces",
+         {0, 0},
+         {6 * std::cos(Pi / 4), 6 * std::sin(Pi / 4)},
+         2 * Pi,
+         4,
+         {4.2426406871L, 4.2426406871L}},
         // An arc inside the view whose circle leaves it.
-        {"arc inside", {0, -20}, {20.5L * std::cos(Pi * 0.45L), -20 + 20.5L * std::sin(Pi * 0.45L)}, 0.1L * Pi, 1, {0, 0.5L}},
+        {"arc inside",
+         {0, -20},
+         {20.5L * std::cos(Pi * 0.45L), -20 + 20.5L * std::sin(Pi * 0.45L)},
+         0.1L * Pi,
+         1,
+         {0, 0.5L}},
         // A circle that passes the view by.
         {"outside", {20, 20}, {20, 30}, 2 * Pi, 0, {}},
     };
@@ -131,7 +141,8 @@ TEST_F(TArcFixture, OrderedArcIsTheUpperHalfEitherWay) {
     auto second = Polylines();
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(first, second);
-    for (TPoint p : first[0]) EXPECT_LE(p.y, 250);
+    for (TPoint p : first[0])
+        EXPECT_LE(p.y, 250);
     EXPECT_EQ(first[0].front(), Pixel({1, 0}));
     EXPECT_EQ(first[0].back(), Pixel({-1, 0}));
     // DrawArcBetween takes the shorter arc whichever point comes first.
@@ -142,7 +153,8 @@ TEST_F(TArcFixture, OrderedArcIsTheUpperHalfEitherWay) {
         DrawArcBetween(ctx, {0, 0}, P, Q);
         auto lines = Polylines();
         ASSERT_EQ(lines.size(), 1u);
-        for (TPoint p : lines[0]) EXPECT_TRUE(p.x >= 250 && p.y >= 250) << p.x << "," << p.y;
+        for (TPoint p : lines[0])
+            EXPECT_TRUE(p.x >= 250 && p.y >= 250) << p.x << "," << p.y;
     }
 }
 
@@ -176,8 +188,8 @@ TEST(PrinterArc, NegativeSweepDrawsTheShortArc) {
         };
         const Real h = std::sqrt(0.5L);
         const Real side = s > 0 ? 1 : -1;
-        EXPECT_TRUE(black({h, side * h})) << double(s);     // the quarter asked for
-        EXPECT_FALSE(black({-h, -side * h})) << double(s);  // not the other three
+        EXPECT_TRUE(black({h, side * h})) << double(s);    // the quarter asked for
+        EXPECT_FALSE(black({-h, -side * h})) << double(s); // not the other three
         EXPECT_FALSE(black({-1, 0})) << double(s);
     }
 }
@@ -190,7 +202,8 @@ TEST(PictexArc, PlotSymbolsOfThePenWidths) {
         int width;
         const char* before; // "" none
         bool reset;
-    } cases[] = {{0, "", false}, {1, "", false}, {2, "sevenrm", true}, {3, "tenrm", true}, {7, "tenrm", true}};
+    } cases[] = {
+        {0, "", false}, {1, "", false}, {2, "sevenrm", true}, {3, "tenrm", true}, {7, "tenrm", true}};
     for (const auto& c : cases) {
         TPictexWriter writer(view, [](Real v) { return FormatReal(v, 1, 2); });
         TRecordingDc dc;

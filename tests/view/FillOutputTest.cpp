@@ -20,7 +20,8 @@ namespace {
 
 using namespace kv;
 
-constexpr TColorRef Red = Rgb(255, 0, 0), Green = Rgb(0, 160, 0), Blue = Rgb(0, 0, 255), Yellow = Rgb(255, 255, 0);
+constexpr TColorRef Red = Rgb(255, 0, 0), Green = Rgb(0, 160, 0), Blue = Rgb(0, 0, 255),
+                    Yellow = Rgb(255, 255, 0);
 
 TEST(FillOnPaper, DiscSectorHalfPlaneAndClippedPolygon) {
     QTemporaryDir dir;
@@ -53,8 +54,8 @@ TEST(FillOnPaper, DiscSectorHalfPlaneAndClippedPolygon) {
     SetPrintToPdf("");
 
     const int r = 50; // rendering resolution
-    std::string command = "pdftoppm -r " + std::to_string(r) + " -aa no -aaVector no -singlefile -png '" + pdf +
-                          "' '" + png + "'";
+    std::string command = "pdftoppm -r " + std::to_string(r) + " -aa no -aaVector no -singlefile -png '" +
+                          pdf + "' '" + png + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << "pdftoppm (poppler-utils) is needed";
     QImage image(QString::fromStdString(png + ".png"));
     ASSERT_FALSE(image.isNull());

@@ -102,7 +102,8 @@ TEST(ClipPolygonToView, FillsWhatTheWindingRuleFillsInsideTheView) {
         int inInput = 0, mismatches = 0;
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) {
-                TVec2 q{-5 + Shrink + (i + 0.5L + 1e-7L) * Side / n, -5 + Shrink + (j + 0.5L + 3e-7L) * Side / n};
+                TVec2 q{-5 + Shrink + (i + 0.5L + 1e-7L) * Side / n,
+                        -5 + Shrink + (j + 0.5L + 3e-7L) * Side / n};
                 bool input = Winding(c.polygon, q) != 0;
                 bool output = !out.empty() && Winding(out, q) != 0;
                 inInput += input;
@@ -125,15 +126,16 @@ TEST(ViewEdgeFlags, TellTheEdgesWithinAPixel) {
         TVec2 p;
         bool flags[4];
     } cases[] = {
-        {{-5, 0}, {true, false, false, false}},       {{4.99L, 0}, {false, true, false, false}},
-        {{0, -5.01L}, {false, false, true, false}},   {{0, 5}, {false, false, false, true}},
-        {{-5, 5}, {true, false, false, true}},        {{5, -5}, {false, true, true, false}},
-        {{0, 0}, {false, false, false, false}},       {{-4.97L, 0}, {false, false, false, false}},
+        {{-5, 0}, {true, false, false, false}},     {{4.99L, 0}, {false, true, false, false}},
+        {{0, -5.01L}, {false, false, true, false}}, {{0, 5}, {false, false, false, true}},
+        {{-5, 5}, {true, false, false, true}},      {{5, -5}, {false, true, true, false}},
+        {{0, 0}, {false, false, false, false}},     {{-4.97L, 0}, {false, false, false, false}},
     };
     for (const auto& c : cases) {
         bool f[4];
         ViewEdgeFlags(view, c.p, f);
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(f[i], c.flags[i]) << double(c.p.x) << "," << double(c.p.y) << " " << i;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(f[i], c.flags[i]) << double(c.p.x) << "," << double(c.p.y) << " " << i;
     }
 }
 
@@ -147,13 +149,11 @@ TEST(ArcPoints, ChordsStayWithinHalfAPixelOfTheCircle) {
         Real s;
         int count; // expected count, 0: only the sagitta rule
     } cases[] = {
-        {{0, 0}, {1, 0}, PiDouble / 2, 0},
-        {{0, 0}, {3, 0}, -PiDouble / 2, 0},
-        {{1, 1}, {0, 2}, 2 * PiDouble, 0},
-        {{0, 0}, {4.5L, 0}, 2 * PiDouble, 0},
-        {{0, 0}, {0.3L, 0.4L}, 0.1L, 5},           // few chords needed: at least 5 points
-        {{0, 0}, {0.01L, 0}, PiDouble, 2},         // below one pixel
-        {{0, 0}, {1000, 0}, 2 * PiDouble, 98},     // the cap
+        {{0, 0}, {1, 0}, PiDouble / 2, 0},     {{0, 0}, {3, 0}, -PiDouble / 2, 0},
+        {{1, 1}, {0, 2}, 2 * PiDouble, 0},     {{0, 0}, {4.5L, 0}, 2 * PiDouble, 0},
+        {{0, 0}, {0.3L, 0.4L}, 0.1L, 5},       // few chords needed: at least 5 points
+        {{0, 0}, {0.01L, 0}, PiDouble, 2},     // below one pixel
+        {{0, 0}, {1000, 0}, 2 * PiDouble, 98}, // the cap
     };
     std::vector<TVec2> out;
     for (const auto& c : cases) {
@@ -237,7 +237,8 @@ TEST(FillArcRegion, FullTurnIsADiscAndZeroRadiusNothing) {
         ASSERT_TRUE(FillArcRegion(ctx, {1, 1}, {3, 1}, degrees, 5));
         ASSERT_EQ(dc.Records().size(), 1u) << double(degrees);
         EXPECT_EQ(dc.Records()[0].op, TDcOp::Ellipse);
-        EXPECT_EQ(dc.Records()[0].box, (TRect{250 + 50 - 100, 250 - 50 - 100, 250 + 50 + 100, 250 - 50 + 100}));
+        EXPECT_EQ(dc.Records()[0].box,
+                  (TRect{250 + 50 - 100, 250 - 50 - 100, 250 + 50 + 100, 250 - 50 + 100}));
     }
 }
 
@@ -269,9 +270,11 @@ TEST(FillUpperHalfPlane, AxisAboveInsideAndBelowTheArea) {
         s.dc.SelectPen(TPen{TPenStyle::Null, 0, 0});
         EXPECT_EQ(FillUpperHalfPlane(s.ctx), c.filledRows > 0) << double(c.centreY);
         int rows = 0;
-        for (int y = 0; y < 200; ++y) rows += s.Filled(100, y);
+        for (int y = 0; y < 200; ++y)
+            rows += s.Filled(100, y);
         EXPECT_EQ(rows, c.filledRows) << double(c.centreY);
-        for (int y = 0; y < 200; ++y) EXPECT_EQ(s.Filled(0, y), s.Filled(199, y)) << y;
+        for (int y = 0; y < 200; ++y)
+            EXPECT_EQ(s.Filled(0, y), s.Filled(199, y)) << y;
     }
 }
 
@@ -280,7 +283,9 @@ TEST(FillUpperHalfPlane, AxisAboveInsideAndBelowTheArea) {
 struct TTable {
     std::vector<TVec2> points;
     std::vector<uint8_t> defined;
-    TPointTableRef Ref() const { return {points.data(), defined.data(), static_cast<int32_t>(points.size())}; }
+    TPointTableRef Ref() const {
+        return {points.data(), defined.data(), static_cast<int32_t>(points.size())};
+    }
 };
 
 TEST(FillPolygonByCodes, RefusesUndefinedAndOutOfRangePoints) {
@@ -292,12 +297,11 @@ TEST(FillPolygonByCodes, RefusesUndefinedAndOutOfRangePoints) {
         std::vector<int16_t> list;
         bool drawn;
     } cases[] = {
-        {{0, 1, 2, -1}, true},
-        {{0, 1, 2, -1, 3}, true},  // stops at the terminator
-        {{0, 1, 2}, true},         // or at the list's end
-        {{0, 1, 3, -1}, false},    // undefined
-        {{0, 1, 4, -1}, false},    // beyond the table
-        {{0, 1, -1}, false},       // two points
+        {{0, 1, 2, -1}, true},  {{0, 1, 2, -1, 3}, true}, // stops at the terminator
+        {{0, 1, 2}, true},                                // or at the list's end
+        {{0, 1, 3, -1}, false},                           // undefined
+        {{0, 1, 4, -1}, false},                           // beyond the table
+        {{0, 1, -1}, false},                              // two points
     };
     for (const auto& c : cases) {
         dc.Clear();
@@ -332,7 +336,8 @@ TEST(HypPolygonOutline, SidesLieOnTheirGeodesics) {
             }
             // The circle through A and B orthogonal to the model's boundary, found here
             // from its definition rather than from the geodesic record.
-            Real rA = std::sqrt((A.x - g.centre.x) * (A.x - g.centre.x) + (A.y - g.centre.y) * (A.y - g.centre.y));
+            Real rA =
+                std::sqrt((A.x - g.centre.x) * (A.x - g.centre.x) + (A.y - g.centre.y) * (A.y - g.centre.y));
             if (model == THypModel::Disk) {
                 TVec2 c = g.centre;
                 EXPECT_NEAR(double(c.x * c.x + c.y * c.y), double(1 + rA * rA), 1e-12);
@@ -349,7 +354,8 @@ TEST(HypPolygonOutline, SidesLieOnTheirGeodesics) {
             const size_t first = at;
             for (; at < stop; ++at) {
                 TVec2 p = out[at];
-                Real r = std::sqrt((p.x - g.centre.x) * (p.x - g.centre.x) + (p.y - g.centre.y) * (p.y - g.centre.y));
+                Real r = std::sqrt((p.x - g.centre.x) * (p.x - g.centre.x) +
+                                   (p.y - g.centre.y) * (p.y - g.centre.y));
                 EXPECT_NEAR(double(r), double(rA), 1e-12);
                 if (model == THypModel::Disk)
                     EXPECT_LT(double(p.x * p.x + p.y * p.y), 1.0);
@@ -371,7 +377,8 @@ TEST(FillHypPolygon, CurvedSidesOnTheScreen) {
     s.ctx.hyperbolic = true;
     TTable table;
     for (int i = 0; i < 3; ++i)
-        table.points.push_back({0.8L * std::cos(i * 2 * PiDouble / 3), 0.8L * std::sin(i * 2 * PiDouble / 3)});
+        table.points.push_back(
+            {0.8L * std::cos(i * 2 * PiDouble / 3), 0.8L * std::sin(i * 2 * PiDouble / 3)});
     table.defined = {1, 1, 1};
     ASSERT_TRUE(FillPolygonByCodes(s.ctx, table.Ref(), std::vector<int16_t>{0, 1, 2, -1}, 5));
     TVec2 A = table.points[0], B = table.points[1];
@@ -379,7 +386,8 @@ TEST(FillHypPolygon, CurvedSidesOnTheScreen) {
     ASSERT_EQ(HypGeodesic(THypModel::Disk, A, B, g), 0);
     TVec2 mid = Vec2Midpoint(&A, &B);
     TVec2 dir = mid - g.centre;
-    Vec2SetLength(&dir, std::sqrt((A.x - g.centre.x) * (A.x - g.centre.x) + (A.y - g.centre.y) * (A.y - g.centre.y)));
+    Vec2SetLength(
+        &dir, std::sqrt((A.x - g.centre.x) * (A.x - g.centre.x) + (A.y - g.centre.y) * (A.y - g.centre.y)));
     TVec2 onArc = g.centre + dir;
     EXPECT_TRUE(s.FilledAt({0, 0}));
     EXPECT_FALSE(s.FilledAt(Vec2Midpoint(&mid, &onArc)));
@@ -451,7 +459,8 @@ TEST(FillPolygon, EachTargetGetsItsShape) {
     ASSERT_EQ(dc.Records().size(), 1u);
     EXPECT_EQ(dc.Records()[0].op, TDcOp::Polygon);
     EXPECT_EQ(dc.Records()[0].state.pen.style, TPenStyle::Solid);
-    for (TPoint p : dc.Records()[0].points) EXPECT_LE(p.x, 500);
+    for (TPoint p : dc.Records()[0].points)
+        EXPECT_LE(p.x, 500);
 
     dc.Clear();
     ctx.target = TDrawTarget::Metafile;
@@ -461,7 +470,8 @@ TEST(FillPolygon, EachTargetGetsItsShape) {
     EXPECT_EQ(m.op, TDcOp::Polygon);
     EXPECT_EQ(m.state.pen.style, TPenStyle::Null);
     EXPECT_EQ(m.state.fillMode, TFillMode::Winding);
-    for (TPoint p : m.points) EXPECT_LE(p.x, 500);
+    for (TPoint p : m.points)
+        EXPECT_LE(p.x, 500);
     // The caller's pen and fill mode come back.
     EXPECT_EQ(dc.State().pen.style, TPenStyle::Solid);
     EXPECT_EQ(dc.State().fillMode, TFillMode::Alternate);

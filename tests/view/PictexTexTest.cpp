@@ -69,7 +69,8 @@ std::string Picture(int mode) {
     EXPECT_TRUE(FillArcRegion(fill, {-3, 2}, {-2, 2}, -90, 12));
     const TVec2 band[] = {{-9, 2.6L}, {-1, 2.6L}, {-1, 3}, {-9, 3}};
     EXPECT_TRUE(FillPolygon(fill, band, 4, 3, true));
-    for (int width = 1; width <= 3; ++width) DrawArcClipped(fill, {0, 0}, {0.5L + width, 0}, -2, width);
+    for (int width = 1; width <= 3; ++width)
+        DrawArcClipped(fill, {0, 0}, {0.5L + width, 0}, -2, width);
     DrawArcClipped(fill, {0, -20}, {0, -41}, 2 * PiDouble, 2);
     for (int size = 0; size <= 6; ++size) {
         w.Point({-4.0L + size, 2.5L}, size, false);
