@@ -102,28 +102,25 @@ void DrawArcClipped(TFillContext& ctx, TVec2 C, TVec2 P, Real s, int penWidth) {
     };
     TMark marks[10];
     int count = 0;
-    auto addCrossing = [&](TVec2 X) {
-        Real a = Vec2SignedAngle(P, C, X);
-        if (a < 0) a += FullTurn;
-        marks[count++] = {X, a};
-    };
     const Real rr = rho * rho;
-    for (Real y : {ymax, ymin}) {
-        Real delta = y - C.y;
-        if (rr - delta * delta > Eps) {
-            Real h = std::sqrt(rr - delta * delta);
-            for (Real x : {C.x - h, C.x + h})
-                if (x > xmin && x < xmax) addCrossing({x, y});
+    // The crossings with one side: on the line (y = at when horizontal, else
+    // x = at), strictly between lo and hi along it.
+    auto crossings = [&](bool horizontal, Real at, Real lo, Real hi) {
+        Real delta = at - (horizontal ? C.y : C.x);
+        if (!(rr - delta * delta > Eps)) return;
+        Real h = std::sqrt(rr - delta * delta), foot = horizontal ? C.x : C.y;
+        for (Real t : {foot - h, foot + h}) {
+            if (!(t > lo && t < hi)) continue;
+            TVec2 X = horizontal ? TVec2{t, at} : TVec2{at, t};
+            Real a = Vec2SignedAngle(P, C, X);
+            if (a < 0) a += FullTurn;
+            marks[count++] = {X, a};
         }
-    }
-    for (Real x : {xmin, xmax}) {
-        Real delta = x - C.x;
-        if (rr - delta * delta > Eps) {
-            Real h = std::sqrt(rr - delta * delta);
-            for (Real y : {C.y - h, C.y + h})
-                if (y > ymin && y < ymax) addCrossing({x, y});
-        }
-    }
+    };
+    crossings(true, ymax, xmin, xmax);
+    crossings(true, ymin, xmin, xmax);
+    crossings(false, xmin, ymin, ymax);
+    crossings(false, xmax, ymin, ymax);
     const bool crossed = count > 0;
     auto strictlyInside = [&](TVec2 p) { return p.x > xmin && p.x < xmax && p.y > ymin && p.y < ymax; };
     const bool startIn = strictlyInside(P);
