@@ -194,6 +194,16 @@ TEST(PrinterArc, NegativeSweepDrawsTheShortArc) {
     }
 }
 
+TEST_F(TArcFixture, PrinterArcTooShortForAPixelIsNotAWholeCircle) {
+    // Equal end pixels ask the device for the whole ellipse.
+    ctx.target = TDrawTarget::Printer;
+    DrawArcClipped(ctx, {0, 0}, {1, 0}, 1e-4L, 1);
+    EXPECT_TRUE(dc.Records().empty());
+    DrawArcClipped(ctx, {0, 0}, {1, 0}, 2 * Pi, 1);
+    ASSERT_EQ(dc.Records().size(), 1u);
+    EXPECT_EQ(dc.Records()[0].op, TDcOp::Arc);
+}
+
 TEST(PictexArc, PlotSymbolsOfThePenWidths) {
     TWorldView view;
     view.SetArea(TDrawingArea{0, 0, 500, 500, false});
