@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "kernel/NumberText.h"
+#include "view/Arc.h"
+#include "view/Fill.h"
 #include "view/Pictex.h"
 #include "view/ViewState.h"
 
@@ -59,6 +61,17 @@ std::string Picture(int mode) {
     w.Line(R"(setplotsymbol ({\tenrm .}))");
     w.Arc({30, 0}, {0, 0}, 10); // large: a polyline
     w.Line(R"(setplotsymbol ({\fiverm .}))");
+    // Filled discs, sectors and polygons and arcs of pen widths 1 to 3 as the fill
+    // level draws them, one circle leaving the view.
+    TFillContext fill(&view, nullptr, TDrawTarget::Pictex);
+    fill.pictex = &w;
+    EXPECT_TRUE(FillArcRegion(fill, {4, 2}, {4.5L, 2}, 360, 5));
+    EXPECT_TRUE(FillArcRegion(fill, {-3, 2}, {-2, 2}, -90, 12));
+    const TVec2 band[] = {{-9, 2.6L}, {-1, 2.6L}, {-1, 3}, {-9, 3}};
+    EXPECT_TRUE(FillPolygon(fill, band, 4, 3, true));
+    for (int width = 1; width <= 3; ++width)
+        DrawArcClipped(fill, {0, 0}, {0.5L + width, 0}, -2, width);
+    DrawArcClipped(fill, {0, -20}, {0, -41}, 2 * PiDouble, 2);
     for (int size = 0; size <= 6; ++size) {
         w.Point({-4.0L + size, 2.5L}, size, false);
         w.Point({-4.0L + size, 3}, size, true);

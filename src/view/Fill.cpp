@@ -1,0 +1,334 @@
+#include "view/Fill.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/DeviceContext.h"
+#include "view/Pictex.h"
+#include "view/ViewState.h"
+
+namespace kv {
+
+namespace {
+
+// Screen fills take pixel polygons; a vertex further out than this from the
+// drawing area is brought in by clipping first, which keeps every coordinate
+// far inside 32 bits without changing a pixel of the fill.
+constexpr Real ScreenGuardPixels = 30000;
+
+TRealRect ViewRect(const TWorldView& view, Real marginX, Real marginY) {
+    const TViewState& s = view.State();
+    return {s.xmin - marginX, s.xmax + marginX, s.ymin - marginY, s.ymax + marginY};
+}
+
+bool Inside(const TRealRect& r, TVec2 p) {
+    return p.x >= r.xmin && p.x <= r.xmax && p.y >= r.ymin && p.y <= r.ymax;
+}
+
+void ToPixels(const TWorldView& view, const TVec2* points, int n, std::vector<TPoint>& out) {
+    out.clear();
+    for (int i = 0; i < n; ++i)
+        out.push_back(PixelOfPoint(view, points[i]));
+}
+
+// One pass of the polygon clipper: keeps the side of the line where
+// side(p) >= 0, with the crossing points on the line itself.
+template <class TSide, class TCross>
+void ClipPass(const std::vector<TVec2>& in, std::vector<TVec2>& out, TSide side, TCross cross) {
+    out.clear();
+    const size_t n = in.size();
+    if (n == 0) return;
+    TVec2 a = in[n - 1];
+    bool aIn = side(a) >= 0;
+    for (size_t i = 0; i < n; ++i) {
+        TVec2 b = in[i];
+        bool bIn = side(b) >= 0;
+        if (bIn != aIn) out.push_back(cross(a, b));
+        if (bIn) out.push_back(b);
+        a = b;
+        aIn = bIn;
+    }
+}
+
+// Points of the arc appended to out; the count, negated when one is outside the view.
+int AppendArc(const TWorldView& view, TVec2 C, TVec2 d, Real s, std::vector<TVec2>* out) {
+    Real rr = d.x * d.x + d.y * d.y;
+    Real rho = rr < Eps ? 0 : std::sqrt(rr);
+    Real u = view.State().unitsPerPixelX;
+    int k = 2;
+    if (rho >= u + EpsFine) {
+        // Chords whose sagitta is half a pixel subtend 2 acos(1 - u / (2 rho));
+        // k points make k - 1 chords, so at least that many chords are needed.
+        Real chords = (std::fabs(s) * 0.5L) / std::acos(1 - (u * 0.5L) / rho);
+        k = chords < MaxArcPoints ? static_cast<int>(std::ceil(chords)) + 1 : MaxArcPoints;
+        if (k < 5) k = 5;
+        if (k + 2 > 100) k = MaxArcPoints;
+    }
+    if (!out) return k;
+    Real step = s / (k - 1);
+    Real cs = std::cos(step), sn = std::sin(step);
+    bool allIn = true;
+    for (int i = 0; i < k; ++i) {
+        TVec2 p = C + d;
+        allIn = allIn && view.IsInView(p);
+        out->push_back(p);
+        d = {d.x * cs - d.y * sn, d.x * sn + d.y * cs};
+    }
+    return allIn ? k : -k;
+}
+
+} // namespace
+
+int16_t TFillContext::SetPrintThickness(long long value) {
+    if (value < 0) return FillCodePositiveValue;
+    if (value > MaxPrintThickness) return FillCodeOutOfRange;
+    pens.printThickness = static_cast<int16_t>(value);
+    return 0;
+}
+
+TPoint PixelOfPoint(const TWorldView& view, TVec2 p) {
+    return {RoundToInt(view.WorldToPixelX(p.x)), RoundToInt(view.WorldToPixelY(p.y))};
+}
+
+// --- clipping ---------------------------------------------------------------------------------
+
+void ClipPolygonToRect(const TVec2* points, int n, const TRealRect& r, std::vector<TVec2>& out,
+                       std::vector<TVec2>& work) {
+    out.assign(points, points + std::max(n, 0));
+    auto atX = [](TVec2 a, TVec2 b, Real x) {
+        Real t = (x - a.x) / (b.x - a.x);
+        return TVec2{x, a.y + t * (b.y - a.y)};
+    };
+    auto atY = [](TVec2 a, TVec2 b, Real y) {
+        Real t = (y - a.y) / (b.y - a.y);
+        return TVec2{a.x + t * (b.x - a.x), y};
+    };
+    ClipPass(
+        out, work, [&](TVec2 p) { return p.x - r.xmin; },
+        [&](TVec2 a, TVec2 b) { return atX(a, b, r.xmin); });
+    ClipPass(
+        work, out, [&](TVec2 p) { return r.xmax - p.x; },
+        [&](TVec2 a, TVec2 b) { return atX(a, b, r.xmax); });
+    ClipPass(
+        out, work, [&](TVec2 p) { return p.y - r.ymin; },
+        [&](TVec2 a, TVec2 b) { return atY(a, b, r.ymin); });
+    ClipPass(
+        work, out, [&](TVec2 p) { return r.ymax - p.y; },
+        [&](TVec2 a, TVec2 b) { return atY(a, b, r.ymax); });
+    // A polygon that only runs along the rectangle's edges covers nothing of it;
+    // left in, the printer's pen would draw it along the frame.
+    bool onEdge = true;
+    for (TVec2 p : out)
+        if (p.x != r.xmin && p.x != r.xmax && p.y != r.ymin && p.y != r.ymax) {
+            onEdge = false;
+            break;
+        }
+    if (onEdge) {
+        Real twiceArea = 0;
+        for (size_t i = 0, m = out.size(); i < m; ++i)
+            twiceArea += Vec2Cross(out[i], out[(i + 1) % m]);
+        if (twiceArea == 0) out.clear();
+    }
+}
+
+void ClipPolygonToView(const TWorldView& view, const TVec2* points, int n, std::vector<TVec2>& out,
+                       std::vector<TVec2>& work) {
+    Real e = view.State().halfWidth * 1e-5L;
+    ClipPolygonToRect(points, n, ViewRect(view, -e, -e), out, work);
+}
+
+void ViewEdgeFlags(const TWorldView& view, TVec2 p, bool flags[4]) {
+    const TViewState& s = view.State();
+    flags[0] = std::fabs(p.x - s.xmin) < s.unitsPerPixelX;
+    flags[1] = std::fabs(p.x - s.xmax) < s.unitsPerPixelX;
+    flags[2] = std::fabs(p.y - s.ymin) < s.unitsPerPixelY;
+    flags[3] = std::fabs(p.y - s.ymax) < s.unitsPerPixelY;
+}
+
+// --- polygons ---------------------------------------------------------------------------------
+
+bool FillPolygonScreen(TFillContext& ctx, const TVec2* points, int n) {
+    if (n < 3) return false;
+    const TWorldView& view = *ctx.view;
+    TDeviceContext& dc = *ctx.dc;
+    const TViewState& s = view.State();
+    if (ctx.target == TDrawTarget::Metafile) {
+        ClipPolygonToRect(points, n, ViewRect(view, 0, 0), ctx.clipped, ctx.clipWork);
+        if (ctx.clipped.size() < 3) return false;
+        ToPixels(view, ctx.clipped.data(), static_cast<int>(ctx.clipped.size()), ctx.pixels);
+        TPen pen = dc.SelectPen(TPen{TPenStyle::Null, 0, 0});
+        TFillMode mode = dc.SetPolyFillMode(TFillMode::Winding);
+        dc.Polygon(ctx.pixels.data(), static_cast<int>(ctx.pixels.size()));
+        dc.SetPolyFillMode(mode);
+        dc.SelectPen(pen);
+        return true;
+    }
+    const TRealRect guard =
+        ViewRect(view, ScreenGuardPixels * s.unitsPerPixelX, ScreenGuardPixels * s.unitsPerPixelY);
+    bool far = false;
+    for (int i = 0; i < n && !far; ++i)
+        far = !Inside(guard, points[i]);
+    if (far) {
+        ClipPolygonToRect(points, n, ViewRect(view, 4 * s.unitsPerPixelX, 4 * s.unitsPerPixelY), ctx.clipped,
+                          ctx.clipWork);
+        if (ctx.clipped.size() < 3) return false;
+        points = ctx.clipped.data();
+        n = static_cast<int>(ctx.clipped.size());
+    }
+    ToPixels(view, points, n, ctx.pixels);
+    const TDrawingArea& a = view.Area();
+    TRegion area = TRegion::FromRect(TRect{a.left, a.top, a.left + a.width, a.top + a.height});
+    TRegion shape = TRegion::FromPolygon(ctx.pixels.data(), n, TFillMode::Winding);
+    dc.PaintRegion(area.Intersected(shape));
+    return true;
+}
+
+bool FillPolygonPrinter(TFillContext& ctx, const TVec2* points, int n) {
+    if (n < 3) return false;
+    ToPixels(*ctx.view, points, n, ctx.pixels);
+    ctx.dc->Polygon(ctx.pixels.data(), n);
+    return true;
+}
+
+bool FillPolygon(TFillContext& ctx, const TVec2* points, int n, int colour, bool clip) {
+    if (ctx.target == TDrawTarget::Screen || ctx.target == TDrawTarget::Metafile)
+        return FillPolygonScreen(ctx, points, n);
+    if (clip) {
+        ClipPolygonToView(*ctx.view, points, n, ctx.clipped, ctx.clipWork);
+        points = ctx.clipped.data();
+        n = static_cast<int>(ctx.clipped.size());
+    }
+    if (ctx.target == TDrawTarget::Printer) return FillPolygonPrinter(ctx, points, n);
+    if (!ctx.pictex || n < 3) return false;
+    return ctx.pictex->Shade(points, n, true, colour) || ctx.pictex->Shade(points, n, false, colour);
+}
+
+bool PointsFromCodes(const TPointTableRef& table, std::span<const int16_t> list, std::vector<TVec2>& out) {
+    out.clear();
+    for (int16_t code : list) {
+        if (code < 0 || code >= table.count || !table.defined[code]) return false;
+        out.push_back(table.points[code]);
+    }
+    return true;
+}
+
+namespace {
+
+std::span<const int16_t> UpToTerminator(std::span<const int16_t> list) {
+    size_t n = 0;
+    while (n < list.size() && list[n] >= 0)
+        ++n;
+    return list.first(n);
+}
+
+} // namespace
+
+bool FillPolygonByCodes(TFillContext& ctx, const TPointTableRef& table, std::span<const int16_t> list,
+                        int colour) {
+    if (ctx.hyperbolic) return FillHypPolygon(ctx, table, list, colour);
+    if (!PointsFromCodes(table, UpToTerminator(list), ctx.vertices)) return false;
+    return FillPolygon(ctx, ctx.vertices.data(), static_cast<int>(ctx.vertices.size()), colour, true);
+}
+
+void HypPolygonOutline(const TWorldView& view, THypModel model, const TVec2* vertices, int n,
+                       std::vector<TVec2>& out) {
+    out.clear();
+    for (int e = 0; e < n; ++e) {
+        TVec2 A = vertices[e], B = vertices[(e + 1) % n];
+        TGeodesic g;
+        if (HypGeodesic(model, A, B, g) != 0 || g.straight) {
+            out.push_back(A);
+            continue;
+        }
+        Real s = Vec2SignedAngle(A, g.centre, B);
+        // The arc's last point is B, which the next side starts with; its first is
+        // A itself rather than centre + (A - centre).
+        size_t first = out.size();
+        AppendArc(view, g.centre, A - g.centre, s, &out);
+        out[first] = A;
+        out.pop_back();
+    }
+}
+
+bool FillHypPolygon(TFillContext& ctx, const TPointTableRef& table, std::span<const int16_t> list,
+                    int colour) {
+    if (!PointsFromCodes(table, UpToTerminator(list), ctx.vertices)) return false;
+    HypPolygonOutline(*ctx.view, ctx.model, ctx.vertices.data(), static_cast<int>(ctx.vertices.size()),
+                      ctx.outline);
+    return FillPolygon(ctx, ctx.outline.data(), static_cast<int>(ctx.outline.size()), colour, true);
+}
+
+// --- arcs and discs ---------------------------------------------------------------------------
+
+int ArcPoints(const TWorldView& view, TVec2 C, TVec2 d, Real s, std::vector<TVec2>* out) {
+    if (out) out->clear();
+    return AppendArc(view, C, d, s, out);
+}
+
+bool FillArcRegion(TFillContext& ctx, TVec2 C, TVec2 P, Real degrees, int colour) {
+    const TWorldView& view = *ctx.view;
+    TVec2 d = P - C;
+    if (degrees < 0) {
+        Vec2Rotate(&d, degrees * DegToRad);
+        degrees = -degrees;
+    }
+    bool full = degrees > 359.999999L;
+    if (full) degrees = 360;
+    Real rr = d.x * d.x + d.y * d.y;
+    Real rho = rr < Eps ? 0 : std::sqrt(rr);
+    if (rho < Eps) return false;
+    // A disc too large for pixel coordinates goes the polygon way, clipped.
+    bool small = rho * view.State().pixelsPerUnitX < 1e6L && rho * view.State().pixelsPerUnitY < 1e6L;
+    if (full && ctx.target != TDrawTarget::Pictex && small) {
+        TPoint a = PixelOfPoint(view, {C.x - rho, C.y + rho});
+        TPoint b = PixelOfPoint(view, {C.x + rho, C.y - rho});
+        ctx.dc->Ellipse(a.x, a.y, b.x, b.y);
+        return true;
+    }
+    if (!full && std::fabs(degrees) < EpsFine) return false;
+    std::vector<TVec2>& points = ctx.outline;
+    points.clear();
+    bool clip = AppendArc(view, C, d, degrees * DegToRad, &points) < 0;
+    if (!full) {
+        points.push_back(C);
+        clip = clip || !view.IsInView(C);
+    }
+    return FillPolygon(ctx, points.data(), static_cast<int>(points.size()), colour, clip);
+}
+
+bool FillUpperHalfPlane(TFillContext& ctx) {
+    if (ctx.target == TDrawTarget::Pictex) return false;
+    const TWorldView& view = *ctx.view;
+    const TDrawingArea& a = view.Area();
+    const TViewState& s = view.State();
+    // The row of the x-axis counted from the area's top, -1 above it and
+    // height + 1 below it.
+    Real row = s.ymax * s.pixelsPerUnitY;
+    int32_t r = row > a.height ? a.height + 1 : !(row >= 0) ? -1 : RoundToInt(row);
+    int32_t y0 = a.top + std::min<int32_t>(a.height, r);
+    if (y0 <= a.top) return false; // the axis is above the area: nothing of it is upper
+    const TPoint corners[4] = {
+        {a.left, y0}, {a.left + a.width, y0}, {a.left + a.width, a.top}, {a.left, a.top}};
+    ctx.dc->Polygon(corners, 4);
+    return true;
+}
+
+int SphericalPolygonOutline(TVec3 O, TVec3 P, TVec3 Q, std::vector<TVec3>* out) {
+    TVec3 u = P - O, v = Q - O;
+    Real theta = Vec3Angle(P, O, Q);
+    int k = static_cast<int>(std::fabs(theta) * 50 / PiDouble);
+    if (k < 2) k = 2;
+    if (!out) return k;
+    out->clear();
+    TVec3 n = Vec3Cross(u, v);
+    if (!Vec3Normalize(n)) return 1;
+    TVec3 w = Vec3Cross(n, u);
+    Real step = theta / (k - 1);
+    for (int i = 0; i < k; ++i) {
+        Real t = step * i;
+        out->push_back(O + u * std::cos(t) + w * std::sin(t));
+    }
+    return k;
+}
+
+} // namespace kv

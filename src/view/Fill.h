@@ -1,0 +1,151 @@
+#pragma once
+// Filled regions of a figure on the four targets a graphic window draws to:
+// the screen (and off-screen layers), the printer, a recorded metafile and a
+// PiCTeX export. The regions are polygons of world points or of point-table
+// indices, hyperbolic polygons whose sides are geodesic arcs, circular sectors
+// and discs, and the upper half of the drawing area. The brush and pen are
+// chosen by the caller and already selected into the device context; these
+// routines only make the shape.
+//
+// The fill level of the window owns one TFillContext and forwards to these
+// functions; they need no window. The scratch vectors of the context are reused
+// from call to call, so a repaint allocates nothing once they have grown.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "kernel/NumberText.h"
+#include "kernel/SmallRecords.h"
+#include "kernel/Vec2.h"
+#include "kernel/Vec3.h"
+#include "platform/DcTypes.h"
+#include "view/Hyperbolic.h"
+#include "view/Pens.h"
+
+namespace kv {
+
+class TDeviceContext;
+class TPictexWriter;
+class TWorldView;
+
+// Where the window draws now.
+enum class TDrawTarget {
+    Screen,   // the screen or an off-screen layer: fills through the device's regions
+    Printer,  // a printer page: plain polygons, clipped to the view first
+    Metafile, // a recorded metafile: clipped polygons with winding fill, no outline
+    Pictex,   // a PiCTeX export: shadings and arc commands through the writer
+};
+
+// Error codes of the print-thickness setting.
+inline constexpr int16_t FillCodePositiveValue = 14; // "valor positivo?"
+inline constexpr int16_t FillCodeOutOfRange = 17;    // "fora dos limites"
+// A thicker extra pen width only blots the printout.
+inline constexpr int16_t MaxPrintThickness = 100;
+
+// Arcs are sampled with at most this many points (the fills) ...
+inline constexpr int MaxArcPoints = 98;
+// ... and drawn on the screen with at most this many chords: a huge radius
+// passed directly would otherwise ask for millions.
+inline constexpr int MaxArcChords = 4000;
+
+struct TFillContext {
+    TFillContext() = default;
+    TFillContext(const TWorldView* v, TDeviceContext* d, TDrawTarget t = TDrawTarget::Screen)
+        : view(v), dc(d), target(t) {}
+
+    const TWorldView* view = nullptr;
+    TDeviceContext* dc = nullptr;
+    TDrawTarget target = TDrawTarget::Screen;
+    // Set while the target is TDrawTarget::Pictex.
+    TPictexWriter* pictex = nullptr;
+    // The pens of the window; pens.printThickness is the print thickness.
+    TPenContext pens;
+    // "Esconder retas": the window draws no segments and lines of the figure.
+    bool hideLines = false;
+    // "Esconder cor": the window draws no fill regions.
+    bool hideColors = false;
+    // The geometry of the point table (FillPolygonByCodes).
+    bool hyperbolic = false;
+    THypModel model = THypModel::Disk;
+
+    int16_t PrintThickness() const { return pens.printThickness; }
+    // 14 for a negative value, 17 above MaxPrintThickness; the value is kept then.
+    int16_t SetPrintThickness(long long value);
+
+    // Scratch space, reused by every call.
+    std::vector<TVec2> vertices, outline, clipped, clipWork;
+    std::vector<TPoint> pixels;
+};
+
+// A window's point coordinates with their defined flags (one byte per index).
+struct TPointTableRef {
+    const TVec2* points = nullptr;
+    const uint8_t* defined = nullptr;
+    int32_t count = 0;
+};
+
+// --- polygons -------------------------------------------------------------------------------
+// All return true when something was drawn; fewer than three points draw nothing.
+
+// Screen: the polygon's region (winding) intersected with the drawing area,
+// painted with the current brush. Metafile: the polygon clipped to the view,
+// with winding fill and the null pen, since region fills do not survive in
+// every reader of our metafiles.
+bool FillPolygonScreen(TFillContext& ctx, const TVec2* points, int n);
+// The pixel polygon with the current pen and brush, in the device's fill mode.
+bool FillPolygonPrinter(TFillContext& ctx, const TVec2* points, int n);
+// The target dispatcher: colour is the palette index the PiCTeX shading uses.
+// With clip set the printer and PiCTeX targets clip to the view first.
+bool FillPolygon(TFillContext& ctx, const TVec2* points, int n, int colour, bool clip);
+
+// out = the coordinates of the listed points; false when an index is outside the
+// table or its point is not defined.
+bool PointsFromCodes(const TPointTableRef& table, std::span<const int16_t> list, std::vector<TVec2>& out);
+// The polygon of the listed points, the list ending at its first negative entry
+// (or at its end). A hyperbolic context fills the hyperbolic polygon. A spherical
+// window fills its own way before it gets here.
+bool FillPolygonByCodes(TFillContext& ctx, const TPointTableRef& table, std::span<const int16_t> list,
+                        int colour);
+// The outline of the hyperbolic polygon whose vertices are given: each side is the
+// geodesic segment between its ends, arcs sampled by ArcPoints; every vertex once.
+void HypPolygonOutline(const TWorldView& view, THypModel model, const TVec2* vertices, int n,
+                       std::vector<TVec2>& out);
+bool FillHypPolygon(TFillContext& ctx, const TPointTableRef& table, std::span<const int16_t> list,
+                    int colour);
+
+// --- clipping --------------------------------------------------------------------------------
+
+// The closed polygon cut to the rectangle (Sutherland-Hodgman): inside the
+// rectangle the result has the winding number of the input everywhere, so it
+// fills the same pixels under either fill rule. Empty when nothing of it is inside.
+void ClipPolygonToRect(const TVec2* points, int n, const TRealRect& rect, std::vector<TVec2>& out,
+                       std::vector<TVec2>& work);
+// ClipPolygonToRect to the view shrunk by 1e-5 of its half-width on each side.
+void ClipPolygonToView(const TWorldView& view, const TVec2* points, int n, std::vector<TVec2>& out,
+                       std::vector<TVec2>& work);
+// Which edges of the view p lies on, within a pixel: left, right, bottom, top.
+void ViewEdgeFlags(const TWorldView& view, TVec2 p, bool flags[4]);
+
+// --- arcs and discs --------------------------------------------------------------------------
+
+// The points C + d turned by equal steps through the signed sweep s (radians),
+// enough of them that no chord strays more than half a pixel from the arc
+// (5 to MaxArcPoints; 2 below a pixel of radius). Without out the count; with
+// it the points, and the count negated when one of them is outside the view.
+int ArcPoints(const TWorldView& view, TVec2 C, TVec2 d, Real s, std::vector<TVec2>* out);
+// The sector from P about C through `degrees` (a negative angle: the same sector
+// from its other end); a full turn is the disc.
+bool FillArcRegion(TFillContext& ctx, TVec2 C, TVec2 P, Real degrees, int colour);
+// The part of the drawing area above the world x-axis.
+bool FillUpperHalfPlane(TFillContext& ctx);
+
+// The arc in space about O from P towards Q (same radius), sampled at 50 points
+// per half turn, at least 2: the count, and the points when out is given. 1
+// (nothing written) when P, O and Q are collinear.
+int SphericalPolygonOutline(TVec3 O, TVec3 P, TVec3 Q, std::vector<TVec3>* out);
+
+// The pixel of a world point (rounded, no sentinels).
+TPoint PixelOfPoint(const TWorldView& view, TVec2 p);
+
+} // namespace kv

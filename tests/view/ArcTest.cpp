@@ -1,0 +1,237 @@
+// Arcs on the recording device: chords as one polyline per visible piece, each
+// piece's ends on the circle and in the view, the printer's arc in the device's
+// counter-clockwise order, and the PiCTeX plot symbols of the pen widths.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "kernel/NumberText.h"
+#include "platform/Bitmap.h"
+#include "platform/DcPainter.h"
+#include "platform/DcRecording.h"
+#include "view/Arc.h"
+#include "view/Fill.h"
+#include "view/Pictex.h"
+#include "view/ViewState.h"
+
+namespace {
+
+using namespace kv;
+
+constexpr Real Pi = PiDouble;
+
+// The view [-5, 5] x [-5, 5] on 500 x 500 pixels.
+struct TArcFixture : ::testing::Test {
+    TWorldView view;
+    TRecordingDc dc;
+    TFillContext ctx;
+    TArcFixture() {
+        view.SetArea(TDrawingArea{0, 0, 500, 500, false});
+        view.Sync();
+        ctx.view = &view;
+        ctx.dc = &dc;
+    }
+    std::vector<std::vector<TPoint>> Polylines() const {
+        std::vector<std::vector<TPoint>> lines;
+        for (const TDcRecord& r : dc.Records()) {
+            EXPECT_EQ(r.op, TDcOp::Polyline);
+            lines.push_back(r.points);
+        }
+        return lines;
+    }
+    TPoint Pixel(TVec2 p) const { return PixelOfPoint(view, p); }
+    // Every point of every piece within 1.5 pixels of the circle and inside the area.
+    void ExpectOnCircleInView(TVec2 C, Real rho) const {
+        for (const auto& line : Polylines())
+            for (TPoint p : line) {
+                TVec2 w;
+                view.PixelToWorld(p, &w);
+                Real d = std::sqrt((w.x - C.x) * (w.x - C.x) + (w.y - C.y) * (w.y - C.y));
+                EXPECT_NEAR(double(d), double(rho), 0.03) << p.x << "," << p.y;
+                EXPECT_TRUE(p.x >= 0 && p.x <= 500 && p.y >= 0 && p.y <= 500) << p.x << "," << p.y;
+            }
+    }
+};
+
+TEST_F(TArcFixture, QuarterArcEndsWhereItsSweepSays) {
+    struct {
+        Real s;
+        TVec2 end;
+    } cases[] = {{Pi / 2, {0, 1}}, {-Pi / 2, {0, -1}}, {Pi, {-1, 0}}};
+    for (const auto& c : cases) {
+        dc.Clear();
+        DrawArcClipped(ctx, {0, 0}, {1, 0}, c.s, 1);
+        auto lines = Polylines();
+        ASSERT_EQ(lines.size(), 1u) << double(c.s);
+        EXPECT_GE(lines[0].size(), 11u) << "at least 10 chords";
+        EXPECT_EQ(lines[0].front(), Pixel({1, 0}));
+        EXPECT_EQ(lines[0].back(), Pixel(c.end)) << double(c.s);
+        ExpectOnCircleInView({0, 0}, 1);
+    }
+}
+
+TEST_F(TArcFixture, OnlyTheVisiblePiecesOfALargeCircle) {
+    struct {
+        const char* name;
+        TVec2 C, P;
+        Real s;
+        size_t pieces;
+        TVec2 through; // a point the drawing passes through
+    } cases[] = {
+        // Crosses the left and right edges once each; the start is far below.
+        {"twice crossing", {0, -20}, {0, -41}, 2 * Pi, 1, {0, 1}},
+        {"twice crossing clockwise", {0, -20}, {0, -41}, -2 * Pi, 1, {0, 1}},
+        // The same circle started at its top, inside the view: one piece through the start.
+        {"start inside", {0, -20}, {0, 1}, 2 * Pi, 1, {0, 1}},
+        // Crosses all four sides; the piece through the start is joined into one.
+        {"four pieces",
+         {0, 0},
+         {6 * std::cos(Pi / 4), 6 * std::sin(Pi / 4)},
+         2 * Pi,
+         4,
+         {4.2426406871L, 4.2426406871L}},
+        // An arc inside the view whose circle leaves it.
+        {"arc inside",
+         {0, -20},
+         {20.5L * std::cos(Pi * 0.45L), -20 + 20.5L * std::sin(Pi * 0.45L)},
+         0.1L * Pi,
+         1,
+         {0, 0.5L}},
+        // A circle that passes the view by.
+        {"outside", {20, 20}, {20, 30}, 2 * Pi, 0, {}},
+    };
+    for (const auto& c : cases) {
+        dc.Clear();
+        DrawArcClipped(ctx, c.C, c.P, c.s, 1);
+        auto lines = Polylines();
+        ASSERT_EQ(lines.size(), c.pieces) << c.name;
+        TVec2 d = c.P - c.C;
+        ExpectOnCircleInView(c.C, std::sqrt(d.x * d.x + d.y * d.y));
+        if (!c.pieces) continue;
+        // The pixel of `through` is within a pixel of the inner part of some piece.
+        TPoint t = Pixel(c.through);
+        bool found = false;
+        for (const auto& line : lines)
+            for (size_t i = 1; i + 1 < line.size(); ++i)
+                found = found || (std::abs(line[i].x - t.x) <= 1 && std::abs(line[i].y - t.y) <= 1);
+        EXPECT_TRUE(found) << c.name;
+    }
+}
+
+TEST_F(TArcFixture, CrossingPiecesEndAtTheEdges) {
+    // Centre (0, -20), radius 21: meets x = +-5 at y = sqrt(416) - 20.
+    DrawArcClipped(ctx, {0, -20}, {0, -41}, 2 * Pi, 1);
+    auto lines = Polylines();
+    ASSERT_EQ(lines.size(), 1u);
+    const Real y = std::sqrt(416.0L) - 20;
+    // Counter-clockwise from the bottom: in at the right edge, out at the left.
+    EXPECT_NEAR(lines[0].front().x, 500, 1);
+    EXPECT_NEAR(lines[0].front().y, double(view.WorldToPixelY(y)), 1);
+    EXPECT_NEAR(lines[0].back().x, 0, 1);
+    EXPECT_NEAR(lines[0].back().y, double(view.WorldToPixelY(y)), 1);
+}
+
+TEST_F(TArcFixture, OrderedArcIsTheUpperHalfEitherWay) {
+    DrawArcOrdered(ctx, {0, 0}, {-1, 0}, {1, 0});
+    auto first = Polylines();
+    dc.Clear();
+    DrawArcOrdered(ctx, {0, 0}, {1, 0}, {-1, 0});
+    auto second = Polylines();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first, second);
+    for (TPoint p : first[0])
+        EXPECT_LE(p.y, 250);
+    EXPECT_EQ(first[0].front(), Pixel({1, 0}));
+    EXPECT_EQ(first[0].back(), Pixel({-1, 0}));
+    // DrawArcBetween takes the shorter arc whichever point comes first.
+    for (int order = 0; order < 2; ++order) {
+        dc.Clear();
+        TVec2 P{1, 0}, Q{0, -1};
+        if (order) std::swap(P, Q);
+        DrawArcBetween(ctx, {0, 0}, P, Q);
+        auto lines = Polylines();
+        ASSERT_EQ(lines.size(), 1u);
+        for (TPoint p : lines[0])
+            EXPECT_TRUE(p.x >= 250 && p.y >= 250) << p.x << "," << p.y;
+    }
+}
+
+TEST_F(TArcFixture, ChordCountIsCapped) {
+    // A radius of a billion units passed directly.
+    DrawArc(ctx, {0, -1e9L}, {0, 0}, {0, 0}, 2 * Pi, 1);
+    auto lines = Polylines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].size(), static_cast<size_t>(MaxArcChords + 1));
+    // Below one pixel of radius nothing is drawn on the screen.
+    dc.Clear();
+    DrawArc(ctx, {0, 0}, {0.01L, 0}, {0.01L, 0}, 2 * Pi, 1);
+    EXPECT_TRUE(dc.Records().empty());
+}
+
+TEST(PrinterArc, NegativeSweepDrawsTheShortArc) {
+    // The printer path drawn by the device's own arc into a bitmap.
+    TWorldView view;
+    view.SetArea(TDrawingArea{0, 0, 200, 200, false});
+    view.SetViewCentreHalf(0, 0, 2, 2, false);
+    view.Sync();
+    for (Real s : {Pi / 2, -Pi / 2}) {
+        TBitmap bitmap(200, 200);
+        TImageDc dc(bitmap);
+        dc.SelectPen(TPen{TPenStyle::Solid, 3, Rgb(0, 0, 0)});
+        TFillContext ctx{&view, &dc, TDrawTarget::Printer};
+        DrawArcClipped(ctx, {0, 0}, {1, 0}, s, 1);
+        auto black = [&](TVec2 p) {
+            TPoint q = PixelOfPoint(view, p);
+            return bitmap.Pixel(q.x, q.y) == Rgb(0, 0, 0);
+        };
+        const Real h = std::sqrt(0.5L);
+        const Real side = s > 0 ? 1 : -1;
+        EXPECT_TRUE(black({h, side * h})) << double(s);    // the quarter asked for
+        EXPECT_FALSE(black({-h, -side * h})) << double(s); // not the other three
+        EXPECT_FALSE(black({-1, 0})) << double(s);
+    }
+}
+
+TEST_F(TArcFixture, PrinterArcTooShortForAPixelIsNotAWholeCircle) {
+    // Equal end pixels ask the device for the whole ellipse.
+    ctx.target = TDrawTarget::Printer;
+    DrawArcClipped(ctx, {0, 0}, {1, 0}, 1e-4L, 1);
+    EXPECT_TRUE(dc.Records().empty());
+    DrawArcClipped(ctx, {0, 0}, {1, 0}, 2 * Pi, 1);
+    ASSERT_EQ(dc.Records().size(), 1u);
+    EXPECT_EQ(dc.Records()[0].op, TDcOp::Arc);
+}
+
+TEST(PictexArc, PlotSymbolsOfThePenWidths) {
+    TWorldView view;
+    view.SetArea(TDrawingArea{0, 0, 500, 500, false});
+    view.Sync();
+    struct {
+        int width;
+        const char* before; // "" none
+        bool reset;
+    } cases[] = {
+        {0, "", false}, {1, "", false}, {2, "sevenrm", true}, {3, "tenrm", true}, {7, "tenrm", true}};
+    for (const auto& c : cases) {
+        TPictexWriter writer(view, [](Real v) { return FormatReal(v, 1, 2); });
+        TRecordingDc dc;
+        TFillContext ctx{&view, &dc, TDrawTarget::Pictex};
+        ctx.pictex = &writer;
+        DrawArcClipped(ctx, {0, 0}, {1, 0}, Pi / 2, c.width);
+        std::string expected;
+        if (*c.before) expected += std::string("\\setplotsymbol({\\") + c.before + " .})\r\n";
+        expected += "\\circulararc 90.00 degrees from 1.00 0.00 center at 0.00 0.00\r\n";
+        if (c.reset) expected += "\\setplotsymbol({\\fiverm .})\r\n";
+        EXPECT_EQ(writer.Text(), expected) << c.width;
+        EXPECT_TRUE(dc.Records().empty());
+    }
+    // An arc too large for the arc command is a polyline alone, whatever the pen.
+    TPictexWriter writer(view, [](Real v) { return FormatReal(v, 1, 2); });
+    PictexArcWithPen(writer, {0, 0}, {400, 0}, 10, 3);
+    EXPECT_EQ(writer.Text().find("setplotsymbol"), std::string::npos) << writer.Text();
+    EXPECT_NE(writer.Text().find("plot"), std::string::npos) << writer.Text();
+}
+
+} // namespace
