@@ -59,8 +59,7 @@ class TTestKindWin : public TOLMWin {
 public:
     TTestKindWin(std::string settingsName, int32_t kind = KindPlane, int32_t version = 7)
         : TOLMWin(nullptr, "janela de teste") {
-        docKind_ = kind;
-        formatVersion_ = version;
+        SetDocumentKind(kind, version);
         SetSettingsName(std::move(settingsName));
         SetUntitledName("sem nome1.kv2");
         auto data = std::make_unique<TOpenSaveData>();
@@ -69,11 +68,11 @@ public:
         SetFileData(std::move(data));
     }
     void ClearDocument() override { ++clears; }
-    int ReadBody() override {
-        int32_t v = OpenDocumentForRead();
-        if (v <= 0 || v > formatVersion_) return CodeCannotOpenFile;
+    int ReadBody(TDocumentModel& into) override {
+        int32_t v = OpenDocumentForRead(into);
+        if (v <= 0 || v > FormatVersion()) return CodeCannotOpenFile;
         ++bodies;
-        return ReadNotes();
+        return ReadNotes(into);
     }
     bool WriteBody() override { return OpenDocumentForWrite(FileName()) && WriteNotes(); }
     void NewDocument() override { ++news; }
@@ -100,8 +99,8 @@ public:
         if (dc) dc->FillRect({0, 0, 5, 5}, TBrush::Solid(Rgb(255, 0, 0)));
         return dc != nullptr;
     }
-    void SetDocName(std::string name) { docName_ = std::move(name); }
-    void SetPrintLayoutDirect(const TPrintLayout& p) { printLayout_ = p; }
+    void SetDocName(std::string name) { SetDocumentName(std::move(name)); }
+    void SetPrintLayoutDirect(const TPrintLayout& p) { Model().printLayout = p; }
 
     bool fillArrays = false;
     int clears = 0, bodies = 0, news = 0, formatChanges = 0, takes = 0;
@@ -266,10 +265,10 @@ TEST_F(OLMWinDocument, RefusedHeadersChangeNothing) {
         std::string before = w.FileName();
 
         // Directly: the reader returns 0 and closes the file.
-        w.SetFileName(path);
-        EXPECT_EQ(w.OpenDocumentForRead(), std::string(label) == "newer version" ? 8 : 0);
+        std::unique_ptr<TDocumentModel> into = w.Model().Blank();
+        into->sourceFile = path;
+        EXPECT_EQ(w.OpenDocumentForRead(*into), std::string(label) == "newer version" ? 8 : 0);
         if (w.HasOpenFile()) w.DiscardFile();
-        w.SetFileName(before);
 
         // Through the Open command: message 11 and nothing of the window changed.
         Script().Clear();
@@ -423,7 +422,10 @@ TEST_F(OLMWinDocument, NotesLongerThanTheNotepadAreRefused) {
         std::string path = Path("notes.bin");
         WriteBytes(path, out.Data());
         ASSERT_TRUE(w.OpenFileForRead(path));
-        EXPECT_EQ(w.ReadNotes(), CodeCannotOpenFile) << n;
+        TDocumentModel into;
+        into.notes = "antes";
+        EXPECT_EQ(w.ReadNotes(into), CodeCannotOpenFile) << n;
+        EXPECT_EQ(into.notes, "antes");
         EXPECT_EQ(w.Notepad()->Buffer(), "antes");
         w.DiscardFile();
     }

@@ -35,10 +35,19 @@ constexpr int GreyOfRed = 243;  // entry 4
 constexpr int GreyOfBlue = 216; // entry 6
 constexpr int GreyOfNavy = 189; // entry 17
 
-// A window kind whose document is one text; it prints three colour bars filling its area.
+// A window kind whose document is one text, kept in its own part of the model as a
+// window level of its own would keep it; it prints three colour bars filling its area.
+struct TTextModel : TDocumentModel {
+    std::string text;
+    std::unique_ptr<TDocumentModel> Blank() const override {
+        auto blank = std::make_unique<TTextModel>();
+        blank->TakeSettings(*this);
+        return blank;
+    }
+};
+
 class TPrintWin : public TOLMWin {
 public:
-    std::string text;
     bool failRender = false;
     struct TDrawn {
         std::string text;
@@ -48,29 +57,28 @@ public:
     };
     std::vector<TDrawn> drawn;
 
-    TPrintWin() : TOLMWin(nullptr, "impressão") {
-        docKind_ = KindPlane;
-        formatVersion_ = 1;
+    TPrintWin() : TOLMWin(nullptr, "impressão", std::make_unique<TTextModel>()) {
+        SetDocumentKind(KindPlane, 1);
         SetUntitledName("sem nome1.kv2");
         auto data = std::make_unique<TOpenSaveData>();
         data->filter = "Documentos (*.KV2)|*.kv2|";
         data->defaultExt = "kv2";
         SetFileData(std::move(data));
     }
-    void ClearDocument() override { text.clear(); }
-    int ReadBody() override {
-        if (OpenDocumentForRead() <= 0) return CodeCannotOpenFile;
-        return InFile()->Text16(&text, 100) ? 0 : CodeCannotOpenFile;
+    std::string& Text() { return static_cast<TTextModel&>(Model()).text; }
+    int ReadBody(TDocumentModel& into) override {
+        if (OpenDocumentForRead(into) <= 0) return CodeCannotOpenFile;
+        return InFile()->Text16(&static_cast<TTextModel&>(into).text, 100) ? 0 : CodeCannotOpenFile;
     }
     bool WriteBody() override {
         if (!OpenDocumentForWrite(FileName())) return false;
-        OutFile()->Text16(text);
+        OutFile()->Text16(Text());
         return true;
     }
     // As the view level: the stored width when the layout prints by width.
     Real PrintWidth() const override { return PrintLayout().width >= 0 ? PrintLayout().width : 3.0L; }
     bool RenderForPrint(TDeviceContext* dc) override {
-        drawn.push_back({text,
+        drawn.push_back({Text(),
                          {AreaLeft(), AreaTop(), AreaWidth(), AreaHeight()},
                          IsPrinting(),
                          DeviceColor(Colors().indices[0], false)});
@@ -84,19 +92,14 @@ public:
         return true;
     }
 
-    // A document file of this window's text and print layout.
-    void WriteDocument(const std::string& path, std::string docText, const TPrintLayout& layout) {
-        std::string name = FileName();
-        std::string before = text;
-        TPrintLayout old = printLayout_;
-        text = std::move(docText);
-        printLayout_ = layout;
-        SetFileName(path);
-        ASSERT_TRUE(WriteBody());
-        ASSERT_TRUE(CloseFile());
-        text = before;
-        printLayout_ = old;
-        SetFileName(name);
+    // A document file of the given text and print layout, written by another window.
+    static void WriteDocument(const std::string& path, std::string docText, const TPrintLayout& layout) {
+        TPrintWin writer;
+        writer.Text() = std::move(docText);
+        writer.Model().printLayout = layout;
+        writer.SetFileName(path);
+        ASSERT_TRUE(writer.WriteBody());
+        ASSERT_TRUE(writer.CloseFile());
     }
     void Open(const std::string& path) {
         SetFileName(path);
@@ -406,12 +409,12 @@ TEST(Printing, TwoDocumentsOnOneSheetAndBothWindowsKeepTheirOwn) {
         EXPECT_FALSE(w->IsHidden());
         EXPECT_FALSE(w->IsModified());
     }
-    EXPECT_EQ(first.text, "A");
+    EXPECT_EQ(first.Text(), "A");
     EXPECT_EQ(first.FileName(), pathA);
     EXPECT_EQ(first.DocumentName(), pathA);
     EXPECT_EQ(first.PrintLayout().left, layoutA.left);
     EXPECT_EQ(first.PrintLayout().width, layoutA.width);
-    EXPECT_EQ(second.text, "B");
+    EXPECT_EQ(second.Text(), "B");
     EXPECT_EQ(second.FileName(), pathB);
     EXPECT_FALSE(first.IsSimultaneousPrint());
     first.Destroy();
@@ -425,22 +428,25 @@ TEST(Printing, SimultaneousPrintOfAnUntitledWindow) {
     layoutB.left = 3.0L;
     TPrintWin win;
     win.WriteDocument(pathB, "B", layoutB);
-    win.text = "rascunho";
+    win.Text() = "rascunho";
     win.SetModified(true);
     TPdfSheet sheet(dir);
-    // Save the changes? No. Then one document.
-    Script().AnswerDialog("YNCMBOX").Press(89);
+    // The draft is not replaced, so nothing asks about saving it: one document.
     Script().AnswerDialog("ONEINPUT").Type(211, "1").Press(IdOk);
     Script().AnswerFile(pathB);
     win.Command(CmSimultaneousPrintId);
+    EXPECT_EQ(Script().PendingAnswers(), 0u);
+    for (const TInteractionRecord& r : Script().Records())
+        EXPECT_NE(r.name, "YNCMBOX");
     ASSERT_EQ(win.drawn.size(), 1u);
     EXPECT_EQ(win.drawn[0].text, "B");
-    // The unsaved draft was given up; the window is its own untitled self again.
-    EXPECT_EQ(win.text, "");
+    EXPECT_EQ(win.drawn[0].background, PaletteColor(1)); // white paper for every document
+    // The unsaved draft is still there, still unsaved, still untitled.
+    EXPECT_EQ(win.Text(), "rascunho");
+    EXPECT_TRUE(win.IsModified());
     EXPECT_FALSE(win.IsNamed());
     EXPECT_EQ(win.FileName(), "sem nome1.kv2");
     EXPECT_EQ(win.PrintLayout().left, 1.0L);
-    EXPECT_TRUE(win.IsVisible());
 }
 
 TEST(Printing, SimultaneousCountOutOfRange) {

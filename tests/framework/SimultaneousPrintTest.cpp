@@ -24,30 +24,36 @@ TScriptedInteraction& Script() {
     return *ScriptedInteraction();
 }
 
-// A window kind whose document is one line of text, printed in font slot 0 above a
-// bar in colour slot 3.
+// A window kind whose document is one line of text, kept in its own part of the
+// model, printed in font slot 0 above a bar in colour slot 3.
+struct TLineModel : TDocumentModel {
+    std::string text;
+    std::unique_ptr<TDocumentModel> Blank() const override {
+        auto blank = std::make_unique<TLineModel>();
+        blank->TakeSettings(*this);
+        return blank;
+    }
+};
+
 class TLineWin : public TOLMWin {
 public:
-    std::string text;
-
-    TLineWin() : TOLMWin(nullptr, "linhas") {
-        docKind_ = KindPlane;
-        formatVersion_ = 1;
+    TLineWin() : TOLMWin(nullptr, "linhas", std::make_unique<TLineModel>()) {
+        SetDocumentKind(KindPlane, 1);
         SetUntitledName("sem nome1.kv2");
         auto data = std::make_unique<TOpenSaveData>();
         data->filter = "Documentos (*.KV2)|*.kv2|";
         data->defaultExt = "kv2";
         SetFileData(std::move(data));
     }
-    void ClearDocument() override { text.clear(); }
-    int ReadBody() override {
-        if (OpenDocumentForRead() <= 0) return CodeCannotOpenFile;
-        if (!InFile()->Text16(&text, 100)) return CodeCannotOpenFile;
-        return ReadNotes();
+    std::string& Text() { return static_cast<TLineModel&>(Model()).text; }
+    int ReadBody(TDocumentModel& into) override {
+        if (OpenDocumentForRead(into) <= 0) return CodeCannotOpenFile;
+        if (!InFile()->Text16(&static_cast<TLineModel&>(into).text, 100)) return CodeCannotOpenFile;
+        return ReadNotes(into);
     }
     bool WriteBody() override {
         if (!OpenDocumentForWrite(FileName())) return false;
-        OutFile()->Text16(text);
+        OutFile()->Text16(Text());
         return WriteNotes();
     }
     bool RenderForPrint(TDeviceContext* dc) override {
@@ -56,7 +62,7 @@ public:
         dc->FillRect({x, y + h / 2, x + w, y + h}, TBrush::Solid(DeviceColor(Colors().indices[3], false)));
         ScaleFonts(true, dc->GetDeviceCaps(TDeviceCap::LogPixelsY));
         TLogFont old = dc->SelectFont(Fonts().logFonts[0]);
-        dc->TextOut(x + 10, y + 10, text);
+        dc->TextOut(x + 10, y + 10, Text());
         dc->SelectFont(old);
         ScaleFonts(false, 0);
         return true;
@@ -68,7 +74,7 @@ public:
         writer.SetHasNotepad(true);
         writer.SetWriteSettings(false);
         ASSERT_TRUE(writer.Create());
-        writer.text = std::move(docText);
+        writer.Text() = std::move(docText);
         writer.SetPrintLayout(layout);
         writer.Colors().indices[3] = slot3;
         writer.Notepad()->SetBuffer(notes);
@@ -151,7 +157,7 @@ TEST(SimultaneousPrint, ThreeDocumentsFromTheirFilesAndTheWindowKeepsItsOwn) {
     EXPECT_EQ(text.find("PROPRIO"), std::string::npos);
 
     // The window shows its own document again, unchanged and unmodified.
-    EXPECT_EQ(win.text, "PROPRIO");
+    EXPECT_EQ(win.Text(), "PROPRIO");
     EXPECT_EQ(win.FileName(), path("own.kv2"));
     EXPECT_EQ(win.DocumentName(), path("own.kv2"));
     EXPECT_TRUE(win.IsNamed());
