@@ -82,6 +82,15 @@ struct TDocStyleBlock {
     std::array<uint8_t, PaletteColorCount> red{}, green{}, blue{};
 };
 
+// Palette entries 0 .. count-1 that a file carried in its style block.
+struct TPaletteBytes {
+    int32_t count = 0;
+    std::array<uint8_t, PaletteColorCount> red{}, green{}, blue{};
+};
+TPaletteBytes PaletteBytesOf(const TDocStyleBlock& style);
+// Copies palette bytes (if any) into the program palette.
+void ApplyPaletteBytes(const TPaletteBytes& bytes);
+
 // False for a stored placement no window can take: an edge or size beyond any
 // screen, whose sums would overflow. Such a placement is never applied.
 bool IsUsablePlacement(const TWinPlacement& p);

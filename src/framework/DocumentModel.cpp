@@ -1,7 +1,5 @@
 #include "framework/DocumentModel.h"
 
-#include <algorithm>
-
 namespace kv {
 
 TDocumentModel::~TDocumentModel() = default;
@@ -29,20 +27,7 @@ void ApplyHeaderAndStyle(const TDocHeader& header, const TDocStyleBlock& style, 
     model->colorChangesCount = header.colorChangesCount != 0;
     model->printLayout = header.PrintLayout();
     ApplyStyleBlock(style, &model->fonts, &model->colors);
-    TPaletteBytes& p = model->palette;
-    p.count = std::clamp<int32_t>(style.paletteCount, 0, PaletteColorCount);
-    p.red = style.red;
-    p.green = style.green;
-    p.blue = style.blue;
-}
-
-void ApplyPaletteBytes(const TPaletteBytes& bytes) {
-    TPalette25& palette = ProgramPalette();
-    for (int i = 0; i < bytes.count && i < PaletteColorCount; ++i) {
-        palette.red[i] = bytes.red[i];
-        palette.green[i] = bytes.green[i];
-        palette.blue[i] = bytes.blue[i];
-    }
+    model->palette = PaletteBytesOf(style);
 }
 
 } // namespace kv

@@ -26,12 +26,6 @@
 
 namespace kv {
 
-// Palette entries 0 .. count-1 that a file carried in its style block.
-struct TPaletteBytes {
-    int32_t count = 0;
-    std::array<uint8_t, PaletteColorCount> red{}, green{}, blue{};
-};
-
 struct TDocumentModel {
     TDocumentModel() = default;
     TDocumentModel(const TDocumentModel&) = default;
@@ -73,7 +67,5 @@ protected:
 // Placement, colour-changes option and print layout of a header, fonts, colour slots
 // and palette bytes of a style block, into a model.
 void ApplyHeaderAndStyle(const TDocHeader& header, const TDocStyleBlock& style, TDocumentModel* model);
-// Copies palette bytes (if any) into the program palette.
-void ApplyPaletteBytes(const TPaletteBytes& bytes);
 
 } // namespace kv

@@ -281,17 +281,6 @@ int TFileMsgWin::CheckDocumentFile() {
     return 0;
 }
 
-void TFileMsgWin::BecomeUntitled() {
-    ClearDocument();
-    ClearProtection();
-    SetFileName(doc_.untitledName);
-    doc_.docName.clear();
-    doc_.named = false;
-    doc_.modified = false;
-    SetTitle(false);
-    Invalidate();
-}
-
 int TFileMsgWin::LoadChosenDocument(bool* ours) {
     // Nothing of the window changes for a file that is missing or not ours.
     int code = CheckDocumentFile();

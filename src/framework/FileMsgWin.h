@@ -219,8 +219,6 @@ protected:
     // Asks for the document password ("ASKPW"); true when it was given, which unlocks
     // the window. A wrong one shows 27; cancelling refuses silently.
     virtual bool AskPassword();
-    // A new untitled, unmodified document.
-    void BecomeUntitled();
     // CheckDocumentFile, then ReadDocument; `ours` tells whether the file passed the
     // check (so a failure is a damaged document rather than a missing or foreign file).
     int LoadChosenDocument(bool* ours);
