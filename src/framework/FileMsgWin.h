@@ -232,11 +232,10 @@ protected:
     // The placement a new window of this kind takes.
     void SetInitialPlacement(int32_t x, int32_t y, int32_t width, int32_t height);
 
+private:
     TWindow* owner_;
     std::unique_ptr<TOpenSaveData> fileData_;
     std::unique_ptr<TOpenSaveData> pictureFileData_;
-
-private:
     TScreenMetrics screen_;
     TDocumentState doc_;
     std::unique_ptr<TDocumentModel> model_;

@@ -144,7 +144,7 @@ void TOLMWin::CmPrint() {
 
 void TOLMWin::CmSimultaneousPrint() {
     // The window's own document is not replaced: no save question.
-    if (!fileData_) return;
+    if (!FileData()) return;
     std::string answer = "2";
     TInpDlg ask(this, LoadString(CaptionString), LoadString(CountString), &answer, CountBufferSize);
     if (ask.Execute() != IdOk) return;
@@ -154,13 +154,13 @@ void TOLMWin::CmSimultaneousPrint() {
         return;
     }
     // The choosing must not rename the window's own document.
-    TOpenSaveData choosing = *fileData_;
+    TOpenSaveData choosing = *FileData();
     std::vector<std::string> names;
     for (int32_t i = 0; i < n; ++i) {
         if (!RunOpenFileDialog(this, choosing)) break;
         names.push_back(choosing.fileName);
     }
-    fileData_->filterIndex = choosing.filterIndex;
+    FileData()->filterIndex = choosing.filterIndex;
     if (names.empty()) return;
 
     print_.simultaneous = true;

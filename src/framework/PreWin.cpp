@@ -182,16 +182,16 @@ void TPreWin::SetPicture(TBitmap picture, bool fromFile) {
 }
 
 int TPreWin::LoadBackgroundBitmap() {
-    if (!pictureFileData_) return CodeFileNotFound;
+    if (!PictureFileData()) return CodeFileNotFound;
     TBitmap picture;
-    int code = picture.LoadBmp(pictureFileData_->fileName);
+    int code = picture.LoadBmp(PictureFileData()->fileName);
     if (code != 0) return code;
     SetPicture(std::move(picture), true);
     return 0;
 }
 
 void TPreWin::CmOpenBackground() {
-    if (!pictureFileData_ || !RunOpenFileDialog(this, *pictureFileData_)) return;
+    if (!PictureFileData() || !RunOpenFileDialog(this, *PictureFileData())) return;
     if (int code = LoadBackgroundBitmap(); code > 0) ShowError(code);
 }
 
@@ -233,7 +233,7 @@ bool TPreWin::Save() {
     std::string name = BitmapNameFor(FileName());
     std::string caption = LoadString(PictureQuestionString) + " " + FileNameWithoutDir(name) + "?";
     if (AskYesNoCancel(caption, "", 1) != IdYes) return true;
-    if (pictureFileData_) pictureFileData_->fileName = name;
+    if (PictureFileData()) PictureFileData()->fileName = name;
     // The document is saved either way; a picture that could not be written is said so.
     if (picture->SaveBmp(name) != 0) ShowError(CodeCannotSave);
     return true;

@@ -4,12 +4,16 @@
 
 #include <QImage>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
+#include "framework/NoteWin.h"
 #include "framework/OLMPrint.h"
 #include "framework/OLMWin.h"
 #include "platform/DcRecording.h"
+#include "platform/DeviceContext.h"
 #include "platform/Interaction.h"
 #include "platform/Printer.h"
 #include "platform/Resources.h"
@@ -107,6 +111,57 @@ public:
     }
     using TOLMWin::SetArea;
 };
+
+// The same kind with notes after its text, printing the text in font slot 0 above a
+// bar in colour slot 3 (so that a sheet can be read back as text).
+class TLineWin : public TPrintWin {
+public:
+    int ReadBody(TDocumentModel& into) override {
+        if (int code = TPrintWin::ReadBody(into); code != 0) return code;
+        return ReadNotes(into);
+    }
+    bool WriteBody() override { return TPrintWin::WriteBody() && WriteNotes(); }
+    bool RenderForPrint(TDeviceContext* dc) override {
+        if (!dc) return false;
+        const int x = AreaLeft(), y = AreaTop(), w = AreaWidth(), h = AreaHeight();
+        dc->FillRect({x, y + h / 2, x + w, y + h}, TBrush::Solid(DeviceColor(Colors().indices[3], false)));
+        ScaleFonts(true, dc->GetDeviceCaps(TDeviceCap::LogPixelsY));
+        TLogFont old = dc->SelectFont(Fonts().logFonts[0]);
+        dc->TextOut(x + 10, y + 10, Text());
+        dc->SelectFont(old);
+        ScaleFonts(false, 0);
+        return true;
+    }
+    // A document of this kind with the given text, layout, colour slot 3 and notes.
+    static void WriteDocument(const std::string& path, std::string docText, const TPrintLayout& layout,
+                              int16_t slot3, const std::string& notes) {
+        TLineWin writer;
+        writer.SetHasNotepad(true);
+        writer.SetWriteSettings(false);
+        ASSERT_TRUE(writer.Create());
+        writer.Text() = std::move(docText);
+        writer.SetPrintLayout(layout);
+        writer.Colors().indices[3] = slot3;
+        writer.Notepad()->SetBuffer(notes);
+        writer.Notepad()->ShowText();
+        writer.SetFileName(path);
+        ASSERT_TRUE(writer.WriteBody());
+        ASSERT_TRUE(writer.CloseFile());
+        writer.Destroy();
+    }
+};
+
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0)
+            out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}
 
 // A 600-per-inch device whose printable area starts 50 and 60 pixels into the sheet.
 class T600DpiDc : public TRecordingDc {
@@ -483,4 +538,74 @@ TEST(Printing, AnUnreadableDocumentIsLeftOffTheSheet) {
     EXPECT_EQ(win.drawn[0].text, "B");
     EXPECT_TRUE(sheet.Exists());
     EXPECT_EQ(CountMessages(CodeCannotOpenFile), 1);
+}
+
+// Several documents on one sheet, each drawn from its own file at its own layout and
+// with its own colours, while the window's own document stays as it was.
+TEST(Printing, ThreeDocumentsFromTheirFilesAndTheWindowKeepsItsOwn) {
+    QTemporaryDir dir;
+    auto path = [&](const char* name) { return dir.filePath(name).toStdString(); };
+    TPrintLayout own, a, b, c;
+    own.left = 2.0L;
+    a.left = 1.0L;
+    a.top = 1.0L;
+    a.frame = 1;
+    b.width = 2.0L;
+    b.left = 4.5L;
+    b.top = 4.0L;
+    b.frame = 1;
+    b.colorPrinter = 1;
+    c.width = 1.5L;
+    c.left = 1.0L;
+    c.top = 7.0L;
+    TLineWin win;
+    win.SetHasNotepad(true);
+    win.SetWriteSettings(false);
+    TLineWin::WriteDocument(path("own.kv2"), "PROPRIO", own, 9, "notas proprias");
+    TLineWin::WriteDocument(path("a.kv2"), "PRIMEIRO", a, 4, "notas a");
+    TLineWin::WriteDocument(path("b.kv2"), "SEGUNDO", b, 6, "notas b");
+    TLineWin::WriteDocument(path("c.kv2"), "TERCEIRO", c, 17, "notas c");
+    ASSERT_TRUE(win.Create());
+    win.SetFileName(path("own.kv2"));
+    ASSERT_EQ(win.ReadDocument(), 0);
+    win.Show();
+
+    const std::string pdf = path("sheet.pdf");
+    SetPrintToPdf(pdf);
+    Script().AnswerDialog("ONEINPUT").Type(211, "3").Press(IdOk);
+    Script().AnswerFile(path("a.kv2"));
+    Script().AnswerFile(path("b.kv2"));
+    Script().AnswerFile(path("c.kv2"));
+    win.Command(CmSimultaneousPrintId);
+    SetPrintToPdf("");
+    EXPECT_EQ(Script().PendingAnswers(), 0u);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+
+    // One sheet with the three texts, top to bottom.
+    std::istringstream info(Output("pdfinfo '" + pdf + "'"));
+    int pages = 0;
+    for (std::string line; std::getline(info, line);)
+        if (line.rfind("Pages:", 0) == 0) pages = std::atoi(line.c_str() + 6);
+    EXPECT_EQ(pages, 1);
+    std::string text = Output("pdftotext -layout '" + pdf + "' -");
+    size_t first = text.find("PRIMEIRO"), second = text.find("SEGUNDO"), third = text.find("TERCEIRO");
+    ASSERT_NE(first, std::string::npos) << text;
+    ASSERT_NE(second, std::string::npos) << text;
+    ASSERT_NE(third, std::string::npos) << text;
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, third);
+    EXPECT_EQ(text.find("PROPRIO"), std::string::npos);
+
+    // The window shows its own document again, unchanged and unmodified.
+    EXPECT_EQ(win.Text(), "PROPRIO");
+    EXPECT_EQ(win.FileName(), path("own.kv2"));
+    EXPECT_EQ(win.DocumentName(), path("own.kv2"));
+    EXPECT_TRUE(win.IsNamed());
+    EXPECT_FALSE(win.IsModified());
+    EXPECT_EQ(win.PrintLayout().left, 2.0L);
+    EXPECT_EQ(win.Colors().indices[3], 9);
+    EXPECT_EQ(win.Notepad()->Buffer(), "notas proprias");
+    EXPECT_TRUE(win.IsVisible());
+    EXPECT_FALSE(win.IsSimultaneousPrint());
+    win.Destroy();
 }
