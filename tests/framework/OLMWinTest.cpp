@@ -317,6 +317,23 @@ TEST_F(OLMWinDocument, GoodDocumentIsReadAndPlaced) {
     EXPECT_NE(w.Notepad()->Caption().find("good.kv2"), std::string::npos);
 }
 
+// The colour picker edits a slot of the document: once another document is open it
+// edits that document's slot, never the one that went.
+TEST_F(OLMWinDocument, ColourPickerFollowsItsSlotIntoTheDocumentRead) {
+    Bytes bytes = Fixture("header_style.bin");
+    bytes.insert(bytes.end(), {1, 0, 0});
+    std::string path = Path("cores.kv2");
+    WriteBytes(path, bytes);
+    TTestKindWin w("");
+    ASSERT_TRUE(w.Create());
+    w.EditColorSlot(3);
+    ASSERT_TRUE(w.IsColorWindowOpen());
+    EXPECT_EQ(w.OpenByName(path), 0);
+    EXPECT_EQ(w.Colors().indices[3], 4); // the document's
+    EXPECT_EQ(w.ColorWindow()->EditedIndex(), &w.Colors().indices[3]);
+    EXPECT_EQ(w.ColorWindow()->Caption(), w.Colors().titles[3]);
+}
+
 TEST_F(OLMWinDocument, PlacementOffTheScreenIsReplaced) {
     Bytes bytes = Fixture("header_style.bin");
     kvtest::PutI32(bytes, 8, ScreenWidth() - 799); // x + width beyond the screen
