@@ -1,7 +1,9 @@
 #include "framework/OLMWin.h"
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
+#include <typeinfo>
 
 #include "framework/ColWin.h"
 #include "framework/Dialogs.h"
@@ -226,6 +228,8 @@ int TOLMWin::CompleteModel(TDocumentModel&) {
 
 int TOLMWin::ReadModel(const std::string& fileName, std::unique_ptr<TDocumentModel>* model) {
     std::unique_ptr<TDocumentModel> fresh = Model().Blank();
+    // Readers of a level cast the model to their level's type.
+    assert(typeid(*fresh) == typeid(Model()) && "a model level without its own Blank()");
     fresh->sourceFile = fileName;
     int code = ReadBody(*fresh);
     DiscardFile(); // a reader that stopped early leaves nothing open
