@@ -2,8 +2,9 @@
 // TFileMsgWin: the lowest level of every document window. A top-level frame that
 // knows its document file (open and save dialogs, the modified flag and the
 // question before losing changes, the title bar), shows error codes, the about
-// box and progress titles, and holds the per-document protection and print-layout
-// fields. Subclasses read and write their documents through the virtual
+// box and progress titles, and owns the document model (framework/DocumentModel.h:
+// protection, print layout, fonts, colours, notes, and the parts later levels add).
+// Subclasses read documents into a blank model and write them through the virtual
 // operations below.
 //
 // Files: a document is read whole into memory and parsed from there (InFile);

@@ -1,10 +1,11 @@
 #pragma once
 // TPreWin: the level of every graphic document window that owns the drawing area
 // and its double buffering. Up to three off-screen layers of the drawing area's
-// size (the construction windows use them as base, figure and top layer), each
-// with a validity flag, so that painting redraws only the layers that changed; a
-// background colour (colour slot 0) and an optional background picture; the
-// colour slots the colour picker edits; and the number-format fields.
+// size (the construction windows use them as base, figure and top layer) form one
+// stack (framework/LayerStack.h): painting redraws only the layers that changed,
+// each over the one below, through DrawLayer; a background colour (colour slot 0)
+// and an optional background picture; the colour slots the colour picker edits;
+// and the number format.
 
 #include <array>
 #include <cstdint>
