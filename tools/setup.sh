@@ -9,8 +9,10 @@ packages=(
     qt6-base-dev qt6-svg-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation2 fonts-urw-base35 fonts-dejavu-core
-    libemf2svg-dev python3 python3-mpmath qhull-bin poppler-utils
-    xvfb xauth locales
+    libemf2svg-dev python3 python3-mpmath qhull-bin libqhull-dev poppler-utils
+    xvfb xauth locales qt6-translations-l10n
+    desktop-file-utils libxml2-utils xdg-utils shared-mime-info libglib2.0-bin librsvg2-bin
+    texlive-base texlive-pictures texlive-latex-base
 )
 
 missing=()

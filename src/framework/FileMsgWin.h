@@ -230,6 +230,8 @@ protected:
     void SetPrintFormat(int16_t variant, bool layoutInDocument);
     // The document now has this name, given or confirmed by the user.
     void MarkNamed(std::string docName);
+    // The next save asks for a name.
+    void MarkUnnamed() { doc_.named = false; }
     // The placement a new window of this kind takes.
     void SetInitialPlacement(int32_t x, int32_t y, int32_t width, int32_t height);
 

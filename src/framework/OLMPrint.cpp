@@ -123,7 +123,7 @@ TOLMWin::TModelLoan::~TModelLoan() {
 void TOLMWin::Print() {
     if (!print_.hasPrinter) return;
     // The system's print dialog picks the printer; a PDF file being named needs none.
-    if (PrintToPdf().empty() && !RunPrinterSetupDialog(this)) return;
+    if (PrintToPdf().empty() && !RunPrinterSetupDialog(this, PdfNameFor(FileName()))) return;
     int16_t& paper = Colors().indices[0];
     const int16_t background = paper;
     paper = 1; // white paper
@@ -147,6 +147,7 @@ void TOLMWin::CmSimultaneousPrint() {
     if (!FileData()) return;
     std::string answer = "2";
     TInpDlg ask(this, LoadString(CaptionString), LoadString(CountString), &answer, CountBufferSize);
+    ask.AddNumberField(211, TNumberKind::Integer);
     if (ask.Execute() != IdOk) return;
     int32_t n = ParseInt32(answer);
     if (n <= 0 || n > MaxSimultaneousDocuments) {
