@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "platform/DcPainter.h"
+#include "DcPainter.h"
 
 namespace {
 

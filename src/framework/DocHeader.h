@@ -13,9 +13,9 @@
 
 #include "framework/Palette.h"
 #include "framework/StyleSlots.h"
+#include "framework/WinPlacement.h"
 #include "kernel/BinaryIO.h"
 #include "kernel/Records.h"
-#include "kernel/Utilities.h"
 #include "kernel/Vec2.h"
 
 namespace kv {
@@ -90,10 +90,6 @@ struct TPaletteBytes {
 TPaletteBytes PaletteBytesOf(const TDocStyleBlock& style);
 // Copies palette bytes (if any) into the program palette.
 void ApplyPaletteBytes(const TPaletteBytes& bytes);
-
-// False for a stored placement no window can take: an edge or size beyond any
-// screen, whose sums would overflow. Such a placement is never applied.
-bool IsUsablePlacement(const TWinPlacement& p);
 
 // A header as this program writes it: counts 10 and 15, no palette bytes.
 TDocHeader MakeDocHeader(int32_t kind, int32_t version, const TWinPlacement& placement,

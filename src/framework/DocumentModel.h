@@ -21,7 +21,7 @@
 #include "framework/Palette.h"
 #include "framework/Protection.h"
 #include "framework/StyleSlots.h"
-#include "kernel/Utilities.h"
+#include "framework/WinPlacement.h"
 #include "platform/Bitmap.h"
 
 namespace kv {

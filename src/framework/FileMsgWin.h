@@ -24,8 +24,8 @@
 #include "framework/DocHeader.h"
 #include "framework/DocumentModel.h"
 #include "framework/Protection.h"
+#include "framework/WinPlacement.h"
 #include "kernel/BinaryIO.h"
-#include "kernel/Utilities.h"
 #include "platform/CommonDialogs.h"
 #include "platform/FrameWindow.h"
 

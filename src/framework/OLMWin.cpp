@@ -9,7 +9,9 @@
 #include "framework/Dialogs.h"
 #include "framework/NoteWin.h"
 #include "framework/TextWin.h"
+#include "framework/WinPlacement.h"
 #include "kernel/Codepage.h"
+#include "kernel/NumberText.h"
 #include "platform/Clipboard.h"
 #include "platform/DeviceContext.h"
 #include "platform/FileIO.h"
@@ -138,7 +140,8 @@ bool TOLMWin::ReadSettings() {
     TKindSettings s;
     settings_.readCode = LoadKindSettings(settings_.name, DocumentKind(), &s);
     // The window is moved to the stored placement as it opens.
-    if (settings_.readCode == 0 && !IsUsablePlacement(s.header.Placement()))
+    if (settings_.readCode == 0 &&
+        !IsPlacementAcceptable(s.header.Placement(), TPlacementUse::SettingsFile, TScreenInfo::Current()))
         settings_.readCode = CodeCannotOpenFile;
     if (settings_.readCode != 0) return false;
     ApplyHeaderAndStyle(s.header, s.style, &Model());
@@ -265,15 +268,8 @@ int TOLMWin::ReadDocument() {
     if (int code = ReadModel(FileName(), &fresh); code > 0) return code;
     ClearDocument();
     CommitModel(std::move(fresh));
-    TWinPlacement p = StoredPlacement();
-    const TScreenMetrics& screen = Screen();
-    bool fits = p.x >= 0 && p.y >= 0 && p.height >= 72 && p.width >= 120 &&
-                int64_t(p.x) + p.width <= screen.width && int64_t(p.y) + p.height <= screen.height;
-    if (!fits) {
-        int32_t rY = Random31(); // drawn first
-        int32_t rX = Random31();
-        MakePlacement(&p, rX % 80, screen.captionMenuHeight + rY % 30, screen.halfWidth, screen.halfWidth, 0);
-    }
+    TWinPlacement p = *CheckedPlacement(StoredPlacement(), TPlacementUse::Document, TScreenInfo::Current(),
+                                        ProgramRandom());
     p.maximized = 0;
     SetStoredPlacement(p);
     MoveWindow({p.x, p.y, p.width, p.height});

@@ -1,4 +1,4 @@
-#include "platform/DcPainter.h"
+#include "DcPainter.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -9,8 +9,8 @@
 #include <QWidget>
 #include <cmath>
 
+#include "FontQt.h"
 #include "platform/EmfPicture.h"
-#include "platform/FontQt.h"
 
 namespace kv {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/FontQt.h"
+#include "FontQt.h"
 
 namespace kv {
 

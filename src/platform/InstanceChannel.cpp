@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "platform/SingleInstance.h"
+#include "SingleInstance.h"
 
 namespace kv {
 

@@ -6,7 +6,7 @@
 
 #include "framework/Palette.h"
 #include "framework/StyleSlots.h"
-#include "kernel/Utilities.h"
+#include "kernel/NumberText.h"
 #include "platform/DeviceContext.h"
 #include "view/Clip.h"
 #include "view/Pens.h"

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "kernel/Utilities.h"
+#include "kernel/NumberText.h"
 #include "platform/CommandTable.h"
 #include "platform/DcTypes.h"
 #include "view/AxesGrid.h"

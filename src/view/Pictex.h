@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "kernel/Utilities.h"
+#include "kernel/NumberText.h"
 #include "kernel/Vec2.h"
 
 namespace kv {

@@ -1,5 +1,5 @@
 #include "kernel/ConvexHull.h"
-#include "kernel/Utilities.h"
+#include "kernel/Random.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <functional>
 
+#include "DcPainter.h"
 #include "DcTestSupport.h"
-#include "platform/DcPainter.h"
 #include "platform/DcRecording.h"
 
 namespace kv {

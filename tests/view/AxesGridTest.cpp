@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "framework/StyleSlots.h"
-#include "kernel/Utilities.h"
+#include "kernel/NumberText.h"
 #include "platform/DcRecording.h"
 #include "platform/Font.h"
 #include "view/AxesGrid.h"

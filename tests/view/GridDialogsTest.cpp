@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/Utilities.h"
+#include "kernel/NumberText.h"
 #include "platform/Controls.h"
 #include "view/AxesGrid.h"
 #include "view/GridDialogs.h"
