@@ -26,6 +26,8 @@ public:
     // The palette index under the client point, or -1 where nothing is picked.
     int ColorAt(int x, int y) const;
 
+    // Layer 0: the swatches over the background.
+    void DrawLayer(int level, TDeviceContext& dc) override;
     void Paint(TDeviceContext& dc) override;
     void EvLButtonDown(const TMouseInfo& mouse) override;
     // The title bar's close hides the picker.

@@ -1,6 +1,7 @@
 #include "framework/DocHeader.h"
 #include "kernel/NumberText.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kv {
@@ -176,13 +177,26 @@ void ApplyStyleBlock(const TDocStyleBlock& style, TFontSlots* fonts, TColorSlots
     colors->indices = style.colorSlots;
 }
 
-void ApplyStylePalette(const TDocStyleBlock& style) {
+TPaletteBytes PaletteBytesOf(const TDocStyleBlock& style) {
+    TPaletteBytes p;
+    p.count = std::clamp<int32_t>(style.paletteCount, 0, PaletteColorCount);
+    p.red = style.red;
+    p.green = style.green;
+    p.blue = style.blue;
+    return p;
+}
+
+void ApplyPaletteBytes(const TPaletteBytes& bytes) {
     TPalette25& palette = ProgramPalette();
-    for (int i = 0; i < style.paletteCount && i < PaletteColorCount; ++i) {
-        palette.red[i] = style.red[i];
-        palette.green[i] = style.green[i];
-        palette.blue[i] = style.blue[i];
+    for (int i = 0; i < bytes.count && i < PaletteColorCount; ++i) {
+        palette.red[i] = bytes.red[i];
+        palette.green[i] = bytes.green[i];
+        palette.blue[i] = bytes.blue[i];
     }
+}
+
+void ApplyStylePalette(const TDocStyleBlock& style) {
+    ApplyPaletteBytes(PaletteBytesOf(style));
 }
 
 } // namespace kv

@@ -82,6 +82,15 @@ struct TDocStyleBlock {
     std::array<uint8_t, PaletteColorCount> red{}, green{}, blue{};
 };
 
+// Palette entries 0 .. count-1 that a file carried in its style block.
+struct TPaletteBytes {
+    int32_t count = 0;
+    std::array<uint8_t, PaletteColorCount> red{}, green{}, blue{};
+};
+TPaletteBytes PaletteBytesOf(const TDocStyleBlock& style);
+// Copies palette bytes (if any) into the program palette.
+void ApplyPaletteBytes(const TPaletteBytes& bytes);
+
 // A header as this program writes it: counts 10 and 15, no palette bytes.
 TDocHeader MakeDocHeader(int32_t kind, int32_t version, const TWinPlacement& placement,
                          bool colorChangesCount, const TPrintLayout& layout);

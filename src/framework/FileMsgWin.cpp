@@ -19,16 +19,41 @@ namespace {
 constexpr const char* DefaultErrorCaption = "hmm...";
 } // namespace
 
-TFileMsgWin::TFileMsgWin(TWindow* owner, std::string title)
-    : TFrameWindow(nullptr, std::move(title)), owner_(owner) {
-    screenWidth_ = ScreenWidth();
-    screenHeight_ = ScreenHeight();
-    halfScreenWidth_ = screenWidth_ / 2;
-    captionMenuHeight_ = CaptionHeight() + MenuBarHeight();
+TFileMsgWin::TFileMsgWin(TWindow* owner, std::string title, std::unique_ptr<TDocumentModel> model)
+    : TFrameWindow(nullptr, std::move(title)), owner_(owner),
+      model_(model ? std::move(model) : std::make_unique<TDocumentModel>()) {
+    screen_.width = ScreenWidth();
+    screen_.height = ScreenHeight();
+    screen_.halfWidth = screen_.width / 2;
+    screen_.captionMenuHeight = CaptionHeight() + MenuBarHeight();
     int32_t rY = Random31(); // drawn first
     int32_t rX = Random31();
-    MakePlacement(&placement_, rX % 80, captionMenuHeight_ + rY % 30, halfScreenWidth_, halfScreenWidth_, 0);
+    SetInitialPlacement(rX % 80, screen_.captionMenuHeight + rY % 30, screen_.halfWidth, screen_.halfWidth);
     ClearProtection();
+}
+
+std::unique_ptr<TDocumentModel> TFileMsgWin::ReplaceModel(std::unique_ptr<TDocumentModel> model) {
+    if (model) model_.swap(model);
+    return model;
+}
+
+void TFileMsgWin::SetDocumentKind(int32_t kind, int32_t formatVersion) {
+    doc_.kind = kind;
+    doc_.formatVersion = formatVersion;
+}
+
+void TFileMsgWin::SetPrintFormat(int16_t variant, bool layoutInDocument) {
+    doc_.printFormatVariant = variant;
+    doc_.printLayoutInDocument = layoutInDocument;
+}
+
+void TFileMsgWin::MarkNamed(std::string docName) {
+    doc_.docName = std::move(docName);
+    doc_.named = true;
+}
+
+void TFileMsgWin::SetInitialPlacement(int32_t x, int32_t y, int32_t width, int32_t height) {
+    MakePlacement(&model_->placement, x, y, width, height, 0);
 }
 
 TFileMsgWin::~TFileMsgWin() {
@@ -54,7 +79,7 @@ void TFileMsgWin::SetupCommands(TCommandTable& t) {
 
 void TFileMsgWin::SetupWindow() {
     TFrameWindow::SetupWindow();
-    iconName_ = LoadString(999); // the window icon's resource name
+    doc_.iconName = LoadString(999); // the window icon's resource name
 }
 
 void TFileMsgWin::CleanupWindow() {
@@ -71,7 +96,7 @@ bool TFileMsgWin::CanClose() {
 
 void TFileMsgWin::SetFileData(std::unique_ptr<TOpenSaveData> data) {
     fileData_ = std::move(data);
-    if (fileData_ && fileData_->fileName.empty()) fileData_->fileName = untitledName_;
+    if (fileData_ && fileData_->fileName.empty()) fileData_->fileName = doc_.untitledName;
 }
 
 std::string TFileMsgWin::FileName() const {
@@ -85,22 +110,22 @@ void TFileMsgWin::SetFileName(std::string name) {
 // --- print layout ---------------------------------------------------------------------------
 
 void TFileMsgWin::SetPrintLayout(const TPrintLayout& layout) {
-    const TPrintLayout& p = printLayout_;
+    const TPrintLayout& p = model_->printLayout;
     bool changed = layout.width != p.width || layout.left != p.left || layout.top != p.top ||
                    layout.scale != p.scale || layout.frame != p.frame ||
                    layout.colorPrinter != p.colorPrinter;
-    printLayout_ = layout;
-    if (changed && printLayoutInDocument_) modified_ = true;
+    model_->printLayout = layout;
+    if (changed && doc_.printLayoutInDocument) doc_.modified = true;
 }
 
 // --- protection -----------------------------------------------------------------------------
 
 void TFileMsgWin::ClearProtection() {
-    protection_.Clear();
+    model_->protection.Clear();
 }
 
 bool TFileMsgWin::CheckProtection(int mask) {
-    return protection_.Allows(mask) || AskPassword();
+    return model_->protection.Allows(mask) || AskPassword();
 }
 
 bool TFileMsgWin::AskPassword() {
@@ -111,7 +136,7 @@ bool TFileMsgWin::AskPassword() {
         return false; // cancelled: refused without a message
     }
     // A character without a byte in documents' encoding matches nothing.
-    bool allowed = dialog.Representable() && protection_.Unlock(typed);
+    bool allowed = dialog.Representable() && model_->protection.Unlock(typed);
     WipeText(typed);
     if (!allowed) ShowError(CodeNotAuthorized);
     return allowed;
@@ -119,12 +144,13 @@ bool TFileMsgWin::AskPassword() {
 
 void TFileMsgWin::CmSetPassword() {
     if (!CheckProtection(CheckAllFeatures)) return;
-    TPwdDlg dialog(this, &protection_);
+    TProtectionBlock& protection = model_->protection;
+    TPwdDlg dialog(this, &protection);
     int result = dialog.Execute();
     if (result != IdOk && result != PwdRemoveId) return; // cancelled: nothing changed
-    ShowError(protection_.mask != 0 ? CodeProtected : CodeUnprotected);
-    protection_.unlocked = 1;
-    modified_ = true;
+    ShowError(protection.mask != 0 ? CodeProtected : CodeUnprotected);
+    protection.unlocked = 1;
+    doc_.modified = true;
     SetTitle(false);
 }
 
@@ -133,18 +159,18 @@ void TFileMsgWin::CeSetPassword(TCommandEnabler& ce) {
 }
 
 void TFileMsgWin::CmShowAuthor() {
-    const TProtectionBlock& p = protection_;
+    const TProtectionBlock& p = model_->protection;
     std::string text = Cp1252ToUtf8(p.author) + "\n" + Cp1252ToUtf8(p.date) + "\n" + Cp1252ToUtf8(p.email) +
                        "\n" + Cp1252ToUtf8(p.homePage);
     MessageBox(this, text, LoadString(95));
 }
 
 void TFileMsgWin::CmPrintFormat() {
-    TPrintLayout layout = printLayout_;
-    TPrnSpecsDlg dialog(this, printFormatVariant_, &layout);
+    TPrintLayout layout = model_->printLayout;
+    TPrnSpecsDlg dialog(this, doc_.printFormatVariant, &layout);
     if (dialog.Execute() != IdOk) return;
     SetPrintLayout(layout);
-    if (printLayoutInDocument_) modified_ = true;
+    if (doc_.printLayoutInDocument) doc_.modified = true;
 }
 
 void TFileMsgWin::CePrintFormat(TCommandEnabler& ce) {
@@ -208,12 +234,12 @@ void TFileMsgWin::SetTitle(bool saving, std::string_view suffix) {
     }
     std::string title = name;
     title += suffix;
-    if (protection_.mask != 0) title += "+";
+    if (model_->protection.mask != 0) title += "+";
     SetCaption(title);
 }
 
 void TFileMsgWin::ClearModified() {
-    modified_ = false;
+    doc_.modified = false;
 }
 
 bool TFileMsgWin::CanSave() {
@@ -226,14 +252,14 @@ bool TFileMsgWin::CanSaveAs() {
 
 void TFileMsgWin::HideWindow() {
     Hide();
-    hidden_ = true;
+    doc_.hidden = true;
 }
 
 void TFileMsgWin::ClearDocument() {}
 
 // --- reading --------------------------------------------------------------------------------
 
-int TFileMsgWin::ReadBody() {
+int TFileMsgWin::ReadBody(TDocumentModel&) {
     return 0;
 }
 
@@ -242,47 +268,31 @@ int TFileMsgWin::ReadDocument() {
 }
 
 bool TFileMsgWin::AcceptsDocument(int32_t kind, int32_t version) const {
-    return kind == docKind_ && version > 0 && version <= formatVersion_;
+    return kind == doc_.kind && version > 0 && version <= doc_.formatVersion;
 }
 
 int TFileMsgWin::CheckDocumentFile() {
     std::optional<std::vector<uint8_t>> head = ReadFilePrefix(FileName(), DocHeaderBytes);
     if (!head) return CodeCannotOpenFile;
-    if (docKind_ <= 0) return 0; // a window without a typed header (text windows)
+    if (doc_.kind <= 0) return 0; // a window without a typed header (text windows)
     if (head->size() < DocHeaderBytes) return CodeCannotOpenFile;
     TBinaryReader r(*head);
     int32_t kind = r.I32();
     int32_t version = r.I32();
     if (!AcceptsDocument(kind, version)) return CodeCannotOpenFile;
-    readVersion_ = version;
+    doc_.readVersion = version;
     return 0;
 }
 
-void TFileMsgWin::BecomeUntitled() {
-    ClearDocument();
-    ClearProtection();
-    SetFileName(untitledName_);
-    docName_.clear();
-    named_ = false;
-    modified_ = false;
-    SetTitle(false);
-    Invalidate();
-}
-
-int TFileMsgWin::LoadChosenDocument(bool* cleared) {
-    *cleared = false;
+int TFileMsgWin::LoadChosenDocument(bool* ours) {
     // Nothing of the window changes for a file that is missing or not ours.
     int code = CheckDocumentFile();
+    *ours = code == 0;
     if (code > 0) return code;
-    // Each document brings its own protection; a password given for the previous
-    // one unlocks nothing in this one.
-    ClearProtection();
+    // A document is read whole before it replaces the open one: a damaged one
+    // changes nothing.
     code = ReadDocument();
     DiscardFile(); // a reader that stopped early leaves nothing open
-    if (code > 0) {
-        BecomeUntitled();
-        *cleared = true;
-    }
     return code;
 }
 
@@ -290,37 +300,31 @@ void TFileMsgWin::Open() {
     if (!fileData_ || !QuerySave()) return;
     std::string previous = fileData_->fileName;
     if (!RunOpenFileDialog(this, *fileData_)) return;
-    bool cleared = false;
-    int code = LoadChosenDocument(&cleared);
+    bool ours = false;
+    int code = LoadChosenDocument(&ours);
     if (code > 0) {
         ShowError(code);
-        if (!cleared) {
-            fileData_->fileName = previous;
-            SetTitle(false);
-        }
+        fileData_->fileName = previous;
+        SetTitle(false);
     }
 }
 
 int TFileMsgWin::OpenStartupDocument() {
     if (!fileData_) return CodeCannotOpenFile;
     std::string previous = fileData_->fileName;
-    std::string last = docName_;
-    bool anyCleared = false;
+    std::string last = doc_.docName;
     auto attempt = [&](const std::string& name) {
         fileData_->fileName = name;
-        bool cleared = false;
-        int code = LoadChosenDocument(&cleared);
+        bool ours = false;
+        int code = LoadChosenDocument(&ours);
         if (code == 0) return true;
-        if (cleared) {
-            // A document of this kind that is damaged: say so. Missing files stay silent.
-            anyCleared = true;
-            ShowError(code);
-        }
+        // A document of this kind that is damaged: say so. Missing files stay silent.
+        if (ours) ShowError(code);
         return false;
     };
-    if (!startupDocName_.empty() && attempt(startupDocName_)) return 0;
-    if (openLast_ && !last.empty() && attempt(last)) return 0;
-    fileData_->fileName = anyCleared ? untitledName_ : previous;
+    if (!doc_.startupDocName.empty() && attempt(doc_.startupDocName)) return 0;
+    if (doc_.openLast && !last.empty() && attempt(last)) return 0;
+    fileData_->fileName = previous;
     return CodeCannotOpenFile;
 }
 
@@ -336,20 +340,20 @@ bool TFileMsgWin::ConfirmOverwrite(const std::string& fileName) {
 }
 
 bool TFileMsgWin::AskFileName() {
-    if (named_) return true;
+    if (doc_.named) return true;
     if (!fileData_) return false;
     std::string previous = fileData_->fileName;
     if (RunSaveFileDialog(this, *fileData_) && ConfirmOverwrite(fileData_->fileName))
-        named_ = true;
+        doc_.named = true;
     else
         fileData_->fileName = previous;
-    return named_;
+    return doc_.named;
 }
 
 bool TFileMsgWin::Save() {
     if (!fileData_) return false;
     std::string previousName = fileData_->fileName;
-    bool previousNamed = named_;
+    bool previousNamed = doc_.named;
     if (!AskFileName()) return false;
     SetTitle(true);
     BusyDelay(500); // so that the saving title can be read
@@ -365,14 +369,13 @@ bool TFileMsgWin::Save() {
     if (!ok) {
         // The old file is untouched; so is the window's name.
         fileData_->fileName = previousName;
-        named_ = previousNamed;
+        doc_.named = previousNamed;
         SetTitle(false);
         ShowError(CodeCannotSave);
         return false;
     }
     SetTitle(false);
-    docName_ = fileData_->fileName;
-    named_ = true;
+    MarkNamed(fileData_->fileName);
     ClearModified();
     return true;
 }
@@ -383,7 +386,7 @@ bool TFileMsgWin::AskSaveChanges() {
     case IdYes:
         return CheckProtection(ProtectSaving) && Save();
     case IdNo:
-        modified_ = false;
+        doc_.modified = false;
         return true;
     default:
         return false;
@@ -391,12 +394,12 @@ bool TFileMsgWin::AskSaveChanges() {
 }
 
 bool TFileMsgWin::QuerySave() {
-    return !modified_ || AskSaveChanges();
+    return !doc_.modified || AskSaveChanges();
 }
 
 bool TFileMsgWin::CloseDocument() {
     if (!QuerySave()) return false;
-    modified_ = false;
+    doc_.modified = false;
     HideWindow();
     return true;
 }
@@ -404,16 +407,16 @@ bool TFileMsgWin::CloseDocument() {
 void TFileMsgWin::CmSave() {
     if (CanSave()) {
         if (CheckProtection(ProtectSaving)) Save();
-    } else if (!named_) {
+    } else if (!doc_.named) {
         Save();
     }
 }
 
 void TFileMsgWin::CmSaveAs() {
     if (!CheckProtection(ProtectSaving)) return;
-    bool wasNamed = named_;
-    named_ = false; // so that the dialog is always shown
-    if (!Save()) named_ = wasNamed;
+    bool wasNamed = doc_.named;
+    doc_.named = false; // so that the dialog is always shown
+    if (!Save()) doc_.named = wasNamed;
 }
 
 // --- the open file --------------------------------------------------------------------------

@@ -2,8 +2,9 @@
 // TFileMsgWin: the lowest level of every document window. A top-level frame that
 // knows its document file (open and save dialogs, the modified flag and the
 // question before losing changes, the title bar), shows error codes, the about
-// box and progress titles, and holds the per-document protection and print-layout
-// fields. Subclasses read and write their documents through the virtual
+// box and progress titles, and owns the document model (framework/DocumentModel.h:
+// protection, print layout, fonts, colours, notes, and the parts later levels add).
+// Subclasses read documents into a blank model and write them through the virtual
 // operations below.
 //
 // Files: a document is read whole into memory and parsed from there (InFile);
@@ -21,6 +22,7 @@
 
 #include "framework/Dialogs.h"
 #include "framework/DocHeader.h"
+#include "framework/DocumentModel.h"
 #include "framework/Protection.h"
 #include "framework/WinPlacement.h"
 #include "kernel/BinaryIO.h"
@@ -48,9 +50,33 @@ inline constexpr int CodeNotAuthorized = 27;
 inline constexpr int CodeUnprotected = 28;
 inline constexpr int CodeProtected = 29;
 
+// What a window knows of its screen, measured when it is made.
+struct TScreenMetrics {
+    int32_t width = 0, height = 0, halfWidth = 0;
+    int32_t captionMenuHeight = 0; // a caption and a menu bar
+};
+
+// The document file's place in the window: its kind, its name and flags.
+struct TDocumentState {
+    int32_t kind = 0;
+    int32_t formatVersion = 0;
+    int32_t readVersion = 0; // of the file last checked
+    bool modified = false;
+    bool named = false; // the name was chosen or confirmed by the user
+    bool openLast = false;
+    bool hidden = false;
+    std::string docName;
+    std::string startupDocName;
+    std::string untitledName;
+    std::string iconName;
+    bool printLayoutInDocument = true; // changing the print layout marks the document modified
+    int16_t printFormatVariant = 1;    // 0 margins only, 1 default, 2 width or scale
+};
+
 class TFileMsgWin : public TFrameWindow {
 public:
-    TFileMsgWin(TWindow* owner, std::string title);
+    // `model`: the document model of the window's level (a plain one when none is given).
+    TFileMsgWin(TWindow* owner, std::string title, std::unique_ptr<TDocumentModel> model = nullptr);
     ~TFileMsgWin() override;
 
     TWindow* Owner() const { return owner_; }
@@ -68,36 +94,44 @@ public:
     void SetFileName(std::string name);
 
     // --- identity and state ---
-    int32_t DocumentKind() const { return docKind_; }
-    int32_t FormatVersion() const { return formatVersion_; }
-    int32_t ReadFormatVersion() const { return readVersion_; }
-    bool IsModified() const { return modified_; }
-    void SetModified(bool on = true) { modified_ = on; }
-    bool IsNamed() const { return named_; }
-    bool IsHidden() const { return hidden_; }
+    int32_t DocumentKind() const { return doc_.kind; }
+    int32_t FormatVersion() const { return doc_.formatVersion; }
+    int32_t ReadFormatVersion() const { return doc_.readVersion; }
+    bool IsModified() const { return doc_.modified; }
+    void SetModified(bool on = true) { doc_.modified = on; }
+    bool IsNamed() const { return doc_.named; }
+    bool IsHidden() const { return doc_.hidden; }
     // For the owner of a helper window that shows or hides it without HideWindow.
-    void SetHiddenFlag(bool on) { hidden_ = on; }
-    bool OpenLast() const { return openLast_; }
-    void SetOpenLast(bool on) { openLast_ = on; }
-    const std::string& StartupDocumentName() const { return startupDocName_; }
-    void SetStartupDocumentName(std::string name) { startupDocName_ = std::move(name); }
-    const std::string& DocumentName() const { return docName_; }
-    void SetDocumentName(std::string name) { docName_ = std::move(name); }
+    void SetHiddenFlag(bool on) { doc_.hidden = on; }
+    bool OpenLast() const { return doc_.openLast; }
+    void SetOpenLast(bool on) { doc_.openLast = on; }
+    const std::string& StartupDocumentName() const { return doc_.startupDocName; }
+    void SetStartupDocumentName(std::string name) { doc_.startupDocName = std::move(name); }
+    const std::string& DocumentName() const { return doc_.docName; }
+    void SetDocumentName(std::string name) { doc_.docName = std::move(name); }
     // The title of a new document ("sem nome" with a counter and the extension).
-    const std::string& UntitledName() const { return untitledName_; }
-    void SetUntitledName(std::string name) { untitledName_ = std::move(name); }
-    const TWinPlacement& StoredPlacement() const { return placement_; }
-    void SetStoredPlacement(const TWinPlacement& p) { placement_ = p; }
+    const std::string& UntitledName() const { return doc_.untitledName; }
+    void SetUntitledName(std::string name) { doc_.untitledName = std::move(name); }
+    const TWinPlacement& StoredPlacement() const { return model_->placement; }
+    void SetStoredPlacement(const TWinPlacement& p) { model_->placement = p; }
+    const TScreenMetrics& Screen() const { return screen_; }
+
+    // --- the document model ---
+    TDocumentModel& Model() { return *model_; }
+    const TDocumentModel& Model() const { return *model_; }
+    // Puts `model` in place of the window's model and hands the old one back.
+    std::unique_ptr<TDocumentModel> ReplaceModel(std::unique_ptr<TDocumentModel> model);
 
     // --- print layout ---
-    const TPrintLayout& PrintLayout() const { return printLayout_; }
+    const TPrintLayout& PrintLayout() const { return model_->printLayout; }
     // Marks the document modified when the layout belongs to the document and changed.
     void SetPrintLayout(const TPrintLayout& layout);
-    int16_t PrintFormatVariant() const { return printFormatVariant_; }
+    int16_t PrintFormatVariant() const { return doc_.printFormatVariant; }
+    bool PrintLayoutInDocument() const { return doc_.printLayoutInDocument; }
 
     // --- protection ---
-    const TProtectionBlock& Protection() const { return protection_; }
-    TProtectionBlock& Protection() { return protection_; }
+    const TProtectionBlock& Protection() const { return model_->protection; }
+    TProtectionBlock& Protection() { return model_->protection; }
     // True when the features of `mask` may be used now (asks for the password when needed).
     bool CheckProtection(int mask);
     // All five texts empty, mask 0, locked again. New documents and every document
@@ -123,8 +157,9 @@ public:
     bool ConfirmOverwrite(const std::string& fileName);
 
     // --- virtual operations ---
-    // Reads the body from InFile after the common header; an error code, 0 for success.
-    virtual int ReadBody();
+    // Reads the body after the common header into `into` (a blank model made for the
+    // file); an error code, 0 for success.
+    virtual int ReadBody(TDocumentModel& into);
     // Writes the whole document to FileName(); true on success.
     virtual bool WriteBody();
     virtual bool QuerySave();
@@ -172,7 +207,7 @@ public:
     void CeSave(TCommandEnabler& ce) { ce.Enable(CanSave()); }
     void CeSaveAs(TCommandEnabler& ce) { ce.Enable(CanSaveAs()); }
     virtual void CeSetPassword(TCommandEnabler& ce);
-    void CeShowAuthor(TCommandEnabler& ce) { ce.Enable((protection_.mask & ShowAuthorCard) != 0); }
+    void CeShowAuthor(TCommandEnabler& ce) { ce.Enable((Protection().mask & ShowAuthorCard) != 0); }
     virtual void CePrintFormat(TCommandEnabler& ce);
 
     bool CanClose() override;
@@ -185,40 +220,28 @@ protected:
     // Asks for the document password ("ASKPW"); true when it was given, which unlocks
     // the window. A wrong one shows 27; cancelling refuses silently.
     virtual bool AskPassword();
-    // After a read that failed once the window had been cleared: a new untitled,
-    // unmodified document, so that nothing half-read stays bound to the file's name.
-    void BecomeUntitled();
-    // CheckDocumentFile, then ReadDocument; a body that fails makes the window untitled.
-    int LoadChosenDocument(bool* cleared);
+    // CheckDocumentFile, then ReadDocument; `ours` tells whether the file passed the
+    // check (so a failure is a damaged document rather than a missing or foreign file).
+    int LoadChosenDocument(bool* ours);
 
+    // Set by the level that knows the document format.
+    void SetDocumentKind(int32_t kind, int32_t formatVersion);
+    // Which print-format dialog the window shows, and whether its layout belongs to the document.
+    void SetPrintFormat(int16_t variant, bool layoutInDocument);
+    // The document now has this name, given or confirmed by the user.
+    void MarkNamed(std::string docName);
+    // The next save asks for a name.
+    void MarkUnnamed() { doc_.named = false; }
+    // The placement a new window of this kind takes.
+    void SetInitialPlacement(int32_t x, int32_t y, int32_t width, int32_t height);
+
+private:
     TWindow* owner_;
     std::unique_ptr<TOpenSaveData> fileData_;
     std::unique_ptr<TOpenSaveData> pictureFileData_;
-    int32_t docKind_ = 0;
-    int32_t formatVersion_ = 0;
-    int32_t readVersion_ = 0;
-    int32_t screenWidth_ = 0, screenHeight_ = 0, halfScreenWidth_ = 0, captionMenuHeight_ = 0;
-    TWinPlacement placement_;
-
-    bool modified_ = false;
-    bool printLayoutInDocument_ = true; // changing the print layout marks the document modified
-    bool named_ = false;
-    bool openLast_ = false;
-    bool hidden_ = false;
-
-    std::string docName_;
-    std::string iconName_;
-    std::string mainHelpName_;
-    std::string settingsName_;
-    std::array<std::string, 13> helpSectionNames_;
-    std::string startupDocName_;
-    std::string untitledName_;
-
-    TPrintLayout printLayout_;
-    int16_t printFormatVariant_ = 1; // 0 margins only, 1 default, 2 width or scale
-    TProtectionBlock protection_;
-
-private:
+    TScreenMetrics screen_;
+    TDocumentState doc_;
+    std::unique_ptr<TDocumentModel> model_;
     std::vector<uint8_t> readBytes_;
     std::optional<TBinaryReader> reader_;
     std::unique_ptr<TBinaryWriter> writer_;

@@ -2,6 +2,7 @@
 // TFontWin: the level of every document window that owns the ten font slots
 // (face, size, colour) and lets the user change one with the font dialog.
 
+#include <memory>
 #include <string>
 
 #include "framework/FileMsgWin.h"
@@ -11,10 +12,10 @@ namespace kv {
 
 class TFontWin : public TFileMsgWin {
 public:
-    TFontWin(TWindow* owner, std::string title);
+    TFontWin(TWindow* owner, std::string title, std::unique_ptr<TDocumentModel> model = nullptr);
 
-    TFontSlots& Fonts() { return fonts_; }
-    const TFontSlots& Fonts() const { return fonts_; }
+    TFontSlots& Fonts() { return Model().fonts; }
+    const TFontSlots& Fonts() const { return Model().fonts; }
     void SetFontSlotTitle(int slot, std::string title);
     void SetAllowFontColor(int slot, bool on);
 
@@ -29,8 +30,6 @@ public:
 protected:
     void SetupCommands(TCommandTable& table) override;
     void SetupWindow() override;
-
-    TFontSlots fonts_;
 };
 
 } // namespace kv

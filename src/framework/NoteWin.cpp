@@ -27,7 +27,7 @@ void TNoteWin::SetNoteTitle() {
 bool TNoteWin::OpenNotes() {
     if (ownerWindow_ && !ownerWindow_->CheckProtection(ProtectNotepad)) return false;
     Show();
-    hidden_ = false;
+    SetHiddenFlag(false);
     if (ownerWindow_) ownerWindow_->SetModified(true);
     return true;
 }

@@ -64,20 +64,25 @@ TOLMPrintout::TOLMPrintout(std::string title, TOLMWin* window) : title_(std::mov
 bool TOLMPrintout::PrintPage(TDeviceContext& dc) {
     TOLMWin& w = *window_;
     TPrintDevice device = ReadPrintDevice(dc);
-    w.devicePpiX_ = device.ppiX;
-    w.devicePpiY_ = device.ppiY;
-    w.deviceOffsetX_ = device.offsetX;
-    w.deviceOffsetY_ = device.offsetY;
+    w.SetPrintDevice(device);
     // Every document keeps the proportions of the window's screen area.
     const int32_t screenWidth = w.AreaWidth(), screenHeight = w.AreaHeight();
-    const size_t count = w.simultaneous_ ? w.simultaneousNames_.size() : 1;
+    const TPrintState& state = w.PrintState();
+    const size_t count = state.simultaneous ? state.simultaneousNames.size() : 1;
     unread_ = 0;
     for (size_t i = 0; i < count; ++i) {
-        if (w.simultaneous_ && w.OpenByName(w.simultaneousNames_[i]) != 0) {
-            ++unread_; // left off the sheet; the others still print
-            continue;
+        // Each document of a simultaneous print is drawn from its own model, lent to
+        // the window for the drawing; the window's own document stays as it is.
+        std::unique_ptr<TDocumentModel> document;
+        if (state.simultaneous) {
+            if (w.ReadModel(state.simultaneousNames[i], &document) != 0) {
+                ++unread_; // left off the sheet; the others still print
+                continue;
+            }
+            document->colors.indices[0] = 1; // white paper, as for the window's own
         }
-        w.printing_ = true;
+        TOLMWin::TModelLoan loan(w, std::move(document));
+        w.SetPrinting(true);
         // The width too is the document's own: its header brought its layout.
         TPrintArea a = ComputePrintArea(device, w.PrintLayout(), w.PrintWidth(), screenWidth, screenHeight);
         w.SetArea(a.width, a.height, static_cast<int16_t>(a.left), static_cast<int16_t>(a.top));
@@ -85,7 +90,7 @@ bool TOLMPrintout::PrintPage(TDeviceContext& dc) {
         w.AreaChanged();
         bool drawn = w.RenderForPrint(&dc);
         if (drawn) w.DrawPrintFrame(dc);
-        w.printing_ = false;
+        w.SetPrinting(false);
         if (!drawn) return false;
     }
     return true;
@@ -103,29 +108,44 @@ int TOLMPrintout::Print() {
 
 // --- the window's print members -------------------------------------------------------------
 
+TOLMWin::TModelLoan::TModelLoan(TOLMWin& window, std::unique_ptr<TDocumentModel> model)
+    : window_(window), palette_(ProgramPalette()) {
+    if (!model) return;
+    ApplyPaletteBytes(model->palette);
+    own_ = window_.ReplaceModel(std::move(model));
+}
+
+TOLMWin::TModelLoan::~TModelLoan() {
+    if (!own_) return;
+    window_.ReplaceModel(std::move(own_));
+    ProgramPalette() = palette_;
+}
+
 void TOLMWin::Print() {
-    if (!hasPrinter_) return;
+    if (!print_.hasPrinter) return;
     // The system's print dialog picks the printer; a PDF file being named needs none.
     if (PrintToPdf().empty() && !RunPrinterSetupDialog(this, PdfNameFor(FileName()))) return;
-    const int16_t background = colors_.indices[0];
-    colors_.indices[0] = 1; // white paper
+    int16_t& paper = Colors().indices[0];
+    const int16_t background = paper;
+    paper = 1; // white paper
     TOLMPrintout printout(FileNameWithoutDir(FileName()), this);
     int code = printout.Print();
     RestoreScreenArea();
-    colors_.indices[0] = background;
+    Colors().indices[0] = background;
     Invalidate();
     if (code != 0) ShowError(code);
     if (printout.UnreadDocuments() > 0) ShowError(CodeCannotOpenFile);
 }
 
 void TOLMWin::CmPrint() {
-    simultaneous_ = false;
-    printDocCount_ = 1;
+    print_.simultaneous = false;
+    print_.documentCount = 1;
     Print();
 }
 
 void TOLMWin::CmSimultaneousPrint() {
-    if (!fileData_ || !QuerySave()) return;
+    // The window's own document is not replaced: no save question.
+    if (!FileData()) return;
     std::string answer = "2";
     TInpDlg ask(this, LoadString(CaptionString), LoadString(CountString), &answer, CountBufferSize);
     ask.AddNumberField(211, TNumberKind::Integer);
@@ -136,71 +156,25 @@ void TOLMWin::CmSimultaneousPrint() {
         return;
     }
     // The choosing must not rename the window's own document.
-    TOpenSaveData choosing = *fileData_;
-    simultaneousNames_.clear();
+    TOpenSaveData choosing = *FileData();
+    std::vector<std::string> names;
     for (int32_t i = 0; i < n; ++i) {
         if (!RunOpenFileDialog(this, choosing)) break;
-        simultaneousNames_.push_back(choosing.fileName);
+        names.push_back(choosing.fileName);
     }
-    fileData_->filterIndex = choosing.filterIndex;
-    if (simultaneousNames_.empty()) return;
+    FileData()->filterIndex = choosing.filterIndex;
+    if (names.empty()) return;
 
-    // What the window shows comes back afterwards: each document is loaded into
-    // this window only to be drawn.
-    const std::string ownName = fileData_->fileName;
-    const std::string ownDocName = docName_;
-    const bool wasNamed = named_;
-    const TWindowRect geometry = NormalGeometry();
-    const TWinPlacement placement = placement_;
-    const TPalette25 palette = ProgramPalette();
-    const TFontSlots fonts = fonts_;
-    const TColorSlots colors = colors_;
-    const TPrintLayout layout = printLayout_;
-    const bool colorChanges = colorChangesCount_;
-    std::optional<TBitmap> picture = picture_;
-    const int32_t pictureWidth = pictureWidth_, pictureHeight = pictureHeight_;
-    const bool pictureFromFile = pictureFromFile_;
-
-    Hide();
-    simultaneous_ = true;
-    printDocCount_ = static_cast<int16_t>(simultaneousNames_.size());
+    print_.simultaneous = true;
+    print_.documentCount = static_cast<int16_t>(names.size());
+    print_.simultaneousNames = std::move(names);
     Print();
-    simultaneous_ = false;
-    printDocCount_ = 1;
-    simultaneousNames_.clear();
-    simultaneousNames_.shrink_to_fit();
-
-    ProgramPalette() = palette;
-    int code = 0;
-    if (wasNamed) {
-        // The save question came first: the file holds what the user kept.
-        code = OpenByName(ownName);
-        SetFileName(ownName);
-        docName_ = ownDocName;
-    }
-    if (!wasNamed || code != 0) {
-        BecomeUntitled();
-        if (noteWin_) noteWin_->ClearNotes(); // the last document's notes are not this window's
-        fonts_ = fonts;
-        colors_ = colors;
-        printLayout_ = layout;
-        colorChangesCount_ = colorChanges;
-    } else {
-        named_ = true;
-        SetTitle(false);
-    }
-    picture_ = std::move(picture);
-    pictureWidth_ = pictureWidth;
-    pictureHeight_ = pictureHeight;
-    pictureFromFile_ = pictureFromFile;
-    modified_ = false;
-    placement_ = placement;
-    InvalidateBuffer(invalidateLevel_);
-    MoveWindow(geometry);
-    Show();
-    hidden_ = false;
+    print_.simultaneous = false;
+    print_.documentCount = 1;
+    print_.simultaneousNames.clear();
+    print_.simultaneousNames.shrink_to_fit();
+    InvalidateBuffer(InvalidateLevel());
     Invalidate();
-    if (code != 0) ShowError(code);
 }
 
 void TOLMWin::CmPrinterSetup() {
@@ -220,7 +194,7 @@ void TOLMWin::AreaChanged() {}
 void TOLMWin::RestoreScreenArea() {
     SetAreaToClient();
     CreateAreaRegion();
-    deviceCharRatio_ = 1.0L;
+    print_.charRatio = 1.0L;
 }
 
 void TOLMWin::MeasureDeviceScale(TDeviceContext& dc) {
@@ -230,31 +204,32 @@ void TOLMWin::MeasureDeviceScale(TDeviceContext& dc) {
     screen->SelectFont(dc.State().font);
     int32_t onScreen = screen->GetTextExtent("E").cy;
     int32_t onDevice = dc.GetTextExtent("E").cy;
-    deviceCharRatio_ = onScreen > 0 && onDevice > 0 ? Real(onDevice) / onScreen : 1.0L;
-    deviceVertPpi_ = dc.GetDeviceCaps(TDeviceCap::LogPixelsY);
+    print_.charRatio = onScreen > 0 && onDevice > 0 ? Real(onDevice) / onScreen : 1.0L;
+    print_.vertPpi = dc.GetDeviceCaps(TDeviceCap::LogPixelsY);
 }
 
 void TOLMWin::ScaleFonts(bool on, int pixelsPerInch) {
+    TFontSlots& fonts = Fonts();
     if (on) {
         // A second call keeps the screen fonts of the first.
-        if (!fonts_.savedLogFonts) fonts_.savedLogFonts = fonts_.logFonts;
+        if (!fonts.savedLogFonts) fonts.savedLogFonts = fonts.logFonts;
         for (int i = 0; i < FontSlotCount; ++i) {
             int32_t points =
-                static_cast<int32_t>(std::min<int64_t>(std::llabs(fonts_.pointSizes[i]), MaxPointSize));
-            fonts_.logFonts[i].height = -MulDiv(points, pixelsPerInch, 72);
+                static_cast<int32_t>(std::min<int64_t>(std::llabs(fonts.pointSizes[i]), MaxPointSize));
+            fonts.logFonts[i].height = -MulDiv(points, pixelsPerInch, 72);
         }
-    } else if (fonts_.savedLogFonts) {
-        fonts_.logFonts = *fonts_.savedLogFonts;
-        fonts_.savedLogFonts.reset();
+    } else if (fonts.savedLogFonts) {
+        fonts.logFonts = *fonts.savedLogFonts;
+        fonts.savedLogFonts.reset();
     }
 }
 
 void TOLMWin::DrawPrintFrame(TDeviceContext& dc) {
-    if (!printLayout_.frame) return;
-    int32_t thickness = printLineThickness_;
-    if (scaledDevice_) thickness *= deviceScale_;
+    if (!PrintLayout().frame) return;
+    int32_t thickness = print_.lineThickness;
+    if (print_.scaledDevice) thickness *= print_.scaleMultiplier;
     TPen old = dc.SelectPen(TPen{TPenStyle::Solid, thickness + 1, Rgb(0, 0, 0)});
-    const int x = areaLeft_, y = areaTop_, w = areaWidth_, h = areaHeight_;
+    const int x = AreaLeft(), y = AreaTop(), w = AreaWidth(), h = AreaHeight();
     dc.MoveTo(x, y);
     dc.LineTo(x + w, y);
     dc.MoveTo(x + w - 1, y);
@@ -267,18 +242,19 @@ void TOLMWin::DrawPrintFrame(TDeviceContext& dc) {
 }
 
 int TOLMWin::OpenByName(const std::string& name) {
+    // A file that is missing, of another kind or damaged changes nothing.
+    std::unique_ptr<TDocumentModel> document;
+    if (int code = ReadModel(name, &document); code != 0) return code;
     SetFileName(name);
-    // A file that is missing or of another kind changes nothing.
-    if (int code = CheckDocumentFile(); code != 0) return code;
     ClearDocument();
-    int code = ReadBody();
-    DiscardFile();
-    const TWinPlacement& p = placement_;
+    CommitModel(std::move(document));
+    const TWinPlacement& p = StoredPlacement();
     if (IsUsablePlacement(p)) MoveWindow({p.x, p.y, p.width, p.height});
-    Hide();
-    modified_ = false;
-    InvalidateBuffer(invalidateLevel_);
-    return code;
+    MarkNamed(name);
+    SetModified(false);
+    SetTitle(false);
+    InvalidateBuffer(InvalidateLevel());
+    return 0;
 }
 
 } // namespace kv

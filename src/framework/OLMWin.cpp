@@ -1,7 +1,9 @@
 #include "framework/OLMWin.h"
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
+#include <typeinfo>
 
 #include "framework/ColWin.h"
 #include "framework/Dialogs.h"
@@ -46,7 +48,8 @@ bool ValidPaletteIndex(int32_t i) {
 }
 } // namespace
 
-TOLMWin::TOLMWin(TWindow* owner, std::string title) : TPreWin(owner, std::move(title)) {
+TOLMWin::TOLMWin(TWindow* owner, std::string title, std::unique_ptr<TDocumentModel> model)
+    : TPreWin(owner, std::move(title), std::move(model)) {
     // No menu of this name exists: the plain window has none, every kind assigns its own.
     AssignMenu("DEFMENU");
 }
@@ -82,26 +85,26 @@ void TOLMWin::SetupCommands(TCommandTable& t) {
 
 void TOLMWin::SetupWindow() {
     TPreWin::SetupWindow();
-    settingsWereRead_ = ReadSettings();
-    if (settingsWereRead_) TakeKindSettings();
+    settings_.wereRead = ReadSettings();
+    if (settings_.wereRead) TakeKindSettings();
 
     std::string helpFile = LoadString(HelpFileString);
     helpWin_ = std::make_unique<TTextWin>(this, LoadString(HelpTitleString), helpFile, helpFile,
-                                          fonts_.defaultTextSlot);
+                                          Fonts().defaultTextSlot);
     helpWin_->Create();
     helpWin_->Hide();
     helpWin_->SetHiddenFlag(true);
 
     if (hasNotepad_) {
         noteWin_ = std::make_unique<TNoteWin>(this, "title", LoadString(NotepadNameString) + ".txt", "",
-                                              fonts_.defaultTextSlot);
+                                              Fonts().defaultTextSlot);
         noteWin_->Create();
         noteWin_->Hide();
         noteWin_->SetHiddenFlag(true);
         noteWin_->ClearNotes();
     }
 
-    const TWinPlacement& p = placement_;
+    const TWinPlacement& p = StoredPlacement();
     MoveWindow({p.x, p.y, p.width, p.height});
 }
 
@@ -124,51 +127,45 @@ void TOLMWin::CleanupWindow() {
 // --- settings file --------------------------------------------------------------------------
 
 TWinPlacement TOLMWin::CurrentPlacement() const {
-    if (!IsCreated()) return placement_;
+    if (!IsCreated()) return StoredPlacement();
     TWindowRect r = NormalGeometry();
     TWinPlacement p;
     MakePlacement(&p, r.x, r.y, r.width, r.height, IsMaximized() ? 1 : 0);
     return p;
 }
 
-void TOLMWin::ApplyHeaderAndStyle(const TDocHeader& header, const TDocStyleBlock& style) {
-    placement_ = header.Placement();
-    colorChangesCount_ = header.colorChangesCount != 0;
-    printLayout_ = header.PrintLayout();
-    ApplyStyleBlock(style, &fonts_, &colors_);
-    ApplyStylePalette(style);
-}
-
 bool TOLMWin::ReadSettings() {
-    settingsReadCode_ = CodeFileNotFound;
-    if (!readSettings_ || settingsName_.empty()) return false;
+    settings_.readCode = CodeFileNotFound;
+    if (!settings_.read || settings_.name.empty()) return false;
     TKindSettings s;
-    settingsReadCode_ = LoadKindSettings(settingsName_, docKind_, &s);
+    settings_.readCode = LoadKindSettings(settings_.name, DocumentKind(), &s);
     // The window is moved to the stored placement as it opens.
-    if (settingsReadCode_ == 0 &&
+    if (settings_.readCode == 0 &&
         !IsPlacementAcceptable(s.header.Placement(), TPlacementUse::SettingsFile, TScreenInfo::Current()))
-        settingsReadCode_ = CodeCannotOpenFile;
-    if (settingsReadCode_ != 0) return false;
-    ApplyHeaderAndStyle(s.header, s.style);
-    kindSettings_ = s;
-    int32_t delay = animationDelay_;
-    std::array<int16_t, ItemColorCount> colors = itemColors_;
+        settings_.readCode = CodeCannotOpenFile;
+    if (settings_.readCode != 0) return false;
+    ApplyHeaderAndStyle(s.header, s.style, &Model());
+    ApplyPaletteBytes(Model().palette);
+    settings_.arrays = s;
+    int32_t delay = options_.animationDelay;
+    std::array<int16_t, ItemColorCount> colors = colorState_.itemColors;
     TakeBaseSettings(s, &delay, &colors);
-    animationDelay_ = std::max<int32_t>(delay, 0);
+    options_.animationDelay = std::max<int32_t>(delay, 0);
     for (int i = 0; i < ItemColorCount; ++i)
-        if (ValidPaletteIndex(colors[i])) itemColors_[i] = colors[i];
-    docName_ = s.documentName;
+        if (ValidPaletteIndex(colors[i])) colorState_.itemColors[i] = colors[i];
+    SetDocumentName(s.documentName);
     return true;
 }
 
 bool TOLMWin::WriteSettings() {
-    if (!writeSettings_ || settingsName_.empty()) return false;
-    TKindSettings& s = kindSettings_;
-    s.header = MakeDocHeader(docKind_, formatVersion_, CurrentPlacement(), colorChangesCount_, printLayout_);
-    s.style = StyleBlockFromSlots(fonts_, colors_);
-    StoreBaseSettings(&s, animationDelay_, itemColors_);
-    s.documentName = docName_.substr(0, SettingsDocNameBytes - 1);
-    return SaveKindSettings(settingsName_, s) == 0;
+    if (!settings_.write || settings_.name.empty()) return false;
+    TKindSettings& s = settings_.arrays;
+    s.header = MakeDocHeader(DocumentKind(), FormatVersion(), CurrentPlacement(), ColorChangesCount(),
+                             PrintLayout());
+    s.style = StyleBlockFromSlots(Fonts(), Colors());
+    StoreBaseSettings(&s, options_.animationDelay, colorState_.itemColors);
+    s.documentName = DocumentName().substr(0, SettingsDocNameBytes - 1);
+    return SaveKindSettings(settings_.name, s) == 0;
 }
 
 void TOLMWin::StoreKindSettings() {}
@@ -180,22 +177,22 @@ void TOLMWin::TakeKindSettings() {}
 void TOLMWin::WriteHeader(int32_t kind) {
     TBinaryWriter* w = OutFile();
     if (!w) return;
-    TDocHeader header = MakeDocHeader(kind > 0 ? kind : docKind_, formatVersion_, CurrentPlacement(),
-                                      colorChangesCount_, printLayout_);
+    TDocHeader header = MakeDocHeader(kind > 0 ? kind : DocumentKind(), FormatVersion(), CurrentPlacement(),
+                                      ColorChangesCount(), PrintLayout());
     WriteDocHeader(*w, header);
-    WriteStyleBlock(*w, header, StyleBlockFromSlots(fonts_, colors_));
+    WriteStyleBlock(*w, header, StyleBlockFromSlots(Fonts(), Colors()));
 }
 
-int32_t TOLMWin::ReadHeader() {
+int32_t TOLMWin::ReadHeader(TDocumentModel& into) {
     TBinaryReader* r = InFile();
     if (!r) return 0;
     TDocHeader header;
     TDocStyleBlock style;
-    if (ReadHeaderAndStyle(*r, docKind_, &header, &style) != 0) {
+    if (ReadHeaderAndStyle(*r, DocumentKind(), &header, &style) != 0) {
         DiscardFile();
         return 0;
     }
-    ApplyHeaderAndStyle(header, style);
+    ApplyHeaderAndStyle(header, style, &into);
     return header.version;
 }
 
@@ -205,44 +202,82 @@ bool TOLMWin::OpenDocumentForWrite(const std::string& fileName, int32_t kind) {
     return true;
 }
 
-int32_t TOLMWin::OpenDocumentForRead() {
-    if (!OpenFileForRead(FileName())) return 0;
-    DropPicture();
-    return ReadHeader();
+int32_t TOLMWin::OpenDocumentForRead(TDocumentModel& into) {
+    // The picture is the open document's: a blank model has none.
+    if (!OpenFileForRead(into.sourceFile)) return 0;
+    return ReadHeader(into);
 }
 
 int TOLMWin::CheckDocumentFile() {
-    if (docKind_ <= 0) return TPreWin::CheckDocumentFile();
+    if (DocumentKind() <= 0) return TPreWin::CheckDocumentFile();
     std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(FileName());
     if (!bytes) return CodeCannotOpenFile;
     TBinaryReader r(*bytes);
     TDocHeader header;
     TDocStyleBlock style;
-    if (ReadHeaderAndStyle(r, docKind_, &header, &style, formatVersion_) != 0) return CodeCannotOpenFile;
+    if (ReadHeaderAndStyle(r, DocumentKind(), &header, &style, FormatVersion()) != 0)
+        return CodeCannotOpenFile;
     if (!AcceptsDocument(header.kind, header.version)) return CodeCannotOpenFile;
-    readVersion_ = header.version;
-    return 0;
+    return TPreWin::CheckDocumentFile(); // records the version read
 }
 
 // --- reading a document ---------------------------------------------------------------------
 
 void TOLMWin::ClearDocument() {}
 
-int TOLMWin::ReadDocument() {
-    ClearDocument();
-    int code = ReadBody();
+int TOLMWin::CompleteModel(TDocumentModel&) {
+    return 0;
+}
+
+int TOLMWin::ReadModel(const std::string& fileName, std::unique_ptr<TDocumentModel>* model) {
+    std::unique_ptr<TDocumentModel> fresh = Model().Blank();
+    // Readers of a level cast the model to their level's type.
+    assert(typeid(*fresh) == typeid(Model()) && "a model level without its own Blank()");
+    fresh->sourceFile = fileName;
+    int code = ReadBody(*fresh);
+    DiscardFile(); // a reader that stopped early leaves nothing open
+    if (code == 0) code = CompleteModel(*fresh);
     if (code > 0) return code;
-    TWinPlacement p =
-        *CheckedPlacement(placement_, TPlacementUse::Document, TScreenInfo::Current(), ProgramRandom());
-    placement_ = p;
-    placement_.maximized = 0;
+    *model = std::move(fresh);
+    return 0;
+}
+
+void TOLMWin::CommitModel(std::unique_ptr<TDocumentModel> model) {
+    if (!model) return;
+    std::unique_ptr<TDocumentModel> old = ReplaceModel(std::move(model));
+    TDocumentModel& now = Model();
+    ApplyPaletteBytes(now.palette);
+    if (colWin_) {
+        // The picker edits a slot of the document: the same slot of the new one.
+        int16_t* edited = colWin_->EditedIndex();
+        std::array<int16_t, ColorSlotCount>& before = old->colors.indices;
+        if (edited >= before.data() && edited < before.data() + before.size()) {
+            size_t slot = static_cast<size_t>(edited - before.data());
+            colWin_->Bind(&now.colors.indices[slot], now.colors.callbackCodes[slot], now.colors.titles[slot]);
+        }
+    }
+    if (noteWin_) {
+        noteWin_->SetBuffer(now.notes);
+        noteWin_->ShowText();
+        noteWin_->SetNoteTitle();
+    }
+}
+
+int TOLMWin::ReadDocument() {
+    std::unique_ptr<TDocumentModel> fresh;
+    if (int code = ReadModel(FileName(), &fresh); code > 0) return code;
+    ClearDocument();
+    CommitModel(std::move(fresh));
+    TWinPlacement p = *CheckedPlacement(StoredPlacement(), TPlacementUse::Document, TScreenInfo::Current(),
+                                        ProgramRandom());
+    p.maximized = 0;
+    SetStoredPlacement(p);
     MoveWindow({p.x, p.y, p.width, p.height});
-    docName_ = FileName();
-    InvalidateBuffer(invalidateLevel_);
-    named_ = true;
+    MarkNamed(FileName());
+    InvalidateBuffer(InvalidateLevel());
     SetTitle(false);
-    UpdateMenu(redrawMenuOnRead_ ? 1 : 0);
-    if (eraseOnRead_) SetLayerValid(std::clamp<int>(invalidateLevel_, 0, LayerCount - 1), false);
+    UpdateMenu(options_.redrawMenuOnRead ? 1 : 0);
+    if (options_.eraseOnRead) SetLayerValid(std::clamp<int>(InvalidateLevel(), 0, LayerCount - 1), false);
     Invalidate();
     return 0;
 }
@@ -254,13 +289,13 @@ bool TOLMWin::Save() {
 }
 
 bool TOLMWin::CanClose() {
-    if (noteWin_ && noteWin_->Control().IsModified()) modified_ = true;
+    if (noteWin_ && noteWin_->Control().IsModified()) SetModified(true);
     return TPreWin::CanClose();
 }
 
 bool TOLMWin::QuerySave() {
-    // New, Open and simultaneous printing replace the notes as well.
-    if (noteWin_ && noteWin_->Control().IsModified()) modified_ = true;
+    // New and Open replace the notes as well.
+    if (noteWin_ && noteWin_->Control().IsModified()) SetModified(true);
     return TPreWin::QuerySave();
 }
 
@@ -273,9 +308,9 @@ void TOLMWin::UpdateMenuEnables() {
 }
 
 void TOLMWin::UpdateMenu(int redraw) {
-    CheckMenu(CmColorChangesCountId, colorChangesCount_);
-    CheckMenu(CmDrawInBlackId, drawInBlack_);
-    CheckMenu(CmMacroDefaultsId, macroDefaults_);
+    CheckMenu(CmColorChangesCountId, ColorChangesCount());
+    CheckMenu(CmDrawInBlackId, colorState_.drawInBlack);
+    CheckMenu(CmMacroDefaultsId, options_.macroDefaults);
     UpdateMenuEnables();
     if (redraw) MenuChanged();
 }
@@ -286,7 +321,7 @@ void TOLMWin::ColorChanged(int32_t code) {
 
 void TOLMWin::Paint(TDeviceContext& dc) {
     TPreWin::Paint(dc);
-    firstPaint_ = false;
+    options_.firstPaint = false;
 }
 
 Real TOLMWin::PrintWidth() const {
@@ -300,7 +335,7 @@ bool TOLMWin::RenderToBitmap(TDeviceContext* dc) {
 // --- help -----------------------------------------------------------------------------------
 
 void TOLMWin::SetHelpSectionName(int section, std::string name) {
-    helpSectionNames_.at(section) = std::move(name);
+    help_.sectionNames.at(section) = std::move(name);
 }
 
 void TOLMWin::ShowHelpText(std::string_view resourceName, std::string_view search) {
@@ -325,11 +360,11 @@ void TOLMWin::ShowHelpText(std::string_view resourceName, std::string_view searc
 }
 
 void TOLMWin::CmMainHelp() {
-    ShowHelpText(mainHelpName_);
+    ShowHelpText(help_.mainName);
 }
 
 void TOLMWin::CmHelpSection(int id) {
-    ShowHelpText(helpSectionNames_.at(id - CmHelpSectionFirstId));
+    ShowHelpText(help_.sectionNames.at(id - CmHelpSectionFirstId));
 }
 
 // --- notepad --------------------------------------------------------------------------------
@@ -338,7 +373,7 @@ void TOLMWin::CmNotepad() {
     if (!noteWin_ || !CheckProtection(ProtectNotepad)) return;
     noteWin_->Show();
     noteWin_->SetHiddenFlag(false);
-    modified_ = true;
+    SetModified(true);
 }
 
 bool TOLMWin::WriteNotes() {
@@ -349,21 +384,18 @@ bool TOLMWin::WriteNotes() {
         return true;
     }
     noteWin_->CopyControlToBuffer();
-    WriteNotesBlock(*w, noteWin_->Buffer());
+    Model().notes = noteWin_->Buffer();
+    WriteNotesBlock(*w, Model().notes);
     noteWin_->ClearModified();
     return true;
 }
 
-int TOLMWin::ReadNotes() {
+int TOLMWin::ReadNotes(TDocumentModel& into) {
     TBinaryReader* r = InFile();
     if (!r) return CodeCannotOpenFile;
     std::string notes;
     if (ReadNotesBlock(*r, &notes) != 0) return CodeCannotOpenFile;
-    if (noteWin_) {
-        noteWin_->SetBuffer(notes);
-        noteWin_->ShowText();
-        noteWin_->SetNoteTitle();
-    }
+    into.notes = std::move(notes);
     return 0;
 }
 
@@ -387,8 +419,9 @@ void TOLMWin::OpenColorWindow(std::string title, int16_t* paletteIndex, int32_t 
 
 void TOLMWin::EditColorSlot(int slot) {
     if (slot < 0 || slot >= ColorSlotCount) return;
-    OpenColorWindow(colors_.titles[slot], &colors_.indices[slot], colors_.callbackCodes[slot]);
-    modified_ = modified_ || (colorSlotsInDocument_ && colorChangesCount_);
+    TColorSlots& colors = Colors();
+    OpenColorWindow(colors.titles[slot], &colors.indices[slot], colors.callbackCodes[slot]);
+    if (colorState_.slotsInDocument && ColorChangesCount()) SetModified(true);
 }
 
 bool TOLMWin::IsColorWindowOpen() const {
@@ -405,17 +438,17 @@ void TOLMWin::CmColorSlot(int id) {
 
 TColorRef TOLMWin::ItemColor(int index) const {
     // An item never disappears into the background on the screen.
-    if (index == colors_.indices[0] && !printing_) index = index == 0 ? 1 : 0;
+    if (index == Colors().indices[0] && !print_.printing) index = index == 0 ? 1 : 0;
     return PaletteColor(index);
 }
 
 TColorRef TOLMWin::DeviceColor(int index, bool asItem) const {
-    if (printing_ && !printLayout_.colorPrinter) return PaletteGrey(index);
+    if (print_.printing && !PrintLayout().colorPrinter) return PaletteGrey(index);
     return asItem ? ItemColor(index) : PaletteColor(index);
 }
 
 int TOLMWin::DeviceColorIndex(int index) const {
-    bool inColour = !printing_ || printLayout_.colorPrinter;
+    bool inColour = !print_.printing || PrintLayout().colorPrinter;
     return index >= 1 && index <= 24 && inColour ? index : 0;
 }
 
@@ -426,13 +459,14 @@ std::string TOLMWin::ColorName(int index) {
 // --- number format --------------------------------------------------------------------------
 
 std::string TOLMWin::FormatNumber(Real value) const {
-    return FormatReal(value, fieldWidth_, decimals_);
+    return FormatReal(value, FieldWidth(), Decimals());
 }
 
 void TOLMWin::SetFormatControls(bool scientific, bool fieldWidth, bool decimals) {
-    offersScientific_ = scientific;
-    offersFieldWidth_ = fieldWidth;
-    offersDecimals_ = decimals;
+    TNumberFormat& f = NumberFormatState();
+    f.offersScientific = scientific;
+    f.offersFieldWidth = fieldWidth;
+    f.offersDecimals = decimals;
 }
 
 std::optional<int16_t> TOLMWin::NumberFormatWidth(long decimals, long width, bool offersWidth,
@@ -446,28 +480,29 @@ std::optional<int16_t> TOLMWin::NumberFormatWidth(long decimals, long width, boo
 }
 
 void TOLMWin::CmNumberFormat() {
+    TNumberFormat& format = NumberFormatState();
     std::string name;
-    if (offersFieldWidth_) name = "FW";
-    name += offersScientific_ ? "DPSN" : "DP";
-    if (!offersDecimals_) name = "FW";
-    std::string decimals = std::to_string(decimals_);
-    std::string width = std::to_string(fieldWidth_);
-    bool scientific = scientific_, option2 = formatOption2_;
+    if (format.offersFieldWidth) name = "FW";
+    name += format.offersScientific ? "DPSN" : "DP";
+    if (!format.offersDecimals) name = "FW";
+    std::string decimals = std::to_string(format.decimals);
+    std::string width = std::to_string(format.fieldWidth);
+    bool scientific = format.scientific, option2 = format.secondOption;
     TGenBoolDlg dialog(this, name, &scientific, &option2, FormatBufferBytes, &decimals, &width);
     dialog.AddNumberField(211, TNumberKind::Integer);
     dialog.AddNumberField(212, TNumberKind::Integer);
     if (dialog.Execute() != IdOk) return;
     long d = ParseInt32(decimals);
     long f = ParseInt32(width);
-    std::optional<int16_t> stored = NumberFormatWidth(d, f, offersFieldWidth_, scientific);
+    std::optional<int16_t> stored = NumberFormatWidth(d, f, format.offersFieldWidth, scientific);
     if (!stored) {
         ShowError(CodeOutOfRange);
         return;
     }
-    decimals_ = static_cast<int16_t>(d);
-    fieldWidth_ = *stored;
-    scientific_ = scientific;
-    formatOption2_ = option2;
+    format.decimals = static_cast<int16_t>(d);
+    format.fieldWidth = *stored;
+    format.scientific = scientific;
+    format.secondOption = option2;
     NumberFormatChanged();
 }
 
@@ -478,10 +513,10 @@ void TOLMWin::CmNew() {
 }
 
 void TOLMWin::CmAnimationDelay() {
-    int32_t value = animationDelay_;
+    int32_t value = options_.animationDelay;
     if (PromptInt(this, LoadString(InputCaptionString), LoadString(DelayPromptString), 0, INT32_MAX, value) ==
         0)
-        animationDelay_ = value;
+        options_.animationDelay = value;
 }
 
 std::optional<std::pair<int, int>> TOLMWin::PictureSizePixels(Real widthCm, Real heightCm, int ppi) {
@@ -517,7 +552,7 @@ void TOLMWin::CmPictureSize() {
 }
 
 void TOLMWin::CmCopyBitmap() {
-    TBitmap bitmap(areaWidth_, areaHeight_);
+    TBitmap bitmap(AreaWidth(), AreaHeight());
     if (std::unique_ptr<TDeviceContext> dc = MakeBitmapDc(bitmap)) {
         if (RenderToBitmap(dc.get())) DrawPrintFrame(*dc);
     }
@@ -528,17 +563,17 @@ void TOLMWin::CmCopyBitmap() {
 }
 
 void TOLMWin::CmDrawInBlack() {
-    drawInBlack_ = !drawInBlack_;
+    colorState_.drawInBlack = !colorState_.drawInBlack;
     UpdateMenu(0);
 }
 
 void TOLMWin::CmColorChangesCount() {
-    colorChangesCount_ = !colorChangesCount_;
+    SetColorChangesCount(!ColorChangesCount());
     UpdateMenu(0);
 }
 
 void TOLMWin::CmMacroDefaults() {
-    macroDefaults_ = !macroDefaults_;
+    options_.macroDefaults = !options_.macroDefaults;
     UpdateMenu(0);
 }
 

@@ -7,6 +7,9 @@
 // It answers the commands every window kind puts into its own menu (fonts, colours,
 // help, New, decimals, animation delay, picture size, bitmap copy, option toggles).
 //
+// Each concern keeps its state in a small struct below; window kinds read it through
+// the accessors and change it through the operations.
+//
 // The launcher's hidden framework window is a plain TOLMWin.
 
 #include <array>
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "framework/KindSettings.h"
+#include "framework/OLMPrint.h"
 #include "framework/PreWin.h"
 #include "framework/TextWin.h" // CmPrinterSetupId
 #include "platform/Bitmap.h"
@@ -61,11 +65,59 @@ inline constexpr int CodeLowMemory = 3;        // message 403
 inline constexpr int CodeOutOfRange = 17;      // message 417
 inline constexpr int CodeBitmapKept = 22;      // message 422
 
-class TOLMWin : public TPreWin {
-    friend class TOLMPrintout; // reads the print state and the names of a simultaneous print
+// The print job and the device being drawn on.
+struct TPrintState {
+    int16_t documentCount = 1;
+    bool printing = false; // while a document is drawn for the printer
+    bool simultaneous = false;
+    std::vector<std::string> simultaneousNames; // only during simultaneous printing
+    TPrintDevice device;
+    Real charRatio = 1.0L; // character height on the device / on the screen
+    int32_t vertPpi = 72;
+    int16_t lineThickness = 0; // pixels added to the frame pen
+    int16_t scaleMultiplier = 1;
+    bool scaledDevice = false; // pen widths are multiplied by the scale multiplier
+    // Stands for the printer object: the platform prints on its current printer.
+    bool hasPrinter = true;
+};
 
+// The kind's settings file.
+struct TSettingsFileState {
+    std::string name;
+    bool read = true;
+    bool write = true;
+    bool wereRead = false;
+    uint16_t readCode = 2; // why the last read did not apply the file
+    TKindSettings arrays;
+};
+
+// The built-in help texts the window shows.
+struct THelpState {
+    std::string mainName;
+    std::array<std::string, 13> sectionNames;
+};
+
+// Colours beyond the document's slots.
+struct TColorState {
+    std::array<int16_t, ItemColorCount> itemColors = DefaultItemColors;
+    bool slotsInDocument = true; // editing a slot can mark the document modified
+    bool drawInBlack = false;
+};
+
+// Options of the window that are neither document nor settings-file content.
+struct TWindowOptions {
+    int32_t animationDelay = 0; // milliseconds
+    int16_t mouseMode = 0;
+    bool macroDefaults = true;
+    bool firstPaint = true;
+    bool animationRunning = false;
+    bool eraseOnRead = true;
+    bool redrawMenuOnRead = false;
+};
+
+class TOLMWin : public TPreWin {
 public:
-    TOLMWin(TWindow* owner, std::string title);
+    TOLMWin(TWindow* owner, std::string title, std::unique_ptr<TDocumentModel> model = nullptr);
     ~TOLMWin() override;
 
     // --- settings file ---
@@ -76,41 +128,43 @@ public:
     // Writes the settings file (nothing when writing is off or there is no name);
     // true when it was written.
     virtual bool WriteSettings();
-    bool SettingsWereRead() const { return settingsWereRead_; }
+    const TSettingsFileState& SettingsFile() const { return settings_; }
+    bool SettingsWereRead() const { return settings_.wereRead; }
     // A refused settings file (another kind, damaged) is reported here: 0 when the
     // last ReadSettings read the file, 2 without a file, 11 when refused.
-    uint16_t SettingsReadCode() const { return settingsReadCode_; }
-    bool ReadSettingsOn() const { return readSettings_; }
-    void SetReadSettings(bool on) { readSettings_ = on; }
-    bool WriteSettingsOn() const { return writeSettings_; }
-    void SetWriteSettings(bool on) { writeSettings_ = on; }
-    const std::string& SettingsName() const { return settingsName_; }
-    void SetSettingsName(std::string name) { settingsName_ = std::move(name); }
+    uint16_t SettingsReadCode() const { return settings_.readCode; }
+    bool ReadSettingsOn() const { return settings_.read; }
+    void SetReadSettings(bool on) { settings_.read = on; }
+    bool WriteSettingsOn() const { return settings_.write; }
+    void SetWriteSettings(bool on) { settings_.write = on; }
+    const std::string& SettingsName() const { return settings_.name; }
+    void SetSettingsName(std::string name) { settings_.name = std::move(name); }
     // The arrays of the settings file; subclasses copy their own values in before
     // the file is written (override StoreKindSettings) and take them out after it
     // was read (override TakeKindSettings).
-    TKindSettings& KindSettings() { return kindSettings_; }
-    const TKindSettings& KindSettings() const { return kindSettings_; }
+    TKindSettings& KindSettings() { return settings_.arrays; }
+    const TKindSettings& KindSettings() const { return settings_.arrays; }
 
     // --- help ---
     // Shows the named help text (up to "???" and 64000 characters) in the help
     // window, searching `search` when it is not empty; 411 when there is no such text.
     void ShowHelpText(std::string_view resourceName, std::string_view search = {});
     TTextWin* HelpWindow() const { return helpWin_.get(); }
-    const std::string& MainHelpName() const { return mainHelpName_; }
-    void SetMainHelpName(std::string name) { mainHelpName_ = std::move(name); }
+    const std::string& MainHelpName() const { return help_.mainName; }
+    void SetMainHelpName(std::string name) { help_.mainName = std::move(name); }
     void SetHelpSectionName(int section, std::string name);
-    const std::string& HelpSectionName(int section) const { return helpSectionNames_.at(section); }
+    const std::string& HelpSectionName(int section) const { return help_.sectionNames.at(section); }
 
     // --- notepad ---
     bool HasNotepad() const { return hasNotepad_; }
     // Before set-up (the launcher decides).
     void SetHasNotepad(bool on) { hasNotepad_ = on; }
     TNoteWin* Notepad() const { return noteWin_.get(); }
-    // The notes block on the open file.
+    // The notes block on the open file: the notepad's text.
     bool WriteNotes();
-    // 0, or 11 for a notes block that does not fit (the notepad stays as it was).
-    int ReadNotes();
+    // The notes block from the open file into the model being read: 0, or 11 for a
+    // block that does not fit.
+    int ReadNotes(TDocumentModel& into);
 
     // --- colours ---
     void OpenColorWindow(std::string title, int16_t* paletteIndex, int32_t callbackCode);
@@ -125,33 +179,36 @@ public:
     int DeviceColorIndex(int index) const;
     // String 30 + index.
     static std::string ColorName(int index);
-    const std::array<int16_t, ItemColorCount>& ItemColors() const { return itemColors_; }
-    void SetItemColor(int i, int16_t index) { itemColors_.at(i) = index; }
+    const TColorState& ColorState() const { return colorState_; }
+    const std::array<int16_t, ItemColorCount>& ItemColors() const { return colorState_.itemColors; }
+    void SetItemColor(int i, int16_t index) { colorState_.itemColors.at(i) = index; }
 
     // --- number format and options ---
     // FormatReal with the window's field width and decimals.
     std::string FormatNumber(Real value) const;
-    bool ScientificNotation() const { return scientific_; }
-    void SetScientificNotation(bool on) { scientific_ = on; }
-    bool SecondFormatOption() const { return formatOption2_; }
+    bool ScientificNotation() const { return NumberFormat().scientific; }
+    void SetScientificNotation(bool on) { NumberFormatState().scientific = on; }
+    bool SecondFormatOption() const { return NumberFormat().secondOption; }
     void SetFormatControls(bool scientific, bool fieldWidth, bool decimals);
-    bool ColorChangesCount() const { return colorChangesCount_; }
-    void SetColorChangesCount(bool on) { colorChangesCount_ = on; }
-    bool ColorSlotsInDocument() const { return colorSlotsInDocument_; }
-    void SetColorSlotsInDocument(bool on) { colorSlotsInDocument_ = on; }
-    bool DrawInBlack() const { return drawInBlack_; }
-    bool MacroWindowsUseDefaults() const { return macroDefaults_; }
-    int32_t AnimationDelay() const { return animationDelay_; }
-    void SetAnimationDelay(int32_t ms) { animationDelay_ = ms; }
-    int16_t MouseMode() const { return mouseMode_; }
-    void SetMouseMode(int16_t mode) { mouseMode_ = mode; }
-    bool FirstPaint() const { return firstPaint_; }
-    bool AnimationRunning() const { return animationRunning_; }
-    void SetAnimationRunning(bool on) { animationRunning_ = on; }
-    bool EraseOnRead() const { return eraseOnRead_; }
-    void SetEraseOnRead(bool on) { eraseOnRead_ = on; }
-    bool RedrawMenuOnRead() const { return redrawMenuOnRead_; }
-    void SetRedrawMenuOnRead(bool on) { redrawMenuOnRead_ = on; }
+    // Header option: whether editing colours marks the document modified.
+    bool ColorChangesCount() const { return Model().colorChangesCount; }
+    void SetColorChangesCount(bool on) { Model().colorChangesCount = on; }
+    bool ColorSlotsInDocument() const { return colorState_.slotsInDocument; }
+    void SetColorSlotsInDocument(bool on) { colorState_.slotsInDocument = on; }
+    bool DrawInBlack() const { return colorState_.drawInBlack; }
+    const TWindowOptions& Options() const { return options_; }
+    bool MacroWindowsUseDefaults() const { return options_.macroDefaults; }
+    int32_t AnimationDelay() const { return options_.animationDelay; }
+    void SetAnimationDelay(int32_t ms) { options_.animationDelay = ms; }
+    int16_t MouseMode() const { return options_.mouseMode; }
+    void SetMouseMode(int16_t mode) { options_.mouseMode = mode; }
+    bool FirstPaint() const { return options_.firstPaint; }
+    bool AnimationRunning() const { return options_.animationRunning; }
+    void SetAnimationRunning(bool on) { options_.animationRunning = on; }
+    bool EraseOnRead() const { return options_.eraseOnRead; }
+    void SetEraseOnRead(bool on) { options_.eraseOnRead = on; }
+    bool RedrawMenuOnRead() const { return options_.redrawMenuOnRead; }
+    void SetRedrawMenuOnRead(bool on) { options_.redrawMenuOnRead = on; }
 
     // --- long loops ---
     // 0 without a key; PollKeyStop when the key is an accelerator of this window
@@ -164,19 +221,22 @@ public:
     bool RunPendingCommand();
 
     // --- printing state ---
-    bool IsPrinting() const { return printing_; }
-    void SetPrinting(bool on) { printing_ = on; }
-    bool IsScaledDevice() const { return scaledDevice_; }
-    void SetScaledDevice(bool on) { scaledDevice_ = on; }
-    int16_t DeviceScaleMultiplier() const { return deviceScale_; }
-    void SetDeviceScaleMultiplier(int16_t m) { deviceScale_ = m; }
-    int16_t PrintLineThickness() const { return printLineThickness_; }
-    void SetPrintLineThickness(int16_t t) { printLineThickness_ = t; }
-    Real DeviceCharRatio() const { return deviceCharRatio_; }
-    int32_t DeviceVertPpi() const { return deviceVertPpi_; }
-    bool IsSimultaneousPrint() const { return simultaneous_; }
-    int16_t PrintDocumentCount() const { return printDocCount_; }
-    bool HasPrinter() const { return hasPrinter_; }
+    const TPrintState& PrintState() const { return print_; }
+    bool IsPrinting() const { return print_.printing; }
+    void SetPrinting(bool on) { print_.printing = on; }
+    bool IsScaledDevice() const { return print_.scaledDevice; }
+    void SetScaledDevice(bool on) { print_.scaledDevice = on; }
+    int16_t DeviceScaleMultiplier() const { return print_.scaleMultiplier; }
+    void SetDeviceScaleMultiplier(int16_t m) { print_.scaleMultiplier = m; }
+    int16_t PrintLineThickness() const { return print_.lineThickness; }
+    void SetPrintLineThickness(int16_t t) { print_.lineThickness = t; }
+    Real DeviceCharRatio() const { return print_.charRatio; }
+    int32_t DeviceVertPpi() const { return print_.vertPpi; }
+    // What the printout read of the device it draws on.
+    void SetPrintDevice(const TPrintDevice& device) { print_.device = device; }
+    bool IsSimultaneousPrint() const { return print_.simultaneous; }
+    int16_t PrintDocumentCount() const { return print_.documentCount; }
+    bool HasPrinter() const { return print_.hasPrinter; }
     // The bitmap last copied to the clipboard (kept until the window goes).
     const TBitmap* CopiedBitmap() const { return copiedBitmap_ ? &*copiedBitmap_ : nullptr; }
 
@@ -184,16 +244,36 @@ public:
     // Starts a document file for writing with header and style block (kind <= 0:
     // the window's own kind); false (nothing written) when it cannot be created.
     bool OpenDocumentForWrite(const std::string& fileName, int32_t kind = 0);
-    // Opens the file of the dialog data and reads header and style block, which are
-    // checked in full before anything is applied: the version read, or 0 (file closed,
-    // nothing of the window changed). The background picture is dropped once the
-    // file could be opened.
-    int32_t OpenDocumentForRead();
+    // Opens the file the model is read from and reads header and style block into
+    // it, both checked in full: the version read, or 0 (file closed).
+    int32_t OpenDocumentForRead(TDocumentModel& into);
     // Header and style block on the open file (kind <= 0: the window's own kind).
     void WriteHeader(int32_t kind = 0);
-    // Header and style block from the open file, applied only when both are sound:
-    // the version, or 0 (the file is then closed and nothing changed).
-    int32_t ReadHeader();
+    // Header and style block from the open file into the model, only when both are
+    // sound: the version, or 0 (the file is then closed and the model unchanged).
+    int32_t ReadHeader(TDocumentModel& into);
+    // Reads the named document into a blank model and checks it whole: 0 and the
+    // model, or the error code. Nothing of the window changes either way.
+    int ReadModel(const std::string& fileName, std::unique_ptr<TDocumentModel>* model);
+    // Makes a model read from a file the window's document (its palette bytes, notes,
+    // protection and picture with it); the colour picker follows its slot.
+    void CommitModel(std::unique_ptr<TDocumentModel> model);
+
+    // Lends a model to the window while it draws it (printing several documents):
+    // its palette bytes apply meanwhile; the window's own model and the palette come
+    // back when the loan ends. A null model lends nothing.
+    class TModelLoan {
+    public:
+        TModelLoan(TOLMWin& window, std::unique_ptr<TDocumentModel> model);
+        ~TModelLoan();
+        TModelLoan(const TModelLoan&) = delete;
+        TModelLoan& operator=(const TModelLoan&) = delete;
+
+    private:
+        TOLMWin& window_;
+        std::unique_ptr<TDocumentModel> own_;
+        TPalette25 palette_;
+    };
 
     // --- virtual operations of window kinds ---
     void ClearDocument() override;
@@ -211,11 +291,12 @@ public:
     virtual void AreaChanged();
     // Back to the screen after printing or export.
     virtual void RestoreScreenArea();
-    // Draws the whole picture for one printed document; base: true when dc exists.
+    // Draws the whole picture of the window's model for one printed document; base:
+    // true when dc exists.
     virtual bool RenderForPrint(TDeviceContext* dc);
     // Draws the picture into a memory context; base: true when dc exists.
     virtual bool RenderToBitmap(TDeviceContext* dc);
-    // Opens a document by name without dialogs (simultaneous printing); 0 or a code.
+    // Opens a document by name without dialogs; 0, or the code with nothing changed.
     virtual int OpenByName(const std::string& name);
     // Printed width of the drawing, inches.
     virtual Real PrintWidth() const;
@@ -225,6 +306,9 @@ public:
     // before writing, take them out after reading.
     virtual void StoreKindSettings();
     virtual void TakeKindSettings();
+    // After the body was read: checks across the model's parts and derives what the
+    // file does not store; a code refuses the file. Base: 0.
+    virtual int CompleteModel(TDocumentModel& model);
 
     int ReadDocument() override;
     // The whole header and style block are checked before anything of the window changes.
@@ -261,9 +345,9 @@ public:
     void CmPrinterSetup();
     void CmPrintFormat() override;
     void CeNotepad(TCommandEnabler& ce) { ce.Enable(hasNotepad_); }
-    void CeDrawInBlack(TCommandEnabler& ce) { ce.SetCheck(drawInBlack_); }
-    void CeColorChangesCount(TCommandEnabler& ce) { ce.SetCheck(colorChangesCount_); }
-    void CeMacroDefaults(TCommandEnabler& ce) { ce.SetCheck(macroDefaults_); }
+    void CeDrawInBlack(TCommandEnabler& ce) { ce.SetCheck(colorState_.drawInBlack); }
+    void CeColorChangesCount(TCommandEnabler& ce) { ce.SetCheck(ColorChangesCount()); }
+    void CeMacroDefaults(TCommandEnabler& ce) { ce.SetCheck(options_.macroDefaults); }
 
     // The picture size dialog's result for a screen of `ppi` pixels per inch: the
     // client width and height in pixels, or nothing when a size is off [0.5, 27] cm.
@@ -279,54 +363,21 @@ protected:
     void CleanupWindow() override;
     void EvTimer(int id) override;
 
-    // Placement, colour-changes option and print layout of a header, fonts and colour
-    // slots (and any palette bytes) of a style block.
-    void ApplyHeaderAndStyle(const TDocHeader& header, const TDocStyleBlock& style);
     // The placement a header records: the last normal geometry and the maximised state.
     TWinPlacement CurrentPlacement() const;
 
-    // --- fields, in the order the window kinds know them ---
-    int16_t printDocCount_ = 1;
-    std::array<int16_t, ItemColorCount> itemColors_ = DefaultItemColors;
-    int16_t printLineThickness_ = 0;
-    int16_t deviceScale_ = 1;
-    int16_t mouseMode_ = 0;
-    int32_t animationDelay_ = 0;
-    bool printing_ = false;
-    Real deviceCharRatio_ = 1.0L;
-    int32_t deviceVertPpi_ = 72;
-    bool colorSlotsInDocument_ = true;
-    bool readSettings_ = true;
-    bool writeSettings_ = true;
-    bool settingsWereRead_ = false;
-    bool eraseOnRead_ = true;
-    bool redrawMenuOnRead_ = false;
-    bool simultaneous_ = false;
-    bool colorChangesCount_ = true;
-    bool drawInBlack_ = false;
-    bool scaledDevice_ = false;
-    bool scientific_ = false;
-    bool formatOption2_ = false;
-    bool offersScientific_ = false;
-    bool offersFieldWidth_ = false;
-    bool offersDecimals_ = true;
-    bool macroDefaults_ = true;
-    bool firstPaint_ = true;
-    bool animationRunning_ = false;
-    // Stands for the printer object: the platform prints on its current printer.
-    bool hasPrinter_ = true;
+private:
+    TPrintState print_;
+    TSettingsFileState settings_;
+    THelpState help_;
+    TColorState colorState_;
+    TWindowOptions options_;
     // Top-level windows of their own that live as long as this window.
     std::unique_ptr<TColWin> colWin_;   // created on first use
     std::unique_ptr<TTextWin> helpWin_; // created at set-up
     std::unique_ptr<TNoteWin> noteWin_; // only with a notepad
     bool hasNotepad_ = false;
-    std::vector<std::string> simultaneousNames_; // only during simultaneous printing
     std::optional<TBitmap> copiedBitmap_;
-    TKindSettings kindSettings_;
-    int32_t devicePpiX_ = 0, devicePpiY_ = 0;
-    int32_t deviceOffsetX_ = 0, deviceOffsetY_ = 0;
-
-    uint16_t settingsReadCode_ = 2;
     std::optional<int> pendingCommand_;
 };
 

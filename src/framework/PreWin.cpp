@@ -21,7 +21,8 @@ int ClampLayer(int level) {
 }
 } // namespace
 
-TPreWin::TPreWin(TWindow* owner, std::string title) : TFontWin(owner, std::move(title)) {
+TPreWin::TPreWin(TWindow* owner, std::string title, std::unique_ptr<TDocumentModel> model)
+    : TFontWin(owner, std::move(title), std::move(model)) {
     // Made here rather than at set-up so that the picture commands work before
     // (and without) a native window.
     auto data = std::make_unique<TOpenSaveData>();
@@ -44,7 +45,7 @@ void TPreWin::SetupCommands(TCommandTable& t) {
 
 void TPreWin::SetupWindow() {
     TFontWin::SetupWindow();
-    TColorRef c = PaletteColor(colors_.indices[0]);
+    TColorRef c = PaletteColor(Colors().indices[0]);
     SetBackgroundColor(static_cast<uint8_t>(RgbRed(c)), static_cast<uint8_t>(RgbGreen(c)),
                        static_cast<uint8_t>(RgbBlue(c)));
     CreateAreaRegion();
@@ -53,10 +54,10 @@ void TPreWin::SetupWindow() {
 // --- drawing area ---------------------------------------------------------------------------
 
 void TPreWin::SetArea(int32_t width, int32_t height, int16_t left, int16_t top) {
-    areaWidth_ = std::max(width, 1);
-    areaHeight_ = std::max(height, 1);
-    areaLeft_ = left;
-    areaTop_ = top;
+    area_.width = std::max(width, 1);
+    area_.height = std::max(height, 1);
+    area_.left = left;
+    area_.top = top;
 }
 
 void TPreWin::SetAreaToClient() {
@@ -65,47 +66,23 @@ void TPreWin::SetAreaToClient() {
 }
 
 bool TPreWin::RefreshDrawingArea() {
-    int32_t w = areaWidth_, h = areaHeight_;
+    TDrawingArea before = area_;
     SetAreaToClient();
-    return w != areaWidth_ || h != areaHeight_;
+    return before.width != area_.width || before.height != area_.height;
 }
 
 void TPreWin::CreateAreaRegion() {
-    int x = areaLeft_, y = areaTop_;
-    TPoint corners[4] = {
-        {x, y}, {x + areaWidth_, y}, {x + areaWidth_, y + areaHeight_}, {x, y + areaHeight_}};
+    const int x = area_.left, y = area_.top, w = area_.width, h = area_.height;
+    TPoint corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
     areaRegion_ = TRegion::FromPolygon(corners, 4, TFillMode::Winding);
 }
 
 // --- layers ---------------------------------------------------------------------------------
 
-const TBitmap* TPreWin::Layer(int level) const {
-    if (level < 0 || level >= LayerCount || !layers_[level]) return nullptr;
-    return &*layers_[level];
-}
-
-TBitmap* TPreWin::Layer(int level) {
-    if (level < 0 || level >= LayerCount || !layers_[level]) return nullptr;
-    return &*layers_[level];
-}
-
-bool TPreWin::IsLayerValid(int level) const {
-    return level >= 0 && level < LayerCount && layerValid_[level] != 0;
-}
-
-void TPreWin::SetLayerValid(int level, bool on) {
-    if (level >= 0 && level < LayerCount) layerValid_[level] = on ? 1 : 0;
-}
-
 void TPreWin::RebuildBuffers(int level) {
-    int last = -1;
-    for (int i = 0; i < LayerCount && i <= level; ++i) {
-        layers_[i].emplace(areaWidth_, areaHeight_);
-        layerValid_[i] = 0;
-        last = i;
-    }
-    if (last >= 0) {
-        std::unique_ptr<TDeviceContext> dc = MakeBitmapDc(*layers_[last]);
+    layers_.Rebuild(level, area_.width, area_.height);
+    if (TBitmap* last = layers_.Layer(std::min(level, LayerCount - 1)); last && level >= 0) {
+        std::unique_ptr<TDeviceContext> dc = MakeBitmapDc(*last);
         PaintBackground(*dc);
     }
     CreateAreaRegion();
@@ -114,16 +91,14 @@ void TPreWin::RebuildBuffers(int level) {
 void TPreWin::BlitBuffer(int level, TDeviceContext& dc) const {
     const TBitmap* layer = Layer(ClampLayer(level));
     if (!layer) return;
-    dc.BitBlt(areaLeft_, areaTop_, areaWidth_, areaHeight_, *layer, 0, 0);
+    dc.BitBlt(area_.left, area_.top, area_.width, area_.height, *layer, 0, 0);
 }
 
-void TPreWin::InvalidateBuffer(int16_t level) {
-    if (level >= 2)
-        layerValid_[2] = 0;
-    else if (level == 1)
-        layerValid_[1] = 0;
-    else if ((static_cast<uint16_t>(level) & KeepBaseLayerBit) == 0)
-        layerValid_[0] = 0;
+void TPreWin::InvalidateBuffer(int level, bool keepBaseLayer) {
+    if (level < 0) return; // no layer
+    level = ClampLayer(level);
+    if (level == 0 && keepBaseLayer) return;
+    layers_.Invalidate(level);
 }
 
 // --- painting -------------------------------------------------------------------------------
@@ -143,28 +118,29 @@ void TPreWin::FillSwatch(TDeviceContext& dc, int left, int top, int right, int b
 }
 
 void TPreWin::PaintBackground(TDeviceContext& dc) {
-    TColorRef background = PaletteColor(colors_.indices[0]);
-    dc.FillRect({0, 0, areaWidth_, areaHeight_}, TBrush::Solid(background));
+    TColorSlots& colors = Colors();
+    TColorRef background = PaletteColor(colors.indices[0]);
+    dc.FillRect({0, 0, area_.width, area_.height}, TBrush::Solid(background));
     // What the device really shows (a screen of few colours may round it).
     TColorRef painted = dc.GetPixel(BackgroundProbe, BackgroundProbe);
-    colors_.paintedBackground = painted == InvalidColor ? background : painted;
-    if (picture_) {
+    colors.paintedBackground = painted == InvalidColor ? background : painted;
+    if (const TBitmap* picture = BackgroundPicture()) {
         // Unscaled: a larger picture shows its top-left part, a smaller one leaves
         // the background colour around it.
-        int w = std::min(areaWidth_, picture_->Width());
-        int h = std::min(areaHeight_, picture_->Height());
-        if (w > 0 && h > 0) dc.BitBlt(0, 0, w, h, *picture_, 0, 0);
+        int w = std::min(area_.width, picture->Width());
+        int h = std::min(area_.height, picture->Height());
+        if (w > 0 && h > 0) dc.BitBlt(0, 0, w, h, *picture, 0, 0);
     }
+}
+
+void TPreWin::DrawLayer(int level, TDeviceContext& dc) {
+    if (level == 0) PaintBackground(dc);
 }
 
 void TPreWin::Paint(TDeviceContext& dc) {
     int level = ClampLayer(invalidateLevel_);
-    if (RefreshDrawingArea() || !layers_[level]) RebuildBuffers(level);
-    if (!layerValid_[level]) {
-        std::unique_ptr<TDeviceContext> layerDc = MakeBitmapDc(*layers_[level]);
-        PaintBackground(*layerDc);
-        layerValid_[level] = 1;
-    }
+    if (RefreshDrawingArea() || !layers_.Layer(level)) RebuildBuffers(level);
+    layers_.Ensure(level, [this](int i, TDeviceContext& layerDc) { DrawLayer(i, layerDc); });
     BlitBuffer(level, dc);
 }
 
@@ -191,33 +167,31 @@ void TPreWin::BackgroundChanged() {
 }
 
 void TPreWin::DropPicture() {
-    picture_.reset();
-    pictureWidth_ = pictureHeight_ = 0;
-    pictureFromFile_ = false;
+    Model().picture.reset();
+    Model().pictureFromFile = false;
 }
 
 void TPreWin::SetPicture(TBitmap picture, bool fromFile) {
-    pictureWidth_ = picture.Width();
-    pictureHeight_ = picture.Height();
-    picture_ = std::move(picture);
-    pictureFromFile_ = fromFile;
+    const bool tooLarge = picture.Width() > Screen().width || picture.Height() > Screen().height;
+    Model().picture = std::move(picture);
+    Model().pictureFromFile = fromFile;
     // Kept anyway: the user sees its top-left part.
-    if (pictureWidth_ > screenWidth_ || pictureHeight_ > screenHeight_) ShowError(CodeTooLarge);
+    if (tooLarge) ShowError(CodeTooLarge);
     BackgroundChanged();
     UpdateMenu(0);
 }
 
 int TPreWin::LoadBackgroundBitmap() {
-    if (!pictureFileData_) return CodeFileNotFound;
+    if (!PictureFileData()) return CodeFileNotFound;
     TBitmap picture;
-    int code = picture.LoadBmp(pictureFileData_->fileName);
+    int code = picture.LoadBmp(PictureFileData()->fileName);
     if (code != 0) return code;
     SetPicture(std::move(picture), true);
     return 0;
 }
 
 void TPreWin::CmOpenBackground() {
-    if (!pictureFileData_ || !RunOpenFileDialog(this, *pictureFileData_)) return;
+    if (!PictureFileData() || !RunOpenFileDialog(this, *PictureFileData())) return;
     if (int code = LoadBackgroundBitmap(); code > 0) ShowError(code);
 }
 
@@ -254,13 +228,14 @@ std::string TPreWin::BitmapNameFor(std::string_view documentName) {
 
 bool TPreWin::Save() {
     if (!TFontWin::Save()) return false;
-    if (!picture_ || pictureFromFile_) return true;
+    const TBitmap* picture = BackgroundPicture();
+    if (!picture || PictureFromFile()) return true;
     std::string name = BitmapNameFor(FileName());
     std::string caption = LoadString(PictureQuestionString) + " " + FileNameWithoutDir(name) + "?";
     if (AskYesNoCancel(caption, "", 1) != IdYes) return true;
-    if (pictureFileData_) pictureFileData_->fileName = name;
+    if (PictureFileData()) PictureFileData()->fileName = name;
     // The document is saved either way; a picture that could not be written is said so.
-    if (picture_->SaveBmp(name) != 0) ShowError(CodeCannotSave);
+    if (picture->SaveBmp(name) != 0) ShowError(CodeCannotSave);
     return true;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // TPreWin: the level of every graphic document window that owns the drawing area
 // and its double buffering. Up to three off-screen layers of the drawing area's
-// size (the construction windows use them as base, figure and top layer), each
-// with a validity flag, so that painting redraws only the layers that changed; a
-// background colour (colour slot 0) and an optional background picture; the
-// colour slots the colour picker edits; and the number-format fields.
+// size (the construction windows use them as base, figure and top layer) form one
+// stack (framework/LayerStack.h): painting redraws only the layers that changed,
+// each over the one below, through DrawLayer; a background colour (colour slot 0)
+// and an optional background picture; the colour slots the colour picker edits;
+// and the number format.
 
 #include <array>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <string_view>
 
 #include "framework/FontWin.h"
+#include "framework/LayerStack.h"
 #include "framework/StyleSlots.h"
 #include "platform/Bitmap.h"
 #include "platform/DcRegion.h"
@@ -31,20 +33,34 @@ inline constexpr int CmPasteBackgroundId = 373;
 inline constexpr int CodeFileNotFound = 2;
 inline constexpr int CodeTooLarge = 20;
 
-inline constexpr int LayerCount = 3;
-// An invalidate level with this bit set leaves layer 0 alone.
-inline constexpr uint16_t KeepBaseLayerBit = 0x8000;
+// The drawing area: pixels, offsets inside the client area or on the printer page.
+struct TDrawingArea {
+    int32_t width = 1, height = 1;
+    int16_t left = 0, top = 0;
+};
+
+// How the window writes numbers, and which choices its Decimals dialog offers.
+struct TNumberFormat {
+    int16_t decimals = 5;
+    int16_t fieldWidth = 7;
+    bool scientific = false;
+    bool secondOption = false; // kept, without a control of its own
+    bool offersScientific = false;
+    bool offersFieldWidth = false;
+    bool offersDecimals = true;
+};
 
 class TPreWin : public TFontWin {
 public:
-    TPreWin(TWindow* owner, std::string title);
+    TPreWin(TWindow* owner, std::string title, std::unique_ptr<TDocumentModel> model = nullptr);
     ~TPreWin() override;
 
     // --- drawing area (pixels; offsets inside the client area or on the printer page) ---
-    int32_t AreaWidth() const { return areaWidth_; }
-    int32_t AreaHeight() const { return areaHeight_; }
-    int16_t AreaLeft() const { return areaLeft_; }
-    int16_t AreaTop() const { return areaTop_; }
+    const TDrawingArea& Area() const { return area_; }
+    int32_t AreaWidth() const { return area_.width; }
+    int32_t AreaHeight() const { return area_.height; }
+    int16_t AreaLeft() const { return area_.left; }
+    int16_t AreaTop() const { return area_.top; }
     void SetArea(int32_t width, int32_t height, int16_t left = 0, int16_t top = 0);
     // Drawing area = the client rectangle (at least one pixel each way), offsets 0.
     void SetAreaToClient();
@@ -55,43 +71,46 @@ public:
     const TRegion& AreaRegion() const { return areaRegion_; }
 
     // --- the off-screen layers 0, 1, 2 ---
-    // Which layer a background change invalidates (0 here; construction windows use 2).
+    // Which layer painting brings up to date and a background change invalidates
+    // (0 here; construction windows use 2).
     int16_t InvalidateLevel() const { return invalidateLevel_; }
     void SetInvalidateLevel(int16_t level) { invalidateLevel_ = level; }
     // The layer, nullptr until it was built.
-    const TBitmap* Layer(int level) const;
-    TBitmap* Layer(int level);
-    bool IsLayerValid(int level) const;
-    void SetLayerValid(int level, bool on);
+    const TBitmap* Layer(int level) const { return layers_.Layer(level); }
+    TBitmap* Layer(int level) { return layers_.Layer(level); }
+    bool IsLayerValid(int level) const { return layers_.IsValid(level); }
+    void SetLayerValid(int level, bool on) { layers_.SetValid(level, on); }
     // New area-sized layers 0..level (each invalid); the background is painted
     // into the last of them. The area region is rebuilt.
     void RebuildBuffers(int level);
     // Copies layer 2 (level >= 2), 0 (level <= 0) or 1 onto the context at the
     // area's offset; nothing when that layer was not built.
     void BlitBuffer(int level, TDeviceContext& dc) const;
-    // level >= 2: layer 2 must be redrawn; 1: layer 1; <= 0: layer 0, except
-    // when the level carries KeepBaseLayerBit (then nothing).
-    void InvalidateBuffer(int16_t level);
+    // Layer `level` (at most 2) and the layers above it must be redrawn; a negative
+    // level names no layer. With keepBaseLayer, layer 0 stays valid: a call for it
+    // then changes nothing.
+    void InvalidateBuffer(int level, bool keepBaseLayer = false);
 
     // --- background ---
     // The picture, nullptr when there is none.
-    const TBitmap* BackgroundPicture() const { return picture_ ? &*picture_ : nullptr; }
-    int32_t PictureWidth() const { return pictureWidth_; }
-    int32_t PictureHeight() const { return pictureHeight_; }
+    const TBitmap* BackgroundPicture() const { return Model().picture ? &*Model().picture : nullptr; }
+    int32_t PictureWidth() const { return Model().picture ? Model().picture->Width() : 0; }
+    int32_t PictureHeight() const { return Model().picture ? Model().picture->Height() : 0; }
     // True when the picture was opened from a file (false: pasted, or none).
-    bool PictureFromFile() const { return pictureFromFile_; }
+    bool PictureFromFile() const { return Model().pictureFromFile; }
     // The picture's file name for a document name: the document's file name from
     // its extension's dot on replaced by "1.bmp" ("a.kv2" gives "a1.bmp"); a file
     // name without an extension gets "1.bmp" appended. Dots in folders do not count.
     static std::string BitmapNameFor(std::string_view documentName);
 
     // --- colour slots and number format ---
-    TColorSlots& Colors() { return colors_; }
-    const TColorSlots& Colors() const { return colors_; }
-    int16_t Decimals() const { return decimals_; }
-    void SetDecimals(int16_t n) { decimals_ = n; }
-    int16_t FieldWidth() const { return fieldWidth_; }
-    void SetFieldWidth(int16_t n) { fieldWidth_ = n; }
+    TColorSlots& Colors() { return Model().colors; }
+    const TColorSlots& Colors() const { return Model().colors; }
+    const TNumberFormat& NumberFormat() const { return numberFormat_; }
+    int16_t Decimals() const { return numberFormat_.decimals; }
+    void SetDecimals(int16_t n) { numberFormat_.decimals = n; }
+    int16_t FieldWidth() const { return numberFormat_.fieldWidth; }
+    void SetFieldWidth(int16_t n) { numberFormat_.fieldWidth = n; }
 
     // A rectangle in the palette colour, outlined with a black pen when framed.
     static void FillSwatch(TDeviceContext& dc, int left, int top, int right, int bottom, int paletteIndex,
@@ -106,7 +125,10 @@ public:
     virtual void PaintBackground(TDeviceContext& dc);
     // Loads the picture named in the picture file data: 0, 2 (missing) or 11 (unreadable).
     virtual int LoadBackgroundBitmap();
-    // Draws the window: brings the invalidate level's layer up to date and copies it.
+    // Draws one layer on a copy of the layer below (layer 0 on nothing); base: the
+    // background on layer 0. Window kinds draw their figure on the layers above.
+    virtual void DrawLayer(int level, TDeviceContext& dc);
+    // Draws the window: brings the layers up to the invalidate level up to date and copies that one.
     virtual void Paint(TDeviceContext& dc);
 
     // Saves the document, then offers to keep a pasted picture beside it.
@@ -117,7 +139,7 @@ public:
     void CmPasteBackground();
     void CmRemoveBackground();
     void CePasteBackground(TCommandEnabler& ce);
-    void CeRemoveBackground(TCommandEnabler& ce) { ce.Enable(picture_.has_value()); }
+    void CeRemoveBackground(TCommandEnabler& ce) { ce.Enable(Model().picture.has_value()); }
 
     void EvPaint() override;
     void EvSize(int width, int height) override;
@@ -131,18 +153,14 @@ protected:
     void DropPicture();
     void BackgroundChanged();
 
-    std::array<uint8_t, LayerCount> layerValid_{};
-    int32_t areaWidth_ = 1, areaHeight_ = 1;
-    int16_t areaLeft_ = 0, areaTop_ = 0;
+    TNumberFormat& NumberFormatState() { return numberFormat_; }
+
+private:
+    TLayerStack layers_;
+    TDrawingArea area_;
     int16_t invalidateLevel_ = 0;
-    std::array<std::optional<TBitmap>, LayerCount> layers_;
-    std::optional<TBitmap> picture_;
-    int32_t pictureWidth_ = 0, pictureHeight_ = 0;
-    bool pictureFromFile_ = false;
     TRegion areaRegion_;
-    TColorSlots colors_;
-    int16_t decimals_ = 5;
-    int16_t fieldWidth_ = 7;
+    TNumberFormat numberFormat_;
 };
 
 } // namespace kv

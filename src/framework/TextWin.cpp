@@ -82,9 +82,9 @@ TTextWin::TTextWin(TWindow* owner, std::string title, std::string fileName, std:
       fontSlot_(std::clamp(fontSlot, 0, FontSlotCount - 1)), buffer_(CutText(text)) {
     int32_t rHeight = Random31(); // drawn first
     int32_t rY = Random31();
-    int width = screenWidth_ / 2;
-    MakePlacement(&placement_, screenWidth_ / 4, captionMenuHeight_ + rY % 50, width,
-                  width * (75 + rHeight % 20) / 100, 0);
+    int width = Screen().width / 2;
+    SetInitialPlacement(Screen().width / 4, Screen().captionMenuHeight + rY % 50, width,
+                        width * (75 + rHeight % 20) / 100);
     AssignMenu("TEXTMENU");
     AssignAccelerators("TEXTMENU");
     auto data = std::make_unique<TOpenSaveData>();
@@ -92,10 +92,9 @@ TTextWin::TTextWin(TWindow* owner, std::string title, std::string fileName, std:
     data->defaultExt = "txt";
     data->fileName = std::move(fileName);
     SetFileData(std::move(data));
-    printFormatVariant_ = 0;
-    printLayoutInDocument_ = false;
+    SetPrintFormat(0, false);
     control_->SetLimit(TextLimit);
-    control_->SetFont(fonts_.logFonts[fontSlot_]);
+    control_->SetFont(Fonts().logFonts[fontSlot_]);
     ShowText();
 }
 
@@ -122,9 +121,9 @@ void TTextWin::SetupCommands(TCommandTable& t) {
 void TTextWin::SetupWindow() {
     TFontWin::SetupWindow(); // creates the editor
     // The font level measured the screen again; the slot's font follows it.
-    control_->SetFont(fonts_.logFonts[fontSlot_]);
+    control_->SetFont(Fonts().logFonts[fontSlot_]);
     ShowText();
-    const TWinPlacement& p = placement_;
+    const TWinPlacement& p = StoredPlacement();
     MoveWindow({p.x, p.y, p.width, p.height});
     SetCaption(titleText_);
     TWindowRect client = ClientRect();
@@ -167,7 +166,7 @@ void TTextWin::ShowText() {
 void TTextWin::ShowUnnamedText(std::string_view text) {
     SetFileName(initialFileName_);
     SetDocumentName({});
-    named_ = false;
+    MarkUnnamed();
     SetModified(false);
     SetBuffer(text);
     ShowText();
@@ -177,7 +176,7 @@ void TTextWin::ShowUnnamedText(std::string_view text) {
 void TTextWin::ApplyFont() {
     // The editor takes the new font in place, so the text, its modified mark
     // and the caret stay as the user left them.
-    control_->SetFont(fonts_.logFonts[fontSlot_]);
+    control_->SetFont(Fonts().logFonts[fontSlot_]);
     CopyControlToBuffer();
 }
 
@@ -204,7 +203,7 @@ bool TTextWin::Find(std::string_view text) {
 
 // --- the document ------------------------------------------------------------------------------
 
-int TTextWin::ReadBody() {
+int TTextWin::ReadBody(TDocumentModel&) {
     // A UTF-8 character takes up to four bytes.
     std::optional<std::vector<uint8_t>> bytes = ReadFilePrefix(FileName(), 4 * TextLimit);
     if (!bytes) return CodeCannotOpenFile;
@@ -216,11 +215,10 @@ int TTextWin::ReadBody() {
 }
 
 int TTextWin::ReadDocument() {
-    int code = ReadBody();
+    int code = ReadBody(Model());
     if (code > 0) return code;
-    docName_ = FileName();
+    MarkNamed(FileName());
     ShowText();
-    named_ = true;
     SetTitle(false);
     return 0;
 }
@@ -259,7 +257,7 @@ bool TTextWin::CanClose() {
 
 bool TTextWin::QuerySave() {
     // The editor, not the document flag, knows about typed text.
-    return !(modified_ || control_->IsModified()) || AskSaveChanges();
+    return !(IsModified() || control_->IsModified()) || AskSaveChanges();
 }
 
 // --- printing -------------------------------------------------------------------------------------
@@ -268,8 +266,8 @@ int TTextWin::PrintText() {
     CopyControlToBuffer();
     std::string title = FileNameWithoutDir(FileName());
     if (title.size() > static_cast<size_t>(PrintTitleMax)) title.resize(PrintTitleMax);
-    TTextout printout(std::move(title), buffer_, fonts_.logFonts[fontSlot_], fonts_.pointSizes[fontSlot_],
-                      printLayout_.left, printLayout_.top);
+    TTextout printout(std::move(title), buffer_, Fonts().logFonts[fontSlot_], Fonts().pointSizes[fontSlot_],
+                      PrintLayout().left, PrintLayout().top);
     return printout.Print();
 }
 

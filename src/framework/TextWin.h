@@ -80,7 +80,8 @@ public:
     bool Find(std::string_view text);
 
     // --- the document: a ".txt" file ---
-    int ReadBody() override;
+    // The text stays in the window (its editor): the model is not used.
+    int ReadBody(TDocumentModel& into) override;
     int ReadDocument() override;
     bool WriteBody() override;
     bool CanSave() override;

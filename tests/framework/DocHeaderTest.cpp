@@ -1,5 +1,7 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <functional>
 
@@ -169,4 +171,19 @@ TEST(DocHeader, OwnHeadersCarryNoPalette) {
     EXPECT_EQ(bytes.size(), DocHeaderBytes + StyleBlockBytes);
     for (size_t i = DocHeaderBytes + 680; i < DocHeaderBytes + 748; ++i)
         EXPECT_EQ(bytes[i], 0) << i;
+}
+
+// The fixtures' patch helper never writes past a missing or short fixture.
+TEST(FixturePatch, OutsideTheBytesFailsAndWritesNothing) {
+    struct TCase {
+        size_t size, offset;
+    } cases[] = {{0, 0}, {3, 0}, {8, 5}, {8, 8}, {8, SIZE_MAX - 1}};
+    for (const TCase& c : cases) {
+        Bytes b(c.size, 0xAA);
+        EXPECT_NONFATAL_FAILURE(PutI32(b, c.offset, -1), "beyond");
+        EXPECT_EQ(b, Bytes(c.size, 0xAA)) << c.size << " " << c.offset;
+    }
+    Bytes b(8, 0);
+    PutI32(b, 4, 0x01020304);
+    EXPECT_EQ(b, (Bytes{0, 0, 0, 0, 4, 3, 2, 1}));
 }

@@ -65,8 +65,7 @@ public:
     int writes = 0;
 
     explicit TTestDocWin(std::string untitled = "sem nome1.kv2") : TFileMsgWin(nullptr, untitled) {
-        docKind_ = TestKind;
-        formatVersion_ = TestVersion;
+        SetDocumentKind(TestKind, TestVersion);
         SetUntitledName(untitled);
         auto data = std::make_unique<TOpenSaveData>();
         data->filter = "Documentos planos (*.KV2)|*.kv2|";
@@ -82,19 +81,19 @@ public:
 
     void ClearDocument() override { text.clear(); }
 
+    // Read whole before anything of the window changes, as every reader must.
     int ReadDocument() override {
-        ClearDocument();
         if (!OpenFileForRead(FileName())) return CodeCannotOpenFile;
         TBinaryReader& r = *InFile();
         r.Skip(80);
         int n = r.U16();
         std::string body(static_cast<size_t>(n), '\0');
         if (!r.Bytes(body.data(), body.size())) return CodeCannotOpenFile;
+        ClearDocument();
         text = body;
         CloseFile();
-        docName_ = FileName();
-        named_ = true;
-        modified_ = false;
+        MarkNamed(FileName());
+        SetModified(false);
         SetTitle(false);
         return 0;
     }
@@ -103,8 +102,8 @@ public:
         ++writes;
         if (!OpenFileForWrite(FileName())) return false;
         TBinaryWriter& w = *OutFile();
-        w.I32(docKind_);
-        w.I32(formatVersion_);
+        w.I32(DocumentKind());
+        w.I32(FormatVersion());
         w.Zeros(72);
         if (giveUpHalfway) return false; // the header is out, the body never comes
         w.U16(static_cast<uint16_t>(text.size()));
@@ -212,7 +211,7 @@ TEST_F(FileMsgWin, OverwriteQuestionAnsweredNoWritesNothing) {
     EXPECT_EQ(ReadBytes(Path("a.kv2")), DocumentBytes(TestKind, TestVersion, "new"));
 }
 
-TEST_F(FileMsgWin, ReadFailingHalfWayLeavesAnUntitledWindow) {
+TEST_F(FileMsgWin, ReadFailingHalfWayLeavesTheOpenDocument) {
     WriteBytes(Path("good.kv2"), DocumentBytes(TestKind, TestVersion, "good"));
     // The header is fine, the body says 100 bytes but holds 3.
     WriteBytes(Path("torn.kv2"), DocumentBytes(TestKind, TestVersion, "abc", 100));
@@ -228,20 +227,19 @@ TEST_F(FileMsgWin, ReadFailingHalfWayLeavesAnUntitledWindow) {
     ASSERT_NE(LastMessage(), nullptr);
     EXPECT_EQ(LastMessage()->text, "não posso abrir arquivo");
     EXPECT_EQ(LastMessage()->caption, "hmm...");
-    EXPECT_EQ(win.text, "");
-    EXPECT_EQ(win.FileName(), "sem nome1.kv2");
-    EXPECT_EQ(win.Caption(), "sem nome1.kv2");
-    EXPECT_FALSE(win.IsNamed());
+    EXPECT_EQ(win.text, "good");
+    EXPECT_EQ(win.FileName(), Path("good.kv2"));
+    EXPECT_EQ(win.Caption(), "good.kv2");
+    EXPECT_TRUE(win.IsNamed());
     EXPECT_FALSE(win.IsModified());
-    EXPECT_EQ(win.DocumentName(), "");
+    EXPECT_EQ(win.DocumentName(), Path("good.kv2"));
     EXPECT_FALSE(win.HasOpenFile());
 
-    // The next save asks for a name instead of writing over either file.
+    // The next save writes the open document to its own file, never to the torn one.
     win.Edit("z");
-    Script().AnswerFileCancel();
     win.CmSave();
-    EXPECT_EQ(Script().Last()->kind, TInteractionRecord::Kind::SaveFile);
-    EXPECT_EQ(ReadBytes(Path("good.kv2")), DocumentBytes(TestKind, TestVersion, "good"));
+    EXPECT_EQ(ReadBytes(Path("good.kv2")), DocumentBytes(TestKind, TestVersion, "z"));
+    EXPECT_EQ(ReadBytes(Path("torn.kv2")), DocumentBytes(TestKind, TestVersion, "abc", 100));
 }
 
 TEST_F(FileMsgWin, FileOfAnotherKindOrVersionLeavesTheWindowAlone) {

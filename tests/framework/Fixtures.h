@@ -18,8 +18,14 @@ inline Bytes Fixture(const std::string& name) {
     return DataFile(name, "tools/golden_framework.py");
 }
 
+// A patch that would reach past the bytes (a fixture missing or shorter than the
+// test expects) fails the test and writes nothing.
 inline void PutI32(Bytes& b, size_t offset, int32_t v) {
-    for (int i = 0; i < 4; ++i)
+    if (offset > b.size() || b.size() - offset < 4) {
+        ADD_FAILURE() << "PutI32 at " << offset << " beyond " << b.size() << " bytes";
+        return;
+    }
+    for (size_t i = 0; i < 4; ++i)
         b[offset + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
 }
 

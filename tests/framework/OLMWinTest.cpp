@@ -60,8 +60,7 @@ class TTestKindWin : public TOLMWin {
 public:
     TTestKindWin(std::string settingsName, int32_t kind = KindPlane, int32_t version = 7)
         : TOLMWin(nullptr, "janela de teste") {
-        docKind_ = kind;
-        formatVersion_ = version;
+        SetDocumentKind(kind, version);
         SetSettingsName(std::move(settingsName));
         SetUntitledName("sem nome1.kv2");
         auto data = std::make_unique<TOpenSaveData>();
@@ -70,11 +69,11 @@ public:
         SetFileData(std::move(data));
     }
     void ClearDocument() override { ++clears; }
-    int ReadBody() override {
-        int32_t v = OpenDocumentForRead();
-        if (v <= 0 || v > formatVersion_) return CodeCannotOpenFile;
+    int ReadBody(TDocumentModel& into) override {
+        int32_t v = OpenDocumentForRead(into);
+        if (v <= 0 || v > FormatVersion()) return CodeCannotOpenFile;
         ++bodies;
-        return ReadNotes();
+        return ReadNotes(into);
     }
     bool WriteBody() override { return OpenDocumentForWrite(FileName()) && WriteNotes(); }
     void NewDocument() override { ++news; }
@@ -101,8 +100,9 @@ public:
         if (dc) dc->FillRect({0, 0, 5, 5}, TBrush::Solid(Rgb(255, 0, 0)));
         return dc != nullptr;
     }
-    void SetDocName(std::string name) { docName_ = std::move(name); }
-    void SetPrintLayoutDirect(const TPrintLayout& p) { printLayout_ = p; }
+    void SetDocName(std::string name) { SetDocumentName(std::move(name)); }
+    void SetPictureForTest(TBitmap picture) { SetPicture(std::move(picture), true); }
+    void SetPrintLayoutDirect(const TPrintLayout& p) { Model().printLayout = p; }
 
     bool fillArrays = false;
     int clears = 0, bodies = 0, news = 0, formatChanges = 0, takes = 0;
@@ -267,10 +267,10 @@ TEST_F(OLMWinDocument, RefusedHeadersChangeNothing) {
         std::string before = w.FileName();
 
         // Directly: the reader returns 0 and closes the file.
-        w.SetFileName(path);
-        EXPECT_EQ(w.OpenDocumentForRead(), std::string(label) == "newer version" ? 8 : 0);
+        std::unique_ptr<TDocumentModel> into = w.Model().Blank();
+        into->sourceFile = path;
+        EXPECT_EQ(w.OpenDocumentForRead(*into), std::string(label) == "newer version" ? 8 : 0);
         if (w.HasOpenFile()) w.DiscardFile();
-        w.SetFileName(before);
 
         // Through the Open command: message 11 and nothing of the window changed.
         Script().Clear();
@@ -316,6 +316,23 @@ TEST_F(OLMWinDocument, GoodDocumentIsReadAndPlaced) {
     ASSERT_NE(w.Notepad(), nullptr);
     EXPECT_EQ(w.Notepad()->Buffer(), "notas");
     EXPECT_NE(w.Notepad()->Caption().find("good.kv2"), std::string::npos);
+}
+
+// The colour picker edits a slot of the document: once another document is open it
+// edits that document's slot, never the one that went.
+TEST_F(OLMWinDocument, ColourPickerFollowsItsSlotIntoTheDocumentRead) {
+    Bytes bytes = Fixture("header_style.bin");
+    bytes.insert(bytes.end(), {1, 0, 0});
+    std::string path = Path("cores.kv2");
+    WriteBytes(path, bytes);
+    TTestKindWin w("");
+    ASSERT_TRUE(w.Create());
+    w.EditColorSlot(3);
+    ASSERT_TRUE(w.IsColorWindowOpen());
+    EXPECT_EQ(w.OpenByName(path), 0);
+    EXPECT_EQ(w.Colors().indices[3], 4); // the document's
+    EXPECT_EQ(w.ColorWindow()->EditedIndex(), &w.Colors().indices[3]);
+    EXPECT_EQ(w.ColorWindow()->Caption(), w.Colors().titles[3]);
 }
 
 TEST_F(OLMWinDocument, PlacementOffTheScreenIsReplaced) {
@@ -364,6 +381,139 @@ TEST_F(OLMWinDocument, PlacementBeyondAnyScreenIsNeverApplied) {
         EXPECT_EQ(w.OpenByName(path), 0);
         EXPECT_EQ(w.bodies, 1);
         EXPECT_EQ(w.NormalGeometry(), before);
+    }
+}
+
+// A kind whose body is the protection (mask, then the block when protected) and the notes.
+class TGuardedWin : public TTestKindWin {
+public:
+    TGuardedWin() : TTestKindWin("") { SetHasNotepad(true); }
+    int ReadBody(TDocumentModel& into) override {
+        if (OpenDocumentForRead(into) <= 0) return CodeCannotOpenFile;
+        TBinaryReader& r = *InFile();
+        into.protection.mask = r.I16();
+        if (into.protection.mask != 0 && ReadProtectionBlock(r, &into.protection) != 0)
+            return CodeCannotOpenFile;
+        if (!r.Ok()) return CodeCannotOpenFile;
+        ++bodies;
+        return ReadNotes(into);
+    }
+    bool WriteBody() override {
+        if (!OpenDocumentForWrite(FileName())) return false;
+        OutFile()->I16(Protection().mask);
+        if (Protection().mask != 0) WriteProtectionBlock(*OutFile(), Protection());
+        return WriteNotes();
+    }
+};
+
+// Everything of the open document a refused file must leave alone.
+struct TOpenDocument {
+    std::string caption, fileName, docName, notes;
+    bool named, modified;
+    TFontSlots fonts;
+    TColorSlots colors;
+    TPrintLayout layout;
+    TWinPlacement placement;
+    TProtectionBlock protection;
+    TPalette25 palette;
+    const TBitmap* picture;
+
+    explicit TOpenDocument(TGuardedWin& w)
+        : caption(w.Caption()), fileName(w.FileName()), docName(w.DocumentName()),
+          notes(w.Notepad()->Buffer()), named(w.IsNamed()), modified(w.IsModified()), fonts(w.Fonts()),
+          colors(w.Colors()), layout(w.PrintLayout()), placement(w.StoredPlacement()),
+          protection(w.Protection()), palette(ProgramPalette()), picture(w.BackgroundPicture()) {}
+
+    void ExpectSame(TGuardedWin& w) const {
+        EXPECT_EQ(w.Caption(), caption);
+        EXPECT_EQ(w.FileName(), fileName);
+        EXPECT_EQ(w.DocumentName(), docName);
+        EXPECT_EQ(w.Notepad()->Buffer(), notes);
+        EXPECT_EQ(w.IsNamed(), named);
+        EXPECT_EQ(w.IsModified(), modified);
+        for (int i = 0; i < FontSlotCount; ++i)
+            EXPECT_TRUE(kvtest::SameFont(w.Fonts().logFonts[i], fonts.logFonts[i])) << i;
+        EXPECT_EQ(w.Fonts().pointSizes, fonts.pointSizes);
+        EXPECT_EQ(w.Fonts().colors, fonts.colors);
+        EXPECT_EQ(w.Colors().indices, colors.indices);
+        EXPECT_EQ(w.PrintLayout().left, layout.left);
+        EXPECT_EQ(w.PrintLayout().top, layout.top);
+        EXPECT_EQ(w.PrintLayout().frame, layout.frame);
+        EXPECT_EQ(w.StoredPlacement().x, placement.x);
+        EXPECT_EQ(w.StoredPlacement().width, placement.width);
+        const TProtectionBlock& p = w.Protection();
+        EXPECT_EQ(p.mask, protection.mask);
+        EXPECT_EQ(p.unlocked, protection.unlocked);
+        EXPECT_EQ(p.passwordSlot, protection.passwordSlot);
+        EXPECT_EQ(p.author, protection.author);
+        EXPECT_EQ(p.homePage, protection.homePage);
+        EXPECT_EQ(ProgramPalette().red, palette.red);
+        EXPECT_EQ(ProgramPalette().green, palette.green);
+        EXPECT_EQ(w.BackgroundPicture(), picture);
+    }
+};
+
+TEST_F(OLMWinDocument, ADamagedBodyLeavesTheOpenDocumentExactlyAsItWas) {
+    // The good document: its own fonts, colours, layout, protection and notes.
+    Bytes header = Fixture("header_style.bin"); // plane kind, version 7
+    kvtest::PutI32(header, 16, 300);            // a placement on any screen
+    kvtest::PutI32(header, 20, 200);
+    TBinaryWriter body;
+    TProtectionBlock protection;
+    protection.SetPassword("segredo");
+    protection.author = "Ana";
+    protection.homePage = "ana.example";
+    body.I16(ProtectSaving | ShowAuthorCard);
+    WriteProtectionBlock(body, protection);
+    WriteNotesBlock(body, "notas boas");
+    Bytes good = header;
+    good.insert(good.end(), body.Data().begin(), body.Data().end());
+    WriteBytes(Path("boa.kv2"), good);
+
+    const size_t styleEnd = DocHeaderBytes + StyleBlockBytes;
+    const size_t protectionAt = styleEnd + 2; // after the mask
+    Bytes notesCut(good.begin(), good.end() - 3);
+    Bytes protectionZero = good;
+    protectionZero[protectionAt] = 0; // a text length of 0
+    protectionZero[protectionAt + 1] = 0;
+    // Palette bytes in a sound header, then a body cut short: the palette too stays.
+    Bytes paletteThenCut = notesCut;
+    kvtest::PutI32(paletteThenCut, 32, 3);
+    paletteThenCut.insert(paletteThenCut.begin() + styleEnd, 9, 7);
+    Bytes noBody(good.begin(), good.begin() + styleEnd);
+
+    for (const auto& [label, bytes] :
+         {std::pair{"notes cut short", notesCut}, std::pair{"protection text of length 0", protectionZero},
+          std::pair{"palette bytes, then cut short", paletteThenCut}, std::pair{"no body", noBody}}) {
+        SCOPED_TRACE(label);
+        WriteBytes(Path("danificado.kv2"), bytes);
+        TGuardedWin w;
+        ASSERT_TRUE(w.Create());
+        Script().AnswerFile(Path("boa.kv2"));
+        w.Open();
+        ASSERT_EQ(w.bodies, 1);
+        ASSERT_EQ(w.Notepad()->Buffer(), "notas boas");
+        ASSERT_EQ(w.Caption(), "boa.kv2+");
+        ASSERT_EQ(w.Protection().author, "Ana");
+        w.Colors().indices[2] = 11; // changed since it was opened
+        TBitmap picture(4, 4);
+        w.SetPictureForTest(picture);
+        const TOpenDocument before(w);
+
+        // Through the Open command: the code is shown and nothing changed.
+        Script().Clear();
+        Script().AnswerFile(Path("danificado.kv2"));
+        w.Open();
+        EXPECT_EQ(CountMessages(CodeCannotOpenFile), 1);
+        EXPECT_EQ(w.clears, 1);
+        EXPECT_FALSE(w.HasOpenFile());
+        before.ExpectSame(w);
+
+        // Without dialogs, on a modified document: still nothing changed.
+        w.SetModified(true);
+        const TOpenDocument modified(w);
+        EXPECT_EQ(w.OpenByName(Path("danificado.kv2")), CodeCannotOpenFile);
+        modified.ExpectSame(w);
     }
 }
 
@@ -424,7 +574,10 @@ TEST_F(OLMWinDocument, NotesLongerThanTheNotepadAreRefused) {
         std::string path = Path("notes.bin");
         WriteBytes(path, out.Data());
         ASSERT_TRUE(w.OpenFileForRead(path));
-        EXPECT_EQ(w.ReadNotes(), CodeCannotOpenFile) << n;
+        TDocumentModel into;
+        into.notes = "antes";
+        EXPECT_EQ(w.ReadNotes(into), CodeCannotOpenFile) << n;
+        EXPECT_EQ(into.notes, "antes");
         EXPECT_EQ(w.Notepad()->Buffer(), "antes");
         w.DiscardFile();
     }

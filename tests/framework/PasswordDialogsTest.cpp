@@ -28,8 +28,7 @@ public:
     std::string text;
 
     TProtectedWin() : TFileMsgWin(nullptr, "sem nome1.kv2") {
-        docKind_ = TestKind;
-        formatVersion_ = TestVersion;
+        SetDocumentKind(TestKind, TestVersion);
         SetUntitledName("sem nome1.kv2");
         auto data = std::make_unique<TOpenSaveData>();
         data->filter = "Documentos planos (*.KV2)|*.kv2|";
@@ -38,7 +37,6 @@ public:
         SetTitle(false);
     }
 
-    // Leaves the protection alone: the window's read path resets it.
     void ClearDocument() override { text.clear(); }
 
     int ReadDocument() override {
@@ -46,13 +44,15 @@ public:
         if (!OpenFileForRead(FileName())) return CodeCannotOpenFile;
         TBinaryReader& r = *InFile();
         r.Skip(80);
-        protection_.mask = r.I16();
-        if (protection_.mask != 0)
-            if (uint16_t code = ReadProtectionBlock(r, &protection_)) return code;
+        // Each document brings its own protection, locked.
+        TProtectionBlock protection;
+        protection.mask = r.I16();
+        if (protection.mask != 0)
+            if (uint16_t code = ReadProtectionBlock(r, &protection)) return code;
         if (!r.Text16(&text, 1000) || !CloseFile()) return CodeCannotOpenFile;
-        docName_ = FileName();
-        named_ = true;
-        modified_ = false;
+        Protection() = protection;
+        MarkNamed(FileName());
+        SetModified(false);
         SetTitle(false);
         return 0;
     }
@@ -60,11 +60,11 @@ public:
     bool WriteBody() override {
         if (!OpenFileForWrite(FileName())) return false;
         TBinaryWriter& w = *OutFile();
-        w.I32(docKind_);
-        w.I32(formatVersion_);
+        w.I32(DocumentKind());
+        w.I32(FormatVersion());
         w.Zeros(72);
-        w.I16(protection_.mask);
-        if (protection_.mask != 0) WriteProtectionBlock(w, protection_);
+        w.I16(Protection().mask);
+        if (Protection().mask != 0) WriteProtectionBlock(w, Protection());
         w.Text16(text);
         return CloseFile();
     }

@@ -93,24 +93,26 @@ TEST(PreWin, StartsWithTheDocumentedDefaults) {
         EXPECT_EQ(win.Layer(i), nullptr);
 }
 
-TEST(PreWin, InvalidateTouchesOnlyItsLayer) {
+// Each layer is drawn over the one below it: invalidating one invalidates those above.
+TEST(PreWin, InvalidateTakesTheLayersAboveWithIt) {
     struct Case {
-        int16_t level;
+        int level;
+        bool keepBase;
         bool valid0, valid1, valid2;
     };
-    // A negative level carries bit 15, so only level 0 reaches layer 0.
     const Case cases[] = {
-        {0, false, true, true}, {1, true, false, true}, {2, true, true, false},
-        {7, true, true, false}, {-1, true, true, true}, {static_cast<int16_t>(0x8000), true, true, true},
+        {0, false, false, false, false}, {1, false, true, false, false}, {2, false, true, true, false},
+        {7, false, true, true, false},   {-1, false, true, true, true},  {0, true, true, true, true},
+        {1, true, true, false, false},
     };
     for (const Case& c : cases) {
         TTestPreWin win;
         for (int i = 0; i < LayerCount; ++i)
             win.SetLayerValid(i, true);
-        win.InvalidateBuffer(c.level);
-        EXPECT_EQ(win.IsLayerValid(0), c.valid0) << c.level;
-        EXPECT_EQ(win.IsLayerValid(1), c.valid1) << c.level;
-        EXPECT_EQ(win.IsLayerValid(2), c.valid2) << c.level;
+        win.InvalidateBuffer(c.level, c.keepBase);
+        EXPECT_EQ(win.IsLayerValid(0), c.valid0) << c.level << " " << c.keepBase;
+        EXPECT_EQ(win.IsLayerValid(1), c.valid1) << c.level << " " << c.keepBase;
+        EXPECT_EQ(win.IsLayerValid(2), c.valid2) << c.level << " " << c.keepBase;
     }
 }
 
@@ -168,7 +170,7 @@ TEST(PreWin, ResizingInvalidatesTheConfiguredLayerAndBuildsNothing) {
         win.MoveWindow({0, 0, 90, 70});
         win.EvSize(90, 70);
         for (int i = 0; i < LayerCount; ++i) {
-            EXPECT_EQ(win.IsLayerValid(i), i != level) << level << " " << i;
+            EXPECT_EQ(win.IsLayerValid(i), i < level) << level << " " << i;
             EXPECT_EQ(win.Layer(i), before[i]);
             EXPECT_EQ(win.Layer(i)->Width(), 40); // the next paint rebuilds
         }

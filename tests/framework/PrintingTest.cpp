@@ -4,12 +4,16 @@
 
 #include <QImage>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
+#include "framework/NoteWin.h"
 #include "framework/OLMPrint.h"
 #include "framework/OLMWin.h"
 #include "platform/DcRecording.h"
+#include "platform/DeviceContext.h"
 #include "platform/Interaction.h"
 #include "platform/Printer.h"
 #include "platform/Resources.h"
@@ -35,10 +39,19 @@ constexpr int GreyOfRed = 243;  // entry 4
 constexpr int GreyOfBlue = 216; // entry 6
 constexpr int GreyOfNavy = 189; // entry 17
 
-// A window kind whose document is one text; it prints three colour bars filling its area.
+// A window kind whose document is one text, kept in its own part of the model as a
+// window level of its own would keep it; it prints three colour bars filling its area.
+struct TTextModel : TDocumentModel {
+    std::string text;
+    std::unique_ptr<TDocumentModel> Blank() const override {
+        auto blank = std::make_unique<TTextModel>();
+        blank->TakeSettings(*this);
+        return blank;
+    }
+};
+
 class TPrintWin : public TOLMWin {
 public:
-    std::string text;
     bool failRender = false;
     struct TDrawn {
         std::string text;
@@ -48,29 +61,28 @@ public:
     };
     std::vector<TDrawn> drawn;
 
-    TPrintWin() : TOLMWin(nullptr, "impressão") {
-        docKind_ = KindPlane;
-        formatVersion_ = 1;
+    TPrintWin() : TOLMWin(nullptr, "impressão", std::make_unique<TTextModel>()) {
+        SetDocumentKind(KindPlane, 1);
         SetUntitledName("sem nome1.kv2");
         auto data = std::make_unique<TOpenSaveData>();
         data->filter = "Documentos (*.KV2)|*.kv2|";
         data->defaultExt = "kv2";
         SetFileData(std::move(data));
     }
-    void ClearDocument() override { text.clear(); }
-    int ReadBody() override {
-        if (OpenDocumentForRead() <= 0) return CodeCannotOpenFile;
-        return InFile()->Text16(&text, 100) ? 0 : CodeCannotOpenFile;
+    std::string& Text() { return static_cast<TTextModel&>(Model()).text; }
+    int ReadBody(TDocumentModel& into) override {
+        if (OpenDocumentForRead(into) <= 0) return CodeCannotOpenFile;
+        return InFile()->Text16(&static_cast<TTextModel&>(into).text, 100) ? 0 : CodeCannotOpenFile;
     }
     bool WriteBody() override {
         if (!OpenDocumentForWrite(FileName())) return false;
-        OutFile()->Text16(text);
+        OutFile()->Text16(Text());
         return true;
     }
     // As the view level: the stored width when the layout prints by width.
     Real PrintWidth() const override { return PrintLayout().width >= 0 ? PrintLayout().width : 3.0L; }
     bool RenderForPrint(TDeviceContext* dc) override {
-        drawn.push_back({text,
+        drawn.push_back({Text(),
                          {AreaLeft(), AreaTop(), AreaWidth(), AreaHeight()},
                          IsPrinting(),
                          DeviceColor(Colors().indices[0], false)});
@@ -84,19 +96,14 @@ public:
         return true;
     }
 
-    // A document file of this window's text and print layout.
-    void WriteDocument(const std::string& path, std::string docText, const TPrintLayout& layout) {
-        std::string name = FileName();
-        std::string before = text;
-        TPrintLayout old = printLayout_;
-        text = std::move(docText);
-        printLayout_ = layout;
-        SetFileName(path);
-        ASSERT_TRUE(WriteBody());
-        ASSERT_TRUE(CloseFile());
-        text = before;
-        printLayout_ = old;
-        SetFileName(name);
+    // A document file of the given text and print layout, written by another window.
+    static void WriteDocument(const std::string& path, std::string docText, const TPrintLayout& layout) {
+        TPrintWin writer;
+        writer.Text() = std::move(docText);
+        writer.Model().printLayout = layout;
+        writer.SetFileName(path);
+        ASSERT_TRUE(writer.WriteBody());
+        ASSERT_TRUE(writer.CloseFile());
     }
     void Open(const std::string& path) {
         SetFileName(path);
@@ -104,6 +111,57 @@ public:
     }
     using TOLMWin::SetArea;
 };
+
+// The same kind with notes after its text, printing the text in font slot 0 above a
+// bar in colour slot 3 (so that a sheet can be read back as text).
+class TLineWin : public TPrintWin {
+public:
+    int ReadBody(TDocumentModel& into) override {
+        if (int code = TPrintWin::ReadBody(into); code != 0) return code;
+        return ReadNotes(into);
+    }
+    bool WriteBody() override { return TPrintWin::WriteBody() && WriteNotes(); }
+    bool RenderForPrint(TDeviceContext* dc) override {
+        if (!dc) return false;
+        const int x = AreaLeft(), y = AreaTop(), w = AreaWidth(), h = AreaHeight();
+        dc->FillRect({x, y + h / 2, x + w, y + h}, TBrush::Solid(DeviceColor(Colors().indices[3], false)));
+        ScaleFonts(true, dc->GetDeviceCaps(TDeviceCap::LogPixelsY));
+        TLogFont old = dc->SelectFont(Fonts().logFonts[0]);
+        dc->TextOut(x + 10, y + 10, Text());
+        dc->SelectFont(old);
+        ScaleFonts(false, 0);
+        return true;
+    }
+    // A document of this kind with the given text, layout, colour slot 3 and notes.
+    static void WriteDocument(const std::string& path, std::string docText, const TPrintLayout& layout,
+                              int16_t slot3, const std::string& notes) {
+        TLineWin writer;
+        writer.SetHasNotepad(true);
+        writer.SetWriteSettings(false);
+        ASSERT_TRUE(writer.Create());
+        writer.Text() = std::move(docText);
+        writer.SetPrintLayout(layout);
+        writer.Colors().indices[3] = slot3;
+        writer.Notepad()->SetBuffer(notes);
+        writer.Notepad()->ShowText();
+        writer.SetFileName(path);
+        ASSERT_TRUE(writer.WriteBody());
+        ASSERT_TRUE(writer.CloseFile());
+        writer.Destroy();
+    }
+};
+
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0)
+            out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}
 
 // A 600-per-inch device whose printable area starts 50 and 60 pixels into the sheet.
 class T600DpiDc : public TRecordingDc {
@@ -406,12 +464,12 @@ TEST(Printing, TwoDocumentsOnOneSheetAndBothWindowsKeepTheirOwn) {
         EXPECT_FALSE(w->IsHidden());
         EXPECT_FALSE(w->IsModified());
     }
-    EXPECT_EQ(first.text, "A");
+    EXPECT_EQ(first.Text(), "A");
     EXPECT_EQ(first.FileName(), pathA);
     EXPECT_EQ(first.DocumentName(), pathA);
     EXPECT_EQ(first.PrintLayout().left, layoutA.left);
     EXPECT_EQ(first.PrintLayout().width, layoutA.width);
-    EXPECT_EQ(second.text, "B");
+    EXPECT_EQ(second.Text(), "B");
     EXPECT_EQ(second.FileName(), pathB);
     EXPECT_FALSE(first.IsSimultaneousPrint());
     first.Destroy();
@@ -425,22 +483,25 @@ TEST(Printing, SimultaneousPrintOfAnUntitledWindow) {
     layoutB.left = 3.0L;
     TPrintWin win;
     win.WriteDocument(pathB, "B", layoutB);
-    win.text = "rascunho";
+    win.Text() = "rascunho";
     win.SetModified(true);
     TPdfSheet sheet(dir);
-    // Save the changes? No. Then one document.
-    Script().AnswerDialog("YNCMBOX").Press(89);
+    // The draft is not replaced, so nothing asks about saving it: one document.
     Script().AnswerDialog("ONEINPUT").Type(211, "1").Press(IdOk);
     Script().AnswerFile(pathB);
     win.Command(CmSimultaneousPrintId);
+    EXPECT_EQ(Script().PendingAnswers(), 0u);
+    for (const TInteractionRecord& r : Script().Records())
+        EXPECT_NE(r.name, "YNCMBOX");
     ASSERT_EQ(win.drawn.size(), 1u);
     EXPECT_EQ(win.drawn[0].text, "B");
-    // The unsaved draft was given up; the window is its own untitled self again.
-    EXPECT_EQ(win.text, "");
+    EXPECT_EQ(win.drawn[0].background, PaletteColor(1)); // white paper for every document
+    // The unsaved draft is still there, still unsaved, still untitled.
+    EXPECT_EQ(win.Text(), "rascunho");
+    EXPECT_TRUE(win.IsModified());
     EXPECT_FALSE(win.IsNamed());
     EXPECT_EQ(win.FileName(), "sem nome1.kv2");
     EXPECT_EQ(win.PrintLayout().left, 1.0L);
-    EXPECT_TRUE(win.IsVisible());
 }
 
 TEST(Printing, SimultaneousCountOutOfRange) {
@@ -487,4 +548,74 @@ TEST(Printing, AnUnreadableDocumentIsLeftOffTheSheet) {
     EXPECT_EQ(win.drawn[0].text, "B");
     EXPECT_TRUE(sheet.Exists());
     EXPECT_EQ(CountMessages(CodeCannotOpenFile), 1);
+}
+
+// Several documents on one sheet, each drawn from its own file at its own layout and
+// with its own colours, while the window's own document stays as it was.
+TEST(Printing, ThreeDocumentsFromTheirFilesAndTheWindowKeepsItsOwn) {
+    QTemporaryDir dir;
+    auto path = [&](const char* name) { return dir.filePath(name).toStdString(); };
+    TPrintLayout own, a, b, c;
+    own.left = 2.0L;
+    a.left = 1.0L;
+    a.top = 1.0L;
+    a.frame = 1;
+    b.width = 2.0L;
+    b.left = 4.5L;
+    b.top = 4.0L;
+    b.frame = 1;
+    b.colorPrinter = 1;
+    c.width = 1.5L;
+    c.left = 1.0L;
+    c.top = 7.0L;
+    TLineWin win;
+    win.SetHasNotepad(true);
+    win.SetWriteSettings(false);
+    TLineWin::WriteDocument(path("own.kv2"), "PROPRIO", own, 9, "notas proprias");
+    TLineWin::WriteDocument(path("a.kv2"), "PRIMEIRO", a, 4, "notas a");
+    TLineWin::WriteDocument(path("b.kv2"), "SEGUNDO", b, 6, "notas b");
+    TLineWin::WriteDocument(path("c.kv2"), "TERCEIRO", c, 17, "notas c");
+    ASSERT_TRUE(win.Create());
+    win.SetFileName(path("own.kv2"));
+    ASSERT_EQ(win.ReadDocument(), 0);
+    win.Show();
+
+    const std::string pdf = path("sheet.pdf");
+    SetPrintToPdf(pdf);
+    Script().AnswerDialog("ONEINPUT").Type(211, "3").Press(IdOk);
+    Script().AnswerFile(path("a.kv2"));
+    Script().AnswerFile(path("b.kv2"));
+    Script().AnswerFile(path("c.kv2"));
+    win.Command(CmSimultaneousPrintId);
+    SetPrintToPdf("");
+    EXPECT_EQ(Script().PendingAnswers(), 0u);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+
+    // One sheet with the three texts, top to bottom.
+    std::istringstream info(Output("pdfinfo '" + pdf + "'"));
+    int pages = 0;
+    for (std::string line; std::getline(info, line);)
+        if (line.rfind("Pages:", 0) == 0) pages = std::atoi(line.c_str() + 6);
+    EXPECT_EQ(pages, 1);
+    std::string text = Output("pdftotext -layout '" + pdf + "' -");
+    size_t first = text.find("PRIMEIRO"), second = text.find("SEGUNDO"), third = text.find("TERCEIRO");
+    ASSERT_NE(first, std::string::npos) << text;
+    ASSERT_NE(second, std::string::npos) << text;
+    ASSERT_NE(third, std::string::npos) << text;
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, third);
+    EXPECT_EQ(text.find("PROPRIO"), std::string::npos);
+
+    // The window shows its own document again, unchanged and unmodified.
+    EXPECT_EQ(win.Text(), "PROPRIO");
+    EXPECT_EQ(win.FileName(), path("own.kv2"));
+    EXPECT_EQ(win.DocumentName(), path("own.kv2"));
+    EXPECT_TRUE(win.IsNamed());
+    EXPECT_FALSE(win.IsModified());
+    EXPECT_EQ(win.PrintLayout().left, 2.0L);
+    EXPECT_EQ(win.Colors().indices[3], 9);
+    EXPECT_EQ(win.Notepad()->Buffer(), "notas proprias");
+    EXPECT_TRUE(win.IsVisible());
+    EXPECT_FALSE(win.IsSimultaneousPrint());
+    win.Destroy();
 }

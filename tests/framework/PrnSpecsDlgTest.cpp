@@ -34,8 +34,7 @@ int MessagesShown(const std::string& text) {
 class TLayoutWin : public TFileMsgWin {
 public:
     explicit TLayoutWin(int variant, bool inDocument = true) : TFileMsgWin(nullptr, "w") {
-        printFormatVariant_ = static_cast<int16_t>(variant);
-        printLayoutInDocument_ = inDocument;
+        SetPrintFormat(static_cast<int16_t>(variant), inDocument);
     }
 };
 
