@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/Bitmap.h"
-#include "platform/DcPainter.h"
+#include "platform/PaintDc.h"
 #include "view/Arc.h"
 #include "view/Fill.h"
 #include "view/ViewState.h"
@@ -20,7 +20,8 @@ namespace {
 struct TScene {
     TWorldView view;
     TBitmap bitmap{1000, 700};
-    TImageDc dc{bitmap};
+    std::unique_ptr<TDeviceContext> bitmapDc = MakeBitmapDc(bitmap);
+    TDeviceContext& dc = *bitmapDc;
     TFillContext ctx{&view, &dc, TDrawTarget::Screen};
     TScene() {
         view.SetArea(TDrawingArea{0, 0, 1000, 700, false});

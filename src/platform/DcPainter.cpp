@@ -189,15 +189,15 @@ void TPainterDc::DoPolyline(const TPoint* points, int count) {
 void TPainterDc::DoPolySegments(const TPoint* ends, int segments) {
     const TPen& p = state_.pen;
     if (p.style == TPenStyle::Null || !painter_->isActive()) return;
-    if (p.width <= 1 && p.style == TPenStyle::Solid) {
-        // Thin solid lines keep their exact pixels (and the fast path of bitmaps).
+    if (p.width > 1 || p.style == TPenStyle::Solid) {
+        // Thin solid lines keep their exact pixels (and the fast path of bitmaps),
+        // wide ones their symmetric caps: both are drawn as the single lines are.
         for (int i = 0; i < segments; ++i)
             Stroke(ends + 2 * i, 2, false);
         return;
     }
     ApplyRop();
-    bool styled = p.width <= 1;
-    if (styled && state_.bkMode == TBkMode::Opaque) {
+    if (state_.bkMode == TBkMode::Opaque) {
         painter_->setBackgroundMode(Qt::OpaqueMode);
         painter_->setBackground(ToQColor(state_.bkColor));
     }
@@ -207,7 +207,7 @@ void TPainterDc::DoPolySegments(const TPoint* ends, int segments) {
     for (int i = 0; i < segments; ++i)
         lines_.push_back(QLine(ends[2 * i].x, ends[2 * i].y, ends[2 * i + 1].x, ends[2 * i + 1].y));
     painter_->drawLines(lines_.data(), static_cast<int>(lines_.size()));
-    if (styled) painter_->setBackgroundMode(Qt::TransparentMode);
+    painter_->setBackgroundMode(Qt::TransparentMode);
 }
 
 void TPainterDc::DoPolygon(const TPoint* points, int count) {

@@ -9,7 +9,7 @@
 
 #include "kernel/NumberText.h"
 #include "platform/Bitmap.h"
-#include "platform/DcPainter.h"
+#include "platform/PaintDc.h"
 #include "platform/DcRecording.h"
 #include "view/Arc.h"
 #include "view/Fill.h"
@@ -178,7 +178,8 @@ TEST(PrinterArc, NegativeSweepDrawsTheShortArc) {
     view.Sync();
     for (Real s : {Pi / 2, -Pi / 2}) {
         TBitmap bitmap(200, 200);
-        TImageDc dc(bitmap);
+        std::unique_ptr<TDeviceContext> bitmapDc = MakeBitmapDc(bitmap);
+        TDeviceContext& dc = *bitmapDc;
         dc.SelectPen(TPen{TPenStyle::Solid, 3, Rgb(0, 0, 0)});
         TFillContext ctx{&view, &dc, TDrawTarget::Printer};
         DrawArcClipped(ctx, {0, 0}, {1, 0}, s, 1);

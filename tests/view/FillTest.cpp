@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/Bitmap.h"
-#include "platform/DcPainter.h"
+#include "platform/PaintDc.h"
 #include "platform/DcRecording.h"
 #include "view/Fill.h"
 #include "view/Hyperbolic.h"
@@ -190,7 +190,8 @@ TEST(ArcPoints, ChordsStayWithinHalfAPixelOfTheCircle) {
 struct TScreen {
     TWorldView view = View(200, 200); // 0.05 units per pixel
     TBitmap bitmap{200, 200};
-    TImageDc dc{bitmap};
+    std::unique_ptr<TDeviceContext> bitmapDc = MakeBitmapDc(bitmap);
+    TDeviceContext& dc = *bitmapDc;
     TFillContext ctx;
     TScreen() {
         ctx.view = &view;
