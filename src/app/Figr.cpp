@@ -1,5 +1,6 @@
 #include "app/Figr.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -34,7 +35,20 @@ int OwlMain(int argc, char** argv) {
     std::string commandLine = JoinArguments(argc, argv);
     {
         TInstanceChannel channel(SingleInstanceKey);
-        if (channel.SendToFirstInstance(AbsoluteAgainstWorkingDirectory(commandLine))) return 0;
+        switch (channel.SendToFirstInstance(AbsoluteAgainstWorkingDirectory(commandLine))) {
+        case THandOverResult::Delivered:
+            return 0;
+        case THandOverResult::TooLong:
+            // A first copy runs: a second launcher would only confuse. Say why
+            // nothing opened and end.
+            std::fprintf(stderr,
+                         "korvane: lista de arquivos longa demais (mais de %zu bytes); nada foi aberto.\n",
+                         HandOverMaxBytes);
+            return 1;
+        case THandOverResult::NoFirstCopy:
+        case THandOverResult::NotAcknowledged:
+            break;
+        }
     }
     SeedRandomFromClock();
     TFigr app(argc, argv);

@@ -89,7 +89,9 @@ Real ParseReal(std::string_view text) {
     }
     std::string number(text.substr(start, i - start));
     CNumericLocale c;
-    return strtold(number.c_str(), nullptr);
+    Real v = strtold(number.c_str(), nullptr);
+    // A value beyond the extended range is no number, like "inf".
+    return std::isinf(v) ? 0 : v;
 }
 
 void ParseReal(std::string_view text, Real* destination) { *destination = ParseReal(text); }

@@ -21,7 +21,8 @@ std::string FormatScientific(Real value, int decimals, bool rewrite);
 int32_t RoundToInt(Real value);
 
 // Leading decimal number of the text (after blanks), 0 when there is none.
-// Only plain decimal notation is taken ("inf", "nan" and hexadecimal are not numbers here).
+// Only plain decimal notation is taken ("inf", "nan", hexadecimal and values that
+// overflow the extended range are not numbers here).
 Real ParseReal(std::string_view text);
 void ParseReal(std::string_view text, Real* destination);
 // Leading integer of the text as the C run-time of the original platform reads it:

@@ -6,6 +6,7 @@
 #include "Fixtures.h"
 #include "framework/KindSettings.h"
 #include "platform/SettingsDirectory.h"
+#include "support/NamedPipe.h"
 
 using namespace kv;
 using namespace kvtest;
@@ -148,6 +149,21 @@ TEST(KindSettings, NoNameOrNoFileMeansNoSettings) {
     EXPECT_EQ(LoadKindSettings("folder.ini", KindPlane, &s), 2);
     EXPECT_EQ(SaveKindSettings("folder.ini", s), 12);
     EXPECT_EQ(s.intsA[0], 5);
+}
+
+// A named pipe in place of the settings file is no file: the window keeps its
+// defaults at once instead of waiting for a writer.
+TEST(KindSettings, NamedPipeIsNoSettingsFile) {
+    const std::string pipe = KindSettingsPath("pipe.ini");
+    ASSERT_TRUE(kvtest::MakeNamedPipe(pipe));
+    TKindSettings s;
+    s.intsA[0] = 5;
+    uint16_t code = 0;
+    EXPECT_TRUE(
+        kvtest::ReturnsWithoutWaiting(pipe, [&] { code = LoadKindSettings("pipe.ini", KindPlane, &s); }));
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(s.intsA[0], 5);
+    std::filesystem::remove(pipe);
 }
 
 TEST(KindSettings, BaseSettingsItemColourCount) {

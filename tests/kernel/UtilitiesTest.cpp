@@ -63,7 +63,9 @@ TEST(Utilities, ParseRealTakesLeadingDecimalNumberOnly) {
         const char* text;
         long double value;
     } cases[] = {{"  12.5abc", 12.5L}, {"-3e2", -300}, {"1e", 1},  {".5", 0.5L}, {"abc", 0},
-                 {"inf", 0},           {"nan", 0},     {"0x10", 0}, {"", 0},      {"+7", 7}};
+                 {"inf", 0},           {"nan", 0},     {"0x10", 0}, {"", 0},      {"+7", 7},
+                 // beyond the extended range: no number, like "inf"; within it a value
+                 {"1e99999", 0},       {"-1e5000", 0}, {"1e4000", 1e4000L}, {"1e-99999", 0}};
     for (const auto& c : cases) EXPECT_EQ(ParseReal(c.text), c.value) << c.text;
 }
 
