@@ -10,6 +10,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation2 fonts-urw-base35 fonts-dejavu-core
     libemf2svg-dev python3 python3-mpmath qhull-bin poppler-utils
+    clang libclang-rt-14-dev
     xvfb xauth locales
 )
 

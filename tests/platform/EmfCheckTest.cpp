@@ -167,3 +167,17 @@ TEST(EmfCheck, ConverterCopyDropsTheDescriptionAndTrailingBytes) {
     std::string svg;
     EXPECT_TRUE(EmfToSvg(b, &svg));
 }
+
+// A picture of many record kinds, laid out by tools/make_fuzz_seeds.py from the
+// public format (pens, brushes, shapes, poly-polygons, a comment, a text, a
+// bitmap), passes the walk whole and is drawn.
+TEST(EmfCheck, SoundPictureOfManyRecordKindsIsDrawn) {
+    Bytes b = kvtest::ReadFileBytes(std::string(KORVANE_SOURCE_DIR) + "/fuzz/corpus/emf/shapes.emf");
+    ASSERT_FALSE(b.empty());
+    Bytes copy;
+    ASSERT_TRUE(CheckEmfForConverter(b, &copy));
+    EXPECT_EQ(copy.size(), b.size());
+    TEmfPicture picture(b);
+    ASSERT_TRUE(picture.IsValid());
+    EXPECT_NE(picture.Svg().find("<svg"), std::string::npos);
+}
