@@ -39,10 +39,11 @@ uint16_t ReadKindSettings(TBinaryReader& r, int32_t kind, TKindSettings* out) {
     for (auto* ints : {&s.intsA, &s.intsB, &s.intsC})
         for (int32_t& v : *ints)
             v = r.I32();
-    // The subclasses compute with these; a NaN or infinity means a damaged file.
+    // The subclasses compute with these and hand some to the toolkit as doubles: a
+    // NaN, an infinity or a value no double holds means a damaged file.
     for (auto* reals : {&s.realsA, &s.realsB, &s.realsC})
         for (Real& v : *reals)
-            v = r.RealFinite();
+            v = r.RealForDouble();
     for (auto* bytes : {&s.bytesA, &s.bytesB, &s.bytesC})
         r.Bytes(bytes->data(), bytes->size());
     char name[SettingsDocNameBytes];

@@ -93,6 +93,9 @@ TEST(KindSettings, RefusedFilesLeaveTheDefaults) {
         {"font count 11", [](Bytes& b) { PutI32(b, 60, 11); }},
         {"palette count 26", [](Bytes& b) { PutI32(b, 32, 26); }},
         {"a real that is not a number", [](Bytes& b) { b[RealsAAt + 8] = 0xff, b[RealsAAt + 9] = 0x7f; }},
+        // finite as an extended value, infinite as the double it becomes
+        {"a real beyond a double's range", [](Bytes& b) { PackExtended(1e4000L, &b[RealsAAt + 210]); }},
+        {"a negative real beyond a double's range", [](Bytes& b) { PackExtended(-2e308L, &b[RealsAAt + 420]); }},
         {"name without terminator", [](Bytes& b) { std::fill(b.begin() + NameAt, b.end(), 'a'); }},
         {"cut inside the arrays", [](Bytes& b) { b.resize(1500); }},
         {"cut inside the name", [](Bytes& b) { b.resize(2058); }},
@@ -110,6 +113,16 @@ TEST(KindSettings, RefusedFilesLeaveTheDefaults) {
         EXPECT_EQ(s.documentName, "keep");
         EXPECT_EQ(s.header.kind, 0);
     }
+}
+
+TEST(KindSettings, RealsUpToADoublesRangeAreRead) {
+    Bytes bytes = Fixture("settings.bin");
+    PackExtended(1.7e308L, &bytes[RealsAAt + 210]);
+    PackExtended(-1e-4000L, &bytes[RealsAAt + 220]); // tiny: a double holds it as 0
+    TKindSettings s;
+    TBinaryReader r(bytes);
+    ASSERT_EQ(ReadKindSettings(r, KindHyperbolic, &s), 0);
+    EXPECT_EQ(s.realsB[0], 1.7e308L);
 }
 
 TEST(KindSettings, FileInTheSettingsDirectory) {
