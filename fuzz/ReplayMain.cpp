@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
         std::error_code ec;
         if (fs::is_directory(p, ec)) {
             for (const fs::directory_entry& e : fs::recursive_directory_iterator(p, ec))
-                if (e.is_regular_file() && e.path().filename().string().front() != '.') inputs.push_back(e.path());
+                if (e.is_regular_file() && e.path().filename().string().front() != '.')
+                    inputs.push_back(e.path());
         } else if (fs::is_regular_file(p, ec)) {
             inputs.push_back(p);
         } else {

@@ -42,8 +42,12 @@ void Use(const TFaceRec& f) {
     TFaceRec copy = f;
     copy.Close();
 }
-void Use(const TSurfaceRec& s) { (void)IsSolidSurfaceKind(s); }
-void Use(const TTextLabel& t) { FUZZ_CHECK(t.Text().size() < size_t(TextLabelTextBytes)); }
+void Use(const TSurfaceRec& s) {
+    (void)IsSolidSurfaceKind(s);
+}
+void Use(const TTextLabel& t) {
+    FUZZ_CHECK(t.Text().size() < size_t(TextLabelTextBytes));
+}
 void Use(const TFillRegion& f) {
     int n = f.PointCount();
     FUZZ_CHECK(n <= FillRegionMaxPoints);
@@ -54,7 +58,9 @@ void Use(const TUserFunc& u) {
     FUZZ_CHECK(u.Body().size() < size_t(UserFuncBodyBytes));
     FUZZ_CHECK(u.Name().size() < size_t(UserFuncNameBytes));
 }
-void Use(const TTrace& t) { (void)t.Colour(); }
+void Use(const TTrace& t) {
+    (void)t.Colour();
+}
 void Use(const TConic5Node& n) {
     TConic5Node copy = n;
     RotateFourPoints(&copy);

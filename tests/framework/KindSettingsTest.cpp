@@ -95,7 +95,8 @@ TEST(KindSettings, RefusedFilesLeaveTheDefaults) {
         {"a real that is not a number", [](Bytes& b) { b[RealsAAt + 8] = 0xff, b[RealsAAt + 9] = 0x7f; }},
         // finite as an extended value, infinite as the double it becomes
         {"a real beyond a double's range", [](Bytes& b) { PackExtended(1e4000L, &b[RealsAAt + 210]); }},
-        {"a negative real beyond a double's range", [](Bytes& b) { PackExtended(-2e308L, &b[RealsAAt + 420]); }},
+        {"a negative real beyond a double's range",
+         [](Bytes& b) { PackExtended(-2e308L, &b[RealsAAt + 420]); }},
         {"name without terminator", [](Bytes& b) { std::fill(b.begin() + NameAt, b.end(), 'a'); }},
         {"cut inside the arrays", [](Bytes& b) { b.resize(1500); }},
         {"cut inside the name", [](Bytes& b) { b.resize(2058); }},
