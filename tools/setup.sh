@@ -11,7 +11,9 @@ packages=(
     fonts-liberation2 fonts-urw-base35 fonts-dejavu-core
     libemf2svg-dev python3 python3-mpmath qhull-bin poppler-utils
     clang libclang-rt-14-dev
-    xvfb xauth locales
+    xvfb xauth locales qt6-translations-l10n
+    desktop-file-utils libxml2-utils xdg-utils shared-mime-info libglib2.0-bin librsvg2-bin
+    texlive-base texlive-pictures texlive-latex-base
 )
 
 missing=()

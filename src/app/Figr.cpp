@@ -30,29 +30,57 @@ std::string AbsoluteAgainstWorkingDirectory(const std::string& name) {
     return (cwd / path).string();
 }
 
-int OwlMain(int argc, char** argv) {
+std::vector<std::string> DocumentsOfCommandLine(int argc, const char* const* argv) {
+    std::vector<std::string> documents;
+    if (argc <= 1) return documents;
+    if (argc > 2) {
+        for (int i = 1; i < argc; ++i) {
+            std::string name = AbsoluteAgainstWorkingDirectory(argv[i]);
+            std::error_code error;
+            if (!std::filesystem::is_regular_file(name, error)) {
+                documents.clear();
+                break;
+            }
+            documents.push_back(std::move(name));
+        }
+        if (!documents.empty()) return documents;
+    }
     // The whole command line, however long: a cut name would be another file's.
-    std::string commandLine = JoinArguments(argc, argv);
+    documents.push_back(AbsoluteAgainstWorkingDirectory(JoinArguments(argc, argv)));
+    return documents;
+}
+
+int OwlMain(int argc, char** argv) {
+    std::vector<std::string> documents = DocumentsOfCommandLine(argc, argv);
     {
+        // A first copy takes the documents one message each; a second copy
+        // without documents only brings it forward.
         TInstanceChannel channel(SingleInstanceKey);
-        switch (channel.SendToFirstInstance(AbsoluteAgainstWorkingDirectory(commandLine))) {
-        case THandOverResult::Delivered:
-            return 0;
-        case THandOverResult::TooLong:
-            // A first copy runs: a second launcher would only confuse. Say why
-            // nothing opened and end.
+        size_t handed = 0;
+        THandOverResult result = THandOverResult::NoFirstCopy;
+        if (documents.empty()) {
+            result = channel.SendToFirstInstance("");
+            if (result == THandOverResult::Delivered) return 0;
+        } else {
+            while (handed < documents.size() &&
+                   (result = channel.SendToFirstInstance(documents[handed])) == THandOverResult::Delivered)
+                ++handed;
+            if (handed == documents.size()) return 0;
+        }
+        if (result == THandOverResult::TooLong) {
+            // A first copy runs: a second launcher beside it would only confuse.
+            // Say why the rest did not open, and end.
             std::fprintf(stderr,
-                         "korvane: lista de arquivos longa demais (mais de %zu bytes); nada foi aberto.\n",
+                         "korvane: lista de arquivos longa demais (mais de %zu bytes); nada mais foi aberto.\n",
                          HandOverMaxBytes);
             return 1;
-        case THandOverResult::NoFirstCopy:
-        case THandOverResult::NotAcknowledged:
-            break;
         }
+        // Whatever the first copy did not take (it may have ended meanwhile) opens here.
+        documents.erase(documents.begin(), documents.begin() + static_cast<std::ptrdiff_t>(handed));
     }
     SeedRandomFromClock();
     TFigr app(argc, argv);
-    PendingStartupFile = commandLine;
+    PendingStartupFiles = std::move(documents);
     return app.Run();
 }
 

@@ -14,7 +14,7 @@
 
 namespace kv {
 
-std::string PendingStartupFile;
+std::vector<std::string> PendingStartupFiles;
 
 namespace {
 
@@ -275,9 +275,10 @@ void TFigrFrame::Paint() {
         maximizeAtFirstPaint_ = 0;
         Maximize();
     }
-    std::string file;
-    file.swap(PendingStartupFile);
-    if (!file.empty()) OpenDocumentByExtension(file);
+    std::vector<std::string> files;
+    files.swap(PendingStartupFiles);
+    for (const std::string& file : files)
+        if (!file.empty()) OpenDocumentByExtension(file);
 }
 
 void TFigrFrame::EvTimer(int id) {

@@ -46,8 +46,9 @@ inline constexpr int CmIdSphTiling = 413;
 // The channel a second copy of the program hands its command line over.
 inline constexpr const char* SingleInstanceKey = "kvprprev";
 
-// The joined command line, kept until the frame's first paint opens it.
-extern std::string PendingStartupFile;
+// The documents named on the command line, kept until the frame's first paint
+// opens them in this order.
+extern std::vector<std::string> PendingStartupFiles;
 
 // --- the frame's settings file ----------------------------------------------------
 inline constexpr const char* FrameSettingsName = "korvane32.ini";

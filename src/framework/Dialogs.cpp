@@ -5,6 +5,8 @@
 
 #include "kernel/Codepage.h"
 #include "kernel/Utilities.h"
+#include "platform/MessageBox.h"
+#include "platform/Resources.h"
 #include "platform/SystemMetrics.h"
 
 namespace kv {
@@ -24,31 +26,71 @@ std::array<int, 2> AutoDialogPosition(const TDlgPlacementInput& in, const std::f
         x = (sw - w) / 2;
         y = (sh - h) / 2;
     } else {
+        // Right beside the parent, level with its client area, where there is
+        // room; otherwise over the parent, under its menu bar. A dialog centred in
+        // the free part of the screen would land far from the window that asked.
         const int pl = in.parent.x, pt = in.parent.y;
-        const int pr = in.parent.x + in.parent.width, pb = in.parent.y + in.parent.height;
-        bool beside = true;
-        if (w + pr < sw) {
-            x = pr + (sw - pr - w) / 2; // centred in the room right of the parent
-        } else if (w < pl) {
-            x = (pl - w) / 2; // centred in the room left of it
-        } else {
-            x = pl + 10;
-            beside = false;
-        }
-        if (beside) {
-            int m = std::abs(sh - h - 80);
-            y = m == 0 ? 40 : 40 + random() % m;
-        } else if (h + pb < sh) {
-            y = pb + (sh - pb - h) / 2; // below the parent
-        } else if (h < pt) {
-            y = (pt - h) / 2; // above it
-        } else {
-            y = pt + in.captionMenuHeight; // over it, below its menu bar
-        }
+        const int pr = in.parent.x + in.parent.width;
+        if (pr + DialogGap + w <= sw)
+            x = pr + DialogGap;
+        else if (w + DialogGap <= pl)
+            x = pl - DialogGap - w;
+        else
+            x = pl + (in.parent.width - w) / 2;
+        y = pt + in.captionMenuHeight;
     }
     x = x - random() % 20 + 10;
     y = y - random() % 20 + 10;
     return ClampToScreen(x, y, w, h, sw, sh);
+}
+
+// --- number fields ----------------------------------------------------------------------------
+
+namespace {
+constexpr int CannotUnderstandMessage = 401; // "não posso entender"
+
+// The text without the blanks around it, when it is [sign] digits [. digits] [exponent]
+// (reals) or [sign] digits (integers); nullopt otherwise.
+std::optional<std::string> NumberText(std::string_view text, bool real) {
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    size_t i = 0;
+    auto digits = [&] {
+        size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        return i - from;
+    };
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t mantissa = digits();
+    if (real && i < text.size() && text[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return std::nullopt;
+    if (real && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (digits() == 0) return std::nullopt;
+    }
+    if (i != text.size()) return std::nullopt;
+    return std::string(text);
+}
+} // namespace
+
+std::optional<Real> ParseRealField(std::string_view text) {
+    std::optional<std::string> number = NumberText(text, true);
+    if (!number) return std::nullopt;
+    return ParseReal(*number);
+}
+
+std::optional<int32_t> ParseIntegerField(std::string_view text) {
+    std::optional<std::string> number = NumberText(text, false);
+    if (!number) return std::nullopt;
+    return ParseInt32(*number);
 }
 
 TDlg::TDlg(TWindow* parent, std::string resourceName, TDlgPos* rememberedPos)
@@ -66,7 +108,8 @@ void TDlg::SetupWindow() {
         TDlgPlacementInput in;
         in.width = r.width;
         in.height = r.height;
-        in.hasParent = Parent() != nullptr;
+        // A hidden parent has no place on the screen to stand beside.
+        in.hasParent = Parent() != nullptr && Parent()->IsVisible();
         if (in.hasParent) in.parent = ScreenRectOf(*Parent());
         in.screenWidth = sw;
         in.screenHeight = sh;
@@ -83,6 +126,29 @@ void TDlg::CleanupWindow() {
         rememberedPos_->y = r.y;
     }
     TDialog::CleanupWindow();
+}
+
+void TDlg::AddNumberField(int id, TNumberKind kind) {
+    numberFields_.emplace_back(id, kind);
+}
+
+int TDlg::FirstBadNumberField() const {
+    for (const auto& [id, kind] : numberFields_) {
+        if (!HasControl(id)) continue;
+        const std::string text = GetItemText(id);
+        const bool ok = kind == TNumberKind::Real ? ParseRealField(text).has_value()
+                                                  : ParseIntegerField(text).has_value();
+        if (!ok) return id;
+    }
+    return 0;
+}
+
+bool TDlg::NumberFieldsValid() {
+    const int bad = FirstBadNumberField();
+    if (bad == 0) return true;
+    MessageBox(this, LoadString(CannotUnderstandMessage), "hmm...");
+    SetFocusItem(bad);
+    return false;
 }
 
 void TDlg::Hide() {
@@ -150,6 +216,7 @@ void TGenDlg::SetupWindow() {
 }
 
 bool TGenDlg::CanClose() {
+    if (!NumberFieldsValid()) return false;
     for (int i = 0; i < 7; ++i)
         if (texts_[i]) *texts_[i] = FromEdit(GetItemText(211 + i), maxLength_ - 1);
     return true;
@@ -170,6 +237,7 @@ void TGenBoolDlg::SetupWindow() {
 }
 
 bool TGenBoolDlg::CanClose() {
+    if (!NumberFieldsValid()) return false;
     if (flag1_) *flag1_ = IsChecked(271);
     if (flag2_) *flag2_ = IsChecked(272);
     return TGenDlg::CanClose();
@@ -194,6 +262,7 @@ void TRadBtDlg::SetupWindow() {
 }
 
 bool TRadBtDlg::CanClose() {
+    if (!NumberFieldsValid()) return false;
     for (int i = 0; i < 5; ++i)
         if (texts_[i]) *texts_[i] = FromEdit(GetItemText(211 + i), maxLength_ - 1);
     if (choice_)
@@ -218,6 +287,7 @@ void TInpDlg::SetupWindow() {
 }
 
 bool TInpDlg::CanClose() {
+    if (!NumberFieldsValid()) return false;
     if (text_) *text_ = FromEdit(GetItemText(211), size_ - 2);
     return true;
 }
@@ -244,6 +314,7 @@ void TInp2Dlg::SetupWindow() {
 }
 
 bool TInp2Dlg::CanClose() {
+    if (!NumberFieldsValid()) return false;
     for (int i = 0; i < 3; ++i)
         if (values_[i]) *values_[i] = FromEdit(GetItemText(211 + i), size_ - 2);
     return true;
@@ -256,6 +327,7 @@ int PromptInt(TWindow* parent, std::string caption, std::string prompt, int32_t 
     constexpr int bufferSize = 50;
     std::string text = std::to_string(value);
     TInpDlg dialog(parent, std::move(caption), std::move(prompt), &text, bufferSize);
+    dialog.AddNumberField(211, TNumberKind::Integer);
     if (dialog.Execute() != IdOk) return PromptCancelled;
     value = ParseInt32(text);
     return value < lowest || value > highest ? PromptOutOfRange : 0;

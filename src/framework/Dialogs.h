@@ -13,9 +13,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "kernel/Vec2.h"
 #include "platform/Dialog.h"
 
 namespace kv {
@@ -35,16 +39,37 @@ struct TDlgPlacementInput {
     int captionMenuHeight = 0; // a caption plus a menu bar
 };
 
-// The top-left corner beside (or below, or over) the parent, jittered by up to
-// 10 pixels each way, then kept on the screen. `random` gives 31-bit integers.
+// Pixels between a dialog and the window beside which it stands.
+inline constexpr int DialogGap = 8;
+
+// The top-left corner right or left beside the parent, level with its client
+// area, or over the parent when neither side has room; centred on the screen
+// without a parent. Jittered by up to 10 pixels each way, then kept on the
+// screen. `random` gives 31-bit integers.
 std::array<int, 2> AutoDialogPosition(const TDlgPlacementInput& in, const std::function<int32_t()>& random);
 // The corner moved as little as needed for a w x h window to lie on the screen
 // (at the top-left corner when it is larger than the screen).
 std::array<int, 2> ClampToScreen(int x, int y, int width, int height, int screenWidth, int screenHeight);
 
+// Number fields read their whole text as a number: blanks around it, an
+// optional sign, digits, and for reals a decimal point (never a comma: files and
+// formulas use the point) and an exponent. Anything else is not a number.
+std::optional<Real> ParseRealField(std::string_view text);
+// Integers saturate at the 32-bit limits, as the range checks that follow expect.
+std::optional<int32_t> ParseIntegerField(std::string_view text);
+
+enum class TNumberKind { Integer, Real };
+
 class TDlg : public TDialog {
 public:
     TDlg(TWindow* parent, std::string resourceName, TDlgPos* rememberedPos = nullptr);
+
+    // Edits that must hold a number when the dialog ends with OK: any other text
+    // gives message 401 ("não posso entender") and the dialog stays open with
+    // that edit focused, so that nothing is read from it partially.
+    void AddNumberField(int id, TNumberKind kind);
+    // The first number field (in the order added) whose text is not a number; 0 when all are.
+    int FirstBadNumberField() const;
 
     void SetRememberedPos(TDlgPos* pos) { rememberedPos_ = pos; }
     TDlgPos* RememberedPos() const { return rememberedPos_; }
@@ -56,8 +81,11 @@ public:
 protected:
     void SetupWindow() override;   // placement
     void CleanupWindow() override; // remembers the position
+    // The close check's first step: false (after the message) when a number field holds no number.
+    bool NumberFieldsValid();
 
 private:
+    std::vector<std::pair<int, TNumberKind>> numberFields_;
     TDlgPos* rememberedPos_;
     bool hidden_ = false;
 };

@@ -164,7 +164,9 @@ int TFileMsgWin::AskYesNoCancel(std::string_view caption, std::string_view text,
 }
 
 void TFileMsgWin::ShowAbout() {
-    MessageBox(this, LoadString(299) + "\n" + LoadString(296), LoadString(298));
+    std::string text = LoadString(299);
+    if (size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, KORVANE_VERSION);
+    MessageBox(this, text, LoadString(298));
 }
 
 void TFileMsgWin::SetStatusTitle(int kind, int a, int b) {

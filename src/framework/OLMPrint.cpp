@@ -105,7 +105,7 @@ int TOLMPrintout::Print() {
 void TOLMWin::Print() {
     if (!hasPrinter_) return;
     // The system's print dialog picks the printer; a PDF file being named needs none.
-    if (PrintToPdf().empty() && !RunPrinterSetupDialog(this)) return;
+    if (PrintToPdf().empty() && !RunPrinterSetupDialog(this, PdfNameFor(FileName()))) return;
     const int16_t background = colors_.indices[0];
     colors_.indices[0] = 1; // white paper
     TOLMPrintout printout(FileNameWithoutDir(FileName()), this);
@@ -127,6 +127,7 @@ void TOLMWin::CmSimultaneousPrint() {
     if (!fileData_ || !QuerySave()) return;
     std::string answer = "2";
     TInpDlg ask(this, LoadString(CaptionString), LoadString(CountString), &answer, CountBufferSize);
+    ask.AddNumberField(211, TNumberKind::Integer);
     if (ask.Execute() != IdOk) return;
     int32_t n = ParseInt32(answer);
     if (n <= 0 || n > MaxSimultaneousDocuments) {

@@ -317,8 +317,7 @@ void TOLMWin::ShowHelpText(std::string_view resourceName, std::string_view searc
     // Notes for the author after "???" stay out of the window.
     text = text.substr(0, text.find("???"));
     if (text.size() > HelpTextMaxChars) text.resize(HelpTextMaxChars);
-    helpWin_->SetBuffer(text);
-    helpWin_->ShowText();
+    helpWin_->ShowUnnamedText(text);
     helpWin_->Show();
     helpWin_->SetHiddenFlag(false);
     if (!search.empty()) {
@@ -458,6 +457,8 @@ void TOLMWin::CmNumberFormat() {
     std::string width = std::to_string(fieldWidth_);
     bool scientific = scientific_, option2 = formatOption2_;
     TGenBoolDlg dialog(this, name, &scientific, &option2, FormatBufferBytes, &decimals, &width);
+    dialog.AddNumberField(211, TNumberKind::Integer);
+    dialog.AddNumberField(212, TNumberKind::Integer);
     if (dialog.Execute() != IdOk) return;
     long d = ParseInt32(decimals);
     long f = ParseInt32(width);
@@ -500,6 +501,8 @@ void TOLMWin::CmPictureSize() {
     std::string height = FormatReal(client.height * 2.54L / ppi, 4, 1);
     TInp2Dlg dialog(this, LoadString(PictureCaptionString), "TWOINPUT", LoadString(PictureWidthString),
                     LoadString(PictureHeightString), &width, &height, PictureBufferBytes);
+    dialog.AddNumberField(211, TNumberKind::Real);
+    dialog.AddNumberField(212, TNumberKind::Real);
     if (dialog.Execute() != IdOk) return;
     std::optional<std::pair<int, int>> size = PictureSizePixels(ParseReal(width), ParseReal(height), ppi);
     if (!size) {

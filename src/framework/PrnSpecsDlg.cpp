@@ -11,6 +11,9 @@
 namespace kv {
 
 namespace {
+constexpr int NoPrinterString = 1902;
+constexpr int PrintCaptionString = 1903;
+
 // Rounding of the centimetre texts must not refuse a value that fills the sheet exactly.
 constexpr Real SheetSlack = 1e-6L;
 
@@ -20,6 +23,18 @@ std::string Centimetres(Real inches) {
     return text;
 }
 } // namespace
+
+std::string PdfNameFor(std::string_view documentPath) {
+    std::string path(documentPath);
+    const size_t slash = path.rfind('/');
+    const size_t dot = path.rfind('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1)) path.resize(dot);
+    return path.empty() ? std::string() : path + ".pdf";
+}
+
+void ShowNoPrinterMessage(TWindow* parent) {
+    MessageBox(parent, LoadString(NoPrinterString), LoadString(PrintCaptionString));
+}
 
 int CheckPrintLayout(const TPrintLayout& layout, int variant, const TPaperSize& paper) {
     const Real width = fabsl(layout.width), scale = fabsl(layout.scale);
@@ -57,10 +72,15 @@ void TPrnSpecsDlg::SetupWindow() {
     }
     SetItemText(PrnLeftEditId, Centimetres(l.left));
     SetItemText(PrnTopEditId, Centimetres(l.top));
+    if (variant_ >= 1) AddNumberField(PrnWidthEditId, TNumberKind::Real);
+    if (variant_ == 2) AddNumberField(PrnScaleEditId, TNumberKind::Real);
+    AddNumberField(PrnLeftEditId, TNumberKind::Real);
+    AddNumberField(PrnTopEditId, TNumberKind::Real);
     TDlg::SetupWindow();
 }
 
 bool TPrnSpecsDlg::CanClose() {
+    if (!NumberFieldsValid()) return false;
     auto inches = [this](int id) { return ParseReal(GetItemText(id)) * InchesPerCm; };
     TPrintLayout l = *layout_;
     bool signsOk = true; // a typed width or scale below zero would read as the unused one

@@ -11,6 +11,7 @@
 // leaves the layout as it was.
 
 #include <string>
+#include <string_view>
 
 #include "framework/Dialogs.h"
 #include "framework/DocHeader.h"
@@ -36,6 +37,11 @@ inline constexpr Real MinPrintInches = 0.25L;
 // lie on the sheet: width, margins below a quarter inch, a scale below Eps, values that are not finite, or a
 // picture that starts or (printed by width) ends off the sheet.
 int CheckPrintLayout(const TPrintLayout& layout, int variant, const TPaperSize& paper);
+
+// The PDF file offered for a document when no printer exists: its name with ".pdf".
+std::string PdfNameFor(std::string_view documentPath);
+// Tells the user that no printer is installed and that printing goes into a PDF file.
+void ShowNoPrinterMessage(TWindow* parent);
 
 class TPrnSpecsDlg : public TDlg {
 public:

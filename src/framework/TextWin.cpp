@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "framework/PrnSpecsDlg.h"
+#include "kernel/Codepage.h"
 #include "platform/DcTypes.h"
 #include "platform/DeviceContext.h"
 #include "platform/FileIO.h"
@@ -16,6 +18,37 @@ namespace {
 constexpr Real MinMargin = 0.25L;
 constexpr int PrintTitleMax = 31;
 
+constexpr int LostCharactersString = 1901;
+
+// Length of the longest prefix that is valid UTF-8 when only an incomplete last
+// sequence is wrong; npos when the bytes are not UTF-8.
+size_t Utf8Prefix(std::string_view b) {
+    size_t i = 0;
+    while (i < b.size()) {
+        const auto c = static_cast<unsigned char>(b[i]);
+        size_t n = c < 0x80             ? 1
+                   : (c & 0xE0) == 0xC0 ? 2
+                   : (c & 0xF0) == 0xE0 ? 3
+                   : (c & 0xF8) == 0xF0 ? 4
+                                        : 0;
+        if (n == 0 || (n == 2 && c < 0xC2) || (c > 0xF4)) return std::string_view::npos;
+        if (i + n > b.size()) {
+            // Cut off at the end: fine when what there is of it fits.
+            for (size_t k = i + 1; k < b.size(); ++k)
+                if ((static_cast<unsigned char>(b[k]) & 0xC0) != 0x80) return std::string_view::npos;
+            return i;
+        }
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(b[i + k]) & 0xC0) != 0x80) return std::string_view::npos;
+        const auto c1 = static_cast<unsigned char>(b[i + 1 < b.size() ? i + 1 : i]);
+        if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 >= 0xA0) || (c == 0xF0 && c1 < 0x90) ||
+            (c == 0xF4 && c1 >= 0x90))
+            return std::string_view::npos; // overlong forms and surrogates
+        i += n;
+    }
+    return i;
+}
+
 std::string CutText(std::string_view text) {
     text = text.substr(0, std::min(text.find('\0'), text.size()));
     if (text.size() > static_cast<size_t>(TextLimit)) text = text.substr(0, TextLimit);
@@ -23,9 +56,25 @@ std::string CutText(std::string_view text) {
 }
 } // namespace
 
+std::string DecodeTextFile(std::string_view bytes, int* lost) {
+    if (lost) *lost = 0;
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+    const size_t valid = ascii ? std::string_view::npos : Utf8Prefix(bytes);
+    if (valid == std::string_view::npos) return std::string(bytes);
+    std::string_view utf8 = bytes.substr(0, valid);
+    // Two replacement bytes tell the characters without a Windows-1252 byte apart.
+    std::string text = Utf8ToCp1252(utf8, '?');
+    if (lost) {
+        std::string other = Utf8ToCp1252(utf8, '*');
+        for (size_t i = 0; i < text.size() && i < other.size(); ++i)
+            *lost += text[i] != other[i];
+    }
+    return text;
+}
+
 TTextWin::TTextWin(TWindow* owner, std::string title, std::string fileName, std::string_view text,
                    int fontSlot)
-    : TFontWin(owner, title), titleText_(std::move(title)),
+    : TFontWin(owner, title), titleText_(std::move(title)), initialFileName_(fileName),
       control_(new TTextEditControl(this, TextControlId)),
       fontSlot_(std::clamp(fontSlot, 0, FontSlotCount - 1)), buffer_(CutText(text)) {
     int32_t rHeight = Random31(); // drawn first
@@ -112,6 +161,16 @@ void TTextWin::ShowText() {
     searchFromHere_ = true;
 }
 
+void TTextWin::ShowUnnamedText(std::string_view text) {
+    SetFileName(initialFileName_);
+    SetDocumentName({});
+    named_ = false;
+    SetModified(false);
+    SetBuffer(text);
+    ShowText();
+    SetCaption(titleText_);
+}
+
 void TTextWin::ApplyFont() {
     // The editor takes the new font in place, so the text, its modified mark
     // and the caret stay as the user left them.
@@ -143,9 +202,13 @@ bool TTextWin::Find(std::string_view text) {
 // --- the document ------------------------------------------------------------------------------
 
 int TTextWin::ReadBody() {
-    std::optional<std::vector<uint8_t>> bytes = ReadFilePrefix(FileName(), TextLimit);
+    // A UTF-8 character takes up to four bytes.
+    std::optional<std::vector<uint8_t>> bytes = ReadFilePrefix(FileName(), 4 * TextLimit);
     if (!bytes) return CodeCannotOpenFile;
-    SetBuffer(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    std::string_view raw(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    raw = raw.substr(0, std::min(raw.find('\0'), raw.size())); // our own files end with a zero byte
+    std::string text = DecodeTextFile(raw, &charsLostOnRead_);
+    SetBuffer(text);
     return 0;
 }
 
@@ -162,6 +225,11 @@ int TTextWin::ReadDocument() {
 bool TTextWin::WriteBody() {
     // Save reports a failure once; the old file stays as it was.
     if (!OpenFileForWrite(FileName())) return false;
+    // What cannot be written as Windows-1252 is said once, not changed in silence.
+    if (charsLostOnRead_ > 0 || control_->CharactersWithoutCp1252() > 0) {
+        MessageBox(this, LoadString(LostCharactersString), LoadString(2));
+        charsLostOnRead_ = 0;
+    }
     CopyControlToBuffer();
     OutFile()->Bytes(buffer_.data(), buffer_.size());
     OutFile()->U8(0);
@@ -207,6 +275,42 @@ TTextout::TTextout(std::string title, std::string_view text, const TLogFont& fon
     : title_(std::move(title)), text_(text.substr(0, std::min(text.find('\0'), text.size()))), font_(font),
       pointSize_(pointSize), left_(std::max(leftMargin, MinMargin)), top_(std::max(topMargin, MinMargin)) {}
 
+namespace {
+// How many characters of the line fit in `width` pixels: the whole line, or up
+// to the last blank after which it still fits, or (a single word too wide) as
+// many characters as fit, at least one.
+size_t FittingPrefix(const TDeviceContext& dc, std::string_view line, int width) {
+    auto fits = [&](size_t n) {
+        std::string_view piece = line.substr(0, n);
+        while (!piece.empty() && (piece.back() == ' ' || piece.back() == '\t'))
+            piece.remove_suffix(1);
+        return dc.GetTextExtent(piece).cx <= width;
+    };
+    if (fits(line.size())) return line.size();
+    size_t best = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const bool blank = line[i] == ' ' || line[i] == '\t';
+        const bool wordEnds = !blank && (i + 1 == line.size() || line[i + 1] == ' ' || line[i + 1] == '\t');
+        if (!wordEnds) continue;
+        size_t next = i + 1; // the blanks after the word go with it
+        while (next < line.size() && (line[next] == ' ' || line[next] == '\t'))
+            ++next;
+        if (!fits(i + 1)) break;
+        best = next;
+    }
+    if (best > 0) return best;
+    size_t low = 1, high = line.size(); // the first word alone is too wide: cut it
+    while (low < high) {
+        size_t mid = (low + high + 1) / 2;
+        if (fits(mid))
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return low;
+}
+} // namespace
+
 int TTextout::Layout(TDeviceContext& dc) {
     int px = dc.GetDeviceCaps(TDeviceCap::LogPixelsX);
     int py = dc.GetDeviceCaps(TDeviceCap::LogPixelsY);
@@ -224,7 +328,12 @@ int TTextout::Layout(TDeviceContext& dc) {
     Real height = (pageInches > 9 ? 7.5L : 10.0L) - top_;
     if (py > 0) height = std::min(height, Real(oy + dc.GetDeviceCaps(TDeviceCap::VertRes)) / py - top_);
     linesPerPage_ = 0;
-    if (py <= 0 || height <= 0 || x_ >= dc.GetDeviceCaps(TDeviceCap::HorzRes)) return CodeNoRoomOnPage;
+    const int horzRes = dc.GetDeviceCaps(TDeviceCap::HorzRes);
+    int right = horzRes;
+    if (int sheet = dc.GetDeviceCaps(TDeviceCap::PhysicalWidth); sheet > 0)
+        right = std::min(right, sheet - RoundToInt(px * left_) - ox); // the left margin again on the right
+    lineWidth_ = std::max(1, right - x_);
+    if (py <= 0 || height <= 0 || x_ >= horzRes) return CodeNoRoomOnPage;
     linesPerPage_ = RoundToInt(py * height) / lineHeight_;
     return linesPerPage_ >= 1 ? 0 : CodeNoRoomOnPage;
 }
@@ -239,7 +348,22 @@ bool TTextout::PrintPage(TDeviceContext& dc) {
         size_t end = position_;
         while (end < text_.size() && text_[end] != '\r' && text_[end] != '\n' && text_[end] != '\f')
             ++end;
-        dc.TextOut(x_, y, text_.substr(position_, end - position_));
+        const std::string_view line = text_.substr(position_, end - position_);
+        const size_t fits = FittingPrefix(dc, line, lineWidth_);
+        if (fits < line.size()) {
+            // The rest of the line goes on the next printed line, without its leading blanks.
+            std::string_view piece = line.substr(0, fits);
+            while (!piece.empty() && (piece.back() == ' ' || piece.back() == '\t'))
+                piece.remove_suffix(1);
+            dc.TextOut(x_, y, piece);
+            y += lineHeight_;
+            ++lines;
+            position_ += fits;
+            while (position_ < end && (text_[position_] == ' ' || text_[position_] == '\t'))
+                ++position_;
+            continue;
+        }
+        dc.TextOut(x_, y, line);
         y += lineHeight_;
         ++lines;
         position_ = end;
@@ -286,6 +410,7 @@ void TTextWin::CmTextFont() {
 void TTextWin::CmMinusSign() {
     std::string answer = "150";
     TInpDlg dialog(this, LoadString(3), LoadString(4), &answer, 10);
+    dialog.AddNumberField(211, TNumberKind::Integer);
     if (dialog.Execute() != IdOk) return;
     int32_t code = ParseInt32(answer);
     if (code < 2 || code >= 256) {
@@ -301,7 +426,7 @@ void TTextWin::CmMinusSign() {
 }
 
 void TTextWin::CmPrinterSetup() {
-    RunPrinterSetupDialog(this);
+    RunPrinterSetupDialog(this, PdfNameFor(FileName()));
 }
 
 void TTextWin::CmCopy() {
@@ -319,7 +444,17 @@ void TTextWin::CmPaste() {
 }
 
 void TTextWin::CmPrint() {
-    if (int code = PrintText()) ShowError(code);
+    // Printing into a PDF file (the only way without a printer) names the file
+    // for each text, so that one text's PDF is not overwritten by the next.
+    if (PrintToPdf().empty() && (!ChosenPdfFile().empty() || !HasSystemPrinter())) {
+        if (ChosenPdfFile().empty()) ShowNoPrinterMessage(this);
+        if (!RunPrinterSetupDialog(this, PdfNameFor(FileName()))) return;
+    }
+    int code = PrintText();
+    if (code == CodeNoPrinter)
+        ShowNoPrinterMessage(this); // not a file that could not be opened
+    else if (code != 0)
+        ShowError(code);
 }
 
 void TTextWin::CmSelectAll() {

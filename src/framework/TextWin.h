@@ -42,6 +42,12 @@ inline constexpr int CmFindId = 353;
 inline constexpr int CodeNoPrinter = 11;    // the printer could not be opened
 inline constexpr int CodeNoRoomOnPage = 17; // the margins leave no room for one line
 
+// A text file's bytes as the window's Windows-1252 text. Bytes that are valid
+// UTF-8 and not plain ASCII are read as UTF-8 (an incomplete sequence cut off at
+// the end is dropped), anything else as Windows-1252. `lost` (when given) counts
+// the characters that have no Windows-1252 byte; they become '?'.
+std::string DecodeTextFile(std::string_view bytes, int* lost = nullptr);
+
 class TTextWin : public TFontWin {
 public:
     // The text is cut to 64000 characters; fontSlot is one of the ten font slots.
@@ -63,6 +69,10 @@ public:
 
     // The buffer into the editor: caret at 0, first line on top, modified mark cleared.
     virtual void ShowText();
+    // Shows a text that is no file of the user's (a help text): the window takes
+    // back the file name and title it was built with, unnamed and unmodified, so
+    // that saving it asks for a name instead of overwriting the last file opened.
+    void ShowUnnamedText(std::string_view text);
     // The slot's font into the editor.
     virtual void ApplyFont();
     // Searches from the selection (see the source); selects the match and scrolls its
@@ -109,14 +119,19 @@ protected:
 
     std::string searchText_;
     std::string titleText_;
+    std::string initialFileName_;
     TTextEditControl* control_; // a child window: deleted with this one
     int fontSlot_;
     std::string buffer_;
     bool searchFromHere_ = true;
+    // Characters of the file read that had no Windows-1252 byte; told once when saving.
+    int charsLostOnRead_ = 0;
 };
 
 // The printout of a text: lines end at CR LF, a lone CR or LF, or a form feed
-// (which also ends the page); the text ends at its end or at a zero byte.
+// (which also ends the page); the text ends at its end or at a zero byte. A line
+// wider than the page wraps after a blank (inside a word only when the word
+// alone is too wide); each piece takes one printed line.
 class TTextout {
 public:
     // Margins in inches, at least 0.25 each.
@@ -126,6 +141,9 @@ public:
     // Measures the page on the device: 0, or 17 when not one line fits.
     int Layout(TDeviceContext& dc);
     int LinesPerPage() const { return linesPerPage_; }
+    // Device pixels a printed line may take: from the left margin to as far
+    // from the sheet's right edge; longer lines wrap as the window shows them.
+    int LineWidth() const { return lineWidth_; }
     // Draws the next page (after Layout succeeded); true while another page follows.
     bool PrintPage(TDeviceContext& dc);
     bool HasMorePages() const { return position_ < text_.size(); }
@@ -143,6 +161,7 @@ private:
     size_t position_ = 0;
     int linesPerPage_ = 0;
     int lineHeight_ = 1;
+    int lineWidth_ = 1;
     int x_ = 0, y_ = 0;
     int pages_ = 0;
 };

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <clocale>
 #include <cstdio>
 #include <vector>
@@ -64,6 +66,7 @@ private:
 
 struct TApplication::TImpl {
     std::unique_ptr<QApplication> qtApp;
+    QTranslator qtTexts;
     TInputFilter filter;
     int exitCode = 0;
 };
@@ -73,12 +76,17 @@ TApplication::TApplication(int& argc, char** argv) : impl_(std::make_unique<TImp
     // Qt has just set the user's locale; numbers in files and formulas need the point.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's own dialogs and menus (file, font and print dialogs, the editor's
+    // context menu) speak the program's language whatever the user's locale.
+    if (impl_->qtTexts.load("qtbase_pt_BR", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&impl_->qtTexts);
     QApplication::instance()->installEventFilter(&impl_->filter);
     current = this;
 }
 
 TApplication::~TApplication() {
     mainWindow_.reset();
+    QCoreApplication::removeTranslator(&impl_->qtTexts);
     FlushDeferredDeletes();
     if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(&impl_->filter);
     if (current == this) current = nullptr;

@@ -7,6 +7,7 @@
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -19,6 +20,7 @@
 #include "platform/FileIO.h"
 #include "platform/FontQt.h"
 #include "platform/Interaction.h"
+#include "platform/QtBridge.h"
 #include "platform/Window.h"
 
 namespace kv {
@@ -249,6 +251,7 @@ QColor QtColor(TColorRef c) {
 
 TFontColorDialog::TFontColorDialog(const TFontChoice& initial, QWidget* parent)
     : QDialog(parent), initial_(initial) {
+    setWindowFlags(DialogWindowFlags());
     setWindowTitle(QString::fromStdString(initial.title.empty() ? std::string("Fonte") : initial.title));
     auto* layout = new QVBoxLayout(this);
     fonts_ = new QFontDialog(this);
@@ -257,6 +260,10 @@ TFontColorDialog::TFontColorDialog(const TFontChoice& initial, QWidget* parent)
     QFont font = ToQFont(initial.font);
     if (initial.pointSizeTenths > 0) font.setPointSizeF(initial.pointSizeTenths / 10.0);
     fonts_->setCurrentFont(font);
+    fonts_->installEventFilter(this);
+    // Should the chooser still end itself some other way, the whole dialog ends with it.
+    connect(fonts_, &QDialog::accepted, this, &QDialog::accept);
+    connect(fonts_, &QDialog::rejected, this, &QDialog::reject);
     layout->addWidget(fonts_);
 
     auto* row = new QHBoxLayout();
@@ -283,6 +290,23 @@ TFontColorDialog::TFontColorDialog(const TFontChoice& initial, QWidget* parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+}
+
+bool TFontColorDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == fonts_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = key->modifiers() == Qt::NoModifier ||
+                           (key->modifiers() == Qt::KeypadModifier && key->key() == Qt::Key_Enter);
+        if (plain && key->key() == Qt::Key_Escape) {
+            reject();
+            return true;
+        }
+        if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            accept();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFontColorDialog::SelectColor(TColorRef color) {

@@ -29,6 +29,11 @@ public:
     bool ColorRowVisible() const;
     QFontDialog* FontChooser() const { return fonts_; }
 
+protected:
+    // Esc and Enter inside the embedded chooser end this whole dialog; left to
+    // the chooser (a dialog itself) they would close only it, leaving an empty box.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     TFontChoice initial_;
     QFontDialog* fonts_;

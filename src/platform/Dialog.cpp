@@ -21,6 +21,11 @@
 
 namespace kv {
 
+Qt::WindowFlags DialogWindowFlags() {
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+           Qt::WindowCloseButtonHint;
+}
+
 std::string LimitUtf8(std::string_view text, int limit) {
     if (limit <= 0) return std::string(text);
     int count = 0;
@@ -490,6 +495,7 @@ bool TDialog::IsItemVisible(int id) const {
 }
 
 void TDialog::SetFocusItem(int id) {
+    focusId_ = id;
     if (TControl* c = Find(id); c && c->widget) c->widget->setFocus();
 }
 
@@ -619,7 +625,10 @@ void TDialog::UserScroll(int id, int pos) {
 
 // --- the dialog's widget ----------------------------------------------------------------
 
-TDialogBridge::TDialogBridge(TDialog* target, QWidget* parent) : QDialog(parent), target_(target) {}
+TDialogBridge::TDialogBridge(TDialog* target, QWidget* parent) : QDialog(parent), target_(target) {
+    // A title and a close button only: a dialog is neither minimised nor maximised.
+    setWindowFlags(DialogWindowFlags());
+}
 
 TWindow* TDialogBridge::Target() const {
     return target_;

@@ -51,6 +51,8 @@ public:
     void ShowItem(int id, bool on);
     bool IsItemVisible(int id) const;
     void SetFocusItem(int id);
+    // The control last given the focus by SetFocusItem (0 for none).
+    int FocusItem() const { return focusId_; }
     // List and combo boxes.
     void ClearList(int id);
     int AddString(int id, std::string_view text); // index of the new item (sorted boxes keep order)
@@ -102,6 +104,7 @@ private:
     bool modal_ = false;
     bool ended_ = false;
     int result_ = 0;
+    int focusId_ = 0;
     bool pushing_ = false; // mirroring state into widgets: their signals are ours
 };
 

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QUrl>
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -14,6 +15,14 @@
 #include "platform/QtBridge.h"
 
 namespace kv {
+
+namespace {
+// Every frame object in the order they were built.
+std::vector<TFrameWindow*>& LiveFrames() {
+    static std::vector<TFrameWindow*> frames;
+    return frames;
+}
+} // namespace
 
 struct TFrameWindow::TNative {
     TFrameBridge* bridge = nullptr;
@@ -23,6 +32,7 @@ struct TFrameWindow::TNative {
 
 TFrameWindow::TFrameWindow(TWindow* parent, std::string title, TWindow* client)
     : TWindow(parent, std::move(title)), client_(client) {
+    LiveFrames().push_back(this);
     if (client_) {
         if (client_->parent_) client_->parent_->RemoveChild(client_);
         client_->parent_ = this;
@@ -31,6 +41,7 @@ TFrameWindow::TFrameWindow(TWindow* parent, std::string title, TWindow* client)
 }
 
 TFrameWindow::~TFrameWindow() {
+    std::erase(LiveFrames(), this);
     // Deleted without Destroy (a parent deletes its children): the native window
     // goes later, and until then nothing in it may call back into this object.
     if (!native_) return;
@@ -45,6 +56,20 @@ TFrameWindow::~TFrameWindow() {
 void TFrameWindow::SetupCommands(TCommandTable& table) {
     TWindow::SetupCommands(table);
     table.On(IdExit, &TFrameWindow::CmExit);
+}
+
+bool TFrameWindow::CanClose() {
+    if (!TWindow::CanClose()) return false;
+    TApplication* app = TApplication::Current();
+    if (!app || app->MainWindow() != this) return true;
+    // Windows with a parent are asked through it; only the roots are asked here.
+    for (TFrameWindow* frame : std::vector<TFrameWindow*>(LiveFrames())) {
+        if (frame == this || frame->Parent() || !frame->IsCreated()) continue;
+        if (std::find(LiveFrames().begin(), LiveFrames().end(), frame) == LiveFrames().end())
+            continue; // went away while another window was asked
+        if (!frame->CanClose()) return false;
+    }
+    return true;
 }
 
 void TFrameWindow::CmExit() {
@@ -175,14 +200,39 @@ void ApplyEnabler(TCommandTarget& target, TMenuItem& item) {
 }
 } // namespace
 
+namespace {
+// Runs the enablers of a popup's commands and of its submenus' commands; a
+// submenu none of whose commands is enabled is greyed, so that it does not open
+// onto greyed items only. True when some command is enabled.
+bool PreparePopupItems(TCommandTarget& target, TMenuItem& popup) {
+    bool any = false;
+    for (TMenuItem& item : popup.items) {
+        if (item.kind == TMenuItem::Kind::Command) {
+            ApplyEnabler(target, item);
+        } else if (item.kind == TMenuItem::Kind::Popup) {
+            item.enabled = PreparePopupItems(target, item);
+        } else {
+            continue;
+        }
+        any = any || item.enabled;
+    }
+    return any;
+}
+} // namespace
+
 void TFrameWindow::PreparePopup(TMenuItem& popup) {
-    for (TMenuItem& item : popup.items)
-        if (item.kind == TMenuItem::Kind::Command) ApplyEnabler(*this, item);
+    PreparePopupItems(*this, popup);
     SyncNativeMenu();
 }
 
 void TFrameWindow::UpdateMenuEnables() {
-    ForEachCommand(menu_, [&](TMenuItem& item) { ApplyEnabler(*this, item); });
+    // The bar's own popups stay enabled: only submenus follow their items.
+    for (TMenuItem& item : menu_) {
+        if (item.kind == TMenuItem::Kind::Command)
+            ApplyEnabler(*this, item);
+        else if (item.kind == TMenuItem::Kind::Popup)
+            PreparePopupItems(*this, item);
+    }
     SyncNativeMenu();
 }
 

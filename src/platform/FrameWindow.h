@@ -24,6 +24,9 @@ public:
     ~TFrameWindow() override;
 
     bool IsTopLevel() const override { return true; }
+    // The application's main window closes the program: every other window that
+    // stands on its own is asked first, as closing it would ask (saving work).
+    bool CanClose() override;
     TWindow* Client() const { return client_; }
     QWidget* ClientWidget() const override;
 

@@ -1,5 +1,8 @@
 #include "platform/Interaction.h"
 
+#include "platform/QtBridge.h"
+
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -35,7 +38,11 @@ TScriptedInteraction* ScriptedInteraction() {
 
 int TQtInteraction::MessageBox(TWindow* parent, const TMessageRequest& request) {
     QWidget* parentWidget = parent && parent->Widget() ? parent->Widget()->window() : nullptr;
+    // A hidden window (the launcher's framework window) cannot place the box:
+    // the window the user works in does.
+    if (parentWidget && !parentWidget->isVisible()) parentWidget = QApplication::activeWindow();
     QMessageBox box(parentWidget);
+    box.setWindowFlags(DialogWindowFlags());
     box.setWindowTitle(QString::fromStdString(request.caption));
     // Texts may come from documents (the author card): never read them as markup.
     box.setTextFormat(Qt::PlainText);

@@ -20,6 +20,7 @@ namespace kv {
 class TWindow;
 class TDialog;
 struct TFontChoice;
+struct TPrinterChoice;
 
 struct TMessageRequest {
     std::string text;
@@ -54,9 +55,9 @@ public:
     virtual TFileDialogResult FileDialog(TWindow* parent, const TFileDialogRequest& request);
     // The font dialog; true (and the choice updated) for OK. Base: cancelled.
     virtual bool FontDialog(TWindow* parent, TFontChoice& choice);
-    // The printer set-up dialog from `printerName` ("" the default printer); true
-    // (and the name updated) for OK. Base: cancelled. (Printer.cpp)
-    virtual bool PrinterSetupDialog(TWindow* parent, std::string& printerName);
+    // The printer set-up dialog from `choice`; true (and the choice updated) for
+    // OK. Base: cancelled. (Printer.cpp)
+    virtual bool PrinterSetupDialog(TWindow* parent, TPrinterChoice& choice);
 };
 
 // The installed implementation (the Qt one unless replaced).
@@ -70,7 +71,7 @@ public:
     int RunDialog(TDialog& dialog) override;
     TFileDialogResult FileDialog(TWindow* parent, const TFileDialogRequest& request) override;
     bool FontDialog(TWindow* parent, TFontChoice& choice) override;
-    bool PrinterSetupDialog(TWindow* parent, std::string& printerName) override;
+    bool PrinterSetupDialog(TWindow* parent, TPrinterChoice& choice) override;
 };
 
 // --- scripted runs (tests) ---------------------------------------------------------

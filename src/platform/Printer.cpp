@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include "platform/DcPainter.h"
 #include "platform/Interaction.h"
@@ -37,33 +38,70 @@ const std::string& PrintToPdf() {
     return PdfPath();
 }
 
-bool TInteraction::PrinterSetupDialog(TWindow*, std::string&) {
+bool HasSystemPrinter() {
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+namespace {
+std::string& ChosenPdf() {
+    static std::string path;
+    return path;
+}
+} // namespace
+
+const std::string& ChosenPdfFile() {
+    return ChosenPdf();
+}
+
+void SetChosenPdfFile(std::string path) {
+    ChosenPdf() = std::move(path);
+}
+
+bool CanPrintSomewhere() {
+    return !PrintToPdf().empty() || !ChosenPdfFile().empty() || HasSystemPrinter();
+}
+
+bool TInteraction::PrinterSetupDialog(TWindow*, TPrinterChoice&) {
     return false;
 }
 
-bool TQtInteraction::PrinterSetupDialog(TWindow* parent, std::string& printerName) {
+bool TQtInteraction::PrinterSetupDialog(TWindow* parent, TPrinterChoice& choice) {
     QPrinter printer;
-    if (!printerName.empty()) printer.setPrinterName(QString::fromStdString(printerName));
+    const bool toPdf = !choice.pdfFile.empty() || (choice.printerName.empty() && !HasSystemPrinter());
+    if (toPdf) {
+        const std::string& file = choice.suggestedPdf.empty() ? choice.pdfFile : choice.suggestedPdf;
+        printer.setOutputFileName(QString::fromStdString(file)); // a name selects the PDF output
+    } else if (!choice.printerName.empty()) {
+        printer.setPrinterName(QString::fromStdString(choice.printerName));
+    }
     QWidget* parentWidget = parent && parent->Widget() ? parent->Widget()->window() : nullptr;
     QPrintDialog dialog(&printer, parentWidget);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    // Printing to a PDF file is how a desktop without a printer prints.
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     if (dialog.exec() != QDialog::Accepted) return false;
-    printerName = printer.printerName().toStdString();
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        choice.pdfFile = printer.outputFileName().toStdString();
+        choice.printerName.clear();
+    } else {
+        choice.pdfFile.clear();
+        choice.printerName = printer.printerName().toStdString();
+    }
     return true;
 }
 
-bool RunPrinterSetupDialog(TWindow* parent) {
-    std::string name = CurrentPrinterName();
-    if (!Interaction().PrinterSetupDialog(parent, name)) return false;
-    SetCurrentPrinterName(std::move(name));
+bool RunPrinterSetupDialog(TWindow* parent, std::string suggestedPdf) {
+    TPrinterChoice choice{CurrentPrinterName(), ChosenPdfFile(), std::move(suggestedPdf)};
+    if (!Interaction().PrinterSetupDialog(parent, choice)) return false;
+    SetCurrentPrinterName(std::move(choice.printerName));
+    SetChosenPdfFile(std::move(choice.pdfFile));
     return true;
 }
 
 TPaperSize CurrentPaperSize() {
     QPrinter printer(QPrinter::HighResolution);
-    if (!PrintToPdf().empty()) {
+    if (!PrintToPdf().empty() || !ChosenPdfFile().empty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
     } else if (!CurrentPrinterName().empty()) {
         printer.setPrinterName(QString::fromStdString(CurrentPrinterName()));
@@ -93,7 +131,7 @@ bool TPrintJob::Start(std::string_view documentName) {
     if (impl_->started) return true;
     QPrinter& p = impl_->printer;
     p.setDocName(QString::fromStdString(std::string(documentName)));
-    impl_->pdf = PrintToPdf();
+    impl_->pdf = !PrintToPdf().empty() ? PrintToPdf() : ChosenPdfFile();
     if (!impl_->pdf.empty()) {
         p.setOutputFormat(QPrinter::PdfFormat);
         p.setOutputFileName(QString::fromStdString(impl_->pdf));

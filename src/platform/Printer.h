@@ -20,9 +20,27 @@ void SetCurrentPrinterName(std::string name);
 void SetPrintToPdf(std::string path);
 const std::string& PrintToPdf();
 
+// What the printer set-up dialog starts from and gives back: a printer, or a PDF
+// file that the following jobs are written to (the desktop's print to file).
+struct TPrinterChoice {
+    std::string printerName; // "" the system's default printer
+    std::string pdfFile;     // not "": print into this PDF file instead
+    // Offered as the PDF file (in place of the last one) when the output is a PDF
+    // file, or no printer exists.
+    std::string suggestedPdf;
+};
+
+// Whether the system knows any printer (printing to a PDF file needs none).
+bool HasSystemPrinter();
+// The PDF file the user chose in the printer set-up dialog ("" none).
+const std::string& ChosenPdfFile();
+void SetChosenPdfFile(std::string path);
+// Whether a job can go anywhere: a PDF file is named or chosen, or a printer exists.
+bool CanPrintSomewhere();
+
 // The printer set-up dialog (through the interaction interface); on OK the chosen
-// printer becomes the current one. True for OK.
-bool RunPrinterSetupDialog(TWindow* parent);
+// printer or PDF file becomes the current one. True for OK.
+bool RunPrinterSetupDialog(TWindow* parent, std::string suggestedPdf = {});
 
 // The whole sheet of the current printer (of the PDF file while one is named), in inches.
 struct TPaperSize {

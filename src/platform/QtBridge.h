@@ -63,6 +63,10 @@ private:
     TFrameWindow* target_;
 };
 
+// The window flags of every dialog of ours: a title and a close button, no
+// minimise or maximise buttons (the window manager honours them as hints).
+Qt::WindowFlags DialogWindowFlags();
+
 class TDialogBridge : public QDialog {
     Q_OBJECT
 public:

@@ -188,6 +188,23 @@ std::string TTextEditControl::Text() const {
     return WithCrLf(PlainText());
 }
 
+int TTextEditControl::CharactersWithoutCp1252() const {
+    if (!native_) return 0; // without the editor the text is Windows-1252 already
+    const QString text = native_->edit->document()->toRawText();
+    int count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u == 0x2029 || u == 0x2028 || u == '\n' || u == '\r') continue;
+        if (text[i].isHighSurrogate()) {
+            ++count; // one character in two units
+            ++i;
+        } else if (text[i].isLowSurrogate() || UnicodeToCp1252(u) < 0) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 int TTextEditControl::TextLength() const {
     if (!native_) return static_cast<int>(text_.size());
     return native_->edit->document()->characterCount() - 1; // without the closing paragraph mark

@@ -33,6 +33,8 @@ public:
     // '\n' line ends; one byte per position.
     std::string PlainText() const;
     int TextLength() const;
+    // Characters typed or pasted that have no Windows-1252 byte (Text() gives '?' for each).
+    int CharactersWithoutCp1252() const;
     // Most characters the user may type or paste (0: no limit); SetText cuts a longer text.
     void SetLimit(int characters);
     int Limit() const { return limit_; }

@@ -1,6 +1,8 @@
 // The launcher's hidden framework window: the about box and the program help.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "app/FigrFrame.h"
 #include "framework/TextWin.h"
 #include "kernel/Codepage.h"
@@ -29,7 +31,11 @@ TEST(FrameworkWindow, AboutAndHelpWorkOnceTheFrameIsSetUp) {
     ASSERT_NE(script.Last(), nullptr);
     EXPECT_EQ(script.Last()->kind, TInteractionRecord::Kind::MessageBox);
     EXPECT_EQ(script.Last()->caption, LoadString(298));
-    EXPECT_NE(script.Last()->text.find(LoadString(299)), std::string::npos);
+    // One sentence naming the program and its version, not broken across lines.
+    const std::string about = script.Last()->text;
+    EXPECT_TRUE(
+        QRegularExpression("^Korvane \\d+\\.\\d+[^\n]*\\.$").match(QString::fromStdString(about)).hasMatch())
+        << about;
 
     EXPECT_TRUE(frame.ChooseMenuItem(CmIdHelp));
     TTextWin* help = fw->HelpWindow();
@@ -42,9 +48,26 @@ TEST(FrameworkWindow, AboutAndHelpWorkOnceTheFrameIsSetUp) {
     ASSERT_NE(raw.find("???"), std::string::npos);
     std::erase(text, '\r');
     EXPECT_EQ(text, raw.substr(0, raw.find("???")));
-    EXPECT_FALSE(fw->IsVisible()); // the framework window itself stays hidden
+    EXPECT_FALSE(fw->IsVisible());                  // the framework window itself stays hidden
+    EXPECT_EQ(help->Caption(), "ajuda do Korvane"); // the program's name with its capital
     frame.Destroy();
     EXPECT_FALSE(help->IsCreated());
+}
+
+// The program help speaks of the number-format dialog's fields with the
+// dialog's own words, and tells how decimals are written in fields.
+TEST(FrameworkWindow, ProgramHelpUsesTheDialogsWords) {
+    const std::string help = *FindHelpText("PROGHELP");
+    const TDialogTemplate* format = FindDialogTemplate("FWDP");
+    ASSERT_NE(format, nullptr);
+    // The label in front of the field-width edit (212).
+    std::string widthLabel;
+    for (size_t i = 1; i < format->controls.size(); ++i)
+        if (format->controls[i].id == 212) widthLabel = format->controls[i - 1].text;
+    ASSERT_FALSE(widthLabel.empty());
+    EXPECT_NE(help.find(widthLabel), std::string::npos) << widthLabel;
+    EXPECT_EQ(help.find("largura do campo"), std::string::npos);
+    EXPECT_NE(help.find("3.5, e não 3,5"), std::string::npos);
 }
 
 } // namespace

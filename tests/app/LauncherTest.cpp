@@ -3,6 +3,8 @@
 // from a second copy and closing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QMimeData>
@@ -43,6 +45,33 @@ TEST(Launcher, UnregisteredKindsAreGreyed) {
     ASSERT_FALSE(frame.MenuBar().empty());
     EXPECT_EQ(frame.MenuBar()[0].text, "&Janela");
     EXPECT_NE(frame.FindMenuItem(IdExit), nullptr);
+}
+
+// "&Mosaicos" opens onto the tiling kinds only: without any of them it is greyed.
+TEST(Launcher, SubmenuOfGreyedItemsIsGreyed) {
+    const struct {
+        const char* what;
+        std::vector<TWindowKind> kinds;
+        bool enabled;
+    } cases[] = {
+        {"no tiling kind", {TWindowKind::Plane}, false},
+        {"kites only", {TWindowKind::Plane, TWindowKind::Kites}, true},
+        {"spherical tiling only", {TWindowKind::SphTiling}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<TOpened> opened;
+        TFigrFrame frame(nullptr, "Korvane");
+        PlugTestKinds(frame, opened, c.kinds);
+        TMenuItem* window = frame.BarPopup(0);
+        ASSERT_NE(window, nullptr);
+        frame.PreparePopup(*window);
+        auto tilings = std::find_if(window->items.begin(), window->items.end(),
+                                    [](const TMenuItem& item) { return item.text == "&Mosaicos"; });
+        ASSERT_NE(tilings, window->items.end());
+        EXPECT_EQ(tilings->enabled, c.enabled);
+        EXPECT_TRUE(window->enabled); // the bar's own popups stay open to the user
+    }
 }
 
 TEST(Launcher, TitlesCountPerKind) {
@@ -204,14 +233,14 @@ TEST(Launcher, FirstPaintOpensThePendingFileOnce) {
     std::vector<TOpened> opened;
     TFigrFrame frame(nullptr, "Korvane");
     PlugTestKinds(frame, opened);
-    PendingStartupFile = "/tmp/start.kv3";
+    PendingStartupFiles = {"/tmp/start.kv3"};
     ASSERT_TRUE(frame.Create());
     frame.Show();
     for (int i = 0; i < 20 && opened.empty(); ++i)
         ProcessPendingEvents();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].setup.startupFile, "/tmp/start.kv3");
-    EXPECT_EQ(PendingStartupFile, "");
+    EXPECT_TRUE(PendingStartupFiles.empty());
     frame.Invalidate();
     ProcessPendingEvents();
     frame.Paint();

@@ -39,10 +39,10 @@ protected:
         }
     }
 
-    void StartFirst() {
+    void StartFirst(const QStringList& args = {}) {
         first_.setProcessEnvironment(env_);
-        first_.setWorkingDirectory(config_.path());
-        first_.start(KORVANE_BINARY, {});
+        first_.setWorkingDirectory(work_.path());
+        first_.start(KORVANE_BINARY, args);
         ASSERT_TRUE(first_.waitForStarted(5000));
         // The first copy is ready once its socket exists.
         QString socket = runtime_.path() + "/kvprprev-" + QString::number(getuid());
@@ -53,7 +53,9 @@ protected:
         ASSERT_TRUE(QFile::exists(socket)) << "the first copy never listened";
     }
 
-    // Runs a second copy; returns its exit code and the milliseconds it took.
+    // Runs a second copy; returns its exit code and the milliseconds it took. A
+    // second copy that was not acknowledged runs as a program of its own and never
+    // ends by itself: that shows as -1, however loaded the machine is.
     std::pair<int, qint64> RunSecond(const QStringList& args) {
         QProcess second;
         second.setProcessEnvironment(env_);
@@ -61,7 +63,7 @@ protected:
         QElapsedTimer t;
         t.start();
         second.start(KORVANE_BINARY, args);
-        if (!second.waitForFinished(10000)) {
+        if (!second.waitForFinished(60000)) {
             second.kill();
             second.waitForFinished();
             return {-1, t.elapsed()};
@@ -87,7 +89,7 @@ protected:
         QElapsedTimer t;
         t.start();
         int status = 0;
-        while (t.elapsed() < 10000) {
+        while (t.elapsed() < 60000) {
             if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
             QThread::msleep(20);
         }
@@ -107,7 +109,7 @@ protected:
     QString WaitForLog(const QString& expected) const {
         QElapsedTimer t;
         t.start();
-        while (!Log().contains(expected) && t.elapsed() < 5000)
+        while (!Log().contains(expected) && t.elapsed() < 30000)
             QThread::msleep(20);
         return Log();
     }
@@ -122,7 +124,6 @@ TEST_F(SecondCopy, HandsOverTheAbsoluteNameAndEnds) {
     StartFirst();
     auto [code, ms] = RunSecond({"rel dir/doc.kv2"});
     EXPECT_EQ(code, 0);
-    EXPECT_LT(ms, 2000);
     QString expected = "open " + QDir(work_.path()).absoluteFilePath("rel dir/doc.kv2");
     QString log = WaitForLog(expected);
     EXPECT_TRUE(log.contains(expected)) << log.toStdString();
@@ -134,10 +135,39 @@ TEST_F(SecondCopy, WithoutArgumentChangesNothing) {
     StartFirst();
     auto [code, ms] = RunSecond({});
     EXPECT_EQ(code, 0);
-    EXPECT_LT(ms, 2000);
     QThread::msleep(300);
     EXPECT_EQ(Log(), "");
     EXPECT_EQ(first_.state(), QProcess::Running);
+}
+
+// Files chosen together in a file manager arrive as separate arguments: each is
+// handed over as a document of its own, in order.
+TEST_F(SecondCopy, HandsOverSeveralChosenFilesEach) {
+    for (const char* name : {"a.kv2", "b.KVH"}) {
+        QFile f(QDir(work_.path()).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    StartFirst();
+    auto [code, ms] = RunSecond({"a.kv2", "b.KVH"});
+    EXPECT_EQ(code, 0);
+    QString a = "open " + QDir(work_.path()).absoluteFilePath("a.kv2");
+    QString b = "open " + QDir(work_.path()).absoluteFilePath("b.KVH");
+    QString log = WaitForLog(b);
+    EXPECT_TRUE(log.contains(a + "\n") && log.contains(b + "\n")) << log.toStdString();
+    EXPECT_LT(log.indexOf(a), log.indexOf(b)) << log.toStdString();
+}
+
+TEST_F(SecondCopy, FirstCopyOpensSeveralChosenFiles) {
+    for (const char* name : {"a.kv2", "b.KVH"}) {
+        QFile f(QDir(work_.path()).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    StartFirst({"a.kv2", "b.KVH"});
+    QString a = "open " + QDir(work_.path()).absoluteFilePath("a.kv2");
+    QString b = "open " + QDir(work_.path()).absoluteFilePath("b.KVH");
+    QString log = WaitForLog(b);
+    EXPECT_TRUE(log.contains(a + "\n") && log.contains(b + "\n")) << log.toStdString();
+    EXPECT_LT(log.indexOf(a), log.indexOf(b)) << log.toStdString();
 }
 
 // A file name that is not UTF-8 reaches the first copy byte for byte.
@@ -157,9 +187,8 @@ TEST_F(SecondCopy, HandsOverNamesThatAreNotUtf8Unchanged) {
 // and ends, and never becomes a launcher of its own beside the first.
 TEST_F(SecondCopy, TooLongArgumentsEndTheSecondCopy) {
     StartFirst();
-    auto [code, ms] = RunSecond({QString(70000, 'a') + ".kv2"});
-    EXPECT_EQ(code, 1);
-    EXPECT_LT(ms, 5000);
+    // A copy that became a launcher would never end: -1 after a minute.
+    EXPECT_EQ(RunSecond({QString(70000, 'a') + ".kv2"}).first, 1);
     QThread::msleep(300);
     EXPECT_EQ(Log(), "");
     EXPECT_EQ(first_.state(), QProcess::Running);

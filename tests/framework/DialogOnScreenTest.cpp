@@ -66,3 +66,31 @@ TEST(DialogOnScreen, ComesBackWhereTheUserLeftIt) {
     EXPECT_EQ(shownAt, dragged);
     EXPECT_EQ(QPoint(pos.x, pos.y), dragged);
 }
+
+// Shown for the first time, a dialog stands right beside the window that asked,
+// not at the far edge of the screen.
+TEST(DialogOnScreen, FirstShowingStandsBesideTheOwner) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X display";
+    std::unique_ptr<TInteraction> scripted = SetInteraction(std::make_unique<TQtInteraction>());
+    struct TRestore {
+        std::unique_ptr<TInteraction>& p;
+        ~TRestore() { SetInteraction(std::move(p)); }
+    } restore{scripted};
+
+    TFrameWindow owner(nullptr, "dono");
+    owner.MoveWindow({40, 40, 320, 200});
+    ASSERT_TRUE(owner.Create());
+    owner.Show();
+    const TWindowRect o = owner.WindowRect();
+
+    QRect shown;
+    {
+        TMsgDlg dlg(&owner, "OKMBOX", "cuidado!", "texto");
+        WhenShown(dlg, [&](QWidget* w) { shown = w->frameGeometry(); });
+        EXPECT_EQ(dlg.Execute(), IdOk);
+    }
+    ASSERT_TRUE(shown.isValid());
+    EXPECT_NEAR(shown.left(), o.x + o.width + DialogGap, 12);
+    EXPECT_GE(shown.top(), o.y);
+    EXPECT_LE(shown.top(), o.y + o.height);
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <climits>
 #include <deque>
 
@@ -73,18 +75,19 @@ TEST(DialogPlacement, AutomaticPositionTable) {
         std::deque<int32_t> random;
         int x, y;
     } cases[] = {
-        // Room right of the parent: centred there; y = 40 + r mod (768 - 100 - 80).
-        {"right of the parent", {0, 0, 400, 300}, {1000, 25, 3}, 612 - 5 + 10, 40 + 1000 % 588 - 3 + 10},
-        // No room right, room left: centred in the room left of the parent.
-        {"left of the parent", {500, 100, 524, 400}, {7, 0, 0}, 150 + 10, 40 + 7 + 10},
-        // At the right edge with no room left: 10 pixels right of its left edge, below it.
-        {"below the parent", {150, 100, 874, 400}, {0, 19}, 160 + 10, 500 + (768 - 500 - 100) / 2 - 19 + 10},
-        // ... above it when there is no room below.
-        {"above the parent", {150, 400, 874, 368}, {10, 10}, 160, (400 - 100) / 2},
-        // ... under its menu bar when there is room neither below nor above.
-        {"over the parent", {0, 0, 1024, 768}, {5, 15}, 10 - 5 + 10, 50 - 15 + 10},
+        // Room right of the parent: 8 pixels right of it, level with its client area.
+        {"right of the parent", {0, 0, 400, 300}, {5, 3}, 408 - 5 + 10, 50 - 3 + 10},
+        // A parent in the middle: still right beside it, not centred in the free room.
+        {"beside a middle parent", {300, 200, 300, 200}, {10, 10}, 608, 250},
+        // No room right, room left: 8 pixels left of it.
+        {"left of the parent", {500, 100, 524, 400}, {7, 0}, 292 - 7 + 10, 150 + 10},
+        // Room on neither side: over the parent, centred, under its menu bar.
+        {"over the parent", {150, 100, 874, 400}, {0, 19}, 487 + 10, 150 - 19 + 10},
+        {"over a maximised parent", {0, 0, 1024, 768}, {5, 15}, 412 - 5 + 10, 50 - 15 + 10},
+        // A parent at the bottom: the dialog beside it is kept on the screen.
+        {"clamped bottom", {900, 700, 400, 300}, {10, 10}, 692, 668},
         // A parent partly off the screen: the dialog still lands on it.
-        {"clamped left", {-60, 0, 1084, 768}, {19, 0}, 0, 60},
+        {"clamped left", {-60, 0, 1084, 768}, {19, 0}, 373, 60},
     };
     for (const Case& c : cases) {
         TDlgPlacementInput in{200, 100, c.parent, true, 1024, 768, 50};
@@ -96,12 +99,16 @@ TEST(DialogPlacement, AutomaticPositionTable) {
     }
 }
 
-TEST(DialogPlacement, BesideTheParentWithNoVerticalRoomUsesForty) {
-    // sh - h - 80 == 0: y = 40 without a modulus of zero.
+TEST(DialogPlacement, TallDialogBesideTheParentStaysOnTheScreen) {
+    // Level with the parent's client area as far as the screen allows.
     TDlgPlacementInput in{200, 688, {0, 0, 300, 300}, true, 1024, 768, 50};
-    TRandomSequence random{{123456, 10, 10}};
+    TRandomSequence random{{10, 10}};
     auto pos = AutoDialogPosition(in, std::ref(random));
-    EXPECT_EQ(pos[1], 40);
+    EXPECT_EQ(pos[0], 308);
+    EXPECT_EQ(pos[1], 50);
+    in.parent = {0, 200, 300, 300};
+    TRandomSequence lower{{10, 10}};
+    EXPECT_EQ(AutoDialogPosition(in, std::ref(lower))[1], 768 - 688);
 }
 
 TEST(DialogPlacement, NeverOffTheScreen) {
@@ -136,16 +143,15 @@ TEST(TDlg, RememberedPositionIsUsedAndStoredBack) {
 TEST(TDlg, HalfRememberedPositionIsIgnored) {
     TFrameWindow owner(nullptr, "dono");
     owner.MoveWindow({0, 0, 200, 150});
+    owner.Show();
     for (int attempt = 0; attempt < 5; ++attempt) {
         TDlgPos pos{-1, 5};
         TMsgDlg dlg(&owner, "OKMBOX", "título", "texto");
         dlg.SetRememberedPos(&pos);
         Script().AnswerDialog("OKMBOX").Press(IdOk);
         dlg.Execute();
-        // The automatic placement: right of the owner, jittered by at most 10 pixels.
-        TWindowRect r = dlg.WindowRect();
-        int expectedX = 200 + (ScreenWidth() - 200 - r.width) / 2;
-        EXPECT_NEAR(pos.x, expectedX, 10);
+        // The automatic placement: right beside the owner, jittered by at most 10 pixels.
+        EXPECT_NEAR(pos.x, 200 + DialogGap, 10);
         EXPECT_GE(pos.y, 0);
     }
 }
@@ -312,13 +318,17 @@ TEST(PromptInt, Table) {
         int32_t value;
     } cases[] = {
         {"60", 1, 50, 17, 60},
-        {"  7x", 1, 50, 0, 7},
+        // Text that is no number keeps the dialog open (message 401); the
+        // script then cancels it, and the value stays.
+        {"  7x", 1, 50, 12, 33},
+        {" 7 ", 1, 50, 0, 7},
         {nullptr, 1, 50, 12, 33},
         {"9999999999", 1, 50, 17, INT32_MAX},
         {"9999999999", 0, INT32_MAX, 0, INT32_MAX},
         {"-9999999999", INT32_MIN, 0, 0, INT32_MIN},
-        {"abc", 1, 50, 17, 0},
-        {"abc", 0, 50, 0, 0},
+        {"abc", 1, 50, 12, 33},
+        {"abc", 0, 50, 12, 33},
+        {"3,5", 0, 50, 12, 33},
         {"50", 1, 50, 0, 50},
         {"0", 1, 50, 17, 0},
         {"-3", -5, 5, 0, -3},
@@ -333,6 +343,55 @@ TEST(PromptInt, Table) {
         EXPECT_EQ(code, c.code) << (c.typed ? c.typed : "cancel");
         EXPECT_EQ(value, c.value) << (c.typed ? c.typed : "cancel");
     }
+}
+
+TEST(NumberFields, WholeTextMustBeANumber) {
+    const struct {
+        const char* text;
+        std::optional<Real> real;
+        std::optional<int32_t> integer;
+    } cases[] = {
+        {"3.5", 3.5L, std::nullopt},
+        {" 2 ", 2.0L, 2},
+        {"-1e2", -100.0L, std::nullopt},
+        {"+.5", 0.5L, std::nullopt},
+        {"7.", 7.0L, std::nullopt},
+        {"-12", -12.0L, -12},
+        {"99999999999", 99999999999.0L, INT32_MAX},
+        {"3,5", std::nullopt, std::nullopt},
+        {"3.5cm", std::nullopt, std::nullopt},
+        {"12abc", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt},
+        {" ", std::nullopt, std::nullopt},
+        {".", std::nullopt, std::nullopt},
+        {"-", std::nullopt, std::nullopt},
+        {"1e", std::nullopt, std::nullopt},
+        {"1 2", std::nullopt, std::nullopt},
+        {"inf", std::nullopt, std::nullopt},
+        {"nan", std::nullopt, std::nullopt},
+        {"0x10", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ParseRealField(c.text), c.real);
+        EXPECT_EQ(ParseIntegerField(c.text), c.integer);
+    }
+}
+
+TEST(PromptInt, TextThatIsNoNumberIsRefusedInTheDialog) {
+    int32_t value = 4;
+    Script().AnswerDialog("ONEINPUT").Type(211, "3,5").Press(IdOk).Type(211, "35").Press(IdOk);
+    EXPECT_EQ(PromptInt(nullptr, "n", "n", 0, 100, value), 0);
+    EXPECT_EQ(value, 35);
+    const TInteractionRecord* dialog = nullptr;
+    int refusals = 0;
+    for (const TInteractionRecord& r : Script().Records()) {
+        if (r.kind == TInteractionRecord::Kind::Dialog) dialog = &r;
+        refusals += r.kind == TInteractionRecord::Kind::MessageBox && r.text == "não posso entender";
+    }
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->refusedCloses, 1);
+    EXPECT_EQ(refusals, 1);
 }
 
 TEST(PromptInt, StartsFromTheValue) {

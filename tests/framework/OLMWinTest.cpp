@@ -441,7 +441,7 @@ TEST(OLMWinHelp, TextIsShownUpToTheMarks) {
     ASSERT_NE(w.HelpWindow(), nullptr);
     EXPECT_TRUE(w.HelpWindow()->IsHidden());
     EXPECT_FALSE(w.HelpWindow()->IsVisible());
-    EXPECT_EQ(w.HelpWindow()->Caption(), "ajuda do korvane");
+    EXPECT_EQ(w.HelpWindow()->Caption(), LoadString(297));
 
     w.ShowHelpText("TESTHELP", "PROCURA");
     std::string shown = w.HelpWindow()->Buffer();
@@ -460,6 +460,38 @@ TEST(OLMWinHelp, TextIsShownUpToTheMarks) {
 
     w.ShowHelpText("NOSUCHHELP");
     EXPECT_EQ(CountMessages(CodeCannotOpenFile), 1);
+}
+
+// A help text shown after the user opened a file of theirs in the help window
+// must not carry that file's name: saving it asks for a name.
+TEST(OLMWinHelp, HelpTextAfterAUserFileIsUnnamedAndUnmodified) {
+    TFixedScreen screen;
+    AddHelpText("TESTHELP", "texto de ajuda");
+    QTemporaryDir dir;
+    const std::string userFile = (dir.path() + "/teste1.txt").toStdString();
+    WriteBytes(userFile, Bytes{'m', 'e', 'u'});
+    TTestKindWin w("");
+    ASSERT_TRUE(w.Create());
+    TTextWin* help = w.HelpWindow();
+    Script().AnswerFile(userFile);
+    help->Open();
+    ASSERT_EQ(help->Buffer(), "meu");
+    ASSERT_EQ(help->Caption(), "teste1.txt");
+    help->CmClose();
+
+    w.ShowHelpText("TESTHELP");
+    EXPECT_EQ(help->Caption(), LoadString(297));
+    EXPECT_EQ(help->FileName(), LoadString(25));
+    EXPECT_FALSE(help->IsNamed());
+    EXPECT_FALSE(help->CanSave()); // nothing typed yet
+
+    help->Control().ReplaceSelection("x");
+    Script().Clear();
+    Script().AnswerFileCancel();
+    help->CmSave();
+    ASSERT_NE(Script().Last(), nullptr);
+    EXPECT_EQ(Script().Last()->kind, TInteractionRecord::Kind::SaveFile);
+    EXPECT_EQ(ReadBytes(userFile), (Bytes{'m', 'e', 'u'}));
 }
 
 TEST(OLMWinHelp, HelpCommandsShowTheWindowsSections) {

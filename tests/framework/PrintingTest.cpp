@@ -444,12 +444,22 @@ TEST(Printing, SimultaneousPrintOfAnUntitledWindow) {
 }
 
 TEST(Printing, SimultaneousCountOutOfRange) {
-    for (const char* count : {"0", "13", "x"}) {
+    for (const char* count : {"0", "13"}) {
         Script().Clear();
         TPrintWin win;
         Script().AnswerDialog("ONEINPUT").Type(211, count).Press(IdOk);
         win.Command(CmSimultaneousPrintId);
         EXPECT_EQ(CountMessages(CodeOutOfRange), 1) << count;
+        EXPECT_TRUE(win.drawn.empty());
+    }
+    // Text that is no number is refused in the dialog itself ("não posso entender").
+    {
+        Script().Clear();
+        TPrintWin win;
+        Script().AnswerDialog("ONEINPUT").Type(211, "x").Press(IdOk);
+        win.Command(CmSimultaneousPrintId);
+        EXPECT_EQ(CountMessages(1), 1);
+        EXPECT_EQ(CountMessages(CodeOutOfRange), 0);
         EXPECT_TRUE(win.drawn.empty());
     }
     // Cancelled choosing: nothing printed, nothing said.

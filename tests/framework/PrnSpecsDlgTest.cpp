@@ -96,6 +96,7 @@ TEST(PrnSpecsDlg, OkAcceptsOnlyValuesOnTheSheet) {
         const char* top;
         bool byScale;
         bool accepted;
+        const char* refusal = "fora dos limites";
     } cases[] = {
         {"the defaults", "7.62", "1.00", "2.54", "2.54", false, true},
         {"just above a quarter inch everywhere", "0.64", "0.64", "0.64", "0.64", false, true},
@@ -105,7 +106,7 @@ TEST(PrnSpecsDlg, OkAcceptsOnlyValuesOnTheSheet) {
         {"width 0.5 cm", "0.5", "1", "2.54", "2.54", false, false},
         {"width 0.5 cm, printing by scale", "0.5", "1", "2.54", "2.54", true, false},
         {"scale 0", "7.62", "0", "2.54", "2.54", true, false},
-        {"not a number", "abc", "1", "2.54", "2.54", false, false},
+        {"not a number", "abc", "1", "2.54", "2.54", false, false, "não posso entender"},
         {"right edge past the sheet", "7.62", "1", "15", "2.54", false, false},
         {"right edge on the sheet's edge", "7.62", "1", "13.97", "2.54", false, true},
         {"wide picture printed by scale", "30", "1", "15", "2.54", true, true},
@@ -131,7 +132,7 @@ TEST(PrnSpecsDlg, OkAcceptsOnlyValuesOnTheSheet) {
             // Message 417, the dialog stayed open, then the script ran out: cancelled.
             EXPECT_EQ(result, IdCancel) << c.what;
             EXPECT_EQ(r->refusedCloses, 1) << c.what;
-            EXPECT_EQ(MessagesShown("fora dos limites"), 1) << c.what;
+            EXPECT_EQ(MessagesShown(c.refusal), 1) << c.what;
             EXPECT_EQ(layout.left, before.left) << c.what;
             EXPECT_EQ(layout.width, before.width) << c.what;
             EXPECT_EQ(layout.scale, before.scale) << c.what;
@@ -244,4 +245,44 @@ TEST(PrnSpecsDlg, FormatCommandMarksTheDocumentWhenTheLayoutBelongsToIt) {
         EXPECT_FALSE(win.IsModified());
         EXPECT_NEAR(win.PrintLayout().left, 2.0L, 1e-15L);
     }
+}
+
+// "3,5" must not be read as 3: every field is a number as a whole or refused,
+// with the field focused and the layout untouched.
+TEST(PrnSpecsDlg, FieldThatIsNoNumberIsRefusedAndKeepsTheFocus) {
+    const struct {
+        int variant;
+        int field;
+        const char* typed;
+    } cases[] = {
+        {0, PrnLeftEditId, "3,5"},
+        {0, PrnTopEditId, "2.54 cm"},
+        {1, PrnWidthEditId, "abc"},
+        {2, PrnScaleEditId, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Script().Clear();
+        TPrintLayout layout;
+        const TPrintLayout before = layout;
+        Script().AnswerDialog(TPrnSpecsDlg::ResourceFor(c.variant)).Type(c.field, c.typed).Press(IdOk);
+        TPrnSpecsDlg dialog(nullptr, c.variant, &layout, Letter);
+        EXPECT_EQ(dialog.Execute(), IdCancel); // left open, then the script ran out
+        EXPECT_EQ(MessagesShown("não posso entender"), 1);
+        EXPECT_EQ(DialogRecord()->refusedCloses, 1);
+        EXPECT_EQ(dialog.FocusItem(), c.field);
+        EXPECT_EQ(layout.left, before.left);
+        EXPECT_EQ(layout.top, before.top);
+        EXPECT_EQ(layout.width, before.width);
+    }
+    TPrintLayout layout;
+    Script()
+        .AnswerDialog("PRNSPX0")
+        .Type(PrnLeftEditId, "3,5")
+        .Press(IdOk)
+        .Type(PrnLeftEditId, "3.5")
+        .Press(IdOk);
+    TPrnSpecsDlg dialog(nullptr, 0, &layout, Letter);
+    EXPECT_EQ(dialog.Execute(), IdOk);
+    EXPECT_NEAR(static_cast<double>(layout.left), 3.5 / 2.54, 1e-9);
 }

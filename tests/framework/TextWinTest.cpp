@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -87,6 +88,8 @@ public:
             return 75;
         case TDeviceCap::HorzRes:
             return 2400;
+        case TDeviceCap::PhysicalWidth:
+            return 2550;
         case TDeviceCap::VertRes:
             return vertRes;
         case TDeviceCap::HorzSize:
@@ -144,6 +147,62 @@ TEST(TextWin, OpensAWindows1252TextWithAccentsAndStopsAt64000) {
 
     TTextWin initial(nullptr, "texto", "", big, 0);
     EXPECT_EQ(initial.Buffer().size(), 64000u);
+}
+
+TEST(TextWin, TextFilesInUtf8OrWindows1252) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string text; // Windows-1252
+        int lost;
+    } cases[] = {
+        {"utf-8 accents", "a\xc3\xa7\xc3\xa3o", "a\xe7\xe3o", 0},
+        {"windows-1252 accents", "a\xe7\xe3o", "a\xe7\xe3o", 0},
+        {"plain ascii", "abc\r\n", "abc\r\n", 0},
+        {"utf-8 euro sign", "\xe2\x82\xac 5", "\x80 5", 0},
+        {"utf-8 without a windows-1252 byte", "x \xe2\x89\xa0 y \xf0\x9f\x98\x80", "x ? y ?", 2},
+        {"utf-8 cut inside a character", "\xc3\xa7\xc3", "\xe7", 0},
+        {"broken utf-8", "\xc3\x28", "\xc3\x28", 0},
+        {"overlong form", "\xc0\xaf", "\xc0\xaf", 0},
+        {"encoded surrogate", "\xed\xa0\x80", "\xed\xa0\x80", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int lost = -1;
+        EXPECT_EQ(DecodeTextFile(c.bytes, &lost), c.text);
+        EXPECT_EQ(lost, c.lost);
+    }
+}
+
+// A UTF-8 file opens with its accents; what Windows-1252 lacks is said once on
+// saving (the file keeps its Windows-1252 form with one zero byte).
+TEST(TextWin, Utf8FileOpensAndLostCharactersAreToldOnSaving) {
+    QTemporaryDir dir;
+    const std::string path = (dir.path() + "/utf8.txt").toStdString();
+    WriteBytes(path, "a\xc3\xa7\xc3\xa3o \xe2\x89\xa0 b");
+    TTextWin win(nullptr, "texto", "", "", 0);
+    win.Create();
+    Script().AnswerFile(path);
+    win.Command(CmOpenId);
+    EXPECT_EQ(Cp1252ToUtf8(win.Buffer()), "ação ? b");
+    EXPECT_EQ(MessageCount(), 0);
+
+    win.Control().ReplaceSelection("!");
+    win.Command(CmSaveId);
+    EXPECT_EQ(MessageCount(), 1);
+    EXPECT_EQ(LastMessage(), LoadString(1901));
+    EXPECT_EQ(ReadBytes(path), std::string("!a\xe7\xe3o ? b\0", 10));
+
+    win.Control().ReplaceSelection("!");
+    win.Command(CmSaveId); // told already
+    EXPECT_EQ(MessageCount(), 1);
+
+    // A character typed into the editor that Windows-1252 lacks.
+    auto* editor = qobject_cast<QPlainTextEdit*>(win.Control().Widget());
+    ASSERT_NE(editor, nullptr);
+    editor->insertPlainText(QString::fromUtf8("\xe2\x88\x9a"));
+    win.Command(CmSaveId);
+    EXPECT_EQ(MessageCount(), 2);
 }
 
 TEST(TextWin, MissingFileIsCode11AndKeepsTheText) {
@@ -352,6 +411,138 @@ TEST(TextWin, PrintoutLinesAndPages) {
     TTextout onShort("t", "x", TextFont(), 12, 1.0L, 1.0L);
     ASSERT_EQ(onShort.Layout(shortPage), 0);
     EXPECT_EQ(onShort.LinesPerPage(), 2025 / lineHeight);
+}
+
+// Lines wider than the page wrap as the window shows them: after a blank, and
+// inside a word only when the word alone is too wide. Nothing is lost or cut.
+TEST(TextWin, LongLinesWrapOnThePage) {
+    std::string words;
+    for (int i = 0; i < 40; ++i)
+        words += (i ? " " : "") + std::string("palavra") + std::to_string(i);
+    const struct {
+        const char* what;
+        std::string line;
+        std::string joiner; // how the printed pieces join into the line
+    } cases[] = {
+        {"words", words, " "},
+        {"one long word", std::string(150, 'm'), ""},
+        {"accented words", "a\xe7\xe3o " + words, " "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = c.line + "\r\nfim"; // the printout keeps a view of it
+        TTextout printout("t", text, TextFont(), 12, 1.0L, 1.0L);
+        TPageDc dc;
+        ASSERT_EQ(printout.Layout(dc), 0);
+        // Letter width at 300 ppi less a 1-inch margin on each side.
+        EXPECT_EQ(printout.LineWidth(), 2550 - 300 - 75 - 225);
+        printout.PrintPage(dc);
+        std::vector<std::string> lines = dc.Lines();
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines.back(), "fim");
+        lines.pop_back();
+        std::string joined;
+        dc.SelectFont(dc.Records()[0].state.font);
+        for (const std::string& piece : lines) {
+            EXPECT_LE(dc.GetTextExtent(piece).cx, printout.LineWidth()) << piece;
+            EXPECT_FALSE(piece.empty());
+            joined += (joined.empty() ? "" : c.joiner) + piece;
+        }
+        EXPECT_EQ(joined, c.line);
+    }
+}
+
+namespace {
+// The scripted user, who also answers the printer set-up dialog: a PDF file or cancel.
+class TPrinterScript : public TScriptedInteraction {
+public:
+    bool PrinterSetupDialog(TWindow*, TPrinterChoice& choice) override {
+        ++asked;
+        offered = choice.suggestedPdf;
+        if (answerPdf.empty()) return false;
+        choice.pdfFile = answerPdf;
+        choice.printerName.clear();
+        return true;
+    }
+    std::string answerPdf, offered;
+    int asked = 0;
+};
+
+class PrinterScriptInstalled {
+public:
+    PrinterScriptInstalled() {
+        auto script = std::make_unique<TPrinterScript>();
+        script_ = script.get();
+        previous_ = SetInteraction(std::move(script));
+        SetChosenPdfFile({});
+    }
+    ~PrinterScriptInstalled() {
+        SetChosenPdfFile({});
+        SetInteraction(std::move(previous_));
+    }
+    TPrinterScript& operator*() const { return *script_; }
+    TPrinterScript* operator->() const { return script_; }
+
+private:
+    TPrinterScript* script_;
+    std::unique_ptr<TInteraction> previous_;
+};
+
+std::string RunTool(const char* tool, const std::string& pdf) {
+    QProcess p;
+    QStringList args{QString::fromStdString(pdf)};
+    if (std::string(tool) == "pdftotext") args << "-";
+    p.start(tool, args);
+    if (!p.waitForFinished(30000)) return {};
+    return p.readAllStandardOutput().toStdString();
+}
+} // namespace
+
+// Without a printer, Ctrl+P says so and offers the printer dialog, where the
+// desktop's print to file gives a PDF: every line whole, accents right, and the
+// document's name as the PDF's title.
+TEST(TextWin, PrintingWithoutAPrinterGoesToAPdfFile) {
+    if (HasSystemPrinter()) GTEST_SKIP() << "a printer is installed here";
+    PrinterScriptInstalled script;
+    QTemporaryDir dir;
+    std::string text = "Relat\xf3rio de a\xe7\xe3o\r\n";
+    for (int i = 0; i < 40; ++i)
+        text += "palavra" + std::to_string(i) + " ";
+    text += "\r\nfim";
+    const std::string docPath = (dir.path() + "/notas.txt").toStdString();
+    TTextWin win(nullptr, "texto", docPath, text, 0);
+
+    win.Command(CmTextPrintId); // the user cancels the printer dialog
+    EXPECT_EQ(LastMessage(), LoadString(1902));
+    EXPECT_EQ(script->asked, 1);
+    EXPECT_EQ(script->offered, (dir.path() + "/notas.pdf").toStdString());
+    EXPECT_EQ(MessageCount(), 1); // no "não posso abrir arquivo"
+
+    const std::string pdf = (dir.path() + "/notas.pdf").toStdString();
+    script->answerPdf = pdf;
+    win.Command(CmTextPrintId);
+    EXPECT_EQ(script->asked, 2);
+    EXPECT_EQ(MessageCount(), 2); // the no-printer message once more, nothing else
+    std::string shown = RunTool("pdftotext", pdf);
+    EXPECT_NE(shown.find("Relatório de ação"), std::string::npos) << shown;
+    const QString shownText = QString::fromStdString(shown);
+    for (int i = 0; i < 40; ++i) // every word whole, none cut at the page's edge
+        EXPECT_TRUE(QRegularExpression(QString("palavra%1\\s").arg(i)).match(shownText).hasMatch()) << i;
+    EXPECT_NE(shown.find("fim"), std::string::npos);
+    EXPECT_TRUE(QRegularExpression("Title:\\s+notas\\.txt\\n")
+                    .match(QString::fromStdString(RunTool("pdfinfo", pdf)))
+                    .hasMatch());
+
+    // Once a PDF file is the output, each print names its file (offering the
+    // document's) without the message again.
+    const std::string second = (dir.path() + "/segunda.pdf").toStdString();
+    script->answerPdf = second;
+    win.Command(CmTextPrintId);
+    EXPECT_EQ(script->asked, 3);
+    EXPECT_EQ(script->offered, (dir.path() + "/notas.pdf").toStdString());
+    EXPECT_EQ(MessageCount(), 2);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(second)));
+    EXPECT_EQ(ChosenPdfFile(), second);
 }
 
 TEST(TextWin, MarginsWithoutRoomPrintNothing) {

@@ -24,9 +24,11 @@ struct RefRow {
     kv::TVec2 Out(size_t i) const { return {out.at(i), out.at(i + 1)}; }
 };
 
-inline std::vector<RefRow> LoadRefTable(const std::string& file, const std::string& section) {
+// folder: the test folder whose data/ holds the table.
+inline std::vector<RefRow> LoadRefTable(const std::string& file, const std::string& section,
+                                        const std::string& folder = "kernel") {
     std::vector<RefRow> rows;
-    std::ifstream in(std::string(KORVANE_SOURCE_DIR) + "/tests/kernel/data/" + file);
+    std::ifstream in(std::string(KORVANE_SOURCE_DIR) + "/tests/" + folder + "/data/" + file);
     EXPECT_TRUE(in.good()) << "missing table " << file;
     std::string line;
     while (std::getline(in, line)) {

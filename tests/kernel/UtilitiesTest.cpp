@@ -4,24 +4,11 @@
 #include <string>
 
 #include "kernel/Utilities.h"
+#include "support/BrazilianLocale.h"
 
 using namespace kv;
 
-namespace {
-// Every number text must come out with a decimal point whatever the user's
-// locale; run the formatting tests under a Brazilian locale when the machine has one.
-class BrazilianLocale : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const char* old = std::setlocale(LC_ALL, nullptr);
-        saved_ = old ? old : "C";
-        active_ = std::setlocale(LC_ALL, "pt_BR.UTF-8") != nullptr;
-    }
-    void TearDown() override { std::setlocale(LC_ALL, saved_.c_str()); }
-    std::string saved_;
-    bool active_ = false;
-};
-} // namespace
+using kvtest::BrazilianLocale;
 
 TEST_F(BrazilianLocale, FormatRealUsesDecimalPoint) {
     if (active_) {

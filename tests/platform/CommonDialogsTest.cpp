@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -171,6 +175,37 @@ TEST(FontDialog, QtDialogKeepsFaceSizeAndColour) {
     EXPECT_FALSE(dialog.ColorRowVisible());
     dialog.SelectColor(Rgb(255, 0, 0));
     EXPECT_EQ(dialog.Choice().color, Rgb(0, 128, 0));
+}
+
+// Esc and Enter typed inside the embedded chooser end the whole dialog, never
+// only the chooser (which would leave an empty box with the two buttons).
+TEST(FontDialogQt, EscAndEnterInsideTheChooserEndTheDialog) {
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int result;
+    } cases[] = {
+        {Qt::Key_Escape, Qt::NoModifier, QDialog::Rejected},
+        {Qt::Key_Return, Qt::NoModifier, QDialog::Accepted},
+        {Qt::Key_Enter, Qt::KeypadModifier, QDialog::Accepted},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        TFontChoice choice;
+        choice.font.SetFace("Arial");
+        choice.pointSizeTenths = 100;
+        TFontColorDialog dialog(choice, nullptr);
+        int ended = -1;
+        QObject::connect(&dialog, &QDialog::finished, [&ended](int result) { ended = result; });
+        dialog.show();
+        QLineEdit* edit = dialog.FontChooser()->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+        QApplication::sendEvent(edit, &press);
+        EXPECT_EQ(ended, c.result);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_FALSE(dialog.FontChooser()->isHidden());
+    }
 }
 
 TEST(SaveFile, OldFileStaysUntilCommit) {

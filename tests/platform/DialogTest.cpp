@@ -8,6 +8,7 @@
 #include <QListWidget>
 
 #include "platform/Dialog.h"
+#include "platform/FrameWindow.h"
 #include "platform/Interaction.h"
 #include "platform/MessageBox.h"
 
@@ -234,6 +235,26 @@ TEST(Dialog, ModelessDialogMirrorsItsNativeControls) {
     EXPECT_EQ(dlg.Result(), IdOk);
     EXPECT_FALSE(dlg.IsCreated());
     EXPECT_EQ(dlg.name, "Anax");
+}
+
+// Dialogs ask the window manager for a title and a close button only, with or
+// without an owner window.
+TEST(Dialog, NoMinimiseOrMaximiseButtons) {
+    LoadFixture();
+    TFrameWindow owner(nullptr, "dono");
+    ASSERT_TRUE(owner.Create());
+    for (TWindow* parent : {static_cast<TWindow*>(nullptr), static_cast<TWindow*>(&owner)}) {
+        TDialog dlg(parent, "TESTDLG");
+        ASSERT_TRUE(dlg.Create());
+        const Qt::WindowFlags flags = dlg.Widget()->windowFlags();
+        EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+        EXPECT_TRUE(dlg.Widget()->isWindow());
+        dlg.Destroy();
+    }
+    owner.Destroy();
 }
 
 TEST(Dialog, TemplateWithCoordinatesPlacesControls) {

@@ -1,0 +1,32 @@
+#pragma once
+// Text functions of the expression language over zero-terminated byte texts
+// (Windows-1252, as figures and files hold them).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kv {
+
+// Removes one pair of parentheses when the text starts with '(' and ends with the
+// ')' that matches it; tells whether it did.
+bool StripOuterParens(char* text);
+// Replaces every occurrence of `keyword` by "(" and one byte holding `code`. The
+// keyword is at least two characters long, so the text never grows.
+void ReplaceKeyword(char* text, std::string_view keyword, int code);
+// The measurement functions ("[X](" and the like) become "(" and their code byte,
+// then "<<" and "->" their single code bytes.
+void PreTokenize(char* text);
+
+// Renaming a point label inside a stored formula. Only whole labels outside square
+// brackets are matched, as the evaluator reads them (A1 is A_1; A_1, A' and A" are
+// other labels than A). A result longer than `maxLength` leaves the text as it was.
+enum class TRenameResult { Unchanged, Renamed, TooLong };
+inline constexpr size_t MeasureTextLength = 60;
+TRenameResult RenameLabelInFormula(std::string& formula, int oldCode, int newCode,
+                                   size_t maxLength = MeasureTextLength);
+// Exchanges two labels in one pass (what a swap of two point names needs).
+TRenameResult SwapLabelsInFormula(std::string& formula, int codeA, int codeB,
+                                  size_t maxLength = MeasureTextLength);
+
+} // namespace kv

@@ -1,0 +1,125 @@
+// Exported pictures compiled by real TeX and LaTeX in every mode: a log line
+// starting with "!" is an error TeX stopped at. Without TeX the test skips,
+// except in CI, where the set-up installs it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kernel/Utilities.h"
+#include "view/Pictex.h"
+#include "view/ViewState.h"
+
+namespace {
+
+using namespace kv;
+namespace fs = std::filesystem;
+
+bool HaveProgram(const char* name) {
+    std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+// A picture that calls every writer: polylines, arcs on both sides of the
+// arc command's limit, thick plot symbols, markers of every size, texts in the
+// three orientations, line styles, shading and a π tick label.
+std::string Picture(int mode) {
+    TWorldView view;
+    view.SetArea(TDrawingArea{0, 0, 600, 400, false});
+    view.Sync();
+    TPictexWriter w(view, [](Real v) { return FormatReal(v, 1, 4); });
+    EXPECT_EQ(w.WriteHeader(mode, 8, 1), 0);
+    w.SetEndGap(TPictexWriter::EndGapFor(9, 11, 0.5L, view.State().unitsPerPixelX));
+    w.ShadeSymbol();
+    const TVec2 square[] = {{-4, -3}, {-2, -3}, {-2, -1}, {-4, -1}};
+    const TVec2 saw[] = {{0, -3}, {3, -3}, {3, -1}, {2, -2}, {1, -0.5L}, {0, -2}};
+    EXPECT_TRUE(w.Shade(square, 4, true, 0));
+    EXPECT_TRUE(w.Shade(saw, 6, true, 7));
+    EXPECT_TRUE(w.Shade(square, 4, false, 23));
+    for (int style = 0; style <= 5; ++style) {
+        w.LineStyle(style, false);
+        w.Segment({-4, 1 + style * 0.3L}, {4, 1.2L + style * 0.3L}, 0);
+    }
+    w.LineStyle(1, true);
+    w.Segment({-4, 0}, {4, 0.5L}, 2);
+    w.Rule({0, -3}, {0, 3});
+    w.SegmentInset({-6, -6}, {6, 6});
+    w.BeginPlot();
+    for (int i = 0; i <= 40; ++i)
+        w.PlotPoint({-4 + i * 0.2L, 2 * std::sin(static_cast<double>(i) * 0.3)});
+    w.EndPlot();
+    // Pen widths 2 and 3 draw arcs with bigger plot symbols.
+    w.Line(R"(setplotsymbol ({\sevenrm .}))");
+    w.Arc({2, 0}, {0, 0}, 120); // small: the arc command
+    w.Line(R"(setplotsymbol ({\tenrm .}))");
+    w.Arc({30, 0}, {0, 0}, 10); // large: a polyline
+    w.Line(R"(setplotsymbol ({\fiverm .}))");
+    for (int size = 0; size <= 6; ++size) {
+        w.Point({-4.0L + size, 2.5L}, size, false);
+        w.Point({-4.0L + size, 3}, size, true);
+    }
+    w.Put("A_1", "[t]", {1, 1}, true);
+    w.Put("x", "[r]", {2, 1}, true);
+    w.Put(R"(\pi/2)", "", {3, 1}, true);
+    w.Put(R"(-3\pi/4)", "[t]", {3, 1.5L}, true);
+    w.WriteTrailer();
+    return w.Text();
+}
+
+struct TRun {
+    const char* program;
+    std::string document;
+};
+
+std::vector<TRun> Runs(int mode) {
+    switch (mode) {
+    case 0:
+        return {{"tex", "\\input x.tex \\box1 \\bye\n"}};
+    case 1:
+        return {{"latex", "\\documentclass{article}\\begin{document}\\input x.tex \\box1 \\end{document}\n"}};
+    case 2:
+        return {{"tex", "\\input x.tex \\bye\n"}};
+    default:
+        return {{"tex", "\\input pictex \\input x.tex \\bye\n"},
+                {"latex", "\\documentclass{article}\\usepackage{pictex}\\begin{document}\\input x.tex "
+                          "\\end{document}\n"}};
+    }
+}
+
+TEST(PictexTex, EveryModeCompiles) {
+    if (!HaveProgram("tex") || !HaveProgram("latex")) {
+        if (std::getenv("CI")) FAIL() << "TeX is missing in CI: tools/setup.sh installs it";
+        GTEST_SKIP() << "TeX is not installed";
+    }
+    for (int mode = 0; mode <= 3; ++mode) {
+        for (const TRun& run : Runs(mode)) {
+            fs::path dir = fs::temp_directory_path() / ("kv-pictex-" + std::to_string(::getpid()) + "-" +
+                                                        std::to_string(mode) + run.program);
+            fs::remove_all(dir);
+            fs::create_directories(dir);
+            std::ofstream(dir / "x.tex", std::ios::binary) << Picture(mode);
+            std::ofstream(dir / "doc.tex", std::ios::binary) << run.document;
+            std::string command = "cd '" + dir.string() + "' && " + run.program +
+                                  " -interaction=nonstopmode -halt-on-error doc.tex >/dev/null 2>&1";
+            int status = std::system(command.c_str());
+            std::ifstream logFile(dir / "doc.log");
+            std::stringstream log;
+            log << logFile.rdbuf();
+            std::string errors;
+            std::istringstream lines(log.str());
+            for (std::string line; std::getline(lines, line);)
+                if (!line.empty() && line[0] == '!') errors += line + "\n";
+            EXPECT_EQ(errors, "") << "mode " << mode << " with " << run.program << "\n" << log.str();
+            EXPECT_EQ(status, 0) << "mode " << mode << " with " << run.program;
+            EXPECT_TRUE(fs::exists(dir / "doc.dvi")) << "mode " << mode << " with " << run.program;
+            if (!HasFailure()) fs::remove_all(dir);
+        }
+    }
+}
+
+} // namespace
