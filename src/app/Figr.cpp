@@ -70,9 +70,10 @@ int OwlMain(int argc, char** argv) {
         if (result == THandOverResult::TooLong) {
             // A first copy runs: a second launcher beside it would only confuse.
             // Say why the rest did not open, and end.
-            std::fprintf(stderr,
-                         "korvane: lista de arquivos longa demais (mais de %zu bytes); nada mais foi aberto.\n",
-                         HandOverMaxBytes);
+            std::fprintf(
+                stderr,
+                "korvane: lista de arquivos longa demais (mais de %zu bytes); nada mais foi aberto.\n",
+                HandOverMaxBytes);
             return 1;
         }
         // Whatever the first copy did not take (it may have ended meanwhile) opens here.
