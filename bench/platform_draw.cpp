@@ -1,10 +1,18 @@
 // One full redraw of a large figure: 9001 segments and 1001 circles on a
-// 1000 x 700 off-screen bitmap (the goal is one frame at 60 Hz, 16 ms).
+// 1000 x 700 off-screen bitmap (the goal is one frame at 60 Hz, 16 ms). The
+// same scene is also drawn with plain pixel writes, a line and a circle
+// stepped without clipping, pen or end-pixel rules, straight into the pixel
+// buffer: the floor any rasteriser of this scene stands on. The ratio of the
+// two is measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include <QImage>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <random>
 
-#include "platform/DcPainter.h"
+#include "DcPainter.h"
 
 namespace {
 
@@ -26,29 +34,107 @@ TFigure MakeFigure() {
     return f;
 }
 
+void DrawFigure(kv::TBitmap& bitmap, const TFigure& figure) {
+    kv::TImageDc dc(bitmap);
+    dc.FillRect({0, 0, 1000, 700}, kv::TBrush::Solid(kv::Rgb(255, 255, 255)));
+    dc.SelectPen({kv::TPenStyle::Solid, 1, kv::Rgb(0, 0, 160)});
+    for (size_t i = 0; i < figure.segments.size(); i += 2) {
+        dc.MoveTo(figure.segments[i].x, figure.segments[i].y);
+        dc.LineTo(figure.segments[i + 1].x, figure.segments[i + 1].y);
+    }
+    dc.SelectBrush(kv::TBrush::Hollow());
+    dc.SelectPen({kv::TPenStyle::Solid, 1, kv::Rgb(160, 0, 0)});
+    for (const kv::TRect& c : figure.circles)
+        dc.Ellipse(c.left, c.top, c.right, c.bottom);
+}
+
+// The floor: every pixel of the scene written once by the plainest loops.
+// Circles are clipped to the bitmap per pixel, as nothing else can keep a
+// plain loop inside it.
+void PlainFigure(kv::TBitmap& bitmap, const TFigure& figure) {
+    QImage& img = bitmap.Image();
+    uint32_t* bits = reinterpret_cast<uint32_t*>(img.bits());
+    const ptrdiff_t row = img.bytesPerLine() / 4;
+    std::fill(bits, bits + row * img.height(), 0xFFFFFFFFu);
+    const uint32_t blue = 0xFF0000A0u, red = 0xFFA00000u;
+    for (size_t i = 0; i < figure.segments.size(); i += 2) {
+        kv::TPoint a = figure.segments[i], b = figure.segments[i + 1];
+        int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y), sx = a.x < b.x ? 1 : -1,
+            sy = a.y < b.y ? 1 : -1;
+        int e = dx + dy, x = a.x, y = a.y;
+        while (x != b.x || y != b.y) {
+            bits[y * row + x] = blue;
+            int e2 = 2 * e;
+            if (e2 >= dy) e += dy, x += sx;
+            if (e2 <= dx) e += dx, y += sy;
+        }
+    }
+    const int w = img.width(), h = img.height();
+    for (const kv::TRect& c : figure.circles) {
+        int r = (c.right - c.left - 1) / 2, cx = c.left + r, cy = c.top + r;
+        int x = r, y = 0, e = 1 - r;
+        while (x >= y) {
+            const int px[8] = {cx + x, cx - x, cx + x, cx - x, cx + y, cx - y, cx + y, cx - y};
+            const int py[8] = {cy + y, cy + y, cy - y, cy - y, cy + x, cy + x, cy - x, cy - x};
+            for (int k = 0; k < 8; ++k)
+                if (unsigned(px[k]) < unsigned(w) && unsigned(py[k]) < unsigned(h))
+                    bits[py[k] * row + px[k]] = red;
+            ++y;
+            if (e < 0) {
+                e += 2 * y + 1;
+            } else {
+                --x;
+                e += 2 * (y - x) + 1;
+            }
+        }
+    }
+}
+
 void BM_DrawSegmentsAndCircles(benchmark::State& state) {
     TFigure figure = MakeFigure();
     kv::TBitmap bitmap(1000, 700);
     for (auto _ : state) {
-        kv::TImageDc dc(bitmap);
-        dc.FillRect({0, 0, 1000, 700}, kv::TBrush::Solid(kv::Rgb(255, 255, 255)));
-        dc.SelectPen({kv::TPenStyle::Solid, 1, kv::Rgb(0, 0, 160)});
-        for (size_t i = 0; i < figure.segments.size(); i += 2) {
-            dc.MoveTo(figure.segments[i].x, figure.segments[i].y);
-            dc.LineTo(figure.segments[i + 1].x, figure.segments[i + 1].y);
-        }
-        dc.SelectBrush(kv::TBrush::Hollow());
-        dc.SelectPen({kv::TPenStyle::Solid, 1, kv::Rgb(160, 0, 0)});
-        for (const kv::TRect& c : figure.circles)
-            dc.Ellipse(c.left, c.top, c.right, c.bottom);
+        DrawFigure(bitmap, figure);
         benchmark::DoNotOptimize(bitmap.Pixel(500, 350));
     }
 }
 BENCHMARK(BM_DrawSegmentsAndCircles)->Unit(benchmark::kMillisecond);
 
-} // namespace
+void BM_PlainPixelWrites(benchmark::State& state) {
+    TFigure figure = MakeFigure();
+    kv::TBitmap bitmap(1000, 700);
+    for (auto _ : state) {
+        PlainFigure(bitmap, figure);
+        benchmark::DoNotOptimize(bitmap.Pixel(500, 350));
+    }
+}
+BENCHMARK(BM_PlainPixelWrites)->Unit(benchmark::kMillisecond);
 
-namespace {
+// Both, alternately within each iteration, so that the ratio (drawing / floor)
+// is measured under the same machine load.
+void BM_DrawVersusFloor(benchmark::State& state) {
+    TFigure figure = MakeFigure();
+    kv::TBitmap bitmap(1000, 700);
+    double drawn = 0, plain = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        DrawFigure(bitmap, figure);
+        benchmark::DoNotOptimize(bitmap.Pixel(500, 350));
+        auto t1 = Clock::now();
+        PlainFigure(bitmap, figure);
+        benchmark::DoNotOptimize(bitmap.Pixel(500, 350));
+        auto t2 = Clock::now();
+        drawn += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        plain += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["draw_ms"] = drawn / n;
+    state.counters["floor_ms"] = plain / n;
+    state.counters["ratio"] = plain > 0 ? drawn / plain : 0;
+}
+BENCHMARK(BM_DrawVersusFloor)->Unit(benchmark::kMillisecond);
+
 void BM_SegmentsOnly(benchmark::State& state) {
     TFigure figure = MakeFigure();
     kv::TBitmap bitmap(1000, 700);
@@ -61,6 +147,7 @@ void BM_SegmentsOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SegmentsOnly)->Unit(benchmark::kMillisecond);
+
 void BM_CirclesOnly(benchmark::State& state) {
     TFigure figure = MakeFigure();
     kv::TBitmap bitmap(1000, 700);
@@ -72,4 +159,5 @@ void BM_CirclesOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CirclesOnly)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -10,7 +10,7 @@
 
 #include "FuzzCheck.h"
 #include "kernel/Codepage.h"
-#include "kernel/Utilities.h"
+#include "kernel/NumberText.h"
 
 using namespace kv;
 

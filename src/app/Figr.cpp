@@ -5,7 +5,8 @@
 #include <system_error>
 
 #include "app/FigrFrame.h"
-#include "kernel/Utilities.h"
+#include "kernel/Random.h"
+#include "kernel/Text.h"
 #include "platform/Application.h"
 #include "platform/InstanceChannel.h"
 #include "platform/Resources.h"

@@ -23,74 +23,6 @@ constexpr int HandOverTimer = 2;
 // Nothing longer is ever a settings file of the frame.
 constexpr size_t SettingsReadLimit = 256;
 
-constexpr int NoCounter = -1;
-
-enum class TTitleStyle { Numbered, Unnumbered, Guess, RgbDemo };
-enum class TReadRule { NotUseDefaults, Never };
-
-// What the launcher does for each window kind: its command, title, counter and
-// the four values it hands the new window.
-struct TKindRow {
-    TWindowKind kind;
-    int command;
-    const char* extension;
-    int counter; // index into the frame's counters
-    TTitleStyle title;
-    bool notepad;
-    bool openLastFromOption; // otherwise 0
-    TReadRule read;
-    bool takesStartupFile;
-};
-
-constexpr TKindRow KindRows[] = {
-    {TWindowKind::Plane, CmIdPlane, ".kv2", 0, TTitleStyle::Numbered, true, true, TReadRule::NotUseDefaults,
-     true},
-    {TWindowKind::Hyperbolic, CmIdHyperbolic, ".kvh", 3, TTitleStyle::Numbered, true, true,
-     TReadRule::NotUseDefaults, true},
-    {TWindowKind::Solid, CmIdSolid, ".kv3", 1, TTitleStyle::Numbered, true, true, TReadRule::NotUseDefaults,
-     true},
-    {TWindowKind::Sphere, CmIdSphere, ".kvs", 6, TTitleStyle::Numbered, true, true, TReadRule::Never, true},
-    {TWindowKind::Voronoi, CmIdVoronoi, ".vor", 2, TTitleStyle::Numbered, false, true,
-     TReadRule::NotUseDefaults, true},
-    {TWindowKind::Kites, CmIdKites, ".kit", 4, TTitleStyle::Numbered, true, true, TReadRule::NotUseDefaults,
-     true},
-    {TWindowKind::Rhombs, CmIdRhombs, ".rho", 5, TTitleStyle::Numbered, true, true, TReadRule::NotUseDefaults,
-     true},
-    {TWindowKind::Guess, CmIdGuess, "", NoCounter, TTitleStyle::Guess, false, false,
-     TReadRule::NotUseDefaults, false},
-    {TWindowKind::Tiling, CmIdTiling, ".kv2", NoCounter, TTitleStyle::Unnumbered, false, false,
-     TReadRule::Never, false},
-    {TWindowKind::HypTiling, CmIdHypTiling, ".kvh", NoCounter, TTitleStyle::Unnumbered, false, false,
-     TReadRule::Never, false},
-    {TWindowKind::SphTiling, CmIdSphTiling, ".kvs", NoCounter, TTitleStyle::Unnumbered, false, false,
-     TReadRule::Never, false},
-    {TWindowKind::RgbDemo, CmIdRgbDemo, "", NoCounter, TTitleStyle::RgbDemo, false, false,
-     TReadRule::NotUseDefaults, false},
-};
-
-const TKindRow& RowOfKind(TWindowKind kind) {
-    for (const TKindRow& row : KindRows)
-        if (row.kind == kind) return row;
-    return KindRows[0]; // every kind has a row
-}
-
-const TKindRow* RowOfCommand(int command) {
-    for (const TKindRow& row : KindRows)
-        if (row.command == command) return &row;
-    return nullptr;
-}
-
-// Document extensions, upper case, and their kinds.
-struct TExtensionKind {
-    const char* extension;
-    TWindowKind kind;
-};
-constexpr TExtensionKind DocumentExtensions[] = {
-    {"KV2", TWindowKind::Plane},  {"KV3", TWindowKind::Solid},  {"VOR", TWindowKind::Voronoi},
-    {"KIT", TWindowKind::Kites},  {"RHO", TWindowKind::Rhombs}, {"KVH", TWindowKind::Hyperbolic},
-    {"KVS", TWindowKind::Sphere},
-};
-
 } // namespace
 
 // --- settings file --------------------------------------------------------------------
@@ -121,26 +53,6 @@ bool DecodeFrameSettings(const std::vector<uint8_t>& bytes, TFrameSettings* sett
     if (!r.Ok()) return false;
     *settings = s;
     return true;
-}
-
-bool IsPlacementAcceptable(const TWinPlacement& p, int screenWidth, int screenHeight) {
-    // 64-bit sums: a stored x near the 32-bit limit must not wrap into the screen.
-    return p.x >= 0 && p.y >= 0 && p.height >= 72 && p.width >= 120 &&
-           int64_t(p.x) + p.width <= screenWidth && int64_t(p.y) + p.height <= screenHeight;
-}
-
-std::optional<TWindowKind> DocumentKindOfName(std::string_view name) {
-    // Folder names often hold dots (~/.local, v1.2/): only the file name counts.
-    size_t slash = name.find_last_of('/');
-    std::string_view file = slash == std::string_view::npos ? name : name.substr(slash + 1);
-    size_t dot = file.find_last_of('.');
-    if (dot == std::string_view::npos || file.size() - dot - 1 != 3) return std::nullopt;
-    std::string ext;
-    for (char c : file.substr(dot + 1))
-        ext += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    for (const TExtensionKind& e : DocumentExtensions)
-        if (ext == e.extension) return e.kind;
-    return std::nullopt;
 }
 
 // --- client area -------------------------------------------------------------------
@@ -178,20 +90,10 @@ void TFigrFrame::ListenForOtherInstances(std::string key) {
 
 void TFigrFrame::SetupCommands(TCommandTable& t) {
     TFrameWindow::SetupCommands(t);
-    t.On(CmIdPlane, &TFigrFrame::CmPlane);
-    t.On(CmIdHyperbolic, &TFigrFrame::CmHyperbolic);
-    t.On(CmIdSolid, &TFigrFrame::CmSolid);
-    t.On(CmIdSphere, &TFigrFrame::CmSphere);
-    t.On(CmIdVoronoi, &TFigrFrame::CmVoronoi);
-    t.On(CmIdKites, &TFigrFrame::CmKites);
-    t.On(CmIdRhombs, &TFigrFrame::CmRhombs);
-    t.On(CmIdGuess, &TFigrFrame::CmGuess);
-    t.On(CmIdTiling, &TFigrFrame::CmTiling);
-    t.On(CmIdHypTiling, &TFigrFrame::CmHypTiling);
-    t.On(CmIdSphTiling, &TFigrFrame::CmSphTiling);
-    t.On(CmIdRgbDemo, &TFigrFrame::CmRgbDemo);
-    for (const TKindRow& row : KindRows)
+    for (const TWindowKindRow& row : WindowKindRows()) {
+        t.OnRange(row.command, row.command, &TFigrFrame::CmWindowKind);
         t.Enabler(row.command, &TFigrFrame::CeWindowKind);
+    }
     t.On(CmIdOpenLast, &TFigrFrame::CmOpenLast);
     t.Enabler(CmIdOpenLast, &TFigrFrame::CeOpenLast);
     t.On(CmIdUseDefaults, &TFigrFrame::CmUseDefaults);
@@ -226,11 +128,8 @@ void TFigrFrame::ReadFramePlacement() {
             maximizeAtFirstPaint_ = s.placement.maximized;
         }
     }
-    if (!IsPlacementAcceptable(placement_, ScreenWidth(), ScreenHeight())) {
-        int32_t x = Random31() % 30;
-        int32_t y = Random31() % 30;
-        MakePlacement(&placement_, x, y, 120, 72, 0);
-    }
+    placement_ =
+        *CheckedPlacement(placement_, TPlacementUse::LauncherFrame, TScreenInfo::Current(), ProgramRandom());
     SetNormalGeometry({placement_.x, placement_.y, placement_.width, placement_.height});
     RefreshOptionChecks();
     DragAcceptFiles(true);
@@ -244,10 +143,8 @@ void TFigrFrame::WriteFramePlacement() {
     s.openLast = openLast_;
     s.useDefaults = useDefaults_;
     placement_ = s.placement;
-    std::vector<uint8_t> bytes = EncodeFrameSettings(s);
-    std::ofstream out(SettingsDirectory() + settingsName_, std::ios::binary | std::ios::trunc);
-    if (!out) return;
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    // Replaced in one step: a write that fails half-way leaves the old file.
+    WriteFileAtomically(SettingsDirectory() + settingsName_, EncodeFrameSettings(s));
 }
 
 void TFigrFrame::CleanupWindow() {
@@ -332,35 +229,40 @@ void TFigrFrame::OpenDocumentByExtension(const std::string& name) {
 // --- window kinds -------------------------------------------------------------------
 
 int TFigrFrame::NewWindowCounter(TWindowKind kind) const {
-    const TKindRow& row = RowOfKind(kind);
-    return row.counter == NoCounter ? 0 : counters_[row.counter];
+    return counters_[static_cast<size_t>(kind)];
+}
+
+void TFigrFrame::CmWindowKind(int command) {
+    if (const TWindowKindRow* row = RowOfCommand(command)) OpenKindWindow(row->kind, "");
 }
 
 TWindow* TFigrFrame::OpenKindWindow(TWindowKind kind, const std::string& startupFile) {
-    const TKindRow& row = RowOfKind(kind);
+    const TWindowKindRow& row = RowOfKind(kind);
+    int& counter = counters_[static_cast<size_t>(kind)];
     std::string title;
     switch (row.title) {
-    case TTitleStyle::Numbered:
-        title = LoadString(29) + std::to_string(counters_[row.counter] + 1) + row.extension;
+    case TTitleRule::Numbered:
+        title = LoadString(29) + std::to_string(counter + 1) + row.extension;
         break;
-    case TTitleStyle::Unnumbered:
+    case TTitleRule::Unnumbered:
         title = LoadString(29) + row.extension;
         break;
-    case TTitleStyle::Guess:
+    case TTitleRule::Guess:
         title = "guess";
         break;
-    case TTitleStyle::RgbDemo:
+    case TTitleRule::RgbDemo:
         title = LoadString(246);
         break;
     }
     TKindWindowSetup setup;
     setup.hasNotepad = row.notepad;
-    setup.openLast = row.openLastFromOption && openLast_ != 0;
-    setup.readSettings = row.read == TReadRule::NotUseDefaults && useDefaults_ == 0;
-    if (row.takesStartupFile) setup.startupFile = startupFile;
+    setup.openLast = row.openLastOption && openLast_ != 0;
+    setup.readSettings = row.readUnlessDefault && useDefaults_ == 0;
+    // Only the kinds that open documents take a start-up file.
+    if (row.opensDocuments) setup.startupFile = startupFile;
     TWindow* window = kinds_.Build(kind, this, title, setup);
     if (!window) return nullptr;
-    if (row.counter != NoCounter) ++counters_[row.counter];
+    if (row.counted) ++counter;
     // Windows live on their own from here; the frame only owns them as their parent.
     window->Create();
     window->Show();
@@ -368,7 +270,7 @@ TWindow* TFigrFrame::OpenKindWindow(TWindowKind kind, const std::string& startup
 }
 
 void TFigrFrame::CeWindowKind(TCommandEnabler& e) {
-    const TKindRow* row = RowOfCommand(e.Id());
+    const TWindowKindRow* row = RowOfCommand(e.Id());
     e.Enable(row && kinds_.IsRegistered(row->kind));
 }
 

@@ -10,6 +10,7 @@
 // ("open <name>") and every hand-over from a second copy that brings it to the
 // top ("activate"). Tests that run the real program watch it through this file.
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -19,29 +20,11 @@
 
 #include "app/WindowKinds.h"
 #include "framework/OLMWin.h"
-#include "kernel/Utilities.h"
+#include "framework/WinPlacement.h"
 #include "platform/FrameWindow.h"
 #include "platform/InstanceChannel.h"
 
 namespace kv {
-
-// Command ids of the launcher's menu.
-inline constexpr int CmIdOpenLast = 48;
-inline constexpr int CmIdUseDefaults = 49;
-inline constexpr int CmIdHelp = 354;
-inline constexpr int CmIdAbout = 355;
-inline constexpr int CmIdPlane = 402;
-inline constexpr int CmIdSolid = 403;
-inline constexpr int CmIdVoronoi = 404;
-inline constexpr int CmIdGuess = 405;
-inline constexpr int CmIdTiling = 406;
-inline constexpr int CmIdKites = 407;
-inline constexpr int CmIdRhombs = 408;
-inline constexpr int CmIdRgbDemo = 409;
-inline constexpr int CmIdHyperbolic = 410;
-inline constexpr int CmIdHypTiling = 411;
-inline constexpr int CmIdSphere = 412;
-inline constexpr int CmIdSphTiling = 413;
 
 // The channel a second copy of the program hands its command line over.
 inline constexpr const char* SingleInstanceKey = "kvprprev";
@@ -63,13 +46,6 @@ struct TFrameSettings {
 std::vector<uint8_t> EncodeFrameSettings(const TFrameSettings& settings);
 // False (nothing changed) when fewer than 19 bytes are given; extra bytes are ignored.
 bool DecodeFrameSettings(const std::vector<uint8_t>& bytes, TFrameSettings* settings);
-
-// Whether a stored placement may be used: not too small and wholly on the screen.
-bool IsPlacementAcceptable(const TWinPlacement& p, int screenWidth, int screenHeight);
-
-// The window kind of a document name: the three characters after the last '.'
-// of the file name (folders do not count), case-insensitive; nullopt for any other.
-std::optional<TWindowKind> DocumentKindOfName(std::string_view name);
 
 class TFigrFrame;
 
@@ -109,17 +85,8 @@ public:
     // The work of the first paint: maximise when saved maximised, open the pending file.
     void Paint();
 
-    // --- openers: the window, or nullptr when its kind could not be built ---
+    // The opener of every kind: the window, or nullptr when its kind could not be built.
     TWindow* OpenKindWindow(TWindowKind kind, const std::string& startupFile);
-    TWindow* OpenPlaneWindow(const std::string& file) { return OpenKindWindow(TWindowKind::Plane, file); }
-    TWindow* OpenSolidWindow(const std::string& file) { return OpenKindWindow(TWindowKind::Solid, file); }
-    TWindow* OpenVoronoiWindow(const std::string& file) { return OpenKindWindow(TWindowKind::Voronoi, file); }
-    TWindow* OpenHyperbolicWindow(const std::string& file) {
-        return OpenKindWindow(TWindowKind::Hyperbolic, file);
-    }
-    TWindow* OpenSphereWindow(const std::string& file) { return OpenKindWindow(TWindowKind::Sphere, file); }
-    TWindow* OpenKitesWindow(const std::string& file) { return OpenKindWindow(TWindowKind::Kites, file); }
-    TWindow* OpenRhombsWindow(const std::string& file) { return OpenKindWindow(TWindowKind::Rhombs, file); }
 
     // --- state ---
     const TWinPlacement& Placement() const { return placement_; }
@@ -138,19 +105,8 @@ protected:
     void EvTimer(int id) override;
 
 public:
-    // Menu commands.
-    void CmPlane() { OpenPlaneWindow(""); }
-    void CmSolid() { OpenSolidWindow(""); }
-    void CmVoronoi() { OpenVoronoiWindow(""); }
-    void CmHyperbolic() { OpenHyperbolicWindow(""); }
-    void CmSphere() { OpenSphereWindow(""); }
-    void CmKites() { OpenKitesWindow(""); }
-    void CmRhombs() { OpenRhombsWindow(""); }
-    void CmGuess() { OpenKindWindow(TWindowKind::Guess, ""); }
-    void CmTiling() { OpenKindWindow(TWindowKind::Tiling, ""); }
-    void CmHypTiling() { OpenKindWindow(TWindowKind::HypTiling, ""); }
-    void CmSphTiling() { OpenKindWindow(TWindowKind::SphTiling, ""); }
-    void CmRgbDemo() { OpenKindWindow(TWindowKind::RgbDemo, ""); }
+    // Menu commands. Each window kind's command opens a new untitled window of it.
+    void CmWindowKind(int command);
     void CmOpenLast();
     void CmUseDefaults();
     void CmAbout();
@@ -173,8 +129,8 @@ private:
     std::string settingsName_ = FrameSettingsName;
     uint8_t openLast_ = 0;
     uint8_t useDefaults_ = 1;
-    // plane, solid, Voronoi, hyperbolic, kites, rhombs, spherical
-    int counters_[7] = {0, 0, 0, 0, 0, 0, 0};
+    // New untitled windows per kind (only counted kinds advance theirs).
+    std::array<int, WindowKindCount> counters_{};
 
     TWindowFactory kinds_;
     std::string listenKey_;

@@ -10,7 +10,8 @@
 #include "engine/ExprArith.h"
 #include "engine/ExprText.h"
 #include "kernel/LabelCode.h"
-#include "kernel/Utilities.h"
+#include "kernel/NumberText.h"
+#include "kernel/Text.h"
 
 namespace kv {
 

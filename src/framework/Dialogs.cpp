@@ -4,7 +4,8 @@
 #include <cstdlib>
 
 #include "kernel/Codepage.h"
-#include "kernel/Utilities.h"
+#include "kernel/NumberText.h"
+#include "kernel/Random.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
 #include "platform/SystemMetrics.h"

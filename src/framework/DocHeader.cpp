@@ -1,4 +1,5 @@
 #include "framework/DocHeader.h"
+#include "kernel/NumberText.h"
 
 #include <cstring>
 
@@ -25,13 +26,6 @@ void TDocHeader::SetPlacement(const TWinPlacement& p) {
     width = p.width;
     height = p.height;
     maximized = p.maximized != 0 ? 1 : 0;
-}
-
-bool IsUsablePlacement(const TWinPlacement& p) {
-    constexpr int32_t Limit = 1 << 20; // far beyond any screen; sums stay far from overflow
-    for (int32_t v : {p.x, p.y, p.width, p.height})
-        if (v < -Limit || v > Limit) return false;
-    return true;
 }
 
 TPrintLayout TDocHeader::PrintLayout() const {

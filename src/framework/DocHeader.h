@@ -13,9 +13,9 @@
 
 #include "framework/Palette.h"
 #include "framework/StyleSlots.h"
+#include "framework/WinPlacement.h"
 #include "kernel/BinaryIO.h"
 #include "kernel/Records.h"
-#include "kernel/Utilities.h"
 #include "kernel/Vec2.h"
 
 namespace kv {
@@ -81,10 +81,6 @@ struct TDocStyleBlock {
     int32_t paletteCount = 0;
     std::array<uint8_t, PaletteColorCount> red{}, green{}, blue{};
 };
-
-// False for a stored placement no window can take: an edge or size beyond any
-// screen, whose sums would overflow. Such a placement is never applied.
-bool IsUsablePlacement(const TWinPlacement& p);
 
 // A header as this program writes it: counts 10 and 15, no palette bytes.
 TDocHeader MakeDocHeader(int32_t kind, int32_t version, const TWinPlacement& placement,

@@ -5,6 +5,7 @@
 #include "framework/PasswordDialogs.h"
 #include "framework/PrnSpecsDlg.h"
 #include "kernel/Codepage.h"
+#include "kernel/Paths.h"
 #include "platform/FileIO.h"
 #include "platform/Interaction.h"
 #include "platform/MessageBox.h"

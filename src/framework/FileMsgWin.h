@@ -22,8 +22,8 @@
 #include "framework/Dialogs.h"
 #include "framework/DocHeader.h"
 #include "framework/Protection.h"
+#include "framework/WinPlacement.h"
 #include "kernel/BinaryIO.h"
-#include "kernel/Utilities.h"
 #include "platform/CommonDialogs.h"
 #include "platform/FrameWindow.h"
 

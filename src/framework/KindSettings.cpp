@@ -80,11 +80,8 @@ uint16_t SaveKindSettings(std::string_view settingsName, const TKindSettings& se
     if (path.empty()) return CodeCannotSave;
     TBinaryWriter w;
     WriteKindSettings(w, settings);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return CodeCannotSave;
-    out.write(reinterpret_cast<const char*>(w.Data().data()), static_cast<std::streamsize>(w.Size()));
-    out.close();
-    return out ? 0 : CodeCannotSave;
+    // Replaced in one step: a write that fails half-way leaves the old file.
+    return WriteFileAtomically(path, w.Data()) ? 0 : CodeCannotSave;
 }
 
 uint16_t LoadKindSettings(std::string_view settingsName, int32_t kind, TKindSettings* settings) {

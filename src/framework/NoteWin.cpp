@@ -1,5 +1,6 @@
 #include "framework/NoteWin.h"
 
+#include "kernel/Paths.h"
 #include "platform/Resources.h"
 
 namespace kv {

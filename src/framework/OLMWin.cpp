@@ -7,7 +7,9 @@
 #include "framework/Dialogs.h"
 #include "framework/NoteWin.h"
 #include "framework/TextWin.h"
+#include "framework/WinPlacement.h"
 #include "kernel/Codepage.h"
+#include "kernel/NumberText.h"
 #include "platform/Clipboard.h"
 #include "platform/DeviceContext.h"
 #include "platform/FileIO.h"
@@ -143,7 +145,8 @@ bool TOLMWin::ReadSettings() {
     TKindSettings s;
     settingsReadCode_ = LoadKindSettings(settingsName_, docKind_, &s);
     // The window is moved to the stored placement as it opens.
-    if (settingsReadCode_ == 0 && !IsUsablePlacement(s.header.Placement()))
+    if (settingsReadCode_ == 0 &&
+        !IsPlacementAcceptable(s.header.Placement(), TPlacementUse::SettingsFile, TScreenInfo::Current()))
         settingsReadCode_ = CodeCannotOpenFile;
     if (settingsReadCode_ != 0) return false;
     ApplyHeaderAndStyle(s.header, s.style);
@@ -229,14 +232,8 @@ int TOLMWin::ReadDocument() {
     ClearDocument();
     int code = ReadBody();
     if (code > 0) return code;
-    TWinPlacement p = placement_;
-    bool fits = p.x >= 0 && p.y >= 0 && p.height >= 72 && p.width >= 120 &&
-                int64_t(p.x) + p.width <= screenWidth_ && int64_t(p.y) + p.height <= screenHeight_;
-    if (!fits) {
-        int32_t rY = Random31(); // drawn first
-        int32_t rX = Random31();
-        MakePlacement(&p, rX % 80, captionMenuHeight_ + rY % 30, halfScreenWidth_, halfScreenWidth_, 0);
-    }
+    TWinPlacement p =
+        *CheckedPlacement(placement_, TPlacementUse::Document, TScreenInfo::Current(), ProgramRandom());
     placement_ = p;
     placement_.maximized = 0;
     MoveWindow({p.x, p.y, p.width, p.height});

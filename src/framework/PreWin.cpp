@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kernel/Utilities.h"
+#include "kernel/Paths.h"
 #include "platform/Clipboard.h"
 #include "platform/CommonDialogs.h"
 #include "platform/DeviceContext.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "kernel/Utilities.h"
+#include "kernel/NumberText.h"
 #include "kernel/Vec2.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"

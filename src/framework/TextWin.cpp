@@ -5,6 +5,9 @@
 
 #include "framework/PrnSpecsDlg.h"
 #include "kernel/Codepage.h"
+#include "kernel/NumberText.h"
+#include "kernel/Paths.h"
+#include "kernel/Text.h"
 #include "platform/DcTypes.h"
 #include "platform/DeviceContext.h"
 #include "platform/FileIO.h"

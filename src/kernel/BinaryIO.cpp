@@ -31,7 +31,8 @@ void TBinaryWriter::U16(uint16_t v) {
 }
 
 void TBinaryWriter::U32(uint32_t v) {
-    for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        bytes_.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
 void TBinaryWriter::Real10(long double v) {
@@ -83,7 +84,8 @@ uint16_t TBinaryReader::U16() {
 uint32_t TBinaryReader::U32() {
     if (!Need(4)) return 0;
     uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(data_[pos_ + i]) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+        v |= static_cast<uint32_t>(data_[pos_ + i]) << (8 * i);
     pos_ += 4;
     return v;
 }
@@ -138,7 +140,8 @@ std::string TBinaryReader::FixedText(size_t width) {
     if (!Need(width)) return {};
     const char* p = reinterpret_cast<const char*>(data_ + pos_);
     size_t n = 0;
-    while (n < width && p[n] != '\0') ++n;
+    while (n < width && p[n] != '\0')
+        ++n;
     pos_ += width;
     return std::string(p, n);
 }

@@ -4,14 +4,14 @@
 
 namespace kv {
 
-inline constexpr int MaxPoints = 7878;     // every label code has one slot
-inline constexpr int MaxSegments = 9001;   // segments, lines and rays
+inline constexpr int MaxPoints = 7878;   // every label code has one slot
+inline constexpr int MaxSegments = 9001; // segments, lines and rays
 inline constexpr int MaxCircles = 1001;
 inline constexpr int MaxPolygons = 101;
 inline constexpr int MaxHypercycles = 26;
 inline constexpr int MaxHorocycles = 26;
 inline constexpr int MaxFaces = 1001;
-inline constexpr int MaxSurfaces = 301;    // curved objects of the solid and spherical windows
+inline constexpr int MaxSurfaces = 301; // curved objects of the solid and spherical windows
 inline constexpr int MaxEdges = 3000;
 
 inline constexpr int MaxPointsOnSegment = 50;

@@ -1,13 +1,15 @@
 #pragma once
 // Convex hull of a set of space points by gift wrapping. Coplanar points of a
 // face are gathered into one polygon, so a cube gives six quadrilaterals.
-// Unlike the rest of the kernel the hull allocates its working lists: it runs
-// once per command, never per frame.
+// Unlike the rest of the kernel the hull keeps working lists; they are kept
+// per thread between calls, so that a hull volume in a measurement text,
+// evaluated at every replay and drag step, allocates nothing once warm
+// (besides the face records that ConvexHull3D returns).
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "kernel/Capacities.h"
@@ -32,19 +34,55 @@ struct THullFaceList {
     }
 };
 
-// Directed edges (a, b) already taken by a face of the hull.
+// Directed edges (a, b) already taken by a face of the hull: an open-addressing
+// set of the pairs packed into 32 bits (a hull of n points has at most 6n).
 class THullEdgeSet {
 public:
-    void Insert(int16_t a, int16_t b) { edges_.insert(Key(a, b)); }
-    bool Contains(int16_t a, int16_t b) const { return edges_.count(Key(a, b)) != 0; }
-    void Reserve(size_t n) { edges_.reserve(n); }
-    void Clear() { edges_.clear(); }
+    void Insert(int16_t a, int16_t b) {
+        if (2 * (count_ + 1) > slots_.size()) Grow(2 * slots_.size());
+        uint32_t key = Key(a, b);
+        size_t i = Slot(key);
+        while (slots_[i] != Empty && slots_[i] != key)
+            i = (i + 1) & (slots_.size() - 1);
+        if (slots_[i] == Empty) slots_[i] = key, ++count_;
+    }
+    bool Contains(int16_t a, int16_t b) const {
+        if (count_ == 0) return false;
+        uint32_t key = Key(a, b);
+        for (size_t i = Slot(key);; i = (i + 1) & (slots_.size() - 1)) {
+            if (slots_[i] == key) return true;
+            if (slots_[i] == Empty) return false;
+        }
+    }
+    void Reserve(size_t n) {
+        if (2 * n > slots_.size()) Grow(2 * n);
+    }
+    void Clear() {
+        slots_.assign(slots_.size(), Empty);
+        count_ = 0;
+    }
 
 private:
+    static constexpr uint32_t Empty = 0xFFFFFFFFu; // the pair (-1, -1), never an edge
     static uint32_t Key(int16_t a, int16_t b) {
         return (static_cast<uint32_t>(static_cast<uint16_t>(a)) << 16) | static_cast<uint16_t>(b);
     }
-    std::unordered_set<uint32_t> edges_;
+    size_t Slot(uint32_t key) const { return (key * 2654435761u) >> shift_; }
+    void Grow(size_t want) {
+        size_t size = 16;
+        int bits = 4;
+        while (size < want)
+            size *= 2, ++bits;
+        std::vector<uint32_t> old = std::move(slots_);
+        slots_.assign(size, Empty);
+        shift_ = 32 - bits;
+        count_ = 0;
+        for (uint32_t key : old)
+            if (key != Empty) Insert(static_cast<int16_t>(key >> 16), static_cast<int16_t>(key & 0xFFFF));
+    }
+    std::vector<uint32_t> slots_;
+    size_t count_ = 0;
+    int shift_ = 32;
 };
 
 // 1 when the directed edge (a, b) is in the list.
@@ -77,18 +115,24 @@ Real Vec3PyramidVolume(TVec3 apex, TVec3* face, int32_t k);
 
 // Every face of the hull, the newest found first. Points closer than EpsFine
 // (taxicab) count as one, the lowest index standing for them. False, with
-// faces empty, when the points coincide or lie on one line.
-bool ConvexHullFaces(const TVec3* pts, int16_t n, THullFaceList& faces);
+// faces empty, when the points coincide or lie on one line. random gives the
+// 31-bit integers behind the start direction: the face set never depends on
+// them, the order of the faces does. The wrapping of each face looks only at
+// the points a k-d tree cannot rule out below its plane: about n log n steps
+// when few points are vertices, about n^1.5 when all are (points on a
+// sphere), instead of n per face.
+bool ConvexHullFaces(const TVec3* pts, int16_t n, THullFaceList& faces,
+                     const std::function<int32_t()>& random);
 
 // The hull's faces as closed face records (newest first) whose vertices are
 // indices into pts; null, with faceCount 0, when no record results. A face
 // with more than 24 vertices does not fit a record: it is left out and counted
 // in unstored, so that the caller can tell the user the hull is incomplete.
 std::unique_ptr<TFaceRec[]> ConvexHull3D(const TVec3* pts, int16_t n, int16_t& faceCount,
-                                         int16_t* unstored = nullptr);
+                                         const std::function<int32_t()>& random, int16_t* unstored = nullptr);
 
 // Volume of the hull, summed over all of its faces whatever their size; 0 when
 // no hull can be formed (fewer than four points off one plane give 0 as well).
-void ConvexHullVolume(const TVec3* pts, int16_t n, Real& volume);
+void ConvexHullVolume(const TVec3* pts, int16_t n, Real& volume, const std::function<int32_t()>& random);
 
 } // namespace kv

@@ -21,7 +21,8 @@ inline Real CoordValue(int16_t code) {
 
 // Converts a run of codes into reals in one pass.
 inline void CoordValues(const int16_t* codes, int count, Real* values) {
-    for (int k = 0; k < count; ++k) values[k] = CoordValue(codes[k]);
+    for (int k = 0; k < count; ++k)
+        values[k] = CoordValue(codes[k]);
 }
 
 // False for the entries whose values come with the library solids and are not yet known.

@@ -21,9 +21,9 @@
 #include <string_view>
 
 #include "kernel/BinaryIO.h"
-#include "kernel/LogFont.h"
 #include "kernel/Capacities.h"
 #include "kernel/LabelCode.h"
+#include "kernel/LogFont.h"
 #include "kernel/PenAttr.h"
 #include "kernel/Vec2.h"
 #include "kernel/Vec3.h"

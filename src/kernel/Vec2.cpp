@@ -52,7 +52,9 @@ void Vec2Rotate(TVec2* v, Real angle) {
     v->x = x;
 }
 
-Real Vec2Dot(const TVec2* a, const TVec2* b) { return a->x * b->x + a->y * b->y; }
+Real Vec2Dot(const TVec2* a, const TVec2* b) {
+    return a->x * b->x + a->y * b->y;
+}
 
 Real Vec2Distance(const TVec2* a, const TVec2* b) {
     Real dx = b->x - a->x, dy = b->y - a->y;
@@ -64,7 +66,9 @@ TVec2 Vec2Midpoint(const TVec2* a, const TVec2* b) {
     return TVec2((a->x + b->x) * 0.5L, (a->y + b->y) * 0.5L);
 }
 
-Real Vec2Cross(TVec2 a, TVec2 b) { return a.x * b.y - a.y * b.x; }
+Real Vec2Cross(TVec2 a, TVec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 Real Vec2TaxicabDistance(const TVec2* a, const TVec2* b) {
     return fabsl(a->x - b->x) + fabsl(a->y - b->y);
@@ -129,14 +133,16 @@ Real Vec2SignedAngle(TVec2 p, TVec2 v, TVec2 q) {
 TVec2 Vec2Centroid(const TVec2* points, int16_t n) {
     TVec2 sum;
     if (n <= 0) return sum;
-    for (int i = 0; i < n; ++i) sum = sum + points[i];
+    for (int i = 0; i < n; ++i)
+        sum = sum + points[i];
     return (1.0L / n) * sum;
 }
 
 TVec2 Vec2PolygonCentroid(TVec2* points, int16_t n) {
     if (n <= 0) return TVec2();
     TVec2 origin = points[0];
-    for (int i = 0; i < n; ++i) points[i] = points[i] - origin;
+    for (int i = 0; i < n; ++i)
+        points[i] = points[i] - origin;
     Real s = 0;
     TVec2 a;
     for (int i = 2; i < n; ++i) {
@@ -193,8 +199,8 @@ int16_t Vec2IntersectCircles(TVec2 c1, TVec2 p1, TVec2 c2, TVec2 p2, TVec2 out[2
     Real r1 = Vec2Distance(&c1, &p1), r2 = Vec2Distance(&c2, &p2);
     Real dist = Vec2Distance(&c1, &c2);
     if (dist < Eps) return CirclesNone;
-    if (r1 + r2 < dist - Eps) return CirclesNone;          // apart
-    if (fabsl(r1 - r2) > dist + Eps) return CirclesNone;   // one inside the other
+    if (r1 + r2 < dist - Eps) return CirclesNone;        // apart
+    if (fabsl(r1 - r2) > dist + Eps) return CirclesNone; // one inside the other
     TVec2 centreLine = c2 - c1;
     // Circles that touch within the tolerance meet in one point: the user sees
     // them touching and expects the touching point, not "no intersection".

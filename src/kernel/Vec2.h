@@ -17,11 +17,21 @@ struct TVec2 {
     constexpr TVec2(Real ax, Real ay) : x(ax), y(ay) {}
 };
 
-constexpr TVec2 operator+(TVec2 a, TVec2 b) { return {a.x + b.x, a.y + b.y}; }
-constexpr TVec2 operator-(TVec2 a, TVec2 b) { return {a.x - b.x, a.y - b.y}; }
-constexpr TVec2 operator*(Real k, TVec2 a) { return {k * a.x, k * a.y}; }
-constexpr TVec2 operator*(TVec2 a, Real k) { return {k * a.x, k * a.y}; }
-constexpr bool operator==(TVec2 a, TVec2 b) { return a.x == b.x && a.y == b.y; }
+constexpr TVec2 operator+(TVec2 a, TVec2 b) {
+    return {a.x + b.x, a.y + b.y};
+}
+constexpr TVec2 operator-(TVec2 a, TVec2 b) {
+    return {a.x - b.x, a.y - b.y};
+}
+constexpr TVec2 operator*(Real k, TVec2 a) {
+    return {k * a.x, k * a.y};
+}
+constexpr TVec2 operator*(TVec2 a, Real k) {
+    return {k * a.x, k * a.y};
+}
+constexpr bool operator==(TVec2 a, TVec2 b) {
+    return a.x == b.x && a.y == b.y;
+}
 
 struct TVec3;
 
@@ -66,7 +76,8 @@ Real Vec2TaxicabDistance(const TVec2* a, const TVec2* b);
 int Vec2FromPolar(Real r, Real angle, TVec2* out);
 void Vec2RotateAbout(TVec2 centre, TVec2 direction, TVec2* p);
 int Vec2ProjectOnLine(TVec2 p, TVec2 a, TVec2 b, TVec2* foot, Real* t);
-int Vec2PerpendicularFoot(TVec2 p, TVec2 a, TVec2 b, TVec2* foot, Real* distToFoot, Real* distAToFoot, Real* t);
+int Vec2PerpendicularFoot(TVec2 p, TVec2 a, TVec2 b, TVec2* foot, Real* distToFoot, Real* distAToFoot,
+                          Real* t);
 Real Vec2SignedAngle(TVec2 p, TVec2 v, TVec2 q);
 TVec2 Vec2Centroid(const TVec2* points, int16_t n);
 // Rewrites the first n points as offsets from vertex 0.

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "kernel/Utilities.h"
+#include "kernel/Random.h"
 
 namespace kv {
 
@@ -204,10 +204,10 @@ void Vec3OrthoBasis(TVec3 n, TVec3& e1, TVec3& e2, bool scaled) {
     }
 }
 
-bool SphRandomPointAbout(Real s0, Real s1, Real a0, Real a1, TVec3 pole, TVec3& out) {
+bool SphRandomPointAbout(TRandom& random, Real s0, Real s1, Real a0, Real a1, TVec3 pole, TVec3& out) {
     // Both values are drawn even on failure, so the generator advances the same way.
-    Real s = RandomReal(s0, s1);
-    Real az = RandomReal(a0, a1);
+    Real s = random.Uniform(s0, s1);
+    Real az = random.Uniform(a0, a1);
     TVec3 n = pole;
     if (!Vec3Normalize(n) || !ClampUnitInterval(s)) return false;
     TVec3 e1, e2;

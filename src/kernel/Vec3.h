@@ -9,6 +9,8 @@
 
 namespace kv {
 
+class TRandom;
+
 struct TVec3 {
     Real x = 0;
     Real y = 0;
@@ -75,9 +77,9 @@ int16_t Vec3Circumsphere(TVec3 a, TVec3 b, TVec3 c, TVec3 d, TVec3& centre);
 // Two vectors across n; with scaled set both get the length of n.
 void Vec3OrthoBasis(TVec3 n, TVec3& e1, TVec3& e2, bool scaled);
 // Random point of the unit sphere whose distance from the pole has its sine in
-// [s0, s1], at an azimuth in [a0, a1]. False (out unchanged) for a zero pole or
-// a sine outside [-1, 1].
-bool SphRandomPointAbout(Real s0, Real s1, Real a0, Real a1, TVec3 pole, TVec3& out);
+// [s0, s1], at an azimuth in [a0, a1], drawn from `random`. False (out unchanged)
+// for a zero pole or a sine outside [-1, 1].
+bool SphRandomPointAbout(TRandom& random, Real s0, Real s1, Real a0, Real a1, TVec3 pole, TVec3& out);
 
 // Bounds included.
 int Vec2InRect(TVec2 p, Real xmin, Real xmax, Real ymin, Real ymax);

@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "QtBridge.h"
 #include "platform/FrameWindow.h"
 #include "platform/KeyPoll.h"
-#include "platform/QtBridge.h"
 #include "platform/Resources.h"
 
 namespace kv {

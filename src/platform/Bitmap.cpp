@@ -7,6 +7,8 @@
 
 #include "platform/FileIO.h"
 
+#include "platform/FileIO.h"
+
 namespace kv {
 
 TBitmap::TBitmap() : image_(std::make_unique<QImage>()) {}
@@ -71,7 +73,12 @@ int TBitmap::SaveBmp(const std::string& path, int bitsPerPixel) const {
                                    : image_->convertToFormat(QImage::Format_RGB888);
     // A full table keeps the file at 8 bits even for pictures of few colours.
     if (bitsPerPixel == 8 && out.colorCount() < 256) out.setColorCount(256);
-    return out.save(QString::fromStdString(path), "BMP") ? 0 : 11;
+    // Encoded first, then put in place in one step: a failed write leaves the old file.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!out.save(&buffer, "BMP")) return 11;
+    return WriteFileAtomically(path, std::vector<uint8_t>(bytes.begin(), bytes.end())) ? 0 : 11;
 }
 
 std::vector<uint8_t> TBitmap::ToPng() const {

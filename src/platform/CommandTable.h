@@ -11,11 +11,13 @@
 //       t.OnRange(60, 69, &TMyWin::CmFontSlot); // void CmFontSlot(int id)
 //   }
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 namespace kv {
 
@@ -88,8 +90,18 @@ public:
         auto it = enablers_.find(id);
         return it == enablers_.end() ? nullptr : &it->second;
     }
+    // Every id with a handler / an enabler, ascending (menus are checked against them).
+    std::vector<int> HandlerIds() const { return SortedKeys(handlers_); }
+    std::vector<int> EnablerIds() const { return SortedKeys(enablers_); }
 
 private:
+    template <class M> static std::vector<int> SortedKeys(const M& map) {
+        std::vector<int> ids;
+        for (const auto& entry : map)
+            ids.push_back(entry.first);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
     std::unordered_map<int, THandler> handlers_;
     std::unordered_map<int, TEnabler> enablers_;
 };
@@ -108,6 +120,8 @@ public:
     // accelerators go through here). True when it ran.
     bool CommandIfEnabled(int id);
     bool HasHandler(int id);
+    // This class's table.
+    const TCommandTable& Commands() { return Table(); }
 
 protected:
     virtual void SetupCommands(TCommandTable& table);

@@ -16,11 +16,11 @@
 #include <cctype>
 #include <cmath>
 
-#include "platform/CommonDialogsQt.h"
+#include "CommonDialogsQt.h"
+#include "FontQt.h"
+#include "QtBridge.h"
 #include "platform/FileIO.h"
-#include "platform/FontQt.h"
 #include "platform/Interaction.h"
-#include "platform/QtBridge.h"
 #include "platform/Window.h"
 
 namespace kv {

@@ -1,15 +1,16 @@
-#include "platform/DcPainter.h"
+#include "DcPainter.h"
 
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPrinter>
 #include <QSvgGenerator>
 #include <QWidget>
 #include <cmath>
 
+#include "FontQt.h"
 #include "platform/EmfPicture.h"
-#include "platform/FontQt.h"
 
 namespace kv {
 
@@ -147,8 +148,28 @@ void TPainterDc::Stroke(const TPoint* points, int count, bool closed) {
             lines_.push_back(QLine(a.x, a.y, c.x, c.y));
         }
         painter_->drawLines(lines_.data(), static_cast<int>(lines_.size()));
-    } else if (count == 2 && !closed) {
-        painter_->drawLine(points[0].x, points[0].y, points[1].x, points[1].y);
+    } else if (!closed && p.width > 1) {
+        // A wide open line is filled as the outline of its stroke, moved by
+        // half a pixel so that the pixels whose centres lie within width / 2
+        // of the line are the ones set: round caps then reach as far past
+        // the end as before the start (Qt's own wide pen reaches one pixel
+        // less towards the right and the bottom).
+        // An even width has pixels exactly width / 2 away on both sides: a
+        // shift a little short of half a pixel keeps those above and to the
+        // left, where Qt's pen put them.
+        const double shift = p.width % 2 ? 0.5 : 0.5 - 1.0 / 64;
+        QPainterPath line;
+        line.moveTo(points[0].x + shift, points[0].y + shift);
+        for (int i = 1; i < count; ++i)
+            line.lineTo(points[i].x + shift, points[i].y + shift);
+        if (count == 1) line.lineTo(points[0].x + shift, points[0].y + shift);
+        QPainterPathStroker stroker;
+        stroker.setWidth(p.width);
+        stroker.setCapStyle(Qt::RoundCap);
+        stroker.setJoinStyle(Qt::RoundJoin);
+        QPainterPath outline = stroker.createStroke(line);
+        outline.setFillRule(Qt::WindingFill);
+        painter_->fillPath(outline, ToQColor(p.color));
     } else {
         polygon_.resize(count);
         for (int i = 0; i < count; ++i)
@@ -163,6 +184,30 @@ void TPainterDc::Stroke(const TPoint* points, int count, bool closed) {
 
 void TPainterDc::DoPolyline(const TPoint* points, int count) {
     Stroke(points, count, false);
+}
+
+void TPainterDc::DoPolySegments(const TPoint* ends, int segments) {
+    const TPen& p = state_.pen;
+    if (p.style == TPenStyle::Null || !painter_->isActive()) return;
+    if (p.width <= 1 && p.style == TPenStyle::Solid) {
+        // Thin solid lines keep their exact pixels (and the fast path of bitmaps).
+        for (int i = 0; i < segments; ++i)
+            Stroke(ends + 2 * i, 2, false);
+        return;
+    }
+    ApplyRop();
+    bool styled = p.width <= 1;
+    if (styled && state_.bkMode == TBkMode::Opaque) {
+        painter_->setBackgroundMode(Qt::OpaqueMode);
+        painter_->setBackground(ToQColor(state_.bkColor));
+    }
+    painter_->setPen(MakePen());
+    painter_->setBrush(Qt::NoBrush);
+    lines_.clear();
+    for (int i = 0; i < segments; ++i)
+        lines_.push_back(QLine(ends[2 * i].x, ends[2 * i].y, ends[2 * i + 1].x, ends[2 * i + 1].y));
+    painter_->drawLines(lines_.data(), static_cast<int>(lines_.size()));
+    if (styled) painter_->setBackgroundMode(Qt::TransparentMode);
 }
 
 void TPainterDc::DoPolygon(const TPoint* points, int count) {
@@ -186,12 +231,16 @@ void TPainterDc::DoRectangle(const TRect& r) {
 
 void TPainterDc::DoEllipse(const TRect& r) {
     if (r.Width() < 2 || r.Height() < 2) return;
-    std::vector<TPoint> outline = ArcOutline(r, {r.right, 0}, {r.right, 0}, TArcDirection::CounterClockwise);
-    QPainterPath path;
-    path.addPolygon(ToQPolygon(outline.data(), static_cast<int>(outline.size())));
-    path.closeSubpath();
-    path.setFillRule(Qt::WindingFill);
-    Fill(path, state_.brush);
+    // One outline buffer for all ellipses: a figure draws a thousand circles per frame.
+    thread_local std::vector<TPoint> outline;
+    ArcOutline(r, {r.right, 0}, {r.right, 0}, TArcDirection::CounterClockwise, outline);
+    if (state_.brush.style != TBrushStyle::Null) {
+        QPainterPath path;
+        path.addPolygon(ToQPolygon(outline.data(), static_cast<int>(outline.size())));
+        path.closeSubpath();
+        path.setFillRule(Qt::WindingFill);
+        Fill(path, state_.brush);
+    }
     Stroke(outline.data(), static_cast<int>(outline.size()), true);
 }
 
@@ -335,46 +384,90 @@ void TImageDc::DoSetPixel(int x, int y, TColorRef c) {
 }
 
 namespace {
+// floor(n / d) and ceil(n / d) for d > 0 (int64_t or __int128).
+template <class T> T FloorDiv(T n, T d) {
+    T q = n / d;
+    return q * d > n ? q - 1 : q;
+}
+template <class T> T CeilDiv(T n, T d) {
+    T q = n / d;
+    return q * d < n ? q + 1 : q;
+}
+
 // One line from a to b without b, into 32-bit pixels, clipped to `clip`. The
 // minor coordinate of step k is round(k * d / steps) with ties towards a, the
 // same pixels as PixelBeforeEnd gives for the last one.
+//
+// The steps whose pixel lies in the clip form one range (the minor coordinate
+// only ever moves one way), so the range is found once and walked without
+// tests: a line of a billion pixels costs no more than its visible part, and
+// the inner loop is a store and a branch-free error step.
 template <class Op>
-void RasterLine(uint8_t* bits, qsizetype stride, const QRect& clip, TPoint a, TPoint b, Op op) {
+void RasterLine(uint32_t* bits, qsizetype stride, const QRect& clip, TPoint a, TPoint b, Op op) {
     // 64-bit: the far points of figures reach the ends of the int range.
-    int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
-    int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
-    int64_t steps = std::max(adx, ady);
+    const int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
+    const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    const int64_t steps = std::max(adx, ady);
     if (steps == 0) return;
-    int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
-    bool xMajor = adx >= ady;
-    int64_t minor = xMajor ? ady : adx;
-    const int cl = clip.left(), cr = clip.right(), ct = clip.top(), cb = clip.bottom();
-    // Only the steps whose major coordinate lies in the clip are walked: a line
-    // of a billion pixels costs no more than the visible part.
-    int64_t start = xMajor ? a.x : a.y, sMajor = xMajor ? sx : sy;
-    int64_t lo = xMajor ? cl : ct, hi = xMajor ? cr : cb;
-    int64_t k0 = sMajor > 0 ? lo - start : start - hi;
-    int64_t k1 = sMajor > 0 ? hi - start : start - lo;
-    k0 = std::max<int64_t>(k0, 0);
-    k1 = std::min<int64_t>(k1, steps - 1);
-    if (k0 > k1) return;
-    // The state the step-by-step walk has at step k0: `c` minor steps taken and
-    // the error term e = -steps + 2 * minor * k0 - 2 * steps * c in (-2 * steps, 0].
-    __int128 twiceMinorK = __int128(2) * minor * k0;
-    int64_t c = static_cast<int64_t>((twiceMinorK + steps - 1) / (__int128(2) * steps));
-    int64_t e = static_cast<int64_t>(-__int128(steps) + twiceMinorK - __int128(2) * steps * c);
-    int64_t x = a.x + (xMajor ? sx * k0 : sx * c);
-    int64_t y = a.y + (xMajor ? sy * c : sy * k0);
-    for (int64_t k = k0; k <= k1; ++k) {
-        if (x >= cl && x <= cr && y >= ct && y <= cb) op(reinterpret_cast<uint32_t*>(bits + y * stride) + x);
-        e += 2 * minor;
-        if (xMajor) {
-            x += sx;
-            if (e > 0) y += sy, e -= 2 * steps;
-        } else {
-            y += sy;
-            if (e > 0) x += sx, e -= 2 * steps;
-        }
+    const bool xMajor = adx >= ady;
+    const int64_t minor = xMajor ? ady : adx;
+    const int64_t sMajor = (xMajor ? dx : dy) < 0 ? -1 : 1, sMinor = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    const int64_t aMajor = xMajor ? a.x : a.y, aMinor = xMajor ? a.y : a.x;
+    const int64_t majorLo = xMajor ? clip.left() : clip.top(),
+                  majorHi = xMajor ? clip.right() : clip.bottom();
+    const int64_t minorLo = xMajor ? clip.top() : clip.left(),
+                  minorHi = xMajor ? clip.bottom() : clip.right();
+    int64_t k0, k1, c, e;
+    if (clip.contains(a.x, a.y) && clip.contains(b.x, b.y)) {
+        // Inside the clip from end to end (the usual case): nothing to cut.
+        k0 = 0, k1 = steps - 1, c = 0, e = -steps;
+    } else {
+        // Steps k whose major coordinate is visible.
+        k0 = std::max<int64_t>(sMajor > 0 ? majorLo - aMajor : aMajor - majorHi, 0);
+        k1 = std::min<int64_t>(sMajor > 0 ? majorHi - aMajor : aMajor - majorLo, steps - 1);
+        if (k0 > k1) return;
+        // Minor offsets c(k) = floor((2 minor k + steps - 1) / (2 steps)) that are
+        // visible lie in [cLo, cHi]; c(k) >= C exactly when 2 minor k >= 2 steps C
+        // - steps + 1, and c(k) <= C when 2 minor k <= 2 steps C + steps.
+        const int64_t cLo = sMinor > 0 ? minorLo - aMinor : aMinor - minorHi;
+        const int64_t cHi = sMinor > 0 ? minorHi - aMinor : aMinor - minorLo;
+        // Ends within 2^30 of each other and of the clip keep every product
+        // below 2^63; only lines reaching far outside need 128 bits.
+        const int64_t Fits = int64_t(1) << 30;
+        auto cut = [&](auto s, auto m) {
+            using T = decltype(s);
+            if (minor == 0) {
+                if (cLo > 0 || cHi < 0) return false;
+            } else {
+                k0 = static_cast<int64_t>(std::max<T>(k0, CeilDiv<T>(2 * s * cLo - s + 1, 2 * m)));
+                k1 = static_cast<int64_t>(std::min<T>(k1, FloorDiv<T>(2 * s * cHi + s, 2 * m)));
+            }
+            if (k0 > k1) return false;
+            const T twiceMinorK = 2 * m * k0;
+            c = static_cast<int64_t>((twiceMinorK + s - 1) / (2 * s));
+            e = static_cast<int64_t>(-s + twiceMinorK - 2 * s * c);
+            return true;
+        };
+        const bool fits = steps < Fits && std::abs(cLo) < Fits && std::abs(cHi) < Fits;
+        if (!(fits ? cut(steps, minor) : cut(__int128(steps), __int128(minor)))) return;
+    }
+    // The error term e = -steps + 2 minor k - 2 steps c(k) lies in (-2 steps, 0].
+    const int64_t x = xMajor ? aMajor + sMajor * k0 : aMinor + sMinor * c;
+    const int64_t y = xMajor ? aMinor + sMinor * c : aMajor + sMajor * k0;
+    const ptrdiff_t rowStep = static_cast<ptrdiff_t>(stride / 4);
+    const ptrdiff_t majorStep = xMajor ? sMajor : sMajor * rowStep;
+    const ptrdiff_t minorStep = xMajor ? sMinor * rowStep : sMinor;
+    const ptrdiff_t diagonalStep = majorStep + minorStep;
+    const int64_t twoMinor = 2 * minor, twoSteps = 2 * steps;
+    ptrdiff_t at = static_cast<ptrdiff_t>(y) * rowStep + static_cast<ptrdiff_t>(x);
+    for (int64_t n = k1 - k0 + 1; n > 0; --n) {
+        op(bits + at);
+        // Conditional moves, not branches: the minor steps of a line follow
+        // no pattern a predictor could learn.
+        e += twoMinor;
+        const bool carry = e > 0;
+        at += carry ? diagonalStep : majorStep;
+        e = carry ? e - twoSteps : e;
     }
 }
 } // namespace
@@ -391,7 +484,7 @@ bool TImageDc::FastLines(const TPoint* points, int count, bool closed) {
     }
     const TColorRef c = state_.pen.color;
     const uint32_t color = 0xFF000000u | (RgbRed(c) << 16) | (RgbGreen(c) << 8) | RgbBlue(c);
-    uint8_t* bits = img.bits();
+    uint32_t* bits = reinterpret_cast<uint32_t*>(img.bits());
     const qsizetype stride = img.bytesPerLine();
     int n = closed ? count : count - 1;
     for (int i = 0; i < n; ++i) {

@@ -26,6 +26,10 @@ TRect BoxOf(const TPoint* p, int n) {
 TRect Grow(TRect b, int d) {
     return {b.left - d, b.top - d, b.right + d, b.bottom + d};
 }
+TRect Union(const TRect& a, const TRect& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
 } // namespace
 
 TRect TRecordingDc::StrokeBox(const TPoint* points, int count, bool closed) const {
@@ -46,6 +50,16 @@ void TRecordingDc::DoPolyline(const TPoint* points, int count) {
     TDcRecord& r = Add(TDcOp::Polyline);
     r.points.assign(points, points + count);
     r.box = StrokeBox(points, count, false);
+}
+
+void TRecordingDc::DoPolySegments(const TPoint* ends, int segments) {
+    TDcRecord& r = Add(TDcOp::PolySegments);
+    r.points.assign(ends, ends + 2 * segments);
+    for (int i = 0; i < segments; ++i) {
+        TRect b = StrokeBox(ends + 2 * i, 2, false);
+        if (b.IsEmpty()) continue;
+        r.box = r.box.IsEmpty() ? b : Union(r.box, b);
+    }
 }
 
 void TRecordingDc::DoPolygon(const TPoint* points, int count) {

@@ -26,7 +26,8 @@ enum class TDcOp {
     BitBlt,
     Picture,
     Save,
-    Restore
+    Restore,
+    PolySegments // points: the ends of every segment, two by two
 };
 
 struct TDcRecord {
@@ -45,6 +46,7 @@ public:
 
 protected:
     void DoPolyline(const TPoint* points, int count) override;
+    void DoPolySegments(const TPoint* ends, int segments) override;
     void DoPolygon(const TPoint* points, int count) override;
     void DoRectangle(const TRect& r) override;
     void DoEllipse(const TRect& r) override;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/FontQt.h"
+#include "FontQt.h"
 
 namespace kv {
 
@@ -87,6 +87,13 @@ void TDeviceContext::LineTo(int x, int y) {
 
 void TDeviceContext::Polyline(const TPoint* points, int count) {
     if (points && count >= 2) DoPolyline(points, count);
+}
+void TDeviceContext::PolySegments(const TPoint* ends, int segments) {
+    if (ends && segments > 0) DoPolySegments(ends, segments);
+}
+void TDeviceContext::DoPolySegments(const TPoint* ends, int segments) {
+    for (int i = 0; i < segments; ++i)
+        DoPolyline(ends + 2 * i, 2);
 }
 void TDeviceContext::Polygon(const TPoint* points, int count) {
     if (points && count >= 2) DoPolygon(points, count);
@@ -251,7 +258,7 @@ void RayOnEllipse(const TRect& r, TPoint p, double* x, double* y) {
     *y = e.cy + e.b * std::sin(t);
 }
 
-std::vector<TPoint> ArcOutline(const TRect& r, TPoint start, TPoint end, TArcDirection dir) {
+void ArcOutline(const TRect& r, TPoint start, TPoint end, TArcDirection dir, std::vector<TPoint>& out) {
     TEllipseFrame e = FrameOf(r);
     double ts = ParamOfRay(e, start), te = ParamOfRay(e, end);
     const double twoPi = 2 * M_PI;
@@ -263,13 +270,38 @@ std::vector<TPoint> ArcOutline(const TRect& r, TPoint start, TPoint end, TArcDir
     double radius = std::max(e.a, e.b);
     double step = 2 * std::acos(std::max(-1.0, 1 - 0.25 / std::max(radius, 1.0)));
     int n = std::clamp(static_cast<int>(std::ceil(sweep / step)), 4, 4000);
-    std::vector<TPoint> out;
-    out.reserve(n + 1);
+    out.clear();
+    // Vertex k lies at parameter t = ts + sign * sweep * k / n. Its cosine and
+    // sine come from rotating the previous pair; that drifts by less than
+    // 1e-11 of the radius over 4000 steps, so a coordinate whose rounding it
+    // could change (one within Guard of a half) is computed from t directly,
+    // and so is every vertex of an ellipse too large for the guard to cover.
+    const double Guard = 1e-6;
+    const bool rotate = radius < 1e5;
+    const double dt = sign * sweep / n, cosDt = std::cos(dt), sinDt = std::sin(dt);
+    double c = std::cos(ts), s = std::sin(ts);
+    auto nearHalf = [Guard](double v) {
+        double f = v + 0.5 - std::floor(v + 0.5);
+        return f < Guard || f > 1 - Guard;
+    };
     for (int k = 0; k <= n; ++k) {
-        double t = ts + sign * sweep * k / n;
-        TPoint p{RoundHalfUp(e.cx + e.a * std::cos(t)), RoundHalfUp(e.cy + e.b * std::sin(t))};
+        double x = e.cx + e.a * c, y = e.cy + e.b * s;
+        if (!rotate || nearHalf(x) || nearHalf(y)) {
+            double t = ts + sign * sweep * k / n;
+            x = e.cx + e.a * std::cos(t);
+            y = e.cy + e.b * std::sin(t);
+        }
+        TPoint p{RoundHalfUp(x), RoundHalfUp(y)};
         if (out.empty() || !(out.back() == p)) out.push_back(p);
+        const double nc = c * cosDt - s * sinDt;
+        s = s * cosDt + c * sinDt;
+        c = nc;
     }
+}
+
+std::vector<TPoint> ArcOutline(const TRect& r, TPoint start, TPoint end, TArcDirection dir) {
+    std::vector<TPoint> out;
+    ArcOutline(r, start, end, dir, out);
     return out;
 }
 

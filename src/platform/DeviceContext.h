@@ -69,6 +69,9 @@ public:
     TPoint MoveTo(int x, int y);
     void LineTo(int x, int y);
     void Polyline(const TPoint* points, int count);
+    // Separate lines in one call, line i from ends[2i] to ends[2i + 1], each drawn
+    // as MoveTo and LineTo would draw it (the current position does not move).
+    void PolySegments(const TPoint* ends, int segments);
     void Polygon(const TPoint* points, int count);
     void Rectangle(int left, int top, int right, int bottom);
     void Ellipse(int left, int top, int right, int bottom);
@@ -105,6 +108,8 @@ protected:
     // Backend hooks: called with the state already updated.
     virtual void StateChanged() {}
     virtual void DoPolyline(const TPoint* points, int count) = 0;
+    // One polyline per segment unless the backend draws them at once.
+    virtual void DoPolySegments(const TPoint* ends, int segments);
     virtual void DoPolygon(const TPoint* points, int count) = 0;
     virtual void DoRectangle(const TRect& r) = 0;
     virtual void DoEllipse(const TRect& r) = 0;
@@ -137,6 +142,8 @@ private:
 // Equal rays give the whole ellipse. The first and last points are exactly
 // where the rays meet the ellipse (rounded).
 std::vector<TPoint> ArcOutline(const TRect& r, TPoint start, TPoint end, TArcDirection dir);
+// The same into out (cleared first), for callers that reuse one buffer.
+void ArcOutline(const TRect& r, TPoint start, TPoint end, TArcDirection dir, std::vector<TPoint>& out);
 // The point where the ray from the ellipse's centre through p meets it (unrounded).
 void RayOnEllipse(const TRect& r, TPoint p, double* x, double* y);
 

@@ -16,8 +16,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "QtBridge.h"
 #include "platform/Interaction.h"
-#include "platform/QtBridge.h"
 
 namespace kv {
 

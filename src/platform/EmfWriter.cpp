@@ -1,6 +1,5 @@
 #include "platform/EmfWriter.h"
 
-#include <QFile>
 #include <QFontMetrics>
 #include <QImage>
 #include <algorithm>
@@ -8,8 +7,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "FontQt.h"
 #include "platform/EmfPicture.h"
-#include "platform/FontQt.h"
+#include "platform/FileIO.h"
 
 namespace kv {
 
@@ -565,11 +565,8 @@ const std::vector<uint8_t>& TEmfDc::Finish() {
 }
 
 bool TEmfDc::SaveToFile(const std::string& path) {
-    const std::vector<uint8_t>& d = Finish();
-    QFile f(QString::fromStdString(path));
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    return f.write(reinterpret_cast<const char*>(d.data()), static_cast<qint64>(d.size())) ==
-           static_cast<qint64>(d.size());
+    // Replaced in one step: a failed write leaves the old file.
+    return WriteFileAtomically(path, Finish());
 }
 
 int TEmfDc::GetDeviceCaps(TDeviceCap cap) const {

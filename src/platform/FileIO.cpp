@@ -85,6 +85,7 @@ bool CanOpenForReading(const std::string& path) {
 struct TSaveFile::TImpl {
     QSaveFile file;
     bool opened = false;
+    qint64 written = 0;
 };
 
 TSaveFile::TSaveFile(std::string path) : path_(std::move(path)) {}
@@ -98,7 +99,9 @@ bool TSaveFile::Open() {
     if (path_.empty()) return false;
     impl_ = std::make_unique<TImpl>();
     impl_->file.setFileName(QPath(path_));
-    impl_->opened = impl_->file.open(QIODevice::WriteOnly);
+    // Unbuffered: a write the disk takes only in part (full disk, size limit) is
+    // seen at once instead of being lost in a later flush.
+    impl_->opened = impl_->file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     if (!impl_->opened) impl_.reset();
     return impl_ != nullptr;
 }
@@ -111,11 +114,14 @@ bool TSaveFile::Write(const void* data, size_t size) {
         impl_->file.cancelWriting();
         return false;
     }
+    impl_->written += n;
     return true;
 }
 
 bool TSaveFile::Commit() {
     if (!impl_) return false;
+    // Only a temporary file holding everything may replace the target.
+    if (impl_->file.size() != impl_->written) impl_->file.cancelWriting();
     bool ok = impl_->file.commit(); // false after a failed write: the target stays as it was
     impl_.reset();
     return ok;

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "FontQt.h"
 #include "kernel/Codepage.h"
 #include "platform/DcTypes.h"
-#include "platform/FontQt.h"
 
 namespace kv {
 

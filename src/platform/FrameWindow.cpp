@@ -11,8 +11,8 @@
 #include <functional>
 #include <utility>
 
+#include "QtBridge.h"
 #include "platform/Application.h"
-#include "platform/QtBridge.h"
 
 namespace kv {
 

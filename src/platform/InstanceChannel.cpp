@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "platform/SingleInstance.h"
+#include "SingleInstance.h"
 
 namespace kv {
 

@@ -1,6 +1,6 @@
 #include "platform/Interaction.h"
 
-#include "platform/QtBridge.h"
+#include "QtBridge.h"
 
 #include <QApplication>
 #include <QMessageBox>

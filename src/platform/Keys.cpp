@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <cctype>
 
-#include "platform/QtBridge.h"
+#include "QtBridge.h"
 
 namespace kv {
 

@@ -1,6 +1,6 @@
 #include "platform/PaintDc.h"
 
-#include "platform/DcPainter.h"
+#include "DcPainter.h"
 #include "platform/Window.h"
 
 namespace kv {

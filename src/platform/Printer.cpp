@@ -5,7 +5,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "platform/DcPainter.h"
+#include "DcPainter.h"
 #include "platform/Interaction.h"
 #include "platform/Window.h"
 

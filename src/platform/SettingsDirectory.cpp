@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QStandardPaths>
 
-#include "kernel/Utilities.h"
+#include "kernel/Paths.h"
 
 namespace kv {
 

@@ -7,9 +7,9 @@
 #include <QTextDocument>
 #include <algorithm>
 
+#include "FontQt.h"
 #include "kernel/Codepage.h"
 #include "platform/Clipboard.h"
-#include "platform/FontQt.h"
 
 namespace kv {
 

@@ -6,10 +6,10 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "QtBridge.h"
 #include "platform/Application.h"
 #include "platform/FrameWindow.h"
 #include "platform/KeyPoll.h"
-#include "platform/QtBridge.h"
 
 namespace kv {
 

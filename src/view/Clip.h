@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "kernel/Utilities.h"
+#include "kernel/SmallRecords.h"
 #include "kernel/Vec2.h"
 #include "kernel/Vec3.h"
 

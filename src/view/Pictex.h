@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "kernel/Utilities.h"
+#include "kernel/NumberText.h"
 #include "kernel/Vec2.h"
 
 namespace kv {
@@ -53,6 +53,7 @@ public:
     void SetEndGap(Real gap) { endGap_ = gap; }
     // Written before every control word; a single backslash unless changed.
     void SetCommandPrefix(std::string prefix) { prefix_ = std::move(prefix); }
+    const std::string& CommandPrefix() const { return prefix_; }
 
     const std::string& Text() const { return text_; }
     std::string TakeText();

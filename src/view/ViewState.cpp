@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kernel/NumberText.h"
 #include "kernel/Vec3.h"
 #include "platform/DeviceContext.h"
 

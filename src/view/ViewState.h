@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kernel/Utilities.h"
+#include "kernel/SmallRecords.h"
 #include "kernel/Vec2.h"
 #include "kernel/Vec3.h"
 #include "platform/DcTypes.h"

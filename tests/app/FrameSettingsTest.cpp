@@ -5,7 +5,7 @@
 
 #include "LauncherSupport.h"
 #include "app/FigrFrame.h"
-#include "kernel/Utilities.h"
+#include "framework/WinPlacement.h"
 #include "platform/Application.h"
 #include "platform/SystemMetrics.h"
 #include "support/NamedPipe.h"

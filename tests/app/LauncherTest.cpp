@@ -110,10 +110,10 @@ TEST(Launcher, WindowThatCannotBeBuiltLeavesTheCounter) {
             if (fail) return nullptr;
             return new kvtest::TTestKindWin(parent, title, TWindowKind::Plane, setup);
         });
-    EXPECT_EQ(frame.OpenPlaneWindow(""), nullptr);
+    EXPECT_EQ(frame.OpenKindWindow(TWindowKind::Plane, ""), nullptr);
     EXPECT_EQ(frame.NewWindowCounter(TWindowKind::Plane), 0);
     fail = false;
-    EXPECT_NE(frame.OpenPlaneWindow(""), nullptr);
+    EXPECT_NE(frame.OpenKindWindow(TWindowKind::Plane, ""), nullptr);
     EXPECT_EQ(titles, (std::vector<std::string>{"sem nome1.kv2", "sem nome1.kv2"}));
 }
 
@@ -279,8 +279,8 @@ TEST(Launcher, ClosingAsksEveryDocumentWindow) {
     PlugTestKinds(frame, opened);
     ASSERT_TRUE(frame.Create());
     frame.Show();
-    frame.CmPlane();
-    frame.CmSolid();
+    frame.Command(CmIdPlane);
+    frame.Command(CmIdSolid);
     opened[1].window->mayClose = false;
     frame.EvClose();
     EXPECT_TRUE(frame.IsCreated()); // one window refused: the frame stays

@@ -14,6 +14,7 @@
 #include "framework/OLMWin.h"
 #include "framework/TextWin.h"
 #include "kernel/Codepage.h"
+#include "kernel/NumberText.h"
 #include "platform/Clipboard.h"
 #include "platform/DcTypes.h"
 #include "platform/DeviceContext.h"

@@ -3,16 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QFontMetrics>
-#include <QImage>
-#include <QPainter>
 #include <random>
 
 #include "Fixtures.h"
 #include "framework/DocHeader.h"
 #include "framework/KindSettings.h"
 #include "framework/Protection.h"
-#include "platform/FontQt.h"
+#include "platform/PaintDc.h"
 #include "platform/PasswordHash.h"
 #include "support/Mutate.h"
 
@@ -26,15 +23,14 @@ constexpr int Iterations = 300;
 
 // Draws with every font the block brings that differs from the valid one's.
 void UseFonts(const TDocStyleBlock& style, const TDocStyleBlock& valid) {
-    QImage image(16, 16, QImage::Format_RGB32);
+    TBitmap image(16, 16);
+    std::unique_ptr<TDeviceContext> dc = MakeBitmapDc(image);
     for (int i = 0; i < FontSlotCount; ++i) {
         const TLogFont& f = style.logFonts[i];
         if (f.height == valid.logFonts[i].height && f.weight == valid.logFonts[i].weight) continue;
-        QFont q = ToQFont(f);
-        EXPECT_GT(q.pixelSize(), 0);
-        QPainter p(&image);
-        p.setFont(q);
-        p.drawText(0, 12, "E");
+        dc->SelectFont(f);
+        dc->TextOut(0, 12, "E");
+        EXPECT_GT(dc->GetTextExtent("E").cx, 0);
     }
 }
 

@@ -127,10 +127,10 @@ TEST(BinaryIO, Texts) {
         std::vector<uint8_t> bytes;
         size_t max;
     } bad[] = {
-        {{0, 0}, 101},                          // length below 1
-        {{0x2c, 0x01, 'a'}, 101},               // 300 > maximum
-        {{3, 0, 'a', 'b', 'c'}, 101},           // no terminating zero
-        {{10, 0, 'a', 0}, 101},                 // longer than the input
+        {{0, 0}, 101},                // length below 1
+        {{0x2c, 0x01, 'a'}, 101},     // 300 > maximum
+        {{3, 0, 'a', 'b', 'c'}, 101}, // no terminating zero
+        {{10, 0, 'a', 0}, 101},       // longer than the input
     };
     for (const auto& b : bad) {
         TBinaryReader br(b.bytes);

@@ -13,13 +13,18 @@ TEST(Codepage, PortugueseRoundTrip) {
 
 TEST(Codepage, EveryByteSurvivesARoundTrip) {
     std::string all;
-    for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+    for (int b = 1; b < 256; ++b)
+        all += static_cast<char>(b);
     EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(all)), all);
 }
 
 TEST(Codepage, UnmappableAndMalformedBecomeReplacement) {
-    EXPECT_EQ(Utf8ToCp1252("a\xe2\x88\x9e" "b"), "a?b");  // infinity sign
-    EXPECT_EQ(Utf8ToCp1252("a\xc3"), "a?");                // truncated sequence
-    EXPECT_EQ(Utf8ToCp1252("\xff" "x"), "?x");
-    EXPECT_EQ(Utf8ToCp1252("\xce\xb1", '#'), "#");        // Greek alpha
+    EXPECT_EQ(Utf8ToCp1252("a\xe2\x88\x9e"
+                           "b"),
+              "a?b");                       // infinity sign
+    EXPECT_EQ(Utf8ToCp1252("a\xc3"), "a?"); // truncated sequence
+    EXPECT_EQ(Utf8ToCp1252("\xff"
+                           "x"),
+              "?x");
+    EXPECT_EQ(Utf8ToCp1252("\xce\xb1", '#'), "#"); // Greek alpha
 }

@@ -1,4 +1,5 @@
 #include "kernel/ConvexHull.h"
+#include "kernel/Random.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +7,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -18,6 +21,11 @@ using namespace kv;
 namespace {
 
 using FaceSet = std::set<std::vector<int>>;
+
+// A seeded generator of 31-bit integers, as the solid window passes its own.
+std::function<int32_t()> Random(unsigned seed = 1) {
+    return [rng = std::mt19937(seed)]() mutable { return static_cast<int32_t>(rng() >> 1); };
+}
 
 const long double Phi = (1 + std::sqrt(5.0L)) / 2;
 
@@ -159,12 +167,12 @@ TEST(ConvexHull, PlatonicAndArchimedeanSolidsClosedForm) {
         SCOPED_TRACE(s.name);
         auto p = s.points();
         THullFaceList faces;
-        ASSERT_TRUE(ConvexHullFaces(p.data(), static_cast<int16_t>(p.size()), faces));
+        ASSERT_TRUE(ConvexHullFaces(p.data(), static_cast<int16_t>(p.size()), faces, Random()));
         EXPECT_EQ(Sets(faces).size(), s.faces);
         EXPECT_EQ(static_cast<size_t>(faces.Count()), s.faces);
         ExpectOutwardConvex(p, faces, Mean(p));
         Real volume = -1;
-        ConvexHullVolume(p.data(), static_cast<int16_t>(p.size()), volume);
+        ConvexHullVolume(p.data(), static_cast<int16_t>(p.size()), volume, Random());
         EXPECT_NEAR(volume, s.volume, 1e-15L * s.volume);
     }
 }
@@ -181,10 +189,10 @@ TEST(ConvexHull, SolidsAgreeWithQhull) {
         long double wantVolume = 0;
         ASSERT_TRUE(QConvex(p, want, wantVolume));
         THullFaceList faces;
-        ASSERT_TRUE(ConvexHullFaces(p.data(), static_cast<int16_t>(p.size()), faces));
+        ASSERT_TRUE(ConvexHullFaces(p.data(), static_cast<int16_t>(p.size()), faces, Random()));
         EXPECT_EQ(Sets(faces), want);
         Real volume = 0;
-        ConvexHullVolume(p.data(), static_cast<int16_t>(p.size()), volume);
+        ConvexHullVolume(p.data(), static_cast<int16_t>(p.size()), volume, Random());
         EXPECT_NEAR(volume, wantVolume, 1e-6L * wantVolume);
     }
 }
@@ -203,11 +211,11 @@ TEST(ConvexHull, RandomPointsAgreeWithQhull) {
         long double wantVolume = 0;
         ASSERT_TRUE(QConvex(p, want, wantVolume));
         THullFaceList faces;
-        ASSERT_TRUE(ConvexHullFaces(p.data(), static_cast<int16_t>(p.size()), faces));
+        ASSERT_TRUE(ConvexHullFaces(p.data(), static_cast<int16_t>(p.size()), faces, Random()));
         EXPECT_EQ(Sets(faces), want);
         ExpectOutwardConvex(p, faces, Mean(p));
         Real volume = 0;
-        ConvexHullVolume(p.data(), static_cast<int16_t>(p.size()), volume);
+        ConvexHullVolume(p.data(), static_cast<int16_t>(p.size()), volume, Random());
         EXPECT_NEAR(volume, wantVolume, 1e-6L * wantVolume);
     }
 }
@@ -223,14 +231,14 @@ TEST(ConvexHull, PrismOverThirtyGonHasClosedFormVolume) {
             p.push_back({r * std::cos(a), r * std::sin(a), z * h});
         }
     THullFaceList faces;
-    ASSERT_TRUE(ConvexHullFaces(p.data(), static_cast<int16_t>(p.size()), faces));
+    ASSERT_TRUE(ConvexHullFaces(p.data(), static_cast<int16_t>(p.size()), faces, Random()));
     std::map<int32_t, int> sizes;
     for (int32_t f = 0; f < faces.Count(); ++f)
         ++sizes[faces.Size(f)];
     EXPECT_EQ(sizes, (std::map<int32_t, int>{{4, n}, {n, 2}}));
     ExpectOutwardConvex(p, faces, Mean(p));
     Real volume = 0;
-    ConvexHullVolume(p.data(), static_cast<int16_t>(p.size()), volume);
+    ConvexHullVolume(p.data(), static_cast<int16_t>(p.size()), volume, Random());
     long double want = n / 2.0L * r * r * std::sin(2 * M_PIl / n) * h;
     EXPECT_NEAR(volume, want, 1e-15L * want);
 }
@@ -238,7 +246,7 @@ TEST(ConvexHull, PrismOverThirtyGonHasClosedFormVolume) {
 TEST(ConvexHull, FaceRecordsAreClosedAndOversizeFacesReported) {
     auto cube = Cube();
     int16_t count = -1, unstored = -1;
-    auto records = ConvexHull3D(cube.data(), 8, count, &unstored);
+    auto records = ConvexHull3D(cube.data(), 8, count, Random(), &unstored);
     ASSERT_NE(records, nullptr);
     ASSERT_EQ(count, 6);
     EXPECT_EQ(unstored, 0);
@@ -263,13 +271,13 @@ TEST(ConvexHull, FaceRecordsAreClosedAndOversizeFacesReported) {
     for (int z = 0; z < 2; ++z)
         for (int i = 0; i < 25; ++i)
             p.push_back({std::cos(2 * M_PIl * i / 25), std::sin(2 * M_PIl * i / 25), 1.0L * z});
-    records = ConvexHull3D(p.data(), 50, count, &unstored);
+    records = ConvexHull3D(p.data(), 50, count, Random(), &unstored);
     ASSERT_NE(records, nullptr);
     EXPECT_EQ(count, 25);
     EXPECT_EQ(unstored, 2);
     // Only the two bases, both too large: no record at all.
     p.resize(25);
-    records = ConvexHull3D(p.data(), 25, count, &unstored);
+    records = ConvexHull3D(p.data(), 25, count, Random(), &unstored);
     EXPECT_EQ(records, nullptr);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(unstored, 2);
@@ -278,11 +286,11 @@ TEST(ConvexHull, FaceRecordsAreClosedAndOversizeFacesReported) {
 TEST(ConvexHull, TetrahedronVolumeIsTripleProductOverSix) {
     std::vector<TVec3> p{{0.3L, -1, 0.2L}, {2, 0.1L, -0.4L}, {-0.5L, 1.7L, 0.9L}, {0.4L, 0.6L, 2.2L}};
     THullFaceList faces;
-    ASSERT_TRUE(ConvexHullFaces(p.data(), 4, faces));
+    ASSERT_TRUE(ConvexHullFaces(p.data(), 4, faces, Random()));
     EXPECT_EQ(faces.Count(), 4);
     ExpectOutwardConvex(p, faces, Mean(p));
     Real volume = 0;
-    ConvexHullVolume(p.data(), 4, volume);
+    ConvexHullVolume(p.data(), 4, volume, Random());
     long double want = std::fabs(Vec3Triple(p[1] - p[0], p[2] - p[0], p[3] - p[0])) / 6;
     EXPECT_NEAR(volume, want, 1e-16L);
 }
@@ -298,21 +306,21 @@ TEST(ConvexHull, CoincidentAndEdgePointsKeepTheWholeHull) {
         for (int j = i + 1; j < 8; ++j)
             if (Vec3Distance(p[i], p[j]) < 2.5L) p.push_back(Vec3Midpoint(p[i], p[j]));
     THullFaceList faces;
-    ASSERT_TRUE(ConvexHullFaces(p.data(), static_cast<int16_t>(p.size()), faces));
+    ASSERT_TRUE(ConvexHullFaces(p.data(), static_cast<int16_t>(p.size()), faces, Random()));
     EXPECT_EQ(faces.Count(), 6);
     for (int32_t f = 0; f < faces.Count(); ++f)
         for (int32_t i = 0; i < faces.Size(f); ++i)
             EXPECT_TRUE(faces.Face(f)[i] < 8 || faces.Face(f)[i] >= 17);
     ExpectOutwardConvex(p, faces, TVec3());
     Real volume = 0;
-    ConvexHullVolume(p.data(), static_cast<int16_t>(p.size()), volume);
+    ConvexHullVolume(p.data(), static_cast<int16_t>(p.size()), volume, Random());
     EXPECT_NEAR(volume, 8, 1e-15L);
 }
 
 TEST(ConvexHull, FourCoplanarPointsGiveBothSidesOfOneQuadrilateral) {
     std::vector<TVec3> p{{0, 0, 1}, {2, 0, 1}, {2, 1, 1}, {0, 1, 1}};
     THullFaceList faces;
-    ASSERT_TRUE(ConvexHullFaces(p.data(), 4, faces));
+    ASSERT_TRUE(ConvexHullFaces(p.data(), 4, faces, Random()));
     ASSERT_EQ(faces.Count(), 2);
     EXPECT_EQ(Sets(faces), (FaceSet{{0, 1, 2, 3}}));
     TVec3 n[2];
@@ -322,7 +330,7 @@ TEST(ConvexHull, FourCoplanarPointsGiveBothSidesOfOneQuadrilateral) {
     EXPECT_NEAR(n[0].z, -n[1].z, 1e-15L);
     EXPECT_NEAR(std::fabs(n[0].z), 4, 1e-15L);
     Real volume = -1;
-    ConvexHullVolume(p.data(), 4, volume);
+    ConvexHullVolume(p.data(), 4, volume, Random());
     EXPECT_EQ(volume, 0);
 }
 
@@ -334,15 +342,15 @@ TEST(ConvexHull, LineOrSinglePositionHasNoHull) {
     };
     for (auto p : cases) {
         THullFaceList faces;
-        EXPECT_FALSE(ConvexHullFaces(p.data(), static_cast<int16_t>(p.size()), faces));
+        EXPECT_FALSE(ConvexHullFaces(p.data(), static_cast<int16_t>(p.size()), faces, Random()));
         EXPECT_EQ(faces.Count(), 0);
         Real volume = -1;
-        ConvexHullVolume(p.data(), static_cast<int16_t>(p.size()), volume);
+        ConvexHullVolume(p.data(), static_cast<int16_t>(p.size()), volume, Random());
         EXPECT_EQ(volume, 0);
     }
     TVec3 bad[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, NAN}};
     THullFaceList faces;
-    EXPECT_FALSE(ConvexHullFaces(bad, 4, faces));
+    EXPECT_FALSE(ConvexHullFaces(bad, 4, faces, Random()));
 }
 
 // Points within rounding of one plane must end, with a flat or a thin hull.
@@ -358,9 +366,9 @@ TEST(ConvexHull, NearlyCoplanarInputEnds) {
             p.push_back(TVec3(x, y, 0.3L * x - 0.7L * y + 0.1L) + TVec3(0, 0, noise * uni(rng)));
         }
         THullFaceList faces;
-        bool ok = ConvexHullFaces(p.data(), static_cast<int16_t>(p.size()), faces);
+        bool ok = ConvexHullFaces(p.data(), static_cast<int16_t>(p.size()), faces, Random());
         Real volume = -1;
-        ConvexHullVolume(p.data(), static_cast<int16_t>(p.size()), volume);
+        ConvexHullVolume(p.data(), static_cast<int16_t>(p.size()), volume, Random());
         EXPECT_TRUE(std::isfinite(volume));
         EXPECT_GE(volume, 0);
         EXPECT_LE(volume, 4 * 2 * noise + 1e-12L);
@@ -436,4 +444,180 @@ TEST(ConvexHull, PyramidVolumeSurvivesCollinearLeadingVertices) {
     EXPECT_NEAR(Vec3PyramidVolume(TVec3(0.3L, 0.2L, 3), face, 5), 1, 1e-18L);
     EXPECT_EQ(face[5].x, 0);
     EXPECT_EQ(Vec3PyramidVolume(TVec3(0, 0, 1), face, 2), 0);
+}
+
+namespace {
+
+// Full point tables (7878 points) that stress the wrapping: every point a
+// vertex, few vertices among many points, whole faces of coplanar points,
+// faces of more than 24 vertices, a slab just thick enough to be solid, and
+// every point given twice.
+using Maker = std::vector<TVec3> (*)(std::mt19937&);
+
+TVec3 OnSphere(std::mt19937& rng) {
+    std::normal_distribution<double> gauss;
+    for (;;) {
+        TVec3 q(gauss(rng), gauss(rng), gauss(rng));
+        if (Vec3Normalize(q)) return q;
+    }
+}
+
+std::vector<TVec3> SphereSurface(std::mt19937& rng) {
+    std::vector<TVec3> p;
+    while (p.size() < MaxPoints)
+        p.push_back(OnSphere(rng));
+    return p;
+}
+
+std::vector<TVec3> Ball(std::mt19937& rng) {
+    std::uniform_real_distribution<double> uni(-1, 1);
+    std::vector<TVec3> p;
+    while (p.size() < MaxPoints) {
+        TVec3 q(uni(rng), uni(rng), uni(rng));
+        if (Vec3Dot(q, q) <= 1) p.push_back(q);
+    }
+    return p;
+}
+
+std::vector<TVec3> CubeSurface(std::mt19937& rng) {
+    std::uniform_real_distribution<double> uni(-1, 1);
+    std::vector<TVec3> p;
+    for (size_t i = 0; i < MaxPoints; ++i) {
+        long double c[3] = {uni(rng), uni(rng), uni(rng)};
+        c[i % 3] = (i / 3) % 2 ? 1 : -1;
+        p.push_back({c[0], c[1], c[2]});
+    }
+    return p;
+}
+
+// The corners of a prism over a 30-gon, then points on its sides and bases.
+std::vector<TVec3> Prism(std::mt19937& rng) {
+    const int n = 30;
+    std::uniform_real_distribution<double> uni(0, 1);
+    auto corner = [](int i, long double z) {
+        long double a = 2 * M_PIl * i / n;
+        return TVec3(2 * std::cos(a), 2 * std::sin(a), z);
+    };
+    std::vector<TVec3> p;
+    for (int i = 0; i < 2 * n; ++i)
+        p.push_back(corner(i % n, i < n ? 0 : 3));
+    while (p.size() < MaxPoints) {
+        int i = static_cast<int>(uni(rng) * n) % n;
+        long double s = uni(rng), t = uni(rng);
+        TVec3 a = corner(i, 0), b = corner(i + 1, 0);
+        if (p.size() % 3 == 0) // on a side
+            p.push_back(a + s * (b - a) + TVec3(0, 0, 3 * t));
+        else // on a base, inside the triangle from the centre
+            p.push_back((1 - std::sqrt(s)) * TVec3(0, 0, 0) + std::sqrt(s) * (1 - t) * a +
+                        std::sqrt(s) * t * b + TVec3(0, 0, p.size() % 3 == 1 ? 0 : 3));
+    }
+    return p;
+}
+
+// A tilted square slab one ten-millionth thick.
+std::vector<TVec3> Slab(std::mt19937& rng) {
+    std::uniform_real_distribution<double> uni(-1, 1);
+    std::vector<TVec3> p;
+    while (p.size() < MaxPoints) {
+        long double x = uni(rng), y = uni(rng);
+        p.push_back({x, y, 0.3L * x - 0.7L * y + 0.1L + 1e-7L * uni(rng)});
+    }
+    return p;
+}
+
+std::vector<TVec3> Twice(std::mt19937& rng) {
+    std::vector<TVec3> p;
+    while (p.size() < MaxPoints / 2)
+        p.push_back(OnSphere(rng));
+    std::shuffle(p.begin(), p.end(), rng);
+    for (size_t i = 0, half = p.size(); i < half; ++i)
+        p.push_back(p[i]);
+    std::shuffle(p.begin(), p.end(), rng);
+    return p;
+}
+
+// Each vertex replaced by the lowest index holding the same point.
+FaceSet FirstCopies(const FaceSet& faces, const std::vector<TVec3>& p) {
+    std::map<std::tuple<long double, long double, long double>, int> first;
+    for (size_t i = 0; i < p.size(); ++i)
+        first.emplace(std::make_tuple(p[i].x, p[i].y, p[i].z), static_cast<int>(i));
+    FaceSet out;
+    for (std::vector<int> f : faces) {
+        for (int& v : f)
+            v = first[std::make_tuple(p[v].x, p[v].y, p[v].z)];
+        std::sort(f.begin(), f.end());
+        out.insert(f);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(ConvexHull, FullPointTablesAgreeWithQhull) {
+    if (!HaveQConvex()) GTEST_SKIP() << "qconvex (qhull-bin) is not installed";
+    const struct {
+        const char* name;
+        Maker make;
+        size_t largestFace; // vertices of the largest face
+    } cases[] = {
+        {"sphere", SphereSurface, 3}, {"ball", Ball, 3}, {"cube surface", CubeSurface, 0},
+        {"30-gon prism", Prism, 30},  {"slab", Slab, 0}, {"every point twice", Twice, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 rng(2027);
+        auto p = c.make(rng);
+        ASSERT_EQ(p.size(), MaxPoints);
+        FaceSet want;
+        long double wantVolume = 0;
+        ASSERT_TRUE(QConvex(p, want, wantVolume));
+        THullFaceList faces;
+        ASSERT_TRUE(ConvexHullFaces(p.data(), static_cast<int16_t>(p.size()), faces, Random()));
+        FaceSet got = Sets(faces);
+        EXPECT_EQ(got.size(), static_cast<size_t>(faces.Count())) << "a face found twice";
+        EXPECT_EQ(got, FirstCopies(want, p));
+        size_t largest = 0;
+        for (auto& f : got)
+            largest = std::max(largest, f.size());
+        if (c.largestFace) {
+            EXPECT_EQ(largest, c.largestFace);
+        }
+        ExpectOutwardConvex(p, faces, Mean(p));
+        Real volume = 0;
+        ConvexHullVolume(p.data(), static_cast<int16_t>(p.size()), volume, Random());
+        EXPECT_NEAR(volume, wantVolume, 1e-6L * wantVolume);
+    }
+}
+
+// The start direction comes from the caller's generator alone: the same seed
+// gives the same listing, other seeds the same faces in another order, and the
+// program-wide generator is never drawn from.
+TEST(ConvexHull, StartDirectionComesFromTheCallersGenerator) {
+    std::mt19937 rng(3);
+    auto p = Ball(rng);
+    p.resize(500);
+    auto listing = [&p](unsigned seed) {
+        THullFaceList faces;
+        EXPECT_TRUE(ConvexHullFaces(p.data(), static_cast<int16_t>(p.size()), faces, Random(seed)));
+        return std::make_pair(faces.vertices, faces.start);
+    };
+    SeedRandom(99);
+    const int32_t next = Random31();
+    SeedRandom(99);
+    auto first = listing(1);
+    EXPECT_EQ(Random31(), next);
+    EXPECT_EQ(listing(1), first);
+    std::set<std::vector<int16_t>> orders;
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        auto l = listing(seed);
+        THullFaceList faces;
+        faces.vertices = l.first;
+        faces.start = l.second;
+        THullFaceList reference;
+        reference.vertices = first.first;
+        reference.start = first.second;
+        EXPECT_EQ(Sets(faces), Sets(reference));
+        orders.insert(l.first);
+    }
+    EXPECT_GT(orders.size(), 1u);
 }

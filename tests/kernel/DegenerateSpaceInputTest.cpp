@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/Random.h"
 #include "kernel/RegularPolygon.h"
 #include "kernel/SafeMath.h"
 #include "kernel/Sphere.h"
@@ -99,12 +100,14 @@ std::vector<Case> Cases() {
         {"SphRandomPointAbout zero pole",
          [] {
              TVec3 p(5, 5, 5);
-             return !SphRandomPointAbout(0, 1, 0, 1, ZeroVec3, p) && p == TVec3(5, 5, 5);
+             TRandom random(1);
+             return !SphRandomPointAbout(random, 0, 1, 0, 1, ZeroVec3, p) && p == TVec3(5, 5, 5);
          }},
         {"SphRandomPointAbout sine beyond 1",
          [] {
              TVec3 p(5, 5, 5);
-             return !SphRandomPointAbout(1.5L, 1.5L, 0, 1, Z, p) && p == TVec3(5, 5, 5);
+             TRandom random(1);
+             return !SphRandomPointAbout(random, 1.5L, 1.5L, 0, 1, Z, p) && p == TVec3(5, 5, 5);
          }},
         {"SphRotateFromPole zero axis point",
          [] {

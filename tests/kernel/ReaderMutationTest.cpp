@@ -10,8 +10,8 @@
 
 #include "kernel/Codepage.h"
 #include "kernel/LabelCode.h"
+#include "kernel/NumberText.h"
 #include "kernel/Records.h"
-#include "kernel/Utilities.h"
 #include "support/Files.h"
 #include "support/Mutate.h"
 

@@ -3,7 +3,10 @@
 #include <clocale>
 #include <string>
 
-#include "kernel/Utilities.h"
+#include "kernel/NumberText.h"
+#include "kernel/Paths.h"
+#include "kernel/Random.h"
+#include "kernel/Text.h"
 #include "support/BrazilianLocale.h"
 
 using namespace kv;
@@ -40,30 +43,45 @@ TEST(Utilities, RoundToInt) {
     struct Case {
         long double in;
         int32_t out;
-    } cases[] = {{2.5L, 2},      {2.51L, 3},        {-2.51L, -3}, {-2.5L, -2},        {1e12L, 2147483647},
-                 {-1e12L, -2147483647}, {0.49L, 0}, {0, 0},        {2147483646.7L, 2147483647}};
-    for (const auto& c : cases) EXPECT_EQ(RoundToInt(c.in), c.out) << static_cast<double>(c.in);
+    } cases[] = {{2.5L, 2},
+                 {2.51L, 3},
+                 {-2.51L, -3},
+                 {-2.5L, -2},
+                 {1e12L, 2147483647},
+                 {-1e12L, -2147483647},
+                 {0.49L, 0},
+                 {0, 0},
+                 {2147483646.7L, 2147483647}};
+    for (const auto& c : cases)
+        EXPECT_EQ(RoundToInt(c.in), c.out) << static_cast<double>(c.in);
 }
 
 TEST(Utilities, ParseRealTakesLeadingDecimalNumberOnly) {
     struct Case {
         const char* text;
         long double value;
-    } cases[] = {{"  12.5abc", 12.5L}, {"-3e2", -300}, {"1e", 1},  {".5", 0.5L}, {"abc", 0},
+    } cases[] = {{"  12.5abc", 12.5L}, {"-3e2", -300}, {"1e", 1},   {".5", 0.5L}, {"abc", 0},
                  {"inf", 0},           {"nan", 0},     {"0x10", 0}, {"", 0},      {"+7", 7},
                  // beyond the extended range: no number, like "inf"; within it a value
                  {"1e99999", 0},       {"-1e5000", 0}, {"1e4000", 1e4000L}, {"1e-99999", 0}};
-    for (const auto& c : cases) EXPECT_EQ(ParseReal(c.text), c.value) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseReal(c.text), c.value) << c.text;
 }
 
 TEST(Utilities, ParseInt32SaturatesLikeWindows) {
     struct Case {
         const char* text;
         int32_t value;
-    } cases[] = {{"  7x", 7},          {"9999999999", 2147483647}, {"-9999999999", INT32_MIN},
-                 {"2147483648", 2147483647}, {"-2147483648", INT32_MIN}, {"abc", 0},
-                 {"60", 60},           {"", 0}};
-    for (const auto& c : cases) EXPECT_EQ(ParseInt32(c.text), c.value) << c.text;
+    } cases[] = {{"  7x", 7},
+                 {"9999999999", 2147483647},
+                 {"-9999999999", INT32_MIN},
+                 {"2147483648", 2147483647},
+                 {"-2147483648", INT32_MIN},
+                 {"abc", 0},
+                 {"60", 60},
+                 {"", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseInt32(c.text), c.value) << c.text;
 }
 
 TEST(Utilities, SplitCommaList) {
@@ -77,7 +95,8 @@ TEST(Utilities, SplitCommaList) {
     // Asking for more fields than the text has never reads past its end.
     SplitCommaList("a", 6, out);
     EXPECT_EQ(out[0], "");
-    for (int i = 1; i < 6; ++i) EXPECT_EQ(out[i], "");
+    for (int i = 1; i < 6; ++i)
+        EXPECT_EQ(out[i], "");
     SplitCommaList("", 6, out);
     EXPECT_EQ(out[5], "");
 }

@@ -8,7 +8,9 @@
 using namespace kv;
 
 namespace {
-bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
+bool SameBits(long double a, long double b) {
+    return std::memcmp(&a, &b, 10) == 0;
+}
 } // namespace
 
 TEST(KernelConstants, StoredConstantsAreDoubleValuesBitExact) {
@@ -57,7 +59,8 @@ TEST(Vec2, SignedAngle) {
         {{1, 0}, {-1, -1}, -2.35619449019234492885L},
         {{1, 0}, {2, 0}, 0},
     };
-    for (const auto& c : cases) EXPECT_NEAR(Vec2SignedAngle(c.p, TVec2(), c.q), c.expected, 1e-17L);
+    for (const auto& c : cases)
+        EXPECT_NEAR(Vec2SignedAngle(c.p, TVec2(), c.q), c.expected, 1e-17L);
     EXPECT_EQ(Vec2SignedAngle(TVec2(), TVec2(), TVec2(1, 0)), 0);
 }
 
@@ -67,16 +70,11 @@ TEST(Vec2, LineCirclePositionCodes) {
         int code;
         TVec2 p1, p2;
     } cases[] = {
-        {{-2, 0}, {2, 0}, 6, {1, 0}, {-1, 0}},
-        {{0, 0}, {2, 0}, 5, {1, 0}, {-1, 0}},
-        {{-0.5L, 0}, {0.5L, 0}, 35, {1, 0}, {-1, 0}},
-        {{2, 0}, {3, 0}, 3, {1, 0}, {-1, 0}},
-        {{-3, 0}, {-2, 0}, 67, {1, 0}, {-1, 0}},
-        {{-2, 0}, {0, 0}, 4, {1, 0}, {-1, 0}},
-        {{-1, 1}, {1, 1}, 2, {0, 1}, {0, 1}},
-        {{1, 1}, {2, 1}, 1, {0, 1}, {0, 1}},
-        {{-2, 1}, {-1, 1}, 33, {0, 1}, {0, 1}},
-        {{-1, 2}, {1, 2}, 30, {0, 0}, {0, 0}},
+        {{-2, 0}, {2, 0}, 6, {1, 0}, {-1, 0}},        {{0, 0}, {2, 0}, 5, {1, 0}, {-1, 0}},
+        {{-0.5L, 0}, {0.5L, 0}, 35, {1, 0}, {-1, 0}}, {{2, 0}, {3, 0}, 3, {1, 0}, {-1, 0}},
+        {{-3, 0}, {-2, 0}, 67, {1, 0}, {-1, 0}},      {{-2, 0}, {0, 0}, 4, {1, 0}, {-1, 0}},
+        {{-1, 1}, {1, 1}, 2, {0, 1}, {0, 1}},         {{1, 1}, {2, 1}, 1, {0, 1}, {0, 1}},
+        {{-2, 1}, {-1, 1}, 33, {0, 1}, {0, 1}},       {{-1, 2}, {1, 2}, 30, {0, 0}, {0, 0}},
         {{1, 1}, {1, 1}, 30, {0, 0}, {0, 0}},
     };
     for (const auto& c : cases) {
@@ -110,12 +108,12 @@ TEST(Vec2, TouchingCirclesMeetInOnePoint) {
         int code;
         TVec2 touch;
     } cases[] = {
-        {{0, 0}, {1, 0}, {2, 0}, {3, 0}, CirclesTangent, {1, 0}},     // outside each other
-        {{0, 0}, {2, 0}, {1, 0}, {2, 0}, CirclesTangent, {2, 0}},     // second inside the first
-        {{1, 0}, {2, 0}, {0, 0}, {2, 0}, CirclesTangent, {2, 0}},     // first inside the second
-        {{0, 0}, {1, 0}, {2.5L, 0}, {3.5L, 0}, CirclesNone, {0, 0}},  // apart
-        {{0, 0}, {3, 0}, {0.5L, 0}, {1, 0}, CirclesNone, {0, 0}},     // nested, not touching
-        {{0, 0}, {1, 0}, {0, 0}, {2, 0}, CirclesNone, {0, 0}},        // concentric
+        {{0, 0}, {1, 0}, {2, 0}, {3, 0}, CirclesTangent, {1, 0}},    // outside each other
+        {{0, 0}, {2, 0}, {1, 0}, {2, 0}, CirclesTangent, {2, 0}},    // second inside the first
+        {{1, 0}, {2, 0}, {0, 0}, {2, 0}, CirclesTangent, {2, 0}},    // first inside the second
+        {{0, 0}, {1, 0}, {2.5L, 0}, {3.5L, 0}, CirclesNone, {0, 0}}, // apart
+        {{0, 0}, {3, 0}, {0.5L, 0}, {1, 0}, CirclesNone, {0, 0}},    // nested, not touching
+        {{0, 0}, {1, 0}, {0, 0}, {2, 0}, CirclesNone, {0, 0}},       // concentric
     };
     for (const auto& c : cases) {
         TVec2 out[2];

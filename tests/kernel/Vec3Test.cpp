@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "RefTable.h"
-#include "kernel/Utilities.h"
+#include "kernel/Random.h"
 #include "kernel/Vec3.h"
 
 using namespace kv;
@@ -262,11 +262,11 @@ TEST(Vec3, OrthoBasis) {
 }
 
 TEST(Vec3, RandomPointAboutPoleStaysInItsBand) {
-    SeedRandom(12345);
+    TRandom random(12345);
     TVec3 pole(1, 2, -2), n = (1.0L / 3) * pole;
     for (int i = 0; i < 200; ++i) {
         TVec3 p;
-        ASSERT_TRUE(SphRandomPointAbout(0.2L, 0.5L, 0, TwoPi, pole, p));
+        ASSERT_TRUE(SphRandomPointAbout(random, 0.2L, 0.5L, 0, TwoPi, pole, p));
         EXPECT_NEAR_XL(Vec3Dot(p, p), 1, 1e-18L);
         // The sine of the distance from the pole lies within [s0, s1].
         Real s = sqrtl(std::max<Real>(0, 1 - Vec3Dot(p, n) * Vec3Dot(p, n)));
@@ -274,6 +274,25 @@ TEST(Vec3, RandomPointAboutPoleStaysInItsBand) {
         EXPECT_LE(s, 0.5L + 1e-18L);
         EXPECT_GT(Vec3Dot(p, n), 0);
     }
+}
+
+TEST(Vec3, RandomPointAboutDrawsOnlyFromTheGeneratorItIsGiven) {
+    TRandom programBefore = ProgramRandom();
+    TRandom a(2024), b(2024);
+    TVec3 pole(0, 0, 1), p, q;
+    ASSERT_TRUE(SphRandomPointAbout(a, 0.1L, 0.9L, 0, TwoPi, pole, p));
+    ASSERT_TRUE(SphRandomPointAbout(b, 0.1L, 0.9L, 0, TwoPi, pole, q));
+    // Equal generators give equal points (replay), and the program's own sequence is untouched.
+    EXPECT_EQ(p.x, q.x);
+    EXPECT_EQ(p.y, q.y);
+    EXPECT_EQ(p.z, q.z);
+    EXPECT_EQ(ProgramRandom().Next31(), programBefore.Next31());
+    // A failed draw still advances the generator by its two values.
+    TRandom c(2024), d(2024);
+    EXPECT_FALSE(SphRandomPointAbout(c, 0.1L, 0.9L, 0, TwoPi, ZeroVec3, p));
+    d.Next31();
+    d.Next31();
+    EXPECT_EQ(c.Next31(), d.Next31());
 }
 
 TEST(Vec2, InRectCountsTheBorder) {

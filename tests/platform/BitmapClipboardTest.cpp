@@ -6,9 +6,9 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 
+#include "DcPainter.h"
 #include "DcTestSupport.h"
 #include "platform/Clipboard.h"
-#include "platform/DcPainter.h"
 #include "platform/EmfWriter.h"
 
 namespace kv {

@@ -9,8 +9,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "CommonDialogsQt.h"
 #include "platform/CommonDialogs.h"
-#include "platform/CommonDialogsQt.h"
 #include "platform/FileIO.h"
 #include "platform/FontDialog.h"
 #include "platform/Interaction.h"

@@ -1,10 +1,14 @@
 // Drawing at the edges of the coordinate range and on bitmaps without pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <random>
 
+#include "DcPainter.h"
 #include "DcTestSupport.h"
-#include "platform/DcPainter.h"
 #include "platform/EmfPicture.h"
 #include "platform/EmfWriter.h"
 
@@ -111,6 +115,153 @@ TEST(DcEdgeCases, PictureWithExtremeBoundsFromAFile) {
     TBitmap b(20, 20, White);
     TImageDc image(b);
     image.DrawPicture(picture, {0, 0, 20, 20});
+}
+
+// Outlines of ellipses and arcs against their definition: n equal steps of
+// the parameter from the start ray (n from a quarter-pixel sagitta), each
+// point rounded half up, repeats dropped. Sizes of both parities put many
+// coordinates exactly on a half, where any drift in the cosine or sine would
+// move a pixel; the largest ellipses leave the rotated path.
+std::vector<TPoint> DefinedOutline(const TRect& r, TPoint start, TPoint end, TArcDirection dir) {
+    const double a = std::max(0.5, (r.right - 1 - r.left) / 2.0),
+                 b = std::max(0.5, (r.bottom - 1 - r.top) / 2.0);
+    const double cx = (r.left + r.right - 1) / 2.0, cy = (r.top + r.bottom - 1) / 2.0;
+    auto param = [&](TPoint p) {
+        double dx = p.x - cx, dy = p.y - cy;
+        if (dx == 0 && dy == 0) dx = 1;
+        return std::atan2(dy / b, dx / a);
+    };
+    const double ts = param(start), te = param(end);
+    const bool ccw = dir == TArcDirection::CounterClockwise;
+    double sweep = std::fmod(ccw ? ts - te : te - ts, 2 * M_PI);
+    if (sweep <= 1e-12) sweep += 2 * M_PI;
+    const double step = 2 * std::acos(std::max(-1.0, 1 - 0.25 / std::max(std::max(a, b), 1.0)));
+    const int n = std::clamp(static_cast<int>(std::ceil(sweep / step)), 4, 4000);
+    std::vector<TPoint> out;
+    for (int k = 0; k <= n; ++k) {
+        double t = ts + (ccw ? -1.0 : 1.0) * sweep * k / n;
+        TPoint p{static_cast<int>(std::floor(cx + a * std::cos(t) + 0.5)),
+                 static_cast<int>(std::floor(cy + b * std::sin(t) + 0.5))};
+        if (out.empty() || !(out.back() == p)) out.push_back(p);
+    }
+    return out;
+}
+
+TEST(DcEdgeCases, ArcOutlinesAreTheRoundedPointsOfTheirDefinition) {
+    std::mt19937 rng(8);
+    std::uniform_int_distribution<int> size(2, 420), pos(-300, 300), big(100000, 3000000);
+    for (int round = 0; round < 3000; ++round) {
+        int w = size(rng), h = round % 3 ? w : size(rng); // mostly circles
+        if (round % 97 == 0) w = big(rng), h = round % 2 ? w : big(rng);
+        TRect r{pos(rng), pos(rng), 0, 0};
+        r.right = r.left + w, r.bottom = r.top + h;
+        TPoint start{r.right, 0}, end = start; // the whole ellipse, as Ellipse draws it
+        if (round % 4 == 1) start = {pos(rng), pos(rng)}, end = {pos(rng), pos(rng)};
+        if (round % 4 == 2) {
+            // From the ray along +x through the centre of an odd-sized circle:
+            // the steps meet angles like 60 degrees, whose cosine is a half.
+            r.right += 1 - w % 2, r.bottom = r.top + r.Width();
+            start = end = {r.right + 7, (r.top + r.bottom - 1) / 2};
+        }
+        TArcDirection dir = round % 2 ? TArcDirection::Clockwise : TArcDirection::CounterClockwise;
+        SCOPED_TRACE(testing::Message() << "rect " << r.left << "," << r.top << " " << w << "x" << h);
+        std::vector<TPoint> got = ArcOutline(r, start, end, dir), want = DefinedOutline(r, start, end, dir);
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < got.size(); ++i)
+            ASSERT_TRUE(got[i] == want[i]) << "vertex " << i << ": " << got[i].x << "," << got[i].y
+                                           << " instead of " << want[i].x << "," << want[i].y;
+    }
+}
+
+// Thin lines against the closed form of their pixels: step k of the longer
+// axis puts the other coordinate at round(k * d / steps), ties towards the
+// start, and the end pixel is left out. Random ends near and far outside a
+// small bitmap, with and without a clip rectangle, in every rop.
+TEST(DcEdgeCases, ThinLinesHitExactlyTheClosedFormPixels) {
+    std::mt19937 rng(41);
+    std::uniform_int_distribution<int> nearX(-40, 140), nearY(-40, 120), far(-2000000000, 2000000000);
+    const TRect clips[] = {{0, 0, 100, 80}, {13, 7, 61, 55}};
+    for (int round = 0; round < 600; ++round) {
+        TPoint a{nearX(rng), nearY(rng)}, b{nearX(rng), nearY(rng)};
+        if (round % 5 == 3) b = {far(rng), far(rng)};
+        if (round % 7 == 5) a = {far(rng), nearY(rng)};
+        if (round % 11 == 0) b.y = a.y; // horizontal
+        if (round % 13 == 0) b.x = a.x; // vertical
+        const TRect clip = clips[round % 2];
+        const TRop2 rop = round % 3 == 0 ? TRop2::Xor : round % 3 == 1 ? TRop2::NotXor : TRop2::Copy;
+        SCOPED_TRACE(testing::Message() << "(" << a.x << "," << a.y << ") to (" << b.x << "," << b.y << ")");
+        TBitmap got(100, 80, White);
+        {
+            TImageDc dc(got);
+            if (round % 2) dc.IntersectClipRect(clip);
+            dc.SetRop2(rop);
+            dc.SelectPen({TPenStyle::Solid, 1, Rgb(0, 0, 255)});
+            dc.MoveTo(a.x, a.y);
+            dc.LineTo(b.x, b.y);
+        }
+        // Walk the visible values of the longer axis: k = its distance from a.
+        std::vector<uint8_t> ink(100 * 80, 0);
+        const int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
+        const int64_t steps = std::max(std::llabs(dx), std::llabs(dy));
+        const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+        const int64_t minor = xMajor ? std::llabs(dy) : std::llabs(dx);
+        const int sAlong = (xMajor ? dx : dy) < 0 ? -1 : 1, sAcross = (xMajor ? dy : dx) < 0 ? -1 : 1;
+        for (int64_t along = xMajor ? clip.left : clip.top; along < (xMajor ? clip.right : clip.bottom);
+             ++along) {
+            int64_t k = (along - (xMajor ? a.x : a.y)) * sAlong;
+            if (k < 0 || k >= steps) continue;
+            __int128 c = (__int128(2) * minor * k + steps - 1) / (__int128(2) * steps);
+            int64_t across = (xMajor ? a.y : a.x) + sAcross * static_cast<int64_t>(c);
+            int64_t x = xMajor ? along : across, y = xMajor ? across : along;
+            if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom) ink[y * 100 + x] = 1;
+        }
+        // Blue on white: xor gives yellow, not-xor blue again.
+        const TColorRef drawn = rop == TRop2::Xor ? Rgb(255, 255, 0) : Rgb(0, 0, 255);
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 100; ++x)
+                ASSERT_EQ(got.Pixel(x, y), ink[y * 100 + x] ? drawn : White) << "pixel " << x << "," << y;
+    }
+}
+
+// A wide pen's round caps reach width / 2 pixels past each end of an open
+// line, the same at the start as at the end, whatever the direction; across
+// the line the same distance on both sides (odd widths, where the pixels
+// within width / 2 of the line have no ties).
+TEST(DcEdgeCases, RoundCapsOfWideLinesAreSymmetric) {
+    const struct {
+        std::vector<TPoint> line;
+    } cases[] = {
+        {{{20, 30}, {60, 30}}},           {{{60, 30}, {20, 30}}}, {{{30, 20}, {30, 60}}},
+        {{{30, 60}, {30, 20}}},           {{{20, 20}, {50, 40}}}, {{{50, 40}, {20, 20}}},
+        {{{20, 30}, {45, 30}, {45, 60}}}, // a polyline: caps at its two ends only
+    };
+    for (int width : {3, 5, 7}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << "width " << width << " from " << c.line.front().x << "," << c.line.front().y);
+            TBitmap b(100, 100, White);
+            {
+                TImageDc dc(b);
+                dc.SelectPen({TPenStyle::Solid, width, Black});
+                dc.Polyline(c.line.data(), static_cast<int>(c.line.size()));
+            }
+            TRect want{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+            for (TPoint p : c.line) {
+                want.left = std::min(want.left, p.x - width / 2),
+                want.right = std::max(want.right, p.x + width / 2 + 1);
+                want.top = std::min(want.top, p.y - width / 2),
+                want.bottom = std::max(want.bottom, p.y + width / 2 + 1);
+            }
+            EXPECT_EQ(test::InkBox(b), want);
+            // The cap is the disc round the end pixel: its row or column
+            // through the end is width pixels long.
+            TPoint end = c.line.back();
+            EXPECT_EQ(b.Pixel(end.x + width / 2, end.y), Black);
+            EXPECT_EQ(b.Pixel(end.x - width / 2, end.y), Black);
+            EXPECT_EQ(b.Pixel(end.x, end.y + width / 2), Black);
+            EXPECT_EQ(b.Pixel(end.x, end.y - width / 2), Black);
+        }
+    }
 }
 
 } // namespace

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <functional>
 
+#include "DcPainter.h"
 #include "DcTestSupport.h"
-#include "platform/DcPainter.h"
 #include "platform/DcRecording.h"
 
 namespace kv {
@@ -89,6 +89,19 @@ std::vector<TCase> Cases() {
         {"pie", [](TDeviceContext& dc) { dc.Pie(10, 10, 110, 70, 110, 40, 60, 0); }, 0},
         {"chord", [](TDeviceContext& dc) { dc.Chord(10, 10, 110, 70, 110, 40, 10, 40); }, 0},
         {"pixel", [](TDeviceContext& dc) { dc.SetPixel(33, 44, Red); }, 0},
+        {"poly segments",
+         [](TDeviceContext& dc) {
+             TPoint ends[] = {{10, 10}, {80, 10}, {20, 70}, {20, 15}, {90, 60}, {40, 30}};
+             dc.PolySegments(ends, 3);
+         },
+         0},
+        {"poly segments pen 3",
+         [](TDeviceContext& dc) {
+             TPoint ends[] = {{10, 10}, {80, 10}, {20, 70}, {20, 15}};
+             dc.SelectPen({TPenStyle::Solid, 3, Blue});
+             dc.PolySegments(ends, 2);
+         },
+         1},
     };
     // Text: opaque background in a colour, so that the whole cell shows.
     for (uint32_t align : {TaLeft | TaTop, TaRight | TaBottom, TaCenter | TaBaseline}) {
@@ -495,6 +508,39 @@ TEST(DeviceContext, LinesInEveryDirectionDrawTheirStartAndLeaveOutTheirEnd) {
             EXPECT_EQ(test::CountColor(b, Rgb(0, 0, 0)), steps);
         }
     }
+}
+
+TEST(DeviceContext, PolySegmentsDrawWhatMoveToAndLineToDraw) {
+    const TPoint ends[] = {{5, 5}, {95, 5}, {50, 90}, {50, 10}, {10, 80}, {90, 20}, {30, 30}, {30, 30}};
+    const TPen pens[] = {{TPenStyle::Solid, 0, Black}, {TPenStyle::Dot, 1, Blue}, {TPenStyle::Solid, 3, Red}};
+    for (const TPen& pen : pens) {
+        TBitmap one(100, 100), batch(100, 100);
+        {
+            TImageDc dc(one);
+            dc.SelectPen(pen);
+            for (int i = 0; i < 4; ++i) {
+                dc.MoveTo(ends[2 * i].x, ends[2 * i].y);
+                dc.LineTo(ends[2 * i + 1].x, ends[2 * i + 1].y);
+            }
+        }
+        {
+            TImageDc dc(batch);
+            dc.SelectPen(pen);
+            dc.MoveTo(7, 7);
+            dc.PolySegments(ends, 4);
+            EXPECT_EQ(dc.MoveTo(0, 0), (TPoint{7, 7})) << "the current position stays";
+        }
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                ASSERT_EQ(one.Pixel(x, y), batch.Pixel(x, y))
+                    << static_cast<int>(pen.style) << " " << pen.width << " at " << x << "," << y;
+    }
+    TRecordingDc rec;
+    rec.PolySegments(ends, 4);
+    rec.PolySegments(ends, 0);
+    ASSERT_EQ(rec.Records().size(), 1u) << "one record per call, none for no segments";
+    EXPECT_EQ(rec.Records()[0].op, TDcOp::PolySegments);
+    EXPECT_EQ(rec.Records()[0].points.size(), 8u);
 }
 
 TEST(DeviceContext, ClipRectangleCutsDirectlyDrawnLines) {

@@ -7,8 +7,8 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include "DcPainter.h"
 #include "DcTestSupport.h"
-#include "platform/DcPainter.h"
 #include "platform/EmfPicture.h"
 #include "platform/EmfWriter.h"
 

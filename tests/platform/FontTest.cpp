@@ -5,9 +5,9 @@
 #include <QFontInfo>
 #include <QPainter>
 
+#include "DcPainter.h"
 #include "DcTestSupport.h"
-#include "platform/DcPainter.h"
-#include "platform/FontQt.h"
+#include "FontQt.h"
 #include "support/Files.h"
 
 namespace kv {

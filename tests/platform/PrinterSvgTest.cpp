@@ -7,7 +7,7 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 
-#include "platform/DcPainter.h"
+#include "DcPainter.h"
 
 namespace kv {
 namespace {

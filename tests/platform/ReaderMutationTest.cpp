@@ -10,11 +10,11 @@
 #include <random>
 
 #include "DcTestSupport.h"
+#include "FontQt.h"
 #include "platform/Bitmap.h"
 #include "platform/Clipboard.h"
 #include "platform/EmfPicture.h"
 #include "platform/EmfWriter.h"
-#include "platform/FontQt.h"
 #include "support/Files.h"
 #include "support/Mutate.h"
 

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/SingleInstance.h"
+#include "SingleInstance.h"
 
 using kv::THandOverResult;
 using kv::TSingleInstance;

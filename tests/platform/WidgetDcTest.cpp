@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "platform/DcPainter.h"
+#include "DcPainter.h"
 
 namespace kv {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/Utilities.h"
+#include "kernel/NumberText.h"
 #include "view/Pictex.h"
 #include "view/ViewState.h"
 

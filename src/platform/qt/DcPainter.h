@@ -35,6 +35,7 @@ protected:
 
     void StateChanged() override {}
     void DoPolyline(const TPoint* points, int count) override;
+    void DoPolySegments(const TPoint* ends, int segments) override;
     void DoPolygon(const TPoint* points, int count) override;
     void DoRectangle(const TRect& r) override;
     void DoEllipse(const TRect& r) override;

@@ -1,0 +1,30 @@
+#pragma once
+// Numbers as texts and back. Number texts never depend on the user's locale: files,
+// PiCTeX and formulas always use a decimal point.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "kernel/Vec2.h"
+
+namespace kv {
+
+// printf-style "%<w>.<p>Lf".
+std::string FormatReal(Real value, int width, int decimals);
+// "%<p+3>.<p>LE"; with rewrite set, "1.50E+03" becomes "1.50*10^+03".
+std::string FormatScientific(Real value, int decimals, bool rewrite);
+// The one rounding used for pixels and for inch values stored x100:
+// a fraction of exactly .5 rounds towards zero; saturates at +-2147483647.
+int32_t RoundToInt(Real value);
+
+// Leading decimal number of the text (after blanks), 0 when there is none.
+// Only plain decimal notation is taken ("inf", "nan", hexadecimal and values that
+// overflow the extended range are not numbers here).
+Real ParseReal(std::string_view text);
+void ParseReal(std::string_view text, Real* destination);
+// Leading integer of the text as the C run-time of the original platform reads it:
+// blanks, a sign, digits; anything after is ignored; saturates at 32 bits.
+int32_t ParseInt32(std::string_view text);
+
+} // namespace kv

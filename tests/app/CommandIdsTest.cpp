@@ -1,0 +1,129 @@
+// Every window kind's menu and accelerator ids against its command table: each id
+// the user can reach has a handler (or an enabler that greys it on purpose), and
+// each handler can be reached from the kind's menu or keys, unless the kind says
+// why not. A misspelt id in a resource or in the code shows up here.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/FigrFrame.h"
+#include "framework/ColWin.h"
+#include "framework/NoteWin.h"
+#include "framework/OLMWin.h"
+#include "framework/PreWin.h"
+#include "framework/StyleSlots.h"
+#include "framework/TextWin.h"
+
+using namespace kv;
+
+namespace {
+
+void CollectMenuIds(const std::vector<TMenuItem>& items, std::set<int>* ids) {
+    for (const TMenuItem& item : items) {
+        if (item.kind == TMenuItem::Kind::Command) ids->insert(item.id);
+        CollectMenuIds(item.items, ids);
+    }
+}
+
+std::set<int> Range(int first, int last) {
+    std::set<int> ids;
+    for (int id = first; id <= last; ++id)
+        ids.insert(id);
+    return ids;
+}
+
+std::set<int> Join(std::initializer_list<std::set<int>> sets) {
+    std::set<int> all;
+    for (const std::set<int>& s : sets)
+        all.insert(s.begin(), s.end());
+    return all;
+}
+
+// What every document window inherits from the levels below the window kinds.
+const std::set<int> FileCommands = {CmOpenId,        CmSaveId,          CmSaveAsId,
+                                    CmSetPasswordId, CmShowAuthorId,    CmPrintFormatId,
+                                    CmCloseId,       CmCloseDocumentId, IdExit};
+const std::set<int> FontSlotCommands = Range(FontCommandBase, FontCommandBase + FontSlotCount - 1);
+const std::set<int> BackgroundCommands = {CmOpenBackgroundId, CmPasteBackgroundId, CmRemoveBackgroundId};
+
+struct TKindCase {
+    const char* kind;
+    std::function<std::unique_ptr<TFrameWindow>()> make;
+    // Handlers the kind inherits but leaves out of its menu and keys on purpose.
+    std::set<int> notOffered;
+    // For a window without a menu of its own: the commands its handlers must be
+    // (the ones the window kinds above it put into their menus).
+    std::set<int> offeredToKinds;
+};
+
+std::vector<TKindCase> Cases() {
+    const std::set<int> kindCommands = Join({
+        FileCommands,
+        FontSlotCommands,
+        BackgroundCommands,
+        {CmNewId, CmNumberFormatId, CmAnimationDelayId, CmPictureSizeId, CmCopyBitmapId, CmDrawInBlackId,
+         CmColorChangesCountId, CmMacroDefaultsId, CmNotepadId, CmMainHelpId, CmPrintId,
+         CmSimultaneousPrintId, CmPrinterSetupId},
+        Range(CmHelpSectionFirstId, CmHelpSectionLastId),
+        Range(CmColorSlotFirstId, CmColorSlotLastId),
+    });
+    // The text window's own font command replaces font slot 1; the other slots,
+    // protection and closing the document belong to the figure windows.
+    std::set<int> textNotOffered =
+        Join({FontSlotCommands, {CmSetPasswordId, CmShowAuthorId, CmCloseDocumentId, IdExit}});
+    textNotOffered.erase(CmTextFontId);
+    // The colour picker only hides itself ("&Fechar").
+    std::set<int> pickerNotOffered = Join({FileCommands, FontSlotCommands, BackgroundCommands});
+    pickerNotOffered.erase(CmCloseId);
+    return {
+        {"launcher", [] { return std::make_unique<TFigrFrame>(nullptr, "Korvane"); }, {}, {}},
+        {"framework window", [] { return std::make_unique<TOLMWin>(nullptr, "name.ext"); }, {}, kindCommands},
+        {"text window",
+         [] { return std::make_unique<TTextWin>(nullptr, "texto", "a.txt", "", 0); },
+         textNotOffered,
+         {}},
+        {"notepad",
+         [] { return std::make_unique<TNoteWin>(nullptr, "notas", "n.txt", "", 0); },
+         textNotOffered,
+         {}},
+        {"colour picker", [] { return std::make_unique<TColWin>(nullptr, "color"); }, pickerNotOffered, {}},
+    };
+}
+
+TEST(CommandIds, MenusKeysAndHandlersMatchForEveryWindowKind) {
+    for (const TKindCase& c : Cases()) {
+        SCOPED_TRACE(c.kind);
+        std::unique_ptr<TFrameWindow> w = c.make();
+        const TCommandTable& table = w->Commands();
+        std::set<int> reachable;
+        CollectMenuIds(w->MenuBar(), &reachable);
+        for (const TAccelEntry& a : w->Accelerators())
+            reachable.insert(a.id);
+        if (c.offeredToKinds.empty()) {
+            EXPECT_FALSE(reachable.empty()) << "no menu";
+        }
+
+        for (int id : reachable)
+            EXPECT_TRUE(table.FindHandler(id) || table.FindEnabler(id))
+                << "menu or key " << id << " has no handler";
+        for (int id : table.HandlerIds()) {
+            bool expected = c.offeredToKinds.empty() ? reachable.count(id) || c.notOffered.count(id)
+                                                     : c.offeredToKinds.count(id) != 0;
+            EXPECT_TRUE(expected) << "handler " << id << " cannot be reached";
+        }
+        // The lists themselves stay true: a command left out is really not offered,
+        // and every command offered to the kinds above is handled.
+        for (int id : c.notOffered) {
+            EXPECT_FALSE(reachable.count(id)) << id << " is offered after all";
+            EXPECT_TRUE(table.FindHandler(id)) << id << " is not even handled";
+        }
+        for (int id : c.offeredToKinds)
+            EXPECT_TRUE(table.FindHandler(id)) << "command " << id << " for the window kinds has no handler";
+    }
+}
+
+} // namespace
