@@ -7,6 +7,7 @@
 
 #include "FuzzCheck.h"
 #include "app/FigrFrame.h"
+#include "framework/WinPlacement.h"
 
 using namespace kv;
 
@@ -17,8 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(size < size_t(FrameSettingsBytes));
         return 0;
     }
-    (void)IsPlacementAcceptable(s.placement, 1920, 1080);
-    (void)IsPlacementAcceptable(s.placement, 0, 0);
+    for (TPlacementUse use :
+         {TPlacementUse::LauncherFrame, TPlacementUse::Document, TPlacementUse::SettingsFile}) {
+        (void)IsPlacementAcceptable(s.placement, use, TScreenInfo{1920, 1080, 40});
+        (void)IsPlacementAcceptable(s.placement, use, TScreenInfo{});
+    }
     std::vector<uint8_t> written = EncodeFrameSettings(s);
     FUZZ_CHECK(written.size() == size_t(FrameSettingsBytes));
     TFrameSettings again;
