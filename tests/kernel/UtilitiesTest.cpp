@@ -66,6 +66,11 @@ TEST(Utilities, ParseRealTakesLeadingDecimalNumberOnly) {
                  {"1e99999", 0},       {"-1e5000", 0}, {"1e4000", 1e4000L}, {"1e-99999", 0}};
     for (const auto& c : cases)
         EXPECT_EQ(ParseReal(c.text), c.value) << c.text;
+    // Prompts tell an overflowing number from a missing one.
+    for (const char* text : {"1e99999", "-1e5000", " 9e4999x"})
+        EXPECT_TRUE(NumberTextOverflows(text)) << text;
+    for (const char* text : {"1e4000", "abc", "inf", "1e-99999", ""})
+        EXPECT_FALSE(NumberTextOverflows(text)) << text;
 }
 
 TEST(Utilities, ParseInt32SaturatesLikeWindows) {
