@@ -1,5 +1,6 @@
 #include "app/Figr.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -57,12 +58,24 @@ int OwlMain(int argc, char** argv) {
         // without documents only brings it forward.
         TInstanceChannel channel(SingleInstanceKey);
         size_t handed = 0;
+        THandOverResult result = THandOverResult::NoFirstCopy;
         if (documents.empty()) {
-            if (channel.SendToFirstInstance("")) return 0;
+            result = channel.SendToFirstInstance("");
+            if (result == THandOverResult::Delivered) return 0;
         } else {
-            while (handed < documents.size() && channel.SendToFirstInstance(documents[handed]))
+            while (handed < documents.size() &&
+                   (result = channel.SendToFirstInstance(documents[handed])) == THandOverResult::Delivered)
                 ++handed;
             if (handed == documents.size()) return 0;
+        }
+        if (result == THandOverResult::TooLong) {
+            // A first copy runs: a second launcher beside it would only confuse.
+            // Say why the rest did not open, and end.
+            std::fprintf(
+                stderr,
+                "korvane: lista de arquivos longa demais (mais de %zu bytes); nada mais foi aberto.\n",
+                HandOverMaxBytes);
+            return 1;
         }
         // Whatever the first copy did not take (it may have ended meanwhile) opens here.
         documents.erase(documents.begin(), documents.begin() + static_cast<std::ptrdiff_t>(handed));

@@ -21,7 +21,7 @@ namespace {
 constexpr int FirstPaintTimer = 1;
 constexpr int HandOverTimer = 2;
 // Nothing longer is ever a settings file of the frame.
-constexpr std::streamsize SettingsReadLimit = 256;
+constexpr size_t SettingsReadLimit = 256;
 
 } // namespace
 
@@ -116,13 +116,12 @@ void TFigrFrame::SetupWindow() {
 
 void TFigrFrame::ReadFramePlacement() {
     maximizeAtFirstPaint_ = 0;
-    std::ifstream in(SettingsDirectory() + settingsName_, std::ios::binary);
-    if (in) {
-        std::vector<uint8_t> bytes(static_cast<size_t>(SettingsReadLimit));
-        in.read(reinterpret_cast<char*>(bytes.data()), SettingsReadLimit);
-        bytes.resize(static_cast<size_t>(in.gcount()));
+    // A regular file only: a named pipe in its place must not hold up the start.
+    std::optional<std::vector<uint8_t>> bytes =
+        ReadFilePrefix(SettingsDirectory() + settingsName_, SettingsReadLimit);
+    if (bytes) {
         TFrameSettings s;
-        if (DecodeFrameSettings(bytes, &s)) {
+        if (DecodeFrameSettings(*bytes, &s)) {
             placement_ = s.placement;
             openLast_ = s.openLast;
             useDefaults_ = s.useDefaults;

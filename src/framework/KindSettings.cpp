@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include "platform/FileIO.h"
@@ -39,10 +39,11 @@ uint16_t ReadKindSettings(TBinaryReader& r, int32_t kind, TKindSettings* out) {
     for (auto* ints : {&s.intsA, &s.intsB, &s.intsC})
         for (int32_t& v : *ints)
             v = r.I32();
-    // The subclasses compute with these; a NaN or infinity means a damaged file.
+    // The subclasses compute with these and hand some to the toolkit as doubles: a
+    // NaN, an infinity or a value no double holds means a damaged file.
     for (auto* reals : {&s.realsA, &s.realsB, &s.realsC})
         for (Real& v : *reals)
-            v = r.RealFinite();
+            v = r.RealForDouble();
     for (auto* bytes : {&s.bytesA, &s.bytesB, &s.bytesC})
         r.Bytes(bytes->data(), bytes->size());
     char name[SettingsDocNameBytes];
@@ -85,15 +86,11 @@ uint16_t SaveKindSettings(std::string_view settingsName, const TKindSettings& se
 
 uint16_t LoadKindSettings(std::string_view settingsName, int32_t kind, TKindSettings* settings) {
     std::string path = KindSettingsPath(settingsName);
-    std::error_code ec;
-    // A folder opens like a file on this system; only a regular file is a settings file.
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return CodeNotFound;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return CodeNotFound;
-    std::vector<uint8_t> bytes(MaxSettingsFileBytes);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<size_t>(in.gcount()));
-    TBinaryReader r(bytes);
+    // Only a regular file is a settings file (a folder or a named pipe is none);
+    // bytes beyond the longest settings file are never read.
+    std::optional<std::vector<uint8_t>> bytes = ReadFilePrefix(path, MaxSettingsFileBytes);
+    if (!bytes) return CodeNotFound;
+    TBinaryReader r(*bytes);
     return ReadKindSettings(r, kind, settings);
 }
 

@@ -111,6 +111,15 @@ long double TBinaryReader::RealFinite() {
     return Real10();
 }
 
+long double TBinaryReader::RealForDouble() {
+    long double v = RealFinite();
+    if (std::fabs(v) > std::numeric_limits<double>::max()) {
+        ok_ = false;
+        return 0;
+    }
+    return v;
+}
+
 bool TBinaryReader::Bytes(void* out, size_t n) {
     if (!Need(n)) {
         if (n) std::memset(out, 0, n);

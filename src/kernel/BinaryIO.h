@@ -70,6 +70,9 @@ public:
     long double Real10();
     // Fails the read on NaN, infinity or an encoding the FPU does not accept.
     long double RealFinite();
+    // RealFinite that also fails beyond the range of a double (1e4000 is a finite
+    // extended value but an infinite double): for fields that end up as doubles.
+    long double RealForDouble();
     TVec2 Vec2() {
         TVec2 v;
         v.x = RealFinite();

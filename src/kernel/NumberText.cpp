@@ -64,7 +64,11 @@ int32_t RoundToInt(Real value) {
     return s * static_cast<int32_t>(truncl(n + 0.01L));
 }
 
-Real ParseReal(std::string_view text) {
+namespace {
+
+// The leading number; a value beyond the extended range gives 0 and `overflow`.
+Real ParseLeadingReal(std::string_view text, bool* overflow) {
+    *overflow = false;
     size_t i = 0, n = text.size();
     while (i < n && std::isspace(static_cast<unsigned char>(text[i])))
         ++i;
@@ -90,7 +94,23 @@ Real ParseReal(std::string_view text) {
     }
     std::string number(text.substr(start, i - start));
     CNumericLocale c;
-    return strtold(number.c_str(), nullptr);
+    Real v = strtold(number.c_str(), nullptr);
+    // A value beyond the extended range is no number, like "inf".
+    *overflow = std::isinf(v);
+    return *overflow ? 0 : v;
+}
+
+} // namespace
+
+Real ParseReal(std::string_view text) {
+    bool overflow = false;
+    return ParseLeadingReal(text, &overflow);
+}
+
+bool NumberTextOverflows(std::string_view text) {
+    bool overflow = false;
+    ParseLeadingReal(text, &overflow);
+    return overflow;
 }
 
 void ParseReal(std::string_view text, Real* destination) {

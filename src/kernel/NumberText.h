@@ -19,9 +19,13 @@ std::string FormatScientific(Real value, int decimals, bool rewrite);
 int32_t RoundToInt(Real value);
 
 // Leading decimal number of the text (after blanks), 0 when there is none.
-// Only plain decimal notation is taken ("inf", "nan" and hexadecimal are not numbers here).
+// Only plain decimal notation is taken ("inf", "nan", hexadecimal and values that
+// overflow the extended range are not numbers here).
 Real ParseReal(std::string_view text);
 void ParseReal(std::string_view text, Real* destination);
+// True when the text's leading number lies beyond the extended range ("1e99999"),
+// which ParseReal refuses: for prompts that say "out of range" rather than "no number".
+bool NumberTextOverflows(std::string_view text);
 // Leading integer of the text as the C run-time of the original platform reads it:
 // blanks, a sign, digits; anything after is ignored; saturates at 32 bits.
 int32_t ParseInt32(std::string_view text);

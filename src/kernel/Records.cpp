@@ -813,13 +813,12 @@ bool ReadRecord(TBinaryReader& r, TFillRegion* f) {
     if (f->circle < -1 || f->circle >= MaxCircles || !IsPaletteColor(f->colour) || f->hatch < 0 ||
         f->hatch >= HatchCount)
         return Refuse(r);
-    if (f->circle == -1) {
-        // A polygon: point indices ended by -1 within the record.
-        int n = f->PointCount();
-        if (n == FillRegionSlots) return Refuse(r);
-        for (int i = 0; i < n; ++i)
-            if (!IsPoint(f->points[i])) return Refuse(r);
-    }
+    // Point indices ended by -1 within the record, for a circle's region too: the
+    // list is walked whatever the region's kind.
+    int n = f->PointCount();
+    if (n > FillRegionMaxPoints) return Refuse(r);
+    for (int i = 0; i < n; ++i)
+        if (!IsPoint(f->points[i])) return Refuse(r);
     return true;
 }
 

@@ -1,9 +1,11 @@
 #include "platform/Bitmap.h"
 
 #include <QBuffer>
-#include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
+#include <climits>
+#include <optional>
+
+#include "platform/FileIO.h"
 
 #include "platform/FileIO.h"
 
@@ -49,13 +51,20 @@ void TBitmap::Fill(TColorRef c) {
 }
 
 int TBitmap::LoadBmp(const std::string& path) {
-    QString name = QString::fromStdString(path);
-    if (!QFileInfo(name).isFile()) return 2;
-    QImageReader reader(name, "BMP");
-    QImage img = reader.read();
-    if (img.isNull()) return 11;
-    *image_ = img.convertToFormat(QImage::Format_RGB32);
+    // Read through FileIO: a regular file only, and within the size limit.
+    if (!CanOpenForReading(path)) return 2;
+    std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(path);
+    if (!bytes || !FromBmp(*bytes)) return 11;
     return 0;
+}
+
+bool TBitmap::FromBmp(const std::vector<uint8_t>& bytes) {
+    QImage img;
+    if (bytes.size() > size_t(INT_MAX) ||
+        !img.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "BMP"))
+        return false;
+    *image_ = img.convertToFormat(QImage::Format_RGB32);
+    return !image_->isNull();
 }
 
 int TBitmap::SaveBmp(const std::string& path, int bitsPerPixel) const {
@@ -82,7 +91,9 @@ std::vector<uint8_t> TBitmap::ToPng() const {
 
 bool TBitmap::FromPng(const std::vector<uint8_t>& bytes) {
     QImage img;
-    if (!img.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "PNG")) return false;
+    if (bytes.size() > size_t(INT_MAX) ||
+        !img.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "PNG"))
+        return false;
     *image_ = img.convertToFormat(QImage::Format_RGB32);
     return true;
 }

@@ -31,6 +31,8 @@ public:
     // .bmp files: 0 on success, 2 when the file is missing, 11 when it cannot be read or written.
     int LoadBmp(const std::string& path);
     int SaveBmp(const std::string& path, int bitsPerPixel = 24) const;
+    // The bytes of a .bmp file; false (picture unchanged) when they are not one.
+    bool FromBmp(const std::vector<uint8_t>& bytes);
     // PNG bytes (clipboard form for other programs).
     std::vector<uint8_t> ToPng() const;
     bool FromPng(const std::vector<uint8_t>& bytes);

@@ -5,6 +5,7 @@
 #include <emf2svg.h>
 
 #include "kernel/BinaryIO.h"
+#include "platform/EmfCheck.h"
 #include "platform/EmfPlayer.h"
 
 namespace kv {
@@ -57,15 +58,16 @@ bool TEmfPicture::ReadHeader(const std::vector<uint8_t>& bytes, TEmfHeaderInfo* 
 }
 
 bool EmfToSvg(const std::vector<uint8_t>& bytes, std::string* svg) {
-    if (!TEmfPicture::ReadHeader(bytes, nullptr)) return false;
+    std::vector<uint8_t> checked;
+    if (!TEmfPicture::ReadHeader(bytes, nullptr) || !CheckEmfForConverter(bytes, &checked)) return false;
     generatorOptions options{};
     options.nameSpace = const_cast<char*>("");
     options.verbose = false;
-    options.emfplus = true;
+    options.emfplus = false; // its EMF+ reader is not safe; such comments are refused anyway
     options.svgDelimiter = true;
     options.imgWidth = 0;
     options.imgHeight = 0;
-    std::vector<char> copy(bytes.begin(), bytes.end());
+    std::vector<char> copy(checked.begin(), checked.end());
     char* out = nullptr;
     size_t outLength = 0;
     int ok = emf2svg(copy.data(), copy.size(), &out, &outLength, &options);

@@ -1,8 +1,12 @@
 #include "platform/FileIO.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kv {
 
@@ -12,31 +16,70 @@ QString QPath(const std::string& path) {
 }
 } // namespace
 
+namespace {
+
+// Opens a regular file for reading. The open itself must not wait: a named pipe
+// in place of a document or settings file would block until someone writes to
+// it, so the file is opened without waiting and anything but a regular file is
+// closed again. Returns -1, or the descriptor and the file's size.
+int OpenRegularFile(const std::string& path, uint64_t* size) {
+    if (path.empty()) return -1;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
+        ::close(fd);
+        return -1;
+    }
+    *size = static_cast<uint64_t>(st.st_size);
+    return fd;
+}
+
+// Up to `count` bytes; fewer only at the end of the file. False on a read error.
+bool ReadUpTo(int fd, std::vector<uint8_t>* bytes, size_t count) {
+    bytes->resize(count);
+    size_t got = 0;
+    while (got < count) {
+        ssize_t n = ::read(fd, bytes->data() + got, count - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    bytes->resize(got);
+    return true;
+}
+
+} // namespace
+
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, size_t maxBytes) {
-    QFile file(QPath(path));
-    if (path.empty() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
-    qint64 size = file.size();
-    if (size < 0 || static_cast<uint64_t>(size) > maxBytes) return std::nullopt;
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    qint64 got = size ? file.read(reinterpret_cast<char*>(bytes.data()), size) : 0;
-    if (got != size) return std::nullopt;
+    uint64_t size = 0;
+    int fd = OpenRegularFile(path, &size);
+    if (fd < 0) return std::nullopt;
+    std::vector<uint8_t> bytes;
+    bool ok = size <= maxBytes && ReadUpTo(fd, &bytes, static_cast<size_t>(size));
+    ::close(fd);
+    if (!ok) return std::nullopt;
     return bytes;
 }
 
 std::optional<std::vector<uint8_t>> ReadFilePrefix(const std::string& path, size_t count) {
-    QFile file(QPath(path));
-    if (path.empty() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
-    std::vector<uint8_t> bytes(count);
-    qint64 got = count ? file.read(reinterpret_cast<char*>(bytes.data()), static_cast<qint64>(count)) : 0;
-    if (got < 0) return std::nullopt;
-    bytes.resize(static_cast<size_t>(got));
+    uint64_t size = 0;
+    int fd = OpenRegularFile(path, &size);
+    if (fd < 0) return std::nullopt;
+    std::vector<uint8_t> bytes;
+    bool ok = ReadUpTo(fd, &bytes, static_cast<size_t>(std::min<uint64_t>(count, size)));
+    ::close(fd);
+    if (!ok) return std::nullopt;
     return bytes;
 }
 
 bool CanOpenForReading(const std::string& path) {
-    if (path.empty() || QFileInfo(QPath(path)).isDir()) return false;
-    QFile file(QPath(path));
-    return file.open(QIODevice::ReadOnly);
+    uint64_t size = 0;
+    int fd = OpenRegularFile(path, &size);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
 }
 
 struct TSaveFile::TImpl {

@@ -18,12 +18,15 @@ namespace kv {
 // Documents larger than this are not ours; reading them is refused.
 inline constexpr size_t MaxReadFileBytes = size_t(256) << 20;
 
+// Only regular files are read: a folder, a named pipe or a device in place of a
+// document, settings file or picture is refused at once, never waited on.
+
 // The whole file, or nullopt when it cannot be opened or read or is too large.
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path,
                                                   size_t maxBytes = MaxReadFileBytes);
 // At most `count` bytes from the start of the file (fewer when the file is shorter).
 std::optional<std::vector<uint8_t>> ReadFilePrefix(const std::string& path, size_t count);
-// True when the file exists and can be opened for reading.
+// True when the regular file exists and can be opened for reading.
 bool CanOpenForReading(const std::string& path);
 
 // A file being replaced: Open creates the temporary file, Commit renames it over

@@ -1,6 +1,7 @@
 #include "platform/InstanceChannel.h"
 
-#include <QFile>
+#include <QByteArray>
+#include <QString>
 
 #include "SingleInstance.h"
 
@@ -10,17 +11,18 @@ TInstanceChannel::TInstanceChannel(const std::string& key) : key_(key) {}
 
 TInstanceChannel::~TInstanceChannel() = default;
 
-bool TInstanceChannel::SendToFirstInstance(const std::string& text, int timeoutMs) const {
+THandOverResult TInstanceChannel::SendToFirstInstance(const std::string& text, int timeoutMs) const {
     TSingleInstance sender(QString::fromStdString(key_));
-    // File names are the system's bytes; decodeName/encodeName carry them over unchanged.
-    return sender.SendToFirstInstance(QFile::decodeName(QByteArray::fromStdString(text)), timeoutMs);
+    // File names are the system's bytes: they travel as bytes, never through text.
+    return sender.SendToFirstInstance(QByteArray(text.data(), static_cast<qsizetype>(text.size())),
+                                      timeoutMs);
 }
 
 bool TInstanceChannel::Listen(std::function<void(const std::string&)> handler) {
     Close();
     impl_ = std::make_unique<TSingleInstance>(QString::fromStdString(key_));
-    listening_ = impl_->Listen([handler = std::move(handler)](const QString& text) {
-        if (handler) handler(QFile::encodeName(text).toStdString());
+    listening_ = impl_->Listen([handler = std::move(handler)](const QByteArray& text) {
+        if (handler) handler(std::string(text.constData(), static_cast<size_t>(text.size())));
     });
     if (!listening_) impl_.reset();
     return listening_;

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/HandOver.h"
+
 namespace kv {
 
 class TSingleInstance;
@@ -19,8 +21,8 @@ public:
     TInstanceChannel(const TInstanceChannel&) = delete;
     TInstanceChannel& operator=(const TInstanceChannel&) = delete;
 
-    // Second copy: true when a first copy took the text and acknowledged it.
-    bool SendToFirstInstance(const std::string& text, int timeoutMs = 2000) const;
+    // Second copy: hands the text's bytes over unchanged (see HandOver.h).
+    THandOverResult SendToFirstInstance(const std::string& text, int timeoutMs = 2000) const;
     // First copy: listens until Close or destruction; every text received is
     // passed to the handler before its sender is acknowledged. False when
     // another live copy holds the channel.

@@ -8,7 +8,10 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
+#include <span>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace kv {
 
@@ -37,22 +40,21 @@ TSingleInstance::TSingleInstance(const QString& key, QObject* parent) : QObject(
 
 TSingleInstance::~TSingleInstance() = default;
 
-bool TSingleInstance::SendToFirstInstance(const QString& text, int timeoutMs) const {
-    QByteArray payload = text.toUtf8();
-    if (payload.size() > MaxMessageBytes) return false;
+THandOverResult TSingleInstance::SendToFirstInstance(const QByteArray& text, int timeoutMs) const {
     QLocalSocket socket;
     socket.connectToServer(serverName_);
-    if (!socket.waitForConnected(timeoutMs)) return false;
-    quint32 n = static_cast<quint32>(payload.size());
-    char header[4] = {char(n & 0xff), char((n >> 8) & 0xff), char((n >> 16) & 0xff), char(n >> 24)};
-    socket.write(header, 4);
-    socket.write(payload);
-    if (!socket.waitForBytesWritten(timeoutMs)) return false;
+    if (!socket.waitForConnected(timeoutMs)) return THandOverResult::NoFirstCopy;
+    std::vector<uint8_t> frame = EncodeHandOver(std::string_view(text.constData(), size_t(text.size())));
+    // Refused before sending: the caller must know that a first copy is there.
+    if (frame.empty()) return THandOverResult::TooLong;
+    socket.write(reinterpret_cast<const char*>(frame.data()), static_cast<qint64>(frame.size()));
+    if (!socket.waitForBytesWritten(timeoutMs)) return THandOverResult::NotAcknowledged;
     char ack = 0;
-    return ReadExactly(socket, &ack, 1, timeoutMs) && ack == Ack;
+    return ReadExactly(socket, &ack, 1, timeoutMs) && ack == Ack ? THandOverResult::Delivered
+                                                                 : THandOverResult::NotAcknowledged;
 }
 
-bool TSingleInstance::Listen(std::function<void(const QString&)> handler) {
+bool TSingleInstance::Listen(std::function<void(const QByteArray&)> handler) {
     handler_ = std::move(handler);
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
@@ -89,24 +91,25 @@ void TSingleInstance::OnNewConnection() {
 }
 
 void TSingleInstance::OnReadyRead(QLocalSocket* socket) {
-    if (socket->bytesAvailable() < 4) return;
-    char header[4];
-    if (socket->peek(header, 4) != 4) return;
-    quint32 n = quint32(quint8(header[0])) | quint32(quint8(header[1])) << 8 |
-                quint32(quint8(header[2])) << 16 | quint32(quint8(header[3])) << 24;
-    if (n > static_cast<quint32>(MaxMessageBytes)) {
+    // The read buffer holds at most one whole message: look without taking.
+    QByteArray received = socket->peek(socket->bytesAvailable());
+    std::string text;
+    size_t frameBytes = 0;
+    THandOverFrame state = DecodeHandOver(
+        std::span(reinterpret_cast<const uint8_t*>(received.constData()), size_t(received.size())), &text,
+        &frameBytes);
+    if (state == THandOverFrame::Incomplete) return;
+    if (state == THandOverFrame::Refused) {
         socket->disconnect(this);
         socket->abort();
         socket->deleteLater();
         return;
     }
-    if (socket->bytesAvailable() < 4 + static_cast<qint64>(n)) return;
     // Complete: nothing more is read from this sender.
     socket->disconnect(this);
-    socket->read(header, 4);
-    QByteArray payload = socket->read(static_cast<qint64>(n));
+    socket->read(static_cast<qint64>(frameBytes));
     QPointer<QLocalSocket> alive(socket);
-    if (handler_) handler_(QString::fromUtf8(payload));
+    if (handler_) handler_(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
     if (!alive) return;
     socket->write(&Ack, 1);
     socket->disconnectFromServer(); // after the acknowledgement is written

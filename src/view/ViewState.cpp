@@ -55,7 +55,8 @@ bool IsSound(const TViewState& s) {
 } // namespace
 
 int16_t EvalPlainNumber(std::string_view text, Real* value) {
-    // An overflowing text ("1e5000") would fill the view with infinities.
+    // An overflowing text ("1e5000") is out of range, not a missing number.
+    if (NumberTextOverflows(text)) return ViewCodeOutOfRange;
     Real v = ParseReal(text);
     if (!InLimit(v)) return ViewCodeOutOfRange;
     *value = v;

@@ -8,6 +8,7 @@
 #include "framework/WinPlacement.h"
 #include "platform/Application.h"
 #include "platform/SystemMetrics.h"
+#include "support/NamedPipe.h"
 
 using namespace kv;
 using kvtest::FrameSettingsPath;
@@ -72,6 +73,18 @@ TEST(FrameSettings, MissingOrShortFileKeepsTheDefaults) {
         EXPECT_GE(p.y, 20);
         EXPECT_LT(p.y, 60);
     }
+    kvtest::RemoveFrameSettings();
+}
+
+// A named pipe in place of the settings file must not hold up the start: the
+// frame keeps its defaults at once.
+TEST(FrameSettings, NamedPipeInPlaceOfTheFileDoesNotBlock) {
+    kvtest::RemoveFrameSettings();
+    ASSERT_TRUE(kvtest::MakeNamedPipe(FrameSettingsPath()));
+    TFigrFrame frame(nullptr, "Korvane");
+    EXPECT_TRUE(kvtest::ReturnsWithoutWaiting(FrameSettingsPath(), [&] { frame.ReadFramePlacement(); }));
+    EXPECT_TRUE(frame.UseDefaults());
+    EXPECT_EQ(frame.Placement().width, 200);
     kvtest::RemoveFrameSettings();
 }
 

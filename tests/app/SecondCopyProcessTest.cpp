@@ -9,7 +9,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -67,11 +71,40 @@ protected:
         return {second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -2, t.elapsed()};
     }
 
-    QString Log() const {
+    // Runs a second copy with one argument of raw bytes (QProcess would pass
+    // its arguments through text); returns its exit code.
+    int RunSecondWithBytes(const QByteArray& arg) {
+        QByteArray exe = KORVANE_BINARY;
+        QByteArray a = arg;
+        std::vector<QByteArray> env;
+        for (const QString& kv : env_.toStringList())
+            env.push_back(kv.toUtf8());
+        std::vector<char*> envp;
+        for (QByteArray& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        char* argv[] = {exe.data(), a.data(), nullptr};
+        pid_t pid = 0;
+        if (posix_spawn(&pid, exe.constData(), nullptr, nullptr, argv, envp.data()) != 0) return -3;
+        QElapsedTimer t;
+        t.start();
+        int status = 0;
+        while (t.elapsed() < 60000) {
+            if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+            QThread::msleep(20);
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return -1;
+    }
+
+    QByteArray LogBytes() const {
         QFile f(log_);
         if (!f.open(QIODevice::ReadOnly)) return {};
-        return QString::fromUtf8(f.readAll());
+        return f.readAll();
     }
+
+    QString Log() const { return QString::fromUtf8(LogBytes()); }
 
     QString WaitForLog(const QString& expected) const {
         QElapsedTimer t;
@@ -135,6 +168,30 @@ TEST_F(SecondCopy, FirstCopyOpensSeveralChosenFiles) {
     QString log = WaitForLog(b);
     EXPECT_TRUE(log.contains(a + "\n") && log.contains(b + "\n")) << log.toStdString();
     EXPECT_LT(log.indexOf(a), log.indexOf(b)) << log.toStdString();
+}
+
+// A file name that is not UTF-8 reaches the first copy byte for byte.
+TEST_F(SecondCopy, HandsOverNamesThatAreNotUtf8Unchanged) {
+    StartFirst();
+    QByteArray name = QFile::encodeName(work_.path()) + "/a\xe7\xe3o \xff.kv2";
+    EXPECT_EQ(RunSecondWithBytes(name), 0);
+    QByteArray expected = "open " + name + "\n";
+    QElapsedTimer t;
+    t.start();
+    while (!LogBytes().contains(expected) && t.elapsed() < 5000)
+        QThread::msleep(20);
+    EXPECT_TRUE(LogBytes().contains(expected)) << LogBytes().toHex().toStdString();
+}
+
+// An argument list beyond what the hand-over carries: the second copy says so
+// and ends, and never becomes a launcher of its own beside the first.
+TEST_F(SecondCopy, TooLongArgumentsEndTheSecondCopy) {
+    StartFirst();
+    // A copy that became a launcher would never end: -1 after a minute.
+    EXPECT_EQ(RunSecond({QString(70000, 'a') + ".kv2"}).first, 1);
+    QThread::msleep(300);
+    EXPECT_EQ(Log(), "");
+    EXPECT_EQ(first_.state(), QProcess::Running);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Fixtures.h"
 #include "framework/KindSettings.h"
 #include "platform/SettingsDirectory.h"
+#include "support/NamedPipe.h"
 
 using namespace kv;
 using namespace kvtest;
@@ -92,6 +93,10 @@ TEST(KindSettings, RefusedFilesLeaveTheDefaults) {
         {"font count 11", [](Bytes& b) { PutI32(b, 60, 11); }},
         {"palette count 26", [](Bytes& b) { PutI32(b, 32, 26); }},
         {"a real that is not a number", [](Bytes& b) { b[RealsAAt + 8] = 0xff, b[RealsAAt + 9] = 0x7f; }},
+        // finite as an extended value, infinite as the double it becomes
+        {"a real beyond a double's range", [](Bytes& b) { PackExtended(1e4000L, &b[RealsAAt + 210]); }},
+        {"a negative real beyond a double's range",
+         [](Bytes& b) { PackExtended(-2e308L, &b[RealsAAt + 420]); }},
         {"name without terminator", [](Bytes& b) { std::fill(b.begin() + NameAt, b.end(), 'a'); }},
         {"cut inside the arrays", [](Bytes& b) { b.resize(1500); }},
         {"cut inside the name", [](Bytes& b) { b.resize(2058); }},
@@ -109,6 +114,16 @@ TEST(KindSettings, RefusedFilesLeaveTheDefaults) {
         EXPECT_EQ(s.documentName, "keep");
         EXPECT_EQ(s.header.kind, 0);
     }
+}
+
+TEST(KindSettings, RealsUpToADoublesRangeAreRead) {
+    Bytes bytes = Fixture("settings.bin");
+    PackExtended(1.7e308L, &bytes[RealsAAt + 210]);
+    PackExtended(-1e-4000L, &bytes[RealsAAt + 220]); // tiny: a double holds it as 0
+    TKindSettings s;
+    TBinaryReader r(bytes);
+    ASSERT_EQ(ReadKindSettings(r, KindHyperbolic, &s), 0);
+    EXPECT_EQ(s.realsB[0], 1.7e308L);
 }
 
 TEST(KindSettings, FileInTheSettingsDirectory) {
@@ -148,6 +163,21 @@ TEST(KindSettings, NoNameOrNoFileMeansNoSettings) {
     EXPECT_EQ(LoadKindSettings("folder.ini", KindPlane, &s), 2);
     EXPECT_EQ(SaveKindSettings("folder.ini", s), 12);
     EXPECT_EQ(s.intsA[0], 5);
+}
+
+// A named pipe in place of the settings file is no file: the window keeps its
+// defaults at once instead of waiting for a writer.
+TEST(KindSettings, NamedPipeIsNoSettingsFile) {
+    const std::string pipe = KindSettingsPath("pipe.ini");
+    ASSERT_TRUE(kvtest::MakeNamedPipe(pipe));
+    TKindSettings s;
+    s.intsA[0] = 5;
+    uint16_t code = 0;
+    EXPECT_TRUE(
+        kvtest::ReturnsWithoutWaiting(pipe, [&] { code = LoadKindSettings("pipe.ini", KindPlane, &s); }));
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(s.intsA[0], 5);
+    std::filesystem::remove(pipe);
 }
 
 TEST(KindSettings, BaseSettingsItemColourCount) {

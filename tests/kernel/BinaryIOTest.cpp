@@ -80,6 +80,32 @@ TEST(BinaryIO, RealFiniteRefusesNonNumbers) {
     }
 }
 
+// Fields that end up as doubles: a finite extended value beyond a double's
+// range fails the read like a NaN; the double range itself reads.
+TEST(BinaryIO, RealForDoubleRefusesWhatNoDoubleHolds) {
+    const struct {
+        long double value;
+        bool ok;
+    } cases[] = {{1e4000L, false},
+                 {-1e4000L, false},
+                 {std::numeric_limits<double>::max() * 1.0000001L, false},
+                 {std::numeric_limits<double>::max(), true},
+                 {-std::numeric_limits<double>::max(), true},
+                 {1e-4000L, true},
+                 {0, true},
+                 {std::numeric_limits<long double>::infinity(), false}};
+    for (const auto& c : cases) {
+        TBinaryWriter w;
+        w.Real10(c.value);
+        TBinaryReader r(w.Data());
+        long double v = r.RealForDouble();
+        EXPECT_EQ(r.Ok(), c.ok) << c.value;
+        if (c.ok) {
+            EXPECT_EQ(v, c.value);
+        }
+    }
+}
+
 TEST(BinaryIO, Texts) {
     TBinaryWriter w;
     w.Text16("abc");

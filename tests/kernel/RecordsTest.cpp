@@ -323,6 +323,14 @@ TEST(RecordsRead, CorruptCountsIndicesAndTextsAreRefused) {
         {"fill_region.bin", fill(2, 202, 0), Reads<TFillRegion>, "polygon without its -1"},
         {"fill_region.bin", i16(4, 7878), Reads<TFillRegion>, "polygon point"},
         {"fill_region.bin", i16(4, -5), Reads<TFillRegion>, "polygon point negative"},
+        // A circle's region is held to the same list as a polygon's.
+        {"fill_region.bin",
+         [](Bytes& b) { PutI16(b, 204, 3), std::fill(b.begin() + 2, b.begin() + 204, 0x7f); },
+         Reads<TFillRegion>, "circle region with 101 points past the tables"},
+        {"fill_region.bin", [](Bytes& b) { PutI16(b, 204, 3), std::fill(b.begin() + 2, b.begin() + 204, 0); },
+         Reads<TFillRegion>, "circle region without its -1"},
+        {"fill_region.bin", [](Bytes& b) { PutI16(b, 204, 3), PutI16(b, 4, 7878); }, Reads<TFillRegion>,
+         "circle region naming a point past the tables"},
         {"user_func.bin", fill(0, 61, 'X'), Reads<TUserFunc>, "function body of 61"},
         {"user_func.bin", fill(61, 10, 'F'), Reads<TUserFunc>, "function name of 10"},
         {"trace.bin", i16(2, 4), Reads<TTrace>, "trace kind"},
@@ -374,10 +382,14 @@ TEST(RecordsRead, HarmlessOddValuesAreAccepted) {
     PutI16(trace, 7, -1);
     EXPECT_TRUE(Reads<TTrace>(trace));
 
-    // A circle region ignores its point list.
+    // A circle's region with a sound list, empty or not, and a list of exactly 100 points.
     Bytes region = Fixture("fill_region.bin");
     PutI16(region, 204, 3);
-    std::fill(region.begin() + 2, region.begin() + 204, 0x7f);
+    EXPECT_TRUE(Reads<TFillRegion>(region));
+    PutI16(region, 2, -1);
+    EXPECT_TRUE(Reads<TFillRegion>(region));
+    for (int i = 0; i < FillRegionMaxPoints; ++i)
+        PutI16(region, 2 + 2 * size_t(i), int16_t(i));
     EXPECT_TRUE(Reads<TFillRegion>(region));
 
     // A point's parameter that is not a number reads as 0 instead of refusing the file.

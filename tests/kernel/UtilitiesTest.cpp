@@ -61,9 +61,16 @@ TEST(Utilities, ParseRealTakesLeadingDecimalNumberOnly) {
         const char* text;
         long double value;
     } cases[] = {{"  12.5abc", 12.5L}, {"-3e2", -300}, {"1e", 1},   {".5", 0.5L}, {"abc", 0},
-                 {"inf", 0},           {"nan", 0},     {"0x10", 0}, {"", 0},      {"+7", 7}};
+                 {"inf", 0},           {"nan", 0},     {"0x10", 0}, {"", 0},      {"+7", 7},
+                 // beyond the extended range: no number, like "inf"; within it a value
+                 {"1e99999", 0},       {"-1e5000", 0}, {"1e4000", 1e4000L}, {"1e-99999", 0}};
     for (const auto& c : cases)
         EXPECT_EQ(ParseReal(c.text), c.value) << c.text;
+    // Prompts tell an overflowing number from a missing one.
+    for (const char* text : {"1e99999", "-1e5000", " 9e4999x"})
+        EXPECT_TRUE(NumberTextOverflows(text)) << text;
+    for (const char* text : {"1e4000", "abc", "inf", "1e-99999", ""})
+        EXPECT_FALSE(NumberTextOverflows(text)) << text;
 }
 
 TEST(Utilities, ParseInt32SaturatesLikeWindows) {

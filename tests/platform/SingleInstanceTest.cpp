@@ -12,6 +12,7 @@
 
 #include "SingleInstance.h"
 
+using kv::THandOverResult;
 using kv::TSingleInstance;
 
 namespace {
@@ -23,12 +24,12 @@ public:
     std::atomic<bool> listening{false};
     std::atomic<bool> failed{false};
     std::mutex mutex;
-    QStringList received;
+    QList<QByteArray> received;
 
 protected:
     void run() override {
         TSingleInstance first(key_);
-        if (!first.Listen([this](const QString& t) {
+        if (!first.Listen([this](const QByteArray& t) {
                 std::lock_guard<std::mutex> lock(mutex);
                 received << t;
             })) {
@@ -61,8 +62,9 @@ TEST(SingleInstance, SecondInstanceHandsOverAndIsAcknowledged) {
     first.start();
     ASSERT_TRUE(WaitFor(first.listening));
     TSingleInstance second(UniqueKey());
-    EXPECT_TRUE(second.SendToFirstInstance("/tmp/v1.2/a.kv2"));
-    EXPECT_TRUE(second.SendToFirstInstance(QString(1000, 'x') + ".kv2")); // long names are not cut
+    EXPECT_EQ(second.SendToFirstInstance("/tmp/v1.2/a.kv2"), THandOverResult::Delivered);
+    // long names are not cut
+    EXPECT_EQ(second.SendToFirstInstance(QByteArray(1000, 'x') + ".kv2"), THandOverResult::Delivered);
     first.quit();
     first.wait();
     ASSERT_EQ(first.received.size(), 2);
@@ -70,14 +72,47 @@ TEST(SingleInstance, SecondInstanceHandsOverAndIsAcknowledged) {
     EXPECT_EQ(first.received[1].size(), 1004);
 }
 
-TEST(SingleInstance, NoFirstInstanceMeansNoHandOver) {
-    TSingleInstance lone(UniqueKey() + "-none");
-    EXPECT_FALSE(lone.SendToFirstInstance("a.kv2", 300));
+// File names are bytes: one that is not UTF-8 (Latin-1 "ação", a lone 0xff)
+// arrives as it was sent, not with replacement characters in its place.
+TEST(SingleInstance, NamesThatAreNotUtf8ArriveUnchanged) {
+    FirstInstance first(UniqueKey() + "-bytes");
+    first.start();
+    ASSERT_TRUE(WaitFor(first.listening));
+    const QByteArray names[] = {QByteArray("/tmp/a\xe7\xe3o.kv2"), QByteArray("/tmp/\xff\xfe.kv2"),
+                                QByteArray("/tmp/x\xc3.kv2"), QByteArray("/tmp/\xc3\xa7.kv2")};
+    TSingleInstance second(UniqueKey() + "-bytes");
+    for (const QByteArray& name : names)
+        EXPECT_EQ(second.SendToFirstInstance(name), THandOverResult::Delivered);
+    first.quit();
+    first.wait();
+    ASSERT_EQ(first.received.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(first.received[i], names[i]) << i;
 }
 
+TEST(SingleInstance, NoFirstInstanceMeansNoHandOver) {
+    TSingleInstance lone(UniqueKey() + "-none");
+    EXPECT_EQ(lone.SendToFirstInstance("a.kv2", 300), THandOverResult::NoFirstCopy);
+    // Without a first copy a long text is no refusal: this copy becomes the first.
+    EXPECT_EQ(lone.SendToFirstInstance(QByteArray(TSingleInstance::MaxMessageBytes + 1, 'a'), 300),
+              THandOverResult::NoFirstCopy);
+}
+
+// A first copy listens: the oversized text is refused, not cut, and the caller
+// learns that a first copy is there.
 TEST(SingleInstance, OversizedMessageIsRefusedNotTruncated) {
-    TSingleInstance lone(UniqueKey() + "-big");
-    EXPECT_FALSE(lone.SendToFirstInstance(QString(TSingleInstance::MaxMessageBytes + 1, 'a'), 300));
+    FirstInstance first(UniqueKey() + "-big");
+    first.start();
+    ASSERT_TRUE(WaitFor(first.listening));
+    TSingleInstance second(UniqueKey() + "-big");
+    EXPECT_EQ(second.SendToFirstInstance(QByteArray(TSingleInstance::MaxMessageBytes + 1, 'a'), 300),
+              THandOverResult::TooLong);
+    EXPECT_EQ(second.SendToFirstInstance(QByteArray(TSingleInstance::MaxMessageBytes, 'a'), 2000),
+              THandOverResult::Delivered);
+    first.quit();
+    first.wait();
+    ASSERT_EQ(first.received.size(), 1);
+    EXPECT_EQ(first.received[0].size(), TSingleInstance::MaxMessageBytes);
 }
 
 TEST(SingleInstance, StaleSocketIsTakenOver) {
@@ -88,7 +123,7 @@ TEST(SingleInstance, StaleSocketIsTakenOver) {
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.close();
     TSingleInstance first(key);
-    EXPECT_TRUE(first.Listen([](const QString&) {}));
+    EXPECT_TRUE(first.Listen([](const QByteArray&) {}));
 }
 
 namespace {
@@ -156,13 +191,58 @@ TEST(SingleInstance, HostileSendersNeitherBlockNorLinger) {
             HostilePeer peer(TSingleInstance(key).ServerName(), c.length, c.trickle);
             ASSERT_TRUE(WaitFor(peer.connected));
             // An honest second copy is still served at once.
-            EXPECT_TRUE(TSingleInstance(key).SendToFirstInstance("b.kv2", 1500));
+            EXPECT_EQ(TSingleInstance(key).SendToFirstInstance("b.kv2", 1500), THandOverResult::Delivered);
             // The hostile one is dropped within the deadline.
             EXPECT_TRUE(WaitFor(peer.droppedByFirst));
         }
         first.quit();
         first.wait();
         std::lock_guard<std::mutex> lock(first.mutex);
-        EXPECT_EQ(first.received, QStringList{"b.kv2"});
+        EXPECT_EQ(first.received, QList<QByteArray>{"b.kv2"});
     }
+}
+
+// The framing on its own: what a first copy makes of the bytes received so far.
+TEST(HandOverFrame, DecodesWaitsOrRefuses) {
+    using kv::THandOverFrame;
+    auto bytes = [](std::initializer_list<int> v) {
+        std::vector<uint8_t> b;
+        for (int x : v)
+            b.push_back(static_cast<uint8_t>(x));
+        return b;
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> received;
+        THandOverFrame state;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"nothing yet", {}, THandOverFrame::Incomplete, ""},
+        {"half a length", bytes({3, 0}), THandOverFrame::Incomplete, ""},
+        {"length without the text", bytes({3, 0, 0, 0, 'a'}), THandOverFrame::Incomplete, ""},
+        {"empty command line", bytes({0, 0, 0, 0}), THandOverFrame::Complete, ""},
+        {"bytes kept as they are", bytes({3, 0, 0, 0, 0xff, 0, 'b'}), THandOverFrame::Complete,
+         std::string("\xff\0b", 3)},
+        {"bytes after the message ignored", bytes({1, 0, 0, 0, 'a', 'b'}), THandOverFrame::Complete, "a"},
+        {"one byte over the limit", bytes({1, 0, 1, 0}), THandOverFrame::Refused, ""},
+        {"a huge length", bytes({0xff, 0xff, 0xff, 0xff}), THandOverFrame::Refused, ""},
+    };
+    for (const Case& c : cases) {
+        std::string text = "unchanged";
+        size_t taken = 0;
+        EXPECT_EQ(kv::DecodeHandOver(c.received, &text, &taken), c.state) << c.what;
+        if (c.state == THandOverFrame::Complete) {
+            EXPECT_EQ(text, c.text) << c.what;
+            EXPECT_EQ(taken, 4 + c.text.size()) << c.what;
+        }
+    }
+    // The encoder's frame reads back; a text over the limit has none.
+    std::string limit(kv::HandOverMaxBytes, 'n');
+    std::vector<uint8_t> frame = kv::EncodeHandOver(limit);
+    std::string back;
+    size_t taken = 0;
+    EXPECT_EQ(kv::DecodeHandOver(frame, &back, &taken), THandOverFrame::Complete);
+    EXPECT_EQ(back, limit);
+    EXPECT_TRUE(kv::EncodeHandOver(limit + "n").empty());
 }

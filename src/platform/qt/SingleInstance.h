@@ -3,10 +3,13 @@
 // copy listens on a per-user local socket; a second copy sends it its command
 // line (a document to open), waits for the acknowledgement and exits.
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
+
+#include "platform/HandOver.h"
 
 class QLocalServer;
 class QLocalSocket;
@@ -17,7 +20,7 @@ class TSingleInstance : public QObject {
     Q_OBJECT
 public:
     // Longest command line passed over; longer ones are refused, never cut.
-    static constexpr int MaxMessageBytes = 64 * 1024;
+    static constexpr int MaxMessageBytes = static_cast<int>(HandOverMaxBytes);
     // A sender that has not sent its whole message by then is dropped.
     static constexpr int ReceiveDeadlineMs = 2000;
 
@@ -28,21 +31,22 @@ public:
     // Full name of the local socket: private to this user.
     QString ServerName() const { return serverName_; }
 
-    // Second-instance side: true when a first instance took the text and
-    // acknowledged it within the timeout.
-    bool SendToFirstInstance(const QString& text, int timeoutMs = 2000) const;
+    // Second-instance side: the command line's bytes, passed over unchanged.
+    // Delivered when a first instance took them and acknowledged them within
+    // the timeout.
+    THandOverResult SendToFirstInstance(const QByteArray& text, int timeoutMs = 2000) const;
 
     // First-instance side: starts listening (removing a stale socket left by a
     // crashed first instance). Each received text is passed to the handler
     // before the sender is acknowledged.
-    bool Listen(std::function<void(const QString&)> handler);
+    bool Listen(std::function<void(const QByteArray&)> handler);
 
 private:
     void OnNewConnection();
     void OnReadyRead(QLocalSocket* socket);
     QString serverName_;
     std::unique_ptr<QLocalServer> server_;
-    std::function<void(const QString&)> handler_;
+    std::function<void(const QByteArray&)> handler_;
 };
 
 } // namespace kv

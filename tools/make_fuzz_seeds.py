@@ -1,0 +1,90 @@
+#!/usr/bin/env python3
+"""Writes the hand-made fuzz seeds under fuzz/corpus/ (the other seeds are the
+tests' fixtures). Metafiles and PNG pictures are laid out here from the public
+formats with struct and zlib, not by the program's writers."""
+import os
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CORPUS = os.path.join(HERE, "..", "fuzz", "corpus")
+
+
+def put(folder, name, data):
+    os.makedirs(os.path.join(CORPUS, folder), exist_ok=True)
+    with open(os.path.join(CORPUS, folder, name), "wb") as f:
+        f.write(data)
+
+
+def rec(kind, *words):
+    return struct.pack("<II", kind, 8 + 4 * len(words)) + struct.pack("<%dI" % len(words), *[w & 0xFFFFFFFF for w in words])
+
+
+def metafile(records, handles=3):
+    body = b"".join(records) + rec(14, 0, 16, 20)
+    total = 88 + len(body)
+    header = struct.pack("<22I", 1, 88, 0, 0, 99, 99, 0, 0, 2000, 2000, 0x464D4520, 0x10000, total,
+                         len(records) + 2, handles, 0, 0, 0, 640, 480, 320, 240)
+    return header + body
+
+
+def stretch_dib(w, h):
+    row = (w * 24 + 31) // 32 * 4
+    bits = row * h
+    head = struct.pack("<10I", 0, 0, 10, 10, 0, 0, 0, 0, w, h) + struct.pack("<8I", 80, 40, 120, bits, 0, 0x00CC0020, 10, 10)
+    bmi = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, bits, 0, 0, 0, 0)
+    data = head + bmi + bytes([0x80]) * bits
+    return struct.pack("<II", 81, 8 + len(data)) + data
+
+
+def text_out(chars):
+    n = len(chars)
+    text = chars.encode("utf-16-le")
+    text += b"\0" * (-len(text) % 4)
+    dx_at = 76 + len(text)
+    words = [0, 0, 40, 20, 1, 0, 0, 5, 15, n, 76, 0, 0, 0, 40, 20, dx_at]
+    data = struct.pack("<17I", *words) + text + struct.pack("<%dI" % n, *([8] * n))
+    return struct.pack("<II", 84, 8 + len(data)) + data
+
+
+def png(w, h):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    rows = b"".join(b"\0" + b"".join(bytes([x * 40 % 256, y * 90 % 256, 128]) for x in range(w)) for y in range(h))
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def main():
+    put("emf", "shapes.emf", metafile([
+        rec(38, 1, 0, 2, 0, 0x0000FF),           # pen 1
+        rec(37, 1),
+        rec(39, 2, 0, 0x00FF00, 0),              # brush 2
+        rec(37, 2),
+        rec(43, 2, 2, 50, 40),                   # rectangle
+        rec(42, 10, 10, 30, 30),                 # ellipse
+        rec(45, 0, 0, 60, 60, 60, 30, 0, 30),    # arc
+        rec(4, 0, 0, 90, 90, 3, 0, 0, 90, 10, 40, 90),
+        rec(8, 0, 0, 90, 90, 2, 6, 3, 3, 0, 0, 9, 0, 0, 9, 20, 20, 29, 20, 20, 29),
+        rec(70, 8, 0x12345678, 0),               # a plain comment
+        text_out("Ab"),
+        stretch_dib(3, 2),
+        rec(40, 1),
+    ]))
+    put("emf", "empty.emf", metafile([]))
+    put("bitmap", "small.png", png(3, 2))
+    for i, t in enumerate([b"A B C", b"ABC", b"P_1-P_9", b"A'_3/B_12", b"Y-B_0", b"A''B\"C", b"[A1] B2, c3",
+                           b"Z\"_99-A", b"A-", b"_1"]):
+        put("labels", "list%d.txt" % i, t)
+    for i, t in enumerate([b"12.5abc", b"-3e2", b"1e99999", b"1e4000", b".5", b"  +7", b"inf", b"0x10",
+                           b"2147483648", b"caf\xe9 \x80\x81\x9f", b"\xc3\xa7\xe2\x82\xac"]):
+        put("numbers", "number%d.txt" % i, t)
+    for i, t in enumerate([b"", b"/tmp/a.kv2", b"/tmp/a\xe7\xe3o \xff.kv2"]):
+        put("hand_over", "message%d.bin" % i, struct.pack("<I", len(t)) + t)
+    put("hand_over", "too_long.bin", struct.pack("<I", 65537) + b"x")
+
+
+if __name__ == "__main__":
+    main()
