@@ -575,14 +575,15 @@ TRational RationalApprox(Real v, int limit) {
 std::string PiFraction(Real value, int limit, std::string_view pi) {
     const TRational r = RationalApprox(value * InversePi, limit);
     std::string text;
+    text.reserve(24 + pi.size());
     if (r.p == -1)
-        text = "-";
+        text.push_back('-');
     else if (r.p != 1)
-        text = std::to_string(r.p);
-    text += pi;
+        text.append(std::to_string(r.p));
+    text.append(pi.data(), pi.size());
     if (r.q >= 2) {
-        text += '/';
-        text += std::to_string(r.q);
+        text.push_back('/');
+        text.append(std::to_string(r.q));
     }
     return text;
 }
