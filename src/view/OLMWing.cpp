@@ -107,7 +107,8 @@ void TOLMWing::Paint(TDeviceContext& dc) {
 void TOLMWing::ViewHistory(int operation) {
     view_.ViewHistory(operation);
     SyncView();
-    UpdateMenu(1);
+    // "Últi&ma janela" follows the stack.
+    UpdateMenu(0);
 }
 
 void TOLMWing::ViewChanged(bool modifies) {
@@ -116,6 +117,7 @@ void TOLMWing::ViewChanged(bool modifies) {
     InvalidateBuffer(0);
     Invalidate();
     if (modifies) SetModified();
+    UpdateMenu(0); // the stack may have grown or shrunk
 }
 
 int16_t TOLMWing::SetViewByCentre(Real cx, Real cy, Real halfWidth) {
@@ -135,7 +137,6 @@ int16_t TOLMWing::SetViewBox(Real cx, Real cy, Real halfWidth, Real halfHeight, 
 bool TOLMWing::PreviousView() {
     if (!view_.PreviousView()) return false;
     ViewChanged(false);
-    UpdateMenu(1);
     return true;
 }
 
@@ -143,19 +144,21 @@ void TOLMWing::ResetView() {
     TakeArea();
     view_.ResetView();
     SyncView();
+    UpdateMenu(0);
+}
+
+int16_t TOLMWing::ApplyRequest(const TViewRequest& r) {
+    // Through the virtual setters, so that the levels above see the change.
+    return r.box ? SetViewBox(r.centre.x, r.centre.y, r.halfWidth, r.halfHeight, true)
+                 : SetViewByCentre(r.centre.x, r.centre.y, r.halfWidth);
 }
 
 int16_t TOLMWing::Zoom(bool out) {
-    // Through the virtual setters, so that the levels above see the change.
-    TViewRequest r = view_.ZoomRequest(out);
-    return r.box ? SetViewBox(r.centre.x, r.centre.y, r.halfWidth, r.halfHeight, true)
-                 : SetViewByCentre(r.centre.x, r.centre.y, r.halfWidth);
+    return ApplyRequest(view_.ZoomRequest(out));
 }
 
 int16_t TOLMWing::Pan(Real dx, Real dy) {
-    TViewRequest r = view_.PanRequest(dx, dy);
-    return r.box ? SetViewBox(r.centre.x, r.centre.y, r.halfWidth, r.halfHeight, true)
-                 : SetViewByCentre(r.centre.x, r.centre.y, r.halfWidth);
+    return ApplyRequest(view_.PanRequest(dx, dy));
 }
 
 void TOLMWing::PixelToWorld(TPoint pixel, TVec2* point) const {

@@ -149,6 +149,8 @@ protected:
 private:
     // The view's area from the window's drawing area.
     void TakeArea();
+    // A zoom or pan step through SetViewBox or SetViewByCentre.
+    int16_t ApplyRequest(const TViewRequest& request);
     // After a view change: sync, repaint and (unless asked not to) mark modified.
     void ViewChanged(bool modifies);
     // The one-line prompt of a positive number; the code shown, 0 when stored,

@@ -36,6 +36,15 @@ double DarkColumn(const QImage& image, int row) {
     return first < 0 ? -1 : (first + last) / 2.0;
 }
 
+bool ShowOnScreen(TViewTestWin& w) {
+    w.MoveWindow({40, 40, 520, 420});
+    if (!w.Create()) return false;
+    w.Show();
+    Settle();
+    w.SyncView();
+    return true;
+}
+
 QImage Shot(TViewTestWin& w) {
     w.ClientWidget()->repaint();
     Settle(100);
@@ -47,11 +56,7 @@ QImage Shot(TViewTestWin& w) {
 TEST(ViewOnScreen, RightArrowMovesTheFigureLeftByOnePercent) {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X display";
     TViewTestWin w;
-    w.MoveWindow({40, 40, 520, 420});
-    ASSERT_TRUE(w.Create());
-    w.Show();
-    Settle();
-    w.SyncView();
+    ASSERT_TRUE(ShowOnScreen(w));
     const int row = static_cast<int>(std::lround(static_cast<double>(w.WorldToPixelY(0))));
     const double before = DarkColumn(Shot(w), row);
     ASSERT_GE(before, 0);
@@ -71,11 +76,7 @@ TEST(ViewOnScreen, ZoomFactorItemChangesTheNextZoom) {
     TScriptedInteraction* script = ScriptedInteraction();
     ASSERT_NE(script, nullptr);
     TViewTestWin w;
-    w.MoveWindow({40, 40, 520, 420});
-    ASSERT_TRUE(w.Create());
-    w.Show();
-    Settle();
-    w.SyncView();
+    ASSERT_TRUE(ShowOnScreen(w));
     const int row = static_cast<int>(std::lround(static_cast<double>(w.WorldToPixelY(0))));
     const double centre = w.AreaWidth() / 2.0;
     const double before = DarkColumn(Shot(w), row) - centre;
