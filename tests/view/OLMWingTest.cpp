@@ -196,3 +196,54 @@ TEST(OLMWingPens, ContextFollowsTheWindow) {
     EXPECT_EQ(c.highResolutionFactor, 9);
     EXPECT_EQ(c.itemColors[3], w.ItemColor(3));
 }
+
+// The printout sets its own area: the scales follow it and SyncView keeps it while
+// printing, so the picture is drawn over the printed area, not the client's.
+TEST(OLMWingPrinting, AreaAndWidthFollowThePrintout) {
+    TViewTestWin w;
+    ASSERT_TRUE(w.Create());
+    w.SyncView();
+    const Real halfWidth = w.ViewState().halfWidth;
+    w.SetPrinting(true);
+    w.SetArea(400, 200, 30, 40);
+    w.AreaChanged();
+    w.SyncView();
+    EXPECT_EQ(w.View().Area().left, 30);
+    EXPECT_EQ(w.View().Area().width, 400);
+    EXPECT_TRUE(w.View().Area().printing);
+    EXPECT_EQ(w.ViewState().halfWidth, halfWidth);
+    EXPECT_NEAR(double(w.ViewState().unitsPerPixelX), double(2 * halfWidth / 400), 1e-18);
+    EXPECT_EQ(w.PixelOfX(w.ViewState().xmax), 430); // a = width: width + left
+    w.SetPrinting(false);
+    w.RestoreScreenArea();
+    EXPECT_EQ(w.View().Area().left, 0);
+    EXPECT_EQ(w.View().Area().width, w.AreaWidth());
+
+    struct Case {
+        Real layoutWidth, layoutScale, inches;
+    } cases[] = {
+        {3.0L, -1.0L, 3.0L},                   // a printed width is kept
+        {-1.0L, 0.25L, 2 * halfWidth * 0.25L}, // else the view's width at the scale
+    };
+    for (const Case& c : cases) {
+        TPrintLayout layout = w.PrintLayout();
+        layout.width = c.layoutWidth;
+        layout.scale = c.layoutScale;
+        w.SetPrintLayout(layout);
+        EXPECT_EQ(w.PrintWidth(), c.inches);
+    }
+}
+
+// A resize in centre mode keeps the half-width and lets the half-height follow.
+TEST(OLMWingView, ResizeKeepsTheHalfWidth) {
+    TViewTestWin w;
+    w.MoveWindow({10, 10, 400, 300});
+    ASSERT_TRUE(w.Create());
+    w.SyncView();
+    ASSERT_EQ(w.SetViewByCentre(1, 1, 3), 0);
+    w.MoveWindow({10, 10, 600, 300});
+    w.SyncView();
+    EXPECT_EQ(w.ViewState().halfWidth, 3);
+    EXPECT_NEAR(double(w.ViewState().halfHeight), 3.0 * w.AreaHeight() / w.AreaWidth(), 1e-15);
+    EXPECT_NEAR(double(w.ViewState().unitsPerPixelX), double(w.ViewState().unitsPerPixelY), 1e-18);
+}
