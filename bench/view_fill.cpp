@@ -24,7 +24,7 @@ struct TScene {
     TDeviceContext& dc = *bitmapDc;
     TFillContext ctx{&view, &dc, TDrawTarget::Screen};
     TScene() {
-        view.SetArea(TDrawingArea{0, 0, 1000, 700, false});
+        view.SetArea(TViewArea{0, 0, 1000, 700, false});
         view.SetViewCentreHalf(0, 0, 1.07L, 1.07L, false);
         view.Sync();
         dc.SelectBrush(TBrush::Solid(Rgb(0, 128, 255)));

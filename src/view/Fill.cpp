@@ -176,7 +176,7 @@ bool FillPolygonScreen(TFillContext& ctx, const TVec2* points, int n) {
         n = static_cast<int>(ctx.clipped.size());
     }
     ToPixels(view, points, n, ctx.pixels);
-    const TDrawingArea& a = view.Area();
+    const TViewArea& a = view.Area();
     TRegion area = TRegion::FromRect(TRect{a.left, a.top, a.left + a.width, a.top + a.height});
     TRegion shape = TRegion::FromPolygon(ctx.pixels.data(), n, TFillMode::Winding);
     dc.PaintRegion(area.Intersected(shape));
@@ -299,7 +299,7 @@ bool FillArcRegion(TFillContext& ctx, TVec2 C, TVec2 P, Real degrees, int colour
 bool FillUpperHalfPlane(TFillContext& ctx) {
     if (ctx.target == TDrawTarget::Pictex) return false;
     const TWorldView& view = *ctx.view;
-    const TDrawingArea& a = view.Area();
+    const TViewArea& a = view.Area();
     const TViewState& s = view.State();
     // The row of the x-axis counted from the area's top, -1 above it and
     // height + 1 below it.

@@ -76,7 +76,7 @@ int16_t TPictexWriter::WriteHeader(int mode, Real width, int boxNumber) {
     Line("beginpicture");
 
     const TViewState& s = view_.State();
-    const TDrawingArea& area = view_.Area();
+    const TViewArea& area = view_.Area();
     int16_t code = 0;
     Real ux = width * 0.5L / s.halfWidth;
     std::string uxText = X(ux);

@@ -19,14 +19,14 @@ bool PositiveFinite(Real v) {
     return std::isfinite(v) && v > 0;
 }
 
-void UpdateStateScales(TViewState& s, const TDrawingArea& area) {
+void UpdateStateScales(TViewState& s, const TViewArea& area) {
     s.unitsPerPixelX = 2 * s.halfWidth / area.width;
     s.unitsPerPixelY = 2 * s.halfHeight / area.height;
     s.pixelsPerUnitX = 1 / s.unitsPerPixelX;
     s.pixelsPerUnitY = 1 / s.unitsPerPixelY;
 }
 
-void SyncState(TViewState& s, const TDrawingArea& area) {
+void SyncState(TViewState& s, const TViewArea& area) {
     Real width = area.width, height = area.height;
     if (s.cornerMode) {
         s.aspect = width * (s.ymax - s.ymin) / ((s.xmax - s.xmin) * height);
@@ -65,7 +65,7 @@ int16_t EvalPlainNumber(std::string_view text, Real* value) {
 
 // --- drawing area and transforms --------------------------------------------------------
 
-void TWorldView::SetArea(const TDrawingArea& area) {
+void TWorldView::SetArea(const TViewArea& area) {
     area_ = area;
     UpdateScales();
 }
@@ -201,7 +201,7 @@ void TWorldView::UpdateScales() {
 namespace {
 
 // The view SetViewCentreHalf makes, not yet checked.
-TViewState CentreHalfCandidate(const TViewState& from, const TDrawingArea& area, Real cx, Real cy, Real hw,
+TViewState CentreHalfCandidate(const TViewState& from, const TViewArea& area, Real cx, Real cy, Real hw,
                                Real hh, bool corner) {
     TViewState next = from;
     next.cornerMode = corner;

@@ -70,7 +70,7 @@ struct TViewNode {
 
 // The pixels the view is drawn into; while printing or exporting the area has
 // offsets and another size.
-struct TDrawingArea {
+struct TViewArea {
     int16_t left = 0, top = 0;
     // The size the default scales of TViewState belong to.
     int32_t width = 500, height = 500;
@@ -94,11 +94,11 @@ int16_t EvalPlainNumber(std::string_view text, Real* value);
 class TWorldView {
 public:
     const TViewState& State() const { return state_; }
-    const TDrawingArea& Area() const { return area_; }
+    const TViewArea& Area() const { return area_; }
 
     // --- drawing area ---
     // The area the transforms use; the scales follow it (the area-changed hook).
-    void SetArea(const TDrawingArea& area);
+    void SetArea(const TViewArea& area);
 
     // --- transforms ---
     Real WorldToPixelX(Real x) const;
@@ -196,7 +196,7 @@ private:
     bool PixelOfChecked(Real a, int32_t size, int16_t offset, int32_t* pixel) const;
 
     TViewState state_;
-    TDrawingArea area_;
+    TViewArea area_;
     std::vector<TViewNode> stack_; // newest last
 };
 

@@ -17,6 +17,7 @@
 #include "framework/PreWin.h"
 #include "framework/StyleSlots.h"
 #include "framework/TextWin.h"
+#include "view/ViewTestWin.h"
 
 using namespace kv;
 
@@ -91,6 +92,8 @@ std::vector<TKindCase> Cases() {
          textNotOffered,
          {}},
         {"colour picker", [] { return std::make_unique<TColWin>(nullptr, "color"); }, pickerNotOffered, {}},
+        // The view's test window offers only the view's items.
+        {"view test window", [] { return std::make_unique<kvtest::TViewTestWin>(); }, kindCommands, {}},
     };
 }
 

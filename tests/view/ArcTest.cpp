@@ -28,7 +28,7 @@ struct TArcFixture : ::testing::Test {
     TRecordingDc dc;
     TFillContext ctx;
     TArcFixture() {
-        view.SetArea(TDrawingArea{0, 0, 500, 500, false});
+        view.SetArea(TViewArea{0, 0, 500, 500, false});
         view.Sync();
         ctx.view = &view;
         ctx.dc = &dc;
@@ -173,7 +173,7 @@ TEST_F(TArcFixture, ChordCountIsCapped) {
 TEST(PrinterArc, NegativeSweepDrawsTheShortArc) {
     // The printer path drawn by the device's own arc into a bitmap.
     TWorldView view;
-    view.SetArea(TDrawingArea{0, 0, 200, 200, false});
+    view.SetArea(TViewArea{0, 0, 200, 200, false});
     view.SetViewCentreHalf(0, 0, 2, 2, false);
     view.Sync();
     for (Real s : {Pi / 2, -Pi / 2}) {
@@ -207,7 +207,7 @@ TEST_F(TArcFixture, PrinterArcTooShortForAPixelIsNotAWholeCircle) {
 
 TEST(PictexArc, PlotSymbolsOfThePenWidths) {
     TWorldView view;
-    view.SetArea(TDrawingArea{0, 0, 500, 500, false});
+    view.SetArea(TViewArea{0, 0, 500, 500, false});
     view.Sync();
     struct {
         int width;

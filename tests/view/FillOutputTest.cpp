@@ -37,7 +37,7 @@ TEST(FillOnPaper, DiscSectorHalfPlaneAndClippedPolygon) {
     const int offsetY = dc.GetDeviceCaps(TDeviceCap::PhysicalOffsetY);
     // The view [-5, 5] x [-5, 5] on a 4-inch square one inch into the page.
     TWorldView view;
-    view.SetArea(TDrawingArea{static_cast<int16_t>(dpi), static_cast<int16_t>(dpi), 4 * dpi, 4 * dpi, true});
+    view.SetArea(TViewArea{static_cast<int16_t>(dpi), static_cast<int16_t>(dpi), 4 * dpi, 4 * dpi, true});
     view.Sync();
     TFillContext ctx(&view, &dc, TDrawTarget::Printer);
     dc.SelectPen(TPen{TPenStyle::Null, 0, 0});
@@ -100,7 +100,7 @@ std::string FilledPolygonSvg(TDrawTarget target) {
     TScreenDescription screen;
     TEmfDc dc(TEmfDc::FrameForPixels(200, 200, screen), u"korvane\0fill\0\0", screen);
     TWorldView view;
-    view.SetArea(TDrawingArea{0, 0, 200, 200, false});
+    view.SetArea(TViewArea{0, 0, 200, 200, false});
     view.Sync();
     TFillContext ctx(&view, &dc, target);
     dc.SelectBrush(TBrush::Solid(Rgb(0x12, 0x80, 0xC0)));

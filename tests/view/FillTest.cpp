@@ -22,7 +22,7 @@ using namespace kv;
 // The view [-5, 5] x [-5, 5] on 500 x 500 pixels: 0.02 units per pixel.
 TWorldView View(int width = 500, int height = 500) {
     TWorldView view;
-    view.SetArea(TDrawingArea{0, 0, width, height, false});
+    view.SetArea(TViewArea{0, 0, width, height, false});
     view.Sync();
     return view;
 }

@@ -38,7 +38,7 @@ std::vector<std::string> Lines(const std::string& text) {
 class Pictex : public ::testing::Test {
 protected:
     void SetUp() override {
-        view_.SetArea(TDrawingArea{0, 0, 500, 500, false});
+        view_.SetArea(TViewArea{0, 0, 500, 500, false});
         view_.Sync();
     }
     TWorldView view_;
@@ -86,7 +86,7 @@ TEST_F(Pictex, HeaderOfEveryModeLineByLine) {
 
 TEST_F(Pictex, UnitsFollowTheAreaAndAUnitTheFormatCannotShowIsReported) {
     // A 400 × 200 area: half-height 2.5, the same scale both ways.
-    view_.SetArea(TDrawingArea{0, 0, 400, 200, false});
+    view_.SetArea(TViewArea{0, 0, 400, 200, false});
     view_.Sync();
     TPictexWriter w(view_, Fmt);
     EXPECT_EQ(w.WriteHeader(3, 8, 1), 0);

@@ -32,7 +32,7 @@ bool HaveProgram(const char* name) {
 // three orientations, line styles, shading and a π tick label.
 std::string Picture(int mode) {
     TWorldView view;
-    view.SetArea(TDrawingArea{0, 0, 600, 400, false});
+    view.SetArea(TViewArea{0, 0, 600, 400, false});
     view.Sync();
     TPictexWriter w(view, [](Real v) { return FormatReal(v, 1, 4); });
     EXPECT_EQ(w.WriteHeader(mode, 8, 1), 0);

@@ -36,7 +36,7 @@ bool SameView(const TViewState& a, const TViewState& b) {
 
 void ExpectInvariants(const TWorldView& view, const char* what) {
     const TViewState& s = view.State();
-    const TDrawingArea& a = view.Area();
+    const TViewArea& a = view.Area();
     Real tol = 1e-15L * (fabsl(s.centre.x) + fabsl(s.centre.y) + s.halfWidth + s.halfHeight);
     EXPECT_NEAR(D(s.xmax - s.xmin), D(2 * s.halfWidth), D(tol)) << what;
     EXPECT_NEAR(D(s.ymax - s.ymin), D(2 * s.halfHeight), D(tol)) << what;

@@ -1,0 +1,166 @@
+#pragma once
+// TOLMWing: the level that gives a graphic window a world coordinate system. It owns
+// the window's TWorldView, keeps the view's area in step with the drawing area (the
+// client area on the screen, the printed area while printing), and adds what a
+// window does after a view change: its own sync hook, invalidating, marking the
+// document modified. The view changes higher levels override are virtual here.
+//
+// It also keeps the pen settings the item pens read (metafile recording, the
+// high-resolution factor, the "&Colorir" option) and answers the zoom-factor, pan
+// step and pan commands.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "framework/OLMWin.h"
+#include "view/Pens.h"
+#include "view/ViewState.h"
+
+namespace kv {
+
+// Commands of this level.
+inline constexpr int CmZoomFactorId = 108;
+inline constexpr int CmPanPercentId = 321;
+inline constexpr int CmPanLeftId = 322;
+inline constexpr int CmPanRightId = 323;
+inline constexpr int CmPanDownId = 324;
+inline constexpr int CmPanUpId = 325;
+inline constexpr int CmColorDashedId = 71;
+
+// Prompts of this level.
+inline constexpr int ZoomFactorPromptString = 17;
+inline constexpr int PanPercentPromptString = 18;
+
+// Dashed and dotted items drawn solid in one colour on the screen ("&Colorir").
+struct TDashedLineOptions {
+    bool colorize = false;
+    int16_t color = 20;
+};
+
+// How pens are widened while a metafile is recorded.
+struct TMetafileOptions {
+    bool recording = false;
+    int16_t highResolutionFactor = 1; // 1, or 9 for high resolution
+};
+
+class TOLMWing : public TOLMWin {
+public:
+    TOLMWing(TWindow* owner, std::string title, std::unique_ptr<TDocumentModel> model = nullptr);
+    ~TOLMWing() override;
+
+    // --- the view ---
+    const TWorldView& View() const { return view_; }
+    const TViewState& ViewState() const { return view_.State(); }
+    // For levels that change settings of the view that need no window work
+    // (tick intervals, point size, flags).
+    TWorldView& MutableView() { return view_; }
+
+    // --- transforms and drawing (the view's, on the current drawing area) ---
+    Real WorldToPixelX(Real x) const { return view_.WorldToPixelX(x); }
+    Real WorldToPixelY(Real y) const { return view_.WorldToPixelY(y); }
+    int32_t PixelOfX(Real x) const { return view_.PixelOfX(x); }
+    int32_t PixelOfY(Real y) const { return view_.PixelOfY(y); }
+    bool PixelOfXChecked(Real x, int32_t* pixel) const { return view_.PixelOfXChecked(x, pixel); }
+    bool PixelOfYChecked(Real y, int32_t* pixel) const { return view_.PixelOfYChecked(y, pixel); }
+    int WorldToPixel(TVec2 point, TPoint* pixel) const { return view_.WorldToPixel(point, pixel); }
+    bool IsPixelInArea(int32_t px, int32_t py) const { return view_.IsPixelInArea(px, py); }
+    Real PixelToWorldX(Real px) const { return view_.PixelToWorldX(px); }
+    Real PixelToWorldY(Real py) const { return view_.PixelToWorldY(py); }
+    TRect WorldRectToPixels(Real xLeft, Real xRight, Real yBottom, Real yTop) const {
+        return view_.WorldRectToPixels(xLeft, xRight, yBottom, yTop);
+    }
+    TRealRect PixelRectToWorld(const TRect& pixels) const { return view_.PixelRectToWorld(pixels); }
+    bool IsInView(TVec2 point) const { return view_.IsInView(point); }
+    int ClipToView(TVec2& p, TVec2& q) const { return view_.ClipToView(p, q); }
+    int DrawSegment(TDeviceContext& dc, TVec2 p, TVec2 q, bool clip) const {
+        return view_.DrawSegment(dc, p, q, clip);
+    }
+
+    // --- pens ---
+    // What the pens depend on now; painting takes one per layer (PenContext).
+    TPenContext MakePenContext() const;
+    // The context taken at the start of the current layer paint.
+    const TPenContext& PenContext() const { return penContext_; }
+    TPen CreateItemPen(TPenAttr attr) const { return kv::CreateItemPen(penContext_, attr); }
+    TPen CreateItemPenFrom(int16_t color, int16_t width, int16_t style) const {
+        return kv::CreateItemPenFrom(penContext_, color, width, style);
+    }
+    TPen CreatePenRGB(TColorRef color, int16_t width, TPenStyle style = TPenStyle::Solid) const {
+        return kv::CreatePenRGB(penContext_, color, width, style);
+    }
+    const TMetafileOptions& MetafileOptions() const { return metafile_; }
+    void SetRecordingMetafile(bool on) { metafile_.recording = on; }
+    void SetHighResolutionFactor(int16_t factor) { metafile_.highResolutionFactor = factor; }
+    const TDashedLineOptions& DashedLines() const { return dashed_; }
+    void SetColorizeDashedLines(bool on) { dashed_.colorize = on; }
+    void SetDashedLineColor(int16_t color) { dashed_.color = color; }
+
+    // --- view stack: 1 push, -1 pop into the view, 0 clear; the menu follows ---
+    void ViewHistory(int operation);
+
+    // --- virtual operations ---
+    // Pops the newest saved view (not a change of the document); false when there is none.
+    virtual bool PreviousView();
+    // The view's area from the drawing area (the client area unless printing),
+    // then the corners or the half-sizes and the scales.
+    virtual void SyncView();
+    // One zoom step out (by the zoom factor) or in; the code of the view change.
+    virtual int16_t Zoom(bool out);
+    // Each pushes the view, changes it, syncs, invalidates and marks the document
+    // modified; 17 (nothing changes) when the new view would not be sound.
+    virtual int16_t SetViewByCentre(Real cx, Real cy, Real halfWidth);
+    virtual int16_t SetViewBox(Real cx, Real cy, Real halfWidth, Real halfHeight, bool cornerFlag);
+    virtual void ResetView();
+    virtual void PixelToWorld(TPoint pixel, TVec2* point) const;
+    // A typed number: 0 and the value, or an error code (value untouched).
+    virtual int16_t EvalNumber(std::string_view text, Real* value);
+    virtual void ToggleAxes();
+    // By fractions of the view's width and height.
+    virtual int16_t Pan(Real dx, Real dy);
+    virtual void SetViewFromDialog();
+    virtual void DrawTickLabel(TDeviceContext& dc, Real value, TVec2 at, bool xAxis);
+    virtual bool IsOutsideDomain(TVec2 point) const;
+    virtual void ArrowsChanged();
+    virtual void DrawAxes3D(TDeviceContext& dc);
+
+    void AreaChanged() override;
+    void RestoreScreenArea() override;
+    Real PrintWidth() const override;
+    void DrawLayer(int level, TDeviceContext& dc) override;
+    void Paint(TDeviceContext& dc) override;
+    void EvSize(int width, int height) override;
+
+    // --- commands ---
+    void CmZoomFactor();
+    void CmPanPercent();
+    void CmPanLeft() { Pan(-view_.State().panStep, 0); }
+    void CmPanRight() { Pan(view_.State().panStep, 0); }
+    void CmPanDown() { Pan(0, -view_.State().panStep); }
+    void CmPanUp() { Pan(0, view_.State().panStep); }
+    void CmColorDashed();
+    void CeColorDashed(TCommandEnabler& ce) { ce.SetCheck(dashed_.colorize); }
+
+protected:
+    void SetupCommands(TCommandTable& table) override;
+    void CleanupWindow() override;
+
+private:
+    // The view's area from the window's drawing area.
+    void TakeArea();
+    // A zoom or pan step through SetViewBox or SetViewByCentre.
+    int16_t ApplyRequest(const TViewRequest& request);
+    // After a view change: sync, repaint and (unless asked not to) mark modified.
+    void ViewChanged(bool modifies);
+    // The one-line prompt of a positive number; the code shown, 0 when stored,
+    // 12 when cancelled.
+    int16_t PromptNumber(int promptString, const std::string& shown, int16_t (TWorldView::*store)(Real));
+
+    TWorldView view_;
+    TPenContext penContext_;
+    TMetafileOptions metafile_;
+    TDashedLineOptions dashed_;
+};
+
+} // namespace kv
