@@ -2,6 +2,8 @@
 // notepad, colour slots, number format, picture size, bitmap copy and the key poll.
 #include <gtest/gtest.h>
 
+#include "support/ScriptedMessages.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -31,17 +33,8 @@ using kvtest::Fixture;
 
 namespace {
 
-TScriptedInteraction& Script() {
-    return *ScriptedInteraction();
-}
-
-int CountMessages(int code) {
-    int n = 0;
-    std::string text = LoadString(400 + code);
-    for (const TInteractionRecord& r : Script().Records())
-        n += r.kind == TInteractionRecord::Kind::MessageBox && r.text == text;
-    return n;
-}
+using kvtest::CountMessages;
+using kvtest::Script;
 
 // Every size computed from the screen is exact on any machine.
 class TFixedScreen {

@@ -2,6 +2,8 @@
 // zoom and the previous view through the window's virtual setters.
 #include <gtest/gtest.h>
 
+#include "support/ScriptedMessages.h"
+
 #include <cmath>
 
 #include "ViewTestWin.h"
@@ -16,17 +18,8 @@ using kvtest::TViewTestWin;
 
 namespace {
 
-TScriptedInteraction& Script() {
-    return *ScriptedInteraction();
-}
-
-int CountMessages(int code) {
-    int n = 0;
-    std::string text = LoadString(400 + code);
-    for (const TInteractionRecord& r : Script().Records())
-        n += r.kind == TInteractionRecord::Kind::MessageBox && r.text == text;
-    return n;
-}
+using kvtest::CountMessages;
+using kvtest::Script;
 
 // The prompt answered with `text` (ok), or cancelled when text is null.
 void AnswerPrompt(const char* text) {

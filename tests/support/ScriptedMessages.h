@@ -1,0 +1,23 @@
+#pragma once
+// The scripted interaction the test main installs, and how often it showed the
+// message of an error code (string 400 + code) in a message box.
+#include <string>
+
+#include "platform/Interaction.h"
+#include "platform/Resources.h"
+
+namespace kvtest {
+
+inline kv::TScriptedInteraction& Script() {
+    return *kv::ScriptedInteraction();
+}
+
+inline int CountMessages(int code) {
+    int n = 0;
+    std::string text = kv::LoadString(400 + code);
+    for (const kv::TInteractionRecord& r : Script().Records())
+        n += r.kind == kv::TInteractionRecord::Kind::MessageBox && r.text == text;
+    return n;
+}
+
+} // namespace kvtest
