@@ -1,8 +1,9 @@
 #include "view/GridDialogs.h"
 
-#include <cctype>
 #include <cmath>
+#include <optional>
 
+#include "framework/Dialogs.h"
 #include "kernel/NumberText.h"
 #include "platform/CommandTable.h"
 #include "platform/DcTypes.h"
@@ -29,20 +30,9 @@ std::string TickSizeText(int major, int screenWidth) {
 
 // A whole number and nothing else but blanks; false for anything else.
 bool ReadWhole(std::string_view text, int32_t* value) {
-    size_t i = 0, n = text.size();
-    while (i < n && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    int64_t v = 0;
-    size_t digits = 0;
-    for (; i < n && std::isdigit(static_cast<unsigned char>(text[i])); ++i, ++digits)
-        if (v < 1000000000) v = v * 10 + (text[i] - '0');
-    while (i < n && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
-    if (digits == 0 || i != n) return false;
-    *value = static_cast<int32_t>(negative ? -v : v);
-    return true;
+    std::optional<int32_t> n = ParseIntegerField(text);
+    if (n) *value = *n;
+    return n.has_value();
 }
 
 // A real from the window's reader; only finite values count.
