@@ -140,34 +140,37 @@ TEST_F(SecondCopy, WithoutArgumentChangesNothing) {
     EXPECT_EQ(first_.state(), QProcess::Running);
 }
 
-// Files chosen together in a file manager arrive as separate arguments: each is
-// handed over as a document of its own, in order.
-TEST_F(SecondCopy, HandsOverSeveralChosenFilesEach) {
-    for (const char* name : {"a.kv2", "b.KVH"}) {
-        QFile f(QDir(work_.path()).filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+// Two empty documents in the working folder, as a file manager would pass them.
+class SeveralChosenFiles : public SecondCopy {
+protected:
+    void SetUp() override {
+        SecondCopy::SetUp();
+        for (const char* name : {"a.kv2", "b.KVH"}) {
+            QFile f(QDir(work_.path()).filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
     }
+    // Both were opened, a before b.
+    void ExpectBothOpenedInOrder() const {
+        QString a = "open " + QDir(work_.path()).absoluteFilePath("a.kv2");
+        QString b = "open " + QDir(work_.path()).absoluteFilePath("b.KVH");
+        QString log = WaitForLog(b);
+        EXPECT_TRUE(log.contains(a + "\n") && log.contains(b + "\n")) << log.toStdString();
+        EXPECT_LT(log.indexOf(a), log.indexOf(b)) << log.toStdString();
+    }
+};
+
+// Files chosen together arrive as separate arguments: each is handed over as a
+// document of its own, in order.
+TEST_F(SeveralChosenFiles, SecondCopyHandsOverEach) {
     StartFirst();
-    auto [code, ms] = RunSecond({"a.kv2", "b.KVH"});
-    EXPECT_EQ(code, 0);
-    QString a = "open " + QDir(work_.path()).absoluteFilePath("a.kv2");
-    QString b = "open " + QDir(work_.path()).absoluteFilePath("b.KVH");
-    QString log = WaitForLog(b);
-    EXPECT_TRUE(log.contains(a + "\n") && log.contains(b + "\n")) << log.toStdString();
-    EXPECT_LT(log.indexOf(a), log.indexOf(b)) << log.toStdString();
+    EXPECT_EQ(RunSecond({"a.kv2", "b.KVH"}).first, 0);
+    ExpectBothOpenedInOrder();
 }
 
-TEST_F(SecondCopy, FirstCopyOpensSeveralChosenFiles) {
-    for (const char* name : {"a.kv2", "b.KVH"}) {
-        QFile f(QDir(work_.path()).filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
+TEST_F(SeveralChosenFiles, FirstCopyOpensEach) {
     StartFirst({"a.kv2", "b.KVH"});
-    QString a = "open " + QDir(work_.path()).absoluteFilePath("a.kv2");
-    QString b = "open " + QDir(work_.path()).absoluteFilePath("b.KVH");
-    QString log = WaitForLog(b);
-    EXPECT_TRUE(log.contains(a + "\n") && log.contains(b + "\n")) << log.toStdString();
-    EXPECT_LT(log.indexOf(a), log.indexOf(b)) << log.toStdString();
+    ExpectBothOpenedInOrder();
 }
 
 // A file name that is not UTF-8 reaches the first copy byte for byte.
