@@ -46,11 +46,9 @@ template <typename Record> bool WriteCountedBlock(TBinaryWriter& w, std::span<co
 std::optional<Real> ReadViewReal(TBinaryReader& r) {
     uint8_t b[ExtendedBytes];
     if (!r.Bytes(b, ExtendedBytes)) return std::nullopt;
-    uint16_t exponent = static_cast<uint16_t>((b[8] | (b[9] << 8)) & 0x7fff);
-    bool integerBit = (b[7] & 0x80) != 0;
-    if (exponent == 0x7fff || (exponent != 0 && !integerBit)) return std::nullopt;
-    Real v = UnpackExtended(b);
-    if (!std::isfinite(v) || std::fabs(v) > ViewLimit) return std::nullopt;
+    TBinaryReader one(b, ExtendedBytes);
+    Real v = one.RealFinite();
+    if (!one.Ok() || std::fabs(v) > ViewLimit) return std::nullopt;
     return v;
 }
 
