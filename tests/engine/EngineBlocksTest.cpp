@@ -372,6 +372,39 @@ TEST(EngineBlocksGraph, PlottedPairFitsTheSeededList) {
     EXPECT_EQ(s.verticalChoice, 1);
 }
 
+// Link slots carry whatever memory held when the file was written: ignored when read,
+// written as zero.
+TEST(EngineBlocksBody, LinkSlotsInTheFileAreIgnored) {
+    struct Case {
+        const char* file;
+        size_t link; // offset of one record's link slot
+    } cases[] = {{"history.bin", 2 + StepBytes + 274},
+                 {"user_functions.bin", 2 + 2 * UserFuncBytes + 71},
+                 {"graph.bin", 392 + 179 + 170}};
+    for (const Case& c : cases) {
+        const Bytes golden = Golden(c.file);
+        Bytes file = golden;
+        for (size_t i = 0; i < 4; ++i)
+            file[c.link + i] = static_cast<uint8_t>(0xde - i);
+        TBinaryReader r(file);
+        TBinaryWriter w;
+        if (c.file[0] == 'h') {
+            std::vector<TStep> steps;
+            ASSERT_EQ(ReadHistoryBlock(r, &steps), 0);
+            WriteHistoryBlock(w, steps);
+        } else if (c.file[0] == 'u') {
+            std::vector<TUserFunc> functions;
+            ASSERT_EQ(ReadUserFunctionBlock(r, &functions), 0);
+            WriteUserFunctionBlock(w, functions);
+        } else {
+            TGraphSettings s;
+            ASSERT_EQ(ReadGraphSettingsBlock(r, GoldenDefaults(), &s), 0);
+            WriteGraphSettingsBlock(w, s);
+        }
+        EXPECT_EQ(w.Data(), golden) << c.file;
+    }
+}
+
 // The blocks follow each other in a document body: each reader stops at its end.
 TEST(EngineBlocksBody, BlocksReadOneAfterAnother) {
     Bytes file = Golden("body.bin");
