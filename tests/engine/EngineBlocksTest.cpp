@@ -298,6 +298,29 @@ TEST(EngineBlocksGraph, DefaultPlacementFollowsTheScreen) {
     EXPECT_EQ(p.width, 512); // 3 * 683 / 4 in whole numbers
 }
 
+// The borrowed defaults: grid colour from colour slot 10, background from slot 0, the
+// first font record with its size and colour.
+TEST(EngineBlocksGraph, LookComesFromTheConstructionWindow) {
+    TFontSlots fonts;
+    TColorSlots colors;
+    for (int i = 0; i < ColorSlotCount; ++i)
+        colors.indices[static_cast<size_t>(i)] = static_cast<int16_t>(i + 3);
+    fonts.logFonts[0].SetFace("Arial");
+    fonts.logFonts[1].SetFace("Symbol");
+    fonts.pointSizes = {14, 10};
+    fonts.colors[0] = 0x0000ff00;
+    TPrintLayout layout;
+    layout.left = 2;
+    TGraphLook look = GraphLookOf(fonts, colors, 1.5L, layout);
+    EXPECT_EQ(look.gridColour, 13);
+    EXPECT_EQ(look.backgroundColour, 3);
+    EXPECT_EQ(look.font.Face(), "Arial");
+    EXPECT_EQ(look.fontPointSize, 14);
+    EXPECT_EQ(look.fontColour, 0x0000ff00u);
+    EXPECT_EQ(look.zoomFactor, 1.5L);
+    EXPECT_EQ(look.printLayout.left, 2);
+}
+
 TEST(EngineBlocksGraph, ResetKeepsThePlacementAndDropsTheTexts) {
     TGraphSettings s = GoldenDefaults();
     s.placement.x = 7;
