@@ -43,7 +43,6 @@ public:
             length_ += static_cast<size_t>(n);
         }
     }
-    bool Full() const { return overflowed_; }
     bool Overflowed() const { return overflowed_; }
     std::string_view Text() const { return {text_, length_}; }
 
@@ -74,7 +73,7 @@ public:
             value = codes[at++];
             return true;
         };
-        while (at < codes.size() && !work_.Full()) {
+        while (at < codes.size() && !work_.Overflowed()) {
             int16_t code = codes[at++];
             if (code <= 0) return;
             int16_t a = 0, b = 0;
@@ -198,7 +197,7 @@ private:
     void LastLabels(int n, int m) {
         int first = std::max(last_ - n + 1, 0);
         int shown = 0;
-        for (int i = first; i <= last_ && shown < m && !work_.Full(); ++i, ++shown)
+        for (int i = first; i <= last_ && shown < m && !work_.Overflowed(); ++i, ++shown)
             Label(i);
         if (m < n) work_.Append("...");
     }
