@@ -138,9 +138,10 @@ TVec2 TOLMWinm::OffsetOf(const TPictureNode& picture) const {
 }
 
 TRect TOLMWinm::PixelRectOf(const TPictureNode& picture) const {
-    TPictureNode world = picture;
-    world.ToWorld(OffsetOf(picture));
-    return WorldRectToPixels(world.xLeft, world.xRight, world.yBottom, world.yTop);
+    // The world form without copying the node (and its metafile): drawing allocates nothing.
+    const TVec2 at = OffsetOf(picture);
+    return WorldRectToPixels(picture.xLeft + at.x, picture.xRight + at.x, picture.yBottom + at.y,
+                             picture.yTop + at.y);
 }
 
 void TOLMWinm::PicturesChanged() {
