@@ -399,6 +399,11 @@ void TOLMWinm::ExportMetafile(bool toClipboard) {
     }
 }
 
+void TOLMWinm::UpdateMenu(int redraw) {
+    CheckMenu(CmHighResolutionId, highResolution_);
+    TOLMWint::UpdateMenu(redraw);
+}
+
 void TOLMWinm::CmHighResolution() {
     highResolution_ = !highResolution_;
     UpdateMenu(0);

@@ -132,6 +132,7 @@ public:
     TOpenSaveData& MetafileFileData() { return metafileData_; }
 
     void ClearDocument() override;
+    void UpdateMenu(int redraw) override;
     void Paint(TDeviceContext& dc) override;
     void EvMouseMove(const TMouseInfo& mouse) override;
     void EvLButtonUp(const TMouseInfo& mouse) override;

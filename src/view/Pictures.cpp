@@ -60,7 +60,7 @@ int ReadPictureBlock(TBinaryReader& r, std::vector<TPictureNode>* out) {
     // that the bytes left cannot hold is refused before anything is reserved.
     const size_t smallest =
         PictureRectBytes + 1 + (current ? PictureExtraBytes : 0) + 4 + MetafileHeaderBytes;
-    if (count > r.Remaining() / smallest) return CodeDamagedPictures;
+    if (count > MaxPictures || count > r.Remaining() / smallest) return CodeDamagedPictures;
     std::vector<TPictureNode> list;
     list.reserve(count);
     for (size_t i = 0; i < count; ++i) {

@@ -535,6 +535,7 @@ TEST_F(Pictures, ExportedMetafileHoldsTheFigureAtTheChosenResolution) {
             EXPECT_TRUE(w.Command(CmHighResolutionId));
         }
         EXPECT_EQ(w.HighResolution(), high);
+        EXPECT_EQ(w.FindMenuItem(CmHighResolutionId)->checked, high);
         const std::vector<uint8_t> emf = w.RecordMetafile();
         EXPECT_TRUE(w.recordingSeen);
         EXPECT_FALSE(w.MetafileOptions().recording) << "cleared afterwards";
