@@ -139,6 +139,11 @@ public:
     // Text labels are all shown once read; measurement texts keep their flags.
     int ReadLabels(TLabelBlockKind kind, TLabelList* out);
     void ClearLabels() { Labels().clear(); }
+    // Any label list (the measurement texts too).
+    static void FreeLabels(TLabelList& list) { list.clear(); }
+    static const TTextLabel* LastLabel(const TLabelList& list) {
+        return list.empty() ? nullptr : &list.back();
+    }
     // Unlinks the label and renumbers the others from 0.
     void DeleteLabel(size_t index) { DeleteLabelAt(Labels(), index); }
 

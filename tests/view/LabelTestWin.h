@@ -69,6 +69,13 @@ public:
         if (level == 2) DrawLabels(dc, 0);
     }
 
+    // Paints that showed the box of a drag.
+    int dragPaints = 0;
+    void Paint(kv::TDeviceContext& dc) override {
+        TOLMWint::Paint(dc);
+        if (DragBox()) ++dragPaints;
+    }
+
     void EvLButtonDown(const kv::TMouseInfo& m) override {
         if (textMode)
             EditLabel({m.x, m.y});

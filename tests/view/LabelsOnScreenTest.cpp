@@ -8,7 +8,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 
 #include "LabelTestWin.h"
 #include "platform/Interaction.h"
@@ -57,13 +59,19 @@ void Post(QWidget* widget, QEvent::Type type, TPoint p, Qt::MouseButton button, 
         widget, new QMouseEvent(type, local, widget->mapToGlobal(local), button, held, Qt::NoModifier));
 }
 
-void Drag(QWidget* widget, TPoint from, TPoint to) {
+// A drag as a hand makes it: the press, then moves 40 ms apart, then the release;
+// `during` runs between the third and the fourth move.
+void Drag(QWidget* widget, TPoint from, TPoint to, const std::function<void()>& during = {}) {
     Post(widget, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    for (int i = 1; i <= 5; ++i)
-        Post(widget, QEvent::MouseMove, {from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5},
-             Qt::NoButton, Qt::LeftButton);
-    Post(widget, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-    Settle();
+    for (int i = 1; i <= 5; ++i) {
+        const TPoint p{from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5};
+        QTimer::singleShot(40 * i,
+                           [widget, p] { Post(widget, QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton); });
+        if (i == 3 && during) QTimer::singleShot(40 * i + 20, during);
+    }
+    QTimer::singleShot(
+        240, [widget, to] { Post(widget, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton); });
+    Settle(500);
 }
 
 TTextLabel BlackLabel(const TLabelTestWin& w, const char* text, int x, int y) {
@@ -110,7 +118,18 @@ TEST(ViewOnScreenLabels, DragMovesTheLabelAndOutsidePutsItBack) {
     w.InvalidateBuffer(2);
     ASSERT_GT(DarkIn(Shot(w), 100, 100, 80, 25), 20); // drawn, and its box measured
 
-    Drag(w.ClientWidget(), {110, 110}, {260, 210});
+    const TLabelHit hit = w.HitTestLabels({110, 110});
+    ASSERT_EQ(hit.index, 0);
+    // Half way the box follows the mouse, its corner at the mouse less the grab offset,
+    // over the window as it was.
+    QImage during;
+    Drag(w.ClientWidget(), {110, 110}, {260, 210}, [&] { during = w.ClientWidget()->grab().toImage(); });
+    ASSERT_FALSE(during.isNull());
+    EXPECT_GT(w.dragPaints, 0);
+    const TPoint corner{110 + (260 - 110) * 3 / 5 - hit.offset.x, 110 + (210 - 110) * 3 / 5 - hit.offset.y};
+    EXPECT_GE(DarkIn(during, corner.x + 2, corner.y, hit.size.cx - 4, 1), hit.size.cx - 6) << "the top edge";
+    EXPECT_GE(DarkIn(during, corner.x, corner.y + 2, 1, hit.size.cy - 4), hit.size.cy - 6) << "the left edge";
+    EXPECT_GT(DarkIn(during, 100, 100, 80, 25), 20) << "the label stays until the release";
     QImage image = Shot(w);
     EXPECT_EQ(DarkIn(image, 100, 100, 80, 25), 0);
     EXPECT_GT(DarkIn(image, 250, 200, 80, 25), 20);
