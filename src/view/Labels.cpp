@@ -98,6 +98,9 @@ int32_t LabelPixelSpan(Real worldLength, Real pixelsPerUnit) {
 bool OffsetHitsLabelBox(TPoint offset, int32_t w, int32_t h, int32_t escapement) {
     const int64_t ox = offset.x, oy = offset.y;
     if (escapement == 0) return 0 < ox && ox < w && 0 < oy && oy < h;
+    // Far from the corner no turn brings the box there: no sines needed.
+    const int64_t reach = int64_t(std::abs(w)) + std::abs(h) + 2;
+    if (ox * ox + oy * oy > reach * reach) return false;
     const Real theta = escapement * LabelRadiansPerTenth;
     const Real c = cosl(theta), s = sinl(theta);
     // Pixel y grows downward: the top edge runs along u, the left edge along v.
@@ -111,17 +114,19 @@ TLabelHit HitTestLabelList(const TLabelList& list, size_t start, TPoint pixel, c
                            const TAnchorOf& anchorOf) {
     const TViewState& s = view.State();
     for (size_t i = start; i < list.size(); ++i) {
-        if (!list[i].shown) continue;
-        TTextLabel world = list[i];
-        LabelToWorld(world, anchorOf(world.attachment));
-        const int64_t dx = int64_t(pixel.x) - view.PixelOfX(world.xLeft);
-        const int64_t dy = int64_t(pixel.y) - view.PixelOfY(world.yTop);
+        const TTextLabel& l = list[i];
+        if (!l.shown) continue;
+        // The anchor in world form; the label itself stays as stored.
+        const TVec2 anchor = anchorOf(l.attachment);
+        const Real xLeft = l.xLeft + anchor.x, yTop = l.yTop + anchor.y;
+        const int64_t dx = int64_t(pixel.x) - view.PixelOfX(xLeft);
+        const int64_t dy = int64_t(pixel.y) - view.PixelOfY(yTop);
         TLabelHit hit;
         hit.offset = {static_cast<int32_t>(std::clamp<int64_t>(dx, INT32_MIN, INT32_MAX)),
                       static_cast<int32_t>(std::clamp<int64_t>(dy, INT32_MIN, INT32_MAX))};
-        hit.size = {LabelPixelSpan(world.xRight - world.xLeft, s.pixelsPerUnitX),
-                    LabelPixelSpan(world.yTop - world.yBottom, s.pixelsPerUnitY)};
-        if (OffsetHitsLabelBox(hit.offset, hit.size.cx, hit.size.cy, world.font.escapement)) {
+        hit.size = {LabelPixelSpan(l.xRight - xLeft, s.pixelsPerUnitX),
+                    LabelPixelSpan(yTop - l.yBottom, s.pixelsPerUnitY)};
+        if (OffsetHitsLabelBox(hit.offset, hit.size.cx, hit.size.cy, l.font.escapement)) {
             hit.index = static_cast<long>(i);
             return hit;
         }
