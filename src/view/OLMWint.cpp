@@ -81,7 +81,9 @@ void TTextDlg::CmFont() {
     l.font = choice.font;
     l.pointSize = ClampedPointSize(choice.pointSizeTenths / 10);
     l.colour = choice.color;
-    window_.SetModified(window_.Fonts().fontsBelongToDocument != 0);
+    // A change of font counts when fonts belong to the document; it never makes an
+    // earlier change of the document count for nothing.
+    if (window_.Fonts().fontsBelongToDocument) window_.SetModified();
 }
 
 bool TTextDlg::CanClose() {

@@ -262,6 +262,37 @@ TEST(LabelBlock, RefusedDocumentLeavesTheWindowsLabels) {
     EXPECT_GT(refused, 10);
 }
 
+// The golden labels saved in the test window's document and opened again come back
+// byte for byte.
+TEST(LabelBlock, DocumentRoundTripKeepsTheBlock) {
+    QTemporaryDir dir;
+    const std::vector<uint8_t> golden = ReadData("label_block.bin");
+    TLabelTestWin first;
+    Open(first);
+    TBinaryReader r(golden);
+    ASSERT_EQ(ReadLabelBlock(r, TLabelBlockKind::MeasurementTexts, &first.Labels()), 0);
+    const std::string a = dir.filePath("a.kv2").toStdString(), b = dir.filePath("b.kv2").toStdString();
+    first.SetFileName(a);
+    ASSERT_TRUE(first.WriteBody());
+    ASSERT_TRUE(first.CloseFile());
+    const kvtest::Bytes saved = kvtest::ReadFileBytes(a);
+    ASSERT_GT(saved.size(), golden.size());
+    EXPECT_TRUE(std::equal(golden.begin(), golden.end(), saved.end() - static_cast<long>(golden.size())));
+
+    TLabelTestWin second;
+    Open(second);
+    second.SetFileName(a);
+    ASSERT_EQ(second.ReadDocument(), 0);
+    ExpectGolden(second.Labels(), true);
+    second.Labels()[2].shown = 0; // as the golden stores it
+    second.SetFileName(b);
+    ASSERT_TRUE(second.WriteBody());
+    ASSERT_TRUE(second.CloseFile());
+    const kvtest::Bytes again = kvtest::ReadFileBytes(b);
+    ASSERT_EQ(again.size(), saved.size());
+    EXPECT_TRUE(std::equal(golden.begin(), golden.end(), again.end() - static_cast<long>(golden.size())));
+}
+
 // --- hit test ----------------------------------------------------------------------------
 
 namespace {
@@ -536,6 +567,16 @@ TEST(LabelWindow, FontButtonTakesFontSizeAndColour) {
     EXPECT_EQ(l.pointSize, 24);
     EXPECT_EQ(l.colour, 0x00AA0000u);
     EXPECT_TRUE(w.IsModified()); // fonts belong to the document
+
+    // Fonts outside the document: an earlier change still counts after the font
+    // dialog, also when the label dialog is then cancelled.
+    w.Fonts().fontsBelongToDocument = 0;
+    w.SetModified(true);
+    Script().AnswerDialog("NEWTEXT").Press(TextDlgFontId).Press(IdCancel);
+    Script().AnswerFont(answer);
+    TTextDlg again(w, &l, nullptr);
+    EXPECT_EQ(again.Execute(), IdCancel);
+    EXPECT_TRUE(w.IsModified());
 }
 
 // One zoom step in: a frame label's anchor offsets × 1/1.01; the others stay.
