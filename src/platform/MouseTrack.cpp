@@ -27,6 +27,11 @@ public:
 protected:
     bool eventFilter(QObject* target, QEvent* event) override {
         const QEvent::Type type = event->type();
+        // The window stays while the loop runs on it: closing it waits for the release.
+        if (type == QEvent::Close && widget_ && target == widget_->window() && !done) {
+            event->ignore();
+            return true;
+        }
         if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress &&
             type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
             return false;

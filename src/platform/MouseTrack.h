@@ -2,8 +2,8 @@
 // Following the mouse while a button is held, for drags that show a shape under
 // the pointer: the window's client area captures the mouse and a nested loop hands
 // each mouse move to a callback until the left button is released. Meanwhile the
-// window's own mouse handlers see nothing of the mouse; painting, timers and keys
-// go on as usual.
+// window's own mouse handlers see nothing of the mouse and the window cannot be
+// closed; painting, timers and keys go on as usual.
 
 #include <functional>
 

@@ -3,6 +3,7 @@
 // and what comes after it goes to the window again.
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QWidget>
@@ -87,6 +88,21 @@ TEST(MouseTrack, MoveWithoutTheButtonEndsIt) {
     EXPECT_TRUE(t.ended);
     EXPECT_EQ(t.end, (TPoint{7, 8}));
     EXPECT_EQ(t.seen.size(), 1u);
+}
+
+// Closing the window waits until the drag has ended.
+TEST(MouseTrack, WindowStaysDuringTheLoop) {
+    TTrackWin w;
+    w.MoveWindow({30, 30, 300, 200});
+    ASSERT_TRUE(w.Create());
+    w.Show();
+    QCoreApplication::postEvent(w.ClientWidget()->window(), new QCloseEvent);
+    Post(w.ClientWidget(), QEvent::MouseButtonRelease, 3, 4, Qt::LeftButton, Qt::NoButton);
+    const TTrack t = Track(w);
+    EXPECT_TRUE(t.ended);
+    EXPECT_EQ(t.end, (TPoint{3, 4}));
+    EXPECT_TRUE(w.IsCreated());
+    EXPECT_TRUE(w.IsVisible());
 }
 
 TEST(MouseTrack, NothingWithoutANativeWindow) {
