@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "framework/Palette.h"
+#include "kernel/Capacities.h"
 #include "kernel/Codepage.h"
 #include "kernel/NumberText.h"
 #include "kernel/Random.h"
@@ -98,6 +99,8 @@ bool TTextDlg::CanClose() {
         const std::vector<int16_t>& table = window_.ObjectIndexTable();
         if (count == 0 || chosen < 0 || static_cast<size_t>(chosen) >= table.size()) return false;
         attachment = table[static_cast<size_t>(chosen)];
+        // Only an object a document can store: a point index.
+        if (attachment < 0 || attachment >= MaxPoints) return false;
     }
     std::string text = Utf8ToCp1252(GetItemText(TextDlgTextId));
     if (IsChecked(TextDlgDashesId)) {
