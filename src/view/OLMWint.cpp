@@ -197,6 +197,28 @@ TLabelHit TOLMWint::HitTestLabels(TPoint pixel, size_t start) const {
                             [this](int16_t attachment) { return AnchorOf(attachment); });
 }
 
+namespace {
+
+// What a new label copies of the last one: text, box flag, colour, font and size.
+void TakeFormat(TTextLabel& to, const TTextLabel& from) {
+    to.SetText(from.Text());
+    to.transparent = from.transparent;
+    to.colour = from.colour;
+    to.font = from.font;
+    to.pointSize = from.pointSize;
+}
+
+// Where a label stands: its attachment and its rectangle.
+void TakePlace(TTextLabel& to, const TTextLabel& from) {
+    to.attachment = from.attachment;
+    to.xLeft = from.xLeft;
+    to.xRight = from.xRight;
+    to.yBottom = from.yBottom;
+    to.yTop = from.yTop;
+}
+
+} // namespace
+
 void TOLMWint::EditLabel(TPoint pixel) {
     TTextLabel record;
     const TFontSlots& fonts = Fonts();
@@ -213,24 +235,12 @@ void TOLMWint::EditLabel(TPoint pixel) {
     const TLabelList& labels = Labels();
     if (hit.index >= 0) {
         const TTextLabel& h = labels[static_cast<size_t>(hit.index)];
-        record.transparent = h.transparent;
-        record.SetText(h.Text());
-        record.colour = h.colour;
-        record.font = h.font;
-        record.pointSize = h.pointSize;
-        record.attachment = h.attachment;
-        record.xLeft = h.xLeft;
-        record.xRight = h.xRight;
-        record.yBottom = h.yBottom;
-        record.yTop = h.yTop;
+        TakeFormat(record, h);
+        TakePlace(record, h);
         LabelToWorld(record);
     } else if (!labels.empty()) {
         const TTextLabel& last = labels.back();
-        record.transparent = last.transparent;
-        record.SetText(last.Text());
-        record.colour = last.colour;
-        record.font = last.font;
-        record.pointSize = last.pointSize;
+        TakeFormat(record, last);
         record.number = static_cast<int16_t>(last.number + 1);
     }
 
@@ -245,16 +255,8 @@ void TOLMWint::EditLabel(TPoint pixel) {
         LabelToAttached(record);
         if (edited) {
             TTextLabel& l = list[static_cast<size_t>(hit.index)];
-            l.SetText(record.Text());
-            l.transparent = record.transparent;
-            l.colour = record.colour;
-            l.font = record.font;
-            l.pointSize = record.pointSize;
-            l.attachment = record.attachment;
-            l.xLeft = record.xLeft;
-            l.xRight = record.xRight;
-            l.yBottom = record.yBottom;
-            l.yTop = record.yTop;
+            TakeFormat(l, record);
+            TakePlace(l, record);
         } else {
             list.push_back(record);
         }
