@@ -670,11 +670,20 @@ TEST(LabelDrawing, ScreenBoxesAndStoredExtent) {
     TTextLabel above = MakeLabel("acima");
     above.yTop = w.ViewState().ymax + 1;
     above.xRight = 42;
-    w.Labels() = {opaque, clear, above};
+    TTextLabel turned = opaque;
+    turned.SetText("girado");
+    turned.font.escapement = 300;
+    w.Labels() = {opaque, clear, above, turned};
     TRecordingDc dc;
     w.DrawLabels(dc, 0);
     const std::vector<const TDcRecord*> texts = Texts(dc);
-    ASSERT_EQ(texts.size(), 2u);
+    ASSERT_EQ(texts.size(), 3u);
+    int boxes = 0;
+    for (const TDcRecord& r : dc.Records())
+        boxes += r.op == TDcOp::FillRect;
+    EXPECT_EQ(boxes, 1) << "a turned label has only the text's own background";
+    EXPECT_EQ(texts[2]->state.bkMode, TBkMode::Opaque);
+    EXPECT_EQ(texts[2]->state.bkColor, PaletteColor(w.Colors().indices[0]));
     const TColorRef background = PaletteColor(w.Colors().indices[0]);
     ASSERT_EQ(dc.Records().front().op, TDcOp::FillRect);
     EXPECT_EQ(dc.Records().front().brush.color, background);
@@ -708,6 +717,7 @@ TEST(LabelDrawing, PrintedLabelsAndHugeSizes) {
     right.xLeft = w.ViewState().xmax + 1;
     right.xRight = right.xLeft + 0.5L;
     right.pointSize = 10;
+    inside.colour = 0x000000FF;
     w.Labels() = {inside, right};
     w.SetPrinting(true);
     TRecordingDc dc;
@@ -717,6 +727,7 @@ TEST(LabelDrawing, PrintedLabelsAndHugeSizes) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0]->text, "dentro");
     EXPECT_EQ(texts[0]->state.font.height, -MulDiv(10, w.DeviceVertPpi(), 72));
+    EXPECT_EQ(texts[0]->state.textColor, 0u) << "black on a printer without colours";
     TRecordingDc measure;
     measure.SelectFont(texts[0]->state.font);
     const TSize extent = measure.GetTextExtent("dentro");
