@@ -1,6 +1,7 @@
 #include "view/OLMWint.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <utility>
 
@@ -127,7 +128,9 @@ std::unique_ptr<TDocumentModel> LabelModelOr(std::unique_ptr<TDocumentModel> mod
 } // namespace
 
 TOLMWint::TOLMWint(TWindow* owner, std::string title, std::unique_ptr<TDocumentModel> model)
-    : TGridWin(owner, std::move(title), LabelModelOr(std::move(model))), objectIndex_(LabelObjectSlots, -1) {}
+    : TGridWin(owner, std::move(title), LabelModelOr(std::move(model))), objectIndex_(LabelObjectSlots, -1) {
+    assert(dynamic_cast<TLabelModel*>(&Model()) && "the levels above pass a model derived from TLabelModel");
+}
 
 TOLMWint::~TOLMWint() = default;
 
