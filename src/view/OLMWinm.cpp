@@ -1,5 +1,7 @@
 #include "view/OLMWinm.h"
 
+#include <cstdint>
+
 #include <algorithm>
 #include <cassert>
 #include <utility>
@@ -124,8 +126,10 @@ const std::vector<TPictureNode>& TOLMWinm::Pictures() const {
     return PictureModel().pictures;
 }
 
-TVec2 TOLMWinm::AttachedObjectPosition(int32_t) const {
-    return {0, 0};
+TVec2 TOLMWinm::AttachedObjectPosition(int32_t attachment) const {
+    // Pictures attach to the same objects as labels.
+    if (attachment < 0 || attachment > INT16_MAX) return {0, 0};
+    return ObjectPosition(static_cast<int16_t>(attachment));
 }
 
 void TOLMWinm::ListAttachableObjects(std::vector<std::string>* names, std::vector<int32_t>* objects) const {

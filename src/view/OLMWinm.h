@@ -34,7 +34,7 @@ inline constexpr int16_t MouseModePaste = 124;
 inline constexpr int MetafileFilterString = 99;
 
 // The document part of this level: the picture list.
-struct TPictureModel : TDocumentModel {
+struct TPictureModel : TLabelModel {
     std::unique_ptr<TDocumentModel> Blank() const override;
     std::vector<TPictureNode> pictures;
 };
