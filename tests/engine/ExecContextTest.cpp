@@ -87,5 +87,42 @@ TEST_F(ExecContextRefs, DefaultGeometryDoesNothing) {
     EXPECT_EQ(g.AddPoint3D(ctx, 1, 2, 3, 0, -1), -1);
 }
 
+TEST_F(ExecContextRefs, SyncStepCountsStoresThenRestoresTheTablesEnds) {
+    ctx.firstExecution = true;
+    model.AddPoint(1, 1, 0, -1);
+    SyncStepCounts(ctx);
+    EXPECT_EQ(step.lastPoint, 3);
+    EXPECT_EQ(step.lastSegment, 1);
+    EXPECT_EQ(step.lastCircle, 0);
+
+    // A replay where the step made fewer objects claims the rest, one where it made
+    // more gives them back.
+    ctx.firstExecution = false;
+    model.ReserveObjects(-2, -2, 0, 0, 0);
+    SyncStepCounts(ctx);
+    EXPECT_EQ(model.LastPoint(), 3);
+    EXPECT_EQ(model.LastSegment(), 1);
+    model.ReserveObjects(3, 0, 4, 0, 0);
+    SyncStepCounts(ctx);
+    EXPECT_EQ(model.LastPoint(), 3);
+    EXPECT_EQ(model.LastCircle(), 0);
+
+    // Counts from a damaged document stay within the tables.
+    struct Case {
+        int16_t point, segment, circle;
+        int16_t wantPoint, wantSegment, wantCircle;
+    };
+    for (Case c : {Case{32767, 32767, 32767, MaxPoints - 1, MaxSegments - 1, MaxCircles - 1},
+                   Case{-32768, -32768, -32768, -1, -1, -1}}) {
+        step.lastPoint = c.point;
+        step.lastSegment = c.segment;
+        step.lastCircle = c.circle;
+        SyncStepCounts(ctx);
+        EXPECT_EQ(model.LastPoint(), c.wantPoint);
+        EXPECT_EQ(model.LastSegment(), c.wantSegment);
+        EXPECT_EQ(model.LastCircle(), c.wantCircle);
+    }
+}
+
 } // namespace
 } // namespace kv

@@ -6,17 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "LabelCodes.h"
 #include "engine/model/FigureModel.h"
 #include "kernel/Random.h"
 
 namespace kv {
 namespace {
 
-int16_t Code(const char* label) {
-    int16_t out[4];
-    std::string text = std::string(label) + "/";
-    return ParseLabelCodes(text, out, 3) >= 0 ? out[0] : int16_t{-1};
-}
+using test::Code;
 
 std::string Label(const TFigureModel& m, int point) {
     std::string s;

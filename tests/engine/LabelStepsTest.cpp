@@ -5,17 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "LabelCodes.h"
 #include "engine/exec/LabelSteps.h"
 #include "engine/model/History.h"
 
 namespace kv {
 namespace {
 
-int16_t Code(const char* label) {
-    int16_t out[4];
-    std::string text = std::string(label) + "/";
-    return ParseLabelCodes(text, out, 3) >= 0 ? out[0] : int16_t{-1};
-}
+using test::Code;
 
 constexpr int16_t TestPointStep = 121;
 

@@ -86,4 +86,17 @@ int16_t TExecContext::DefinedPointRefs(int first, int n, int16_t* out) const {
     return 0;
 }
 
+void SyncStepCounts(TExecContext& ctx) {
+    TFigureModel& m = ctx.model;
+    TStep& step = ctx.step;
+    if (ctx.firstExecution) {
+        step.lastPoint = m.LastPoint();
+        step.lastSegment = m.LastSegment();
+        step.lastCircle = m.LastCircle();
+        return;
+    }
+    m.ReserveObjects(step.lastPoint - m.LastPoint(), step.lastSegment - m.LastSegment(),
+                     step.lastCircle - m.LastCircle(), 0, 0);
+}
+
 } // namespace kv

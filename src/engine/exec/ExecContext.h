@@ -121,4 +121,10 @@ struct TExecContext {
     int16_t DefinedPointRefs(int first, int n, int16_t* out) const;
 };
 
+// For executors whose number of new objects can differ between executions: the
+// first execution stores the last point, segment and circle indices in the step;
+// a replay reserves or gives back slots until the tables reach them again (within
+// the tables' bounds, whatever the step holds).
+void SyncStepCounts(TExecContext& ctx);
+
 } // namespace kv

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "engine/ExprText.h"
 
@@ -562,42 +563,39 @@ int16_t TFigureModel::NextGroup() {
     return groupCounter_;
 }
 
-bool TFigureModel::MeasuresAcceptRename(int16_t oldCode, int16_t newCode) const {
-    for (const TTextLabel& m : measures) {
-        measureScratch_.assign(m.Text());
-        if (RenameLabelInFormula(measureScratch_, oldCode, newCode) == TRenameResult::TooLong) return false;
+// Each measurement text rewritten in the scratch text; a list that may change takes
+// the rewritten texts. Returns how many texts would pass 60 characters.
+template <class Labels, class Rewrite>
+int RewriteMeasures(Labels& measures, std::string& scratch, Rewrite rewrite) {
+    int tooLong = 0;
+    for (auto& m : measures) {
+        scratch.assign(m.Text());
+        TRenameResult r = rewrite(scratch);
+        if constexpr (!std::is_const_v<Labels>)
+            if (r == TRenameResult::Renamed) m.SetText(scratch);
+        tooLong += r == TRenameResult::TooLong;
     }
-    return true;
+    return tooLong;
+}
+
+bool TFigureModel::MeasuresAcceptRename(int16_t oldCode, int16_t newCode) const {
+    auto rename = [&](std::string& s) { return RenameLabelInFormula(s, oldCode, newCode); };
+    return RewriteMeasures(measures, measureScratch_, rename) == 0;
 }
 
 bool TFigureModel::MeasuresAcceptSwap(int16_t codeA, int16_t codeB) const {
-    for (const TTextLabel& m : measures) {
-        measureScratch_.assign(m.Text());
-        if (SwapLabelsInFormula(measureScratch_, codeA, codeB) == TRenameResult::TooLong) return false;
-    }
-    return true;
+    auto swap = [&](std::string& s) { return SwapLabelsInFormula(s, codeA, codeB); };
+    return RewriteMeasures(measures, measureScratch_, swap) == 0;
 }
 
 int TFigureModel::RenameInMeasures(int16_t oldCode, int16_t newCode) {
-    int tooLong = 0;
-    for (TTextLabel& m : measures) {
-        measureScratch_.assign(m.Text());
-        TRenameResult r = RenameLabelInFormula(measureScratch_, oldCode, newCode);
-        if (r == TRenameResult::Renamed) m.SetText(measureScratch_);
-        tooLong += r == TRenameResult::TooLong;
-    }
-    return tooLong;
+    auto rename = [&](std::string& s) { return RenameLabelInFormula(s, oldCode, newCode); };
+    return RewriteMeasures(measures, measureScratch_, rename);
 }
 
 int TFigureModel::SwapInMeasures(int16_t codeA, int16_t codeB) {
-    int tooLong = 0;
-    for (TTextLabel& m : measures) {
-        measureScratch_.assign(m.Text());
-        TRenameResult r = SwapLabelsInFormula(measureScratch_, codeA, codeB);
-        if (r == TRenameResult::Renamed) m.SetText(measureScratch_);
-        tooLong += r == TRenameResult::TooLong;
-    }
-    return tooLong;
+    auto swap = [&](std::string& s) { return SwapLabelsInFormula(s, codeA, codeB); };
+    return RewriteMeasures(measures, measureScratch_, swap);
 }
 
 int16_t TFigureModel::ResetObjectTables() {
