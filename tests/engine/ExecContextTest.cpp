@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/exec/ExecContext.h"
+#include "kernel/Random.h"
 
 namespace kv {
 namespace {
@@ -122,6 +123,19 @@ TEST_F(ExecContextRefs, SyncStepCountsStoresThenRestoresTheTablesEnds) {
         EXPECT_EQ(model.LastSegment(), c.wantSegment);
         EXPECT_EQ(model.LastCircle(), c.wantCircle);
     }
+}
+
+TEST(RandomSpherePoint, UnitVectorsFromTheGivenGenerator) {
+    TRandom a(7), b(7);
+    bool north = false, south = false;
+    for (int i = 0; i < 200; ++i) {
+        TVec3 p = RandomSpherePoint(a), q = RandomSpherePoint(b);
+        EXPECT_NEAR(static_cast<double>(Vec3Dot(p, p)), 1.0, 1e-15);
+        EXPECT_EQ(p, q); // the same seed draws the same points
+        north |= p.z > 0.5L;
+        south |= p.z < -0.5L;
+    }
+    EXPECT_TRUE(north && south);
 }
 
 } // namespace

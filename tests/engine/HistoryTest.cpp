@@ -91,6 +91,7 @@ TEST_F(HistorySteps, UndoOfAGivenTypeAndRedoAfterProtection) {
     Commit(112);
     EXPECT_EQ(history.UndoRedo(112, model, host), 0);
     EXPECT_EQ(history.Count(), 1);
+    EXPECT_EQ(history.UndoRedo(-2, model, host), SilentRefusal); // no such kind
     host.unlocked = false;
     EXPECT_EQ(history.UndoRedo(-1, model, host), SilentRefusal);
     host.unlocked = true;

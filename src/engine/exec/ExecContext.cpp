@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "kernel/Random.h"
+
 namespace kv {
 
 void TGeometryHooks::PlaceQuadrilateral(TExecContext&, int16_t) {}
@@ -84,6 +86,12 @@ int16_t TExecContext::DefinedPointRefs(int first, int n, int16_t* out) const {
         if (out[i] < 0) return RefCodeNotFound;
     }
     return 0;
+}
+
+TVec3 RandomSpherePoint(TRandom& random) {
+    Real theta = random.Uniform(0, PiDouble);
+    Real phi = random.Uniform(0, TwoPi);
+    return TVec3(sinl(theta) * cosl(phi), sinl(theta) * sinl(phi), cosl(theta));
 }
 
 void SyncStepCounts(TExecContext& ctx) {

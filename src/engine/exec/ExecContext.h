@@ -121,6 +121,10 @@ struct TExecContext {
     int16_t DefinedPointRefs(int first, int n, int16_t* out) const;
 };
 
+// A random point of the unit sphere: (sin t cos f, sin t sin f, cos t) with t drawn
+// uniformly in [0, pi] and f in [0, 2 pi].
+TVec3 RandomSpherePoint(TRandom& random);
+
 // For executors whose number of new objects can differ between executions: the
 // first execution stores the last point, segment and circle indices in the step;
 // a replay reserves or gives back slots until the tables reach them again (within

@@ -102,7 +102,7 @@ int16_t THistory::FinishStep(int16_t code) {
 }
 
 int16_t THistory::UndoRedo(int kind, TFigureModel& model, TUndoRedoHost& host) {
-    if (steps_.empty()) return SilentRefusal;
+    if (steps_.empty() || kind < -1) return SilentRefusal;
     if (kind >= 0) {
         const TStep& last = steps_.back();
         if (!host.HistoryUnlocked()) return SilentRefusal;
