@@ -40,12 +40,12 @@ TFigureCapacities TFigureCapacities::Solid() {
 }
 
 TFigureCapacities TFigureCapacities::Spherical() {
-    TFigureCapacities c;
-    c.hypercycles = 0;
-    c.horocycles = 0;
+    // The sphere keeps the plane's segment and circle tables (great circles and
+    // circles of the sphere) beside the curved objects, and reserves all of them.
+    TFigureCapacities c = Solid();
     c.faces = MaxPolygons;
-    c.surfaces = MaxSurfaces;
     c.geometry = TFigureGeometry::Spherical;
+    c.reservePointsOnly = false;
     return c;
 }
 
