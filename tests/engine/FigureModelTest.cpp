@@ -8,6 +8,7 @@
 
 #include "LabelCodes.h"
 #include "engine/model/FigureModel.h"
+#include "engine/model/StyleBox.h"
 #include "kernel/Random.h"
 
 namespace kv {
@@ -463,6 +464,72 @@ TEST(FigureModelState, DefaultsOfANewModel) {
     EXPECT_EQ(m.currentStyle.style, 2);
     m.SetCurrentStyle(step, 38); // does not fit in the references
     EXPECT_EQ(m.currentStyle.colour, 4);
+}
+
+} // namespace
+} // namespace kv
+
+namespace kv {
+namespace {
+
+TEST(FigureModelMeasures, NewTextsStackDownTheViewAndTurnAtItsBottom) {
+    TFigureModel m;
+    // A view from y = 0 to 10 with pixels of 0.01 and lines of 3 units.
+    const TMeasureFrame frame{-5, 10, 0, 0.01L, 3};
+    struct Case {
+        const char* formula;
+        int16_t kind;
+        Real y;
+        int16_t form;
+    };
+    const Case cases[] = {
+        {"AB", -1, 9.97L, 0}, // 3 pixels inside the corner
+        {"A", -4, 6.97L, 1},  // a point
+        {"[EQN](A,B)", -5, 3.97L, 2},
+        {"1/0", 6, 6.97L, 0},   // a line lower would leave less than a line: one above
+        {"<ABC", -9, 3.97L, 0}, // kind -9 keeps form 0
+    };
+    for (const Case& c : cases) {
+        const TTextLabel& t = m.AddMeasure(c.formula, c.kind, true, frame);
+        EXPECT_EQ(t.Text(), c.formula);
+        EXPECT_NEAR(static_cast<double>(t.yTop), static_cast<double>(c.y), 1e-15) << c.formula;
+        EXPECT_NEAR(static_cast<double>(t.xLeft), -4.97, 1e-15);
+        EXPECT_EQ(t.displayForm, c.form) << c.formula;
+        EXPECT_EQ(t.attachment, AttachViewFrame);
+    }
+    EXPECT_EQ(m.measures[4].number, 4);
+
+    m.measures[1].attachment = 0;
+    m.measures[1].xLeft = 40;
+    m.ResetMeasurePositions(TMeasureFrame{0, 1, -1, 0.001L, 0.1L});
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(m.measures[i].attachment, AttachViewFrame);
+        EXPECT_NEAR(static_cast<double>(m.measures[i].yTop), 0.997 - 0.1 * i, 1e-15);
+        EXPECT_NEAR(static_cast<double>(m.measures[i].xLeft), 0.003, 1e-15);
+    }
+}
+
+TEST(FigureModelStyleBox, WidePensAreSolidOrInvisible) {
+    TPenAttr pen{0, 1, 2}; // "riscado"
+    SelectStyleBoxWidth(pen, 3);
+    EXPECT_EQ(pen.width, 3);
+    EXPECT_EQ(pen.style, LineStyleSolid);
+    NextStyleBoxLineStyle(pen);
+    EXPECT_EQ(pen.style, LineStyleInvisible);
+    NextStyleBoxLineStyle(pen);
+    EXPECT_EQ(pen.style, LineStyleSolid);
+
+    // Thin pens step through all six styles; a wide invisible pen stays invisible.
+    pen = TPenAttr{0, 1, 0};
+    for (int16_t want : {1, 2, 3, 4, 5, 0}) {
+        NextStyleBoxLineStyle(pen);
+        EXPECT_EQ(pen.style, want);
+    }
+    pen.style = LineStyleInvisible;
+    SelectStyleBoxWidth(pen, 12);
+    EXPECT_EQ(pen.style, LineStyleInvisible);
+    SelectStyleBoxWidth(pen, 13); // not in the list
+    EXPECT_EQ(pen.width, 12);
 }
 
 } // namespace

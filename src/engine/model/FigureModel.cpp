@@ -598,6 +598,35 @@ int TFigureModel::SwapInMeasures(int16_t codeA, int16_t codeB) {
     return RewriteMeasures(measures, measureScratch_, swap);
 }
 
+TTextLabel& TFigureModel::AddMeasure(std::string_view formula, int16_t kind, bool shown,
+                                     const TMeasureFrame& frame) {
+    TTextLabel label;
+    label.SetText(formula);
+    label.number = static_cast<int16_t>(measures.size());
+    label.attachment = AttachViewFrame;
+    label.shown = shown ? 1 : 0;
+    label.displayForm = kind == -4 ? 1 : (kind < -4 && kind != -9) ? 2 : 0;
+    label.xLeft = frame.left + 3 * frame.pixel;
+    if (measures.empty()) {
+        label.yTop = frame.top - 3 * frame.pixel;
+    } else {
+        const Real last = measures.back().yTop;
+        label.yTop = last - frame.lineHeight;
+        if (label.yTop - frame.lineHeight < frame.bottom) label.yTop = last + frame.lineHeight;
+    }
+    return measures.emplace_back(label);
+}
+
+void TFigureModel::ResetMeasurePositions(const TMeasureFrame& frame) {
+    Real y = frame.top - 3 * frame.pixel;
+    for (TTextLabel& m : measures) {
+        m.attachment = AttachViewFrame;
+        m.xLeft = frame.left + 3 * frame.pixel;
+        m.yTop = y;
+        y -= frame.lineHeight;
+    }
+}
+
 int16_t TFigureModel::ResetObjectTables() {
     for (int i = 0; i < MaxPoints; ++i) {
         attrs[i].labelCode = -1;

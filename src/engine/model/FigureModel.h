@@ -86,6 +86,15 @@ inline constexpr int16_t PointSlotCount = MaxPoints;
 // The longest label text FindLabel looks at; the dialogs pass at most 29 characters.
 inline constexpr size_t FindLabelTextMax = 40;
 
+// Where measurement texts attached to the view frame are laid out: the view's
+// left, top and bottom edges, the size of a pixel and the line height, all in
+// world units.
+struct TMeasureFrame {
+    Real left = 0, top = 0, bottom = 0;
+    Real pixel = 0;
+    Real lineHeight = 0;
+};
+
 class TFigureModel {
 public:
     explicit TFigureModel(const TFigureCapacities& capacities = TFigureCapacities{});
@@ -274,6 +283,14 @@ public:
 
     // --- the measurement texts -----------------------------------------------------------
     std::vector<TTextLabel> measures;
+    // Appends a measurement text attached to the view frame: display form 1 for a
+    // point result (kind -4), 2 for kinds below -4 other than -9, else 0. The first
+    // stands 3 pixels inside the top-left corner, each later one a line below the
+    // last, or a line above it when that would leave less than a line above the
+    // bottom of the view.
+    TTextLabel& AddMeasure(std::string_view formula, int16_t kind, bool shown, const TMeasureFrame& frame);
+    // Every measurement text back to the frame, one line apart from the corner.
+    void ResetMeasurePositions(const TMeasureFrame& frame);
     // Whether every measurement text can take the rename (or swap) of label codes
     // without passing 60 characters.
     bool MeasuresAcceptRename(int16_t oldCode, int16_t newCode) const;
