@@ -291,17 +291,23 @@ int TFigureModel::SelectLabels(std::string_view text) {
     return last + 1;
 }
 
-int16_t TFigureModel::AddPoint(Real x, Real y, int16_t group, int16_t code) {
+int16_t TFigureModel::AppendPointSlot(int16_t code, bool isDefined) {
     if (lastPoint_ >= MaxPoints - 1) return -1;
     if (!IsValidLabelCode(code) || labelMap_[code] != -1) code = FreeLabelCode();
     if (code < 0) return -1;
     int16_t i = ++lastPoint_;
-    points[i] = TVec2(x, y);
-    defined[i] = 1;
+    defined[i] = isDefined ? 1 : 0;
     attrs[i].labelCode = code;
     MapLabel(code, i);
+    return i;
+}
+
+int16_t TFigureModel::AddPoint(Real x, Real y, int16_t group, int16_t code) {
+    int16_t i = AppendPointSlot(code, true);
+    if (i < 0) return -1;
+    points[i] = TVec2(x, y);
     defs[i].Set(group, -1, -1, -1, -1);
-    return code;
+    return attrs[i].labelCode;
 }
 
 int16_t TFigureModel::AddPoint3D(Real x, Real y, Real z, int16_t group, int16_t code) {
@@ -313,13 +319,9 @@ int16_t TFigureModel::AddPoint3D(Real x, Real y, Real z, int16_t group, int16_t 
 
 int TFigureModel::AddPoints(int n, int16_t group, bool setLabel, uint8_t shown, int16_t mark) {
     int added = 0;
-    for (; added < n && lastPoint_ < MaxPoints - 1; ++added) {
-        int16_t code = FreeLabelCode();
-        if (code < 0) break;
-        int16_t i = ++lastPoint_;
-        defined[i] = 1;
-        attrs[i].labelCode = code;
-        MapLabel(code, i);
+    for (; added < n; ++added) {
+        int16_t i = AppendPointSlot(-1, true);
+        if (i < 0) break;
         defs[i].Set(group, -1, -1, -1, -1);
         if (setLabel) {
             attrs[i].labelShown = shown;
@@ -365,14 +367,9 @@ template <class Rec> void ReserveTable(int16_t& last, int cap, int count, TFixed
 void TFigureModel::ReserveObjects(int nPoints, int nSegments, int nCircles, int nHypercycles,
                                   int nHorocycles) {
     if (nPoints > 0) {
-        for (int k = 0; k < nPoints && lastPoint_ < MaxPoints - 1; ++k) {
-            int16_t code = FreeLabelCode();
-            if (code < 0) break;
-            int16_t i = ++lastPoint_;
-            defined[i] = 0;
-            attrs[i].labelCode = code;
-            MapLabel(code, i);
-        }
+        // Undefined points with the next free labels, until the table is full.
+        for (int k = 0; k < nPoints; ++k)
+            if (AppendPointSlot(-1, false) < 0) break;
     } else {
         for (int k = 0; k < -nPoints && lastPoint_ >= 0; ++k) {
             int16_t code = attrs[lastPoint_].labelCode;

@@ -315,6 +315,9 @@ public:
     int16_t ResetObjectTables();
 
 private:
+    // The next point slot with the code (the first free one when the code is taken or
+    // invalid): its index, or -1 when the table or the labels are full.
+    int16_t AppendPointSlot(int16_t code, bool isDefined);
     void MapLabel(int16_t code, int16_t point);
     void UnmapLabel(int16_t code);
     // Parses a list into codeScratch_; returns the index of the last code written.
