@@ -2,7 +2,12 @@
 // the accessors never index outside the 40 references or outside a table.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "LabelCodes.h"
 #include "engine/exec/ExecContext.h"
+#include "engine/exec/ModelStepText.h"
 #include "kernel/Random.h"
 
 namespace kv {
@@ -79,7 +84,7 @@ TEST_F(ExecContextRefs, DefaultGeometryDoesNothing) {
     EXPECT_EQ(g.PlaceTriangleASA(ctx), 0);
     EXPECT_EQ(g.PlacePointOnSegment(ctx, 0, 1, 0, 0.5L), 0);
     EXPECT_EQ(g.PlacePointOnHorocycle(ctx, 0, 0.5L), 0);
-    EXPECT_EQ(g.BuildPolyhedronFromTables(ctx, nullptr, nullptr, 1000, nullptr, nullptr, false), 0);
+    EXPECT_EQ(g.BuildPolyhedronFromTables(TPolyhedronCall{}, nullptr), 0);
     EXPECT_EQ(g.PointNeeded(model, 0), 0);
     EXPECT_EQ(model.LastPoint(), 2);
     EXPECT_EQ(static_cast<double>(g.Distance(model, 0, 1)), 5.0);
@@ -136,6 +141,36 @@ TEST(RandomSpherePoint, UnitVectorsFromTheGivenGenerator) {
         south |= p.z < -0.5L;
     }
     EXPECT_TRUE(north && south);
+}
+
+} // namespace
+} // namespace kv
+
+namespace kv {
+namespace {
+
+TEST(ModelStepText, DescriptionsReadTheModel) {
+    TFigureModel model;
+    model.AddPoint(1, 2, 0, -1);         // A
+    model.ReserveObjects(1, 0, 0, 0, 0); // B, undefined
+    model.AddPoint(3.5L, -1, 0, test::Code("K"));
+    TStep step(111, {0, 2, 9});
+    TStepStrings strings;
+    TModelStepTextSource source(model, step, strings);
+    struct Case {
+        std::vector<int16_t> codes;
+        const char* text;
+    };
+    for (const Case& c : {Case{{10, 32, 11, 0}, "A K"}, Case{{12, 0}, ""}, // reference beyond the points
+                          Case{{26, 0}, "A-K"}, Case{{4, 3, 0}, "ABK"}, Case{{5, 173, 0}, "s\xf3lido"},
+                          Case{{27, 0}, "(3.50000,-1.00000)"}}) {
+        std::string out;
+        StepText(source, &out, c.codes);
+        EXPECT_EQ(out, c.text) << c.codes[0];
+    }
+    Real xyz[3];
+    EXPECT_EQ(source.PointCoordinates(3, xyz), 0);
+    EXPECT_EQ(source.PointLabelCode(-1), -1);
 }
 
 } // namespace

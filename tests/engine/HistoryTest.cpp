@@ -192,6 +192,18 @@ TEST(HistoryNumbers, ReadStepsAreNumberedInOrder) {
     history.AppendRead(step);
     EXPECT_EQ(history[0].number, 0);
     EXPECT_EQ(history[1].number, 1);
+    // A whole document's history replaces the old one.
+    std::vector<TStep> read(3, TStep(122));
+    read[2].number = -7;
+    history.BeginStep(111);
+    EXPECT_EQ(history.Assign(std::move(read)), 0);
+    EXPECT_EQ(history.Count(), 3);
+    EXPECT_EQ(history[2].number, 2);
+    EXPECT_FALSE(history.HasPending());
+    std::vector<TStep> tooMany(MaxHistorySteps + 1, TStep(122));
+    EXPECT_EQ(history.Assign(std::move(tooMany)), HistoryFullCode);
+    EXPECT_EQ(history.Count(), 3);
+
     history.BeginStep(111);
     history.FreeHistory();
     EXPECT_TRUE(history.Empty());

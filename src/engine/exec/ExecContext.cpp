@@ -52,10 +52,6 @@ int16_t TGeometryHooks::PlacePointOnHorocycle(TExecContext&, int16_t, Real) {
 int16_t TGeometryHooks::AddPoint3D(TExecContext& ctx, Real x, Real y, Real z, int16_t group, int16_t code) {
     return ctx.model.AddPoint3D(x, y, z, group, code);
 }
-int16_t TGeometryHooks::BuildPolyhedronFromTables(TExecContext&, const int16_t*, const int16_t*, int16_t,
-                                                  std::string*, const int16_t*, bool) {
-    return 0;
-}
 Real TGeometryHooks::Distance(const TFigureModel& model, int16_t a, int16_t b) {
     if (a < 0 || a >= MaxPoints || b < 0 || b >= MaxPoints) return 0;
     TVec2 p = model.points[a], q = model.points[b];

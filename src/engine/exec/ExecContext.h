@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/exec/Dispatch.h"
 #include "engine/model/FigureModel.h"
 #include "kernel/Records.h"
 
@@ -19,10 +20,6 @@ namespace kv {
 
 class TExprEngine;
 class TRandom;
-struct TExecContext;
-
-// Writes the description into *description when it is given; 0 or an error code.
-using TExecutor = int16_t (*)(TExecContext&, std::string* description);
 
 // Codes of the reference accessors (string 400 + code).
 inline constexpr int16_t RefCodeNotFound = 2;     // "não posso encontrar"
@@ -37,11 +34,9 @@ public:
 
 // The placements and measurements that depend on the window kind (Euclidean plane,
 // hyperbolic plane, sphere, space). The defaults do nothing and return 0, except
-// where noted.
-class TGeometryHooks {
+// where noted. The solid window's hooks also build the library polyhedra.
+class TGeometryHooks : public TPolyhedronBuilder {
 public:
-    virtual ~TGeometryHooks() = default;
-
     // The four vertices of a parallelogram (56), kite (58) or isosceles trapezium
     // after the last point, from the step's reals.
     virtual void PlaceQuadrilateral(TExecContext& ctx, int16_t type);
@@ -68,12 +63,6 @@ public:
     // A point of the 3-D table; the default adds it to the model (the spherical
     // window also computes its screen position). The code or -1.
     virtual int16_t AddPoint3D(TExecContext& ctx, Real x, Real y, Real z, int16_t group, int16_t code);
-    // A library solid: vertex and face tables, name string id, colour runs or null,
-    // mirror flag; the description goes to `description` when given. 0 or a code.
-    virtual int16_t BuildPolyhedronFromTables(TExecContext& ctx, const int16_t* vertexTable,
-                                              const int16_t* faceTable, int16_t nameId,
-                                              std::string* description, const int16_t* colourTable,
-                                              bool mirror);
     // Distance of two points in the window's metric; the default is the Euclidean
     // distance of their plane coordinates.
     virtual Real Distance(const TFigureModel& model, int16_t a, int16_t b);

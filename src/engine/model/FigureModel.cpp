@@ -186,14 +186,22 @@ bool TFigureModel::DefinedLabelsText(std::string& out, int n) const {
     return found == n;
 }
 
-int TFigureModel::DefinedLabelRange(std::string& out) const {
-    int count = 0, lo = MaxPoints, hi = -1;
+int TFigureModel::DefinedLabelCodes(int& lowest, int& highest) const {
+    int count = 0;
+    lowest = MaxPoints;
+    highest = -1;
     for (int i = 0; i <= lastPoint_; ++i) {
         if (!defined[i] || !IsValidLabelCode(attrs[i].labelCode)) continue;
         ++count;
-        lo = std::min<int>(lo, attrs[i].labelCode);
-        hi = std::max<int>(hi, attrs[i].labelCode);
+        lowest = std::min<int>(lowest, attrs[i].labelCode);
+        highest = std::max<int>(highest, attrs[i].labelCode);
     }
+    return count;
+}
+
+int TFigureModel::DefinedLabelRange(std::string& out) const {
+    int lo, hi;
+    int count = DefinedLabelCodes(lo, hi);
     if (count == 0) return 0;
     char text[LabelTextBytes];
     LabelText(lo, text);

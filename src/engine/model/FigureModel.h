@@ -172,6 +172,8 @@ public:
     // Lowest and highest label code among the defined points joined by "-";
     // returns the number of defined points (0 and nothing appended when none).
     int DefinedLabelRange(std::string& out) const;
+    // The same codes; returns the number of defined points with a label.
+    int DefinedLabelCodes(int& lowest, int& highest) const;
     // The labels of a face's vertices, cut to `cut` characters when positive.
     void FaceLabelsText(std::string& out, int face, int cut) const;
 

@@ -1,5 +1,7 @@
 #include "engine/model/History.h"
 
+#include <utility>
+
 #include "engine/model/FigureModel.h"
 
 namespace kv {
@@ -138,6 +140,19 @@ int16_t THistory::AppendRead(const TStep& step) {
     TStep& s = steps_.emplace_back();
     s.CopyFrom(step);
     s.number = static_cast<int16_t>(steps_.size() - 1);
+    return 0;
+}
+
+int16_t THistory::Assign(std::vector<TStep>&& steps) {
+    if (steps.size() > static_cast<size_t>(MaxHistorySteps)) return HistoryFullCode;
+    steps_ = std::move(steps);
+    for (size_t i = 0; i < steps_.size(); ++i) {
+        steps_[i].number = static_cast<int16_t>(i);
+        steps_[i].next = nullptr;
+    }
+    pending_.reset();
+    redo_.clear();
+    transformationFlag = false;
     return 0;
 }
 

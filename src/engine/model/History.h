@@ -87,6 +87,10 @@ public:
 
     // A step read from a document, appended with the next number. 0, or 4 when full.
     int16_t AppendRead(const TStep& step);
+    // The steps of a document replace the history (numbered in order; the pending step
+    // and the redo list go). 4 and nothing changed when there are more than
+    // MaxHistorySteps.
+    int16_t Assign(std::vector<TStep>&& steps);
 
     // --- flags ---
     bool transformationFlag = false; // the last step is a transformation
