@@ -1,0 +1,106 @@
+#include "engine/exec/ExecContext.h"
+
+#include <cmath>
+
+#include "kernel/Random.h"
+
+namespace kv {
+
+void TGeometryHooks::PlaceQuadrilateral(TExecContext&, int16_t) {}
+int16_t TGeometryHooks::PlaceTriangleASA(TExecContext&) {
+    return 0;
+}
+int16_t TGeometryHooks::PlaceTriangleSSS(TExecContext&) {
+    return 0;
+}
+int16_t TGeometryHooks::PlaceHyperbolicTriangleAAA(TExecContext&) {
+    return 0;
+}
+int16_t TGeometryHooks::PlaceHyperbolicTriangleSAS(TExecContext&, bool) {
+    return 0;
+}
+int16_t TGeometryHooks::PlaceHyperbolicTriangleSSS(TExecContext&) {
+    return 0;
+}
+int16_t TGeometryHooks::PlaceSphericalTriangleAAA(TExecContext&) {
+    return 0;
+}
+int16_t TGeometryHooks::PlaceSphericalTriangleSAS(TExecContext&, bool) {
+    return 0;
+}
+int16_t TGeometryHooks::PlaceSphericalTriangleSSS(TExecContext&) {
+    return 0;
+}
+int16_t TGeometryHooks::PlacePointOnSegment(TExecContext&, int16_t, int16_t, int16_t, Real) {
+    return 0;
+}
+int16_t TGeometryHooks::PlacePointOnCircle(TExecContext&, int16_t, int16_t, int16_t, Real) {
+    return 0;
+}
+int16_t TGeometryHooks::PlacePointOnHyperbolicSegment(TExecContext&, int16_t, int16_t, int16_t, Real) {
+    return 0;
+}
+int16_t TGeometryHooks::PlacePointOnHyperbolicCircle(TExecContext&, int16_t, int16_t, Real) {
+    return 0;
+}
+int16_t TGeometryHooks::PlacePointOnHypercycle(TExecContext&, int16_t, Real) {
+    return 0;
+}
+int16_t TGeometryHooks::PlacePointOnHorocycle(TExecContext&, int16_t, Real) {
+    return 0;
+}
+int16_t TGeometryHooks::AddPoint3D(TExecContext& ctx, Real x, Real y, Real z, int16_t group, int16_t code) {
+    return ctx.model.AddPoint3D(x, y, z, group, code);
+}
+Real TGeometryHooks::Distance(const TFigureModel& model, int16_t a, int16_t b) {
+    if (a < 0 || a >= MaxPoints || b < 0 || b >= MaxPoints) return 0;
+    TVec2 p = model.points[a], q = model.points[b];
+    return Vec2Distance(&p, &q);
+}
+int16_t TGeometryHooks::PointNeeded(const TFigureModel&, int16_t) {
+    return 0;
+}
+
+TGeometryHooks& DefaultGeometryHooks() {
+    static TGeometryHooks hooks;
+    return hooks;
+}
+
+int16_t TExecContext::RefCount(int k, int16_t& count) const {
+    count = 0;
+    if (k < 0 || k >= StepRefCount) return RefCodeNotFound;
+    int16_t n = step.refs[k];
+    if (n < 0 || k + 1 + n > StepRefCount) return RefCodeInconsistent;
+    count = n;
+    return 0;
+}
+
+int16_t TExecContext::DefinedPointRefs(int first, int n, int16_t* out) const {
+    if (int16_t code = CheckRefs(first, n)) return code;
+    for (int i = 0; i < n; ++i) {
+        out[i] = DefinedPointRef(first + i);
+        if (out[i] < 0) return RefCodeNotFound;
+    }
+    return 0;
+}
+
+TVec3 RandomSpherePoint(TRandom& random) {
+    Real theta = random.Uniform(0, PiDouble);
+    Real phi = random.Uniform(0, TwoPi);
+    return TVec3(sinl(theta) * cosl(phi), sinl(theta) * sinl(phi), cosl(theta));
+}
+
+void SyncStepCounts(TExecContext& ctx) {
+    TFigureModel& m = ctx.model;
+    TStep& step = ctx.step;
+    if (ctx.firstExecution) {
+        step.lastPoint = m.LastPoint();
+        step.lastSegment = m.LastSegment();
+        step.lastCircle = m.LastCircle();
+        return;
+    }
+    m.ReserveObjects(step.lastPoint - m.LastPoint(), step.lastSegment - m.LastSegment(),
+                     step.lastCircle - m.LastCircle(), 0, 0);
+}
+
+} // namespace kv

@@ -1,0 +1,123 @@
+#pragma once
+// What a step executor works on: the figure model, the step, whether this is its
+// first execution, the expression evaluator, the window's generator, the geometry
+// of the window kind and an optional listing sink. Executors are plain functions
+// over this context, so the engine runs without a window.
+//
+// A step's references come from documents and macros unchecked: executors read
+// them through the accessors below, which never index outside the 40 references
+// or outside a table.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/exec/Dispatch.h"
+#include "engine/model/FigureModel.h"
+#include "kernel/Records.h"
+
+namespace kv {
+
+class TExprEngine;
+class TRandom;
+
+// Codes of the reference accessors (string 400 + code).
+inline constexpr int16_t RefCodeNotFound = 2;     // "não posso encontrar"
+inline constexpr int16_t RefCodeInconsistent = 6; // "dado inconsistente"
+
+// Receives the lines of a history listing.
+class TListingSink {
+public:
+    virtual ~TListingSink() = default;
+    virtual void Line(std::string_view text) = 0;
+};
+
+// The placements and measurements that depend on the window kind (Euclidean plane,
+// hyperbolic plane, sphere, space). The defaults do nothing and return 0, except
+// where noted. The solid window's hooks also build the library polyhedra.
+class TGeometryHooks : public TPolyhedronBuilder {
+public:
+    // The four vertices of a parallelogram (56), kite (58) or isosceles trapezium
+    // after the last point, from the step's reals.
+    virtual void PlaceQuadrilateral(TExecContext& ctx, int16_t type);
+    // The three new vertices of the step from its reals (angles in radians); 0 or a code.
+    virtual int16_t PlaceTriangleASA(TExecContext& ctx);
+    virtual int16_t PlaceTriangleSSS(TExecContext& ctx);
+    virtual int16_t PlaceHyperbolicTriangleAAA(TExecContext& ctx);
+    virtual int16_t PlaceHyperbolicTriangleSAS(TExecContext& ctx, bool fourthVertex);
+    virtual int16_t PlaceHyperbolicTriangleSSS(TExecContext& ctx);
+    virtual int16_t PlaceSphericalTriangleAAA(TExecContext& ctx);
+    virtual int16_t PlaceSphericalTriangleSAS(TExecContext& ctx, bool fourthVertex);
+    virtual int16_t PlaceSphericalTriangleSSS(TExecContext& ctx);
+    // One point on an object, registered in the object's point list: 0, or 9
+    // (segment) or 14 (circle, hypercycle, horocycle) when that list is full.
+    virtual int16_t PlacePointOnSegment(TExecContext& ctx, int16_t a, int16_t b, int16_t segment, Real t);
+    virtual int16_t PlacePointOnCircle(TExecContext& ctx, int16_t centre, int16_t point, int16_t circle,
+                                       Real radians);
+    virtual int16_t PlacePointOnHyperbolicSegment(TExecContext& ctx, int16_t a, int16_t b, int16_t segment,
+                                                  Real t);
+    virtual int16_t PlacePointOnHyperbolicCircle(TExecContext& ctx, int16_t circle, int16_t point,
+                                                 Real radians);
+    virtual int16_t PlacePointOnHypercycle(TExecContext& ctx, int16_t n, Real t);
+    virtual int16_t PlacePointOnHorocycle(TExecContext& ctx, int16_t n, Real t);
+    // A point of the 3-D table; the default adds it to the model (the spherical
+    // window also computes its screen position). The code or -1.
+    virtual int16_t AddPoint3D(TExecContext& ctx, Real x, Real y, Real z, int16_t group, int16_t code);
+    // Distance of two points in the window's metric; the default is the Euclidean
+    // distance of their plane coordinates.
+    virtual Real Distance(const TFigureModel& model, int16_t a, int16_t b);
+    // 134 when a circle needs the point, 133 when a line does, else 0.
+    virtual int16_t PointNeeded(const TFigureModel& model, int16_t point);
+};
+
+// Hooks that do nothing: for tests and for contexts without a window.
+TGeometryHooks& DefaultGeometryHooks();
+
+struct TExecContext {
+    TFigureModel& model;
+    TStep& step;
+    bool firstExecution = false;
+    TExprEngine* evaluator = nullptr;
+    TRandom* random = nullptr;
+    TGeometryHooks* geometry = nullptr;
+    TListingSink* listing = nullptr;
+
+    TGeometryHooks& Geometry() const { return geometry ? *geometry : DefaultGeometryHooks(); }
+
+    // Reference k; -1 ("undefined") for k outside the 40.
+    int16_t Ref(int k) const { return k >= 0 && k < StepRefCount ? step.refs[k] : int16_t{-1}; }
+    // References first .. first + n - 1 all lie within the 40: 0, else 2.
+    int16_t CheckRefs(int first, int n) const {
+        return first >= 0 && n >= 0 && first + n <= StepRefCount ? 0 : RefCodeNotFound;
+    }
+    // A count in reference k whose entries follow it: 0 and the count, or 6 when it
+    // is negative or its entries would pass the 40 references (2 for k itself).
+    int16_t RefCount(int k, int16_t& count) const;
+
+    // The object an index reference names, -1 when it names none (outside the
+    // table's used part or outside the 40 references).
+    int16_t PointRef(int k) const { return model.IsPointIndex(Ref(k)) ? Ref(k) : int16_t{-1}; }
+    int16_t SegmentRef(int k) const { return model.IsSegmentIndex(Ref(k)) ? Ref(k) : int16_t{-1}; }
+    int16_t CircleRef(int k) const { return model.IsCircleIndex(Ref(k)) ? Ref(k) : int16_t{-1}; }
+    int16_t HypercycleRef(int k) const { return model.IsHypercycleIndex(Ref(k)) ? Ref(k) : int16_t{-1}; }
+    int16_t HorocycleRef(int k) const { return model.IsHorocycleIndex(Ref(k)) ? Ref(k) : int16_t{-1}; }
+    int16_t FaceRef(int k) const { return model.IsFaceIndex(Ref(k)) ? Ref(k) : int16_t{-1}; }
+    int16_t SurfaceRef(int k) const { return model.IsSurfaceIndex(Ref(k)) ? Ref(k) : int16_t{-1}; }
+    // A defined point, -1 otherwise.
+    int16_t DefinedPointRef(int k) const { return model.IsPointDefined(Ref(k)) ? Ref(k) : int16_t{-1}; }
+    // References first .. first + n - 1 into out as defined points: 0, or 2 when one
+    // lies outside the 40 or names no defined point (out is then partly written).
+    int16_t DefinedPointRefs(int first, int n, int16_t* out) const;
+};
+
+// A random point of the unit sphere: (sin t cos f, sin t sin f, cos t) with t drawn
+// uniformly in [0, pi] and f in [0, 2 pi].
+TVec3 RandomSpherePoint(TRandom& random);
+
+// For executors whose number of new objects can differ between executions: the
+// first execution stores the last point, segment and circle indices in the step;
+// a replay reserves or gives back slots until the tables reach them again (within
+// the tables' bounds, whatever the step holds).
+void SyncStepCounts(TExecContext& ctx);
+
+} // namespace kv

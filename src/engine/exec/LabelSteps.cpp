@@ -1,0 +1,79 @@
+#include "engine/exec/LabelSteps.h"
+
+#include "engine/model/History.h"
+#include "platform/Resources.h"
+
+namespace kv {
+
+namespace {
+
+void AppendLabelText(std::string& out, int code) {
+    char text[LabelTextBytes];
+    LabelText(code, text);
+    out += text;
+}
+
+} // namespace
+
+int16_t ExecRenameStep(TExecContext& ctx, std::string* description) {
+    const int16_t oldCode = ctx.Ref(0), point = ctx.PointRef(1), newCode = ctx.Ref(2);
+    if (description) {
+        *description += LoadString(136);
+        *description += ' ';
+        AppendLabelText(*description, oldCode);
+        *description += ' ';
+        *description += LoadString(137);
+        *description += ' ';
+        AppendLabelText(*description, newCode);
+    }
+    if (point < 0 || !IsValidLabelCode(newCode)) return RefCodeNotFound;
+    int16_t carrier = ctx.model.PointOfLabel(newCode);
+    if (carrier >= 0 && carrier != point) return LabelInUseCode;
+    ctx.model.RelabelPoint(point, newCode);
+    return 0;
+}
+
+int16_t ExecSwapStep(TExecContext& ctx, std::string* description) {
+    const int16_t a = ctx.PointRef(0), b = ctx.PointRef(1);
+    if (description) {
+        *description += LoadString(139);
+        *description += ' ';
+        ctx.model.AppendLabel(*description, a);
+        *description += ' ';
+        *description += LoadString(140);
+        *description += ' ';
+        ctx.model.AppendLabel(*description, b);
+    }
+    if (a < 0 || b < 0) return RefCodeNotFound;
+    ctx.model.SwapPointLabels(a, b);
+    return 0;
+}
+
+int16_t RenamePoint(TFigureModel& model, THistory& history, int16_t point, int16_t newCode) {
+    if (!model.IsPointIndex(point)) return RefCodeNotFound;
+    if (!IsValidLabelCode(newCode)) return 1;
+    const int16_t oldCode = model.LabelCodeOf(point);
+    if (newCode == oldCode) return -2;
+    if (model.PointOfLabel(newCode) >= 0) return LabelInUseCode;
+    if (!model.MeasuresAcceptRename(oldCode, newCode)) return MeasureTooLongCode;
+    if (!history.CanCommit()) return HistoryFullCode;
+    TExecContext ctx{model, history.BeginStep(StepTypeRename, {oldCode, point, newCode}), true};
+    if (int16_t code = ExecRenameStep(ctx, nullptr)) return history.FinishStep(code);
+    model.RenameInMeasures(oldCode, newCode);
+    return history.FinishStep(0);
+}
+
+int16_t SwapLabels(TFigureModel& model, THistory& history, std::string_view textA, std::string_view textB) {
+    const int16_t a = model.FindLabel(textA), b = model.FindLabel(textB);
+    if (a < 0 || b < 0) return RefCodeNotFound;
+    if (a == b) return -2;
+    const int16_t codeA = model.LabelCodeOf(a), codeB = model.LabelCodeOf(b);
+    if (!model.MeasuresAcceptSwap(codeA, codeB)) return MeasureTooLongCode;
+    if (!history.CanCommit()) return HistoryFullCode;
+    TExecContext ctx{model, history.BeginStep(StepTypeSwap, {a, b}), true};
+    if (int16_t code = ExecSwapStep(ctx, nullptr)) return history.FinishStep(code);
+    model.SwapInMeasures(codeA, codeB);
+    return history.FinishStep(0);
+}
+
+} // namespace kv
