@@ -14,29 +14,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "OnScreen.h"
 #include "ViewTestWin.h"
 #include "view/AxesGrid.h"
 #include "view/GridDialogs.h"
 
 using namespace kv;
+using kvtest::DarkColumn;
+using kvtest::Settle;
+using kvtest::ShowOnScreen;
 using kvtest::TViewTestWin;
 
 namespace {
 
-void Settle(int ms = 300) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-bool ShowOnScreen(TViewTestWin& w) {
-    w.MoveWindow({40, 40, 520, 420});
-    if (!w.Create()) return false;
-    w.Show();
-    Settle();
-    w.SyncView();
-    w.UpdateMenu(0); // as the opening of a menu would
+// As the opening of a menu would, the menu follows the window.
+bool ShowWithMenu(TViewTestWin& w) {
+    if (!ShowOnScreen(w)) return false;
+    w.UpdateMenu(0);
     return true;
 }
 
@@ -77,17 +71,6 @@ int RowOf(TViewTestWin& w, Real y) {
     return static_cast<int>(std::lround(static_cast<double>(w.WorldToPixelY(y))));
 }
 
-// The middle of the dark run in the row, -1 when the row has none.
-double DarkColumn(const QImage& image, int row) {
-    int first = -1, last = -1;
-    for (int x = 0; x < image.width(); ++x)
-        if (qGray(image.pixel(x, row)) < 128) {
-            if (first < 0) first = x;
-            last = x;
-        }
-    return first < 0 ? -1 : (first + last) / 2.0;
-}
-
 QAction* MenuAction(TViewTestWin& w, const char* text) {
     for (QAction* a : w.Widget()->findChildren<QAction*>())
         if (!a->menu() && a->text().section('\t', 0, 0) == QString::fromUtf8(text)) return a;
@@ -99,7 +82,7 @@ QAction* MenuAction(TViewTestWin& w, const char* text) {
 TEST(ViewOnScreenGrid, CtrlATogglesTheAxesAndTheCheckMark) {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X display";
     TViewTestWin w;
-    ASSERT_TRUE(ShowOnScreen(w));
+    ASSERT_TRUE(ShowWithMenu(w));
     const int row = RowOf(w, 0);
     const int width = w.AreaWidth();
     // Only the figure's vertical segment crosses the row of y = 0.
@@ -123,7 +106,7 @@ TEST(ViewOnScreenGrid, CtrlATogglesTheAxesAndTheCheckMark) {
 TEST(ViewOnScreenGrid, GridDialogAppliesAtOnceHidesAndComesBack) {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X display";
     TViewTestWin w;
-    ASSERT_TRUE(ShowOnScreen(w));
+    ASSERT_TRUE(ShowWithMenu(w));
     PressKey(w, Qt::Key_G, Qt::ControlModifier);
     TGridDlg* dlg = w.GridDialog();
     ASSERT_NE(dlg, nullptr);
@@ -158,7 +141,7 @@ TEST(ViewOnScreenGrid, GridDialogAppliesAtOnceHidesAndComesBack) {
 TEST(ViewOnScreenGrid, PageKeysZoomAndTheLastViewStepsBack) {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X display";
     TViewTestWin w;
-    ASSERT_TRUE(ShowOnScreen(w));
+    ASSERT_TRUE(ShowWithMenu(w));
     ASSERT_EQ(w.MutableView().SetZoomFactor(2), 0);
     const int row = RowOf(w, 0);
     const double centre = w.AreaWidth() / 2.0;

@@ -18,6 +18,7 @@
 #include "view/GridWin.h"
 
 using namespace kv;
+using kvtest::AnswerPrompt;
 using kvtest::CountMessages;
 using kvtest::Script;
 using kvtest::TViewTestWin;
@@ -38,14 +39,6 @@ int CountSuccess() {
 std::string ReadText(const std::string& path) {
     kvtest::Bytes b = kvtest::ReadFileBytes(path);
     return std::string(b.begin(), b.end());
-}
-
-// The prompt answered with `text` (ok), or cancelled when text is null.
-void AnswerPrompt(const char* text) {
-    if (text)
-        Script().AnswerDialog("ONEINPUT").Type(211, text).Press(IdOk);
-    else
-        Script().AnswerDialog("ONEINPUT").Press(IdCancel);
 }
 
 } // namespace
@@ -357,13 +350,21 @@ TEST(GridWinDrawing, GridOfTheBackgroundColourTurnsBlack) {
 
 // --- the dialogs on the window --------------------------------------------------------------
 
-TEST(GridWinDialogs, ViewDialogReportsBadFieldsThroughTheWindow) {
+// The window with its view dialog open.
+class GridWinViewDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(w.Create());
+        w.SyncView();
+        w.Command(CmViewDialogId);
+        dlg = w.ViewDialog();
+        ASSERT_NE(dlg, nullptr);
+    }
     TViewTestWin w;
-    ASSERT_TRUE(w.Create());
-    w.SyncView();
-    w.Command(CmViewDialogId);
-    TViewDlg* dlg = w.ViewDialog();
-    ASSERT_NE(dlg, nullptr);
+    TViewDlg* dlg = nullptr;
+};
+
+TEST_F(GridWinViewDialog, ReportsBadFieldsThroughTheWindow) {
     EXPECT_EQ(dlg->FocusItem(), ViewCentreXId);
     Script().Clear();
     dlg->UserClick(ViewCornerModeId);
@@ -395,13 +396,7 @@ TEST(GridWinDialogs, ViewDialogReportsBadFieldsThroughTheWindow) {
     EXPECT_FALSE(dlg->IsHidden());
 }
 
-TEST(GridWinDialogs, ViewDialogFollowsViewChangesButNotRepaints) {
-    TViewTestWin w;
-    ASSERT_TRUE(w.Create());
-    w.SyncView();
-    w.Command(CmViewDialogId);
-    TViewDlg* dlg = w.ViewDialog();
-    ASSERT_NE(dlg, nullptr);
+TEST_F(GridWinViewDialog, FollowsViewChangesButNotRepaints) {
     const std::string width = dlg->GetItemText(ViewWidthId);
     dlg->UserTypeText(ViewWidthId, "7");
     w.SyncView(); // what every paint does
