@@ -91,8 +91,15 @@ public:
         return kv::CreatePenRGB(penContext_, color, width, style);
     }
     const TMetafileOptions& MetafileOptions() const { return metafile_; }
-    void SetRecordingMetafile(bool on) { metafile_.recording = on; }
-    void SetHighResolutionFactor(int16_t factor) { metafile_.highResolutionFactor = factor; }
+    // The pens made from now on follow these at once (a metafile is drawn outside a layer paint).
+    void SetRecordingMetafile(bool on) {
+        metafile_.recording = on;
+        penContext_ = MakePenContext();
+    }
+    void SetHighResolutionFactor(int16_t factor) {
+        metafile_.highResolutionFactor = factor;
+        penContext_ = MakePenContext();
+    }
     const TDashedLineOptions& DashedLines() const { return dashed_; }
     void SetColorizeDashedLines(bool on) { dashed_.colorize = on; }
     void SetDashedLineColor(int16_t color) { dashed_.color = color; }

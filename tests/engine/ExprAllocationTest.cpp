@@ -2,39 +2,12 @@
 // buffers have grown to a formula, evaluating again allocates nothing.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <new>
+#include <string>
 
+#include "AllocationCounter.h"
 #include "ExprStubHook.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace kv {
 namespace {
@@ -59,18 +32,15 @@ TEST(ExprAllocation, RepeatedEvaluationAllocatesNothing) {
         }
     };
     run(); // warm-up: buffers grow here
-    allocations = 0;
-    counting = true;
+    kvtest::StartCountingAllocations();
     for (int i = 0; i < 100; ++i)
         run();
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(kvtest::StopCountingAllocations(), 0);
 
     // A check that the counter sees allocations at all.
-    counting = true;
+    kvtest::StartCountingAllocations();
     std::string grows(100, 'x');
-    counting = false;
-    EXPECT_GT(allocations.load(), 0);
+    EXPECT_GT(kvtest::StopCountingAllocations(), 0);
 }
 
 } // namespace

@@ -1,0 +1,389 @@
+#include "engine/io/EngineBlocks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <utility>
+
+#include "engine/ExprEngine.h"
+#include "view/AxesGrid.h"
+#include "view/ViewState.h"
+
+namespace kv {
+
+namespace {
+
+constexpr uint16_t CannotOpen = CodeCannotOpenFile;
+constexpr size_t MaxBlockCount = std::numeric_limits<int16_t>::max();
+
+constexpr size_t GraphZeroWords = 6;
+constexpr size_t GraphZeroReals = 8;
+constexpr size_t PrintLayoutReals = 4;
+// Smallest half-size, corner span and aspect a view may divide by.
+constexpr Real MinViewSize = 1 / ViewLimit;
+
+// The count of a block and whether `recordBytes` times it is present; a count of 0 or
+// less reads nothing.
+bool ReadCount(TBinaryReader& r, size_t recordBytes, size_t* count) {
+    int16_t n = r.I16();
+    if (!r.Ok()) return false;
+    *count = n > 0 ? static_cast<size_t>(n) : 0;
+    return *count <= r.Remaining() / recordBytes;
+}
+
+template <typename Record> bool WriteCountedBlock(TBinaryWriter& w, std::span<const Record> records) {
+    if (records.size() > MaxBlockCount) return false;
+    w.I16(static_cast<int16_t>(records.size()));
+    for (const Record& record : records)
+        WriteRecord(w, record);
+    return true;
+}
+
+// A real of the graph block: nullopt unless it is a number within the view's limits.
+// The bytes are read whatever they hold, so the block keeps its length.
+std::optional<Real> ReadViewReal(TBinaryReader& r) {
+    uint8_t b[ExtendedBytes];
+    if (!r.Bytes(b, ExtendedBytes)) return std::nullopt;
+    TBinaryReader one(b, ExtendedBytes);
+    Real v = one.RealFinite();
+    if (!one.Ok() || std::fabs(v) > ViewLimit) return std::nullopt;
+    return v;
+}
+
+bool IsPaletteIndex(int16_t v) {
+    return v >= 0 && v < PaletteColorCount;
+}
+
+// Counts the fields a read had to put back to their defaults.
+struct TRepairs {
+    int count = 0;
+    template <typename T> void Take(T* field, const T& fallback) {
+        *field = fallback;
+        ++count;
+    }
+};
+
+} // namespace
+
+// --- history ---------------------------------------------------------------------------
+
+bool WriteHistoryBlock(TBinaryWriter& w, std::span<const TStep> steps) {
+    if (steps.size() > MaxBlockCount) return false;
+    w.I16(static_cast<int16_t>(steps.size()));
+    for (size_t i = 0; i < steps.size(); ++i) {
+        size_t at = w.Size();
+        WriteRecord(w, steps[i]);
+        // The number is the step's place in the list (first field of the record).
+        w.Data()[at] = static_cast<uint8_t>(i & 0xff);
+        w.Data()[at + 1] = static_cast<uint8_t>(i >> 8);
+    }
+    return true;
+}
+
+uint16_t ReadHistoryBlock(TBinaryReader& r, std::vector<TStep>* steps) {
+    size_t count = 0;
+    if (!ReadCount(r, StepBytes, &count)) return CannotOpen;
+    std::vector<TStep> read(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (!ReadRecord(r, &read[i])) return CannotOpen;
+        read[i].number = static_cast<int16_t>(i);
+    }
+    *steps = std::move(read);
+    return 0;
+}
+
+// --- user functions ----------------------------------------------------------------------
+
+bool IsValidUserFunctionName(std::string_view name) {
+    if (name.empty() || name.size() >= UserFuncNameBytes) return false;
+    for (char ch : name) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (!letter && !(c >= '0' && c <= '9') && c != '_') return false;
+    }
+    return true;
+}
+
+bool IsUserFunctionBodyByte(unsigned char c) {
+    // The tokeniser's own table (in its solid form, which also reads '|'); blanks,
+    // keyword brackets and the '>' of "->" are taken before it runs. Above 127 only
+    // the stored symbols are formula text.
+    static const TExprEngine language(3);
+    if (c < 32) return false;
+    if (c == ' ' || c == '[' || c == ']' || c == '>') return true;
+    if (c >= 128 && c != tok::Pi && c != tok::Phi && c != tok::Sqrt && c != tok::Square) return false;
+    return language.IsAllowedChar(c);
+}
+
+bool WriteUserFunctionBlock(TBinaryWriter& w, std::span<const TUserFunc> functions) {
+    return WriteCountedBlock(w, functions);
+}
+
+uint16_t ReadUserFunctionBlock(TBinaryReader& r, std::vector<TUserFunc>* functions, int* skipped) {
+    size_t count = 0;
+    if (!ReadCount(r, UserFuncBytes, &count)) return CannotOpen;
+    std::vector<TUserFunc> read;
+    read.reserve(count);
+    int left = 0;
+    for (size_t i = 0; i < count; ++i) {
+        TUserFunc f;
+        if (!ReadRecord(r, &f)) return CannotOpen;
+        bool bodyOk = true;
+        for (char c : f.Body())
+            bodyOk = bodyOk && IsUserFunctionBodyByte(static_cast<unsigned char>(c));
+        if (!bodyOk || !IsValidUserFunctionName(f.Name())) {
+            ++left;
+            continue;
+        }
+        read.push_back(f);
+    }
+    *functions = std::move(read);
+    if (skipped) *skipped = left;
+    return 0;
+}
+
+// --- text-label block -------------------------------------------------------------------
+
+bool WriteTextLabelBlock(TBinaryWriter& w, std::span<const TTextLabel> labels) {
+    return WriteCountedBlock(w, labels);
+}
+
+uint16_t ReadTextLabelBlock(TBinaryReader& r, bool makeShown, std::vector<TTextLabel>* labels) {
+    size_t count = 0;
+    if (!ReadCount(r, TextLabelBytes, &count)) return CannotOpen;
+    std::vector<TTextLabel> read(count);
+    for (TTextLabel& label : read) {
+        if (!ReadRecord(r, &label)) return CannotOpen;
+        if (makeShown) label.shown = 1;
+    }
+    *labels = std::move(read);
+    return 0;
+}
+
+// --- graph settings ------------------------------------------------------------------
+
+TGraphLook GraphLookOf(const TFontSlots& fonts, const TColorSlots& colors, Real zoomFactor,
+                       const TPrintLayout& printLayout) {
+    TGraphLook look;
+    look.gridColour = colors.indices[GridColorSlot];
+    look.backgroundColour = colors.indices[0];
+    look.font = fonts.logFonts[0];
+    look.fontPointSize = fonts.pointSizes[0];
+    look.fontColour = fonts.colors[0];
+    look.zoomFactor = zoomFactor;
+    look.printLayout = printLayout;
+    return look;
+}
+
+TWinPlacement DefaultGraphPlacement(const TScreenInfo& screen) {
+    TWinPlacement p;
+    int32_t half = screen.width / 2;
+    p.x = half;
+    p.y = screen.captionMenuHeight + 160;
+    p.width = p.height = 3 * half / 4;
+    p.maximized = 0;
+    return p;
+}
+
+void ResetGraphSettings(TGraphSettings* settings, const TGraphLook& look) {
+    TWinPlacement placement = settings->placement;
+    *settings = TGraphSettings();
+    settings->placement = placement;
+    settings->gridColour = look.gridColour;
+    settings->backgroundColour = look.backgroundColour;
+    settings->font = look.font;
+    settings->fontPointSize = look.fontPointSize;
+    settings->fontColour = look.fontColour;
+    settings->zoomFactor = look.zoomFactor;
+    settings->printLayout = look.printLayout;
+}
+
+TGraphSettings MakeGraphSettings(const TGraphLook& look, const TWinPlacement& placement) {
+    TGraphSettings s;
+    ResetGraphSettings(&s, look);
+    s.placement = placement;
+    return s;
+}
+
+void WriteGraphSettingsBlock(TBinaryWriter& w, const TGraphSettings& s) {
+    w.I16(s.gridFlags);
+    w.I16(s.tickLabelFlags);
+    w.I16(s.gridColour);
+    w.I16(s.markerMode);
+    w.Zeros(2 * GraphZeroWords);
+    w.Real10(s.tickIntervalX - 1);
+    w.Real10(s.tickIntervalY - 1);
+    w.Zeros(ExtendedBytes * GraphZeroReals);
+    w.I32(s.placement.x);
+    w.I32(s.placement.y);
+    w.I32(s.placement.width);
+    w.I32(s.placement.height);
+    w.U8(s.placement.maximized);
+    w.U8(s.resetMark);
+    w.U8(s.cornerMode);
+    w.I16(s.horizontalChoice);
+    w.I16(s.verticalChoice);
+    w.Real10(s.xmin);
+    w.Real10(s.xmax);
+    w.Real10(s.ymin);
+    w.Real10(s.ymax);
+    w.Vec2(s.centre);
+    w.Real10(s.halfWidth);
+    w.Real10(s.halfHeight);
+    w.Real10(s.aspect);
+    WriteRecord(w, s.font);
+    w.I32(s.fontPointSize);
+    w.I16(s.backgroundColour);
+    w.Real10(s.zoomFactor);
+    const TPrintLayout& p = s.printLayout;
+    for (Real v : {p.width, p.left, p.top, p.scale})
+        w.Real10(v);
+    w.U8(p.frame);
+    w.U8(p.colorPrinter);
+    w.U8(s.traceStored);
+    WriteRecord(w, s.trace);
+    w.U8(s.measurementsStored);
+    // A list longer than a count can say keeps its first 32767 texts.
+    std::span<const TTextLabel> labels(s.measurements);
+    WriteTextLabelBlock(w, labels.first(std::min(labels.size(), MaxBlockCount)));
+}
+
+uint16_t ReadGraphSettingsBlock(TBinaryReader& r, const TGraphSettings& defaults, TGraphSettings* settings,
+                                int* repaired) {
+    if (r.Remaining() < GraphSettingsFixedBytes) return CannotOpen;
+    TGraphSettings s = defaults;
+    TRepairs fix;
+
+    s.gridFlags = r.I16();
+    s.tickLabelFlags = r.I16();
+    s.gridColour = r.I16();
+    if (!IsPaletteIndex(s.gridColour)) fix.Take(&s.gridColour, defaults.gridColour);
+    s.markerMode = r.I16();
+    if (s.markerMode < GraphMarkerModeMin || s.markerMode > GraphMarkerModeMax)
+        fix.Take(&s.markerMode, defaults.markerMode);
+    r.Skip(2 * GraphZeroWords);
+
+    // Stored minus 1. An interval of 0 or less would never end the tick loop.
+    for (auto [tick, fallback] : {std::pair{&s.tickIntervalX, defaults.tickIntervalX},
+                                  std::pair{&s.tickIntervalY, defaults.tickIntervalY}}) {
+        std::optional<Real> v = ReadViewReal(r);
+        if (v && *v + 1 > 0 && *v + 1 <= ViewLimit)
+            *tick = *v + 1;
+        else
+            fix.Take(tick, fallback);
+    }
+    r.Skip(ExtendedBytes * GraphZeroReals);
+
+    s.placement.x = r.I32();
+    s.placement.y = r.I32();
+    s.placement.width = r.I32();
+    s.placement.height = r.I32();
+    s.placement.maximized = r.U8();
+    if (!IsUsablePlacement(s.placement) || s.placement.width <= 0 || s.placement.height <= 0)
+        fix.Take(&s.placement, defaults.placement);
+    s.resetMark = r.U8();
+    s.cornerMode = r.U8();
+    if (s.cornerMode > 1) fix.Take(&s.cornerMode, defaults.cornerMode);
+    s.horizontalChoice = r.I16();
+    s.verticalChoice = r.I16();
+
+    std::optional<Real> corners[4];
+    for (auto& c : corners)
+        c = ReadViewReal(r);
+    if (corners[0] && corners[1] && corners[2] && corners[3] && *corners[1] - *corners[0] >= MinViewSize &&
+        *corners[3] - *corners[2] >= MinViewSize) {
+        s.xmin = *corners[0];
+        s.xmax = *corners[1];
+        s.ymin = *corners[2];
+        s.ymax = *corners[3];
+    } else {
+        s.xmin = defaults.xmin, s.xmax = defaults.xmax, s.ymin = defaults.ymin, s.ymax = defaults.ymax;
+        ++fix.count;
+    }
+    std::optional<Real> cx = ReadViewReal(r), cy = ReadViewReal(r);
+    if (cx && cy)
+        s.centre = TVec2{*cx, *cy};
+    else
+        fix.Take(&s.centre, defaults.centre);
+    // The scales divide by the half-sizes and the aspect.
+    for (auto [field, fallback] :
+         {std::pair{&s.halfWidth, defaults.halfWidth}, std::pair{&s.halfHeight, defaults.halfHeight},
+          std::pair{&s.aspect, defaults.aspect}}) {
+        std::optional<Real> v = ReadViewReal(r);
+        if (v && *v >= MinViewSize)
+            *field = *v;
+        else
+            fix.Take(field, fallback);
+    }
+
+    if (!ReadRecord(r, &s.font)) return CannotOpen; // a face name without its zero
+    s.fontPointSize = r.I32();
+    s.backgroundColour = r.I16();
+    if (!IsPaletteIndex(s.backgroundColour)) fix.Take(&s.backgroundColour, defaults.backgroundColour);
+    // A factor of 1 or less would zoom the wrong way or not at all.
+    std::optional<Real> zoom = ReadViewReal(r);
+    if (zoom && *zoom > 1)
+        s.zoomFactor = *zoom;
+    else
+        fix.Take(&s.zoomFactor, defaults.zoomFactor);
+
+    std::optional<Real> layout[PrintLayoutReals];
+    for (auto& v : layout)
+        v = ReadViewReal(r);
+    s.printLayout.frame = r.U8();
+    s.printLayout.colorPrinter = r.U8();
+    // Exactly one of width and scale is in use (negative marks the other).
+    if (layout[0] && layout[1] && layout[2] && layout[3] && (*layout[0] < 0) != (*layout[3] < 0) &&
+        *layout[0] != 0 && *layout[3] != 0 && *layout[1] >= 0 && *layout[2] >= 0) {
+        s.printLayout.width = *layout[0];
+        s.printLayout.left = *layout[1];
+        s.printLayout.top = *layout[2];
+        s.printLayout.scale = *layout[3];
+    } else {
+        fix.Take(&s.printLayout, defaults.printLayout);
+    }
+
+    // The trace is checked on its own: one that points nowhere is dropped, not the file.
+    s.traceStored = r.U8();
+    uint8_t traceBytes[TraceBytes];
+    r.Bytes(traceBytes, TraceBytes);
+    TBinaryReader traceReader(traceBytes, TraceBytes);
+    if (!ReadRecord(traceReader, &s.trace)) {
+        s.trace = defaults.trace;
+        if (s.traceStored) fix.Take(&s.traceStored, uint8_t{0});
+    }
+    s.measurementsStored = r.U8();
+    if (!r.Ok()) return CannotOpen;
+
+    std::vector<TTextLabel> labels;
+    if (ReadTextLabelBlock(r, true, &labels) != 0) return CannotOpen;
+    s.measurements = std::move(labels);
+
+    // A graph needs two texts: a shorter list is replaced when the window is seeded,
+    // so only a list of two or more bounds the pair here.
+    size_t bound = s.measurements.size() >= 2 ? s.measurements.size() : SIZE_MAX;
+    bool pairInRange = s.horizontalChoice >= 0 && s.verticalChoice >= 0 &&
+                       static_cast<size_t>(s.horizontalChoice) < bound &&
+                       static_cast<size_t>(s.verticalChoice) < bound;
+    if (!pairInRange) {
+        s.horizontalChoice = defaults.horizontalChoice;
+        s.verticalChoice = defaults.verticalChoice;
+        ++fix.count;
+    }
+
+    *settings = std::move(s);
+    if (repaired) *repaired = fix.count;
+    return 0;
+}
+
+bool FitPlottedPair(TGraphSettings* settings, size_t count) {
+    auto fits = [count](int16_t v) { return v >= 0 && static_cast<size_t>(v) < count; };
+    if (fits(settings->horizontalChoice) && fits(settings->verticalChoice)) return false;
+    settings->horizontalChoice = 0;
+    settings->verticalChoice = 1;
+    return true;
+}
+
+} // namespace kv
