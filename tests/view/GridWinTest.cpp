@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ViewTestWin.h"
+#include "framework/ColWin.h"
 #include "platform/Bitmap.h"
 #include "platform/Interaction.h"
 #include "platform/PaintDc.h"
@@ -325,6 +326,24 @@ TEST(GridWinCommands, ResetViewMarksTheDocument) {
     EXPECT_TRUE(w.IsModified());
 }
 
+// The colour picker edits the dashed-line colour the item pens use.
+TEST(GridWinCommands, DashedLineColourThroughThePicker) {
+    TViewTestWin w;
+    ASSERT_TRUE(w.Create());
+    w.Command(CmDashedLineColorId);
+    TColWin* picker = w.ColorWindow();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->Caption(), "cor da reta tracejada");
+    ASSERT_NE(picker->EditedIndex(), nullptr);
+    EXPECT_EQ(*picker->EditedIndex(), 20);
+    *picker->EditedIndex() = 5; // what a click on a swatch does
+    w.ColorChanged(picker->CallbackCode());
+    EXPECT_EQ(w.DashedLines().color, 5);
+    EXPECT_EQ(w.MakePenContext().dashedLineColor, 5);
+    EXPECT_EQ(w.AxesSettings().dashedLineColor, 5);
+    EXPECT_TRUE(w.IsModified());
+}
+
 // The derived world sizes follow the view.
 TEST(GridWinCommands, DerivedSizesFollowTheView) {
     TViewTestWin w;
@@ -439,6 +458,25 @@ TEST(GridWinDialogs, GridDialogAppliesToTheWindow) {
     EXPECT_FALSE(dlg->IsHidden());
     EXPECT_FALSE(dlg->IsChecked(GridAxesId));
     EXPECT_EQ(dlg->GetItemText(GridIntervalXId), "2.000000");
+}
+
+// Settings taken as a whole (a document read) reach the pens, the derived sizes and an open dialog.
+TEST(GridWinDialogs, SettingsTakenWholeReachEverything) {
+    TViewTestWin w;
+    ASSERT_TRUE(w.Create());
+    w.SyncView();
+    w.Command(CmGridDialogId);
+    ASSERT_NE(w.GridDialog(), nullptr);
+    TAxesGridSettings s;
+    s.colorDashedLines = true;
+    s.dashedLineColor = 7;
+    s.majorTickLength = 20;
+    s.tickLabelFlags = TickLabelsY;
+    w.SetAxesSettings(s);
+    EXPECT_TRUE(w.DashedLines().colorize);
+    EXPECT_EQ(w.DashedLines().color, 7);
+    EXPECT_EQ(w.AxesSettings().halfMajorTick.x, w.ViewState().unitsPerPixelX * 20 * 0.5L);
+    EXPECT_TRUE(w.GridDialog()->IsChecked(GridLabelsYId));
 }
 
 TEST(GridWinDialogs, ClosingTheWindowClosesBoth) {
