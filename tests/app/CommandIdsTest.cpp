@@ -93,7 +93,10 @@ std::vector<TKindCase> Cases() {
          {}},
         {"colour picker", [] { return std::make_unique<TColWin>(nullptr, "color"); }, pickerNotOffered, {}},
         // The view's test window offers only the view's items.
-        {"view test window", [] { return std::make_unique<kvtest::TViewTestWin>(); }, kindCommands, {}},
+        {"view test window",
+         [] { return std::make_unique<kvtest::TViewTestWin>(); },
+         Join({kindCommands, {kv::CmEqualScalesId, kv::CmResetViewId}}),
+         {}},
     };
 }
 

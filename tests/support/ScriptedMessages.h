@@ -3,6 +3,7 @@
 // message of an error code (string 400 + code) in a message box.
 #include <string>
 
+#include "platform/CommandTable.h"
 #include "platform/Interaction.h"
 #include "platform/Resources.h"
 
@@ -18,6 +19,15 @@ inline int CountMessages(int code) {
     for (const kv::TInteractionRecord& r : Script().Records())
         n += r.kind == kv::TInteractionRecord::Kind::MessageBox && r.text == text;
     return n;
+}
+
+// The next one-line prompt ("ONEINPUT") answered with `text` and ok, or cancelled
+// when text is null.
+inline void AnswerPrompt(const char* text) {
+    if (text)
+        Script().AnswerDialog("ONEINPUT").Type(211, text).Press(kv::IdOk);
+    else
+        Script().AnswerDialog("ONEINPUT").Press(kv::IdCancel);
 }
 
 } // namespace kvtest

@@ -18,16 +18,9 @@ using kvtest::TViewTestWin;
 
 namespace {
 
+using kvtest::AnswerPrompt;
 using kvtest::CountMessages;
 using kvtest::Script;
-
-// The prompt answered with `text` (ok), or cancelled when text is null.
-void AnswerPrompt(const char* text) {
-    if (text)
-        Script().AnswerDialog("ONEINPUT").Type(211, text).Press(IdOk);
-    else
-        Script().AnswerDialog("ONEINPUT").Press(IdCancel);
-}
 
 } // namespace
 

@@ -11,7 +11,12 @@
 #include <string>
 #include <vector>
 
+#include <QTemporaryDir>
+
+#include "ViewTestWin.h"
 #include "kernel/NumberText.h"
+#include "support/Files.h"
+#include "support/ScriptedMessages.h"
 #include "view/Arc.h"
 #include "view/Fill.h"
 #include "view/Pictex.h"
@@ -104,34 +109,76 @@ std::vector<TRun> Runs(int mode) {
     }
 }
 
+bool TexAvailable() {
+    return HaveProgram("tex") && HaveProgram("latex");
+}
+
+// Compiles `source` as x.tex inside the run's document; EXPECTs no error line in
+// the log ("!" first), a zero exit status and a dvi file.
+void ExpectCompiles(const std::string& tag, const TRun& run, const std::string& source) {
+    fs::path dir =
+        fs::temp_directory_path() / ("kv-pictex-" + std::to_string(::getpid()) + "-" + tag + run.program);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "x.tex", std::ios::binary) << source;
+    std::ofstream(dir / "doc.tex", std::ios::binary) << run.document;
+    std::string command = "cd '" + dir.string() + "' && " + run.program +
+                          " -interaction=nonstopmode -halt-on-error doc.tex >/dev/null 2>&1";
+    int status = std::system(command.c_str());
+    std::ifstream logFile(dir / "doc.log");
+    std::stringstream log;
+    log << logFile.rdbuf();
+    std::string errors;
+    std::istringstream lines(log.str());
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line[0] == '!') errors += line + "\n";
+    EXPECT_EQ(errors, "") << tag << " with " << run.program << "\n" << log.str();
+    EXPECT_EQ(status, 0) << tag << " with " << run.program;
+    EXPECT_TRUE(fs::exists(dir / "doc.dvi")) << tag << " with " << run.program;
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
 TEST(PictexTex, EveryModeCompiles) {
-    if (!HaveProgram("tex") || !HaveProgram("latex")) {
+    if (!TexAvailable()) {
         if (std::getenv("CI")) FAIL() << "TeX is missing in CI: tools/setup.sh installs it";
         GTEST_SKIP() << "TeX is not installed";
     }
+    for (int mode = 0; mode <= 3; ++mode)
+        for (const TRun& run : Runs(mode))
+            ExpectCompiles("mode" + std::to_string(mode), run, Picture(mode));
+}
+
+// A whole export of a window: its file with the header, the axes with arrows, pi
+// labels and names, a dotted grid with grid points, and the figure.
+TEST(PictexTex, WindowExportWithAxesCompiles) {
+    if (!TexAvailable()) {
+        if (std::getenv("CI")) FAIL() << "TeX is missing in CI: tools/setup.sh installs it";
+        GTEST_SKIP() << "TeX is not installed";
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
     for (int mode = 0; mode <= 3; ++mode) {
-        for (const TRun& run : Runs(mode)) {
-            fs::path dir = fs::temp_directory_path() / ("kv-pictex-" + std::to_string(::getpid()) + "-" +
-                                                        std::to_string(mode) + run.program);
-            fs::remove_all(dir);
-            fs::create_directories(dir);
-            std::ofstream(dir / "x.tex", std::ios::binary) << Picture(mode);
-            std::ofstream(dir / "doc.tex", std::ios::binary) << run.document;
-            std::string command = "cd '" + dir.string() + "' && " + run.program +
-                                  " -interaction=nonstopmode -halt-on-error doc.tex >/dev/null 2>&1";
-            int status = std::system(command.c_str());
-            std::ifstream logFile(dir / "doc.log");
-            std::stringstream log;
-            log << logFile.rdbuf();
-            std::string errors;
-            std::istringstream lines(log.str());
-            for (std::string line; std::getline(lines, line);)
-                if (!line.empty() && line[0] == '!') errors += line + "\n";
-            EXPECT_EQ(errors, "") << "mode " << mode << " with " << run.program << "\n" << log.str();
-            EXPECT_EQ(status, 0) << "mode " << mode << " with " << run.program;
-            EXPECT_TRUE(fs::exists(dir / "doc.dvi")) << "mode " << mode << " with " << run.program;
-            if (!HasFailure()) fs::remove_all(dir);
-        }
+        kvtest::TViewTestWin w;
+        w.MoveWindow({10, 10, 600, 400}); // arrowheads and ticks are pixels long
+        ASSERT_TRUE(w.Create());
+        w.SyncView();
+        TAxesGridSettings& s = w.MutableAxesSettings();
+        s.axesShown = s.arrows = s.solidArrows = s.axisNamesShown = s.gridPoints = true;
+        s.tickLabelFlags = TickLabelsX | TickLabelsY;
+        s.piMultiplesX = true;
+        s.labelFrequencyX = 2;
+        s.gridFlags = GridQuadrantI | GridQuadrantII | GridQuadrantIII | GridRectangular | GridDotted;
+        w.MutableView().SetTickIntervals(PiDouble / 4, 1);
+        const std::string path = dir.filePath("export" + QString::number(mode) + ".tex").toStdString();
+        kvtest::Script().Clear();
+        kvtest::Script().AnswerFile(path);
+        kvtest::Script().AnswerDialog("PICTEX").Click(TeXModeFirstId + mode).Press(IdOk);
+        w.CmExportPictex();
+        const kvtest::Bytes bytes = kvtest::ReadFileBytes(path);
+        const std::string text(bytes.begin(), bytes.end());
+        ASSERT_NE(text.find("\\pi"), std::string::npos) << "mode " << mode;
+        for (const TRun& run : Runs(mode))
+            ExpectCompiles("window" + std::to_string(mode), run, text);
     }
 }
 

@@ -1,0 +1,41 @@
+#pragma once
+// The view's test window on a real display: showing it, letting the event loop
+// run, and reading what the window shows.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+
+#include "ViewTestWin.h"
+
+namespace kvtest {
+
+// Runs the event loop for about `ms` milliseconds.
+inline void Settle(int ms = 300) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// Places, creates and shows the window and lets it settle; false when it has no native window.
+inline bool ShowOnScreen(TViewTestWin& w) {
+    w.MoveWindow({40, 40, 520, 420});
+    if (!w.Create()) return false;
+    w.Show();
+    Settle();
+    w.SyncView();
+    return true;
+}
+
+// The middle of the dark run in the row, -1 when the row has none.
+inline double DarkColumn(const QImage& image, int row) {
+    int first = -1, last = -1;
+    for (int x = 0; x < image.width(); ++x)
+        if (qGray(image.pixel(x, row)) < 128) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    return first < 0 ? -1 : (first + last) / 2.0;
+}
+
+} // namespace kvtest
