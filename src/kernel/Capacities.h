@@ -4,7 +4,8 @@
 
 namespace kv {
 
-inline constexpr int MaxPoints = 7878;   // every label code has one slot
+inline constexpr int MaxPoints = 7878; // every label code has one slot
+inline constexpr int MaxPenrosePoints = 6000;
 inline constexpr int MaxSegments = 9001; // segments, lines and rays
 inline constexpr int MaxCircles = 1001;
 inline constexpr int MaxPolygons = 101;

@@ -1,0 +1,193 @@
+// The fill level as a window: the target its fills go to (the printed page read
+// back by poppler's pdftoppm, a recorded metafile read by libemf2svg), the hide
+// options and their check marks, the print-thickness prompt and the dispatch of
+// polygons by point codes.
+#include <gtest/gtest.h>
+
+#include "support/ScriptedMessages.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <string>
+
+#include "FillTestWin.h"
+#include "platform/EmfPicture.h"
+#include "platform/EmfWriter.h"
+#include "platform/Interaction.h"
+#include "platform/PaintDc.h"
+#include "platform/Printer.h"
+#include "platform/Resources.h"
+
+using namespace kv;
+using kvtest::CountMessages;
+using kvtest::Script;
+using kvtest::TFillTestWin;
+
+namespace {
+
+// A drawing area of side x side pixels for a window that is not shown.
+void UseArea(TFillTestWin& w, int side) {
+    w.SetArea(side, side);
+    w.AreaChanged();
+    w.MutableView().Sync();
+}
+
+TEST(FillWinPrinted, FillsOfTheFigureComeOutOnPaper) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string pdf = dir.filePath("figura.pdf").toStdString();
+    const std::string png = dir.filePath("figura").toStdString();
+    TFillTestWin w;
+    UseArea(w, 400);
+    SetPrintToPdf(pdf);
+    w.CmPrint();
+    SetPrintToPdf("");
+    EXPECT_FALSE(w.IsPrinting());
+    EXPECT_EQ(w.DrawTarget(), TDrawTarget::Screen);
+
+    const int r = 50; // rendering resolution
+    std::string command = "pdftoppm -r " + std::to_string(r) + " -aa no -aaVector no -singlefile -png '" +
+                          pdf + "' '" + png + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "pdftoppm (poppler-utils) is needed";
+    QImage image(QString::fromStdString(png + ".png"));
+    ASSERT_FALSE(image.isNull());
+    const TPrintDevice& device = w.PrintState().device;
+    const TWorldView& view = w.printedView;
+    auto colourAt = [&](TVec2 p) {
+        double x = (static_cast<double>(view.WorldToPixelX(p.x)) + device.offsetX) * r / device.ppiX;
+        double y = (static_cast<double>(view.WorldToPixelY(p.y)) + device.offsetY) * r / device.ppiY;
+        QRgb c = image.pixel(static_cast<int>(x), static_cast<int>(y));
+        return Rgb(qRed(c), qGreen(c), qBlue(c));
+    };
+    const TColorRef white = TFillTestWin::White;
+    struct {
+        TVec2 p;
+        TColorRef colour;
+        const char* what;
+    } cases[] = {
+        {{-2.5L, 2}, TFillTestWin::Red, "disc centre"},
+        {{-2.5L, 2.85L}, TFillTestWin::Red, "disc near its rim"},
+        {{-1.2L, 3.2L}, TFillTestWin::Yellow, "beside the disc"},
+        {{2.7L, 0.8L}, TFillTestWin::Green, "the sector's quarter"},
+        {{1.3L, 0.8L}, TFillTestWin::Yellow, "the quarter before the sector"},
+        {{2.7L, 2.2L}, TFillTestWin::Yellow, "the quarter after the sector"},
+        {{3, 0.2L}, TFillTestWin::Yellow, "above the axis"},
+        {{3, -0.5L}, white, "below the axis"},
+        {{-3, -2}, TFillTestWin::Blue, "band inside the view"},
+        {{-4.9L, -2}, TFillTestWin::Blue, "band at the frame"},
+        {{-5.6L, -2}, white, "band left of the frame"},
+    };
+    for (const auto& c : cases) {
+        TColorRef got = colourAt(c.p);
+        EXPECT_NEAR(RgbRed(got), RgbRed(c.colour), 2) << c.what;
+        EXPECT_NEAR(RgbGreen(got), RgbGreen(c.colour), 2) << c.what;
+        EXPECT_NEAR(RgbBlue(got), RgbBlue(c.colour), 2) << c.what;
+    }
+}
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+// While the window records a metafile its fills are polygons a reader draws in
+// their colour.
+TEST(FillWinMetafile, RecordedFillsKeepTheirColour) {
+    TFillTestWin w;
+    UseArea(w, 200);
+    for (bool recording : {true, false}) {
+        w.SetRecordingMetafile(recording);
+        EXPECT_EQ(w.DrawTarget(), recording ? TDrawTarget::Metafile : TDrawTarget::Screen);
+        TScreenDescription screen;
+        TEmfDc dc(TEmfDc::FrameForPixels(200, 200, screen), u"korvane\0fill\0\0", screen);
+        dc.SelectBrush(TBrush::Solid(Rgb(0x12, 0x80, 0xC0)));
+        const TVec2 poly[] = {{-2, -2}, {9, -2}, {2, 3}};
+        EXPECT_TRUE(w.FillPolygon(dc, poly, 3, 5, true));
+        std::string svg;
+        ASSERT_TRUE(EmfToSvg(dc.Finish(), &svg));
+        EXPECT_EQ(Lower(svg).find("#1280c0") != std::string::npos, recording) << svg;
+    }
+}
+
+TEST(FillWinOptions, HideCommandsToggleTheirFlagAndCheckMark) {
+    TFillTestWin w;
+    ASSERT_TRUE(w.Create());
+    for (int id : {CmHideLinesId, CmHideColorsId}) {
+        auto flag = [&] { return id == CmHideLinesId ? w.HideLines() : w.HideColors(); };
+        EXPECT_FALSE(flag());
+        for (bool expected : {true, false}) {
+            EXPECT_TRUE(w.Command(id));
+            EXPECT_EQ(flag(), expected) << id;
+            ASSERT_NE(w.FindMenuItem(id), nullptr);
+            EXPECT_EQ(w.FindMenuItem(id)->checked, expected) << id;
+            EXPECT_FALSE(w.IsLayerValid(1)) << "the figure is drawn again";
+        }
+    }
+    EXPECT_FALSE(w.IsModified()) << "display options are not part of the document";
+}
+
+TEST(FillWinOptions, PrintThicknessIsAWholeNumberUpToAHundred) {
+    struct {
+        const char* text; // null: cancelled
+        int shownCode;
+        int16_t thickness;
+    } cases[] = {
+        {"-1", 14, 5},          {"3", 0, 3},     {"0", 0, 0}, {"100", 0, 100}, {"101", 17, 5},
+        {"99999999999", 17, 5}, {nullptr, 0, 5},
+    };
+    for (const auto& c : cases) {
+        TFillTestWin w;
+        ASSERT_TRUE(w.Create());
+        w.SetPrintLineThickness(5);
+        Script().Clear();
+        if (c.text)
+            Script().AnswerDialog("ONEINPUT").Type(211, c.text).Press(IdOk);
+        else
+            Script().AnswerDialog("ONEINPUT").Press(IdCancel);
+        EXPECT_TRUE(w.Command(CmPrintThicknessId));
+        const TInteractionRecord& prompt = Script().Records().at(0);
+        EXPECT_EQ(prompt.caption, "entrada");
+        EXPECT_EQ(prompt.Control(231)->text, "espessura extra");
+        if (!c.text) {
+            EXPECT_EQ(prompt.Control(211)->text, "5") << "the current value is offered";
+        }
+        EXPECT_EQ(w.PrintLineThickness(), c.thickness) << (c.text ? c.text : "cancel");
+        int messages = 0;
+        for (const TInteractionRecord& r : Script().Records())
+            messages += r.kind == TInteractionRecord::Kind::MessageBox;
+        EXPECT_EQ(messages, c.shownCode ? 1 : 0) << (c.text ? c.text : "cancel");
+        if (c.shownCode) {
+            EXPECT_EQ(CountMessages(c.shownCode), 1) << c.text;
+        }
+        EXPECT_EQ(w.MakePenContext().printThickness, c.thickness) << "the printing pens follow";
+    }
+}
+
+TEST(FillWinCodes, EachGeometryFillsItsOwnWay) {
+    TFillTestWin plane, sphere, disk(true);
+    sphere.SetSpherical(true);
+    for (TFillTestWin* w : {&plane, &sphere, &disk})
+        UseArea(*w, 300);
+    ASSERT_EQ(disk.MutableView().SetViewByCentre(0, 0, 1.2L), 0);
+    disk.MutableView().Sync();
+    auto points = plane.PlanePoints();
+    points[3] = {-1, -1};
+    points[4] = {1, -1};
+    points[5] = {0, 1};
+    for (int i = 3; i <= 5; ++i)
+        plane.DefinedMap()[i] = 1;
+    TBitmap bitmap(300, 300);
+    auto dc = MakeBitmapDc(bitmap);
+    const int16_t triangle[] = {3, 4, 5, -1}, undefinedPoint[] = {3, 4, 6, -1}, hyperbolic[] = {0, 1, 2, -1};
+    EXPECT_TRUE(plane.FillPolygonByCodes(*dc, triangle, 2));
+    EXPECT_FALSE(plane.FillPolygonByCodes(*dc, undefinedPoint, 2));
+    EXPECT_TRUE(disk.FillPolygonByCodes(*dc, hyperbolic, 2));
+    EXPECT_TRUE(sphere.FillPolygonByCodes(*dc, triangle, 2));
+    EXPECT_EQ(sphere.sphericalFills, 1);
+    EXPECT_EQ(plane.sphericalFills + disk.sphericalFills, 0);
+}
+
+} // namespace
