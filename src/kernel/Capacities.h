@@ -4,8 +4,7 @@
 
 namespace kv {
 
-inline constexpr int MaxPoints = 7878; // every label code has one slot
-inline constexpr int MaxPenrosePoints = 6000;
+inline constexpr int MaxPoints = 7878;   // every label code has one slot
 inline constexpr int MaxSegments = 9001; // segments, lines and rays
 inline constexpr int MaxCircles = 1001;
 inline constexpr int MaxPolygons = 101;
@@ -14,6 +13,7 @@ inline constexpr int MaxHorocycles = 26;
 inline constexpr int MaxFaces = 1001;
 inline constexpr int MaxSurfaces = 301; // curved objects of the solid and spherical windows
 inline constexpr int MaxEdges = 3000;
+inline constexpr int MaxPenrosePoints = 6000; // the Penrose window's smaller point table
 
 inline constexpr int MaxPointsOnSegment = 50;
 inline constexpr int MaxPointsOnCircle = 50;
