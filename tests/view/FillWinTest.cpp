@@ -14,12 +14,14 @@
 #include <string>
 
 #include "FillTestWin.h"
+#include "platform/DcRecording.h"
 #include "platform/EmfPicture.h"
 #include "platform/EmfWriter.h"
 #include "platform/Interaction.h"
 #include "platform/PaintDc.h"
 #include "platform/Printer.h"
 #include "platform/Resources.h"
+#include "view/Pictex.h"
 
 using namespace kv;
 using kvtest::CountMessages;
@@ -110,6 +112,48 @@ TEST(FillWinMetafile, RecordedFillsKeepTheirColour) {
         ASSERT_TRUE(EmfToSvg(dc.Finish(), &svg));
         EXPECT_EQ(Lower(svg).find("#1280c0") != std::string::npos, recording) << svg;
     }
+}
+
+// A PiCTeX export takes the drawing even while printing; printing goes before
+// metafile recording.
+TEST(FillWinTargets, ExportThenPrinterThenMetafile) {
+    TFillTestWin w;
+    UseArea(w, 200);
+    TPictexWriter writer(w.View(), [](Real v) { return FormatReal(v, 1, 2); });
+    struct {
+        bool pictex, printing, recording;
+        TDrawTarget target;
+    } cases[] = {
+        {false, false, false, TDrawTarget::Screen}, {false, false, true, TDrawTarget::Metafile},
+        {false, true, false, TDrawTarget::Printer}, {false, true, true, TDrawTarget::Printer},
+        {true, false, true, TDrawTarget::Pictex},   {true, true, false, TDrawTarget::Pictex},
+    };
+    for (const auto& c : cases) {
+        w.SetPictexWriter(c.pictex ? &writer : nullptr);
+        w.SetPrinting(c.printing);
+        w.SetRecordingMetafile(c.recording);
+        EXPECT_EQ(w.DrawTarget(), c.target) << c.pictex << c.printing << c.recording;
+    }
+    w.SetPrinting(false);
+
+    // In an export the window's fills and arcs reach the writer, not the device.
+    w.SetPictexWriter(&writer);
+    TRecordingDc dc;
+    EXPECT_TRUE(w.FillArcRegion(dc, {0, 0}, {1, 0}, 90, 3));
+    w.DrawArcBetween(dc, {0, 0}, {1, 0}, {0, 1});
+    w.PictexArcWithPen({0, 0}, {1, 0}, 45, 3);
+    EXPECT_TRUE(dc.Records().empty());
+    const std::string& text = writer.Text();
+    EXPECT_NE(text.find("vshade"), std::string::npos) << text;
+    EXPECT_NE(text.find("circulararc 90.00 degrees from 1.00 0.00"), std::string::npos) << text;
+    EXPECT_NE(text.find("tenrm"), std::string::npos) << text;
+    EXPECT_NE(text.find("circulararc 45.00 degrees"), std::string::npos) << text;
+
+    // Outside an export the arc command writes nothing.
+    w.SetPictexWriter(nullptr);
+    const size_t length = writer.Text().size();
+    w.PictexArcWithPen({0, 0}, {1, 0}, 45, 3);
+    EXPECT_EQ(writer.Text().size(), length);
 }
 
 TEST(FillWinOptions, HideCommandsToggleTheirFlagAndCheckMark) {
