@@ -20,4 +20,12 @@ inline int CountMessages(int code) {
     return n;
 }
 
+// How many message boxes were shown, whatever their text.
+inline int CountMessageBoxes() {
+    int n = 0;
+    for (const kv::TInteractionRecord& r : Script().Records())
+        n += r.kind == kv::TInteractionRecord::Kind::MessageBox;
+    return n;
+}
+
 } // namespace kvtest

@@ -5,44 +5,23 @@
 
 #include "support/ScriptedMessages.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
-#include <QWidget>
 #include <cmath>
 
 #include "FillTestWin.h"
+#include "OnScreen.h"
 #include "platform/Interaction.h"
 
 using namespace kv;
 using kvtest::CountMessages;
 using kvtest::Script;
+using kvtest::Settle;
+using kvtest::Shot;
+using kvtest::ShowOnScreen;
 using kvtest::TFillTestWin;
 
 namespace {
-
-void Settle(int ms = 300) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-bool Show(TFillTestWin& w) {
-    w.MoveWindow({40, 40, 520, 420});
-    if (!w.Create()) return false;
-    w.Show();
-    Settle();
-    w.SyncView();
-    return true;
-}
-
-QImage Shot(TFillTestWin& w) {
-    w.ClientWidget()->repaint();
-    Settle(100);
-    return w.ClientWidget()->grab().toImage();
-}
 
 TColorRef ColourAt(const QImage& image, const TFillTestWin& w, TVec2 p) {
     QRgb c = image.pixel(w.PixelOfX(p.x), w.PixelOfY(p.y));
@@ -54,9 +33,11 @@ TColorRef ColourAt(const QImage& image, const TFillTestWin& w, TVec2 p) {
 TEST(ViewOnScreenFill, HideItemsToggleTheirCheckMarksAndWhatTheyHide) {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X display";
     TFillTestWin w;
-    ASSERT_TRUE(Show(w));
-    const TVec2 onSegment{TFillTestWin::SegmentX, -2}, discCentre = TFillTestWin::DiscCentre,
-                                                       aboveAxis{3, 0.3L}, background{3, -2};
+    ASSERT_TRUE(ShowOnScreen(w));
+    const TVec2 onSegment{TFillTestWin::SegmentX, -2};
+    const TVec2 discCentre = TFillTestWin::DiscCentre;
+    const TVec2 aboveAxis{3, 0.3L};
+    const TVec2 background{3, -2};
     QImage shot = Shot(w);
     const TColorRef paper = ColourAt(shot, w, background);
     ASSERT_EQ(ColourAt(shot, w, onSegment), TFillTestWin::Black);
@@ -91,7 +72,7 @@ TEST(ViewOnScreenFill, HideItemsToggleTheirCheckMarksAndWhatTheyHide) {
 TEST(ViewOnScreenFill, PrintThicknessItemRefusesNegativeValues) {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X display";
     TFillTestWin w;
-    ASSERT_TRUE(Show(w));
+    ASSERT_TRUE(ShowOnScreen(w));
     w.SetPrintLineThickness(2);
     Script().Clear();
     Script().AnswerDialog("ONEINPUT").Type(211, "-1").Press(IdOk);
@@ -115,7 +96,7 @@ TEST(ViewOnScreenFill, PrintThicknessItemRefusesNegativeValues) {
 TEST(ViewOnScreenFill, FilledHyperbolicTriangleHasCurvedSides) {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X display";
     TFillTestWin w(true);
-    ASSERT_TRUE(Show(w));
+    ASSERT_TRUE(ShowOnScreen(w));
     ASSERT_EQ(w.SetViewByCentre(0, 0, 1.2L), 0);
     const QImage shot = Shot(w);
     ASSERT_EQ(ColourAt(shot, w, {0, 0}), TFillTestWin::Blue);

@@ -22,22 +22,16 @@ namespace kvtest {
 
 inline std::vector<kv::TMenuItem> FillTestMenu() {
     using kv::TMenuItem;
-    auto item = [](int id, std::string text) {
-        TMenuItem m;
-        m.id = id;
-        m.text = std::move(text);
-        return m;
-    };
-    auto popup = [](std::string text, std::vector<TMenuItem> items) {
-        TMenuItem m;
-        m.kind = TMenuItem::Kind::Popup;
-        m.text = std::move(text);
-        m.items = std::move(items);
-        return m;
-    };
-    return {popup("&Ver",
-                  {item(kv::CmHideLinesId, "Esconder &retas"), item(kv::CmHideColorsId, "Esconder &cor")}),
-            popup("&Outros", {item(kv::CmPrintThicknessId, "&Espessura de impressão ...")})};
+    constexpr TMenuItem::Kind Popup = TMenuItem::Kind::Popup;
+    return {
+        TMenuItem{.kind = Popup,
+                  .text = "&Ver",
+                  .items = {TMenuItem{.id = kv::CmHideLinesId, .text = "Esconder &retas", .items = {}},
+                            TMenuItem{.id = kv::CmHideColorsId, .text = "Esconder &cor", .items = {}}}},
+        TMenuItem{.kind = Popup,
+                  .text = "&Outros",
+                  .items = {TMenuItem{
+                      .id = kv::CmPrintThicknessId, .text = "&Espessura de impressão ...", .items = {}}}}};
 }
 
 class TFillTestWin : public kv::TFillWin {

@@ -6,14 +6,13 @@
 
 #include "support/ScriptedMessages.h"
 
-#include <QImage>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <string>
 
 #include "FillTestWin.h"
+#include "PaperCheck.h"
 #include "platform/DcRecording.h"
 #include "platform/EmfPicture.h"
 #include "platform/EmfWriter.h"
@@ -41,7 +40,6 @@ TEST(FillWinPrinted, FillsOfTheFigureComeOutOnPaper) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::string pdf = dir.filePath("figura.pdf").toStdString();
-    const std::string png = dir.filePath("figura").toStdString();
     TFillTestWin w;
     UseArea(w, 400);
     SetPrintToPdf(pdf);
@@ -50,26 +48,9 @@ TEST(FillWinPrinted, FillsOfTheFigureComeOutOnPaper) {
     EXPECT_FALSE(w.IsPrinting());
     EXPECT_EQ(w.DrawTarget(), TDrawTarget::Screen);
 
-    const int r = 50; // rendering resolution
-    std::string command = "pdftoppm -r " + std::to_string(r) + " -aa no -aaVector no -singlefile -png '" +
-                          pdf + "' '" + png + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << "pdftoppm (poppler-utils) is needed";
-    QImage image(QString::fromStdString(png + ".png"));
-    ASSERT_FALSE(image.isNull());
     const TPrintDevice& device = w.PrintState().device;
-    const TWorldView& view = w.printedView;
-    auto colourAt = [&](TVec2 p) {
-        double x = (static_cast<double>(view.WorldToPixelX(p.x)) + device.offsetX) * r / device.ppiX;
-        double y = (static_cast<double>(view.WorldToPixelY(p.y)) + device.offsetY) * r / device.ppiY;
-        QRgb c = image.pixel(static_cast<int>(x), static_cast<int>(y));
-        return Rgb(qRed(c), qGreen(c), qBlue(c));
-    };
     const TColorRef white = TFillTestWin::White;
-    struct {
-        TVec2 p;
-        TColorRef colour;
-        const char* what;
-    } cases[] = {
+    const kvtest::TPaperPoint points[] = {
         {{-2.5L, 2}, TFillTestWin::Red, "disc centre"},
         {{-2.5L, 2.85L}, TFillTestWin::Red, "disc near its rim"},
         {{-1.2L, 3.2L}, TFillTestWin::Yellow, "beside the disc"},
@@ -82,12 +63,8 @@ TEST(FillWinPrinted, FillsOfTheFigureComeOutOnPaper) {
         {{-4.9L, -2}, TFillTestWin::Blue, "band at the frame"},
         {{-5.6L, -2}, white, "band left of the frame"},
     };
-    for (const auto& c : cases) {
-        TColorRef got = colourAt(c.p);
-        EXPECT_NEAR(RgbRed(got), RgbRed(c.colour), 2) << c.what;
-        EXPECT_NEAR(RgbGreen(got), RgbGreen(c.colour), 2) << c.what;
-        EXPECT_NEAR(RgbBlue(got), RgbBlue(c.colour), 2) << c.what;
-    }
+    kvtest::ExpectPaperColours(pdf, w.printedView, {device.ppiX, device.ppiY, device.offsetX, device.offsetY},
+                               points);
 }
 
 std::string Lower(std::string s) {
@@ -199,10 +176,7 @@ TEST(FillWinOptions, PrintThicknessIsAWholeNumberUpToAHundred) {
             EXPECT_EQ(prompt.Control(211)->text, "5") << "the current value is offered";
         }
         EXPECT_EQ(w.PrintLineThickness(), c.thickness) << (c.text ? c.text : "cancel");
-        int messages = 0;
-        for (const TInteractionRecord& r : Script().Records())
-            messages += r.kind == TInteractionRecord::Kind::MessageBox;
-        EXPECT_EQ(messages, c.shownCode ? 1 : 0) << (c.text ? c.text : "cancel");
+        EXPECT_EQ(kvtest::CountMessageBoxes(), c.shownCode ? 1 : 0) << (c.text ? c.text : "cancel");
         if (c.shownCode) {
             EXPECT_EQ(CountMessages(c.shownCode), 1) << c.text;
         }

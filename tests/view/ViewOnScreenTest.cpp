@@ -3,27 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QWidget>
 #include <cmath>
 
+#include "OnScreen.h"
 #include "ViewTestWin.h"
 #include "platform/Interaction.h"
 
 using namespace kv;
+using kvtest::Settle;
+using kvtest::Shot;
+using kvtest::ShowOnScreen;
 using kvtest::TViewTestWin;
 
 namespace {
-
-void Settle(int ms = 300) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 // The middle of the dark run in the row, -1 when the row has none.
 double DarkColumn(const QImage& image, int row) {
@@ -34,21 +30,6 @@ double DarkColumn(const QImage& image, int row) {
             last = x;
         }
     return first < 0 ? -1 : (first + last) / 2.0;
-}
-
-bool ShowOnScreen(TViewTestWin& w) {
-    w.MoveWindow({40, 40, 520, 420});
-    if (!w.Create()) return false;
-    w.Show();
-    Settle();
-    w.SyncView();
-    return true;
-}
-
-QImage Shot(TViewTestWin& w) {
-    w.ClientWidget()->repaint();
-    Settle(100);
-    return w.ClientWidget()->grab().toImage();
 }
 
 } // namespace
