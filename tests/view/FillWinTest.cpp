@@ -156,8 +156,9 @@ TEST(FillWinOptions, PrintThicknessIsAWholeNumberUpToAHundred) {
         int shownCode;
         int16_t thickness;
     } cases[] = {
-        {"-1", 14, 5},          {"3", 0, 3},     {"0", 0, 0}, {"100", 0, 100}, {"101", 17, 5},
-        {"99999999999", 17, 5}, {nullptr, 0, 5},
+        {"-1", 14, 5},          {"3", 0, 3},     {"0", 0, 0},   {"100", 0, 100}, {"101", 17, 5},
+        {"99999999999", 17, 5}, {nullptr, 0, 5}, {"abc", 1, 5}, // no number: "não posso entender" in the
+                                                                // prompt, which is then left
     };
     for (const auto& c : cases) {
         TFillTestWin w;
@@ -169,7 +170,13 @@ TEST(FillWinOptions, PrintThicknessIsAWholeNumberUpToAHundred) {
         else
             Script().AnswerDialog("ONEINPUT").Press(IdCancel);
         EXPECT_TRUE(w.Command(CmPrintThicknessId));
-        const TInteractionRecord& prompt = Script().Records().at(0);
+        // A message shown from inside the prompt is recorded before it.
+        const auto& records = Script().Records();
+        auto dialog = std::find_if(records.begin(), records.end(), [](const TInteractionRecord& r) {
+            return r.kind == TInteractionRecord::Kind::Dialog;
+        });
+        ASSERT_NE(dialog, records.end());
+        const TInteractionRecord& prompt = *dialog;
         EXPECT_EQ(prompt.caption, "entrada");
         EXPECT_EQ(prompt.Control(231)->text, "espessura extra");
         if (!c.text) {
