@@ -75,6 +75,11 @@ public:
         return true;
     }
 
+    kv::TDeviceContext& DrawToMetafile(kv::TDeviceContext& dc) override {
+        DrawFigure(dc);
+        return dc;
+    }
+
     bool FillSphericalPolygon(kv::TDeviceContext&, std::span<const int16_t>, int) override {
         ++sphericalFills;
         return true;

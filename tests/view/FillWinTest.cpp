@@ -93,6 +93,28 @@ TEST(FillWinMetafile, RecordedFillsKeepTheirColour) {
 
 // A PiCTeX export takes the drawing even while printing; printing goes before
 // metafile recording.
+// The window's exported metafile, as the reader of pasted and embedded pictures
+// sees it: every fill region of the figure in its colour.
+TEST(FillWinMetafile, ExportedFigureKeepsItsFills) {
+    TFillTestWin w;
+    w.MoveWindow({40, 40, 520, 420});
+    ASSERT_TRUE(w.Create());
+    w.SyncView();
+    std::string svg;
+    ASSERT_TRUE(EmfToSvg(w.RecordMetafile(), &svg));
+    svg = Lower(svg);
+    struct {
+        const char* colour;
+        const char* what;
+    } fills[] = {{"#ffff00", "the half-plane"},
+                 {"#ff0000", "the disc"},
+                 {"#00a000", "the sector"},
+                 {"#0000ff", "the band"}};
+    for (const auto& f : fills)
+        EXPECT_NE(svg.find(f.colour), std::string::npos) << f.what << "\n" << svg;
+    EXPECT_EQ(w.DrawTarget(), TDrawTarget::Screen) << "recording ends with the export";
+}
+
 TEST(FillWinTargets, ExportThenPrinterThenMetafile) {
     TFillTestWin w;
     UseArea(w, 200);
