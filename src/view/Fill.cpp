@@ -79,9 +79,14 @@ int AppendArc(const TWorldView& view, TVec2 C, TVec2 d, Real s, std::vector<TVec
 
 } // namespace
 
-int16_t TFillContext::SetPrintThickness(long long value) {
+int16_t CheckPrintThickness(long long value) {
     if (value < 0) return FillCodePositiveValue;
     if (value > MaxPrintThickness) return FillCodeOutOfRange;
+    return 0;
+}
+
+int16_t TFillContext::SetPrintThickness(long long value) {
+    if (int16_t code = CheckPrintThickness(value)) return code;
     pens.printThickness = static_cast<int16_t>(value);
     return 0;
 }

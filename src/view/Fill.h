@@ -49,6 +49,10 @@ inline constexpr int MaxArcPoints = 98;
 // passed directly would otherwise ask for millions.
 inline constexpr int MaxArcChords = 4000;
 
+// 0 for an extra printing pen width the window takes; 14 for a negative
+// value, 17 above MaxPrintThickness.
+int16_t CheckPrintThickness(long long value);
+
 struct TFillContext {
     TFillContext() = default;
     TFillContext(const TWorldView* v, TDeviceContext* d, TDrawTarget t = TDrawTarget::Screen)
@@ -70,7 +74,7 @@ struct TFillContext {
     THypModel model = THypModel::Disk;
 
     int16_t PrintThickness() const { return pens.printThickness; }
-    // 14 for a negative value, 17 above MaxPrintThickness; the value is kept then.
+    // The code of CheckPrintThickness; the value is kept on a refusal.
     int16_t SetPrintThickness(long long value);
 
     // Scratch space, reused by every call.

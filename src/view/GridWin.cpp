@@ -315,7 +315,7 @@ void TGridWin::CmViewDialog() {
 // --- PiCTeX export ------------------------------------------------------------------------
 
 bool TGridWin::BeginPictex(bool whiteSpace) {
-    if (pictex_) return false; // one export at a time
+    if (IsExportingPictex()) return false; // one export at a time
     TOpenSaveData file = texFile_;
     if (!RunSaveFileDialog(this, file) || !ConfirmOverwrite(file.fileName)) return false;
     texFile_ = file;

@@ -90,9 +90,12 @@ public:
     // memory context of the drawing area's size (every painter writes PiCTeX while
     // IsExportingPictex), EndPictex. False when the export did not start.
     bool ExportPictex(bool whiteSpace, const std::function<void(TDeviceContext&)>& draw);
-    bool IsExportingPictex() const { return pictex_ != nullptr; }
+    bool IsExportingPictex() const { return Pictex() != nullptr; }
     // The writer of the running export, nullptr otherwise.
-    TPictexWriter* Pictex() const { return IsExportingPictex() ? pictex_.get() : nullptr; }
+    TPictexWriter* Pictex() const { return pictex_ ? pictex_.get() : attachedPictex_; }
+    // Draws into a writer the caller keeps (an export whose text stays in memory),
+    // until called with nullptr; no file is involved.
+    void AttachPictex(TPictexWriter* writer) { attachedPictex_ = writer; }
     const TTeXOptions& PictexOptions() const { return texOptions_; }
 
     // --- overrides ---
@@ -170,6 +173,7 @@ private:
     TTeXOptions texOptions_;
     TOpenSaveData texFile_;
     std::unique_ptr<TPictexWriter> pictex_;
+    TPictexWriter* attachedPictex_ = nullptr;
     std::FILE* pictexFile_ = nullptr;
 };
 

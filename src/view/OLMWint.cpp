@@ -332,8 +332,8 @@ void TOLMWint::Paint(TDeviceContext& dc) {
 void TOLMWint::DrawLabels(TDeviceContext& dc, int backgroundSlot) {
     TLabelList& labels = Labels();
     if (labels.empty()) return;
-    if (pictex_) {
-        WriteLabelsPictex(*pictex_);
+    if (TPictexWriter* pictex = Pictex()) {
+        WriteLabelsPictex(*pictex);
         return;
     }
     const bool printing = IsPrinting();

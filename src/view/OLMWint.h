@@ -147,8 +147,6 @@ public:
     // Unlinks the label and renumbers the others from 0.
     void DeleteLabel(size_t index) { DeleteLabelAt(Labels(), index); }
 
-    // The PiCTeX export the labels write to instead of drawing (none outside one).
-    void SetPictexTarget(TPictexWriter* writer) { pictex_ = writer; }
 
     void ClearDocument() override;
     void Paint(TDeviceContext& dc) override;
@@ -179,7 +177,6 @@ private:
     bool hasObjects_ = false;
     std::vector<int16_t> objectIndex_;
     TDlgPos textDialogPos_;
-    TPictexWriter* pictex_ = nullptr;
     std::optional<TDragBox> dragBox_;
 };
 

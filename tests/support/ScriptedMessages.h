@@ -30,4 +30,12 @@ inline void AnswerPrompt(const char* text) {
         Script().AnswerDialog("ONEINPUT").Press(kv::IdCancel);
 }
 
+// How many message boxes were shown, whatever their text.
+inline int CountMessageBoxes() {
+    int n = 0;
+    for (const kv::TInteractionRecord& r : Script().Records())
+        n += r.kind == kv::TInteractionRecord::Kind::MessageBox;
+    return n;
+}
+
 } // namespace kvtest

@@ -9,8 +9,8 @@
 
 #include "kernel/NumberText.h"
 #include "platform/Bitmap.h"
-#include "platform/PaintDc.h"
 #include "platform/DcRecording.h"
+#include "platform/PaintDc.h"
 #include "view/Arc.h"
 #include "view/Fill.h"
 #include "view/Pictex.h"

@@ -2,13 +2,12 @@
 // pdftoppm, and an exported metafile read by libemf2svg.
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <string>
 
+#include "PaperCheck.h"
 #include "platform/DeviceContext.h"
 #include "platform/EmfPicture.h"
 #include "platform/EmfWriter.h"
@@ -27,7 +26,6 @@ TEST(FillOnPaper, DiscSectorHalfPlaneAndClippedPolygon) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::string pdf = dir.filePath("fills.pdf").toStdString();
-    const std::string png = dir.filePath("fills").toStdString();
     SetPrintToPdf(pdf);
     TPrintJob job;
     ASSERT_TRUE(job.Start("fills"));
@@ -53,23 +51,7 @@ TEST(FillOnPaper, DiscSectorHalfPlaneAndClippedPolygon) {
     ASSERT_TRUE(job.End());
     SetPrintToPdf("");
 
-    const int r = 50; // rendering resolution
-    std::string command = "pdftoppm -r " + std::to_string(r) + " -aa no -aaVector no -singlefile -png '" +
-                          pdf + "' '" + png + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << "pdftoppm (poppler-utils) is needed";
-    QImage image(QString::fromStdString(png + ".png"));
-    ASSERT_FALSE(image.isNull());
-    auto colourAt = [&](TVec2 p) {
-        double x = (view.WorldToPixelX(p.x) + offsetX) * r / dpi;
-        double y = (view.WorldToPixelY(p.y) + offsetY) * r / dpi;
-        QRgb c = image.pixel(static_cast<int>(x), static_cast<int>(y));
-        return Rgb(qRed(c), qGreen(c), qBlue(c));
-    };
-    struct {
-        TVec2 p;
-        TColorRef colour;
-        const char* what;
-    } cases[] = {
+    const kvtest::TPaperPoint points[] = {
         {{-2.5L, 2.5L}, Red, "disc centre"},
         {{-2.5L, 3.6L}, Red, "disc near its rim"},
         {{-1.2L, 1.2L}, Yellow, "beside the disc"},
@@ -82,12 +64,7 @@ TEST(FillOnPaper, DiscSectorHalfPlaneAndClippedPolygon) {
         {{-5.6L, -3}, Rgb(255, 255, 255), "polygon left of the frame"},
         {{-4.9L, -3}, Blue, "polygon at the frame"},
     };
-    for (const auto& c : cases) {
-        TColorRef got = colourAt(c.p);
-        EXPECT_NEAR(RgbRed(got), RgbRed(c.colour), 2) << c.what;
-        EXPECT_NEAR(RgbGreen(got), RgbGreen(c.colour), 2) << c.what;
-        EXPECT_NEAR(RgbBlue(got), RgbBlue(c.colour), 2) << c.what;
-    }
+    kvtest::ExpectPaperColours(pdf, view, {dpi, dpi, offsetX, offsetY}, points);
 }
 
 std::string Lower(std::string s) {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/Bitmap.h"
-#include "platform/PaintDc.h"
 #include "platform/DcRecording.h"
+#include "platform/PaintDc.h"
 #include "view/Fill.h"
 #include "view/Hyperbolic.h"
 #include "view/Pictex.h"

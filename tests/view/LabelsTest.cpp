@@ -759,10 +759,10 @@ TEST(LabelDrawing, PictexPutsEachLabelAtTheMiddleOfItsBox) {
     b.xLeft = -0.5L, b.xRight = 1.5L, b.yBottom = 1, b.yTop = 0.5L;
     w.Labels() = {a, b};
     TPictexWriter writer(w.View(), [&w](Real x) { return w.FormatNumber(x); });
-    w.SetPictexTarget(&writer);
+    w.AttachPictex(&writer);
     TRecordingDc dc;
     w.DrawLabels(dc, 0);
-    w.SetPictexTarget(nullptr);
+    w.AttachPictex(nullptr);
     EXPECT_TRUE(dc.Records().empty());
     EXPECT_EQ(writer.Text(), "\\put {$a_1$} at 2.00 0.50\r\n\\put {$B$} at 1.00 1.75\r\n");
     EXPECT_EQ(w.Labels()[1].xLeft, -0.5L);

@@ -1,9 +1,12 @@
 #pragma once
-// The view's test window on a real display: showing it, letting the event loop
-// run, and reading what the window shows.
+// Helpers of the on-screen suites: letting the display catch up, showing a test
+// window at a fixed place and size, a screenshot of its client area, and reading
+// what the window shows.
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QWidget>
 
 #include "ViewTestWin.h"
 
@@ -17,14 +20,21 @@ inline void Settle(int ms = 300) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-// Places, creates and shows the window and lets it settle; false when it has no native window.
-inline bool ShowOnScreen(TViewTestWin& w) {
+// The window at (40, 40), 520 x 420, created, shown and its view in step; false
+// when it has no native window.
+template <class TWin> bool ShowOnScreen(TWin& w) {
     w.MoveWindow({40, 40, 520, 420});
     if (!w.Create()) return false;
     w.Show();
     Settle();
     w.SyncView();
     return true;
+}
+
+template <class TWin> QImage Shot(TWin& w) {
+    w.ClientWidget()->repaint();
+    Settle(100);
+    return w.ClientWidget()->grab().toImage();
 }
 
 // The middle of the dark run in the row, -1 when the row has none.

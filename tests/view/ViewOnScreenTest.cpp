@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -17,18 +16,9 @@
 using namespace kv;
 using kvtest::DarkColumn;
 using kvtest::Settle;
+using kvtest::Shot;
 using kvtest::ShowOnScreen;
 using kvtest::TViewTestWin;
-
-namespace {
-
-QImage Shot(TViewTestWin& w) {
-    w.ClientWidget()->repaint();
-    Settle(100);
-    return w.ClientWidget()->grab().toImage();
-}
-
-} // namespace
 
 TEST(ViewOnScreen, RightArrowMovesTheFigureLeftByOnePercent) {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X display";
