@@ -33,7 +33,9 @@ TFileMsgWin::TFileMsgWin(TWindow* owner, std::string title, std::unique_ptr<TDoc
 }
 
 std::unique_ptr<TDocumentModel> TFileMsgWin::ReplaceModel(std::unique_ptr<TDocumentModel> model) {
-    if (model) model_.swap(model);
+    if (!model) return model;
+    model_.swap(model);
+    ModelReplaced();
     return model;
 }
 

@@ -121,6 +121,9 @@ public:
     const TDocumentModel& Model() const { return *model_; }
     // Puts `model` in place of the window's model and hands the old one back.
     std::unique_ptr<TDocumentModel> ReplaceModel(std::unique_ptr<TDocumentModel> model);
+    // After ReplaceModel put a new model in place: levels that keep views into the
+    // model's storage point them at the new one. Base: nothing.
+    virtual void ModelReplaced() {}
 
     // --- print layout ---
     const TPrintLayout& PrintLayout() const { return model_->printLayout; }

@@ -96,9 +96,11 @@ public:
     int Mode() const { return mode_; }
     Real Width() const { return width_; }
 
+    // "x y" in the writer's number format, appended.
+    void Coordinates(std::string& out, TVec2 p) const;
+
 private:
     std::string X(Real x) const { return format_(x); }
-    void Coordinates(std::string& out, TVec2 p) const;
 
     const TWorldView& view_;
     TFormat format_;

@@ -36,11 +36,13 @@ public:
     ~TPreFigrWin() override;
 
     // --- tables ---
+    // The tables are this level's own unless a level above binds them to storage
+    // it keeps (the construction windows' figure model): one copy of the points.
     int32_t TableSize() const { return static_cast<int32_t>(plane_.size()); }
     std::span<TVec2> PlanePoints() { return plane_; }
     std::span<const TVec2> PlanePoints() const { return plane_; }
     // The solid and spherical windows keep a space point per index as well.
-    void AllocateSpaceTable() { space_.assign(plane_.size(), TVec3{}); }
+    void AllocateSpaceTable();
     bool HasSpaceTable() const { return !space_.empty(); }
     std::span<TVec3> SpacePoints() { return space_; }
     std::span<const TVec3> SpacePoints() const { return space_; }
@@ -65,7 +67,8 @@ public:
     // Sets the half-plane flag and brings points 0 .. count-1 of the plane table
     // into the model it names, so that table and flag always agree; nothing moves
     // when the flag does not change. A negative count converts the whole table.
-    void SetHalfPlane(bool on, int32_t count = -1);
+    // Virtual: a level that keeps the model elsewhere follows the switch.
+    virtual void SetHalfPlane(bool on, int32_t count = -1);
 
     // --- distance and the hyperbolic kernel, in the window's model ---
     // Euclidean in a plane window, hyperbolic in a hyperbolic one.
@@ -143,10 +146,19 @@ public:
     }
     Real HypParallelismAngle(TVec2 A, TVec2 P) const { return kv::HypParallelismAngle(HypModel(), A, P); }
 
+protected:
+    // Points the tables at storage a level above keeps (plane and defined of the same
+    // size; space empty or of that size); this level's own tables are freed. The
+    // storage must outlive the binding: bind again whenever it moves.
+    void BindPointTables(std::span<TVec2> plane, std::span<uint8_t> defined, std::span<TVec3> space);
+
 private:
-    std::vector<TVec2> plane_;
-    std::vector<TVec3> space_;
-    std::vector<uint8_t> defined_;
+    std::vector<TVec2> ownPlane_;
+    std::vector<TVec3> ownSpace_;
+    std::vector<uint8_t> ownDefined_;
+    std::span<TVec2> plane_;
+    std::span<TVec3> space_;
+    std::span<uint8_t> defined_;
     bool hyperbolic_ = false;
     bool halfPlane_ = false;
     bool spherical_ = false;

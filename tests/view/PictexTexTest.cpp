@@ -13,6 +13,7 @@
 
 #include <QTemporaryDir>
 
+#include "TexCheck.h"
 #include "ViewTestWin.h"
 #include "kernel/NumberText.h"
 #include "support/Files.h"
@@ -27,10 +28,8 @@ namespace {
 using namespace kv;
 namespace fs = std::filesystem;
 
-bool HaveProgram(const char* name) {
-    std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
+using kvtest::HaveProgram;
+using kvtest::TexAvailable;
 
 // A picture that calls every writer: polylines, arcs on both sides of the
 // arc command's limit, thick plot symbols, markers of every size, texts in the
@@ -89,53 +88,14 @@ std::string Picture(int mode) {
     return w.Text();
 }
 
-struct TRun {
-    const char* program;
-    std::string document;
-};
+using TRun = kvtest::TTexRun;
 
 std::vector<TRun> Runs(int mode) {
-    switch (mode) {
-    case 0:
-        return {{"tex", "\\input x.tex \\box1 \\bye\n"}};
-    case 1:
-        return {{"latex", "\\documentclass{article}\\begin{document}\\input x.tex \\box1 \\end{document}\n"}};
-    case 2:
-        return {{"tex", "\\input x.tex \\bye\n"}};
-    default:
-        return {{"tex", "\\input pictex \\input x.tex \\bye\n"},
-                {"latex", "\\documentclass{article}\\usepackage{pictex}\\begin{document}\\input x.tex "
-                          "\\end{document}\n"}};
-    }
+    return kvtest::TexRuns(mode);
 }
 
-bool TexAvailable() {
-    return HaveProgram("tex") && HaveProgram("latex");
-}
-
-// Compiles `source` as x.tex inside the run's document; EXPECTs no error line in
-// the log ("!" first), a zero exit status and a dvi file.
 void ExpectCompiles(const std::string& tag, const TRun& run, const std::string& source) {
-    fs::path dir =
-        fs::temp_directory_path() / ("kv-pictex-" + std::to_string(::getpid()) + "-" + tag + run.program);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::ofstream(dir / "x.tex", std::ios::binary) << source;
-    std::ofstream(dir / "doc.tex", std::ios::binary) << run.document;
-    std::string command = "cd '" + dir.string() + "' && " + run.program +
-                          " -interaction=nonstopmode -halt-on-error doc.tex >/dev/null 2>&1";
-    int status = std::system(command.c_str());
-    std::ifstream logFile(dir / "doc.log");
-    std::stringstream log;
-    log << logFile.rdbuf();
-    std::string errors;
-    std::istringstream lines(log.str());
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty() && line[0] == '!') errors += line + "\n";
-    EXPECT_EQ(errors, "") << tag << " with " << run.program << "\n" << log.str();
-    EXPECT_EQ(status, 0) << tag << " with " << run.program;
-    EXPECT_TRUE(fs::exists(dir / "doc.dvi")) << tag << " with " << run.program;
-    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+    kvtest::ExpectTexCompiles(tag, run, source);
 }
 
 TEST(PictexTex, EveryModeCompiles) {

@@ -1,12 +1,153 @@
 #include "engine/win/Figr09Win.h"
 
 #include <utility>
+#include <vector>
+
+#include "engine/exec/LabelSteps.h"
+#include "engine/model/StyleBox.h"
+#include "platform/Resources.h"
 
 namespace kv {
 
-TFigr09Win::TFigr09Win(TWindow* owner, std::string title, std::unique_ptr<TDocumentModel> model, int32_t tableSize)
-    : TFigrWin(owner, std::move(title), std::move(model), tableSize) {}
+// --- the current-style box -----------------------------------------------------------------
+
+TCTSDlg::TCTSDlg(TFigr09Win& window) : TDlg(&window, "CTSDLG"), window_(window) {}
+
+void TCTSDlg::SetupWindow() {
+    TDlg::SetupWindow();
+    ClearList(WidthListId);
+    for (int w = 0; w <= MaxStyleBoxWidth; ++w)
+        AddString(WidthListId, std::to_string(w));
+    SetSelIndex(WidthListId, pen_.width);
+    ShowStyleName();
+}
+
+void TCTSDlg::SetupCommands(TCommandTable& table) {
+    TDlg::SetupCommands(table);
+    table.On(ColourId, &TCTSDlg::CmColour);
+    table.On(StyleId, &TCTSDlg::CmStyle);
+}
+
+void TCTSDlg::EvControlChanged(int id) {
+    TDlg::EvControlChanged(id);
+    if (id != WidthListId) return;
+    const int index = GetSelIndex(WidthListId);
+    if (index < 0) return;
+    SelectStyleBoxWidth(pen_, static_cast<int16_t>(index));
+    ShowStyleName();
+}
+
+void TCTSDlg::CmStyle() {
+    NextStyleBoxLineStyle(pen_);
+    ShowStyleName();
+}
+
+void TCTSDlg::CmColour() {
+    window_.OpenColorWindow(LoadString(StyleBoxCaptionString), &pen_.colour, 0);
+}
+
+void TCTSDlg::CmCancel() {
+    window_.HideColorWindow();
+    if (IsModal())
+        TDlg::CmCancel();
+    else
+        Hide();
+}
+
+void TCTSDlg::ShowStyleName() {
+    SetItemText(StyleNameId, window_.LineStyleName(pen_.style));
+}
+
+// --- the window -------------------------------------------------------------------------------
+
+TFigr09Win::TFigr09Win(TWindow* owner, std::string title, const TFigureCapacities& capacities,
+                       std::unique_ptr<TEngineModel> model)
+    : TFigrWin(owner, std::move(title), capacities, std::move(model)) {
+    for (int i = 0; i < 6; ++i) {
+        lineStyleNames_[static_cast<size_t>(i)] = LoadString(LineStyleNameString + i);
+        if (lineStyleNames_[static_cast<size_t>(i)].size() > 40)
+            lineStyleNames_[static_cast<size_t>(i)].resize(40);
+    }
+    styleBox_ = std::make_unique<TCTSDlg>(*this);
+    styleBox_->SetRememberedPos(&styleBoxPos_);
+}
 
 TFigr09Win::~TFigr09Win() = default;
+
+void TFigr09Win::CleanupWindow() {
+    // The box goes with the window; the object stays for a window created again.
+    if (styleBox_) styleBox_->Destroy();
+    TFigrWin::CleanupWindow();
+}
+
+void TFigr09Win::SetupWindow() {
+    TFigrWin::SetupWindow();
+    // Created hidden; the command shows it.
+    if (styleBox_->Create()) styleBox_->Hide();
+}
+
+void TFigr09Win::SetupCommands(TCommandTable& table) {
+    TFigrWin::SetupCommands(table);
+    table.On(CmCurrentStyleId, &TFigr09Win::CmCurrentStyle);
+}
+
+void TFigr09Win::CmCurrentStyle() {
+    if (!styleBox_->IsCreated() && !styleBox_->Create()) return;
+    styleBox_->Show();
+    styleBox_->ClearHidden();
+}
+
+const std::string& TFigr09Win::LineStyleName(int style) const {
+    static const std::string none;
+    return style >= 0 && style < 6 ? lineStyleNames_[static_cast<size_t>(style)] : none;
+}
+
+void TFigr09Win::ReserveObjects(int points, int segments, int circles, int hypercycles, int horocycles) {
+    Figure().ReserveObjects(points, segments, circles, hypercycles, horocycles);
+}
+
+int16_t TFigr09Win::AddPoint3D(Real x, Real y, Real z, int16_t group, int16_t code) {
+    return Figure().AddPoint3D(x, y, z, group, code);
+}
+
+namespace {
+int16_t LibraryPolyhedronStep(TExecContext& ctx, std::string* description) {
+    return ExecLibraryPolyhedron(ctx.Geometry(), ctx.step, description);
+}
+
+std::vector<TExecutorRow> MakeEngineRows() {
+    std::vector<TExecutorRow> rows = {
+        {StepTypeRename, ExecLevelFigrWin, &ExecRenameStep},
+        {StepTypeSwap, ExecLevelFigrWin, &ExecSwapStep},
+    };
+    for (const TPolyhedronEntry& p : PolyhedronList())
+        rows.push_back({p.type, ExecLevelFigr09Win, &LibraryPolyhedronStep});
+    return rows;
+}
+} // namespace
+
+std::span<const TExecutorRow> TFigr09Win::EngineExecutorRows() {
+    static const std::vector<TExecutorRow> rows = MakeEngineRows();
+    return rows;
+}
+
+const TExecutorTable& TFigr09Win::Executors() {
+    if (!executors_) executors_ = std::make_unique<TExecutorTable>(EngineExecutorRows(), KindExecutorRows());
+    return *executors_;
+}
+
+int16_t TFigr09Win::ExecuteStepOf(TStep& step, std::string* description, TListingSink* listing) {
+    TExecContext ctx{Figure(), step, FirstExecution(), &Expr(), &Random(), &GeometryHooks(), listing};
+    return Executors().Execute(step.type, ctx, description);
+}
+
+int16_t TFigr09Win::ExecuteStep(std::string* description) {
+    if (!History().HasPending()) return 0;
+    return ExecuteStepOf(History().Pending(), description);
+}
+
+int16_t TFigr09Win::BuildPolyhedronFromTables(const TPolyhedronCall&, std::string*) {
+    return 0;
+}
 
 } // namespace kv

@@ -4,9 +4,15 @@
 
 namespace kv {
 
-TFigr11Win::TFigr11Win(TWindow* owner, std::string title, std::unique_ptr<TDocumentModel> model, int32_t tableSize)
-    : TFigr10Win(owner, std::move(title), std::move(model), tableSize) {}
+TFigr11Win::TFigr11Win(TWindow* owner, std::string title, const TFigureCapacities& capacities,
+                       std::unique_ptr<TEngineModel> model)
+    : TFigr10Win(owner, std::move(title), capacities, std::move(model)) {}
 
 TFigr11Win::~TFigr11Win() = default;
+
+void TFigr11Win::SyncStepCounts(TStep& step) {
+    TExecContext ctx{Figure(), step, FirstExecution(), &Expr(), &Random(), &GeometryHooks(), nullptr};
+    kv::SyncStepCounts(ctx);
+}
 
 } // namespace kv

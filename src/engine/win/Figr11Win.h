@@ -1,5 +1,6 @@
 #pragma once
-// TFigr11Win: the common construction commands and their menu enablers.
+// TFigr11Win: the common construction commands and their menu enablers. Here: the
+// step-count synchronisation of executors whose object counts vary.
 
 #include <cstdint>
 #include <memory>
@@ -11,9 +12,13 @@ namespace kv {
 
 class TFigr11Win : public TFigr10Win {
 public:
-    TFigr11Win(TWindow* owner, std::string title, std::unique_ptr<TDocumentModel> model = nullptr,
-       int32_t tableSize = PlaneTableSize);
+    TFigr11Win(TWindow* owner, std::string title, const TFigureCapacities& capacities = TFigureCapacities{},
+               std::unique_ptr<TEngineModel> model = nullptr);
     ~TFigr11Win() override;
+
+    // The first execution stores the last point, segment and circle indices in the
+    // step; a replay reserves or gives back slots until the tables reach them.
+    void SyncStepCounts(TStep& step);
 };
 
 } // namespace kv

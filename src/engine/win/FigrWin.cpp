@@ -1,12 +1,930 @@
 #include "engine/win/FigrWin.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <utility>
+
+#include "framework/Dialogs.h"
+#include "framework/Palette.h"
+#include "kernel/LabelCode.h"
+#include "kernel/NumberText.h"
+#include "platform/Bitmap.h"
+#include "platform/PaintDc.h"
+#include "platform/Resources.h"
+#include "view/AxesGrid.h"
+#include "view/Clip.h"
+#include "view/Pictex.h"
 
 namespace kv {
 
-TFigrWin::TFigrWin(TWindow* owner, std::string title, std::unique_ptr<TDocumentModel> model, int32_t tableSize)
-    : TFuncWin(owner, std::move(title), std::move(model), tableSize) {}
+namespace {
+
+constexpr int TopLayer = 2;
+constexpr int FigureLayer = 1;
+constexpr int BaseLayer = 0;
+
+// The caption of the code messages.
+constexpr std::string_view HmmCaption = "hmm...";
+
+uint64_t ClockSeed() {
+    return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+           static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+// The first label code of a typed text, -1 when it names none.
+int16_t FirstLabelCode(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    text.erase(0, text.find_first_not_of(' '));
+    int16_t codes[3] = {-1, -1, -1};
+    if (text.empty() || ParseLabelToken(text, codes, 2) < 0) return -1;
+    return IsValidLabelCode(codes[0]) ? codes[0] : int16_t{-1};
+}
+
+bool Hits(TPoint p, int left, int top, int width, int height) {
+    return p.x >= left && p.x < left + width && p.y >= top && p.y < top + height;
+}
+
+} // namespace
+
+TFigrWin::TFigrWin(TWindow* owner, std::string title, const TFigureCapacities& capacities,
+                   std::unique_ptr<TEngineModel> model)
+    : TFuncWin(owner, std::move(title), capacities, std::move(model)), random_(ClockSeed()) {
+    SetInvalidateLevel(2);
+    SetMouseMode(MouseModeSegments);
+    TColorSlots& colours = Colors();
+    static constexpr int16_t SlotColours[7] = {4, 5, 0, 4, 4, 4, 0};
+    for (int i = 0; i < 7; ++i) {
+        colours.titles[static_cast<size_t>(i + 1)] = LoadString(120 + i);
+        colours.indices[static_cast<size_t>(i + 1)] = SlotColours[i];
+    }
+    colours.indices[10] = 21;
+    colours.titles[10] = LoadString(241);
+    colours.indices[11] = 4;
+    colours.titles[11] = LoadString(127);
+    colours.indices[12] = 4;
+    colours.titles[12] = LoadString(128);
+    colours.indices[13] = 6;
+    colours.titles[13] = LoadString(290);
+    for (int i = 0; i <= 6; ++i)
+        Fonts().titles[static_cast<size_t>(i)] = LoadString(129 + i);
+    description_ = LoadString(UntitledFigureString);
+}
 
 TFigrWin::~TFigrWin() = default;
+
+void TFigrWin::SetupWindow() {
+    TFuncWin::SetupWindow();
+    MeasureLineHeight();
+}
+
+void TFigrWin::SetFigureDescription(std::string text) {
+    if (text.size() > 59) text.resize(59);
+    description_ = std::move(text);
+}
+
+void TFigrWin::ShowCode(int16_t code) {
+    ShowError(code, HmmCaption);
+}
+
+void TFigrWin::TopLayerChanged(bool modifies) {
+    if (modifies) SetModified(true);
+    InvalidateBuffer(TopLayer);
+    Invalidate();
+}
+
+// --- texts of points ---------------------------------------------------------------------
+
+void TFigrWin::PointCoordsText(int i, std::string& out, bool bracketed, bool atLabel, bool force2D) const {
+    const TFigureModel& f = Figure();
+    if (!f.IsPointIndex(i)) return;
+    Real c[3] = {f.points[i].x, f.points[i].y, 0};
+    int n = 2;
+    if (f.IsThreeDimensional() && !force2D && !f.points3.empty()) {
+        c[0] = f.points3[i].x;
+        c[1] = f.points3[i].y;
+        c[2] = f.points3[i].z;
+        n = 3;
+    }
+    if (atLabel) {
+        c[0] += f.attrs[i].offsetX * ViewState().unitsPerPixelX;
+        c[1] -= f.attrs[i].offsetY * ViewState().unitsPerPixelY;
+    }
+    if (bracketed) out += '(';
+    for (int k = 0; k < n; ++k) {
+        if (k > 0) out += bracketed ? "," : " ";
+        std::string number = FormatNumber(c[k]);
+        // The field width pads on the left; the text shows the number alone.
+        number.erase(0, number.find_first_not_of(' '));
+        out += number;
+    }
+    if (bracketed) out += ')';
+}
+
+// --- hit tests ---------------------------------------------------------------------------------
+
+int16_t TFigrWin::PointAtPixel(TPoint pixel, int pixels) const {
+    const TFigureModel& f = Figure();
+    for (int i = 0; i <= f.LastPoint(); ++i) {
+        if (!f.defined[i] || !f.visible[i]) continue;
+        TPoint at;
+        WorldToPixel(f.points[i], &at);
+        if (std::abs(at.x - pixel.x) <= pixels && std::abs(at.y - pixel.y) <= pixels)
+            return static_cast<int16_t>(i);
+    }
+    return -1;
+}
+
+int16_t TFigrWin::LabelAtPixel(TPoint pixel) const {
+    const TFigureModel& f = Figure();
+    for (int i = 0; i <= f.LastPoint(); ++i) {
+        const TPointAttr& a = f.attrs[i];
+        if (!f.defined[i] || !f.visible[i] || !a.labelShown) continue;
+        TPoint at;
+        WorldToPixel(f.points[i], &at);
+        if (Hits(pixel, at.x + a.boxLeft, at.y + a.boxTop, a.boxWidth, a.boxHeight))
+            return static_cast<int16_t>(i);
+    }
+    return -1;
+}
+
+// --- labels and the mouse ---------------------------------------------------------------------
+
+bool TFigrWin::ToggleLabelAt(TPoint pixel) {
+    const int16_t p = PointAtPixel(pixel, ToggleLabelPixels);
+    if (p < 0) return false;
+    TPointAttr& a = Figure().attrs[p];
+    if (a.labelShown) {
+        a.labelShown = 0;
+    } else {
+        a.labelShown = 1;
+        a.mark = static_cast<int16_t>((a.mark + 1) % 5);
+    }
+    TopLayerChanged(false);
+    return true;
+}
+
+void TFigrWin::ShowAllLabels(int mode) {
+    TFigureModel& f = Figure();
+    uint8_t shown = mode > 0 ? 1 : 0;
+    if (mode == 0) shown = f.LastPoint() >= 0 && !f.attrs[f.LastPoint()].labelShown ? 1 : 0;
+    for (int i = 0; i <= f.LastPoint(); ++i)
+        f.attrs[i].labelShown = shown;
+    TopLayerChanged(true);
+}
+
+bool TFigrWin::TextModeClick(TPoint pixel) {
+    if (MouseMode() == MouseModePaste) {
+        EditPicture(pixel);
+        return true;
+    }
+    if (MouseMode() != MouseModeText) return false;
+    if (HitTestLabels(pixel).index >= 0) return DragLabel(pixel);
+    if (int16_t p = LabelAtPixel(pixel); p >= 0) {
+        labelDrag_ = TLabelDrag{p, pixel};
+        return true;
+    }
+    if (int m = MeasureAtPixel(pixel); m >= 0) {
+        measureDrag_ = TMeasureDrag{m};
+        return true;
+    }
+    return false;
+}
+
+void TFigrWin::ShowCoordsAtMouse(TPoint pixel) {
+    const Real tol = CoordsAtMousePixels * ViewState().unitsPerPixelX;
+    TVec2 w;
+    PixelToWorld(pixel, &w);
+    const int16_t p = PointNear(w.x, w.y, tol);
+    if (p < 0) {
+        coords_.reset();
+        return;
+    }
+    coords_ = TCoordsShown{p, pixel};
+    TopLayerChanged(false);
+}
+
+void TFigrWin::EvLButtonDown(const TMouseInfo& mouse) {
+    TFuncWin::EvLButtonDown(mouse);
+    if (MouseMode() == MouseModeText || MouseMode() == MouseModePaste) TextModeClick({mouse.x, mouse.y});
+}
+
+void TFigrWin::EvMouseMove(const TMouseInfo& mouse) {
+    TFuncWin::EvMouseMove(mouse);
+    const TPoint at{mouse.x, mouse.y};
+    if (labelDrag_ && mouse.leftDown) {
+        TPointAttr& a = Figure().attrs[labelDrag_->point];
+        a.offsetX = static_cast<int16_t>(std::clamp(a.offsetX + at.x - labelDrag_->last.x, -32768, 32767));
+        a.offsetY = static_cast<int16_t>(std::clamp(a.offsetY + at.y - labelDrag_->last.y, -32768, 32767));
+        labelDrag_->last = at;
+        TopLayerChanged(true);
+    } else if (measureDrag_ && mouse.leftDown) {
+        MoveMeasureTo(at);
+    } else if (coords_ && mouse.leftDown) {
+        coords_->at = at;
+        TopLayerChanged(false);
+    }
+}
+
+void TFigrWin::EvLButtonUp(const TMouseInfo& mouse) {
+    TFuncWin::EvLButtonUp(mouse);
+    const bool moved = labelDrag_ || measureDrag_ || coords_;
+    labelDrag_.reset();
+    measureDrag_.reset();
+    coords_.reset();
+    if (moved) TopLayerChanged(false);
+}
+
+int16_t TFigrWin::RenamePointAt(TPoint pixel) {
+    const int16_t p = LabelAtPixel(pixel);
+    if (p < 0) return RenameNoLabelThere;
+    const std::string current = LabelText(Figure().LabelCodeOf(p));
+    std::string text = current;
+    TInpDlg dialog(this, LoadString(NewLabelCaptionString) + " " + current, LoadString(NewLabelPromptString),
+                   &text, 12);
+    if (dialog.Execute() != IdOk) return RenameUnchanged;
+    const int16_t code = FirstLabelCode(text);
+    if (code < 0) return 1;
+    const int16_t result = RenamePoint(Figure(), History(), p, code);
+    if (result == LabelInUseCode || result == MeasureTooLongCode || result == HistoryFullCode) {
+        ShowCode(result);
+        return result;
+    }
+    if (result != 0) return result == RenameUnchanged ? RenameUnchanged : result;
+    SetModified(true);
+    UpdateMenu(1);
+    InvalidateBuffer(FigureLayer);
+    Invalidate();
+    return 0;
+}
+
+int16_t TFigrWin::SwapLabels(std::string_view textA, std::string_view textB) {
+    const int16_t result = kv::SwapLabels(Figure(), History(), textA, textB);
+    if (result != 0) return result;
+    SetModified(true);
+    UpdateMenu(1);
+    InvalidateBuffer(FigureLayer);
+    Invalidate();
+    return 0;
+}
+
+// --- points and labels on a device ---------------------------------------------------------------
+
+int TFigrWin::MarkHalfSize(int deviceWidth, int pointSize) {
+    const int divisor = std::max(1, 1250 / std::max(1, pointSize));
+    return (deviceWidth + 150) / divisor;
+}
+
+void TFigrWin::DrawPointsAndLabels(TDeviceContext& dc, int from, int colour) {
+    TFigureModel& f = Figure();
+    const int first = from < 0 ? 0 : from;
+    const int last = from < 0 ? f.LastPoint() : std::min<int>(from, f.LastPoint());
+    const int factor = MetafileOptions().recording ? MetafileOptions().highResolutionFactor : 1;
+    int half = MarkHalfSize(dc.GetDeviceCaps(TDeviceCap::HorzRes), ViewState().pointSize) * factor;
+    markWorldSize_ = half * ViewState().unitsPerPixelX / factor;
+    if (TPictexWriter* writer = Pictex()) {
+        DrawPointsPictex(*writer, first, last);
+        return;
+    }
+    const bool printing = IsPrinting();
+    const bool screen = !printing && !MetafileOptions().recording;
+    const TColorRef pointColour = PaletteColor(colour);
+    const int penWidth = (printing ? PenContext().printThickness + 1 : 1) * factor;
+    const bool monochrome = printing && !PrintLayout().colorPrinter;
+    const int cross = half * 8 / 10;
+
+    const TPen oldPen = dc.SelectPen(TPen{TPenStyle::Solid, penWidth, pointColour});
+    const TBrush oldBrush = dc.State().brush;
+    for (int i = first; i <= last; ++i) {
+        if (!f.defined[i] || !f.visible[i] || !IsInView(f.points[i])) continue;
+        TPoint at;
+        WorldToPixel(f.points[i], &at);
+        const TPointAttr& a = f.attrs[i];
+        switch (a.mark) {
+        case PointMarkFilledDot: {
+            const TColorRef black = PaletteColor(0);
+            dc.SelectPen(TPen{TPenStyle::Solid, penWidth, black});
+            dc.SelectBrush(TBrush::Solid(black));
+            dc.Ellipse(at.x - half, at.y - half, at.x + half + 1, at.y + half + 1);
+            break;
+        }
+        case PointMarkColourDot:
+            dc.SelectPen(TPen{TPenStyle::Solid, penWidth, monochrome ? Rgb(0, 0, 0) : pointColour});
+            dc.SelectBrush(monochrome ? TBrush{TBrushStyle::Null, 0} : TBrush::Solid(pointColour));
+            dc.Ellipse(at.x - half, at.y - half, at.x + half + 1, at.y + half + 1);
+            break;
+        case PointMarkDiagonalCross: {
+            dc.SelectPen(TPen{TPenStyle::Solid, penWidth, pointColour});
+            const TPoint ends[4] = {{at.x - cross, at.y - cross},
+                                    {at.x + cross + 1, at.y + cross + 1},
+                                    {at.x - cross, at.y + cross},
+                                    {at.x + cross + 1, at.y - cross - 1}};
+            dc.PolySegments(ends, 2);
+            break;
+        }
+        case PointMarkUprightCross: {
+            dc.SelectPen(TPen{TPenStyle::Solid, penWidth, pointColour});
+            const TPoint ends[4] = {{at.x - cross, at.y},
+                                    {at.x + cross + 1, at.y},
+                                    {at.x, at.y - cross},
+                                    {at.x, at.y + cross + 1}};
+            dc.PolySegments(ends, 2);
+            break;
+        }
+        default:
+            break;
+        }
+        if (a.labelShown) {
+            dc.SetTextColor(monochrome ? Rgb(0, 0, 0) : pointColour);
+            DrawLabelOf(dc, i, at, screen, half);
+        }
+    }
+    dc.SelectBrush(oldBrush);
+    dc.SelectPen(oldPen);
+}
+
+void TFigrWin::DrawLabelOf(TDeviceContext& dc, int i, TPoint at, bool screen, int) {
+    TPointAttr& a = Figure().attrs[i];
+    char letter[LabelTextBytes] = {}, main[LabelTextBytes] = {}, subscript[LabelTextBytes] = {};
+    if (!LabelParts(a.labelCode, letter, main, subscript)) return;
+    const TLogFont oldFont = dc.State().font;
+    const uint32_t oldAlign = dc.SetTextAlign(TaLeft | TaTop);
+    const TBkMode oldMode = dc.SetBkMode(TBkMode::Transparent);
+    TLogFont labelFont = Fonts().logFonts[PointLabelFontSlot];
+    TLogFont subFont = Fonts().logFonts[SubscriptFontSlot];
+    dc.SelectFont(subFont);
+    const TSize subSize = subscript[0] ? dc.GetTextExtent(subscript) : TSize{0, 0};
+    dc.SelectFont(labelFont);
+    const TSize mainSize = dc.GetTextExtent(main);
+    const int lowered = mainSize.cy * 15 / 32;
+    const int width = mainSize.cx + subSize.cx;
+    const int height = std::max(mainSize.cy, lowered + subSize.cy);
+    const int scale = IsPrinting() ? std::max(1, DeviceVertPpi() / 96) : 1;
+    const int left = at.x + a.offsetX * scale - width / 2;
+    const int top = at.y + a.offsetY * scale - height / 2;
+    dc.TextOut(left, top, main);
+    if (subscript[0]) {
+        dc.SelectFont(subFont);
+        dc.TextOut(left + mainSize.cx, top + lowered, subscript);
+    }
+    if (screen) {
+        a.boxLeft = static_cast<int16_t>(left - at.x);
+        a.boxTop = static_cast<int16_t>(top - at.y);
+        a.boxWidth = static_cast<int16_t>(width);
+        a.boxHeight = static_cast<int16_t>(height);
+    }
+    dc.SetBkMode(oldMode);
+    dc.SetTextAlign(oldAlign);
+    dc.SelectFont(oldFont);
+}
+
+void TFigrWin::DrawPointsPictex(TPictexWriter& writer, int first, int last) {
+    const TFigureModel& f = Figure();
+    const Real cross = markWorldSize_ * 0.8L;
+    const Real upx = ViewState().unitsPerPixelX, upy = ViewState().unitsPerPixelY;
+    std::string line;
+    for (int i = first; i <= last; ++i) {
+        if (!f.defined[i] || !f.visible[i] || !IsInView(f.points[i])) continue;
+        const TVec2 p = f.points[i];
+        const TPointAttr& a = f.attrs[i];
+        switch (a.mark) {
+        case PointMarkFilledDot:
+        case PointMarkColourDot:
+            writer.Point(p, ViewState().pointSize, a.mark == PointMarkColourDot);
+            break;
+        case PointMarkDiagonalCross:
+            writer.Segment({p.x - cross, p.y - cross}, {p.x + cross, p.y + cross}, 0);
+            writer.Segment({p.x - cross, p.y + cross}, {p.x + cross, p.y - cross}, 0);
+            break;
+        case PointMarkUprightCross:
+            writer.Segment({p.x - cross, p.y}, {p.x + cross, p.y}, 0);
+            writer.Segment({p.x, p.y - cross}, {p.x, p.y + cross}, 0);
+            break;
+        default:
+            break;
+        }
+        if (!a.labelShown || !IsValidLabelCode(a.labelCode)) continue;
+        const std::string& prefix = writer.CommandPrefix();
+        line = "tenrm" + prefix + "put {$" + LabelTeXText(a.labelCode) + "$} at ";
+        writer.Coordinates(line, {p.x + a.offsetX * upx, p.y - a.offsetY * upy});
+        writer.Line(line);
+    }
+}
+
+void TFigrWin::DrawClippedSegment(TDeviceContext& dc, TVec2 a, TVec2 b) {
+    const TViewState& v = ViewState();
+    const Real ix = v.unitsPerPixelX, iy = v.unitsPerPixelY;
+    if (!ClipSegment(v.xmin + ix, v.xmax - ix, v.ymin + iy, v.ymax - iy, a, b, false)) return;
+    if (std::fabs(b.x - a.x) + std::fabs(b.y - a.y) <= ClippedSegmentTolerance) return;
+    if (TPictexWriter* writer = Pictex()) {
+        writer->SegmentInset(a, b);
+        return;
+    }
+    DrawSegment(dc, a, b, false);
+}
+
+void TFigrWin::DrawArrow(TDeviceContext& dc, TVec2 a, TVec2 b, bool clip, bool shaft, Real head) {
+    if (shaft) {
+        if (clip)
+            DrawClippedSegment(dc, a, b);
+        else if (TPictexWriter* writer = Pictex())
+            writer->Segment(a, b, 0);
+        else
+            DrawSegment(dc, a, b, false);
+    }
+    const Real dx = b.x - a.x, dy = b.y - a.y, length = std::sqrt(dx * dx + dy * dy);
+    if (!IsInView(b) || !(length > 0)) return;
+    const std::array<TVec2, 2> barbs = ArrowBarbs(TVec2{dx / length, dy / length});
+    const TVec2 p1{b.x + head * barbs[0].x, b.y + head * barbs[0].y};
+    const TVec2 p2{b.x + head * barbs[1].x, b.y + head * barbs[1].y};
+    if (TPictexWriter* writer = Pictex()) {
+        writer->Segment(b, p1, 0);
+        writer->Segment(b, p2, 0);
+        return;
+    }
+    if (AxesSettings().solidArrows) {
+        TPoint pts[3];
+        WorldToPixel(b, &pts[0]);
+        WorldToPixel(p1, &pts[1]);
+        WorldToPixel(p2, &pts[2]);
+        dc.Polygon(pts, 3);
+    } else {
+        DrawSegment(dc, b, p1, false);
+        DrawSegment(dc, b, p2, false);
+    }
+}
+
+// --- measurement texts -----------------------------------------------------------------------------
+
+TMeasureFrame TFigrWin::MeasureFrame() const {
+    // Texts attached to the frame are kept relative to the view's centre.
+    const TViewState& v = ViewState();
+    TMeasureFrame frame;
+    frame.left = v.xmin - v.centre.x;
+    frame.top = v.ymax - v.centre.y;
+    frame.bottom = v.ymin - v.centre.y;
+    frame.pixel = v.unitsPerPixelY;
+    frame.lineHeight = measureLineHeight_ * v.unitsPerPixelY;
+    return frame;
+}
+
+TTextLabel& TFigrWin::AddMeasure(std::string_view formula, int16_t kind, bool shown) {
+    TTextLabel& label = Figure().AddMeasure(formula, kind, shown, MeasureFrame());
+    label.font = Fonts().logFonts[MeasureFontSlot];
+    TopLayerChanged(true);
+    return label;
+}
+
+namespace {
+// What a measurement text's position is relative to.
+TVec2 MeasureAnchor(const TFigureModel& f, const TViewState& v, int16_t attachment) {
+    if (attachment == AttachViewFrame) return v.centre;
+    if (attachment >= 0) {
+        const int16_t p = f.PointOfLabel(attachment);
+        if (f.IsPointIndex(p)) return f.points[p];
+    }
+    return {0, 0};
+}
+} // namespace
+
+int TFigrWin::MeasureAtPixel(TPoint pixel) const {
+    const TFigureModel& f = Figure();
+    for (size_t i = 0; i < f.measures.size(); ++i) {
+        const TTextLabel& m = f.measures[i];
+        if (!m.shown) continue;
+        const TVec2 o = MeasureAnchor(f, ViewState(), m.attachment);
+        const int32_t left = PixelOfX(o.x + m.xLeft), top = PixelOfY(o.y + m.yTop);
+        const int32_t right = PixelOfX(o.x + m.xRight), bottom = PixelOfY(o.y + m.yBottom);
+        if (Hits(pixel, left, top, std::max(1, right - left), std::max(1, bottom - top)))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool TFigrWin::MoveMeasureTo(TPoint pixel) {
+    const int index = measureDrag_ ? measureDrag_->index : MeasureAtPixel(pixel);
+    TFigureModel& f = Figure();
+    if (index < 0 || static_cast<size_t>(index) >= f.measures.size()) return false;
+    TTextLabel& m = f.measures[static_cast<size_t>(index)];
+    if (m.attachment == AttachViewFrame) m.attachment = AttachFigure;
+    const TVec2 o = MeasureAnchor(f, ViewState(), m.attachment);
+    const Real width = m.xRight - m.xLeft, height = m.yBottom - m.yTop;
+    m.xLeft = PixelToWorldX(pixel.x) - o.x;
+    m.yTop = PixelToWorldY(pixel.y) - o.y;
+    m.xRight = m.xLeft + width;
+    m.yBottom = m.yTop + height;
+    TopLayerChanged(true);
+    return true;
+}
+
+bool TFigrWin::AttachMeasureAt(TPoint pixel) {
+    const int index = MeasureAtPixel(pixel);
+    if (index < 0) return false;
+    TFigureModel& f = Figure();
+    TTextLabel& m = f.measures[static_cast<size_t>(index)];
+    std::string text = m.attachment >= 0 ? LabelText(m.attachment) : std::string();
+    TInpDlg dialog(this, LoadString(InputCaptionString), LoadString(AttachTextPromptString), &text, 12);
+    if (dialog.Execute() != IdOk) return true;
+    const TVec2 before = MeasureAnchor(f, ViewState(), m.attachment);
+    const int16_t code = FirstLabelCode(text);
+    int16_t attachment = m.attachment;
+    if (code >= 0 && f.PointOfLabel(code) >= 0)
+        attachment = code;
+    else if (m.attachment >= 0)
+        attachment = AttachFigure;
+    // The text stays where it is: its position moves to the new anchor.
+    const TVec2 after = MeasureAnchor(f, ViewState(), attachment);
+    m.attachment = attachment;
+    const Real dx = before.x - after.x, dy = before.y - after.y;
+    m.xLeft += dx;
+    m.xRight += dx;
+    m.yTop += dy;
+    m.yBottom += dy;
+    TopLayerChanged(true);
+    return true;
+}
+
+void TFigrWin::ResetMeasurePositions() {
+    Figure().ResetMeasurePositions(MeasureFrame());
+    TopLayerChanged(true);
+}
+
+void TFigrWin::MeasureLineHeight() {
+    TBitmap probe(1, 1);
+    if (std::unique_ptr<TDeviceContext> dc = MakeBitmapDc(probe)) {
+        dc->SelectFont(Fonts().logFonts[MeasureFontSlot]);
+        measureLineHeight_ = static_cast<int16_t>(dc->GetTextExtent("M").cy + 1);
+    }
+}
+
+void TFigrWin::DrawMeasures(TDeviceContext& dc, int colour) {
+    TFigureModel& f = Figure();
+    if (f.measures.empty()) return;
+    const bool printing = IsPrinting();
+    const bool screen = !printing && !MetafileOptions().recording;
+    const TLogFont oldFont = dc.SelectFont(Fonts().logFonts[MeasureFontSlot]);
+    const TColorRef oldText = dc.SetTextColor(PaletteColor(colour));
+    const uint32_t oldAlign = dc.SetTextAlign(TaLeft | TaTop);
+    const TBkMode oldMode = dc.SetBkMode(TBkMode::Transparent);
+    std::string text, value;
+    for (TTextLabel& m : f.measures) {
+        if (!m.shown) continue;
+        value.clear();
+        FormatMeasurement(m.Text(), value);
+        if (m.displayForm >= 1000)
+            text.assign(value.size() > 3 ? value.substr(3) : std::string());
+        else
+            text.assign(m.Text()).append(value);
+        const TVec2 o = MeasureAnchor(f, ViewState(), m.attachment);
+        const TSize extent = dc.GetTextExtent(text);
+        int32_t x = PixelOfX(o.x + m.xLeft), y = PixelOfY(o.y + m.yTop);
+        if (printing || (IsExportingPictex() && m.attachment == AttachFigure)) {
+            // Centred on the box last seen on the screen.
+            x = PixelOfX(o.x + (m.xLeft + m.xRight) / 2) - extent.cx / 2;
+            y = PixelOfY(o.y + (m.yTop + m.yBottom) / 2) - extent.cy / 2;
+        }
+        if (x < 0 || y < 0) continue;
+        dc.TextOut(x, y, text);
+        if (screen) {
+            m.xRight = PixelToWorldX(Real(x) + extent.cx) - o.x;
+            m.yBottom = PixelToWorldY(Real(y) + extent.cy) - o.y;
+        }
+    }
+    dc.SetBkMode(oldMode);
+    dc.SetTextAlign(oldAlign);
+    dc.SetTextColor(oldText);
+    dc.SelectFont(oldFont);
+}
+
+void TFigrWin::DrawCoordsAtMouse(TDeviceContext& dc) {
+    if (!coords_ || !Figure().IsPointIndex(coords_->point)) return;
+    std::string text;
+    PointCoordsText(coords_->point, text, true, false, false);
+    const TLogFont oldFont = dc.SelectFont(Fonts().logFonts[1]);
+    const TSize extent = dc.GetTextExtent(text);
+    int x = std::clamp(coords_->at.x - extent.cx / 2, 4, std::max(4, AreaWidth() - 4 - extent.cx));
+    int y = coords_->at.y;
+    if (y - extent.cy < 4) y += extent.cy * 3 / 2;
+    const uint32_t oldAlign = dc.SetTextAlign(TaLeft | TaBottom);
+    dc.TextOut(x, y, text);
+    dc.SetTextAlign(oldAlign);
+    dc.SelectFont(oldFont);
+}
+
+// --- dialog commands -------------------------------------------------------------------------------
+
+namespace {
+using TDialogCall = int16_t (*)(TFigrWin&, const TDialogArgs&);
+struct TDialogRow {
+    int type;
+    TDialogCall call;
+};
+// clang-format off
+constexpr TDialogRow DialogRows[] = {
+    {1, [](TFigrWin& w, const TDialogArgs& a) { return w.DoAngle(a.texts[0], a.texts[1]); }},
+    {2, [](TFigrWin& w, const TDialogArgs& a) { return w.DoLineThroughPoint(a.texts[0], a.texts[1], 2); }},
+    {3, [](TFigrWin& w, const TDialogArgs& a) { return w.DoLineThroughPoint(a.texts[0], a.texts[1], 3); }},
+    {4, [](TFigrWin& w, const TDialogArgs& a) { return w.DoLineThroughPoint(a.texts[0], a.texts[1], 4); }},
+    {5, [](TFigrWin& w, const TDialogArgs& a) { return w.DoRelativeCoords(1, a.texts[0], a.texts[1], a.texts[2], a.texts[3]); }},
+    {6, [](TFigrWin& w, const TDialogArgs& a) { return w.DoRelativeCoords(2, a.texts[0], a.texts[1], a.texts[2], a.texts[3]); }},
+    {7, [](TFigrWin& w, const TDialogArgs& a) { return w.DoRelativeCoords(3, a.texts[0], a.texts[1], a.texts[2], a.texts[3]); }},
+    {8, [](TFigrWin& w, const TDialogArgs& a) { return w.DoDivideCircle(a.texts[0], a.texts[1]); }},
+    {9, [](TFigrWin& w, const TDialogArgs& a) { return w.DoIntersection(a.texts[0], a.texts[1]); }},
+    {12, [](TFigrWin& w, const TDialogArgs& a) { return w.SwapLabels(a.texts[0], a.texts[1]); }},
+    {13, [](TFigrWin& w, const TDialogArgs& a) { return w.DoPointByXY(a.texts[0], a.texts[1]); }},
+    {14, [](TFigrWin& w, const TDialogArgs& a) { return w.DoAttachRegularPolygon(a.texts[0], a.texts[1]); }},
+    {15, [](TFigrWin& w, const TDialogArgs& a) { return w.DoAttach(a.texts[0], a.texts[1], nullptr, 1); }},
+    {16, [](TFigrWin& w, const TDialogArgs& a) { return w.DoReflection(a.texts[0], a.texts[1]); }},
+    {18, [](TFigrWin& w, const TDialogArgs& a) { return w.DoPointOnPolygon(a.texts[0], a.texts[1], a.option); }},
+    {19, [](TFigrWin& w, const TDialogArgs& a) { return w.DoHyperbolicParallel(a.texts[0], a.texts[1]); }},
+    {20, [](TFigrWin& w, const TDialogArgs& a) { return w.DoEquidistantCurve(a.texts[0], a.texts[1]); }},
+    {21, [](TFigrWin& w, const TDialogArgs& a) { return w.DoHorocycle(a.texts[0], a.texts[1]); }},
+    {22, [](TFigrWin& w, const TDialogArgs& a) { return w.DoCommonPerpendicular(a.texts[0], a.texts[1]); }},
+    {23, [](TFigrWin& w, const TDialogArgs& a) { return w.DoCircleRing(a.texts[0], a.texts[1], a.option, a.extra); }},
+    {31, [](TFigrWin& w, const TDialogArgs& a) { return w.DoPointByXYZ(a.texts[0], a.texts[1], a.texts[2], a.texts[3], a.option); }},
+    {32, [](TFigrWin& w, const TDialogArgs& a) { return w.DoAltitude3D(1, a.texts[0], a.texts[1]); }},
+    {33, [](TFigrWin& w, const TDialogArgs& a) { return w.DoAltitude3D(2, a.texts[0], a.texts[1]); }},
+    {34, [](TFigrWin& w, const TDialogArgs& a) { return w.DoAttach(a.texts[0], a.texts[1], &a.texts[2], a.option); }},
+    {35, [](TFigrWin& w, const TDialogArgs& a) { return w.DoHinge(a.texts[0], a.texts[1], a.texts[2]); }},
+    {43, [](TFigrWin& w, const TDialogArgs& a) { return w.DoReflection(a.texts[0], a.texts[1]); }},
+    {44, [](TFigrWin& w, const TDialogArgs& a) { return w.DoGreatCircle(a.texts[0], a.texts[1], a.texts[2], a.option); }},
+    {45, [](TFigrWin& w, const TDialogArgs& a) { return w.DoMeridian(a.texts[0], a.texts[1], a.texts[2], a.texts[3]); }},
+    {46, [](TFigrWin& w, const TDialogArgs& a) { return w.DoLatitudeCircle(a.texts[0], a.texts[1], a.texts[2]); }},
+    {47, [](TFigrWin& w, const TDialogArgs& a) { return w.DoPointOnSphere(a.texts); }},
+    {48, [](TFigrWin& w, const TDialogArgs& a) { return w.DoRegularPrismPyramid(a.texts[0], a.texts[1], a.texts[2], 0, 0); }},
+    {49, [](TFigrWin& w, const TDialogArgs& a) { return w.DoRegularPrismPyramid(a.texts[0], a.texts[1], a.texts[2], 1, a.option); }},
+    {50, [](TFigrWin& w, const TDialogArgs& a) { return w.DoPrismPyramid(a.texts[0], a.option, 0); }},
+    {51, [](TFigrWin& w, const TDialogArgs& a) { return w.DoPrismPyramid(a.texts[0], a.option, 1); }},
+    {52, [](TFigrWin& w, const TDialogArgs& a) { return w.DoAntiprism(a.texts[0], a.texts[1], a.texts[2]); }},
+    {53, [](TFigrWin& w, const TDialogArgs& a) { return w.DoPolarTiling(a.texts[0], a.texts[1], a.texts[2], a.option); }},
+};
+// clang-format on
+} // namespace
+
+bool TFigrWin::ExecDialogCommand(int type, const TDialogArgs& args) {
+    for (const TDialogRow& row : DialogRows) {
+        if (row.type != type) continue;
+        const int16_t code = row.call(*this, args);
+        if (code > 0) ShowCode(code);
+        return code == 0;
+    }
+    return true;
+}
+
+int16_t TFigrWin::DoPointByXYZ(const std::string&, const std::string&, const std::string&, const std::string&,
+                               int) {
+    return 0;
+}
+int16_t TFigrWin::DoAltitude3D(int, const std::string&, const std::string&) {
+    return 0;
+}
+int16_t TFigrWin::DoHinge(const std::string&, const std::string&, const std::string&) {
+    return 0;
+}
+int16_t TFigrWin::DoAttach(const std::string&, const std::string&, const std::string*, int) {
+    return 0;
+}
+int16_t TFigrWin::DoAttachRegularPolygon(const std::string&, const std::string&) {
+    return 0;
+}
+int16_t TFigrWin::DoIntersection(const std::string&, const std::string&) {
+    return 0;
+}
+int16_t TFigrWin::DoReflection(const std::string&, const std::string&) {
+    return 0;
+}
+int16_t TFigrWin::DoPointByXY(const std::string&, const std::string&) {
+    return 0;
+}
+int16_t TFigrWin::DoAngle(const std::string&, const std::string&) {
+    return 0;
+}
+int16_t TFigrWin::DoLineThroughPoint(const std::string&, const std::string&, int) {
+    return 0;
+}
+int16_t TFigrWin::DoDivideCircle(const std::string&, const std::string&) {
+    return 0;
+}
+int16_t TFigrWin::DoHyperbolicParallel(const std::string&, const std::string&) {
+    return 0;
+}
+int16_t TFigrWin::DoEquidistantCurve(const std::string&, const std::string&) {
+    return 0;
+}
+int16_t TFigrWin::DoHorocycle(const std::string&, const std::string&) {
+    return 0;
+}
+int16_t TFigrWin::DoCircleRing(const std::string&, const std::string&, int, int) {
+    return 0;
+}
+int16_t TFigrWin::DoCommonPerpendicular(const std::string&, const std::string&) {
+    return 0;
+}
+int16_t TFigrWin::DoGreatCircle(const std::string&, const std::string&, const std::string&, int) {
+    return 0;
+}
+int16_t TFigrWin::DoMeridian(const std::string&, const std::string&, const std::string&, const std::string&) {
+    return 0;
+}
+int16_t TFigrWin::DoLatitudeCircle(const std::string&, const std::string&, const std::string&) {
+    return 0;
+}
+int16_t TFigrWin::DoPointOnSphere(const std::array<std::string, 5>&) {
+    return 0;
+}
+int16_t TFigrWin::DoPolarTiling(const std::string&, const std::string&, const std::string&, int) {
+    return 0;
+}
+int16_t TFigrWin::DoRegularPrismPyramid(const std::string&, const std::string&, const std::string&, int,
+                                        int) {
+    return 0;
+}
+int16_t TFigrWin::DoPrismPyramid(const std::string&, int, int) {
+    return 0;
+}
+int16_t TFigrWin::DoAntiprism(const std::string&, const std::string&, const std::string&) {
+    return 0;
+}
+int16_t TFigrWin::DoPointOnPolygon(const std::string&, const std::string&, int) {
+    return 0;
+}
+int16_t TFigrWin::DoRelativeCoords(int, const std::string&, const std::string&, const std::string&,
+                                   const std::string&) {
+    return 0;
+}
+
+// --- history ---------------------------------------------------------------------------------------
+
+int16_t TFigrWin::CommitStep() {
+    const int16_t code = History().CommitStep();
+    if (code != 0) return code;
+    SetModified(true);
+    UpdateMenu(1);
+    return 0;
+}
+
+bool TFigrWin::FinishStep(int16_t code) {
+    if (code != 0) {
+        History().DropPending();
+        return false;
+    }
+    if (!History().HasPending()) return false;
+    if (const int16_t refused = CommitStep()) {
+        History().DropPending();
+        ShowCode(refused);
+        return false;
+    }
+    InvalidateBuffer(FigureLayer);
+    Invalidate();
+    return true;
+}
+
+bool TFigrWin::UndoRedo(int kind) {
+    const int16_t code = History().UndoRedo(kind, Figure(), undoHost_);
+    if (code > 0) ShowCode(code);
+    return code == 0;
+}
+
+bool TFigrWin::TUndoHost::HistoryUnlocked() {
+    return window_.CheckProtection(2);
+}
+
+void TFigrWin::TUndoHost::RebuildAfterUndoRedo() {
+    window_.ReplayHistory(nullptr, 1);
+    if (window_.Figure().IsThreeDimensional())
+        window_.ProjectPoints(-1);
+    else
+        window_.FitViewToFigure(true);
+    window_.InvalidateBuffer(FigureLayer);
+    window_.Invalidate();
+    window_.RefreshObjectDialogs();
+    window_.RefreshLinearDialog();
+    window_.UpdateMenu(1);
+    window_.SetModified(true);
+}
+
+// --- empty virtual operations -------------------------------------------------------------------------
+
+void TFigrWin::PaintFigure(TDeviceContext& dc, int) {
+    Paint(dc);
+}
+void TFigrWin::RenderFrame() {}
+void TFigrWin::CopyPoint() {}
+void TFigrWin::DrawFigure(TDeviceContext&) {}
+void TFigrWin::DrawShapes(TDeviceContext& dc) {
+    DrawFigure(dc);
+}
+void TFigrWin::DrawTrace(TDeviceContext&, int) {}
+bool TFigrWin::IsPointVisible(int) const {
+    return true;
+}
+void TFigrWin::UpdatePointVisibility(int point) {
+    if (point >= 0 && point < MaxPoints) Figure().visible[point] = IsPointVisible(point) ? 1 : 0;
+}
+void TFigrWin::RedrawGraph() {}
+void TFigrWin::RefreshObjectDialogs() {}
+void TFigrWin::RefreshLinearDialog() {}
+void TFigrWin::RecordTraceMarks() {}
+void TFigrWin::ClearTraceMarks() {}
+void TFigrWin::RecordGraphMark() {}
+void TFigrWin::ClearGraphMarks() {}
+void TFigrWin::AfterParameterStep() {}
+void TFigrWin::UpdateGraphRange(int) {}
+void TFigrWin::FitViewToFigure(bool) {}
+int16_t TFigrWin::ExecuteStep(std::string*) {
+    return 0;
+}
+void TFigrWin::DrawTraces(TDeviceContext&) {}
+
+// --- overrides -----------------------------------------------------------------------------------------
+
+bool TFigrWin::CanSave() {
+    return !History().Empty() && IsModified();
+}
+
+void TFigrWin::FontChanged(int slot) {
+    if (slot == PointLabelFontSlot || slot == MeasureFontSlot) {
+        if (slot == MeasureFontSlot) MeasureLineHeight();
+        TopLayerChanged(false);
+        return;
+    }
+    TFuncWin::FontChanged(slot);
+}
+
+void TFigrWin::SyncSecondColor() {
+    TColorSlots& c = Colors();
+    if (c.indices[1] == c.indices[8]) return;
+    c.indices[2] = (c.indices[1] == 5 || c.indices[1] == 14) ? 4 : 5;
+    c.indices[8] = c.indices[1];
+}
+
+void TFigrWin::AvoidBackgroundColor(int n) {
+    if (n <= 0 || n >= ColorSlotCount) return;
+    TColorSlots& c = Colors();
+    int16_t& slot = c.indices[static_cast<size_t>(n)];
+    if (slot != c.indices[0]) return;
+    slot = slot == PaletteColorCount - 1 ? static_cast<int16_t>(slot - 1) : static_cast<int16_t>(slot + 1);
+}
+
+void TFigrWin::ColorChanged(int32_t code) {
+    switch (code) {
+    case 0:
+        InvalidateBuffer(BaseLayer);
+        SyncSecondColor();
+        break;
+    case 1:
+        SyncSecondColor();
+        InvalidateBuffer(TopLayer);
+        break;
+    case 2:
+        if (Measures().empty()) return;
+        AvoidBackgroundColor(MeasureColorSlot);
+        InvalidateBuffer(TopLayer);
+        break;
+    case 3:
+        if (!AxesSettings().axesShown) return;
+        InvalidateBuffer(FigureLayer);
+        break;
+    case 7:
+        InvalidateBuffer(FigureLayer);
+        break;
+    default:
+        TFuncWin::ColorChanged(code);
+        return;
+    }
+    Invalidate();
+}
+
+void TFigrWin::UpdateMenu(int redraw) {
+    for (int id = FirstMouseMode; id <= LastMouseMode; ++id)
+        CheckMenu(id, MouseMode() == id);
+    CheckMenu(CmSaveLabelsId, History().saveLabels);
+    TFuncWin::UpdateMenu(redraw);
+}
+
+void TFigrWin::RestoreScreenArea() {
+    TFuncWin::RestoreScreenArea();
+    SyncView();
+}
+
+int16_t TFigrWin::Zoom(bool out) {
+    const int16_t code = TFuncWin::Zoom(out);
+    ProjectPoints(-1);
+    return code;
+}
+
+void TFigrWin::ArrowsChanged() {
+    InvalidateBuffer(FigureLayer);
+    Invalidate();
+}
+
+TVec2 TFigrWin::ObjectPosition(int16_t index) const {
+    if (IsPointDefined(index)) return Figure().points[index];
+    return ViewState().centre;
+}
 
 } // namespace kv

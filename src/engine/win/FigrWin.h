@@ -1,19 +1,322 @@
 #pragma once
 // TFigrWin: points and labels of a construction window, its history and step dispatch.
+//
+// The figure (points, labels, objects, measurement texts) and the history live in
+// the window's TEngineModel; this level gives the window's operations on them:
+// label lists and texts, mouse hit tests, the point and label painter with its
+// PiCTeX form, the measurement texts, the dialog commands and commit, undo and redo.
+// Mouse handling is event-driven: a press starts a drag, moves follow it, the
+// release ends it.
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "engine/exec/LabelSteps.h"
 #include "engine/win/FuncWin.h"
+#include "kernel/Random.h"
 
 namespace kv {
 
+// Mouse modes of a construction window.
+inline constexpr int16_t MouseModeSegments = 120;
+inline constexpr int16_t MouseModeText = 123;
+inline constexpr int16_t FirstMouseMode = 120;
+inline constexpr int16_t LastMouseMode = 128;
+
+// Commands this level checks in the menu.
+inline constexpr int CmShowUnitsId = 735;
+inline constexpr int CmSaveLabelsId = 1158;
+
+// Strings of this level.
+inline constexpr int NewLabelCaptionString = 111;   // "nova legenda para o vértice"
+inline constexpr int NewLabelPromptString = 138;    // "mudar para"
+inline constexpr int InputCaptionString = 5;        // "entrada"
+inline constexpr int AttachTextPromptString = 1200; // "ligar texto a"
+inline constexpr int UntitledFigureString = 110;    // "sem título"
+
+// Codes of RenamePointAt besides the message codes.
+inline constexpr int16_t RenameNoLabelThere = -1;
+inline constexpr int16_t RenameUnchanged = -2;
+
+// Pixels within which a click hits a point's position (ToggleLabelAt).
+inline constexpr int ToggleLabelPixels = 3;
+// Pixels within which ShowCoordsAtMouse finds a point.
+inline constexpr int CoordsAtMousePixels = 5;
+// A clipped segment shorter than this is not drawn.
+inline constexpr Real ClippedSegmentTolerance = 1e-16L;
+
+// Font and colour slots of the construction windows.
+inline constexpr int PointLabelFontSlot = 0;
+inline constexpr int MeasureFontSlot = 2;
+inline constexpr int SubscriptFontSlot = 3;
+inline constexpr int PointColorSlot = 1;
+inline constexpr int MeasureColorSlot = 13;
+
+// The texts and options a dialog command hands over.
+struct TDialogArgs {
+    std::array<std::string, 5> texts;
+    int option = 0; // the radio choice
+    int extra = 0;  // a number of the dialog
+};
+
 class TFigrWin : public TFuncWin {
 public:
-    TFigrWin(TWindow* owner, std::string title, std::unique_ptr<TDocumentModel> model = nullptr,
-       int32_t tableSize = PlaneTableSize);
+    TFigrWin(TWindow* owner, std::string title, const TFigureCapacities& capacities = TFigureCapacities{},
+             std::unique_ptr<TEngineModel> model = nullptr);
     ~TFigrWin() override;
+
+    // --- the window's generator: every random value of the engine ---
+    TRandom& Random() { return random_; }
+    // Tests seed it to draw the same figures.
+    void SetRandomSeed(uint64_t seed) { random_.Seed(seed); }
+
+    // --- engine state kept by the window ---
+    bool FirstExecution() const { return firstExecution_; }
+    void SetFirstExecution(bool on) { firstExecution_ = on; }
+    int ReplayFlag() const { return replayFlag_; }
+    void SetReplayFlag(int flag) { replayFlag_ = flag; }
+    const std::string& FigureDescription() const { return description_; }
+    void SetFigureDescription(std::string text);
+    // The pixel line height of the measurement texts.
+    int16_t MeasureLineHeightPixels() const { return measureLineHeight_; }
+    // A point mark's half-size in world units as last drawn (hit tests).
+    Real MarkWorldSize() const { return markWorldSize_; }
+
+    // --- label lists (forwarders to the figure) ---
+    int16_t FreeLabelCode() { return Figure().FreeLabelCode(); }
+    int16_t ParseLabelList(std::string_view text, int16_t* out, int capacity) {
+        return Figure().ParseLabelList(text, out, capacity);
+    }
+    int ParseDefinedLabels(std::string_view text, int16_t* out, int n) {
+        return Figure().ParseDefinedLabels(text, out, n);
+    }
+    int16_t FindLabel(std::string_view text) { return Figure().FindLabel(text); }
+    bool IsPointDefined(int i) const { return Figure().IsPointDefined(i); }
+    bool AllPointsDefined(int n, const int16_t* list) const { return Figure().AllPointsDefined(n, list); }
+    int FirstUndefinedPoint(int n, const int16_t* list) const {
+        return Figure().FirstUndefinedPoint(n, list);
+    }
+    int SelectLabels(std::string_view text) { return Figure().SelectLabels(text); }
+
+    // --- label texts ---
+    int LabelOf(int i, std::string& out) const { return Figure().LabelOf(i, out); }
+    void AppendLabel(std::string& out, int i) const { Figure().AppendLabel(out, i); }
+    int LabelsText(const int16_t* list, std::string& out) const { return Figure().LabelsText(list, out); }
+    int CommaLabelsText(const int16_t* list, std::string& out) const {
+        return Figure().CommaLabelsText(list, out);
+    }
+    void LastLabelsText(std::string& out, int n, int m) const { Figure().LastLabelsText(out, n, m); }
+    void FaceLabelsText(std::string& out, int face, int cut) const {
+        Figure().FaceLabelsText(out, face, cut);
+    }
+    bool DefinedLabelsText(std::string& out, int n) const { return Figure().DefinedLabelsText(out, n); }
+    int DefinedLabelRange(std::string& out) const { return Figure().DefinedLabelRange(out); }
+    // Coordinates in the window's number format: "(x,y)" or "(x,y,z)" when
+    // bracketed, else separated by blanks; 3-D windows give three unless force2D;
+    // atLabel moves the point by the label's pixel offset. Appends.
+    void PointCoordsText(int i, std::string& out, bool bracketed, bool atLabel, bool force2D) const;
+
+    // --- points ---
+    int AddPoints(int n, int16_t group, bool setLabel, uint8_t shown, int16_t mark) {
+        return Figure().AddPoints(n, group, setLabel, shown, mark);
+    }
+    int16_t PointNear(Real x, Real y, Real tol) const { return Figure().PointNear(x, y, tol); }
+    int16_t PointNear3D(TVec3 p, Real tol) const { return Figure().PointNear3D(p, tol); }
+    // The point drawn at a pixel: the first defined, visible point whose pixel
+    // position lies within `pixels` in x and in y; -1 when none.
+    int16_t PointAtPixel(TPoint pixel, int pixels) const;
+    // The first shown point label whose box holds the pixel; -1 when none.
+    int16_t LabelAtPixel(TPoint pixel) const;
+
+    // --- labels and the mouse ---
+    // 1 shows every label, -1 hides them, 0 gives all the opposite of the last point's.
+    void ShowAllLabels(int mode);
+    // The mouse of mode 123: a text label, a point label or a measurement text
+    // starts a drag (in that order); mode 124 a picture. True when one was hit.
+    bool TextModeClick(TPoint pixel);
+    // While the left button is held: the coordinates of the point within 5 pixels
+    // beside the mouse, drawn over the figure until the release.
+    void ShowCoordsAtMouse(TPoint pixel);
+    // Renames / swaps through a step, with the measurement texts following.
+    int16_t SwapLabels(std::string_view textA, std::string_view textB);
+    // The label drag and the coordinates shown, if any.
+    int16_t DraggedLabelPoint() const { return labelDrag_ ? labelDrag_->point : int16_t{-1}; }
+    int DraggedMeasure() const { return measureDrag_ ? measureDrag_->index : -1; }
+    int16_t CoordsShownPoint() const { return coords_ ? coords_->point : int16_t{-1}; }
+
+    // --- painting ---
+    // Every defined, visible point from `from` (-1: all; else that point only):
+    // its mark and its label, in palette colour `colour`; PiCTeX while exporting.
+    void DrawPointsAndLabels(TDeviceContext& dc, int from, int colour);
+    // A mark's half-size in pixels on a device `deviceWidth` pixels wide.
+    static int MarkHalfSize(int deviceWidth, int pointSize);
+    // The shown measurement texts with their values, in palette colour `colour`.
+    void DrawMeasures(TDeviceContext& dc, int colour);
+    // The coordinates shown by ShowCoordsAtMouse.
+    void DrawCoordsAtMouse(TDeviceContext& dc);
+    // The segment clipped to the view shrunk by a pixel on each side, with the
+    // caller's pen; an inset PiCTeX segment while exporting.
+    void DrawClippedSegment(TDeviceContext& dc, TVec2 a, TVec2 b);
+    // A segment with an arrowhead at b (barbs of `head` world units at 150 degrees),
+    // clipped when asked, without the shaft when asked; the head only when b is in view.
+    void DrawArrow(TDeviceContext& dc, TVec2 a, TVec2 b, bool clip, bool shaft, Real head);
+
+    // --- measurement texts ---
+    TTextLabel& AddMeasure(std::string_view formula, int16_t kind, bool shown);
+    // The text under the pixel moves there (one attached to the frame becomes fixed
+    // in the figure); false when none is there.
+    bool MoveMeasureTo(TPoint pixel);
+    // The index of the first shown measurement text whose box holds the pixel, -1.
+    int MeasureAtPixel(TPoint pixel) const;
+    // Height of "M" in the measurement font + 1.
+    void MeasureLineHeight();
+
+    // --- dialog commands ---
+    // Calls the operation of the dialog type; a positive code is shown, a negative
+    // one fails silently; true only for 0. Unknown types do nothing and succeed.
+    bool ExecDialogCommand(int type, const TDialogArgs& args);
+
+    // --- history ---
+    // 0, or 4 when the history is full (the step stays pending).
+    int16_t CommitStep();
+    // code != 0 deletes the pending step; 0 commits it and repaints. True when committed.
+    bool FinishStep(int16_t code);
+    // 0 undo, -1 redo, a type: undo only a step of that type. True when done.
+    bool UndoRedo(int kind);
+    void FreeRedoStack() { History().FreeRedoStack(); }
+    void FreeHistory() { History().FreeHistory(); }
+
+    // --- virtual operations ---
+    virtual bool AttachMeasureAt(TPoint pixel);
+    virtual void PaintFigure(TDeviceContext& dc, int point);
+    virtual void RenderFrame();
+    virtual void CopyPoint();
+    virtual void DrawFigure(TDeviceContext& dc);
+    virtual void DrawShapes(TDeviceContext& dc);
+    virtual void DrawTrace(TDeviceContext& dc, int trace);
+    virtual bool IsPointVisible(int point) const;
+    virtual void UpdatePointVisibility(int point);
+    virtual void RedrawGraph();
+    virtual void RefreshObjectDialogs();
+    virtual void RefreshLinearDialog();
+    virtual void RecordTraceMarks();
+    virtual void ClearTraceMarks();
+    virtual void RecordGraphMark();
+    virtual void ClearGraphMarks();
+    virtual void AfterParameterStep();
+    virtual void UpdateGraphRange(int variable);
+    virtual void FitViewToFigure(bool extend);
+    // Shows a hidden label (its mark moves on to the next of 0..4) or hides a shown
+    // one, for the point within 3 pixels in x and y. False when none is there.
+    virtual bool ToggleLabelAt(TPoint pixel);
+    virtual void ResetMeasurePositions();
+    // The dialog commands; each returns 0 or a code. Base: nothing, 0.
+    virtual int16_t DoPointByXYZ(const std::string&, const std::string&, const std::string&,
+                                 const std::string&, int);
+    virtual int16_t DoAltitude3D(int kind, const std::string&, const std::string&);
+    virtual int16_t DoHinge(const std::string&, const std::string&, const std::string&);
+    virtual int16_t DoAttach(const std::string&, const std::string&, const std::string*, int);
+    virtual int16_t DoAttachRegularPolygon(const std::string&, const std::string&);
+    virtual int16_t DoIntersection(const std::string&, const std::string&);
+    virtual int16_t DoReflection(const std::string&, const std::string&);
+    // -1 when no label is under the mouse; -2 cancelled or unchanged; 1 unreadable;
+    // 118 label in use (shown); 142 shown when a measurement text is too long.
+    virtual int16_t RenamePointAt(TPoint pixel);
+    virtual int16_t DoPointByXY(const std::string&, const std::string&);
+    virtual int16_t DoAngle(const std::string&, const std::string&);
+    virtual int16_t DoLineThroughPoint(const std::string&, const std::string&, int kind);
+    virtual int16_t DoDivideCircle(const std::string&, const std::string&);
+    virtual int16_t DoHyperbolicParallel(const std::string&, const std::string&);
+    virtual int16_t DoEquidistantCurve(const std::string&, const std::string&);
+    virtual int16_t DoHorocycle(const std::string&, const std::string&);
+    virtual int16_t DoCircleRing(const std::string&, const std::string&, int option, int extra);
+    virtual int16_t DoCommonPerpendicular(const std::string&, const std::string&);
+    virtual int16_t DoGreatCircle(const std::string&, const std::string&, const std::string&, int);
+    virtual int16_t DoMeridian(const std::string&, const std::string&, const std::string&,
+                               const std::string&);
+    virtual int16_t DoLatitudeCircle(const std::string&, const std::string&, const std::string&);
+    virtual int16_t DoPointOnSphere(const std::array<std::string, 5>& texts);
+    virtual int16_t DoPolarTiling(const std::string&, const std::string&, const std::string&, int);
+    virtual int16_t DoRegularPrismPyramid(const std::string&, const std::string&, const std::string&,
+                                          int pyramid, int option);
+    virtual int16_t DoPrismPyramid(const std::string&, int option, int pyramid);
+    virtual int16_t DoAntiprism(const std::string&, const std::string&, const std::string&);
+    virtual int16_t DoPointOnPolygon(const std::string&, const std::string&, int option);
+    virtual int16_t DoRelativeCoords(int count, const std::string&, const std::string&, const std::string&,
+                                     const std::string&);
+    // Runs the current (pending) step's executor. Base: nothing, 0.
+    virtual int16_t ExecuteStep(std::string* description);
+    virtual void DrawTraces(TDeviceContext& dc);
+
+    // --- overrides ---
+    bool CanSave() override;
+    void FontChanged(int slot) override;
+    void ColorChanged(int32_t code) override;
+    void UpdateMenu(int redraw) override;
+    void RestoreScreenArea() override;
+    int16_t Zoom(bool out) override;
+    void ArrowsChanged() override;
+    TVec2 ObjectPosition(int16_t index) const override;
+    void EvLButtonDown(const TMouseInfo& mouse) override;
+    void EvMouseMove(const TMouseInfo& mouse) override;
+    void EvLButtonUp(const TMouseInfo& mouse) override;
+
+    // --- colour slots ---
+    // Colour slot 2 follows slot 1 whenever slot 1 changed.
+    void SyncSecondColor();
+    // Moves colour slot n off the background colour.
+    void AvoidBackgroundColor(int n);
+
+protected:
+    void SetupWindow() override;
+
+private:
+    // What undo and redo need from the window.
+    class TUndoHost : public TUndoRedoHost {
+    public:
+        explicit TUndoHost(TFigrWin& window) : window_(window) {}
+        bool HistoryUnlocked() override;
+        void RebuildAfterUndoRedo() override;
+
+    private:
+        TFigrWin& window_;
+    };
+
+    TMeasureFrame MeasureFrame() const;
+    // Label texts or measurements changed: top layer and window, document modified.
+    void TopLayerChanged(bool modifies);
+    // Shows message 400 + code with the "hmm..." caption.
+    void ShowCode(int16_t code);
+    void DrawPointsPictex(TPictexWriter& writer, int first, int last);
+    void DrawLabelOf(TDeviceContext& dc, int i, TPoint at, bool screen, int halfSize);
+
+    TRandom random_;
+    TUndoHost undoHost_{*this};
+    bool firstExecution_ = false;
+    int replayFlag_ = 0;
+    std::string description_;
+    int16_t measureLineHeight_ = 12;
+    int16_t secondColorCopy_ = -1;
+    Real markWorldSize_ = 0;
+
+    struct TLabelDrag {
+        int16_t point;
+        TPoint last;
+    };
+    struct TMeasureDrag {
+        int index;
+    };
+    struct TCoordsShown {
+        int16_t point;
+        TPoint at;
+    };
+    std::optional<TLabelDrag> labelDrag_;
+    std::optional<TMeasureDrag> measureDrag_;
+    std::optional<TCoordsShown> coords_;
 };
 
 } // namespace kv

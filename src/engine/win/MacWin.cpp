@@ -4,9 +4,21 @@
 
 namespace kv {
 
-TMacWin::TMacWin(TWindow* owner, std::string title, std::unique_ptr<TDocumentModel> model, int32_t tableSize)
-    : TFigr11Win(owner, std::move(title), std::move(model), tableSize) {}
+TMacWin::TMacWin(TWindow* owner, std::string title, const TFigureCapacities& capacities,
+                 std::unique_ptr<TEngineModel> model)
+    : TFigr11Win(owner, std::move(title), capacities, std::move(model)) {}
 
 TMacWin::~TMacWin() = default;
+
+void TMacWin::OpenMacroWindow() {}
+
+void TMacWin::ClearDocument() {
+    FreeHistory();
+    History().initialMark = -1;
+    History().transformationFlag = false;
+    Figure().ResetObjectTables();
+    Figure().measures.clear();
+    TFigr11Win::ClearDocument();
+}
 
 } // namespace kv

@@ -1,0 +1,29 @@
+#pragma once
+// The document model of a construction window: the picture level's document with
+// the figure (point and object tables, measurement texts), the history and the
+// engine's lists. Reading a document fills a blank one of the same capacities;
+// the window takes it whole.
+
+#include <memory>
+#include <vector>
+
+#include "engine/model/FigureModel.h"
+#include "engine/model/History.h"
+#include "kernel/Records.h"
+#include "view/OLMWinm.h"
+
+namespace kv {
+
+struct TEngineModel : TPictureModel {
+    explicit TEngineModel(const TFigureCapacities& capacities = TFigureCapacities{});
+    std::unique_ptr<TDocumentModel> Blank() const override;
+
+    // Never null; its tables keep the capacities of the window kind.
+    std::unique_ptr<TFigureModel> figure;
+    THistory history;
+    std::vector<TUserFunc> userFunctions;
+    std::vector<TFillRegion> fillRegions;
+    std::vector<TTrace> traces;
+};
+
+} // namespace kv

@@ -1,0 +1,459 @@
+// The construction window's point and label level, through a window: one copy of
+// the points, the mouse's hit tests, renaming and swapping with the measurement
+// texts following through undo and redo, the dialog-command table, the point and
+// label painter on the recording backend and in PiCTeX, and the seeded generator.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/LabelCodes.h"
+#include "engine/support/EngineTestWin.h"
+#include "kernel/LabelCode.h"
+#include "platform/DcRecording.h"
+#include "platform/Resources.h"
+#include "support/ScriptedMessages.h"
+#include "view/Pictex.h"
+#include "view/TexCheck.h"
+
+namespace {
+
+using namespace kv;
+using kv::test::Code;
+using kvtest::TEngineTestWin;
+
+// A 600 x 400 area over [-6, 6] x [-4, 4]: 50 pixels a unit.
+void Frame(TEngineTestWin& w) {
+    w.MoveWindow({0, 0, 600, 400});
+    w.SyncView();
+    w.MutableView().SetViewBox(0, 0, 6, 4, false);
+    w.SyncView();
+    ASSERT_EQ(w.ViewState().xmin, -6);
+    ASSERT_EQ(w.ViewState().ymax, 4);
+}
+
+class EngineWindow : public ::testing::TestWithParam<kvtest::TEngineWindowKind> {
+protected:
+    void SetUp() override {
+        kvtest::Script().Clear();
+        w = GetParam().make();
+        Frame(*w);
+    }
+    TPoint PixelOf(int point) const {
+        TPoint p;
+        w->WorldToPixel(w->Figure().points[point], &p);
+        return p;
+    }
+    std::vector<std::string> MeasureTexts() const {
+        std::vector<std::string> out;
+        for (const TTextLabel& m : w->Measures())
+            out.emplace_back(m.Text());
+        return out;
+    }
+    std::unique_ptr<TEngineTestWin> w;
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EngineWindow, ::testing::ValuesIn(kvtest::EngineTestKinds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- one copy of the points --------------------------------------------------------------------
+
+TEST_P(EngineWindow, ViewTablesAreTheFiguresTables) {
+    ASSERT_EQ(w->AddPointStep(1.5L, -2), 0);
+    EXPECT_EQ(w->PlanePoints().data(), w->Figure().points.data());
+    EXPECT_EQ(w->DefinedMap().data(), w->Figure().defined.data());
+    EXPECT_EQ(w->TableSize(), MaxPoints);
+    EXPECT_TRUE(w->IsDefined(0));
+    EXPECT_EQ(w->PointTable().points[0].x, 1.5L);
+
+    // A document that replaces the model brings its own tables; the view follows.
+    std::unique_ptr<TDocumentModel> fresh = w->Model().Blank();
+    auto* engine = dynamic_cast<TEngineModel*>(fresh.get());
+    ASSERT_NE(engine, nullptr);
+    engine->figure->AddPoint(7, 8, 0, -1);
+    std::unique_ptr<TDocumentModel> old = w->ReplaceModel(std::move(fresh));
+    EXPECT_EQ(w->PlanePoints().data(), w->Figure().points.data());
+    EXPECT_EQ(w->PlanePoints()[0].x, 7);
+    EXPECT_EQ(w->Figure().Capacities().segments, MaxSegments);
+}
+
+TEST(EngineWindowHyperbolic, HalfPlaneSwitchMovesTheFiguresPoints) {
+    TEngineTestWin w(true);
+    ASSERT_TRUE(w.IsHyperbolic());
+    ASSERT_EQ(w.AddPointStep(0, 0.5L), 0);
+    w.SetHalfPlane(true);
+    // The disk's (0, 1/2) is the half-plane's (0, 3): i (1 + z) / (1 - z) at z = i/2
+    // is (0, 1) scaled... computed directly: (1 + 0.5) / (1 - 0.5) = 3.
+    EXPECT_NEAR(static_cast<double>(w.Figure().points[0].x), 0, 1e-15);
+    EXPECT_NEAR(static_cast<double>(w.Figure().points[0].y), 3, 1e-15);
+    EXPECT_EQ(w.Figure().hypModel, THypModel::HalfPlane);
+    w.SetHalfPlane(false);
+    EXPECT_NEAR(static_cast<double>(w.Figure().points[0].y), 0.5, 1e-15);
+    EXPECT_EQ(w.Figure().hypModel, THypModel::Disk);
+}
+
+// --- the mouse ---------------------------------------------------------------------------------------
+
+TEST_P(EngineWindow, ToggleLabelHitsWithinThreePixelsEachWay) {
+    ASSERT_EQ(w->AddPointStep(1, 1), 0);
+    const TPoint at = PixelOf(0);
+    struct {
+        int dx, dy;
+        bool hit;
+    } cases[] = {{3, 3, true},  {-3, 3, true}, {3, -3, true},   {0, 0, true},
+                 {4, 0, false}, {0, 4, false}, {-4, -4, false}, {3, 4, false}};
+    for (auto c : cases)
+        EXPECT_EQ(w->ToggleLabelAt({at.x + c.dx, at.y + c.dy}), c.hit) << c.dx << "," << c.dy;
+}
+
+TEST_P(EngineWindow, ClickingAHiddenLabelShowsItAndAdvancesTheMark) {
+    ASSERT_EQ(w->AddPointStep(1, 1), 0);
+    TPointAttr& a = w->Figure().attrs[0];
+    a.labelShown = 0;
+    a.mark = PointMarkUprightCross;
+    ASSERT_TRUE(w->ToggleLabelAt(PixelOf(0)));
+    EXPECT_EQ(a.labelShown, 1);
+    EXPECT_EQ(a.mark, PointMarkNone); // 4 wraps to 0
+    ASSERT_TRUE(w->ToggleLabelAt(PixelOf(0)));
+    EXPECT_EQ(a.labelShown, 0);
+    EXPECT_EQ(a.mark, PointMarkNone); // hiding keeps the mark
+}
+
+// Draws once so that the label boxes are known, and returns the middle of A's box.
+TPoint LabelCentre(TEngineTestWin& w, int point) {
+    TRecordingDc dc;
+    w.DrawPointsAndLabels(dc, -1, 4);
+    const TPointAttr& a = w.Figure().attrs[point];
+    TPoint at;
+    w.WorldToPixel(w.Figure().points[point], &at);
+    return {at.x + a.boxLeft + a.boxWidth / 2, at.y + a.boxTop + a.boxHeight / 2};
+}
+
+TEST_P(EngineWindow, RenameAtAPlaceWithoutLabelAnswersMinusOneAndAsksNothing) {
+    ASSERT_EQ(w->AddPointStep(1, 1), 0);
+    w->Figure().attrs[0].labelShown = 1;
+    LabelCentre(*w, 0);
+    const TPointAttr& a = w->Figure().attrs[0];
+    ASSERT_GT(a.boxWidth, 0);
+    const TPoint at = PixelOf(0);
+    EXPECT_EQ(w->RenamePointAt({at.x + a.boxLeft + a.boxWidth + 2, at.y}), RenameNoLabelThere);
+    EXPECT_TRUE(kvtest::Script().Records().empty());
+}
+
+TEST_P(EngineWindow, RenameThroughThePrompt) {
+    ASSERT_EQ(w->AddPointStep(1, 1, Code("A")), 0);
+    ASSERT_EQ(w->AddPointStep(-2, -1, Code("C")), 0);
+    w->Figure().attrs[0].labelShown = 1;
+    const TPoint label = LabelCentre(*w, 0);
+
+    // To a free label: the point takes it, A is free again, one step more.
+    kvtest::AnswerPrompt("b");
+    EXPECT_EQ(w->RenamePointAt(label), 0);
+    EXPECT_EQ(w->Figure().LabelCodeOf(0), Code("B"));
+    EXPECT_EQ(w->Figure().PointOfLabel(Code("A")), -1);
+    EXPECT_EQ(w->History().Count(), 3);
+    ASSERT_FALSE(kvtest::Script().Records().empty());
+    EXPECT_EQ(kvtest::Script().Records().back().caption, LoadString(111) + " A");
+
+    // To the label of another point: "legenda em uso", nothing changes.
+    kvtest::Script().Clear();
+    kvtest::AnswerPrompt("C");
+    EXPECT_EQ(w->RenamePointAt(LabelCentre(*w, 0)), LabelInUseCode);
+    EXPECT_EQ(kvtest::CountMessages(LabelInUseCode), 1);
+    EXPECT_EQ(w->Figure().LabelCodeOf(0), Code("B"));
+
+    // Cancelled, the same label, an unreadable one.
+    kvtest::AnswerPrompt(nullptr);
+    EXPECT_EQ(w->RenamePointAt(LabelCentre(*w, 0)), RenameUnchanged);
+    kvtest::AnswerPrompt("B");
+    EXPECT_EQ(w->RenamePointAt(LabelCentre(*w, 0)), RenameUnchanged);
+    kvtest::AnswerPrompt("3");
+    EXPECT_EQ(w->RenamePointAt(LabelCentre(*w, 0)), 1);
+    EXPECT_EQ(w->History().Count(), 3);
+}
+
+TEST_P(EngineWindow, MeasurementTextsFollowRenameSwapUndoAndRedo) {
+    ASSERT_EQ(w->AddPointStep(0, 0, Code("A")), 0);
+    ASSERT_EQ(w->AddPointStep(3, 4, Code("B")), 0);
+    w->AddMeasure("AB", -1, true);
+    w->AddMeasure("A", -4, true);
+    w->Figure().attrs[0].labelShown = 1;
+
+    kvtest::AnswerPrompt("E");
+    ASSERT_EQ(w->RenamePointAt(LabelCentre(*w, 0)), 0);
+    EXPECT_EQ(MeasureTexts(), (std::vector<std::string>{"EB", "E"}));
+
+    TDialogArgs swap;
+    swap.texts[0] = "E";
+    swap.texts[1] = "B";
+    ASSERT_TRUE(w->ExecDialogCommand(12, swap));
+    EXPECT_EQ(MeasureTexts(), (std::vector<std::string>{"BE", "B"}));
+    EXPECT_EQ(w->Figure().LabelCodeOf(0), Code("B"));
+
+    // Each undo replays the figure; the texts go back with the labels.
+    const int replays = w->replays;
+    ASSERT_TRUE(w->UndoRedo(0));
+    EXPECT_EQ(w->replays, replays + 1);
+    EXPECT_EQ(MeasureTexts(), (std::vector<std::string>{"EB", "E"}));
+    EXPECT_EQ(w->Figure().LabelCodeOf(0), Code("E"));
+    ASSERT_TRUE(w->UndoRedo(0));
+    EXPECT_EQ(MeasureTexts(), (std::vector<std::string>{"AB", "A"}));
+    EXPECT_EQ(w->Figure().LabelCodeOf(0), Code("A"));
+    ASSERT_TRUE(w->UndoRedo(-1));
+    EXPECT_EQ(MeasureTexts(), (std::vector<std::string>{"EB", "E"}));
+    ASSERT_TRUE(w->UndoRedo(-1));
+    EXPECT_EQ(MeasureTexts(), (std::vector<std::string>{"BE", "B"}));
+    EXPECT_EQ(w->Figure().LabelCodeOf(0), Code("B"));
+    EXPECT_TRUE(w->IsModified());
+
+    // The values follow the points: BE is the distance 5.
+    TRecordingDc dc;
+    w->DrawMeasures(dc, 6);
+    std::vector<std::string> drawn;
+    for (const TDcRecord& r : dc.Records())
+        if (r.op == TDcOp::TextOut) drawn.push_back(r.text);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].rfind("BE", 0), 0u) << drawn[0];
+    EXPECT_NE(drawn[0].find("5.0"), std::string::npos) << drawn[0];
+}
+
+TEST_P(EngineWindow, RefusedUndoDoesNotReplay) {
+    ASSERT_EQ(w->AddPointStep(0, 0), 0);
+    const int replays = w->replays;
+    EXPECT_FALSE(w->UndoRedo(0)); // the first step cannot be undone
+    EXPECT_FALSE(w->UndoRedo(-1));
+    EXPECT_EQ(w->replays, replays);
+    EXPECT_EQ(kvtest::CountMessageBoxes(), 0);
+}
+
+TEST_P(EngineWindow, FinishStepWithACodeDropsThePendingStep) {
+    ASSERT_EQ(w->AddPointStep(0, 0), 0);
+    w->SetModified(false);
+    w->History().BeginStep(TEngineTestWin::StepTypePoint, {-1}, {1, 1, 1});
+    EXPECT_FALSE(w->FinishStep(6));
+    EXPECT_FALSE(w->History().HasPending());
+    EXPECT_EQ(w->History().Count(), 1);
+    EXPECT_FALSE(w->IsModified());
+    w->History().BeginStep(TEngineTestWin::StepTypePoint, {-1}, {1, 1, 1});
+    EXPECT_TRUE(w->FinishStep(0));
+    EXPECT_EQ(w->History()[1].number, 1);
+    EXPECT_TRUE(w->IsModified());
+}
+
+// --- the dialog commands --------------------------------------------------------------------------------
+
+class TDialogProbeWin : public TEngineTestWin {
+public:
+    int16_t DoIntersection(const std::string& a, const std::string& b) override {
+        seen = a + "|" + b;
+        return answer;
+    }
+    int16_t DoRegularPrismPyramid(const std::string& a, const std::string&, const std::string&, int pyramid,
+                                  int option) override {
+        seen = a + "|" + std::to_string(pyramid) + "|" + std::to_string(option);
+        return answer;
+    }
+    int16_t answer = 0;
+    std::string seen;
+};
+
+TEST(EngineWindowDialogs, CodesOfTheDialogCommands) {
+    kvtest::Script().Clear();
+    TDialogProbeWin w;
+    TDialogArgs args;
+    args.texts = {"AB", "CD", "x", "", ""};
+    args.option = 2;
+    struct {
+        int16_t answer;
+        bool result;
+        int messages;
+    } cases[] = {{0, true, 0}, {-3, false, 0}, {6, false, 1}};
+    for (auto c : cases) {
+        kvtest::Script().Clear();
+        w.answer = c.answer;
+        EXPECT_EQ(w.ExecDialogCommand(9, args), c.result) << c.answer;
+        EXPECT_EQ(w.seen, "AB|CD");
+        EXPECT_EQ(kvtest::CountMessageBoxes(), c.messages) << c.answer;
+    }
+    w.answer = 0;
+    EXPECT_TRUE(w.ExecDialogCommand(49, args));
+    EXPECT_EQ(w.seen, "AB|1|2");
+    EXPECT_TRUE(w.ExecDialogCommand(48, args));
+    EXPECT_EQ(w.seen, "AB|0|0");
+    // Types without an operation do nothing and succeed.
+    w.seen.clear();
+    for (int type : {10, 11, 17, 0, 54})
+        EXPECT_TRUE(w.ExecDialogCommand(type, args)) << type;
+    EXPECT_EQ(w.seen, "");
+}
+
+TEST_P(EngineWindow, SwapOfALabelWithoutPointReportsTwo) {
+    ASSERT_EQ(w->AddPointStep(0, 0, Code("A")), 0);
+    TDialogArgs args;
+    args.texts[0] = "A";
+    args.texts[1] = "Q";
+    EXPECT_FALSE(w->ExecDialogCommand(12, args));
+    EXPECT_EQ(kvtest::CountMessages(2), 1);
+    EXPECT_EQ(w->History().Count(), 1);
+}
+
+TEST_P(EngineWindow, EmptySelectionTextCopiesTheImageFlags) {
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(w->AddPointStep(i, 0), 0);
+    w->Figure().imageFlags[1] = 1;
+    w->Figure().imageFlags[3] = 1;
+    w->Figure().selected[0] = 1;
+    w->SelectLabels("");
+    EXPECT_EQ((std::vector<int>{w->Figure().selected[0], w->Figure().selected[1], w->Figure().selected[2],
+                                w->Figure().selected[3]}),
+              (std::vector<int>{0, 1, 0, 1}));
+}
+
+// --- painting points and labels ------------------------------------------------------------------------
+
+// A, B, C_1, D at marks 1, 2, 3, 4; D's label hidden.
+void BuildMarkedFigure(TEngineTestWin& w) {
+    const char* labels[] = {"A", "B", "C_1", "D"};
+    const TVec2 at[] = {{-3, 2}, {1, 1}, {2, -2}, {-1, -3}};
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(w.AddPointStep(at[i].x, at[i].y, Code(labels[i])), 0);
+        w.Figure().attrs[i].mark = static_cast<int16_t>(i + 1);
+        w.Figure().attrs[i].labelShown = i < 3;
+    }
+}
+
+TEST_P(EngineWindow, MarksLabelsAndSubscriptsOnTheRecordingBackend) {
+    BuildMarkedFigure(*w);
+    TRecordingDc dc;
+    const int pointSize = w->ViewState().pointSize;
+    const int half = (dc.GetDeviceCaps(TDeviceCap::HorzRes) + 150) / std::max(1, 1250 / pointSize);
+    const int cross = half * 8 / 10;
+    ASSERT_GT(cross, 0);
+    w->DrawPointsAndLabels(dc, -1, 4);
+
+    std::vector<const TDcRecord*> ellipses, crosses, texts;
+    for (const TDcRecord& r : dc.Records()) {
+        if (r.op == TDcOp::Ellipse) ellipses.push_back(&r);
+        if (r.op == TDcOp::PolySegments) crosses.push_back(&r);
+        if (r.op == TDcOp::TextOut) texts.push_back(&r);
+    }
+    ASSERT_EQ(ellipses.size(), 2u);
+    ASSERT_EQ(crosses.size(), 2u);
+    const TPoint a = PixelOf(0), b = PixelOf(1), c = PixelOf(2), d = PixelOf(3);
+    // Mark 1: a disc in palette colour 0; mark 2: a disc in the point colour.
+    EXPECT_EQ(ellipses[0]->points[0].x, a.x - half);
+    EXPECT_EQ(ellipses[0]->points[0].y, a.y - half);
+    EXPECT_EQ(ellipses[0]->points[1].x, a.x + half + 1);
+    EXPECT_EQ(ellipses[0]->brush.color, PaletteColor(0));
+    EXPECT_EQ(ellipses[1]->points[0].x, b.x - half);
+    EXPECT_EQ(ellipses[1]->brush.color, PaletteColor(4));
+    // Mark 3: the diagonals; mark 4: upright, both 80 % of the half-size, 1 pixel pens.
+    const std::vector<TPoint> diagonal = {{c.x - cross, c.y - cross},
+                                          {c.x + cross + 1, c.y + cross + 1},
+                                          {c.x - cross, c.y + cross},
+                                          {c.x + cross + 1, c.y - cross - 1}};
+    const std::vector<TPoint> upright = {
+        {d.x - cross, d.y}, {d.x + cross + 1, d.y}, {d.x, d.y - cross}, {d.x, d.y + cross + 1}};
+    EXPECT_EQ(crosses[0]->points, diagonal);
+    EXPECT_EQ(crosses[1]->points, upright);
+    EXPECT_EQ(crosses[0]->state.pen.width, 1);
+    // Labels: A, B, C and its subscript; D is hidden.
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[0]->text, "A");
+    EXPECT_EQ(texts[1]->text, "B");
+    EXPECT_EQ(texts[2]->text, "C");
+    EXPECT_EQ(texts[3]->text, "1");
+    EXPECT_EQ(texts[2]->state.font, w->Fonts().logFonts[0]);
+    EXPECT_EQ(texts[3]->state.font, w->Fonts().logFonts[3]);
+    // The subscript stands right of the letter, lowered by 15/32 of the label font's height.
+    const int letterHeight = texts[2]->box.bottom - texts[2]->box.top;
+    EXPECT_EQ(texts[3]->points.empty() ? 0 : 0, 0);
+    EXPECT_GE(texts[3]->box.left, texts[2]->box.right - 1);
+    EXPECT_NEAR(texts[3]->box.top - texts[2]->box.top, letterHeight * 15 / 32, 1);
+    // The label boxes are stored for hit tests.
+    EXPECT_GT(w->Figure().attrs[2].boxWidth, 0);
+    EXPECT_EQ(w->Figure().attrs[3].boxWidth, 0);
+}
+
+TEST_P(EngineWindow, InvisibleAndUndefinedPointsAreNotDrawn) {
+    BuildMarkedFigure(*w);
+    w->Figure().visible[0] = 0;
+    w->Figure().ReserveObjects(1, 0, 0, 0, 0); // an undefined slot
+    TRecordingDc dc;
+    w->DrawPointsAndLabels(dc, -1, 4);
+    int ellipses = 0;
+    for (const TDcRecord& r : dc.Records())
+        ellipses += r.op == TDcOp::Ellipse;
+    EXPECT_EQ(ellipses, 1);
+}
+
+std::string ExportPoints(TEngineTestWin& w, int mode) {
+    TPictexWriter writer(w.View(), [&w](Real v) { return w.FormatNumber(v); });
+    writer.WriteHeader(mode, 8, 1);
+    w.AttachPictex(&writer);
+    TRecordingDc dc;
+    w.DrawPointsAndLabels(dc, -1, 4);
+    w.AttachPictex(nullptr);
+    EXPECT_TRUE(dc.Records().empty()); // nothing drawn while exporting
+    writer.WriteTrailer();
+    return writer.Text();
+}
+
+TEST_P(EngineWindow, PictexFormOfPointsAndLabels) {
+    BuildMarkedFigure(*w);
+    const std::string text = ExportPoints(*w, 2);
+    EXPECT_NE(text.find("bullet$} at "), std::string::npos);
+    EXPECT_NE(text.find("circ$} at "), std::string::npos);
+    EXPECT_NE(text.find("put {$" + LabelTeXText(Code("C_1")) + "$} at "), std::string::npos);
+    EXPECT_EQ(text.find("put {$D$}"), std::string::npos);
+    // Two crosses, two segments each; every line ends with CRLF.
+    size_t lines = 0;
+    for (size_t p = text.find("\r\n"); p != std::string::npos; p = text.find("\r\n", p + 2))
+        ++lines;
+    EXPECT_GT(lines, 6u);
+    EXPECT_EQ(text.find('\n', 0) == std::string::npos || text[text.find('\n') - 1] == '\r', true);
+}
+
+TEST_P(EngineWindow, PictexOfPointsAndLabelsCompiles) {
+    if (!kvtest::TexAvailable()) {
+        if (std::getenv("CI")) FAIL() << "TeX is missing in CI: tools/setup.sh installs it";
+        GTEST_SKIP() << "TeX is not installed";
+    }
+    BuildMarkedFigure(*w);
+    for (int mode = 0; mode <= 3; ++mode)
+        for (const kvtest::TTexRun& run : kvtest::TexRuns(mode))
+            kvtest::ExpectTexCompiles("points" + std::to_string(mode), run, ExportPoints(*w, mode));
+}
+
+// --- the window's generator --------------------------------------------------------------------------------
+
+TEST_P(EngineWindow, WindowsSeededAlikeDrawTheSameRandomPoints) {
+    auto drawn = [](TEngineTestWin& win, uint64_t seed) {
+        Frame(win);
+        win.SetRandomSeed(seed);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(win.AddRandomPointStep(), 0);
+        for (int i = 0; i < 5; ++i)
+            win.Figure().attrs[i].mark = PointMarkUprightCross;
+        TRecordingDc dc;
+        win.DrawPointsAndLabels(dc, -1, 4);
+        std::vector<TPoint> points;
+        for (const TDcRecord& r : dc.Records())
+            points.insert(points.end(), r.points.begin(), r.points.end());
+        return points;
+    };
+    std::unique_ptr<TEngineTestWin> second = GetParam().make(), third = GetParam().make();
+    const std::vector<TPoint> first = drawn(*w, 1234);
+    EXPECT_EQ(first.size(), 20u);
+    EXPECT_EQ(first, drawn(*second, 1234));
+    EXPECT_NE(first, drawn(*third, 4321));
+    // A replay reads the drawn values back from the steps.
+    const TVec2 before = w->Figure().points[4];
+    w->ReplayHistory(nullptr, 0);
+    EXPECT_EQ(w->Figure().points[4].x, before.x);
+    EXPECT_EQ(w->Figure().points[4].y, before.y);
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+#pragma once
+// TEST DOUBLE, not a window kind: the construction engine's top level with plane
+// capacities, for the window-level tests until the plane window lands.
+//
+// - ResetObjectTables clears the tables as the plane window does (every label free,
+//   every point undefined, every last index -1, group counter 0; 7878 back).
+// - ReplayHistory resets the tables and runs every step through the dispatch.
+// - Measurements: a run of one label is the point, of two labels their distance
+//   (the stub hook of the expression tests, fed with the figure's points).
+// - Step type 121 stands for a construction step: it adds one point with the label
+//   code of reference 0 (or the next free one); on the first execution it draws the
+//   point from the window's generator in [-5, 5] x [-5, 5] unless reals 2 is 1
+//   (then reals 0 and 1 are kept), and stores it in reals 0 and 1.
+// - Library polyhedra record what reached the builder.
+// Fixtures take a factory, so that the same tests run on the plane window later.
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "engine/ExprStubHook.h"
+#include "engine/win/MacWin.h"
+#include "kernel/Random.h"
+
+namespace kvtest {
+
+class TEngineTestWin : public kv::TMacWin {
+public:
+    explicit TEngineTestWin(bool hyperbolic = false)
+        : TMacWin(nullptr, "construção de teste", kv::TFigureCapacities::Plane(hyperbolic)) {}
+
+    int16_t ResetObjectTables() override { return Figure().ResetObjectTables(); }
+
+    void ReplayHistory(std::string* listing, int replayFlag) override {
+        ++replays;
+        SetReplayFlag(replayFlag);
+        ResetObjectTables();
+        for (kv::TStep& step : History().Steps())
+            ExecuteStepOf(step, listing);
+        SetReplayFlag(0);
+    }
+
+    int16_t EvalMeasureTokens(kv::TExprEngine& engine) override {
+        stub_.points.clear();
+        const kv::TFigureModel& f = Figure();
+        for (int i = 0; i <= f.LastPoint(); ++i)
+            if (f.defined[i]) stub_.points[f.LabelCodeOf(i)] = f.points[i];
+        return stub_.EvalMeasureTokens(engine);
+    }
+
+    int16_t BuildPolyhedronFromTables(const kv::TPolyhedronCall& call, std::string*) override {
+        lastPolyhedron = call;
+        ++polyhedra;
+        return 0;
+    }
+
+    // Builds, executes (first execution) and commits a point step; the code.
+    int16_t AddPointStep(kv::Real x, kv::Real y, int16_t code = -1) {
+        kv::TStep& step = History().BeginStep(StepTypePoint, {code}, {x, y, 1});
+        (void)step;
+        SetFirstExecution(true);
+        const int16_t result = ExecuteStep(nullptr);
+        SetFirstExecution(false);
+        return FinishStep(result) ? 0 : result;
+    }
+    int16_t AddRandomPointStep() {
+        History().BeginStep(StepTypePoint, {-1}, {0, 0, 0});
+        SetFirstExecution(true);
+        const int16_t result = ExecuteStep(nullptr);
+        SetFirstExecution(false);
+        return FinishStep(result) ? 0 : result;
+    }
+
+    static constexpr int16_t StepTypePoint = 121;
+    int replays = 0;
+    int polyhedra = 0;
+    kv::TPolyhedronCall lastPolyhedron;
+
+protected:
+    std::span<const kv::TExecutorRow> KindExecutorRows() const override {
+        static constexpr kv::TExecutorRow Rows[] = {{StepTypePoint, kv::ExecLevelFigrC2Win, &PointStep}};
+        return Rows;
+    }
+
+private:
+    static int16_t PointStep(kv::TExecContext& ctx, std::string*) {
+        if (ctx.firstExecution && ctx.step.reals[2] != 1 && ctx.random) {
+            ctx.step.reals[0] = ctx.random->Uniform(-5, 5);
+            ctx.step.reals[1] = ctx.random->Uniform(-5, 5);
+        }
+        const int16_t group = ctx.model.NextGroup();
+        if (ctx.model.AddPoint(ctx.step.reals[0], ctx.step.reals[1], group, ctx.Ref(0)) < 0) {
+            ctx.model.ReserveObjects(1, 0, 0, 0, 0);
+            return 4;
+        }
+        return 0;
+    }
+
+    kv::test::TStubMeasureHook stub_;
+};
+
+// What the fixtures are given: a window maker and its name.
+struct TEngineWindowKind {
+    const char* name;
+    std::function<std::unique_ptr<TEngineTestWin>()> make;
+};
+
+inline const TEngineWindowKind EngineTestKinds[] = {
+    {"EngineTestWin", [] { return std::make_unique<TEngineTestWin>(); }},
+};
+
+} // namespace kvtest
