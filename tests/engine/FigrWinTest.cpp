@@ -219,6 +219,136 @@ TEST_P(EngineWindow, MeasurementTextsFollowRenameSwapUndoAndRedo) {
     EXPECT_NE(drawn[0].find("5.0"), std::string::npos) << drawn[0];
 }
 
+// The middle of measurement text i's box as last drawn.
+TPoint MeasureCentre(TEngineTestWin& w, size_t i) {
+    TRecordingDc dc;
+    w.DrawMeasures(dc, 6);
+    const TTextLabel& m = w.Measures()[i];
+    const TVec2 o = w.MeasureAnchor(m.attachment);
+    return {w.PixelOfX(o.x + (m.xLeft + m.xRight) / 2), w.PixelOfY(o.y + (m.yTop + m.yBottom) / 2)};
+}
+
+TEST_P(EngineWindow, MeasureAttachedToAPointFollowsItsLabelAndStaysInPlace) {
+    ASSERT_EQ(w->AddPointStep(0, 0, Code("A")), 0);
+    ASSERT_EQ(w->AddPointStep(3, 4, Code("B")), 0);
+    w->AddMeasure("AB", -1, true);
+    const TPoint at = MeasureCentre(*w, 0);
+    const TVec2 before{w->ViewState().centre.x + w->Measures()[0].xLeft,
+                       w->ViewState().centre.y + w->Measures()[0].yTop};
+    EXPECT_FALSE(w->AttachMeasureAt({1, 399})); // no text there
+    kvtest::AnswerPrompt("b");
+    ASSERT_TRUE(w->AttachMeasureAt(at));
+    const TTextLabel& m = w->Measures()[0];
+    EXPECT_EQ(m.attachment, Code("B"));
+    EXPECT_EQ(kvtest::Script().Records().back().caption, LoadString(5));
+    // Stored relative to B, the text has not moved.
+    EXPECT_NEAR(static_cast<double>(m.xLeft + 3), static_cast<double>(before.x), 1e-12);
+    EXPECT_NEAR(static_cast<double>(m.yTop + 4), static_cast<double>(before.y), 1e-12);
+
+    TDialogArgs swap;
+    swap.texts[0] = "A";
+    swap.texts[1] = "B";
+    ASSERT_TRUE(w->ExecDialogCommand(12, swap));
+    EXPECT_EQ(m.attachment, Code("A")); // still the point at (3, 4)
+    ASSERT_TRUE(w->UndoRedo(0));
+    EXPECT_EQ(m.attachment, Code("B"));
+
+    // An empty answer detaches it; it keeps its place in the figure.
+    kvtest::AnswerPrompt("");
+    ASSERT_TRUE(w->AttachMeasureAt(MeasureCentre(*w, 0)));
+    EXPECT_EQ(m.attachment, AttachFigure);
+    EXPECT_NEAR(static_cast<double>(m.xLeft), static_cast<double>(before.x), 1e-12);
+}
+
+TEST_P(EngineWindow, DraggingAPointLabelMovesItsOffset) {
+    ASSERT_EQ(w->AddPointStep(1, 1, Code("A")), 0);
+    w->Figure().attrs[0].labelShown = 1;
+    const TPoint label = LabelCentre(*w, 0);
+    w->SetMouseMode(MouseModeText);
+    w->SetModified(false);
+    TMouseInfo mouse;
+    mouse.x = label.x;
+    mouse.y = label.y;
+    mouse.button = TMouseButton::Left;
+    mouse.leftDown = true;
+    w->EvLButtonDown(mouse);
+    EXPECT_EQ(w->DraggedLabelPoint(), 0);
+    mouse.x += 7;
+    mouse.y -= 5;
+    w->EvMouseMove(mouse);
+    mouse.x += 3;
+    w->EvMouseMove(mouse);
+    mouse.leftDown = false;
+    w->EvLButtonUp(mouse);
+    EXPECT_EQ(w->DraggedLabelPoint(), -1);
+    EXPECT_EQ(w->Figure().attrs[0].offsetX, 10);
+    EXPECT_EQ(w->Figure().attrs[0].offsetY, -5);
+    EXPECT_TRUE(w->IsModified());
+    // In another mode the press starts nothing.
+    w->SetMouseMode(MouseModeSegments);
+    mouse.leftDown = true;
+    w->EvLButtonDown(mouse);
+    EXPECT_EQ(w->DraggedLabelPoint(), -1);
+}
+
+TEST_P(EngineWindow, ClippedSegmentStopsOnePixelInsideTheView) {
+    // 50 pixels a unit: one pixel is 0.02.
+    struct {
+        TVec2 a, b;
+        int drawn;
+    } cases[] = {
+        {{-10, 0}, {10, 0}, 1}, // crosses the view
+        {{-1, -1}, {1, 1}, 1},  // inside
+        {{-10, 5}, {10, 5}, 0}, // above it
+        {{-6, 4}, {-6, 4}, 0},  // nothing left
+    };
+    for (auto c : cases) {
+        TRecordingDc dc;
+        w->DrawClippedSegment(dc, c.a, c.b);
+        int lines = 0;
+        for (const TDcRecord& r : dc.Records())
+            if (r.op == TDcOp::Polyline || r.op == TDcOp::PolySegments) {
+                ++lines;
+                for (const TPoint& p : r.points) {
+                    EXPECT_GE(p.x, 1);
+                    EXPECT_LE(p.x, 599);
+                }
+            }
+        EXPECT_EQ(lines, c.drawn) << c.a.x << "," << c.a.y;
+    }
+    TPictexWriter writer(w->View(), [this](Real v) { return w->FormatNumber(v); });
+    w->AttachPictex(&writer);
+    TRecordingDc dc;
+    w->DrawClippedSegment(dc, {-10, 0}, {10, 0});
+    w->AttachPictex(nullptr);
+    EXPECT_TRUE(dc.Records().empty());
+    EXPECT_FALSE(writer.Text().empty());
+}
+
+TEST_P(EngineWindow, ArrowHeadOnlyWhenItsTipIsInView) {
+    auto segments = [&](TVec2 a, TVec2 b, bool shaft) {
+        TRecordingDc dc;
+        w->DrawArrow(dc, a, b, true, shaft, 0.5L);
+        std::vector<std::vector<TPoint>> out;
+        for (const TDcRecord& r : dc.Records())
+            if (r.op == TDcOp::Polyline || r.op == TDcOp::PolySegments || r.op == TDcOp::Polygon)
+                out.push_back(r.points);
+        return out;
+    };
+    const auto arrow = segments({0, 0}, {2, 0}, true);
+    ASSERT_EQ(arrow.size(), 3u); // shaft and two barbs
+    // The barbs end 0.5 away at 150 degrees from the direction: (2 - 0.433, +-0.25).
+    const TPoint tip{w->PixelOfX(2), w->PixelOfY(0)};
+    for (size_t k = 1; k < 3; ++k) {
+        ASSERT_EQ(arrow[k].size(), 2u);
+        EXPECT_EQ(arrow[k][0], tip);
+        EXPECT_NEAR(arrow[k][1].x, w->PixelOfX(2 - 0.4330127L), 1);
+        EXPECT_NEAR(std::abs(arrow[k][1].y - tip.y), 12.5, 1);
+    }
+    EXPECT_EQ(segments({0, 0}, {2, 0}, false).size(), 2u); // no shaft
+    EXPECT_EQ(segments({0, 0}, {20, 0}, true).size(), 1u); // tip outside: no head
+}
+
 TEST_P(EngineWindow, RefusedUndoDoesNotReplay) {
     ASSERT_EQ(w->AddPointStep(0, 0), 0);
     const int replays = w->replays;

@@ -594,11 +594,21 @@ bool TFigureModel::MeasuresAcceptSwap(int16_t codeA, int16_t codeB) const {
 }
 
 int TFigureModel::RenameInMeasures(int16_t oldCode, int16_t newCode) {
+    // A text attached to the point follows its label.
+    for (TTextLabel& m : measures)
+        if (oldCode >= 0 && m.attachment == oldCode) m.attachment = newCode;
     auto rename = [&](std::string& s) { return RenameLabelInFormula(s, oldCode, newCode); };
     return RewriteMeasures(measures, measureScratch_, rename);
 }
 
 int TFigureModel::SwapInMeasures(int16_t codeA, int16_t codeB) {
+    for (TTextLabel& m : measures) {
+        if (codeA < 0 || codeB < 0) break;
+        if (m.attachment == codeA)
+            m.attachment = codeB;
+        else if (m.attachment == codeB)
+            m.attachment = codeA;
+    }
     auto swap = [&](std::string& s) { return SwapLabelsInFormula(s, codeA, codeB); };
     return RewriteMeasures(measures, measureScratch_, swap);
 }

@@ -298,7 +298,7 @@ public:
     bool MeasuresAcceptRename(int16_t oldCode, int16_t newCode) const;
     bool MeasuresAcceptSwap(int16_t codeA, int16_t codeB) const;
     // Apply them; a text that would pass 60 characters is left as it was. Returns how
-    // many texts were left so.
+    // many texts were left so. Texts attached to a point follow its label.
     int RenameInMeasures(int16_t oldCode, int16_t newCode);
     int SwapInMeasures(int16_t codeA, int16_t codeB);
 

@@ -479,24 +479,21 @@ TTextLabel& TFigrWin::AddMeasure(std::string_view formula, int16_t kind, bool sh
     return label;
 }
 
-namespace {
-// What a measurement text's position is relative to.
-TVec2 MeasureAnchor(const TFigureModel& f, const TViewState& v, int16_t attachment) {
-    if (attachment == AttachViewFrame) return v.centre;
+TVec2 TFigrWin::MeasureAnchor(int16_t attachment) const {
+    if (attachment == AttachViewFrame) return ViewState().centre;
     if (attachment >= 0) {
-        const int16_t p = f.PointOfLabel(attachment);
-        if (f.IsPointIndex(p)) return f.points[p];
+        const int16_t p = Figure().PointOfLabel(attachment);
+        if (Figure().IsPointIndex(p)) return Figure().points[p];
     }
     return {0, 0};
 }
-} // namespace
 
 int TFigrWin::MeasureAtPixel(TPoint pixel) const {
     const TFigureModel& f = Figure();
     for (size_t i = 0; i < f.measures.size(); ++i) {
         const TTextLabel& m = f.measures[i];
         if (!m.shown) continue;
-        const TVec2 o = MeasureAnchor(f, ViewState(), m.attachment);
+        const TVec2 o = MeasureAnchor(m.attachment);
         const int32_t left = PixelOfX(o.x + m.xLeft), top = PixelOfY(o.y + m.yTop);
         const int32_t right = PixelOfX(o.x + m.xRight), bottom = PixelOfY(o.y + m.yBottom);
         if (Hits(pixel, left, top, std::max(1, right - left), std::max(1, bottom - top)))
@@ -511,7 +508,7 @@ bool TFigrWin::MoveMeasureTo(TPoint pixel) {
     if (index < 0 || static_cast<size_t>(index) >= f.measures.size()) return false;
     TTextLabel& m = f.measures[static_cast<size_t>(index)];
     if (m.attachment == AttachViewFrame) m.attachment = AttachFigure;
-    const TVec2 o = MeasureAnchor(f, ViewState(), m.attachment);
+    const TVec2 o = MeasureAnchor(m.attachment);
     const Real width = m.xRight - m.xLeft, height = m.yBottom - m.yTop;
     m.xLeft = PixelToWorldX(pixel.x) - o.x;
     m.yTop = PixelToWorldY(pixel.y) - o.y;
@@ -529,7 +526,7 @@ bool TFigrWin::AttachMeasureAt(TPoint pixel) {
     std::string text = m.attachment >= 0 ? LabelText(m.attachment) : std::string();
     TInpDlg dialog(this, LoadString(InputCaptionString), LoadString(AttachTextPromptString), &text, 12);
     if (dialog.Execute() != IdOk) return true;
-    const TVec2 before = MeasureAnchor(f, ViewState(), m.attachment);
+    const TVec2 before = MeasureAnchor(m.attachment);
     const int16_t code = FirstLabelCode(text);
     int16_t attachment = m.attachment;
     if (code >= 0 && f.PointOfLabel(code) >= 0)
@@ -537,7 +534,7 @@ bool TFigrWin::AttachMeasureAt(TPoint pixel) {
     else if (m.attachment >= 0)
         attachment = AttachFigure;
     // The text stays where it is: its position moves to the new anchor.
-    const TVec2 after = MeasureAnchor(f, ViewState(), attachment);
+    const TVec2 after = MeasureAnchor(attachment);
     m.attachment = attachment;
     const Real dx = before.x - after.x, dy = before.y - after.y;
     m.xLeft += dx;
@@ -579,7 +576,7 @@ void TFigrWin::DrawMeasures(TDeviceContext& dc, int colour) {
             text.assign(value.size() > 3 ? value.substr(3) : std::string());
         else
             text.assign(m.Text()).append(value);
-        const TVec2 o = MeasureAnchor(f, ViewState(), m.attachment);
+        const TVec2 o = MeasureAnchor(m.attachment);
         const TSize extent = dc.GetTextExtent(text);
         int32_t x = PixelOfX(o.x + m.xLeft), y = PixelOfY(o.y + m.yTop);
         if (printing || (IsExportingPictex() && m.attachment == AttachFigure)) {
@@ -809,9 +806,7 @@ void TFigrWin::TUndoHost::RebuildAfterUndoRedo() {
 
 // --- empty virtual operations -------------------------------------------------------------------------
 
-void TFigrWin::PaintFigure(TDeviceContext& dc, int) {
-    Paint(dc);
-}
+void TFigrWin::PaintFigure(TDeviceContext&, int) {}
 void TFigrWin::RenderFrame() {}
 void TFigrWin::CopyPoint() {}
 void TFigrWin::DrawFigure(TDeviceContext&) {}

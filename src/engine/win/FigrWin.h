@@ -170,6 +170,9 @@ public:
     // The text under the pixel moves there (one attached to the frame becomes fixed
     // in the figure); false when none is there.
     bool MoveMeasureTo(TPoint pixel);
+    // What a measurement text's position is relative to: the view's centre for the
+    // frame (-2), the point of the label code it keeps, or the origin.
+    TVec2 MeasureAnchor(int16_t attachment) const;
     // The index of the first shown measurement text whose box holds the pixel, -1.
     int MeasureAtPixel(TPoint pixel) const;
     // Height of "M" in the measurement font + 1.
