@@ -94,6 +94,61 @@ TEST(EngineWindowHyperbolic, HalfPlaneSwitchMovesTheFiguresPoints) {
     EXPECT_EQ(w.Figure().hypModel, THypModel::Disk);
 }
 
+TEST_P(EngineWindow, ConstructionSetsUpSlotsAndState) {
+    const TColorSlots& c = w->Colors();
+    const std::pair<int, int> colours[] = {{1, 4},   {2, 5},  {3, 0},  {7, 0},
+                                           {10, 21}, {11, 4}, {12, 4}, {13, 6}};
+    for (auto [slot, index] : colours)
+        EXPECT_EQ(c.indices[static_cast<size_t>(slot)], index) << slot;
+    EXPECT_EQ(c.titles[1], LoadString(120));
+    EXPECT_EQ(c.titles[13], LoadString(290));
+    EXPECT_EQ(w->Fonts().titles[3], LoadString(132));
+    EXPECT_EQ(w->MouseMode(), MouseModeSegments);
+    EXPECT_EQ(w->FormatVersion(), 14);
+    EXPECT_EQ(w->FigureDescription(), LoadString(110));
+    EXPECT_EQ(w->Figure().LastPoint(), -1);
+    EXPECT_FALSE(w->CanSave());
+}
+
+TEST_P(EngineWindow, SecondColourFollowsTheFirstAndSlotsAvoidTheBackground) {
+    TColorSlots& c = w->Colors();
+    struct {
+        int16_t first, second;
+    } cases[] = {{5, 4}, {14, 4}, {9, 5}};
+    for (auto k : cases) {
+        c.indices[1] = k.first;
+        w->SyncSecondColor();
+        EXPECT_EQ(c.indices[2], k.second) << k.first;
+        EXPECT_EQ(c.indices[8], k.first);
+    }
+    c.indices[0] = 6;
+    c.indices[13] = 6;
+    w->AvoidBackgroundColor(13);
+    EXPECT_EQ(c.indices[13], 7);
+    c.indices[0] = c.indices[13] = 24;
+    w->AvoidBackgroundColor(13);
+    EXPECT_EQ(c.indices[13], 23);
+}
+
+TEST_P(EngineWindow, CoordinatesTextOfAPoint) {
+    ASSERT_EQ(w->AddPointStep(1.5L, -2, Code("A")), 0);
+    w->Figure().attrs[0].offsetX = 10; // pixels: 0.2 units
+    w->Figure().attrs[0].offsetY = 5;
+    std::string bracketed, plain, atLabel, none;
+    w->PointCoordsText(0, bracketed, true, false, false);
+    w->PointCoordsText(0, plain, false, false, false);
+    w->PointCoordsText(0, atLabel, true, true, false);
+    w->PointCoordsText(3, none, true, false, false);
+    EXPECT_EQ(bracketed, "(" + w->FormatNumber(1.5L).substr(w->FormatNumber(1.5L).find_first_not_of(' ')) +
+                             "," + w->FormatNumber(-2).substr(w->FormatNumber(-2).find_first_not_of(' ')) +
+                             ")");
+    EXPECT_EQ(plain.find(','), std::string::npos);
+    EXPECT_NE(plain.find(' '), std::string::npos);
+    EXPECT_NE(atLabel.find("1.7"), std::string::npos) << atLabel;
+    EXPECT_NE(atLabel.find("-2.1"), std::string::npos) << atLabel;
+    EXPECT_EQ(none, "");
+}
+
 // --- the mouse ---------------------------------------------------------------------------------------
 
 TEST_P(EngineWindow, ToggleLabelHitsWithinThreePixelsEachWay) {
@@ -347,6 +402,33 @@ TEST_P(EngineWindow, ArrowHeadOnlyWhenItsTipIsInView) {
     }
     EXPECT_EQ(segments({0, 0}, {2, 0}, false).size(), 2u); // no shaft
     EXPECT_EQ(segments({0, 0}, {20, 0}, true).size(), 1u); // tip outside: no head
+}
+
+TEST_P(EngineWindow, RenameThatMakesAMeasureTooLongChangesNothing) {
+    ASSERT_EQ(w->AddPointStep(0, 0, Code("A")), 0);
+    ASSERT_EQ(w->AddPointStep(3, 4, Code("B")), 0);
+    // 58 characters with three A: "A_12" three times passes 60.
+    const std::string formula = "A+A+A+" + std::string(52, '1');
+    w->AddMeasure(formula, 0, true);
+    w->Figure().attrs[0].labelShown = 1;
+    kvtest::AnswerPrompt("A_12");
+    EXPECT_EQ(w->RenamePointAt(LabelCentre(*w, 0)), MeasureTooLongCode);
+    EXPECT_EQ(kvtest::CountMessages(MeasureTooLongCode), 1);
+    EXPECT_EQ(w->Figure().LabelCodeOf(0), Code("A"));
+    EXPECT_EQ(MeasureTexts(), std::vector<std::string>{formula});
+    EXPECT_EQ(w->History().Count(), 2);
+}
+
+TEST_P(EngineWindow, CommitBeyondSixteenBitStepNumbersIsRefusedWithFour) {
+    std::vector<TStep> steps(MaxHistorySteps);
+    for (TStep& s : steps)
+        s.type = 35; // no executor
+    ASSERT_EQ(w->History().Assign(std::move(steps)), 0);
+    w->History().BeginStep(35);
+    EXPECT_FALSE(w->FinishStep(0));
+    EXPECT_FALSE(w->History().HasPending());
+    EXPECT_EQ(w->History().Count(), MaxHistorySteps);
+    EXPECT_EQ(kvtest::CountMessages(HistoryFullCode), 1);
 }
 
 TEST_P(EngineWindow, RefusedUndoDoesNotReplay) {

@@ -55,6 +55,7 @@ TFigrWin::TFigrWin(TWindow* owner, std::string title, const TFigureCapacities& c
                    std::unique_ptr<TEngineModel> model)
     : TFuncWin(owner, std::move(title), capacities, std::move(model)), random_(ClockSeed()) {
     SetInvalidateLevel(2);
+    SetDocumentKind(DocumentKind(), CurrentFormatVersion);
     SetMouseMode(MouseModeSegments);
     TColorSlots& colours = Colors();
     static constexpr int16_t SlotColours[7] = {4, 5, 0, 4, 4, 4, 0};
@@ -898,6 +899,7 @@ void TFigrWin::UpdateMenu(int redraw) {
     for (int id = FirstMouseMode; id <= LastMouseMode; ++id)
         CheckMenu(id, MouseMode() == id);
     CheckMenu(CmSaveLabelsId, History().saveLabels);
+    CheckMenu(CmShowUnitsId, Expr().ShowUnits());
     TFuncWin::UpdateMenu(redraw);
 }
 
