@@ -431,6 +431,16 @@ TEST_P(EngineWindow, CommitBeyondSixteenBitStepNumbersIsRefusedWithFour) {
     EXPECT_EQ(kvtest::CountMessages(HistoryFullCode), 1);
 }
 
+TEST_P(EngineWindow, FrameMeasuresKeepTheirPlaceInTheFrameWhenTheViewScales) {
+    w->AddMeasure("1+1", 0, true);
+    const TTextLabel& m = w->Measures()[0];
+    const Real x = m.xLeft, y = m.yTop, halfWidth = w->ViewState().halfWidth;
+    ASSERT_EQ(w->SetViewByCentre(0, 0, 2 * halfWidth), 0);
+    const Real ratio = w->ViewState().halfWidth / halfWidth;
+    EXPECT_NEAR(static_cast<double>(m.xLeft), static_cast<double>(x * ratio), 1e-12);
+    EXPECT_NEAR(static_cast<double>(m.yTop / y), static_cast<double>(w->ViewState().halfHeight / 4), 1e-12);
+}
+
 TEST_P(EngineWindow, RefusedUndoDoesNotReplay) {
     ASSERT_EQ(w->AddPointStep(0, 0), 0);
     const int replays = w->replays;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "framework/Dialogs.h"
 #include "framework/Palette.h"
@@ -917,6 +918,27 @@ int16_t TFigrWin::Zoom(bool out) {
 void TFigrWin::ArrowsChanged() {
     InvalidateBuffer(FigureLayer);
     Invalidate();
+}
+
+void TFigrWin::FillObjectList(TDialog& dialog, int listId, int16_t selected) {
+    dialog.ClearList(listId);
+    std::vector<int16_t>& table = ObjectIndexTable();
+    table.clear();
+    const TFigureModel& f = Figure();
+    std::string label;
+    for (int i = 0; i <= f.LastPoint(); ++i) {
+        if (!f.defined[i]) continue;
+        label.clear();
+        LabelOf(i, label);
+        dialog.AddString(listId, label);
+        if (i == selected) dialog.SetSelIndex(listId, static_cast<int>(table.size()));
+        table.push_back(static_cast<int16_t>(i));
+    }
+}
+
+void TFigrWin::RescaleLabels(Real newHalfWidth, Real newHalfHeight, Real oldHalfWidth, Real oldHalfHeight) {
+    TFuncWin::RescaleLabels(newHalfWidth, newHalfHeight, oldHalfWidth, oldHalfHeight);
+    ScaleCentreLabels(Measures(), newHalfWidth, newHalfHeight, oldHalfWidth, oldHalfHeight);
 }
 
 TVec2 TFigrWin::ObjectPosition(int16_t index) const {

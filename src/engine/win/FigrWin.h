@@ -264,6 +264,10 @@ public:
     int16_t Zoom(bool out) override;
     void ArrowsChanged() override;
     TVec2 ObjectPosition(int16_t index) const override;
+    // The labels of the defined points; the index table maps list positions to points.
+    void FillObjectList(TDialog& dialog, int listId, int16_t selected) override;
+    // The text labels and the measurement texts on the frame follow the frame.
+    void RescaleLabels(Real newHalfWidth, Real newHalfHeight, Real oldHalfWidth, Real oldHalfHeight) override;
     void EvLButtonDown(const TMouseInfo& mouse) override;
     void EvMouseMove(const TMouseInfo& mouse) override;
     void EvLButtonUp(const TMouseInfo& mouse) override;
