@@ -150,4 +150,17 @@ TEST_P(EngineTables, StyleBoxTurnsWidePensSolidOrInvisible) {
     EXPECT_EQ(kvtest::Script().Records().back().caption, LoadString(232));
 }
 
+TEST_P(EngineTables, StyleBoxIsCreatedHiddenAndTheCommandShowsIt) {
+    w->MoveWindow({10, 10, 500, 400});
+    ASSERT_TRUE(w->Create());
+    ASSERT_TRUE(w->StyleBox()->IsCreated());
+    EXPECT_TRUE(w->StyleBox()->IsHidden());
+    w->Command(CmCurrentStyleId);
+    EXPECT_FALSE(w->StyleBox()->IsHidden());
+    // "fechar" hides it again; the window keeps it.
+    w->StyleBox()->Command(IdCancel);
+    EXPECT_TRUE(w->StyleBox()->IsHidden());
+    w->Destroy();
+}
+
 } // namespace
