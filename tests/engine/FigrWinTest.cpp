@@ -450,6 +450,70 @@ TEST_P(EngineWindow, RefusedUndoDoesNotReplay) {
     EXPECT_EQ(kvtest::CountMessageBoxes(), 0);
 }
 
+TEST_P(EngineWindow, ProtectedHistoryAsksThePasswordBeforeUndo) {
+    ASSERT_EQ(w->AddPointStep(0, 0), 0);
+    ASSERT_EQ(w->AddPointStep(1, 0), 0);
+    TProtectionBlock& p = w->Protection();
+    p.SetPassword("segredo");
+    p.mask = 2; // the history features
+    p.unlocked = 0;
+    // Cancelled: refused without a message, nothing replayed.
+    kvtest::Script().AnswerDialog("ASKPW").Press(IdCancel);
+    const int replays = w->replays;
+    EXPECT_FALSE(w->UndoRedo(0));
+    EXPECT_EQ(w->History().Count(), 2);
+    EXPECT_EQ(w->replays, replays);
+    EXPECT_EQ(kvtest::CountMessageBoxes(), 0);
+    // The password unlocks it.
+    kvtest::Script().AnswerDialog("ASKPW").Type(211, "segredo").Press(IdOk);
+    EXPECT_TRUE(w->UndoRedo(0));
+    EXPECT_EQ(w->History().Count(), 1);
+    EXPECT_EQ(w->replays, replays + 1);
+}
+
+TEST_P(EngineWindow, ShowAllLabelsShowsHidesAndFollowsTheLastPoint) {
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(w->AddPointStep(i, 0), 0);
+    auto shown = [&] {
+        std::string s;
+        for (int i = 0; i < 3; ++i)
+            s += w->Figure().attrs[i].labelShown ? '1' : '0';
+        return s;
+    };
+    w->ShowAllLabels(1);
+    EXPECT_EQ(shown(), "111");
+    w->Figure().attrs[0].labelShown = 0;
+    w->ShowAllLabels(0); // the last point's label is shown: all hidden
+    EXPECT_EQ(shown(), "000");
+    w->ShowAllLabels(0);
+    EXPECT_EQ(shown(), "111");
+    w->ShowAllLabels(-1);
+    EXPECT_EQ(shown(), "000");
+    EXPECT_TRUE(w->IsModified());
+}
+
+TEST_P(EngineWindow, DraggingAFrameMeasureFixesItInTheFigure) {
+    w->AddMeasure("1+1", 0, true);
+    const TPoint at = MeasureCentre(*w, 0);
+    w->SetMouseMode(MouseModeText);
+    TMouseInfo mouse;
+    mouse.x = at.x;
+    mouse.y = at.y;
+    mouse.leftDown = true;
+    w->EvLButtonDown(mouse);
+    ASSERT_EQ(w->DraggedMeasure(), 0);
+    mouse.x = 300;
+    mouse.y = 200; // the view's centre, (0, 0)
+    w->EvMouseMove(mouse);
+    mouse.leftDown = false;
+    w->EvLButtonUp(mouse);
+    const TTextLabel& m = w->Measures()[0];
+    EXPECT_EQ(m.attachment, AttachFigure);
+    EXPECT_NEAR(static_cast<double>(m.xLeft), 0, 0.02);
+    EXPECT_NEAR(static_cast<double>(m.yTop), 0, 0.02);
+    EXPECT_EQ(w->DraggedMeasure(), -1);
+}
+
 TEST_P(EngineWindow, FinishStepWithACodeDropsThePendingStep) {
     ASSERT_EQ(w->AddPointStep(0, 0), 0);
     w->SetModified(false);
