@@ -73,6 +73,7 @@ public:
         dc.SetBkMode(kv::TBkMode::Transparent);
         dc.TextOut(PixelOfX(TextAt.x), PixelOfY(TextAt.y), Text);
         DrawPictures(dc);
+        DrawLabels(dc, 2);
     }
 
     void DrawLayer(int level, kv::TDeviceContext& dc) override {

@@ -511,6 +511,26 @@ std::set<int32_t> PenWidths(const std::vector<uint8_t>& emf) {
     return widths;
 }
 
+// The colours of the solid brushes a metafile creates (EMR_CREATEBRUSHINDIRECT).
+std::set<TColorRef> BrushColours(const std::vector<uint8_t>& emf) {
+    std::set<TColorRef> colours;
+    TBinaryReader r(emf);
+    while (r.Remaining() >= 8) {
+        const size_t start = r.Position();
+        const uint32_t type = r.U32(), size = r.U32();
+        if (size < 8 || size > emf.size() - start) break;
+        if (type == 39 && size >= 24) {
+            r.U32();
+            const uint32_t style = r.U32();
+            const uint32_t colour = r.U32();
+            if (style == 0) colours.insert(colour);
+        }
+        r = TBinaryReader(emf);
+        r.Skip(start + size);
+    }
+    return colours;
+}
+
 std::vector<double> FontSizes(const std::string& svg) {
     std::vector<double> sizes;
     QRegularExpression re("<text[^>]*>");
@@ -599,6 +619,37 @@ TEST_F(Pictures, OpaquePictureBoxOnlyWhenExportedInBlack) {
     std::unique_ptr<TDeviceContext> dc = MakeBitmapDc(screen);
     w.DrawPictures(*dc);
     EXPECT_EQ(screen.Pixel(100, 75), background);
+}
+
+// Labels follow the same rule as pictures: a colour metafile leaves their opaque
+// box out, "Em co&r preta" keeps it. The box is a region fill, which the SVG
+// reader ignores, so the metafile's brushes are read.
+TEST_F(Pictures, OpaqueLabelBoxOnlyWhenExportedInBlack) {
+    TPictureTestWin w;
+    Place(w);
+    w.Colors().indices[0] = 7;
+    w.Colors().indices[2] = 9; // the background of step 2, used by nothing else here
+    const TColorRef background = PaletteColor(9);
+    TTextLabel label;
+    label.SetText("caixa");
+    label.shown = 1;
+    label.transparent = 0;
+    label.pointSize = 12;
+    label.font.height = -16;
+    label.font.SetFace("Arial");
+    label.xLeft = 1;
+    label.yTop = 1;
+    w.Labels().push_back(label);
+    const std::vector<uint8_t> colourExport = w.RecordMetafile();
+    EXPECT_NE(Svg(colourExport).svg.find("caixa"), std::string::npos) << "the label's text";
+    EXPECT_EQ(BrushColours(colourExport).count(background), 0u) << "no box in a colour metafile";
+    EXPECT_TRUE(w.Command(CmDrawInBlackId));
+    EXPECT_EQ(BrushColours(w.RecordMetafile()).count(background), 1u) << "the box in black drawing";
+    w.Command(CmDrawInBlackId);
+    w.Labels()[0].transparent = 1;
+    EXPECT_TRUE(w.Command(CmDrawInBlackId));
+    EXPECT_EQ(BrushColours(w.RecordMetafile()).count(background), 0u) << "a transparent label has none";
+    w.Command(CmDrawInBlackId);
 }
 
 TEST_F(Pictures, CopyLeavesAMetafileAndAPngOnTheClipboard) {
