@@ -91,10 +91,14 @@ public:
 
     int ReadBody(kv::TDocumentModel& into) override {
         if (OpenDocumentForRead(into) <= 0) return kv::CodeCannotOpenFile;
+        if (int code = ReadLabels(kv::TLabelBlockKind::TextLabels, &static_cast<kv::TLabelModel&>(into).labels))
+            return code;
         return ReadPictures(into);
     }
+    // The label block, then the picture block.
     bool WriteBody() override {
         if (!OpenDocumentForWrite(FileName())) return false;
+        WriteLabels(Labels());
         return WritePictures();
     }
 

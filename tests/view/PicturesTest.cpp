@@ -213,6 +213,46 @@ TEST_F(Pictures, MutatedBlocksGiveElevenOrASoundList) {
 
 // --- the window's documents -----------------------------------------------------------------
 
+// A document with both blocks: the labels come back with the pictures and a second
+// save writes the same bytes.
+TEST_F(Pictures, DocumentKeepsLabelsAndPicturesByteForByte) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("ambos.kv2").toStdString();
+    TPictureTestWin writer;
+    Place(writer);
+    writer.Pictures() = GoldenPictures();
+    for (const char* text : {"primeiro", "segundo"}) {
+        TTextLabel label;
+        label.SetText(text);
+        label.shown = 1;
+        label.pointSize = 10;
+        label.font.height = -13;
+        label.font.SetFace("Arial");
+        label.xLeft = 0.5L;
+        label.yTop = -1.25L;
+        label.attachment = text[0] == 'p' ? AttachFigure : 1;
+        label.number = static_cast<int16_t>(writer.Labels().size());
+        writer.Labels().push_back(label);
+    }
+    writer.SetFileName(path);
+    ASSERT_TRUE(writer.WriteBody());
+    ASSERT_TRUE(writer.CloseFile());
+    const Bytes saved = kvtest::ReadFileBytes(path);
+
+    TPictureTestWin reader;
+    Place(reader);
+    reader.SetFileName(path);
+    ASSERT_EQ(reader.ReadDocument(), 0);
+    ASSERT_EQ(reader.Labels().size(), 2u);
+    EXPECT_EQ(reader.Labels()[1].Text(), "segundo");
+    EXPECT_EQ(reader.Labels()[1].attachment, 1);
+    EXPECT_EQ(reader.Pictures().size(), 2u);
+    reader.SetFileName(dir.filePath("de_novo.kv2").toStdString());
+    ASSERT_TRUE(reader.WriteBody());
+    ASSERT_TRUE(reader.CloseFile());
+    EXPECT_EQ(kvtest::ReadFileBytes(dir.filePath("de_novo.kv2").toStdString()), saved);
+}
+
 TEST_F(Pictures, DocumentKeepsItsPicturesAndARefusedOneChangesNothing) {
     QTemporaryDir dir;
     const std::string path = dir.filePath("figura.kv2").toStdString();
