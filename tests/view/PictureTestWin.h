@@ -48,8 +48,8 @@ public:
         SetFileData(std::move(data));
         SetKindName("korvanet");
         SetMenu(PictureTestMenu());
-        axes.axesShown = true;
-        axes.tickLabelFlags = kv::TickLabelsX | kv::TickLabelsY;
+        MutableAxesSettings().axesShown = true;
+        MutableAxesSettings().tickLabelFlags = kv::TickLabelsX | kv::TickLabelsY;
     }
 
     kv::TVec2 AttachedObjectPosition(int32_t attachment) const override {
@@ -63,9 +63,7 @@ public:
 
     void DrawFigure(kv::TDeviceContext& dc) {
         const kv::TPenContext pens = MakePenContext();
-        const bool boxes = !MetafileOptions().recording || DrawInBlack();
-        kv::DrawAxesAndGrid(dc, MutableView(), axes, pens,
-                            kv::AxesLookFrom(Fonts(), Colors(), pens, axes, boxes), nullptr);
+        DrawAxesAndGrid(dc);
         kv::TPen old = dc.SelectPen(kv::CreatePenRGB(pens, kv::Rgb(0, 0, 255), 1, kv::TPenStyle::Dash));
         DrawSegment(dc, DashFrom, DashTo, true);
         dc.SelectPen(old);
@@ -108,7 +106,6 @@ public:
     }
 
     using TOLMWinm::ScaleFonts;
-    kv::TAxesGridSettings axes;
     int metafileDraws = 0;
     bool recordingSeen = false;
     kv::TSize areaSeen{};

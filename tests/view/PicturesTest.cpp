@@ -625,9 +625,9 @@ TEST_F(Pictures, ExportedMetafileHoldsTheFigureAtTheChosenResolution) {
         // painted ("Em co&r preta") and no tick labels running past the edges,
         // that is the whole frame.
         w.Command(CmDrawInBlackId);
-        w.axes.axesShown = false;
+        w.MutableAxesSettings().axesShown = false;
         const TSvgFacts filled = Svg(w.RecordMetafile());
-        w.axes.axesShown = true;
+        w.MutableAxesSettings().axesShown = true;
         w.Command(CmDrawInBlackId);
         EXPECT_EQ(filled.width, client.width * factor - 1);
         EXPECT_EQ(filled.height, client.height * factor - 1);
@@ -647,7 +647,7 @@ TEST_F(Pictures, OpaquePictureBoxOnlyWhenExportedInBlack) {
     Clipboard::SetMetafile(TEmfPicture(kvtest::DataFile("minimal.emf", Script_)));
     w.EditPicture({50, 50});
     w.Pictures()[0].transparent = false;
-    w.axes.opaqueLabels = false;
+    w.MutableAxesSettings().opaqueLabels = false;
     EXPECT_EQ(Svg(w.RecordMetafile()).svg.find(colour), std::string::npos) << "no box in a colour metafile";
     EXPECT_TRUE(w.Command(CmDrawInBlackId));
     EXPECT_NE(Svg(w.RecordMetafile()).svg.find(colour), std::string::npos) << "box and background";
