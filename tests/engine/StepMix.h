@@ -47,7 +47,8 @@ struct TEngineRig {
         kv::TStep& pending = history.BeginStep(step);
         int16_t code = Run(pending);
         if (code) {
-            model.ReserveObjects(p - model.LastPoint(), s - model.LastSegment(), c - model.LastCircle(), 0, 0);
+            model.ReserveObjects(p - model.LastPoint(), s - model.LastSegment(), c - model.LastCircle(), 0,
+                                 0);
             history.DropPending();
             return code;
         }
@@ -65,8 +66,8 @@ struct TEngineRig {
     kv::TReplayer replayer;
 };
 
-inline kv::TStep TextStep(int16_t type, std::initializer_list<int16_t> refs, const char* t1, const char* t2 = "",
-                          const char* t3 = "") {
+inline kv::TStep TextStep(int16_t type, std::initializer_list<int16_t> refs, const char* t1,
+                          const char* t2 = "", const char* t3 = "") {
     kv::TStep s(type, refs);
     s.SetTexts(t1, t2, t3);
     return s;
@@ -181,8 +182,8 @@ private:
         }
         case 8: {
             static const int16_t types[] = {56, 58, 63};
-            return TextStep(types[Pick(3)], {-1, -1, -1, 4, 0, -1}, Number(1, 3).c_str(), Number(30, 120).c_str(),
-                            Number(1, 3).c_str());
+            return TextStep(types[Pick(3)], {-1, -1, -1, 4, 0, -1}, Number(1, 3).c_str(),
+                            Number(30, 120).c_str(), Number(1, 3).c_str());
         }
         case 9: {
             int16_t s = ShownSegment(), t = ShownSegment();

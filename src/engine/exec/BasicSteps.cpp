@@ -10,6 +10,7 @@
 #include "engine/ExprEngine.h"
 #include "engine/exec/LabelSteps.h"
 #include "engine/exec/ModelStepText.h"
+#include "engine/exec/PlaneHooks.h"
 #include "kernel/LabelCode.h"
 #include "kernel/PlaneConstruct.h"
 #include "kernel/Random.h"
@@ -194,7 +195,8 @@ int16_t StepTriangle(TExecContext& ctx, std::string* description) {
     // HC has no second text: its other leg is computed.
     for (int k = 0; k < 3 && !code; ++k)
         if (!(hc && k == 1)) code = EvalNumber(ctx, k, s.reals[k]);
-    if (!code && (!(s.reals[0] >= Eps) || !(s.reals[2] >= Eps) || (type != 52 && !hc && !(s.reals[1] >= Eps))))
+    if (!code &&
+        (!(s.reals[0] >= Eps) || !(s.reals[2] >= Eps) || (type != 52 && !hc && !(s.reals[1] >= Eps))))
         code = ExecCodeNotPositive;
     if (!code && hc) code = OtherLeg(m, s.reals[0], s.reals[2], s.reals[1]);
     if (!code && !PolygonFits(m, 3)) code = ExecCodeNoRoom;
@@ -243,9 +245,11 @@ int16_t StepQuadrilateral(TExecContext& ctx, std::string* description) {
         m.ReserveObjects(4, 4, 0, 0, 0);
         return code;
     }
-    const int16_t kind = s.type == 56 ? StringParallelogram : s.type == 63 ? StringIsoscelesTrapezium : StringKite;
-    const int16_t t[] = {4,  4, 32, 61, 32, 5, StringTriangleKindBase + 2, 32, 5, kind, 32, 40, 1,
-                         44, 2, 44, 3,  41, 32, 30, 3, 0};
+    const int16_t kind = s.type == 56   ? StringParallelogram
+                         : s.type == 63 ? StringIsoscelesTrapezium
+                                        : StringKite;
+    const int16_t t[] = {4, 4,  32, 61, 32, 5, StringTriangleKindBase + 2, 32, 5, kind, 32, 40, 1, 44, 2, 44,
+                         3, 41, 32, 30, 3,  0};
     Describe(ctx, description, t);
     return 0;
 }
@@ -321,8 +325,8 @@ int16_t StepPointOnCircle(TExecContext& ctx, std::string* description) {
         return code;
     }
     ClaimMissingPoints(m, before, 1);
-    const int16_t d[] = {9, 32, 5, StringOn, 32, 5, StringCircleWord, 32, 10, 11, 32, 5, StringAt, 32, 1, 5,
-                         StringDegrees, 0};
+    const int16_t d[] = {9,  32, 5,        StringOn, 32, 5, StringCircleWord, 32, 10, 11,
+                         32, 5,  StringAt, 32,       1,  5, StringDegrees,    0};
     Describe(ctx, description, d);
     return 0;
 }
@@ -371,7 +375,8 @@ int16_t StepRetractSegment(TExecContext& ctx, std::string* description) {
     }
     int16_t first = line.points[0], last = line.LastPoint();
     if (end < 0) std::swap(first, last);
-    const int16_t d[] = {5, static_cast<int16_t>(on ? StringExtend : StringRetract), 32, 6, first, 6, last, 0};
+    const int16_t d[] = {5, static_cast<int16_t>(on ? StringExtend : StringRetract), 32, 6, first, 6, last,
+                         0};
     Describe(ctx, description, d);
     return 0;
 }
@@ -403,7 +408,8 @@ int16_t StepApolloniusCircle(TExecContext& ctx, std::string* description) {
     const int16_t i = m.AddCircle(c, static_cast<int16_t>(c - 1), 360);
     m.circles[i].AddPoint(static_cast<int16_t>(c - 2));
     m.circleSizes[i].radius = radius;
-    const int16_t d[] = {9, 8, 32, 5, StringApollonius, 40, 8, 10, 58, 8, 11, 32, 61, 32, 1, 41, 32, 30, 2, 0};
+    const int16_t d[] = {9,  8,  32, 5, StringApollonius, 40, 8, 10, 58, 8, 11, 32, 61, 32, 1, 41,
+                         32, 30, 2,  0};
     Describe(ctx, description, d);
     return 0;
 }
@@ -429,7 +435,8 @@ template <class Hide> void DeleteListed(TExecContext& ctx, Hide hide) {
             text[length++] = ' ';
         }
     }
-    SetField(ctx.step, 0, std::string_view(text, std::min(length, static_cast<size_t>(StepTextFieldBytes - 1))));
+    SetField(ctx.step, 0,
+             std::string_view(text, std::min(length, static_cast<size_t>(StepTextFieldBytes - 1))));
 }
 
 } // namespace
@@ -482,7 +489,8 @@ int16_t StepPenAttributes(TExecContext& ctx, std::string* description) {
         note.refs[1] = static_cast<int16_t>(colour - 1);
         note.refs[2] = static_cast<int16_t>(width - 1);
         note.refs[3] = static_cast<int16_t>(style - 1);
-        const int16_t d[] = {5, static_cast<int16_t>(lines ? StringLine : StringArc), 32, 30, 1, 58, 32, 1, 0};
+        const int16_t d[] = {5, static_cast<int16_t>(lines ? StringLine : StringArc), 32, 30, 1, 58, 32, 1,
+                             0};
         Describe(ctx, note, description, d);
     }
     return 0;
@@ -517,8 +525,8 @@ int16_t StepMovablePointOnSegment(TExecContext& ctx, std::string* description) {
     ClaimMissingPoints(m, before, 1);
     TPointDef& def = m.defs[m.LastPoint()];
     def.Set(def.group, seg, -1, a, b);
-    const int16_t d[] = {5, StringMovable, 32, 9, 32, 5, StringAt, 32, 24, 32, 5, StringOn, 32, 5,
-                         StringSegmentWord, 32, 10, 11, 0};
+    const int16_t d[] = {5, StringMovable,     32, 9,  32, 5, StringAt, 32, 24, 32, 5, StringOn, 32,
+                         5, StringSegmentWord, 32, 10, 11, 0};
     Describe(ctx, description, d);
     return 0;
 }
@@ -541,8 +549,8 @@ int16_t StepMovablePointOnCircle(TExecContext& ctx, std::string* description) {
     ClaimMissingPoints(m, before, 1);
     TPointDef& def = m.defs[m.LastPoint()];
     def.Set(def.group, -1, circle, c, q);
-    const int16_t d[] = {5, StringMovable, 32, 9, 32, 5, StringAt, 32, 24, 32, 5, StringOn, 32, 5,
-                         StringCircleWord, 32, 10, 11, 0};
+    const int16_t d[] = {5, StringMovable,    32, 9,  32, 5, StringAt, 32, 24, 32, 5, StringOn, 32,
+                         5, StringCircleWord, 32, 10, 11, 0};
     Describe(ctx, description, d);
     return 0;
 }
@@ -557,8 +565,24 @@ void DescribeCurvePoint(TExecContext& ctx, std::string* description, int field, 
     scratch.clear();
     name(scratch);
     SetField(ctx.step, field, scratch);
-    const int16_t d[] = {5, StringMovable, 32, 9, 32, 5, StringAt, 32, 24, 32, 5, StringOn, 32, 5, word, 32,
-                         static_cast<int16_t>(field + 1), 0};
+    const int16_t d[] = {5,
+                         StringMovable,
+                         32,
+                         9,
+                         32,
+                         5,
+                         StringAt,
+                         32,
+                         24,
+                         32,
+                         5,
+                         StringOn,
+                         32,
+                         5,
+                         word,
+                         32,
+                         static_cast<int16_t>(field + 1),
+                         0};
     Describe(ctx, description, d);
     SetField(ctx.step, field, {});
 }
@@ -716,7 +740,16 @@ int16_t StepCircleChain(TExecContext& ctx, std::string* description) {
                 SetField(s, 0, std::string_view(text, static_cast<size_t>(std::max(length, 0))));
             }
         }
+        // A replay keeps points that the computation finds where they stand.
+        TVec2 before[3 * ChainMaxCircles + 1];
+        std::copy(pts, pts + nPoints, before);
         code = PlaceChain(ctx, pts, n, kind, R, r);
+        if (!code && !ctx.firstExecution)
+            for (int k = 0; k < nPoints; ++k) {
+                TVec2 value = pts[k];
+                pts[k] = before[k];
+                SettlePoint(pts[k], value);
+            }
     }
     if (code) {
         m.ReserveObjects(nPoints, 0, nCircles, 0, 0);
@@ -742,12 +775,13 @@ int16_t StepCircleChain(TExecContext& ctx, std::string* description) {
         const int16_t kindId = static_cast<int16_t>(StringChainBase + kind);
         const int16_t nn = static_cast<int16_t>(n);
         if (ring) {
-            const int16_t d[] = {6,  first, 6,  T(1), 40, 6, C(1), 6, D(1), 44, 46, 46,     46, 44, 6,  C(n), 9,
-                                 41, 32,    61, 32,   5,  kindId, 32, 40, 23, nn, 44, 1, 41, 0};
+            const int16_t d[] = {6, first, 6,  T(1), 40, 6, C(1),   6,  D(1), 44, 46, 46, 46, 44, 6, C(n),
+                                 9, 41,    32, 61,   32, 5, kindId, 32, 40,   23, nn, 44, 1,  41, 0};
             Describe(ctx, description, d);
         } else {
-            const int16_t d[] = {6,  first, 6,  T(1), 40, 6,  C(1), 6,  D(1), 44, 46, 46, 46, 44, 6, C(n), 9,
-                                 41, 32,    61, 32,   5,  kindId, 32, 40, 23, nn, 44, 1,  44, 2,  41, 32, 30, 4, 0};
+            const int16_t d[] = {6,  first, 6,  T(1), 40, 6,  C(1), 6,  D(1), 44, 46,     46,
+                                 46, 44,    6,  C(n), 9,  41, 32,   61, 32,   5,  kindId, 32,
+                                 40, 23,    nn, 44,   1,  44, 2,    41, 32,   30, 4,      0};
             Describe(ctx, description, d);
         }
     }

@@ -32,11 +32,11 @@ inline constexpr int16_t ExecCodeOutOfRange = 17;      // "fora dos limites"
 inline constexpr int16_t ExecCodeNoSuchLine = 105;     // "não há tal reta"
 
 // String ids of the descriptions.
-inline constexpr int StringLine = 216;           // "reta"
-inline constexpr int StringRay = 217;            // "semi-reta"
-inline constexpr int StringExtend = 205;         // "estender"
-inline constexpr int StringImpossibleStep = 235; // "passo impossível"
-inline constexpr int StringChainBase = 250;      // open chain, ring, ring of congruent circles
+inline constexpr int StringLine = 216;             // "reta"
+inline constexpr int StringRay = 217;              // "semi-reta"
+inline constexpr int StringExtend = 205;           // "estender"
+inline constexpr int StringImpossibleStep = 235;   // "passo impossível"
+inline constexpr int StringChainBase = 250;        // open chain, ring, ring of congruent circles
 inline constexpr int StringTriangleKindBase = 850; // "AAA", "ALA", "LAL", "LLL"
 inline constexpr int StringHypotenuseLeg = 856;    // "HC"
 inline constexpr int StringSegmentWord = 2300;

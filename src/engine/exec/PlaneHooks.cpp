@@ -34,6 +34,14 @@ int16_t SharedGroup(const TFigureModel& m, int16_t a, int16_t b) {
 
 } // namespace
 
+void SettlePoint(TVec2& slot, TVec2 value) {
+    const Real scale = 1 + fmaxl(fabsl(value.x), fabsl(value.y));
+    if (fabsl(value.x - slot.x) <= ReplaySettleTolerance * scale &&
+        fabsl(value.y - slot.y) <= ReplaySettleTolerance * scale)
+        return;
+    slot = value;
+}
+
 int InsertPointInLine(TFigureModel& m, int16_t c, int16_t line) {
     if (!m.IsSegmentIndex(line) || !m.IsPointIndex(c)) return 0;
     TSegmentRec& rec = m.segments[line];
@@ -87,19 +95,23 @@ void TPlaneHooks::PlaceQuadrilateral(TExecContext& ctx, int16_t type) {
         side = P[1] - P[0];
         if (!Vec2SetLength(&side, a)) side = TVec2(a, 0);
     }
-    P[1] = P[0] + side;
+    const TVec2 p2 = P[0] + side;
     TVec2 t = Turned(side, angle);
     if (!Vec2SetLength(&t, b)) t = TVec2(0, b);
-    P[3] = P[0] + t;
+    const TVec2 p4 = P[0] + t;
+    TVec2 p3;
     if (type == 56) {
-        P[2] = P[1] + t;
+        p3 = p2 + t;
     } else if (type == 58) {
         TVec2 foot;
         Real param = 0;
-        P[2] = Vec2ProjectOnLine(P[0], P[1], P[3], &foot, &param) ? 2 * foot - P[0] : P[0];
+        p3 = Vec2ProjectOnLine(P[0], p2, p4, &foot, &param) ? 2 * foot - P[0] : P[0];
     } else {
-        P[2] = TVec2(P[0].x + P[1].x - P[3].x, P[3].y);
+        p3 = TVec2(P[0].x + p2.x - p4.x, p4.y);
     }
+    SettlePoint(P[1], p2);
+    SettlePoint(P[2], p3);
+    SettlePoint(P[3], p4);
 }
 
 int16_t TPlaneHooks::PlaceTriangleASA(TExecContext& ctx) {
@@ -125,8 +137,9 @@ int16_t TPlaneHooks::PlaceTriangleASA(TExecContext& ctx) {
             TVec2 v = Turned(B - A, Pi / 2 - alpha);
             O = Vec2SetLength(&v, R) ? A + v : A - R * unit;
         }
-        B = TurnedAbout(O, A, 2 * alpha);
-        C = TurnedAbout(O, B, 2 * gamma);
+        const TVec2 b = TurnedAbout(O, A, 2 * alpha);
+        SettlePoint(B, b);
+        SettlePoint(C, TurnedAbout(O, b, 2 * gamma));
         return 0;
     }
     TVec2 u = unit;
@@ -136,8 +149,8 @@ int16_t TPlaneHooks::PlaceTriangleASA(TExecContext& ctx) {
         TVec2 v = A - B;
         if (Vec2Normalize(&v)) u = v;
     }
-    B = A - s.reals[3] * u;
-    C = kind == 17 ? A + s.reals[5] * u : A - s.reals[5] * u;
+    SettlePoint(B, A - s.reals[3] * u);
+    SettlePoint(C, kind == 17 ? A + s.reals[5] * u : A - s.reals[5] * u);
     s.refs[20] = -1;
     return 0;
 }

@@ -16,6 +16,13 @@ int InsertPointInLine(TFigureModel& model, int16_t point, int16_t line);
 // or the circle lists 50 points.
 int AddPointToCircle(TFigureModel& model, int16_t point, int16_t circle);
 
+// A replay computes again what the first execution placed; rounding would move the
+// figure by a few units in the last place at every replay. A recomputed position
+// within this distance (relative to its size) of where the point stands leaves it.
+inline constexpr Real ReplaySettleTolerance = static_cast<Real>(1e-12);
+// Writes `value` into `slot` unless it lies within the tolerance of it.
+void SettlePoint(TVec2& slot, TVec2 value);
+
 class TPlaneHooks : public TGeometryHooks {
 public:
     void SetViewBox(const TViewBox& box) { box_ = box; }
