@@ -85,6 +85,21 @@ void ClaimMissingPoints(TFigureModel& m, int before, int n) {
     if (missing > 0) m.ReserveObjects(missing, 0, 0, 0, 0);
 }
 
+// Runs a placement that adds one point: on a code the point's slot is claimed,
+// undefined; on success a point is in place whatever the hook did.
+template <class Place> int16_t PlaceOnePoint(TExecContext& ctx, int16_t code, Place place) {
+    TFigureModel& m = ctx.model;
+    if (!code && !PointsFit(m, 1)) code = ExecCodeNoRoom;
+    const int before = m.LastPoint();
+    if (!code) code = place();
+    if (code) {
+        m.ReserveObjects(1, 0, 0, 0, 0);
+        return code;
+    }
+    ClaimMissingPoints(m, before, 1);
+    return 0;
+}
+
 Real GeometryDistance(const TFigureModel& m, TVec2 p, TVec2 q) {
     return PlaneDistance(m.IsHyperbolic(), m.hypModel, p, q);
 }
@@ -293,16 +308,11 @@ int16_t StepPointOnSegment(TExecContext& ctx, std::string* description) {
     int16_t code = EvalNumber(ctx, 0, t);
     const int16_t a = ctx.DefinedPointRef(0), b = ctx.DefinedPointRef(1), seg = ctx.SegmentRef(2);
     if (!code && (a < 0 || b < 0 || seg < 0)) code = ExecCodeNotFound;
-    if (!code && !PointsFit(m, 1)) code = ExecCodeNoRoom;
-    const int before = m.LastPoint();
-    if (!code)
-        code = m.IsHyperbolic() ? ctx.Geometry().PlacePointOnHyperbolicSegment(ctx, a, b, seg, t)
+    code = PlaceOnePoint(ctx, code, [&] {
+        return m.IsHyperbolic() ? ctx.Geometry().PlacePointOnHyperbolicSegment(ctx, a, b, seg, t)
                                 : ctx.Geometry().PlacePointOnSegment(ctx, a, b, seg, t);
-    if (code) {
-        m.ReserveObjects(1, 0, 0, 0, 0);
-        return code;
-    }
-    ClaimMissingPoints(m, before, 1);
+    });
+    if (code) return code;
     const int16_t d[] = {9, 32, 5, StringOn, 32, 5, StringSegmentWord, 32, 10, 11, 32, 5, StringAt, 32, 1, 0};
     Describe(ctx, description, d);
     return 0;
@@ -314,17 +324,12 @@ int16_t StepPointOnCircle(TExecContext& ctx, std::string* description) {
     int16_t code = EvalNumber(ctx, 0, degrees);
     const int16_t c = ctx.DefinedPointRef(0), q = ctx.DefinedPointRef(1), circle = ctx.CircleRef(2);
     if (!code && (c < 0 || q < 0 || circle < 0)) code = ExecCodeNotFound;
-    if (!code && !PointsFit(m, 1)) code = ExecCodeNoRoom;
-    const int before = m.LastPoint();
     const Real radians = degrees * DegToRad;
-    if (!code)
-        code = m.IsHyperbolic() ? ctx.Geometry().PlacePointOnHyperbolicCircle(ctx, circle, q, radians)
+    code = PlaceOnePoint(ctx, code, [&] {
+        return m.IsHyperbolic() ? ctx.Geometry().PlacePointOnHyperbolicCircle(ctx, circle, q, radians)
                                 : ctx.Geometry().PlacePointOnCircle(ctx, c, q, circle, radians);
-    if (code) {
-        m.ReserveObjects(1, 0, 0, 0, 0);
-        return code;
-    }
-    ClaimMissingPoints(m, before, 1);
+    });
+    if (code) return code;
     const int16_t d[] = {9,  32, 5,        StringOn, 32, 5, StringCircleWord, 32, 10, 11,
                          32, 5,  StringAt, 32,       1,  5, StringDegrees,    0};
     Describe(ctx, description, d);
@@ -511,18 +516,12 @@ int16_t StepMovablePointOnSegment(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     const int16_t a = ctx.DefinedPointRef(0), b = ctx.DefinedPointRef(1), seg = ctx.SegmentRef(2);
     int16_t code = a < 0 || b < 0 || seg < 0 || !m.segments[seg].shown ? ExecCodeNotFound : int16_t{0};
-    if (!code && !PointsFit(m, 1)) code = ExecCodeNoRoom;
-    const int before = m.LastPoint();
-    if (!code) {
+    code = PlaceOnePoint(ctx, code, [&] {
         const Real t = NextSlotParameter(m);
-        code = m.IsHyperbolic() ? ctx.Geometry().PlacePointOnHyperbolicSegment(ctx, a, b, seg, t)
+        return m.IsHyperbolic() ? ctx.Geometry().PlacePointOnHyperbolicSegment(ctx, a, b, seg, t)
                                 : ctx.Geometry().PlacePointOnSegment(ctx, a, b, seg, t);
-    }
-    if (code) {
-        m.ReserveObjects(1, 0, 0, 0, 0);
-        return code;
-    }
-    ClaimMissingPoints(m, before, 1);
+    });
+    if (code) return code;
     TPointDef& def = m.defs[m.LastPoint()];
     def.Set(def.group, seg, -1, a, b);
     const int16_t d[] = {5, StringMovable,     32, 9,  32, 5, StringAt, 32, 24, 32, 5, StringOn, 32,
@@ -535,18 +534,12 @@ int16_t StepMovablePointOnCircle(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     const int16_t c = ctx.DefinedPointRef(0), q = ctx.DefinedPointRef(1), circle = ctx.CircleRef(2);
     int16_t code = c < 0 || q < 0 || circle < 0 || !m.circles[circle].shown ? ExecCodeNotFound : int16_t{0};
-    if (!code && !PointsFit(m, 1)) code = ExecCodeNoRoom;
-    const int before = m.LastPoint();
-    if (!code) {
+    code = PlaceOnePoint(ctx, code, [&] {
         const Real radians = NextSlotParameter(m) * m.circles[circle].arcAngle * DegToRad;
-        code = m.IsHyperbolic() ? ctx.Geometry().PlacePointOnHyperbolicCircle(ctx, circle, q, radians)
+        return m.IsHyperbolic() ? ctx.Geometry().PlacePointOnHyperbolicCircle(ctx, circle, q, radians)
                                 : ctx.Geometry().PlacePointOnCircle(ctx, c, q, circle, radians);
-    }
-    if (code) {
-        m.ReserveObjects(1, 0, 0, 0, 0);
-        return code;
-    }
-    ClaimMissingPoints(m, before, 1);
+    });
+    if (code) return code;
     TPointDef& def = m.defs[m.LastPoint()];
     def.Set(def.group, -1, circle, c, q);
     const int16_t d[] = {5, StringMovable,    32, 9,  32, 5, StringAt, 32, 24, 32, 5, StringOn, 32,
@@ -598,14 +591,9 @@ int16_t StepPointOnHypercycle(TExecContext& ctx, std::string* description) {
         const int16_t base = curve.refs[0], point = curve.refs[1];
         if (m.IsPointDefined(point) && m.IsSegmentIndex(base) && m.segments[base].shown) code = 0;
     }
-    if (!code && !PointsFit(m, 1)) code = ExecCodeNoRoom;
-    const int before = m.LastPoint();
-    if (!code) code = ctx.Geometry().PlacePointOnHypercycle(ctx, n, NextSlotParameter(m));
-    if (code) {
-        m.ReserveObjects(1, 0, 0, 0, 0);
-        return code;
-    }
-    ClaimMissingPoints(m, before, 1);
+    code = PlaceOnePoint(ctx, code,
+                         [&] { return ctx.Geometry().PlacePointOnHypercycle(ctx, n, NextSlotParameter(m)); });
+    if (code) return code;
     TPointDef& def = m.defs[m.LastPoint()];
     def.Set(def.group, static_cast<int16_t>(ParentHypercycleBase + n), -1, -1, -1);
     DescribeCurvePoint(ctx, description, 2, StringHypercycleWord,
@@ -623,14 +611,9 @@ int16_t StepPointOnHorocycle(TExecContext& ctx, std::string* description) {
         for (int16_t p : curve.refs)
             if (!m.IsPointDefined(p)) code = ExecCodeNotFound;
     }
-    if (!code && !PointsFit(m, 1)) code = ExecCodeNoRoom;
-    const int before = m.LastPoint();
-    if (!code) code = ctx.Geometry().PlacePointOnHorocycle(ctx, n, NextSlotParameter(m));
-    if (code) {
-        m.ReserveObjects(1, 0, 0, 0, 0);
-        return code;
-    }
-    ClaimMissingPoints(m, before, 1);
+    code = PlaceOnePoint(ctx, code,
+                         [&] { return ctx.Geometry().PlacePointOnHorocycle(ctx, n, NextSlotParameter(m)); });
+    if (code) return code;
     TPointDef& def = m.defs[m.LastPoint()];
     def.Set(def.group, static_cast<int16_t>(ParentHorocycleBase + n), -1, -1, -1);
     DescribeCurvePoint(ctx, description, 1, StringHorocycleWord,
