@@ -145,6 +145,8 @@ TEST_F(BasicSteps, FailuresReserveExactlyTheirObjects) {
     TStep hiddenLine(112, {1, 7});
     TStep pens(160, {37, 1, 0, 1});
     TStep negativePens(160, {-1, 1, 0, 1});
+    TStep paletteless(160, {1, 25, 0, 1, 0});
+    TStep styleless(160, {1, 2, 6, 1, 0});
     TStep ring(169, {3, 1, 10, 4, 0, 0, 0});
     ring.SetTexts("x+", "", "");
     TStep chainCounts(169, {3, 0, 8, 4, 0, 0, 0});
@@ -176,6 +178,8 @@ TEST_F(BasicSteps, FailuresReserveExactlyTheirObjects) {
         {"point on horocycle in the plane", onHorocycle, 2, 1, 0, 0},
         {"pens, 37 objects", pens, 6, 0, 0, 0},
         {"pens, negative count", negativePens, 6, 0, 0, 0},
+        {"pens, colour outside the palette", paletteless, 6, 0, 0, 0},
+        {"pens, line style 6", styleless, 6, 0, 0, 0},
         {"ring, bad text", ring, 8, 10, 0, 4}, // the evaluator's own code
         {"chain, stored counts wrong", chainCounts, 6, 9, 0, 4},
         {"open chain of 0", TStep(169, {0, 0, 0, 1, 0, 0, 0}), 17, 0, 0, 0},
@@ -563,6 +567,22 @@ TEST_F(BasicSteps, QuadrilateralsHaveTheirSidesAndAngle) {
             EXPECT_NEAR(Dist(m, p + 1, p + 2), 3, 1e-15);
         }
     }
+}
+
+TEST(BasicStepsRows, TheCommonRowsLieOverTheDispatchList) {
+    TExecutorTable table;
+    EXPECT_TRUE(table.Overlay(EngineCommonRows()));
+    const std::pair<int, const char*> named[] = {
+        {50, "StepTriangle"},          {67, "StepTriangle"},     {63, "StepQuadrilateral"},
+        {91, "StepCircleCentrePoint"}, {117, "StepSegment"},     {129, "StepApolloniusCircle"},
+        {160, "StepPenAttributes"},    {169, "StepCircleChain"}, {209, "StepPointOnHorocycle"}};
+    for (const auto& [type, name] : named) {
+        const TExecutorTable::TRow* row = table.Find(type);
+        ASSERT_NE(row, nullptr) << type;
+        EXPECT_STREQ(row->name, name);
+        EXPECT_NE(row->suppliedBy, ExecLevelBase) << type;
+    }
+    EXPECT_NE(table.Find(326)->suppliedBy, ExecLevelBase);
 }
 
 } // namespace

@@ -481,6 +481,9 @@ int16_t StepPenAttributes(TExecContext& ctx, std::string* description) {
     const int16_t n = s.refs[0];
     if (n < 0 || n > PenObjectsPerStep) return ExecCodeInconsistent;
     const int16_t colour = s.refs[1], style = s.refs[2], width = s.refs[3];
+    // Painters index the palette and the line styles with these.
+    if (colour < 0 || colour >= PaletteColorCount || style < 0 || style >= LineStyleCount || width < 0)
+        return ExecCodeInconsistent;
     const bool lines = s.variant == 1;
     for (int k = 4; k < 4 + n; ++k) {
         const int16_t i = s.refs[k];
