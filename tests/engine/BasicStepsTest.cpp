@@ -73,6 +73,34 @@ TEST_F(BasicSteps, SidesThreeFourFiveHaveTheRightAngleOppositeFive) {
     EXPECT_GT(m.defs[0].group, 0);
 }
 
+TEST_F(BasicSteps, ReplaysKeepAMovedTriangleInItsPlaceAndTurn) {
+    // Move the triangle as a drag would: turned about the origin, then shifted.
+    const TVec2 shift(2, -1);
+    for (int i = 0; i < 3; ++i) {
+        Vec2Rotate(&m.points[i], 0.7L);
+        m.points[i] = m.points[i] + shift;
+    }
+    const TVec2 moved[3] = {m.points[0], m.points[1], m.points[2]};
+    rig.Replay();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(m.points[i].x, moved[i].x);
+        EXPECT_EQ(m.points[i].y, moved[i].y);
+    }
+    // New sides: A stays, B stays on the ray from A, the turn of ABC is kept.
+    rig.history[0].SetTexts("6", "8", "10");
+    rig.Replay();
+    EXPECT_EQ(m.points[0].x, moved[0].x);
+    EXPECT_NEAR(Dist(m, 0, 1), 6, 1e-15);
+    EXPECT_NEAR(Dist(m, 1, 2), 8, 1e-15);
+    EXPECT_NEAR(AngleAt(m, 0, 1, 2), Pi / 2, 1e-15);
+    EXPECT_NEAR(Vec2Cross(m.points[1] - m.points[0], moved[1] - moved[0]), 0, 1e-14);
+    const TVec2 ab = m.points[1] - m.points[0], was = moved[1] - moved[0];
+    EXPECT_GT(Vec2Dot(&ab, &was), 0);
+    EXPECT_GT(Vec2Cross(m.points[1] - m.points[0], m.points[2] - m.points[0]) *
+                  Vec2Cross(moved[1] - moved[0], moved[2] - moved[0]),
+              0);
+}
+
 TEST_F(BasicSteps, HypotenuseFiveAndLegThreeGiveTheLegFour) {
     TStep step = TextStep(67, {-1, -1, -1, 0, 0, -1}, "5", "", "3");
     ASSERT_EQ(rig.Run(step), 0);
