@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "FillTestRegions.h"
 #include "engine/dialogs/FillDlg.h"
 #include "engine/model/FigureModel.h"
 #include "platform/CommandTable.h"
@@ -46,21 +47,12 @@ public:
     bool animating = false;
 };
 
-// A region told apart by its colour.
 TFillRegion Tagged(int16_t tag) {
-    TFillRegion r;
-    r.colour = tag;
-    r.points[0] = 0;
-    r.points[1] = 1;
-    r.points[2] = 3;
-    return r;
+    return kvtest::TaggedRegion(tag, 3);
 }
 
 std::vector<int16_t> Tags(const TFillRegionList& list) {
-    std::vector<int16_t> tags;
-    for (const TFillRegion& r : list.regions)
-        tags.push_back(r.colour);
-    return tags;
+    return kvtest::RegionTags(list);
 }
 
 class FillDlgTest : public ::testing::Test {
@@ -292,10 +284,15 @@ TEST_F(FillDlgTest, AnAnimationKeepsTheFocusWhereItIs) {
     EXPECT_EQ(dlg->FocusItem(), FillLabelsId);
 }
 
-TEST_F(FillDlgTest, ClosingHidesTheDialogAndTheColourPicker) {
+TEST_F(FillDlgTest, ClosingHidesTheDialogAndTheColourPickerAndEndsTheMouseMode) {
     Open();
     dlg->Show();
+    dlg->UserClick(FillMouseId);
+    EXPECT_TRUE(dlg->WantsMouseClicks());
     dlg->UserClick(IdCancel);
     EXPECT_TRUE(dlg->IsHidden());
     EXPECT_EQ(host.pickerHidden, 1);
+    // Still checked, but a hidden dialog takes no clicks from the window.
+    EXPECT_TRUE(dlg->IsMouseFill());
+    EXPECT_FALSE(dlg->WantsMouseClicks());
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FillTestRegions.h"
 #include "engine/model/FigureModel.h"
 #include "engine/model/FillRegions.h"
 #include "support/Files.h"
@@ -22,21 +23,15 @@ Bytes Golden(const std::string& name) {
     return kvtest::DataFile("fill/" + name, Script);
 }
 
-// A region told apart by its colour.
+using kvtest::RegionTags;
+using kvtest::TaggedRegion;
+
 TFillRegion Tagged(int16_t tag) {
-    TFillRegion r;
-    r.colour = tag;
-    r.points[0] = 0;
-    r.points[1] = 1;
-    r.points[2] = 2;
-    return r;
+    return TaggedRegion(tag);
 }
 
 std::vector<int16_t> Tags(const TFillRegionList& list) {
-    std::vector<int16_t> tags;
-    for (const TFillRegion& r : list.regions)
-        tags.push_back(r.colour);
-    return tags;
+    return RegionTags(list);
 }
 
 void ExpectNumbered(const TFillRegionList& list) {

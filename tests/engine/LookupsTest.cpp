@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "engine/model/FigureModel.h"
 #include "engine/model/Lookups.h"
 #include "view/Hyperbolic.h"
@@ -586,6 +587,47 @@ TEST(LookupsTexts, CircleListMarksCirclesNotInUse) {
     };
     EXPECT_TRUE(ListCircles(m, describe, lines));
     EXPECT_EQ(lines, (std::vector<std::string>{"AB", "BC [não utilizado]"}));
+}
+
+// Executors keep point lists and look objects up at every replay: no allocation.
+TEST(LookupsAllocation, ReplayLookupsAllocateNothing) {
+    TFigureModel m(TFigureCapacities::Plane(true));
+    AddGridPoints(m, 40);
+    const int16_t line = m.AddSegment(0, 1);
+    m.HyperbolicSegmentCurve(line, 0, 1);
+    const int16_t circle = m.AddCircle(2, 3, 360);
+    m.ReserveObjects(0, 0, 0, 1, 1);
+    m.hypercycles[0] = TSegmentRec(4, 5, 0, 1, 0);
+    m.horocycles[0] = TSegmentRec(6, 7, 0, 1, 0);
+    TStep step(100, {0, 1, 2});
+    int16_t triangle[3];
+    std::string text;
+    text.reserve(64);
+    int16_t group = 0;
+    auto replay = [&] {
+        m.segments[line].count = 2;
+        m.circles[circle].count = 1;
+        m.hypercycles[0].count = 2;
+        m.horocycles[0].count = 2;
+        for (int16_t p = 8; p < 30; ++p) {
+            InsertPointInLine(m, p, line);
+            AddPointToCircle(m, p, circle);
+            AddPointToHypercycle(m, p, 0);
+            AddPointToHorocycle(m, p, 0);
+        }
+        FindLineThrough(m, 0, 29);
+        FindCircleThrough(m, 2, 29);
+        FindCircleByCentreRadius(m, m.points[2], m.points[3]);
+        FindHypercycle(m, 0, 29);
+        FindHorocycle(m, 6, 29);
+        GetStepTriangle(m, step, triangle, text, group);
+    };
+    replay(); // warm-up
+    kvtest::StartCountingAllocations();
+    for (int i = 0; i < 10; ++i)
+        replay();
+    EXPECT_EQ(kvtest::StopCountingAllocations(), 0);
+    EXPECT_EQ(m.segments[line].count, 24);
 }
 
 } // namespace

@@ -51,6 +51,10 @@ bool TFillDlg::IsMouseFill() const {
     return IsChecked(FillMouseId);
 }
 
+bool TFillDlg::WantsMouseClicks() const {
+    return IsCreated() && IsVisible() && !IsHidden() && IsMouseFill();
+}
+
 void TFillDlg::Refresh() {
     FillRegionList();
     FillCircleList();

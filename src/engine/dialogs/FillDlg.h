@@ -77,6 +77,8 @@ public:
 
     // The window's left click then adds the clicked point's label to the polygon text.
     bool IsMouseFill() const;
+    // Open, shown and in mouse mode: the window hands its left clicks to the dialog.
+    bool WantsMouseClicks() const;
     // After constructions: both lists again, the chosen circle kept when it still exists.
     void Refresh();
     // The region list again; empties the polygon text and focuses it unless an
