@@ -427,6 +427,21 @@ TEST(LookupsInsert, HyperbolicArcKeepsTheOrderAlongTheArc) {
     EXPECT_EQ(Listed(m.segments[line]), expected);
 }
 
+// A geodesic through the centre of the disk is straight in the model: ordered by
+// the projection on the line, as in the plane.
+TEST(LookupsInsert, StraightHyperbolicLineKeepsTheOrderAlongTheLine) {
+    TFigureModel m(TFigureCapacities::Plane(true));
+    const std::vector<Real> places = {-0.2L, 0.1L, 0.5L, -0.7L, 0.3L, 0.9L, -0.4L};
+    for (Real t : places)
+        m.AddPoint(0.6L * t, -0.8L * t, 0, -1);
+    int16_t line = m.AddSegment(0, 1);
+    m.HyperbolicSegmentCurve(line, 0, 1);
+    ASSERT_NE(m.segmentCurves[line].kind, 0);
+    for (int16_t i = 2; i < static_cast<int16_t>(places.size()); ++i)
+        ASSERT_EQ(InsertPointInLine(m, i, line), 1);
+    EXPECT_EQ(Listed(m.segments[line]), (std::vector<int16_t>{3, 6, 0, 1, 4, 2, 5}));
+}
+
 TEST(LookupsInsert, SolidFiguresInsertDirectlyAfterTheFirstPoint) {
     TFigureModel m(TFigureCapacities::Solid());
     for (int i = 0; i < 4; ++i)
