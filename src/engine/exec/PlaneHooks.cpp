@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/ExprArith.h"
+#include "engine/model/Lookups.h"
 #include "kernel/Random.h"
 
 namespace kv {
@@ -40,42 +41,6 @@ void SettlePoint(TVec2& slot, TVec2 value) {
         fabsl(value.y - slot.y) <= ReplaySettleTolerance * scale)
         return;
     slot = value;
-}
-
-int InsertPointInLine(TFigureModel& m, int16_t c, int16_t line) {
-    if (!m.IsSegmentIndex(line) || !m.IsPointIndex(c)) return 0;
-    TSegmentRec& rec = m.segments[line];
-    if (rec.count < 1 || rec.count >= MaxPointsOnSegment) return 0;
-    const int n = rec.count;
-    int at = n;
-    if (m.IsThreeDimensional()) {
-        at = 1;
-    } else if (m.IsHyperbolic() && line < m.segmentCurves.size() && m.segmentCurves[line].kind == 0) {
-        // An arc of the model: order by the turn about the arc's centre.
-        const TVec2 q = m.segmentCurves[line].points[2];
-        const Real whole = Vec2Cross(m.points[rec.points[0]] - q, m.points[rec.LastPoint()] - q);
-        for (int i = 0; i < n; ++i) {
-            Real turn = Vec2Cross(m.points[c] - q, m.points[rec.points[i]] - q);
-            if ((turn > 0) == (whole > 0) && turn != 0) {
-                at = i;
-                break;
-            }
-        }
-    } else {
-        const TVec2 u = m.points[rec.LastPoint()] - m.points[rec.points[0]];
-        const Real here = Vec2Dot(&u, &m.points[c]);
-        for (int i = 0; i < n; ++i)
-            if (Vec2Dot(&u, &m.points[rec.points[i]]) > here) {
-                at = i;
-                break;
-            }
-    }
-    return rec.InsertPoint(c, at) >= 0 ? 1 : 0;
-}
-
-int AddPointToCircle(TFigureModel& m, int16_t point, int16_t circle) {
-    if (!m.IsCircleIndex(circle)) return 0;
-    return m.circles[circle].AddPoint(point);
 }
 
 void TPlaneHooks::PlaceQuadrilateral(TExecContext& ctx, int16_t type) {

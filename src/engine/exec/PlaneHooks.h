@@ -9,13 +9,6 @@
 
 namespace kv {
 
-// Inserts a point into a line's list at its place along the line: 1, or 0 (nothing
-// changed) when the index names no line in use or the line lists 50 points.
-int InsertPointInLine(TFigureModel& model, int16_t point, int16_t line);
-// Appends a point to a circle's list: 1, or 0 when the index names no circle in use
-// or the circle lists 50 points.
-int AddPointToCircle(TFigureModel& model, int16_t point, int16_t circle);
-
 // A replay computes again what the first execution placed; rounding would move the
 // figure by a few units in the last place at every replay. A recomputed position
 // within this distance (relative to its size) of where the point stands leaves it.
