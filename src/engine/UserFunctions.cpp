@@ -158,11 +158,13 @@ int16_t TUserFunctionExpander::Expand(std::span<const TUserFunc> functions, char
     int replacements = 0;
     for (size_t f = functions.size(); f-- > 0;) {
         const TUserFunc& function = functions[f];
-        if (!IsCallableUserFunction(function)) continue;
         const std::string_view name = function.Name();
+        bool callable = false;
         while (length < limit) {
             const int at = FindCall(text, length, name);
             if (at < 0) break;
+            // Checked only once a call is there: most formulas call nothing.
+            if (!callable && !(callable = IsCallableUserFunction(function))) break;
             const int open = at + static_cast<int>(name.size()) + 2;
             if (open >= length || text[open] != '(') break;
             const int close = MatchingClose(text, length, open);
