@@ -29,28 +29,19 @@ public:
 
 } // namespace
 
-static void BM_ExpandNestedCalls(benchmark::State& state) {
+// The expansion alone of one formula (copied afresh: it is expanded in place).
+static void ExpandFormula(benchmark::State& state, const char* formula) {
     TUserFunctionList list = SampleList();
     TUserFunctionExpander expander;
     char text[MaxFormulaLength + 1];
     for (auto _ : state) {
-        std::strcpy(text, "[G](#*30)+[F](2)");
+        std::strcpy(text, formula);
         benchmark::DoNotOptimize(expander.Expand(list, text, MaxFormulaLength));
         benchmark::DoNotOptimize(text);
     }
 }
-BENCHMARK(BM_ExpandNestedCalls);
-
-static void BM_ExpandWithoutCalls(benchmark::State& state) {
-    TUserFunctionList list = SampleList();
-    TUserFunctionExpander expander;
-    char text[MaxFormulaLength + 1];
-    for (auto _ : state) {
-        std::strcpy(text, "2[SIN](#*30)+$^2-[SQRT](3)");
-        benchmark::DoNotOptimize(expander.Expand(list, text, MaxFormulaLength));
-    }
-}
-BENCHMARK(BM_ExpandWithoutCalls);
+BENCHMARK_CAPTURE(ExpandFormula, NestedCalls, "[G](#*30)+[F](2)");
+BENCHMARK_CAPTURE(ExpandFormula, NoCalls, "2[SIN](#*30)+$^2-[SQRT](3)");
 
 static void BM_EvaluateFormulaWithCalls(benchmark::State& state) {
     THooks hooks;

@@ -12,6 +12,7 @@
 
 #include "AllocationCounter.h"
 #include "ExprStubHook.h"
+#include "ReferenceTable.h"
 #include "engine/UserFunctions.h"
 
 namespace kv {
@@ -43,25 +44,9 @@ protected:
     }
 };
 
-std::string Unescape(const std::string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == '\\') {
-            out.push_back('\\');
-            ++i;
-        } else if (s[i] == '\\' && i + 3 < s.size() && s[i + 1] == 'x') {
-            out.push_back(static_cast<char>(std::stoi(s.substr(i + 2, 2), nullptr, 16)));
-            i += 3;
-        } else {
-            out.push_back(s[i]);
-        }
-    }
-    return out;
-}
-
-bool Close(Real a, Real b) {
-    return fabsl(a - b) <= 1e-15L * std::max(fabsl(a), fabsl(b));
-}
+using test::CloseTo;
+using test::SplitTabs;
+using test::Unescape;
 
 TEST_F(UserFunctions, CallsEvaluateLikeTheFormulaSubstitutedByHand) {
     std::ifstream in(std::string(KORVANE_TEST_DATA) + "/userfunc_cases.tsv");
@@ -72,10 +57,7 @@ TEST_F(UserFunctions, CallsEvaluateLikeTheFormulaSubstitutedByHand) {
     int cases = 0, successes = 0;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> f;
-        std::istringstream fields(line);
-        for (std::string field; std::getline(fields, field, '\t');)
-            f.push_back(field);
+        std::vector<std::string> f = SplitTabs(line);
         ASSERT_EQ(f.size(), 6u) << line;
         hooks.list.Clear();
         std::istringstream specs(Unescape(f[0]));
@@ -92,7 +74,7 @@ TEST_F(UserFunctions, CallsEvaluateLikeTheFormulaSubstitutedByHand) {
         ++successes;
         Real want[3] = {strtold(f[3].c_str(), nullptr), strtold(f[4].c_str(), nullptr),
                         strtold(f[5].c_str(), nullptr)};
-        EXPECT_TRUE(Close(v.x, want[0]) && Close(v.y, want[1]) && Close(v.z, want[2]))
+        EXPECT_TRUE(CloseTo(v.x, want[0]) && CloseTo(v.y, want[1]) && CloseTo(v.z, want[2]))
             << f[0] << "  " << f[1] << ": got " << static_cast<double>(v.x) << ", "
             << static_cast<double>(v.y);
     }
