@@ -36,7 +36,7 @@ inline constexpr int16_t FuncTooLong = 17;        // expansion beyond the limit
 // functions (PER, PIE, SECTOR, CIR, VOL, ANGP, ARC, SVOL, CVOL). Case-insensitive.
 bool IsReservedFunctionName(std::string_view name);
 // A name the dialog accepts as typed (after upper-casing): 1 to 9 letters A-Z.
-// Reserved names pass here; the dialog checks them separately.
+// Reserved names pass here.
 bool IsFunctionNameSpelling(std::string_view name);
 // Whether calls of this function are expanded: its name passes the document
 // reader's rule and is not reserved. A reserved name (only a hand-made or very old

@@ -89,9 +89,9 @@ TEST_F(FuncDlg, EnterRefusesWithTheMessageAndFocusOfTheFirstFault) {
         {"ARC", "X", 1, FuncNameId},
         {"SVOL", "X", 1, FuncNameId},
         {"CVOL", "X", 1, FuncNameId},
-        {"sin", "X", 122, FuncNameId}, // keywords and listed names are taken
-        {"SQRT", "X", 122, FuncNameId},
-        {"g", "X", 122, FuncNameId},
+        {"sin", "X", 1, FuncNameId}, // keywords, as the hint's rule says
+        {"SQRT", "X", 1, FuncNameId},
+        {"g", "X", 122, FuncNameId}, // a listed name is taken
         // the body test: misleading texts become "não posso entender"
         {"F", "X+", 1, FuncBodyId},        // 8, syntax
         {"F", "()", 1, FuncBodyId},        // 12, nothing left
@@ -148,7 +148,8 @@ TEST_F(FuncDlg, EditingRenamesChecksTheNewNameAndRebuilds) {
     kvtest::Script().Clear();
     Enter("F", "X+2");
     Enter("COS", "X+2");
-    EXPECT_EQ(kvtest::CountMessages(FuncDuplicateName), 2);
+    EXPECT_EQ(kvtest::CountMessages(FuncDuplicateName), 1);
+    EXPECT_EQ(kvtest::CountMessages(FuncBadName), 1);
     EXPECT_EQ(dlg.EditingIndex(), 1);
     EXPECT_EQ(host.rebuilds, 0);
 

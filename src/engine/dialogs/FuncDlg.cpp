@@ -1,6 +1,5 @@
 #include "engine/dialogs/FuncDlg.h"
 
-#include <algorithm>
 
 #include "engine/ExprEngine.h"
 #include "engine/ExprTokens.h"
@@ -19,22 +18,16 @@ std::string UpperAscii(std::string text) {
     return text;
 }
 
-bool IsKeyword(std::string_view name) {
-    return std::any_of(std::begin(KeywordTable), std::end(KeywordTable),
-                       [&](const TKeyword& k) { return name == k.name; });
-}
-
 } // namespace
 
 TFuncCheck CheckFunctionFields(const TUserFunctionList& list, std::string_view name, std::string_view body,
                                int editing) {
     if (body.empty()) return {FuncMissingData, true};
     if (name.empty()) return {FuncMissingData, false};
-    // A keyword or another function's name is taken; any other name that formulas
-    // read differently inside square brackets cannot be a function's at all.
-    if (!IsFunctionNameSpelling(name)) return {FuncBadName, false};
-    if (IsKeyword(name) || list.FindOther(name, editing) >= 0) return {FuncDuplicateName, false};
-    if (IsReservedFunctionName(name)) return {FuncBadName, false};
+    // Formulas read keywords, coordinate and measurement functions inside square
+    // brackets: none of them can be a function's name, in either mode.
+    if (!IsFunctionNameSpelling(name) || IsReservedFunctionName(name)) return {FuncBadName, false};
+    if (list.FindOther(name, editing) >= 0) return {FuncDuplicateName, false};
     // What the document reader would refuse is never stored.
     for (char c : body)
         if (!IsUserFunctionBodyByte(static_cast<unsigned char>(c))) return {FuncBadName, true};
