@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -150,6 +151,42 @@ TEST(UserFunctionExpander, TooLongLeavesTheTextAsBeforeThatCall) {
     std::strcpy(text, "[F](1)[F](2)");
     EXPECT_EQ(expander.Expand(list, text, 15), FuncTooLong);
     EXPECT_STREQ(text, "[F](1)[F](2)");
+}
+
+TEST(UserFunctionExpander, StaysInsideTheBufferForAnyBodiesAndTexts) {
+    // Bodies and texts from the characters that steer the expansion, in a buffer of
+    // exactly limit + 1 bytes on the heap (the sanitizer sees any byte beyond).
+    const char alphabet[] = "[]()XFG+1";
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    auto randomText = [&](size_t maxLength) {
+        std::string t;
+        for (size_t n = next(static_cast<uint32_t>(maxLength)) + 1; n > 0; --n)
+            t.push_back(alphabet[next(sizeof alphabet - 1)]);
+        return t;
+    };
+    TUserFunctionExpander expander;
+    int tooLong = 0, expanded = 0;
+    for (int round = 0; round < 3000; ++round) {
+        TUserFunctionList list;
+        list.Append("F", randomText(12));
+        list.Append("G", "[F](" + randomText(8) + ")");
+        const int limit = 8 + static_cast<int>(next(40));
+        std::string start = "[G](" + randomText(6) + ")" + randomText(6);
+        if (static_cast<int>(start.size()) > limit) start.resize(static_cast<size_t>(limit));
+        std::unique_ptr<char[]> text(new char[static_cast<size_t>(limit) + 1]);
+        std::memcpy(text.get(), start.c_str(), start.size() + 1);
+        const int16_t r = expander.Expand(list, text.get(), limit);
+        EXPECT_TRUE(r == 0 || r == FuncTooLong);
+        EXPECT_LE(std::strlen(text.get()), static_cast<size_t>(limit));
+        tooLong += r == FuncTooLong;
+        expanded += r == 0 && start != text.get();
+    }
+    EXPECT_GT(tooLong, 100); // both ends were reached often
+    EXPECT_GT(expanded, 100);
 }
 
 TEST_F(UserFunctions, NamesHoldingXAreNotLimitedInNumber) {
