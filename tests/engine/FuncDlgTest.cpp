@@ -173,6 +173,15 @@ TEST_F(FuncDlg, CopyingStoresANewFunction) {
     dlg.UserTypeText(FuncNameId, "G");
     dlg.UserClick(FuncEnterId);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"F(X) = X+1", "G(X) = X+1"}));
+
+    // Copying after "editar" leaves the editing mode: the edited record stays as it was.
+    dlg.UserSelect(FuncListId, 0);
+    dlg.UserClick(FuncEditId);
+    dlg.UserSelect(FuncListId, 1);
+    dlg.UserClick(FuncCopyId);
+    dlg.UserTypeText(FuncNameId, "H");
+    dlg.UserClick(FuncEnterId);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"F(X) = X+1", "G(X) = X+1", "H(X) = X+1"}));
 }
 
 TEST_F(FuncDlg, ChoosingNeedsASelectionOnlyAmongSeveral) {
