@@ -1,6 +1,5 @@
 #include "engine/dialogs/FuncDlg.h"
 
-
 #include "engine/ExprEngine.h"
 #include "engine/ExprTokens.h"
 #include "engine/UserFunctions.h"
