@@ -134,6 +134,18 @@ TEST_F(FuncDlg, EnterStoresAppendsAndWarnsWithoutArgument) {
     EXPECT_EQ(v.x, 6); // 2*2+1 plus A.x
 }
 
+// The formula symbols are typed and shown as the characters they are, while the
+// list keeps the bytes formulas hold.
+TEST_F(FuncDlg, SymbolsAreTypedAndShownAsTheirCharacters) {
+    Enter("C", "2*\u03C0*X+\u221A(X)+X\u00B2+\u03C6");
+    ASSERT_EQ(host.list.Count(), 1);
+    EXPECT_EQ(host.list[0].Body(), "2*\xE3*X+\xFB(X)+X\xFD+\xE8");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"C(X) = 2*\u03C0*X+\u221A(X)+X\u00B2+\u03C6"}));
+    dlg.UserSelect(FuncListId, 0);
+    dlg.UserClick(FuncEditId);
+    EXPECT_EQ(dlg.GetItemText(FuncBodyId), "2*\u03C0*X+\u221A(X)+X\u00B2+\u03C6");
+}
+
 TEST_F(FuncDlg, EditingRenamesChecksTheNewNameAndRebuilds) {
     Enter("F", "X+1");
     Enter("G", "X+2");

@@ -1,6 +1,7 @@
 #include "engine/dialogs/FuncDlg.h"
 
 #include "engine/ExprEngine.h"
+#include "engine/ExprText.h"
 #include "engine/ExprTokens.h"
 #include "engine/UserFunctions.h"
 #include "engine/io/EngineBlocks.h"
@@ -92,7 +93,7 @@ void TFuncDlg::FillList() {
     const TUserFunctionList& list = host_.UserFunctions();
     ClearList(FuncListId);
     for (int i = 0; i < list.Count(); ++i)
-        AddString(FuncListId, Cp1252ToUtf8(list.Line(i)));
+        AddString(FuncListId, FormulaToUtf8(list.Line(i)));
 }
 
 void TFuncDlg::Refuse(int16_t code, bool focusBody) {
@@ -104,7 +105,7 @@ void TFuncDlg::CmEnter() {
     TUserFunctionList& list = host_.UserFunctions();
     if (editing_ >= list.Count()) editing_ = -1;
     const std::string name = UpperAscii(Utf8ToCp1252(GetItemText(FuncNameId)));
-    std::string body = UpperAscii(Utf8ToCp1252(GetItemText(FuncBodyId)));
+    std::string body = UpperAscii(Utf8ToFormula(GetItemText(FuncBodyId)));
     if (body.size() > static_cast<size_t>(UserFuncBodyMax)) body.resize(static_cast<size_t>(UserFuncBodyMax));
 
     TFuncCheck check = CheckFunctionFields(list, name, body, editing_);
@@ -146,7 +147,7 @@ int TFuncDlg::ChooseFunction() {
 void TFuncDlg::ShowFunction(int index) {
     const TUserFunc& f = host_.UserFunctions()[index];
     SetItemText(FuncNameId, Cp1252ToUtf8(f.Name()));
-    SetItemText(FuncBodyId, Cp1252ToUtf8(f.Body()));
+    SetItemText(FuncBodyId, FormulaToUtf8(f.Body()));
     SetFocusItem(FuncNameId);
 }
 
