@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "AppMain.h"
 #include "platform/Application.h"
 #include "platform/Font.h"
 #include "platform/PaintDc.h"
@@ -61,12 +62,4 @@ BENCHMARK(BM_HitTestLabelsMiss)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-// Text needs the application's font database.
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    kv::TApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KORVANE_BENCHMARK_MAIN_WITH_APP()

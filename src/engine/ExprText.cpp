@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/ExprTokens.h"
+#include "kernel/Codepage.h"
 #include "kernel/LabelCode.h"
 
 namespace kv {
@@ -171,6 +172,64 @@ TRenameResult SwapLabelsInFormula(std::string& formula, int codeA, int codeB, si
     return RewriteLabels(formula, maxLength, [&](int code) {
         return code == codeA ? codeB : code == codeB ? codeA : code;
     });
+}
+
+} // namespace kv
+
+namespace kv {
+
+namespace {
+
+struct TFormulaSymbol {
+    unsigned char byte;
+    const char* utf8;
+};
+constexpr TFormulaSymbol FormulaSymbols[] = {
+    {static_cast<unsigned char>(tok::Pi), "\u03C0"},
+    {static_cast<unsigned char>(tok::Phi), "\u03C6"},
+    {static_cast<unsigned char>(tok::Sqrt), "\u221A"},
+    {static_cast<unsigned char>(tok::Square), "\u00B2"},
+};
+
+} // namespace
+
+std::string FormulaToUtf8(std::string_view formula) {
+    std::string out;
+    size_t from = 0;
+    for (size_t i = 0; i < formula.size(); ++i) {
+        const auto c = static_cast<unsigned char>(formula[i]);
+        for (const TFormulaSymbol& s : FormulaSymbols)
+            if (c == s.byte) {
+                out += Cp1252ToUtf8(formula.substr(from, i - from));
+                out += s.utf8;
+                from = i + 1;
+                break;
+            }
+    }
+    out += Cp1252ToUtf8(formula.substr(from));
+    return out;
+}
+
+std::string Utf8ToFormula(std::string_view utf8) {
+    std::string out;
+    size_t from = 0;
+    for (size_t i = 0; i < utf8.size();) {
+        bool matched = false;
+        for (const TFormulaSymbol& s : FormulaSymbols) {
+            const std::string_view symbol(s.utf8);
+            if (utf8.substr(i, symbol.size()) == symbol) {
+                out += Utf8ToCp1252(utf8.substr(from, i - from));
+                out += static_cast<char>(s.byte);
+                i += symbol.size();
+                from = i;
+                matched = true;
+                break;
+            }
+        }
+        if (!matched) ++i;
+    }
+    out += Utf8ToCp1252(utf8.substr(from));
+    return out;
 }
 
 } // namespace kv

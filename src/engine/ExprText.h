@@ -29,4 +29,10 @@ TRenameResult RenameLabelInFormula(std::string& formula, int oldCode, int newCod
 TRenameResult SwapLabelsInFormula(std::string& formula, int codeA, int codeB,
                                   size_t maxLength = MeasureTextLength);
 
+// Formulas keep four symbols in bytes above 127 (pi, phi, square root, square) and
+// other text as Windows-1252. For showing a formula in the interface and reading one
+// typed there: the symbols become and come from their Unicode characters.
+std::string FormulaToUtf8(std::string_view formula);
+std::string Utf8ToFormula(std::string_view utf8);
+
 } // namespace kv

@@ -9,39 +9,14 @@
 #include <sstream>
 
 #include "ExprStubHook.h"
+#include "ReferenceTable.h"
 
 namespace kv {
 namespace {
 
-std::string Unescape(const std::string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '\\' || i + 1 >= s.size()) {
-            out.push_back(s[i]);
-        } else if (s[i + 1] == '\\') {
-            out.push_back('\\');
-            ++i;
-        } else if (s[i + 1] == 'x' && i + 3 < s.size()) {
-            out.push_back(static_cast<char>(std::stoi(s.substr(i + 2, 2), nullptr, 16)));
-            i += 3;
-        }
-    }
-    return out;
-}
-
-std::vector<std::string> SplitTabs(const std::string& line) {
-    std::vector<std::string> fields;
-    std::string field;
-    std::istringstream in(line);
-    while (std::getline(in, field, '\t'))
-        fields.push_back(field);
-    if (!line.empty() && line.back() == '\t') fields.emplace_back();
-    return fields;
-}
-
-bool Close(Real a, Real b) {
-    return fabsl(a - b) <= 1e-15L * std::max(fabsl(a), fabsl(b));
-}
+using test::CloseTo;
+using test::SplitTabs;
+using test::Unescape;
 
 TEST(ExprDifferential, AgreesWithTheReferenceEvaluator) {
     std::ifstream in(std::string(KORVANE_TEST_DATA) + "/expr_cases.tsv");
@@ -68,7 +43,7 @@ TEST(ExprDifferential, AgreesWithTheReferenceEvaluator) {
         EXPECT_EQ(r, expected) << shown;
         if (r != expected) continue;
         successes += r <= 0;
-        EXPECT_TRUE(Close(v.x, want[0]) && Close(v.y, want[1]) && Close(v.z, want[2]))
+        EXPECT_TRUE(CloseTo(v.x, want[0]) && CloseTo(v.y, want[1]) && CloseTo(v.z, want[2]))
             << shown << ": got (" << static_cast<double>(v.x) << ", " << static_cast<double>(v.y) << ", "
             << static_cast<double>(v.z) << ")";
     }

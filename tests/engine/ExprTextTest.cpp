@@ -105,3 +105,21 @@ TEST(ExprRename, SwapExchangesBothLabelsInOnePass) {
 
 } // namespace
 } // namespace kv
+
+TEST(ExprText, FormulaSymbolsToAndFromTheirCharacters) {
+    struct {
+        const char* stored;
+        const char* shown;
+    } cases[] = {
+        {"2*\xE3", "2*\u03C0"},
+        {"\xE8+1", "\u03C6+1"},
+        {"\xFB(2)", "\u221A(2)"},
+        {"X\xFD", "X\u00B2"},
+        {"", ""},
+        {"A\xE9", "A\u00E9"}, // other bytes are Windows-1252
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(kv::FormulaToUtf8(c.stored), c.shown) << c.stored;
+        EXPECT_EQ(kv::Utf8ToFormula(c.shown), c.stored) << c.shown;
+    }
+}

@@ -13,36 +13,18 @@
 #include <functional>
 
 #include "LabelTestWin.h"
+#include "OnScreen.h"
 #include "platform/Interaction.h"
 #include "support/ScriptedMessages.h"
 
 using namespace kv;
 using kvtest::Script;
+using kvtest::Settle;
+using kvtest::Shot;
+using kvtest::ShowOnScreen;
 using kvtest::TLabelTestWin;
 
 namespace {
-
-void Settle(int ms = 300) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-bool ShowOnScreen(TLabelTestWin& w) {
-    w.MoveWindow({40, 40, 520, 420});
-    if (!w.Create()) return false;
-    w.Show();
-    Settle();
-    w.SyncView();
-    return true;
-}
-
-QImage Shot(TLabelTestWin& w) {
-    w.ClientWidget()->repaint();
-    Settle(100);
-    return w.ClientWidget()->grab().toImage();
-}
 
 // Dark pixels in the rectangle.
 int DarkIn(const QImage& image, int left, int top, int width, int height) {

@@ -48,8 +48,8 @@ public:
         SetFileData(std::move(data));
         SetKindName("korvanet");
         SetMenu(PictureTestMenu());
-        axes.axesShown = true;
-        axes.tickLabelFlags = kv::TickLabelsX | kv::TickLabelsY;
+        MutableAxesSettings().axesShown = true;
+        MutableAxesSettings().tickLabelFlags = kv::TickLabelsX | kv::TickLabelsY;
     }
 
     kv::TVec2 AttachedObjectPosition(int32_t attachment) const override {
@@ -63,9 +63,7 @@ public:
 
     void DrawFigure(kv::TDeviceContext& dc) {
         const kv::TPenContext pens = MakePenContext();
-        const bool boxes = !MetafileOptions().recording || DrawInBlack();
-        kv::DrawAxesAndGrid(dc, MutableView(), axes, pens,
-                            kv::AxesLookFrom(Fonts(), Colors(), pens, axes, boxes), nullptr);
+        DrawAxesAndGrid(dc);
         kv::TPen old = dc.SelectPen(kv::CreatePenRGB(pens, kv::Rgb(0, 0, 255), 1, kv::TPenStyle::Dash));
         DrawSegment(dc, DashFrom, DashTo, true);
         dc.SelectPen(old);
@@ -73,6 +71,7 @@ public:
         dc.SetBkMode(kv::TBkMode::Transparent);
         dc.TextOut(PixelOfX(TextAt.x), PixelOfY(TextAt.y), Text);
         DrawPictures(dc);
+        DrawLabels(dc, 2);
     }
 
     void DrawLayer(int level, kv::TDeviceContext& dc) override {
@@ -90,10 +89,14 @@ public:
 
     int ReadBody(kv::TDocumentModel& into) override {
         if (OpenDocumentForRead(into) <= 0) return kv::CodeCannotOpenFile;
+        if (int code = ReadLabels(kv::TLabelBlockKind::TextLabels, &static_cast<kv::TLabelModel&>(into).labels))
+            return code;
         return ReadPictures(into);
     }
+    // The label block, then the picture block.
     bool WriteBody() override {
         if (!OpenDocumentForWrite(FileName())) return false;
+        WriteLabels(Labels());
         return WritePictures();
     }
 
@@ -103,7 +106,6 @@ public:
     }
 
     using TOLMWinm::ScaleFonts;
-    kv::TAxesGridSettings axes;
     int metafileDraws = 0;
     bool recordingSeen = false;
     kv::TSize areaSeen{};

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include "OnScreen.h"
 #include "PictureTestWin.h"
 #include "platform/Clipboard.h"
 #include "platform/EmfWriter.h"
@@ -17,22 +18,11 @@
 
 using namespace kv;
 using kvtest::Script;
+using kvtest::Settle;
+using kvtest::Shot;
 using kvtest::TPictureTestWin;
 
 namespace {
-
-void Settle(int ms = 300) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-QImage Shot(TPictureTestWin& w) {
-    w.ClientWidget()->repaint();
-    Settle(100);
-    return w.ClientWidget()->grab().toImage();
-}
 
 void Click(TPictureTestWin& w, int x, int y) {
     const QPointF at(x, y);

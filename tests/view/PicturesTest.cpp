@@ -213,6 +213,46 @@ TEST_F(Pictures, MutatedBlocksGiveElevenOrASoundList) {
 
 // --- the window's documents -----------------------------------------------------------------
 
+// A document with both blocks: the labels come back with the pictures and a second
+// save writes the same bytes.
+TEST_F(Pictures, DocumentKeepsLabelsAndPicturesByteForByte) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("ambos.kv2").toStdString();
+    TPictureTestWin writer;
+    Place(writer);
+    writer.Pictures() = GoldenPictures();
+    for (const char* text : {"primeiro", "segundo"}) {
+        TTextLabel label;
+        label.SetText(text);
+        label.shown = 1;
+        label.pointSize = 10;
+        label.font.height = -13;
+        label.font.SetFace("Arial");
+        label.xLeft = 0.5L;
+        label.yTop = -1.25L;
+        label.attachment = text[0] == 'p' ? AttachFigure : 1;
+        label.number = static_cast<int16_t>(writer.Labels().size());
+        writer.Labels().push_back(label);
+    }
+    writer.SetFileName(path);
+    ASSERT_TRUE(writer.WriteBody());
+    ASSERT_TRUE(writer.CloseFile());
+    const Bytes saved = kvtest::ReadFileBytes(path);
+
+    TPictureTestWin reader;
+    Place(reader);
+    reader.SetFileName(path);
+    ASSERT_EQ(reader.ReadDocument(), 0);
+    ASSERT_EQ(reader.Labels().size(), 2u);
+    EXPECT_EQ(reader.Labels()[1].Text(), "segundo");
+    EXPECT_EQ(reader.Labels()[1].attachment, 1);
+    EXPECT_EQ(reader.Pictures().size(), 2u);
+    reader.SetFileName(dir.filePath("de_novo.kv2").toStdString());
+    ASSERT_TRUE(reader.WriteBody());
+    ASSERT_TRUE(reader.CloseFile());
+    EXPECT_EQ(kvtest::ReadFileBytes(dir.filePath("de_novo.kv2").toStdString()), saved);
+}
+
 TEST_F(Pictures, DocumentKeepsItsPicturesAndARefusedOneChangesNothing) {
     QTemporaryDir dir;
     const std::string path = dir.filePath("figura.kv2").toStdString();
@@ -511,6 +551,26 @@ std::set<int32_t> PenWidths(const std::vector<uint8_t>& emf) {
     return widths;
 }
 
+// The colours of the solid brushes a metafile creates (EMR_CREATEBRUSHINDIRECT).
+std::set<TColorRef> BrushColours(const std::vector<uint8_t>& emf) {
+    std::set<TColorRef> colours;
+    TBinaryReader r(emf);
+    while (r.Remaining() >= 8) {
+        const size_t start = r.Position();
+        const uint32_t type = r.U32(), size = r.U32();
+        if (size < 8 || size > emf.size() - start) break;
+        if (type == 39 && size >= 24) {
+            r.U32();
+            const uint32_t style = r.U32();
+            const uint32_t colour = r.U32();
+            if (style == 0) colours.insert(colour);
+        }
+        r = TBinaryReader(emf);
+        r.Skip(start + size);
+    }
+    return colours;
+}
+
 std::vector<double> FontSizes(const std::string& svg) {
     std::vector<double> sizes;
     QRegularExpression re("<text[^>]*>");
@@ -565,9 +625,9 @@ TEST_F(Pictures, ExportedMetafileHoldsTheFigureAtTheChosenResolution) {
         // painted ("Em co&r preta") and no tick labels running past the edges,
         // that is the whole frame.
         w.Command(CmDrawInBlackId);
-        w.axes.axesShown = false;
+        w.MutableAxesSettings().axesShown = false;
         const TSvgFacts filled = Svg(w.RecordMetafile());
-        w.axes.axesShown = true;
+        w.MutableAxesSettings().axesShown = true;
         w.Command(CmDrawInBlackId);
         EXPECT_EQ(filled.width, client.width * factor - 1);
         EXPECT_EQ(filled.height, client.height * factor - 1);
@@ -587,7 +647,7 @@ TEST_F(Pictures, OpaquePictureBoxOnlyWhenExportedInBlack) {
     Clipboard::SetMetafile(TEmfPicture(kvtest::DataFile("minimal.emf", Script_)));
     w.EditPicture({50, 50});
     w.Pictures()[0].transparent = false;
-    w.axes.opaqueLabels = false;
+    w.MutableAxesSettings().opaqueLabels = false;
     EXPECT_EQ(Svg(w.RecordMetafile()).svg.find(colour), std::string::npos) << "no box in a colour metafile";
     EXPECT_TRUE(w.Command(CmDrawInBlackId));
     EXPECT_NE(Svg(w.RecordMetafile()).svg.find(colour), std::string::npos) << "box and background";
@@ -599,6 +659,37 @@ TEST_F(Pictures, OpaquePictureBoxOnlyWhenExportedInBlack) {
     std::unique_ptr<TDeviceContext> dc = MakeBitmapDc(screen);
     w.DrawPictures(*dc);
     EXPECT_EQ(screen.Pixel(100, 75), background);
+}
+
+// Labels follow the same rule as pictures: a colour metafile leaves their opaque
+// box out, "Em co&r preta" keeps it. The box is a region fill, which the SVG
+// reader ignores, so the metafile's brushes are read.
+TEST_F(Pictures, OpaqueLabelBoxOnlyWhenExportedInBlack) {
+    TPictureTestWin w;
+    Place(w);
+    w.Colors().indices[0] = 7;
+    w.Colors().indices[2] = 9; // the background of step 2, used by nothing else here
+    const TColorRef background = PaletteColor(9);
+    TTextLabel label;
+    label.SetText("caixa");
+    label.shown = 1;
+    label.transparent = 0;
+    label.pointSize = 12;
+    label.font.height = -16;
+    label.font.SetFace("Arial");
+    label.xLeft = 1;
+    label.yTop = 1;
+    w.Labels().push_back(label);
+    const std::vector<uint8_t> colourExport = w.RecordMetafile();
+    EXPECT_NE(Svg(colourExport).svg.find("caixa"), std::string::npos) << "the label's text";
+    EXPECT_EQ(BrushColours(colourExport).count(background), 0u) << "no box in a colour metafile";
+    EXPECT_TRUE(w.Command(CmDrawInBlackId));
+    EXPECT_EQ(BrushColours(w.RecordMetafile()).count(background), 1u) << "the box in black drawing";
+    w.Command(CmDrawInBlackId);
+    w.Labels()[0].transparent = 1;
+    EXPECT_TRUE(w.Command(CmDrawInBlackId));
+    EXPECT_EQ(BrushColours(w.RecordMetafile()).count(background), 0u) << "a transparent label has none";
+    w.Command(CmDrawInBlackId);
 }
 
 TEST_F(Pictures, CopyLeavesAMetafileAndAPngOnTheClipboard) {

@@ -32,6 +32,13 @@ public:
     virtual void Line(std::string_view text) = 0;
 };
 
+// The part of the plane a window shows: its centre and half sizes in world units.
+struct TViewBox {
+    TVec2 centre{0, 0};
+    Real halfWidth = 1;
+    Real halfHeight = 1;
+};
+
 // The placements and measurements that depend on the window kind (Euclidean plane,
 // hyperbolic plane, sphere, space). The defaults do nothing and return 0, except
 // where noted. The solid window's hooks also build the library polyhedra.
@@ -68,6 +75,8 @@ public:
     virtual Real Distance(const TFigureModel& model, int16_t a, int16_t b);
     // 134 when a circle needs the point, 133 when a line does, else 0.
     virtual int16_t PointNeeded(const TFigureModel& model, int16_t point);
+    // Where random figures are put; the default is the unit box about the origin.
+    virtual TViewBox ViewBox() const { return {}; }
 };
 
 // Hooks that do nothing: for tests and for contexts without a window.

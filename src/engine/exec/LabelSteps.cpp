@@ -18,7 +18,7 @@ void AppendLabelText(std::string& out, int code) {
 int16_t ExecRenameStep(TExecContext& ctx, std::string* description) {
     const int16_t oldCode = ctx.Ref(0), point = ctx.PointRef(1), newCode = ctx.Ref(2);
     if (description) {
-        *description += LoadString(136);
+        *description = LoadString(136);
         *description += ' ';
         AppendLabelText(*description, oldCode);
         *description += ' ';
@@ -36,7 +36,7 @@ int16_t ExecRenameStep(TExecContext& ctx, std::string* description) {
 int16_t ExecSwapStep(TExecContext& ctx, std::string* description) {
     const int16_t a = ctx.PointRef(0), b = ctx.PointRef(1);
     if (description) {
-        *description += LoadString(139);
+        *description = LoadString(139);
         *description += ' ';
         ctx.model.AppendLabel(*description, a);
         *description += ' ';

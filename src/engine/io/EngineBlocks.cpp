@@ -9,6 +9,7 @@
 
 #include "engine/ExprEngine.h"
 #include "view/AxesGrid.h"
+#include "view/Labels.h"
 #include "view/ViewState.h"
 
 namespace kv {
@@ -144,24 +145,6 @@ uint16_t ReadUserFunctionBlock(TBinaryReader& r, std::vector<TUserFunc>* functio
     return 0;
 }
 
-// --- text-label block -------------------------------------------------------------------
-
-bool WriteTextLabelBlock(TBinaryWriter& w, std::span<const TTextLabel> labels) {
-    return WriteCountedBlock(w, labels);
-}
-
-uint16_t ReadTextLabelBlock(TBinaryReader& r, bool makeShown, std::vector<TTextLabel>* labels) {
-    size_t count = 0;
-    if (!ReadCount(r, TextLabelBytes, &count)) return CannotOpen;
-    std::vector<TTextLabel> read(count);
-    for (TTextLabel& label : read) {
-        if (!ReadRecord(r, &label)) return CannotOpen;
-        if (makeShown) label.shown = 1;
-    }
-    *labels = std::move(read);
-    return 0;
-}
-
 // --- graph settings ------------------------------------------------------------------
 
 TGraphLook GraphLookOf(const TFontSlots& fonts, const TColorSlots& colors, Real zoomFactor,
@@ -247,7 +230,7 @@ void WriteGraphSettingsBlock(TBinaryWriter& w, const TGraphSettings& s) {
     w.U8(s.measurementsStored);
     // A list longer than a count can say keeps its first 32767 texts.
     std::span<const TTextLabel> labels(s.measurements);
-    WriteTextLabelBlock(w, labels.first(std::min(labels.size(), MaxBlockCount)));
+    WriteLabelBlock(w, TLabelList(labels.begin(), labels.begin() + std::min(labels.size(), MaxBlockCount)));
 }
 
 uint16_t ReadGraphSettingsBlock(TBinaryReader& r, const TGraphSettings& defaults, TGraphSettings* settings,
@@ -357,8 +340,8 @@ uint16_t ReadGraphSettingsBlock(TBinaryReader& r, const TGraphSettings& defaults
     s.measurementsStored = r.U8();
     if (!r.Ok()) return CannotOpen;
 
-    std::vector<TTextLabel> labels;
-    if (ReadTextLabelBlock(r, true, &labels) != 0) return CannotOpen;
+    TLabelList labels;
+    if (ReadLabelBlock(r, TLabelBlockKind::TextLabels, &labels) != 0) return CannotOpen;
     s.measurements = std::move(labels);
 
     // A graph needs two texts: a shorter list is replaced when the window is seeded,

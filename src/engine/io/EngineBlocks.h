@@ -56,12 +56,7 @@ bool IsValidUserFunctionName(std::string_view name);
 // expansion of user functions uses 1..19 to mask names.
 bool IsUserFunctionBodyByte(unsigned char c);
 
-// --- text-label block -------------------------------------------------------------------
-
-// A 16-bit count, then the 179-byte records in list order.
-bool WriteTextLabelBlock(TBinaryWriter& w, std::span<const TTextLabel> labels);
-// The labels in file order; with makeShown every label read is marked shown.
-uint16_t ReadTextLabelBlock(TBinaryReader& r, bool makeShown, std::vector<TTextLabel>* labels);
+// The text-label block is the view layer's (view/Labels.h: WriteLabelBlock, ReadLabelBlock).
 
 // --- graph settings ------------------------------------------------------------------
 

@@ -1,0 +1,822 @@
+#include "engine/exec/BasicSteps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "engine/ExprArith.h"
+#include "engine/ExprEngine.h"
+#include "engine/exec/LabelSteps.h"
+#include "engine/exec/ModelStepText.h"
+#include "engine/exec/PlaneHooks.h"
+#include "kernel/LabelCode.h"
+#include "kernel/PlaneConstruct.h"
+#include "kernel/Random.h"
+#include "kernel/RegularPolygon.h"
+#include "view/Hyperbolic.h"
+
+namespace kv {
+
+namespace {
+
+constexpr Real Pi = 3.141592653589793238462643383279502884L;
+// The value kind of a point result.
+constexpr int16_t PointResultKind = -4;
+
+TExprEngine& Evaluator(TExecContext& ctx) {
+    if (ctx.evaluator) return *ctx.evaluator;
+    static TExprEngine fallback(2);
+    return fallback;
+}
+
+TRandom& Generator(TExecContext& ctx) {
+    if (ctx.random) return *ctx.random;
+    static TRandom fallback;
+    return fallback;
+}
+
+// Evaluates text `field` (0-based) of the step: what Evaluate returned.
+int16_t EvalField(TExecContext& ctx, int field, Real& value) {
+    char text[StepTextFieldBytes + 1];
+    std::string_view t = ctx.step.FieldText(field);
+    std::memcpy(text, t.data(), t.size());
+    text[t.size()] = '\0';
+    TVec3 v;
+    int16_t result = Evaluator(ctx).Evaluate(text, v);
+    value = v.x;
+    if (result <= 0 && !std::isfinite(value)) return ExecCodeCannotUnderstand;
+    return result;
+}
+
+// A typed number: 0, or 1 when the text fails or gives a point.
+int16_t EvalNumber(TExecContext& ctx, int field, Real& value) {
+    int16_t result = EvalField(ctx, field, value);
+    return result > 0 || result == PointResultKind ? ExecCodeCannotUnderstand : int16_t{0};
+}
+
+// Replaces text field `field` by a text cut to 40 characters.
+void SetField(TStep& step, int field, std::string_view text) {
+    char* f = step.textArea + field * StepTextFieldBytes;
+    std::memset(f, 0, StepTextFieldBytes);
+    std::memcpy(f, text.data(), std::min(text.size(), static_cast<size_t>(StepTextFieldBytes - 1)));
+}
+
+void Describe(const TExecContext& ctx, const TStep& step, std::string* out, std::span<const int16_t> codes) {
+    if (!out) return;
+    TModelStepTextSource source(ctx.model, step, ExecStrings());
+    StepText(source, out, codes);
+}
+
+void Describe(const TExecContext& ctx, std::string* out, std::span<const int16_t> codes) {
+    Describe(ctx, ctx.step, out, codes);
+}
+
+// Room for n more points after the last one.
+bool PointsFit(const TFigureModel& m, int n) {
+    return m.LastPoint() + n <= MaxPoints - 1;
+}
+
+// A hook that reported success must have added its points: otherwise the slots are
+// claimed, so that later steps keep their indices whatever the hooks do.
+void ClaimMissingPoints(TFigureModel& m, int before, int n) {
+    int missing = before + n - m.LastPoint();
+    if (missing > 0) m.ReserveObjects(missing, 0, 0, 0, 0);
+}
+
+// Runs a placement that adds one point: on a code the point's slot is claimed,
+// undefined; on success a point is in place whatever the hook did.
+template <class Place> int16_t PlaceOnePoint(TExecContext& ctx, int16_t code, Place place) {
+    TFigureModel& m = ctx.model;
+    if (!code && !PointsFit(m, 1)) code = ExecCodeNoRoom;
+    const int before = m.LastPoint();
+    if (!code) code = place();
+    if (code) {
+        m.ReserveObjects(1, 0, 0, 0, 0);
+        return code;
+    }
+    ClaimMissingPoints(m, before, 1);
+    return 0;
+}
+
+Real GeometryDistance(const TFigureModel& m, TVec2 p, TVec2 q) {
+    return PlaneDistance(m.IsHyperbolic(), m.hypModel, p, q);
+}
+
+// The group shared by two points when positive, else -1.
+int16_t SharedGroup(const TFigureModel& m, int16_t a, int16_t b) {
+    int16_t g = m.defs[a].group;
+    return g > 0 && g == m.defs[b].group ? g : PointGroupFixed;
+}
+
+} // namespace
+
+TStepStrings& ExecStrings() {
+    static TStepStrings strings;
+    return strings;
+}
+
+// --- triangles and quadrilaterals ------------------------------------------------------
+
+namespace {
+
+// The leg of a right triangle from the hypotenuse c and the other leg a: 0 or 6.
+int16_t OtherLeg(const TFigureModel& m, Real c, Real a, Real& leg) {
+    if (m.IsHyperbolic()) {
+        Real v = coshl(c) * coshl(c) - coshl(a) * coshl(a);
+        if (!(v >= Eps)) return ExecCodeInconsistent;
+        leg = logl(coshl(c) + sqrtl(v)) - logl(coshl(a));
+    } else if (m.IsSpherical()) {
+        Real ca = cosl(a);
+        if (!(ca >= Eps) || ca < cosl(c) + Eps) return ExecCodeInconsistent;
+        leg = acosl(std::clamp(cosl(c) / ca, Real{-1}, Real{1}));
+    } else {
+        Real v = c * c - a * a;
+        if (!(v >= Eps)) return ExecCodeInconsistent;
+        leg = sqrtl(v);
+    }
+    return 0;
+}
+
+int16_t PlaceTriangle(TExecContext& ctx, int16_t type) {
+    TStep& s = ctx.step;
+    TFigureModel& m = ctx.model;
+    TGeometryHooks& g = ctx.Geometry();
+    Real* r = s.reals;
+    switch (type) {
+    case 50:
+        if (m.IsHyperbolic()) return g.PlaceHyperbolicTriangleAAA(ctx);
+        if (m.IsSpherical()) return g.PlaceSphericalTriangleAAA(ctx);
+        // Three angles fix no triangle of the Euclidean plane.
+        return ExecCodeInconsistent;
+    case 51:
+        r[0] *= DegToRad;
+        r[2] *= DegToRad;
+        if (r[0] + r[2] + Eps > Pi) return ExecCodeOutOfRange;
+        return g.PlaceTriangleASA(ctx);
+    case 52: {
+        r[1] *= DegToRad;
+        if (m.IsHyperbolic()) return g.PlaceHyperbolicTriangleSAS(ctx, false);
+        if (m.IsSpherical()) return g.PlaceSphericalTriangleSAS(ctx, false);
+        Real w = cosl(r[1]);
+        if (w + EpsFine > 1) {
+            s.refs[20] = r[2] < r[0] ? 16 : 18;
+            r[1] = fabsl(r[0] - r[2]);
+        } else if (w + 1 < EpsFine) {
+            s.refs[20] = 17;
+            r[1] = r[0] + r[2];
+        } else {
+            r[1] = sqrtl(r[0] * r[0] + r[2] * r[2] - 2 * r[0] * r[2] * w);
+        }
+        return g.PlaceTriangleSSS(ctx);
+    }
+    default: { // 53, and 67 once its other leg is known
+        const Real d[3] = {r[0] - r[1] - r[2], r[1] - r[2] - r[0], r[2] - r[0] - r[1]};
+        for (Real x : d)
+            if (x > Eps) return ExecCodeInconsistent;
+        for (int k = 0; k < 3; ++k)
+            if (fabsl(d[k]) <= Eps) {
+                s.refs[20] = static_cast<int16_t>(16 + k);
+                break;
+            }
+        if (m.IsHyperbolic()) return g.PlaceHyperbolicTriangleSSS(ctx);
+        if (m.IsSpherical()) return g.PlaceSphericalTriangleSSS(ctx);
+        return g.PlaceTriangleSSS(ctx);
+    }
+    }
+}
+
+// Adds the n placed vertices as a closed polygon in the step's style: 0 or 4.
+int16_t AddPlacedPolygon(TExecContext& ctx, int n) {
+    TFigureModel& m = ctx.model;
+    int16_t group = m.NextGroup();
+    m.SetCurrentStyle(ctx.step, 3);
+    return m.AddPolygon(n, group, 1) == n ? int16_t{0} : ExecCodeNoRoom;
+}
+
+bool PolygonFits(const TFigureModel& m, int n) {
+    return PointsFit(m, n) && m.LastSegment() + n <= m.SegmentCap();
+}
+
+} // namespace
+
+int16_t StepTriangle(TExecContext& ctx, std::string* description) {
+    TStep& s = ctx.step;
+    TFigureModel& m = ctx.model;
+    const int16_t type = s.type;
+    const bool hc = type == 67;
+    int16_t code = 0;
+    // HC has no second text: its other leg is computed.
+    for (int k = 0; k < 3 && !code; ++k)
+        if (!(hc && k == 1)) code = EvalNumber(ctx, k, s.reals[k]);
+    if (!code &&
+        (!(s.reals[0] >= Eps) || !(s.reals[2] >= Eps) || (type != 52 && !hc && !(s.reals[1] >= Eps))))
+        code = ExecCodeNotPositive;
+    if (!code && hc) code = OtherLeg(m, s.reals[0], s.reals[2], s.reals[1]);
+    if (!code && !PolygonFits(m, 3)) code = ExecCodeNoRoom;
+    if (!code) code = PlaceTriangle(ctx, hc ? int16_t{53} : type);
+    if (!code) code = AddPlacedPolygon(ctx, 3);
+    if (code) {
+        m.ReserveObjects(3, 3, 0, 0, 0);
+        return code;
+    }
+    int16_t kind = static_cast<int16_t>(hc ? StringHypotenuseLeg : StringTriangleKindBase + (type - 50));
+    if (hc) {
+        const int16_t t[] = {4, 3, 32, 61, 32, 5, kind, 40, 1, 44, 3, 41, 32, 30, 3, 0};
+        Describe(ctx, description, t);
+    } else {
+        const int16_t t[] = {4, 3, 32, 61, 32, 5, kind, 40, 1, 44, 2, 44, 3, 41, 32, 30, 3, 0};
+        Describe(ctx, description, t);
+    }
+    return 0;
+}
+
+int16_t StepQuadrilateral(TExecContext& ctx, std::string* description) {
+    TStep& s = ctx.step;
+    TFigureModel& m = ctx.model;
+    Real* r = s.reals;
+    int16_t code = 0;
+    for (int k = 0; k < 3 && !code; ++k)
+        code = EvalNumber(ctx, k, r[k]);
+    // A second side of zero or less would fold the figure over: refused like the first.
+    if (!code && (!(r[0] >= Eps) || !(r[1] >= Eps) || !(r[2] >= Eps))) code = ExecCodeNotPositive;
+    if (!code) {
+        r[1] *= DegToRad;
+        if (!(r[1] < Pi - Eps)) code = ExecCodeOutOfRange;
+    }
+    r[3] = r[4] = 0;
+    if (!code && !PolygonFits(m, 4)) code = ExecCodeNoRoom;
+    if (!code) {
+        if (m.IsHyperbolic())
+            code = ctx.Geometry().PlaceHyperbolicTriangleSAS(ctx, true);
+        else if (m.IsSpherical())
+            code = ctx.Geometry().PlaceSphericalTriangleSAS(ctx, true);
+        else
+            ctx.Geometry().PlaceQuadrilateral(ctx, s.type);
+    }
+    if (!code) code = AddPlacedPolygon(ctx, 4);
+    if (code) {
+        m.ReserveObjects(4, 4, 0, 0, 0);
+        return code;
+    }
+    const int16_t kind = s.type == 56   ? StringParallelogram
+                         : s.type == 63 ? StringIsoscelesTrapezium
+                                        : StringKite;
+    const int16_t t[] = {4, 4,  32, 61, 32, 5, StringTriangleKindBase + 2, 32, 5, kind, 32, 40, 1, 44, 2, 44,
+                         3, 41, 32, 30, 3,  0};
+    Describe(ctx, description, t);
+    return 0;
+}
+
+// --- circles, points on objects, lines -------------------------------------------------
+
+int16_t StepCircleCentrePoint(TExecContext& ctx, std::string* description) {
+    TFigureModel& m = ctx.model;
+    int16_t code = m.LastCircle() >= m.CircleCap() ? ExecCodeNoRoom : int16_t{0};
+    const int16_t c = ctx.DefinedPointRef(0), p = ctx.DefinedPointRef(1);
+    if (c < 0 || p < 0) code = ExecCodeNotFound;
+    if (code) {
+        m.ReserveObjects(0, 0, 1, 0, 0);
+        return code;
+    }
+    m.SetCurrentStyle(ctx.step, 3);
+    const int16_t i = m.AddCircle(c, p, 360);
+    if (m.IsSpherical() && !m.points3.empty()) {
+        TGreatCircleRec& rec = m.circleGreatCircles[i];
+        TVec3 pole = m.points3[c], start = m.points3[p];
+        if (Vec3Normalize(pole)) {
+            rec.pole = pole;
+            rec.start = start;
+            rec.tangent = Vec3Cross(pole, start);
+            Vec3Normalize(rec.tangent);
+            rec.angle = TwoPi;
+        }
+        Vec3Normalize(start);
+        m.circleSizes[i].radius = acosl(std::clamp(Vec3Dot(pole, start), Real{-1}, Real{1}));
+    } else {
+        m.circleSizes[i].radius = GeometryDistance(m, m.points[c], m.points[p]);
+    }
+    const int16_t t[] = {10, 11, 32, 61, 32, 5, StringCircleWord, 32, 30, 3, 0};
+    Describe(ctx, description, t);
+    return 0;
+}
+
+int16_t StepPointOnSegment(TExecContext& ctx, std::string* description) {
+    TFigureModel& m = ctx.model;
+    Real t = 0;
+    int16_t code = EvalNumber(ctx, 0, t);
+    const int16_t a = ctx.DefinedPointRef(0), b = ctx.DefinedPointRef(1), seg = ctx.SegmentRef(2);
+    if (!code && (a < 0 || b < 0 || seg < 0)) code = ExecCodeNotFound;
+    code = PlaceOnePoint(ctx, code, [&] {
+        return m.IsHyperbolic() ? ctx.Geometry().PlacePointOnHyperbolicSegment(ctx, a, b, seg, t)
+                                : ctx.Geometry().PlacePointOnSegment(ctx, a, b, seg, t);
+    });
+    if (code) return code;
+    const int16_t d[] = {9, 32, 5, StringOn, 32, 5, StringSegmentWord, 32, 10, 11, 32, 5, StringAt, 32, 1, 0};
+    Describe(ctx, description, d);
+    return 0;
+}
+
+int16_t StepPointOnCircle(TExecContext& ctx, std::string* description) {
+    TFigureModel& m = ctx.model;
+    Real degrees = 0;
+    int16_t code = EvalNumber(ctx, 0, degrees);
+    const int16_t c = ctx.DefinedPointRef(0), q = ctx.DefinedPointRef(1), circle = ctx.CircleRef(2);
+    if (!code && (c < 0 || q < 0 || circle < 0)) code = ExecCodeNotFound;
+    const Real radians = degrees * DegToRad;
+    code = PlaceOnePoint(ctx, code, [&] {
+        return m.IsHyperbolic() ? ctx.Geometry().PlacePointOnHyperbolicCircle(ctx, circle, q, radians)
+                                : ctx.Geometry().PlacePointOnCircle(ctx, c, q, circle, radians);
+    });
+    if (code) return code;
+    const int16_t d[] = {9,  32, 5,        StringOn, 32, 5, StringCircleWord, 32, 10, 11,
+                         32, 5,  StringAt, 32,       1,  5, StringDegrees,    0};
+    Describe(ctx, description, d);
+    return 0;
+}
+
+int16_t StepSegment(TExecContext& ctx, std::string* description) {
+    TFigureModel& m = ctx.model;
+    const int16_t a = ctx.DefinedPointRef(0), b = ctx.DefinedPointRef(1);
+    int16_t code = a < 0 || b < 0 ? ExecCodeNotFound : int16_t{0};
+    if (!code && m.LastSegment() >= m.SegmentCap()) code = ExecCodeNoRoom;
+    if (code) {
+        m.ReserveObjects(0, 1, 0, 0, 0);
+        return code;
+    }
+    m.SetCurrentStyle(ctx.step, 2);
+    const int16_t i = m.AddSegment(a, b);
+    const int16_t type = ctx.step.type;
+    m.segments[i].extendedLast = type == 116 || type == 117;
+    m.segments[i].extendedFirst = type == 116;
+    // A listing replay keeps the curves of the replay before it.
+    if (!description) {
+        if (m.IsHyperbolic()) m.HyperbolicSegmentCurve(i, a, b);
+        if (m.IsSpherical()) m.SphericalSegmentCurve(i, a, b);
+    }
+    const int16_t word = type == 116 ? StringLine : type == 117 ? StringRay : StringSegmentWord;
+    const int16_t d[] = {5, word, 32, 10, 11, 32, 30, 2, 0};
+    Describe(ctx, description, d);
+    return 0;
+}
+
+int16_t StepRetractSegment(TExecContext& ctx, std::string* description) {
+    TFigureModel& m = ctx.model;
+    const int16_t end = ctx.Ref(0), seg = ctx.SegmentRef(1);
+    if (seg < 0 || !m.segments[seg].shown) return ExecCodeNoSuchLine;
+    TSegmentRec& line = m.segments[seg];
+    bool on;
+    if (m.IsSpherical()) {
+        line.extendedFirst ^= 1;
+        line.extendedLast ^= 1;
+        on = line.extendedLast;
+    } else if (end < 1) {
+        line.extendedFirst ^= 1;
+        on = line.extendedFirst;
+    } else {
+        line.extendedLast ^= 1;
+        on = line.extendedLast;
+    }
+    int16_t first = line.points[0], last = line.LastPoint();
+    if (end < 0) std::swap(first, last);
+    const int16_t d[] = {5, static_cast<int16_t>(on ? StringExtend : StringRetract), 32, 6, first, 6, last,
+                         0};
+    Describe(ctx, description, d);
+    return 0;
+}
+
+int16_t StepApolloniusCircle(TExecContext& ctx, std::string* description) {
+    TFigureModel& m = ctx.model;
+    const int16_t a = ctx.DefinedPointRef(0), b = ctx.DefinedPointRef(1);
+    Real k = 0;
+    int16_t code = a < 0 || b < 0 ? ExecCodeNotFound : EvalNumber(ctx, 0, k);
+    // A ratio of zero or less has no circle: the kernel would put every point on A.
+    if (!code && !(k >= Eps)) code = ExecCodeNotPositive;
+    if (!code && (!PointsFit(m, 3) || m.LastCircle() >= m.CircleCap())) code = ExecCodeNoRoom;
+    if (code) {
+        m.ReserveObjects(3, 0, 1, 0, 0);
+        return code;
+    }
+    TVec2 centre, p1, p2;
+    Real radius = 0;
+    Vec2ApolloniusCircle(m.points[a], m.points[b], k, centre, p1, p2, radius);
+    const int16_t group = SharedGroup(m, a, b);
+    int added = (m.AddPoint(p1.x, p1.y, group, -1) >= 0) + (m.AddPoint(p2.x, p2.y, group, -1) >= 0) +
+                (m.AddPoint(centre.x, centre.y, group, -1) >= 0);
+    if (added < 3) {
+        m.ReserveObjects(3 - added, 0, 1, 0, 0);
+        return ExecCodeNoRoom;
+    }
+    const int16_t c = m.LastPoint();
+    m.SetCurrentStyle(ctx.step, 2);
+    const int16_t i = m.AddCircle(c, static_cast<int16_t>(c - 1), 360);
+    m.circles[i].AddPoint(static_cast<int16_t>(c - 2));
+    m.circleSizes[i].radius = radius;
+    const int16_t d[] = {9,  8,  32, 5, StringApollonius, 40, 8, 10, 58, 8, 11, 32, 61, 32, 1, 41,
+                         32, 30, 2,  0};
+    Describe(ctx, description, d);
+    return 0;
+}
+
+// --- deletions and pens ----------------------------------------------------------------
+
+namespace {
+
+// Hides the objects of the triples and writes their pairs of labels into text 1.
+template <class Hide> void DeleteListed(TExecContext& ctx, Hide hide) {
+    const TFigureModel& m = ctx.model;
+    char text[StepTextFieldBytes + LabelTextBytes * 2 + 2];
+    size_t length = 0;
+    for (int i = 0; i < DeleteTriplesPerStep; ++i) {
+        const int16_t first = ctx.Ref(3 * i), last = ctx.Ref(3 * i + 1);
+        if (first < 0) break;
+        hide(ctx.Ref(3 * i + 2));
+        if (length < StepTextFieldBytes - 1) {
+            for (int16_t p : {first, last}) {
+                if (!m.IsPointIndex(p)) continue;
+                length += static_cast<size_t>(LabelText(m.LabelCodeOf(p), text + length));
+            }
+            text[length++] = ' ';
+        }
+    }
+    SetField(ctx.step, 0,
+             std::string_view(text, std::min(length, static_cast<size_t>(StepTextFieldBytes - 1))));
+}
+
+} // namespace
+
+int16_t StepDeleteLine(TExecContext& ctx, std::string* description) {
+    TFigureModel& m = ctx.model;
+    DeleteListed(ctx, [&](int16_t seg) {
+        if (m.IsSegmentIndex(seg)) m.segments[seg].shown = 0;
+    });
+    const int16_t d[] = {5, StringDeleteLine, 58, 32, 1, 0};
+    Describe(ctx, description, d);
+    return 0;
+}
+
+int16_t StepDeleteCircle(TExecContext& ctx, std::string* description) {
+    TFigureModel& m = ctx.model;
+    DeleteListed(ctx, [&](int16_t circle) {
+        if (m.IsCircleIndex(circle)) m.circles[circle].shown = 0;
+    });
+    const int16_t d[] = {5, StringDeleteCircle, 58, 32, 1, 0};
+    Describe(ctx, description, d);
+    return 0;
+}
+
+int16_t StepDeleteAllSegments(TExecContext& ctx, std::string* description) {
+    TFigureModel& m = ctx.model;
+    for (int i = 0; i <= m.LastSegment(); ++i)
+        m.segments[i].shown = 0;
+    const int16_t d[] = {5, StringAllSegmentsDeleted, 0};
+    Describe(ctx, description, d);
+    return 0;
+}
+
+int16_t StepPenAttributes(TExecContext& ctx, std::string* description) {
+    TFigureModel& m = ctx.model;
+    const TStep& s = ctx.step;
+    const int16_t n = s.refs[0];
+    if (n < 0 || n > PenObjectsPerStep) return ExecCodeInconsistent;
+    const int16_t colour = s.refs[1], style = s.refs[2], width = s.refs[3];
+    // Painters index the palette and the line styles with these.
+    if (colour < 0 || colour >= PaletteColorCount || style < 0 || style >= LineStyleCount || width < 0)
+        return ExecCodeInconsistent;
+    const bool lines = s.variant == 1;
+    for (int k = 4; k < 4 + n; ++k) {
+        const int16_t i = s.refs[k];
+        if (lines && m.IsSegmentIndex(i)) SetPenAttr(&m.segments[i].pen, colour, width, style);
+        if (!lines && m.IsCircleIndex(i)) SetPenAttr(&m.circles[i].pen, colour, width, style);
+    }
+    if (description) {
+        // The style note reads colour, width and style, each stored minus 1.
+        TStep note;
+        note.CopyFrom(s);
+        note.refs[1] = static_cast<int16_t>(colour - 1);
+        note.refs[2] = static_cast<int16_t>(width - 1);
+        note.refs[3] = static_cast<int16_t>(style - 1);
+        const int16_t d[] = {5, static_cast<int16_t>(lines ? StringLine : StringArc), 32, 30, 1, 58, 32, 1,
+                             0};
+        Describe(ctx, note, description, d);
+    }
+    return 0;
+}
+
+// --- movable points --------------------------------------------------------------------
+
+namespace {
+
+// The parameter kept in the slot of the point a step is about to make.
+Real NextSlotParameter(const TFigureModel& m) {
+    return m.defs[m.LastPoint() + 1].parameter;
+}
+
+} // namespace
+
+int16_t StepMovablePointOnSegment(TExecContext& ctx, std::string* description) {
+    TFigureModel& m = ctx.model;
+    const int16_t a = ctx.DefinedPointRef(0), b = ctx.DefinedPointRef(1), seg = ctx.SegmentRef(2);
+    int16_t code = a < 0 || b < 0 || seg < 0 || !m.segments[seg].shown ? ExecCodeNotFound : int16_t{0};
+    code = PlaceOnePoint(ctx, code, [&] {
+        const Real t = NextSlotParameter(m);
+        return m.IsHyperbolic() ? ctx.Geometry().PlacePointOnHyperbolicSegment(ctx, a, b, seg, t)
+                                : ctx.Geometry().PlacePointOnSegment(ctx, a, b, seg, t);
+    });
+    if (code) return code;
+    TPointDef& def = m.defs[m.LastPoint()];
+    def.Set(def.group, seg, -1, a, b);
+    const int16_t d[] = {5, StringMovable,     32, 9,  32, 5, StringAt, 32, 24, 32, 5, StringOn, 32,
+                         5, StringSegmentWord, 32, 10, 11, 0};
+    Describe(ctx, description, d);
+    return 0;
+}
+
+int16_t StepMovablePointOnCircle(TExecContext& ctx, std::string* description) {
+    TFigureModel& m = ctx.model;
+    const int16_t c = ctx.DefinedPointRef(0), q = ctx.DefinedPointRef(1), circle = ctx.CircleRef(2);
+    int16_t code = c < 0 || q < 0 || circle < 0 || !m.circles[circle].shown ? ExecCodeNotFound : int16_t{0};
+    code = PlaceOnePoint(ctx, code, [&] {
+        const Real radians = NextSlotParameter(m) * m.circles[circle].arcAngle * DegToRad;
+        return m.IsHyperbolic() ? ctx.Geometry().PlacePointOnHyperbolicCircle(ctx, circle, q, radians)
+                                : ctx.Geometry().PlacePointOnCircle(ctx, c, q, circle, radians);
+    });
+    if (code) return code;
+    TPointDef& def = m.defs[m.LastPoint()];
+    def.Set(def.group, -1, circle, c, q);
+    const int16_t d[] = {5, StringMovable,    32, 9,  32, 5, StringAt, 32, 24, 32, 5, StringOn, 32,
+                         5, StringCircleWord, 32, 10, 11, 0};
+    Describe(ctx, description, d);
+    return 0;
+}
+
+namespace {
+
+// The name of a hyperbolic curve in a text field while its description renders.
+template <class Name>
+void DescribeCurvePoint(TExecContext& ctx, std::string* description, int field, int16_t word, Name name) {
+    if (!description) return;
+    static std::string scratch;
+    scratch.clear();
+    name(scratch);
+    SetField(ctx.step, field, scratch);
+    const int16_t d[] = {5,
+                         StringMovable,
+                         32,
+                         9,
+                         32,
+                         5,
+                         StringAt,
+                         32,
+                         24,
+                         32,
+                         5,
+                         StringOn,
+                         32,
+                         5,
+                         word,
+                         32,
+                         static_cast<int16_t>(field + 1),
+                         0};
+    Describe(ctx, description, d);
+    SetField(ctx.step, field, {});
+}
+
+} // namespace
+
+int16_t StepPointOnHypercycle(TExecContext& ctx, std::string* description) {
+    TFigureModel& m = ctx.model;
+    const int16_t n = ctx.HypercycleRef(0);
+    int16_t code = ExecCodeNotFound;
+    if (n >= 0 && n < m.hypercycleCurves.size() && m.hypercycles[n].shown) {
+        const TModelCurve& curve = m.hypercycleCurves[n];
+        const int16_t base = curve.refs[0], point = curve.refs[1];
+        if (m.IsPointDefined(point) && m.IsSegmentIndex(base) && m.segments[base].shown) code = 0;
+    }
+    code = PlaceOnePoint(ctx, code,
+                         [&] { return ctx.Geometry().PlacePointOnHypercycle(ctx, n, NextSlotParameter(m)); });
+    if (code) return code;
+    TPointDef& def = m.defs[m.LastPoint()];
+    def.Set(def.group, static_cast<int16_t>(ParentHypercycleBase + n), -1, -1, -1);
+    DescribeCurvePoint(ctx, description, 2, StringHypercycleWord,
+                       [&](std::string& out) { m.HypercycleName(n, out); });
+    return 0;
+}
+
+int16_t StepPointOnHorocycle(TExecContext& ctx, std::string* description) {
+    TFigureModel& m = ctx.model;
+    const int16_t n = ctx.HorocycleRef(0);
+    int16_t code = ExecCodeNotFound;
+    if (n >= 0 && n < m.horocycleCurves.size() && m.horocycles[n].shown) {
+        const TModelCurve& curve = m.horocycleCurves[n];
+        code = 0;
+        for (int16_t p : curve.refs)
+            if (!m.IsPointDefined(p)) code = ExecCodeNotFound;
+    }
+    code = PlaceOnePoint(ctx, code,
+                         [&] { return ctx.Geometry().PlacePointOnHorocycle(ctx, n, NextSlotParameter(m)); });
+    if (code) return code;
+    TPointDef& def = m.defs[m.LastPoint()];
+    def.Set(def.group, static_cast<int16_t>(ParentHorocycleBase + n), -1, -1, -1);
+    DescribeCurvePoint(ctx, description, 1, StringHorocycleWord,
+                       [&](std::string& out) { m.HorocycleName(n, out); });
+    return 0;
+}
+
+// --- the chain of circles --------------------------------------------------------------
+
+namespace {
+
+// The inner radius of a hyperbolic ring of n circles as large as the inner one.
+Real CongruentRingRadius(int n) {
+    const Real c = cosl(2 * Pi / n);
+    return (logl(c + sqrtl(2 * c - 1)) - logl(1 - c)) / 2;
+}
+
+// T1..Tn, C1..Cn, D1..Dn after P (pts[0]), pts[1] giving the direction of C1.
+int16_t PlaceChain(TExecContext& ctx, TVec2* pts, int n, int kind, Real R, Real r) {
+    const TFigureModel& m = ctx.model;
+    const bool ring = kind > 0;
+    const Real s = sinl(Pi / n);
+    if (!m.IsHyperbolic()) {
+        const Real outer = ring ? R * s / (1 - s) : r;
+        const Real radii[3] = {R, outer, sqrtl(R * (R + 2 * outer))};
+        return Vec2CircleChain(pts, radii, n, ring) ? ExecCodeInconsistent : int16_t{0};
+    }
+    // In the disk with P at its centre the circles are Euclidean circles about it.
+    const TVec2 P = pts[0];
+    TVec2 direction = pts[1];
+    MoveToOrigin(m.hypModel, P, direction);
+    pts[0] = TVec2(0, 0);
+    pts[1] = direction;
+    const Real rho = tanhl(R / 2);
+    const Real outer = ring ? rho * s / (1 - s) : (tanhl((R + 2 * r) / 2) - rho) / 2;
+    if (!(rho + 2 * outer < 1)) return ExecCodeInconsistent;
+    if (ring) r = (2 * atanhl(rho + 2 * outer) - R) / 2;
+    const Real radii[3] = {rho, outer, sqrtl(rho * (rho + 2 * outer))};
+    if (Vec2CircleChain(pts, radii, n, ring)) return ExecCodeInconsistent;
+    // The model centre of a circle is not its hyperbolic centre.
+    const Real centreRadius = tanhl((R + r) / 2);
+    for (int i = 1; i <= n; ++i)
+        Vec2SetLength(&pts[n + i], centreRadius);
+    const int count = 3 * n + (ring ? 1 : 0);
+    for (int k = 1; k < count; ++k)
+        MoveFromOrigin(m.hypModel, P, pts[k]);
+    pts[0] = P;
+    return 0;
+}
+
+void AddChainCircle(TFigureModel& m, int16_t centre, int16_t p1, int16_t p2, int16_t p3) {
+    const int16_t i = m.AddCircle(centre, p1, 360);
+    if (p2 >= 0) m.circles[i].AddPoint(p2);
+    if (p3 >= 0) m.circles[i].AddPoint(p3);
+    m.circleSizes[i].radius = GeometryDistance(m, m.points[centre], m.points[p1]);
+}
+
+} // namespace
+
+int16_t StepCircleChain(TExecContext& ctx, std::string* description) {
+    TStep& s = ctx.step;
+    TFigureModel& m = ctx.model;
+    const int n = s.refs[0], kind = s.refs[1];
+    const bool ring = kind > 0;
+    // Counts come from documents and macros: they are checked before they drive
+    // reservations or divide.
+    if (kind < 0 || kind > 2 || n < (ring ? 3 : 1) || n > ChainMaxCircles) return ExecCodeOutOfRange;
+    const int nPoints = 3 * n + (ring ? 1 : 0), nCircles = n + 1;
+    int16_t code = s.refs[2] != nPoints || s.refs[3] != nCircles ? ExecCodeInconsistent : int16_t{0};
+    Real R = 0, r = 0;
+    if (!code) {
+        code = EvalField(ctx, 0, R);
+        if (code == PointResultKind) code = ExecCodeCannotUnderstand;
+        if (code < 0) code = 0;
+    }
+    if (!code && kind == 0) {
+        code = EvalField(ctx, 1, r);
+        if (code == PointResultKind) code = ExecCodeCannotUnderstand;
+        if (code < 0) code = 0;
+    }
+    const bool congruent = m.IsHyperbolic() && kind == 2;
+    if (!code && congruent && n < CongruentRingMinCircles) code = ExecCodeOutOfRange;
+    if (!code && congruent) R = CongruentRingRadius(n);
+    if (!code && (!(R >= EpsFine) || (kind == 0 && !(r >= EpsFine)))) code = ExecCodeNotPositive;
+    if (!code && m.IsHyperbolic() && ring && logl(sinl(Pi / n)) + R + Eps > 0) code = ExecCodeInconsistent;
+    if (!code && (!PointsFit(m, nPoints) || m.LastCircle() + nCircles > m.CircleCap())) code = ExecCodeNoRoom;
+    const int16_t first = static_cast<int16_t>(m.LastPoint() + 1);
+    if (!code) {
+        TVec2* pts = &m.points[first];
+        if (ctx.firstExecution) {
+            TRandom& random = Generator(ctx);
+            TVec2 P;
+            if (m.IsHyperbolic()) {
+                P.x = random.Uniform(-0.3L, 0.3L);
+                P.y = random.Uniform(-0.3L, 0.3L);
+                if (m.hypModel == THypModel::HalfPlane) DiskToHalfPlane(P);
+            } else {
+                const TViewBox box = ctx.Geometry().ViewBox();
+                P.x = box.centre.x + random.Uniform(-0.2L, 0.2L) * box.halfWidth;
+                P.y = box.centre.y + random.Uniform(-0.2L, 0.2L) * box.halfHeight;
+            }
+            pts[0] = P;
+            pts[1] = 2 * P;
+            if (congruent) {
+                char text[StepTextFieldBytes];
+                int length = std::snprintf(text, sizeof text, "%16.14Lf", R);
+                SetField(s, 0, std::string_view(text, static_cast<size_t>(std::max(length, 0))));
+            }
+        }
+        // A replay keeps points that the computation finds where they stand.
+        TVec2 before[3 * ChainMaxCircles + 1];
+        std::copy(pts, pts + nPoints, before);
+        code = PlaceChain(ctx, pts, n, kind, R, r);
+        if (!code && !ctx.firstExecution)
+            for (int k = 0; k < nPoints; ++k) {
+                TVec2 value = pts[k];
+                pts[k] = before[k];
+                SettlePoint(pts[k], value);
+            }
+    }
+    if (code) {
+        m.ReserveObjects(nPoints, 0, nCircles, 0, 0);
+        return code;
+    }
+    const int16_t group = m.NextGroup();
+    m.AddPoints(nPoints, group, ctx.firstExecution, 1, PointMarkColourDot);
+    m.SetCurrentStyle(s, 4);
+    auto T = [&](int i) { return static_cast<int16_t>(first + i); };
+    auto C = [&](int i) { return static_cast<int16_t>(first + n + i); };
+    auto D = [&](int i) { return static_cast<int16_t>(first + 2 * n + i); };
+    AddChainCircle(m, first, T(1), -1, -1);
+    const int16_t inner = m.LastCircle();
+    for (int i = 2; i <= n; ++i)
+        m.circles[inner].AddPoint(T(i));
+    for (int i = 1; i <= n; ++i) {
+        if (!ring && i == n)
+            AddChainCircle(m, C(i), T(i), n > 1 ? D(i - 1) : int16_t{-1}, -1);
+        else
+            AddChainCircle(m, C(i), D(i), T(i), i > 1 ? D(i - 1) : ring ? D(n) : int16_t{-1});
+    }
+    if (description) {
+        const int16_t kindId = static_cast<int16_t>(StringChainBase + kind);
+        const int16_t nn = static_cast<int16_t>(n);
+        if (ring) {
+            const int16_t d[] = {6, first, 6,  T(1), 40, 6, C(1),   6,  D(1), 44, 46, 46, 46, 44, 6, C(n),
+                                 9, 41,    32, 61,   32, 5, kindId, 32, 40,   23, nn, 44, 1,  41, 0};
+            Describe(ctx, description, d);
+        } else {
+            const int16_t d[] = {6,  first, 6,  T(1), 40, 6,  C(1), 6,  D(1), 44, 46,     46,
+                                 46, 44,    6,  C(n), 9,  41, 32,   61, 32,   5,  kindId, 32,
+                                 40, 23,    nn, 44,   1,  44, 2,    41, 32,   30, 4,      0};
+            Describe(ctx, description, d);
+        }
+    }
+    return 0;
+}
+
+int16_t StepLibraryPolyhedron(TExecContext& ctx, std::string* description) {
+    return ExecLibraryPolyhedron(ctx.Geometry(), ctx.step, description);
+}
+
+// --- the common rows ---------------------------------------------------------------------
+
+std::span<const TExecutorRow> EngineCommonRows() {
+    static const std::vector<TExecutorRow> rows = [] {
+        constexpr TExecLevel L = ExecLevelFigr09Win;
+        std::vector<TExecutorRow> v = {
+            {50, L, StepTriangle},
+            {51, L, StepTriangle},
+            {52, L, StepTriangle},
+            {53, L, StepTriangle},
+            {67, L, StepTriangle},
+            {56, L, StepQuadrilateral},
+            {58, L, StepQuadrilateral},
+            {63, L, StepQuadrilateral},
+            {91, L, StepCircleCentrePoint},
+            {101, L, StepPointOnSegment},
+            {102, L, StepPointOnCircle},
+            {111, L, StepSegment},
+            {116, L, StepSegment},
+            {117, L, StepSegment},
+            {112, L, StepRetractSegment},
+            {120, ExecLevelFigrWin, ExecRenameStep},
+            {123, ExecLevelFigrWin, ExecSwapStep},
+            {129, L, StepApolloniusCircle},
+            {142, L, StepDeleteLine},
+            {143, L, StepDeleteCircle},
+            {144, L, StepDeleteAllSegments},
+            {160, L, StepPenAttributes},
+            {169, L, StepCircleChain},
+            {201, L, StepMovablePointOnSegment},
+            {202, L, StepMovablePointOnCircle},
+            {207, L, StepPointOnHypercycle},
+            {209, L, StepPointOnHorocycle},
+        };
+        for (const TPolyhedronEntry& e : PolyhedronList())
+            v.push_back({e.type, L, StepLibraryPolyhedron});
+        return v;
+    }();
+    return rows;
+}
+
+} // namespace kv

@@ -1,0 +1,111 @@
+#pragma once
+// The executors of the basic construction steps, which every construction window
+// shares: triangles and quadrilaterals from typed data, the circle by centre and
+// point, fixed and movable points on segments and circles, segments, lines and rays,
+// the circle of Apollonius, deletions, pen changes, points on hypercycles and
+// horocycles and the chain of circles.
+//
+// Each runs the context's current step: 0 on success, else a code (message 400 +
+// code) after claiming, hidden or undefined, exactly the slots its objects would
+// have taken, so that later steps keep their indices in every replay. Placements
+// that depend on the window kind go through the context's geometry hooks.
+// Executing without a description builds no text and allocates nothing.
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "engine/exec/Dispatch.h"
+#include "engine/exec/ExecContext.h"
+#include "engine/model/StepText.h"
+
+namespace kv {
+
+// Codes of the basic executors.
+inline constexpr int16_t ExecCodeCannotUnderstand = 1; // "não posso entender"
+inline constexpr int16_t ExecCodeNotFound = 2;         // "não posso encontrar"
+inline constexpr int16_t ExecCodeNoRoom = 4;           // "sem mais espaço"
+inline constexpr int16_t ExecCodeInconsistent = 6;     // "dado inconsistente"
+inline constexpr int16_t ExecCodeLineFull = 9;         // a line lists 50 points
+inline constexpr int16_t ExecCodeNotPositive = 14;     // "valor positivo?"; also a full circle
+inline constexpr int16_t ExecCodeOutOfRange = 17;      // "fora dos limites"
+inline constexpr int16_t ExecCodeNoSuchLine = 105;     // "não há tal reta"
+
+// String ids of the descriptions.
+inline constexpr int StringLine = 216;             // "reta"
+inline constexpr int StringRay = 217;              // "semi-reta"
+inline constexpr int StringExtend = 205;           // "estender"
+inline constexpr int StringImpossibleStep = 235;   // "passo impossível"
+inline constexpr int StringChainBase = 250;        // open chain, ring, ring of congruent circles
+inline constexpr int StringTriangleKindBase = 850; // "AAA", "ALA", "LAL", "LLL"
+inline constexpr int StringHypotenuseLeg = 856;    // "HC"
+inline constexpr int StringSegmentWord = 2300;
+inline constexpr int StringCircleWord = 2301;
+inline constexpr int StringOn = 2302;
+inline constexpr int StringAt = 2303;
+inline constexpr int StringDegrees = 2304;
+inline constexpr int StringMovable = 2305;
+inline constexpr int StringApollonius = 2306;
+inline constexpr int StringDeleteLine = 2307;
+inline constexpr int StringDeleteCircle = 2308;
+inline constexpr int StringAllSegmentsDeleted = 2309;
+inline constexpr int StringArc = 2310;
+inline constexpr int StringRetract = 2311;
+inline constexpr int StringParallelogram = 2312;
+inline constexpr int StringIsoscelesTrapezium = 2313;
+inline constexpr int StringKite = 2314;
+inline constexpr int StringHypercycleWord = 2315;
+inline constexpr int StringHorocycleWord = 2316;
+
+// Limits of the steps' reference lists.
+inline constexpr int DeleteTriplesPerStep = 13;
+inline constexpr int PenObjectsPerStep = 36;
+inline constexpr int ChainMaxCircles = 50;
+// A hyperbolic ring of congruent circles needs at least this many circles.
+inline constexpr int CongruentRingMinCircles = 7;
+
+// Types 50 AAA, 51 ALA, 52 LAL, 53 LLL, 67 HC (hypotenuse and leg).
+int16_t StepTriangle(TExecContext& ctx, std::string* description);
+// Types 56 parallelogram, 58 kite, 63 isosceles trapezium.
+int16_t StepQuadrilateral(TExecContext& ctx, std::string* description);
+// Type 91: references centre, point.
+int16_t StepCircleCentrePoint(TExecContext& ctx, std::string* description);
+// Type 101: references A, B, segment; text 1 the parameter.
+int16_t StepPointOnSegment(TExecContext& ctx, std::string* description);
+// Type 102: references centre, point, circle; text 1 the angle in degrees.
+int16_t StepPointOnCircle(TExecContext& ctx, std::string* description);
+// Types 111 segment, 116 line, 117 ray: references A, B, style.
+int16_t StepSegment(TExecContext& ctx, std::string* description);
+// Type 112: references end (below 1: the first listed point), segment.
+int16_t StepRetractSegment(TExecContext& ctx, std::string* description);
+// Type 129: references A, B, style; text 1 the ratio.
+int16_t StepApolloniusCircle(TExecContext& ctx, std::string* description);
+// Types 142 and 143: up to 13 triples (first point, last point, object) ended by a
+// negative first entry; 144 hides every segment.
+int16_t StepDeleteLine(TExecContext& ctx, std::string* description);
+int16_t StepDeleteCircle(TExecContext& ctx, std::string* description);
+int16_t StepDeleteAllSegments(TExecContext& ctx, std::string* description);
+// Type 160: reference 0 the count n (0..36), 1 colour, 2 line style, 3 width, then
+// the objects; the variant picks lines (1) or circles (0).
+int16_t StepPenAttributes(TExecContext& ctx, std::string* description);
+// Types 201 and 202: the parameter is the one kept in the new point's slot.
+int16_t StepMovablePointOnSegment(TExecContext& ctx, std::string* description);
+int16_t StepMovablePointOnCircle(TExecContext& ctx, std::string* description);
+// Types 207 and 209: reference 0 the hypercycle or horocycle.
+int16_t StepPointOnHypercycle(TExecContext& ctx, std::string* description);
+int16_t StepPointOnHorocycle(TExecContext& ctx, std::string* description);
+// Type 169: references n, kind (0 open chain, 1 ring, 2 ring of congruent circles),
+// the step's point count 3n (+1 for rings), its circle count n + 1, style at 4-6;
+// text 1 the inner radius, text 2 the outer radius of an open chain.
+int16_t StepCircleChain(TExecContext& ctx, std::string* description);
+// Every library polyhedron type: the geometry hooks build it.
+int16_t StepLibraryPolyhedron(TExecContext& ctx, std::string* description);
+
+// The engine's common rows of the executor table: the executors above, renaming and
+// swapping labels, and the library polyhedra.
+std::span<const TExecutorRow> EngineCommonRows();
+
+// The string texts the executors and the listing render, shared by every window.
+TStepStrings& ExecStrings();
+
+} // namespace kv

@@ -1,0 +1,171 @@
+#include "engine/exec/PlaneHooks.h"
+
+#include <cmath>
+
+#include "engine/ExprArith.h"
+#include "engine/model/Lookups.h"
+#include "kernel/Random.h"
+
+namespace kv {
+
+namespace {
+
+constexpr Real Pi = 3.141592653589793238462643383279502884L;
+
+TRandom& Generator(TExecContext& ctx) {
+    if (ctx.random) return *ctx.random;
+    static TRandom fallback;
+    return fallback;
+}
+
+TVec2 Turned(TVec2 v, Real angle) {
+    Vec2Rotate(&v, angle);
+    return v;
+}
+
+// p turned about o.
+TVec2 TurnedAbout(TVec2 o, TVec2 p, Real angle) {
+    return o + Turned(p - o, angle);
+}
+
+int16_t SharedGroup(const TFigureModel& m, int16_t a, int16_t b) {
+    int16_t g = m.defs[a].group;
+    return g > 0 && g == m.defs[b].group ? g : PointGroupFixed;
+}
+
+} // namespace
+
+void SettlePoint(TVec2& slot, TVec2 value) {
+    const Real scale = 1 + fmaxl(fabsl(value.x), fabsl(value.y));
+    if (fabsl(value.x - slot.x) <= ReplaySettleTolerance * scale &&
+        fabsl(value.y - slot.y) <= ReplaySettleTolerance * scale)
+        return;
+    slot = value;
+}
+
+void TPlaneHooks::PlaceQuadrilateral(TExecContext& ctx, int16_t type) {
+    TFigureModel& m = ctx.model;
+    TStep& s = ctx.step;
+    const int first = m.LastPoint() + 1;
+    if (first + 3 > MaxPoints - 1) return;
+    TVec2* P = &m.points[first];
+    const Real a = s.reals[0], angle = s.reals[1], b = s.reals[2];
+    TVec2 side(a, 0);
+    if (ctx.firstExecution) {
+        TRandom& random = Generator(ctx);
+        s.reals[3] = random.Uniform(static_cast<Real>(0.4) * box_.halfWidth, 1);
+        s.reals[4] = random.Uniform(static_cast<Real>(0.4) * box_.halfHeight, 1);
+        P[0] = TVec2(box_.centre.x - s.reals[3], box_.centre.y - s.reals[4]);
+    } else {
+        side = P[1] - P[0];
+        if (!Vec2SetLength(&side, a)) side = TVec2(a, 0);
+    }
+    const TVec2 p2 = P[0] + side;
+    TVec2 t = Turned(side, angle);
+    if (!Vec2SetLength(&t, b)) t = TVec2(0, b);
+    const TVec2 p4 = P[0] + t;
+    TVec2 p3;
+    if (type == 56) {
+        p3 = p2 + t;
+    } else if (type == 58) {
+        TVec2 foot;
+        Real param = 0;
+        p3 = Vec2ProjectOnLine(P[0], p2, p4, &foot, &param) ? 2 * foot - P[0] : P[0];
+    } else {
+        p3 = TVec2(P[0].x + p2.x - p4.x, p4.y);
+    }
+    SettlePoint(P[1], p2);
+    SettlePoint(P[2], p3);
+    SettlePoint(P[3], p4);
+}
+
+int16_t TPlaneHooks::PlaceTriangleASA(TExecContext& ctx) {
+    TFigureModel& m = ctx.model;
+    TStep& s = ctx.step;
+    const int first = m.LastPoint() + 1;
+    if (first + 2 > MaxPoints - 1) return 4;
+    TVec2& A = m.points[first];
+    TVec2& B = m.points[first + 1];
+    TVec2& C = m.points[first + 2];
+    const int16_t kind = s.refs[20] >= 16 && s.refs[20] <= 18 ? s.refs[20] : int16_t{0};
+    const TVec2 unit(cosl(1), sinl(1));
+    if (kind == 0) {
+        const Real alpha = s.reals[0], side = s.reals[1], beta = s.reals[2];
+        const Real gamma = Pi - alpha - beta;
+        if (!(alpha >= Eps) || !(beta >= Eps) || !(gamma >= Eps)) return 1;
+        const Real R = side / (2 * sinl(gamma));
+        TVec2 O(0, 0);
+        if (ctx.firstExecution) {
+            A = R * unit;
+        } else {
+            // The centre again from A and B: the triangle keeps its place and turn.
+            TVec2 v = Turned(B - A, Pi / 2 - alpha);
+            O = Vec2SetLength(&v, R) ? A + v : A - R * unit;
+        }
+        const TVec2 b = TurnedAbout(O, A, 2 * alpha);
+        SettlePoint(B, b);
+        SettlePoint(C, TurnedAbout(O, b, 2 * gamma));
+        return 0;
+    }
+    TVec2 u = unit;
+    if (ctx.firstExecution) {
+        A = s.reals[1] * unit;
+    } else {
+        TVec2 v = A - B;
+        if (Vec2Normalize(&v)) u = v;
+    }
+    SettlePoint(B, A - s.reals[3] * u);
+    SettlePoint(C, kind == 17 ? A + s.reals[5] * u : A - s.reals[5] * u);
+    s.refs[20] = -1;
+    return 0;
+}
+
+int16_t TPlaneHooks::PlaceTriangleSSS(TExecContext& ctx) {
+    TStep& s = ctx.step;
+    Real* r = s.reals;
+    r[3] = r[0];
+    r[5] = r[2];
+    const Real a = r[3], b = r[1], c = r[5];
+    switch (s.refs[20]) {
+    case 16:
+        r[0] = Pi;
+        r[2] = 0;
+        break;
+    case 17:
+        r[0] = r[2] = 0;
+        break;
+    case 18:
+        r[0] = 0;
+        r[2] = Pi;
+        break;
+    default:
+        SafeArcCos((b * b + c * c - a * a) / (2 * b * c), r[0]);
+        SafeArcCos((a * a + b * b - c * c) / (2 * a * b), r[2]);
+        break;
+    }
+    return PlaceTriangleASA(ctx);
+}
+
+int16_t TPlaneHooks::PlacePointOnSegment(TExecContext& ctx, int16_t a, int16_t b, int16_t segment, Real t) {
+    TFigureModel& m = ctx.model;
+    if (!m.IsPointDefined(a) || !m.IsPointDefined(b) || !m.IsSegmentIndex(segment)) return 2;
+    if (m.segments[segment].count >= MaxPointsOnSegment) return 9;
+    const TVec2 A = m.points[a], B = m.points[b];
+    const TVec2 P = A + t * (B - A);
+    if (m.AddPoint(P.x, P.y, SharedGroup(m, a, b), -1) < 0) return 4;
+    InsertPointInLine(m, m.LastPoint(), segment);
+    return 0;
+}
+
+int16_t TPlaneHooks::PlacePointOnCircle(TExecContext& ctx, int16_t centre, int16_t point, int16_t circle,
+                                        Real radians) {
+    TFigureModel& m = ctx.model;
+    if (!m.IsPointDefined(centre) || !m.IsPointDefined(point) || !m.IsCircleIndex(circle)) return 2;
+    if (m.circles[circle].count >= MaxPointsOnCircle) return 14;
+    const TVec2 P = TurnedAbout(m.points[centre], m.points[point], radians);
+    if (m.AddPoint(P.x, P.y, SharedGroup(m, centre, point), -1) < 0) return 4;
+    AddPointToCircle(m, m.LastPoint(), circle);
+    return 0;
+}
+
+} // namespace kv

@@ -1,0 +1,48 @@
+#pragma once
+// The placements of the Euclidean plane: where the triangle and quadrilateral steps
+// put their vertices, and points on segments and circles registered on their object.
+// The plane window's geometry hooks, and those of its test double.
+
+#include <cstdint>
+
+#include "engine/exec/ExecContext.h"
+
+namespace kv {
+
+// A replay computes again what the first execution placed; rounding would move the
+// figure by a few units in the last place at every replay. A recomputed position
+// within this distance (relative to its size) of where the point stands leaves it.
+inline constexpr Real ReplaySettleTolerance = static_cast<Real>(1e-12);
+// Writes `value` into `slot` unless it lies within the tolerance of it.
+void SettlePoint(TVec2& slot, TVec2 value);
+
+class TPlaneHooks : public TGeometryHooks {
+public:
+    void SetViewBox(const TViewBox& box) { box_ = box; }
+    TViewBox ViewBox() const override { return box_; }
+
+    // The four vertices after the last point from reals 0 (first side), 1 (angle,
+    // radians) and 2 (second side). The first execution puts the first vertex at a
+    // random offset (reals 3 and 4) below and left of the view's centre; a replay
+    // keeps the first vertex and the direction of the first side where they are.
+    void PlaceQuadrilateral(TExecContext& ctx, int16_t type) override;
+    // Angles reals 0 and 2 (radians) at the ends of the side real 1. Reference 20
+    // 16, 17 or 18 places a degenerate triangle on a line (sides in reals 3 and 5)
+    // and becomes -1. 0, or 1 when an angle is below 1e-16.
+    int16_t PlaceTriangleASA(TExecContext& ctx) override;
+    // Sides reals 0, 1, 2: keeps the first and last in reals 3 and 5, turns them into
+    // the angles and places the triangle by PlaceTriangleASA.
+    int16_t PlaceTriangleSSS(TExecContext& ctx) override;
+    // A + t (B - A), inserted into the line: 0; 2 for an undefined point or no line;
+    // 9 when the line is full; 4 when no point slot or label is left.
+    int16_t PlacePointOnSegment(TExecContext& ctx, int16_t a, int16_t b, int16_t segment, Real t) override;
+    // The point turned about the centre, appended to the circle: 0; 2; 14 when the
+    // circle is full; 4.
+    int16_t PlacePointOnCircle(TExecContext& ctx, int16_t centre, int16_t point, int16_t circle,
+                               Real radians) override;
+
+private:
+    TViewBox box_;
+};
+
+} // namespace kv
