@@ -110,6 +110,17 @@ TEST_P(EngineWindow, ConstructionSetsUpSlotsAndState) {
     EXPECT_FALSE(w->CanSave());
 }
 
+// Formulas of the window call the document's user functions.
+TEST_P(EngineWindow, FormulasCallTheDocumentsUserFunctions) {
+    w->EngineModel().userFunctions.Append("F", "X*X+1");
+    std::string formula = "[F](3)*2";
+    TVec3 v;
+    EXPECT_LE(w->Evaluate(formula, v), 0);
+    EXPECT_EQ(v.x, 20);
+    std::string unknown = "[G](3)";
+    EXPECT_GT(w->Evaluate(unknown, v), 0);
+}
+
 TEST_P(EngineWindow, SecondColourFollowsTheFirstAndSlotsAvoidTheBackground) {
     TColorSlots& c = w->Colors();
     struct {

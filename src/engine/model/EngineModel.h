@@ -7,7 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/UserFunctions.h"
 #include "engine/model/FigureModel.h"
+#include "engine/model/FillRegions.h"
 #include "engine/model/History.h"
 #include "kernel/Records.h"
 #include "view/OLMWinm.h"
@@ -21,8 +23,8 @@ struct TEngineModel : TPictureModel {
     // Never null; its tables keep the capacities of the window kind.
     std::unique_ptr<TFigureModel> figure;
     THistory history;
-    std::vector<TUserFunc> userFunctions;
-    std::vector<TFillRegion> fillRegions;
+    TUserFunctionList userFunctions;
+    TFillRegionList fillRegions;
     std::vector<TTrace> traces;
 };
 

@@ -47,7 +47,7 @@ int16_t TFuncWin::EvalMeasureTokens(TExprEngine& engine) {
 }
 
 int16_t TFuncWin::ExpandUserFunctions(char* text, int limit) {
-    return expr_.Hooks().TExprHooks::ExpandUserFunctions(text, limit);
+    return expander_.Expand(EngineModel().userFunctions, text, limit);
 }
 
 void TFuncWin::ReplayHistory(std::string*, int) {}

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/ExprEngine.h"
+#include "engine/UserFunctions.h"
 #include "engine/model/EngineModel.h"
 #include "view/FillWin.h"
 
@@ -49,7 +50,7 @@ public:
 
     // --- virtual operations ---
     // The evaluator's hooks: the SLICE groups, the measurement tokens (base: only
-    // the unary minus signs) and the user functions (base: none).
+    // the unary minus signs) and the document's user functions.
     virtual int16_t EvalSectionTokens(TExprEngine& engine);
     virtual int16_t EvalMeasureTokens(TExprEngine& engine);
     virtual int16_t ExpandUserFunctions(char* text, int limit);
@@ -84,6 +85,7 @@ private:
 
     THooks hooks_{*this};
     TExprEngine expr_;
+    TUserFunctionExpander expander_;
 };
 
 } // namespace kv
