@@ -58,3 +58,28 @@ static void BM_ReplayTwelveRotations(benchmark::State& state) {
     state.counters["lines"] = rig.model.LastSegment() + 1;
 }
 BENCHMARK(BM_ReplayTwelveRotations)->Unit(benchmark::kMicrosecond);
+
+// The line pass alone, with the index and with the comparison of every pair of lines
+// it replaces: the copies of 1000 lines against the 1000 lines before the pass.
+template <bool Indexed> static void BM_ImageLinePass(benchmark::State& state) {
+    kvtest::TEngineRig rig(3);
+    TFigureModel& m = rig.model;
+    for (int i = 0; i < 2000; ++i)
+        m.AddPoint(i * 0.01L, (i % 7) * 0.3L, -1, -1);
+    for (int i = 0; i + 1 < 2000; i += 2)
+        m.AddSegment(static_cast<int16_t>(i), static_cast<int16_t>(i + 1));
+    TImageWork& work = rig.hooks.Images();
+    for (int i = 0; i < 2000; ++i) {
+        m.selected[i] = 1;
+        work.imageOf[i] = static_cast<int16_t>((i + 2) % 2000);
+    }
+    TStep step(146);
+    TExecContext ctx = rig.Context(step, true);
+    const int s = m.LastSegment();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Indexed ? CreateImageLines(ctx, -1) : CreateImageLinesBruteForce(ctx, -1));
+        m.ReserveObjects(0, s - m.LastSegment(), 0, 0, 0);
+    }
+}
+BENCHMARK(BM_ImageLinePass<true>)->Name("BM_ImageLinePass/index")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ImageLinePass<false>)->Name("BM_ImageLinePass/pairs")->Unit(benchmark::kMicrosecond);
