@@ -252,9 +252,8 @@ TEST(TransformImages, RepeatingTransformsTheImagesAgain) {
     m.AddPoint(0, 0, -1, -1);
     m.AddPoint(2, 0, -1, -1);
     ASSERT_EQ(rig.Command(Rotation(0, "90", "1", "B")), 0);
-    TStep again = rig.history.Steps().back();
-    again.number = -1;
-    again.variant = 1;
+    TStep again;
+    ASSERT_TRUE(RepetitionOf(rig.history.Steps().back(), again));
     ASSERT_EQ(rig.Command(again), 0);
     ASSERT_EQ(m.LastPoint(), 3);
     EXPECT_NEAR(static_cast<double>(m.points[3].x), -2, 1e-18);
@@ -475,6 +474,71 @@ TEST(TransformCopyTexts, TextsLongerThanTheStepKeepsAreRefused) {
             EXPECT_EQ(step.FieldText(0), c.magnification);
             EXPECT_EQ(CopySubfigureVertices(step), c.vertices);
         }
+    }
+}
+
+// --- the commands' steps --------------------------------------------------------------------
+
+TEST(TransformCommands, StepsNeedExactlyTheirOperands) {
+    TEngineRig rig;
+    TFigureModel& m = rig.model;
+    Square(m); // A B C D E
+    struct TCase {
+        bool mirror;
+        const char* points;
+        const char* selection;
+        int16_t code;
+    } cases[] = {
+        {false, "E", "a-d", 0},
+        {false, "AB", "A", StepNotMade},
+        {false, "", "A", StepNotMade},
+        {false, "Q", "A", StepNotMade},
+        {false, "E", "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNO", ExecCodeOutOfRange},
+        {true, "ce", "ab", 0},
+        {true, "C", "A", StepNotMade},
+        {true, "CDE", "A", StepNotMade},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.points);
+        for (bool save : {false, true}) {
+            TStep step(111);
+            const int16_t code = c.mirror
+                                     ? MakeReflectStep(m, c.points, c.selection, save, step)
+                                     : MakeRotateDilateStep(m, c.selection, c.points, "45", "2", save, step);
+            EXPECT_EQ(code, c.code);
+            if (code) {
+                EXPECT_EQ(step.type, 111);
+                continue;
+            }
+            EXPECT_EQ(step.refs[39], save ? -1 : 1);
+            if (c.mirror) {
+                EXPECT_EQ(step.type, 147);
+                EXPECT_EQ(step.refs[0], 2);
+                EXPECT_EQ(step.refs[1], 4);
+                EXPECT_EQ(step.FieldText(1), "AB");
+            } else {
+                EXPECT_EQ(step.type, 146);
+                EXPECT_EQ(step.refs[0], 4);
+                EXPECT_EQ(step.FieldText(0), "45");
+                EXPECT_EQ(step.FieldText(1), "2");
+                EXPECT_EQ(step.FieldText(2), "A-D");
+            }
+        }
+    }
+}
+
+TEST(TransformCommands, OnlyTransformationsRepeat) {
+    for (int16_t type : {145, 146, 147, 150, 90, 111, 447}) {
+        TStep last(type, {3, 4});
+        last.number = 7;
+        TStep again(1);
+        const bool repeats = type == 145 || type == 146 || type == 147 || type == 150;
+        EXPECT_EQ(RepetitionOf(last, again), repeats) << type;
+        if (!repeats) continue;
+        EXPECT_EQ(again.type, type);
+        EXPECT_EQ(again.number, -1);
+        EXPECT_EQ(again.variant, 1);
+        EXPECT_EQ(again.refs[1], 4);
     }
 }
 

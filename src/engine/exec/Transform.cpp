@@ -339,6 +339,61 @@ std::span<const TExecutorRow> TransformRows() {
     return rows;
 }
 
+// --- the commands' steps ---------------------------------------------------------------------
+
+namespace {
+
+constexpr size_t StepFieldChars = StepTextFieldBytes - 1;
+
+std::string UpperCased(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+// The defined points a text names, when there are exactly n of them.
+bool NamesExactly(TFigureModel& model, std::string_view text, int n, int16_t* points) {
+    int16_t list[4];
+    if (model.ParseDefinedLabels(text, list, n + 1) != n) return false;
+    std::copy_n(list, n, points);
+    return true;
+}
+
+} // namespace
+
+int16_t MakeRotateDilateStep(TFigureModel& model, std::string_view selection, std::string_view centre,
+                             std::string_view degrees, std::string_view factor, bool saveLabels, TStep& out) {
+    int16_t c = -1;
+    if (!NamesExactly(model, centre, 1, &c)) return StepNotMade;
+    if (selection.size() > StepFieldChars || degrees.size() > StepFieldChars ||
+        factor.size() > StepFieldChars)
+        return ExecCodeOutOfRange;
+    out = TStep(146, {c});
+    out.SetTexts(degrees, factor, UpperCased(selection));
+    if (!saveLabels) out.refs[39] = 1;
+    return 0;
+}
+
+int16_t MakeReflectStep(TFigureModel& model, std::string_view mirror, std::string_view selection,
+                        bool saveLabels, TStep& out) {
+    int16_t ab[2];
+    if (!NamesExactly(model, mirror, 2, ab)) return StepNotMade;
+    if (selection.size() > StepFieldChars) return ExecCodeOutOfRange;
+    out = TStep(147, {ab[0], ab[1]});
+    out.SetTexts("", UpperCased(selection), "");
+    if (!saveLabels) out.refs[39] = 1;
+    return 0;
+}
+
+bool RepetitionOf(const TStep& last, TStep& out) {
+    if (last.type != 145 && last.type != 146 && last.type != 147 && last.type != 150) return false;
+    out.CopyFrom(last);
+    out.number = -1;
+    out.variant = 1;
+    return true;
+}
+
 // --- fill regions -------------------------------------------------------------------------
 
 namespace {

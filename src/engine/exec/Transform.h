@@ -85,6 +85,23 @@ int16_t CreateImageCircles(TExecContext& ctx, int16_t type);
 // The rows of the transformation executors, for the common table.
 std::span<const TExecutorRow> TransformRows();
 
+// --- the commands' steps ---------------------------------------------------------------------
+
+// What a step builder answers when the typed points do not name the operands: the
+// command does nothing and shows nothing.
+inline constexpr int16_t StepNotMade = -1;
+// Step 146 from the rotation dialog: 0; StepNotMade unless the centre text names
+// exactly one defined point; 17 for a text longer than the step keeps (40). The
+// selection is upper-cased; without `saveLabels` reference 39 becomes 1 (no reuse).
+int16_t MakeRotateDilateStep(TFigureModel& model, std::string_view selection, std::string_view centre,
+                             std::string_view degrees, std::string_view factor, bool saveLabels, TStep& out);
+// Step 147 from the mirror dialog: the mirror text must name exactly two defined points.
+int16_t MakeReflectStep(TFigureModel& model, std::string_view mirror, std::string_view selection,
+                        bool saveLabels, TStep& out);
+// The repetition of the last step: true and a copy to run (number -1, variant 1) when
+// it is a translation, rotation-dilation, reflection or glide reflection.
+bool RepetitionOf(const TStep& last, TStep& out);
+
 // --- fill regions of images ------------------------------------------------------------
 
 // For each region of the list (as it was before the call): a polygon whose points are
