@@ -11,6 +11,7 @@
 #include "engine/exec/LabelSteps.h"
 #include "engine/exec/ModelStepText.h"
 #include "engine/exec/PlaneHooks.h"
+#include "engine/exec/Transform.h"
 #include "kernel/LabelCode.h"
 #include "kernel/PlaneConstruct.h"
 #include "kernel/Random.h"
@@ -111,6 +112,10 @@ int16_t SharedGroup(const TFigureModel& m, int16_t a, int16_t b) {
 }
 
 } // namespace
+
+int16_t EvalStepNumber(TExecContext& ctx, int field, Real& value) {
+    return EvalNumber(ctx, field, value);
+}
 
 TStepStrings& ExecStrings() {
     static TStepStrings strings;
@@ -814,6 +819,8 @@ std::span<const TExecutorRow> EngineCommonRows() {
         };
         for (const TPolyhedronEntry& e : PolyhedronList())
             v.push_back({e.type, L, StepLibraryPolyhedron});
+        for (const TExecutorRow& row : TransformRows())
+            v.push_back(row);
         return v;
     }();
     return rows;

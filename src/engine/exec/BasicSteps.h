@@ -101,8 +101,12 @@ int16_t StepCircleChain(TExecContext& ctx, std::string* description);
 // Every library polyhedron type: the geometry hooks build it.
 int16_t StepLibraryPolyhedron(TExecContext& ctx, std::string* description);
 
+// Evaluates text `field` (0-based) of the current step as a number: 0, or 1 when it
+// does not evaluate or gives a point.
+int16_t EvalStepNumber(TExecContext& ctx, int field, Real& value);
+
 // The engine's common rows of the executor table: the executors above, renaming and
-// swapping labels, and the library polyhedra.
+// swapping labels, the library polyhedra and the transformations (TransformRows).
 std::span<const TExecutorRow> EngineCommonRows();
 
 // The string texts the executors and the listing render, shared by every window.

@@ -61,6 +61,21 @@ int16_t TGeometryHooks::PointNeeded(const TFigureModel&, int16_t) {
     return 0;
 }
 
+int TGeometryHooks::CopyPointsForImages(TExecContext& ctx) {
+    TImageWork& work = Images();
+    const int n = ctx.model.LastPoint() + 1;
+    for (int i = 0; i < n; ++i)
+        work.copy[i] = ctx.model.points[i];
+    return n;
+}
+void TGeometryHooks::RotateDilateImages(TExecContext&, int16_t, Real, Real) {}
+void TGeometryHooks::ReflectImagesEuclidean(TExecContext&, int16_t, int16_t) {}
+void TGeometryHooks::ReflectImagesHyperbolic(TExecContext&, int16_t, int16_t) {}
+void TGeometryHooks::ReflectImagesSpherical(TExecContext&, int16_t, int16_t) {}
+int16_t TGeometryHooks::AddImagePoint(TExecContext&, int16_t, int16_t, int16_t, int16_t, bool) {
+    return -1;
+}
+
 TGeometryHooks& DefaultGeometryHooks() {
     static TGeometryHooks hooks;
     return hooks;

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "engine/exec/Dispatch.h"
+#include "engine/exec/ImageWork.h"
 #include "engine/model/FigureModel.h"
 #include "kernel/Records.h"
 
@@ -77,6 +78,31 @@ public:
     virtual int16_t PointNeeded(const TFigureModel& model, int16_t point);
     // Where random figures are put; the default is the unit box about the origin.
     virtual TViewBox ViewBox() const { return {}; }
+
+    // --- images of the transformation steps ---------------------------------------------
+    // The window's image copy, map and line index (allocated on first use).
+    TImageWork& Images() {
+        images_.Prepare();
+        return images_;
+    }
+    // Copies points 0..last into the image copy; returns how many. The default copies
+    // the plane coordinates.
+    virtual int CopyPointsForImages(TExecContext& ctx);
+    // Moves the copies of the selected points: rotation by `radians` and dilation by
+    // `factor` about point `centre`; reflection in the line through points a and b.
+    // The defaults move nothing.
+    virtual void RotateDilateImages(TExecContext& ctx, int16_t centre, Real factor, Real radians);
+    virtual void ReflectImagesEuclidean(TExecContext& ctx, int16_t a, int16_t b);
+    virtual void ReflectImagesHyperbolic(TExecContext& ctx, int16_t a, int16_t b);
+    virtual void ReflectImagesSpherical(TExecContext& ctx, int16_t a, int16_t b);
+    // Makes (or, with reuse, finds) the image of point `source` at its copy, with the
+    // group and label code, records it in the map and returns its index; -1 when no
+    // point slot or label is left. The default makes none.
+    virtual int16_t AddImagePoint(TExecContext& ctx, int16_t source, int16_t group, int16_t code,
+                                  int16_t type, bool reuse);
+
+private:
+    TImageWork images_;
 };
 
 // Hooks that do nothing: for tests and for contexts without a window.

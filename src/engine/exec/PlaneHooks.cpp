@@ -168,4 +168,52 @@ int16_t TPlaneHooks::PlacePointOnCircle(TExecContext& ctx, int16_t centre, int16
     return 0;
 }
 
+void ReflectPointInLine(TVec2 a, TVec2 n, TVec2* p) {
+    TVec2 d = *p - a;
+    const Real s = Vec2Dot(&d, &n);
+    *p = *p - 2 * s * n;
+}
+
+void TPlaneHooks::RotateDilateImages(TExecContext& ctx, int16_t centre, Real factor, Real radians) {
+    TFigureModel& m = ctx.model;
+    if (!m.IsPointIndex(centre)) return;
+    TImageWork& work = Images();
+    const TVec2 c = m.points[centre];
+    TVec2 w;
+    Vec2FromPolar(factor, radians, &w);
+    const int last = m.LastPoint();
+    for (int i = 0; i <= last; ++i)
+        if (m.selected[i]) Vec2RotateAbout(c, w, &work.copy[i]);
+}
+
+void TPlaneHooks::ReflectImagesEuclidean(TExecContext& ctx, int16_t a, int16_t b) {
+    TFigureModel& m = ctx.model;
+    if (!m.IsPointIndex(a) || !m.IsPointIndex(b)) return;
+    const TVec2 pa = m.points[a], d = m.points[b] - pa;
+    TVec2 n(-d.y, d.x);
+    if (!Vec2Normalize(&n)) return;
+    TImageWork& work = Images();
+    const int last = m.LastPoint();
+    for (int i = 0; i <= last; ++i)
+        if (m.selected[i]) ReflectPointInLine(pa, n, &work.copy[i]);
+}
+
+int16_t TPlaneHooks::AddImagePoint(TExecContext& ctx, int16_t source, int16_t group, int16_t code,
+                                   int16_t type, bool reuse) {
+    TFigureModel& m = ctx.model;
+    if (source < 0 || source >= MaxPoints) return -1;
+    TImageWork& work = Images();
+    TVec2 p = work.copy[source];
+    int16_t image = -1;
+    if (reuse) image = m.PointNear(p.x, p.y, m.samePointTolerance);
+    if (image < 0) {
+        const int slot = m.LastPoint() + 1;
+        if (type == 90 && !ctx.firstExecution && slot < MaxPoints) p = m.points[slot];
+        if (m.AddPoint(p.x, p.y, group, code) < 0) return -1;
+        image = m.LastPoint();
+    }
+    work.imageOf[source] = image;
+    return image;
+}
+
 } // namespace kv

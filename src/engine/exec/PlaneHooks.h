@@ -15,6 +15,8 @@ namespace kv {
 inline constexpr Real ReplaySettleTolerance = static_cast<Real>(1e-12);
 // Writes `value` into `slot` unless it lies within the tolerance of it.
 void SettlePoint(TVec2& slot, TVec2 value);
+// The mirror image of p in the line through a with unit normal n.
+void ReflectPointInLine(TVec2 a, TVec2 n, TVec2* p);
 
 class TPlaneHooks : public TGeometryHooks {
 public:
@@ -40,6 +42,17 @@ public:
     // circle is full; 4.
     int16_t PlacePointOnCircle(TExecContext& ctx, int16_t centre, int16_t point, int16_t circle,
                                Real radians) override;
+
+    // Images: the moved copies of the selected points. A rotation turns by `radians`
+    // and scales by `factor` about the centre (one complex product); a reflection in
+    // two coincident points moves nothing.
+    void RotateDilateImages(TExecContext& ctx, int16_t centre, Real factor, Real radians) override;
+    void ReflectImagesEuclidean(TExecContext& ctx, int16_t a, int16_t b) override;
+    // With reuse, a defined point within the figure's same-point tolerance of the copy
+    // in x and in y is the image. A replayed copy of a subfigure (type 90) puts a new
+    // image where its slot's point stands, so that copies the user moved stay there.
+    int16_t AddImagePoint(TExecContext& ctx, int16_t source, int16_t group, int16_t code, int16_t type,
+                          bool reuse) override;
 
 private:
     TViewBox box_;
