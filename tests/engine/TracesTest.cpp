@@ -20,6 +20,7 @@
 #include "kernel/Codepage.h"
 #include "platform/DcRecording.h"
 #include "support/Files.h"
+#include "view/Pictex.h"
 #include "view/ViewState.h"
 
 using namespace kv;
@@ -218,6 +219,28 @@ TEST(Traces, AnUndefinedPositionBreaksThePathDirectAndCached) {
     TRecordingDc cached;
     set.DrawTraces(cached, host);
     ExpectSameDrawing(direct, cached);
+}
+
+TEST(Traces, PathsGoIntoPictexAsOnePlotPerPiece) {
+    TFigure fig;
+    TTestHost host(fig.rig);
+    host.view.SetViewByCentre(fig.A().x, fig.A().y, 100);
+    TTraceSet set;
+    set.Append(VariableTrace(fig.e, 4, 0, 1)); // two pieces of two positions
+    set.Append(VariableTrace(fig.f, 3, 0, 1)); // one piece of four
+    set.Append(TTrace(TraceKindFigure, true, 0, 0, 0, 1, 3, 4, 0));
+    set.Update(host);
+    TPictexWriter writer(host.view, [](Real v) { return std::to_string(static_cast<double>(v)); });
+    set.WritePictex(writer, host.view);
+    const std::string& text = writer.Text();
+    size_t plots = 0, lines = 0;
+    for (size_t at = text.find("plot"); at != std::string::npos; at = text.find("plot", at + 1))
+        ++plots;
+    for (char c : text)
+        lines += c == '\n';
+    EXPECT_EQ(plots, 3u);
+    // Each plot: its opening line, one line per position and the closing "/".
+    EXPECT_EQ(lines, 3u * 2 + 2 + 2 + 4);
 }
 
 TEST(Traces, PositionsOutOfViewBreakThePath) {
