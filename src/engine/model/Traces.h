@@ -211,7 +211,8 @@ public:
     // keep what was computed (possibly nothing) until the next change. Returns true
     // when stopped. The figure and the controls are as before.
     bool Update(TTraceHost& host);
-    // AddTraceToView: appends and computes only the new trace.
+    // AddTraceToView: appends the trace and computes it (with whatever else is stale;
+    // the traces already computed stay). The window then repaints its base layer.
     bool AddTraceToView(const TTrace& trace, TTraceHost& host);
 
     // Draws what is computed, in list order: paths with their pens in the host's
