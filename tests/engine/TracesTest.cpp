@@ -440,6 +440,31 @@ TEST(Traces, TheCacheIsComputedOnlyAfterTheChangesThatConcernIt) {
     EXPECT_FALSE(set.NeedsUpdate(host.view));
 }
 
+// A window whose rebuild reports a figure change, as an undo would.
+TEST(Traces, RebuildsOfTheTracesThemselvesDoNotMakeThemStale) {
+    TFigure fig;
+    struct THost : TTestHost {
+        using TTestHost::TTestHost;
+        void RebuildFigure() override {
+            TTestHost::RebuildFigure();
+            set->Invalidate(TTraceChange::Figure);
+            set->ParameterChanged(true, 0);
+        }
+        TTraceSet* set = nullptr;
+    };
+    THost host(fig.rig);
+    host.record = false;
+    TTraceSet set;
+    host.set = &set;
+    set.Append(VariableTrace(fig.f, 4, 0, 1));
+    set.Append(PointTrace(fig.d, fig.d, 4));
+    set.Update(host);
+    EXPECT_EQ(host.rebuilds, 12);
+    EXPECT_FALSE(set.NeedsUpdate(host.view));
+    set.Update(host);
+    EXPECT_EQ(host.rebuilds, 12);
+}
+
 using kvtest::TNullDc;
 
 TEST(Traces, PaintingTheCacheAllocatesNothing) {

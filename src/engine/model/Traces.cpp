@@ -366,6 +366,7 @@ void TTraceSet::Append(const TTrace& trace) {
 }
 
 void TTraceSet::Replace(int i, const TTrace& trace) {
+    if (i < 0 || i >= Count()) return;
     TEntry& e = traces_[static_cast<size_t>(i)];
     e.trace = trace;
     e.trace.next = nullptr;
@@ -373,6 +374,7 @@ void TTraceSet::Replace(int i, const TTrace& trace) {
 }
 
 void TTraceSet::Remove(int i) {
+    if (i < 0 || i >= Count()) return;
     traces_.erase(traces_.begin() + i);
 }
 
@@ -381,11 +383,13 @@ void TTraceSet::FreeTraces() {
 }
 
 void TTraceSet::Invalidate(TTraceChange change) {
+    if (computing_) return;
     for (TEntry& e : traces_)
         if (change == TTraceChange::Figure || e.trace.kind != TraceKindPath) e.computed = false;
 }
 
 void TTraceSet::ParameterChanged(bool isVariable, int16_t control) {
+    if (computing_) return;
     for (TEntry& e : traces_)
         if ((e.trace.controlIsVariable != 0) != isVariable || e.trace.control != control) e.computed = false;
 }
@@ -444,6 +448,7 @@ bool TTraceSet::Update(TTraceHost& host) {
     if (!NeedsUpdate(host.View())) return false;
     const bool announce = !host.AnimationRunning();
     if (announce) host.BeginTraceDrawing();
+    computing_ = true;
     bool stopped = false;
     for (TEntry& e : traces_) {
         if (IsCurrent(e, host.View())) continue;
@@ -462,6 +467,7 @@ bool TTraceSet::Update(TTraceHost& host) {
         }
         stopped = Compute(e, host);
     }
+    computing_ = false;
     if (announce) host.EndTraceDrawing();
     return stopped;
 }

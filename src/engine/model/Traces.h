@@ -198,7 +198,8 @@ public:
     // Frees the list (the window then invalidates its base layer).
     void FreeTraces();
 
-    // Marks every trace stale (Figure), or the whole-figure ones (View).
+    // Marks every trace stale (Figure), or the whole-figure ones (View). Ignored while
+    // Update runs.
     void Invalidate(TTraceChange change);
     // A variable (isVariable) or a point's parameter moved: every trace but those
     // driven by it is stale (those set the control themselves and restore it).
@@ -249,6 +250,9 @@ private:
 
     std::vector<TEntry> traces_;
     long rebuilds_ = 0;
+    // While Update runs, the figure changes are the traces' own: a window whose
+    // rebuild reports them must not make the traces stale again.
+    bool computing_ = false;
 };
 
 } // namespace kv
