@@ -300,7 +300,7 @@ private:
             {"DEFAULT", CfDefault}, {"HIDDEN", CfHidden},       {"DISABLED", CfDisabled},
             {"GROUP", CfGroup},     {"MULTILINE", CfMultiLine}, {"READONLY", CfReadOnly},
             {"SORTED", CfSorted},   {"VERTICAL", CfVertical},   {"DROPLIST", CfDropList},
-            {"CHECKED", CfChecked},
+            {"CHECKED", CfChecked}, {"MULTISELECT", CfMultiSelect},
         };
         while (next_ < lines_.size()) {
             const TLine& l = lines_[next_++];

@@ -65,6 +65,7 @@ enum TControlFlag : unsigned {
     CfVertical = 1u << 7, // vertical scroll bar (horizontal otherwise)
     CfDropList = 1u << 8, // combo box without an edit field
     CfChecked = 1u << 9,  // check box or radio button checked at creation
+    CfMultiSelect = 1u << 10, // list box whose items are selected independently
 };
 
 struct TControlTemplate {
