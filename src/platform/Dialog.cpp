@@ -5,8 +5,8 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -678,29 +678,34 @@ const TLogFont* TDialog::ItemFont(int id) const {
 void TDialog::InsertItemText(int id, std::string_view text) {
     TControl* c = Find(id);
     if (!c) return;
+    auto chars = [](std::string_view s) {
+        int n = 0;
+        for (char ch : s)
+            n += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+        return n;
+    };
     // The caret counts characters, the text holds UTF-8.
     size_t at = c->text.size();
-    int chars = 0;
     if (c->caret >= 0) {
+        int n = 0;
         for (size_t i = 0; i < c->text.size(); ++i) {
             if ((static_cast<unsigned char>(c->text[i]) & 0xC0) == 0x80) continue;
-            if (chars == c->caret) {
+            if (n == c->caret) {
                 at = i;
                 break;
             }
-            ++chars;
+            ++n;
         }
     }
-    std::string before = c->text.substr(0, at);
-    std::string joined = before + std::string(text);
-    std::string limited = LimitUtf8(joined + c->text.substr(at), c->limit);
-    // The caret goes behind what was inserted (as far as the limit let it in).
-    int caret = 0;
-    size_t end = std::min(joined.size(), limited.size());
-    for (size_t i = 0; i < end; ++i)
-        caret += (static_cast<unsigned char>(limited[i]) & 0xC0) != 0x80;
-    c->text = std::move(limited);
-    c->caret = caret;
+    // As typing does, the limit keeps what is there and cuts what comes in.
+    std::string inserted(text);
+    if (c->limit > 0) {
+        const int room = c->limit - chars(c->text);
+        inserted = room > 0 ? LimitUtf8(text, room) : std::string();
+    }
+    const std::string before = c->text.substr(0, at);
+    c->caret = chars(before) + chars(inserted);
+    c->text = before + inserted + c->text.substr(at);
     Push(*c);
 }
 
@@ -709,6 +714,11 @@ void TDialog::SetCaret(int id, int pos) {
         c->caret = pos;
         Push(*c);
     }
+}
+
+void TDialog::SelectItemText(int id) {
+    if (TControl* c = Find(id))
+        if (auto* e = qobject_cast<QLineEdit*>(c->widget)) e->selectAll();
 }
 
 int TDialog::Caret(int id) const {
@@ -786,7 +796,8 @@ void TDialog::UserSelect(int id, int index) {
     TControl* c = Find(id);
     if (!c || !c->enabled || !c->visible) return;
     if (IsMultiSelect(*c))
-        SetItemSelected(id, index, index >= 0 && index < static_cast<int>(c->marks.size()) && !c->marks[index]);
+        SetItemSelected(id, index,
+                        index >= 0 && index < static_cast<int>(c->marks.size()) && !c->marks[index]);
     else
         SetSelIndex(id, index);
     EvControlChanged(id);

@@ -73,6 +73,8 @@ public:
     void InsertItemText(int id, std::string_view text);
     void SetCaret(int id, int pos);
     int Caret(int id) const;
+    // Marks an edit's whole text as selected on screen, so that typing replaces it.
+    void SelectItemText(int id);
     // Scroll bars.
     void SetScrollRange(int id, int low, int high);
     void SetScrollPos(int id, int pos);

@@ -297,9 +297,9 @@ private:
             {"SCROLLBAR", TControlKind::ScrollBar}, {"GROUPBOX", TControlKind::GroupBox},
         };
         static const std::pair<const char*, unsigned> flagNames[] = {
-            {"DEFAULT", CfDefault}, {"HIDDEN", CfHidden},       {"DISABLED", CfDisabled},
-            {"GROUP", CfGroup},     {"MULTILINE", CfMultiLine}, {"READONLY", CfReadOnly},
-            {"SORTED", CfSorted},   {"VERTICAL", CfVertical},   {"DROPLIST", CfDropList},
+            {"DEFAULT", CfDefault}, {"HIDDEN", CfHidden},           {"DISABLED", CfDisabled},
+            {"GROUP", CfGroup},     {"MULTILINE", CfMultiLine},     {"READONLY", CfReadOnly},
+            {"SORTED", CfSorted},   {"VERTICAL", CfVertical},       {"DROPLIST", CfDropList},
             {"CHECKED", CfChecked}, {"MULTISELECT", CfMultiSelect},
         };
         while (next_ < lines_.size()) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ExprStubHook.h"
+#include "FakeConstructionWindow.h"
 #include "engine/ExprEngine.h"
 #include "engine/dialogs/AttrDlg.h"
 #include "engine/dialogs/CircDlg.h"
@@ -28,127 +28,10 @@ namespace {
 
 using kvtest::Script;
 
-constexpr int16_t ColourOfSlot7 = 12;
-const char* const PiUtf8 = "\xcf\x80"; // π
-
-struct TPenCall {
-    TPenTarget target;
-    std::string text;
-    std::vector<int16_t> objects;
-    int16_t width, style, colour;
-};
-
-// A window: a figure with points A..F and circles, a history starting with step 0,
-// and commands that commit a step of their type unless a code is scripted.
-struct TFakeWindow : TConstructionDlgHost, TUndoRedoHost {
-    explicit TFakeWindow(const TFigureCapacities& caps = TFigureCapacities{}) : model(caps) {
-        history.BeginStep(11);
-        EXPECT_EQ(history.CommitStep(), 0);
-        labelFont.height = -17;
-        labelFont.SetFace("Times New Roman");
-    }
-
-    TFigureModel model;
-    THistory history;
-    test::TStubMeasureHook hook;
-    TExprEngine engine{2, &hook};
-    TLogFont labelFont;
-    std::vector<int16_t> errors;
-    std::vector<std::string> calls;
-    std::vector<TPenCall> pens;
-    std::vector<int> args;
-    std::vector<std::string> texts;
-    TArcTexts arcTexts;
-    int16_t answer = 0;       // the next command's code
-    int16_t stepType = 0;     // the type a command commits when it must choose (tangents)
-    int modified = 0, repaints = 0, pickerOpen = 0, pickerHidden = 0, help = 0;
-
-    // Points A, B, C, D at the corners of a square, E and F on a diagonal.
-    void AddPoints() {
-        const Real xy[][2] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {1, 1}, {2, 2}};
-        for (const auto& p : xy)
-            model.AddPoint(p[0], p[1], 0, -1);
-    }
-    int16_t Commit(int16_t type) {
-        if (answer > 0) return answer;
-        history.BeginStep(type);
-        return history.CommitStep();
-    }
-
-    TFigureModel& Figure() override { return model; }
-    bool DescribeCircle(int circle, std::string& out, bool, bool, bool) override {
-        out += "c" + std::to_string(circle);
-        return model.circles[circle].shown != 0;
-    }
-    void CircleName(int circle, std::string& out) override { out += "k" + std::to_string(circle); }
-    TLogFont LabelFont() override { return labelFont; }
-    int16_t LastStepType() override { return history.Count() > 1 ? history.Last()->type : int16_t{-1}; }
-    void UndoStep(int16_t type) override { history.UndoRedo(type, model, *this); }
-    void MarkModified() override { ++modified; }
-    void ShowError(int16_t code) override { errors.push_back(code); }
-    void OpenColourPicker(int slot) override {
-        EXPECT_EQ(slot, 7);
-        ++pickerOpen;
-    }
-    void HideColourPicker() override { ++pickerHidden; }
-    int16_t SlotColour(int slot) override { return slot == 7 ? ColourOfSlot7 : 0; }
-    void RebuildAfterUndoRedo() override {}
-
-    int16_t ApplyPenAttributes(TPenTarget target, std::string_view text, std::span<const int16_t> objects,
-                               int16_t width, int16_t style, int16_t colour) override {
-        pens.push_back({target, std::string(text), {objects.begin(), objects.end()}, width, style, colour});
-        return Commit(StepTypePenAttributes);
-    }
-    int16_t CopySubfigure(std::string_view points, std::string_view factor, bool rotate) override {
-        texts = {std::string(points), std::string(factor)};
-        args = {rotate};
-        return Commit(model.IsThreeDimensional() ? StepTypeCopy3D : StepTypeCopy2D);
-    }
-    int16_t DoCircleRing(std::string_view inner, std::string_view outer, int count, int mode) override {
-        texts = {std::string(inner), std::string(outer)};
-        args = {count, mode};
-        return Commit(StepTypeCircleRing);
-    }
-    int16_t DeleteCircle(int circle) override {
-        args = {circle};
-        return Commit(StepTypeDeleteCircle);
-    }
-    int16_t ConstructSoddyCircles(int a, int b, int c) override {
-        args = {a, b, c};
-        return Commit(StepTypeSoddy);
-    }
-    int16_t IntersectLineCircle(std::string_view line, int circle) override {
-        texts = {std::string(line)};
-        args = {circle};
-        return Commit(StepTypeLineCircle);
-    }
-    int16_t IntersectCircles(int a, int b) override {
-        calls.push_back("intersect");
-        args = {a, b};
-        return Commit(StepTypeCircleCircle);
-    }
-    int16_t CommonTangents(int a, int b, bool inner) override {
-        calls.push_back("tangents");
-        args = {a, b, inner};
-        return Commit(StepTypeCommonTangents);
-    }
-    int16_t TangentsFromPoint(int circle, std::string_view point) override {
-        texts = {std::string(point)};
-        args = {circle};
-        return Commit(stepType);
-    }
-    int16_t MakeCircleOrArc(int mode, const TArcTexts& t, bool clockwise) override {
-        arcTexts = t;
-        args = {mode, clockwise};
-        return Commit(static_cast<int16_t>(StepTypeCircleOrArcBase + mode));
-    }
-    TExprEngine& ExprEngine() override { return engine; }
-    void AddMeasure(std::string_view formula, int16_t kind) override {
-        model.AddMeasure(formula, kind, true, TMeasureFrame{0, 10, -10, 0.01L, 0.5L});
-    }
-    void RepaintFigure() override { ++repaints; }
-    void ShowMeasureHelp() override { ++help; }
-};
+using test::ColourOfSlot7;
+using test::PiUtf8;
+using test::TFakeWindow;
+using test::TPenCall;
 
 struct ConstructionDialogs : ::testing::Test {
     void SetUp() override {
@@ -183,7 +66,8 @@ TEST(ConstructionDialogResources, EveryDialogHasItsCaptionAndControls) {
         {"INTCC", "interseção circ-circ", {293, 294, 91, 98, 2}},
         {"TANCC", "tangentes comuns", {293, 294, 271, 91, 98, 2}},
         {"TANBOX", "tangentes", {211, 293, 91, 98, 2}},
-        {"CENRAD", "desenhar circunferência ou arco",
+        {"CENRAD",
+         "desenhar circunferência ou arco",
          {211, 212, 213, 214, 215, 216, 251, 252, 253, 254, 271, 91, 98, 2}},
     };
     for (const auto& c : cases) {
@@ -213,10 +97,10 @@ TEST(PenWidth, ReadsAtMostEightCharactersAndBoundsTheWidth) {
         int16_t code;
         int16_t width;
     } cases[] = {
-        {"1", 0, 1},          {"0", 0, 0},           {" 128 ", 0, 128},
-        {"129", 17, 0},       {"32768", 17, 0},      {"65537", 17, 0}, // once wrapped into 16 bits
-        {"99999999", 17, 0},  {"123456789", 17, 0},  {"-1", 14, 0},
-        {"-99999999", 14, 0}, {"", 1, 0},            {"2.5", 1, 0},
+        {"1", 0, 1},          {"0", 0, 0},          {" 128 ", 0, 128},
+        {"129", 17, 0},       {"32768", 17, 0},     {"65537", 17, 0}, // once wrapped into 16 bits
+        {"99999999", 17, 0},  {"123456789", 17, 0}, {"-1", 14, 0},
+        {"-99999999", 14, 0}, {"", 1, 0},           {"2.5", 1, 0},
         {"x", 1, 0},          {"000000012", 0, 1}, // the ninth character is not read
     };
     for (const auto& c : cases) {
@@ -230,7 +114,15 @@ TEST(PenWidth, ReadsAtMostEightCharactersAndBoundsTheWidth) {
 
 TEST_F(ConstructionDialogs, CircleAttributesApplyToTheChosenCirclesWithStyleAndSlotColour) {
     AddCircles();
-    Script().AnswerDialog("CIRCATT").Select(293, 0).Select(293, 2).Click(701).Click(701).Type(211, "3").Press(91).Press(2);
+    Script()
+        .AnswerDialog("CIRCATT")
+        .Select(293, 0)
+        .Select(293, 2)
+        .Click(701)
+        .Click(701)
+        .Type(211, "3")
+        .Press(91)
+        .Press(2);
     TCircAttrDlg dlg(nullptr, window);
     EXPECT_EQ(dlg.Execute(), IdCancel);
     ASSERT_EQ(window.pens.size(), 1u);
@@ -279,8 +171,8 @@ TEST_F(ConstructionDialogs, AttributeDialogsRefuseWidthsAndEmptyChoices) {
 TEST_F(ConstructionDialogs, StyleButtonCyclesThroughTheSixStyles) {
     TCircAttrDlg dlg(nullptr, window);
     ASSERT_TRUE(dlg.Create());
-    const char* names[] = {"sólido", "tracejado", "riscado", "risco-tracejado", "traço-risco-traço", "invisível",
-                           "sólido"};
+    const char* names[] = {"sólido",    "tracejado", "riscado", "risco-tracejado", "traço-risco-traço",
+                           "invisível", "sólido"};
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(dlg.Style(), i % 6);
         EXPECT_EQ(dlg.GetItemText(AttrStyleNameId), names[i]);
@@ -299,8 +191,11 @@ TEST_F(ConstructionDialogs, LineAttributesFindTheLineOfEachConsecutivePair) {
         std::vector<int16_t> lines;
         const char* text; // the list as the step names it
     } cases[] = {
-        {"AB", {ab}, "AB"},           {"ABA", {ab, ab}, "ABA"},         {"aba", {ab, ab}, "ABA"},
-        {"ABC", {ab, bc}, "ABC"},     {"A B C D", {ab, bc}, "A B C D"},
+        {"AB", {ab}, "AB"},
+        {"ABA", {ab, ab}, "ABA"},
+        {"aba", {ab, ab}, "ABA"},
+        {"ABC", {ab, bc}, "ABC"},
+        {"A B C D", {ab, bc}, "A B C D"},
         {"AAB", {ab}, "AAB"}, // equal neighbours make no pair
     };
     for (const auto& c : cases) {
@@ -371,10 +266,10 @@ TEST(CircleRing, CheckGivesTheCodeForCountModeAndWindow) {
         int fromCount, toCount; // inclusive
         int16_t code;
     } cases[] = {
-        {&plane, 0, 1, 50, 0},      {&plane, 1, 1, 2, 146},    {&plane, 1, 3, 50, 0},
-        {&plane, 0, 0, 0, 146},     {&plane, 1, 0, 0, 146},    {&hyperbolic, 1, 1, 2, 146},
+        {&plane, 0, 1, 50, 0},       {&plane, 1, 1, 2, 146},     {&plane, 1, 3, 50, 0},
+        {&plane, 0, 0, 0, 146},      {&plane, 1, 0, 0, 146},     {&hyperbolic, 1, 1, 2, 146},
         {&hyperbolic, 2, 1, 6, 146}, {&hyperbolic, 2, 7, 50, 0}, {&hyperbolic, 0, 1, 50, 0},
-        {&sphere, 2, 1, 5, 0},      {&sphere, 2, 6, 50, 147},  {&sphere, 1, 3, 50, 0},
+        {&sphere, 2, 1, 5, 0},       {&sphere, 2, 6, 50, 147},   {&sphere, 1, 3, 50, 0},
         {&sphere, 1, 2, 2, 146},
     };
     for (const auto& c : cases)
@@ -466,7 +361,9 @@ struct MeasDialog : ConstructionDialogs {
         dlg.UserTypeText(MeasFormulaId, text);
         dlg.UserClick(MeasEnterId);
     }
-    std::string Stored(int i) const { return std::string(window.model.measures[static_cast<size_t>(i)].Text()); }
+    std::string Stored(int i) const {
+        return std::string(window.model.measures[static_cast<size_t>(i)].Text());
+    }
     TMeasDlg dlg{nullptr, window};
 };
 
@@ -484,7 +381,8 @@ TEST_F(MeasDialog, EnteredFormulasAreStoredInCapitalsWithTheirSymbolCodes) {
     std::string value;
     window.engine.FormatMeasurement("AB", value);
     EXPECT_EQ(dlg.ItemString(MeasListId, 0), "AB" + value);
-    EXPECT_EQ(dlg.ItemString(MeasListId, 1).rfind(std::string("2") + PiUtf8 + "+\xe2\x88\x9a(4)+3\xc2\xb2+\xcf\x86", 0),
+    EXPECT_EQ(dlg.ItemString(MeasListId, 1)
+                  .rfind(std::string("2") + PiUtf8 + "+\xe2\x88\x9a(4)+3\xc2\xb2+\xcf\x86", 0),
               0u);
     EXPECT_EQ(dlg.GetSelIndices(MeasListId), std::vector<int>{1});
     // Reopened, the dialog lists what the figure holds.
@@ -517,7 +415,9 @@ TEST_F(MeasDialog, FunctionKeysTypeTheSymbolsAtTheCaret) {
     dlg.UserKey(MeasFormulaId, KeyF1 + 2);
     dlg.UserKey(MeasFormulaId, KeyF1 + 4);
     dlg.UserKey(MeasFormulaId, KeyF1 + 3); // F4 types nothing
-    EXPECT_EQ(dlg.GetItemText(MeasFormulaId), std::string("\xe2\x88\x9a(\xc2\xb2\xcf\x86" "2*") + PiUtf8);
+    EXPECT_EQ(dlg.GetItemText(MeasFormulaId), std::string("\xe2\x88\x9a(\xc2\xb2\xcf\x86"
+                                                          "2*") +
+                                                  PiUtf8);
 }
 
 TEST_F(MeasDialog, ListButtonsChangeTheChosenTextsAndMarkTheDocumentModified) {

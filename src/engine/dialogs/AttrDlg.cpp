@@ -79,8 +79,9 @@ bool TAttrDlg::ReadWidth(int16_t& width) {
 
 void TAttrDlg::Apply(TPenTarget target, std::string_view text, const int16_t* objects, int count,
                      int16_t width) {
-    Report(Host().ApplyPenAttributes(target, text, std::span<const int16_t>(objects, static_cast<size_t>(count)),
-                                     width, static_cast<int16_t>(style_), Host().SlotColour(AttrColourSlot)));
+    Report(Host().ApplyPenAttributes(target, text,
+                                     std::span<const int16_t>(objects, static_cast<size_t>(count)), width,
+                                     static_cast<int16_t>(style_), Host().SlotColour(AttrColourSlot)));
 }
 
 // --- circles ----------------------------------------------------------------------------------

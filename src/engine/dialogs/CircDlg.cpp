@@ -54,11 +54,12 @@ void TConstructionDlg::UseLabelFont(int id) {
 
 void TConstructionDlg::FillCircleList(int listId) {
     std::vector<std::string> lines;
-    ListCircles(host_.Figure(),
-                [this](int circle, std::string& out, bool first, bool measures, bool equation) {
-                    return host_.DescribeCircle(circle, out, first, measures, equation);
-                },
-                lines);
+    ListCircles(
+        host_.Figure(),
+        [this](int circle, std::string& out, bool first, bool measures, bool equation) {
+            return host_.DescribeCircle(circle, out, first, measures, equation);
+        },
+        lines);
     ClearList(listId);
     for (const std::string& line : lines)
         AddString(listId, line);
@@ -84,7 +85,8 @@ std::string TConstructionDlg::ReadFormula(int id, int chars) const {
 
 TCircDlg::TCircDlg(TWindow* parent, TConstructionDlgHost& host, std::string resourceName, int lists,
                    TDlgPos* rememberedPos)
-    : TConstructionDlg(parent, host, std::move(resourceName), rememberedPos), lists_(std::clamp(lists, 1, 2)) {}
+    : TConstructionDlg(parent, host, std::move(resourceName), rememberedPos),
+      lists_(std::clamp(lists, 1, 2)) {}
 
 void TCircDlg::SetupWindow() {
     for (int k = 0; k < lists_; ++k)
@@ -326,6 +328,7 @@ void TArcDlg::CmMode(int id) {
     // Each choice has its edit: 251 the point, 252 the radius, 253 the end, 254 the angle.
     static constexpr int edits[] = {ArcThroughId, ArcRadiusId, ArcEndId, ArcAngleId};
     SetFocusItem(edits[id - ArcFirstModeId]);
+    SelectItemText(edits[id - ArcFirstModeId]);
 }
 
 void TArcDlg::CmDraw() {

@@ -85,7 +85,8 @@ private:
 // "internas").
 class TCircCircDlg : public TCircDlg {
 public:
-    TCircCircDlg(TWindow* parent, TConstructionDlgHost& host, bool tangents, TDlgPos* rememberedPos = nullptr);
+    TCircCircDlg(TWindow* parent, TConstructionDlgHost& host, bool tangents,
+                 TDlgPos* rememberedPos = nullptr);
     int16_t StepType() const { return stepType_; }
 
 protected:

@@ -57,8 +57,9 @@ public:
     virtual int16_t SlotColour(int slot) = 0;
 
     // --- the commands ---
-    virtual int16_t ApplyPenAttributes(TPenTarget target, std::string_view text, std::span<const int16_t> objects,
-                                       int16_t width, int16_t style, int16_t colour) = 0;
+    virtual int16_t ApplyPenAttributes(TPenTarget target, std::string_view text,
+                                       std::span<const int16_t> objects, int16_t width, int16_t style,
+                                       int16_t colour) = 0;
     virtual int16_t CopySubfigure(std::string_view points, std::string_view factor, bool rotate) = 0;
     // mode: 0 open chain, 1 closed ring, 2 congruent circles.
     virtual int16_t DoCircleRing(std::string_view innerRadius, std::string_view outerRadius, int count,

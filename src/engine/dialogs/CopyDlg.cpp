@@ -34,8 +34,8 @@ void TCopyDlg::SetupCommands(TCommandTable& table) {
 }
 
 void TCopyDlg::CmCopy() {
-    Report(Host().CopySubfigure(ReadLabels(CopyPointsId, CopyTextChars), ReadFormula(CopyFactorId, CopyTextChars),
-                                IsChecked(CopyRotateId)));
+    Report(Host().CopySubfigure(ReadLabels(CopyPointsId, CopyTextChars),
+                                ReadFormula(CopyFactorId, CopyTextChars), IsChecked(CopyRotateId)));
     // The window took the focus while it drew the copy.
     SetFocus();
 }

@@ -84,8 +84,8 @@ void TRingDlg::CmMark() {
     const int count = selected >= 0 ? selected + 1 : 0;
     const int mode = Mode();
     if (Report(CheckCircleRing(Host().Figure(), count, mode)))
-        Report(Host().DoCircleRing(ReadFormula(RingInnerId, RadiusChars), ReadFormula(RingOuterId, RadiusChars),
-                                   count, mode));
+        Report(Host().DoCircleRing(ReadFormula(RingInnerId, RadiusChars),
+                                   ReadFormula(RingOuterId, RadiusChars), count, mode));
     RefreshUndo();
 }
 
