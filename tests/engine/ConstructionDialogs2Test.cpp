@@ -392,6 +392,15 @@ TEST_F(MeasDialog, EnteredFormulasAreStoredInCapitalsWithTheirSymbolCodes) {
     again.Destroy();
 }
 
+TEST_F(MeasDialog, AnglesShowTheDegreeSign) {
+    Enter("[arctan](1)");
+    ASSERT_EQ(dlg.ItemCount(MeasListId), 1);
+    const std::string line = dlg.ItemString(MeasListId, 0);
+    EXPECT_EQ(line.rfind("[ARCTAN](1) = 45", 0), 0u) << line;
+    EXPECT_EQ(line.substr(line.size() - 2), "\xc2\xb0") << line;
+    EXPECT_EQ(MeasureLine(window.engine, "[ARCTAN](1)"), line);
+}
+
 TEST_F(MeasDialog, AFormulaNotUnderstoodIsKeptForCorrection) {
     Enter("2+*");
     Enter("");

@@ -6,6 +6,7 @@
 #include "engine/ExprText.h"
 #include "engine/ExprTokens.h"
 #include "engine/model/FigureModel.h"
+#include "kernel/Codepage.h"
 #include "platform/CommandTable.h"
 #include "platform/Keys.h"
 
@@ -15,6 +16,22 @@ namespace {
 
 std::string Symbol(int16_t code) {
     return FormulaToUtf8(std::string(1, static_cast<char>(code)));
+}
+
+// Only the formula carries symbol codes; the value text is Windows-1252 (units) with
+// the engine's degree character, which shows as the degree sign.
+std::string LineOf(const TExprEngine& engine, std::string_view formula, std::string_view value) {
+    std::string line = FormulaToUtf8(formula);
+    const auto degree = static_cast<unsigned char>(engine.DisplayCharCode(TExprEngine::DegreeChar));
+    size_t from = 0;
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (static_cast<unsigned char>(value[i]) != degree) continue;
+        line += Cp1252ToUtf8(value.substr(from, i - from));
+        line += "\xc2\xb0"; // °
+        from = i + 1;
+    }
+    line += Cp1252ToUtf8(value.substr(from));
+    return line;
 }
 
 } // namespace
@@ -42,12 +59,9 @@ bool TEditPi::Key(int key) {
 }
 
 std::string MeasureLine(TExprEngine& engine, std::string_view formula) {
-    std::string line(formula);
     std::string value;
     engine.FormatMeasurement(formula, value);
-    line += value;
-    // The value text may hold the degree sign: the same conversion shows it.
-    return FormulaToUtf8(line);
+    return LineOf(engine, formula, value);
 }
 
 TMeasDlg::TMeasDlg(TWindow* parent, TConstructionDlgHost& host)
@@ -89,7 +103,7 @@ void TMeasDlg::CmEnter() {
     }
     Host().AddMeasure(formula, result);
     SetItemSelected(MeasListId, -1, false);
-    const int line = AddString(MeasListId, FormulaToUtf8(formula + value));
+    const int line = AddString(MeasListId, LineOf(Host().ExprEngine(), formula, value));
     SetItemSelected(MeasListId, line, true);
     SetItemText(MeasFormulaId, "");
     Host().RepaintFigure();

@@ -45,7 +45,8 @@ private:
     int id_;
 };
 
-// The list line of a measurement text: the formula and its value text, as UTF-8.
+// The list line of a measurement text: the formula and its value text, as UTF-8,
+// with the symbols and the degree sign as their Unicode characters.
 std::string MeasureLine(TExprEngine& engine, std::string_view formula);
 
 class TMeasDlg : public TConstructionDlg {
