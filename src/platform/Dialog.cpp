@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,9 +16,12 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 
 #include "QtBridge.h"
 #include "platform/Interaction.h"
+#include "platform/Keys.h"
+#include "qt/FontQt.h"
 
 namespace kv {
 
@@ -74,6 +78,35 @@ QString PlainText(const std::string& text) {
     return out;
 }
 
+// Hands the function keys typed in an edit to the dialog; the edit itself has no
+// use for them.
+class TEditKeyFilter : public QObject {
+public:
+    TEditKeyFilter(std::function<bool(int)> handler, QObject* parent)
+        : QObject(parent), handler_(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return QObject::eventFilter(watched, event);
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() < Qt::Key_F1 || k->key() > Qt::Key_F12 || k->modifiers() != Qt::NoModifier)
+            return QObject::eventFilter(watched, event);
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept(); // the edit, not a window shortcut, gets the key
+            return true;
+        }
+        return handler_(KeyF1 + (k->key() - Qt::Key_F1));
+    }
+
+private:
+    std::function<bool(int)> handler_;
+};
+
+bool IsMultiSelect(const TControl& c) {
+    return c.kind == TControlKind::ListBox && (c.flags & CfMultiSelect);
+}
+
 bool IsField(TControlKind kind) {
     return kind == TControlKind::Edit || kind == TControlKind::MaskedEdit || kind == TControlKind::ComboBox ||
            kind == TControlKind::ListBox || kind == TControlKind::ScrollBar;
@@ -115,6 +148,15 @@ struct TDialogWidgets {
                                      dialog.controls_[index].text = text.toStdString();
                                      dialog.EvControlChanged(dialog.controls_[index].id);
                                  });
+                QObject::connect(e, &QLineEdit::cursorPositionChanged, e,
+                                 [&dialog = dialog, index](int, int now) {
+                                     if (!dialog.pushing_) dialog.controls_[index].caret = now;
+                                 });
+                e->installEventFilter(new TEditKeyFilter(
+                    [&dialog = dialog, index](int key) {
+                        return dialog.EvEditKey(dialog.controls_[index].id, key);
+                    },
+                    e));
                 w = e;
             }
             break;
@@ -142,11 +184,24 @@ struct TDialogWidgets {
         case TControlKind::ListBox: {
             auto* l = new QListWidget(parent);
             if (c.flags & CfSorted) l->setSortingEnabled(false); // the model keeps the order
-            QObject::connect(l, &QListWidget::currentRowChanged, l, [&dialog = dialog, index](int row) {
-                if (dialog.pushing_) return;
-                dialog.controls_[index].selection = row;
-                dialog.EvControlChanged(dialog.controls_[index].id);
-            });
+            if (IsMultiSelect(c)) {
+                l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+                QObject::connect(l, &QListWidget::itemSelectionChanged, l, [&dialog = dialog, index, l] {
+                    if (dialog.pushing_) return;
+                    TControl& control = dialog.controls_[index];
+                    control.marks.assign(control.items.size(), 0);
+                    for (int row = 0; row < l->count() && row < static_cast<int>(control.marks.size()); ++row)
+                        control.marks[row] = l->item(row)->isSelected();
+                    control.selection = l->currentRow();
+                    dialog.EvControlChanged(control.id);
+                });
+            } else {
+                QObject::connect(l, &QListWidget::currentRowChanged, l, [&dialog = dialog, index](int row) {
+                    if (dialog.pushing_) return;
+                    dialog.controls_[index].selection = row;
+                    dialog.EvControlChanged(dialog.controls_[index].id);
+                });
+            }
             QObject::connect(l, &QListWidget::itemDoubleClicked, l, [&dialog = dialog, index] {
                 dialog.EvListDoubleClick(dialog.controls_[index].id);
             });
@@ -348,6 +403,9 @@ void TDialog::CmCancel() {
 
 void TDialog::EvControlChanged(int) {}
 void TDialog::EvListDoubleClick(int) {}
+bool TDialog::EvEditKey(int, int) {
+    return false;
+}
 
 // --- controls ---------------------------------------------------------------------------
 
@@ -377,6 +435,7 @@ void TDialog::Push(TControl& c) {
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
             e->setMaxLength(c.limit > 0 ? c.limit : 32767);
             if (e->text().toStdString() != c.text) e->setText(QString::fromStdString(c.text));
+            if (c.caret >= 0 && e->cursorPosition() != c.caret) e->setCursorPosition(c.caret);
         } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
             if (p->toPlainText().toStdString() != c.text) p->setPlainText(QString::fromStdString(c.text));
         }
@@ -396,7 +455,13 @@ void TDialog::Push(TControl& c) {
             for (const std::string& item : c.items)
                 l->addItem(QString::fromStdString(item));
         }
-        l->setCurrentRow(c.selection);
+        if (IsMultiSelect(c)) {
+            for (int row = 0; row < l->count() && row < static_cast<int>(c.marks.size()); ++row)
+                l->item(row)->setSelected(c.marks[row] != 0);
+            if (c.selection >= 0) l->setCurrentRow(c.selection, QItemSelectionModel::NoUpdate);
+        } else {
+            l->setCurrentRow(c.selection);
+        }
         break;
     }
     case TControlKind::ComboBox: {
@@ -422,6 +487,7 @@ void TDialog::Push(TControl& c) {
     case TControlKind::Row:
         break;
     }
+    if (c.font) w->setFont(ToQFont(*c.font));
     w->setEnabled(c.enabled);
     w->setVisible(c.visible);
     pushing_ = false;
@@ -440,6 +506,7 @@ std::string TDialog::GetItemText(int id) const {
 void TDialog::SetItemText(int id, std::string_view text) {
     if (TControl* c = Find(id)) {
         c->text = std::string(text);
+        c->caret = -1;
         Push(*c);
     }
 }
@@ -502,6 +569,7 @@ void TDialog::SetFocusItem(int id) {
 void TDialog::ClearList(int id) {
     if (TControl* c = Find(id)) {
         c->items.clear();
+        c->marks.clear();
         c->selection = -1;
         Push(*c);
     }
@@ -514,6 +582,7 @@ int TDialog::AddString(int id, std::string_view text) {
     if (c->flags & CfSorted) pos = std::upper_bound(c->items.begin(), c->items.end(), std::string(text));
     int index = static_cast<int>(pos - c->items.begin());
     c->items.insert(pos, std::string(text));
+    if (IsMultiSelect(*c)) c->marks.insert(c->marks.begin() + index, 0);
     if (c->selection >= index) ++c->selection;
     pushing_ = true;
     if (auto* l = qobject_cast<QListWidget*>(c->widget))
@@ -549,6 +618,119 @@ void TDialog::SetSelIndex(int id, int index) {
     }
 }
 
+void TDialog::DeleteString(int id, int index) {
+    TControl* c = Find(id);
+    if (!c || index < 0 || index >= static_cast<int>(c->items.size())) return;
+    c->items.erase(c->items.begin() + index);
+    if (index < static_cast<int>(c->marks.size())) c->marks.erase(c->marks.begin() + index);
+    if (c->selection == index)
+        c->selection = -1;
+    else if (c->selection > index)
+        --c->selection;
+    pushing_ = true;
+    if (auto* l = qobject_cast<QListWidget*>(c->widget)) delete l->takeItem(index);
+    if (auto* cb = qobject_cast<QComboBox*>(c->widget)) cb->removeItem(index);
+    pushing_ = false;
+    Push(*c);
+}
+
+std::vector<int> TDialog::GetSelIndices(int id) const {
+    std::vector<int> out;
+    const TControl* c = Find(id);
+    if (!c) return out;
+    if (!IsMultiSelect(*c)) {
+        if (c->selection >= 0) out.push_back(c->selection);
+        return out;
+    }
+    for (size_t i = 0; i < c->marks.size(); ++i)
+        if (c->marks[i]) out.push_back(static_cast<int>(i));
+    return out;
+}
+
+void TDialog::SetItemSelected(int id, int index, bool on) {
+    TControl* c = Find(id);
+    if (!c) return;
+    if (!IsMultiSelect(*c)) {
+        if (on) SetSelIndex(id, index);
+        return;
+    }
+    if (index < 0) {
+        std::fill(c->marks.begin(), c->marks.end(), 0);
+    } else if (index < static_cast<int>(c->marks.size())) {
+        c->marks[index] = on;
+        c->selection = index;
+    }
+    Push(*c);
+}
+
+void TDialog::SetItemFont(int id, const TLogFont& font) {
+    if (TControl* c = Find(id)) {
+        c->font = font;
+        Push(*c);
+    }
+}
+
+const TLogFont* TDialog::ItemFont(int id) const {
+    const TControl* c = Find(id);
+    return c && c->font ? &*c->font : nullptr;
+}
+
+void TDialog::InsertItemText(int id, std::string_view text) {
+    TControl* c = Find(id);
+    if (!c) return;
+    auto chars = [](std::string_view s) {
+        int n = 0;
+        for (char ch : s)
+            n += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+        return n;
+    };
+    // The caret counts characters, the text holds UTF-8.
+    size_t at = c->text.size();
+    if (c->caret >= 0) {
+        int n = 0;
+        for (size_t i = 0; i < c->text.size(); ++i) {
+            if ((static_cast<unsigned char>(c->text[i]) & 0xC0) == 0x80) continue;
+            if (n == c->caret) {
+                at = i;
+                break;
+            }
+            ++n;
+        }
+    }
+    // As typing does, the limit keeps what is there and cuts what comes in.
+    std::string inserted(text);
+    if (c->limit > 0) {
+        const int room = c->limit - chars(c->text);
+        inserted = room > 0 ? LimitUtf8(text, room) : std::string();
+    }
+    const std::string before = c->text.substr(0, at);
+    c->caret = chars(before) + chars(inserted);
+    c->text = before + inserted + c->text.substr(at);
+    Push(*c);
+}
+
+void TDialog::SetCaret(int id, int pos) {
+    if (TControl* c = Find(id)) {
+        c->caret = pos;
+        Push(*c);
+    }
+}
+
+void TDialog::SelectItemText(int id) {
+    if (TControl* c = Find(id))
+        if (auto* e = qobject_cast<QLineEdit*>(c->widget)) e->selectAll();
+}
+
+int TDialog::Caret(int id) const {
+    const TControl* c = Find(id);
+    if (!c) return -1;
+    if (c->caret >= 0) return c->caret;
+    int chars = 0;
+    for (char ch : c->text)
+        chars += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+    return chars;
+}
+
 void TDialog::SetScrollRange(int id, int low, int high) {
     if (TControl* c = Find(id)) {
         c->scrollMin = low;
@@ -576,6 +758,7 @@ void TDialog::UserTypeText(int id, std::string_view text) {
     TControl* c = Find(id);
     if (!c || !c->enabled || !c->visible || (c->flags & CfReadOnly)) return;
     c->text = c->kind == TControlKind::ComboBox ? std::string(text) : LimitUtf8(text, c->limit);
+    c->caret = -1;
     Push(*c);
     EvControlChanged(id);
 }
@@ -612,8 +795,18 @@ void TDialog::Clicked(TControl& c, bool fromWidget) {
 void TDialog::UserSelect(int id, int index) {
     TControl* c = Find(id);
     if (!c || !c->enabled || !c->visible) return;
-    SetSelIndex(id, index);
+    if (IsMultiSelect(*c))
+        SetItemSelected(id, index,
+                        index >= 0 && index < static_cast<int>(c->marks.size()) && !c->marks[index]);
+    else
+        SetSelIndex(id, index);
     EvControlChanged(id);
+}
+
+void TDialog::UserKey(int id, int key) {
+    TControl* c = Find(id);
+    if (!c || !c->enabled || !c->visible) return;
+    EvEditKey(id, key);
 }
 
 void TDialog::UserScroll(int id, int pos) {

@@ -60,6 +60,21 @@ public:
     std::string ItemString(int id, int index) const;
     int GetSelIndex(int id) const;
     void SetSelIndex(int id, int index);
+    void DeleteString(int id, int index);
+    // Multiple-selection list boxes (MULTISELECT): the selected items in order, and
+    // selecting one item without touching the others.
+    std::vector<int> GetSelIndices(int id) const;
+    void SetItemSelected(int id, int index, bool on);
+    // A font of the control's own (lists and edits that show labels or formulas).
+    void SetItemFont(int id, const TLogFont& font);
+    const TLogFont* ItemFont(int id) const;
+    // Edits: the text goes in at the caret (the end until the caret is placed) and
+    // the caret moves behind it; the limit applies.
+    void InsertItemText(int id, std::string_view text);
+    void SetCaret(int id, int pos);
+    int Caret(int id) const;
+    // Marks an edit's whole text as selected on screen, so that typing replaces it.
+    void SelectItemText(int id);
     // Scroll bars.
     void SetScrollRange(int id, int low, int high);
     void SetScrollPos(int id, int pos);
@@ -68,7 +83,10 @@ public:
     // --- what the user does (native widgets and scripted runs come through here) ---
     void UserTypeText(int id, std::string_view text); // replaces the text; the limit applies
     void UserClick(int id);                           // buttons, check boxes, radio buttons
+    // In a multiple-selection list box: toggles the item (index -1 clears them all).
     void UserSelect(int id, int index);
+    // A function key (KeyF1 ..) pressed in an edit.
+    void UserKey(int id, int key);
     void UserScroll(int id, int pos);
 
     // Grows or shrinks a laid-out dialog to fit its controls' current texts
@@ -88,6 +106,8 @@ protected:
     // The user changed an edit's text, a selection or a scroll position.
     virtual void EvControlChanged(int id);
     virtual void EvListDoubleClick(int id);
+    // A function key in an edit, after the edit's own handling; true when used.
+    virtual bool EvEditKey(int id, int key);
 
 private:
     friend class TDialogBridge;

@@ -297,10 +297,10 @@ private:
             {"SCROLLBAR", TControlKind::ScrollBar}, {"GROUPBOX", TControlKind::GroupBox},
         };
         static const std::pair<const char*, unsigned> flagNames[] = {
-            {"DEFAULT", CfDefault}, {"HIDDEN", CfHidden},       {"DISABLED", CfDisabled},
-            {"GROUP", CfGroup},     {"MULTILINE", CfMultiLine}, {"READONLY", CfReadOnly},
-            {"SORTED", CfSorted},   {"VERTICAL", CfVertical},   {"DROPLIST", CfDropList},
-            {"CHECKED", CfChecked},
+            {"DEFAULT", CfDefault}, {"HIDDEN", CfHidden},           {"DISABLED", CfDisabled},
+            {"GROUP", CfGroup},     {"MULTILINE", CfMultiLine},     {"READONLY", CfReadOnly},
+            {"SORTED", CfSorted},   {"VERTICAL", CfVertical},       {"DROPLIST", CfDropList},
+            {"CHECKED", CfChecked}, {"MULTISELECT", CfMultiSelect},
         };
         while (next_ < lines_.size()) {
             const TLine& l = lines_[next_++];

@@ -61,10 +61,11 @@ enum TControlFlag : unsigned {
     CfGroup = 1u << 3,     // a radio button that starts a new group
     CfMultiLine = 1u << 4, // edit with several lines
     CfReadOnly = 1u << 5,
-    CfSorted = 1u << 6,   // list and combo boxes keep their items sorted
-    CfVertical = 1u << 7, // vertical scroll bar (horizontal otherwise)
-    CfDropList = 1u << 8, // combo box without an edit field
-    CfChecked = 1u << 9,  // check box or radio button checked at creation
+    CfSorted = 1u << 6,       // list and combo boxes keep their items sorted
+    CfVertical = 1u << 7,     // vertical scroll bar (horizontal otherwise)
+    CfDropList = 1u << 8,     // combo box without an edit field
+    CfChecked = 1u << 9,      // check box or radio button checked at creation
+    CfMultiSelect = 1u << 10, // list box whose items are selected independently
 };
 
 struct TControlTemplate {

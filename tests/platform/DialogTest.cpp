@@ -10,6 +10,7 @@
 #include "platform/Dialog.h"
 #include "platform/FrameWindow.h"
 #include "platform/Interaction.h"
+#include "platform/Keys.h"
 #include "platform/MessageBox.h"
 
 using namespace kv;
@@ -266,5 +267,118 @@ TEST(Dialog, TemplateWithCoordinatesPlacesControls) {
     QWidget* edit = WidgetOf(dlg, 211);
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->geometry(), QRect(120, 10, 100, 20));
+    dlg.Destroy();
+}
+
+namespace {
+
+const char* const MultiText = R"(
+DIALOG TESTMULTIDLG "lista"
+    EDIT 211 ""
+    LISTBOX 293 "" MULTISELECT
+    BUTTON 2 "fechar"
+END
+)";
+
+// Records the function keys its edit hands over.
+class TKeyDlg : public TDialog {
+public:
+    TKeyDlg() : TDialog(nullptr, "TESTMULTIDLG") {}
+    std::vector<std::pair<int, int>> keys;
+
+protected:
+    bool EvEditKey(int id, int key) override {
+        keys.emplace_back(id, key);
+        return true;
+    }
+};
+
+void LoadMultiFixture() {
+    static bool loaded = false;
+    if (!loaded) {
+        ASSERT_TRUE(AddResourceText("dialog-multi-fixture.kvr", MultiText).empty());
+        loaded = true;
+    }
+}
+
+} // namespace
+
+TEST(Dialog, MultipleSelectionListKeepsOneMarkPerItem) {
+    LoadMultiFixture();
+    TKeyDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    dlg.Show();
+    for (const char* s : {"a", "b", "c", "d"})
+        dlg.AddString(293, s);
+    dlg.UserSelect(293, 1);
+    dlg.UserSelect(293, 3);
+    EXPECT_EQ(dlg.GetSelIndices(293), (std::vector<int>{1, 3}));
+    auto* list = qobject_cast<QListWidget*>(WidgetOf(dlg, 293));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_TRUE(list->item(1)->isSelected());
+    EXPECT_TRUE(list->item(3)->isSelected());
+    EXPECT_FALSE(list->item(0)->isSelected());
+    dlg.UserSelect(293, 1); // a second click takes the item out again
+    EXPECT_EQ(dlg.GetSelIndices(293), std::vector<int>{3});
+    // The user selects natively.
+    list->item(0)->setSelected(true);
+    EXPECT_EQ(dlg.GetSelIndices(293), (std::vector<int>{0, 3}));
+    // Deleting keeps the marks with their items.
+    dlg.DeleteString(293, 0);
+    EXPECT_EQ(dlg.ItemCount(293), 3);
+    EXPECT_EQ(dlg.GetSelIndices(293), std::vector<int>{2});
+    EXPECT_EQ(list->count(), 3);
+    EXPECT_TRUE(list->item(2)->isSelected());
+    dlg.SetItemSelected(293, -1, false);
+    EXPECT_TRUE(dlg.GetSelIndices(293).empty());
+    EXPECT_FALSE(list->item(2)->isSelected());
+    dlg.Destroy();
+}
+
+TEST(Dialog, ControlFontCaretInsertionAndFunctionKeys) {
+    LoadMultiFixture();
+    TKeyDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    dlg.Show();
+    TLogFont font;
+    font.height = -23;
+    font.SetFace("Courier New");
+    dlg.SetItemFont(293, font);
+    EXPECT_EQ(WidgetOf(dlg, 293)->font().pixelSize(), 23);
+    EXPECT_EQ(*dlg.ItemFont(293), font);
+    EXPECT_EQ(dlg.ItemFont(211), nullptr);
+
+    auto* edit = qobject_cast<QLineEdit*>(WidgetOf(dlg, 211));
+    ASSERT_NE(edit, nullptr);
+    dlg.SetTextLimit(211, 6);
+    dlg.SetItemText(211, "a\xc3\xa9"
+                         "cd");   // "aécd"
+    dlg.InsertItemText(211, "X"); // no caret placed: at the end
+    EXPECT_EQ(dlg.GetItemText(211), "a\xc3\xa9"
+                                    "cdX");
+    edit->setCursorPosition(2); // the user puts the caret after "é"
+    EXPECT_EQ(dlg.Caret(211), 2);
+    dlg.InsertItemText(211, "\xcf\x80\xcf\x80"); // "ππ": only one fits the limit
+    EXPECT_EQ(dlg.GetItemText(211), "a\xc3\xa9\xcf\x80"
+                                    "cdX");
+    EXPECT_EQ(edit->text(), QString::fromUtf8("aéπcdX"));
+    EXPECT_EQ(dlg.Caret(211), 3);
+    dlg.SelectItemText(211);
+    EXPECT_EQ(edit->selectedText(), edit->text());
+    dlg.InsertItemText(211, "Z"); // full: nothing goes in
+    EXPECT_EQ(dlg.GetItemText(211), "a\xc3\xa9\xcf\x80"
+                                    "cdX");
+
+    edit->setFocus();
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit, &f1);
+    QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit, &f5);
+    QKeyEvent x(QEvent::KeyPress, Qt::Key_Y, Qt::NoModifier, "y");
+    QCoreApplication::sendEvent(edit, &x);
+    EXPECT_EQ(dlg.keys, (std::vector<std::pair<int, int>>{{211, KeyF1}, {211, KeyF1 + 4}}));
+    dlg.UserKey(211, KeyF1 + 2);
+    EXPECT_EQ(dlg.keys.back(), (std::pair<int, int>{211, KeyF1 + 2}));
     dlg.Destroy();
 }
