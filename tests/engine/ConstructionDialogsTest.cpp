@@ -176,14 +176,27 @@ TEST_F(DoUndoDialog, RepeatModeRunsUnchangedInputAgain) {
 TEST_F(DoUndoDialog, TextsAreReadUpperCasedAndCut) {
     TDoUndoDlg dlg(nullptr, window, "TESTDOUNDO", 1, TDoUndoWindow::StepType, "A", "B", "C");
     ASSERT_TRUE(dlg.Create());
-    dlg.UserTypeText(211, "ação, é, ÿ, œ, ß");
+    dlg.UserTypeText(211, "çé, ÿ, œ, ß");
     dlg.UserTypeText(212, std::string(45, 'x'));
     dlg.UserClick(253);
     dlg.UserClick(DoUndoDoId);
     ASSERT_EQ(window.done.size(), 1u);
-    EXPECT_EQ(Cp1252ToUtf8(window.done[0][0]), "AÇÃO, É, Ÿ, Œ, ß");
+    EXPECT_EQ(Cp1252ToUtf8(window.done[0][0]), "ÇÉ, Ÿ, Œ, ß");
     EXPECT_EQ(window.done[0][1], std::string(39, 'X'));
     EXPECT_EQ(window.options[0], 3);
+}
+
+// Formulas keep their symbols as codes: typed π, √, ² and φ are stored as the
+// formula bytes (not upper-cased into other letters) and shown again as typed.
+TEST_F(DoUndoDialog, FormulaSymbolsAreKeptAsTheirCodes) {
+    TDoUndoDlg dlg(nullptr, window, "TESTDOUNDO", 1, TDoUndoWindow::StepType, "2*\xE3", "B", "C");
+    ASSERT_TRUE(dlg.Create());
+    EXPECT_EQ(dlg.GetItemText(211), "2*\u03C0");
+    dlg.UserTypeText(212, "\u221A(2)+x\u00B2+\u03C6");
+    dlg.UserClick(DoUndoDoId);
+    ASSERT_EQ(window.done.size(), 1u);
+    EXPECT_EQ(window.done[0][0], "2*\xE3");
+    EXPECT_EQ(window.done[0][1], "\xFB(2)+X\xFD+\xE8");
 }
 
 // --- the toolbar -------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "engine/dialogs/DoUndoDlg.h"
 
+#include "engine/ExprText.h"
+#include "engine/ExprTokens.h"
 #include "kernel/Codepage.h"
 #include "platform/CommandTable.h"
 
@@ -31,8 +33,12 @@ std::string_view Cut(std::string_view text) {
 
 std::string UpperCaseCp1252(std::string_view text) {
     std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(UpperCp1252(static_cast<unsigned char>(c)));
+    for (char& c : out) {
+        const auto byte = static_cast<unsigned char>(c);
+        // The formula symbols share their bytes with lower-case letters.
+        if (byte == tok::Pi || byte == tok::Phi || byte == tok::Sqrt || byte == tok::Square) continue;
+        c = static_cast<char>(UpperCp1252(byte));
+    }
     return out;
 }
 
@@ -53,7 +59,7 @@ void TDoUndoDlg::SetupWindow() {
         const int edit = DoUndoFirstEditId + i;
         if (present_[i]) {
             SetTextLimit(edit, DoUndoTextChars);
-            SetItemText(edit, Cp1252ToUtf8(texts_[i]));
+            SetItemText(edit, FormulaToUtf8(texts_[i]));
         } else {
             ShowItem(edit, false);
             ShowItem(DoUndoFirstLabelId + i, false);
@@ -82,7 +88,7 @@ void TDoUndoDlg::CmDo() {
     for (int i = 0; i < DoUndoTextCount; ++i) {
         if (!present_[i]) continue;
         const std::string typed = LimitUtf8(GetItemText(DoUndoFirstEditId + i), DoUndoTextChars);
-        texts_[i] = UpperCaseCp1252(Utf8ToCp1252(typed));
+        texts_[i] = UpperCaseCp1252(Utf8ToFormula(typed));
     }
     if (!repeat_ && texts_ == lastDone_) {
         host_.ShowError(NothingToDoCode);
