@@ -244,6 +244,31 @@ TEST_F(MacroApplyTest, UndoRefusesBeforeChangingAnything) {
     EXPECT_EQ(state.Marks().size(), 2u);
 }
 
+TEST_F(MacroApplyTest, UndoStopsAtTheInitialHistory) {
+    ASSERT_EQ(Apply(), 0);
+    // Steps up to the mark are never undone: the application cannot be taken back
+    // in part.
+    target.rig.history.initialMark = 6;
+    struct THost : TUndoRedoHost {
+        void RebuildAfterUndoRedo() override {}
+    } host;
+    TMacroFigure t = target.View();
+    const std::vector<uint8_t> applied = Snapshot(target);
+    EXPECT_EQ(state.UndoApply(t, host), MacroCodeCannotUndo);
+    EXPECT_EQ(Snapshot(target), applied);
+    EXPECT_EQ(state.Marks().size(), 2u);
+}
+
+TEST_F(MacroApplyTest, CaptionNamesGivenAndResultPoints) {
+    const TFigureModel& m = macro.figure.rig.model;
+    EXPECT_EQ(BuildMacroCaption(macro.def, m), "macro(A,B,C)-->(D,E,F)");
+    const int16_t two[] = {3, 4};
+    ASSERT_TRUE(SetMacroPointList(macro.def.result, two));
+    EXPECT_EQ(BuildMacroCaption(macro.def, m), "macro(A,B,C)");
+    macro.def.given = EmptyMacroPointList();
+    EXPECT_EQ(BuildMacroCaption(macro.def, m), "macro indefinido");
+}
+
 // --- faults of the application, each leaving the target as it was -----------------------
 
 TEST_F(MacroApplyTest, ProtectedMacroLendsNothing) {
@@ -563,6 +588,41 @@ TEST_F(MacroRemapTest, CountsFromTheDocumentStayWithinTheReferences) {
     EXPECT_EQ(triples.refs[36], 101);
     EXPECT_EQ(triples.refs[38], 0);
     EXPECT_EQ(triples.refs[39], 1); // the leftover reference is no triple
+}
+
+TEST_F(MacroRemapTest, FacesFoundByTheirMappedVertices) {
+    TFaceRec face;
+    const int16_t mv[] = {1, 2, 3, 4}, tv[] = {102, 103, 104, 101}, decoy[] = {101, 102, 103};
+    ASSERT_TRUE(face.SetVertices(4, mv));
+    const int16_t mf = macro.AddFace(face);
+    ASSERT_TRUE(face.SetVertices(3, decoy));
+    target.AddFace(face);
+    ASSERT_TRUE(face.SetVertices(4, tv));
+    const int16_t tf = target.AddFace(face);
+    for (int16_t type : {380, 381, 384, 387}) {
+        SCOPED_TRACE(type);
+        TStep step(type, {mf, 5, 6});
+        ASSERT_EQ(state.RemapStep(step, macro, target, nullptr), 0);
+        EXPECT_EQ(step.refs[0], tf);
+        EXPECT_EQ(step.refs[1], -1);
+        EXPECT_EQ(step.refs[2], 6);
+    }
+    // With the flag set 380 maps its first references (their count in the last one);
+    // 384 keeps them.
+    TStep listed(380, {1, 2, 3});
+    listed.variant = 1;
+    listed.refs[StepRefCount - 1] = 2;
+    ASSERT_EQ(state.RemapStep(listed, macro, target, nullptr), 0);
+    EXPECT_EQ(listed.refs[0], 101);
+    EXPECT_EQ(listed.refs[1], 102);
+    EXPECT_EQ(listed.refs[2], 3);
+    TStep kept(384, {1, 2, 3});
+    kept.variant = 1;
+    ASSERT_EQ(state.RemapStep(kept, macro, target, nullptr), 0);
+    EXPECT_EQ(kept.refs[0], 1);
+    // A face whose image is missing.
+    TStep missing(381, {static_cast<int16_t>(mf + 1)});
+    EXPECT_EQ(state.RemapStep(missing, macro, target, nullptr), MacroCodeCannotUnderstand);
 }
 
 TEST_F(MacroRemapTest, PointPairTextIsRebuiltFromTheTargetLabels) {

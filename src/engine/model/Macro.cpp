@@ -11,6 +11,7 @@
 #include "engine/model/History.h"
 #include "engine/model/Lookups.h"
 #include "kernel/LabelCode.h"
+#include "platform/Resources.h"
 
 namespace kv {
 
@@ -69,6 +70,16 @@ uint16_t ReadMacroPointList(TBinaryReader& r, TMacroPointList* into) {
         list[static_cast<size_t>(i)] = v;
     }
     return MacroCodeCannotOpen; // no -1 among the 21
+}
+
+std::string BuildMacroCaption(const TMacroDefinition& def, const TFigureModel& model) {
+    if (def.GivenCount() == 0) return LoadString(MacroUndefinedString);
+    std::string given, result;
+    const int g = model.CommaLabelsText(def.given.data(), given);
+    const int r = model.CommaLabelsText(def.result.data(), result);
+    std::string caption = LoadString(MacroCaptionString) + "(" + given + ")";
+    if (r == g) caption += "-->(" + result + ")";
+    return caption;
 }
 
 int16_t CheckMacroDefinition(const TMacroDefinition& def, const THistory& history) {

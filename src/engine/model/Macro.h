@@ -80,6 +80,15 @@ struct TMacroDefinition {
     int ResultCount() const { return MacroListCount(result); }
 };
 
+// String ids of the caption.
+inline constexpr int MacroCaptionString = 141;   // "macro"
+inline constexpr int MacroUndefinedString = 655; // "macro indefinido"
+
+// The macro window's caption: "macro(" + the given labels joined by "," + ")", and
+// "-->(" + the result labels + ")" when there are as many valid result labels;
+// "macro indefinido" without given points. UTF-8.
+std::string BuildMacroCaption(const TMacroDefinition& def, const TFigureModel& model);
+
 // 0 when the definition can be applied over its figure's history: given points, a
 // last step other than 0, and 0 <= first <= last <= the last step number; else 132.
 int16_t CheckMacroDefinition(const TMacroDefinition& def, const THistory& history);
