@@ -230,33 +230,22 @@ TEST_F(MacroApplyTest, UndoRefusesBeforeChangingAnything) {
         bool unlocked = false;
     } host;
     TMacroFigure t = target.View();
-    const std::vector<uint8_t> applied = Snapshot(target);
-    EXPECT_EQ(state.UndoApply(t, host), MacroCodeNotAuthorized);
-    EXPECT_EQ(Snapshot(target), applied);
-    EXPECT_EQ(state.Marks().size(), 2u);
-
-    // A step built after the application: it cannot be taken back as one.
+    auto expectRefused = [&](int16_t code) {
+        const std::vector<uint8_t> now = Snapshot(target);
+        EXPECT_EQ(state.UndoApply(t, host), code);
+        EXPECT_EQ(Snapshot(target), now);
+        EXPECT_EQ(state.Marks().size(), 2u);
+    };
+    // A protected target.
+    expectRefused(MacroCodeNotAuthorized);
     host.unlocked = true;
-    target.Command(TStep(111, {0, 1, 0, 0, 0}));
-    const std::vector<uint8_t> changed = Snapshot(target);
-    EXPECT_EQ(state.UndoApply(t, host), MacroCodeCannotUndo);
-    EXPECT_EQ(Snapshot(target), changed);
-    EXPECT_EQ(state.Marks().size(), 2u);
-}
-
-TEST_F(MacroApplyTest, UndoStopsAtTheInitialHistory) {
-    ASSERT_EQ(Apply(), 0);
-    // Steps up to the mark are never undone: the application cannot be taken back
-    // in part.
+    // Steps up to the initial mark are never undone: not even part of an application.
     target.rig.history.initialMark = 6;
-    struct THost : TUndoRedoHost {
-        void RebuildAfterUndoRedo() override {}
-    } host;
-    TMacroFigure t = target.View();
-    const std::vector<uint8_t> applied = Snapshot(target);
-    EXPECT_EQ(state.UndoApply(t, host), MacroCodeCannotUndo);
-    EXPECT_EQ(Snapshot(target), applied);
-    EXPECT_EQ(state.Marks().size(), 2u);
+    expectRefused(MacroCodeCannotUndo);
+    target.rig.history.initialMark = -1;
+    // A step built after the application: it cannot be taken back as one.
+    target.Command(TStep(111, {0, 1, 0, 0, 0}));
+    expectRefused(MacroCodeCannotUndo);
 }
 
 TEST_F(MacroApplyTest, CaptionNamesGivenAndResultPoints) {
@@ -672,27 +661,23 @@ TEST(MacroRemapCurves, HypercyclesAndHorocyclesByTheirDefiningPoints) {
         target.HorocycleCurve(h, horo[h][0], horo[h][1], horo[h][2]);
     }
 
-    TStep twoHoro(174, {0, 1, 7});
-    ASSERT_EQ(state.RemapStep(twoHoro, macro, target, nullptr), 0);
-    EXPECT_EQ(twoHoro.refs[0], 1);
-    EXPECT_EQ(twoHoro.refs[1], 2);
-    EXPECT_EQ(twoHoro.refs[2], 107);
-
-    TStep lineHoro(175, {ml, 1, 8});
-    ASSERT_EQ(state.RemapStep(lineHoro, macro, target, nullptr), 0);
-    EXPECT_EQ(lineHoro.refs[0], tl);
-    EXPECT_EQ(lineHoro.refs[1], 2);
-
-    TStep curveHoro(177, {0, 0, 8});
-    ASSERT_EQ(state.RemapStep(curveHoro, macro, target, nullptr), 0);
-    EXPECT_EQ(curveHoro.refs[0], 1);
-    EXPECT_EQ(curveHoro.refs[1], 1);
-
-    TStep lineCurve(171, {ml, 0, 9});
-    ASSERT_EQ(state.RemapStep(lineCurve, macro, target, nullptr), 0);
-    EXPECT_EQ(lineCurve.refs[0], tl);
-    EXPECT_EQ(lineCurve.refs[1], 1);
-    EXPECT_EQ(lineCurve.refs[2], 109);
+    struct TCase {
+        TStep step;
+        int16_t first, second, point;
+    } const cases[] = {
+        {TStep(174, {0, 1, 7}), 1, 2, 107},   // two horocycles
+        {TStep(175, {ml, 1, 8}), tl, 2, 108}, // line, horocycle
+        {TStep(177, {0, 0, 8}), 1, 1, 108},   // equidistant curve, horocycle
+        {TStep(171, {ml, 0, 9}), tl, 1, 109}, // line, equidistant curve
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.step.type);
+        TStep step = c.step;
+        ASSERT_EQ(state.RemapStep(step, macro, target, nullptr), 0);
+        EXPECT_EQ(step.refs[0], c.first);
+        EXPECT_EQ(step.refs[1], c.second);
+        EXPECT_EQ(step.refs[2], c.point);
+    }
 
     // A horocycle whose image is not in the target.
     state.SetMapped(5, 110);

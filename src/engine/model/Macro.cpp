@@ -431,6 +431,18 @@ bool FixedPlan(int16_t type, TFixedPlan& p) {
     }
 }
 
+// Steps on two curves (references 0 and 1) with a point in reference 2. Kinds: 'l'
+// line, 'c' circle, 'e' equidistant curve, 'h' horocycle.
+struct TCurvePair {
+    int16_t type;
+    char first, second;
+    bool pointChecked;
+};
+constexpr TCurvePair CurvePairs[] = {
+    {171, 'l', 'e', true},  {172, 'c', 'e', true},  {173, 'e', 'e', true},  {174, 'h', 'h', false},
+    {175, 'l', 'h', false}, {176, 'c', 'h', false}, {177, 'e', 'h', false},
+};
+
 // One step being remapped: the state's map over the two figures.
 class TRemap {
 public:
@@ -511,8 +523,7 @@ private:
             if ((vertices[k] = Map(f.vertices[k])) < 0) return -1;
         return FindFaceByVertices(target_, vertices, f.count);
     }
-    // A curve reference by its kind: 'l' line, 'c' circle, 'e' equidistant curve,
-    // 'h' horocycle.
+    // A curve reference by its kind (as in CurvePairs).
     void Curve(int k, char kind) {
         switch (kind) {
         case 'l':
@@ -612,6 +623,14 @@ int16_t TRemap::Faces() {
 
 int16_t TRemap::Run() {
     const int16_t type = step_.type;
+    for (const TCurvePair& c : CurvePairs) {
+        if (c.type != type) continue;
+        Curve(0, c.first);
+        Curve(1, c.second);
+        MapRef(2);
+        if (c.pointChecked) Check(2);
+        return Result();
+    }
     TFixedPlan plan;
     if (type >= 103 && type <= 105 && Ref(6) >= 0) MapRef(6);
     if (FixedPlan(type, plan)) return Fixed(plan);
@@ -653,44 +672,6 @@ int16_t TRemap::Run() {
         return Result();
     case 160:
         return PenAttributes();
-    case 171:
-        Curve(0, 'l');
-        Curve(1, 'e');
-        MapRef(2);
-        Check(2);
-        return Result();
-    case 172:
-        Curve(0, 'c');
-        Curve(1, 'e');
-        MapRef(2);
-        Check(2);
-        return Result();
-    case 173:
-        Curve(0, 'e');
-        Curve(1, 'e');
-        MapRef(2);
-        Check(2);
-        return Result();
-    case 174:
-        Curve(0, 'h');
-        Curve(1, 'h');
-        MapRef(2);
-        return Result();
-    case 175:
-        Curve(0, 'l');
-        Curve(1, 'h');
-        MapRef(2);
-        return Result();
-    case 176:
-        Curve(0, 'c');
-        Curve(1, 'h');
-        MapRef(2);
-        return Result();
-    case 177:
-        Curve(0, 'e');
-        Curve(1, 'h');
-        MapRef(2);
-        return Result();
     case 208:
         return PointPairsText();
     case 374:
