@@ -10,6 +10,12 @@ documented layout (little-endian):
 Besides the valid lists it writes damaged ones that the reader must refuse with 11.
 The values are mirrored in tests/engine/MacroTest.cpp.
 
+It also writes the seed of the macro fuzz target (fuzz/fuzz_macro.cpp): the given and
+result lists, the first and last step (int16 each) and a history block (int16 count,
+then 278-byte steps: int16 number, int16 type, int16[40] references, 6 reals of 10
+bytes, int16 last point, segment and circle, a byte flag, three 41-byte texts, 4 bytes
+link).
+
 Usage: tools/golden_macro.py [output-folder]   (default tests/engine/data/macro)
 """
 
@@ -26,6 +32,31 @@ def point_list(values, pad=-1):
     return struct.pack("<%dh" % ENTRIES, *slots)
 
 
+def step(number, kind, refs, texts=("", "", "")):
+    slots = list(refs) + [-1] * (40 - len(refs))
+    out = struct.pack("<hh", number, kind) + struct.pack("<40h", *slots)
+    out += b"\0" * 60
+    out += struct.pack("<hhhB", -1, -1, -1, 0)
+    for t in texts:
+        raw = t.encode("ascii")
+        out += raw + b"\0" * (41 - len(raw))
+    out += b"\0" * 4
+    assert len(out) == 278
+    return out
+
+
+def macro_seed():
+    steps = [
+        step(0, 53, [-1, -1, -1, 2, 0, -1], ("3", "4", "5")),
+        step(1, 111, [0, 1, 0, 0, 0]),
+        step(2, 101, [0, 1, 0], ("1/2", "", "")),
+        step(3, 91, [3, 0, -1, 0, 0, 0]),
+        step(4, 102, [3, 0, 0], ("45+45", "", "")),
+    ]
+    head = point_list([0, 1, 2, -1]) + point_list([3, 4, -1]) + struct.pack("<hh", 1, 4)
+    return head + struct.pack("<h", len(steps)) + b"".join(steps)
+
+
 def files():
     # Read back and written again byte for byte.
     yield "list_three.bin", point_list([3, 0, 7877, -1])
@@ -38,6 +69,8 @@ def files():
     yield "list_point_7878.bin", point_list([0, 7878, -1])
     yield "list_point_negative.bin", point_list([0, -2, -1])
     yield "list_short.bin", point_list([4, -1])[:-2]
+    # Seed of the macro fuzz target.
+    yield "seed_centroid.bin", macro_seed()
 
 
 def main():

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -359,6 +360,71 @@ TEST(MacroApply, PointsBeyondTheTableRollBack) {
     EXPECT_GE(state.Mapped(3), MaxPoints);
     EXPECT_EQ(Snapshot(target), before);
     EXPECT_FALSE(state.HasMark());
+}
+
+// Damaged macro steps (types, references, counts, texts, flags, saved counts): every
+// application either succeeds and is taken back to the same bytes, or fails and
+// leaves the same bytes.
+TEST(MacroApply, DamagedMacroStepsApplyWholeOrNotAtAll) {
+    static const int16_t types[] = {91,  92,  101, 102, 103, 105, 111, 112, 115, 116, 130, 132,
+                                    141, 142, 143, 149, 160, 171, 174, 201, 203, 208, 380, 401};
+    static const int16_t values[] = {-32768, -2, -1, 0,  1,  2,  3,    4,    5,
+                                     6,      7,  8,  36, 39, 40, 7877, 7878, 32767};
+    static const char* texts[] = {
+        "A+B", "[X](A)", "((1)", "1/3", "[PI]/4", "AB", "A+A+A+A+A+A+A+A+A+A+A+A+A"};
+    std::mt19937 rng(2024);
+    TCentroidMacro macro;
+    TFigure target(11);
+    BuildTarget(target);
+    const std::vector<TStep> original(macro.figure.rig.history.Steps().begin(),
+                                      macro.figure.rig.history.Steps().end());
+    const std::vector<uint8_t> before = Snapshot(target);
+    int applied = 0;
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<TStep> steps = original;
+        for (int e = 1 + static_cast<int>(rng() % 3); e > 0; --e) {
+            TStep& s = steps[1 + rng() % 6];
+            switch (rng() % 6) {
+            case 0:
+                s.type = types[rng() % std::size(types)];
+                break;
+            case 1:
+                s.refs[rng() % StepRefCount] = values[rng() % std::size(values)];
+                break;
+            case 2:
+                s.SetTexts(texts[rng() % std::size(texts)], "", "");
+                break;
+            case 3:
+                s.variant = static_cast<uint8_t>(rng() % 2);
+                break;
+            case 4:
+                s.lastPoint = values[rng() % std::size(values)];
+                break;
+            default:
+                s.refs[0] = values[rng() % std::size(values)];
+                break;
+            }
+        }
+        ASSERT_EQ(macro.figure.rig.history.Assign(std::vector<TStep>(steps)), 0);
+        TMacroState state;
+        TMacroFigure m = macro.figure.View(), t = target.View();
+        ASSERT_EQ(state.MapGivenPoints(macro.def, macro.figure.rig.history, target.rig.model,
+                                       state.DefaultTargetPoints(macro.def, target.rig.model), false),
+                  0);
+        const int16_t code = state.ApplyMacro(macro.def, m, t);
+        if (code == 0) {
+            ++applied;
+            struct THost : TUndoRedoHost {
+                void RebuildAfterUndoRedo() override {}
+            } host;
+            ASSERT_EQ(state.UndoApply(t, host), 0);
+            target.rig.history.FreeRedoStack();
+        }
+        ASSERT_EQ(Snapshot(target), before) << "code " << code;
+        EXPECT_FALSE(state.HasMark());
+    }
+    EXPECT_GT(applied, 0);
 }
 
 // --- the reference table -------------------------------------------------------------------
