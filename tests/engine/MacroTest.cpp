@@ -261,16 +261,20 @@ TEST_F(MacroApplyTest, CaptionNamesGivenAndResultPoints) {
 
 // --- faults of the application, each leaving the target as it was -----------------------
 
-TEST_F(MacroApplyTest, ProtectedMacroLendsNothing) {
-    const std::vector<uint8_t> before = Snapshot(target);
+TEST_F(MacroApplyTest, RefusedApplicationsChangeNothing) {
+    const std::vector<uint8_t> before = Snapshot(target), macroBefore = Snapshot(macro.figure);
     TMacroFigure m = macro.figure.View(), t = target.View();
     ASSERT_EQ(state.MapGivenPoints(macro.def, macro.figure.rig.history, target.rig.model,
                                    state.DefaultTargetPoints(macro.def, target.rig.model), false),
               0);
+    // A protected macro document lends no steps.
     TMacroApplyOptions locked;
     locked.macroUnlocked = false;
     EXPECT_EQ(state.ApplyMacro(macro.def, m, t, locked), MacroCodeNotAuthorized);
     EXPECT_EQ(Snapshot(target), before);
+    // A figure is no macro of itself.
+    EXPECT_EQ(state.ApplyMacro(macro.def, m, m), MacroCodeInconsistent);
+    EXPECT_EQ(Snapshot(macro.figure), macroBefore);
     EXPECT_FALSE(state.HasMark());
 }
 

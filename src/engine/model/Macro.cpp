@@ -803,7 +803,10 @@ int16_t TMacroState::ApplyMacro(const TMacroDefinition& def, TMacroFigure& macro
                                 const TMacroApplyOptions& options) {
     if (!options.macroUnlocked) return MacroCodeNotAuthorized;
     if (int16_t code = CheckMacroDefinition(def, macro.history)) return code;
-    if (!target.table) return MacroCodeInconsistent;
+    // The macro is another figure: applying one to itself would copy steps into the
+    // history it reads them from.
+    if (!target.table || &macro.model == &target.model || &macro.history == &target.history)
+        return MacroCodeInconsistent;
 
     PushApplyMark(0, target.history, target.fills);
     const TMacroMark mark = marks_.back();

@@ -183,7 +183,8 @@ public:
     // After MapGivenPoints: executes the remapped range in the target and commits it,
     // copies the fill regions, replays both figures and marks the application. On an
     // error the target's added steps and fill regions go, it is replayed and the code
-    // returned (27 when the macro's history is protected, 132 for a bad range).
+    // returned (27 when the macro's history is protected, 132 for a bad range, 6 when
+    // the target has no executor table or is the macro figure itself).
     int16_t ApplyMacro(const TMacroDefinition& def, TMacroFigure& macro, TMacroFigure& target,
                        const TMacroApplyOptions& options = {});
     // Takes the last application back: 9 without marks, 106 when the target changed
