@@ -30,7 +30,14 @@ struct TSide {
         replayer.SetGeometry(&hooks);
         hooks.SetViewBox({TVec2(0, 0), 8, 6});
     }
-    TMacroFigure View() { return {model, history, replayer, &fills, &table, &evaluator, &random, &hooks}; }
+    TMacroFigure View() {
+        TMacroFigure view{model, history, replayer, &fills};
+        view.table = &table;
+        view.evaluator = &evaluator;
+        view.random = &random;
+        view.geometry = &hooks;
+        return view;
+    }
     void Command(const TStep& step) {
         TStep& pending = history.BeginStep(step);
         TExecContext ctx{model, pending, true, &evaluator, &random, &hooks, nullptr};

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -30,13 +31,19 @@ namespace {
 struct TFigure {
     explicit TFigure(uint64_t seed, const TFigureCapacities& caps = TFigureCapacities{}) : rig(seed, caps) {}
     TMacroFigure View() {
-        return TMacroFigure{rig.model,  rig.history,    rig.replayer, &fills,
-                            &rig.table, &rig.evaluator, &rig.random,  &rig.hooks};
+        TMacroFigure view{rig.model, rig.history, rig.replayer, &fills};
+        view.table = &rig.table;
+        view.evaluator = &rig.evaluator;
+        view.random = &rig.random;
+        view.geometry = &rig.hooks;
+        view.afterTransformation = afterTransformation;
+        return view;
     }
     void Command(const TStep& step) { ASSERT_EQ(rig.Command(step), 0) << "type " << step.type; }
 
     TEngineRig rig;
     TFillRegionList fills;
+    std::function<void(const TStep&)> afterTransformation;
 };
 
 TStep Triangle(const char* a, const char* b, const char* c) {
@@ -276,6 +283,19 @@ TEST_F(MacroApplyTest, RefusedApplicationsChangeNothing) {
     EXPECT_EQ(state.ApplyMacro(macro.def, m, m), MacroCodeInconsistent);
     EXPECT_EQ(Snapshot(macro.figure), macroBefore);
     EXPECT_FALSE(state.HasMark());
+}
+
+TEST_F(MacroApplyTest, TransformationsTellTheTarget) {
+    // A transformation step in the range (its executor is the window's; here the base
+    // one that does nothing).
+    TStep& step = macro.figure.rig.history[6];
+    step.type = 146;
+    std::vector<int16_t> told;
+    target.afterTransformation = [&](const TStep& s) { told.push_back(s.number); };
+    ASSERT_EQ(Apply(), 0);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(target.rig.history[told[0]].type, 146);
+    EXPECT_EQ(target.rig.history[told[0]].refs[0], 7); // G's image
 }
 
 TEST_F(MacroApplyTest, RangeFromTheDocumentIsChecked) {

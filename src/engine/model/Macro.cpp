@@ -783,6 +783,10 @@ int TMacroState::CopyFillRegions(const TFillRegionList& macroFills, const TFigur
 
 namespace {
 
+bool IsMacroTransformation(int16_t type) {
+    return type >= 145 && type <= 150;
+}
+
 // Replays the first `count` steps of a figure's history.
 void ReplayPrefix(TMacroFigure& figure, int count) {
     figure.replayer.Replay(figure.history.Steps().subspan(0, static_cast<size_t>(count)));
@@ -834,6 +838,8 @@ int16_t TMacroState::ApplyMacro(const TMacroDefinition& def, TMacroFigure& macro
             code = target.table->Execute(step.type, ctx, nullptr);
         }
         if (code == 0) code = target.history.CommitStep();
+        if (code == 0 && target.afterTransformation && IsMacroTransformation(macro.history[k].type))
+            target.afterTransformation(*target.history.Last());
         ReplayPrefix(macro, k + 1);
     }
 

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -96,6 +97,10 @@ int16_t CheckMacroDefinition(const TMacroDefinition& def, const THistory& histor
 // --- the figures an application works over -------------------------------------------
 
 struct TMacroFigure {
+    TMacroFigure(TFigureModel& figure, THistory& steps, TReplayer& replay,
+                 TFillRegionList* fillList = nullptr)
+        : model(figure), history(steps), replayer(replay), fills(fillList) {}
+
     TFigureModel& model;
     THistory& history;
     TReplayer& replayer;
@@ -105,6 +110,9 @@ struct TMacroFigure {
     TExprEngine* evaluator = nullptr;
     TRandom* random = nullptr;
     TGeometryHooks* geometry = nullptr;
+    // Target only: runs after each copied transformation step (types 145 to 150) is
+    // committed, so that the window copies the fills of the originals to the images.
+    std::function<void(const TStep&)> afterTransformation;
 };
 
 struct TMacroApplyOptions {
