@@ -135,6 +135,10 @@ void THistory::FreeHistory() {
     redo_.clear();
 }
 
+void THistory::DropStepsFrom(int count) {
+    if (count >= 0 && count < Count()) steps_.resize(static_cast<size_t>(count));
+}
+
 int16_t THistory::AppendRead(const TStep& step) {
     if (!CanCommit()) return HistoryFullCode;
     TStep& s = steps_.emplace_back();

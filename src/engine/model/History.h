@@ -82,6 +82,9 @@ public:
     void FreeRedoStack() { redo_.clear(); }
     // Every step, the pending one and the redo list.
     void FreeHistory();
+    // Drops the committed steps from position `count` on (a failed multi-step change
+    // taking itself back); the redo list stays.
+    void DropStepsFrom(int count);
     // Undone steps, the most recently undone last.
     std::span<const TStep> RedoSteps() const { return redo_; }
 
