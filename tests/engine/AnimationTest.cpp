@@ -24,13 +24,13 @@ TEST(AnimationMove, LimitsBounceOrWrap) {
     };
     // Range [0, 1]; steps are exact binary fractions.
     const Case cases[] = {
-        {0.5L, 0.25L, true, 0.75L, 0.25L},      // inside
-        {1, 0.25L, true, 1, -0.25L},            // at the maximum: stays this frame, turns round
-        {0.875L, 0.25L, true, 0.875L, -0.25L},  // would pass the maximum: stays as well
-        {0.875L, 0.25L, false, 0, 0.25L},       // wraps to the minimum
-        {0.125L, -0.25L, true, 0.125L, 0.25L},  // below: v − step (the step as it stands) = current
-        {0.125L, -0.25L, false, 1, -0.25L},     // wraps to the maximum
-        {0, -0.25L, true, 0, 0.25L},            // at the minimum
+        {0.5L, 0.25L, true, 0.75L, 0.25L},     // inside
+        {1, 0.25L, true, 1, -0.25L},           // at the maximum: stays this frame, turns round
+        {0.875L, 0.25L, true, 0.875L, -0.25L}, // would pass the maximum: stays as well
+        {0.875L, 0.25L, false, 0, 0.25L},      // wraps to the minimum
+        {0.125L, -0.25L, true, 0.125L, 0.25L}, // below: v − step (the step as it stands) = current
+        {0.125L, -0.25L, false, 1, -0.25L},    // wraps to the maximum
+        {0, -0.25L, true, 0, 0.25L},           // at the minimum
     };
     for (const Case& c : cases) {
         TAnimVar var{0, c.value, 1};
@@ -96,7 +96,8 @@ TEST(AnimationMove, LinkedSet) {
         TAnimSteps steps;
         steps.Begin(vars, settings, c.animated);
         for (int i = 0; i < AnimVariableCount; ++i)
-            EXPECT_EQ(steps.Moves(i), c.moves[static_cast<size_t>(i)]) << "animated " << c.animated << " var " << i;
+            EXPECT_EQ(steps.Moves(i), c.moves[static_cast<size_t>(i)])
+                << "animated " << c.animated << " var " << i;
     }
 }
 
@@ -142,12 +143,10 @@ TEST(AnimationSlider, PositionUsesTheGuardedRange) {
         int32_t position;
     };
     const Case cases[] = {
-        {{0, 0.5L, 1}, 100, 50},
-        {{0, 5, 5}, 100, 100},
-        {{-1, -1, 1}, 10, 0},
-        {{0, 0.125L, 1}, 12, 1},     // 1.5 rounds towards zero
-        {{0, 0.1875L, 1}, 12, 2},    // 2.25
-        {{0.5L, 0.5L, 0.5L}, 100, 0}, // min = max: 0/0 without the guard
+        {{0, 0.5L, 1}, 100, 50},       {{0, 5, 5}, 100, 100},
+        {{-1, -1, 1}, 10, 0},          {{0, 0.125L, 1}, 12, 1}, // 1.5 rounds towards zero
+        {{0, 0.1875L, 1}, 12, 2},                               // 2.25
+        {{0.5L, 0.5L, 0.5L}, 100, 0},                           // min = max: 0/0 without the guard
         {{0.5L, 0.7L, 0.5L}, 100, 20},
     };
     for (const Case& c : cases)

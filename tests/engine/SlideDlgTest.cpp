@@ -68,15 +68,16 @@ struct TFakeSlideWindow : TSlideHost {
     void UndoStep(int16_t stepType) override { undone.push_back(stepType); }
     void ShowError(int16_t code) override { errors.push_back(code); }
 
-    int Count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
+    int Count(const std::string& call) const {
+        return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+    }
 };
 
 struct SlideDialog : ::testing::Test {
     TFakeSlideWindow window;
     std::unique_ptr<TSlideDlg> Open(int variable) {
-        auto dlg = std::make_unique<TSlideDlg>(nullptr, window,
-                                               variable == AnimTimeVariable ? SlideTimeResource : SlideResource,
-                                               variable);
+        auto dlg = std::make_unique<TSlideDlg>(
+            nullptr, window, variable == AnimTimeVariable ? SlideTimeResource : SlideResource, variable);
         window.dialog = dlg.get();
         EXPECT_TRUE(dlg->Create());
         return dlg;
@@ -111,8 +112,9 @@ TEST_F(SlideDialog, ScrollingSetsTheValueAndReplays) {
     EXPECT_EQ(dlg->GetItemText(SlideValueId), "2.00000");
     EXPECT_TRUE(window.settings.parameterChanged);
     EXPECT_EQ(window.modified, 1);
-    const std::vector<std::string> first = {"clear traces", "clear graph",   "replay",     "graph", "project",
-                                            "record traces", "record graph", "after step", "repaint"};
+    const std::vector<std::string> first = {"clear traces", "clear graph", "replay",
+                                            "graph",        "project",     "record traces",
+                                            "record graph", "after step",  "repaint"};
     EXPECT_EQ(window.calls, first);
 
     // Further movements of the same scroll keep the marks; after its end they go again.
@@ -135,9 +137,9 @@ TEST_F(SlideDialog, TypedValuesMoveLimitsAndSlider) {
     };
     // Each row starts from # over [0, 1] at 0.5 with N = 100.
     const Case cases[] = {
-        {"5", {0, 5, 5}, 100, 0},         // a new maximum: the slider goes to its end
-        {"-1", {-1, -1, 1}, 0, 0},        // a new minimum
-        {"1/4", {0, 0.25L, 1}, 25, -1},   // inside: no limit changes
+        {"5", {0, 5, 5}, 100, 0},       // a new maximum: the slider goes to its end
+        {"-1", {-1, -1, 1}, 0, 0},      // a new minimum
+        {"1/4", {0, 0.25L, 1}, 25, -1}, // inside: no limit changes
         {"0.5", {0, 0.5L, 1}, 50, -1},
     };
     for (const Case& c : cases) {
@@ -190,9 +192,9 @@ TEST_F(SlideDialog, FixingLimits) {
     };
     const Case cases[] = {
         {SlideFixLowId, "-2", true, 0},   {SlideFixLowId, "0.75", true, 0},
-        {SlideFixLowId, "1", false, 0},   // not below the maximum
-        {SlideFixLowId, "3", false, 0},   // above the maximum: nothing
-        {SlideFixLowId, "x(", false, 0},  // no number: silently nothing
+        {SlideFixLowId, "1", false, 0},  // not below the maximum
+        {SlideFixLowId, "3", false, 0},  // above the maximum: nothing
+        {SlideFixLowId, "x(", false, 0}, // no number: silently nothing
         {SlideFixHighId, "4", true, 100}, {SlideFixHighId, "0.25", true, 100},
         {SlideFixHighId, "0", false, 0},  {SlideFixHighId, "-1", false, 0},
     };
@@ -205,7 +207,8 @@ TEST_F(SlideDialog, FixingLimits) {
         dlg->UserClick(c.button);
         const Real typed = ParseReal(c.typed);
         if (c.takes) {
-            EXPECT_EQ(c.button == SlideFixLowId ? window.vars[3].minimum : window.vars[3].maximum, typed) << c.typed;
+            EXPECT_EQ(c.button == SlideFixLowId ? window.vars[3].minimum : window.vars[3].maximum, typed)
+                << c.typed;
             EXPECT_EQ(window.vars[3].value, typed) << c.typed;
             EXPECT_EQ(dlg->GetScrollPos(SlideScrollId), c.position) << c.typed;
             EXPECT_EQ(window.modified, 1);
@@ -266,7 +269,9 @@ TEST_F(SlideDialog, AnimationButtonsHideRunAndShowAgain) {
         EXPECT_FALSE(dlg->IsHidden());
         EXPECT_TRUE(dlg->IsVisible());
         EXPECT_EQ(dlg->GetItemText(SlideValueId), "0.25000");
-        if (c.variable != AnimTimeVariable) EXPECT_EQ(dlg->GetScrollPos(SlideScrollId), 25);
+        if (c.variable != AnimTimeVariable) {
+            EXPECT_EQ(dlg->GetScrollPos(SlideScrollId), 25);
+        }
     }
 }
 

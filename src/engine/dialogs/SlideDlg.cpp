@@ -1,7 +1,7 @@
 #include "engine/dialogs/SlideDlg.h"
 
 #include <algorithm>
-#include <cmath>
+#include <utility>
 
 #include "engine/ExprEngine.h"
 #include "engine/model/Animation.h"

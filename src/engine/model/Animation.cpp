@@ -65,7 +65,8 @@ void TAnimSteps::Begin(std::span<const TAnimVar, AnimVariableCount> vars, TAnimS
     lastTick_ = vars[AnimTimeVariable].value;
     const bool linkedSet = animated >= 0 && animated < AnimVariableCount && settings.linked[animated] != 0;
     for (int i = 0; i < AnimVariableCount; ++i)
-        moves_[static_cast<size_t>(i)] = i == animated || (linkedSet && settings.linked[static_cast<size_t>(i)]);
+        moves_[static_cast<size_t>(i)] =
+            i == animated || (linkedSet && settings.linked[static_cast<size_t>(i)]);
 }
 
 void TAnimSteps::Advance(std::span<TAnimVar, AnimVariableCount> vars, bool bounce) {
