@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -179,6 +184,7 @@ struct TFakeAnimWindow : TAnimHost {
     int variable = 0;
     // Filled without allocating after reserve.
     std::vector<Real> values, timeValues;
+    std::vector<TVars> snapshots;
     int frames = 0, modified = 0, begun = 0, ended = 0, title = 0;
     std::vector<int> graphRanges;
     bool orderOk = true;
@@ -188,6 +194,7 @@ struct TFakeAnimWindow : TAnimHost {
         animator.SetPacing(false);
         values.reserve(4096);
         timeValues.reserve(4096);
+        snapshots.reserve(1100);
         graphRanges.reserve(16);
     }
     void BeginAnimation(int titleString) override {
@@ -204,6 +211,7 @@ struct TFakeAnimWindow : TAnimHost {
         stage = 2;
         values.push_back(vars[static_cast<size_t>(variable)].value);
         timeValues.push_back(vars[AnimTimeVariable].value);
+        if (snapshots.size() < snapshots.capacity()) snapshots.push_back(vars);
     }
     void ProjectPoints() override {
         orderOk = orderOk && stage == 2;
@@ -233,6 +241,7 @@ struct TFakeAnimWindow : TAnimHost {
     TAnimEnd Run(int n, bool bounce) {
         values.clear();
         timeValues.clear();
+        snapshots.clear();
         frames = 0;
         return animator.Animate(*this, vars, settings, n, bounce);
     }
@@ -302,6 +311,89 @@ TEST(AnimationLoop, SpeedKeysMarkTheDocumentAndStopOnS) {
     EXPECT_EQ(w.values[0], s);
     EXPECT_EQ(w.values[1], s + s * 1.25L);
     EXPECT_EQ(w.values[2], s + s * 1.25L + s * 1.25L * 0.8L);
+}
+
+// Runs written by tools/ref_anim.py from the loop's rules with the same 64-bit
+// mantissa: every value of every frame must match exactly.
+TEST(AnimationLoop, MatchesTheReferenceRunsValueForValue) {
+    std::ifstream in(std::string(KORVANE_TEST_DATA) + "/anim_ref.tsv");
+    ASSERT_TRUE(in.good());
+    struct Run {
+        std::string name;
+        int animated = 0, frames = 0;
+        bool bounce = false;
+        Real endSpeed = 0;
+        TFakeAnimWindow window;
+        std::vector<TVars> expected;
+    };
+    std::vector<std::unique_ptr<Run>> runs;
+    auto real = [](const std::string& text) { return std::strtold(text.c_str(), nullptr); };
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string kind;
+        fields >> kind;
+        if (kind == "scenario") {
+            runs.push_back(std::make_unique<Run>());
+            Run& r = *runs.back();
+            std::string speed, endSpeed;
+            int bounce = 0;
+            fields >> r.name >> r.animated >> bounce >> r.window.settings.framesPerRange >> speed >>
+                r.frames >> endSpeed;
+            r.bounce = bounce != 0;
+            r.window.settings.speed = real(speed);
+            r.endSpeed = real(endSpeed);
+            continue;
+        }
+        ASSERT_FALSE(runs.empty());
+        Run& r = *runs.back();
+        if (kind == "var") {
+            int i = 0;
+            std::string lo, value, hi;
+            fields >> i >> lo >> value >> hi;
+            r.window.vars[static_cast<size_t>(i)] = {real(lo), real(value), real(hi)};
+        } else if (kind == "linked") {
+            for (uint8_t& flag : r.window.settings.linked) {
+                int f = 0;
+                fields >> f;
+                flag = static_cast<uint8_t>(f);
+            }
+        } else if (kind == "key") {
+            int frame = 0, key = 0;
+            fields >> frame >> key;
+            r.window.keys.emplace_back(frame, key);
+        } else if (kind == "frame") {
+            int frame = 0;
+            fields >> frame;
+            TVars vars{};
+            for (TAnimVar& v : vars) {
+                std::string text;
+                fields >> text;
+                v.value = real(text);
+            }
+            r.expected.push_back(vars);
+        }
+    }
+    ASSERT_EQ(runs.size(), 4u);
+    for (auto& run : runs) {
+        Run& r = *run;
+        ASSERT_EQ(static_cast<int>(r.expected.size()), r.frames) << r.name;
+        r.window.Run(r.animated, r.bounce);
+        ASSERT_EQ(r.window.snapshots.size(), r.expected.size()) << r.name;
+        int mismatches = 0;
+        for (size_t f = 0; f < r.expected.size() && mismatches < 5; ++f)
+            for (int i = 0; i < AnimVariableCount; ++i) {
+                const Real got = r.window.snapshots[f][static_cast<size_t>(i)].value;
+                const Real want = r.expected[f][static_cast<size_t>(i)].value;
+                if (got != want) {
+                    ++mismatches;
+                    ADD_FAILURE() << r.name << " frame " << f + 1 << " var " << i << ": "
+                                  << static_cast<double>(got) << " != " << static_cast<double>(want);
+                }
+            }
+        EXPECT_EQ(r.window.settings.speed, r.endSpeed) << r.name;
+    }
 }
 
 TEST(AnimationLoop, ClosingTheWindowEndsTheLoopAtTheNextPoll) {
@@ -392,6 +484,7 @@ TEST(AnimationLoop, FramesAllocateNothing) {
     w.settings.realTime = true;
     w.values.clear();
     w.timeValues.clear();
+    w.snapshots.clear();
     w.frames = 0;
     kvtest::StartCountingAllocations();
     w.animator.Animate(w, w.vars, w.settings, 0, false);
