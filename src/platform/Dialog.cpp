@@ -171,11 +171,15 @@ struct TDialogWidgets {
         }
         case TControlKind::ScrollBar: {
             auto* s = new QScrollBar(c.flags & CfVertical ? Qt::Vertical : Qt::Horizontal, parent);
-            QObject::connect(s, &QScrollBar::valueChanged, s, [&dialog = dialog, index](int value) {
+            QObject::connect(s, &QScrollBar::valueChanged, s, [&dialog = dialog, index, s](int value) {
                 if (dialog.pushing_) return;
                 dialog.controls_[index].scrollPos = value;
                 dialog.EvControlChanged(dialog.controls_[index].id);
+                // A click on an arrow or the trough is a whole scroll; a drag ends on release.
+                if (!s->isSliderDown()) dialog.EvScrollEnded(dialog.controls_[index].id);
             });
+            QObject::connect(s, &QScrollBar::sliderReleased, s,
+                             [&dialog = dialog, index] { dialog.EvScrollEnded(dialog.controls_[index].id); });
             w = s;
             break;
         }
@@ -348,6 +352,7 @@ void TDialog::CmCancel() {
 
 void TDialog::EvControlChanged(int) {}
 void TDialog::EvListDoubleClick(int) {}
+void TDialog::EvScrollEnded(int) {}
 
 // --- controls ---------------------------------------------------------------------------
 
@@ -621,6 +626,12 @@ void TDialog::UserScroll(int id, int pos) {
     if (!c || !c->enabled || !c->visible) return;
     SetScrollPos(id, pos);
     EvControlChanged(id);
+}
+
+void TDialog::UserEndScroll(int id) {
+    TControl* c = Find(id);
+    if (!c || !c->enabled || !c->visible) return;
+    EvScrollEnded(id);
 }
 
 // --- the dialog's widget ----------------------------------------------------------------

@@ -70,6 +70,7 @@ public:
     void UserClick(int id);                           // buttons, check boxes, radio buttons
     void UserSelect(int id, int index);
     void UserScroll(int id, int pos);
+    void UserEndScroll(int id); // the end of a scroll (a drag released)
 
     // Grows or shrinks a laid-out dialog to fit its controls' current texts
     // (dialogs with coordinates keep their size).
@@ -88,6 +89,8 @@ protected:
     // The user changed an edit's text, a selection or a scroll position.
     virtual void EvControlChanged(int id);
     virtual void EvListDoubleClick(int id);
+    // A scroll bar's movement came to its end.
+    virtual void EvScrollEnded(int id);
 
 private:
     friend class TDialogBridge;

@@ -122,7 +122,7 @@ TEST_F(SlideDialog, ScrollingSetsTheValueAndReplays) {
     dlg->UserScroll(SlideScrollId, 100);
     EXPECT_EQ(window.vars[0].value, 3);
     EXPECT_EQ(window.Count("clear traces"), 0);
-    dlg->EndScroll();
+    dlg->UserEndScroll(SlideScrollId);
     dlg->UserScroll(SlideScrollId, 0);
     EXPECT_EQ(window.vars[0].value, -1);
     EXPECT_EQ(window.Count("clear traces"), 1);

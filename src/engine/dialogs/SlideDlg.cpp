@@ -70,6 +70,11 @@ void TSlideDlg::EvControlChanged(int id) {
     TDlg::EvControlChanged(id);
 }
 
+void TSlideDlg::EvScrollEnded(int id) {
+    if (id == SlideScrollId) firstChange_ = true;
+    TDlg::EvScrollEnded(id);
+}
+
 void TSlideDlg::Scrolled() {
     TAnimVar& var = host_.AnimVar(variable_);
     var.value = var.minimum + GetScrollPos(SlideScrollId) * (var.maximum - var.minimum) / Frames();

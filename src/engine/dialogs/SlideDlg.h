@@ -86,8 +86,6 @@ public:
     void SetupScroll();
     // The current value into the value edit, the slider to match.
     void ShowValue();
-    // The end of a scroll: the next movement starts a new change.
-    void EndScroll() { firstChange_ = true; }
     bool FirstChange() const { return firstChange_; }
 
 protected:
@@ -98,6 +96,8 @@ protected:
     // "fechar": hides the dialog.
     void CmCancel() override;
     void EvControlChanged(int id) override;
+    // The end of a scroll: the next movement starts a new change.
+    void EvScrollEnded(int id) override;
 
 private:
     void Scrolled();
