@@ -23,7 +23,7 @@ struct TControl {
     int limit = 0;                  // edits: most characters the user may type (0: no limit)
     std::vector<std::string> items; // list and combo boxes
     int selection = -1;             // list and combo boxes: selected item, -1 none
-    int scrollMin = 0, scrollMax = 100, scrollPos = 0;
+    int scrollMin = 0, scrollMax = 100, scrollPos = 0, scrollPage = 10;
     int radioGroup = -1;       // radio buttons of one group share the number
     QWidget* widget = nullptr; // the native control while it exists
 };

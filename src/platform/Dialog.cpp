@@ -418,6 +418,7 @@ void TDialog::Push(TControl& c) {
     case TControlKind::ScrollBar: {
         auto* s = static_cast<QScrollBar*>(w);
         s->setRange(c.scrollMin, c.scrollMax);
+        s->setPageStep(c.scrollPage);
         s->setValue(c.scrollPos);
         break;
     }
@@ -568,6 +569,18 @@ void TDialog::SetScrollPos(int id, int pos) {
         c->scrollPos = std::clamp(pos, c->scrollMin, c->scrollMax);
         Push(*c);
     }
+}
+
+void TDialog::SetScrollPage(int id, int page) {
+    if (TControl* c = Find(id)) {
+        c->scrollPage = std::max(page, 1);
+        Push(*c);
+    }
+}
+
+int TDialog::GetScrollPage(int id) const {
+    const TControl* c = Find(id);
+    return c ? c->scrollPage : 0;
 }
 
 int TDialog::GetScrollPos(int id) const {

@@ -64,6 +64,9 @@ public:
     void SetScrollRange(int id, int low, int high);
     void SetScrollPos(int id, int pos);
     int GetScrollPos(int id) const;
+    // What a click in the trough moves (at least 1).
+    void SetScrollPage(int id, int page);
+    int GetScrollPage(int id) const;
 
     // --- what the user does (native widgets and scripted runs come through here) ---
     void UserTypeText(int id, std::string_view text); // replaces the text; the limit applies

@@ -86,10 +86,12 @@ struct SlideDialog : ::testing::Test {
 
 TEST_F(SlideDialog, OpensWithTheCurrentValue) {
     window.vars[1] = {0, 0.25L, 1};
+    window.settings.pageSize = 7;
     auto dlg = Open(1);
     EXPECT_EQ(dlg->Caption(), "valor corrente de $");
     EXPECT_EQ(dlg->GetItemText(SlideValueId), "0.25000");
     EXPECT_EQ(dlg->GetScrollPos(SlideScrollId), 25);
+    EXPECT_EQ(dlg->GetScrollPage(SlideScrollId), 7);
     EXPECT_EQ(dlg->GetItemText(SlideLabelId), "");
     EXPECT_EQ(window.Count("clear traces"), 1);
     EXPECT_EQ(window.Count("clear graph"), 1);

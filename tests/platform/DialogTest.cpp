@@ -289,7 +289,10 @@ TEST(Dialog, ScrollBarReportsTheEndOfEachScroll) {
     auto* bar = qobject_cast<QScrollBar*>(WidgetOf(dlg, 303));
     ASSERT_NE(bar, nullptr);
     // A step of the arrows or the trough is a whole scroll.
-    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    dlg.SetScrollPage(303, 7);
+    EXPECT_EQ(bar->pageStep(), 7);
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(dlg.GetScrollPos(303), 17);
     EXPECT_EQ(dlg.moves, 1);
     EXPECT_EQ(dlg.ends, 1);
     // A drag moves several times and ends once, on release.

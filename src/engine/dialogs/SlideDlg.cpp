@@ -33,6 +33,7 @@ std::string TSlideDlg::FormattedValue() const {
 void TSlideDlg::SetupScroll() {
     if (IsTime()) return;
     SetScrollRange(SlideScrollId, 0, Frames());
+    SetScrollPage(SlideScrollId, host_.AnimSettings().pageSize);
     SetScrollPos(SlideScrollId, SliderPosition(host_.AnimVar(variable_), Frames()));
 }
 
