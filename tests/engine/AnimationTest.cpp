@@ -197,34 +197,34 @@ struct TFakeAnimWindow : TAnimHost {
         snapshots.reserve(1100);
         graphRanges.reserve(16);
     }
+    // The frame's calls come in order: graph, replay, projection, rendering, poll.
+    void Stage(int from, int to) {
+        orderOk = orderOk && stage == from;
+        stage = to;
+    }
     void BeginAnimation(int titleString) override {
         ++begun;
         title = titleString;
         orderOk = orderOk && settings.animating;
     }
     void RedrawGraph() override {
-        orderOk = orderOk && stage == 0;
-        stage = 1;
+        Stage(0, 1);
     }
     void ReplayHistory() override {
-        orderOk = orderOk && stage == 1;
-        stage = 2;
+        Stage(1, 2);
         values.push_back(vars[static_cast<size_t>(variable)].value);
         timeValues.push_back(vars[AnimTimeVariable].value);
         if (snapshots.size() < snapshots.capacity()) snapshots.push_back(vars);
     }
     void ProjectPoints() override {
-        orderOk = orderOk && stage == 2;
-        stage = 3;
+        Stage(2, 3);
     }
     void RenderFrame() override {
-        orderOk = orderOk && stage == 3;
-        stage = 4;
+        Stage(3, 4);
         clock.now += frameMicros;
     }
     int PollKey() override {
-        orderOk = orderOk && stage == 4;
-        stage = 0;
+        Stage(4, 0);
         ++frames;
         for (const auto& [frame, key] : keys)
             if (frame == frames) return key;

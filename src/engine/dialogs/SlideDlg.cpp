@@ -88,12 +88,16 @@ void TSlideDlg::Scrolled() {
     host_.ReplayHistory();
     host_.RedrawGraph();
     host_.ProjectPoints();
+    ParameterChanged();
+    SetItemText(SlideValueId, FormattedValue());
+}
+
+void TSlideDlg::ParameterChanged() {
     host_.AnimSettings().parameterChanged = true;
     host_.RecordTraceMarks();
     host_.RecordGraphMark();
     host_.AfterParameterStep();
     host_.RepaintFigure();
-    SetItemText(SlideValueId, FormattedValue());
 }
 
 bool TSlideDlg::TypedValue(Real& value, int16_t& code) {
@@ -127,11 +131,7 @@ void TSlideDlg::CmOk() {
     host_.MarkModified();
     host_.ReplayHistory();
     host_.ProjectPoints();
-    host_.AnimSettings().parameterChanged = true;
-    host_.RecordTraceMarks();
-    host_.RecordGraphMark();
-    host_.AfterParameterStep();
-    host_.RepaintFigure();
+    ParameterChanged();
     // The guarded range: a variable may have min = max.
     if (!IsTime()) SetScrollPos(SlideScrollId, SliderPosition(var, Frames()));
     SetItemText(SlideValueId, FormattedValue());
@@ -143,30 +143,25 @@ void TSlideDlg::CmCancel() {
 }
 
 void TSlideDlg::CmFixLow() {
-    Real typed = 0;
-    int16_t code = 0;
-    if (IsTime() || !TypedValue(typed, code)) return;
-    TAnimVar& var = host_.AnimVar(variable_);
-    if (!(var.maximum - typed >= AnimTinyStep)) return;
-    var.minimum = typed;
-    var.value = typed;
-    SetScrollPos(SlideScrollId, 0);
-    host_.ReplayHistory();
-    host_.ProjectPoints();
-    host_.RepaintFigure();
-    host_.MarkModified();
-    host_.UpdateGraphRange(variable_);
+    FixLimit(false);
 }
 
 void TSlideDlg::CmFixHigh() {
+    FixLimit(true);
+}
+
+void TSlideDlg::FixLimit(bool high) {
     Real typed = 0;
     int16_t code = 0;
+    // Any unusable text is ignored without a message.
     if (IsTime() || !TypedValue(typed, code)) return;
     TAnimVar& var = host_.AnimVar(variable_);
-    if (!(typed - var.minimum >= AnimTinyStep)) return;
-    var.maximum = typed;
+    // The new limit keeps the range non-empty.
+    const Real gap = high ? typed - var.minimum : var.maximum - typed;
+    if (!(gap >= AnimTinyStep)) return;
+    (high ? var.maximum : var.minimum) = typed;
     var.value = typed;
-    SetScrollPos(SlideScrollId, Frames());
+    SetScrollPos(SlideScrollId, high ? Frames() : 0);
     host_.ReplayHistory();
     host_.ProjectPoints();
     host_.RepaintFigure();

@@ -101,10 +101,13 @@ protected:
 
 private:
     void Scrolled();
+    // After a slider or typed change: the flag, the marks, the window's hook, a repaint.
+    void ParameterChanged();
     // The value edit's text evaluated; false when it is no number.
     bool TypedValue(Real& value, int16_t& code);
     void CmFixLow();
     void CmFixHigh();
+    void FixLimit(bool high);
     void CmBounce();
     void CmWrap();
     void RunAnimation(bool bounce);
