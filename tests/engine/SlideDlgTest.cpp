@@ -3,8 +3,17 @@
 // whose minimum equals its maximum.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QWidget>
+
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -302,6 +311,68 @@ TEST_F(SlideDialog, TemplatesHoldTheirControls) {
         EXPECT_TRUE(time.HasControl(id)) << id;
     for (int id : {SlideScrollId, 271, SlideLabelId})
         EXPECT_FALSE(time.IsItemVisible(id)) << id;
+}
+
+// --- the native dialog ----------------------------------------------------------------------
+
+void Settle(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+template <class W> W* Native(const TDialog& dlg, int id) {
+    for (const TControl& c : dlg.Controls())
+        if (c.id == id) return qobject_cast<W*>(c.widget);
+    return nullptr;
+}
+
+using SlideDialogOnScreen = SlideDialog;
+
+TEST_F(SlideDialogOnScreen, DragsAndTypedValues) {
+    window.vars[0] = {0, 0.5L, 2};
+    auto dlg = Open(0);
+    dlg->Show();
+    Settle(200);
+    auto* bar = Native<QScrollBar>(*dlg, SlideScrollId);
+    auto* value = Native<QLineEdit>(*dlg, SlideValueId);
+    auto* ok = Native<QAbstractButton>(*dlg, IdOk);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(value, nullptr);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(bar->maximum(), 100);
+    EXPECT_EQ(bar->value(), 25);
+    EXPECT_EQ(value->text().toStdString(), "0.50000");
+    // By hand: KORVANE_SHOT=/tmp/slider.png keeps a picture of the slider.
+    if (const char* shot = std::getenv("KORVANE_SHOT")) dlg->Widget()->grab().save(shot);
+
+    // Two drags: the marks go at the start of each.
+    window.calls.clear();
+    for (int drag = 0; drag < 2; ++drag) {
+        bar->setSliderDown(true);
+        bar->setSliderPosition(60 + drag);
+        bar->setSliderPosition(80 + drag);
+        bar->setSliderDown(false);
+    }
+    Settle(50);
+    EXPECT_EQ(window.Count("clear traces"), 2);
+    EXPECT_EQ(window.Count("replay"), 4);
+    EXPECT_EQ(window.vars[0].value, 81 * 2.0L / 100);
+    EXPECT_EQ(value->text().toStdString(), "1.62000");
+
+    EXPECT_TRUE(ok->isVisible());
+    // A typed value beyond the maximum moves the limit and sends the slider to its end.
+    // Typed, then Enter: the default button takes it.
+    value->setFocus();
+    value->selectAll();
+    value->insert("5");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(value, &enter);
+    Settle(50);
+    EXPECT_EQ(window.vars[0].maximum, 5);
+    EXPECT_EQ(bar->value(), 100);
+    dlg->Destroy();
 }
 
 } // namespace
