@@ -29,7 +29,7 @@ struct TControl {
     std::vector<uint8_t> marks;     // multiple-selection list boxes: one flag per item
     int caret = -1;                 // edits: insertion point in characters, -1 at the end
     std::optional<TLogFont> font;   // a font of its own instead of the dialog's
-    int scrollMin = 0, scrollMax = 100, scrollPos = 0;
+    int scrollMin = 0, scrollMax = 100, scrollPos = 0, scrollPage = 10;
     int radioGroup = -1;       // radio buttons of one group share the number
     QWidget* widget = nullptr; // the native control while it exists
 };

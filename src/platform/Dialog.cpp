@@ -226,11 +226,15 @@ struct TDialogWidgets {
         }
         case TControlKind::ScrollBar: {
             auto* s = new QScrollBar(c.flags & CfVertical ? Qt::Vertical : Qt::Horizontal, parent);
-            QObject::connect(s, &QScrollBar::valueChanged, s, [&dialog = dialog, index](int value) {
+            QObject::connect(s, &QScrollBar::valueChanged, s, [&dialog = dialog, index, s](int value) {
                 if (dialog.pushing_) return;
                 dialog.controls_[index].scrollPos = value;
                 dialog.EvControlChanged(dialog.controls_[index].id);
+                // A click on an arrow or the trough is a whole scroll; a drag ends on release.
+                if (!s->isSliderDown()) dialog.EvScrollEnded(dialog.controls_[index].id);
             });
+            QObject::connect(s, &QScrollBar::sliderReleased, s,
+                             [&dialog = dialog, index] { dialog.EvScrollEnded(dialog.controls_[index].id); });
             w = s;
             break;
         }
@@ -406,6 +410,7 @@ void TDialog::EvListDoubleClick(int) {}
 bool TDialog::EvEditKey(int, int) {
     return false;
 }
+void TDialog::EvScrollEnded(int) {}
 
 // --- controls ---------------------------------------------------------------------------
 
@@ -478,6 +483,7 @@ void TDialog::Push(TControl& c) {
     case TControlKind::ScrollBar: {
         auto* s = static_cast<QScrollBar*>(w);
         s->setRange(c.scrollMin, c.scrollMax);
+        s->setPageStep(c.scrollPage);
         s->setValue(c.scrollPos);
         break;
     }
@@ -747,6 +753,18 @@ void TDialog::SetScrollPos(int id, int pos) {
     }
 }
 
+void TDialog::SetScrollPage(int id, int page) {
+    if (TControl* c = Find(id)) {
+        c->scrollPage = std::max(page, 1);
+        Push(*c);
+    }
+}
+
+int TDialog::GetScrollPage(int id) const {
+    const TControl* c = Find(id);
+    return c ? c->scrollPage : 0;
+}
+
 int TDialog::GetScrollPos(int id) const {
     const TControl* c = Find(id);
     return c ? c->scrollPos : 0;
@@ -814,6 +832,12 @@ void TDialog::UserScroll(int id, int pos) {
     if (!c || !c->enabled || !c->visible) return;
     SetScrollPos(id, pos);
     EvControlChanged(id);
+}
+
+void TDialog::UserEndScroll(int id) {
+    TControl* c = Find(id);
+    if (!c || !c->enabled || !c->visible) return;
+    EvScrollEnded(id);
 }
 
 // --- the dialog's widget ----------------------------------------------------------------

@@ -79,6 +79,9 @@ public:
     void SetScrollRange(int id, int low, int high);
     void SetScrollPos(int id, int pos);
     int GetScrollPos(int id) const;
+    // What a click in the trough moves (at least 1).
+    void SetScrollPage(int id, int page);
+    int GetScrollPage(int id) const;
 
     // --- what the user does (native widgets and scripted runs come through here) ---
     void UserTypeText(int id, std::string_view text); // replaces the text; the limit applies
@@ -88,6 +91,7 @@ public:
     // A function key (KeyF1 ..) pressed in an edit.
     void UserKey(int id, int key);
     void UserScroll(int id, int pos);
+    void UserEndScroll(int id); // the end of a scroll (a drag released)
 
     // Grows or shrinks a laid-out dialog to fit its controls' current texts
     // (dialogs with coordinates keep their size).
@@ -108,6 +112,8 @@ protected:
     virtual void EvListDoubleClick(int id);
     // A function key in an edit, after the edit's own handling; true when used.
     virtual bool EvEditKey(int id, int key);
+    // A scroll bar's movement came to its end.
+    virtual void EvScrollEnded(int id);
 
 private:
     friend class TDialogBridge;

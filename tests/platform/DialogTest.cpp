@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 
 #include "platform/Dialog.h"
 #include "platform/FrameWindow.h"
@@ -380,5 +381,47 @@ TEST(Dialog, ControlFontCaretInsertionAndFunctionKeys) {
     EXPECT_EQ(dlg.keys, (std::vector<std::pair<int, int>>{{211, KeyF1}, {211, KeyF1 + 4}}));
     dlg.UserKey(211, KeyF1 + 2);
     EXPECT_EQ(dlg.keys.back(), (std::pair<int, int>{211, KeyF1 + 2}));
+    dlg.Destroy();
+}
+
+namespace {
+// Counts scroll movements and scroll ends of control 303.
+class TScrollCountDlg : public TTestDlg {
+public:
+    int moves = 0, ends = 0;
+
+protected:
+    void EvControlChanged(int id) override { moves += id == 303; }
+    void EvScrollEnded(int id) override { ends += id == 303; }
+};
+} // namespace
+
+TEST(Dialog, ScrollBarReportsTheEndOfEachScroll) {
+    LoadFixture();
+    TScrollCountDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    auto* bar = qobject_cast<QScrollBar*>(WidgetOf(dlg, 303));
+    ASSERT_NE(bar, nullptr);
+    // A step of the arrows or the trough is a whole scroll.
+    dlg.SetScrollPage(303, 7);
+    EXPECT_EQ(bar->pageStep(), 7);
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(dlg.GetScrollPos(303), 17);
+    EXPECT_EQ(dlg.moves, 1);
+    EXPECT_EQ(dlg.ends, 1);
+    // A drag moves several times and ends once, on release.
+    bar->setSliderDown(true);
+    bar->setSliderPosition(20);
+    bar->setSliderPosition(30);
+    EXPECT_EQ(dlg.moves, 3);
+    EXPECT_EQ(dlg.ends, 1);
+    bar->setSliderDown(false);
+    EXPECT_EQ(dlg.ends, 2);
+    EXPECT_EQ(dlg.GetScrollPos(303), 30);
+    // Scripted users end their scrolls explicitly.
+    dlg.UserScroll(303, 5);
+    dlg.UserEndScroll(303);
+    EXPECT_EQ(dlg.moves, 4);
+    EXPECT_EQ(dlg.ends, 3);
     dlg.Destroy();
 }
