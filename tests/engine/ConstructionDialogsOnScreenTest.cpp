@@ -17,21 +17,15 @@
 #include "engine/dialogs/CircDlg.h"
 #include "engine/dialogs/MeasDlg.h"
 #include "platform/Resources.h"
+#include "support/NativeDialog.h"
 
 namespace kv {
 namespace {
 
-void Settle(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
+using kvtest::Settle;
 
 QWidget* Native(const TDialog& dlg, int id) {
-    for (const TControl& c : dlg.Controls())
-        if (c.id == id) return c.widget;
-    return nullptr;
+    return kvtest::Native(dlg, id);
 }
 
 void Key(QWidget* w, Qt::Key key, const QString& text = {}) {

@@ -23,6 +23,7 @@
 #include "engine/model/Animation.h"
 #include "kernel/NumberText.h"
 #include "platform/Resources.h"
+#include "support/NativeDialog.h"
 
 namespace kv {
 namespace {
@@ -315,18 +316,9 @@ TEST_F(SlideDialog, TemplatesHoldTheirControls) {
 
 // --- the native dialog ----------------------------------------------------------------------
 
-void Settle(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
+using kvtest::Settle;
 
-template <class W> W* Native(const TDialog& dlg, int id) {
-    for (const TControl& c : dlg.Controls())
-        if (c.id == id) return qobject_cast<W*>(c.widget);
-    return nullptr;
-}
+using kvtest::Native;
 
 using SlideDialogOnScreen = SlideDialog;
 

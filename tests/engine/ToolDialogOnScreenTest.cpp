@@ -10,21 +10,15 @@
 #include <vector>
 
 #include "engine/dialogs/ToolDlg.h"
+#include "support/NativeDialog.h"
 
 namespace kv {
 namespace {
 
-void Settle(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
+using kvtest::Settle;
 
 QAbstractButton* NativeButton(const TDialog& dlg, int id) {
-    for (const TControl& c : dlg.Controls())
-        if (c.id == id) return qobject_cast<QAbstractButton*>(c.widget);
-    return nullptr;
+    return kvtest::Native<QAbstractButton>(dlg, id);
 }
 
 struct TWindowStub : TToolHost {

@@ -9,16 +9,9 @@
 #include <QWidget>
 
 #include "ViewTestWin.h"
+#include "support/NativeDialog.h"
 
 namespace kvtest {
-
-// Runs the event loop for about `ms` milliseconds.
-inline void Settle(int ms = 300) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 // The window at (40, 40), 520 x 420, created, shown and its view in step; false
 // when it has no native window.
