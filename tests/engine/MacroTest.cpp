@@ -286,15 +286,15 @@ TEST_F(MacroApplyTest, RefusedApplicationsChangeNothing) {
 }
 
 TEST_F(MacroApplyTest, TransformationsTellTheTarget) {
-    // A transformation step in the range (its executor is the window's; here the base
-    // one that does nothing).
+    // A transformation step in the range (its executor is the plane window's; here the
+    // base one that does nothing).
     TStep& step = macro.figure.rig.history[6];
-    step.type = 146;
+    step.type = 145;
     std::vector<int16_t> told;
     target.afterTransformation = [&](const TStep& s) { told.push_back(s.number); };
     ASSERT_EQ(Apply(), 0);
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(target.rig.history[told[0]].type, 146);
+    EXPECT_EQ(target.rig.history[told[0]].type, 145);
     EXPECT_EQ(target.rig.history[told[0]].refs[0], 7); // G's image
 }
 
