@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "kernel/Codepage.h"
 #include "platform/CommandTable.h"
 #include "platform/Resources.h"
 
@@ -121,6 +122,29 @@ TEST(Resources, HelpTextsByName) {
     AddHelpText("TESTHELP", "Linha um\nLinha dois ??? resto");
     ASSERT_TRUE(FindHelpText("TESTHELP").has_value());
     EXPECT_EQ(*FindHelpText("TESTHELP"), "Linha um\nLinha dois ??? resto");
+}
+
+// The help window shows Windows-1252 text in lines of at most 78 characters: every
+// shipped help text must be well-formed UTF-8 whose characters all have a byte there
+// (a character without one would show as a replacement), and fit that width.
+TEST(Resources, ShippedHelpTextsFitTheHelpWindow) {
+    for (const char* name : {"PROGHELP", "KV2MEASH", "KV2ANIMH", "KV2MACRH"}) {
+        const std::optional<std::string> text = FindHelpText(name);
+        ASSERT_TRUE(text.has_value()) << name;
+        EXPECT_FALSE(text->empty()) << name;
+        const std::string bytes = Utf8ToCp1252(*text, '\x01');
+        EXPECT_EQ(bytes.find('\x01'), std::string::npos) << name;
+        size_t line = 1, start = 0;
+        while (start <= bytes.size()) {
+            size_t end = bytes.find('\n', start);
+            if (end == std::string::npos) end = bytes.size();
+            size_t length = end - start;
+            if (length > 0 && bytes[end - 1] == '\r') --length;
+            EXPECT_LE(length, 78u) << name << " line " << line;
+            start = end + 1;
+            ++line;
+        }
+    }
 }
 
 TEST(Keys, ChordsParseAndPrint) {
