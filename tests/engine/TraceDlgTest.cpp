@@ -316,6 +316,10 @@ TEST_F(TraceDlg, TheGraphWindowsEditorHasTheSameControls) {
     ASSERT_TRUE(dlg.HasTemplate());
     EXPECT_EQ(dlg.Execute(), IdOk);
     EXPECT_EQ(trace.steps, 5);
+    // The graph window's editor has a caption of its own.
+    ASSERT_NE(FindDialogTemplate("GRTRACE"), nullptr);
+    EXPECT_EQ(FindDialogTemplate("GRTRACE")->caption, "parâmetro de controle gráfico");
+    EXPECT_EQ(FindDialogTemplate("TRACEEDIT")->caption, "editar traços");
 }
 
 } // namespace
