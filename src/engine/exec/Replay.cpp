@@ -35,7 +35,7 @@ void TReplayer::ListStep(const TStep& step, int width, TListingSink& sink) {
 }
 
 int TReplayer::Replay(std::span<TStep> steps, const TReplayRequest& request) {
-    model_.ResetObjectTables();
+    if (request.resetTables) model_.ResetObjectTables();
     listed_ = 0;
     slowFinished_ = false;
     const int count = request.lastPosition < 0

@@ -52,6 +52,8 @@ struct TReplayRequest {
     // The position of the last step to run; -1 runs them all.
     int lastPosition = -1;
     TSlowMotion* slowMotion = nullptr;
+    // False when the caller has just cleared the tables itself.
+    bool resetTables = true;
 };
 
 // Digits of the step numbers in a listing whose last step has this number: 2 below

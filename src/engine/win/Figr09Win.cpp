@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/exec/BasicSteps.h"
 #include "engine/exec/LabelSteps.h"
 #include "engine/model/StyleBox.h"
 #include "platform/Resources.h"
@@ -110,25 +111,8 @@ int16_t TFigr09Win::AddPoint3D(Real x, Real y, Real z, int16_t group, int16_t co
     return Figure().AddPoint3D(x, y, z, group, code);
 }
 
-namespace {
-int16_t LibraryPolyhedronStep(TExecContext& ctx, std::string* description) {
-    return ExecLibraryPolyhedron(ctx.Geometry(), ctx.step, description);
-}
-
-std::vector<TExecutorRow> MakeEngineRows() {
-    std::vector<TExecutorRow> rows = {
-        {StepTypeRename, ExecLevelFigrWin, &ExecRenameStep},
-        {StepTypeSwap, ExecLevelFigrWin, &ExecSwapStep},
-    };
-    for (const TPolyhedronEntry& p : PolyhedronList())
-        rows.push_back({p.type, ExecLevelFigr09Win, &LibraryPolyhedronStep});
-    return rows;
-}
-} // namespace
-
 std::span<const TExecutorRow> TFigr09Win::EngineExecutorRows() {
-    static const std::vector<TExecutorRow> rows = MakeEngineRows();
-    return rows;
+    return EngineCommonRows();
 }
 
 const TExecutorTable& TFigr09Win::Executors() {

@@ -98,7 +98,7 @@ public:
     // --- dispatch ---
     // The window's executor table, built on first use.
     const TExecutorTable& Executors();
-    // The engine's own rows (rename and swap of labels).
+    // The engine's common rows (basic steps, labels, library polyhedra, transformations).
     static std::span<const TExecutorRow> EngineExecutorRows();
     // Runs a step's executor over the window's model and generator.
     int16_t ExecuteStepOf(TStep& step, std::string* description, TListingSink* listing = nullptr);

@@ -1,6 +1,11 @@
 #include "engine/win/Figr10Win.h"
 
+#include <chrono>
+#include <thread>
 #include <utility>
+
+#include "platform/Bitmap.h"
+#include "platform/PaintDc.h"
 
 namespace kv {
 
@@ -11,7 +16,71 @@ TFigr10Win::TFigr10Win(TWindow* owner, std::string title, const TFigureCapacitie
 TFigr10Win::~TFigr10Win() = default;
 
 int16_t TFigr10Win::ResetObjectTables() {
-    return 0;
+    return Figure().ResetObjectTables();
+}
+
+TReplayer& TFigr10Win::Replayer() {
+    // The replayer holds the figure it rebuilds: a document that replaced the model
+    // brings a new figure.
+    if (!replayer_ || replayerFigure_ != &Figure()) {
+        replayer_ = std::make_unique<TReplayer>(Figure(), Executors());
+        replayerFigure_ = &Figure();
+    }
+    replayer_->SetEvaluator(&Expr());
+    replayer_->SetRandom(&Random());
+    replayer_->SetGeometry(&GeometryHooks());
+    return *replayer_;
+}
+
+void TFigr10Win::ReplayHistory(std::string* listing, int replayFlag) {
+    ReplayHistoryUpTo(listing, replayFlag, -1);
+}
+
+int TFigr10Win::ReplayHistoryUpTo(std::string* listing, int replayFlag, int lastPosition, bool slowMotion) {
+    TReplayer& replayer = Replayer();
+    const int oldFlag = ReplayFlag();
+    SetReplayFlag(replayFlag);
+    ResetObjectTables();
+    TReplayRequest request;
+    if (listing) {
+        listing->clear();
+        listing_.text = listing;
+        request.listing = &listing_;
+    }
+    request.firstExecution = FirstExecution();
+    request.initialMark = History().initialMark;
+    request.lastPosition = lastPosition;
+    request.slowMotion = slowMotion ? &slowMotion_ : nullptr;
+    request.resetTables = false;
+    const int count = replayer.Replay(History().Steps(), request);
+    listing_.text = nullptr;
+    SetReplayFlag(oldFlag);
+    return count;
+}
+
+void TFigr10Win::DrawFigureLayer(TDeviceContext&) {}
+
+void TFigr10Win::ShowReplayStep(int) {
+    // The figure as it stands goes on the top layer; the poll lets the paint run.
+    InvalidateBuffer(2, true);
+    if (TBitmap* layer = Layer(2)) {
+        if (std::unique_ptr<TDeviceContext> dc = MakeBitmapDc(*layer)) {
+            PaintBackground(*dc);
+            DrawFigureLayer(*dc);
+            DrawPointsAndLabels(*dc, -1, Colors().indices[PointColorSlot]);
+            SetLayerValid(2, true);
+        }
+    }
+    Invalidate();
+}
+
+int TFigr10Win::WaitReplayKey() {
+    for (;;) {
+        if (const int key = PollKey()) return key;
+        // A window that is gone cannot be answered: the rest runs without pause.
+        if (!IsCreated()) return 'S';
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 bool TFigr10Win::CommitAndFitView() {

@@ -4,7 +4,9 @@
 //
 // - ResetObjectTables clears the tables as the plane window does (every label free,
 //   every point undefined, every last index -1, group counter 0; 7878 back).
-// - ReplayHistory resets the tables and runs every step through the dispatch.
+// - ReplayHistory is the window's own (counted); the geometry hooks are the
+//   Euclidean plane's placements over a fixed view box (ViewBox), with library
+//   polyhedra going to the window's builder.
 // - Measurements: a run of one label is the point, of two labels their distance
 //   (the stub hook of the expression tests, fed with the figure's points).
 // - Step type 121 stands for a construction step: it adds one point with the label
@@ -20,6 +22,7 @@
 #include <string>
 
 #include "engine/ExprStubHook.h"
+#include "engine/exec/PlaneHooks.h"
 #include "engine/win/MacWin.h"
 #include "kernel/Random.h"
 
@@ -34,14 +37,19 @@ public:
 
     void ReplayHistory(std::string* listing, int replayFlag) override {
         ++replays;
-        SetReplayFlag(replayFlag);
-        ResetObjectTables();
-        for (kv::TStep& step : History().Steps())
-            ExecuteStepOf(step, listing);
-        SetReplayFlag(0);
+        TMacWin::ReplayHistory(listing, replayFlag);
     }
 
+    kv::TGeometryHooks& GeometryHooks() override { return hooks_; }
+    // The view the placements see (the window-free rig's box).
+    static kv::TViewBox ViewBox() { return {kv::TVec2(1, 2), 8, 6}; }
+
     int16_t EvalMeasureTokens(kv::TExprEngine& engine) override {
+        // Formulas without labels leave the map alone, so replays allocate nothing.
+        bool labels = false;
+        for (int i = 0; i <= engine.LastToken(); ++i)
+            labels = labels || kv::tok::IsLabel(engine.Tokens()[i].code);
+        if (!labels) return stub_.EvalMeasureTokens(engine);
         stub_.points.clear();
         const kv::TFigureModel& f = Figure();
         for (int i = 0; i <= f.LastPoint(); ++i)
@@ -97,7 +105,20 @@ private:
         return 0;
     }
 
+    class THooks : public kv::TPlaneHooks {
+    public:
+        explicit THooks(TEngineTestWin& window) : window_(window) { SetViewBox(TEngineTestWin::ViewBox()); }
+        int16_t BuildPolyhedronFromTables(const kv::TPolyhedronCall& call,
+                                          std::string* description) override {
+            return window_.BuildPolyhedronFromTables(call, description);
+        }
+
+    private:
+        TEngineTestWin& window_;
+    };
+
     kv::test::TStubMeasureHook stub_;
+    THooks hooks_{*this};
 };
 
 // What the fixtures are given: a window maker and its name.
