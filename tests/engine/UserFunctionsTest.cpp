@@ -61,11 +61,11 @@ TEST_F(UserFunctions, CallsEvaluateLikeTheFormulaSubstitutedByHand) {
         std::vector<std::string> f = SplitTabs(line);
         ASSERT_EQ(f.size(), 6u) << line;
         hooks.list.Clear();
-        std::istringstream specs(Unescape(f[0]));
-        for (std::string spec; std::getline(specs, spec, ';');) {
-            size_t eq = spec.find('=');
+        std::istringstream definitions(Unescape(f[0]));
+        for (std::string definition; std::getline(definitions, definition, ';');) {
+            size_t eq = definition.find('=');
             ASSERT_NE(eq, std::string::npos) << line;
-            hooks.list.Append(spec.substr(0, eq), spec.substr(eq + 1));
+            hooks.list.Append(definition.substr(0, eq), definition.substr(eq + 1));
         }
         TVec3 v;
         int16_t r = Eval(Unescape(f[1]), &v);
