@@ -11,6 +11,7 @@
 #include "engine/model/FigureModel.h"
 #include "engine/model/FillRegions.h"
 #include "engine/model/History.h"
+#include "engine/model/Traces.h"
 #include "kernel/Records.h"
 #include "view/OLMWinm.h"
 
@@ -25,7 +26,8 @@ struct TEngineModel : TPictureModel {
     THistory history;
     TUserFunctionList userFunctions;
     TFillRegionList fillRegions;
-    std::vector<TTrace> traces;
+    // The document's traces, with the cache of their drawings.
+    TTraceSet traces;
 };
 
 } // namespace kv
