@@ -26,7 +26,7 @@ int16_t ReadPenWidth(std::string_view text, int16_t& width) {
     if (!value) return CodeNotUnderstood;
     if (*value < 0) return CodePositiveValue;
     // The pen width is 16 bits wide, and wider pens than this draw nothing sensible.
-    if (*value > MaxPenWidth) return CodeOutOfRange;
+    if (*value > MaxPenWidth) return DialogCodeOutOfRange;
     width = static_cast<int16_t>(*value);
     return 0;
 }

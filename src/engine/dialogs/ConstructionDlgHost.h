@@ -112,7 +112,7 @@ inline constexpr int16_t CodeNoRoom = 4;
 inline constexpr int16_t CodeNothingToDo = 9;
 inline constexpr int16_t CodePositiveValue = 14;
 inline constexpr int16_t CodeMakeSelection = 15;
-inline constexpr int16_t CodeOutOfRange = 17;
+inline constexpr int16_t DialogCodeOutOfRange = 17;
 inline constexpr int16_t CodeTooFewCircles = 146;
 inline constexpr int16_t CodeTooManyCircles = 147;
 

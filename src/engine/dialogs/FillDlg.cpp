@@ -172,7 +172,7 @@ void TFillDlg::CmDeleteOne() {
 }
 
 void TFillDlg::CmDeleteAll() {
-    if (MessageBox(this, LoadString(FillDeleteAllString), LoadString(CautionCaptionString),
+    if (MessageBox(this, LoadString(FillDeleteAllString), LoadString(FillCautionCaptionString),
                    TMsgButtons::YesNo) != IdYes)
         return;
     TFillRegionList& list = host_.FillRegions();

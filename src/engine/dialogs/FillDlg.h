@@ -45,7 +45,7 @@ inline constexpr int16_t FillCodeNoSelection = 15;   // "faça uma seleção"
 inline constexpr int16_t FillCodeTooFewPoints = 116; // "fora das legendas"
 // Strings of the delete-all question.
 inline constexpr int FillDeleteAllString = 147; // "apagar todos os itens?"
-inline constexpr int CautionCaptionString = 2;  // "cuidado!"
+inline constexpr int FillCautionCaptionString = 2;  // "cuidado!"
 
 // What the dialog needs of its window.
 class TFillDialogHost {

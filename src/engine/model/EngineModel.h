@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "engine/UserFunctions.h"
+#include "engine/io/EngineBlocks.h"
 #include "engine/model/FigureModel.h"
 #include "engine/model/FillRegions.h"
 #include "engine/model/History.h"
+#include "engine/model/Macro.h"
 #include "engine/model/Traces.h"
 #include "kernel/Records.h"
 #include "view/OLMWinm.h"
@@ -28,6 +30,12 @@ struct TEngineModel : TPictureModel {
     TFillRegionList fillRegions;
     // The document's traces, with the cache of their drawings.
     TTraceSet traces;
+    // The graph window's placement, view, texts, trace and display values.
+    TGraphSettings graph;
+    // The temporary trace: up to 20 point indices ended by -1.
+    TMacroPointList tracedPoints = EmptyMacroPointList();
+    // The macro kept by the document: step range, given and result points.
+    TMacroDefinition macro;
 };
 
 } // namespace kv

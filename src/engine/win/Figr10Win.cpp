@@ -4,6 +4,10 @@
 #include <thread>
 #include <utility>
 
+#include "engine/dialogs/SlideDlg.h"
+#include "engine/exec/Transform.h"
+#include "engine/dialogs/ToolDlg.h"
+#include "framework/TextWin.h"
 #include "platform/Bitmap.h"
 #include "platform/PaintDc.h"
 
@@ -83,6 +87,44 @@ int TFigr10Win::WaitReplayKey() {
     }
 }
 
+int16_t TFigr10Win::RunPendingStep(bool firstExecution) {
+    if (!History().HasPending()) return 0;
+    const bool old = FirstExecution();
+    if (firstExecution) SetFirstExecution(true);
+    const int16_t code = ExecuteStepOf(History().Pending(), nullptr);
+    SetFirstExecution(old);
+    return code;
+}
+
+bool TFigr10Win::FinishAndRollBack(int16_t code, int points, int segments, int circles) {
+    if (FinishStep(code)) return true;
+    ReserveObjects(-points, -segments, -circles, 0, 0);
+    return false;
+}
+
+bool TFigr10Win::FinishCommitAndFit(int16_t code, int points, int segments, int circles) {
+    if (code == 0 && CommitAndFitView()) return true;
+    History().DropPending();
+    ReserveObjects(-points, -segments, -circles, 0, 0);
+    if (code > 0) ShowCode(code);
+    return false;
+}
+
+bool TFigr10Win::FinishCommitAndRedraw(int16_t code, int points, int segments, int circles) {
+    if (code <= 0 && CommitAndRedraw()) return true;
+    History().DropPending();
+    ReserveObjects(-points, -segments, -circles, 0, 0);
+    return false;
+}
+
+bool TFigr10Win::FinishAlwaysCommit(int16_t code) {
+    if (IsRoomRefusal(code)) {
+        History().DropPending();
+        return false;
+    }
+    return FinishStep(0);
+}
+
 bool TFigr10Win::CommitAndFitView() {
     if (!FinishStep(0)) return false;
     FitViewToFigure(true);
@@ -94,6 +136,50 @@ bool TFigr10Win::CommitAndRedraw() {
     InvalidateBuffer(2);
     Invalidate();
     return true;
+}
+
+} // namespace kv
+
+namespace kv {
+
+void TFigr10Win::SetupCommands(TCommandTable& table) {
+    TFigr09Win::SetupCommands(table);
+    SetupPaintCommands(table);
+    SetupMenuCommands(table);
+    SetupTraceCommands(table);
+}
+
+bool TFigr10Win::TWindowDoUndoHost::ExecDialogCommand(int16_t commandType, const TDoUndoTexts& texts,
+                                                      int option) {
+    TDialogArgs args;
+    args.texts = texts;
+    args.option = option;
+    return window_.ExecDialogCommand(commandType, args);
+}
+
+void TFigr10Win::TWindowDoUndoHost::UndoStep(int16_t stepType) {
+    window_.UndoRedo(stepType);
+}
+
+void TFigr10Win::TWindowDoUndoHost::ShowError(int16_t code) {
+    window_.ShowCode(code);
+}
+
+int16_t TFigr10Win::PointNeeded(int) {
+    return 0;
+}
+
+bool TFigr10Win::DescribeCircle(int, std::string&, bool, bool, bool) {
+    return true;
+}
+
+void TFigr10Win::CopyFillToImages() {}
+void TFigr10Win::PlayCoasters() {}
+void TFigr10Win::EnterSegments() {}
+void TFigr10Win::ShowLineIntersectionDialog() {}
+
+int16_t TFigr10Win::ConstructSoddyCircles(int, int, int) {
+    return 0;
 }
 
 } // namespace kv

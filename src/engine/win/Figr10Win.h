@@ -1,24 +1,69 @@
 #pragma once
 // TFigr10Win: replay, painting and the modeless children of a construction window.
-// Here: the whole-figure replay (with its listing and slow motion), the table reset
-// it starts with and the commit forwarders of the commands; the rest comes with the
-// command levels.
+// The whole-figure replay (with its listing and slow motion), the life cycle of a
+// construction window, painting through the three layers, fill regions, the
+// temporary trace, the menu state, animation and sliders, traces and the engine's
+// part of the document body. The sections below are implemented in their own files:
+// Figr10Win.cpp (replay), Figr10Paint.cpp, Figr10Menu.cpp, Figr10Traces.cpp,
+// Figr10Document.cpp.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/dialogs/DoUndoDlg.h"
 #include "engine/exec/Replay.h"
+#include "engine/model/DataSamples.h"
 #include "engine/win/Figr09Win.h"
 
 namespace kv {
+
+class TToolDlg;
+class TSlideDlg;
+class TTextWin;
+
+// Fill modes: the raster operation of fill regions.
+inline constexpr int16_t FillModeOpaque = 901;
+inline constexpr int16_t FillModeNotXor = 902;
+inline constexpr int16_t FillModeXor = 903;
+
+// A mark of the temporary trace.
+struct TTraceMark {
+    int32_t x = 0, y = 0; // pixel position when recorded
+    TVec2 world;
+};
+
+// The five list windows.
+enum class TListWindow { Data = 0, History = 1, Points = 2, Lines = 3, Circles = 4 };
+
+// The state the commands of a construction window share.
+struct TCommandState {
+    int16_t fillMode = FillModeOpaque;
+    bool positiveAngles = true;   // "Ângulos &negativos" is off while set
+    bool counterClockwise = false; // "Ân&gulos CCL"
+    bool dataCollection = false;  // "&Coletar"
+    bool slowMotion = false;      // only while the slow replay runs
+    bool newPointLabel = true;    // copied into the label-shown byte of new points
+    int16_t columnWidth = 20;     // characters per column of the data table
+};
 
 class TFigr10Win : public TFigr09Win {
 public:
     TFigr10Win(TWindow* owner, std::string title, const TFigureCapacities& capacities = TFigureCapacities{},
                std::unique_ptr<TEngineModel> model = nullptr);
     ~TFigr10Win() override;
+
+    TCommandState& CommandState() { return state_; }
+    const TCommandState& CommandState() const { return state_; }
+    // The temporary trace's points (the document keeps them).
+    TMacroPointList& TracedPoints() { return EngineModel().tracedPoints; }
+    std::vector<TTraceMark>& TraceMarks() { return traceMarks_; }
+    std::vector<TDataSample>& DataSamples() { return dataSamples_; }
+    TToolDlg* Toolbar() { return toolbar_.get(); }
+    TTextWin* ListWindow(TListWindow which) { return listWindows_[static_cast<size_t>(which)].get(); }
 
     // Clears the tables before the history is replayed; returns the point slots
     // cleared. Base: the figure model's reset (kinds with more tables add theirs).
@@ -42,7 +87,60 @@ public:
     // Commits a step built by the mouse or a dialog and repaints at once.
     virtual bool CommitAndRedraw();
 
+    // --- the command protocol ---
+    // Runs the pending step's executor directly, without a description; with
+    // `firstExecution` the first-execution flag is set while it runs.
+    int16_t RunPendingStep(bool firstExecution);
+    // Finish-and-roll-back: 0 commits (figure layer invalidated, window repainted);
+    // any other code deletes the pending step and gives back the points, segments and
+    // circles the executor reserved. True when committed.
+    bool FinishAndRollBack(int16_t code, int points, int segments, int circles);
+    // Commit-and-fit: on success commit and fit the view; else delete, show the code
+    // and give back what was reserved.
+    bool FinishCommitAndFit(int16_t code, int points, int segments, int circles);
+    // Commit-and-redraw: code 0 or less commits through CommitAndRedraw; else delete
+    // and give back what was reserved.
+    bool FinishCommitAndRedraw(int16_t code, int points, int segments, int circles);
+    // Always-commit: the step is committed whatever the executor returned — except a
+    // refusal for lack of room (4, 116, 117), which would fail at every replay.
+    bool FinishAlwaysCommit(int16_t code);
+
+    // The do/undo dialogs' view of the window.
+    TDoUndoHost& DoUndoHost() { return doUndoHost_; }
+
+    // ===== painting, life cycle, fills and the temporary trace (Figr10Paint.cpp) =====
+    virtual void DrawTopLayer(TDeviceContext& dc);
+    virtual void FillCircleRegion(TDeviceContext& dc, const TFillRegion& region);
+    // ===== end painting =====
+
+    // ===== menu state, animation and sliders (Figr10Menu.cpp) =====
+    virtual void ShowVariableSlider(int variable);
+    // ===== end menu state =====
+
+    // ===== traces (Figr10Traces.cpp) =====
+    // ===== end traces =====
+
+    // ===== the engine's part of the document body (Figr10Document.cpp) =====
+    // ===== end document body =====
+
+    // ===== virtuals the command levels and window kinds implement =====
+    // 134 or 133 when another object needs the point, else 0.
+    virtual int16_t PointNeeded(int point);
+    virtual bool DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures,
+                                bool withEquation);
+    virtual void CopyFillToImages();
+    virtual void PlayCoasters();
+    virtual void EnterSegments();
+    virtual void ShowLineIntersectionDialog();
+    virtual int16_t ConstructSoddyCircles(int a, int b, int c);
+
 protected:
+    void SetupCommands(TCommandTable& table) override;
+    // Each section's commands and enablers.
+    void SetupPaintCommands(TCommandTable& table);
+    void SetupMenuCommands(TCommandTable& table);
+    void SetupTraceCommands(TCommandTable& table);
+
     // Slow motion: shows the figure after the step at `position` — background,
     // figure layer, points and labels — on the top layer and on the screen.
     virtual void ShowReplayStep(int position);
@@ -65,8 +163,39 @@ private:
         TFigr10Win& window_;
     };
 
+    class TWindowDoUndoHost : public TDoUndoHost {
+    public:
+        explicit TWindowDoUndoHost(TFigr10Win& window) : window_(window) {}
+        bool ExecDialogCommand(int16_t commandType, const TDoUndoTexts& texts, int option) override;
+        void UndoStep(int16_t stepType) override;
+        void ShowError(int16_t code) override;
+
+    private:
+        TFigr10Win& window_;
+    };
+
     TReplayer& Replayer();
 
+    TCommandState state_;
+    TWindowDoUndoHost doUndoHost_{*this};
+
+protected:
+    // The modeless children. Made on first use (a second request shows the dialog);
+    // the list windows at set-up.
+    std::vector<TTraceMark> traceMarks_;                       // newest last
+    std::array<std::unique_ptr<TDoUndoDlg>, 3> relativeDlgs_; // RELCOO1..3
+    std::unique_ptr<TDoUndoDlg> intersectDlg_;                 // INTLL
+    std::unique_ptr<TDlg> swapDlg_;                            // SWAPBOX
+    std::unique_ptr<TDoUndoDlg> divideDlg_;                    // CDIVIS
+    std::unique_ptr<TDoUndoDlg> angleDlg_;                     // DRANG
+    std::unique_ptr<TDoUndoDlg> perpendicularDlg_;             // PERP
+    std::unique_ptr<TDoUndoDlg> altitudeDlg_;                  // ALTI
+    std::unique_ptr<TToolDlg> toolbar_;
+    std::vector<TDataSample> dataSamples_;
+    std::array<std::unique_ptr<TSlideDlg>, 7> sliders_; // # $ @ & % ? and TIME
+    std::array<std::unique_ptr<TTextWin>, 5> listWindows_;
+
+private:
     std::unique_ptr<TReplayer> replayer_;
     const TFigureModel* replayerFigure_ = nullptr;
     TStringListing listing_;

@@ -2,6 +2,13 @@
 
 #include <utility>
 
+#include "engine/dialogs/CircDlg.h"
+#include "engine/dialogs/CopyDlg.h"
+#include "engine/dialogs/FillDlg.h"
+#include "engine/dialogs/FuncDlg.h"
+#include "engine/dialogs/RingDlg.h"
+#include "engine/win/GraphWin.h"
+
 namespace kv {
 
 TFigr11Win::TFigr11Win(TWindow* owner, std::string title, const TFigureCapacities& capacities,
@@ -9,6 +16,15 @@ TFigr11Win::TFigr11Win(TWindow* owner, std::string title, const TFigureCapacitie
     : TFigr10Win(owner, std::move(title), capacities, std::move(model)) {}
 
 TFigr11Win::~TFigr11Win() = default;
+
+void TFigr11Win::SetupCommands(TCommandTable& table) {
+    TFigr10Win::SetupCommands(table);
+    SetupLineCommands(table);
+    SetupCircleCommands(table);
+    SetupOptionCommands(table);
+    SetupUnitCommands(table);
+    SetupAnimCommands(table);
+}
 
 void TFigr11Win::SyncStepCounts(TStep& step) {
     TExecContext ctx{Figure(), step, FirstExecution(), &Expr(), &Random(), &GeometryHooks(), nullptr};

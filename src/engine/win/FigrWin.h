@@ -281,6 +281,10 @@ public:
 protected:
     void SetupWindow() override;
 
+public:
+    // Shows message 400 + code with the "hmm..." caption.
+    void ShowCode(int16_t code);
+
 private:
     // What undo and redo need from the window.
     class TUndoHost : public TUndoRedoHost {
@@ -296,8 +300,6 @@ private:
     TMeasureFrame MeasureFrame() const;
     // Label texts or measurements changed: top layer and window, document modified.
     void TopLayerChanged(bool modifies);
-    // Shows message 400 + code with the "hmm..." caption.
-    void ShowCode(int16_t code);
     void DrawPointsPictex(TPictexWriter& writer, int first, int last);
     void DrawLabelOf(TDeviceContext& dc, int i, TPoint at, bool screen, int halfSize);
 

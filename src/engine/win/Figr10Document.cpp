@@ -1,0 +1,5 @@
+#include "engine/win/Figr10Win.h"
+
+namespace kv {
+
+} // namespace kv
