@@ -199,8 +199,10 @@ void TFigr11Win::SetupLineCommands(TCommandTable& table) {
     table.On(CmVectorSumId, &TFigr11Win::CmVectorSum);
 }
 
-bool TFigr11Win::PromptList(int caption, int prompt, std::string& text, int size) {
-    return Prompt(this, caption, prompt, text, size);
+void TFigr11Win::AskList(int caption, int prompt, int size,
+                         int16_t (TFigr11Win::*operation)(std::string_view), std::string text) {
+    if (!Prompt(this, caption, prompt, text, size)) return;
+    if (const int16_t code = (this->*operation)(text); code > 0) ShowCode(code);
 }
 
 bool TFigr11Win::PointTableFull() const {
@@ -231,9 +233,7 @@ void TFigr11Win::CmRays() {
 }
 
 void TFigr11Win::CmExtensions() {
-    std::string text;
-    if (!PromptList(ExtensionsString, MakeListString, text, ListInputSize)) return;
-    if (const int16_t code = ExtensionsFromText(text); code > 0) ShowCode(code);
+    AskList(ExtensionsString, MakeListString, ListInputSize, &TFigr11Win::ExtensionsFromText);
 }
 
 int16_t TFigr11Win::ExtensionsFromText(std::string_view text) {
@@ -263,9 +263,7 @@ int16_t TFigr11Win::ExtensionsFromText(std::string_view text) {
 }
 
 void TFigr11Win::CmDeleteLines() {
-    std::string text;
-    if (!PromptList(DeleteLineString, MakeListString, text, ListInputSize)) return;
-    if (const int16_t code = DeleteLinesFromText(text); code > 0) ShowCode(code);
+    AskList(DeleteLineString, MakeListString, ListInputSize, &TFigr11Win::DeleteLinesFromText);
 }
 
 int16_t TFigr11Win::DeleteLinesFromText(std::string_view text) {
@@ -304,9 +302,7 @@ void TFigr11Win::CmDeleteAllLines() {
 }
 
 void TFigr11Win::CmDeletePoints() {
-    std::string text;
-    if (!PromptList(DeletePointString, MakeListString, text, ListInputSize)) return;
-    if (const int16_t code = DeletePointsFromText(text); code > 0) ShowCode(code);
+    AskList(DeletePointString, MakeListString, ListInputSize, &TFigr11Win::DeletePointsFromText);
 }
 
 int16_t TFigr11Win::DeletePointsFromText(std::string_view text) {
@@ -357,9 +353,8 @@ int16_t TFigr11Win::MouseDeleteLine(int a, int b, int line) {
 
 void TFigr11Win::CmPerpendicularBisectors() {
     if (Figure().LastSegment() < 0) return;
-    std::string text;
-    if (!PromptList(BisectorSegmentsString, MakeListString, text, ShortListInputSize)) return;
-    if (const int16_t code = PerpendicularBisectorsFromText(text); code > 0) ShowCode(code);
+    AskList(BisectorSegmentsString, MakeListString, ShortListInputSize,
+            &TFigr11Win::PerpendicularBisectorsFromText);
 }
 
 int16_t TFigr11Win::PerpendicularBisectorsFromText(std::string_view text) {
@@ -401,9 +396,7 @@ int16_t TFigr11Win::PerpendicularBisectorsFromText(std::string_view text) {
 }
 
 void TFigr11Win::CmBisectAngles() {
-    std::string text;
-    if (!PromptList(BisectAnglesString, MakeListString, text, ShortListInputSize)) return;
-    if (const int16_t code = BisectAnglesFromText(text); code > 0) ShowCode(code);
+    AskList(BisectAnglesString, MakeListString, ShortListInputSize, &TFigr11Win::BisectAnglesFromText);
 }
 
 int16_t TFigr11Win::BisectAnglesFromText(std::string_view text) {
@@ -423,9 +416,8 @@ int16_t TFigr11Win::BisectAnglesFromText(std::string_view text) {
 }
 
 void TFigr11Win::CmVectorSum() {
-    std::string text = "AB CD; E";
-    if (!PromptList(VectorSumString, VectorListString, text, ShortListInputSize)) return;
-    if (const int16_t code = VectorSumFromText(text); code > 0) ShowCode(code);
+    AskList(VectorSumString, VectorListString, ShortListInputSize, &TFigr11Win::VectorSumFromText,
+            "AB CD; E");
 }
 
 int16_t TFigr11Win::VectorSumFromText(std::string_view text) {

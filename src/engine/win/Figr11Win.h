@@ -88,8 +88,10 @@ private:
     // Opens (first use) or shows one of the line dialogs.
     void ShowLineDialog(std::unique_ptr<TDoUndoDlg>& slot, const char* resource, int16_t command,
                         int16_t undoType, const std::string& text1, const std::string& text2);
-    // Runs the one-line prompt; false when cancelled.
-    bool PromptList(int caption, int prompt, std::string& text, int size);
+    // Asks for a list in the one-line prompt and runs the operation on it; a
+    // positive code is shown. Cancelling does nothing.
+    void AskList(int caption, int prompt, int size, int16_t (TFigr11Win::*operation)(std::string_view),
+                 std::string text = {});
     // Whether the point table is full.
     bool PointTableFull() const;
 
