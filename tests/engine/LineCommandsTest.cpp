@@ -655,4 +655,48 @@ TEST_F(LineCommands, PerpendicularsAndAnglesNeedRoomForAPoint) {
     EXPECT_EQ(w.angleDlg_, nullptr);
 }
 
+// A spherical window: two lines meet twice, so an intersection names the point the
+// lines already share and a failure gives back two points.
+class TSphereLineWin : public TMacWin {
+public:
+    TSphereLineWin() : TMacWin(nullptr, "esfera de teste", TFigureCapacities::Spherical()) {}
+    static inline int16_t code = 0;
+    static inline TStep last;
+
+protected:
+    std::span<const TExecutorRow> KindExecutorRows() const override {
+        static constexpr TExecutorRow Rows[] = {{103, ExecLevelFigrSWin, &Intersect}};
+        return Rows;
+    }
+
+private:
+    static int16_t Intersect(TExecContext& ctx, std::string*) {
+        ctx.model.ReserveObjects(2, 0, 0, 0, 0);
+        last.CopyFrom(ctx.step);
+        return code;
+    }
+};
+
+TEST(LineCommandSteps, SphericalIntersectionsNameTheSharedPointAndGiveBackTwoPoints) {
+    TSphereLineWin w;
+    TFigureModel& f = w.Figure();
+    for (TVec3 p : {TVec3(1, 0, 0), TVec3(0, 1, 0), TVec3(0, 0, 1), TVec3(0, -1, 0)})
+        ASSERT_GE(f.AddPoint3D(p.x, p.y, p.z, 0, -1), 0);
+    ASSERT_EQ(f.AddSegment(0, 1), 0); // AB
+    ASSERT_EQ(f.AddSegment(2, 0), 1); // CA
+    ASSERT_EQ(f.AddSegment(2, 3), 2); // CD
+    const int points = f.LastPoint();
+    TSphereLineWin::code = 6;
+    EXPECT_EQ(w.DoIntersection("AB", "AC"), 6);
+    EXPECT_EQ(TSphereLineWin::last.refs[6], 0) << "the shared point A";
+    EXPECT_EQ(TSphereLineWin::last.refs[2], 2) << "C comes first on its line";
+    EXPECT_EQ(f.LastPoint(), points);
+    EXPECT_FALSE(w.History().HasPending());
+    TSphereLineWin::code = 0;
+    EXPECT_EQ(w.DoIntersection("AB", "CD"), 0);
+    EXPECT_EQ(TSphereLineWin::last.refs[6], -1);
+    EXPECT_EQ(w.History().Count(), 1);
+    EXPECT_EQ(f.LastPoint(), points + 2);
+}
+
 } // namespace
