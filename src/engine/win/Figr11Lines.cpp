@@ -362,7 +362,6 @@ int16_t TFigr11Win::PerpendicularBisectorsFromText(std::string_view text) {
     const int last = ParseLabelList(text, list.data(), BisectorListEntries);
     if (last < 2) return CodeUnreadable;
     int16_t code = 0;
-    bool made = false;
     for (int i = 0; i + 1 <= last && code == 0; i += 3) {
         const int16_t a = list[i], b = list[i + 1];
         const int16_t line =
@@ -385,13 +384,10 @@ int16_t TFigr11Win::PerpendicularBisectorsFromText(std::string_view text) {
         TStep& perpendicular = History().BeginStep(StepPerpendicular, {mid, a, b, line, KindPerpendicular});
         perpendicular.SetStyle(PerpendicularStyleRef, StyleBoxPen());
         FinishAlwaysCommit(RunPendingStep(false));
-        made = true;
     }
-    if (made) {
-        FitViewToFigure(true);
-        InvalidateBuffer(2);
-        Invalidate();
-    }
+    FitViewToFigure(true);
+    InvalidateBuffer(2);
+    Invalidate();
     return code;
 }
 
