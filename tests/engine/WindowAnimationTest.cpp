@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/support/MenuAnimTestWin.h"
 #include "kernel/NumberText.h"
 #include "platform/KeyPoll.h"
+#include "platform/Keys.h"
 #include "platform/Resources.h"
 
 namespace kv {
@@ -89,6 +91,21 @@ TEST_F(WindowAnimation, KeysOfTheLoop) {
         EXPECT_NEAR(static_cast<double>(last), static_cast<double>(c.lastStep), 1e-15) << c.name;
         EXPECT_EQ(win.IsModified(), c.modified) << c.name;
     }
+}
+
+TEST_F(WindowAnimation, AnAcceleratorEndsTheLoopAndRunsAfterIt) {
+    // F2 stands for a menu accelerator: the loop stops at that frame and the command
+    // waits until the loop is over.
+    const int f2 = ParseKeyChord("F2")->key;
+    w.SetAccelerators({{{f2, 0}, TMenuAnimTestWin::TestCommandId}});
+    Var(0) = {0, 0, 1};
+    w.keys = {{3, f2}};
+    EXPECT_EQ(w.Animate(0, true), TAnimEnd::Stopped);
+    EXPECT_EQ(w.frames, 3);
+    EXPECT_EQ(w.PendingCommand(), std::optional<int>(TMenuAnimTestWin::TestCommandId));
+    EXPECT_TRUE(w.handled.empty());
+    EXPECT_TRUE(w.RunPendingCommand());
+    EXPECT_EQ(w.handled, std::vector<int>{TMenuAnimTestWin::TestCommandId});
 }
 
 TEST_F(WindowAnimation, NoSecondLoopWhileOneRunsAndNoVariableOutOfRange) {
@@ -236,6 +253,41 @@ TEST_F(WindowAnimation, TypedValuesGoThroughTheWindowsFormulas) {
         EXPECT_EQ(v.minimum, c.minimum) << c.typed;
         EXPECT_EQ(v.maximum, c.maximum) << c.typed;
         EXPECT_EQ(slider->GetScrollPos(SlideScrollId), c.position) << c.typed;
+    }
+}
+
+TEST_F(WindowAnimation, AFixedLimitReplaysTheWindowOnlyWhenItTakes) {
+    struct Case {
+        int button;
+        const char* typed;
+        Real minimum, maximum, value;
+        int position;
+        bool taken;
+    };
+    const Case cases[] = {
+        {SlideFixLowId, "2", 0, 1, 0.5L, 50, false}, // above the maximum: nothing
+        {SlideFixLowId, "1/4", 0.25L, 1, 0.25L, 0, true},
+        {SlideFixHighId, "-1", 0, 1, 0.5L, 50, false}, // below the minimum: nothing
+        {SlideFixHighId, "3", 0, 3, 3, 100, true},
+    };
+    for (const Case& c : cases) {
+        TMenuAnimTestWin win;
+        ASSERT_EQ(win.AddPointStep(1, 1), 0);
+        win.Expr().AnimVar(0) = {0, 0.5L, 1};
+        win.ShowVariableSlider(0);
+        TSlideDlg* slider = win.VariableSlider(0);
+        ASSERT_NE(slider, nullptr);
+        win.SetModified(false);
+        const int replays = win.replays;
+        slider->SetItemText(SlideValueId, c.typed);
+        slider->UserClick(c.button);
+        const TAnimVar& v = win.Expr().AnimVar(0);
+        EXPECT_EQ(v.minimum, c.minimum) << c.typed;
+        EXPECT_EQ(v.maximum, c.maximum) << c.typed;
+        EXPECT_EQ(v.value, c.value) << c.typed;
+        EXPECT_EQ(slider->GetScrollPos(SlideScrollId), c.position) << c.typed;
+        EXPECT_EQ(win.replays - replays, c.taken ? 1 : 0) << c.typed;
+        EXPECT_EQ(win.IsModified(), c.taken) << c.typed;
     }
 }
 

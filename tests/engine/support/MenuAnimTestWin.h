@@ -52,6 +52,8 @@ public:
     }
 
     void HandledCommand(int id) { handled.push_back(id); }
+    // A command of this window only (no menu of the program has it).
+    static constexpr int TestCommandId = 32500;
 
     TFakeAnimClock clock;
     int64_t frameMicros = 50000;
@@ -74,6 +76,7 @@ public:
 protected:
     void SetupCommands(kv::TCommandTable& table) override {
         TEngineTestWin::SetupCommands(table);
+        table.OnRange(TestCommandId, TestCommandId, &TMenuAnimTestWin::HandledCommand);
         for (const TMenuRule& rule : MenuRules())
             if (!table.FindHandler(rule.command))
                 table.OnRange(rule.command, rule.command, &TMenuAnimTestWin::HandledCommand);
