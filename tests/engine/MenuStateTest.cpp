@@ -243,16 +243,17 @@ TEST(MenuChecks, OptionsSetTheirCheckMarks) {
         {618, [](TCheckTestWin& w) { w.CommandState().positiveAngles = false; }, false},
         {619, [](TCheckTestWin& w) { w.CommandState().counterClockwise = true; }, false},
         {827, [](TCheckTestWin& w) { w.CommandState().copyAttributes = true; }, false},
-        {828, [](TCheckTestWin& w) { w.CommandState().fillCopy = true; }, true},
+        {828, [](TCheckTestWin& w) { w.CommandState().fillCopy = true; }, true}, // on in a new window
         {718, [](TCheckTestWin& w) { w.CommandState().dataCollection = true; }, false},
         {901, [](TCheckTestWin& w) { w.CommandState().fillMode = FillModeOpaque; }, true},
         {902, [](TCheckTestWin& w) { w.CommandState().fillMode = FillModeNotXor; }, false},
         {903, [](TCheckTestWin& w) { w.CommandState().fillMode = FillModeXor; }, false},
-        {750, [](TCheckTestWin& w) { w.CommandState().mouseDelete = true; }, false},
+        {750, [](TCheckTestWin& w) { w.CommandState().allowMouseDelete = true; }, false},
         {1149, [](TCheckTestWin& w) { w.MakeToolbar()->Show(); }, false},
         {1133, [](TCheckTestWin& w) { w.TracedPoints()[0] = 0; }, false},
         {1170, [](TCheckTestWin& w) { w.AnimSettings().linked = {0, 1, 0, 0, 0, 0, 1}; }, false},
-        {TFigr10Win::CmMonitorTracesId, [](TCheckTestWin& w) { w.Figure().tracesOn = true; }, false},
+        {TFigr10Win::CmMonitorTracesId, [](TCheckTestWin& w) { w.CommandState().monitorTraces = true; },
+         false},
     };
     std::vector<TMenuItem> items;
     for (const Case& c : cases)

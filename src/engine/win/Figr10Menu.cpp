@@ -164,7 +164,7 @@ std::span<const TFigr10Win::TMenuCheck> TFigr10Win::MenuChecks() {
         {FillModeOpaque, [](W w) { return w.state_.fillMode == FillModeOpaque; }},
         {FillModeNotXor, [](W w) { return w.state_.fillMode == FillModeNotXor; }},
         {FillModeXor, [](W w) { return w.state_.fillMode == FillModeXor; }},
-        {750, [](W w) { return w.state_.mouseDelete; }},
+        {750, [](W w) { return w.state_.allowMouseDelete; }},
         {1149, [](W w) { return w.toolbar_ && w.toolbar_->IsVisible(); }},
         {1133, [](W w) { return w.EngineModel().tracedPoints[0] >= 0; }},
         {1170,

@@ -51,9 +51,10 @@ struct TCommandState {
     bool slowMotion = false;      // only while the slow replay runs
     bool newPointLabel = true;    // copied into the label-shown byte of new points
     int16_t columnWidth = 20;     // characters per column of the data table
-    bool mouseDelete = false;     // "&Permitir que se apague ao redesenhar"
-    bool copyAttributes = false;  // "Atribuir à &cópia"
-    bool fillCopy = true;         // "&Preencher a cópia"
+    bool allowMouseDelete = false; // "&Permitir que se apague ao redesenhar"
+    bool copyAttributes = false;   // "Atribuir à &cópia"
+    bool fillCopy = true;          // "&Preencher a cópia": on in a new window
+    bool monitorTraces = false;    // "&Monitorar traços"
 };
 
 class TFigr10Win : public TFigr09Win {

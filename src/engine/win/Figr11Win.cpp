@@ -27,7 +27,7 @@ void TFigr11Win::SetupCommands(TCommandTable& table) {
 }
 
 void TFigr11Win::UpdateMenu(int redraw) {
-    CheckMenu(CmMonitorTracesId, Figure().tracesOn);
+    CheckMenu(CmMonitorTracesId, CommandState().monitorTraces);
     TFigr10Win::UpdateMenu(redraw);
 }
 
