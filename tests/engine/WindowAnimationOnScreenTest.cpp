@@ -37,6 +37,12 @@ struct TScreenWin : TMenuAnimTestWin {
         Settle(200);
         return true;
     }
+    // The native button of variable 0's slider, the slider opened first.
+    QAbstractButton* SliderButton(int id) {
+        ShowVariableSlider(0);
+        Settle(100);
+        return VariableSlider(0) ? kvtest::Native<QAbstractButton>(*VariableSlider(0), id) : nullptr;
+    }
 };
 
 void TypeS(QWidget* widget) {
@@ -49,12 +55,9 @@ TEST(WindowAnimationOnScreen, AutorevRunsUntilATypedS) {
     ASSERT_TRUE(w.ShowOnScreen());
     w.Expr().AnimVar(0) = {0, 0, 1};
     const std::string caption = w.Caption();
-    w.ShowVariableSlider(0);
-    TSlideDlg* slider = w.VariableSlider(0);
-    ASSERT_NE(slider, nullptr);
-    Settle(100);
-    auto* autorev = kvtest::Native<QAbstractButton>(*slider, SlideBounceId);
+    QAbstractButton* autorev = w.SliderButton(SlideBounceId);
     ASSERT_NE(autorev, nullptr);
+    TSlideDlg* slider = w.VariableSlider(0);
 
     QPointer<QWidget> frame = w.Widget();
     QTimer::singleShot(400, [frame] {
@@ -89,14 +92,10 @@ TEST(WindowAnimationOnScreen, ClosingTheWindowEndsTheLoopCleanly) {
             if (frame) frame->close();
         });
         if (fromSlider) {
-            w.ShowVariableSlider(0);
-            TSlideDlg* slider = w.VariableSlider(0);
-            ASSERT_NE(slider, nullptr);
-            Settle(100);
-            auto* autocic = kvtest::Native<QAbstractButton>(*slider, SlideWrapId);
+            QAbstractButton* autocic = w.SliderButton(SlideWrapId);
             ASSERT_NE(autocic, nullptr);
             autocic->click();
-            EXPECT_FALSE(slider->IsCreated());
+            EXPECT_FALSE(w.VariableSlider(0)->IsCreated());
         } else {
             EXPECT_EQ(w.Animate(0, true), TAnimEnd::WindowClosed);
         }
