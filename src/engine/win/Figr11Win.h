@@ -35,6 +35,7 @@ public:
     void SyncStepCounts(TStep& step);
 
     TGraphWin* GraphWindow() { return graph_.get(); }
+    void UpdateMenu(int redraw) override; // adds the check of "&Monitorar traços"
 
     // ===== line commands and the command protocol (Figr11Lines.cpp) =====
     // Each list command asks for its text and hands it to the operation below it,
