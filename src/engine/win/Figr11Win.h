@@ -61,8 +61,8 @@ public:
     int16_t MouseDeletePoint(int point);
     int16_t MouseDeleteLine(int a, int b, int line);
     // "&Permitir que se apague ao redesenhar".
-    bool MouseDeleteAllowed() const { return mouseDeleteAllowed_; }
-    void SetMouseDeleteAllowed(bool on) { mouseDeleteAllowed_ = on; }
+    bool MouseDeleteAllowed() const { return CommandState().allowMouseDelete; }
+    void SetMouseDeleteAllowed(bool on) { CommandState().allowMouseDelete = on; }
 
     // The "do" operations of PERP, ALTI, DRANG and INTLL.
     int16_t DoLineThroughPoint(const std::string& line, const std::string& point, int kind) override;
@@ -95,8 +95,6 @@ private:
                  std::string text = {});
     // Whether the point table is full.
     bool PointTableFull() const;
-
-    bool mouseDeleteAllowed_ = false;
 
 public:
     // ===== end line commands =====
