@@ -139,6 +139,7 @@ TEST_F(MacroWindow, OpeningMakesAMacroWindowOfThisTarget) {
     ASSERT_EQ(target->MacroWindows().size(), 1u);
     EXPECT_FALSE(macro->WriteSettingsOn());
     EXPECT_FALSE(macro->OpenLast());
+    EXPECT_EQ(macro->ReadSettingsOn(), !target->MacroWindowsUseDefaults());
     EXPECT_FALSE(target->IsMacroWindow());
     EXPECT_EQ(macro->MacroCaption(), "macro(A,B)-->(D,E)");
 
@@ -148,9 +149,9 @@ TEST_F(MacroWindow, OpeningMakesAMacroWindowOfThisTarget) {
         int command;
         bool enabled;
     } cases[] = {
-        {target.get(), CmOpenMacroId, true},   {macro, CmOpenMacroId, false},
-        {target.get(), CmApplyMacroId, false}, {macro, CmApplyMacroId, true},
-        {macro, CmReapplyMacroId, false},      {macro, CmUndoApplyMacroId, false},
+        {target.get(), CmOpenMacroId, true},       {macro, CmOpenMacroId, false},
+        {target.get(), CmApplyMacroId, false},     {macro, CmApplyMacroId, true},
+        {macro, CmReapplyMacroId, false},          {macro, CmUndoApplyMacroId, false},
         {target.get(), CmUndoApplyMacroId, false},
     };
     for (const TCase& c : cases) {
@@ -256,8 +257,8 @@ TEST_F(MacroWindow, RefusalsShowTheirMessageAndChangeNothing) {
         int16_t code;
     };
     const TCase cases[] = {
-        {"a bracketed name the keywords do not know",
-         [&] { macro->History()[2].SetText("[X](A)"); }, MacroCodeCannotUnderstand},
+        {"a bracketed name the keywords do not know", [&] { macro->History()[2].SetText("[X](A)"); },
+         MacroCodeCannotUnderstand},
         {"the range beyond the history", [&] { macro->EngineModel().macro.last = 9; }, MacroCodeUndefined},
         {"the range backwards",
          [&] { macro->EngineModel().macro.first = 3, macro->EngineModel().macro.last = 2; },
@@ -380,6 +381,9 @@ TEST_F(MacroWindow, AMacroDocumentOpenedInTheMacroWindowNamesItsCaption) {
     EXPECT_EQ(second->Caption(), "macro(A,B)-->(D,E)");
     EXPECT_EQ(second->History().Count(), 5);
     kvtest::ExpectSameTables(author.Figure(), second->Figure());
+    // Saved, it keeps the macro caption as its title.
+    ASSERT_TRUE(second->Save());
+    EXPECT_EQ(second->Caption(), "macro(A,B)-->(D,E)");
     // It applies like the one built in place.
     kvtest::Script().AnswerDialog("ONEINPUT").Type(211, "AB").Press(IdOk);
     ASSERT_TRUE(second->CommandIfEnabled(CmApplyMacroId));

@@ -99,7 +99,8 @@ int TFigr10Win::ReadGraphSettings(TEngineModel& into) {
     if (!r) return CannotOpen;
     // A repaired value takes what a cleared document of this window would hold.
     TGraphSettings defaults = EngineModel().graph;
-    ResetGraphSettings(&defaults, GraphLookOf(into.fonts, into.colors, ViewState().zoomFactor, into.printLayout));
+    ResetGraphSettings(&defaults,
+                       GraphLookOf(into.fonts, into.colors, ViewState().zoomFactor, into.printLayout));
     TGraphSettings read;
     if (ReadGraphSettingsBlock(*r, defaults, &read) != 0) return CannotOpen;
     into.graph = std::move(read);
@@ -121,7 +122,8 @@ int TFigr10Win::ReadFillRegions(TEngineModel& into) {
 int TFigr10Win::ReadMeasurementTexts(TEngineModel& into) {
     TBinaryReader* r = InFile();
     if (!r) return CannotOpen;
-    return ReadLabelBlock(*r, TLabelBlockKind::MeasurementTexts, &into.figure->measures) == 0 ? 0 : CannotOpen;
+    return ReadLabelBlock(*r, TLabelBlockKind::MeasurementTexts, &into.figure->measures) == 0 ? 0
+                                                                                              : CannotOpen;
 }
 
 int TFigr10Win::ReadPointList(TPointListBlock which, TEngineModel& into) {

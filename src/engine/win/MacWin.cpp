@@ -106,7 +106,8 @@ std::string TMacWin::MacroCaption() const {
 // --- applying -------------------------------------------------------------------------------
 
 TMacroFigure TMacWin::FigureOf(TMacWin& window) {
-    TMacroFigure view{window.Figure(), window.History(), window.Replayer(), &window.EngineModel().fillRegions};
+    TMacroFigure view{window.Figure(), window.History(), window.Replayer(),
+                      &window.EngineModel().fillRegions};
     view.table = &window.Executors();
     view.evaluator = &window.Expr();
     view.random = &window.Random();

@@ -26,8 +26,8 @@ inline constexpr int CmUndoApplyMacroId = 1117;
 inline constexpr int CmReapplyMacroId = 1119;
 
 // Strings of this level.
-inline constexpr int ApplyMacroCaptionString = 106;   // "aplicar"
-inline constexpr int ApplyMacroPromptString = 284;    // "aos vértices"
+inline constexpr int ApplyMacroCaptionString = 106; // "aplicar"
+inline constexpr int ApplyMacroPromptString = 284;  // "aos vértices"
 inline constexpr int ApplyMacroInputChars = 256;
 
 class TMacWin : public TFigr11Win {

@@ -6,8 +6,8 @@
 //   kind's own blocks would hold in their place cut down to the macro range
 //   (settings 9 and 10), the two presence flags (7: no graph block, 17: no
 //   result points) and the point tables: range, flags, traced points, given
-//   points, result points, point tables, history, text labels, traces, fill regions, measurement texts, user functions,
-//   pictures, graph settings. The writer records where each block starts.
+//   points, result points, point tables, history, text labels, traces, fill regions, measurement texts, user
+//   functions, pictures, graph settings. The writer records where each block starts.
 // - OpenMacroWindow opens a second test double in macro mode on a desk the test owns
 //   (the kinds' frame), made and shown when the test asks for it.
 
@@ -17,11 +17,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/io/EngineBlocks.h"
+#include "engine/support/EngineTestWin.h"
 #include "framework/DocHeader.h"
 #include "platform/CommonDialogs.h"
 #include "platform/Resources.h"
-#include "engine/io/EngineBlocks.h"
-#include "engine/support/EngineTestWin.h"
 #include "view/Labels.h"
 #include "view/Pictures.h"
 
