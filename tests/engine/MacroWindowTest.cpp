@@ -23,16 +23,9 @@ using namespace kv;
 using kvtest::TDesk;
 using kvtest::TEngineDocTestWin;
 using kvtest::TextStep;
+using kvtest::WindowCommand;
 
 namespace {
-
-int16_t WindowCommand(TEngineDocTestWin& w, const TStep& step) {
-    w.History().BeginStep(step);
-    w.SetFirstExecution(true);
-    const int16_t code = w.ExecuteStep(nullptr);
-    w.SetFirstExecution(false);
-    return w.FinishStep(code) ? 0 : (code ? code : int16_t{-1});
-}
 
 // The point tables, objects and history as bytes: equal bytes, equal tables.
 std::vector<uint8_t> Tables(TEngineDocTestWin& w) {

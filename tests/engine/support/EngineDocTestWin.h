@@ -160,6 +160,16 @@ private:
     TDesk* desk_;
 };
 
+// A command through the window: first execution, then commit (or drop on failure).
+// 0, the executor's code, or -1 when the commit was refused.
+inline int16_t WindowCommand(TEngineTestWin& w, const kv::TStep& step) {
+    w.History().BeginStep(step);
+    w.SetFirstExecution(true);
+    const int16_t code = w.ExecuteStep(nullptr);
+    w.SetFirstExecution(false);
+    return w.FinishStep(code) ? 0 : (code ? code : int16_t{-1});
+}
+
 // Every list the engine keeps, through its block writer: equal bytes, equal lists.
 inline std::vector<uint8_t> EngineParts(TEngineDocTestWin& w) {
     kv::TEngineModel& m = w.EngineModel();
