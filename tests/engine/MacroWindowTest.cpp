@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +19,8 @@
 #include "StepMix.h"
 #include "engine/support/EngineDocTestWin.h"
 #include "engine/win/MacWin.h"
+#include "platform/Keys.h"
+#include "platform/Resources.h"
 #include "support/Files.h"
 #include "support/ScriptedMessages.h"
 
@@ -156,6 +161,31 @@ TEST_F(MacroWindow, OpeningMakesAMacroWindowOfThisTarget) {
     EXPECT_FALSE(empty.QueryCommand(CmOpenMacroId).Enabled());
     target->ClearDocument();
     EXPECT_FALSE(macro->QueryCommand(CmApplyMacroId).Enabled());
+}
+
+void CollectIds(const std::vector<TMenuItem>& items, std::vector<int>& ids) {
+    for (const TMenuItem& item : items) {
+        if (item.kind == TMenuItem::Kind::Command) ids.push_back(item.id);
+        CollectIds(item.items, ids);
+    }
+}
+
+// The menu of the macro level: every item has a handler; F5, F4 and F6 apply,
+// reapply and undo.
+TEST_F(MacroWindow, TheMacroMenuAndItsKeys) {
+    std::vector<int> ids;
+    CollectIds(macro->MenuBar(), ids);
+    for (int id : {CmOpenMacroId, CmApplyMacroId, CmReapplyMacroId, CmUndoApplyMacroId})
+        EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+    for (int id : ids)
+        EXPECT_TRUE(macro->HasHandler(id)) << id;
+    const std::pair<const char*, int> keys[] = {
+        {"F5", CmApplyMacroId}, {"F4", CmReapplyMacroId}, {"F6", CmUndoApplyMacroId}};
+    for (const auto& [key, id] : keys) {
+        const std::optional<TKeyChord> chord = ParseKeyChord(key);
+        ASSERT_TRUE(chord);
+        EXPECT_EQ(macro->FindAccelerator(*chord), std::optional<int>(id)) << key;
+    }
 }
 
 TEST_F(MacroWindow, ApplyingAddsTheRangeOnTheNamedPointsAndUndoTakesExactlyItBack) {
