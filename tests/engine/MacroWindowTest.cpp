@@ -8,11 +8,11 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdint>
-#include <optional>
-#include <utility>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SameTables.h"
@@ -363,6 +363,16 @@ TEST_F(MacroWindow, ClosingTheTargetFirstClosesItsMacroWindows) {
     macro->Command(CmReapplyMacroId);
     macro->Command(CmUndoApplyMacroId);
     EXPECT_EQ(Dialogs(), 0);
+    desk.clear();
+}
+
+// The input dialog is modal, yet the target may go while it is open.
+TEST_F(MacroWindow, ATargetThatGoesWhileThePointsAreAskedForIsNotUsed) {
+    macro->whileAsking = [&] { target.reset(); };
+    ASSERT_TRUE(Apply("AB"));
+    EXPECT_EQ(macro->Target(), nullptr);
+    EXPECT_FALSE(macro->MacroState().HasMark());
+    EXPECT_EQ(kvtest::CountMessageBoxes(), 0);
     desk.clear();
 }
 

@@ -131,21 +131,22 @@ int16_t TMacWin::MapGivenPoints(bool reapply) {
     const TMacroDefinition& def = EngineModel().macro;
     if (const int16_t code = CheckMacroDefinition(def, History())) return code;
     if (reapply && !CanReapply()) return MacroCodeInconsistent;
-    const TFigureModel& target = target_->Figure();
-    if (target.LastPoint() + 1 < def.GivenCount()) return MacroCodeTooFewPoints;
-    std::vector<int16_t> points = macro_.DefaultTargetPoints(def, target);
+    if (target_->Figure().LastPoint() + 1 < def.GivenCount()) return MacroCodeTooFewPoints;
+    std::vector<int16_t> points = macro_.DefaultTargetPoints(def, target_->Figure());
     if (!reapply) {
         std::vector<int16_t> list = points;
         list.push_back(-1);
         std::string text;
-        target.LabelsText(list.data(), text);
+        target_->Figure().LabelsText(list.data(), text);
         if (!AskTargetPoints(text)) return -1;
+        // The target may have gone while the dialog was open.
+        if (!target_) return -1;
         int16_t parsed[MacroListEntries];
         const int n = target_->ParseDefinedLabels(text, parsed, MacroListMaxPoints);
         if (n <= 0) return MacroCodeInconsistent;
         points.assign(parsed, parsed + n);
     }
-    return macro_.MapGivenPoints(def, History(), target, points, reapply);
+    return macro_.MapGivenPoints(def, History(), target_->Figure(), points, reapply);
 }
 
 int16_t TMacWin::ApplyMacro() {

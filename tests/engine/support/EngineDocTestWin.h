@@ -12,6 +12,7 @@
 //   (the kinds' frame), made and shown when the test asks for it.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -53,6 +54,8 @@ public:
     // Macro windows are made (Create) and shown when they open.
     bool createMacroWindows = false;
     TEngineDocTestWin* lastMacroWindow = nullptr;
+    // Runs while the input dialog for the target points is open.
+    std::function<void()> whileAsking;
 
     int ReadBody(kv::TDocumentModel& into) override {
         using B = TPointListBlock;
@@ -133,6 +136,12 @@ public:
         TEngineDocTestWin* made = w.get();
         desk_->push_back(std::move(w));
         if (createMacroWindows && made->Create()) made->Show();
+    }
+
+protected:
+    bool AskTargetPoints(std::string& text) override {
+        if (whileAsking) whileAsking();
+        return TEngineTestWin::AskTargetPoints(text);
     }
 
 private:
