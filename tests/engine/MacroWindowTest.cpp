@@ -376,6 +376,24 @@ TEST_F(MacroWindow, ATargetThatGoesWhileThePointsAreAskedForIsNotUsed) {
     desk.clear();
 }
 
+TEST_F(MacroWindow, ATargetThatGoesWhileTheMacrosPasswordIsAskedForIsNotUsed) {
+    macro->Protection().SetPassword("segredo");
+    macro->Protection().mask = ProtectHistory;
+    macro->Protection().unlocked = 0;
+    macro->whileAskingPassword = [&] { target.reset(); };
+    kvtest::Script().AnswerDialog("ASKPW").Type(211, "segredo").Press(IdOk);
+    ASSERT_TRUE(macro->CommandIfEnabled(CmApplyMacroId));
+    // The closing macro window's save question (its document was changed), then the
+    // password; never the input dialog nor a message.
+    std::vector<std::string> asked;
+    for (const TInteractionRecord& r : kvtest::Script().Records())
+        asked.push_back(r.name);
+    EXPECT_EQ(asked, (std::vector<std::string>{"YNCMBOX", "ASKPW"}));
+    EXPECT_EQ(macro->Target(), nullptr);
+    EXPECT_EQ(kvtest::CountMessageBoxes(), 0);
+    desk.clear();
+}
+
 TEST_F(MacroWindow, AMacroWindowThatGoesFirstLeavesTheTargetsList) {
     desk.clear();
     EXPECT_TRUE(target->MacroWindows().empty());

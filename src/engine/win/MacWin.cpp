@@ -15,15 +15,21 @@ namespace {
 
 constexpr int FigureLayer = 1;
 
-// Undo of an application asks the target's protection; the application replays once itself.
+// Undo of an application asks the target's protection; the application replays once
+// itself. A target that went while its password was asked for is not used.
 class TTargetUndoHost : public TUndoRedoHost {
 public:
-    explicit TTargetUndoHost(TFileMsgWin& target) : target_(target) {}
-    bool HistoryUnlocked() override { return target_.CheckProtection(ProtectHistory); }
+    explicit TTargetUndoHost(TMacWin& macroWindow) : macroWindow_(macroWindow) {}
+    bool HistoryUnlocked() override {
+        TMacWin* target = macroWindow_.Target();
+        if (!target) return false;
+        const bool unlocked = target->CheckProtection(ProtectHistory);
+        return unlocked && macroWindow_.Target() == target;
+    }
     void RebuildAfterUndoRedo() override {}
 
 private:
-    TFileMsgWin& target_;
+    TMacWin& macroWindow_;
 };
 
 } // namespace
@@ -180,7 +186,7 @@ void TMacWin::RepaintAfterMacro() {
 void TMacWin::ApplyCommand(bool reapply) {
     if (!macroWindow_ || !target_) return;
     // A protected macro document lends no steps: the target's listing would show them.
-    if (!CheckProtection(ProtectHistory)) return;
+    if (!CheckProtection(ProtectHistory) || !target_) return;
     int16_t code = MapGivenPoints(reapply);
     if (code == 0) code = ApplyMacro();
     if (code > 0) ShowCode(code);
@@ -193,7 +199,7 @@ void TMacWin::CmUndoApply() {
         return;
     }
     TMacroFigure target = FigureOf(*target_);
-    TTargetUndoHost host(*target_);
+    TTargetUndoHost host(*this);
     const int16_t code = macro_.UndoApply(target, host);
     // A refused password was answered by the protection check itself.
     if (code == MacroCodeNotAuthorized) return;

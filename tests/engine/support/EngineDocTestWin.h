@@ -56,6 +56,8 @@ public:
     TEngineDocTestWin* lastMacroWindow = nullptr;
     // Runs while the input dialog for the target points is open.
     std::function<void()> whileAsking;
+    // Runs while the password is asked for.
+    std::function<void()> whileAskingPassword;
 
     int ReadBody(kv::TDocumentModel& into) override {
         using B = TPointListBlock;
@@ -142,6 +144,10 @@ protected:
     bool AskTargetPoints(std::string& text) override {
         if (whileAsking) whileAsking();
         return TEngineTestWin::AskTargetPoints(text);
+    }
+    bool AskPassword() override {
+        if (whileAskingPassword) whileAskingPassword();
+        return TEngineTestWin::AskPassword();
     }
 
 private:
