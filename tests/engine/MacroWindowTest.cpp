@@ -314,6 +314,19 @@ TEST_F(MacroWindow, RefusalsShowTheirMessageAndChangeNothing) {
     }
 }
 
+// The points the range makes follow the target's last point: past the table's last
+// slot the application stops with "sem mais espaço" and takes itself back.
+TEST_F(MacroWindow, ATargetWithoutRoomForTheNewPointsTakesTheApplicationBack) {
+    // M would be 7877, the table's last slot; X has no room.
+    while (target->Figure().LastPoint() < MaxPoints - 2)
+        ASSERT_EQ(target->AddPointStep(target->Figure().LastPoint() * 1e-3L, 1), 0);
+    const std::vector<uint8_t> before = Tables(*target);
+    ASSERT_TRUE(Apply("AB"));
+    EXPECT_EQ(kvtest::CountMessages(MacroCodeNoRoom), 1);
+    EXPECT_EQ(Tables(*target), before);
+    EXPECT_FALSE(macro->MacroState().HasMark());
+}
+
 TEST_F(MacroWindow, CancellingTheInputDialogDoesNothing) {
     const std::vector<uint8_t> before = Tables(*target);
     kvtest::Script().AnswerDialog("ONEINPUT").Press(IdCancel);
