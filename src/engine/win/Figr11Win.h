@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "engine/dialogs/ConstructionDlgHost.h"
 #include "engine/win/Figr10Win.h"
 
 namespace kv {
@@ -23,6 +25,7 @@ class TCopyDlg;
 class TFuncDlg;
 class TRingDlg;
 class TSoddyDlg;
+class TArcDlg;
 
 class TFigr11Win : public TFigr10Win {
 public:
@@ -100,6 +103,139 @@ public:
     // ===== end line commands =====
 
     // ===== triangle, point and circle commands (Figr11Circles.cpp) =====
+    // Each operation builds its step, runs the executor and finishes it; it answers
+    // 0 or a code and shows nothing (the dialogs and mouse tools that call it do).
+
+    // Triangle from typed data: kind 0 AAA, 1 ALA, 2 LAL, 3 LLL, 4 HC.
+    void ConstructTriangleFromData(int kind);
+    // The special point or circle of each listed triangle (steps 107, 124 .. 128,
+    // 131, 132, 134, 170); the first failure is shown.
+    void ConstructTriangleCentres(int16_t stepType, int captionString, int variant);
+    // Points from numbers pasted as text.
+    void PastePoints();
+    // kind 1 circle through a point, 2 circle by radius, 3 arc to a point, 4 arc by angle.
+    int16_t MakeCircleOrArc(int kind, const TArcTexts& texts, bool option);
+    int16_t ConstructSoddyCircles(int a, int b, int c) override;
+    int16_t IntersectLineCircle(std::string_view line, int circle);
+    int16_t IntersectCircles(int a, int b);
+    // Steps 171 .. 177: the intersection of two curves of the hyperbolic plane.
+    int16_t IntersectHyperbolicCurves(int16_t stepType, int a, int b);
+    int16_t IntersectLineHypercycle(int line, int n) { return IntersectHyperbolicCurves(171, line, n); }
+    int16_t IntersectCircleHypercycle(int circle, int n) { return IntersectHyperbolicCurves(172, circle, n); }
+    int16_t IntersectHypercycles(int a, int b) { return IntersectHyperbolicCurves(173, a, b); }
+    int16_t IntersectHorocycles(int a, int b) { return IntersectHyperbolicCurves(174, a, b); }
+    int16_t IntersectLineHorocycle(int line, int n) { return IntersectHyperbolicCurves(175, line, n); }
+    int16_t IntersectCircleHorocycle(int circle, int n) { return IntersectHyperbolicCurves(176, circle, n); }
+    int16_t IntersectHypercycleHorocycle(int a, int b) { return IntersectHyperbolicCurves(177, a, b); }
+    int16_t TangentsFromPoint(int circle, std::string_view point);
+    int16_t CommonTangents(int a, int b, bool inner);
+    int16_t ConnectInPoincareDisk(int circle, std::string_view labels);
+    int16_t DeleteCircle(int circle);
+    // One step per at most 36 objects, each text at most 120 characters cut between labels.
+    int16_t ApplyPenAttributes(TPenTarget target, std::string_view text, std::span<const int16_t> objects,
+                               int16_t width, int16_t style, int16_t colour);
+    int16_t DoDivideCircle(const std::string& labels, const std::string& angle) override;
+    int16_t DoRelativeCoords(int count, const std::string& labels, const std::string& text1,
+                             const std::string& text2, const std::string& text3) override;
+    int16_t DoAttachRegularPolygon(const std::string& sides, const std::string& labels) override;
+    int16_t DoCircleRing(const std::string& inner, const std::string& outer, int count, int mode) override;
+    // Refills the circle lists of the open circle dialogs.
+    void RefreshObjectDialogs() override;
+    // The window as the construction dialogs see it.
+    TConstructionDlgHost& ConstructionDlgHost() { return constructionHost_; }
+    // The dialogs of this section, null until first opened.
+    TDoUndoDlg* DivideDialog() { return divideDlg_.get(); }
+    TDoUndoDlg* RelativeDialog(int k) { return relativeDlgs_[static_cast<size_t>(k - 1)].get(); }
+    TDoUndoDlg* AttachDialog() { return attachDlg_.get(); }
+    TArcDlg* ArcDialog() { return arcDlg_.get(); }
+    TCircCircDlg* CommonTangentDialog() { return commonTangentDlg_.get(); }
+    TCircCircDlg* CircleCircleDialog() { return circleCircleDlg_.get(); }
+    TLCIntDlg* LineCircleDialog() { return lineCircleDlg_.get(); }
+    TTanDlg* TangentDialog() { return tangentDlg_.get(); }
+    TDelCircDlg* DeleteCircleDialog() { return deleteCircleDlg_.get(); }
+    TSoddyDlg* SoddyDialog() { return soddyDlg_.get(); }
+    TRingDlg* RingDialog() { return ringDlg_.get(); }
+
+protected:
+    // The window kind's help on measurements.
+    virtual const char* MeasureHelpName() const { return "KV2MEASH"; }
+
+private:
+    class TWindowDlgHost : public TConstructionDlgHost {
+    public:
+        explicit TWindowDlgHost(TFigr11Win& window) : w_(window) {}
+        TFigureModel& Figure() override;
+        bool DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures,
+                            bool withEquation) override;
+        void CircleName(int circle, std::string& out) override;
+        TLogFont LabelFont() override;
+        int16_t LastStepType() override;
+        void UndoStep(int16_t stepType) override;
+        void MarkModified() override;
+        void ShowError(int16_t code) override;
+        void OpenColourPicker(int slot) override;
+        void HideColourPicker() override;
+        int16_t SlotColour(int slot) override;
+        int16_t ApplyPenAttributes(TPenTarget target, std::string_view text, std::span<const int16_t> objects,
+                                   int16_t width, int16_t style, int16_t colour) override;
+        int16_t CopySubfigure(std::string_view points, std::string_view factor, bool rotate) override;
+        int16_t DoCircleRing(std::string_view inner, std::string_view outer, int count, int mode) override;
+        int16_t DeleteCircle(int circle) override;
+        int16_t ConstructSoddyCircles(int a, int b, int c) override;
+        int16_t IntersectLineCircle(std::string_view line, int circle) override;
+        int16_t IntersectCircles(int a, int b) override;
+        int16_t CommonTangents(int a, int b, bool inner) override;
+        int16_t TangentsFromPoint(int circle, std::string_view point) override;
+        int16_t MakeCircleOrArc(int mode, const TArcTexts& texts, bool option) override;
+        TExprEngine& ExprEngine() override;
+        void AddMeasure(std::string_view formula, int16_t kind) override;
+        void RepaintFigure() override;
+        void ShowMeasureHelp() override;
+
+    private:
+        TFigr11Win& w_;
+    };
+
+    void CmTriangleAAA() { ConstructTriangleFromData(0); }
+    void CmTriangleASA() { ConstructTriangleFromData(1); }
+    void CmTriangleSAS() { ConstructTriangleFromData(2); }
+    void CmTriangleSSS() { ConstructTriangleFromData(3); }
+    void CmTriangleHL() { ConstructTriangleFromData(4); }
+    void CmCircumcentre();
+    void CmIncentre();
+    void CmOrthocentre();
+    void CmCircumcircle();
+    void CmIncircle();
+    void CmExcircle();
+    void CmPolarTriangle();
+    void CmDivideCircle();
+    void CmRelativeCoords1() { ShowRelativeDialog(1); }
+    void CmRelativeCoords2() { ShowRelativeDialog(2); }
+    void CmRelativeCoords3() { ShowRelativeDialog(3); }
+    void CmPastePoints() { PastePoints(); }
+    void CmCircleOrArc();
+    void CmApollonius();
+    void CmSoddy();
+    void CmTangentCircles();
+    void CmCircleRing();
+    void CmCommonTangents();
+    void CmTangents();
+    void CmLineCircle();
+    void CmCircleCircle();
+    void CmDeleteCircle();
+    void CmCircleAttributes();
+    void CmLineAttributes();
+    void CmAttachRegular();
+    void ShowRelativeDialog(int k);
+    // Finishes a step whose executor answered `code` the commit-and-redraw way.
+    int16_t FinishRedrawn(int16_t code, int points);
+    // The circle's centre and first listed point; false for a circle not in use.
+    bool CircleDefiningPoints(int circle, int16_t& centre, int16_t& first) const;
+
+    TWindowDlgHost constructionHost_{*this};
+    std::unique_ptr<TArcDlg> arcDlg_; // CENRAD
+
+public:
     // ===== end triangle, point and circle commands =====
 
     // ===== mouse modes, options, labels, lists and data (Figr11Options.cpp) =====
