@@ -941,3 +941,100 @@ TEST_F(CircleCommands, MeasurementDialogOnTheWindowStoresCapitalsAndTogglesFormu
 }
 
 } // namespace
+
+namespace {
+
+// --- the remaining operations and the resources -------------------------------------------------------
+
+TEST(CircleCommandResources, DialogsAndStringsOfTheCommands) {
+    struct {
+        const char* name;
+        const char* caption;
+        std::vector<int> ids;
+    } cases[] = {
+        {"CDIVIS", "dividir círculos", {211, 212, 231, 232, 91, 98, 2}},
+        {"RELCOO1", "novo ponto", {211, 212, 91, 98, 2}},
+        {"RELCOO2", "novo ponto", {211, 212, 213, 91, 98, 2}},
+        {"RELCOO3", "novo ponto", {211, 212, 213, 214, 91, 98, 2}},
+        {"GLUEREG", "anexar polígono regular", {211, 212, 91, 98, 2}},
+        {"APOLLO", "circunferência de Apolônio", {211, 212, 213, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        const TDialogTemplate* t = FindDialogTemplate(c.name);
+        ASSERT_NE(t, nullptr) << c.name;
+        EXPECT_EQ(t->caption, c.caption);
+        TDialog probe(nullptr, c.name);
+        for (int id : c.ids)
+            EXPECT_TRUE(probe.HasControl(id)) << c.name << " " << id;
+    }
+    bool ratio = false;
+    for (const TControlTemplate& ctl : FindDialogTemplate("APOLLO")->controls)
+        ratio |= ctl.text == "PA:PB =";
+    EXPECT_TRUE(ratio);
+    const std::pair<int, const char*> strings[] = {
+        {212, "circuncentro"},      {213, "incentro"},          {778, "ortocentro"},
+        {277, "circ circunscrita"}, {278, "circ inscrita"},     {295, "circ ex-inscrita"},
+        {253, "triângulo polar"},   {276, "listar triângulos"}, {697, "circunferências tangentes"},
+        {699, "três centros"},
+    };
+    for (const auto& [id, text] : strings)
+        EXPECT_EQ(LoadString(id), text) << id;
+}
+
+TEST(CircleCommandDisk, ConnectionInThePoincareDiskNeedsTwoDistinctDefinedPoints) {
+    TCircleStubWin w(true);
+    ASSERT_EQ(w.AddPointStep(0.1L, 0.1L, Code("A")), 0);
+    ASSERT_EQ(w.AddPointStep(-0.2L, 0.3L, Code("B")), 0);
+    EXPECT_EQ(w.ConnectInPoincareDisk(4, "a b"), 0);
+    const TStubCall call = w.calls.back();
+    EXPECT_EQ(call.type, 118);
+    EXPECT_EQ(call.refs[0], 4);
+    EXPECT_EQ(call.refs[1], 0);
+    EXPECT_EQ(call.refs[2], 1);
+    const TTables before = Tables(w);
+    EXPECT_EQ(w.ConnectInPoincareDisk(4, "A"), 1);
+    EXPECT_EQ(w.ConnectInPoincareDisk(4, "AA"), 122);
+    w.codes[118] = 6;
+    EXPECT_EQ(w.ConnectInPoincareDisk(4, "AB"), 6);
+    EXPECT_EQ(Tables(w), before);
+}
+
+// A window of the solid kind: relative coordinates build the solid's own step.
+class TSolidWin : public TMacWin {
+public:
+    TSolidWin() : TMacWin(nullptr, "sólido de teste", TFigureCapacities::Solid()) {}
+};
+
+TEST(CircleCommandSolid, RelativeCoordinatesInASolidWindow) {
+    TSolidWin w;
+    for (int i = 0; i < 4; ++i)
+        w.Figure().AddPoint3D(i, 2 * i, 3 * i, 0, -1);
+    ASSERT_TRUE(w.Command(796));
+    ASSERT_NE(w.RelativeDialog(3), nullptr);
+    EXPECT_EQ(w.RelativeDialog(3)->UndoStepType(), 401);
+    ASSERT_TRUE(w.Command(794));
+    EXPECT_EQ(w.RelativeDialog(1)->UndoStepType(), 401);
+
+    EXPECT_EQ(w.DoRelativeCoords(1, "AB CD", "1/2", "", ""), 0);
+    ASSERT_EQ(w.History().Count(), 2);
+    const int16_t pairs[2][3] = {{1, 0, 1}, {1, 2, 3}};
+    for (int k = 0; k < 2; ++k)
+        for (int r = 0; r < 3; ++r)
+            EXPECT_EQ(w.History()[k].refs[r], pairs[k][r]);
+    EXPECT_EQ(w.History()[0].FieldText(0), "1/2");
+
+    EXPECT_EQ(w.DoRelativeCoords(2, "ABC", "1/3", "1/3", ""), 0);
+    const TStep& s = *w.History().Last();
+    EXPECT_EQ(s.type, 401);
+    const int16_t refs[] = {2, 0, 1, 2, LabelListMark};
+    for (int r = 0; r < 5; ++r)
+        EXPECT_EQ(s.refs[r], refs[r]) << r;
+    EXPECT_EQ(s.FieldText(1), "1/3");
+    const int steps = w.History().Count();
+    EXPECT_EQ(w.DoRelativeCoords(3, "ABC", "1", "1", "1"), 1) << "three labels for three coordinates";
+    EXPECT_EQ(w.DoRelativeCoords(1, "AA", "1/2", "", ""), 122);
+    EXPECT_EQ(w.DoRelativeCoords(1, "AZ", "1/2", "", ""), 2);
+    EXPECT_EQ(w.History().Count(), steps);
+}
+
+} // namespace

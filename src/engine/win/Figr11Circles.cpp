@@ -310,6 +310,14 @@ void TFigr11Win::ShowRelativeDialog(int k) {
     });
 }
 
+void TFigr11Win::ShowNewSolidPoint() {
+    const int16_t p = Figure().LastPoint();
+    if (p < 0) return;
+    ProjectPoints(p);
+    Figure().attrs[p].labelShown = 1;
+    Figure().attrs[p].mark = PointMarkFilledDot;
+}
+
 int16_t TFigr11Win::DoRelativeCoords(int count, const std::string& labels, const std::string& text1,
                                      const std::string& text2, const std::string& text3) {
     std::array<int16_t, 99> list{};
@@ -342,12 +350,7 @@ int16_t TFigr11Win::DoRelativeCoords(int count, const std::string& labels, const
                 if (code == 0) code = HistoryFullCode;
                 break;
             }
-            if (solid) {
-                const int16_t p = Figure().LastPoint();
-                ProjectPoints(p);
-                Figure().attrs[p].labelShown = 1;
-                Figure().attrs[p].mark = 1;
-            }
+            if (solid) ShowNewSolidPoint();
         }
         if (code == 0 && !solid) FitViewToFigure(true);
         return code;
@@ -362,10 +365,7 @@ int16_t TFigr11Win::DoRelativeCoords(int count, const std::string& labels, const
         step.SetTexts(text1, text2, text3);
         code = RunPendingStep(false);
         if (!FinishAndRollBack(code, 1, 0, 0)) return code ? code : HistoryFullCode;
-        const int16_t p = Figure().LastPoint();
-        ProjectPoints(p);
-        Figure().attrs[p].labelShown = 1;
-        Figure().attrs[p].mark = 1;
+        ShowNewSolidPoint();
         return 0;
     }
     if (count == 2) {

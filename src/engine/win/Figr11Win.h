@@ -227,6 +227,8 @@ private:
     void CmLineAttributes();
     void CmAttachRegular();
     void ShowRelativeDialog(int k);
+    // A point made at relative coordinates in a solid window: projected, labelled, marked.
+    void ShowNewSolidPoint();
     // Finishes a step whose executor answered `code` the commit-and-redraw way.
     int16_t FinishRedrawn(int16_t code, int points);
     // The circle's centre and first listed point; false for a circle not in use.
