@@ -610,7 +610,11 @@ TEST_F(CircleCommands, AFailingStepOfEachFinishWayLeavesTheTablesAsBefore) {
     const int steps = w->History().Count();
     EXPECT_EQ(w->DeleteCircle(c1), 0);
     EXPECT_EQ(w->History().Count(), steps + 1);
-    EXPECT_EQ(w->History().Last()->type, 143);
+    const TStep& deletion = *w->History().Last();
+    EXPECT_EQ(deletion.type, 143);
+    const int16_t deleted[] = {P("A"), P("C"), c1, -1};
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(deletion.refs[k], deleted[k]) << k;
     EXPECT_FALSE(w->Figure().circles[c1].shown);
 }
 
@@ -679,6 +683,7 @@ TEST(CircleCommandRing, DialogLimitsPerWindowKind) {
         TFigr11Win* w;
         bool curved, spherical;
     } windows[] = {{&plane, false, false}, {&hyperbolic, true, false}, {&sphere, true, true}};
+    int made = 0;
     for (auto& k : windows) {
         // Step 0 is never undone: it is something else than a ring.
         k.w->History().BeginStep(144);
@@ -718,6 +723,7 @@ TEST(CircleCommandRing, DialogLimitsPerWindowKind) {
                     for (int r = 0; r < 4; ++r)
                         EXPECT_EQ(s.refs[r], refs[r]);
                     EXPECT_EQ(CountMessageBoxes(), 0);
+                    ++made;
                     k.w->UndoRedo(169);
                 } else {
                     // The chain's executor refused: shown, and nothing stays.
@@ -726,6 +732,7 @@ TEST(CircleCommandRing, DialogLimitsPerWindowKind) {
                 }
             }
     }
+    EXPECT_GT(made, 100) << "most choices that pass the dialog make a ring";
     // No room for the points of 50 circles.
     plane.Figure().ReserveObjects(7800, 0, 0, 0, 0);
     TRingDlg* dlg = plane.RingDialog();
@@ -909,7 +916,11 @@ TEST_F(CircleCommands, CircleDialogsOpenOnceAndRunTheWindowsCommands) {
     TDelCircDlg* del = w->DeleteCircleDialog();
     del->SetSelIndex(CdlgFirstListId, c1);
     del->UserClick(52);
-    EXPECT_EQ(w->History().Last()->type, 143);
+    const TStep& deletion = *w->History().Last();
+    EXPECT_EQ(deletion.type, 143);
+    const int16_t deleted[] = {P("A"), P("B"), c1, -1};
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(deletion.refs[k], deleted[k]) << k;
     EXPECT_FALSE(w->Figure().circles[c1].shown);
     // Tangents from the dialog push the type made, whichever it was.
     TTanDlg* tan = w->TangentDialog();
