@@ -8,6 +8,7 @@
 
 #include "engine/dialogs/AttrDlg.h"
 #include "engine/dialogs/CircDlg.h"
+#include "engine/dialogs/ConstructionDlgHost.h"
 #include "engine/dialogs/RingDlg.h"
 #include "engine/exec/BasicSteps.h"
 #include "engine/model/Lookups.h"
@@ -143,6 +144,51 @@ template <class D, class Make> void ShowModeless(std::unique_ptr<D>& dlg, Make m
 }
 
 } // namespace
+
+// The window as the construction dialogs see it.
+class TFigr11Win::TWindowDlgHost : public TConstructionDlgHost {
+public:
+    explicit TWindowDlgHost(TFigr11Win& window) : w_(window) {}
+    TFigureModel& Figure() override;
+    bool DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures,
+                        bool withEquation) override;
+    void CircleName(int circle, std::string& out) override;
+    TLogFont LabelFont() override;
+    int16_t LastStepType() override;
+    void UndoStep(int16_t stepType) override;
+    void MarkModified() override;
+    void ShowError(int16_t code) override;
+    void OpenColourPicker(int slot) override;
+    void HideColourPicker() override;
+    int16_t SlotColour(int slot) override;
+    int16_t ApplyPenAttributes(TPenTarget target, std::string_view text, std::span<const int16_t> objects,
+                               int16_t width, int16_t style, int16_t colour) override;
+    int16_t CopySubfigure(std::string_view points, std::string_view factor, bool rotate) override;
+    int16_t DoCircleRing(std::string_view inner, std::string_view outer, int count, int mode) override;
+    int16_t DeleteCircle(int circle) override;
+    int16_t ConstructSoddyCircles(int a, int b, int c) override;
+    int16_t IntersectLineCircle(std::string_view line, int circle) override;
+    int16_t IntersectCircles(int a, int b) override;
+    int16_t CommonTangents(int a, int b, bool inner) override;
+    int16_t TangentsFromPoint(int circle, std::string_view point) override;
+    int16_t MakeCircleOrArc(int mode, const TArcTexts& texts, bool option) override;
+    TExprEngine& ExprEngine() override;
+    void AddMeasure(std::string_view formula, int16_t kind) override;
+    void RepaintFigure() override;
+    void ShowMeasureHelp() override;
+
+private:
+    TFigr11Win& w_;
+};
+
+void TFigr11Win::TDlgHostDeleter::operator()(TWindowDlgHost* host) const {
+    delete host;
+}
+
+TConstructionDlgHost& TFigr11Win::ConstructionDlgHost() {
+    if (!constructionHost_) constructionHost_.reset(new TWindowDlgHost(*this));
+    return *constructionHost_;
+}
 
 void TFigr11Win::SetupCircleCommands(TCommandTable& table) {
     table.On(CmTriangleAAAId, &TFigr11Win::CmTriangleAAA);

@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "engine/dialogs/ConstructionDlgHost.h"
 #include "engine/win/Figr10Win.h"
 
 namespace kv {
@@ -26,6 +25,9 @@ class TFuncDlg;
 class TRingDlg;
 class TSoddyDlg;
 class TArcDlg;
+class TConstructionDlgHost;
+struct TArcTexts;
+enum class TPenTarget : int16_t;
 
 class TFigr11Win : public TFigr10Win {
 public:
@@ -142,7 +144,7 @@ public:
     // Refills the circle lists of the open circle dialogs.
     void RefreshObjectDialogs() override;
     // The window as the construction dialogs see it.
-    TConstructionDlgHost& ConstructionDlgHost() { return constructionHost_; }
+    TConstructionDlgHost& ConstructionDlgHost();
     // The dialogs of this section, null until first opened.
     TDoUndoDlg* DivideDialog() { return divideDlg_.get(); }
     TDoUndoDlg* RelativeDialog(int k) { return relativeDlgs_[static_cast<size_t>(k - 1)].get(); }
@@ -161,39 +163,10 @@ protected:
     virtual const char* MeasureHelpName() const { return "KV2MEASH"; }
 
 private:
-    class TWindowDlgHost : public TConstructionDlgHost {
-    public:
-        explicit TWindowDlgHost(TFigr11Win& window) : w_(window) {}
-        TFigureModel& Figure() override;
-        bool DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures,
-                            bool withEquation) override;
-        void CircleName(int circle, std::string& out) override;
-        TLogFont LabelFont() override;
-        int16_t LastStepType() override;
-        void UndoStep(int16_t stepType) override;
-        void MarkModified() override;
-        void ShowError(int16_t code) override;
-        void OpenColourPicker(int slot) override;
-        void HideColourPicker() override;
-        int16_t SlotColour(int slot) override;
-        int16_t ApplyPenAttributes(TPenTarget target, std::string_view text, std::span<const int16_t> objects,
-                                   int16_t width, int16_t style, int16_t colour) override;
-        int16_t CopySubfigure(std::string_view points, std::string_view factor, bool rotate) override;
-        int16_t DoCircleRing(std::string_view inner, std::string_view outer, int count, int mode) override;
-        int16_t DeleteCircle(int circle) override;
-        int16_t ConstructSoddyCircles(int a, int b, int c) override;
-        int16_t IntersectLineCircle(std::string_view line, int circle) override;
-        int16_t IntersectCircles(int a, int b) override;
-        int16_t CommonTangents(int a, int b, bool inner) override;
-        int16_t TangentsFromPoint(int circle, std::string_view point) override;
-        int16_t MakeCircleOrArc(int mode, const TArcTexts& texts, bool option) override;
-        TExprEngine& ExprEngine() override;
-        void AddMeasure(std::string_view formula, int16_t kind) override;
-        void RepaintFigure() override;
-        void ShowMeasureHelp() override;
-
-    private:
-        TFigr11Win& w_;
+    // The window as the dialogs see it (Figr11Circles.cpp), made on first use.
+    class TWindowDlgHost;
+    struct TDlgHostDeleter {
+        void operator()(TWindowDlgHost* host) const;
     };
 
     void CmTriangleAAA() { ConstructTriangleFromData(0); }
@@ -234,7 +207,7 @@ private:
     // The circle's centre and first listed point; false for a circle not in use.
     bool CircleDefiningPoints(int circle, int16_t& centre, int16_t& first) const;
 
-    TWindowDlgHost constructionHost_{*this};
+    std::unique_ptr<TWindowDlgHost, TDlgHostDeleter> constructionHost_;
     std::unique_ptr<TArcDlg> arcDlg_; // CENRAD
 
 public:
