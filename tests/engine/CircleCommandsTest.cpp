@@ -31,7 +31,7 @@ using kvtest::CountMessageBoxes;
 using kvtest::CountMessages;
 using kvtest::Script;
 using kvtest::TCircleStubWin;
-using kvtest::TStubCall;
+using kvtest::TStubRun;
 
 // What a failed command must leave as it was.
 struct TTables {
@@ -52,10 +52,10 @@ int16_t RunStep(TFigr11Win& w, const TStep& step) {
 }
 
 // The pen of the style box, as the steps store it (each field minus 1).
-void ExpectStyleAt(const TStubCall& call, int k, const TPenAttr& pen) {
-    EXPECT_EQ(call.refs[k], pen.colour - 1) << "colour at " << k;
-    EXPECT_EQ(call.refs[k + 1], pen.width - 1) << "width at " << k;
-    EXPECT_EQ(call.refs[k + 2], pen.style - 1) << "style at " << k;
+void ExpectStyleAt(const TStubRun& call, int k, const TPenAttr& pen) {
+    EXPECT_EQ(call.step.refs[k], pen.colour - 1) << "colour at " << k;
+    EXPECT_EQ(call.step.refs[k + 1], pen.width - 1) << "width at " << k;
+    EXPECT_EQ(call.step.refs[k + 2], pen.style - 1) << "style at " << k;
 }
 
 class CircleCommands : public ::testing::Test {
@@ -180,7 +180,7 @@ TEST_F(CircleCommands, TriangleCentresBuildTheStepsOfThePart) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         Script().Clear();
-        w->calls.clear();
+        w->ClearRuns();
         const TTables before = Tables(*w);
         kvtest::AnswerPrompt("abc");
         ASSERT_TRUE(w->Command(c.command));
@@ -188,15 +188,15 @@ TEST_F(CircleCommands, TriangleCentresBuildTheStepsOfThePart) {
         EXPECT_EQ(prompt->caption, LoadString(c.caption));
         ASSERT_NE(prompt->Control(231), nullptr);
         EXPECT_EQ(prompt->Control(231)->text, "listar triângulos");
-        const std::vector<TStubCall> calls = w->CallsOf(c.type);
+        const std::vector<TStubRun> calls = w->RunsOfType(c.type);
         ASSERT_EQ(calls.size(), 1u);
-        EXPECT_EQ(calls[0].refs[0], P("A"));
-        EXPECT_EQ(calls[0].refs[1], P("B"));
-        EXPECT_EQ(calls[0].refs[2], P("C"));
+        EXPECT_EQ(calls[0].step.refs[0], P("A"));
+        EXPECT_EQ(calls[0].step.refs[1], P("B"));
+        EXPECT_EQ(calls[0].step.refs[2], P("C"));
         if (c.sides) {
-            EXPECT_EQ(calls[0].refs[3], ab);
-            EXPECT_EQ(calls[0].refs[4], bc);
-            EXPECT_EQ(calls[0].refs[5], ca);
+            EXPECT_EQ(calls[0].step.refs[3], ab);
+            EXPECT_EQ(calls[0].step.refs[4], bc);
+            EXPECT_EQ(calls[0].step.refs[5], ca);
         }
         if (c.styleAt >= 0) ExpectStyleAt(calls[0], c.styleAt, w->StyleBoxPen());
         EXPECT_EQ(w->History().Count(), before.steps + 1);
@@ -212,7 +212,7 @@ TEST_F(CircleCommands, IncircleWithoutSidesShowsNoSuchLineAndAddsNothing) {
     kvtest::AnswerPrompt("ABC");
     ASSERT_TRUE(w->Command(762));
     EXPECT_EQ(CountMessages(105), 1);
-    EXPECT_TRUE(w->calls.empty());
+    EXPECT_TRUE(w->Runs().empty());
     EXPECT_EQ(Tables(*w), before);
 }
 
@@ -224,11 +224,11 @@ TEST_F(CircleCommands, TriangleCentresSkipUndefinedTriplesAndStopAtTheFirstFailu
     EXPECT_EQ(CountMessages(1), 1);
     // Two triangles: the first fails, the second never runs, the failure is shown once.
     Script().Clear();
-    w->codes[124] = 129;
+    w->SetStubCode(124, 129);
     const TTables before = Tables(*w);
     kvtest::AnswerPrompt("ABC ABD");
     ASSERT_TRUE(w->Command(767));
-    EXPECT_EQ(w->CallsOf(124).size(), 1u);
+    EXPECT_EQ(w->RunsOfType(124).size(), 1u);
     EXPECT_EQ(CountMessages(129), 1);
     EXPECT_EQ(Tables(*w), before);
     // Too few points: nothing is asked.
@@ -330,7 +330,7 @@ TEST_F(CircleCommands, CircleAndArcStepsOfTheArcDialog) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.kind);
-        w->calls.clear();
+        w->ClearRuns();
         const TTables before = Tables(*w);
         EXPECT_EQ(w->MakeCircleOrArc(c.kind, c.texts, c.option), c.code);
         if (c.code) {
@@ -350,7 +350,7 @@ TEST_F(CircleCommands, CircleAndArcStepsOfTheArcDialog) {
         EXPECT_EQ(s.refs[4], w->StyleBoxPen().width - 1);
     }
     // A failing arc gives back its point and circle.
-    w->codes[94] = 14;
+    w->SetStubCode(94, 14);
     const TTables before = Tables(*w);
     EXPECT_EQ(w->MakeCircleOrArc(4, {"A", "", "", "B", "", "90"}, false), 14);
     EXPECT_EQ(Tables(*w), before);
@@ -469,12 +469,12 @@ TEST_F(CircleCommands, RelativeCoordinateDialogsStartWithTheLastPointsAndTheMean
     EXPECT_EQ(w->Figure().points[w->Figure().LastPoint()].x, 2);
     // In a triangle: the plane executor's step.
     EXPECT_EQ(w->DoRelativeCoords(2, "ABC", "1/3", "1/3", ""), 0);
-    const TStubCall& call = w->calls.back();
-    EXPECT_EQ(call.type, 106);
-    EXPECT_EQ(call.refs[0], 2);
-    EXPECT_EQ(call.refs[1], P("A"));
-    EXPECT_EQ(call.refs[3], P("C"));
-    EXPECT_EQ(call.texts[1], "1/3");
+    const TStubRun& call = w->Runs().back();
+    EXPECT_EQ(call.step.type, 106);
+    EXPECT_EQ(call.step.refs[0], 2);
+    EXPECT_EQ(call.step.refs[1], P("A"));
+    EXPECT_EQ(call.step.refs[3], P("C"));
+    EXPECT_EQ(call.step.FieldText(1), "1/3");
     // Refusals leave everything as it was.
     const TTables before = Tables(*w);
     EXPECT_EQ(w->DoRelativeCoords(1, "AC", "1/2", "", ""), 135);
@@ -490,26 +490,26 @@ TEST_F(CircleCommands, TangentsFromAPointOfTheCircleAreStep136ElseStep135) {
     const int16_t circle = Circle("A", "B");
     EXPECT_EQ(w->TangentsFromPoint(circle, "B"), 0);
     EXPECT_EQ(w->TangentsFromPoint(circle, "D"), 0);
-    ASSERT_EQ(w->calls.size(), 2u);
-    const TStubCall& at = w->calls[0];
-    EXPECT_EQ(at.type, 136);
-    EXPECT_EQ(at.refs[0], P("A"));
-    EXPECT_EQ(at.refs[1], P("B"));
-    EXPECT_EQ(at.refs[2], circle);
+    ASSERT_EQ(w->Runs().size(), 2u);
+    const TStubRun& at = w->Runs()[0];
+    EXPECT_EQ(at.step.type, 136);
+    EXPECT_EQ(at.step.refs[0], P("A"));
+    EXPECT_EQ(at.step.refs[1], P("B"));
+    EXPECT_EQ(at.step.refs[2], circle);
     ExpectStyleAt(at, 3, w->StyleBoxPen());
-    const TStubCall& from = w->calls[1];
-    EXPECT_EQ(from.type, 135);
-    EXPECT_EQ(from.refs[0], P("A"));
-    EXPECT_EQ(from.refs[1], P("B"));
-    EXPECT_EQ(from.refs[2], P("D"));
-    EXPECT_EQ(from.refs[3], circle);
+    const TStubRun& from = w->Runs()[1];
+    EXPECT_EQ(from.step.type, 135);
+    EXPECT_EQ(from.step.refs[0], P("A"));
+    EXPECT_EQ(from.step.refs[1], P("B"));
+    EXPECT_EQ(from.step.refs[2], P("D"));
+    EXPECT_EQ(from.step.refs[3], circle);
     ExpectStyleAt(from, 4, w->StyleBoxPen());
 
     // Refusals, and a failing executor that leaves the tables as they were.
     EXPECT_EQ(w->TangentsFromPoint(-1, "D"), 15);
     EXPECT_EQ(w->TangentsFromPoint(circle, "Z"), 2);
     EXPECT_EQ(w->TangentsFromPoint(circle + 5, "D"), 2);
-    w->codes[135] = 6;
+    w->SetStubCode(135, 6);
     const TTables before = Tables(*w);
     EXPECT_EQ(w->TangentsFromPoint(circle, "C"), 6);
     EXPECT_EQ(Tables(*w), before);
@@ -520,29 +520,29 @@ TEST_F(CircleCommands, CommonTangentsAndLineAndCircleIntersections) {
     const int16_t ab = Segment("B", "A"); // listed B, A
     const int16_t c1 = Circle("A", "C"), c2 = Circle("D", "B");
     EXPECT_EQ(w->CommonTangents(c1, c2, true), 0);
-    TStubCall call = w->calls.back();
-    EXPECT_EQ(call.type, 137);
+    TStubRun call = w->Runs().back();
+    EXPECT_EQ(call.step.type, 137);
     const int16_t tangentRefs[] = {P("A"), P("C"), c1, P("D"), P("B"), c2};
     for (int k = 0; k < 6; ++k)
-        EXPECT_EQ(call.refs[k], tangentRefs[k]) << k;
-    EXPECT_EQ(call.variant, 1);
+        EXPECT_EQ(call.step.refs[k], tangentRefs[k]) << k;
+    EXPECT_EQ(call.step.variant, 1);
     ExpectStyleAt(call, 6, w->StyleBoxPen());
 
     // The line's two points in its own order; the one point it shares with the circle.
     RunStep(*w, TStep(102, {P("D"), P("B"), c2})); // nothing shared with the line yet
     EXPECT_EQ(w->IntersectLineCircle("ab", c2), 0);
-    call = w->calls.back();
-    EXPECT_EQ(call.type, 104);
+    call = w->Runs().back();
+    EXPECT_EQ(call.step.type, 104);
     const int16_t lineRefs[] = {P("B"), P("A"), P("D"), P("B"), ab, c2, P("B")};
     for (int k = 0; k < 7; ++k)
-        EXPECT_EQ(call.refs[k], lineRefs[k]) << k;
+        EXPECT_EQ(call.step.refs[k], lineRefs[k]) << k;
     EXPECT_EQ(w->IntersectLineCircle("A", c2), 1);
     EXPECT_EQ(w->IntersectLineCircle("CD", c2), 1) << "not joined";
     EXPECT_EQ(w->IntersectCircles(c1, c2), 0);
-    call = w->calls.back();
+    call = w->Runs().back();
     const int16_t circleRefs[] = {P("A"), P("C"), P("D"), P("B"), c1, c2};
     for (int k = 0; k < 6; ++k)
-        EXPECT_EQ(call.refs[k], circleRefs[k]) << k;
+        EXPECT_EQ(call.step.refs[k], circleRefs[k]) << k;
     // Two shared listed points: already there.
     TCircleRec& second = w->Figure().circles[c2];
     second.AddPoint(P("A"));
@@ -560,11 +560,11 @@ TEST_F(CircleCommands, HyperbolicCurveIntersectionsRefuseObjectsSharingTwoPoints
     h.points[1] = P("A");
     h.shown = 1;
     EXPECT_EQ(w->IntersectLineHypercycle(0, 0), 0);
-    const TStubCall call = w->calls.back();
-    EXPECT_EQ(call.type, 171);
-    EXPECT_EQ(call.refs[0], 0);
-    EXPECT_EQ(call.refs[1], 0);
-    EXPECT_EQ(call.refs[2], P("A")) << "the one shared point";
+    const TStubRun call = w->Runs().back();
+    EXPECT_EQ(call.step.type, 171);
+    EXPECT_EQ(call.step.refs[0], 0);
+    EXPECT_EQ(call.step.refs[1], 0);
+    EXPECT_EQ(call.step.refs[2], P("A")) << "the one shared point";
     h.points[0] = P("B");
     EXPECT_EQ(w->IntersectLineHypercycle(0, 0), 102);
     EXPECT_EQ(w->IntersectLineHorocycle(0, 0), 2) << "no horocycle";
@@ -598,13 +598,13 @@ TEST_F(CircleCommands, AFailingStepOfEachFinishWayLeavesTheTablesAsBefore) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.way) + " " + std::to_string(c.type));
         Script().Clear();
-        w->codes[c.type] = 6;
+        w->SetStubCode(c.type, 6);
         const TTables before = Tables(*w);
         EXPECT_EQ(c.command(), 6);
         EXPECT_EQ(Tables(*w), before);
-        EXPECT_EQ(w->CallsOf(c.type).size(), 1u);
-        w->calls.clear();
-        w->codes.clear();
+        EXPECT_EQ(w->RunsOfType(c.type).size(), 1u);
+        w->ClearRuns();
+        w->ClearStubCodes();
     }
     // Always-commit: a deletion stays in the history.
     const int steps = w->History().Count();
@@ -627,11 +627,11 @@ TEST_F(CircleCommands, TangentCirclesAskForThreeCentres) {
     const TInteractionRecord& r = Script().Records().front();
     EXPECT_EQ(r.caption, "circunferências tangentes");
     EXPECT_EQ(r.Control(231)->text, "três centros");
-    const TStubCall call = w->calls.back();
-    EXPECT_EQ(call.type, 133);
-    EXPECT_EQ(call.refs[0], P("B"));
-    EXPECT_EQ(call.refs[2], P("D"));
-    EXPECT_EQ(call.refs[3], 0);
+    const TStubRun call = w->Runs().back();
+    EXPECT_EQ(call.step.type, 133);
+    EXPECT_EQ(call.step.refs[0], P("B"));
+    EXPECT_EQ(call.step.refs[2], P("D"));
+    EXPECT_EQ(call.step.refs[3], 0);
     ExpectStyleAt(call, 4, w->StyleBoxPen());
     Script().Clear();
     kvtest::AnswerPrompt("AB");
@@ -650,25 +650,25 @@ TEST_F(CircleCommands, SoddyDialogWithTwoCirclesDoesNothingAndWithThreeBuildsThe
     dlg->UserSelect(CdlgFirstListId, 2);
     const TTables before = Tables(*w);
     dlg->UserClick(CdlgDoId);
-    EXPECT_TRUE(w->calls.empty());
+    EXPECT_TRUE(w->Runs().empty());
     EXPECT_EQ(Tables(*w), before);
     EXPECT_EQ(CountMessageBoxes(), 0);
 
     dlg->UserSelect(CdlgFirstListId, 1);
-    w->codes[127] = 6;
+    w->SetStubCode(127, 6);
     dlg->UserClick(CdlgDoId);
     EXPECT_EQ(CountMessages(6), 1);
     EXPECT_EQ(Tables(*w), before);
-    w->codes.clear();
+    w->ClearStubCodes();
     dlg->UserClick(CdlgDoId);
-    const TStubCall call = w->calls.back();
-    EXPECT_EQ(call.type, 127);
+    const TStubRun call = w->Runs().back();
+    EXPECT_EQ(call.step.type, 127);
     EXPECT_TRUE(call.firstExecution);
-    EXPECT_EQ(call.variant, 1);
+    EXPECT_EQ(call.step.variant, 1);
     const int16_t centres[] = {P("A"), P("C"), P("B")};
     for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(call.refs[k], centres[k]);
-        EXPECT_EQ(call.refs[7 + k], c[k]);
+        EXPECT_EQ(call.step.refs[k], centres[k]);
+        EXPECT_EQ(call.step.refs[7 + k], c[k]);
     }
     ExpectStyleAt(call, 4, w->StyleBoxPen());
     EXPECT_EQ(w->History().Last()->type, 127);
@@ -863,21 +863,21 @@ TEST_F(CircleCommands, AttachRegularPolygonDialogAndSteps) {
     EXPECT_EQ(dlg->Texts()[1], "AB");
 
     EXPECT_EQ(w->DoAttachRegularPolygon("5", "ABC"), 0);
-    ASSERT_EQ(w->CallsOf(149).size(), 2u);
-    const TStubCall joined = w->CallsOf(149)[0], free = w->CallsOf(149)[1];
-    EXPECT_EQ(joined.refs[0], 5);
-    EXPECT_EQ(joined.refs[3], ab);
-    EXPECT_EQ(free.refs[1], P("B"));
-    EXPECT_EQ(free.refs[2], P("C"));
-    EXPECT_EQ(free.refs[3], -1);
-    EXPECT_EQ(joined.refs[39], -1);
+    ASSERT_EQ(w->RunsOfType(149).size(), 2u);
+    const TStubRun joined = w->RunsOfType(149)[0], free = w->RunsOfType(149)[1];
+    EXPECT_EQ(joined.step.refs[0], 5);
+    EXPECT_EQ(joined.step.refs[3], ab);
+    EXPECT_EQ(free.step.refs[1], P("B"));
+    EXPECT_EQ(free.step.refs[2], P("C"));
+    EXPECT_EQ(free.step.refs[3], -1);
+    EXPECT_EQ(joined.step.refs[39], -1);
     ExpectStyleAt(joined, 4, w->StyleBoxPen());
     w->History().saveLabels = false;
     EXPECT_EQ(w->DoAttachRegularPolygon("3", "CD"), 0);
-    EXPECT_EQ(w->calls.back().refs[39], 1);
+    EXPECT_EQ(w->Runs().back().step.refs[39], 1);
 
     // A failing polygon gives back its points and lines; fewer than three sides are refused.
-    w->codes[149] = 6;
+    w->SetStubCode(149, 6);
     const TTables before = Tables(*w);
     EXPECT_EQ(w->DoAttachRegularPolygon("6", "AB"), 6);
     EXPECT_EQ(Tables(*w), before);
@@ -997,15 +997,15 @@ TEST(CircleCommandDisk, ConnectionInThePoincareDiskNeedsTwoDistinctDefinedPoints
     ASSERT_EQ(w.AddPointStep(0.1L, 0.1L, Code("A")), 0);
     ASSERT_EQ(w.AddPointStep(-0.2L, 0.3L, Code("B")), 0);
     EXPECT_EQ(w.ConnectInPoincareDisk(4, "a b"), 0);
-    const TStubCall call = w.calls.back();
-    EXPECT_EQ(call.type, 118);
-    EXPECT_EQ(call.refs[0], 4);
-    EXPECT_EQ(call.refs[1], 0);
-    EXPECT_EQ(call.refs[2], 1);
+    const TStubRun call = w.Runs().back();
+    EXPECT_EQ(call.step.type, 118);
+    EXPECT_EQ(call.step.refs[0], 4);
+    EXPECT_EQ(call.step.refs[1], 0);
+    EXPECT_EQ(call.step.refs[2], 1);
     const TTables before = Tables(w);
     EXPECT_EQ(w.ConnectInPoincareDisk(4, "A"), 1);
     EXPECT_EQ(w.ConnectInPoincareDisk(4, "AA"), 122);
-    w.codes[118] = 6;
+    w.SetStubCode(118, 6);
     EXPECT_EQ(w.ConnectInPoincareDisk(4, "AB"), 6);
     EXPECT_EQ(Tables(w), before);
 }
