@@ -311,9 +311,7 @@ void TFigr11Win::CmDivideCircle() {
     if (Figure().LastCircle() < 0 || Figure().LastPoint() >= MaxPoints - 1) return;
     std::string name;
     CircleName(Figure().LastCircle(), name);
-    ShowModeless(divideDlg_, [&] {
-        return std::make_unique<TDoUndoDlg>(this, DoUndoHost(), "CDIVIS", 8, 102, name, "60.0");
-    });
+    ShowLineDialog(divideDlg_, "CDIVIS", 8, 102, name, "60.0");
 }
 
 int16_t TFigr11Win::DoDivideCircle(const std::string& labels, const std::string& angle) {
@@ -810,9 +808,7 @@ void TFigr11Win::CmLineAttributes() {
 void TFigr11Win::CmAttachRegular() {
     std::string line, unused;
     if (!SuggestLineLabels(Figure(), line, SuggestOneLine, unused)) return;
-    ShowModeless(attachDlg_, [&] {
-        return std::make_unique<TDoUndoDlg>(this, DoUndoHost(), "GLUEREG", 14, 149, "4", line);
-    });
+    ShowLineDialog(attachDlg_, "GLUEREG", 14, 149, "4", line);
 }
 
 int16_t TFigr11Win::DoAttachRegularPolygon(const std::string& sides, const std::string& labels) {
