@@ -457,7 +457,7 @@ void TFigr11Win::PastePoints() {
 
 void TFigr11Win::CmCircleOrArc() {
     if (Figure().LastPoint() < 0 || Figure().LastPoint() >= MaxPoints - 1) return;
-    ShowModeless(arcDlg_, [&] { return std::make_unique<TArcDlg>(this, ConstructionDlgHost()); });
+    ShowModeless(circleDlg_, [&] { return std::make_unique<TArcDlg>(this, ConstructionDlgHost()); });
 }
 
 int16_t TFigr11Win::MakeCircleOrArc(int kind, const TArcTexts& texts, bool option) {

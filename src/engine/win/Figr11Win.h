@@ -149,7 +149,7 @@ public:
     TDoUndoDlg* DivideDialog() { return divideDlg_.get(); }
     TDoUndoDlg* RelativeDialog(int k) { return relativeDlgs_[static_cast<size_t>(k - 1)].get(); }
     TDoUndoDlg* AttachDialog() { return attachDlg_.get(); }
-    TArcDlg* ArcDialog() { return arcDlg_.get(); }
+    TArcDlg* ArcDialog() { return circleDlg_.get(); }
     TCircCircDlg* CommonTangentDialog() { return commonTangentDlg_.get(); }
     TCircCircDlg* CircleCircleDialog() { return circleCircleDlg_.get(); }
     TLCIntDlg* LineCircleDialog() { return lineCircleDlg_.get(); }
@@ -208,7 +208,6 @@ private:
     bool CircleDefiningPoints(int circle, int16_t& centre, int16_t& first) const;
 
     std::unique_ptr<TWindowDlgHost, TDlgHostDeleter> constructionHost_;
-    std::unique_ptr<TArcDlg> arcDlg_; // CENRAD
 
 public:
     // ===== end triangle, point and circle commands =====
@@ -241,7 +240,7 @@ protected:
     // The modeless dialogs of this level, made on first use.
     std::unique_ptr<TDoUndoDlg> mirrorDlg_;          // MIRRA
     std::unique_ptr<TDoUndoDlg> attachDlg_;          // GLUEREG
-    std::unique_ptr<TCircDlg> circleDlg_;            // CENRAD
+    std::unique_ptr<TArcDlg> circleDlg_;             // CENRAD
     std::unique_ptr<TTanDlg> tangentDlg_;            // TANBOX
     std::unique_ptr<TCircCircDlg> commonTangentDlg_; // TANCC
     std::unique_ptr<TDelCircDlg> deleteCircleDlg_;   // DELCIRC
