@@ -642,10 +642,14 @@ TEST_F(CircleCommands, TangentCirclesAskForThreeCentres) {
 TEST_F(CircleCommands, SoddyDialogWithTwoCirclesDoesNothingAndWithThreeBuildsTheStep) {
     Points();
     const int16_t c[] = {Circle("A", "B"), Circle("C", "D"), Circle("B", "A")};
+    w->Fonts().logFonts[PointLabelFontSlot].height = -23;
     ASSERT_TRUE(w->Command(1135));
     TSoddyDlg* dlg = w->SoddyDialog();
     ASSERT_NE(dlg, nullptr);
     ASSERT_EQ(dlg->ItemCount(CdlgFirstListId), 3);
+    // The circles are listed in the window's label font.
+    ASSERT_NE(dlg->ItemFont(CdlgFirstListId), nullptr);
+    EXPECT_TRUE(*dlg->ItemFont(CdlgFirstListId) == w->Fonts().logFonts[PointLabelFontSlot]);
     dlg->UserSelect(CdlgFirstListId, 0);
     dlg->UserSelect(CdlgFirstListId, 2);
     const TTables before = Tables(*w);
