@@ -1020,6 +1020,32 @@ public:
     TSolidWin() : TMacWin(nullptr, "sólido de teste", TFigureCapacities::Solid()) {}
 };
 
+// Pasted points in three dimensions: the window's typed-coordinates command, recorded.
+class TPastingSolidWin : public TSolidWin {
+public:
+    int16_t DoPointByXYZ(const std::string& x, const std::string& y, const std::string& z,
+                         const std::string& fourth, int mode) override {
+        calls.push_back(x + " " + y + " " + z + "|" + fourth + "|" + std::to_string(mode));
+        return code;
+    }
+    std::vector<std::string> calls;
+    int16_t code = 0;
+};
+
+TEST(CircleCommandSolid, PastedNumbersMakeOnePointPerThreeAndFailuresDoNotStop) {
+    TPastingSolidWin w;
+    Script().Clear();
+    Clipboard::SetText("1 2 3, 4 5 6 7 8");
+    ASSERT_TRUE(w.Command(734));
+    EXPECT_EQ(w.calls, (std::vector<std::string>{"1 2 3||2", "4 5 6||2"}));
+    EXPECT_EQ(CountMessageBoxes(), 0);
+    w.calls.clear();
+    w.code = 6;
+    ASSERT_TRUE(w.Command(734));
+    EXPECT_EQ(w.calls.size(), 2u) << "a refused point does not stop the reading";
+    EXPECT_EQ(CountMessages(9), 1);
+}
+
 TEST(CircleCommandSolid, RelativeCoordinatesInASolidWindow) {
     TSolidWin w;
     for (int i = 0; i < 4; ++i)
