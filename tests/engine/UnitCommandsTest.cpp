@@ -56,8 +56,13 @@ protected:
         Script().AnswerDialog("STARPOLY").Type(211, sides).Type(212, skip).Type(213, "1.0").Press(IdOk);
     }
     static void RotDil(const char* selection, const char* centre, const char* angle, const char* factor) {
-        Script().AnswerDialog("ROTDIL").Type(211, selection).Type(212, centre).Type(213, angle).Type(214, factor).Press(
-            IdOk);
+        Script()
+            .AnswerDialog("ROTDIL")
+            .Type(211, selection)
+            .Type(212, centre)
+            .Type(213, angle)
+            .Type(214, factor)
+            .Press(IdOk);
     }
     static Real Distance(TVec2 a, TVec2 b) { return Vec2Distance(&a, &b); }
 };
@@ -72,10 +77,10 @@ TEST_F(UnitCommands, PolygonDialogsRefuseOutsideTheirLimitsAndLeaveTheHistoryAlo
         int pointsInUse;
         int16_t code;
     } cases[] = {
-        {CmRegular, "2", nullptr, 0, 17},   {CmRegular, "3", nullptr, 7876, 2},
-        {CmRegular, "9001", nullptr, 0, 17}, {CmStar, "7", "7", 0, 17},
-        {CmStar, "7", "0", 0, 17},          {CmStar, "2", "1", 0, 17},
-        {CmStar, "5", "2", 7874, 2},
+        {CmRegular, "2", nullptr, 0, 17},    {CmRegular, "3", nullptr, 7876, 2},
+        {CmRegular, "9002", nullptr, 0, 17}, {CmRegular, "9001", nullptr, 0, 2},
+        {CmStar, "7", "7", 0, 17},           {CmStar, "7", "0", 0, 17},
+        {CmStar, "2", "1", 0, 17},           {CmStar, "5", "2", 7874, 2},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.command << " " << c.sides << " in " << c.pointsInUse);
@@ -83,7 +88,8 @@ TEST_F(UnitCommands, PolygonDialogsRefuseOutsideTheirLimitsAndLeaveTheHistoryAlo
         TUnitStubWin w;
         Points(w, {{0, 0}});
         w.Figure().ReserveObjects(c.pointsInUse - 1, 0, 0, 0, 0);
-        const int last = w.Figure().LastPoint(), lines = w.Figure().LastSegment(), steps = w.History().Count();
+        const int last = w.Figure().LastPoint(), lines = w.Figure().LastSegment(),
+                  steps = w.History().Count();
         if (c.command == CmRegular)
             Regular(c.sides);
         else
@@ -190,7 +196,7 @@ TEST_F(UnitCommands, TheSegmentAndRandomPolygonPromptsAndTheirLimits) {
         AnswerPrompt(nullptr);
         w.Command(CmSegment);
         EXPECT_EQ(w.History().Count(), 1) << "cancel ends the command";
-        w.Figure().ReserveObjects(7876 - 2, 0, 0, 0, 0);
+        w.Figure().ReserveObjects(7876 - 1, 0, 0, 0, 0);
         w.Command(CmSegment);
         EXPECT_EQ(CountMessages(2), 1);
     }
@@ -198,7 +204,7 @@ TEST_F(UnitCommands, TheSegmentAndRandomPolygonPromptsAndTheirLimits) {
         int command;
         const char* count;
         int16_t code; // -1: accepted
-    } cases[] = {{CmInscribed, "2", 17}, {CmConvex, "9001", 17}, {CmConvex, "6", -1}, {CmInscribed, "3", -1}};
+    } cases[] = {{CmInscribed, "2", 17}, {CmConvex, "9002", 17}, {CmConvex, "6", -1}, {CmInscribed, "3", -1}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.count);
         Script().Clear();
@@ -216,7 +222,7 @@ TEST_F(UnitCommands, TheSegmentAndRandomPolygonPromptsAndTheirLimits) {
         EXPECT_EQ(w.History()[0].variant, c.command == CmConvex ? 1 : 0);
     }
     TUnitStubWin w;
-    w.Figure().ReserveObjects(7875, 0, 0, 0, 0);
+    w.Figure().ReserveObjects(7876, 0, 0, 0, 0); // 7875 + 3 passes 7877
     AnswerPrompt("3");
     w.Command(CmInscribed);
     EXPECT_EQ(CountMessages(2), 1);
@@ -353,7 +359,7 @@ TEST_F(UnitCommands, RoomRefusalsAreNeverCommittedByTheCommandsThatCommitAnyway)
         RotDil("B", "A", "90", "1");
         w.Command(CmRotate);
         ASSERT_EQ(w.History().Count(), 3);
-        w.Figure().ReserveObjects(MaxPoints - 1 - 3, 0, 0, 0, 0);
+        w.Figure().ReserveObjects(ImagePointLimit - 2, 0, 0, 0, 0);
         const int last = w.Figure().LastPoint();
         w.Command(CmRepeat);
         EXPECT_EQ(w.History().Count(), 3);
@@ -378,7 +384,7 @@ TEST_F(UnitCommands, FillRegionsFollowTheirImagesOnlyWhileTheOptionIsOn) {
         region.hatch = 3;
         region.number = 0;
         w.EngineModel().fillRegions.regions.push_back(region);
-        RotDil("BCD", "A", "180", "1");
+        RotDil("BCD", "A", "90", "1");
         w.Command(CmRotate);
         const auto& regions = w.EngineModel().fillRegions.regions;
         ASSERT_EQ(regions.size(), on ? 2u : 1u);
@@ -406,15 +412,14 @@ TEST_F(UnitCommands, TheCopyOfASubfigureRefusesWhatTheStepCannotKeep) {
         std::string points, factor;
         int16_t code;
     } cases[] = {
-        {"", "1", 1},           {"ABC", "x+", 1},      {"ABC", "0", 14},
-        {"ABC", longFactor, 17}, {longList, "1", 17},
+        {"", "1", 1}, {"ABC", "x+", 1}, {"ABC", "0", 14}, {"ABC", longFactor, 17}, {longList, "1", 17},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.points + " " + c.factor);
         EXPECT_EQ(w.CopySubfigure(c.points, c.factor, true), c.code);
         EXPECT_EQ(w.History().Count(), 3);
     }
-    w.Figure().ReserveObjects(MaxPoints - 1 - 3 - 2, 0, 0, 0, 0);
+    w.Figure().ReserveObjects(7876 - 2, 0, 0, 0, 0);
     EXPECT_EQ(w.CopySubfigure("abc", "1", false), 2);
     EXPECT_EQ(w.History().Count(), 3);
 }
@@ -525,16 +530,23 @@ TEST_F(UnitCommands, RandomMovablePointsTakeParametersInsideTheirObjects) {
 
 TEST_F(UnitCommands, TheFillDialogTakesTheLabelOfTheClickedPoint) {
     TUnitStubWin w;
-    ASSERT_TRUE(w.Create());
-    Points(w, {{0, 0}, {1, 0}});
+    // 50 pixels a unit; B 20 pixels right of A.
+    w.MoveWindow({0, 0, 600, 400});
+    w.SyncView();
+    w.MutableView().SetViewBox(0, 0, 6, 4, false);
+    w.SyncView();
+    Points(w, {{0, 0}, {0.4L, 0}});
     w.Command(CmFill);
     ASSERT_NE(w.FillDialog(), nullptr);
     TPoint at;
     w.WorldToPixel(w.Figure().points[1], &at);
-    w.AddFillPointAt(TPoint{at.x + 3, at.y - 2});
+    w.AddFillPointAt(TPoint{at.x + 3, at.y - 3});
     EXPECT_EQ(w.FillDialog()->GetItemText(FillLabelsId), "B");
-    w.AddFillPointAt(TPoint{at.x + 40, at.y});
-    EXPECT_EQ(w.FillDialog()->GetItemText(FillLabelsId), "B");
+    w.AddFillPointAt(TPoint{at.x + 8, at.y});
+    w.AddFillPointAt(TPoint{at.x, at.y + 8});
+    EXPECT_EQ(w.FillDialog()->GetItemText(FillLabelsId), "B") << "nothing within 5 pixels";
+    w.AddFillPointAt(TPoint{at.x - 19, at.y + 1});
+    EXPECT_EQ(w.FillDialog()->GetItemText(FillLabelsId), "BA");
 }
 
 // --- hyperbolic and spherical reflections -------------------------------------------------------

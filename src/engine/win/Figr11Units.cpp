@@ -62,9 +62,9 @@ constexpr int16_t UnitCodeOutOfRange = 17;
 // The fields of the dialogs hold what a step text field keeps (40 characters).
 constexpr int UnitFieldSize = StepTextFieldBytes;
 // The room a unit figure needs.
-constexpr int PointRoom = MaxPoints;           // the points must stay below 7878
-constexpr int LineRoom = 9000;                 // n plus the last line index at most this
-constexpr int LastSegmentPointIndex = 7876;    // a new segment needs two point slots
+constexpr int PointRoom = MaxPoints;        // the points must stay below 7878
+constexpr int LineRoom = 9000;              // n plus the last line index at most this
+constexpr int LastSegmentPointIndex = 7876; // a new segment needs two point slots
 constexpr int LastCopyPointIndex = MaxPoints - 1;
 // Where the style of a unit figure's step goes.
 constexpr int UnitStyleRef = 3;
@@ -131,7 +131,8 @@ public:
     void OpenColourPicker(int slot) override { w_.EditColorSlot(slot); }
     void HideColourPicker() override { w_.HideColorWindow(); }
     int16_t SlotColour(int slot) override {
-        return slot >= 0 && slot < ColorSlotCount ? w_.Colors().indices[static_cast<size_t>(slot)] : int16_t{0};
+        return slot >= 0 && slot < ColorSlotCount ? w_.Colors().indices[static_cast<size_t>(slot)]
+                                                  : int16_t{0};
     }
     int16_t ApplyPenAttributes(TPenTarget, std::string_view, std::span<const int16_t>, int16_t, int16_t,
                                int16_t) override {
@@ -168,7 +169,8 @@ public:
     TFigureModel& FillFigure() override { return w_.Figure(); }
     TFillRegionList& FillRegions() override { return w_.EngineModel().fillRegions; }
     int16_t ColourSlotColour(int slot) const override {
-        return slot >= 0 && slot < ColorSlotCount ? w_.Colors().indices[static_cast<size_t>(slot)] : int16_t{0};
+        return slot >= 0 && slot < ColorSlotCount ? w_.Colors().indices[static_cast<size_t>(slot)]
+                                                  : int16_t{0};
     }
     void OpenColourPicker(int slot) override { w_.EditColorSlot(slot); }
     void HideColourPicker() override { w_.HideColorWindow(); }
@@ -216,6 +218,13 @@ void TFigr11Win::RestoreFigureView() {}
 
 bool TFigr11Win::FinishUnitFigure(int points, int segments, int circles) {
     const int16_t code = RunPendingStep(true);
+    if (IsRoomRefusal(code)) {
+        // An executor without room has given back what it made: taking n more
+        // slots back would drop objects of earlier steps.
+        History().DropPending();
+        ShowCode(code);
+        return false;
+    }
     const bool done = FinishCommitAndFit(code, points, segments, circles);
     UpdateMenu(1);
     return done;
@@ -242,7 +251,8 @@ void TFigr11Win::CmSegmentByLength() {
     std::string angle = "0.0";
     if (!Figure().IsSpherical()) {
         const std::string degrees = LoadString(DegreesString);
-        TInpDlg angleDlg(this, degrees, LoadString(AngleString) + " (" + degrees + ")", &angle, UnitFieldSize);
+        TInpDlg angleDlg(this, degrees, LoadString(AngleString) + " (" + degrees + ")", &angle,
+                         UnitFieldSize);
         if (angleDlg.Execute() != IdOk) return;
     }
     TStep& step = History().BeginStep(64);
@@ -485,8 +495,8 @@ void TFigr11Win::ShowMirrorDialog() {
     std::string mirror;
     if (!DefinedLabelsText(mirror, 2)) return;
     if (!mirrorDlg_) {
-        mirrorDlg_ = std::make_unique<TDoUndoDlg>(this, DoUndoHost(), "MIRRA", int16_t{16}, int16_t{147}, mirror,
-                                                  TransformSelectionText());
+        mirrorDlg_ = std::make_unique<TDoUndoDlg>(this, DoUndoHost(), "MIRRA", int16_t{16}, int16_t{147},
+                                                  mirror, TransformSelectionText());
     }
     if (!mirrorDlg_->IsCreated() && !mirrorDlg_->Create()) return;
     mirrorDlg_->Show();
@@ -495,7 +505,8 @@ void TFigr11Win::ShowMirrorDialog() {
 
 int16_t TFigr11Win::DoReflection(const std::string& mirror, const std::string& selection) {
     TStep step;
-    const int16_t made = MakeReflectStep(Figure(), UpperCaseCp1252(mirror), selection, History().saveLabels, step);
+    const int16_t made =
+        MakeReflectStep(Figure(), UpperCaseCp1252(mirror), selection, History().saveLabels, step);
     if (made == StepNotMade) return 0;
     if (made) return made;
     SyncImageOptions();
@@ -607,16 +618,16 @@ namespace {
 
 template <class Run> auto OnWindowStep(TFigr11Win& w, TStep& scratch, Run&& run) {
     TStep& step = w.History().HasPending() ? w.History().Pending() : scratch;
-    TExecContext ctx{w.Figure(), step, w.FirstExecution(), &w.Expr(), &w.Random(), &w.GeometryHooks(), nullptr};
+    TExecContext ctx{w.Figure(),         step,   w.FirstExecution(), &w.Expr(), &w.Random(),
+                     &w.GeometryHooks(), nullptr};
     return run(ctx);
 }
 
 } // namespace
 
 int TFigr11Win::CopyPointsForImages() {
-    return OnWindowStep(*this, imageScratch_, [&](TExecContext& ctx) {
-        return GeometryHooks().CopyPointsForImages(ctx);
-    });
+    return OnWindowStep(*this, imageScratch_,
+                        [&](TExecContext& ctx) { return GeometryHooks().CopyPointsForImages(ctx); });
 }
 
 void TFigr11Win::RotateDilateImages(int16_t centre, Real factor, Real radians) {
@@ -655,9 +666,8 @@ int16_t TFigr11Win::AddImagePoint(int16_t source, int16_t group, int16_t code, i
 
 int16_t TFigr11Win::CreateImages(int16_t type, bool reuse, int excludedLine) {
     SyncImageOptions();
-    return OnWindowStep(*this, imageScratch_, [&](TExecContext& ctx) {
-        return kv::CreateImages(ctx, type, reuse, excludedLine);
-    });
+    return OnWindowStep(*this, imageScratch_,
+                        [&](TExecContext& ctx) { return kv::CreateImages(ctx, type, reuse, excludedLine); });
 }
 
 // --- options ----------------------------------------------------------------------------------

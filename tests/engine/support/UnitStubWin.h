@@ -16,7 +16,9 @@
 //   reals 0..2; the polygon's segments.
 // - 90: the listed points copied through the engine's image machinery, scaled by
 //   real 0 about the origin and moved by an offset drawn and kept in reals 1, 2.
-// A figure that does not fit gives code 4 and leaves the tables as they were.
+// A figure that does not fit gives code 4 and leaves the tables as they were; any
+// other failure reserves the figure's slots, as executors do so that later steps
+// keep their indices.
 
 #include <cmath>
 #include <map>
@@ -40,7 +42,9 @@ struct TUnitCall {
 
 class TUnitStubWin : public TEngineTestWin {
 public:
-    explicit TUnitStubWin(bool hyperbolic = false) : TEngineTestWin(hyperbolic) { Registry()[&Figure()] = this; }
+    explicit TUnitStubWin(bool hyperbolic = false) : TEngineTestWin(hyperbolic) {
+        Registry()[&Figure()] = this;
+    }
     ~TUnitStubWin() override { Registry().erase(&Figure()); }
 
     std::vector<TUnitCall> calls;
@@ -100,7 +104,10 @@ private:
             kv::Real radius = 1;
             if (s.type == 55) {
                 kv::Real side = 0;
-                if (kv::EvalStepNumber(ctx, 0, side)) return 1;
+                if (kv::EvalStepNumber(ctx, 0, side)) {
+                    m.ReserveObjects(n, n, 0, 0, 0);
+                    return 1;
+                }
                 radius = side / (2 * sinl(Pi / n));
             } else {
                 centre = kv::TVec2(Draw(ctx, 0, -4, 4), Draw(ctx, 1, -4, 4));
@@ -114,7 +121,10 @@ private:
         }
         case 64: {
             kv::Real length = 0, degrees = 0;
-            if (kv::EvalStepNumber(ctx, 0, length) || kv::EvalStepNumber(ctx, 1, degrees)) return 1;
+            if (kv::EvalStepNumber(ctx, 0, length) || kv::EvalStepNumber(ctx, 1, degrees)) {
+                m.ReserveObjects(2, 1, 0, 0, 0);
+                return 1;
+            }
             if (m.LastPoint() + 2 >= kv::MaxPoints || m.LastSegment() >= m.SegmentCap()) return 4;
             const int16_t group = m.NextGroup();
             m.AddPoint(0, 0, group, -1);
