@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "StepMix.h"
+#include "engine/dialogs/CopyDlg.h"
 #include "engine/dialogs/DoUndoDlg.h"
 #include "engine/dialogs/FillDlg.h"
 #include "engine/exec/SphereHooks.h"
@@ -443,6 +444,32 @@ TEST_F(UnitCommands, ACopyIsCommittedWithItsTextsAndItsRegions) {
     EXPECT_NEAR(static_cast<double>(Distance(w.Figure().points[3], w.Figure().points[4])), 2, 1e-15);
     ASSERT_EQ(w.EngineModel().fillRegions.regions.size(), 2u);
     EXPECT_EQ(w.EngineModel().fillRegions.regions[1].points[0], 3);
+}
+
+TEST_F(UnitCommands, TheCopyDialogOpensOnTheDefinedLabelsAndCopiesThroughTheWindow) {
+    TUnitStubWin w;
+    ASSERT_TRUE(w.Create());
+    Points(w, {{0, 0}, {1, 0}, {0, 1}});
+    w.Command(95);
+    TCopyDlg* dlg = w.CopyDialog();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->GetItemText(CopyPointsId), "A-C");
+    dlg->UserTypeText(CopyPointsId, "ab");
+    dlg->UserTypeText(CopyFactorId, "3");
+    dlg->UserClick(CdlgDoId);
+    ASSERT_EQ(w.History().Count(), 4);
+    EXPECT_EQ(w.History()[3].variant, 1) << "the rotate box starts checked";
+    EXPECT_EQ(CopySubfigureVertices(w.History()[3]), "AB");
+    EXPECT_NEAR(static_cast<double>(Distance(w.Figure().points[3], w.Figure().points[4])), 3, 1e-15);
+    // Without room for the image lines the copy is refused, not committed.
+    const int16_t ab[] = {0, 1};
+    ASSERT_GE(w.Figure().AddSegment(ab[0], ab[1]), 0);
+    w.Figure().ReserveObjects(0, ImageLineLimit - 1 - w.Figure().LastSegment(), 0, 0, 0);
+    const int last = w.Figure().LastPoint();
+    dlg->UserClick(CdlgDoId);
+    EXPECT_EQ(w.History().Count(), 4);
+    EXPECT_EQ(w.Figure().LastPoint(), last);
+    EXPECT_EQ(CountMessages(ExecCodeTooManyLines), 1);
 }
 
 TEST_F(UnitCommands, RemovingDuplicateRegionsOnTheWindow) {
