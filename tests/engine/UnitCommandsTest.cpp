@@ -80,7 +80,8 @@ TEST_F(UnitCommands, PolygonDialogsRefuseOutsideTheirLimitsAndLeaveTheHistoryAlo
     } cases[] = {
         {CmRegular, "2", nullptr, 0, 17},    {CmRegular, "3", nullptr, 7876, 2},
         {CmRegular, "9002", nullptr, 0, 17}, {CmRegular, "9001", nullptr, 0, 2},
-        {CmStar, "7", "7", 0, 17},           {CmStar, "7", "0", 0, 17},
+        {CmStar, "7", "7", 0, 17},           {CmRegular, "99999999999", nullptr, 0, 17},
+        {CmStar, "9", "99999999999", 0, 17}, {CmStar, "7", "0", 0, 17},
         {CmStar, "2", "1", 0, 17},           {CmStar, "5", "2", 7874, 2},
     };
     for (const TCase& c : cases) {

@@ -268,19 +268,7 @@ void TFigr11Win::NewRegularPolygon() {
     if (dlg.Execute() != IdOk) return;
     int n = 0;
     ReadCount(sides, n);
-    const TFigureModel& f = Figure();
-    if (n < 3 || n + f.LastSegment() > LineRoom) {
-        ShowCode(UnitCodeOutOfRange);
-        return;
-    }
-    if (n + f.LastPoint() >= PointRoom) {
-        ShowCode(UnitCodeNotFound);
-        return;
-    }
-    TStep& step = History().BeginStep(55, {static_cast<int16_t>(n)});
-    step.SetTexts(length, "", "");
-    step.SetStyle(UnitStyleRef, StyleBoxPen());
-    FinishUnitFigure(n, n, 0);
+    RegularPolygonStep(n, -1, 0, false, length, "");
 }
 
 void TFigr11Win::CmRegularPolygon() {
@@ -300,19 +288,7 @@ void TFigr11Win::CmHyperbolicRegularPolygon() {
     if (dlg.Execute() != IdOk) return;
     int n = 0;
     ReadCount(sides, n);
-    const TFigureModel& f = Figure();
-    if (n < 3 || n + f.LastSegment() > LineRoom) {
-        ShowCode(UnitCodeOutOfRange);
-        return;
-    }
-    if (n + f.LastPoint() >= PointRoom) {
-        ShowCode(UnitCodeNotFound);
-        return;
-    }
-    TStep& step = History().BeginStep(55, {static_cast<int16_t>(n), static_cast<int16_t>(choice)});
-    step.SetTexts(length, angle, "");
-    step.SetStyle(UnitStyleRef, StyleBoxPen());
-    FinishUnitFigure(n, n, 0);
+    RegularPolygonStep(n, static_cast<int16_t>(choice), 0, false, length, angle);
 }
 
 void TFigr11Win::CmStarPolygon() {
@@ -324,18 +300,24 @@ void TFigr11Win::CmStarPolygon() {
     int n = 0, k = 0;
     ReadCount(sides, n);
     ReadCount(skip, k);
+    RegularPolygonStep(n, static_cast<int16_t>(k), 1, k < 1 || n <= k, length, "");
+}
+
+void TFigr11Win::RegularPolygonStep(int n, int16_t second, uint8_t variant, bool refused,
+                                    std::string_view text1, std::string_view text2) {
     const TFigureModel& f = Figure();
-    if (n < 3 || k < 1 || n < k + 1 || n + f.LastSegment() > LineRoom) {
+    // Typed counts saturate at 32 bits: compared without adding to them.
+    if (refused || n < 3 || n > LineRoom - f.LastSegment()) {
         ShowCode(UnitCodeOutOfRange);
         return;
     }
-    if (n + f.LastPoint() >= PointRoom) {
+    if (n > PointRoom - 1 - f.LastPoint()) {
         ShowCode(UnitCodeNotFound);
         return;
     }
-    TStep& step = History().BeginStep(55, {static_cast<int16_t>(n), static_cast<int16_t>(k)});
-    step.variant = 1;
-    step.SetTexts(length, "", "");
+    TStep& step = History().BeginStep(55, {static_cast<int16_t>(n), second});
+    step.variant = variant;
+    step.SetTexts(text1, text2, "");
     step.SetStyle(UnitStyleRef, StyleBoxPen());
     FinishUnitFigure(n, n, 0);
 }

@@ -99,6 +99,10 @@ private:
     void CmRegularPolygon();
     void CmHyperbolicRegularPolygon();
     void CmStarPolygon();
+    // Step 55 of n sides (reference 1 `second`) after the limits of the polygon
+    // dialogs; `refused` adds a dialog's own refusal (code 17).
+    void RegularPolygonStep(int n, int16_t second, uint8_t variant, bool refused, std::string_view text1,
+                            std::string_view text2);
     void CmQuadrilateral(int id);
     void CmRandomFigure(int id);
     void CmRandomPolygon(int id);
