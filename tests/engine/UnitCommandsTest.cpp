@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "StepMix.h"
 #include "engine/dialogs/CopyDlg.h"
 #include "engine/dialogs/DoUndoDlg.h"
@@ -342,6 +343,45 @@ TEST_F(UnitCommands, RepeatingAfterARotationRotatesTheImagesAgain) {
     // The repetitions replay to the same places.
     w.ReplayHistory(nullptr, 1);
     EXPECT_NEAR(static_cast<double>(f.points[4].y), -1, 1e-15);
+}
+
+TEST_F(UnitCommands, TheWindowsImageStagesRunOnItsGeometryHooks) {
+    TUnitStubWin w;
+    Points(w, {{1, 1}, {3, 1}});
+    w.Figure().SelectLabels("B");
+    EXPECT_EQ(w.CopyPointsForImages(), 2);
+    w.RotateDilateImages(0, 2, Pi / 2);
+    ASSERT_EQ(w.AddImagePoint(1, -1, w.FreeLabelCode(), 146, false), 2);
+    EXPECT_NEAR(static_cast<double>(w.Figure().points[2].x), 1, 1e-15);
+    EXPECT_NEAR(static_cast<double>(w.Figure().points[2].y), 5, 1e-15);
+    // With reuse the image of B mirrored in AB is B itself.
+    w.CopyPointsForImages();
+    w.ReflectImagesEuclidean(0, 1);
+    EXPECT_EQ(w.AddImagePoint(1, -1, w.FreeLabelCode(), 147, true), 1);
+    EXPECT_EQ(w.Figure().LastPoint(), 2);
+}
+
+TEST_F(UnitCommands, HyperbolicTransformationsReplayWithoutAllocating) {
+    TUnitStubWin w(true);
+    Points(w, {{0, 0}, {0.3L, 0.1L}, {-0.2L, 0.4L}, {0.1L, -0.5L}});
+    RotDil("BCD", "A", "30", "0.8");
+    w.Command(CmRotate);
+    w.Command(CmRepeat);
+    EXPECT_EQ(w.DoReflection("BC", "A-G"), 0);
+    ASSERT_EQ(w.History().Count(), 7);
+    ASSERT_EQ(w.Figure().LastPoint(), 11) << "B and C lie on the mirror and are their own images";
+    std::vector<TVec2> built(&w.Figure().points[0], &w.Figure().points[0] + w.Figure().LastPoint() + 1);
+    w.ReplayHistory(nullptr, 1);
+    w.ReplayHistory(nullptr, 1);
+    kvtest::StartCountingAllocations();
+    w.ReplayHistory(nullptr, 1);
+    EXPECT_EQ(kvtest::StopCountingAllocations(), 0);
+    for (size_t i = 0; i < built.size(); ++i) {
+        EXPECT_NEAR(static_cast<double>(w.Figure().points[static_cast<int>(i)].x),
+                    static_cast<double>(built[i].x), 1e-15);
+        EXPECT_NEAR(static_cast<double>(w.Figure().points[static_cast<int>(i)].y),
+                    static_cast<double>(built[i].y), 1e-15);
+    }
 }
 
 TEST_F(UnitCommands, RoomRefusalsAreNeverCommittedByTheCommandsThatCommitAnyway) {
