@@ -65,6 +65,7 @@ constexpr int UnitFieldSize = StepTextFieldBytes;
 constexpr int PointRoom = MaxPoints;        // the points must stay below 7878
 constexpr int LineRoom = 9000;              // n plus the last line index at most this
 constexpr int LastSegmentPointIndex = 7876; // a new segment needs two point slots
+constexpr int CircleRoom = 1000;            // a random circle needs one more
 constexpr int LastCopyPointIndex = MaxPoints - 1;
 // Where the style of a unit figure's step goes.
 constexpr int UnitStyleRef = 3;
@@ -349,7 +350,7 @@ void TFigr11Win::CmRandomFigure(int id) {
                          : id == CmRandomKiteId          ? 65
                          : id == CmRandomRhombusId       ? 75
                                                          : 54;
-    if (type == 54 && Figure().LastCircle() >= ImageCircleLimit - 1) {
+    if (type == 54 && Figure().LastCircle() + 1 >= CircleRoom) {
         ShowCode(UnitCodeNoRoom);
         return;
     }
