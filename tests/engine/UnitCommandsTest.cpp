@@ -417,7 +417,7 @@ TEST_F(UnitCommands, FillRegionsFollowTheirImagesOnlyWhileTheOptionIsOn) {
     for (bool on : {false, true}) {
         Script().Clear();
         TUnitStubWin w;
-        w.SetFillCopies(on);
+        w.CommandState().fillCopy = on;
         Points(w, {{0, 0}, {1, 0}, {2, 0}, {1, 1}});
         TFillRegion region;
         const int16_t triangle[] = {1, 2, 3, -1};
@@ -468,7 +468,7 @@ TEST_F(UnitCommands, TheCopyOfASubfigureRefusesWhatTheStepCannotKeep) {
 
 TEST_F(UnitCommands, ACopyIsCommittedWithItsTextsAndItsRegions) {
     TUnitStubWin w;
-    w.SetFillCopies(true);
+    w.CommandState().fillCopy = true;
     Points(w, {{0, 0}, {1, 0}, {0, 1}});
     TFillRegion region;
     const int16_t triangle[] = {0, 1, 2, -1};

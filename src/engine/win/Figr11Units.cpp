@@ -585,7 +585,7 @@ bool TFigr11Win::OfferClickToFillDialog(TPoint pixel) {
 
 void TFigr11Win::CopyFillToImages() {
     TFillRegionList& fills = EngineModel().fillRegions;
-    if (kv::CopyFillToImages(Figure(), GeometryHooks().Images(), fills, fillCopies_) == 0) return;
+    if (kv::CopyFillToImages(Figure(), GeometryHooks().Images(), fills, CommandState().fillCopy) == 0) return;
     if (fillDlg_ && fillDlg_->IsCreated()) fillDlg_->FillRegionList();
     InvalidateBuffer(FigureLayer);
     Invalidate();
@@ -655,11 +655,6 @@ int16_t TFigr11Win::CreateImages(int16_t type, bool reuse, int excludedLine) {
 
 // --- options ----------------------------------------------------------------------------------
 
-void TFigr11Win::SetKeepPensOnCopies(bool on) {
-    keepPens_ = on;
-    SyncImageOptions();
-}
-
 void TFigr11Win::SetAlwaysNextLabel(bool on) {
     alwaysNextLabel_ = on;
     SyncImageOptions();
@@ -667,7 +662,7 @@ void TFigr11Win::SetAlwaysNextLabel(bool on) {
 
 void TFigr11Win::SyncImageOptions() {
     TImageWork& work = GeometryHooks().Images();
-    work.keepPens = keepPens_;
+    work.keepPens = CommandState().copyAttributes;
     work.alwaysNextLabel = alwaysNextLabel_;
 }
 

@@ -138,12 +138,8 @@ public:
     int16_t AddImagePoint(int16_t source, int16_t group, int16_t code, int16_t type, bool reuse);
     int16_t CreateImages(int16_t type, bool reuse, int excludedLine);
 
-    // The transformation options as the image passes see them: "&Transf > Atribuir à
-    // &cópia", "&Transf > &Preencher a cópia" and the always-next-label flag.
-    void SetKeepPensOnCopies(bool on);
-    bool KeepPensOnCopies() const { return keepPens_; }
-    void SetFillCopies(bool on) { fillCopies_ = on; }
-    bool FillCopies() const { return fillCopies_; }
+    // The always-next-label flag of image points ("Atribuir à cópia" and "Preencher a
+    // cópia" are options of the command state).
     void SetAlwaysNextLabel(bool on);
     bool AlwaysNextLabel() const { return alwaysNextLabel_; }
     TFillDlg* FillDialog() { return fillDlg_.get(); }
@@ -155,7 +151,8 @@ private:
     class TUnitFillHost;
     // The selection text the transformation dialogs start with.
     std::string TransformSelectionText() const;
-    // The image options into the geometry hooks' work tables.
+    // The image options (pens of copies, always-next label) into the geometry hooks'
+    // work tables, before every image pass a command runs.
     void SyncImageOptions();
     void CmSegmentByLength();
     void CmRegularPolygon();
@@ -187,8 +184,6 @@ private:
     // Shared pointers: the hosts are complete only in Figr11Units.cpp.
     std::shared_ptr<TUnitDialogHost> unitDialogHost_;
     std::shared_ptr<TUnitFillHost> fillHost_;
-    bool keepPens_ = false;
-    bool fillCopies_ = false;
     TStep imageScratch_; // the step the window's image forwarders run over without a pending one
 
 public:
