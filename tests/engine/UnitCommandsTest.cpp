@@ -324,10 +324,12 @@ TEST_F(UnitCommands, RepeatingAfterARotationRotatesTheImagesAgain) {
     Points(w, {{1, 1}, {3, 1}});
     w.Command(CmRepeat);
     EXPECT_EQ(w.History().Count(), 2) << "no transformation last: nothing";
+    EXPECT_FALSE(w.QueryCommand(CmRepeat).Enabled());
     RotDil("B", "A", "90", "1");
     w.Command(CmRepeat);
     w.Command(CmRotate);
     ASSERT_EQ(w.History().Count(), 3);
+    EXPECT_TRUE(w.QueryCommand(CmRepeat).Enabled());
     w.Command(CmRepeat);
     w.Command(CmRepeat);
     ASSERT_EQ(w.History().Count(), 5);
@@ -533,7 +535,9 @@ TEST_F(UnitCommands, RemovingDuplicateRegionsOnTheWindow) {
 
 TEST_F(UnitCommands, RandomizingWithOneSeedGivesTheSameFigureAndAnotherSeedAnotherOne) {
     TUnitStubWin w;
+    EXPECT_FALSE(w.QueryCommand(CmRandomize).Enabled()) << "no random step yet";
     w.Command(CmRandomTriangle);
+    EXPECT_TRUE(w.QueryCommand(CmRandomize).Enabled());
     w.Command(CmRandomCircle);
     ASSERT_EQ(w.AddRandomPointStep(), 0);
     ASSERT_EQ(w.History().Count(), 3);

@@ -16,7 +16,8 @@
 //   reals 0..2; the polygon's segments.
 // - 90: the listed points copied through the engine's image machinery, scaled by
 //   real 0 about the origin and moved by an offset drawn and kept in reals 1, 2.
-// A figure that does not fit gives code 4 and leaves the tables as they were; any
+// The random and regular figures set the figure's random-figure flag. A figure that
+// does not fit gives code 4 and leaves the tables as they were; any
 // other failure reserves the figure's slots, as executors do so that later steps
 // keep their indices.
 
@@ -94,6 +95,7 @@ private:
         Record(ctx);
         kv::TFigureModel& m = ctx.model;
         kv::TStep& s = ctx.step;
+        if (s.type != 64 && s.type != 90) m.randomFigureFlag = true;
         constexpr kv::Real Pi = 3.141592653589793238462643383279502884L;
         switch (s.type) {
         case 55:
