@@ -220,9 +220,81 @@ public:
     virtual void RestoreFigureView();
     virtual void ShowMirrorDialog();
     virtual void NewRegularPolygon();
+    // The fill dialog's mouse mode: the label of the point under the click goes to
+    // its polygon text.
     virtual void AddFillPointAt(TPoint pixel);
+    // For the mouse: hands the click to the fill dialog when it wants clicks; true
+    // when it took it.
+    bool OfferClickToFillDialog(TPoint pixel);
     // The copy dialog's "do": copies the listed points' subfigure, rotated or dilated.
     int16_t CopySubfigure(std::string_view points, std::string_view factor, bool rotate);
+    // The mirror dialog's "do": mirror text (two labels) and selection text.
+    int16_t DoReflection(const std::string& mirror, const std::string& selection) override;
+    // The regions on the images of the last image pass ("&Transf > &Preencher a cópia").
+    void CopyFillToImages() override;
+    // Deletes repeated polygon regions from position `from` on; returns how many.
+    int RemoveDuplicateFillRegions(int from);
+
+    // The image stages of the transformation steps belong to the window kind's
+    // geometry hooks, which the replay runs without the window; these run them on the
+    // window's figure (over the pending step when there is one).
+    int CopyPointsForImages();
+    void RotateDilateImages(int16_t centre, Real factor, Real radians);
+    void ReflectImagesEuclidean(int16_t a, int16_t b);
+    void ReflectImagesHyperbolic(int16_t a, int16_t b);
+    void ReflectImagesSpherical(int16_t a, int16_t b);
+    int16_t AddImagePoint(int16_t source, int16_t group, int16_t code, int16_t type, bool reuse);
+    int16_t CreateImages(int16_t type, bool reuse, int excludedLine);
+
+    // The always-next-label flag of image points ("Atribuir à cópia" and "Preencher a
+    // cópia" are options of the command state).
+    void SetAlwaysNextLabel(bool on);
+    bool AlwaysNextLabel() const { return alwaysNextLabel_; }
+    TFillDlg* FillDialog() { return fillDlg_.get(); }
+    TCopyDlg* CopyDialog() { return copyDlg_.get(); }
+    TDoUndoDlg* MirrorDialog() { return mirrorDlg_.get(); }
+
+private:
+    class TUnitDialogHost;
+    class TUnitFillHost;
+    // The selection text the transformation dialogs start with.
+    std::string TransformSelectionText() const;
+    // The image options (pens of copies, always-next label) into the geometry hooks'
+    // work tables, before every image pass a command runs.
+    void SyncImageOptions();
+    void CmSegmentByLength();
+    void CmRegularPolygon();
+    void CmHyperbolicRegularPolygon();
+    void CmStarPolygon();
+    // Step 55 of n sides (reference 1 `second`) after the limits of the polygon
+    // dialogs; `refused` adds a dialog's own refusal (code 17).
+    void RegularPolygonStep(int n, int16_t second, uint8_t variant, bool refused, std::string_view text1,
+                            std::string_view text2);
+    void CmQuadrilateral(int id);
+    void CmRandomFigure(int id);
+    void CmRandomPolygon(int id);
+    void CmCopySubfigure();
+    void CmRotate();
+    void CmDilate();
+    void RotateDilateDialog(std::string angle, std::string factor);
+    void CmMirror();
+    void CmRepeatLast();
+    void CmRandomize();
+    void CmRandomizeMovablePoints();
+    void CmRestoreFigureView();
+    void CmFillRegions();
+    // Runs the pending unit figure (first execution) and commits and fits it, or
+    // gives back n points, segments and circles and shows the code.
+    bool FinishUnitFigure(int points, int segments, int circles);
+    // Random figures: committed whatever the executor returned, unless it had no room.
+    bool FinishRandomFigure();
+
+    // Shared pointers: the hosts are complete only in Figr11Units.cpp.
+    std::shared_ptr<TUnitDialogHost> unitDialogHost_;
+    std::shared_ptr<TUnitFillHost> fillHost_;
+    TStep imageScratch_; // the step the window's image forwarders run over without a pending one
+
+public:
     // ===== end unit figures =====
 
     // ===== animation, graph-window, measurement and replay commands (Figr11Anim.cpp) =====
