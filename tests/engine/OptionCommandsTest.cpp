@@ -7,9 +7,11 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "engine/dialogs/DoUndoDlg.h"
 #include "engine/dialogs/ToolDlg.h"
 #include "engine/support/OptionsTestWin.h"
@@ -41,16 +43,18 @@ TEST(OptionCommands, NegativeAnglesTurnCounterClockwiseOnAndItsEndTurnsThemOff) 
         int command;
         bool negative, counterClockwise; // after the command
     } steps[] = {
-        {CmNegativeAnglesId, true, true},   // on: also counter-clockwise
+        {CmNegativeAnglesId, true, true},     // on: also counter-clockwise
         {CmCounterClockwiseId, false, false}, // off: negative angles go too
         {CmCounterClockwiseId, false, true},  // on alone
-        {CmNegativeAnglesId, true, true},
-        {CmNegativeAnglesId, false, true},    // off alone
+        {CmNegativeAnglesId, true, true},     {CmNegativeAnglesId, false, true}, // off alone
     };
     for (const TCase& c : steps) {
         ASSERT_TRUE(w.Command(c.command));
         EXPECT_EQ(!s.positiveAngles, c.negative) << c.command;
         EXPECT_EQ(s.counterClockwise, c.counterClockwise) << c.command;
+        // The menu's check marks follow.
+        EXPECT_EQ(w.QueryCommand(CmNegativeAnglesId).Checked(), std::optional<bool>(c.negative));
+        EXPECT_EQ(w.QueryCommand(CmCounterClockwiseId).Checked(), std::optional<bool>(c.counterClockwise));
     }
 }
 
@@ -72,6 +76,7 @@ TEST(OptionCommands, EachToggleFlipsItsOptionAndBack) {
         const bool before = c.option(w);
         ASSERT_TRUE(w.Command(c.command)) << c.command;
         EXPECT_EQ(c.option(w), !before) << c.command;
+        EXPECT_EQ(w.QueryCommand(c.command).Checked(), std::optional<bool>(!before)) << c.command;
         ASSERT_TRUE(w.Command(c.command));
         EXPECT_EQ(c.option(w), before) << c.command;
     }
@@ -85,7 +90,11 @@ TEST(OptionCommands, MouseModesFollowTheCommandsAndTheToolbarShowsThem) {
         ASSERT_TRUE(w.Command(id));
         EXPECT_EQ(w.MouseMode(), id);
     }
+    EXPECT_EQ(w.QueryCommand(LastMouseMode).Checked(), std::optional<bool>(true));
+    EXPECT_EQ(w.QueryCommand(FirstMouseMode).Checked(), std::optional<bool>(false));
+    EXPECT_EQ(w.QueryCommand(CmToolbarId).Checked(), std::optional<bool>(false));
     ASSERT_TRUE(w.Command(CmToolbarId));
+    EXPECT_EQ(w.QueryCommand(CmToolbarId).Checked(), std::optional<bool>(true));
     TToolDlg* toolbar = w.Toolbar();
     ASSERT_NE(toolbar, nullptr);
     EXPECT_TRUE(toolbar->IsVisible());
@@ -112,7 +121,8 @@ TEST(OptionCommands, ButtonMenusCarryTheRightButtonsPartAndReachHandlers) {
         // Segments, rays, lines, circles, dragging and coordinates.
         EXPECT_EQ(withRightPart, 6) << name;
     }
-    EXPECT_NE(FindMenuTemplate("MOUSEMODES3")->items[0].items[4].text.find("Editar coords (BD)"), std::string::npos);
+    EXPECT_NE(FindMenuTemplate("MOUSEMODES3")->items[0].items[4].text.find("Editar coords (BD)"),
+              std::string::npos);
 }
 
 TEST(OptionCommands, RecentringPushesTheViewAndCentresTheClickedPoint) {
@@ -234,12 +244,9 @@ TEST(OptionCommands, AsciiCodesAreTakenOnlyWhenAllLieIn1To255) {
         std::array<const char*, 5> typed;
         bool accepted;
     } cases[] = {
-        {{"1", "1", "1", "1", "1"}, true},
-        {{"255", "255", "255", "255", "255"}, true},
-        {{"176", "112", "86", "178", "102"}, true},
-        {{"0", "1", "1", "1", "1"}, false},
-        {{"1", "1", "1", "1", "256"}, false},
-        {{"1", "x", "1", "1", "1"}, false},
+        {{"1", "1", "1", "1", "1"}, true},          {{"255", "255", "255", "255", "255"}, true},
+        {{"176", "112", "86", "178", "102"}, true}, {{"0", "1", "1", "1", "1"}, false},
+        {{"1", "1", "1", "1", "256"}, false},       {{"1", "x", "1", "1", "1"}, false},
     };
     for (const TCase& c : cases) {
         TOptionsTestWin w;
@@ -252,11 +259,10 @@ TEST(OptionCommands, AsciiCodesAreTakenOnlyWhenAllLieIn1To255) {
         const TInteractionRecord& r = Script().Records().at(0);
         EXPECT_EQ(CountMessages(OptionCodeOutOfRange), c.accepted ? 0 : 1) << c.typed[0] << c.typed[4];
         const TExprEngine& e = w.Expr();
-        const std::array<int16_t, 5> now = {e.DisplayCharCode(TExprEngine::DegreeChar),
-                                            e.DisplayCharCode(TExprEngine::PiChar),
-                                            e.DisplayCharCode(TExprEngine::SqrtChar),
-                                            e.DisplayCharCode(TExprEngine::SquareChar),
-                                            e.DisplayCharCode(TExprEngine::PhiChar)};
+        const std::array<int16_t, 5> now = {
+            e.DisplayCharCode(TExprEngine::DegreeChar), e.DisplayCharCode(TExprEngine::PiChar),
+            e.DisplayCharCode(TExprEngine::SqrtChar), e.DisplayCharCode(TExprEngine::SquareChar),
+            e.DisplayCharCode(TExprEngine::PhiChar)};
         for (int i = 0; i < 5; ++i) {
             const int16_t expected = c.accepted ? static_cast<int16_t>(std::stoi(c.typed[i]))
                                                 : std::array<int16_t, 5>{248, 227, 251, 253, 232}[i];
@@ -399,6 +405,32 @@ TEST_F(TDataFixture, CollectingTwiceUnchangedKeepsOneSample) {
     EXPECT_EQ(w.CollectDataSample(), 1);
     ASSERT_EQ(w.DataSamples().size(), 2u);
     EXPECT_EQ(w.DataSamples()[1].values[0], 5);
+}
+
+TEST_F(TDataFixture, APointThatCannotBeEvaluatedStillTakesItsTwoColumns) {
+    w.Measures().clear();
+    w.AddMeasure("B", -4, true);
+    w.AddMeasure("AC", -1, true);
+    w.Figure().defined[1] = 0; // B
+    ASSERT_EQ(w.CollectDataSample(), 1);
+    const TDataSample& s = w.DataSamples()[0];
+    EXPECT_EQ(s.values[0], 0);
+    EXPECT_EQ(s.values[1], 0);
+    EXPECT_EQ(s.values[2], 4); // under "AC", not under "B(y)"
+    EXPECT_EQ(w.DataColumnHeadings().size(), 3u);
+}
+
+TEST_F(TDataFixture, CollectingAllocatesNothingUnlessASampleIsStored) {
+    // Formulas without labels: the test window's measurement hook allocates for labels.
+    w.Measures().clear();
+    w.AddMeasure("#*2", 0, true);
+    w.AddMeasure("3 + $ + $ + $ + $ + $ + $ + $", 0, true);
+    ASSERT_EQ(w.CollectDataSample(), 1);
+    kvtest::StartCountingAllocations();
+    for (int i = 0; i < 20; ++i)
+        w.CollectDataSample();
+    EXPECT_EQ(kvtest::StopCountingAllocations(), 0);
+    EXPECT_EQ(w.DataSamples().size(), 1u);
 }
 
 TEST(DataSamples, ValuesWithin1e13AreTheSameSample) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -57,6 +58,17 @@ void TFigr11Win::SetupOptionCommands(TCommandTable& table) {
     table.On(CmShowUnitsId, &TFigr11Win::CmShowUnits);
     table.On(CmMonitorTracesId, &TFigr11Win::CmMonitorTraces);
     table.On(CmCollectDataId, &TFigr11Win::CmCollectData);
+    table.EnablerRange(FirstMouseMode, LastMouseMode, &TFigr11Win::CeMouseMode);
+    table.Enabler(CmToolbarId, &TFigr11Win::CeToolbar);
+    table.Enabler(CmAllowMouseDeleteId, &TFigr11Win::CeAllowMouseDelete);
+    table.Enabler(CmNegativeAnglesId, &TFigr11Win::CeNegativeAngles);
+    table.Enabler(CmCounterClockwiseId, &TFigr11Win::CeCounterClockwise);
+    table.Enabler(CmCopyAttributesId, &TFigr11Win::CeCopyAttributes);
+    table.Enabler(CmFillCopyId, &TFigr11Win::CeFillCopy);
+    table.Enabler(CmSaveLabelsId, &TFigr11Win::CeSaveLabels);
+    table.Enabler(CmShowUnitsId, &TFigr11Win::CeShowUnits);
+    table.Enabler(CmMonitorTracesId, &TFigr11Win::CeMonitorTraces);
+    table.Enabler(CmCollectDataId, &TFigr11Win::CeCollectData);
 
     table.On(CmLabelStyleId, &TFigr11Win::CmLabelStyle);
     table.On(CmPointSizeId, &TFigr11Win::CmPointSize);
@@ -107,6 +119,10 @@ void TFigr11Win::ShowToolbar() {
     toolbar_->ClearHidden();
     toolbar_->ShowMode();
     UpdateMenu(0);
+}
+
+void TFigr11Win::CeToolbar(TCommandEnabler& ce) {
+    ce.SetCheck(toolbar_ && toolbar_->IsVisible() && !toolbar_->IsHidden());
 }
 
 void TFigr11Win::RecentreViewAt(TPoint pixel) {
@@ -265,8 +281,8 @@ void TFigr11Win::CmSwapLabels() {
         std::string first, last;
         LabelOf(0, first);
         LabelOf(Figure().LastPoint(), last);
-        swapDlg_ = std::make_unique<TDoUndoDlg>(this, DoUndoHost(), "SWAPBOX", SwapCommandType, SwapUndoStepType,
-                                                first, last);
+        swapDlg_ = std::make_unique<TDoUndoDlg>(this, DoUndoHost(), "SWAPBOX", SwapCommandType,
+                                                SwapUndoStepType, first, last);
     }
     if (!swapDlg_->IsCreated() && !swapDlg_->Create()) return;
     swapDlg_->Show();
@@ -277,7 +293,8 @@ void TFigr11Win::CmSwapLabels() {
 
 void TFigr11Win::CmHeader() {
     std::string text = FigureDescription();
-    if (!PromptText(this, StringHeaderCaption, StringDescriptionPrompt, text, DescriptionChars, false)) return;
+    if (!PromptText(this, StringHeaderCaption, StringDescriptionPrompt, text, DescriptionChars, false))
+        return;
     SetFigureDescription(std::move(text));
     SetModified(true);
 }
@@ -376,7 +393,8 @@ void TFigr11Win::CmDefineMacro() {
 TTextWin& TFigr11Win::MakeListWindow(TListWindow which) {
     std::unique_ptr<TTextWin>& slot = listWindows_[static_cast<size_t>(which)];
     if (!slot) {
-        const std::string name = LoadString(which == TListWindow::History ? StringHistory : StringData) + ".txt";
+        const std::string name =
+            LoadString(which == TListWindow::History ? StringHistory : StringData) + ".txt";
         slot = std::make_unique<TTextWin>(this, name, name, "", Fonts().defaultTextSlot);
         if (IsCreated() && slot->Create()) {
             slot->Hide();
@@ -425,7 +443,8 @@ void TFigr11Win::CmLineList() {
         ++count;
     }
     const std::string name = LoadString(StringLines);
-    ShowList(TListWindow::Lines, text, Titled(count, StringLines, FileNameWithoutDir(FileName())), name + ".txt");
+    ShowList(TListWindow::Lines, text, Titled(count, StringLines, FileNameWithoutDir(FileName())),
+             name + ".txt");
 }
 
 void TFigr11Win::CmCircleList() {
@@ -521,33 +540,38 @@ std::string TFigr11Win::HistoryListingText(int replayFlag) {
 void TFigr11Win::CmHistoryList() {
     if (!CheckProtection(HistoryProtectionMask)) return;
     const std::string text = HistoryListingText(0);
-    const std::string title = LoadString(StringHistory) + " " + LoadString(StringOf) + " " +
-                              FileNameWithoutDir(FileName());
+    const std::string title =
+        LoadString(StringHistory) + " " + LoadString(StringOf) + " " + FileNameWithoutDir(FileName());
     ShowList(TListWindow::History, text, title, LoadString(StringHistory) + ".txt");
 }
 
 // --- data -------------------------------------------------------------------------------------------
 
 namespace {
-// The measurement texts the data collect: selected (shown) and of a number or
-// point form. A point text always takes two values, also when it cannot be
-// evaluated, so that the values stay under their headings.
+// The measurement texts the data collect: selected (shown), of a number or a point form.
 bool IsDataMeasure(const TTextLabel& m) {
     return m.shown && (m.displayForm == 0 || m.displayForm == 1);
 }
 } // namespace
 
 int TFigr11Win::CollectDataSample() {
+    // Called at every drag step and animation frame: nothing is allocated unless a
+    // sample is stored.
     TDataSample sample;
     int filled = 0;
-    std::string formula;
+    std::array<char, TextLabelTextBytes> formula;
     for (const TTextLabel& m : Measures()) {
         if (filled >= DataSampleValues) break;
         if (!IsDataMeasure(m)) continue;
-        formula.assign(m.Text());
+        const std::string_view text = m.Text();
+        const size_t n = std::min(text.size(), formula.size() - 1);
+        std::copy_n(text.data(), n, formula.data());
+        formula[n] = '\0';
         TVec3 value;
-        Evaluate(formula, value);
+        Evaluate(formula.data(), value);
         sample.values[filled++] = value.x;
+        // A point text takes its two values also when it cannot be evaluated, so
+        // that the values stay under their headings.
         if (m.displayForm == 1 && filled < DataSampleValues) sample.values[filled++] = value.y;
     }
     if (filled == 0) return 0;
@@ -557,7 +581,8 @@ int TFigr11Win::CollectDataSample() {
 std::vector<std::string> TFigr11Win::DataColumnHeadings() const {
     std::vector<std::string> headings;
     for (const TTextLabel& m : Measures())
-        if (IsDataMeasure(m)) AppendDataHeadings(headings, m.Text(), m.displayForm == 1, CommandState().columnWidth);
+        if (IsDataMeasure(m))
+            AppendDataHeadings(headings, m.Text(), m.displayForm == 1, CommandState().columnWidth);
     return headings;
 }
 

@@ -67,6 +67,18 @@ public:
     void CmShowUnits();
     void CmMonitorTraces();
     void CmCollectData();
+    // Their check marks.
+    void CeAllowMouseDelete(TCommandEnabler& ce) { ce.SetCheck(CommandState().allowMouseDelete); }
+    void CeNegativeAngles(TCommandEnabler& ce) { ce.SetCheck(!CommandState().positiveAngles); }
+    void CeCounterClockwise(TCommandEnabler& ce) { ce.SetCheck(CommandState().counterClockwise); }
+    void CeCopyAttributes(TCommandEnabler& ce) { ce.SetCheck(CommandState().copyAttributes); }
+    void CeFillCopy(TCommandEnabler& ce) { ce.SetCheck(CommandState().fillCopy); }
+    void CeSaveLabels(TCommandEnabler& ce) { ce.SetCheck(History().saveLabels); }
+    void CeShowUnits(TCommandEnabler& ce) { ce.SetCheck(Expr().ShowUnits()); }
+    void CeMonitorTraces(TCommandEnabler& ce) { ce.SetCheck(CommandState().monitorTraces); }
+    void CeCollectData(TCommandEnabler& ce) { ce.SetCheck(CommandState().dataCollection); }
+    void CeMouseMode(TCommandEnabler& ce) { ce.SetCheck(MouseMode() == ce.Id()); }
+    void CeToolbar(TCommandEnabler& ce);
 
     // The label commands.
     void CmLabelStyle();
