@@ -48,10 +48,9 @@ struct TCommandState {
     bool slowMotion = false;      // only while the slow replay runs
     bool newPointLabel = true;    // copied into the label-shown byte of new points
     int16_t columnWidth = 20;     // characters per column of the data table
-    bool allowMouseDelete = false; // "&Permitir que se apague ao redesenhar"
-    bool copyAttributes = false;   // "Atribuir à &cópia"
-    bool fillCopy = false;         // "&Preencher a cópia"
-    bool monitorTraces = false;    // "&Monitorar traços"
+    // "&Permitir que se apague ao redesenhar", "Atribuir à &cópia", "&Preencher a
+    // cópia" and "&Monitorar traços".
+    bool allowMouseDelete = false, copyAttributes = false, fillCopy = false, monitorTraces = false;
 };
 
 class TFigr10Win : public TFigr09Win {
