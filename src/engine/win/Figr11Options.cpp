@@ -1,12 +1,14 @@
+#include "engine/win/Figr11Win.h"
+
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "engine/dialogs/DoUndoDlg.h"
 #include "engine/model/Listings.h"
-#include "engine/win/Figr11Win.h"
 #include "engine/win/GraphWin.h"
 #include "engine/win/OptionCommands.h"
 #include "framework/TextWin.h"
