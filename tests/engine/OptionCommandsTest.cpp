@@ -18,6 +18,7 @@
 #include "engine/win/OptionCommands.h"
 #include "framework/TextWin.h"
 #include "kernel/Codepage.h"
+#include "platform/FontDialog.h"
 #include "platform/Resources.h"
 #include "support/Files.h"
 #include "support/ScriptedMessages.h"
@@ -80,6 +81,15 @@ TEST(OptionCommands, EachToggleFlipsItsOptionAndBack) {
         ASSERT_TRUE(w.Command(c.command));
         EXPECT_EQ(c.option(w), before) << c.command;
     }
+}
+
+TEST(OptionCommands, MonitoringTracesReachesTheOpenGraphWindow) {
+    TOptionsTestWin w;
+    w.OpenGraph();
+    ASSERT_TRUE(w.Command(CmMonitorTracesId));
+    EXPECT_TRUE(w.GraphWindow()->CommandState().monitorTraces);
+    ASSERT_TRUE(w.Command(CmMonitorTracesId));
+    EXPECT_FALSE(w.GraphWindow()->CommandState().monitorTraces);
 }
 
 // --- mouse modes, the toolbar and the menu --------------------------------------------------
@@ -203,6 +213,39 @@ TEST(OptionCommands, PointSizeTakesPositiveIntegersOnly) {
         ASSERT_NE(prompt, nullptr);
         EXPECT_EQ(prompt->caption, "tamanho do ponto é um inteiro positivo");
     }
+}
+
+TEST(OptionCommands, FontChoicesModifyTheDocument) {
+    struct TCase {
+        int command;
+        bool axes, chosen, modified;
+    } cases[] = {
+        {CmLabelFontId, false, true, true},      {CmLabelFontId, false, false, false},
+        {CmAxisLabelFontId, true, true, true},   {CmAxisLabelFontId, false, true, false},
+        {CmAxisLabelFontId, true, false, false},
+    };
+    for (const TCase& c : cases) {
+        TOptionsTestWin w;
+        w.Fonts().fontsBelongToDocument = false;
+        w.MutableAxesSettings().axesShown = c.axes;
+        Script().Clear();
+        if (c.chosen)
+            Script().AnswerFont(TFontChoice{});
+        else
+            Script().AnswerFontCancel();
+        ASSERT_TRUE(w.Command(c.command));
+        EXPECT_EQ(w.IsModified(), c.modified) << c.command << " axes " << c.axes << " chosen " << c.chosen;
+        ASSERT_EQ(Script().Records().size(), 1u);
+        EXPECT_EQ(Script().Records()[0].kind, TInteractionRecord::Kind::Font);
+    }
+}
+
+TEST(OptionCommands, LabelStyleOpensItsDialog) {
+    TOptionsTestWin w;
+    Script().Clear();
+    Script().AnswerDialog("LABHIDE").Press(IdCancel);
+    ASSERT_TRUE(w.Command(CmLabelStyleId));
+    EXPECT_EQ(Script().PendingAnswers(), 0u);
 }
 
 TEST(OptionCommands, HeaderEditsTheFigureDescription) {

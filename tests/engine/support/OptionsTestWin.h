@@ -9,11 +9,13 @@
 //   a running PiCTeX export;
 // - the traces computed through a small trace host of the window.
 
+#include <memory>
 #include <string>
 
 #include "engine/dialogs/FuncDlg.h"
 #include "engine/model/Traces.h"
 #include "engine/support/EngineTestWin.h"
+#include "engine/win/GraphWin.h"
 #include "kernel/Codepage.h"
 #include "view/Pictex.h"
 
@@ -53,6 +55,7 @@ public:
     }
 
     kv::TDlg* SwapDialog() { return swapDlg_.get(); }
+    void OpenGraph() { graph_ = std::make_unique<kv::TGraphWin>(nullptr, "gráfico"); }
     kv::TFuncDlg* FunctionDialog() { return functionDlg_.get(); }
 
     // Computes every stale trace (the figure comes back as it was).
