@@ -61,16 +61,9 @@ void TFigr11Win::SetupOptionCommands(TCommandTable& table) {
     table.On(CmMonitorTracesId, &TFigr11Win::CmMonitorTraces);
     table.On(CmCollectDataId, &TFigr11Win::CmCollectData);
     table.EnablerRange(FirstMouseMode, LastMouseMode, &TFigr11Win::CeMouseMode);
-    table.Enabler(CmToolbarId, &TFigr11Win::CeToolbar);
-    table.Enabler(CmAllowMouseDeleteId, &TFigr11Win::CeAllowMouseDelete);
-    table.Enabler(CmNegativeAnglesId, &TFigr11Win::CeNegativeAngles);
-    table.Enabler(CmCounterClockwiseId, &TFigr11Win::CeCounterClockwise);
-    table.Enabler(CmCopyAttributesId, &TFigr11Win::CeCopyAttributes);
-    table.Enabler(CmFillCopyId, &TFigr11Win::CeFillCopy);
     table.Enabler(CmSaveLabelsId, &TFigr11Win::CeSaveLabels);
     table.Enabler(CmShowUnitsId, &TFigr11Win::CeShowUnits);
     table.Enabler(CmMonitorTracesId, &TFigr11Win::CeMonitorTraces);
-    table.Enabler(CmCollectDataId, &TFigr11Win::CeCollectData);
 
     table.On(CmLabelStyleId, &TFigr11Win::CmLabelStyle);
     table.On(CmPointSizeId, &TFigr11Win::CmPointSize);
@@ -121,10 +114,6 @@ void TFigr11Win::ShowToolbar() {
     toolbar_->ClearHidden();
     toolbar_->ShowMode();
     UpdateMenu(0);
-}
-
-void TFigr11Win::CeToolbar(TCommandEnabler& ce) {
-    ce.SetCheck(toolbar_ && toolbar_->IsVisible() && !toolbar_->IsHidden());
 }
 
 void TFigr11Win::RecentreViewAt(TPoint pixel) {

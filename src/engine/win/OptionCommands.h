@@ -12,7 +12,6 @@ inline constexpr int CmNegativeAnglesId = 618;
 inline constexpr int CmCounterClockwiseId = 619;
 inline constexpr int CmCopyAttributesId = 827;
 inline constexpr int CmFillCopyId = 828;
-inline constexpr int CmMonitorTracesId = 1132;
 inline constexpr int CmCollectDataId = 718;
 
 inline constexpr int CmLabelStyleId = 783;
