@@ -116,6 +116,21 @@ TEST(OptionCommands, MouseModesFollowTheCommandsAndTheToolbarShowsThem) {
     EXPECT_EQ(w.Toolbar(), toolbar);
 }
 
+TEST(OptionCommands, SolidWindowsTakeTheToolbarOfSpace) {
+    struct TCase {
+        TFigureCapacities capacities;
+        const char* resource;
+    } cases[] = {{TFigureCapacities::Plane(), "TOOLS2"},
+                 {TFigureCapacities::Spherical(), "TOOLS2"},
+                 {TFigureCapacities::Solid(), "TOOLS3"}};
+    for (const TCase& c : cases) {
+        TMacWin w(nullptr, "janela", c.capacities);
+        ASSERT_TRUE(w.Command(CmToolbarId));
+        ASSERT_NE(w.Toolbar(), nullptr);
+        EXPECT_EQ(w.Toolbar()->ResourceName(), c.resource);
+    }
+}
+
 TEST(OptionCommands, ButtonMenusCarryTheRightButtonsPartAndReachHandlers) {
     TOptionsTestWin w;
     for (const char* name : {"MOUSEMODES2", "MOUSEMODES3"}) {
