@@ -8,7 +8,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/dialogs/FuncDlg.h"
+#include "engine/dialogs/LabDlg.h"
+#include "engine/dialogs/MacDlg.h"
+#include "engine/dialogs/ToolDlg.h"
 #include "engine/win/Figr10Win.h"
 
 namespace kv {
@@ -213,6 +218,134 @@ public:
     // ===== end triangle, point and circle commands =====
 
     // ===== mouse modes, options, labels, lists and data (Figr11Options.cpp) =====
+    // "&Botões": the mouse mode becomes the command's number.
+    void CmMouseMode(int id);
+    // The coordinate mode's right button: the view's centre moves to the world point
+    // under the pixel (the old view is pushed on the stack).
+    void RecentreViewAt(TPoint pixel);
+    // "&Botões > &Barra de ferramentas": made on first use, then shown.
+    void ShowToolbar();
+
+    // The option toggles.
+    void CmAllowMouseDelete();
+    void CmNegativeAngles();
+    void CmCounterClockwise();
+    void CmCopyAttributes();
+    void CmFillCopy();
+    void CmSaveLabels();
+    void CmShowUnits();
+    void CmMonitorTraces();
+    void CmCollectData();
+    // Check marks the menu level does not give.
+    void CeSaveLabels(TCommandEnabler& ce) { ce.SetCheck(History().saveLabels); }
+    void CeShowUnits(TCommandEnabler& ce) { ce.SetCheck(Expr().ShowUnits()); }
+    void CeMonitorTraces(TCommandEnabler& ce) { ce.SetCheck(CommandState().monitorTraces); }
+    void CeMouseMode(TCommandEnabler& ce) { ce.SetCheck(MouseMode() == ce.Id()); }
+
+    // The label commands.
+    void CmLabelStyle();
+    void CmPointSize();
+    void CmLabelFont();
+    void CmAxisLabelFont();
+    void CmPointMarks();
+    void CmLabelsOnOff();
+    void CmLabelsOnTop();
+    void CmLabelsBeside();
+    void CmSwapLabels();
+    // The offset new labels and the "Em cima" / "Do lado" commands give, in pixels.
+    int16_t DefaultLabelOffset() const { return defaultLabelOffset_; }
+
+    void CmHeader();
+    void CmAsciiCodes();
+    void CmUndo();
+    void CmRedo();
+    void CmFunctions();
+    void CmPictex();
+    void CmDefineMacro();
+    // What the macro definition shows of the macro (rebuilt by it).
+    const std::string& MacroCaptionText() const { return macroCaption_; }
+
+    // The lists, each into its text window.
+    void CmLineList();
+    void CmCircleList();
+    void CmPointList();
+    void CmHistoryList();
+    // The text of the history listing (Windows-1252, CR LF): description, numbered
+    // steps, variables, user functions, traces and measurements.
+    std::string HistoryListingText(int replayFlag);
+
+    // Data collection: a sample of the selected measurement texts joins the list
+    // unless one equal to it is there. 1 when stored, else 0.
+    int CollectDataSample();
+    void CmZeroData();
+    void CmDataTable();
+    void CmColumnWidth();
+    // The column headings of the data table, one per collected value.
+    std::vector<std::string> DataColumnHeadings() const;
+
+private:
+    class TWindowToolHost : public TToolHost {
+    public:
+        explicit TWindowToolHost(TFigr11Win& window) : window_(window) {}
+        int16_t MouseMode() const override { return window_.MouseMode(); }
+        void SetMouseMode(int16_t mode) override { window_.CmMouseMode(mode); }
+        std::span<const int> HiddenToolButtons() const override;
+        void UpdateMenuChecks() override { window_.UpdateMenu(0); }
+
+    private:
+        TFigr11Win& window_;
+    };
+    class TWindowFuncHost : public TFuncDialogHost {
+    public:
+        explicit TWindowFuncHost(TFigr11Win& window) : window_(window) {}
+        TUserFunctionList& UserFunctions() override { return window_.EngineModel().userFunctions; }
+        TExprEngine& ExprEngine() override { return window_.Expr(); }
+        void RebuildFigure() override;
+        void MarkModified() override { window_.SetModified(true); }
+        void ShowError(int16_t code) override { window_.ShowCode(code); }
+
+    private:
+        TFigr11Win& window_;
+    };
+    class TWindowMacroHost : public TMacroHost {
+    public:
+        explicit TWindowMacroHost(TFigr11Win& window) : window_(window) {}
+        const THistory& MacroHistory() const override { return window_.History(); }
+        TMacroRange MacroRange() const override;
+        void SetMacroRange(TMacroRange range) override { chosen = range; }
+        void ShowError(int16_t code) override { window_.ShowCode(code); }
+        TMacroRange chosen;
+
+    private:
+        TFigr11Win& window_;
+    };
+    class TWindowLabelHost : public TLabelHost {
+    public:
+        explicit TWindowLabelHost(TFigr11Win& window) : window_(window) {}
+        TFigureModel& LabelFigure() override { return window_.Figure(); }
+        void SetModified() override { window_.SetModified(true); }
+        void RedrawFigure() override;
+
+    private:
+        TFigr11Win& window_;
+    };
+
+    // The list window, made now when the window's set-up has not made it.
+    TTextWin& MakeListWindow(TListWindow which);
+    // Puts a text into a list window with its title and file name and shows it.
+    void ShowList(TListWindow which, std::string_view text, const std::string& title,
+                  const std::string& fileName);
+    // Every point's label offset (and the default) becomes `offset`.
+    void SetAllLabelOffsets(int16_t offset);
+
+    TWindowToolHost toolHost_{*this};
+    TWindowFuncHost funcHost_{*this};
+    TWindowMacroHost macroHost_{*this};
+    TWindowLabelHost labelHost_{*this};
+    int16_t defaultLabelOffset_ = 10;
+    std::string macroCaption_;
+
+public:
     // ===== end options =====
 
     // ===== unit figures and transformations (Figr11Units.cpp) =====
