@@ -36,6 +36,13 @@ public:
 
     TGraphWin* GraphWindow() { return graph_.get(); }
 
+    // A window without points needs no saving; the open graph window's changes count
+    // as this window's.
+    bool QuerySave() override;
+    // The save question; then, when the window has points, the graph window closes
+    // and the document is cleared under the window's default name.
+    void NewDocument() override;
+
     // ===== line commands and the command protocol (Figr11Lines.cpp) =====
     // ===== end line commands =====
 
