@@ -7,7 +7,8 @@
 // - Step type 122 is the point on the circle of centre (reals 0, reals 1) and radius
 //   reals 2 at the angle 2π·#: (cx + r cos 2π#, cy + r sin 2π#). With reals 3 = 1 it
 //   is undefined while 0.3 < # < 0.6 (a trace of it breaks there).
-// - PaintBackground, DrawFigureLayer and DrawTopLayer count their calls; DrawShapes
+// - PaintBackground, DrawFigureLayer (which draws the fill regions) and DrawTopLayer
+//   count their calls; DrawShapes
 //   draws a small square at every defined point.
 // - The key the trace computation polls comes from `keys`: the entry for the replay
 //   number reached (1-based) is returned once.
@@ -30,9 +31,11 @@ public:
         ++backgrounds;
         TEngineTestWin::PaintBackground(dc);
     }
+    // As the plane window's figure layer begins: the fill regions.
     void DrawFigureLayer(kv::TDeviceContext& dc) override {
         ++figureLayers;
         TEngineTestWin::DrawFigureLayer(dc);
+        DrawFillRegions(dc);
     }
     void DrawTopLayer(kv::TDeviceContext& dc, int point) override {
         ++topLayers;
