@@ -7,6 +7,7 @@
 
 #include "engine/win/Figr10Win.h"
 #include "framework/Palette.h"
+#include "framework/TextWin.h"
 #include "platform/DcRecording.h"
 #include "platform/Interaction.h"
 #include "platform/PaintDc.h"
@@ -348,6 +349,30 @@ int SaveQuestions() {
     return n;
 }
 
+TEST(LifeCycle, SetUpMakesTheHiddenListWindowsAndTheGraphDefaults) {
+    kvtest::Script().Clear();
+    TPaintTestWin w;
+    w.EngineModel().graph.markerMode = 4;
+    w.MoveWindow({10, 10, 500, 400});
+    ASSERT_TRUE(w.Create());
+    const std::string history = LoadString(115) + ".txt", data = LoadString(102) + ".txt";
+    ASSERT_EQ(LoadString(115), "hist\xc3\xb3ria");
+    ASSERT_EQ(LoadString(102), "dados");
+    for (TListWindow which : {TListWindow::Data, TListWindow::History, TListWindow::Points, TListWindow::Lines,
+                              TListWindow::Circles}) {
+        TTextWin* list = w.ListWindow(which);
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->IsCreated());
+        EXPECT_TRUE(list->IsHidden());
+        EXPECT_EQ(list->FileName(), which == TListWindow::History ? history : data);
+    }
+    EXPECT_EQ(w.EngineModel().graph.markerMode, 0);
+    EXPECT_EQ(w.EngineModel().graph.halfWidth, 5);
+    EXPECT_TRUE(w.StyleBox()->IsHidden());
+    w.Destroy();
+    EXPECT_FALSE(w.ListWindow(TListWindow::History)->IsCreated());
+}
+
 TEST(LifeCycle, ClearDocumentResetsEveryListedItem) {
     kvtest::Script().Clear();
     TPaintTestWin w;
@@ -449,6 +474,31 @@ TEST(LifeCycle, CancellingTheSaveQuestionKeepsTheFigure) {
     EXPECT_EQ(SaveQuestions(), 1);
     EXPECT_EQ(w.Figure().LastPoint(), 0);
     EXPECT_TRUE(w.IsModified());
+}
+
+TEST(LifeCycle, AModifiedOpenGraphWindowCountsAsAChangeOfTheWindow) {
+    kvtest::Script().Clear();
+    TPaintTestWin w;
+    Frame(w);
+    w.Fixed(1, 1);
+    w.SetModified(false);
+    TGraphWin& graph = w.MakeGraphWindow();
+    graph.SetHiddenFlag(false);
+    graph.SetModified(true);
+    kvtest::Script().AnswerDialog("YNCMBOX").Press(89); // "não"
+    w.NewDocument();
+    EXPECT_EQ(SaveQuestions(), 1);
+    EXPECT_FALSE(graph.IsModified());
+    EXPECT_TRUE(graph.IsHidden()) << "New closes the graph window";
+    EXPECT_TRUE(w.GraphReseed());
+    EXPECT_EQ(w.Figure().LastPoint(), -1);
+    // A hidden graph window's changes do not count.
+    kvtest::Script().Clear();
+    w.Fixed(1, 1);
+    w.SetModified(false);
+    graph.SetModified(true);
+    EXPECT_TRUE(w.QuerySave());
+    EXPECT_EQ(SaveQuestions(), 0);
 }
 
 TEST(LifeCycle, AWindowWithoutPointsNeedsNoSaving) {

@@ -19,6 +19,7 @@
 #include <span>
 
 #include "engine/ExprEngine.h"
+#include "engine/win/GraphWin.h"
 #include "engine/support/EngineTestWin.h"
 
 namespace kvtest {
@@ -65,6 +66,13 @@ public:
         return Commit();
     }
     kv::Real& Hash() { return Expr().AnimVar(0).value; }
+    // A graph window as the animation commands would open it (not created).
+    kv::TGraphWin& MakeGraphWindow() {
+        graph_ = std::make_unique<kv::TGraphWin>(this, "");
+        graphReseed_ = false;
+        return *graph_;
+    }
+    bool GraphReseed() const { return graphReseed_; }
 
     int PollTraceKey() override {
         auto it = keys.find(replays);
