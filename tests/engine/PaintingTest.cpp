@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "AllocationCounter.h"
+#include "NullDc.h"
 #include "engine/win/Figr10Win.h"
 #include "framework/Palette.h"
 #include "framework/TextWin.h"
@@ -301,6 +303,37 @@ TEST(FillCircle, AnArcRegionFillsItsSectorOnly) {
     EXPECT_EQ(at(1.5L, 1.5L), PaletteColor(12)) << "inside the quarter";
     EXPECT_EQ(at(-1.5L, 1.5L), Rgb(255, 255, 255)) << "beyond the arc";
     EXPECT_EQ(at(1.5L, -1.5L), Rgb(255, 255, 255)) << "the other side of the start";
+}
+
+TEST_F(FillPixels, DrawingFromTheModelAllocatesNothingAfterWarmUp) {
+    // What a background, figure and top layer draw of ours: the regions, the cached
+    // traces, the marks, and the check of the traces' cache before each paint.
+    const int moving = w.OnCircle({0.5L, 0.5L}, 1);
+    w.Traces().Append(TTrace(TraceKindPath, true, 0, static_cast<int16_t>(moving), 0, 1, 16, 4, 0));
+    w.TracedPoints()[0] = static_cast<int16_t>(moving);
+    w.RecordTraceMarks();
+    w.UpdateTraces();
+    w.SetFillMode(FillModeXor);
+    kvtest::TNullDc dc;
+    auto draw = [&] {
+        EXPECT_FALSE(w.TracesStale());
+        w.DrawTraces(dc);
+        w.DrawTraceMarks(dc);
+    };
+    draw();
+    w.DrawFillRegions(dc);
+    kvtest::StartCountingAllocations();
+    draw();
+    EXPECT_EQ(kvtest::StopCountingAllocations(), 0);
+    // The screen's polygon fill makes device regions; the regions' drawing adds nothing
+    // to what the fills themselves take.
+    kvtest::StartCountingAllocations();
+    w.DrawFillRegions(dc);
+    const long regions = kvtest::StopCountingAllocations();
+    kvtest::StartCountingAllocations();
+    for (const TFillRegion& r : w.EngineModel().fillRegions.regions)
+        w.FillPolygonByCodes(dc, std::span<const int16_t>(r.points, FillRegionSlots), r.colour);
+    EXPECT_EQ(regions, kvtest::StopCountingAllocations());
 }
 
 // --- the temporary trace ---------------------------------------------------------------------
