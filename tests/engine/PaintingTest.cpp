@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 
 #include "AllocationCounter.h"
 #include "NullDc.h"
-#include "engine/win/Figr10Win.h"
+#include "engine/win/Figr11Win.h"
 #include "framework/Palette.h"
 #include "framework/TextWin.h"
 #include "platform/DcRecording.h"
@@ -151,6 +152,23 @@ TEST_F(PaintingLayers, ANewClientSizeRebuildsTheLayersAndClearsTheViewStack) {
     EXPECT_EQ(w.View().StackSize(), 0u);
     ASSERT_NE(w.Layer(TFigr10Win::LayerTop), nullptr);
     EXPECT_EQ(w.Layer(TFigr10Win::LayerTop)->Width(), 300);
+}
+
+// The names the pieces disagree on: the figure layer's drawer is DrawFigureLayer (the
+// background is the base layer), PaintFigure takes the dragged point, and the view
+// reset of command 764 is RestoreFigureView.
+static_assert(std::is_same_v<decltype(&TFigr10Win::DrawFigureLayer), void (TFigr10Win::*)(TDeviceContext&)>);
+static_assert(std::is_same_v<decltype(&TFigr10Win::PaintFigure), void (TFigr10Win::*)(TDeviceContext&, int)>);
+static_assert(std::is_same_v<decltype(&TFigr11Win::RestoreFigureView), void (TFigr11Win::*)()>);
+
+TEST_F(PaintingLayers, TheFigureLayerIsDrawnByDrawFigureLayerOverTheBackground) {
+    TPaintTestWin w;
+    Frame(w);
+    w.Fixed(1, 1);
+    PaintAgain(w);
+    // The figure layer alone: the background stays, DrawFigureLayer draws again.
+    w.InvalidateBuffer(TFigr10Win::LayerFigure);
+    EXPECT_EQ(PaintAgain(w), (TLayerCounts{0, 1, 1}));
 }
 
 // --- fill regions ---------------------------------------------------------------------------

@@ -41,7 +41,9 @@ void TFigr10Win::DrawTrace(TDeviceContext& dc, int trace) {
 void TFigr10Win::FollowTraceBasis() {
     TTraceBasis& b = traceBasis_;
     const TFigureModel& f = Figure();
-    const int n = f.defs.size();
+    // Points past the last one take no part in the figure; a new last point comes
+    // with a new step.
+    const int n = f.LastPoint() + 1;
     const int steps = History().Count();
     const int redo = static_cast<int>(History().RedoSteps().size());
     bool whole = !b.taken || steps != b.steps || redo != b.redo || static_cast<int>(b.parameters.size()) != n;
