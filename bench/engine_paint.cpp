@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "../tests/engine/NullDc.h"
-#include "engine/support/PaintTestWin.h"
 #include "AppMain.h"
+#include "engine/support/PaintTestWin.h"
 #include "platform/PaintDc.h"
 
 using namespace kv;
@@ -19,10 +19,7 @@ using kvtest::TPaintTestWin;
 // 600 x 400 over [-6, 6] x [-4, 4]; 40 fixed points, a point on a circle traced in
 // 100 steps, ten square fill regions.
 void Build(TPaintTestWin& w) {
-    w.MoveWindow({0, 0, 600, 400});
-    w.SyncView();
-    w.MutableView().SetViewBox(0, 0, 6, 4, false);
-    w.SyncView();
+    kvtest::FrameView(w);
     for (int i = 0; i < 10; ++i) {
         const Real x = -5 + i, y = -3 + 0.5L * i;
         const int first = w.Fixed(x, y);

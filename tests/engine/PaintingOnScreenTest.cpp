@@ -30,7 +30,8 @@ QImage Shot(TPaintTestWin& w) {
 
 TColorRef At(const QImage& image, TPoint p) {
     const QColor c = image.pixelColor(p.x, p.y);
-    return Rgb(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue()));
+    return Rgb(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
+               static_cast<uint8_t>(c.blue()));
 }
 
 TEST(PaintingOnScreen, TheWindowShowsItsLayers) {
@@ -88,11 +89,12 @@ TEST(PaintingOnScreen, TheWindowShowsItsLayers) {
     EXPECT_FALSE(w.TracesStale());
     EXPECT_GE(w.backgrounds, 1);
     EXPECT_GE(w.figureLayers, 1);
-    EXPECT_EQ(At(after, [&] {
-                  TPoint q;
-                  w.WorldToPixel({-1, 1}, &q);
-                  return q;
-              }()),
+    EXPECT_EQ(At(after,
+                 [&] {
+                     TPoint q;
+                     w.WorldToPixel({-1, 1}, &q);
+                     return q;
+                 }()),
               w.DeviceColor(9, true));
     w.Destroy();
 }

@@ -8,6 +8,7 @@
 
 #include "AllocationCounter.h"
 #include "NullDc.h"
+#include "engine/support/PaintTestWin.h"
 #include "engine/win/Figr11Win.h"
 #include "framework/Palette.h"
 #include "framework/TextWin.h"
@@ -15,7 +16,6 @@
 #include "platform/Interaction.h"
 #include "platform/PaintDc.h"
 #include "platform/Resources.h"
-#include "engine/support/PaintTestWin.h"
 #include "support/ScriptedMessages.h"
 
 namespace kv {
@@ -23,12 +23,9 @@ namespace {
 
 using kvtest::TPaintTestWin;
 
-// A 600 x 400 area over [-6, 6] x [-4, 4]: 50 pixels a unit, the origin at (300, 200).
+// 600 x 400 over [-6, 6] x [-4, 4], the origin at (300, 200).
 void Frame(TPaintTestWin& w) {
-    w.MoveWindow({0, 0, 600, 400});
-    w.SyncView();
-    w.MutableView().SetViewBox(0, 0, 6, 4, false);
-    w.SyncView();
+    kvtest::FrameView(w);
 }
 
 int Blits(const TRecordingDc& dc) {
@@ -197,7 +194,8 @@ TEST(FillRegions, FillModesGiveTheirRasterOperations) {
     struct {
         int16_t mode;
         TRop2 rop;
-    } cases[] = {{901, TRop2::Copy}, {902, TRop2::NotXor}, {903, TRop2::Xor}, {0, TRop2::Copy}, {904, TRop2::Copy}};
+    } cases[] = {
+        {901, TRop2::Copy}, {902, TRop2::NotXor}, {903, TRop2::Xor}, {0, TRop2::Copy}, {904, TRop2::Copy}};
     for (const auto& k : cases)
         EXPECT_EQ(TFigr10Win::FillRasterOp(k.mode), k.rop) << k.mode;
 }
@@ -234,7 +232,8 @@ protected:
         EXPECT_EQ(dc->State().rop2, TRop2::Copy) << "the raster operation goes back to copy";
         dc.reset();
         auto at = [&](Real x, Real y) {
-            return static_cast<uint32_t>(bitmap.Pixel(static_cast<int>(300 + 50 * x), static_cast<int>(200 - 50 * y))) &
+            return static_cast<uint32_t>(
+                       bitmap.Pixel(static_cast<int>(300 + 50 * x), static_cast<int>(200 - 50 * y))) &
                    0xFFFFFFu;
         };
         return {at(-1, 1.5L), at(2, -1.5L), at(0.5L, 0), at(-4, -3)};
@@ -317,7 +316,9 @@ TEST(FillCircle, AnArcRegionFillsItsSectorOnly) {
     std::unique_ptr<TDeviceContext> dc = MakeBitmapDc(bitmap);
     w.DrawFillRegion(*dc, r);
     dc.reset();
-    auto at = [&](Real x, Real y) { return bitmap.Pixel(static_cast<int>(300 + 50 * x), static_cast<int>(200 - 50 * y)); };
+    auto at = [&](Real x, Real y) {
+        return bitmap.Pixel(static_cast<int>(300 + 50 * x), static_cast<int>(200 - 50 * y));
+    };
     EXPECT_EQ(at(1.5L, 1.5L), PaletteColor(12)) << "inside the quarter";
     EXPECT_EQ(at(-1.5L, 1.5L), Rgb(255, 255, 255)) << "beyond the arc";
     EXPECT_EQ(at(1.5L, -1.5L), Rgb(255, 255, 255)) << "the other side of the start";
@@ -372,7 +373,8 @@ TEST(TraceMarks, DefinedPointsInViewLeaveMarksDrawnAtTheirPixels) {
 
     TRecordingDc dc;
     w.DrawTraceMarks(dc);
-    const int half = static_cast<int>((dc.GetDeviceCaps(TDeviceCap::HorzRes) + 150) * 0.0008L * w.ViewState().pointSize);
+    const int half =
+        static_cast<int>((dc.GetDeviceCaps(TDeviceCap::HorzRes) + 150) * 0.0008L * w.ViewState().pointSize);
     ASSERT_EQ(dc.Records().size(), 1u);
     const TDcRecord& e = dc.Records()[0];
     EXPECT_EQ(e.op, TDcOp::Ellipse);
@@ -409,8 +411,8 @@ TEST(LifeCycle, SetUpMakesTheHiddenListWindowsAndTheGraphDefaults) {
     const std::string history = LoadString(115) + ".txt", data = LoadString(102) + ".txt";
     ASSERT_EQ(LoadString(115), "hist\xc3\xb3ria");
     ASSERT_EQ(LoadString(102), "dados");
-    for (TListWindow which : {TListWindow::Data, TListWindow::History, TListWindow::Points, TListWindow::Lines,
-                              TListWindow::Circles}) {
+    for (TListWindow which : {TListWindow::Data, TListWindow::History, TListWindow::Points,
+                              TListWindow::Lines, TListWindow::Circles}) {
         TTextWin* list = w.ListWindow(which);
         ASSERT_NE(list, nullptr);
         EXPECT_TRUE(list->IsCreated());

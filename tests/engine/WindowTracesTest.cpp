@@ -6,10 +6,10 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/support/PaintTestWin.h"
 #include "engine/win/Figr10Win.h"
 #include "platform/DcRecording.h"
 #include "platform/Interaction.h"
-#include "engine/support/PaintTestWin.h"
 #include "support/ScriptedMessages.h"
 
 namespace kv {
@@ -47,18 +47,15 @@ class WindowTraces : public ::testing::Test {
 protected:
     void SetUp() override {
         kvtest::Script().Clear();
-        w.MoveWindow({0, 0, 600, 400});
-        w.SyncView();
-        w.MutableView().SetViewBox(0, 0, 6, 4, false);
-        w.SyncView();
+        kvtest::FrameView(w);
         w.Hash() = 0.7L;
         point = w.OnCircle(Centre, Radius);
         ASSERT_GE(point, 0);
         w.ReplayHistory(nullptr, 1);
     }
     TTrace Path(int16_t steps, Real start, Real end, int traced = -1) const {
-        return TTrace(TraceKindPath, true, 0, static_cast<int16_t>(traced < 0 ? point : traced), start, end, steps,
-                      4, 0);
+        return TTrace(TraceKindPath, true, 0, static_cast<int16_t>(traced < 0 ? point : traced), start, end,
+                      steps, 4, 0);
     }
     TPoint Pixel(Real t) const {
         TPoint p;
@@ -175,7 +172,7 @@ TEST_F(WindowTraces, PaintingDrawsTheCacheWithoutReplayingOrPolling) {
 }
 
 TEST_F(WindowTraces, WhatChangedDecidesWhatIsComputedAgain) {
-    w.Traces().Append(Path(8, 0, 1));                               // driven by #
+    w.Traces().Append(Path(8, 0, 1));                                      // driven by #
     w.Traces().Append(TTrace(TraceKindFigure, true, 1, 0, 0, 1, 4, 9, 0)); // driven by $
     w.UpdateTraces();
     auto replaysFor = [&](auto change) {

@@ -5,9 +5,9 @@
 #include "engine/dialogs/SlideDlg.h"
 #include "engine/dialogs/ToolDlg.h"
 #include "engine/win/Figr10Win.h"
-#include "platform/Resources.h"
 #include "framework/TextWin.h"
 #include "platform/PaintDc.h"
+#include "platform/Resources.h"
 
 namespace kv {
 
@@ -65,9 +65,9 @@ void TFigr10Win::CleanupWindow() {
     if (toolbar_) toolbar_->Destroy();
     for (auto& dlg : relativeDlgs_)
         if (dlg) dlg->Destroy();
-    for (TDlg* dlg : {static_cast<TDlg*>(intersectDlg_.get()), swapDlg_.get(), static_cast<TDlg*>(divideDlg_.get()),
-                      static_cast<TDlg*>(angleDlg_.get()), static_cast<TDlg*>(perpendicularDlg_.get()),
-                      static_cast<TDlg*>(altitudeDlg_.get())})
+    for (TDlg* dlg : {static_cast<TDlg*>(intersectDlg_.get()), swapDlg_.get(),
+                      static_cast<TDlg*>(divideDlg_.get()), static_cast<TDlg*>(angleDlg_.get()),
+                      static_cast<TDlg*>(perpendicularDlg_.get()), static_cast<TDlg*>(altitudeDlg_.get())})
         if (dlg) dlg->Destroy();
     for (auto& slider : sliders_)
         if (slider) slider->Destroy();
@@ -131,7 +131,8 @@ void TFigr10Win::PaintWindowContents(TDeviceContext& dc) {
             ViewHistory(0);
             ProjectPoints(-1);
             if (!first && !suppressRescale_)
-                RescaleLabels(ViewState().halfWidth, ViewState().halfHeight, paintedHalfWidth_, paintedHalfHeight_);
+                RescaleLabels(ViewState().halfWidth, ViewState().halfHeight, paintedHalfWidth_,
+                              paintedHalfHeight_);
             suppressRescale_ = false;
             RebuildBuffers(LayerTop);
             paintedWidth_ = AreaWidth();
@@ -202,7 +203,8 @@ bool TFigr10Win::RenderToBitmap(TDeviceContext* dc) {
 }
 
 void TFigr10Win::RenderFrame() {
-    if (!Layer(LayerTop) || Layer(LayerTop)->Width() != AreaWidth() || Layer(LayerTop)->Height() != AreaHeight())
+    if (!Layer(LayerTop) || Layer(LayerTop)->Width() != AreaWidth() ||
+        Layer(LayerTop)->Height() != AreaHeight())
         RebuildBuffers(LayerTop);
     TBitmap* layers[3] = {Layer(LayerBackground), Layer(LayerFigure), Layer(LayerTop)};
     if (!layers[0] || !layers[1] || !layers[2]) return;
@@ -275,7 +277,8 @@ void TFigr10Win::DrawFillRegions(TDeviceContext& dc) {
 void TFigr10Win::DrawFillRegion(TDeviceContext& dc, const TFillRegion& region) {
     // DeviceColor gives the grey of a black-and-white printer.
     const TColorRef colour = DeviceColor(region.colour, false);
-    const int width = MetafileOptions().recording ? std::max<int>(1, MetafileOptions().highResolutionFactor) : 1;
+    const int width =
+        MetafileOptions().recording ? std::max<int>(1, MetafileOptions().highResolutionFactor) : 1;
     const TPen oldPen = dc.SelectPen(TPen{TPenStyle::Solid, width, colour});
     const TBrush oldBrush = dc.SelectBrush(FillBrush(region.hatch, colour));
     if (region.circle < 0)
@@ -338,8 +341,8 @@ void TFigr10Win::ClearTraceMarks() {
 
 void TFigr10Win::DrawTraceMarks(TDeviceContext& dc) {
     if (traceMarks_.empty()) return;
-    const int half = static_cast<int>((dc.GetDeviceCaps(TDeviceCap::HorzRes) + 150) * 0.0008L *
-                                      ViewState().pointSize);
+    const int half =
+        static_cast<int>((dc.GetDeviceCaps(TDeviceCap::HorzRes) + 150) * 0.0008L * ViewState().pointSize);
     const TColorRef colour = DeviceColor(Colors().indices[TraceMarkColourSlot], true);
     const TPen oldPen = dc.SelectPen(TPen{TPenStyle::Solid, 1, colour});
     const TBrush oldBrush = dc.SelectBrush(TBrush::Solid(colour));

@@ -19,8 +19,8 @@
 #include <span>
 
 #include "engine/ExprEngine.h"
-#include "engine/win/GraphWin.h"
 #include "engine/support/EngineTestWin.h"
+#include "engine/win/GraphWin.h"
 
 namespace kvtest {
 
@@ -62,7 +62,8 @@ public:
     }
     // A committed point on the circle; its index.
     int OnCircle(kv::TVec2 centre, kv::Real radius, bool gap = false) {
-        History().BeginStep(StepOnCircle, {-1}, {centre.x, centre.y, radius, gap ? kv::Real{1} : kv::Real{0}});
+        History().BeginStep(StepOnCircle, {-1},
+                            {centre.x, centre.y, radius, gap ? kv::Real{1} : kv::Real{0}});
         return Commit();
     }
     kv::Real& Hash() { return Expr().AnimVar(0).value; }
@@ -111,12 +112,20 @@ private:
         const kv::Real a = 2 * std::acos(kv::Real{-1}) * t;
         const kv::Real r = ctx.step.reals[2];
         const int16_t group = ctx.model.NextGroup();
-        const int16_t i = ctx.model.AddPoint(ctx.step.reals[0] + r * std::cos(a), ctx.step.reals[1] + r * std::sin(a),
-                                             group, ctx.Ref(0));
+        const int16_t i = ctx.model.AddPoint(ctx.step.reals[0] + r * std::cos(a),
+                                             ctx.step.reals[1] + r * std::sin(a), group, ctx.Ref(0));
         if (i < 0) return 4;
         if (ctx.step.reals[3] == 1 && t > 0.3L && t < 0.6L) ctx.model.defined[i] = 0;
         return 0;
     }
 };
+
+// A 600 x 400 area over [-6, 6] x [-4, 4]: 50 pixels a unit, the origin at (300, 200).
+inline void FrameView(TEngineTestWin& w) {
+    w.MoveWindow({0, 0, 600, 400});
+    w.SyncView();
+    w.MutableView().SetViewBox(0, 0, 6, 4, false);
+    w.SyncView();
+}
 
 } // namespace kvtest
