@@ -158,6 +158,19 @@ static_assert(std::is_same_v<decltype(&TFigr10Win::DrawFigureLayer), void (TFigr
 static_assert(std::is_same_v<decltype(&TFigr10Win::PaintFigure), void (TFigr10Win::*)(TDeviceContext&, int)>);
 static_assert(std::is_same_v<decltype(&TFigr11Win::RestoreFigureView), void (TFigr11Win::*)()>);
 
+TEST_F(PaintingLayers, RenderToBitmapCopiesThePictureAndDrawsTheTopLayerAgain) {
+    TPaintTestWin w;
+    Frame(w);
+    TRecordingDc dc;
+    EXPECT_FALSE(w.RenderToBitmap(&dc)) << "nothing painted yet";
+    PaintAgain(w);
+    w.ResetCounts();
+    EXPECT_TRUE(w.RenderToBitmap(&dc));
+    EXPECT_EQ(Blits(dc), 1);
+    EXPECT_EQ((TLayerCounts{w.backgrounds, w.figureLayers, w.topLayers}), (TLayerCounts{0, 0, 1}));
+    EXPECT_FALSE(w.RenderToBitmap(nullptr));
+}
+
 TEST_F(PaintingLayers, TheFigureLayerIsDrawnByDrawFigureLayerOverTheBackground) {
     TPaintTestWin w;
     Frame(w);
@@ -353,6 +366,41 @@ TEST_F(FillPixels, DrawingFromTheModelAllocatesNothingAfterWarmUp) {
     for (const TFillRegion& r : w.EngineModel().fillRegions.regions)
         w.FillPolygonByCodes(dc, std::span<const int16_t>(r.points, FillRegionSlots), r.colour);
     EXPECT_EQ(regions, kvtest::StopCountingAllocations());
+}
+
+TEST(FillCircle, HyperbolicArcRegionsTakeTheirSweepFromTheModel) {
+    // A circle about the disc's centre is a Euclidean circle about it as well; its
+    // sweep is the extent of a quarter turn, whatever the degrees field says.
+    TPaintTestWin w(true);
+    Frame(w);
+    ASSERT_EQ(w.SetViewByCentre(0, 0, 1.2L), 0);
+    const int c = w.Fixed(0, 0), p = w.Fixed(0.5L, 0);
+    TFigureModel& f = w.Figure();
+    f.ReserveObjects(0, 0, 1, 0, 0);
+    f.circles[0] = TCircleRec(static_cast<int16_t>(c), static_cast<int16_t>(p), -1, -1, 10);
+    f.circleSizes[0].extent = TwoPi / 4;
+    TFillRegion r;
+    r.points[0] = -1;
+    r.circle = 0;
+    r.colour = 12;
+    TBitmap bitmap(600, 400, Rgb(255, 255, 255));
+    std::unique_ptr<TDeviceContext> dc = MakeBitmapDc(bitmap);
+    w.DrawFillRegion(*dc, r);
+    dc.reset();
+    auto at = [&](Real x, Real y) {
+        TPoint q;
+        w.WorldToPixel({x, y}, &q);
+        return bitmap.Pixel(q.x, q.y);
+    };
+    EXPECT_EQ(at(0.1L, 0.3L), PaletteColor(12)) << "at 72 degrees";
+    EXPECT_EQ(at(-0.3L, 0.1L), Rgb(255, 255, 255)) << "beyond the quarter";
+    // The full circle is the whole disc of radius 0.5.
+    f.circles[0].full = 1;
+    dc = MakeBitmapDc(bitmap);
+    w.DrawFillRegion(*dc, r);
+    dc.reset();
+    EXPECT_EQ(at(-0.3L, -0.3L), PaletteColor(12));
+    EXPECT_EQ(at(-0.45L, -0.3L), Rgb(255, 255, 255));
 }
 
 // --- the temporary trace ---------------------------------------------------------------------

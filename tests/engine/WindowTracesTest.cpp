@@ -10,6 +10,7 @@
 #include "engine/win/Figr10Win.h"
 #include "platform/DcRecording.h"
 #include "platform/Interaction.h"
+#include "platform/KeyPoll.h"
 #include "support/ScriptedMessages.h"
 
 namespace kv {
@@ -130,6 +131,16 @@ TEST_F(WindowTraces, SStopsTheCurrentAndLaterTracesAndTheFigureReturns) {
     w.Fixed(-3, -3);
     w.UpdateTraces();
     EXPECT_EQ(Cached().size(), 8u + 4u);
+}
+
+TEST_F(WindowTraces, SPressedInTheWindowStopsThroughTheKeyPoll) {
+    w.Traces().Append(Path(8, 0, 1));
+    ClearPolledKeys();
+    PushPolledKey({'s', 0});
+    EXPECT_TRUE(w.UpdateTraces());
+    EXPECT_TRUE(Cached().empty()) << "one position draws no segment";
+    EXPECT_EQ(w.Hash(), 0.7L);
+    ClearPolledKeys();
 }
 
 TEST_F(WindowTraces, CachedAndUncachedDrawingsAreEqual) {

@@ -56,9 +56,7 @@ void TFigr10Win::SetupWindow() {
 }
 
 void TFigr10Win::CleanupWindow() {
-    Traces().FreeTraces();
-    traceMarks_.clear();
-    dataSamples_.clear();
+    // The lists go with the window object (the model and the members own them).
     KillTimer(TraceUpdateTimer);
     // The children go off the screen with the window; the objects stay for a
     // window created again.

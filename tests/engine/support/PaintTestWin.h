@@ -11,7 +11,7 @@
 //   count their calls; DrawShapes
 //   draws a small square at every defined point.
 // - The key the trace computation polls comes from `keys`: the entry for the replay
-//   number reached (1-based) is returned once.
+//   number reached (1-based) is returned once; without one the window's real poll.
 
 #include <cmath>
 #include <map>
@@ -77,7 +77,7 @@ public:
 
     int PollTraceKey() override {
         auto it = keys.find(replays);
-        if (it == keys.end()) return 0;
+        if (it == keys.end()) return TEngineTestWin::PollTraceKey(); // the real poll
         const int key = it->second;
         keys.erase(it);
         return key;
