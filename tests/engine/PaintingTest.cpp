@@ -432,7 +432,7 @@ TEST(TraceMarks, DefinedPointsInViewLeaveMarksDrawnAtTheirPixels) {
 
     // Monitored traces place the mark in the view drawn now.
     ASSERT_EQ(w.SetViewByCentre(1, 2, 6), 0);
-    w.Figure().tracesOn = true;
+    w.CommandState().monitorTraces = true;
     dc.Clear();
     w.DrawTraceMarks(dc);
     ASSERT_EQ(dc.Records().size(), 1u);

@@ -207,7 +207,7 @@ void TFigr10Win::RenderFrame() {
     TBitmap* layers[3] = {Layer(LayerBackground), Layer(LayerFigure), Layer(LayerTop)};
     if (!layers[0] || !layers[1] || !layers[2]) return;
     // Monitored traces follow the frame; they are computed before anything is drawn.
-    const bool traces = Figure().tracesOn;
+    const bool traces = CommandState().monitorTraces;
     if (traces) UpdateTraces();
     if (std::unique_ptr<TDeviceContext> dc = MakeBitmapDc(*layers[0])) {
         TFigr09Win::DrawLayer(LayerBackground, *dc);
@@ -346,7 +346,7 @@ void TFigr10Win::DrawTraceMarks(TDeviceContext& dc) {
     const TBrush oldBrush = dc.SelectBrush(TBrush::Solid(colour));
     // The stored pixel is the view the mark was made in; printing and monitored
     // traces place it in the view drawn now.
-    const bool project = IsPrinting() || Figure().tracesOn;
+    const bool project = IsPrinting() || CommandState().monitorTraces;
     for (const TTraceMark& m : traceMarks_) {
         TPoint at{m.x, m.y};
         if (project) WorldToPixel(m.world, &at);
