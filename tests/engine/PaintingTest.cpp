@@ -314,29 +314,6 @@ TEST_F(FillPixels, TheCurrentFillModeAgainChangesNothing) {
     EXPECT_TRUE(w.IsLayerValid(TFigr10Win::LayerFigure));
 }
 
-TEST(FillCircle, AnArcRegionFillsItsSectorOnly) {
-    TPaintTestWin w;
-    Frame(w);
-    const int c = w.Fixed(0, 0), p = w.Fixed(3, 0);
-    TFigureModel& f = w.Figure();
-    f.ReserveObjects(0, 0, 1, 0, 0);
-    f.circles[0] = TCircleRec(static_cast<int16_t>(c), static_cast<int16_t>(p), -1, -1, 90);
-    TFillRegion r;
-    r.points[0] = -1;
-    r.circle = 0;
-    r.colour = 12;
-    TBitmap bitmap(600, 400, Rgb(255, 255, 255));
-    std::unique_ptr<TDeviceContext> dc = MakeBitmapDc(bitmap);
-    w.DrawFillRegion(*dc, r);
-    dc.reset();
-    auto at = [&](Real x, Real y) {
-        return bitmap.Pixel(static_cast<int>(300 + 50 * x), static_cast<int>(200 - 50 * y));
-    };
-    EXPECT_EQ(at(1.5L, 1.5L), PaletteColor(12)) << "inside the quarter";
-    EXPECT_EQ(at(-1.5L, 1.5L), Rgb(255, 255, 255)) << "beyond the arc";
-    EXPECT_EQ(at(1.5L, -1.5L), Rgb(255, 255, 255)) << "the other side of the start";
-}
-
 TEST_F(FillPixels, DrawingFromTheModelAllocatesNothingAfterWarmUp) {
     // What a background, figure and top layer draw of ours: the regions, the cached
     // traces, the marks, and the check of the traces' cache before each paint.
@@ -368,39 +345,59 @@ TEST_F(FillPixels, DrawingFromTheModelAllocatesNothingAfterWarmUp) {
     EXPECT_EQ(regions, kvtest::StopCountingAllocations());
 }
 
-TEST(FillCircle, HyperbolicArcRegionsTakeTheirSweepFromTheModel) {
+// Circle 0 about the fixed point (0, 0) through (px, 0) with the given degrees, as the
+// region of palette colour 12 drawn over white; the window's pixel colour at a point.
+class FillCircle : public ::testing::Test {
+protected:
+    void Make(bool hyperbolic, Real px, Real degrees) {
+        w = std::make_unique<TPaintTestWin>(hyperbolic);
+        Frame(*w);
+        const int c = w->Fixed(0, 0), p = w->Fixed(px, 0);
+        w->Figure().ReserveObjects(0, 0, 1, 0, 0);
+        w->Figure().circles[0] =
+            TCircleRec(static_cast<int16_t>(c), static_cast<int16_t>(p), -1, -1, degrees);
+    }
+    void Draw() {
+        TFillRegion r;
+        r.points[0] = -1;
+        r.circle = 0;
+        r.colour = 12;
+        bitmap = TBitmap(600, 400, Rgb(255, 255, 255));
+        std::unique_ptr<TDeviceContext> dc = MakeBitmapDc(bitmap);
+        w->DrawFillRegion(*dc, r);
+    }
+    TColorRef At(Real x, Real y) const {
+        TPoint q;
+        w->WorldToPixel({x, y}, &q);
+        return bitmap.Pixel(q.x, q.y);
+    }
+    std::unique_ptr<TPaintTestWin> w;
+    TBitmap bitmap;
+    const TColorRef white = Rgb(255, 255, 255);
+};
+
+TEST_F(FillCircle, AnArcRegionFillsItsSectorOnly) {
+    Make(false, 3, 90);
+    Draw();
+    EXPECT_EQ(At(1.5L, 1.5L), PaletteColor(12)) << "inside the quarter";
+    EXPECT_EQ(At(-1.5L, 1.5L), white) << "beyond the arc";
+    EXPECT_EQ(At(1.5L, -1.5L), white) << "the other side of the start";
+}
+
+TEST_F(FillCircle, HyperbolicArcRegionsTakeTheirSweepFromTheModel) {
     // A circle about the disc's centre is a Euclidean circle about it as well; its
     // sweep is the extent of a quarter turn, whatever the degrees field says.
-    TPaintTestWin w(true);
-    Frame(w);
-    ASSERT_EQ(w.SetViewByCentre(0, 0, 1.2L), 0);
-    const int c = w.Fixed(0, 0), p = w.Fixed(0.5L, 0);
-    TFigureModel& f = w.Figure();
-    f.ReserveObjects(0, 0, 1, 0, 0);
-    f.circles[0] = TCircleRec(static_cast<int16_t>(c), static_cast<int16_t>(p), -1, -1, 10);
-    f.circleSizes[0].extent = TwoPi / 4;
-    TFillRegion r;
-    r.points[0] = -1;
-    r.circle = 0;
-    r.colour = 12;
-    TBitmap bitmap(600, 400, Rgb(255, 255, 255));
-    std::unique_ptr<TDeviceContext> dc = MakeBitmapDc(bitmap);
-    w.DrawFillRegion(*dc, r);
-    dc.reset();
-    auto at = [&](Real x, Real y) {
-        TPoint q;
-        w.WorldToPixel({x, y}, &q);
-        return bitmap.Pixel(q.x, q.y);
-    };
-    EXPECT_EQ(at(0.1L, 0.3L), PaletteColor(12)) << "at 72 degrees";
-    EXPECT_EQ(at(-0.3L, 0.1L), Rgb(255, 255, 255)) << "beyond the quarter";
+    Make(true, 0.5L, 10);
+    ASSERT_EQ(w->SetViewByCentre(0, 0, 1.2L), 0);
+    w->Figure().circleSizes[0].extent = TwoPi / 4;
+    Draw();
+    EXPECT_EQ(At(0.1L, 0.3L), PaletteColor(12)) << "at 72 degrees";
+    EXPECT_EQ(At(-0.3L, 0.1L), white) << "beyond the quarter";
     // The full circle is the whole disc of radius 0.5.
-    f.circles[0].full = 1;
-    dc = MakeBitmapDc(bitmap);
-    w.DrawFillRegion(*dc, r);
-    dc.reset();
-    EXPECT_EQ(at(-0.3L, -0.3L), PaletteColor(12));
-    EXPECT_EQ(at(-0.45L, -0.3L), Rgb(255, 255, 255));
+    w->Figure().circles[0].full = 1;
+    Draw();
+    EXPECT_EQ(At(-0.3L, -0.3L), PaletteColor(12));
+    EXPECT_EQ(At(-0.45L, -0.3L), white);
 }
 
 // --- the temporary trace ---------------------------------------------------------------------
