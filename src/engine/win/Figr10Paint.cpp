@@ -1,10 +1,368 @@
+#include <algorithm>
+#include <span>
+#include <utility>
+
+#include "engine/dialogs/SlideDlg.h"
+#include "engine/dialogs/ToolDlg.h"
 #include "engine/win/Figr10Win.h"
+#include "framework/TextWin.h"
+#include "platform/PaintDc.h"
+#include "platform/Resources.h"
 
 namespace kv {
 
-void TFigr10Win::SetupPaintCommands(TCommandTable&) {}
+namespace {
 
-void TFigr10Win::DrawTopLayer(TDeviceContext&) {}
-void TFigr10Win::FillCircleRegion(TDeviceContext&, const TFillRegion&) {}
+constexpr int CmFillOpaqueId = 901;
+constexpr int CmFillXorId = 903;
+constexpr int CmRetraceId = 1164;
+
+constexpr int HistoryTitleString = 115; // "história"
+constexpr int DataTitleString = 102;    // "dados"
+constexpr int TraceMarkColourSlot = 6;
+
+// Copies one layer onto the next one up before that one is drawn over it.
+void CopyLayer(const TBitmap& from, TBitmap& to) {
+    if (std::unique_ptr<TDeviceContext> dc = MakeBitmapDc(to))
+        dc->BitBlt(0, 0, from.Width(), from.Height(), from, 0, 0);
+}
+
+} // namespace
+
+void TFigr10Win::SetupPaintCommands(TCommandTable& table) {
+    table.OnRange(CmFillOpaqueId, CmFillXorId, &TFigr10Win::SetFillMode);
+    table.On(CmRetraceId, &TFigr10Win::CmRetrace);
+}
+
+// --- life cycle ---------------------------------------------------------------------------
+
+void TFigr10Win::SetupWindow() {
+    TFigr09Win::SetupWindow();
+    const TScreenMetrics& s = Screen();
+    EngineModel().graph =
+        MakeGraphSettings(GraphLookOf(Fonts(), Colors(), ViewState().zoomFactor, PrintLayout()),
+                          DefaultGraphPlacement(TScreenInfo{s.width, s.height, s.captionMenuHeight}));
+    // Each list command retitles its window; they wait hidden until then.
+    const std::string data = LoadString(DataTitleString) + ".txt";
+    const std::string history = LoadString(HistoryTitleString) + ".txt";
+    for (size_t i = 0; i < listWindows_.size(); ++i) {
+        const std::string& title = i == static_cast<size_t>(TListWindow::History) ? history : data;
+        if (!listWindows_[i])
+            listWindows_[i] = std::make_unique<TTextWin>(this, title, title, "", Fonts().defaultTextSlot);
+        if (!listWindows_[i]->IsCreated()) listWindows_[i]->Create();
+        listWindows_[i]->Hide();
+        listWindows_[i]->SetHiddenFlag(true);
+    }
+}
+
+void TFigr10Win::CleanupWindow() {
+    // The lists go with the window object (the model and the members own them).
+    KillTimer(TraceUpdateTimer);
+    // The children go off the screen with the window; the objects stay for a
+    // window created again.
+    if (toolbar_) toolbar_->Destroy();
+    for (auto& dlg : relativeDlgs_)
+        if (dlg) dlg->Destroy();
+    for (TDlg* dlg : {static_cast<TDlg*>(intersectDlg_.get()), swapDlg_.get(),
+                      static_cast<TDlg*>(divideDlg_.get()), static_cast<TDlg*>(angleDlg_.get()),
+                      static_cast<TDlg*>(perpendicularDlg_.get()), static_cast<TDlg*>(altitudeDlg_.get())})
+        if (dlg) dlg->Destroy();
+    for (auto& slider : sliders_)
+        if (slider) slider->Destroy();
+    for (auto& list : listWindows_)
+        if (list) {
+            list->ForgetOwner();
+            list->Destroy();
+        }
+    TFigr09Win::CleanupWindow();
+}
+
+void TFigr10Win::ClearDocument() {
+    ClearProtection();
+    FreeHistory();
+    History().initialMark = -1;
+    History().transformationFlag = false;
+    Traces().FreeTraces();
+    InvalidateBuffer(LayerBackground);
+    TFigureModel& f = Figure();
+    f.measures.clear();
+    EngineModel().userFunctions.Clear();
+    dataSamples_.clear();
+    ClearTraceMarks();
+    EngineModel().fillRegions.Clear();
+    TracedPoints() = EmptyMacroPointList();
+    // Every label free, every point undefined, the last indices -1, groups from 0.
+    f.ResetObjectTables();
+    for (int i = 0; i < f.attrs.size(); ++i) {
+        TPointAttr& a = f.attrs[i];
+        a.labelCode = -1;
+        a.labelShown = 1;
+        a.mark = PointMarkColourDot;
+        a.offsetX = a.offsetY = 0;
+        f.defs[i] = TPointDef(-1, -1, -1, -1, -1);
+    }
+    f.randomFigureFlag = false;
+    ResetView();
+    SyncView();
+    SetFigureDescription(LoadString(UntitledFigureString));
+    // The base levels: text labels, pictures.
+    TFigr09Win::ClearDocument();
+    ResetGraphSettings(&EngineModel().graph,
+                       GraphLookOf(Fonts(), Colors(), ViewState().zoomFactor, PrintLayout()));
+    SetDocumentKind(DocumentKind(), CurrentFormatVersion);
+    traceBasis_.taken = false;
+    SetModified(false);
+    UpdateMenu(0);
+}
+
+// --- painting -----------------------------------------------------------------------------
+
+void TFigr10Win::Paint(TDeviceContext& dc) {
+    PaintWindowContents(dc);
+}
+
+void TFigr10Win::PaintWindowContents(TDeviceContext& dc) {
+    if (!IsPrinting()) {
+        SyncView();
+        if (AreaWidth() != paintedWidth_ || AreaHeight() != paintedHeight_) {
+            const bool first = paintedWidth_ < 0;
+            ViewHistory(0);
+            ProjectPoints(-1);
+            if (!first && !suppressRescale_)
+                RescaleLabels(ViewState().halfWidth, ViewState().halfHeight, paintedHalfWidth_,
+                              paintedHalfHeight_);
+            suppressRescale_ = false;
+            RebuildBuffers(LayerTop);
+            paintedWidth_ = AreaWidth();
+            paintedHeight_ = AreaHeight();
+        }
+        paintedHalfWidth_ = ViewState().halfWidth;
+        paintedHalfHeight_ = ViewState().halfHeight;
+    }
+    // The cache is brought up to date after this paint, outside it.
+    if (TracesStale()) ScheduleTraceUpdate();
+    PaintFigure(dc, draggedPoint_);
+    UpdateMenu(0);
+}
+
+void TFigr10Win::PaintFigure(TDeviceContext& dc, int point) {
+    const TFigureModel& f = Figure();
+    // Hyperbolic and spherical backgrounds depend on more than the view (the model
+    // boundary, the sphere), so they are never kept.
+    if (f.IsHyperbolic() || f.IsSpherical() || !ViewState().viewUnchanged) InvalidateBuffer(LayerBackground);
+    if (ViewState().axesChanged) {
+        InvalidateBuffer(LayerFigure);
+        MutableView().SetAxesChanged(false);
+    }
+    if (point != draggedPoint_) {
+        draggedPoint_ = point;
+        InvalidateBuffer(LayerTop);
+    }
+    // The layer stack redraws from the first stale layer up and copies the picture.
+    TFigr09Win::Paint(dc);
+    MutableView().SetViewUnchanged(true);
+}
+
+void TFigr10Win::SetDraggedPoint(int point) {
+    if (point < 0) point = -1;
+    if (point == draggedPoint_) return;
+    draggedPoint_ = point;
+    InvalidateBuffer(LayerTop);
+    Invalidate();
+}
+
+void TFigr10Win::DrawLayer(int level, TDeviceContext& dc) {
+    // The base levels take the pens of this paint and draw the background.
+    TFigr09Win::DrawLayer(level, dc);
+    switch (level) {
+    case LayerBackground:
+        DrawTraces(dc);
+        break;
+    case LayerFigure:
+        DrawFigureLayer(dc);
+        break;
+    case LayerTop:
+        DrawTopLayer(dc, draggedPoint_);
+        break;
+    default:
+        break;
+    }
+}
+
+void TFigr10Win::DrawTopLayer(TDeviceContext& dc, int) {
+    DrawTraceMarks(dc);
+}
+
+bool TFigr10Win::RenderToBitmap(TDeviceContext* dc) {
+    if (!dc || !Layer(LayerTop)) return false;
+    BlitBuffer(LayerTop, *dc);
+    DrawTopLayer(*dc, -1);
+    return true;
+}
+
+void TFigr10Win::RenderFrame() {
+    if (!Layer(LayerTop) || Layer(LayerTop)->Width() != AreaWidth() ||
+        Layer(LayerTop)->Height() != AreaHeight())
+        RebuildBuffers(LayerTop);
+    TBitmap* layers[3] = {Layer(LayerBackground), Layer(LayerFigure), Layer(LayerTop)};
+    if (!layers[0] || !layers[1] || !layers[2]) return;
+    // Monitored traces follow the frame; they are computed before anything is drawn.
+    const bool traces = CommandState().monitorTraces;
+    if (traces) UpdateTraces();
+    if (std::unique_ptr<TDeviceContext> dc = MakeBitmapDc(*layers[0])) {
+        TFigr09Win::DrawLayer(LayerBackground, *dc);
+        if (traces) DrawTraces(*dc);
+    }
+    SetLayerValid(LayerBackground, true);
+    for (int level = LayerFigure; level <= LayerTop; ++level) {
+        CopyLayer(*layers[level - 1], *layers[level]);
+        if (std::unique_ptr<TDeviceContext> dc = MakeBitmapDc(*layers[level])) {
+            TFigr09Win::DrawLayer(level, *dc);
+            if (level == LayerFigure)
+                DrawFigureLayer(*dc);
+            else
+                DrawTopLayer(*dc, -1);
+        }
+        SetLayerValid(level, true);
+    }
+    // The next paint shows the frame as it stands.
+    MutableView().SetViewUnchanged(true);
+    Invalidate();
+}
+
+// --- fill regions -------------------------------------------------------------------------
+
+TBrush TFigr10Win::FillBrush(int hatch, TColorRef colour) {
+    switch (hatch) {
+    case 1:
+        return TBrush::Hatched(THatch::BDiagonal, colour);
+    case 2:
+        return TBrush::Hatched(THatch::Cross, colour);
+    case 3:
+        return TBrush::Hatched(THatch::DiagCross, colour);
+    case 4:
+        return TBrush::Hatched(THatch::FDiagonal, colour);
+    case 5:
+        return TBrush::Hatched(THatch::Horizontal, colour);
+    case 6:
+        return TBrush::Hatched(THatch::Vertical, colour);
+    default:
+        return TBrush::Solid(colour);
+    }
+}
+
+TRop2 TFigr10Win::FillRasterOp(int16_t mode) {
+    switch (mode) {
+    case FillModeNotXor:
+        return TRop2::NotXor;
+    case FillModeXor:
+        return TRop2::Xor;
+    default:
+        return TRop2::Copy;
+    }
+}
+
+void TFigr10Win::DrawFillRegions(TDeviceContext& dc) {
+    if (HideColors()) return;
+    const TFillRegionList& list = EngineModel().fillRegions;
+    if (list.Empty()) return;
+    dc.SetRop2(FillRasterOp(state_.fillMode));
+    for (const TFillRegion& region : list.regions)
+        DrawFillRegion(dc, region);
+    dc.SetRop2(TRop2::Copy);
+}
+
+void TFigr10Win::DrawFillRegion(TDeviceContext& dc, const TFillRegion& region) {
+    // DeviceColor gives the grey of a black-and-white printer.
+    const TColorRef colour = DeviceColor(region.colour, false);
+    const int width =
+        MetafileOptions().recording ? std::max<int>(1, MetafileOptions().highResolutionFactor) : 1;
+    const TPen oldPen = dc.SelectPen(TPen{TPenStyle::Solid, width, colour});
+    const TBrush oldBrush = dc.SelectBrush(FillBrush(region.hatch, colour));
+    if (region.circle < 0)
+        FillPolygonByCodes(dc, std::span<const int16_t>(region.points, FillRegionSlots), region.colour);
+    else
+        FillCircleRegion(dc, region);
+    dc.SelectBrush(oldBrush);
+    dc.SelectPen(oldPen);
+}
+
+void TFigr10Win::FillCircleRegion(TDeviceContext& dc, const TFillRegion& region) {
+    const TFigureModel& f = Figure();
+    if (!f.IsCircleIndex(region.circle)) return;
+    const TCircleRec& c = f.circles[region.circle];
+    if (c.count < 1 || !f.IsPointDefined(c.centre) || !f.IsPointDefined(c.points[0])) return;
+    TVec2 centre = f.points[c.centre];
+    const TVec2 start = f.points[c.points[0]];
+    Real degrees = c.full ? 360 : c.arcAngle;
+    if (f.IsHyperbolic()) {
+        // The sector is filled in the model, about the model circle's own centre.
+        TVec2 model;
+        HypCircleToModel(centre, start, model);
+        if (!c.full) {
+            TVec2 end;
+            HypRotateAbout(centre, start, f.circleSizes[region.circle].extent, end);
+            degrees = Vec2SignedAngle(start, model, end) * 360 / TwoPi;
+            if (degrees < 0) degrees += 360;
+        }
+        centre = model;
+    }
+    FillArcRegion(dc, centre, start, degrees, region.colour);
+}
+
+void TFigr10Win::SetFillMode(int mode) {
+    if (mode < FillModeOpaque || mode > FillModeXor || mode == state_.fillMode) return;
+    state_.fillMode = static_cast<int16_t>(mode);
+    UpdateMenu(0);
+    SetModified(true);
+    if (EngineModel().fillRegions.Empty()) return;
+    InvalidateBuffer(LayerFigure);
+    Invalidate();
+}
+
+// --- the temporary trace -----------------------------------------------------------------
+
+void TFigr10Win::RecordTraceMarks() {
+    const TFigureModel& f = Figure();
+    for (int16_t point : TracedPoints()) {
+        if (point < 0) break;
+        if (!f.IsPointDefined(point) || !IsInView(f.points[point])) continue;
+        TPoint pixel;
+        WorldToPixel(f.points[point], &pixel);
+        traceMarks_.push_back({pixel.x, pixel.y, f.points[point]});
+    }
+}
+
+void TFigr10Win::ClearTraceMarks() {
+    traceMarks_.clear();
+}
+
+void TFigr10Win::DrawTraceMarks(TDeviceContext& dc) {
+    if (traceMarks_.empty()) return;
+    const int half =
+        static_cast<int>((dc.GetDeviceCaps(TDeviceCap::HorzRes) + 150) * 0.0008L * ViewState().pointSize);
+    const TColorRef colour = DeviceColor(Colors().indices[TraceMarkColourSlot], true);
+    const TPen oldPen = dc.SelectPen(TPen{TPenStyle::Solid, 1, colour});
+    const TBrush oldBrush = dc.SelectBrush(TBrush::Solid(colour));
+    // The stored pixel is the view the mark was made in; printing and monitored
+    // traces place it in the view drawn now.
+    const bool project = IsPrinting() || CommandState().monitorTraces;
+    for (const TTraceMark& m : traceMarks_) {
+        TPoint at{m.x, m.y};
+        if (project) WorldToPixel(m.world, &at);
+        dc.Ellipse(at.x - half, at.y - half, at.x + half, at.y + half);
+    }
+    dc.SelectBrush(oldBrush);
+    dc.SelectPen(oldPen);
+}
+
+void TFigr10Win::CmRetrace() {
+    if (Traces().Empty()) return;
+    // Drawn afresh from the figure as it stands, whatever the cache believes.
+    Traces().Invalidate(TTraceChange::Figure);
+    InvalidateBuffer(LayerBackground);
+    UpdateTraces();
+    Invalidate();
+}
 
 } // namespace kv

@@ -17,6 +17,7 @@
 
 #include "engine/dialogs/DoUndoDlg.h"
 #include "engine/dialogs/SlideDlg.h"
+#include "engine/dialogs/TraceDlg.h"
 #include "engine/exec/Replay.h"
 #include "engine/model/Animation.h"
 #include "engine/model/DataSamples.h"
@@ -116,8 +117,75 @@ public:
     TDoUndoHost& DoUndoHost() { return doUndoHost_; }
 
     // ===== painting, life cycle, fills and the temporary trace (Figr10Paint.cpp) =====
-    virtual void DrawTopLayer(TDeviceContext& dc);
+    // The cached layers: background (with the traces), figure, composed picture.
+    static constexpr int LayerBackground = 0, LayerFigure = 1, LayerTop = 2;
+
+    // What lies over the figure layer; `point` is the point being dragged (drawn
+    // again, highlighted) or -1. Base: the temporary-trace marks.
+    virtual void DrawTopLayer(TDeviceContext& dc, int point);
+    // The sector or disc of a circle region with the brush and pen already selected.
     virtual void FillCircleRegion(TDeviceContext& dc, const TFillRegion& region);
+    // Redraws the stale layers from the lowest one up and copies the picture to dc.
+    // The background is stale on every paint of a hyperbolic or spherical window and
+    // after a view change; the figure layer after an axes change. Never replays.
+    void PaintFigure(TDeviceContext& dc, int point) override;
+    // The paint handler's work: a new client size resynchronises the view (stack
+    // cleared, points projected, labels rescaled, layers rebuilt), then PaintFigure
+    // and the menu.
+    void PaintWindowContents(TDeviceContext& dc);
+    // The text labels keep their place at the next size change (once).
+    void SuppressLabelRescale() { suppressRescale_ = true; }
+    // The point the top layer highlights, -1 for none; the top layer follows.
+    void SetDraggedPoint(int point);
+    int DraggedPoint() const { return draggedPoint_; }
+    // The composed picture into dc with the top layer drawn over it again.
+    bool RenderToBitmap(TDeviceContext* dc) override;
+    // An animation frame: background (traces only while they are monitored), figure
+    // and top layer drawn into the layers at once, then shown.
+    void RenderFrame() override;
+
+    // Fill regions in list order with the fill mode's raster operation; nothing while
+    // colours are hidden.
+    void DrawFillRegions(TDeviceContext& dc);
+    // One region: solid or hatched brush and a solid outline in its colour (grey on a
+    // black-and-white printer).
+    void DrawFillRegion(TDeviceContext& dc, const TFillRegion& region);
+    // Hatch 0..6 of a region to its brush (an unknown hatch fills solid).
+    static TBrush FillBrush(int hatch, TColorRef colour);
+    // Fill mode 901..903 to its raster operation (anything else copies).
+    static TRop2 FillRasterOp(int16_t mode);
+    // Commands 901..903: a new mode marks the document modified and redraws the
+    // regions; the current one changes nothing.
+    void SetFillMode(int mode);
+
+    // The temporary trace: a mark for each traced point that is defined and in view.
+    void RecordTraceMarks() override;
+    void ClearTraceMarks() override;
+    // Filled circles in the trace colour slot at the marks' positions.
+    void DrawTraceMarks(TDeviceContext& dc);
+    // "A&nim > &Retraçar": the background and the traces are drawn again.
+    void CmRetrace();
+
+    // Everything a new document starts without.
+    void ClearDocument() override;
+    void Paint(TDeviceContext& dc) override;
+    // Layer 0: background and traces; 1: DrawFigureLayer; 2: DrawTopLayer.
+    void DrawLayer(int level, TDeviceContext& dc) override;
+
+protected:
+    // The list windows (hidden) and the graph settings' defaults.
+    void SetupWindow() override;
+    // The modeless children go with the window.
+    void CleanupWindow() override;
+
+private:
+    int draggedPoint_ = -1;
+    bool suppressRescale_ = false;
+    // The client size and the view's half sizes at the last paint.
+    int32_t paintedWidth_ = -1, paintedHeight_ = -1;
+    Real paintedHalfWidth_ = 0, paintedHalfHeight_ = 0;
+
+public:
     // ===== end painting =====
 
     // ===== menu state, animation and sliders (Figr10Menu.cpp) =====
@@ -255,6 +323,91 @@ public:
     // ===== end menu state =====
 
     // ===== traces (Figr10Traces.cpp) =====
+    TTraceSet& Traces() { return EngineModel().traces; }
+    // Painting draws what the traces' cache holds; it never computes a trace.
+    void DrawTraces(TDeviceContext& dc) override;
+    // One trace straight into dc, without the cache (steps + 1 rebuilds).
+    void DrawTrace(TDeviceContext& dc, int trace) override;
+    // Brings the cache up to date after what changed since it was computed (history,
+    // point parameters, animation variables, the list, the view), polling the keys:
+    // S stops the current and the later traces. The background layer follows. True
+    // when stopped. Never called from painting.
+    bool UpdateTraces();
+    // Whether the cache lags behind the figure, the list or the view.
+    bool TracesStale();
+    // For callers that know what changed; the cache is brought up to date after the
+    // current event.
+    void TracesChanged(TTraceChange change);
+    // "A&nim > Traç&os ...": the trace list.
+    void CmTraces();
+    TTraceHost& TraceHost() { return traceHost_; }
+    TTraceDialogHost& TraceDialogHost() { return traceDialogHost_; }
+
+protected:
+    // The key the trace computation polls between steps.
+    virtual int PollTraceKey() { return PollKey(); }
+    void EvTimer(int id) override;
+
+private:
+    class TWindowTraceHost : public TTraceHost {
+    public:
+        explicit TWindowTraceHost(TFigr10Win& window) : window_(window) {}
+        TFigureModel& Figure() override { return window_.Figure(); }
+        TExprEngine& Evaluator() override { return window_.Expr(); }
+        const TWorldView& View() const override { return window_.View(); }
+        void RebuildFigure() override;
+        TPen TracePen(uint8_t colour, int16_t width) override;
+        void DrawShapes(TDeviceContext& dc) override { window_.DrawShapes(dc); }
+        void DrawPointsAndLabels(TDeviceContext& dc) override;
+        bool AnimationRunning() const override { return window_.AnimationRunning(); }
+        int PollKey() override { return window_.PollTraceKey(); }
+        void BeginTraceDrawing() override;
+        void EndTraceDrawing() override;
+
+    private:
+        TFigr10Win& window_;
+        std::string title_;
+    };
+    class TWindowTraceDialogHost : public TTraceDialogHost {
+    public:
+        explicit TWindowTraceDialogHost(TFigr10Win& window) : window_(window) {}
+        TFigureModel& Figure() override { return window_.Figure(); }
+        TExprEngine& ExprEngine() override { return window_.Expr(); }
+        void ShowError(int16_t code) override { window_.ShowCode(code); }
+        int16_t ColorSlot(int slot) const override;
+        void SetColorSlot(int slot, int16_t paletteIndex) override;
+        void EditColorSlot(int slot) override { window_.EditColorSlot(slot); }
+        void HideColorWindow() override { window_.HideColorWindow(); }
+        TTraceSet& Traces() override { return window_.Traces(); }
+        void MarkModified() override { window_.SetModified(true); }
+        void ClearMarks() override;
+        void AddTraceToView(const TTrace& trace) override;
+        void TracesChanged() override;
+
+    private:
+        TFigr10Win& window_;
+    };
+    // What the traces were computed from: the history's and the redo list's
+    // lengths, the animation variables and the points' parameters.
+    struct TTraceBasis {
+        bool taken = false;
+        int steps = 0, redo = 0;
+        std::array<Real, 6> variables{};
+        std::vector<Real> parameters;
+    };
+    // Compares the figure with the basis and marks the traces that depend on what
+    // moved; the basis then follows the figure.
+    void FollowTraceBasis();
+    void ScheduleTraceUpdate();
+
+    static constexpr int TraceUpdateTimer = 0x4B54;
+
+    TWindowTraceHost traceHost_{*this};
+    TWindowTraceDialogHost traceDialogHost_{*this};
+    TTraceBasis traceBasis_;
+    bool updatingTraces_ = false;
+
+public:
     // ===== end traces =====
 
     // ===== the engine's part of the document body (Figr10Document.cpp) =====

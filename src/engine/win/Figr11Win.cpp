@@ -26,6 +26,31 @@ void TFigr11Win::SetupCommands(TCommandTable& table) {
     SetupAnimCommands(table);
 }
 
+bool TFigr11Win::QuerySave() {
+    if (Figure().LastPoint() < 0) return true;
+    TGraphWin* graph = graph_.get();
+    const bool graphOpen = graph && !graph->IsHidden();
+    if (graphOpen && graph->IsModified()) SetModified(true);
+    if (!TFigr10Win::QuerySave()) return false;
+    if (graph) graph->SetModified(false);
+    return true;
+}
+
+void TFigr11Win::NewDocument() {
+    if (!QuerySave() || Figure().LastPoint() < 0) return;
+    if (graph_) {
+        // Closed: the next opening seeds it from the cleared document.
+        graph_->Hide();
+        graph_->SetHiddenFlag(true);
+        graphReseed_ = true;
+    }
+    ClearDocument();
+    SetFileName(UntitledName());
+    InvalidateBuffer(LayerBackground);
+    Invalidate();
+    UpdateMenu(0);
+}
+
 void TFigr11Win::UpdateMenu(int redraw) {
     CheckMenu(CmMonitorTracesId, CommandState().monitorTraces);
     TFigr10Win::UpdateMenu(redraw);

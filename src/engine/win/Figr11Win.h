@@ -47,6 +47,13 @@ public:
     TGraphWin* GraphWindow() { return graph_.get(); }
     void UpdateMenu(int redraw) override; // adds the check of "&Monitorar traços"
 
+    // A window without points needs no saving; the open graph window's changes count
+    // as this window's.
+    bool QuerySave() override;
+    // The save question; then, when the window has points, the graph window closes
+    // and the document is cleared under the window's default name.
+    void NewDocument() override;
+
     // ===== line commands and the command protocol (Figr11Lines.cpp) =====
     // Each list command asks for its text and hands it to the operation below it,
     // which builds, runs and finishes the steps and returns the code to show (the

@@ -1,0 +1,131 @@
+#pragma once
+// TEST DOUBLE for painting and traces: the engine test window with layer counters
+// and a figure that moves on a known circle as the animation variable # varies.
+//
+// - Step type 121 is a fixed point at (reals 0, reals 1) with the label code of
+//   reference 0 (or the next free one).
+// - Step type 122 is the point on the circle of centre (reals 0, reals 1) and radius
+//   reals 2 at the angle 2π·#: (cx + r cos 2π#, cy + r sin 2π#). With reals 3 = 1 it
+//   is undefined while 0.3 < # < 0.6 (a trace of it breaks there).
+// - PaintBackground, DrawFigureLayer (which draws the fill regions) and DrawTopLayer
+//   count their calls; DrawShapes
+//   draws a small square at every defined point.
+// - The key the trace computation polls comes from `keys`: the entry for the replay
+//   number reached (1-based) is returned once; without one the window's real poll.
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <span>
+
+#include "engine/ExprEngine.h"
+#include "engine/support/EngineTestWin.h"
+#include "engine/win/GraphWin.h"
+
+namespace kvtest {
+
+class TPaintTestWin : public TEngineTestWin {
+public:
+    explicit TPaintTestWin(bool hyperbolic = false) : TEngineTestWin(hyperbolic) {}
+
+    void PaintBackground(kv::TDeviceContext& dc) override {
+        ++backgrounds;
+        TEngineTestWin::PaintBackground(dc);
+    }
+    // As the plane window's figure layer begins: the fill regions.
+    void DrawFigureLayer(kv::TDeviceContext& dc) override {
+        ++figureLayers;
+        TEngineTestWin::DrawFigureLayer(dc);
+        DrawFillRegions(dc);
+    }
+    void DrawTopLayer(kv::TDeviceContext& dc, int point) override {
+        ++topLayers;
+        lastTopPoint = point;
+        TEngineTestWin::DrawTopLayer(dc, point);
+    }
+    void ResetCounts() { backgrounds = figureLayers = topLayers = 0; }
+    // Whole-figure traces: a small square at every defined point.
+    void DrawShapes(kv::TDeviceContext& dc) override {
+        const kv::TFigureModel& f = Figure();
+        for (int i = 0; i <= f.LastPoint(); ++i) {
+            if (!f.IsPointDefined(i)) continue;
+            kv::TPoint p;
+            WorldToPixel(f.points[i], &p);
+            dc.Rectangle(p.x - 2, p.y - 2, p.x + 3, p.y + 3);
+        }
+    }
+
+    // A committed fixed point; its index.
+    int Fixed(kv::Real x, kv::Real y) {
+        History().BeginStep(StepFixed, {-1}, {x, y});
+        return Commit();
+    }
+    // A committed point on the circle; its index.
+    int OnCircle(kv::TVec2 centre, kv::Real radius, bool gap = false) {
+        History().BeginStep(StepOnCircle, {-1},
+                            {centre.x, centre.y, radius, gap ? kv::Real{1} : kv::Real{0}});
+        return Commit();
+    }
+    kv::Real& Hash() { return Expr().AnimVar(0).value; }
+    // A graph window as the animation commands would open it (not created).
+    kv::TGraphWin& MakeGraphWindow() {
+        graph_ = std::make_unique<kv::TGraphWin>(this, "");
+        graphReseed_ = false;
+        return *graph_;
+    }
+    bool GraphReseed() const { return graphReseed_; }
+
+    int PollTraceKey() override {
+        auto it = keys.find(replays);
+        if (it == keys.end()) return TEngineTestWin::PollTraceKey(); // the real poll
+        const int key = it->second;
+        keys.erase(it);
+        return key;
+    }
+
+    static constexpr int16_t StepFixed = 121;
+    static constexpr int16_t StepOnCircle = 122;
+    int backgrounds = 0, figureLayers = 0, topLayers = 0;
+    int lastTopPoint = -2;
+    std::map<int, int> keys;
+
+protected:
+    std::span<const kv::TExecutorRow> KindExecutorRows() const override {
+        static constexpr kv::TExecutorRow Rows[] = {{StepFixed, kv::ExecLevelFigrC2Win, &FixedStep},
+                                                    {StepOnCircle, kv::ExecLevelFigrC2Win, &CircleStep}};
+        return Rows;
+    }
+
+private:
+    int Commit() {
+        SetFirstExecution(true);
+        const int16_t code = ExecuteStep(nullptr);
+        SetFirstExecution(false);
+        return FinishStep(code) ? Figure().LastPoint() : -1;
+    }
+    static int16_t FixedStep(kv::TExecContext& ctx, std::string*) {
+        const int16_t group = ctx.model.NextGroup();
+        return ctx.model.AddPoint(ctx.step.reals[0], ctx.step.reals[1], group, ctx.Ref(0)) < 0 ? 4 : 0;
+    }
+    static int16_t CircleStep(kv::TExecContext& ctx, std::string*) {
+        const kv::Real t = ctx.evaluator ? ctx.evaluator->AnimVar(0).value : 0;
+        const kv::Real a = 2 * std::acos(kv::Real{-1}) * t;
+        const kv::Real r = ctx.step.reals[2];
+        const int16_t group = ctx.model.NextGroup();
+        const int16_t i = ctx.model.AddPoint(ctx.step.reals[0] + r * std::cos(a),
+                                             ctx.step.reals[1] + r * std::sin(a), group, ctx.Ref(0));
+        if (i < 0) return 4;
+        if (ctx.step.reals[3] == 1 && t > 0.3L && t < 0.6L) ctx.model.defined[i] = 0;
+        return 0;
+    }
+};
+
+// A 600 x 400 area over [-6, 6] x [-4, 4]: 50 pixels a unit, the origin at (300, 200).
+inline void FrameView(TEngineTestWin& w) {
+    w.MoveWindow({0, 0, 600, 400});
+    w.SyncView();
+    w.MutableView().SetViewBox(0, 0, 6, 4, false);
+    w.SyncView();
+}
+
+} // namespace kvtest
