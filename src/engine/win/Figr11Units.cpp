@@ -110,58 +110,6 @@ protected:
 
 } // namespace
 
-// The construction dialogs' view of the window, for the copy dialog.
-class TFigr11Win::TUnitDialogHost : public TConstructionDlgHost {
-public:
-    explicit TUnitDialogHost(TFigr11Win& window) : w_(window) {}
-
-    TFigureModel& Figure() override { return w_.Figure(); }
-    bool DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures,
-                        bool withEquation) override {
-        return w_.DescribeCircle(circle, out, firstPointOnly, withMeasures, withEquation);
-    }
-    void CircleName(int circle, std::string& out) override { w_.CircleName(circle, out); }
-    TLogFont LabelFont() override { return w_.Fonts().logFonts[PointLabelFontSlot]; }
-    int16_t LastStepType() override {
-        const TStep* last = w_.History().Last();
-        return last && last->number > 0 ? last->type : int16_t{-1};
-    }
-    void UndoStep(int16_t stepType) override { w_.UndoRedo(stepType); }
-    void MarkModified() override { w_.SetModified(true); }
-    void ShowError(int16_t code) override { w_.ShowCode(code); }
-    void OpenColourPicker(int slot) override { w_.EditColorSlot(slot); }
-    void HideColourPicker() override { w_.HideColorWindow(); }
-    int16_t SlotColour(int slot) override {
-        return slot >= 0 && slot < ColorSlotCount ? w_.Colors().indices[static_cast<size_t>(slot)]
-                                                  : int16_t{0};
-    }
-    int16_t ApplyPenAttributes(TPenTarget, std::string_view, std::span<const int16_t>, int16_t, int16_t,
-                               int16_t) override {
-        return 0;
-    }
-    int16_t CopySubfigure(std::string_view points, std::string_view factor, bool rotate) override {
-        return w_.CopySubfigure(points, factor, rotate);
-    }
-    int16_t DoCircleRing(std::string_view, std::string_view, int, int) override { return 0; }
-    int16_t DeleteCircle(int) override { return 0; }
-    int16_t ConstructSoddyCircles(int a, int b, int c) override { return w_.ConstructSoddyCircles(a, b, c); }
-    int16_t IntersectLineCircle(std::string_view, int) override { return 0; }
-    int16_t IntersectCircles(int, int) override { return 0; }
-    int16_t CommonTangents(int, int, bool) override { return 0; }
-    int16_t TangentsFromPoint(int, std::string_view) override { return 0; }
-    int16_t MakeCircleOrArc(int, const TArcTexts&, bool) override { return 0; }
-    TExprEngine& ExprEngine() override { return w_.Expr(); }
-    void AddMeasure(std::string_view formula, int16_t kind) override { w_.AddMeasure(formula, kind, true); }
-    void RepaintFigure() override {
-        w_.InvalidateBuffer(FigureLayer);
-        w_.Invalidate();
-    }
-    void ShowMeasureHelp() override {}
-
-private:
-    TFigr11Win& w_;
-};
-
 // The fill dialog's view of the window.
 class TFigr11Win::TUnitFillHost : public TFillDialogHost {
 public:
@@ -386,8 +334,7 @@ void TFigr11Win::CmRandomPolygon(int id) {
 // --- the copy of a subfigure ----------------------------------------------------------------
 
 void TFigr11Win::CmCopySubfigure() {
-    if (!unitDialogHost_) unitDialogHost_ = std::make_shared<TUnitDialogHost>(*this);
-    if (!copyDlg_) copyDlg_ = std::make_unique<TCopyDlg>(this, *unitDialogHost_);
+    if (!copyDlg_) copyDlg_ = std::make_unique<TCopyDlg>(this, ConstructionDlgHost());
     if (!copyDlg_->IsCreated() && !copyDlg_->Create()) return;
     std::string range;
     DefinedLabelRange(range);

@@ -395,7 +395,6 @@ public:
     TDoUndoDlg* MirrorDialog() { return mirrorDlg_.get(); }
 
 private:
-    class TUnitDialogHost;
     class TUnitFillHost;
     // The selection text the transformation dialogs start with.
     std::string TransformSelectionText() const;
@@ -430,7 +429,6 @@ private:
     bool FinishRandomFigure();
 
     // Shared pointers: the hosts are complete only in Figr11Units.cpp.
-    std::shared_ptr<TUnitDialogHost> unitDialogHost_;
     std::shared_ptr<TUnitFillHost> fillHost_;
     TStep imageScratch_; // the step the window's image forwarders run over without a pending one
 
