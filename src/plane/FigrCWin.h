@@ -106,8 +106,10 @@ public:
     // lines are hidden.
     void DrawSegments(TDeviceContext& dc);
     void DrawCircles(TDeviceContext& dc);
-    void DrawLineRecord(TDeviceContext& dc, int i);
-    void DrawCircleRecord(TDeviceContext& dc, int i);
+    // One record with its pen; keepPen leaves the pen selected for the next record
+    // (the loops above restore the pen they found).
+    void DrawLineRecord(TDeviceContext& dc, int i, bool keepPen = false);
+    void DrawCircleRecord(TDeviceContext& dc, int i, bool keepPen = false);
     // A straight object a-b with its own pen, extended beyond a and b as asked: in
     // the Euclidean plane to the edges of the view, in the hyperbolic plane along its
     // model curve to the boundary.
@@ -139,6 +141,9 @@ protected:
     class TObjectPen;
 
 private:
+    // The straight object with the pen already selected.
+    void DrawLineShape(TDeviceContext& dc, TVec2 a, TVec2 b, bool extendedA, bool extendedB,
+                       const TModelCurve* curve);
     int16_t AddRayTo(int16_t v, TVec2 end, int16_t group, bool hyperbolic);
 
     bool autoExtend_ = false;

@@ -30,9 +30,4 @@ void RegisterPlaneWindowKinds(TWindowFactory& factory) {
                      });
 }
 
-std::span<const TExecutorRow> PlaneExecutorRows() {
-    // The plane steps' executors join this table as they are written.
-    return {};
-}
-
 } // namespace kv

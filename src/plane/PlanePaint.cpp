@@ -22,19 +22,43 @@ constexpr int DataCollectionColor = 4;
 class TFigrCWin::TObjectPen {
 public:
     TObjectPen(TFigrCWin& window, TDeviceContext& dc, TPenAttr attr)
-        : dc_(dc), writer_(window.Pictex()), old_(dc.SelectPen(window.CreateItemPen(attr))) {
+        : dc_(dc), writer_(window.Pictex()), old_(dc.State().pen) {
+        // Objects of one style follow each other in a layer: an equal pen is not
+        // selected again, and the layer's loops keep it between objects.
+        const TPen pen = window.CreateItemPen(attr);
+        if (!(pen == old_)) dc.SelectPen(pen);
         if (writer_) writer_->LineStyle(attr.style, false);
     }
     ~TObjectPen() {
         if (writer_) writer_->LineStyle(1, true);
-        dc_.SelectPen(old_);
+        if (keep_) return;
+        if (!(dc_.State().pen == old_)) dc_.SelectPen(old_);
     }
+    // The pen stays for the next object; the loop restores the layer's pen.
+    void Keep() { keep_ = true; }
     TObjectPen(const TObjectPen&) = delete;
     TObjectPen& operator=(const TObjectPen&) = delete;
 
 private:
     TDeviceContext& dc_;
     TPictexWriter* writer_;
+    TPen old_;
+    bool keep_ = false;
+};
+
+// A drawing loop's pen: whatever the objects select, the context gets the pen it
+// had before the loop back.
+class TLoopPen {
+public:
+    explicit TLoopPen(TDeviceContext& dc) : dc_(dc), old_(dc.State().pen) {}
+    ~TLoopPen() {
+        if (!(dc_.State().pen == old_)) dc_.SelectPen(old_);
+    }
+    TLoopPen(const TLoopPen&) = delete;
+    TLoopPen& operator=(const TLoopPen&) = delete;
+
+private:
+    TDeviceContext& dc_;
     TPen old_;
 };
 
@@ -55,28 +79,37 @@ void TFigrCWin::DrawShapes(TDeviceContext& dc) {
 void TFigrCWin::DrawSegments(TDeviceContext& dc) {
     if (HideLines()) return;
     const TFigureModel& f = Figure();
+    TLoopPen loop(dc);
     for (int i = 0; i <= f.LastSegment(); ++i)
-        if (f.segments[i].shown && f.segments[i].pen.style != InvisibleStyle) DrawLineRecord(dc, i);
+        if (f.segments[i].shown && f.segments[i].pen.style != InvisibleStyle) DrawLineRecord(dc, i, true);
 }
 
 void TFigrCWin::DrawCircles(TDeviceContext& dc) {
     const TFigureModel& f = Figure();
+    TLoopPen loop(dc);
     for (int i = 0; i <= f.LastCircle(); ++i)
-        if (f.circles[i].shown && f.circles[i].pen.style != InvisibleStyle) DrawCircleRecord(dc, i);
+        if (f.circles[i].shown && f.circles[i].pen.style != InvisibleStyle) DrawCircleRecord(dc, i, true);
 }
 
-void TFigrCWin::DrawLineRecord(TDeviceContext& dc, int i) {
+void TFigrCWin::DrawLineRecord(TDeviceContext& dc, int i, bool keepPen) {
     const TFigureModel& f = Figure();
     const TSegmentRec& r = f.segments[i];
     const int16_t a = r.points[0], b = r.LastPoint();
     if (r.count < 2 || !f.IsPointIndex(a) || !f.IsPointIndex(b)) return;
     const TModelCurve* curve = f.segmentCurves.empty() ? nullptr : &f.segmentCurves[i];
-    DrawLineItem(dc, f.points[a], f.points[b], r.extendedFirst != 0, r.extendedLast != 0, r.pen, curve);
+    TObjectPen selected(*this, dc, r.pen);
+    if (keepPen) selected.Keep();
+    DrawLineShape(dc, f.points[a], f.points[b], r.extendedFirst != 0, r.extendedLast != 0, curve);
 }
 
 void TFigrCWin::DrawLineItem(TDeviceContext& dc, TVec2 a, TVec2 b, bool extendedA, bool extendedB,
                              TPenAttr pen, const TModelCurve* curve) {
     TObjectPen selected(*this, dc, pen);
+    DrawLineShape(dc, a, b, extendedA, extendedB, curve);
+}
+
+void TFigrCWin::DrawLineShape(TDeviceContext& dc, TVec2 a, TVec2 b, bool extendedA, bool extendedB,
+                              const TModelCurve* curve) {
     if (!IsHyperbolic() || !curve) {
         // Every point of the line inside the view lies within this distance of a and
         // of b, however close a and b are: the line reaches the view's edges.
@@ -102,11 +135,12 @@ void TFigrCWin::DrawLineItem(TDeviceContext& dc, TVec2 a, TVec2 b, bool extended
     }
 }
 
-void TFigrCWin::DrawCircleRecord(TDeviceContext& dc, int i) {
+void TFigrCWin::DrawCircleRecord(TDeviceContext& dc, int i, bool keepPen) {
     const TFigureModel& f = Figure();
     const TCircleRec& c = f.circles[i];
     if (c.count < 1 || !f.IsPointIndex(c.centre) || !f.IsPointIndex(c.points[0])) return;
     TObjectPen selected(*this, dc, c.pen);
+    if (keepPen) selected.Keep();
     const TVec2 p = f.points[c.points[0]];
     if (!c.curved) {
         const int16_t last = c.points[c.count - 1];
