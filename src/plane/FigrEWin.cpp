@@ -133,6 +133,8 @@ void TFigrEWin::SetupWindow() {
     }
     TFigrDWin::SetupWindow();
     ClearDocument();
+    // A macro window starts empty; others open the start-up (or the last) document.
+    if (!macroWindow_) OpenStartupDocument();
     if (IsHyperbolic()) {
         SetDefaultHyperbolicView();
         InvalidateBuffer(1);

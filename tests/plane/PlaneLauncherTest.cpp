@@ -7,6 +7,8 @@
 #include "app/FigrFrame.h"
 #include "app/WindowKinds.h"
 #include "plane/Figr2Win.h"
+#include "platform/Bitmap.h"
+#include "platform/PaintDc.h"
 #include "platform/SettingsDirectory.h"
 
 using namespace kv;
@@ -51,6 +53,24 @@ TEST(PlaneLauncher, TheLauncherOpensPlaneAndHyperbolicWindows) {
     EXPECT_NEAR(hyperbolic->ViewState().centre.y, 0, 1e-15);
     EXPECT_GE(std::min(hyperbolic->ViewState().halfWidth, hyperbolic->ViewState().halfHeight), 1.07L - 1e-12);
     EXPECT_EQ(hyperbolic->Colors().indices[ModelSlot], WhitePaletteIndex);
+    // Its background: the disk, white inside a black rim.
+    const TWindowRect client = hyperbolic->ClientRect();
+    ASSERT_GT(client.width, 10);
+    TBitmap picture(client.width, client.height);
+    {
+        auto dc = MakeBitmapDc(picture);
+        hyperbolic->PaintBackground(*dc);
+    }
+    TPoint centre, rim, inside;
+    hyperbolic->WorldToPixel({0, 0}, &centre);
+    hyperbolic->WorldToPixel({1, 0}, &rim);
+    hyperbolic->WorldToPixel({0.9L, 0}, &inside);
+    EXPECT_EQ(picture.Pixel(centre.x, centre.y), Rgb(255, 255, 255));
+    EXPECT_EQ(picture.Pixel(inside.x, inside.y), Rgb(255, 255, 255));
+    bool dark = false;
+    for (int dx = -2; dx <= 2; ++dx)
+        dark = dark || picture.Pixel(rim.x + dx, rim.y) == Rgb(0, 0, 0);
+    EXPECT_TRUE(dark);
     hyperbolic->Destroy();
     delete hyperbolic;
 }

@@ -244,3 +244,31 @@ TEST(PlanePaint, TheModelIsFilledWhiteWithABlackRim) {
     euclidean.DrawModelBoundary(none);
     EXPECT_TRUE(none.Records().empty());
 }
+
+// Every drawer leaves the device context with the pen it found, on every path.
+TEST(PlanePaint, DrawersGiveThePenBack) {
+    TPlaneTestWin w(true);
+    TFigureModel& f = w.Figure();
+    const int16_t a = w.Point(-0.5L, 0), b = w.Point(0.5L, 0), p = w.Point(0, 0.3L);
+    w.Line(a, b);
+    f.segments[0].pen = {3, 2, 1};
+    w.Line(a, p);
+    f.segments[1].pen = {4, 1, 0};
+    w.Circle(a, p);
+    f.circles[0].pen = {6, 1, 2};
+    f.segments[w.Line(a, a)].pen = {7, 1, 0}; // degenerate: returns early
+    const TPen mine{TPenStyle::Dash, 3, Rgb(1, 2, 3)};
+    TRecordingDc dc;
+    dc.SelectPen(mine);
+    w.DrawFigureLayer(dc);
+    EXPECT_EQ(dc.State().pen, mine);
+    w.DrawLineRecord(dc, 0);
+    w.DrawCircleRecord(dc, 0);
+    w.DrawLineItem(dc, {0, 0}, {0.1L, 0.1L}, false, true, {5, 1, 0}, nullptr);
+    EXPECT_EQ(dc.State().pen, mine);
+    // The objects were drawn in their own pens.
+    bool ownPen = false;
+    for (const TDcRecord& r : dc.Records())
+        ownPen = ownPen || r.state.pen == w.CreateItemPen({3, 2, 1});
+    EXPECT_TRUE(ownPen);
+}
