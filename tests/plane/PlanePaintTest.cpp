@@ -197,28 +197,40 @@ TEST(PlanePaint, ANegativeHyperbolicArcKeepsItsSign) {
 TEST(PlanePaint, AHypercycleOnItsCentresSideIsTheMajorArc) {
     TPlaneTestWin w(true);
     TFigureModel& f = w.Figure();
+    // Two lines: a chord of the disk and a short geodesic near the boundary with its
+    // ends at +-30 degrees (carried by the circle about (2/sqrt 3, 0) of radius 1/sqrt 3).
     const int16_t a = w.Point(-0.5L, 0.2L), b = w.Point(0.5L, 0.2L);
-    const int16_t line = w.Line(a, b, true, true);
-    w.ReserveAll(0, 0, 0, 2, 0);
-    // One hypercycle on each side of the line.
-    const int16_t above = w.Point(0, 0.6L), below = w.Point(0, -0.3L);
-    f.HypercycleCurve(0, line, above);
-    f.HypercycleCurve(1, line, below);
-    for (int k = 0; k < 2; ++k) {
+    const int16_t chord = w.Line(a, b, true, true);
+    const Real cx = 2 / std::sqrt(3.0L), r = 1 / std::sqrt(3.0L), t = 160 * Pi / 180;
+    const int16_t c = w.Point(cx - r, 0), d = w.Point(cx + r * cosl(t), r * sinl(t));
+    const int16_t near = w.Line(c, d, true, true);
+    w.ReserveAll(0, 0, 0, 3, 0);
+    // One hypercycle on each side of the chord; one about the short line reaching
+    // far beyond its ends' chord: the major arc of its model circle.
+    const int16_t above = w.Point(0, 0.6L), below = w.Point(0, -0.3L), far = w.Point(-0.5L, 0);
+    f.HypercycleCurve(0, chord, above);
+    f.HypercycleCurve(1, chord, below);
+    f.HypercycleCurve(2, near, far);
+    const int16_t own[3] = {above, below, far};
+    for (int k = 0; k < 3; ++k) {
         f.hypercycles[k].shown = 1;
         const TModelCurve& m = f.hypercycleCurves[k];
         ASSERT_EQ(m.kind, 0);
-        const TVec2 own = f.points[k == 0 ? above : below];
+        const TVec2 p = f.points[own[k]];
         TRecordingDc dc;
         w.DrawHypercycle(dc, k);
         const std::vector<TVec2> drawn = DrawnPoints(w, dc);
         ASSERT_FALSE(drawn.empty());
         // The drawn arc passes through the hypercycle's own point.
         Real nearest = 10;
-        for (TVec2 p : drawn)
+        for (TVec2 q : drawn)
             nearest = std::min<Real>(
-                nearest, std::hypot(static_cast<double>(p.x - own.x), static_cast<double>(p.y - own.y)));
+                nearest, std::hypot(static_cast<double>(q.x - p.x), static_cast<double>(q.y - p.y)));
         EXPECT_LT(nearest, 3 * w.ViewState().unitsPerPixelX) << k;
+        // And the finder sees it there.
+        TObjectHits h;
+        w.FindHypercyclesAt(p, h);
+        EXPECT_EQ(h.first, k) << k;
     }
 }
 
