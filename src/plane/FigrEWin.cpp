@@ -126,12 +126,12 @@ void TFigrEWin::TakeKindSettings() {
 }
 
 void TFigrEWin::SetupWindow() {
+    TFigrDWin::SetupWindow();
     if (IsHyperbolic()) {
         // The grid-line slot of Euclidean windows fills the inside of the model.
         Colors().indices[ModelSlot] = WhitePaletteIndex;
         Colors().titles[ModelSlot] = LoadString(DiskInsideString);
     }
-    TFigrDWin::SetupWindow();
     ClearDocument();
     // A macro window starts empty; others open the start-up (or the last) document.
     if (!macroWindow_) OpenStartupDocument();
