@@ -14,8 +14,12 @@ with the program's own writer. The values are mirrored in tests/framework/*Test.
                        scrambled form (each byte c stored as c^7 mod 251)
   password_hash.txt    the stored hash form of PASSWORD with a fixed salt, made with
                        hashlib's PBKDF2 (not Qt's)
+  korvane2.ini         (into tests/plane/data) the plane window's settings file with
+                       known options in its own slots (the values are mirrored in
+                       tests/plane/PlaneSettingsTest.cpp)
 
-Usage: tools/golden_framework.py [output-folder]   (default tests/framework/data)
+Usage: tools/golden_framework.py [output-folder [plane-folder]]
+       (defaults tests/framework/data and tests/plane/data)
 """
 
 import base64
@@ -119,6 +123,67 @@ def settings(maximized=1):
     return data
 
 
+def round_ext80(x):
+    """x rounded to the 64-bit significand of an x87 extended real (ties to even)."""
+    if x == 0:
+        return Fraction(0)
+    sign = -1 if x < 0 else 1
+    x = abs(x)
+    e = 0
+    while x >= 2 ** (63 + e):
+        e += 1
+    while x < 2 ** (63 + e - 1) * 2:
+        e -= 1
+    q = x / Fraction(2) ** e  # in [2^63, 2^64)
+    n = q.numerator // q.denominator
+    r = q - n
+    if r > Fraction(1, 2) or (r == Fraction(1, 2) and n % 2 == 1):
+        n += 1
+    return sign * Fraction(n) * Fraction(2) ** e
+
+
+# --- the plane window's settings file --------------------------------------------------
+
+def plane_settings():
+    """Header and style as above (plane kind 625), the framework's array A, and the
+    plane window's slots: integer array 1 (B) slots 0..20, integer array 2 (C) slots
+    0..12, real array 1 slots 0..2, byte arrays 0 (A) and 1 (B) the default texts of
+    the rotate and dilate commands."""
+    data = header(625, 3, 0) + style_block()
+    ints_a = [50, 10, 24, 6, 7, 0, 10, 8, 13, 2, 14, 17] + [0] * 9
+    ints_b = [
+        125,  # mouse mode: pasting
+        0,  # label background transparent
+        6,  # point size
+        4,  # the reserved word
+        1, 17,  # dashed lines in colour 17
+        3,  # decimals
+        1, 0, 1,  # units shown, traces not monitored, toolbar open
+        0, 0,
+        12, 31, 9, 14,  # mark sizes
+        11,  # tick size
+        5,  # number width: decimals + 2
+        2, 0,  # tick-label decimals x, y
+        0x1F,  # grid: four quadrants and the rectangular grid
+    ]
+    ints_c = [2, 3, 4, 928, 253, 227, 232, 251, 248, 246, 244, 112, 1] + [0] * 8
+    for ints in (ints_a, ints_b, ints_c):
+        assert len(ints) == 21
+        data += struct.pack("<21i", *ints)
+    # The pan fraction 1/4 is stored less 0.05, as an 80-bit machine subtracts it.
+    pan = round_ext80(Fraction(1, 4) - round_ext80(Fraction(1, 20)))
+    reals_b = [Fraction(1, 4), Fraction(5, 4), pan] + [0] * 18
+    for reals in ([0] * 21, reals_b, [0] * 21):
+        data += b"".join(ext80(v) for v in reals)
+    rotation, dilation = b"90.0", b"1.5"
+    data += rotation + bytes(21 - len(rotation))
+    data += dilation + bytes(21 - len(dilation))
+    data += bytes(21)
+    data += bytes(256)
+    assert len(data) == 2059
+    return data
+
+
 # --- protection -----------------------------------------------------------------------
 
 PASSWORD = "Senha-Ç1"
@@ -163,6 +228,10 @@ def main():
     for name, data in files.items():
         with open(os.path.join(folder, name), "wb") as f:
             f.write(data)
+    plane = sys.argv[2] if len(sys.argv) > 2 else os.path.join(here, "..", "tests", "plane", "data")
+    os.makedirs(plane, exist_ok=True)
+    with open(os.path.join(plane, "korvane2.ini"), "wb") as f:
+        f.write(plane_settings())
 
 
 if __name__ == "__main__":

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <utility>
 
+#include "plane/PlaneKinds.h"
+
 namespace kv {
 
 namespace {
@@ -95,9 +97,8 @@ TWindow* TWindowFactory::Build(TWindowKind kind, TWindow* parent, const std::str
 }
 
 void RegisterBuiltInWindowKinds(TWindowFactory& factory) {
-    // No window kind is built yet; each kind folder's registration function is
-    // called here as it arrives, e.g. RegisterPlaneWindowKinds(factory).
-    (void)factory;
+    // Each kind folder's registration function is called here as it arrives.
+    RegisterPlaneWindowKinds(factory);
 }
 
 } // namespace kv

@@ -359,25 +359,31 @@ namespace {
 
 // Objects: a release stops at an empty table; a claim takes the next entry, hidden,
 // and at a full table changes nothing (the last real object stays as it is).
-template <class Rec> void ReserveTable(int16_t& last, int cap, int count, TFixedTable<Rec>& table) {
+template <class Rec> bool ReserveTable(int16_t& last, int cap, int count, TFixedTable<Rec>& table) {
     if (count < 0) {
         last = static_cast<int16_t>(std::max(-1, last + count));
-        return;
+        return true;
     }
-    for (int k = 0; k < count && last < cap; ++k) {
+    int k = 0;
+    for (; k < count && last < cap; ++k) {
         ++last;
         table[last].shown = 0;
     }
+    return k == count;
 }
 
 } // namespace
 
-void TFigureModel::ReserveObjects(int nPoints, int nSegments, int nCircles, int nHypercycles,
+bool TFigureModel::ReserveObjects(int nPoints, int nSegments, int nCircles, int nHypercycles,
                                   int nHorocycles) {
+    bool all = true;
     if (nPoints > 0) {
         // Undefined points with the next free labels, until the table is full.
         for (int k = 0; k < nPoints; ++k)
-            if (AppendPointSlot(-1, false) < 0) break;
+            if (AppendPointSlot(-1, false) < 0) {
+                all = false;
+                break;
+            }
     } else {
         for (int k = 0; k < -nPoints && lastPoint_ >= 0; ++k) {
             int16_t code = attrs[lastPoint_].labelCode;
@@ -387,13 +393,13 @@ void TFigureModel::ReserveObjects(int nPoints, int nSegments, int nCircles, int 
             --lastPoint_;
         }
     }
-    if (capacities_.reservePointsOnly) return;
-    ReserveTable(lastSegment_, SegmentCap(), nSegments, segments);
-    ReserveTable(lastCircle_, CircleCap(), nCircles, circles);
-    ReserveTable(lastHypercycle_, HypercycleCap(), nHypercycles, hypercycles);
+    if (capacities_.reservePointsOnly) return all;
+    all = ReserveTable(lastSegment_, SegmentCap(), nSegments, segments) && all;
+    all = ReserveTable(lastCircle_, CircleCap(), nCircles, circles) && all;
+    all = ReserveTable(lastHypercycle_, HypercycleCap(), nHypercycles, hypercycles) && all;
     // Horocycles are released like hypercycles: a failed horocycle step would
     // otherwise shift every later horocycle until the next replay.
-    ReserveTable(lastHorocycle_, HorocycleCap(), nHorocycles, horocycles);
+    return ReserveTable(lastHorocycle_, HorocycleCap(), nHorocycles, horocycles) && all;
 }
 
 int16_t TFigureModel::AddSegment(int16_t a, int16_t b) {

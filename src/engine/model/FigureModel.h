@@ -237,9 +237,10 @@ public:
     bool IsSurfaceIndex(int i) const { return i >= 0 && i <= lastSurface_; }
 
     // Claims (positive) or gives back (negative) table slots so that a step's objects
-    // keep their indices at every replay. Never fails: a release stops at an empty
-    // table, a claim at a full table changes nothing.
-    void ReserveObjects(int points, int segments, int circles, int hypercycles, int horocycles);
+    // keep their indices at every replay. A release stops at an empty table; a claim
+    // at a full table changes no existing entry. False when a claim did not get all
+    // it asked for.
+    bool ReserveObjects(int points, int segments, int circles, int hypercycles, int horocycles);
     // Appends a segment in the current style; -1 when the table is full.
     int16_t AddSegment(int16_t a, int16_t b);
     // Appends a circle (centre, first point, arc degrees) in the current style; -1

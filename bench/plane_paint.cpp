@@ -1,0 +1,98 @@
+// The plane window's figure layer at full tables: 9001 segments, rays and lines and
+// 1001 circles and arcs, clipped and drawn through the plane painter on a 1000 x 700
+// off-screen bitmap (the goal is one frame at 60 Hz, 16 ms).
+#include <memory>
+#include <random>
+
+#include "AppMain.h"
+#include "kernel/Capacities.h"
+#include "plane/FigrEWin.h"
+#include "platform/PaintDc.h"
+
+namespace {
+
+class TBenchPlaneWin : public kv::TFigrEWin {
+public:
+    explicit TBenchPlaneWin(bool hyperbolic) : TFigrEWin(nullptr, "bench", hyperbolic, false, false) {
+        SetReadSettings(false);
+        SetWriteSettings(false);
+        MoveWindow({0, 0, 1000, 700});
+        SyncView();
+    }
+};
+
+// Points in the view x in [-10, 10], y in [-7, 7] (the disk for the hyperbolic
+// window); every tenth line a ray, every tenth a whole line; circles of every size,
+// a third of them arcs.
+void Fill(TBenchPlaneWin& w, bool hyperbolic) {
+    kv::TFigureModel& f = w.Figure();
+    std::mt19937 rng(29);
+    std::uniform_real_distribution<double> x(-10, 10), y(-7, 7), unit(-0.7, 0.7), arc(-300, 300);
+    const int points = 4000;
+    for (int i = 0; i < points; ++i)
+        f.AddPoint(hyperbolic ? unit(rng) : x(rng), hyperbolic ? unit(rng) : y(rng), 0, -1);
+    std::uniform_int_distribution<int> pick(0, points - 1);
+    for (int i = 0; i < kv::MaxSegments; ++i) {
+        int16_t a = static_cast<int16_t>(pick(rng)), b = static_cast<int16_t>(pick(rng));
+        if (a == b) b = static_cast<int16_t>((b + 1) % points);
+        const int16_t s = f.AddSegment(a, b);
+        f.segments[s].shown = 1;
+        // Runs of objects in one style, as a construction makes them.
+        f.segments[s].pen = {static_cast<int16_t>(1 + (i / 100) % 5), 1, 0};
+        f.segments[s].extendedLast = i % 10 == 3 || i % 10 == 7;
+        f.segments[s].extendedFirst = i % 10 == 7;
+        if (hyperbolic) f.HyperbolicSegmentCurve(s, a, b);
+    }
+    for (int i = 0; i < kv::MaxCircles; ++i) {
+        int16_t c = static_cast<int16_t>(pick(rng)), p = static_cast<int16_t>(pick(rng));
+        if (c == p) p = static_cast<int16_t>((p + 1) % points);
+        const kv::Real degrees = i % 3 == 0 ? arc(rng) : 360;
+        const int16_t k = f.AddCircle(c, p, degrees);
+        f.circles[k].shown = 1;
+        f.circles[k].pen = {static_cast<int16_t>(2 + (i / 50) % 4), 1, 0};
+        f.circles[k].curved = 1;
+        f.circles[k].full = degrees == 360;
+        f.circleSizes[k].extent = degrees * kv::DegToRad;
+    }
+}
+
+enum class TPart { All, Segments, Circles };
+
+void DrawLayer(benchmark::State& state, bool hyperbolic, TPart part = TPart::All) {
+    TBenchPlaneWin w(hyperbolic);
+    if (!hyperbolic) w.SetViewByCentre(0, 0, 10);
+    Fill(w, hyperbolic);
+    kv::TBitmap bitmap(1000, 700);
+    for (auto _ : state) {
+        auto dc = kv::MakeBitmapDc(bitmap);
+        dc->FillRect({0, 0, 1000, 700}, kv::TBrush::Solid(kv::Rgb(255, 255, 255)));
+        if (part != TPart::Circles) w.DrawSegments(*dc);
+        if (part != TPart::Segments) w.DrawCircles(*dc);
+        benchmark::DoNotOptimize(bitmap.Pixel(500, 350));
+    }
+}
+
+void BM_PlaneFigureLayerEuclidean(benchmark::State& state) {
+    DrawLayer(state, false);
+}
+BENCHMARK(BM_PlaneFigureLayerEuclidean)->Unit(benchmark::kMillisecond);
+
+// The two halves of the Euclidean layer.
+void BM_PlaneSegmentsEuclidean(benchmark::State& state) {
+    DrawLayer(state, false, TPart::Segments);
+}
+BENCHMARK(BM_PlaneSegmentsEuclidean)->Unit(benchmark::kMillisecond);
+
+void BM_PlaneCirclesEuclidean(benchmark::State& state) {
+    DrawLayer(state, false, TPart::Circles);
+}
+BENCHMARK(BM_PlaneCirclesEuclidean)->Unit(benchmark::kMillisecond);
+
+void BM_PlaneFigureLayerHyperbolic(benchmark::State& state) {
+    DrawLayer(state, true);
+}
+BENCHMARK(BM_PlaneFigureLayerHyperbolic)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+KORVANE_BENCHMARK_MAIN_WITH_APP()

@@ -1,0 +1,12 @@
+#include "plane/Figr2Win.h"
+
+#include <utility>
+
+namespace kv {
+
+TFigr2Win::TFigr2Win(TWindow* owner, std::string title, bool hyperbolic)
+    : TFigrEWin(owner, std::move(title), hyperbolic, false, false) {}
+
+TFigr2Win::~TFigr2Win() = default;
+
+} // namespace kv

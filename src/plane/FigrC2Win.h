@@ -1,0 +1,41 @@
+#pragma once
+// TFigrC2Win: a plane level without data of its own; the construction steps that
+// belong to it are rows of the plane executor table (PlaneKinds.h).
+
+#include <span>
+#include <string>
+
+#include "engine/exec/PlaneHooks.h"
+#include "plane/FigrC1Win.h"
+
+namespace kv {
+
+class TFigrC2Win : public TFigrC1Win {
+public:
+    TFigrC2Win(TWindow* owner, std::string title, bool hyperbolic);
+    ~TFigrC2Win() override;
+
+    // The placements see the window's view as it is now.
+    TGeometryHooks& GeometryHooks() override { return hooks_; }
+
+protected:
+    // The plane rows laid over the engine's.
+    std::span<const TExecutorRow> KindExecutorRows() const override;
+
+private:
+    class THooks : public TPlaneHooks {
+    public:
+        explicit THooks(TFigrC2Win& window) : window_(window) {}
+        TViewBox ViewBox() const override;
+        int16_t BuildPolyhedronFromTables(const TPolyhedronCall& call, std::string* description) override {
+            return window_.BuildPolyhedronFromTables(call, description);
+        }
+
+    private:
+        TFigrC2Win& window_;
+    };
+
+    THooks hooks_{*this};
+};
+
+} // namespace kv

@@ -1,0 +1,106 @@
+#include "plane/FigrCWin.h"
+
+#include <utility>
+
+#include "kernel/NumberText.h"
+
+namespace kv {
+
+TFigrCWin::TFigrCWin(TWindow* owner, std::string title, bool hyperbolic)
+    : TFigrBWin(owner, std::move(title), hyperbolic) {}
+
+TFigrCWin::~TFigrCWin() = default;
+
+void TFigrCWin::SetupCommands(TCommandTable& table) {
+    TFigrBWin::SetupCommands(table);
+    table.On(CmOrderedPointModeId, &TFigrCWin::CmOrderedPointMode);
+    table.On(CmAutoExtendId, &TFigrCWin::CmAutoExtend);
+}
+
+// --- options ---------------------------------------------------------------------------
+
+void TFigrCWin::CmOrderedPointMode() {
+    orderedPointMode_ = !orderedPointMode_;
+    UpdateMenu(1);
+    if (!orderedPointMode_) return;
+    RoundPoints(-1);
+    ReplayHistory(nullptr, 0);
+    Invalidate();
+}
+
+void TFigrCWin::CmAutoExtend() {
+    autoExtend_ = !autoExtend_;
+    UpdateMenu(1);
+}
+
+void TFigrCWin::RoundPoints(int i) {
+    TFigureModel& f = Figure();
+    const int first = i < 0 ? 0 : i;
+    const int last = i < 0 ? f.LastPoint() : i;
+    for (int k = first; k <= last; ++k) {
+        if (!f.IsPointIndex(k) || f.defs[k].group != PointGroupFree) continue;
+        f.points[k] = {static_cast<Real>(RoundToInt(f.points[k].x)),
+                       static_cast<Real>(RoundToInt(f.points[k].y))};
+    }
+    InvalidateBuffer(1);
+}
+
+// --- tables ----------------------------------------------------------------------------
+
+void TFigrCWin::ReserveObjects(int points, int segments, int circles, int hypercycles, int horocycles) {
+    ReserveAll(points, segments, circles, hypercycles, horocycles);
+}
+
+bool TFigrCWin::ReserveAll(int points, int segments, int circles, int hypercycles, int horocycles) {
+    return Figure().ReserveObjects(points, segments, circles, hypercycles, horocycles);
+}
+
+bool TFigrCWin::HasRoomFor(int points, int segments, int circles, int hypercycles, int horocycles) const {
+    const TFigureModel& f = Figure();
+    if (f.LastPoint() + points > MaxPoints - 1) return false;
+    if (f.LastSegment() + segments > f.SegmentCap()) return false;
+    if (f.LastCircle() + circles > f.CircleCap()) return false;
+    if (f.LastHypercycle() + hypercycles > f.HypercycleCap()) return false;
+    return f.LastHorocycle() + horocycles <= f.HorocycleCap();
+}
+
+// --- menus -----------------------------------------------------------------------------
+
+namespace {
+
+// Sets an item's greying; true when it changed.
+bool SetEnabled(TMenuItem* item, bool on) {
+    if (!item || item->enabled == on) return false;
+    item->enabled = on;
+    return true;
+}
+
+TMenuItem* ItemAt(TMenuItem* popup, int position) {
+    if (!popup || position < 0 || position >= static_cast<int>(popup->items.size())) return nullptr;
+    return &popup->items[static_cast<size_t>(position)];
+}
+
+} // namespace
+
+void TFigrCWin::UpdateMenuEnables() {
+    // The enablers first: they open every submenu that has an enabled command, and
+    // the greying by position must stand over them.
+    TFigrBWin::UpdateMenuEnables();
+    const bool lines = Figure().LastSegment() >= 0;
+    const bool points = Figure().LastPoint() >= 0;
+    TMenuItem* lineMenu = BarPopup(LineMenuPosition);
+    const int firstNeedingLines = IsHyperbolic() ? 3 : 4;
+    bool changed = SetEnabled(ItemAt(lineMenu, firstNeedingLines), lines);
+    changed = SetEnabled(ItemAt(lineMenu, firstNeedingLines + 1), lines) || changed;
+    for (int position : {TransformMenuPosition, EditMenuPosition, AnimMenuPosition})
+        changed = SetEnabled(BarPopup(position), points) || changed;
+    if (changed) MenuChanged();
+}
+
+void TFigrCWin::UpdateMenu(int redraw) {
+    CheckMenu(CmAutoExtendId, autoExtend_);
+    CheckMenu(CmOrderedPointModeId, orderedPointMode_);
+    TFigrBWin::UpdateMenu(redraw);
+}
+
+} // namespace kv

@@ -1,0 +1,153 @@
+#pragma once
+// TFigrCWin: the plane level of options and services. The ordered-point mode and
+// the automatic extension of lines, the reservation of table entries, the greying of
+// menus by position, and the hit tests and small builders (PlaneHitTests.cpp): the
+// finders of lines, circles, hypercycles and horocycles under the mouse, the
+// single-object tests they use, the point-deletion guard, a ray at an angle and a
+// point on a polygon.
+
+#include <cstdint>
+#include <string>
+
+#include "plane/FigrBWin.h"
+
+namespace kv {
+
+inline constexpr int CmOrderedPointModeId = 727;
+inline constexpr int CmAutoExtendId = 1156;
+
+// Message codes of this level.
+inline constexpr int16_t PlaneCodeNotFound = 2;       // "não posso encontrar"
+inline constexpr int16_t PlaneCodeNoRoom = 4;         // "sem mais espaço"
+inline constexpr int16_t PlaneCodeTooManyLines = 117; // "retas demais"
+inline constexpr int16_t PlaneCodeSegmentNeeds = 133; // "necessário para o segmento"
+inline constexpr int16_t PlaneCodeCircleNeeds = 134;  // "necessário para a circunferência"
+
+// The finders' reach in pixels, taken in world units from the view's x scale.
+inline constexpr int HitPixels = 5;
+// The second point of a ray at an angle stands this fraction of |VB| from V.
+inline constexpr Real RayTurnFactor = 0.69314718056L;
+
+// Positions in the menu bar and in the line menu that follow the tables.
+inline constexpr int LineMenuPosition = 2;
+inline constexpr int TransformMenuPosition = 5;
+inline constexpr int EditMenuPosition = 6;
+inline constexpr int AnimMenuPosition = 10;
+
+// What a finder found: up to two objects and the parameter of the last hit.
+struct TObjectHits {
+    int16_t first = -1;
+    int16_t second = -1;
+    Real parameter = 0;
+};
+
+class TFigrCWin : public TFigrBWin {
+public:
+    TFigrCWin(TWindow* owner, std::string title, bool hyperbolic);
+    ~TFigrCWin() override;
+
+    // --- options ---
+    bool AutoExtend() const { return autoExtend_; }
+    void SetAutoExtend(bool on) { autoExtend_ = on; }
+    bool OrderedPointMode() const { return orderedPointMode_; }
+    // "&Modo do ponto ordenado": on, the free points go to integer coordinates and
+    // the figure is rebuilt; off, nothing moves.
+    void CmOrderedPointMode();
+    void CmAutoExtend();
+    // Point i, or every point when i < 0, of group 0 to integer coordinates.
+    void RoundPoints(int i);
+
+    // --- tables ---
+    // Claims or releases entries; a claim never touches an existing entry.
+    void ReserveObjects(int points, int segments, int circles, int hypercycles, int horocycles) override;
+    // The same, reporting whether every claimed entry was got.
+    bool ReserveAll(int points, int segments, int circles, int hypercycles, int horocycles);
+    // Whether the tables and the labels have room for so many new entries.
+    bool HasRoomFor(int points, int segments, int circles, int hypercycles = 0, int horocycles = 0) const;
+
+    // --- menus ---
+    // Greys the line submenus and the top-level menus that need objects, by position.
+    void UpdateMenuEnables() override;
+    void UpdateMenu(int redraw) override;
+
+    // --- hit tests (PlaneHitTests.cpp) ---
+    Real HitTolerance() const;
+    // Each walks its table from 0 and stops after two hits; the second is looked for
+    // from the point snapped onto the first. A finder that hits nothing leaves the
+    // parameter unchanged, except FindCirclesAt, which answers 0.5.
+    void FindLinesAt(TVec2 point, TObjectHits& hits) const;
+    void FindCirclesAt(TVec2 point, TObjectHits& hits) const;
+    void FindHypercyclesAt(TVec2 point, TObjectHits& hits) const;
+    void FindHorocyclesAt(TVec2 point, TObjectHits& hits) const;
+
+    // The foot of the perpendicular from *p on line ab within the tolerance in x and
+    // in y (a box): *p snaps to it and t is its parameter; beyond a or b it counts
+    // only when the line is extended there.
+    static bool HitLineEuclidean(TVec2 a, TVec2 b, TVec2* p, Real* t, Real tolerance, bool extendedA,
+                                 bool extendedB);
+    // The hyperbolic foot within the taxicab tolerance and inside the drawn extent.
+    bool HitLineHyperbolic(int line, TVec2* p, Real tolerance, Real* parameter) const;
+    // *arc holds the arc angle in degrees on entry and the fraction of the arc from s
+    // on return (-1 for an arc of no angle).
+    static bool HitCircleEuclidean(TVec2 c, TVec2 s, Real* arc, Real tolerance, TVec2* p);
+    bool HitCircleHyperbolic(TVec2 c, TVec2 s, Real* arc, Real tolerance, TVec2* p) const;
+    // -1 before the first drawn end, 1 beyond the last, 0 on the drawn part.
+    int16_t HypLinePosition(int line, TVec2 x) const;
+    // The signed hyperbolic distance from a to x in units of the distance a-b.
+    Real HypLineParameter(int line, TVec2 x, int a, int b) const;
+
+    // --- painting (PlanePaint.cpp) ---
+    // The figure layer of a Euclidean window: with an empty history only the axes and
+    // the grid; else the axes and grid, the segments, rays and lines, the circles.
+    void DrawFigureLayer(TDeviceContext& dc) override;
+    // The curves alone, for whole-figure traces.
+    void DrawShapes(TDeviceContext& dc) override;
+    // Each shown record not of style 5, in table order; no line at all while the
+    // lines are hidden.
+    void DrawSegments(TDeviceContext& dc);
+    void DrawCircles(TDeviceContext& dc);
+    // One record with its pen; keepPen leaves the pen selected for the next record
+    // (the loops above restore the pen they found).
+    void DrawLineRecord(TDeviceContext& dc, int i, bool keepPen = false);
+    void DrawCircleRecord(TDeviceContext& dc, int i, bool keepPen = false);
+    // A straight object a-b with its own pen, extended beyond a and b as asked: in
+    // the Euclidean plane to the edges of the view, in the hyperbolic plane along its
+    // model curve to the boundary.
+    void DrawLineItem(TDeviceContext& dc, TVec2 a, TVec2 b, bool extendedA, bool extendedB, TPenAttr pen,
+                      const TModelCurve* curve);
+    // The top layer's content: measurement texts, text labels, the points with their
+    // labels, the pictures, then the dragged point again (point < 0: none). Nothing
+    // while the history is empty.
+    void DrawPlaneTopLayer(TDeviceContext& dc, int point);
+
+    // --- guard, measures and builders ---
+    int16_t PointNeeded(int point) override;
+    // The hyperbolic angle at v from p to q as a fraction of a full turn.
+    Real HypAngleFraction(TVec2 v, TVec2 p, TVec2 q) const;
+    // A new point and a ray from v through it, turned by `angle` from v->b: 0, 2 for
+    // an undefined point, 4 when no point fits, 117 when no line fits (then nothing
+    // is added).
+    int16_t AddRayAtAngle(int16_t v, int16_t b, Real angle, int16_t group);
+    int16_t AddHypRayAtAngle(int16_t v, int16_t b, Real angle, int16_t group);
+    // A new point at the fractional part of `parameter` along the polygon's
+    // perimeter: 0, 2 for a polygon that is not there, 4 when no point fits.
+    int16_t AddPointOnPolygon(int polygon, int16_t group, Real parameter);
+
+protected:
+    void SetupCommands(TCommandTable& table) override;
+
+protected:
+    // The pen of an object selected for one drawing, with its PiCTeX line style.
+    class TObjectPen;
+
+private:
+    // The straight object with the pen already selected.
+    void DrawLineShape(TDeviceContext& dc, TVec2 a, TVec2 b, bool extendedA, bool extendedB,
+                       const TModelCurve* curve);
+    int16_t AddRayTo(int16_t v, TVec2 end, int16_t group, bool hyperbolic);
+
+    bool autoExtend_ = false;
+    bool orderedPointMode_ = false;
+};
+
+} // namespace kv

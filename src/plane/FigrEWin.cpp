@@ -1,0 +1,145 @@
+#include "plane/FigrEWin.h"
+
+#include <cmath>
+#include <utility>
+
+#include "engine/dialogs/ToolDlg.h"
+#include "platform/CommonDialogs.h"
+#include "platform/Resources.h"
+
+namespace kv {
+
+namespace {
+
+constexpr TPlaneKindResources EuclideanResources{"FIG2MENU", "KV2HELP",         DocKindPlane, "korvane2.ini",
+                                                 "korvane2", PlaneFilterString, "kv2",        0};
+constexpr TPlaneKindResources HyperbolicResources{"FIGHMENU",     "KVHHELP",  DocKindHyperbolic,
+                                                  "razaravu.ini", "razaravu", HyperbolicFilterString,
+                                                  "kvh",          ModelSlot};
+
+} // namespace
+
+const TPlaneKindResources& PlaneKindResources(bool hyperbolic) {
+    return hyperbolic ? HyperbolicResources : EuclideanResources;
+}
+
+TFigrEWin::TFigrEWin(TWindow* owner, std::string title, bool hyperbolic, bool halfPlane, bool macroWindow)
+    : TFigrDWin(owner, std::move(title), hyperbolic), macroWindow_(macroWindow) {
+    if (hyperbolic && halfPlane) SetHalfPlane(true);
+    const TPlaneKindResources& r = Resources();
+    AssignMenu(r.menu);
+    AssignAccelerators(r.menu);
+    SetMainHelpName(r.help);
+    SetDocumentKind(r.documentKind, PlaneFormatVersion);
+    SetSettingsName(r.settingsFile);
+    if (macroWindow) SetWriteSettings(false);
+    auto data = std::make_unique<TOpenSaveData>();
+    data->filter = LoadString(r.filterString);
+    data->defaultExt = r.extension;
+    data->fileName = Caption();
+    SetFileData(std::move(data));
+    SetPrintFormat(2, true);
+    kept_ = CurrentPlaneSettings();
+}
+
+TFigrEWin::~TFigrEWin() = default;
+
+bool TFigrEWin::IsOutsideDomain(TVec2 p) const {
+    if (!IsHyperbolic()) return false;
+    if (IsHalfPlane()) return p.y < DomainMargin;
+    const Real q = p.x * p.x + p.y * p.y;
+    const Real r = q < Eps ? 0 : sqrtl(q);
+    return r + DomainMargin > 1;
+}
+
+TPlaneSettings TFigrEWin::CurrentPlaneSettings() {
+    TPlaneSettings s = kept_;
+    s.mouseMode =
+        MouseMode() >= FirstMouseMode && MouseMode() <= LastMouseMode ? MouseMode() : kept_.mouseMode;
+    s.labelsOpaque = AxesSettings().opaqueLabels;
+    s.pointSize = ViewState().pointSize;
+    s.reservedWord = ReservedWord();
+    s.colorDashed = DashedLines().colorize;
+    s.dashedColor = DashedLines().color;
+    s.decimals = Decimals();
+    s.numberWidth = NumberFormat().fieldWidth;
+    s.showUnits = Expr().ShowUnits();
+    s.monitorTraces = Figure().tracesOn;
+    s.markSizes = MarkSizes();
+    s.tickSize = AxesSettings().majorTickLength;
+    s.tickDecimalsX = AxesSettings().decimalsX;
+    s.tickDecimalsY = AxesSettings().decimalsY;
+    s.gridWord = AxesSettings().gridFlags;
+    s.labelFrequencyX = AxesSettings().labelFrequencyX;
+    s.labelFrequencyY = AxesSettings().labelFrequencyY;
+    s.axisPiChar = AxesSettings().piChar;
+    s.rightButtonDeletes = MouseDeleteAllowed();
+    s.zoomFactor = ViewState().zoomFactor;
+    s.panFraction = ViewState().panStep;
+    s.rotationText = rotationText_;
+    s.dilationText = dilationText_;
+    return s;
+}
+
+void TFigrEWin::ApplyPlaneSettings(const TPlaneSettings& s) {
+    kept_ = s;
+    SetMouseMode(s.mouseMode);
+    TAxesGridSettings& axes = MutableAxesSettings();
+    axes.opaqueLabels = s.labelsOpaque;
+    axes.majorTickLength = s.tickSize;
+    axes.minorTickLength = static_cast<int16_t>(s.tickSize * 7 / 10);
+    axes.decimalsX = s.tickDecimalsX;
+    axes.decimalsY = s.tickDecimalsY;
+    axes.gridFlags = s.gridWord;
+    axes.labelFrequencyX = s.labelFrequencyX;
+    axes.labelFrequencyY = s.labelFrequencyY;
+    axes.piChar = s.axisPiChar;
+    MutableView().SetPointSize(s.pointSize);
+    SetReservedWord(s.reservedWord);
+    SetColorizeDashedLines(s.colorDashed);
+    SetDashedLineColor(s.dashedColor);
+    SetDecimals(s.decimals);
+    NumberFormatState().fieldWidth = static_cast<int16_t>(s.decimals + 2);
+    Expr().SetShowUnits(s.showUnits);
+    Figure().tracesOn = s.monitorTraces;
+    toolbarWanted_ = s.toolbarOpen;
+    SetMarkSizes(s.markSizes);
+    SetMouseDeleteAllowed(s.rightButtonDeletes);
+    MutableView().SetZoomFactor(s.zoomFactor);
+    MutableView().SetPanPercent(s.panFraction * 100);
+    rotationText_ = s.rotationText;
+    dilationText_ = s.dilationText;
+}
+
+void TFigrEWin::StoreKindSettings() {
+    TFigrDWin::StoreKindSettings();
+    TPlaneSettings s = CurrentPlaneSettings();
+    s.toolbarOpen = Toolbar() != nullptr && Toolbar()->IsVisible();
+    StorePlaneSettings(s, KindSettings());
+}
+
+void TFigrEWin::TakeKindSettings() {
+    TFigrDWin::TakeKindSettings();
+    TPlaneSettings s = CurrentPlaneSettings();
+    TakePlaneSettings(KindSettings(), s);
+    ApplyPlaneSettings(s);
+}
+
+void TFigrEWin::SetupWindow() {
+    TFigrDWin::SetupWindow();
+    if (IsHyperbolic()) {
+        // The grid-line slot of Euclidean windows fills the inside of the model.
+        Colors().indices[ModelSlot] = WhitePaletteIndex;
+        Colors().titles[ModelSlot] = LoadString(DiskInsideString);
+    }
+    ClearDocument();
+    // A macro window starts empty; others open the start-up (or the last) document.
+    if (!macroWindow_) OpenStartupDocument();
+    if (IsHyperbolic()) {
+        SetDefaultHyperbolicView();
+        InvalidateBuffer(1);
+    }
+    UpdateMenu(1);
+}
+
+} // namespace kv

@@ -1,0 +1,81 @@
+#pragma once
+// TFigrEWin: the plane window proper. Its flags choose Euclidean or hyperbolic
+// geometry, the hyperbolic model and whether it is a macro window; the per-kind
+// resources follow from them. It keeps the plane slots of the settings file and
+// answers whether a point lies outside the hyperbolic model.
+
+#include <string>
+
+#include "plane/FigrDWin.h"
+#include "plane/PlaneSettings.h"
+
+namespace kv {
+
+inline constexpr int32_t DocKindPlane = 625;
+inline constexpr int32_t DocKindHyperbolic = 441;
+inline constexpr int16_t PlaneFormatVersion = CurrentFormatVersion;
+inline constexpr int PlaneFilterString = 640;      // "Arquivos Figr2D (*.KV2)|*.kv2"
+inline constexpr int HyperbolicFilterString = 641; // "Arquivos FigrH (*.KVH)|*.kvh"
+inline constexpr int DiskInsideString = 247;       // "interior do disco"
+inline constexpr int ModelSlot = 10;               // the model's inside in hyperbolic windows
+inline constexpr int16_t WhitePaletteIndex = 1;
+// A point this close to the model's boundary counts as outside.
+inline constexpr Real DomainMargin = 1e-16L;
+
+// What the kind decides.
+struct TPlaneKindResources {
+    const char* menu;
+    const char* help;
+    int32_t documentKind;
+    const char* settingsFile;
+    const char* programName;
+    int filterString;
+    const char* extension;
+    int backgroundSlot;
+};
+const TPlaneKindResources& PlaneKindResources(bool hyperbolic);
+
+class TFigrEWin : public TFigrDWin {
+public:
+    TFigrEWin(TWindow* owner, std::string title, bool hyperbolic, bool halfPlane, bool macroWindow);
+    ~TFigrEWin() override;
+
+    bool IsMacroWindow() const { return macroWindow_; }
+    const TPlaneKindResources& Resources() const { return PlaneKindResources(IsHyperbolic()); }
+
+    // Hyperbolic windows: outside the half-plane (y below the margin) or the disk.
+    bool IsOutsideDomain(TVec2 point) const override;
+
+    // The plane slots of the settings file from the window, and back (in domain only).
+    TPlaneSettings CurrentPlaneSettings();
+    void ApplyPlaneSettings(const TPlaneSettings& settings);
+    void StoreKindSettings() override;
+    void TakeKindSettings() override;
+
+    // --- painting (PlanePaint.cpp) ---
+    // Hyperbolic windows: the lines, circles, hypercycles and horocycles, also with
+    // an empty history; Euclidean windows as the level below.
+    void DrawFigureLayer(TDeviceContext& dc) override;
+    void DrawHypercycles(TDeviceContext& dc);
+    void DrawHorocycles(TDeviceContext& dc);
+    void DrawHypercycle(TDeviceContext& dc, int i);
+    void DrawHorocycle(TDeviceContext& dc, int i);
+    // The model filled in colour slot 10 with a black rim (hyperbolic windows only).
+    void DrawModelBoundary(TDeviceContext& dc);
+    // The framework's background, then the model.
+    void PaintBackground(TDeviceContext& dc) override;
+
+    // Whether the mouse-mode toolbar should open (from the settings file).
+    bool ToolbarWanted() const { return toolbarWanted_; }
+
+protected:
+    void SetupWindow() override;
+
+private:
+    bool macroWindow_ = false;
+    // Settings kept for the commands of later levels.
+    TPlaneSettings kept_;
+    bool toolbarWanted_ = false;
+};
+
+} // namespace kv

@@ -1,0 +1,257 @@
+// Painting of the plane window: the figure layer (Euclidean in TFigrCWin, hyperbolic
+// in TFigrEWin), the top layer's content and the model in the background.
+
+#include <cmath>
+
+#include "kernel/PlaneConstruct.h"
+#include "plane/FigrEWin.h"
+#include "view/Pictex.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int InvisibleStyle = 5;
+constexpr int DraggedColorSlot = 2;
+constexpr int DataCollectionColor = 4;
+
+} // namespace
+
+// Selects an object's pen (and its PiCTeX line style) for the lifetime of the
+// object; the device context gets its previous pen back on every path.
+class TFigrCWin::TObjectPen {
+public:
+    TObjectPen(TFigrCWin& window, TDeviceContext& dc, TPenAttr attr)
+        : dc_(dc), writer_(window.Pictex()), old_(dc.State().pen) {
+        // Objects of one style follow each other in a layer: an equal pen is not
+        // selected again, and the layer's loops keep it between objects.
+        const TPen pen = window.CreateItemPen(attr);
+        if (!(pen == old_)) dc.SelectPen(pen);
+        if (writer_) writer_->LineStyle(attr.style, false);
+    }
+    ~TObjectPen() {
+        if (writer_) writer_->LineStyle(1, true);
+        if (keep_) return;
+        if (!(dc_.State().pen == old_)) dc_.SelectPen(old_);
+    }
+    // The pen stays for the next object; the loop restores the layer's pen.
+    void Keep() { keep_ = true; }
+    TObjectPen(const TObjectPen&) = delete;
+    TObjectPen& operator=(const TObjectPen&) = delete;
+
+private:
+    TDeviceContext& dc_;
+    TPictexWriter* writer_;
+    TPen old_;
+    bool keep_ = false;
+};
+
+// A drawing loop's pen: whatever the objects select, the context gets the pen it
+// had before the loop back.
+class TLoopPen {
+public:
+    explicit TLoopPen(TDeviceContext& dc) : dc_(dc), old_(dc.State().pen) {}
+    ~TLoopPen() {
+        if (!(dc_.State().pen == old_)) dc_.SelectPen(old_);
+    }
+    TLoopPen(const TLoopPen&) = delete;
+    TLoopPen& operator=(const TLoopPen&) = delete;
+
+private:
+    TDeviceContext& dc_;
+    TPen old_;
+};
+
+// --- Euclidean figure layer ---------------------------------------------------------------
+
+void TFigrCWin::DrawFigureLayer(TDeviceContext& dc) {
+    DrawAxesAndGrid(dc);
+    if (History().Count() == 0) return;
+    DrawSegments(dc);
+    DrawCircles(dc);
+}
+
+void TFigrCWin::DrawShapes(TDeviceContext& dc) {
+    DrawSegments(dc);
+    DrawCircles(dc);
+}
+
+void TFigrCWin::DrawSegments(TDeviceContext& dc) {
+    if (HideLines()) return;
+    const TFigureModel& f = Figure();
+    TLoopPen loop(dc);
+    for (int i = 0; i <= f.LastSegment(); ++i)
+        if (f.segments[i].shown && f.segments[i].pen.style != InvisibleStyle) DrawLineRecord(dc, i, true);
+}
+
+void TFigrCWin::DrawCircles(TDeviceContext& dc) {
+    const TFigureModel& f = Figure();
+    TLoopPen loop(dc);
+    for (int i = 0; i <= f.LastCircle(); ++i)
+        if (f.circles[i].shown && f.circles[i].pen.style != InvisibleStyle) DrawCircleRecord(dc, i, true);
+}
+
+void TFigrCWin::DrawLineRecord(TDeviceContext& dc, int i, bool keepPen) {
+    const TFigureModel& f = Figure();
+    const TSegmentRec& r = f.segments[i];
+    const int16_t a = r.points[0], b = r.LastPoint();
+    if (r.count < 2 || !f.IsPointIndex(a) || !f.IsPointIndex(b)) return;
+    const TModelCurve* curve = f.segmentCurves.empty() ? nullptr : &f.segmentCurves[i];
+    TObjectPen selected(*this, dc, r.pen);
+    if (keepPen) selected.Keep();
+    DrawLineShape(dc, f.points[a], f.points[b], r.extendedFirst != 0, r.extendedLast != 0, curve);
+}
+
+void TFigrCWin::DrawLineItem(TDeviceContext& dc, TVec2 a, TVec2 b, bool extendedA, bool extendedB,
+                             TPenAttr pen, const TModelCurve* curve) {
+    TObjectPen selected(*this, dc, pen);
+    DrawLineShape(dc, a, b, extendedA, extendedB, curve);
+}
+
+void TFigrCWin::DrawLineShape(TDeviceContext& dc, TVec2 a, TVec2 b, bool extendedA, bool extendedB,
+                              const TModelCurve* curve) {
+    if (!IsHyperbolic() || !curve) {
+        // Every point of the line inside the view lies within this distance of a and
+        // of b, however close a and b are: the line reaches the view's edges.
+        TVec2 d = b - a;
+        if (Vec2Normalize(&d) == 0) return;
+        const TViewState& v = ViewState();
+        const Real reach =
+            Vec2Distance(&a, &v.centre) + Vec2Distance(&b, &v.centre) + 2 * (v.halfWidth + v.halfHeight);
+        if (extendedA) a = a - d * reach;
+        if (extendedB) b = b + d * reach;
+        DrawClippedSegment(dc, a, b);
+        return;
+    }
+    if (curve->kind != 0) {
+        DrawClippedSegment(dc, extendedA ? curve->points[0] : a, extendedB ? curve->points[1] : b);
+        return;
+    }
+    const TVec2 centre = curve->points[2];
+    if (extendedA && extendedB) {
+        DrawArcOrdered(dc, centre, curve->points[0], curve->points[1]);
+    } else {
+        DrawArcBetween(dc, centre, extendedA ? curve->points[0] : a, extendedB ? curve->points[1] : b);
+    }
+}
+
+void TFigrCWin::DrawCircleRecord(TDeviceContext& dc, int i, bool keepPen) {
+    const TFigureModel& f = Figure();
+    const TCircleRec& c = f.circles[i];
+    if (c.count < 1 || !f.IsPointIndex(c.centre) || !f.IsPointIndex(c.points[0])) return;
+    TObjectPen selected(*this, dc, c.pen);
+    if (keepPen) selected.Keep();
+    const TVec2 p = f.points[c.points[0]];
+    if (!c.curved) {
+        const int16_t last = c.points[c.count - 1];
+        if (c.count > 1 && f.IsPointIndex(last)) DrawClippedSegment(dc, p, f.points[last]);
+        return;
+    }
+    TVec2 m = f.points[c.centre];
+    Real sweep = c.arcAngle * DegToRad;
+    if (IsHyperbolic()) {
+        const TVec2 centre = m;
+        HypCircleToModel(centre, p, m);
+        if (c.full) {
+            sweep = TwoPi;
+        } else {
+            // The arc keeps the sign of its stored angle, as the hit tests and the
+            // point-on-arc tests take it; a negative arc is not the complement.
+            const Real angle = f.circleSizes[i].extent;
+            TVec2 q;
+            HypRotateAbout(centre, p, angle, q);
+            sweep = Vec2SignedAngle(p, m, q);
+            if (angle > 0 && sweep < 0) sweep += TwoPi;
+            if (angle < 0 && sweep > 0) sweep -= TwoPi;
+        }
+    }
+    DrawArcClipped(dc, m, p, sweep, c.pen.width);
+}
+
+// --- the top layer --------------------------------------------------------------------------
+
+void TFigrCWin::DrawPlaneTopLayer(TDeviceContext& dc, int point) {
+    if (History().Count() == 0) return;
+    const TColorSlots& colors = Colors();
+    DrawMeasures(dc, CommandState().dataCollection ? DataCollectionColor : colors.indices[MeasureColorSlot]);
+    DrawLabels(dc, 0);
+    DrawPointsAndLabels(dc, -1, colors.indices[PointColorSlot]);
+    DrawPictures(dc);
+    if (point >= 0) DrawPointsAndLabels(dc, point, colors.indices[DraggedColorSlot]);
+}
+
+// --- hyperbolic figure layer and the model ---------------------------------------------------
+
+void TFigrEWin::DrawFigureLayer(TDeviceContext& dc) {
+    if (!IsHyperbolic()) {
+        TFigrDWin::DrawFigureLayer(dc);
+        return;
+    }
+    DrawSegments(dc);
+    DrawCircles(dc);
+    DrawHypercycles(dc);
+    DrawHorocycles(dc);
+}
+
+void TFigrEWin::DrawHypercycles(TDeviceContext& dc) {
+    const TFigureModel& f = Figure();
+    if (f.hypercycleCurves.empty()) return;
+    for (int i = 0; i <= f.LastHypercycle(); ++i)
+        if (f.hypercycles[i].shown && f.hypercycles[i].pen.style != InvisibleStyle) DrawHypercycle(dc, i);
+}
+
+void TFigrEWin::DrawHorocycles(TDeviceContext& dc) {
+    const TFigureModel& f = Figure();
+    if (f.horocycleCurves.empty()) return;
+    for (int i = 0; i <= f.LastHorocycle(); ++i)
+        if (f.horocycles[i].shown && f.horocycles[i].pen.style != InvisibleStyle) DrawHorocycle(dc, i);
+}
+
+void TFigrEWin::DrawHypercycle(TDeviceContext& dc, int i) {
+    const TFigureModel& f = Figure();
+    const TModelCurve& m = f.hypercycleCurves[i];
+    TObjectPen selected(*this, dc, f.hypercycles[i].pen);
+    const TVec2 e0 = m.points[0], e1 = m.points[1], k = m.points[2];
+    if (m.kind != 0) {
+        DrawClippedSegment(dc, e0, e1);
+        return;
+    }
+    const Real alpha = Vec2SignedAngle(e0, k, e1);
+    Real sweep = fabsl(alpha);
+    TVec2 start = alpha >= 0 ? e0 : e1;
+    const int16_t own = m.refs[1];
+    if (f.IsPointIndex(own) && Vec2SameSide(e0, e1, f.points[own], k)) {
+        // The hypercycle's point on the centre's side of the chord: the major arc.
+        sweep = TwoPi - sweep;
+        start = alpha >= 0 ? e1 : e0;
+    }
+    DrawArcClipped(dc, k, start, sweep, f.hypercycles[i].pen.width);
+}
+
+void TFigrEWin::DrawHorocycle(TDeviceContext& dc, int i) {
+    const TFigureModel& f = Figure();
+    const TModelCurve& m = f.horocycleCurves[i];
+    TObjectPen selected(*this, dc, f.horocycles[i].pen);
+    DrawArcClipped(dc, m.points[1], m.points[0], TwoPi, f.horocycles[i].pen.width);
+}
+
+void TFigrEWin::DrawModelBoundary(TDeviceContext& dc) {
+    if (!IsHyperbolic()) return;
+    const TPen oldPen = dc.SelectPen(CreatePenRGB(Rgb(0, 0, 0), 1));
+    const int16_t inside = Colors().indices[ModelSlot];
+    const TBrush oldBrush = dc.SelectBrush(TBrush::Solid(DeviceColor(inside, false)));
+    if (IsHalfPlane()) {
+        FillUpperHalfPlane(dc);
+    } else {
+        FillArcRegion(dc, {0, 0}, {1, 0}, 360, inside);
+    }
+    dc.SelectBrush(oldBrush);
+    dc.SelectPen(oldPen);
+}
+
+void TFigrEWin::PaintBackground(TDeviceContext& dc) {
+    TFigrDWin::PaintBackground(dc);
+    DrawModelBoundary(dc);
+}
+
+} // namespace kv

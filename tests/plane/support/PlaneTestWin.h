@@ -1,0 +1,74 @@
+#pragma once
+// A plane window without a screen: TFigrEWin of either geometry and model, never
+// reading or writing its settings file, with helpers that put points, lines and
+// circles straight into its tables and that run steps through the engine.
+//
+// The view is the default one (-5..5 on a 500 x 500 area, 0.02 units a pixel), so
+// the finders reach 5 pixels = 0.1 units.
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "plane/Figr2Win.h"
+
+namespace kvtest {
+
+class TPlaneTestWin : public kv::TFigrEWin {
+public:
+    explicit TPlaneTestWin(bool hyperbolic = false, bool halfPlane = false)
+        : TFigrEWin(nullptr, "plano de teste", hyperbolic, halfPlane, false) {
+        SetReadSettings(false);
+        SetWriteSettings(false);
+        MoveWindow({0, 0, 500, 500});
+        SyncView();
+    }
+
+    // A defined free point; its index.
+    int16_t Point(kv::Real x, kv::Real y) { return Figure().AddPoint(x, y, 0, -1); }
+    // A shown line record a-b (extensions as asked); in hyperbolic windows with its
+    // model curve.
+    int16_t Line(int16_t a, int16_t b, bool extendedFirst = false, bool extendedLast = false) {
+        kv::TFigureModel& f = Figure();
+        const int16_t s = f.AddSegment(a, b);
+        f.segments[s].shown = 1;
+        f.segments[s].extendedFirst = extendedFirst;
+        f.segments[s].extendedLast = extendedLast;
+        if (f.IsHyperbolic()) f.HyperbolicSegmentCurve(s, a, b);
+        return s;
+    }
+    int16_t Circle(int16_t centre, int16_t through, kv::Real degrees = 360) {
+        kv::TFigureModel& f = Figure();
+        const int16_t c = f.AddCircle(centre, through, degrees);
+        f.circles[c].shown = 1;
+        f.circles[c].curved = 1;
+        return c;
+    }
+
+    // Builds the step, runs its executor as a first execution and commits it: the
+    // executor's code (0 committed).
+    int16_t RunStep(int16_t type, std::initializer_list<int16_t> refs, std::string_view text1 = {},
+                    std::string_view text2 = {}, std::string_view text3 = {}) {
+        kv::TStep& step = History().BeginStep(type, refs);
+        if (!text1.empty() || !text2.empty() || !text3.empty()) step.SetTexts(text1, text2, text3);
+        const int16_t code = RunPendingStep(true);
+        if (code != 0) {
+            History().DropPending();
+            return code;
+        }
+        return CommitStep();
+    }
+
+    kv::TObjectHits LinesAt(kv::Real x, kv::Real y) const {
+        kv::TObjectHits h;
+        FindLinesAt({x, y}, h);
+        return h;
+    }
+    kv::TObjectHits CirclesAt(kv::Real x, kv::Real y) const {
+        kv::TObjectHits h;
+        FindCirclesAt({x, y}, h);
+        return h;
+    }
+};
+
+} // namespace kvtest
