@@ -115,10 +115,10 @@ public:
     // model curve to the boundary.
     void DrawLineItem(TDeviceContext& dc, TVec2 a, TVec2 b, bool extendedA, bool extendedB, TPenAttr pen,
                       const TModelCurve* curve);
-    // The top layer's content: measurement texts, text labels, the points with their
+    // The top layer: measurement texts, text labels, trace marks, the points with their
     // labels, the pictures, then the dragged point again (point < 0: none). Nothing
     // while the history is empty.
-    void DrawPlaneTopLayer(TDeviceContext& dc, int point);
+    void DrawTopLayer(TDeviceContext& dc, int point) override;
 
     // --- guard, measures and builders ---
     int16_t PointNeeded(int point) override;

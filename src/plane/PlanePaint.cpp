@@ -65,8 +65,12 @@ private:
 // --- Euclidean figure layer ---------------------------------------------------------------
 
 void TFigrCWin::DrawFigureLayer(TDeviceContext& dc) {
+    if (History().Count() == 0) {
+        DrawAxesAndGrid(dc);
+        return;
+    }
+    if (!CommandState().slowMotion) DrawFillRegions(dc);
     DrawAxesAndGrid(dc);
-    if (History().Count() == 0) return;
     DrawSegments(dc);
     DrawCircles(dc);
 }
@@ -170,11 +174,12 @@ void TFigrCWin::DrawCircleRecord(TDeviceContext& dc, int i, bool keepPen) {
 
 // --- the top layer --------------------------------------------------------------------------
 
-void TFigrCWin::DrawPlaneTopLayer(TDeviceContext& dc, int point) {
+void TFigrCWin::DrawTopLayer(TDeviceContext& dc, int point) {
     if (History().Count() == 0) return;
     const TColorSlots& colors = Colors();
     DrawMeasures(dc, CommandState().dataCollection ? DataCollectionColor : colors.indices[MeasureColorSlot]);
     DrawLabels(dc, 0);
+    DrawTraceMarks(dc);
     DrawPointsAndLabels(dc, -1, colors.indices[PointColorSlot]);
     DrawPictures(dc);
     if (point >= 0) DrawPointsAndLabels(dc, point, colors.indices[DraggedColorSlot]);
@@ -187,6 +192,7 @@ void TFigrEWin::DrawFigureLayer(TDeviceContext& dc) {
         TFigrDWin::DrawFigureLayer(dc);
         return;
     }
+    if (!CommandState().slowMotion) DrawFillRegions(dc);
     DrawSegments(dc);
     DrawCircles(dc);
     DrawHypercycles(dc);
