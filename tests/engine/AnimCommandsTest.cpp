@@ -9,8 +9,8 @@
 
 #include "engine/dialogs/MeasDlg.h"
 #include "engine/dialogs/TraceDlg.h"
-#include "engine/win/GraphWin.h"
 #include "engine/support/GraphTestWin.h"
+#include "engine/win/GraphWin.h"
 #include "support/ScriptedMessages.h"
 
 namespace kv {
@@ -50,7 +50,8 @@ TEST_F(AnimCommands, HashAndDollarLinkThoseTwoVariables) {
     kvtest::AnswerPrompt("#$");
     w->Command(1170);
     const TAnimSettings& s = w->AnimCommandSettings();
-    EXPECT_EQ((std::vector<int>(s.linked.begin(), s.linked.begin() + 6)), (std::vector<int>{1, 1, 0, 0, 0, 0}));
+    EXPECT_EQ((std::vector<int>(s.linked.begin(), s.linked.begin() + 6)),
+              (std::vector<int>{1, 1, 0, 0, 0, 0}));
     EXPECT_TRUE(Checked(1170));
     // The prompt offered the names linked before.
     kvtest::AnswerPrompt("#");
@@ -91,9 +92,10 @@ struct TScrollCase {
 
 TEST_F(AnimCommands, ScrollStepsAreCheckedBeforeTheyAreKept) {
     const TScrollCase cases[] = {
-        {"100", "100", 0, 100, 1},   {"100", "101", 17, 100, 10},       {"1", "1", 17, 100, 10},
-        {"50", "7", 0, 50, 7},       {"2147483648", "1", 17, 100, 10}, {"2147483647", "1", 0, 2147483647, 2147483647},
-        {"100", "0.5", 17, 100, 10}, {"abc", "1", 17, 100, 10},
+        {"100", "100", 0, 100, 1},        {"100", "101", 17, 100, 10},
+        {"1", "1", 17, 100, 10},          {"50", "7", 0, 50, 7},
+        {"2147483648", "1", 17, 100, 10}, {"2147483647", "1", 0, 2147483647, 2147483647},
+        {"100", "0.5", 17, 100, 10},      {"abc", "1", 17, 100, 10},
     };
     for (const TScrollCase& c : cases) {
         SCOPED_TRACE(std::string(c.shortSteps) + " / " + c.mediumSteps);

@@ -10,15 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/AllocationCounter.h"
 #include "engine/dialogs/TraceDlg.h"
 #include "engine/io/EngineBlocks.h"
 #include "engine/model/Traces.h"
+#include "engine/support/GraphTestWin.h"
 #include "engine/win/GraphWin.h"
 #include "framework/KindSettings.h"
 #include "kernel/BinaryIO.h"
+#include "platform/Bitmap.h"
 #include "platform/DcRecording.h"
+#include "platform/PaintDc.h"
 #include "platform/Resources.h"
-#include "engine/support/GraphTestWin.h"
 #include "support/ScriptedMessages.h"
 
 namespace kv {
@@ -144,6 +147,20 @@ TEST_F(GraphWindow, GraphTraceOfASquarePutsItsVerticesOnTheParabola) {
     // The source rebuilt once per position and once more with its value back.
     EXPECT_EQ(source->replays - replays, 12);
     EXPECT_EQ(source->Var(0).value, 0.3L);
+}
+
+TEST_F(GraphWindow, GraphTraceAllocatesNothingAfterWarmUp) {
+    TGraphWin& g = Open({"#", "#*#"});
+    ASSERT_EQ(source->AddPointStep(1, 2), 0);
+    g.EngineModel().traces.Append(VariableTrace(0, 1, 50));
+    TBitmap bitmap(200, 200);
+    std::unique_ptr<TDeviceContext> dc = MakeBitmapDc(bitmap);
+    ASSERT_NE(dc, nullptr);
+    g.DrawTrace(*dc, 0);
+    kvtest::StartCountingAllocations();
+    g.DrawTrace(*dc, 0);
+    EXPECT_EQ(kvtest::StopCountingAllocations(), 0);
+    EXPECT_EQ(g.TraceVertices().size(), 51u);
 }
 
 TEST_F(GraphWindow, AFailingFormulaBreaksTheCurve) {

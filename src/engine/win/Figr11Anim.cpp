@@ -34,13 +34,13 @@ constexpr int CmGraphWindowId = 1116;
 constexpr int CmCoastersId = 7778;
 
 // Strings.
-constexpr int GraphsString = 119;           // "gráficos"
-constexpr int ByString = 94;                // "por"
-constexpr int LinkCaptionString = 797;      // "variações vinculadas"
-constexpr int LinkPromptString = 798;       // "listar os parâmetros"
-constexpr int TracedCaptionString = 283;    // "traço temporário de vértices"
-constexpr int TracedPromptString = 105;     // "faça uma lista"
-constexpr int SlowReplayStatusKind = 10;    // string 610
+constexpr int GraphsString = 119;        // "gráficos"
+constexpr int ByString = 94;             // "por"
+constexpr int LinkCaptionString = 797;   // "variações vinculadas"
+constexpr int LinkPromptString = 798;    // "listar os parâmetros"
+constexpr int TracedCaptionString = 283; // "traço temporário de vértices"
+constexpr int TracedPromptString = 105;  // "faça uma lista"
+constexpr int SlowReplayStatusKind = 10; // string 610
 
 constexpr int16_t CodeNeedTwoMeasures = 141; // "precisa de duas medidas"
 constexpr int16_t CodeScrollOutOfRange = 17; // "fora dos limites"
@@ -97,14 +97,18 @@ public:
     }
     int16_t DoCircleRing(std::string_view, std::string_view, int, int) override { return 0; }
     int16_t DeleteCircle(int) override { return 0; }
-    int16_t ConstructSoddyCircles(int a, int b, int c) override { return window_.ConstructSoddyCircles(a, b, c); }
+    int16_t ConstructSoddyCircles(int a, int b, int c) override {
+        return window_.ConstructSoddyCircles(a, b, c);
+    }
     int16_t IntersectLineCircle(std::string_view, int) override { return 0; }
     int16_t IntersectCircles(int, int) override { return 0; }
     int16_t CommonTangents(int, int, bool) override { return 0; }
     int16_t TangentsFromPoint(int, std::string_view) override { return 0; }
     int16_t MakeCircleOrArc(int, const TArcTexts&, bool) override { return 0; }
     TExprEngine& ExprEngine() override { return window_.Expr(); }
-    void AddMeasure(std::string_view formula, int16_t kind) override { window_.AddMeasure(formula, kind, true); }
+    void AddMeasure(std::string_view formula, int16_t kind) override {
+        window_.AddMeasure(formula, kind, true);
+    }
     void RepaintFigure() override {
         window_.InvalidateBuffer(0);
         window_.Invalidate();
@@ -122,7 +126,9 @@ public:
     TFigureModel& Figure() override { return window_.Figure(); }
     TExprEngine& ExprEngine() override { return window_.Expr(); }
     void ShowError(int16_t code) override { window_.ShowCode(code); }
-    int16_t ColorSlot(int slot) const override { return window_.Colors().indices.at(static_cast<size_t>(slot)); }
+    int16_t ColorSlot(int slot) const override {
+        return window_.Colors().indices.at(static_cast<size_t>(slot));
+    }
     void SetColorSlot(int slot, int16_t index) override {
         window_.Colors().indices.at(static_cast<size_t>(slot)) = index;
     }
@@ -234,7 +240,8 @@ int16_t TFigr11Win::SetScrollSteps(std::string_view shortSteps, std::string_view
 void TFigr11Win::CmScrollSteps() {
     const TAnimSettings& settings = AnimCommandSettings();
     std::string shortSteps = WholeText(settings.framesPerRange);
-    std::string mediumSteps = WholeText(settings.pageSize > 0 ? settings.framesPerRange / settings.pageSize : 0);
+    std::string mediumSteps =
+        WholeText(settings.pageSize > 0 ? settings.framesPerRange / settings.pageSize : 0);
     TGenDlg dialog(this, "CALIB", ScrollInputSize, &shortSteps, &mediumSteps);
     if (dialog.Execute() != IdOk) return;
     if (const int16_t code = SetScrollSteps(shortSteps, mediumSteps)) ShowCode(code);
@@ -284,7 +291,8 @@ void TFigr11Win::SetTracedPoints(std::string_view labels) {
 void TFigr11Win::CmTracedPoints() {
     std::string text;
     LabelsText(TracedPoints().data(), text);
-    TInpDlg dialog(this, LoadString(TracedCaptionString), LoadString(TracedPromptString), &text, TracedInputSize);
+    TInpDlg dialog(this, LoadString(TracedCaptionString), LoadString(TracedPromptString), &text,
+                   TracedInputSize);
     if (dialog.Execute() != IdOk) return;
     ClearTraceMarks();
     SetModified(true);

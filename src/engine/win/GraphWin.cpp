@@ -25,7 +25,8 @@ namespace {
 constexpr int BaseLayer = 0;
 constexpr int TopLayer = 2;
 // The kinds of a graph trace the editor offers: only the control and its range.
-constexpr int HiddenTraceControls[] = {TraceOnPointId, TraceTracedPointId, TraceWholeFigureId, TraceWithLabelsId};
+constexpr int HiddenTraceControls[] = {TraceOnPointId, TraceTracedPointId, TraceWholeFigureId,
+                                       TraceWithLabelsId};
 
 // The editor of "GRTRACE": the controls of a path are not for the graph.
 class TGraphTraceDlg : public TTrEditDlg {
@@ -60,8 +61,8 @@ std::string GraphCaption(std::string_view horizontal, std::string_view vertical)
 
 // --- the axis dialog ------------------------------------------------------------------------
 
-TVblDlg::TVblDlg(TWindow* parent, std::vector<std::string> formulas, const TLogFont& font, int16_t* horizontal,
-                 int16_t* vertical)
+TVblDlg::TVblDlg(TWindow* parent, std::vector<std::string> formulas, const TLogFont& font,
+                 int16_t* horizontal, int16_t* vertical)
     : TDlg(parent, "GRVBLS"), formulas_(std::move(formulas)), font_(font), horizontalOut_(horizontal),
       verticalOut_(vertical), horizontal_(*horizontal), vertical_(*vertical) {}
 
@@ -116,7 +117,9 @@ public:
     TFigureModel& Figure() override { return window_.Source().Figure(); }
     TExprEngine& ExprEngine() override { return window_.Source().Expr(); }
     void ShowError(int16_t code) override { window_.ShowCode(code); }
-    int16_t ColorSlot(int slot) const override { return window_.Colors().indices.at(static_cast<size_t>(slot)); }
+    int16_t ColorSlot(int slot) const override {
+        return window_.Colors().indices.at(static_cast<size_t>(slot));
+    }
     void SetColorSlot(int slot, int16_t index) override {
         window_.Colors().indices.at(static_cast<size_t>(slot)) = index;
     }
@@ -228,7 +231,8 @@ bool TGraphWin::TakeAxisRanges(int variable) {
     // An axis that follows a variable keeps the view in corner mode, also when
     // another variable changed.
     if (hv >= 0 || vv >= 0) {
-        if (set) MutableView().SetViewCentreHalf((x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, true);
+        if (set)
+            MutableView().SetViewCentreHalf((x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, true);
     } else if (v.cornerMode) {
         MutableView().SetViewCentreHalf(v.centre.x, v.centre.y, v.halfWidth, v.halfWidth, false);
     }

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/win/GraphWin.h"
 #include "engine/support/EngineTestWin.h"
+#include "engine/win/GraphWin.h"
 
 namespace kvtest {
 
