@@ -364,6 +364,18 @@ TEST_F(GraphWindow, ClosingHidesAndTheNextOpeningReseeds) {
     EXPECT_EQ(g.Caption(), "# vs #*#");
 }
 
+TEST_F(GraphWindow, ClosedFromItsTitleBarItOpensAgain) {
+    TGraphWin& g = Open({"#", "#*#", "$"});
+    ASSERT_TRUE(g.SetChoices(2, 1));
+    g.CloseWindow(); // what the title bar's close does
+    EXPECT_FALSE(g.IsCreated());
+    ASSERT_EQ(source->OpenGraphWindow(), 0);
+    EXPECT_TRUE(g.IsCreated());
+    EXPECT_TRUE(g.IsVisible());
+    EXPECT_EQ(g.HorizontalChoice(), 0);
+    EXPECT_EQ(g.Caption(), "#*# vs #");
+}
+
 TEST_F(GraphWindow, APlottedPairOutsideTheTextsBecomesTheFirstTwo) {
     source->EngineModel().graph.horizontalChoice = 7;
     source->EngineModel().graph.verticalChoice = 2;

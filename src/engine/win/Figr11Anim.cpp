@@ -325,9 +325,12 @@ int16_t TFigr11Win::OpenGraphWindow() {
         ShowCode(CodeNeedTwoMeasures);
         return CodeNeedTwoMeasures;
     }
-    if (!graph_) {
-        graph_ = std::make_unique<TGraphWin>(*this);
+    if (!graph_) graph_ = std::make_unique<TGraphWin>(*this);
+    // Closed from its title bar, the window was destroyed: made again, it is seeded
+    // again too.
+    if (!graph_->IsCreated()) {
         graph_->Create();
+        graphReseed_ = true;
     }
     if (graphReseed_) SeedGraphWindow();
     graph_->InvalidateBuffer(0);

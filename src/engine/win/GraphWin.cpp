@@ -11,6 +11,7 @@
 #include "kernel/Codepage.h"
 #include "kernel/NumberText.h"
 #include "platform/Bitmap.h"
+#include "platform/CommonDialogs.h"
 #include "platform/MessageBox.h"
 #include "platform/PaintDc.h"
 #include "platform/Resources.h"
@@ -135,6 +136,11 @@ TGraphWin::TGraphWin(TFigr10Win& source)
     SetDocumentKind(DocKindGraph, FormatVersion());
     SetSettingsName(GraphSettingsFileName);
     SetReadSettings(false);
+    // No command opens or saves a graph; the data is there for the file dialogs' sake.
+    auto data = std::make_unique<TOpenSaveData>();
+    data->filter = "Figr Files (*.KVG)|*.kvg";
+    data->defaultExt = "kvg";
+    SetFileData(std::move(data));
     AssignMenu("GRAFMENU");
     SetMainHelpName("KV2HELP");
 }
