@@ -364,6 +364,18 @@ TEST_F(GraphWindow, ClosingHidesAndTheNextOpeningReseeds) {
     EXPECT_EQ(g.Caption(), "# vs #*#");
 }
 
+TEST_F(GraphWindow, ADocumentReadIntoTheWindowIsSeededAtTheNextOpening) {
+    TGraphWin& g = Open({"#", "#*#", "$"});
+    std::unique_ptr<TEngineModel> model = std::make_unique<TEngineModel>(TFigureCapacities::Plane());
+    model->figure->measures = source->Measures();
+    model->graph = source->EngineModel().graph;
+    model->graph.horizontalChoice = 2;
+    source->CommitModel(std::move(model));
+    EXPECT_TRUE(source->ReseedFlag());
+    ASSERT_EQ(source->OpenGraphWindow(), 0);
+    EXPECT_EQ(g.HorizontalChoice(), 2);
+}
+
 TEST_F(GraphWindow, ClosedFromItsTitleBarItOpensAgain) {
     TGraphWin& g = Open({"#", "#*#", "$"});
     ASSERT_TRUE(g.SetChoices(2, 1));

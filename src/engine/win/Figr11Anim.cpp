@@ -172,12 +172,18 @@ void TFigr11Win::SetupAnimCommands(TCommandTable& table) {
 
 void TFigr11Win::SetupWindow() {
     TFigr10Win::SetupWindow();
-    SetGraphSettingsDefaults(true);
+    // A window made with a document read from a file keeps the document's settings.
+    if (Model().sourceFile.empty()) SetGraphSettingsDefaults(true);
 }
 
 void TFigr11Win::ClearDocument() {
     TFigr10Win::ClearDocument();
     SetGraphSettingsDefaults(false);
+}
+
+void TFigr11Win::ModelReplaced() {
+    TFigr10Win::ModelReplaced();
+    graphReseed_ = true;
 }
 
 // --- measurements and replay -----------------------------------------------------------------

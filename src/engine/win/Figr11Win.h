@@ -111,6 +111,8 @@ public:
 
     // Graph settings back to their defaults with the document.
     void ClearDocument() override;
+    // A document brings its own graph settings: the next opening seeds the graph window.
+    void ModelReplaced() override;
 
 protected:
     void SetupWindow() override;
