@@ -23,6 +23,7 @@
 #include "platform/PaintDc.h"
 #include "platform/Resources.h"
 #include "support/ScriptedMessages.h"
+#include "view/Pictex.h"
 
 namespace kv {
 namespace {
@@ -225,6 +226,48 @@ TEST_F(GraphWindow, MarkerModesDrawTheirParts) {
         EXPECT_EQ(Count(dc, TDcOp::Ellipse), c.dots);
         EXPECT_EQ(Count(dc, TDcOp::TextOut), c.texts);
     }
+}
+
+// Occurrences of `what` in the text.
+int Occurrences(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++n;
+    return n;
+}
+
+TEST_F(GraphWindow, MarkerModesInPictex) {
+    TGraphWin& g = Open({"#", "#*#"});
+    source->Var(0).value = 0.5L;
+    g.UpdateCurrentPoint();
+    struct TCase {
+        int16_t mode;
+        int rules, puts;
+    };
+    for (const TCase& c : {TCase{-1, 0, 0}, TCase{0, 2, 0}, TCase{1, 0, 1}, TCase{2, 2, 0}, TCase{5, 2, 3}}) {
+        SCOPED_TRACE(c.mode);
+        source->EngineModel().graph.markerMode = c.mode;
+        TPictexWriter writer(g.View(), [&g](Real v) { return g.FormatNumber(v); });
+        g.AttachPictex(&writer);
+        TRecordingDc dc;
+        g.DrawMarker(dc);
+        g.AttachPictex(nullptr);
+        EXPECT_TRUE(dc.Records().empty());
+        EXPECT_EQ(Occurrences(writer.Text(), "putrule"), c.rules);
+        EXPECT_EQ(Occurrences(writer.Text(), "put {"), c.puts);
+    }
+}
+
+TEST_F(GraphWindow, GraphTraceInPictexIsOnePlotPerUnbrokenRun) {
+    TGraphWin& g = Open({"#", "1/(#-0.5)"});
+    g.EngineModel().traces.Append(VariableTrace(0, 1, 4));
+    TPictexWriter writer(g.View(), [&g](Real v) { return g.FormatNumber(v); });
+    g.AttachPictex(&writer);
+    TRecordingDc dc;
+    g.DrawTrace(dc, 0);
+    g.AttachPictex(nullptr);
+    EXPECT_EQ(Occurrences(writer.Text(), "plot"), 2);
+    EXPECT_EQ(Count(dc, TDcOp::Polyline), 0);
 }
 
 TEST_F(GraphWindow, MarkerCrossIsSevenPixelsEachWay) {
