@@ -85,6 +85,21 @@ TEST_F(GraphWindow, HorizontalAxisTakesTheVariablesRangeWithFourPercentEachSide)
     EXPECT_NEAR(g.ViewState().xmax, 12 + 0.4L, 1e-14);
 }
 
+TEST_F(GraphWindow, WithoutVariablesTheAxesKeepTheBoxTheUserChose) {
+    TGraphWin& g = Open({"#*2", "#*#"});
+    EXPECT_FALSE(g.ViewState().cornerMode);
+    ASSERT_EQ(g.SetViewBox(0, 0, 3, 2, true), 0);
+    // The end of an animation and a slider's new limits leave the box alone.
+    source->UpdateGraphRange(-1);
+    source->UpdateGraphRange(0);
+    EXPECT_TRUE(g.ViewState().cornerMode);
+    EXPECT_NEAR(g.ViewState().xmin, -3, Tight);
+    EXPECT_NEAR(g.ViewState().ymax, 2, Tight);
+    // New choices go back to a centre and equal scales.
+    g.TakeAxisRanges(GraphAllVariables);
+    EXPECT_FALSE(g.ViewState().cornerMode);
+}
+
 TEST_F(GraphWindow, CaptionIsVerticalVersusHorizontalAndOnlyTheChosenTextsShow) {
     TGraphWin& g = Open({"#", "#*#", "$+1"});
     EXPECT_EQ(g.Caption(), "#*# vs #");

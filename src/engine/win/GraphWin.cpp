@@ -235,11 +235,11 @@ bool TGraphWin::TakeAxisRanges(int variable) {
     bool set = range(hv, &x0, &x1);
     set = range(vv, &y0, &y1) || set;
     // An axis that follows a variable keeps the view in corner mode, also when
-    // another variable changed.
+    // another variable changed; only new choices give up a box the user chose.
     if (hv >= 0 || vv >= 0) {
         if (set)
             MutableView().SetViewCentreHalf((x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, true);
-    } else if (v.cornerMode) {
+    } else if (v.cornerMode && variable == GraphAllVariables) {
         MutableView().SetViewCentreHalf(v.centre.x, v.centre.y, v.halfWidth, v.halfWidth, false);
     }
     SyncView();

@@ -112,8 +112,8 @@ public:
     // Each axis whose formula is the name of an animation variable gets that
     // variable's range widened by 4 % on both sides, when `variable` is that
     // variable or GraphAllVariables. The view works with independent corners when
-    // an axis follows a variable, else with a centre and equal scales. True when
-    // a range was set.
+    // an axis follows a variable; with GraphAllVariables (new choices) and no axis
+    // on a variable, with a centre and equal scales. True when a range was set.
     bool TakeAxisRanges(int variable);
     // The two axis labels placed by the axes, inside the view frame.
     void LayoutAxisLabels();
