@@ -389,6 +389,37 @@ TEST_F(GraphWindow, DrawCommandMakesOneTraceAndEraseDropsIt) {
     EXPECT_TRUE(source->IsModified());
 }
 
+TEST_F(GraphWindow, MouseMovesAnAxisTextAndTheRightButtonWritesALabel) {
+    TGraphWin& g = Open({"#*2", "#*#"});
+    EXPECT_EQ(g.MouseMode(), MouseModeText);
+    g.LayoutAxisLabels();
+    const TTextLabel& h = g.Measures()[0];
+    const TVec2 anchor = g.ViewState().centre;
+    TMouseInfo mouse;
+    mouse.x = g.PixelOfX(anchor.x + (h.xLeft + h.xRight) / 2);
+    mouse.y = g.PixelOfY(anchor.y + (h.yTop + h.yBottom) / 2);
+    mouse.button = TMouseButton::Left;
+    mouse.leftDown = true;
+    g.EvLButtonDown(mouse);
+    EXPECT_EQ(g.DraggedMeasure(), 0);
+    mouse.x = 40;
+    mouse.y = 50;
+    g.EvMouseMove(mouse);
+    mouse.leftDown = false;
+    g.EvLButtonUp(mouse);
+    EXPECT_EQ(g.PixelOfX(g.MeasureAnchor(h.attachment).x + h.xLeft), 40);
+
+    Script().AnswerDialog("NEWTEXT").Type(211, "pico").Press(IdOk);
+    TMouseInfo right;
+    right.x = 100;
+    right.y = 120;
+    right.button = TMouseButton::Right;
+    right.rightDown = true;
+    g.EvRButtonDown(right);
+    ASSERT_EQ(g.Labels().size(), 1u);
+    EXPECT_EQ(g.Labels()[0].Text(), "pico");
+}
+
 TEST_F(GraphWindow, OpeningNeedsTwoMeasurementTexts) {
     source->AddFormulas({"#"});
     EXPECT_EQ(source->OpenGraphWindow(), 141);
