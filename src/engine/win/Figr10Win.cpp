@@ -175,8 +175,6 @@ bool TFigr10Win::DescribeCircle(int, std::string&, bool, bool, bool) {
 
 void TFigr10Win::CopyFillToImages() {}
 void TFigr10Win::PlayCoasters() {}
-void TFigr10Win::EnterSegments() {}
-void TFigr10Win::ShowLineIntersectionDialog() {}
 
 int16_t TFigr10Win::ConstructSoddyCircles(int, int, int) {
     return 0;

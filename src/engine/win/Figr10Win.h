@@ -10,12 +10,15 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/dialogs/DoUndoDlg.h"
+#include "engine/dialogs/SlideDlg.h"
 #include "engine/exec/Replay.h"
+#include "engine/model/Animation.h"
 #include "engine/model/DataSamples.h"
 #include "engine/win/Figr09Win.h"
 
@@ -48,6 +51,10 @@ struct TCommandState {
     bool slowMotion = false;      // only while the slow replay runs
     bool newPointLabel = true;    // copied into the label-shown byte of new points
     int16_t columnWidth = 20;     // characters per column of the data table
+    bool allowMouseDelete = false; // "&Permitir que se apague ao redesenhar"
+    bool copyAttributes = false;   // "Atribuir à &cópia"
+    bool fillCopy = true;          // "&Preencher a cópia": on in a new window
+    bool monitorTraces = false;    // "&Monitorar traços"
 };
 
 class TFigr10Win : public TFigr09Win {
@@ -114,7 +121,137 @@ public:
     // ===== end painting =====
 
     // ===== menu state, animation and sliders (Figr10Menu.cpp) =====
+    static constexpr int CmMonitorTracesId = 1132;
+
+    // Check marks of the window's options (the toolbar's mode buttons follow), then
+    // the base's menu state.
+    void UpdateMenu(int redraw) override;
+
+    // What the enablers read of the window. Point, line and circle counts include
+    // entries that are not defined.
+    struct TMenuFacts {
+        int steps = 0, redoSteps = 0;
+        int points = 0, lines = 0, circles = 0;
+        int measures = 0, traces = 0, samples = 0;
+        bool transformation = false, randomSteps = false, clipboardText = false;
+    };
+    enum class TMenuNeed : uint8_t {
+        Samples,
+        Steps,
+        TwoSteps,
+        RedoSteps,
+        Transformation,
+        RandomSteps,
+        ClipboardText,
+        Points1,
+        Points2,
+        Points3,
+        Points4,
+        Lines1,
+        Lines2,
+        Lines3,
+        Circles1,
+        Circles2,
+        Circles3,
+        Points3AndLines3,
+        LinesAndCircles,
+        Lines3OrCircles,
+        Measures,
+        Traces,
+    };
+    // A command is enabled while it has a handler and its need is met.
+    struct TMenuRule {
+        int command;
+        TMenuNeed need;
+    };
+    static std::span<const TMenuRule> MenuRules();
+    static bool MenuNeedMet(TMenuNeed need, const TMenuFacts& facts);
+    // The clipboard is asked only when wanted.
+    TMenuFacts MenuFacts(bool withClipboard) const;
+    // A command checked while its option holds.
+    struct TMenuCheck {
+        int command;
+        bool (*checked)(const TFigr10Win&);
+    };
+    static std::span<const TMenuCheck> MenuChecks();
+
+    // --- animation ---
+    TAnimSettings& AnimSettings() { return animSettings_; }
+    const TAnimSettings& AnimSettings() const { return animSettings_; }
+    // Real time and pacing read its clock; tests give a fake one and turn pacing off.
+    TAnimator& Animator() { return animator_; }
+    // Moves the variable (and those linked with it) frame by frame until S, an
+    // accelerator or the window's closing. Refused (Stopped at once) for a variable
+    // outside 0..6 or while an animation runs.
+    TAnimEnd Animate(int variable, bool bounce);
+    // The parameter-changed flag, set by sliders and typed values: true once per
+    // change (the collector of data samples takes it).
+    bool TakeParameterChange();
+
+    // --- sliders ---
+    // The slider of variable 0..6, made on first use and shown.
     virtual void ShowVariableSlider(int variable);
+    TSlideDlg* VariableSlider(int variable);
+    // "vértice em": a new point (step 121) where the labelled point stands; false
+    // when no point has that label.
+    bool CopyPointAt(std::string_view label);
+
+private:
+    class TWindowAnimHost : public TAnimHost {
+    public:
+        explicit TWindowAnimHost(TFigr10Win& window) : window_(window) {}
+        void BeginAnimation(int titleString) override;
+        void RedrawGraph() override { window_.RedrawGraph(); }
+        void ReplayHistory() override { window_.ReplayHistory(nullptr, 0); }
+        void ProjectPoints() override { window_.ProjectPoints(-1); }
+        void RenderFrame() override { window_.RenderFrame(); }
+        int PollKey() override { return window_.PollKey(); }
+        bool WindowClosing() override { return created_ && !window_.IsCreated(); }
+        void MarkModified() override { window_.SetModified(true); }
+        void EndAnimation() override;
+        void UpdateGraphRange(int variable) override { window_.UpdateGraphRange(variable); }
+
+    private:
+        TFigr10Win& window_;
+        std::string title_;
+        bool created_ = false;
+    };
+    class TWindowSlideHost : public TSlideHost {
+    public:
+        explicit TWindowSlideHost(TFigr10Win& window) : window_(window) {}
+        TAnimVar& AnimVar(int variable) override;
+        TAnimSettings& AnimSettings() override { return window_.animSettings_; }
+        int Decimals() override;
+        int16_t Evaluate(std::string& text, Real& value) override;
+        void ClearTraceMarks() override { window_.ClearTraceMarks(); }
+        void ClearGraphMarks() override { window_.ClearGraphMarks(); }
+        void ReplayHistory() override { window_.ReplayHistory(nullptr, 0); }
+        void RedrawGraph() override { window_.RedrawGraph(); }
+        void ProjectPoints() override { window_.ProjectPoints(-1); }
+        void RecordTraceMarks() override { window_.RecordTraceMarks(); }
+        void RecordGraphMark() override { window_.RecordGraphMark(); }
+        void AfterParameterStep() override { window_.AfterParameterStep(); }
+        void RepaintFigure() override;
+        void MarkModified() override { window_.SetModified(true); }
+        void UpdateGraphRange(int variable) override { window_.UpdateGraphRange(variable); }
+        void Animate(int variable, bool bounce) override { window_.Animate(variable, bounce); }
+        bool CopyPoint(std::string_view label) override { return window_.CopyPointAt(label); }
+        void UndoStep(int16_t stepType) override { window_.UndoRedo(stepType); }
+        void ShowError(int16_t code) override { window_.ShowCode(code); }
+
+    private:
+        TFigr10Win& window_;
+    };
+
+    void CeMenuRule(TCommandEnabler& ce);
+    void CeMenuCheck(TCommandEnabler& ce);
+
+    TAnimSettings animSettings_;
+    TAnimator animator_;
+    TWindowAnimHost animHost_{*this};
+    TWindowSlideHost slideHost_{*this};
+
+public:
     // ===== end menu state =====
 
     // ===== traces (Figr10Traces.cpp) =====

@@ -26,6 +26,11 @@ void TFigr11Win::SetupCommands(TCommandTable& table) {
     SetupAnimCommands(table);
 }
 
+void TFigr11Win::UpdateMenu(int redraw) {
+    CheckMenu(CmMonitorTracesId, CommandState().monitorTraces);
+    TFigr10Win::UpdateMenu(redraw);
+}
+
 void TFigr11Win::SyncStepCounts(TStep& step) {
     TExecContext ctx{Figure(), step, FirstExecution(), &Expr(), &Random(), &GeometryHooks(), nullptr};
     kv::SyncStepCounts(ctx);

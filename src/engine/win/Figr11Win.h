@@ -36,8 +36,70 @@ public:
     void SyncStepCounts(TStep& step);
 
     TGraphWin* GraphWindow() { return graph_.get(); }
+    void UpdateMenu(int redraw) override; // adds the check of "&Monitorar traços"
 
     // ===== line commands and the command protocol (Figr11Lines.cpp) =====
+    // Each list command asks for its text and hands it to the operation below it,
+    // which builds, runs and finishes the steps and returns the code to show (the
+    // last one of a loop; 0 when nothing is to be shown).
+    // Segments (111), lines (116) or rays (117) joining consecutive listed points.
+    void ConstructLinesFromLabels(int16_t type);
+    int16_t LinesFromText(int16_t type, std::string_view text);
+    // Switches the extension at one end of each listed pair's line.
+    int16_t ExtensionsFromText(std::string_view text);
+    // Deletes the lines joining consecutive listed points, 13 to a step.
+    int16_t DeleteLinesFromText(std::string_view text);
+    // Deletes the listed points that nothing else needs.
+    int16_t DeletePointsFromText(std::string_view text);
+    // A midpoint and the perpendicular through it for each listed pair.
+    int16_t PerpendicularBisectorsFromText(std::string_view text);
+    // Bisects each listed angle (three labels, the vertex in the middle).
+    int16_t BisectAnglesFromText(std::string_view text);
+    // "AB CD; E": the sum of the vectors AB and CD placed at E.
+    int16_t VectorSumFromText(std::string_view text);
+    // The mouse tools' deletions. -1 when deleting by the mouse is off; the code of
+    // PointNeeded when the point is needed; else 0 once the step is committed.
+    int16_t MouseDeletePoint(int point);
+    int16_t MouseDeleteLine(int a, int b, int line);
+    // "&Permitir que se apague ao redesenhar".
+    bool MouseDeleteAllowed() const { return mouseDeleteAllowed_; }
+    void SetMouseDeleteAllowed(bool on) { mouseDeleteAllowed_ = on; }
+
+    // The "do" operations of PERP, ALTI, DRANG and INTLL.
+    int16_t DoLineThroughPoint(const std::string& line, const std::string& point, int kind) override;
+    int16_t DoAngle(const std::string& line, const std::string& angle) override;
+    int16_t DoIntersection(const std::string& first, const std::string& second) override;
+
+protected:
+    void CmSegments();
+    void CmLines();
+    void CmRays();
+    void CmExtensions();
+    void CmDeleteLines();
+    void CmDeleteAllLines();
+    void CmDeletePoints();
+    void CmPerpendicularBisectors();
+    void CmPerpendicular();
+    void CmAltitude();
+    void CmNewAngle();
+    void CmLineIntersection();
+    void CmBisectAngles();
+    void CmVectorSum();
+
+private:
+    // Opens (first use) or shows one of the line dialogs.
+    void ShowLineDialog(std::unique_ptr<TDoUndoDlg>& slot, const char* resource, int16_t command,
+                        int16_t undoType, const std::string& text1, const std::string& text2);
+    // Asks for a list in the one-line prompt and runs the operation on it; a
+    // positive code is shown. Cancelling does nothing.
+    void AskList(int caption, int prompt, int size, int16_t (TFigr11Win::*operation)(std::string_view),
+                 std::string text = {});
+    // Whether the point table is full.
+    bool PointTableFull() const;
+
+    bool mouseDeleteAllowed_ = false;
+
+public:
     // ===== end line commands =====
 
     // ===== triangle, point and circle commands (Figr11Circles.cpp) =====
