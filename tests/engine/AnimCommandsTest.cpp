@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/dialogs/MeasDlg.h"
+#include "engine/dialogs/SlideDlg.h"
 #include "engine/dialogs/TraceDlg.h"
 #include "engine/support/GraphTestWin.h"
 #include "engine/win/GraphWin.h"
@@ -49,7 +50,7 @@ TEST_F(AnimCommands, HashAndDollarLinkThoseTwoVariables) {
     w->SetLinkedVariables("&");
     kvtest::AnswerPrompt("#$");
     w->Command(1170);
-    const TAnimSettings& s = w->AnimCommandSettings();
+    const TAnimSettings& s = w->AnimSettings();
     EXPECT_EQ((std::vector<int>(s.linked.begin(), s.linked.begin() + 6)),
               (std::vector<int>{1, 1, 0, 0, 0, 0}));
     EXPECT_TRUE(Checked(1170));
@@ -99,20 +100,30 @@ TEST_F(AnimCommands, ScrollStepsAreCheckedBeforeTheyAreKept) {
     };
     for (const TScrollCase& c : cases) {
         SCOPED_TRACE(std::string(c.shortSteps) + " / " + c.mediumSteps);
-        w->AnimCommandSettings() = TAnimSettings();
+        w->AnimSettings() = TAnimSettings();
         Script().Clear();
         Script().AnswerDialog("CALIB").Type(211, c.shortSteps).Type(212, c.mediumSteps).Press(IdOk);
         w->Command(1169);
         EXPECT_EQ(kvtest::CountMessages(c.code), c.code ? 1 : 0);
-        EXPECT_EQ(w->AnimCommandSettings().framesPerRange, c.steps);
-        EXPECT_EQ(w->AnimCommandSettings().pageSize, c.page);
+        EXPECT_EQ(w->AnimSettings().framesPerRange, c.steps);
+        EXPECT_EQ(w->AnimSettings().pageSize, c.page);
     }
     // The dialog shows N and N divided by the page count.
-    w->AnimCommandSettings() = TAnimSettings();
+    w->AnimSettings() = TAnimSettings();
     Script().AnswerDialog("CALIB").Press(IdCancel);
     w->Command(1169);
     EXPECT_EQ(Script().Last()->Control(211)->text, "100");
     EXPECT_EQ(Script().Last()->Control(212)->text, "10");
+}
+
+TEST_F(AnimCommands, NewScrollStepsReachTheOpenSliders) {
+    w->TFigr10Win::ShowVariableSlider(0);
+    TSlideDlg* slider = w->VariableSlider(0);
+    ASSERT_NE(slider, nullptr);
+    w->Var(0) = {0, 0.5L, 1};
+    ASSERT_EQ(w->SetScrollSteps("50", "5"), 0);
+    EXPECT_EQ(slider->GetScrollPage(SlideScrollId), 10);
+    EXPECT_EQ(slider->GetScrollPos(SlideScrollId), 25);
 }
 
 TEST_F(AnimCommands, AProtectedHistoryRefusesTheSlowReplay) {

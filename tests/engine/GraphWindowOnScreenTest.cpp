@@ -1,5 +1,5 @@
 // The graph window on a real display: it opens beside its construction window with
-// the caption of its axes, and its marker follows the slider of the variable.
+// the caption of its axes, and its marker follows the window's slider of the variable.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -21,39 +21,6 @@ namespace {
 
 using kvtest::Settle;
 using kvtest::TGraphSourceWin;
-
-// The slider's view of the test window: the hooks a slider move calls.
-class TSliderHost : public TSlideHost {
-public:
-    explicit TSliderHost(TGraphSourceWin& w) : w_(w) {}
-    TAnimVar& AnimVar(int i) override { return w_.Expr().AnimVar(i); }
-    TAnimSettings& AnimSettings() override { return w_.AnimCommandSettings(); }
-    int Decimals() override { return 4; }
-    int16_t Evaluate(std::string& text, Real& value) override {
-        TVec3 v{0, 0, 0};
-        const int16_t code = w_.Evaluate(text, v);
-        value = v.x;
-        return code;
-    }
-    void ClearTraceMarks() override { w_.ClearTraceMarks(); }
-    void ClearGraphMarks() override { w_.ClearGraphMarks(); }
-    void ReplayHistory() override { w_.ReplayHistory(nullptr, 1); }
-    void RedrawGraph() override { w_.RedrawGraph(); }
-    void ProjectPoints() override {}
-    void RecordTraceMarks() override { w_.RecordTraceMarks(); }
-    void RecordGraphMark() override { w_.RecordGraphMark(); }
-    void AfterParameterStep() override {}
-    void RepaintFigure() override { w_.Invalidate(); }
-    void MarkModified() override { w_.SetModified(true); }
-    void UpdateGraphRange(int variable) override { w_.UpdateGraphRange(variable); }
-    void Animate(int, bool) override {}
-    bool CopyPoint(std::string_view) override { return false; }
-    void UndoStep(int16_t) override {}
-    void ShowError(int16_t) override {}
-
-private:
-    TGraphSourceWin& w_;
-};
 
 // Whether the pixel of the world point is drawn in the colour (within a pixel).
 bool DrawnAt(TGraphWin& g, const QImage& image, TVec2 p, TColorRef colour) {
@@ -89,12 +56,12 @@ TEST(GraphWindowOnScreen, OpensBesideItsWindowWithItsCaptionAndFollowsASlider) {
     EXPECT_FALSE(graphFrame.intersects(sourceFrame));
     EXPECT_GE(graphFrame.left(), sourceFrame.right());
 
-    TSliderHost host(source);
-    TSlideDlg slider(&source, host, SlideResource, 0);
-    ASSERT_TRUE(slider.Create());
-    slider.Show();
+    // The window's own slider of #.
+    source.TFigr10Win::ShowVariableSlider(0);
+    TSlideDlg* slider = source.VariableSlider(0);
+    ASSERT_NE(slider, nullptr);
     Settle();
-    QScrollBar* bar = kvtest::Native<QScrollBar>(slider, SlideScrollId);
+    QScrollBar* bar = kvtest::Native<QScrollBar>(*slider, SlideScrollId);
     ASSERT_NE(bar, nullptr);
     const TColorRef marker = g.DeviceColor(g.Colors().indices[GraphMarkerColorSlot], true);
     const TVec2 before = g.CurrentPoint();
@@ -110,7 +77,6 @@ TEST(GraphWindowOnScreen, OpensBesideItsWindowWithItsCaptionAndFollowsASlider) {
     if (const char* path = std::getenv("KORVANE_SHOT")) shot.save(path);
     EXPECT_TRUE(DrawnAt(g, shot, g.CurrentPoint(), marker));
     EXPECT_FALSE(DrawnAt(g, shot, before, marker));
-    slider.Destroy();
     source.Destroy();
 }
 

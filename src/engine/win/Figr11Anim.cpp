@@ -158,14 +158,11 @@ void TFigr11Win::SetupAnimCommands(TCommandTable& table) {
     table.OnRange(CmFirstSliderId, CmLastSliderId, &TFigr11Win::CmVariableSlider);
     table.On(CmScrollStepsId, &TFigr11Win::CmScrollSteps);
     table.On(CmLinkVariablesId, &TFigr11Win::CmLinkVariables);
-    table.Enabler(CmLinkVariablesId, &TFigr11Win::CeLinkVariables);
     table.On(CmTracedPointsId, &TFigr11Win::CmTracedPoints);
-    table.Enabler(CmTracedPointsId, &TFigr11Win::CeTracedPoints);
     table.On(CmTracesId, &TFigr11Win::CmTraces);
     table.On(CmMeasurementsId, &TFigr11Win::CmMeasurements);
     table.On(CmResetMeasurePositionsId, &TFigr11Win::CmResetMeasurePositions);
     table.On(CmSlowReplayId, &TFigr11Win::CmSlowReplay);
-    table.Enabler(CmSlowReplayId, &TFigr11Win::CeSlowReplay);
     table.On(CmGraphWindowId, &TFigr11Win::CmGraphWindow);
     table.On(CmCoastersId, &TFigr11Win::CmCoasters);
 }
@@ -211,10 +208,6 @@ int16_t TFigr11Win::SlowReplay() {
     return 0;
 }
 
-void TFigr11Win::CeSlowReplay(TCommandEnabler& ce) {
-    ce.Enable(!History().Empty());
-}
-
 void TFigr11Win::CmTraces() {
     TTraceListHost host(*this);
     TTraceDlg dialog(this, host);
@@ -234,7 +227,7 @@ int16_t TFigr11Win::SetScrollSteps(std::string_view shortSteps, std::string_view
     if (!(n >= 2 && n <= MaxScrollSteps && m >= 1 && m <= n)) return CodeScrollOutOfRange;
     const int32_t steps = static_cast<int32_t>(n);
     const int32_t medium = std::max<int32_t>(static_cast<int32_t>(m), 1);
-    TAnimSettings& settings = AnimCommandSettings();
+    TAnimSettings& settings = AnimSettings();
     settings.framesPerRange = steps;
     settings.pageSize = steps / medium;
     SetModified(true);
@@ -244,7 +237,7 @@ int16_t TFigr11Win::SetScrollSteps(std::string_view shortSteps, std::string_view
 }
 
 void TFigr11Win::CmScrollSteps() {
-    const TAnimSettings& settings = AnimCommandSettings();
+    const TAnimSettings& settings = AnimSettings();
     std::string shortSteps = WholeText(settings.framesPerRange);
     std::string mediumSteps =
         WholeText(settings.pageSize > 0 ? settings.framesPerRange / settings.pageSize : 0);
@@ -255,14 +248,14 @@ void TFigr11Win::CmScrollSteps() {
 
 std::string TFigr11Win::LinkedVariableNames() {
     std::string names;
-    const TAnimSettings& settings = AnimCommandSettings();
+    const TAnimSettings& settings = AnimSettings();
     for (int i = 0; i < AnimTimeVariable; ++i)
         if (settings.linked[static_cast<size_t>(i)]) names += TExprEngine::AnimVarName(i);
     return names;
 }
 
 void TFigr11Win::SetLinkedVariables(std::string_view names) {
-    TAnimSettings& settings = AnimCommandSettings();
+    TAnimSettings& settings = AnimSettings();
     for (int i = 0; i < AnimTimeVariable; ++i)
         settings.linked[static_cast<size_t>(i)] =
             names.find(TExprEngine::AnimVarName(i)[0]) != std::string_view::npos ? 1 : 0;
@@ -274,13 +267,6 @@ void TFigr11Win::CmLinkVariables() {
     if (dialog.Execute() != IdOk) return;
     SetLinkedVariables(text);
     UpdateMenu(0);
-}
-
-void TFigr11Win::CeLinkVariables(TCommandEnabler& ce) {
-    const TAnimSettings& settings = AnimCommandSettings();
-    const auto linked = std::count_if(settings.linked.begin(), settings.linked.begin() + AnimTimeVariable,
-                                      [](uint8_t on) { return on != 0; });
-    ce.SetCheck(linked > 1);
 }
 
 void TFigr11Win::SetTracedPoints(std::string_view labels) {
@@ -304,10 +290,6 @@ void TFigr11Win::CmTracedPoints() {
     SetModified(true);
     SetTracedPoints(text);
     UpdateMenu(0);
-}
-
-void TFigr11Win::CeTracedPoints(TCommandEnabler& ce) {
-    ce.SetCheck(TracedPoints()[0] >= 0);
 }
 
 // --- the graph window ---------------------------------------------------------------------------

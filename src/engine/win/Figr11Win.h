@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "engine/model/Animation.h"
 #include "engine/win/Figr10Win.h"
 
 namespace kv {
@@ -157,19 +156,13 @@ public:
     void CmVariableSlider(int command);
     void CmScrollSteps();
     void CmLinkVariables();
-    void CeLinkVariables(TCommandEnabler& ce);
     void CmTracedPoints();
-    void CeTracedPoints(TCommandEnabler& ce);
     void CmTraces();
     void CmMeasurements() { EditMeasurements(); }
     void CmResetMeasurePositions() { ResetMeasurePositions(); }
     void CmSlowReplay() { SlowReplay(); }
-    void CeSlowReplay(TCommandEnabler& ce);
     void CmGraphWindow();
     void CmCoasters() { PlayCoasters(); }
-
-    // Until the window's own settings land: the animation settings the commands read.
-    TAnimSettings& AnimCommandSettings() { return animCommandSettings_; }
 
     // Graph settings back to their defaults with the document.
     void ClearDocument() override;
@@ -182,7 +175,6 @@ protected:
 private:
     class TMeasureHost;
     class TTraceListHost;
-    TAnimSettings animCommandSettings_;
 
 public:
     // ===== end animation commands =====
