@@ -120,20 +120,9 @@ private:
 };
 
 // The trace list's view of the window.
-class TFigr11Win::TTraceListHost : public TTraceDialogHost {
+class TFigr11Win::TTraceListHost : public TWindowTraceEditHost<TTraceDialogHost> {
 public:
-    explicit TTraceListHost(TFigr11Win& window) : window_(window) {}
-    TFigureModel& Figure() override { return window_.Figure(); }
-    TExprEngine& ExprEngine() override { return window_.Expr(); }
-    void ShowError(int16_t code) override { window_.ShowCode(code); }
-    int16_t ColorSlot(int slot) const override {
-        return window_.Colors().indices.at(static_cast<size_t>(slot));
-    }
-    void SetColorSlot(int slot, int16_t index) override {
-        window_.Colors().indices.at(static_cast<size_t>(slot)) = index;
-    }
-    void EditColorSlot(int slot) override { window_.EditColorSlot(slot); }
-    void HideColorWindow() override { window_.HideColorWindow(); }
+    explicit TTraceListHost(TFigr11Win& window) : TWindowTraceEditHost(window, window), window_(window) {}
     TTraceSet& Traces() override { return window_.EngineModel().traces; }
     void MarkModified() override { window_.SetModified(true); }
     void ClearMarks() override {

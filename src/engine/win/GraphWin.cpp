@@ -111,26 +111,6 @@ bool TVblDlg::CanClose() {
 
 // --- the window -------------------------------------------------------------------------------
 
-// The trace editor evaluates in the source and picks colours in the graph window.
-class TGraphWin::TEditHost : public TTraceEditHost {
-public:
-    explicit TEditHost(TGraphWin& window) : window_(window) {}
-    TFigureModel& Figure() override { return window_.Source().Figure(); }
-    TExprEngine& ExprEngine() override { return window_.Source().Expr(); }
-    void ShowError(int16_t code) override { window_.ShowCode(code); }
-    int16_t ColorSlot(int slot) const override {
-        return window_.Colors().indices.at(static_cast<size_t>(slot));
-    }
-    void SetColorSlot(int slot, int16_t index) override {
-        window_.Colors().indices.at(static_cast<size_t>(slot)) = index;
-    }
-    void EditColorSlot(int slot) override { window_.EditColorSlot(slot); }
-    void HideColorWindow() override { window_.HideColorWindow(); }
-
-private:
-    TGraphWin& window_;
-};
-
 TGraphWin::TGraphWin(TFigr10Win& source)
     : TFigr10Win(&source, "", TFigureCapacities{0, 0, 0, 0, 0, 0}), source_(source) {
     SetDocumentKind(DocKindGraph, FormatVersion());
@@ -619,7 +599,8 @@ void TGraphWin::CmVariables() {
 }
 
 bool TGraphWin::EditTrace(TTrace& trace) {
-    TEditHost host(*this);
+    // The editor evaluates in the source and picks colours in the graph window.
+    TWindowTraceEditHost<TTraceEditHost> host(source_, *this);
     TGraphTraceDlg dialog(this, host, trace);
     return dialog.Execute() == IdOk;
 }

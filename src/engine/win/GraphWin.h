@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/dialogs/TraceDlg.h"
 #include "engine/win/Figr10Win.h"
 #include "framework/Dialogs.h"
 
@@ -42,6 +43,29 @@ inline constexpr int GraphLabelEdgeGap = 4;
 inline constexpr Real GraphRangeMargin = 0.04L;
 // UpdateGraphRange's argument for "every variable".
 inline constexpr int GraphAllVariables = -2;
+
+// A trace editor's host whose expressions and colours come from windows: the
+// formulas are evaluated in `evaluator`, the colour slots are `colours`'.
+template <class THostBase> class TWindowTraceEditHost : public THostBase {
+public:
+    TWindowTraceEditHost(TFigr10Win& evaluator, TFigr10Win& colours)
+        : evaluator_(evaluator), colours_(colours) {}
+    TFigureModel& Figure() override { return evaluator_.Figure(); }
+    TExprEngine& ExprEngine() override { return evaluator_.Expr(); }
+    void ShowError(int16_t code) override { colours_.ShowCode(code); }
+    int16_t ColorSlot(int slot) const override {
+        return colours_.Colors().indices.at(static_cast<size_t>(slot));
+    }
+    void SetColorSlot(int slot, int16_t index) override {
+        colours_.Colors().indices.at(static_cast<size_t>(slot)) = index;
+    }
+    void EditColorSlot(int slot) override { colours_.EditColorSlot(slot); }
+    void HideColorWindow() override { colours_.HideColorWindow(); }
+
+private:
+    TFigr10Win& evaluator_;
+    TFigr10Win& colours_;
+};
 
 // The new graph trace: whole figure, control #, 0 to 1 in 100 steps, colour 4.
 TTrace DefaultGraphTrace();
@@ -175,7 +199,6 @@ protected:
     virtual bool EditTrace(TTrace& trace);
 
 private:
-    class TEditHost;
     // The axis texts with only their formulas.
     void DrawAxisTexts(TDeviceContext& dc);
     // The chosen text's box in pixels at the given place (label font of the texts).
