@@ -4,6 +4,7 @@
 // times, each rotation turning the images of the one before.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <string>
 
 #include "../tests/engine/StepMix.h"
@@ -83,3 +84,35 @@ template <bool Indexed> static void BM_ImageLinePass(benchmark::State& state) {
 }
 BENCHMARK(BM_ImageLinePass<true>)->Name("BM_ImageLinePass/index")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ImageLinePass<false>)->Name("BM_ImageLinePass/pairs")->Unit(benchmark::kMicrosecond);
+
+// The hyperbolic motions of one image pass: n points of the disk (or of the
+// half-plane) rotated and dilated, or reflected in a geodesic; no reuse of points.
+static void BM_HyperbolicImagePass(benchmark::State& state) {
+    const int points = static_cast<int>(state.range(0));
+    const bool reflect = state.range(1) != 0;
+    kvtest::TEngineRig rig(3, TFigureCapacities::Plane(true));
+    TFigureModel& m = rig.model;
+    m.hypModel = state.range(2) ? THypModel::HalfPlane : THypModel::Disk;
+    for (int i = 0; i < points; ++i) {
+        const Real t = i * 0.003L;
+        if (m.hypModel == THypModel::Disk)
+            m.AddPoint(0.8L * cosl(t) * (i % 5) / 5, 0.8L * sinl(t) * (i % 5) / 5, -1, -1);
+        else
+            m.AddPoint(cosl(t) * (i % 5), 0.2L + (i % 7) * 0.3L, -1, -1);
+    }
+    std::string range;
+    m.DefinedLabelRange(range);
+    TStep step = reflect ? kvtest::TextStep(147, {0, 1}, "", range.c_str())
+                         : kvtest::TextStep(146, {0}, "30", "0.8", range.c_str());
+    step.refs[39] = 1;
+    const int p = m.LastPoint();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(rig.Run(step));
+        m.ReserveObjects(p - m.LastPoint(), 0, 0, 0, 0);
+    }
+    state.counters["points"] = points;
+}
+BENCHMARK(BM_HyperbolicImagePass)
+    ->ArgsProduct({{2000}, {0, 1}, {0, 1}})
+    ->ArgNames({"points", "reflect", "halfplane"})
+    ->Unit(benchmark::kMicrosecond);

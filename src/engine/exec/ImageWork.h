@@ -39,6 +39,9 @@ private:
 struct TImageWork {
     // Entry i: the moving copy of point i.
     TFixedTable<TVec2> copy;
+    // Entry i: the moving copy of point i's 3-D position (spherical windows; allocated
+    // by Prepare3D).
+    TFixedTable<TVec3> copy3;
     // Entry i: the index of point i's image, -1 for none.
     TFixedTable<int16_t> imageOf;
     TLinePairIndex lines;
@@ -54,6 +57,10 @@ struct TImageWork {
             copy = TFixedTable<TVec2>(MaxPoints);
             imageOf = TFixedTable<int16_t>(MaxPoints);
         }
+    }
+    void Prepare3D() {
+        Prepare();
+        if (copy3.empty()) copy3 = TFixedTable<TVec3>(MaxPoints);
     }
 };
 

@@ -179,11 +179,43 @@ void TPlaneHooks::RotateDilateImages(TExecContext& ctx, int16_t centre, Real fac
     if (!m.IsPointIndex(centre)) return;
     TImageWork& work = Images();
     const TVec2 c = m.points[centre];
+    const int last = m.LastPoint();
+    if (m.IsHyperbolic()) {
+        for (int i = 0; i <= last; ++i)
+            if (m.selected[i]) {
+                TVec2 x;
+                HypRotateDilate(m.hypModel, c, work.copy[i], radians, factor, x);
+                work.copy[i] = x;
+            }
+        return;
+    }
     TVec2 w;
     Vec2FromPolar(factor, radians, &w);
-    const int last = m.LastPoint();
     for (int i = 0; i <= last; ++i)
         if (m.selected[i]) Vec2RotateAbout(c, w, &work.copy[i]);
+}
+
+void TPlaneHooks::ReflectImagesHyperbolic(TExecContext& ctx, int16_t a, int16_t b) {
+    TFigureModel& m = ctx.model;
+    if (!m.IsPointIndex(a) || !m.IsPointIndex(b)) return;
+    // In the disk, after the motion that takes a to the centre, the mirror is a
+    // diameter and the reflection a Euclidean one; the motion back returns the copies
+    // to the window's model.
+    const TVec2 pa = m.points[a];
+    TVec2 pb = m.points[b];
+    if (!MoveToOrigin(m.hypModel, pa, pb)) return;
+    TVec2 n(-pb.y, pb.x);
+    if (!Vec2Normalize(&n)) return;
+    TImageWork& work = Images();
+    const int last = m.LastPoint();
+    const TVec2 origin(0, 0);
+    for (int i = 0; i <= last; ++i) {
+        if (!m.selected[i]) continue;
+        TVec2 x = work.copy[i];
+        if (!MoveToOrigin(m.hypModel, pa, x)) continue;
+        ReflectPointInLine(origin, n, &x);
+        if (MoveFromOrigin(m.hypModel, pa, x)) work.copy[i] = x;
+    }
 }
 
 void TPlaneHooks::ReflectImagesEuclidean(TExecContext& ctx, int16_t a, int16_t b) {

@@ -48,6 +48,10 @@ public:
     // two coincident points moves nothing.
     void RotateDilateImages(TExecContext& ctx, int16_t centre, Real factor, Real radians) override;
     void ReflectImagesEuclidean(TExecContext& ctx, int16_t a, int16_t b) override;
+    // In hyperbolic windows the rotation is the hyperbolic one, the dilation scales
+    // the hyperbolic distance from the centre, and the reflection is in the geodesic
+    // through a and b (nothing moves when they coincide), in the window's model.
+    void ReflectImagesHyperbolic(TExecContext& ctx, int16_t a, int16_t b) override;
     // With reuse, a defined point within the figure's same-point tolerance of the copy
     // in x and in y is the image. A replayed copy of a subfigure (type 90) puts a new
     // image where its slot's point stands, so that copies the user moved stay there.

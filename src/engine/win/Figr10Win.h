@@ -258,6 +258,46 @@ public:
     // ===== end traces =====
 
     // ===== the engine's part of the document body (Figr10Document.cpp) =====
+    // The engine's blocks on the open document file, called by the window kinds'
+    // bodies in their document's order. Writers put the window's block on the open
+    // file (false when nothing is open for writing or a list is too long for its
+    // count). Readers fill their part of `into`, the fresh model the body is read
+    // into, and return 0 or 11 with that part untouched; the window's own model
+    // changes only when the whole body was read (ReadDocument swaps it in, then
+    // EngineDocumentTaken rebuilds the figure).
+    bool WriteHistory();
+    int ReadHistory(TEngineModel& into);
+    bool WriteUserFunctions();
+    // Functions that cannot be used are left out and counted: once the document is
+    // taken the user is told once (401).
+    int ReadUserFunctions(TEngineModel& into);
+    bool WriteGraphSettings();
+    // Values that would hang or index outside a list take the cleared document's.
+    int ReadGraphSettings(TEngineModel& into);
+    bool WriteTraces();
+    int ReadTraces(TEngineModel& into);
+    bool WriteFillRegions();
+    int ReadFillRegions(TEngineModel& into);
+    bool WriteMeasurementTexts();
+    int ReadMeasurementTexts(TEngineModel& into);
+    // The 21-entry point lists: the temporary trace, the macro's given and result points.
+    enum class TPointListBlock { TracedPoints, MacroGiven, MacroResult };
+    bool WritePointList(TPointListBlock which);
+    int ReadPointList(TPointListBlock which, TEngineModel& into);
+    // User functions the last body read left out.
+    int SkippedUserFunctions() const { return skippedFunctions_; }
+    // The framework's reader (a refused body changes nothing), then EngineDocumentTaken.
+    int ReadDocument() override;
+
+protected:
+    // A document was taken: its figure is rebuilt from its history, the traces are
+    // stale, and skipped user functions are reported once.
+    virtual void EngineDocumentTaken();
+
+private:
+    int skippedFunctions_ = 0;
+
+public:
     // ===== end document body =====
 
     // ===== virtuals the command levels and window kinds implement =====
@@ -311,12 +351,12 @@ private:
         TFigr10Win& window_;
     };
 
-    TReplayer& Replayer();
-
     TCommandState state_;
     TWindowDoUndoHost doUndoHost_{*this};
 
 protected:
+    // The replayer over the window's figure (made again when a document replaced it).
+    TReplayer& Replayer();
     // The modeless children. Made on first use (a second request shows the dialog);
     // the list windows at set-up.
     std::vector<TTraceMark> traceMarks_;                       // newest last

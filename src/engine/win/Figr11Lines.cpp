@@ -330,7 +330,7 @@ int16_t TFigr11Win::DeletePointsFromText(std::string_view text) {
 }
 
 int16_t TFigr11Win::MouseDeletePoint(int point) {
-    if (!mouseDeleteAllowed_) return -1;
+    if (!MouseDeleteAllowed()) return -1;
     if (const int16_t needed = PointNeeded(point); needed > 0) return needed;
     std::string label;
     LabelOf(point, label);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,10 @@ class TCopyDlg;
 class TFuncDlg;
 class TRingDlg;
 class TSoddyDlg;
+class TArcDlg;
+class TConstructionDlgHost;
+struct TArcTexts;
+enum class TPenTarget : int16_t;
 
 class TFigr11Win : public TFigr10Win {
 public:
@@ -61,8 +66,8 @@ public:
     int16_t MouseDeletePoint(int point);
     int16_t MouseDeleteLine(int a, int b, int line);
     // "&Permitir que se apague ao redesenhar".
-    bool MouseDeleteAllowed() const { return mouseDeleteAllowed_; }
-    void SetMouseDeleteAllowed(bool on) { mouseDeleteAllowed_ = on; }
+    bool MouseDeleteAllowed() const { return CommandState().allowMouseDelete; }
+    void SetMouseDeleteAllowed(bool on) { CommandState().allowMouseDelete = on; }
 
     // The "do" operations of PERP, ALTI, DRANG and INTLL.
     int16_t DoLineThroughPoint(const std::string& line, const std::string& point, int kind) override;
@@ -96,12 +101,115 @@ private:
     // Whether the point table is full.
     bool PointTableFull() const;
 
-    bool mouseDeleteAllowed_ = false;
-
 public:
     // ===== end line commands =====
 
     // ===== triangle, point and circle commands (Figr11Circles.cpp) =====
+    // Each operation builds its step, runs the executor and finishes it; it answers
+    // 0 or a code and shows nothing (the dialogs and mouse tools that call it do).
+
+    // Triangle from typed data: kind 0 AAA, 1 ALA, 2 LAL, 3 LLL, 4 HC.
+    void ConstructTriangleFromData(int kind);
+    // The special point or circle of each listed triangle (steps 107, 124 .. 128,
+    // 131, 132, 134, 170); the first failure is shown.
+    void ConstructTriangleCentres(int16_t stepType, int captionString, int variant);
+    // Points from numbers pasted as text.
+    void PastePoints();
+    // kind 1 circle through a point, 2 circle by radius, 3 arc to a point, 4 arc by angle.
+    int16_t MakeCircleOrArc(int kind, const TArcTexts& texts, bool option);
+    int16_t ConstructSoddyCircles(int a, int b, int c) override;
+    int16_t IntersectLineCircle(std::string_view line, int circle);
+    int16_t IntersectCircles(int a, int b);
+    // Steps 171 .. 177: the intersection of two curves of the hyperbolic plane.
+    int16_t IntersectHyperbolicCurves(int16_t stepType, int a, int b);
+    int16_t IntersectLineHypercycle(int line, int n) { return IntersectHyperbolicCurves(171, line, n); }
+    int16_t IntersectCircleHypercycle(int circle, int n) { return IntersectHyperbolicCurves(172, circle, n); }
+    int16_t IntersectHypercycles(int a, int b) { return IntersectHyperbolicCurves(173, a, b); }
+    int16_t IntersectHorocycles(int a, int b) { return IntersectHyperbolicCurves(174, a, b); }
+    int16_t IntersectLineHorocycle(int line, int n) { return IntersectHyperbolicCurves(175, line, n); }
+    int16_t IntersectCircleHorocycle(int circle, int n) { return IntersectHyperbolicCurves(176, circle, n); }
+    int16_t IntersectHypercycleHorocycle(int a, int b) { return IntersectHyperbolicCurves(177, a, b); }
+    int16_t TangentsFromPoint(int circle, std::string_view point);
+    int16_t CommonTangents(int a, int b, bool inner);
+    int16_t ConnectInPoincareDisk(int circle, std::string_view labels);
+    int16_t DeleteCircle(int circle);
+    // One step per at most 36 objects, each text at most 120 characters cut between labels.
+    int16_t ApplyPenAttributes(TPenTarget target, std::string_view text, std::span<const int16_t> objects,
+                               int16_t width, int16_t style, int16_t colour);
+    int16_t DoDivideCircle(const std::string& labels, const std::string& angle) override;
+    int16_t DoRelativeCoords(int count, const std::string& labels, const std::string& text1,
+                             const std::string& text2, const std::string& text3) override;
+    int16_t DoAttachRegularPolygon(const std::string& sides, const std::string& labels) override;
+    int16_t DoCircleRing(const std::string& inner, const std::string& outer, int count, int mode) override;
+    // Refills the circle lists of the open circle dialogs.
+    void RefreshObjectDialogs() override;
+    // The window as the construction dialogs see it.
+    TConstructionDlgHost& ConstructionDlgHost();
+    // The dialogs of this section, null until first opened.
+    TDoUndoDlg* DivideDialog() { return divideDlg_.get(); }
+    TDoUndoDlg* RelativeDialog(int k) { return relativeDlgs_[static_cast<size_t>(k - 1)].get(); }
+    TDoUndoDlg* AttachDialog() { return attachDlg_.get(); }
+    TArcDlg* ArcDialog() { return circleDlg_.get(); }
+    TCircCircDlg* CommonTangentDialog() { return commonTangentDlg_.get(); }
+    TCircCircDlg* CircleCircleDialog() { return circleCircleDlg_.get(); }
+    TLCIntDlg* LineCircleDialog() { return lineCircleDlg_.get(); }
+    TTanDlg* TangentDialog() { return tangentDlg_.get(); }
+    TDelCircDlg* DeleteCircleDialog() { return deleteCircleDlg_.get(); }
+    TSoddyDlg* SoddyDialog() { return soddyDlg_.get(); }
+    TRingDlg* RingDialog() { return ringDlg_.get(); }
+
+protected:
+    // The window kind's help on measurements.
+    virtual const char* MeasureHelpName() const { return "KV2MEASH"; }
+
+private:
+    // The window as the dialogs see it (Figr11Circles.cpp), made on first use.
+    class TWindowDlgHost;
+    struct TDlgHostDeleter {
+        void operator()(TWindowDlgHost* host) const;
+    };
+
+    void CmTriangleAAA() { ConstructTriangleFromData(0); }
+    void CmTriangleASA() { ConstructTriangleFromData(1); }
+    void CmTriangleSAS() { ConstructTriangleFromData(2); }
+    void CmTriangleSSS() { ConstructTriangleFromData(3); }
+    void CmTriangleHL() { ConstructTriangleFromData(4); }
+    void CmCircumcentre();
+    void CmIncentre();
+    void CmOrthocentre();
+    void CmCircumcircle();
+    void CmIncircle();
+    void CmExcircle();
+    void CmPolarTriangle();
+    void CmDivideCircle();
+    void CmRelativeCoords1() { ShowRelativeDialog(1); }
+    void CmRelativeCoords2() { ShowRelativeDialog(2); }
+    void CmRelativeCoords3() { ShowRelativeDialog(3); }
+    void CmPastePoints() { PastePoints(); }
+    void CmCircleOrArc();
+    void CmApollonius();
+    void CmSoddy();
+    void CmTangentCircles();
+    void CmCircleRing();
+    void CmCommonTangents();
+    void CmTangents();
+    void CmLineCircle();
+    void CmCircleCircle();
+    void CmDeleteCircle();
+    void CmCircleAttributes();
+    void CmLineAttributes();
+    void CmAttachRegular();
+    void ShowRelativeDialog(int k);
+    // A point made at relative coordinates in a solid window: projected, labelled, marked.
+    void ShowNewSolidPoint();
+    // Finishes a step whose executor answered `code` the commit-and-redraw way.
+    int16_t FinishRedrawn(int16_t code, int points);
+    // The circle's centre and first listed point; false for a circle not in use.
+    bool CircleDefiningPoints(int circle, int16_t& centre, int16_t& first) const;
+
+    std::unique_ptr<TWindowDlgHost, TDlgHostDeleter> constructionHost_;
+
+public:
     // ===== end triangle, point and circle commands =====
 
     // ===== mouse modes, options, labels, lists and data (Figr11Options.cpp) =====
@@ -112,9 +220,81 @@ public:
     virtual void RestoreFigureView();
     virtual void ShowMirrorDialog();
     virtual void NewRegularPolygon();
+    // The fill dialog's mouse mode: the label of the point under the click goes to
+    // its polygon text.
     virtual void AddFillPointAt(TPoint pixel);
+    // For the mouse: hands the click to the fill dialog when it wants clicks; true
+    // when it took it.
+    bool OfferClickToFillDialog(TPoint pixel);
     // The copy dialog's "do": copies the listed points' subfigure, rotated or dilated.
     int16_t CopySubfigure(std::string_view points, std::string_view factor, bool rotate);
+    // The mirror dialog's "do": mirror text (two labels) and selection text.
+    int16_t DoReflection(const std::string& mirror, const std::string& selection) override;
+    // The regions on the images of the last image pass ("&Transf > &Preencher a cópia").
+    void CopyFillToImages() override;
+    // Deletes repeated polygon regions from position `from` on; returns how many.
+    int RemoveDuplicateFillRegions(int from);
+
+    // The image stages of the transformation steps belong to the window kind's
+    // geometry hooks, which the replay runs without the window; these run them on the
+    // window's figure (over the pending step when there is one).
+    int CopyPointsForImages();
+    void RotateDilateImages(int16_t centre, Real factor, Real radians);
+    void ReflectImagesEuclidean(int16_t a, int16_t b);
+    void ReflectImagesHyperbolic(int16_t a, int16_t b);
+    void ReflectImagesSpherical(int16_t a, int16_t b);
+    int16_t AddImagePoint(int16_t source, int16_t group, int16_t code, int16_t type, bool reuse);
+    int16_t CreateImages(int16_t type, bool reuse, int excludedLine);
+
+    // The always-next-label flag of image points ("Atribuir à cópia" and "Preencher a
+    // cópia" are options of the command state).
+    void SetAlwaysNextLabel(bool on);
+    bool AlwaysNextLabel() const { return alwaysNextLabel_; }
+    TFillDlg* FillDialog() { return fillDlg_.get(); }
+    TCopyDlg* CopyDialog() { return copyDlg_.get(); }
+    TDoUndoDlg* MirrorDialog() { return mirrorDlg_.get(); }
+
+private:
+    class TUnitDialogHost;
+    class TUnitFillHost;
+    // The selection text the transformation dialogs start with.
+    std::string TransformSelectionText() const;
+    // The image options (pens of copies, always-next label) into the geometry hooks'
+    // work tables, before every image pass a command runs.
+    void SyncImageOptions();
+    void CmSegmentByLength();
+    void CmRegularPolygon();
+    void CmHyperbolicRegularPolygon();
+    void CmStarPolygon();
+    // Step 55 of n sides (reference 1 `second`) after the limits of the polygon
+    // dialogs; `refused` adds a dialog's own refusal (code 17).
+    void RegularPolygonStep(int n, int16_t second, uint8_t variant, bool refused, std::string_view text1,
+                            std::string_view text2);
+    void CmQuadrilateral(int id);
+    void CmRandomFigure(int id);
+    void CmRandomPolygon(int id);
+    void CmCopySubfigure();
+    void CmRotate();
+    void CmDilate();
+    void RotateDilateDialog(std::string angle, std::string factor);
+    void CmMirror();
+    void CmRepeatLast();
+    void CmRandomize();
+    void CmRandomizeMovablePoints();
+    void CmRestoreFigureView();
+    void CmFillRegions();
+    // Runs the pending unit figure (first execution) and commits and fits it, or
+    // gives back n points, segments and circles and shows the code.
+    bool FinishUnitFigure(int points, int segments, int circles);
+    // Random figures: committed whatever the executor returned, unless it had no room.
+    bool FinishRandomFigure();
+
+    // Shared pointers: the hosts are complete only in Figr11Units.cpp.
+    std::shared_ptr<TUnitDialogHost> unitDialogHost_;
+    std::shared_ptr<TUnitFillHost> fillHost_;
+    TStep imageScratch_; // the step the window's image forwarders run over without a pending one
+
+public:
     // ===== end unit figures =====
 
     // ===== animation, graph-window, measurement and replay commands (Figr11Anim.cpp) =====
@@ -190,7 +370,7 @@ protected:
     // The modeless dialogs of this level, made on first use.
     std::unique_ptr<TDoUndoDlg> mirrorDlg_;          // MIRRA
     std::unique_ptr<TDoUndoDlg> attachDlg_;          // GLUEREG
-    std::unique_ptr<TCircDlg> circleDlg_;            // CENRAD
+    std::unique_ptr<TArcDlg> circleDlg_;             // CENRAD
     std::unique_ptr<TTanDlg> tangentDlg_;            // TANBOX
     std::unique_ptr<TCircCircDlg> commonTangentDlg_; // TANCC
     std::unique_ptr<TDelCircDlg> deleteCircleDlg_;   // DELCIRC

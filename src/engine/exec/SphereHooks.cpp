@@ -1,0 +1,81 @@
+#include "engine/exec/SphereHooks.h"
+
+#include <cmath>
+
+#include "kernel/Sphere.h"
+#include "kernel/Vec3.h"
+
+namespace kv {
+
+namespace {
+
+// The dilation is skipped for factors this close to 1: a pure turn keeps the
+// distances exactly.
+constexpr Real UnitFactorTolerance = static_cast<Real>(1e-16);
+
+} // namespace
+
+int TSphereHooks::CopyPointsForImages(TExecContext& ctx) {
+    TFigureModel& m = ctx.model;
+    TImageWork& work = Images3D();
+    const int n = m.LastPoint() + 1;
+    if (m.points3.empty()) return TGeometryHooks::CopyPointsForImages(ctx);
+    for (int i = 0; i < n; ++i) {
+        work.copy3[i] = m.points3[i];
+        work.copy[i] = m.points[i];
+    }
+    return n;
+}
+
+void TSphereHooks::RotateDilateImages(TExecContext& ctx, int16_t centre, Real factor, Real radians) {
+    TFigureModel& m = ctx.model;
+    if (!m.IsPointIndex(centre) || m.points3.empty()) return;
+    TImageWork& work = Images3D();
+    const TVec3 c = m.points3[centre];
+    const TVec2 turn(cosl(radians), sinl(radians));
+    const bool dilate = fabsl(factor - 1) > UnitFactorTolerance;
+    TVec3 axis = c;
+    if (!dilate && !Vec3Normalize(axis)) return;
+    const int last = m.LastPoint();
+    for (int i = 0; i <= last; ++i) {
+        if (!m.selected[i]) continue;
+        if (dilate)
+            SphRotateDilatePoint(c, turn, factor, work.copy3[i]);
+        else
+            work.copy3[i] = Vec3RotateAboutAxis(axis, turn.x, turn.y, work.copy3[i]);
+    }
+}
+
+void TSphereHooks::ReflectImagesSpherical(TExecContext& ctx, int16_t a, int16_t b) {
+    TFigureModel& m = ctx.model;
+    if (!m.IsPointIndex(a) || !m.IsPointIndex(b) || m.points3.empty()) return;
+    TVec3 n = Vec3Cross(m.points3[a], m.points3[b]);
+    if (!Vec3Normalize(n)) return;
+    TImageWork& work = Images3D();
+    const int last = m.LastPoint();
+    for (int i = 0; i <= last; ++i)
+        if (m.selected[i]) {
+            TVec3& p = work.copy3[i];
+            p = p - 2 * Vec3Dot(p, n) * n;
+        }
+}
+
+int16_t TSphereHooks::AddImagePoint(TExecContext& ctx, int16_t source, int16_t group, int16_t code,
+                                    int16_t type, bool reuse) {
+    TFigureModel& m = ctx.model;
+    if (source < 0 || source >= MaxPoints || m.points3.empty()) return -1;
+    TImageWork& work = Images3D();
+    TVec3 p = work.copy3[source];
+    int16_t image = -1;
+    if (reuse) image = m.PointNear3D(p, m.samePointTolerance);
+    if (image < 0) {
+        const int slot = m.LastPoint() + 1;
+        if (type == 90 && !ctx.firstExecution && slot < MaxPoints) p = m.points3[slot];
+        if (AddPoint3D(ctx, p.x, p.y, p.z, group, code) < 0) return -1;
+        image = m.LastPoint();
+    }
+    work.imageOf[source] = image;
+    return image;
+}
+
+} // namespace kv

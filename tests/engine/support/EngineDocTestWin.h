@@ -1,0 +1,208 @@
+#pragma once
+// TEST DOUBLE, not a window kind: the engine test window with a document body and
+// macro windows, until the plane window lands.
+//
+// - The body keeps the engine's blocks in the plane document's order, with what a
+//   kind's own blocks would hold in their place cut down to the macro range
+//   (settings 9 and 10), the two presence flags (7: no graph block, 17: no
+//   result points) and the point tables: range, flags, traced points, given
+//   points, result points, point tables, history, text labels, traces, fill regions, measurement texts, user
+//   functions, pictures, graph settings. The writer records where each block starts.
+// - OpenMacroWindow opens a second test double in macro mode on a desk the test owns
+//   (the kinds' frame), made and shown when the test asks for it.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/io/EngineBlocks.h"
+#include "engine/support/EngineTestWin.h"
+#include "framework/DocHeader.h"
+#include "platform/CommonDialogs.h"
+#include "platform/Resources.h"
+#include "view/Labels.h"
+#include "view/Pictures.h"
+
+namespace kvtest {
+
+class TEngineDocTestWin;
+using TDesk = std::vector<std::unique_ptr<TEngineDocTestWin>>;
+
+class TEngineDocTestWin : public TEngineTestWin {
+public:
+    static constexpr int32_t Kind = kv::KindPlane;
+    static constexpr int32_t Version = 14;
+
+    explicit TEngineDocTestWin(TDesk* desk = nullptr) : desk_(desk) {
+        SetDocumentKind(Kind, Version);
+        SetUntitledName("sem nome1.kv2");
+        auto data = std::make_unique<kv::TOpenSaveData>();
+        data->filter = "Figuras (*.KV2)|*.kv2|";
+        data->defaultExt = "kv2";
+        SetFileData(std::move(data));
+    }
+
+    // Where each block of the last written body starts, and where the body ends.
+    std::vector<size_t> blockStarts;
+    size_t bodyEnd = 0;
+    // Whether the graph block is written (flag 7) and the result points (flag 17).
+    bool writeGraph = true;
+    bool writeResult = true;
+    // Macro windows are made (Create) and shown when they open.
+    bool createMacroWindows = false;
+    TEngineDocTestWin* lastMacroWindow = nullptr;
+    // Runs while the input dialog for the target points is open.
+    std::function<void()> whileAsking;
+    // Runs while the password is asked for.
+    std::function<void()> whileAskingPassword;
+
+    int ReadBody(kv::TDocumentModel& into) override {
+        using B = TPointListBlock;
+        auto& m = static_cast<kv::TEngineModel&>(into);
+        if (OpenDocumentForRead(into) <= 0) return kv::CodeCannotOpenFile;
+        kv::TBinaryReader& r = *InFile();
+        m.macro.first = r.I16();
+        m.macro.last = r.I16();
+        const uint8_t noGraph = r.U8(), noResult = r.U8();
+        if (!r.Ok()) return kv::CodeCannotOpenFile;
+        int code = ReadPointList(B::TracedPoints, m);
+        if (!code) code = ReadPointList(B::MacroGiven, m);
+        if (!code && !noResult) code = ReadPointList(B::MacroResult, m);
+        if (!code) code = ReadPointTables(r, *m.figure);
+        if (!code) code = ReadHistory(m);
+        if (!code) code = ReadLabels(kv::TLabelBlockKind::TextLabels, &m.labels);
+        if (!code) code = ReadTraces(m);
+        if (!code) code = ReadFillRegions(m);
+        if (!code) code = ReadMeasurementTexts(m);
+        if (!code) code = ReadUserFunctions(m);
+        if (!code) code = ReadPictures(into);
+        if (!code && !noGraph) code = ReadGraphSettings(m);
+        // Blocks that read more or less than was written end elsewhere than the file.
+        if (!code && !r.AtEnd()) code = kv::CodeCannotOpenFile;
+        return code;
+    }
+
+    bool WriteBody() override {
+        using B = TPointListBlock;
+        blockStarts.clear();
+        if (!OpenDocumentForWrite(FileName())) return false;
+        kv::TBinaryWriter& w = *OutFile();
+        auto mark = [&] { blockStarts.push_back(w.Data().size()); };
+        mark();
+        w.I16(EngineModel().macro.first);
+        w.I16(EngineModel().macro.last);
+        w.U8(writeGraph ? 0 : 1);
+        w.U8(writeResult ? 0 : 1);
+        bool ok = true;
+        mark();
+        ok = ok && WritePointList(B::TracedPoints);
+        mark();
+        ok = ok && WritePointList(B::MacroGiven);
+        if (writeResult) {
+            mark();
+            ok = ok && WritePointList(B::MacroResult);
+        }
+        mark();
+        WritePointTables(w, Figure());
+        mark();
+        ok = ok && WriteHistory();
+        mark();
+        WriteLabels(Labels());
+        mark();
+        ok = ok && WriteTraces();
+        mark();
+        ok = ok && WriteFillRegions();
+        mark();
+        ok = ok && WriteMeasurementTexts();
+        mark();
+        ok = ok && WriteUserFunctions();
+        mark();
+        ok = ok && WritePictures();
+        if (writeGraph) {
+            mark();
+            ok = ok && WriteGraphSettings();
+        }
+        bodyEnd = w.Data().size();
+        return ok;
+    }
+
+    void OpenMacroWindow() override {
+        if (!desk_) return;
+        auto w = std::make_unique<TEngineDocTestWin>(desk_);
+        w->SetCaption(kv::LoadString(kv::MacroCaptionString));
+        w->BecomeMacroWindowOf(*this);
+        lastMacroWindow = w.get();
+        TEngineDocTestWin* made = w.get();
+        desk_->push_back(std::move(w));
+        if (createMacroWindows && made->Create()) made->Show();
+    }
+
+protected:
+    bool AskTargetPoints(std::string& text) override {
+        if (whileAsking) whileAsking();
+        return TEngineTestWin::AskTargetPoints(text);
+    }
+    bool AskPassword() override {
+        if (whileAskingPassword) whileAskingPassword();
+        return TEngineTestWin::AskPassword();
+    }
+
+private:
+    // The kind's point blocks: the last index N, then per point its coordinates,
+    // display record and definition (a replay recomputes from where points stand).
+    static void WritePointTables(kv::TBinaryWriter& w, const kv::TFigureModel& f) {
+        w.I16(f.LastPoint());
+        for (int i = 0; i <= f.LastPoint(); ++i) {
+            w.Vec2(f.points[i]);
+            kv::WriteRecord(w, f.attrs[i]);
+            kv::WriteRecord(w, f.defs[i]);
+        }
+    }
+    static int ReadPointTables(kv::TBinaryReader& r, kv::TFigureModel& f) {
+        const int16_t last = r.I16();
+        if (!r.Ok() || last < -1 || last >= kv::MaxPoints) return kv::CodeCannotOpenFile;
+        for (int i = 0; i <= last; ++i) {
+            f.points[i] = r.Vec2();
+            if (!kv::ReadRecord(r, &f.attrs[i]) || !kv::ReadRecord(r, &f.defs[i]) || !r.Ok())
+                return kv::CodeCannotOpenFile;
+        }
+        return 0;
+    }
+
+    TDesk* desk_;
+};
+
+// A command through the window: first execution, then commit (or drop on failure).
+// 0, the executor's code, or -1 when the commit was refused.
+inline int16_t WindowCommand(TEngineTestWin& w, const kv::TStep& step) {
+    w.History().BeginStep(step);
+    w.SetFirstExecution(true);
+    const int16_t code = w.ExecuteStep(nullptr);
+    w.SetFirstExecution(false);
+    return w.FinishStep(code) ? 0 : (code ? code : int16_t{-1});
+}
+
+// Every list the engine keeps, through its block writer: equal bytes, equal lists.
+inline std::vector<uint8_t> EngineParts(TEngineDocTestWin& w) {
+    kv::TEngineModel& m = w.EngineModel();
+    kv::TBinaryWriter out;
+    out.I16(m.macro.first);
+    out.I16(m.macro.last);
+    kv::WriteMacroPointList(out, m.macro.given);
+    kv::WriteMacroPointList(out, m.macro.result);
+    kv::WriteMacroPointList(out, m.tracedPoints);
+    kv::WriteHistoryBlock(out, std::as_const(m.history).Steps());
+    kv::WriteUserFunctionBlock(out, m.userFunctions.functions);
+    kv::WriteGraphSettingsBlock(out, m.graph);
+    kv::WriteLabelBlock(out, w.Labels());
+    kv::WriteLabelBlock(out, w.Measures());
+    kv::WritePictureBlock(out, w.Pictures());
+    kv::WriteFillRegions(out, m.fillRegions);
+    m.traces.Write(out);
+    return out.Data();
+}
+
+} // namespace kvtest
