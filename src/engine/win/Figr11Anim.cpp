@@ -1,9 +1,440 @@
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/dialogs/ConstructionDlgHost.h"
+#include "engine/dialogs/MeasDlg.h"
+#include "engine/dialogs/SlideDlg.h"
+#include "engine/dialogs/TraceDlg.h"
+#include "engine/io/EngineBlocks.h"
 #include "engine/win/Figr11Win.h"
+#include "engine/win/GraphWin.h"
+#include "framework/Dialogs.h"
+#include "kernel/LabelCode.h"
+#include "kernel/Paths.h"
+#include "platform/Resources.h"
+#include "view/AxesGrid.h"
+#include "view/ViewState.h"
 
 namespace kv {
 
-void TFigr11Win::SetupAnimCommands(TCommandTable&) {}
+namespace {
 
-void TFigr11Win::EditMeasurements() {}
+// Commands of this section.
+constexpr int CmFirstSliderId = 691; // 691..696: # $ @ & % ?, 697: TIME
+constexpr int CmLastSliderId = 697;
+constexpr int CmScrollStepsId = 1169;
+constexpr int CmLinkVariablesId = 1170;
+constexpr int CmTracedPointsId = 1133;
+constexpr int CmTracesId = 740;
+constexpr int CmMeasurementsId = 760;
+constexpr int CmResetMeasurePositionsId = 799;
+constexpr int CmSlowReplayId = 1163;
+constexpr int CmGraphWindowId = 1116;
+constexpr int CmCoastersId = 7778;
+
+// Strings.
+constexpr int GraphsString = 119;        // "gráficos"
+constexpr int ByString = 94;             // "por"
+constexpr int LinkCaptionString = 797;   // "variações vinculadas"
+constexpr int LinkPromptString = 798;    // "listar os parâmetros"
+constexpr int TracedCaptionString = 283; // "traço temporário de vértices"
+constexpr int TracedPromptString = 105;  // "faça uma lista"
+constexpr int SlowReplayStatusKind = 10; // string 610
+
+constexpr int16_t CodeNeedTwoMeasures = 141; // "precisa de duas medidas"
+constexpr int16_t CodeScrollOutOfRange = 17; // "fora dos limites"
+constexpr int HistoryFeature = 2;            // the protection mask of the history
+
+constexpr int LinkInputSize = 256;
+constexpr int TracedInputSize = 120;
+constexpr int ScrollInputSize = 20;
+// A typed list names at most one point per character.
+constexpr int TracedParseCapacity = TracedInputSize;
+constexpr int TracedPointsMax = MacroListEntries - 1;
+
+constexpr Real MaxScrollSteps = 2147483647.0L;
+
+// A real typed into the scroll-step dialog.
+bool ReadReal(std::string_view text, Real* value) {
+    return EvalPlainNumber(text, value) == 0;
+}
+
+std::string WholeText(int64_t value) {
+    return std::to_string(value);
+}
+
+} // namespace
+
+// The measurement dialog's view of the window.
+class TFigr11Win::TMeasureHost : public TConstructionDlgHost {
+public:
+    explicit TMeasureHost(TFigr11Win& window) : window_(window) {}
+    TFigureModel& Figure() override { return window_.Figure(); }
+    bool DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures,
+                        bool withEquation) override {
+        return window_.DescribeCircle(circle, out, firstPointOnly, withMeasures, withEquation);
+    }
+    void CircleName(int circle, std::string& out) override { window_.CircleName(circle, out); }
+    TLogFont LabelFont() override { return window_.Fonts().logFonts[PointLabelFontSlot]; }
+    int16_t LastStepType() override {
+        const THistory& h = window_.History();
+        return h.Steps().size() > 1 ? h.Steps().back().type : int16_t{-1};
+    }
+    void UndoStep(int16_t stepType) override { window_.UndoRedo(stepType); }
+    void MarkModified() override { window_.SetModified(true); }
+    void ShowError(int16_t code) override { window_.ShowCode(code); }
+    void OpenColourPicker(int slot) override { window_.EditColorSlot(slot); }
+    void HideColourPicker() override { window_.HideColorWindow(); }
+    int16_t SlotColour(int slot) override { return window_.Colors().indices.at(static_cast<size_t>(slot)); }
+    // The construction commands are not the measurement dialog's.
+    int16_t ApplyPenAttributes(TPenTarget, std::string_view, std::span<const int16_t>, int16_t, int16_t,
+                               int16_t) override {
+        return 0;
+    }
+    int16_t CopySubfigure(std::string_view points, std::string_view factor, bool rotate) override {
+        return window_.CopySubfigure(points, factor, rotate);
+    }
+    int16_t DoCircleRing(std::string_view, std::string_view, int, int) override { return 0; }
+    int16_t DeleteCircle(int) override { return 0; }
+    int16_t ConstructSoddyCircles(int a, int b, int c) override {
+        return window_.ConstructSoddyCircles(a, b, c);
+    }
+    int16_t IntersectLineCircle(std::string_view, int) override { return 0; }
+    int16_t IntersectCircles(int, int) override { return 0; }
+    int16_t CommonTangents(int, int, bool) override { return 0; }
+    int16_t TangentsFromPoint(int, std::string_view) override { return 0; }
+    int16_t MakeCircleOrArc(int, const TArcTexts&, bool) override { return 0; }
+    TExprEngine& ExprEngine() override { return window_.Expr(); }
+    void AddMeasure(std::string_view formula, int16_t kind) override {
+        window_.AddMeasure(formula, kind, true);
+    }
+    void RepaintFigure() override {
+        window_.InvalidateBuffer(0);
+        window_.Invalidate();
+    }
+    void ShowMeasureHelp() override { window_.ShowHelpText(window_.MainHelpName(), "medidas"); }
+
+private:
+    TFigr11Win& window_;
+};
+
+// The trace list's view of the window.
+class TFigr11Win::TTraceListHost : public TWindowTraceEditHost<TTraceDialogHost> {
+public:
+    explicit TTraceListHost(TFigr11Win& window) : TWindowTraceEditHost(window, window), window_(window) {}
+    TTraceSet& Traces() override { return window_.EngineModel().traces; }
+    void MarkModified() override { window_.SetModified(true); }
+    void ClearMarks() override {
+        window_.ClearTraceMarks();
+        window_.ClearGraphMarks();
+    }
+    void AddTraceToView(const TTrace& trace) override {
+        // The set computes the new trace when the base layer is painted next.
+        window_.EngineModel().traces.Append(trace);
+        TracesChanged();
+    }
+    void TracesChanged() override {
+        window_.InvalidateBuffer(0);
+        window_.Invalidate();
+    }
+
+private:
+    TFigr11Win& window_;
+};
+
+void TFigr11Win::SetupAnimCommands(TCommandTable& table) {
+    table.OnRange(CmFirstSliderId, CmLastSliderId, &TFigr11Win::CmVariableSlider);
+    table.On(CmScrollStepsId, &TFigr11Win::CmScrollSteps);
+    table.On(CmLinkVariablesId, &TFigr11Win::CmLinkVariables);
+    table.On(CmTracedPointsId, &TFigr11Win::CmTracedPoints);
+    table.On(CmTracesId, &TFigr11Win::CmTraces);
+    table.On(CmMeasurementsId, &TFigr11Win::CmMeasurements);
+    table.On(CmResetMeasurePositionsId, &TFigr11Win::CmResetMeasurePositions);
+    table.On(CmSlowReplayId, &TFigr11Win::CmSlowReplay);
+    table.On(CmGraphWindowId, &TFigr11Win::CmGraphWindow);
+    table.On(CmCoastersId, &TFigr11Win::CmCoasters);
+}
+
+void TFigr11Win::SetupWindow() {
+    TFigr10Win::SetupWindow();
+    // A window made with a document read from a file keeps the document's settings.
+    if (Model().sourceFile.empty()) SetGraphSettingsDefaults(true);
+}
+
+void TFigr11Win::ClearDocument() {
+    TFigr10Win::ClearDocument();
+    SetGraphSettingsDefaults(false);
+}
+
+void TFigr11Win::ModelReplaced() {
+    TFigr10Win::ModelReplaced();
+    graphReseed_ = true;
+}
+
+// --- measurements and replay -----------------------------------------------------------------
+
+void TFigr11Win::EditMeasurements() {
+    CloseGraphWindow();
+    TMeasureHost host(*this);
+    TMeasDlg dialog(this, host);
+    dialog.Execute();
+}
+
+int16_t TFigr11Win::SlowReplay() {
+    if (History().Empty()) return 0;
+    if (!CheckProtection(HistoryFeature)) return CodeNotAuthorized;
+    TCommandState& state = CommandState();
+    state.slowMotion = true;
+    const std::string title = Caption();
+    SetStatusTitle(SlowReplayStatusKind, 0, 0);
+    SetFocus();
+    ReplayHistoryUpTo(nullptr, 1, -1, true);
+    InvalidateBuffer(0);
+    Invalidate();
+    SetCaption(title);
+    state.slowMotion = false;
+    return 0;
+}
+
+void TFigr11Win::CmTraces() {
+    TTraceListHost host(*this);
+    TTraceDlg dialog(this, host);
+    dialog.Execute();
+}
+
+// --- sliders, scroll steps, linked variables, the temporary trace ---------------------------------
+
+void TFigr11Win::CmVariableSlider(int command) {
+    ShowVariableSlider(command - CmFirstSliderId);
+    SetModified(true);
+}
+
+int16_t TFigr11Win::SetScrollSteps(std::string_view shortSteps, std::string_view mediumSteps) {
+    Real n = 0, m = 0;
+    if (!ReadReal(shortSteps, &n) || !ReadReal(mediumSteps, &m)) return CodeScrollOutOfRange;
+    if (!(n >= 2 && n <= MaxScrollSteps && m >= 1 && m <= n)) return CodeScrollOutOfRange;
+    const int32_t steps = static_cast<int32_t>(n);
+    const int32_t medium = std::max<int32_t>(static_cast<int32_t>(m), 1);
+    TAnimSettings& settings = AnimSettings();
+    settings.framesPerRange = steps;
+    settings.pageSize = steps / medium;
+    SetModified(true);
+    for (int i = 0; i < AnimTimeVariable; ++i)
+        if (sliders_[static_cast<size_t>(i)]) sliders_[static_cast<size_t>(i)]->SetupScroll();
+    return 0;
+}
+
+void TFigr11Win::CmScrollSteps() {
+    const TAnimSettings& settings = AnimSettings();
+    std::string shortSteps = WholeText(settings.framesPerRange);
+    std::string mediumSteps =
+        WholeText(settings.pageSize > 0 ? settings.framesPerRange / settings.pageSize : 0);
+    TGenDlg dialog(this, "CALIB", ScrollInputSize, &shortSteps, &mediumSteps);
+    if (dialog.Execute() != IdOk) return;
+    if (const int16_t code = SetScrollSteps(shortSteps, mediumSteps)) ShowCode(code);
+}
+
+std::string TFigr11Win::LinkedVariableNames() {
+    std::string names;
+    const TAnimSettings& settings = AnimSettings();
+    for (int i = 0; i < AnimTimeVariable; ++i)
+        if (settings.linked[static_cast<size_t>(i)]) names += TExprEngine::AnimVarName(i);
+    return names;
+}
+
+void TFigr11Win::SetLinkedVariables(std::string_view names) {
+    TAnimSettings& settings = AnimSettings();
+    for (int i = 0; i < AnimTimeVariable; ++i)
+        settings.linked[static_cast<size_t>(i)] =
+            names.find(TExprEngine::AnimVarName(i)[0]) != std::string_view::npos ? 1 : 0;
+}
+
+void TFigr11Win::CmLinkVariables() {
+    std::string text = LinkedVariableNames();
+    TInpDlg dialog(this, LoadString(LinkCaptionString), LoadString(LinkPromptString), &text, LinkInputSize);
+    if (dialog.Execute() != IdOk) return;
+    SetLinkedVariables(text);
+    UpdateMenu(0);
+}
+
+void TFigr11Win::SetTracedPoints(std::string_view labels) {
+    int16_t parsed[TracedParseCapacity + 1];
+    const int last = ParseLabelList(labels, parsed, TracedParseCapacity);
+    const int lastPoint = Figure().LastPoint();
+    int16_t kept[TracedPointsMax];
+    int count = 0;
+    for (int i = 0; i <= last && count < TracedPointsMax; ++i)
+        if (parsed[i] != LabelListMark && parsed[i] >= 0 && parsed[i] <= lastPoint) kept[count++] = parsed[i];
+    SetMacroPointList(TracedPoints(), std::span<const int16_t>(kept, static_cast<size_t>(count)));
+}
+
+void TFigr11Win::CmTracedPoints() {
+    std::string text;
+    LabelsText(TracedPoints().data(), text);
+    TInpDlg dialog(this, LoadString(TracedCaptionString), LoadString(TracedPromptString), &text,
+                   TracedInputSize);
+    if (dialog.Execute() != IdOk) return;
+    ClearTraceMarks();
+    SetModified(true);
+    SetTracedPoints(text);
+    UpdateMenu(0);
+}
+
+// --- the graph window ---------------------------------------------------------------------------
+
+void TFigr11Win::SetGraphSettingsDefaults(bool placement) {
+    const TGraphLook look = GraphLookOf(Fonts(), Colors(), ViewState().zoomFactor, PrintLayout());
+    TGraphSettings& s = EngineModel().graph;
+    if (placement) {
+        TScreenInfo screen;
+        screen.width = Screen().width;
+        screen.height = Screen().height;
+        screen.captionMenuHeight = Screen().captionMenuHeight;
+        s = MakeGraphSettings(look, DefaultGraphPlacement(screen));
+        return;
+    }
+    ResetGraphSettings(&s, look);
+}
+
+int16_t TFigr11Win::OpenGraphWindow() {
+    if (Measures().size() < 2) {
+        ShowCode(CodeNeedTwoMeasures);
+        return CodeNeedTwoMeasures;
+    }
+    if (!graph_) graph_ = std::make_unique<TGraphWin>(*this);
+    // Closed from its title bar, the window was destroyed: made again, it is seeded
+    // again too.
+    if (!graph_->IsCreated()) {
+        graph_->Create();
+        graphReseed_ = true;
+    }
+    if (graphReseed_) SeedGraphWindow();
+    graph_->InvalidateBuffer(0);
+    graph_->UpdateMenu(0);
+    graph_->Show();
+    graph_->SetHiddenFlag(false);
+    graphReseed_ = false;
+    return 0;
+}
+
+void TFigr11Win::CmGraphWindow() {
+    OpenGraphWindow();
+}
+
+void TFigr11Win::SeedGraphWindow() {
+    if (!graph_) return;
+    TGraphWin& g = *graph_;
+    TGraphSettings& s = EngineModel().graph;
+    const std::string title =
+        LoadString(GraphsString) + " " + LoadString(ByString) + " " + FileNameWithoutDir(FileName());
+    g.SetCaption(title);
+    g.SetDocumentName(title);
+
+    TWorldView& view = g.MutableView();
+    if (s.cornerMode)
+        view.SetViewCentreHalf((s.xmin + s.xmax) / 2, (s.ymin + s.ymax) / 2, (s.xmax - s.xmin) / 2,
+                               (s.ymax - s.ymin) / 2, true);
+    else
+        view.SetViewCentreHalf(s.centre.x, s.centre.y, s.halfWidth, s.halfHeight, false);
+    view.SetTickIntervals(s.tickIntervalX, s.tickIntervalY);
+    view.SetZoomFactor(s.zoomFactor);
+    g.Fonts().logFonts[0] = s.font;
+    g.Fonts().pointSizes[0] = s.fontPointSize;
+    g.Fonts().colors[0] = s.fontColour;
+    g.Colors().indices[0] = s.backgroundColour;
+    g.Colors().indices[GridColorSlot] = s.gridColour;
+    g.SetPrintLayout(s.printLayout);
+    TAxesGridSettings axes = g.AxesSettings();
+    axes.gridFlags = s.gridFlags;
+    axes.tickLabelFlags = s.tickLabelFlags;
+    g.SetAxesSettings(axes);
+
+    TTraceSet& traces = g.EngineModel().traces;
+    traces.FreeTraces();
+    if (s.traceStored) traces.Append(s.trace);
+    // The stored list holds the graph window's text labels.
+    if (s.measurementsStored) g.Labels() = s.measurements;
+    const TWinPlacement& p = s.placement;
+    g.MoveWindow({p.x, p.y, p.width, p.height});
+
+    // The axis texts are copies of this window's measurement texts; a pair that
+    // does not name two of them plots the first two.
+    g.Measures() = Measures();
+    FitPlottedPair(&s, Measures().size());
+    g.SetChoices(s.horizontalChoice, s.verticalChoice);
+    g.ClearTraceMarks();
+    g.TakeAxisRanges(GraphAllVariables);
+    g.SyncView();
+    g.LayoutAxisLabels();
+}
+
+void TFigr11Win::CloseGraphWindow() {
+    if (!graph_) return;
+    graph_->CloseViewDialog();
+    graph_->Hide();
+    graph_->SetHiddenFlag(true);
+    graphReseed_ = true;
+}
+
+void TFigr11Win::StoreGraphWindowSettings() {
+    if (!graph_) return;
+    TGraphWin& g = *graph_;
+    TGraphSettings& s = EngineModel().graph;
+    s.placement = g.Placement();
+    const TViewState& v = g.ViewState();
+    s.cornerMode = v.cornerMode ? 1 : 0;
+    s.xmin = v.xmin;
+    s.xmax = v.xmax;
+    s.ymin = v.ymin;
+    s.ymax = v.ymax;
+    s.centre = v.centre;
+    s.halfWidth = v.halfWidth;
+    s.halfHeight = v.halfHeight;
+    s.tickIntervalX = v.tickIntervalX;
+    s.tickIntervalY = v.tickIntervalY;
+    s.horizontalChoice = g.HorizontalChoice();
+    s.verticalChoice = g.VerticalChoice();
+    s.aspect = v.aspect;
+    s.font = g.Fonts().logFonts[0];
+    s.fontPointSize = g.Fonts().pointSizes[0];
+    s.fontColour = g.Fonts().colors[0];
+    s.backgroundColour = g.Colors().indices[0];
+    s.zoomFactor = v.zoomFactor;
+    s.printLayout = g.PrintLayout();
+    s.gridFlags = g.AxesSettings().gridFlags;
+    s.tickLabelFlags = g.AxesSettings().tickLabelFlags;
+    s.gridColour = g.Colors().indices[GridColorSlot];
+    s.traceStored = g.HasTrace() ? 1 : 0;
+    if (s.traceStored) s.trace = g.EngineModel().traces[0];
+    s.measurements.clear();
+    s.measurementsStored = g.Labels().empty() ? 0 : 1;
+    if (s.measurementsStored) s.measurements = g.Labels();
+}
+
+// --- the graph hooks ------------------------------------------------------------------------------
+
+void TFigr11Win::RedrawGraph() {
+    if (graph_ && !graph_->IsHidden()) graph_->Redraw();
+}
+
+void TFigr11Win::UpdateGraphRange(int variable) {
+    if (!graph_ || graph_->IsHidden()) return;
+    TGraphWin& g = *graph_;
+    g.TakeAxisRanges(variable);
+    g.SyncView();
+    g.LayoutAxisLabels();
+    g.ClearTraceMarks();
+    g.InvalidateBuffer(0);
+    g.Invalidate();
+}
+
+void TFigr11Win::RecordGraphMark() {
+    if (graph_ && !graph_->IsHidden() && graph_->MarkerMode() < 0) graph_->RecordTraceMarks();
+}
+
+void TFigr11Win::ClearGraphMarks() {
+    if (graph_ && !graph_->IsHidden()) graph_->ClearTraceMarks();
+}
 
 } // namespace kv

@@ -437,6 +437,64 @@ public:
 
     // ===== animation, graph-window, measurement and replay commands (Figr11Anim.cpp) =====
     virtual void EditMeasurements();
+
+    // The graph window: opened by "A&nim > &Janela gráfica" (141 with fewer than two
+    // measurement texts); hidden by CloseGraphWindow, which makes the next opening
+    // seed it again from the document's graph settings.
+    int16_t OpenGraphWindow();
+    void SeedGraphWindow();
+    void CloseGraphWindow();
+    // Copies the open graph window's state into the document's graph settings (the
+    // document writers call it before they write the block).
+    void StoreGraphWindowSettings();
+    // The graph settings of a cleared document; with `placement` also the window's
+    // place from the screen metrics (only the set-up computes it).
+    void SetGraphSettingsDefaults(bool placement);
+    bool GraphReseedPending() const { return graphReseed_; }
+
+    // The graph hooks: nothing while the graph window does not exist or is hidden.
+    void RedrawGraph() override;
+    void UpdateGraphRange(int variable) override;
+    void RecordGraphMark() override;
+    void ClearGraphMarks() override;
+
+    // "Ajustar barras de rolagem": N and the medium step m as typed; 17 unless
+    // 2 <= N <= 2147483647 and 1 <= m <= N (nothing changes then).
+    int16_t SetScrollSteps(std::string_view shortSteps, std::string_view mediumSteps);
+    // "Link do autopiloto": each variable is linked exactly when its name occurs.
+    void SetLinkedVariables(std::string_view names);
+    std::string LinkedVariableNames();
+    // "Traço temporário": the valid point indices of the list, at most 20, ended by -1.
+    void SetTracedPoints(std::string_view labels);
+    // "Repetir em câmera lenta": the protection check, then the slow replay; 27
+    // when the history is protected, 0 otherwise.
+    int16_t SlowReplay();
+
+    // The commands.
+    void CmVariableSlider(int command);
+    void CmScrollSteps();
+    void CmLinkVariables();
+    void CmTracedPoints();
+    void CmTraces();
+    void CmMeasurements() { EditMeasurements(); }
+    void CmResetMeasurePositions() { ResetMeasurePositions(); }
+    void CmSlowReplay() { SlowReplay(); }
+    void CmGraphWindow();
+    void CmCoasters() { PlayCoasters(); }
+
+    // Graph settings back to their defaults with the document.
+    void ClearDocument() override;
+    // A document brings its own graph settings: the next opening seeds the graph window.
+    void ModelReplaced() override;
+
+protected:
+    void SetupWindow() override;
+
+private:
+    class TMeasureHost;
+    class TTraceListHost;
+
+public:
     // ===== end animation commands =====
 
 protected:
