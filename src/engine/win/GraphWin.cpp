@@ -467,7 +467,7 @@ void TGraphWin::DrawLayer(int level, TDeviceContext& dc) {
         DrawFigureLayer(dc);
         break;
     case TopLayer:
-        DrawTopLayer(dc);
+        DrawTopLayer(dc, -1);
         break;
     default:
         break;
@@ -501,7 +501,7 @@ void TGraphWin::DrawAxisTexts(TDeviceContext& dc) {
     dc.SelectFont(oldFont);
 }
 
-void TGraphWin::DrawTopLayer(TDeviceContext& dc) {
+void TGraphWin::DrawTopLayer(TDeviceContext& dc, int) {
     UpdateCurrentPoint();
     DrawAxisTexts(dc);
     DrawLabels(dc, 0);

@@ -174,7 +174,7 @@ public:
     int16_t SetViewBox(Real cx, Real cy, Real halfWidth, Real halfHeight, bool cornerFlag) override;
     TDeviceContext& DrawToMetafile(TDeviceContext& dc) override;
     void DrawFigureLayer(TDeviceContext& dc) override;
-    void DrawTopLayer(TDeviceContext& dc) override;
+    void DrawTopLayer(TDeviceContext& dc, int point) override;
     void DrawFigure(TDeviceContext& dc) override;
     void DrawTrace(TDeviceContext& dc, int trace) override;
     void RecordTraceMarks() override;

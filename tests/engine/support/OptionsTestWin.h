@@ -55,7 +55,7 @@ public:
     }
 
     kv::TDlg* SwapDialog() { return swapDlg_.get(); }
-    void OpenGraph() { graph_ = std::make_unique<kv::TGraphWin>(nullptr, "gráfico"); }
+    void OpenGraph() { graph_ = std::make_unique<kv::TGraphWin>(*this); }
     kv::TFuncDlg* FunctionDialog() { return functionDlg_.get(); }
 
     // Computes every stale trace (the figure comes back as it was).

@@ -69,7 +69,7 @@ public:
     kv::Real& Hash() { return Expr().AnimVar(0).value; }
     // A graph window as the animation commands would open it (not created).
     kv::TGraphWin& MakeGraphWindow() {
-        graph_ = std::make_unique<kv::TGraphWin>(this, "");
+        graph_ = std::make_unique<kv::TGraphWin>(*this);
         graphReseed_ = false;
         return *graph_;
     }
