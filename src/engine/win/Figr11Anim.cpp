@@ -26,7 +26,6 @@ constexpr int CmLastSliderId = 697;
 constexpr int CmScrollStepsId = 1169;
 constexpr int CmLinkVariablesId = 1170;
 constexpr int CmTracedPointsId = 1133;
-constexpr int CmTracesId = 740;
 constexpr int CmMeasurementsId = 760;
 constexpr int CmResetMeasurePositionsId = 799;
 constexpr int CmSlowReplayId = 1163;
@@ -119,36 +118,11 @@ private:
     TFigr11Win& window_;
 };
 
-// The trace list's view of the window.
-class TFigr11Win::TTraceListHost : public TWindowTraceEditHost<TTraceDialogHost> {
-public:
-    explicit TTraceListHost(TFigr11Win& window) : TWindowTraceEditHost(window, window), window_(window) {}
-    TTraceSet& Traces() override { return window_.EngineModel().traces; }
-    void MarkModified() override { window_.SetModified(true); }
-    void ClearMarks() override {
-        window_.ClearTraceMarks();
-        window_.ClearGraphMarks();
-    }
-    void AddTraceToView(const TTrace& trace) override {
-        // The set computes the new trace when the base layer is painted next.
-        window_.EngineModel().traces.Append(trace);
-        TracesChanged();
-    }
-    void TracesChanged() override {
-        window_.InvalidateBuffer(0);
-        window_.Invalidate();
-    }
-
-private:
-    TFigr11Win& window_;
-};
-
 void TFigr11Win::SetupAnimCommands(TCommandTable& table) {
     table.OnRange(CmFirstSliderId, CmLastSliderId, &TFigr11Win::CmVariableSlider);
     table.On(CmScrollStepsId, &TFigr11Win::CmScrollSteps);
     table.On(CmLinkVariablesId, &TFigr11Win::CmLinkVariables);
     table.On(CmTracedPointsId, &TFigr11Win::CmTracedPoints);
-    table.On(CmTracesId, &TFigr11Win::CmTraces);
     table.On(CmMeasurementsId, &TFigr11Win::CmMeasurements);
     table.On(CmResetMeasurePositionsId, &TFigr11Win::CmResetMeasurePositions);
     table.On(CmSlowReplayId, &TFigr11Win::CmSlowReplay);
@@ -197,11 +171,6 @@ int16_t TFigr11Win::SlowReplay() {
     return 0;
 }
 
-void TFigr11Win::CmTraces() {
-    TTraceListHost host(*this);
-    TTraceDlg dialog(this, host);
-    dialog.Execute();
-}
 
 // --- sliders, scroll steps, linked variables, the temporary trace ---------------------------------
 

@@ -475,7 +475,6 @@ public:
     void CmScrollSteps();
     void CmLinkVariables();
     void CmTracedPoints();
-    void CmTraces();
     void CmMeasurements() { EditMeasurements(); }
     void CmResetMeasurePositions() { ResetMeasurePositions(); }
     void CmSlowReplay() { SlowReplay(); }
@@ -492,7 +491,6 @@ protected:
 
 private:
     class TMeasureHost;
-    class TTraceListHost;
 
 public:
     // ===== end animation commands =====
