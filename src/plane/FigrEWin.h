@@ -64,6 +64,16 @@ public:
     void DrawModelBoundary(TDeviceContext& dc);
     // The framework's background, then the model.
     void PaintBackground(TDeviceContext& dc) override;
+    // One printed document: the model, the traces, the temporary-trace marks and the
+    // figure, clipped to the printed area, with the fonts at the printer's size. The
+    // paper keeps its own colour.
+    bool RenderForPrint(TDeviceContext* dc) override;
+    // The metafile picture (area, fonts and flag set by the caller): the background
+    // only when colours are kept, then the traces and the figure.
+    TDeviceContext& DrawToMetafile(TDeviceContext& dc) override;
+    // Nothing while printing; a pending data sample is collected first; a macro
+    // window keeps its macro caption, any other its document title.
+    void Paint(TDeviceContext& dc) override;
 
     // Whether the mouse-mode toolbar should open (from the settings file).
     bool ToolbarWanted() const { return toolbarWanted_; }
