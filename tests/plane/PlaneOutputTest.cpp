@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "framework/Palette.h"
 #include "plane/support/PlaneTestWin.h"
 #include "platform/DcRecording.h"
+#include "platform/EmfPicture.h"
 #include "view/Pictex.h"
 
 using namespace kv;
@@ -190,4 +193,32 @@ TEST(PlaneOutput, TheWindowDoesNotPaintWhilePrinting) {
     TRecordingDc shown;
     w.Paint(shown);
     EXPECT_FALSE(shown.Records().empty());
+}
+
+// The metafile copy as another program reads it: the segment and the circle, each in
+// its own colour.
+TEST(PlaneOutput, AnotherProgramReadsTheLinesAndTheCircleOfTheMetafile) {
+    TPlaneTestWin w;
+    const int16_t a = w.Point(-2, 1), b = w.Point(2, 1), c = w.Point(0, -1), p = w.Point(1.5L, -1);
+    ASSERT_EQ(w.RunStep(111, {a, b, 0, 0, 0}), 0);
+    w.Circle(c, p);
+    TFigureModel& f = w.Figure();
+    f.segments[0].pen = {12, 2, 0};
+    f.circles[0].pen = {9, 2, 0};
+    const std::vector<uint8_t> bytes = w.RecordMetafile();
+    std::string svg;
+    ASSERT_TRUE(EmfToSvg(bytes, &svg));
+    std::transform(svg.begin(), svg.end(), svg.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    auto hex = [](TColorRef colour) {
+        char text[8];
+        std::snprintf(text, sizeof text, "#%02x%02x%02x", RgbRed(colour), RgbGreen(colour), RgbBlue(colour));
+        return std::string(text);
+    };
+    const std::string line = hex(w.CreateItemPen(f.segments[0].pen).color);
+    const std::string circle = hex(w.CreateItemPen(f.circles[0].pen).color);
+    ASSERT_NE(line, circle);
+    EXPECT_NE(svg.find(line), std::string::npos) << line;
+    EXPECT_NE(svg.find(circle), std::string::npos) << circle;
+    // The screen area comes back afterwards.
+    EXPECT_EQ(w.AreaWidth(), 500);
 }
