@@ -29,6 +29,7 @@ TFigrEWin::TFigrEWin(TWindow* owner, std::string title, bool hyperbolic, bool ha
     const TPlaneKindResources& r = Resources();
     AssignMenu(r.menu);
     AssignAccelerators(r.menu);
+    if (IsHalfPlane()) SetMenuItemText(CmHalfPlaneId, LoadString(DiskItemString));
     SetMainHelpName(r.help);
     SetDocumentKind(r.documentKind, PlaneFormatVersion);
     SetSettingsName(r.settingsFile);
@@ -140,6 +141,25 @@ void TFigrEWin::SetupWindow() {
         InvalidateBuffer(1);
     }
     UpdateMenu(1);
+}
+
+// --- the model switch --------------------------------------------------------------------
+
+void TFigrEWin::SetupCommands(TCommandTable& table) {
+    TFigrDWin::SetupCommands(table);
+    table.On(CmHalfPlaneId, &TFigrEWin::CmHalfPlane);
+}
+
+void TFigrEWin::CmHalfPlane() {
+    if (!IsHyperbolic()) return;
+    const bool halfPlane = !IsHalfPlane();
+    SetHalfPlane(halfPlane, Figure().LastPoint() + 1);
+    SetMenuItemText(CmHalfPlaneId, LoadString(halfPlane ? DiskItemString : HalfPlaneItemString));
+    SetDefaultHyperbolicView();
+    ReplayHistory(nullptr, 0);
+    UpdateMenu(1);
+    InvalidateBuffer(LayerFigure);
+    Invalidate();
 }
 
 } // namespace kv

@@ -17,7 +17,10 @@ inline constexpr int16_t PlaneFormatVersion = CurrentFormatVersion;
 inline constexpr int PlaneFilterString = 640;      // "Arquivos Figr2D (*.KV2)|*.kv2"
 inline constexpr int HyperbolicFilterString = 641; // "Arquivos FigrH (*.KVH)|*.kvh"
 inline constexpr int DiskInsideString = 247;       // "interior do disco"
-inline constexpr int ModelSlot = 10;               // the model's inside in hyperbolic windows
+inline constexpr int CmHalfPlaneId = 909;
+inline constexpr int HalfPlaneItemString = 857; // "&Semi-plano superior": offered in the disk
+inline constexpr int DiskItemString = 858;      // "Di&sco interior": offered in the half-plane
+inline constexpr int ModelSlot = 10;            // the model's inside in hyperbolic windows
 inline constexpr int16_t WhitePaletteIndex = 1;
 // A point this close to the model's boundary counts as outside.
 inline constexpr Real DomainMargin = 1e-16L;
@@ -75,11 +78,17 @@ public:
     // window keeps its macro caption, any other its document title.
     void Paint(TDeviceContext& dc) override;
 
+    // Hyperbolic windows: the other model. The points are carried over, the menu item
+    // offers the way back, the view is the new model's default and the figure is
+    // rebuilt.
+    void CmHalfPlane();
+
     // Whether the mouse-mode toolbar should open (from the settings file).
     bool ToolbarWanted() const { return toolbarWanted_; }
 
 protected:
     void SetupWindow() override;
+    void SetupCommands(TCommandTable& table) override;
 
 private:
     bool macroWindow_ = false;
