@@ -83,6 +83,11 @@ public:
     // rebuilt.
     void CmHalfPlane();
 
+    // Where a macro window goes: right of the screen's middle, below a title and a
+    // menu bar and stepped down by 20 pixels for `random` mod 5, a square of 3/8 of
+    // the screen's width.
+    static TWindowRect MacroWindowPlace(int screenWidth, int captionHeight, int menuHeight, int32_t random);
+
     // Whether the mouse-mode toolbar should open (from the settings file).
     bool ToolbarWanted() const { return toolbarWanted_; }
 
