@@ -148,6 +148,7 @@ void TFigrEWin::SetupWindow() {
     if (IsHyperbolic()) {
         SetDefaultHyperbolicView();
         InvalidateBuffer(1);
+        modelViewPending_ = true;
     }
     UpdateMenu(1);
 }

@@ -100,6 +100,9 @@ private:
     // Settings kept for the commands of later levels.
     TPlaneSettings kept_;
     bool toolbarWanted_ = false;
+    // The model's default view is set again at the first paint, when the client
+    // area has its real size (at set-up it may be a sliver that widens the view).
+    bool modelViewPending_ = false;
 };
 
 } // namespace kv

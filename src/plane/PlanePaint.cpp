@@ -301,6 +301,12 @@ TDeviceContext& TFigrEWin::DrawToMetafile(TDeviceContext& dc) {
 
 void TFigrEWin::Paint(TDeviceContext& dc) {
     if (IsPrinting()) return;
+    if (modelViewPending_ && IsHyperbolic()) {
+        modelViewPending_ = false;
+        SyncView();
+        SetDefaultHyperbolicView();
+        InvalidateBuffer(LayerFigure);
+    }
     PaintWindowContents(dc);
     if (macroWindow_ || TMacWin::IsMacroWindow()) {
         SetCaption(MacroCaption());

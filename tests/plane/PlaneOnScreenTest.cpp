@@ -109,6 +109,9 @@ TEST(PlaneOnScreen, TheHyperbolicWindowShowsTheDiskWithABlackRim) {
     const QImage shot = Shot(w, "-hyperbolic.png");
     ASSERT_FALSE(shot.isNull());
     const TColorRef white = Rgb(255, 255, 255), black = Rgb(0, 0, 0);
+    // The disk fills the shorter side of the client area, whatever size the window
+    // had when it was set up.
+    EXPECT_NEAR(std::min(w.ViewState().halfWidth, w.ViewState().halfHeight), 1.07L, 0.02L);
     EXPECT_EQ(Pixel(w, shot, {0, 0}), white);
     EXPECT_EQ(Pixel(w, shot, {0.5L, -0.5L}), white);
     EXPECT_EQ(Pixel(w, shot, {-0.6L, 0.6L}), white);
