@@ -12,6 +12,10 @@ class TFigr2Win : public TFigrEWin {
 public:
     TFigr2Win(TWindow* owner, std::string title, bool hyperbolic);
     ~TFigr2Win() override;
+
+    // A macro window of this one's geometry and model, shown at once; it belongs to
+    // this window's parent.
+    void OpenMacroWindow() override;
 };
 
 } // namespace kv

@@ -119,6 +119,10 @@ public:
     // labels, the pictures, then the dragged point again (point < 0: none). Nothing
     // while the history is empty.
     void DrawTopLayer(TDeviceContext& dc, int point) override;
+    // The whole figure into one context, uncached (printing, metafile, PiCTeX): the
+    // figure layer, the points, the measurement texts in their own colour (never the
+    // data-collection one), the text labels and the pictures.
+    void DrawFigure(TDeviceContext& dc) override;
 
     // --- guard, measures and builders ---
     int16_t PointNeeded(int point) override;

@@ -4,8 +4,10 @@
 #include <utility>
 
 #include "engine/dialogs/ToolDlg.h"
+#include "kernel/Random.h"
 #include "platform/CommonDialogs.h"
 #include "platform/Resources.h"
+#include "platform/SystemMetrics.h"
 
 namespace kv {
 
@@ -29,6 +31,7 @@ TFigrEWin::TFigrEWin(TWindow* owner, std::string title, bool hyperbolic, bool ha
     const TPlaneKindResources& r = Resources();
     AssignMenu(r.menu);
     AssignAccelerators(r.menu);
+    if (IsHalfPlane()) SetMenuItemText(CmHalfPlaneId, LoadString(DiskItemString));
     SetMainHelpName(r.help);
     SetDocumentKind(r.documentKind, PlaneFormatVersion);
     SetSettingsName(r.settingsFile);
@@ -133,13 +136,46 @@ void TFigrEWin::SetupWindow() {
         Colors().titles[ModelSlot] = LoadString(DiskInsideString);
     }
     ClearDocument();
-    // A macro window starts empty; others open the start-up (or the last) document.
-    if (!macroWindow_) OpenStartupDocument();
+    // A macro window starts empty beside its target; others open the start-up (or
+    // the last) document.
+    if (macroWindow_) {
+        MoveWindow(
+            MacroWindowPlace(ScreenWidth(), CaptionHeight(), MenuBarHeight(), ProgramRandom().Next31()));
+        SetCaption(MacroCaption());
+    } else {
+        OpenStartupDocument();
+    }
     if (IsHyperbolic()) {
         SetDefaultHyperbolicView();
         InvalidateBuffer(1);
+        modelViewPending_ = true;
     }
     UpdateMenu(1);
+}
+
+TWindowRect TFigrEWin::MacroWindowPlace(int screenWidth, int captionHeight, int menuHeight, int32_t random) {
+    const int side = screenWidth * 3 / 8;
+    const int step = static_cast<int>((random % 5 + 5) % 5);
+    return {screenWidth / 2, captionHeight + menuHeight + 20 * step, side, side};
+}
+
+// --- the model switch --------------------------------------------------------------------
+
+void TFigrEWin::SetupCommands(TCommandTable& table) {
+    TFigrDWin::SetupCommands(table);
+    table.On(CmHalfPlaneId, &TFigrEWin::CmHalfPlane);
+}
+
+void TFigrEWin::CmHalfPlane() {
+    if (!IsHyperbolic()) return;
+    const bool halfPlane = !IsHalfPlane();
+    SetHalfPlane(halfPlane, Figure().LastPoint() + 1);
+    SetMenuItemText(CmHalfPlaneId, LoadString(halfPlane ? DiskItemString : HalfPlaneItemString));
+    SetDefaultHyperbolicView();
+    ReplayHistory(nullptr, 0);
+    UpdateMenu(1);
+    InvalidateBuffer(LayerFigure);
+    Invalidate();
 }
 
 } // namespace kv

@@ -17,7 +17,10 @@ inline constexpr int16_t PlaneFormatVersion = CurrentFormatVersion;
 inline constexpr int PlaneFilterString = 640;      // "Arquivos Figr2D (*.KV2)|*.kv2"
 inline constexpr int HyperbolicFilterString = 641; // "Arquivos FigrH (*.KVH)|*.kvh"
 inline constexpr int DiskInsideString = 247;       // "interior do disco"
-inline constexpr int ModelSlot = 10;               // the model's inside in hyperbolic windows
+inline constexpr int CmHalfPlaneId = 909;
+inline constexpr int HalfPlaneItemString = 857; // "&Semi-plano superior": offered in the disk
+inline constexpr int DiskItemString = 858;      // "Di&sco interior": offered in the half-plane
+inline constexpr int ModelSlot = 10;            // the model's inside in hyperbolic windows
 inline constexpr int16_t WhitePaletteIndex = 1;
 // A point this close to the model's boundary counts as outside.
 inline constexpr Real DomainMargin = 1e-16L;
@@ -64,18 +67,42 @@ public:
     void DrawModelBoundary(TDeviceContext& dc);
     // The framework's background, then the model.
     void PaintBackground(TDeviceContext& dc) override;
+    // One printed document: the model, the traces, the temporary-trace marks and the
+    // figure, clipped to the printed area, with the fonts at the printer's size. The
+    // paper keeps its own colour.
+    bool RenderForPrint(TDeviceContext* dc) override;
+    // The metafile picture (area, fonts and flag set by the caller): the background
+    // only when colours are kept, then the traces and the figure.
+    TDeviceContext& DrawToMetafile(TDeviceContext& dc) override;
+    // Nothing while printing; a pending data sample is collected first; a macro
+    // window keeps its macro caption, any other its document title.
+    void Paint(TDeviceContext& dc) override;
+
+    // Hyperbolic windows: the other model. The points are carried over, the menu item
+    // offers the way back, the view is the new model's default and the figure is
+    // rebuilt.
+    void CmHalfPlane();
+
+    // Where a macro window goes: right of the screen's middle, below a title and a
+    // menu bar and stepped down by 20 pixels for `random` mod 5, a square of 3/8 of
+    // the screen's width.
+    static TWindowRect MacroWindowPlace(int screenWidth, int captionHeight, int menuHeight, int32_t random);
 
     // Whether the mouse-mode toolbar should open (from the settings file).
     bool ToolbarWanted() const { return toolbarWanted_; }
 
 protected:
     void SetupWindow() override;
+    void SetupCommands(TCommandTable& table) override;
 
 private:
     bool macroWindow_ = false;
     // Settings kept for the commands of later levels.
     TPlaneSettings kept_;
     bool toolbarWanted_ = false;
+    // The model's default view is set again at the first paint, when the client
+    // area has its real size (at set-up it may be a sliver that widens the view).
+    bool modelViewPending_ = false;
 };
 
 } // namespace kv

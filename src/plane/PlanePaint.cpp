@@ -2,6 +2,7 @@
 // in TFigrEWin), the top layer's content and the model in the background.
 
 #include <cmath>
+#include <optional>
 
 #include "kernel/PlaneConstruct.h"
 #include "plane/FigrEWin.h"
@@ -185,6 +186,15 @@ void TFigrCWin::DrawTopLayer(TDeviceContext& dc, int point) {
     if (point >= 0) DrawPointsAndLabels(dc, point, colors.indices[DraggedColorSlot]);
 }
 
+void TFigrCWin::DrawFigure(TDeviceContext& dc) {
+    const TColorSlots& colors = Colors();
+    DrawFigureLayer(dc);
+    DrawPointsAndLabels(dc, -1, colors.indices[PointColorSlot]);
+    DrawMeasures(dc, colors.indices[MeasureColorSlot]);
+    DrawLabels(dc, 0);
+    DrawPictures(dc);
+}
+
 // --- hyperbolic figure layer and the model ---------------------------------------------------
 
 void TFigrEWin::DrawFigureLayer(TDeviceContext& dc) {
@@ -258,6 +268,51 @@ void TFigrEWin::DrawModelBoundary(TDeviceContext& dc) {
 void TFigrEWin::PaintBackground(TDeviceContext& dc) {
     TFigrDWin::PaintBackground(dc);
     DrawModelBoundary(dc);
+}
+
+// --- printing, the metafile picture and the window's paint ----------------------------------
+
+bool TFigrEWin::RenderForPrint(TDeviceContext* dc) {
+    if (!dc) return false;
+    // The printout set the area; the scales and the fonts follow the printer.
+    SyncView();
+    MeasureDeviceScale(*dc);
+    ScaleFonts(true, dc->GetDeviceCaps(TDeviceCap::LogPixelsY));
+    const std::optional<TRegion> oldClip = dc->State().clip;
+    dc->IntersectClipRect({AreaLeft(), AreaTop(), AreaLeft() + AreaWidth(), AreaTop() + AreaHeight()});
+    DrawModelBoundary(*dc);
+    DrawTraces(*dc);
+    DrawTraceMarks(*dc);
+    DrawFigure(*dc);
+    dc->SelectClipRegion(oldClip ? &*oldClip : nullptr);
+    ScaleFonts(false, 0);
+    return true;
+}
+
+TDeviceContext& TFigrEWin::DrawToMetafile(TDeviceContext& dc) {
+    // The area is the metafile's already: only the scales follow it (synchronising
+    // the view would take the client area back).
+    MutableView().Sync();
+    if (DrawInBlack()) PaintBackground(dc);
+    DrawTraces(dc);
+    DrawFigure(dc);
+    return dc;
+}
+
+void TFigrEWin::Paint(TDeviceContext& dc) {
+    if (IsPrinting()) return;
+    if (modelViewPending_ && IsHyperbolic()) {
+        modelViewPending_ = false;
+        SyncView();
+        SetDefaultHyperbolicView();
+        InvalidateBuffer(LayerFigure);
+    }
+    PaintWindowContents(dc);
+    if (macroWindow_ || TMacWin::IsMacroWindow()) {
+        SetCaption(MacroCaption());
+    } else {
+        SetTitle();
+    }
 }
 
 } // namespace kv

@@ -1,0 +1,138 @@
+// The plane window created for real on a display: its paint handler brings the
+// cached layers to the screen (axes and a segment; the hyperbolic model) and keeps
+// the caption the window's kind asks for.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "framework/Palette.h"
+#include "plane/FigrEWin.h"
+#include "support/NativeDialog.h"
+#include "support/ScriptedMessages.h"
+
+namespace kv {
+namespace {
+
+using kvtest::Settle;
+
+class TScreenPlaneWin : public TFigrEWin {
+public:
+    TScreenPlaneWin(bool hyperbolic, bool macroWindow)
+        : TFigrEWin(nullptr, "plano na tela", hyperbolic, false, macroWindow) {
+        SetReadSettings(false);
+        SetWriteSettings(false);
+    }
+};
+
+QImage Shot(TWindow& w, const char* name) {
+    w.Invalidate();
+    Settle(300);
+    QImage image = w.ClientWidget()->grab().toImage();
+    if (const char* path = std::getenv("KORVANE_SHOT")) image.save(QString(path) + name);
+    return image;
+}
+
+TColorRef At(const QImage& image, TPoint p) {
+    const QColor c = image.pixelColor(p.x, p.y);
+    return Rgb(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
+               static_cast<uint8_t>(c.blue()));
+}
+
+// Whether a pixel within two of the world point differs from `colour`.
+bool SomethingNear(const TFigrEWin& w, const QImage& image, TVec2 p, TColorRef colour) {
+    TPoint q;
+    w.WorldToPixel(p, &q);
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const TPoint r{q.x + dx, q.y + dy};
+            if (r.x >= 0 && r.y >= 0 && r.x < image.width() && r.y < image.height() && At(image, r) != colour)
+                return true;
+        }
+    return false;
+}
+
+TColorRef Pixel(const TFigrEWin& w, const QImage& image, TVec2 p) {
+    TPoint q;
+    w.WorldToPixel(p, &q);
+    return At(image, q);
+}
+
+TEST(PlaneOnScreen, TheEuclideanWindowShowsItsAxesAndASegment) {
+    kvtest::Script().Clear();
+    TScreenPlaneWin w(false, false);
+    w.MoveWindow({40, 40, 520, 420});
+    ASSERT_TRUE(w.Create());
+    w.Show();
+    Settle();
+    ASSERT_EQ(w.SetViewByCentre(0, 0, 5), 0);
+    TFigureModel& f = w.Figure();
+    const int16_t a = f.AddPoint(-3, 2, 0, -1), b = f.AddPoint(3, 2, 0, -1);
+    w.History().BeginStep(111, {a, b, 0, 0, 0});
+    ASSERT_EQ(w.RunPendingStep(true), 0);
+    ASSERT_EQ(w.CommitStep(), 0);
+    ASSERT_EQ(f.LastSegment(), 0);
+    w.MutableAxesSettings().axesShown = true;
+    w.InvalidateBuffer(TFigr10Win::LayerBackground);
+    w.SetCaption("outro título");
+
+    const QImage shot = Shot(w, "-plane.png");
+    ASSERT_FALSE(shot.isNull());
+    const TColorRef background = PaletteColor(w.Colors().indices[0]);
+    EXPECT_EQ(Pixel(w, shot, {2.5L, -3.5L}), background) << "nothing drawn away from the figure";
+    EXPECT_TRUE(SomethingNear(w, shot, {-1.5L, 2}, background)) << "the segment";
+    EXPECT_TRUE(SomethingNear(w, shot, {1.5L, 2}, background)) << "the segment";
+    EXPECT_FALSE(SomethingNear(w, shot, {4.2L, 2}, background)) << "a segment, not a line";
+    EXPECT_TRUE(SomethingNear(w, shot, {-2.5L, 0}, background)) << "the x axis";
+    EXPECT_TRUE(SomethingNear(w, shot, {0, -2.5L}, background)) << "the y axis";
+    // An ordinary window is titled by its document again at the paint.
+    EXPECT_EQ(w.Caption(), "plano na tela");
+    w.Destroy();
+}
+
+TEST(PlaneOnScreen, TheHyperbolicWindowShowsTheDiskWithABlackRim) {
+    kvtest::Script().Clear();
+    TScreenPlaneWin w(true, true);
+    w.MoveWindow({40, 40, 480, 480});
+    ASSERT_TRUE(w.Create());
+    w.Show();
+    Settle();
+    w.Colors().indices[0] = 7; // a background the disk's white stands out from
+    ASSERT_NE(PaletteColor(7), Rgb(255, 255, 255));
+
+    const QImage shot = Shot(w, "-hyperbolic.png");
+    ASSERT_FALSE(shot.isNull());
+    const TColorRef white = Rgb(255, 255, 255), black = Rgb(0, 0, 0);
+    // The disk fills the shorter side of the client area, whatever size the window
+    // had when it was set up.
+    EXPECT_NEAR(std::min(w.ViewState().halfWidth, w.ViewState().halfHeight), 1.07L, 0.02L);
+    EXPECT_EQ(Pixel(w, shot, {0, 0}), white);
+    EXPECT_EQ(Pixel(w, shot, {0.5L, -0.5L}), white);
+    EXPECT_EQ(Pixel(w, shot, {-0.6L, 0.6L}), white);
+    EXPECT_EQ(Pixel(w, shot, {0.8L, 0.8L}), PaletteColor(7)) << "outside the disk";
+    for (TVec2 direction : {TVec2{1, 0}, TVec2{0, 1}, TVec2{-1, 0}, TVec2{0, -1}}) {
+        TPoint from, to;
+        w.WorldToPixel(direction * 0.9L, &from);
+        w.WorldToPixel(direction * 1.1L, &to);
+        bool rim = false;
+        const int steps = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
+        for (int i = 0; i <= steps && !rim; ++i) {
+            const TPoint p{from.x + (to.x - from.x) * i / std::max(steps, 1),
+                           from.y + (to.y - from.y) * i / std::max(steps, 1)};
+            rim = At(shot, p) == black;
+        }
+        EXPECT_TRUE(rim) << direction.x << "," << direction.y;
+    }
+    // A macro window is titled by its macro.
+    EXPECT_EQ(w.Caption(), w.MacroCaption());
+    w.Destroy();
+}
+
+} // namespace
+} // namespace kv
