@@ -301,6 +301,15 @@ void TFigrEWin::RefreshPlaneValues() {
     v.settings[PsNumberWidth] = static_cast<int16_t>(Decimals() + 2);
     v.settings[PsProtection] = m.protection.mask;
     v.settings[PsPrintThickness] = PrintLineThickness();
+    v.settings[PsPointSize] = ViewState().pointSize;
+    const TCommandState& state = CommandState();
+    v.settings[PsFillMode] = state.fillMode;
+    v.flags[PfAutoExtend] = AutoExtend() ? 1 : 0;
+    v.flags[PfNegativeHidden] = state.positiveAngles ? 1 : 0;
+    v.flags[PfCopyAttributes] = state.copyAttributes ? 1 : 0;
+    v.flags[PfFillCopy] = state.fillCopy ? 1 : 0;
+    v.flags[PfMonitorTraces] = state.monitorTraces ? 1 : 0;
+    v.flags[PfClockwise] = state.counterClockwise ? 0 : 1;
     v.flags[PfNoGraph] = GraphWindow() ? 0 : 1;
     v.flags[PfNoResult] = 0;
     v.flags[PfNoSymbols] = 0;
@@ -419,6 +428,15 @@ void TFigrEWin::ApplyPlaneValues() {
     SetReservedWord(v.settings[PsReservedWord]);
     SetPrintLineThickness(v.settings[PsPrintThickness]);
     SetMarkSizes(v.markSizes);
+    MutableView().SetPointSize(v.settings[PsPointSize]);
+    TCommandState& state = CommandState();
+    state.fillMode = v.settings[PsFillMode];
+    SetAutoExtend(v.flags[PfAutoExtend] != 0);
+    state.positiveAngles = v.flags[PfNegativeHidden] != 0;
+    state.copyAttributes = v.flags[PfCopyAttributes] != 0;
+    state.fillCopy = v.flags[PfFillCopy] != 0;
+    state.monitorTraces = v.flags[PfMonitorTraces] != 0;
+    state.counterClockwise = v.flags[PfClockwise] == 0;
     MutableView().SetZoomFactor(v.reals[PrZoom]);
     for (int i = 0; i < PlaneAnimationWritten; ++i)
         Expr().AnimVar(i) = v.animVars[static_cast<size_t>(i)];

@@ -47,6 +47,12 @@ enum TPlaneSetting : int {
     PsPrintThickness = 28
 };
 enum TPlaneFlag : int {
+    PfAutoExtend = 1,
+    PfNegativeHidden = 9,
+    PfCopyAttributes = 14,
+    PfFillCopy = 15,
+    PfMonitorTraces = 16,
+    PfClockwise = 23,
     PfNoGraph = 7,
     PfNoResult = 17,
     PfNoSymbols = 21,

@@ -183,7 +183,11 @@ TEST_F(PlaneDocument, GoldenBodyIsReadFieldByFieldAndWrittenBackByteForByte) {
     EXPECT_EQ(w.ViewState().zoomFactor, 1.25L);
     EXPECT_EQ(w.Expr().AnimVar(2).value, 0.75L);
     EXPECT_EQ(w.Expr().AnimVar(5).minimum, -5.0L);
-    EXPECT_EQ(v.settings[PsPointSize], 5);
+    EXPECT_EQ(w.ViewState().pointSize, 5);
+    EXPECT_EQ(w.CommandState().fillMode, 902);
+    EXPECT_TRUE(w.CommandState().counterClockwise);
+    EXPECT_FALSE(w.CommandState().positiveAngles);
+    EXPECT_FALSE(w.CommandState().fillCopy);
     EXPECT_EQ(v.settings[PsFillMode], 902);
     EXPECT_EQ(v.reals[3], 0.125L);
     EXPECT_EQ(v.reals[PrTimeMax], 9.0L);
