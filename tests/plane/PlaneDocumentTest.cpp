@@ -92,6 +92,7 @@ void BuildFigure(TPlaneTestWin& w) {
     five.colour = 3;
     v.conics5 = {five};
     w.EngineModel().macro.first = 1, w.EngineModel().macro.last = 2;
+    w.EngineModel().protection.mask = 3;
     const int16_t given[] = {0, 1}, traced[] = {3};
     ASSERT_TRUE(SetMacroPointList(w.EngineModel().macro.given, given));
     ASSERT_TRUE(SetMacroPointList(w.EngineModel().tracedPoints, traced));
@@ -163,6 +164,9 @@ TEST_F(PlaneDocument, SavedAndOpenedAgainKeepsTheTablesAndEveryList) {
     EXPECT_EQ(reader.PlaneValues().heading, "triângulo");
     ASSERT_EQ(reader.PlaneValues().conics.size(), 1u);
     EXPECT_EQ(reader.PlaneValues().conics[0].expression, "0.5");
+    // A protected document keeps its mask and opens locked.
+    EXPECT_EQ(reader.EngineModel().protection.mask, 3);
+    EXPECT_EQ(reader.EngineModel().protection.unlocked, 0);
     // Saved again, the document is the same file.
     EXPECT_EQ(Save(reader, Path("b.kv2")), saved);
 }
