@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/io/EngineBlocks.h"
+#include "framework/WinPlacement.h"
 #include "plane/FigrEWin.h"
 #include "view/Labels.h"
 
@@ -187,6 +188,12 @@ bool ReadPlaneHead(TBinaryReader& r, int maxPoints, TPlaneDocValues* out) {
     v.flags[28] = v.flags[29] = 1;
     *out = std::move(v);
     return true;
+}
+
+void PlaceMeasureDialog(TPlaneDocValues* v, int screenWidth, int screenHeight) {
+    constexpr int64_t DialogWidth = 200, DialogHeight = 100;
+    const int64_t x = v->dialogX, y = v->dialogY;
+    if (x < 0 || x + DialogWidth > screenWidth || y < 0 || y + DialogHeight > screenHeight) v->dialogX = -1;
 }
 
 bool ReadPlaneTexts(TBinaryReader& r, TPlaneDocValues* v) {
@@ -374,6 +381,8 @@ int TFigrEWin::ReadBody(TDocumentModel& into) {
     v.symbols = planeValues_.symbols;
     TFigureModel& f = *m.figure;
     if (!ReadPlaneHead(r, MaxPoints, &v)) return CannotOpen;
+    const TScreenInfo screen = TScreenInfo::Current();
+    PlaceMeasureDialog(&v, screen.width, screen.height);
     const int last = v.settings[PsLastPoint];
     m.macro.first = v.settings[PsMacroFirst];
     m.macro.last = v.settings[PsMacroLast];

@@ -115,6 +115,9 @@ void WritePlaneConics5(TBinaryWriter& w, const TPlaneDocValues& v);
 // outside its domain. `maxPoints` bounds the last point index, `lastPoint` the
 // point references of the lists (read after the settings).
 bool ReadPlaneHead(TBinaryReader& r, int maxPoints, TPlaneDocValues* v);
+// The measurements dialog goes to its default place (x = -1) unless it lies on a
+// screen of this size.
+void PlaceMeasureDialog(TPlaneDocValues* v, int screenWidth, int screenHeight);
 bool ReadPlaneTexts(TBinaryReader& r, TPlaneDocValues* v);
 bool ReadPlaneMarks(TBinaryReader& r, int lastPoint, int maxSegments, TPlaneDocValues* v);
 bool ReadPlaneConics(TBinaryReader& r, int lastPoint, bool legacy, TPlaneDocValues* v);

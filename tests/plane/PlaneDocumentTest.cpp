@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <climits>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -218,6 +219,36 @@ TEST_F(PlaneDocument, ReadingRepairsTheSettingsThatAreNotKeptAsStored) {
     TPlaneTestWin again;
     ASSERT_EQ(Open(again, Path("again.kv2")), 0);
     EXPECT_EQ(DocumentParts(again), DocumentParts(w));
+}
+
+TEST(PlaneDocumentValues, TheMeasureDialogKeepsItsPlaceOnlyOnTheScreen) {
+    struct TCase {
+        int32_t x, y, expectedX;
+    };
+    const TCase cases[] = {{1000, 10, -1}, {824, 10, 824}, {825, 10, -1}, {-5, 10, -1},
+                           {10, -1, -1},   {10, 668, 10},  {10, 669, -1}, {INT32_MAX, 0, -1}};
+    for (const TCase& c : cases) {
+        TPlaneDocValues v;
+        v.dialogX = c.x;
+        v.dialogY = c.y;
+        PlaceMeasureDialog(&v, 1024, 768);
+        EXPECT_EQ(v.dialogX, c.expectedX) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(PlaneDocument, AHyperbolicFigureComesBackTheSame) {
+    TPlaneTestWin writer(true);
+    BuildFigure(writer);
+    const std::vector<uint8_t> saved = Save(writer, Path("h.kvh"));
+    TPlaneTestWin reader(true);
+    ASSERT_EQ(Open(reader, Path("h.kvh")), 0);
+    kvtest::ExpectSameTables(writer.Figure(), reader.Figure());
+    EXPECT_EQ(DocumentParts(reader), DocumentParts(writer));
+    EXPECT_EQ(Save(reader, Path("h2.kvh")), saved);
+    // A Euclidean window does not take a hyperbolic document.
+    TPlaneTestWin euclidean;
+    euclidean.SetFileName(Path("h.kvh"));
+    EXPECT_EQ(euclidean.CheckDocumentFile(), 11);
 }
 
 TEST_F(PlaneDocument, AbsentBlocksKeepTheCurrentSymbolsAndNoResultPoints) {
