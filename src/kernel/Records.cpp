@@ -18,7 +18,7 @@ namespace {
 // the caller has cleared.
 void PutText(char* field, std::string_view text, size_t maxChars) {
     size_t n = std::min({text.size(), maxChars, text.find('\0')});
-    std::memcpy(field, text.data(), n);
+    if (n > 0) std::memcpy(field, text.data(), n); // an empty view may hold no pointer
 }
 
 // A field up to its zero byte or its end.

@@ -4,9 +4,11 @@
 // resources follow from them. It keeps the plane slots of the settings file and
 // answers whether a point lies outside the hyperbolic model.
 
+#include <optional>
 #include <string>
 
 #include "plane/FigrDWin.h"
+#include "plane/PlaneDocument.h"
 #include "plane/PlaneSettings.h"
 
 namespace kv {
@@ -91,9 +93,21 @@ public:
     // Whether the mouse-mode toolbar should open (from the settings file).
     bool ToolbarWanted() const { return toolbarWanted_; }
 
+    // --- the document body (PlaneDocument.cpp) ---
+    // The kind's blocks with the engine's and the framework's between them; a body
+    // that ends early, runs on past its last block or names what is not there is
+    // refused with 11 and the open document stays.
+    bool WriteBody() override;
+    int ReadBody(TDocumentModel& into) override;
+    // The kind's own values as the last save or the last document read left them.
+    const TPlaneDocValues& PlaneValues() const { return planeValues_; }
+    TPlaneDocValues& PlaneValues() { return planeValues_; }
+
 protected:
     void SetupWindow() override;
     void SetupCommands(TCommandTable& table) override;
+    // The values read with the document become the window's, then the figure is rebuilt.
+    void EngineDocumentTaken() override;
 
 private:
     bool macroWindow_ = false;
@@ -103,6 +117,11 @@ private:
     // The model's default view is set again at the first paint, when the client
     // area has its real size (at set-up it may be a sliver that widens the view).
     bool modelViewPending_ = false;
+    // The window's values into the kind's record before a save, and back after a read.
+    void RefreshPlaneValues();
+    void ApplyPlaneValues();
+    TPlaneDocValues planeValues_;
+    std::optional<TPlaneDocValues> pendingValues_;
 };
 
 } // namespace kv

@@ -1,0 +1,126 @@
+#pragma once
+// The plane window's own blocks of its document body: the settings, flags and reals,
+// symbol characters, dialog position, mark sizes, animation variables, heading and
+// background file name, and the list blocks of marks, conics and five-point conics.
+// They are kept as one record so that a save writes back whatever the window does
+// not use itself; the engine's and the framework's blocks have their own readers.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/ExprTokens.h"
+#include "kernel/BinaryIO.h"
+#include "kernel/Records.h"
+
+namespace kv {
+
+inline constexpr int PlaneSettingCount = 30;
+inline constexpr int PlaneFlagCount = 30;
+inline constexpr int PlaneRealCount = 20;
+inline constexpr int PlaneSymbolCount = 30;
+inline constexpr size_t PlaneHeadingBytes = 60;
+inline constexpr size_t PlaneBitmapNameBytes = 256;
+inline constexpr size_t PlaneConicExpressionBytes = 41;
+inline constexpr int16_t PlaneAnimationWritten = 6;
+inline constexpr int16_t PlaneAnimationMax = 7;
+
+// Indices of the settings, flags and reals the window reads or writes itself.
+enum TPlaneSetting : int {
+    PsDecimals = 0,
+    PsMouseMode = 1,
+    PsPointSize = 2,
+    PsLastPoint = 6,
+    PsReservedWord = 7,
+    PsMacroFirst = 9,
+    PsMacroLast = 10,
+    PsNumberWidth = 13,
+    PsFrequencyX = 19,
+    PsFrequencyY = 20,
+    PsBounceFirst = 21,
+    PsBounceSecond = 22,
+    PsBounceCount = 23,
+    PsFillMode = 24,
+    PsAnimationExtra = 26,
+    PsProtection = 27,
+    PsPrintThickness = 28
+};
+enum TPlaneFlag : int {
+    PfAutoExtend = 1,
+    PfNegativeHidden = 9,
+    PfCopyAttributes = 14,
+    PfFillCopy = 15,
+    PfMonitorTraces = 16,
+    PfClockwise = 23,
+    PfNoGraph = 7,
+    PfNoResult = 17,
+    PfNoSymbols = 21,
+    PfNoNotes = 24,
+    PfNoConic5 = 25,
+    PfLegacyConics = 26,
+    PfNoBitmap = 27
+};
+enum TPlaneReal : int {
+    PrCentreX = 0,
+    PrCentreY = 1,
+    PrHalfWidth = 2,
+    PrZoom = 6,
+    PrTimeMax = 8,
+    PrSliderSteps = 9,
+    PrSliderPage = 10
+};
+// Written as zero and ignored when read.
+inline constexpr std::array<int, 3> PlaneZeroSettings{3, 15, 29};
+
+struct TPlaneMark {
+    std::array<int16_t, 3> refs{};
+    int16_t code = 0;
+    int16_t count = 0;
+};
+
+struct TPlaneConic {
+    std::array<int16_t, 3> points{};
+    int16_t colour = 0;
+    int16_t kind = 0;
+    std::string expression = "1.0";
+    Real value = 1;
+};
+
+struct TPlaneDocValues {
+    TPlaneDocValues();
+
+    std::array<int16_t, PlaneSettingCount> settings{};
+    std::array<uint8_t, PlaneFlagCount> flags{};
+    std::array<Real, PlaneRealCount> reals{};
+    std::array<int16_t, PlaneSymbolCount> symbols{};
+    int32_t dialogX = -1, dialogY = 0;
+    std::array<int16_t, 4> markSizes{};
+    std::vector<TAnimVar> animVars;
+    std::string heading;
+    std::string bitmapName;
+    std::vector<TPlaneMark> marks;
+    std::vector<TPlaneConic> conics;
+    std::vector<TConic5Node> conics5;
+};
+
+// Blocks 1-8 (settings up to the animation variables) and 12-13 (heading, file name).
+void WritePlaneHead(TBinaryWriter& w, const TPlaneDocValues& v);
+void WritePlaneTexts(TBinaryWriter& w, const TPlaneDocValues& v);
+void WritePlaneMarks(TBinaryWriter& w, const TPlaneDocValues& v);
+void WritePlaneConics(TBinaryWriter& w, const TPlaneDocValues& v);
+void WritePlaneConics5(TBinaryWriter& w, const TPlaneDocValues& v);
+
+// Readers fill `v` and return false for a block that is cut short or holds a value
+// outside its domain. `maxPoints` bounds the last point index, `lastPoint` the
+// point references of the lists (read after the settings).
+bool ReadPlaneHead(TBinaryReader& r, int maxPoints, TPlaneDocValues* v);
+// The measurements dialog goes to its default place (x = -1) unless it lies on a
+// screen of this size.
+void PlaceMeasureDialog(TPlaneDocValues* v, int screenWidth, int screenHeight);
+bool ReadPlaneTexts(TBinaryReader& r, TPlaneDocValues* v);
+bool ReadPlaneMarks(TBinaryReader& r, int lastPoint, int maxSegments, TPlaneDocValues* v);
+bool ReadPlaneConics(TBinaryReader& r, int lastPoint, bool legacy, TPlaneDocValues* v);
+bool ReadPlaneConics5(TBinaryReader& r, int lastPoint, TPlaneDocValues* v);
+
+} // namespace kv
