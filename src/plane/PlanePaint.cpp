@@ -301,6 +301,8 @@ TDeviceContext& TFigrEWin::DrawToMetafile(TDeviceContext& dc) {
 
 void TFigrEWin::Paint(TDeviceContext& dc) {
     if (IsPrinting()) return;
+    // A parameter moved by a slider leaves one sample to take, once.
+    if (CommandState().dataCollection && TakeParameterChange()) CollectDataSample();
     if (modelViewPending_ && IsHyperbolic()) {
         modelViewPending_ = false;
         SyncView();
