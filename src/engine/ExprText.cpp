@@ -193,20 +193,121 @@ constexpr TFormulaSymbol FormulaSymbols[] = {
 
 } // namespace
 
+namespace {
+
+void AppendUtf8(char32_t c, std::string& out) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+const char* SymbolUtf8(unsigned char c) {
+    for (const TFormulaSymbol& s : FormulaSymbols)
+        if (c == s.byte) return s.utf8;
+    return nullptr;
+}
+
+} // namespace
+
+void AppendMeasureUtf8(std::string_view formula, std::string_view value, unsigned char degree,
+                       std::string& out) {
+    for (char ch : formula) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (const char* symbol = SymbolUtf8(c))
+            out += symbol;
+        else
+            AppendUtf8(Cp1252ToUnicode(c), out);
+    }
+    for (char ch : value) {
+        const auto c = static_cast<unsigned char>(ch);
+        AppendUtf8(c == degree ? U'\u00B0' : Cp1252ToUnicode(c), out);
+    }
+}
+
+void AppendMeasureCp1252(std::string_view formula, std::string_view value, unsigned char degree,
+                         std::string& out) {
+    for (char ch : formula) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == static_cast<unsigned char>(tok::Pi))
+            out += "pi";
+        else if (c == static_cast<unsigned char>(tok::Phi))
+            out += "phi";
+        else if (c == static_cast<unsigned char>(tok::Sqrt))
+            out += "raiz";
+        else if (c == static_cast<unsigned char>(tok::Square))
+            out += '\xB2';
+        else
+            out += ch;
+    }
+    for (char ch : value)
+        out += static_cast<unsigned char>(ch) == degree ? '\xB0' : ch;
+}
+
+void AppendMeasureTex(std::string_view formula, std::string_view value, unsigned char degree,
+                      std::string_view prefix, std::string& out) {
+    auto word = [&](std::string_view w) {
+        out += prefix;
+        out += w;
+    };
+    auto plain = [&](unsigned char c) {
+        switch (c) {
+        case '#':
+        case '$':
+        case '%':
+        case '&':
+        case '_':
+        case '{':
+        case '}':
+            out += prefix;
+            out += static_cast<char>(c);
+            break;
+        case '\\':
+            word("backslash ");
+            break;
+        case '~':
+            word("sim ");
+            break;
+        case '^': // a power sign, not a superscript: "2^(-1)" keeps its parenthesis
+            word("hat{}");
+            break;
+        default:
+            if (c >= 32) out += static_cast<char>(c);
+        }
+    };
+    for (char ch : formula) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == static_cast<unsigned char>(tok::Pi))
+            word("pi ");
+        else if (c == static_cast<unsigned char>(tok::Phi))
+            word("varphi ");
+        else if (c == static_cast<unsigned char>(tok::Sqrt))
+            word("sqrt{}");
+        else if (c == static_cast<unsigned char>(tok::Square))
+            out += "{}^2"; // the empty group: a square after a square is no double superscript
+        else
+            plain(c);
+    }
+    for (char ch : value) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == degree) {
+            out += "{}^";
+            word("circ ");
+        } else {
+            plain(c);
+        }
+    }
+}
+
 std::string FormulaToUtf8(std::string_view formula) {
     std::string out;
-    size_t from = 0;
-    for (size_t i = 0; i < formula.size(); ++i) {
-        const auto c = static_cast<unsigned char>(formula[i]);
-        for (const TFormulaSymbol& s : FormulaSymbols)
-            if (c == s.byte) {
-                out += Cp1252ToUtf8(formula.substr(from, i - from));
-                out += s.utf8;
-                from = i + 1;
-                break;
-            }
-    }
-    out += Cp1252ToUtf8(formula.substr(from));
+    AppendMeasureUtf8(formula, {}, 0, out);
     return out;
 }
 

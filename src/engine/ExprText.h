@@ -34,5 +34,17 @@ TRenameResult SwapLabelsInFormula(std::string& formula, int codeA, int codeB,
 // typed there: the symbols become and come from their Unicode characters.
 std::string FormulaToUtf8(std::string_view formula);
 std::string Utf8ToFormula(std::string_view utf8);
+// A measurement text as shown: the formula with its symbols and the value text with
+// the window's degree byte as their characters, appended to `out` as UTF-8.
+void AppendMeasureUtf8(std::string_view formula, std::string_view value, unsigned char degree,
+                       std::string& out);
+// The same for plain Windows-1252 lists: the square and the degree sign as their
+// Windows-1252 characters, pi, square root and phi as the words "pi", "raiz", "phi".
+void AppendMeasureCp1252(std::string_view formula, std::string_view value, unsigned char degree,
+                         std::string& out);
+// The same as TeX math for a picture: symbols as control words written after `prefix`
+// (the exporter's backslash), TeX's special characters escaped. Without the dollars.
+void AppendMeasureTex(std::string_view formula, std::string_view value, unsigned char degree,
+                      std::string_view prefix, std::string& out);
 
 } // namespace kv

@@ -298,8 +298,16 @@ void TPainterDc::DoClipChanged() {
 
 void TPainterDc::DoTextOut(int x, int y, std::string_view bytes) {
     if (!painter_->isActive() || bytes.empty()) return;
+    DrawText(x, y, DrawnQString(state_.font, bytes));
+}
+
+void TPainterDc::DoTextOutUtf8(int x, int y, std::string_view utf8) {
+    if (!painter_->isActive() || utf8.empty()) return;
+    DrawText(x, y, QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
+void TPainterDc::DrawText(int x, int y, const QString& text) {
     QFont font = ToQFont(state_.font);
-    QString text = DrawnQString(state_.font, bytes);
     QFontMetrics m(font, device_);
     int w = m.horizontalAdvance(text), ascent = m.ascent(), descent = m.descent();
     uint32_t h = state_.textAlign & TaCenter, v = state_.textAlign & TaBaseline;
@@ -343,6 +351,12 @@ void TPainterDc::DoDrawPicture(const TEmfPicture& picture, const TRect& r) {
 TSize TPainterDc::GetTextExtent(std::string_view bytes) const {
     QFontMetrics m(ToQFont(state_.font), device_);
     return {m.horizontalAdvance(DrawnQString(state_.font, bytes)), m.ascent() + m.descent()};
+}
+
+TSize TPainterDc::GetTextExtentUtf8(std::string_view utf8) const {
+    QFontMetrics m(ToQFont(state_.font), device_);
+    return {m.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))),
+            m.ascent() + m.descent()};
 }
 
 TTextMetrics TPainterDc::GetTextMetrics() const {

@@ -148,6 +148,14 @@ void TRecordingDc::DoTextOut(int x, int y, std::string_view bytes) {
     r.box = TextBox(x, y, state_, GetTextExtent(bytes), GetTextMetrics().ascent);
 }
 
+void TRecordingDc::DoTextOutUtf8(int x, int y, std::string_view utf8) {
+    TDcRecord& r = Add(TDcOp::TextOut);
+    r.points = {{x, y}};
+    r.text.assign(utf8);
+    r.utf8 = true;
+    r.box = TextBox(x, y, state_, GetTextExtentUtf8(utf8), GetTextMetrics().ascent);
+}
+
 void TRecordingDc::DoBitBlt(int x, int y, int w, int h, const TBitmap&, int sx, int sy, TBlitRop) {
     TDcRecord& r = Add(TDcOp::BitBlt);
     r.points = {{x, y}, {sx, sy}};

@@ -34,9 +34,10 @@ struct TDcRecord {
     TDcOp op;
     std::vector<TPoint> points; // polyline/polygon vertices; box corners and ray points of shapes
     TRect box;                  // the pixels the call may touch (right and bottom excluded)
-    std::string text;           // text bytes
+    std::string text;           // text bytes (Windows-1252, or UTF-8 when `utf8`)
     TBrush brush;               // the brush used (fills)
     TDcState state;             // everything selected at the time
+    bool utf8 = false;          // text given as UTF-8
 };
 
 class TRecordingDc : public TDeviceContext {
@@ -56,6 +57,7 @@ protected:
     void DoFillRegion(const TRegion& region, const TBrush& brush) override;
     void DoClipChanged() override;
     void DoTextOut(int x, int y, std::string_view bytes) override;
+    void DoTextOutUtf8(int x, int y, std::string_view utf8) override;
     void DoBitBlt(int x, int y, int w, int h, const TBitmap& source, int sx, int sy, TBlitRop rop) override;
     void DoDrawPicture(const TEmfPicture& picture, const TRect& r) override;
     void DoSaveRestore(bool save, int level) override;

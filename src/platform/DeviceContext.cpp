@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "FontQt.h"
+#include "kernel/Codepage.h"
 
 namespace kv {
 
@@ -146,23 +147,40 @@ void TDeviceContext::IntersectClipRect(const TRect& r) {
     DoClipChanged();
 }
 
+void TDeviceContext::TextPosition(int& x, int& y, TSize extent) {
+    if (!(state_.textAlign & TaUpdateCp)) return;
+    x = state_.position.x;
+    y = state_.position.y;
+    uint32_t h = state_.textAlign & TaCenter;
+    if (h == TaLeft)
+        state_.position.x += extent.cx;
+    else if (h == TaRight)
+        state_.position.x -= extent.cx;
+}
+
 void TDeviceContext::TextOut(int x, int y, std::string_view bytes) {
-    if (state_.textAlign & TaUpdateCp) {
-        x = state_.position.x;
-        y = state_.position.y;
-        TSize s = GetTextExtent(bytes);
-        uint32_t h = state_.textAlign & TaCenter;
-        if (h == TaLeft)
-            state_.position.x += s.cx;
-        else if (h == TaRight)
-            state_.position.x -= s.cx;
-    }
+    if (state_.textAlign & TaUpdateCp) TextPosition(x, y, GetTextExtent(bytes));
     DoTextOut(x, y, bytes);
 }
 
 TSize TDeviceContext::GetTextExtent(std::string_view bytes) const {
     QFontMetrics m(ToQFont(state_.font));
     return {m.horizontalAdvance(DrawnQString(state_.font, bytes)), m.ascent() + m.descent()};
+}
+
+void TDeviceContext::TextOutUtf8(int x, int y, std::string_view utf8) {
+    if (state_.textAlign & TaUpdateCp) TextPosition(x, y, GetTextExtentUtf8(utf8));
+    DoTextOutUtf8(x, y, utf8);
+}
+
+TSize TDeviceContext::GetTextExtentUtf8(std::string_view utf8) const {
+    QFontMetrics m(ToQFont(state_.font));
+    return {m.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))),
+            m.ascent() + m.descent()};
+}
+
+void TDeviceContext::DoTextOutUtf8(int x, int y, std::string_view utf8) {
+    DoTextOut(x, y, Utf8ToCp1252(utf8));
 }
 
 TTextMetrics TDeviceContext::GetTextMetrics() const {

@@ -95,6 +95,11 @@ public:
     void TextOut(int x, int y, std::string_view bytes);
     virtual TSize GetTextExtent(std::string_view bytes) const;
     virtual TTextMetrics GetTextMetrics() const;
+    // The same for UTF-8 text, which may hold characters Windows-1252 lacks (the
+    // selected font is not a Symbol font). Devices that keep Windows-1252 only write
+    // those characters as '?'.
+    void TextOutUtf8(int x, int y, std::string_view utf8);
+    virtual TSize GetTextExtentUtf8(std::string_view utf8) const;
 
     // Copies w x h pixels of the bitmap from (sx, sy) to (x, y).
     void BitBlt(int x, int y, int w, int h, const TBitmap& source, int sx, int sy,
@@ -121,6 +126,8 @@ protected:
     virtual void DoClipChanged() = 0;
     // (x, y) is the reference point after alignment rules; the backend applies alignment.
     virtual void DoTextOut(int x, int y, std::string_view bytes) = 0;
+    // Base: the Windows-1252 form through DoTextOut.
+    virtual void DoTextOutUtf8(int x, int y, std::string_view utf8);
     virtual void DoBitBlt(int x, int y, int w, int h, const TBitmap& source, int sx, int sy,
                           TBlitRop rop) = 0;
     virtual void DoDrawPicture(const TEmfPicture& picture, const TRect& r) = 0;
@@ -131,6 +138,8 @@ protected:
 private:
     // Stores value in a state field, tells the backend and returns the old value.
     template <class T> T ChangeState(T& field, const T& value);
+    // With the current-position alignment: the position to draw at, moved past the text.
+    void TextPosition(int& x, int& y, TSize extent);
 
     std::vector<TDcState> saved_;
 };

@@ -9,7 +9,6 @@
 
 #include "FontQt.h"
 #include "platform/EmfPicture.h"
-#include "FontQt.h"
 #include "platform/EmfPlayer.h"
 #include "platform/EmfRecords.h"
 #include "platform/FileIO.h"
@@ -351,16 +350,28 @@ void TEmfDc::DoClipChanged() {
 
 void TEmfDc::DoTextOut(int x, int y, std::string_view bytes) {
     if (finished_ || bytes.empty()) return;
-    Sync(false, false, true, true);
     // Symbol fonts keep their bytes; the reader maps them with the font.
     std::u32string text =
         state_.font.IsSymbol() ? std::u32string(bytes.begin(), bytes.end()) : DrawnText(state_.font, bytes);
     if (state_.font.IsSymbol())
         for (char32_t& c : text)
             c &= 0xFF; // bytes, not sign-extended chars
+    WriteText(x, y, text, DrawnQString(state_.font, bytes));
+}
+
+void TEmfDc::DoTextOutUtf8(int x, int y, std::string_view utf8) {
+    if (finished_ || utf8.empty()) return;
+    const QString drawn = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    std::u32string units; // the record holds UTF-16 code units
+    for (QChar c : drawn)
+        units += static_cast<char32_t>(c.unicode());
+    WriteText(x, y, units, drawn);
+}
+
+void TEmfDc::WriteText(int x, int y, const std::u32string& text, const QString& drawn) {
+    Sync(false, false, true, true);
     QFont qf = ToQFont(state_.font);
     QFontMetrics m(qf);
-    QString drawn = DrawnQString(state_.font, bytes);
     TSize extent{m.horizontalAdvance(drawn), m.ascent() + m.descent()};
     TRect box{x, y, x + extent.cx, y + extent.cy};
     Bounds(box);

@@ -13,6 +13,8 @@
 #include "kernel/BinaryIO.h"
 #include "platform/DeviceContext.h"
 
+class QString;
+
 namespace kv {
 
 class TEmfDc : public TDeviceContext {
@@ -41,6 +43,7 @@ protected:
     void DoFillRegion(const TRegion& region, const TBrush& brush) override;
     void DoClipChanged() override;
     void DoTextOut(int x, int y, std::string_view bytes) override;
+    void DoTextOutUtf8(int x, int y, std::string_view utf8) override;
     void DoBitBlt(int x, int y, int w, int h, const TBitmap& source, int sx, int sy, TBlitRop rop) override;
     void DoDrawPicture(const TEmfPicture& picture, const TRect& r) override;
     void DoSaveRestore(bool save, int level) override;
@@ -51,6 +54,8 @@ private:
     size_t Begin(uint32_t type);
     void End(size_t start);
     void Bounds(const TRect& r); // r excludes right/bottom
+    // One text record: UTF-16 code units, with the advances of the drawn characters.
+    void WriteText(int x, int y, const std::u32string& text, const QString& drawn);
     void Sync(bool pen, bool brush, bool font, bool text);
     // A polyline or polygon record: its bounds, the count, then the points.
     void WritePoly(uint32_t type, bool filled, const TPoint* points, int count);

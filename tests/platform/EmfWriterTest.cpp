@@ -128,6 +128,18 @@ TEST(EmfWriter, ClippingRegionsAndEmbeddedPicturesAreRead) {
     EXPECT_NE(svg.find("<image"), std::string::npos) << "the blit";
 }
 
+TEST(EmfWriter, Utf8TextKeepsCharactersWindows1252Lacks) {
+    TScreenDescription s = test::FixedScreen();
+    TEmfDc dc(TEmfDc::FrameForPixels(200, 100, s), Description(), s);
+    dc.SelectFont(MakeLogFont("Times New Roman", 12, 96));
+    dc.TextOutUtf8(10, 10, "2*\u03C0 45\u00B0");
+    std::string svg;
+    ASSERT_TRUE(EmfToSvg(dc.Finish(), &svg));
+    const QString text = QString::fromStdString(svg);
+    EXPECT_TRUE(text.contains(QString::fromUtf8("2*\u03C0 45\u00B0")) || text.contains("2*&#960; 45&#176;"))
+        << svg;
+}
+
 TEST(EmfPicture, IsPlayedIntoAnyDevice) {
     TEmfPicture picture(TestEmf());
     TBitmap b(400, 300);

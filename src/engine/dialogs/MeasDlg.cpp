@@ -21,16 +21,9 @@ std::string Symbol(int16_t code) {
 // Only the formula carries symbol codes; the value text is Windows-1252 (units) with
 // the engine's degree character, which shows as the degree sign.
 std::string LineOf(const TExprEngine& engine, std::string_view formula, std::string_view value) {
-    std::string line = FormulaToUtf8(formula);
-    const auto degree = static_cast<unsigned char>(engine.DisplayCharCode(TExprEngine::DegreeChar));
-    size_t from = 0;
-    for (size_t i = 0; i < value.size(); ++i) {
-        if (static_cast<unsigned char>(value[i]) != degree) continue;
-        line += Cp1252ToUtf8(value.substr(from, i - from));
-        line += "\xc2\xb0"; // °
-        from = i + 1;
-    }
-    line += Cp1252ToUtf8(value.substr(from));
+    std::string line;
+    AppendMeasureUtf8(formula, value,
+                      static_cast<unsigned char>(engine.DisplayCharCode(TExprEngine::DegreeChar)), line);
     return line;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/ExprText.h"
 #include "engine/dialogs/DoUndoDlg.h"
 #include "engine/model/Listings.h"
 #include "engine/win/GraphWin.h"
@@ -501,8 +502,10 @@ std::string TFigr11Win::HistoryListingText(int replayFlag) {
     const TUserFunctionList& functions = EngineModel().userFunctions;
     if (!functions.Empty()) {
         text += Cp(StringUserFunctions) + ":" + CrLf;
-        for (int i = 0; i < functions.Count() && text.size() < ListTextLimit; ++i)
-            text += functions.Line(i) + CrLf;
+        for (int i = 0; i < functions.Count() && text.size() < ListTextLimit; ++i) {
+            AppendMeasureCp1252(functions.Line(i), {}, 0, text);
+            text += CrLf;
+        }
         text += CrLf;
     }
     const TTraceSet& traces = EngineModel().traces;
@@ -514,14 +517,16 @@ std::string TFigr11Win::HistoryListingText(int replayFlag) {
     }
     if (!Measures().empty()) {
         text += Cp(StringCurrentMeasures) + ":" + CrLf;
+        const auto degree = static_cast<unsigned char>(Expr().DisplayCharCode(TExprEngine::DegreeChar));
         std::string value;
         for (size_t i = 0; i < Measures().size() && text.size() < ListTextLimit; ++i) {
             const TTextLabel& m = Measures()[i];
             if (!m.shown) continue;
-            const std::string formula(m.Text());
             value.clear();
-            FormatMeasurement(formula, value);
-            text += formula + value + CrLf;
+            FormatMeasurement(m.Text(), value);
+            // The list is Windows-1252: symbol codes and the degree byte as readable text.
+            AppendMeasureCp1252(m.Text(), value, degree, text);
+            text += CrLf;
         }
         text += CrLf;
     }

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ExprEngine.h"
+#include "engine/ExprText.h"
 #include "framework/Dialogs.h"
 #include "framework/Palette.h"
 #include "kernel/LabelCode.h"
@@ -569,25 +571,42 @@ void TFigrWin::DrawMeasures(TDeviceContext& dc, int colour) {
     const TColorRef oldText = dc.SetTextColor(PaletteColor(colour));
     const uint32_t oldAlign = dc.SetTextAlign(TaLeft | TaTop);
     const TBkMode oldMode = dc.SetBkMode(TBkMode::Transparent);
+    TPictexWriter* writer = Pictex();
+    const auto degree = static_cast<unsigned char>(Expr().DisplayCharCode(TExprEngine::DegreeChar));
     std::string text, value;
     for (TTextLabel& m : f.measures) {
         if (!m.shown) continue;
         value.clear();
         FormatMeasurement(m.Text(), value);
-        if (m.displayForm >= 1000)
-            text.assign(value.size() > 3 ? value.substr(3) : std::string());
-        else
-            text.assign(m.Text()).append(value);
+        // The formula's symbol codes and the degree byte are shown as their characters.
+        const std::string_view formula =
+            m.displayForm >= 1000 ? std::string_view() : std::string_view(m.Text());
+        const std::string_view shown =
+            m.displayForm >= 1000
+                ? (value.size() > 3 ? std::string_view(value).substr(3) : std::string_view())
+                : std::string_view(value);
+        text.clear();
         const TVec2 o = MeasureAnchor(m.attachment);
-        const TSize extent = dc.GetTextExtent(text);
         int32_t x = PixelOfX(o.x + m.xLeft), y = PixelOfY(o.y + m.yTop);
-        if (printing || (IsExportingPictex() && m.attachment == AttachFigure)) {
+        if (writer) {
+            if (x < 0 || y < 0) continue;
+            // As TeX math; texts fixed in the figure centred on the box last seen on the screen.
+            AppendMeasureTex(formula, shown, degree, writer->CommandPrefix(), text);
+            if (m.attachment == AttachFigure)
+                writer->Put(text, "", {o.x + (m.xLeft + m.xRight) / 2, o.y + (m.yTop + m.yBottom) / 2}, true);
+            else
+                writer->Put(text, "[lt]", {o.x + m.xLeft, o.y + m.yTop}, true);
+            continue;
+        }
+        AppendMeasureUtf8(formula, shown, degree, text);
+        const TSize extent = dc.GetTextExtentUtf8(text);
+        if (printing) {
             // Centred on the box last seen on the screen.
             x = PixelOfX(o.x + (m.xLeft + m.xRight) / 2) - extent.cx / 2;
             y = PixelOfY(o.y + (m.yTop + m.yBottom) / 2) - extent.cy / 2;
         }
         if (x < 0 || y < 0) continue;
-        dc.TextOut(x, y, text);
+        dc.TextOutUtf8(x, y, text);
         if (screen) {
             m.xRight = PixelToWorldX(Real(x) + extent.cx) - o.x;
             m.yBottom = PixelToWorldY(Real(y) + extent.cy) - o.y;

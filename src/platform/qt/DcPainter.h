@@ -19,6 +19,7 @@ public:
     ~TPainterDc() override;
     QPainter& Painter() { return *painter_; }
     TSize GetTextExtent(std::string_view bytes) const override;
+    TSize GetTextExtentUtf8(std::string_view utf8) const override;
     TTextMetrics GetTextMetrics() const override;
 
 protected:
@@ -45,6 +46,7 @@ protected:
     void DoFillRegion(const TRegion& region, const TBrush& brush) override;
     void DoClipChanged() override;
     void DoTextOut(int x, int y, std::string_view bytes) override;
+    void DoTextOutUtf8(int x, int y, std::string_view utf8) override;
     void DoBitBlt(int x, int y, int w, int h, const TBitmap& source, int sx, int sy, TBlitRop rop) override;
     void DoDrawPicture(const TEmfPicture& picture, const TRect& r) override;
 
@@ -53,6 +55,7 @@ private:
     void Stroke(const TPoint* points, int count, bool closed);
     QPen MakePen() const;
     void ApplyRop();
+    void DrawText(int x, int y, const QString& text);
     // Never null: a device context whose device could not be opened draws nothing.
     std::unique_ptr<QPainter> painter_ = std::make_unique<QPainter>();
     QPaintDevice* device_ = nullptr;
