@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "plane/PlaneKinds.h"
+#include "plane/exec/PlaneExec.h"
 
 namespace kv {
 
@@ -18,6 +19,26 @@ std::span<const TExecutorRow> TFigrC2Win::KindExecutorRows() const {
 TViewBox TFigrC2Win::THooks::ViewBox() const {
     const TViewState& v = window_.ViewState();
     return {v.centre, v.halfWidth, v.halfHeight};
+}
+
+Real TFigrC2Win::THooks::UnitsPerPixel() const {
+    return window_.ViewState().unitsPerPixelX;
+}
+
+bool TFigrC2Win::THooks::AutoExtend() const {
+    return window_.AutoExtend();
+}
+
+int16_t TFigrC2Win::THooks::PlaceHyperbolicTriangleAAA(TExecContext& ctx) {
+    return PlaceHypTriangleAAA(ctx);
+}
+
+int16_t TFigrC2Win::THooks::PlaceHyperbolicTriangleSAS(TExecContext& ctx, bool fourthVertex) {
+    return PlaceHypTriangleSAS(ctx, fourthVertex);
+}
+
+int16_t TFigrC2Win::THooks::PlaceHyperbolicTriangleSSS(TExecContext& ctx) {
+    return PlaceHypTriangleSSS(ctx);
 }
 
 } // namespace kv

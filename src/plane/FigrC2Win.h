@@ -27,6 +27,11 @@ private:
     public:
         explicit THooks(TFigrC2Win& window) : window_(window) {}
         TViewBox ViewBox() const override;
+        Real UnitsPerPixel() const override;
+        bool AutoExtend() const override;
+        int16_t PlaceHyperbolicTriangleAAA(TExecContext& ctx) override;
+        int16_t PlaceHyperbolicTriangleSAS(TExecContext& ctx, bool fourthVertex) override;
+        int16_t PlaceHyperbolicTriangleSSS(TExecContext& ctx) override;
         int16_t BuildPolyhedronFromTables(const TPolyhedronCall& call, std::string* description) override {
             return window_.BuildPolyhedronFromTables(call, description);
         }

@@ -1,13 +1,23 @@
 // The plane kinds' executor rows. Kept apart from the registration, which needs the
 // launcher's factory: the window levels link this without the launcher.
 
+#include <vector>
+
 #include "plane/PlaneKinds.h"
+#include "plane/exec/PlaneExec.h"
 
 namespace kv {
 
 std::span<const TExecutorRow> PlaneExecutorRows() {
-    // The plane steps' executors join this table as they are written.
-    return {};
+    static const std::vector<TExecutorRow> rows = [] {
+        std::vector<TExecutorRow> all;
+        for (auto topic : {PlanePointRows, PlaneConstructionRows, PlaneTangentRows, TriangleCentreRows,
+                           PlaneInversionRows})
+            for (const TExecutorRow& row : topic())
+                all.push_back(row);
+        return all;
+    }();
+    return rows;
 }
 
 } // namespace kv

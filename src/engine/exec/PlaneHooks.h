@@ -22,6 +22,14 @@ class TPlaneHooks : public TGeometryHooks {
 public:
     void SetViewBox(const TViewBox& box) { box_ = box; }
     TViewBox ViewBox() const override { return box_; }
+    // World units of one pixel in x: the plane steps' coincidence tolerances scale
+    // with it. The window answers from its view; tests set it.
+    void SetUnitsPerPixel(Real units) { unitsPerPixel_ = units; }
+    virtual Real UnitsPerPixel() const { return unitsPerPixel_; }
+    // "Aut&oestender": an intersection beyond the drawn ends of a segment or ray
+    // still counts, and the line grows to reach it.
+    void SetAutoExtend(bool on) { autoExtend_ = on; }
+    virtual bool AutoExtend() const { return autoExtend_; }
 
     // The four vertices after the last point from reals 0 (first side), 1 (angle,
     // radians) and 2 (second side). The first execution puts the first vertex at a
@@ -60,6 +68,8 @@ public:
 
 private:
     TViewBox box_;
+    Real unitsPerPixel_ = static_cast<Real>(0.02);
+    bool autoExtend_ = false;
 };
 
 } // namespace kv

@@ -1,0 +1,65 @@
+#pragma once
+// What the plane executors share: the window's plane hooks (view, pixel size,
+// AutoExtend), the group rule, the extent tests of line and circle records, and the
+// executor rows of each topic, which PlaneExecutorRows joins into one table.
+//
+// Conventions every plane executor follows:
+// - A step always occupies the same number of point, line, circle, hypercycle and
+//   horocycle slots, whether it succeeds or not: where it fails, or decides not to
+//   make one of its objects, it reserves the slots (TFigureModel::ReserveObjects)
+//   so later steps find their objects at the same indices on every replay.
+// - A computed point takes the group of its defining points when they all share
+//   one group of at least 1, else group -1 (GroupRule).
+// - Computed points take the next free label (label code -1).
+// - References are read through the context's checked accessors; a count from a
+//   step is bounded before any loop or reservation.
+// - Without a description an executor builds no text and allocates nothing.
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "engine/exec/Dispatch.h"
+#include "engine/exec/ExecContext.h"
+#include "engine/exec/PlaneHooks.h"
+#include "engine/model/FigureModel.h"
+
+namespace kv {
+
+// The context's geometry as plane hooks; contexts without a plane window get a
+// default (Euclidean view of the unit box, 0.02 units per pixel, AutoExtend off).
+TPlaneHooks& PlaneHooksOf(TExecContext& ctx);
+
+// Group of a point computed from the listed points: their common group when every
+// one carries the same group >= 1, else -1. Invalid indices give -1.
+int16_t GroupRule(const TFigureModel& model, const int16_t* points, int n);
+
+// Whether the point lies within the context's view box (its corners included).
+bool IsInViewBox(const TViewBox& box, TVec2 point);
+
+// Extent tests. Both assume X already lies on the carrier (the line or the full
+// circle) and decide whether it lies on the drawn part of record n. An index
+// outside the table gives false.
+bool PointWithinLine(const TFigureModel& model, bool autoExtend, int line, TVec2 x);
+bool PointWithinArc(const TFigureModel& model, int circle, TVec2 x);
+
+// --- executor rows of each topic (joined by PlaneExecutorRows) ----------------------
+// Free point, point by coordinates and the intersections of lines and circles
+// (PlanePoints.cpp).
+std::span<const TExecutorRow> PlanePointRows();
+// Points and lines derived from existing ones (PlaneConstructions.cpp).
+std::span<const TExecutorRow> PlaneConstructionRows();
+// Tangents, point deletion and translation (PlaneTangents.cpp).
+std::span<const TExecutorRow> PlaneTangentRows();
+// Triangle centres and circles (TriangleCentres.cpp).
+std::span<const TExecutorRow> TriangleCentreRows();
+// Inversion in a circle (PlaneInversion.cpp).
+std::span<const TExecutorRow> PlaneInversionRows();
+
+// --- hyperbolic triangle solving (HypTriangles.cpp) ---------------------------------
+// The placements the engine's triangle steps call in hyperbolic windows.
+int16_t PlaceHypTriangleAAA(TExecContext& ctx);
+int16_t PlaceHypTriangleSAS(TExecContext& ctx, bool fourthVertex);
+int16_t PlaceHypTriangleSSS(TExecContext& ctx);
+
+} // namespace kv

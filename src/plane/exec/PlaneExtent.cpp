@@ -1,0 +1,77 @@
+#include <cmath>
+
+#include "plane/exec/PlaneExec.h"
+#include "view/Hyperbolic.h"
+
+namespace kv {
+
+namespace {
+
+constexpr Real DegreesPerRadian = 180 / 3.141592653589793238462643383279502884L;
+constexpr Real EndTolerance = static_cast<Real>(1e-13);
+
+Real Taxicab(TVec2 a, TVec2 b) {
+    return fabsl(a.x - b.x) + fabsl(a.y - b.y);
+}
+
+} // namespace
+
+TPlaneHooks& PlaneHooksOf(TExecContext& ctx) {
+    if (auto* hooks = dynamic_cast<TPlaneHooks*>(&ctx.Geometry())) return *hooks;
+    static TPlaneHooks fallback;
+    return fallback;
+}
+
+int16_t GroupRule(const TFigureModel& model, const int16_t* points, int n) {
+    if (n <= 0) return -1;
+    int16_t group = -1;
+    for (int i = 0; i < n; ++i) {
+        if (!model.IsPointIndex(points[i])) return -1;
+        const int16_t g = model.defs[points[i]].group;
+        if (g < 1 || (i > 0 && g != group)) return -1;
+        group = g;
+    }
+    return group;
+}
+
+bool IsInViewBox(const TViewBox& box, TVec2 point) {
+    return fabsl(point.x - box.centre.x) <= box.halfWidth && fabsl(point.y - box.centre.y) <= box.halfHeight;
+}
+
+bool PointWithinLine(const TFigureModel& model, bool autoExtend, int line, TVec2 x) {
+    if (!model.IsSegmentIndex(line)) return false;
+    const TSegmentRec& r = model.segments[line];
+    if (autoExtend || (r.extendedLast && r.extendedFirst)) return true;
+    if (r.count < 2 || !model.IsPointIndex(r.points[0]) || !model.IsPointIndex(r.LastPoint())) return false;
+    const TVec2 f = model.points[r.points[0]];
+    const TVec2 l = model.points[r.LastPoint()];
+    if (model.IsHyperbolic() && model.segmentCurves[line].kind == 0) {
+        const TModelCurve& c = model.segmentCurves[line];
+        const TVec2 o = c.points[2];
+        const TVec2 s = r.extendedFirst ? c.points[0] : f;
+        const TVec2 t = r.extendedLast ? c.points[1] : l;
+        return Vec2Cross(s - o, x - o) * Vec2Cross(t - o, x - o) <= 0;
+    }
+    const TVec2 w = l - f, u = x - f, v = x - l;
+    if (r.extendedLast) return Vec2Dot(&w, &u) >= 0 || Taxicab(x, f) < EndTolerance;
+    if (r.extendedFirst) return Vec2Dot(&w, &v) <= 0 || Taxicab(x, l) < EndTolerance;
+    return Vec2Dot(&u, &v) < EndTolerance;
+}
+
+bool PointWithinArc(const TFigureModel& model, int circle, TVec2 x) {
+    if (!model.IsCircleIndex(circle)) return false;
+    const TCircleRec& c = model.circles[circle];
+    if (c.full) return true;
+    if (c.count < 1 || !model.IsPointIndex(c.centre) || !model.IsPointIndex(c.points[0])) return false;
+    const TVec2 centre = model.points[c.centre];
+    const TVec2 first = model.points[c.points[0]];
+    const Real radians =
+        model.IsHyperbolic() ? HypAngle(model.hypModel, first, centre, x) : Vec2SignedAngle(first, centre, x);
+    Real theta = radians * DegreesPerRadian;
+    const Real alpha = c.arcAngle;
+    if (alpha > 0 && theta < 0) theta += 360;
+    if (alpha <= 0 && theta > 0) theta -= 360;
+    return fabsl(theta) < fabsl(alpha);
+}
+
+} // namespace kv
