@@ -55,6 +55,20 @@ std::span<const TExecutorRow> PlaneTangentRows();
 std::span<const TExecutorRow> TriangleCentreRows();
 // Inversion in a circle (PlaneInversion.cpp).
 std::span<const TExecutorRow> PlaneInversionRows();
+// Random figures (RandomFigures.cpp).
+std::span<const TExecutorRow> RandomFigureRows();
+// Figures of given measures (GivenMeasures.cpp).
+std::span<const TExecutorRow> GivenMeasureRows();
+// Points on conics and polygons (PointsOnObjects.cpp).
+std::span<const TExecutorRow> PointOnObjectRows();
+// Lines and circles by equation (PlaneEquations.cpp).
+std::span<const TExecutorRow> PlaneEquationRows();
+// Attached polygons and figures, glide reflection, circle arrays (AttachedFigures.cpp).
+std::span<const TExecutorRow> AttachedFigureRows();
+// Intersections of hypercycles and horocycles (HypCurveIntersections.cpp).
+std::span<const TExecutorRow> HypCurveIntersectionRows();
+// Starting patches of the tiling windows (TilingPatches.cpp).
+std::span<const TExecutorRow> TilingPatchRows();
 
 // --- hyperbolic triangle solving (HypTriangles.cpp) ---------------------------------
 // The placements the engine's triangle steps call in hyperbolic windows.
