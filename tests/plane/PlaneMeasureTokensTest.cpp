@@ -14,6 +14,7 @@
 #include "kernel/LabelCode.h"
 #include "kernel/RefTable.h"
 #include "plane/support/PlaneTestWin.h"
+#include "platform/Resources.h"
 #include "view/Hyperbolic.h"
 
 using namespace kv;
@@ -158,6 +159,17 @@ TEST_F(EuclideanMeasures, WrongFormsGiveTheirCodes) {
 TEST_F(EuclideanMeasures, AnUndefinedPointFailsEveryFormThatNamesIt) {
     w.Figure().defined[3] = 0; // D
     Check(w, {{"D", 54}, {"DE", 54}, {"[PER](DEF)", 54}, {"<EDF", 54}, {"[X](D)", 54}, {"EF", -1, 3, 3}});
+}
+
+// What a measurement text shows, and the message of the undefined point.
+TEST_F(EuclideanMeasures, MeasurementTextsShowTheMeasuredValue) {
+    std::string text;
+    EXPECT_EQ(w.FormatMeasurement("DE", text), -kind::Length);
+    EXPECT_NE(text.find("5.00000"), std::string::npos) << text;
+    EXPECT_EQ(w.FormatMeasurement("<CBA", text), -kind::Angle);
+    EXPECT_NE(text.find("90.00000"), std::string::npos) << text;
+    EXPECT_EQ(w.FormatMeasurement("[X](Z)", text), 54);
+    EXPECT_EQ(LoadString(400 + 54), "ponto indefinido");
 }
 
 // A pentagon A..E; its perimeter and area by hand.
