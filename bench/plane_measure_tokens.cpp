@@ -2,40 +2,12 @@
 // every replay and drag does for measurement texts and typed coordinates. Besides the
 // time, the counter "allocs" gives the allocations per evaluation after warm-up
 // (the goal is none).
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
+#include "AllocationCounter.h"
 #include "AppMain.h"
 #include "plane/FigrEWin.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -64,14 +36,13 @@ void Measure(benchmark::State& state, bool hyperbolic, bool halfPlane, const cha
     std::memcpy(text, formula, length);
     w.Evaluate(text, value); // warm-up: the evaluator's buffers grow once
     long evaluations = 0;
-    allocations = 0;
-    counting = true;
+    kvtest::StartCountingAllocations();
     for (auto _ : state) {
         std::memcpy(text, formula, length);
         benchmark::DoNotOptimize(w.Evaluate(text, value));
         ++evaluations;
     }
-    counting = false;
+    const long allocations = kvtest::StopCountingAllocations();
     state.counters["allocs"] = evaluations ? static_cast<double>(allocations) / evaluations : 0;
 }
 
