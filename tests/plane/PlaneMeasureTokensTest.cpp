@@ -276,6 +276,8 @@ TEST_F(HundredPoints, AMeasurementTakesAtMostAHundredPoints) {
               {("[PER](" + Listed(0, 100) + ")").c_str(), 17},
               {("[PER](A->" + last + beyond + ")").c_str(), 17},
               {("[PER](" + beyond + "A->" + last + ")").c_str(), 17},
+              // the range is already too long when its (undefined) end label comes
+              {("[PER](A->" + Label(LabelCodeCount - 1) + ")").c_str(), 17},
               {("A->" + last).c_str(), -kind::Area, Area100()},
           },
           1e-14L);
