@@ -18,6 +18,15 @@ namespace {
 // One measurement takes at most this many points.
 inline constexpr int MeasurePointLimit = 100;
 
+// A circle of radius r measured in its own plane: in the hyperbolic plane (curvature
+// -1) the circumference is 2 pi sinh r and the disk's area 2 pi (cosh r - 1).
+Real Circumference(bool hyperbolic, Real r) {
+    return hyperbolic ? TwoPi * sinhl(r) : TwoPi * r;
+}
+Real DiskArea(bool hyperbolic, Real r) {
+    return hyperbolic ? TwoPi * (coshl(r) - 1) : PiDouble * r * r;
+}
+
 // The functions this window measures; "[ANGP](" only in hyperbolic windows.
 bool IsMeasureFunction(int code, bool hyperbolic) {
     switch (code) {
@@ -196,10 +205,10 @@ int16_t TFigrAWin::EvalMeasureTokens(TExprEngine& engine) {
             }
             engine.DeleteTokens(at + 1, at + 1);
             if (code == tok::Pie) {
-                v[0] = PiDouble * r * r;
+                v[0] = DiskArea(hyperbolic, r);
                 value.kind = kind::Area;
             } else {
-                v[0] = TwoPi * r;
+                v[0] = Circumference(hyperbolic, r);
                 value.kind = kind::Length;
             }
             t[at] = value;
@@ -227,18 +236,19 @@ int16_t TFigrAWin::EvalMeasureTokens(TExprEngine& engine) {
             value.kind = kind::Angle;
             break;
         case tok::Cir:
-            v[0] = TwoPi * distance(a, points[1]);
+            v[0] = Circumference(hyperbolic, distance(a, points[1]));
             value.kind = kind::Length;
             break;
         case tok::Pie: {
             const Real d = distance(a, points[1]);
-            v[0] = PiDouble * d * d;
+            v[0] = DiskArea(hyperbolic, d);
             if (n == 3) v[0] *= std::fabs(fold(angle(a, points[1], points[2]), TwoPi)) / TwoPi;
             value.kind = kind::Area;
             break;
         }
         case tok::Arc:
-            v[0] = distance(a, points[1]) * std::fabs(fold(angle(a, points[1], points[2]), TwoPi));
+            v[0] = Circumference(hyperbolic, distance(a, points[1])) *
+                   std::fabs(fold(angle(a, points[1], points[2]), TwoPi)) / TwoPi;
             value.kind = kind::Length;
             break;
         default: { // "[PER](" and plain lists

@@ -343,11 +343,13 @@ TEST(HyperbolicMeasures, DistancesParallelismAndAnglesMatchTheClosedForms) {
                   {
                       {"AB", -kind::Length, ab, ab},
                       {"[ANGP](AB)", -kind::Angle, parallelism},
-                      {"[CIR](AB)", -kind::Length, 2 * Pi * ab},
-                      {"[PIE](AB)", -kind::Area, Pi * ab * ab},
+                      {"[CIR](AB)", -kind::Length, 2 * Pi * std::sinh(ab)},
+                      {"[CIR](1)", -kind::Length, 2 * Pi * std::sinh(1.0L)},
+                      {"[PIE](AB)", -kind::Area, 2 * Pi * (std::cosh(ab) - 1)},
+                      {"[PIE](1)", -kind::Area, 2 * Pi * (std::cosh(1.0L) - 1)},
                       {"[PER](ABC)", -kind::Length, ab + bc + ca},
                       {"<ABC", -kind::Angle, angleB}, // the size: negative angles hidden
-                      {"[ARC](ABC)", -kind::Length, ab * angleB * Pi / 180},
+                      {"[ARC](ABC)", -kind::Length, std::sinh(ab) * angleB * Pi / 180},
                       {"[X](A)", 0, a.x},
                       {"A", -kind::Point, a.x, a.y},
                   },
