@@ -402,3 +402,71 @@ TEST(PlaneInversion, AReplayRebuildsTheSameTablesAndTheDescriptionNamesTheStep) 
     EXPECT_NE(listing.find(" = inverter B C no c\xEDrculo AB"), std::string::npos) << listing;
     EXPECT_EQ(f.circleSizes[0].radius, Dist(f.points[f.circles[0].centre], f.points[f.circles[0].points[0]]));
 }
+
+TEST(PlaneInversion, ImagesTakeTheSourcePensOnlyWithTheCopyAttributesOption) {
+    for (bool keep : {false, true}) {
+        TFixture t;
+        const TPenAttr pen{3, 2, 1};
+        const int16_t a = t.Add({3, 2}), b = t.Add({-1, 4}), through = t.Add(OCentre + TVec2(-2, 1));
+        const int16_t centre = t.Add({5, 5});
+        t.w.Line(a, b);
+        t.w.Line(through, t.o);
+        t.w.Circle(centre, a);
+        t.F().segments[0].pen = t.F().segments[1].pen = pen;
+        t.F().circles[0].pen = pen;
+        t.w.GeometryHooks().Images().keepPens = keep;
+        ASSERT_EQ(t.Invert({a, b, through, centre}), 0);
+        const TFigureModel& f = t.F();
+        auto same = [](TPenAttr x, TPenAttr y) {
+            return x.colour == y.colour && x.width == y.width && x.style == y.style;
+        };
+        // The circle through O from line 0 is always drawn with the plain pen.
+        EXPECT_TRUE(same(f.circles[1].pen, TPenAttr{0, 0, 0})) << keep;
+        // The ray from line 1 (its side before O) and the image of circle 0.
+        const TSegmentRec& ray = f.segments[2].shown ? f.segments[2] : f.segments[3];
+        EXPECT_TRUE(same(ray.pen, keep ? pen : TPenAttr{0, 0, 0})) << keep;
+        EXPECT_TRUE(same(f.circles[2].pen, keep ? pen : TPenAttr{0, 1, 0})) << keep;
+    }
+}
+
+TEST(PlaneInversion, AReplayWithoutTheCentreRestoresTheStoredCountsAndFails) {
+    TFixture t;
+    const int16_t a = t.Add({3, 2}), b = t.Add({-1, 4});
+    t.w.Line(a, b);
+    TFigureModel& f = t.F();
+    const int p = f.LastPoint(), l = f.LastSegment(), c = f.LastCircle();
+    TStep step(148, {t.o, t.p});
+    step.SetTexts("", Label(f, a) + " " + Label(f, b), "");
+    TExecContext ctx{f, step};
+    ctx.geometry = &t.w.GeometryHooks();
+    ctx.firstExecution = true;
+    const TExecutor invert = PlaneInversionRows()[0].executor;
+    ASSERT_EQ(invert(ctx, nullptr), 0);
+    const int p1 = f.LastPoint(), c1 = f.LastCircle();
+    ASSERT_EQ(p1, p + 3);
+    ASSERT_EQ(c1, c + 1);
+    // As a replay would find it: the tables before the step, the centre undefined.
+    f.ReserveObjects(p - f.LastPoint(), l - f.LastSegment(), c - f.LastCircle(), 0, 0);
+    f.defined[t.o] = 0;
+    step.number = 0;
+    ctx.firstExecution = false;
+    EXPECT_EQ(invert(ctx, nullptr), 2);
+    EXPECT_EQ(f.LastPoint(), p1);
+    EXPECT_EQ(f.LastCircle(), c1);
+    EXPECT_FALSE(f.circles[c1].shown);
+}
+
+TEST(PlaneInversion, TheHyperbolicWindowInvertsTheModelCoordinates) {
+    for (bool halfPlane : {false, true}) {
+        TPlaneTestWin w(true, halfPlane);
+        const TVec2 O = halfPlane ? TVec2(0.5L, 1.5L) : TVec2(0.1L, 0.1L);
+        const int16_t o = w.Point(O.x, O.y), p = w.Point(O.x + 0.4L, O.y);
+        const TVec2 X = O + TVec2(0.2L, 0.3L);
+        const int16_t x = w.Point(X.x, X.y);
+        ASSERT_EQ(w.RunStep(148, {o, p}, "", Label(w.Figure(), x)), 0);
+        const TVec2 got = w.Figure().points[x + 1];
+        const long double f = 0.16L / (0.2L * 0.2L + 0.3L * 0.3L);
+        EXPECT_NEAR(got.x, O.x + f * 0.2L, 1e-15L) << halfPlane;
+        EXPECT_NEAR(got.y, O.y + f * 0.3L, 1e-15L) << halfPlane;
+    }
+}
