@@ -470,3 +470,37 @@ TEST(PlaneInversion, TheHyperbolicWindowInvertsTheModelCoordinates) {
         EXPECT_NEAR(got.y, O.y + f * 0.3L, 1e-15L) << halfPlane;
     }
 }
+
+// An arc through O (listed on it) becomes a ray on each side of O in its list: the
+// images of the arc's points between the outermost selected point and O lie on it.
+TEST(PlaneInversion, AnArcThroughOGivesARayOnEachSide) {
+    const TVec2 C = OCentre + TVec2(2, 0);
+    auto at = [&](long double degrees) {
+        const long double a = degrees * Pi / 180;
+        return C + TVec2(2 * std::cos(a), 2 * std::sin(a));
+    };
+    for (bool oneBefore : {false, true}) {
+        TFixture t;
+        const int16_t centre = t.Add(C);
+        const int16_t f0 = t.Add(at(90)), x1 = t.Add(at(135)), x2 = t.Add(at(225)), x3 = t.Add(at(260));
+        const int16_t circle = t.w.Circle(centre, f0, 180); // 90 -> 270 degrees, O at 180
+        TCircleRec& r = t.F().circles[circle];
+        for (int16_t q : {x1, t.o, x2, x3})
+            r.AddPoint(q);
+        std::vector<int16_t> sel = {centre, f0, x1, x2, x3};
+        if (oneBefore) sel = {centre, f0, x2, x3}; // f0 alone before O
+        ASSERT_EQ(t.Invert(sel), 0);
+        const TFigureModel& f = t.F();
+        ASSERT_EQ(f.LastSegment(), 1) << "two rays";
+        ASSERT_TRUE(f.segments[0].shown && f.segments[1].shown);
+        for (long double d : {95.0L, 150.0L, 179.0L})
+            EXPECT_TRUE(PointWithinLine(f, false, 0, Inv(at(d)))) << oneBefore << " before O at " << d;
+        for (long double d : {60.0L, 300.0L})
+            EXPECT_FALSE(PointWithinLine(f, false, 0, Inv(at(d)))) << oneBefore << " off the arc at " << d;
+        for (long double d : {181.0L, 230.0L, 255.0L})
+            EXPECT_TRUE(PointWithinLine(f, false, 1, Inv(at(d)))) << oneBefore << " after O at " << d;
+        for (long double d : {265.0L, 300.0L})
+            EXPECT_FALSE(PointWithinLine(f, false, 1, Inv(at(d))))
+                << oneBefore << " beyond the last image " << d;
+    }
+}
