@@ -504,3 +504,23 @@ TEST(PlaneInversion, AnArcThroughOGivesARayOnEachSide) {
                 << oneBefore << " beyond the last image " << d;
     }
 }
+
+// One selected point on a side of O that lists more points: the ray still runs from
+// its image away from O, whichever listed point lies farther out.
+TEST(PlaneInversion, ASingleImageOnASideOfOGivesARayAwayFromO) {
+    const TVec2 u(0.8L, -0.6L);
+    for (bool before : {true, false}) {
+        TFixture t;
+        const long double s = before ? -1 : 1;
+        const int16_t farPoint = t.Add(OCentre + (s * 10) * u), nearPoint = t.Add(OCentre + s * u);
+        const int16_t line = before ? t.w.Line(farPoint, t.o) : t.w.Line(t.o, farPoint);
+        t.F().segments[line].InsertPoint(nearPoint, 1);
+        ASSERT_EQ(t.Invert({nearPoint}), 0);
+        const TFigureModel& f = t.F();
+        const int ray = before ? line + 1 : line + 2;
+        ASSERT_TRUE(f.segments[ray].shown) << before;
+        EXPECT_EQ(f.segments[ray].points[0], nearPoint + 1) << "from the image";
+        EXPECT_TRUE(PointWithinLine(f, false, ray, OCentre + (s * 10 * K) * u)) << before;
+        EXPECT_FALSE(PointWithinLine(f, false, ray, OCentre + (s * K / 2) * u)) << before << " towards O";
+    }
+}
