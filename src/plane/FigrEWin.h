@@ -102,6 +102,8 @@ public:
     // The header, then the whole body into scratch objects: 11 for any file the
     // reader would refuse, before anything of the window changes.
     int CheckDocumentFile() override;
+    // A new document keeps none of the lists and names of the one before.
+    void ClearDocument() override;
     // The kind's own values as the last save or the last document read left them.
     const TPlaneDocValues& PlaneValues() const { return planeValues_; }
     TPlaneDocValues& PlaneValues() { return planeValues_; }

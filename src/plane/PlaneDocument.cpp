@@ -66,7 +66,7 @@ constexpr TStoredDomain StoredDomains[] = {
     {PsAxesKind, 0, 4},           {PsTickSize, 1, 2000},
     {PsGridWord, 0, 0x7F},        {PsAxisScale, 0, 7},
     {PsTickDecimalsX, 0, 9},      {PsTickDecimalsY, 0, 9},
-    {PsPrintThickness, 0, 100},
+    {PsPrintThickness, 0, 100},   {PsPictexMode, 0, 3},
 };
 constexpr int16_t MarkSizeMax = 1000;
 // Parent codes of points on hypercycles and horocycles.
@@ -502,7 +502,8 @@ void TFigrEWin::RefreshPlaneValues() {
     v.flags[PfMonitorTraces] = state.monitorTraces ? 1 : 0;
     v.flags[PfNoRightDelete] = MouseDeleteAllowed() ? 0 : 1;
     v.flags[PfClockwise] = state.counterClockwise ? 0 : 1;
-    v.flags[PfNoGraph] = GraphWindow() ? 0 : 1;
+    // Graph settings a document brought along stay with it, graph window or not.
+    if (GraphWindow()) v.flags[PfNoGraph] = 0;
     v.flags[PfNoResult] = 0;
     v.flags[PfNoSymbols] = 0;
     v.flags[PfNoNotes] = HasNotepad() ? 0 : 1;
@@ -664,6 +665,19 @@ int TFigrEWin::CheckDocumentFile() {
     DiscardFile();
     if (code == 0) code = CompleteModel(*scratch);
     return code > 0 ? CannotOpen : 0;
+}
+
+void TFigrEWin::ClearDocument() {
+    TFigrDWin::ClearDocument();
+    TPlaneDocValues& v = planeValues_;
+    v.marks.clear();
+    v.conics.clear();
+    v.conics5.clear();
+    v.heading.clear();
+    v.bitmapName.clear();
+    v.dialogX = -1;
+    v.dialogY = 0;
+    v.flags[PfNoGraph] = 1;
 }
 
 void TFigrEWin::EngineDocumentTaken() {

@@ -52,6 +52,7 @@ enum TPlaneSetting : int {
     PsBounceSecond = 22,
     PsBounceCount = 23,
     PsFillMode = 24,
+    PsPictexMode = 25,
     PsAnimationExtra = 26,
     PsProtection = 27,
     PsPrintThickness = 28

@@ -732,9 +732,33 @@ TEST_F(PlaneDocument, TheGraphWindowClosesWhenADocumentIsTakenOnly) {
     ASSERT_TRUE(w.GraphWindow()->IsVisible());
     ASSERT_EQ(Open(w, Golden("short.body")), 11);
     EXPECT_TRUE(w.GraphWindow()->IsVisible());
+    // Its settings go with the document, and stay with it in a window that never
+    // opened its graph window.
+    const std::vector<uint8_t> saved = Save(w, Path("graph.kv2"));
+    EXPECT_EQ(w.PlaneValues().flags[PfNoGraph], 0);
     ASSERT_EQ(Open(w, Golden("empty.body")), 0);
     EXPECT_FALSE(w.GraphWindow()->IsVisible());
     w.Destroy();
+    TPlaneTestWin reader;
+    ASSERT_EQ(Open(reader, Path("graph.kv2")), 0);
+    EXPECT_EQ(Save(reader, Path("graph2.kv2")), saved);
+}
+
+TEST_F(PlaneDocument, ANewDocumentKeepsNothingOfTheListsBefore) {
+    TPlaneTestWin w;
+    BuildFigure(w);
+    Save(w, Path("a.kv2"));
+    TPlaneTestWin reader;
+    ASSERT_EQ(Open(reader, Path("a.kv2")), 0);
+    ASSERT_FALSE(reader.PlaneValues().conics.empty());
+    reader.ClearDocument();
+    Save(reader, Path("new.kv2"));
+    TPlaneTestWin fresh;
+    ASSERT_EQ(Open(fresh, Path("new.kv2")), 0);
+    EXPECT_TRUE(fresh.PlaneValues().marks.empty());
+    EXPECT_TRUE(fresh.PlaneValues().conics.empty());
+    EXPECT_TRUE(fresh.PlaneValues().conics5.empty());
+    EXPECT_EQ(fresh.Figure().LastPoint(), -1);
 }
 
 // --- golden figures ---------------------------------------------------------------------
