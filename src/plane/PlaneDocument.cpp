@@ -510,12 +510,12 @@ void TFigrEWin::RefreshPlaneValues() {
     v.flags[PfNoConic5] = 0;
     v.flags[PfLegacyConics] = 0;
     const TViewState& view = ViewState();
-    // The half-plane's view means nothing in the disk the document is kept in.
-    if (!IsHalfPlane()) {
-        v.reals[PrCentreX] = view.centre.x;
-        v.reals[PrCentreY] = view.centre.y;
-        v.reals[PrHalfWidth] = view.halfWidth;
-    }
+    // The half-plane's view means nothing in the disk the document is kept in: the
+    // disk's own view stands for it.
+    const bool halfPlane = IsHalfPlane();
+    v.reals[PrCentreX] = halfPlane ? 0 : view.centre.x;
+    v.reals[PrCentreY] = halfPlane ? 0 : view.centre.y;
+    v.reals[PrHalfWidth] = halfPlane ? DiskViewHalf : view.halfWidth;
     v.reals[PrSpeed] = AnimSettings().speed;
     v.reals[PrGridX] = view.tickIntervalX;
     v.reals[PrGridY] = view.tickIntervalY;

@@ -617,8 +617,15 @@ TEST_F(PlaneDocument, HyperbolicDocumentsOpenInEitherModelWithTheSameDistances) 
             for (TVec2 p : points)
                 writer.Point(p.x, p.y);
             const std::vector<uint8_t> saved = Save(writer, Path("model.kvh"));
+            if (writerHalf) {
+                EXPECT_EQ(writer.PlaneValues().reals[PrHalfWidth], DiskViewHalf);
+            }
             TPlaneTestWin reader(true, readerHalf);
             ASSERT_EQ(Open(reader, Path("model.kvh")), 0);
+            // The half-plane shows its own view whatever the disk's view was.
+            if (readerHalf) {
+                EXPECT_EQ(reader.ViewState().centre.y, HalfPlaneViewCentre.y);
+            }
             const TFigureModel& f = reader.Figure();
             for (size_t i = 0; i < points.size(); ++i) {
                 const TVec2 p = f.points[i];
