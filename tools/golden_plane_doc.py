@@ -295,6 +295,8 @@ def main():
     files["animation_2.body"] = body(with_setting(26, -1), anim=ANIM[:2])
     files["protection_negative.body"] = body(with_setting(27, -1))
     files["bounce_beyond.body"] = body(with_setting(21, 3))
+    files["bounce_second_beyond.body"] = body(with_setting(22, 1))
+    files["bounce_count_negative.body"] = body(with_setting(23, -1))
     reals = list(REALS)
     reals[2] = 0
     files["half_width_zero.body"] = body(reals=reals)

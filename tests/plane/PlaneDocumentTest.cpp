@@ -355,6 +355,8 @@ TEST_F(PlaneDocument, HostileGoldenBodiesAreRefusedAndChangeNothing) {
                              "animation_2.body",
                              "protection_negative.body",
                              "bounce_beyond.body",
+                             "bounce_second_beyond.body",
+                             "bounce_count_negative.body",
                              "half_width_zero.body",
                              "real_nan.body",
                              "heading_unterminated.body",
