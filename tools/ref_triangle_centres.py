@@ -17,7 +17,7 @@ name as the first expected field.
 Usage: python3 tools/ref_triangle_centres.py [output-file]
 """
 
-from mpmath import mp, mpf, mpc, sqrt, acos, atan2, cos, sin, cot, pi, findroot, matrix, lu_solve
+from mpmath import mp, mpf, mpc, sqrt, acos, acosh, atan2, cos, cosh, sin, sinh, cot, findroot, matrix, lu_solve
 
 from refcommon import P, ROWS, add, cross, dot, mul, norm, sub, unit, num, write_rows
 
@@ -134,6 +134,38 @@ def centres(name, A, B, C, rows):
         put(label, (best[1].real, best[1].imag), abs(best[2]))
 
 
+def half_plane_soddy(name, tri, rows):
+    """Whether the Soddy circles of the circles about three half-plane points that
+    touch each other are hyperbolic circles: each hyperbolic circle is a Euclidean
+    circle of the half-plane (centre (x, y cosh r), radius y sinh r); the Euclidean
+    Soddy circles of those come from Descartes' theorem, and one is a hyperbolic
+    circle when it stays above the real axis."""
+    Pt = [mpc(*t) for t in tri]
+
+    def dist(p, q):
+        return acosh(1 + abs(p - q) ** 2 / (2 * p.imag * q.imag))
+
+    a, b, c = dist(Pt[1], Pt[2]), dist(Pt[2], Pt[0]), dist(Pt[0], Pt[1])
+    radii = [(b + c - a) / 2, (a + c - b) / 2, (a + b - c) / 2]
+    z = [mpc(p.real, p.imag * cosh(r)) for p, r in zip(Pt, radii)]
+    k = [1 / (p.imag * sinh(r)) for p, r in zip(Pt, radii)]
+    root = sqrt(k[0] * k[1] + k[1] * k[2] + k[2] * k[0])
+    zk = sum(zi * ki for zi, ki in zip(z, k))
+    zroot = sqrt(k[0] * k[1] * z[0] * z[1] + k[1] * k[2] * z[1] * z[2] + k[2] * k[0] * z[2] * z[0])
+    inside = []
+    for k4 in (sum(k) + 2 * root, sum(k) - 2 * root):
+        best = None
+        for sign in (1, -1):
+            z4 = (zk + sign * 2 * zroot) / k4
+            err = sum(abs(abs(z4 - zi) - abs(1 / k4 + 1 / ki)) for zi, ki in zip(z, k))
+            if best is None or err < best[0]:
+                best = (err, z4)
+        assert best[0] < mpf(10) ** -25
+        inside.append(1 if best[1].imag - abs(1 / k4) > 0 else 0)
+    rows.append("\t".join(["half_plane_soddy", name] + [num(x) for p in tri for x in p] + ["|", "inside"] +
+                           [str(i) for i in inside]))
+
+
 def main():
     rows = []
     # The triangle a = 6, b = 9, c = 13 with B at the origin and C on the x axis:
@@ -145,6 +177,9 @@ def main():
     # shifted), for the steps that use the Euclidean formulas in every window.
     centres("small_disk", P("0.1", "0.2"), P("-0.35", "-0.1"), P("0.3", "-0.25"), rows)
     centres("small_half_plane", P("0.1", "1.2"), P("-0.35", "0.9"), P("0.3", "0.75"), rows)
+    # Half-plane triangles of the hyperbolic tests: is each Soddy circle a circle?
+    half_plane_soddy("hp1", ((mpf("0.2"), mpf("1.5")), (mpf("-0.3"), mpf("1.0")), (mpf("0.6"), mpf("0.8"))), rows)
+    half_plane_soddy("hp2", ((mpf(0), mpf(2)), (mpf("-0.5"), mpf("1.4")), (mpf("0.4"), mpf("1.3"))), rows)
     ROWS.extend(rows)
     write_rows("ref_triangle_centres.py", "triangle_centres.tsv", folder="plane")
 

@@ -284,8 +284,8 @@ int16_t AddTouchingCircle(TExecContext& ctx, std::string* description, const TVe
     for (int k = 0; k < 3; ++k)
         InsertPointInLine(m, static_cast<int16_t>(centre + 1 + k), ctx.SegmentRef(3 + k));
     NewCircle(ctx, 6, centre, centre + 1, centre + 2, centre + 3);
-    const int16_t t[] = {6, centre, 32, 61, 32, 5, nameId, 40, 1, 41, 59, 32, 5, StringTouching,
-                         7, 44,     32, 8,  44, 32, 9, 32,     30, 6, 0};
+    const int16_t t[] = {6, centre, 32, 61, 32, 5,  nameId, 40, 1,  41, 59, 32, 5, StringTouching,
+                         7, 44,     32, 8,  44, 32, 9,      32, 30, 6,  0};
     Describe(ctx, description, t);
     return 0;
 }
@@ -382,7 +382,8 @@ int16_t GetSoddyTriangle(TExecContext& ctx, TVec2 c[3], TVec2 t[3], Real d[3]) {
         }
         if (enclosing > 1) return ExecCodeInconsistent;
         for (int i = 0; i < 3; ++i)
-            if (fabsl(fabsl(r[i] + r[(i + 1) % 3]) - d[(i + 2) % 3]) > SoddyTolerance) return ExecCodeInconsistent;
+            if (fabsl(fabsl(r[i] + r[(i + 1) % 3]) - d[(i + 2) % 3]) > SoddyTolerance)
+                return ExecCodeInconsistent;
         for (int i = 0; i < 3; ++i) {
             const int next = (i + 1) % 3;
             const Real dist = d[(i + 2) % 3];
@@ -517,7 +518,8 @@ void DescribeSoddy(const TExecContext& ctx, std::string* description, const int1
     t[n++] = StringTangentCircles;
     for (int k = 0; k < 2; ++k) {
         if (created[k] < 0) continue;
-        for (int16_t code : {int16_t{44}, int16_t{32}, int16_t{6}, created[k], int16_t{6}, int16_t(created[k] + 1)})
+        for (int16_t code :
+             {int16_t{44}, int16_t{32}, int16_t{6}, created[k], int16_t{6}, int16_t(created[k] + 1)})
             t[n++] = code;
     }
     for (int16_t code : {int16_t{30}, int16_t{4}, int16_t{0}})
@@ -563,8 +565,8 @@ int16_t StepTangentCircles(TExecContext& ctx, std::string* description) {
     for (int i = 0; i < 3; ++i)
         if (lines[i] >= 0) InsertPointInLine(m, static_cast<int16_t>(first + i), lines[i]);
     for (int i = 0; i < 3; ++i)
-        ctx.step.refs[7 + i] =
-            NewCircle(ctx, 4, p[i], static_cast<int16_t>(first + i), static_cast<int16_t>(first + (i + 2) % 3), -1);
+        ctx.step.refs[7 + i] = NewCircle(ctx, 4, p[i], static_cast<int16_t>(first + i),
+                                         static_cast<int16_t>(first + (i + 2) % 3), -1);
     int16_t created[2] = {-1, -1};
     if (soddy) {
         // The Soddy part reads the centres and the three new circles of this step.
@@ -574,8 +576,9 @@ int16_t StepTangentCircles(TExecContext& ctx, std::string* description) {
         ctx.step.variant = variant;
     }
     if (description) {
-        const int16_t t[] = {5,  StringTangentCircles, 32, 6,    p[0], 6, first, 32, 6, p[1], 6, int16_t(first + 1),
-                             32, 6,                    p[2], 6, int16_t(first + 2), 30, 4, 0};
+        const int16_t t[] = {
+            5, StringTangentCircles, 32, 6, p[0], 6, first, 32, 6, p[1], 6, int16_t(first + 1), 32, 6, p[2],
+            6, int16_t(first + 2),   30, 4, 0};
         Describe(ctx, description, t);
         if (soddy && !code) {
             std::string more;
