@@ -644,6 +644,44 @@ TEST(TriangleCentresSoddy, InconsistentCircles) {
     ASSERT_EQ(w.Run(SoddyStep(t)), 0);
 }
 
+// A circle of radius 2 holding two of radius 1 that touch at its centre: the Soddy
+// circles are those of radius 2/3 about (0, 4/3) and (0, -4/3).
+TEST(TriangleCentresSoddy, OneCircleEnclosesTheOthers) {
+    TCentresWin w;
+    TFigureModel& f = w.Figure();
+    const int16_t c0 = w.Free(0, 0), c1 = w.Free(-1, 0), c2 = w.Free(1, 0);
+    const int16_t on0 = w.Free(0, 2), on1 = w.Free(-1, 1), on2 = w.Free(1, -1);
+    int16_t circles[3];
+    const int16_t through[3][2] = {{c0, on0}, {c1, on1}, {c2, on2}};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(w.RunStep(91, {through[i][0], through[i][1], -1, 0, 0, 0}), 0);
+        circles[i] = f.LastCircle();
+    }
+    const TTouchingCircles t{{c0, c1, c2}, {circles[0], circles[1], circles[2]}};
+    ASSERT_EQ(w.Run(SoddyStep(t)), 0);
+    ASSERT_EQ(f.LastCircle(), circles[2] + 2);
+    Real ys[2];
+    for (int k = 0; k < 2; ++k) {
+        const TCircleRec& s = f.circles[circles[2] + 1 + k];
+        const TVec2 centre = w.P(s.centre);
+        EXPECT_NEAR(centre.x, 0, 1e-15);
+        EXPECT_NEAR(std::fabs(centre.y), 4 / Real(3), 1e-15);
+        EXPECT_NEAR(f.circleSizes[circles[2] + 1 + k].radius, 2 / Real(3), 1e-15);
+        ys[k] = centre.y;
+    }
+    EXPECT_NEAR(ys[0], -ys[1], 1e-15) << "the two solutions lie on either side";
+    const std::string listing = w.Listing();
+    const int16_t first = f.circles[circles[2] + 1].centre, second = f.circles[circles[2] + 2].centre;
+    EXPECT_NE(listing.find("circunfer\xeancias tangentes, " + w.Label(first) + w.Label(first + 1) + ", " +
+                           w.Label(second) + w.Label(second + 1) + "("),
+              std::string::npos)
+        << listing;
+
+    // Both of the larger circles holding the other centres: inconsistent.
+    f.circleSizes[circles[1]].radius = 2;
+    EXPECT_EQ(w.Run(SoddyStep(t)), 6);
+}
+
 // Counts read back from a stored step are bounded before they claim slots.
 TEST(TriangleCentresSoddy, StoredCountsAreBounded) {
     TCentresWin w;
@@ -792,6 +830,41 @@ TEST(TriangleCentresHyperbolic, TangentAndSoddyCircles) {
                 EXPECT_TRUE(std::fabs(d - (rs + r[order[j]])) < tol ||
                             std::fabs(d - std::fabs(rs - r[order[j]])) < tol)
                     << "solution " << s << " touches circle " << order[j];
+            }
+        }
+    }
+}
+
+// Soddy circles of three given circles, their touch points found along the
+// hyperbolic segments between the centres.
+TEST(TriangleCentresHyperbolic, SoddyCirclesOfGivenCircles) {
+    for (const THypCase& k : HypCases) {
+        if (k.soddyRef && Reference().at(k.soddyRef).values.at("inside")[1] == 0) continue;
+        SCOPED_TRACE(k.halfPlane ? "half-plane" : "disk");
+        TCentresWin w(true, k.halfPlane);
+        const TFigureModel& f = w.Figure();
+        const THypModel model = f.hypModel;
+        TTouchingCircles t;
+        t.centres[0] = w.Free(k.a);
+        t.centres[1] = w.Free(k.b);
+        t.centres[2] = w.Free(k.c);
+        ASSERT_EQ(w.RunStep(133, {t.centres[0], t.centres[1], t.centres[2], 0, 0, 0}), 0);
+        for (int i = 0; i < 3; ++i)
+            t.circles[i] = w.History()[w.History().Count() - 1].refs[7 + i];
+        ASSERT_EQ(w.Run(SoddyStep(t)), 0);
+        ASSERT_EQ(f.LastCircle(), t.circles[2] + 2);
+        constexpr Real tol = 1e-10L;
+        for (int s = 1; s <= 2; ++s) {
+            const int n = t.circles[2] + s;
+            const TVec2 S = w.P(f.circles[n].centre);
+            const Real rs = f.circleSizes[n].radius;
+            const int order[3] = {1, 0, 2};
+            for (int j = 0; j < 3; ++j) {
+                const int i = order[j];
+                const TVec2 T = w.P(f.circles[n].points[j]);
+                EXPECT_NEAR(HDist(model, S, T), rs, tol);
+                EXPECT_NEAR(HDist(model, w.P(t.centres[i]), T), f.circleSizes[t.circles[i]].radius, tol);
+                EXPECT_GE(f.circles[t.circles[i]].IndexOf(f.circles[n].points[j]), 1);
             }
         }
     }
