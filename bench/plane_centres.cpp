@@ -13,36 +13,12 @@ using namespace kv;
 
 namespace {
 
-struct TCentresRig {
-    TCentresRig() : table(EngineCommonRows(), PlaneExecutorRows()), replayer(model, table) {
-        replayer.SetEvaluator(&evaluator);
-        replayer.SetRandom(&random);
-        replayer.SetGeometry(&hooks);
+// The engine's rig with the plane window's executors laid over its table.
+struct TCentresRig : kvtest::TEngineRig {
+    TCentresRig() : TEngineRig(3) {
+        table.Overlay(PlaneExecutorRows());
         hooks.SetViewBox({TVec2(0, 0), 20, 20});
     }
-
-    // A command: a failure gives back what the step made or reserved.
-    int16_t Command(const TStep& step) {
-        const int p = model.LastPoint(), s = model.LastSegment(), c = model.LastCircle();
-        TStep& pending = history.BeginStep(step);
-        TExecContext ctx{model, pending, true, &evaluator, &random, &hooks, nullptr};
-        const int16_t code = table.Execute(pending.type, ctx, nullptr);
-        if (code) {
-            model.ReserveObjects(p - model.LastPoint(), s - model.LastSegment(), c - model.LastCircle(), 0,
-                                 0);
-            history.DropPending();
-            return code;
-        }
-        return history.CommitStep();
-    }
-
-    TFigureModel model;
-    TExprEngine evaluator{2};
-    TRandom random{3};
-    TPlaneHooks hooks;
-    TExecutorTable table;
-    THistory history;
-    TReplayer replayer;
 };
 
 // n triangles of different shapes with nine steps each.
@@ -68,9 +44,9 @@ void BuildFigure(TCentresRig& rig, int n) {
 static void BM_ReplayTriangleCentres(benchmark::State& state) {
     TCentresRig rig;
     BuildFigure(rig, static_cast<int>(state.range(0)));
-    rig.replayer.Replay(rig.history.Steps());
+    rig.Replay();
     for (auto _ : state)
-        benchmark::DoNotOptimize(rig.replayer.Replay(rig.history.Steps()));
+        benchmark::DoNotOptimize(rig.Replay());
     state.SetItemsProcessed(state.iterations() * rig.history.Count());
     state.counters["points"] = rig.model.LastPoint() + 1;
     state.counters["circles"] = rig.model.LastCircle() + 1;

@@ -163,10 +163,14 @@ Real HDist(THypModel model, TVec2 p, TVec2 q) {
     return std::acosh(std::max(Real(1), Lorentz(Hyperboloid(model, p), Hyperboloid(model, q))));
 }
 
+// Lorentz-orthogonal to a and b.
+THyp Normal(THyp a, THyp b) {
+    return {a.x * b.y - a.y * b.x, -(a.y * b.t - a.t * b.y), -(a.t * b.x - a.x * b.t)};
+}
+
 // Unit normal of the plane through the origin that cuts the geodesic through p, q.
 THyp LineNormal(THypModel model, TVec2 p, TVec2 q) {
-    const THyp a = Hyperboloid(model, p), b = Hyperboloid(model, q);
-    THyp n{a.x * b.y - a.y * b.x, -(a.y * b.t - a.t * b.y), -(a.t * b.x - a.x * b.t)};
+    const THyp n = Normal(Hyperboloid(model, p), Hyperboloid(model, q));
     // A spacelike normal: its square is negative in this signature.
     const Real len = std::sqrt(-Lorentz(n, n));
     return {n.t / len, n.x / len, n.y / len};
@@ -778,9 +782,8 @@ TEST(TriangleCentresHyperbolic, CentresAndCircles) {
             THyp m{p.t + q.t, p.x + q.x, p.y + q.y};
             const Real len = std::sqrt(Lorentz(m, m));
             m = {m.t / len, m.x / len, m.y / len};
-            // Back to the model: the normal of the median from vertex i through m.
-            const THyp v = Hyperboloid(model, vs[i]);
-            const THyp n{v.x * m.y - v.y * m.x, -(v.y * m.t - v.t * m.y), -(v.t * m.x - v.x * m.t)};
+            // The plane of the median from vertex i through m.
+            const THyp n = Normal(Hyperboloid(model, vs[i]), m);
             EXPECT_NEAR(Lorentz(G, n) / std::sqrt(-Lorentz(n, n)), 0, tol) << "median " << i;
         }
         const std::string four = w.Label(a) + w.Label(b) + w.Label(c) + w.Label(centre);

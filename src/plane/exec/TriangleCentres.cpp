@@ -290,12 +290,18 @@ int16_t AddTouchingCircle(TExecContext& ctx, std::string* description, const TVe
     return 0;
 }
 
+// The start of the inscribed and escribed circles: the triangle, whose labels go to
+// text 1 in any case, and its three side lines, whose absence is reported first.
+int16_t TouchingStart(TExecContext& ctx, int16_t tri[3], TVec2 v[3], int16_t& group) {
+    const int16_t code = StepTriangle(ctx, tri, v, group);
+    return SideLinesShown(ctx) ? code : TriangleCodeSideNotShown;
+}
+
 int16_t StepIncircle(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     int16_t tri[3], group;
     TVec2 v[3], out[4];
-    int16_t code = StepTriangle(ctx, tri, v, group);
-    if (!SideLinesShown(ctx)) code = TriangleCodeSideNotShown;
+    int16_t code = TouchingStart(ctx, tri, v, group);
     if (!code) {
         if (m.IsHyperbolic()) {
             if (!HypIncenter(m.hypModel, v, out, true)) code = TriangleCodeCoincident;
@@ -314,8 +320,7 @@ int16_t StepExcircle(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     int16_t tri[3], group;
     TVec2 v[3], out[4];
-    int16_t code = StepTriangle(ctx, tri, v, group);
-    if (!SideLinesShown(ctx)) code = TriangleCodeSideNotShown;
+    int16_t code = TouchingStart(ctx, tri, v, group);
     if (!code && !Fits(m, 4, 1)) code = ExecCodeNoRoom;
     if (code) return Fail(m, code, 4, 1);
     // The circle touches line AB beyond B and line CA beyond C: both lines grow there.
