@@ -523,6 +523,25 @@ TEST(TriangleCentres, DescriptionsFollowRenamedVertices) {
     ASSERT_NE(zbc, abc);
     EXPECT_NE(listing.find(w.Label(i - 1) + " = circuncentro(" + zbc + ")"), std::string::npos) << listing;
     EXPECT_EQ(w.History()[w.History().Count() - 1].FieldText(0), zbc);
+
+    // The escribed circle, and the tangent circles with their Soddy circles.
+    ASSERT_EQ(w.Run(MakeStep(134, {a, b, c, ab, bc, ca, 0, 0, 0})), 0);
+    const int16_t j = static_cast<int16_t>(f.LastPoint() - 3);
+    ASSERT_EQ(w.RunStep(133, {a, b, c, 1, 0, 0}), 0);
+    const int16_t t = static_cast<int16_t>(j + 4), s = static_cast<int16_t>(t + 3);
+    listing = w.Listing();
+    EXPECT_NE(listing.find(w.Label(j) + " = ex-incentro(" + zbc + "); tang\xeancia " + w.Label(j + 1) + ", " +
+                           w.Label(j + 2) + ", " + w.Label(j + 3) + " ("),
+              std::string::npos)
+        << listing;
+    EXPECT_NE(listing.find("circunfer\xeancias tangentes " + w.Label(a) + w.Label(t) + " " + w.Label(b) +
+                           w.Label(t + 1) + " " + w.Label(c) + w.Label(t + 2) + "(cor "),
+              std::string::npos)
+        << listing;
+    EXPECT_NE(listing.find("); circunfer\xeancias tangentes, " + w.Label(s) + w.Label(s + 1) + ", " +
+                           w.Label(s + 4) + w.Label(s + 5) + "(cor "),
+              std::string::npos)
+        << listing;
 }
 
 // A replay in which the triangle became degenerate keeps every later index.
@@ -789,6 +808,40 @@ TEST(TriangleCentresHyperbolic, CentresAndCircles) {
         const std::string four = w.Label(a) + w.Label(b) + w.Label(c) + w.Label(centre);
         EXPECT_EQ(w.RunStep(108, {0}, "", four), 9);
         EXPECT_EQ(w.RunStep(108, {2}, "", w.Label(a) + w.Label(b) + w.Label(c)), 9);
+    }
+}
+
+// Three points whose plane cuts the hyperboloid in a hyperbola lie on no circle:
+// no circumcentre and no circumcircle, each keeping its slots.
+TEST(TriangleCentresHyperbolic, NoCircumcircle) {
+    const TVec2 disk[3] = {{-0.95L, 0}, {0.95L, 0.05L}, {0, 0.3L}};
+    for (bool halfPlane : {false, true}) {
+        TCentresWin w(true, halfPlane);
+        TFigureModel& f = w.Figure();
+        int16_t p[3];
+        THyp h[3];
+        for (int i = 0; i < 3; ++i) {
+            TVec2 q = disk[i];
+            // Into the half-plane by the inverse of the Moebius map of Hyperboloid().
+            if (halfPlane) {
+                const std::complex<Real> z(q.x, q.y), i1(0, 1);
+                const std::complex<Real> u = (Real(1) - z * i1) / (z - i1);
+                q = {u.real(), u.imag()};
+            }
+            p[i] = w.Free(q);
+            h[i] = Hyperboloid(f.hypModel, q);
+        }
+        const THyp u{h[1].t - h[0].t, h[1].x - h[0].x, h[1].y - h[0].y};
+        const THyp v{h[2].t - h[0].t, h[2].x - h[0].x, h[2].y - h[0].y};
+        const Real nt = u.x * v.y - u.y * v.x, nx = u.y * v.t - u.t * v.y, ny = u.t * v.x - u.x * v.t;
+        ASSERT_LT(nt * nt, nx * nx + ny * ny)
+            << "the plane of the three points is steeper than the light cone";
+        for (int16_t type : {124, 131}) {
+            const int16_t lastPoint = f.LastPoint(), lastCircle = f.LastCircle();
+            EXPECT_EQ(w.RunStep(type, {p[0], p[1], p[2], 0, 0, 0}), 2) << type;
+            EXPECT_EQ(f.LastPoint(), lastPoint + 1);
+            EXPECT_EQ(f.LastCircle(), lastCircle + (type == 131));
+        }
     }
 }
 
