@@ -393,6 +393,9 @@ TEST(TriangleCentres, CentroidOfPointsAndOfPolygon) {
     EXPECT_EQ(w.RunStep(108, {0}, "", labels.substr(0, 2)), 9) << "two points";
     EXPECT_EQ(w.Figure().LastPoint(), last + 1) << "one slot kept";
     EXPECT_EQ(w.RunStep(108, {1}, "", labels), 9) << "no such variant";
+    // A listed point that is not defined (the slot kept above) has no place to average.
+    ASSERT_FALSE(w.Figure().defined[last + 1]);
+    EXPECT_EQ(w.RunStep(108, {0}, "", labels + w.Label(last + 1)), 2);
 }
 
 // --- special cases ----------------------------------------------------------------------------
