@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <complex>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -16,6 +15,7 @@
 #include "engine/exec/BasicSteps.h"
 #include "plane/PlaneKinds.h"
 #include "plane/exec/PlaneExec.h"
+#include "plane/support/HypReference.h"
 #include "plane/support/PlaneTestWin.h"
 
 using namespace kv;
@@ -140,19 +140,17 @@ void ExpectPoint(TVec2 got, const std::vector<Real>& ref, size_t at, Real scale,
     EXPECT_NEAR(got.y, ref[at + 1], 1e-15L * scale) << what;
 }
 
-// --- hyperbolic closed forms on the hyperboloid t^2 - x^2 - y^2 = 1 ------------------------
+// --- hyperbolic closed forms: distances from the shared reference, perpendicularity
+// and medians on the hyperboloid t^2 - x^2 - y^2 = 1 -----------------------------------
 
 struct THyp {
     Real t, x, y;
 };
 
 THyp Hyperboloid(THypModel model, TVec2 p) {
-    std::complex<Real> w(p.x, p.y);
-    // Any Moebius map from the upper half-plane onto the disk is an isometry.
-    if (model == THypModel::HalfPlane)
-        w = (std::complex<Real>(0, 1) * w + Real(1)) / (w + std::complex<Real>(0, 1));
-    const Real r2 = std::norm(w);
-    return {(1 + r2) / (1 - r2), 2 * w.real() / (1 - r2), 2 * w.imag() / (1 - r2)};
+    const TVec2 w = kvtest::ToDisk(model == THypModel::HalfPlane, p);
+    const Real r2 = w.x * w.x + w.y * w.y;
+    return {(1 + r2) / (1 - r2), 2 * w.x / (1 - r2), 2 * w.y / (1 - r2)};
 }
 
 Real Lorentz(THyp a, THyp b) {
@@ -160,7 +158,7 @@ Real Lorentz(THyp a, THyp b) {
 }
 
 Real HDist(THypModel model, TVec2 p, TVec2 q) {
-    return std::acosh(std::max(Real(1), Lorentz(Hyperboloid(model, p), Hyperboloid(model, q))));
+    return kvtest::HypDistanceRef(model == THypModel::HalfPlane, p, q);
 }
 
 // Lorentz-orthogonal to a and b.
@@ -178,7 +176,7 @@ THyp LineNormal(THypModel model, TVec2 p, TVec2 q) {
 
 // Distance from x to the geodesic through p and q.
 Real LineDist(THypModel model, TVec2 x, TVec2 p, TVec2 q) {
-    return std::asinh(std::fabs(Lorentz(Hyperboloid(model, x), LineNormal(model, p, q))));
+    return std::fabs(kvtest::DistanceToGeodesic(model == THypModel::HalfPlane, p, q, x));
 }
 
 // --- Euclidean table ------------------------------------------------------------------------
@@ -824,13 +822,7 @@ TEST(TriangleCentresHyperbolic, NoCircumcircle) {
         int16_t p[3];
         THyp h[3];
         for (int i = 0; i < 3; ++i) {
-            TVec2 q = disk[i];
-            // Into the half-plane by the inverse of the Moebius map of Hyperboloid().
-            if (halfPlane) {
-                const std::complex<Real> z(q.x, q.y), i1(0, 1);
-                const std::complex<Real> u = (Real(1) - z * i1) / (z - i1);
-                q = {u.real(), u.imag()};
-            }
+            const TVec2 q = kvtest::FromDisk(halfPlane, disk[i]);
             p[i] = w.Free(q);
             h[i] = Hyperboloid(f.hypModel, q);
         }
