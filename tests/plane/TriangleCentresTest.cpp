@@ -459,6 +459,12 @@ TEST(TriangleCentres, CollinearPoints) {
     const int16_t ab = w.Side(a, b), bc = w.Side(b, c), ca = w.Side(c, a);
     ASSERT_EQ(w.Run(MakeStep(134, {a, b, c, ab, bc, ca, 0, 0, 0})), 0);
     EXPECT_FALSE(f.circles[f.LastCircle()].curved);
+
+    // Three points at one place: the Brocard weights all vanish; the point is that place.
+    const int16_t p = w.Free(2, 2), q = w.Free(2, 2), r = w.Free(2, 2);
+    ASSERT_EQ(w.RunStep(126, {p, q, r}), 0);
+    EXPECT_EQ(w.P(f.LastPoint()).x, 2);
+    EXPECT_EQ(w.P(f.LastPoint()).y, 2);
 }
 
 TEST(TriangleCentres, CommonStartFailures) {
