@@ -95,4 +95,13 @@ void ReflectImagesInLine(TExecContext& ctx, TVec2 a, TVec2 n);
 // about o lies on the image of the circle through x and o, beyond the image of x.
 TVec2 ArcMidpointTowards(TVec2 c, TVec2 x, TVec2 o);
 
+// --- triangle centres and circles (TriangleCentres.cpp) ----------------------------
+// Codes of the triangle steps besides the engine's (string 400 + code).
+inline constexpr int16_t TriangleCodeNothingToDo = 9;     // "nada a fazer"
+inline constexpr int16_t TriangleCodeDisagree = 30;       // "não concordam": the Fermat cevians
+inline constexpr int16_t TriangleCodeSideNotShown = 35;   // "lado não mostrado"
+inline constexpr int16_t TriangleCodeCoincident = 127;    // "pontos coincidentes"
+inline constexpr int16_t TriangleCodeCollinear = 129;     // "pontos colineares"
+inline constexpr int16_t TriangleCodeTooFewCircles = 146; // "não há círculos suficientes"
+
 } // namespace kv
