@@ -321,6 +321,20 @@ TEST(PlanePerpendicular, HyperbolicFootAndPerpendicularMeetAtRightAngles) {
     }
 }
 
+// The hyperbolic window has its own parallels (two through a point): a "parallel" of
+// this step there is the perpendicular, as the kernel's second-point mode gives it.
+TEST(PlanePerpendicular, AHyperbolicParallelIsThePerpendicular) {
+    TPlaneStepWin w(true);
+    w.Point(0.1, 0.5), w.Point(-0.6, -0.1), w.Point(0.5, -0.3);
+    const int16_t line = w.Line(1, 2);
+    ASSERT_EQ(w.Run(MakeStep(115, {0, 1, 2, line, 2})), 0);
+    ASSERT_EQ(w.Run(MakeStep(115, {0, 1, 2, line, 3})), 0);
+    const TFigureModel& f = w.Figure();
+    EXPECT_EQ(f.points[3].x, f.points[4].x);
+    EXPECT_EQ(f.points[3].y, f.points[4].y);
+    EXPECT_TRUE(f.segments[1].extendedFirst && f.segments[1].extendedLast);
+}
+
 // The model curve of a new hyperbolic line used to be computed only when the step ran
 // without a description, so a listing, which replays into fresh tables, left the
 // curves of the replay before it: after a drag they no longer ran through the points.
