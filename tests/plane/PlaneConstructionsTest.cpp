@@ -12,7 +12,11 @@ using namespace kv;
 using kvtest::AngleAt;
 using kvtest::CollinearDefect;
 using kvtest::CoshDistance;
+using kvtest::Cross;
+using kvtest::Dist;
 using kvtest::Distance;
+using kvtest::Dot;
+using kvtest::InModel;
 using kvtest::MakeStep;
 using kvtest::TPlaneStepWin;
 
@@ -28,25 +32,6 @@ struct Geometry {
     bool halfPlane;
 };
 constexpr Geometry Hyperbolic[] = {{"disk", true, false}, {"half-plane", true, true}};
-
-// Model points from disk points: the tests place their figures in the disk and carry
-// them to the half-plane by the Cayley map.
-TVec2 InModel(bool halfPlane, TVec2 p) {
-    if (halfPlane) DiskToHalfPlane(p);
-    return p;
-}
-
-Real Dist(TVec2 a, TVec2 b) {
-    return hypotl(a.x - b.x, a.y - b.y);
-}
-
-Real Dot(TVec2 a, TVec2 b) {
-    return a.x * b.x + a.y * b.y;
-}
-
-Real Cross(TVec2 a, TVec2 b) {
-    return a.x * b.y - a.y * b.x;
-}
 
 struct Counts {
     int points, lines, circles, hypercycles, horocycles;
@@ -411,7 +396,7 @@ TEST(PlanePerpendicular, DescriptionsNameTheKind) {
 // --- the Poincaré arc --------------------------------------------------------------------------
 
 TEST(PlanePoincareArc, MatchesTheOrthogonalCircleOfTheReference) {
-    const auto rows = kvtest::RefRows("poincare_arc");
+    const auto rows = kvtest::PlaneRefRows("poincare_arc");
     ASSERT_EQ(rows.size(), 2u);
     for (const auto& r : rows) {
         TPlaneStepWin w;
@@ -669,8 +654,8 @@ TEST(PlaneHypercycle, FailuresReserveTheirCurve) {
 
 TEST(PlaneCommonPerpendicular, FeetMatchTheLeastDistanceOfTheReference) {
     for (const Geometry& g : Hyperbolic) {
-        const auto rows =
-            kvtest::RefRows(g.halfPlane ? "hyp_common_perpendicular_half" : "hyp_common_perpendicular_disk");
+        const auto rows = kvtest::PlaneRefRows(g.halfPlane ? "hyp_common_perpendicular_half"
+                                                           : "hyp_common_perpendicular_disk");
         ASSERT_EQ(rows.size(), 2u);
         for (const auto& r : rows) {
             TPlaneStepWin w(true, g.halfPlane);

@@ -7,7 +7,11 @@
 
 using namespace kv;
 using kvtest::CoshDistance;
+using kvtest::Cross;
+using kvtest::Dist;
 using kvtest::Distance;
+using kvtest::Dot;
+using kvtest::InModel;
 using kvtest::MakeStep;
 using kvtest::TPlaneStepWin;
 
@@ -18,23 +22,6 @@ struct Geometry {
     bool halfPlane;
 };
 constexpr Geometry Models[] = {{"disk", false}, {"half-plane", true}};
-
-Real Dist(TVec2 a, TVec2 b) {
-    return hypotl(a.x - b.x, a.y - b.y);
-}
-
-Real Dot(TVec2 a, TVec2 b) {
-    return a.x * b.x + a.y * b.y;
-}
-
-Real Cross(TVec2 a, TVec2 b) {
-    return a.x * b.y - a.y * b.x;
-}
-
-TVec2 InModel(bool halfPlane, TVec2 p) {
-    if (halfPlane) DiskToHalfPlane(p);
-    return p;
-}
 
 struct Counts {
     int points, lines;
@@ -58,7 +45,7 @@ void ExpectReserved(const TFigureModel& f, Counts before, Counts claimed, const 
 // --- tangents from a point ------------------------------------------------------------------
 
 TEST(PlaneTangentsFromPoint, TouchPointsMatchThalesCircle) {
-    for (const auto& r : kvtest::RefRows("tangents_from_point")) {
+    for (const auto& r : kvtest::PlaneRefRows("tangents_from_point")) {
         TPlaneStepWin w;
         w.Point(r.in[0], r.in[1]), w.Point(r.in[2], r.in[3]), w.Point(r.in[4], r.in[5]);
         const int16_t k = w.Circle(0, 1);
@@ -91,7 +78,7 @@ TEST(PlaneTangentsFromPoint, TouchPointsMatchThalesCircle) {
 
 TEST(PlaneTangentsFromPoint, HyperbolicTouchPointsMatchTheRightTriangle) {
     for (const Geometry& g : Models) {
-        for (const auto& r : kvtest::RefRows(g.halfPlane ? "hyp_tangents_half" : "hyp_tangents_disk")) {
+        for (const auto& r : kvtest::PlaneRefRows(g.halfPlane ? "hyp_tangents_half" : "hyp_tangents_disk")) {
             TPlaneStepWin w(true, g.halfPlane);
             w.Point(r.in[0], r.in[1]), w.Point(r.in[2], r.in[3]), w.Point(r.in[4], r.in[5]);
             const int16_t k = w.Circle(0, 1);
@@ -189,7 +176,7 @@ TEST(PlaneTangentAtPoint, APointNotListedOnTheCircleIsRefused) {
 // --- common tangents ------------------------------------------------------------------------------
 
 TEST(PlaneCommonTangents, TouchPointsMatchTheCentresOfSimilitude) {
-    for (const auto& r : kvtest::RefRows("common_tangents")) {
+    for (const auto& r : kvtest::PlaneRefRows("common_tangents")) {
         TPlaneStepWin w;
         for (int i = 0; i < 4; ++i)
             w.Point(r.in[2 * i], r.in[2 * i + 1]);

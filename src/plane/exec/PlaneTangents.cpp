@@ -140,51 +140,12 @@ static int16_t StepCommonTangents(TExecContext& ctx, std::string* description) {
         m.circles[c2].AddPoint(q);
         AddPlaneLine(m, p, q, false, false);
     }
-    const int16_t t[] = {16,
-                         7,
-                         32,
-                         5,
-                         WordTangentToCircle,
-                         32,
-                         5,
-                         StringCircleWord,
-                         32,
-                         10,
-                         11,
-                         32,
-                         5,
-                         WordAnd,
-                         32,
-                         5,
-                         WordTangentToCircle,
-                         32,
-                         13,
-                         14,
-                         17,
-                         8,
-                         9,
-                         32,
-                         5,
-                         WordTangentToCircle,
-                         32,
-                         5,
-                         StringCircleWord,
-                         32,
-                         10,
-                         11,
-                         32,
-                         5,
-                         WordAnd,
-                         32,
-                         5,
-                         WordTangentToCircle,
-                         32,
-                         13,
-                         14,
-                         32,
-                         30,
-                         6,
-                         0};
+    // clang-format off
+    const int16_t t[] = {16, 7, 32, 5, WordTangentToCircle, 32, 5, StringCircleWord, 32, 10, 11, 32, 5, WordAnd,
+                         32, 5, WordTangentToCircle, 32, 13, 14, 17,
+                         8, 9, 32, 5, WordTangentToCircle, 32, 5, StringCircleWord, 32, 10, 11, 32, 5, WordAnd,
+                         32, 5, WordTangentToCircle, 32, 13, 14, 32, 30, 6, 0};
+    // clang-format on
     DescribePlaneStep(ctx, description, t);
     return 0;
 }

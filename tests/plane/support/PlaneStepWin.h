@@ -4,13 +4,13 @@
 // measures of the tests taken from textbook closed forms rather than the kernel.
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "kernel/Codepage.h"
+#include "kernel/RefTable.h"
 #include "plane/support/PlaneTestWin.h"
+#include "view/Hyperbolic.h"
 
 namespace kvtest {
 
@@ -92,34 +92,25 @@ inline kv::Real CollinearDefect(bool halfPlane, kv::TVec2 a, kv::TVec2 b, kv::TV
     return std::max({ab, bc, ca}) * 2 - (ab + bc + ca);
 }
 
-// Rows "section name inputs... | expected..." of tools/ref_plane_constructions.py.
-struct TRefRow {
-    std::string name;
-    std::vector<kv::Real> in, out;
-};
-inline std::vector<TRefRow> RefRows(const std::string& section) {
-    std::ifstream file(std::string(KORVANE_TEST_DATA) + "/plane_constructions.tsv");
-    std::vector<TRefRow> rows;
-    std::string line;
-    while (std::getline(file, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::stringstream ss(line);
-        std::string cell, sec;
-        std::getline(ss, sec, '\t');
-        if (sec != section) continue;
-        TRefRow row;
-        std::getline(ss, row.name, '\t');
-        bool expected = false;
-        while (std::getline(ss, cell, '\t')) {
-            if (cell == "|") {
-                expected = true;
-                continue;
-            }
-            (expected ? row.out : row.in).push_back(std::strtold(cell.c_str(), nullptr));
-        }
-        rows.push_back(row);
-    }
-    return rows;
+// Rows of tools/ref_plane_constructions.py.
+inline std::vector<RefRow> PlaneRefRows(const std::string& section) {
+    return LoadRefTable("plane_constructions.tsv", section, "plane");
+}
+
+// Plane vector arithmetic of the tests.
+inline kv::Real Dist(kv::TVec2 a, kv::TVec2 b) {
+    return hypotl(a.x - b.x, a.y - b.y);
+}
+inline kv::Real Dot(kv::TVec2 a, kv::TVec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
+inline kv::Real Cross(kv::TVec2 a, kv::TVec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+// Disk points carried to the half-plane by the Cayley map when asked.
+inline kv::TVec2 InModel(bool halfPlane, kv::TVec2 p) {
+    if (halfPlane) kv::DiskToHalfPlane(p);
+    return p;
 }
 
 } // namespace kvtest
