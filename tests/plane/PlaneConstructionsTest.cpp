@@ -465,18 +465,25 @@ TEST(PlanePoincareArc, FailuresReserveThreePointsAndACircle) {
 
 namespace {
 
-// Disk points P, Q, E on one geodesic: the circle through them is orthogonal to the
-// unit circle (|O|^2 = 1 + rho^2), or they lie on a diameter.
-void ExpectOnOneGeodesic(TVec2 P, TVec2 Q, TVec2 E, const char* what) {
+// P, Q, E on one geodesic: in the disk the circle through them is orthogonal to the
+// unit circle (|O|^2 = 1 + rho^2), in the half-plane its centre lies on the real axis;
+// or they lie on a straight geodesic.
+void ExpectOnOneGeodesic(bool halfPlane, TVec2 P, TVec2 Q, TVec2 E, const std::string& what) {
     const Real k = 2 * Cross(Q - P, E - P);
     if (fabsl(k) < 1e-12L) {
-        EXPECT_NEAR(Cross(P, Q), 0, 1e-15L) << what;
+        if (halfPlane)
+            EXPECT_NEAR(P.x, Q.x, 1e-15L) << what;
+        else
+            EXPECT_NEAR(Cross(P, Q), 0, 1e-15L) << what;
         return;
     }
     const TVec2 u = Q - P, w = E - P;
     const Real uu = Dot(u, u), ww = Dot(w, w);
     const TVec2 O = P + TVec2((w.y * uu - u.y * ww) / k, (u.x * ww - w.x * uu) / k);
-    EXPECT_NEAR(Dot(O, O) - Dot(O - P, O - P), 1, 1e-12L) << what;
+    if (halfPlane)
+        EXPECT_NEAR(O.y, 0, 1e-12L * (1 + Dist(O, P))) << what;
+    else
+        EXPECT_NEAR(Dot(O, O) - Dot(O - P, O - P), 1, 1e-12L) << what;
 }
 
 } // namespace
@@ -489,29 +496,34 @@ TEST(PlaneHyperbolicParallels, RaysRunFromThePointToBothIdealEnds) {
     const Case cases[] = {{"centre", {0, 0}, {-0.2, 0.5}, {0.6, 0.3}},
                           {"general", {0.3, -0.4}, {-0.5, 0.2}, {0.4, 0.5}},
                           {"on the line's side", {-0.1, 0.7}, {-0.6, -0.1}, {0.7, 0.1}}};
-    for (const Case& c : cases) {
-        TPlaneStepWin w(true);
-        w.Point(c.p.x, c.p.y), w.Point(c.a.x, c.a.y), w.Point(c.b.x, c.b.y);
-        const int16_t line = w.Line(1, 2);
-        std::string text;
-        ASSERT_EQ(w.Run(MakeStep(119, {0, 1, 2, line, 3, 0, -1}, "BC"), &text), 0) << c.name;
-        const TFigureModel& f = w.Figure();
-        for (int i = 0; i < 2; ++i) {
-            const TVec2 E = f.segmentCurves[line].points[i], Q = f.points[3 + i];
-            ExpectOnOneGeodesic(f.points[0], Q, E, c.name);
-            // Q between P and E.
-            EXPECT_LT(Dist(Q, E), Dist(f.points[0], E)) << c.name;
-            const TSegmentRec& ray = f.segments[1 + i];
-            EXPECT_EQ(ray.points[0], 0);
-            EXPECT_EQ(ray.points[1], 3 + i);
-            EXPECT_TRUE(ray.extendedLast && !ray.extendedFirst);
-            if (c.p.x == 0 && c.p.y == 0) {
-                EXPECT_NEAR(Q.x, 0.693L * E.x, 1e-15L) << c.name;
-                EXPECT_NEAR(Q.y, 0.693L * E.y, 1e-15L) << c.name;
+    for (const Geometry& g : Hyperbolic)
+        for (const Case& c : cases) {
+            const std::string what = std::string(g.name) + ", " + c.name;
+            TPlaneStepWin w(true, g.halfPlane);
+            for (TVec2 p : {c.p, c.a, c.b}) {
+                p = InModel(g.halfPlane, p);
+                w.Point(p.x, p.y);
             }
+            const int16_t line = w.Line(1, 2);
+            std::string text;
+            ASSERT_EQ(w.Run(MakeStep(119, {0, 1, 2, line, 3, 0, -1}, "BC"), &text), 0) << what;
+            const TFigureModel& f = w.Figure();
+            for (int i = 0; i < 2; ++i) {
+                const TVec2 E = f.segmentCurves[line].points[i], Q = f.points[3 + i];
+                ExpectOnOneGeodesic(g.halfPlane, f.points[0], Q, E, what);
+                // Q between P and E.
+                EXPECT_LT(Dist(Q, E), Dist(f.points[0], E)) << what;
+                const TSegmentRec& ray = f.segments[1 + i];
+                EXPECT_EQ(ray.points[0], 0);
+                EXPECT_EQ(ray.points[1], 3 + i);
+                EXPECT_TRUE(ray.extendedLast && !ray.extendedFirst);
+                if (!g.halfPlane && c.p.x == 0 && c.p.y == 0) {
+                    EXPECT_NEAR(Q.x, 0.693L * E.x, 1e-15L) << what;
+                    EXPECT_NEAR(Q.y, 0.693L * E.y, 1e-15L) << what;
+                }
+            }
+            EXPECT_EQ(text.rfind("AD paralela à BC; AE paralela à BC (cor ", 0), 0u) << text;
         }
-        EXPECT_EQ(text.rfind("AD paralela à BC; AE paralela à BC (cor ", 0), 0u) << text;
-    }
 }
 
 // With the ideal end on the diameter through P, beyond the centre, the ray used to
