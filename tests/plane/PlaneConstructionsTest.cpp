@@ -689,6 +689,10 @@ TEST(PlaneCommonPerpendicular, FeetMatchTheLeastDistanceOfTheReference) {
                         CoshDistance(g.halfPlane, f.points[5], f.points[4]) *
                             CoshDistance(g.halfPlane, f.points[4], f.points[0]),
                         1e-11L);
+            EXPECT_NEAR(CoshDistance(g.halfPlane, f.points[4], f.points[2]),
+                        CoshDistance(g.halfPlane, f.points[4], f.points[5]) *
+                            CoshDistance(g.halfPlane, f.points[5], f.points[2]),
+                        1e-11L);
             EXPECT_GE(f.segments[l1].IndexOf(4), 0);
             EXPECT_GE(f.segments[l2].IndexOf(5), 0);
             const TSegmentRec& made = f.segments[2];
