@@ -3,6 +3,7 @@
 // constructions of the hyperbolic window (the two parallels through a point, the
 // hypercycle, the horocycle and the common perpendicular).
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/exec/BasicSteps.h"
