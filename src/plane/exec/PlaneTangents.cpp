@@ -175,27 +175,6 @@ static int16_t StepDeletePoint(TExecContext& ctx, std::string* description) {
 
 namespace {
 
-// Moves the copies of the selected points by v.
-void TranslateCopies(TExecContext& ctx, TVec2 v) {
-    TFigureModel& m = ctx.model;
-    TImageWork& work = ctx.Geometry().Images();
-    for (int i = 0; i <= m.LastPoint(); ++i)
-        if (m.selected[i]) work.copy[i] = work.copy[i] + v;
-}
-
-// Moves the copies of the selected points by the hyperbolic translation along the
-// line through points a and b that carries a to b.
-void TransportCopies(TExecContext& ctx, int16_t a, int16_t b) {
-    TFigureModel& m = ctx.model;
-    TImageWork& work = ctx.Geometry().Images();
-    const TVec2 A = m.points[a], B = m.points[b];
-    for (int i = 0; i <= m.LastPoint(); ++i) {
-        if (!m.selected[i]) continue;
-        TVec2 x;
-        if (HypTransport(m.hypModel, A, B, work.copy[i], x)) work.copy[i] = x;
-    }
-}
-
 // A replayed step that fails gives back, or claims, what its first execution made.
 int16_t RefuseTranslation(TExecContext& ctx, int16_t code) {
     const TStep& s = ctx.step;
@@ -222,9 +201,9 @@ static int16_t StepTranslate(TExecContext& ctx, std::string* description) {
     const int p = m.LastPoint(), l = m.LastSegment(), c = m.LastCircle();
     ctx.Geometry().CopyPointsForImages(ctx);
     if (m.IsHyperbolic())
-        TransportCopies(ctx, a, b);
+        TranslateImagesHyperbolic(ctx, a, b);
     else
-        TranslateCopies(ctx, k * (m.points[b] - m.points[a]));
+        TranslateImages(ctx, k * (m.points[b] - m.points[a]));
     const int16_t code = CreateImages(ctx, s.type, ctx.Ref(39) < 0, -1);
     if (code && s.number < 0) {
         // Never half made: the command drops the step.
