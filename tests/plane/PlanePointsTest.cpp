@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -407,6 +409,36 @@ TEST(PlanePointsFree, KeepsItsDraggedPositionThroughReplayUndoAndRedo) {
         EXPECT_EQ(w.Figure().LastPoint(), a + 1) << g.name;
         EXPECT_EQ(w.At(a).x, -0.4L) << g.name;
         EXPECT_EQ(w.At(a).y, 0.25L) << g.name;
+    }
+}
+
+// A dragged free point, and the meeting point that follows it, come back from a
+// saved document where they were.
+TEST(PlanePointsFree, KeepsItsDraggedPositionThroughADocument) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const TGeometry& g : {Euclidean, Disk}) {
+        const std::string path = dir.filePath(g.hyperbolic ? "h.kvh" : "e.kv2").toStdString();
+        TPointsWin w(g);
+        const int16_t a = w.Free(-0.5L, 0), b = w.Free(0.5L, 0.1L), c = w.Free(0.1L, -0.5L),
+                      d = w.Free(0, 0.5L);
+        const int16_t s1 = w.Segment(a, b, StepLine), s2 = w.Segment(c, d, StepLine);
+        ASSERT_EQ(w.Run(StepIntersectLines, {a, b, c, d, s1, s2}), 0);
+        w.Figure().points[d] = {0.3L, 0.45L}; // the drag
+        w.ReplayHistory(nullptr, 0);
+        const TVec2 x = w.At(d + 1);
+        w.SetFileName(path);
+        ASSERT_TRUE(w.WriteBody()) << g.name;
+        w.DiscardFile();
+
+        TPointsWin r(g);
+        r.SetFileName(path);
+        ASSERT_EQ(r.ReadDocument(), 0) << g.name;
+        r.DiscardFile();
+        EXPECT_EQ(r.At(d).x, 0.3L) << g.name;
+        EXPECT_EQ(r.At(d).y, 0.45L) << g.name;
+        EXPECT_EQ(r.At(d + 1).x, x.x) << g.name;
+        EXPECT_EQ(r.At(d + 1).y, x.y) << g.name;
     }
 }
 
@@ -1001,7 +1033,7 @@ TEST(PlanePointsSlots, AFailingIntersectionKeepsTheLaterIndices) {
     struct Case {
         const char* name;
         int16_t type;
-        int slots;
+        int slotCount;
     };
     const Case cases[] = {{"two lines", StepIntersectLines, 1},
                           {"a line and a circle", StepIntersectLineCircle, 2},
@@ -1040,7 +1072,7 @@ TEST(PlanePointsSlots, AFailingIntersectionKeepsTheLaterIndices) {
             }
             const std::string what = std::string(g.name) + " " + c.name;
             ASSERT_LE(w.Run(c.type, {p[0], p[1], p[2], p[3], o1, o2, -1}), 0) << what;
-            ASSERT_EQ(w.Figure().LastPoint(), p[3] + c.slots) << what;
+            ASSERT_EQ(w.Figure().LastPoint(), p[3] + c.slotCount) << what;
             p[4] = w.Free(in[4]);
             const int16_t later = w.Segment(p[0], p[4]);
             const int16_t laterCode = w.Figure().LabelCodeOf(p[4]);
@@ -1048,7 +1080,7 @@ TEST(PlanePointsSlots, AFailingIntersectionKeepsTheLaterIndices) {
             w.Figure().points[p[2]] = moved[0];
             w.Figure().points[p[3]] = moved[1];
             w.ReplayHistory(nullptr, 0);
-            for (int k = 1; k <= c.slots; ++k)
+            for (int k = 1; k <= c.slotCount; ++k)
                 EXPECT_FALSE(w.Defined(p[3] + k)) << what << " slot " << k;
             EXPECT_EQ(w.Figure().LastPoint(), p[4]) << what;
             EXPECT_TRUE(w.Defined(p[4])) << what;
