@@ -683,6 +683,28 @@ TEST(PlanePointsLines, HyperbolicSegmentsShortOfTheMeetingPoint) {
     }
 }
 
+// With AutoExtend a hyperbolic segment grows to the point (-2); a line that cannot
+// take the point any more makes the step fail with 4 instead.
+TEST(PlanePointsLines, HyperbolicGrowthIntoAFullLineStaysAFailure) {
+    for (const TGeometry& g : {Disk, HalfPlane}) {
+        TPointsWin w(g);
+        w.SetAutoExtend(true);
+        TVec2 pts[4] = {{-0.6L, 0}, {-0.2L, 0}, {0.3L, -0.4L}, {0.35L, -0.1L}};
+        int16_t p[4];
+        for (int k = 0; k < 4; ++k) {
+            if (g.halfPlane) DiskToHalfPlane(pts[k]);
+            p[k] = w.Free(pts[k]);
+        }
+        const int16_t s1 = w.Segment(p[0], p[1]), s2 = w.Segment(p[2], p[3]);
+        TSegmentRec& full = w.Figure().segments[s2];
+        while (full.count < MaxPointsOnSegment)
+            full.InsertPoint(p[2], 1);
+        EXPECT_EQ(w.Run(StepIntersectLines, {p[0], p[1], p[2], p[3], s1, s2}), 4) << g.name;
+        EXPECT_TRUE(w.Defined(p[3] + 1)) << g.name;
+        EXPECT_TRUE(w.SegmentLists(s1, p[3] + 1)) << g.name;
+    }
+}
+
 TEST(PlanePointsLines, HyperbolicLinesThatDoNotMeet) {
     for (const TGeometry& g : {Disk, HalfPlane}) {
         TPointsWin w(g);
@@ -969,6 +991,27 @@ TEST(PlanePointsCircles, TouchingCirclesMakeOnePointAndReserveTheOther) {
         EXPECT_EQ(w.description, w.Label(p) + " = c\xEDrculo " + w.Label(c1) + w.Label(q1) +
                                      " interceptar c\xEDrculo " + w.Label(c2) + w.Label(q2))
             << c.name;
+    }
+}
+
+// Hyperbolic circles about (-0.4, 0) and (0.4, 0) of the disk through the centre
+// touch there: the listed common point stands for the touching point and the other
+// slot stays reserved.
+TEST(PlanePointsCircles, TouchingHyperbolicCirclesReuseTheirCommonPoint) {
+    for (const TGeometry& g : {Disk, HalfPlane}) {
+        TPointsWin w(g);
+        TVec2 pts[3] = {{0, 0}, {-0.4L, 0}, {0.4L, 0}};
+        if (g.halfPlane)
+            for (TVec2& v : pts)
+                DiskToHalfPlane(v);
+        const int16_t o = w.Free(pts[0]), c1 = w.Free(pts[1]), c2 = w.Free(pts[2]);
+        const int16_t k1 = w.CircleStep(c1, o), k2 = w.CircleStep(c2, o);
+        ASSERT_EQ(w.Run(StepIntersectCircles, {c1, o, c2, o, k1, k2}), 0) << g.name;
+        EXPECT_EQ(w.Figure().LastPoint(), c2 + 2) << g.name;
+        EXPECT_FALSE(w.Defined(c2 + 1) || w.Defined(c2 + 2)) << g.name;
+        EXPECT_EQ(w.description, w.Label(o) + " = c\xEDrculo " + w.Label(c1) + w.Label(o) +
+                                     " interceptar c\xEDrculo " + w.Label(c2) + w.Label(o))
+            << g.name;
     }
 }
 
