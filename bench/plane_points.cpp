@@ -37,7 +37,7 @@ public:
     }
 
     // Group g: a cross of two lines about a centre, a circle about it, and the three
-    // meeting steps; the circle of group g also meets the one of group g - 1.
+    // meeting steps; the circle of group g also meets the one of group g - 1 in its row.
     void Group(int g, bool hyperbolic) {
         const kv::Real s = hyperbolic ? 0.02L : 0.5L;
         const kv::Real cx = hyperbolic ? -0.5L + (g % 25) * 0.04L : -10 + (g % 25) * 0.8L;
@@ -52,7 +52,7 @@ public:
         const int16_t circle = Figure().LastCircle();
         Run(103, {a, b, c, d, line1, line2});
         Run(104, {c, d, a, c, line2, circle, -1});
-        if (g > 0) Run(105, {a, c, lastCentre_, lastPoint_, circle, lastCircle_});
+        if (g % 25 > 0) Run(105, {a, c, lastCentre_, lastPoint_, circle, lastCircle_});
         lastCentre_ = a, lastPoint_ = c, lastCircle_ = circle;
     }
 
@@ -70,6 +70,10 @@ void Replay(benchmark::State& state, bool hyperbolic) {
     }
     state.counters["steps"] = w.History().Count();
     state.counters["points"] = w.Figure().LastPoint() + 1;
+    int defined = 0;
+    for (int i = 0; i <= w.Figure().LastPoint(); ++i)
+        defined += w.Figure().IsPointDefined(i);
+    state.counters["defined"] = defined;
 }
 
 void BM_PlanePointsReplayEuclidean(benchmark::State& state) {
