@@ -12,6 +12,7 @@
 
 #include "kernel/Capacities.h"
 #include "plane/exec/PlaneExec.h"
+#include "plane/support/HypReference.h"
 #include "plane/support/PlaneTestWin.h"
 #include "view/Hyperbolic.h"
 
@@ -105,34 +106,12 @@ Real Distance(TVec2 a, TVec2 b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-// --- closed forms of the two models, independent of the kernel ---------------------------
+using kvtest::FromCx;
+using kvtest::OffGeodesic;
+using kvtest::ToCx;
 
-Cx C(TVec2 p) {
-    return {p.x, p.y};
-}
-TVec2 V(Cx z) {
-    return {z.real(), z.imag()};
-}
-
-// acosh of the models' distance forms.
 Real HypDist(bool halfPlane, TVec2 p, TVec2 q) {
-    const Real d2 = (p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y);
-    if (halfPlane) return std::acosh(1 + d2 / (2 * p.y * q.y));
-    return std::acosh(1 + 2 * d2 / ((1 - p.x * p.x - p.y * p.y) * (1 - q.x * q.x - q.y * q.y)));
-}
-
-// The mirror image of p in the model's boundary: the geodesic through a and b is the
-// circle (or line) through a, b and the mirror image of a.
-Cx Mirror(bool halfPlane, Cx a) {
-    return halfPlane ? std::conj(a) : 1.0L / std::conj(a);
-}
-
-// How far p lies off the geodesic through a and b: the imaginary part of the cross
-// ratio of p, a, b and the mirror of a, relative to its size (0 on the geodesic).
-Real OffGeodesic(bool halfPlane, TVec2 a, TVec2 b, TVec2 p) {
-    const Cx A = C(a), B = C(b), P = C(p), M = Mirror(halfPlane, A);
-    const Cx cr = ((P - A) * (B - M)) / ((P - M) * (B - A));
-    return std::fabs(cr.imag()) / std::max<Real>(1, std::abs(cr));
+    return kvtest::HypDistanceRef(halfPlane, p, q);
 }
 
 // Motions of the models: a turn and a shift of the disk, a real Moebius map of the
@@ -142,9 +121,9 @@ struct TMotion {
     Cx shift;
     Real a, b, c, d; // half-plane: (a z + b) / (c z + d), a d - b c = 1
     TVec2 operator()(bool halfPlane, TVec2 p) const {
-        const Cx z = C(p);
-        if (halfPlane) return V((a * z + b) / (c * z + d));
-        return V(std::polar<Real>(1, turn) * (z - shift) / (1.0L - std::conj(shift) * z));
+        const Cx z = ToCx(p);
+        if (halfPlane) return FromCx((a * z + b) / (c * z + d));
+        return FromCx(std::polar<Real>(1, turn) * (z - shift) / (1.0L - std::conj(shift) * z));
     }
 };
 const TMotion Motions[] = {
@@ -653,6 +632,20 @@ TEST(PlanePointsLines, HyperbolicLinesMeetAtTheReferencePoint) {
     }
 }
 
+namespace {
+
+// Two hyperbolic segments A B and C D whose geodesics meet beyond B and beyond D.
+std::pair<int16_t, int16_t> ShortSegments(TPointsWin& w, const TGeometry& g, int16_t p[4]) {
+    TVec2 pts[4] = {{-0.6L, 0}, {-0.2L, 0}, {0.3L, -0.4L}, {0.35L, -0.1L}};
+    for (int k = 0; k < 4; ++k) {
+        if (g.halfPlane) DiskToHalfPlane(pts[k]);
+        p[k] = w.Free(pts[k]);
+    }
+    return {w.Segment(p[0], p[1]), w.Segment(p[2], p[3])};
+}
+
+} // namespace
+
 // Hyperbolic segments that stop short of their meeting point: 138, or with AutoExtend
 // the point, -2, and the segments grown to it.
 TEST(PlanePointsLines, HyperbolicSegmentsShortOfTheMeetingPoint) {
@@ -660,13 +653,8 @@ TEST(PlanePointsLines, HyperbolicSegmentsShortOfTheMeetingPoint) {
         for (bool autoExtend : {false, true}) {
             TPointsWin w(g);
             w.SetAutoExtend(autoExtend);
-            TVec2 pts[4] = {{-0.6L, 0}, {-0.2L, 0}, {0.3L, -0.4L}, {0.35L, -0.1L}};
             int16_t p[4];
-            for (int k = 0; k < 4; ++k) {
-                if (g.halfPlane) DiskToHalfPlane(pts[k]);
-                p[k] = w.Free(pts[k]);
-            }
-            const int16_t s1 = w.Segment(p[0], p[1]), s2 = w.Segment(p[2], p[3]);
+            const auto [s1, s2] = ShortSegments(w, g, p);
             const int16_t code = w.Run(StepIntersectLines, {p[0], p[1], p[2], p[3], s1, s2});
             const int16_t x = static_cast<int16_t>(p[3] + 1);
             ASSERT_EQ(w.Figure().LastPoint(), x) << g.name;
@@ -689,13 +677,8 @@ TEST(PlanePointsLines, HyperbolicGrowthIntoAFullLineStaysAFailure) {
     for (const TGeometry& g : {Disk, HalfPlane}) {
         TPointsWin w(g);
         w.SetAutoExtend(true);
-        TVec2 pts[4] = {{-0.6L, 0}, {-0.2L, 0}, {0.3L, -0.4L}, {0.35L, -0.1L}};
         int16_t p[4];
-        for (int k = 0; k < 4; ++k) {
-            if (g.halfPlane) DiskToHalfPlane(pts[k]);
-            p[k] = w.Free(pts[k]);
-        }
-        const int16_t s1 = w.Segment(p[0], p[1]), s2 = w.Segment(p[2], p[3]);
+        const auto [s1, s2] = ShortSegments(w, g, p);
         TSegmentRec& full = w.Figure().segments[s2];
         while (full.count < MaxPointsOnSegment)
             full.InsertPoint(p[2], 1);
