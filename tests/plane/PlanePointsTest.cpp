@@ -6,6 +6,7 @@
 #include <cmath>
 #include <complex>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -1047,6 +1048,75 @@ TEST(PlanePointsCircles, HyperbolicCirclesMeetAtTheReferencePoints) {
                 }
             }
         }
+    }
+}
+
+// --- every meeting point lies on both objects ----------------------------------------------
+
+// Seeded random lines and circles in every geometry: each point a meeting step makes
+// lies on both of its objects (Euclidean: on the line, at the radius; hyperbolic: on
+// the geodesic, at the hyperbolic radius).
+TEST(PlanePointsOnBothObjects, RandomFiguresInEveryGeometry) {
+    std::mt19937 rng(30);
+    std::uniform_real_distribution<double> unit(-0.8, 0.8);
+    for (const TGeometry& g : {Euclidean, Disk, HalfPlane}) {
+        int made = 0;
+        for (int round = 0; round < 40; ++round) {
+            TPointsWin w(g);
+            TVec2 in[6];
+            for (TVec2& v : in) {
+                do
+                    v = {unit(rng), unit(rng)};
+                while (v.x * v.x + v.y * v.y > 0.8);
+                if (g.halfPlane) DiskToHalfPlane(v);
+            }
+            int16_t p[6];
+            for (int k = 0; k < 6; ++k)
+                p[k] = w.Free(in[k]);
+            const int16_t l1 = w.Segment(p[0], p[1], StepLine), l2 = w.Segment(p[2], p[3], StepLine);
+            const int16_t k1 = w.CircleStep(p[2], p[3]), k2 = w.CircleStep(p[4], p[5]);
+            const Real r1 = g.hyperbolic ? HypDist(g.halfPlane, in[2], in[3]) : Distance(in[2], in[3]);
+            const Real r2 = g.hyperbolic ? HypDist(g.halfPlane, in[4], in[5]) : Distance(in[4], in[5]);
+            auto onLine = [&](int16_t a, int16_t b, TVec2 x) {
+                if (g.hyperbolic) return OffGeodesic(g.halfPlane, w.At(a), w.At(b), x);
+                const TVec2 d = w.At(b) - w.At(a), u = x - w.At(a);
+                return std::fabs(d.x * u.y - d.y * u.x) / std::hypot(d.x, d.y);
+            };
+            auto radiusOff = [&](int16_t c, Real r, TVec2 x) {
+                return std::fabs((g.hyperbolic ? HypDist(g.halfPlane, w.At(c), x) : Distance(w.At(c), x)) -
+                                 r);
+            };
+            const std::string what = std::string(g.name) + " round " + std::to_string(round);
+            int16_t before = w.Figure().LastPoint();
+            if (w.Run(StepIntersectLines, {p[0], p[1], p[2], p[3], l1, l2}) <= 0) {
+                const TVec2 x = w.At(before + 1);
+                EXPECT_LT(onLine(p[0], p[1], x), 1e-13) << what;
+                EXPECT_LT(onLine(p[2], p[3], x), 1e-13) << what;
+                ++made;
+            }
+            before = w.Figure().LastPoint();
+            if (w.Run(StepIntersectLineCircle, {p[0], p[1], p[4], p[5], l1, k2, -1}) <= 0) {
+                for (int k = 1; k <= 2; ++k) {
+                    if (!w.Defined(before + k)) continue;
+                    const TVec2 x = w.At(before + k);
+                    EXPECT_LT(onLine(p[0], p[1], x), 1e-13) << what;
+                    EXPECT_LT(radiusOff(p[4], r2, x), 1e-11) << what;
+                    ++made;
+                }
+            }
+            before = w.Figure().LastPoint();
+            if (w.Run(StepIntersectCircles, {p[2], p[3], p[4], p[5], k1, k2}) <= 0) {
+                for (int k = 1; k <= 2; ++k) {
+                    if (!w.Defined(before + k)) continue;
+                    const TVec2 x = w.At(before + k);
+                    EXPECT_LT(radiusOff(p[2], r1, x), 1e-11) << what;
+                    EXPECT_LT(radiusOff(p[4], r2, x), 1e-11) << what;
+                    ++made;
+                }
+            }
+        }
+        // The figures are varied enough to make many points.
+        EXPECT_GT(made, 60) << g.name;
     }
 }
 
