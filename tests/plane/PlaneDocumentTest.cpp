@@ -810,8 +810,8 @@ TEST_F(PlaneDocument, GoldenFigureOfFreePointsSegmentsAndACircleComesBackByteFor
         EXPECT_EQ(f.attrs[i].labelCode, i);
     }
     ASSERT_EQ(f.LastSegment(), 1);
-    EXPECT_EQ(f.segments[0].points[1], 0);
-    EXPECT_EQ(f.segments[1].points[2], 3);
+    EXPECT_EQ(f.segments[0].points[0], 0);
+    EXPECT_EQ(f.segments[1].points[1], 3);
     ASSERT_EQ(f.LastCircle(), 0);
     EXPECT_EQ(f.circles[0].centre, 0);
     EXPECT_EQ(Save(w, Path("again.kv2")), kvtest::ReadFileBytes(path));
