@@ -44,6 +44,8 @@ constexpr Real AnyDistance = std::numeric_limits<Real>::infinity();
 // A polygon point moves only while the mouse is this far (taxicab) from the centroid.
 constexpr Real PolygonCentroidReach = 1e-13L;
 constexpr Real PolygonPerimeterFloor = 1e-16L;
+// A horocycle point this close (in turns) to the ideal point stays where it is.
+constexpr Real IdealPointReach = 1e-12L;
 
 bool IsDrawingMode(int16_t mode) {
     return mode == TFigrDWin::ModeSegments || mode == TFigrDWin::ModeCircles || mode == TFigrDWin::ModeRays ||
@@ -604,6 +606,9 @@ bool TFigrDWin::ConstrainedTarget(int point, TVec2 q, TVec2& at, Real& parameter
         if (!RadialOnto(centre, own, q, at)) return false;
         const Real fraction = TurnFraction(own, centre, at);
         const Real h = TurnFraction(own, centre, ideal);
+        // The ideal point itself is no point of the plane: stopping on it would let
+        // the next move pass it.
+        if (fabsl(fraction - h) < IdealPointReach) return false;
         const Real old = def.parameter;
         const bool across = (fraction - h) * (old - h) < 0;
         if (across && h / 2 <= fraction && fraction <= (h + 1) / 2) return false;

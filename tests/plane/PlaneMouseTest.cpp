@@ -28,9 +28,11 @@ public:
     }
 
     int replays = 0;
+    // Off, the tables stay as the test made them (a figure put in by hand).
+    bool replayTables = true;
     void ReplayHistory(std::string* listing, int flag) override {
         ++replays;
-        TPlaneTestWin::ReplayHistory(listing, flag);
+        if (replayTables) TPlaneTestWin::ReplayHistory(listing, flag);
     }
 
     TPoint PixelOf(TVec2 p) const {
@@ -340,7 +342,7 @@ TEST(PlaneMouseRight, AClickOnASegmentPutsAMovablePointOnIt) {
     const int16_t a = w.Point(-2, 0), b = w.Point(2, 2);
     w.Line(a, b);
     w.Mode(TFigrDWin::ModeSegments);
-    const TVec2 click = w.Seen({1, 1.02L});
+    const TVec2 click = w.Seen({1, 1.52L});
     w.RightClick(click);
     ASSERT_EQ(w.History().Count(), 1);
     EXPECT_EQ(w.History()[0].type, 201);
@@ -373,19 +375,24 @@ TEST(PlaneMouseRight, AClickOnACirclePutsAMovablePointOnIt) {
 
 TEST(PlaneMouseRight, WithinFourPixelsOfAPointNoNewPointIsMade) {
     TMouseWin w;
-    const int16_t a = w.Point(1, 1);
+    const int16_t a = w.FreePoint(1, 1);
     w.Mode(TFigrDWin::ModeSegments);
     const Real pixel = w.ViewState().unitsPerPixelX;
     // 3 pixels away: the point itself, which no coordinates step made (message 18);
     // deleting by the mouse is off.
     w.RightClick({1 + 3 * pixel, 1});
     EXPECT_EQ(w.Figure().LastPoint(), a);
-    EXPECT_EQ(w.History().Count(), 0);
+    EXPECT_EQ(w.History().Count(), 1);
     EXPECT_EQ(kvtest::CountMessages(18), 1);
     // Allowed, the click deletes it.
     w.SetMouseDeleteAllowed(true);
     w.RightClick({1 + 3 * pixel, 1});
-    ASSERT_EQ(w.History().Count(), 1);
+    ASSERT_EQ(w.History().Count(), 2);
+    EXPECT_EQ(w.History()[1].type, 141);
+    EXPECT_EQ(w.History()[1].refs[0], a);
+    // Five pixels away a new point is made.
+    w.RightClick({1 + 5 * pixel, 1});
+    EXPECT_EQ(w.Figure().LastPoint(), a + 1);
     EXPECT_EQ(kvtest::CountMessages(18), 1);
 }
 
@@ -647,7 +654,11 @@ TEST(PlaneMouseConstraint, AHorocyclePointCannotCrossItsIdealPoint) {
     // The other way round, through the own point, it may go on.
     TVec2 at;
     Real fraction = 0;
-    EXPECT_TRUE(w.ConstrainedTarget(p, {0.5L + 0.5L * cosl(0.2L), 0.5L * sinl(0.2L)}, at, fraction));
+    const Real back = 0.9L * 2 * Pi;
+    EXPECT_TRUE(w.ConstrainedTarget(p, {0.5L - 0.5L * cosl(back), -0.5L * sinl(back)}, at, fraction));
+    EXPECT_NEAR(fraction, 0.9L, 1e-15L);
+    // Just past the ideal point it may not.
+    EXPECT_FALSE(w.ConstrainedTarget(p, {0.5L + 0.5L * cosl(0.2L), 0.5L * sinl(0.2L)}, at, fraction));
 }
 
 TEST(PlaneMouseConstraint, APolygonPointMovesAlongThePerimeter) {
@@ -703,25 +714,49 @@ std::vector<Real> GroupDistances(TMouseWin& w, int first) {
 
 } // namespace
 
+namespace {
+
+// Four points of one group and a free point beside them. The Euclidean window makes
+// them by a parallelogram step and its free-point step; in the hyperbolic models they
+// are put into the tables by hand, and the figure is not rebuilt from the history
+// (the tool's motions are what is checked there).
+int16_t MakeGroup(TMouseWin& w) {
+    if (!w.IsHyperbolic()) {
+        w.SetRandomSeed(7);
+        EXPECT_EQ(w.RunStep(56, {}, "2", "70", "1.5"), 0);
+        return w.FreePoint(4, 4);
+    }
+    w.replayTables = false;
+    const TVec2 disk[] = {{-0.2L, -0.1L}, {0.3L, -0.15L}, {0.35L, 0.25L}, {-0.1L, 0.3L}, {0.6L, 0.6L}};
+    for (int i = 0; i < 5; ++i) {
+        const TVec2 p = InModel(w.IsHalfPlane(), disk[i]);
+        w.Figure().AddPoint(p.x, p.y, i < 4 ? 7 : 0, -1);
+    }
+    return 4;
+}
+
+} // namespace
+
 TEST(PlaneMouseDrag, AGroupMovesAsAWholeAndKeepsItsDistances) {
     for (int model = 0; model < 3; ++model) {
         TMouseWin w(model > 0, model == 2);
         const bool hyperbolic = model > 0;
-        w.SetRandomSeed(7);
-        const int16_t code = hyperbolic ? w.RunStep(56, {}, "0.6", "70", "0.4") : w.RunStep(56, {}, "2", "70", "1.5");
-        ASSERT_EQ(code, 0) << model;
-        const int16_t p = 0;
-        ASSERT_GT(w.Figure().defs[p].group, 0);
+        const int16_t outsider = MakeGroup(w);
+        ASSERT_GT(w.Figure().defs[0].group, 0);
+        const TVec2 left = w.At(outsider);
         const std::vector<Real> before = GroupDistances(w, 0);
         w.Mode(TFigrDWin::ModeDrag);
-        const TVec2 start = w.At(p);
-        TVec2 to = start + (hyperbolic ? TVec2{0.1L, 0.06L} : TVec2{1, 0.5L});
-        if (model == 2) to = start + TVec2{0.1L, 0.2L};
+        const TVec2 start = w.At(0);
+        const TVec2 to = start + (hyperbolic ? TVec2{0.1L, 0.06L} : TVec2{1, 0.5L});
+        w.replays = 0;
         w.Drag(start, to, 4);
-        EXPECT_LT(Length(w.At(p) - w.Seen(to)), 1e-9L) << model;
+        EXPECT_EQ(w.replays, 4);
+        EXPECT_LT(Length(w.At(0) - w.Seen(to)), 1e-12L) << model;
         const std::vector<Real> after = GroupDistances(w, 0);
         for (size_t k = 0; k < before.size(); ++k)
-            EXPECT_NEAR(after[k], before[k], 1e-10L * before[k]) << model << " " << k;
+            EXPECT_NEAR(after[k], before[k], 1e-12L * before[k]) << model << " " << k;
+        EXPECT_EQ(w.At(outsider).x, left.x) << "a point of no group stays";
+        EXPECT_EQ(w.At(outsider).y, left.y);
     }
 }
 
@@ -729,9 +764,8 @@ TEST(PlaneMouseDrag, RotationTurnsTheGroupAboutTheCentreKeepingDistances) {
     for (int model = 0; model < 3; ++model) {
         TMouseWin w(model > 0, model == 2);
         const bool hyperbolic = model > 0;
-        w.SetRandomSeed(11);
-        const int16_t code = hyperbolic ? w.RunStep(56, {}, "0.5", "80", "0.3") : w.RunStep(56, {}, "2", "80", "1");
-        ASSERT_EQ(code, 0) << model;
+        const int16_t outsider = MakeGroup(w);
+        const TVec2 left = w.At(outsider);
         const TVec2 centre = model == 2 ? TVec2{0, 1} : TVec2{0, 0};
         w.SetRotationCentre(centre);
         const THypModel hm = ModelOf(w);
@@ -743,20 +777,27 @@ TEST(PlaneMouseDrag, RotationTurnsTheGroupAboutTheCentreKeepingDistances) {
         w.Mode(TFigrDWin::ModeRotation);
         int16_t p = 0;
         // A vertex away from the centre.
-        while (dist(centre, w.At(p)) < 0.1L)
+        while (p < 3 && dist(centre, w.At(p)) < 0.1L)
             ++p;
+        ASSERT_GE(dist(centre, w.At(p)), 0.1L) << model;
         const TVec2 start = w.At(p);
-        // A quarter turn in the model about the centre (the mouse's direction is what counts).
-        const TVec2 d = start - centre;
+        // A quarter turn about the centre (the mouse's direction is what counts).
+        const TVec2 d = (start - centre) * (hyperbolic ? 0.5L : 1);
+        const TVec2 mouse = w.Seen(centre + TVec2{-d.y, d.x});
         w.replays = 0;
-        w.Drag(start, centre + TVec2{-d.y, d.x}, 3);
+        w.Drag(start, mouse, 3);
         EXPECT_EQ(w.replays, 3);
         const std::vector<Real> after = GroupDistances(w, 0);
         for (size_t k = 0; k < before.size(); ++k)
-            EXPECT_NEAR(after[k], before[k], 1e-10L * before[k]) << model << " " << k;
+            EXPECT_NEAR(after[k], before[k], 1e-12L * before[k]) << model << " " << k;
         for (int i = 0; i < 4; ++i)
-            EXPECT_NEAR(dist(centre, w.At(i)), radii[static_cast<size_t>(i)], 1e-10L) << model << " " << i;
+            EXPECT_NEAR(dist(centre, w.At(i)), radii[static_cast<size_t>(i)], 1e-12L) << model << " " << i;
+        // P now lies in the mouse's direction from the centre.
+        const Real turned = hyperbolic ? HypAngle(hm, mouse, centre, w.At(p))
+                                       : Vec2SignedAngle(mouse, centre, w.At(p));
+        EXPECT_NEAR(turned, 0, 1e-12L) << model;
         EXPECT_GT(Length(w.At(p) - start), 0.01L) << "it turned";
+        EXPECT_EQ(w.At(outsider).x, left.x);
     }
 }
 
