@@ -261,7 +261,8 @@ public:
         const TVec2 c = w.RotationCentre();
         const bool hyperbolic = w.IsHyperbolic();
         if (hyperbolic && w.IsOutsideDomain(q)) return;
-        const Real angle = hyperbolic ? w.HypAngle(f.points[point_], c, q) : Vec2SignedAngle(f.points[point_], c, q);
+        const Real angle =
+            hyperbolic ? w.HypAngle(f.points[point_], c, q) : Vec2SignedAngle(f.points[point_], c, q);
         TVec2 turn;
         Vec2FromPolar(1, angle, &turn);
         const int16_t group = f.defs[point_].group;
@@ -523,7 +524,8 @@ bool TFigrDWin::ConstrainedTarget(int point, TVec2 q, TVec2& at, Real& parameter
     // On a line.
     if (def.parent >= 0 && def.parent < ParentHypercycleBase) {
         const int line = def.parent;
-        if (!f.IsSegmentIndex(line) || !f.IsPointIndex(def.polygon) || !f.IsPointIndex(def.spare)) return false;
+        if (!f.IsSegmentIndex(line) || !f.IsPointIndex(def.polygon) || !f.IsPointIndex(def.spare))
+            return false;
         const TSegmentRec& r = f.segments[line];
         const TVec2 a = f.points[def.polygon], b = f.points[def.spare];
         if (!hyperbolic) {
@@ -626,7 +628,8 @@ bool TFigrDWin::RunMouseStep(bool firstExecution) {
     const int16_t code = RunPendingStep(firstExecution);
     // A refused step would fail again at every replay: it is not kept, and what its
     // executor reserved goes with it.
-    if (FinishCommitAndRedraw(code, f.LastPoint() - points, f.LastSegment() - segments, f.LastCircle() - circles))
+    if (FinishCommitAndRedraw(code, f.LastPoint() - points, f.LastSegment() - segments,
+                              f.LastCircle() - circles))
         return true;
     ShowCode(code > 0 ? code : NoRoomCode);
     return false;
@@ -721,8 +724,10 @@ int16_t TFigrDWin::PickOrAddPoint(TVec2 at) {
     if (f.LastPoint() >= MaxPoints - 1) return NoRoomCode;
     if (f.FreeLabelCode() < 0) return NoFreeLabelCode;
     const int16_t built = PointOnObjectsAt(at);
-    if (built < 0) AddFreePointAt(at);
-    else if (built > 0) ShowCode(built);
+    if (built < 0)
+        AddFreePointAt(at);
+    else if (built > 0)
+        ShowCode(built);
     UpdateMenu(1);
     return 0;
 }
@@ -749,10 +754,12 @@ int16_t TFigrDWin::PointOnObjectsAt(TVec2 at) {
     if (circles.second >= 0) return IntersectCircles(circles.first, circles.second);
     if (hypercycles.second >= 0) return IntersectHypercycles(hypercycles.first, hypercycles.second);
     if (horocycles.second >= 0) return IntersectHorocycles(horocycles.first, horocycles.second);
-    if (lines.first >= 0 && hypercycles.first >= 0) return IntersectLineHypercycle(lines.first, hypercycles.first);
+    if (lines.first >= 0 && hypercycles.first >= 0)
+        return IntersectLineHypercycle(lines.first, hypercycles.first);
     if (circles.first >= 0 && hypercycles.first >= 0)
         return IntersectCircleHypercycle(circles.first, hypercycles.first);
-    if (lines.first >= 0 && horocycles.first >= 0) return IntersectLineHorocycle(lines.first, horocycles.first);
+    if (lines.first >= 0 && horocycles.first >= 0)
+        return IntersectLineHorocycle(lines.first, horocycles.first);
     if (circles.first >= 0 && horocycles.first >= 0)
         return IntersectCircleHorocycle(circles.first, horocycles.first);
     if (hypercycles.first >= 0 && horocycles.first >= 0)

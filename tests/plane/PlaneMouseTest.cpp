@@ -23,7 +23,8 @@ constexpr Real Pi = 3.141592653589793238462643383279502884L;
 
 class TMouseWin : public kvtest::TPlaneTestWin {
 public:
-    explicit TMouseWin(bool hyperbolic = false, bool halfPlane = false) : TPlaneTestWin(hyperbolic, halfPlane) {
+    explicit TMouseWin(bool hyperbolic = false, bool halfPlane = false)
+        : TPlaneTestWin(hyperbolic, halfPlane) {
         kvtest::Script().Clear();
     }
 
@@ -182,7 +183,7 @@ TEST(PlaneMouseBand, NoLineFromAPointToItselfOrToEmptySpaceOrFromEmptySpace) {
 TEST(PlaneMouseBand, AnExistingLineIsMadeToMatchTheDraggedKind) {
     struct Case {
         int16_t mode;
-        bool fromFirst; // dragged from the first listed point towards the last
+        bool fromFirst;   // dragged from the first listed point towards the last
         bool first, last; // the extensions afterwards
         int retractions;
     };
@@ -326,8 +327,8 @@ TEST(PlaneMouseRight, OutsideTheHyperbolicModelNothingIsMade) {
     const Case cases[] = {{false, {0.8L, 0.8L}}, {false, {1.2L, 0}}, {true, {0.5L, -0.2L}}};
     for (const Case& c : cases) {
         TMouseWin w(true, c.halfPlane);
-        for (int16_t mode : {TFigrDWin::ModeSegments, TFigrDWin::ModeCircles, TFigrDWin::ModeRays,
-                             TFigrDWin::ModeLines}) {
+        for (int16_t mode :
+             {TFigrDWin::ModeSegments, TFigrDWin::ModeCircles, TFigrDWin::ModeRays, TFigrDWin::ModeLines}) {
             w.Mode(mode);
             w.RightClick(c.at);
         }
@@ -486,8 +487,9 @@ TEST(PlaneMouseDrag, APointOnASegmentStaysOnItAndItsParameterReproducesIt) {
         bool moves; // beyond an end
     };
     const Case cases[] = {
-        {false, 111, {0.52L, 1.9L}, true},  {false, 111, {3.5L, 2.5L}, false}, {false, 111, {-3.5L, -1.5L}, false},
-        {true, 111, {3.5L, 2.5L}, true},    {false, 117, {3.5L, 2.5L}, true},  {false, 117, {-3.5L, -1.5L}, false},
+        {false, 111, {0.52L, 1.9L}, true},   {false, 111, {3.5L, 2.5L}, false},
+        {false, 111, {-3.5L, -1.5L}, false}, {true, 111, {3.5L, 2.5L}, true},
+        {false, 117, {3.5L, 2.5L}, true},    {false, 117, {-3.5L, -1.5L}, false},
         {false, 116, {-3.5L, -1.5L}, true},
     };
     for (const Case& c : cases) {
@@ -708,7 +710,8 @@ std::vector<Real> GroupDistances(TMouseWin& w, int first) {
     const THypModel model = ModelOf(w);
     for (int i = first; i < first + 4; ++i)
         for (int j = i + 1; j < first + 4; ++j)
-            out.push_back(w.IsHyperbolic() ? HypDistance(model, w.At(i), w.At(j)) : Length(w.At(i) - w.At(j)));
+            out.push_back(w.IsHyperbolic() ? HypDistance(model, w.At(i), w.At(j))
+                                           : Length(w.At(i) - w.At(j)));
     return out;
 }
 
@@ -793,8 +796,8 @@ TEST(PlaneMouseDrag, RotationTurnsTheGroupAboutTheCentreKeepingDistances) {
         for (int i = 0; i < 4; ++i)
             EXPECT_NEAR(dist(centre, w.At(i)), radii[static_cast<size_t>(i)], 1e-12L) << model << " " << i;
         // P now lies in the mouse's direction from the centre.
-        const Real turned = hyperbolic ? HypAngle(hm, mouse, centre, w.At(p))
-                                       : Vec2SignedAngle(mouse, centre, w.At(p));
+        const Real turned =
+            hyperbolic ? HypAngle(hm, mouse, centre, w.At(p)) : Vec2SignedAngle(mouse, centre, w.At(p));
         EXPECT_NEAR(turned, 0, 1e-12L) << model;
         EXPECT_GT(Length(w.At(p) - start), 0.01L) << "it turned";
         EXPECT_EQ(w.At(outsider).x, left.x);
