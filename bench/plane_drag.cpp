@@ -24,11 +24,12 @@ public:
         SyncView();
     }
 
-    // Builds, runs as a first execution and commits a step; its code.
+    // Builds, runs as a first execution and commits a step; 0 when committed.
     int16_t Step(int16_t type, std::initializer_list<int16_t> refs) {
         History().BeginStep(type, refs);
         const int16_t code = RunPendingStep(true);
-        if (code != 0) {
+        // Below 0: done, with a line extended to reach the new point.
+        if (code > 0) {
             History().DropPending();
             return code;
         }
@@ -84,6 +85,9 @@ int Build(TBenchPlaneWin& w) {
 void BM_PlaneDragFreePoint(benchmark::State& state) {
     TBenchPlaneWin w;
     w.SetViewByCentre(0, 0, 10);
+    // Intersections beyond the drawn part of a segment count (and extend it), so
+    // every step of the figure makes its objects.
+    w.CmAutoExtend();
     const int failed = Build(w);
     w.CmMouseMode(kv::TFigrDWin::ModeDrag);
     kv::TBitmap picture(1000, 700);
@@ -105,6 +109,7 @@ void BM_PlaneDragFreePoint(benchmark::State& state) {
     state.counters["steps"] = w.History().Count();
     state.counters["points"] = w.Figure().LastPoint() + 1;
     state.counters["failedSteps"] = failed;
+    state.counters["moved"] = static_cast<double>(kv::Vec2Distance(&start, &w.Figure().points[0]));
 }
 BENCHMARK(BM_PlaneDragFreePoint)->Unit(benchmark::kMillisecond);
 

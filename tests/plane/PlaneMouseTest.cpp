@@ -242,6 +242,28 @@ TEST(PlaneMouseBand, ACircleFromCentreToPointAndItsDeletion) {
     EXPECT_FALSE(w.Figure().circles[0].shown);
 }
 
+TEST(PlaneMouseBand, ACircleDraggedToEmptySpaceMakesItsPointThere) {
+    for (bool hyperbolic : {false, true}) {
+        TMouseWin w(hyperbolic);
+        const Real s = hyperbolic ? 0.2L : 1;
+        const int16_t c = w.FreePoint(0, 0);
+        w.Mode(TFigrDWin::ModeCircles);
+        const TVec2 to{2 * s, 1 * s};
+        w.Drag(w.At(c), to);
+        ASSERT_EQ(w.History().Count(), 3) << hyperbolic;
+        EXPECT_EQ(w.History()[1].type, 121);
+        EXPECT_EQ(w.History()[2].type, 91);
+        const int16_t p = w.Figure().LastPoint();
+        EXPECT_EQ(w.At(p).x, w.Seen(to).x);
+        EXPECT_EQ(FindCircleThrough(w.Figure(), c, p), 0);
+        if (hyperbolic) {
+            // Released outside the model: nothing.
+            w.Drag(w.At(c), {0.9L, 0.9L});
+            EXPECT_EQ(w.History().Count(), 3);
+        }
+    }
+}
+
 // The band used to commit its step whatever the executor answered, so a refused step
 // stayed in the history and failed again at every replay.
 TEST(PlaneMouseBand, ARefusedStepIsShownAndNothingIsKept) {
@@ -476,6 +498,65 @@ TEST(PlaneMouseDrag, AFreePointDoesNotLeaveTheHyperbolicModel) {
         EXPECT_EQ(w.At(p).x, inside.x) << halfPlane;
         EXPECT_EQ(w.At(p).y, inside.y);
         w.Release({0, 0});
+    }
+}
+
+TEST(PlaneMouseDrag, OrderedPointModeRoundsTheFreePointAtTheRelease) {
+    TMouseWin w;
+    const int16_t p = w.FreePoint(1, 1);
+    w.CmOrderedPointMode();
+    w.Mode(TFigrDWin::ModeDrag);
+    w.Press(w.At(p));
+    w.MoveTo({1.3L, 2.62L});
+    EXPECT_NEAR(w.At(p).x, 1.3L, 0.02L) << "not while it moves";
+    w.Release({1.3L, 2.62L});
+    EXPECT_EQ(w.At(p).x, 1);
+    EXPECT_EQ(w.At(p).y, 3);
+}
+
+// A constructed point on no object moves the whole figure: the view in the Euclidean
+// plane, a motion of every point in the hyperbolic one.
+TEST(PlaneMouseDrag, DraggingAConstructedPointMovesTheWholeFigure) {
+    for (int model = 0; model < 3; ++model) {
+        TMouseWin w(model > 0, model == 2);
+        const bool hyperbolic = model > 0;
+        const Real s = hyperbolic ? 0.2L : 1;
+        const TVec2 o = model == 2 ? TVec2{0, 1} : TVec2{0, 0};
+        const int16_t a = w.FreePoint(o.x - 2 * s, o.y - s), b = w.FreePoint(o.x + 2 * s, o.y + s);
+        const int16_t c = w.FreePoint(o.x - 2 * s, o.y + s), d = w.FreePoint(o.x + 2 * s, o.y - s);
+        ASSERT_EQ(w.RunStep(116, {a, b}), 0);
+        ASSERT_EQ(w.RunStep(116, {c, d}), 0);
+        ASSERT_LE(w.RunStep(103, {a, b, c, d, 0, 1}), 0);
+        const int16_t x = w.Figure().LastPoint();
+        ASSERT_LT(w.Figure().defs[x].group, 0);
+        const THypModel hm = ModelOf(w);
+        auto dist = [&](int i, int j) {
+            return hyperbolic ? HypDistance(hm, w.At(i), w.At(j)) : Length(w.At(i) - w.At(j));
+        };
+        const Real ab = dist(a, b), ac = dist(a, c), bd = dist(b, d);
+        const TVec2 centre = w.ViewState().centre, before = w.At(x);
+        w.Mode(TFigrDWin::ModeDrag);
+        const TVec2 to = before + TVec2{0.1L * s, 0.05L * s};
+        if (!hyperbolic) {
+            // The mouse moves on the screen while the view moves under it.
+            const TPoint from = w.PixelOf(before), end{from.x + 30, from.y - 12};
+            w.EvLButtonDown(TMouseWin::Info(from, TMouseButton::Left, true));
+            for (int k = 1; k <= 3; ++k)
+                w.EvMouseMove(TMouseWin::Info({from.x + 10 * k, from.y - 4 * k}, TMouseButton::None, true));
+            w.EvLButtonUp(TMouseWin::Info(end, TMouseButton::Left, false));
+            EXPECT_EQ(w.At(x).x, before.x) << "the figure stays in the plane";
+            EXPECT_EQ(w.At(x).y, before.y);
+            // The view went the other way: the figure follows the mouse.
+            EXPECT_NEAR(w.ViewState().centre.x, centre.x - 30 * w.ViewState().unitsPerPixelX, 1e-12L);
+            EXPECT_NEAR(w.ViewState().centre.y, centre.y - 12 * w.ViewState().unitsPerPixelY, 1e-12L);
+        } else {
+            w.Drag(before, to);
+            EXPECT_LT(Length(w.At(x) - w.Seen(to)), 1e-12L) << model;
+            EXPECT_NEAR(dist(a, b), ab, 1e-12L);
+            EXPECT_NEAR(dist(a, c), ac, 1e-12L);
+            EXPECT_NEAR(dist(b, d), bd, 1e-12L);
+            EXPECT_EQ(w.ViewState().centre.x, centre.x);
+        }
     }
 }
 
