@@ -311,7 +311,7 @@ public:
     void Release(TPoint, TVec2 q) override {
         shown_ = false;
         q_ = q;
-        const int16_t end = w.PointWithinPixels(q, HitPixels);
+        const int16_t end = w.PointNear(q.x, q.y, w.HitTolerance());
         if (mode_ == ModeCircles) {
             w.FinishCircleBand(start_, end, q);
         } else if (end >= 0 && end != start_) {
@@ -375,7 +375,7 @@ void TFigrDWin::EvLButtonDown(const TMouseInfo& mouse) {
         return;
     }
     if (mode != ModeDrag && mode != ModeRotation && !IsDrawingMode(mode)) return;
-    const int16_t p = PointWithinPixels(at, HitPixels);
+    const int16_t p = PointNear(at.x, at.y, HitTolerance());
     if (p < 0) return;
     const TFigureModel& f = Figure();
     if (mode == ModeDrag) {
@@ -459,7 +459,7 @@ void TFigrDWin::EvRButtonDown(const TMouseInfo& mouse) {
 }
 
 void TFigrDWin::SetRotationCentreAt(TVec2 at) {
-    const int16_t p = PointWithinPixels(at, HitPixels);
+    const int16_t p = PointNear(at.x, at.y, HitTolerance());
     SetRotationCentre(p >= 0 ? Figure().points[p] : at);
 }
 
