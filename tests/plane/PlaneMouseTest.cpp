@@ -624,6 +624,34 @@ TEST(PlaneMouseDrag, APointOnACircleStaysOnItAndItsParameterReproducesIt) {
     }
 }
 
+TEST(PlaneMouseConstraint, AnArcPointStaysOnTheArcUnlessAutoExtendIsOn) {
+    TMouseWin w;
+    TFigureModel& f = w.Figure();
+    const int16_t c = w.Point(0, 0), q = w.Point(2, 0);
+    const int16_t arc = w.Circle(c, q, 90);
+    const int16_t p = w.Point(2, 0);
+    f.defs[p].Set(-1, -1, arc, c, q);
+    struct Case {
+        Real degrees;
+        bool autoExtend, moves;
+        Real fraction;
+    };
+    const Case cases[] = {{45, false, true, 0.5L}, {89, false, true, 89 / 90.0L},
+                          {135, false, false, 0},  {-30, false, false, 0},
+                          {135, true, true, 1.5L}, {-30, true, true, 330 / 90.0L}};
+    for (const Case& k : cases) {
+        if (w.AutoExtend() != k.autoExtend) w.CmAutoExtend();
+        const Real r = k.degrees * Pi / 180;
+        TVec2 at;
+        Real fraction = 0;
+        ASSERT_EQ(w.ConstrainedTarget(p, {3 * cosl(r), 3 * sinl(r)}, at, fraction), k.moves) << k.degrees;
+        if (!k.moves) continue;
+        EXPECT_NEAR(fraction, k.fraction, 1e-15L) << k.degrees;
+        EXPECT_NEAR(at.x, 2 * cosl(r), 1e-15L);
+        EXPECT_NEAR(at.y, 2 * sinl(r), 1e-15L);
+    }
+}
+
 // The constraints alone, in both hyperbolic models (the placements of points on
 // hyperbolic objects are the executors' business).
 TEST(PlaneMouseConstraint, AHyperbolicLinePointStaysOnTheLineAtItsParameter) {
