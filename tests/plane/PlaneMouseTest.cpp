@@ -443,6 +443,28 @@ TEST(PlaneMouseRight, APointMadeByCoordinatesIsEditedInItsDialog) {
     EXPECT_EQ(w.EditPointCoordinates(p + 1), TFigrDWin::NotEditableCode);
 }
 
+TEST(PlaneMouseRight, TheOtherModesHandTheButtonsToTheirTools) {
+    TMouseWin w;
+    const int16_t a = w.FreePoint(1, 1);
+    // Drag mode: the right button shows or hides the label.
+    w.Mode(TFigrDWin::ModeDrag);
+    const uint8_t shown = w.Figure().attrs[a].labelShown;
+    w.RightClick(w.At(a));
+    EXPECT_NE(w.Figure().attrs[a].labelShown, shown);
+    // Coordinates mode: the left button shows the point's coordinates while held, the
+    // right one moves the view's centre there.
+    w.Mode(TFigrDWin::ModeCoordinates);
+    w.Press(w.At(a));
+    EXPECT_EQ(w.CoordsShownPoint(), a);
+    EXPECT_FALSE(w.MouseToolActive());
+    w.Release(w.At(a));
+    EXPECT_EQ(w.CoordsShownPoint(), -1);
+    w.RightClick({2, -1});
+    EXPECT_NEAR(w.ViewState().centre.x, 2, 0.02L);
+    EXPECT_NEAR(w.ViewState().centre.y, -1, 0.02L);
+    EXPECT_EQ(w.History().Count(), 1) << "no step from either";
+}
+
 TEST(PlaneMouseRight, TheRotationModeMovesTheCentre) {
     TMouseWin w;
     const int16_t a = w.Point(1, 2);
