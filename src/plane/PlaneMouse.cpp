@@ -3,6 +3,7 @@
 // the press, the moves and the release; the right-button point tool and the
 // coordinates editor of points made by coordinates.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -20,7 +21,6 @@ namespace kv {
 namespace {
 
 constexpr int16_t StepTypeCircle = 91;
-constexpr int16_t StepTypeLineIntersection = 103;
 constexpr int16_t StepTypeSegment = 111;
 constexpr int16_t StepTypeRetract = 112;
 constexpr int16_t StepTypeLine = 116;
@@ -107,8 +107,8 @@ class TFigrDWin::TPointDrag : public TMouseTool {
 public:
     enum class TKind { Constrained, Free, Group, Figure };
 
-    TPointDrag(TFigrDWin& window, int16_t point, TPoint pixel, TVec2 at)
-        : TMouseTool(window), point_(point), pressPixel_(pixel), pressAt_(at) {
+    TPointDrag(TFigrDWin& window, int16_t point, TPoint pixel)
+        : TMouseTool(window), point_(point), pressPixel_(pixel) {
         TFigureModel& f = w.Figure();
         const TPointDef& def = f.defs[point];
         if (def.parent >= 0 || def.secondParent >= 0 || IsPolygonPoint(f, def)) {
@@ -379,7 +379,7 @@ void TFigrDWin::EvLButtonDown(const TMouseInfo& mouse) {
     if (p < 0) return;
     const TFigureModel& f = Figure();
     if (mode == ModeDrag) {
-        mouseTool_.reset(new TPointDrag(*this, p, pixel, at));
+        mouseTool_.reset(new TPointDrag(*this, p, pixel));
     } else if (mode == ModeRotation) {
         const TPointDef& def = f.defs[p];
         if (Taxicab(f.points[p], RotationCentre()) < ViewState().unitsPerPixelX || def.group < 0 ||
