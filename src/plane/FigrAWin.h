@@ -32,6 +32,13 @@ public:
     const std::array<int16_t, 4>& MarkSizes() const { return markSizes_; }
     void SetMarkSizes(const std::array<int16_t, 4>& sizes) { markSizes_ = sizes; }
 
+    // Replaces the measurements of the figure in the evaluator's tokens (coordinates,
+    // distances, areas, perimeters, angles, circles, sectors and arcs, in the window's
+    // geometry) by their values: 0, 1 wrong number of points, a negative radius or a
+    // measurement this window has not, 6 a label range without both ends, 17 more than
+    // 100 points, 54 an undefined point.
+    int16_t EvalMeasureTokens(TExprEngine& engine) override;
+
 private:
     TVec2 rotationCentre_{0, 0};
     int16_t reservedWord_ = DefaultReservedWord;

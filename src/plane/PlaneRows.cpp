@@ -12,7 +12,8 @@ std::span<const TExecutorRow> PlaneExecutorRows() {
     static const std::vector<TExecutorRow> rows = [] {
         std::vector<TExecutorRow> all;
         for (auto topic : {PlanePointRows, PlaneConstructionRows, PlaneTangentRows, TriangleCentreRows,
-                           PlaneInversionRows})
+                           PlaneInversionRows, RandomFigureRows, GivenMeasureRows, PointOnObjectRows,
+                           PlaneEquationRows, AttachedFigureRows, HypCurveIntersectionRows, TilingPatchRows})
             for (const TExecutorRow& row : topic())
                 all.push_back(row);
         return all;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -10,6 +12,7 @@
 
 #include "kernel/Capacities.h"
 #include "plane/exec/PlaneExec.h"
+#include "plane/support/HypReference.h"
 #include "plane/support/PlaneTestWin.h"
 #include "view/Hyperbolic.h"
 
@@ -103,34 +106,12 @@ Real Distance(TVec2 a, TVec2 b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-// --- closed forms of the two models, independent of the kernel ---------------------------
+using kvtest::FromCx;
+using kvtest::OffGeodesic;
+using kvtest::ToCx;
 
-Cx C(TVec2 p) {
-    return {p.x, p.y};
-}
-TVec2 V(Cx z) {
-    return {z.real(), z.imag()};
-}
-
-// acosh of the models' distance forms.
 Real HypDist(bool halfPlane, TVec2 p, TVec2 q) {
-    const Real d2 = (p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y);
-    if (halfPlane) return std::acosh(1 + d2 / (2 * p.y * q.y));
-    return std::acosh(1 + 2 * d2 / ((1 - p.x * p.x - p.y * p.y) * (1 - q.x * q.x - q.y * q.y)));
-}
-
-// The mirror image of p in the model's boundary: the geodesic through a and b is the
-// circle (or line) through a, b and the mirror image of a.
-Cx Mirror(bool halfPlane, Cx a) {
-    return halfPlane ? std::conj(a) : 1.0L / std::conj(a);
-}
-
-// How far p lies off the geodesic through a and b: the imaginary part of the cross
-// ratio of p, a, b and the mirror of a, relative to its size (0 on the geodesic).
-Real OffGeodesic(bool halfPlane, TVec2 a, TVec2 b, TVec2 p) {
-    const Cx A = C(a), B = C(b), P = C(p), M = Mirror(halfPlane, A);
-    const Cx cr = ((P - A) * (B - M)) / ((P - M) * (B - A));
-    return std::fabs(cr.imag()) / std::max<Real>(1, std::abs(cr));
+    return kvtest::HypDistanceRef(halfPlane, p, q);
 }
 
 // Motions of the models: a turn and a shift of the disk, a real Moebius map of the
@@ -140,9 +121,9 @@ struct TMotion {
     Cx shift;
     Real a, b, c, d; // half-plane: (a z + b) / (c z + d), a d - b c = 1
     TVec2 operator()(bool halfPlane, TVec2 p) const {
-        const Cx z = C(p);
-        if (halfPlane) return V((a * z + b) / (c * z + d));
-        return V(std::polar<Real>(1, turn) * (z - shift) / (1.0L - std::conj(shift) * z));
+        const Cx z = ToCx(p);
+        if (halfPlane) return FromCx((a * z + b) / (c * z + d));
+        return FromCx(std::polar<Real>(1, turn) * (z - shift) / (1.0L - std::conj(shift) * z));
     }
 };
 const TMotion Motions[] = {
@@ -410,6 +391,36 @@ TEST(PlanePointsFree, KeepsItsDraggedPositionThroughReplayUndoAndRedo) {
     }
 }
 
+// A dragged free point, and the meeting point that follows it, come back from a
+// saved document where they were.
+TEST(PlanePointsFree, KeepsItsDraggedPositionThroughADocument) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const TGeometry& g : {Euclidean, Disk}) {
+        const std::string path = dir.filePath(g.hyperbolic ? "h.kvh" : "e.kv2").toStdString();
+        TPointsWin w(g);
+        const int16_t a = w.Free(-0.5L, 0), b = w.Free(0.5L, 0.1L), c = w.Free(0.1L, -0.5L),
+                      d = w.Free(0, 0.5L);
+        const int16_t s1 = w.Segment(a, b, StepLine), s2 = w.Segment(c, d, StepLine);
+        ASSERT_EQ(w.Run(StepIntersectLines, {a, b, c, d, s1, s2}), 0);
+        w.Figure().points[d] = {0.3L, 0.45L}; // the drag
+        w.ReplayHistory(nullptr, 0);
+        const TVec2 x = w.At(d + 1);
+        w.SetFileName(path);
+        ASSERT_TRUE(w.WriteBody()) << g.name;
+        w.DiscardFile();
+
+        TPointsWin r(g);
+        r.SetFileName(path);
+        ASSERT_EQ(r.ReadDocument(), 0) << g.name;
+        r.DiscardFile();
+        EXPECT_EQ(r.At(d).x, 0.3L) << g.name;
+        EXPECT_EQ(r.At(d).y, 0.45L) << g.name;
+        EXPECT_EQ(r.At(d + 1).x, x.x) << g.name;
+        EXPECT_EQ(r.At(d + 1).y, x.y) << g.name;
+    }
+}
+
 TEST(PlanePointsFree, AFullPointTableRefusesWithNoRoom) {
     TPointsWin w;
     for (int i = 0; i < MaxPoints; ++i)
@@ -621,6 +632,20 @@ TEST(PlanePointsLines, HyperbolicLinesMeetAtTheReferencePoint) {
     }
 }
 
+namespace {
+
+// Two hyperbolic segments A B and C D whose geodesics meet beyond B and beyond D.
+std::pair<int16_t, int16_t> ShortSegments(TPointsWin& w, const TGeometry& g, int16_t p[4]) {
+    TVec2 pts[4] = {{-0.6L, 0}, {-0.2L, 0}, {0.3L, -0.4L}, {0.35L, -0.1L}};
+    for (int k = 0; k < 4; ++k) {
+        if (g.halfPlane) DiskToHalfPlane(pts[k]);
+        p[k] = w.Free(pts[k]);
+    }
+    return {w.Segment(p[0], p[1]), w.Segment(p[2], p[3])};
+}
+
+} // namespace
+
 // Hyperbolic segments that stop short of their meeting point: 138, or with AutoExtend
 // the point, -2, and the segments grown to it.
 TEST(PlanePointsLines, HyperbolicSegmentsShortOfTheMeetingPoint) {
@@ -628,13 +653,8 @@ TEST(PlanePointsLines, HyperbolicSegmentsShortOfTheMeetingPoint) {
         for (bool autoExtend : {false, true}) {
             TPointsWin w(g);
             w.SetAutoExtend(autoExtend);
-            TVec2 pts[4] = {{-0.6L, 0}, {-0.2L, 0}, {0.3L, -0.4L}, {0.35L, -0.1L}};
             int16_t p[4];
-            for (int k = 0; k < 4; ++k) {
-                if (g.halfPlane) DiskToHalfPlane(pts[k]);
-                p[k] = w.Free(pts[k]);
-            }
-            const int16_t s1 = w.Segment(p[0], p[1]), s2 = w.Segment(p[2], p[3]);
+            const auto [s1, s2] = ShortSegments(w, g, p);
             const int16_t code = w.Run(StepIntersectLines, {p[0], p[1], p[2], p[3], s1, s2});
             const int16_t x = static_cast<int16_t>(p[3] + 1);
             ASSERT_EQ(w.Figure().LastPoint(), x) << g.name;
@@ -648,6 +668,23 @@ TEST(PlanePointsLines, HyperbolicSegmentsShortOfTheMeetingPoint) {
             EXPECT_EQ(w.SegmentPoints(s2), (std::vector<int16_t>{p[2], p[3], x})) << g.name;
             EXPECT_EQ(w.History().Steps().back().type, StepIntersectLines) << g.name;
         }
+    }
+}
+
+// With AutoExtend a hyperbolic segment grows to the point (-2); a line that cannot
+// take the point any more makes the step fail with 4 instead.
+TEST(PlanePointsLines, HyperbolicGrowthIntoAFullLineStaysAFailure) {
+    for (const TGeometry& g : {Disk, HalfPlane}) {
+        TPointsWin w(g);
+        w.SetAutoExtend(true);
+        int16_t p[4];
+        const auto [s1, s2] = ShortSegments(w, g, p);
+        TSegmentRec& full = w.Figure().segments[s2];
+        while (full.count < MaxPointsOnSegment)
+            full.InsertPoint(p[2], 1);
+        EXPECT_EQ(w.Run(StepIntersectLines, {p[0], p[1], p[2], p[3], s1, s2}), 4) << g.name;
+        EXPECT_TRUE(w.Defined(p[3] + 1)) << g.name;
+        EXPECT_TRUE(w.SegmentLists(s1, p[3] + 1)) << g.name;
     }
 }
 
@@ -940,6 +977,27 @@ TEST(PlanePointsCircles, TouchingCirclesMakeOnePointAndReserveTheOther) {
     }
 }
 
+// Hyperbolic circles about (-0.4, 0) and (0.4, 0) of the disk through the centre
+// touch there: the listed common point stands for the touching point and the other
+// slot stays reserved.
+TEST(PlanePointsCircles, TouchingHyperbolicCirclesReuseTheirCommonPoint) {
+    for (const TGeometry& g : {Disk, HalfPlane}) {
+        TPointsWin w(g);
+        TVec2 pts[3] = {{0, 0}, {-0.4L, 0}, {0.4L, 0}};
+        if (g.halfPlane)
+            for (TVec2& v : pts)
+                DiskToHalfPlane(v);
+        const int16_t o = w.Free(pts[0]), c1 = w.Free(pts[1]), c2 = w.Free(pts[2]);
+        const int16_t k1 = w.CircleStep(c1, o), k2 = w.CircleStep(c2, o);
+        ASSERT_EQ(w.Run(StepIntersectCircles, {c1, o, c2, o, k1, k2}), 0) << g.name;
+        EXPECT_EQ(w.Figure().LastPoint(), c2 + 2) << g.name;
+        EXPECT_FALSE(w.Defined(c2 + 1) || w.Defined(c2 + 2)) << g.name;
+        EXPECT_EQ(w.description, w.Label(o) + " = c\xEDrculo " + w.Label(c1) + w.Label(o) +
+                                     " interceptar c\xEDrculo " + w.Label(c2) + w.Label(o))
+            << g.name;
+    }
+}
+
 TEST(PlanePointsCircles, CirclesThatDoNotMeetGiveNotFound) {
     struct Case {
         const char* name;
@@ -1001,7 +1059,7 @@ TEST(PlanePointsSlots, AFailingIntersectionKeepsTheLaterIndices) {
     struct Case {
         const char* name;
         int16_t type;
-        int slots;
+        int slotCount;
     };
     const Case cases[] = {{"two lines", StepIntersectLines, 1},
                           {"a line and a circle", StepIntersectLineCircle, 2},
@@ -1040,7 +1098,7 @@ TEST(PlanePointsSlots, AFailingIntersectionKeepsTheLaterIndices) {
             }
             const std::string what = std::string(g.name) + " " + c.name;
             ASSERT_LE(w.Run(c.type, {p[0], p[1], p[2], p[3], o1, o2, -1}), 0) << what;
-            ASSERT_EQ(w.Figure().LastPoint(), p[3] + c.slots) << what;
+            ASSERT_EQ(w.Figure().LastPoint(), p[3] + c.slotCount) << what;
             p[4] = w.Free(in[4]);
             const int16_t later = w.Segment(p[0], p[4]);
             const int16_t laterCode = w.Figure().LabelCodeOf(p[4]);
@@ -1048,7 +1106,7 @@ TEST(PlanePointsSlots, AFailingIntersectionKeepsTheLaterIndices) {
             w.Figure().points[p[2]] = moved[0];
             w.Figure().points[p[3]] = moved[1];
             w.ReplayHistory(nullptr, 0);
-            for (int k = 1; k <= c.slots; ++k)
+            for (int k = 1; k <= c.slotCount; ++k)
                 EXPECT_FALSE(w.Defined(p[3] + k)) << what << " slot " << k;
             EXPECT_EQ(w.Figure().LastPoint(), p[4]) << what;
             EXPECT_TRUE(w.Defined(p[4])) << what;

@@ -55,11 +55,44 @@ std::span<const TExecutorRow> PlaneTangentRows();
 std::span<const TExecutorRow> TriangleCentreRows();
 // Inversion in a circle (PlaneInversion.cpp).
 std::span<const TExecutorRow> PlaneInversionRows();
+// Random figures (RandomFigures.cpp).
+std::span<const TExecutorRow> RandomFigureRows();
+// Figures of given measures (GivenMeasures.cpp).
+std::span<const TExecutorRow> GivenMeasureRows();
+// Points on conics and polygons (PointsOnObjects.cpp).
+std::span<const TExecutorRow> PointOnObjectRows();
+// Lines and circles by equation (PlaneEquations.cpp).
+std::span<const TExecutorRow> PlaneEquationRows();
+// Attached polygons and figures, glide reflection, circle arrays (AttachedFigures.cpp).
+std::span<const TExecutorRow> AttachedFigureRows();
+// Intersections of hypercycles and horocycles (HypCurveIntersections.cpp).
+std::span<const TExecutorRow> HypCurveIntersectionRows();
+// Starting patches of the tiling windows (TilingPatches.cpp).
+std::span<const TExecutorRow> TilingPatchRows();
 
 // --- hyperbolic triangle solving (HypTriangles.cpp) ---------------------------------
 // The placements the engine's triangle steps call in hyperbolic windows.
 int16_t PlaceHypTriangleAAA(TExecContext& ctx);
 int16_t PlaceHypTriangleSAS(TExecContext& ctx, bool fourthVertex);
 int16_t PlaceHypTriangleSSS(TExecContext& ctx);
+
+// --- moves of the image copy (ImageMoves.cpp) ----------------------------------------
+// Each moves the copies of the selected points 0..last point in the window's image
+// copy (ctx.Geometry().Images().copy); the copies of other points stay where they are.
+// Euclidean translation by v.
+void TranslateImages(TExecContext& ctx, TVec2 v);
+// The hyperbolic translation along the line ab that carries position a to position b,
+// in the coordinates of the figure's model (disk or half-plane). A copy for which the
+// motion degenerates (a point on the boundary) stays where it is.
+void TransportImages(TExecContext& ctx, TVec2 a, TVec2 b);
+// TransportImages from point a to point b; nothing for an index outside the table.
+void TranslateImagesHyperbolic(TExecContext& ctx, int16_t a, int16_t b);
+// Euclidean reflection in the line through a perpendicular to the unit vector n.
+void ReflectImagesInLine(TExecContext& ctx, TVec2 a, TVec2 n);
+
+// --- inversion in a circle (PlaneInversion.cpp) --------------------------------------
+// The point halfway along the shorter arc about c from x to o: its inverse in a circle
+// about o lies on the image of the circle through x and o, beyond the image of x.
+TVec2 ArcMidpointTowards(TVec2 c, TVec2 x, TVec2 o);
 
 } // namespace kv

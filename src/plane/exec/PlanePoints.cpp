@@ -57,6 +57,38 @@ int16_t AddComputedPoint(TFigureModel& m, TVec2 p, int16_t group) {
     return m.LastPoint();
 }
 
+// One meeting point: an existing point stands for it (its slot stays reserved), or
+// a new point is added and registered on both objects, a refusal giving 14. The
+// point that stands for it, -1 when none could be added (code 4).
+template <class Register>
+int16_t PlaceMeetingPoint(TFigureModel& m, TVec2 p, int16_t standing, int16_t group, int16_t& code,
+                          Register registerOnObjects) {
+    if (standing >= 0) {
+        m.ReserveObjects(1, 0, 0, 0, 0);
+        return standing;
+    }
+    const int16_t i = AddComputedPoint(m, p, group);
+    if (i < 0) {
+        code = CodeNoRoom;
+        return -1;
+    }
+    if (!registerOnObjects(i)) code = CodeNotPositive;
+    return i;
+}
+
+// The labels of the points that stand for the meeting points, then the template.
+void DescribeMeeting(const TExecContext& ctx, std::string* out, const int16_t (&standsFor)[2],
+                     std::span<const int16_t> tail) {
+    if (!out) return;
+    int16_t t[40];
+    size_t n = 0;
+    for (const int16_t p : standsFor)
+        if (p >= 0) t[n++] = 6, t[n++] = p;
+    for (const int16_t v : tail)
+        if (n < std::size(t)) t[n++] = v;
+    Describe(ctx, out, {t, n});
+}
+
 // Where the hyperbolic point x lies along line record n: -1 before its first point,
 // 1 beyond its last, 0 within, each end counting only when the record is not
 // extended beyond it. With the first point moved to the centre of the disk the line
@@ -255,31 +287,16 @@ int16_t StepIntersectLineCircle(TExecContext& ctx, std::string* description) {
             m.ReserveObjects(1, 0, 0, 0, 0);
             continue;
         }
-        if (existing >= 0 && Vec2Distance(&m.points[existing], &meet[k]) < tolerance) {
-            standsFor[k] = existing;
-            m.ReserveObjects(1, 0, 0, 0, 0);
-            continue;
-        }
-        const int16_t i = AddComputedPoint(m, meet[k], group);
-        if (i < 0) {
-            code = CodeNoRoom;
-            continue;
-        }
-        standsFor[k] = i;
-        const int inserted = InsertPointInLine(m, i, line);
-        const int appended = AddPointToCircle(m, i, circle);
-        if (!inserted || !appended) code = CodeNotPositive;
+        const bool stands = existing >= 0 && Vec2Distance(&m.points[existing], &meet[k]) < tolerance;
+        standsFor[k] =
+            PlaceMeetingPoint(m, meet[k], stands ? existing : int16_t{-1}, group, code, [&](int16_t i) {
+                const int inserted = InsertPointInLine(m, i, line);
+                return AddPointToCircle(m, i, circle) && inserted;
+            });
     }
-    if (description) {
-        int16_t t[32];
-        int n = 0;
-        for (const int16_t p : standsFor)
-            if (p >= 0) t[n++] = 6, t[n++] = p;
-        for (const int16_t v :
-             {32, 61, 32, 10, 11, 32, 5, StringIntersect, 32, 5, StringCircleWord, 32, 12, 13, 0})
-            t[n++] = v;
-        Describe(ctx, description, {t, static_cast<size_t>(n)});
-    }
+    const int16_t tail[] = {32, 61, 32, 10, 11, 32, 5, StringIntersect, 32, 5, StringCircleWord,
+                            32, 12, 13, 0};
+    DescribeMeeting(ctx, description, standsFor, tail);
     return code;
 }
 
@@ -325,34 +342,18 @@ int16_t StepIntersectCircles(TExecContext& ctx, std::string* description) {
     const int made = result == CirclesTangent ? 1 : 2;
     int16_t code = 0;
     int16_t standsFor[2] = {-1, -1};
-    for (int k = 0; k < made; ++k) {
-        if (near[k] >= 0 && shared >= 1) {
-            standsFor[k] = near[k];
-            m.ReserveObjects(1, 0, 0, 0, 0);
-            continue;
-        }
-        const int16_t i = AddComputedPoint(m, meet[k], group);
-        if (i < 0) {
-            code = CodeNoRoom;
-            continue;
-        }
-        standsFor[k] = i;
-        const int appended1 = AddPointToCircle(m, i, circle1);
-        const int appended2 = AddPointToCircle(m, i, circle2);
-        if (!appended1 || !appended2) code = CodeNotPositive;
-    }
+    for (int k = 0; k < made; ++k)
+        standsFor[k] =
+            PlaceMeetingPoint(m, meet[k], shared >= 1 ? near[k] : int16_t{-1}, group, code, [&](int16_t i) {
+                const int appended = AddPointToCircle(m, i, circle1);
+                return AddPointToCircle(m, i, circle2) && appended;
+            });
     // Touching circles meet once: the second slot stays reserved.
     if (made == 1) m.ReserveObjects(1, 0, 0, 0, 0);
-    if (description) {
-        int16_t t[32];
-        int n = 0;
-        for (const int16_t p : standsFor)
-            if (p >= 0) t[n++] = 6, t[n++] = p;
-        for (const int16_t v : {32, 61, 32, 5, StringCircleWord, 32, 10, 11, 32, 5, StringIntersect, 32, 5,
-                                StringCircleWord, 32, 12, 13, 0})
-            t[n++] = v;
-        Describe(ctx, description, {t, static_cast<size_t>(n)});
-    }
+    const int16_t tail[] = {
+        32, 61, 32, 5, StringCircleWord, 32, 10, 11, 32, 5, StringIntersect, 32, 5, StringCircleWord,
+        32, 12, 13, 0};
+    DescribeMeeting(ctx, description, standsFor, tail);
     return code;
 }
 
