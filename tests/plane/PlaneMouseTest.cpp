@@ -318,6 +318,44 @@ TEST(PlaneMouseBand, ThePreviewFollowsTheMouseAndGoesAtTheRelease) {
     }
 }
 
+TEST(PlaneMouseBand, TheCirclePreviewIsTheCircleOfTheGeometry) {
+    for (int model = 0; model < 3; ++model) {
+        TMouseWin w(model > 0, model == 2);
+        const bool hyperbolic = model > 0;
+        if (hyperbolic) w.SetDefaultHyperbolicView();
+        const TVec2 centre = model == 2 ? TVec2{0.2L, 1} : hyperbolic ? TVec2{0.3L, 0.1L} : TVec2{1, 1};
+        const TVec2 through = model == 2 ? TVec2{0.6L, 0.7L} : hyperbolic ? TVec2{0.5L, 0.4L} : TVec2{3, 2};
+        const int16_t c = w.Point(centre.x, centre.y);
+        w.Mode(TFigrDWin::ModeCircles);
+        w.Press(w.At(c));
+        const TVec2 q = w.Seen(through);
+        w.MoveTo(q);
+        TRecordingDc dc;
+        w.DrawTopLayer(dc, -1);
+        w.Release({-10, -10});
+        const THypModel hm = ModelOf(w);
+        const Real radius = hyperbolic ? HypDistance(hm, w.At(c), q) : Length(q - w.At(c));
+        const Real pixel = w.ViewState().unitsPerPixelX;
+        int seen = 0;
+        for (const TDcRecord& r : dc.Records()) {
+            if (r.op != TDcOp::Polyline) continue;
+            for (TPoint p : r.points) {
+                const TVec2 at{w.PixelToWorldX(p.x), w.PixelToWorldY(p.y)};
+                if (hyperbolic && w.IsOutsideDomain(at)) continue;
+                ++seen;
+                if (hyperbolic) {
+                    // A pixel's error, measured in the geometry at that place.
+                    const Real scale = HypDistance(hm, at, at + TVec2{2 * pixel, 0}) + 1e-12L;
+                    EXPECT_NEAR(HypDistance(hm, w.At(c), at), radius, 2 * scale) << model;
+                } else {
+                    EXPECT_NEAR(Length(at - w.At(c)), radius, 2 * pixel);
+                }
+            }
+        }
+        EXPECT_GT(seen, 8) << model;
+    }
+}
+
 // --- the right button ----------------------------------------------------------------------------
 
 TEST(PlaneMouseRight, AClickMakesAFreePointWithTheNextLabel) {
