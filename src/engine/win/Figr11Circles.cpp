@@ -518,8 +518,7 @@ void TFigr11Win::CmApollonius() {
         return;
     }
     TStep& step = History().BeginStep(129, {pa, pb});
-    // The executor reads the pen right after the two points.
-    step.SetStyle(2, StyleBoxPen());
+    step.SetStyle(3, StyleBoxPen());
     step.SetText(ratio);
     const int16_t code = RunPendingStep(false);
     FinishAndRollBack(code, 3, 0, 1);
