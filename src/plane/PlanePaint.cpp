@@ -272,6 +272,8 @@ void TFigrEWin::PaintBackground(TDeviceContext& dc) {
 
 // --- printing, the metafile picture and the window's paint ----------------------------------
 
+void TFigrEWin::DrawBouncePath(TDeviceContext&) {}
+
 bool TFigrEWin::RenderForPrint(TDeviceContext* dc) {
     if (!dc) return false;
     // The printout set the area; the scales and the fonts follow the printer.
@@ -282,6 +284,7 @@ bool TFigrEWin::RenderForPrint(TDeviceContext* dc) {
     dc->IntersectClipRect({AreaLeft(), AreaTop(), AreaLeft() + AreaWidth(), AreaTop() + AreaHeight()});
     DrawModelBoundary(*dc);
     DrawTraces(*dc);
+    if (!IsHyperbolic()) DrawBouncePath(*dc);
     DrawTraceMarks(*dc);
     DrawFigure(*dc);
     dc->SelectClipRegion(oldClip ? &*oldClip : nullptr);
@@ -295,6 +298,7 @@ TDeviceContext& TFigrEWin::DrawToMetafile(TDeviceContext& dc) {
     MutableView().Sync();
     if (DrawInBlack()) PaintBackground(dc);
     DrawTraces(dc);
+    DrawBouncePath(dc);
     DrawFigure(dc);
     return dc;
 }
