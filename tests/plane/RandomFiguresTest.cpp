@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/exec/Transform.h"
+#include "kernel/Codepage.h"
 #include "plane/support/PlaneTestWin.h"
 #include "support/ScriptedMessages.h"
 #include "view/Hyperbolic.h"
@@ -378,4 +379,35 @@ TEST(PlaneRandomFigures, AFigureWithoutRoomMakesNothing) {
     ASSERT_TRUE(w.Command(712)); // "&Aleatório > &Triângulo"
     EXPECT_EQ(w.History().Count(), steps) << "a room refusal is not committed";
     EXPECT_EQ(kvtest::CountMessages(ExecCodeOutOfLabels), 1);
+}
+
+// The random polygon command asks for at most 360 sides (one degree a sector): more is
+// refused before a step is made, since the command commits whatever the step returns.
+TEST(PlaneRandomFigures, PolygonCommandRefusesMoreSidesThanSectors) {
+    kvtest::Script().Clear();
+    TWin w;
+    kvtest::AnswerPrompt("361");
+    ASSERT_TRUE(w.Command(714)); // "Polígono in&scrito ..."
+    EXPECT_EQ(w.History().Count(), 0);
+    EXPECT_EQ(w.Figure().LastPoint(), -1);
+    kvtest::AnswerPrompt("9");
+    ASSERT_TRUE(w.Command(715)); // "Polígono con&vexo ..."
+    EXPECT_EQ(w.History().Count(), 1);
+    EXPECT_EQ(w.Figure().LastPoint(), 8);
+    EXPECT_TRUE(w.Figure().randomFigureFlag);
+}
+
+// The history lines name the figure after its new points.
+TEST(PlaneRandomFigures, DescriptionsNameTheFigures) {
+    TWin w;
+    ASSERT_EQ(w.Random(60), 0);
+    ASSERT_EQ(w.Random(62, {7}), 0);
+    ASSERT_EQ(w.Random(54), 0);
+    ASSERT_EQ(w.Random(81, {0, 1, 0}), 0);
+    std::string listing;
+    w.ReplayHistory(&listing, 0);
+    const std::string text = Cp1252ToUtf8(listing);
+    for (const char* want : {"ABC = triângulo qualquer (cor", "DEFGHIJ = polígono inscrito qualquer (7) (cor",
+                             "KL = círculo qualquer (cor", "móvel M para "})
+        EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
 }
