@@ -411,3 +411,14 @@ TEST(PlaneRandomFigures, DescriptionsNameTheFigures) {
                              "KL = círculo qualquer (cor", "móvel M para "})
         EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
 }
+
+// The Euclidean shapes in a hyperbolic document keep their slots and make nothing.
+TEST(PlaneRandomFigures, EuclideanShapesInAHyperbolicWindowKeepTheirSlots) {
+    for (int16_t type : {int16_t{57}, int16_t{59}, int16_t{71}, int16_t{72}}) {
+        TWin w(true);
+        EXPECT_EQ(w.Random(type), 2) << type;
+        EXPECT_EQ(w.Figure().LastPoint(), 3) << type;
+        EXPECT_EQ(w.Figure().LastSegment(), 3) << type;
+        EXPECT_FALSE(w.Figure().defined[0]) << type;
+    }
+}

@@ -82,6 +82,13 @@ bool HalfPlane(const TFigureModel& m) {
     return m.IsHyperbolic() && m.hypModel == THypModel::HalfPlane;
 }
 
+// The trapezia, the parallelogram and the rectangle are Euclidean shapes: a step of
+// theirs in a hyperbolic document keeps its slots and makes nothing.
+int16_t EuclideanOnly(TFigureModel& m, int n) {
+    m.ReserveObjects(n, n, 0, 0, 0);
+    return ExecCodeNotFound;
+}
+
 // --- 54 random circle ---------------------------------------------------------------------
 
 int16_t StepRandomCircle(TExecContext& ctx, std::string* description) {
@@ -126,6 +133,7 @@ int16_t StepRandomCircle(TExecContext& ctx, std::string* description) {
 int16_t StepRandomTrapezium(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     if (const int16_t code = PolygonRoom(m, 4)) return code;
+    if (m.IsHyperbolic()) return EuclideanOnly(m, 4);
     if (ctx.firstExecution) {
         TRandomDraws d(ctx);
         const TViewBox box = PlaneHooksOf(ctx).ViewBox();
@@ -185,7 +193,7 @@ int16_t RandomQuadrilateral(TExecContext& ctx, std::string* description, int wor
     if (const int16_t code = PolygonRoom(m, 4)) return code;
     const bool kite = s.type == 65;
     if (m.IsHyperbolic()) {
-        if (s.type == 59) return ExecCodeNotFound; // no hyperbolic parallelogram
+        if (s.type == 59) return EuclideanOnly(m, 4);
         if (ctx.firstExecution) HypKiteOrRhombus(ctx, kite);
     } else {
         if (ctx.firstExecution) {
@@ -349,6 +357,7 @@ int16_t StepRandomPolygon(TExecContext& ctx, std::string* description) {
 int16_t StepRandomIsoscelesTrapezium(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     if (const int16_t code = PolygonRoom(m, 4)) return code;
+    if (m.IsHyperbolic()) return EuclideanOnly(m, 4);
     if (ctx.firstExecution) {
         TRandomDraws d(ctx);
         const TViewBox box = PlaneHooksOf(ctx).ViewBox();
@@ -373,6 +382,7 @@ int16_t StepRandomIsoscelesTrapezium(TExecContext& ctx, std::string* description
 int16_t StepRandomRectangle(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     if (const int16_t code = PolygonRoom(m, 4)) return code;
+    if (m.IsHyperbolic()) return EuclideanOnly(m, 4);
     if (ctx.firstExecution) {
         TRandomDraws d(ctx);
         const Real rho = static_cast<Real>(0.705) * PlaneHooksOf(ctx).ViewBox().halfWidth;
