@@ -39,7 +39,8 @@ long double Dist(TVec2 a, TVec2 b) {
 
 // Hyperbolic angle at v between the geodesics to p and q, from the law of cosines.
 long double HypAngleAt(bool halfPlane, TVec2 p, TVec2 v, TVec2 q) {
-    const long double a = HypDist(halfPlane, v, p), b = HypDist(halfPlane, v, q), c = HypDist(halfPlane, p, q);
+    const long double a = HypDist(halfPlane, v, p), b = HypDist(halfPlane, v, q),
+                      c = HypDist(halfPlane, p, q);
     return std::acos((std::cosh(a) * std::cosh(b) - std::cosh(c)) / (std::sinh(a) * std::sinh(b)));
 }
 
@@ -97,8 +98,8 @@ TEST(PlaneGivenMeasures, EuclideanRegularAndStarPolygons) {
         const char* side;
         long double s;
     };
-    const Case cases[] = {{4, 1, "1.5", 1.5L}, {5, 1, "2", 2}, {7, 2, "1", 1}, {7, 3, "0.8", 0.8L}, {6, 2, "1", 1},
-                          {12, 5, "0.5", 0.5L}};
+    const Case cases[] = {{4, 1, "1.5", 1.5L}, {5, 1, "2", 2}, {7, 2, "1", 1},
+                          {7, 3, "0.8", 0.8L}, {6, 2, "1", 1}, {12, 5, "0.5", 0.5L}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.n) + "/" + std::to_string(c.k));
         TWin w;
@@ -202,7 +203,8 @@ TEST(PlaneGivenMeasures, CircleByCentreAndRadiusLiesAtTheRadius) {
         EXPECT_NEAR(f.points[1].y, 1, 1e-15L);
         EXPECT_NEAR(f.circleSizes[0].radius, 3, 1e-15L);
         EXPECT_EQ(f.defs[1].group, -1);
-        EXPECT_NE(w.LastLine().find("círculo através de B centro A raio 3"), std::string::npos) << w.LastLine();
+        EXPECT_NE(w.LastLine().find("círculo através de B centro A raio 3"), std::string::npos)
+            << w.LastLine();
     }
     for (bool halfPlane : {false, true}) {
         const TVec2 centres[] = {halfPlane ? TVec2(0.3L, 0.7L) : TVec2(0.3L, -0.4L),
@@ -339,7 +341,8 @@ TEST(PlaneGivenMeasures, SegmentByLengthFollowsItsTexts) {
 // The vector sum is O + sum (head - tail), joined to O by a segment.
 TEST(PlaneGivenMeasures, VectorSumAddsTheVectorsToTheBase) {
     TWin w;
-    const int16_t a = w.Point(0, 0), b = w.Point(1, 2), c = w.Point(3, 3), d = w.Point(2, 5), o = w.Point(-1, 1);
+    const int16_t a = w.Point(0, 0), b = w.Point(1, 2), c = w.Point(3, 3), d = w.Point(2, 5),
+                  o = w.Point(-1, 1);
     ASSERT_EQ(w.Step(208, {2, a, b, c, d, o}, "AB CD"), 0);
     const TFigureModel& f = w.Figure();
     EXPECT_EQ(f.points[5], TVec2(-1 + 1 - 1, 1 + 2 + 2));
@@ -371,7 +374,8 @@ TEST(PlaneGivenMeasures, HostileCountsGiveACode) {
     struct Grid {
         int16_t m, n;
     };
-    for (const Grid g : {Grid{1, 60}, Grid{60, 1}, Grid{0, 0}, Grid{-3, 5}, Grid{30000, 30000}, Grid{51, 2}}) {
+    for (const Grid g :
+         {Grid{1, 60}, Grid{60, 1}, Grid{0, 0}, Grid{-3, 5}, Grid{30000, 30000}, Grid{51, 2}}) {
         TWin w;
         EXPECT_EQ(w.Step(66, {g.m, g.n}, "1", "1", "0", 1), 17) << g.m << "x" << g.n;
         EXPECT_LE(w.Figure().LastPoint() + 1, 50 * 50);
@@ -422,7 +426,8 @@ TEST(PlaneGivenMeasures, CommandsBuildTheFigures) {
     ASSERT_EQ(w.MakeCircleOrArc(2, texts, false), 0);
     const int circle = f.LastCircle();
     ASSERT_GE(circle, 0);
-    EXPECT_NEAR(Dist(f.points[f.circles[circle].centre], f.points[f.circles[circle].points[0]]), 1.5L, 1e-15L);
+    EXPECT_NEAR(Dist(f.points[f.circles[circle].centre], f.points[f.circles[circle].points[0]]), 1.5L,
+                1e-15L);
 
     ASSERT_EQ(w.VectorSumFromText("AB CD; E"), 0);
     const TVec2 want = f.points[w.P("E")] + (f.points[w.P("B")] - f.points[w.P("A")]) +
@@ -435,6 +440,6 @@ TEST(PlaneGivenMeasures, CommandsBuildTheFigures) {
     Script().AnswerDialog("HREGPOLY").Type(211, "6").Type(213, "100").Press(IdOk);
     ASSERT_TRUE(h.Command(876));
     ASSERT_EQ(h.Figure().LastPoint(), 5);
-    EXPECT_NEAR(HypAngleAt(false, h.Figure().points[0], h.Figure().points[1], h.Figure().points[2]), 100 * Pi / 180,
-                1e-9L);
+    EXPECT_NEAR(HypAngleAt(false, h.Figure().points[0], h.Figure().points[1], h.Figure().points[2]),
+                100 * Pi / 180, 1e-9L);
 }

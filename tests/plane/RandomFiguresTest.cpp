@@ -4,8 +4,8 @@
 // in both hyperbolic models), the placement rules of the triangle and polygon sectors,
 // and the refusals for counts from a step and for a figure without room.
 
-#include <gtest/gtest.h>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -82,9 +82,9 @@ struct TFigure {
     bool hyperbolicToo;
 };
 constexpr TFigure Figures[] = {
-    {54, 2, -1, 0, true}, {57, 4, -1, 0, false}, {59, 4, -1, 0, false}, {60, 3, -1, 0, true},
-    {61, 3, -1, 0, true}, {62, 7, 7, 0, true},   {62, 6, 6, 1, true},   {65, 4, -1, 0, true},
-    {71, 4, -1, 0, false}, {72, 4, -1, 0, false}, {73, 3, -1, 0, true}, {75, 4, -1, 0, true},
+    {54, 2, -1, 0, true},  {57, 4, -1, 0, false}, {59, 4, -1, 0, false}, {60, 3, -1, 0, true},
+    {61, 3, -1, 0, true},  {62, 7, 7, 0, true},   {62, 6, 6, 1, true},   {65, 4, -1, 0, true},
+    {71, 4, -1, 0, false}, {72, 4, -1, 0, false}, {73, 3, -1, 0, true},  {75, 4, -1, 0, true},
 };
 
 } // namespace
@@ -168,7 +168,8 @@ TEST(PlaneRandomFigures, TrianglesKeepTheirSectorsAndRadius) {
                 // Sectors 120..240, 240..360, 0..120 (360..480).
                 const long double start = 120.0L * (i + 1);
                 long double a = deg;
-                while (a < start) a += 360;
+                while (a < start)
+                    a += 360;
                 EXPECT_GE(a, start + 2 - 1e-9L) << seed << " vertex " << i;
                 EXPECT_LE(a, start + 118 + 1e-9L) << seed << " vertex " << i;
             }

@@ -35,11 +35,11 @@ constexpr Real SameDistance = static_cast<Real>(1e-13);
 constexpr int16_t CodeCoincident = 127; // "pontos coincidentes"
 
 // Description words.
-constexpr int StringLength = 244;        // "comprimento"
-constexpr int StringAngle = 208;         // "ângulo"
-constexpr int StringBy = 137;            // "por"
-constexpr int StringCentreWord = 171;    // "centro"
-constexpr int StringVectorSum = 652;     // "soma de vetores"
+constexpr int StringLength = 244;     // "comprimento"
+constexpr int StringAngle = 208;      // "ângulo"
+constexpr int StringBy = 137;         // "por"
+constexpr int StringCentreWord = 171; // "centro"
+constexpr int StringVectorSum = 652;  // "soma de vetores"
 constexpr int StringRegularPolygon = 3332;
 constexpr int StringGrid = 3333;
 constexpr int StringCopy = 3334;
@@ -180,9 +180,9 @@ int16_t StepRegularPolygon(TExecContext& ctx, std::string* description) {
     if (description) {
         int16_t codes[32];
         int c = 0;
-        for (int16_t v : {int16_t{4}, static_cast<int16_t>(n), int16_t{32}, int16_t{61}, int16_t{32}, int16_t{5},
-                          static_cast<int16_t>(StringRegularPolygon), int16_t{32}, int16_t{40}, int16_t{23},
-                          static_cast<int16_t>(n), int16_t{59}})
+        for (int16_t v : {int16_t{4}, static_cast<int16_t>(n), int16_t{32}, int16_t{61}, int16_t{32},
+                          int16_t{5}, static_cast<int16_t>(StringRegularPolygon), int16_t{32}, int16_t{40},
+                          int16_t{23}, static_cast<int16_t>(n), int16_t{59}})
             codes[c++] = v;
         if (star) {
             codes[c++] = 23;
@@ -232,8 +232,8 @@ int16_t StepSegmentByLength(TExecContext& ctx, std::string* description) {
     m.SetCurrentStyle(ctx.step, 3);
     const int16_t seg = m.AddSegment(first, static_cast<int16_t>(first + 1));
     if (m.IsHyperbolic()) m.HyperbolicSegmentCurve(seg, first, static_cast<int16_t>(first + 1));
-    const int16_t codes[] = {4, 2, 32, 61, 32, 5, StringSegmentWord, 32, 40, 1, 59, 2, 32, 5,
-                             StringDegreesWord, 41, 32, 30, 3, 0};
+    const int16_t codes[] = {
+        4, 2, 32, 61, 32, 5, StringSegmentWord, 32, 40, 1, 59, 2, 32, 5, StringDegreesWord, 41, 32, 30, 3, 0};
     Render(ctx, description, codes);
     return 0;
 }
@@ -278,7 +278,8 @@ int16_t StepGrid(TExecContext& ctx, std::string* description) {
     if (lines) {
         m.SetCurrentStyle(s, 3);
         auto line = [&](int start, int stride, int count) {
-            const int16_t a = static_cast<int16_t>(start), b = static_cast<int16_t>(start + stride * (count - 1));
+            const int16_t a = static_cast<int16_t>(start),
+                          b = static_cast<int16_t>(start + stride * (count - 1));
             const int16_t index = m.AddSegment(a, b);
             TSegmentRec& rec = m.segments[index];
             for (int t = 0; t < count; ++t)
@@ -293,22 +294,38 @@ int16_t StepGrid(TExecContext& ctx, std::string* description) {
             line(first + j, cols, rows);
     }
     if (description) {
-        const int16_t codes[] = {6,  static_cast<int16_t>(first),
-                                 45, 9,
-                                 32, 61,
-                                 32, 23,
-                                 static_cast<int16_t>(cols), 45,
-                                 5,  StringBy,
-                                 45, 23,
-                                 static_cast<int16_t>(rows), 32,
-                                 5,  StringGrid,
-                                 32, 40,
-                                 1,  59,
-                                 2,  59,
-                                 3,  32,
-                                 5,  StringDegreesWord,
-                                 41, 32,
-                                 30, 3,
+        const int16_t codes[] = {6,
+                                 static_cast<int16_t>(first),
+                                 45,
+                                 9,
+                                 32,
+                                 61,
+                                 32,
+                                 23,
+                                 static_cast<int16_t>(cols),
+                                 45,
+                                 5,
+                                 StringBy,
+                                 45,
+                                 23,
+                                 static_cast<int16_t>(rows),
+                                 32,
+                                 5,
+                                 StringGrid,
+                                 32,
+                                 40,
+                                 1,
+                                 59,
+                                 2,
+                                 59,
+                                 3,
+                                 32,
+                                 5,
+                                 StringDegreesWord,
+                                 41,
+                                 32,
+                                 30,
+                                 3,
                                  0};
         Render(ctx, description, codes);
     }
@@ -349,8 +366,24 @@ int16_t StepCopySubfigure(TExecContext& ctx, std::string* description) {
     SyncStepCounts(ctx);
     if (code) return code;
     if (description) {
-        const int16_t codes[] = {25, static_cast<int16_t>(std::clamp(m.LastPoint() - p, 0, MaxPoints - 1)),
-                                 12, 32, 61, 32, 5, StringCopy, 32, 40, 2, 41, 32, 5, StringMagnified, 32, 1, 0};
+        const int16_t codes[] = {25,
+                                 static_cast<int16_t>(std::clamp(m.LastPoint() - p, 0, MaxPoints - 1)),
+                                 12,
+                                 32,
+                                 61,
+                                 32,
+                                 5,
+                                 StringCopy,
+                                 32,
+                                 40,
+                                 2,
+                                 41,
+                                 32,
+                                 5,
+                                 StringMagnified,
+                                 32,
+                                 1,
+                                 0};
         Render(ctx, description, codes);
     }
     return 0;
@@ -402,8 +435,27 @@ int16_t StepCircleCentreRadius(TExecContext& ctx, std::string* description) {
     m.SetCurrentStyle(ctx.step, 3);
     const int16_t circle = m.AddCircle(c, point, 360);
     m.circleSizes[circle].radius = Distance(m, C, P);
-    const int16_t codes[] = {5, StringCircleWord, 32, 5, StringThrough, 32, 9,  32, 5, StringCentreWord,
-                             32, 10, 32, 5, StringRadius, 32, 1, 32, 30, 3, 0};
+    const int16_t codes[] = {5,
+                             StringCircleWord,
+                             32,
+                             5,
+                             StringThrough,
+                             32,
+                             9,
+                             32,
+                             5,
+                             StringCentreWord,
+                             32,
+                             10,
+                             32,
+                             5,
+                             StringRadius,
+                             32,
+                             1,
+                             32,
+                             30,
+                             3,
+                             0};
     Render(ctx, description, codes);
     return 0;
 }
@@ -415,7 +467,8 @@ int16_t StepArcToPoint(TExecContext& ctx, std::string* description) {
     const int16_t a = ctx.DefinedPointRef(0), b = ctx.DefinedPointRef(1), c = ctx.DefinedPointRef(2);
     int16_t code = a < 0 || b < 0 || c < 0 ? ExecCodeNotFound : int16_t{0};
     if (!code && m.LastCircle() + 1 >= std::min(CircleCountLimit, m.CircleCap() + 1)) code = ExecCodeNoRoom;
-    if (!code && fabsl(Distance(m, m.points[a], m.points[b]) - Distance(m, m.points[a], m.points[c])) > SameDistance)
+    if (!code &&
+        fabsl(Distance(m, m.points[a], m.points[b]) - Distance(m, m.points[a], m.points[c])) > SameDistance)
         code = ExecCodeInconsistent;
     if (code) {
         m.ReserveObjects(0, 0, 1, 0, 0);
@@ -429,7 +482,8 @@ int16_t StepArcToPoint(TExecContext& ctx, std::string* description) {
     m.circles[circle].AddPoint(c);
     if (m.IsHyperbolic()) m.circleSizes[circle].extent = radians;
     m.circleSizes[circle].radius = Distance(m, A, B);
-    const int16_t codes[] = {11, 12, 32, 61, 32, 5, StringArc, 59, 32, 5, StringCentreWord, 32, 10, 32, 30, 3, 0};
+    const int16_t codes[] = {11, 12, 32, 61, 32, 5, StringArc, 59, 32, 5, StringCentreWord,
+                             32, 10, 32, 30, 3,  0};
     Render(ctx, description, codes);
     return 0;
 }
@@ -439,7 +493,8 @@ int16_t StepArcToPoint(TExecContext& ctx, std::string* description) {
 int16_t StepArcByAngle(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     // The last failing test gives the code.
-    int16_t code = m.LastCircle() + 1 >= std::min(CircleCountLimit, m.CircleCap() + 1) ? ExecCodeNoRoom : int16_t{0};
+    int16_t code =
+        m.LastCircle() + 1 >= std::min(CircleCountLimit, m.CircleCap() + 1) ? ExecCodeNoRoom : int16_t{0};
     Real degrees = 0;
     if (Number(ctx, 0, degrees)) code = ExecCodeCannotUnderstand;
     const int16_t a = ctx.DefinedPointRef(0), b = ctx.DefinedPointRef(1);
@@ -464,11 +519,12 @@ int16_t StepArcByAngle(TExecContext& ctx, std::string* description) {
     if (m.IsHyperbolic()) m.circleSizes[circle].extent = radians;
     m.circleSizes[circle].radius = Distance(m, m.points[a], m.points[b]);
     if (ctx.Ref(2) >= 0) {
-        const int16_t codes[] = {11, 9, 32, 61, 32, 5, StringArc, 59, 32, 5, StringCentreWord, 32, 10, 32, 30, 3, 0};
+        const int16_t codes[] = {11, 9,  32, 61, 32, 5, StringArc, 59, 32, 5, StringCentreWord,
+                                 32, 10, 32, 30, 3,  0};
         Render(ctx, description, codes);
     } else {
-        const int16_t codes[] = {11, 9,  32, 61, 32, 5,  StringArc, 32, 40, 1,  41,
-                                 59, 32, 5,  StringCentreWord, 32, 10, 32, 30, 3, 0};
+        const int16_t codes[] = {11, 9,  32, 61, 32, 5, StringArc, 32, 40, 1, 41, 59, 32, 5, StringCentreWord,
+                                 32, 10, 32, 30, 3,  0};
         Render(ctx, description, codes);
     }
     return 0;
@@ -514,10 +570,14 @@ int16_t StepVectorSum(TExecContext& ctx, std::string* description) {
 
 std::span<const TExecutorRow> GivenMeasureRows() {
     static constexpr TExecutorRow rows[] = {
-        {55, ExecLevelFigrC1Win, &StepRegularPolygon},     {64, ExecLevelFigrC1Win, &StepSegmentByLength},
-        {66, ExecLevelFigrC1Win, &StepGrid},               {90, ExecLevelFigrC1Win, &StepCopySubfigure},
-        {92, ExecLevelFigrC1Win, &StepCircleCentreRadius}, {93, ExecLevelFigrC1Win, &StepArcToPoint},
-        {94, ExecLevelFigrC1Win, &StepArcByAngle},         {208, ExecLevelFigrC1Win, &StepVectorSum},
+        {55, ExecLevelFigrC1Win, &StepRegularPolygon},
+        {64, ExecLevelFigrC1Win, &StepSegmentByLength},
+        {66, ExecLevelFigrC1Win, &StepGrid},
+        {90, ExecLevelFigrC1Win, &StepCopySubfigure},
+        {92, ExecLevelFigrC1Win, &StepCircleCentreRadius},
+        {93, ExecLevelFigrC1Win, &StepArcToPoint},
+        {94, ExecLevelFigrC1Win, &StepArcByAngle},
+        {208, ExecLevelFigrC1Win, &StepVectorSum},
     };
     return rows;
 }

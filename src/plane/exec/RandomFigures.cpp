@@ -46,7 +46,8 @@ constexpr int StringRandomRhombus = 3331;
 // "<new labels> = <words> (style)".
 void DescribeFigure(const TExecContext& ctx, std::string* out, int n, int words) {
     if (!out) return;
-    const int16_t codes[] = {4, static_cast<int16_t>(n), 32, 61, 32, 5, static_cast<int16_t>(words), 32, 30, 3, 0};
+    const int16_t codes[] = {
+        4, static_cast<int16_t>(n), 32, 61, 32, 5, static_cast<int16_t>(words), 32, 30, 3, 0};
     TModelStepTextSource source(ctx.model, ctx.step, ExecStrings());
     StepText(source, out, codes);
 }
@@ -62,6 +63,14 @@ int16_t FinishPolygon(TExecContext& ctx, int n, int16_t group) {
     TFigureModel& m = ctx.model;
     m.SetCurrentStyle(ctx.step, 3);
     return m.AddPolygon(n, group, 1) == n ? int16_t{0} : ExecCodeOutOfLabels;
+}
+
+// The random-objects byte, then the polygon and its description.
+int16_t FinishRandomPolygon(TExecContext& ctx, std::string* description, int n, int16_t group, int words) {
+    ctx.model.randomFigureFlag = true;
+    if (const int16_t code = FinishPolygon(ctx, n, group)) return code;
+    DescribeFigure(ctx, description, n, words);
+    return 0;
 }
 
 // A target point for the hyperbolic motions, its y drawn before its x: about the
@@ -111,8 +120,10 @@ int16_t StepRandomCircle(TExecContext& ctx, std::string* description) {
                 DiskToHalfPlane(P[1]);
             }
         } else {
-            const Real y = box.centre.y + d.Between(static_cast<Real>(0.1), static_cast<Real>(0.2)) * box.halfHeight;
-            const Real x = box.centre.x + d.Between(static_cast<Real>(0.1), static_cast<Real>(0.2)) * box.halfWidth;
+            const Real y =
+                box.centre.y + d.Between(static_cast<Real>(0.1), static_cast<Real>(0.2)) * box.halfHeight;
+            const Real x =
+                box.centre.x + d.Between(static_cast<Real>(0.1), static_cast<Real>(0.2)) * box.halfWidth;
             const Real phi = d.Unit() * 2 * Pi;
             const Real rho = d.Between(static_cast<Real>(0.25), static_cast<Real>(0.65)) * box.halfWidth;
             P[0] = TVec2(x, y);
@@ -123,7 +134,8 @@ int16_t StepRandomCircle(TExecContext& ctx, std::string* description) {
     if (m.AddPoints(2, 0, ctx.firstExecution, 1, PointMarkNone) != 2) return ExecCodeOutOfLabels;
     m.SetCurrentStyle(ctx.step, 3);
     const int16_t c = m.AddCircle(centre, static_cast<int16_t>(centre + 1), 360);
-    m.circleSizes[c].radius = PlaneDistance(m.IsHyperbolic(), m.hypModel, m.points[centre], m.points[centre + 1]);
+    m.circleSizes[c].radius =
+        PlaneDistance(m.IsHyperbolic(), m.hypModel, m.points[centre], m.points[centre + 1]);
     DescribeFigure(ctx, description, 2, StringRandomCircle);
     return 0;
 }
@@ -142,7 +154,8 @@ int16_t StepRandomTrapezium(TExecContext& ctx, std::string* description) {
         const Real lo = static_cast<Real>(0.8), hi = static_cast<Real>(0.9);
         const Real e = d.Between(lo, hi), f = d.Between(lo, hi), g = d.Between(lo, hi), h = d.Between(lo, hi);
         const Real lo2 = static_cast<Real>(0.6), hi2 = static_cast<Real>(0.7);
-        const Real a = d.Between(lo2, hi2), b = d.Between(lo2, hi2), c = d.Between(lo2, hi2), dd = d.Between(lo2, hi2);
+        const Real a = d.Between(lo2, hi2), b = d.Between(lo2, hi2), c = d.Between(lo2, hi2),
+                   dd = d.Between(lo2, hi2);
         const TVec2 dir(cosl(phi), sinl(phi));
         TVec2* P = VertexSlots(m);
         const TVec2 lower(cx, cy - (static_cast<Real>(0.3) + static_cast<Real>(0.2) * d.Unit()) * hy);
@@ -203,18 +216,16 @@ int16_t RandomQuadrilateral(TExecContext& ctx, std::string* description, int wor
             s.reals[4] = d.Unit() * static_cast<Real>(0.4) * box.halfHeight;
             s.reals[0] = box.halfWidth;
             s.reals[1] = static_cast<Real>(0.5) + 2 * d.Unit();
-            s.reals[2] = s.type == 59   ? (static_cast<Real>(0.3) + static_cast<Real>(0.7) * d.Unit()) * box.halfHeight
-                         : kite         ? d.Unit() * box.halfWidth + static_cast<Real>(0.3)
-                                        : s.reals[0];
+            s.reals[2] = s.type == 59
+                             ? (static_cast<Real>(0.3) + static_cast<Real>(0.7) * d.Unit()) * box.halfHeight
+                         : kite ? d.Unit() * box.halfWidth + static_cast<Real>(0.3)
+                                : s.reals[0];
         }
         // The sides and angle stay in the reals: a replay rebuilds the same shape from
         // the first vertex and the direction of the first side.
         ctx.Geometry().PlaceQuadrilateral(ctx, kite ? 58 : 56);
     }
-    m.randomFigureFlag = true;
-    if (const int16_t code = FinishPolygon(ctx, 4, m.NextGroup())) return code;
-    DescribeFigure(ctx, description, 4, words);
-    return 0;
+    return FinishRandomPolygon(ctx, description, 4, m.NextGroup(), words);
 }
 
 int16_t StepRandomParallelogram(TExecContext& ctx, std::string* description) {
@@ -234,7 +245,8 @@ int16_t RandomTriangle(TExecContext& ctx, std::string* description, bool isoscel
     if (const int16_t code = PolygonRoom(m, 3)) return code;
     if (ctx.firstExecution) {
         TRandomDraws d(ctx);
-        const Real rho = m.IsHyperbolic() ? static_cast<Real>(0.618) : static_cast<Real>(0.705) * PlaneHooksOf(ctx).ViewBox().halfWidth;
+        const Real rho = m.IsHyperbolic() ? static_cast<Real>(0.618)
+                                          : static_cast<Real>(0.705) * PlaneHooksOf(ctx).ViewBox().halfWidth;
         Real a[3];
         if (isosceles) {
             a[0] = 116 * d.Unit() + 122;
@@ -251,10 +263,8 @@ int16_t RandomTriangle(TExecContext& ctx, std::string* description, bool isoscel
             if (HalfPlane(m)) DiskToHalfPlane(P[i]);
         }
     }
-    m.randomFigureFlag = true;
-    if (const int16_t code = FinishPolygon(ctx, 3, isosceles ? m.NextGroup() : int16_t{0})) return code;
-    DescribeFigure(ctx, description, 3, isosceles ? StringRandomIsoscelesTriangle : StringRandomTriangle);
-    return 0;
+    return FinishRandomPolygon(ctx, description, 3, isosceles ? m.NextGroup() : int16_t{0},
+                               isosceles ? StringRandomIsoscelesTriangle : StringRandomTriangle);
 }
 
 int16_t StepRandomTriangle(TExecContext& ctx, std::string* description) {
@@ -290,10 +300,7 @@ int16_t StepRandomRightTriangle(TExecContext& ctx, std::string* description) {
         }
         if (const int16_t code = ctx.Geometry().PlaceTriangleASA(ctx)) return code;
     }
-    m.randomFigureFlag = true;
-    if (const int16_t code = FinishPolygon(ctx, 3, m.NextGroup())) return code;
-    DescribeFigure(ctx, description, 3, StringRandomRightTriangle);
-    return 0;
+    return FinishRandomPolygon(ctx, description, 3, m.NextGroup(), StringRandomRightTriangle);
 }
 
 // --- 62 random inscribed or convex polygon --------------------------------------------------
@@ -343,9 +350,23 @@ int16_t StepRandomPolygon(TExecContext& ctx, std::string* description) {
     m.randomFigureFlag = true;
     if (const int16_t code = FinishPolygon(ctx, n, convex ? int16_t{0} : m.NextGroup())) return code;
     if (description) {
-        const int16_t codes[] = {4,  static_cast<int16_t>(n), 32, 61, 32, 5,
-                                 static_cast<int16_t>(convex ? StringRandomConvexPolygon : StringRandomInscribedPolygon),
-                                 32, 40, 23, static_cast<int16_t>(n), 41, 32, 30, 3, 0};
+        const int16_t codes[] = {
+            4,
+            static_cast<int16_t>(n),
+            32,
+            61,
+            32,
+            5,
+            static_cast<int16_t>(convex ? StringRandomConvexPolygon : StringRandomInscribedPolygon),
+            32,
+            40,
+            23,
+            static_cast<int16_t>(n),
+            41,
+            32,
+            30,
+            3,
+            0};
         TModelStepTextSource source(m, s, ExecStrings());
         StepText(source, description, codes);
     }
@@ -373,10 +394,7 @@ int16_t StepRandomIsoscelesTrapezium(TExecContext& ctx, std::string* description
         P[2] = TVec2(x1 + x2 - x4, y3);
         P[3] = TVec2(x4, y3);
     }
-    m.randomFigureFlag = true;
-    if (const int16_t code = FinishPolygon(ctx, 4, m.NextGroup())) return code;
-    DescribeFigure(ctx, description, 4, StringRandomIsoscelesTrapezium);
-    return 0;
+    return FinishRandomPolygon(ctx, description, 4, m.NextGroup(), StringRandomIsoscelesTrapezium);
 }
 
 int16_t StepRandomRectangle(TExecContext& ctx, std::string* description) {
@@ -394,10 +412,7 @@ int16_t StepRandomRectangle(TExecContext& ctx, std::string* description) {
             P[i + 2] = -1 * P[i];
         }
     }
-    m.randomFigureFlag = true;
-    if (const int16_t code = FinishPolygon(ctx, 4, m.NextGroup())) return code;
-    DescribeFigure(ctx, description, 4, StringRandomRectangle);
-    return 0;
+    return FinishRandomPolygon(ctx, description, 4, m.NextGroup(), StringRandomRectangle);
 }
 
 // --- 81, 82 random points ----------------------------------------------------------------------
