@@ -443,3 +443,18 @@ TEST(PlaneGivenMeasures, CommandsBuildTheFigures) {
     EXPECT_NEAR(HypAngleAt(false, h.Figure().points[0], h.Figure().points[1], h.Figure().points[2]),
                 100 * Pi / 180, 1e-9L);
 }
+
+// Without room a regular polygon writes nothing, so the command that drops the step
+// leaves the tables as they were.
+TEST(PlaneGivenMeasures, ARegularPolygonWithoutRoomLeavesTheTables) {
+    TWin w;
+    TFigureModel& f = w.Figure();
+    ASSERT_TRUE(f.ReserveObjects(MaxPoints - 4, 0, 0, 0, 0));
+    EXPECT_EQ(w.Step(55, {5, -1}, "1"), ExecCodeOutOfLabels);
+    EXPECT_EQ(f.LastPoint(), MaxPoints - 5);
+    EXPECT_EQ(f.LastSegment(), -1);
+    ASSERT_TRUE(f.ReserveObjects(-(MaxPoints - 4), f.SegmentCap() - 2, 0, 0, 0));
+    EXPECT_EQ(w.Step(55, {5, -1}, "1"), ExecCodeTooManyLines);
+    EXPECT_EQ(f.LastPoint(), -1);
+    EXPECT_EQ(f.LastSegment(), f.SegmentCap() - 3);
+}

@@ -170,10 +170,10 @@ int16_t StepRegularPolygon(TExecContext& ctx, std::string* description) {
                 code = CodeCoincident;
         }
     }
-    if (code) {
+    // Without room nothing is written: the command drops the step as it is.
+    if (code && !IsRoomRefusal(code))
         ReserveFitting(m, std::min(n, static_cast<int>(MaxPoints)), std::min(n, static_cast<int>(MaxPoints)));
-        return code;
-    }
+    if (code) return code;
     m.randomFigureFlag = true;
     m.SetCurrentStyle(s, 3);
     if (m.AddPolygon(n, m.NextGroup(), k) != n) return ExecCodeOutOfLabels;
@@ -542,11 +542,11 @@ int16_t StepVectorSum(TExecContext& ctx, std::string* description) {
     }
     int16_t list[StepRefCount];
     int16_t code = ctx.DefinedPointRefs(1, 2 * k + 1, list);
-    if (!code) code = FigureRoom(m, 1, 1);
     if (code) {
         m.ReserveObjects(1, 1, 0, 0, 0);
         return code;
     }
+    if (const int16_t room = FigureRoom(m, 1, 1)) return room;
     const int16_t o = list[2 * k];
     TVec2 P = m.points[o];
     for (int i = 0; i < k; ++i)
