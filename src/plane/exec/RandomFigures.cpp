@@ -131,7 +131,7 @@ int16_t StepRandomCircle(TExecContext& ctx, std::string* description) {
         }
     }
     const int16_t centre = static_cast<int16_t>(m.LastPoint() + 1);
-    if (m.AddPoints(2, 0, ctx.firstExecution, 1, PointMarkNone) != 2) return ExecCodeOutOfLabels;
+    if (m.AddPoints(2, 0, false, 0, 0) != 2) return ExecCodeOutOfLabels;
     m.SetCurrentStyle(ctx.step, 3);
     const int16_t c = m.AddCircle(centre, static_cast<int16_t>(centre + 1), 360);
     m.circleSizes[c].radius =
