@@ -458,3 +458,20 @@ TEST(PlaneGivenMeasures, ARegularPolygonWithoutRoomLeavesTheTables) {
     EXPECT_EQ(f.LastPoint(), -1);
     EXPECT_EQ(f.LastSegment(), f.SegmentCap() - 3);
 }
+
+// In a replayed document a step without room reserves what still fits, so that the steps
+// after it keep their indices as far as the tables reach.
+TEST(PlaneGivenMeasures, ADocumentStepWithoutRoomReservesWhatFits) {
+    TWin w;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(w.Step(66, {50, 50}, "1", "1", "0"), 0);
+    ASSERT_EQ(w.Step(55, {300, -1}, "1"), 0);
+    const int before = w.Figure().LastPoint();
+    TStep big(55, {100, -1});
+    big.SetTexts("1", "", "");
+    ASSERT_EQ(w.History().AppendRead(big), 0);
+    w.ReplayHistory(nullptr, 0);
+    EXPECT_EQ(w.Figure().LastPoint(), MaxPoints - 1);
+    for (int i = before + 1; i < MaxPoints; ++i)
+        ASSERT_FALSE(w.Figure().defined[i]) << i;
+}

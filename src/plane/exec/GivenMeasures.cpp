@@ -171,9 +171,12 @@ int16_t StepRegularPolygon(TExecContext& ctx, std::string* description) {
         }
     }
     // Without room nothing is written: the command drops the step as it is.
-    if (code && !IsRoomRefusal(code))
-        ReserveFitting(m, std::min(n, static_cast<int>(MaxPoints)), std::min(n, static_cast<int>(MaxPoints)));
-    if (code) return code;
+    if (code) {
+        const int count = std::min(n, static_cast<int>(MaxPoints));
+        if (IsRoomRefusal(code)) return RefuseForRoom(ctx, code, count, count);
+        ReserveFitting(m, count, count);
+        return code;
+    }
     m.randomFigureFlag = true;
     m.SetCurrentStyle(s, 3);
     if (m.AddPolygon(n, m.NextGroup(), k) != n) return ExecCodeOutOfLabels;
@@ -217,7 +220,7 @@ int16_t StepSegmentByLength(TExecContext& ctx, std::string* description) {
         m.ReserveObjects(2, 1, 0, 0, 0);
         return code;
     }
-    if (const int16_t room = FigureRoom(m, 2, 1)) return room;
+    if (const int16_t room = FigureRoom(m, 2, 1)) return RefuseForRoom(ctx, room, 2, 1);
     TVec2* P = Slots(m);
     if (ctx.firstExecution) {
         TRandomDraws d(ctx);
@@ -258,7 +261,8 @@ int16_t StepGrid(TExecContext& ctx, std::string* description) {
     if (!code) code = Number(ctx, 2, degrees);
     if (!code && (width < NearZero || height < NearZero)) code = ExecCodeCannotUnderstand;
     if (code) return refuse(code);
-    if (const int16_t room = FigureRoom(m, cols * rows, lines ? cols + rows : 0)) return room;
+    if (const int16_t room = FigureRoom(m, cols * rows, lines ? cols + rows : 0))
+        return RefuseForRoom(ctx, room, cols * rows, lines ? cols + rows : 0);
     const Real theta = degrees * DegToRad;
     const TVec2 u(cosl(theta), sinl(theta)), v(-sinl(theta), cosl(theta));
     const TVec2 colStep = (width / (cols - 1)) * u, rowStep = (height / (rows - 1)) * v;
@@ -546,7 +550,7 @@ int16_t StepVectorSum(TExecContext& ctx, std::string* description) {
         m.ReserveObjects(1, 1, 0, 0, 0);
         return code;
     }
-    if (const int16_t room = FigureRoom(m, 1, 1)) return room;
+    if (const int16_t room = FigureRoom(m, 1, 1)) return RefuseForRoom(ctx, room, 1, 1);
     const int16_t o = list[2 * k];
     TVec2 P = m.points[o];
     for (int i = 0; i < k; ++i)

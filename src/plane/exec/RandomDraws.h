@@ -48,4 +48,12 @@ inline void ReserveFitting(TFigureModel& m, int points, int segments, int circle
     m.ReserveObjects(points > 0 ? points : 0, segments > 0 ? segments : 0, circles > 0 ? circles : 0, 0, 0);
 }
 
+// A step without room for its objects: the command's first execution writes nothing
+// (the command drops the step as it stands); a committed step in a replay reserves what
+// fits, so that the steps after it keep their indices as far as the tables allow.
+inline int16_t RefuseForRoom(TExecContext& ctx, int16_t code, int points, int segments, int circles = 0) {
+    if (ctx.step.number >= 0) ReserveFitting(ctx.model, points, segments, circles);
+    return code;
+}
+
 } // namespace kv

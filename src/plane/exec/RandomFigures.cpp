@@ -102,8 +102,8 @@ int16_t EuclideanOnly(TFigureModel& m, int n) {
 
 int16_t StepRandomCircle(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
-    if (const int16_t code = FigureRoom(m, 2, 0)) return code;
-    if (m.LastCircle() >= m.CircleCap()) return ExecCodeNoRoom;
+    if (const int16_t code = FigureRoom(m, 2, 0)) return RefuseForRoom(ctx, code, 2, 0, 1);
+    if (m.LastCircle() >= m.CircleCap()) return RefuseForRoom(ctx, ExecCodeNoRoom, 2, 0, 1);
     TVec2* P = VertexSlots(m);
     if (ctx.firstExecution) {
         TRandomDraws d(ctx);
@@ -144,7 +144,7 @@ int16_t StepRandomCircle(TExecContext& ctx, std::string* description) {
 
 int16_t StepRandomTrapezium(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
-    if (const int16_t code = PolygonRoom(m, 4)) return code;
+    if (const int16_t code = PolygonRoom(m, 4)) return RefuseForRoom(ctx, code, 4, 4);
     if (m.IsHyperbolic()) return EuclideanOnly(m, 4);
     if (ctx.firstExecution) {
         TRandomDraws d(ctx);
@@ -203,7 +203,7 @@ void HypKiteOrRhombus(TExecContext& ctx, bool kite) {
 int16_t RandomQuadrilateral(TExecContext& ctx, std::string* description, int words) {
     TFigureModel& m = ctx.model;
     TStep& s = ctx.step;
-    if (const int16_t code = PolygonRoom(m, 4)) return code;
+    if (const int16_t code = PolygonRoom(m, 4)) return RefuseForRoom(ctx, code, 4, 4);
     const bool kite = s.type == 65;
     if (m.IsHyperbolic()) {
         if (s.type == 59) return EuclideanOnly(m, 4);
@@ -242,7 +242,7 @@ int16_t StepRandomRhombus(TExecContext& ctx, std::string* description) {
 
 int16_t RandomTriangle(TExecContext& ctx, std::string* description, bool isosceles) {
     TFigureModel& m = ctx.model;
-    if (const int16_t code = PolygonRoom(m, 3)) return code;
+    if (const int16_t code = PolygonRoom(m, 3)) return RefuseForRoom(ctx, code, 3, 3);
     if (ctx.firstExecution) {
         TRandomDraws d(ctx);
         const Real rho = m.IsHyperbolic() ? static_cast<Real>(0.618)
@@ -279,7 +279,7 @@ int16_t StepRandomIsoscelesTriangle(TExecContext& ctx, std::string* description)
 int16_t StepRandomRightTriangle(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     TStep& s = ctx.step;
-    if (const int16_t code = PolygonRoom(m, 3)) return code;
+    if (const int16_t code = PolygonRoom(m, 3)) return RefuseForRoom(ctx, code, 3, 3);
     if (m.IsHyperbolic()) {
         if (ctx.firstExecution) {
             TRandomDraws d(ctx);
@@ -314,7 +314,7 @@ int16_t StepRandomPolygon(TExecContext& ctx, std::string* description) {
         ReserveFitting(m, std::min(n, static_cast<int>(MaxPoints)), std::min(n, static_cast<int>(MaxPoints)));
         return ExecCodeOutOfRange;
     }
-    if (const int16_t code = PolygonRoom(m, n)) return code;
+    if (const int16_t code = PolygonRoom(m, n)) return RefuseForRoom(ctx, code, n, n);
     const bool convex = s.variant != 0;
     if (ctx.firstExecution) {
         TRandomDraws d(ctx);
@@ -377,7 +377,7 @@ int16_t StepRandomPolygon(TExecContext& ctx, std::string* description) {
 
 int16_t StepRandomIsoscelesTrapezium(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
-    if (const int16_t code = PolygonRoom(m, 4)) return code;
+    if (const int16_t code = PolygonRoom(m, 4)) return RefuseForRoom(ctx, code, 4, 4);
     if (m.IsHyperbolic()) return EuclideanOnly(m, 4);
     if (ctx.firstExecution) {
         TRandomDraws d(ctx);
@@ -399,7 +399,7 @@ int16_t StepRandomIsoscelesTrapezium(TExecContext& ctx, std::string* description
 
 int16_t StepRandomRectangle(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
-    if (const int16_t code = PolygonRoom(m, 4)) return code;
+    if (const int16_t code = PolygonRoom(m, 4)) return RefuseForRoom(ctx, code, 4, 4);
     if (m.IsHyperbolic()) return EuclideanOnly(m, 4);
     if (ctx.firstExecution) {
         TRandomDraws d(ctx);
