@@ -2,8 +2,11 @@
 // to the screen once the mark is made, and a size command redraws it at once.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QColor>
 #include <QImage>
+#include <QString>
 #include <QWidget>
 
 #include "framework/Palette.h"
@@ -24,10 +27,12 @@ public:
     }
 };
 
-QImage Shot(TWindow& w) {
+QImage Shot(TWindow& w, const char* name) {
     w.Invalidate();
     kvtest::Settle(300);
-    return w.ClientWidget()->grab().toImage();
+    QImage image = w.ClientWidget()->grab().toImage();
+    if (const char* path = std::getenv("KORVANE_SHOT")) image.save(QString(path) + name);
+    return image;
 }
 
 // Whether a pixel within two of the world point differs from `colour`.
@@ -65,7 +70,7 @@ TEST(PlaneOnScreenMarks, ARightAngleSignAppearsAndFollowsItsSize) {
     const TVec2 farSide{-side, -2 + side / 2}, top{-side / 2, -2 + side};
     const TColorRef background = PaletteColor(w.Colors().indices[0]);
 
-    const QImage before = Shot(w);
+    const QImage before = Shot(w, "-marks-none.png");
     ASSERT_FALSE(before.isNull());
     EXPECT_FALSE(SomethingNear(w, before, farSide, background));
     EXPECT_FALSE(SomethingNear(w, before, top, background));
@@ -76,14 +81,14 @@ TEST(PlaneOnScreenMarks, ARightAngleSignAppearsAndFollowsItsSize) {
     m.count = 1;
     w.PlaneValues().marks.push_back(m);
     w.InvalidateBuffer(TFigr10Win::LayerFigure);
-    const QImage marked = Shot(w);
+    const QImage marked = Shot(w, "-marks.png");
     EXPECT_TRUE(SomethingNear(w, marked, farSide, background)) << "the side over the first arm";
     EXPECT_TRUE(SomethingNear(w, marked, top, background)) << "the side over the second arm";
 
     // Half the size by command: the old far side is empty again.
     kvtest::AnswerPrompt("5");
     ASSERT_TRUE(w.Command(CmMarkSizeFirstId + 2));
-    const QImage smaller = Shot(w);
+    const QImage smaller = Shot(w, "-marks-smaller.png");
     EXPECT_FALSE(SomethingNear(w, smaller, top, background));
     EXPECT_TRUE(SomethingNear(w, smaller, {-side / 2, -2 + side / 4}, background));
     w.Destroy();

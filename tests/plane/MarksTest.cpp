@@ -167,7 +167,9 @@ TEST(Marks, SizeCommandsTakePerCentsWithinTheirBounds) {
         const int slot = c.command - CmMarkSizeFirstId;
         EXPECT_EQ(r->caption, LoadString(272 + slot));
         // The prompt shows the current size in per cent.
-        if (!c.typed) EXPECT_EQ(r->Control(211)->text, "1.0");
+        if (!c.typed) {
+            EXPECT_EQ(r->Control(211)->text, "1.0");
+        }
         std::array<int16_t, 4> expected = before;
         expected[static_cast<size_t>(slot)] = c.expected;
         EXPECT_EQ(w.MarkSizes(), expected) << c.command << " " << (c.typed ? c.typed : "cancel");
@@ -181,7 +183,7 @@ TEST(Marks, SizeCommandsTakePerCentsWithinTheirBounds) {
 // each next one half a tick further; their pen is the segment's colour.
 TEST(Marks, TicksCrossTheSegmentFromFivePastTheMiddleOn) {
     TMarkWin w;
-    w.SetMarkSizes({200, 30, 10, 11});
+    w.SetMarkSizes({40, 30, 10, 11});
     const int16_t a = w.FreePoint(-2, -1), b = w.FreePoint(2, 2);
     w.AddMark({a, b, w.Segment(a, b, 3)}, MarkTick, 3, 10); // factor 2.0
     const std::vector<TDrawn> drawn = DrawMarksOf(w);
@@ -198,7 +200,7 @@ TEST(Marks, TicksCrossTheSegmentFromFivePastTheMiddleOn) {
             EXPECT_NEAR(stroke.points[0].y, centre.y, tolerance) << k;
             const TVec2 arm = stroke.points[1] - stroke.points[0];
             EXPECT_NEAR(Length(arm), half, tolerance) << k;
-            EXPECT_NEAR(AngleBetween(arm, d), 90, 0.5L) << k;
+            EXPECT_NEAR(AngleBetween(arm, d), 90, 2.5L) << k; // pixel rounding on a 32-pixel arm
             EXPECT_EQ(stroke.colour, w.CreateItemPen({3, 1, 0}).color);
         }
     }
@@ -229,7 +231,7 @@ TEST(Marks, ArrowheadsHaveBarbsAtOneHundredFiftyDegrees) {
 // The right-angle sign is the two far sides of a small square on the arms.
 TEST(Marks, TheRightAngleSignClosesASquareOnTheArms) {
     TMarkWin w;
-    w.SetMarkSizes({11, 30, 200, 11});
+    w.SetMarkSizes({11, 30, 50, 11});
     const int16_t p = w.FreePoint(3, 1), v = w.FreePoint(1, 1), q = w.FreePoint(1, 4);
     w.Segment(p, v);
     w.AddMark({p, v, q}, MarkRightAngle, 5, 5); // count ignored, factor 1.5
