@@ -553,13 +553,16 @@ TEST(Marks, TheDialogDeletesOneOrAll) {
     run([](TDialogScript& s) { s.Select(MarkListId, 1).Press(MarkDeleteId).Press(IdOk); });
     EXPECT_EQ(Script().Last()->Control(MarkListId)->selection, 0);
     // A one-entry list needs no selection.
+    w.SetModified(false);
     run([](TDialogScript& s) { s.Press(MarkDeleteId).Press(IdOk); });
     EXPECT_TRUE(w.PlaneValues().marks.empty());
+    EXPECT_TRUE(w.IsModified());
 
     w.AddMark({a, b, c}, MarkAngleArc);
     w.AddMark({a, b, 0}, MarkTick);
     for (int answer : {IdNo, IdYes}) {
         Script().Clear();
+        w.SetModified(false);
         Script().AnswerDialog("ACCENTS").Press(MarkDeleteAllId).Press(IdOk);
         Script().AnswerMessage(answer);
         ASSERT_TRUE(w.Command(CmMarksId));
@@ -568,6 +571,8 @@ TEST(Marks, TheDialogDeletesOneOrAll) {
         EXPECT_EQ(question.text, "apagar todos os itens?");
         EXPECT_EQ(question.caption, "cuidado!");
         EXPECT_EQ(w.PlaneValues().marks.size(), answer == IdYes ? 0u : 2u);
+        // The document lost its marks: closing it must ask to save.
+        EXPECT_EQ(w.IsModified(), answer == IdYes);
     }
 }
 
