@@ -6,6 +6,7 @@
 
 #include "engine/dialogs/ToolDlg.h"
 #include "kernel/Random.h"
+#include "plane/Marks.h"
 #include "platform/CommonDialogs.h"
 #include "platform/Resources.h"
 #include "platform/SystemMetrics.h"
@@ -222,6 +223,7 @@ TWindowRect TFigrEWin::MacroWindowPlace(int screenWidth, int captionHeight, int 
 void TFigrEWin::SetupCommands(TCommandTable& table) {
     TFigrDWin::SetupCommands(table);
     table.On(CmHalfPlaneId, &TFigrEWin::CmHalfPlane);
+    SetupMarkCommands(table);
 }
 
 void TFigrEWin::CmHalfPlane() {

@@ -6,6 +6,7 @@
 
 #include "kernel/PlaneConstruct.h"
 #include "plane/FigrEWin.h"
+#include "plane/Marks.h"
 #include "view/Pictex.h"
 
 namespace kv {
@@ -200,6 +201,7 @@ void TFigrCWin::DrawFigure(TDeviceContext& dc) {
 void TFigrEWin::DrawFigureLayer(TDeviceContext& dc) {
     if (!IsHyperbolic()) {
         TFigrDWin::DrawFigureLayer(dc);
+        DrawMarks(*this, dc);
         return;
     }
     if (!CommandState().slowMotion) DrawFillRegions(dc);
