@@ -277,8 +277,6 @@ TEST_P(EngineWindow, MeasurementTextsFollowRenameSwapUndoAndRedo) {
     EXPECT_EQ(w->Figure().LabelCodeOf(0), Code("B"));
     EXPECT_TRUE(w->IsModified());
 
-    if (kvtest::IsPlaneKind(GetParam()))
-        GTEST_SKIP() << "the plane window measures labelled points once its measurement tokens are built";
     // The values follow the points: BE is the distance 5.
     TRecordingDc dc;
     w->DrawMeasures(dc, 6);
