@@ -461,6 +461,8 @@ void TFigrEWin::RefreshPlaneValues() {
     const TPlaneSettings kept = CurrentPlaneSettings();
     v.settings[PsDecimals] = Decimals();
     v.settings[PsMouseMode] = kept.mouseMode;
+    v.dialogX = MeasureDialogPos().x;
+    v.dialogY = MeasureDialogPos().y;
     v.settings[PsLastPoint] = Figure().LastPoint();
     v.settings[PsReservedWord] = ReservedWord();
     v.settings[PsMacroFirst] = m.macro.first;
@@ -677,6 +679,7 @@ void TFigrEWin::ClearDocument() {
     v.bitmapName.clear();
     v.dialogX = -1;
     v.dialogY = 0;
+    MeasureDialogPos() = {v.dialogX, v.dialogY};
     v.flags[PfNoGraph] = 1;
 }
 
@@ -716,6 +719,7 @@ void TFigrEWin::ReopenDocumentDialogs() {
 
 void TFigrEWin::ApplyPlaneValues() {
     const TPlaneDocValues& v = planeValues_;
+    MeasureDialogPos() = {v.dialogX, v.dialogY};
     SetDecimals(v.settings[PsDecimals]);
     NumberFormatState().fieldWidth = static_cast<int16_t>(v.settings[PsDecimals] + 2);
     SetMouseMode(v.settings[PsMouseMode]);

@@ -152,6 +152,7 @@ void TFigr11Win::EditMeasurements() {
     CloseGraphWindow();
     TMeasureHost host(*this);
     TMeasDlg dialog(this, host);
+    dialog.SetRememberedPos(&measureDialogPos_);
     dialog.Execute();
 }
 

@@ -437,6 +437,9 @@ public:
 
     // ===== animation, graph-window, measurement and replay commands (Figr11Anim.cpp) =====
     virtual void EditMeasurements();
+    // Where the measurements dialog opens, remembered between showings; documents
+    // that store it set it (x < 0: the dialog's default place).
+    TDlgPos& MeasureDialogPos() { return measureDialogPos_; }
 
     // The graph window: opened by "A&nim > &Janela gráfica" (141 with fewer than two
     // measurement texts); hidden by CloseGraphWindow, which makes the next opening
@@ -491,6 +494,7 @@ protected:
 
 private:
     class TMeasureHost;
+    TDlgPos measureDialogPos_;
 
 public:
     // ===== end animation commands =====
