@@ -164,6 +164,8 @@ TWindowRect TFigrEWin::MacroWindowPlace(int screenWidth, int captionHeight, int 
 void TFigrEWin::SetupCommands(TCommandTable& table) {
     TFigrDWin::SetupCommands(table);
     table.On(CmHalfPlaneId, &TFigrEWin::CmHalfPlane);
+    table.On(CmConic3Id, &TFigrEWin::CmConic3);
+    table.On(CmConic5Id, &TFigrEWin::CmConic5);
 }
 
 void TFigrEWin::CmHalfPlane() {

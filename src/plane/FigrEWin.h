@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "plane/Conics.h"
 #include "plane/FigrDWin.h"
 #include "plane/PlaneDocument.h"
 #include "plane/PlaneSettings.h"
@@ -103,6 +104,15 @@ public:
     const TPlaneDocValues& PlaneValues() const { return planeValues_; }
     TPlaneDocValues& PlaneValues() { return planeValues_; }
 
+    // --- conics (Conics.cpp, ConicDlg.cpp): the lists are those of PlaneValues() ---
+    void CmConic3();
+    void CmConic5();
+    TConicDialogs& ConicDialogs() { return conicDialogs_; }
+    // The curves with the conics, for whole-figure traces.
+    void DrawShapes(TDeviceContext& dc) override;
+    // A new document starts without conics.
+    void ClearDocument() override;
+
 protected:
     void SetupWindow() override;
     void SetupCommands(TCommandTable& table) override;
@@ -122,6 +132,7 @@ private:
     void ApplyPlaneValues();
     TPlaneDocValues planeValues_;
     std::optional<TPlaneDocValues> pendingValues_;
+    TConicDialogs conicDialogs_;
 };
 
 } // namespace kv

@@ -200,6 +200,7 @@ void TFigrCWin::DrawFigure(TDeviceContext& dc) {
 void TFigrEWin::DrawFigureLayer(TDeviceContext& dc) {
     if (!IsHyperbolic()) {
         TFigrDWin::DrawFigureLayer(dc);
+        DrawConics(*this, dc);
         return;
     }
     if (!CommandState().slowMotion) DrawFillRegions(dc);
