@@ -310,6 +310,12 @@ void ShowConic5Dialog(TFigrEWin& window) {
     ShowOnce(window, window.ConicDialogs().five);
 }
 
+void RefreshConicDialogs(TFigrEWin& window) {
+    TConicDialogs& dialogs = window.ConicDialogs();
+    if (dialogs.three) dialogs.three->Refill();
+    if (dialogs.five) dialogs.five->Refill();
+}
+
 void TFigrEWin::CmConic3() {
     ShowConicDialog(*this);
 }

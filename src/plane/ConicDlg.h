@@ -40,6 +40,8 @@ inline constexpr int16_t CodeDuplicateLabel = 122;
 class TConicListDlg : public TConstructionDlg {
 public:
     TConicListDlg(TFigrEWin& window, std::string resourceName);
+    // The list again from the window's (after the document changed).
+    void Refill() { FillList(); }
 
 protected:
     void SetupWindow() override;
@@ -113,5 +115,7 @@ private:
 // Shows the window's dialog, making it at first use.
 void ShowConicDialog(TFigrEWin& window);
 void ShowConic5Dialog(TFigrEWin& window);
+// The open dialogs list the window's conics again.
+void RefreshConicDialogs(TFigrEWin& window);
 
 } // namespace kv

@@ -8,6 +8,7 @@
 #include "engine/model/FigureModel.h"
 #include "kernel/Codepage.h"
 #include "kernel/PlaneConstruct.h"
+#include "plane/ConicDlg.h"
 #include "plane/FigrEWin.h"
 #include "plane/exec/PlaneExec.h"
 #include "platform/Resources.h"
@@ -415,7 +416,8 @@ namespace {
 // line. While exporting PiCTeX each unbroken run becomes one plot.
 class TViewPolyline : public TConicSink {
 public:
-    TViewPolyline(TFigrEWin& window, TDeviceContext& dc) : window_(window), dc_(dc), pictex_(window.Pictex()) {}
+    TViewPolyline(TFigrEWin& window, TDeviceContext& dc)
+        : window_(window), dc_(dc), pictex_(window.Pictex()) {}
     ~TViewPolyline() override { Break(); }
     void Sample(TVec2 p) override {
         if (!window_.IsInView(p)) {
@@ -491,7 +493,8 @@ bool EvalEccentricity(TFigrEWin& window, TPlaneConic& conic) {
 void DrawThreePointConic(TFigrEWin& window, TDeviceContext& dc, TPlaneConic& conic) {
     const TFigureModel& f = window.Figure();
     if (!f.AllPointsDefined(3, conic.points.data())) return;
-    const TVec2 p0 = f.points[conic.points[0]], p1 = f.points[conic.points[1]], p2 = f.points[conic.points[2]];
+    const TVec2 p0 = f.points[conic.points[0]], p1 = f.points[conic.points[1]],
+                p2 = f.points[conic.points[2]];
     TVec2 c, u, v;
     if (conic.kind == ConicDirectrix) {
         if (!EvalEccentricity(window, conic) || conic.value < 0) return;
@@ -577,6 +580,7 @@ void TFigrEWin::ClearDocument() {
     TFigrDWin::ClearDocument();
     planeValues_.conics.clear();
     planeValues_.conics5.clear();
+    RefreshConicDialogs(*this);
 }
 
 } // namespace kv

@@ -7,6 +7,7 @@
 
 #include "engine/io/EngineBlocks.h"
 #include "framework/WinPlacement.h"
+#include "plane/ConicDlg.h"
 #include "plane/FigrEWin.h"
 #include "view/Labels.h"
 
@@ -425,6 +426,7 @@ void TFigrEWin::EngineDocumentTaken() {
         planeValues_ = std::move(*pendingValues_);
         pendingValues_.reset();
         ApplyPlaneValues();
+        RefreshConicDialogs(*this);
     }
     TFigrDWin::EngineDocumentTaken();
 }

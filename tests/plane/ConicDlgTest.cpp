@@ -86,7 +86,8 @@ TEST_F(ConicDialogs, DrawAddsAtTheHeadAndListsEachConic) {
     EXPECT_EQ(w.PlaneValues().conics[0].expression, "3/4");
     EXPECT_EQ(w.PlaneValues().conics[0].value, 0.75L);
     ASSERT_EQ(d.ItemCount(ConicListId), 2);
-    EXPECT_EQ(d.ItemString(ConicListId, 0), "cônica diretriz = DE, foco = F, excentricidade = 3/4" + Colour());
+    EXPECT_EQ(d.ItemString(ConicListId, 0),
+              "cônica diretriz = DE, foco = F, excentricidade = 3/4" + Colour());
     EXPECT_EQ(d.ItemString(ConicListId, 1), "elipse pontos focais = AB, ponto sobre a cônica C" + Colour());
     Add(d, "AB", "C", ConicEccentricityId, "1");
     EXPECT_EQ(d.ItemString(ConicListId, 0), "parábola diretriz = AB, foco = C" + Colour());
@@ -98,7 +99,7 @@ TEST_F(ConicDialogs, DrawRefusesWrongPointsAndEccentricities) {
         const char *pair, *third, *formula;
         int16_t message; // 0: nothing shown
     };
-    const Case cases[] = {{"AA", "B", "1.0", 0}, {"AB", "A", "1.0", 0},  {"AB", "Z", "1.0", 0},
+    const Case cases[] = {{"AA", "B", "1.0", 0}, {"AB", "A", "1.0", 0}, {"AB", "Z", "1.0", 0},
                           {"A", "", "1.0", 0},   {"AB", "C", "-2", 14}, {"AB", "C", "((", -1}};
     for (const Case& c : cases) {
         Script().Clear();
@@ -227,7 +228,10 @@ TEST_F(ConicDialogs, ListsMadeInTheDialogsAreSavedAndANewDocumentHasNone) {
     const std::string path = (dir / "c.kv2").string();
     w.SetFileName(path);
     ASSERT_TRUE(w.WriteBody());
+    // An open dialog lists what the document brings and what a new one leaves.
     TPlaneTestWin reader;
+    ASSERT_TRUE(reader.Command(CmConic5Id));
+    EXPECT_EQ(reader.ConicDialogs().five->ItemCount(ConicListId), 0);
     reader.SetFileName(path);
     ASSERT_EQ(reader.ReadDocument(), 0);
     reader.DiscardFile();
@@ -235,10 +239,10 @@ TEST_F(ConicDialogs, ListsMadeInTheDialogsAreSavedAndANewDocumentHasNone) {
     EXPECT_EQ(reader.PlaneValues().conics[0].expression, "0.5");
     ASSERT_EQ(reader.PlaneValues().conics5.size(), 1u);
     EXPECT_EQ(reader.PlaneValues().conics5[0].points[3], 3);
-    ASSERT_TRUE(reader.Command(CmConic5Id));
     EXPECT_EQ(reader.ConicDialogs().five->ItemCount(ConicListId), 1);
     reader.ClearDocument();
     EXPECT_TRUE(reader.PlaneValues().conics.empty());
     EXPECT_TRUE(reader.PlaneValues().conics5.empty());
+    EXPECT_EQ(reader.ConicDialogs().five->ItemCount(ConicListId), 0);
     std::filesystem::remove_all(dir);
 }

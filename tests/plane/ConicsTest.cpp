@@ -312,7 +312,8 @@ TEST(ConicPoints, ADirectrixEllipseRefusesParametersBeyondItsReach) {
         Real t;
         int16_t code;
     };
-    for (const Case& k : {Case{1.1548L, 17}, Case{-1.1548L, 17}, Case{1.1546L, 0}, Case{-0.7L, 0}, Case{0, 0}}) {
+    for (const Case& k :
+         {Case{1.1548L, 17}, Case{-1.1548L, 17}, Case{1.1546L, 0}, Case{-0.7L, 0}, Case{0, 0}}) {
         TVec2 p;
         ASSERT_EQ(PointOnDirectrixConic(a, b, f, 0.5L, k.t, &p), k.code) << k.t;
         if (k.code == 0) {
@@ -334,7 +335,8 @@ TEST(ConicPoints, PointsAtAnyParameterLieOnTheirConic) {
         for (Real t : {-3.0L, -0.4L, 0.0L, 0.25L, 0.9L, 5.0L}) {
             TVec2 p;
             if (PointOnDirectrixConic(a, b, f, e, t, &p) != 0) continue;
-            EXPECT_TRUE(kvtest::Near(Dist(p, f), e * LineDist(p, a, b), 1e-13L * std::max<Real>(1, Dist(p, f))))
+            EXPECT_TRUE(
+                kvtest::Near(Dist(p, f), e * LineDist(p, a, b), 1e-13L * std::max<Real>(1, Dist(p, f))))
                 << e << " " << t;
         }
     for (Real t : {0.0L, 0.1L, 0.3L, 0.77L}) {
@@ -344,7 +346,8 @@ TEST(ConicPoints, PointsAtAnyParameterLieOnTheirConic) {
         EXPECT_TRUE(kvtest::Near(std::fabs(Dist(h, {-5, 0}) - Dist(h, {5, 0})), 6, 1e-15L)) << t;
     }
     // A hyperbola at a vanishing cosine gives c + u + v; coinciding foci give the point.
-    EXPECT_TRUE(kvtest::Near(PointOnFocalConic({-5, 0}, {5, 0}, {5, 16.0L / 3}, false, 0.25L), {3, 4}, 1e-15L));
+    EXPECT_TRUE(
+        kvtest::Near(PointOnFocalConic({-5, 0}, {5, 0}, {5, 16.0L / 3}, false, 0.25L), {3, 4}, 1e-15L));
     EXPECT_TRUE(kvtest::Near(PointOnFocalConic({1, 1}, {1, 1}, {2, 5}, true, 0.3L), {2, 5}, 0));
 }
 
