@@ -1,0 +1,111 @@
+// The five-point conic list of a plane window on a real display: chosen from the
+// menu, it draws the conic through the typed points, and the conic follows a
+// moved point.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "framework/Palette.h"
+#include "plane/ConicDlg.h"
+#include "plane/Conics.h"
+#include "plane/FigrEWin.h"
+#include "support/NativeDialog.h"
+#include "support/ScriptedMessages.h"
+
+namespace kv {
+namespace {
+
+using kvtest::Settle;
+
+class TScreenConicWin : public TFigrEWin {
+public:
+    TScreenConicWin() : TFigrEWin(nullptr, "cônicas na tela", false, false, false) {
+        SetReadSettings(false);
+        SetWriteSettings(false);
+    }
+};
+
+QImage Shot(TWindow& w, const char* name) {
+    w.Invalidate();
+    Settle(300);
+    QImage image = w.ClientWidget()->grab().toImage();
+    if (const char* path = std::getenv("KORVANE_SHOT")) image.save(QString(path) + name);
+    return image;
+}
+
+// Whether a pixel within `reach` of the world point has the colour.
+bool ColourNear(const TFigrEWin& w, const QImage& image, TVec2 p, TColorRef colour, int reach = 2) {
+    TPoint q;
+    w.WorldToPixel(p, &q);
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const int x = q.x + dx, y = q.y + dy;
+            if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) continue;
+            const QColor c = image.pixelColor(x, y);
+            if (Rgb(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
+                    static_cast<uint8_t>(c.blue())) == colour)
+                return true;
+        }
+    return false;
+}
+
+TEST(PlaneOnScreenConics, TheFivePointConicIsDrawnFromTheMenuAndFollowsAMovedPoint) {
+    kvtest::Script().Clear();
+    TScreenConicWin w;
+    w.MoveWindow({40, 40, 520, 520});
+    ASSERT_TRUE(w.Create());
+    w.Show();
+    Settle();
+    ASSERT_EQ(w.SetViewByCentre(0, 0, 4), 0);
+    // A conic colour that stands out from everything else drawn.
+    w.Colors().indices[ConicColorSlot] = 12;
+    const TColorRef conic = w.CreateItemPenFrom(12, 1, 0).color;
+    // Four points of the circle of radius 2.5 about the origin and one off it.
+    TFigureModel& f = w.Figure();
+    const int16_t a = f.AddPoint(3, 0, 0, -1);
+    for (TVec2 p : {TVec2{0, 2.5L}, TVec2{-2.5L, 0}, TVec2{0, -2.5L}, TVec2{1.5L, 2}})
+        f.AddPoint(p.x, p.y, 0, -1);
+    w.History().BeginStep(111, {1, 2, 0, 0, 0});
+    ASSERT_EQ(w.RunPendingStep(true), 0);
+    ASSERT_EQ(w.CommitStep(), 0);
+
+    const TMenuItem* item = w.FindMenuItem(CmConic5Id);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text, "Cônicas com &5 pontos ...");
+    ASSERT_TRUE(w.ChooseMenuItem(CmConic5Id));
+    TConicRecDlg* dlg = w.ConicDialogs().five.get();
+    ASSERT_NE(dlg, nullptr);
+    Settle();
+    EXPECT_EQ(dlg->GetItemText(ConicPairId), "ABCDE");
+    dlg->UserClick(Conic5DrawId);
+    ASSERT_EQ(dlg->ItemCount(ConicListId), 1);
+    EXPECT_EQ(dlg->ItemString(ConicListId, 0), "ABCDE");
+    const QImage before = Shot(w, "-conic5-before.png");
+    ASSERT_FALSE(before.isNull());
+    EXPECT_EQ(w.PlaneValues().conics5[0].kind, Conic5Ellipse);
+    // The curve runs through the point's place, next to the point.
+    EXPECT_TRUE(ColourNear(w, before, {3, 0.3L}, conic, 8));
+    EXPECT_TRUE(ColourNear(w, before, {3, -0.3L}, conic, 8));
+
+    // The point goes onto the circle, as a drag leaves it (the points are not made
+    // by steps here, so there is no replay): the conic is the circle.
+    f.points[a] = {2.5L, 0};
+    w.InvalidateBuffer(TFigr10Win::LayerFigure);
+    const QImage after = Shot(w, "-conic5-after.png");
+    ASSERT_FALSE(after.isNull());
+    EXPECT_EQ(w.PlaneValues().conics5[0].circle, 1);
+    for (Real t : {0.4L, 1.1L, 2.0L, 2.7L, 3.6L, 4.3L, 5.0L, 5.9L})
+        EXPECT_TRUE(ColourNear(w, after, {2.5L * std::cos(t), 2.5L * std::sin(t)}, conic)) << t;
+    EXPECT_FALSE(ColourNear(w, after, {3, 0.3L}, conic, 8));
+    EXPECT_FALSE(ColourNear(w, after, {3, -0.3L}, conic, 8));
+    w.Destroy();
+}
+
+} // namespace
+} // namespace kv
