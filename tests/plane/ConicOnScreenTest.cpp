@@ -107,5 +107,45 @@ TEST(PlaneOnScreenConics, TheFivePointConicIsDrawnFromTheMenuAndFollowsAMovedPoi
     w.Destroy();
 }
 
+TEST(PlaneOnScreenConics, TheThreePointListDrawsAnEllipseByItsFoci) {
+    kvtest::Script().Clear();
+    TScreenConicWin w;
+    w.MoveWindow({40, 40, 520, 520});
+    ASSERT_TRUE(w.Create());
+    w.Show();
+    Settle();
+    ASSERT_EQ(w.SetViewByCentre(2, 0, 5), 0);
+    w.Colors().indices[ConicColorSlot] = 12;
+    const TColorRef conic = w.CreateItemPenFrom(12, 1, 0).color;
+    TFigureModel& f = w.Figure();
+    f.AddPoint(0, 0, 0, -1);
+    f.AddPoint(4, 0, 0, -1);
+    f.AddPoint(2, 3, 0, -1);
+    w.History().BeginStep(111, {0, 1, 0, 0, 0});
+    ASSERT_EQ(w.RunPendingStep(true), 0);
+    ASSERT_EQ(w.CommitStep(), 0);
+    const TMenuItem* item = w.FindMenuItem(CmConic3Id);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text, "Cônicas com &3 pontos  ...");
+    ASSERT_TRUE(w.ChooseMenuItem(CmConic3Id));
+    TConicDlg* dlg = w.ConicDialogs().three.get();
+    ASSERT_NE(dlg, nullptr);
+    Settle();
+    if (const char* path = std::getenv("KORVANE_SHOT"))
+        dlg->Widget()->grab().toImage().save(QString(path) + "-conic3-dialog.png");
+    EXPECT_EQ(dlg->GetItemText(ConicPairId), "AB");
+    dlg->UserClick(ConicEllipseId);
+    dlg->UserClick(ConicDrawId);
+    ASSERT_EQ(dlg->ItemCount(ConicListId), 1);
+    const QImage shot = Shot(w, "-conic3.png");
+    ASSERT_FALSE(shot.isNull());
+    // Centre (2, 0), a = sqrt(13), b = 3; away from the point C at (2, 3).
+    const Real a = std::sqrt(13.0L);
+    for (Real t : {0.0L, 0.7L, 2.4L, 3.1L, 4.0L, 4.71L, 5.5L})
+        EXPECT_TRUE(ColourNear(w, shot, {2 + a * std::cos(t), 3 * std::sin(t)}, conic)) << t;
+    EXPECT_FALSE(ColourNear(w, shot, {2, 0}, conic, 8));
+    w.Destroy();
+}
+
 } // namespace
 } // namespace kv
