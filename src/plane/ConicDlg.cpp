@@ -286,28 +286,12 @@ void TConicRecDlg::CmDraw() {
 TConicDialogs::TConicDialogs() = default;
 TConicDialogs::~TConicDialogs() = default;
 
-namespace {
-
-template <class D> void ShowOnce(TFigrEWin& window, std::unique_ptr<D>& dlg) {
-    if (!dlg) {
-        dlg = std::make_unique<D>(window);
-        if (!dlg->Create()) {
-            dlg.reset();
-            return;
-        }
-    }
-    dlg->ClearHidden();
-    dlg->Show();
-}
-
-} // namespace
-
 void ShowConicDialog(TFigrEWin& window) {
-    ShowOnce(window, window.ConicDialogs().three);
+    ShowModeless(window.ConicDialogs().three, [&] { return std::make_unique<TConicDlg>(window); });
 }
 
 void ShowConic5Dialog(TFigrEWin& window) {
-    ShowOnce(window, window.ConicDialogs().five);
+    ShowModeless(window.ConicDialogs().five, [&] { return std::make_unique<TConicRecDlg>(window); });
 }
 
 void RefreshConicDialogs(TFigrEWin& window) {

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "framework/Palette.h"
 #include "plane/ConicDlg.h"
@@ -55,25 +56,30 @@ bool ColourNear(const TFigrEWin& w, const QImage& image, TVec2 p, TColorRef colo
     return false;
 }
 
-TEST(PlaneOnScreenConics, TheFivePointConicIsDrawnFromTheMenuAndFollowsAMovedPoint) {
+// Created and shown with the view about `centre`, a conic colour that stands out
+// from everything else drawn, the points and a segment over the first two.
+void Open(TScreenConicWin& w, TVec2 centre, Real halfWidth, std::initializer_list<TVec2> points) {
     kvtest::Script().Clear();
-    TScreenConicWin w;
     w.MoveWindow({40, 40, 520, 520});
     ASSERT_TRUE(w.Create());
     w.Show();
     Settle();
-    ASSERT_EQ(w.SetViewByCentre(0, 0, 4), 0);
-    // A conic colour that stands out from everything else drawn.
+    ASSERT_EQ(w.SetViewByCentre(centre.x, centre.y, halfWidth), 0);
     w.Colors().indices[ConicColorSlot] = 12;
-    const TColorRef conic = w.CreateItemPenFrom(12, 1, 0).color;
-    // Four points of the circle of radius 2.5 about the origin and one off it.
-    TFigureModel& f = w.Figure();
-    const int16_t a = f.AddPoint(3, 0, 0, -1);
-    for (TVec2 p : {TVec2{0, 2.5L}, TVec2{-2.5L, 0}, TVec2{0, -2.5L}, TVec2{1.5L, 2}})
-        f.AddPoint(p.x, p.y, 0, -1);
-    w.History().BeginStep(111, {1, 2, 0, 0, 0});
+    for (TVec2 p : points)
+        w.Figure().AddPoint(p.x, p.y, 0, -1);
+    w.History().BeginStep(111, {0, 1, 0, 0, 0});
     ASSERT_EQ(w.RunPendingStep(true), 0);
     ASSERT_EQ(w.CommitStep(), 0);
+}
+
+TEST(PlaneOnScreenConics, TheFivePointConicIsDrawnFromTheMenuAndFollowsAMovedPoint) {
+    TScreenConicWin w;
+    // Four points of the circle of radius 2.5 about the origin and one off it.
+    const int16_t a = 0;
+    Open(w, {0, 0}, 4, {{3, 0}, {0, 2.5L}, {-2.5L, 0}, {0, -2.5L}, {1.5L, 2}});
+    const TColorRef conic = w.CreateItemPenFrom(12, 1, 0).color;
+    TFigureModel& f = w.Figure();
 
     const TMenuItem* item = w.FindMenuItem(CmConic5Id);
     ASSERT_NE(item, nullptr);
@@ -108,22 +114,9 @@ TEST(PlaneOnScreenConics, TheFivePointConicIsDrawnFromTheMenuAndFollowsAMovedPoi
 }
 
 TEST(PlaneOnScreenConics, TheThreePointListDrawsAnEllipseByItsFoci) {
-    kvtest::Script().Clear();
     TScreenConicWin w;
-    w.MoveWindow({40, 40, 520, 520});
-    ASSERT_TRUE(w.Create());
-    w.Show();
-    Settle();
-    ASSERT_EQ(w.SetViewByCentre(2, 0, 5), 0);
-    w.Colors().indices[ConicColorSlot] = 12;
+    Open(w, {2, 0}, 5, {{0, 0}, {4, 0}, {2, 3}});
     const TColorRef conic = w.CreateItemPenFrom(12, 1, 0).color;
-    TFigureModel& f = w.Figure();
-    f.AddPoint(0, 0, 0, -1);
-    f.AddPoint(4, 0, 0, -1);
-    f.AddPoint(2, 3, 0, -1);
-    w.History().BeginStep(111, {0, 1, 0, 0, 0});
-    ASSERT_EQ(w.RunPendingStep(true), 0);
-    ASSERT_EQ(w.CommitStep(), 0);
     const TMenuItem* item = w.FindMenuItem(CmConic3Id);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text, "Cônicas com &3 pontos  ...");

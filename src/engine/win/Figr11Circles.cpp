@@ -130,19 +130,6 @@ int SharedPoints(const int16_t* a, int na, const int16_t* b, int nb, int16_t& fi
     return n;
 }
 
-// Shows a modeless dialog, making it on first use.
-template <class D, class Make> void ShowModeless(std::unique_ptr<D>& dlg, Make make) {
-    if (!dlg) {
-        dlg = make();
-        if (!dlg->Create()) {
-            dlg.reset();
-            return;
-        }
-    }
-    dlg->ClearHidden();
-    dlg->Show();
-}
-
 } // namespace
 
 // The window as the construction dialogs see it.
