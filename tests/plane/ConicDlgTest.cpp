@@ -116,9 +116,11 @@ TEST_F(ConicDialogs, DrawRefusesWrongPointsAndEccentricities) {
 TEST_F(ConicDialogs, DeleteOneFollowsTheSelectionRule) {
     TConicDlg& d = Three();
     Add(d, "AB", "C", ConicEllipseId);
-    // The only entry goes without being selected.
+    w.SetModified(false);
+    // The only entry goes without being selected; the document has changed.
     d.UserClick(ConicDeleteId);
     EXPECT_TRUE(w.PlaneValues().conics.empty());
+    EXPECT_TRUE(w.IsModified());
     EXPECT_EQ(d.ItemCount(ConicListId), 0);
     d.UserClick(ConicDeleteId); // an empty list: nothing
     EXPECT_EQ(kvtest::CountMessageBoxes(), 0);
@@ -153,10 +155,12 @@ TEST_F(ConicDialogs, DeleteAllAsksFirst) {
     EXPECT_EQ(Script().Last()->text, "apagar todos os itens?");
     EXPECT_EQ(Script().Last()->caption, "cuidado!");
     EXPECT_EQ(w.PlaneValues().conics.size(), 2u);
+    w.SetModified(false);
     Script().AnswerMessage(IdYes);
     d.UserClick(ConicDeleteAllId);
     EXPECT_TRUE(w.PlaneValues().conics.empty());
     EXPECT_EQ(d.ItemCount(ConicListId), 0);
+    EXPECT_TRUE(w.IsModified());
 }
 
 TEST_F(ConicDialogs, ColourCloseUndoAndReopen) {

@@ -365,6 +365,13 @@ TEST(ConicPoints, TheNewPointJoinsTheGroupOfItsDefiningPoints) {
     EXPECT_EQ(AddPointOnFocalConic(m, true, a, b, d, 0.1L), 2);
     EXPECT_EQ(AddPointOnDirectrixConic(m, a, d, b, 2, 0.1L), 2);
     EXPECT_EQ(m.LastPoint(), before);
+    // A full table refuses the point.
+    while (m.AddPoint(0, 0, 0, -1) >= 0) {
+    }
+    const int16_t full = m.LastPoint();
+    EXPECT_EQ(AddPointOnFocalConic(m, false, a, b, c, 0.1L), 4);
+    EXPECT_EQ(AddPointOnDirectrixConic(m, a, b, c, 0.5L, 0.1L), 4);
+    EXPECT_EQ(m.LastPoint(), full);
 }
 
 // --- list texts ----------------------------------------------------------------------------
