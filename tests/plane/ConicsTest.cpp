@@ -11,6 +11,7 @@
 #include "plane/support/PlaneTestWin.h"
 #include "platform/DcRecording.h"
 #include "platform/Resources.h"
+#include "view/Pictex.h"
 
 using namespace kv;
 using kvtest::TPlaneTestWin;
@@ -548,4 +549,28 @@ TEST(ConicDrawing, NothingWithAnEmptyHistoryOrInHyperbolicWindows) {
     EXPECT_GT(Polylines(drawn), 100);
     w.ClearDocument();
     EXPECT_TRUE(w.PlaneValues().conics.empty());
+}
+
+// While exporting PiCTeX each unbroken run is one plot, and the lines are solid again
+// after each conic.
+TEST(ConicDrawing, PictexGetsOnePlotPerRunAndSolidLinesAfterEachConic) {
+    TConicWin w;
+    const int16_t f1 = w.Point(-1, 0), f2 = w.Point(1, 0), p = w.Point(0.5L, 0.3L);
+    w.AddConic(ConicHyperbola, f1, f2, p);
+    w.AddConic(ConicEllipse, f1, f2, p);
+    TPictexWriter writer(w.View(), [&w](Real v) { return w.FormatNumber(v); });
+    w.AttachPictex(&writer);
+    TRecordingDc dc;
+    DrawConics(w, dc);
+    w.AttachPictex(nullptr);
+    const std::string& t = writer.Text();
+    int plots = 0, solids = 0;
+    for (size_t at = t.find("plot \r\n"); at != std::string::npos; at = t.find("plot \r\n", at + 1))
+        ++plots;
+    for (size_t at = t.find("setsolid"); at != std::string::npos; at = t.find("setsolid", at + 1))
+        ++solids;
+    // The ellipse is one run; the hyperbola's two branches are cut by the view's
+    // edges into at least three runs (right, left, right again).
+    EXPECT_GE(plots, 4);
+    EXPECT_EQ(solids, 2);
 }
