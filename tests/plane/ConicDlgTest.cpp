@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/exec/Dispatch.h"
 #include "plane/ConicDlg.h"
 #include "plane/Conics.h"
 #include "plane/support/PlaneTestWin.h"
@@ -16,6 +17,21 @@ using kvtest::Script;
 using kvtest::TPlaneTestWin;
 
 namespace {
+
+// A stand-in for the step that places a point on a conic, so that "desfazer" has
+// one to take back.
+class TConicStepWin : public TPlaneTestWin {
+protected:
+    std::span<const TExecutorRow> KindExecutorRows() const override {
+        static constexpr TExecutorRow Rows[] = {{StepTypePointOnConic, ExecLevelFigrC2Win, &PointStep}};
+        return Rows;
+    }
+
+private:
+    static int16_t PointStep(TExecContext& ctx, std::string*) {
+        return ctx.model.AddPoint(0.5L, 0.5L, -1, -1) < 0 ? 4 : 0;
+    }
+};
 
 class ConicDialogs : public ::testing::Test {
 protected:
@@ -47,7 +63,7 @@ protected:
         d.UserClick(ConicDrawId);
     }
 
-    TPlaneTestWin w;
+    TConicStepWin w;
 };
 
 } // namespace
@@ -173,9 +189,17 @@ TEST_F(ConicDialogs, ColourCloseUndoAndReopen) {
     EXPECT_EQ(w.PlaneValues().conics[0].colour, 9);
     // "desfazer" takes back only a point placed on a conic.
     ASSERT_EQ(w.RunStep(111, {0, 1, 0, 0, 0}), 0);
+    ASSERT_EQ(w.RunStep(StepTypePointOnConic, {0, 0, 0}), 0);
+    ASSERT_EQ(w.RunStep(111, {0, 1, 0, 0, 0}), 0);
     const int steps = w.History().Count();
     d.UserClick(ConicUndoId);
     EXPECT_EQ(w.History().Count(), steps);
+    // Once the point on the conic is the last step, it goes.
+    w.UndoRedo(111);
+    ASSERT_EQ(w.History().Count(), steps - 1);
+    ASSERT_EQ(w.History()[steps - 2].type, StepTypePointOnConic);
+    d.UserClick(ConicUndoId);
+    EXPECT_EQ(w.History().Count(), steps - 2);
     d.UserClick(IdCancel);
     EXPECT_TRUE(d.IsHidden());
     EXPECT_FALSE(w.IsColorWindowOpen());
