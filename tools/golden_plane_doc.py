@@ -9,8 +9,11 @@ Extended reals are packed by this script's own routine from exact rational value
 (sign, 15-bit biased exponent, 64-bit mantissa with explicit integer bit, rounded
 to nearest, ties to even).
 
-Besides the valid body it writes damaged ones the reader must refuse with 11. The
-values are mirrored in tests/plane/PlaneDocumentTest.cpp.
+Besides the valid bodies (an empty figure; free points, segments and a circle;
+intersections; legacy conics; absent blocks, each with the body the program must
+write back where it differs) it writes damaged ones the reader must refuse with 11,
+and out-of-domain ones it must bring into range. The values are mirrored in
+tests/plane/PlaneDocumentTest.cpp.
 
 Usage: tools/golden_plane_doc.py [output-folder]   (default tests/plane/data/document)
 """
@@ -64,13 +67,16 @@ SETTINGS = [0] * 30
 SETTINGS[0] = 3        # decimals
 SETTINGS[1] = 124      # mouse mode
 SETTINGS[2] = 5        # point size
+SETTINGS[4] = 0        # labels transparent
+SETTINGS[5] = 7        # colour of dashed lines
 SETTINGS[6] = -1       # no points
 SETTINGS[7] = 9        # reserved word
 SETTINGS[8] = 928
-SETTINGS[11] = 3
-SETTINGS[12] = 12
+SETTINGS[11] = 2       # y axis only
+SETTINGS[12] = 12      # tick size
 SETTINGS[13] = 5       # decimals + 2
-SETTINGS[14] = 0x0F
+SETTINGS[14] = 0x1F    # grid word
+SETTINGS[16] = 3       # axis-scale word
 SETTINGS[17], SETTINGS[18] = 2, 1
 SETTINGS[19], SETTINGS[20] = 1, 1
 SETTINGS[24] = 902     # fill mode
@@ -79,8 +85,14 @@ SETTINGS[26] = 3       # six animation records
 SETTINGS[28] = 2       # print line thickness
 
 FLAGS = [0] * 30
-FLAGS[0] = 1
+FLAGS[0] = 1           # show units
+FLAGS[3] = 1           # axis points
+FLAGS[4] = 1           # axes shown
+FLAGS[6] = 1           # arrows (tick marks off)
 FLAGS[7] = 1           # no graph block
+FLAGS[8] = 1           # dashed lines in colour
+FLAGS[18] = FLAGS[19] = FLAGS[20] = 1  # sliders of & % ? closed
+FLAGS[22] = 1          # no right-button deletion
 FLAGS[24] = 1          # no notes
 FLAGS[27] = 1          # no background bitmap
 FLAGS[28] = FLAGS[29] = 1
@@ -93,7 +105,8 @@ REALS[6] = Fraction(5, 4)  # zoom factor
 REALS[7], REALS[8] = Fraction(1, 4), Fraction(9)
 REALS[9], REALS[10] = Fraction(200), Fraction(20)
 
-SYMBOLS = [253, 227, 232, 251, 248, 246, 244, 112] + [0] * 22
+DEFAULT_SYMBOLS = [253, 227, 232, 251, 248, 246, 244, 112] + [0] * 22
+SYMBOLS = [178, 227, 232, 251, 167, 246, 244, 112] + [0] * 22
 DIALOG = (120, 80)
 MARK_SIZES = (12, 31, 9, 10)
 ANIM = [(0, Fraction(1, 2), 1), (-1, 0, 1), (0, Fraction(3, 4), 2), (0, Fraction(1, 2), 1),
@@ -101,12 +114,13 @@ ANIM = [(0, Fraction(1, 2), 1), (-1, 0, 1), (0, Fraction(3, 4), 2), (0, Fraction
 HEADING = "Figura de teste"
 
 
-def head(settings=SETTINGS, flags=FLAGS, reals=REALS, anim=ANIM, real_bytes=None):
+def head(settings=SETTINGS, flags=FLAGS, reals=REALS, anim=ANIM, real_bytes=None, symbols=SYMBOLS,
+         marks=MARK_SIZES):
     data = shorts(*settings) + bytes(flags)
     data += real_bytes if real_bytes is not None else b"".join(ext80(r) for r in reals)
     if not flags[21]:
-        data += shorts(*SYMBOLS)
-    data += struct.pack("<ii", *DIALOG) + shorts(*MARK_SIZES) + bytes(8)
+        data += shorts(*symbols)
+    data += struct.pack("<ii", *DIALOG) + shorts(*marks) + bytes(8)
     data += b"".join(ext80(a) + ext80(b) + ext80(c) for a, b, c in anim)
     return data
 
@@ -115,25 +129,69 @@ def point_list(points):
     return shorts(*(list(points) + [-1] * (21 - len(points))))
 
 
-def body(settings=SETTINGS, flags=FLAGS, heading=fixed(HEADING, 60), **kw):
+def body(settings=SETTINGS, flags=FLAGS, heading=fixed(HEADING, 60), points=(), history=(),
+         conics=b"", conic_count=0, bitmap="", **kw):
     data = head(settings, flags, **kw)
     data += point_list([]) + point_list([])
     if not flags[17]:
         data += point_list([])
-    data += heading + fixed("", 256)
-    # No points: blocks 14-16 are empty; no protection block.
-    data += shorts(0)  # history
+    data += heading + fixed(bitmap, 256)
+    # Blocks 14-16: coordinates, display records, definitions; no protection block.
+    data += b"".join(vec2(*p[0]) for p in points)
+    data += b"".join(p[1] for p in points)
+    data += b"".join(p[2] for p in points)
+    data += shorts(len(history)) + b"".join(history)
     data += shorts(0)  # text labels
     data += shorts(0)  # traces
     data += shorts(0)  # fill regions
     data += shorts(0)  # marks
-    data += shorts(0)  # conics
+    data += shorts(conic_count) + conics
     data += shorts(0)  # measurement texts
     data += shorts(0)  # user functions
     data += shorts(0)  # pictures
     if not flags[25]:
         data += shorts(0)  # five-point conics
     return data
+
+
+def vec2(x, y):
+    return ext80(x) + ext80(y)
+
+
+def attr(code, mark=1):
+    """A point's display record: label code, label shown, mark, box and offset (zeros)."""
+    return struct.pack("<hBh6h", code, 1, mark, 0, 0, 0, 0, 0, 0)
+
+
+def pdef(group):
+    """A point's definition: group, no parents, parameter 0."""
+    return struct.pack("<5h", group, -1, -1, -1, -1) + ext80(0)
+
+
+def step(number, kind, refs=(), text=""):
+    """A committed step: number, type, 40 references, six reals, last indices, variant, texts, link."""
+    r = list(refs) + [-1] * (40 - len(refs))
+    raw = text.encode("cp1252")
+    assert len(raw) <= 120
+    texts = b"".join(fixed(raw[i:i + 40].decode("cp1252"), 41) for i in (0, 40, 80))
+    data = struct.pack("<hh40h", number, kind, *r) + ext80(0) * 6 + struct.pack("<hhhB", -1, -1, -1, 0)
+    data += texts + bytes(4)
+    assert len(data) == 278
+    return data
+
+
+def free_points(coords):
+    """Free points (group 0) with label codes 0, 1, 2 ... and their steps."""
+    points = [((x, y), attr(i), pdef(0)) for i, (x, y) in enumerate(coords)]
+    steps = [step(i, 121, [i]) for i in range(len(coords))]
+    return points, steps
+
+
+def conic(points, colour, kind, expression="1.0", value=1, legacy=False):
+    data = shorts(*points, colour, kind)
+    if not legacy:
+        data += fixed(expression, 41) + ext80(value)
+    return data + bytes(4)
 
 
 def with_setting(i, v):
@@ -164,6 +222,71 @@ def main():
     f = list(FLAGS)
     f[21] = f[17] = 1
     files["absent.body"] = body(flags=f)
+    # Written back: every block present, the characters the window had (its defaults).
+    files["absent_written.body"] = body(symbols=DEFAULT_SYMBOLS)
+    f = list(FLAGS)
+    f[25] = 1
+    files["no_conic5.body"] = body(flags=f)
+    files["no_conic5_written.body"] = body()
+
+    # Free points A(-6, 0), B(6, 0), C(0, -5), D(0, 5), E(6, 5); segments AB and CD;
+    # the circle about A through C.
+    n = with_setting(6, 4)
+    points, steps = free_points([(-6, 0), (6, 0), (0, -5), (0, 5), (6, 5)])
+    seg_style = [0, 0, -1]  # colour 1, width 1, solid, each stored minus 1
+    figure_steps = steps + [step(5, 111, [0, 1] + seg_style), step(6, 111, [2, 3] + seg_style),
+                            step(7, 91, [0, 2, -1, 0, 0, -1])]
+    files["figure.body"] = body(n, points=points, history=figure_steps)
+
+    # Intersections: AB with CD at F(0, 0) (103); the circle about F through D and
+    # line AB at (5, 0) then (-5, 0) (104, the farther along A->B first); that circle
+    # and the circle about B through E at (3, 4) then (3, -4) (105, the
+    # counter-clockwise side of the centres' line first). Computed points take the
+    # next labels and group -1.
+    computed = [(0, 0), (5, 0), (-5, 0), (3, 4), (3, -4)]
+    all_points = points + [(xy, attr(5 + i), pdef(-1)) for i, xy in enumerate(computed)]
+    crossing_steps = steps + [
+        step(5, 111, [0, 1] + seg_style),
+        step(6, 111, [2, 3] + seg_style),
+        step(7, 103, [0, 1, 2, 3, 0, 1]),
+        step(8, 91, [5, 3, -1, 0, 0, -1]),
+        step(9, 91, [1, 4, -1, 0, 0, -1]),
+        step(10, 104, [0, 1, 5, 3, 0, 0, -1]),
+        step(11, 105, [5, 3, 1, 4, 0, 1]),
+    ]
+    files["intersections.body"] = body(with_setting(6, 9), points=all_points, history=crossing_steps)
+
+    # Legacy conics (flag 26): 14-byte records, read as "1.0" and 1.0; written back
+    # in the current form.
+    f = list(FLAGS)
+    f[26] = 1
+    legacy = conic((0, 1, 2), 4, 2, legacy=True) + conic((2, 3, 4), 5, 1, legacy=True)
+    current = conic((0, 1, 2), 4, 2) + conic((2, 3, 4), 5, 1)
+    files["legacy_conics.body"] = body(n, f, points=points, history=steps, conics=legacy, conic_count=2)
+    files["legacy_conics_written.body"] = body(n, points=points, history=steps, conics=current, conic_count=2)
+
+    # Sliders of # and %, and the toolbar, open.
+    f = list(FLAGS)
+    f[10], f[13], f[19] = 1, 1, 0
+    files["dialogs.body"] = body(flags=f)
+
+    # A background picture to load again (the name is put in by the test).
+    f = list(FLAGS)
+    f[27] = 0
+    files["picture.body"] = body(flags=f)
+
+    # Settings kept as stored, out of their domains (each is brought into range).
+    s = list(SETTINGS)
+    s[0], s[1], s[2], s[4], s[5] = 99, 7, 0, 5, 99
+    s[8], s[11], s[12], s[14], s[16] = 0, 9, -3, 0x7FFF, 99
+    s[17], s[18], s[28], s[9] = 50, -1, -1, -4
+    f = list(FLAGS)
+    f[0] = 7
+    reals = list(REALS)
+    reals[3], reals[4], reals[5] = 0, -1, Fraction(10) ** 400
+    reals[9], reals[10] = Fraction(10) ** 300, 50
+    files["clamped.body"] = body(s, f, reals=reals, symbols=[5] + SYMBOLS[1:4] + [31] + SYMBOLS[5:],
+                                 marks=(0, 5000, 9, 10))
 
     # --- refused with 11 ---
     files["last_point_7878.body"] = body(with_setting(6, 7878))
@@ -172,6 +295,8 @@ def main():
     files["animation_2.body"] = body(with_setting(26, -1), anim=ANIM[:2])
     files["protection_negative.body"] = body(with_setting(27, -1))
     files["bounce_beyond.body"] = body(with_setting(21, 3))
+    files["bounce_second_beyond.body"] = body(with_setting(22, 1))
+    files["bounce_count_negative.body"] = body(with_setting(23, -1))
     reals = list(REALS)
     reals[2] = 0
     files["half_width_zero.body"] = body(reals=reals)
@@ -187,6 +312,37 @@ def main():
     marks = len(good) - 12
     files["marks_beyond.body"] = good[:marks] + shorts(3) + good[marks + 2:]
     files["conics5_negative.body"] = good[:-2] + shorts(-1)
+    # The background file name without its zero.
+    name_at = at + 3 * 42 + 60
+    files["bitmap_unterminated.body"] = good[:name_at] + b"b" * 256 + good[name_at + 256:]
+    # An unnormal real (exponent set, integer bit clear) and an infinite one.
+    unnormal = struct.pack("<QH", 0x4000000000000000, 0x3FFF)
+    infinite = struct.pack("<QH", 0x8000000000000000, 0x7FFF)
+    files["real_unnormal.body"] = body(real_bytes=b"".join(ext80(r) for r in REALS[:5]) + unnormal
+                                       + b"".join(ext80(r) for r in REALS[6:]))
+    files["real_infinite.body"] = body(real_bytes=b"".join(ext80(r) for r in REALS[:1]) + infinite
+                                       + b"".join(ext80(r) for r in REALS[2:]))
+    reals = list(REALS)
+    reals[2] = -4
+    files["half_width_negative.body"] = body(reals=reals)
+    # Point definitions naming objects beyond the tables (one free point A).
+    one = with_setting(6, 0)
+    a_point, a_step = free_points([(1, 2)])
+
+    def with_definition(*refs):
+        return body(one, points=[(a_point[0][0], a_point[0][1], struct.pack("<5h", *refs) + ext80(0))],
+                    history=a_step)
+    # A point list whose 21 entries all name point 0, without the -1 that ends it.
+    one_good = with_definition(0, -1, -1, -1, -1)
+    files["list_unterminated.body"] = one_good[:at + 42] + shorts(*([0] * 21)) + one_good[at + 84:]
+    files["def_parent_beyond.body"] = with_definition(0, 9001, -1, -1, -1)
+    files["def_hypercycle_beyond.body"] = with_definition(0, 10000 + 26, -1, -1, -1)
+    files["def_circle_beyond.body"] = with_definition(0, -1, 1001, -1, -1)
+    files["def_circle_negative.body"] = with_definition(0, -1, -2, -1, -1)
+    files["def_spare_beyond.body"] = with_definition(0, -1, -1, -1, 1)
+    files["def_polygon_beyond.body"] = with_definition(0, -1, -1, 101, -1)
+    # Accepted: a definition within the tables.
+    files["def_within.body"] = with_definition(0, 9000, 1000, 100, 0)
     for name, data in files.items():
         with open(os.path.join(folder, name), "wb") as out:
             out.write(data)

@@ -380,7 +380,8 @@ bool TOLMWin::WriteNotes() {
     TBinaryWriter* w = OutFile();
     if (!w) return false;
     if (!noteWin_) {
-        WriteNotesBlock(*w, {});
+        // Without a note window the notes a document brought stay in the model.
+        WriteNotesBlock(*w, Model().notes);
         return true;
     }
     noteWin_->CopyControlToBuffer();

@@ -12,6 +12,14 @@ TFigrC2Win::TFigrC2Win(TWindow* owner, std::string title, bool hyperbolic)
 
 TFigrC2Win::~TFigrC2Win() = default;
 
+bool TFigrC2Win::PointWithinLine(int line, TVec2 x) const {
+    return kv::PointWithinLine(Figure(), AutoExtend(), line, x);
+}
+
+bool TFigrC2Win::PointWithinArc(int circle, TVec2 x) const {
+    return kv::PointWithinArc(Figure(), circle, x);
+}
+
 std::span<const TExecutorRow> TFigrC2Win::KindExecutorRows() const {
     return PlaneExecutorRows();
 }

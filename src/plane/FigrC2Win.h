@@ -18,6 +18,11 @@ public:
     // The placements see the window's view as it is now.
     TGeometryHooks& GeometryHooks() override { return hooks_; }
 
+    // Whether x, a point of the carrier (the whole line or the full circle), lies on
+    // the drawn part of line record `line` or circle record `circle`.
+    bool PointWithinLine(int line, TVec2 x) const;
+    bool PointWithinArc(int circle, TVec2 x) const;
+
 protected:
     // The plane rows laid over the engine's.
     std::span<const TExecutorRow> KindExecutorRows() const override;

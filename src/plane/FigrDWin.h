@@ -2,6 +2,8 @@
 // TFigrDWin: the drag tool's flags, the default views of the hyperbolic models, the
 // document reset of the plane window and its view changes.
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "plane/FigrC2Win.h"
@@ -35,6 +37,79 @@ public:
     bool CommitAndRedraw() override;
     int16_t SetViewByCentre(Real cx, Real cy, Real halfWidth) override;
     bool PreviousView() override;
+
+    // ===== mouse tools (PlaneMouse.cpp) =====
+    // Mouse modes of the "&Botões" menu this level acts on.
+    static constexpr int16_t ModeSegments = 120, ModeCircles = 121, ModeDrag = 122, ModeCoordinates = 125,
+                             ModeRotation = 126, ModeRays = 127, ModeLines = 128;
+    // Reach of the right-button point tool in pixels (x and y each).
+    static constexpr int PickPixels = 4;
+    // What PickOrAddPoint answers for an existing point: this plus its index.
+    static constexpr int16_t PickedPointBase = 1000;
+    // Code of EditPointCoordinates for a point no coordinates step made.
+    static constexpr int16_t NotEditableCode = 18;
+
+    // The left button starts the mode's tool (or hands the click to the fill dialog
+    // when it wants clicks); moves with the button down drive it; the release ends it.
+    // No message loop of its own: each move replays the figure and repaints once.
+    void EvLButtonDown(const TMouseInfo& mouse) override;
+    void EvMouseMove(const TMouseInfo& mouse) override;
+    void EvLButtonUp(const TMouseInfo& mouse) override;
+    void EvRButtonDown(const TMouseInfo& mouse) override;
+    // Whether a drag, rotation or rubber band is under way.
+    bool MouseToolActive() const { return mouseTool_ != nullptr; }
+
+    // The right button of the drawing modes: 1000 + index of the point within 4
+    // pixels; else a point on the objects under the mouse or a free point, and 0;
+    // 116 without a free label, 4 with a full point table. Outside the hyperbolic
+    // model nothing happens (0).
+    int16_t PickOrAddPoint(TVec2 at);
+    // An intersection of the two objects under the mouse, or a movable point on the
+    // one object: -1 when nothing was hit or the point could not be made (nothing
+    // stays), else the code of what was built (0 success).
+    int16_t PointOnObjectsAt(TVec2 at);
+    // The x and y expressions of the coordinates step that made point i, edited in
+    // "XYEDIT": 0 edited or cancelled, 18 not made by coordinates, the evaluator's
+    // code when an expression does not evaluate (nothing changes then).
+    int16_t EditPointCoordinates(int point);
+    // The rotation centre: the point within 5 pixels, else the position itself.
+    void SetRotationCentreAt(TVec2 at);
+    // Where dragging point i to the world position q puts it on its object, and its
+    // new parameter there; false when it stays (or it is on no object).
+    bool ConstrainedTarget(int point, TVec2 q, TVec2& at, Real& parameter) const;
+    // The dragged point's label is shown while it moves (the plane window's default).
+    void SetDragShowsLabel(bool on) { dragShowsLabel_ = on; }
+    // The rubber band's preview over the top layer.
+    void DrawTopLayer(TDeviceContext& dc, int point) override;
+
+private:
+    class TMouseTool;
+    class TPointDrag;
+    class TRotationDrag;
+    class TRubberBand;
+    struct TMouseToolDeleter {
+        void operator()(TMouseTool* tool) const;
+    };
+    // After points moved outside a step: one replay, the layers, the trace and graph
+    // marks, one repaint with the point highlighted, a data sample.
+    void FollowMovedPoints(int point);
+    // The first defined point within `pixels` of the world position in x and in y.
+    int16_t PointWithinPixels(TVec2 at, Real pixels) const;
+    void EndMouseTool(TPoint pixel);
+    // The rubber band's steps once the button is released.
+    void FinishStraightBand(int16_t mode, int16_t s, int16_t e);
+    void FinishCircleBand(int16_t s, int16_t e, TVec2 q);
+    // Runs and finishes the pending step of a mouse tool: kept on 0 and below, else
+    // dropped with what it reserved and its code shown. True when kept.
+    bool RunMouseStep(bool firstExecution);
+    // A free point at the position, committed: its index, or -1 (the code shown).
+    int16_t AddFreePointAt(TVec2 at);
+
+    std::unique_ptr<TMouseTool, TMouseToolDeleter> mouseTool_;
+    bool dragShowsLabel_ = true;
+
+public:
+    // ===== end mouse tools =====
 
 private:
     bool dragging_ = false;

@@ -67,7 +67,7 @@ TPlaneSettings TFigrEWin::CurrentPlaneSettings() {
     s.decimals = Decimals();
     s.numberWidth = NumberFormat().fieldWidth;
     s.showUnits = Expr().ShowUnits();
-    s.monitorTraces = Figure().tracesOn;
+    s.monitorTraces = CommandState().monitorTraces;
     s.markSizes = MarkSizes();
     s.tickSize = AxesSettings().majorTickLength;
     s.tickDecimalsX = AxesSettings().decimalsX;
@@ -104,7 +104,7 @@ void TFigrEWin::ApplyPlaneSettings(const TPlaneSettings& s) {
     SetDecimals(s.decimals);
     NumberFormatState().fieldWidth = static_cast<int16_t>(s.decimals + 2);
     Expr().SetShowUnits(s.showUnits);
-    Figure().tracesOn = s.monitorTraces;
+    CommandState().monitorTraces = s.monitorTraces;
     toolbarWanted_ = s.toolbarOpen;
     SetMarkSizes(s.markSizes);
     SetMouseDeleteAllowed(s.rightButtonDeletes);

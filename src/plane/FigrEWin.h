@@ -100,6 +100,11 @@ public:
     // refused with 11 and the open document stays.
     bool WriteBody() override;
     int ReadBody(TDocumentModel& into) override;
+    // The header, then the whole body into scratch objects: 11 for any file the
+    // reader would refuse, before anything of the window changes.
+    int CheckDocumentFile() override;
+    // A new document keeps none of the lists and names of the one before.
+    void ClearDocument() override;
     // The kind's own values as the last save or the last document read left them.
     const TPlaneDocValues& PlaneValues() const { return planeValues_; }
     TPlaneDocValues& PlaneValues() { return planeValues_; }
@@ -130,6 +135,14 @@ private:
     // The window's values into the kind's record before a save, and back after a read.
     void RefreshPlaneValues();
     void ApplyPlaneValues();
+    // The body into `into` and `v`; 0 or 11. Points come in the window's model.
+    int ReadPlaneBody(TDocumentModel& into, TPlaneDocValues* v);
+    // The symbol characters the window uses now.
+    std::array<int16_t, PlaneSymbolCount> CurrentSymbols();
+    bool SliderShown(int variable);
+    // After a document was taken: its sliders and toolbar, its picture.
+    void ReopenDocumentDialogs();
+    void LoadDocumentBackground();
     TPlaneDocValues planeValues_;
     std::optional<TPlaneDocValues> pendingValues_;
     TConicDialogs conicDialogs_;

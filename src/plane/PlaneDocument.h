@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ExprTokens.h"
@@ -31,23 +32,44 @@ enum TPlaneSetting : int {
     PsDecimals = 0,
     PsMouseMode = 1,
     PsPointSize = 2,
+    PsLabelsOpaque = 4,
+    PsDashedColor = 5,
     PsLastPoint = 6,
     PsReservedWord = 7,
+    PsLabelPlacement = 8,
     PsMacroFirst = 9,
     PsMacroLast = 10,
+    PsAxesKind = 11,
+    PsTickSize = 12,
     PsNumberWidth = 13,
+    PsGridWord = 14,
+    PsAxisScale = 16,
+    PsTickDecimalsX = 17,
+    PsTickDecimalsY = 18,
     PsFrequencyX = 19,
     PsFrequencyY = 20,
     PsBounceFirst = 21,
     PsBounceSecond = 22,
     PsBounceCount = 23,
     PsFillMode = 24,
+    PsPictexMode = 25,
     PsAnimationExtra = 26,
     PsProtection = 27,
     PsPrintThickness = 28
 };
 enum TPlaneFlag : int {
+    PfShowUnits = 0,
     PfAutoExtend = 1,
+    PfSaveLabels = 2,
+    PfAxisPoints = 3,
+    PfAxesShown = 4,
+    PfTickMarks = 5,
+    PfArrows = 6,
+    PfColorDashed = 8,
+    PfSliderOpen = 10, // 10, 11, 12: the sliders of # $ @ are open
+    PfToolbarOpen = 13,
+    PfSliderClosed = 18, // 18, 19, 20: the sliders of & % ? are closed
+    PfNoRightDelete = 22,
     PfNegativeHidden = 9,
     PfCopyAttributes = 14,
     PfFillCopy = 15,
@@ -65,7 +87,11 @@ enum TPlaneReal : int {
     PrCentreX = 0,
     PrCentreY = 1,
     PrHalfWidth = 2,
+    PrSpeed = 3,
+    PrGridX = 4,
+    PrGridY = 5,
     PrZoom = 6,
+    PrTime = 7,
     PrTimeMax = 8,
     PrSliderSteps = 9,
     PrSliderPage = 10
@@ -107,9 +133,10 @@ struct TPlaneDocValues {
 // Blocks 1-8 (settings up to the animation variables) and 12-13 (heading, file name).
 void WritePlaneHead(TBinaryWriter& w, const TPlaneDocValues& v);
 void WritePlaneTexts(TBinaryWriter& w, const TPlaneDocValues& v);
-void WritePlaneMarks(TBinaryWriter& w, const TPlaneDocValues& v);
-void WritePlaneConics(TBinaryWriter& w, const TPlaneDocValues& v);
-void WritePlaneConics5(TBinaryWriter& w, const TPlaneDocValues& v);
+// The list blocks: false (nothing written) when the list is too long for its count.
+bool WritePlaneMarks(TBinaryWriter& w, const TPlaneDocValues& v);
+bool WritePlaneConics(TBinaryWriter& w, const TPlaneDocValues& v);
+bool WritePlaneConics5(TBinaryWriter& w, const TPlaneDocValues& v);
 
 // Readers fill `v` and return false for a block that is cut short or holds a value
 // outside its domain. `maxPoints` bounds the last point index, `lastPoint` the
@@ -122,5 +149,15 @@ bool ReadPlaneTexts(TBinaryReader& r, TPlaneDocValues* v);
 bool ReadPlaneMarks(TBinaryReader& r, int lastPoint, int maxSegments, TPlaneDocValues* v);
 bool ReadPlaneConics(TBinaryReader& r, int lastPoint, bool legacy, TPlaneDocValues* v);
 bool ReadPlaneConics5(TBinaryReader& r, int lastPoint, TPlaneDocValues* v);
+
+// The background picture a document may load: the document's sibling "<name>1.bmp"
+// (whatever folder the stored name gives) or a bare file name, both in the
+// document's folder. Empty for anything else: another folder, "..", no name.
+std::string BackgroundFileFor(std::string_view documentPath, std::string_view storedName);
+// The name a document stores for its picture file: a file in the document's
+// folder by its bare name, any other by its path.
+std::string StoredBackgroundName(std::string_view documentPath, std::string_view pictureFile);
+// Whether the path names a regular file (not a link, device, pipe or folder).
+bool IsPlainFile(const std::string& path);
 
 } // namespace kv

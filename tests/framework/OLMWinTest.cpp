@@ -532,6 +532,27 @@ TEST_F(OLMWinDocument, SaveWritesHeaderStyleAndNotes) {
     EXPECT_EQ(notes, "linha");
 }
 
+TEST_F(OLMWinDocument, AWindowWithoutNotepadKeepsTheNotesItsDocumentBrought) {
+    Bytes bytes = Fixture("header_style.bin");
+    bytes.insert(bytes.end(), {6, 0, 'n', 'o', 't', 'a', 's', 0}); // notes "notas"
+    const std::string path = Path("notas.kv2");
+    WriteBytes(path, bytes);
+    TTestKindWin w(""); // no note window
+    ASSERT_TRUE(w.Create());
+    ASSERT_EQ(w.OpenByName(path), 0);
+    const std::string copy = Path("copia.kv2");
+    Script().AnswerFile(copy);
+    w.Command(CmSaveAsId);
+    const Bytes saved = ReadBytes(copy);
+    TBinaryReader r(saved);
+    TDocHeader h;
+    TDocStyleBlock style;
+    ASSERT_EQ(ReadHeaderAndStyle(r, KindPlane, &h, &style), 0);
+    std::string notes;
+    EXPECT_EQ(ReadNotesBlock(r, &notes), 0);
+    EXPECT_EQ(notes, "notas");
+}
+
 TEST_F(OLMWinDocument, NotesTypedAfterASaveAreNotDroppedWithoutTheQuestion) {
     TTestKindWin w("");
     w.SetHasNotepad(true);

@@ -8,17 +8,26 @@
 
 #include <QTemporaryDir>
 #include <climits>
+#include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/SameTables.h"
+#include "engine/dialogs/SlideDlg.h"
+#include "engine/dialogs/ToolDlg.h"
+#include "engine/exec/Dispatch.h"
 #include "engine/io/EngineBlocks.h"
+#include "engine/win/GraphWin.h"
 #include "plane/support/PlaneTestWin.h"
+#include "platform/Bitmap.h"
 #include "support/Files.h"
 #include "support/Mutate.h"
+#include "support/NamedPipe.h"
+#include "support/ScriptedMessages.h"
 #include "view/Labels.h"
 #include "view/Pictures.h"
 
@@ -76,8 +85,8 @@ void BuildFigure(TPlaneTestWin& w) {
     ASSERT_EQ(w.RunStep(91, {0, 2, -1, 2, 0, 0}), 0);
     w.Labels() = {Label("título", 1, 2)};
     RenumberLabels(w.Labels());
+    w.SetFigureDescription("triângulo");
     TPlaneDocValues& v = w.PlaneValues();
-    v.heading = "triângulo";
     v.marks = {TPlaneMark{{0, 1, 2}, 12, 1}};
     TPlaneConic conic;
     conic.points = {0, 1, 2};
@@ -138,6 +147,13 @@ protected:
         EXPECT_TRUE(w.CloseFile());
         return kvtest::ReadFileBytes(Path("header.kv2"));
     }
+    // What a save writes after the common header and style block.
+    std::vector<uint8_t> SavedBody(TPlaneTestWin& w) {
+        const std::vector<uint8_t> bytes = Save(w, Path("saved.kv2"));
+        const size_t header = Header().size();
+        return bytes.size() < header ? bytes
+                                     : std::vector<uint8_t>(bytes.begin() + long(header), bytes.end());
+    }
     // A golden body behind the header, as a file; its path.
     std::string Golden(const char* name) {
         std::vector<uint8_t> bytes = Header();
@@ -163,6 +179,7 @@ TEST_F(PlaneDocument, SavedAndOpenedAgainKeepsTheTablesAndEveryList) {
     kvtest::ExpectSameTables(writer.Figure(), reader.Figure());
     EXPECT_EQ(DocumentParts(reader), DocumentParts(writer));
     EXPECT_EQ(reader.PlaneValues().heading, "triângulo");
+    EXPECT_EQ(reader.FigureDescription(), "triângulo");
     ASSERT_EQ(reader.PlaneValues().conics.size(), 1u);
     EXPECT_EQ(reader.PlaneValues().conics[0].expression, "0.5");
     // A protected document keeps its mask and opens locked.
@@ -199,8 +216,71 @@ TEST_F(PlaneDocument, GoldenBodyIsReadFieldByFieldAndWrittenBackByteForByte) {
     EXPECT_EQ(v.symbols[7], 112);
     EXPECT_EQ(v.dialogX, 120);
     EXPECT_EQ(v.heading, "Figura de teste");
+    EXPECT_EQ(w.FigureDescription(), "Figura de teste");
     EXPECT_EQ(w.Figure().LastPoint(), -1);
+    // The values the window uses itself.
+    const TAxesGridSettings& axes = w.AxesSettings();
+    EXPECT_FALSE(axes.opaqueLabels);
+    EXPECT_EQ(w.DashedLines().color, 7);
+    EXPECT_TRUE(w.DashedLines().colorize);
+    EXPECT_EQ(axes.axesKind, 2);
+    EXPECT_EQ(axes.majorTickLength, 12);
+    EXPECT_EQ(axes.gridFlags, 0x1F);
+    EXPECT_EQ(axes.decimalsX, 2);
+    EXPECT_EQ(axes.decimalsY, 1);
+    EXPECT_TRUE(axes.gridPoints);
+    EXPECT_TRUE(axes.axesShown);
+    EXPECT_FALSE(axes.tickMarks);
+    EXPECT_TRUE(axes.arrows);
+    EXPECT_EQ(axes.piChar, 112);
+    EXPECT_EQ(w.CurrentPlaneSettings().labelPlacement, 928);
+    EXPECT_EQ(w.CurrentPlaneSettings().axisScaleWord, 3);
+    EXPECT_EQ(w.CurrentPlaneSettings().squareChar, 178);
+    EXPECT_EQ(w.Expr().DisplayCharCode(TExprEngine::SquareChar), 178);
+    EXPECT_EQ(w.Expr().DisplayCharCode(TExprEngine::DegreeChar), 167);
+    EXPECT_TRUE(w.Expr().ShowUnits());
+    EXPECT_FALSE(w.History().saveLabels);
+    EXPECT_FALSE(w.MouseDeleteAllowed());
+    EXPECT_EQ(w.AnimSettings().speed, 0.125L);
+    EXPECT_EQ(w.AnimSettings().framesPerRange, 200);
+    EXPECT_EQ(w.AnimSettings().pageSize, 20);
+    EXPECT_EQ(w.ViewState().tickIntervalX, 1.0L);
+    EXPECT_EQ(w.ViewState().tickIntervalY, 0.5L);
+    EXPECT_EQ(w.Expr().AnimVar(TExprEngine::TimeVar).value, 0.25L);
+    EXPECT_EQ(w.Expr().AnimVar(TExprEngine::TimeVar).maximum, 10.0L);
     EXPECT_EQ(Save(w, Path("again.kv2")), kvtest::ReadFileBytes(path));
+}
+
+TEST_F(PlaneDocument, SettingsKeptAsStoredAreBroughtIntoTheirDomains) {
+    TPlaneTestWin w;
+    ASSERT_EQ(Open(w, Golden("clamped.body")), 0);
+    const std::array<int16_t, PlaneSettingCount>& s = w.PlaneValues().settings;
+    struct TCase {
+        int index, expected;
+    };
+    const TCase cases[] = {{PsDecimals, 15},      {PsMouseMode, 120},   {PsPointSize, 1},
+                           {PsLabelsOpaque, 1},   {PsDashedColor, 24},  {PsLabelPlacement, 927},
+                           {PsAxesKind, 4},       {PsTickSize, 1},      {PsGridWord, 0x7F},
+                           {PsAxisScale, 7},      {PsTickDecimalsX, 9}, {PsTickDecimalsY, 0},
+                           {PsPrintThickness, 0}, {PsMacroFirst, 0},    {PsNumberWidth, 17}};
+    for (const TCase& c : cases)
+        EXPECT_EQ(s[size_t(c.index)], c.expected) << "setting " << c.index;
+    EXPECT_EQ(w.Decimals(), 15);
+    EXPECT_EQ(w.MouseMode(), 120);
+    EXPECT_EQ(w.ViewState().pointSize, 1);
+    EXPECT_EQ(w.AxesSettings().axesKind, 4);
+    EXPECT_EQ(w.PlaneValues().flags[PfShowUnits], 1);
+    EXPECT_EQ(w.MarkSizes(), (std::array<int16_t, 4>{1, 1000, 9, 10}));
+    // Control codes give the default characters.
+    EXPECT_EQ(w.PlaneValues().symbols[0], 253);
+    EXPECT_EQ(w.PlaneValues().symbols[4], 248);
+    // A zero speed and grid intervals that are not positive numbers of a sane size.
+    EXPECT_EQ(w.AnimSettings().speed, 0.1L);
+    EXPECT_EQ(w.ViewState().tickIntervalX, 1.0L);
+    EXPECT_EQ(w.ViewState().tickIntervalY, 1.0L);
+    // Slider numbers beyond an int are checked before they become integers.
+    EXPECT_EQ(w.AnimSettings().framesPerRange, 100);
+    EXPECT_EQ(w.AnimSettings().pageSize, 10);
 }
 
 TEST_F(PlaneDocument, ReadingRepairsTheSettingsThatAreNotKeptAsStored) {
@@ -253,7 +333,9 @@ TEST_F(PlaneDocument, AHyperbolicFigureComesBackTheSame) {
 
 TEST_F(PlaneDocument, AbsentBlocksKeepTheCurrentSymbolsAndNoResultPoints) {
     TPlaneTestWin w;
-    w.PlaneValues().symbols[0] = 178;
+    TPlaneSettings symbols = w.CurrentPlaneSettings();
+    symbols.squareChar = 178;
+    w.ApplyPlaneSettings(symbols);
     const int16_t result[] = {0};
     w.Point(0, 0);
     ASSERT_TRUE(SetMacroPointList(w.EngineModel().macro.result, result));
@@ -267,13 +349,39 @@ TEST_F(PlaneDocument, HostileGoldenBodiesAreRefusedAndChangeNothing) {
     TPlaneTestWin w;
     BuildFigure(w);
     const TOpenState before(w);
-    for (const char* name :
-         {"last_point_7878.body", "last_point_-2.body", "animation_8.body", "animation_2.body",
-          "protection_negative.body", "bounce_beyond.body", "half_width_zero.body", "real_nan.body",
-          "heading_unterminated.body", "trailing_byte.body", "short.body", "traced_beyond.body",
-          "marks_beyond.body", "conics5_negative.body"}) {
+    for (const char* name : {"last_point_7878.body",
+                             "last_point_-2.body",
+                             "animation_8.body",
+                             "animation_2.body",
+                             "protection_negative.body",
+                             "bounce_beyond.body",
+                             "bounce_second_beyond.body",
+                             "bounce_count_negative.body",
+                             "half_width_zero.body",
+                             "real_nan.body",
+                             "heading_unterminated.body",
+                             "trailing_byte.body",
+                             "short.body",
+                             "traced_beyond.body",
+                             "marks_beyond.body",
+                             "conics5_negative.body",
+                             "list_unterminated.body",
+                             "bitmap_unterminated.body",
+                             "real_unnormal.body",
+                             "real_infinite.body",
+                             "half_width_negative.body",
+                             "def_parent_beyond.body",
+                             "def_hypercycle_beyond.body",
+                             "def_circle_beyond.body",
+                             "def_circle_negative.body",
+                             "def_spare_beyond.body",
+                             "def_polygon_beyond.body"}) {
         SCOPED_TRACE(name);
-        ASSERT_EQ(Open(w, Golden(name)), 11);
+        const std::string path = Golden(name);
+        // The check before opening reads the whole body already.
+        w.SetFileName(path);
+        EXPECT_EQ(w.CheckDocumentFile(), 11);
+        ASSERT_EQ(Open(w, path), 11);
         before.ExpectSame(w);
     }
 }
@@ -346,6 +454,8 @@ TEST_F(PlaneDocument, ADocumentCutAtAnyBlockBoundaryIsRefused) {
     cuts.push_back(good.size() - 1);
     for (size_t cut : cuts) {
         kvtest::WriteFileBytes(Path("cut.kv2"), std::vector<uint8_t>(good.begin(), good.begin() + long(cut)));
+        reader.SetFileName(Path("cut.kv2"));
+        ASSERT_EQ(reader.CheckDocumentFile(), 11) << cut;
         ASSERT_EQ(Open(reader, Path("cut.kv2")), 11) << cut;
     }
     before.ExpectSame(reader);
@@ -367,7 +477,11 @@ TEST_F(PlaneDocument, MutatedDocumentsAreTakenWholeOrNotAtAll) {
         bytes.insert(bytes.end(), tail.begin(), tail.end());
         kvtest::WriteFileBytes(Path("m.kv2"), bytes);
         const TOpenState before(reader);
+        reader.SetFileName(Path("m.kv2"));
+        const int checked = reader.CheckDocumentFile();
         const int code = Open(reader, Path("m.kv2"));
+        // The check before opening and the reader agree on every file.
+        ASSERT_EQ(checked, code);
         if (code != 0) {
             ASSERT_EQ(code, 11);
             before.ExpectSame(reader);
@@ -375,6 +489,364 @@ TEST_F(PlaneDocument, MutatedDocumentsAreTakenWholeOrNotAtAll) {
         }
     }
     EXPECT_GT(refused, 0);
+}
+
+// --- background picture ----------------------------------------------------------------
+
+TEST(PlaneDocumentValues, AStoredPictureNameIsFollowedOnlyBesideTheDocument) {
+    struct TCase {
+        const char* stored;
+        const char* expected;
+    };
+    const TCase cases[] = {
+        {"fig1.bmp", "/d/fig1.bmp"},
+        {"/elsewhere/fig1.bmp", "/d/fig1.bmp"},   // the document's own picture, wherever it was saved
+        {"C:\\figuras\\fig1.bmp", "/d/fig1.bmp"}, // written on another system
+        {"fundo.bmp", "/d/fundo.bmp"},
+        {"/etc/fundo.bmp", ""},
+        {"/dev/zero", ""},
+        {"sub/fundo.bmp", ""},
+        {"../fundo.bmp", ""},
+        {"..", ""},
+        {".", ""},
+        {"/d/../fig1.bmp", ""},
+        {"", ""},
+        {"/d/", ""},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(BackgroundFileFor("/d/fig.kv2", c.stored), c.expected) << c.stored;
+    // A picture beside the document is stored by its bare name.
+    EXPECT_EQ(StoredBackgroundName("/d/fig.kv2", "/d/fundo.bmp"), "fundo.bmp");
+    EXPECT_EQ(StoredBackgroundName("/d/fig.kv2", "/e/fundo.bmp"), "/e/fundo.bmp");
+}
+
+class PlaneDocumentPicture : public PlaneDocument {
+protected:
+    // The golden document with a picture to load, named `stored`, at sub/fig.kv2.
+    std::string Document(const std::string& stored) {
+        constexpr size_t BitmapNameAt = 60 + 30 + 200 + 60 + 8 + 8 + 8 + 180 + 3 * 42 + 60;
+        std::vector<uint8_t> bytes = Header();
+        const size_t body = bytes.size();
+        const std::vector<uint8_t> golden = kvtest::DataFile("document/picture.body", Script);
+        bytes.insert(bytes.end(), golden.begin(), golden.end());
+        EXPECT_LT(stored.size(), 256u);
+        std::fill_n(bytes.begin() + long(body + BitmapNameAt), 256, uint8_t{0});
+        std::copy(stored.begin(), stored.end(), bytes.begin() + long(body + BitmapNameAt));
+        std::filesystem::create_directories(Path("sub"));
+        kvtest::WriteFileBytes(Path("sub/fig.kv2"), bytes);
+        return Path("sub/fig.kv2");
+    }
+    void Picture(const std::string& path) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        ASSERT_EQ(TBitmap(3, 2, Rgb(10, 20, 30)).SaveBmp(path), 0);
+    }
+};
+
+TEST_F(PlaneDocumentPicture, IsLoadedFromBesideTheDocumentOnly) {
+    Picture(Path("sub/fig1.bmp"));
+    Picture(Path("sub/fundo.bmp"));
+    Picture(Path("outro.bmp"));
+    Picture(Path("sub/deeper/outro.bmp"));
+    struct TCase {
+        std::string stored;
+        bool loaded;
+    };
+    const TCase cases[] = {
+        {"fig1.bmp", true},
+        {"/somewhere/else/fig1.bmp", true},
+        {"C:\\figuras\\fig1.bmp", true},
+        {"fundo.bmp", true},
+        {Path("outro.bmp"), false},
+        {"../outro.bmp", false},
+        {"deeper/outro.bmp", false},
+        {"ausente.bmp", false},
+        {"", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.stored);
+        TPlaneTestWin w;
+        ASSERT_EQ(Open(w, Document(c.stored)), 0);
+        EXPECT_EQ(w.BackgroundPicture() != nullptr, c.loaded);
+        if (!c.loaded) continue;
+        EXPECT_EQ(w.PictureWidth(), 3);
+        EXPECT_TRUE(w.PictureFromFile());
+        // Saved again, the picture keeps its bare name and its flag.
+        Save(w, Path("sub/again.kv2"));
+        TPlaneTestWin again;
+        again.SetFileName(Path("sub/again.kv2"));
+        ASSERT_EQ(again.ReadDocument(), 0);
+        EXPECT_EQ(again.PlaneValues().flags[PfNoBitmap], 0);
+        EXPECT_EQ(again.PlaneValues().bitmapName.find('/'), std::string::npos);
+        EXPECT_NE(again.BackgroundPicture(), nullptr);
+    }
+}
+
+TEST_F(PlaneDocumentPicture, APipeADeviceOrAFolderIsNeverOpened) {
+    std::filesystem::create_directories(Path("sub/pasta.bmp"));
+    ASSERT_TRUE(kvtest::MakeNamedPipe(Path("sub/cano.bmp")));
+    std::filesystem::create_symlink("/dev/zero", Path("sub/zero.bmp"));
+    for (const char* stored : {"cano.bmp", "zero.bmp", "pasta.bmp"}) {
+        SCOPED_TRACE(stored);
+        const std::string path = Document(stored);
+        TPlaneTestWin w;
+        int code = -1;
+        EXPECT_TRUE(kvtest::ReturnsWithoutWaiting(Path("sub/cano.bmp"), [&] { code = Open(w, path); }));
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(w.BackgroundPicture(), nullptr);
+    }
+}
+
+// --- hyperbolic models ------------------------------------------------------------------
+
+Real DiskDistance(TVec2 p, TVec2 q) {
+    const Real d2 = (p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y);
+    return acoshl(1 + 2 * d2 / ((1 - p.x * p.x - p.y * p.y) * (1 - q.x * q.x - q.y * q.y)));
+}
+
+Real HalfPlaneDistance(TVec2 p, TVec2 q) {
+    const Real d2 = (p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y);
+    return acoshl(1 + d2 / (2 * p.y * q.y));
+}
+
+TEST_F(PlaneDocument, HyperbolicDocumentsOpenInEitherModelWithTheSameDistances) {
+    const std::vector<TVec2> disk{{0, 0}, {0.5L, 0.25L}, {-0.3L, -0.6L}, {0.1L, 0.9L}};
+    const std::vector<TVec2> half{{0, 1}, {1, 2}, {-0.5L, 0.25L}, {3, 0.5L}};
+    for (bool writerHalf : {false, true})
+        for (bool readerHalf : {false, true}) {
+            SCOPED_TRACE(std::to_string(writerHalf) + std::to_string(readerHalf));
+            TPlaneTestWin writer(true, writerHalf);
+            const std::vector<TVec2>& points = writerHalf ? half : disk;
+            for (TVec2 p : points)
+                writer.Point(p.x, p.y);
+            const std::vector<uint8_t> saved = Save(writer, Path("model.kvh"));
+            if (writerHalf) {
+                EXPECT_EQ(writer.PlaneValues().reals[PrHalfWidth], DiskViewHalf);
+            }
+            TPlaneTestWin reader(true, readerHalf);
+            ASSERT_EQ(Open(reader, Path("model.kvh")), 0);
+            // The half-plane shows its own view whatever the disk's view was.
+            if (readerHalf) {
+                EXPECT_EQ(reader.ViewState().centre.y, HalfPlaneViewCentre.y);
+            }
+            const TFigureModel& f = reader.Figure();
+            for (size_t i = 0; i < points.size(); ++i) {
+                const TVec2 p = f.points[i];
+                EXPECT_TRUE(readerHalf ? p.y > 0 : p.x * p.x + p.y * p.y < 1) << i;
+                for (size_t j = i + 1; j < points.size(); ++j) {
+                    const Real expected = writerHalf ? HalfPlaneDistance(points[i], points[j])
+                                                     : DiskDistance(points[i], points[j]);
+                    const Real got =
+                        readerHalf ? HalfPlaneDistance(p, f.points[j]) : DiskDistance(p, f.points[j]);
+                    EXPECT_NEAR(double(got), double(expected), 1e-12 * std::max(1.0, double(expected)))
+                        << i << "-" << j;
+                }
+            }
+            // The same figure saved from either model is the same document.
+            if (writerHalf == readerHalf) continue;
+            TPlaneTestWin same(true, writerHalf);
+            ASSERT_EQ(Open(same, Path("model.kvh")), 0);
+            for (size_t i = 0; i < points.size(); ++i) {
+                EXPECT_NEAR(double(same.Figure().points[i].x), double(points[i].x), 1e-15);
+                EXPECT_NEAR(double(same.Figure().points[i].y), double(points[i].y), 1e-15);
+            }
+        }
+}
+
+// --- writing ----------------------------------------------------------------------------
+
+TEST_F(PlaneDocument, AListTooLongForItsCountLeavesTheOldFileAsItWas) {
+    TPlaneTestWin w;
+    BuildFigure(w);
+    const std::vector<uint8_t> old = Save(w, Path("keep.kv2"));
+    ASSERT_EQ(Open(w, Path("keep.kv2")), 0); // named: Save writes without asking
+    const TPlaneDocValues kept = w.PlaneValues();
+    struct TCase {
+        const char* what;
+        void (*grow)(TPlaneDocValues&, size_t);
+    };
+    const TCase cases[] = {
+        {"marks", [](TPlaneDocValues& v, size_t n) { v.marks.assign(n, v.marks[0]); }},
+        {"conics", [](TPlaneDocValues& v, size_t n) { v.conics.assign(n, v.conics[0]); }},
+        {"five-point conics", [](TPlaneDocValues& v, size_t n) { v.conics5.assign(n, v.conics5[0]); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.PlaneValues() = kept;
+        c.grow(w.PlaneValues(), 32768);
+        w.SetFileName(Path("keep.kv2"));
+        EXPECT_FALSE(w.WriteBody());
+        EXPECT_EQ(kvtest::ReadFileBytes(Path("keep.kv2")), old);
+        kvtest::Script().Clear();
+        EXPECT_FALSE(w.Save());
+        EXPECT_EQ(kvtest::CountMessages(CodeCannotSave), 1);
+        EXPECT_EQ(kvtest::ReadFileBytes(Path("keep.kv2")), old);
+    }
+    // The longest list a count holds is written and read back.
+    w.PlaneValues() = kept;
+    w.PlaneValues().marks.assign(32767, kept.marks[0]);
+    w.SetFileName(Path("long.kv2"));
+    ASSERT_TRUE(w.WriteBody());
+    TPlaneTestWin reader;
+    ASSERT_EQ(Open(reader, Path("long.kv2")), 0);
+    EXPECT_EQ(reader.PlaneValues().marks.size(), 32767u);
+}
+
+TEST_F(PlaneDocument, AnOlderVersionOpensAndIsSavedInTheCurrentOne) {
+    auto withVersion = [&](int32_t version) {
+        std::vector<uint8_t> bytes = kvtest::ReadFileBytes(Golden("empty.body"));
+        for (int i = 0; i < 4; ++i)
+            bytes[size_t(4 + i)] = uint8_t(version >> (8 * i));
+        kvtest::WriteFileBytes(Path("version.kv2"), bytes);
+        return Path("version.kv2");
+    };
+    auto savedVersion = [&](TPlaneTestWin& w) {
+        const std::vector<uint8_t> bytes = Save(w, Path("saved.kv2"));
+        return int32_t(bytes[4] | bytes[5] << 8 | bytes[6] << 16 | bytes[7] << 24);
+    };
+    TPlaneTestWin w;
+    ASSERT_EQ(Open(w, withVersion(15)), 11);
+    EXPECT_EQ(w.FormatVersion(), PlaneFormatVersion);
+    EXPECT_EQ(savedVersion(w), PlaneFormatVersion);
+    ASSERT_EQ(Open(w, withVersion(0)), 11);
+    EXPECT_EQ(savedVersion(w), PlaneFormatVersion);
+    ASSERT_EQ(Open(w, withVersion(PlaneFormatVersion - 1)), 0);
+    EXPECT_EQ(w.FormatVersion(), PlaneFormatVersion);
+    EXPECT_EQ(savedVersion(w), PlaneFormatVersion);
+}
+
+// --- dialogs of the document ------------------------------------------------------------
+
+TEST_F(PlaneDocument, TheSlidersAndTheToolbarTheDocumentNamesOpenAgain) {
+    const std::string path = Golden("dialogs.body");
+    TPlaneTestWin w;
+    ASSERT_EQ(Open(w, path), 0);
+    for (int i = 0; i < 6; ++i) {
+        const TSlideDlg* slider = w.VariableSlider(i);
+        const bool shown = slider && slider->IsVisible();
+        EXPECT_EQ(shown, i == 0 || i == 4) << "slider " << i;
+    }
+    ASSERT_NE(w.Toolbar(), nullptr);
+    EXPECT_TRUE(w.Toolbar()->IsVisible());
+    // Written back, they are still named open.
+    EXPECT_EQ(Save(w, Path("again.kv2")), kvtest::ReadFileBytes(path));
+}
+
+TEST_F(PlaneDocument, TheGraphWindowClosesWhenADocumentIsTakenOnly) {
+    TPlaneTestWin w;
+    ASSERT_TRUE(w.Create());
+    w.AddMeasure("#", 0, true);
+    w.AddMeasure("2*#", 0, true);
+    ASSERT_EQ(w.OpenGraphWindow(), 0);
+    ASSERT_NE(w.GraphWindow(), nullptr);
+    ASSERT_TRUE(w.GraphWindow()->IsVisible());
+    ASSERT_EQ(Open(w, Golden("short.body")), 11);
+    EXPECT_TRUE(w.GraphWindow()->IsVisible());
+    // Its settings go with the document, and stay with it in a window that never
+    // opened its graph window.
+    const std::vector<uint8_t> saved = Save(w, Path("graph.kv2"));
+    EXPECT_EQ(w.PlaneValues().flags[PfNoGraph], 0);
+    ASSERT_EQ(Open(w, Golden("empty.body")), 0);
+    EXPECT_FALSE(w.GraphWindow()->IsVisible());
+    w.Destroy();
+    TPlaneTestWin reader;
+    ASSERT_EQ(Open(reader, Path("graph.kv2")), 0);
+    EXPECT_EQ(Save(reader, Path("graph2.kv2")), saved);
+}
+
+TEST_F(PlaneDocument, ANewDocumentKeepsNothingOfTheListsBefore) {
+    TPlaneTestWin w;
+    BuildFigure(w);
+    Save(w, Path("a.kv2"));
+    TPlaneTestWin reader;
+    ASSERT_EQ(Open(reader, Path("a.kv2")), 0);
+    ASSERT_FALSE(reader.PlaneValues().conics.empty());
+    reader.ClearDocument();
+    Save(reader, Path("new.kv2"));
+    TPlaneTestWin fresh;
+    ASSERT_EQ(Open(fresh, Path("new.kv2")), 0);
+    EXPECT_TRUE(fresh.PlaneValues().marks.empty());
+    EXPECT_TRUE(fresh.PlaneValues().conics.empty());
+    EXPECT_TRUE(fresh.PlaneValues().conics5.empty());
+    EXPECT_EQ(fresh.Figure().LastPoint(), -1);
+}
+
+// --- golden figures ---------------------------------------------------------------------
+
+bool HasPlaneExecutor(TPlaneTestWin& w, int type) {
+    const TExecutorTable::TRow* row = w.Executors().Find(type);
+    return row && row->suppliedBy != ExecLevelBase;
+}
+
+TEST_F(PlaneDocument, AbsentBlocksAreWrittenBackInFull) {
+    struct TCase {
+        const char* read;
+        const char* written;
+    };
+    for (const TCase& c :
+         {TCase{"absent.body", "absent_written.body"}, TCase{"no_conic5.body", "no_conic5_written.body"}}) {
+        SCOPED_TRACE(c.read);
+        TPlaneTestWin w;
+        ASSERT_EQ(Open(w, Golden(c.read)), 0);
+        EXPECT_EQ(SavedBody(w), kvtest::DataFile(std::string("document/") + c.written, Script));
+    }
+}
+
+TEST_F(PlaneDocument, APointDefinitionWithinTheTablesIsTaken) {
+    TPlaneTestWin w;
+    EXPECT_EQ(Open(w, Golden("def_within.body")), 0);
+}
+
+TEST_F(PlaneDocument, GoldenFigureOfFreePointsSegmentsAndACircleComesBackByteForByte) {
+    TPlaneTestWin w;
+    if (!HasPlaneExecutor(w, 121)) GTEST_SKIP() << "needs the free point executor";
+    const std::string path = Golden("figure.body");
+    ASSERT_EQ(Open(w, path), 0);
+    const TFigureModel& f = w.Figure();
+    ASSERT_EQ(f.LastPoint(), 4);
+    const TVec2 expected[] = {{-6, 0}, {6, 0}, {0, -5}, {0, 5}, {6, 5}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(f.points[i].x, expected[i].x) << i;
+        EXPECT_EQ(f.points[i].y, expected[i].y) << i;
+        EXPECT_EQ(f.attrs[i].labelCode, i);
+    }
+    ASSERT_EQ(f.LastSegment(), 1);
+    EXPECT_EQ(f.segments[0].points[0], 0);
+    EXPECT_EQ(f.segments[1].points[1], 3);
+    ASSERT_EQ(f.LastCircle(), 0);
+    EXPECT_EQ(f.circles[0].centre, 0);
+    EXPECT_EQ(Save(w, Path("again.kv2")), kvtest::ReadFileBytes(path));
+}
+
+TEST_F(PlaneDocument, GoldenFigureOfIntersectionsComesBackByteForByte) {
+    TPlaneTestWin w;
+    if (!HasPlaneExecutor(w, 121) || !HasPlaneExecutor(w, 103) || !HasPlaneExecutor(w, 104) ||
+        !HasPlaneExecutor(w, 105))
+        GTEST_SKIP() << "needs the intersection executors";
+    const std::string path = Golden("intersections.body");
+    ASSERT_EQ(Open(w, path), 0);
+    const TFigureModel& f = w.Figure();
+    ASSERT_EQ(f.LastPoint(), 9);
+    const TVec2 expected[] = {{0, 0}, {5, 0}, {-5, 0}, {3, 4}, {3, -4}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NEAR(double(f.points[5 + i].x), double(expected[i].x), 1e-15) << i;
+        EXPECT_NEAR(double(f.points[5 + i].y), double(expected[i].y), 1e-15) << i;
+    }
+    EXPECT_EQ(Save(w, Path("again.kv2")), kvtest::ReadFileBytes(path));
+}
+
+TEST_F(PlaneDocument, GoldenLegacyConicsAreReadAsUnitEccentricityAndWrittenInTheCurrentForm) {
+    TPlaneTestWin w;
+    ASSERT_EQ(Open(w, Golden("legacy_conics.body")), 0);
+    const std::vector<TPlaneConic>& conics = w.PlaneValues().conics;
+    ASSERT_EQ(conics.size(), 2u);
+    EXPECT_EQ(conics[1].points, (std::array<int16_t, 3>{2, 3, 4}));
+    EXPECT_EQ(conics[1].colour, 5);
+    EXPECT_EQ(conics[1].kind, 1);
+    EXPECT_EQ(conics[1].expression, "1.0");
+    EXPECT_EQ(conics[1].value, 1.0L);
+    // The points the conics name come back through the replay.
+    if (!HasPlaneExecutor(w, 121)) GTEST_SKIP() << "needs the free point executor";
+    EXPECT_EQ(SavedBody(w), kvtest::DataFile("document/legacy_conics_written.body", Script));
 }
 
 } // namespace

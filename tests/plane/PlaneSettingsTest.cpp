@@ -189,6 +189,7 @@ TEST(PlaneSettings, AWindowsOptionsComeBackInTheNextWindow) {
             w.SetDecimals(2);
             w.SetMarkSizes({20, 21, 22, 23});
             w.SetMouseDeleteAllowed(true);
+            w.CmMonitorTraces(); // "&Monitorar traços" on
             w.StoreKindSettings();
             file = w.KindSettings();
         }
@@ -202,5 +203,6 @@ TEST(PlaneSettings, AWindowsOptionsComeBackInTheNextWindow) {
         EXPECT_EQ(next.NumberFormat().fieldWidth, 4);
         EXPECT_EQ(next.MarkSizes()[3], 23);
         EXPECT_TRUE(next.MouseDeleteAllowed());
+        EXPECT_TRUE(next.CommandState().monitorTraces);
     }
 }

@@ -131,6 +131,11 @@ bool TFigureModel::RelabelPoint(int16_t point, int16_t newCode) {
     return true;
 }
 
+void TFigureModel::ReleaseLabel(int16_t point) {
+    if (IsPointIndex(point) && PointOfLabel(attrs[point].labelCode) == point)
+        UnmapLabel(attrs[point].labelCode);
+}
+
 bool TFigureModel::SwapPointLabels(int16_t a, int16_t b) {
     if (!IsPointIndex(a) || !IsPointIndex(b)) return false;
     if (a == b) return true;

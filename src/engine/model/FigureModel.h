@@ -156,6 +156,8 @@ public:
     bool RelabelPoint(int16_t point, int16_t newCode);
     // The two points exchange their label codes. False for an invalid point.
     bool SwapPointLabels(int16_t a, int16_t b);
+    // The point's label becomes free for new points; the point keeps it in its record.
+    void ReleaseLabel(int16_t point);
 
     // Label texts. Each appends to `out`.
     // Point i's display label; 0 and nothing appended for an invalid index.

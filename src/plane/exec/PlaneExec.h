@@ -95,4 +95,24 @@ void ReflectImagesInLine(TExecContext& ctx, TVec2 a, TVec2 n);
 // about o lies on the image of the circle through x and o, beyond the image of x.
 TVec2 ArcMidpointTowards(TVec2 c, TVec2 x, TVec2 o);
 
+// --- triangle centres and circles (TriangleCentres.cpp) ----------------------------
+// Codes of the triangle steps besides the engine's (string 400 + code).
+inline constexpr int16_t TriangleCodeNothingToDo = 9;     // "nada a fazer"
+inline constexpr int16_t TriangleCodeDisagree = 30;       // "não concordam": the Fermat cevians
+inline constexpr int16_t TriangleCodeSideNotShown = 35;   // "lado não mostrado"
+inline constexpr int16_t TriangleCodeCoincident = 127;    // "pontos coincidentes"
+inline constexpr int16_t TriangleCodeCollinear = 129;     // "pontos colineares"
+inline constexpr int16_t TriangleCodeTooFewCircles = 146; // "não há círculos suficientes"
+
+// --- points and lines derived from existing ones, tangents (PlaneConstructions.cpp) ---
+// Renders the step's description from a template; nothing when out is null.
+void DescribePlaneStep(const TExecContext& ctx, std::string* out, std::span<const int16_t> codes);
+// Whether the tables take that many more points, line records and circles.
+bool PlaneTablesFit(const TFigureModel& m, int points, int lines, int circles);
+// A computed point with the next free label: its index, -1 when the table is full.
+int16_t AddPlanePoint(TFigureModel& m, TVec2 p, int16_t group);
+// A line record a-b in the current style, extended as asked; in hyperbolic figures
+// with its model curve, computed at every execution. Its index, -1 when full.
+int16_t AddPlaneLine(TFigureModel& m, int16_t a, int16_t b, bool extendFirst, bool extendLast);
+
 } // namespace kv

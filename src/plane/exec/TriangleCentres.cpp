@@ -1,9 +1,613 @@
+// Special points and circles of a triangle: circumcentre, incentre, centroid,
+// orthocentre, Fermat and Brocard points; circumscribed, inscribed and escribed
+// circles; three mutually tangent circles about three centres and the Soddy circles
+// tangent to three mutually tangent circles.
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "engine/exec/BasicSteps.h"
+#include "engine/exec/ModelStepText.h"
+#include "engine/model/Lookups.h"
+#include "kernel/LabelCode.h"
+#include "kernel/PlaneConstruct.h"
+#include "kernel/TriangleCentres.h"
 #include "plane/exec/PlaneExec.h"
+#include "view/Hyperbolic.h"
 
 namespace kv {
 
+namespace {
+
+constexpr Real Pi = 3.141592653589793238462643383279502884L;
+// Tolerance of the tangency and enclosure tests of the Soddy step.
+constexpr Real SoddyTolerance = static_cast<Real>(1e-5);
+// A typed centroid list holds at most one label per character of its text.
+constexpr int CentroidListCapacity = StepTextFieldBytes;
+
+// Names in the descriptions.
+constexpr int16_t StringCircumcentre = 212;   // "circuncentro"
+constexpr int16_t StringIncentre = 213;       // "incentro"
+constexpr int16_t StringTouching = 214;       // "tangência "
+constexpr int16_t StringExcentre = 296;       // "ex-incentro"
+constexpr int16_t StringOrthocentre = 778;    // "ortocentro"
+constexpr int16_t StringBrocardPoint = 779;   // "ponto de Brocard"
+constexpr int16_t StringFermatPoint = 780;    // "ponto de Fermat"
+constexpr int16_t StringCentroidBase = 781;   // + 0 "centróide do ponto", + 2 "centróide do polígono"
+constexpr int16_t StringTangentCircles = 820; // "circunferências tangentes"
+
+// --- small shared pieces ------------------------------------------------------------------
+
+void Describe(const TExecContext& ctx, std::string* out, std::span<const int16_t> codes) {
+    if (!out) return;
+    TModelStepTextSource source(ctx.model, ctx.step, ExecStrings());
+    StepText(source, out, codes);
+}
+
+Real Distance(const TFigureModel& m, TVec2 p, TVec2 q) {
+    return PlaneDistance(m.IsHyperbolic(), m.hypModel, p, q);
+}
+
+// Claims the slots the step would have filled and answers its code.
+int16_t Fail(TFigureModel& m, int16_t code, int points, int circles) {
+    m.ReserveObjects(points, 0, circles, 0, 0);
+    return code;
+}
+
+// Room for the step's new points and circles.
+bool Fits(const TFigureModel& m, int points, int circles) {
+    return m.LastPoint() + points <= MaxPoints - 1 && m.LastCircle() + circles <= m.CircleCap();
+}
+
+// Adds the points in order; when one cannot be added (labels run out) the rest of
+// the slots are claimed and the answer is false.
+bool AddPoints(TFigureModel& m, const TVec2* p, int n, int16_t group, int circlesAfter) {
+    for (int i = 0; i < n; ++i) {
+        if (m.AddPoint(p[i].x, p[i].y, group, -1) < 0) {
+            m.ReserveObjects(n - i, 0, circlesAfter, 0, 0);
+            return false;
+        }
+    }
+    return true;
+}
+
+// A full shown circle in the style of references k..k+2 listing up to three points;
+// its radius entry is the distance from the centre to the first of them.
+int16_t NewCircle(TExecContext& ctx, int styleRef, int16_t centre, int16_t p1, int16_t p2, int16_t p3) {
+    TFigureModel& m = ctx.model;
+    m.SetCurrentStyle(ctx.step, styleRef);
+    const int16_t i = m.AddCircle(centre, p1, 360);
+    if (i < 0) return i;
+    if (p2 >= 0) m.circles[i].AddPoint(p2);
+    if (p3 >= 0) m.circles[i].AddPoint(p3);
+    m.circleSizes[i].radius = Distance(m, m.points[centre], m.points[p1]);
+    return i;
+}
+
+// Text 1 becomes the labels of the triangle in references 0..2, at every execution,
+// so a renamed vertex shows in the next listing. 0, 2 (a vertex undefined) or 122
+// (two vertices the same point).
+int16_t StepTriangle(TExecContext& ctx, int16_t tri[3], TVec2 v[3], int16_t& group) {
+    thread_local std::string labels;
+    const int16_t code = GetStepTriangle(ctx.model, ctx.step, tri, labels, group);
+    char* field = ctx.step.textArea;
+    std::memset(field, 0, StepTextFieldBytes);
+    std::memcpy(field, labels.data(), std::min(labels.size(), static_cast<size_t>(StepTextFieldBytes - 1)));
+    if (code) return code;
+    for (int k = 0; k < 3; ++k)
+        v[k] = ctx.model.points[tri[k]];
+    return 0;
+}
+
+// The side lines of references 3..5 are in use and shown.
+bool SideLinesShown(const TExecContext& ctx) {
+    for (int k = 3; k <= 5; ++k) {
+        const int16_t s = ctx.SegmentRef(k);
+        if (s < 0 || !ctx.model.segments[s].shown) return false;
+    }
+    return true;
+}
+
+// Squared edge lengths q_i = |e_i|^2 of e0 = B - A, e1 = C - B, e2 = A - C and
+// d_i = q_i - q_(i+1) + q_(i+2): d0 = 2 AB AC cos A, d1 at B, d2 at C.
+void EdgeWeights(const TVec2 v[3], Real q[3], Real d[3]) {
+    for (int i = 0; i < 3; ++i) {
+        const TVec2 e = v[(i + 1) % 3] - v[i];
+        q[i] = Vec2Dot(&e, &e);
+    }
+    for (int i = 0; i < 3; ++i)
+        d[i] = q[i] - q[(i + 1) % 3] + q[(i + 2) % 3];
+}
+
+bool Collinear(const TVec2 v[3]) {
+    return fabsl(2 * Vec2Cross(v[1] - v[0], v[2] - v[0])) < Eps;
+}
+
+// --- the special points ----------------------------------------------------------------
+
+// One new point computed from the triangle: the common start, the computation, the
+// point and its description "P = <name>(ABC)".
+template <class Compute>
+int16_t TrianglePoint(TExecContext& ctx, std::string* description, int16_t nameId, Compute compute) {
+    TFigureModel& m = ctx.model;
+    int16_t tri[3], group;
+    TVec2 v[3], p;
+    int16_t code = StepTriangle(ctx, tri, v, group);
+    if (!code) code = compute(v, p);
+    if (!code && !Fits(m, 1, 0)) code = ExecCodeNoRoom;
+    if (code) return Fail(m, code, 1, 0);
+    if (!AddPoints(m, &p, 1, group, 0)) return ExecCodeNoRoom;
+    const int16_t t[] = {9, 32, 61, 32, 5, nameId, 40, 1, 41, 0};
+    Describe(ctx, description, t);
+    return 0;
+}
+
+int16_t Circumcentre(const TFigureModel& m, const TVec2 v[3], TVec2& p) {
+    if (m.IsHyperbolic()) return HypCircumcenter(m.hypModel, v[0], v[1], v[2], p) ? 0 : ExecCodeNotFound;
+    return Vec2Circumcenter(v[0], v[1], v[2], &p) ? 0 : TriangleCodeCollinear;
+}
+
+int16_t StepIncentre(TExecContext& ctx, std::string* description) {
+    const TFigureModel& m = ctx.model;
+    return TrianglePoint(ctx, description, StringIncentre, [&](const TVec2 v[3], TVec2& p) -> int16_t {
+        TVec2 out[4];
+        if (m.IsHyperbolic()) {
+            if (!HypIncenter(m.hypModel, v, out, false)) return TriangleCodeCoincident;
+        } else {
+            Real side[3];
+            Vec2Incenter(v, out, side);
+        }
+        p = out[0];
+        return 0;
+    });
+}
+
+int16_t StepCircumcentre(TExecContext& ctx, std::string* description) {
+    const TFigureModel& m = ctx.model;
+    return TrianglePoint(ctx, description, StringCircumcentre,
+                         [&](const TVec2 v[3], TVec2& p) { return Circumcentre(m, v, p); });
+}
+
+int16_t StepOrthocentre(TExecContext& ctx, std::string* description) {
+    const TFigureModel& m = ctx.model;
+    return TrianglePoint(ctx, description, StringOrthocentre, [&](const TVec2 v[3], TVec2& p) -> int16_t {
+        if (m.IsHyperbolic()) {
+            TVec2 t[3] = {v[0], v[1], v[2]};
+            if (!HypOrthocenter(m.hypModel, t)) return ExecCodeNotFound;
+            p = t[0];
+            return 0;
+        }
+        // Collinear points have no orthocentre: the weights below would sum to zero.
+        if (Collinear(v)) return TriangleCodeCollinear;
+        Real q[3], d[3];
+        EdgeWeights(v, q, d);
+        const Real p0 = d[0] * d[1], p1 = d[1] * d[2], p2 = d[2] * d[0];
+        const Real total = p0 + p1 + p2;
+        p = (1 / total) * (p1 * v[0] + p2 * v[1] + p0 * v[2]);
+        return std::isfinite(p.x) && std::isfinite(p.y) ? int16_t{0} : TriangleCodeCollinear;
+    });
+}
+
+int16_t StepFermatPoint(TExecContext& ctx, std::string* description) {
+    return TrianglePoint(ctx, description, StringFermatPoint, [](const TVec2 v[3], TVec2& p) -> int16_t {
+        Real q[3], d[3];
+        EdgeWeights(v, q, d);
+        // A vertex whose angle passes 120 degrees is the point itself.
+        for (int i = 0; i < 3; ++i) {
+            if (d[i] < 0 && q[(i + 2) % 3] * q[i] < d[i] * d[i]) {
+                p = v[i];
+                return 0;
+            }
+        }
+        const TVec2 A = v[0], B = v[1], C = v[2];
+        const Real turn = Vec2Cross(B - A, A - C) >= 0 ? Pi / 3 : -Pi / 3;
+        // Apexes of the equilateral triangles erected outwards on AB and AC.
+        TVec2 x = B - A, y = A - C;
+        Vec2Rotate(&x, turn);
+        Vec2Rotate(&y, -turn);
+        const TVec2 X = A + x, Y = A - y;
+        Real t, s;
+        return Vec2IntersectLines(B, Y, C, X, t, s, p) ? TriangleCodeDisagree : int16_t{0};
+    });
+}
+
+int16_t StepBrocardPoint(TExecContext& ctx, std::string* description) {
+    return TrianglePoint(ctx, description, StringBrocardPoint, [](const TVec2 v[3], TVec2& p) -> int16_t {
+        Real q[3], d[3];
+        EdgeWeights(v, q, d);
+        const Real w0 = q[0] * q[1], w1 = q[1] * q[2], w2 = q[2] * q[0];
+        const Real sum = w0 + w1 + w2;
+        // Three points at one place: that place.
+        p = sum > 0 ? (1 / sum) * (w0 * v[0] + w1 * v[1] + w2 * v[2]) : v[0];
+        return 0;
+    });
+}
+
+int16_t StepCentroid(TExecContext& ctx, std::string* description) {
+    TFigureModel& m = ctx.model;
+    const int16_t variant = ctx.Ref(0);
+    int16_t list[CentroidListCapacity + 1];
+    const int16_t last = m.ParseLabelList(ctx.step.FieldText(1), list, CentroidListCapacity);
+    int16_t points[CentroidListCapacity];
+    TVec2 v[CentroidListCapacity + 1];
+    int n = 0;
+    int16_t code = 0;
+    for (int i = 0; i <= last && i < CentroidListCapacity; ++i) {
+        if (!m.IsPointIndex(list[i])) continue; // the marks between tokens
+        if (!m.defined[list[i]]) code = ExecCodeNotFound;
+        points[n] = list[i];
+        v[n++] = m.points[list[i]];
+    }
+    if (!code && (n < 3 || (variant != 0 && variant != 2) || (m.IsHyperbolic() && (n != 3 || variant != 0))))
+        code = TriangleCodeNothingToDo;
+    if (!code && !Fits(m, 1, 0)) code = ExecCodeNoRoom;
+    if (code) return Fail(m, code, 1, 0);
+    TVec2 p;
+    if (m.IsHyperbolic())
+        HypCentroid(m.hypModel, v[0], v[1], v[2], p);
+    else if (variant == 2)
+        p = Vec2PolygonCentroid(v, static_cast<int16_t>(n));
+    else
+        p = Vec2Centroid(v, static_cast<int16_t>(n));
+    if (!AddPoints(m, &p, 1, GroupRule(m, points, n), 0)) return ExecCodeNoRoom;
+    const int16_t t[] = {9, 32, 61, 32, 5, static_cast<int16_t>(StringCentroidBase + variant), 40, 2, 41, 0};
+    Describe(ctx, description, t);
+    return 0;
+}
+
+// --- circles of the triangle ----------------------------------------------------------------
+
+int16_t StepCircumcircle(TExecContext& ctx, std::string* description) {
+    TFigureModel& m = ctx.model;
+    int16_t tri[3], group;
+    TVec2 v[3], p;
+    int16_t code = StepTriangle(ctx, tri, v, group);
+    if (!code) code = Circumcentre(m, v, p);
+    if (!code && !Fits(m, 1, 1)) code = ExecCodeNoRoom;
+    if (code) return Fail(m, code, 1, 1);
+    if (!AddPoints(m, &p, 1, group, 1)) return ExecCodeNoRoom;
+    NewCircle(ctx, 4, m.LastPoint(), tri[0], tri[1], tri[2]);
+    const int16_t t[] = {9, 32, 61, 32, 5, StringCircumcentre, 40, 1, 41, 32, 30, 4, 0};
+    Describe(ctx, description, t);
+    return 0;
+}
+
+// Centre, then the touch points on AB, BC, CA inserted into the side lines of
+// references 3..5, then the circle through them: the inscribed and escribed circles.
+int16_t AddTouchingCircle(TExecContext& ctx, std::string* description, const TVec2 out[4], int16_t group,
+                          int16_t nameId) {
+    TFigureModel& m = ctx.model;
+    if (!AddPoints(m, out, 4, group, 1)) return ExecCodeNoRoom;
+    const int16_t centre = static_cast<int16_t>(m.LastPoint() - 3);
+    for (int k = 0; k < 3; ++k)
+        InsertPointInLine(m, static_cast<int16_t>(centre + 1 + k), ctx.SegmentRef(3 + k));
+    NewCircle(ctx, 6, centre, centre + 1, centre + 2, centre + 3);
+    const int16_t t[] = {6, centre, 32, 61, 32, 5,  nameId, 40, 1,  41, 59, 32, 5, StringTouching,
+                         7, 44,     32, 8,  44, 32, 9,      32, 30, 6,  0};
+    Describe(ctx, description, t);
+    return 0;
+}
+
+// The start of the inscribed and escribed circles: the triangle, whose labels go to
+// text 1 in any case, and its three side lines, whose absence is reported first.
+int16_t TouchingStart(TExecContext& ctx, int16_t tri[3], TVec2 v[3], int16_t& group) {
+    const int16_t code = StepTriangle(ctx, tri, v, group);
+    return SideLinesShown(ctx) ? code : TriangleCodeSideNotShown;
+}
+
+int16_t StepIncircle(TExecContext& ctx, std::string* description) {
+    TFigureModel& m = ctx.model;
+    int16_t tri[3], group;
+    TVec2 v[3], out[4];
+    int16_t code = TouchingStart(ctx, tri, v, group);
+    if (!code) {
+        if (m.IsHyperbolic()) {
+            if (!HypIncenter(m.hypModel, v, out, true)) code = TriangleCodeCoincident;
+        } else {
+            Real side[3];
+            Vec2Incenter(v, out, side);
+        }
+    }
+    if (!code && !Fits(m, 4, 1)) code = ExecCodeNoRoom;
+    if (code) return Fail(m, code, 4, 1);
+    return AddTouchingCircle(ctx, description, out, group, StringIncentre);
+}
+
+// In every window by the Euclidean formula on the model coordinates.
+int16_t StepExcircle(TExecContext& ctx, std::string* description) {
+    TFigureModel& m = ctx.model;
+    int16_t tri[3], group;
+    TVec2 v[3], out[4];
+    int16_t code = TouchingStart(ctx, tri, v, group);
+    if (!code && !Fits(m, 4, 1)) code = ExecCodeNoRoom;
+    if (code) return Fail(m, code, 4, 1);
+    // The circle touches line AB beyond B and line CA beyond C: both lines grow there.
+    for (int k : {3, 5}) {
+        TSegmentRec& line = m.segments[ctx.SegmentRef(k)];
+        const int16_t far = k == 3 ? tri[1] : tri[2];
+        const int a = line.IndexOf(tri[0]);
+        if (a >= 0 && a < line.IndexOf(far))
+            line.extendedLast = 1;
+        else
+            line.extendedFirst = 1;
+    }
+    const int curved = Vec2Excenter(v, out);
+    const int16_t code2 = AddTouchingCircle(ctx, description, out, group, StringExcentre);
+    // An excentre at infinity leaves a straight circle record, drawn as a segment.
+    if (!code2) m.circles[m.LastCircle()].curved = static_cast<uint8_t>(curved);
+    return code2;
+}
+
+// --- tangent circles and Soddy circles --------------------------------------------------------
+
+// References 10..12 of the Soddy step come back from documents: bounded here before
+// they decide how many slots a replay claims.
+struct TSoddyCounts {
+    int circles = 0; // ref 10: 0..2
+    int points = 0;  // ref 11: 0..8
+    int16_t existing = -1;
+};
+
+TSoddyCounts StoredSoddyCounts(const TExecContext& ctx) {
+    TSoddyCounts c;
+    c.circles = std::clamp<int>(ctx.Ref(10), 0, 2);
+    c.points = std::clamp<int>(ctx.Ref(11), 0, 8);
+    c.existing = ctx.CircleRef(12);
+    return c;
+}
+
+// The three circles about the centres of references 0..2: centres c, touch points t
+// (t[i] where circles i and i + 1 touch) and the distances d (d[j] between the two
+// centres other than c[j]), all in model coordinates. 0 or a code.
+int16_t GetSoddyTriangle(TExecContext& ctx, TVec2 c[3], TVec2 t[3], Real d[3]) {
+    TFigureModel& m = ctx.model;
+    int16_t centre[3];
+    if (ctx.DefinedPointRefs(0, 3, centre)) return ExecCodeNotFound;
+    for (int i = 0; i < 3; ++i)
+        c[i] = m.points[centre[i]];
+    for (int j = 0; j < 3; ++j)
+        d[j] = Distance(m, c[(j + 1) % 3], c[(j + 2) % 3]);
+    if (ctx.step.variant) {
+        Real r[3];
+        for (int i = 0; i < 3; ++i) {
+            const int16_t k = ctx.CircleRef(7 + i);
+            if (k < 0 || !m.circles[k].shown) return ExecCodeNotFound;
+            r[i] = m.circleSizes[k].radius;
+        }
+        // A circle holding both other centres encloses them: it counts with a
+        // negative radius in the tangency conditions.
+        int enclosing = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (d[(i + 1) % 3] < r[i] + SoddyTolerance && d[(i + 2) % 3] < r[i] + SoddyTolerance) {
+                r[i] = -r[i];
+                ++enclosing;
+            }
+        }
+        if (enclosing > 1) return ExecCodeInconsistent;
+        for (int i = 0; i < 3; ++i)
+            if (fabsl(fabsl(r[i] + r[(i + 1) % 3]) - d[(i + 2) % 3]) > SoddyTolerance)
+                return ExecCodeInconsistent;
+        for (int i = 0; i < 3; ++i) {
+            const int next = (i + 1) % 3;
+            const Real dist = d[(i + 2) % 3];
+            if (dist < Eps) {
+                t[i] = c[i];
+                continue;
+            }
+            Real f = fabsl(r[i]) / dist;
+            if (r[next] < 0) f = -f;
+            if (m.IsHyperbolic())
+                HypPointOnSegment(m.hypModel, c[i], c[next], f, t[i]);
+            else
+                t[i] = c[i] + f * (c[next] - c[i]);
+        }
+    } else {
+        TVec2 out[4];
+        if (m.IsHyperbolic()) {
+            HypIncenter(m.hypModel, c, out, true);
+        } else {
+            Real side[3];
+            Vec2Incenter(c, out, side);
+        }
+        for (int i = 0; i < 3; ++i)
+            t[i] = out[1 + i];
+    }
+    if (m.IsHyperbolic()) {
+        // The kernel works on the circles as the model draws them.
+        for (int i = 0; i < 3; ++i) {
+            TVec2 model;
+            HypCircleToModel(m.hypModel, c[i], t[i], model);
+            c[i] = model;
+        }
+        for (int j = 0; j < 3; ++j) {
+            const TVec2 p = c[(j + 1) % 3], q = c[(j + 2) % 3];
+            d[j] = Vec2Distance(&p, &q);
+        }
+    }
+    return 0;
+}
+
+// The Soddy circles of the three circles about references 0..2 (circles in 7..9).
+// `created` receives the centre of each circle made, -1 where none was.
+int16_t RunSoddy(TExecContext& ctx, int16_t created[2]) {
+    TFigureModel& m = ctx.model;
+    created[0] = created[1] = -1;
+    const TSoddyCounts stored = StoredSoddyCounts(ctx);
+    const auto fail = [&](int16_t code) {
+        return ctx.firstExecution ? code : Fail(m, code, stored.points, stored.circles);
+    };
+    TVec2 c[3], t[3];
+    Real d[3];
+    if (const int16_t code = GetSoddyTriangle(ctx, c, t, d)) return fail(code);
+    if (ctx.firstExecution && std::min({d[0], d[1], d[2]}) < Eps) return fail(TriangleCodeCoincident);
+    const TVec2 centres[2] = {c[0], c[1]}, touches[2] = {t[0], t[1]};
+    TVec2 sol[2][4];
+    if (!Vec2SoddyCircles(centres, touches, d, sol[0], sol[1])) return fail(TriangleCodeCollinear);
+    bool valid[2] = {true, true};
+    if (m.IsHyperbolic())
+        for (auto& s : sol)
+            valid[&s - sol] = HypCircumcenter(m.hypModel, s[1], s[2], s[3], s[0]) != 0;
+
+    int count = stored.circles;
+    int16_t existing = stored.existing;
+    if (ctx.firstExecution) {
+        if (!valid[0] || !valid[1]) return fail(TriangleCodeTooFewCircles);
+        count = 2;
+        existing = -1;
+        for (int k = 1; k >= 0; --k) {
+            const int16_t found = FindCircleByCentreRadius(m, sol[k][0], sol[k][1]);
+            if (found >= 0) {
+                --count;
+                existing = found;
+            }
+        }
+        if (count == 0) return fail(TriangleCodeNothingToDo);
+        ctx.step.refs[10] = static_cast<int16_t>(count);
+        ctx.step.refs[11] = static_cast<int16_t>(4 * count);
+        ctx.step.refs[12] = existing;
+    }
+    bool exists[2] = {false, false};
+    if (count < 2) {
+        const auto matches = [&](const TVec2* s) {
+            if (existing < 0) return false;
+            const TCircleRec& e = m.circles[existing];
+            if (!m.IsPointIndex(e.centre) || !m.IsPointIndex(e.points[0])) return false;
+            const TVec2 ec = m.points[e.centre];
+            return Distance(m, s[0], ec) < SoddyTolerance &&
+                   fabsl(Distance(m, s[0], s[1]) - Distance(m, ec, m.points[e.points[0]])) < SoddyTolerance;
+        };
+        if (matches(sol[0]))
+            exists[0] = true;
+        else if (matches(sol[1]) || valid[0])
+            exists[1] = true;
+        else
+            exists[0] = true;
+        // A stored count of none makes nothing.
+        if (count <= 0) exists[0] = exists[1] = true;
+    }
+    int toMake = 0;
+    for (int k = 0; k < 2; ++k)
+        toMake += !exists[k];
+    if (!Fits(m, 4 * toMake, toMake)) return fail(ExecCodeNoRoom);
+    int16_t group;
+    {
+        int16_t centre[3] = {ctx.Ref(0), ctx.Ref(1), ctx.Ref(2)};
+        group = GroupRule(m, centre, 3);
+    }
+    for (int k = 0; k < 2; ++k) {
+        if (exists[k]) continue;
+        if (!valid[k]) {
+            m.ReserveObjects(4, 0, 1, 0, 0);
+            continue;
+        }
+        if (!AddPoints(m, sol[k], 4, group, 1)) return ExecCodeNoRoom;
+        const int16_t centre = static_cast<int16_t>(m.LastPoint() - 3);
+        // Touch points 1, 2, 3 lie on the circles about the second, first and third centre.
+        AddPointToCircle(m, static_cast<int16_t>(centre + 1), ctx.Ref(8));
+        AddPointToCircle(m, static_cast<int16_t>(centre + 2), ctx.Ref(7));
+        AddPointToCircle(m, static_cast<int16_t>(centre + 3), ctx.Ref(9));
+        NewCircle(ctx, 4, centre, centre + 1, centre + 2, centre + 3);
+        created[k] = centre;
+    }
+    return 0;
+}
+
+// "circunferências tangentes, <centre><touch point>, ...(style)" for the circles made.
+void DescribeSoddy(const TExecContext& ctx, std::string* description, const int16_t created[2]) {
+    if (!description) return;
+    int16_t t[32];
+    int n = 0;
+    t[n++] = 5;
+    t[n++] = StringTangentCircles;
+    for (int k = 0; k < 2; ++k) {
+        if (created[k] < 0) continue;
+        for (int16_t code :
+             {int16_t{44}, int16_t{32}, int16_t{6}, created[k], int16_t{6}, int16_t(created[k] + 1)})
+            t[n++] = code;
+    }
+    for (int16_t code : {int16_t{30}, int16_t{4}, int16_t{0}})
+        t[n++] = code;
+    Describe(ctx, description, std::span<const int16_t>(t, n));
+}
+
+int16_t StepSoddyCircles(TExecContext& ctx, std::string* description) {
+    int16_t created[2];
+    const int16_t code = RunSoddy(ctx, created);
+    if (code) return code;
+    DescribeSoddy(ctx, description, created);
+    return 0;
+}
+
+int16_t StepTangentCircles(TExecContext& ctx, std::string* description) {
+    TFigureModel& m = ctx.model;
+    const bool soddy = ctx.Ref(3) > 0;
+    int16_t p[3];
+    int16_t code = ctx.DefinedPointRefs(0, 3, p) ? ExecCodeNotFound : int16_t{0};
+    if (!code && !Fits(m, 3, 3)) code = ExecCodeNoRoom;
+    if (code) {
+        if (!soddy) return Fail(m, code, 3, 3);
+        if (ctx.firstExecution) return Fail(m, code, 3 + 8, 3 + 2);
+        const TSoddyCounts stored = StoredSoddyCounts(ctx);
+        return Fail(m, code, 3 + stored.points, 3 + stored.circles);
+    }
+    TVec2 v[3], out[4];
+    for (int i = 0; i < 3; ++i)
+        v[i] = m.points[p[i]];
+    int16_t lines[3];
+    for (int i = 0; i < 3; ++i)
+        lines[i] = FindLineThrough(m, p[i], p[(i + 1) % 3]);
+    if (m.IsHyperbolic()) {
+        HypIncenter(m.hypModel, v, out, true);
+    } else {
+        Real side[3];
+        Vec2Incenter(v, out, side);
+    }
+    const int16_t group = GroupRule(m, p, 3);
+    if (!AddPoints(m, out + 1, 3, group, 3)) return ExecCodeNoRoom;
+    const int16_t first = static_cast<int16_t>(m.LastPoint() - 2);
+    for (int i = 0; i < 3; ++i)
+        if (lines[i] >= 0) InsertPointInLine(m, static_cast<int16_t>(first + i), lines[i]);
+    for (int i = 0; i < 3; ++i)
+        ctx.step.refs[7 + i] = NewCircle(ctx, 4, p[i], static_cast<int16_t>(first + i),
+                                         static_cast<int16_t>(first + (i + 2) % 3), -1);
+    int16_t created[2] = {-1, -1};
+    if (soddy) {
+        // The Soddy part reads the centres and the three new circles of this step.
+        const uint8_t variant = ctx.step.variant;
+        ctx.step.variant = 0;
+        code = RunSoddy(ctx, created);
+        ctx.step.variant = variant;
+    }
+    if (description) {
+        const int16_t t[] = {
+            5, StringTangentCircles, 32, 6, p[0], 6, first, 32, 6, p[1], 6, int16_t(first + 1), 32, 6, p[2],
+            6, int16_t(first + 2),   30, 4, 0};
+        Describe(ctx, description, t);
+        if (soddy && !code) {
+            std::string more;
+            DescribeSoddy(ctx, &more, created);
+            *description += "; ";
+            *description += more;
+        }
+    }
+    return code;
+}
+
+constexpr TExecutorRow Rows[] = {
+    {107, ExecLevelFigrC2Win, &StepIncentre},     {108, ExecLevelFigrC2Win, &StepCentroid},
+    {124, ExecLevelFigrC2Win, &StepCircumcentre}, {125, ExecLevelFigrC2Win, &StepFermatPoint},
+    {126, ExecLevelFigrC2Win, &StepBrocardPoint}, {127, ExecLevelFigrC2Win, &StepSoddyCircles},
+    {128, ExecLevelFigrC2Win, &StepOrthocentre},  {131, ExecLevelFigrC2Win, &StepCircumcircle},
+    {132, ExecLevelFigrC2Win, &StepIncircle},     {133, ExecLevelFigrC2Win, &StepTangentCircles},
+    {134, ExecLevelFigrC2Win, &StepExcircle},
+};
+
+} // namespace
+
 std::span<const TExecutorRow> TriangleCentreRows() {
-    return {};
+    return Rows;
 }
 
 } // namespace kv

@@ -1,0 +1,110 @@
+// The replay of the plane construction steps, as every drag step and animation frame
+// runs it: a triangle, then a history cycling through bisectors, rays at an angle,
+// perpendiculars and parallels, tangents at and from points and common tangents, in
+// the Euclidean plane and in the Poincaré disk.
+#include <benchmark/benchmark.h>
+
+#include "engine/ExprEngine.h"
+#include "engine/exec/BasicSteps.h"
+#include "engine/exec/PlaneHooks.h"
+#include "engine/exec/Replay.h"
+#include "engine/model/History.h"
+#include "kernel/Random.h"
+#include "plane/PlaneKinds.h"
+
+using namespace kv;
+
+namespace {
+
+struct TPlaneRig {
+    explicit TPlaneRig(bool hyperbolic)
+        : model(TFigureCapacities::Plane(hyperbolic)), table(EngineCommonRows(), PlaneExecutorRows()),
+          replayer(model, table) {
+        replayer.SetEvaluator(&evaluator);
+        replayer.SetRandom(&random);
+        replayer.SetGeometry(&hooks);
+    }
+
+    void Command(const TStep& step) {
+        TStep& pending = history.BeginStep(step);
+        TExecContext ctx{model, pending, true, &evaluator, &random, &hooks, nullptr};
+        if (table.Execute(pending.type, ctx, nullptr) == 0)
+            history.CommitStep();
+        else
+            history.DropPending();
+    }
+
+    TFigureModel model;
+    TExprEngine evaluator{2};
+    TRandom random{3};
+    TPlaneHooks hooks;
+    TExecutorTable table;
+    THistory history;
+    TReplayer replayer;
+};
+
+TStep Styled(int16_t type, std::initializer_list<int16_t> refs, int styleRef, const char* text = "") {
+    TStep s(type, refs);
+    s.SetStyle(styleRef, TPenAttr{4, 1, 0});
+    s.SetText(text);
+    return s;
+}
+
+void Build(TPlaneRig& rig, int steps) {
+    TFigureModel& m = rig.model;
+    // The triangle's vertices: the hyperbolic placement of the default hooks keeps
+    // the coordinates that stand in the table.
+    m.points[0] = TVec2(-0.3, -0.2);
+    m.points[1] = TVec2(0.4, -0.1);
+    m.points[2] = TVec2(0.1, 0.5);
+    TStep triangle(53);
+    triangle.SetTexts("0.3", "0.4", "0.5");
+    triangle.SetStyle(3, TPenAttr{0, 1, 0});
+    rig.Command(triangle);
+    rig.Command(Styled(91, {0, 1}, 3));
+    rig.Command(Styled(91, {2, 1}, 3));
+    for (int i = 0; i < steps; ++i) {
+        switch (i % 6) {
+        case 0:
+            rig.Command(Styled(113, {0, 1, 2}, 3));
+            break;
+        case 1:
+            rig.Command(Styled(114, {0, 1}, 3, "30"));
+            break;
+        case 2:
+            rig.Command(Styled(115, {2, 0, 1, 0, static_cast<int16_t>(2 + i % 2)}, 5));
+            break;
+        case 3:
+            rig.Command(Styled(136, {0, 1, 0}, 3));
+            break;
+        case 4:
+            rig.Command(Styled(135, {0, 1, 2, 0}, 4));
+            break;
+        default:
+            rig.Command(Styled(137, {0, 1, 0, 2, 1, 1}, 6));
+            break;
+        }
+    }
+}
+
+void Replay(benchmark::State& state, bool hyperbolic) {
+    TPlaneRig rig(hyperbolic);
+    Build(rig, static_cast<int>(state.range(0)));
+    rig.replayer.Replay(rig.history.Steps());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rig.replayer.Replay(rig.history.Steps()));
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(rig.history.Steps().size()));
+    state.counters["points"] = rig.model.LastPoint() + 1;
+}
+
+void BM_ReplayConstructionsEuclidean(benchmark::State& state) {
+    Replay(state, false);
+}
+void BM_ReplayConstructionsHyperbolic(benchmark::State& state) {
+    Replay(state, true);
+}
+
+} // namespace
+
+BENCHMARK(BM_ReplayConstructionsEuclidean)->Arg(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReplayConstructionsHyperbolic)->Arg(600)->Unit(benchmark::kMicrosecond);

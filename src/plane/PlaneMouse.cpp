@@ -1,0 +1,848 @@
+// The mouse tools of the plane window (TFigrDWin): the point drag, the rotation
+// drag and the rubber band of the drawing modes, each a small state machine fed by
+// the press, the moves and the release; the right-button point tool and the
+// coordinates editor of points made by coordinates.
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/model/Lookups.h"
+#include "framework/Dialogs.h"
+#include "kernel/LineConic.h"
+#include "kernel/PlaneConstruct.h"
+#include "plane/FigrDWin.h"
+#include "view/OLMWinm.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int16_t StepTypeCircle = 91;
+constexpr int16_t StepTypeSegment = 111;
+constexpr int16_t StepTypeRetract = 112;
+constexpr int16_t StepTypeLine = 116;
+constexpr int16_t StepTypeRay = 117;
+constexpr int16_t StepTypeFreePoint = 121;
+constexpr int16_t StepTypeCoordinates = 122;
+constexpr int16_t StepTypePointOnLine = 201;
+constexpr int16_t StepTypePointOnCircle = 202;
+constexpr int16_t StepTypePointOnHypercycle = 207;
+constexpr int16_t StepTypePointOnHorocycle = 209;
+// Where the executors of these steps read the drawing style.
+constexpr int SegmentStyleRef = 2;
+constexpr int CircleStyleRef = 3;
+constexpr int16_t NoFreeLabelCode = 116;
+constexpr int16_t NoRoomCode = 4;
+// Edits of the coordinates editor hold 40 characters.
+constexpr int CoordinateEditSize = 41;
+// The snapping of a dragged point onto its circle or curve never gives up because
+// the mouse strayed far from it.
+constexpr Real AnyDistance = std::numeric_limits<Real>::infinity();
+// A polygon point moves only while the mouse is this far (taxicab) from the centroid.
+constexpr Real PolygonCentroidReach = 1e-13L;
+constexpr Real PolygonPerimeterFloor = 1e-16L;
+// A horocycle point this close (in turns) to the ideal point stays where it is.
+constexpr Real IdealPointReach = 1e-12L;
+
+bool IsDrawingMode(int16_t mode) {
+    return mode == TFigrDWin::ModeSegments || mode == TFigrDWin::ModeCircles || mode == TFigrDWin::ModeRays ||
+           mode == TFigrDWin::ModeLines;
+}
+
+Real Taxicab(TVec2 a, TVec2 b) {
+    return fabsl(a.x - b.x) + fabsl(a.y - b.y);
+}
+
+// The foot of the perpendicular from q on line ab and its parameter; false when a = b.
+bool FootOnLine(TVec2 a, TVec2 b, TVec2 q, TVec2& foot, Real& t) {
+    const TVec2 d = b - a;
+    Real s = 0;
+    return Vec2IntersectLines(a, b, q, q + TVec2{-d.y, d.x}, t, s, foot) == 0;
+}
+
+// q pulled along the ray from k onto the circle about k through e.
+bool RadialOnto(TVec2 k, TVec2 e, TVec2 q, TVec2& at) {
+    TVec2 v = q - k;
+    const TVec2 r = e - k;
+    if (Vec2Dot(&v, &v) < Eps) return false;
+    Vec2SetLength(&v, sqrtl(Vec2Dot(&r, &r)));
+    at = k + v;
+    return true;
+}
+
+// The fraction of a turn of the signed angle at m from o to p, in [0, 1).
+Real TurnFraction(TVec2 o, TVec2 m, TVec2 p) {
+    Real f = Vec2SignedAngle(o, m, p) / TwoPi;
+    if (f < 0) f += 1;
+    if (f >= 1) f -= 1;
+    return f;
+}
+
+} // namespace
+
+// --- the tools ------------------------------------------------------------------------
+
+class TFigrDWin::TMouseTool {
+public:
+    explicit TMouseTool(TFigrDWin& window) : w(window) {}
+    virtual ~TMouseTool() = default;
+    virtual void Move(TPoint pixel, TVec2 at) = 0;
+    virtual void Release(TPoint pixel, TVec2 at) = 0;
+    // Over the top layer while the tool runs.
+    virtual void Draw(TDeviceContext&) {}
+
+protected:
+    TFigrDWin& w;
+};
+
+void TFigrDWin::TMouseToolDeleter::operator()(TMouseTool* tool) const {
+    delete tool;
+}
+
+// The point drag: the point's definition, read at the press, decides how it moves.
+class TFigrDWin::TPointDrag : public TMouseTool {
+public:
+    enum class TKind { Constrained, Free, Group, Figure };
+
+    TPointDrag(TFigrDWin& window, int16_t point, TPoint pixel)
+        : TMouseTool(window), point_(point), pressPixel_(pixel) {
+        TFigureModel& f = w.Figure();
+        const TPointDef& def = f.defs[point];
+        if (def.parent >= 0 || def.secondParent >= 0 || IsPolygonPoint(f, def)) {
+            kind_ = TKind::Constrained;
+        } else if (def.group == PointGroupFree) {
+            kind_ = TKind::Free;
+        } else if (def.group > 0) {
+            kind_ = TKind::Group;
+        } else {
+            kind_ = TKind::Figure;
+        }
+        // Motions of the hyperbolic plane start from the positions at the press, so
+        // that rounding does not pile up over the drag.
+        if (w.IsHyperbolic() && (kind_ == TKind::Group || kind_ == TKind::Figure)) {
+            const int last = f.LastPoint();
+            pressPoints_.assign(f.points.begin(), f.points.begin() + last + 1);
+        }
+        // Motions carry the point's own position at the press to the mouse.
+        pressAt_ = f.points[point];
+        pressCentre_ = w.ViewState().centre;
+        labelShown_ = f.attrs[point].labelShown;
+        if (w.dragShowsLabel_) f.attrs[point].labelShown = 1;
+        w.ClearTraceMarks();
+        w.ClearGraphMarks();
+        w.SetDragging(true);
+        w.SetDraggedPoint(point);
+        w.Invalidate();
+    }
+
+    static bool IsPolygonPoint(const TFigureModel& f, const TPointDef& def) {
+        return def.parent < 0 && def.secondParent < 0 && f.IsFaceIndex(def.polygon);
+    }
+
+    void Move(TPoint pixel, TVec2 q) override {
+        TFigureModel& f = w.Figure();
+        const bool moved = pixel.x != pressPixel_.x || pixel.y != pressPixel_.y;
+        const bool inside = !w.IsOutsideDomain(q);
+        switch (kind_) {
+        case TKind::Constrained: {
+            if (!moved || !inside) return;
+            TVec2 at;
+            Real parameter = 0;
+            if (!w.ConstrainedTarget(point_, q, at, parameter)) return;
+            f.points[point_] = at;
+            f.defs[point_].parameter = parameter;
+            w.FollowMovedPoints(point_);
+            w.RedrawGraph();
+            return;
+        }
+        case TKind::Free:
+            if (!inside) return;
+            f.points[point_] = q;
+            w.FollowMovedPoints(point_);
+            return;
+        case TKind::Group:
+            if (!moved || !inside) return;
+            MoveGroup(f, q);
+            w.FollowMovedPoints(point_);
+            return;
+        case TKind::Figure:
+            if (w.IsHyperbolic()) {
+                if (!inside) return;
+                const int last = std::min<int>(f.LastPoint(), static_cast<int>(pressPoints_.size()) - 1);
+                for (int i = 0; i <= last; ++i) {
+                    TVec2 x = pressPoints_[static_cast<size_t>(i)];
+                    if (w.HypTransport(pressAt_, q, pressPoints_[static_cast<size_t>(i)], x)) f.points[i] = x;
+                }
+                if (w.RebuildLinesWhileDragging()) RebuildLineCurves(f);
+                w.FollowMovedPoints(point_);
+            } else {
+                // The view moves under the figure: the figure follows the mouse.
+                const TViewState& s = w.ViewState();
+                const Real cx = pressCentre_.x - (pixel.x - pressPixel_.x) * s.unitsPerPixelX;
+                const Real cy = pressCentre_.y + (pixel.y - pressPixel_.y) * s.unitsPerPixelY;
+                w.MutableView().SetViewCentreHalf(cx, cy, s.halfWidth, s.halfHeight, false);
+                w.SyncView();
+                w.InvalidateBuffer(LayerBackground);
+                w.Invalidate();
+            }
+            return;
+        }
+    }
+
+    void Release(TPoint, TVec2) override {
+        TFigureModel& f = w.Figure();
+        f.attrs[point_].labelShown = labelShown_;
+        if (w.OrderedPointMode()) {
+            w.RoundPoints(point_);
+            w.ReplayHistory(nullptr, 0);
+            w.InvalidateBuffer(LayerFigure);
+        }
+        w.SetDragging(false);
+        w.SetDraggedPoint(-1);
+        w.InvalidateBuffer(LayerTop);
+        w.UpdateMenu(1);
+        w.SetModified(true);
+        w.Invalidate();
+        w.SetFocus();
+    }
+
+private:
+    void MoveGroup(TFigureModel& f, TVec2 q) {
+        const int16_t group = f.defs[point_].group;
+        const int last = f.LastPoint();
+        if (!w.IsHyperbolic()) {
+            const TVec2 d = q - f.points[point_];
+            for (int i = 0; i <= last; ++i)
+                if (f.defs[i].group == group) f.points[i] = f.points[i] + d;
+            return;
+        }
+        const int known = std::min<int>(last, static_cast<int>(pressPoints_.size()) - 1);
+        for (int i = 0; i <= known; ++i) {
+            if (f.defs[i].group != group) continue;
+            TVec2 x = pressPoints_[static_cast<size_t>(i)];
+            if (w.HypTransport(pressAt_, q, pressPoints_[static_cast<size_t>(i)], x)) f.points[i] = x;
+        }
+    }
+
+    static void RebuildLineCurves(TFigureModel& f) {
+        for (int i = 0; i <= f.LastSegment(); ++i) {
+            const TSegmentRec& r = f.segments[i];
+            if (r.count >= 2) f.HyperbolicSegmentCurve(i, r.points[0], r.LastPoint());
+        }
+    }
+
+    int16_t point_;
+    TPoint pressPixel_;
+    TVec2 pressAt_;
+    TVec2 pressCentre_;
+    TKind kind_ = TKind::Free;
+    uint8_t labelShown_ = 0;
+    std::vector<TVec2> pressPoints_;
+};
+
+// The rotation drag: the point (with its group) turns about the rotation centre.
+class TFigrDWin::TRotationDrag : public TMouseTool {
+public:
+    TRotationDrag(TFigrDWin& window, int16_t point) : TMouseTool(window), point_(point) {
+        TFigureModel& f = w.Figure();
+        labelShown_ = f.attrs[point].labelShown;
+        if (w.dragShowsLabel_) f.attrs[point].labelShown = 1;
+        w.ClearTraceMarks();
+        w.ClearGraphMarks();
+        w.SetDraggedPoint(point);
+        w.Invalidate();
+    }
+
+    void Move(TPoint, TVec2 q) override {
+        TFigureModel& f = w.Figure();
+        const TVec2 c = w.RotationCentre();
+        const bool hyperbolic = w.IsHyperbolic();
+        if (hyperbolic && w.IsOutsideDomain(q)) return;
+        const Real angle =
+            hyperbolic ? w.HypAngle(f.points[point_], c, q) : Vec2SignedAngle(f.points[point_], c, q);
+        TVec2 turn;
+        Vec2FromPolar(1, angle, &turn);
+        const int16_t group = f.defs[point_].group;
+        const int last = f.LastPoint();
+        for (int i = 0; i <= last; ++i) {
+            if (group == PointGroupFree ? i != point_ : f.defs[i].group != group) continue;
+            if (hyperbolic) {
+                TVec2 x = f.points[i];
+                w.HypRotateAbout(c, f.points[i], angle, x);
+                f.points[i] = x;
+            } else {
+                Vec2RotateAbout(c, turn, &f.points[i]);
+            }
+        }
+        w.FollowMovedPoints(point_);
+    }
+
+    void Release(TPoint, TVec2) override {
+        w.Figure().attrs[point_].labelShown = labelShown_;
+        w.SetDraggedPoint(-1);
+        w.InvalidateBuffer(LayerTop);
+        w.UpdateMenu(1);
+        w.SetModified(true);
+        w.Invalidate();
+    }
+
+private:
+    int16_t point_;
+    uint8_t labelShown_ = 0;
+};
+
+// The rubber band of the drawing modes: a preview from the start point to the mouse,
+// the steps at the release.
+class TFigrDWin::TRubberBand : public TMouseTool {
+public:
+    TRubberBand(TFigrDWin& window, int16_t mode, int16_t start, TVec2 at)
+        : TMouseTool(window), mode_(mode), start_(start), q_(at) {}
+
+    void Move(TPoint, TVec2 q) override {
+        q_ = q;
+        shown_ = true;
+        w.InvalidateBuffer(LayerTop);
+        w.Invalidate();
+    }
+
+    void Release(TPoint, TVec2 q) override {
+        shown_ = false;
+        q_ = q;
+        const int16_t end = w.PointNear(q.x, q.y, w.HitTolerance());
+        if (mode_ == ModeCircles) {
+            w.FinishCircleBand(start_, end, q);
+        } else if (end >= 0 && end != start_) {
+            w.FinishStraightBand(mode_, start_, end);
+        }
+        w.InvalidateBuffer(LayerFigure);
+        w.Invalidate();
+    }
+
+    void Draw(TDeviceContext& dc) override {
+        if (!shown_) return;
+        const TFigureModel& f = w.Figure();
+        if (!f.IsPointIndex(start_)) return;
+        const TVec2 s = f.points[start_];
+        const TPenAttr black{0, 1, 0};
+        if (w.IsHyperbolic() && w.IsOutsideDomain(q_)) return;
+        if (mode_ == ModeCircles) {
+            TVec2 centre = s;
+            if (w.IsHyperbolic() && !w.HypCircleToModel(s, q_, centre)) return;
+            const TPen old = dc.SelectPen(w.CreatePenRGB(Rgb(0, 0, 0), 1));
+            w.DrawArcClipped(dc, centre, q_, TwoPi, 1);
+            dc.SelectPen(old);
+            return;
+        }
+        const bool beyondQ = mode_ != ModeSegments;
+        const bool beyondS = mode_ == ModeLines;
+        if (!w.IsHyperbolic()) {
+            w.DrawLineItem(dc, s, q_, beyondS, beyondQ, black, nullptr);
+            return;
+        }
+        TGeodesic g;
+        if (w.HypGeodesic(s, q_, g) != 0) return;
+        TModelCurve curve;
+        curve.kind = g.straight ? 1 : 0;
+        curve.points[0] = g.end[0];
+        curve.points[1] = g.end[1];
+        curve.points[2] = g.centre;
+        w.DrawLineItem(dc, s, q_, beyondS, beyondQ, black, &curve);
+    }
+
+private:
+    int16_t mode_;
+    int16_t start_;
+    TVec2 q_;
+    bool shown_ = false;
+};
+
+// --- the buttons -----------------------------------------------------------------------
+
+void TFigrDWin::EvLButtonDown(const TMouseInfo& mouse) {
+    const TPoint pixel{mouse.x, mouse.y};
+    if (mouseTool_) EndMouseTool(pixel);
+    if (OfferClickToFillDialog(pixel)) return;
+    // The text and paste modes are the base's.
+    TFigrC2Win::EvLButtonDown(mouse);
+    TVec2 at;
+    PixelToWorld(pixel, &at);
+    const int16_t mode = MouseMode();
+    if (mode == ModeCoordinates) {
+        ShowCoordsAtMouse(pixel);
+        return;
+    }
+    if (mode != ModeDrag && mode != ModeRotation && !IsDrawingMode(mode)) return;
+    const int16_t p = PointNear(at.x, at.y, HitTolerance());
+    if (p < 0) return;
+    const TFigureModel& f = Figure();
+    if (mode == ModeDrag) {
+        mouseTool_.reset(new TPointDrag(*this, p, pixel));
+    } else if (mode == ModeRotation) {
+        const TPointDef& def = f.defs[p];
+        if (Taxicab(f.points[p], RotationCentre()) < ViewState().unitsPerPixelX || def.group < 0 ||
+            def.parent >= 0 || def.secondParent >= 0)
+            return;
+        mouseTool_.reset(new TRotationDrag(*this, p));
+    } else {
+        mouseTool_.reset(new TRubberBand(*this, mode, p, at));
+    }
+}
+
+void TFigrDWin::EvMouseMove(const TMouseInfo& mouse) {
+    TFigrC2Win::EvMouseMove(mouse);
+    if (!mouseTool_) return;
+    const TPoint pixel{mouse.x, mouse.y};
+    // The release happened where this window could not see it.
+    if (!mouse.leftDown) {
+        EndMouseTool(pixel);
+        return;
+    }
+    TVec2 at;
+    PixelToWorld(pixel, &at);
+    mouseTool_->Move(pixel, at);
+}
+
+void TFigrDWin::EvLButtonUp(const TMouseInfo& mouse) {
+    TFigrC2Win::EvLButtonUp(mouse);
+    if (mouseTool_) EndMouseTool({mouse.x, mouse.y});
+}
+
+void TFigrDWin::EndMouseTool(TPoint pixel) {
+    TVec2 at;
+    PixelToWorld(pixel, &at);
+    // The tool goes first: what it does at the release may start nothing new.
+    std::unique_ptr<TMouseTool, TMouseToolDeleter> tool = std::move(mouseTool_);
+    tool->Release(pixel, at);
+}
+
+void TFigrDWin::EvRButtonDown(const TMouseInfo& mouse) {
+    TFigrC2Win::EvRButtonDown(mouse);
+    if (mouseTool_) return;
+    const TPoint pixel{mouse.x, mouse.y};
+    TVec2 at;
+    PixelToWorld(pixel, &at);
+    const int16_t mode = MouseMode();
+    switch (mode) {
+    case ModeDrag:
+        ToggleLabelAt(pixel);
+        return;
+    case MouseModeText:
+        if (RenamePointAt(pixel) == RenameNoLabelThere && !AttachMeasureAt(pixel)) EditLabel(pixel);
+        return;
+    case MouseModePaste:
+        EditPicture(pixel);
+        return;
+    case ModeCoordinates:
+        RecentreViewAt(pixel);
+        return;
+    case ModeRotation:
+        SetRotationCentreAt(at);
+        return;
+    default:
+        break;
+    }
+    if (!IsDrawingMode(mode)) return;
+    const int16_t picked = PickOrAddPoint(at);
+    int16_t code = picked;
+    if (picked >= PickedPointBase) {
+        const int point = picked - PickedPointBase;
+        code = EditPointCoordinates(point);
+        if (code == NotEditableCode) {
+            const int16_t deleted = MouseDeletePoint(point);
+            if (deleted >= 0) code = deleted;
+        }
+    }
+    if (code > 0) ShowCode(code);
+}
+
+void TFigrDWin::SetRotationCentreAt(TVec2 at) {
+    const int16_t p = PointNear(at.x, at.y, HitTolerance());
+    SetRotationCentre(p >= 0 ? Figure().points[p] : at);
+}
+
+int16_t TFigrDWin::PointWithinPixels(TVec2 at, Real pixels) const {
+    const TFigureModel& f = Figure();
+    const Real tx = pixels * ViewState().unitsPerPixelX;
+    const Real ty = pixels * ViewState().unitsPerPixelY;
+    for (int i = 0; i <= f.LastPoint(); ++i)
+        if (f.defined[i] && fabsl(f.points[i].x - at.x) < tx && fabsl(f.points[i].y - at.y) < ty)
+            return static_cast<int16_t>(i);
+    return -1;
+}
+
+// --- moving points -----------------------------------------------------------------------
+
+void TFigrDWin::FollowMovedPoints(int point) {
+    ReplayHistory(nullptr, 0);
+    InvalidateBuffer(CommandState().monitorTraces ? LayerBackground : LayerFigure);
+    RecordTraceMarks();
+    RecordGraphMark();
+    SetDraggedPoint(point);
+    Invalidate();
+    if (CommandState().dataCollection) CollectDataSample();
+}
+
+bool TFigrDWin::ConstrainedTarget(int point, TVec2 q, TVec2& at, Real& parameter) const {
+    const TFigureModel& f = Figure();
+    if (!f.IsPointIndex(point)) return false;
+    const TPointDef& def = f.defs[point];
+    const bool hyperbolic = IsHyperbolic();
+
+    // On a polygon.
+    if (def.parent < 0 && def.secondParent < 0 && def.polygon >= 0) {
+        if (!f.IsFaceIndex(def.polygon)) return false;
+        const TFaceRec& face = f.faces[def.polygon];
+        const int n = face.count;
+        if (n < 2 || n > MaxFaceVertices) return false;
+        TVec2 v[FaceSlots];
+        Real lengths[FaceSlots];
+        for (int k = 0; k < n; ++k) {
+            if (!f.IsPointIndex(face.vertices[k])) return false;
+            v[k] = f.points[face.vertices[k]];
+        }
+        const TVec2 c = Vec2Centroid(v, static_cast<int16_t>(n));
+        Vec2PolylineLengths(n, v, lengths);
+        if (Taxicab(c, q) < PolygonCentroidReach) return false;
+        Real before = 0;
+        for (int i = 1; i <= n; ++i) {
+            Real t = 0, s = 0;
+            TVec2 x;
+            if (Vec2IntersectLines(c, q, v[i - 1], v[i], t, s, x) == 0 && t > 0 && s >= 0 && s <= 1) {
+                at = x;
+                parameter = before + s * lengths[i];
+                if (lengths[0] > PolygonPerimeterFloor) parameter /= lengths[0];
+                return true;
+            }
+            before += lengths[i];
+        }
+        return false;
+    }
+
+    // On a line.
+    if (def.parent >= 0 && def.parent < ParentHypercycleBase) {
+        const int line = def.parent;
+        if (!f.IsSegmentIndex(line) || !f.IsPointIndex(def.polygon) || !f.IsPointIndex(def.spare))
+            return false;
+        const TSegmentRec& r = f.segments[line];
+        const TVec2 a = f.points[def.polygon], b = f.points[def.spare];
+        if (!hyperbolic) {
+            Real t = 0;
+            if (!FootOnLine(a, b, q, at, t)) return false;
+            if (!AutoExtend() && ((t < 0 && !r.extendedFirst) || (t > 1 && !r.extendedLast))) return false;
+            parameter = t;
+            return true;
+        }
+        if (f.segmentCurves.empty()) return false;
+        const TModelCurve& curve = f.segmentCurves[line];
+        if (curve.kind != 0) {
+            // A straight model curve: the foot on it.
+            Real t = 0;
+            if (!FootOnLine(curve.points[0], curve.points[1], q, at, t)) return false;
+        } else if (!RadialOnto(curve.points[2], curve.points[0], q, at)) {
+            return false;
+        }
+        if (!AutoExtend() && HypLinePosition(line, at) != 0) return false;
+        parameter = HypLineParameter(line, at, def.polygon, def.spare);
+        return true;
+    }
+
+    // On a circle.
+    if (def.secondParent >= 0) {
+        const int circle = def.secondParent;
+        if (!f.IsCircleIndex(circle)) return false;
+        const TCircleRec& c = f.circles[circle];
+        if (!f.IsPointIndex(c.centre) || !f.IsPointIndex(def.spare)) return false;
+        const TVec2 centre = f.points[c.centre], start = f.points[def.spare];
+        // The mouse at the centre gives no direction.
+        const TVec2 toMouse = q - centre, toStart = start - centre;
+        if (Vec2Dot(&toMouse, &toMouse) < Eps || Vec2Dot(&toStart, &toStart) < Eps) return false;
+        Real arc = c.arcAngle;
+        at = q;
+        if (hyperbolic) {
+            HitCircleHyperbolic(centre, start, &arc, AnyDistance, &at);
+        } else {
+            HitCircleEuclidean(centre, start, &arc, AnyDistance, &at);
+        }
+        const bool full = fabsl(c.arcAngle) >= 360;
+        if (!AutoExtend() && !full && (arc < 0 || arc > 1)) return false;
+        parameter = arc;
+        return true;
+    }
+
+    // On a hypercycle.
+    if (def.parent >= ParentHypercycleBase && def.parent < ParentHorocycleBase) {
+        const int n = def.parent - ParentHypercycleBase;
+        if (!f.IsHypercycleIndex(n) || n >= f.hypercycleCurves.size()) return false;
+        const TModelCurve& m = f.hypercycleCurves[n];
+        const TVec2 e0 = m.points[0], e1 = m.points[1], k = m.points[2];
+        if (m.kind != 0) {
+            Real t = 0;
+            if (!FootOnLine(e0, e1, q, at, t)) return false;
+            parameter = t;
+            return true;
+        }
+        Real alpha = Vec2SignedAngle(e0, k, e1) * RadToDeg;
+        const int16_t own = m.refs[1];
+        if (f.IsPointIndex(own) && Vec2SameSide(e0, e1, f.points[own], k)) alpha += alpha >= 0 ? -360 : 360;
+        if (!RadialOnto(k, e0, q, at)) return false;
+        Real a = Vec2SignedAngle(e0, k, at) * RadToDeg;
+        if (a > 0 && alpha < 0) {
+            a -= 360;
+        } else if (a < 0 && alpha > 0) {
+            a += 360;
+        }
+        if (fabsl(alpha) < Eps) return false;
+        parameter = a / alpha;
+        return true;
+    }
+
+    // On a horocycle: never across its ideal point.
+    if (def.parent >= ParentHorocycleBase) {
+        const int n = def.parent - ParentHorocycleBase;
+        if (!f.IsHorocycleIndex(n) || n >= f.horocycleCurves.size()) return false;
+        const TModelCurve& m = f.horocycleCurves[n];
+        const TVec2 own = m.points[0], centre = m.points[1], ideal = m.points[2];
+        if (!RadialOnto(centre, own, q, at)) return false;
+        const Real fraction = TurnFraction(own, centre, at);
+        const Real h = TurnFraction(own, centre, ideal);
+        // The ideal point itself is no point of the plane: stopping on it would let
+        // the next move pass it.
+        if (fabsl(fraction - h) < IdealPointReach) return false;
+        const Real old = def.parameter;
+        const bool across = (fraction - h) * (old - h) < 0;
+        if (across && h / 2 <= fraction && fraction <= (h + 1) / 2) return false;
+        parameter = fraction;
+        return true;
+    }
+    return false;
+}
+
+// --- the rubber band's steps -------------------------------------------------------------
+
+bool TFigrDWin::RunMouseStep(bool firstExecution) {
+    const TFigureModel& f = Figure();
+    const int points = f.LastPoint(), segments = f.LastSegment(), circles = f.LastCircle();
+    const int16_t code = RunPendingStep(firstExecution);
+    // A refused step would fail again at every replay: it is not kept, and what its
+    // executor reserved goes with it.
+    if (FinishCommitAndRedraw(code, f.LastPoint() - points, f.LastSegment() - segments,
+                              f.LastCircle() - circles))
+        return true;
+    ShowCode(code > 0 ? code : NoRoomCode);
+    return false;
+}
+
+void TFigrDWin::FinishStraightBand(int16_t mode, int16_t s, int16_t e) {
+    const int16_t type = mode == ModeLines ? StepTypeLine : mode == ModeRays ? StepTypeRay : StepTypeSegment;
+    const int16_t line = FindLineThrough(Figure(), s, e);
+    if (line < 0) {
+        History().BeginStep(type, {s, e}).SetStyle(SegmentStyleRef, StyleBoxPen());
+        RunMouseStep(false);
+        return;
+    }
+    const TSegmentRec& r = Figure().segments[line];
+    bool wantFirst = false, wantLast = false;
+    if (type == StepTypeLine) {
+        wantFirst = wantLast = true;
+    } else if (type == StepTypeRay) {
+        const bool forward = r.IndexOf(s) < r.IndexOf(e);
+        wantLast = forward;
+        wantFirst = !forward;
+    }
+    const bool changeLast = (r.extendedLast != 0) != wantLast;
+    const bool changeFirst = (r.extendedFirst != 0) != wantFirst;
+    if (!changeLast && !changeFirst) {
+        if (MouseDeleteAllowed()) {
+            const int16_t code = MouseDeleteLine(r.points[0], r.LastPoint(), line);
+            if (code > 0) ShowCode(code);
+        }
+        return;
+    }
+    // The last end first.
+    if (changeLast) {
+        History().BeginStep(StepTypeRetract, {1, line});
+        if (!RunMouseStep(false)) return;
+    }
+    if (changeFirst) {
+        History().BeginStep(StepTypeRetract, {-1, line});
+        RunMouseStep(false);
+    }
+}
+
+int16_t TFigrDWin::AddFreePointAt(TVec2 at) {
+    TFigureModel& f = Figure();
+    const int16_t label = FreeLabelCode();
+    if (f.LastPoint() >= MaxPoints - 1 || label < 0) {
+        ShowCode(label < 0 ? NoFreeLabelCode : NoRoomCode);
+        return -1;
+    }
+    // The free point takes the position waiting in its slot.
+    f.points[f.LastPoint() + 1] = at;
+    History().BeginStep(StepTypeFreePoint, {label});
+    if (!RunMouseStep(true)) return -1;
+    const int16_t point = f.LastPoint();
+    if (OrderedPointMode()) RoundPoints(point);
+    return point;
+}
+
+void TFigrDWin::FinishCircleBand(int16_t s, int16_t e, TVec2 q) {
+    if (e == s) return;
+    if (e < 0) {
+        if (IsHyperbolic() && IsOutsideDomain(q)) return;
+        e = AddFreePointAt(q);
+        if (e < 0) return;
+    }
+    const int16_t circle = FindCircleThrough(Figure(), s, e);
+    if (circle < 0) {
+        History().BeginStep(StepTypeCircle, {s, e}).SetStyle(CircleStyleRef, StyleBoxPen());
+        RunMouseStep(false);
+    } else if (MouseDeleteAllowed()) {
+        const int16_t code = DeleteCircle(circle);
+        if (code > 0) ShowCode(code);
+    }
+    RefreshObjectDialogs();
+}
+
+// --- the right button's points ----------------------------------------------------------------
+
+int16_t TFigrDWin::PickOrAddPoint(TVec2 at) {
+    const int16_t existing = PointWithinPixels(at, PickPixels);
+    if (existing >= 0) return static_cast<int16_t>(PickedPointBase + existing);
+    if (IsHyperbolic()) {
+        if (IsHalfPlane()) {
+            if (at.y < Eps) return 0;
+        } else {
+            const Real q = at.x * at.x + at.y * at.y;
+            const Real r = q < Eps ? 0 : sqrtl(q);
+            if (r + Eps > 1) return 0;
+        }
+    }
+    TFigureModel& f = Figure();
+    if (f.LastPoint() >= MaxPoints - 1) return NoRoomCode;
+    if (f.FreeLabelCode() < 0) return NoFreeLabelCode;
+    const int16_t built = PointOnObjectsAt(at);
+    if (built < 0)
+        AddFreePointAt(at);
+    else if (built > 0)
+        ShowCode(built);
+    UpdateMenu(1);
+    return 0;
+}
+
+int16_t TFigrDWin::PointOnObjectsAt(TVec2 at) {
+    TObjectHits lines, circles, hypercycles, horocycles;
+    FindLinesAt(at, lines);
+    FindCirclesAt(at, circles);
+    const bool hyperbolic = IsHyperbolic();
+    if (hyperbolic) {
+        FindHypercyclesAt(at, hypercycles);
+        FindHorocyclesAt(at, horocycles);
+    }
+    std::string first, second;
+    if (lines.second >= 0) {
+        SegmentName(lines.first, first);
+        SegmentName(lines.second, second);
+        return DoIntersection(first, second);
+    }
+    if (lines.first >= 0 && circles.first >= 0) {
+        SegmentName(lines.first, first);
+        return IntersectLineCircle(first, circles.first);
+    }
+    if (circles.second >= 0) return IntersectCircles(circles.first, circles.second);
+    if (hypercycles.second >= 0) return IntersectHypercycles(hypercycles.first, hypercycles.second);
+    if (horocycles.second >= 0) return IntersectHorocycles(horocycles.first, horocycles.second);
+    if (lines.first >= 0 && hypercycles.first >= 0)
+        return IntersectLineHypercycle(lines.first, hypercycles.first);
+    if (circles.first >= 0 && hypercycles.first >= 0)
+        return IntersectCircleHypercycle(circles.first, hypercycles.first);
+    if (lines.first >= 0 && horocycles.first >= 0)
+        return IntersectLineHorocycle(lines.first, horocycles.first);
+    if (circles.first >= 0 && horocycles.first >= 0)
+        return IntersectCircleHorocycle(circles.first, horocycles.first);
+    if (hypercycles.first >= 0 && horocycles.first >= 0)
+        return IntersectHypercycleHorocycle(hypercycles.first, horocycles.first);
+
+    // One object: a movable point on it, its parameter waiting in the new slot.
+    TFigureModel& f = Figure();
+    const int next = f.LastPoint() + 1;
+    if (next >= MaxPoints) return -1;
+    if (lines.first >= 0) {
+        const TSegmentRec& r = f.segments[lines.first];
+        f.defs[next].parameter = lines.parameter;
+        History().BeginStep(StepTypePointOnLine, {r.points[0], r.LastPoint(), lines.first});
+    } else if (circles.first >= 0) {
+        const TCircleRec& c = f.circles[circles.first];
+        f.defs[next].parameter = circles.parameter;
+        History().BeginStep(StepTypePointOnCircle, {c.centre, c.points[0], circles.first});
+    } else if (hypercycles.first >= 0) {
+        f.defs[next].parameter = hypercycles.parameter;
+        History().BeginStep(StepTypePointOnHypercycle, {hypercycles.first});
+    } else if (horocycles.first >= 0) {
+        f.defs[next].parameter = horocycles.parameter;
+        History().BeginStep(StepTypePointOnHorocycle, {horocycles.first});
+    } else {
+        return -1;
+    }
+    const int before = f.LastPoint();
+    const int16_t code = RunPendingStep(true);
+    // A placement that left its point undefined made nothing the user could see or drag.
+    const bool made = code <= 0 && f.LastPoint() == before + 1 && f.IsPointDefined(f.LastPoint());
+    if (made && FinishCommitAndRedraw(code, 1, 0, 0)) return 0;
+    History().DropPending();
+    if (f.LastPoint() > before) ReserveObjects(before - f.LastPoint(), 0, 0, 0, 0);
+    return -1;
+}
+
+// --- the coordinates editor -------------------------------------------------------------------
+
+int16_t TFigrDWin::EditPointCoordinates(int point) {
+    TFigureModel& f = Figure();
+    const int steps = History().Count();
+    // The step that made the point: the first position of the history after which it
+    // exists (the tables only grow along the history).
+    int low = 0, high = steps;
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        ReplayHistoryUpTo(nullptr, 0, mid);
+        if (f.LastPoint() >= point) {
+            high = mid;
+        } else {
+            low = mid + 1;
+        }
+    }
+    ReplayHistory(nullptr, 0);
+    if (low >= steps || History()[low].type != StepTypeCoordinates) return NotEditableCode;
+    TStep& step = History()[low];
+    std::string x(step.FieldText(0)), y(step.FieldText(1));
+    const std::string oldX = x, oldY = y;
+    TGenDlg dialog(this, "XYEDIT", CoordinateEditSize, &x, &y);
+    if (dialog.Execute() != IdOk) return 0;
+    TVec3 value;
+    std::string probe = x;
+    int16_t code = Evaluate(probe, value);
+    if (code == 0) {
+        probe = y;
+        code = Evaluate(probe, value);
+    }
+    if (code != 0) return code;
+    if (x == oldX && y == oldY) return 0;
+    const std::string third(step.FieldText(2));
+    step.SetTexts(x, y, third);
+    SetModified(true);
+    ReplayHistory(nullptr, 0);
+    InvalidateBuffer(LayerBackground);
+    Invalidate();
+    return 0;
+}
+
+// --- painting ---------------------------------------------------------------------------------
+
+void TFigrDWin::DrawTopLayer(TDeviceContext& dc, int point) {
+    TFigrC2Win::DrawTopLayer(dc, point);
+    if (mouseTool_) mouseTool_->Draw(dc);
+}
+
+} // namespace kv
