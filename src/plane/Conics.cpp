@@ -8,7 +8,6 @@
 #include "engine/model/FigureModel.h"
 #include "kernel/Codepage.h"
 #include "kernel/PlaneConstruct.h"
-#include "plane/ConicDlg.h"
 #include "plane/FigrEWin.h"
 #include "plane/exec/PlaneExec.h"
 #include "platform/Resources.h"
@@ -567,20 +566,9 @@ void DrawConics(TFigrEWin& window, TDeviceContext& dc) {
         DrawFivePointConic(window, dc, node);
 }
 
-} // namespace kv
-
-namespace kv {
-
 void TFigrEWin::DrawShapes(TDeviceContext& dc) {
     TFigrDWin::DrawShapes(dc);
     DrawConics(*this, dc);
-}
-
-void TFigrEWin::ClearDocument() {
-    TFigrDWin::ClearDocument();
-    planeValues_.conics.clear();
-    planeValues_.conics5.clear();
-    RefreshConicDialogs(*this);
 }
 
 } // namespace kv

@@ -115,8 +115,6 @@ public:
     TConicDialogs& ConicDialogs() { return conicDialogs_; }
     // The curves with the conics, for whole-figure traces.
     void DrawShapes(TDeviceContext& dc) override;
-    // A new document starts without conics.
-    void ClearDocument() override;
 
 protected:
     void SetupWindow() override;

@@ -679,6 +679,7 @@ void TFigrEWin::ClearDocument() {
     v.dialogX = -1;
     v.dialogY = 0;
     v.flags[PfNoGraph] = 1;
+    RefreshConicDialogs(*this);
 }
 
 void TFigrEWin::EngineDocumentTaken() {

@@ -3,8 +3,10 @@
 // moved point.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColor>
 #include <QImage>
+#include <QMouseEvent>
 #include <QString>
 #include <QWidget>
 
@@ -12,9 +14,13 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "app/FigrFrame.h"
+#include "app/LauncherCommands.h"
+#include "app/WindowKinds.h"
 #include "framework/Palette.h"
 #include "plane/ConicDlg.h"
 #include "plane/Conics.h"
+#include "plane/Figr2Win.h"
 #include "plane/FigrEWin.h"
 #include "support/NativeDialog.h"
 #include "support/ScriptedMessages.h"
@@ -138,6 +144,68 @@ TEST(PlaneOnScreenConics, TheThreePointListDrawsAnEllipseByItsFoci) {
         EXPECT_TRUE(ColourNear(w, shot, {2 + a * std::cos(t), 3 * std::sin(t)}, conic)) << t;
     EXPECT_FALSE(ColourNear(w, shot, {2, 0}, conic, 8));
     w.Destroy();
+}
+
+void Send(TFigr2Win& w, QEvent::Type type, TVec2 at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QWidget* widget = w.ClientWidget();
+    TPoint q;
+    w.WorldToPixel(at, &q);
+    const QPointF local(q.x, q.y);
+    QMouseEvent event(type, local, widget->mapToGlobal(local), button, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// The launcher's plane window: five points made by right clicks, the five-point list
+// chosen from the menu draws their conic, and dragging a point with the mouse moves
+// the conic with it.
+TEST(PlaneOnScreenConics, TheConicThroughFiveClickedPointsFollowsADraggedPoint) {
+    kvtest::Script().Clear();
+    TFigrFrame frame(nullptr, "Korvane");
+    if (frame.UseDefaults()) frame.ChooseMenuItem(CmIdUseDefaults);
+    auto* w = dynamic_cast<TFigr2Win*>(frame.OpenKindWindow(TWindowKind::Plane, ""));
+    ASSERT_NE(w, nullptr);
+    w->MoveWindow({60, 60, 640, 560});
+    Settle();
+    w->Colors().indices[ConicColorSlot] = 12;
+    const TColorRef conic = w->CreateItemPenFrom(12, 1, 0).color;
+    ASSERT_TRUE(w->ChooseMenuItem(TFigrDWin::ModeSegments));
+    for (TVec2 p : {TVec2{3, 0}, TVec2{0, 2.5L}, TVec2{-2.5L, 0}, TVec2{0, -2.5L}, TVec2{1.5L, 2}}) {
+        Send(*w, QEvent::MouseButtonPress, p, Qt::RightButton, Qt::RightButton);
+        Send(*w, QEvent::MouseButtonRelease, p, Qt::RightButton, Qt::NoButton);
+        Settle(50);
+    }
+    ASSERT_EQ(w->Figure().LastPoint(), 4);
+    ASSERT_TRUE(w->ChooseMenuItem(CmConic5Id));
+    TConicRecDlg* dlg = w->ConicDialogs().five.get();
+    ASSERT_NE(dlg, nullptr);
+    Settle();
+    EXPECT_EQ(dlg->GetItemText(ConicPairId), "ABCDE");
+    dlg->UserClick(Conic5DrawId);
+    ASSERT_EQ(dlg->ItemCount(ConicListId), 1);
+    EXPECT_EQ(dlg->ItemString(ConicListId, 0), "ABCDE");
+    const QImage before = Shot(*w, "-conic5-mouse-before.png");
+    EXPECT_EQ(w->PlaneValues().conics5[0].kind, Conic5Ellipse);
+    EXPECT_TRUE(ColourNear(*w, before, {3, 0.3L}, conic, 8));
+    EXPECT_TRUE(ColourNear(*w, before, {3, -0.3L}, conic, 8));
+
+    // A onto the circle through the other four: the conic becomes that circle.
+    ASSERT_TRUE(w->ChooseMenuItem(TFigrDWin::ModeDrag));
+    const TVec2 from = w->Figure().points[0], to{2.5L, 0};
+    Send(*w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 1; i <= 6; ++i)
+        Send(*w, QEvent::MouseMove, from + (to - from) * (i / 6.0L), Qt::NoButton, Qt::LeftButton);
+    Settle(30);
+    Send(*w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    Settle(50);
+    EXPECT_NEAR(w->Figure().points[0].x, 2.5L, 2 * w->ViewState().unitsPerPixelX);
+    const QImage after = Shot(*w, "-conic5-mouse-after.png");
+    for (Real t : {0.4L, 1.1L, 2.0L, 2.7L, 3.6L, 4.3L, 5.0L, 5.9L})
+        EXPECT_TRUE(ColourNear(*w, after, {2.5L * std::cos(t), 2.5L * std::sin(t)}, conic, 3)) << t;
+    EXPECT_FALSE(ColourNear(*w, after, {3, 0.3L}, conic, 8));
+    EXPECT_FALSE(ColourNear(*w, after, {3, -0.3L}, conic, 8));
+    w->SetModified(false);
+    w->Destroy();
+    delete w;
 }
 
 } // namespace
