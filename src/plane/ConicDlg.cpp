@@ -283,29 +283,40 @@ void TConicRecDlg::CmDraw() {
 
 // --- the window's dialogs ------------------------------------------------------------------
 
-TConicDialogs::TConicDialogs() = default;
-TConicDialogs::~TConicDialogs() = default;
-
 void ShowConicDialog(TFigrEWin& window) {
-    ShowModeless(window.ConicDialogs().three, [&] { return std::make_unique<TConicDlg>(window); });
+    if (window.IsHyperbolic()) return;
+    window.ShowPlaneDialog(TPlaneDialog::ThreePointConics,
+                           [&] { return std::make_unique<TConicDlg>(window); });
 }
 
 void ShowConic5Dialog(TFigrEWin& window) {
-    ShowModeless(window.ConicDialogs().five, [&] { return std::make_unique<TConicRecDlg>(window); });
+    if (window.IsHyperbolic()) return;
+    window.ShowPlaneDialog(TPlaneDialog::FivePointConics,
+                           [&] { return std::make_unique<TConicRecDlg>(window); });
+}
+
+TConicDlg* ConicDialog(const TFigrEWin& window) {
+    return dynamic_cast<TConicDlg*>(window.PlaneDialog(TPlaneDialog::ThreePointConics));
+}
+
+TConicRecDlg* Conic5Dialog(const TFigrEWin& window) {
+    return dynamic_cast<TConicRecDlg*>(window.PlaneDialog(TPlaneDialog::FivePointConics));
 }
 
 void RefreshConicDialogs(TFigrEWin& window) {
-    TConicDialogs& dialogs = window.ConicDialogs();
-    if (dialogs.three) dialogs.three->Refill();
-    if (dialogs.five) dialogs.five->Refill();
+    if (TConicDlg* three = ConicDialog(window)) three->Refill();
+    if (TConicRecDlg* five = Conic5Dialog(window)) five->Refill();
 }
 
-void TFigrEWin::CmConic3() {
-    ShowConicDialog(*this);
-}
-
-void TFigrEWin::CmConic5() {
-    ShowConic5Dialog(*this);
+void SetupConicCommands(TCommandTable& table) {
+    // The table serves the plane window's class and those derived from it.
+    const auto euclidean = [](TCommandTarget& t, TCommandEnabler& ce) {
+        ce.Enable(!static_cast<TFigrEWin&>(t).IsHyperbolic());
+    };
+    table.On(CmConic3Id, [](TCommandTarget& t, int) { ShowConicDialog(static_cast<TFigrEWin&>(t)); });
+    table.On(CmConic5Id, [](TCommandTarget& t, int) { ShowConic5Dialog(static_cast<TFigrEWin&>(t)); });
+    table.Enabler(CmConic3Id, euclidean);
+    table.Enabler(CmConic5Id, euclidean);
 }
 
 } // namespace kv

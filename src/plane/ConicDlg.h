@@ -112,9 +112,15 @@ private:
     void CmDraw();
 };
 
-// Shows the window's dialog, making it at first use.
+// Shows the window's dialog, making it at first use (Euclidean windows only).
 void ShowConicDialog(TFigrEWin& window);
 void ShowConic5Dialog(TFigrEWin& window);
+// The window's dialogs; nullptr until first opened.
+TConicDlg* ConicDialog(const TFigrEWin& window);
+TConicRecDlg* Conic5Dialog(const TFigrEWin& window);
+// Commands "Cônicas com &3 pontos  ..." and "Cônicas com &5 pontos ...", greyed in
+// hyperbolic windows.
+void SetupConicCommands(TCommandTable& table);
 // The open dialogs list the window's conics again.
 void RefreshConicDialogs(TFigrEWin& window);
 

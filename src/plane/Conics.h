@@ -9,7 +9,6 @@
 // The window's lists are the conic blocks of its document values (PlaneDocument.h).
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "kernel/Records.h"
@@ -21,8 +20,6 @@ namespace kv {
 class TDeviceContext;
 class TFigureModel;
 class TFigrEWin;
-class TConicDlg;
-class TConicRecDlg;
 
 // Kinds of a three-point conic.
 inline constexpr int16_t ConicEllipse = 0;
@@ -102,15 +99,6 @@ void DescribeConic5(const TFigureModel& model, const TConic5Node& node, std::str
 // Both lists of the window, with the conic colour, width 1 and solid lines.
 void DrawConics(TFigrEWin& window, TDeviceContext& dc);
 
-// The window's two conic dialogs, made at first use and destroyed with the window.
-struct TConicDialogs {
-    TConicDialogs();
-    ~TConicDialogs();
-    TConicDialogs(const TConicDialogs&) = delete;
-    TConicDialogs& operator=(const TConicDialogs&) = delete;
-    std::unique_ptr<TConicDlg> three;
-    std::unique_ptr<TConicRecDlg> five;
-};
 // "Cônicas com &3 pontos  ..." and "Cônicas com &5 pontos ...".
 inline constexpr int CmConic3Id = 1168;
 inline constexpr int CmConic5Id = 719;

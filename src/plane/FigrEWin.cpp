@@ -1,10 +1,13 @@
 #include "plane/FigrEWin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "engine/dialogs/ToolDlg.h"
 #include "kernel/Random.h"
+#include "plane/ConicDlg.h"
+#include "plane/Marks.h"
 #include "platform/CommonDialogs.h"
 #include "platform/Resources.h"
 #include "platform/SystemMetrics.h"
@@ -19,10 +22,30 @@ constexpr TPlaneKindResources HyperbolicResources{"FIGHMENU",     "KVHHELP",  Do
                                                   "razaravu.ini", "razaravu", HyperbolicFilterString,
                                                   "kvh",          ModelSlot};
 
+constexpr std::array<const char*, PlaneDialogCount> PlaneDialogResources{
+    "PARA",    "COMMPERP", "XYINPUT", "GLUE2",    "POLYPT",   "EQUIDIST",
+    "HOROCYC", "EQNLN",    "EQNCI",   "POINCARE", "CONIC5PT", "CONIC3PT"};
+
+// The line menu's items that need a line: two from this position on.
+int FirstLineItemNeedingLines(bool hyperbolic) {
+    return hyperbolic ? 3 : 4;
+}
+
+void CollectCommands(const TMenuItem& item, std::vector<int>& into) {
+    if (item.kind == TMenuItem::Kind::Command) into.push_back(item.id);
+    if (item.kind == TMenuItem::Kind::Popup)
+        for (const TMenuItem& sub : item.items)
+            CollectCommands(sub, into);
+}
+
 } // namespace
 
 const TPlaneKindResources& PlaneKindResources(bool hyperbolic) {
     return hyperbolic ? HyperbolicResources : EuclideanResources;
+}
+
+const char* PlaneDialogResource(TPlaneDialog which) {
+    return PlaneDialogResources[static_cast<size_t>(which)];
 }
 
 TFigrEWin::TFigrEWin(TWindow* owner, std::string title, bool hyperbolic, bool halfPlane, bool macroWindow)
@@ -43,9 +66,44 @@ TFigrEWin::TFigrEWin(TWindow* owner, std::string title, bool hyperbolic, bool ha
     SetFileData(std::move(data));
     SetPrintFormat(2, true);
     kept_ = CurrentPlaneSettings();
+    if (const TMenuItem* lineMenu = BarPopup(LineMenuPosition)) {
+        const size_t first = static_cast<size_t>(FirstLineItemNeedingLines(hyperbolic));
+        for (size_t i = first; i < first + 2 && i < lineMenu->items.size(); ++i)
+            CollectCommands(lineMenu->items[i], commandsNeedingLines_);
+    }
 }
 
 TFigrEWin::~TFigrEWin() = default;
+
+// --- the modeless dialogs ------------------------------------------------------------------
+
+TDlg* TFigrEWin::PlaneDialog(TPlaneDialog which) const {
+    return planeDialogs_[static_cast<size_t>(which)].get();
+}
+
+TDlg* TFigrEWin::ShowPlaneDialog(TPlaneDialog which, const std::function<std::unique_ptr<TDlg>()>& make) {
+    std::unique_ptr<TDlg>& slot = planeDialogs_[static_cast<size_t>(which)];
+    if (!slot && make) slot = make();
+    if (!slot) return nullptr;
+    if (!slot->IsCreated() && !slot->Create()) return nullptr;
+    slot->Show();
+    slot->ClearHidden();
+    return slot.get();
+}
+
+void TFigrEWin::CleanupWindow() {
+    for (auto& dlg : planeDialogs_)
+        if (dlg) dlg->Destroy();
+    TFigrDWin::CleanupWindow();
+}
+
+TCommandEnabler TFigrEWin::QueryCommand(int id) {
+    TCommandEnabler e = TFigrDWin::QueryCommand(id);
+    if (Figure().LastSegment() < 0 && std::find(commandsNeedingLines_.begin(), commandsNeedingLines_.end(),
+                                                id) != commandsNeedingLines_.end())
+        e.Enable(false);
+    return e;
+}
 
 bool TFigrEWin::IsOutsideDomain(TVec2 p) const {
     if (!IsHyperbolic()) return false;
@@ -143,6 +201,8 @@ void TFigrEWin::SetupWindow() {
             MacroWindowPlace(ScreenWidth(), CaptionHeight(), MenuBarHeight(), ProgramRandom().Next31()));
         SetCaption(MacroCaption());
     } else {
+        // The framework's set-up has put the window at its saved place; it stays
+        // there unless a document opens with a placement of its own.
         OpenStartupDocument();
     }
     if (IsHyperbolic()) {
@@ -164,8 +224,8 @@ TWindowRect TFigrEWin::MacroWindowPlace(int screenWidth, int captionHeight, int 
 void TFigrEWin::SetupCommands(TCommandTable& table) {
     TFigrDWin::SetupCommands(table);
     table.On(CmHalfPlaneId, &TFigrEWin::CmHalfPlane);
-    table.On(CmConic3Id, &TFigrEWin::CmConic3);
-    table.On(CmConic5Id, &TFigrEWin::CmConic5);
+    SetupMarkCommands(table);
+    SetupConicCommands(table);
 }
 
 void TFigrEWin::CmHalfPlane() {

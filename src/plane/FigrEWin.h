@@ -4,10 +4,14 @@
 // resources follow from them. It keeps the plane slots of the settings file and
 // answers whether a point lies outside the hyperbolic model.
 
+#include <array>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "plane/Conics.h"
+#include "framework/Dialogs.h"
 #include "plane/FigrDWin.h"
 #include "plane/PlaneDocument.h"
 #include "plane/PlaneSettings.h"
@@ -41,6 +45,25 @@ struct TPlaneKindResources {
 };
 const TPlaneKindResources& PlaneKindResources(bool hyperbolic);
 
+// The modeless dialogs of the plane commands: one slot each in the window.
+enum class TPlaneDialog : uint8_t {
+    Parallels,           // PARA
+    CommonPerpendicular, // COMMPERP
+    PointByCoordinates,  // XYINPUT
+    AttachFigure,        // GLUE2
+    PointOnPolygon,      // POLYPT
+    Hypercycle,          // EQUIDIST
+    Horocycle,           // HOROCYC
+    LineByEquation,      // EQNLN
+    CircleByEquation,    // EQNCI
+    PoincareCircle,      // POINCARE
+    FivePointConics,     // CONIC5PT
+    ThreePointConics,    // CONIC3PT
+};
+inline constexpr int PlaneDialogCount = 12;
+// The dialog resource of a slot.
+const char* PlaneDialogResource(TPlaneDialog which);
+
 class TFigrEWin : public TFigrDWin {
 public:
     TFigrEWin(TWindow* owner, std::string title, bool hyperbolic, bool halfPlane, bool macroWindow);
@@ -70,12 +93,15 @@ public:
     void DrawModelBoundary(TDeviceContext& dc);
     // The framework's background, then the model.
     void PaintBackground(TDeviceContext& dc) override;
-    // One printed document: the model, the traces, the temporary-trace marks and the
-    // figure, clipped to the printed area, with the fonts at the printer's size. The
+    // The bounce path over the traces of printouts (Euclidean windows) and metafile
+    // pictures. Nothing yet: the path comes with its command.
+    virtual void DrawBouncePath(TDeviceContext& dc);
+    // One printed document: the model, the traces, the bounce path, the temporary-trace
+    // marks and the figure, clipped to the printed area, with the fonts at the printer's size. The
     // paper keeps its own colour.
     bool RenderForPrint(TDeviceContext* dc) override;
     // The metafile picture (area, fonts and flag set by the caller): the background
-    // only when colours are kept, then the traces and the figure.
+    // only when colours are kept, then the traces, the bounce path and the figure.
     TDeviceContext& DrawToMetafile(TDeviceContext& dc) override;
     // Nothing while printing; a pending data sample is collected first; a macro
     // window keeps its macro caption, any other its document title.
@@ -94,6 +120,18 @@ public:
     // Whether the mouse-mode toolbar should open (from the settings file).
     bool ToolbarWanted() const { return toolbarWanted_; }
 
+    // --- the modeless dialogs of the plane commands ---
+    // The dialog of a slot; nullptr until a command first opens it.
+    TDlg* PlaneDialog(TPlaneDialog which) const;
+    // Opens a slot's dialog: the first time `make` builds it and it is created; later
+    // it is only shown again (also after it was hidden or the window was created
+    // anew). nullptr when nothing could be made or created.
+    TDlg* ShowPlaneDialog(TPlaneDialog which, const std::function<std::unique_ptr<TDlg>()>& make);
+
+    // The line menu's items that need a line (the submenus greyed by position) grey
+    // their commands too, so that opening the line menu does not enable them again.
+    TCommandEnabler QueryCommand(int id) override;
+
     // --- the document body (PlaneDocument.cpp) ---
     // The kind's blocks with the engine's and the framework's between them; a body
     // that ends early, runs on past its last block or names what is not there is
@@ -109,15 +147,14 @@ public:
     const TPlaneDocValues& PlaneValues() const { return planeValues_; }
     TPlaneDocValues& PlaneValues() { return planeValues_; }
 
-    // --- conics (Conics.cpp, ConicDlg.cpp): the lists are those of PlaneValues() ---
-    void CmConic3();
-    void CmConic5();
-    TConicDialogs& ConicDialogs() { return conicDialogs_; }
+    // --- conics (Conics.cpp): the lists are those of PlaneValues() ---
     // The curves with the conics, for whole-figure traces.
     void DrawShapes(TDeviceContext& dc) override;
 
 protected:
     void SetupWindow() override;
+    // The modeless dialogs go first, then the levels below (which keep the settings).
+    void CleanupWindow() override;
     void SetupCommands(TCommandTable& table) override;
     // The values read with the document become the window's, then the figure is rebuilt.
     void EngineDocumentTaken() override;
@@ -143,7 +180,9 @@ private:
     void LoadDocumentBackground();
     TPlaneDocValues planeValues_;
     std::optional<TPlaneDocValues> pendingValues_;
-    TConicDialogs conicDialogs_;
+    std::array<std::unique_ptr<TDlg>, PlaneDialogCount> planeDialogs_;
+    // The commands under the line menu's items that need a line.
+    std::vector<int> commandsNeedingLines_;
 };
 
 } // namespace kv

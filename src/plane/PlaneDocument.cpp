@@ -303,8 +303,8 @@ bool ReadPlaneMarks(TBinaryReader& r, int lastPoint, int maxSegments, TPlaneDocV
         m.code = r.I16();
         m.count = r.I16();
         r.Skip(LinkSlotBytes);
-        // The third place may name a segment instead of a point.
-        if (!IsPointRef(m.refs[0], lastPoint) || !IsPointRef(m.refs[1], lastPoint) || m.refs[2] < 0 ||
+        // The third place may name a segment instead of a point, or no segment (-1).
+        if (!IsPointRef(m.refs[0], lastPoint) || !IsPointRef(m.refs[1], lastPoint) || m.refs[2] < -1 ||
             m.refs[2] > std::max(lastPoint, maxSegments - 1) || m.count < 0)
             return false;
     }

@@ -32,7 +32,7 @@ constexpr int16_t StepTypePointOnCircle = 202;
 constexpr int16_t StepTypePointOnHypercycle = 207;
 constexpr int16_t StepTypePointOnHorocycle = 209;
 // Where the executors of these steps read the drawing style.
-constexpr int SegmentStyleRef = 2;
+constexpr int SegmentStyleRef = 3;
 constexpr int CircleStyleRef = 3;
 constexpr int16_t NoFreeLabelCode = 116;
 constexpr int16_t NoRoomCode = 4;

@@ -5,7 +5,9 @@
 #include <optional>
 
 #include "kernel/PlaneConstruct.h"
+#include "plane/Conics.h"
 #include "plane/FigrEWin.h"
+#include "plane/Marks.h"
 #include "view/Pictex.h"
 
 namespace kv {
@@ -201,6 +203,7 @@ void TFigrEWin::DrawFigureLayer(TDeviceContext& dc) {
     if (!IsHyperbolic()) {
         TFigrDWin::DrawFigureLayer(dc);
         DrawConics(*this, dc);
+        DrawMarks(*this, dc);
         return;
     }
     if (!CommandState().slowMotion) DrawFillRegions(dc);
@@ -273,6 +276,8 @@ void TFigrEWin::PaintBackground(TDeviceContext& dc) {
 
 // --- printing, the metafile picture and the window's paint ----------------------------------
 
+void TFigrEWin::DrawBouncePath(TDeviceContext&) {}
+
 bool TFigrEWin::RenderForPrint(TDeviceContext* dc) {
     if (!dc) return false;
     // The printout set the area; the scales and the fonts follow the printer.
@@ -283,6 +288,7 @@ bool TFigrEWin::RenderForPrint(TDeviceContext* dc) {
     dc->IntersectClipRect({AreaLeft(), AreaTop(), AreaLeft() + AreaWidth(), AreaTop() + AreaHeight()});
     DrawModelBoundary(*dc);
     DrawTraces(*dc);
+    if (!IsHyperbolic()) DrawBouncePath(*dc);
     DrawTraceMarks(*dc);
     DrawFigure(*dc);
     dc->SelectClipRegion(oldClip ? &*oldClip : nullptr);
@@ -296,6 +302,7 @@ TDeviceContext& TFigrEWin::DrawToMetafile(TDeviceContext& dc) {
     MutableView().Sync();
     if (DrawInBlack()) PaintBackground(dc);
     DrawTraces(dc);
+    DrawBouncePath(dc);
     DrawFigure(dc);
     return dc;
 }

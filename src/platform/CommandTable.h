@@ -76,6 +76,11 @@ public:
         for (int id = first; id <= last; ++id)
             Enabler(id, enabler);
     }
+    // Entries that are not members of the target's class: a topic file registers
+    // commands of a window class it does not declare. The target is the window the
+    // table serves.
+    void On(int id, THandler handler) { handlers_[id] = std::move(handler); }
+    void Enabler(int id, TEnabler enabler) { enablers_[id] = std::move(enabler); }
     // Drops a base class's entries for the id (the command is then unhandled and greyed).
     void Remove(int id) {
         handlers_.erase(id);

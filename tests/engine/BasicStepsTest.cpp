@@ -315,7 +315,7 @@ TEST_F(BasicSteps, MovablePointsTakeTheParameterOfTheirSlot) {
 TEST_F(BasicSteps, ApolloniusCirclePointsKeepTheRatio) {
     for (const char* ratio : {"2.5", "0.4", "1/3", "7"}) {
         SCOPED_TRACE(ratio);
-        TStep step = TextStep(129, {0, 2, 1, 0, 0}, ratio);
+        TStep step = TextStep(129, {0, 2, -1, 1, 0, 0}, ratio);
         ASSERT_EQ(rig.Run(step), 0);
         const Real k = step.reals[0] == 0 ? 0 : 0; // the ratio is not stored
         (void)k;
@@ -539,12 +539,12 @@ TEST_F(BasicSteps, PenAttributesChangeTheListedObjects) {
 }
 
 TEST_F(BasicSteps, SegmentsLinesAndRaysAndTheirExtensions) {
-    TStep ray(117, {0, 2, 3, 0, -1});
+    TStep ray(117, {0, 2, -1, 3, 0, -1});
     EXPECT_EQ(Describe(ray),
               "semi-reta AC " + std::string("(cor ") + Colour(4) + ", espessura 1, estilo sólido)");
     EXPECT_TRUE(m.segments[3].extendedLast);
     EXPECT_FALSE(m.segments[3].extendedFirst);
-    TStep line(116, {0, 2, 3, 0, 0});
+    TStep line(116, {0, 2, -1, 3, 0, 0});
     rig.Run(line);
     EXPECT_TRUE(m.segments[4].extendedLast);
     EXPECT_TRUE(m.segments[4].extendedFirst);

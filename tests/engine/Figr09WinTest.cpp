@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/LabelCodes.h"
-#include "engine/support/EngineTestWin.h"
+#include "engine/support/EngineTestKinds.h"
 #include "platform/Resources.h"
 #include "support/ScriptedMessages.h"
 
@@ -15,7 +15,8 @@ namespace {
 
 using namespace kv;
 using kv::test::Code;
-using kvtest::TEngineTestWin;
+using kvtest::AddPointStep;
+using kvtest::Probe;
 
 class EngineTables : public ::testing::TestWithParam<kvtest::TEngineWindowKind> {
 protected:
@@ -23,7 +24,7 @@ protected:
         kvtest::Script().Clear();
         w = GetParam().make();
     }
-    std::unique_ptr<TEngineTestWin> w;
+    std::unique_ptr<TMacWin> w;
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EngineTables, ::testing::ValuesIn(kvtest::EngineTestKinds),
@@ -61,7 +62,7 @@ TEST_P(EngineTables, PolygonWithStrideTwoMakesTwoTriangles) {
 }
 
 TEST_P(EngineTables, PendingStepRunsThroughTheWindowsTable) {
-    ASSERT_EQ(w->AddPointStep(1, 2, Code("A")), 0);
+    ASSERT_EQ(AddPointStep(*w, 1, 2, Code("A")), 0);
     // Rename and swap are the engine's own rows.
     w->History().BeginStep(StepTypeRename, {Code("A"), 0, Code("K")});
     std::string description;
@@ -75,7 +76,7 @@ TEST_P(EngineTables, PendingStepRunsThroughTheWindowsTable) {
     }
     EXPECT_EQ(w->Figure().LastPoint(), 0);
     // The kind's row.
-    const TExecutorTable::TRow* row = w->Executors().Find(TEngineTestWin::StepTypePoint);
+    const TExecutorTable::TRow* row = w->Executors().Find(kvtest::TestPointStepType);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->suppliedBy, ExecLevelFigrC2Win);
     EXPECT_EQ(w->Executors().Find(StepTypeSwap)->suppliedBy, ExecLevelFigrWin);
@@ -85,18 +86,18 @@ TEST_P(EngineTables, LibraryPolyhedronReachesTheBuilderWithTheMirrorFlag) {
     TStep& step = w->History().BeginStep(326);
     step.variant = 1;
     EXPECT_EQ(w->ExecuteStep(nullptr), 0);
-    ASSERT_EQ(w->polyhedra, 1);
-    EXPECT_EQ(w->lastPolyhedron.nameId, 1009);
-    EXPECT_EQ(w->lastPolyhedron.mirror, 1);
+    ASSERT_EQ(Probe(*w).polyhedra, 1);
+    EXPECT_EQ(Probe(*w).lastPolyhedron.nameId, 1009);
+    EXPECT_EQ(Probe(*w).lastPolyhedron.mirror, 1);
     TStep& cube = w->History().BeginStep(317);
     cube.variant = 1; // not chiral: no mirror image
     EXPECT_EQ(w->ExecuteStep(nullptr), 0);
-    EXPECT_EQ(w->lastPolyhedron.nameId, 1001);
-    EXPECT_EQ(w->lastPolyhedron.mirror, 0);
+    EXPECT_EQ(Probe(*w).lastPolyhedron.nameId, 1001);
+    EXPECT_EQ(Probe(*w).lastPolyhedron.mirror, 0);
 }
 
 TEST_P(EngineTables, TransformationFlagThroughCommitUndoAndRedo) {
-    ASSERT_EQ(w->AddPointStep(0, 0), 0);
+    ASSERT_EQ(AddPointStep(*w, 0, 0), 0);
     w->History().BeginStep(446);
     ASSERT_TRUE(w->FinishStep(0));
     EXPECT_TRUE(w->History().transformationFlag);
@@ -110,7 +111,7 @@ TEST_P(EngineTables, TransformationFlagThroughCommitUndoAndRedo) {
 }
 
 TEST_P(EngineTables, ClearingTheDocumentEmptiesHistoryAndTables) {
-    ASSERT_EQ(w->AddPointStep(0, 0), 0);
+    ASSERT_EQ(AddPointStep(*w, 0, 0), 0);
     w->AddMeasure("A", -4, true);
     w->ClearDocument();
     EXPECT_TRUE(w->History().Empty());
@@ -122,7 +123,7 @@ TEST_P(EngineTables, ClearingTheDocumentEmptiesHistoryAndTables) {
 // --- the current-style box ---------------------------------------------------------------------
 
 // Runs the box with the script and returns the style name it showed at the end.
-std::string RunStyleBox(TEngineTestWin& w, const std::function<void(kv::TDialogScript&)>& steps) {
+std::string RunStyleBox(TMacWin& w, const std::function<void(kv::TDialogScript&)>& steps) {
     kv::TDialogScript& script = kvtest::Script().AnswerDialog("CTSDLG");
     steps(script);
     w.StyleBox()->Execute();

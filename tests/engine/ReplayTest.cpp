@@ -101,7 +101,7 @@ struct TLines : TListingSink {
 void SegmentHistory(TEngineRig& rig, int steps) {
     ASSERT_EQ(rig.Command(TextStep(53, {-1, -1, -1, 0, 0, -1}, "3", "4", "5")), 0);
     for (int i = 1; i < steps; ++i)
-        ASSERT_EQ(rig.Command(TStep(111, {0, 1, 0, 0, -1})), 0);
+        ASSERT_EQ(rig.Command(TStep(111, {0, 1, -1, 0, 0, -1})), 0);
 }
 
 TEST(ReplayListing, NumbersAreZeroPaddedToTheWidthOfTheLastNumber) {

@@ -152,7 +152,7 @@ private:
         case 1:
         case 2: {
             static const int16_t types[] = {111, 116, 117};
-            return kv::TStep(types[Pick(3)], {a, b, static_cast<int16_t>(Pick(8)), 0, 0});
+            return kv::TStep(types[Pick(3)], {a, b, -1, static_cast<int16_t>(Pick(8)), 0, 0});
         }
         case 3:
             return kv::TStep(91, {a, b, -1, static_cast<int16_t>(Pick(8)), 0, 0});
@@ -193,7 +193,7 @@ private:
             return step;
         }
         case 10:
-            return TextStep(129, {a, b, 5, 0, 0}, Number(0.2L, 3).c_str());
+            return TextStep(129, {a, b, -1, 5, 0, 0}, Number(0.2L, 3).c_str());
         default:
             return Triangle();
         }

@@ -46,13 +46,13 @@ protected:
 
     TConicDlg& Three() {
         EXPECT_TRUE(w.Command(CmConic3Id));
-        EXPECT_NE(w.ConicDialogs().three, nullptr);
-        return *w.ConicDialogs().three;
+        EXPECT_NE(ConicDialog(w), nullptr);
+        return *ConicDialog(w);
     }
     TConicRecDlg& Five() {
         EXPECT_TRUE(w.Command(CmConic5Id));
-        EXPECT_NE(w.ConicDialogs().five, nullptr);
-        return *w.ConicDialogs().five;
+        EXPECT_NE(Conic5Dialog(w), nullptr);
+        return *Conic5Dialog(w);
     }
     std::string Colour() const { return " [" + LoadString(30 + w.Colors().indices[ConicColorSlot]) + "]"; }
     void Add(TConicDlg& d, const char* pair, const char* third, int kindId, const char* formula = "1.0") {
@@ -259,7 +259,7 @@ TEST_F(ConicDialogs, ListsMadeInTheDialogsAreSavedAndANewDocumentHasNone) {
     // An open dialog lists what the document brings and what a new one leaves.
     TPlaneTestWin reader;
     ASSERT_TRUE(reader.Command(CmConic5Id));
-    EXPECT_EQ(reader.ConicDialogs().five->ItemCount(ConicListId), 0);
+    EXPECT_EQ(Conic5Dialog(reader)->ItemCount(ConicListId), 0);
     reader.SetFileName(path);
     ASSERT_EQ(reader.ReadDocument(), 0);
     reader.DiscardFile();
@@ -267,10 +267,10 @@ TEST_F(ConicDialogs, ListsMadeInTheDialogsAreSavedAndANewDocumentHasNone) {
     EXPECT_EQ(reader.PlaneValues().conics[0].expression, "0.5");
     ASSERT_EQ(reader.PlaneValues().conics5.size(), 1u);
     EXPECT_EQ(reader.PlaneValues().conics5[0].points[3], 3);
-    EXPECT_EQ(reader.ConicDialogs().five->ItemCount(ConicListId), 1);
+    EXPECT_EQ(Conic5Dialog(reader)->ItemCount(ConicListId), 1);
     reader.ClearDocument();
     EXPECT_TRUE(reader.PlaneValues().conics.empty());
     EXPECT_TRUE(reader.PlaneValues().conics5.empty());
-    EXPECT_EQ(reader.ConicDialogs().five->ItemCount(ConicListId), 0);
+    EXPECT_EQ(Conic5Dialog(reader)->ItemCount(ConicListId), 0);
     std::filesystem::remove_all(dir);
 }

@@ -91,7 +91,7 @@ TEST(PlaneOnScreenConics, TheFivePointConicIsDrawnFromTheMenuAndFollowsAMovedPoi
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text, "Cônicas com &5 pontos ...");
     ASSERT_TRUE(w.ChooseMenuItem(CmConic5Id));
-    TConicRecDlg* dlg = w.ConicDialogs().five.get();
+    TConicRecDlg* dlg = Conic5Dialog(w);
     ASSERT_NE(dlg, nullptr);
     Settle();
     EXPECT_EQ(dlg->GetItemText(ConicPairId), "ABCDE");
@@ -127,7 +127,7 @@ TEST(PlaneOnScreenConics, TheThreePointListDrawsAnEllipseByItsFoci) {
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text, "Cônicas com &3 pontos  ...");
     ASSERT_TRUE(w.ChooseMenuItem(CmConic3Id));
-    TConicDlg* dlg = w.ConicDialogs().three.get();
+    TConicDlg* dlg = ConicDialog(w);
     ASSERT_NE(dlg, nullptr);
     Settle();
     if (const char* path = std::getenv("KORVANE_SHOT"))
@@ -176,7 +176,7 @@ TEST(PlaneOnScreenConics, TheConicThroughFiveClickedPointsFollowsADraggedPoint) 
     }
     ASSERT_EQ(w->Figure().LastPoint(), 4);
     ASSERT_TRUE(w->ChooseMenuItem(CmConic5Id));
-    TConicRecDlg* dlg = w->ConicDialogs().five.get();
+    TConicRecDlg* dlg = Conic5Dialog(*w);
     ASSERT_NE(dlg, nullptr);
     Settle();
     EXPECT_EQ(dlg->GetItemText(ConicPairId), "ABCDE");

@@ -7,7 +7,6 @@
 // code, which the dialog shows; a command shows nothing itself.
 
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -116,20 +115,6 @@ inline constexpr int16_t CodeMakeSelection = 15;
 inline constexpr int16_t DialogCodeOutOfRange = 17;
 inline constexpr int16_t CodeTooFewCircles = 146;
 inline constexpr int16_t CodeTooManyCircles = 147;
-
-// Shows a window's modeless dialog, making it on first use; a dialog whose native
-// window cannot be made is dropped again.
-template <class D, class Make> void ShowModeless(std::unique_ptr<D>& dlg, Make make) {
-    if (!dlg) {
-        dlg = make();
-        if (!dlg->Create()) {
-            dlg.reset();
-            return;
-        }
-    }
-    dlg->ClearHidden();
-    dlg->Show();
-}
 
 // Formulas and labels are read in capitals; only ASCII letters change, so that the
 // symbol codes kept inside formulas (pi, phi, root, square) survive.

@@ -350,7 +350,7 @@ int16_t StepSegment(TExecContext& ctx, std::string* description) {
         m.ReserveObjects(0, 1, 0, 0, 0);
         return code;
     }
-    m.SetCurrentStyle(ctx.step, 2);
+    m.SetCurrentStyle(ctx.step, 3);
     const int16_t i = m.AddSegment(a, b);
     const int16_t type = ctx.step.type;
     m.segments[i].extendedLast = type == 116 || type == 117;
@@ -361,7 +361,7 @@ int16_t StepSegment(TExecContext& ctx, std::string* description) {
         if (m.IsSpherical()) m.SphericalSegmentCurve(i, a, b);
     }
     const int16_t word = type == 116 ? StringLine : type == 117 ? StringRay : StringSegmentWord;
-    const int16_t d[] = {5, word, 32, 10, 11, 32, 30, 2, 0};
+    const int16_t d[] = {5, word, 32, 10, 11, 32, 30, 3, 0};
     Describe(ctx, description, d);
     return 0;
 }
@@ -414,12 +414,12 @@ int16_t StepApolloniusCircle(TExecContext& ctx, std::string* description) {
         return ExecCodeNoRoom;
     }
     const int16_t c = m.LastPoint();
-    m.SetCurrentStyle(ctx.step, 2);
+    m.SetCurrentStyle(ctx.step, 3);
     const int16_t i = m.AddCircle(c, static_cast<int16_t>(c - 1), 360);
     m.circles[i].AddPoint(static_cast<int16_t>(c - 2));
     m.circleSizes[i].radius = radius;
     const int16_t d[] = {9,  8,  32, 5, StringApollonius, 40, 8, 10, 58, 8, 11, 32, 61, 32, 1, 41,
-                         32, 30, 2,  0};
+                         32, 30, 3,  0};
     Describe(ctx, description, d);
     return 0;
 }

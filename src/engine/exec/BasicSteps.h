@@ -74,11 +74,11 @@ int16_t StepCircleCentrePoint(TExecContext& ctx, std::string* description);
 int16_t StepPointOnSegment(TExecContext& ctx, std::string* description);
 // Type 102: references centre, point, circle; text 1 the angle in degrees.
 int16_t StepPointOnCircle(TExecContext& ctx, std::string* description);
-// Types 111 segment, 116 line, 117 ray: references A, B, style.
+// Types 111 segment, 116 line, 117 ray: references A, B; the style at 3..5.
 int16_t StepSegment(TExecContext& ctx, std::string* description);
 // Type 112: references end (below 1: the first listed point), segment.
 int16_t StepRetractSegment(TExecContext& ctx, std::string* description);
-// Type 129: references A, B, style; text 1 the ratio.
+// Type 129: references A, B; the style at 3..5; text 1 the ratio.
 int16_t StepApolloniusCircle(TExecContext& ctx, std::string* description);
 // Types 142 and 143: up to 13 triples (first point, last point, object) ended by a
 // negative first entry; 144 hides every segment.

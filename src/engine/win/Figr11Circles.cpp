@@ -130,6 +130,19 @@ int SharedPoints(const int16_t* a, int na, const int16_t* b, int nb, int16_t& fi
     return n;
 }
 
+// Shows a modeless dialog, making it on first use.
+template <class D, class Make> void ShowModeless(std::unique_ptr<D>& dlg, Make make) {
+    if (!dlg) {
+        dlg = make();
+        if (!dlg->Create()) {
+            dlg.reset();
+            return;
+        }
+    }
+    dlg->ClearHidden();
+    dlg->Show();
+}
+
 } // namespace
 
 // The window as the construction dialogs see it.
@@ -505,8 +518,7 @@ void TFigr11Win::CmApollonius() {
         return;
     }
     TStep& step = History().BeginStep(129, {pa, pb});
-    // The executor reads the pen right after the two points.
-    step.SetStyle(2, StyleBoxPen());
+    step.SetStyle(3, StyleBoxPen());
     step.SetText(ratio);
     const int16_t code = RunPendingStep(false);
     FinishAndRollBack(code, 3, 0, 1);

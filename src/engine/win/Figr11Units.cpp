@@ -1,5 +1,6 @@
 #include "engine/win/Figr11Win.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -313,8 +314,9 @@ void TFigr11Win::CmRandomFigure(int id) {
 
 void TFigr11Win::CmRandomPolygon(int id) {
     int32_t n = 5 + Random31() % 3;
+    // Each vertex takes a sector of 360 div n degrees, which must keep a degree.
     const int code = PromptInt(this, LoadString(InputCaptionString), LoadString(SidesString), 3,
-                               LineRoom - Figure().LastSegment(), n);
+                               std::min(360, LineRoom - Figure().LastSegment()), n);
     if (code == PromptCancelled) return;
     if (code) {
         ShowCode(UnitCodeOutOfRange);

@@ -14,7 +14,8 @@
 //   point from the window's generator in [-5, 5] x [-5, 5] unless reals 2 is 1
 //   (then reals 0 and 1 are kept), and stores it in reals 0 and 1.
 // - Library polyhedra record what reached the builder.
-// Fixtures take a factory, so that the same tests run on the plane window later.
+// Fixtures take a factory (EngineTestKinds.h), so that the same tests run on the
+// plane window too; the free helpers below serve either window.
 
 #include <functional>
 #include <memory>
@@ -28,7 +29,53 @@
 
 namespace kvtest {
 
-class TEngineTestWin : public kv::TMacWin {
+// What the fixtures count and record on a test window of any kind.
+struct TEngineProbe {
+    virtual ~TEngineProbe() = default;
+    int replays = 0;
+    int polyhedra = 0;
+    kv::TPolyhedronCall lastPolyhedron;
+};
+
+// The probe of a test window (every fixture window has one).
+inline TEngineProbe& Probe(kv::TMacWin& w) {
+    return dynamic_cast<TEngineProbe&>(w);
+}
+
+// The test's construction step: one point with the label code of reference 0 (or the
+// next free one); on the first execution drawn from the window's generator in
+// [-5, 5] x [-5, 5] unless reals 2 is 1 (then reals 0 and 1 are kept).
+inline constexpr int16_t TestPointStepType = 121;
+inline int16_t ExecTestPoint(kv::TExecContext& ctx, std::string*) {
+    if (ctx.firstExecution && ctx.step.reals[2] != 1 && ctx.random) {
+        ctx.step.reals[0] = ctx.random->Uniform(-5, 5);
+        ctx.step.reals[1] = ctx.random->Uniform(-5, 5);
+    }
+    const int16_t group = ctx.model.NextGroup();
+    if (ctx.model.AddPoint(ctx.step.reals[0], ctx.step.reals[1], group, ctx.Ref(0)) < 0) {
+        ctx.model.ReserveObjects(1, 0, 0, 0, 0);
+        return 4;
+    }
+    return 0;
+}
+
+// Builds, executes (first execution) and commits a point step; the code.
+inline int16_t AddPointStep(kv::TMacWin& w, kv::Real x, kv::Real y, int16_t code = -1) {
+    w.History().BeginStep(TestPointStepType, {code}, {x, y, 1});
+    w.SetFirstExecution(true);
+    const int16_t result = w.ExecuteStep(nullptr);
+    w.SetFirstExecution(false);
+    return w.FinishStep(result) ? 0 : result;
+}
+inline int16_t AddRandomPointStep(kv::TMacWin& w) {
+    w.History().BeginStep(TestPointStepType, {-1}, {0, 0, 0});
+    w.SetFirstExecution(true);
+    const int16_t result = w.ExecuteStep(nullptr);
+    w.SetFirstExecution(false);
+    return w.FinishStep(result) ? 0 : result;
+}
+
+class TEngineTestWin : public kv::TMacWin, public TEngineProbe {
 public:
     explicit TEngineTestWin(bool hyperbolic = false)
         : TMacWin(nullptr, "construção de teste", kv::TFigureCapacities::Plane(hyperbolic)) {}
@@ -63,48 +110,20 @@ public:
         return 0;
     }
 
-    // Builds, executes (first execution) and commits a point step; the code.
     int16_t AddPointStep(kv::Real x, kv::Real y, int16_t code = -1) {
-        kv::TStep& step = History().BeginStep(StepTypePoint, {code}, {x, y, 1});
-        (void)step;
-        SetFirstExecution(true);
-        const int16_t result = ExecuteStep(nullptr);
-        SetFirstExecution(false);
-        return FinishStep(result) ? 0 : result;
+        return kvtest::AddPointStep(*this, x, y, code);
     }
-    int16_t AddRandomPointStep() {
-        History().BeginStep(StepTypePoint, {-1}, {0, 0, 0});
-        SetFirstExecution(true);
-        const int16_t result = ExecuteStep(nullptr);
-        SetFirstExecution(false);
-        return FinishStep(result) ? 0 : result;
-    }
+    int16_t AddRandomPointStep() { return kvtest::AddRandomPointStep(*this); }
 
-    static constexpr int16_t StepTypePoint = 121;
-    int replays = 0;
-    int polyhedra = 0;
-    kv::TPolyhedronCall lastPolyhedron;
+    static constexpr int16_t StepTypePoint = TestPointStepType;
 
 protected:
     std::span<const kv::TExecutorRow> KindExecutorRows() const override {
-        static constexpr kv::TExecutorRow Rows[] = {{StepTypePoint, kv::ExecLevelFigrC2Win, &PointStep}};
+        static constexpr kv::TExecutorRow Rows[] = {{StepTypePoint, kv::ExecLevelFigrC2Win, &ExecTestPoint}};
         return Rows;
     }
 
 private:
-    static int16_t PointStep(kv::TExecContext& ctx, std::string*) {
-        if (ctx.firstExecution && ctx.step.reals[2] != 1 && ctx.random) {
-            ctx.step.reals[0] = ctx.random->Uniform(-5, 5);
-            ctx.step.reals[1] = ctx.random->Uniform(-5, 5);
-        }
-        const int16_t group = ctx.model.NextGroup();
-        if (ctx.model.AddPoint(ctx.step.reals[0], ctx.step.reals[1], group, ctx.Ref(0)) < 0) {
-            ctx.model.ReserveObjects(1, 0, 0, 0, 0);
-            return 4;
-        }
-        return 0;
-    }
-
     class THooks : public kv::TPlaneHooks {
     public:
         explicit THooks(TEngineTestWin& window) : window_(window) { SetViewBox(TEngineTestWin::ViewBox()); }
@@ -119,16 +138,6 @@ private:
 
     kv::test::TStubMeasureHook stub_;
     THooks hooks_{*this};
-};
-
-// What the fixtures are given: a window maker and its name.
-struct TEngineWindowKind {
-    const char* name;
-    std::function<std::unique_ptr<TEngineTestWin>()> make;
-};
-
-inline const TEngineWindowKind EngineTestKinds[] = {
-    {"EngineTestWin", [] { return std::make_unique<TEngineTestWin>(); }},
 };
 
 } // namespace kvtest

@@ -1,0 +1,53 @@
+#pragma once
+// TMarkDlg ("ACCENTS"): the modal dialog in which the plane window's marks are made,
+// listed and deleted. It keeps the chosen kind, count and size between its buttons;
+// the list it shows is the window's.
+
+#include <memory>
+
+#include "framework/Dialogs.h"
+
+namespace kv {
+
+class TFigrEWin;
+
+// Control ids of "ACCENTS".
+inline constexpr int MarkWhereId = 211;    // "onde": the points
+inline constexpr int MarkKindBoxId = 296;  // "tipo"
+inline constexpr int MarkCountBoxId = 297; // "número"
+inline constexpr int MarkSizeBoxId = 298;  // "tamanho real"
+inline constexpr int MarkListId = 293;
+inline constexpr int MarkAddId = 91;       // "marcar"
+inline constexpr int MarkDeleteId = 52;    // "apagar um"
+inline constexpr int MarkDeleteAllId = 54; // "apagar todos"
+// The points field takes at most so many characters.
+inline constexpr int MarkWhereChars = 19;
+
+class TMarkDlg : public TDlg {
+public:
+    explicit TMarkDlg(TFigrEWin& window);
+
+    int Kind() const { return kind_; }
+    int Count() const { return count_; }
+    int SizeIndex() const { return sizeIndex_; }
+
+protected:
+    void SetupWindow() override;
+    void SetupCommands(TCommandTable& table) override;
+    void EvControlChanged(int id) override;
+
+private:
+    void CmMark();
+    void CmDeleteOne();
+    void CmDeleteAll();
+    void FillList();
+    // The figure layer is drawn again and the document marked changed.
+    void MarksChanged();
+
+    TFigrEWin& window_;
+    int kind_ = 1;
+    int count_ = 1;
+    int sizeIndex_ = 0;
+};
+
+} // namespace kv
