@@ -147,6 +147,10 @@ public:
     const TPlaneDocValues& PlaneValues() const { return planeValues_; }
     TPlaneDocValues& PlaneValues() { return planeValues_; }
 
+    // --- conics (Conics.cpp): the lists are those of PlaneValues() ---
+    // The curves with the conics, for whole-figure traces.
+    void DrawShapes(TDeviceContext& dc) override;
+
 protected:
     void SetupWindow() override;
     // The modeless dialogs go first, then the levels below (which keep the settings).

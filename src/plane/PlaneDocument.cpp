@@ -12,6 +12,7 @@
 #include "engine/dialogs/ToolDlg.h"
 #include "engine/io/EngineBlocks.h"
 #include "framework/WinPlacement.h"
+#include "plane/ConicDlg.h"
 #include "plane/FigrEWin.h"
 #include "view/Hyperbolic.h"
 #include "view/Labels.h"
@@ -681,6 +682,7 @@ void TFigrEWin::ClearDocument() {
     v.dialogY = 0;
     MeasureDialogPos() = {v.dialogX, v.dialogY};
     v.flags[PfNoGraph] = 1;
+    RefreshConicDialogs(*this);
 }
 
 void TFigrEWin::EngineDocumentTaken() {
@@ -690,6 +692,7 @@ void TFigrEWin::EngineDocumentTaken() {
         planeValues_ = std::move(*pendingValues_);
         pendingValues_.reset();
         ApplyPlaneValues();
+        RefreshConicDialogs(*this);
     }
     TFigrDWin::EngineDocumentTaken();
     ReopenDocumentDialogs();

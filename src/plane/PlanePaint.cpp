@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "kernel/PlaneConstruct.h"
+#include "plane/Conics.h"
 #include "plane/FigrEWin.h"
 #include "plane/Marks.h"
 #include "view/Pictex.h"
@@ -201,6 +202,7 @@ void TFigrCWin::DrawFigure(TDeviceContext& dc) {
 void TFigrEWin::DrawFigureLayer(TDeviceContext& dc) {
     if (!IsHyperbolic()) {
         TFigrDWin::DrawFigureLayer(dc);
+        DrawConics(*this, dc);
         DrawMarks(*this, dc);
         return;
     }
