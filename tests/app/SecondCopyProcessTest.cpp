@@ -109,7 +109,9 @@ protected:
     QString WaitForLog(const QString& expected) const {
         QElapsedTimer t;
         t.start();
-        while (!Log().contains(expected) && t.elapsed() < 30000)
+        // Generous: the first copy opens whole document windows, slow under a
+        // sanitizer on a loaded machine; a passing run never waits this long.
+        while (!Log().contains(expected) && t.elapsed() < 90000)
             QThread::msleep(20);
         return Log();
     }

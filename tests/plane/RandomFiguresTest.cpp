@@ -49,6 +49,21 @@ std::vector<TVec2> Last(const TFigureModel& f, int n) {
     return out;
 }
 
+// Half-plane documents hold disk coordinates: a reloaded point may differ from the
+// drawn one in its last bits, never more.
+void ExpectSamePoints(const std::vector<TVec2>& got, const std::vector<TVec2>& want, bool exact) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        if (exact) {
+            EXPECT_EQ(got[i], want[i]) << i;
+            continue;
+        }
+        const long double tol = 1e-16L * (1 + std::fabs(want[i].x) + std::fabs(want[i].y));
+        EXPECT_NEAR(got[i].x, want[i].x, tol) << i;
+        EXPECT_NEAR(got[i].y, want[i].y, tol) << i;
+    }
+}
+
 struct TWin : TPlaneTestWin {
     explicit TWin(bool hyperbolic = false, bool halfPlane = false, uint64_t seed = 11)
         : TPlaneTestWin(hyperbolic, halfPlane) {
@@ -121,7 +136,10 @@ TEST(PlaneRandomFigures, ReplayAndReloadKeepTheFigureAndTheRedrawChangesIt) {
             TWin reader(kind.hyperbolic, kind.halfPlane, 99);
             reader.SetFileName(path);
             ASSERT_EQ(reader.ReadDocument(), 0);
-            EXPECT_EQ(Last(reader.Figure(), fig.points), drawn) << "reloaded";
+            {
+                SCOPED_TRACE("reloaded");
+                ExpectSamePoints(Last(reader.Figure(), fig.points), drawn, !kind.halfPlane);
+            }
 
             ASSERT_TRUE(w.Command(720)); // "Tor&nar aleatório"
             ASSERT_EQ(f.LastPoint() + 1, fig.points);
