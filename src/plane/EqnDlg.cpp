@@ -81,31 +81,47 @@ int16_t CreateCircleByEquationStep(TFigrEWin& w, const std::array<std::string, 3
     return RunAndFinish(w, 0, 1);
 }
 
-// --- the line dialog --------------------------------------------------------------------------
+// --- the dialogs -----------------------------------------------------------------------------
 
-TEqnLnDlg::TEqnLnDlg(TFigrEWin& window) : TDlg(&window, "EQNLN"), window_(window) {}
+TEquationDlg::TEquationDlg(TFigrEWin& window, const char* resourceName, int16_t stepType, int forms)
+    : TDlg(&window, resourceName), window_(window), stepType_(stepType), forms_(forms) {}
 
-int TEqnLnDlg::Form() const {
-    if (IsChecked(EqnFirstFormId + 2)) return LineFormParametric;
-    if (IsChecked(EqnFirstFormId + 1)) return LineFormSlope;
-    return LineFormGeneral;
+int TEquationDlg::Form() const {
+    for (int form = forms_ - 1; form > 0; --form)
+        if (IsChecked(EqnFirstFormId + form)) return form;
+    return 0;
 }
 
-void TEqnLnDlg::SetupWindow() {
+void TEquationDlg::SetupWindow() {
     TDlg::SetupWindow();
     UpdateLabels();
 }
 
-void TEqnLnDlg::SetupCommands(TCommandTable& table) {
+void TEquationDlg::SetupCommands(TCommandTable& table) {
     TDlg::SetupCommands(table);
-    for (int id = EqnFirstFormId; id < EqnFirstFormId + 3; ++id)
-        table.On(id, &TEqnLnDlg::UpdateLabels);
-    table.On(EqnColourId,
-             [](TCommandTarget& t, int) { static_cast<TEqnLnDlg&>(t).window_.EditColorSlot(EqnColourSlot); });
-    table.On(EqnDrawId, &TEqnLnDlg::CmDraw);
-    table.On(EqnUndoId,
-             [](TCommandTarget& t, int) { static_cast<TEqnLnDlg&>(t).window_.UndoRedo(StepLineByEquation); });
+    for (int id = EqnFirstFormId; id < EqnFirstFormId + forms_; ++id)
+        table.On(id, &TEquationDlg::UpdateLabels);
+    table.On(EqnColourId, [](TCommandTarget& t, int) {
+        static_cast<TEquationDlg&>(t).window_.EditColorSlot(EqnColourSlot);
+    });
+    table.On(EqnDrawId, &TEquationDlg::CmDraw);
+    table.On(EqnUndoId, [](TCommandTarget& t, int) {
+        auto& d = static_cast<TEquationDlg&>(t);
+        d.window_.UndoRedo(d.stepType_);
+    });
 }
+
+void TEquationDlg::CmCancel() {
+    window_.HideColorWindow();
+    TDlg::CmCancel();
+}
+
+void TEquationDlg::Hide() {
+    window_.HideColorWindow();
+    TDlg::Hide();
+}
+
+TEqnLnDlg::TEqnLnDlg(TFigrEWin& window) : TEquationDlg(window, "EQNLN", StepLineByEquation, 3) {}
 
 void TEqnLnDlg::UpdateLabels() {
     static constexpr const char* Labels[3][4] = {
@@ -126,42 +142,9 @@ void TEqnLnDlg::CmDraw() {
     CreateLineByEquationStep(window_, EditTexts<4>(*this), Form(), window_.Colors().indices[EqnColourSlot]);
 }
 
-void TEqnLnDlg::CmCancel() {
-    window_.HideColorWindow();
-    TDlg::CmCancel();
-}
-
-void TEqnLnDlg::Hide() {
-    window_.HideColorWindow();
-    TDlg::Hide();
-}
-
-// --- the circle dialog ------------------------------------------------------------------------
-
-TEqnCiDlg::TEqnCiDlg(TFigrEWin& window) : TDlg(&window, "EQNCI"), window_(window) {
+TEqnCiDlg::TEqnCiDlg(TFigrEWin& window) : TEquationDlg(window, "EQNCI", StepCircleByEquation, 2) {
     for (int i = 0; i < 3; ++i)
         SetTextLimit(EqnFirstEditId + i, static_cast<int>(FieldChars));
-}
-
-int TEqnCiDlg::Form() const {
-    return IsChecked(EqnFirstFormId + 1) ? CircleFormGeneral : CircleFormCentreRadius;
-}
-
-void TEqnCiDlg::SetupWindow() {
-    TDlg::SetupWindow();
-    UpdateLabels();
-}
-
-void TEqnCiDlg::SetupCommands(TCommandTable& table) {
-    TDlg::SetupCommands(table);
-    for (int id = EqnFirstFormId; id < EqnFirstFormId + 2; ++id)
-        table.On(id, &TEqnCiDlg::UpdateLabels);
-    table.On(EqnColourId,
-             [](TCommandTarget& t, int) { static_cast<TEqnCiDlg&>(t).window_.EditColorSlot(EqnColourSlot); });
-    table.On(EqnDrawId, &TEqnCiDlg::CmDraw);
-    table.On(EqnUndoId, [](TCommandTarget& t, int) {
-        static_cast<TEqnCiDlg&>(t).window_.UndoRedo(StepCircleByEquation);
-    });
 }
 
 void TEqnCiDlg::UpdateLabels() {
@@ -173,16 +156,6 @@ void TEqnCiDlg::UpdateLabels() {
 
 void TEqnCiDlg::CmDraw() {
     CreateCircleByEquationStep(window_, EditTexts<3>(*this), Form(), window_.Colors().indices[EqnColourSlot]);
-}
-
-void TEqnCiDlg::CmCancel() {
-    window_.HideColorWindow();
-    TDlg::CmCancel();
-}
-
-void TEqnCiDlg::Hide() {
-    window_.HideColorWindow();
-    TDlg::Hide();
 }
 
 // --- the commands -----------------------------------------------------------------------------

@@ -48,43 +48,46 @@ int16_t CreateLineByEquationStep(TFigrEWin& w, const std::array<std::string, 4>&
 int16_t CreateCircleByEquationStep(TFigrEWin& w, const std::array<std::string, 3>& expressions, int form,
                                    int16_t colour);
 
-class TEqnLnDlg : public TDlg {
+// What both dialogs share: the form's radio buttons relabel the edits, "cor" edits
+// colour slot 7, "desfazer" undoes the last step when it is the dialog's own, and
+// closing or hiding the dialog closes the colour picker too.
+class TEquationDlg : public TDlg {
 public:
-    explicit TEqnLnDlg(TFigrEWin& window);
     // The form chosen by the radio buttons.
     int Form() const;
+    void Hide() override;
 
 protected:
+    TEquationDlg(TFigrEWin& window, const char* resourceName, int16_t stepType, int forms);
     void SetupWindow() override;
     void SetupCommands(TCommandTable& table) override;
     void CmCancel() override;
+    virtual void UpdateLabels() = 0;
+    virtual void CmDraw() = 0;
 
-public:
-    void Hide() override;
+    TFigrEWin& window_;
 
 private:
-    void UpdateLabels();
-    void CmDraw();
-    TFigrEWin& window_;
+    int16_t stepType_;
+    int forms_;
 };
 
-class TEqnCiDlg : public TDlg {
+class TEqnLnDlg : public TEquationDlg {
 public:
-    explicit TEqnCiDlg(TFigrEWin& window);
-    int Form() const;
+    explicit TEqnLnDlg(TFigrEWin& window);
 
 protected:
-    void SetupWindow() override;
-    void SetupCommands(TCommandTable& table) override;
-    void CmCancel() override;
+    void UpdateLabels() override;
+    void CmDraw() override;
+};
 
+class TEqnCiDlg : public TEquationDlg {
 public:
-    void Hide() override;
+    explicit TEqnCiDlg(TFigrEWin& window);
 
-private:
-    void UpdateLabels();
-    void CmDraw();
-    TFigrEWin& window_;
+protected:
+    void UpdateLabels() override;
+    void CmDraw() override;
 };
 
 // The two menu commands (Euclidean windows only).

@@ -187,6 +187,15 @@ TEST(LineByEquation, HostileStepsGiveACodeAndReserve) {
     }
 }
 
+TEST(Equations, HyperbolicFiguresRefuseBothStepsAndReserve) {
+    TPlaneStepWin w(true);
+    EXPECT_EQ(w.Run(LineStep(0, "3,4,12,1,", 0.7L, 2)), 1);
+    EXPECT_EQ(w.Run(CircleStep(0, "0", "0", "0.5", 0.7L)), 1);
+    EXPECT_EQ(w.Figure().LastPoint(), 3);
+    EXPECT_EQ(w.Figure().LastSegment(), 0);
+    EXPECT_EQ(w.Figure().LastCircle(), 0);
+}
+
 TEST(LineByEquation, FullTablesGive4WithoutWriting) {
     TPlaneStepWin w;
     TFigureModel& f = w.Figure();

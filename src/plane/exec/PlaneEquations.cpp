@@ -107,6 +107,34 @@ void DescribeTail(const TExecContext& ctx, std::string* out) {
     *out += tail;
 }
 
+// The step's slots: two points and `lines` lines or `circles` circles. Before
+// anything is computed: 4 when they do not fit, 1 for a form beyond the last or a
+// hyperbolic figure (the equations are Euclidean), each with the slots reserved.
+int16_t CheckEquationStep(TExecContext& ctx, int lastForm, int lines, int circles) {
+    TFigureModel& m = ctx.model;
+    int16_t code = 0;
+    if (!PlaneTablesFit(m, 2, lines, circles))
+        code = ExecCodeNoRoom;
+    else if (ctx.Ref(0) < 0 || ctx.Ref(0) > lastForm || m.IsHyperbolic())
+        code = ExecCodeCannotUnderstand;
+    if (code) m.ReserveObjects(2, lines, circles, 0, 0);
+    return code;
+}
+
+// The two new points p and q; 116 when the labels run out, the step's remaining
+// slots reserved.
+int16_t AddTwoPoints(TFigureModel& m, TVec2 p, TVec2 q, int lines, int circles) {
+    if (AddPlanePoint(m, p, PointGroupFixed) < 0) {
+        m.ReserveObjects(2, lines, circles, 0, 0);
+        return ExecCodeOutOfLabels;
+    }
+    if (AddPlanePoint(m, q, PointGroupFixed) < 0) {
+        m.ReserveObjects(1, lines, circles, 0, 0);
+        return ExecCodeOutOfLabels;
+    }
+    return 0;
+}
+
 // --- step 205: line by equation --------------------------------------------------------------
 
 // The step text holds four expressions, each followed by a comma. A text with fewer
@@ -117,9 +145,8 @@ int16_t StepLineByEquation(TExecContext& ctx, std::string* description) {
         m.ReserveObjects(2, 1, 0, 0, 0);
         return code;
     };
-    if (!PlaneTablesFit(m, 2, 1, 0)) return fail(ExecCodeNoRoom);
+    if (const int16_t refused = CheckEquationStep(ctx, 2, 1, 0)) return refused;
     const int16_t form = ctx.Ref(0);
-    if (form < 0 || form > 2 || m.IsHyperbolic()) return fail(ExecCodeCannotUnderstand);
 
     char text[StepTextBufferBytes];
     const int length = ctx.step.GetText(text);
@@ -151,15 +178,9 @@ int16_t StepLineByEquation(TExecContext& ctx, std::string* description) {
     const TVec2 B = A + ctx.step.reals[1] * d;
     if (!Finite(A) || !Finite(B)) return fail(ExecCodeCannotUnderstand);
 
-    const int16_t a = AddPlanePoint(m, A, PointGroupFixed);
-    if (a < 0) return fail(ExecCodeOutOfLabels);
-    const int16_t b = AddPlanePoint(m, B, PointGroupFixed);
-    if (b < 0) {
-        m.ReserveObjects(1, 1, 0, 0, 0);
-        return ExecCodeOutOfLabels;
-    }
+    if (const int16_t refused = AddTwoPoints(m, A, B, 1, 0)) return refused;
     m.currentStyle = EquationPen(ctx);
-    AddPlaneLine(m, a, b, true, true);
+    AddPlaneLine(m, static_cast<int16_t>(m.LastPoint() - 1), m.LastPoint(), true, true);
 
     if (!description) return 0;
     DescribeHead(ctx, description, StringLineWord);
@@ -189,9 +210,8 @@ int16_t StepCircleByEquation(TExecContext& ctx, std::string* description) {
         m.ReserveObjects(2, 0, 1, 0, 0);
         return code;
     };
-    if (!PlaneTablesFit(m, 2, 0, 1)) return fail(ExecCodeNoRoom);
+    if (const int16_t refused = CheckEquationStep(ctx, 1, 0, 1)) return refused;
     const int16_t form = ctx.Ref(0);
-    if (form < 0 || form > 1 || m.IsHyperbolic()) return fail(ExecCodeCannotUnderstand);
 
     const std::string_view e[CircleExpressions] = {ctx.step.FieldText(0), ctx.step.FieldText(1),
                                                    ctx.step.FieldText(2)};
@@ -214,15 +234,9 @@ int16_t StepCircleByEquation(TExecContext& ctx, std::string* description) {
     const TVec2 P = C + r * TVec2(cosl(turn), sinl(turn));
     if (!Finite(C) || !Finite(P) || !std::isfinite(r)) return fail(ExecCodeCannotUnderstand);
 
-    const int16_t c = AddPlanePoint(m, C, PointGroupFixed);
-    if (c < 0) return fail(ExecCodeOutOfLabels);
-    const int16_t p = AddPlanePoint(m, P, PointGroupFixed);
-    if (p < 0) {
-        m.ReserveObjects(1, 0, 1, 0, 0);
-        return ExecCodeOutOfLabels;
-    }
+    if (const int16_t refused = AddTwoPoints(m, C, P, 0, 1)) return refused;
     m.currentStyle = EquationPen(ctx);
-    const int16_t circle = m.AddCircle(c, p, 360);
+    const int16_t circle = m.AddCircle(static_cast<int16_t>(m.LastPoint() - 1), m.LastPoint(), 360);
     // Lists and the steps that look circles up by centre and radius read this entry.
     if (circle >= 0) m.circleSizes[circle].radius = fabsl(r);
 
