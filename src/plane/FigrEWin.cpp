@@ -7,6 +7,7 @@
 #include "engine/dialogs/ToolDlg.h"
 #include "kernel/Random.h"
 #include "plane/ConicDlg.h"
+#include "plane/EqnDlg.h"
 #include "plane/Marks.h"
 #include "platform/CommonDialogs.h"
 #include "platform/Resources.h"
@@ -226,6 +227,7 @@ void TFigrEWin::SetupCommands(TCommandTable& table) {
     table.On(CmHalfPlaneId, &TFigrEWin::CmHalfPlane);
     SetupMarkCommands(table);
     SetupConicCommands(table);
+    SetupEquationCommands(table);
 }
 
 void TFigrEWin::CmHalfPlane() {

@@ -1,0 +1,96 @@
+#pragma once
+// The two small modeless dialogs of the Euclidean plane window that draw a line
+// ("EQNLN", TEqnLnDlg) or a circle ("EQNCI", TEqnCiDlg) from typed equations, and
+// the creators that turn their texts into steps.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "framework/Dialogs.h"
+
+namespace kv {
+
+class TFigrEWin;
+class TCommandTable;
+
+// Control ids of both dialogs.
+inline constexpr int EqnFirstEditId = 211;  // 211-214 (211-213 in the circle dialog)
+inline constexpr int EqnFirstLabelId = 231; // 231-234 (231-233)
+inline constexpr int EqnFirstFormId = 251;  // radio buttons 251-253 (251-252)
+inline constexpr int EqnColourId = 207;     // "cor"
+inline constexpr int EqnDrawId = 91;        // "desenhar"
+inline constexpr int EqnUndoId = 98;        // "desfazer"
+// The window's colour slot whose colour new equation figures take.
+inline constexpr int EqnColourSlot = 7;
+inline constexpr int16_t StepLineByEquation = 205;
+inline constexpr int16_t StepCircleByEquation = 206;
+// Menu commands of the plane window.
+inline constexpr int CmLineByEquationId = 831;
+inline constexpr int CmCircleByEquationId = 832;
+
+// Line forms (reference 0 of the step): "ax + by = c", "y = k + m(x-h)",
+// "(x,y) = (h,k) + t[a,b]"; circle forms: centre and radius, "xx + yy + ax + by = c".
+inline constexpr int LineFormGeneral = 0, LineFormSlope = 1, LineFormParametric = 2;
+inline constexpr int CircleFormCentreRadius = 0, CircleFormGeneral = 1;
+
+// What a creator returns besides the executor's codes (0: committed).
+inline constexpr int16_t EqnNothingToDo = -1;
+
+// Builds, runs and finishes a line step from its four expressions (Windows-1252
+// formula bytes). An empty expression does nothing (EqnNothingToDo); an expression
+// with a comma, or four whose stored form (each followed by a comma) would pass the
+// step's 120 characters, cannot be stored and is refused with 1. A refusal or a
+// failing executor shows its code and leaves nothing behind.
+int16_t CreateLineByEquationStep(TFigrEWin& w, const std::array<std::string, 4>& expressions, int form,
+                                 int16_t colour);
+// The same for a circle from three expressions of at most 40 characters each.
+int16_t CreateCircleByEquationStep(TFigrEWin& w, const std::array<std::string, 3>& expressions, int form,
+                                   int16_t colour);
+
+// What both dialogs share: the form's radio buttons relabel the edits, "cor" edits
+// colour slot 7, "desfazer" undoes the last step when it is the dialog's own, and
+// closing or hiding the dialog closes the colour picker too.
+class TEquationDlg : public TDlg {
+public:
+    // The form chosen by the radio buttons.
+    int Form() const;
+    void Hide() override;
+
+protected:
+    TEquationDlg(TFigrEWin& window, const char* resourceName, int16_t stepType, int forms);
+    void SetupWindow() override;
+    void SetupCommands(TCommandTable& table) override;
+    void CmCancel() override;
+    virtual void UpdateLabels() = 0;
+    virtual void CmDraw() = 0;
+
+    TFigrEWin& window_;
+
+private:
+    int16_t stepType_;
+    int forms_;
+};
+
+class TEqnLnDlg : public TEquationDlg {
+public:
+    explicit TEqnLnDlg(TFigrEWin& window);
+
+protected:
+    void UpdateLabels() override;
+    void CmDraw() override;
+};
+
+class TEqnCiDlg : public TEquationDlg {
+public:
+    explicit TEqnCiDlg(TFigrEWin& window);
+
+protected:
+    void UpdateLabels() override;
+    void CmDraw() override;
+};
+
+// The two menu commands (Euclidean windows only).
+void SetupEquationCommands(TCommandTable& table);
+
+} // namespace kv
