@@ -115,4 +115,26 @@ int16_t AddPlanePoint(TFigureModel& m, TVec2 p, int16_t group);
 // with its model curve, computed at every execution. Its index, -1 when full.
 int16_t AddPlaneLine(TFigureModel& m, int16_t a, int16_t b, bool extendFirst, bool extendLast);
 
+// --- points on objects (PointsOnObjects.cpp) -----------------------------------------
+class TOLMWing;
+// The hyperbolic placements behind the window's hooks. Each adds one point with the
+// next free label, registered on its object: 0; 2 for a missing object or point; 9
+// (segment) or 14 (circle, hypercycle, horocycle) when the object lists 50 points; 4
+// when no point slot is left.
+// At the fraction t of the distance from a to b; the group a and b share.
+int16_t PlacePointOnHypSegment(TExecContext& ctx, int16_t a, int16_t b, int16_t segment, Real t);
+// Point q turned about the circle's centre by the angle; the group of centre and q.
+int16_t PlacePointOnHypCircle(TExecContext& ctx, int16_t circle, int16_t q, Real radians);
+// At the fraction t of the hypercycle's arc from its first end; group -1. The arc is
+// the one inside the model (window's IsOutsideDomain; without a window the plain
+// disk or half-plane test).
+int16_t PlacePointOnHypercycleAt(TExecContext& ctx, int16_t n, Real t, const TOLMWing* window);
+// The horocycle's point turned by 2 pi t about the centre of its model circle; the
+// group of its first defining point when positive.
+int16_t PlacePointOnHorocycleAt(TExecContext& ctx, int16_t n, Real t);
+// The point at fraction t along the hypercycle's model curve (see above); `own` is
+// the hypercycle's defining point.
+TVec2 HypercyclePointAt(const TModelCurve& curve, TVec2 own, Real t, const TFigureModel& m,
+                        const TOLMWing* window);
+
 } // namespace kv

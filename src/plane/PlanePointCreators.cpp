@@ -1,0 +1,127 @@
+// The typed-input creators of the hyperbolic constructions (parallels, hypercycle,
+// horocycle, common perpendicular) and of the point on a polygon.
+
+#include <string_view>
+
+#include "engine/model/Lookups.h"
+#include "kernel/Capacities.h"
+#include "plane/FigrC2Win.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int16_t CreatorCodeNotFound = 2;     // "não posso encontrar"
+constexpr int16_t CreatorCodeOutOfRange = 17;  // "fora dos limites"
+constexpr int16_t CreatorCodeDuplicate = 122;  // "duplicar legenda"
+constexpr int16_t CreatorCodeNoSuchLine = 135; // "não há tal segmento"
+constexpr int MaxPolygonPoints = 24;
+
+// The labels as typed, without the blanks and separators the field may end with.
+std::string_view TrimmedPair(std::string_view text) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == ',' || text.back() == ';'))
+        text.remove_suffix(1);
+    return text;
+}
+
+} // namespace
+
+int16_t TFigrC2Win::PairLine(std::string_view pair, int16_t& a, int16_t& b, int16_t& line) {
+    int16_t parsed[4];
+    const int16_t last = ParseLabelList(pair, parsed, 3);
+    int16_t points[3];
+    int n = 0;
+    for (int i = 0; i <= last && n < 3; ++i)
+        if (parsed[i] != LabelListMark && Figure().IsPointIndex(parsed[i])) points[n++] = parsed[i];
+    if (n < 2) return CreatorCodeNotFound;
+    a = points[0];
+    b = points[1];
+    if (a == b) return CreatorCodeDuplicate;
+    line = FindLineThrough(Figure(), a, b);
+    return line < 0 ? CreatorCodeNoSuchLine : int16_t{0};
+}
+
+int16_t TFigrC2Win::RunPairPointStep(int16_t type, const std::string& pair, const std::string& point) {
+    const int16_t p = FindLabel(point);
+    if (p < 0) return CreatorCodeNotFound;
+    int16_t a = -1, b = -1, line = -1;
+    if (const int16_t code = PairLine(pair, a, b, line)) return code;
+    TStep& step = type == 130   ? History().BeginStep(type, {line, p})
+                  : type == 138 ? History().BeginStep(type, {a, b, line, p})
+                                : History().BeginStep(type, {p, a, b, line});
+    step.SetTexts(TrimmedPair(pair), {}, {});
+    if (type == 119) step.SetStyle(4, Figure().currentStyle);
+    const int16_t code = RunPendingStep(true);
+    switch (type) {
+    case 119:
+        if (FinishAndRollBack(code, 2, 2, 0)) FitViewToFigure(true);
+        break;
+    case 130:
+        if (!FinishAndRollBack(code, 0, 0, 0)) ReserveObjects(0, 0, 0, -1, 0);
+        break;
+    default:
+        if (!FinishAndRollBack(code, 0, 0, 0)) ReserveObjects(0, 0, 0, 0, -1);
+        break;
+    }
+    return code;
+}
+
+int16_t TFigrC2Win::DoHyperbolicParallel(const std::string& pair, const std::string& point) {
+    return RunPairPointStep(119, pair, point);
+}
+
+int16_t TFigrC2Win::DoEquidistantCurve(const std::string& pair, const std::string& point) {
+    return RunPairPointStep(130, pair, point);
+}
+
+int16_t TFigrC2Win::DoHorocycle(const std::string& pair, const std::string& point) {
+    return RunPairPointStep(138, pair, point);
+}
+
+int16_t TFigrC2Win::DoCommonPerpendicular(const std::string& first, const std::string& second) {
+    int16_t a = -1, b = -1, l1 = -1, l2 = -1;
+    const int16_t code1 = PairLine(first, a, b, l1);
+    const int16_t code2 = PairLine(second, a, b, l2);
+    if (code2) return code2;
+    if (code1) return code1;
+    TStep& step = History().BeginStep(139, {l1, l2});
+    step.SetTexts(TrimmedPair(first), TrimmedPair(second), {});
+    step.SetStyle(3, Figure().currentStyle);
+    const int16_t code = RunPendingStep(true);
+    FinishAndRollBack(code, 2, 1, 0);
+    return code;
+}
+
+int16_t TFigrC2Win::DoPointOnPolygon(const std::string& list, const std::string& parameter, int mode) {
+    TFigureModel& f = Figure();
+    int16_t all[MaxPolygonPoints + 2];
+    int16_t defined[MaxPolygonPoints + 2];
+    const int16_t last = ParseLabelList(list, all, MaxPolygonPoints + 1);
+    int listed = 0;
+    for (int i = 0; i <= last; ++i)
+        listed += all[i] != LabelListMark && f.IsPointIndex(all[i]);
+    const int n = f.ParseDefinedLabels(list, defined, MaxPolygonPoints + 1);
+    int16_t code = 0;
+    if (n > MaxPolygonPoints || listed > MaxPolygonPoints)
+        code = CreatorCodeOutOfRange;
+    else if (n == 0 || listed != n)
+        code = CreatorCodeNotFound;
+    if (!code) {
+        // Drawn once here and kept with the point, so every replay finds it.
+        const int slot = f.LastPoint() + 1;
+        if (slot < MaxPoints)
+            f.defs[slot].parameter = static_cast<Real>(Random().Next31() % n) +
+                                     Random().Uniform(static_cast<Real>(0.2), static_cast<Real>(0.8));
+        TStep& step = History().BeginStep(204);
+        for (int k = 0; k < n; ++k)
+            step.refs[k] = defined[k];
+        step.SetTexts(list, parameter, {});
+        step.variant = mode == 2 ? 1 : 0;
+        code = RunPendingStep(true);
+        FinishAndRollBack(code, 1, 0, 0);
+    }
+    FitViewToFigure(true);
+    return code;
+}
+
+} // namespace kv
