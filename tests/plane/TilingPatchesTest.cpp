@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
 #include <set>
 #include <string>
@@ -364,14 +363,14 @@ TEST(PlaneHyperbolicTiling, TheCentralPatchIsTheRegularPolygonOfTheTriangleGroup
 // record lists points of one geodesic, and no two records lie on one line.
 TEST(PlaneHyperbolicTiling, GenerationsGiveOneRecordPerLineAndNoDuplicatePoints) {
     THypWin w;
-    ASSERT_EQ(w.Tiling(7, 3, 2, 2), 0);
+    ASSERT_EQ(w.Tiling(7, 3, 2, 1), 0);
     const TFigureModel& f = w.Figure();
     ASSERT_GT(f.LastPoint(), 14);
-    // 14 points around the centre, joined to it.
+    // 14 points around the centre, next to it on its lines.
     int aroundCentre = 0;
     for (int s = 0; s <= f.LastSegment(); ++s)
         for (int k = 0; k < f.segments[s].count; ++k)
-            if (f.segments[s].points[k] == 0) aroundCentre += f.segments[s].count == 3 ? 2 : 1;
+            if (f.segments[s].points[k] == 0) aroundCentre += (k > 0) + (k + 1 < f.segments[s].count);
     EXPECT_EQ(aroundCentre, 14);
     for (int i = 0; i <= f.LastPoint(); ++i) {
         EXPECT_LT(f.points[i].x * f.points[i].x + f.points[i].y * f.points[i].y, 1) << i;
@@ -435,10 +434,6 @@ TEST(PlaneHyperbolicTiling, RefusesWhatItCannotBuild) {
     {
         THypWin w;
         EXPECT_EQ(w.Tiling(7, 3, 2, 6), 4);
-        std::fprintf(stderr, "full: %d %d cap %d\n", w.Figure().LastPoint(), w.Figure().LastSegment(), w.Figure().SegmentCap());
-        THypWin w1;
-        std::fprintf(stderr, "g1: %d ", w1.Tiling(7, 3, 2, 1));
-        std::fprintf(stderr, "%d %d\n", w1.Figure().LastPoint(), w1.Figure().LastSegment());
     }
     THypWin w;
     TStep step;

@@ -293,13 +293,31 @@ Real SideRadius(Real a, Real b, Real c) {
     return (e - 1) / (e + 1);
 }
 
-// Whether point p lies on the line through points a and b.
+// A point of the figure in the disk.
+TVec2 InDisk(const TFigureModel& m, int16_t i) {
+    TVec2 v = m.points[i];
+    if (m.hypModel == THypModel::HalfPlane) HalfPlaneToDisk(v);
+    return v;
+}
+
+// Whether point p lies on the line through points a and b: a diameter of the disk, or
+// the circle through a and b orthogonal to the rim.
 bool OnLine(const TFigureModel& m, int16_t a, int16_t b, int16_t p) {
     if (p == a || p == b) return true;
-    TVec2 foot;
-    if (HypPerpendicular(m.hypModel, m.points[a], m.points[b], m.points[p], foot, HypPerpFoot) != 0)
-        return false;
-    return fabsl(foot.x - m.points[p].x) + fabsl(foot.y - m.points[p].y) < SameLineTolerance;
+    const TVec2 A = InDisk(m, a), B = InDisk(m, b), X = InDisk(m, p);
+    const Real cross = A.x * B.y - A.y * B.x;
+    const Real scale = fabsl(A.x - B.x) + fabsl(A.y - B.y);
+    if (fabsl(cross) < SameLineTolerance * scale) {
+        // A diameter: X on the line through A and B.
+        const TVec2 d = B - A;
+        const Real len = sqrtl(d.x * d.x + d.y * d.y);
+        return len > 0 && fabsl(d.x * (X.y - A.y) - d.y * (X.x - A.x)) / len < SameLineTolerance;
+    }
+    // Centre c with c.A = (|A|^2 + 1) / 2 and c.B = (|B|^2 + 1) / 2.
+    const Real ka = (A.x * A.x + A.y * A.y + 1) / 2, kb = (B.x * B.x + B.y * B.y + 1) / 2;
+    const TVec2 c((ka * B.y - kb * A.y) / cross, (A.x * kb - B.x * ka) / cross);
+    const Real r = sqrtl(c.x * c.x + c.y * c.y - 1);
+    return fabsl(hypotl(X.x - c.x, X.y - c.y) - r) < SameLineTolerance;
 }
 
 // The rotations of the points around every point of the last generation, by the
