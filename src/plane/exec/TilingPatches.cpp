@@ -9,11 +9,9 @@
 
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <span>
 #include <vector>
 
-#include "engine/ExprEngine.h"
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/ModelStepText.h"
 #include "engine/exec/Transform.h"
@@ -28,9 +26,6 @@ namespace kv {
 namespace {
 
 constexpr int StringBeginner = 3390;
-
-// The value kind of a point result of the evaluator.
-constexpr int16_t PointResultKind = -4;
 
 // One vertex: x = xa + xb*s, y = ya + yb*s.
 struct TPatchVertex {
@@ -179,16 +174,7 @@ int16_t PatchAngle(TExecContext& ctx, Real& angle) {
     angle = 0;
     const std::string_view t = ctx.step.FieldText(0);
     if (t.find_first_not_of(' ') == std::string_view::npos) return 0;
-    if (!ctx.evaluator) return ExecCodeCannotUnderstand;
-    char text[StepTextFieldBytes + 1];
-    std::memcpy(text, t.data(), t.size());
-    text[t.size()] = '\0';
-    TVec3 v;
-    const int16_t result = ctx.evaluator->Evaluate(text, v);
-    if (result > 0) return result;
-    if (result == PointResultKind || !std::isfinite(v.x)) return ExecCodeCannotUnderstand;
-    angle = v.x;
-    return 0;
+    return EvalStepNumber(ctx, 0, angle);
 }
 
 // "<label range> principiante <word>".
