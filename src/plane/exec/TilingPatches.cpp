@@ -1,9 +1,471 @@
+// The starting patches of the tiling windows: a few tiles of a uniform tiling laid
+// down by one step, which the tiling window then extends with ordinary
+// transformation steps.
+//
+// A patch owns the absolute point slots 0..n-1 and line records 0..L, so it must be
+// the first step of its figure. Its exact coordinates are a + b*s with small whole a, b
+// and s = sqrt 3 (sqrt 2 for the 4.8.8 patch); they are written, turned by the step's
+// angle, only at the first execution and stay in the point table for the replays.
+
+#include <array>
+#include <cmath>
+#include <span>
+#include <vector>
+
+#include "engine/exec/BasicSteps.h"
+#include "engine/exec/ModelStepText.h"
+#include "engine/exec/Transform.h"
+#include "engine/model/Lookups.h"
+#include "kernel/Vec2.h"
 #include "plane/exec/PlaneExec.h"
+#include "plane/exec/RandomDraws.h"
+#include "view/Hyperbolic.h"
 
 namespace kv {
 
+namespace {
+
+constexpr int StringBeginner = 3390;
+
+// One vertex: x = xa + xb*s, y = ya + yb*s.
+struct TPatchVertex {
+    int8_t xa, xb, ya, yb;
+};
+
+// An extra line record joining two vertices of the patch.
+struct TPatchEdge {
+    int8_t a, b;
+};
+
+struct TPatch {
+    int16_t type;
+    int16_t word; // description word
+    int8_t boundary;
+    Real root; // s of the coordinates
+    std::span<const TPatchVertex> vertices;
+    std::span<const TPatchEdge> edges; // the records after the boundary cycle, in order
+};
+
+constexpr Real Pi = 3.141592653589793238462643383279502884L;
+constexpr Real Sqrt3 = 1.732050807568877293527446341505872367L;
+constexpr Real Sqrt2 = 1.414213562373095048801688724209698079L;
+
+// 3.3.3.4.4
+constexpr TPatchVertex V11[] = {{0, 0, 0, 0}, {1, 0, 0, 1}, {1, 0, 2, 1}, {2, 0, 2, 2},  {2, 0, 4, 2},
+                                {1, 0, 4, 3}, {0, 0, 4, 2}, {0, 0, 2, 2}, {-1, 0, 2, 1}, {-1, 0, 0, 1}};
+constexpr TPatchEdge E11[] = {{1, 9}, {2, 8}, {3, 7}, {4, 6}, {2, 7}};
+// 3.6.3.6
+constexpr TPatchVertex V12[] = {{0, 0, 0, 0}, {2, 0, 0, 0},  {4, 0, 0, 0}, {3, 0, 0, 1}, {4, 0, 0, 2},
+                                {5, 0, 0, 3}, {4, 0, 0, 4},  {2, 0, 0, 4}, {0, 0, 0, 4}, {1, 0, 0, 3},
+                                {0, 0, 0, 2}, {-1, 0, 0, 1}, {2, 0, 0, 2}};
+constexpr TPatchEdge E12[] = {{1, 3}, {7, 9}, {9, 12}, {10, 12}, {3, 12}, {4, 12}};
+// 3.3.3.3.3.3
+constexpr TPatchVertex V13[] = {{0, 0, 0, 0}, {2, 0, 0, 0}, {3, 0, 0, 1},
+                                {2, 0, 0, 2}, {0, 0, 0, 2}, {1, 0, 0, 1}};
+constexpr TPatchEdge E13[] = {{1, 5}, {2, 5}, {3, 5}};
+// 6.6.6
+constexpr TPatchVertex V14[] = {{0, 0, 0, 0},  {2, 0, 0, 0}, {3, 0, 0, 1},  {5, 0, 0, 1},  {6, 0, 0, 2},
+                                {5, 0, 0, 3},  {6, 0, 0, 4}, {5, 0, 0, 5},  {6, 0, 0, 6},  {5, 0, 0, 7},
+                                {3, 0, 0, 7},  {2, 0, 0, 6}, {0, 0, 0, 6},  {-1, 0, 0, 5}, {0, 0, 0, 4},
+                                {-1, 0, 0, 3}, {0, 0, 0, 2}, {-1, 0, 0, 1}, {3, 0, 0, 5},  {2, 0, 0, 4},
+                                {3, 0, 0, 3},  {2, 0, 0, 2}};
+constexpr TPatchEdge E14[] = {{16, 21}, {2, 21},  {21, 20}, {20, 5}, {20, 19},
+                              {14, 19}, {19, 18}, {18, 7},  {18, 11}};
+// 4.8.8 (s = sqrt 2)
+constexpr TPatchVertex V15[] = {{0, 0, 0, 0}, {2, 0, 0, 0},  {2, 1, 0, 1},  {2, 1, 2, 1},  {2, 0, 2, 2},
+                                {0, 0, 2, 2}, {0, -1, 2, 1}, {0, -1, 0, 1}, {0, -1, 2, 3}, {0, -2, 2, 2}};
+constexpr TPatchEdge E15[] = {{5, 8}, {8, 9}, {9, 6}};
+// 4.4.4.4 (unit edges)
+constexpr TPatchVertex V16[] = {{0, 0, 0, 0}, {1, 0, 0, 0}, {2, 0, 0, 0}, {2, 0, 1, 0}, {2, 0, 2, 0},
+                                {1, 0, 2, 0}, {0, 0, 2, 0}, {0, 0, 1, 0}, {1, 0, 1, 0}};
+constexpr TPatchEdge E16[] = {{1, 8}, {3, 8}, {5, 8}, {7, 8}};
+// 4.6.12
+constexpr TPatchVertex V17[] = {
+    {0, 0, 0, 0},   {2, 0, 0, 0},   {2, 1, 1, 0},   {3, 1, 1, 1},    {3, 1, 3, 1},    {2, 1, 3, 2},
+    {2, 0, 4, 2},   {3, 0, 4, 3},   {2, 0, 4, 4},   {2, 0, 6, 4},    {3, 0, 6, 5},    {2, 0, 6, 6},
+    {0, 0, 6, 6},   {0, -1, 7, 6},  {-1, -1, 7, 5}, {-3, -1, 7, 5},  {-4, -1, 7, 6},  {-4, -2, 6, 6},
+    {-3, -2, 6, 5}, {-4, -2, 6, 4}, {-4, -2, 4, 4}, {-3, -2, 4, 3},  {-4, -2, 4, 2},  {-4, -1, 3, 2},
+    {-3, -1, 3, 1}, {-3, -1, 1, 1}, {-4, -1, 1, 0}, {-3, -1, 1, -1}, {-1, -1, 1, -1}, {0, -1, 1, 0},
+    {0, 0, 4, 2},   {0, -1, 3, 2},  {-1, -1, 3, 1}, {-1, -1, 1, 1},  {-3, -1, 3, 3},  {-1, -1, 3, 3},
+    {-1, 0, 4, 3},  {0, 0, 4, 4},   {0, 0, 6, 4},   {-1, 0, 6, 5}};
+constexpr TPatchEdge E17[] = {{39, 14}, {38, 39}, {37, 38}, {36, 37}, {35, 36}, {34, 35}, {21, 34},
+                              {39, 12}, {38, 9},  {37, 8},  {36, 30}, {35, 31}, {34, 23}, {24, 32},
+                              {25, 33}, {6, 30},  {30, 31}, {31, 32}, {32, 33}, {33, 29}, {15, 18}};
+// 3.4.6.4
+constexpr TPatchVertex V18[] = {{0, 0, 0, 0},   {2, 0, 0, 0}, {2, 1, -1, 0}, {3, 1, -1, 1},  {5, 1, -1, 1},
+                                {5, 1, 1, 1},   {6, 1, 1, 2}, {5, 1, 1, 3},  {3, 1, 1, 3},   {2, 1, 1, 2},
+                                {2, 0, 2, 2},   {0, 0, 2, 2}, {0, -1, 1, 2}, {-1, -1, 1, 1}, {-1, -1, -1, 1},
+                                {0, -1, -1, 0}, {3, 0, 0, 1}, {2, 0, 0, 2},  {0, 0, 0, 2},   {-1, 0, 0, 1},
+                                {3, 1, 1, 1}};
+constexpr TPatchEdge E18[] = {{0, 19}, {14, 19}, {13, 19}, {18, 19}, {12, 18}, {11, 18}, {17, 18}, {10, 17},
+                              {9, 17}, {16, 17}, {16, 20}, {3, 16},  {3, 20},  {5, 20},  {9, 20},  {1, 16}};
+// 3.12.12
+constexpr TPatchVertex V19[] = {{0, 0, 0, 0},   {2, 0, 0, 0},  {2, 1, 1, 0},  {3, 1, 1, 1},  {3, 2, 2, 1},
+                                {5, 2, 2, 1},   {5, 3, 1, 1},  {5, 3, 3, 1},  {6, 3, 3, 2},  {6, 3, 5, 2},
+                                {5, 3, 5, 3},   {5, 2, 6, 3},  {3, 2, 6, 3},  {3, 1, 5, 3},  {2, 1, 5, 2},
+                                {2, 0, 4, 2},   {0, 0, 4, 2},  {0, -1, 5, 2}, {0, -1, 3, 2}, {-1, -1, 3, 1},
+                                {-1, -1, 1, 1}, {0, -1, 1, 0}, {2, 1, 3, 2},  {3, 1, 3, 1}};
+constexpr TPatchEdge E19[] = {{16, 18}, {15, 22}, {14, 22}, {22, 23}, {3, 23}, {4, 23}, {5, 7}};
+// 3.3.4.3.4
+constexpr TPatchVertex V20[] = {{0, 0, 0, 0},  {0, 1, 1, 0}, {2, 1, 1, 0}, {2, 2, 0, 0}, {2, 2, 2, 0},
+                                {1, 2, 2, 1},  {2, 2, 2, 2}, {2, 1, 3, 2}, {0, 1, 3, 2}, {0, 0, 2, 2},
+                                {-1, 0, 2, 1}, {0, 0, 2, 0}, {1, 1, 3, 1}, {1, 0, 2, 1}, {1, 1, 1, 1}};
+constexpr TPatchEdge E20[] = {{1, 11}, {1, 14},  {2, 14},  {2, 4},  {5, 14},  {5, 12},  {7, 12},
+                              {8, 12}, {13, 12}, {14, 12}, {13, 9}, {13, 10}, {13, 11}, {13, 14}};
+// 3.3.3.3.6; record 22 joins 16 and 13, the only edge of the patch otherwise missing.
+constexpr TPatchVertex V21[] = {{0, 0, 0, 0}, {2, 0, 0, 0},  {3, 0, 0, 1},  {4, 0, 0, 2},  {5, 0, 0, 3},
+                                {6, 0, 0, 4}, {5, 0, 0, 5},  {4, 0, 0, 6},  {2, 0, 0, 6},  {1, 0, 0, 5},
+                                {0, 0, 0, 4}, {-1, 0, 0, 3}, {-2, 0, 0, 2}, {-1, 0, 0, 1}, {2, 0, 0, 4},
+                                {1, 0, 0, 3}, {0, 0, 0, 2},  {1, 0, 0, 1},  {3, 0, 0, 3},  {4, 0, 0, 4}};
+constexpr TPatchEdge E21[] = {{14, 9},  {14, 10}, {14, 15}, {15, 10}, {15, 11}, {15, 16}, {16, 11}, {16, 12},
+                              {16, 13}, {16, 17}, {17, 13}, {17, 0},  {17, 1},  {17, 2},  {18, 3},  {18, 4},
+                              {18, 19}, {18, 14}, {18, 15}, {19, 4},  {19, 5},  {19, 6},  {19, 14}};
+
+constexpr TPatch Patches[] = {
+    {11, 3391, 10, Sqrt3, V11, E11}, {12, 3392, 12, Sqrt3, V12, E12}, {13, 3393, 6, Sqrt3, V13, E13},
+    {14, 3394, 18, Sqrt3, V14, E14}, {15, 3395, 8, Sqrt2, V15, E15},  {16, 3396, 8, Sqrt3, V16, E16},
+    {17, 3397, 30, Sqrt3, V17, E17}, {18, 3398, 16, Sqrt3, V18, E18}, {19, 3399, 22, Sqrt3, V19, E19},
+    {20, 3400, 12, Sqrt3, V20, E20}, {21, 3401, 14, Sqrt3, V21, E21},
+};
+constexpr int16_t MirrorWord = 3402;
+constexpr int16_t QuadrilateralWord = 3403;
+
+// Every table is consistent: each edge names vertices of its patch, the boundary is
+// part of the vertices, and the tables match the counts of their tiling.
+constexpr bool PatchTablesSound() {
+    for (const TPatch& p : Patches) {
+        if (p.boundary < 3 || p.boundary > static_cast<int>(p.vertices.size())) return false;
+        for (const TPatchEdge& e : p.edges)
+            if (e.a < 0 || e.b < 0 || e.a >= static_cast<int>(p.vertices.size()) ||
+                e.b >= static_cast<int>(p.vertices.size()) || e.a == e.b)
+                return false;
+    }
+    return true;
+}
+static_assert(PatchTablesSound());
+static_assert(std::size(V11) == 10 && std::size(E11) == 5 && std::size(V12) == 13 && std::size(E12) == 6);
+static_assert(std::size(V13) == 6 && std::size(E13) == 3 && std::size(V14) == 22 && std::size(E14) == 9);
+static_assert(std::size(V15) == 10 && std::size(E15) == 3 && std::size(V16) == 9 && std::size(E16) == 4);
+static_assert(std::size(V17) == 40 && std::size(E17) == 21 && std::size(V18) == 21 && std::size(E18) == 16);
+static_assert(std::size(V19) == 24 && std::size(E19) == 7 && std::size(V20) == 15 && std::size(E20) == 14);
+static_assert(std::size(V21) == 20 && std::size(E21) == 23);
+
+const TPatch* FindPatch(int16_t type) {
+    for (const TPatch& p : Patches)
+        if (p.type == type) return &p;
+    return nullptr;
+}
+
+// The patch's slots, taken whether it is built or not.
+int16_t Refuse(TFigureModel& m, int16_t code, int points, int lines) {
+    m.ReserveObjects(points, lines, 0, 0, 0);
+    return code;
+}
+
+// The patch must start its figure: its slots are absolute.
+int16_t PatchRoom(const TFigureModel& m, int points, int lines) {
+    if (m.LastPoint() >= 0 || m.LastSegment() >= 0) return ExecCodeInconsistent;
+    if (points > MaxPoints || lines - 1 > m.SegmentCap()) return ExecCodeNoRoom;
+    return 0;
+}
+
+// Text 1 as an angle in radians; an empty text is 0.
+int16_t PatchAngle(TExecContext& ctx, Real& angle) {
+    angle = 0;
+    const std::string_view t = ctx.step.FieldText(0);
+    if (t.find_first_not_of(' ') == std::string_view::npos) return 0;
+    return EvalStepNumber(ctx, 0, angle);
+}
+
+// "<label range> principiante <word>".
+void DescribePatch(const TExecContext& ctx, std::string* out, int16_t word) {
+    if (!out) return;
+    const int16_t codes[] = {26, 32, 5, StringBeginner, 32, 5, word, 0};
+    TModelStepTextSource source(ctx.model, ctx.step, ExecStrings());
+    StepText(source, out, codes);
+}
+
+// A line record joining two patch points, in the patch's plain style.
+void AddPatchEdge(TFigureModel& m, int16_t a, int16_t b) {
+    const TPenAttr kept = m.currentStyle;
+    m.currentStyle = TPenAttr{0, 0, 0};
+    m.AddSegment(a, b);
+    m.currentStyle = kept;
+}
+
+int16_t StepPatch(TExecContext& ctx, std::string* description) {
+    TFigureModel& m = ctx.model;
+    const TPatch* patch = FindPatch(ctx.step.type);
+    if (!patch) return ExecCodeInconsistent;
+    const int n = static_cast<int>(patch->vertices.size());
+    const int lines = patch->boundary + static_cast<int>(patch->edges.size());
+    if (const int16_t code = PatchRoom(m, n, lines)) return Refuse(m, code, n, lines);
+    const bool mirror = patch->type == 21 && ctx.step.variant != 0;
+    if (ctx.firstExecution) {
+        Real angle = 0;
+        if (const int16_t code = PatchAngle(ctx, angle)) return Refuse(m, code, n, lines);
+        // The 3.3.3.3.6 patch is stored with an edge along the x axis; turned so its
+        // lattice sits upright.
+        if (patch->type == 21) angle += atanl(Sqrt3 / 2);
+        for (int i = 0; i < n; ++i) {
+            const TPatchVertex& v = patch->vertices[i];
+            TVec2 p(v.xa + v.xb * patch->root, v.ya + v.yb * patch->root);
+            Vec2Rotate(&p, angle);
+            if (mirror) p.x = -p.x;
+            m.points[i] = p;
+        }
+    }
+    const int16_t group = m.NextGroup();
+    if (m.AddPolygon(patch->boundary, group, 1) != patch->boundary)
+        return Refuse(m, ExecCodeOutOfLabels, n, lines);
+    const int inner = n - patch->boundary;
+    if (m.AddPoints(inner, group, ctx.firstExecution, 2, PointMarkNone) != inner) {
+        m.ReserveObjects(inner, lines - patch->boundary, 0, 0, 0);
+        return ExecCodeOutOfLabels;
+    }
+    for (const TPatchEdge& e : patch->edges)
+        AddPatchEdge(m, e.a, e.b);
+    DescribePatch(ctx, description, mirror ? MirrorWord : patch->word);
+    return 0;
+}
+
+// The general quadrilateral and its half-turn about the midpoint of its side P2P3,
+// which tile the plane together.
+int16_t StepTessQuadrilateral(TExecContext& ctx, std::string* description) {
+    TFigureModel& m = ctx.model;
+    constexpr int n = 6, lines = 7;
+    if (const int16_t code = PatchRoom(m, n, lines)) return Refuse(m, code, n, lines);
+    if (ctx.firstExecution) {
+        TRandomDraws d(ctx);
+        const Real ranges[4][4] = {{2.8L, 3.2L, 0.8L, 1.2L},
+                                   {8.8L, 9.2L, 7.0L, 7.4L},
+                                   {10.8L, 11.2L, 12.8L, 13.2L},
+                                   {0.8L, 1.2L, 7.8L, 8.2L}};
+        for (int i = 0; i < 4; ++i) {
+            const Real y = d.Between(ranges[i][2], ranges[i][3]);
+            m.points[i] = TVec2(d.Between(ranges[i][0], ranges[i][1]), y);
+        }
+    }
+    if (m.AddPolygon(4, 0, 1) != 4) return Refuse(m, ExecCodeOutOfLabels, n, lines);
+    const TVec2 mid = (m.points[2] + m.points[3]) * static_cast<Real>(0.5);
+    m.points[4] = mid * 2 - m.points[0];
+    m.points[5] = mid * 2 - m.points[1];
+    if (m.AddPoints(2, -1, false, 0, PointMarkNone) != 2) {
+        m.ReserveObjects(2, 3, 0, 0, 0);
+        return ExecCodeOutOfLabels;
+    }
+    AddPatchEdge(m, 2, 4);
+    AddPatchEdge(m, 4, 5);
+    AddPatchEdge(m, 5, 3);
+    DescribePatch(ctx, description, QuadrilateralWord);
+    return 0;
+}
+
+// --- the hyperbolic tiling of a (p, q, r) triangle group ---------------------------------
+
+// Orders beyond this give vertices indistinguishable at the disk's rim.
+constexpr int16_t MaxTriangleOrder = 64;
+// Each generation multiplies the points many times over; the tables fill long before.
+constexpr int16_t MaxGenerations = 6;
+// Two points of the merged lines lie on one line when the foot of the perpendicular
+// from the point is this close (taxicab).
+constexpr Real SameLineTolerance = static_cast<Real>(1e-5);
+
+// cosh of the side opposite the angle a of a hyperbolic triangle with angles a, b, c,
+// as a radius of the disk from the centre.
+Real SideRadius(Real a, Real b, Real c) {
+    const Real x = (cosl(b) * cosl(c) + cosl(a)) / (sinl(b) * sinl(c));
+    const Real e = x + sqrtl(x * x - 1);
+    return (e - 1) / (e + 1);
+}
+
+// A point of the figure in the disk.
+TVec2 InDisk(const TFigureModel& m, int16_t i) {
+    TVec2 v = m.points[i];
+    if (m.hypModel == THypModel::HalfPlane) HalfPlaneToDisk(v);
+    return v;
+}
+
+// Whether point p lies on the line through points a and b: a diameter of the disk, or
+// the circle through a and b orthogonal to the rim.
+bool OnLine(const TFigureModel& m, int16_t a, int16_t b, int16_t p) {
+    if (p == a || p == b) return true;
+    const TVec2 A = InDisk(m, a), B = InDisk(m, b), X = InDisk(m, p);
+    const Real cross = A.x * B.y - A.y * B.x;
+    const Real scale = fabsl(A.x - B.x) + fabsl(A.y - B.y);
+    if (fabsl(cross) < SameLineTolerance * scale) {
+        // A diameter: X on the line through A and B.
+        const TVec2 d = B - A;
+        const Real len = sqrtl(d.x * d.x + d.y * d.y);
+        return len > 0 && fabsl(d.x * (X.y - A.y) - d.y * (X.x - A.x)) / len < SameLineTolerance;
+    }
+    // Centre c with c.A = (|A|^2 + 1) / 2 and c.B = (|B|^2 + 1) / 2.
+    const Real ka = (A.x * A.x + A.y * A.y + 1) / 2, kb = (B.x * B.x + B.y * B.y + 1) / 2;
+    const TVec2 c((ka * B.y - kb * A.y) / cross, (A.x * kb - B.x * ka) / cross);
+    const Real r = sqrtl(c.x * c.x + c.y * c.y - 1);
+    return fabsl(hypotl(X.x - c.x, X.y - c.y) - r) < SameLineTolerance;
+}
+
+// The rotations of the points around every point of the last generation, by the
+// order of the point's vertex type.
+int16_t RunGenerations(TExecContext& ctx, std::vector<uint8_t>& kind, const int16_t orders[3],
+                       int generations) {
+    TFigureModel& m = ctx.model;
+    TGeometryHooks& geometry = ctx.Geometry();
+    int first = 1;
+    for (int g = 0; g < generations; ++g) {
+        const int last = m.LastPoint();
+        for (int i = first; i <= last; ++i) {
+            const int order = orders[kind[i]];
+            std::fill(m.selected.begin(), m.selected.end(), uint8_t{0});
+            m.selected[i] = 1;
+            for (int line = 0; line <= m.LastSegment(); ++line) {
+                const TSegmentRec& l = m.segments[line];
+                bool through = false;
+                for (int k = 0; k < l.count; ++k)
+                    through = through || l.points[k] == i;
+                if (!through) continue;
+                for (int k = 0; k < l.count; ++k)
+                    if (l.points[k] >= 0 && l.points[k] <= last) m.selected[l.points[k]] = 1;
+            }
+            for (int c = 1; c < order; ++c) {
+                const int before = m.LastPoint();
+                geometry.CopyPointsForImages(ctx);
+                geometry.RotateDilateImages(ctx, static_cast<int16_t>(i), 1, c * 2 * Pi / order);
+                const int16_t code = CreateImages(ctx, 146, true, -1);
+                const TImageWork& work = geometry.Images();
+                for (int s = 0; s <= before; ++s) {
+                    const int image = m.selected[s] ? work.imageOf[s] : -1;
+                    if (image > before) kind[image] = kind[s];
+                }
+                if (code) return IsRoomRefusal(code) ? ExecCodeNoRoom : code;
+            }
+        }
+        first = last + 1;
+    }
+    std::fill(m.selected.begin(), m.selected.end(), uint8_t{0});
+    return 0;
+}
+
+// Regroups the line records so that each line of the tiling is one record.
+void MergeLines(TFigureModel& m) {
+    const int count = m.LastSegment() + 1;
+    if (count <= 0) return;
+    std::vector<TSegmentRec> old(&m.segments[0], &m.segments[0] + count);
+    std::vector<uint8_t> placed(count, 0);
+    int built = 0;
+    for (int next = 0; next < count;) {
+        placed[next] = 1;
+        m.segments[built] = old[next];
+        for (int k = 0; k < count; ++k) {
+            if (placed[k]) continue;
+            const TSegmentRec& l = m.segments[built];
+            const int16_t a = old[k].points[0], b = old[k].LastPoint();
+            if (!OnLine(m, a, b, l.points[0]) || !OnLine(m, a, b, l.LastPoint())) continue;
+            placed[k] = 1;
+            for (int16_t p : {a, b}) {
+                bool listed = false;
+                for (int j = 0; j < l.count; ++j)
+                    listed = listed || l.points[j] == p;
+                if (!listed) InsertPointInLine(m, p, built);
+            }
+        }
+        m.HyperbolicSegmentCurve(built, m.segments[built].points[0], m.segments[built].LastPoint());
+        ++built;
+        while (next < count && placed[next])
+            ++next;
+    }
+    m.ReserveObjects(0, built - count, 0, 0, 0);
+}
+
+int16_t StepHyperbolicTess(TExecContext& ctx, std::string* description) {
+    TFigureModel& m = ctx.model;
+    if (!m.IsHyperbolic()) return Refuse(m, ExecCodeInconsistent, 0, 0);
+    if (!ctx.firstExecution) {
+        // The tiling stands in the tables; the step keeps its last indices.
+        const int16_t lastPoint = ctx.Ref(3), lastLine = ctx.Ref(4);
+        if (lastPoint < 0 || lastPoint >= MaxPoints || lastLine < -1 || lastLine > m.SegmentCap())
+            return ExecCodeInconsistent;
+        if (m.LastPoint() >= 0 || m.LastSegment() >= 0)
+            return Refuse(m, ExecCodeInconsistent, lastPoint + 1, lastLine + 1);
+        for (int16_t i = 0; i <= lastPoint; ++i)
+            if (m.AddPoint(m.points[i].x, m.points[i].y, -1, i) != i) {
+                m.ReserveObjects(lastPoint - m.LastPoint(), lastLine + 1, 0, 0, 0);
+                return ExecCodeNoRoom;
+            }
+        m.ReserveObjects(0, lastLine + 1, 0, 0, 0);
+        for (int s = 0; s <= lastLine; ++s)
+            m.segments[s].shown = 1;
+    } else {
+        const int16_t orders[3] = {ctx.Ref(0), ctx.Ref(1), ctx.Ref(2)};
+        const int16_t generations = ctx.Ref(3);
+        for (int16_t o : orders)
+            if (o < 2 || o > MaxTriangleOrder) return ExecCodeInconsistent;
+        // 1/p + 1/q + 1/r < 1, in whole numbers.
+        const long p = orders[0], q = orders[1], r = orders[2];
+        if (q * r + p * r + p * q >= p * q * r) return ExecCodeInconsistent;
+        if (generations < 0 || generations > MaxGenerations) return ExecCodeOutOfRange;
+        if (m.LastPoint() >= 0 || m.LastSegment() >= 0) return ExecCodeInconsistent;
+        if (2 * p + 1 > MaxPoints || 4 * p - 1 > m.SegmentCap()) return ExecCodeNoRoom;
+
+        const Real A = Pi / p, B = Pi / q, C = Pi / r;
+        TVec2 Q(SideRadius(C, A, B), 0);
+        TVec2 R(SideRadius(B, C, A) * cosl(A), SideRadius(B, C, A) * sinl(A));
+        std::vector<uint8_t> kind(MaxPoints, 0);
+        const bool halfPlane = m.hypModel == THypModel::HalfPlane;
+        auto put = [&](TVec2 v, int16_t code) {
+            if (halfPlane) DiskToHalfPlane(v);
+            return m.AddPoint(v.x, v.y, -1, code);
+        };
+        put(TVec2(0, 0), 0);
+        for (int k = 0; k < p; ++k) {
+            put(Q, static_cast<int16_t>(2 * k + 1));
+            put(R, static_cast<int16_t>(2 * k + 2));
+            kind[2 * k + 1] = 1;
+            kind[2 * k + 2] = 2;
+            Vec2Rotate(&Q, 2 * A);
+            Vec2Rotate(&R, 2 * A);
+        }
+        const int16_t rim = static_cast<int16_t>(2 * p);
+        for (int16_t k = 1; k <= rim; ++k) {
+            const int16_t s = m.AddSegment(0, k);
+            m.HyperbolicSegmentCurve(s, 0, k);
+        }
+        for (int16_t k = 1; k <= rim; ++k) {
+            const int16_t next = static_cast<int16_t>(k == rim ? 1 : k + 1);
+            const int16_t s = m.AddSegment(k, next);
+            m.HyperbolicSegmentCurve(s, k, next);
+        }
+        const int16_t code = RunGenerations(ctx, kind, orders, generations);
+        MergeLines(m);
+        for (int i = 0; i <= m.LastPoint(); ++i)
+            m.attrs[i].labelShown = 0;
+        if (code) return code;
+        ctx.step.reals[0] = m.points[1].x;
+        ctx.step.refs[3] = m.LastPoint();
+        ctx.step.refs[4] = m.LastSegment();
+    }
+    if (!description) return 0;
+    const int16_t codes[] = {65, 66, 67, 46, 46, 46, 25, 3, 3, 61, 1, 0};
+    TModelStepTextSource source(ctx.model, ctx.step, ExecStrings());
+    StepText(source, description, codes);
+    return 0;
+}
+
+constexpr TExecutorRow Rows[] = {
+    {11, ExecLevelFigrC1Win, &StepPatch},          {12, ExecLevelFigrC1Win, &StepPatch},
+    {13, ExecLevelFigrC1Win, &StepPatch},          {14, ExecLevelFigrC1Win, &StepPatch},
+    {15, ExecLevelFigrC1Win, &StepPatch},          {16, ExecLevelFigrC1Win, &StepPatch},
+    {17, ExecLevelFigrC1Win, &StepPatch},          {18, ExecLevelFigrC1Win, &StepPatch},
+    {19, ExecLevelFigrC1Win, &StepPatch},          {20, ExecLevelFigrC1Win, &StepPatch},
+    {21, ExecLevelFigrC1Win, &StepPatch},          {22, ExecLevelFigrC1Win, &StepTessQuadrilateral},
+    {30, ExecLevelFigrC1Win, &StepHyperbolicTess},
+};
+
+} // namespace
+
 std::span<const TExecutorRow> TilingPatchRows() {
-    return {};
+    return Rows;
 }
 
 } // namespace kv

@@ -1,0 +1,453 @@
+// The starting patches of the tiling windows on the real plane window: every edge has
+// the tiling's edge length and every vertex shows the angles of the tiling's vertex
+// configuration, every pair of points at the edge length is joined, the slot counts,
+// the turn by the step's angle and the mirror patch, the quadrilateral's half-turn,
+// replays, descriptions and the refusal of a patch that does not start its figure.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kernel/Codepage.h"
+#include "plane/exec/PlaneExec.h"
+#include "plane/support/PlaneTestWin.h"
+
+using namespace kv;
+using kvtest::TPlaneTestWin;
+
+namespace {
+
+constexpr long double Pi = 3.141592653589793238462643383279502884L;
+
+struct TWin : TPlaneTestWin {
+    TWin() { SetRandomSeed(5); }
+    int16_t Patch(int16_t type, std::string_view angle = {}, uint8_t variant = 0) {
+        TStep& step = History().BeginStep(type, {});
+        step.variant = variant;
+        if (!angle.empty()) step.SetTexts(angle, {}, {});
+        const int16_t code = RunPendingStep(true);
+        if (code != 0) {
+            History().DropPending();
+            return code;
+        }
+        return CommitStep();
+    }
+};
+
+struct TTiling {
+    int16_t type;
+    int points, boundary, lastLine;
+    long double edge;
+    std::vector<int> angles; // interior angles about a vertex, in degrees
+    int surrounded;          // vertices with tiles all around them
+};
+
+const std::vector<TTiling>& Tilings() {
+    static const std::vector<TTiling> t = {
+        {11, 10, 10, 14, 2, {60, 60, 60, 90, 90}, 0},  {12, 13, 12, 17, 2, {60, 120, 60, 120}, 3},
+        {13, 6, 6, 8, 2, {60, 60, 60, 60, 60, 60}, 0}, {14, 22, 18, 26, 2, {120, 120, 120}, 10},
+        {15, 10, 8, 10, 2, {90, 135, 135}, 2},         {16, 9, 8, 11, 1, {90, 90, 90, 90}, 1},
+        {17, 40, 30, 50, 2, {90, 120, 150}, 22},       {18, 21, 16, 31, 2, {60, 90, 120, 90}, 7},
+        {19, 24, 22, 28, 2, {60, 150, 150}, 10},       {20, 15, 12, 25, 2, {60, 60, 90, 60, 90}, 3},
+        {21, 20, 14, 36, 2, {60, 60, 60, 60, 120}, 6},
+    };
+    return t;
+}
+
+long double Dist(TVec2 a, TVec2 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+std::pair<int, int> Ends(const TFigureModel& f, int s) {
+    const int a = f.segments[s].points[0], b = f.segments[s].LastPoint();
+    return {std::min(a, b), std::max(a, b)};
+}
+
+// The angles between consecutive edges about point v, in degrees, ascending.
+std::vector<long double> Gaps(const TFigureModel& f, int v) {
+    std::vector<long double> dirs;
+    for (int s = 0; s <= f.LastSegment(); ++s) {
+        const auto [a, b] = Ends(f, s);
+        if (a != v && b != v) continue;
+        const TVec2 d = f.points[a == v ? b : a] - f.points[v];
+        dirs.push_back(std::atan2(d.y, d.x) * 180 / Pi);
+    }
+    std::sort(dirs.begin(), dirs.end());
+    std::vector<long double> gaps;
+    for (size_t i = 0; i < dirs.size(); ++i)
+        gaps.push_back(i + 1 < dirs.size() ? dirs[i + 1] - dirs[i] : dirs[0] + 360 - dirs[i]);
+    std::sort(gaps.begin(), gaps.end());
+    return gaps;
+}
+
+bool Allowed(const std::vector<int>& angles, long double gap) {
+    return std::any_of(angles.begin(), angles.end(), [&](int a) { return std::fabs(gap - a) < 1e-9L; });
+}
+
+// Whether point v is surrounded by tiles: all its gaps are angles of the tiling.
+bool Interior(const TTiling& t, const std::vector<long double>& gaps) {
+    return std::all_of(gaps.begin(), gaps.end(), [&](long double g) { return Allowed(t.angles, g); });
+}
+
+// Every patch, turned by an angle: the counts, the boundary cycle, the edge lengths,
+// no record twice, every pair at the edge length joined, and the vertex angles of the
+// tiling (a surrounded vertex has exactly the configuration, a boundary vertex only
+// angles of it besides its outer gap).
+TEST(PlaneTilingPatches, EdgesAndVertexAnglesAreThoseOfTheTiling) {
+    for (const TTiling& t : Tilings())
+        for (uint8_t variant : {uint8_t{0}, uint8_t{1}}) {
+            if (variant && t.type != 21) continue;
+            SCOPED_TRACE(testing::Message() << "type " << t.type << " variant " << int(variant));
+            TWin w;
+            ASSERT_EQ(w.Patch(t.type, "0.7", variant), 0);
+            const TFigureModel& f = w.Figure();
+            ASSERT_EQ(f.LastPoint(), t.points - 1);
+            ASSERT_EQ(f.LastSegment(), t.lastLine);
+            for (int i = 0; i < t.points; ++i)
+                EXPECT_TRUE(f.defined[i]) << i;
+            for (int i = 0; i < t.boundary; ++i)
+                EXPECT_EQ(Ends(f, i), std::make_pair(std::min(i, (i + 1) % t.boundary),
+                                                     std::max(i, (i + 1) % t.boundary)))
+                    << "record " << i;
+            std::set<std::pair<int, int>> joined;
+            for (int s = 0; s <= f.LastSegment(); ++s) {
+                const auto [a, b] = Ends(f, s);
+                EXPECT_EQ(f.segments[s].count, 2) << s;
+                EXPECT_TRUE(f.segments[s].shown) << s;
+                EXPECT_NEAR(static_cast<double>(Dist(f.points[a], f.points[b])), static_cast<double>(t.edge),
+                            1e-12)
+                    << "record " << s << ": " << a << "-" << b;
+                EXPECT_TRUE(joined.insert({a, b}).second) << "twice: " << a << "-" << b;
+            }
+            for (int a = 0; a < t.points; ++a)
+                for (int b = a + 1; b < t.points; ++b)
+                    if (std::fabs(Dist(f.points[a], f.points[b]) - t.edge) < 1e-9L) {
+                        EXPECT_TRUE(joined.count({a, b})) << "not joined: " << a << "-" << b;
+                    }
+            int surrounded = 0;
+            std::vector<int> want = t.angles;
+            std::sort(want.begin(), want.end());
+            for (int v = 0; v < t.points; ++v) {
+                const std::vector<long double> gaps = Gaps(f, v);
+                ASSERT_GE(gaps.size(), 2u) << v;
+                if (Interior(t, gaps)) {
+                    ++surrounded;
+                    ASSERT_EQ(gaps.size(), want.size()) << v;
+                    for (size_t i = 0; i < gaps.size(); ++i)
+                        EXPECT_NEAR(static_cast<double>(gaps[i]), want[i], 1e-9) << v;
+                } else {
+                    for (size_t i = 0; i + 1 < gaps.size(); ++i)
+                        EXPECT_TRUE(Allowed(t.angles, gaps[i])) << v << ": " << static_cast<double>(gaps[i]);
+                }
+            }
+            EXPECT_EQ(surrounded, t.surrounded);
+        }
+}
+
+// Record 22 of the 3.3.3.3.6 patch joins points 16 and 13, which makes point 16 a
+// full vertex of four triangles and a hexagon.
+TEST(PlaneTilingPatches, TheSnubHexagonalPatchHasItsTwentySecondRecord) {
+    TWin w;
+    ASSERT_EQ(w.Patch(21), 0);
+    const TFigureModel& f = w.Figure();
+    EXPECT_EQ(Ends(f, 22), std::make_pair(13, 16));
+    const std::vector<long double> gaps = Gaps(f, 16);
+    ASSERT_EQ(gaps.size(), 5u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(static_cast<double>(gaps[i]), 60, 1e-9);
+    EXPECT_NEAR(static_cast<double>(gaps[4]), 120, 1e-9);
+}
+
+// The points are turned about the origin by the step's angle; the 3.3.3.3.6 patch by
+// atan(sqrt 3 / 2) more, and its variant is the mirror image in the y axis.
+TEST(PlaneTilingPatches, TheAngleTurnsThePatchAndTheVariantMirrorsIt) {
+    {
+        TWin w;
+        ASSERT_EQ(w.Patch(16), 0);
+        const long double grid[9][2] = {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2},
+                                        {1, 2}, {0, 2}, {0, 1}, {1, 1}};
+        for (int i = 0; i < 9; ++i) {
+            EXPECT_NEAR(static_cast<double>(w.Figure().points[i].x), static_cast<double>(grid[i][0]), 1e-15);
+            EXPECT_NEAR(static_cast<double>(w.Figure().points[i].y), static_cast<double>(grid[i][1]), 1e-15);
+        }
+        EXPECT_EQ(w.Figure().LastSegment() + 1, 12);
+    }
+    {
+        TWin w;
+        ASSERT_EQ(w.Patch(13, "0.5"), 0);
+        // Point 2 is (3, sqrt 3): radius sqrt 12 at 30 degrees.
+        const long double r = std::sqrt(12.0L), a = Pi / 6 + 0.5L;
+        EXPECT_NEAR(static_cast<double>(w.Figure().points[2].x), static_cast<double>(r * std::cos(a)), 1e-15);
+        EXPECT_NEAR(static_cast<double>(w.Figure().points[2].y), static_cast<double>(r * std::sin(a)), 1e-15);
+    }
+    TWin right, left;
+    ASSERT_EQ(right.Patch(21, "0.25"), 0);
+    ASSERT_EQ(left.Patch(21, "0.25", 1), 0);
+    const long double a = 0.25L + std::atan(std::sqrt(3.0L) / 2);
+    EXPECT_NEAR(static_cast<double>(right.Figure().points[1].x), static_cast<double>(2 * std::cos(a)), 1e-15);
+    EXPECT_NEAR(static_cast<double>(right.Figure().points[1].y), static_cast<double>(2 * std::sin(a)), 1e-15);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(left.Figure().points[i].x, -right.Figure().points[i].x) << i;
+        EXPECT_EQ(left.Figure().points[i].y, right.Figure().points[i].y) << i;
+    }
+}
+
+// The quadrilateral's vertices come from their boxes, and P4, P5 are the half-turn
+// images of P0, P1 about the midpoint of P2P3, joined to the quadrilateral.
+TEST(PlaneTilingPatches, TheQuadrilateralAndItsHalfTurnTile) {
+    TWin w;
+    ASSERT_EQ(w.Patch(22), 0);
+    const TFigureModel& f = w.Figure();
+    ASSERT_EQ(f.LastPoint(), 5);
+    ASSERT_EQ(f.LastSegment(), 6);
+    const long double boxes[4][4] = {{2.8L, 3.2L, 0.8L, 1.2L},
+                                     {8.8L, 9.2L, 7.0L, 7.4L},
+                                     {10.8L, 11.2L, 12.8L, 13.2L},
+                                     {0.8L, 1.2L, 7.8L, 8.2L}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_GE(f.points[i].x, boxes[i][0]);
+        EXPECT_LE(f.points[i].x, boxes[i][1]);
+        EXPECT_GE(f.points[i].y, boxes[i][2]);
+        EXPECT_LE(f.points[i].y, boxes[i][3]);
+    }
+    const TVec2 m = (f.points[2] + f.points[3]) * 0.5L;
+    for (auto [image, source] : {std::pair{4, 0}, std::pair{5, 1}}) {
+        EXPECT_NEAR(static_cast<double>(f.points[image].x + f.points[source].x), static_cast<double>(2 * m.x),
+                    1e-15);
+        EXPECT_NEAR(static_cast<double>(f.points[image].y + f.points[source].y), static_cast<double>(2 * m.y),
+                    1e-15);
+    }
+    // The image's sides have the lengths of the sides they come from.
+    EXPECT_NEAR(static_cast<double>(Dist(f.points[4], f.points[5])),
+                static_cast<double>(Dist(f.points[0], f.points[1])), 1e-14);
+    const std::pair<int, int> want[] = {{0, 1}, {1, 2}, {2, 3}, {0, 3}, {2, 4}, {4, 5}, {3, 5}};
+    for (int s = 0; s < 7; ++s)
+        EXPECT_EQ(Ends(f, s), want[s]) << s;
+}
+
+// A replay keeps the coordinates of the first execution and registers the same
+// points and records; the history names the patch after its labels.
+TEST(PlaneTilingPatches, ReplayKeepsThePatchAndTheHistoryNamesIt) {
+    for (int16_t type : {int16_t{17}, int16_t{21}, int16_t{22}}) {
+        TWin w;
+        ASSERT_EQ(w.Patch(type, type == 22 ? std::string_view{} : "1.1"), 0) << type;
+        const TFigureModel& f = w.Figure();
+        const int points = f.LastPoint(), lines = f.LastSegment();
+        std::vector<TVec2> before(&f.points[0], &f.points[0] + points + 1);
+        std::string listing;
+        w.ReplayHistory(&listing, 0);
+        EXPECT_EQ(f.LastPoint(), points) << type;
+        EXPECT_EQ(f.LastSegment(), lines) << type;
+        for (int i = 0; i <= points; ++i) {
+            EXPECT_EQ(f.points[i].x, before[i].x) << type << " " << i;
+            EXPECT_EQ(f.points[i].y, before[i].y) << type << " " << i;
+        }
+        const std::string text = Cp1252ToUtf8(listing);
+        const char* want = type == 17   ? "principiante tess4612"
+                           : type == 21 ? "principiante tess33336r"
+                                        : "A-F principiante quadrilátero-tess";
+        EXPECT_NE(text.find(want), std::string::npos) << text;
+    }
+}
+
+// A patch writes absolute slots: after other objects it is refused with 6, keeps its
+// slots and leaves the existing points where they were; an angle that does not
+// evaluate is refused and keeps the slots too.
+TEST(PlaneTilingPatches, APatchThatDoesNotStartItsFigureIsRefused) {
+    for (int16_t type : {int16_t{13}, int16_t{22}}) {
+        TWin w;
+        TFigureModel& f = w.Figure();
+        w.Point(7, 8);
+        TStep step;
+        step.type = type;
+        TExecContext ctx{f, step, true};
+        const auto rows = TilingPatchRows();
+        const auto row =
+            std::find_if(rows.begin(), rows.end(), [&](const TExecutorRow& r) { return r.type == type; });
+        ASSERT_NE(row, rows.end());
+        EXPECT_EQ(row->executor(ctx, nullptr), 6) << type;
+        EXPECT_EQ(f.points[0].x, 7);
+        EXPECT_EQ(f.points[0].y, 8);
+        EXPECT_EQ(f.LastPoint(), 6) << type;
+        EXPECT_EQ(f.LastSegment(), type == 13 ? 8 : 6) << type;
+    }
+    TWin w;
+    TStep step;
+    step.type = 13;
+    step.SetTexts("((((", {}, {});
+    TExecContext ctx{w.Figure(), step, true};
+    EXPECT_NE(TilingPatchRows()[2].executor(ctx, nullptr), 0);
+    EXPECT_EQ(w.Figure().LastPoint(), 5);
+    EXPECT_EQ(w.Figure().LastSegment(), 8);
+    EXPECT_FALSE(w.Figure().defined[0]);
+}
+
+// --- the hyperbolic tiling ---------------------------------------------------------------
+
+// cosh of the hyperbolic distance in the disk, from its closed form.
+long double CoshDist(TVec2 p, TVec2 q) {
+    const long double dx = p.x - q.x, dy = p.y - q.y;
+    return 1 + 2 * (dx * dx + dy * dy) / ((1 - p.x * p.x - p.y * p.y) * (1 - q.x * q.x - q.y * q.y));
+}
+
+// The angle at the vertex opposite the side of cosh ca, from the hyperbolic law of
+// cosines.
+long double AngleOpposite(long double ca, long double cb, long double cc) {
+    const long double sb = std::sqrt(cb * cb - 1), sc = std::sqrt(cc * cc - 1);
+    return std::acos((cb * cc - ca) / (sb * sc));
+}
+
+// Whether point x lies on the geodesic through a and b of the disk: a diameter, or the
+// circle through a and b orthogonal to the rim.
+bool OnGeodesic(TVec2 a, TVec2 b, TVec2 x) {
+    const long double cross = a.x * b.y - a.y * b.x;
+    if (std::fabs(cross) < 1e-12L)
+        return std::fabs(a.x * x.y - a.y * x.x) + std::fabs(b.x * x.y - b.y * x.x) < 1e-9L;
+    // Centre c with |c - a|^2 = |c|^2 - 1, the same for b: c.a = (|a|^2 + 1) / 2.
+    const long double ka = (a.x * a.x + a.y * a.y + 1) / 2, kb = (b.x * b.x + b.y * b.y + 1) / 2;
+    const TVec2 c((ka * b.y - kb * a.y) / cross, (a.x * kb - b.x * ka) / cross);
+    const long double r = std::sqrt(c.x * c.x + c.y * c.y - 1);
+    return std::fabs(std::hypot(x.x - c.x, x.y - c.y) - r) < 1e-9L;
+}
+
+struct THypWin : TPlaneTestWin {
+    THypWin() : TPlaneTestWin(true) {}
+    int16_t Tiling(int16_t p, int16_t q, int16_t r, int16_t generations) {
+        return RunStep(30, {p, q, r, generations}, "ladrilho");
+    }
+};
+
+// The (p, q, r) patch about the centre: the fundamental triangle has the angles pi/p,
+// pi/q, pi/r; the q-vertices form the regular p-gon of interior angle 2 pi/q (cosh of
+// half its side cos(pi/p)/sin(pi/q)), the r-vertices are the midpoints of its sides.
+TEST(PlaneHyperbolicTiling, TheCentralPatchIsTheRegularPolygonOfTheTriangleGroup) {
+    struct TCase {
+        int16_t p, q, r;
+    };
+    for (const TCase c : {TCase{7, 3, 2}, TCase{5, 4, 2}, TCase{4, 3, 3}, TCase{3, 3, 4}}) {
+        SCOPED_TRACE(testing::Message() << c.p << " " << c.q << " " << c.r);
+        THypWin w;
+        ASSERT_EQ(w.Tiling(c.p, c.q, c.r, 0), 0);
+        const TFigureModel& f = w.Figure();
+        ASSERT_EQ(f.LastPoint(), 2 * c.p);
+        EXPECT_EQ(f.points[0].x, 0);
+        EXPECT_EQ(f.points[0].y, 0);
+        for (int i = 0; i <= f.LastPoint(); ++i)
+            EXPECT_EQ(f.LabelCodeOf(i), i);
+        const TVec2 o = f.points[0];
+        for (int k = 0; k < c.p; ++k) {
+            const TVec2 q = f.points[2 * k + 1], r = f.points[2 * k + 2];
+            const TVec2 q2 = f.points[(2 * k + 2) % (2 * c.p) + 1];
+            const long double toQ = CoshDist(o, q), toR = CoshDist(o, r), qr = CoshDist(q, r);
+            EXPECT_NEAR(static_cast<double>(AngleOpposite(qr, toQ, toR)), static_cast<double>(Pi / c.p),
+                        1e-12);
+            EXPECT_NEAR(static_cast<double>(AngleOpposite(toR, toQ, qr)), static_cast<double>(Pi / c.q),
+                        1e-12);
+            EXPECT_NEAR(static_cast<double>(AngleOpposite(toQ, toR, qr)), static_cast<double>(Pi / c.r),
+                        1e-12);
+            if (c.r != 2) continue;
+            const long double halfSide = std::sqrt((CoshDist(q, q2) + 1) / 2);
+            EXPECT_NEAR(static_cast<double>(halfSide),
+                        static_cast<double>(std::cos(Pi / c.p) / std::sin(Pi / c.q)), 1e-12);
+            EXPECT_NEAR(static_cast<double>(CoshDist(q, r)), static_cast<double>(CoshDist(r, q2)), 1e-12);
+        }
+    }
+}
+
+// After the generations: every point lies inside the disk and is made once, every
+// record lists points of one geodesic, and no two records lie on one line.
+TEST(PlaneHyperbolicTiling, GenerationsGiveOneRecordPerLineAndNoDuplicatePoints) {
+    THypWin w;
+    ASSERT_EQ(w.Tiling(7, 3, 2, 1), 0);
+    const TFigureModel& f = w.Figure();
+    ASSERT_GT(f.LastPoint(), 14);
+    // 14 points around the centre, next to it on its lines.
+    int aroundCentre = 0;
+    for (int s = 0; s <= f.LastSegment(); ++s)
+        for (int k = 0; k < f.segments[s].count; ++k)
+            if (f.segments[s].points[k] == 0) aroundCentre += (k > 0) + (k + 1 < f.segments[s].count);
+    EXPECT_EQ(aroundCentre, 14);
+    for (int i = 0; i <= f.LastPoint(); ++i) {
+        EXPECT_LT(f.points[i].x * f.points[i].x + f.points[i].y * f.points[i].y, 1) << i;
+        for (int j = i + 1; j <= f.LastPoint(); ++j)
+            EXPECT_GT(std::fabs(f.points[i].x - f.points[j].x) + std::fabs(f.points[i].y - f.points[j].y),
+                      1e-9)
+                << i << " " << j;
+    }
+    for (int s = 0; s <= f.LastSegment(); ++s) {
+        const TSegmentRec& l = f.segments[s];
+        ASSERT_GE(l.count, 2) << s;
+        for (int k = 1; k + 1 < l.count; ++k)
+            EXPECT_TRUE(OnGeodesic(f.points[l.points[0]], f.points[l.LastPoint()], f.points[l.points[k]]))
+                << s;
+        for (int t = s + 1; t <= f.LastSegment(); ++t) {
+            const TSegmentRec& m = f.segments[t];
+            const bool same =
+                OnGeodesic(f.points[l.points[0]], f.points[l.LastPoint()], f.points[m.points[0]]) &&
+                OnGeodesic(f.points[l.points[0]], f.points[l.LastPoint()], f.points[m.LastPoint()]);
+            EXPECT_FALSE(same) << s << " and " << t;
+        }
+    }
+    EXPECT_EQ(w.History()[0].refs[3], f.LastPoint());
+    EXPECT_EQ(w.History()[0].refs[4], f.LastSegment());
+}
+
+// A replay restores the stored numbers of points and lines and leaves the points.
+TEST(PlaneHyperbolicTiling, ReplayRestoresTheStoredCounts) {
+    THypWin w;
+    ASSERT_EQ(w.Tiling(5, 4, 2, 1), 0);
+    const TFigureModel& f = w.Figure();
+    const int points = f.LastPoint(), lines = f.LastSegment();
+    const TVec2 last = f.points[points];
+    w.ReplayHistory(nullptr, 0);
+    EXPECT_EQ(f.LastPoint(), points);
+    EXPECT_EQ(f.LastSegment(), lines);
+    EXPECT_EQ(f.points[points].x, last.x);
+    EXPECT_TRUE(f.defined[points]);
+    EXPECT_EQ(f.LabelCodeOf(points), points);
+}
+
+// Triangle groups that are not hyperbolic, orders and generation counts out of range,
+// a tiling after other objects, stored counts beyond the tables, and a full table.
+TEST(PlaneHyperbolicTiling, RefusesWhatItCannotBuild) {
+    struct TCase {
+        int16_t p, q, r, generations, code;
+    };
+    for (const TCase c :
+         {TCase{3, 3, 3, 0, 6}, TCase{2, 3, 6, 0, 6}, TCase{2, 4, 4, 0, 6}, TCase{1, 7, 7, 0, 6},
+          TCase{7, 3, 2, -1, 17}, TCase{7, 3, 2, 7, 17}, TCase{7, 3, 2000, 0, 6}}) {
+        THypWin w;
+        EXPECT_EQ(w.Tiling(c.p, c.q, c.r, c.generations), c.code)
+            << c.p << c.q << c.r << " " << c.generations;
+    }
+    {
+        THypWin w;
+        w.Point(0.1L, 0.2L);
+        EXPECT_EQ(w.Tiling(7, 3, 2, 0), 6);
+        EXPECT_EQ(w.Figure().points[0].x, 0.1L);
+    }
+    {
+        THypWin w;
+        EXPECT_EQ(w.Tiling(7, 3, 2, 6), 4);
+    }
+    THypWin w;
+    TStep step;
+    step.type = 30;
+    step.refs[3] = 30000;
+    step.refs[4] = 5;
+    TExecContext ctx{w.Figure(), step, false};
+    const auto rows = TilingPatchRows();
+    EXPECT_EQ(rows.back().type, 30);
+    EXPECT_EQ(rows.back().executor(ctx, nullptr), 6);
+    step.refs[3] = 3;
+    step.refs[4] = 30000;
+    EXPECT_EQ(rows.back().executor(ctx, nullptr), 6);
+    EXPECT_EQ(w.Figure().LastPoint(), -1);
+}
+
+} // namespace
