@@ -6,6 +6,7 @@
 
 #include "engine/dialogs/ToolDlg.h"
 #include "kernel/Random.h"
+#include "plane/Coasters.h"
 #include "plane/Marks.h"
 #include "platform/CommonDialogs.h"
 #include "platform/Resources.h"
@@ -224,6 +225,7 @@ void TFigrEWin::SetupCommands(TCommandTable& table) {
     TFigrDWin::SetupCommands(table);
     table.On(CmHalfPlaneId, &TFigrEWin::CmHalfPlane);
     SetupMarkCommands(table);
+    SetupCoastersCommands(table);
 }
 
 void TFigrEWin::CmHalfPlane() {
