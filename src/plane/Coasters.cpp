@@ -72,8 +72,8 @@ TCoasterDisk RandomCoasterDisk(const TViewState& v, TRandom& random) {
     const Real t = random.Uniform(-1, 1);
     const Real x = (v.xmin + v.xmax) / 2 + u * (v.xmax - v.xmin) / 2;
     const Real y = (v.ymin + v.ymax) / 2 + t * (v.ymax - v.ymin) / 2;
-    const Real room = std::min({std::fabs(x - v.xmax), std::fabs(x - v.xmin), std::fabs(v.ymax - y),
-                                std::fabs(v.ymin - y)});
+    const Real room = std::min(
+        {std::fabs(x - v.xmax), std::fabs(x - v.xmin), std::fabs(v.ymax - y), std::fabs(v.ymin - y)});
     return {{x, y}, room * random.Uniform(0.7L, 0.9L)};
 }
 
@@ -143,7 +143,9 @@ void PlayCoasters(TFigrEWin& w, TRandom& random, const TCoasterFrameHook& afterF
         return;
     }
     const bool hyperbolic = w.IsHyperbolic();
-    if (hyperbolic) dc->FillRect({0, 0, picture.Width(), picture.Height()}, TBrush::Solid(PaletteColor(BackgroundPalette)));
+    if (hyperbolic)
+        dc->FillRect({0, 0, picture.Width(), picture.Height()},
+                     TBrush::Solid(PaletteColor(BackgroundPalette)));
     w.SetFocus();
 
     using Clock = std::chrono::steady_clock;
