@@ -14,6 +14,7 @@
 #include "platform/KeyPoll.h"
 #include "platform/PaintDc.h"
 #include "platform/Resources.h"
+#include "platform/Window.h"
 #include "view/ViewState.h"
 
 namespace kv {
@@ -55,15 +56,30 @@ TBitmap CurrentPicture(TFigrEWin& w) {
     return picture;
 }
 
-// The picture goes where painting takes the window's image from.
-void Show(TFigrEWin& w, const TBitmap& picture) {
-    const int level = w.InvalidateLevel();
-    TBitmap* top = w.Layer(level);
-    if (!top || top->Width() != picture.Width() || top->Height() != picture.Height()) return;
-    *top = picture;
-    w.SetLayerValid(level, true);
-    w.Invalidate();
-}
+// The shapes go on the screen through a window of their own laid over the drawing
+// area: the plane window's cached layers stay as they are (some of them are redrawn at
+// every paint), and the window itself is not painted while the shapes play.
+class TCoasterScreen : public TWindow {
+public:
+    TCoasterScreen(TFigrEWin& owner, const TBitmap& picture)
+        : TWindow(&owner, std::string()), picture_(picture) {
+        MoveWindow({owner.AreaLeft(), owner.AreaTop(), picture.Width(), picture.Height()});
+        // An opaque window: what lies under it is not painted again at each frame.
+        SetBackgroundColor(0, 0, 0);
+        Show();
+        Create();
+    }
+    void Refresh() { Invalidate(); }
+
+protected:
+    void EvPaint() override {
+        if (std::unique_ptr<TDeviceContext> dc = MakeWindowPaintDc(*this))
+            dc->BitBlt(0, 0, picture_.Width(), picture_.Height(), picture_, 0, 0);
+    }
+
+private:
+    const TBitmap& picture_;
+};
 
 } // namespace
 
@@ -147,6 +163,8 @@ void PlayCoasters(TFigrEWin& w, TRandom& random, const TCoasterFrameHook& afterF
         dc->FillRect({0, 0, picture.Width(), picture.Height()},
                      TBrush::Solid(PaletteColor(BackgroundPalette)));
     w.SetFocus();
+    std::unique_ptr<TCoasterScreen> screen;
+    if (w.IsCreated()) screen = std::make_unique<TCoasterScreen>(w, picture);
 
     using Clock = std::chrono::steady_clock;
     const auto frameTime = std::chrono::milliseconds(CoasterFrameMilliseconds);
@@ -159,7 +177,7 @@ void PlayCoasters(TFigrEWin& w, TRandom& random, const TCoasterFrameHook& afterF
                 DrawRandomHypDisk(w, *dc, random);
             else
                 DrawRandomShape(w, *dc, random);
-            Show(w, picture);
+            if (screen) screen->Refresh();
             if (afterFrame) afterFrame(picture, frame);
             ++frame;
             // A late frame does not make the next ones come in a burst.
@@ -173,7 +191,7 @@ void PlayCoasters(TFigrEWin& w, TRandom& random, const TCoasterFrameHook& afterF
     }
 
     dc.reset();
-    w.InvalidateBuffer(w.InvalidateLevel(), true);
+    screen.reset();
     w.Invalidate();
     w.SetCaption(title);
 }

@@ -128,16 +128,20 @@ TEST(Coasters, ShapesComeFromTheClockUntilAKeyThenPictureAndTitleReturn) {
     TRandom random(3);
     std::vector<std::chrono::steady_clock::time_point> times;
     std::vector<std::string> titles;
-    int shownSame = 0;
+    int layersKept = 0, drawn = 0;
+    TBitmap last = before;
     PlayCoasters(w, random, [&](const TBitmap& picture, int frame) {
         times.push_back(std::chrono::steady_clock::now());
         titles.push_back(w.Caption());
-        // The window shows each frame as it is drawn.
-        if (SamePicture(ShownPicture(w), picture)) ++shownSame;
+        // Each frame adds to the picture; the window's own cached picture stays as it was.
+        if (!SamePicture(picture, last)) ++drawn;
+        last = picture;
+        if (SamePicture(ShownPicture(w), before)) ++layersKept;
         if (frame == 4) PushPolledKey({'X', 0}, &w);
     });
     ASSERT_EQ(times.size(), 4u);
-    EXPECT_EQ(shownSame, 4);
+    EXPECT_EQ(drawn, 4);
+    EXPECT_EQ(layersKept, 4);
     for (const std::string& t : titles)
         EXPECT_NE(t.find(LoadString(608)), std::string::npos) << t;
     // Paced by the clock, not drawn as fast as the loop turns.
