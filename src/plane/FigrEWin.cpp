@@ -6,6 +6,7 @@
 
 #include "engine/dialogs/ToolDlg.h"
 #include "kernel/Random.h"
+#include "plane/Coasters.h"
 #include "plane/ConicDlg.h"
 #include "plane/EqnDlg.h"
 #include "plane/Marks.h"
@@ -228,6 +229,7 @@ void TFigrEWin::SetupCommands(TCommandTable& table) {
     SetupMarkCommands(table);
     SetupConicCommands(table);
     SetupEquationCommands(table);
+    SetupCoastersCommands(table);
 }
 
 void TFigrEWin::CmHalfPlane() {

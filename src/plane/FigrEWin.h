@@ -111,6 +111,9 @@ public:
     // offers the way back, the view is the new model's default and the figure is
     // rebuilt.
     void CmHalfPlane();
+    // The lists' line of a circle (Coasters.cpp).
+    bool DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures,
+                        bool withEquation) override;
 
     // Where a macro window goes: right of the screen's middle, below a title and a
     // menu bar and stepped down by 20 pixels for `random` mod 5, a square of 3/8 of

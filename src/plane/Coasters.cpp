@@ -1,0 +1,260 @@
+#include "plane/Coasters.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <thread>
+
+#include "framework/Palette.h"
+#include "plane/FigrEWin.h"
+#include "platform/Bitmap.h"
+#include "platform/CommandTable.h"
+#include "platform/DeviceContext.h"
+#include "platform/KeyPoll.h"
+#include "platform/PaintDc.h"
+#include "platform/Resources.h"
+#include "platform/Window.h"
+#include "view/ViewState.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int PressAnyKeyStatusKind = 8; // string 608
+constexpr int BackgroundPalette = 7;     // "musgo"
+constexpr int DiskPalette = 1;           // "branco"
+constexpr int ArcPalette = 4;            // "rubro"
+
+constexpr int CentreString = 171;  // "centro"
+constexpr int ThroughString = 168; // "através de"
+constexpr int RadiusString = 169;  // "raio"
+constexpr int ArcString = 172;     // "arco"
+constexpr int DegreesString = 199; // "graus"
+
+constexpr int MaxPolygonVertices = 18;
+// Between frames the loop looks for a key at least this often.
+constexpr auto PollInterval = std::chrono::milliseconds(5);
+
+int Component(TRandom& random) {
+    return 100 + random.Next31() % 150;
+}
+
+void Ellipse(const TFigrEWin& w, TDeviceContext& dc, const TCoasterDisk& d) {
+    const TVec2 c = d.centre;
+    dc.Ellipse(w.PixelOfX(c.x - d.radius), w.PixelOfY(c.y + d.radius), w.PixelOfX(c.x + d.radius),
+               w.PixelOfY(c.y - d.radius));
+}
+
+// The picture the window shows now, brought up to date.
+TBitmap CurrentPicture(TFigrEWin& w) {
+    TBitmap scratch(1, 1);
+    if (std::unique_ptr<TDeviceContext> dc = MakeBitmapDc(scratch)) w.Paint(*dc);
+    if (const TBitmap* top = w.Layer(w.InvalidateLevel())) return *top;
+    TBitmap picture(w.AreaWidth(), w.AreaHeight());
+    if (std::unique_ptr<TDeviceContext> dc = MakeBitmapDc(picture)) w.PaintBackground(*dc);
+    return picture;
+}
+
+// The shapes go on the screen through a window of their own laid over the drawing
+// area: the plane window's cached layers stay as they are (some of them are redrawn at
+// every paint), and the window itself is not painted while the shapes play.
+class TCoasterScreen : public TWindow {
+public:
+    TCoasterScreen(TFigrEWin& owner, const TBitmap& picture)
+        : TWindow(&owner, std::string()), picture_(picture) {
+        MoveWindow({owner.AreaLeft(), owner.AreaTop(), picture.Width(), picture.Height()});
+        // An opaque window: what lies under it is not painted again at each frame.
+        SetBackgroundColor(0, 0, 0);
+        Show();
+        Create();
+    }
+    void Refresh() { Invalidate(); }
+
+protected:
+    void EvPaint() override {
+        if (std::unique_ptr<TDeviceContext> dc = MakeWindowPaintDc(*this))
+            dc->BitBlt(0, 0, picture_.Width(), picture_.Height(), picture_, 0, 0);
+    }
+
+private:
+    const TBitmap& picture_;
+};
+
+} // namespace
+
+TCoasterDisk RandomCoasterDisk(const TViewState& v, TRandom& random) {
+    const Real u = random.Uniform(-1, 1);
+    const Real t = random.Uniform(-1, 1);
+    const Real x = (v.xmin + v.xmax) / 2 + u * (v.xmax - v.xmin) / 2;
+    const Real y = (v.ymin + v.ymax) / 2 + t * (v.ymax - v.ymin) / 2;
+    const Real room = std::min(
+        {std::fabs(x - v.xmax), std::fabs(x - v.xmin), std::fabs(v.ymax - y), std::fabs(v.ymin - y)});
+    return {{x, y}, room * random.Uniform(0.7L, 0.9L)};
+}
+
+TColorRef CoasterOutline(int r, int g, int b) {
+    if (r >= g && r >= b) return Rgb(r, 0, 0);
+    if (b >= g) return Rgb(0, 0, b);
+    return Rgb(0, g, 0);
+}
+
+void DrawRandomShape(TFigrEWin& w, TDeviceContext& dc, TRandom& random) {
+    const int r = Component(random);
+    const int g = Component(random);
+    const int b = Component(random);
+    const TBrush oldBrush = dc.SelectBrush(TBrush::Solid(Rgb(r, g, b)));
+    const TPen oldPen = dc.SelectPen(TPen{TPenStyle::Solid, 0, CoasterOutline(r, g, b)});
+    const TCoasterDisk d = RandomCoasterDisk(w.ViewState(), random);
+    if (random.Next31() % 10 < 2) {
+        Ellipse(w, dc, d);
+    } else {
+        const int n = 3 + random.Next31() % 16;
+        const Real theta = (random.Next31() % 1000) * 0.001L;
+        TVec2 arm;
+        Vec2FromPolar(d.radius, theta, &arm);
+        const Real c = std::cos(TwoPi / n), s = std::sin(TwoPi / n);
+        TPoint vertices[MaxPolygonVertices];
+        for (int i = 0; i < n; ++i) {
+            arm = {arm.x * c - arm.y * s, arm.x * s + arm.y * c};
+            w.WorldToPixel(d.centre + arm, &vertices[i]);
+        }
+        dc.Polygon(vertices, n);
+    }
+    dc.SelectPen(oldPen);
+    dc.SelectBrush(oldBrush);
+}
+
+void DrawRandomHypDisk(TFigrEWin& w, TDeviceContext& dc, TRandom& random) {
+    const TBrush oldBrush = dc.SelectBrush(TBrush::Solid(PaletteColor(DiskPalette)));
+    const TPen oldPen = dc.SelectPen(w.CreatePenRGB(Rgb(0, 0, 0), 1));
+    const TCoasterDisk d = RandomCoasterDisk(w.ViewState(), random);
+    Ellipse(w, dc, d);
+    // A twentieth of the radius on the screen; below 20 pixels the arcs are one pixel wide.
+    const int width = (w.PixelOfX(d.radius) - w.PixelOfX(0)) / 20;
+    dc.SelectPen(w.CreatePenRGB(PaletteColor(ArcPalette), static_cast<int16_t>(std::clamp(width, 0, 32767))));
+    // Circles of radius r about C ± w with |w| = r√2 cut the rim at right angles.
+    const Real phi = random.Uniform(-1.57L, 1.57L);
+    TVec2 arm;
+    Vec2FromPolar(std::sqrt(2.0L) * d.radius, phi, &arm);
+    const TVec2 h = arm * 0.5L;
+    const TVec2 across{-h.y, h.x};
+    const TVec2 C = d.centre;
+    dc.SelectBrush(TBrush::Hollow());
+    w.DrawArcBetween(dc, C + arm, C + h + across, C + h - across);
+    w.DrawArcBetween(dc, C - arm, C - h + across, C - h - across);
+    dc.SelectPen(oldPen);
+    dc.SelectBrush(oldBrush);
+}
+
+void PlayCoasters(TFigrEWin& w, TRandom& random, const TCoasterFrameHook& afterFrame) {
+    const std::string title = w.Caption();
+    TBitmap picture = CurrentPicture(w);
+    w.SetStatusTitle(PressAnyKeyStatusKind, 0, 0);
+    // Painting puts the document's title back: the prompt stays up all the same.
+    const std::string prompt = w.Caption();
+    std::unique_ptr<TDeviceContext> dc = MakeBitmapDc(picture);
+    if (!dc) {
+        w.SetCaption(title);
+        return;
+    }
+    const bool hyperbolic = w.IsHyperbolic();
+    if (hyperbolic)
+        dc->FillRect({0, 0, picture.Width(), picture.Height()},
+                     TBrush::Solid(PaletteColor(BackgroundPalette)));
+    w.SetFocus();
+    std::unique_ptr<TCoasterScreen> screen;
+    if (w.IsCreated()) screen = std::make_unique<TCoasterScreen>(w, picture);
+
+    using Clock = std::chrono::steady_clock;
+    const auto frameTime = std::chrono::milliseconds(CoasterFrameMilliseconds);
+    const bool created = w.IsCreated();
+    auto next = Clock::now();
+    for (int frame = 1;;) {
+        const auto now = Clock::now();
+        if (now >= next) {
+            if (hyperbolic)
+                DrawRandomHypDisk(w, *dc, random);
+            else
+                DrawRandomShape(w, *dc, random);
+            if (screen) screen->Refresh();
+            if (afterFrame) afterFrame(picture, frame);
+            ++frame;
+            // A late frame does not make the next ones come in a burst.
+            next = std::max(next + frameTime, now);
+        }
+        if (PollKeyChord(w)) break;
+        if (w.Caption() != prompt) w.SetCaption(prompt);
+        // A window that went away has nothing left to show.
+        if (created && !w.IsCreated()) break;
+        std::this_thread::sleep_for(std::min<Clock::duration>(PollInterval, next - Clock::now()));
+    }
+
+    dc.reset();
+    screen.reset();
+    w.Invalidate();
+    w.SetCaption(title);
+}
+
+bool DescribePlaneCircle(const TFigrEWin& w, int i, std::string& out, bool firstPointOnly, bool withMeasures,
+                         bool withEquation) {
+    const TFigureModel& f = w.Figure();
+    if (i < 0 || i > f.LastCircle()) return false;
+    const TCircleRec& c = f.circles[i];
+    const bool centreKnown = c.centre >= 0 && c.centre <= f.LastPoint();
+    out += LoadString(CentreString);
+    out += ' ';
+    if (centreKnown) w.AppendLabel(out, c.centre);
+    if (withMeasures && centreKnown) w.PointCoordsText(c.centre, out, true, false, true);
+    out += "; ";
+    out += LoadString(ThroughString);
+    out += ' ';
+    const int listed = std::clamp<int>(c.count, 0, MaxPointsOnCircle);
+    const int named = firstPointOnly ? std::min(listed, 1) : listed;
+    for (int k = 0; k < named; ++k)
+        if (c.points[k] >= 0 && c.points[k] <= f.LastPoint()) w.AppendLabel(out, c.points[k]);
+    const Real r = f.circleSizes[i].radius;
+    if (withMeasures) {
+        out += "; ";
+        out += LoadString(RadiusString);
+        out += ' ';
+        out += w.FormatNumber(r);
+    }
+    if (!c.full) {
+        out += "; ";
+        out += LoadString(ArcString);
+        out += ' ';
+        out += w.FormatNumber(c.arcAngle);
+        out += ' ';
+        out += LoadString(DegreesString);
+    }
+    if (withEquation) {
+        const TVec2 centre = centreKnown ? f.points[c.centre] : TVec2{0, 0};
+        const Real D = 2 * centre.x, E = 2 * centre.y;
+        out += "; xx + yy";
+        out += D >= 0 ? " - " : " + ";
+        out += w.FormatNumber(std::fabs(D));
+        out += E >= 0 ? "x - " : "x + ";
+        out += w.FormatNumber(std::fabs(E));
+        out += "y = ";
+        out += w.FormatNumber(r * r - centre.x * centre.x - centre.y * centre.y);
+    }
+    return c.shown != 0;
+}
+
+void SetupCoastersCommands(TCommandTable& table) {
+    // The table serves the plane window's class and those derived from it.
+    table.On(CmPlayCoastersId,
+             [](TCommandTarget& t, int) { PlayCoasters(static_cast<TFigrEWin&>(t), ProgramRandom()); });
+}
+
+} // namespace kv
+
+namespace kv {
+
+bool TFigrEWin::DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures,
+                               bool withEquation) {
+    return DescribePlaneCircle(*this, circle, out, firstPointOnly, withMeasures, withEquation);
+}
+
+} // namespace kv
