@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/model/Lookups.h"
 #include "kernel/Capacities.h"
 #include "plane/support/HypReference.h"
 #include "plane/support/PlaneTestWin.h"
@@ -27,6 +28,10 @@ constexpr int16_t LineHypercycle = 171, CircleHypercycle = 172, Hypercycles = 17
                   LineHorocycle = 175, CircleHorocycle = 176, HorocycleHypercycle = 177;
 
 constexpr Real Tol = 1e-9L;
+
+Real Distance(TVec2 a, TVec2 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 // Distance of the disk point x from the geodesic through the disk points p and q:
 // with p moved to the centre and q onto the real axis the geodesic is that diameter,
@@ -172,7 +177,8 @@ TEST_P(HypCurveIntersections, CreatedPointsLieOnBothCurves) {
              TFigure f(w);
              const int16_t line = w.Line(w.P(0.2L, 0.5L), w.P(0.2L, -0.1L), false, true);
              ASSERT_LE(w.Intersect(LineHypercycle, line, f.hyperX), 0);
-             for (const int16_t p : w.Created()) EXPECT_NEAR(w.HypercycleOffset(0, w.Disk(p)), 0, Tol);
+             for (const int16_t p : w.Created())
+                 EXPECT_NEAR(w.HypercycleOffset(0, w.Disk(p)), 0, Tol);
          }},
         {"circle crossing a hypercycle", 2,
          [](THypCurvesWin& w) {
@@ -229,7 +235,7 @@ TEST_P(HypCurveIntersections, CreatedPointsLieOnBothCurves) {
         {"two horocycles about -i and 1", 2,
          [](THypCurvesWin& w) {
              TFigure f(w);
-             const int16_t h = w.Horocycle({0.3L, -0.1L}, Cx(1, 0));
+             const int16_t h = w.Horocycle({0.3L, 0.1L}, Cx(1, 0));
              ASSERT_LE(w.Intersect(Horocycles, f.horo, h), 0);
              for (const int16_t p : w.Created()) {
                  EXPECT_NEAR(w.HorocycleOffset(0, w.Disk(p)), 0, Tol);
@@ -251,14 +257,18 @@ TEST_P(HypCurveIntersections, CreatedPointsLieOnBothCurves) {
              TFigure f(w);
              const int16_t line = w.Line(w.P(0.2L, 0.5L), w.P(0.2L, -0.6L), true, true);
              ASSERT_LE(w.Intersect(LineHorocycle, line, f.horo), 0);
-             for (const int16_t p : w.Created()) EXPECT_NEAR(w.HorocycleOffset(0, w.Disk(p)), 0, Tol);
+             for (const int16_t p : w.Created())
+                 EXPECT_NEAR(w.HorocycleOffset(0, w.Disk(p)), 0, Tol);
          }},
         {"circle and horocycle", 2,
          [](THypCurvesWin& w) {
              TFigure f(w);
-             const int16_t c = w.Circle(w.P(0, -0.5L), w.P(0, -0.2L));
+             const int16_t c = w.Circle(w.P(0, 0), w.P(0, -0.3L));
              ASSERT_LE(w.Intersect(CircleHorocycle, c, f.horo), 0);
+             // x^2 + y^2 = 0.09 against x^2 + (y + 1/2)^2 = 1/4: y = -0.09.
              for (const int16_t p : w.Created()) {
+                 EXPECT_NEAR(w.Disk(p).y, -0.09L, Tol);
+                 EXPECT_NEAR(std::fabs(w.Disk(p).x), std::sqrt(0.09L - 0.0081L), Tol);
                  EXPECT_NEAR(w.CircleOffset(c, w.Disk(p)), 0, Tol);
                  EXPECT_NEAR(w.HorocycleOffset(0, w.Disk(p)), 0, Tol);
              }
@@ -280,7 +290,8 @@ TEST_P(HypCurveIntersections, CreatedPointsLieOnBothCurves) {
         c.run(win);
         EXPECT_EQ(win.Figure().LastPoint(), win.before + 2) << "every execution makes two point slots";
         EXPECT_EQ(static_cast<int>(win.Created().size()), c.expected);
-        for (const int16_t p : win.Created()) EXPECT_FALSE(win.IsOutsideDomain(win.Figure().points[p]));
+        for (const int16_t p : win.Created())
+            EXPECT_FALSE(win.IsOutsideDomain(win.Figure().points[p]));
     }
 }
 
@@ -298,22 +309,23 @@ TEST_P(HypCurveIntersections, HalfPlanePointsOutsideTheUnitCircleAreKept) {
     }
 }
 
-// A point the two curves already share (ref 2) is not made again; only the other
-// meeting point is added, and P's slot stays an undefined placeholder.
+// A point the two curves already share (ref 2) is not made again: only the other
+// meeting point is added, the shared one's slot stays an undefined placeholder.
 TEST_P(HypCurveIntersections, SharedPointIsNotMadeAgain) {
     TFigure f(w);
+    // (0.3, -0.1) lies on the horocycle about -i through 0; the horocycle about 1
+    // through it meets that one there and once more.
     const int16_t h = w.Horocycle({0.3L, -0.1L}, Cx(1, 0));
-    ASSERT_EQ(w.Intersect(Horocycles, f.horo, h), 0);
-    const std::vector<int16_t> both = w.Created();
-    ASSERT_EQ(both.size(), 2u);
-    // The same curves again with the first meeting point as their shared one.
-    const TVec2 other = w.Figure().points[both[1]];
-    ASSERT_EQ(w.Intersect(Horocycles, f.horo, h, both[0]), 0);
+    const int16_t shared = w.Figure().horocycles[h].points[0];
+    ASSERT_TRUE(AddPointToHorocycle(w.Figure(), shared, f.horo));
+    ASSERT_EQ(w.Intersect(Horocycles, f.horo, h, shared), 0);
     const std::vector<int16_t> made = w.Created();
     ASSERT_EQ(made.size(), 1u);
-    EXPECT_EQ(made[0], w.before + 2);
-    EXPECT_NEAR(w.Figure().points[made[0]].x, other.x, Tol);
-    EXPECT_NEAR(w.Figure().points[made[0]].y, other.y, Tol);
+    const TVec2 p = w.Disk(made[0]);
+    EXPECT_GT(Distance(p, w.Disk(shared)), 0.01L);
+    EXPECT_NEAR(w.HorocycleOffset(0, p), 0, Tol);
+    EXPECT_NEAR(w.HorocycleOffset(1, p), 0, Tol);
+    EXPECT_EQ(w.Figure().LastPoint(), w.before + 2);
 }
 
 // Failures reserve exactly two undefined point slots and give 2.
@@ -364,7 +376,8 @@ TEST_P(HypCurveIntersections, FailuresReserveTwoPointSlots) {
 TEST_P(HypCurveIntersections, FullCurveGivesCode14) {
     TFigure f(w);
     TSegmentRec& r = w.Figure().hypercycles[f.hyperY];
-    while (r.count < MaxPointsOnSegment) r.points[r.count++] = r.points[0];
+    while (r.count < MaxPointsOnSegment)
+        r.points[r.count++] = r.points[0];
     EXPECT_EQ(w.Intersect(Hypercycles, f.hyperX, f.hyperY), 14);
     EXPECT_EQ(w.Figure().LastPoint(), w.before + 2);
     EXPECT_EQ(w.Created().size(), 1u);
@@ -386,6 +399,8 @@ TEST_P(HypCurveIntersections, DescriptionNamesBothCurves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, HypCurveIntersections, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "HalfPlane" : "Disk"; });
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return i.param ? "HalfPlane" : "Disk";
+                         });
 
 } // namespace

@@ -71,7 +71,7 @@ bool CircleShape(const TFigureModel& m, int n, TModelShape& s) {
     if (!m.IsCircleIndex(n) || !m.circles[n].shown || m.circles[n].count < 1) return false;
     const int16_t centre = m.circles[n].centre, through = m.circles[n].points[0];
     if (!m.IsPointDefined(centre) || !m.IsPointDefined(through)) return false;
-    if (HypCircleToModel(m.hypModel, m.points[centre], m.points[through], s.centre) != 0) return false;
+    if (HypCircleToModel(m.hypModel, m.points[centre], m.points[through], s.centre) == 0) return false;
     s.straight = false;
     s.a = m.points[through];
     s.defining[0] = centre;
@@ -135,10 +135,14 @@ bool HorocycleShape(const TFigureModel& m, int n, TModelShape& s) {
 
 bool ShapeOf(const TFigureModel& m, TCurveKind kind, int n, TModelShape& s) {
     switch (kind) {
-    case TCurveKind::Line: return LineShape(m, n, s);
-    case TCurveKind::Circle: return CircleShape(m, n, s);
-    case TCurveKind::Hypercycle: return HypercycleShape(m, n, s);
-    case TCurveKind::Horocycle: return HorocycleShape(m, n, s);
+    case TCurveKind::Line:
+        return LineShape(m, n, s);
+    case TCurveKind::Circle:
+        return CircleShape(m, n, s);
+    case TCurveKind::Hypercycle:
+        return HypercycleShape(m, n, s);
+    case TCurveKind::Horocycle:
+        return HorocycleShape(m, n, s);
     }
     return false;
 }
@@ -152,8 +156,8 @@ int MeetShapes(const TModelShape& u, const TModelShape& v, TVec2 out[2]) {
     if (u.straight != v.straight) {
         const TModelShape& line = u.straight ? u : v;
         const TModelShape& circle = u.straight ? v : u;
-        const int16_t pos =
-            Vec2IntersectLineCircle(line.a, line.b, circle.centre, Vec2Distance(&circle.centre, &circle.a), out);
+        const int16_t pos = Vec2IntersectLineCircle(line.a, line.b, circle.centre,
+                                                    Vec2Distance(&circle.centre, &circle.a), out);
         if (pos == PosNone) return 0;
         return pos == 1 || pos == 2 || pos == 33 ? 1 : 2;
     }
@@ -165,38 +169,57 @@ int MeetShapes(const TModelShape& u, const TModelShape& v, TVec2 out[2]) {
 // Whether x lies on the drawn part of the curve (already on its carrier).
 bool OnDrawnPart(const TFigureModel& m, TPlaneHooks& hooks, TCurveKind kind, int n, TVec2 x) {
     switch (kind) {
-    case TCurveKind::Line: return PointWithinLine(m, hooks.AutoExtend(), n, x);
-    case TCurveKind::Circle: return PointWithinArc(m, n, x);
-    default: return true; // their arcs inside the model are the whole curves
+    case TCurveKind::Line:
+        return PointWithinLine(m, hooks.AutoExtend(), n, x);
+    case TCurveKind::Circle:
+        return PointWithinArc(m, n, x);
+    default:
+        return true; // their arcs inside the model are the whole curves
     }
 }
 
 bool Register(TFigureModel& m, TCurveKind kind, int n, int16_t point) {
     switch (kind) {
-    case TCurveKind::Line: return InsertPointInLine(m, point, n) != 0;
-    case TCurveKind::Circle: return AddPointToCircle(m, point, n) != 0;
-    case TCurveKind::Hypercycle: return AddPointToHypercycle(m, point, n) != 0;
-    case TCurveKind::Horocycle: return AddPointToHorocycle(m, point, n) != 0;
+    case TCurveKind::Line:
+        return InsertPointInLine(m, point, n) != 0;
+    case TCurveKind::Circle:
+        return AddPointToCircle(m, point, n) != 0;
+    case TCurveKind::Hypercycle:
+        return AddPointToHypercycle(m, point, n) != 0;
+    case TCurveKind::Horocycle:
+        return AddPointToHorocycle(m, point, n) != 0;
     }
     return false;
 }
 
 int WordOf(TCurveKind kind) {
     switch (kind) {
-    case TCurveKind::Line: return StringLine;
-    case TCurveKind::Circle: return StringCircleWord;
-    case TCurveKind::Hypercycle: return StringHypercycleWord;
-    case TCurveKind::Horocycle: return StringHorocycleWord;
+    case TCurveKind::Line:
+        return StringLine;
+    case TCurveKind::Circle:
+        return StringCircleWord;
+    case TCurveKind::Hypercycle:
+        return StringHypercycleWord;
+    case TCurveKind::Horocycle:
+        return StringHorocycleWord;
     }
     return 0;
 }
 
 void NameOf(const TFigureModel& m, TCurveKind kind, int n, std::string& out) {
     switch (kind) {
-    case TCurveKind::Line: m.SegmentName(n, out); break;
-    case TCurveKind::Circle: m.CircleName(n, out); break;
-    case TCurveKind::Hypercycle: m.HypercycleName(n, out); break;
-    case TCurveKind::Horocycle: m.HorocycleName(n, out); break;
+    case TCurveKind::Line:
+        m.SegmentName(n, out);
+        break;
+    case TCurveKind::Circle:
+        m.CircleName(n, out);
+        break;
+    case TCurveKind::Hypercycle:
+        m.HypercycleName(n, out);
+        break;
+    case TCurveKind::Horocycle:
+        m.HorocycleName(n, out);
+        break;
     }
 }
 
@@ -211,18 +234,35 @@ void Describe(TExecContext& ctx, std::string* out, const int16_t (&made)[2], TCu
         name.clear();
         NameOf(ctx.model, i == 0 ? k0 : k1, i == 0 ? n0 : n1, name);
         std::memset(fields[i], 0, StepTextFieldBytes);
-        std::memcpy(fields[i], name.data(), std::min(name.size(), static_cast<size_t>(StepTextFieldBytes - 1)));
+        std::memcpy(fields[i], name.data(),
+                    std::min(name.size(), static_cast<size_t>(StepTextFieldBytes - 1)));
     }
     int16_t t[24];
     size_t n = 0;
     for (const int16_t p : made)
         if (p >= 0) t[n++] = 6, t[n++] = p;
-    const int16_t tail[] = {32, 61, 32, 5, static_cast<int16_t>(WordOf(k0)), 32, 2, 32, 5, StringIntersect, 32, 5,
-                            static_cast<int16_t>(WordOf(k1)), 32, 3, 0};
-    for (const int16_t v : tail) t[n++] = v;
+    const int16_t tail[] = {32,
+                            61,
+                            32,
+                            5,
+                            static_cast<int16_t>(WordOf(k0)),
+                            32,
+                            2,
+                            32,
+                            5,
+                            StringIntersect,
+                            32,
+                            5,
+                            static_cast<int16_t>(WordOf(k1)),
+                            32,
+                            3,
+                            0};
+    for (const int16_t v : tail)
+        t[n++] = v;
     TModelStepTextSource source(ctx.model, ctx.step, ExecStrings());
     StepText(source, out, {t, n});
-    for (char* f : fields) std::memset(f, 0, StepTextFieldBytes);
+    for (char* f : fields)
+        std::memset(f, 0, StepTextFieldBytes);
 }
 
 // The shared executor. A line or a circle as the first curve lets any point already
@@ -235,7 +275,8 @@ int16_t IntersectCurves(TExecContext& ctx, std::string* description, TCurveKind 
     TModelShape s0, s1;
     TVec2 meet[2];
     int found = 0;
-    if (m.IsHyperbolic() && ShapeOf(m, k0, n0, s0) && ShapeOf(m, k1, n1, s1)) found = MeetShapes(s0, s1, meet);
+    if (m.IsHyperbolic() && ShapeOf(m, k0, n0, s0) && ShapeOf(m, k1, n1, s1))
+        found = MeetShapes(s0, s1, meet);
     bool keep[2] = {false, false};
     for (int k = 0; k < found; ++k)
         keep[k] = !OutsideModel(m, meet[k]) && OnDrawnPart(m, hooks, k0, n0, meet[k]) &&
@@ -249,11 +290,13 @@ int16_t IntersectCurves(TExecContext& ctx, std::string* description, TCurveKind 
     const bool anyPointSuppresses = k0 == TCurveKind::Line || k0 == TCurveKind::Circle;
     // Both looked up before either point is added.
     int16_t near[2] = {-1, -1};
-    for (int k = 0; k < found; ++k) near[k] = m.PointNear(meet[k].x, meet[k].y, tolerance);
+    for (int k = 0; k < found; ++k)
+        near[k] = m.PointNear(meet[k].x, meet[k].y, tolerance);
     int16_t defining[6];
     int nd = 0;
     for (const TModelShape* s : {&s0, &s1})
-        for (int i = 0; i < s->definingCount; ++i) defining[nd++] = s->defining[i];
+        for (int i = 0; i < s->definingCount; ++i)
+            defining[nd++] = s->defining[i];
     const int16_t group = GroupRule(m, defining, nd);
     int16_t code = 0;
     int16_t made[2] = {-1, -1};
