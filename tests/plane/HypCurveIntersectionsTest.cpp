@@ -398,6 +398,24 @@ TEST_P(HypCurveIntersections, DescriptionNamesBothCurves) {
     EXPECT_TRUE(w.texts.empty());
 }
 
+// The window's command (the mouse's two clicked curves) stores the horocycle first
+// for the horocycle and hypercycle step, as documents keep it.
+TEST_P(HypCurveIntersections, WindowCommandStoresTheHorocycleFirst) {
+    TFigure f(w);
+    ASSERT_EQ(w.IntersectHypercycleHorocycle(f.hyperX, f.horo), 0);
+    const TStep& step = *w.History().Last();
+    EXPECT_EQ(step.type, HorocycleHypercycle);
+    EXPECT_EQ(step.refs[0], f.horo);
+    EXPECT_EQ(step.refs[1], f.hyperX);
+    EXPECT_EQ(step.refs[2], -1);
+    const int16_t made = w.Figure().LastPoint();
+    ASSERT_TRUE(w.Figure().IsPointDefined(made));
+    EXPECT_NEAR(w.HorocycleOffset(0, w.Disk(made)), 0, Tol);
+    EXPECT_NEAR(w.HypercycleOffset(0, w.Disk(made)), 0, Tol);
+    EXPECT_GE(w.Figure().horocycles[f.horo].IndexOf(made), 0);
+    EXPECT_GE(w.Figure().hypercycles[f.hyperX].IndexOf(made), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, HypCurveIntersections, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) {
                              return i.param ? "HalfPlane" : "Disk";
