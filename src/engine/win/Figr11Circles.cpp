@@ -667,7 +667,7 @@ int16_t TFigr11Win::IntersectHyperbolicCurves(int16_t stepType, int a, int b) {
         }
     };
     static constexpr char Tables[7][2] = {{'l', 'h'}, {'c', 'h'}, {'h', 'h'}, {'o', 'o'},
-                                          {'l', 'o'}, {'c', 'o'}, {'h', 'o'}};
+                                          {'l', 'o'}, {'c', 'o'}, {'o', 'h'}};
     if (stepType < 171 || stepType > 177) return 0;
     const char* tables = Tables[stepType - 171];
     const int16_t *pa = nullptr, *pb = nullptr;

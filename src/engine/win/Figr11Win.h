@@ -140,7 +140,7 @@ public:
     int16_t IntersectHorocycles(int a, int b) { return IntersectHyperbolicCurves(174, a, b); }
     int16_t IntersectLineHorocycle(int line, int n) { return IntersectHyperbolicCurves(175, line, n); }
     int16_t IntersectCircleHorocycle(int circle, int n) { return IntersectHyperbolicCurves(176, circle, n); }
-    int16_t IntersectHypercycleHorocycle(int a, int b) { return IntersectHyperbolicCurves(177, a, b); }
+    int16_t IntersectHypercycleHorocycle(int a, int b) { return IntersectHyperbolicCurves(177, b, a); }
     int16_t TangentsFromPoint(int circle, std::string_view point);
     int16_t CommonTangents(int a, int b, bool inner);
     int16_t ConnectInPoincareDisk(int circle, std::string_view labels);
