@@ -231,22 +231,21 @@ namespace {
 // The counts an array step keeps: e circles on 2e free points, each circle centred at
 // its first point and passing through its second.
 struct TArrayCounts {
-    int rows = 0;    // along x (rectangular) or the bottom row (triangular)
-    int columns = 0; // along y (rectangular)
+    int alongX = 0; // circles along x; the triangle's bottom row
+    int alongY = 0; // circles along y (rectangular)
     int circles = 0;
 };
 
-// The counts the references claim agree with each other and fit the tables: 0, or 6
-// ("dado inconsistente") and nothing reserved, since none of them can be trusted.
+// The counts the references claim agree with each other: 0, or 6 ("dado
+// inconsistente") and nothing reserved, since none of them can be trusted.
 int16_t ArrayCounts(const TExecContext& ctx, bool triangular, TArrayCounts& out) {
-    const int along = ctx.Ref(0), across = triangular ? 1 : ctx.Ref(1);
-    if (along < 1 || across < 1 || along > MaxPoints || across > MaxPoints) return ExecCodeInconsistent;
-    const long long e =
-        triangular ? static_cast<long long>(along) * (along + 1) / 2 : static_cast<long long>(along) * across;
+    const int alongY = ctx.Ref(0), alongX = triangular ? ctx.Ref(0) : ctx.Ref(1);
+    if (alongY < 1 || alongX < 1 || alongY > MaxPoints || alongX > MaxPoints) return ExecCodeInconsistent;
+    const long long e = triangular ? static_cast<long long>(alongX) * (alongX + 1) / 2
+                                   : static_cast<long long>(alongY) * alongX;
     if (e > MaxPoints || ctx.Ref(3) != e || ctx.Ref(2) != 2 * e) return ExecCodeInconsistent;
-    out.columns = along;
-    out.rows = across;
-    if (triangular) out.rows = along;
+    out.alongX = alongX;
+    out.alongY = alongY;
     out.circles = static_cast<int>(e);
     return 0;
 }
@@ -309,7 +308,7 @@ int16_t MakeArray(TExecContext& ctx, std::string* description, bool triangular, 
         DescribeArray(ctx, description, first, 2 * e, {5, WordTriArray});
     else
         DescribeArray(ctx, description, first, 2 * e,
-                      {23, static_cast<int16_t>(counts.columns), 120, 23, static_cast<int16_t>(counts.rows),
+                      {23, static_cast<int16_t>(counts.alongY), 120, 23, static_cast<int16_t>(counts.alongX),
                        32, 5, WordRectArray});
     return 0;
 }
@@ -320,21 +319,21 @@ static int16_t StepRectCircleArray(TExecContext& ctx, std::string* description) 
     const bool first = ctx.firstExecution;
     const TVec2 centre = PlaneHooksOf(ctx).ViewBox().centre;
     return MakeArray(ctx, description, false, [&](TVec2* P, const TArrayCounts& k, Real r) {
-        // k.rows circles along x, k.columns along y.
-        TVec2 start(centre.x - (k.rows - 1) * r, centre.y - (k.columns - 1) * r), u(r, 0), w(0, 2 * r);
+        TVec2 start(centre.x - (k.alongX - 1) * r, centre.y - (k.alongY - 1) * r), u(r, 0), w(0, 2 * r);
         if (!first) {
-            // The first circle steers the rows, the second centre the columns.
+            // The first circle steers the direction along x, the second centre the one
+            // along y.
             start = P[0];
             TVec2 du = P[1] - start;
             if (Vec2SetLength(&du, r)) u = du;
-            if (k.columns > 1) {
+            if (k.alongY > 1) {
                 TVec2 dw = P[2] - start;
                 if (Vec2SetLength(&dw, 2 * r)) w = dw;
             }
         }
-        for (int i = 0; i < k.rows; ++i)
-            for (int j = 0; j < k.columns; ++j) {
-                const int t = i * k.columns + j;
+        for (int i = 0; i < k.alongX; ++i)
+            for (int j = 0; j < k.alongY; ++j) {
+                const int t = i * k.alongY + j;
                 P[2 * t] = start + static_cast<Real>(2 * i) * u + static_cast<Real>(j) * w;
                 P[2 * t + 1] = P[2 * t] + u;
             }
@@ -348,10 +347,10 @@ static int16_t StepTriCircleArray(TExecContext& ctx, std::string* description) {
         // A replay keeps every point where it stands.
         if (!first) return;
         const Real h = Sqrt3 * r;
-        const Real x0 = centre.x - (k.rows - 1) * r, y0 = centre.y - (k.rows - 1) * h / 3;
+        const Real x0 = centre.x - (k.alongX - 1) * r, y0 = centre.y - (k.alongX - 1) * h / 3;
         int t = 0;
-        for (int i = 0; i < k.rows; ++i)
-            for (int j = 0; j < k.rows - i; ++j, ++t) {
+        for (int i = 0; i < k.alongX; ++i)
+            for (int j = 0; j < k.alongX - i; ++j, ++t) {
                 P[2 * t] = TVec2(x0 + (2 * j + i) * r, y0 + i * h);
                 P[2 * t + 1] = P[2 * t] + TVec2(r, 0);
             }
