@@ -197,6 +197,13 @@ TEST(AttachedRegularPolygon, TheEngineCommandBuildsItOnTheRealWindow) {
     EXPECT_NEAR(f.points[2].y, 2, 1e-15L);
     EXPECT_NEAR(f.points[3].x, 0, 1e-15L);
     EXPECT_NEAR(f.points[3].y, 2, 1e-15L);
+    // Too many sides for the tables: refused, and the figure keeps every object it had.
+    for (const char* sides : {"7877", "7878"}) {
+        EXPECT_NE(w.DoAttachRegularPolygon(sides, "AB"), 0) << sides;
+        EXPECT_EQ(f.LastPoint(), 3) << sides;
+        EXPECT_EQ(f.LastSegment(), ab + 3) << sides;
+        EXPECT_TRUE(f.defined[0] && f.defined[3]) << sides;
+    }
     // A missing point: nothing committed, nothing left behind.
     EXPECT_NE(w.DoAttachRegularPolygon("4", "AZ"), 0);
     EXPECT_EQ(w.History().Steps().size(), 1u);
