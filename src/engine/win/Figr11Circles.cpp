@@ -827,10 +827,12 @@ int16_t TFigr11Win::DoAttachRegularPolygon(const std::string& sides, const std::
         TStep& step = History().BeginStep(149, {static_cast<int16_t>(n), a, b, line});
         step.SetStyle(4, StyleBoxPen());
         if (!History().saveLabels) step.refs[39] = 1;
+        const int points = Figure().LastPoint(), lines = Figure().LastSegment();
         const int16_t result = RunPendingStep(false);
         if (result != 0) {
             History().DropPending();
-            ReserveObjects(-static_cast<int>(n - 2), -static_cast<int>(line >= 0 ? n - 1 : n), 0, 0, 0);
+            // Give back what the step claimed, never more: a full table claims less.
+            ReserveObjects(points - Figure().LastPoint(), lines - Figure().LastSegment(), 0, 0, 0);
             code = result;
             continue;
         }
