@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "kernel/BinaryIO.h"
+#include "platform/Application.h"
 #include "platform/FileIO.h"
 #include "platform/Resources.h"
 #include "platform/SettingsDirectory.h"
@@ -263,7 +264,9 @@ TWindow* TFigrFrame::OpenKindWindow(TWindowKind kind, const std::string& startup
     TWindow* window = kinds_.Build(kind, this, title, setup);
     if (!window) return nullptr;
     if (row.counted) ++counter;
-    // Windows live on their own from here; the frame only owns them as their parent.
+    // Windows live on their own from here: the frame owns those it is the parent
+    // of; one without a parent is deleted after it is closed (or the program ends).
+    if (!window->Parent()) SetDeleteWhenShutDown(window, true);
     window->Create();
     window->Show();
     return window;

@@ -6,8 +6,10 @@
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <unordered_set>
 #include <vector>
 
 #include "QtBridge.h"
@@ -52,11 +54,26 @@ public:
     }
 };
 
+// The windows waiting for their deferred deletion; one deleted meanwhile by
+// whoever held it leaves the set, and its reaper then does nothing.
+std::unordered_set<TWindow*>& AwaitingDeletion() {
+    static std::unordered_set<TWindow*> windows;
+    return windows;
+}
+
+// The windows that delete themselves when shut down, in the order they were marked.
+std::vector<TWindow*>& DeletedWhenShutDown() {
+    static std::vector<TWindow*> windows;
+    return windows;
+}
+
 // Deletes a window object when the event loop gets to it.
 class TWindowReaper : public QObject {
 public:
     explicit TWindowReaper(TWindow* window) : window_(window) {}
-    ~TWindowReaper() override { delete window_; }
+    ~TWindowReaper() override {
+        if (AwaitingDeletion().erase(window_) != 0) delete window_;
+    }
 
 private:
     TWindow* window_;
@@ -85,6 +102,8 @@ TApplication::TApplication(int& argc, char** argv) : impl_(std::make_unique<TImp
 }
 
 TApplication::~TApplication() {
+    // Windows that went with the main window's shut-down go before it.
+    FlushDeferredDeletes();
     mainWindow_.reset();
     QCoreApplication::removeTranslator(&impl_->qtTexts);
     FlushDeferredDeletes();
@@ -124,6 +143,11 @@ void TApplication::Quit(int exitCode) {
 }
 
 void TApplication::MainWindowShutDown() {
+    // The windows nobody holds agreed to close with the main window (its CanClose
+    // asked them): they go with it.
+    std::vector<TWindow*> windows = DeletedWhenShutDown();
+    for (TWindow* window : windows)
+        if (DeletesWhenShutDown(window)) window->ShutDownWindow();
     Quit(impl_->exitCode);
 }
 
@@ -139,12 +163,28 @@ std::vector<TWindow*>& HeldDuringPoll() {
 } // namespace
 
 void DeleteWindowLater(TWindow* window) {
-    if (!window) return;
+    if (!window || !AwaitingDeletion().insert(window).second) return;
     if (IsCollectingPolledKeys()) {
         HeldDuringPoll().push_back(window);
         return;
     }
     (new TWindowReaper(window))->deleteLater();
+}
+
+void SetDeleteWhenShutDown(TWindow* window, bool on) {
+    if (!window) return;
+    std::erase(DeletedWhenShutDown(), window);
+    if (on) DeletedWhenShutDown().push_back(window);
+}
+
+bool DeletesWhenShutDown(const TWindow* window) {
+    const std::vector<TWindow*>& windows = DeletedWhenShutDown();
+    return std::find(windows.begin(), windows.end(), window) != windows.end();
+}
+
+void ForgetDeletedWindow(TWindow* window) {
+    AwaitingDeletion().erase(window);
+    std::erase(DeletedWhenShutDown(), window);
 }
 
 void ReleaseWindowsHeldDuringPoll() {

@@ -49,8 +49,16 @@ private:
 bool SetApplicationIcon(const std::string& name);
 
 // Deletes the window object once control is back in the event loop
-// (or at the next FlushDeferredDeletes).
+// (or at the next FlushDeferredDeletes); asking again before then changes nothing.
 void DeleteWindowLater(TWindow* window);
+// Ownership of a window without a parent that nobody holds (a document window
+// the launcher opened): its shut-down deletes it as DeleteWindowLater does, once,
+// and the main window's shut-down takes every such window with it.
+void SetDeleteWhenShutDown(TWindow* window, bool on);
+bool DeletesWhenShutDown(const TWindow* window);
+// Inside the platform layer: a window being deleted is forgotten by the above
+// (one deleted by its holder while its deletion waits is not deleted again).
+void ForgetDeletedWindow(TWindow* window);
 // Inside the platform layer: the key poll hands over the windows shut down
 // while it ran the event queue (see KeyPoll.h).
 void ReleaseWindowsHeldDuringPoll();

@@ -33,6 +33,7 @@ TWindow::~TWindow() {
         widget_ = nullptr;
     }
     DropPolledKeysOf(this);
+    ForgetDeletedWindow(this); // perhaps deleted by its holder while its shut-down's deletion waits
     if (parent_) parent_->RemoveChild(this);
 }
 
@@ -189,8 +190,11 @@ void TWindow::ShutDownWindow() {
     if (parent_) {
         parent_->RemoveChild(this);
         parent_ = nullptr;
-        DeleteWindowLater(this);
+    } else if (!DeletesWhenShutDown(this)) {
+        return; // whoever holds it deletes it
     }
+    SetDeleteWhenShutDown(this, false);
+    DeleteWindowLater(this);
 }
 
 void TWindow::EvClose() {
