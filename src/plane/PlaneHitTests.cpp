@@ -204,7 +204,7 @@ void TFigrCWin::FindHorocyclesAt(TVec2 point, TObjectHits& hits) const {
         if (!f.horocycles[i].shown) continue;
         const TModelCurve& m = f.horocycleCurves[i];
         Real value = 360;
-        if (HitCircleEuclidean(m.points[1], m.points[0], &value, tolerance, &point))
+        if (m.kind == 0 && HitCircleEuclidean(m.points[2], m.points[1], &value, tolerance, &point))
             Record(hits, static_cast<int16_t>(i), value);
     }
 }

@@ -604,7 +604,11 @@ bool TFigrDWin::ConstrainedTarget(int point, TVec2 q, TVec2& at, Real& parameter
         const int n = def.parent - ParentHorocycleBase;
         if (!f.IsHorocycleIndex(n) || n >= f.horocycleCurves.size()) return false;
         const TModelCurve& m = f.horocycleCurves[n];
-        const TVec2 own = m.points[0], centre = m.points[1], ideal = m.points[2];
+        // The model circle: centre point 2, ideal point 0; the turn is counted from
+        // the horocycle's own point.
+        const TVec2 centre = m.points[2], ideal = m.points[0];
+        const TVec2 own = f.IsPointIndex(m.refs[2]) ? f.points[m.refs[2]] : m.points[1];
+        if (m.kind != 0) return false;
         if (!RadialOnto(centre, own, q, at)) return false;
         const Real fraction = TurnFraction(own, centre, at);
         const Real h = TurnFraction(own, centre, ideal);

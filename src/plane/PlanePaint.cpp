@@ -252,7 +252,9 @@ void TFigrEWin::DrawHorocycle(TDeviceContext& dc, int i) {
     const TFigureModel& f = Figure();
     const TModelCurve& m = f.horocycleCurves[i];
     TObjectPen selected(*this, dc, f.horocycles[i].pen);
-    DrawArcClipped(dc, m.points[1], m.points[0], TwoPi, f.horocycles[i].pen.width);
+    // The model circle about its centre (point 2) through the frame's point on it (point 1).
+    if (m.kind != 0) return;
+    DrawArcClipped(dc, m.points[2], m.points[1], TwoPi, f.horocycles[i].pen.width);
 }
 
 void TFigrEWin::DrawModelBoundary(TDeviceContext& dc) {

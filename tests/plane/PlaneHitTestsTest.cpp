@@ -231,7 +231,8 @@ TEST(PlaneHitTests, CurvesOfTheHyperbolicPlaneAreFoundOnTheirModelCircles) {
     f.horocycles[0].shown = 1;
     f.HorocycleCurve(0, a, b, p);
     const TModelCurve& k = f.horocycleCurves[0];
-    const TVec2 centre = k.points[1];
+    // The model circle: centre point 2, through the ideal point 0.
+    const TVec2 centre = k.points[2];
     const Real r = std::hypot(static_cast<double>(k.points[0].x - centre.x),
                               static_cast<double>(k.points[0].y - centre.y));
     w.FindHorocyclesAt({centre.x + r + Pixel, centre.y}, h);

@@ -799,9 +799,10 @@ TEST(PlaneMouseConstraint, AHorocyclePointCannotCrossItsIdealPoint) {
     f.horocycles[0].shown = 1;
     TModelCurve& m = f.horocycleCurves[0];
     m.kind = 0;
-    m.points[0] = {0, 0};
-    m.points[1] = {0.5L, 0};
-    m.points[2] = {1, 0};
+    // As the model lays a horocycle out: its ideal point, a point of it, the centre.
+    m.points[0] = {1, 0};
+    m.points[1] = {0, 0};
+    m.points[2] = {0.5L, 0};
     // At a quarter turn from the own point: (0.5, -0.5) (turns run counter-clockwise).
     const int16_t p = w.Point(0.5L, -0.5L);
     f.defs[p].Set(-1, ParentHorocycleBase, -1, -1, -1);

@@ -284,3 +284,39 @@ TEST(PlanePaint, DrawersGiveThePenBack) {
         ownPen = ownPen || r.state.pen == w.CreateItemPen({3, 2, 1});
     EXPECT_TRUE(ownPen);
 }
+
+// A horocycle is drawn as the model circle the figure computes for it: tangent to the
+// disk at its ideal point and through its own point.
+TEST(PlanePaint, AHorocycleIsDrawnTangentToTheDiskAtItsIdealPoint) {
+    TPlaneTestWin w(true);
+    TFigureModel& f = w.Figure();
+    const int16_t a = w.Point(-0.5L, 0), b = w.Point(0.5L, 0), p = w.Point(0, 0.3L);
+    w.ReserveAll(0, 0, 0, 0, 1);
+    f.HorocycleCurve(0, a, b, p);
+    f.horocycles[0].shown = 1;
+    f.horocycles[0].pen = {5, 1, 0};
+    const TModelCurve& m = f.horocycleCurves[0];
+    const TVec2 ideal = m.points[0], centre = m.points[2];
+    const Real radius =
+        sqrtl((ideal.x - centre.x) * (ideal.x - centre.x) + (ideal.y - centre.y) * (ideal.y - centre.y));
+    // Tangent inside the unit circle at the ideal point, through p.
+    EXPECT_NEAR(sqrtl(centre.x * centre.x + centre.y * centre.y) + radius, 1, 1e-12L);
+    const TVec2 own = f.points[p];
+    EXPECT_NEAR(sqrtl((own.x - centre.x) * (own.x - centre.x) + (own.y - centre.y) * (own.y - centre.y)),
+                radius, 1e-12L);
+    TRecordingDc dc;
+    w.DrawFigureLayer(dc);
+    // Every drawn pixel of the curve lies on that circle (within a pixel or two).
+    const TViewState& v = w.ViewState();
+    int drawn = 0;
+    for (const TDcRecord& r : dc.Records()) {
+        if (r.op != TDcOp::Polyline) continue;
+        for (const TPoint& q : r.points) {
+            const Real x = v.xmin + q.x * v.unitsPerPixelX, y = v.ymax - q.y * v.unitsPerPixelY;
+            const Real d = sqrtl((x - centre.x) * (x - centre.x) + (y - centre.y) * (y - centre.y));
+            EXPECT_NEAR(d, radius, 3 * v.unitsPerPixelX);
+            ++drawn;
+        }
+    }
+    EXPECT_GT(drawn, 10);
+}
