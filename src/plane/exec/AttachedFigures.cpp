@@ -23,9 +23,7 @@ constexpr Real Tiny = static_cast<Real>(1e-16);
 constexpr int16_t CodeDuplicateLabel = 122; // "duplicar legenda"
 
 constexpr int16_t WordRegularPolygon = 181; // "polígono regular"
-constexpr int16_t WordTranslate = 221;      // "transladar"
 constexpr int16_t WordAnd = 140;            // "e"
-constexpr int16_t WordAxis = 122;           // "eixo"
 constexpr int16_t WordAttach = 229;         // "anexar"
 constexpr int16_t WordCopy = 197;           // "copiar"
 constexpr int16_t WordWith = 161;           // "com"
@@ -38,31 +36,6 @@ Real Dist(TVec2 p, TVec2 q) {
 
 int16_t Clamped(int value) {
     return static_cast<int16_t>(std::clamp(value, 0, MaxPoints - 1));
-}
-
-// A replayed transformation that fails gives back, or claims, what its first
-// execution made, so that later steps keep their indices.
-int16_t RefuseImages(TExecContext& ctx, int16_t code) {
-    const TStep& s = ctx.step;
-    TFigureModel& m = ctx.model;
-    if (s.number >= 0)
-        m.ReserveObjects(s.lastPoint - m.LastPoint(), s.lastSegment - m.LastSegment(),
-                         s.lastCircle - m.LastCircle(), 0, 0);
-    return code;
-}
-
-// Images of the moved copies, and the counts of the first execution kept.
-int16_t FinishImages(TExecContext& ctx, int p, int l, int c, int excludedLine) {
-    TFigureModel& m = ctx.model;
-    const TStep& s = ctx.step;
-    const int16_t code = CreateImages(ctx, s.type, ctx.Ref(39) < 0, excludedLine);
-    if (code && s.number < 0) {
-        // Never half made: the command drops the step.
-        m.ReserveObjects(p - m.LastPoint(), l - m.LastSegment(), c - m.LastCircle(), 0, 0);
-        return code;
-    }
-    SyncStepCounts(ctx);
-    return code;
 }
 
 // Vertex scratch of the regular polygons: grows to the largest polygon once.
@@ -148,7 +121,7 @@ static int16_t StepGlideReflect(TExecContext& ctx, std::string* description) {
         normal = TVec2(-d.y, d.x);
         if (!Vec2Normalize(&normal)) code = ExecCodeCannotUnderstand;
     }
-    if (code) return RefuseImages(ctx, code);
+    if (code) return RefuseImageStep(ctx, code);
     if (s.variant)
         m.SelectLabels({});
     else
@@ -162,23 +135,12 @@ static int16_t StepGlideReflect(TExecContext& ctx, std::string* description) {
         TranslateImages(ctx, k * (m.points[b] - m.points[a]));
         ReflectImagesInLine(ctx, m.points[a], normal);
     }
-    code = FinishImages(ctx, p, l, c, -1);
+    code = FinishImageStep(ctx, p, l, c, -1);
     if (code || !description) return code;
-    int16_t t[40] = {25, Clamped(m.LastPoint() - p), 5, 32, 61, 32, 5, WordTranslate, 32};
-    int len = 9;
-    auto put = [&](std::initializer_list<int16_t> codes) {
-        for (int16_t x : codes)
-            t[len++] = x;
-    };
-    if (s.variant)
-        put({5, StringTheirImages});
-    else
-        put({32, 2});
-    if (m.IsHyperbolic())
-        put({59, 32, 5, WordAxis, 32});
-    else
-        put({32, 40, 1, 41, 42});
-    put({10, 11, 59, 32, 5, WordAnd, 32, 5, StringReflect, 32, 10, 11});
+    int16_t t[40];
+    int len = TranslationText(ctx, p, t);
+    for (int16_t x : std::initializer_list<int16_t>{59, 32, 5, WordAnd, 32, 5, StringReflect, 32, 10, 11})
+        t[len++] = x;
     DescribePlaneStep(ctx, description, std::span<const int16_t>(t, len));
     return 0;
 }
@@ -195,7 +157,7 @@ static int16_t StepAttachFigure(TExecContext& ctx, std::string* description) {
     if (q[0] < 0 || q[1] < 0 || q[2] < 0 || q[3] < 0) code = ExecCodeNotFound;
     if (ctx.Ref(0) == ctx.Ref(1) || ctx.Ref(2) == ctx.Ref(3)) code = CodeDuplicateLabel;
     if (q[0] >= 0 && q[1] >= 0 && Dist(m.points[q[0]], m.points[q[1]]) < Tiny) code = ExecCodeOutOfRange;
-    if (code) return RefuseImages(ctx, code);
+    if (code) return RefuseImageStep(ctx, code);
     const TVec2 A = m.points[q[0]], B = m.points[q[1]], C = m.points[q[2]], D = m.points[q[3]];
     m.SelectLabels(s.FieldText(0));
     const int p = m.LastPoint(), l = m.LastSegment(), c = m.LastCircle();
@@ -204,7 +166,7 @@ static int16_t StepAttachFigure(TExecContext& ctx, std::string* description) {
     const Real turn = Vec2SignedAngle(B + (C - A), C, D);
     ctx.Geometry().RotateDilateImages(ctx, q[2], Dist(C, D) / Dist(A, B), turn);
     const int excluded = m.IsSegmentIndex(ctx.Ref(4)) ? ctx.Ref(4) : -1;
-    code = FinishImages(ctx, p, l, c, excluded);
+    code = FinishImageStep(ctx, p, l, c, excluded);
     if (code) return code;
     const int16_t codes[] = {25,       Clamped(m.LastPoint() - p),
                              12,       32,

@@ -1,4 +1,7 @@
+#include <algorithm>
+
 #include "engine/exec/PlaneHooks.h"
+#include "engine/exec/Transform.h"
 #include "plane/exec/PlaneExec.h"
 #include "view/Hyperbolic.h"
 
@@ -37,6 +40,50 @@ void TranslateImagesHyperbolic(TExecContext& ctx, int16_t a, int16_t b) {
 
 void ReflectImagesInLine(TExecContext& ctx, TVec2 a, TVec2 n) {
     MoveSelected(ctx, [&](TVec2& x) { ReflectPointInLine(a, n, &x); });
+}
+
+int16_t RefuseImageStep(TExecContext& ctx, int16_t code) {
+    const TStep& s = ctx.step;
+    TFigureModel& m = ctx.model;
+    if (s.number >= 0)
+        m.ReserveObjects(s.lastPoint - m.LastPoint(), s.lastSegment - m.LastSegment(),
+                         s.lastCircle - m.LastCircle(), 0, 0);
+    return code;
+}
+
+int16_t FinishImageStep(TExecContext& ctx, int p, int l, int c, int excludedLine) {
+    TFigureModel& m = ctx.model;
+    const TStep& s = ctx.step;
+    const int16_t code = CreateImages(ctx, s.type, ctx.Ref(39) < 0, excludedLine);
+    if (code && s.number < 0) {
+        // Never half made: the command drops the step.
+        m.ReserveObjects(p - m.LastPoint(), l - m.LastSegment(), c - m.LastCircle(), 0, 0);
+        return code;
+    }
+    SyncStepCounts(ctx);
+    return code;
+}
+
+int TranslationText(const TExecContext& ctx, int firstNewPoint, int16_t* t) {
+    constexpr int16_t WordTranslate = 221; // "transladar"
+    constexpr int16_t WordAxis = 122;      // "eixo"
+    const TFigureModel& m = ctx.model;
+    const auto n = static_cast<int16_t>(std::clamp(m.LastPoint() - firstNewPoint, 0, MaxPoints - 1));
+    int len = 0;
+    auto put = [&](std::initializer_list<int16_t> codes) {
+        for (int16_t x : codes)
+            t[len++] = x;
+    };
+    put({25, n, 5, 32, 61, 32, 5, WordTranslate, 32});
+    if (ctx.step.variant)
+        put({5, StringTheirImages});
+    else
+        put({32, 2});
+    if (m.IsHyperbolic())
+        put({59, 32, 5, WordAxis, 32, 10, 11});
+    else
+        put({32, 40, 1, 41, 42, 10, 11});
+    return len;
 }
 
 } // namespace kv

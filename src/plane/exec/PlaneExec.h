@@ -90,6 +90,19 @@ void TranslateImagesHyperbolic(TExecContext& ctx, int16_t a, int16_t b);
 // Euclidean reflection in the line through a perpendicular to the unit vector n.
 void ReflectImagesInLine(TExecContext& ctx, TVec2 a, TVec2 n);
 
+// --- steps that make images (ImageMoves.cpp) -------------------------------------------
+// A replayed image step that fails gives back, or claims, what its first execution
+// made, so that later steps keep their indices; returns the code.
+int16_t RefuseImageStep(TExecContext& ctx, int16_t code);
+// Makes the images of the moved copies (excludedLine: a line left out, or -1). A first
+// execution that fails is never half made: what it made is given back (p, l, c: the
+// last point, line and circle before it). Returns the code.
+int16_t FinishImageStep(TExecContext& ctx, int p, int l, int c, int excludedLine);
+// The translation's description into t (room for 24 codes) after the images from
+// firstNewPoint were made: "<images> = transladar <what> (<factor>) AB", the
+// hyperbolic form naming the axis. Returns the number of codes written.
+int TranslationText(const TExecContext& ctx, int firstNewPoint, int16_t* t);
+
 // --- inversion in a circle (PlaneInversion.cpp) --------------------------------------
 // The point halfway along the shorter arc about c from x to o: its inverse in a circle
 // about o lies on the image of the circle through x and o, beyond the image of x.

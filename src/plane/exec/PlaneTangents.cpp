@@ -21,9 +21,7 @@ constexpr int TangentSegmentLimit = 8999;
 
 // Words of the descriptions.
 constexpr int16_t WordTangentToCircle = 215; // "tangente à circunferência"
-constexpr int16_t WordTranslate = 221;       // "transladar"
 constexpr int16_t WordAnd = 140;             // "e"
-constexpr int16_t WordAxis = 122;            // "eixo"
 constexpr int16_t WordDeletePoint = 218;     // "apagar ponto"
 
 int16_t Fail(TFigureModel& m, int16_t code, int points, int lines) {
@@ -173,27 +171,15 @@ static int16_t StepDeletePoint(TExecContext& ctx, std::string* description) {
 
 // --- translation -------------------------------------------------------------------------------
 
-namespace {
-
-// A replayed step that fails gives back, or claims, what its first execution made.
-int16_t RefuseTranslation(TExecContext& ctx, int16_t code) {
-    const TStep& s = ctx.step;
-    TFigureModel& m = ctx.model;
-    if (s.number >= 0)
-        m.ReserveObjects(s.lastPoint - m.LastPoint(), s.lastSegment - m.LastSegment(),
-                         s.lastCircle - m.LastCircle(), 0, 0);
-    return code;
-}
-
-} // namespace
+namespace {} // namespace
 
 static int16_t StepTranslate(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     TStep& s = ctx.step;
     const int16_t a = ctx.DefinedPointRef(0), b = ctx.DefinedPointRef(1);
-    if (a < 0 || b < 0) return RefuseTranslation(ctx, ExecCodeNotFound);
+    if (a < 0 || b < 0) return RefuseImageStep(ctx, ExecCodeNotFound);
     Real k = 0;
-    if (EvalStepNumber(ctx, 0, k)) return RefuseTranslation(ctx, ExecCodeCannotUnderstand);
+    if (EvalStepNumber(ctx, 0, k)) return RefuseImageStep(ctx, ExecCodeCannotUnderstand);
     if (s.variant)
         m.SelectLabels({});
     else
@@ -204,29 +190,10 @@ static int16_t StepTranslate(TExecContext& ctx, std::string* description) {
         TranslateImagesHyperbolic(ctx, a, b);
     else
         TranslateImages(ctx, k * (m.points[b] - m.points[a]));
-    const int16_t code = CreateImages(ctx, s.type, ctx.Ref(39) < 0, -1);
-    if (code && s.number < 0) {
-        // Never half made: the command drops the step.
-        m.ReserveObjects(p - m.LastPoint(), l - m.LastSegment(), c - m.LastCircle(), 0, 0);
-        return code;
-    }
-    SyncStepCounts(ctx);
+    const int16_t code = FinishImageStep(ctx, p, l, c, -1);
     if (code || !description) return code;
-    const auto n = static_cast<int16_t>(std::clamp(m.LastPoint() - p, 0, MaxPoints - 1));
-    int16_t t[32] = {25, n, 5, 32, 61, 32, 5, WordTranslate, 32};
-    int len = 9;
-    auto put = [&](std::initializer_list<int16_t> codes) {
-        for (int16_t x : codes)
-            t[len++] = x;
-    };
-    if (s.variant)
-        put({5, StringTheirImages});
-    else
-        put({32, 2});
-    if (m.IsHyperbolic())
-        put({59, 32, 5, WordAxis, 32, 10, 11});
-    else
-        put({32, 40, 1, 41, 42, 10, 11});
+    int16_t t[32];
+    const int len = TranslationText(ctx, p, t);
     t[len] = 0;
     DescribePlaneStep(ctx, description, std::span<const int16_t>(t, len));
     return 0;
