@@ -58,10 +58,12 @@ int32_t RoundToInt(Real value) {
     int s = value >= 0 ? 1 : -1;
     Real a = fabsl(value);
     if (!(a <= 2147483647.0L)) return s * 2147483647; // also NaN
-    Real n = truncl(a);
-    Real f = a - n;
-    if (f > 0.5L) n += 1;
-    return s * static_cast<int32_t>(truncl(n + 0.01L));
+    // Nearest integer with halves going towards zero. lrintl rounds in the current
+    // mode (to nearest, halves to even) without switching the x87 control word
+    // twice as truncl does; this runs for every pixel a drawing computes.
+    long n = lrintl(a);
+    if (static_cast<Real>(n) - a == 0.5L) --n;
+    return s * static_cast<int32_t>(n);
 }
 
 namespace {

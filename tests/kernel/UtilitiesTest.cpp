@@ -51,7 +51,16 @@ TEST(Utilities, RoundToInt) {
                  {-1e12L, -2147483647},
                  {0.49L, 0},
                  {0, 0},
-                 {2147483646.7L, 2147483647}};
+                 {2147483646.7L, 2147483647},
+                 // halves go towards zero whatever the parity
+                 {0.5L, 0},
+                 {1.5L, 1},
+                 {3.5L, 3},
+                 {-3.5L, -3},
+                 {-0.5L, 0},
+                 {2147483646.5L, 2147483646},
+                 {2147483647.0L, 2147483647},
+                 {0.5000000000000000001L, 1}};
     for (const auto& c : cases)
         EXPECT_EQ(RoundToInt(c.in), c.out) << static_cast<double>(c.in);
 }
