@@ -111,6 +111,13 @@ private:
 public:
     // ===== end mouse tools =====
 
+    // ===== unit figures and point editing (PlaneUnitFigures.cpp) =====
+    void SetupUnitFigureCommands(TCommandTable& table);
+    // ===== end unit figures and point editing =====
+
+    // ===== attach and point by coordinates (PlaneModelessCommands.cpp) =====
+    // ===== end attach and point by coordinates =====
+
 private:
     bool dragging_ = false;
     bool rebuildLines_ = false;

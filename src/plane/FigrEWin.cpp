@@ -230,6 +230,11 @@ void TFigrEWin::SetupCommands(TCommandTable& table) {
     SetupConicCommands(table);
     SetupEquationCommands(table);
     SetupCoastersCommands(table);
+    SetupUnitFigureCommands(table);
+    SetupEnablerCommands(table);
+    SetupModelessCommands(table);
+    SetupStepDialogCommands(table);
+    SetupBounceCommands(table);
 }
 
 void TFigrEWin::CmHalfPlane() {

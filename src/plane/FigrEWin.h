@@ -154,6 +154,22 @@ public:
     // The curves with the conics, for whole-figure traces.
     void DrawShapes(TDeviceContext& dc) override;
 
+    // ===== enablers, model switch, autoextend and solids (PlaneEnablers.cpp) =====
+    void SetupEnablerCommands(TCommandTable& table);
+    // ===== end enablers =====
+
+    // ===== modeless plane commands (PlaneModelessCommands.cpp) =====
+    void SetupModelessCommands(TCommandTable& table);
+    // ===== end modeless plane commands =====
+
+    // ===== step dialog commands (PlaneStepCommands.cpp) =====
+    void SetupStepDialogCommands(TCommandTable& table);
+    // ===== end step dialog commands =====
+
+    // ===== bounce path (BouncePath.cpp) =====
+    void SetupBounceCommands(TCommandTable& table);
+    // ===== end bounce path =====
+
 protected:
     void SetupWindow() override;
     // The modeless dialogs go first, then the levels below (which keep the settings).
