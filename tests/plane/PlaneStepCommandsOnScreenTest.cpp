@@ -1,0 +1,99 @@
+// "&Transf > &Transladar ..." on a window shown on a display: the translated copy of a
+// triangle appears on the screen.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include "framework/Palette.h"
+#include "plane/FigrEWin.h"
+#include "support/NativeDialog.h"
+#include "support/ScriptedMessages.h"
+
+namespace kv {
+namespace {
+
+constexpr int CmTranslate = 751;
+
+class TScreenStepWin : public TFigrEWin {
+public:
+    TScreenStepWin() : TFigrEWin(nullptr, "passos na tela", false, false, false) {
+        SetReadSettings(false);
+        SetWriteSettings(false);
+    }
+};
+
+QImage Shot(TWindow& w, const char* name) {
+    w.Invalidate();
+    kvtest::Settle(300);
+    QImage image = w.ClientWidget()->grab().toImage();
+    if (const char* path = std::getenv("KORVANE_SHOT")) image.save(QString(path) + name);
+    return image;
+}
+
+// Whether a pixel within two of the world point differs from `colour`.
+bool SomethingNear(const TFigrEWin& w, const QImage& image, TVec2 p, TColorRef colour) {
+    TPoint q;
+    w.WorldToPixel(p, &q);
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const int x = q.x + dx, y = q.y + dy;
+            if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) continue;
+            const QColor c = image.pixelColor(x, y);
+            if (Rgb(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
+                    static_cast<uint8_t>(c.blue())) != colour)
+                return true;
+        }
+    return false;
+}
+
+TEST(PlaneOnScreenStepCommands, TheTranslatedTriangleIsDrawn) {
+    kvtest::Script().Clear();
+    TScreenStepWin w;
+    w.MoveWindow({40, 40, 520, 420});
+    ASSERT_TRUE(w.Create());
+    w.Show();
+    kvtest::Settle();
+    ASSERT_EQ(w.SetViewByCentre(0, 0, 5), 0);
+    TFigureModel& f = w.Figure();
+    const int16_t a = f.AddPoint(-3, -1, 0, -1), b = f.AddPoint(-1, -1, 0, -1), c = f.AddPoint(-2, 1, 0, -1);
+    for (auto [p, q] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}}) {
+        w.History().BeginStep(111, {p, q, 0, 0, 0});
+        ASSERT_EQ(w.RunPendingStep(true), 0);
+        ASSERT_EQ(w.CommitStep(), 0);
+    }
+    const TColorRef background = PaletteColor(w.Colors().indices[0]);
+    // The image of the side BC: from (1, -1) to (0, 1).
+    const TVec2 imageSide{0.5L, 0};
+    const QImage before = Shot(w, "-translate-before.png");
+    ASSERT_FALSE(before.isNull());
+    EXPECT_FALSE(SomethingNear(w, before, imageSide, background));
+
+    const TMenuItem* item = w.FindMenuItem(CmTranslate);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text, "&Transladar ...");
+    // The defaults: factor 1.0, the vector AB, the selection A-C.
+    kvtest::Script().AnswerDialog("VECBOX").Press(IdOk);
+    ASSERT_TRUE(w.ChooseMenuItem(CmTranslate));
+    ASSERT_EQ(w.History().Count(), 4);
+    EXPECT_EQ(w.History().Last()->type, 145);
+    const TInteractionRecord* asked = kvtest::Script().Last();
+    ASSERT_NE(asked, nullptr);
+    ASSERT_NE(asked->Control(212), nullptr);
+    EXPECT_EQ(asked->Control(212)->text, "AB");
+    EXPECT_EQ(asked->Control(213)->text, "A-C");
+
+    const QImage after = Shot(w, "-translate-after.png");
+    ASSERT_FALSE(after.isNull());
+    EXPECT_TRUE(SomethingNear(w, after, imageSide, background));
+    // The image of B lies at (1, -1) and is labelled.
+    EXPECT_TRUE(SomethingNear(w, after, {1, -1}, background));
+    w.Destroy();
+}
+
+} // namespace
+} // namespace kv
