@@ -167,17 +167,17 @@ public:
     // Each command asks for its operands in a modal dialog, builds one step, runs
     // it and commits it; a refused or failed step leaves the history and the tables
     // as they were and its code is shown. Cancelling does nothing.
-    void CmRandomPointOnSegment();                  // 730, step 81
-    void CmRandomPointOnCircle();                   // 731, step 82
-    void CmPolygonCentroid() { CentroidCommand(2); } // 765, step 108
-    void CmVertexCentroid() { CentroidCommand(0); }  // 766, step 108
-    void CmTranslate() { TranslateCommand(false); }  // 751, step 145
-    void CmGlideReflect() { TranslateCommand(true); } // 756, step 150
-    void CmInvert();                                // 802, step 148
+    void CmRandomPointOnSegment();                          // 730, step 81
+    void CmRandomPointOnCircle();                           // 731, step 82
+    void CmPolygonCentroid() { CentroidCommand(2); }        // 765, step 108
+    void CmVertexCentroid() { CentroidCommand(0); }         // 766, step 108
+    void CmTranslate() { TranslateCommand(false); }         // 751, step 145
+    void CmGlideReflect() { TranslateCommand(true); }       // 756, step 150
+    void CmInvert();                                        // 802, step 148
     void CmRectCircleArray() { CircleArrayCommand(false); } // 663, step 167
     void CmTriCircleArray() { CircleArrayCommand(true); }   // 664, step 168
-    void CmBrocardPoint();                          // 732, step 126
-    void CmFermatPoint();                           // 725, step 125
+    void CmBrocardPoint();                                  // 732, step 126
+    void CmFermatPoint();                                   // 725, step 125
 
 private:
     // The ends of the point, line and circle tables before a step ran.

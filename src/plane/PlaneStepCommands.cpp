@@ -285,9 +285,9 @@ void TFigrEWin::CircleArrayCommand(bool triangular) {
     const TTableEnds before = TableEnds();
     // e is at most 1001 here, and so are n and, for the rectangle, m.
     const auto columnsRef = static_cast<int16_t>(std::min<int64_t>(m, MaxPoints));
-    TStep& step = History().BeginStep(triangular ? 168 : 167,
-                                      {static_cast<int16_t>(n), columnsRef, static_cast<int16_t>(2 * e),
-                                       static_cast<int16_t>(e)});
+    TStep& step =
+        History().BeginStep(triangular ? 168 : 167, {static_cast<int16_t>(n), columnsRef,
+                                                     static_cast<int16_t>(2 * e), static_cast<int16_t>(e)});
     step.SetStyle(ArrayStyleRef, StyleBoxPen());
     step.SetTexts(radius, {}, {});
     if (RunDialogStep(before)) FitViewToFigure(true);

@@ -15,7 +15,8 @@ void TSelCircDlg::SetupWindow() {
         window_.Figure(),
         [this](int circle, std::string& out, bool firstPointOnly, bool withMeasures, bool withEquation) {
             std::string text;
-            const bool inUse = window_.DescribeCircle(circle, text, firstPointOnly, withMeasures, withEquation);
+            const bool inUse =
+                window_.DescribeCircle(circle, text, firstPointOnly, withMeasures, withEquation);
             out += Cp1252ToUtf8(text);
             return inUse;
         },

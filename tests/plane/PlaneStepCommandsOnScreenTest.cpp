@@ -2,13 +2,19 @@
 // triangle appears on the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <QColor>
 #include <QImage>
+#include <QLineEdit>
 #include <QString>
 #include <QWidget>
 
+#include <string>
+#include <vector>
+
+#include "framework/Dialogs.h"
 #include "framework/Palette.h"
 #include "plane/FigrEWin.h"
 #include "support/NativeDialog.h"
@@ -93,6 +99,41 @@ TEST(PlaneOnScreenStepCommands, TheTranslatedTriangleIsDrawn) {
     // The image of B lies at (1, -1) and is labelled.
     EXPECT_TRUE(SomethingNear(w, after, {1, -1}, background));
     w.Destroy();
+}
+
+// The dialogs as native dialogs: the fields the commands fill show their texts, and
+// those that keep a value unseen are hidden.
+TEST(PlaneOnScreenStepCommands, TheStepDialogsShowTheirFields) {
+    struct TCase {
+        const char* name;
+        std::vector<std::string> texts;
+        std::vector<int> hidden;
+    } cases[] = {
+        {"VECBOX", {"1.0", "AB", "A-D"}, {}},   {"TRANSLATE", {"1.0", "AB", "A-D"}, {211}},
+        {"GLIDER", {"1.0", "AB", "A-D"}, {}},   {"HGLIDER", {"1.0", "AB", "A-D"}, {211}},
+        {"INVBOX", {"A-D", "AD"}, {}},          {"CIRCRECT", {"3", "4", "1.00"}, {}},
+        {"CIRCTRI", {"3", "4", "1.00"}, {212}},
+    };
+    for (TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> texts = c.texts;
+        texts.resize(3);
+        TGenDlg dlg(nullptr, c.name, 41, &texts[0], &texts[1], c.texts.size() > 2 ? &texts[2] : nullptr);
+        ASSERT_TRUE(dlg.Create());
+        dlg.Show();
+        kvtest::Settle(100);
+        for (size_t i = 0; i < c.texts.size(); ++i) {
+            const int id = 211 + static_cast<int>(i);
+            auto* edit = kvtest::Native<QLineEdit>(dlg, id);
+            ASSERT_NE(edit, nullptr) << id;
+            const bool hidden = std::find(c.hidden.begin(), c.hidden.end(), id) != c.hidden.end();
+            EXPECT_EQ(edit->isVisible(), !hidden) << id;
+            EXPECT_EQ(edit->text().toStdString(), c.texts[i]) << id;
+        }
+        if (const char* path = std::getenv("KORVANE_SHOT"))
+            dlg.Widget()->grab().save(QString(path) + "-" + c.name + ".png");
+        dlg.Destroy();
+    }
 }
 
 } // namespace

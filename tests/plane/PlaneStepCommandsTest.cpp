@@ -122,8 +122,8 @@ TEST_F(PlaneStepCommands, TheDefaultsBuildEachStep) {
     struct TCase {
         int command;
         bool hyperbolic;
-        int16_t type; // the step made, or 0
-        int16_t code; // the code shown instead
+        int16_t type;        // the step made, or 0
+        int16_t code;        // the code shown instead
         int points, circles; // made; -1: some
     } cases[] = {
         {CmRandomOnSegment, false, 81, 0, 1, 0},
@@ -248,15 +248,23 @@ TEST_F(PlaneStepCommands, RefusalsAndFailuresShowTheirCodeAndLeaveNothingBehind)
         {CmRandomOnSegment, "no line through both", 2, [] { kvtest::AnswerPrompt("bd"); }},
         {CmRandomOnCircle, "a circle not shown", 2, [] { Script().AnswerDialog("SELCIRC").Press(IdOk); },
          [](TSampleWin& w) { w.Figure().circles[w.circle].shown = 0; }},
+        {CmRandomOnCircle, "a circle listing 50 points", 4,
+         [] { Script().AnswerDialog("SELCIRC").Press(IdOk); },
+         [](TSampleWin& w) {
+             while (w.Figure().circles[w.circle].AddPoint(w.d)) {
+             }
+         }},
         {CmVertexCentroid, "an undefined vertex", 2, [] { kvtest::AnswerPrompt("abe"); }},
         {CmTranslate, "a factor that is no number", 1,
          [] { Script().AnswerDialog("VECBOX").Type(211, "((").Press(IdOk); }},
         {CmTranslate, "a vector of one point", 0,
          [] { Script().AnswerDialog("VECBOX").Type(212, "A").Press(IdOk); }},
-        {CmGlide, "an axis of one point", 6, [] { Script().AnswerDialog("GLIDER").Type(212, "A").Press(IdOk); }},
+        {CmGlide, "an axis of one point", 6,
+         [] { Script().AnswerDialog("GLIDER").Type(212, "A").Press(IdOk); }},
         {CmGlide, "an axis of one point twice", 1,
          [] { Script().AnswerDialog("GLIDER").Type(212, "AA").Press(IdOk); }},
-        {CmInvert, "a circle of one point", 2, [] { Script().AnswerDialog("INVBOX").Type(212, "A").Press(IdOk); }},
+        {CmInvert, "a circle of one point", 2,
+         [] { Script().AnswerDialog("INVBOX").Type(212, "A").Press(IdOk); }},
         {CmInvert, "a circle of radius 0", 122,
          [] { Script().AnswerDialog("INVBOX").Type(212, "AA").Press(IdOk); }},
         {CmInvert, "no circle", 103, [] {}, [](TSampleWin& w) { w.Figure().circles[w.circle].shown = 0; }},
