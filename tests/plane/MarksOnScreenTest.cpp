@@ -12,12 +12,16 @@
 #include "framework/Palette.h"
 #include "plane/FigrEWin.h"
 #include "plane/Marks.h"
+#include "plane/support/PlaneScreen.h"
 #include "platform/SystemMetrics.h"
 #include "support/NativeDialog.h"
 #include "support/ScriptedMessages.h"
 
 namespace kv {
 namespace {
+
+using kvtest::Shot;
+using kvtest::SomethingNear;
 
 class TScreenMarksWin : public TFigrEWin {
 public:
@@ -26,30 +30,6 @@ public:
         SetWriteSettings(false);
     }
 };
-
-QImage Shot(TWindow& w, const char* name) {
-    w.Invalidate();
-    kvtest::Settle(300);
-    QImage image = w.ClientWidget()->grab().toImage();
-    if (const char* path = std::getenv("KORVANE_SHOT")) image.save(QString(path) + name);
-    return image;
-}
-
-// Whether a pixel within two of the world point differs from `colour`.
-bool SomethingNear(const TFigrEWin& w, const QImage& image, TVec2 p, TColorRef colour) {
-    TPoint q;
-    w.WorldToPixel(p, &q);
-    for (int dy = -2; dy <= 2; ++dy)
-        for (int dx = -2; dx <= 2; ++dx) {
-            const int x = q.x + dx, y = q.y + dy;
-            if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) continue;
-            const QColor c = image.pixelColor(x, y);
-            if (Rgb(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
-                    static_cast<uint8_t>(c.blue())) != colour)
-                return true;
-        }
-    return false;
-}
 
 TEST(PlaneOnScreenMarks, ARightAngleSignAppearsAndFollowsItsSize) {
     kvtest::Script().Clear();

@@ -1,11 +1,10 @@
-// "&Transf > &Transladar ..." on a window shown on a display: the translated copy of a
-// triangle appears on the screen.
+// "&Transf > &Transladar ..." on a window shown on a display draws the translated copy of
+// a triangle, and the step dialogs show their fields as native dialogs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 
-#include <QColor>
 #include <QImage>
 #include <QLineEdit>
 #include <QString>
@@ -17,11 +16,15 @@
 #include "framework/Dialogs.h"
 #include "framework/Palette.h"
 #include "plane/FigrEWin.h"
+#include "plane/support/PlaneScreen.h"
 #include "support/NativeDialog.h"
 #include "support/ScriptedMessages.h"
 
 namespace kv {
 namespace {
+
+using kvtest::Shot;
+using kvtest::SomethingNear;
 
 constexpr int CmTranslate = 751;
 
@@ -32,30 +35,6 @@ public:
         SetWriteSettings(false);
     }
 };
-
-QImage Shot(TWindow& w, const char* name) {
-    w.Invalidate();
-    kvtest::Settle(300);
-    QImage image = w.ClientWidget()->grab().toImage();
-    if (const char* path = std::getenv("KORVANE_SHOT")) image.save(QString(path) + name);
-    return image;
-}
-
-// Whether a pixel within two of the world point differs from `colour`.
-bool SomethingNear(const TFigrEWin& w, const QImage& image, TVec2 p, TColorRef colour) {
-    TPoint q;
-    w.WorldToPixel(p, &q);
-    for (int dy = -2; dy <= 2; ++dy)
-        for (int dx = -2; dx <= 2; ++dx) {
-            const int x = q.x + dx, y = q.y + dy;
-            if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) continue;
-            const QColor c = image.pixelColor(x, y);
-            if (Rgb(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
-                    static_cast<uint8_t>(c.blue())) != colour)
-                return true;
-        }
-    return false;
-}
 
 TEST(PlaneOnScreenStepCommands, TheTranslatedTriangleIsDrawn) {
     kvtest::Script().Clear();
