@@ -187,8 +187,8 @@ private:
     TTableEnds TableEnds() const;
     // Runs the pending step as a first execution and commits it on 0. Otherwise the
     // step is dropped, whatever it reserved or made is given back (the tables end
-    // where `before` says) and the code is shown; a commit the history refuses
-    // shows 4. True when committed.
+    // where `before` says) and the code is shown (a full history refuses the commit
+    // with 4). True when committed.
     bool RunDialogStep(const TTableEnds& before);
     void CentroidCommand(int16_t variant);
     void TranslateCommand(bool glide);

@@ -132,9 +132,8 @@ bool TFigrEWin::RunDialogStep(const TTableEnds& before) {
     const int segments = std::max(0, after.segments - before.segments);
     const int circles = std::max(0, after.circles - before.circles);
     if (FinishAndRollBack(code, points, segments, circles)) return true;
-    // A code of 0 that was not committed: the history is full.
-    const int16_t shown = code == 0 ? HistoryFullCode : code;
-    if (shown > 0) ShowCode(shown);
+    // A step that ran but was not committed has had its refusal shown already.
+    if (code > 0) ShowCode(code);
     return false;
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/model/History.h"
 #include "kernel/Capacities.h"
 #include "plane/SelCircDlg.h"
 #include "plane/support/PlaneTestWin.h"
@@ -330,6 +331,16 @@ TEST_F(PlaneStepCommands, ARandomPointNeedsRoomOnItsLineAndInTheTable) {
     EXPECT_EQ(w.Ends(), before);
     EXPECT_EQ(w.Figure().attrs[MaxPoints - 1].labelCode, lastCode);
     EXPECT_EQ(CountMessageBoxes(), 1);
+}
+
+TEST_F(PlaneStepCommands, AFullHistoryGivesBackWhatTheStepMade) {
+    TSampleWin w(false);
+    while (w.History().CanCommit()) {
+        w.History().BeginStep(121, {});
+        ASSERT_EQ(w.History().CommitStep(), 0);
+    }
+    Script().AnswerDialog("CIRCRECT").Press(IdOk);
+    ExpectRefused(w, CmRectArray, HistoryFullCode);
 }
 
 TEST_F(PlaneStepCommands, TheArraysTestTheRoomOfBothTables) {
