@@ -58,8 +58,8 @@ constexpr int SegmentLabelChars = 20;
 constexpr int CentroidLabelChars = StepTextFieldBytes - 1;
 // A label list read from a prompt.
 constexpr int ListCapacity = 99;
-// The selection of the transformations is kept in the step's reference 39: negative
-// lets images take existing points at the same place.
+// Reference 39 of a transformation step: negative lets its images take existing
+// points at the same place; 1 keeps them apart ("Salvar legendas" off).
 constexpr int ReuseRef = 39;
 // The arrays' style triple.
 constexpr int ArrayStyleRef = 4;
@@ -67,8 +67,6 @@ constexpr int ArrayStyleRef = 4;
 constexpr const char* DefaultRows = "3";
 constexpr const char* DefaultColumns = "4";
 constexpr const char* DefaultRadius = "1.00";
-// The figure layer and the top layer of the window.
-constexpr int TopLayer = 2;
 
 // The points of the first two labels of a list, defined or not; fewer than two: false.
 bool FirstTwoPoints(TFigureModel& model, std::string_view text, int16_t& a, int16_t& b) {
@@ -191,7 +189,7 @@ void TFigrEWin::CentroidCommand(int16_t variant) {
     TStep& step = History().BeginStep(108, {variant});
     step.SetTexts({}, UpperCaseCp1252(text), {});
     if (!RunDialogStep(before)) return;
-    InvalidateBuffer(TopLayer);
+    InvalidateBuffer(LayerTop);
     Invalidate();
 }
 
