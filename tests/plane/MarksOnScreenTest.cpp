@@ -23,22 +23,11 @@ namespace {
 using kvtest::Shot;
 using kvtest::SomethingNear;
 
-class TScreenMarksWin : public TFigrEWin {
-public:
-    TScreenMarksWin() : TFigrEWin(nullptr, "marcas na tela", false, false, false) {
-        SetReadSettings(false);
-        SetWriteSettings(false);
-    }
-};
-
 TEST(PlaneOnScreenMarks, ARightAngleSignAppearsAndFollowsItsSize) {
     kvtest::Script().Clear();
-    TScreenMarksWin w;
-    w.MoveWindow({40, 40, 520, 420});
-    ASSERT_TRUE(w.Create());
-    w.Show();
-    kvtest::Settle();
-    ASSERT_EQ(w.SetViewByCentre(0, 0, 5), 0);
+    kvtest::TScreenPlaneWin w("marcas na tela");
+    kvtest::ShowOnScreen(w);
+    if (HasFatalFailure()) return;
     TFigureModel& f = w.Figure();
     const int16_t a = f.AddPoint(-4, -2, 0, -1), v = f.AddPoint(0, -2, 0, -1), q = f.AddPoint(0, 2, 0, -1);
     w.History().BeginStep(111, {a, v, 0, 0, 0});

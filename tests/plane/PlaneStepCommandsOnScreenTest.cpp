@@ -28,22 +28,11 @@ using kvtest::SomethingNear;
 
 constexpr int CmTranslate = 751;
 
-class TScreenStepWin : public TFigrEWin {
-public:
-    TScreenStepWin() : TFigrEWin(nullptr, "passos na tela", false, false, false) {
-        SetReadSettings(false);
-        SetWriteSettings(false);
-    }
-};
-
 TEST(PlaneOnScreenStepCommands, TheTranslatedTriangleIsDrawn) {
     kvtest::Script().Clear();
-    TScreenStepWin w;
-    w.MoveWindow({40, 40, 520, 420});
-    ASSERT_TRUE(w.Create());
-    w.Show();
-    kvtest::Settle();
-    ASSERT_EQ(w.SetViewByCentre(0, 0, 5), 0);
+    kvtest::TScreenPlaneWin w("passos na tela");
+    kvtest::ShowOnScreen(w);
+    if (HasFatalFailure()) return;
     TFigureModel& f = w.Figure();
     const int16_t a = f.AddPoint(-3, -1, 0, -1), b = f.AddPoint(-1, -1, 0, -1), c = f.AddPoint(-2, 1, 0, -1);
     for (auto [p, q] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}}) {

@@ -7,13 +7,34 @@
 #include <QString>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
+#include <string>
 
 #include "framework/Palette.h"
 #include "plane/FigrEWin.h"
 #include "support/NativeDialog.h"
 
 namespace kvtest {
+
+// A Euclidean plane window that leaves the settings file alone.
+class TScreenPlaneWin : public kv::TFigrEWin {
+public:
+    explicit TScreenPlaneWin(std::string title) : TFigrEWin(nullptr, std::move(title), false, false, false) {
+        SetReadSettings(false);
+        SetWriteSettings(false);
+    }
+};
+
+// Created and shown, with the view 5 units either side of the origin.
+inline void ShowOnScreen(kv::TFigrEWin& w) {
+    w.MoveWindow({40, 40, 520, 420});
+    ASSERT_TRUE(w.Create());
+    w.Show();
+    Settle();
+    ASSERT_EQ(w.SetViewByCentre(0, 0, 5), 0);
+}
 
 // The client area as it is on the screen once the window has repainted.
 inline QImage Shot(kv::TWindow& w, const char* name) {
