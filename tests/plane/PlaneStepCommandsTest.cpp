@@ -429,3 +429,21 @@ TEST_F(PlaneStepCommands, WithoutACircleTheRandomPointCannotBeChosen) {
     EXPECT_EQ(chosen, -1);
     EXPECT_EQ(Script().Last()->refusedCloses, 1);
 }
+
+TEST_F(PlaneStepCommands, ATriangleCentreWithAFullPointTableKeepsThePointsThatWereThere) {
+    // The executor cannot reserve its point: the command gives back nothing that
+    // was there before (it used to give back one point whatever the step had made).
+    for (int command : {CmBrocard, CmFermat, 767 /* circumcentre */}) {
+        SCOPED_TRACE(command);
+        Script().Clear();
+        TSampleWin w(false);
+        w.Figure().ReserveObjects(MaxPoints - 1 - w.Figure().LastPoint(), 0, 0, 0, 0);
+        const int16_t lastCode = w.Figure().attrs[MaxPoints - 1].labelCode;
+        const TEnds before = w.Ends();
+        kvtest::AnswerPrompt("ABC");
+        w.Command(command);
+        EXPECT_EQ(w.Ends(), before);
+        EXPECT_EQ(w.Figure().attrs[MaxPoints - 1].labelCode, lastCode);
+        EXPECT_EQ(w.History().Count(), 0);
+    }
+}

@@ -1,12 +1,13 @@
 #include "engine/win/Figr10Win.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <utility>
 
 #include "engine/dialogs/SlideDlg.h"
-#include "engine/exec/Transform.h"
 #include "engine/dialogs/ToolDlg.h"
+#include "engine/exec/Transform.h"
 #include "framework/TextWin.h"
 #include "platform/Bitmap.h"
 #include "platform/PaintDc.h"
@@ -91,29 +92,54 @@ int16_t TFigr10Win::RunPendingStep(bool firstExecution) {
     if (!History().HasPending()) return 0;
     const bool old = FirstExecution();
     if (firstExecution) SetFirstExecution(true);
+    const TFigureModel& f = Figure();
+    pendingEnds_ = {true, f.LastPoint(), f.LastSegment(), f.LastCircle()};
     const int16_t code = ExecuteStepOf(History().Pending(), nullptr);
     SetFirstExecution(old);
     return code;
 }
 
-bool TFigr10Win::FinishAndRollBack(int16_t code, int points, int segments, int circles) {
-    if (FinishStep(code)) return true;
+void TFigr10Win::GiveBackAfterFailure(int points, int segments, int circles) {
+    if (pendingEnds_.valid) {
+        const TFigureModel& f = Figure();
+        auto beyond = [](int count, int now, int before) {
+            return std::clamp(now - before, 0, std::max(count, 0));
+        };
+        points = beyond(points, f.LastPoint(), pendingEnds_.points);
+        segments = beyond(segments, f.LastSegment(), pendingEnds_.segments);
+        circles = beyond(circles, f.LastCircle(), pendingEnds_.circles);
+    }
+    pendingEnds_.valid = false;
     ReserveObjects(-points, -segments, -circles, 0, 0);
+}
+
+bool TFigr10Win::FinishAndRollBack(int16_t code, int points, int segments, int circles) {
+    if (FinishStep(code)) {
+        pendingEnds_.valid = false;
+        return true;
+    }
+    GiveBackAfterFailure(points, segments, circles);
     return false;
 }
 
 bool TFigr10Win::FinishCommitAndFit(int16_t code, int points, int segments, int circles) {
-    if (code == 0 && CommitAndFitView()) return true;
+    if (code == 0 && CommitAndFitView()) {
+        pendingEnds_.valid = false;
+        return true;
+    }
     History().DropPending();
-    ReserveObjects(-points, -segments, -circles, 0, 0);
+    GiveBackAfterFailure(points, segments, circles);
     if (code > 0) ShowCode(code);
     return false;
 }
 
 bool TFigr10Win::FinishCommitAndRedraw(int16_t code, int points, int segments, int circles) {
-    if (code <= 0 && CommitAndRedraw()) return true;
+    if (code <= 0 && CommitAndRedraw()) {
+        pendingEnds_.valid = false;
+        return true;
+    }
     History().DropPending();
-    ReserveObjects(-points, -segments, -circles, 0, 0);
+    GiveBackAfterFailure(points, segments, circles);
     return false;
 }
 

@@ -46,12 +46,12 @@ enum class TListWindow { Data = 0, History = 1, Points = 2, Lines = 3, Circles =
 // The state the commands of a construction window share.
 struct TCommandState {
     int16_t fillMode = FillModeOpaque;
-    bool positiveAngles = true;   // "Ângulos &negativos" is off while set
+    bool positiveAngles = true;    // "Ângulos &negativos" is off while set
     bool counterClockwise = false; // "Ân&gulos CCL"
-    bool dataCollection = false;  // "&Coletar"
-    bool slowMotion = false;      // only while the slow replay runs
-    bool newPointLabel = true;    // copied into the label-shown byte of new points
-    int16_t columnWidth = 20;     // characters per column of the data table
+    bool dataCollection = false;   // "&Coletar"
+    bool slowMotion = false;       // only while the slow replay runs
+    bool newPointLabel = true;     // copied into the label-shown byte of new points
+    int16_t columnWidth = 20;      // characters per column of the data table
     bool allowMouseDelete = false; // "&Permitir que se apague ao redesenhar"
     bool copyAttributes = false;   // "Atribuir à &cópia"
     bool fillCopy = true;          // "&Preencher a cópia": on in a new window
@@ -113,6 +113,18 @@ public:
     // refusal for lack of room (4, 116, 117), which would fail at every replay.
     bool FinishAlwaysCommit(int16_t code);
 
+private:
+    // The table ends when the pending step last ran: a failing step gives back at
+    // most what lies beyond them, so an executor that failed before reserving does
+    // not take real objects with it.
+    struct TPendingEnds {
+        bool valid = false;
+        int16_t points = -1, segments = -1, circles = -1;
+    };
+    TPendingEnds pendingEnds_;
+    void GiveBackAfterFailure(int points, int segments, int circles);
+
+public:
     // The do/undo dialogs' view of the window.
     TDoUndoHost& DoUndoHost() { return doUndoHost_; }
 
@@ -512,14 +524,14 @@ protected:
     TReplayer& Replayer();
     // The modeless children. Made on first use (a second request shows the dialog);
     // the list windows at set-up.
-    std::vector<TTraceMark> traceMarks_;                       // newest last
+    std::vector<TTraceMark> traceMarks_;                      // newest last
     std::array<std::unique_ptr<TDoUndoDlg>, 3> relativeDlgs_; // RELCOO1..3
-    std::unique_ptr<TDoUndoDlg> intersectDlg_;                 // INTLL
-    std::unique_ptr<TDlg> swapDlg_;                            // SWAPBOX
-    std::unique_ptr<TDoUndoDlg> divideDlg_;                    // CDIVIS
-    std::unique_ptr<TDoUndoDlg> angleDlg_;                     // DRANG
-    std::unique_ptr<TDoUndoDlg> perpendicularDlg_;             // PERP
-    std::unique_ptr<TDoUndoDlg> altitudeDlg_;                  // ALTI
+    std::unique_ptr<TDoUndoDlg> intersectDlg_;                // INTLL
+    std::unique_ptr<TDlg> swapDlg_;                           // SWAPBOX
+    std::unique_ptr<TDoUndoDlg> divideDlg_;                   // CDIVIS
+    std::unique_ptr<TDoUndoDlg> angleDlg_;                    // DRANG
+    std::unique_ptr<TDoUndoDlg> perpendicularDlg_;            // PERP
+    std::unique_ptr<TDoUndoDlg> altitudeDlg_;                 // ALTI
     std::unique_ptr<TToolDlg> toolbar_;
     std::vector<TDataSample> dataSamples_;
     std::array<std::unique_ptr<TSlideDlg>, 7> sliders_; // # $ @ & % ? and TIME
