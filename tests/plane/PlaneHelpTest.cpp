@@ -4,6 +4,14 @@
 // against texts drifting from the menus).
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QString>
+#include <QWidget>
+
+#include <cstdlib>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,6 +21,7 @@
 #include "kernel/Codepage.h"
 #include "plane/support/PlaneTestWin.h"
 #include "platform/Resources.h"
+#include "support/NativeDialog.h"
 #include "support/ScriptedMessages.h"
 
 namespace kv {
@@ -163,6 +172,41 @@ TEST(PlaneHelp, TheHelpItemOfEachMenuShowsThatMenusSection) {
         EXPECT_TRUE(w.ChooseMenuItem(CmMainHelpId));
         EXPECT_EQ(w.HelpWindow()->Buffer(),
                   Utf8ToCp1252(*FindHelpText(k.hyperbolic ? "KVHHELP" : "KV2HELP")));
+        EXPECT_EQ(kvtest::CountMessageBoxes(), 0);
+        w.Destroy();
+    }
+}
+
+// On a display: the user opens "Circunferência" in the native menu bar of the window and
+// chooses its help item; the help window comes up showing that menu's section.
+TEST(PlaneOnScreenHelp, TheCircleMenuHelpItemOpensItsSectionOnScreen) {
+    for (const TKindCase& k : Kinds) {
+        SCOPED_TRACE(k.menu);
+        kvtest::Script().Clear();
+        TPlaneTestWin w(k.hyperbolic);
+        w.MoveWindow({40, 40, 520, 420});
+        ASSERT_TRUE(w.Create());
+        w.Show();
+        kvtest::Settle();
+        QMenuBar* bar = w.Widget()->window()->findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        QAction* help = nullptr;
+        for (QAction* top : bar->actions())
+            if (top->menu() && top->text() == QString::fromUtf8("&Circunferência"))
+                for (QAction* a : top->menu()->actions())
+                    if (a->text() == QString::fromUtf8("Aj&uda")) help = a;
+        ASSERT_NE(help, nullptr);
+        help->trigger();
+        kvtest::Settle();
+        TTextWin* helpWin = w.HelpWindow();
+        ASSERT_TRUE(helpWin->Widget()->isVisible());
+        const std::string shown = helpWin->Control().PlainText();
+        EXPECT_EQ(shown, Utf8ToCp1252(*FindHelpText("KV2CIRCH")));
+        EXPECT_EQ(shown.rfind(Utf8ToCp1252("KORVANE — MENU CIRCUNFERÊNCIA"), 0), 0u);
+        if (const char* path = std::getenv("KORVANE_SHOT")) {
+            const QImage image = helpWin->Widget()->window()->grab().toImage();
+            image.save(QString(path) + (k.hyperbolic ? "help_h.png" : "help_e.png"));
+        }
         EXPECT_EQ(kvtest::CountMessageBoxes(), 0);
         w.Destroy();
     }
