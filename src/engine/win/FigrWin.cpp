@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,12 @@ constexpr int BaseLayer = 0;
 
 // The caption of the code messages.
 constexpr std::string_view HmmCaption = "hmm...";
+
+// The help texts of the thirteen help sections (commands 330..342) of the plane-family
+// windows, one per menu in menu order; the solid window names its own.
+constexpr const char* PlaneHelpSections[] = {"KV2FILEH", "KV2POINTH", "KV2LINEH", "KV2CIRCH", "KV2UNITH",
+                                             "KV2TRANH", "KV2EDITH",  "KV2BTNSH", "KV2VIEWH", "KV2ANIMH",
+                                             "KV2MISCH", "KV2MEASH",  "KV2MACRH"};
 
 uint64_t ClockSeed() {
     return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
@@ -77,6 +84,8 @@ TFigrWin::TFigrWin(TWindow* owner, std::string title, const TFigureCapacities& c
     for (int i = 0; i <= 6; ++i)
         Fonts().titles[static_cast<size_t>(i)] = LoadString(129 + i);
     description_ = LoadString(UntitledFigureString);
+    for (int i = 0; i < static_cast<int>(std::size(PlaneHelpSections)); ++i)
+        SetHelpSectionName(i, PlaneHelpSections[i]);
 }
 
 TFigrWin::~TFigrWin() = default;
