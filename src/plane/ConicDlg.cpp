@@ -43,7 +43,7 @@ TConicListDlg::TConicListDlg(TFigrEWin& window, std::string resourceName)
     : TConstructionDlg(&window, window.ConstructionDlgHost(), std::move(resourceName)), window_(window) {}
 
 void TConicListDlg::SetupWindow() {
-    UseLabelFont(ConicListId);
+    SetItemFont(ConicListId, window_.Fonts().logFonts[TableFontSlot]);
     FillList();
     TConstructionDlg::SetupWindow();
 }
@@ -285,8 +285,13 @@ void TConicRecDlg::CmDraw() {
 
 void ShowConicDialog(TFigrEWin& window) {
     if (window.IsHyperbolic()) return;
-    window.ShowPlaneDialog(TPlaneDialog::ThreePointConics,
-                           [&] { return std::make_unique<TConicDlg>(window); });
+    window.ShowPlaneDialog(TPlaneDialog::ThreePointConics, [&] {
+        auto dialog = std::make_unique<TConicDlg>(window);
+        dialog->SetPointCreator([&window](int conic, const std::string& coordinate) {
+            return CreatePointOnConicStep(window, conic, coordinate);
+        });
+        return dialog;
+    });
 }
 
 void ShowConic5Dialog(TFigrEWin& window) {

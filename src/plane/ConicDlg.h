@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/dialogs/ConstructionDlgHost.h"
+#include "engine/model/Lookups.h" // CodeDuplicateLabel
 
 namespace kv {
 
@@ -34,7 +35,9 @@ inline constexpr int ConicUndoId = 98;
 // The step that places a point on a conic; "desfazer" takes back only that.
 inline constexpr int16_t StepTypePointOnConic = 203;
 inline constexpr int16_t CodeNoVertices = 136; // "não há vértices suficientes"
-inline constexpr int16_t CodeDuplicateLabel = 122;
+// The window's table font ("fonte da tabela"): the conic lists and the equation
+// fields are shown in it.
+inline constexpr int TableFontSlot = 6;
 
 // What both lists share: the window, choosing an entry, deleting one or all.
 class TConicListDlg : public TConstructionDlg {
@@ -111,6 +114,12 @@ protected:
 private:
     void CmDraw();
 };
+
+// "marcar ponto na coordenada": a point on the window's three-point conic number
+// `conic` (0 the newest) at the typed coordinate, as a committed step 203; the view
+// is refitted after it. 0, 6 when there is no such conic, or the step's code (then
+// nothing is left behind). Shows nothing itself.
+int16_t CreatePointOnConicStep(TFigrEWin& window, int conic, const std::string& coordinate);
 
 // Shows the window's dialog, making it at first use (Euclidean windows only).
 void ShowConicDialog(TFigrEWin& window);

@@ -24,12 +24,8 @@ constexpr int16_t ConicCodeNoRoom = 4;
 constexpr int16_t ConicCodeOutOfRange = 17;
 
 // Words of the list texts.
-constexpr int StringEllipse = 1750;
-constexpr int StringHyperbola = 1751;
 constexpr int StringFoci = 1752;
 constexpr int StringPointOnConic = 1753;
-constexpr int StringParabola = 1754;
-constexpr int StringConic = 1755;
 constexpr int StringDirectrix = 1756;
 constexpr int StringFocus = 1757;
 constexpr int StringEccentricity = 1758;

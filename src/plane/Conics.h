@@ -36,6 +36,12 @@ inline constexpr int16_t Conic5CrossingLines = 5;
 inline constexpr int16_t Conic5SinglePoint = 6;
 inline constexpr int16_t Conic5NoCurve = 8;
 
+// Words of the list texts and of the point-on-conic description.
+inline constexpr int StringEllipse = 1750;   // "elipse"
+inline constexpr int StringHyperbola = 1751; // "hipérbole"
+inline constexpr int StringParabola = 1754;  // "parábola"
+inline constexpr int StringConic = 1755;     // "cônica"
+
 // The colour slot a new conic takes ("cônica").
 inline constexpr int ConicColorSlot = 4;
 // Samples of an ellipse or hyperbola (N + 1 points) and pieces of a parabola.
@@ -90,6 +96,16 @@ int16_t PointOnDirectrixConic(TVec2 a, TVec2 b, TVec2 f, Real e, Real t, TVec2* 
 // undefined defining point, 4 when the table or the labels are full.
 int16_t AddPointOnFocalConic(TFigureModel& model, bool ellipse, int16_t f1, int16_t f2, int16_t p, Real t);
 int16_t AddPointOnDirectrixConic(TFigureModel& model, int16_t a, int16_t b, int16_t f, Real e, Real t);
+
+// Reference 0 of the point-on-conic step: the kind of the conic it places on.
+inline constexpr int16_t ConicStepDirectrix = 1;
+inline constexpr int16_t ConicStepEllipse = 2;
+inline constexpr int16_t ConicStepHyperbola = 3;
+inline constexpr int16_t ConicStepKind(int16_t conicKind) {
+    return conicKind == ConicEllipse     ? ConicStepEllipse
+           : conicKind == ConicHyperbola ? ConicStepHyperbola
+                                         : ConicStepDirectrix;
+}
 
 // The list line of a conic, in the figure's bytes (colour name included).
 void DescribeConic(const TFigureModel& model, const TPlaneConic& conic, std::string& out);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/ExprText.h"
+#include "plane/ConicDlg.h"
 #include "plane/FigrEWin.h"
 #include "platform/CommandTable.h"
 
@@ -93,6 +94,9 @@ int TEquationDlg::Form() const {
 }
 
 void TEquationDlg::SetupWindow() {
+    const int edits = stepType_ == StepLineByEquation ? 4 : 3;
+    for (int i = 0; i < edits; ++i)
+        SetItemFont(EqnFirstEditId + i, window_.Fonts().logFonts[TableFontSlot]);
     TDlg::SetupWindow();
     UpdateLabels();
 }

@@ -1,17 +1,21 @@
 // The typed-input creators of the hyperbolic constructions (parallels, hypercycle,
-// horocycle, common perpendicular) and of the point on a polygon.
+// horocycle, common perpendicular), of the point on a polygon and of the point on a
+// three-point conic.
 
 #include <string_view>
 
 #include "engine/model/Lookups.h"
 #include "kernel/Capacities.h"
-#include "plane/FigrC2Win.h"
+#include "plane/ConicDlg.h"
+#include "plane/Conics.h"
+#include "plane/FigrEWin.h"
 
 namespace kv {
 
 namespace {
 
 constexpr int16_t CreatorCodeNotFound = 2;     // "não posso encontrar"
+constexpr int16_t CreatorCodeNoSuchConic = 6;  // "dado inconsistente"
 constexpr int16_t CreatorCodeOutOfRange = 17;  // "fora dos limites"
 constexpr int16_t CreatorCodeDuplicate = 122;  // "duplicar legenda"
 constexpr int16_t CreatorCodeNoSuchLine = 135; // "não há tal segmento"
@@ -121,6 +125,20 @@ int16_t TFigrC2Win::DoPointOnPolygon(const std::string& list, const std::string&
         FinishAndRollBack(code, 1, 0, 0);
     }
     FitViewToFigure(true);
+    return code;
+}
+
+int16_t CreatePointOnConicStep(TFigrEWin& w, int conic, const std::string& coordinate) {
+    const auto& conics = w.PlaneValues().conics;
+    if (conic < 0 || conic >= static_cast<int>(conics.size())) return CreatorCodeNoSuchConic;
+    const TPlaneConic& c = conics[static_cast<size_t>(conic)];
+    TStep& step = w.History().BeginStep(203, {ConicStepKind(c.kind), c.points[0], c.points[1], c.points[2]});
+    step.SetTexts(coordinate, c.expression, {});
+    // Give back exactly what the executor made: with a full table it reserves
+    // nothing, and one point more would be a point of the figure.
+    const int before = w.Figure().LastPoint();
+    const int16_t code = w.RunPendingStep(true);
+    if (w.FinishAndRollBack(code, w.Figure().LastPoint() - before, 0, 0)) w.FitViewToFigure(true);
     return code;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/exec/Dispatch.h"
 #include "plane/ConicDlg.h"
 #include "plane/Conics.h"
+#include "plane/EqnDlg.h"
 #include "plane/support/PlaneTestWin.h"
 #include "platform/Resources.h"
 #include "support/ScriptedMessages.h"
@@ -17,21 +18,6 @@ using kvtest::Script;
 using kvtest::TPlaneTestWin;
 
 namespace {
-
-// A stand-in for the step that places a point on a conic, so that "desfazer" has
-// one to take back.
-class TConicStepWin : public TPlaneTestWin {
-protected:
-    std::span<const TExecutorRow> KindExecutorRows() const override {
-        static constexpr TExecutorRow Rows[] = {{StepTypePointOnConic, ExecLevelFigrC2Win, &PointStep}};
-        return Rows;
-    }
-
-private:
-    static int16_t PointStep(TExecContext& ctx, std::string*) {
-        return ctx.model.AddPoint(0.5L, 0.5L, -1, -1) < 0 ? 4 : 0;
-    }
-};
 
 class ConicDialogs : public ::testing::Test {
 protected:
@@ -63,7 +49,7 @@ protected:
         d.UserClick(ConicDrawId);
     }
 
-    TConicStepWin w;
+    TPlaneTestWin w;
 };
 
 } // namespace
@@ -189,7 +175,7 @@ TEST_F(ConicDialogs, ColourCloseUndoAndReopen) {
     EXPECT_EQ(w.PlaneValues().conics[0].colour, 9);
     // "desfazer" takes back only a point placed on a conic.
     ASSERT_EQ(w.RunStep(111, {0, 1, 0, 0, 0}), 0);
-    ASSERT_EQ(w.RunStep(StepTypePointOnConic, {0, 0, 0}), 0);
+    ASSERT_EQ(w.RunStep(StepTypePointOnConic, {ConicStepEllipse, 0, 1, 2}, "0.5", "1.0"), 0);
     ASSERT_EQ(w.RunStep(111, {0, 1, 0, 0, 0}), 0);
     const int steps = w.History().Count();
     d.UserClick(ConicUndoId);
@@ -273,4 +259,36 @@ TEST_F(ConicDialogs, ListsMadeInTheDialogsAreSavedAndANewDocumentHasNone) {
     EXPECT_TRUE(reader.PlaneValues().conics5.empty());
     EXPECT_EQ(Conic5Dialog(reader)->ItemCount(ConicListId), 0);
     std::filesystem::remove_all(dir);
+}
+
+// The conic lists and the equation fields are shown in the window's table font, as
+// the window has it when the dialog is made.
+TEST(PlaneDialogFonts, ListsAndEquationFieldsUseTheTableFont) {
+    TPlaneTestWin w;
+    TLogFont table = w.Fonts().logFonts[TableFontSlot];
+    table.height = -23;
+    table.italic = 1;
+    w.Fonts().logFonts[TableFontSlot] = table;
+    ASSERT_FALSE(table == w.Fonts().logFonts[0]);
+    ASSERT_TRUE(w.Command(CmConic3Id));
+    ASSERT_TRUE(w.Command(CmConic5Id));
+    ASSERT_TRUE(w.Command(CmLineByEquationId));
+    ASSERT_TRUE(w.Command(CmCircleByEquationId));
+    for (TDlg* d : {static_cast<TDlg*>(ConicDialog(w)), static_cast<TDlg*>(Conic5Dialog(w))}) {
+        ASSERT_NE(d, nullptr);
+        ASSERT_NE(d->ItemFont(ConicListId), nullptr);
+        EXPECT_TRUE(*d->ItemFont(ConicListId) == table);
+    }
+    struct Case {
+        TPlaneDialog which;
+        int edits;
+    };
+    for (const Case c : {Case{TPlaneDialog::LineByEquation, 4}, Case{TPlaneDialog::CircleByEquation, 3}}) {
+        TDlg* d = w.PlaneDialog(c.which);
+        ASSERT_NE(d, nullptr);
+        for (int i = 0; i < c.edits; ++i) {
+            ASSERT_NE(d->ItemFont(EqnFirstEditId + i), nullptr) << i;
+            EXPECT_TRUE(*d->ItemFont(EqnFirstEditId + i) == table) << i;
+        }
+    }
 }

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "engine/dialogs/SlideDlg.h"
 #include "plane/exec/PlaneExec.h"
 #include "plane/support/HypReference.h"
 #include "plane/support/PlaneTestWin.h"
+#include "support/ScriptedMessages.h"
 
 using namespace kv;
 using kvtest::HypAngleRef;
@@ -421,4 +423,43 @@ TEST(PointCreators, APolygonPointTakesATypedOrADrawnParameter) {
     for (int k = 0; k < 25; ++k)
         many += "AB"[k % 2];
     EXPECT_EQ(w.DoPointOnPolygon(many, "0.5", 2), 17);
+}
+
+// --- a copy of a point ("vértice em" of the variable sliders) -------------------------------
+
+// The copy is a free point (step 121) where the named point stands, in both geometries;
+// with every label used the window says "fora das legendas" and builds nothing.
+TEST(CopyPoint, ACopyIsAFreePointAndAFullFigureGets116) {
+    kvtest::Script().Clear();
+    for (const Model* m : {static_cast<const Model*>(nullptr), &Models[0], &Models[1]}) {
+        SCOPED_TRACE(m ? m->name : "Euclidean");
+        TPlaneTestWin w(m != nullptr, m && m->halfPlane);
+        TFigureModel& f = w.Figure();
+        const TVec2 at = InModel(m && m->halfPlane, {0.25L, -0.5L});
+        w.Point(0.1L, 0.2L), w.Point(at.x, at.y);
+        w.ShowVariableSlider(0);
+        TSlideDlg* slider = w.VariableSlider(0);
+        ASSERT_NE(slider, nullptr);
+        slider->SetItemText(SlideLabelId, "B");
+        slider->UserClick(SlideCopyPointId);
+        ASSERT_EQ(w.History().Count(), 1);
+        EXPECT_EQ(w.History()[0].type, 121);
+        ASSERT_EQ(f.LastPoint(), 2);
+        EXPECT_EQ(f.points[2], at);
+        EXPECT_EQ(f.defs[2].group, 0);
+        // The copy stays where it was made on replay.
+        w.ReplayHistory(nullptr, 0);
+        EXPECT_EQ(f.points[2], at);
+
+        while (f.LastPoint() < MaxPoints - 1)
+            ASSERT_GE(f.AddPoint(0.1L, 0.3L, 0, -1), 0);
+        ASSERT_LT(f.FreeLabelCode(), 0);
+        slider->UserClick(SlideCopyPointId);
+        EXPECT_EQ(kvtest::CountMessages(116), 1);
+        EXPECT_EQ(w.History().Count(), 1);
+        EXPECT_EQ(f.LastPoint(), MaxPoints - 1);
+        EXPECT_TRUE(f.defined[MaxPoints - 1]);
+        EXPECT_EQ(f.points[MaxPoints - 1], TVec2(0.1L, 0.3L));
+        kvtest::Script().Clear();
+    }
 }

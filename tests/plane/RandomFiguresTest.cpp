@@ -14,6 +14,7 @@
 
 #include "engine/exec/Transform.h"
 #include "kernel/Codepage.h"
+#include "plane/support/HypReference.h"
 #include "plane/support/PlaneTestWin.h"
 #include "support/ScriptedMessages.h"
 #include "view/Hyperbolic.h"
@@ -352,6 +353,64 @@ TEST(PlaneRandomFigures, RandomPointsKeepTheirFractionWhenTheirObjectMoves) {
     EXPECT_FALSE(f.defined[last + 1]);
     f.segments[0].shown = 1;
     ASSERT_EQ(w.RunStep(82, {3, 400, 0}), 2);
+}
+
+// In both hyperbolic models a random point lies on its segment at its fraction of the
+// hyperbolic distance and on its circle at its fraction of the turn; a replay, a saved
+// and reopened document and the redraw of random steps all keep that.
+TEST(PlaneRandomFigures, HyperbolicRandomPointsLieOnTheirObjects) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const TKind& kind : Kinds) {
+        if (!kind.hyperbolic) continue;
+        SCOPED_TRACE(kind.name);
+        const bool hp = kind.halfPlane;
+        TWin w(true, hp);
+        const TFigureModel& f = w.Figure();
+        ASSERT_EQ(w.Random(60), 0); // points 0, 1, 2
+        ASSERT_EQ(w.Random(54), 0); // centre 3, point 4; circle 0
+        ASSERT_EQ(f.segments[0].points[0], 0);
+        ASSERT_EQ(f.segments[0].points[1], 1);
+        ASSERT_EQ(w.Random(81, {0, 1, 0}), 0);
+        ASSERT_EQ(w.Random(82, {3, 4, 0}), 0);
+        const int16_t p = 5, r = 6;
+        auto expectOnObjects = [&](const TFigureModel& m, const char* when) {
+            SCOPED_TRACE(when);
+            const TVec2 a = m.points[0], b = m.points[1], c = m.points[3], q = m.points[4];
+            const Real t = m.defs[p].parameter, u = m.defs[r].parameter;
+            EXPECT_TRUE(hp ? m.points[p].y > 0
+                           : m.points[p].x * m.points[p].x + m.points[p].y * m.points[p].y < 1);
+            EXPECT_NEAR(kvtest::OffGeodesic(hp, a, b, m.points[p]), 0, 1e-13L);
+            EXPECT_NEAR(HypDist(hp, a, m.points[p]), t * HypDist(hp, a, b), 1e-12L);
+            EXPECT_NEAR(HypDist(hp, m.points[p], b), (1 - t) * HypDist(hp, a, b), 1e-12L);
+            EXPECT_NEAR(HypDist(hp, c, m.points[r]), HypDist(hp, c, q), 1e-12L);
+            const long double turn = std::fmod(static_cast<long double>(u) * 2 * Pi, 2 * Pi);
+            EXPECT_NEAR(kvtest::HypAngleRef(hp, q, c, m.points[r]), std::min(turn, 2 * Pi - turn), 1e-12L);
+            const TSegmentRec& seg = m.segments[0];
+            EXPECT_NE(std::find(seg.points, seg.points + seg.count, p), seg.points + seg.count) << "listed";
+            EXPECT_EQ(m.defs[p].parent, 0);
+            EXPECT_EQ(m.defs[r].secondParent, 0);
+        };
+        expectOnObjects(f, "drawn");
+        const std::vector<TVec2> drawn = Last(f, 2);
+
+        w.ReplayHistory(nullptr, 0);
+        EXPECT_EQ(Last(f, 2), drawn) << "replay";
+        expectOnObjects(f, "replayed");
+
+        const std::string path = dir.filePath("points.kv2").toStdString();
+        w.SetFileName(path);
+        ASSERT_TRUE(w.WriteBody());
+        TWin reader(true, hp, 99);
+        reader.SetFileName(path);
+        ASSERT_EQ(reader.ReadDocument(), 0);
+        ExpectSamePoints(Last(reader.Figure(), 2), drawn, !hp);
+        expectOnObjects(reader.Figure(), "reloaded");
+
+        ASSERT_TRUE(w.Command(720)); // "Tor&nar aleatório"
+        EXPECT_NE(Last(f, 2), drawn) << "redrawn";
+        expectOnObjects(f, "redrawn");
+    }
 }
 
 // Counts from a step are checked before anything is placed.

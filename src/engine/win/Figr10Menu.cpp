@@ -259,9 +259,14 @@ bool TFigr10Win::CopyPointAt(std::string_view label) {
     if (point < 0 || !IsPointDefined(point)) return false;
     TFigureModel& figure = Figure();
     const TVec2 at = figure.points[point];
-    // The new point takes the next slot at that place, as a click there would.
+    // The new point takes the next slot at that place, as a click there would; with
+    // no slot or label left there is nothing to build ("fora das legendas").
     const int next = figure.LastPoint() + 1;
-    if (next < MaxPoints) figure.points[next] = at;
+    if (next >= MaxPoints || FreeLabelCode() < 0) {
+        ShowCode(116);
+        return true;
+    }
+    figure.points[next] = at;
     History().BeginStep(CopyPointStepType, {FreeLabelCode()}, {at.x, at.y, 1});
     FinishAndRollBack(RunPendingStep(true), 1, 0, 0);
     return true;

@@ -1,11 +1,13 @@
 // Points placed on objects: the hyperbolic placements the engine's point-on-object
-// steps call through the window's hooks, and the point on a polygon.
+// steps call through the window's hooks, the point on a polygon and the point on a
+// three-point conic.
 
 #include <cmath>
 
 #include "engine/exec/BasicSteps.h"
 #include "engine/model/Lookups.h"
 #include "kernel/LineConic.h"
+#include "plane/Conics.h"
 #include "plane/exec/PlaneExec.h"
 #include "view/Hyperbolic.h"
 #include "view/OLMWing.h"
@@ -14,11 +16,13 @@ namespace kv {
 
 namespace {
 
-constexpr int16_t CodeNotFound = 2;     // "não posso encontrar"
-constexpr int16_t CodeNoRoom = 4;       // "sem mais espaço"
-constexpr int16_t CodeSegmentFull = 9;  // "nada a fazer"
-constexpr int16_t CodeCurveFull = 14;   // "valor positivo?"
-constexpr int16_t CodeTooConcave = 144; // "polígono côncavo demais"
+constexpr int16_t CodeCannotUnderstand = 1; // "não posso entender"
+constexpr int16_t CodeNotFound = 2;         // "não posso encontrar"
+constexpr int16_t CodeNoRoom = 4;           // "sem mais espaço"
+constexpr int16_t CodeSegmentFull = 9;      // "nada a fazer"
+constexpr int16_t CodeInconsistent = 6;     // "dado inconsistente"
+constexpr int16_t CodeCurveFull = 14;       // "valor positivo?"
+constexpr int16_t CodeTooConcave = 144;     // "polígono côncavo demais"
 constexpr Real OnEdgeTolerance = static_cast<Real>(1e-13);
 
 // The group shared by two points when positive, else -1.
@@ -104,6 +108,54 @@ int16_t StepPointOnPolygon(TExecContext& ctx, std::string* description) {
     return 0;
 }
 
+// A number from step text `field`: 1 when it does not evaluate to a finite number.
+int16_t StepNumber(TExecContext& ctx, int field, Real& value) {
+    if (const int16_t code = EvalStepNumber(ctx, field, value)) return code;
+    return std::isfinite(value) ? int16_t{0} : CodeCannotUnderstand;
+}
+
+// References: 0 the conic's kind (1 directrix, 2 ellipse, 3 hyperbola), 1-3 its
+// points; text 1 the coordinate, text 2 the eccentricity. Conics belong to the
+// Euclidean plane: a hyperbolic figure (only from a document) gets 1.
+int16_t StepPointOnConic(TExecContext& ctx, std::string* description) {
+    TFigureModel& m = ctx.model;
+    const int16_t kind = ctx.Ref(0);
+    int16_t code = 0;
+    if (m.IsHyperbolic())
+        code = CodeCannotUnderstand;
+    else if (kind < ConicStepDirectrix || kind > ConicStepHyperbola)
+        code = CodeInconsistent;
+    Real t = 0, e = 1;
+    if (!code) code = StepNumber(ctx, 0, t);
+    if (!code && kind == ConicStepDirectrix) {
+        code = StepNumber(ctx, 1, e);
+        if (!code && e < 0) code = CodeCurveFull;
+    }
+    // Every success adds a point: without room the step refuses before writing.
+    if (!code && !PlaneTablesFit(m, 1, 0, 0)) code = CodeNoRoom;
+    if (!code) {
+        code = kind == ConicStepDirectrix
+                   ? AddPointOnDirectrixConic(m, ctx.Ref(1), ctx.Ref(2), ctx.Ref(3), e, t)
+                   : AddPointOnFocalConic(m, kind == ConicStepEllipse, ctx.Ref(1), ctx.Ref(2), ctx.Ref(3), t);
+    }
+    if (code) {
+        m.ReserveObjects(1, 0, 0, 0, 0);
+        return code;
+    }
+    if (description) {
+        int16_t word = StringConic;
+        if (kind == ConicStepEllipse)
+            word = StringEllipse;
+        else if (kind == ConicStepHyperbola)
+            word = StringHyperbola;
+        else if (fabsl(e - 1) < ParabolaTolerance)
+            word = StringParabola;
+        const int16_t d[] = {9, 32, 5, StringOn, 32, 5, word, 40, 11, 12, 13, 41, 32, 5, StringAt, 32, 1, 0};
+        DescribePlaneStep(ctx, description, d);
+    }
+    return 0;
+}
+
 } // namespace
 
 TVec2 HypercyclePointAt(const TModelCurve& curve, TVec2 own, Real t, const TFigureModel& m,
@@ -180,6 +232,7 @@ int16_t PlacePointOnHorocycleAt(TExecContext& ctx, int16_t n, Real t) {
 
 std::span<const TExecutorRow> PointOnObjectRows() {
     static const TExecutorRow rows[] = {
+        {203, ExecLevelFigrC2Win, &StepPointOnConic},
         {204, ExecLevelFigrC2Win, &StepPointOnPolygon},
     };
     return rows;
