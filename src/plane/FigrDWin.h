@@ -116,6 +116,17 @@ public:
     // ===== end unit figures and point editing =====
 
     // ===== attach and point by coordinates (PlaneModelessCommands.cpp) =====
+    // For each pair of consecutive defined points C, D of the sides lists ("/"
+    // separates lists), a copy of the selection carried so that its first two points
+    // land on C and D; each copy is its own step. The code of the last pair tried (0
+    // when it succeeded), 1 when a list names fewer than two points or the selection
+    // does not fit a step's text, 2 when no copy was made.
+    int16_t DoAttach(const std::string& selection, const std::string& sides, const std::string* third,
+                     int option) override;
+    // A point at the typed coordinates, committed; the view doubles its half-sizes
+    // until the point shows. 116 with a full point table, 1 for a text longer than a
+    // step's field or a coordinate that is no finite number, else the executor's code.
+    int16_t DoPointByXY(const std::string& x, const std::string& y) override;
     // ===== end attach and point by coordinates =====
 
 private:

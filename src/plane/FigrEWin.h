@@ -160,6 +160,33 @@ public:
 
     // ===== modeless plane commands (PlaneModelessCommands.cpp) =====
     void SetupModelessCommands(TCommandTable& table);
+    // The commands that open a do/undo dialog of the window; (H) hyperbolic only.
+    static constexpr int CmPointByCoordinatesId = 789, CmParallelsId = 775, CmCommonPerpendicularId = 665,
+                         CmAttachFigureId = 809, CmPointOnPolygonId = 891, CmHypercycleId = 835,
+                         CmHorocycleId = 836;
+    // The first "do" of the point on a polygon puts the point at this typed parameter.
+    static constexpr const char* PolygonPointDefaultParameter = "1.75";
+
+private:
+    // Point by coordinates: the first opening shows the axes.
+    void CmPointByCoordinates();
+    // Parallels through a point: nothing without a line and a point off it, or
+    // without room for the points and lines the step makes.
+    void CmParallels();
+    // (H) The common perpendicular of two lines.
+    void CmCommonPerpendicular();
+    // A copy of a figure attached along sides (Euclidean).
+    void CmAttachFigure();
+    // A point on the polygon of the last three points.
+    void CmPointOnPolygon();
+    // (H) Hypercycle and horocycle of a line and a point; nothing with a full table.
+    void CmHypercycle();
+    void CmHorocycle();
+    // Opens the slot's dialog for the dialog command and undo type with two texts.
+    void ShowDoUndoDialog(TPlaneDialog which, int16_t command, int16_t undoType, const std::string& text1,
+                          const std::string& text2);
+
+public:
     // ===== end modeless plane commands =====
 
     // ===== step dialog commands (PlaneStepCommands.cpp) =====
