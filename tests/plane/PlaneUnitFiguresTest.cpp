@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/exec/Transform.h"
@@ -215,6 +216,12 @@ TEST(PlaneRandomQuadrilaterals, NoRoomOrAFailedStepCommitsNothing) {
 }
 
 // --- Ctrl+W ------------------------------------------------------------------------------------
+
+// Ctrl+W keeps the engine's name: the plane window overrides RestoreFigureView itself
+// (an inherited member would have the type of the engine's class), and the
+// framework's ResetView stays another operation.
+static_assert(std::is_same_v<decltype(&TFigrDWin::RestoreFigureView), void (TFigrDWin::*)()>);
+static_assert(!std::is_same_v<decltype(&TFigrDWin::ResetView), void (TFigrDWin::*)()>);
 
 TEST(PlaneRestoreView, CtrlWFitsTheFigureAndIsNotTheFrameworksReset) {
     TUnitWin w;
