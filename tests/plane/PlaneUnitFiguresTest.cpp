@@ -86,6 +86,7 @@ TEST(PlaneGrid, CountsAndRoomDecideBeforeAnythingIsBuilt) {
     };
     const TCase cases[] = {
         {"2 x 2", -1, -1, "2", "2", 0, 3},
+        {"50 x 2", -1, -1, "50", "2", 0, 99},
         {"1 column", -1, -1, "1", "5", 17, -1},
         {"51 rows", -1, -1, "2", "51", 17, -1},
         {"no number is 0", -1, -1, "x", "3", 17, -1},
