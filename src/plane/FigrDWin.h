@@ -113,6 +113,52 @@ public:
 
     // ===== unit figures and point editing (PlaneUnitFigures.cpp) =====
     void SetupUnitFigureCommands(TCommandTable& table);
+
+    // "&Unidades > &Grade ...": columns and rows 2..50 (17 otherwise); 2 when the
+    // points do not fit, 117 when the row and column lines do not; a failing step
+    // leaves the tables as they were.
+    void CmGrid();
+    // The random quadrilaterals of "&Unidades > &Aleatório": refused with 116 or 117
+    // before anything is built when four points or four lines do not fit; a step
+    // whose executor fails is dropped with what it reserved.
+    void CmRandomTrapezium() { RandomQuadrilateral(57); }
+    void CmRandomParallelogram() { RandomQuadrilateral(59); }
+    void CmRandomIsoscelesTrapezium() { RandomQuadrilateral(71); }
+    void CmRandomRectangle() { RandomQuadrilateral(72); }
+
+    // Ctrl+W: the model's default view (hyperbolic windows), the view fitted to the
+    // figure, the measurement texts back in place and the trace marks cleared.
+    void RestoreFigureView() override;
+
+    // The point labelled `label` (figure bytes): its label as the window writes it
+    // and its coordinates in the window's number format. False (nothing written)
+    // when no defined point has that label.
+    bool GetPointText(std::string& x, std::string& y, std::string& label);
+    // Moves the labelled point to the values of the two formulas: a point of group 0
+    // alone, a point of a positive group with its whole group. 104 for a point of a
+    // negative group, 1 when a formula gives no finite number, 2 when no defined
+    // point has the label: nothing changes then. On success x and y are rewritten
+    // with the point's new coordinates and 0 is returned.
+    int16_t MovePointTo(std::string& x, std::string& y, const std::string& label);
+
+    // "&Editar > &Coordenadas ..." (Euclidean: the axes, then "GRIDEDIT") or
+    // "&Editar > &Vértice do centro ..." (the disk); nothing in the half-plane.
+    void CmEditCoordinates();
+    // Asks for the points and runs CentreVertex on them.
+    void CmCentreVertex();
+    // Disk model: the hyperbolic motion that takes the first listed defined point to
+    // the centre, then the turn that puts the second on the positive x axis, applied
+    // to every point; the figure is rebuilt. No step is recorded. False when nothing
+    // moved (no defined point listed, the first already at the centre, or not the disk).
+    bool CentreVertex(std::string_view labels);
+
+private:
+    void RandomQuadrilateral(int16_t type);
+    // Drops the pending step and gives back every slot taken since the last point and
+    // line indices were `lastPoint` and `lastSegment`.
+    void DropStepBackTo(int lastPoint, int lastSegment);
+
+public:
     // ===== end unit figures and point editing =====
 
     // ===== attach and point by coordinates (PlaneModelessCommands.cpp) =====

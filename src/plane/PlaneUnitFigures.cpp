@@ -1,11 +1,272 @@
 // Unit figures of the Euclidean menu, the view reset and moving points to typed coordinates.
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "engine/exec/Transform.h"
+#include "plane/EdGridDlg.h"
 #include "plane/Figr2Win.h"
+#include "plane/PoincareDlg.h"
+#include "platform/CommandTable.h"
+#include "platform/Resources.h"
 
 namespace kv {
 
+namespace {
+
+// Commands.
+constexpr int CmGridId = 716;
+constexpr int CmRandomTrapeziumId = 709;
+constexpr int CmRandomParallelogramId = 721;
+constexpr int CmRandomIsoscelesTrapeziumId = 871;
+constexpr int CmRandomRectangleId = 872;
+constexpr int CmEditCoordinatesId = 759;
+constexpr int CmPoincareId = 889;
+
+// Strings.
+constexpr int CentreString = 171; // "centro"
+
+// Message codes.
+constexpr int16_t UnitCodeNotUnderstood = 1;
+constexpr int16_t UnitCodeNotFound = 2;
+constexpr int16_t UnitCodeOutOfRange = 17;
+constexpr int16_t UnitCodeCannotMove = 104; // "este ponto não pode ser movido"
+// What the evaluator answers for a point instead of a number.
+constexpr int16_t PointResultKind = -4;
+
+// The grid's counts, and what the point table holds.
+constexpr int GridMinCount = 2, GridMaxCount = 50;
+constexpr int PointSlots = MaxPoints;
+// Where a unit figure's step keeps its style.
+constexpr int UnitStyleRef = 3;
+// Fields of "GRIDSPX", as a step text holds them (40 characters).
+constexpr int GridFieldSize = StepTextFieldBytes;
+// The random quadrilaterals.
+constexpr int QuadrilateralCorners = 4;
+// The centre-vertex prompt: 21 characters; at most ten points are read.
+constexpr int CentrePromptSize = 22;
+constexpr int CentrePointsRead = 10;
+
+// The leading integer of a typed count, as far as its digits go; 0 without digits.
+// Saturates rather than wrapping, so that the range check sees a long number as large.
+int LeadingCount(const std::string& text) {
+    const long value = std::strtol(text.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long>(value, -1000000, 1000000));
+}
+
+// A formula's value: the first number of an evaluation that gave neither an error
+// nor a point; a value that is not finite counts as none.
+bool FormulaValue(TFigrDWin& w, const std::string& text, Real& value) {
+    std::string copy = text;
+    TVec3 v;
+    const int16_t code = w.Evaluate(copy, v);
+    if (code > 0 || code == PointResultKind || !std::isfinite(v.x)) return false;
+    value = v.x;
+    return true;
+}
+
+// The window's number without the blanks its width puts before it.
+std::string NumberText(const TFigrDWin& w, Real value) {
+    std::string text = w.FormatNumber(value);
+    text.erase(0, text.find_first_not_of(' '));
+    return text;
+}
+
+} // namespace
+
 void TFigrDWin::SetupUnitFigureCommands(TCommandTable& table) {
-    (void)table;
+    table.On(CmGridId, &TFigrDWin::CmGrid);
+    table.On(CmRandomTrapeziumId, &TFigrDWin::CmRandomTrapezium);
+    table.On(CmRandomParallelogramId, &TFigrDWin::CmRandomParallelogram);
+    table.On(CmRandomIsoscelesTrapeziumId, &TFigrDWin::CmRandomIsoscelesTrapezium);
+    table.On(CmRandomRectangleId, &TFigrDWin::CmRandomRectangle);
+    table.On(CmEditCoordinatesId, &TFigrDWin::CmEditCoordinates);
+    // The Poincaré dialog lives in the plane window's dialog slots.
+    table.On(CmPoincareId, [](TCommandTarget& t, int) {
+        if (auto* w = dynamic_cast<TFigrEWin*>(&t)) ShowPoincareDialog(*w);
+    });
+}
+
+// --- unit figures -------------------------------------------------------------------------------
+
+void TFigrDWin::DropStepBackTo(int lastPoint, int lastSegment) {
+    History().DropPending();
+    const TFigureModel& f = Figure();
+    ReserveObjects(-std::max(0, f.LastPoint() - lastPoint), -std::max(0, f.LastSegment() - lastSegment), 0, 0,
+                   0);
+}
+
+void TFigrDWin::CmGrid() {
+    std::string width = "7.0", height = "5.0", angle = "0.0", columns = "7", rows = "5";
+    TGenDlg dlg(this, "GRIDSPX", GridFieldSize, &width, &height, &angle, &columns, &rows);
+    if (dlg.Execute() != IdOk) return;
+    const int lastPoint = Figure().LastPoint(), lastSegment = Figure().LastSegment();
+    const int m = LeadingCount(columns), n = LeadingCount(rows);
+    if (m < GridMinCount || m > GridMaxCount || n < GridMinCount || n > GridMaxCount) {
+        ShowCode(UnitCodeOutOfRange);
+        return;
+    }
+    if (m * n + lastPoint >= PointSlots) {
+        ShowCode(UnitCodeNotFound);
+        return;
+    }
+    // A row line per row and a column line per column.
+    if (lastSegment + m + n > Figure().SegmentCap()) {
+        ShowCode(ExecCodeTooManyLines);
+        return;
+    }
+    TStep& step = History().BeginStep(66, {static_cast<int16_t>(m), static_cast<int16_t>(n)});
+    step.SetStyle(UnitStyleRef, StyleBoxPen());
+    step.SetTexts(width, height, angle);
+    step.variant = 1;
+    const int16_t code = RunPendingStep(true);
+    if (code <= 0 && CommitAndFitView()) {
+        UpdateMenu(1);
+        return;
+    }
+    DropStepBackTo(lastPoint, lastSegment);
+    if (code > 0) ShowCode(code);
+}
+
+void TFigrDWin::RandomQuadrilateral(int16_t type) {
+    const TFigureModel& f = Figure();
+    if (f.LastPoint() + QuadrilateralCorners > PointSlots - 1) {
+        ShowCode(ExecCodeOutOfLabels);
+        return;
+    }
+    if (f.LastSegment() + QuadrilateralCorners > f.SegmentCap()) {
+        ShowCode(ExecCodeTooManyLines);
+        return;
+    }
+    const int lastPoint = f.LastPoint(), lastSegment = f.LastSegment();
+    TStep& step = History().BeginStep(type);
+    step.SetStyle(UnitStyleRef, StyleBoxPen());
+    const int16_t code = RunPendingStep(true);
+    if (code == 0 && CommitAndFitView()) {
+        UpdateMenu(1);
+        return;
+    }
+    DropStepBackTo(lastPoint, lastSegment);
+    if (code > 0) ShowCode(code);
+}
+
+// --- the view -----------------------------------------------------------------------------------
+
+void TFigrDWin::RestoreFigureView() {
+    if (IsHyperbolic()) SetDefaultHyperbolicView();
+    FitViewToFigure(false);
+    ResetMeasurePositions();
+    ClearTraceMarks();
+}
+
+// --- points at typed coordinates ----------------------------------------------------------------
+
+bool TFigrDWin::GetPointText(std::string& x, std::string& y, std::string& label) {
+    const int16_t p = FindLabel(label);
+    if (p < 0 || !IsPointDefined(p)) return false;
+    label.clear();
+    LabelOf(p, label);
+    x = NumberText(*this, Figure().points[p].x);
+    y = NumberText(*this, Figure().points[p].y);
+    return true;
+}
+
+int16_t TFigrDWin::MovePointTo(std::string& x, std::string& y, const std::string& label) {
+    TFigureModel& f = Figure();
+    const int16_t p = FindLabel(label);
+    Real vx = 0, vy = 0;
+    const bool xValue = FormulaValue(*this, x, vx);
+    const bool yValue = FormulaValue(*this, y, vy);
+    if (p >= 0 && f.defs[p].group < 0) return UnitCodeCannotMove;
+    if (!xValue || !yValue) return UnitCodeNotUnderstood;
+    if (p < 0 || !IsPointDefined(p)) return UnitCodeNotFound;
+
+    const int16_t group = f.defs[p].group;
+    if (group == 0) {
+        f.points[p] = {vx, vy};
+    } else {
+        // The whole group moves by the same vector and keeps its shape.
+        const TVec2 shift = TVec2(vx, vy) - f.points[p];
+        for (int i = 0; i <= f.LastPoint(); ++i)
+            if (f.defs[i].group == group) f.points[i] = f.points[i] + shift;
+    }
+    ReplayHistory(nullptr, 0);
+    x = NumberText(*this, f.points[p].x);
+    y = NumberText(*this, f.points[p].y);
+
+    const bool monitored = CommandState().monitorTraces;
+    InvalidateBuffer(monitored ? LayerBackground : LayerFigure);
+    RecordTraceMarks();
+    RecordGraphMark();
+    AfterParameterStep();
+    Invalidate();
+    SetModified(true);
+    if (monitored) UpdateGraphRange(-1);
+    return 0;
+}
+
+void TFigrDWin::CmEditCoordinates() {
+    if (!IsHyperbolic()) {
+        if (!AxesSettings().axesShown) ToggleAxes();
+        InvalidateBuffer(LayerFigure);
+        Invalidate();
+        TEdGridDlg dlg(*this);
+        dlg.Execute();
+        return;
+    }
+    if (!IsHalfPlane()) CmCentreVertex();
+}
+
+// --- the centre vertex of the disk --------------------------------------------------------------
+
+void TFigrDWin::CmCentreVertex() {
+    if (!IsHyperbolic() || IsHalfPlane()) return;
+    std::string text = "A";
+    TInpDlg dlg(this, LoadString(InputCaptionString), LoadString(CentreString), &text, CentrePromptSize);
+    if (dlg.Execute() != IdOk) return;
+    CentreVertex(text);
+}
+
+bool TFigrDWin::CentreVertex(std::string_view labels) {
+    if (!IsHyperbolic() || IsHalfPlane()) return false;
+    TFigureModel& f = Figure();
+    std::array<int16_t, CentrePointsRead + 1> list{};
+    const int n = ParseDefinedLabels(labels, list.data(), CentrePointsRead);
+    if (n < 1) return false;
+    const TVec2 first = f.points[list[0]];
+    if (first.x * first.x + first.y * first.y < EpsFine) return false;
+
+    const TVec2 centre(0, 0);
+    for (int i = 0; i <= f.LastPoint(); ++i) {
+        TVec2 moved;
+        if (HypTransport(first, centre, f.points[i], moved)) f.points[i] = moved;
+    }
+    f.points[list[0]] = centre;
+    if (n >= 2) {
+        // The turn about the centre that takes the second point onto the positive x axis.
+        const TVec2 second = f.points[list[1]];
+        const Real r = std::hypot(second.x, second.y);
+        if (r > 0) {
+            const Real c = second.x / r, s = -second.y / r;
+            for (int i = 0; i <= f.LastPoint(); ++i) {
+                const TVec2 q = f.points[i];
+                f.points[i] = {q.x * c - q.y * s, q.x * s + q.y * c};
+            }
+            f.points[list[1]] = {r, 0};
+        }
+    }
+    for (int i = 0; i <= f.LastSegment(); ++i) {
+        const TSegmentRec& rec = f.segments[i];
+        if (rec.count >= 2) f.HyperbolicSegmentCurve(i, rec.points[0], rec.LastPoint());
+    }
+    ReplayHistory(nullptr, 0);
+    InvalidateBuffer(LayerFigure);
+    Invalidate();
+    SetModified(true);
+    return true;
 }
 
 } // namespace kv

@@ -1,0 +1,98 @@
+#include "plane/EdGridDlg.h"
+
+#include "engine/ExprText.h"
+#include "kernel/Codepage.h"
+#include "plane/FigrDWin.h"
+#include "platform/CommandTable.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int16_t GridEditCodeNotFound = 2; // "não posso encontrar"
+constexpr int16_t GridEditCodeNoRoom = 4;   // "sem mais espaço": nothing to undo
+
+} // namespace
+
+TEdGridDlg::TEdGridDlg(TFigrDWin& window) : TDlg(&window, "GRIDEDIT"), window_(window) {
+    const TFigureModel& f = window.Figure();
+    const int last = f.LastPoint();
+    if (last < 0) return;
+    f.LabelOf(last, label_);
+    std::string label = label_;
+    if (!window.GetPointText(x_, y_, label)) {
+        // An undefined last point: its label, and its coordinates as they stand.
+        x_ = window.FormatNumber(f.points[last].x);
+        y_ = window.FormatNumber(f.points[last].y);
+    }
+}
+
+void TEdGridDlg::SetupWindow() {
+    TDlg::SetupWindow();
+    FillEdits();
+    undoAvailable_ = false;
+}
+
+void TEdGridDlg::SetupCommands(TCommandTable& table) {
+    TDlg::SetupCommands(table);
+    table.On(EdGridShowId, &TEdGridDlg::CmShow);
+    table.On(EdGridMoveId, &TEdGridDlg::CmMove);
+    table.On(EdGridUndoId, &TEdGridDlg::CmUndo);
+}
+
+void TEdGridDlg::FillEdits() {
+    SetItemText(EdGridXId, FormulaToUtf8(x_));
+    SetItemText(EdGridYId, FormulaToUtf8(y_));
+    SetItemText(EdGridLabelId, Cp1252ToUtf8(label_));
+}
+
+std::string TEdGridDlg::ReadLabel() const {
+    return Utf8ToCp1252(GetItemText(EdGridLabelId));
+}
+
+void TEdGridDlg::CmShow() {
+    std::string label = ReadLabel(), x, y;
+    if (!window_.GetPointText(x, y, label)) {
+        window_.ShowCode(GridEditCodeNotFound);
+        return;
+    }
+    x_ = std::move(x);
+    y_ = std::move(y);
+    label_ = std::move(label);
+    FillEdits();
+}
+
+void TEdGridDlg::CmMove() {
+    TTexts before;
+    before.label = ReadLabel();
+    if (!window_.GetPointText(before.x, before.y, before.label)) {
+        window_.ShowCode(GridEditCodeNotFound);
+        return;
+    }
+    label_ = before.label;
+    x_ = Utf8ToFormula(GetItemText(EdGridXId));
+    y_ = Utf8ToFormula(GetItemText(EdGridYId));
+    const int16_t code = window_.MovePointTo(x_, y_, label_);
+    if (code > 0) {
+        // A refused move keeps the undo of the last one that was made.
+        window_.ShowCode(code);
+        return;
+    }
+    undo_ = std::move(before);
+    undoAvailable_ = true;
+}
+
+void TEdGridDlg::CmUndo() {
+    if (!undoAvailable_) {
+        window_.ShowCode(GridEditCodeNoRoom);
+        return;
+    }
+    x_ = undo_.x;
+    y_ = undo_.y;
+    label_ = undo_.label;
+    window_.MovePointTo(x_, y_, label_);
+    FillEdits();
+    undoAvailable_ = false;
+}
+
+} // namespace kv
