@@ -107,7 +107,8 @@ void BM_BouncePaintCached(benchmark::State& state) {
     TBenchBounceWin w;
     kv::TBitmap bitmap(1000, 700);
     auto dc = kv::MakeBitmapDc(bitmap);
-    w.DrawBouncePath(*dc); // builds the path once
+    w.DrawBouncePath(*dc); // builds the path
+    w.DrawBouncePath(*dc); // the scratch scene takes its capacity
     const long builds = w.BouncePathBuilds();
     long frames = 0;
     kvtest::StartCountingAllocations();

@@ -45,6 +45,7 @@ std::string LabelsOf(const TPlaneTestWin& w, std::initializer_list<int16_t> poin
 
 // A Euclidean window with the default view (-5..5, 0.02 units a pixel).
 struct TBounceWin : TPlaneTestWin {
+    explicit TBounceWin(bool hyperbolic = false) : TPlaneTestWin(hyperbolic) {}
     // Shows the path from s towards d with n impacts; the command's code.
     int16_t Aim(int16_t s, int16_t d, int n) {
         return SetBouncePath(LabelsOf(*this, {s, d}), std::to_string(n));
@@ -299,6 +300,18 @@ TEST(BouncePath, ARayOffTheOutsideOfACurveLeavesIt) {
         }
         EXPECT_EQ(left, 64) << (curve == 0 ? "circle" : "ellipse");
     }
+}
+
+// The path is Euclidean in a hyperbolic window too: a line record is the straight
+// chord through its first and last points, not the arc the window draws.
+TEST(BouncePath, InAHyperbolicWindowALineIsItsChord) {
+    TBounceWin w(true);
+    w.Line(w.Point(-0.5L, 0.3L), w.Point(0.5L, 0.3L));
+    ASSERT_EQ(w.Aim(w.Point(0, 0), w.Point(0.1L, 0.1L), 3), 0);
+    const std::vector<TVec2> path = w.Path();
+    ASSERT_EQ(path.size(), 3u);
+    ExpectNear(path[1], {0.3L, 0.3L}, Tight, "on the chord y = 0.3");
+    EXPECT_LT(path[2].y, 0.3L) << "reflected back down";
 }
 
 // --- settings, cache and drawing --------------------------------------------------------------
