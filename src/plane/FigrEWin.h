@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "framework/Dialogs.h"
+#include "plane/BouncePath.h"
 #include "plane/FigrDWin.h"
 #include "plane/PlaneDocument.h"
 #include "plane/PlaneSettings.h"
@@ -93,8 +94,8 @@ public:
     void DrawModelBoundary(TDeviceContext& dc);
     // The framework's background, then the model.
     void PaintBackground(TDeviceContext& dc) override;
-    // The bounce path over the traces of printouts (Euclidean windows) and metafile
-    // pictures. Nothing yet: the path comes with its command.
+    // The bounce path (BouncePath.cpp): on the top layer, and over the traces of
+    // printouts (Euclidean windows) and metafile pictures.
     virtual void DrawBouncePath(TDeviceContext& dc);
     // One printed document: the model, the traces, the bounce path, the temporary-trace
     // marks and the figure, clipped to the printed area, with the fonts at the printer's size. The
@@ -228,6 +229,36 @@ public:
 
     // ===== bounce path (BouncePath.cpp) =====
     void SetupBounceCommands(TCommandTable& table);
+    // "Sal&tar ..." (806): the dialog BNCE, "ativar" through SetBouncePath.
+    void CmBounce();
+    // "ativar": the labels of the start and direction points and the number of
+    // impacts. 0; 2 (fewer than two defined points), 122 (the same point twice),
+    // 14 (no positive whole number), 17 (more than 1000). On success the start
+    // object is taken, the path shown and the document marked modified.
+    int16_t SetBouncePath(std::string_view points, std::string_view impacts);
+    // "desativar".
+    void HideBouncePath();
+    bool BouncePathShown() const { return bounce_.shown; }
+    TBounceKind BounceStartKind() const { return bounce_.startKind; }
+    int16_t BounceStartIndex() const { return bounce_.startIndex; }
+    // A cleared or read document shows no path.
+    void ClearBouncePath();
+    // The path as it is drawn now, empty while it is off or its two points are not
+    // both defined; built again only when the figure, the view or the settings changed.
+    const std::vector<TVec2>& CurrentBouncePath();
+    long BouncePathBuilds() const { return bounce_.cache.Builds(); }
+
+private:
+    struct TBounceState {
+        bool shown = false;
+        TBounceKind startKind = TBounceKind::None;
+        int16_t startIndex = -1;
+        TBounceScene scratch;
+        TBounceCache cache;
+    };
+    TBounceState bounce_;
+
+public:
     // ===== end bounce path =====
 
 protected:

@@ -84,6 +84,7 @@ TPlaneDocValues::TPlaneDocValues() : animVars(PlaneAnimationWritten) {
     settings[PsDecimals] = 5;
     settings[PsNumberWidth] = 7;
     settings[PsLastPoint] = -1;
+    settings[PsBounceCount] = BounceImpactsDefault;
     settings[PsFrequencyX] = settings[PsFrequencyY] = 1;
     settings[PsFillMode] = FillModeOpaque;
     settings[PsAnimationExtra] = PlaneAnimationWritten - 3;
@@ -683,6 +684,7 @@ void TFigrEWin::ClearDocument() {
     MeasureDialogPos() = {v.dialogX, v.dialogY};
     v.flags[PfNoGraph] = 1;
     RefreshConicDialogs(*this);
+    ClearBouncePath();
 }
 
 void TFigrEWin::EngineDocumentTaken() {

@@ -183,6 +183,7 @@ void TFigrCWin::DrawTopLayer(TDeviceContext& dc, int point) {
     DrawMeasures(dc, CommandState().dataCollection ? DataCollectionColor : colors.indices[MeasureColorSlot]);
     DrawLabels(dc, 0);
     DrawTraceMarks(dc);
+    if (auto* plane = dynamic_cast<TFigrEWin*>(this)) plane->DrawBouncePath(dc);
     DrawPointsAndLabels(dc, -1, colors.indices[PointColorSlot]);
     DrawPictures(dc);
     if (point >= 0) DrawPointsAndLabels(dc, point, colors.indices[DraggedColorSlot]);
@@ -277,8 +278,6 @@ void TFigrEWin::PaintBackground(TDeviceContext& dc) {
 }
 
 // --- printing, the metafile picture and the window's paint ----------------------------------
-
-void TFigrEWin::DrawBouncePath(TDeviceContext&) {}
 
 bool TFigrEWin::RenderForPrint(TDeviceContext* dc) {
     if (!dc) return false;
