@@ -270,12 +270,13 @@ constexpr int16_t MaxTriangleOrder = 64;
 // Even the slowest-growing group, (7, 3, 2), fills the line table within ten
 // generations; a larger count only asks for the refusal later.
 constexpr int16_t MaxGenerations = 12;
-// Two points of the merged lines lie on one line when the foot of the perpendicular
-// from the point is this close (taxicab).
+// A point lies on a line of the merge when it is this close to the line's carrier in
+// the disk (the diameter or the circle orthogonal to the rim).
 constexpr Real SameLineTolerance = static_cast<Real>(1e-5);
 
-// cosh of the side opposite the angle a of a hyperbolic triangle with angles a, b, c,
-// as a radius of the disk from the centre.
+// The side opposite the angle a of the triangle with angles a, b, c, as the radius in
+// the disk of a point that far from the centre: from the side's cosh x, (e - 1)/(e + 1)
+// with e = x + sqrt(x^2 - 1).
 Real SideRadius(Real a, Real b, Real c) {
     const Real x = (cosl(b) * cosl(c) + cosl(a)) / (sinl(b) * sinl(c));
     const Real e = x + sqrtl(x * x - 1);
