@@ -21,7 +21,9 @@ and, in closed form, cosh of the three sides of the fundamental triangle (opposi
 angles pi/p, pi/q, pi/r, hyperbolic law of cosines for angles) and its area
 pi (1 - 1/p - 1/q - 1/r).
 
-Usage: ref_hyperbolic_tiling.py [p q r g ...]; without arguments the cases of the tests.
+Usage: ref_hyperbolic_tiling.py [p q r g ...]; without arguments the cases of the tests
+(tests/plane/TilingPatchesTest.cpp), one line each: {p, q, r, g, points, edges, lines,
+fills, perline}.
 """
 import sys
 from collections import defaultdict, deque
@@ -166,7 +168,7 @@ def tiling(p, q, r, g):
     }
 
 
-CASES = [(7, 3, 2, 0), (7, 3, 2, 1), (7, 3, 2, 2), (5, 4, 2, 1), (4, 3, 3, 1), (3, 3, 4, 1), (7, 3, 2, 3)]
+CASES = [(7, 3, 2, 0), (7, 3, 2, 1), (7, 3, 2, 2), (7, 3, 2, 3), (5, 4, 2, 2), (4, 3, 3, 2), (3, 3, 4, 2)]
 
 
 def main(argv):
