@@ -430,7 +430,6 @@ int16_t RunGenerations(TExecContext& ctx, TTilingWork& w, const int16_t orders[3
         }
         first = last + 1;
     }
-    std::fill(m.selected.begin(), m.selected.end(), uint8_t{0});
     return 0;
 }
 
@@ -540,6 +539,7 @@ int16_t StepHyperbolicTess(TExecContext& ctx, std::string* description) {
         for (int16_t k = 0; k < p; ++k)
             AddTilingFill(w, 0, static_cast<int16_t>(2 * k + 1), static_cast<int16_t>(2 * k + 2));
         const int16_t code = RunGenerations(ctx, w, orders, generations);
+        std::fill(m.selected.begin(), m.selected.end(), uint8_t{0});
         if (code) {
             // The command gives the objects back; the regions on them go too.
             if (w.fills.regions) w.fills.regions->regions.resize(static_cast<size_t>(fillsBefore));
