@@ -401,6 +401,17 @@ TEST(PlaneHyperbolicTiling, TheFundamentalTriangleAndTheFilledTrianglesAboutTheC
         }
 }
 
+// The generations copy the fills as a transformation copies them: only with
+// "&Preencher a cópia" on.
+TEST(PlaneHyperbolicTiling, TheGenerationsFillTheirTilesOnlyWhenCopiesAreFilled) {
+    for (const bool fillCopies : {true, false}) {
+        kvtest::TPlaneTestWin w(true);
+        w.CommandState().fillCopy = fillCopies;
+        ASSERT_EQ(w.RunStep(30, {7, 3, 2, 1}, "ladrilho"), 0);
+        EXPECT_EQ(w.EngineModel().fillRegions.Count(), fillCopies ? 21 : 7);
+    }
+}
+
 // What tools/ref_hyperbolic_tiling.py finds for the triangles touching a vertex at
 // most `generations` edges from the centre.
 struct TTilingCase {
