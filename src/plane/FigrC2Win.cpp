@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/dialogs/FillDlg.h"
 #include "plane/PlaneKinds.h"
 #include "plane/exec/PlaneExec.h"
 
@@ -35,6 +36,11 @@ Real TFigrC2Win::THooks::UnitsPerPixel() const {
 
 bool TFigrC2Win::THooks::AutoExtend() const {
     return window_.AutoExtend();
+}
+
+TPlaneHooks::TFillTarget TFigrC2Win::THooks::FillTarget() {
+    return {&window_.EngineModel().fillRegions, window_.Colors().indices[static_cast<size_t>(FillColourSlot)],
+            window_.CommandState().fillCopy};
 }
 
 int16_t TFigrC2Win::THooks::PlaceHyperbolicTriangleAAA(TExecContext& ctx) {

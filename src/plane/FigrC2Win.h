@@ -49,6 +49,7 @@ private:
         TViewBox ViewBox() const override;
         Real UnitsPerPixel() const override;
         bool AutoExtend() const override;
+        TFillTarget FillTarget() override;
         int16_t PlaceHyperbolicTriangleAAA(TExecContext& ctx) override;
         int16_t PlaceHyperbolicTriangleSAS(TExecContext& ctx, bool fourthVertex) override;
         int16_t PlaceHyperbolicTriangleSSS(TExecContext& ctx) override;

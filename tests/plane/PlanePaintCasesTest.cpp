@@ -1,8 +1,10 @@
 // Further cases of the plane painters on the recording backend: a circle record that
 // degenerated into a line, hyperbolic lines on a diameter of the disk, and the
-// dragged point drawn again on the top layer.
+// dragged point drawn again on the top layer; a hypercycle about a vertical half-plane
+// line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -103,6 +105,68 @@ TEST(PlanePaintCases, TheDraggedPointIsDrawnAgainEvenAtIndexZero) {
     EXPECT_EQ(discs(-1), (std::vector<TColorRef>{point, point}));
     EXPECT_EQ(discs(0), (std::vector<TColorRef>{point, point, dragged}));
     EXPECT_EQ(discs(1), (std::vector<TColorRef>{point, point, dragged}));
+}
+
+Real DistanceToSegment(TVec2 p, TVec2 a, TVec2 b) {
+    const TVec2 u = b - a, v = p - a;
+    const Real uu = u.x * u.x + u.y * u.y;
+    const Real t = uu > 0 ? std::clamp<Real>((u.x * v.x + u.y * v.y) / uu, 0, 1) : 0;
+    return std::hypot(v.x - t * u.x, v.y - t * u.y);
+}
+
+// A hypercycle about a vertical line of the half-plane is the Euclidean ray from the
+// line's foot on the real axis through the hypercycle's point (the points at one
+// distance from the line lie at one angle from it): every drawn vertex lies on that
+// ray, the drawing runs through the point on to the edge of the view, and the finder
+// sees it there.
+TEST(PlanePaintCases, AHypercycleAboutAVerticalHalfPlaneLineIsARayFromItsFoot) {
+    struct TCase {
+        Real footX, x, y; // the base line x = footX, the hypercycle's point (x, y)
+    };
+    for (const TCase c : {TCase{1, 2, 1}, TCase{0, -0.5L, 2}, TCase{-1, -0.9L, 3}, TCase{0.5L, 3, 0.5L}}) {
+        SCOPED_TRACE(testing::Message() << c.footX << " " << c.x << " " << c.y);
+        TPlaneTestWin w(true, true);
+        TFigureModel& f = w.Figure();
+        const int16_t base = w.Line(w.Point(c.footX, 1), w.Point(c.footX, 2), true, true);
+        const int16_t own = w.Point(c.x, c.y);
+        ASSERT_TRUE(w.ReserveAll(0, 0, 0, 1, 0));
+        f.hypercycles[0].shown = 1;
+        f.hypercycles[0].pen = {4, 1, 0};
+        f.HypercycleCurve(0, base, own);
+        TRecordingDc dc;
+        w.DrawHypercycle(dc, 0);
+        const auto lines = Polylines(w, dc);
+        ASSERT_FALSE(lines.empty());
+        const Real pixel = w.ViewState().unitsPerPixelX;
+        // Distance from the ray's carrier: the foot F and direction d = P - F.
+        const TVec2 d(c.x - c.footX, c.y);
+        const Real len = std::hypot(d.x, d.y);
+        Real nearest = 1e9L, reach = 0;
+        for (const std::vector<TVec2>& line : lines)
+            for (size_t k = 0; k < line.size(); ++k) {
+                const TVec2 p = line[k];
+                const TVec2 v(p.x - c.footX, p.y);
+                EXPECT_LT(std::fabs(d.x * v.y - d.y * v.x) / len, 2 * pixel) << p.x << " " << p.y;
+                EXPECT_GT(d.x * v.x + d.y * v.y, -2 * pixel * len) << "behind the foot";
+                reach = std::max<Real>(reach, (d.x * v.x + d.y * v.y) / len);
+                if (k > 0) nearest = std::min(nearest, DistanceToSegment({c.x, c.y}, line[k - 1], p));
+            }
+        // Through the point, and on beyond it to the view's edge.
+        const TViewState& view = w.ViewState();
+        const Real toEdge = std::min(d.x > 0   ? (view.centre.x + view.halfWidth - c.footX) / (d.x / len)
+                                     : d.x < 0 ? (c.footX - view.centre.x + view.halfWidth) / (-d.x / len)
+                                               : 1e9L,
+                                     (view.centre.y + view.halfHeight) / (d.y / len));
+        ASSERT_GT(toEdge, len) << "the point lies in the view";
+        EXPECT_LT(nearest, 2 * pixel);
+        EXPECT_GT(reach, toEdge - 3 * pixel);
+        // The finder sees it along the ray, not on its mirror image in the base line.
+        TObjectHits h;
+        w.FindHypercyclesAt({c.footX + 1.5L * d.x, 1.5L * d.y}, h);
+        EXPECT_EQ(h.first, 0);
+        w.FindHypercyclesAt({c.footX - d.x, d.y}, h);
+        EXPECT_EQ(h.first, -1);
+    }
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 
 #include "kernel/Codepage.h"
 #include "plane/exec/PlaneExec.h"
+#include "plane/support/HypReference.h"
 #include "plane/support/PlaneTestWin.h"
 
 using namespace kv;
@@ -302,19 +303,6 @@ long double AngleOpposite(long double ca, long double cb, long double cc) {
     return std::acos((cb * cc - ca) / (sb * sc));
 }
 
-// Whether point x lies on the geodesic through a and b of the disk: a diameter, or the
-// circle through a and b orthogonal to the rim.
-bool OnGeodesic(TVec2 a, TVec2 b, TVec2 x) {
-    const long double cross = a.x * b.y - a.y * b.x;
-    if (std::fabs(cross) < 1e-12L)
-        return std::fabs(a.x * x.y - a.y * x.x) + std::fabs(b.x * x.y - b.y * x.x) < 1e-9L;
-    // Centre c with |c - a|^2 = |c|^2 - 1, the same for b: c.a = (|a|^2 + 1) / 2.
-    const long double ka = (a.x * a.x + a.y * a.y + 1) / 2, kb = (b.x * b.x + b.y * b.y + 1) / 2;
-    const TVec2 c((ka * b.y - kb * a.y) / cross, (a.x * kb - b.x * ka) / cross);
-    const long double r = std::sqrt(c.x * c.x + c.y * c.y - 1);
-    return std::fabs(std::hypot(x.x - c.x, x.y - c.y) - r) < 1e-9L;
-}
-
 struct THypWin : TPlaneTestWin {
     THypWin() : TPlaneTestWin(true) {}
     int16_t Tiling(int16_t p, int16_t q, int16_t r, int16_t generations) {
@@ -359,42 +347,189 @@ TEST(PlaneHyperbolicTiling, TheCentralPatchIsTheRegularPolygonOfTheTriangleGroup
     }
 }
 
-// After the generations: every point lies inside the disk and is made once, every
-// record lists points of one geodesic, and no two records lie on one line.
-TEST(PlaneHyperbolicTiling, GenerationsGiveOneRecordPerLineAndNoDuplicatePoints) {
-    THypWin w;
-    ASSERT_EQ(w.Tiling(7, 3, 2, 1), 0);
-    const TFigureModel& f = w.Figure();
-    ASSERT_GT(f.LastPoint(), 14);
-    // 14 points around the centre, next to it on its lines.
-    int aroundCentre = 0;
-    for (int s = 0; s <= f.LastSegment(); ++s)
-        for (int k = 0; k < f.segments[s].count; ++k)
-            if (f.segments[s].points[k] == 0) aroundCentre += (k > 0) + (k + 1 < f.segments[s].count);
-    EXPECT_EQ(aroundCentre, 14);
-    for (int i = 0; i <= f.LastPoint(); ++i) {
-        EXPECT_LT(f.points[i].x * f.points[i].x + f.points[i].y * f.points[i].y, 1) << i;
-        for (int j = i + 1; j <= f.LastPoint(); ++j)
-            EXPECT_GT(std::fabs(f.points[i].x - f.points[j].x) + std::fabs(f.points[i].y - f.points[j].y),
-                      1e-9)
-                << i << " " << j;
-    }
-    for (int s = 0; s <= f.LastSegment(); ++s) {
-        const TSegmentRec& l = f.segments[s];
-        ASSERT_GE(l.count, 2) << s;
-        for (int k = 1; k + 1 < l.count; ++k)
-            EXPECT_TRUE(OnGeodesic(f.points[l.points[0]], f.points[l.LastPoint()], f.points[l.points[k]]))
-                << s;
-        for (int t = s + 1; t <= f.LastSegment(); ++t) {
-            const TSegmentRec& m = f.segments[t];
-            const bool same =
-                OnGeodesic(f.points[l.points[0]], f.points[l.LastPoint()], f.points[m.points[0]]) &&
-                OnGeodesic(f.points[l.points[0]], f.points[l.LastPoint()], f.points[m.LastPoint()]);
-            EXPECT_FALSE(same) << s << " and " << t;
+// cosh of the side opposite the angle a of the triangle with angles a, b, c (the
+// hyperbolic law of cosines for angles).
+long double CoshSide(long double a, long double b, long double c) {
+    return (std::cos(b) * std::cos(c) + std::cos(a)) / (std::sin(b) * std::sin(c));
+}
+
+// The fundamental triangle's area from its sides alone (the hyperbolic form of
+// l'Huilier's theorem): tan(E/4)^2 = tanh(s/2) tanh((s-a)/2) tanh((s-b)/2) tanh((s-c)/2).
+long double AreaFromSides(long double a, long double b, long double c) {
+    const long double s = (a + b + c) / 2;
+    return 4 * std::atan(std::sqrt(std::tanh(s / 2) * std::tanh((s - a) / 2) * std::tanh((s - b) / 2) *
+                                   std::tanh((s - c) / 2)));
+}
+
+// The patch before the generations: the fundamental triangle (angles pi/p, pi/q,
+// pi/r, area pi (1 - 1/p - 1/q - 1/r)) and every second triangle about the centre
+// filled in the fill colour, in both models.
+TEST(PlaneHyperbolicTiling, TheFundamentalTriangleAndTheFilledTrianglesAboutTheCentre) {
+    struct TCase {
+        int16_t p, q, r;
+    };
+    for (const bool halfPlane : {false, true})
+        for (const TCase c : {TCase{7, 3, 2}, TCase{5, 4, 2}, TCase{4, 3, 3}, TCase{3, 3, 4}}) {
+            SCOPED_TRACE(testing::Message()
+                         << c.p << " " << c.q << " " << c.r << " half-plane " << halfPlane);
+            kvtest::TPlaneTestWin w(true, halfPlane);
+            w.Colors().indices[5] = 11;
+            ASSERT_EQ(w.RunStep(30, {c.p, c.q, c.r, 0}, "ladrilho"), 0);
+            const TFigureModel& f = w.Figure();
+            const TVec2 o = f.points[0], q = f.points[1], r = f.points[2];
+            const long double toQ = kvtest::HypDistanceRef(halfPlane, o, q);
+            const long double toR = kvtest::HypDistanceRef(halfPlane, o, r);
+            const long double qr = kvtest::HypDistanceRef(halfPlane, q, r);
+            EXPECT_NEAR(static_cast<double>(kvtest::HypAngleRef(halfPlane, q, o, r)), Pi / c.p, 1e-12);
+            EXPECT_NEAR(static_cast<double>(kvtest::HypAngleRef(halfPlane, o, q, r)), Pi / c.q, 1e-12);
+            EXPECT_NEAR(static_cast<double>(kvtest::HypAngleRef(halfPlane, o, r, q)), Pi / c.r, 1e-12);
+            EXPECT_NEAR(static_cast<double>(AreaFromSides(toQ, toR, qr)),
+                        Pi * (1 - 1.0 / c.p - 1.0 / c.q - 1.0 / c.r), 1e-12);
+            const TFillRegionList& fills = w.EngineModel().fillRegions;
+            ASSERT_EQ(fills.Count(), c.p);
+            for (int k = 0; k < c.p; ++k) {
+                const TFillRegion& region = fills.regions[static_cast<size_t>(k)];
+                EXPECT_EQ(region.PointCount(), 3);
+                EXPECT_EQ(region.points[0], 0);
+                EXPECT_EQ(region.points[1], 2 * k + 1);
+                EXPECT_EQ(region.points[2], 2 * k + 2);
+                EXPECT_EQ(region.circle, -1);
+                EXPECT_EQ(region.colour, 11);
+                EXPECT_EQ(region.hatch, 0);
+                EXPECT_EQ(region.number, k);
+            }
         }
+}
+
+// The generations copy the fills as a transformation copies them: only with
+// "&Preencher a cópia" on.
+TEST(PlaneHyperbolicTiling, TheGenerationsFillTheirTilesOnlyWhenCopiesAreFilled) {
+    for (const bool fillCopies : {true, false}) {
+        kvtest::TPlaneTestWin w(true);
+        w.CommandState().fillCopy = fillCopies;
+        ASSERT_EQ(w.RunStep(30, {7, 3, 2, 1}, "ladrilho"), 0);
+        EXPECT_EQ(w.EngineModel().fillRegions.Count(), fillCopies ? 21 : 7);
     }
-    EXPECT_EQ(w.History()[0].refs[3], f.LastPoint());
-    EXPECT_EQ(w.History()[0].refs[4], f.LastSegment());
+}
+
+// What tools/ref_hyperbolic_tiling.py finds for the triangles touching a vertex at
+// most `generations` edges from the centre.
+struct TTilingCase {
+    int16_t p, q, r, generations;
+    int points, edges, lines, fills, perLine;
+};
+
+// After the generations, in both models: the points, edges, merged lines and filled
+// triangles of the reference; every record runs along one geodesic in order, its
+// consecutive points one side of the fundamental triangle apart; no point, edge or
+// line is made twice; every filled triangle is a tile turned like the fundamental
+// one, every second tile filled.
+TEST(PlaneHyperbolicTiling, GenerationsMakeExactlyTheEdgesOfTheTiling) {
+    const TTilingCase cases[] = {
+        {7, 3, 2, 0, 15, 28, 14, 7, 3},   {7, 3, 2, 1, 29, 70, 21, 21, 5},
+        {7, 3, 2, 2, 85, 196, 49, 56, 7}, {7, 3, 2, 3, 127, 336, 70, 105, 9},
+        {5, 4, 2, 2, 81, 190, 50, 55, 7}, {4, 3, 3, 2, 65, 152, 52, 44, 7},
+        {3, 3, 4, 2, 61, 144, 57, 42, 7},
+    };
+    for (const bool halfPlane : {false, true})
+        for (const TTilingCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.p << " " << c.q << " " << c.r << " generations "
+                                            << c.generations << " half-plane " << halfPlane);
+            kvtest::TPlaneTestWin w(true, halfPlane);
+            ASSERT_EQ(w.RunStep(30, {c.p, c.q, c.r, c.generations}, "ladrilho"), 0);
+            const TFigureModel& f = w.Figure();
+            auto dist = [&](int a, int b) {
+                return kvtest::HypDistanceRef(halfPlane, f.points[a], f.points[b]);
+            };
+            // Sides opposite the p-, q- and r-vertex.
+            const long double A = Pi / c.p, B = Pi / c.q, C = Pi / c.r;
+            const long double sides[3] = {std::acosh(CoshSide(A, B, C)), std::acosh(CoshSide(B, C, A)),
+                                          std::acosh(CoshSide(C, A, B))};
+            auto isSide = [&](long double d) {
+                for (long double s : sides)
+                    if (std::fabs(d - s) < 1e-9L) return true;
+                return false;
+            };
+            ASSERT_EQ(f.LastPoint() + 1, c.points);
+            EXPECT_EQ(f.LastSegment() + 1, c.lines);
+            EXPECT_EQ(w.History()[0].refs[3], f.LastPoint());
+            EXPECT_EQ(w.History()[0].refs[4], f.LastSegment());
+            for (int i = 0; i <= f.LastPoint(); ++i) {
+                EXPECT_TRUE(f.defined[i]);
+                EXPECT_EQ(f.LabelCodeOf(i), i);
+                EXPECT_EQ(f.attrs[i].labelShown, 0);
+                for (int j = i + 1; j <= f.LastPoint(); ++j)
+                    ASSERT_GT(dist(i, j), sides[0] / 2) << i << " and " << j;
+            }
+            std::set<std::pair<int, int>> edges;
+            std::vector<int> onLines(static_cast<size_t>(c.points), 0);
+            int aroundCentre = 0, longest = 0;
+            for (int s = 0; s <= f.LastSegment(); ++s) {
+                const TSegmentRec& l = f.segments[s];
+                ASSERT_GE(l.count, 2) << s;
+                longest = std::max<int>(longest, l.count);
+                const int first = l.points[0], last = l.LastPoint();
+                long double along = 0;
+                for (int k = 0; k < l.count; ++k) {
+                    const int a = l.points[k];
+                    ASSERT_TRUE(f.IsPointIndex(a)) << s;
+                    ++onLines[static_cast<size_t>(a)];
+                    if (a == 0) aroundCentre += (k > 0) + (k + 1 < l.count);
+                    EXPECT_NEAR(static_cast<double>(kvtest::DistanceToGeodesic(halfPlane, f.points[first],
+                                                                               f.points[last], f.points[a])),
+                                0, 1e-12)
+                        << s;
+                    if (k == 0) continue;
+                    const int b = l.points[k - 1];
+                    const long double d = dist(a, b);
+                    EXPECT_TRUE(isSide(d)) << "record " << s << ": " << b << "-" << a << " " << d;
+                    along += d;
+                    EXPECT_TRUE(edges.insert({std::min(a, b), std::max(a, b)}).second) << b << "-" << a;
+                }
+                // In order along the line: the steps add up to the whole.
+                EXPECT_NEAR(static_cast<double>(along), static_cast<double>(dist(first, last)), 1e-12) << s;
+                for (int t = 0; t < s; ++t) {
+                    const TSegmentRec& m = f.segments[t];
+                    const bool same =
+                        std::fabs(kvtest::DistanceToGeodesic(halfPlane, f.points[first], f.points[last],
+                                                             f.points[m.points[0]])) < 1e-9L &&
+                        std::fabs(kvtest::DistanceToGeodesic(halfPlane, f.points[first], f.points[last],
+                                                             f.points[m.LastPoint()])) < 1e-9L;
+                    EXPECT_FALSE(same) << "records " << t << " and " << s << " lie on one line";
+                }
+            }
+            EXPECT_EQ(static_cast<int>(edges.size()), c.edges);
+            EXPECT_EQ(longest, c.perLine);
+            EXPECT_EQ(aroundCentre, 2 * c.p);
+            for (int i = 0; i < c.points; ++i)
+                EXPECT_GE(onLines[static_cast<size_t>(i)], 2) << i;
+            // The filled tiles: listed p-, q-, r-vertex, sides in that order, turned
+            // like the fundamental triangle, each once.
+            const TFillRegionList& fills = w.EngineModel().fillRegions;
+            ASSERT_EQ(fills.Count(), c.fills);
+            for (int k = 0; k < c.p; ++k)
+                EXPECT_EQ(fills.regions[static_cast<size_t>(k)].points[1], 2 * k + 1)
+                    << "about the centre first";
+            std::set<std::vector<int16_t>> tiles;
+            for (const TFillRegion& region : fills.regions) {
+                ASSERT_EQ(region.PointCount(), 3);
+                const int16_t a = region.points[0], b = region.points[1], d = region.points[2];
+                EXPECT_TRUE(edges.count({std::min(a, b), std::max(a, b)}) &&
+                            edges.count({std::min(b, d), std::max(b, d)}) &&
+                            edges.count({std::min(a, d), std::max(a, d)}))
+                    << a << " " << b << " " << d;
+                EXPECT_NEAR(static_cast<double>(dist(a, b)), static_cast<double>(sides[2]), 1e-9);
+                EXPECT_NEAR(static_cast<double>(dist(b, d)), static_cast<double>(sides[0]), 1e-9);
+                EXPECT_NEAR(static_cast<double>(dist(d, a)), static_cast<double>(sides[1]), 1e-9);
+                const TVec2 pa = kvtest::ToDisk(halfPlane, f.points[a]),
+                            pb = kvtest::ToDisk(halfPlane, f.points[b]),
+                            pd = kvtest::ToDisk(halfPlane, f.points[d]);
+                EXPECT_GT((pb.x - pa.x) * (pd.y - pa.y) - (pb.y - pa.y) * (pd.x - pa.x), 0);
+                std::vector<int16_t> key = {a, b, d};
+                std::sort(key.begin(), key.end());
+                EXPECT_TRUE(tiles.insert(key).second);
+            }
+        }
 }
 
 // A replay restores the stored numbers of points and lines and leaves the points.
@@ -403,8 +538,10 @@ TEST(PlaneHyperbolicTiling, ReplayRestoresTheStoredCounts) {
     ASSERT_EQ(w.Tiling(5, 4, 2, 1), 0);
     const TFigureModel& f = w.Figure();
     const int points = f.LastPoint(), lines = f.LastSegment();
+    const int fills = w.EngineModel().fillRegions.Count();
     const TVec2 last = f.points[points];
     w.ReplayHistory(nullptr, 0);
+    EXPECT_EQ(w.EngineModel().fillRegions.Count(), fills);
     EXPECT_EQ(f.LastPoint(), points);
     EXPECT_EQ(f.LastSegment(), lines);
     EXPECT_EQ(f.points[points].x, last.x);
@@ -420,7 +557,7 @@ TEST(PlaneHyperbolicTiling, RefusesWhatItCannotBuild) {
     };
     for (const TCase c :
          {TCase{3, 3, 3, 0, 6}, TCase{2, 3, 6, 0, 6}, TCase{2, 4, 4, 0, 6}, TCase{1, 7, 7, 0, 6},
-          TCase{7, 3, 2, -1, 17}, TCase{7, 3, 2, 7, 17}, TCase{7, 3, 2000, 0, 6}}) {
+          TCase{7, 3, 2, -1, 17}, TCase{7, 3, 2, 13, 17}, TCase{7, 3, 2000, 0, 6}}) {
         THypWin w;
         EXPECT_EQ(w.Tiling(c.p, c.q, c.r, c.generations), c.code)
             << c.p << c.q << c.r << " " << c.generations;
@@ -432,8 +569,12 @@ TEST(PlaneHyperbolicTiling, RefusesWhatItCannotBuild) {
         EXPECT_EQ(w.Figure().points[0].x, 0.1L);
     }
     {
+        // The tables fill during the second generation: the step stops with 4 and
+        // takes back the fill regions it laid down.
         THypWin w;
-        EXPECT_EQ(w.Tiling(7, 3, 2, 6), 4);
+        EXPECT_EQ(w.Tiling(64, 64, 64, 2), 4);
+        EXPECT_EQ(w.EngineModel().fillRegions.Count(), 0);
+        EXPECT_EQ(w.History().Count(), 0);
     }
     THypWin w;
     TStep step;

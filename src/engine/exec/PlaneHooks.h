@@ -9,6 +9,8 @@
 
 namespace kv {
 
+struct TFillRegionList;
+
 // A replay computes again what the first execution placed; rounding would move the
 // figure by a few units in the last place at every replay. A recomputed position
 // within this distance (relative to its size) of where the point stands leaves it.
@@ -30,6 +32,14 @@ public:
     // still counts, and the line grows to reach it.
     void SetAutoExtend(bool on) { autoExtend_ = on; }
     virtual bool AutoExtend() const { return autoExtend_; }
+    // The window's fill regions, for a step that lays down filled tiles: the list, the
+    // palette colour of new regions and "&Preencher a cópia". No list without a window.
+    struct TFillTarget {
+        TFillRegionList* regions = nullptr;
+        int16_t colour = 0;
+        bool fillCopies = false;
+    };
+    virtual TFillTarget FillTarget() { return {}; }
 
     // The four vertices after the last point from reals 0 (first side), 1 (angle,
     // radians) and 2 (second side). The first execution puts the first vertex at a

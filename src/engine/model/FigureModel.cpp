@@ -498,8 +498,21 @@ void TFigureModel::HypercycleCurve(int n, int16_t segment, int16_t point) {
     curve.refs[1] = point;
     curve.refs[2] = -1;
     if (segment < 0 || segment >= segmentCurves.size() || point < 0 || point >= MaxPoints) return;
-    curve.points[0] = segmentCurves[segment].points[0];
-    curve.points[1] = segmentCurves[segment].points[1];
+    const TModelCurve& base = segmentCurves[segment];
+    if (hypModel == THypModel::HalfPlane && base.kind == 1) {
+        // About a vertical line the points at one distance from it lie on a ray from
+        // its foot; the circle through its end at infinity would be too large to draw.
+        const TVec2 foot = base.points[0].y <= base.points[1].y ? base.points[0] : base.points[1];
+        TVec2 d = points[point] - foot;
+        if (!Vec2Normalize(&d)) d = TVec2(0, 1);
+        curve.kind = 1;
+        curve.points[0] = foot;
+        curve.points[1] = foot + FarAway * d;
+        curve.points[2] = foot;
+        return;
+    }
+    curve.points[0] = base.points[0];
+    curve.points[1] = base.points[1];
     TVec2 centre;
     curve.kind = Vec2Circumcenter(curve.points[0], curve.points[1], points[point], &centre) ? 0 : 1;
     curve.points[2] = centre;

@@ -10,11 +10,13 @@
 #include <array>
 #include <cmath>
 #include <span>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/ModelStepText.h"
 #include "engine/exec/Transform.h"
+#include "engine/model/FillRegions.h"
 #include "engine/model/Lookups.h"
 #include "kernel/Vec2.h"
 #include "plane/exec/PlaneExec.h"
@@ -265,14 +267,16 @@ int16_t StepTessQuadrilateral(TExecContext& ctx, std::string* description) {
 
 // Orders beyond this give vertices indistinguishable at the disk's rim.
 constexpr int16_t MaxTriangleOrder = 64;
-// Each generation multiplies the points many times over; the tables fill long before.
-constexpr int16_t MaxGenerations = 6;
-// Two points of the merged lines lie on one line when the foot of the perpendicular
-// from the point is this close (taxicab).
+// Even the slowest-growing group, (7, 3, 2), fills the line table within ten
+// generations; a larger count only asks for the refusal later.
+constexpr int16_t MaxGenerations = 12;
+// A point lies on a line of the merge when it is this close to the line's carrier in
+// the disk (the diameter or the circle orthogonal to the rim).
 constexpr Real SameLineTolerance = static_cast<Real>(1e-5);
 
-// cosh of the side opposite the angle a of a hyperbolic triangle with angles a, b, c,
-// as a radius of the disk from the centre.
+// The side opposite the angle a of the triangle with angles a, b, c, as the radius in
+// the disk of a point that far from the centre: from the side's cosh x, (e - 1)/(e + 1)
+// with e = x + sqrt(x^2 - 1).
 Real SideRadius(Real a, Real b, Real c) {
     const Real x = (cosl(b) * cosl(c) + cosl(a)) / (sinl(b) * sinl(c));
     const Real e = x + sqrtl(x * x - 1);
@@ -306,44 +310,126 @@ bool OnLine(const TFigureModel& m, int16_t a, int16_t b, int16_t p) {
     return fabsl(hypotl(X.x - c.x, X.y - c.y) - r) < SameLineTolerance;
 }
 
-// The rotations of the points around every point of the last generation, by the
-// order of the point's vertex type.
-int16_t RunGenerations(TExecContext& ctx, std::vector<uint8_t>& kind, const int16_t orders[3],
-                       int generations) {
+// What the first execution keeps while the generations run: each point's vertex type,
+// which points are joined by an edge, and the point sets of the filled triangles.
+struct TTilingWork {
+    std::vector<uint8_t> kind = std::vector<uint8_t>(MaxPoints, 0); // 0 p, 1 q, 2 r vertex
+    std::vector<std::vector<int16_t>> joined = std::vector<std::vector<int16_t>>(MaxPoints);
+    std::unordered_set<uint64_t> filled;
+    TPlaneHooks::TFillTarget fills;
+
+    bool Joined(int16_t a, int16_t b) const {
+        return std::find(joined[a].begin(), joined[a].end(), b) != joined[a].end();
+    }
+};
+
+// A tiling edge a-b with its model curve; false when the line table is full.
+bool AddTilingEdge(TFigureModel& m, TTilingWork& w, int16_t a, int16_t b, const TPenAttr* pen) {
+    if (m.LastSegment() + 1 >= ImageLineLimit) return false;
+    const int16_t s = m.AddSegment(a, b);
+    if (s < 0) return false;
+    if (pen) m.segments[s].pen = *pen;
+    m.HyperbolicSegmentCurve(s, a, b);
+    w.joined[a].push_back(b);
+    w.joined[b].push_back(a);
+    return true;
+}
+
+// The point set of a filled triangle as one key; 0 for a region that is not one.
+uint64_t TriangleKey(const TFillRegion& region) {
+    if (region.circle >= 0 || region.PointCount() != 3) return 0;
+    int16_t p[3] = {region.points[0], region.points[1], region.points[2]};
+    std::sort(p, p + 3);
+    return (static_cast<uint64_t>(p[0]) << 32 | static_cast<uint64_t>(p[1]) << 16 | p[2]) + 1;
+}
+
+// A filled region on the triangle a, b, c in the fill colour, solid.
+void AddTilingFill(TTilingWork& w, int16_t a, int16_t b, int16_t c) {
+    if (!w.fills.regions) return;
+    TFillRegion region;
+    region.points[0] = a;
+    region.points[1] = b;
+    region.points[2] = c;
+    region.colour = w.fills.colour;
+    region.hatch = 0;
+    w.fills.regions->InsertAt(region, w.fills.regions->Count());
+    w.filled.insert(TriangleKey(region));
+}
+
+// The fills of the regions whose points were all turned, each triangle filled once.
+void CopyTilingFills(const TFigureModel& m, const TImageWork& images, TTilingWork& w) {
+    if (!w.fills.regions) return;
+    TFillRegionList& list = *w.fills.regions;
+    const int before = list.Count();
+    if (CopyFillToImages(m, images, list, w.fills.fillCopies) == 0) return;
+    std::vector<TFillRegion>& r = list.regions;
+    size_t kept = static_cast<size_t>(before);
+    for (size_t i = kept; i < r.size(); ++i) {
+        const uint64_t key = TriangleKey(r[i]);
+        if (key != 0 && !w.filled.insert(key).second) continue;
+        r[kept++] = r[i];
+    }
+    r.resize(kept);
+    list.Renumber();
+}
+
+// Completes the triangles about every point of the last generation: the point, with
+// the points of earlier generations joined to it, is turned about itself by each
+// multiple of the full turn over its vertex order; the images of those points that are
+// new form the next generation, and the images of the edges among the turned points
+// (and of their filled triangles) are added where missing.
+int16_t RunGenerations(TExecContext& ctx, TTilingWork& w, const int16_t orders[3], int generations) {
     TFigureModel& m = ctx.model;
     TGeometryHooks& geometry = ctx.Geometry();
+    struct TEdge {
+        int16_t a, b, line;
+    };
+    std::vector<TEdge> star;
+    std::vector<int16_t> turned;
     int first = 1;
     for (int g = 0; g < generations; ++g) {
         const int last = m.LastPoint();
         for (int i = first; i <= last; ++i) {
-            const int order = orders[kind[i]];
+            const int order = orders[w.kind[i]];
+            const int16_t centre = static_cast<int16_t>(i);
             std::fill(m.selected.begin(), m.selected.end(), uint8_t{0});
-            m.selected[i] = 1;
+            turned.assign(1, centre);
+            for (int16_t j : w.joined[i])
+                if (j <= last) turned.push_back(j);
+            for (int16_t j : turned)
+                m.selected[j] = 1;
+            // The edges among the turned points: from the centre and between its
+            // neighbours. An edge with one end left behind is no edge of the turned
+            // star, so it has no image.
+            star.clear();
             for (int line = 0; line <= m.LastSegment(); ++line) {
                 const TSegmentRec& l = m.segments[line];
-                bool through = false;
-                for (int k = 0; k < l.count; ++k)
-                    through = through || l.points[k] == i;
-                if (!through) continue;
-                for (int k = 0; k < l.count; ++k)
-                    if (l.points[k] >= 0 && l.points[k] <= last) m.selected[l.points[k]] = 1;
+                if (l.count == 2 && m.selected[l.points[0]] && m.selected[l.points[1]])
+                    star.push_back({l.points[0], l.points[1], static_cast<int16_t>(line)});
             }
             for (int c = 1; c < order; ++c) {
                 const int before = m.LastPoint();
                 geometry.CopyPointsForImages(ctx);
-                geometry.RotateDilateImages(ctx, static_cast<int16_t>(i), 1, c * 2 * Pi / order);
-                const int16_t code = CreateImages(ctx, 146, true, -1);
-                const TImageWork& work = geometry.Images();
-                for (int s = 0; s <= before; ++s) {
-                    const int image = m.selected[s] ? work.imageOf[s] : -1;
-                    if (image > before) kind[image] = kind[s];
+                geometry.RotateDilateImages(ctx, centre, 1, c * 2 * Pi / order);
+                const int16_t code = CreateImagePoints(ctx, 146, true);
+                const TImageWork& images = geometry.Images();
+                for (int16_t s : turned) {
+                    const int16_t image = images.imageOf[s];
+                    if (image > before) w.kind[image] = w.kind[s];
                 }
                 if (code) return IsRoomRefusal(code) ? ExecCodeNoRoom : code;
+                for (const TEdge& e : star) {
+                    const int16_t a = images.imageOf[e.a], b = images.imageOf[e.b];
+                    if (a < 0 || b < 0 || a == b || w.Joined(a, b)) continue;
+                    const TPenAttr plain{0, 1, 0};
+                    if (!AddTilingEdge(m, w, a, b, images.keepPens ? &m.segments[e.line].pen : &plain))
+                        return ExecCodeNoRoom;
+                }
+                CopyTilingFills(m, images, w);
             }
         }
         first = last + 1;
     }
-    std::fill(m.selected.begin(), m.selected.end(), uint8_t{0});
     return 0;
 }
 
@@ -357,6 +443,8 @@ void MergeLines(TFigureModel& m) {
     for (int next = 0; next < count;) {
         placed[next] = 1;
         m.segments[built] = old[next];
+        // Points are put in order along the line by its model curve.
+        m.HyperbolicSegmentCurve(built, old[next].points[0], old[next].LastPoint());
         for (int k = 0; k < count; ++k) {
             if (placed[k]) continue;
             const TSegmentRec& l = m.segments[built];
@@ -376,6 +464,17 @@ void MergeLines(TFigureModel& m) {
             ++next;
     }
     m.ReserveObjects(0, built - count, 0, 0, 0);
+}
+
+// Label code = index for every point, as a replay registers them, and no label shown.
+void NumberTilingPoints(TFigureModel& m) {
+    const int16_t last = m.LastPoint();
+    for (int16_t i = 0; i <= last; ++i)
+        if (m.LabelCodeOf(i) != i) m.ReleaseLabel(i);
+    for (int16_t i = 0; i <= last; ++i) {
+        m.RelabelPoint(i, i);
+        m.attrs[i].labelShown = 0;
+    }
 }
 
 int16_t StepHyperbolicTess(TExecContext& ctx, std::string* description) {
@@ -411,7 +510,12 @@ int16_t StepHyperbolicTess(TExecContext& ctx, std::string* description) {
         const Real A = Pi / p, B = Pi / q, C = Pi / r;
         TVec2 Q(SideRadius(C, A, B), 0);
         TVec2 R(SideRadius(B, C, A) * cosl(A), SideRadius(B, C, A) * sinl(A));
-        std::vector<uint8_t> kind(MaxPoints, 0);
+        TTilingWork w;
+        w.fills = PlaneHooksOf(ctx).FillTarget();
+        const int fillsBefore = w.fills.regions ? w.fills.regions->Count() : 0;
+        if (w.fills.regions)
+            for (const TFillRegion& region : w.fills.regions->regions)
+                w.filled.insert(TriangleKey(region));
         const bool halfPlane = m.hypModel == THypModel::HalfPlane;
         auto put = [&](TVec2 v, int16_t code) {
             if (halfPlane) DiskToHalfPlane(v);
@@ -421,26 +525,28 @@ int16_t StepHyperbolicTess(TExecContext& ctx, std::string* description) {
         for (int k = 0; k < p; ++k) {
             put(Q, static_cast<int16_t>(2 * k + 1));
             put(R, static_cast<int16_t>(2 * k + 2));
-            kind[2 * k + 1] = 1;
-            kind[2 * k + 2] = 2;
+            w.kind[2 * k + 1] = 1;
+            w.kind[2 * k + 2] = 2;
             Vec2Rotate(&Q, 2 * A);
             Vec2Rotate(&R, 2 * A);
         }
         const int16_t rim = static_cast<int16_t>(2 * p);
-        for (int16_t k = 1; k <= rim; ++k) {
-            const int16_t s = m.AddSegment(0, k);
-            m.HyperbolicSegmentCurve(s, 0, k);
+        for (int16_t k = 1; k <= rim; ++k)
+            AddTilingEdge(m, w, 0, k, nullptr);
+        for (int16_t k = 1; k <= rim; ++k)
+            AddTilingEdge(m, w, k, static_cast<int16_t>(k == rim ? 1 : k + 1), nullptr);
+        // Every second triangle about the centre, those turned like the fundamental one.
+        for (int16_t k = 0; k < p; ++k)
+            AddTilingFill(w, 0, static_cast<int16_t>(2 * k + 1), static_cast<int16_t>(2 * k + 2));
+        const int16_t code = RunGenerations(ctx, w, orders, generations);
+        std::fill(m.selected.begin(), m.selected.end(), uint8_t{0});
+        if (code) {
+            // The command gives the objects back; the regions on them go too.
+            if (w.fills.regions) w.fills.regions->regions.resize(static_cast<size_t>(fillsBefore));
+            return code;
         }
-        for (int16_t k = 1; k <= rim; ++k) {
-            const int16_t next = static_cast<int16_t>(k == rim ? 1 : k + 1);
-            const int16_t s = m.AddSegment(k, next);
-            m.HyperbolicSegmentCurve(s, k, next);
-        }
-        const int16_t code = RunGenerations(ctx, kind, orders, generations);
         MergeLines(m);
-        for (int i = 0; i <= m.LastPoint(); ++i)
-            m.attrs[i].labelShown = 0;
-        if (code) return code;
+        NumberTilingPoints(m);
         ctx.step.reals[0] = m.points[1].x;
         ctx.step.refs[3] = m.LastPoint();
         ctx.step.refs[4] = m.LastSegment();
