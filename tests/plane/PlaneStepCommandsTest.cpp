@@ -147,8 +147,6 @@ TEST_F(PlaneStepCommands, TheDefaultsBuildEachStep) {
         {CmVertexCentroid, true, 108, 0, 1, 0},
         {CmTranslate, true, 145, 0, -1, 1},
         {CmGlide, true, 150, 0, -1, 1},
-        {CmBrocard, true, 126, 0, 1, 0},
-        {CmFermat, true, 125, 0, 1, 0},
     };
     for (const TCase& k : cases) {
         SCOPED_TRACE(testing::Message() << k.command << (k.hyperbolic ? " hyperbolic" : " Euclidean"));
@@ -445,5 +443,14 @@ TEST_F(PlaneStepCommands, ATriangleCentreWithAFullPointTableKeepsThePointsThatWe
         EXPECT_EQ(w.Ends(), before);
         EXPECT_EQ(w.Figure().attrs[MaxPoints - 1].labelCode, lastCode);
         EXPECT_EQ(w.History().Count(), 0);
+    }
+}
+
+TEST_F(PlaneStepCommands, TheHyperbolicMenuLeavesOutTheCentresWithOnlyEuclideanFormulas) {
+    // Fermat, Brocard and the escribed circle have only their Euclidean formulas.
+    TSampleWin euclidean(false), hyperbolic(true);
+    for (int command : {CmFermat, CmBrocard, 769}) {
+        EXPECT_TRUE(euclidean.Offers(command)) << command;
+        EXPECT_FALSE(hyperbolic.Offers(command)) << command;
     }
 }
