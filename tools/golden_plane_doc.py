@@ -5,9 +5,9 @@ An independent writer: the plane window's settings, flags, reals, symbol
 characters, dialog position, mark sizes, animation variables, point lists, texts
 and the empty list blocks are packed here with Python's struct module from their
 documented layouts (little-endian, packed), never with the program's writer.
-Extended reals are packed by this script's own routine from exact rational values
-(sign, 15-bit biased exponent, 64-bit mantissa with explicit integer bit, rounded
-to nearest, ties to even).
+Extended reals are packed from exact rational values by tools/refcommon.py (sign,
+15-bit biased exponent, 64-bit mantissa with explicit integer bit, rounded to
+nearest, ties to even).
 
 Besides the valid bodies (an empty figure; free points, segments and a circle;
 intersections; legacy conics; absent blocks, each with the body the program must
@@ -23,31 +23,7 @@ import struct
 import sys
 from fractions import Fraction
 
-
-def ext80(value):
-    """An exact value as the 10 bytes of an x87 extended real."""
-    x = Fraction(value)
-    if x == 0:
-        return bytes(10)
-    sign = 0x8000 if x < 0 else 0
-    a = abs(x)
-    e = a.numerator.bit_length() - a.denominator.bit_length()
-    while Fraction(2) ** e > a:
-        e -= 1
-    while Fraction(2) ** (e + 1) <= a:
-        e += 1
-    scaled = a * Fraction(2) ** (63 - e)
-    mantissa = scaled.numerator // scaled.denominator
-    rest = scaled - mantissa
-    if rest > Fraction(1, 2) or (rest == Fraction(1, 2) and mantissa & 1):
-        mantissa += 1
-    if mantissa == 1 << 64:
-        mantissa >>= 1
-        e += 1
-    biased = e + 16383
-    assert 0 < biased < 0x7FFF
-    return struct.pack("<QH", mantissa, sign | biased)
-
+from refcommon import ext80
 
 NAN = struct.pack("<QH", 0xC000000000000000, 0x7FFF)
 

@@ -197,6 +197,39 @@ public:
 
     // ===== step dialog commands (PlaneStepCommands.cpp) =====
     void SetupStepDialogCommands(TCommandTable& table);
+    // Each command asks for its operands in a modal dialog, builds one step, runs
+    // it and commits it; a refused or failed step leaves the history and the tables
+    // as they were and its code is shown. Cancelling does nothing.
+    void CmRandomPointOnSegment();                          // 730, step 81
+    void CmRandomPointOnCircle();                           // 731, step 82
+    void CmPolygonCentroid() { CentroidCommand(2); }        // 765, step 108
+    void CmVertexCentroid() { CentroidCommand(0); }         // 766, step 108
+    void CmTranslate() { TranslateCommand(false); }         // 751, step 145
+    void CmGlideReflect() { TranslateCommand(true); }       // 756, step 150
+    void CmInvert();                                        // 802, step 148
+    void CmRectCircleArray() { CircleArrayCommand(false); } // 663, step 167
+    void CmTriCircleArray() { CircleArrayCommand(true); }   // 664, step 168
+    void CmBrocardPoint();                                  // 732, step 126
+    void CmFermatPoint();                                   // 725, step 125
+
+private:
+    // The ends of the point, line and circle tables before a step ran.
+    struct TTableEnds {
+        int points = -1, segments = -1, circles = -1;
+    };
+    TTableEnds TableEnds() const;
+    // Runs the pending step as a first execution and commits it on 0. Otherwise the
+    // step is dropped, whatever it reserved or made is given back (the tables end
+    // where `before` says) and the code is shown (a full history refuses the commit
+    // with 4). True when committed.
+    bool RunDialogStep(const TTableEnds& before);
+    void CentroidCommand(int16_t variant);
+    void TranslateCommand(bool glide);
+    void CircleArrayCommand(bool triangular);
+    // What a transformation does after its step was committed.
+    void AfterTransformation();
+
+public:
     // ===== end step dialog commands =====
 
     // ===== bounce path (BouncePath.cpp) =====

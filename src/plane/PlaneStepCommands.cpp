@@ -1,11 +1,304 @@
-// The plane commands that build one step from a modal dialog.
+// The plane commands that build one step from a modal dialog: random points on a
+// segment or a circle, centroids, translation, glide reflection, inversion, the
+// arrays of circles and the Brocard and Fermat points.
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "engine/dialogs/DoUndoDlg.h"
+#include "engine/model/History.h"
+#include "engine/model/Lookups.h"
+#include "kernel/Capacities.h"
+#include "kernel/LabelCode.h"
 #include "plane/Figr2Win.h"
+#include "plane/SelCircDlg.h"
+#include "platform/CommandTable.h"
+#include "platform/Resources.h"
 
 namespace kv {
 
+namespace {
+
+constexpr int CmRandomPointOnSegmentId = 730;
+constexpr int CmRandomPointOnCircleId = 731;
+constexpr int CmPolygonCentroidId = 765;
+constexpr int CmVertexCentroidId = 766;
+constexpr int CmTranslateId = 751;
+constexpr int CmGlideReflectId = 756;
+constexpr int CmInvertId = 802;
+constexpr int CmRectCircleArrayId = 663;
+constexpr int CmTriCircleArrayId = 664;
+constexpr int CmBrocardPointId = 732;
+constexpr int CmFermatPointId = 725;
+
+constexpr int RandomPointCaption = 270;     // "ponto qualquer"
+constexpr int OnString = 202;               // "sobre"
+constexpr int SegmentString = 189;          // "segmento"
+constexpr int PolygonCentroidCaption = 783; // "centróide do polígono"
+constexpr int VertexCentroidCaption = 781;  // "centróide do ponto"
+constexpr int VerticesString = 733;         // "vértices"
+constexpr int BrocardCaption = 779;         // "ponto de Brocard"
+constexpr int FermatCaption = 780;          // "ponto de Fermat"
+
+constexpr int16_t CodeNotUnderstood = 1;
+constexpr int16_t CodeNotFound = 2;
+constexpr int16_t CodeNoRoom = 4;
+constexpr int16_t CodeInconsistent = 6;
+constexpr int16_t CodeNothingToDo = 9;
+constexpr int16_t CodeNeedsCircle = 103;
+
+// The one-line prompt takes two characters less than its size.
+constexpr int PromptSize(int chars) {
+    return chars + 2;
+}
+// The segment's two labels.
+constexpr int SegmentLabelChars = 20;
+// The centroid's labels go to one text of the step, which keeps 40 characters.
+constexpr int CentroidLabelChars = StepTextFieldBytes - 1;
+// A label list read from a prompt.
+constexpr int ListCapacity = 99;
+// Reference 39 of a transformation step: negative lets its images take existing
+// points at the same place; 1 keeps them apart ("Salvar legendas" off).
+constexpr int ReuseRef = 39;
+// The arrays' style triple.
+constexpr int ArrayStyleRef = 4;
+// The defaults of the array dialogs; the triangular one keeps the columns hidden.
+constexpr const char* DefaultRows = "3";
+constexpr const char* DefaultColumns = "4";
+constexpr const char* DefaultRadius = "1.00";
+
+// The points of the first two labels of a list, defined or not; fewer than two: false.
+bool FirstTwoPoints(TFigureModel& model, std::string_view text, int16_t& a, int16_t& b) {
+    int16_t list[ListCapacity + 1];
+    const int last = model.ParseLabelList(text, list, ListCapacity);
+    int16_t found[2];
+    int n = 0;
+    for (int i = 0; i <= last && n < 2; ++i)
+        if (list[i] != LabelListMark) found[n++] = list[i];
+    if (n < 2) return false;
+    a = found[0];
+    b = found[1];
+    return true;
+}
+
+// Exactly two defined points named by the text.
+bool TwoDefinedPoints(TFigureModel& model, std::string_view text, int16_t& a, int16_t& b) {
+    int16_t list[4];
+    if (model.ParseDefinedLabels(text, list, 3) != 2) return false;
+    a = list[0];
+    b = list[1];
+    return true;
+}
+
+// A typed count; a text that is no number counts as 0. Integers saturate at the
+// 32-bit limits, so products of two fit in 64 bits.
+int64_t TypedCount(const std::string& text) {
+    return ParseIntegerField(text).value_or(0);
+}
+
+} // namespace
+
 void TFigrEWin::SetupStepDialogCommands(TCommandTable& table) {
-    (void)table;
+    table.On(CmRandomPointOnSegmentId, &TFigrEWin::CmRandomPointOnSegment);
+    table.On(CmRandomPointOnCircleId, &TFigrEWin::CmRandomPointOnCircle);
+    table.On(CmPolygonCentroidId, &TFigrEWin::CmPolygonCentroid);
+    table.On(CmVertexCentroidId, &TFigrEWin::CmVertexCentroid);
+    table.On(CmTranslateId, &TFigrEWin::CmTranslate);
+    table.On(CmGlideReflectId, &TFigrEWin::CmGlideReflect);
+    table.On(CmInvertId, &TFigrEWin::CmInvert);
+    table.On(CmRectCircleArrayId, &TFigrEWin::CmRectCircleArray);
+    table.On(CmTriCircleArrayId, &TFigrEWin::CmTriCircleArray);
+    table.On(CmBrocardPointId, &TFigrEWin::CmBrocardPoint);
+    table.On(CmFermatPointId, &TFigrEWin::CmFermatPoint);
+}
+
+// --- the protocol --------------------------------------------------------------------------
+
+TFigrEWin::TTableEnds TFigrEWin::TableEnds() const {
+    const TFigureModel& f = Figure();
+    return {f.LastPoint(), f.LastSegment(), f.LastCircle()};
+}
+
+bool TFigrEWin::RunDialogStep(const TTableEnds& before) {
+    const int16_t code = RunPendingStep(true);
+    // Whatever lies beyond the old ends was reserved or made by this step alone;
+    // counting it here gives back exactly that, even when the tables filled up
+    // before the executor could reserve all it meant to.
+    const TTableEnds after = TableEnds();
+    const int points = std::max(0, after.points - before.points);
+    const int segments = std::max(0, after.segments - before.segments);
+    const int circles = std::max(0, after.circles - before.circles);
+    if (FinishAndRollBack(code, points, segments, circles)) return true;
+    // A step that ran but was not committed has had its refusal shown already.
+    if (code > 0) ShowCode(code);
+    return false;
+}
+
+// --- random points -------------------------------------------------------------------------
+
+void TFigrEWin::CmRandomPointOnSegment() {
+    std::string text;
+    if (!DefinedLabelsText(text, 2)) return;
+    TInpDlg dlg(this, LoadString(RandomPointCaption), LoadString(OnString) + " " + LoadString(SegmentString),
+                &text, PromptSize(SegmentLabelChars));
+    if (dlg.Execute() != IdOk) return;
+    int16_t a = -1, b = -1, line = -1;
+    int16_t code = 0;
+    if (!FirstTwoPoints(Figure(), text, a, b))
+        code = CodeNotUnderstood;
+    else if (!IsPointDefined(a) || !IsPointDefined(b))
+        code = CodeNotFound;
+    else if ((line = FindLineThrough(Figure(), a, b)) < 0)
+        code = CodeNotFound;
+    else if (Figure().segments[line].count >= MaxPointsOnSegment)
+        // The line could not list the new point.
+        code = CodeNoRoom;
+    if (code) {
+        ShowCode(code);
+        return;
+    }
+    const TTableEnds before = TableEnds();
+    History().BeginStep(81, {a, b, line});
+    RunDialogStep(before);
+}
+
+void TFigrEWin::CmRandomPointOnCircle() {
+    int16_t circle = -1;
+    TSelCircDlg dlg(*this, "SELCIRC", &circle);
+    if (dlg.Execute() != IdOk || !Figure().IsCircleIndex(circle)) return;
+    const TCircleRec& c = Figure().circles[circle];
+    if (c.count >= MaxPointsOnCircle) {
+        ShowCode(CodeNoRoom);
+        return;
+    }
+    const TTableEnds before = TableEnds();
+    History().BeginStep(82, {c.centre, c.count > 0 ? c.points[0] : int16_t{-1}, circle});
+    RunDialogStep(before);
+}
+
+// --- centroids -----------------------------------------------------------------------------
+
+void TFigrEWin::CentroidCommand(int16_t variant) {
+    std::string text;
+    if (!DefinedLabelsText(text, 3)) return;
+    TInpDlg dlg(this, LoadString(variant == 2 ? PolygonCentroidCaption : VertexCentroidCaption),
+                LoadString(VerticesString), &text, PromptSize(CentroidLabelChars));
+    if (dlg.Execute() != IdOk) return;
+    const TTableEnds before = TableEnds();
+    TStep& step = History().BeginStep(108, {variant});
+    step.SetTexts({}, UpperCaseCp1252(text), {});
+    if (!RunDialogStep(before)) return;
+    InvalidateBuffer(LayerTop);
+    Invalidate();
+}
+
+// --- transformations -------------------------------------------------------------------------
+
+void TFigrEWin::TranslateCommand(bool glide) {
+    std::string factor = "1.0", vector, selection;
+    if (!DefinedLabelsText(vector, 2)) return;
+    // A figure that starts from given points transforms what the user names.
+    if (History().initialMark >= 0)
+        selection = "ABC";
+    else
+        DefinedLabelRange(selection);
+    const char* resource = IsHyperbolic() ? (glide ? "HGLIDER" : "TRANSLATE") : (glide ? "GLIDER" : "VECBOX");
+    TGenDlg dlg(this, resource, StepTextFieldBytes, &factor, &vector, &selection);
+    if (dlg.Execute() != IdOk) return;
+    int16_t a = -1, b = -1;
+    if (!TwoDefinedPoints(Figure(), vector, a, b)) {
+        if (glide) ShowCode(CodeInconsistent);
+        return;
+    }
+    // Setting the option again hands the image options to the image pass.
+    SetAlwaysNextLabel(AlwaysNextLabel());
+    const TTableEnds before = TableEnds();
+    TStep& step = History().BeginStep(glide ? 150 : 145, {a, b});
+    step.SetTexts(factor, UpperCaseCp1252(selection), {});
+    if (!History().saveLabels) step.refs[ReuseRef] = 1;
+    if (!RunDialogStep(before)) return;
+    AfterTransformation();
+}
+
+void TFigrEWin::AfterTransformation() {
+    CopyFillToImages();
+    FitViewToFigure(true);
+    TransformationDone();
+    SetFocus();
+}
+
+void TFigrEWin::CmInvert() {
+    std::string circle, unused, selection;
+    if (!SuggestCircleLabels(Figure(), circle, 0, unused)) {
+        ShowCode(CodeNeedsCircle);
+        return;
+    }
+    DefinedLabelRange(selection);
+    TGenDlg dlg(this, "INVBOX", StepTextFieldBytes, &selection, &circle);
+    if (dlg.Execute() != IdOk) return;
+    int16_t o = -1, p = -1;
+    int16_t code = 0;
+    if (!TwoDefinedPoints(Figure(), circle, o, p))
+        code = CodeNotFound;
+    else if (o == p)
+        // A circle of radius 0 inverts nothing.
+        code = CodeDuplicateLabel;
+    if (code) {
+        ShowCode(code);
+        return;
+    }
+    SetAlwaysNextLabel(AlwaysNextLabel());
+    const TTableEnds before = TableEnds();
+    TStep& step = History().BeginStep(148, {o, p});
+    step.SetTexts({}, UpperCaseCp1252(selection), {});
+    if (!History().saveLabels) step.refs[ReuseRef] = 1;
+    if (!RunDialogStep(before)) return;
+    CopyFillToImages();
+    FitViewToFigure(true);
+    // The images of lines and circles are circles the circle dialogs list.
+    RefreshObjectDialogs();
+}
+
+// --- arrays of circles -------------------------------------------------------------------------
+
+void TFigrEWin::CircleArrayCommand(bool triangular) {
+    std::string rows = DefaultRows, columns = DefaultColumns, radius = DefaultRadius;
+    TGenDlg dlg(this, triangular ? "CIRCTRI" : "CIRCRECT", StepTextFieldBytes, &rows, &columns, &radius);
+    if (dlg.Execute() != IdOk) return;
+    const int64_t n = TypedCount(rows), m = TypedCount(columns);
+    if (n <= 0 || m <= 0) {
+        ShowCode(CodeNothingToDo);
+        return;
+    }
+    // Typed counts may be as large as 32 bits hold: the product is taken in 64 bits,
+    // and the room is tested before anything is narrowed to the step's references.
+    const int64_t e = triangular ? n * (n + 1) / 2 : n * m;
+    const TFigureModel& f = Figure();
+    if (f.LastPoint() + 2 * e >= MaxPoints || f.LastCircle() + e > MaxCircles - 1) {
+        ShowCode(CodeTooLarge);
+        return;
+    }
+    const TTableEnds before = TableEnds();
+    // e is at most 1001 here, and so are n and, for the rectangle, m.
+    const auto columnsRef = static_cast<int16_t>(std::min<int64_t>(m, MaxPoints));
+    TStep& step =
+        History().BeginStep(triangular ? 168 : 167, {static_cast<int16_t>(n), columnsRef,
+                                                     static_cast<int16_t>(2 * e), static_cast<int16_t>(e)});
+    step.SetStyle(ArrayStyleRef, StyleBoxPen());
+    step.SetTexts(radius, {}, {});
+    if (RunDialogStep(before)) FitViewToFigure(true);
+    RefreshObjectDialogs();
+}
+
+// --- triangle points -----------------------------------------------------------------------------
+
+void TFigrEWin::CmBrocardPoint() {
+    ConstructTriangleCentres(126, BrocardCaption, 0);
+}
+
+void TFigrEWin::CmFermatPoint() {
+    ConstructTriangleCentres(125, FermatCaption, 0);
 }
 
 } // namespace kv

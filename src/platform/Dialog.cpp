@@ -83,7 +83,11 @@ QString PlainText(const std::string& text) {
 class TEditKeyFilter : public QObject {
 public:
     TEditKeyFilter(std::function<bool(int)> handler, QObject* parent)
-        : QObject(parent), handler_(std::move(handler)) {}
+        : QObject(parent), handler_(std::move(handler)) {
+        setObjectName(ObjectName);
+    }
+    // The filter has no meta-object of its own: found by name.
+    static constexpr const char* ObjectName = "kv-edit-key-filter";
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -362,8 +366,17 @@ QWidget* TDialog::CreateWidget(QWidget* parentWidget) {
 }
 
 void TDialog::WidgetDestroyed() {
-    for (TControl& c : controls_)
+    // The widgets are deleted later, from the event loop, and may outlive this
+    // object; until then nothing of theirs may reach it: their signals and key
+    // filters call into the dialog.
+    for (TControl& c : controls_) {
+        if (c.widget) {
+            c.widget->blockSignals(true);
+            qDeleteAll(
+                c.widget->findChildren<QObject*>(TEditKeyFilter::ObjectName, Qt::FindDirectChildrenOnly));
+        }
         c.widget = nullptr;
+    }
 }
 
 void TDialog::AdjustSize() {

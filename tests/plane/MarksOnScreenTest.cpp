@@ -12,6 +12,7 @@
 #include "framework/Palette.h"
 #include "plane/FigrEWin.h"
 #include "plane/Marks.h"
+#include "plane/support/PlaneScreen.h"
 #include "platform/SystemMetrics.h"
 #include "support/NativeDialog.h"
 #include "support/ScriptedMessages.h"
@@ -19,46 +20,14 @@
 namespace kv {
 namespace {
 
-class TScreenMarksWin : public TFigrEWin {
-public:
-    TScreenMarksWin() : TFigrEWin(nullptr, "marcas na tela", false, false, false) {
-        SetReadSettings(false);
-        SetWriteSettings(false);
-    }
-};
-
-QImage Shot(TWindow& w, const char* name) {
-    w.Invalidate();
-    kvtest::Settle(300);
-    QImage image = w.ClientWidget()->grab().toImage();
-    if (const char* path = std::getenv("KORVANE_SHOT")) image.save(QString(path) + name);
-    return image;
-}
-
-// Whether a pixel within two of the world point differs from `colour`.
-bool SomethingNear(const TFigrEWin& w, const QImage& image, TVec2 p, TColorRef colour) {
-    TPoint q;
-    w.WorldToPixel(p, &q);
-    for (int dy = -2; dy <= 2; ++dy)
-        for (int dx = -2; dx <= 2; ++dx) {
-            const int x = q.x + dx, y = q.y + dy;
-            if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) continue;
-            const QColor c = image.pixelColor(x, y);
-            if (Rgb(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
-                    static_cast<uint8_t>(c.blue())) != colour)
-                return true;
-        }
-    return false;
-}
+using kvtest::Shot;
+using kvtest::SomethingNear;
 
 TEST(PlaneOnScreenMarks, ARightAngleSignAppearsAndFollowsItsSize) {
     kvtest::Script().Clear();
-    TScreenMarksWin w;
-    w.MoveWindow({40, 40, 520, 420});
-    ASSERT_TRUE(w.Create());
-    w.Show();
-    kvtest::Settle();
-    ASSERT_EQ(w.SetViewByCentre(0, 0, 5), 0);
+    kvtest::TScreenPlaneWin w("marcas na tela");
+    kvtest::ShowOnScreen(w);
+    if (HasFatalFailure()) return;
     TFigureModel& f = w.Figure();
     const int16_t a = f.AddPoint(-4, -2, 0, -1), v = f.AddPoint(0, -2, 0, -1), q = f.AddPoint(0, 2, 0, -1);
     w.History().BeginStep(111, {a, v, 0, 0, 0});

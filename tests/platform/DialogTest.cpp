@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QScrollBar>
 
 #include "platform/Dialog.h"
@@ -424,4 +425,28 @@ TEST(Dialog, ScrollBarReportsTheEndOfEachScroll) {
     EXPECT_EQ(dlg.moves, 4);
     EXPECT_EQ(dlg.ends, 3);
     dlg.Destroy();
+}
+
+TEST(Dialog, ControlsLeftBehindByADeletedDialogNoLongerReachIt) {
+    // The native controls are deleted from the event loop, after the dialog object
+    // may be gone: a focus change or a key in that gap must not call into it.
+    LoadFixture();
+    auto dlg = std::make_unique<TTestDlg>();
+    ASSERT_TRUE(dlg->Create());
+    dlg->Show();
+    dlg->AddString(301, "um");
+    dlg->AddString(301, "dois");
+    QPointer<QListWidget> list = qobject_cast<QListWidget*>(WidgetOf(*dlg, 301));
+    QPointer<QLineEdit> edit = qobject_cast<QLineEdit*>(WidgetOf(*dlg, 211));
+    QPointer<QScrollBar> bar = qobject_cast<QScrollBar*>(WidgetOf(*dlg, 303));
+    ASSERT_TRUE(list && edit && bar);
+    dlg.reset();
+    ASSERT_TRUE(list && edit && bar); // still waiting for the event loop
+    list->setCurrentRow(1);
+    edit->setText("depois");
+    bar->setValue(bar->maximum());
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit, &key);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(list);
 }

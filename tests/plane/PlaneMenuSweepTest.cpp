@@ -1,0 +1,144 @@
+// Every item of both plane menus, run on a small figure of each geometry: first with
+// every dialog cancelled, then with every dialog accepted as it opens. Whatever a
+// command does, it leaves a history whose steps all succeed when the figure is
+// rebuilt, and tables that hold exactly what those steps build: no failed step was
+// committed and no reserved object was left behind.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "plane/support/PlaneTestWin.h"
+#include "platform/Clipboard.h"
+#include "platform/Resources.h"
+#include "support/ScriptedMessages.h"
+
+using namespace kv;
+using kvtest::Script;
+using kvtest::TPlaneTestWin;
+
+namespace {
+
+struct TItem {
+    int id;
+    std::string path;
+};
+
+void Collect(const std::vector<TMenuItem>& items, const std::string& path, std::vector<TItem>& out) {
+    for (const TMenuItem& i : items) {
+        if (i.kind == TMenuItem::Kind::Popup)
+            Collect(i.items, path + " > " + i.text, out);
+        else if (i.kind == TMenuItem::Kind::Command && i.id > 0)
+            out.push_back({i.id, path + " > " + i.text});
+    }
+}
+
+enum class TGeometry { Euclidean, Disk, HalfPlane };
+
+std::unique_ptr<TPlaneTestWin> MakeWindow(TGeometry g) {
+    return std::make_unique<TPlaneTestWin>(g != TGeometry::Euclidean, g == TGeometry::HalfPlane);
+}
+
+// A free point made by its step: the coordinates wait in the point's slot.
+int16_t FreePoint(TPlaneTestWin& w, Real x, Real y) {
+    TFigureModel& f = w.Figure();
+    f.points[f.LastPoint() + 1] = {x, y};
+    EXPECT_EQ(w.RunStep(121, {w.FreeLabelCode()}), 0);
+    return f.LastPoint();
+}
+
+// A triangle ABC with its sides, a circle about D through E and a free point F,
+// inside the model of each geometry, all made by steps.
+void SampleFigure(TPlaneTestWin& w, TGeometry g) {
+    const Real s = g == TGeometry::Euclidean ? 2 : 0.3L;
+    const Real dy = g == TGeometry::HalfPlane ? 1.5L : 0;
+    const int16_t a = FreePoint(w, -s, -s + dy), b = FreePoint(w, s, -s + dy), c = FreePoint(w, 0, s + dy);
+    const int16_t d = FreePoint(w, s, s + dy), e = FreePoint(w, s * 1.4L, s * 1.2L + dy);
+    FreePoint(w, -s, s * 0.5L + dy);
+    EXPECT_EQ(w.RunStep(111, {a, b, 0, 0, 0, 0}), 0);
+    EXPECT_EQ(w.RunStep(111, {b, c, 0, 0, 0, 0}), 0);
+    EXPECT_EQ(w.RunStep(111, {c, a, 0, 0, 0, 0}), 0);
+    EXPECT_EQ(w.RunStep(91, {d, e}), 0);
+    w.SetModified(false);
+}
+
+struct TCounts {
+    int16_t points, segments, circles, hypercycles, horocycles;
+    bool operator==(const TCounts&) const = default;
+};
+
+TCounts CountsOf(TPlaneTestWin& w) {
+    const TFigureModel& f = w.Figure();
+    return {f.LastPoint(), f.LastSegment(), f.LastCircle(), f.LastHypercycle(), f.LastHorocycle()};
+}
+
+std::string Describe(const TCounts& c) {
+    char text[96];
+    std::snprintf(text, sizeof text, "points %d segments %d circles %d hypercycles %d horocycles %d",
+                  c.points, c.segments, c.circles, c.hypercycles, c.horocycles);
+    return text;
+}
+
+// Commands left out of the sweep: they end the program or the window, or start
+// something that runs until a key or a timer ends it (their own tests drive them).
+const std::set<int> Skipped = {
+    7778, // the coasters: until a key
+};
+
+class PlaneMenuSweep : public ::testing::TestWithParam<TGeometry> {
+protected:
+    void TearDown() override {
+        Script().Clear();
+        Clipboard::Empty();
+    }
+
+    // Runs every item; `accept` answers each dialog with ok as it opens.
+    void Sweep(bool accept) {
+        std::vector<TItem> items;
+        {
+            auto probe = MakeWindow(GetParam());
+            Collect(probe->MenuBar(), "", items);
+        }
+        for (const TItem& item : items) {
+            if (Skipped.count(item.id)) continue;
+            SCOPED_TRACE(std::to_string(item.id) + item.path);
+            if (std::getenv("KV_SWEEP_TRACE"))
+                std::fprintf(stderr, "sweep %d%s\n", item.id, item.path.c_str());
+            auto w = MakeWindow(GetParam());
+            SampleFigure(*w, GetParam());
+            Script().Clear();
+            if (accept)
+                for (int i = 0; i < 4; ++i)
+                    Script().AnswerDialog().Press(IdOk);
+            w->Command(item.id);
+            Script().Clear();
+            const TCounts after = CountsOf(*w);
+            // Every committed step succeeds again, and they build what the tables hold.
+            w->ResetObjectTables();
+            std::span<TStep> steps = w->History().Steps();
+            for (size_t i = 0; i < steps.size(); ++i)
+                EXPECT_LE(w->ExecuteStepOf(steps[i], nullptr), 0)
+                    << "step " << i << " type " << steps[i].type;
+            const TCounts rebuilt = CountsOf(*w);
+            EXPECT_EQ(after, rebuilt) << "after: " << Describe(after) << "; rebuilt: " << Describe(rebuilt);
+            w->SetModified(false);
+        }
+    }
+};
+
+TEST_P(PlaneMenuSweep, CancelledDialogsLeaveNoFailedStepOrReservedObject) {
+    Sweep(false);
+}
+
+TEST_P(PlaneMenuSweep, AcceptedDefaultsLeaveNoFailedStepOrReservedObject) {
+    Sweep(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Geometries, PlaneMenuSweep,
+                         ::testing::Values(TGeometry::Euclidean, TGeometry::Disk, TGeometry::HalfPlane));
+
+} // namespace
