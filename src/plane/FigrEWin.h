@@ -184,7 +184,7 @@ public:
     static void SetSolidBuilder(TSolidBuilder builder);
     static bool HasSolidBuilder();
     // The SOLID dialog, its checks and the hand-over: 0, -1 cancelled, 1 fewer than 3
-    // points or a number that does not evaluate, 17 fewer than 3 base points, 2 a base
+    // points, no builder or a number that does not evaluate, 17 fewer than 3 base points, 2 a base
     // or foot point that is not there, 14 a height below 1e-16, or the builder's code.
     int16_t BuildSolidFromBase(bool prism);
     void CmPrism();

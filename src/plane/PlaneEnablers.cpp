@@ -196,7 +196,8 @@ bool TFigrEWin::HasSolidBuilder() {
 
 int16_t TFigrEWin::BuildSolidFromBase(bool prism) {
     TFigureModel& f = Figure();
-    if (f.LastPoint() < 2) return SolidNotUnderstood;
+    // Without a 3-D window to build in (the command is greyed then) nothing is asked.
+    if (f.LastPoint() < 2 || !HasSolidBuilder()) return SolidNotUnderstood;
     std::string base = "ABC", height = "2.72", foot, dx = "0.00", dy = "0.00";
     f.LabelOf(f.LastPoint(), foot);
     int choice = 2;
@@ -237,8 +238,6 @@ int16_t TFigrEWin::BuildSolidFromBase(bool prism) {
         if (!number(dx, x) || !number(dy, y)) return SolidNotUnderstood;
         solid.apexOffset = {x, y, h};
     }
-    // Without a 3-D window to build in, the command is greyed; nothing pretends here.
-    if (!HasSolidBuilder()) return SolidNotUnderstood;
     solid.owner = Parent();
     solid.title = LoadString(prism ? PrismTitleString : PyramidTitleString) + ".kv3";
     solid.points = f.points.span();

@@ -522,6 +522,12 @@ TEST(PlaneSolidsWithoutWindow, StayGreyed) {
     EXPECT_FALSE(w.QueryCommand(611).Enabled());
     w.UpdateMenuEnables();
     EXPECT_FALSE(w.FindMenuItem(612)->enabled);
+    // Run anyway, it asks nothing and says it cannot.
+    Script().Clear();
+    ASSERT_TRUE(w.Command(612));
+    EXPECT_EQ(CountMessages(1), 1);
+    EXPECT_EQ(CountMessageBoxes(), 1);
+    Script().Clear();
 }
 
 } // namespace
