@@ -315,13 +315,8 @@ void RefreshConicDialogs(TFigrEWin& window) {
 
 void SetupConicCommands(TCommandTable& table) {
     // The table serves the plane window's class and those derived from it.
-    const auto euclidean = [](TCommandTarget& t, TCommandEnabler& ce) {
-        ce.Enable(!static_cast<TFigrEWin&>(t).IsHyperbolic());
-    };
     table.On(CmConic3Id, [](TCommandTarget& t, int) { ShowConicDialog(static_cast<TFigrEWin&>(t)); });
     table.On(CmConic5Id, [](TCommandTarget& t, int) { ShowConic5Dialog(static_cast<TFigrEWin&>(t)); });
-    table.Enabler(CmConic3Id, euclidean);
-    table.Enabler(CmConic5Id, euclidean);
 }
 
 } // namespace kv

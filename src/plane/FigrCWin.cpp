@@ -30,7 +30,18 @@ void TFigrCWin::CmOrderedPointMode() {
 
 void TFigrCWin::CmAutoExtend() {
     autoExtend_ = !autoExtend_;
+    if (!autoExtend_) {
+        // Points that had left their object's drawn extent go back to its middle.
+        TFigureModel& f = Figure();
+        for (int k = 0; k <= f.LastPoint(); ++k) {
+            TPointDef& def = f.defs[k];
+            if (def.parent >= 0 && (def.parameter < Eps || def.parameter > 1 - Eps)) def.parameter = 0.5L;
+        }
+    }
+    ReplayHistory(nullptr, 0);
     UpdateMenu(1);
+    InvalidateBuffer(LayerFigure);
+    Invalidate();
 }
 
 void TFigrCWin::RoundPoints(int i) {

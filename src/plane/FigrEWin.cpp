@@ -245,7 +245,8 @@ void TFigrEWin::CmHalfPlane() {
     SetDefaultHyperbolicView();
     ReplayHistory(nullptr, 0);
     UpdateMenu(1);
-    InvalidateBuffer(LayerFigure);
+    // The model's region lies in the base layer.
+    InvalidateBuffer(LayerBackground);
     Invalidate();
 }
 

@@ -157,6 +157,39 @@ public:
 
     // ===== enablers, model switch, autoextend and solids (PlaneEnablers.cpp) =====
     void SetupEnablerCommands(TCommandTable& table);
+    // Whether the figure can serve a command of the plane menus' own table; nullopt
+    // for a command the table does not name. Asked whatever the command's handler.
+    std::optional<bool> PlaneCommandAllowed(int id) const;
+    // The enabler of those commands: a command without a handler stays greyed.
+    void CePlaneCommand(TCommandEnabler& ce);
+    // The open circle dialogs of the window and the fill dialog (when shown) list
+    // the figure again; nothing while a point is dragged.
+    void RefreshObjectDialogs() override;
+
+    // A solid built in a new 3-D window on a polygon of this window.
+    struct TSolidOnBase {
+        bool prism = true;
+        TWindow* owner = nullptr;  // the new window's parent
+        std::string title;         // "prisma.kv3" or "pirâmide.kv3"
+        std::vector<int16_t> base; // point indices of this window, in order
+        // This window's point coordinates and point records.
+        std::span<const TVec2> points;
+        std::span<const TPointAttr> attrs;
+        // The apex (or the top's first vertex) from the first base vertex: dx, dy and the height.
+        TVec3 apexOffset;
+    };
+    // Opens the 3-D window and builds the solid there: 0, or the code of what failed
+    // (3: the window could not be made). Set once by the application; while none is
+    // set the solid commands stay greyed.
+    using TSolidBuilder = std::function<int16_t(const TSolidOnBase&)>;
+    static void SetSolidBuilder(TSolidBuilder builder);
+    static bool HasSolidBuilder();
+    // The SOLID dialog, its checks and the hand-over: 0, -1 cancelled, 1 fewer than 3
+    // points, no builder or a number that does not evaluate, 17 fewer than 3 base points, 2 a base
+    // or foot point that is not there, 14 a height below 1e-16, or the builder's code.
+    int16_t BuildSolidFromBase(bool prism);
+    void CmPrism();
+    void CmPyramid();
     // ===== end enablers =====
 
     // ===== modeless plane commands (PlaneModelessCommands.cpp) =====

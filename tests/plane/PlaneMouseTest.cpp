@@ -700,7 +700,7 @@ TEST(PlaneMouseConstraint, AnArcPointStaysOnTheArcUnlessAutoExtendIsOn) {
                           {135, false, false, 0},  {-30, false, false, 0},
                           {135, true, true, 1.5L}, {-30, true, true, 330 / 90.0L}};
     for (const Case& k : cases) {
-        if (w.AutoExtend() != k.autoExtend) w.CmAutoExtend();
+        w.SetAutoExtend(k.autoExtend);
         const Real r = k.degrees * Pi / 180;
         TVec2 at;
         Real fraction = 0;
@@ -738,7 +738,7 @@ TEST(PlaneMouseConstraint, AHyperbolicLinePointStaysOnTheLineAtItsParameter) {
         TVec2 at;
         Real t = 0;
         EXPECT_FALSE(w.ConstrainedTarget(p, InModel(halfPlane, {0.8L, 0.45L}), at, t));
-        w.CmAutoExtend();
+        w.SetAutoExtend(true);
         EXPECT_TRUE(w.ConstrainedTarget(p, InModel(halfPlane, {0.8L, 0.45L}), at, t));
         EXPECT_GT(t, 1);
     }
