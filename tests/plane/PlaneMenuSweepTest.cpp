@@ -141,4 +141,27 @@ TEST_P(PlaneMenuSweep, AcceptedDefaultsLeaveNoFailedStepOrReservedObject) {
 INSTANTIATE_TEST_SUITE_P(Geometries, PlaneMenuSweep,
                          ::testing::Values(TGeometry::Euclidean, TGeometry::Disk, TGeometry::HalfPlane));
 
+TEST(PlaneMenus, EveryItemHasAHandlerAndOnlyTheSolidsWaitGreyed) {
+    for (bool hyperbolic : {false, true}) {
+        SCOPED_TRACE(hyperbolic ? "hyperbolic" : "Euclidean");
+        TPlaneTestWin w(hyperbolic);
+        // A figure that every plane condition accepts: the solids alone stay grey,
+        // waiting for a window that builds them.
+        const Real s = hyperbolic ? 0.3L : 2;
+        for (int i = 0; i < 6; ++i)
+            w.Point(s * static_cast<Real>(i % 3) - s, s * static_cast<Real>(i / 3) - s / 2);
+        for (int i = 0; i < 3; ++i)
+            w.Line(static_cast<int16_t>(i), static_cast<int16_t>((i + 1) % 3));
+        w.Circle(3, 4);
+        std::vector<TItem> items;
+        Collect(w.MenuBar(), "", items);
+        for (const TItem& item : items) {
+            EXPECT_TRUE(w.HasHandler(item.id)) << item.id << item.path;
+            if (item.id == 611 || item.id == 612) {
+                EXPECT_FALSE(w.QueryCommand(item.id).Enabled()) << item.id;
+            }
+        }
+    }
+}
+
 } // namespace
