@@ -5,6 +5,7 @@
 #include "kernel/LineConic.h"
 #include "kernel/PlaneConstruct.h"
 #include "plane/FigrCWin.h"
+#include "plane/exec/PlaneExec.h"
 
 namespace kv {
 
@@ -50,19 +51,7 @@ bool TFigrCWin::HitLineEuclidean(TVec2 a, TVec2 b, TVec2* p, Real* t, Real toler
 }
 
 int16_t TFigrCWin::HypLinePosition(int line, TVec2 x) const {
-    const TFigureModel& f = Figure();
-    if (!f.IsSegmentIndex(line)) return 0;
-    const TSegmentRec& r = f.segments[line];
-    const int16_t ia = r.points[0], ib = r.LastPoint();
-    if (!f.IsPointIndex(ia) || !f.IsPointIndex(ib)) return 0;
-    const TVec2 a = f.points[ia];
-    TVec2 b = f.points[ib];
-    MoveToOrigin(a, b);
-    MoveToOrigin(a, x);
-    const Real delta = Vec2Dot(&x, &b);
-    if (!r.extendedFirst && delta < 0) return -1;
-    if (!r.extendedLast && delta > Vec2Dot(&b, &b)) return 1;
-    return 0;
+    return static_cast<int16_t>(HypLinePlace(Figure(), line, x));
 }
 
 Real TFigrCWin::HypLineParameter(int line, TVec2 x, int a, int b) const {

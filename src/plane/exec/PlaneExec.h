@@ -42,6 +42,10 @@ bool IsInViewBox(const TViewBox& box, TVec2 point);
 // outside the table gives false.
 bool PointWithinLine(const TFigureModel& model, bool autoExtend, int line, TVec2 x);
 bool PointWithinArc(const TFigureModel& model, int circle, TVec2 x);
+// Where the hyperbolic point x lies along line record n: -1 before its first point,
+// 1 beyond its last, 0 within (or for an index outside the table), each end counting
+// only when the record is not extended beyond it.
+int HypLinePlace(const TFigureModel& model, int line, TVec2 x);
 
 // --- executor rows of each topic (joined by PlaneExecutorRows) ----------------------
 // Free point, point by coordinates and the intersections of lines and circles

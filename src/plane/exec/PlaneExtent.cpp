@@ -58,6 +58,23 @@ bool PointWithinLine(const TFigureModel& model, bool autoExtend, int line, TVec2
     return Vec2Dot(&u, &v) < EndTolerance;
 }
 
+// With the first point moved to the centre of the disk the line is a diameter, and
+// the order along it is that of the dot product with the image of the last point.
+int HypLinePlace(const TFigureModel& model, int line, TVec2 x) {
+    if (!model.IsSegmentIndex(line)) return 0;
+    const TSegmentRec& r = model.segments[line];
+    const int16_t first = r.points[0], last = r.LastPoint();
+    if (r.count < 2 || !model.IsPointIndex(first) || !model.IsPointIndex(last)) return 0;
+    const TVec2 f = model.points[first];
+    TVec2 l = model.points[last];
+    MoveToOrigin(model.hypModel, f, l);
+    MoveToOrigin(model.hypModel, f, x);
+    const Real along = Vec2Dot(&x, &l);
+    if (!r.extendedFirst && along < 0) return -1;
+    if (!r.extendedLast && along > Vec2Dot(&l, &l)) return 1;
+    return 0;
+}
+
 bool PointWithinArc(const TFigureModel& model, int circle, TVec2 x) {
     if (!model.IsCircleIndex(circle)) return false;
     const TCircleRec& c = model.circles[circle];

@@ -89,25 +89,6 @@ void DescribeMeeting(const TExecContext& ctx, std::string* out, const int16_t (&
     Describe(ctx, out, {t, n});
 }
 
-// Where the hyperbolic point x lies along line record n: -1 before its first point,
-// 1 beyond its last, 0 within, each end counting only when the record is not
-// extended beyond it. With the first point moved to the centre of the disk the line
-// is a diameter, and the order along it is that of the dot product with the image
-// of the last point.
-int HypLinePlace(const TFigureModel& m, int n, TVec2 x) {
-    const TSegmentRec& r = m.segments[n];
-    const int16_t first = r.points[0], last = r.LastPoint();
-    if (r.count < 2 || !m.IsPointIndex(first) || !m.IsPointIndex(last)) return 0;
-    const TVec2 f = m.points[first];
-    TVec2 l = m.points[last];
-    MoveToOrigin(m.hypModel, f, l);
-    MoveToOrigin(m.hypModel, f, x);
-    const Real along = Vec2Dot(&x, &l);
-    if (!r.extendedFirst && along < 0) return -1;
-    if (!r.extendedLast && along > Vec2Dot(&l, &l)) return 1;
-    return 0;
-}
-
 bool ShownSegment(const TFigureModel& m, int n) {
     return m.IsSegmentIndex(n) && m.segments[n].shown;
 }
