@@ -3,10 +3,8 @@
 // the random reals drawn when the step was made place the two new points.
 
 #include <cmath>
-#include <cstring>
 #include <string_view>
 
-#include "engine/ExprEngine.h"
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/ModelStepText.h"
 #include "engine/exec/Transform.h"
@@ -22,25 +20,8 @@ constexpr int StringLineWord = 216;   // "reta"
 constexpr int StringCircleWord = 201; // "círculo"
 // Below this squared length the direction of a line counts as vanished.
 constexpr Real VanishingDirection = 1e-13L;
-constexpr int16_t PointResultKind = -4;
 constexpr int LineExpressions = 4;
 constexpr int CircleExpressions = 3;
-
-// Text as a number: 0, the evaluator's code, or 1 for a point or no finite value.
-int16_t EvalExpression(TExecContext& ctx, std::string_view text, Real& value) {
-    value = 0;
-    if (!ctx.evaluator) return ExecCodeCannotUnderstand;
-    char scratch[StepTextBufferBytes];
-    const size_t n = std::min(text.size(), sizeof scratch - 1);
-    std::memcpy(scratch, text.data(), n);
-    scratch[n] = '\0';
-    TVec3 v;
-    const int16_t result = ctx.evaluator->Evaluate(scratch, v);
-    if (result > 0) return result;
-    if (result == PointResultKind || !std::isfinite(v.x)) return ExecCodeCannotUnderstand;
-    value = v.x;
-    return 0;
-}
 
 // Evaluates every expression; the last failing one's code wins.
 template <size_t N>

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/exec/Dispatch.h"
 #include "engine/exec/ExecContext.h"
@@ -33,6 +34,10 @@ TPlaneHooks& PlaneHooksOf(TExecContext& ctx);
 // Group of a point computed from the listed points: their common group when every
 // one carries the same group >= 1, else -1. Invalid indices give -1.
 int16_t GroupRule(const TFigureModel& model, const int16_t* points, int n);
+
+// A typed formula as a number: 0, the evaluator's code, or 1 (no evaluator, a point
+// or no finite value).
+int16_t EvalExpression(TExecContext& ctx, std::string_view text, Real& value);
 
 // Whether the point lies within the context's view box (its corners included).
 bool IsInViewBox(const TViewBox& box, TVec2 point);

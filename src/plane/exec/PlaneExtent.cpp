@@ -1,5 +1,9 @@
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "engine/ExprEngine.h"
+#include "engine/exec/BasicSteps.h"
 #include "plane/exec/PlaneExec.h"
 #include "view/Hyperbolic.h"
 
@@ -9,6 +13,8 @@ namespace {
 
 constexpr Real DegreesPerRadian = 180 / 3.141592653589793238462643383279502884L;
 constexpr Real EndTolerance = static_cast<Real>(1e-13);
+// The value kind of a point result of the evaluator.
+constexpr int16_t PointResultKind = -4;
 
 Real Taxicab(TVec2 a, TVec2 b) {
     return fabsl(a.x - b.x) + fabsl(a.y - b.y);
@@ -32,6 +38,21 @@ int16_t GroupRule(const TFigureModel& model, const int16_t* points, int n) {
         group = g;
     }
     return group;
+}
+
+int16_t EvalExpression(TExecContext& ctx, std::string_view text, Real& value) {
+    value = 0;
+    if (!ctx.evaluator) return ExecCodeCannotUnderstand;
+    char scratch[StepTextBufferBytes];
+    const size_t n = std::min(text.size(), sizeof scratch - 1);
+    std::memcpy(scratch, text.data(), n);
+    scratch[n] = '\0';
+    TVec3 v;
+    const int16_t result = ctx.evaluator->Evaluate(scratch, v);
+    if (result > 0) return result;
+    if (result == PointResultKind || !std::isfinite(v.x)) return ExecCodeCannotUnderstand;
+    value = v.x;
+    return 0;
 }
 
 bool IsInViewBox(const TViewBox& box, TVec2 point) {

@@ -18,7 +18,6 @@ namespace kv {
 
 namespace {
 
-constexpr int16_t CodeCannotUnderstand = 1; // "não posso entender"
 constexpr int16_t CodeNotFound = 2;         // "não posso encontrar"
 constexpr int16_t CodeNoRoom = 4;           // "sem mais espaço"
 constexpr int16_t CodeNotPositive = 14;     // "valor positivo?": an object refused the point
@@ -32,9 +31,6 @@ constexpr int16_t CodeOutsideView = -1;
 constexpr int16_t CodeGrewSegment = -2;
 
 constexpr int StringIntersect = 2420; // "interceptar"
-
-// The value kind of a point result of the evaluator.
-constexpr int16_t PointResultKind = -4;
 
 // Meeting points closer than this to an existing point are that point.
 Real CoincidenceTolerance(TExecContext& ctx) {
@@ -106,23 +102,6 @@ bool InsideModel(const TFigureModel& m, TVec2 p) {
     return p.x * p.x + p.y * p.y < 1;
 }
 
-// Text `field` (0-based) of the step as a number: 0, the evaluator's code, or 1
-// when the text gives a point or no finite value.
-int16_t EvalCoordinate(TExecContext& ctx, int field, Real& value) {
-    value = 0;
-    if (!ctx.evaluator) return CodeCannotUnderstand;
-    char text[StepTextFieldBytes + 1];
-    const std::string_view t = ctx.step.FieldText(field);
-    std::memcpy(text, t.data(), t.size());
-    text[t.size()] = '\0';
-    TVec3 v;
-    const int16_t result = ctx.evaluator->Evaluate(text, v);
-    if (result > 0) return result;
-    if (result == PointResultKind || !std::isfinite(v.x)) return CodeCannotUnderstand;
-    value = v.x;
-    return 0;
-}
-
 // --- step 121: free point -------------------------------------------------------------------
 
 // The point takes the coordinates already standing in its slot: dragging moves them
@@ -169,8 +148,8 @@ int16_t StepFreePoint(TExecContext& ctx, std::string* description) {
 int16_t StepPointByCoordinates(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     Real x = 0, y = 0;
-    const int16_t codeX = EvalCoordinate(ctx, 0, x);
-    const int16_t codeY = EvalCoordinate(ctx, 1, y);
+    const int16_t codeX = EvalExpression(ctx, ctx.step.FieldText(0), x);
+    const int16_t codeY = EvalExpression(ctx, ctx.step.FieldText(1), y);
     int16_t code = codeY ? codeY : codeX;
     // A hyperbolic point on or beyond the boundary has no distance to anything.
     if (!code && !InsideModel(m, {x, y})) code = CodeOutOfRange;
