@@ -22,49 +22,20 @@
 #include "plane/Conics.h"
 #include "plane/Figr2Win.h"
 #include "plane/FigrEWin.h"
+#include "plane/support/PlaneScreen.h"
 #include "support/NativeDialog.h"
 #include "support/ScriptedMessages.h"
 
 namespace kv {
 namespace {
 
+using kvtest::ColourNear;
 using kvtest::Settle;
-
-class TScreenConicWin : public TFigrEWin {
-public:
-    TScreenConicWin() : TFigrEWin(nullptr, "cônicas na tela", false, false, false) {
-        SetReadSettings(false);
-        SetWriteSettings(false);
-    }
-};
-
-QImage Shot(TWindow& w, const char* name) {
-    w.Invalidate();
-    Settle(300);
-    QImage image = w.ClientWidget()->grab().toImage();
-    if (const char* path = std::getenv("KORVANE_SHOT")) image.save(QString(path) + name);
-    return image;
-}
-
-// Whether a pixel within `reach` of the world point has the colour.
-bool ColourNear(const TFigrEWin& w, const QImage& image, TVec2 p, TColorRef colour, int reach = 2) {
-    TPoint q;
-    w.WorldToPixel(p, &q);
-    for (int dy = -reach; dy <= reach; ++dy)
-        for (int dx = -reach; dx <= reach; ++dx) {
-            const int x = q.x + dx, y = q.y + dy;
-            if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) continue;
-            const QColor c = image.pixelColor(x, y);
-            if (Rgb(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
-                    static_cast<uint8_t>(c.blue())) == colour)
-                return true;
-        }
-    return false;
-}
+using kvtest::Shot;
 
 // Created and shown with the view about `centre`, a conic colour that stands out
 // from everything else drawn, the points and a segment over the first two.
-void Open(TScreenConicWin& w, TVec2 centre, Real halfWidth, std::initializer_list<TVec2> points) {
+void Open(TFigrEWin& w, TVec2 centre, Real halfWidth, std::initializer_list<TVec2> points) {
     kvtest::Script().Clear();
     w.MoveWindow({40, 40, 520, 520});
     ASSERT_TRUE(w.Create());
@@ -80,7 +51,7 @@ void Open(TScreenConicWin& w, TVec2 centre, Real halfWidth, std::initializer_lis
 }
 
 TEST(PlaneOnScreenConics, TheFivePointConicIsDrawnFromTheMenuAndFollowsAMovedPoint) {
-    TScreenConicWin w;
+    kvtest::TScreenPlaneWin w("cônicas na tela");
     // Four points of the circle of radius 2.5 about the origin and one off it.
     const int16_t a = 0;
     Open(w, {0, 0}, 4, {{3, 0}, {0, 2.5L}, {-2.5L, 0}, {0, -2.5L}, {1.5L, 2}});
@@ -120,7 +91,7 @@ TEST(PlaneOnScreenConics, TheFivePointConicIsDrawnFromTheMenuAndFollowsAMovedPoi
 }
 
 TEST(PlaneOnScreenConics, TheThreePointListDrawsAnEllipseByItsFoci) {
-    TScreenConicWin w;
+    kvtest::TScreenPlaneWin w("cônicas na tela");
     Open(w, {2, 0}, 5, {{0, 0}, {4, 0}, {2, 3}});
     const TColorRef conic = w.CreateItemPenFrom(12, 1, 0).color;
     const TMenuItem* item = w.FindMenuItem(CmConic3Id);

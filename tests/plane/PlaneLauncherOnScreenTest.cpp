@@ -19,6 +19,7 @@
 #include "framework/Palette.h"
 #include "plane/Figr2Win.h"
 #include "plane/PlaneKinds.h"
+#include "plane/support/PlaneScreen.h"
 #include "platform/Keys.h"
 #include "platform/SettingsDirectory.h"
 #include "support/NativeDialog.h"
@@ -27,6 +28,7 @@
 namespace kv {
 namespace {
 
+using kvtest::Pixel;
 using kvtest::Settle;
 
 constexpr int CmOpaqueLabelsId = 220;
@@ -59,14 +61,6 @@ std::vector<std::string> ResourceBar(const char* name) {
     for (const TMenuItem& item : probe.MenuBar())
         if (item.kind != TMenuItem::Kind::Separator) out.push_back(item.text);
     return out;
-}
-
-TColorRef Pixel(const TFigrEWin& w, const QImage& image, TVec2 p) {
-    TPoint q;
-    w.WorldToPixel(p, &q);
-    const QColor c = image.pixelColor(q.x, q.y);
-    return Rgb(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
-               static_cast<uint8_t>(c.blue()));
 }
 
 TEST(PlaneOnScreenLauncher, TheWindowMenuOpensBothKindsAndTheOptionsComeBack) {

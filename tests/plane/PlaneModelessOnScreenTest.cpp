@@ -18,6 +18,7 @@
 #include "engine/dialogs/DoUndoDlg.h"
 #include "framework/Palette.h"
 #include "plane/FigrEWin.h"
+#include "plane/support/PlaneScreen.h"
 #include "support/NativeDialog.h"
 #include "support/ScriptedMessages.h"
 
@@ -26,22 +27,8 @@ namespace {
 
 using kvtest::Native;
 using kvtest::Settle;
-
-class TScreenModelessWin : public TFigrEWin {
-public:
-    TScreenModelessWin() : TFigrEWin(nullptr, "coordenadas na tela", false, false, false) {
-        SetReadSettings(false);
-        SetWriteSettings(false);
-    }
-};
-
-QImage Shot(TWindow& w, const char* name) {
-    w.Invalidate();
-    Settle(300);
-    QImage image = w.ClientWidget()->grab().toImage();
-    if (const char* path = std::getenv("KORVANE_SHOT")) image.save(QString(path) + name);
-    return image;
-}
+using kvtest::Shot;
+using kvtest::SomethingNear;
 
 // Replaces the edit's text by typing `text` over its selected contents.
 void TypeOver(QLineEdit* edit, const QString& text) {
@@ -53,25 +40,9 @@ void TypeOver(QLineEdit* edit, const QString& text) {
     }
 }
 
-// Whether a pixel within `reach` of the world point differs from `colour`.
-bool SomethingNear(const TFigrEWin& w, const QImage& image, TVec2 p, TColorRef colour, int reach = 2) {
-    TPoint q;
-    w.WorldToPixel(p, &q);
-    for (int dy = -reach; dy <= reach; ++dy)
-        for (int dx = -reach; dx <= reach; ++dx) {
-            const int x = q.x + dx, y = q.y + dy;
-            if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) continue;
-            const QColor c = image.pixelColor(x, y);
-            if (Rgb(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
-                    static_cast<uint8_t>(c.blue())) != colour)
-                return true;
-        }
-    return false;
-}
-
 TEST(PlaneOnScreenModeless, TypedCoordinatesMakeThePointAndTheAxesShow) {
     kvtest::Script().Clear();
-    TScreenModelessWin w;
+    kvtest::TScreenPlaneWin w("coordenadas na tela");
     w.MoveWindow({40, 40, 520, 420});
     ASSERT_TRUE(w.Create());
     w.Show();

@@ -14,59 +14,21 @@
 
 #include "framework/Palette.h"
 #include "plane/FigrEWin.h"
+#include "plane/support/PlaneScreen.h"
 #include "support/NativeDialog.h"
 #include "support/ScriptedMessages.h"
 
 namespace kv {
 namespace {
 
+using kvtest::Pixel;
 using kvtest::Settle;
-
-class TScreenPlaneWin : public TFigrEWin {
-public:
-    TScreenPlaneWin(bool hyperbolic, bool macroWindow)
-        : TFigrEWin(nullptr, "plano na tela", hyperbolic, false, macroWindow) {
-        SetReadSettings(false);
-        SetWriteSettings(false);
-    }
-};
-
-QImage Shot(TWindow& w, const char* name) {
-    w.Invalidate();
-    Settle(300);
-    QImage image = w.ClientWidget()->grab().toImage();
-    if (const char* path = std::getenv("KORVANE_SHOT")) image.save(QString(path) + name);
-    return image;
-}
-
-TColorRef At(const QImage& image, TPoint p) {
-    const QColor c = image.pixelColor(p.x, p.y);
-    return Rgb(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
-               static_cast<uint8_t>(c.blue()));
-}
-
-// Whether a pixel within two of the world point differs from `colour`.
-bool SomethingNear(const TFigrEWin& w, const QImage& image, TVec2 p, TColorRef colour) {
-    TPoint q;
-    w.WorldToPixel(p, &q);
-    for (int dy = -2; dy <= 2; ++dy)
-        for (int dx = -2; dx <= 2; ++dx) {
-            const TPoint r{q.x + dx, q.y + dy};
-            if (r.x >= 0 && r.y >= 0 && r.x < image.width() && r.y < image.height() && At(image, r) != colour)
-                return true;
-        }
-    return false;
-}
-
-TColorRef Pixel(const TFigrEWin& w, const QImage& image, TVec2 p) {
-    TPoint q;
-    w.WorldToPixel(p, &q);
-    return At(image, q);
-}
+using kvtest::Shot;
+using kvtest::SomethingNear;
 
 TEST(PlaneOnScreen, TheEuclideanWindowShowsItsAxesAndASegment) {
     kvtest::Script().Clear();
-    TScreenPlaneWin w(false, false);
+    kvtest::TScreenPlaneWin w("plano na tela", false, false);
     w.MoveWindow({40, 40, 520, 420});
     ASSERT_TRUE(w.Create());
     w.Show();
@@ -98,7 +60,7 @@ TEST(PlaneOnScreen, TheEuclideanWindowShowsItsAxesAndASegment) {
 
 TEST(PlaneOnScreen, TheHyperbolicWindowShowsTheDiskWithABlackRim) {
     kvtest::Script().Clear();
-    TScreenPlaneWin w(true, true);
+    kvtest::TScreenPlaneWin w("plano na tela", true, true);
     w.MoveWindow({40, 40, 480, 480});
     ASSERT_TRUE(w.Create());
     w.Show();
@@ -125,7 +87,7 @@ TEST(PlaneOnScreen, TheHyperbolicWindowShowsTheDiskWithABlackRim) {
         for (int i = 0; i <= steps && !rim; ++i) {
             const TPoint p{from.x + (to.x - from.x) * i / std::max(steps, 1),
                            from.y + (to.y - from.y) * i / std::max(steps, 1)};
-            rim = At(shot, p) == black;
+            rim = kvtest::PixelColour(shot, p) == black;
         }
         EXPECT_TRUE(rim) << direction.x << "," << direction.y;
     }
@@ -137,7 +99,7 @@ TEST(PlaneOnScreen, TheHyperbolicWindowShowsTheDiskWithABlackRim) {
 // "&Ver > &Semi-plano superior": the model's region is painted anew and the figure follows.
 TEST(PlaneOnScreen, TheViewMenuRedrawsAHyperbolicFigureInTheHalfPlane) {
     kvtest::Script().Clear();
-    TScreenPlaneWin w(true, false);
+    kvtest::TScreenPlaneWin w("plano na tela", true, false);
     w.MoveWindow({40, 40, 520, 480});
     ASSERT_TRUE(w.Create());
     w.Show();

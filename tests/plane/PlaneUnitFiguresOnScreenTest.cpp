@@ -12,6 +12,7 @@
 
 #include "framework/Palette.h"
 #include "plane/FigrEWin.h"
+#include "plane/support/PlaneScreen.h"
 #include "support/NativeDialog.h"
 #include "support/ScriptedMessages.h"
 
@@ -19,36 +20,13 @@ namespace kv {
 namespace {
 
 using kvtest::Settle;
+using kvtest::SomethingNear;
 
 constexpr int CmGridId = 716;
 
-class TScreenGridWin : public TFigrEWin {
-public:
-    TScreenGridWin() : TFigrEWin(nullptr, "grade na tela", false, false, false) {
-        SetReadSettings(false);
-        SetWriteSettings(false);
-    }
-};
-
-// Whether a pixel within two of the world point differs from `colour`.
-bool SomethingNear(const TFigrEWin& w, const QImage& image, TVec2 p, TColorRef colour) {
-    TPoint q;
-    w.WorldToPixel(p, &q);
-    for (int dy = -2; dy <= 2; ++dy)
-        for (int dx = -2; dx <= 2; ++dx) {
-            const int x = q.x + dx, y = q.y + dy;
-            if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) continue;
-            const QColor c = image.pixelColor(x, y);
-            if (Rgb(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
-                    static_cast<uint8_t>(c.blue())) != colour)
-                return true;
-        }
-    return false;
-}
-
 TEST(PlaneOnScreenUnitFigures, TheGridWithItsDefaultsHasSevenBySevenFivePointsAndItsLines) {
     kvtest::Script().Clear();
-    TScreenGridWin w;
+    kvtest::TScreenPlaneWin w("grade na tela");
     w.MoveWindow({40, 40, 520, 420});
     ASSERT_TRUE(w.Create());
     w.Show();
@@ -68,10 +46,7 @@ TEST(PlaneOnScreenUnitFigures, TheGridWithItsDefaultsHasSevenBySevenFivePointsAn
     ASSERT_EQ(f.LastSegment(), 11);
     ASSERT_EQ(w.History().Steps().size(), 1u);
 
-    w.Invalidate();
-    Settle(300);
-    const QImage shot = w.ClientWidget()->grab().toImage();
-    if (const char* path = std::getenv("KORVANE_SHOT")) shot.save(QString(path) + "-grid.png");
+    const QImage shot = kvtest::Shot(w, "-grid.png");
     ASSERT_FALSE(shot.isNull());
     const TColorRef background = PaletteColor(w.Colors().indices[0]);
     // Halfway along the first row line and the first column line.

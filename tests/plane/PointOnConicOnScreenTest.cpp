@@ -13,6 +13,7 @@
 #include "plane/ConicDlg.h"
 #include "plane/Conics.h"
 #include "plane/FigrEWin.h"
+#include "plane/support/PlaneScreen.h"
 #include "support/NativeDialog.h"
 #include "support/ScriptedMessages.h"
 
@@ -20,22 +21,6 @@ namespace kv {
 namespace {
 
 using kvtest::Settle;
-
-class TScreenPointWin : public TFigrEWin {
-public:
-    TScreenPointWin() : TFigrEWin(nullptr, "ponto na cônica", false, false, false) {
-        SetReadSettings(false);
-        SetWriteSettings(false);
-    }
-};
-
-QImage Picture(TWindow& w, const char* name) {
-    w.Invalidate();
-    Settle(300);
-    QImage image = w.ClientWidget()->grab().toImage();
-    if (const char* path = std::getenv("KORVANE_SHOT")) image.save(QString(path) + name);
-    return image;
-}
 
 // Pixels that differ between the two pictures within `reach` of the pixel q, or
 // (outside) farther than `reach` from it.
@@ -53,7 +38,7 @@ int Changed(const QImage& a, const QImage& b, TPoint q, int reach, bool outside)
 
 TEST(PlaneOnScreenPointOnConic, MarkingPutsTheNewPointOnTheEllipse) {
     kvtest::Script().Clear();
-    TScreenPointWin w;
+    kvtest::TScreenPlaneWin w("ponto na cônica");
     w.MoveWindow({40, 40, 520, 520});
     ASSERT_TRUE(w.Create());
     w.Show();
@@ -71,7 +56,7 @@ TEST(PlaneOnScreenPointOnConic, MarkingPutsTheNewPointOnTheEllipse) {
     dlg->UserClick(ConicEllipseId);
     dlg->UserClick(ConicDrawId);
     ASSERT_EQ(dlg->ItemCount(ConicListId), 1);
-    const QImage before = Picture(w, "-conicpoint-before.png");
+    const QImage before = kvtest::Shot(w, "-conicpoint-before.png");
 
     dlg->UserTypeText(ConicCoordinateId, "0.125");
     dlg->UserClick(ConicMarkPointId);
@@ -80,7 +65,7 @@ TEST(PlaneOnScreenPointOnConic, MarkingPutsTheNewPointOnTheEllipse) {
     const Real a = std::sqrt(13.0L), c45 = std::sqrt(0.5L);
     EXPECT_NEAR(d.x, 2 + a * c45, 1e-12L);
     EXPECT_NEAR(d.y, 3 * c45, 1e-12L);
-    const QImage after = Picture(w, "-conicpoint-after.png");
+    const QImage after = kvtest::Shot(w, "-conicpoint-after.png");
     ASSERT_EQ(before.size(), after.size());
     TPoint q;
     w.WorldToPixel(d, &q);

@@ -18,10 +18,11 @@
 
 namespace kvtest {
 
-// A Euclidean plane window that leaves the settings file alone.
+// A plane window (Euclidean unless asked) that leaves the settings file alone.
 class TScreenPlaneWin : public kv::TFigrEWin {
 public:
-    explicit TScreenPlaneWin(std::string title) : TFigrEWin(nullptr, std::move(title), false, false, false) {
+    explicit TScreenPlaneWin(std::string title, bool hyperbolic = false, bool macroWindow = false)
+        : TFigrEWin(nullptr, std::move(title), hyperbolic, false, macroWindow) {
         SetReadSettings(false);
         SetWriteSettings(false);
     }
@@ -45,20 +46,44 @@ inline QImage Shot(kv::TWindow& w, const char* name) {
     return image;
 }
 
-// Whether a pixel within two of the world point differs from `colour`.
-inline bool SomethingNear(const kv::TFigrEWin& w, const QImage& image, kv::TVec2 p, kv::TColorRef colour) {
+// The colour of a pixel of the picture.
+inline kv::TColorRef PixelColour(const QImage& image, kv::TPoint p) {
+    const QColor c = image.pixelColor(p.x, p.y);
+    return kv::Rgb(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
+                   static_cast<uint8_t>(c.blue()));
+}
+
+// The colour of the pixel of the world point.
+inline kv::TColorRef Pixel(const kv::TFigrEWin& w, const QImage& image, kv::TVec2 p) {
     kv::TPoint q;
     w.WorldToPixel(p, &q);
-    for (int dy = -2; dy <= 2; ++dy)
-        for (int dx = -2; dx <= 2; ++dx) {
-            const int x = q.x + dx, y = q.y + dy;
-            if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) continue;
-            const QColor c = image.pixelColor(x, y);
-            if (kv::Rgb(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
-                        static_cast<uint8_t>(c.blue())) != colour)
-                return true;
+    return PixelColour(image, q);
+}
+
+// Whether a pixel of the picture within `reach` of the world point satisfies `test`.
+template <class Test>
+bool AnyPixelNear(const kv::TFigrEWin& w, const QImage& image, kv::TVec2 p, int reach, Test&& test) {
+    kv::TPoint q;
+    w.WorldToPixel(p, &q);
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const kv::TPoint r{q.x + dx, q.y + dy};
+            if (r.x < 0 || r.y < 0 || r.x >= image.width() || r.y >= image.height()) continue;
+            if (test(PixelColour(image, r))) return true;
         }
     return false;
+}
+
+// Whether a pixel within `reach` of the world point differs from `colour`.
+inline bool SomethingNear(const kv::TFigrEWin& w, const QImage& image, kv::TVec2 p, kv::TColorRef colour,
+                          int reach = 2) {
+    return AnyPixelNear(w, image, p, reach, [colour](kv::TColorRef c) { return c != colour; });
+}
+
+// Whether a pixel within `reach` of the world point has the colour.
+inline bool ColourNear(const kv::TFigrEWin& w, const QImage& image, kv::TVec2 p, kv::TColorRef colour,
+                       int reach = 2) {
+    return AnyPixelNear(w, image, p, reach, [colour](kv::TColorRef c) { return c == colour; });
 }
 
 } // namespace kvtest
