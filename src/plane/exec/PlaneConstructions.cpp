@@ -73,12 +73,6 @@ constexpr int16_t KindParallel = 2;
 constexpr int16_t KindPerpendicular = 3;
 constexpr int16_t KindAltitude = 4;
 
-int16_t Fail(TFigureModel& m, int16_t code, int points, int lines, int circles = 0, int hypercycles = 0,
-             int horocycles = 0) {
-    m.ReserveObjects(points, lines, circles, hypercycles, horocycles);
-    return code;
-}
-
 // A shown line record named by reference k, -1 otherwise.
 int16_t ShownLineRef(const TExecContext& ctx, int k) {
     const int16_t line = ctx.SegmentRef(k);
@@ -136,7 +130,7 @@ static int16_t StepPointInTriangle(TExecContext& ctx, std::string* description) 
     const int16_t cv = EvalStepNumber(ctx, 1, v);
     if (cu || cv) code = ExecCodeCannotUnderstand;
     if (!code && !PlaneTablesFit(m, 1, 0, 0)) code = ExecCodeNoRoom;
-    if (code) return Fail(m, code, 1, 0);
+    if (code) return ReserveAndFail(m, code, 1, 0);
     const TVec2 A = m.points[a], B = m.points[b], C = m.points[c];
     // The group of A whenever B and C carry it, free points' group 0 included.
     const int16_t g = m.defs[a].group;
@@ -156,7 +150,7 @@ static int16_t StepBisectAngle(TExecContext& ctx, std::string* description) {
     int16_t code = a < 0 || v < 0 || c < 0 ? ExecCodeNotFound : int16_t{0};
     if (!code && (a == v || v == c || a == c)) code = CodeDuplicateLabel;
     if (!code && !PlaneTablesFit(m, 1, 1, 0)) code = ExecCodeNoRoom;
-    if (code) return Fail(m, code, 1, 1);
+    if (code) return ReserveAndFail(m, code, 1, 1);
     const int16_t abc[] = {a, v, c};
     const int16_t group = GroupRule(m, abc, 3);
     const TVec2 A = m.points[a], V = m.points[v], C = m.points[c];
@@ -184,7 +178,7 @@ static int16_t StepAngleByValue(TExecContext& ctx, std::string* description) {
     Real degrees = 0;
     if (EvalStepNumber(ctx, 0, degrees)) code = ExecCodeCannotUnderstand;
     if (!code && !PlaneTablesFit(m, 1, 1, 0)) code = ExecCodeNoRoom;
-    if (code) return Fail(m, code, 1, 1);
+    if (code) return ReserveAndFail(m, code, 1, 1);
     const int16_t vb[] = {v, b};
     m.SetCurrentStyle(ctx.step, 3);
     AddTurnedRay(m, v, b, degrees * DegToRad, GroupRule(m, vb, 2));
@@ -201,13 +195,14 @@ static int16_t StepPerpendicularOrParallel(TExecContext& ctx, std::string* descr
     const int16_t line = ShownLineRef(ctx, 3);
     const int16_t kind = ctx.Ref(4);
     const bool knownKind = kind == KindParallel || kind == KindPerpendicular || kind == KindAltitude;
-    if (p < 0 || a < 0 || b < 0 || line < 0 || !knownKind) return Fail(m, ExecCodeNotFound, 1, 1);
-    if (!PlaneTablesFit(m, 1, 1, 0)) return Fail(m, ExecCodeNoRoom, 1, 1);
+    if (p < 0 || a < 0 || b < 0 || line < 0 || !knownKind) return ReserveAndFail(m, ExecCodeNotFound, 1, 1);
+    if (!PlaneTablesFit(m, 1, 1, 0)) return ReserveAndFail(m, ExecCodeNoRoom, 1, 1);
     const TVec2 P = m.points[p], A = m.points[a], B = m.points[b];
     TVec2 Q;
     if (m.IsHyperbolic()) {
         const int mode = kind == KindAltitude ? HypPerpFoot : HypPerpSecondPoint;
-        if (HypPerpendicular(m.hypModel, A, B, P, Q, mode) != 0) return Fail(m, ExecCodeNotFound, 1, 1);
+        if (HypPerpendicular(m.hypModel, A, B, P, Q, mode) != 0)
+            return ReserveAndFail(m, ExecCodeNotFound, 1, 1);
     } else {
         TVec2 d = PerpendicularLengthFactor * (B - A);
         if (kind != KindParallel) d = TVec2(-d.y, d.x);
@@ -215,7 +210,8 @@ static int16_t StepPerpendicularOrParallel(TExecContext& ctx, std::string* descr
         if (kind == KindAltitude) {
             Real t = 0, s = 0;
             TVec2 foot;
-            if (Vec2IntersectLines(P, Q, A, B, t, s, foot) != 0) return Fail(m, ExecCodeNotFound, 1, 1);
+            if (Vec2IntersectLines(P, Q, A, B, t, s, foot) != 0)
+                return ReserveAndFail(m, ExecCodeNotFound, 1, 1);
             Q = foot;
         }
     }
@@ -244,17 +240,17 @@ static int16_t StepPoincareArc(TExecContext& ctx, std::string* description) {
         kf = m.circles[circle].points[0];
     }
     if (p < 0 || q < 0 || !m.IsPointDefined(kc) || !m.IsPointDefined(kf))
-        return Fail(m, ExecCodeNotFound, 3, 0, 1);
-    if (m.LastCircle() + 1 >= CircleLimit) return Fail(m, CodeTooManyCircles, 3, 0, 1);
+        return ReserveAndFail(m, ExecCodeNotFound, 3, 0, 1);
+    if (m.LastCircle() + 1 >= CircleLimit) return ReserveAndFail(m, CodeTooManyCircles, 3, 0, 1);
     const TVec2 C = m.points[kc], F = m.points[kf], P = m.points[p], Q = m.points[q];
     const Real R = Vec2Distance(&C, &F);
     if (!(Vec2Distance(&C, &P) + Eps <= R && Vec2Distance(&C, &Q) + Eps <= R))
-        return Fail(m, ExecCodeOutOfRange, 3, 0, 1);
+        return ReserveAndFail(m, ExecCodeOutOfRange, 3, 0, 1);
     TGeodesic g;
-    if (const int16_t code = Vec2OrthogonalCircle(C, F, P, Q, g)) return Fail(m, code, 3, 0, 1);
+    if (const int16_t code = Vec2OrthogonalCircle(C, F, P, Q, g)) return ReserveAndFail(m, code, 3, 0, 1);
     // A straight arc is a diameter of K: its centre point stands at K's centre.
     if (g.straight) g.centre = C;
-    if (!PlaneTablesFit(m, 3, 0, 1)) return Fail(m, ExecCodeNoRoom, 3, 0, 1);
+    if (!PlaneTablesFit(m, 3, 0, 1)) return ReserveAndFail(m, ExecCodeNoRoom, 3, 0, 1);
     const int16_t four[] = {p, q, kc, kf};
     const int16_t group = GroupRule(m, four, 4);
     const int16_t centre = AddPlanePoint(m, g.centre, group);
@@ -333,8 +329,8 @@ static int16_t StepHyperbolicParallels(TExecContext& ctx, std::string* descripti
     const int16_t p = ctx.DefinedPointRef(0), a = ctx.DefinedPointRef(1), b = ctx.DefinedPointRef(2);
     const int16_t line = ShownLineRef(ctx, 3);
     if (!m.IsHyperbolic() || p < 0 || a < 0 || b < 0 || line < 0 || line >= m.segmentCurves.size())
-        return Fail(m, ExecCodeNotFound, 2, 2);
-    if (!PlaneTablesFit(m, 2, 2, 0)) return Fail(m, ExecCodeNoRoom, 2, 2);
+        return ReserveAndFail(m, ExecCodeNotFound, 2, 2);
+    if (!PlaneTablesFit(m, 2, 2, 0)) return ReserveAndFail(m, ExecCodeNoRoom, 2, 2);
     const TModelCurve& curve = m.segmentCurves[line];
     const TVec2 ends[2] = {curve.points[0], curve.points[1]};
     const int16_t pab[] = {p, a, b};
@@ -371,8 +367,8 @@ static int16_t StepHypercycle(TExecContext& ctx, std::string* description) {
     int16_t first = -1, last = -1;
     if (!m.IsHyperbolic() || line < 0 || a < 0 || line >= m.segmentCurves.size() ||
         !LineEnds(m, line, first, last))
-        return Fail(m, ExecCodeNotFound, 0, 0, 0, 1);
-    if (m.LastHypercycle() >= m.HypercycleCap()) return Fail(m, ExecCodeNoRoom, 0, 0, 0, 1);
+        return ReserveAndFail(m, ExecCodeNotFound, 0, 0, 0, 1);
+    if (m.LastHypercycle() >= m.HypercycleCap()) return ReserveAndFail(m, ExecCodeNoRoom, 0, 0, 0, 1);
     m.ReserveObjects(0, 0, 0, 1, 0);
     const int16_t n = m.LastHypercycle();
     m.hypercycles[n] = CurveThrough(a, ColourDarkBlue);
@@ -387,9 +383,9 @@ static int16_t StepHorocycle(TExecContext& ctx, std::string* description) {
     const int16_t r0 = ctx.DefinedPointRef(0), r1 = ctx.DefinedPointRef(1);
     const int16_t line = ShownLineRef(ctx, 2), a = ctx.DefinedPointRef(3);
     if (!m.IsHyperbolic() || r0 < 0 || r1 < 0 || line < 0 || a < 0)
-        return Fail(m, ExecCodeNotFound, 0, 0, 0, 0, 1);
-    if (m.segments[line].IndexOf(a) < 0) return Fail(m, ExecCodeInconsistent, 0, 0, 0, 0, 1);
-    if (m.LastHorocycle() >= m.HorocycleCap()) return Fail(m, ExecCodeNoRoom, 0, 0, 0, 0, 1);
+        return ReserveAndFail(m, ExecCodeNotFound, 0, 0, 0, 0, 1);
+    if (m.segments[line].IndexOf(a) < 0) return ReserveAndFail(m, ExecCodeInconsistent, 0, 0, 0, 0, 1);
+    if (m.LastHorocycle() >= m.HorocycleCap()) return ReserveAndFail(m, ExecCodeNoRoom, 0, 0, 0, 0, 1);
     m.ReserveObjects(0, 0, 0, 0, 1);
     const int16_t n = m.LastHorocycle();
     m.horocycles[n] = CurveThrough(a, ColourKiwi);
@@ -409,8 +405,8 @@ static int16_t StepCommonPerpendicular(TExecContext& ctx, std::string* descripti
     if (!m.IsHyperbolic() || l1 < 0 || l2 < 0 || !LineEnds(m, l1, f1, e1) || !LineEnds(m, l2, f2, e2) ||
         !HypCommonPerpendicular(m.hypModel, m.points[f1], m.points[e1], m.points[f2], m.points[e2], foot1,
                                 foot2))
-        return Fail(m, ExecCodeNotFound, 2, 1);
-    if (!PlaneTablesFit(m, 2, 1, 0)) return Fail(m, ExecCodeNoRoom, 2, 1);
+        return ReserveAndFail(m, ExecCodeNotFound, 2, 1);
+    if (!PlaneTablesFit(m, 2, 1, 0)) return ReserveAndFail(m, ExecCodeNoRoom, 2, 1);
     const int16_t four[] = {f1, e1, f2, e2};
     const int16_t group = GroupRule(m, four, 4);
     const int16_t p1 = AddPlanePoint(m, foot1, group);

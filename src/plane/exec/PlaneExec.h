@@ -39,6 +39,14 @@ int16_t GroupRule(const TFigureModel& model, const int16_t* points, int n);
 // or no finite value).
 int16_t EvalExpression(TExecContext& ctx, std::string_view text, Real& value);
 
+// A refusal that claims the slots the step would have filled, so that later steps
+// keep their indices, and answers its code.
+inline int16_t ReserveAndFail(TFigureModel& m, int16_t code, int points, int lines, int circles = 0,
+                              int hypercycles = 0, int horocycles = 0) {
+    m.ReserveObjects(points, lines, circles, hypercycles, horocycles);
+    return code;
+}
+
 // Whether the point lies within the context's view box (its corners included).
 bool IsInViewBox(const TViewBox& box, TVec2 point);
 

@@ -24,11 +24,6 @@ constexpr int16_t WordTangentToCircle = 215; // "tangente à circunferência"
 constexpr int16_t WordAnd = 140;             // "e"
 constexpr int16_t WordDeletePoint = 218;     // "apagar ponto"
 
-int16_t Fail(TFigureModel& m, int16_t code, int points, int lines) {
-    m.ReserveObjects(points, lines, 0, 0, 0);
-    return code;
-}
-
 int16_t ShownCircleRef(const TExecContext& ctx, int k) {
     const int16_t circle = ctx.CircleRef(k);
     return circle >= 0 && ctx.model.circles[circle].shown ? circle : int16_t{-1};
@@ -70,7 +65,7 @@ static int16_t StepTangentsFromPoint(TExecContext& ctx, std::string* description
                                                 : Vec2TangentsFromPoint(A, B, C, touch);
         if (kernel) code = ExecCodeInconsistent;
     }
-    if (code) return Fail(m, code, 2, 2);
+    if (code) return ReserveAndFail(m, code, 2, 2);
     const int16_t abc[] = {a, b, c};
     const int16_t group = SharedGroup(m, abc);
     m.SetCurrentStyle(ctx.step, 4);
@@ -89,17 +84,17 @@ static int16_t StepTangentAtPoint(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     const int16_t a = ctx.DefinedPointRef(0), b = ctx.DefinedPointRef(1);
     const int16_t circle = ShownCircleRef(ctx, 2);
-    if (a < 0 || b < 0 || circle < 0) return Fail(m, ExecCodeNotFound, 1, 1);
-    if (m.circles[circle].IndexOf(b) < 1) return Fail(m, ExecCodeInconsistent, 1, 1);
+    if (a < 0 || b < 0 || circle < 0) return ReserveAndFail(m, ExecCodeNotFound, 1, 1);
+    if (m.circles[circle].IndexOf(b) < 1) return ReserveAndFail(m, ExecCodeInconsistent, 1, 1);
     int16_t code = TangentRoom(m, MaxPoints - 1, 1);
     if (!code) code = TangentLineRoom(m, 1);
-    if (code) return Fail(m, code, 1, 1);
+    if (code) return ReserveAndFail(m, code, 1, 1);
     const TVec2 A = m.points[a], B = m.points[b];
     TVec2 Q;
     if (m.IsHyperbolic()) {
         // The perpendicular to the radius AB at B.
         if (const int16_t kernel = HypPerpendicular(m.hypModel, A, B, B, Q, HypPerpSecondPoint))
-            return Fail(m, kernel, 1, 1);
+            return ReserveAndFail(m, kernel, 1, 1);
     } else {
         Q = TVec2(B.x - (B.y - A.y), B.y + (B.x - A.x));
     }
@@ -127,7 +122,7 @@ static int16_t StepCommonTangents(TExecContext& ctx, std::string* description) {
         code = m.IsHyperbolic() ? HypCommonTangents(m.hypModel, A, B, D, E, inner, on1, on2)
                                 : Vec2CommonTangents(A, B, D, E, inner, on1, on2);
     }
-    if (code) return Fail(m, code, 4, 2);
+    if (code) return ReserveAndFail(m, code, 4, 2);
     const int16_t inputs[] = {a, b, d, e};
     const int16_t group = SharedGroup(m, inputs);
     m.SetCurrentStyle(ctx.step, 6);

@@ -158,12 +158,6 @@ const TPatch* FindPatch(int16_t type) {
     return nullptr;
 }
 
-// The patch's slots, taken whether it is built or not.
-int16_t Refuse(TFigureModel& m, int16_t code, int points, int lines) {
-    m.ReserveObjects(points, lines, 0, 0, 0);
-    return code;
-}
-
 // The patch must start its figure: its slots are absolute.
 int16_t PatchRoom(const TFigureModel& m, int points, int lines) {
     if (m.LastPoint() >= 0 || m.LastSegment() >= 0) return ExecCodeInconsistent;
@@ -201,11 +195,11 @@ int16_t StepPatch(TExecContext& ctx, std::string* description) {
     if (!patch) return ExecCodeInconsistent;
     const int n = static_cast<int>(patch->vertices.size());
     const int lines = patch->boundary + static_cast<int>(patch->edges.size());
-    if (const int16_t code = PatchRoom(m, n, lines)) return Refuse(m, code, n, lines);
+    if (const int16_t code = PatchRoom(m, n, lines)) return ReserveAndFail(m, code, n, lines);
     const bool mirror = patch->type == 21 && ctx.step.variant != 0;
     if (ctx.firstExecution) {
         Real angle = 0;
-        if (const int16_t code = PatchAngle(ctx, angle)) return Refuse(m, code, n, lines);
+        if (const int16_t code = PatchAngle(ctx, angle)) return ReserveAndFail(m, code, n, lines);
         // The 3.3.3.3.6 patch is stored with an edge along the x axis; turned so its
         // lattice sits upright.
         if (patch->type == 21) angle += atanl(Sqrt3 / 2);
@@ -219,7 +213,7 @@ int16_t StepPatch(TExecContext& ctx, std::string* description) {
     }
     const int16_t group = m.NextGroup();
     if (m.AddPolygon(patch->boundary, group, 1) != patch->boundary)
-        return Refuse(m, ExecCodeOutOfLabels, n, lines);
+        return ReserveAndFail(m, ExecCodeOutOfLabels, n, lines);
     const int inner = n - patch->boundary;
     if (m.AddPoints(inner, group, ctx.firstExecution, 2, PointMarkNone) != inner) {
         m.ReserveObjects(inner, lines - patch->boundary, 0, 0, 0);
@@ -236,7 +230,7 @@ int16_t StepPatch(TExecContext& ctx, std::string* description) {
 int16_t StepTessQuadrilateral(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     constexpr int n = 6, lines = 7;
-    if (const int16_t code = PatchRoom(m, n, lines)) return Refuse(m, code, n, lines);
+    if (const int16_t code = PatchRoom(m, n, lines)) return ReserveAndFail(m, code, n, lines);
     if (ctx.firstExecution) {
         TRandomDraws d(ctx);
         const Real ranges[4][4] = {{2.8L, 3.2L, 0.8L, 1.2L},
@@ -248,7 +242,7 @@ int16_t StepTessQuadrilateral(TExecContext& ctx, std::string* description) {
             m.points[i] = TVec2(d.Between(ranges[i][0], ranges[i][1]), y);
         }
     }
-    if (m.AddPolygon(4, 0, 1) != 4) return Refuse(m, ExecCodeOutOfLabels, n, lines);
+    if (m.AddPolygon(4, 0, 1) != 4) return ReserveAndFail(m, ExecCodeOutOfLabels, n, lines);
     const TVec2 mid = (m.points[2] + m.points[3]) * static_cast<Real>(0.5);
     m.points[4] = mid * 2 - m.points[0];
     m.points[5] = mid * 2 - m.points[1];
@@ -479,14 +473,14 @@ void NumberTilingPoints(TFigureModel& m) {
 
 int16_t StepHyperbolicTess(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
-    if (!m.IsHyperbolic()) return Refuse(m, ExecCodeInconsistent, 0, 0);
+    if (!m.IsHyperbolic()) return ReserveAndFail(m, ExecCodeInconsistent, 0, 0);
     if (!ctx.firstExecution) {
         // The tiling stands in the tables; the step keeps its last indices.
         const int16_t lastPoint = ctx.Ref(3), lastLine = ctx.Ref(4);
         if (lastPoint < 0 || lastPoint >= MaxPoints || lastLine < -1 || lastLine > m.SegmentCap())
             return ExecCodeInconsistent;
         if (m.LastPoint() >= 0 || m.LastSegment() >= 0)
-            return Refuse(m, ExecCodeInconsistent, lastPoint + 1, lastLine + 1);
+            return ReserveAndFail(m, ExecCodeInconsistent, lastPoint + 1, lastLine + 1);
         for (int16_t i = 0; i <= lastPoint; ++i)
             if (m.AddPoint(m.points[i].x, m.points[i].y, -1, i) != i) {
                 m.ReserveObjects(lastPoint - m.LastPoint(), lastLine + 1, 0, 0, 0);

@@ -50,12 +50,6 @@ Real Distance(const TFigureModel& m, TVec2 p, TVec2 q) {
     return PlaneDistance(m.IsHyperbolic(), m.hypModel, p, q);
 }
 
-// Claims the slots the step would have filled and answers its code.
-int16_t Fail(TFigureModel& m, int16_t code, int points, int circles) {
-    m.ReserveObjects(points, 0, circles, 0, 0);
-    return code;
-}
-
 // Room for the step's new points and circles.
 bool Fits(const TFigureModel& m, int points, int circles) {
     return m.LastPoint() + points <= MaxPoints - 1 && m.LastCircle() + circles <= m.CircleCap();
@@ -137,7 +131,7 @@ int16_t TrianglePoint(TExecContext& ctx, std::string* description, int16_t nameI
     int16_t code = StepTriangle(ctx, tri, v, group);
     if (!code) code = compute(v, p);
     if (!code && !Fits(m, 1, 0)) code = ExecCodeNoRoom;
-    if (code) return Fail(m, code, 1, 0);
+    if (code) return ReserveAndFail(m, code, 1, 0, 0);
     if (!AddPoints(m, &p, 1, group, 0)) return ExecCodeNoRoom;
     const int16_t t[] = {9, 32, 61, 32, 5, nameId, 40, 1, 41, 0};
     Describe(ctx, description, t);
@@ -243,7 +237,7 @@ int16_t StepCentroid(TExecContext& ctx, std::string* description) {
     if (!code && (n < 3 || (variant != 0 && variant != 2) || (m.IsHyperbolic() && (n != 3 || variant != 0))))
         code = TriangleCodeNothingToDo;
     if (!code && !Fits(m, 1, 0)) code = ExecCodeNoRoom;
-    if (code) return Fail(m, code, 1, 0);
+    if (code) return ReserveAndFail(m, code, 1, 0, 0);
     TVec2 p;
     if (m.IsHyperbolic())
         HypCentroid(m.hypModel, v[0], v[1], v[2], p);
@@ -266,7 +260,7 @@ int16_t StepCircumcircle(TExecContext& ctx, std::string* description) {
     int16_t code = StepTriangle(ctx, tri, v, group);
     if (!code) code = Circumcentre(m, v, p);
     if (!code && !Fits(m, 1, 1)) code = ExecCodeNoRoom;
-    if (code) return Fail(m, code, 1, 1);
+    if (code) return ReserveAndFail(m, code, 1, 0, 1);
     if (!AddPoints(m, &p, 1, group, 1)) return ExecCodeNoRoom;
     NewCircle(ctx, 4, m.LastPoint(), tri[0], tri[1], tri[2]);
     const int16_t t[] = {9, 32, 61, 32, 5, StringCircumcentre, 40, 1, 41, 32, 30, 4, 0};
@@ -311,7 +305,7 @@ int16_t StepIncircle(TExecContext& ctx, std::string* description) {
         }
     }
     if (!code && !Fits(m, 4, 1)) code = ExecCodeNoRoom;
-    if (code) return Fail(m, code, 4, 1);
+    if (code) return ReserveAndFail(m, code, 4, 0, 1);
     return AddTouchingCircle(ctx, description, out, group, StringIncentre);
 }
 
@@ -322,7 +316,7 @@ int16_t StepExcircle(TExecContext& ctx, std::string* description) {
     TVec2 v[3], out[4];
     int16_t code = TouchingStart(ctx, tri, v, group);
     if (!code && !Fits(m, 4, 1)) code = ExecCodeNoRoom;
-    if (code) return Fail(m, code, 4, 1);
+    if (code) return ReserveAndFail(m, code, 4, 0, 1);
     // The circle touches line AB beyond B and line CA beyond C: both lines grow there.
     for (int k : {3, 5}) {
         TSegmentRec& line = m.segments[ctx.SegmentRef(k)];
@@ -436,7 +430,7 @@ int16_t RunSoddy(TExecContext& ctx, int16_t created[2]) {
     created[0] = created[1] = -1;
     const TSoddyCounts stored = StoredSoddyCounts(ctx);
     const auto fail = [&](int16_t code) {
-        return ctx.firstExecution ? code : Fail(m, code, stored.points, stored.circles);
+        return ctx.firstExecution ? code : ReserveAndFail(m, code, stored.points, 0, stored.circles);
     };
     TVec2 c[3], t[3];
     Real d[3];
@@ -547,10 +541,10 @@ int16_t StepTangentCircles(TExecContext& ctx, std::string* description) {
     int16_t code = ctx.DefinedPointRefs(0, 3, p) ? ExecCodeNotFound : int16_t{0};
     if (!code && !Fits(m, 3, 3)) code = ExecCodeNoRoom;
     if (code) {
-        if (!soddy) return Fail(m, code, 3, 3);
-        if (ctx.firstExecution) return Fail(m, code, 3 + 8, 3 + 2);
+        if (!soddy) return ReserveAndFail(m, code, 3, 0, 3);
+        if (ctx.firstExecution) return ReserveAndFail(m, code, 3 + 8, 0, 3 + 2);
         const TSoddyCounts stored = StoredSoddyCounts(ctx);
-        return Fail(m, code, 3 + stored.points, 3 + stored.circles);
+        return ReserveAndFail(m, code, 3 + stored.points, 0, 3 + stored.circles);
     }
     TVec2 v[3], out[4];
     for (int i = 0; i < 3; ++i)
