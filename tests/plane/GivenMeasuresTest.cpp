@@ -16,10 +16,12 @@
 #include "engine/dialogs/ConstructionDlgHost.h"
 #include "engine/exec/Transform.h"
 #include "kernel/Codepage.h"
+#include "plane/support/PlaneStepWin.h"
 #include "plane/support/PlaneTestWin.h"
 #include "support/ScriptedMessages.h"
 
 using namespace kv;
+using kvtest::Dist;
 using kvtest::Script;
 using kvtest::TPlaneTestWin;
 
@@ -27,20 +29,10 @@ namespace {
 
 constexpr long double Pi = 3.141592653589793238462643383279502884L;
 
-long double HypDist(bool halfPlane, TVec2 p, TVec2 q) {
-    const long double dx = p.x - q.x, dy = p.y - q.y, d2 = dx * dx + dy * dy;
-    if (halfPlane) return std::acosh(1 + d2 / (2 * p.y * q.y));
-    return std::acosh(1 + 2 * d2 / ((1 - p.x * p.x - p.y * p.y) * (1 - q.x * q.x - q.y * q.y)));
-}
-
-long double Dist(TVec2 a, TVec2 b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
 // Hyperbolic angle at v between the geodesics to p and q, from the law of cosines.
 long double HypAngleAt(bool halfPlane, TVec2 p, TVec2 v, TVec2 q) {
-    const long double a = HypDist(halfPlane, v, p), b = HypDist(halfPlane, v, q),
-                      c = HypDist(halfPlane, p, q);
+    const long double a = kvtest::Distance(halfPlane, v, p), b = kvtest::Distance(halfPlane, v, q),
+                      c = kvtest::Distance(halfPlane, p, q);
     return std::acos((std::cosh(a) * std::cosh(b) - std::cosh(c)) / (std::sinh(a) * std::sinh(b)));
 }
 
@@ -166,7 +158,7 @@ TEST(PlaneGivenMeasures, HyperbolicRegularPolygonsBySideAndByAngle) {
             }
             for (int i = 0; i < c.n; ++i) {
                 const TVec2 a = f.points[i], b = f.points[(i + 1) % c.n], d = f.points[(i + 2) % c.n];
-                EXPECT_NEAR(HypDist(halfPlane, a, b), s, 1e-11L) << c.n << " side " << i;
+                EXPECT_NEAR(kvtest::Distance(halfPlane, a, b), s, 1e-11L) << c.n << " side " << i;
                 EXPECT_NEAR(HypAngleAt(halfPlane, a, b, d), alpha, 1e-9L) << c.n << " angle " << i;
                 EXPECT_TRUE(halfPlane ? a.y > 0 : a.x * a.x + a.y * a.y < 1);
             }
@@ -184,7 +176,7 @@ TEST(PlaneGivenMeasures, HyperbolicRegularPolygonsBySideAndByAngle) {
         ASSERT_EQ(star.Step(55, {7, 2}, "0.5", {}, {}, 1), 0);
         const TFigureModel& f = star.Figure();
         for (int i = 0; i < 7; ++i)
-            EXPECT_NEAR(HypDist(halfPlane, f.points[i], f.points[(i + 1) % 7]), 0.5L, 1e-11L) << i;
+            EXPECT_NEAR(kvtest::Distance(halfPlane, f.points[i], f.points[(i + 1) % 7]), 0.5L, 1e-11L) << i;
     }
     TWin w(true);
     ASSERT_EQ(w.Step(55, {6, 2}, "0.6", "100"), 0);
@@ -215,7 +207,8 @@ TEST(PlaneGivenMeasures, CircleByCentreAndRadiusLiesAtTheRadius) {
                 const int16_t c = w.Point(C.x, C.y);
                 ASSERT_EQ(w.Step(92, {c, k}, "1.25"), 0);
                 const TFigureModel& f = w.Figure();
-                EXPECT_NEAR(HypDist(halfPlane, C, f.points[1]), 1.25L, 1e-12L) << halfPlane << " " << k;
+                EXPECT_NEAR(kvtest::Distance(halfPlane, C, f.points[1]), 1.25L, 1e-12L)
+                    << halfPlane << " " << k;
                 EXPECT_NEAR(f.circleSizes[0].radius, 1.25L, 1e-12L);
             }
     }
@@ -246,8 +239,8 @@ TEST(PlaneGivenMeasures, ArcsSpanTheirAngle) {
         const TVec2 P = f.points[2];
         const long double angle = hyperbolic ? HypAngleAt(halfPlane, B, A, P) : EuclidAngleAt(B, A, P);
         EXPECT_NEAR(angle, 75 * Pi / 180, 1e-12L);
-        const long double r = hyperbolic ? HypDist(halfPlane, A, B) : Dist(A, B);
-        EXPECT_NEAR(hyperbolic ? HypDist(halfPlane, A, P) : Dist(A, P), r, 1e-12L);
+        const long double r = hyperbolic ? kvtest::Distance(halfPlane, A, B) : Dist(A, B);
+        EXPECT_NEAR(hyperbolic ? kvtest::Distance(halfPlane, A, P) : Dist(A, P), r, 1e-12L);
         EXPECT_EQ(f.circles[0].arcAngle, 75);
         EXPECT_EQ(f.circles[0].count, 2);
         EXPECT_EQ(f.circles[0].points[1], 2);

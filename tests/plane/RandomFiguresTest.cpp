@@ -15,32 +15,20 @@
 #include "engine/exec/Transform.h"
 #include "kernel/Codepage.h"
 #include "plane/support/HypReference.h"
+#include "plane/support/PlaneStepWin.h"
 #include "plane/support/PlaneTestWin.h"
 #include "support/ScriptedMessages.h"
 #include "view/Hyperbolic.h"
 
 using namespace kv;
+using kvtest::Cross;
+using kvtest::Dist;
 using kvtest::TPlaneTestWin;
 
 namespace {
 
 constexpr long double Pi = 3.141592653589793238462643383279502884L;
 constexpr long double HalfWidth = 5; // the test window's view: -5..5
-
-// Hyperbolic distance from its closed form, independent of the kernel's.
-long double HypDist(bool halfPlane, TVec2 p, TVec2 q) {
-    const long double dx = p.x - q.x, dy = p.y - q.y, d2 = dx * dx + dy * dy;
-    if (halfPlane) return std::acosh(1 + d2 / (2 * p.y * q.y));
-    return std::acosh(1 + 2 * d2 / ((1 - p.x * p.x - p.y * p.y) * (1 - q.x * q.x - q.y * q.y)));
-}
-
-long double Dist(TVec2 a, TVec2 b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
-long double Cross(TVec2 a, TVec2 b) {
-    return a.x * b.y - a.y * b.x;
-}
 
 // The positions of the last n points.
 std::vector<TVec2> Last(const TFigureModel& f, int n) {
@@ -282,19 +270,23 @@ TEST(PlaneRandomFigures, HyperbolicKiteRhombusAndRightTriangleHaveTheirShapes) {
             const TFigureModel& f = w.Figure();
             ASSERT_EQ(w.Random(65), 0);
             auto P = Last(f, 4);
-            EXPECT_NEAR(HypDist(halfPlane, P[0], P[1]), HypDist(halfPlane, P[0], P[3]), 1e-12L);
-            EXPECT_NEAR(HypDist(halfPlane, P[2], P[1]), HypDist(halfPlane, P[2], P[3]), 1e-12L);
+            EXPECT_NEAR(kvtest::Distance(halfPlane, P[0], P[1]), kvtest::Distance(halfPlane, P[0], P[3]),
+                        1e-12L);
+            EXPECT_NEAR(kvtest::Distance(halfPlane, P[2], P[1]), kvtest::Distance(halfPlane, P[2], P[3]),
+                        1e-12L);
             ASSERT_EQ(w.Random(75), 0);
             P = Last(f, 4);
             for (int i = 1; i < 4; ++i)
-                EXPECT_NEAR(HypDist(halfPlane, P[i], P[(i + 1) % 4]), HypDist(halfPlane, P[0], P[1]), 1e-12L);
+                EXPECT_NEAR(kvtest::Distance(halfPlane, P[i], P[(i + 1) % 4]),
+                            kvtest::Distance(halfPlane, P[0], P[1]), 1e-12L);
             for (const TVec2& p : P)
                 EXPECT_TRUE(halfPlane ? p.y > 0 : p.x * p.x + p.y * p.y < 1);
             ASSERT_EQ(w.Random(61), 0);
             P = Last(f, 3);
             // Pythagoras of curvature -1: cosh c = cosh a cosh b.
-            const long double a = HypDist(halfPlane, P[2], P[0]), b = HypDist(halfPlane, P[2], P[1]),
-                              c = HypDist(halfPlane, P[0], P[1]);
+            const long double a = kvtest::Distance(halfPlane, P[2], P[0]),
+                              b = kvtest::Distance(halfPlane, P[2], P[1]),
+                              c = kvtest::Distance(halfPlane, P[0], P[1]);
             EXPECT_NEAR(std::cosh(c), std::cosh(a) * std::cosh(b), 1e-12L);
         }
 }
@@ -307,7 +299,7 @@ TEST(PlaneRandomFigures, RandomCircleRadiusInBothGeometries) {
         ASSERT_EQ(w.Random(54), 0);
         const TFigureModel& f = w.Figure();
         ASSERT_EQ(f.LastCircle(), 0);
-        const long double r = kind.hyperbolic ? HypDist(kind.halfPlane, f.points[0], f.points[1])
+        const long double r = kind.hyperbolic ? kvtest::Distance(kind.halfPlane, f.points[0], f.points[1])
                                               : Dist(f.points[0], f.points[1]);
         EXPECT_NEAR(f.circleSizes[0].radius, r, 1e-12L) << kind.name;
         EXPECT_EQ(f.circles[0].centre, 0);
@@ -381,9 +373,9 @@ TEST(PlaneRandomFigures, HyperbolicRandomPointsLieOnTheirObjects) {
             EXPECT_TRUE(hp ? m.points[p].y > 0
                            : m.points[p].x * m.points[p].x + m.points[p].y * m.points[p].y < 1);
             EXPECT_NEAR(kvtest::OffGeodesic(hp, a, b, m.points[p]), 0, 1e-13L);
-            EXPECT_NEAR(HypDist(hp, a, m.points[p]), t * HypDist(hp, a, b), 1e-12L);
-            EXPECT_NEAR(HypDist(hp, m.points[p], b), (1 - t) * HypDist(hp, a, b), 1e-12L);
-            EXPECT_NEAR(HypDist(hp, c, m.points[r]), HypDist(hp, c, q), 1e-12L);
+            EXPECT_NEAR(kvtest::Distance(hp, a, m.points[p]), t * kvtest::Distance(hp, a, b), 1e-12L);
+            EXPECT_NEAR(kvtest::Distance(hp, m.points[p], b), (1 - t) * kvtest::Distance(hp, a, b), 1e-12L);
+            EXPECT_NEAR(kvtest::Distance(hp, c, m.points[r]), kvtest::Distance(hp, c, q), 1e-12L);
             const long double turn = std::fmod(static_cast<long double>(u) * 2 * Pi, 2 * Pi);
             EXPECT_NEAR(kvtest::HypAngleRef(hp, q, c, m.points[r]), std::min(turn, 2 * Pi - turn), 1e-12L);
             const TSegmentRec& seg = m.segments[0];
