@@ -141,6 +141,18 @@ private:
         return IsPointSlot(p) && m_.selected[p] ? work_.imageOf[p] : int16_t{-1};
     }
     TVec2 At(int16_t p) const { return m_.points[p]; }
+    // The images of points[from .. to-1] that have one, in order; `source` becomes the
+    // last point with an image, -1 when none has one. Their count.
+    int ImagesOfRun(const int16_t* points, int from, int to, int16_t* images, int16_t& source) const {
+        int n = 0;
+        source = -1;
+        for (int k = from; k < to; ++k)
+            if (const int16_t img = ImageOf(points[k]); img >= 0) {
+                images[n++] = img;
+                source = points[k];
+            }
+        return n;
+    }
 
     // A circle is inverted when it is shown and its centre and first listed point are
     // selected; O, never selected itself, counts as selected there, so that a circle
@@ -254,24 +266,13 @@ private:
         const TSegmentRec copy = line; // the table may not move, but keep the record still
         int16_t images[MaxPointsOnSegment];
         // Before O.
-        int n = 0;
         int16_t source = -1;
-        for (int k = 0; k < at; ++k)
-            if (const int16_t img = ImageOf(copy.points[k]); img >= 0) {
-                images[n++] = img;
-                source = copy.points[k];
-            }
+        int n = ImagesOfRun(copy.points, 0, at, images, source);
         const int16_t before = at > 0 ? copy.points[at - 1] : o_;
         RayOfPart(images, n, source, before, copy.extendedFirst != 0, false, {}, pen);
         if (stopped_) return true;
         // After O.
-        n = 0;
-        source = -1;
-        for (int k = at + 1; k < count; ++k)
-            if (const int16_t img = ImageOf(copy.points[k]); img >= 0) {
-                images[n++] = img;
-                source = copy.points[k];
-            }
+        n = ImagesOfRun(copy.points, at + 1, count, images, source);
         const int16_t after = at + 1 < count ? copy.points[at + 1] : o_;
         RayOfPart(images, n, source, after, copy.extendedLast != 0, false, {}, pen);
         return true;
@@ -329,14 +330,10 @@ private:
         const TVec2 C = At(circle.centre);
         const TPenAttr pen = work_.keepPens ? circle.pen : BlackPen;
         int16_t images[MaxPointsOnCircle];
-        int n = 0;
         int16_t source = -1;
+        int n = 0;
         if (circle.full) {
-            for (int k = 0; k < count; ++k)
-                if (const int16_t img = ImageOf(circle.points[k]); img >= 0) {
-                    images[n++] = img;
-                    source = circle.points[k];
-                }
+            n = ImagesOfRun(circle.points, 0, count, images, source);
             int16_t list[MaxPointsOnSegment + 1];
             int total = 0;
             if (n >= 2) {
@@ -369,20 +366,10 @@ private:
             return true;
         }
         // An arc: each side of O in the list gives a ray.
-        for (int k = 0; k < at; ++k)
-            if (const int16_t img = ImageOf(circle.points[k]); img >= 0) {
-                images[n++] = img;
-                source = circle.points[k];
-            }
+        n = ImagesOfRun(circle.points, 0, at, images, source);
         RayOfPart(images, n, source, -1, false, true, C, pen);
         if (stopped_) return true;
-        n = 0;
-        source = -1;
-        for (int k = at + 1; k < count; ++k)
-            if (const int16_t img = ImageOf(circle.points[k]); img >= 0) {
-                images[n++] = img;
-                source = circle.points[k];
-            }
+        n = ImagesOfRun(circle.points, at + 1, count, images, source);
         RayOfPart(images, n, source, -1, false, true, C, pen);
         return true;
     }
