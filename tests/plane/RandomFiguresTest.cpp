@@ -262,6 +262,20 @@ TEST(PlaneRandomFigures, QuadrilateralsHaveTheirShapes) {
     }
 }
 
+// A figure read back is replayed without drawing: each random figure still marks it
+// random, so "Tor&nar aleatório" stays available (the trapezium used to mark it only
+// when it was first drawn).
+TEST(PlaneRandomFigures, AReplayedRandomQuadrilateralStillMarksTheFigureRandom) {
+    for (int16_t type : {57, 59, 71, 72}) {
+        SCOPED_TRACE(type);
+        TWin w;
+        ASSERT_EQ(w.Random(type), 0);
+        w.Figure().randomFigureFlag = false;
+        w.ReplayHistory(nullptr, 0);
+        EXPECT_TRUE(w.Figure().randomFigureFlag);
+    }
+}
+
 TEST(PlaneRandomFigures, HyperbolicKiteRhombusAndRightTriangleHaveTheirShapes) {
     for (bool halfPlane : {false, true})
         for (uint64_t seed = 1; seed <= 8; ++seed) {

@@ -263,12 +263,13 @@ TEST(PlaneMenus, DescribedPathsHoldTheirCommands) {
 // The two menus differ only by the items of one geometry; every other item has the same
 // path in both.
 TEST(PlaneMenus, HyperbolicMenuDiffersOnlyWhereTheGeometryDoes) {
-    // Items of Euclidean figures: the triangle ALA, the escribed circle, pasting points,
+    // Items of Euclidean figures: the triangle ALA, the escribed circle, the Fermat and
+    // Brocard points (only Euclidean formulas), pasting points,
     // Apollonius, the segment of given length, the regular polygon dialog, duplicating,
     // the point grid and the random quadrilaterals, circle arrays, attaching a figure,
     // inversion, equations, conics and marks.
-    const std::set<int> euclideanOnly = {702, 769, 734, 768, 705, 707, 95, 716, 709, 721, 871, 872, 663, 664,
-                                         809, 802, 831, 832, 1168, 719, 971, 846, 847, 848, 849,
+    const std::set<int> euclideanOnly = {702, 769, 725, 732, 734, 768, 705, 707, 95, 716, 709, 721, 871, 872,
+                                         663, 664, 809, 802, 831, 832, 1168, 719, 971, 846, 847, 848, 849,
                                          // axes and grid, which the hyperbolic window does not draw
                                          320, 203, 100, 101, 65, 150, 151, 61, 73, 110};
     // The triangle from three angles, its regular polygon dialog, the ring of circles,

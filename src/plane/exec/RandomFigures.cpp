@@ -169,8 +169,10 @@ int16_t StepRandomTrapezium(TExecContext& ctx, std::string* description) {
         ClipSegment(cx - e * hx, cx + f * hx, cy - g * hy, cy + h * hy, p, q, true);
         P[2] = p;
         P[3] = q;
-        m.randomFigureFlag = true;
     }
+    // Set at every execution, as the other random figures do: a document that is
+    // read back (replayed without drawing) can still be made random again.
+    m.randomFigureFlag = true;
     if (const int16_t code = FinishPolygon(ctx, 4, m.NextGroup())) return code;
     DescribeFigure(ctx, description, 4, StringRandomTrapezium);
     return 0;
