@@ -241,16 +241,10 @@ public:
     void CmFermatPoint();                                   // 725, step 125
 
 private:
-    // The ends of the point, line and circle tables before a step ran.
-    struct TTableEnds {
-        int points = -1, segments = -1, circles = -1;
-    };
-    TTableEnds TableEnds() const;
     // Runs the pending step as a first execution and commits it on 0. Otherwise the
-    // step is dropped, whatever it reserved or made is given back (the tables end
-    // where `before` says) and the code is shown (a full history refuses the commit
-    // with 4). True when committed.
-    bool RunDialogStep(const TTableEnds& before);
+    // step is dropped, whatever it reserved or made is given back and the code is
+    // shown (a full history refuses the commit with 4). True when committed.
+    bool RunDialogStep();
     void CentroidCommand(int16_t variant);
     void TranslateCommand(bool glide);
     void CircleArrayCommand(bool triangular);

@@ -115,21 +115,11 @@ void TFigrEWin::SetupStepDialogCommands(TCommandTable& table) {
 
 // --- the protocol --------------------------------------------------------------------------
 
-TFigrEWin::TTableEnds TFigrEWin::TableEnds() const {
-    const TFigureModel& f = Figure();
-    return {f.LastPoint(), f.LastSegment(), f.LastCircle()};
-}
-
-bool TFigrEWin::RunDialogStep(const TTableEnds& before) {
+bool TFigrEWin::RunDialogStep() {
+    // Whatever the step reserved or made is given back on failure, even when the
+    // tables filled up before the executor could reserve all it meant to.
     const int16_t code = RunPendingStep(true);
-    // Whatever lies beyond the old ends was reserved or made by this step alone;
-    // counting it here gives back exactly that, even when the tables filled up
-    // before the executor could reserve all it meant to.
-    const TTableEnds after = TableEnds();
-    const int points = std::max(0, after.points - before.points);
-    const int segments = std::max(0, after.segments - before.segments);
-    const int circles = std::max(0, after.circles - before.circles);
-    if (FinishAndRollBack(code, points, segments, circles)) return true;
+    if (FinishAndGiveBack(code)) return true;
     // A step that ran but was not committed has had its refusal shown already.
     if (code > 0) ShowCode(code);
     return false;
@@ -158,9 +148,8 @@ void TFigrEWin::CmRandomPointOnSegment() {
         ShowCode(code);
         return;
     }
-    const TTableEnds before = TableEnds();
     History().BeginStep(81, {a, b, line});
-    RunDialogStep(before);
+    RunDialogStep();
 }
 
 void TFigrEWin::CmRandomPointOnCircle() {
@@ -172,9 +161,8 @@ void TFigrEWin::CmRandomPointOnCircle() {
         ShowCode(CodeNoRoom);
         return;
     }
-    const TTableEnds before = TableEnds();
     History().BeginStep(82, {c.centre, c.count > 0 ? c.points[0] : int16_t{-1}, circle});
-    RunDialogStep(before);
+    RunDialogStep();
 }
 
 // --- centroids -----------------------------------------------------------------------------
@@ -185,10 +173,9 @@ void TFigrEWin::CentroidCommand(int16_t variant) {
     TInpDlg dlg(this, LoadString(variant == 2 ? PolygonCentroidCaption : VertexCentroidCaption),
                 LoadString(VerticesString), &text, PromptSize(CentroidLabelChars));
     if (dlg.Execute() != IdOk) return;
-    const TTableEnds before = TableEnds();
     TStep& step = History().BeginStep(108, {variant});
     step.SetTexts({}, UpperCaseCp1252(text), {});
-    if (!RunDialogStep(before)) return;
+    if (!RunDialogStep()) return;
     InvalidateBuffer(LayerTop);
     Invalidate();
 }
@@ -213,11 +200,10 @@ void TFigrEWin::TranslateCommand(bool glide) {
     }
     // Setting the option again hands the image options to the image pass.
     SetAlwaysNextLabel(AlwaysNextLabel());
-    const TTableEnds before = TableEnds();
     TStep& step = History().BeginStep(glide ? 150 : 145, {a, b});
     step.SetTexts(factor, UpperCaseCp1252(selection), {});
     if (!History().saveLabels) step.refs[ReuseRef] = 1;
-    if (!RunDialogStep(before)) return;
+    if (!RunDialogStep()) return;
     AfterTransformation();
 }
 
@@ -249,11 +235,10 @@ void TFigrEWin::CmInvert() {
         return;
     }
     SetAlwaysNextLabel(AlwaysNextLabel());
-    const TTableEnds before = TableEnds();
     TStep& step = History().BeginStep(148, {o, p});
     step.SetTexts({}, UpperCaseCp1252(selection), {});
     if (!History().saveLabels) step.refs[ReuseRef] = 1;
-    if (!RunDialogStep(before)) return;
+    if (!RunDialogStep()) return;
     CopyFillToImages();
     FitViewToFigure(true);
     // The images of lines and circles are circles the circle dialogs list.
@@ -279,7 +264,6 @@ void TFigrEWin::CircleArrayCommand(bool triangular) {
         ShowCode(CodeTooLarge);
         return;
     }
-    const TTableEnds before = TableEnds();
     // e is at most 1001 here, and so are n and, for the rectangle, m.
     const auto columnsRef = static_cast<int16_t>(std::min<int64_t>(m, MaxPoints));
     TStep& step =
@@ -287,7 +271,7 @@ void TFigrEWin::CircleArrayCommand(bool triangular) {
                                                      static_cast<int16_t>(2 * e), static_cast<int16_t>(e)});
     step.SetStyle(ArrayStyleRef, StyleBoxPen());
     step.SetTexts(radius, {}, {});
-    if (RunDialogStep(before)) FitViewToFigure(true);
+    if (RunDialogStep()) FitViewToFigure(true);
     RefreshObjectDialogs();
 }
 

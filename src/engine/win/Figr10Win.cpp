@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <thread>
 #include <utility>
 
@@ -120,6 +121,12 @@ bool TFigr10Win::FinishAndRollBack(int16_t code, int points, int segments, int c
     }
     GiveBackAfterFailure(points, segments, circles);
     return false;
+}
+
+bool TFigr10Win::FinishAndGiveBack(int16_t code) {
+    constexpr int All = std::numeric_limits<int16_t>::max();
+    if (!pendingEnds_.valid) return FinishAndRollBack(code, 0, 0, 0);
+    return FinishAndRollBack(code, All, All, All);
 }
 
 bool TFigr10Win::FinishCommitAndFit(int16_t code, int points, int segments, int circles) {

@@ -103,6 +103,8 @@ public:
     // any other code deletes the pending step and gives back the points, segments and
     // circles the executor reserved. True when committed.
     bool FinishAndRollBack(int16_t code, int points, int segments, int circles);
+    // The same after RunPendingStep, giving back whatever the step reserved or made.
+    bool FinishAndGiveBack(int16_t code);
     // Commit-and-fit: on success commit and fit the view; else delete, show the code
     // and give back what was reserved.
     bool FinishCommitAndFit(int16_t code, int points, int segments, int circles);
