@@ -411,6 +411,12 @@ static int16_t StepCommonPerpendicular(TExecContext& ctx, std::string* descripti
                                 foot2))
         return Fail(m, ExecCodeNotFound, 2, 1);
     if (!PlaneTablesFit(m, 2, 1, 0)) return Fail(m, ExecCodeNoRoom, 2, 1);
+    // Both feet join their lines or neither does: a foot left in the first line
+    // would outlive the rolled-back step.
+    const int needed = l1 == l2 ? 2 : 1;
+    if (m.segments[l1].count + needed > MaxPointsOnSegment ||
+        m.segments[l2].count + needed > MaxPointsOnSegment)
+        return Fail(m, ExecCodeNoRoom, 2, 1);
     const int16_t four[] = {f1, e1, f2, e2};
     const int16_t group = GroupRule(m, four, 4);
     const int16_t p1 = AddPlanePoint(m, foot1, group);
