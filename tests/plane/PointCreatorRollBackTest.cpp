@@ -41,30 +41,31 @@ struct TNearlyFullWin : TPlaneTestWin {
         TFigureModel& f = Figure();
         f.ReserveObjects(0, 0, 0, 0, f.HorocycleCap() - f.LastHorocycle());
     }
-    // Line 1 lists as many points as a line can: E first, F last.
-    void FillSecondLine() {
-        TSegmentRec& r = Figure().segments[1];
+    // The line lists as many points as a line can: its own ends first and last.
+    void FillLine(int line) {
+        TSegmentRec& r = Figure().segments[line];
+        const int16_t first = r.points[0], last = r.LastPoint();
         r.count = MaxPointsOnSegment;
         for (int k = 1; k + 1 < MaxPointsOnSegment; ++k)
-            r.points[k] = 4;
-        r.points[MaxPointsOnSegment - 1] = 5;
+            r.points[k] = first;
+        r.points[MaxPointsOnSegment - 1] = last;
     }
 };
 
 struct TEnds {
-    int points, segments, circles, hypercycles, horocycles, onFirstLine;
+    int points, segments, circles, hypercycles, horocycles, onFirstLine, onSecondLine;
     bool operator==(const TEnds&) const = default;
 };
 
 TEnds EndsOf(const TFigureModel& f) {
-    return {f.LastPoint(),      f.LastSegment(),   f.LastCircle(),
-            f.LastHypercycle(), f.LastHorocycle(), f.segments[0].count};
+    return {f.LastPoint(),     f.LastSegment(),     f.LastCircle(),     f.LastHypercycle(),
+            f.LastHorocycle(), f.segments[0].count, f.segments[1].count};
 }
 
 std::string Describe(const TEnds& e) {
     return std::to_string(e.points) + "/" + std::to_string(e.segments) + "/" + std::to_string(e.circles) +
            "/" + std::to_string(e.hypercycles) + "/" + std::to_string(e.horocycles) + "/" +
-           std::to_string(e.onFirstLine);
+           std::to_string(e.onFirstLine) + "/" + std::to_string(e.onSecondLine);
 }
 
 } // namespace
@@ -93,7 +94,8 @@ TEST(PointCreatorRollBack, AFailedStepLeavesEveryTableAsItWas) {
         {"perpendicular, one point free", [](TNearlyFullWin& w) { w.FillPointsTo(MaxPoints - 2); },
          perpendicular},
         {"perpendicular, full line table", [](TNearlyFullWin& w) { w.FillLines(); }, perpendicular},
-        {"perpendicular, second line full", [](TNearlyFullWin& w) { w.FillSecondLine(); }, perpendicular},
+        {"perpendicular, first line full", [](TNearlyFullWin& w) { w.FillLine(0); }, perpendicular},
+        {"perpendicular, second line full", [](TNearlyFullWin& w) { w.FillLine(1); }, perpendicular},
         {"polygon point, no point free", [](TNearlyFullWin& w) { w.FillPointsTo(MaxPoints - 1); }, polygon},
     };
     for (bool halfPlane : {false, true}) {
