@@ -43,6 +43,10 @@ TPlaneHooks::TFillTarget TFigrC2Win::THooks::FillTarget() {
             window_.CommandState().fillCopy};
 }
 
+void TFigrC2Win::THooks::FillRegionsChanged() {
+    window_.RefreshObjectDialogs();
+}
+
 int16_t TFigrC2Win::THooks::PlaceHyperbolicTriangleAAA(TExecContext& ctx) {
     return PlaceHypTriangleAAA(ctx);
 }

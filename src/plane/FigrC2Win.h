@@ -50,6 +50,7 @@ private:
         Real UnitsPerPixel() const override;
         bool AutoExtend() const override;
         TFillTarget FillTarget() override;
+        void FillRegionsChanged() override;
         int16_t PlaceHyperbolicTriangleAAA(TExecContext& ctx) override;
         int16_t PlaceHyperbolicTriangleSAS(TExecContext& ctx, bool fourthVertex) override;
         int16_t PlaceHyperbolicTriangleSSS(TExecContext& ctx) override;

@@ -119,6 +119,9 @@ public:
     // labels, the pictures, then the dragged point again (point < 0: none). Nothing
     // while the history is empty.
     void DrawTopLayer(TDeviceContext& dc, int point) override;
+    // Drawn on the top layer between the trace marks and the points: nothing here;
+    // the window with a bounce path overrides it.
+    virtual void DrawBouncePath(TDeviceContext&) {}
     // The whole figure into one context, uncached (printing, metafile, PiCTeX): the
     // figure layer, the points, the measurement texts in their own colour (never the
     // data-collection one), the text labels and the pictures.

@@ -96,7 +96,7 @@ public:
     void PaintBackground(TDeviceContext& dc) override;
     // The bounce path (BouncePath.cpp): on the top layer, and over the traces of
     // printouts (Euclidean windows) and metafile pictures.
-    virtual void DrawBouncePath(TDeviceContext& dc);
+    void DrawBouncePath(TDeviceContext& dc) override;
     // One printed document: the model, the traces, the bounce path, the temporary-trace
     // marks and the figure, clipped to the printed area, with the fonts at the printer's size. The
     // paper keeps its own colour.

@@ -183,7 +183,7 @@ void TFigrCWin::DrawTopLayer(TDeviceContext& dc, int point) {
     DrawMeasures(dc, CommandState().dataCollection ? DataCollectionColor : colors.indices[MeasureColorSlot]);
     DrawLabels(dc, 0);
     DrawTraceMarks(dc);
-    if (auto* plane = dynamic_cast<TFigrEWin*>(this)) plane->DrawBouncePath(dc);
+    DrawBouncePath(dc);
     DrawPointsAndLabels(dc, -1, colors.indices[PointColorSlot]);
     DrawPictures(dc);
     if (point >= 0) DrawPointsAndLabels(dc, point, colors.indices[DraggedColorSlot]);

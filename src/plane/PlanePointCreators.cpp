@@ -2,6 +2,7 @@
 // horocycle, common perpendicular), of the point on a polygon and of the point on a
 // three-point conic.
 
+#include <algorithm>
 #include <string_view>
 
 #include "engine/model/Lookups.h"
@@ -55,17 +56,15 @@ int16_t TFigrC2Win::RunPairPointStep(int16_t type, const std::string& pair, cons
                                 : History().BeginStep(type, {p, a, b, line});
     step.SetTexts(TrimmedPair(pair), {}, {});
     if (type == 119) step.SetStyle(4, Figure().currentStyle);
+    // A failing executor reserves a curve only when its table has room: give back
+    // what it took, never a curve the figure already had.
+    const int hypercycles = Figure().LastHypercycle(), horocycles = Figure().LastHorocycle();
     const int16_t code = RunPendingStep(true);
-    switch (type) {
-    case 119:
+    if (type == 119) {
         if (FinishAndRollBack(code, 2, 2, 0)) FitViewToFigure(true);
-        break;
-    case 130:
-        if (!FinishAndRollBack(code, 0, 0, 0)) ReserveObjects(0, 0, 0, -1, 0);
-        break;
-    default:
-        if (!FinishAndRollBack(code, 0, 0, 0)) ReserveObjects(0, 0, 0, 0, -1);
-        break;
+    } else if (!FinishAndRollBack(code, 0, 0, 0)) {
+        ReserveObjects(0, 0, 0, std::min(hypercycles - Figure().LastHypercycle(), 0),
+                       std::min(horocycles - Figure().LastHorocycle(), 0));
     }
     return code;
 }

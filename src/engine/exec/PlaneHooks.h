@@ -40,6 +40,9 @@ public:
         bool fillCopies = false;
     };
     virtual TFillTarget FillTarget() { return {}; }
+    // Told by such a step once its regions are in the list: an open list of them
+    // shows the new ones.
+    virtual void FillRegionsChanged() {}
 
     // The four vertices after the last point from reals 0 (first side), 1 (angle,
     // radians) and 2 (second side). The first execution puts the first vertex at a

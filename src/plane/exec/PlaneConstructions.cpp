@@ -411,10 +411,15 @@ static int16_t StepCommonPerpendicular(TExecContext& ctx, std::string* descripti
     const int16_t group = GroupRule(m, four, 4);
     const int16_t p1 = AddPlanePoint(m, foot1, group);
     const int16_t p2 = AddPlanePoint(m, foot2, group);
-    // A full line refuses the foot: the caller rolls the step back.
+    // A full line refuses the foot: the caller rolls the step back. Both feet join
+    // their lines or neither does, so no line keeps a point that is given back.
     int16_t code = 0;
-    if (!InsertPointInLine(m, p1, l1)) code = ExecCodeNoRoom;
-    if (!InsertPointInLine(m, p2, l2)) code = ExecCodeNoRoom;
+    if (!InsertPointInLine(m, p1, l1)) {
+        code = ExecCodeNoRoom;
+    } else if (!InsertPointInLine(m, p2, l2)) {
+        m.segments[l1].RemovePoint(p1);
+        code = ExecCodeNoRoom;
+    }
     m.SetCurrentStyle(ctx.step, 3);
     AddPlaneLine(m, p1, p2, true, true);
     const int16_t d[] = {8, 9, 32, 5, WordPerpendicularTo, 32, 1, 44, 2, 32, 30, 3, 0};

@@ -544,6 +544,8 @@ int16_t StepHyperbolicTess(TExecContext& ctx, std::string* description) {
         ctx.step.reals[0] = m.points[1].x;
         ctx.step.refs[3] = m.LastPoint();
         ctx.step.refs[4] = m.LastSegment();
+        if (w.fills.regions && w.fills.regions->Count() != fillsBefore)
+            PlaneHooksOf(ctx).FillRegionsChanged();
     }
     if (!description) return 0;
     const int16_t codes[] = {65, 66, 67, 46, 46, 46, 25, 3, 3, 61, 1, 0};
