@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/dialogs/ConstructionDlgHost.h"
 #include "engine/model/History.h"
 #include "kernel/Capacities.h"
 #include "plane/SelCircDlg.h"
@@ -431,17 +432,43 @@ TEST_F(PlaneStepCommands, WithoutACircleTheRandomPointCannotBeChosen) {
 TEST_F(PlaneStepCommands, ATriangleCentreWithAFullPointTableKeepsThePointsThatWereThere) {
     // The executor cannot reserve its point: the command gives back nothing that
     // was there before (it used to give back one point whatever the step had made).
-    for (int command : {CmBrocard, CmFermat, 767 /* circumcentre */}) {
-        SCOPED_TRACE(command);
+    const struct {
+        int command;
+        const char* answer;
+    } cases[] = {{CmBrocard, "ABC"},
+                 {CmFermat, "ABC"},
+                 {767, "ABC"} /* circumcentre */,
+                 {736, "AB"} /* perpendicular bisector: its midpoint fails */};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.command);
         Script().Clear();
         TSampleWin w(false);
         w.Figure().ReserveObjects(MaxPoints - 1 - w.Figure().LastPoint(), 0, 0, 0, 0);
         const int16_t lastCode = w.Figure().attrs[MaxPoints - 1].labelCode;
         const TEnds before = w.Ends();
-        kvtest::AnswerPrompt("ABC");
-        w.Command(command);
+        Script().AnswerDialog().Type(211, k.answer).Press(IdOk);
+        w.Command(k.command);
         EXPECT_EQ(w.Ends(), before);
         EXPECT_EQ(w.Figure().attrs[MaxPoints - 1].labelCode, lastCode);
+        EXPECT_EQ(w.History().Count(), 0);
+    }
+}
+
+TEST_F(PlaneStepCommands, ACircleByRadiusWithFullTablesKeepsTheObjectsThatWereThere) {
+    // The circle dialog stays open while the tables fill up: its refused step gives
+    // back nothing that was there (it used to give back a circle and a point).
+    for (bool fullCircles : {false, true}) {
+        SCOPED_TRACE(fullCircles);
+        TSampleWin w(false);
+        TFigureModel& f = w.Figure();
+        f.ReserveObjects(MaxPoints - 1 - f.LastPoint(), 0, fullCircles ? MaxCircles - 1 - f.LastCircle() : 0,
+                         0, 0);
+        const TEnds before = w.Ends();
+        TArcTexts texts;
+        texts.centre = "A";
+        texts.radius = "1";
+        EXPECT_GT(w.MakeCircleOrArc(2, texts, false), 0);
+        EXPECT_EQ(w.Ends(), before);
         EXPECT_EQ(w.History().Count(), 0);
     }
 }

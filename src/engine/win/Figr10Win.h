@@ -124,6 +124,10 @@ private:
         int16_t points = -1, segments = -1, circles = -1;
     };
     TPendingEnds pendingEnds_;
+
+protected:
+    // After a failed step run by RunPendingStep: gives back at most these counts,
+    // and never more than lies beyond the ends recorded before it ran.
     void GiveBackAfterFailure(int points, int segments, int circles);
 
 public:

@@ -172,7 +172,6 @@ int16_t TFigr11Win::SlowReplay() {
     return 0;
 }
 
-
 // --- sliders, scroll steps, linked variables, the temporary trace ---------------------------------
 
 void TFigr11Win::CmVariableSlider(int command) {

@@ -501,7 +501,7 @@ int16_t TFigr11Win::MakeCircleOrArc(int kind, const TArcTexts& texts, bool optio
         return 0;
     }
     History().DropPending();
-    ReserveObjects(kind == 2 || kind == 4 ? -1 : 0, 0, -1, 0, 0);
+    GiveBackAfterFailure(kind == 2 || kind == 4 ? 1 : 0, 0, 1);
     return code > 0 ? code : HistoryFullCode;
 }
 

@@ -377,7 +377,7 @@ int16_t TFigr11Win::PerpendicularBisectorsFromText(std::string_view text) {
         if (code == 0) code = CommitStep();
         if (code != 0) {
             History().DropPending();
-            ReserveObjects(-1, 0, 0, 0, 0);
+            GiveBackAfterFailure(1, 0, 0);
             break;
         }
         const auto mid = Figure().LastPoint();
