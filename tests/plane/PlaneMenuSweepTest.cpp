@@ -139,7 +139,18 @@ TEST_P(PlaneMenuSweep, AcceptedDefaultsLeaveNoFailedStepOrReservedObject) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Geometries, PlaneMenuSweep,
-                         ::testing::Values(TGeometry::Euclidean, TGeometry::Disk, TGeometry::HalfPlane));
+                         ::testing::Values(TGeometry::Euclidean, TGeometry::Disk, TGeometry::HalfPlane),
+                         [](const ::testing::TestParamInfo<TGeometry>& info) {
+                             switch (info.param) {
+                             case TGeometry::Euclidean:
+                                 return std::string("Euclidean");
+                             case TGeometry::Disk:
+                                 return std::string("Disk");
+                             case TGeometry::HalfPlane:
+                                 break;
+                             }
+                             return std::string("HalfPlane");
+                         });
 
 TEST(PlaneMenus, EveryItemHasAHandlerAndOnlyTheSolidsWaitGreyed) {
     for (bool hyperbolic : {false, true}) {
