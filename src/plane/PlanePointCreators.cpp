@@ -56,16 +56,10 @@ int16_t TFigrC2Win::RunPairPointStep(int16_t type, const std::string& pair, cons
                                 : History().BeginStep(type, {p, a, b, line});
     step.SetTexts(TrimmedPair(pair), {}, {});
     if (type == 119) step.SetStyle(4, Figure().currentStyle);
-    // A failing executor reserves a curve only when its table has room: give back
-    // what it took, never a curve the figure already had.
-    const int hypercycles = Figure().LastHypercycle(), horocycles = Figure().LastHorocycle();
+    // A failing executor reserves only what its tables had room for: give back
+    // exactly that, never an object the figure already had.
     const int16_t code = RunPendingStep(true);
-    if (type == 119) {
-        if (FinishAndRollBack(code, 2, 2, 0)) FitViewToFigure(true);
-    } else if (!FinishAndRollBack(code, 0, 0, 0)) {
-        ReserveObjects(0, 0, 0, std::min(hypercycles - Figure().LastHypercycle(), 0),
-                       std::min(horocycles - Figure().LastHorocycle(), 0));
-    }
+    if (FinishAndGiveBack(code) && type == 119) FitViewToFigure(true);
     return code;
 }
 
@@ -135,9 +129,8 @@ int16_t CreatePointOnConicStep(TFigrEWin& w, int conic, const std::string& coord
     step.SetTexts(coordinate, c.expression, {});
     // Give back exactly what the executor made: with a full table it reserves
     // nothing, and one point more would be a point of the figure.
-    const int before = w.Figure().LastPoint();
     const int16_t code = w.RunPendingStep(true);
-    if (w.FinishAndRollBack(code, w.Figure().LastPoint() - before, 0, 0)) w.FitViewToFigure(true);
+    if (w.FinishAndGiveBack(code)) w.FitViewToFigure(true);
     return code;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <limits>
 #include <thread>
 #include <utility>
 
@@ -94,7 +93,8 @@ int16_t TFigr10Win::RunPendingStep(bool firstExecution) {
     const bool old = FirstExecution();
     if (firstExecution) SetFirstExecution(true);
     const TFigureModel& f = Figure();
-    pendingEnds_ = {true, f.LastPoint(), f.LastSegment(), f.LastCircle()};
+    pendingEnds_ = {true,           f.LastPoint(),      f.LastSegment(),
+                    f.LastCircle(), f.LastHypercycle(), f.LastHorocycle()};
     const int16_t code = ExecuteStepOf(History().Pending(), nullptr);
     SetFirstExecution(old);
     return code;
@@ -124,9 +124,21 @@ bool TFigr10Win::FinishAndRollBack(int16_t code, int points, int segments, int c
 }
 
 bool TFigr10Win::FinishAndGiveBack(int16_t code) {
-    constexpr int All = std::numeric_limits<int16_t>::max();
-    if (!pendingEnds_.valid) return FinishAndRollBack(code, 0, 0, 0);
-    return FinishAndRollBack(code, All, All, All);
+    if (FinishStep(code)) {
+        pendingEnds_.valid = false;
+        return true;
+    }
+    if (pendingEnds_.valid) {
+        const TFigureModel& f = Figure();
+        auto beyond = [](int now, int before) { return -std::max(now - before, 0); };
+        ReserveObjects(beyond(f.LastPoint(), pendingEnds_.points),
+                       beyond(f.LastSegment(), pendingEnds_.segments),
+                       beyond(f.LastCircle(), pendingEnds_.circles),
+                       beyond(f.LastHypercycle(), pendingEnds_.hypercycles),
+                       beyond(f.LastHorocycle(), pendingEnds_.horocycles));
+    }
+    pendingEnds_.valid = false;
+    return false;
 }
 
 bool TFigr10Win::FinishCommitAndFit(int16_t code, int points, int segments, int circles) {

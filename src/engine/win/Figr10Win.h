@@ -103,7 +103,8 @@ public:
     // any other code deletes the pending step and gives back the points, segments and
     // circles the executor reserved. True when committed.
     bool FinishAndRollBack(int16_t code, int points, int segments, int circles);
-    // The same after RunPendingStep, giving back whatever the step reserved or made.
+    // The same after RunPendingStep, giving back whatever the step reserved or made
+    // in any table, hypercycles and horocycles included.
     bool FinishAndGiveBack(int16_t code);
     // Commit-and-fit: on success commit and fit the view; else delete, show the code
     // and give back what was reserved.
@@ -121,7 +122,7 @@ private:
     // not take real objects with it.
     struct TPendingEnds {
         bool valid = false;
-        int16_t points = -1, segments = -1, circles = -1;
+        int16_t points = -1, segments = -1, circles = -1, hypercycles = -1, horocycles = -1;
     };
     TPendingEnds pendingEnds_;
 
