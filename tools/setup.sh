@@ -47,8 +47,11 @@ build_dir=$1
 shift
 generator=()
 command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
+# A developer's machine with ccache shares compiled objects between checkouts.
+launcher=()
+command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-    cmake -S . -B "$build_dir" "${generator[@]}" "$@"
+    cmake -S . -B "$build_dir" "${generator[@]}" "${launcher[@]}" "$@"
 else
     cmake -S . -B "$build_dir" "$@" >/dev/null
 fi
