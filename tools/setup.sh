@@ -4,8 +4,19 @@
 # builds one configuration. Usage: tools/setup.sh <build-dir> <cmake-args...>
 set -euo pipefail
 
+# When KORVANE_PHASE_LOG names a file, each phase appends "<name> <seconds>" to it.
+phase_start=$(date +%s.%N)
+phase_done() {
+    local now
+    now=$(date +%s.%N)
+    if [ -n "${KORVANE_PHASE_LOG:-}" ]; then
+        awk -v n="$1" -v a="$phase_start" -v b="$now" 'BEGIN { printf "%s %.1f\n", n, b - a }' >>"$KORVANE_PHASE_LOG"
+    fi
+    phase_start=$now
+}
+
 packages=(
-    g++ cmake ninja-build pkg-config
+    g++ cmake ninja-build pkg-config mold
     qt6-base-dev qt6-svg-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation2 fonts-urw-base35 fonts-dejavu-core
@@ -43,6 +54,8 @@ if [ "$(id -u)" = 0 ] && ! locale -a 2>/dev/null | grep -qi '^pt_BR\.utf-\?8$'; 
     fi
 fi
 
+phase_done packages
+
 build_dir=$1
 shift
 generator=()
@@ -55,4 +68,9 @@ if [ ! -f "$build_dir/CMakeCache.txt" ]; then
 else
     cmake -S . -B "$build_dir" "$@" >/dev/null
 fi
-cmake --build "$build_dir" --parallel "$(nproc)"
+phase_done "configure $build_dir"
+# KORVANE_BUILD_TARGETS (space-separated) builds only those targets.
+targets=()
+for t in ${KORVANE_BUILD_TARGETS:-}; do targets+=(--target "$t"); done
+cmake --build "$build_dir" --parallel "$(nproc)" "${targets[@]}"
+phase_done "build $build_dir"
