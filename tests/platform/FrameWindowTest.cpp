@@ -129,25 +129,25 @@ TEST(FrameWindow, NativeMenuBarFollowsEnablersBeforeShowing) {
     EXPECT_EQ(save->text(), "&Salvar\tCtrl+S"); // the accelerator is shown
 
     frame.canSave = false;
-    Q_EMIT file->aboutToShow();
+    emit file->aboutToShow();
     EXPECT_FALSE(save->isEnabled());
     EXPECT_FALSE(black->isChecked());
     frame.canSave = true;
     frame.black = true;
-    Q_EMIT file->aboutToShow();
+    emit file->aboutToShow();
     EXPECT_TRUE(save->isEnabled());
     EXPECT_TRUE(black->isCheckable() && black->isChecked());
 
     // Choosing the item runs the handler; the check mark follows the enabler.
     black->trigger();
     EXPECT_FALSE(frame.black);
-    Q_EMIT file->aboutToShow();
+    emit file->aboutToShow();
     EXPECT_FALSE(black->isChecked());
 
     // A submenu's items are prepared when the submenu opens.
     QMenu* more = ActionWithText(file, "&Mais")->menu();
     ASSERT_NE(more, nullptr);
-    Q_EMIT more->aboutToShow();
+    emit more->aboutToShow();
     QAction* background = ActionWithText(more, "&Fundo");
     ASSERT_NE(background, nullptr);
     EXPECT_TRUE(background->isEnabled());

@@ -65,7 +65,7 @@ TEST(WindowLifetime, DeletedFrameGetsNoCallsFromItsNativeWindow) {
     QCoreApplication::sendEvent(native, &move);
     if (area) area->repaint();
     for (QMenu* menu : native->findChildren<QMenu*>())
-        Q_EMIT menu->aboutToShow();
+        emit menu->aboutToShow();
     for (QAction* action : native->findChildren<QAction*>())
         action->trigger();
     ProcessPendingEvents();

@@ -74,7 +74,7 @@ public:
     void Detach() { target_ = nullptr; }
     TWindow* Target() const;
 
-public Q_SLOTS:
+public slots:
     void reject() override; // Esc and the title bar's close: the dialog's cancel command
 
 protected:
