@@ -12,6 +12,12 @@ std::unique_ptr<TDocumentModel> TEngineModel::Blank() const {
     blank->figure->samePointTolerance = figure->samePointTolerance;
     blank->figure->hypModel = figure->hypModel;
     blank->history.saveLabels = history.saveLabels;
+    blank->figure->ClearForNewDocument();
+    // A document without a graph block gets the graph window of a new one: the
+    // window's place and the look of the blank's own fonts and colours.
+    blank->graph.placement = graph.placement;
+    ResetGraphSettings(&blank->graph,
+                       GraphLookOf(blank->fonts, blank->colors, graph.zoomFactor, blank->printLayout));
     return blank;
 }
 
