@@ -22,6 +22,7 @@ void MakeReadLike(TEngineModel& m) {
     place.width = 480;
     place.height = 480;
     m.graph = MakeGraphSettings(GraphLookOf(m.fonts, m.colors, 1.5L, m.printLayout), place);
+    m.graph.zoomFactor = 3;
     m.graph.markerMode = 3;
     m.graph.halfWidth = 40;
     TFigureModel& f = *m.figure;
@@ -62,6 +63,7 @@ TEST(EngineModelBlank, TheGraphWindowKeepsItsPlaceAndTakesTheNewDocumentsLook) {
     EXPECT_EQ(g.backgroundColour, 7);
     EXPECT_EQ(g.gridColour, 12);
     EXPECT_EQ(g.fontPointSize, 11);
+    EXPECT_EQ(g.zoomFactor, m.view.State().zoomFactor) << "the window's zoom factor";
     // What the document brought goes.
     EXPECT_EQ(g.markerMode, TGraphSettings().markerMode);
     EXPECT_EQ(g.halfWidth, TGraphSettings().halfWidth);
