@@ -106,8 +106,8 @@ TEST_P(PlaneOpenedDocument, PointsMadeAfterOpeningAreDrawnWithMarkAndLabel) {
     std::string label;
     w.LabelOf(2, label);
     for (const TDcRecord& r : dc.Records()) {
-        if (r.op == TDcOp::Ellipse && r.box.left <= pixel.x && pixel.x < r.box.right && r.box.top <= pixel.y &&
-            pixel.y < r.box.bottom)
+        if (r.op == TDcOp::Ellipse && r.box.left <= pixel.x && pixel.x < r.box.right &&
+            r.box.top <= pixel.y && pixel.y < r.box.bottom)
             marked = true;
         if (r.op == TDcOp::TextOut && r.text == label) labelled = true;
     }

@@ -80,10 +80,9 @@ int ReplayPlaneModel(TPlaneModel& m, const TExecutorTable& table) {
     time.value = v.time;
     time.maximum = v.timeMax;
     expr.SetShowUnits(v.showUnits);
-    constexpr TExprEngine::DisplayChar Chars[] = {TExprEngine::SquareChar, TExprEngine::PiChar,
-                                                  TExprEngine::PhiChar,    TExprEngine::SqrtChar,
-                                                  TExprEngine::DegreeChar, TExprEngine::SpareChar1,
-                                                  TExprEngine::SpareChar2};
+    constexpr TExprEngine::DisplayChar Chars[] = {
+        TExprEngine::SquareChar, TExprEngine::PiChar,     TExprEngine::PhiChar,   TExprEngine::SqrtChar,
+        TExprEngine::DegreeChar, TExprEngine::SpareChar1, TExprEngine::SpareChar2};
     for (size_t i = 0; i < std::size(Chars); ++i)
         expr.SetDisplayCharCode(Chars[i], v.symbols[i]);
     // A replay takes the values its steps stored; the generator only stands by.
