@@ -158,8 +158,11 @@ protected:
             const int sampleLast = w->Figure().LastPoint();
             Run(*w, item.id, accept);
             if (source == TSource::File) {
-                // New points are marked and labelled as in the figure made by steps.
-                auto made = SampleWindow(TSource::Steps);
+                // New points are marked and labelled as in a new document's figure
+                // made by steps.
+                auto made = MakeWindow(GetParam().geometry);
+                made->ClearDocument();
+                SampleFigure(*made, GetParam().geometry);
                 Run(*made, item.id, accept);
                 const int last = std::min(w->Figure().LastPoint(), made->Figure().LastPoint());
                 for (int i = sampleLast + 1; i <= last; ++i) {

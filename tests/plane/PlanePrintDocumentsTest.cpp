@@ -118,7 +118,15 @@ TEST_P(PlanePrintDocuments, EachDocumentOnTheSheetPrintsAsInItsOwnWindow) {
         alone.push_back(PrintSheet(w));
         ASSERT_FALSE(alone.back().empty());
     }
-    EXPECT_NE(alone[0].size(), 0u);
+    // Both hold their figures: more than an empty window prints, and not the same.
+    TPlaneTestWin empty(hyperbolic);
+    const size_t nothing = PrintSheet(empty).size();
+    EXPECT_GT(alone[0].size(), nothing + 5);
+    EXPECT_GT(alone[1].size(), nothing + 5);
+    bool differ = alone[0].size() != alone[1].size();
+    for (size_t i = 0; !differ && i < alone[0].size(); ++i)
+        differ = !SameRecord(alone[0][i], alone[1][i]);
+    EXPECT_TRUE(differ);
 
     // Both on one sheet, from a window with a document of its own.
     TPlaneTestWin w(hyperbolic);
