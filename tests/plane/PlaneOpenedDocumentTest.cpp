@@ -63,15 +63,17 @@ TVec2 Inside(const TGeometryCase& c, Real x) {
 class PlaneOpenedDocument : public ::testing::TestWithParam<TGeometryCase> {
 protected:
     void SetUp() override { kvtest::Script().Clear(); }
-    // A saved figure of two free points; its path.
+    // A saved figure of two free points, from a window as the program shows it; its path.
     std::string SavedFigure() {
         const TGeometryCase& c = GetParam();
         TOpenWin writer(c.hyperbolic, c.halfPlane);
+        EXPECT_TRUE(writer.Create());
         writer.FreePoint(Inside(c, -0.3L).x, Inside(c, -0.3L).y);
         writer.FreePoint(Inside(c, 0).x, Inside(c, 0).y);
         const std::string path = dir_.filePath(c.hyperbolic ? "figura.kvh" : "figura.kv2").toStdString();
         writer.SetFileName(path);
         EXPECT_TRUE(writer.WriteBody());
+        writer.Destroy();
         return path;
     }
     int Open(TOpenWin& w, const std::string& path) {

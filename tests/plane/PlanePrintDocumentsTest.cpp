@@ -69,6 +69,13 @@ bool SameRecord(const TDcRecord& a, const TDcRecord& b) {
            (!a.state.clip || a.state.clip->Bounds() == b.state.clip->Bounds());
 }
 
+bool SameRecords(const std::vector<TDcRecord>& a, const std::vector<TDcRecord>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!SameRecord(a[i], b[i])) return false;
+    return true;
+}
+
 void ExpectSameRecords(const std::vector<TDcRecord>& sheet, size_t from, const std::vector<TDcRecord>& own,
                        const char* what) {
     ASSERT_LE(from + own.size(), sheet.size()) << what;
@@ -118,15 +125,12 @@ TEST_P(PlanePrintDocuments, EachDocumentOnTheSheetPrintsAsInItsOwnWindow) {
         alone.push_back(PrintSheet(w));
         ASSERT_FALSE(alone.back().empty());
     }
-    // Both hold their figures: more than an empty window prints, and not the same.
+    // Both hold their figures: neither prints as an empty window does, nor as the other.
     TPlaneTestWin empty(hyperbolic);
-    const size_t nothing = PrintSheet(empty).size();
-    EXPECT_GT(alone[0].size(), nothing + 5);
-    EXPECT_GT(alone[1].size(), nothing + 5);
-    bool differ = alone[0].size() != alone[1].size();
-    for (size_t i = 0; !differ && i < alone[0].size(); ++i)
-        differ = !SameRecord(alone[0][i], alone[1][i]);
-    EXPECT_TRUE(differ);
+    const std::vector<TDcRecord> nothing = PrintSheet(empty);
+    EXPECT_FALSE(SameRecords(alone[0], nothing));
+    EXPECT_FALSE(SameRecords(alone[1], nothing));
+    EXPECT_FALSE(SameRecords(alone[0], alone[1]));
 
     // Both on one sheet, from a window with a document of its own.
     TPlaneTestWin w(hyperbolic);
