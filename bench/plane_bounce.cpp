@@ -61,7 +61,7 @@ private:
             } else {
                 c.points = {Point(cx - 0.6, cy), Point(cx + 0.6, cy), Point(cx, cy + 0.5)};
             }
-            PlaneValues().conics.push_back(c);
+            PlaneModel().conics.push_back(c);
         }
         const int16_t s = Point(0.1, 0.2), d = Point(1.3, 0.9);
         History().BeginStep(111, {c0, c1, 0, 0, 0});
@@ -78,7 +78,7 @@ void BM_BounceBuild1000(benchmark::State& state) {
     TBenchBounceWin w;
     kv::TBounceScene scene;
     const kv::TViewState& view = w.ViewState();
-    kv::CollectBounceScene(w.Figure(), &w.PlaneValues().conics, w.NearPointTolerance(), view.halfWidth,
+    kv::CollectBounceScene(w.Figure(), &w.PlaneModel().conics, w.NearPointTolerance(), view.halfWidth,
                            view.halfHeight, scene);
     const kv::TPlaneDocValues& v = w.PlaneValues();
     kv::TBounceStart start;

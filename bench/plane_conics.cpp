@@ -35,7 +35,7 @@ void Fill(TBenchConicWin& w) {
         c.kind = static_cast<int16_t>(i % 3);
         c.expression = formulas[i % 4];
         c.colour = static_cast<int16_t>(1 + i % 5);
-        w.PlaneValues().conics.push_back(c);
+        w.PlaneModel().conics.push_back(c);
     }
     for (int i = 0; i < 40; ++i) {
         kv::TConic5Node n;
@@ -46,7 +46,7 @@ void Fill(TBenchConicWin& w) {
             n.points[k] = onLine ? f.AddPoint(k, 0.5 * k, 0, -1) : f.AddPoint(x(rng), y(rng), 0, -1);
         }
         n.colour = static_cast<int16_t>(2 + i % 4);
-        w.PlaneValues().conics5.push_back(n);
+        w.PlaneModel().conics5.push_back(n);
     }
     f.AddSegment(0, 1);
     w.History().BeginStep(111, {0, 1, 0, 0, 0});

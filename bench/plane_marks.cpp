@@ -48,7 +48,7 @@ void BM_PlaneMarks(benchmark::State& state) {
                                           : static_cast<int16_t>(pair)};
         m.code = static_cast<int16_t>((i % 21) * 10 + kind);
         m.count = static_cast<int16_t>(1 + i % kv::MarkCountMax);
-        w.PlaneValues().marks.push_back(m);
+        w.PlaneModel().marks.push_back(m);
     }
     kv::TBitmap bitmap(1000, 700);
     for (auto _ : state) {

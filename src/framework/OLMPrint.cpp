@@ -165,16 +165,18 @@ void TOLMWin::CmSimultaneousPrint() {
     FileData()->filterIndex = choosing.filterIndex;
     if (names.empty()) return;
 
-    print_.simultaneous = true;
-    print_.documentCount = static_cast<int16_t>(names.size());
-    print_.simultaneousNames = std::move(names);
+    SetSimultaneousDocuments(std::move(names));
     Print();
-    print_.simultaneous = false;
-    print_.documentCount = 1;
-    print_.simultaneousNames.clear();
-    print_.simultaneousNames.shrink_to_fit();
+    SetSimultaneousDocuments({});
     InvalidateBuffer(InvalidateLevel());
     Invalidate();
+}
+
+void TOLMWin::SetSimultaneousDocuments(std::vector<std::string> names) {
+    print_.simultaneous = !names.empty();
+    print_.documentCount = names.empty() ? 1 : static_cast<int16_t>(names.size());
+    print_.simultaneousNames = std::move(names);
+    if (!print_.simultaneous) print_.simultaneousNames.shrink_to_fit();
 }
 
 void TOLMWin::CmPrinterSetup() {

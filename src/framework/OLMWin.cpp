@@ -384,11 +384,16 @@ bool TOLMWin::WriteNotes() {
         WriteNotesBlock(*w, Model().notes);
         return true;
     }
+    StoreNotes();
+    WriteNotesBlock(*w, Model().notes);
+    return true;
+}
+
+void TOLMWin::StoreNotes() {
+    if (!noteWin_) return;
     noteWin_->CopyControlToBuffer();
     Model().notes = noteWin_->Buffer();
-    WriteNotesBlock(*w, Model().notes);
     noteWin_->ClearModified();
-    return true;
 }
 
 int TOLMWin::ReadNotes(TDocumentModel& into) {

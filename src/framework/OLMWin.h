@@ -162,6 +162,8 @@ public:
     TNoteWin* Notepad() const { return noteWin_.get(); }
     // The notes block on the open file: the notepad's text.
     bool WriteNotes();
+    // The notepad's text into the model, as a save keeps it (no notepad: nothing).
+    void StoreNotes();
     // The notes block from the open file into the model being read: 0, or 11 for a
     // block that does not fit.
     int ReadNotes(TDocumentModel& into);
@@ -236,6 +238,9 @@ public:
     void SetPrintDevice(const TPrintDevice& device) { print_.device = device; }
     bool IsSimultaneousPrint() const { return print_.simultaneous; }
     int16_t PrintDocumentCount() const { return print_.documentCount; }
+    // The documents the next printout puts on one sheet, each drawn from its file;
+    // none: the window's own document alone.
+    void SetSimultaneousDocuments(std::vector<std::string> names);
     bool HasPrinter() const { return print_.hasPrinter; }
     // The bitmap last copied to the clipboard (kept until the window goes).
     const TBitmap* CopiedBitmap() const { return copiedBitmap_ ? &*copiedBitmap_ : nullptr; }

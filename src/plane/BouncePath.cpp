@@ -343,12 +343,12 @@ void TFigrEWin::SetupBounceCommands(TCommandTable& table) {
 }
 
 void TFigrEWin::CmBounce() {
-    const TPlaneDocValues& v = PlaneValues();
+    const TPlaneBounce& b = PlaneModel().bounce;
     const TFigureModel& f = Figure();
     std::string points;
-    for (int i : {PsBounceFirst, PsBounceSecond})
-        if (f.IsPointIndex(v.settings[i])) f.AppendLabel(points, v.settings[i]);
-    std::string impacts = std::to_string(v.settings[PsBounceCount]);
+    for (int16_t p : {b.first, b.second})
+        if (f.IsPointIndex(p)) f.AppendLabel(points, p);
+    std::string impacts = std::to_string(b.impacts);
     int choice = 2; // two radio buttons
     TRadBtDlg dialog(this, "BNCE", &choice, BounceFieldSize, &points, &impacts);
     if (dialog.Execute() != IdOk) return;
@@ -361,6 +361,7 @@ void TFigrEWin::CmBounce() {
 
 int16_t TFigrEWin::SetBouncePath(std::string_view points, std::string_view impacts) {
     TFigureModel& f = Figure();
+    TPlaneBounce& b = PlaneModel().bounce;
     int16_t parsed[BounceLabelCapacity + 1];
     const int last = f.ParseLabelList(points.substr(0, BounceLabelCapacity), parsed, BounceLabelCapacity);
     int16_t pair[2] = {-1, -1};
@@ -376,19 +377,18 @@ int16_t TFigrEWin::SetBouncePath(std::string_view points, std::string_view impac
     // the last shown circle listing it; without one the previous stays.
     for (int i = 0; i <= f.LastSegment(); ++i)
         if (f.segments[i].shown && f.segments[i].IndexOf(pair[0]) >= 0) {
-            bounce_.startKind = TBounceKind::Line;
-            bounce_.startIndex = static_cast<int16_t>(i);
+            b.startKind = TBounceKind::Line;
+            b.startIndex = static_cast<int16_t>(i);
         }
     for (int i = 0; i <= f.LastCircle(); ++i)
         if (f.circles[i].shown && f.circles[i].IndexOf(pair[0]) >= 0) {
-            bounce_.startKind = TBounceKind::Circle;
-            bounce_.startIndex = static_cast<int16_t>(i);
+            b.startKind = TBounceKind::Circle;
+            b.startIndex = static_cast<int16_t>(i);
         }
-    TPlaneDocValues& v = PlaneValues();
-    v.settings[PsBounceFirst] = pair[0];
-    v.settings[PsBounceSecond] = pair[1];
-    v.settings[PsBounceCount] = static_cast<int16_t>(*count);
-    bounce_.shown = true;
+    b.first = pair[0];
+    b.second = pair[1];
+    b.impacts = static_cast<int16_t>(*count);
+    b.shown = true;
     SetModified(true);
     InvalidateBuffer(LayerTop);
     Invalidate();
@@ -396,35 +396,37 @@ int16_t TFigrEWin::SetBouncePath(std::string_view points, std::string_view impac
 }
 
 void TFigrEWin::HideBouncePath() {
-    bounce_.shown = false;
+    PlaneModel().bounce.shown = false;
     InvalidateBuffer(LayerTop);
     Invalidate();
 }
 
 void TFigrEWin::ClearBouncePath() {
-    bounce_.shown = false;
+    TPlaneBounce& b = PlaneModel().bounce;
+    b.shown = false;
     // The start object named a record of the figure that is gone.
-    bounce_.startKind = TBounceKind::None;
-    bounce_.startIndex = -1;
+    b.startKind = TBounceKind::None;
+    b.startIndex = -1;
     bounce_.cache.Invalidate();
 }
 
 const std::vector<TVec2>& TFigrEWin::CurrentBouncePath() {
     static const std::vector<TVec2> none;
-    if (!bounce_.shown) return none;
+    const TPlaneModel& m = PlaneModel();
+    const TPlaneBounce& b = m.bounce;
+    if (!b.shown) return none;
     const TFigureModel& f = Figure();
-    const TPlaneDocValues& v = PlaneValues();
-    const int16_t s = v.settings[PsBounceFirst], d = v.settings[PsBounceSecond];
+    const int16_t s = b.first, d = b.second;
     // The settings come from a document as they are: both points must be there.
     if (!f.IsPointDefined(s) || !f.IsPointDefined(d) || f.points[s] == f.points[d]) return none;
     const TViewState& view = ViewState();
-    CollectBounceScene(f, &v.conics, NearPointTolerance(), view.halfWidth, view.halfHeight, bounce_.scratch);
+    CollectBounceScene(f, &m.conics, NearPointTolerance(), view.halfWidth, view.halfHeight, bounce_.scratch);
     TBounceStart start;
     start.start = f.points[s];
     start.toward = f.points[d];
-    start.impacts = v.settings[PsBounceCount];
-    start.kind = bounce_.startKind;
-    start.index = bounce_.startIndex;
+    start.impacts = b.impacts;
+    start.kind = b.startKind;
+    start.index = b.startIndex;
     return bounce_.cache.Update(bounce_.scratch, start);
 }
 

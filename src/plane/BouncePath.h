@@ -11,28 +11,17 @@
 #include <vector>
 
 #include "kernel/Vec2.h"
-#include "plane/PlaneDocument.h"
+#include "plane/model/PlaneModel.h"
 
 namespace kv {
 
 class TFigureModel;
 
-// Impacts allowed in the settings; a new window asks for 25.
+// Impacts allowed in the settings; a new window asks for BounceImpactsDefault.
 inline constexpr int16_t BounceImpactsMin = 1;
 inline constexpr int16_t BounceImpactsMax = 1000;
-inline constexpr int16_t BounceImpactsDefault = 25;
 // The colour slot of the path ("saltar").
 inline constexpr int BounceColorSlot = 11;
-
-// What an impact lies on. The start object takes only lines and circles.
-enum class TBounceKind : int16_t {
-    None = -1,
-    Line = 0,
-    Circle = 1,
-    Ellipse = 2,
-    Parabola = 3,
-    Hyperbola = 4,
-};
 
 struct TBounceLine {
     TVec2 a, b; // first and last listed point

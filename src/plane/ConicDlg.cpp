@@ -152,23 +152,23 @@ void TConicDlg::CmKind() {
 }
 
 int TConicDlg::Count() const {
-    return static_cast<int>(Window().PlaneValues().conics.size());
+    return static_cast<int>(Window().PlaneModel().conics.size());
 }
 
 void TConicDlg::Erase(int index) {
-    auto& list = Window().PlaneValues().conics;
+    auto& list = Window().PlaneModel().conics;
     list.erase(list.begin() + index);
 }
 
 void TConicDlg::EraseAll() {
-    Window().PlaneValues().conics.clear();
+    Window().PlaneModel().conics.clear();
 }
 
 void TConicDlg::FillList() {
     const TFigureModel& model = Window().Figure();
     ClearList(ConicListId);
     std::string line;
-    for (const TPlaneConic& conic : Window().PlaneValues().conics) {
+    for (const TPlaneConic& conic : Window().PlaneModel().conics) {
         line.clear();
         DescribeConic(model, conic, line);
         AddString(ConicListId, Cp1252ToUtf8(line));
@@ -200,7 +200,7 @@ void TConicDlg::CmDraw() {
         }
         conic.value = value;
     }
-    auto& list = Window().PlaneValues().conics;
+    auto& list = Window().PlaneModel().conics;
     list.insert(list.begin(), conic);
     FillList();
     ListChanged();
@@ -234,23 +234,23 @@ void TConicRecDlg::SetupCommands(TCommandTable& table) {
 }
 
 int TConicRecDlg::Count() const {
-    return static_cast<int>(Window().PlaneValues().conics5.size());
+    return static_cast<int>(Window().PlaneModel().conics5.size());
 }
 
 void TConicRecDlg::Erase(int index) {
-    auto& list = Window().PlaneValues().conics5;
+    auto& list = Window().PlaneModel().conics5;
     list.erase(list.begin() + index);
 }
 
 void TConicRecDlg::EraseAll() {
-    Window().PlaneValues().conics5.clear();
+    Window().PlaneModel().conics5.clear();
 }
 
 void TConicRecDlg::FillList() {
     const TFigureModel& model = Window().Figure();
     ClearList(ConicListId);
     std::string line;
-    for (const TConic5Node& node : Window().PlaneValues().conics5) {
+    for (const TConic5Node& node : Window().PlaneModel().conics5) {
         line.clear();
         DescribeConic5(model, node, line);
         AddString(ConicListId, Cp1252ToUtf8(line));
@@ -275,7 +275,7 @@ void TConicRecDlg::CmDraw() {
     InitConic5Node(&node);
     std::copy(points, points + 5, node.points);
     node.colour = ConicColour(Window());
-    auto& list = Window().PlaneValues().conics5;
+    auto& list = Window().PlaneModel().conics5;
     list.insert(list.begin(), node);
     FillList();
     ListChanged();

@@ -555,7 +555,7 @@ void DrawFivePointConic(TFigrEWin& window, TDeviceContext& dc, TConic5Node& node
 
 void DrawConics(TFigrEWin& window, TDeviceContext& dc) {
     if (window.IsHyperbolic() || window.History().Count() == 0 || window.CommandState().slowMotion) return;
-    TPlaneDocValues& lists = window.PlaneValues();
+    TPlaneModel& lists = window.PlaneModel();
     for (TPlaneConic& conic : lists.conics)
         DrawThreePointConic(window, dc, conic);
     for (TConic5Node& node : lists.conics5)

@@ -6,14 +6,14 @@
 //
 // The geometry here is window-free: frames, sampling, the five-point solve and its
 // classification, the list texts and the builders of a point on a three-point conic.
-// The window's lists are the conic blocks of its document values (PlaneDocument.h).
+// The window's lists are the conic blocks of its document values (the plane model).
 
 #include <cstdint>
 #include <string>
 
 #include "kernel/Records.h"
 #include "kernel/Vec2.h"
-#include "plane/PlaneDocument.h"
+#include "plane/io/PlaneBlocks.h"
 
 namespace kv {
 

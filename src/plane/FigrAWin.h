@@ -3,22 +3,17 @@
 // plane capacities (7878 points, 9001 segments, 1001 circles with their sizes, 101
 // polygons, 26 hypercycles and 26 horocycles, and in hyperbolic windows the model
 // curves of segments, hypercycles and horocycles); the engine's levels only point
-// to those tables. Here also the rotation tool's centre, the reserved settings word
-// and the four mark sizes.
+// to those tables; the window's model is the plane document (TPlaneModel). Here also
+// the rotation tool's centre, the reserved settings word and the four mark sizes.
 
 #include <array>
 #include <cstdint>
 #include <string>
 
 #include "engine/win/MacWin.h"
+#include "plane/model/PlaneModel.h"
 
 namespace kv {
-
-// Mark sizes in tenths of a per cent of the screen width: tick length, arc radius,
-// right-angle side, arrow length.
-inline constexpr std::array<int16_t, 4> DefaultMarkSizes{11, 30, 10, 11};
-// Kept in settings files and documents, used for nothing else.
-inline constexpr int16_t DefaultReservedWord = 4;
 
 class TFigrAWin : public TMacWin {
 public:
@@ -27,10 +22,14 @@ public:
 
     TVec2 RotationCentre() const { return rotationCentre_; }
     void SetRotationCentre(TVec2 centre) { rotationCentre_ = centre; }
-    int16_t ReservedWord() const { return reservedWord_; }
-    void SetReservedWord(int16_t word) { reservedWord_ = word; }
-    const std::array<int16_t, 4>& MarkSizes() const { return markSizes_; }
-    void SetMarkSizes(const std::array<int16_t, 4>& sizes) { markSizes_ = sizes; }
+    // --- the plane document (every plane level's document values live here) ---
+    TPlaneModel& PlaneModel() { return static_cast<TPlaneModel&>(Model()); }
+    const TPlaneModel& PlaneModel() const { return static_cast<const TPlaneModel&>(Model()); }
+
+    int16_t ReservedWord() const { return PlaneModel().reservedWord; }
+    void SetReservedWord(int16_t word) { PlaneModel().reservedWord = word; }
+    const std::array<int16_t, 4>& MarkSizes() const { return PlaneModel().markSizes; }
+    void SetMarkSizes(const std::array<int16_t, 4>& sizes) { PlaneModel().markSizes = sizes; }
 
     // Replaces the measurements of the figure in the evaluator's tokens (coordinates,
     // distances, areas, perimeters, angles, circles, sectors and arcs, in the window's
@@ -41,8 +40,6 @@ public:
 
 private:
     TVec2 rotationCentre_{0, 0};
-    int16_t reservedWord_ = DefaultReservedWord;
-    std::array<int16_t, 4> markSizes_ = DefaultMarkSizes;
 };
 
 } // namespace kv

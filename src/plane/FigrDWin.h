@@ -10,12 +10,6 @@
 
 namespace kv {
 
-// The default views: the disk with a small margin; the half-plane above the axis.
-inline constexpr Real DiskViewHalf = 1.07L;
-inline constexpr TVec2 HalfPlaneViewCentre{0, 2};
-inline constexpr Real HalfPlaneViewHalfWidth = 2.3L;
-inline constexpr Real HalfPlaneViewHalfHeight = 2;
-
 class TFigrDWin : public TFigrC2Win {
 public:
     TFigrDWin(TWindow* owner, std::string title, bool hyperbolic);

@@ -14,8 +14,8 @@
 #include "framework/Dialogs.h"
 #include "plane/BouncePath.h"
 #include "plane/FigrDWin.h"
-#include "plane/PlaneDocument.h"
 #include "plane/PlaneSettings.h"
+#include "plane/io/PlaneBlocks.h"
 
 namespace kv {
 
@@ -145,13 +145,15 @@ public:
     // The header, then the whole body into scratch objects: 11 for any file the
     // reader would refuse, before anything of the window changes.
     int CheckDocumentFile() override;
+    // A document read whole has its figure rebuilt from its history without the
+    // window, so that it can be drawn before (or without) being taken.
+    int CompleteModel(TDocumentModel& model) override;
     // A new document keeps none of the lists and names of the one before.
     void ClearDocument() override;
-    // The kind's own values as the last save or the last document read left them.
-    const TPlaneDocValues& PlaneValues() const { return planeValues_; }
-    TPlaneDocValues& PlaneValues() { return planeValues_; }
+    // The head blocks' record a save would write now.
+    TPlaneDocValues PlaneValues();
 
-    // --- conics (Conics.cpp): the lists are those of PlaneValues() ---
+    // --- conics (Conics.cpp): the lists are those of PlaneModel() ---
     // The curves with the conics, for whole-figure traces.
     void DrawShapes(TDeviceContext& dc) override;
 
@@ -265,9 +267,9 @@ public:
     int16_t SetBouncePath(std::string_view points, std::string_view impacts);
     // "desativar".
     void HideBouncePath();
-    bool BouncePathShown() const { return bounce_.shown; }
-    TBounceKind BounceStartKind() const { return bounce_.startKind; }
-    int16_t BounceStartIndex() const { return bounce_.startIndex; }
+    bool BouncePathShown() const { return PlaneModel().bounce.shown; }
+    TBounceKind BounceStartKind() const { return PlaneModel().bounce.startKind; }
+    int16_t BounceStartIndex() const { return PlaneModel().bounce.startIndex; }
     // A cleared or read document shows no path.
     void ClearBouncePath();
     // The path as it is drawn now, empty while it is off or its two points are not
@@ -276,10 +278,8 @@ public:
     long BouncePathBuilds() const { return bounce_.cache.Builds(); }
 
 private:
+    // The path's mirrors and its last drawing; what the path is lives in the model.
     struct TBounceState {
-        bool shown = false;
-        TBounceKind startKind = TBounceKind::None;
-        int16_t startIndex = -1;
         TBounceScene scratch;
         TBounceCache cache;
     };
@@ -304,19 +304,16 @@ private:
     // The model's default view is set again at the first paint, when the client
     // area has its real size (at set-up it may be a sliver that widens the view).
     bool modelViewPending_ = false;
-    // The window's values into the kind's record before a save, and back after a read.
-    void RefreshPlaneValues();
-    void ApplyPlaneValues();
-    // The body into `into` and `v`; 0 or 11. Points come in the window's model.
-    int ReadPlaneBody(TDocumentModel& into, TPlaneDocValues* v);
+    // The document's values the engine's levels keep in the window: into the model
+    // before a save, and from it when a document is taken.
+    void StoreWindowValues();
+    void TakeWindowValues();
     // The symbol characters the window uses now.
     std::array<int16_t, PlaneSymbolCount> CurrentSymbols();
     bool SliderShown(int variable);
     // After a document was taken: its sliders and toolbar, its picture.
     void ReopenDocumentDialogs();
     void LoadDocumentBackground();
-    TPlaneDocValues planeValues_;
-    std::optional<TPlaneDocValues> pendingValues_;
     std::array<std::unique_ptr<TDlg>, PlaneDialogCount> planeDialogs_;
     // The commands under the line menu's items that need a line.
     std::vector<int> commandsNeedingLines_;

@@ -53,7 +53,7 @@ void TMarkDlg::EvControlChanged(int id) {
 
 void TMarkDlg::FillList() {
     ClearList(MarkListId);
-    for (const TPlaneMark& m : window_.PlaneValues().marks)
+    for (const TPlaneMark& m : window_.PlaneModel().marks)
         AddString(MarkListId, DescribeMark(m, window_.Figure()));
     SetItemText(MarkWhereId, "");
     SetFocusItem(MarkWhereId);
@@ -69,14 +69,14 @@ void TMarkDlg::CmMark() {
     TPlaneMark mark;
     const std::string labels = Utf8ToCp1252(GetItemText(MarkWhereId));
     if (!MakeMark(window_.Figure(), labels, kind_, count_, sizeIndex_, &mark)) return;
-    std::vector<TPlaneMark>& marks = window_.PlaneValues().marks;
+    std::vector<TPlaneMark>& marks = window_.PlaneModel().marks;
     marks.insert(marks.begin(), mark);
     MarksChanged();
     FillList();
 }
 
 void TMarkDlg::CmDeleteOne() {
-    std::vector<TPlaneMark>& marks = window_.PlaneValues().marks;
+    std::vector<TPlaneMark>& marks = window_.PlaneModel().marks;
     const int count = static_cast<int>(marks.size());
     const int index = ChooseListEntry(count, GetSelIndex(MarkListId), window_);
     if (index < 0) return;
@@ -90,7 +90,7 @@ void TMarkDlg::CmDeleteAll() {
     if (MessageBox(this, LoadString(StringDeleteAllItems), LoadString(StringCareful), TMsgButtons::YesNo) !=
         IdYes)
         return;
-    window_.PlaneValues().marks.clear();
+    window_.PlaneModel().marks.clear();
     MarksChanged();
     FillList();
 }

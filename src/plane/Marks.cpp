@@ -149,7 +149,7 @@ int ChooseListEntry(int count, int selected, TFigrEWin& window) {
 }
 
 void DrawMarks(TFigrEWin& w, TDeviceContext& dc) {
-    const std::vector<TPlaneMark>& marks = w.PlaneValues().marks;
+    const std::vector<TPlaneMark>& marks = w.PlaneModel().marks;
     if (marks.empty() || w.IsHyperbolic() || w.CommandState().slowMotion || w.History().Count() == 0) return;
     const TFigureModel& f = w.Figure();
     const TMarkPainter paint{

@@ -141,7 +141,7 @@ std::optional<bool> TFigrEWin::PlaneCommandAllowed(int id) const {
     case N::Circles1:
         return circles >= 1;
     case N::BounceTargets: {
-        const size_t conics = planeValues_.conics.size() + planeValues_.conics5.size();
+        const size_t conics = PlaneModel().conics.size() + PlaneModel().conics5.size();
         return points >= 3 && (conics > 0 || segments > 0 || circles > 0);
     }
     case N::AxesShown:

@@ -9,6 +9,7 @@
 
 #include "engine/ExprEngine.h"
 #include "plane/FigrAWin.h"
+#include "plane/model/PlaneReplay.h"
 #include "view/Hyperbolic.h"
 
 namespace kv {
@@ -146,10 +147,13 @@ bool PointCountFits(int function, int n) {
 } // namespace
 
 int16_t TFigrAWin::EvalMeasureTokens(TExprEngine& engine) {
-    const TFigureModel& figure = Figure();
+    const TCommandState& state = CommandState();
+    return EvalPlaneMeasureTokens(engine, Figure(), {state.positiveAngles, state.counterClockwise});
+}
+
+int16_t EvalPlaneMeasureTokens(TExprEngine& engine, const TFigureModel& figure, TAngleSense state) {
     const bool hyperbolic = figure.IsHyperbolic();
     const THypModel model = figure.hypModel;
-    const TCommandState& state = CommandState();
 
     const auto distance = [&](TVec2 a, TVec2 b) {
         return hyperbolic ? kv::HypDistance(model, a, b) : Vec2Distance(&a, &b);

@@ -122,7 +122,7 @@ int16_t TFigrC2Win::DoPointOnPolygon(const std::string& list, const std::string&
 }
 
 int16_t CreatePointOnConicStep(TFigrEWin& w, int conic, const std::string& coordinate) {
-    const auto& conics = w.PlaneValues().conics;
+    const auto& conics = w.PlaneModel().conics;
     if (conic < 0 || conic >= static_cast<int>(conics.size())) return CreatorCodeNoSuchConic;
     const TPlaneConic& c = conics[static_cast<size_t>(conic)];
     TStep& step = w.History().BeginStep(203, {ConicStepKind(c.kind), c.points[0], c.points[1], c.points[2]});

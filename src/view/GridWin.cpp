@@ -40,9 +40,9 @@ bool SameView(const TViewState& a, const TViewState& b) {
 
 TGridWin::TGridWin(TWindow* owner, std::string title, std::unique_ptr<TDocumentModel> model)
     : TOLMWing(owner, std::move(title), std::move(model)) {
-    settings_.colorDashedLines = DashedLines().colorize;
-    settings_.dashedLineColor = DashedLines().color;
-    UpdateDerivedScales(settings_, ViewState());
+    ViewModel().axes.colorDashedLines = DashedLines().colorize;
+    ViewModel().axes.dashedLineColor = DashedLines().color;
+    UpdateDerivedScales(ViewModel().axes, ViewState());
     texFile_.filter = LoadString(TeXFilterString);
     texFile_.defaultExt = "TEX";
     texFile_.fileName = LoadString(UntitledString) + ".tex";
@@ -90,16 +90,16 @@ void TGridWin::CleanupWindow() {
 // --- settings -----------------------------------------------------------------------------
 
 void TGridWin::SetAxesSettings(const TAxesGridSettings& settings) {
-    settings_ = settings;
-    SetColorizeDashedLines(settings_.colorDashedLines);
-    SetDashedLineColor(settings_.dashedLineColor);
-    UpdateDerivedScales(settings_, ViewState());
+    ViewModel().axes = settings;
+    SetColorizeDashedLines(ViewModel().axes.colorDashedLines);
+    SetDashedLineColor(ViewModel().axes.dashedLineColor);
+    UpdateDerivedScales(ViewModel().axes, ViewState());
     if (gridDlg_ && !gridDlg_->IsHidden()) gridDlg_->Refresh();
     UpdateMenu(0);
 }
 
 void TGridWin::AxesChanged() {
-    UpdateDerivedScales(settings_, ViewState());
+    UpdateDerivedScales(ViewModel().axes, ViewState());
     SetModified();
     MutableView().SetAxesChanged(true);
     RedrawAxes();
@@ -113,7 +113,7 @@ void TGridWin::RedrawAxes() {
 
 void TGridWin::SyncView() {
     TOLMWing::SyncView();
-    UpdateDerivedScales(settings_, ViewState());
+    UpdateDerivedScales(ViewModel().axes, ViewState());
     RefreshViewDialog();
 }
 
@@ -127,36 +127,36 @@ void TGridWin::DrawAxesAndGrid(TDeviceContext& dc) {
     // The grid never takes the background's colour.
     TColorSlots& colors = Colors();
     if (colors.indices[GridColorSlot] == colors.indices[0]) colors.indices[GridColorSlot] = 0;
-    UpdateDerivedScales(settings_, ViewState());
+    UpdateDerivedScales(ViewModel().axes, ViewState());
     const TPenContext pens = MakePenContext();
     // No boxes behind texts in a colour metafile, unless everything is drawn black.
     const bool boxes = !MetafileOptions().recording || DrawInBlack();
-    const TAxesLook look = AxesLookFrom(Fonts(), colors, pens, settings_, boxes);
-    kv::DrawAxesAndGrid(dc, MutableView(), settings_, pens, look, Pictex(), &buffers_);
+    const TAxesLook look = AxesLookFrom(Fonts(), colors, pens, ViewModel().axes, boxes);
+    kv::DrawAxesAndGrid(dc, MutableView(), ViewModel().axes, pens, look, Pictex(), &buffers_);
 }
 
 // --- menu ---------------------------------------------------------------------------------
 
 void TGridWin::UpdateMenu(int redraw) {
-    CheckMenu(CmOpaqueLabelsId, settings_.opaqueLabels);
-    CheckMenu(CmSolidArrowsId, settings_.solidArrows);
+    CheckMenu(CmOpaqueLabelsId, ViewModel().axes.opaqueLabels);
+    CheckMenu(CmSolidArrowsId, ViewModel().axes.solidArrows);
     CheckMenu(CmColorDashedId, DashedLines().colorize);
-    CheckMenu(CmToggleAxesId, settings_.axesShown);
+    CheckMenu(CmToggleAxesId, ViewModel().axes.axesShown);
     TOLMWing::UpdateMenu(redraw);
 }
 
 void TGridWin::ToggleAxes() {
-    settings_.axesShown = !settings_.axesShown;
+    ViewModel().axes.axesShown = !ViewModel().axes.axesShown;
     UpdateMenu(0);
     RedrawAxes();
 }
 
 void TGridWin::ArrowsChanged() {
-    if (settings_.axesShown && settings_.arrows) RedrawAxes();
+    if (ViewModel().axes.axesShown && ViewModel().axes.arrows) RedrawAxes();
 }
 
 void TGridWin::CmSolidArrows() {
-    settings_.solidArrows = !settings_.solidArrows;
+    ViewModel().axes.solidArrows = !ViewModel().axes.solidArrows;
     UpdateMenu(0);
     ArrowsChanged();
 }
@@ -185,53 +185,54 @@ bool TGridWin::PromptNonNegative(int16_t* field, int promptString) {
 }
 
 void TGridWin::CmAxisWidth() {
-    if (!PromptNonNegative(&settings_.axisWidthScreen, ScreenWidthPromptString)) return;
+    if (!PromptNonNegative(&ViewModel().axes.axisWidthScreen, ScreenWidthPromptString)) return;
     SetModified();
-    if (settings_.axesShown) RedrawAxes();
+    if (ViewModel().axes.axesShown) RedrawAxes();
 }
 
 void TGridWin::CmAxisPrintWidth() {
-    if (!PromptNonNegative(&settings_.axisWidthPrint, PrintWidthPromptString)) return;
-    if (settings_.axisWidthPrint < 1) settings_.axisWidthPrint = 1;
+    if (!PromptNonNegative(&ViewModel().axes.axisWidthPrint, PrintWidthPromptString)) return;
+    if (ViewModel().axes.axisWidthPrint < 1) ViewModel().axes.axisWidthPrint = 1;
     SetModified();
 }
 
 void TGridWin::CmGridWidth() {
-    if (!PromptNonNegative(&settings_.gridWidthScreen, ScreenWidthPromptString)) return;
+    if (!PromptNonNegative(&ViewModel().axes.gridWidthScreen, ScreenWidthPromptString)) return;
     SetModified();
     RedrawAxes();
 }
 
 void TGridWin::CmGridPrintWidth() {
-    if (!PromptNonNegative(&settings_.gridWidthPrint, PrintWidthPromptString)) return;
-    if (settings_.gridWidthPrint < 1) settings_.gridWidthPrint = 1;
+    if (!PromptNonNegative(&ViewModel().axes.gridWidthPrint, PrintWidthPromptString)) return;
+    if (ViewModel().axes.gridWidthPrint < 1) ViewModel().axes.gridWidthPrint = 1;
     SetModified();
 }
 
 void TGridWin::CmOpaqueLabels() {
-    settings_.opaqueLabels = !settings_.opaqueLabels;
-    CheckMenu(CmOpaqueLabelsId, settings_.opaqueLabels);
+    ViewModel().axes.opaqueLabels = !ViewModel().axes.opaqueLabels;
+    CheckMenu(CmOpaqueLabelsId, ViewModel().axes.opaqueLabels);
     // Text labels sit on the top layer; tick labels and names on the axes' layer.
-    InvalidateBuffer(settings_.axesShown ? 0 : 2);
+    InvalidateBuffer(ViewModel().axes.axesShown ? 0 : 2);
     Invalidate();
     SetModified();
 }
 
 void TGridWin::CmColorDashedLines() {
     CmColorDashed();
-    settings_.colorDashedLines = DashedLines().colorize;
+    ViewModel().axes.colorDashedLines = DashedLines().colorize;
     SetModified();
 }
 
 void TGridWin::CmDashedLineColor() {
-    settings_.dashedLineColor = DashedLines().color;
-    OpenColorWindow(LoadString(DashedLineColorString), &settings_.dashedLineColor, DashedLineColorCallback);
+    ViewModel().axes.dashedLineColor = DashedLines().color;
+    OpenColorWindow(LoadString(DashedLineColorString), &ViewModel().axes.dashedLineColor,
+                    DashedLineColorCallback);
     SetModified();
 }
 
 void TGridWin::ColorChanged(int32_t code) {
     if (code == DashedLineColorCallback) {
-        SetDashedLineColor(settings_.dashedLineColor);
+        SetDashedLineColor(ViewModel().axes.dashedLineColor);
         if (DashedLines().colorize) {
             InvalidateBuffer(0);
             Invalidate();
@@ -242,7 +243,7 @@ void TGridWin::ColorChanged(int32_t code) {
 }
 
 void TGridWin::CmPiCharacter() {
-    std::string text = std::to_string(settings_.piChar);
+    std::string text = std::to_string(ViewModel().axes.piChar);
     TInpDlg dialog(this, LoadString(PiCharacterTitleString), LoadString(PiCharacterPromptString), &text,
                    PromptBufferBytes);
     if (dialog.Execute() != IdOk) return;
@@ -251,7 +252,7 @@ void TGridWin::CmPiCharacter() {
         ShowError(ViewCodeOutOfRange);
         return;
     }
-    settings_.piChar = static_cast<int16_t>(*value);
+    ViewModel().axes.piChar = static_cast<int16_t>(*value);
     UpdateMenu(0);
     RedrawAxes();
 }

@@ -58,9 +58,9 @@ public:
     ~TGridWin() override;
 
     // --- axes and grid settings ---
-    const TAxesGridSettings& AxesSettings() const { return settings_; }
+    const TAxesGridSettings& AxesSettings() const { return ViewModel().axes; }
     // For changes a caller reports itself (AxesChanged, or a repaint).
-    TAxesGridSettings& MutableAxesSettings() { return settings_; }
+    TAxesGridSettings& MutableAxesSettings() { return ViewModel().axes; }
     // Takes settings as a whole (a document read): the dashed-line options go to the
     // pens, the derived sizes follow the view and an open grid dialog shows them.
     void SetAxesSettings(const TAxesGridSettings& settings);
@@ -123,9 +123,9 @@ public:
     void CmViewDialog();
     void CmEqualScales();
     void CmResetView();
-    void CeToggleAxes(TCommandEnabler& ce) { ce.SetCheck(settings_.axesShown); }
-    void CeSolidArrows(TCommandEnabler& ce) { ce.SetCheck(settings_.solidArrows); }
-    void CeOpaqueLabels(TCommandEnabler& ce) { ce.SetCheck(settings_.opaqueLabels); }
+    void CeToggleAxes(TCommandEnabler& ce) { ce.SetCheck(ViewModel().axes.axesShown); }
+    void CeSolidArrows(TCommandEnabler& ce) { ce.SetCheck(ViewModel().axes.solidArrows); }
+    void CeOpaqueLabels(TCommandEnabler& ce) { ce.SetCheck(ViewModel().axes.opaqueLabels); }
     void CePreviousView(TCommandEnabler& ce) { ce.Enable(View().StackSize() > 0); }
     void CeEqualScales(TCommandEnabler& ce) { ce.Enable(ViewState().cornerMode); }
 
@@ -138,7 +138,7 @@ private:
     class THost : public TGridDialogHost {
     public:
         explicit THost(TGridWin& window) : window_(window) {}
-        TAxesGridSettings& AxesSettings() override { return window_.settings_; }
+        TAxesGridSettings& AxesSettings() override { return window_.ViewModel().axes; }
         TWorldView& WorldView() override { return window_.MutableView(); }
         int16_t EvalNumber(std::string_view text, Real* value) override {
             return window_.EvalNumber(text, value);
@@ -161,7 +161,6 @@ private:
     // Writes the collected text; false when any of it failed to reach the file.
     bool WritePictexFile();
 
-    TAxesGridSettings settings_;
     TAxesGridBuffers buffers_;
     THost host_{*this};
     std::unique_ptr<TGridDlg> gridDlg_;

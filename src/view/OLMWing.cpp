@@ -15,8 +15,16 @@ constexpr int InputCaption = 5; // "entrada"
 
 } // namespace
 
+namespace {
+// The model a level above passes down, or one of this level.
+std::unique_ptr<TDocumentModel> ViewModelOr(std::unique_ptr<TDocumentModel> model) {
+    if (model) return model;
+    return std::make_unique<TViewModel>();
+}
+} // namespace
+
 TOLMWing::TOLMWing(TWindow* owner, std::string title, std::unique_ptr<TDocumentModel> model)
-    : TOLMWin(owner, std::move(title), std::move(model)) {
+    : TOLMWin(owner, std::move(title), ViewModelOr(std::move(model))) {
     TakeArea();
     penContext_ = MakePenContext();
 }
@@ -36,7 +44,7 @@ void TOLMWing::SetupCommands(TCommandTable& t) {
 }
 
 void TOLMWing::CleanupWindow() {
-    view_.ViewHistory(0);
+    ModelView().ViewHistory(0);
     TOLMWin::CleanupWindow();
 }
 
@@ -44,14 +52,14 @@ void TOLMWing::CleanupWindow() {
 
 void TOLMWing::TakeArea() {
     const TDrawingArea& a = Area();
-    view_.SetArea(TViewArea{a.left, a.top, a.width, a.height, IsPrinting()});
+    ModelView().SetArea(TViewArea{a.left, a.top, a.width, a.height, IsPrinting()});
 }
 
 void TOLMWing::SyncView() {
     // While printing the area is the printed one, set by the printout.
     if (!IsPrinting()) SetAreaToClient();
     TakeArea();
-    view_.Sync();
+    ModelView().Sync();
 }
 
 void TOLMWing::AreaChanged() {
@@ -67,7 +75,7 @@ void TOLMWing::RestoreScreenArea() {
 
 Real TOLMWing::PrintWidth() const {
     const TPrintLayout& layout = PrintLayout();
-    return view_.PrintWidth(layout.width, layout.scale);
+    return ModelView().PrintWidth(layout.width, layout.scale);
 }
 
 void TOLMWing::EvSize(int width, int height) {
@@ -84,8 +92,8 @@ TPenContext TOLMWing::MakePenContext() const {
     c.printThickness = PrintLineThickness();
     c.recordingMetafile = metafile_.recording;
     c.highResolutionFactor = metafile_.highResolutionFactor;
-    c.colorDashedLines = dashed_.colorize;
-    c.dashedLineColor = dashed_.color;
+    c.colorDashedLines = ModelDashed().colorize;
+    c.dashedLineColor = ModelDashed().color;
     for (size_t i = 0; i < c.itemColors.size(); ++i)
         c.itemColors[i] = ItemColor(static_cast<int>(i));
     return c;
@@ -105,7 +113,7 @@ void TOLMWing::Paint(TDeviceContext& dc) {
 // --- view changes -------------------------------------------------------------------------
 
 void TOLMWing::ViewHistory(int operation) {
-    view_.ViewHistory(operation);
+    ModelView().ViewHistory(operation);
     SyncView();
     // "Últi&ma janela" follows the stack.
     UpdateMenu(0);
@@ -113,7 +121,7 @@ void TOLMWing::ViewHistory(int operation) {
 
 void TOLMWing::ViewChanged(bool modifies) {
     SyncView();
-    view_.SetViewUnchanged(false);
+    ModelView().SetViewUnchanged(false);
     InvalidateBuffer(0);
     Invalidate();
     if (modifies) SetModified();
@@ -122,27 +130,27 @@ void TOLMWing::ViewChanged(bool modifies) {
 
 int16_t TOLMWing::SetViewByCentre(Real cx, Real cy, Real halfWidth) {
     TakeArea();
-    int16_t code = view_.SetViewByCentre(cx, cy, halfWidth);
+    int16_t code = ModelView().SetViewByCentre(cx, cy, halfWidth);
     if (code == 0) ViewChanged(true);
     return code;
 }
 
 int16_t TOLMWing::SetViewBox(Real cx, Real cy, Real halfWidth, Real halfHeight, bool cornerFlag) {
     TakeArea();
-    int16_t code = view_.SetViewBox(cx, cy, halfWidth, halfHeight, cornerFlag);
+    int16_t code = ModelView().SetViewBox(cx, cy, halfWidth, halfHeight, cornerFlag);
     if (code == 0) ViewChanged(true);
     return code;
 }
 
 bool TOLMWing::PreviousView() {
-    if (!view_.PreviousView()) return false;
+    if (!ModelView().PreviousView()) return false;
     ViewChanged(false);
     return true;
 }
 
 void TOLMWing::ResetView() {
     TakeArea();
-    view_.ResetView();
+    ModelView().ResetView();
     SyncView();
     UpdateMenu(0);
 }
@@ -154,15 +162,15 @@ int16_t TOLMWing::ApplyRequest(const TViewRequest& r) {
 }
 
 int16_t TOLMWing::Zoom(bool out) {
-    return ApplyRequest(view_.ZoomRequest(out));
+    return ApplyRequest(ModelView().ZoomRequest(out));
 }
 
 int16_t TOLMWing::Pan(Real dx, Real dy) {
-    return ApplyRequest(view_.PanRequest(dx, dy));
+    return ApplyRequest(ModelView().PanRequest(dx, dy));
 }
 
 void TOLMWing::PixelToWorld(TPoint pixel, TVec2* point) const {
-    view_.PixelToWorld(pixel, point);
+    ModelView().PixelToWorld(pixel, point);
 }
 
 int16_t TOLMWing::EvalNumber(std::string_view text, Real* value) {
@@ -189,7 +197,7 @@ int16_t TOLMWing::PromptNumber(int promptString, const std::string& shown,
     if (dialog.Execute() != IdOk) return PromptCancelled;
     Real value = 0;
     int16_t code = EvalNumber(text, &value);
-    if (code == 0) code = (view_.*store)(value);
+    if (code == 0) code = (ModelView().*store)(value);
     if (code != 0) {
         ShowError(code);
         return code;
@@ -199,17 +207,17 @@ int16_t TOLMWing::PromptNumber(int promptString, const std::string& shown,
 }
 
 void TOLMWing::CmZoomFactor() {
-    PromptNumber(ZoomFactorPromptString, FormatReal(view_.State().zoomFactor, 4, 4),
+    PromptNumber(ZoomFactorPromptString, FormatReal(ModelView().State().zoomFactor, 4, 4),
                  &TWorldView::SetZoomFactor);
 }
 
 void TOLMWing::CmPanPercent() {
-    PromptNumber(PanPercentPromptString, view_.PanPercentText(), &TWorldView::SetPanPercent);
+    PromptNumber(PanPercentPromptString, ModelView().PanPercentText(), &TWorldView::SetPanPercent);
 }
 
 void TOLMWing::CmColorDashed() {
-    dashed_.colorize = !dashed_.colorize;
-    CheckMenu(CmColorDashedId, dashed_.colorize);
+    ModelDashed().colorize = !ModelDashed().colorize;
+    CheckMenu(CmColorDashedId, ModelDashed().colorize);
     InvalidateBuffer(0);
     Invalidate();
 }

@@ -16,6 +16,7 @@
 
 #include "framework/OLMWin.h"
 #include "view/Pens.h"
+#include "view/ViewModel.h"
 #include "view/ViewState.h"
 
 namespace kv {
@@ -33,12 +34,6 @@ inline constexpr int CmColorDashedId = 71;
 inline constexpr int ZoomFactorPromptString = 17;
 inline constexpr int PanPercentPromptString = 18;
 
-// Dashed and dotted items drawn solid in one colour on the screen ("&Colorir").
-struct TDashedLineOptions {
-    bool colorize = false;
-    int16_t color = 20;
-};
-
 // How pens are widened while a metafile is recorded.
 struct TMetafileOptions {
     bool recording = false;
@@ -50,32 +45,36 @@ public:
     TOLMWing(TWindow* owner, std::string title, std::unique_ptr<TDocumentModel> model = nullptr);
     ~TOLMWing() override;
 
+    // --- the model's view, dashed-line option and axes ---
+    TViewModel& ViewModel() { return static_cast<TViewModel&>(Model()); }
+    const TViewModel& ViewModel() const { return static_cast<const TViewModel&>(Model()); }
+
     // --- the view ---
-    const TWorldView& View() const { return view_; }
-    const TViewState& ViewState() const { return view_.State(); }
+    const TWorldView& View() const { return ModelView(); }
+    const TViewState& ViewState() const { return ModelView().State(); }
     // For levels that change settings of the view that need no window work
     // (tick intervals, point size, flags).
-    TWorldView& MutableView() { return view_; }
+    TWorldView& MutableView() { return ModelView(); }
 
     // --- transforms and drawing (the view's, on the current drawing area) ---
-    Real WorldToPixelX(Real x) const { return view_.WorldToPixelX(x); }
-    Real WorldToPixelY(Real y) const { return view_.WorldToPixelY(y); }
-    int32_t PixelOfX(Real x) const { return view_.PixelOfX(x); }
-    int32_t PixelOfY(Real y) const { return view_.PixelOfY(y); }
-    bool PixelOfXChecked(Real x, int32_t* pixel) const { return view_.PixelOfXChecked(x, pixel); }
-    bool PixelOfYChecked(Real y, int32_t* pixel) const { return view_.PixelOfYChecked(y, pixel); }
-    int WorldToPixel(TVec2 point, TPoint* pixel) const { return view_.WorldToPixel(point, pixel); }
-    bool IsPixelInArea(int32_t px, int32_t py) const { return view_.IsPixelInArea(px, py); }
-    Real PixelToWorldX(Real px) const { return view_.PixelToWorldX(px); }
-    Real PixelToWorldY(Real py) const { return view_.PixelToWorldY(py); }
+    Real WorldToPixelX(Real x) const { return ModelView().WorldToPixelX(x); }
+    Real WorldToPixelY(Real y) const { return ModelView().WorldToPixelY(y); }
+    int32_t PixelOfX(Real x) const { return ModelView().PixelOfX(x); }
+    int32_t PixelOfY(Real y) const { return ModelView().PixelOfY(y); }
+    bool PixelOfXChecked(Real x, int32_t* pixel) const { return ModelView().PixelOfXChecked(x, pixel); }
+    bool PixelOfYChecked(Real y, int32_t* pixel) const { return ModelView().PixelOfYChecked(y, pixel); }
+    int WorldToPixel(TVec2 point, TPoint* pixel) const { return ModelView().WorldToPixel(point, pixel); }
+    bool IsPixelInArea(int32_t px, int32_t py) const { return ModelView().IsPixelInArea(px, py); }
+    Real PixelToWorldX(Real px) const { return ModelView().PixelToWorldX(px); }
+    Real PixelToWorldY(Real py) const { return ModelView().PixelToWorldY(py); }
     TRect WorldRectToPixels(Real xLeft, Real xRight, Real yBottom, Real yTop) const {
-        return view_.WorldRectToPixels(xLeft, xRight, yBottom, yTop);
+        return ModelView().WorldRectToPixels(xLeft, xRight, yBottom, yTop);
     }
-    TRealRect PixelRectToWorld(const TRect& pixels) const { return view_.PixelRectToWorld(pixels); }
-    bool IsInView(TVec2 point) const { return view_.IsInView(point); }
-    int ClipToView(TVec2& p, TVec2& q) const { return view_.ClipToView(p, q); }
+    TRealRect PixelRectToWorld(const TRect& pixels) const { return ModelView().PixelRectToWorld(pixels); }
+    bool IsInView(TVec2 point) const { return ModelView().IsInView(point); }
+    int ClipToView(TVec2& p, TVec2& q) const { return ModelView().ClipToView(p, q); }
     int DrawSegment(TDeviceContext& dc, TVec2 p, TVec2 q, bool clip) const {
-        return view_.DrawSegment(dc, p, q, clip);
+        return ModelView().DrawSegment(dc, p, q, clip);
     }
 
     // --- pens ---
@@ -100,9 +99,9 @@ public:
         metafile_.highResolutionFactor = factor;
         penContext_ = MakePenContext();
     }
-    const TDashedLineOptions& DashedLines() const { return dashed_; }
-    void SetColorizeDashedLines(bool on) { dashed_.colorize = on; }
-    void SetDashedLineColor(int16_t color) { dashed_.color = color; }
+    const TDashedLineOptions& DashedLines() const { return ModelDashed(); }
+    void SetColorizeDashedLines(bool on) { ModelDashed().colorize = on; }
+    void SetDashedLineColor(int16_t color) { ModelDashed().color = color; }
 
     // --- view stack: 1 push, -1 pop into the view, 0 clear; the menu follows ---
     void ViewHistory(int operation);
@@ -142,12 +141,12 @@ public:
     // --- commands ---
     void CmZoomFactor();
     void CmPanPercent();
-    void CmPanLeft() { Pan(-view_.State().panStep, 0); }
-    void CmPanRight() { Pan(view_.State().panStep, 0); }
-    void CmPanDown() { Pan(0, -view_.State().panStep); }
-    void CmPanUp() { Pan(0, view_.State().panStep); }
+    void CmPanLeft() { Pan(-ModelView().State().panStep, 0); }
+    void CmPanRight() { Pan(ModelView().State().panStep, 0); }
+    void CmPanDown() { Pan(0, -ModelView().State().panStep); }
+    void CmPanUp() { Pan(0, ModelView().State().panStep); }
     void CmColorDashed();
-    void CeColorDashed(TCommandEnabler& ce) { ce.SetCheck(dashed_.colorize); }
+    void CeColorDashed(TCommandEnabler& ce) { ce.SetCheck(ModelDashed().colorize); }
 
 protected:
     void SetupCommands(TCommandTable& table) override;
@@ -164,10 +163,12 @@ private:
     // 12 when cancelled.
     int16_t PromptNumber(int promptString, const std::string& shown, int16_t (TWorldView::*store)(Real));
 
-    TWorldView view_;
+    TWorldView& ModelView() { return ViewModel().view; }
+    const TWorldView& ModelView() const { return ViewModel().view; }
+    TDashedLineOptions& ModelDashed() { return ViewModel().dashed; }
+    const TDashedLineOptions& ModelDashed() const { return ViewModel().dashed; }
     TPenContext penContext_;
     TMetafileOptions metafile_;
-    TDashedLineOptions dashed_;
 };
 
 } // namespace kv

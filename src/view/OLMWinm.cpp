@@ -21,12 +21,6 @@ constexpr int16_t HighResolutionFactor = 9;
 constexpr int MetafilePointsPerInch = 72;
 } // namespace
 
-std::unique_ptr<TDocumentModel> TPictureModel::Blank() const {
-    auto blank = std::make_unique<TPictureModel>();
-    blank->TakeSettings(*this);
-    return blank;
-}
-
 // --- the picture dialog ---------------------------------------------------------------------
 
 TMetaDlg::TMetaDlg(TWindow* parent, TPictureNode& picture, const TViewState& view, TSize pixelSize,

@@ -33,12 +33,6 @@ inline constexpr int16_t MouseModePaste = 124;
 // Strings of this level.
 inline constexpr int MetafileFilterString = 99;
 
-// The document part of this level: the picture list.
-struct TPictureModel : TLabelModel {
-    std::unique_ptr<TDocumentModel> Blank() const override;
-    std::vector<TPictureNode> pictures;
-};
-
 // The picture dialog "METADLG" ("editar gráfico").
 class TMetaDlg : public TDlg {
 public:

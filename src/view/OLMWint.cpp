@@ -18,14 +18,6 @@
 
 namespace kv {
 
-// --- model --------------------------------------------------------------------------------
-
-std::unique_ptr<TDocumentModel> TLabelModel::Blank() const {
-    auto blank = std::make_unique<TLabelModel>();
-    blank->TakeSettings(*this);
-    return blank;
-}
-
 // --- the label dialog ---------------------------------------------------------------------
 
 TTextDlg::TTextDlg(TOLMWint& window, TTextLabel* label, TDlgPos* position)

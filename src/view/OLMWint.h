@@ -17,6 +17,7 @@
 #include "framework/Dialogs.h"
 #include "view/GridWin.h"
 #include "view/Labels.h"
+#include "view/ViewModel.h"
 
 namespace kv {
 
@@ -48,12 +49,6 @@ inline constexpr int DefaultDashCode = 150;
 inline constexpr int LabelFontSlot = 4;
 // Code shown when "outro" has objects but none is selected ("faça uma seleção").
 inline constexpr int16_t LabelCodeNoSelection = 15;
-
-// The document of a window with text labels.
-struct TLabelModel : TDocumentModel {
-    TLabelList labels;
-    std::unique_ptr<TDocumentModel> Blank() const override;
-};
 
 class TOLMWint;
 
@@ -146,7 +141,6 @@ public:
     }
     // Unlinks the label and renumbers the others from 0.
     void DeleteLabel(size_t index) { DeleteLabelAt(Labels(), index); }
-
 
     void ClearDocument() override;
     void Paint(TDeviceContext& dc) override;

@@ -55,8 +55,8 @@ struct TBounceWin : TPlaneTestWin {
         conic.points = {Point(a.x, a.y), Point(b.x, b.y), Point(c.x, c.y)};
         conic.kind = kind;
         conic.value = e;
-        PlaneValues().conics.push_back(conic);
-        return PlaneValues().conics.back();
+        PlaneModel().conics.push_back(conic);
+        return PlaneModel().conics.back();
     }
     std::vector<TVec2> Path() { return CurrentBouncePath(); }
     Real Reach() const { return 2 * (ViewState().halfWidth + ViewState().halfHeight); }
@@ -323,15 +323,15 @@ TEST(BouncePath, NothingWithoutBothPointsAndTheImpactsAreBounded) {
     const int16_t s = w.Point(0, 0), d = w.Point(0.01L, 1);
     ASSERT_EQ(w.Aim(s, d, 5), 0);
     EXPECT_EQ(w.Path().size(), 7u);
-    TPlaneDocValues& v = w.PlaneValues();
+    TPlaneBounce& v = w.PlaneModel().bounce;
     // A document may name any point, or hold any count.
-    v.settings[PsBounceCount] = 32767;
+    v.impacts = 32767;
     EXPECT_EQ(w.Path().size(), static_cast<size_t>(BounceImpactsMax) + 2);
-    v.settings[PsBounceCount] = 0;
+    v.impacts = 0;
     EXPECT_EQ(w.Path().size(), 3u);
-    v.settings[PsBounceSecond] = 4000;
+    v.second = 4000;
     EXPECT_TRUE(w.Path().empty());
-    v.settings[PsBounceSecond] = d;
+    v.second = d;
     w.Figure().defined[s] = 0;
     EXPECT_TRUE(w.Path().empty());
     w.Figure().defined[s] = 1;
@@ -355,7 +355,7 @@ TEST(BouncePath, BuiltAgainOnlyWhenTheFigureTheViewOrTheSettingsChange) {
     ASSERT_EQ(w.SetViewByCentre(0, 0, 7), 0);
     w.Path();
     EXPECT_EQ(w.BouncePathBuilds(), builds + 2) << "a new view";
-    w.PlaneValues().settings[PsBounceCount] = 3;
+    w.PlaneModel().bounce.impacts = 3;
     EXPECT_EQ(w.Path().size(), 5u) << "new settings";
 }
 
@@ -413,7 +413,7 @@ TEST(BouncePath, TheDialogChecksItsInputAndSwitchesThePath) {
     kvtest::Script().AnswerDialog("BNCE").Type(211, ba).Click(251).Press(IdCancel);
     ASSERT_TRUE(w.Command(CmBounceId));
     EXPECT_TRUE(w.BouncePathShown());
-    EXPECT_EQ(v.settings[PsBounceFirst], a);
+    EXPECT_EQ(w.PlaneModel().bounce.first, a);
     // A new document shows no path; a new window asks for 25 impacts.
     w.ClearDocument();
     EXPECT_FALSE(w.BouncePathShown());

@@ -75,18 +75,18 @@ TEST_F(ConicDialogs, TheThreePointDialogStartsWithTheLastPointsAndTheKindTexts) 
 TEST_F(ConicDialogs, DrawAddsAtTheHeadAndListsEachConic) {
     TConicDlg& d = Three();
     Add(d, "ab", "c", ConicEllipseId);
-    ASSERT_EQ(w.PlaneValues().conics.size(), 1u);
-    const TPlaneConic& first = w.PlaneValues().conics[0];
+    ASSERT_EQ(w.PlaneModel().conics.size(), 1u);
+    const TPlaneConic& first = w.PlaneModel().conics[0];
     EXPECT_EQ(first.points, (std::array<int16_t, 3>{0, 1, 2}));
     EXPECT_EQ(first.kind, ConicEllipse);
     EXPECT_EQ(first.colour, w.Colors().indices[ConicColorSlot]);
     EXPECT_EQ(first.expression, "1.0");
     EXPECT_TRUE(w.IsModified());
     Add(d, "D E", "f", ConicEccentricityId, "3/4");
-    ASSERT_EQ(w.PlaneValues().conics.size(), 2u);
-    EXPECT_EQ(w.PlaneValues().conics[0].kind, ConicDirectrix);
-    EXPECT_EQ(w.PlaneValues().conics[0].expression, "3/4");
-    EXPECT_EQ(w.PlaneValues().conics[0].value, 0.75L);
+    ASSERT_EQ(w.PlaneModel().conics.size(), 2u);
+    EXPECT_EQ(w.PlaneModel().conics[0].kind, ConicDirectrix);
+    EXPECT_EQ(w.PlaneModel().conics[0].expression, "3/4");
+    EXPECT_EQ(w.PlaneModel().conics[0].value, 0.75L);
     ASSERT_EQ(d.ItemCount(ConicListId), 2);
     EXPECT_EQ(d.ItemString(ConicListId, 0),
               "cônica diretriz = DE, foco = F, excentricidade = 3/4" + Colour());
@@ -106,7 +106,7 @@ TEST_F(ConicDialogs, DrawRefusesWrongPointsAndEccentricities) {
     for (const Case& c : cases) {
         Script().Clear();
         Add(d, c.pair, c.third, ConicEccentricityId, c.formula);
-        EXPECT_TRUE(w.PlaneValues().conics.empty()) << c.pair << c.third << c.formula;
+        EXPECT_TRUE(w.PlaneModel().conics.empty()) << c.pair << c.third << c.formula;
         EXPECT_EQ(kvtest::CountMessageBoxes(), c.message != 0 ? 1 : 0) << c.formula;
         if (c.message > 0) {
             EXPECT_EQ(CountMessages(c.message), 1);
@@ -121,7 +121,7 @@ TEST_F(ConicDialogs, DeleteOneFollowsTheSelectionRule) {
     w.SetModified(false);
     // The only entry goes without being selected; the document has changed.
     d.UserClick(ConicDeleteId);
-    EXPECT_TRUE(w.PlaneValues().conics.empty());
+    EXPECT_TRUE(w.PlaneModel().conics.empty());
     EXPECT_TRUE(w.IsModified());
     EXPECT_EQ(d.ItemCount(ConicListId), 0);
     d.UserClick(ConicDeleteId); // an empty list: nothing
@@ -132,18 +132,18 @@ TEST_F(ConicDialogs, DeleteOneFollowsTheSelectionRule) {
     d.SetSelIndex(ConicListId, -1);
     d.UserClick(ConicDeleteId);
     EXPECT_EQ(CountMessages(CodeMakeSelection), 1);
-    EXPECT_EQ(w.PlaneValues().conics.size(), 3u);
+    EXPECT_EQ(w.PlaneModel().conics.size(), 3u);
     // The middle one; the entry now at its place is selected.
     d.SetSelIndex(ConicListId, 1);
     d.UserClick(ConicDeleteId);
-    ASSERT_EQ(w.PlaneValues().conics.size(), 2u);
-    EXPECT_EQ(w.PlaneValues().conics[0].points[2], 4);
-    EXPECT_EQ(w.PlaneValues().conics[1].points[2], 2);
+    ASSERT_EQ(w.PlaneModel().conics.size(), 2u);
+    EXPECT_EQ(w.PlaneModel().conics[0].points[2], 4);
+    EXPECT_EQ(w.PlaneModel().conics[1].points[2], 2);
     EXPECT_EQ(d.GetSelIndex(ConicListId), 1);
     // The last one: the first is selected.
     d.UserClick(ConicDeleteId);
-    ASSERT_EQ(w.PlaneValues().conics.size(), 1u);
-    EXPECT_EQ(w.PlaneValues().conics[0].points[2], 4);
+    ASSERT_EQ(w.PlaneModel().conics.size(), 1u);
+    EXPECT_EQ(w.PlaneModel().conics[0].points[2], 4);
     EXPECT_EQ(d.GetSelIndex(ConicListId), 0);
 }
 
@@ -156,11 +156,11 @@ TEST_F(ConicDialogs, DeleteAllAsksFirst) {
     ASSERT_NE(Script().Last(), nullptr);
     EXPECT_EQ(Script().Last()->text, "apagar todos os itens?");
     EXPECT_EQ(Script().Last()->caption, "cuidado!");
-    EXPECT_EQ(w.PlaneValues().conics.size(), 2u);
+    EXPECT_EQ(w.PlaneModel().conics.size(), 2u);
     w.SetModified(false);
     Script().AnswerMessage(IdYes);
     d.UserClick(ConicDeleteAllId);
-    EXPECT_TRUE(w.PlaneValues().conics.empty());
+    EXPECT_TRUE(w.PlaneModel().conics.empty());
     EXPECT_EQ(d.ItemCount(ConicListId), 0);
     EXPECT_TRUE(w.IsModified());
 }
@@ -172,7 +172,7 @@ TEST_F(ConicDialogs, ColourCloseUndoAndReopen) {
     // A new conic takes the slot's colour as it is then.
     w.Colors().indices[ConicColorSlot] = 9;
     Add(d, "AB", "C", ConicEllipseId);
-    EXPECT_EQ(w.PlaneValues().conics[0].colour, 9);
+    EXPECT_EQ(w.PlaneModel().conics[0].colour, 9);
     // "desfazer" takes back only a point placed on a conic.
     ASSERT_EQ(w.RunStep(111, {0, 1, 0, 0, 0}), 0);
     ASSERT_EQ(w.RunStep(StepTypePointOnConic, {ConicStepEllipse, 0, 1, 2}, "0.5", "1.0"), 0);
@@ -209,12 +209,12 @@ TEST_F(ConicDialogs, TheFivePointDialogChecksItsPoints) {
         d.UserTypeText(ConicPairId, c.labels);
         d.UserClick(Conic5DrawId);
         EXPECT_EQ(CountMessages(c.code), 1) << c.labels;
-        EXPECT_TRUE(w.PlaneValues().conics5.empty());
+        EXPECT_TRUE(w.PlaneModel().conics5.empty());
     }
     d.UserTypeText(ConicPairId, "a b c d e");
     d.UserClick(Conic5DrawId);
-    ASSERT_EQ(w.PlaneValues().conics5.size(), 1u);
-    const TConic5Node& node = w.PlaneValues().conics5[0];
+    ASSERT_EQ(w.PlaneModel().conics5.size(), 1u);
+    const TConic5Node& node = w.PlaneModel().conics5[0];
     EXPECT_EQ(node.points[4], 4);
     EXPECT_EQ(node.kind, Conic5KindNone);
     EXPECT_EQ(node.colour, w.Colors().indices[ConicColorSlot]);
@@ -225,11 +225,11 @@ TEST_F(ConicDialogs, TheFivePointDialogChecksItsPoints) {
     EXPECT_EQ(d.ItemString(ConicListId, 1), "ABCDE");
     d.SetSelIndex(ConicListId, 0);
     d.UserClick(ConicDeleteId);
-    ASSERT_EQ(w.PlaneValues().conics5.size(), 1u);
-    EXPECT_EQ(w.PlaneValues().conics5[0].points[0], 0);
+    ASSERT_EQ(w.PlaneModel().conics5.size(), 1u);
+    EXPECT_EQ(w.PlaneModel().conics5[0].points[0], 0);
     Script().AnswerMessage(IdYes);
     d.UserClick(ConicDeleteAllId);
-    EXPECT_TRUE(w.PlaneValues().conics5.empty());
+    EXPECT_TRUE(w.PlaneModel().conics5.empty());
 }
 
 TEST_F(ConicDialogs, ListsMadeInTheDialogsAreSavedAndANewDocumentHasNone) {
@@ -249,14 +249,14 @@ TEST_F(ConicDialogs, ListsMadeInTheDialogsAreSavedAndANewDocumentHasNone) {
     reader.SetFileName(path);
     ASSERT_EQ(reader.ReadDocument(), 0);
     reader.DiscardFile();
-    ASSERT_EQ(reader.PlaneValues().conics.size(), 1u);
-    EXPECT_EQ(reader.PlaneValues().conics[0].expression, "0.5");
-    ASSERT_EQ(reader.PlaneValues().conics5.size(), 1u);
-    EXPECT_EQ(reader.PlaneValues().conics5[0].points[3], 3);
+    ASSERT_EQ(reader.PlaneModel().conics.size(), 1u);
+    EXPECT_EQ(reader.PlaneModel().conics[0].expression, "0.5");
+    ASSERT_EQ(reader.PlaneModel().conics5.size(), 1u);
+    EXPECT_EQ(reader.PlaneModel().conics5[0].points[3], 3);
     EXPECT_EQ(Conic5Dialog(reader)->ItemCount(ConicListId), 1);
     reader.ClearDocument();
-    EXPECT_TRUE(reader.PlaneValues().conics.empty());
-    EXPECT_TRUE(reader.PlaneValues().conics5.empty());
+    EXPECT_TRUE(reader.PlaneModel().conics.empty());
+    EXPECT_TRUE(reader.PlaneModel().conics5.empty());
     EXPECT_EQ(Conic5Dialog(reader)->ItemCount(ConicListId), 0);
     std::filesystem::remove_all(dir);
 }

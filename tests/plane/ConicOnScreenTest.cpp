@@ -71,7 +71,7 @@ TEST(PlaneOnScreenConics, TheFivePointConicIsDrawnFromTheMenuAndFollowsAMovedPoi
     EXPECT_EQ(dlg->ItemString(ConicListId, 0), "ABCDE");
     const QImage before = Shot(w, "-conic5-before.png");
     ASSERT_FALSE(before.isNull());
-    EXPECT_EQ(w.PlaneValues().conics5[0].kind, Conic5Ellipse);
+    EXPECT_EQ(w.PlaneModel().conics5[0].kind, Conic5Ellipse);
     // The curve runs through the point's place, next to the point.
     EXPECT_TRUE(ColourNear(w, before, {3, 0.3L}, conic, 8));
     EXPECT_TRUE(ColourNear(w, before, {3, -0.3L}, conic, 8));
@@ -82,7 +82,7 @@ TEST(PlaneOnScreenConics, TheFivePointConicIsDrawnFromTheMenuAndFollowsAMovedPoi
     w.InvalidateBuffer(TFigr10Win::LayerFigure);
     const QImage after = Shot(w, "-conic5-after.png");
     ASSERT_FALSE(after.isNull());
-    EXPECT_EQ(w.PlaneValues().conics5[0].circle, 1);
+    EXPECT_EQ(w.PlaneModel().conics5[0].circle, 1);
     for (Real t : {0.4L, 1.1L, 2.0L, 2.7L, 3.6L, 4.3L, 5.0L, 5.9L})
         EXPECT_TRUE(ColourNear(w, after, {2.5L * std::cos(t), 2.5L * std::sin(t)}, conic)) << t;
     EXPECT_FALSE(ColourNear(w, after, {3, 0.3L}, conic, 8));
@@ -155,7 +155,7 @@ TEST(PlaneOnScreenConics, TheConicThroughFiveClickedPointsFollowsADraggedPoint) 
     ASSERT_EQ(dlg->ItemCount(ConicListId), 1);
     EXPECT_EQ(dlg->ItemString(ConicListId, 0), "ABCDE");
     const QImage before = Shot(*w, "-conic5-mouse-before.png");
-    EXPECT_EQ(w->PlaneValues().conics5[0].kind, Conic5Ellipse);
+    EXPECT_EQ(w->PlaneModel().conics5[0].kind, Conic5Ellipse);
     EXPECT_TRUE(ColourNear(*w, before, {3, 0.3L}, conic, 8));
     EXPECT_TRUE(ColourNear(*w, before, {3, -0.3L}, conic, 8));
 

@@ -88,8 +88,8 @@ struct TConicWin : TPlaneTestWin {
         conic.kind = kind;
         conic.expression = e;
         conic.colour = 5;
-        PlaneValues().conics.insert(PlaneValues().conics.begin(), conic);
-        return PlaneValues().conics.front();
+        PlaneModel().conics.insert(PlaneModel().conics.begin(), conic);
+        return PlaneModel().conics.front();
     }
     TConic5Node& AddConic5(std::initializer_list<TVec2> at) {
         TConic5Node node;
@@ -98,8 +98,8 @@ struct TConicWin : TPlaneTestWin {
         for (TVec2 p : at)
             node.points[i++] = Point(p.x, p.y);
         node.colour = 6;
-        PlaneValues().conics5.insert(PlaneValues().conics5.begin(), node);
-        return PlaneValues().conics5.front();
+        PlaneModel().conics5.insert(PlaneModel().conics5.begin(), node);
+        return PlaneModel().conics5.front();
     }
 };
 
@@ -443,13 +443,13 @@ TEST(ConicDrawing, FourCollinearPointsDrawNothingAndAGoodSetDraws) {
     w.AddConic5({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}});
     TRecordingDc collinear;
     EXPECT_EQ(w.Layer(collinear), base);
-    EXPECT_EQ(w.PlaneValues().conics5.front().kind, Conic5KindNone);
+    EXPECT_EQ(w.PlaneModel().conics5.front().kind, Conic5KindNone);
     w.AddConic5({{2, 0}, {0, 1}, {-2, 0}, {0, -1}, {1.2L, 0.8L}});
     TRecordingDc drawn;
     EXPECT_GT(w.Layer(drawn), base + 100);
-    EXPECT_EQ(w.PlaneValues().conics5.front().kind, Conic5Ellipse);
+    EXPECT_EQ(w.PlaneModel().conics5.front().kind, Conic5Ellipse);
     // A pair of lines is drawn as two whole lines in the conic's colour.
-    w.PlaneValues().conics5.clear();
+    w.PlaneModel().conics5.clear();
     w.AddConic5({{0, 0}, {1, 0}, {2, 0}, {0, 1}, {3, 1}});
     TRecordingDc lines;
     EXPECT_EQ(w.Layer(lines), base + 2);
@@ -491,7 +491,7 @@ TEST(ConicDrawing, CoincidingFociDrawTheCircleForAnEllipseAndNothingForAHyperbol
     TRecordingDc hyperbola;
     DrawConics(w, hyperbola);
     EXPECT_TRUE(hyperbola.Records().empty());
-    w.PlaneValues().conics.front().kind = ConicEllipse;
+    w.PlaneModel().conics.front().kind = ConicEllipse;
     TRecordingDc circle;
     DrawConics(w, circle);
     const auto pieces = DrawnPieces(w, circle);
@@ -538,7 +538,7 @@ TEST(ConicDrawing, NothingWithAnEmptyHistoryOrInHyperbolicWindows) {
     const int16_t a = w.Point(0, 0), b = w.Point(1, 0), c = w.Point(0, 1);
     TPlaneConic conic;
     conic.points = {a, b, c};
-    w.PlaneValues().conics.push_back(conic);
+    w.PlaneModel().conics.push_back(conic);
     TRecordingDc empty;
     w.DrawFigureLayer(empty);
     EXPECT_EQ(Polylines(empty), 0);
@@ -548,7 +548,7 @@ TEST(ConicDrawing, NothingWithAnEmptyHistoryOrInHyperbolicWindows) {
     w.DrawFigureLayer(drawn);
     EXPECT_GT(Polylines(drawn), 100);
     w.ClearDocument();
-    EXPECT_TRUE(w.PlaneValues().conics.empty());
+    EXPECT_TRUE(w.PlaneModel().conics.empty());
 }
 
 // While exporting PiCTeX each unbroken run is one plot, and the lines are solid again

@@ -48,7 +48,7 @@ TEST(PlaneOnScreenMarks, ARightAngleSignAppearsAndFollowsItsSize) {
     m.refs = {a, v, q};
     m.code = MarkRightAngle;
     m.count = 1;
-    w.PlaneValues().marks.push_back(m);
+    w.PlaneModel().marks.push_back(m);
     w.InvalidateBuffer(TFigr10Win::LayerFigure);
     const QImage marked = Shot(w, "-marks.png");
     EXPECT_TRUE(SomethingNear(w, marked, farSide, background)) << "the side over the first arm";

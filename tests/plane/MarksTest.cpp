@@ -54,7 +54,7 @@ public:
         m.refs = refs;
         m.code = static_cast<int16_t>(sizeIndex * 10 + kind);
         m.count = static_cast<int16_t>(count);
-        PlaneValues().marks.insert(PlaneValues().marks.begin(), m);
+        PlaneModel().marks.insert(PlaneModel().marks.begin(), m);
     }
     std::array<Real, 4> World() const {
         return MarkWorldSizes(MarkSizes(), ScreenWidth(), ViewState().unitsPerPixelX);
@@ -327,11 +327,11 @@ TEST(Marks, LineMarksNeedTheirLineShown) {
     EXPECT_NEAR(drawn[0].points.back().y, 1, 1.5L * w.Pixel());
     EXPECT_EQ(drawn[0].colour, w.CreateItemPen({5, 1, 0}).color);
 
-    w.PlaneValues().marks.clear();
+    w.PlaneModel().marks.clear();
     for (int kind : {MarkTick, MarkArrow, MarkVector})
         w.AddMark({a, c, -1}, kind);
     EXPECT_TRUE(DrawMarksOf(w).empty());
-    w.PlaneValues().marks.clear();
+    w.PlaneModel().marks.clear();
     w.AddMark({a, b, s}, MarkTick);
     w.Figure().segments[s].shown = 0;
     EXPECT_TRUE(DrawMarksOf(w).empty());
@@ -365,7 +365,7 @@ TEST(Marks, TheFigureLayerAndTheWholeFigureCarryTheMarks) {
         return Count(writer.Text(), "plot ");
     };
     const int withMark = plots();
-    w.PlaneValues().marks.clear();
+    w.PlaneModel().marks.clear();
     EXPECT_EQ(withMark, plots() + 4) << "two slanted ticks, two strokes each";
 
     w.AddMark({a, b, s}, MarkTick, 2);
@@ -380,7 +380,7 @@ TEST(Marks, TheFigureLayerAndTheWholeFigureCarryTheMarks) {
     m.refs = {p, q, 0};
     m.code = MarkTick;
     m.count = 1;
-    h.PlaneValues().marks.push_back(m);
+    h.PlaneModel().marks.push_back(m);
     ASSERT_EQ(h.RunStep(111, {p, q, 0, 0, 0}), 0);
     TRecordingDc dc;
     DrawMarks(h, dc);
@@ -406,7 +406,7 @@ TEST(Marks, MarksOnObjectsAnUndoTookAwayAreSkipped) {
     EXPECT_FALSE(withoutLine.empty()) << "the angle marks stay";
     ASSERT_TRUE(w.UndoRedo(0)); // c
     EXPECT_TRUE(DrawMarksOf(w).empty());
-    EXPECT_EQ(w.PlaneValues().marks.size(), 3u);
+    EXPECT_EQ(w.PlaneModel().marks.size(), 3u);
     ASSERT_TRUE(w.UndoRedo(-1));
     ASSERT_TRUE(w.UndoRedo(-1));
     EXPECT_EQ(DrawMarksOf(w).size(), before);
@@ -425,7 +425,7 @@ TEST(Marks, MarksOnObjectsAnUndoTookAwayAreSkipped) {
     odd.refs = {p, q, 0};
     odd.code = -31;
     odd.count = 32767;
-    hostile.PlaneValues().marks.push_back(odd);
+    hostile.PlaneModel().marks.push_back(odd);
     EXPECT_TRUE(DrawMarksOf(hostile).empty());
     hostile.AddMark({p, q, 0}, MarkTick, 32767);
     EXPECT_EQ(DrawMarksOf(hostile).size(), 2u * MarkCountMax) << "at most six signs";
@@ -511,7 +511,7 @@ TEST(Marks, TheDialogMakesMarksNewestFirst) {
     EXPECT_EQ(r->name, "ACCENTS");
     EXPECT_EQ(r->caption, "marcas");
     EXPECT_EQ(r->Control(MarkWhereId)->text, "") << "emptied after each refill";
-    const std::vector<TPlaneMark>& marks = w.PlaneValues().marks;
+    const std::vector<TPlaneMark>& marks = w.PlaneModel().marks;
     ASSERT_EQ(marks.size(), 2u);
     EXPECT_EQ(DescribeMark(marks[0], w.Figure()), "sinal da perpendicular em BAC (mult 1.5)");
     EXPECT_EQ(marks[0].count, 1);
@@ -542,12 +542,12 @@ TEST(Marks, TheDialogDeletesOneOrAll) {
     // Several entries and no selection: message 15, nothing deleted.
     run([](TDialogScript& s) { s.Press(MarkDeleteId).Press(IdOk); });
     EXPECT_EQ(kvtest::CountMessages(15), 1);
-    ASSERT_EQ(w.PlaneValues().marks.size(), 3u);
+    ASSERT_EQ(w.PlaneModel().marks.size(), 3u);
     // The selected one goes; the entry now at its place is selected.
     run([](TDialogScript& s) { s.Select(MarkListId, 1).Press(MarkDeleteId).Press(IdOk); });
-    ASSERT_EQ(w.PlaneValues().marks.size(), 2u);
-    EXPECT_EQ(MarkKindOf(w.PlaneValues().marks[0]), MarkTick);
-    EXPECT_EQ(MarkKindOf(w.PlaneValues().marks[1]), MarkAngleArc);
+    ASSERT_EQ(w.PlaneModel().marks.size(), 2u);
+    EXPECT_EQ(MarkKindOf(w.PlaneModel().marks[0]), MarkTick);
+    EXPECT_EQ(MarkKindOf(w.PlaneModel().marks[1]), MarkAngleArc);
     EXPECT_EQ(Script().Last()->Control(MarkListId)->selection, 1);
     // Deleting the last entry selects the first.
     run([](TDialogScript& s) { s.Select(MarkListId, 1).Press(MarkDeleteId).Press(IdOk); });
@@ -555,7 +555,7 @@ TEST(Marks, TheDialogDeletesOneOrAll) {
     // A one-entry list needs no selection.
     w.SetModified(false);
     run([](TDialogScript& s) { s.Press(MarkDeleteId).Press(IdOk); });
-    EXPECT_TRUE(w.PlaneValues().marks.empty());
+    EXPECT_TRUE(w.PlaneModel().marks.empty());
     EXPECT_TRUE(w.IsModified());
 
     w.AddMark({a, b, c}, MarkAngleArc);
@@ -570,7 +570,7 @@ TEST(Marks, TheDialogDeletesOneOrAll) {
         EXPECT_EQ(question.kind, TInteractionRecord::Kind::MessageBox);
         EXPECT_EQ(question.text, "apagar todos os itens?");
         EXPECT_EQ(question.caption, "cuidado!");
-        EXPECT_EQ(w.PlaneValues().marks.size(), answer == IdYes ? 0u : 2u);
+        EXPECT_EQ(w.PlaneModel().marks.size(), answer == IdYes ? 0u : 2u);
         // The document lost its marks: closing it must ask to save.
         EXPECT_EQ(w.IsModified(), answer == IdYes);
     }
@@ -603,7 +603,7 @@ TEST(Marks, MarksGoThroughTheDocument) {
     w.AddMark({a, c, -1}, MarkTick, 2);
     w.AddMark({a, b, s}, MarkArrow, 3, 7);
     w.AddMark({c, a, b}, MarkDirectedAngle, 1, 20);
-    const std::vector<TPlaneMark> saved = w.PlaneValues().marks;
+    const std::vector<TPlaneMark> saved = w.PlaneModel().marks;
     w.SetFileName(path);
     ASSERT_TRUE(w.WriteBody());
 
@@ -611,7 +611,7 @@ TEST(Marks, MarksGoThroughTheDocument) {
     reader.SetFileName(path);
     ASSERT_EQ(reader.ReadDocument(), 0);
     reader.DiscardFile();
-    const std::vector<TPlaneMark>& read = reader.PlaneValues().marks;
+    const std::vector<TPlaneMark>& read = reader.PlaneModel().marks;
     ASSERT_EQ(read.size(), saved.size());
     for (size_t i = 0; i < read.size(); ++i) {
         EXPECT_EQ(read[i].refs, saved[i].refs) << i;
@@ -622,5 +622,5 @@ TEST(Marks, MarksGoThroughTheDocument) {
     EXPECT_EQ(DrawMarksOf(reader).size(), DrawMarksOf(w).size());
 
     reader.ClearDocument();
-    EXPECT_TRUE(reader.PlaneValues().marks.empty());
+    EXPECT_TRUE(reader.PlaneModel().marks.empty());
 }

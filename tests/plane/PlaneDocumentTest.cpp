@@ -86,7 +86,7 @@ void BuildFigure(TPlaneTestWin& w) {
     w.Labels() = {Label("título", 1, 2)};
     RenumberLabels(w.Labels());
     w.SetFigureDescription("triângulo");
-    TPlaneDocValues& v = w.PlaneValues();
+    TPlaneModel& v = w.PlaneModel();
     v.marks = {TPlaneMark{{0, 1, 2}, 12, 1}};
     TPlaneConic conic;
     conic.points = {0, 1, 2};
@@ -180,8 +180,8 @@ TEST_F(PlaneDocument, SavedAndOpenedAgainKeepsTheTablesAndEveryList) {
     EXPECT_EQ(DocumentParts(reader), DocumentParts(writer));
     EXPECT_EQ(reader.PlaneValues().heading, "triângulo");
     EXPECT_EQ(reader.FigureDescription(), "triângulo");
-    ASSERT_EQ(reader.PlaneValues().conics.size(), 1u);
-    EXPECT_EQ(reader.PlaneValues().conics[0].expression, "0.5");
+    ASSERT_EQ(reader.PlaneModel().conics.size(), 1u);
+    EXPECT_EQ(reader.PlaneModel().conics[0].expression, "0.5");
     // A protected document keeps its mask and opens locked.
     EXPECT_EQ(reader.EngineModel().protection.mask, 3);
     EXPECT_EQ(reader.EngineModel().protection.unlocked, 0);
@@ -391,16 +391,16 @@ TEST_F(PlaneDocument, HostileGoldenBodiesAreRefusedAndChangeNothing) {
 TEST_F(PlaneDocument, ListsNamingPointsBeyondTheFigureAreRefused) {
     struct TCase {
         const char* what;
-        void (*spoil)(TPlaneDocValues&);
+        void (*spoil)(TPlaneModel&);
     };
     const TCase cases[] = {
-        {"mark point beyond N", [](TPlaneDocValues& v) { v.marks[0].refs[1] = 4; }},
-        {"mark below 0", [](TPlaneDocValues& v) { v.marks[0].refs[0] = -1; }},
-        {"mark segment beyond the table", [](TPlaneDocValues& v) { v.marks[0].refs[2] = 9001; }},
-        {"conic point beyond N", [](TPlaneDocValues& v) { v.conics[0].points[2] = 4; }},
-        {"five-point conic point beyond N", [](TPlaneDocValues& v) { v.conics5[0].points[4] = 4; }},
+        {"mark point beyond N", [](TPlaneModel& v) { v.marks[0].refs[1] = 4; }},
+        {"mark below 0", [](TPlaneModel& v) { v.marks[0].refs[0] = -1; }},
+        {"mark segment beyond the table", [](TPlaneModel& v) { v.marks[0].refs[2] = 9001; }},
+        {"conic point beyond N", [](TPlaneModel& v) { v.conics[0].points[2] = 4; }},
+        {"five-point conic point beyond N", [](TPlaneModel& v) { v.conics5[0].points[4] = 4; }},
         {"conic expression without its zero",
-         [](TPlaneDocValues& v) { v.conics[0].expression = std::string(40, '1') + "2"; }},
+         [](TPlaneModel& v) { v.conics[0].expression = std::string(40, '1') + "2"; }},
     };
     TPlaneTestWin reader;
     reader.Point(1, 1);
@@ -409,7 +409,7 @@ TEST_F(PlaneDocument, ListsNamingPointsBeyondTheFigureAreRefused) {
         SCOPED_TRACE(c.what);
         TPlaneTestWin writer;
         BuildFigure(writer);
-        c.spoil(writer.PlaneValues());
+        c.spoil(writer.PlaneModel());
         std::vector<uint8_t> bytes = Save(writer, Path("bad.kv2"));
         if (std::string(c.what).find("zero") != std::string::npos) {
             // The writer cuts the text; put the 41 bytes back without the zero.
@@ -662,19 +662,24 @@ TEST_F(PlaneDocument, AListTooLongForItsCountLeavesTheOldFileAsItWas) {
     const std::vector<uint8_t> old = Save(w, Path("keep.kv2"));
     ASSERT_EQ(Open(w, Path("keep.kv2")), 0); // named: Save writes without asking
     const TPlaneDocValues kept = w.PlaneValues();
+    const auto restore = [&] {
+        w.PlaneModel().marks = kept.marks;
+        w.PlaneModel().conics = kept.conics;
+        w.PlaneModel().conics5 = kept.conics5;
+    };
     struct TCase {
         const char* what;
-        void (*grow)(TPlaneDocValues&, size_t);
+        void (*grow)(TPlaneModel&, size_t);
     };
     const TCase cases[] = {
-        {"marks", [](TPlaneDocValues& v, size_t n) { v.marks.assign(n, v.marks[0]); }},
-        {"conics", [](TPlaneDocValues& v, size_t n) { v.conics.assign(n, v.conics[0]); }},
-        {"five-point conics", [](TPlaneDocValues& v, size_t n) { v.conics5.assign(n, v.conics5[0]); }},
+        {"marks", [](TPlaneModel& v, size_t n) { v.marks.assign(n, v.marks[0]); }},
+        {"conics", [](TPlaneModel& v, size_t n) { v.conics.assign(n, v.conics[0]); }},
+        {"five-point conics", [](TPlaneModel& v, size_t n) { v.conics5.assign(n, v.conics5[0]); }},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
-        w.PlaneValues() = kept;
-        c.grow(w.PlaneValues(), 32768);
+        restore();
+        c.grow(w.PlaneModel(), 32768);
         w.SetFileName(Path("keep.kv2"));
         EXPECT_FALSE(w.WriteBody());
         EXPECT_EQ(kvtest::ReadFileBytes(Path("keep.kv2")), old);
@@ -684,13 +689,13 @@ TEST_F(PlaneDocument, AListTooLongForItsCountLeavesTheOldFileAsItWas) {
         EXPECT_EQ(kvtest::ReadFileBytes(Path("keep.kv2")), old);
     }
     // The longest list a count holds is written and read back.
-    w.PlaneValues() = kept;
-    w.PlaneValues().marks.assign(32767, kept.marks[0]);
+    restore();
+    w.PlaneModel().marks.assign(32767, kept.marks[0]);
     w.SetFileName(Path("long.kv2"));
     ASSERT_TRUE(w.WriteBody());
     TPlaneTestWin reader;
     ASSERT_EQ(Open(reader, Path("long.kv2")), 0);
-    EXPECT_EQ(reader.PlaneValues().marks.size(), 32767u);
+    EXPECT_EQ(reader.PlaneModel().marks.size(), 32767u);
 }
 
 TEST_F(PlaneDocument, AnOlderVersionOpensAndIsSavedInTheCurrentOne) {
@@ -775,14 +780,14 @@ TEST_F(PlaneDocument, ANewDocumentKeepsNothingOfTheListsBefore) {
     Save(w, Path("a.kv2"));
     TPlaneTestWin reader;
     ASSERT_EQ(Open(reader, Path("a.kv2")), 0);
-    ASSERT_FALSE(reader.PlaneValues().conics.empty());
+    ASSERT_FALSE(reader.PlaneModel().conics.empty());
     reader.ClearDocument();
     Save(reader, Path("new.kv2"));
     TPlaneTestWin fresh;
     ASSERT_EQ(Open(fresh, Path("new.kv2")), 0);
-    EXPECT_TRUE(fresh.PlaneValues().marks.empty());
-    EXPECT_TRUE(fresh.PlaneValues().conics.empty());
-    EXPECT_TRUE(fresh.PlaneValues().conics5.empty());
+    EXPECT_TRUE(fresh.PlaneModel().marks.empty());
+    EXPECT_TRUE(fresh.PlaneModel().conics.empty());
+    EXPECT_TRUE(fresh.PlaneModel().conics5.empty());
     EXPECT_EQ(fresh.Figure().LastPoint(), -1);
 }
 
@@ -853,7 +858,7 @@ TEST_F(PlaneDocument, GoldenFigureOfIntersectionsComesBackByteForByte) {
 TEST_F(PlaneDocument, GoldenLegacyConicsAreReadAsUnitEccentricityAndWrittenInTheCurrentForm) {
     TPlaneTestWin w;
     ASSERT_EQ(Open(w, Golden("legacy_conics.body")), 0);
-    const std::vector<TPlaneConic>& conics = w.PlaneValues().conics;
+    const std::vector<TPlaneConic>& conics = w.PlaneModel().conics;
     ASSERT_EQ(conics.size(), 2u);
     EXPECT_EQ(conics[1].points, (std::array<int16_t, 3>{2, 3, 4}));
     EXPECT_EQ(conics[1].colour, 5);

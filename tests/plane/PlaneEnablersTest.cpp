@@ -123,13 +123,13 @@ std::vector<TEnablerCase> EnablerCases() {
         {"a conic only", false, false,
          [](TPlaneTestWin& w) {
              Points(w, 3);
-             w.PlaneValues().conics.emplace_back();
+             w.PlaneModel().conics.emplace_back();
          },
          with(three, {806})},
         {"a five-point conic only", false, false,
          [](TPlaneTestWin& w) {
              Points(w, 3);
-             w.PlaneValues().conics5.emplace_back();
+             w.PlaneModel().conics5.emplace_back();
          },
          with(three, {806})},
         {"the axes shown",

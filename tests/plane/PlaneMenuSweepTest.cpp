@@ -2,15 +2,21 @@
 // every dialog cancelled, then with every dialog accepted as it opens. Whatever a
 // command does, it leaves a history whose steps all succeed when the figure is
 // rebuilt, and tables that hold exactly what those steps build: no failed step was
-// committed and no reserved object was left behind.
+// committed and no reserved object was left behind. The figure is made by steps, and
+// again read from a saved file: there the points a command makes are marked and
+// labelled as in the figure made by steps.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <QTemporaryDir>
 
 #include "plane/support/PlaneTestWin.h"
 #include "platform/Clipboard.h"
@@ -89,18 +95,58 @@ const std::set<int> Skipped = {
     7778, // the coasters: until a key
 };
 
-class PlaneMenuSweep : public ::testing::TestWithParam<TGeometry> {
+// Where the sample figure comes from.
+enum class TSource { Steps, File };
+
+struct TSweepCase {
+    TGeometry geometry;
+    TSource source;
+};
+
+class PlaneMenuSweep : public ::testing::TestWithParam<TSweepCase> {
 protected:
     void TearDown() override {
         Script().Clear();
         Clipboard::Empty();
     }
 
+    // The sample figure in a new window, made by steps or read from its saved file.
+    std::unique_ptr<TPlaneTestWin> SampleWindow(TSource source) {
+        const TGeometry g = GetParam().geometry;
+        auto w = MakeWindow(g);
+        if (source == TSource::Steps) {
+            SampleFigure(*w, g);
+            return w;
+        }
+        if (saved_.empty()) {
+            auto writer = MakeWindow(g);
+            SampleFigure(*writer, g);
+            saved_ = dir_.filePath(g == TGeometry::Euclidean ? "amostra.kv2" : "amostra.kvh").toStdString();
+            writer->SetFileName(saved_);
+            EXPECT_TRUE(writer->WriteBody());
+        }
+        w->SetFileName(saved_);
+        EXPECT_EQ(w->ReadDocument(), 0);
+        w->DiscardFile();
+        EXPECT_FALSE(w->IsModified());
+        return w;
+    }
+
+    void Run(TPlaneTestWin& w, int id, bool accept) {
+        Script().Clear();
+        if (accept)
+            for (int i = 0; i < 4; ++i)
+                Script().AnswerDialog().Press(IdOk);
+        w.Command(id);
+        Script().Clear();
+    }
+
     // Runs every item; `accept` answers each dialog with ok as it opens.
     void Sweep(bool accept) {
+        const TSource source = GetParam().source;
         std::vector<TItem> items;
         {
-            auto probe = MakeWindow(GetParam());
+            auto probe = MakeWindow(GetParam().geometry);
             Collect(probe->MenuBar(), "", items);
         }
         for (const TItem& item : items) {
@@ -108,14 +154,22 @@ protected:
             SCOPED_TRACE(std::to_string(item.id) + item.path);
             if (std::getenv("KV_SWEEP_TRACE"))
                 std::fprintf(stderr, "sweep %d%s\n", item.id, item.path.c_str());
-            auto w = MakeWindow(GetParam());
-            SampleFigure(*w, GetParam());
-            Script().Clear();
-            if (accept)
-                for (int i = 0; i < 4; ++i)
-                    Script().AnswerDialog().Press(IdOk);
-            w->Command(item.id);
-            Script().Clear();
+            auto w = SampleWindow(source);
+            const int sampleLast = w->Figure().LastPoint();
+            Run(*w, item.id, accept);
+            if (source == TSource::File) {
+                // New points are marked and labelled as in a new document's figure
+                // made by steps.
+                auto made = MakeWindow(GetParam().geometry);
+                made->ClearDocument();
+                SampleFigure(*made, GetParam().geometry);
+                Run(*made, item.id, accept);
+                const int last = std::min(w->Figure().LastPoint(), made->Figure().LastPoint());
+                for (int i = sampleLast + 1; i <= last; ++i) {
+                    EXPECT_EQ(w->Figure().attrs[i].labelShown, made->Figure().attrs[i].labelShown) << i;
+                    EXPECT_EQ(w->Figure().attrs[i].mark, made->Figure().attrs[i].mark) << i;
+                }
+            }
             const TCounts after = CountsOf(*w);
             // Every committed step succeeds again, and they build what the tables hold.
             w->ResetObjectTables();
@@ -128,6 +182,9 @@ protected:
             w->SetModified(false);
         }
     }
+
+    QTemporaryDir dir_;
+    std::string saved_;
 };
 
 TEST_P(PlaneMenuSweep, CancelledDialogsLeaveNoFailedStepOrReservedObject) {
@@ -139,17 +196,26 @@ TEST_P(PlaneMenuSweep, AcceptedDefaultsLeaveNoFailedStepOrReservedObject) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Geometries, PlaneMenuSweep,
-                         ::testing::Values(TGeometry::Euclidean, TGeometry::Disk, TGeometry::HalfPlane),
-                         [](const ::testing::TestParamInfo<TGeometry>& info) {
-                             switch (info.param) {
+                         ::testing::Values(TSweepCase{TGeometry::Euclidean, TSource::Steps},
+                                           TSweepCase{TGeometry::Disk, TSource::Steps},
+                                           TSweepCase{TGeometry::HalfPlane, TSource::Steps},
+                                           TSweepCase{TGeometry::Euclidean, TSource::File},
+                                           TSweepCase{TGeometry::Disk, TSource::File},
+                                           TSweepCase{TGeometry::HalfPlane, TSource::File}),
+                         [](const ::testing::TestParamInfo<TSweepCase>& info) {
+                             std::string name;
+                             switch (info.param.geometry) {
                              case TGeometry::Euclidean:
-                                 return std::string("Euclidean");
+                                 name = "Euclidean";
+                                 break;
                              case TGeometry::Disk:
-                                 return std::string("Disk");
+                                 name = "Disk";
+                                 break;
                              case TGeometry::HalfPlane:
+                                 name = "HalfPlane";
                                  break;
                              }
-                             return std::string("HalfPlane");
+                             return name + (info.param.source == TSource::File ? "FromFile" : "");
                          });
 
 TEST(PlaneMenus, EveryItemHasAHandlerAndOnlyTheSolidsWaitGreyed) {

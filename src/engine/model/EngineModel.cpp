@@ -8,11 +8,20 @@ TEngineModel::TEngineModel(const TFigureCapacities& capacities)
 std::unique_ptr<TDocumentModel> TEngineModel::Blank() const {
     auto blank = std::make_unique<TEngineModel>(figure->Capacities());
     blank->TakeSettings(*this);
-    // What the window set up rather than read: the tolerance and the model stay.
-    blank->figure->samePointTolerance = figure->samePointTolerance;
-    blank->figure->hypModel = figure->hypModel;
-    blank->history.saveLabels = history.saveLabels;
     return blank;
+}
+
+void TEngineModel::TakeSettings(const TEngineModel& from) {
+    TPictureModel::TakeSettings(from);
+    // What the window set up rather than read: the tolerance and the model stay.
+    figure->samePointTolerance = from.figure->samePointTolerance;
+    figure->hypModel = from.figure->hypModel;
+    history.saveLabels = from.history.saveLabels;
+    figure->ClearForNewDocument();
+    // A document without a graph block gets the graph window of a new one: the
+    // window's place and the look of the blank's own fonts, colours and view.
+    graph.placement = from.graph.placement;
+    ResetGraphSettings(&graph, GraphLookOf(fonts, colors, view.State().zoomFactor, printLayout));
 }
 
 } // namespace kv

@@ -15,7 +15,7 @@
 #include "engine/model/Macro.h"
 #include "engine/model/Traces.h"
 #include "kernel/Records.h"
-#include "view/OLMWinm.h"
+#include "view/ViewModel.h"
 
 namespace kv {
 
@@ -36,6 +36,11 @@ struct TEngineModel : TPictureModel {
     TMacroPointList tracedPoints = EmptyMacroPointList();
     // The macro kept by the document: step range, given and result points.
     TMacroDefinition macro;
+
+protected:
+    // The window's settings of the levels below, and a new document's figure and
+    // graph window: what a document read into a blank does not bring stays so.
+    void TakeSettings(const TEngineModel& from);
 };
 
 } // namespace kv

@@ -679,4 +679,17 @@ int16_t TFigureModel::ResetObjectTables() {
     return PointSlotCount;
 }
 
+void TFigureModel::ClearForNewDocument() {
+    ResetObjectTables();
+    for (int i = 0; i < attrs.size(); ++i) {
+        TPointAttr& a = attrs[i];
+        a.labelCode = -1;
+        a.labelShown = 1;
+        a.mark = PointMarkColourDot;
+        a.offsetX = a.offsetY = 0;
+        defs[i] = TPointDef(-1, -1, -1, -1, -1);
+    }
+    randomFigureFlag = false;
+}
+
 } // namespace kv

@@ -318,6 +318,10 @@ public:
     // Before a replay: every label free, every point undefined, every table empty,
     // the group counter 0. Allocates nothing. Returns the number of point slots.
     int16_t ResetObjectTables();
+    // A new document: the tables reset and every point record as new points of the
+    // window get them (label shown, the coloured dot), so that points made after a
+    // document was read are drawn like those of a new one.
+    void ClearForNewDocument();
 
 private:
     // The next point slot with the code (the first free one when the code is taken or

@@ -138,6 +138,10 @@ int TFigr10Win::ReadDocument() {
     skippedFunctions_ = 0;
     if (const int code = TFigr09Win::ReadDocument(); code != 0) return code;
     EngineDocumentTaken();
+    // Taking the document sets the window's view and values through the commands'
+    // own paths, which count as changes; the document itself is as it was saved.
+    SetModified(false);
+    UpdateMenu(0);
     return 0;
 }
 

@@ -92,16 +92,7 @@ void TFigr10Win::ClearDocument() {
     EngineModel().fillRegions.Clear();
     TracedPoints() = EmptyMacroPointList();
     // Every label free, every point undefined, the last indices -1, groups from 0.
-    f.ResetObjectTables();
-    for (int i = 0; i < f.attrs.size(); ++i) {
-        TPointAttr& a = f.attrs[i];
-        a.labelCode = -1;
-        a.labelShown = 1;
-        a.mark = PointMarkColourDot;
-        a.offsetX = a.offsetY = 0;
-        f.defs[i] = TPointDef(-1, -1, -1, -1, -1);
-    }
-    f.randomFigureFlag = false;
+    f.ClearForNewDocument();
     ResetView();
     SyncView();
     SetFigureDescription(LoadString(UntitledFigureString));

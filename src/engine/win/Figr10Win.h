@@ -465,6 +465,8 @@ protected:
     // A document was taken: its figure is rebuilt from its history, the traces are
     // stale, and skipped user functions are reported once.
     virtual void EngineDocumentTaken();
+    // A kind's own body reader counts the user functions it left out.
+    void CountSkippedUserFunctions(int n) { skippedFunctions_ += n; }
 
 private:
     int skippedFunctions_ = 0;

@@ -1,0 +1,150 @@
+#pragma once
+// The plane document's own blocks in their stored form: the settings, flags and
+// reals, symbol characters, dialog position, mark sizes, animation variables,
+// heading and background file name (one record, by the indices the file uses), and
+// the list blocks of marks, conics and five-point conics. The document reader and
+// writer (PlaneDocumentIo.h) turn the record into the model's typed fields and back.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/ExprTokens.h"
+#include "kernel/BinaryIO.h"
+#include "kernel/Records.h"
+#include "plane/model/PlaneModel.h"
+
+namespace kv {
+
+inline constexpr int PlaneSettingCount = 30;
+inline constexpr int PlaneFlagCount = 30;
+inline constexpr int PlaneRealCount = 20;
+inline constexpr int PlaneSymbolCount = 30;
+inline constexpr size_t PlaneHeadingBytes = 60;
+inline constexpr size_t PlaneBitmapNameBytes = 256;
+inline constexpr size_t PlaneConicExpressionBytes = 41;
+inline constexpr int16_t PlaneAnimationMax = 7;
+
+// Indices of the settings, flags and reals the window reads or writes itself.
+enum TPlaneSetting : int {
+    PsDecimals = 0,
+    PsMouseMode = 1,
+    PsPointSize = 2,
+    PsLabelsOpaque = 4,
+    PsDashedColor = 5,
+    PsLastPoint = 6,
+    PsReservedWord = 7,
+    PsLabelPlacement = 8,
+    PsMacroFirst = 9,
+    PsMacroLast = 10,
+    PsAxesKind = 11,
+    PsTickSize = 12,
+    PsNumberWidth = 13,
+    PsGridWord = 14,
+    PsAxisScale = 16,
+    PsTickDecimalsX = 17,
+    PsTickDecimalsY = 18,
+    PsFrequencyX = 19,
+    PsFrequencyY = 20,
+    PsBounceFirst = 21,
+    PsBounceSecond = 22,
+    PsBounceCount = 23,
+    PsFillMode = 24,
+    PsPictexMode = 25,
+    PsAnimationExtra = 26,
+    PsProtection = 27,
+    PsPrintThickness = 28
+};
+enum TPlaneFlag : int {
+    PfShowUnits = 0,
+    PfAutoExtend = 1,
+    PfSaveLabels = 2,
+    PfAxisPoints = 3,
+    PfAxesShown = 4,
+    PfTickMarks = 5,
+    PfArrows = 6,
+    PfColorDashed = 8,
+    PfSliderOpen = 10, // 10, 11, 12: the sliders of # $ @ are open
+    PfToolbarOpen = 13,
+    PfSliderClosed = 18, // 18, 19, 20: the sliders of & % ? are closed
+    PfNoRightDelete = 22,
+    PfNegativeHidden = 9,
+    PfCopyAttributes = 14,
+    PfFillCopy = 15,
+    PfMonitorTraces = 16,
+    PfClockwise = 23,
+    PfNoGraph = 7,
+    PfNoResult = 17,
+    PfNoSymbols = 21,
+    PfNoNotes = 24,
+    PfNoConic5 = 25,
+    PfLegacyConics = 26,
+    PfNoBitmap = 27
+};
+enum TPlaneReal : int {
+    PrCentreX = 0,
+    PrCentreY = 1,
+    PrHalfWidth = 2,
+    PrSpeed = 3,
+    PrGridX = 4,
+    PrGridY = 5,
+    PrZoom = 6,
+    PrTime = 7,
+    PrTimeMax = 8,
+    PrSliderSteps = 9,
+    PrSliderPage = 10
+};
+// Written as zero and ignored when read.
+inline constexpr std::array<int, 3> PlaneZeroSettings{3, 15, 29};
+
+struct TPlaneDocValues {
+    TPlaneDocValues();
+
+    std::array<int16_t, PlaneSettingCount> settings{};
+    std::array<uint8_t, PlaneFlagCount> flags{};
+    std::array<Real, PlaneRealCount> reals{};
+    std::array<int16_t, PlaneSymbolCount> symbols{};
+    int32_t dialogX = -1, dialogY = 0;
+    std::array<int16_t, 4> markSizes{};
+    std::vector<TAnimVar> animVars;
+    std::string heading;
+    std::string bitmapName;
+    std::vector<TPlaneMark> marks;
+    std::vector<TPlaneConic> conics;
+    std::vector<TConic5Node> conics5;
+};
+
+// Blocks 1-8 (settings up to the animation variables) and 12-13 (heading, file name).
+void WritePlaneHead(TBinaryWriter& w, const TPlaneDocValues& v);
+void WritePlaneTexts(TBinaryWriter& w, const TPlaneDocValues& v);
+// The list blocks: false (nothing written) when the list is too long for its count.
+bool WritePlaneMarks(TBinaryWriter& w, const TPlaneDocValues& v);
+bool WritePlaneConics(TBinaryWriter& w, const TPlaneDocValues& v);
+bool WritePlaneConics5(TBinaryWriter& w, const TPlaneDocValues& v);
+
+// Readers fill `v` and return false for a block that is cut short or holds a value
+// outside its domain. `maxPoints` bounds the last point index, `lastPoint` the
+// point references of the lists (read after the settings).
+bool ReadPlaneHead(TBinaryReader& r, int maxPoints, TPlaneDocValues* v);
+// The measurements dialog goes to its default place (x = -1) unless it lies on a
+// screen of this size.
+void PlaceMeasureDialog(TPlaneDocValues* v, int screenWidth, int screenHeight);
+void PlaceMeasureDialog(int32_t* x, int32_t y, int screenWidth, int screenHeight);
+bool ReadPlaneTexts(TBinaryReader& r, TPlaneDocValues* v);
+bool ReadPlaneMarks(TBinaryReader& r, int lastPoint, int maxSegments, TPlaneDocValues* v);
+bool ReadPlaneConics(TBinaryReader& r, int lastPoint, bool legacy, TPlaneDocValues* v);
+bool ReadPlaneConics5(TBinaryReader& r, int lastPoint, TPlaneDocValues* v);
+
+// The background picture a document may load: the document's sibling "<name>1.bmp"
+// (whatever folder the stored name gives) or a bare file name, both in the
+// document's folder. Empty for anything else: another folder, "..", no name.
+std::string BackgroundFileFor(std::string_view documentPath, std::string_view storedName);
+// The name a document stores for its picture file: a file in the document's
+// folder by its bare name, any other by its path.
+std::string StoredBackgroundName(std::string_view documentPath, std::string_view pictureFile);
+// Whether the path names a regular file (not a link, device, pipe or folder).
+bool IsPlainFile(const std::string& path);
+
+} // namespace kv

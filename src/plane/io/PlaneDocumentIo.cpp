@@ -1,0 +1,363 @@
+#include "plane/io/PlaneDocumentIo.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "engine/io/EngineBlocks.h"
+#include "framework/KindSettings.h"
+#include "framework/Protection.h"
+#include "view/Hyperbolic.h"
+#include "view/Labels.h"
+#include "view/Pictures.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int CannotOpen = 11;
+// Parent codes of points on hypercycles and horocycles.
+constexpr int HypercycleParentBase = 10000, HorocycleParentBase = 20000;
+// Bytes of one point in the three point tables: coordinates, record, definition.
+constexpr size_t PointTableBytes = 20 + 17 + 20;
+
+bool FlagOn(const TPlaneDocValues& v, int flag) {
+    return v.flags[static_cast<size_t>(flag)] != 0;
+}
+
+uint8_t Flag(bool on) {
+    return on ? 1 : 0;
+}
+
+// A list block's count is an int16.
+bool CountFits(size_t count) {
+    return count <= static_cast<size_t>(INT16_MAX);
+}
+
+bool IsHalfPlane(const TPlaneModel& m) {
+    return m.figure->IsHyperbolic() && m.figure->hypModel == THypModel::HalfPlane;
+}
+
+// Documents keep the hyperbolic disk's coordinates whatever model the window shows.
+TVec2 StoredPoint(TVec2 p, bool fromHalfPlane) {
+    if (fromHalfPlane) HalfPlaneToDisk(p);
+    return p;
+}
+
+void WritePointTables(TBinaryWriter& w, const TFigureModel& f, bool halfPlane) {
+    for (int i = 0; i <= f.LastPoint(); ++i)
+        w.Vec2(StoredPoint(f.points[i], halfPlane));
+    for (int i = 0; i <= f.LastPoint(); ++i)
+        WriteRecord(w, f.attrs[i]);
+    for (int i = 0; i <= f.LastPoint(); ++i)
+        WriteRecord(w, f.defs[i]);
+}
+
+// A definition names only objects the tables hold: a line, hypercycle or horocycle,
+// a circle, and points of the figure or a polygon.
+bool DefinitionWithin(const TPointDef& d, int last, const TFigureCapacities& caps) {
+    const auto within = [](int v, int count) { return v >= -1 && v < count; };
+    const bool parent =
+        within(d.parent, caps.segments) ||
+        (d.parent >= HypercycleParentBase && d.parent - HypercycleParentBase < caps.hypercycles) ||
+        (d.parent >= HorocycleParentBase && d.parent - HorocycleParentBase < caps.horocycles);
+    return parent && within(d.secondParent, caps.circles) &&
+           within(d.polygon, std::max(last + 1, caps.faces)) && within(d.spare, last + 1);
+}
+
+bool ReadPointTables(TBinaryReader& r, int last, bool toHalfPlane, TFigureModel& f) {
+    if (static_cast<size_t>(last + 1) * PointTableBytes > r.Remaining()) return false;
+    for (int i = 0; i <= last; ++i)
+        f.points[i] = r.Vec2();
+    if (toHalfPlane) HypConvertPoints(&f.points[0], last + 1, THypModel::Disk, THypModel::HalfPlane);
+    for (int i = 0; i <= last; ++i)
+        if (!ReadRecord(r, &f.attrs[i])) return false;
+    for (int i = 0; i <= last; ++i)
+        if (!ReadRecord(r, &f.defs[i]) || !DefinitionWithin(f.defs[i], last, f.Capacities())) return false;
+    return r.Ok();
+}
+
+// Every entry before the list's end names a point of the figure.
+bool PointListWithin(const TMacroPointList& list, int last) {
+    for (int16_t x : list) {
+        if (x < 0) return true;
+        if (x > last) return false;
+    }
+    return true;
+}
+
+int ReadHistoryInto(TBinaryReader& r, TEngineModel& m) {
+    std::vector<TStep> steps;
+    if (ReadHistoryBlock(r, &steps) != 0) return CannotOpen;
+    // More steps than a history holds cannot come from a sound document.
+    THistory history;
+    if (history.Assign(std::move(steps)) != 0) return CannotOpen;
+    history.saveLabels = m.history.saveLabels;
+    m.history = std::move(history);
+    return 0;
+}
+
+} // namespace
+
+void SetDefaultHyperbolicView(TWorldView& view, bool halfPlane) {
+    if (halfPlane) {
+        view.SetViewCentreHalf(HalfPlaneViewCentre.x, HalfPlaneViewCentre.y, HalfPlaneViewHalfWidth,
+                               HalfPlaneViewHalfHeight, false);
+    } else {
+        view.SetViewCentreHalf(0, 0, DiskViewHalf, DiskViewHalf, false);
+    }
+}
+
+// --- the head record ------------------------------------------------------------------------
+
+TPlaneDocValues PlaneHeadOf(const TPlaneModel& m) {
+    TPlaneDocValues v;
+    const TPlaneWindowValues& k = m.windowValues;
+    const TAxesGridSettings& axes = m.axes;
+    const TViewState& view = m.view.State();
+    v.settings[PsDecimals] = k.decimals;
+    v.settings[PsMouseMode] = k.mouseMode;
+    v.settings[PsPointSize] = view.pointSize;
+    v.settings[PsLabelsOpaque] = axes.opaqueLabels ? 1 : 0;
+    v.settings[PsDashedColor] = m.dashed.color;
+    v.settings[PsLastPoint] = m.figure->LastPoint();
+    v.settings[PsReservedWord] = m.reservedWord;
+    v.settings[PsLabelPlacement] = k.labelPlacement;
+    v.settings[PsMacroFirst] = m.macro.first;
+    v.settings[PsMacroLast] = m.macro.last;
+    v.settings[PsAxesKind] = axes.axesKind;
+    v.settings[PsTickSize] = axes.majorTickLength;
+    v.settings[PsNumberWidth] = static_cast<int16_t>(k.decimals + 2);
+    v.settings[PsGridWord] = axes.gridFlags;
+    v.settings[PsAxisScale] = k.axisScaleWord;
+    v.settings[PsTickDecimalsX] = axes.decimalsX;
+    v.settings[PsTickDecimalsY] = axes.decimalsY;
+    v.settings[PsFrequencyX] = axes.labelFrequencyX;
+    v.settings[PsFrequencyY] = axes.labelFrequencyY;
+    v.settings[PsBounceFirst] = m.bounce.first;
+    v.settings[PsBounceSecond] = m.bounce.second;
+    v.settings[PsBounceCount] = m.bounce.impacts;
+    v.settings[PsFillMode] = k.fillMode;
+    v.settings[PsPictexMode] = m.pictexMode;
+    v.settings[PsAnimationExtra] = PlaneAnimationWritten - 3;
+    v.settings[PsProtection] = m.protection.mask;
+    v.settings[PsPrintThickness] = k.printThickness;
+    v.flags[PfShowUnits] = Flag(k.showUnits);
+    v.flags[PfAutoExtend] = Flag(k.autoExtend);
+    v.flags[PfSaveLabels] = Flag(m.history.saveLabels);
+    v.flags[PfAxisPoints] = Flag(axes.gridPoints);
+    v.flags[PfAxesShown] = Flag(axes.axesShown);
+    v.flags[PfTickMarks] = Flag(axes.tickMarks);
+    v.flags[PfArrows] = Flag(axes.arrows);
+    v.flags[PfNoGraph] = Flag(!m.graphStored);
+    v.flags[PfColorDashed] = Flag(m.dashed.colorize);
+    v.flags[PfNegativeHidden] = Flag(k.positiveAngles);
+    for (size_t i = 0; i < 3; ++i) {
+        v.flags[PfSliderOpen + i] = Flag(k.slidersOpen[i]);
+        v.flags[PfSliderClosed + i] = Flag(!k.lateSlidersOpen[i]);
+    }
+    v.flags[PfToolbarOpen] = Flag(k.toolbarOpen);
+    v.flags[PfCopyAttributes] = Flag(k.copyAttributes);
+    v.flags[PfFillCopy] = Flag(k.fillCopy);
+    v.flags[PfMonitorTraces] = Flag(k.monitorTraces);
+    v.flags[PfNoResult] = v.flags[PfNoSymbols] = v.flags[PfNoConic5] = v.flags[PfLegacyConics] = 0;
+    v.flags[PfNoRightDelete] = Flag(!k.rightButtonDeletes);
+    v.flags[PfClockwise] = Flag(!k.counterClockwise);
+    v.flags[PfNoNotes] = Flag(!m.notesStored);
+    v.flags[PfNoBitmap] = Flag(!m.pictureNamed);
+    // The half-plane's view means nothing in the disk the document is kept in: the
+    // disk's own view stands for it.
+    const bool halfPlane = IsHalfPlane(m);
+    v.reals[PrCentreX] = halfPlane ? 0 : view.centre.x;
+    v.reals[PrCentreY] = halfPlane ? 0 : view.centre.y;
+    v.reals[PrHalfWidth] = halfPlane ? DiskViewHalf : view.halfWidth;
+    v.reals[PrSpeed] = k.speed;
+    v.reals[PrGridX] = view.tickIntervalX;
+    v.reals[PrGridY] = view.tickIntervalY;
+    v.reals[PrZoom] = view.zoomFactor;
+    v.reals[PrTime] = k.time;
+    v.reals[PrTimeMax] = k.timeMax - 1;
+    v.reals[PrSliderSteps] = k.framesPerRange;
+    v.reals[PrSliderPage] = k.pageSize;
+    std::fill(v.symbols.begin(), v.symbols.end(), 0);
+    std::copy(k.symbols.begin(), k.symbols.end(), v.symbols.begin());
+    v.dialogX = k.measureDialogX;
+    v.dialogY = k.measureDialogY;
+    v.markSizes = m.markSizes;
+    v.animVars.assign(k.animVars.begin(), k.animVars.end());
+    v.heading = k.heading.substr(0, PlaneHeadingBytes - 1);
+    v.bitmapName = m.bitmapName.substr(0, PlaneBitmapNameBytes - 1);
+    v.marks = m.marks;
+    v.conics = m.conics;
+    v.conics5 = m.conics5;
+    return v;
+}
+
+void TakePlaneHead(const TPlaneDocValues& v, TPlaneModel& m) {
+    TPlaneWindowValues& k = m.windowValues;
+    TAxesGridSettings& axes = m.axes;
+    TWorldView& view = m.view;
+    k.decimals = v.settings[PsDecimals];
+    k.mouseMode = v.settings[PsMouseMode];
+    k.labelPlacement = v.settings[PsLabelPlacement];
+    k.axisScaleWord = v.settings[PsAxisScale];
+    k.fillMode = v.settings[PsFillMode];
+    k.printThickness = v.settings[PsPrintThickness];
+    k.showUnits = FlagOn(v, PfShowUnits);
+    k.autoExtend = FlagOn(v, PfAutoExtend);
+    k.rightButtonDeletes = !FlagOn(v, PfNoRightDelete);
+    k.positiveAngles = FlagOn(v, PfNegativeHidden);
+    k.copyAttributes = FlagOn(v, PfCopyAttributes);
+    k.fillCopy = FlagOn(v, PfFillCopy);
+    k.monitorTraces = FlagOn(v, PfMonitorTraces);
+    k.counterClockwise = !FlagOn(v, PfClockwise);
+    for (int i = 0; i < 3; ++i) {
+        k.slidersOpen[static_cast<size_t>(i)] = FlagOn(v, PfSliderOpen + i);
+        k.lateSlidersOpen[static_cast<size_t>(i)] = !FlagOn(v, PfSliderClosed + i);
+    }
+    k.toolbarOpen = FlagOn(v, PfToolbarOpen);
+    std::copy_n(v.symbols.begin(), k.symbols.size(), k.symbols.begin());
+    k.speed = v.reals[PrSpeed];
+    k.framesPerRange = static_cast<int32_t>(v.reals[PrSliderSteps]);
+    k.pageSize = static_cast<int32_t>(v.reals[PrSliderPage]);
+    for (size_t i = 0; i < k.animVars.size() && i < v.animVars.size(); ++i)
+        k.animVars[i] = v.animVars[i];
+    k.time = v.reals[PrTime];
+    k.timeMax = v.reals[PrTimeMax] + 1;
+    k.measureDialogX = v.dialogX;
+    k.measureDialogY = v.dialogY;
+    k.heading = v.heading;
+
+    view.SetPointSize(v.settings[PsPointSize]);
+    axes.opaqueLabels = v.settings[PsLabelsOpaque] != 0;
+    m.dashed.color = v.settings[PsDashedColor];
+    m.dashed.colorize = FlagOn(v, PfColorDashed);
+    axes.axesKind = v.settings[PsAxesKind];
+    axes.majorTickLength = v.settings[PsTickSize];
+    axes.minorTickLength = static_cast<int16_t>(v.settings[PsTickSize] * 7 / 10);
+    axes.gridFlags = v.settings[PsGridWord];
+    axes.decimalsX = v.settings[PsTickDecimalsX];
+    axes.decimalsY = v.settings[PsTickDecimalsY];
+    axes.labelFrequencyX = v.settings[PsFrequencyX];
+    axes.labelFrequencyY = v.settings[PsFrequencyY];
+    axes.gridPoints = FlagOn(v, PfAxisPoints);
+    axes.axesShown = FlagOn(v, PfAxesShown);
+    axes.tickMarks = FlagOn(v, PfTickMarks);
+    axes.arrows = FlagOn(v, PfArrows);
+    axes.piChar = v.symbols[7];
+    view.SetZoomFactor(v.reals[PrZoom]);
+    view.SetTickIntervals(v.reals[PrGridX], v.reals[PrGridY]);
+    if (IsHalfPlane(m)) {
+        // The stored view is the disk's.
+        SetDefaultHyperbolicView(view, true);
+    } else {
+        // The half-height follows the window's shape.
+        const TViewState& s = view.State();
+        const Real ratio = s.halfWidth > 0 ? s.halfHeight / s.halfWidth : 1;
+        view.SetViewCentreHalf(v.reals[PrCentreX], v.reals[PrCentreY], v.reals[PrHalfWidth],
+                               v.reals[PrHalfWidth] * ratio, false);
+    }
+
+    m.reservedWord = v.settings[PsReservedWord];
+    m.pictexMode = v.settings[PsPictexMode];
+    m.markSizes = v.markSizes;
+    m.macro.first = v.settings[PsMacroFirst];
+    m.macro.last = v.settings[PsMacroLast];
+    m.history.saveLabels = FlagOn(v, PfSaveLabels);
+    m.bounce = TPlaneBounce{};
+    m.bounce.first = v.settings[PsBounceFirst];
+    m.bounce.second = v.settings[PsBounceSecond];
+    m.bounce.impacts = v.settings[PsBounceCount];
+    m.graphStored = !FlagOn(v, PfNoGraph);
+    m.notesStored = !FlagOn(v, PfNoNotes);
+    m.pictureNamed = !FlagOn(v, PfNoBitmap);
+    m.bitmapName = v.bitmapName;
+    m.marks = v.marks;
+    m.conics = v.conics;
+    m.conics5 = v.conics5;
+}
+
+// --- the body -------------------------------------------------------------------------------
+
+int ReadPlaneDocument(TBinaryReader& r, TPlaneModel& m, int* skippedFunctions) {
+    TFigureModel& f = *m.figure;
+    // A repaired graph value takes what a new document of the window holds.
+    TGraphSettings graphDefaults = m.graph;
+    const Real windowZoom = m.view.State().zoomFactor;
+    TPlaneDocValues v;
+    // A document without its own symbol characters keeps those of the window.
+    std::copy(m.windowValues.symbols.begin(), m.windowValues.symbols.end(), v.symbols.begin());
+    if (!ReadPlaneHead(r, MaxPoints, &v)) return CannotOpen;
+    const int last = v.settings[PsLastPoint];
+    if (ReadMacroPointList(r, &m.tracedPoints) != 0 || ReadMacroPointList(r, &m.macro.given) != 0)
+        return CannotOpen;
+    if (!FlagOn(v, PfNoResult) && ReadMacroPointList(r, &m.macro.result) != 0) return CannotOpen;
+    if (!PointListWithin(m.tracedPoints, last) || !PointListWithin(m.macro.given, last) ||
+        !PointListWithin(m.macro.result, last))
+        return CannotOpen;
+    if (!ReadPlaneTexts(r, &v)) return CannotOpen;
+    if (!ReadPointTables(r, last, IsHalfPlane(m), f)) return CannotOpen;
+    m.protection.mask = v.settings[PsProtection];
+    m.protection.unlocked = v.settings[PsProtection] < 1 ? 1 : 0;
+    if (v.settings[PsProtection] > 0 && ReadProtectionBlock(r, &m.protection) != 0) return CannotOpen;
+    if (ReadHistoryInto(r, m) != 0) return CannotOpen;
+    if (ReadLabelBlock(r, TLabelBlockKind::TextLabels, &m.labels) != 0) return CannotOpen;
+    if (m.traces.Read(r) != 0) return CannotOpen;
+    if (ReadFillRegions(r, &m.fillRegions) != 0) return CannotOpen;
+    if (!ReadPlaneMarks(r, last, f.Capacities().segments, &v)) return CannotOpen;
+    if (!ReadPlaneConics(r, last, FlagOn(v, PfLegacyConics), &v)) return CannotOpen;
+    if (ReadLabelBlock(r, TLabelBlockKind::MeasurementTexts, &f.measures) != 0) return CannotOpen;
+    std::vector<TUserFunc> functions;
+    int skipped = 0;
+    if (ReadUserFunctionBlock(r, &functions, &skipped) != 0) return CannotOpen;
+    m.userFunctions.functions = std::move(functions);
+    if (skippedFunctions) *skippedFunctions += skipped;
+    if (ReadPictureBlock(r, &m.pictures) != 0) return CannotOpen;
+    if (!FlagOn(v, PfNoGraph)) {
+        ResetGraphSettings(&graphDefaults, GraphLookOf(m.fonts, m.colors, windowZoom, m.printLayout));
+        TGraphSettings read;
+        if (ReadGraphSettingsBlock(r, graphDefaults, &read) != 0) return CannotOpen;
+        m.graph = std::move(read);
+    } else {
+        // A new document's graph window, in the document's own fonts and colours.
+        ResetGraphSettings(&m.graph, GraphLookOf(m.fonts, m.colors, windowZoom, m.printLayout));
+    }
+    if (!FlagOn(v, PfNoNotes)) {
+        std::string notes;
+        if (ReadNotesBlock(r, &notes) != 0) return CannotOpen;
+        m.notes = std::move(notes);
+    }
+    if (!FlagOn(v, PfNoConic5) && !ReadPlaneConics5(r, last, &v)) return CannotOpen;
+    // Bytes beyond the last block are not a document of ours.
+    if (!r.Ok() || !r.AtEnd()) return CannotOpen;
+    TakePlaneHead(v, m);
+    return 0;
+}
+
+bool WritePlaneDocument(TBinaryWriter& w, const TPlaneModel& m) {
+    const TPlaneDocValues v = PlaneHeadOf(m);
+    // Every block is written; one that cannot be makes the whole a failure.
+    bool ok = CountFits(m.labels.size()) && CountFits(m.figure->measures.size());
+    WritePlaneHead(w, v);
+    WriteMacroPointList(w, m.tracedPoints);
+    WriteMacroPointList(w, m.macro.given);
+    WriteMacroPointList(w, m.macro.result);
+    WritePlaneTexts(w, v);
+    WritePointTables(w, *m.figure, IsHalfPlane(m));
+    if (v.settings[PsProtection] != 0) WriteProtectionBlock(w, m.protection);
+    ok = WriteHistoryBlock(w, std::as_const(m.history).Steps()) && ok;
+    WriteLabelBlock(w, m.labels);
+    ok = m.traces.Write(w) && ok;
+    ok = WriteFillRegions(w, m.fillRegions) && ok;
+    ok = WritePlaneMarks(w, v) && ok;
+    ok = WritePlaneConics(w, v) && ok;
+    WriteLabelBlock(w, m.figure->measures);
+    ok = WriteUserFunctionBlock(w, m.userFunctions.functions) && ok;
+    WritePictureBlock(w, m.pictures);
+    if (m.graphStored) WriteGraphSettingsBlock(w, m.graph);
+    if (m.notesStored) WriteNotesBlock(w, m.notes);
+    ok = WritePlaneConics5(w, v) && ok;
+    return ok;
+}
+
+} // namespace kv

@@ -1,0 +1,133 @@
+#pragma once
+// The plane window's document as a value: the engine's model (figure, history, lists,
+// view, axes, labels, pictures) with every value the plane document stores besides,
+// as typed fields. The window reads and changes its document here; a model read from
+// a file is complete and replayed before any window takes it, so it can be drawn as
+// it stands (printing several documents on one sheet).
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/ExprTokens.h"
+#include "engine/model/EngineModel.h"
+#include "kernel/Records.h"
+#include "kernel/Vec2.h"
+
+namespace kv {
+
+// Mark sizes in tenths of a per cent of the screen width: tick length, arc radius,
+// right-angle side, arrow length.
+inline constexpr std::array<int16_t, 4> DefaultMarkSizes{11, 30, 10, 11};
+// Kept in settings files and documents, used for nothing else.
+inline constexpr int16_t DefaultReservedWord = 4;
+// The number of impacts a new bounce path asks for.
+inline constexpr int16_t BounceImpactsDefault = 25;
+// Animation variables a plane document keeps (# $ @ & % ?).
+inline constexpr int16_t PlaneAnimationWritten = 6;
+// Symbol characters of the measurements and the axes (OEM codes): square, pi,
+// golden ratio, radical, degree, divide, integral, the axes' pi.
+inline constexpr std::array<int16_t, 8> DefaultSymbols{253, 227, 232, 251, 248, 246, 244, 112};
+
+// The hyperbolic models' default views: the disk with a small margin; the
+// half-plane above the axis.
+inline constexpr Real DiskViewHalf = 1.07L;
+inline constexpr TVec2 HalfPlaneViewCentre{0, 2};
+inline constexpr Real HalfPlaneViewHalfWidth = 2.3L;
+inline constexpr Real HalfPlaneViewHalfHeight = 2;
+
+// A mark on an angle or a segment: the three places and the mark's code and count.
+struct TPlaneMark {
+    std::array<int16_t, 3> refs{};
+    int16_t code = 0;
+    int16_t count = 0;
+};
+
+// A conic through three points with its eccentricity formula and value.
+struct TPlaneConic {
+    std::array<int16_t, 3> points{};
+    int16_t colour = 0;
+    int16_t kind = 0;
+    std::string expression = "1.0";
+    Real value = 1;
+};
+
+// What an impact lies on. The start object takes only lines and circles.
+enum class TBounceKind : int16_t {
+    None = -1,
+    Line = 0,
+    Circle = 1,
+    Ellipse = 2,
+    Parabola = 3,
+    Hyperbola = 4,
+};
+
+// The bounce path: the start and direction points and the impacts the document
+// names; whether it is shown and the object it starts on are never stored (a read
+// document shows no path).
+struct TPlaneBounce {
+    int16_t first = 0, second = 0;
+    int16_t impacts = BounceImpactsDefault;
+    bool shown = false;
+    TBounceKind startKind = TBounceKind::None;
+    int16_t startIndex = -1;
+};
+
+// Values a plane document stores of state the engine's window levels keep (number
+// format, options, animation, symbols, dialogs): the window takes them with the
+// document and gives its own back before a save.
+struct TPlaneWindowValues {
+    int16_t decimals = 5;
+    int16_t mouseMode = 120;
+    int16_t labelPlacement = 927;
+    int16_t axisScaleWord = 0;
+    int16_t fillMode = 901;
+    int16_t printThickness = 0;
+    bool showUnits = false;
+    bool autoExtend = false;
+    bool rightButtonDeletes = true;
+    bool positiveAngles = false;
+    bool copyAttributes = false;
+    bool fillCopy = false;
+    bool monitorTraces = false;
+    bool counterClockwise = true;
+    // The sliders of # $ @ open, those of & % ? open, the mouse-mode toolbar open.
+    std::array<bool, 3> slidersOpen{};
+    std::array<bool, 3> lateSlidersOpen{};
+    bool toolbarOpen = false;
+    std::array<int16_t, 8> symbols = DefaultSymbols;
+    Real speed = 0.1L;
+    int32_t framesPerRange = 100, pageSize = 10;
+    std::array<TAnimVar, PlaneAnimationWritten> animVars{};
+    // The time variable's value and maximum.
+    Real time = 0, timeMax = 1;
+    // The measurements dialog's place; x = -1 for its default place.
+    int32_t measureDialogX = -1, measureDialogY = 0;
+    // The figure's description (the document's heading).
+    std::string heading;
+};
+
+struct TPlaneModel : TEngineModel {
+    explicit TPlaneModel(const TFigureCapacities& capacities = TFigureCapacities::Plane());
+    std::unique_ptr<TDocumentModel> Blank() const override;
+
+    std::array<int16_t, 4> markSizes = DefaultMarkSizes;
+    int16_t reservedWord = DefaultReservedWord;
+    // The PiCTeX output's mode word, kept as the document brought it.
+    int16_t pictexMode = 0;
+    std::vector<TPlaneMark> marks;
+    std::vector<TPlaneConic> conics;
+    std::vector<TConic5Node> conics5;
+    TPlaneBounce bounce;
+    // The background picture's name as stored, and whether the document names one.
+    std::string bitmapName;
+    bool pictureNamed = false;
+    // Whether the document carries graph settings (a graph window was open once)
+    // and notes.
+    bool graphStored = false;
+    bool notesStored = false;
+    TPlaneWindowValues windowValues;
+};
+
+} // namespace kv

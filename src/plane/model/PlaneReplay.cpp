@@ -1,0 +1,100 @@
+#include "plane/model/PlaneReplay.h"
+
+#include <cstdint>
+#include <iterator>
+#include <string>
+
+#include "engine/ExprEngine.h"
+#include "engine/UserFunctions.h"
+#include "engine/exec/PlaneHooks.h"
+#include "engine/exec/Replay.h"
+#include "kernel/NumberText.h"
+#include "kernel/Random.h"
+#include "plane/exec/PlaneExec.h"
+
+namespace kv {
+
+namespace {
+
+// The evaluator's view of the model: its figure's measurements, its number format
+// and its user functions.
+class TModelExprHooks : public TExprHooks {
+public:
+    explicit TModelExprHooks(const TPlaneModel& model) : model_(model) {}
+    int16_t EvalMeasureTokens(TExprEngine& engine) override {
+        const TPlaneWindowValues& v = model_.windowValues;
+        return EvalPlaneMeasureTokens(engine, *model_.figure, {v.positiveAngles, v.counterClockwise});
+    }
+    std::string FormatNumber(Real value) const override {
+        const int decimals = model_.windowValues.decimals;
+        return FormatReal(value, decimals + 2, decimals);
+    }
+    int16_t ExpandUserFunctions(char* text, int limit) override {
+        return expander_.Expand(model_.userFunctions, text, limit);
+    }
+
+private:
+    const TPlaneModel& model_;
+    TUserFunctionExpander expander_;
+};
+
+// The placements see the model's view; the hyperbolic ones are the plane's own.
+class TModelGeometry : public TPlaneHooks {
+public:
+    explicit TModelGeometry(const TPlaneModel& model) {
+        const TViewState& s = model.view.State();
+        SetViewBox({s.centre, s.halfWidth, s.halfHeight});
+        SetUnitsPerPixel(s.unitsPerPixelX);
+        SetAutoExtend(model.windowValues.autoExtend);
+    }
+    int16_t PlaceHyperbolicTriangleAAA(TExecContext& ctx) override { return PlaceHypTriangleAAA(ctx); }
+    int16_t PlaceHyperbolicTriangleSAS(TExecContext& ctx, bool fourthVertex) override {
+        return PlaceHypTriangleSAS(ctx, fourthVertex);
+    }
+    int16_t PlaceHyperbolicTriangleSSS(TExecContext& ctx) override { return PlaceHypTriangleSSS(ctx); }
+    int16_t PlacePointOnHyperbolicSegment(TExecContext& ctx, int16_t a, int16_t b, int16_t segment,
+                                          Real t) override {
+        return PlacePointOnHypSegment(ctx, a, b, segment, t);
+    }
+    int16_t PlacePointOnHyperbolicCircle(TExecContext& ctx, int16_t circle, int16_t point,
+                                         Real radians) override {
+        return PlacePointOnHypCircle(ctx, circle, point, radians);
+    }
+    int16_t PlacePointOnHypercycle(TExecContext& ctx, int16_t n, Real t) override {
+        return PlacePointOnHypercycleAt(ctx, n, t, nullptr);
+    }
+    int16_t PlacePointOnHorocycle(TExecContext& ctx, int16_t n, Real t) override {
+        return PlacePointOnHorocycleAt(ctx, n, t);
+    }
+};
+
+} // namespace
+
+int ReplayPlaneModel(TPlaneModel& m, const TExecutorTable& table) {
+    TModelExprHooks hooks(m);
+    TExprEngine expr(2, &hooks);
+    const TPlaneWindowValues& v = m.windowValues;
+    for (size_t i = 0; i < v.animVars.size(); ++i)
+        expr.AnimVar(static_cast<int>(i)) = v.animVars[i];
+    TAnimVar& time = expr.AnimVar(TExprEngine::TimeVar);
+    time.value = v.time;
+    time.maximum = v.timeMax;
+    expr.SetShowUnits(v.showUnits);
+    constexpr TExprEngine::DisplayChar Chars[] = {
+        TExprEngine::SquareChar, TExprEngine::PiChar,     TExprEngine::PhiChar,   TExprEngine::SqrtChar,
+        TExprEngine::DegreeChar, TExprEngine::SpareChar1, TExprEngine::SpareChar2};
+    for (size_t i = 0; i < std::size(Chars); ++i)
+        expr.SetDisplayCharCode(Chars[i], v.symbols[i]);
+    // A replay takes the values its steps stored; the generator only stands by.
+    TRandom random(1);
+    TModelGeometry geometry(m);
+    TReplayer replayer(*m.figure, table);
+    replayer.SetEvaluator(&expr);
+    replayer.SetRandom(&random);
+    replayer.SetGeometry(&geometry);
+    TReplayRequest request;
+    request.initialMark = m.history.initialMark;
+    return replayer.Replay(m.history.Steps(), request);
+}
+
+} // namespace kv
