@@ -104,7 +104,7 @@ void TFigr10Win::ClearDocument() {
     f.randomFigureFlag = false;
     ResetView();
     SyncView();
-    SetFigureDescription(LoadString(UntitledFigureString));
+    SetFigureDescription(UntitledDescription());
     // The base levels: text labels, pictures.
     TFigr09Win::ClearDocument();
     ResetGraphSettings(&EngineModel().graph,

@@ -12,6 +12,7 @@
 #include "engine/ExprText.h"
 #include "framework/Dialogs.h"
 #include "framework/Palette.h"
+#include "kernel/Codepage.h"
 #include "kernel/LabelCode.h"
 #include "kernel/NumberText.h"
 #include "platform/Bitmap.h"
@@ -83,7 +84,7 @@ TFigrWin::TFigrWin(TWindow* owner, std::string title, const TFigureCapacities& c
     colours.titles[13] = LoadString(290);
     for (int i = 0; i <= 6; ++i)
         Fonts().titles[static_cast<size_t>(i)] = LoadString(129 + i);
-    description_ = LoadString(UntitledFigureString);
+    description_ = UntitledDescription();
     for (int i = 0; i < static_cast<int>(std::size(PlaneHelpSections)); ++i)
         SetHelpSectionName(i, PlaneHelpSections[i]);
 }
@@ -93,6 +94,10 @@ TFigrWin::~TFigrWin() = default;
 void TFigrWin::SetupWindow() {
     TFuncWin::SetupWindow();
     MeasureLineHeight();
+}
+
+std::string TFigrWin::UntitledDescription() {
+    return Utf8ToCp1252(LoadString(UntitledFigureString));
 }
 
 void TFigrWin::SetFigureDescription(std::string text) {

@@ -79,8 +79,11 @@ public:
     void SetFirstExecution(bool on) { firstExecution_ = on; }
     int ReplayFlag() const { return replayFlag_; }
     void SetReplayFlag(int flag) { replayFlag_ = flag; }
+    // The figure's description, in documents' encoding like every text of the figure.
     const std::string& FigureDescription() const { return description_; }
     void SetFigureDescription(std::string text);
+    // The description of a new figure ("sem título").
+    static std::string UntitledDescription();
     // The pixel line height of the measurement texts.
     int16_t MeasureLineHeightPixels() const { return measureLineHeight_; }
     // A point mark's half-size in world units as last drawn (hit tests).
