@@ -61,10 +61,12 @@ TFigrEWin::TFigrEWin(TWindow* owner, std::string title, bool hyperbolic, bool ha
     SetDocumentKind(r.documentKind, PlaneFormatVersion);
     SetSettingsName(r.settingsFile);
     if (macroWindow) SetWriteSettings(false);
+    // The title the launcher gave ("sem nome" with the counter) names every new document.
+    SetUntitledName(Caption());
     auto data = std::make_unique<TOpenSaveData>();
     data->filter = LoadString(r.filterString);
     data->defaultExt = r.extension;
-    data->fileName = Caption();
+    data->fileName = UntitledName();
     SetFileData(std::move(data));
     SetPrintFormat(2, true);
     kept_ = CurrentPlaneSettings();
