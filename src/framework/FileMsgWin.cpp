@@ -199,7 +199,7 @@ void TFileMsgWin::ShowAbout() {
 }
 
 void TFileMsgWin::SetStatusTitle(int kind, int a, int b) {
-    std::string title = LoadString(kind == 12 || kind == 14 ? 607 : 600 + kind);
+    std::string title = LoadString(kind == 12 || kind == 14 ? 607 : StatusTitleStrings + kind);
     switch (kind) {
     case 6:
         title += std::to_string(a) + "; " + LoadString(601);
@@ -219,7 +219,12 @@ void TFileMsgWin::SetStatusTitle(int kind, int a, int b) {
     default:
         break;
     }
-    SetCaption(title);
+    statusTitle_ = title;
+    SetCaption(std::move(title));
+}
+
+bool TFileMsgWin::StatusTitleShown() const {
+    return !statusTitle_.empty() && Caption() == statusTitle_;
 }
 
 void TFileMsgWin::BusyDelay(int n) {
@@ -229,6 +234,8 @@ void TFileMsgWin::BusyDelay(int n) {
 // --- titles and flags -----------------------------------------------------------------------
 
 void TFileMsgWin::SetTitle(bool saving, std::string_view suffix) {
+    // A long operation's prompt (an animation's keys) outlasts the repaints it causes.
+    if (!saving && StatusTitleShown()) return;
     std::string name = FileNameWithoutDir(FileName());
     if (saving) {
         SetCaption(LimitUtf8(LoadString(1), 50) + " " + name);
