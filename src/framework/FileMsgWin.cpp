@@ -322,17 +322,24 @@ int TFileMsgWin::OpenStartupDocument() {
     if (!fileData_) return CodeCannotOpenFile;
     std::string previous = fileData_->fileName;
     std::string last = doc_.docName;
-    auto attempt = [&](const std::string& name) {
-        fileData_->fileName = name;
-        bool ours = false;
-        int code = LoadChosenDocument(&ours);
-        if (code == 0) return true;
-        // A document of this kind that is damaged: say so. Missing files stay silent.
+    bool ours = false;
+    if (!doc_.startupDocName.empty()) {
+        // The user chose this file (command line, file manager): a failure is said
+        // as the open dialog says it, and no other document takes its place.
+        fileData_->fileName = doc_.startupDocName;
+        const int code = LoadChosenDocument(&ours);
+        if (code == 0) return 0;
+        ShowError(code);
+        fileData_->fileName = previous;
+        return code;
+    }
+    if (doc_.openLast && !last.empty()) {
+        fileData_->fileName = last;
+        const int code = LoadChosenDocument(&ours);
+        if (code == 0) return 0;
+        // The last document damaged since: say so. One that has gone stays silent.
         if (ours) ShowError(code);
-        return false;
-    };
-    if (!doc_.startupDocName.empty() && attempt(doc_.startupDocName)) return 0;
-    if (doc_.openLast && !last.empty() && attempt(last)) return 0;
+    }
     fileData_->fileName = previous;
     return CodeCannotOpenFile;
 }

@@ -159,7 +159,9 @@ public:
     void BusyDelay(int n);
 
     // --- documents ---
-    // 0 when the start-up document (or, with open-last, the last one) was opened, else 11.
+    // 0 when the start-up document (or, without one and with open-last, the last one)
+    // was opened. A start-up document that fails shows its code and returns it;
+    // otherwise 11.
     int OpenStartupDocument();
     bool AskSaveChanges();
     bool AskFileName();
@@ -250,9 +252,9 @@ private:
     std::unique_ptr<TOpenSaveData> pictureFileData_;
     TScreenMetrics screen_;
     TDocumentState doc_;
+    std::string statusTitle_;
     std::unique_ptr<TDocumentModel> model_;
     std::vector<uint8_t> readBytes_;
-    std::string statusTitle_;
     std::optional<TBinaryReader> reader_;
     std::unique_ptr<TBinaryWriter> writer_;
     std::unique_ptr<TSaveFile> saveFile_;
