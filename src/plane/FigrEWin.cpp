@@ -217,6 +217,11 @@ void TFigrEWin::SetupWindow() {
     UpdateMenu(1);
 }
 
+void TFigrEWin::ShowWidget() {
+    TFigrDWin::ShowWidget();
+    if (documentDialogsPending_) ReopenDocumentDialogs();
+}
+
 TWindowRect TFigrEWin::MacroWindowPlace(int screenWidth, int captionHeight, int menuHeight, int32_t random) {
     const int side = screenWidth * 3 / 8;
     const int step = static_cast<int>((random % 5 + 5) % 5);

@@ -714,6 +714,10 @@ void TFigrEWin::LoadDocumentBackground() {
 }
 
 void TFigrEWin::ReopenDocumentDialogs() {
+    // A document read while the window is set up: its dialogs wait for the window
+    // to be on the screen, to stand beside it and above it.
+    documentDialogsPending_ = IsCreated() && !IsVisible();
+    if (documentDialogsPending_) return;
     const TPlaneDocValues& v = planeValues_;
     for (int i = 0; i < 3; ++i) {
         if (FlagOn(v, PfSliderOpen + i)) ShowVariableSlider(i);
