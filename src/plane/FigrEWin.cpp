@@ -247,10 +247,14 @@ void TFigrEWin::SetupCommands(TCommandTable& table) {
 void TFigrEWin::CmHalfPlane() {
     if (!IsHyperbolic()) return;
     const bool halfPlane = !IsHalfPlane();
+    const TViewState before = ViewState();
     SetHalfPlane(halfPlane, Figure().LastPoint() + 1);
     SetMenuItemText(CmHalfPlaneId, LoadString(halfPlane ? DiskItemString : HalfPlaneItemString));
     SetDefaultHyperbolicView();
     ReplayHistory(nullptr, 0);
+    // The measurement texts stay where they were on the screen.
+    KeepMeasuresInPlace();
+    CarryFigureMeasures(before);
     UpdateMenu(1);
     // The model's region lies in the base layer.
     InvalidateBuffer(LayerBackground);
