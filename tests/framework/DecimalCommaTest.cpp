@@ -37,7 +37,9 @@ TEST(DecimalComma, RealFieldsTakeItAndEverythingElseStaysAsItWas) {
         SCOPED_TRACE(c.typed);
         const std::optional<Real> real = ParseRealField(c.typed);
         ASSERT_EQ(real.has_value(), c.real.has_value());
-        if (real) EXPECT_EQ(static_cast<double>(*real), *c.real);
+        if (real) {
+            EXPECT_EQ(static_cast<double>(*real), *c.real);
+        }
         EXPECT_EQ(ParseIntegerField(c.typed), c.integer);
     }
 }
