@@ -83,7 +83,7 @@ std::optional<std::string> NumberText(std::string_view text, bool real) {
 } // namespace
 
 std::optional<Real> ParseRealField(std::string_view text) {
-    std::optional<std::string> number = NumberText(text, true);
+    std::optional<std::string> number = NumberText(DecimalCommaAsPoint(text), true);
     if (!number) return std::nullopt;
     return ParseReal(*number);
 }

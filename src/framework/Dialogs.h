@@ -52,8 +52,8 @@ std::array<int, 2> AutoDialogPosition(const TDlgPlacementInput& in, const std::f
 std::array<int, 2> ClampToScreen(int x, int y, int width, int height, int screenWidth, int screenHeight);
 
 // Number fields read their whole text as a number: blanks around it, an
-// optional sign, digits, and for reals a decimal point (never a comma: files and
-// formulas use the point) and an exponent. Anything else is not a number.
+// optional sign, digits, and for reals a decimal point or, as a Brazilian user
+// types it, a decimal comma, and an exponent. Anything else is not a number.
 std::optional<Real> ParseRealField(std::string_view text);
 // Integers saturate at the 32-bit limits, as the range checks that follow expect.
 std::optional<int32_t> ParseIntegerField(std::string_view text);

@@ -199,7 +199,7 @@ void TFileMsgWin::ShowAbout() {
 }
 
 void TFileMsgWin::SetStatusTitle(int kind, int a, int b) {
-    std::string title = LoadString(kind == 12 || kind == 14 ? 607 : 600 + kind);
+    std::string title = LoadString(kind == 12 || kind == 14 ? 607 : StatusTitleStrings + kind);
     switch (kind) {
     case 6:
         title += std::to_string(a) + "; " + LoadString(601);
@@ -219,7 +219,12 @@ void TFileMsgWin::SetStatusTitle(int kind, int a, int b) {
     default:
         break;
     }
-    SetCaption(title);
+    statusTitle_ = title;
+    SetCaption(std::move(title));
+}
+
+bool TFileMsgWin::StatusTitleShown() const {
+    return !statusTitle_.empty() && Caption() == statusTitle_;
 }
 
 void TFileMsgWin::BusyDelay(int n) {
@@ -229,6 +234,8 @@ void TFileMsgWin::BusyDelay(int n) {
 // --- titles and flags -----------------------------------------------------------------------
 
 void TFileMsgWin::SetTitle(bool saving, std::string_view suffix) {
+    // A long operation's prompt (an animation's keys) outlasts the repaints it causes.
+    if (!saving && StatusTitleShown()) return;
     std::string name = FileNameWithoutDir(FileName());
     if (saving) {
         SetCaption(LimitUtf8(LoadString(1), 50) + " " + name);
@@ -315,17 +322,24 @@ int TFileMsgWin::OpenStartupDocument() {
     if (!fileData_) return CodeCannotOpenFile;
     std::string previous = fileData_->fileName;
     std::string last = doc_.docName;
-    auto attempt = [&](const std::string& name) {
-        fileData_->fileName = name;
-        bool ours = false;
-        int code = LoadChosenDocument(&ours);
-        if (code == 0) return true;
-        // A document of this kind that is damaged: say so. Missing files stay silent.
+    bool ours = false;
+    if (!doc_.startupDocName.empty()) {
+        // The user chose this file (command line, file manager): a failure is said
+        // as the open dialog says it, and no other document takes its place.
+        fileData_->fileName = doc_.startupDocName;
+        const int code = LoadChosenDocument(&ours);
+        if (code == 0) return 0;
+        ShowError(code);
+        fileData_->fileName = previous;
+        return code;
+    }
+    if (doc_.openLast && !last.empty()) {
+        fileData_->fileName = last;
+        const int code = LoadChosenDocument(&ours);
+        if (code == 0) return 0;
+        // The last document damaged since: say so. One that has gone stays silent.
         if (ours) ShowError(code);
-        return false;
-    };
-    if (!doc_.startupDocName.empty() && attempt(doc_.startupDocName)) return 0;
-    if (doc_.openLast && !last.empty() && attempt(last)) return 0;
+    }
     fileData_->fileName = previous;
     return CodeCannotOpenFile;
 }

@@ -43,6 +43,9 @@ inline constexpr int CmPrintFormatId = 304;
 inline constexpr int CmCloseId = 357;
 inline constexpr int CmCloseDocumentId = 361;
 
+// The progress texts of the title bar are strings 600 + kind.
+inline constexpr int StatusTitleStrings = 600;
+
 // The error code of a failed save.
 inline constexpr int CodeCannotSave = 12;
 // The error code of a refused password, and the messages after the password command.
@@ -147,13 +150,18 @@ public:
     // kind 0 "OKMBOX", 1 "YNMBOX", 2 "YNCMBOX"; returns IdYes, IdNo, IdOk or IdCancel.
     int AskYesNoCancel(std::string_view caption, std::string_view text, int kind);
     void ShowAbout();
-    // A progress text in the title bar (kinds 0..14; the texts are strings 600 + kind).
+    // A progress text in the title bar (kinds 0..14, strings StatusTitleStrings + kind).
+    // It stays up, whatever repaints, until the caller puts another caption in place.
     void SetStatusTitle(int kind, int a, int b);
+    // Whether the title bar still shows the last progress text.
+    bool StatusTitleShown() const;
     // Lets a title just set be seen: paints it, then waits briefly (n = 500 is a tenth of a second).
     void BusyDelay(int n);
 
     // --- documents ---
-    // 0 when the start-up document (or, with open-last, the last one) was opened, else 11.
+    // 0 when the start-up document (or, without one and with open-last, the last one)
+    // was opened. A start-up document that fails shows its code and returns it;
+    // otherwise 11.
     int OpenStartupDocument();
     bool AskSaveChanges();
     bool AskFileName();
@@ -244,6 +252,7 @@ private:
     std::unique_ptr<TOpenSaveData> pictureFileData_;
     TScreenMetrics screen_;
     TDocumentState doc_;
+    std::string statusTitle_;
     std::unique_ptr<TDocumentModel> model_;
     std::vector<uint8_t> readBytes_;
     std::optional<TBinaryReader> reader_;

@@ -542,7 +542,8 @@ void TOLMWin::CmPictureSize() {
     dialog.AddNumberField(211, TNumberKind::Real);
     dialog.AddNumberField(212, TNumberKind::Real);
     if (dialog.Execute() != IdOk) return;
-    std::optional<std::pair<int, int>> size = PictureSizePixels(ParseReal(width), ParseReal(height), ppi);
+    std::optional<std::pair<int, int>> size =
+        PictureSizePixels(ParseRealField(width).value_or(0), ParseRealField(height).value_or(0), ppi);
     if (!size) {
         ShowError(CodeCannotUnderstand);
         return;

@@ -81,7 +81,7 @@ void TPrnSpecsDlg::SetupWindow() {
 
 bool TPrnSpecsDlg::CanClose() {
     if (!NumberFieldsValid()) return false;
-    auto inches = [this](int id) { return ParseReal(GetItemText(id)) * InchesPerCm; };
+    auto inches = [this](int id) { return ParseRealField(GetItemText(id)).value_or(0) * InchesPerCm; };
     TPrintLayout l = *layout_;
     bool signsOk = true; // a typed width or scale below zero would read as the unused one
     l.left = inches(PrnLeftEditId);

@@ -119,6 +119,15 @@ void ParseReal(std::string_view text, Real* destination) {
     *destination = ParseReal(text);
 }
 
+std::string DecimalCommaAsPoint(std::string_view text) {
+    std::string out(text);
+    const size_t comma = out.find(',');
+    if (comma != std::string::npos && out.find(',', comma + 1) == std::string::npos &&
+        out.find('.') == std::string::npos)
+        out[comma] = '.';
+    return out;
+}
+
 int32_t ParseInt32(std::string_view text) {
     size_t i = 0, n = text.size();
     while (i < n && std::isspace(static_cast<unsigned char>(text[i])))

@@ -26,6 +26,11 @@ void ParseReal(std::string_view text, Real* destination);
 // True when the text's leading number lies beyond the extended range ("1e99999"),
 // which ParseReal refuses: for prompts that say "out of range" rather than "no number".
 bool NumberTextOverflows(std::string_view text);
+// A number typed by a Brazilian user: the text with its decimal comma as a point,
+// when it holds exactly one comma and no point ("2,5" gives "2.5"); otherwise the
+// text as it is. Only for fields that take nothing but a number: in formulas the
+// comma separates arguments.
+std::string DecimalCommaAsPoint(std::string_view text);
 // Leading integer of the text as the C run-time of the original platform reads it:
 // blanks, a sign, digits; anything after is ignored; saturates at 32 bits.
 int32_t ParseInt32(std::string_view text);

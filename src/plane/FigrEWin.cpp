@@ -61,10 +61,12 @@ TFigrEWin::TFigrEWin(TWindow* owner, std::string title, bool hyperbolic, bool ha
     SetDocumentKind(r.documentKind, PlaneFormatVersion);
     SetSettingsName(r.settingsFile);
     if (macroWindow) SetWriteSettings(false);
+    // The title the launcher gave ("sem nome" with the counter) names every new document.
+    SetUntitledName(Caption());
     auto data = std::make_unique<TOpenSaveData>();
     data->filter = LoadString(r.filterString);
     data->defaultExt = r.extension;
-    data->fileName = Caption();
+    data->fileName = UntitledName();
     SetFileData(std::move(data));
     SetPrintFormat(2, true);
     kept_ = CurrentPlaneSettings();
@@ -215,6 +217,11 @@ void TFigrEWin::SetupWindow() {
     UpdateMenu(1);
 }
 
+void TFigrEWin::ShowWidget() {
+    TFigrDWin::ShowWidget();
+    if (documentDialogsPending_) ReopenDocumentDialogs();
+}
+
 TWindowRect TFigrEWin::MacroWindowPlace(int screenWidth, int captionHeight, int menuHeight, int32_t random) {
     const int side = screenWidth * 3 / 8;
     const int step = static_cast<int>((random % 5 + 5) % 5);
@@ -240,10 +247,14 @@ void TFigrEWin::SetupCommands(TCommandTable& table) {
 void TFigrEWin::CmHalfPlane() {
     if (!IsHyperbolic()) return;
     const bool halfPlane = !IsHalfPlane();
+    const TViewState before = ViewState();
     SetHalfPlane(halfPlane, Figure().LastPoint() + 1);
     SetMenuItemText(CmHalfPlaneId, LoadString(halfPlane ? DiskItemString : HalfPlaneItemString));
     SetDefaultHyperbolicView();
     ReplayHistory(nullptr, 0);
+    // The measurement texts stay where they were on the screen.
+    KeepMeasuresInPlace();
+    CarryFigureMeasures(before);
     UpdateMenu(1);
     // The model's region lies in the base layer.
     InvalidateBuffer(LayerBackground);

@@ -290,6 +290,8 @@ public:
 
 protected:
     void SetupWindow() override;
+    // Then the dialogs of a document read during the set-up.
+    void ShowWidget() override;
     // The modeless dialogs go first, then the levels below (which keep the settings).
     void CleanupWindow() override;
     void SetupCommands(TCommandTable& table) override;
@@ -311,8 +313,10 @@ private:
     // The symbol characters the window uses now.
     std::array<int16_t, PlaneSymbolCount> CurrentSymbols();
     bool SliderShown(int variable);
-    // After a document was taken: its sliders and toolbar, its picture.
+    // After a document was taken: its sliders and toolbar (once the window is on
+    // the screen), its picture.
     void ReopenDocumentDialogs();
+    bool documentDialogsPending_ = false;
     void LoadDocumentBackground();
     std::array<std::unique_ptr<TDlg>, PlaneDialogCount> planeDialogs_;
     // The commands under the line menu's items that need a line.

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 #include <algorithm>
 #include <clocale>
@@ -12,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "CommonDialogsQt.h"
 #include "QtBridge.h"
 #include "platform/FrameWindow.h"
 #include "platform/KeyPoll.h"
@@ -97,6 +99,9 @@ TApplication::TApplication(int& argc, char** argv) : impl_(std::make_unique<TImp
     // context menu) speak the program's language whatever the user's locale.
     if (impl_->qtTexts.load("qtbase_pt_BR", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&impl_->qtTexts);
+    // The desktop's descriptions of file types and the dates in Qt's dialogs too.
+    // Our own numbers never go through QLocale: they keep the point.
+    QLocale::setDefault(ProgramLocale());
     QApplication::instance()->installEventFilter(&impl_->filter);
     current = this;
 }

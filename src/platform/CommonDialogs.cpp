@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -171,6 +172,25 @@ bool RunSaveFileDialog(TWindow* parent, TOpenSaveData& data) {
     return RunFileDialog(parent, data, true);
 }
 
+QLocale ProgramLocale() {
+    return QLocale(QLocale::Portuguese, QLocale::Brazil);
+}
+
+QVariant TFileColumnsProxy::data(const QModelIndex& index, int role) const {
+    // Qt's file model: 1 size, 2 type, 3 date of the last change.
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (!files || role != Qt::DisplayRole || index.column() < 1 || index.column() > 3)
+        return QIdentityProxyModel::data(index, role);
+    const QModelIndex source = mapToSource(index);
+    const QLocale locale = ProgramLocale();
+    if (index.column() == 3) return locale.toString(files->lastModified(source), QLocale::ShortFormat);
+    // Qt's translation has no word for a folder's type; files keep the desktop's description.
+    if (index.column() == 2)
+        return files->isDir(source) ? QString("Pasta") : QIdentityProxyModel::data(index, role);
+    if (files->isDir(source)) return QString();
+    return locale.formattedDataSize(files->size(source));
+}
+
 namespace {
 QWidget* ParentWidget(TWindow* parent) {
     return parent && parent->Widget() ? parent->Widget()->window() : nullptr;
@@ -183,6 +203,8 @@ TFileDialogResult TQtInteraction::FileDialog(TWindow* parent, const TFileDialogR
     QFileDialog dialog(ParentWidget(parent), caption);
     // Qt's own dialog: the native ones ignore our case-insensitive patterns.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setLocale(ProgramLocale());
+    dialog.setProxyModel(new TFileColumnsProxy(&dialog));
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setOption(QFileDialog::DontConfirmOverwrite); // the window asks its own question
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

@@ -20,6 +20,69 @@ Real Radius(TVec2 C, TVec2 P) {
     return rr < Eps ? 0 : std::sqrt(rr);
 }
 
+// One coordinate of TWorldView's pixel mapping, for a distance `a` in pixels from
+// the area's edge: rounded with halves towards zero, one pixel beyond the area when
+// outside it. In double: a chord's end needs no more, and this runs for every one.
+int32_t ChordPixel(double a, int32_t size, int32_t offset) {
+    if (a > size) return size + 1 + offset;
+    if (!(a >= 0)) return offset - 1; // also a point that is not a number
+    auto n = static_cast<int32_t>(a + 0.5);
+    if (n - a == 0.5) --n;
+    return n + offset;
+}
+
+// The angle from P to X about C, counter-clockwise in [0, 2 pi), in double:
+// it only orders the arc's marks. Angles within the kernel's tolerance of 0 or
+// pi are taken as those, as Vec2SignedAngle takes them.
+Real TurnFromStart(TVec2 P, TVec2 C, TVec2 X) {
+    const double ux = static_cast<double>(P.x - C.x), uy = static_cast<double>(P.y - C.y);
+    const double wx = static_cast<double>(X.x - C.x), wy = static_cast<double>(X.y - C.y);
+    const double n = (ux * ux + uy * uy) * (wx * wx + wy * wy);
+    if (n < static_cast<double>(Eps)) return 0;
+    const double cross = ux * wy - uy * wx, c = (ux * wx + uy * wy) / std::sqrt(n);
+    double a;
+    if (c > 0.9999999999999)
+        a = 0;
+    else if (c < -0.9999999999999)
+        a = PiDouble;
+    else
+        a = std::atan2(std::fabs(cross), c * std::sqrt(n)) * (cross < 0 ? -1 : 1);
+    return a < 0 ? a + FullTurn : a;
+}
+
+// The chords of the arc from P about C through s, on the screen.
+void DrawChords(TFillContext& ctx, TVec2 C, TVec2 P, Real s, Real rho) {
+    const TWorldView& view = *ctx.view;
+    const TViewState& v = view.State();
+    const TViewArea& area = view.Area();
+    const Real u = v.unitsPerPixelX;
+    if (!(rho >= u)) return;
+    // No chord strays more than half a pixel from the arc.
+    const double chords =
+        (std::fabs(static_cast<double>(s)) * 0.5) / std::acos(1 - static_cast<double>((u * 0.5L) / rho));
+    int k = chords < MaxArcChords ? static_cast<int>(std::ceil(chords)) : MaxArcChords;
+    if (k < 10) k = 10;
+    const double step = static_cast<double>(s) / k;
+    const double cs = std::cos(step), sn = std::sin(step);
+    // Pixels from the area's left and top edges: the centre's, and a world unit's.
+    const double cx = static_cast<double>((C.x - v.xmin) * v.pixelsPerUnitX);
+    const double cy = static_cast<double>((v.ymax - C.y) * v.pixelsPerUnitY);
+    const double px = static_cast<double>(v.pixelsPerUnitX), py = static_cast<double>(v.pixelsPerUnitY);
+    const int32_t left = area.left, top = area.top, width = area.width, height = area.height;
+    double dx = static_cast<double>(P.x - C.x), dy = static_cast<double>(P.y - C.y);
+    std::vector<TPoint>& pixels = ctx.pixels;
+    pixels.resize(static_cast<size_t>(k) + 1);
+    TPoint* out = pixels.data();
+    view.WorldToPixel(P, out);
+    for (int i = 1; i <= k; ++i) {
+        const double x = dx * cs - dy * sn;
+        dy = dx * sn + dy * cs;
+        dx = x;
+        out[i] = {ChordPixel(cx + dx * px, width, left), ChordPixel(cy - dy * py, height, top)};
+    }
+    ctx.dc->Polyline(pixels.data(), k + 1);
+}
+
 } // namespace
 
 void PictexArcWithPen(TPictexWriter& writer, TVec2 C, TVec2 P, Real degrees, int penWidth) {
@@ -53,34 +116,18 @@ void DrawArc(TFillContext& ctx, TVec2 C, TVec2 P, TVec2 Q, Real s, int penWidth)
         ctx.dc->Arc(a.x, a.y, b.x, b.y, from.x, from.y, to.x, to.y);
         return;
     }
-    Real u = view.State().unitsPerPixelX;
-    if (!(rho >= u)) return;
-    // No chord strays more than half a pixel from the arc.
-    Real chords = (std::fabs(s) * 0.5L) / std::acos(1 - (u * 0.5L) / rho);
-    int k = chords < MaxArcChords ? static_cast<int>(std::ceil(chords)) : MaxArcChords;
-    if (k < 10) k = 10;
-    Real step = s / k;
-    Real cs = std::cos(step), sn = std::sin(step);
-    TVec2 d = P - C;
-    std::vector<TPoint>& pixels = ctx.pixels;
-    pixels.clear();
-    TPoint pixel;
-    view.WorldToPixel(P, &pixel);
-    pixels.push_back(pixel);
-    for (int i = 0; i < k; ++i) {
-        d = {d.x * cs - d.y * sn, d.x * sn + d.y * cs};
-        view.WorldToPixel(C + d, &pixel);
-        pixels.push_back(pixel);
-    }
-    ctx.dc->Polyline(pixels.data(), static_cast<int>(pixels.size()));
+    DrawChords(ctx, C, P, s, rho);
 }
 
 void DrawArcClipped(TFillContext& ctx, TVec2 C, TVec2 P, Real s, int penWidth) {
     if (std::fabs(s) + 1e-6L > FullTurn) s = FullTurn;
-    const bool full = s + 1e-6L > FullTurn;
     TVec2 d = P - C;
     Vec2Rotate(&d, s);
-    TVec2 E = C + d;
+    DrawArcClippedTo(ctx, C, P, C + d, s, penWidth);
+}
+
+void DrawArcClippedTo(TFillContext& ctx, TVec2 C, TVec2 P, TVec2 E, Real s, int penWidth) {
+    const bool full = s + 1e-6L > FullTurn;
     Real rho = Radius(C, P);
     if (rho < Eps) return;
     const TViewState& v = ctx.view->State();
@@ -112,9 +159,7 @@ void DrawArcClipped(TFillContext& ctx, TVec2 C, TVec2 P, Real s, int penWidth) {
         for (Real t : {foot - h, foot + h}) {
             if (!(t > lo && t < hi)) continue;
             TVec2 X = horizontal ? TVec2{t, at} : TVec2{at, t};
-            Real a = Vec2SignedAngle(P, C, X);
-            if (a < 0) a += FullTurn;
-            marks[count++] = {X, a};
+            marks[count++] = {X, TurnFromStart(P, C, X)};
         }
     };
     crossings(true, ymax, xmin, xmax);
@@ -149,7 +194,8 @@ void DrawArcClipped(TFillContext& ctx, TVec2 C, TVec2 P, Real s, int penWidth) {
 void DrawArcBetween(TFillContext& ctx, TVec2 C, TVec2 P, TVec2 Q) {
     Real theta = Vec2SignedAngle(P, C, Q);
     if (theta < 0) std::swap(P, Q);
-    DrawArcClipped(ctx, C, P, std::fabs(theta), 0);
+    // The arc's end is Q itself (never a whole turn: the sweep is at most half one).
+    DrawArcClippedTo(ctx, C, P, Q, std::fabs(theta), 0);
 }
 
 void DrawArcOrdered(TFillContext& ctx, TVec2 C, TVec2 P, TVec2 Q) {

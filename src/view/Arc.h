@@ -22,6 +22,9 @@ void PictexArcWithPen(TPictexWriter& writer, TVec2 C, TVec2 P, Real degrees, int
 // The parts of the arc inside the view; a sweep of a full turn or more is the
 // whole circle, counter-clockwise.
 void DrawArcClipped(TFillContext& ctx, TVec2 C, TVec2 P, Real s, int penWidth);
+// The same for a caller that knows the arc's end E (P turned by s about C) and a
+// sweep already brought within one turn.
+void DrawArcClippedTo(TFillContext& ctx, TVec2 C, TVec2 P, TVec2 E, Real s, int penWidth);
 // The shorter arc of the circle about C between its points P and Q
 // (counter-clockwise from P for opposite points).
 void DrawArcBetween(TFillContext& ctx, TVec2 C, TVec2 P, TVec2 Q);

@@ -1,5 +1,6 @@
 #include "view/Pictex.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -12,6 +13,8 @@ namespace kv {
 namespace {
 
 constexpr const char* CrLf = "\r\n";
+// The baseline distance of TeX's 10-point type, in centimetres.
+constexpr Real TexLineCm = 12 / 72.27L * 2.54L;
 constexpr Real ShadeTolerance = 1e-13L;
 // Two written x of one shading closer than this make PiCTeX divide by almost zero.
 constexpr Real ShadeMinStep = 0.0001L;
@@ -76,14 +79,12 @@ int16_t TPictexWriter::WriteHeader(int mode, Real width, int boxNumber) {
     Line("beginpicture");
 
     const TViewState& s = view_.State();
-    const TViewArea& area = view_.Area();
     int16_t code = 0;
-    Real ux = width * 0.5L / s.halfWidth;
+    Real ux = CmPerUnitX();
     std::string uxText = X(ux);
     Real shown = ParseReal(uxText);
     if (!(std::fabs(shown * 2 * s.halfWidth / width - 1) <= 0.1L)) code = PictexCodeInconsistent;
-    Real uy = width * 0.5L * area.height / (static_cast<Real>(area.width) * s.halfHeight);
-    Line("setcoordinatesystem units <" + uxText + "cm," + X(uy) + "cm>");
+    Line("setcoordinatesystem units <" + uxText + "cm," + X(CmPerUnitY()) + "cm>");
 
     const TVec2 corners[4] = {{s.xmin, s.ymin}, {s.xmin, s.ymax}, {s.xmax, s.ymin}, {s.xmax, s.ymax}};
     for (const TVec2& c : corners) {
@@ -93,6 +94,24 @@ int16_t TPictexWriter::WriteHeader(int mode, Real width, int boxNumber) {
     }
     Line("setlinear");
     return code;
+}
+
+Real TPictexWriter::CmPerUnitX() const {
+    return width_ * 0.5L / view_.State().halfWidth;
+}
+
+Real TPictexWriter::CmPerUnitY() const {
+    const TViewArea& area = view_.Area();
+    return width_ * 0.5L * area.height / (static_cast<Real>(area.width) * view_.State().halfHeight);
+}
+
+TVec2 TPictexWriter::LinePlace(TVec2 lines) const {
+    const TViewState& s = view_.State();
+    const Real ux = CmPerUnitX(), uy = CmPerUnitY();
+    if (!(ux > 0 && uy > 0 && std::isfinite(ux) && std::isfinite(uy))) return {s.xmin, s.ymax};
+    const Real x = s.xmin + std::max(lines.x, Real(0)) * TexLineCm / ux;
+    const Real y = s.ymax - std::max(lines.y, Real(0)) * TexLineCm / uy;
+    return {std::min(x, s.xmax), std::max(y, s.ymin + TexLineCm / uy)};
 }
 
 void TPictexWriter::WriteTrailer() {

@@ -95,6 +95,13 @@ public:
 
     int Mode() const { return mode_; }
     Real Width() const { return width_; }
+    // Centimetres on paper of a world unit, across and up (after the header).
+    Real CmPerUnitX() const;
+    Real CmPerUnitY() const;
+    // The place of a text `lines` lines of the picture's 10-point type (12-point
+    // lines) right of and below the picture's top-left corner, its line kept
+    // inside the picture.
+    TVec2 LinePlace(TVec2 lines) const;
 
     // "x y" in the writer's number format, appended.
     void Coordinates(std::string& out, TVec2 p) const;

@@ -54,7 +54,8 @@ bool IsSound(const TViewState& s) {
 
 } // namespace
 
-int16_t EvalPlainNumber(std::string_view text, Real* value) {
+int16_t EvalPlainNumber(std::string_view typed, Real* value) {
+    const std::string text = DecimalCommaAsPoint(typed);
     // An overflowing text ("1e5000") is out of range, not a missing number.
     if (NumberTextOverflows(text)) return ViewCodeOutOfRange;
     Real v = ParseReal(text);

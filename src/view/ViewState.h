@@ -88,7 +88,8 @@ struct TViewRequest {
 
 // The plain number of a typed text (the base form of the view's EvalNumber):
 // 0 and the value, or 17 (value untouched) when it is not finite or beyond 1e300.
-// The decimal point does not depend on the user's locale.
+// The decimal point does not depend on the user's locale; a decimal comma is
+// taken as the point.
 int16_t EvalPlainNumber(std::string_view text, Real* value);
 
 class TWorldView {

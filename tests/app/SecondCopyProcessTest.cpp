@@ -15,6 +15,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "plane/support/PlaneTestWin.h"
+
 namespace {
 
 class SecondCopy : public ::testing::Test {
@@ -147,9 +149,11 @@ class SeveralChosenFiles : public SecondCopy {
 protected:
     void SetUp() override {
         SecondCopy::SetUp();
-        for (const char* name : {"a.kv2", "b.KVH"}) {
-            QFile f(QDir(work_.path()).filePath(name));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        // Documents that open: one that cannot would stop the first copy at its message.
+        for (bool hyperbolic : {false, true}) {
+            kvtest::TPlaneTestWin w(hyperbolic);
+            w.SetFileName(QDir(work_.path()).filePath(hyperbolic ? "b.KVH" : "a.kv2").toStdString());
+            ASSERT_TRUE(w.WriteBody());
         }
     }
     // Both were opened, a before b.

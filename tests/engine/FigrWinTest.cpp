@@ -108,7 +108,7 @@ TEST_P(EngineWindow, ConstructionSetsUpSlotsAndState) {
     EXPECT_EQ(w->Fonts().titles[3], LoadString(132));
     EXPECT_EQ(w->MouseMode(), MouseModeSegments);
     EXPECT_EQ(w->FormatVersion(), 14);
-    EXPECT_EQ(w->FigureDescription(), LoadString(110));
+    EXPECT_EQ(w->FigureDescription(), "sem t\xEDtulo"); // string 110 in Windows-1252
     EXPECT_EQ(w->Figure().LastPoint(), -1);
     EXPECT_FALSE(w->CanSave());
 }

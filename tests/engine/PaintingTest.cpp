@@ -528,7 +528,7 @@ TEST(LifeCycle, ClearDocumentResetsEveryListedItem) {
     EXPECT_EQ(w.ViewState().centre.y, 0);
     EXPECT_EQ(w.ViewState().halfWidth, 5);
     EXPECT_FALSE(w.IsModified());
-    EXPECT_EQ(w.FigureDescription(), LoadString(110));
+    EXPECT_EQ(w.FigureDescription(), "sem t\xEDtulo"); // string 110 in Windows-1252
     EXPECT_EQ(w.EngineModel().graph.markerMode, 0);
     EXPECT_EQ(w.FormatVersion(), CurrentFormatVersion);
     for (int i : {0, 5, 7877}) {

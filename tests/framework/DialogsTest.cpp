@@ -358,7 +358,8 @@ TEST(NumberFields, WholeTextMustBeANumber) {
         {"7.", 7.0L, std::nullopt},
         {"-12", -12.0L, -12},
         {"99999999999", 99999999999.0L, INT32_MAX},
-        {"3,5", std::nullopt, std::nullopt},
+        {"3,5", 3.5L, std::nullopt}, // a Brazilian decimal comma
+        {"3,5,1", std::nullopt, std::nullopt},
         {"3.5cm", std::nullopt, std::nullopt},
         {"12abc", std::nullopt, std::nullopt},
         {"", std::nullopt, std::nullopt},

@@ -430,13 +430,17 @@ TEST_F(FileMsgWin, OpenStartupDocument) {
         EXPECT_TRUE(Script().Records().empty());
     }
     {
-        // A missing start-up document falls back to the last one.
+        // A start-up document that cannot be opened is said so, and the last one
+        // does not open in its place.
         TTestDocWin win;
         win.SetStartupDocumentName(Path("gone.kv2"));
         win.SetOpenLast(true);
         win.SetDocumentName(Path("start.kv2"));
-        EXPECT_EQ(win.OpenStartupDocument(), 0);
-        EXPECT_EQ(win.text, "start");
+        EXPECT_EQ(win.OpenStartupDocument(), CodeCannotOpenFile);
+        EXPECT_EQ(win.text, "");
+        EXPECT_EQ(win.FileName(), "sem nome1.kv2");
+        ASSERT_EQ(Script().Records().size(), 1u);
+        EXPECT_EQ(Script().Records()[0].text, LoadString(400 + CodeCannotOpenFile));
     }
 }
 

@@ -254,7 +254,7 @@ TEST(PrnSpecsDlg, FieldThatIsNoNumberIsRefusedAndKeepsTheFocus) {
         int field;
         const char* typed;
     } cases[] = {
-        {0, PrnLeftEditId, "3,5"},
+        {0, PrnLeftEditId, "3;5"},
         {0, PrnTopEditId, "2.54 cm"},
         {1, PrnWidthEditId, "abc"},
         {2, PrnScaleEditId, ""},

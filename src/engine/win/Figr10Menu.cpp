@@ -213,7 +213,7 @@ void TFigr10Win::TWindowAnimHost::BeginAnimation(int titleString) {
     window_.SetFocus();
     window_.SetAnimationRunning(true);
     window_.Figure().busy = true;
-    window_.SetCaption(LoadString(titleString));
+    window_.SetStatusTitle(titleString - StatusTitleStrings, 0, 0);
 }
 
 void TFigr10Win::TWindowAnimHost::EndAnimation() {

@@ -95,7 +95,7 @@ void TFigr10Win::ClearDocument() {
     f.ClearForNewDocument();
     ResetView();
     SyncView();
-    SetFigureDescription(LoadString(UntitledFigureString));
+    SetFigureDescription(UntitledDescription());
     // The base levels: text labels, pictures.
     TFigr09Win::ClearDocument();
     ResetGraphSettings(&EngineModel().graph,

@@ -45,7 +45,10 @@ void TFigr11Win::NewDocument() {
         graphReseed_ = true;
     }
     ClearDocument();
+    // As a window that has just opened: untitled, and the next save asks for a name.
     SetFileName(UntitledName());
+    MarkUnnamed();
+    SetTitle(false);
     InvalidateBuffer(LayerBackground);
     Invalidate();
     UpdateMenu(0);

@@ -12,6 +12,7 @@
 #include "engine/ExprText.h"
 #include "framework/Dialogs.h"
 #include "framework/Palette.h"
+#include "kernel/Codepage.h"
 #include "kernel/LabelCode.h"
 #include "kernel/NumberText.h"
 #include "platform/Bitmap.h"
@@ -83,7 +84,7 @@ TFigrWin::TFigrWin(TWindow* owner, std::string title, const TFigureCapacities& c
     colours.titles[13] = LoadString(290);
     for (int i = 0; i <= 6; ++i)
         Fonts().titles[static_cast<size_t>(i)] = LoadString(129 + i);
-    description_ = LoadString(UntitledFigureString);
+    description_ = UntitledDescription();
     for (int i = 0; i < static_cast<int>(std::size(PlaneHelpSections)); ++i)
         SetHelpSectionName(i, PlaneHelpSections[i]);
 }
@@ -93,6 +94,10 @@ TFigrWin::~TFigrWin() = default;
 void TFigrWin::SetupWindow() {
     TFuncWin::SetupWindow();
     MeasureLineHeight();
+}
+
+std::string TFigrWin::UntitledDescription() {
+    return Utf8ToCp1252(LoadString(UntitledFigureString));
 }
 
 void TFigrWin::SetFigureDescription(std::string text) {
@@ -485,7 +490,73 @@ TMeasureFrame TFigrWin::MeasureFrame() const {
     return frame;
 }
 
+TFigrWin::TMeasurePlace TFigrWin::CurrentMeasurePlace() const {
+    const TViewState& v = ViewState();
+    return {v.xmin - v.centre.x, v.ymax - v.centre.y, v.pixelsPerUnitX, v.pixelsPerUnitY};
+}
+
+void TFigrWin::PlaceFrameMeasures(bool adopt) {
+    const TMeasurePlace now = CurrentMeasurePlace();
+    if (!(now.pixelsPerUnitX > 0 && now.pixelsPerUnitY > 0 && std::isfinite(now.pixelsPerUnitX) &&
+          std::isfinite(now.pixelsPerUnitY)))
+        return;
+    if (!measurePlace_) {
+        if (!adopt) return;
+        measurePlace_ = now;
+        measuresFromDocument_ = false;
+        return;
+    }
+    const TMeasurePlace was = *measurePlace_;
+    if (was == now) return;
+    const Real sx = was.pixelsPerUnitX / now.pixelsPerUnitX, sy = was.pixelsPerUnitY / now.pixelsPerUnitY;
+    auto x = [&](Real at) { return now.left + (at - was.left) * sx; };
+    auto y = [&](Real at) { return now.top - (was.top - at) * sy; };
+    for (TTextLabel& m : Figure().measures) {
+        if (m.attachment != AttachViewFrame) continue;
+        m.xLeft = x(m.xLeft);
+        m.xRight = x(m.xRight);
+        m.yTop = y(m.yTop);
+        m.yBottom = y(m.yBottom);
+    }
+    measurePlace_ = now;
+}
+
+void TFigrWin::KeepMeasuresInPlace() {
+    PlaceFrameMeasures(false);
+}
+
+void TFigrWin::CarryFigureMeasures(const TViewState& before) {
+    const TViewState& v = ViewState();
+    if (!(v.pixelsPerUnitX > 0 && v.pixelsPerUnitY > 0)) return;
+    const Real sx = before.pixelsPerUnitX / v.pixelsPerUnitX, sy = before.pixelsPerUnitY / v.pixelsPerUnitY;
+    for (TTextLabel& m : Figure().measures) {
+        if (m.attachment == AttachFigure) {
+            // The same pixel in the new world.
+            m.xLeft = v.xmin + (m.xLeft - before.xmin) * sx;
+            m.xRight = v.xmin + (m.xRight - before.xmin) * sx;
+            m.yTop = v.ymax - (before.ymax - m.yTop) * sy;
+            m.yBottom = v.ymax - (before.ymax - m.yBottom) * sy;
+        } else if (m.attachment >= 0) {
+            // The same offset in pixels from its point.
+            m.xLeft *= sx;
+            m.xRight *= sx;
+            m.yTop *= sy;
+            m.yBottom *= sy;
+        }
+    }
+}
+
+TVec2 TFigrWin::FrameMeasureLines(const TTextLabel& m, Real currentLine) const {
+    const TMeasurePlace place = measurePlace_ ? *measurePlace_ : CurrentMeasurePlace();
+    const Real line = measurePlace_ ? Real(measureLineHeight_) : currentLine;
+    if (!(line > 0)) return {0, 0};
+    return {(m.xLeft - place.left) * place.pixelsPerUnitX / line,
+            (place.top - m.yTop) * place.pixelsPerUnitY / line};
+}
+
 TTextLabel& TFigrWin::AddMeasure(std::string_view formula, int16_t kind, bool shown) {
+    // The new text goes below the others as they stand now.
+    PlaceFrameMeasures(true);
     TTextLabel& label = Figure().AddMeasure(formula, kind, shown, MeasureFrame());
     label.font = Fonts().logFonts[MeasureFontSlot];
     TopLayerChanged(true);
@@ -516,6 +587,7 @@ int TFigrWin::MeasureAtPixel(TPoint pixel) const {
 }
 
 bool TFigrWin::MoveMeasureTo(TPoint pixel) {
+    PlaceFrameMeasures(false);
     const int index = measureDrag_ ? measureDrag_->index : MeasureAtPixel(pixel);
     TFigureModel& f = Figure();
     if (index < 0 || static_cast<size_t>(index) >= f.measures.size()) return false;
@@ -532,6 +604,7 @@ bool TFigrWin::MoveMeasureTo(TPoint pixel) {
 }
 
 bool TFigrWin::AttachMeasureAt(TPoint pixel) {
+    PlaceFrameMeasures(false);
     const int index = MeasureAtPixel(pixel);
     if (index < 0) return false;
     TFigureModel& f = Figure();
@@ -560,6 +633,9 @@ bool TFigrWin::AttachMeasureAt(TPoint pixel) {
 
 void TFigrWin::ResetMeasurePositions() {
     Figure().ResetMeasurePositions(MeasureFrame());
+    // Laid out in the frame as it is now.
+    measurePlace_ = CurrentMeasurePlace();
+    measuresFromDocument_ = false;
     TopLayerChanged(true);
 }
 
@@ -576,11 +652,15 @@ void TFigrWin::DrawMeasures(TDeviceContext& dc, int colour) {
     if (f.measures.empty()) return;
     const bool printing = IsPrinting();
     const bool screen = !printing && !MetafileOptions().recording;
+    TPictexWriter* writer = Pictex();
+    // The screen shows the texts where they were, in this frame.
+    if (screen && !writer) PlaceFrameMeasures(true);
     const TLogFont oldFont = dc.SelectFont(Fonts().logFonts[MeasureFontSlot]);
     const TColorRef oldText = dc.SetTextColor(PaletteColor(colour));
     const uint32_t oldAlign = dc.SetTextAlign(TaLeft | TaTop);
     const TBkMode oldMode = dc.SetBkMode(TBkMode::Transparent);
-    TPictexWriter* writer = Pictex();
+    // A printout and a picture keep the screen's lines apart by their own font's line.
+    const Real printLine = printing ? Real(dc.GetTextExtent("M").cy + 1) : Real(measureLineHeight_);
     const auto degree = static_cast<unsigned char>(Expr().DisplayCharCode(TExprEngine::DegreeChar));
     std::string text, value;
     for (TTextLabel& m : f.measures) {
@@ -598,9 +678,13 @@ void TFigrWin::DrawMeasures(TDeviceContext& dc, int colour) {
         const TVec2 o = MeasureAnchor(m.attachment);
         int32_t x = PixelOfX(o.x + m.xLeft), y = PixelOfY(o.y + m.yTop);
         if (writer) {
-            if (x < 0 || y < 0) continue;
             // As TeX math; texts fixed in the figure centred on the box last seen on the screen.
             AppendMeasureTex(formula, shown, degree, writer->CommandPrefix(), text);
+            if (m.attachment == AttachViewFrame) {
+                writer->Put(text, "[lt]", writer->LinePlace(FrameMeasureLines(m, printLine)), true);
+                continue;
+            }
+            if (x < 0 || y < 0) continue;
             if (m.attachment == AttachFigure)
                 writer->Put(text, "", {o.x + (m.xLeft + m.xRight) / 2, o.y + (m.yTop + m.yBottom) / 2}, true);
             else
@@ -610,9 +694,19 @@ void TFigrWin::DrawMeasures(TDeviceContext& dc, int colour) {
         AppendMeasureUtf8(formula, shown, degree, text);
         const TSize extent = dc.GetTextExtentUtf8(text);
         if (printing) {
-            // Centred on the box last seen on the screen.
-            x = PixelOfX(o.x + (m.xLeft + m.xRight) / 2) - extent.cx / 2;
-            y = PixelOfY(o.y + (m.yTop + m.yBottom) / 2) - extent.cy / 2;
+            if (m.attachment == AttachViewFrame) {
+                const TVec2 lines = FrameMeasureLines(m, printLine);
+                x = AreaLeft() + RoundToInt(lines.x * printLine);
+                y = AreaTop() + RoundToInt(lines.y * printLine);
+            } else {
+                // Centred on the box last seen on the screen.
+                x = PixelOfX(o.x + (m.xLeft + m.xRight) / 2) - extent.cx / 2;
+                y = PixelOfY(o.y + (m.yTop + m.yBottom) / 2) - extent.cy / 2;
+            }
+            // Within the printed picture, the left and top edges first.
+            const int32_t left = AreaLeft(), top = AreaTop();
+            x = std::max(std::min(x, left + AreaWidth() - extent.cx), left);
+            y = std::max(std::min(y, top + AreaHeight() - extent.cy), top);
         }
         if (x < 0 || y < 0) continue;
         dc.TextOutUtf8(x, y, text);
@@ -964,9 +1058,17 @@ void TFigrWin::FillObjectList(TDialog& dialog, int listId, int16_t selected) {
     }
 }
 
+void TFigrWin::ModelReplaced() {
+    TFuncWin::ModelReplaced();
+    ForgetMeasurePlaces();
+}
+
 void TFigrWin::RescaleLabels(Real newHalfWidth, Real newHalfHeight, Real oldHalfWidth, Real oldHalfHeight) {
     TFuncWin::RescaleLabels(newHalfWidth, newHalfHeight, oldHalfWidth, oldHalfHeight);
-    ScaleCentreLabels(Measures(), newHalfWidth, newHalfHeight, oldHalfWidth, oldHalfHeight);
+    if (measurePlace_)
+        PlaceFrameMeasures(false);
+    else if (!measuresFromDocument_)
+        ScaleCentreLabels(Measures(), newHalfWidth, newHalfHeight, oldHalfWidth, oldHalfHeight);
 }
 
 TVec2 TFigrWin::ObjectPosition(int16_t index) const {

@@ -79,8 +79,11 @@ public:
     void SetFirstExecution(bool on) { firstExecution_ = on; }
     int ReplayFlag() const { return replayFlag_; }
     void SetReplayFlag(int flag) { replayFlag_ = flag; }
+    // The figure's description, in documents' encoding like every text of the figure.
     const std::string& FigureDescription() const { return description_; }
     void SetFigureDescription(std::string text);
+    // The description of a new figure ("sem título").
+    static std::string UntitledDescription();
     // The pixel line height of the measurement texts.
     int16_t MeasureLineHeightPixels() const { return measureLineHeight_; }
     // A point mark's half-size in world units as last drawn (hit tests).
@@ -177,6 +180,20 @@ public:
     int MeasureAtPixel(TPoint pixel) const;
     // Height of "M" in the measurement font + 1.
     void MeasureLineHeight();
+    // Texts attached to the frame keep their distance in pixels from the drawing
+    // area's top-left corner whatever changed the view (a zoom, a resize, the other
+    // hyperbolic model): what a screen paint last showed. After a document was
+    // read, the first screen paint takes their places as they stand.
+    void KeepMeasuresInPlace();
+    // The texts fixed in the figure keep their place on the screen, and those
+    // attached to points their offset in pixels, when the world under the view
+    // changed its meaning (the other hyperbolic model): `before` is the view then.
+    void CarryFigureMeasures(const TViewState& before);
+    // Measurement texts that came with a document: placed by the next screen paint.
+    void ForgetMeasurePlaces() {
+        measurePlace_.reset();
+        measuresFromDocument_ = true;
+    }
 
     // --- dialog commands ---
     // Calls the operation of the dialog type; a positive code is shown, a negative
@@ -268,6 +285,8 @@ public:
     void FillObjectList(TDialog& dialog, int listId, int16_t selected) override;
     // The text labels and the measurement texts on the frame follow the frame.
     void RescaleLabels(Real newHalfWidth, Real newHalfHeight, Real oldHalfWidth, Real oldHalfHeight) override;
+    // A document's texts keep the places they were saved at until a screen paint shows them.
+    void ModelReplaced() override;
     void EvLButtonDown(const TMouseInfo& mouse) override;
     void EvMouseMove(const TMouseInfo& mouse) override;
     void EvLButtonUp(const TMouseInfo& mouse) override;
@@ -298,6 +317,22 @@ private:
     };
 
     TMeasureFrame MeasureFrame() const;
+    // The frame the texts attached to it were placed in: the offsets of the area's
+    // left and top edges from the view's centre, and the pixels in a world unit.
+    struct TMeasurePlace {
+        Real left = 0, top = 0;
+        Real pixelsPerUnitX = 1, pixelsPerUnitY = 1;
+        bool operator==(const TMeasurePlace&) const = default;
+    };
+    TMeasurePlace CurrentMeasurePlace() const;
+    // Converts the frame texts from the recorded frame to the current one; with
+    // `adopt`, a missing record becomes the current frame.
+    void PlaceFrameMeasures(bool adopt);
+    // Where a printout or a PiCTeX picture puts a text attached to the frame: its
+    // distance from the area's top-left corner on the screen, in lines of the
+    // screen's measurement font (in lines of `currentLine` pixels of the current
+    // view when no screen paint placed it).
+    TVec2 FrameMeasureLines(const TTextLabel& m, Real currentLine) const;
     // Label texts or measurements changed: top layer and window, document modified.
     void TopLayerChanged(bool modifies);
     void DrawPointsPictex(TPictexWriter& writer, int first, int last);
@@ -309,6 +344,8 @@ private:
     int replayFlag_ = 0;
     std::string description_;
     int16_t measureLineHeight_ = 12;
+    std::optional<TMeasurePlace> measurePlace_;
+    bool measuresFromDocument_ = false;
     int16_t secondColorCopy_ = -1;
     Real markWorldSize_ = 0;
 

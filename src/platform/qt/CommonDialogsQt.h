@@ -2,6 +2,7 @@
 // Inside the platform layer only: the Qt dialogs behind CommonDialogs.h.
 
 #include <QDialog>
+#include <QIdentityProxyModel>
 #include <QStringList>
 
 #include "platform/CommonDialogs.h"
@@ -18,6 +19,19 @@ namespace kv {
 // the file system's case rules.
 QStringList QtNameFilters(const std::vector<TFileFilter>& filters);
 QString CaseInsensitiveWildcard(const std::string& pattern);
+
+// The file dialog's list with its sizes and dates in the program's language: Qt's
+// file model writes them in the system's locale, whatever the program speaks.
+// The types of files (the desktop's MIME descriptions) follow the default locale;
+// a folder's is written here.
+class TFileColumnsProxy : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override;
+};
+
+// The locale of every dialog: Brazilian Portuguese.
+QLocale ProgramLocale();
 
 // Qt's font chooser with a colour row below it (shown when effects are allowed).
 class TFontColorDialog : public QDialog {
