@@ -12,7 +12,9 @@ nearest, ties to even).
 Besides the valid bodies (an empty figure; free points, segments and a circle;
 intersections; legacy conics; absent blocks, each with the body the program must
 write back where it differs) it writes damaged ones the reader must refuse with 11,
-and out-of-domain ones it must bring into range. The values are mirrored in
+and out-of-domain ones it must bring into range. The step_*.body files hold a
+history step no plane document can hold: an unknown type, a reference or count past
+its table, a recorded last index outside its table. The values are mirrored in
 tests/plane/PlaneDocumentTest.cpp.
 
 Usage: tools/golden_plane_doc.py [output-folder]   (default tests/plane/data/document)
@@ -144,13 +146,13 @@ def pdef(group):
     return struct.pack("<5h", group, -1, -1, -1, -1) + ext80(0)
 
 
-def step(number, kind, refs=(), text=""):
+def step(number, kind, refs=(), text="", last=(-1, -1, -1), variant=0):
     """A committed step: number, type, 40 references, six reals, last indices, variant, texts, link."""
     r = list(refs) + [-1] * (40 - len(refs))
     raw = text.encode("cp1252")
     assert len(raw) <= 120
     texts = b"".join(fixed(raw[i:i + 40].decode("cp1252"), 41) for i in (0, 40, 80))
-    data = struct.pack("<hh40h", number, kind, *r) + ext80(0) * 6 + struct.pack("<hhhB", -1, -1, -1, 0)
+    data = struct.pack("<hh40h", number, kind, *r) + ext80(0) * 6 + struct.pack("<hhhB", *last, variant)
     data += texts + bytes(4)
     assert len(data) == 278
     return data
@@ -319,6 +321,56 @@ def main():
     files["def_polygon_beyond.body"] = with_definition(0, -1, -1, 101, -1)
     # Accepted: a definition within the tables.
     files["def_within.body"] = with_definition(0, 9000, 1000, 100, 0)
+
+    # --- history steps no plane document can hold (refused with 11) ---
+    # Two free points A and B, then the step. Capacities: 7878 points and label
+    # codes, 9001 lines, 1001 circles, 26 hypercycles and horocycles.
+    two = with_setting(6, 1)
+    ab_points, ab_steps = free_points([(1, 2), (3, 4)])
+    style = [0, 0, -1]
+
+    def with_step(*args, **kw):
+        return body(two, points=ab_points, history=ab_steps + [step(2, *args, **kw)])
+    hostile_steps = {
+        "type_9999": with_step(9999, [0, 1]),
+        "type_negative": with_step(-3, [0, 1]),
+        "type_without_executor": with_step(23, [0, 1]),
+        "type_of_solids": with_step(301, [0, 1]),
+        "segment_point_30000": with_step(111, [0, 30000] + style),
+        "segment_point_7878": with_step(111, [7878, 1] + style),
+        "segment_point_-2": with_step(111, [0, -2] + style),
+        "point_on_line_9001": with_step(101, [0, 1, 9001], "0.5"),
+        "point_on_circle_1001": with_step(102, [0, 1, 1001], "30"),
+        "point_on_hypercycle_26": with_step(207, [26], "0.5"),
+        "point_on_horocycle_26": with_step(209, [26], "0.5"),
+        "free_point_label_7878": with_step(121, [7878]),
+        "rename_label_7878": with_step(120, [0, 0, 7878]),
+        "intersection_circle_1001": with_step(105, [0, 1, 1, 0, 0, 1001]),
+        "last_point_7878": with_step(111, [0, 1] + style, last=(7878, 0, -1)),
+        "last_point_-2": with_step(111, [0, 1] + style, last=(-2, 0, -1)),
+        "last_line_9001": with_step(111, [0, 1] + style, last=(1, 9001, -1)),
+        "last_circle_1001": with_step(91, [0, 1, -1, 0, 0, -1], last=(1, -1, 1001)),
+        "deleted_point_7878": with_step(141, [0, 7878]),
+        "deleted_line_9001": with_step(142, [0, 1, 9001]),
+        "deleted_circle_1001": with_step(143, [0, 1, 1001]),
+        "pen_count_37": with_step(160, [37, 1, 0, 1]),
+        "pen_count_negative": with_step(160, [-1, 1, 0, 1]),
+        "pen_line_9001": with_step(160, [1, 1, 0, 1, 9001], variant=1),
+        "grid_51_columns": with_step(66, [51, 3]),
+        "random_polygon_361_sides": with_step(62, [361]),
+        "chain_51_circles": with_step(169, [51, 0, 153, 52], "1"),
+        "vector_sum_20_pairs": with_step(208, [20]),
+        "vector_sum_point_7878": with_step(208, [1, 0, 1, 7878]),
+        "polygon_vertex_7878": with_step(204, [0, 1, 7878]),
+        "regular_polygon_negative": with_step(55, [-5, 1], "1"),
+        "circle_array_columns_7879": with_step(167, [7879, 1, 2, 1], "1"),
+    }
+    for name, data in hostile_steps.items():
+        files["step_" + name + ".body"] = data
+    # Accepted: a step whose text is no number fails on replay with its own code.
+    files["step_text_no_number.body"] = body(two, points=ab_points, history=ab_steps + [
+        step(2, 111, [0, 1] + style), step(3, 101, [0, 1, 0], "1/0")])
+
     for name, data in files.items():
         with open(os.path.join(folder, name), "wb") as out:
             out.write(data)

@@ -4,7 +4,11 @@ tests' fixtures). Metafiles and PNG pictures are laid out here from the public
 formats with struct and zlib, not by the program's writers."""
 import os
 import struct
+import sys
 import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import golden_plane_doc as plane  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CORPUS = os.path.join(HERE, "..", "fuzz", "corpus")
@@ -37,14 +41,34 @@ def stretch_dib(w, h):
     return struct.pack("<II", 81, 8 + len(data)) + data
 
 
-def text_out(chars):
-    n = len(chars)
-    text = chars.encode("utf-16-le")
+def text_out(chars, options=0):
+    text = chars.encode("utf-16-le", "surrogatepass")
+    n = len(text) // 2
     text += b"\0" * (-len(text) % 4)
     dx_at = 76 + len(text)
-    words = [0, 0, 40, 20, 1, 0, 0, 5, 15, n, 76, 0, 0, 0, 40, 20, dx_at]
+    words = [0, 0, 40, 20, 1, 0, 0, 5, 15, n, 76, options, 0, 0, 40, 20, dx_at]
     data = struct.pack("<17I", *words) + text + struct.pack("<%dI" % n, *([8] * n))
     return struct.pack("<II", 84, 8 + len(data)) + data
+
+
+def font(handle, face, height=-16):
+    """EXTCREATEFONTINDIRECTW: the handle and a LOGFONTW with the face name."""
+    name = face.encode("utf-16-le").ljust(64, b"\0")
+    return rec(82, handle, height, 0, 0, 0, 400, 0, 0, *struct.unpack("<16I", name))
+
+
+def glyphs(indices, options=0x10):
+    """EXTTEXTOUTW whose string holds glyph indices."""
+    return text_out("".join(chr(i) for i in indices), options)
+
+
+def plane_block(block, data, last_point=4):
+    """A seed of fuzz_plane_blocks: the block and the last point index in one byte."""
+    return bytes([block + 6 * (last_point + 1)]) + data
+
+
+def mark(refs, code, count):
+    return plane.shorts(*refs, code, count) + bytes(4)
 
 
 def png(w, h):
@@ -74,6 +98,26 @@ def main():
         rec(40, 1),
     ]))
     put("emf", "empty.emf", metafile([]))
+    # Cyrillic and Greek text, a character outside the basic plane and an unpaired
+    # surrogate; glyph indices in an installed face and in one the machine lacks.
+    put("emf", "wide_text.emf", metafile([
+        font(1, "Liberation Sans"), rec(37, 1),
+        text_out("Привет, Ελλάδα"), text_out("\U0001F600x"), text_out("a\udc00b"),
+    ]))
+    put("emf", "glyph_indices.emf", metafile([
+        font(1, "DejaVu Sans"), rec(37, 1), glyphs([36, 68, 1000, 0, 65535]),
+        font(2, "Fonte Que Nao Existe"), rec(37, 2), glyphs([36, 68]),
+    ]))
+    # The plane document's own blocks (golden values of tools/golden_plane_doc.py).
+    put("plane_blocks", "head.bin", plane_block(0, plane.head()))
+    put("plane_blocks", "texts.bin", plane_block(1, plane.fixed(plane.HEADING, 60) + plane.fixed("fundo.bmp", 256)))
+    put("plane_blocks", "marks.bin", plane_block(2, plane.shorts(2) + mark((0, 1, 2), 12, 1) + mark((2, 3, -1), 5, 0)))
+    conics = plane.conic((0, 1, 2), 4, 2) + plane.conic((2, 3, 4), 5, 1, "0.5", plane.Fraction(1, 2))
+    put("plane_blocks", "conics.bin", plane_block(3, plane.shorts(2) + conics))
+    legacy = plane.conic((0, 1, 2), 4, 2, legacy=True) + plane.conic((2, 3, 4), 5, 1, legacy=True)
+    put("plane_blocks", "legacy_conics.bin", plane_block(4, plane.shorts(2) + legacy))
+    node = plane.shorts(0, 1, 2, 3, 4, 3, 7) + bytes(270 - 14)
+    put("plane_blocks", "conics5.bin", plane_block(5, plane.shorts(1) + node))
     put("bitmap", "small.png", png(3, 2))
     for i, t in enumerate([b"A B C", b"ABC", b"P_1-P_9", b"A'_3/B_12", b"Y-B_0", b"A''B\"C", b"[A1] B2, c3",
                            b"Z\"_99-A", b"A-", b"_1"]):

@@ -306,16 +306,28 @@ int TFileMsgWin::LoadChosenDocument(bool* ours) {
 }
 
 void TFileMsgWin::Open() {
+    doc_.changesDeclined = false;
     if (!fileData_ || !QuerySave()) return;
+    // Changes the user would not save stay marked while no document replaced them:
+    // closing the window later still asks.
+    const auto keepChanges = [this] {
+        if (doc_.changesDeclined) doc_.modified = true;
+        doc_.changesDeclined = false;
+    };
     std::string previous = fileData_->fileName;
-    if (!RunOpenFileDialog(this, *fileData_)) return;
+    if (!RunOpenFileDialog(this, *fileData_)) {
+        keepChanges();
+        return;
+    }
     bool ours = false;
     int code = LoadChosenDocument(&ours);
     if (code > 0) {
         ShowError(code);
         fileData_->fileName = previous;
+        keepChanges();
         SetTitle(false);
     }
+    doc_.changesDeclined = false;
 }
 
 int TFileMsgWin::OpenStartupDocument() {
@@ -403,6 +415,7 @@ bool TFileMsgWin::AskSaveChanges() {
         return CheckProtection(ProtectSaving) && Save();
     case IdNo:
         doc_.modified = false;
+        doc_.changesDeclined = true;
         return true;
     default:
         return false;

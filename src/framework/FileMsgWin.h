@@ -65,6 +65,9 @@ struct TDocumentState {
     int32_t formatVersion = 0;
     int32_t readVersion = 0; // of the file last checked
     bool modified = false;
+    // The user declined to save the changes the window still shows (they stay until
+    // another document replaces them).
+    bool changesDeclined = false;
     bool named = false; // the name was chosen or confirmed by the user
     bool openLast = false;
     bool hidden = false;

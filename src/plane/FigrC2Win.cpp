@@ -25,6 +25,10 @@ std::span<const TExecutorRow> TFigrC2Win::KindExecutorRows() const {
     return PlaneExecutorRows();
 }
 
+std::span<const TStepShape> TFigrC2Win::KindStepShapes() const {
+    return PlaneStepShapes();
+}
+
 TViewBox TFigrC2Win::THooks::ViewBox() const {
     const TViewState& v = window_.ViewState();
     return {v.centre, v.halfWidth, v.halfHeight};

@@ -36,6 +36,9 @@ protected:
     // The plane rows laid over the engine's.
     std::span<const TExecutorRow> KindExecutorRows() const override;
 
+public:
+    std::span<const TStepShape> KindStepShapes() const override;
+
 private:
     // The two points of a typed pair and the line through them: 0, 2 (fewer than two
     // labels), 122 (the same point twice) or 135 (no line through them).

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "engine/exec/Dispatch.h"
+#include "engine/exec/StepChecks.h"
 
 namespace kv {
 
@@ -16,5 +17,7 @@ void RegisterPlaneWindowKinds(TWindowFactory& factory);
 
 // The executors of the plane steps (the rows of the plane levels).
 std::span<const TExecutorRow> PlaneExecutorRows();
+// What the plane steps' references hold, beyond the engine's common shapes.
+std::span<const TStepShape> PlaneStepShapes();
 
 } // namespace kv

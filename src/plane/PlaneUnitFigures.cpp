@@ -10,6 +10,7 @@
 #include "plane/EdGridDlg.h"
 #include "plane/Figr2Win.h"
 #include "plane/PoincareDlg.h"
+#include "plane/exec/PlaneExec.h"
 #include "platform/CommandTable.h"
 #include "platform/Resources.h"
 
@@ -38,7 +39,6 @@ constexpr int16_t UnitCodeCannotMove = 104; // "este ponto não pode ser movido"
 constexpr int16_t PointResultKind = -4;
 
 // The grid's counts, and what the point table holds.
-constexpr int GridMinCount = 2, GridMaxCount = 50;
 constexpr int PointSlots = MaxPoints;
 // Where a unit figure's step keeps its style.
 constexpr int UnitStyleRef = 3;

@@ -1,10 +1,13 @@
 #include "platform/EmfPlayer.h"
 
+#include <QFontInfo>
 #include <QImage>
+#include <QRawFont>
 #include <QRegion>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -13,6 +16,7 @@
 #include "platform/Bitmap.h"
 #include "platform/DeviceContext.h"
 #include "platform/EmfRecords.h"
+#include "platform/qt/FontQt.h"
 
 namespace kv {
 
@@ -25,6 +29,7 @@ using namespace emf;
 constexpr double FarCoordinate = 1 << 26;
 constexpr int MaxPenWidth = 8192, MaxFontHeight = 4096, MaxSavedStates = 4096, MaxClipRects = 20000;
 constexpr uint32_t MaxTextChars = 8192;
+constexpr uint32_t EtoGlyphIndex = 0x10;
 constexpr int64_t MaxBlitPixels = int64_t(1) << 26;
 constexpr int CurveSteps = 16;
 
@@ -95,6 +100,100 @@ char ByteOfUnit(char16_t u, bool symbol) {
     for (int b = 0x80; b < 0xA0; ++b)
         if (Cp1252ToUnicode(static_cast<unsigned char>(b)) == u) return static_cast<char>(b);
     return '?';
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+constexpr char32_t Replacement = 0xFFFD;
+
+bool IsHighSurrogate(char32_t u) {
+    return u >= 0xD800 && u < 0xDC00;
+}
+bool IsLowSurrogate(char32_t u) {
+    return u >= 0xDC00 && u < 0xE000;
+}
+
+// UTF-16 units as UTF-8; an unpaired surrogate becomes U+FFFD.
+void Utf16ToUtf8(const std::vector<char16_t>& units, std::string* out) {
+    out->clear();
+    for (size_t i = 0; i < units.size(); ++i) {
+        char32_t u = units[i];
+        if (IsHighSurrogate(u) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
+            u = 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+            ++i;
+        } else if (IsHighSurrogate(u) || IsLowSurrogate(u)) {
+            u = Replacement;
+        }
+        AppendUtf8(*out, u);
+    }
+}
+
+// Glyph index -> character of the font a record names (0: no character), empty
+// when that very face is not installed: glyph numbers belong to one font file, and
+// a substitute numbers its glyphs differently. Built once per face and style.
+const std::vector<char32_t>& GlyphCharacters(const TLogFont& font) {
+    static std::map<std::string, std::vector<char32_t>> cache;
+    const std::string face(font.Face());
+    const int weight = font.weight == 0 ? 400 : std::clamp(font.weight, 100, 900);
+    const std::string key = face + '|' + std::to_string(weight) + '|' + (font.italic ? "i" : "");
+    // Pictures name few fonts; hostile ones may name many.
+    constexpr size_t MaxFaces = 32;
+    if (cache.size() >= MaxFaces && cache.find(key) == cache.end()) cache.clear();
+    auto [it, fresh] = cache.try_emplace(key);
+    std::vector<char32_t>& map = it->second;
+    if (!fresh || face.empty()) return map;
+    QFont q(QString::fromStdString(face));
+    q.setPixelSize(12);
+    q.setWeight(static_cast<QFont::Weight>(weight));
+    q.setItalic(font.italic != 0);
+    if (QFontInfo(q).family().compare(q.family(), Qt::CaseInsensitive) != 0) return map;
+    const QRawFont raw = QRawFont::fromFont(q);
+    if (!raw.isValid()) return map;
+    // The basic plane at once; the lowest character of a shared glyph wins.
+    std::vector<QChar> chars;
+    for (char32_t c = 0x20; c < 0x10000; ++c)
+        if (!IsHighSurrogate(c) && !IsLowSurrogate(c)) chars.push_back(QChar(static_cast<char16_t>(c)));
+    std::vector<quint32> glyphs(chars.size());
+    int count = static_cast<int>(glyphs.size());
+    if (!raw.glyphIndexesForChars(chars.data(), static_cast<int>(chars.size()), glyphs.data(), &count))
+        return map;
+    for (int i = 0; i < count && i < static_cast<int>(chars.size()); ++i) {
+        const quint32 g = glyphs[static_cast<size_t>(i)];
+        if (g == 0 || g > 0xFFFF) continue;
+        if (g >= map.size()) map.resize(g + 1, 0);
+        if (map[g] == 0) map[g] = chars[static_cast<size_t>(i)].unicode();
+    }
+    return map;
+}
+
+// The characters of glyph-index text; false when the font is not here or no
+// glyph maps to a character. Glyphs without one become U+FFFD.
+bool GlyphsToUtf8(const TLogFont& font, const std::vector<char16_t>& glyphs, std::string* out) {
+    const std::vector<char32_t>& map = GlyphCharacters(font);
+    out->clear();
+    bool any = false;
+    for (char16_t g : glyphs) {
+        const char32_t c = g < map.size() ? map[g] : 0;
+        any = any || c != 0;
+        AppendUtf8(*out, c != 0 ? c : Replacement);
+    }
+    return any;
 }
 
 struct TPlayState : TDrawState {
@@ -168,6 +267,7 @@ struct TEmfPlayer::TImpl {
     std::vector<TRect> rects;
     std::vector<uint32_t> counts;
     std::string text;
+    std::vector<char16_t> units;
     // The open path: figures of destination points.
     bool inPath = false;
     std::vector<TPoint> pathPts;
@@ -699,13 +799,26 @@ struct TEmfPlayer::TImpl {
         ApplyClip();
         TRect box = Normalized(Map(r.I32(56), r.I32(60)), Map(r.I32(64), r.I32(68)));
         if ((options & 2) && !box.IsEmpty()) dc->FillRect(box, TBrush::Solid(st.bkColor)); // opaque box
-        if (n == 0 || (options & 0x10)) return; // glyph indices need the font's own tables
+        if (n == 0) return;
         n = std::min(n, MaxTextChars);
-        bool symbol = st.font.IsSymbol();
+        const bool symbol = st.font.IsSymbol(), glyphIndices = (options & EtoGlyphIndex) != 0;
+        // Glyph indices are 16-bit numbers of the font's own glyph table.
+        if (glyphIndices && !wide) return;
         text.clear();
-        for (uint32_t i = 0; i < n; ++i)
-            text.push_back(wide ? ByteOfUnit(r.U16(offString + 2 * uint64_t(i)), symbol)
-                                : static_cast<char>(r.U8(offString + i)));
+        units.clear();
+        for (uint32_t i = 0; wide && i < n; ++i)
+            units.push_back(r.U16(offString + 2 * uint64_t(i)));
+        // Wide text is drawn as written, whatever its script; Symbol fonts keep their
+        // byte codes.
+        const bool utf8 = glyphIndices || (wide && !symbol);
+        if (glyphIndices) {
+            if (!GlyphsToUtf8(st.font, units, &text)) return;
+        } else if (utf8) {
+            Utf16ToUtf8(units, &text);
+        } else {
+            for (uint32_t i = 0; i < n; ++i)
+                text.push_back(wide ? ByteOfUnit(units[i], symbol) : static_cast<char>(r.U8(offString + i)));
+        }
         TLogFont f = st.font;
         const TAffine& m = Xf();
         double sy = std::hypot(m.c, m.d), sx = std::hypot(m.a, m.b);
@@ -723,10 +836,13 @@ struct TEmfPlayer::TImpl {
             dc->SaveDC();
             dc->IntersectClipRect(box);
         }
-        dc->TextOut(at.x, at.y, text);
+        if (utf8)
+            dc->TextOutUtf8(at.x, at.y, text);
+        else
+            dc->TextOut(at.x, at.y, text);
         if (clipped) dc->RestoreDC(-1);
         if ((st.textAlign & TaUpdateCp) && sx > 0) {
-            double advance = dc->GetTextExtent(text).cx / sx;
+            double advance = (utf8 ? dc->GetTextExtentUtf8(text) : dc->GetTextExtent(text)).cx / sx;
             uint32_t h = st.textAlign & TaCenter;
             if (h == TaLeft) st.posX += advance;
             if (h == TaRight) st.posX -= advance;

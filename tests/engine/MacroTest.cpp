@@ -285,11 +285,43 @@ TEST_F(MacroApplyTest, RefusedApplicationsChangeNothing) {
     EXPECT_FALSE(state.HasMark());
 }
 
+// A step no figure of the target's kind could hold refuses the whole application
+// before anything of the target changes.
+TEST_F(MacroApplyTest, StepsTheTargetKindCannotTakeAreInconsistent) {
+    struct TCase {
+        const char* what;
+        void (*spoil)(TStep&);
+    } cases[] = {
+        {"unknown type", [](TStep& s) { s.type = 9999; }},
+        {"negative type", [](TStep& s) { s.type = -3; }},
+        {"type without executor", [](TStep& s) { s.type = 23; }},
+        {"point past the table", [](TStep& s) { s.refs[0] = 30000; }},
+        {"line past the table", [](TStep& s) { s.refs[2] = 9001; }},
+        {"recorded last point past the table", [](TStep& s) { s.lastPoint = 7878; }},
+        {"recorded last circle past the table", [](TStep& s) { s.lastCircle = 1001; }},
+    };
+    const std::vector<uint8_t> before = Snapshot(target);
+    const TStep original = macro.figure.rig.history[2]; // 101: M on AB
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        macro.figure.rig.history[2].CopyFrom(original);
+        c.spoil(macro.figure.rig.history[2]);
+        EXPECT_EQ(Apply(), MacroCodeInconsistent);
+        EXPECT_EQ(Snapshot(target), before);
+        EXPECT_FALSE(state.HasMark());
+    }
+    macro.figure.rig.history[2].CopyFrom(original);
+    EXPECT_EQ(Apply(), 0);
+}
+
 TEST_F(MacroApplyTest, TransformationsTellTheTarget) {
     // A transformation step in the range (its executor is the plane window's; here the
     // base one that does nothing).
     TStep& step = macro.figure.rig.history[6];
     step.type = 145;
+    // The target's kind knows the type (its executor here does nothing).
+    const TExecutorRow translate[] = {{145, ExecLevelFigrC2Win, BaseExecutor}};
+    ASSERT_TRUE(target.rig.table.Overlay(translate));
     std::vector<int16_t> told;
     target.afterTransformation = [&](const TStep& s) { told.push_back(s.number); };
     ASSERT_EQ(Apply(), 0);

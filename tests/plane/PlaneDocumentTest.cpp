@@ -37,6 +37,8 @@ using kvtest::TPlaneTestWin;
 namespace {
 
 constexpr const char* Script = "tools/golden_plane_doc.py";
+// The "Não" button of the yes/no/cancel box.
+constexpr int IdDontSave = 89;
 
 TTextLabel Label(const char* text, Real x, Real y) {
     TTextLabel l;
@@ -141,11 +143,12 @@ protected:
         return code;
     }
     // The common header and style block of a fresh plane window.
-    std::vector<uint8_t> Header() {
-        TPlaneTestWin w;
-        EXPECT_TRUE(w.OpenDocumentForWrite(Path("header.kv2")));
+    std::vector<uint8_t> Header(bool hyperbolic = false) {
+        TPlaneTestWin w(hyperbolic);
+        const std::string path = Path(hyperbolic ? "header.kvh" : "header.kv2");
+        EXPECT_TRUE(w.OpenDocumentForWrite(path));
         EXPECT_TRUE(w.CloseFile());
-        return kvtest::ReadFileBytes(Path("header.kv2"));
+        return kvtest::ReadFileBytes(path);
     }
     // What a save writes after the common header and style block.
     std::vector<uint8_t> SavedBody(TPlaneTestWin& w) {
@@ -155,13 +158,14 @@ protected:
                                      : std::vector<uint8_t>(bytes.begin() + long(header), bytes.end());
     }
     // A golden body behind the header, as a file; its path.
-    std::string Golden(const char* name) {
-        std::vector<uint8_t> bytes = Header();
+    std::string Golden(const char* name, bool hyperbolic = false) {
+        std::vector<uint8_t> bytes = Header(hyperbolic);
         const std::vector<uint8_t> body = kvtest::DataFile(std::string("document/") + name, Script);
         EXPECT_FALSE(body.empty()) << name;
         bytes.insert(bytes.end(), body.begin(), body.end());
-        kvtest::WriteFileBytes(Path(name), bytes);
-        return Path(name);
+        const std::string file = std::string(name) + (hyperbolic ? ".kvh" : ".kv2");
+        kvtest::WriteFileBytes(Path(file.c_str()), bytes);
+        return Path(file.c_str());
     }
 
     QTemporaryDir dir_;
@@ -385,6 +389,100 @@ TEST_F(PlaneDocument, HostileGoldenBodiesAreRefusedAndChangeNothing) {
         EXPECT_EQ(w.CheckDocumentFile(), 11);
         ASSERT_EQ(Open(w, path), 11);
         before.ExpectSame(w);
+    }
+}
+
+// History steps no plane document can hold, in either geometry: the open command
+// shows message 11 and the window keeps its figure, history, lists, title and
+// modified mark.
+TEST_F(PlaneDocument, StoredStepsThePlaneCannotTakeRefuseTheWholeFile) {
+    const char* const names[] = {
+        "step_type_9999.body",
+        "step_type_negative.body",
+        "step_type_without_executor.body",
+        "step_type_of_solids.body",
+        "step_segment_point_30000.body",
+        "step_segment_point_7878.body",
+        "step_segment_point_-2.body",
+        "step_point_on_line_9001.body",
+        "step_point_on_circle_1001.body",
+        "step_point_on_hypercycle_26.body",
+        "step_point_on_horocycle_26.body",
+        "step_free_point_label_7878.body",
+        "step_rename_label_7878.body",
+        "step_intersection_circle_1001.body",
+        "step_last_point_7878.body",
+        "step_last_point_-2.body",
+        "step_last_line_9001.body",
+        "step_last_circle_1001.body",
+        "step_deleted_point_7878.body",
+        "step_deleted_line_9001.body",
+        "step_deleted_circle_1001.body",
+        "step_pen_count_37.body",
+        "step_pen_count_negative.body",
+        "step_pen_line_9001.body",
+        "step_grid_51_columns.body",
+        "step_random_polygon_361_sides.body",
+        "step_chain_51_circles.body",
+        "step_vector_sum_20_pairs.body",
+        "step_vector_sum_point_7878.body",
+        "step_polygon_vertex_7878.body",
+        "step_regular_polygon_negative.body",
+        "step_circle_array_columns_7879.body",
+    };
+    for (bool hyperbolic : {false, true}) {
+        SCOPED_TRACE(hyperbolic ? "kvh" : "kv2");
+        TPlaneTestWin w(hyperbolic);
+        ASSERT_TRUE(w.Create());
+        BuildFigure(w);
+        const std::string mine = Path(hyperbolic ? "mine.kvh" : "mine.kv2");
+        Save(w, mine);
+        ASSERT_EQ(Open(w, mine), 0);
+        // An unsaved change: the modified mark is on.
+        ASSERT_EQ(w.RunStep(111, {0, 2, 0, 0, 0}), 0);
+        w.SetModified(true);
+        const TOpenState before(w);
+        const std::string title = w.Caption(), file = w.FileName();
+        for (const char* name : names) {
+            SCOPED_TRACE(name);
+            const std::string path = Golden(name, hyperbolic);
+            kvtest::Script().Clear();
+            kvtest::Script().AnswerDialog("YNCMBOX").Press(IdDontSave); // do not save the changes
+            kvtest::Script().AnswerFile(path);
+            w.Open();
+            EXPECT_EQ(kvtest::CountMessages(11), 1);
+            before.ExpectSame(w);
+            EXPECT_EQ(w.Caption(), title);
+            EXPECT_EQ(w.FileName(), file);
+            EXPECT_TRUE(w.IsModified());
+        }
+        // Declining to save, then cancelling the choice of a file, keeps the mark too.
+        kvtest::Script().Clear();
+        kvtest::Script().AnswerDialog("YNCMBOX").Press(IdDontSave);
+        kvtest::Script().AnswerFileCancel();
+        w.Open();
+        EXPECT_TRUE(w.IsModified());
+        before.ExpectSame(w);
+    }
+}
+
+// A step whose text is no number is no fault of the file: it is taken and its step
+// fails on replay with the code a typed one gets.
+TEST_F(PlaneDocument, AStepThatMerelyFailsIsTakenAndFailsOnReplay) {
+    for (bool hyperbolic : {false, true}) {
+        SCOPED_TRACE(hyperbolic ? "kvh" : "kv2");
+        TPlaneTestWin w(hyperbolic);
+        ASSERT_EQ(Open(w, Golden("step_text_no_number.body", hyperbolic)), 0);
+        ASSERT_EQ(w.History().Count(), 4);
+        const TFigureModel& f = w.Figure();
+        EXPECT_EQ(f.LastSegment(), 0);
+        EXPECT_EQ(f.LastPoint(), 2) << "the failing step keeps its slot";
+        EXPECT_FALSE(f.IsPointDefined(2));
+        TStep stored;
+        stored.CopyFrom(w.History()[3]);
+        const int16_t typed = w.RunStep(101, {0, 1, 0}, "1/0");
+        EXPECT_NE(typed, 0);
+        EXPECT_EQ(w.ExecuteStepOf(stored, nullptr), typed);
     }
 }
 

@@ -11,9 +11,14 @@
 #include <functional>
 #include <random>
 
-#include "DcTestSupport.h"
-#include "platform/Clipboard.h"
+#include <QFont>
+#include <QRawFont>
+
 #include "DcPainter.h"
+#include "DcTestSupport.h"
+#include "kernel/Codepage.h"
+#include "platform/Clipboard.h"
+#include "platform/DcRecording.h"
 #include "platform/EmfPicture.h"
 #include "platform/EmfPlayer.h"
 #include "platform/EmfWriter.h"
@@ -496,6 +501,112 @@ TEST(EmfPlayer, RecordsOfOtherProgramsLandWhereTheFormatSays) {
         ASSERT_EQ(PlayEmf(bytes, dc, {0, 0, 100, 100}), 0);
         for (const TProbe& p : c.probes)
             EXPECT_EQ(b.Pixel(p.x, p.y), p.color) << "at " << p.x << "," << p.y;
+    }
+}
+
+// ---- wide-character text
+
+std::vector<const TDcRecord*> Texts(const TRecordingDc& dc) {
+    std::vector<const TDcRecord*> out;
+    for (const TDcRecord& r : dc.Records())
+        if (r.op == TDcOp::TextOut) out.push_back(&r);
+    return out;
+}
+
+// Cyrillic and Greek written by our own writer as UTF-16 come back as the same
+// characters; a Symbol text keeps its byte codes.
+TEST(EmfPlayer, WideTextIsDrawnAsWritten) {
+    const std::string cyrillic = "Привет, мир", greek = "Ελληνικά αβγ", latin = "Olá, café";
+    TEmfDc emf(TEmfDc::FrameForPixels(200, 100, test::FixedScreen()), std::u16string(u"k\0t\0\0", 6),
+               test::FixedScreen());
+    emf.SelectFont(MakeLogFont("Arial", 12, 96));
+    emf.TextOutUtf8(10, 10, cyrillic);
+    emf.TextOutUtf8(10, 30, greek);
+    emf.TextOut(10, 50, Utf8ToCp1252(latin));
+    emf.SelectFont(MakeLogFont("Symbol", 12, 96, SymbolCharset));
+    emf.TextOut(10, 70, "abg");
+    const std::vector<uint8_t> bytes = emf.Finish();
+
+    TRecordingDc dc;
+    ASSERT_EQ(PlayEmf(bytes, dc, {0, 0, 200, 100}), 0);
+    const std::vector<const TDcRecord*> texts = Texts(dc);
+    ASSERT_EQ(texts.size(), 4u);
+    const std::pair<std::string, bool> expected[] = {
+        {cyrillic, true}, {greek, true}, {latin, true}, {"abg", false}};
+    for (size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(texts[i]->text, expected[i].first);
+        EXPECT_EQ(texts[i]->utf8, expected[i].second);
+    }
+}
+
+// EXTTEXTOUTW records built from the public format: surrogate pairs and unpaired
+// surrogates, and text stored as glyph indices of an installed face (its indices
+// taken from Qt's own font tables) or of a face the machine lacks.
+TEST(EmfPlayer, GlyphIndexAndSurrogateTextFromOtherPrograms) {
+    auto fontRecord = [](TEmfBytes& e, const char16_t* face) {
+        std::vector<uint32_t> w = {1, uint32_t(-16), 0, 0, 0, 400, 0, 0};
+        std::u16string f(face);
+        f.resize(32, u'\0');
+        for (size_t i = 0; i < 32; i += 2)
+            w.push_back(f[i] | (uint32_t(f[i + 1]) << 16));
+        e.Raw(82, w).Rec(37, {1});
+    };
+    auto textRecord = [](TEmfBytes& e, const std::vector<uint16_t>& units, uint32_t options) {
+        const uint32_t n = uint32_t(units.size()), dx = 76 + (n * 2 + 3) / 4 * 4;
+        std::vector<uint32_t> w = {0, 0,  0,       0, 1, F(1),         F(1),         10, 10,
+                                   n, 76, options, 0, 0, uint32_t(-1), uint32_t(-1), dx};
+        for (uint32_t i = 0; i < n; i += 2)
+            w.push_back(units[i] | (i + 1 < n ? uint32_t(units[i + 1]) << 16 : 0));
+        for (uint32_t i = 0; i < n; ++i)
+            w.push_back(8);
+        e.Raw(84, w);
+    };
+    QFont dejavu("DejaVu Sans");
+    dejavu.setPixelSize(12);
+    const QRawFont raw = QRawFont::fromFont(dejavu);
+    ASSERT_TRUE(raw.isValid());
+    const QList<quint32> glyphs = raw.glyphIndexesForString(QString::fromUtf8("Жλa"));
+    ASSERT_EQ(glyphs.size(), 3);
+    std::vector<uint16_t> indices;
+    for (quint32 g : glyphs)
+        indices.push_back(uint16_t(g));
+
+    struct TCase {
+        const char* name;
+        const char16_t* face;
+        std::vector<uint16_t> units;
+        uint32_t options;
+        std::vector<std::string> drawn; // empty: nothing drawn
+    } cases[] = {
+        {"a character outside the basic plane",
+         u"Arial",
+         {0xD83D, 0xDE00, 'x'},
+         0,
+         {"\xF0\x9F\x98\x80"
+          "x"}},
+        {"unpaired surrogates",
+         u"Arial",
+         {'a', 0xDC00, 'b', 0xD800},
+         0,
+         {"a\xEF\xBF\xBD"
+          "b\xEF\xBF\xBD"}},
+        {"glyph indices of an installed face", u"DejaVu Sans", indices, 0x10, {"Жλa"}},
+        {"glyph indices of a face not installed", u"Fonte Que Nao Existe", indices, 0x10, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TEmfBytes e(100, 100);
+        fontRecord(e, c.face);
+        textRecord(e, c.units, c.options);
+        const std::vector<uint8_t> bytes = e.Finish();
+        TRecordingDc dc;
+        ASSERT_EQ(PlayEmf(bytes, dc, {0, 0, 100, 100}), 0);
+        const std::vector<const TDcRecord*> texts = Texts(dc);
+        ASSERT_EQ(texts.size(), c.drawn.size());
+        for (size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_EQ(texts[i]->text, c.drawn[i]);
+            EXPECT_TRUE(texts[i]->utf8);
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/exec/Dispatch.h"
 #include "engine/exec/ExecContext.h"
 #include "engine/exec/Replay.h"
+#include "engine/exec/StepChecks.h"
 #include "engine/model/History.h"
 #include "engine/model/Lookups.h"
 #include "kernel/LabelCode.h"
@@ -811,6 +812,11 @@ int16_t TMacroState::ApplyMacro(const TMacroDefinition& def, TMacroFigure& macro
     // history it reads them from.
     if (!target.table || &macro.model == &target.model || &macro.history == &target.history)
         return MacroCodeInconsistent;
+
+    // Steps the target's kind could never take are refused before anything changes.
+    for (int k = def.first; k <= def.last; ++k)
+        if (!StoredStepFits(macro.history[k], *target.table, target.stepShapes, target.model.Capacities()))
+            return MacroCodeInconsistent;
 
     PushApplyMark(0, target.history, target.fills);
     const TMacroMark mark = marks_.back();

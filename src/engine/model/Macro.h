@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/exec/StepChecks.h"
 #include "engine/model/FigureModel.h"
 #include "engine/model/FillRegions.h"
 #include "kernel/BinaryIO.h"
@@ -107,6 +108,8 @@ struct TMacroFigure {
     TFillRegionList* fills = nullptr;
     // What steps execute with (the target's; the macro figure only replays).
     const TExecutorTable* table = nullptr;
+    // What the kind's own steps hold (the stored-step checks).
+    std::span<const TStepShape> stepShapes;
     TExprEngine* evaluator = nullptr;
     TRandom* random = nullptr;
     TGeometryHooks* geometry = nullptr;

@@ -15,6 +15,7 @@
 
 #include "engine/exec/Dispatch.h"
 #include "engine/exec/ExecContext.h"
+#include "engine/exec/StepChecks.h"
 #include "engine/win/FigrWin.h"
 #include "framework/Dialogs.h"
 
@@ -116,6 +117,10 @@ protected:
     void CleanupWindow() override;
     // The kind's rows laid over the engine's. Base: none.
     virtual std::span<const TExecutorRow> KindExecutorRows() const { return {}; }
+
+public:
+    // What the kind's own steps hold, for the checks of stored steps. Base: none.
+    virtual std::span<const TStepShape> KindStepShapes() const { return {}; }
 
 private:
     class TWindowGeometry : public TGeometryHooks {

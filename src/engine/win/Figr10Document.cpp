@@ -1,6 +1,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/exec/StepChecks.h"
 #include "engine/io/EngineBlocks.h"
 #include "engine/win/Figr10Win.h"
 #include "view/Labels.h"
@@ -75,6 +76,9 @@ int TFigr10Win::ReadHistory(TEngineModel& into) {
     if (!r) return CannotOpen;
     std::vector<TStep> steps;
     if (ReadHistoryBlock(*r, &steps) != 0) return CannotOpen;
+    // Every step is one this kind can take before anything of the file is.
+    if (FirstUnfitStep(steps, Executors(), KindStepShapes(), into.figure->Capacities()) >= 0)
+        return CannotOpen;
     // More steps than a history holds cannot come from a sound document.
     THistory history;
     if (history.Assign(std::move(steps)) != 0) return CannotOpen;

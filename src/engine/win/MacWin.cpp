@@ -115,6 +115,7 @@ TMacroFigure TMacWin::FigureOf(TMacWin& window) {
     TMacroFigure view{window.Figure(), window.History(), window.Replayer(),
                       &window.EngineModel().fillRegions};
     view.table = &window.Executors();
+    view.stepShapes = window.KindStepShapes();
     view.evaluator = &window.Expr();
     view.random = &window.Random();
     view.geometry = &window.GeometryHooks();

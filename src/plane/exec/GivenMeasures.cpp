@@ -48,8 +48,6 @@ constexpr int StringThrough = 3336;
 constexpr int StringRadius = 3337;
 
 // Step limits.
-constexpr int GridMinCount = 2, GridMaxCount = 50;
-constexpr int VectorSumMaxPairs = (StepRefCount - 2) / 2; // 2k + 1 references after the count
 constexpr int CircleCountLimit = 1000;
 
 void Render(const TExecContext& ctx, std::string* out, std::span<const int16_t> codes) {

@@ -27,6 +27,10 @@
 
 namespace kv {
 
+// Bounds of the counts the grid (66) and vector-sum (208) steps carry.
+inline constexpr int GridMinCount = 2, GridMaxCount = 50;
+inline constexpr int VectorSumMaxPairs = (StepRefCount - 2) / 2; // 2k + 1 references after the count
+
 // The context's geometry as plane hooks; contexts without a plane window get a
 // default (Euclidean view of the unit box, 0.02 units per pixel, AutoExtend off).
 TPlaneHooks& PlaneHooksOf(TExecContext& ctx);

@@ -1,0 +1,169 @@
+// Stored steps checked before a history is taken: each value at the last index of
+// its table passes and one past it does not; a kind's own shapes come first; every
+// shape names a type its kind executes.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/exec/BasicSteps.h"
+#include "engine/exec/StepChecks.h"
+#include "plane/PlaneKinds.h"
+
+using namespace kv;
+
+namespace {
+
+struct TCase {
+    const char* what;
+    std::function<void(TStep&)> set;
+    bool fits;
+};
+
+TStep SegmentStep() {
+    return TStep(111, {0, 1, 0, 0, -1});
+}
+
+TEST(StepChecks, EachIndexUpToTheLastOfItsTable) {
+    const TExecutorTable table(EngineCommonRows(), PlaneExecutorRows());
+    const TFigureCapacities caps;
+    const TCase cases[] = {
+        {"segment as made", [](TStep&) {}, true},
+        {"point 7877", [](TStep& s) { s.refs[1] = 7877; }, true},
+        {"point 7878", [](TStep& s) { s.refs[1] = 7878; }, false},
+        {"point -1", [](TStep& s) { s.refs[0] = -1; }, true},
+        {"point -2", [](TStep& s) { s.refs[0] = -2; }, false},
+        {"style references are no indices", [](TStep& s) { s.refs[2] = 30000; }, true},
+        {"unknown type", [](TStep& s) { s.type = 9999; }, false},
+        {"negative type", [](TStep& s) { s.type = -3; }, false},
+        {"type without executor", [](TStep& s) { s.type = 23; }, false},
+        {"a solid's type", [](TStep& s) { s.type = 301; }, false},
+        {"last point 7877", [](TStep& s) { s.lastPoint = 7877; }, true},
+        {"last point 7878", [](TStep& s) { s.lastPoint = 7878; }, false},
+        {"last point -2", [](TStep& s) { s.lastPoint = -2; }, false},
+        {"last line 9000", [](TStep& s) { s.lastSegment = 9000; }, true},
+        {"last line 9001", [](TStep& s) { s.lastSegment = 9001; }, false},
+        {"last circle 1000", [](TStep& s) { s.lastCircle = 1000; }, true},
+        {"last circle 1001", [](TStep& s) { s.lastCircle = 1001; }, false},
+        {"point on line 9000",
+         [](TStep& s) {
+             s = TStep(101, {0, 1, 9000});
+         },
+         true},
+        {"point on line 9001",
+         [](TStep& s) {
+             s = TStep(101, {0, 1, 9001});
+         },
+         false},
+        {"point on circle 1001",
+         [](TStep& s) {
+             s = TStep(102, {0, 1, 1001});
+         },
+         false},
+        {"hypercycle 25", [](TStep& s) { s = TStep(207, {25}); }, true},
+        {"hypercycle 26", [](TStep& s) { s = TStep(207, {26}); }, false},
+        {"horocycle 26", [](TStep& s) { s = TStep(209, {26}); }, false},
+        {"pen count 36",
+         [](TStep& s) {
+             s = TStep(160, {PenObjectsPerStep, 1, 0, 1});
+         },
+         true},
+        {"pen count 37",
+         [](TStep& s) {
+             s = TStep(160, {PenObjectsPerStep + 1, 1, 0, 1});
+         },
+         false},
+        {"pen circle 1001",
+         [](TStep& s) {
+             s = TStep(160, {1, 1, 0, 1});
+             s.refs[4] = 1001;
+         },
+         false},
+        {"pen line 1001",
+         [](TStep& s) {
+             s = TStep(160, {1, 1, 0, 1});
+             s.refs[4] = 1001;
+             s.variant = 1;
+         },
+         true},
+        {"deleted line 9001",
+         [](TStep& s) {
+             s = TStep(142, {0, 1, 9001});
+         },
+         false},
+        {"deletions end at the first negative point",
+         [](TStep& s) {
+             s = TStep(142, {0, 1, 5, -1, 30000, 30000});
+         },
+         true},
+        {"chain of 51 circles",
+         [](TStep& s) {
+             s = TStep(169, {ChainMaxCircles + 1, 0});
+         },
+         false},
+        {"plane: deleted point 7878",
+         [](TStep& s) {
+             s = TStep(141, {0, 7878});
+         },
+         false},
+        {"plane: deleted points end at -1",
+         [](TStep& s) {
+             s = TStep(141, {0, -1, 7878});
+         },
+         true},
+        {"plane: tangent circle 1001",
+         [](TStep& s) {
+             s = TStep(136, {0, 1, 1001});
+         },
+         false},
+        {"plane: grid of 50",
+         [](TStep& s) {
+             s = TStep(66, {50, 50});
+         },
+         true},
+        {"plane: grid of 51",
+         [](TStep& s) {
+             s = TStep(66, {50, 51});
+         },
+         false},
+        {"plane: vector sum of 19 pairs", [](TStep& s) { s = TStep(208, {19}); }, true},
+        {"plane: vector sum of 20 pairs", [](TStep& s) { s = TStep(208, {20}); }, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TStep s = SegmentStep();
+        c.set(s);
+        EXPECT_EQ(StoredStepFits(s, table, PlaneStepShapes(), caps), c.fits);
+    }
+    // A table of smaller curve capacities bounds the same references lower.
+    TFigureCapacities small;
+    small.circles = 10;
+    EXPECT_FALSE(StoredStepFits(TStep(102, {0, 1, 10}), table, PlaneStepShapes(), small));
+    EXPECT_TRUE(StoredStepFits(TStep(102, {0, 1, 9}), table, PlaneStepShapes(), small));
+}
+
+TEST(StepChecks, FirstUnfitStepOfAHistory) {
+    const TExecutorTable table(EngineCommonRows(), PlaneExecutorRows());
+    std::vector<TStep> steps = {SegmentStep(), SegmentStep(), SegmentStep()};
+    EXPECT_EQ(FirstUnfitStep(steps, table, PlaneStepShapes(), {}), -1);
+    steps[1].refs[0] = 30000;
+    steps[2].type = 9999;
+    EXPECT_EQ(FirstUnfitStep(steps, table, PlaneStepShapes(), {}), 1);
+}
+
+TEST(StepChecks, EveryShapeNamesATypeItsKindExecutes) {
+    const TExecutorTable plane(EngineCommonRows(), PlaneExecutorRows());
+    const TExecutorTable common(EngineCommonRows(), {});
+    auto executes = [](const TExecutorTable& t, int type) {
+        const TExecutorTable::TRow* row = t.Find(type);
+        return row && !(row->isVirtual && row->suppliedBy == ExecLevelBase);
+    };
+    for (const TStepShape& s : EngineStepShapes())
+        EXPECT_TRUE(executes(common, s.type)) << s.type;
+    for (const TStepShape& s : PlaneStepShapes()) {
+        EXPECT_TRUE(executes(plane, s.type)) << s.type;
+        EXPECT_LE(std::char_traits<char>::length(s.refs), size_t(StepRefCount)) << s.type;
+    }
+}
+
+} // namespace
