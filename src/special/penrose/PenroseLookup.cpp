@@ -1,0 +1,109 @@
+#include "special/penrose/PenroseLookup.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kv {
+
+namespace {
+
+uint32_t TableSizeFor(int capacity) {
+    // At most half full.
+    uint32_t n = 64;
+    while (n < static_cast<uint32_t>(capacity) * 2u)
+        n <<= 1;
+    return n;
+}
+
+uint32_t Mix(uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    return static_cast<uint32_t>(h);
+}
+
+// The grid's cell: tiles have sides 1 and about 1.618, so a cell holds a few vertices.
+constexpr Real CellSize = 1.0L;
+
+} // namespace
+
+TVertexGrid::TVertexGrid(int capacity)
+    : slots_(TableSizeFor(capacity)), next_(static_cast<size_t>(capacity), -1),
+      mask_(static_cast<uint32_t>(slots_.size() - 1)) {}
+
+void TVertexGrid::Clear() {
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+    std::fill(next_.begin(), next_.end(), int16_t{-1});
+}
+
+int64_t TVertexGrid::Cell(Real v) {
+    const Real c = std::floor(v / CellSize);
+    // Far-off points share the border cells; the distance test still decides.
+    return static_cast<int64_t>(std::clamp(c, Real(-1e12), Real(1e12)));
+}
+
+int TVertexGrid::SlotOf(int64_t cx, int64_t cy) const {
+    uint32_t i = Mix(static_cast<uint64_t>(cx) * 0x9E3779B97F4A7C15ULL ^ static_cast<uint64_t>(cy)) & mask_;
+    while (slots_[i].head != -1 && (slots_[i].cx != cx || slots_[i].cy != cy))
+        i = (i + 1) & mask_;
+    return static_cast<int>(i);
+}
+
+void TVertexGrid::Add(int16_t index, TVec2 p) {
+    if (index < 0 || index >= static_cast<int16_t>(next_.size())) return;
+    const int64_t cx = Cell(p.x), cy = Cell(p.y);
+    Slot& s = slots_[static_cast<size_t>(SlotOf(cx, cy))];
+    s.cx = cx;
+    s.cy = cy;
+    next_[static_cast<size_t>(index)] = s.head;
+    s.head = index;
+}
+
+int16_t TVertexGrid::Find(const TVec2* vertices, TVec2 p, Real tol) const {
+    int16_t best = -1;
+    const int64_t x0 = Cell(p.x - tol), x1 = Cell(p.x + tol);
+    const int64_t y0 = Cell(p.y - tol), y1 = Cell(p.y + tol);
+    for (int64_t cx = x0; cx <= x1; ++cx)
+        for (int64_t cy = y0; cy <= y1; ++cy) {
+            const Slot& s = slots_[static_cast<size_t>(SlotOf(cx, cy))];
+            for (int16_t v = s.head; v != -1; v = next_[static_cast<size_t>(v)])
+                if ((best == -1 || v < best) && Vec2TaxicabDistance(&vertices[v], &p) < tol) best = v;
+        }
+    return best;
+}
+
+TEdgeHash::TEdgeHash(int capacity)
+    : slots_(TableSizeFor(capacity)), mask_(static_cast<uint32_t>(slots_.size() - 1)) {}
+
+void TEdgeHash::Clear() {
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+}
+
+int32_t TEdgeHash::Key(int16_t a, int16_t b) {
+    const int32_t lo = std::min(a, b), hi = std::max(a, b);
+    return lo * 65536 + hi;
+}
+
+void TEdgeHash::Add(int16_t index, int16_t a, int16_t b) {
+    const int32_t key = Key(a, b);
+    uint32_t i = Mix(static_cast<uint64_t>(key)) & mask_;
+    while (slots_[i].key != -1 && slots_[i].key != key)
+        i = (i + 1) & mask_;
+    // The lowest index stays: a later edge on the same pair is never found first.
+    if (slots_[i].key == key && slots_[i].edge <= index) return;
+    slots_[i].key = key;
+    slots_[i].edge = index;
+}
+
+int16_t TEdgeHash::Find(int16_t a, int16_t b) const {
+    if (a < 0 || b < 0) return -1;
+    const int32_t key = Key(a, b);
+    uint32_t i = Mix(static_cast<uint64_t>(key)) & mask_;
+    while (slots_[i].key != -1) {
+        if (slots_[i].key == key) return slots_[i].edge;
+        i = (i + 1) & mask_;
+    }
+    return -1;
+}
+
+} // namespace kv

@@ -1,0 +1,53 @@
+#pragma once
+// Constant-time look-ups for the Penrose tables: vertices by position through a
+// uniform grid, edges by their unordered vertex pair through an open-addressing
+// hash. Both give the answer of a scan in index order (the lowest index that
+// matches) and allocate only when built.
+
+#include <cstdint>
+#include <vector>
+
+#include "kernel/Vec2.h"
+#include "special/penrose/PenroseRecords.h"
+
+namespace kv {
+
+class TVertexGrid {
+public:
+    explicit TVertexGrid(int capacity);
+    void Clear();
+    void Add(int16_t index, TVec2 p);
+    // Lowest index among vertices[0..count) whose taxicab distance to p is below tol.
+    int16_t Find(const TVec2* vertices, TVec2 p, Real tol) const;
+
+private:
+    struct Slot {
+        int64_t cx = 0, cy = 0;
+        int16_t head = -1; // -1: empty slot
+    };
+    static int64_t Cell(Real v);
+    int SlotOf(int64_t cx, int64_t cy) const; // the slot holding the cell, or the empty one for it
+    std::vector<Slot> slots_;
+    std::vector<int16_t> next_; // chain of the vertices in one cell
+    uint32_t mask_;
+};
+
+class TEdgeHash {
+public:
+    explicit TEdgeHash(int capacity);
+    void Clear();
+    void Add(int16_t index, int16_t a, int16_t b);
+    // The edge joining a and b in either order, or -1.
+    int16_t Find(int16_t a, int16_t b) const;
+
+private:
+    struct Slot {
+        int32_t key = -1;
+        int16_t edge = -1;
+    };
+    static int32_t Key(int16_t a, int16_t b);
+    std::vector<Slot> slots_;
+    uint32_t mask_;
+};
+
+} // namespace kv
