@@ -106,4 +106,44 @@ int16_t TEdgeHash::Find(int16_t a, int16_t b) const {
     return -1;
 }
 
+namespace {
+// Tiles are at most about 2.7 across, so a box touches at most 3 x 3 of these cells.
+constexpr Real TileCellSize = 2.0L;
+constexpr int EntriesPerTile = 9;
+} // namespace
+
+TTileGrid::TTileGrid(int capacity)
+    : slots_(TableSizeFor(capacity * 4)), entries_(static_cast<size_t>(capacity) * EntriesPerTile),
+      mask_(static_cast<uint32_t>(slots_.size() - 1)) {}
+
+void TTileGrid::Clear() {
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+    used_ = 0;
+}
+
+int64_t TTileGrid::Cell(Real v) {
+    return static_cast<int64_t>(std::clamp(std::floor(v / TileCellSize), Real(-1e12), Real(1e12)));
+}
+
+int TTileGrid::SlotOf(int64_t cx, int64_t cy) const {
+    uint32_t i = Mix(static_cast<uint64_t>(cx) * 0x9E3779B97F4A7C15ULL ^ static_cast<uint64_t>(cy)) & mask_;
+    while (slots_[i].head != -1 && (slots_[i].cx != cx || slots_[i].cy != cy))
+        i = (i + 1) & mask_;
+    return static_cast<int>(i);
+}
+
+bool TTileGrid::Add(int16_t tile, TVec2 lo, TVec2 hi) {
+    const int64_t x0 = Cell(lo.x), x1 = Cell(hi.x), y0 = Cell(lo.y), y1 = Cell(hi.y);
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) > static_cast<int64_t>(entries_.size()) - used_) return false;
+    for (int64_t cx = x0; cx <= x1; ++cx)
+        for (int64_t cy = y0; cy <= y1; ++cy) {
+            Slot& s = slots_[static_cast<size_t>(SlotOf(cx, cy))];
+            s.cx = cx;
+            s.cy = cy;
+            entries_[static_cast<size_t>(used_)] = Entry{tile, s.head};
+            s.head = used_++;
+        }
+    return true;
+}
+
 } // namespace kv

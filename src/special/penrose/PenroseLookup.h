@@ -4,6 +4,7 @@
 // hash. Both give the answer of a scan in index order (the lowest index that
 // matches) and allocate only when built.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -47,6 +48,42 @@ private:
     };
     static int32_t Key(int16_t a, int16_t b);
     std::vector<Slot> slots_;
+    uint32_t mask_;
+};
+
+// Tiles by the grid cells their bounding boxes touch: the candidates for an overlap.
+class TTileGrid {
+public:
+    explicit TTileGrid(int capacity);
+    void Clear();
+    // Registers the tile in every cell of the box; false when the entry pool is full.
+    bool Add(int16_t tile, TVec2 lo, TVec2 hi);
+    // Calls visit(tile) for every tile registered in a cell the box touches; a tile
+    // may be visited more than once.
+    template <class F> void Visit(TVec2 lo, TVec2 hi, F&& visit) const {
+        const int64_t x0 = Cell(lo.x), x1 = Cell(hi.x), y0 = Cell(lo.y), y1 = Cell(hi.y);
+        for (int64_t cx = x0; cx <= x1; ++cx)
+            for (int64_t cy = y0; cy <= y1; ++cy) {
+                const Slot& s = slots_[static_cast<size_t>(SlotOf(cx, cy))];
+                for (int32_t k = s.head; k != -1; k = entries_[static_cast<size_t>(k)].next)
+                    visit(entries_[static_cast<size_t>(k)].tile);
+            }
+    }
+
+private:
+    struct Slot {
+        int64_t cx = 0, cy = 0;
+        int32_t head = -1;
+    };
+    struct Entry {
+        int16_t tile = -1;
+        int32_t next = -1;
+    };
+    static int64_t Cell(Real v);
+    int SlotOf(int64_t cx, int64_t cy) const;
+    std::vector<Slot> slots_;
+    std::vector<Entry> entries_;
+    int32_t used_ = 0;
     uint32_t mask_;
 };
 

@@ -28,7 +28,7 @@ TPenroseTiling::TPenroseTiling(TPenroseKind kind, int capacity)
     : kind_(kind), capacity_(std::clamp(capacity, 4, static_cast<int>(PenroseTableSize))),
       vertices_(static_cast<size_t>(capacity_)), edges_(static_cast<size_t>(capacity_)),
       tiles_(static_cast<size_t>(capacity_)), moves_(static_cast<size_t>(capacity_)), grid_(capacity_),
-      edgeHash_(capacity_) {
+      edgeHash_(capacity_), tileGrid_(capacity_) {
     // Each tile brings at most three bars.
     bars_.reserve(5);
     for (int f = 0; f < 5; ++f)
@@ -52,6 +52,7 @@ void TPenroseTiling::ResetTiling(int16_t orientation) {
     }
     grid_.Clear();
     edgeHash_.Clear();
+    tileGrid_.Clear();
     lastVertex_ = -1;
     lastEdge_ = -1;
     lastTile_ = -1;
@@ -102,6 +103,85 @@ void TPenroseTiling::RebuildLookups() {
         grid_.Add(v, vertices_[static_cast<size_t>(v)]);
     for (int16_t e = 0; e <= lastEdge_; ++e)
         edgeHash_.Add(e, edges_[static_cast<size_t>(e)].first, edges_[static_cast<size_t>(e)].second);
+    tileGrid_.Clear();
+    for (int16_t t = 0; t <= lastTile_; ++t)
+        AddToTileGrid(t);
+}
+
+namespace {
+
+void Box(const TVec2 q[4], TVec2& lo, TVec2& hi) {
+    lo = hi = q[0];
+    for (int k = 1; k < 4; ++k) {
+        lo = TVec2(std::min(lo.x, q[k].x), std::min(lo.y, q[k].y));
+        hi = TVec2(std::max(hi.x, q[k].x), std::max(hi.y, q[k].y));
+    }
+}
+
+// The two triangles of a tile: darts split on their axis V1V3 (V1 is the notch),
+// kites and rhombs on V0V2.
+void Triangles(const TVec2 q[4], bool splitOnV1V3, TVec2 t[2][3]) {
+    const int a = splitOnV1V3 ? 1 : 0;
+    t[0][0] = q[a];
+    t[0][1] = q[a + 1];
+    t[0][2] = q[(a + 2) % 4];
+    t[1][0] = q[(a + 2) % 4];
+    t[1][1] = q[(a + 3) % 4];
+    t[1][2] = q[a];
+}
+
+// Interiors of two triangles meet unless one of their edge normals separates them;
+// touching along an edge or at a corner is no overlap.
+bool TrianglesOverlap(const TVec2 a[3], const TVec2 b[3]) {
+    constexpr Real slack = 1e-9L;
+    for (const TVec2* t : {a, b})
+        for (int k = 0; k < 3; ++k) {
+            const TVec2 d = t[(k + 1) % 3] - t[k];
+            const Real len = std::sqrt(d.x * d.x + d.y * d.y);
+            if (len < Eps) continue;
+            const TVec2 n(-d.y / len, d.x / len);
+            Real amin = FarAway, amax = -FarAway, bmin = FarAway, bmax = -FarAway;
+            for (int i = 0; i < 3; ++i) {
+                const Real pa = n.x * a[i].x + n.y * a[i].y, pb = n.x * b[i].x + n.y * b[i].y;
+                amin = std::min(amin, pa);
+                amax = std::max(amax, pa);
+                bmin = std::min(bmin, pb);
+                bmax = std::max(bmax, pb);
+            }
+            if (amax <= bmin + slack || bmax <= amin + slack) return false;
+        }
+    return true;
+}
+
+} // namespace
+
+void TPenroseTiling::AddToTileGrid(int16_t tile) {
+    const TPenroseTile& t = tiles_[static_cast<size_t>(tile)];
+    TVec2 q[4], lo, hi;
+    for (int k = 0; k < 4; ++k)
+        q[k] = vertices_[static_cast<size_t>(t.v[k])];
+    Box(q, lo, hi);
+    tileGrid_.Add(tile, lo, hi);
+}
+
+bool TPenroseTiling::OverlapsTiles(const TVec2 corners[4], int16_t kind) const {
+    const bool kites = kind_ == TPenroseKind::Kites;
+    TVec2 lo, hi, mine[2][3];
+    Box(corners, lo, hi);
+    Triangles(corners, kites && kind == 1, mine);
+    bool overlap = false;
+    tileGrid_.Visit(lo, hi, [&](int16_t other) {
+        if (overlap) return;
+        const TPenroseTile& t = tiles_[static_cast<size_t>(other)];
+        TVec2 q[4], theirs[2][3];
+        for (int k = 0; k < 4; ++k)
+            q[k] = vertices_[static_cast<size_t>(t.v[k])];
+        Triangles(q, kites && t.kind == 1, theirs);
+        for (const auto& x : mine)
+            for (const auto& y : theirs)
+                overlap = overlap || TrianglesOverlap(x, y);
+    });
+    return overlap;
 }
 
 int16_t TPenroseTiling::AttachTile(int16_t edge, int16_t side, int16_t kind, int16_t colour) {
@@ -180,6 +260,14 @@ int16_t TPenroseTiling::AttachTile(int16_t edge, int16_t side, int16_t kind, int
             return PenroseEdgesDisagree;
     }
 
+    // Tiles never overlap: a corner that meets no vertex may still lie inside a tile.
+    TVec2 corners[4];
+    for (int k = 0; k < 4; ++k)
+        corners[k] = v[k] == n1 && newN1   ? p1
+                     : v[k] == n0 && newN0 ? p0
+                                           : vertices_[static_cast<size_t>(v[k])];
+    if (OverlapsTiles(corners, kind)) return PenroseIncompatible;
+
     if (newN1) AppendVertex(p1);
     if (newN0) AppendVertex(p0);
     const int16_t T = ++lastTile_;
@@ -192,6 +280,7 @@ int16_t TPenroseTiling::AttachTile(int16_t edge, int16_t side, int16_t kind, int
         else
             edges_[static_cast<size_t>(found[k])].side[pairs[k].tileSide] = T;
     }
+    AddToTileGrid(T);
     if (replaying_) {
         tile.move = replayMove_;
     } else {

@@ -65,7 +65,8 @@ public:
     // 0 success, -1 the side is taken or the move is malformed (nothing changed),
     // 4 a table is full, 124 an edge of the new tile runs the other way, carries the
     // other arrow or already holds a tile on the new tile's side (nothing changed),
-    // 145 a bar breaks the gap rule (the tile stays; a user action restores).
+    // 145 the new tile would overlap a tile (nothing changed) or one of its bars
+    // breaks the gap rule (the tile stays; a user action restores).
     int16_t AttachTile(int16_t edge, int16_t side, int16_t kind, int16_t colour);
     // The new tile in its slot colour, then the forcing rules when they are on.
     int16_t AttachKiteOrThick(int16_t edge, int16_t side);
@@ -121,6 +122,9 @@ private:
     bool AddTileBars(int16_t tile);
     bool AddAmmannBar(int k, TVec2 q);
     void RebuildLookups();
+    void AddToTileGrid(int16_t tile);
+    // Whether a tile of the kind on these corners would overlap an existing tile.
+    bool OverlapsTiles(const TVec2 corners[4], int16_t kind) const;
     void TakeSnapshot();
     void RestoreSnapshot();
 
@@ -146,6 +150,7 @@ private:
     std::vector<TAmmannFamily> bars_;
     TVertexGrid grid_;
     TEdgeHash edgeHash_;
+    TTileGrid tileGrid_;
     bool replaying_ = false;
     int16_t replayMove_ = -1;
     TSnapshot saved_;

@@ -308,3 +308,24 @@ std::string AuditAmmannGaps(const TPenroseTiling& p) {
 }
 
 } // namespace kv::test
+
+namespace kv::test {
+
+TPenroseState CaptureState(const TPenroseTiling& p) {
+    TPenroseState s{p.LastVertex(), p.LastEdge(), p.LastTile(), p.LastMove(), {}, {}};
+    for (int e = 0; e <= p.LastEdge(); ++e) {
+        const TPenroseEdge& x = p.Edge(e);
+        for (int16_t v : {x.first, x.second, x.side[0], x.side[1], x.direction, x.type}) {
+            s.edges.push_back(static_cast<unsigned char>(v & 0xFF));
+            s.edges.push_back(static_cast<unsigned char>((v >> 8) & 0xFF));
+        }
+    }
+    for (int f = 0; f < 5; ++f)
+        for (Real r : p.Family(f).Positions()) {
+            const auto* b = reinterpret_cast<const unsigned char*>(&r);
+            s.bars[f].insert(s.bars[f].end(), b, b + 10); // the value bytes of the 80-bit real
+        }
+    return s;
+}
+
+} // namespace kv::test

@@ -4,6 +4,7 @@
 // first fault found.
 
 #include <string>
+#include <vector>
 
 #include "special/penrose/PenroseTiling.h"
 
@@ -28,5 +29,19 @@ int16_t LinearFindEdge(const TPenroseTiling& p, int16_t a, int16_t b, bool* runs
 
 // Number of interior vertices (every incident edge has tiles on both sides).
 int InteriorVertexCount(const TPenroseTiling& p);
+
+} // namespace kv::test
+
+namespace kv::test {
+
+// Everything a refused action must leave as it was: the four counts, the edge
+// records and the bar positions, byte for byte.
+struct TPenroseState {
+    int16_t lastVertex, lastEdge, lastTile, lastMove;
+    std::vector<unsigned char> edges;
+    std::vector<unsigned char> bars[5];
+    bool operator==(const TPenroseState&) const = default;
+};
+TPenroseState CaptureState(const TPenroseTiling& p);
 
 } // namespace kv::test
