@@ -76,7 +76,9 @@ TEST_P(GrowthTest, ForcedGrowthKeepsEveryRule) {
     int clicks = 0;
     while (p.LastTile() + 1 < 600 && clicks < 3000) {
         ++clicks;
-        if (RandomClick(p, rng, refusals) <= 0) ASSERT_EQ(test::AuditPenrose(p), "") << "click " << clicks;
+        if (RandomClick(p, rng, refusals) <= 0) {
+            ASSERT_EQ(test::AuditPenrose(p), "") << "click " << clicks;
+        }
     }
     EXPECT_GE(p.LastTile() + 1, 600);
     EXPECT_EQ(test::AuditVertexTypes(p), "");
@@ -136,7 +138,9 @@ TEST(PenroseLookup, HashedLookupsAgreeWithScans) {
         bool r1 = false, r2 = false;
         const int16_t e1 = p.FindEdge(a, b, &r1), e2 = test::LinearFindEdge(p, a, b, &r2);
         ASSERT_EQ(e1, e2);
-        if (e1 >= 0) ASSERT_EQ(r1, r2);
+        if (e1 >= 0) {
+            ASSERT_EQ(r1, r2);
+        }
     }
     for (int16_t e = 0; e <= p.LastEdge(); ++e) {
         bool fromFirst = false;
