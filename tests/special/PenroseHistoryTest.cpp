@@ -138,7 +138,7 @@ TEST(PenroseHistory, LoadingRefusesCountsBeyondTheTable) {
     TPenroseTiling p(TPenroseKind::Rhombs);
     ASSERT_TRUE(p.LoadMoves(18, Deuce, 1));
     EXPECT_FALSE(p.LoadMoves(0, Deuce, 0));
-    EXPECT_FALSE(p.LoadMoves(0, Deuce, PenroseTableSize + 1));
+    EXPECT_FALSE(p.LoadMoves(0, Deuce, MaxPenrosePoints + 1));
     EXPECT_EQ(p.LastTile(), 0);
     EXPECT_EQ(p.Orientation(), 18);
 }

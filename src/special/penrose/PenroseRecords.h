@@ -4,10 +4,11 @@
 
 #include <cstdint>
 
+#include "kernel/Capacities.h"
+
 namespace kv {
 
-// Every table (vertices, edges, tiles, moves) holds this many entries.
-inline constexpr int16_t PenroseTableSize = 6000;
+// Every table (vertices, edges, tiles, moves) holds MaxPenrosePoints entries.
 
 // The window kind decides the tile shapes.
 enum class TPenroseKind : int16_t { Kites = 0, Rhombs = 1 };

@@ -25,7 +25,7 @@ constexpr int16_t MaxPaletteIndex = 24;
 } // namespace
 
 TPenroseTiling::TPenroseTiling(TPenroseKind kind, int capacity)
-    : kind_(kind), capacity_(std::clamp(capacity, 4, static_cast<int>(PenroseTableSize))),
+    : kind_(kind), capacity_(std::clamp(capacity, 4, static_cast<int>(MaxPenrosePoints))),
       vertices_(static_cast<size_t>(capacity_)), edges_(static_cast<size_t>(capacity_)),
       tiles_(static_cast<size_t>(capacity_)), moves_(static_cast<size_t>(capacity_)), grid_(capacity_),
       edgeHash_(capacity_), tileGrid_(capacity_) {

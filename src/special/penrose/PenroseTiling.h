@@ -29,7 +29,7 @@ struct TPenroseRules {
 
 class TPenroseTiling {
 public:
-    explicit TPenroseTiling(TPenroseKind kind, int capacity = PenroseTableSize);
+    explicit TPenroseTiling(TPenroseKind kind, int capacity = MaxPenrosePoints);
 
     TPenroseKind Kind() const { return kind_; }
     int Capacity() const { return capacity_; }
