@@ -54,6 +54,8 @@ uint64_t Seed() {
 TPenrWin::TPenrWin(TWindow* owner, std::string title, TPenroseKind kind)
     : TFillWin(owner, std::move(title), std::make_unique<TPenroseModel>(kind), 0), kind_(kind),
       random_(Seed()) {
+    // Background, figure (tiles, curves, edges, bars) and top (labels, pictures).
+    SetInvalidateLevel(2);
     const TPenroseKindResources& r = kind == TPenroseKind::Kites ? KiteResources : RhombResources;
     AssignMenu(r.menu);
     AssignAccelerators(r.menu);
