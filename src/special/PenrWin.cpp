@@ -105,6 +105,16 @@ void TPenrWin::SetupWindow() {
     TFillWin::SetupWindow();
     LoadPattern(10 + static_cast<int>(random_.Next31() % 2));
     SetModified(false);
+    // The window gets its final size only after set-up: the first paint fits again.
+    fitOnFirstPaint_ = true;
+}
+
+void TPenrWin::Paint(TDeviceContext& dc) {
+    if (fitOnFirstPaint_ && !IsPrinting()) {
+        fitOnFirstPaint_ = false;
+        CentreView(false);
+    }
+    TFillWin::Paint(dc);
 }
 
 void TPenrWin::StoreKindSettings() {
@@ -125,6 +135,7 @@ void TPenrWin::TakeKindSettings() {
 // --- tiling -------------------------------------------------------------------------------
 
 bool TPenrWin::LoadPattern(int number) {
+    fitOnFirstPaint_ = false;
     ClearDocument();
     SyncRules();
     if (!LoadSingleTilePattern(Tiling(), number)) return false;
@@ -137,6 +148,8 @@ bool TPenrWin::LoadPattern(int number) {
 void TPenrWin::CentreView(bool keep) {
     const TPenroseTiling& t = Tiling();
     if (t.LastVertex() < 0) return;
+    // The fit is for the drawing area as it is now (a new window has just got its size).
+    if (!IsPrinting()) SyncView();
     const TViewState& v = ViewState();
     Real x0 = FarAway, x1 = -FarAway, y0 = FarAway, y1 = -FarAway;
     if (keep) {
@@ -191,6 +204,7 @@ void TPenrWin::RecentreAt(TPoint pixel) {
 }
 
 int16_t TPenrWin::AttachTileAtClick(int button, TPoint pixel) {
+    fitOnFirstPaint_ = false;
     TVec2 w;
     PixelToWorld(pixel, &w);
     const TViewState& v = ViewState();

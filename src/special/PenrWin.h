@@ -106,6 +106,7 @@ public:
     void RestoreScreenArea() override;
     void EvLButtonDown(const TMouseInfo& mouse) override;
     void EvRButtonDown(const TMouseInfo& mouse) override;
+    void Paint(TDeviceContext& dc) override;
 
 protected:
     void SetupWindow() override;
@@ -128,6 +129,7 @@ private:
 
     TPenroseKind kind_;
     TRandom random_;
+    bool fitOnFirstPaint_ = false;
 };
 
 } // namespace kv
