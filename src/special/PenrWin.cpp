@@ -112,7 +112,10 @@ void TPenrWin::SetupWindow() {
 void TPenrWin::Paint(TDeviceContext& dc) {
     if (fitOnFirstPaint_ && !IsPrinting()) {
         fitOnFirstPaint_ = false;
+        // Fitting the new window's view changes nothing of the document.
+        const bool modified = IsModified();
         CentreView(false);
+        SetModified(modified);
     }
     TFillWin::Paint(dc);
 }
@@ -411,7 +414,11 @@ void TPenrWin::ColorChanged(int32_t code) {
 
 void TPenrWin::RestoreScreenArea() {
     TFillWin::RestoreScreenArea();
+    // After printing or an export: the view follows the screen again, the document
+    // stays as it was.
+    const bool modified = IsModified();
     CentreView(true);
+    SetModified(modified);
 }
 
 void TPenrWin::OnButton(int button, const TMouseInfo& mouse) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "AllocationCounter.h"
 #include "special/penrose/PenroseTiling.h"
 #include "special/support/PenroseAudit.h"
 
@@ -141,6 +142,31 @@ TEST(PenroseHistory, LoadingRefusesCountsBeyondTheTable) {
     EXPECT_FALSE(p.LoadMoves(0, Deuce, MaxPenrosePoints + 1));
     EXPECT_EQ(p.LastTile(), 0);
     EXPECT_EQ(p.Orientation(), 18);
+}
+
+} // namespace
+} // namespace kv
+
+namespace kv {
+namespace {
+
+// Replay (undo, redo, rotation and loading rebuild through it) allocates nothing.
+TEST(PenroseHistory, ReplayAllocatesNothing) {
+    TPenroseTiling p(TPenroseKind::Kites);
+    ASSERT_TRUE(p.LoadMoves(342, Deuce, 6));
+    p.Rules().compatibility = true;
+    // The counter sees this program's allocations.
+    kvtest::StartCountingAllocations();
+    delete new int(1);
+    ASSERT_EQ(kvtest::StopCountingAllocations(), 1);
+    kvtest::StartCountingAllocations();
+    for (int i = 0; i < 3; ++i) {
+        p.ResetTiling(p.Orientation());
+        p.ReplayMoves();
+    }
+    p.Rotate(36);
+    EXPECT_EQ(kvtest::StopCountingAllocations(), 0);
+    EXPECT_EQ(p.LastTile(), 5);
 }
 
 } // namespace

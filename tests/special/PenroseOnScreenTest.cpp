@@ -101,7 +101,9 @@ TEST(PenroseOnScreen, KitesAndDartsFromTheLauncherGrowASun) {
     EXPECT_EQ(w->Tiling().LastTile(), 0);
 
     // A kite, then clicks: the left button attaches kites, the right one darts.
+    EXPECT_FALSE(w->IsModified());
     ASSERT_TRUE(w->ChooseMenuItem(940));
+    ASSERT_EQ(w->Tiling().Tile(0).kind, 0);
     EXPECT_TRUE(ClickUntilAttached(*w, Qt::LeftButton));
     EXPECT_EQ(w->Tiling().Tile(w->Tiling().LastTile()).kind, 0);
     EXPECT_TRUE(ClickUntilAttached(*w, Qt::RightButton));
@@ -167,11 +169,16 @@ TEST(PenroseOnScreen, RhombsFromTheLauncherForceThickRhombsBesideThinOnes) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->Caption().rfind("sem nome1.rho", 0), 0u) << w->Caption();
     EXPECT_EQ(w->Tiling().LastTile(), 0);
+    // Shown and fitted, the new window is still unmodified: the pattern loads at once.
+    EXPECT_FALSE(w->IsModified());
     ASSERT_TRUE(w->ChooseMenuItem(940));
+    ASSERT_EQ(w->Tiling().Tile(0).kind, 0);
     EXPECT_TRUE(ClickUntilAttached(*w, Qt::LeftButton));
     ASSERT_TRUE(w->ChooseMenuItem(CmForcedTilesId));
+    ASSERT_TRUE(w->Options().forced);
     EXPECT_TRUE(ClickUntilAttached(*w, Qt::RightButton));
     const TPenroseTiling& t = w->Tiling();
+
     // The new thin rhomb has thick rhombs on its two double-arrow edges.
     int16_t thin = -1;
     for (int16_t i = 0; i <= t.LastTile(); ++i)

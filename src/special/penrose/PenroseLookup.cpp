@@ -37,9 +37,11 @@ void TVertexGrid::Clear() {
 }
 
 int64_t TVertexGrid::Cell(Real v) {
-    const Real c = std::floor(v / CellSize);
-    // Far-off points share the border cells; the distance test still decides.
-    return static_cast<int64_t>(std::clamp(c, Real(-1e12), Real(1e12)));
+    // In double: the cell only sorts points, the distance test decides; and the x87
+    // rounding would cost more than the whole look-up. Far-off points share the
+    // border cells.
+    const double c = std::floor(static_cast<double>(v) / static_cast<double>(CellSize));
+    return static_cast<int64_t>(std::clamp(c, -1e12, 1e12));
 }
 
 int TVertexGrid::SlotOf(int64_t cx, int64_t cy) const {
@@ -122,7 +124,8 @@ void TTileGrid::Clear() {
 }
 
 int64_t TTileGrid::Cell(Real v) {
-    return static_cast<int64_t>(std::clamp(std::floor(v / TileCellSize), Real(-1e12), Real(1e12)));
+    const double c = std::floor(static_cast<double>(v) / static_cast<double>(TileCellSize));
+    return static_cast<int64_t>(std::clamp(c, -1e12, 1e12));
 }
 
 int TTileGrid::SlotOf(int64_t cx, int64_t cy) const {

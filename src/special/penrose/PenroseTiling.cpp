@@ -38,6 +38,7 @@ TPenroseTiling::TPenroseTiling(TPenroseKind kind, int capacity)
     for (int f = 0; f < 5; ++f)
         saved_.bars.emplace_back(3 * capacity_);
     stack_.reserve(static_cast<size_t>(capacity_) + 1);
+    visited_.assign(static_cast<size_t>(capacity_), 0);
     ResetTiling(0);
 }
 
@@ -136,19 +137,18 @@ bool TrianglesOverlap(const TVec2 a[3], const TVec2 b[3]) {
     constexpr Real slack = 1e-9L;
     for (const TVec2* t : {a, b})
         for (int k = 0; k < 3; ++k) {
+            // An unnormalised normal; the slack scales with it.
             const TVec2 d = t[(k + 1) % 3] - t[k];
-            const Real len = std::sqrt(d.x * d.x + d.y * d.y);
-            if (len < Eps) continue;
-            const TVec2 n(-d.y / len, d.x / len);
+            const Real tol = slack * (std::fabs(d.x) + std::fabs(d.y));
             Real amin = FarAway, amax = -FarAway, bmin = FarAway, bmax = -FarAway;
             for (int i = 0; i < 3; ++i) {
-                const Real pa = n.x * a[i].x + n.y * a[i].y, pb = n.x * b[i].x + n.y * b[i].y;
+                const Real pa = d.x * a[i].y - d.y * a[i].x, pb = d.x * b[i].y - d.y * b[i].x;
                 amin = std::min(amin, pa);
                 amax = std::max(amax, pa);
                 bmin = std::min(bmin, pb);
                 bmax = std::max(bmax, pb);
             }
-            if (amax <= bmin + slack || bmax <= amin + slack) return false;
+            if (amax <= bmin + tol || bmax <= amin + tol) return false;
         }
     return true;
 }
@@ -169,13 +169,21 @@ bool TPenroseTiling::OverlapsTiles(const TVec2 corners[4], int16_t kind) const {
     TVec2 lo, hi, mine[2][3];
     Box(corners, lo, hi);
     Triangles(corners, kites && kind == 1, mine);
+    // A tile listed in several cells is tested once.
+    if (++visitStamp_ == 0) {
+        std::fill(visited_.begin(), visited_.end(), 0u);
+        visitStamp_ = 1;
+    }
     bool overlap = false;
     tileGrid_.Visit(lo, hi, [&](int16_t other) {
-        if (overlap) return;
+        if (overlap || visited_[static_cast<size_t>(other)] == visitStamp_) return;
+        visited_[static_cast<size_t>(other)] = visitStamp_;
         const TPenroseTile& t = tiles_[static_cast<size_t>(other)];
-        TVec2 q[4], theirs[2][3];
+        TVec2 q[4], theirs[2][3], olo, ohi;
         for (int k = 0; k < 4; ++k)
             q[k] = vertices_[static_cast<size_t>(t.v[k])];
+        Box(q, olo, ohi);
+        if (olo.x >= hi.x || ohi.x <= lo.x || olo.y >= hi.y || ohi.y <= lo.y) return;
         Triangles(q, kites && t.kind == 1, theirs);
         for (const auto& x : mine)
             for (const auto& y : theirs)

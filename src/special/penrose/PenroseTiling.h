@@ -155,6 +155,9 @@ private:
     int16_t replayMove_ = -1;
     TSnapshot saved_;
     std::vector<TForceFrame> stack_;
+    // Per tile, the overlap query that last looked at it.
+    mutable std::vector<uint32_t> visited_;
+    mutable uint32_t visitStamp_ = 0;
 };
 
 } // namespace kv
