@@ -22,57 +22,74 @@ uint32_t Mix(uint64_t h) {
     return static_cast<uint32_t>(h);
 }
 
-// The grid's cell: tiles have sides 1 and about 1.618, so a cell holds a few vertices.
-constexpr Real CellSize = 1.0L;
+// Tiles have sides 1 and about 1.618: a vertex cell holds a few vertices, and a tile's
+// box (at most about 2.7 across) touches at most 3 x 3 tile cells.
+constexpr double VertexCellSize = 1.0;
+constexpr double TileCellSize = 2.0;
+constexpr int CellsPerTile = 9;
 
 } // namespace
 
-TVertexGrid::TVertexGrid(int capacity)
-    : slots_(TableSizeFor(capacity)), next_(static_cast<size_t>(capacity), -1),
-      mask_(static_cast<uint32_t>(slots_.size() - 1)) {}
+// --- cells ----------------------------------------------------------------------------------
 
-void TVertexGrid::Clear() {
-    std::fill(slots_.begin(), slots_.end(), Slot{});
-    std::fill(next_.begin(), next_.end(), int16_t{-1});
+TCellHeads::TCellHeads(int cells, double cellSize)
+    : slots_(TableSizeFor(cells)), mask_(static_cast<uint32_t>(slots_.size() - 1)), cellSize_(cellSize) {}
+
+void TCellHeads::Clear() {
+    std::fill(slots_.begin(), slots_.end(), TSlot{});
 }
 
-int64_t TVertexGrid::Cell(Real v) {
-    // In double: the cell only sorts points, the distance test decides; and the x87
-    // rounding would cost more than the whole look-up. Far-off points share the
-    // border cells.
-    const double c = std::floor(static_cast<double>(v) / static_cast<double>(CellSize));
+int64_t TCellHeads::Cell(Real v) const {
+    // In double: the cell only sorts, the exact tests decide; and the x87 rounding
+    // would cost more than the whole look-up. Far-off points share the border cells.
+    const double c = std::floor(static_cast<double>(v) / cellSize_);
     return static_cast<int64_t>(std::clamp(c, -1e12, 1e12));
 }
 
-int TVertexGrid::SlotOf(int64_t cx, int64_t cy) const {
+size_t TCellHeads::Slot(int64_t cx, int64_t cy) const {
     uint32_t i = Mix(static_cast<uint64_t>(cx) * 0x9E3779B97F4A7C15ULL ^ static_cast<uint64_t>(cy)) & mask_;
     while (slots_[i].head != -1 && (slots_[i].cx != cx || slots_[i].cy != cy))
         i = (i + 1) & mask_;
-    return static_cast<int>(i);
+    return i;
+}
+
+int32_t& TCellHeads::HeadForAdding(int64_t cx, int64_t cy) {
+    TSlot& s = slots_[Slot(cx, cy)];
+    s.cx = cx;
+    s.cy = cy;
+    return s.head;
+}
+
+// --- vertices -------------------------------------------------------------------------------
+
+TVertexGrid::TVertexGrid(int capacity)
+    : cells_(capacity, VertexCellSize), next_(static_cast<size_t>(capacity), -1) {}
+
+void TVertexGrid::Clear() {
+    cells_.Clear();
+    std::fill(next_.begin(), next_.end(), int16_t{-1});
 }
 
 void TVertexGrid::Add(int16_t index, TVec2 p) {
     if (index < 0 || index >= static_cast<int16_t>(next_.size())) return;
-    const int64_t cx = Cell(p.x), cy = Cell(p.y);
-    Slot& s = slots_[static_cast<size_t>(SlotOf(cx, cy))];
-    s.cx = cx;
-    s.cy = cy;
-    next_[static_cast<size_t>(index)] = s.head;
-    s.head = index;
+    int32_t& head = cells_.HeadForAdding(cells_.Cell(p.x), cells_.Cell(p.y));
+    next_[static_cast<size_t>(index)] = static_cast<int16_t>(head);
+    head = index;
 }
 
 int16_t TVertexGrid::Find(const TVec2* vertices, TVec2 p, Real tol) const {
     int16_t best = -1;
-    const int64_t x0 = Cell(p.x - tol), x1 = Cell(p.x + tol);
-    const int64_t y0 = Cell(p.y - tol), y1 = Cell(p.y + tol);
+    const int64_t x0 = cells_.Cell(p.x - tol), x1 = cells_.Cell(p.x + tol);
+    const int64_t y0 = cells_.Cell(p.y - tol), y1 = cells_.Cell(p.y + tol);
     for (int64_t cx = x0; cx <= x1; ++cx)
-        for (int64_t cy = y0; cy <= y1; ++cy) {
-            const Slot& s = slots_[static_cast<size_t>(SlotOf(cx, cy))];
-            for (int16_t v = s.head; v != -1; v = next_[static_cast<size_t>(v)])
-                if ((best == -1 || v < best) && Vec2TaxicabDistance(&vertices[v], &p) < tol) best = v;
-        }
+        for (int64_t cy = y0; cy <= y1; ++cy)
+            for (int32_t v = cells_.Head(cx, cy); v != -1; v = next_[static_cast<size_t>(v)])
+                if ((best == -1 || v < best) && Vec2TaxicabDistance(&vertices[v], &p) < tol)
+                    best = static_cast<int16_t>(v);
     return best;
 }
+
+// --- edges ----------------------------------------------------------------------------------
 
 TEdgeHash::TEdgeHash(int capacity)
     : slots_(TableSizeFor(capacity)), mask_(static_cast<uint32_t>(slots_.size() - 1)) {}
@@ -108,43 +125,25 @@ int16_t TEdgeHash::Find(int16_t a, int16_t b) const {
     return -1;
 }
 
-namespace {
-// Tiles are at most about 2.7 across, so a box touches at most 3 x 3 of these cells.
-constexpr Real TileCellSize = 2.0L;
-constexpr int EntriesPerTile = 9;
-} // namespace
+// --- tiles ----------------------------------------------------------------------------------
 
 TTileGrid::TTileGrid(int capacity)
-    : slots_(TableSizeFor(capacity * 4)), entries_(static_cast<size_t>(capacity) * EntriesPerTile),
-      mask_(static_cast<uint32_t>(slots_.size() - 1)) {}
+    : cells_(capacity * 4, TileCellSize), entries_(static_cast<size_t>(capacity) * CellsPerTile) {}
 
 void TTileGrid::Clear() {
-    std::fill(slots_.begin(), slots_.end(), Slot{});
+    cells_.Clear();
     used_ = 0;
 }
 
-int64_t TTileGrid::Cell(Real v) {
-    const double c = std::floor(static_cast<double>(v) / static_cast<double>(TileCellSize));
-    return static_cast<int64_t>(std::clamp(c, -1e12, 1e12));
-}
-
-int TTileGrid::SlotOf(int64_t cx, int64_t cy) const {
-    uint32_t i = Mix(static_cast<uint64_t>(cx) * 0x9E3779B97F4A7C15ULL ^ static_cast<uint64_t>(cy)) & mask_;
-    while (slots_[i].head != -1 && (slots_[i].cx != cx || slots_[i].cy != cy))
-        i = (i + 1) & mask_;
-    return static_cast<int>(i);
-}
-
 bool TTileGrid::Add(int16_t tile, TVec2 lo, TVec2 hi) {
-    const int64_t x0 = Cell(lo.x), x1 = Cell(hi.x), y0 = Cell(lo.y), y1 = Cell(hi.y);
+    const int64_t x0 = cells_.Cell(lo.x), x1 = cells_.Cell(hi.x), y0 = cells_.Cell(lo.y),
+                  y1 = cells_.Cell(hi.y);
     if ((x1 - x0 + 1) * (y1 - y0 + 1) > static_cast<int64_t>(entries_.size()) - used_) return false;
     for (int64_t cx = x0; cx <= x1; ++cx)
         for (int64_t cy = y0; cy <= y1; ++cy) {
-            Slot& s = slots_[static_cast<size_t>(SlotOf(cx, cy))];
-            s.cx = cx;
-            s.cy = cy;
-            entries_[static_cast<size_t>(used_)] = Entry{tile, s.head};
-            s.head = used_++;
+            int32_t& head = cells_.HeadForAdding(cx, cy);
+            entries_[static_cast<size_t>(used_)] = Entry{tile, head};
+            head = used_++;
         }
     return true;
 }
