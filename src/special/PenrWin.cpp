@@ -22,8 +22,8 @@ struct TPenroseKindResources {
     int filterString;
     const char* extension;
 };
-constexpr TPenroseKindResources KiteResources{"KITEMENU", "kite.ini", 1945, 646, "kit"};
-constexpr TPenroseKindResources RhombResources{"RHOMBMENU", "rhomb.ini", 1947, 645, "rho"};
+constexpr TPenroseKindResources KiteResources{"KITEMENU", KitesSettingsFile, DocKindKites, 646, "kit"};
+constexpr TPenroseKindResources RhombResources{"RHOMBMENU", RhombsSettingsFile, DocKindRhombs, 645, "rho"};
 
 // Help topics of the sections 330..334 ("KVPHELP" is the main one, command 354).
 constexpr const char* PenroseHelpSections[] = {"KV2FILEH", "KVPVIEWH", "KVPBTNSH", "KVPMISCH", "KVPLIBRH"};

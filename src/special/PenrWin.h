@@ -9,6 +9,7 @@
 #include <string>
 
 #include "kernel/Random.h"
+#include "special/SpecialDocuments.h"
 #include "special/penrose/PenroseModel.h"
 #include "view/FillWin.h"
 
@@ -36,8 +37,6 @@ inline constexpr int CmPenrosePictexId = 70;
 // Colour slots beyond the background.
 inline constexpr int PenroseKiteSlot = 1, PenroseDartSlot = 2, PenroseCurve1Slot = 3, PenroseCurve2Slot = 4,
                      PenroseBarsSlot = 5, PenroseRecolourSlot = 6;
-
-inline constexpr int32_t PenroseFormatVersion = 1;
 
 class TPenrWin : public TFillWin {
 public:
