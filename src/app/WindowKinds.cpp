@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "plane/PlaneKinds.h"
+#include "special/SpecialKinds.h"
 
 namespace kv {
 
@@ -99,6 +100,7 @@ TWindow* TWindowFactory::Build(TWindowKind kind, TWindow* parent, const std::str
 void RegisterBuiltInWindowKinds(TWindowFactory& factory) {
     // Each kind folder's registration function is called here as it arrives.
     RegisterPlaneWindowKinds(factory);
+    RegisterSpecialWindowKinds(factory);
 }
 
 } // namespace kv

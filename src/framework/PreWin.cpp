@@ -139,7 +139,11 @@ void TPreWin::DrawLayer(int level, TDeviceContext& dc) {
 
 void TPreWin::Paint(TDeviceContext& dc) {
     int level = ClampLayer(invalidateLevel_);
-    if (RefreshDrawingArea() || !layers_.Layer(level)) RebuildBuffers(level);
+    // A resize may already have reached the area (the view level syncs on every size
+    // event): layers of another size are rebuilt as well.
+    const TBitmap* top = layers_.Layer(level);
+    if (RefreshDrawingArea() || !top || top->Width() != area_.width || top->Height() != area_.height)
+        RebuildBuffers(level);
     layers_.Ensure(level, [this](int i, TDeviceContext& layerDc) { DrawLayer(i, layerDc); });
     BlitBuffer(level, dc);
 }

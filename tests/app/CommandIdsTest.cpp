@@ -17,6 +17,7 @@
 #include "framework/PreWin.h"
 #include "framework/StyleSlots.h"
 #include "framework/TextWin.h"
+#include "special/PenrWin.h"
 #include "view/ViewTestWin.h"
 
 using namespace kv;
@@ -80,6 +81,20 @@ std::vector<TKindCase> Cases() {
     // The colour picker only hides itself ("&Fechar").
     std::set<int> pickerNotOffered = Join({FileCommands, FontSlotCommands, BackgroundCommands});
     pickerNotOffered.erase(CmCloseId);
+    // The Penrose menus carry only the framework items their window uses: fonts,
+    // axes and grid, number format, protection, the slots beyond the bars' colour and
+    // the later help sections stay out.
+    const std::set<int> penroseNotOffered = Join({
+        {49,  56,  72,  73,  76,  77,  78,  100, 101, 103, 105, 109, 110, 112, 113, 117, 150, 151,
+         220, 320, 356, 357, 360, 361, 372, 373, 877, 878, IdExit},
+        FontSlotCommands,
+        Range(206, 214),
+        Range(335, 342),
+    });
+    std::set<int> kitesNotOffered = penroseNotOffered, rhombsNotOffered = penroseNotOffered;
+    kitesNotOffered.insert(71);   // the kites' "&Sólido" is the window's own 946
+    rhombsNotOffered.insert(946); // the rhombs' "&Sólido" is the framework's 71
+    rhombsNotOffered.insert(104); // the view dialog is in the kites' menu only
     return {
         {"launcher", [] { return std::make_unique<TFigrFrame>(nullptr, "Korvane"); }, {}, {}},
         {"framework window", [] { return std::make_unique<TOLMWin>(nullptr, "name.ext"); }, {}, kindCommands},
@@ -96,6 +111,14 @@ std::vector<TKindCase> Cases() {
         {"view test window",
          [] { return std::make_unique<kvtest::TViewTestWin>(); },
          Join({kindCommands, {kv::CmEqualScalesId, kv::CmResetViewId}}),
+         {}},
+        {"kites window",
+         [] { return std::make_unique<TPenrWin>(nullptr, "sem nome1.kit", TPenroseKind::Kites); },
+         kitesNotOffered,
+         {}},
+        {"rhombs window",
+         [] { return std::make_unique<TPenrWin>(nullptr, "sem nome1.rho", TPenroseKind::Rhombs); },
+         rhombsNotOffered,
          {}},
     };
 }

@@ -1,0 +1,570 @@
+#include "special/PenrWin.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <utility>
+
+#include "framework/Dialogs.h"
+#include "framework/Palette.h"
+#include "platform/DeviceContext.h"
+#include "platform/MessageBox.h"
+#include "platform/Resources.h"
+
+namespace kv {
+
+namespace {
+
+struct TPenroseKindResources {
+    const char* menu;
+    const char* settingsFile;
+    int32_t documentKind;
+    int filterString;
+    const char* extension;
+};
+constexpr TPenroseKindResources KiteResources{"KITEMENU", KitesSettingsFile, DocKindKites, 646, "kit"};
+constexpr TPenroseKindResources RhombResources{"RHOMBMENU", RhombsSettingsFile, DocKindRhombs, 645, "rho"};
+
+// Help topics of the sections 330..334 ("KVPHELP" is the main one, command 354).
+constexpr const char* PenroseHelpSections[] = {"KV2FILEH", "KVPVIEWH", "KVPBTNSH", "KVPMISCH", "KVPLIBRH"};
+
+// Colour slots: name string and default palette index ("abóbora", "musgo",
+// "rubro", "azul escuro", "amarelo", "verde limão").
+struct TSlotDefault {
+    int nameString;
+    int16_t index;
+    int32_t callback; // 1 redraws the picture; -1 nothing
+};
+constexpr TSlotDefault SlotDefaults[] = {{860, 8, -1}, {861, 7, -1}, {862, 4, 1},
+                                         {863, 6, 1},  {864, 3, 1},  {865, 14, -1}};
+
+// Strings of the data box.
+constexpr int KitesWordString = 866, DartsWordString = 867, TilesWordString = 868, EdgesWordString = 734,
+              VerticesWordString = 733, RotateTitleString = 773, DegreesPromptString = 199;
+
+// Where the click lands: 5 pixels in each axis.
+constexpr int ClickPixels = 5;
+
+uint64_t Seed() {
+    return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+} // namespace
+
+TPenrWin::TPenrWin(TWindow* owner, std::string title, TPenroseKind kind)
+    : TFillWin(owner, std::move(title), std::make_unique<TPenroseModel>(kind), 0), kind_(kind),
+      random_(Seed()) {
+    // Background, figure (tiles, curves, edges, bars) and top (labels, pictures).
+    SetInvalidateLevel(2);
+    const TPenroseKindResources& r = kind == TPenroseKind::Kites ? KiteResources : RhombResources;
+    AssignMenu(r.menu);
+    AssignAccelerators(r.menu);
+    SetMainHelpName("KVPHELP");
+    for (int i = 0; i < 5; ++i)
+        SetHelpSectionName(i, PenroseHelpSections[i]);
+    SetDocumentKind(r.documentKind, PenroseFormatVersion);
+    SetSettingsName(r.settingsFile);
+    auto data = std::make_unique<TOpenSaveData>();
+    data->filter = LoadString(r.filterString);
+    data->defaultExt = r.extension;
+    data->fileName = Caption();
+    SetFileData(std::move(data));
+    TColorSlots& colors = Colors();
+    for (size_t i = 0; i < std::size(SlotDefaults); ++i) {
+        colors.indices[i + 1] = SlotDefaults[i].index;
+        colors.titles[i + 1] = LoadString(SlotDefaults[i].nameString);
+        colors.callbackCodes[i + 1] = SlotDefaults[i].callback;
+    }
+    colors.callbackCodes[0] = 0;
+    BindVertices();
+    SyncRules();
+}
+
+TPenrWin::~TPenrWin() = default;
+
+void TPenrWin::BindVertices() {
+    TPenroseModel& m = PenroseModel();
+    BindPointTables(std::span<TVec2>(m.tiling->MutableVertices(), MaxPenrosePoints), m.defined, {});
+}
+
+void TPenrWin::ModelReplaced() {
+    TFillWin::ModelReplaced();
+    BindVertices();
+    SyncRules();
+}
+
+void TPenrWin::SyncRules() {
+    TPenroseRules& rules = Tiling().Rules();
+    rules.forced = Options().forced;
+    rules.compatibility = Options().compatibility;
+    rules.kiteColour = Colors().indices[PenroseKiteSlot];
+    rules.dartColour = Colors().indices[PenroseDartSlot];
+}
+
+void TPenrWin::SetupWindow() {
+    TFillWin::SetupWindow();
+    LoadPattern(10 + static_cast<int>(random_.Next31() % 2));
+    SetModified(false);
+    // The window gets its final size only after set-up: the first paint fits again.
+    fitOnFirstPaint_ = true;
+}
+
+void TPenrWin::Paint(TDeviceContext& dc) {
+    if (fitOnFirstPaint_ && !IsPrinting()) {
+        fitOnFirstPaint_ = false;
+        // Fitting the new window's view changes nothing of the document.
+        const bool modified = IsModified();
+        CentreView(false);
+        SetModified(modified);
+    }
+    TFillWin::Paint(dc);
+}
+
+void TPenrWin::StoreKindSettings() {
+    TFillWin::StoreKindSettings();
+    TPenroseViewSettings view{Decimals(), ViewState().zoomFactor, ViewState().panStep};
+    StorePenroseSettings(Options(), view, &KindSettings());
+}
+
+void TPenrWin::TakeKindSettings() {
+    TFillWin::TakeKindSettings();
+    TPenroseViewSettings view{Decimals(), ViewState().zoomFactor, ViewState().panStep};
+    TakePenroseSettings(KindSettings(), &Options(), &view);
+    SetDecimals(view.decimals);
+    MutableView().SetZoomFactor(view.zoomFactor);
+    SyncRules();
+}
+
+// --- tiling -------------------------------------------------------------------------------
+
+bool TPenrWin::LoadPattern(int number) {
+    fitOnFirstPaint_ = false;
+    ClearDocument();
+    SyncRules();
+    if (!LoadSingleTilePattern(Tiling(), number)) return false;
+    CentreView(false);
+    PictureChanged();
+    SetModified(false);
+    return true;
+}
+
+void TPenrWin::CentreView(bool keep) {
+    const TPenroseTiling& t = Tiling();
+    if (t.LastVertex() < 0) return;
+    // The fit is for the drawing area as it is now (a new window has just got its size).
+    if (!IsPrinting()) SyncView();
+    const TViewState& v = ViewState();
+    Real x0 = FarAway, x1 = -FarAway, y0 = FarAway, y1 = -FarAway;
+    if (keep) {
+        x0 = v.xmin, x1 = v.xmax, y0 = v.ymin, y1 = v.ymax;
+    }
+    bool widened = false;
+    auto widen = [&](TVec2 p) {
+        bool w = false;
+        if (p.x < x0) x0 = p.x, w = true;
+        if (p.x > x1) x1 = p.x, w = true;
+        if (p.y < y0) y0 = p.y, w = true;
+        if (p.y > y1) y1 = p.y, w = true;
+        return w;
+    };
+    for (int i = 0; i <= t.LastVertex(); ++i)
+        widened = widen(t.Vertex(i)) || widened;
+    if (!keep) {
+        const TVec2 c((x0 + x1) / 2, (y0 + y1) / 2);
+        for (TVec2 d : {TVec2(0.1L, 0), TVec2(-0.1L, 0), TVec2(0, 0.1L), TVec2(0, -0.1L)})
+            widen(c + d);
+    }
+    const Real f = !keep ? 0.65L : widened ? 0.6L : 0.5L;
+    // With every vertex in view the kept view stays as it is.
+    if (keep && !widened) return;
+    SetViewBox((x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) * f, (y1 - y0) * f, false);
+    PictureChanged();
+}
+
+int16_t TPenrWin::TileAtPixel(TPoint pixel) const {
+    // The pixel's centre, so that the answer is that of the filled quadrilaterals.
+    return Tiling().TileAtPoint(TVec2(PixelToWorldX(pixel.x + 0.5L), PixelToWorldY(pixel.y + 0.5L)));
+}
+
+void TPenrWin::RecolourTileAt(TPoint pixel) {
+    if (Options().colourMode != 0) return;
+    const int16_t t = TileAtPixel(pixel);
+    if (t < 0) return;
+    if (Tiling().RecolourTile(t, Colors().indices[PenroseRecolourSlot])) {
+        SetModified();
+        PictureChanged();
+    }
+}
+
+void TPenrWin::RecentreAt(TPoint pixel) {
+    ViewHistory(1);
+    TVec2 w;
+    PixelToWorld(pixel, &w);
+    const TViewState& v = ViewState();
+    SetViewBox(w.x, w.y, v.halfWidth, v.halfHeight, false);
+    SetModified();
+    PictureChanged();
+}
+
+int16_t TPenrWin::AttachTileAtClick(int button, TPoint pixel) {
+    fitOnFirstPaint_ = false;
+    TVec2 w;
+    PixelToWorld(pixel, &w);
+    const TViewState& v = ViewState();
+    const int16_t edge = Tiling().EdgeNear(w, ClickPixels * std::fabs(v.unitsPerPixelX),
+                                           ClickPixels * std::fabs(v.unitsPerPixelY));
+    if (edge < 0) return -1;
+    SyncRules();
+    const int16_t r = Tiling().AttachAtEdge(edge, static_cast<int16_t>(button == 0 ? 0 : 1));
+    if (r > 0) {
+        ShowError(r);
+    } else if (r == 0) {
+        SetModified();
+        CentreView(true);
+        PictureChanged();
+    }
+    UpdateMenu(0);
+    return r;
+}
+
+std::string TPenrWin::DataText() const {
+    const TPenroseTiling& t = Tiling();
+    auto line = [](int word, int n) { return LoadString(word) + ": " + std::to_string(n) + "\r\n"; };
+    return line(KitesWordString, t.TileCount(0)) + line(DartsWordString, t.TileCount(1)) + "\r\n" +
+           line(TilesWordString, t.LastTile() + 1) + line(EdgesWordString, t.LastEdge() + 1) +
+           LoadString(VerticesWordString) + ": " + std::to_string(t.LastVertex() + 1);
+}
+
+void TPenrWin::ShowData() {
+    std::string name = FileName();
+    const size_t slash = name.find_last_of("/\\");
+    if (slash != std::string::npos) name = name.substr(slash + 1);
+    MessageBox(this, DataText(), "dados [" + name + "]");
+}
+
+void TPenrWin::SetAmmannFamilies(int k) {
+    if (k < 0 || k > 6) return;
+    auto& f = Options().families;
+    if (k < 5)
+        f[static_cast<size_t>(k)] = !f[static_cast<size_t>(k)];
+    else
+        f.fill(k == 5);
+    PictureChanged();
+}
+
+void TPenrWin::SetButtonMode(int16_t mode) {
+    if (mode < PenroseFirstButtonMode || mode > PenroseLastButtonMode) return;
+    if (mode == 122 && Options().colourMode != 0) return;
+    if (Options().buttonMode == 122 && mode != 122) HideColorWindow();
+    Options().buttonMode = mode;
+    SetMouseMode(mode);
+    if (mode == 122) EditColorSlot(PenroseRecolourSlot);
+    UpdateMenu(0);
+}
+
+void TPenrWin::SetColourMode(int16_t mode) {
+    if (mode < 0 || mode > 2) return;
+    Options().colourMode = mode;
+    if (mode != 0 && Options().buttonMode == 122) {
+        HideColorWindow();
+        Options().buttonMode = 121;
+        SetMouseMode(121);
+    }
+    PictureChanged();
+}
+
+void TPenrWin::PictureChanged() {
+    InvalidateBuffer(1);
+    Invalidate();
+    UpdateMenu(0);
+}
+
+// --- commands -------------------------------------------------------------------------------
+
+void TPenrWin::CmRotate() {
+    std::string text = std::to_string(random_.Next31() % 40 + 10);
+    TInpDlg dlg(this, LoadString(RotateTitleString), LoadString(DegreesPromptString), &text, 21);
+    if (dlg.Execute() != IdOk) return;
+    // The leading digits, as the prompt's integer reader takes them.
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    int64_t value = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && value < 1000000000)
+        value = value * 10 + (text[i++] - '0');
+    Tiling().Rotate(negative ? -value : value);
+    SetModified();
+    CentreView(false);
+    PictureChanged();
+}
+
+void TPenrWin::CmHideTiles() {
+    Options().hideTiles = !Options().hideTiles;
+    PictureChanged();
+}
+
+void TPenrWin::CmCurves() {
+    Options().curves = !Options().curves;
+    PictureChanged();
+}
+
+void TPenrWin::CmBarsSolid() {
+    Options().barsDotted = !Options().barsDotted;
+    PictureChanged();
+}
+
+void TPenrWin::CmForcedTiles() {
+    Options().forced = !Options().forced;
+    SyncRules();
+    UpdateMenu(0);
+}
+
+void TPenrWin::CmCompatibility() {
+    Options().compatibility = !Options().compatibility;
+    SyncRules();
+    UpdateMenu(0);
+}
+
+void TPenrWin::CmUndo() {
+    if (!Tiling().Undo()) return;
+    SetModified();
+    PictureChanged();
+}
+
+void TPenrWin::CmRedo() {
+    if (!Tiling().Redo()) return;
+    SetModified();
+    CentreView(true);
+    PictureChanged();
+}
+
+void TPenrWin::CmPattern(int id) {
+    if (!QuerySave()) return;
+    LoadPattern(id - CmPenrosePatternFirstId);
+}
+
+void TPenrWin::CmPictex() {
+    // Tile fills, labels and pictures stay out of the export.
+    ExportPictex(true, [this](TDeviceContext& dc) {
+        DrawCurves(dc);
+        DrawAmmannBars(dc);
+        DrawEdges(dc);
+    });
+}
+
+void TPenrWin::CeAmmann(TCommandEnabler& ce) {
+    const int k = ce.Id() - CmAmmannFirstId;
+    if (k >= 0 && k < 5) ce.SetCheck(Options().families[static_cast<size_t>(k)]);
+}
+
+void TPenrWin::CeColourMode(TCommandEnabler& ce) {
+    ce.SetCheck(Options().colourMode == ce.Id() - CmColourModeFirstId);
+}
+
+void TPenrWin::CeButtonMode(TCommandEnabler& ce) {
+    ce.SetCheck(Options().buttonMode == ce.Id());
+    if (ce.Id() == 122) ce.Enable(Options().colourMode == 0);
+}
+
+void TPenrWin::SetupCommands(TCommandTable& t) {
+    TFillWin::SetupCommands(t);
+    t.On(CmPenroseWindowId, &TPenrWin::CmPenroseWindow);
+    t.On(CmPenroseRotateId, &TPenrWin::CmRotate);
+    t.OnRange(CmAmmannFirstId, CmAmmannNoneId, &TPenrWin::CmAmmann);
+    t.EnablerRange(CmAmmannFirstId, CmAmmannFirstId + 4, &TPenrWin::CeAmmann);
+    t.On(CmHideTilesId, &TPenrWin::CmHideTiles);
+    t.Enabler(CmHideTilesId, &TPenrWin::CeHideTiles);
+    t.On(CmCurvesId, &TPenrWin::CmCurves);
+    t.Enabler(CmCurvesId, &TPenrWin::CeCurves);
+    t.On(CmBarsSolidId, &TPenrWin::CmBarsSolid);
+    t.Enabler(CmBarsSolidId, &TPenrWin::CeBarsSolid);
+    t.On(CmForcedTilesId, &TPenrWin::CmForcedTiles);
+    t.Enabler(CmForcedTilesId, &TPenrWin::CeForcedTiles);
+    t.On(CmCompatibilityId, &TPenrWin::CmCompatibility);
+    t.Enabler(CmCompatibilityId, &TPenrWin::CeCompatibility);
+    t.OnRange(CmColourModeFirstId, CmColourModeFirstId + 2, &TPenrWin::CmColourMode);
+    t.EnablerRange(CmColourModeFirstId, CmColourModeFirstId + 2, &TPenrWin::CeColourMode);
+    t.On(CmPenroseDataId, &TPenrWin::CmData);
+    t.OnRange(CmPenroseButtonFirstId, CmPenroseButtonFirstId + 3, &TPenrWin::CmButtonMode);
+    t.EnablerRange(CmPenroseButtonFirstId, CmPenroseButtonFirstId + 3, &TPenrWin::CeButtonMode);
+    t.On(CmPenroseUndoId, &TPenrWin::CmUndo);
+    t.Enabler(CmPenroseUndoId, &TPenrWin::CeUndo);
+    t.On(CmPenroseRedoId, &TPenrWin::CmRedo);
+    t.Enabler(CmPenroseRedoId, &TPenrWin::CeRedo);
+    t.On(CmPenrosePictexId, &TPenrWin::CmPictex);
+    // Only the single-tile patterns stand yet.
+    t.OnRange(CmPenrosePatternFirstId + 10, CmPenrosePatternFirstId + 11, &TPenrWin::CmPattern);
+}
+
+// --- framework overrides ----------------------------------------------------------------------
+
+void TPenrWin::ClearDocument() {
+    TFillWin::ClearDocument();
+    SetViewBox(0, 0, 5, 5, false);
+    SetModified(false);
+}
+
+void TPenrWin::ColorChanged(int32_t code) {
+    TFillWin::ColorChanged(code);
+    if (code == 0 || code == 1) PictureChanged();
+    SyncRules();
+}
+
+void TPenrWin::RestoreScreenArea() {
+    TFillWin::RestoreScreenArea();
+    // After printing or an export: the view follows the screen again, the document
+    // stays as it was.
+    const bool modified = IsModified();
+    CentreView(true);
+    SetModified(modified);
+}
+
+void TPenrWin::OnButton(int button, const TMouseInfo& mouse) {
+    const TPoint pixel{mouse.x, mouse.y};
+    switch (Options().buttonMode) {
+    case 121:
+        AttachTileAtClick(button, pixel);
+        break;
+    case 122:
+        if (button == 0)
+            RecolourTileAt(pixel);
+        else
+            RecentreAt(pixel);
+        break;
+    case 123:
+        if (button == 0) {
+            DragLabel(pixel);
+        } else {
+            EditLabel(pixel);
+        }
+        break;
+    case 124:
+        if (button == 0) {
+            DragPicture(pixel);
+        } else {
+            EditPicture(pixel);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TPenrWin::EvLButtonDown(const TMouseInfo& mouse) {
+    OnButton(0, mouse);
+}
+
+void TPenrWin::EvRButtonDown(const TMouseInfo& mouse) {
+    OnButton(1, mouse);
+}
+
+// --- painting ---------------------------------------------------------------------------------
+
+void TPenrWin::DrawLayer(int level, TDeviceContext& dc) {
+    TFillWin::DrawLayer(level, dc);
+    if (level == 1) {
+        DrawTiles(dc);
+        DrawCurves(dc);
+        DrawEdges(dc);
+        DrawAmmannBars(dc);
+    } else if (level == 2) {
+        DrawLabels(dc, 0);
+        DrawPictures(dc);
+    }
+}
+
+void TPenrWin::DrawTiles(TDeviceContext& dc) {
+    if (Options().hideTiles) return;
+    const TPenroseTiling& t = Tiling();
+    const TPen oldPen = dc.SelectPen(TPen{TPenStyle::Null, 0, 0});
+    for (int i = 0; i <= t.LastTile(); ++i) {
+        const TPenroseTile& x = t.Tile(i);
+        const TColorRef c = Options().colourMode == 0   ? DeviceColor(x.colour, false)
+                            : Options().colourMode == 1 ? PaletteGrey(x.colour)
+                                                        : Rgb(255, 255, 255);
+        const TBrush oldBrush = dc.SelectBrush(TBrush::Solid(c));
+        TVec2 q[5];
+        for (int k = 0; k < 4; ++k)
+            q[k] = t.Vertex(x.v[k]);
+        q[4] = q[0];
+        FillPolygonScreen(dc, q, 4);
+        dc.SelectBrush(oldBrush);
+    }
+    dc.SelectPen(oldPen);
+}
+
+void TPenrWin::DrawCurves(TDeviceContext& dc) {
+    if (!Options().curves) return;
+    const TPenroseTiling& t = Tiling();
+    const bool kites = kind_ == TPenroseKind::Kites;
+    const Real a = kites ? 2 - GoldenRatio : (GoldenRatio - 1) / 2, b = 1 - a;
+    for (int pass = 0; pass < 2; ++pass) {
+        const TPen oldPen = dc.SelectPen(
+            CreateItemPenFrom(Colors().indices[pass == 0 ? PenroseCurve1Slot : PenroseCurve2Slot], 1, 0));
+        for (int i = 0; i <= t.LastTile(); ++i) {
+            const TPenroseTile& x = t.Tile(i);
+            TVec2 P[4];
+            for (int k = 0; k < 4; ++k)
+                P[k] = t.Vertex(x.v[k]);
+            TVec2 C, S;
+            Real sweep;
+            if (kites && x.kind == 0) {
+                C = pass == 0 ? P[0] : P[2];
+                S = pass == 0 ? a * P[0] + b * P[1] : a * P[2] + b * P[3];
+                sweep = pass == 0 ? 144 : 72;
+            } else if (kites) {
+                C = pass == 0 ? P[1] : P[3];
+                S = pass == 0 ? a * P[2] + b * P[1] : a * P[0] + b * P[3];
+                sweep = pass == 0 ? 216 : 72;
+            } else if (x.kind == 0) {
+                C = pass == 0 ? P[0] : P[2];
+                S = pass == 0 ? a * P[1] + b * P[0] : a * P[2] + b * P[3];
+                sweep = 72;
+            } else {
+                C = pass == 0 ? P[0] : P[2];
+                S = pass == 0 ? a * P[1] + b * P[0] : a * P[3] + b * P[2];
+                sweep = 144;
+            }
+            DrawArcClipped(dc, C, S, sweep, 1);
+        }
+        dc.SelectPen(oldPen);
+    }
+}
+
+void TPenrWin::DrawEdges(TDeviceContext& dc) {
+    if (Options().hideTiles) return;
+    const TPenroseTiling& t = Tiling();
+    const TPen oldPen = dc.SelectPen(CreatePenRGB(Rgb(0, 0, 0), 1));
+    for (int i = 0; i <= t.LastEdge(); ++i)
+        DrawSegment(dc, t.Vertex(t.Edge(i).first), t.Vertex(t.Edge(i).second), true);
+    dc.SelectPen(oldPen);
+}
+
+void TPenrWin::DrawAmmannBars(TDeviceContext& dc) {
+    const TPenroseTiling& t = Tiling();
+    bool any = false;
+    for (int f = 0; f < 5; ++f)
+        any = any || (Options().families[static_cast<size_t>(f)] && !t.Family(f).Positions().empty());
+    if (!any) return;
+    const TPen oldPen = dc.SelectPen(CreateItemPenFrom(Colors().indices[PenroseBarsSlot], 1,
+                                                       static_cast<int16_t>(Options().barsDotted ? 1 : 0)));
+    const TViewState& v = ViewState();
+    // The bars reach past the view; the view's clipping cuts them.
+    const Real reach = 4 * (std::fabs(v.halfWidth) + std::fabs(v.halfHeight)) + 1;
+    for (int f = 0; f < 5; ++f) {
+        if (!Options().families[static_cast<size_t>(f)]) continue;
+        const TVec2 u = t.Unit(2 * f + 1), n(-u.y, u.x);
+        // The bar through p u nearest the view centre.
+        for (Real p : t.Family(f).Positions()) {
+            const TVec2 base = p * u;
+            const Real s = (v.centre.x - base.x) * n.x + (v.centre.y - base.y) * n.y;
+            const TVec2 mid = base + s * n;
+            DrawSegment(dc, mid - reach * n, mid + reach * n, true);
+        }
+    }
+    dc.SelectPen(oldPen);
+}
+
+} // namespace kv

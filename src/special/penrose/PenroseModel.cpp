@@ -1,0 +1,20 @@
+#include "special/penrose/PenroseModel.h"
+
+namespace kv {
+
+std::unique_ptr<TDocumentModel> TPenroseModel::Blank() const {
+    // The window settings come along; the tiling starts empty.
+    auto blank = std::make_unique<TPenroseModel>(tiling->Kind());
+    blank->TakeSettings(*this);
+    blank->options = options;
+    blank->tiling->Rules() = tiling->Rules();
+    return blank;
+}
+
+bool LoadSingleTilePattern(TPenroseTiling& tiling, int number) {
+    if (number != 10 && number != 11) return false;
+    const TPenroseMove move = number == 10 ? TPenroseMove{0, 0, 0, 8, 0} : TPenroseMove{0, 0, 1, 7, 0};
+    return tiling.LoadMoves(0, &move, 1);
+}
+
+} // namespace kv

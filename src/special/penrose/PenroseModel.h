@@ -1,0 +1,27 @@
+#pragma once
+// The document of a Penrose window as a value: the picture levels' part, the
+// options and the tiling (its moves and the tables replay derives from them).
+
+#include <memory>
+
+#include "special/penrose/PenroseOptions.h"
+#include "special/penrose/PenroseTiling.h"
+#include "view/OLMWinm.h"
+
+namespace kv {
+
+struct TPenroseModel : TPictureModel {
+    explicit TPenroseModel(TPenroseKind kind) : tiling(std::make_unique<TPenroseTiling>(kind)) {}
+    std::unique_ptr<TDocumentModel> Blank() const override;
+
+    std::unique_ptr<TPenroseTiling> tiling;
+    TPenroseOptions options;
+    // Every vertex index is defined: the view's point table reads the tiling's vertices.
+    std::vector<uint8_t> defined = std::vector<uint8_t>(MaxPenrosePoints, 1);
+};
+
+// The single-tile start patterns: 10 a kite (or 72-degree rhomb), 11 a dart (or a
+// 36-degree rhomb). False for another number.
+bool LoadSingleTilePattern(TPenroseTiling& tiling, int number);
+
+} // namespace kv
