@@ -7,6 +7,7 @@
 
 #include "engine/dialogs/SlideDlg.h"
 #include "engine/dialogs/ToolDlg.h"
+#include "engine/exec/StepChecks.h"
 #include "framework/WinPlacement.h"
 #include "plane/ConicDlg.h"
 #include "plane/FigrEWin.h"
@@ -162,6 +163,11 @@ int TFigrEWin::ReadBody(TDocumentModel& into) {
     std::copy_n(symbols.begin(), m.windowValues.symbols.size(), m.windowValues.symbols.begin());
     int skipped = 0;
     if (ReadPlaneDocument(*InFile(), m, &skipped) != 0) return CannotOpen;
+    // Every stored step is one this kind can take before anything of the file is.
+    const TFigureCapacities caps = m.figure->Capacities();
+    if (FirstUnfitStep(m.history.Steps(), Executors(), KindStepShapes(), caps) >= 0 ||
+        FirstUnfitStep(m.history.RedoSteps(), Executors(), KindStepShapes(), caps) >= 0)
+        return CannotOpen;
     CountSkippedUserFunctions(skipped);
     const TScreenInfo screen = TScreenInfo::Current();
     PlaceMeasureDialog(&m.windowValues.measureDialogX, m.windowValues.measureDialogY, screen.width,
