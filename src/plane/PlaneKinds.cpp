@@ -1,6 +1,6 @@
 #include "plane/PlaneKinds.h"
 
-#include "app/WindowKinds.h"
+#include "framework/WindowFactory.h"
 #include "plane/Figr2Win.h"
 
 namespace kv {
