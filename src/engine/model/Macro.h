@@ -29,8 +29,7 @@ class THistory;
 class TReplayer;
 class TExecutorTable;
 class TExprEngine;
-class TRandom;
-class TGeometryHooks;
+struct TExecEnvironment;
 class TUndoRedoHost;
 
 // Codes (message 400 + code).
@@ -107,9 +106,7 @@ struct TMacroFigure {
     TFillRegionList* fills = nullptr;
     // What steps execute with (the target's; the macro figure only replays).
     const TExecutorTable* table = nullptr;
-    TExprEngine* evaluator = nullptr;
-    TRandom* random = nullptr;
-    TGeometryHooks* geometry = nullptr;
+    TExecEnvironment* environment = nullptr;
     // Target only: runs after each copied transformation step (types 145 to 150) is
     // committed, so that the window copies the fills of the originals to the images.
     std::function<void(const TStep&)> afterTransformation;

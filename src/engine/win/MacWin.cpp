@@ -115,9 +115,7 @@ TMacroFigure TMacWin::FigureOf(TMacWin& window) {
     TMacroFigure view{window.Figure(), window.History(), window.Replayer(),
                       &window.EngineModel().fillRegions};
     view.table = &window.Executors();
-    view.evaluator = &window.Expr();
-    view.random = &window.Random();
-    view.geometry = &window.GeometryHooks();
+    view.environment = &window.Environment();
     view.afterTransformation = [&window](const TStep&) { window.CopyFillToImages(); };
     return view;
 }
