@@ -1,11 +1,15 @@
 #include "framework/WindowFactory.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kv {
 
 void TWindowFactory::Register(TWindowKind kind, TKindConstructor constructor) {
     constructors_[static_cast<size_t>(kind)] = std::move(constructor);
+    // A kind that is gone takes nothing more.
+    if (!IsRegistered(kind))
+        std::erase_if(receivers_, [kind](const TReceiverRow& row) { return row.kind == kind; });
 }
 
 bool TWindowFactory::IsRegistered(TWindowKind kind) const {
@@ -16,6 +20,18 @@ TWindow* TWindowFactory::Build(TWindowKind kind, TWindow* parent, const std::str
                                const TKindWindowSetup& setup) const {
     const TKindConstructor& constructor = constructors_[static_cast<size_t>(kind)];
     return constructor ? constructor(parent, title, setup) : nullptr;
+}
+
+void TWindowFactory::SetReceiver(TWindowKind kind, std::type_index type, TReceiver receiver) {
+    std::erase_if(receivers_, [&](const TReceiverRow& row) { return row.kind == kind && row.type == type; });
+    if (receiver) receivers_.push_back({kind, type, std::move(receiver)});
+}
+
+const TWindowFactory::TReceiver* TWindowFactory::FindReceiver(TWindowKind kind, std::type_index type) const {
+    if (!IsRegistered(kind)) return nullptr;
+    for (const TReceiverRow& row : receivers_)
+        if (row.kind == kind && row.type == type) return &row.take;
+    return nullptr;
 }
 
 } // namespace kv

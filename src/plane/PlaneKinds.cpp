@@ -14,6 +14,7 @@ TWindow* MakePlaneWindow(TWindow* parent, const std::string& title, const TKindW
     window->SetOpenLast(setup.openLast);
     window->SetReadSettings(setup.readSettings);
     window->SetStartupDocumentName(setup.startupFile);
+    window->SetKindFactory(setup.factory);
     return window;
 }
 
