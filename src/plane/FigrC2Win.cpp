@@ -39,7 +39,7 @@ bool TFigrC2Win::THooks::AutoExtend() const {
 }
 
 TPlaneHooks::TFillTarget TFigrC2Win::THooks::FillTarget() {
-    return {&window_.EngineModel().fillRegions, window_.Colors().indices[static_cast<size_t>(FillColourSlot)],
+    return {&window_.Figure().fillRegions, window_.Colors().indices[static_cast<size_t>(FillColourSlot)],
             window_.CommandState().fillCopy};
 }
 
