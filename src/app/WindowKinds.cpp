@@ -1,7 +1,6 @@
 #include "app/WindowKinds.h"
 
 #include <cctype>
-#include <utility>
 
 #include "plane/PlaneKinds.h"
 #include "special/SpecialKinds.h"
@@ -81,20 +80,6 @@ std::optional<TWindowKind> DocumentKindOfName(std::string_view name) {
     for (const TWindowKindRow& row : Rows)
         if (row.opensDocuments && SameExtension(file.substr(dot), row.extension)) return row.kind;
     return std::nullopt;
-}
-
-void TWindowFactory::Register(TWindowKind kind, TKindConstructor constructor) {
-    constructors_[static_cast<size_t>(kind)] = std::move(constructor);
-}
-
-bool TWindowFactory::IsRegistered(TWindowKind kind) const {
-    return static_cast<bool>(constructors_[static_cast<size_t>(kind)]);
-}
-
-TWindow* TWindowFactory::Build(TWindowKind kind, TWindow* parent, const std::string& title,
-                               const TKindWindowSetup& setup) const {
-    const TKindConstructor& constructor = constructors_[static_cast<size_t>(kind)];
-    return constructor ? constructor(parent, title, setup) : nullptr;
 }
 
 void RegisterBuiltInWindowKinds(TWindowFactory& factory) {

@@ -1,6 +1,6 @@
 #include "plane/PlaneKinds.h"
 
-#include "app/WindowKinds.h"
+#include "framework/WindowFactory.h"
 #include "plane/Figr2Win.h"
 
 namespace kv {
@@ -10,10 +10,7 @@ namespace {
 TWindow* MakePlaneWindow(TWindow* parent, const std::string& title, const TKindWindowSetup& setup,
                          bool hyperbolic) {
     auto* window = new TFigr2Win(parent, title, hyperbolic);
-    window->SetHasNotepad(setup.hasNotepad);
-    window->SetOpenLast(setup.openLast);
-    window->SetReadSettings(setup.readSettings);
-    window->SetStartupDocumentName(setup.startupFile);
+    ApplyKindSetup(*window, setup);
     return window;
 }
 

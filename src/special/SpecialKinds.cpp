@@ -1,6 +1,6 @@
 #include "special/SpecialKinds.h"
 
-#include "app/WindowKinds.h"
+#include "framework/WindowFactory.h"
 #include "special/PenrWin.h"
 
 namespace kv {
@@ -10,10 +10,7 @@ namespace {
 TWindow* MakePenroseWindow(TWindow* parent, const std::string& title, const TKindWindowSetup& setup,
                            TPenroseKind kind) {
     auto* window = new TPenrWin(parent, title, kind);
-    window->SetHasNotepad(setup.hasNotepad);
-    window->SetOpenLast(setup.openLast);
-    window->SetReadSettings(setup.readSettings);
-    window->SetStartupDocumentName(setup.startupFile);
+    ApplyKindSetup(*window, setup);
     return window;
 }
 

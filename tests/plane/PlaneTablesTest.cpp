@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "app/WindowKinds.h"
 #include "plane/PlaneKinds.h"
 #include "plane/support/PlaneTestWin.h"
 
