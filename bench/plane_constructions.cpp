@@ -6,11 +6,11 @@
 
 #include "engine/ExprEngine.h"
 #include "engine/exec/BasicSteps.h"
-#include "engine/exec/PlaneHooks.h"
 #include "engine/exec/Replay.h"
 #include "engine/model/History.h"
 #include "kernel/Random.h"
 #include "plane/PlaneKinds.h"
+#include "plane/exec/PlaneHooks.h"
 
 using namespace kv;
 
@@ -19,15 +19,11 @@ namespace {
 struct TPlaneRig {
     explicit TPlaneRig(bool hyperbolic)
         : model(TFigureCapacities::Plane(hyperbolic)), table(EngineCommonRows(), PlaneExecutorRows()),
-          replayer(model, table) {
-        replayer.SetEvaluator(&evaluator);
-        replayer.SetRandom(&random);
-        replayer.SetGeometry(&hooks);
-    }
+          replayer(model, table, env) {}
 
     void Command(const TStep& step) {
         TStep& pending = history.BeginStep(step);
-        TExecContext ctx{model, pending, true, &evaluator, &random, &hooks, nullptr};
+        TExecContext ctx{model, pending, true, env};
         if (table.Execute(pending.type, ctx, nullptr) == 0)
             history.CommitStep();
         else
@@ -38,6 +34,7 @@ struct TPlaneRig {
     TExprEngine evaluator{2};
     TRandom random{3};
     TPlaneHooks hooks;
+    TExecEnvironment env{evaluator, random, hooks, hooks};
     TExecutorTable table;
     THistory history;
     TReplayer replayer;

@@ -7,14 +7,19 @@
 #include <random>
 #include <string>
 
-#include "engine/exec/PlaneHooks.h"
+#include "engine/ExprEngine.h"
+#include "kernel/Random.h"
 #include "plane/exec/PlaneExec.h"
+#include "plane/exec/PlaneHooks.h"
 
 using namespace kv;
 
 static void BM_InvertLargeFigure(benchmark::State& state) {
     TFigureModel m(TFigureCapacities::Plane());
     TPlaneHooks hooks;
+    TExprEngine evaluator{2};
+    TRandom random;
+    TExecEnvironment env{evaluator, random, hooks, hooks};
     std::mt19937 rng(31);
     std::uniform_real_distribution<double> x(-10, 10), unit(0.2, 3);
     const int16_t o = m.AddPoint(0.1L, 0.2L, 0, -1);
@@ -51,9 +56,7 @@ static void BM_InvertLargeFigure(benchmark::State& state) {
     step.refs[39] = 1;
     const TExecutor invert = PlaneInversionRows()[0].executor;
     const int lastPoint = m.LastPoint(), lastLine = m.LastSegment(), lastCircle = m.LastCircle();
-    TExecContext ctx{m, step};
-    ctx.geometry = &hooks;
-    ctx.firstExecution = true;
+    TExecContext ctx{m, step, true, env};
     if (invert(ctx, nullptr) != 0) state.SkipWithError("the inversion failed");
     ctx.firstExecution = false;
     step.number = 0;

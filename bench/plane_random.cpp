@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "engine/exec/PlaneHooks.h"
 #include "kernel/Random.h"
 #include "plane/exec/PlaneExec.h"
 
@@ -27,6 +26,8 @@ struct TFigure {
     TFigureModel model{TFigureCapacities::Plane()};
     TPlaneHooks hooks;
     TRandom random{17};
+    TExprEngine evaluator{2};
+    TExecEnvironment env{evaluator, random, hooks, hooks};
     std::vector<TStep> steps;
 
     TFigure() {
@@ -63,9 +64,7 @@ struct TFigure {
         model.ResetObjectTables();
         bool ok = true;
         for (TStep& step : steps) {
-            TExecContext ctx{model, step, first};
-            ctx.random = &random;
-            ctx.geometry = &hooks;
+            TExecContext ctx{model, step, first, env};
             ok = Find(step.type)(ctx, nullptr) == 0 && ok;
         }
         return ok;

@@ -5,8 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
-#include "engine/exec/PlaneHooks.h"
+#include "engine/ExprEngine.h"
+#include "kernel/Random.h"
 #include "plane/exec/PlaneExec.h"
+#include "plane/exec/PlaneHooks.h"
 
 using namespace kv;
 
@@ -21,6 +23,9 @@ TExecutor TilingExecutor() {
 struct TTiling {
     TFigureModel model{TFigureCapacities::Plane(true)};
     TPlaneHooks hooks;
+    TExprEngine evaluator{2};
+    TRandom random;
+    TExecEnvironment env{evaluator, random, hooks, hooks};
     TStep step{30, {7, 3, 2, 0}};
     int16_t generations;
 
@@ -31,8 +36,7 @@ struct TTiling {
         model.ResetObjectTables();
         // The first execution keeps the last point index where the count was.
         if (first) step.refs[3] = generations;
-        TExecContext ctx{model, step, first};
-        ctx.geometry = &hooks;
+        TExecContext ctx{model, step, first, env};
         return TilingExecutor()(ctx, nullptr);
     }
 };

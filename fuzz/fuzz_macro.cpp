@@ -9,12 +9,12 @@
 #include "FuzzCheck.h"
 #include "engine/ExprEngine.h"
 #include "engine/exec/BasicSteps.h"
-#include "engine/exec/PlaneHooks.h"
 #include "engine/exec/Replay.h"
 #include "engine/io/EngineBlocks.h"
 #include "engine/model/History.h"
 #include "engine/model/Macro.h"
 #include "kernel/Random.h"
+#include "plane/exec/PlaneHooks.h"
 
 using namespace kv;
 
@@ -24,23 +24,18 @@ namespace {
 constexpr size_t MaxFuzzSteps = 64;
 
 struct TSide {
-    TSide() : random(5), table(EngineCommonRows(), {}), replayer(model, table) {
-        replayer.SetEvaluator(&evaluator);
-        replayer.SetRandom(&random);
-        replayer.SetGeometry(&hooks);
+    TSide() : random(5), table(EngineCommonRows(), {}), replayer(model, table, env) {
         hooks.SetViewBox({TVec2(0, 0), 8, 6});
     }
     TMacroFigure View() {
         TMacroFigure view{model, history, replayer, &fills};
         view.table = &table;
-        view.evaluator = &evaluator;
-        view.random = &random;
-        view.geometry = &hooks;
+        view.environment = &env;
         return view;
     }
     void Command(const TStep& step) {
         TStep& pending = history.BeginStep(step);
-        TExecContext ctx{model, pending, true, &evaluator, &random, &hooks, nullptr};
+        TExecContext ctx{model, pending, true, env};
         FUZZ_CHECK(table.Execute(pending.type, ctx, nullptr) == 0);
         FUZZ_CHECK(history.CommitStep() == 0);
     }
@@ -49,6 +44,7 @@ struct TSide {
     TExprEngine evaluator{2};
     TRandom random;
     TPlaneHooks hooks;
+    TExecEnvironment env{evaluator, random, hooks, hooks};
     TExecutorTable table;
     THistory history;
     TReplayer replayer;

@@ -31,18 +31,14 @@ std::span<const TStepShape> TFigrC2Win::KindStepShapes() const {
 
 TViewBox TFigrC2Win::THooks::ViewBox() const {
     const TViewState& v = window_.ViewState();
-    return {v.centre, v.halfWidth, v.halfHeight};
-}
-
-Real TFigrC2Win::THooks::UnitsPerPixel() const {
-    return window_.ViewState().unitsPerPixelX;
+    return {v.centre, v.halfWidth, v.halfHeight, v.unitsPerPixelX};
 }
 
 bool TFigrC2Win::THooks::AutoExtend() const {
     return window_.AutoExtend();
 }
 
-TPlaneHooks::TFillTarget TFigrC2Win::THooks::FillTarget() {
+TGeometryHooks::TFillTarget TFigrC2Win::THooks::FillTarget() {
     return {&window_.EngineModel().fillRegions, window_.Colors().indices[static_cast<size_t>(FillColourSlot)],
             window_.CommandState().fillCopy};
 }

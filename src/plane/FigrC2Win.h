@@ -5,8 +5,8 @@
 #include <span>
 #include <string>
 
-#include "engine/exec/PlaneHooks.h"
 #include "plane/FigrC1Win.h"
+#include "plane/exec/PlaneHooks.h"
 
 namespace kv {
 
@@ -15,8 +15,9 @@ public:
     TFigrC2Win(TWindow* owner, std::string title, bool hyperbolic);
     ~TFigrC2Win() override;
 
-    // The placements see the window's view as it is now.
+    // The placements see the window's view and options as they are now.
     TGeometryHooks& GeometryHooks() override { return hooks_; }
+    TPlacementHooks& PlacementHooks() override { return hooks_; }
 
     // Whether x, a point of the carrier (the whole line or the full circle), lies on
     // the drawn part of line record `line` or circle record `circle`.
@@ -50,7 +51,6 @@ private:
     public:
         explicit THooks(TFigrC2Win& window) : window_(window) {}
         TViewBox ViewBox() const override;
-        Real UnitsPerPixel() const override;
         bool AutoExtend() const override;
         TFillTarget FillTarget() override;
         void FillRegionsChanged() override;

@@ -12,7 +12,6 @@
 
 #include "StepMix.h"
 #include "engine/exec/BasicSteps.h"
-#include "engine/exec/PlaneHooks.h"
 #include "kernel/Codepage.h"
 #include "view/Hyperbolic.h"
 
@@ -147,7 +146,8 @@ TEST(BasicStepsDegenerate, LineTrianglesSetReferenceTwentyAndArePlaced) {
         TEngineRig rig;
         TNotingHooks hooks;
         TStep step = TextStep(c.type, {-1, -1, -1, 0, 0, -1}, c.t1, c.t2, c.t3);
-        TExecContext ctx{rig.model, step, true, &rig.evaluator, &rig.random, &hooks, nullptr};
+        TExecEnvironment env{rig.evaluator, rig.random, hooks, hooks};
+        TExecContext ctx{rig.model, step, true, env};
         ASSERT_EQ(rig.table.Execute(step.type, ctx, nullptr), 0);
         EXPECT_EQ(hooks.kind, c.kind);
         EXPECT_EQ(step.refs[20], -1);

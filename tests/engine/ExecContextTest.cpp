@@ -8,6 +8,7 @@
 #include "LabelCodes.h"
 #include "engine/exec/ExecContext.h"
 #include "engine/exec/ModelStepText.h"
+#include "engine/support/TestEnvironment.h"
 #include "kernel/Random.h"
 
 namespace kv {
@@ -16,7 +17,8 @@ namespace {
 struct ExecContextRefs : ::testing::Test {
     TFigureModel model;
     TStep step{111};
-    TExecContext ctx{model, step};
+    kvtest::TBareEnvironment env;
+    TExecContext ctx{model, step, false, env.env};
 
     void SetUp() override {
         model.AddPoint(0, 0, 0, -1);
@@ -78,14 +80,16 @@ TEST_F(ExecContextRefs, DefinedPointLists) {
     EXPECT_EQ(ctx.DefinedPointRefs(38, 3, out), 2);
 }
 
-TEST_F(ExecContextRefs, DefaultGeometryDoesNothing) {
+TEST_F(ExecContextRefs, TheDefaultHooksDoNothing) {
     TGeometryHooks& g = ctx.Geometry();
-    EXPECT_EQ(&g, &DefaultGeometryHooks());
-    EXPECT_EQ(g.PlaceTriangleASA(ctx), 0);
-    EXPECT_EQ(g.PlacePointOnSegment(ctx, 0, 1, 0, 0.5L), 0);
-    EXPECT_EQ(g.PlacePointOnHorocycle(ctx, 0, 0.5L), 0);
+    TPlacementHooks& p = ctx.Placements();
+    EXPECT_EQ(&g, static_cast<TGeometryHooks*>(&env.hooks));
+    EXPECT_EQ(p.PlaceTriangleASA(ctx), 0);
+    EXPECT_EQ(p.PlacePointOnSegment(ctx, 0, 1, 0, 0.5L), 0);
+    EXPECT_EQ(p.PlacePointOnHorocycle(ctx, 0, 0.5L), 0);
+    EXPECT_FALSE(p.AutoExtend());
     EXPECT_EQ(g.BuildPolyhedronFromTables(TPolyhedronCall{}, nullptr), 0);
-    EXPECT_EQ(g.PointNeeded(model, 0), 0);
+    EXPECT_EQ(g.FillTarget().regions, nullptr);
     EXPECT_EQ(model.LastPoint(), 2);
     EXPECT_EQ(static_cast<double>(g.Distance(model, 0, 1)), 5.0);
     EXPECT_EQ(static_cast<double>(g.Distance(model, 0, -1)), 0.0);

@@ -8,6 +8,7 @@
 #include "LabelCodes.h"
 #include "engine/exec/LabelSteps.h"
 #include "engine/model/History.h"
+#include "engine/support/TestEnvironment.h"
 
 namespace kv {
 namespace {
@@ -20,11 +21,12 @@ constexpr int16_t TestPointStep = 121;
 struct LabelSteps : ::testing::Test, TUndoRedoHost {
     TFigureModel model;
     THistory history;
+    kvtest::TBareEnvironment env;
 
     void RebuildAfterUndoRedo() override {
         model.ResetObjectTables();
         for (TStep& step : history.Steps()) {
-            TExecContext ctx{model, step};
+            TExecContext ctx{model, step, false, env.env};
             if (step.type == TestPointStep) model.AddPoint(step.reals[0], step.reals[1], 0, -1);
             if (step.type == StepTypeRename) ExecRenameStep(ctx, nullptr);
             if (step.type == StepTypeSwap) ExecSwapStep(ctx, nullptr);
@@ -185,7 +187,7 @@ TEST_F(LabelSteps, ExecutorsCheckTheirReferences) {
         TStep step(c.type);
         for (size_t i = 0; i < c.refs.size(); ++i)
             step.refs[i] = c.refs[i];
-        TExecContext ctx{model, step};
+        TExecContext ctx{model, step, false, env.env};
         int16_t code = c.type == StepTypeRename ? ExecRenameStep(ctx, nullptr) : ExecSwapStep(ctx, nullptr);
         EXPECT_EQ(code, c.code) << c.type << " " << c.refs[1];
         EXPECT_EQ(LabelOf(0), "A");
@@ -196,12 +198,12 @@ TEST_F(LabelSteps, ExecutorsCheckTheirReferences) {
 TEST_F(LabelSteps, Descriptions) {
     AddPoints(2);
     TStep rename(StepTypeRename, {Code("A"), 0, Code("D")});
-    TExecContext ctx{model, rename};
+    TExecContext ctx{model, rename, false, env.env};
     std::string text;
     ExecRenameStep(ctx, &text);
     EXPECT_EQ(text, "relocar legenda A por D");
     TStep swap(StepTypeSwap, {0, 1});
-    TExecContext swapCtx{model, swap};
+    TExecContext swapCtx{model, swap, false, env.env};
     text.clear();
     ExecSwapStep(swapCtx, &text);
     EXPECT_EQ(text, "trocar legendas D e B"); // the labels the points carried before

@@ -33,9 +33,7 @@ struct TFigure {
     TMacroFigure View() {
         TMacroFigure view{rig.model, rig.history, rig.replayer, &fills};
         view.table = &rig.table;
-        view.evaluator = &rig.evaluator;
-        view.random = &rig.random;
-        view.geometry = &rig.hooks;
+        view.environment = &rig.env;
         view.afterTransformation = afterTransformation;
         return view;
     }

@@ -7,6 +7,7 @@
 #include "AllocationCounter.h"
 #include "engine/exec/ExecContext.h"
 #include "engine/model/FigureModel.h"
+#include "engine/support/TestEnvironment.h"
 
 namespace kv {
 namespace {
@@ -14,6 +15,7 @@ namespace {
 TEST(ModelAllocation, ReplayCyclesAllocateNothing) {
     TFigureModel model(TFigureCapacities::Plane(true));
     TStep step(121);
+    kvtest::TBareEnvironment env;
     int16_t list[20];
     auto replay = [&] {
         model.ResetObjectTables();
@@ -29,7 +31,7 @@ TEST(ModelAllocation, ReplayCyclesAllocateNothing) {
         model.ParseLabelList("A B C_3-C_9 Q'", list, 19);
         model.ParseDefinedLabels("A/B", list, 5);
         model.FindLabel("B");
-        TExecContext ctx{model, step};
+        TExecContext ctx{model, step, false, env.env};
         ctx.DefinedPointRef(3);
     };
     replay(); // warm-up

@@ -1,6 +1,6 @@
 #pragma once
 // A window-free rig for the engine's executors and replay: a plane figure model,
-// the evaluator, a seeded generator, the Euclidean placement hooks, the executor
+// the evaluator, a seeded generator, the plane kinds' hooks (Euclidean placements), the executor
 // table of the common rows, a history and a replayer. Commands run a new step once
 // with the first-execution flag, commit it on success and give back what it
 // reserved on failure. A generator of mixed random steps drives the replay tests
@@ -13,25 +13,22 @@
 
 #include "engine/ExprEngine.h"
 #include "engine/exec/BasicSteps.h"
-#include "engine/exec/PlaneHooks.h"
 #include "engine/exec/Replay.h"
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
 #include "kernel/Random.h"
+#include "plane/exec/PlaneHooks.h"
 
 namespace kvtest {
 
 struct TEngineRig {
     explicit TEngineRig(uint64_t seed = 1, const kv::TFigureCapacities& caps = kv::TFigureCapacities{})
-        : model(caps), random(seed), table(kv::EngineCommonRows(), {}), replayer(model, table) {
-        replayer.SetEvaluator(&evaluator);
-        replayer.SetRandom(&random);
-        replayer.SetGeometry(&hooks);
+        : model(caps), random(seed), table(kv::EngineCommonRows(), {}), replayer(model, table, env) {
         hooks.SetViewBox({kv::TVec2(1, 2), 8, 6});
     }
 
     kv::TExecContext Context(kv::TStep& step, bool first) {
-        return kv::TExecContext{model, step, first, &evaluator, &random, &hooks, nullptr};
+        return kv::TExecContext{model, step, first, env};
     }
 
     // Executes a step on its own, as a command's first execution does.
@@ -61,6 +58,7 @@ struct TEngineRig {
     kv::TExprEngine evaluator{2};
     kv::TRandom random;
     kv::TPlaneHooks hooks;
+    kv::TExecEnvironment env{evaluator, random, hooks, hooks};
     kv::TExecutorTable table;
     kv::THistory history;
     kv::TReplayer replayer;

@@ -30,10 +30,9 @@ std::string LabelOf(const TFigureModel& f, int i) {
 struct TMoveFixture {
     TPlaneTestWin& w;
     TStep step{145};
-    TExecContext ctx{w.Figure(), step};
+    TExecContext ctx{w.Figure(), step, false, w.Environment()};
 
     TMoveFixture(TPlaneTestWin& window, std::string_view selection) : w(window) {
-        ctx.geometry = &w.GeometryHooks();
         w.Figure().SelectLabels(selection);
         ctx.Geometry().CopyPointsForImages(ctx);
     }

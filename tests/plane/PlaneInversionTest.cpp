@@ -437,9 +437,7 @@ TEST(PlaneInversion, AReplayWithoutTheCentreRestoresTheStoredCountsAndFails) {
     const int p = f.LastPoint(), l = f.LastSegment(), c = f.LastCircle();
     TStep step(148, {t.o, t.p});
     step.SetTexts("", Label(f, a) + " " + Label(f, b), "");
-    TExecContext ctx{f, step};
-    ctx.geometry = &t.w.GeometryHooks();
-    ctx.firstExecution = true;
+    TExecContext ctx{f, step, true, t.w.Environment()};
     const TExecutor invert = PlaneInversionRows()[0].executor;
     ASSERT_EQ(invert(ctx, nullptr), 0);
     const int p1 = f.LastPoint(), c1 = f.LastCircle();

@@ -294,9 +294,7 @@ TEST(PointOnPolygon, RefusalsReserveOnePointAndAFullPolygonTableReservesNothing)
         TStep step(204, {0, 1, 2, c.fourth});
         step.SetTexts("ABCD", "0.5", {});
         step.variant = 1;
-        TExecContext ctx{f, step};
-        ctx.evaluator = &w.Expr();
-        ctx.geometry = &w.GeometryHooks();
+        TExecContext ctx{f, step, false, w.Environment()};
         EXPECT_EQ(exec(ctx, nullptr), c.code) << c.name;
         EXPECT_EQ(f.LastPoint(), 3 + c.reserved) << c.name;
         EXPECT_EQ(f.LastFace(), faces + (c.code ? 0 : 1)) << c.name;
@@ -315,8 +313,7 @@ TEST(PointOnPolygon, TheDescriptionNamesTheListAndATypedParameter) {
         TStep step(204, {0, 1, 2});
         step.SetTexts("ABC", "1/3", {});
         step.variant = typed ? 1 : 0;
-        TExecContext ctx{w.Figure(), step};
-        ctx.evaluator = &w.Expr();
+        TExecContext ctx{w.Figure(), step, false, w.Environment()};
         std::string text;
         ASSERT_EQ(exec(ctx, &text), 0);
         EXPECT_EQ(text, typed ? "D sobre ABC (1/3)" : "E sobre ABC") << typed;

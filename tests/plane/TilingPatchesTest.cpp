@@ -266,7 +266,7 @@ TEST(PlaneTilingPatches, APatchThatDoesNotStartItsFigureIsRefused) {
         w.Point(7, 8);
         TStep step;
         step.type = type;
-        TExecContext ctx{f, step, true};
+        TExecContext ctx{f, step, true, w.Environment()};
         const auto rows = TilingPatchRows();
         const auto row =
             std::find_if(rows.begin(), rows.end(), [&](const TExecutorRow& r) { return r.type == type; });
@@ -281,7 +281,7 @@ TEST(PlaneTilingPatches, APatchThatDoesNotStartItsFigureIsRefused) {
     TStep step;
     step.type = 13;
     step.SetTexts("((((", {}, {});
-    TExecContext ctx{w.Figure(), step, true};
+    TExecContext ctx{w.Figure(), step, true, w.Environment()};
     EXPECT_NE(TilingPatchRows()[2].executor(ctx, nullptr), 0);
     EXPECT_EQ(w.Figure().LastPoint(), 5);
     EXPECT_EQ(w.Figure().LastSegment(), 8);
@@ -581,7 +581,7 @@ TEST(PlaneHyperbolicTiling, RefusesWhatItCannotBuild) {
     step.type = 30;
     step.refs[3] = 30000;
     step.refs[4] = 5;
-    TExecContext ctx{w.Figure(), step, false};
+    TExecContext ctx{w.Figure(), step, false, w.Environment()};
     const auto rows = TilingPatchRows();
     EXPECT_EQ(rows.back().type, 30);
     EXPECT_EQ(rows.back().executor(ctx, nullptr), 6);

@@ -10,7 +10,6 @@
 #include "engine/ExprEngine.h"
 #include "engine/exec/LabelSteps.h"
 #include "engine/exec/ModelStepText.h"
-#include "engine/exec/PlaneHooks.h"
 #include "engine/exec/Transform.h"
 #include "kernel/LabelCode.h"
 #include "kernel/PlaneConstruct.h"
@@ -26,18 +25,6 @@ constexpr Real Pi = 3.141592653589793238462643383279502884L;
 // The value kind of a point result.
 constexpr int16_t PointResultKind = -4;
 
-TExprEngine& Evaluator(TExecContext& ctx) {
-    if (ctx.evaluator) return *ctx.evaluator;
-    static TExprEngine fallback(2);
-    return fallback;
-}
-
-TRandom& Generator(TExecContext& ctx) {
-    if (ctx.random) return *ctx.random;
-    static TRandom fallback;
-    return fallback;
-}
-
 // Evaluates text `field` (0-based) of the step: what Evaluate returned.
 int16_t EvalField(TExecContext& ctx, int field, Real& value) {
     char text[StepTextFieldBytes + 1];
@@ -45,7 +32,7 @@ int16_t EvalField(TExecContext& ctx, int field, Real& value) {
     std::memcpy(text, t.data(), t.size());
     text[t.size()] = '\0';
     TVec3 v;
-    int16_t result = Evaluator(ctx).Evaluate(text, v);
+    int16_t result = ctx.Evaluator().Evaluate(text, v);
     value = v.x;
     if (result <= 0 && !std::isfinite(value)) return ExecCodeCannotUnderstand;
     return result;
@@ -147,7 +134,7 @@ int16_t OtherLeg(const TFigureModel& m, Real c, Real a, Real& leg) {
 int16_t PlaceTriangle(TExecContext& ctx, int16_t type) {
     TStep& s = ctx.step;
     TFigureModel& m = ctx.model;
-    TGeometryHooks& g = ctx.Geometry();
+    TPlacementHooks& g = ctx.Placements();
     Real* r = s.reals;
     switch (type) {
     case 50:
@@ -254,11 +241,11 @@ int16_t StepQuadrilateral(TExecContext& ctx, std::string* description) {
     if (!code && !PolygonFits(m, 4)) code = ExecCodeNoRoom;
     if (!code) {
         if (m.IsHyperbolic())
-            code = ctx.Geometry().PlaceHyperbolicTriangleSAS(ctx, true);
+            code = ctx.Placements().PlaceHyperbolicTriangleSAS(ctx, true);
         else if (m.IsSpherical())
-            code = ctx.Geometry().PlaceSphericalTriangleSAS(ctx, true);
+            code = ctx.Placements().PlaceSphericalTriangleSAS(ctx, true);
         else
-            ctx.Geometry().PlaceQuadrilateral(ctx, s.type);
+            ctx.Placements().PlaceQuadrilateral(ctx, s.type);
     }
     if (!code) code = AddPlacedPolygon(ctx, 4);
     if (code) {
@@ -314,8 +301,8 @@ int16_t StepPointOnSegment(TExecContext& ctx, std::string* description) {
     const int16_t a = ctx.DefinedPointRef(0), b = ctx.DefinedPointRef(1), seg = ctx.SegmentRef(2);
     if (!code && (a < 0 || b < 0 || seg < 0)) code = ExecCodeNotFound;
     code = PlaceOnePoint(ctx, code, [&] {
-        return m.IsHyperbolic() ? ctx.Geometry().PlacePointOnHyperbolicSegment(ctx, a, b, seg, t)
-                                : ctx.Geometry().PlacePointOnSegment(ctx, a, b, seg, t);
+        return m.IsHyperbolic() ? ctx.Placements().PlacePointOnHyperbolicSegment(ctx, a, b, seg, t)
+                                : ctx.Placements().PlacePointOnSegment(ctx, a, b, seg, t);
     });
     if (code) return code;
     const int16_t d[] = {9, 32, 5, StringOn, 32, 5, StringSegmentWord, 32, 10, 11, 32, 5, StringAt, 32, 1, 0};
@@ -331,8 +318,8 @@ int16_t StepPointOnCircle(TExecContext& ctx, std::string* description) {
     if (!code && (c < 0 || q < 0 || circle < 0)) code = ExecCodeNotFound;
     const Real radians = degrees * DegToRad;
     code = PlaceOnePoint(ctx, code, [&] {
-        return m.IsHyperbolic() ? ctx.Geometry().PlacePointOnHyperbolicCircle(ctx, circle, q, radians)
-                                : ctx.Geometry().PlacePointOnCircle(ctx, c, q, circle, radians);
+        return m.IsHyperbolic() ? ctx.Placements().PlacePointOnHyperbolicCircle(ctx, circle, q, radians)
+                                : ctx.Placements().PlacePointOnCircle(ctx, c, q, circle, radians);
     });
     if (code) return code;
     const int16_t d[] = {9,  32, 5,        StringOn, 32, 5, StringCircleWord, 32, 10, 11,
@@ -526,8 +513,8 @@ int16_t StepMovablePointOnSegment(TExecContext& ctx, std::string* description) {
     int16_t code = a < 0 || b < 0 || seg < 0 || !m.segments[seg].shown ? ExecCodeNotFound : int16_t{0};
     code = PlaceOnePoint(ctx, code, [&] {
         const Real t = NextSlotParameter(m);
-        return m.IsHyperbolic() ? ctx.Geometry().PlacePointOnHyperbolicSegment(ctx, a, b, seg, t)
-                                : ctx.Geometry().PlacePointOnSegment(ctx, a, b, seg, t);
+        return m.IsHyperbolic() ? ctx.Placements().PlacePointOnHyperbolicSegment(ctx, a, b, seg, t)
+                                : ctx.Placements().PlacePointOnSegment(ctx, a, b, seg, t);
     });
     if (code) return code;
     TPointDef& def = m.defs[m.LastPoint()];
@@ -544,8 +531,8 @@ int16_t StepMovablePointOnCircle(TExecContext& ctx, std::string* description) {
     int16_t code = c < 0 || q < 0 || circle < 0 || !m.circles[circle].shown ? ExecCodeNotFound : int16_t{0};
     code = PlaceOnePoint(ctx, code, [&] {
         const Real radians = NextSlotParameter(m) * m.circles[circle].arcAngle * DegToRad;
-        return m.IsHyperbolic() ? ctx.Geometry().PlacePointOnHyperbolicCircle(ctx, circle, q, radians)
-                                : ctx.Geometry().PlacePointOnCircle(ctx, c, q, circle, radians);
+        return m.IsHyperbolic() ? ctx.Placements().PlacePointOnHyperbolicCircle(ctx, circle, q, radians)
+                                : ctx.Placements().PlacePointOnCircle(ctx, c, q, circle, radians);
     });
     if (code) return code;
     TPointDef& def = m.defs[m.LastPoint()];
@@ -599,8 +586,8 @@ int16_t StepPointOnHypercycle(TExecContext& ctx, std::string* description) {
         const int16_t base = curve.refs[0], point = curve.refs[1];
         if (m.IsPointDefined(point) && m.IsSegmentIndex(base) && m.segments[base].shown) code = 0;
     }
-    code = PlaceOnePoint(ctx, code,
-                         [&] { return ctx.Geometry().PlacePointOnHypercycle(ctx, n, NextSlotParameter(m)); });
+    code = PlaceOnePoint(
+        ctx, code, [&] { return ctx.Placements().PlacePointOnHypercycle(ctx, n, NextSlotParameter(m)); });
     if (code) return code;
     TPointDef& def = m.defs[m.LastPoint()];
     def.Set(def.group, static_cast<int16_t>(ParentHypercycleBase + n), -1, -1, -1);
@@ -619,8 +606,8 @@ int16_t StepPointOnHorocycle(TExecContext& ctx, std::string* description) {
         for (int16_t p : curve.refs)
             if (!m.IsPointDefined(p)) code = ExecCodeNotFound;
     }
-    code = PlaceOnePoint(ctx, code,
-                         [&] { return ctx.Geometry().PlacePointOnHorocycle(ctx, n, NextSlotParameter(m)); });
+    code = PlaceOnePoint(
+        ctx, code, [&] { return ctx.Placements().PlacePointOnHorocycle(ctx, n, NextSlotParameter(m)); });
     if (code) return code;
     TPointDef& def = m.defs[m.LastPoint()];
     def.Set(def.group, static_cast<int16_t>(ParentHorocycleBase + n), -1, -1, -1);
@@ -712,7 +699,7 @@ int16_t StepCircleChain(TExecContext& ctx, std::string* description) {
     if (!code) {
         TVec2* pts = &m.points[first];
         if (ctx.firstExecution) {
-            TRandom& random = Generator(ctx);
+            TRandom& random = ctx.Random();
             TVec2 P;
             if (m.IsHyperbolic()) {
                 P.x = random.Uniform(-0.3L, 0.3L);

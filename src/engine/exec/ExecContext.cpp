@@ -6,49 +6,50 @@
 
 namespace kv {
 
-void TGeometryHooks::PlaceQuadrilateral(TExecContext&, int16_t) {}
-int16_t TGeometryHooks::PlaceTriangleASA(TExecContext&) {
+void TPlacementHooks::PlaceQuadrilateral(TExecContext&, int16_t) {}
+int16_t TPlacementHooks::PlaceTriangleASA(TExecContext&) {
     return 0;
 }
-int16_t TGeometryHooks::PlaceTriangleSSS(TExecContext&) {
+int16_t TPlacementHooks::PlaceTriangleSSS(TExecContext&) {
     return 0;
 }
-int16_t TGeometryHooks::PlaceHyperbolicTriangleAAA(TExecContext&) {
+int16_t TPlacementHooks::PlaceHyperbolicTriangleAAA(TExecContext&) {
     return 0;
 }
-int16_t TGeometryHooks::PlaceHyperbolicTriangleSAS(TExecContext&, bool) {
+int16_t TPlacementHooks::PlaceHyperbolicTriangleSAS(TExecContext&, bool) {
     return 0;
 }
-int16_t TGeometryHooks::PlaceHyperbolicTriangleSSS(TExecContext&) {
+int16_t TPlacementHooks::PlaceHyperbolicTriangleSSS(TExecContext&) {
     return 0;
 }
-int16_t TGeometryHooks::PlaceSphericalTriangleAAA(TExecContext&) {
+int16_t TPlacementHooks::PlaceSphericalTriangleAAA(TExecContext&) {
     return 0;
 }
-int16_t TGeometryHooks::PlaceSphericalTriangleSAS(TExecContext&, bool) {
+int16_t TPlacementHooks::PlaceSphericalTriangleSAS(TExecContext&, bool) {
     return 0;
 }
-int16_t TGeometryHooks::PlaceSphericalTriangleSSS(TExecContext&) {
+int16_t TPlacementHooks::PlaceSphericalTriangleSSS(TExecContext&) {
     return 0;
 }
-int16_t TGeometryHooks::PlacePointOnSegment(TExecContext&, int16_t, int16_t, int16_t, Real) {
+int16_t TPlacementHooks::PlacePointOnSegment(TExecContext&, int16_t, int16_t, int16_t, Real) {
     return 0;
 }
-int16_t TGeometryHooks::PlacePointOnCircle(TExecContext&, int16_t, int16_t, int16_t, Real) {
+int16_t TPlacementHooks::PlacePointOnCircle(TExecContext&, int16_t, int16_t, int16_t, Real) {
     return 0;
 }
-int16_t TGeometryHooks::PlacePointOnHyperbolicSegment(TExecContext&, int16_t, int16_t, int16_t, Real) {
+int16_t TPlacementHooks::PlacePointOnHyperbolicSegment(TExecContext&, int16_t, int16_t, int16_t, Real) {
     return 0;
 }
-int16_t TGeometryHooks::PlacePointOnHyperbolicCircle(TExecContext&, int16_t, int16_t, Real) {
+int16_t TPlacementHooks::PlacePointOnHyperbolicCircle(TExecContext&, int16_t, int16_t, Real) {
     return 0;
 }
-int16_t TGeometryHooks::PlacePointOnHypercycle(TExecContext&, int16_t, Real) {
+int16_t TPlacementHooks::PlacePointOnHypercycle(TExecContext&, int16_t, Real) {
     return 0;
 }
-int16_t TGeometryHooks::PlacePointOnHorocycle(TExecContext&, int16_t, Real) {
+int16_t TPlacementHooks::PlacePointOnHorocycle(TExecContext&, int16_t, Real) {
     return 0;
 }
+
 int16_t TGeometryHooks::AddPoint3D(TExecContext& ctx, Real x, Real y, Real z, int16_t group, int16_t code) {
     return ctx.model.AddPoint3D(x, y, z, group, code);
 }
@@ -56,9 +57,6 @@ Real TGeometryHooks::Distance(const TFigureModel& model, int16_t a, int16_t b) {
     if (a < 0 || a >= MaxPoints || b < 0 || b >= MaxPoints) return 0;
     TVec2 p = model.points[a], q = model.points[b];
     return Vec2Distance(&p, &q);
-}
-int16_t TGeometryHooks::PointNeeded(const TFigureModel&, int16_t) {
-    return 0;
 }
 
 int TGeometryHooks::CopyPointsForImages(TExecContext& ctx) {
@@ -76,9 +74,12 @@ int16_t TGeometryHooks::AddImagePoint(TExecContext&, int16_t, int16_t, int16_t, 
     return -1;
 }
 
-TGeometryHooks& DefaultGeometryHooks() {
-    static TGeometryHooks hooks;
-    return hooks;
+void SettlePoint(TVec2& slot, TVec2 value) {
+    const Real scale = 1 + fmaxl(fabsl(value.x), fabsl(value.y));
+    if (fabsl(value.x - slot.x) <= ReplaySettleTolerance * scale &&
+        fabsl(value.y - slot.y) <= ReplaySettleTolerance * scale)
+        return;
+    slot = value;
 }
 
 int16_t TExecContext::RefCount(int k, int16_t& count) const {

@@ -33,51 +33,32 @@ public:
     virtual void Line(std::string_view text) = 0;
 };
 
-// The part of the plane a window shows: its centre and half sizes in world units.
+// The part of the plane a window shows: its centre and half sizes in world units,
+// and the world units of one pixel in x, which the steps' coincidence tolerances
+// scale with.
 struct TViewBox {
     TVec2 centre{0, 0};
     Real halfWidth = 1;
     Real halfHeight = 1;
+    Real unitsPerPixel = static_cast<Real>(0.02);
 };
 
-// The placements and measurements that depend on the window kind (Euclidean plane,
-// hyperbolic plane, sphere, space). The defaults do nothing and return 0, except
-// where noted. The solid window's hooks also build the library polyhedra.
+struct TFillRegionList;
+
+// What every geometry (Euclidean plane, hyperbolic plane, sphere, space) offers the
+// executors: the view, the metric, the 3-D table, the image stages of the
+// transformation steps, the fill regions and the library polyhedra. The defaults
+// do nothing and return 0, except where noted.
 class TGeometryHooks : public TPolyhedronBuilder {
 public:
-    // The four vertices of a parallelogram (56), kite (58) or isosceles trapezium
-    // after the last point, from the step's reals.
-    virtual void PlaceQuadrilateral(TExecContext& ctx, int16_t type);
-    // The three new vertices of the step from its reals (angles in radians); 0 or a code.
-    virtual int16_t PlaceTriangleASA(TExecContext& ctx);
-    virtual int16_t PlaceTriangleSSS(TExecContext& ctx);
-    virtual int16_t PlaceHyperbolicTriangleAAA(TExecContext& ctx);
-    virtual int16_t PlaceHyperbolicTriangleSAS(TExecContext& ctx, bool fourthVertex);
-    virtual int16_t PlaceHyperbolicTriangleSSS(TExecContext& ctx);
-    virtual int16_t PlaceSphericalTriangleAAA(TExecContext& ctx);
-    virtual int16_t PlaceSphericalTriangleSAS(TExecContext& ctx, bool fourthVertex);
-    virtual int16_t PlaceSphericalTriangleSSS(TExecContext& ctx);
-    // One point on an object, registered in the object's point list: 0, or 9
-    // (segment) or 14 (circle, hypercycle, horocycle) when that list is full.
-    virtual int16_t PlacePointOnSegment(TExecContext& ctx, int16_t a, int16_t b, int16_t segment, Real t);
-    virtual int16_t PlacePointOnCircle(TExecContext& ctx, int16_t centre, int16_t point, int16_t circle,
-                                       Real radians);
-    virtual int16_t PlacePointOnHyperbolicSegment(TExecContext& ctx, int16_t a, int16_t b, int16_t segment,
-                                                  Real t);
-    virtual int16_t PlacePointOnHyperbolicCircle(TExecContext& ctx, int16_t circle, int16_t point,
-                                                 Real radians);
-    virtual int16_t PlacePointOnHypercycle(TExecContext& ctx, int16_t n, Real t);
-    virtual int16_t PlacePointOnHorocycle(TExecContext& ctx, int16_t n, Real t);
-    // A point of the 3-D table; the default adds it to the model (the spherical
-    // window also computes its screen position). The code or -1.
-    virtual int16_t AddPoint3D(TExecContext& ctx, Real x, Real y, Real z, int16_t group, int16_t code);
+    // Where random figures are put; the default is the unit box about the origin.
+    virtual TViewBox ViewBox() const { return {}; }
     // Distance of two points in the window's metric; the default is the Euclidean
     // distance of their plane coordinates.
     virtual Real Distance(const TFigureModel& model, int16_t a, int16_t b);
-    // 134 when a circle needs the point, 133 when a line does, else 0.
-    virtual int16_t PointNeeded(const TFigureModel& model, int16_t point);
-    // Where random figures are put; the default is the unit box about the origin.
-    virtual TViewBox ViewBox() const { return {}; }
+    // A point of the 3-D table; the default adds it to the model (the spherical
+    // window also computes its screen position). The code or -1.
+    virtual int16_t AddPoint3D(TExecContext& ctx, Real x, Real y, Real z, int16_t group, int16_t code);
 
     // --- images of the transformation steps ---------------------------------------------
     // The window's image copy, map and line index (allocated on first use).
@@ -101,23 +82,78 @@ public:
     virtual int16_t AddImagePoint(TExecContext& ctx, int16_t source, int16_t group, int16_t code,
                                   int16_t type, bool reuse);
 
+    // --- fill regions -------------------------------------------------------------------
+    // The window's fill regions, for a step that lays down filled tiles: the list, the
+    // palette colour of new regions and "&Preencher a cópia". No list by default.
+    struct TFillTarget {
+        TFillRegionList* regions = nullptr;
+        int16_t colour = 0;
+        bool fillCopies = false;
+    };
+    virtual TFillTarget FillTarget() { return {}; }
+    // Told by such a step once its regions are in the list: an open list of them
+    // shows the new ones.
+    virtual void FillRegionsChanged() {}
+
 private:
     TImageWork images_;
 };
 
-// Hooks that do nothing: for tests and for contexts without a window.
-TGeometryHooks& DefaultGeometryHooks();
+// Where the engine's triangle, quadrilateral and point-on-object steps put their
+// points: each geometry places them its own way. The defaults place nothing and
+// return 0.
+class TPlacementHooks {
+public:
+    virtual ~TPlacementHooks() = default;
+    // The four vertices of a parallelogram (56), kite (58) or isosceles trapezium
+    // after the last point, from the step's reals.
+    virtual void PlaceQuadrilateral(TExecContext& ctx, int16_t type);
+    // The three new vertices of the step from its reals (angles in radians); 0 or a code.
+    virtual int16_t PlaceTriangleASA(TExecContext& ctx);
+    virtual int16_t PlaceTriangleSSS(TExecContext& ctx);
+    virtual int16_t PlaceHyperbolicTriangleAAA(TExecContext& ctx);
+    virtual int16_t PlaceHyperbolicTriangleSAS(TExecContext& ctx, bool fourthVertex);
+    virtual int16_t PlaceHyperbolicTriangleSSS(TExecContext& ctx);
+    virtual int16_t PlaceSphericalTriangleAAA(TExecContext& ctx);
+    virtual int16_t PlaceSphericalTriangleSAS(TExecContext& ctx, bool fourthVertex);
+    virtual int16_t PlaceSphericalTriangleSSS(TExecContext& ctx);
+    // One point on an object, registered in the object's point list: 0, or 9
+    // (segment) or 14 (circle, hypercycle, horocycle) when that list is full.
+    virtual int16_t PlacePointOnSegment(TExecContext& ctx, int16_t a, int16_t b, int16_t segment, Real t);
+    virtual int16_t PlacePointOnCircle(TExecContext& ctx, int16_t centre, int16_t point, int16_t circle,
+                                       Real radians);
+    virtual int16_t PlacePointOnHyperbolicSegment(TExecContext& ctx, int16_t a, int16_t b, int16_t segment,
+                                                  Real t);
+    virtual int16_t PlacePointOnHyperbolicCircle(TExecContext& ctx, int16_t circle, int16_t point,
+                                                 Real radians);
+    virtual int16_t PlacePointOnHypercycle(TExecContext& ctx, int16_t n, Real t);
+    virtual int16_t PlacePointOnHorocycle(TExecContext& ctx, int16_t n, Real t);
+    // "Aut&oestender": an intersection beyond the drawn ends of a segment or ray
+    // still counts, and the line grows to reach it. Off by default.
+    virtual bool AutoExtend() const { return false; }
+};
+
+// What executors run with besides the figure: the window's evaluator, its seeded
+// generator and its geometry. Always a whole one: a test or a window-free run builds
+// its own, so that no executor draws from hidden state.
+struct TExecEnvironment {
+    TExprEngine& evaluator;
+    TRandom& random;
+    TGeometryHooks& geometry;
+    TPlacementHooks& placements;
+};
 
 struct TExecContext {
     TFigureModel& model;
     TStep& step;
-    bool firstExecution = false;
-    TExprEngine* evaluator = nullptr;
-    TRandom* random = nullptr;
-    TGeometryHooks* geometry = nullptr;
+    bool firstExecution;
+    TExecEnvironment& env;
     TListingSink* listing = nullptr;
 
-    TGeometryHooks& Geometry() const { return geometry ? *geometry : DefaultGeometryHooks(); }
+    TExprEngine& Evaluator() const { return env.evaluator; }
+    TRandom& Random() const { return env.random; }
+    TGeometryHooks& Geometry() const { return env.geometry; }
+    TPlacementHooks& Placements() const { return env.placements; }
 
     // Reference k; -1 ("undefined") for k outside the 40.
     int16_t Ref(int k) const { return k >= 0 && k < StepRefCount ? step.refs[k] : int16_t{-1}; }
@@ -148,6 +184,13 @@ struct TExecContext {
 // A random point of the unit sphere: (sin t cos f, sin t sin f, cos t) with t drawn
 // uniformly in [0, pi] and f in [0, 2 pi].
 TVec3 RandomSpherePoint(TRandom& random);
+
+// A replay computes again what the first execution placed; rounding would move the
+// figure by a few units in the last place at every replay. A recomputed position
+// within this distance (relative to its size) of where the point stands leaves it.
+inline constexpr Real ReplaySettleTolerance = static_cast<Real>(1e-12);
+// Writes `value` into `slot` unless it lies within the tolerance of it.
+void SettlePoint(TVec2& slot, TVec2 value);
 
 // For executors whose number of new objects can differ between executions: the
 // first execution stores the last point, segment and circle indices in the step;

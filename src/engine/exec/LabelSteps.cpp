@@ -15,8 +15,14 @@ void AppendLabelText(std::string& out, int code) {
 
 } // namespace
 
-int16_t ExecRenameStep(TExecContext& ctx, std::string* description) {
-    const int16_t oldCode = ctx.Ref(0), point = ctx.PointRef(1), newCode = ctx.Ref(2);
+namespace {
+
+// The bodies of the two executors: they read nothing but the figure and the step,
+// so the label commands run them without an execution environment.
+int16_t RenameStep(TFigureModel& model, TStep& step, std::string* description) {
+    const int16_t oldCode = step.refs[0],
+                  point = model.IsPointIndex(step.refs[1]) ? step.refs[1] : int16_t{-1};
+    const int16_t newCode = step.refs[2];
     if (description) {
         *description = LoadString(136);
         *description += ' ';
@@ -27,26 +33,37 @@ int16_t ExecRenameStep(TExecContext& ctx, std::string* description) {
         AppendLabelText(*description, newCode);
     }
     if (point < 0 || !IsValidLabelCode(newCode)) return RefCodeNotFound;
-    int16_t carrier = ctx.model.PointOfLabel(newCode);
+    int16_t carrier = model.PointOfLabel(newCode);
     if (carrier >= 0 && carrier != point) return LabelInUseCode;
-    ctx.model.RelabelPoint(point, newCode);
+    model.RelabelPoint(point, newCode);
     return 0;
 }
 
-int16_t ExecSwapStep(TExecContext& ctx, std::string* description) {
-    const int16_t a = ctx.PointRef(0), b = ctx.PointRef(1);
+int16_t SwapStep(TFigureModel& model, TStep& step, std::string* description) {
+    const auto point = [&](int k) { return model.IsPointIndex(step.refs[k]) ? step.refs[k] : int16_t{-1}; };
+    const int16_t a = point(0), b = point(1);
     if (description) {
         *description = LoadString(139);
         *description += ' ';
-        ctx.model.AppendLabel(*description, a);
+        model.AppendLabel(*description, a);
         *description += ' ';
         *description += LoadString(140);
         *description += ' ';
-        ctx.model.AppendLabel(*description, b);
+        model.AppendLabel(*description, b);
     }
     if (a < 0 || b < 0) return RefCodeNotFound;
-    ctx.model.SwapPointLabels(a, b);
+    model.SwapPointLabels(a, b);
     return 0;
+}
+
+} // namespace
+
+int16_t ExecRenameStep(TExecContext& ctx, std::string* description) {
+    return RenameStep(ctx.model, ctx.step, description);
+}
+
+int16_t ExecSwapStep(TExecContext& ctx, std::string* description) {
+    return SwapStep(ctx.model, ctx.step, description);
 }
 
 int16_t RenamePoint(TFigureModel& model, THistory& history, int16_t point, int16_t newCode) {
@@ -57,8 +74,8 @@ int16_t RenamePoint(TFigureModel& model, THistory& history, int16_t point, int16
     if (model.PointOfLabel(newCode) >= 0) return LabelInUseCode;
     if (!model.MeasuresAcceptRename(oldCode, newCode)) return MeasureTooLongCode;
     if (!history.CanCommit()) return HistoryFullCode;
-    TExecContext ctx{model, history.BeginStep(StepTypeRename, {oldCode, point, newCode}), true};
-    if (int16_t code = ExecRenameStep(ctx, nullptr)) return history.FinishStep(code);
+    TStep& step = history.BeginStep(StepTypeRename, {oldCode, point, newCode});
+    if (int16_t code = RenameStep(model, step, nullptr)) return history.FinishStep(code);
     model.RenameInMeasures(oldCode, newCode);
     return history.FinishStep(0);
 }
@@ -70,8 +87,8 @@ int16_t SwapLabels(TFigureModel& model, THistory& history, std::string_view text
     const int16_t codeA = model.LabelCodeOf(a), codeB = model.LabelCodeOf(b);
     if (!model.MeasuresAcceptSwap(codeA, codeB)) return MeasureTooLongCode;
     if (!history.CanCommit()) return HistoryFullCode;
-    TExecContext ctx{model, history.BeginStep(StepTypeSwap, {a, b}), true};
-    if (int16_t code = ExecSwapStep(ctx, nullptr)) return history.FinishStep(code);
+    TStep& step = history.BeginStep(StepTypeSwap, {a, b});
+    if (int16_t code = SwapStep(model, step, nullptr)) return history.FinishStep(code);
     model.SwapInMeasures(codeA, codeB);
     return history.FinishStep(0);
 }

@@ -19,7 +19,8 @@ int ListingNumberWidth(int lastNumber) {
     return lastNumber >= 1000 ? 4 : 3;
 }
 
-TReplayer::TReplayer(TFigureModel& model, const TExecutorTable& table) : model_(model), table_(table) {
+TReplayer::TReplayer(TFigureModel& model, const TExecutorTable& table, const TExecEnvironment& environment)
+    : model_(model), table_(table), env_(environment) {
     description_.reserve(StepTextWorkChars + 1);
     line_.reserve(ListingLineChars + 16);
 }
@@ -48,7 +49,7 @@ int TReplayer::Replay(std::span<TStep> steps, const TReplayRequest& request) {
 
     for (int i = 0; i < count; ++i) {
         TStep& step = steps[static_cast<size_t>(i)];
-        TExecContext ctx{model_, step, request.firstExecution, evaluator_, random_, geometry_, sink};
+        TExecContext ctx{model_, step, request.firstExecution, env_, sink};
         if (sink) {
             description_.assign(impossible);
             table_.Execute(step.type, ctx, &description_);

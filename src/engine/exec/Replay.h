@@ -15,9 +15,6 @@
 
 namespace kv {
 
-class TExprEngine;
-class TRandom;
-
 // Lines stop being listed once the listing holds this many characters.
 inline constexpr size_t ListingCapChars = 64000;
 // A step's description in the listing is cut to this many characters.
@@ -62,13 +59,10 @@ int ListingNumberWidth(int lastNumber);
 
 class TReplayer {
 public:
-    TReplayer(TFigureModel& model, const TExecutorTable& table);
+    // Runs the steps with the environment's evaluator, generator and geometry.
+    TReplayer(TFigureModel& model, const TExecutorTable& table, const TExecEnvironment& environment);
     TReplayer(const TReplayer&) = delete;
     TReplayer& operator=(const TReplayer&) = delete;
-
-    void SetEvaluator(TExprEngine* evaluator) { evaluator_ = evaluator; }
-    void SetRandom(TRandom* random) { random_ = random; }
-    void SetGeometry(TGeometryHooks* geometry) { geometry_ = geometry; }
 
     // Clears the tables and runs the steps in order. Returns how many ran.
     int Replay(std::span<TStep> steps, const TReplayRequest& request = {});
@@ -83,9 +77,7 @@ private:
 
     TFigureModel& model_;
     const TExecutorTable& table_;
-    TExprEngine* evaluator_ = nullptr;
-    TRandom* random_ = nullptr;
-    TGeometryHooks* geometry_ = nullptr;
+    TExecEnvironment env_;
     std::string description_;
     std::string line_;
     size_t listed_ = 0;

@@ -810,7 +810,8 @@ int16_t TMacroState::ApplyMacro(const TMacroDefinition& def, TMacroFigure& macro
     if (int16_t code = CheckMacroDefinition(def, macro.history)) return code;
     // The macro is another figure: applying one to itself would copy steps into the
     // history it reads them from.
-    if (!target.table || &macro.model == &target.model || &macro.history == &target.history)
+    if (!target.table || !target.environment || &macro.model == &target.model ||
+        &macro.history == &target.history)
         return MacroCodeInconsistent;
 
     // Steps the target's kind could never take are refused before anything changes.
@@ -837,10 +838,10 @@ int16_t TMacroState::ApplyMacro(const TMacroDefinition& def, TMacroFigure& macro
     int16_t code = 0;
     for (int k = def.first; k <= def.last && code == 0; ++k) {
         TStep& step = target.history.BeginStep(macro.history[k]);
-        code = RemapStep(step, macro.model, target.model, macro.evaluator);
+        code = RemapStep(step, macro.model, target.model,
+                         macro.environment ? &macro.environment->evaluator : nullptr);
         if (code == 0) {
-            TExecContext ctx{target.model,    step,   true, target.evaluator, target.random,
-                             target.geometry, nullptr};
+            TExecContext ctx{target.model, step, true, *target.environment, nullptr};
             code = target.table->Execute(step.type, ctx, nullptr);
         }
         if (code == 0) code = target.history.CommitStep();

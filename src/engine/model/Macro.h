@@ -30,8 +30,7 @@ class THistory;
 class TReplayer;
 class TExecutorTable;
 class TExprEngine;
-class TRandom;
-class TGeometryHooks;
+struct TExecEnvironment;
 class TUndoRedoHost;
 
 // Codes (message 400 + code).
@@ -110,9 +109,7 @@ struct TMacroFigure {
     const TExecutorTable* table = nullptr;
     // What the kind's own steps hold (the stored-step checks).
     std::span<const TStepShape> stepShapes;
-    TExprEngine* evaluator = nullptr;
-    TRandom* random = nullptr;
-    TGeometryHooks* geometry = nullptr;
+    TExecEnvironment* environment = nullptr;
     // Target only: runs after each copied transformation step (types 145 to 150) is
     // committed, so that the window copies the fills of the originals to the images.
     std::function<void(const TStep&)> afterTransformation;

@@ -120,8 +120,14 @@ const TExecutorTable& TFigr09Win::Executors() {
     return *executors_;
 }
 
+TExecEnvironment& TFigr09Win::Environment() {
+    if (!environment_)
+        environment_.reset(new TExecEnvironment{Expr(), Random(), GeometryHooks(), PlacementHooks()});
+    return *environment_;
+}
+
 int16_t TFigr09Win::ExecuteStepOf(TStep& step, std::string* description, TListingSink* listing) {
-    TExecContext ctx{Figure(), step, FirstExecution(), &Expr(), &Random(), &GeometryHooks(), listing};
+    TExecContext ctx{Figure(), step, FirstExecution(), Environment(), listing};
     return Executors().Execute(step.type, ctx, description);
 }
 

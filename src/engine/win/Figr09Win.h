@@ -105,9 +105,15 @@ public:
     int16_t ExecuteStepOf(TStep& step, std::string* description, TListingSink* listing = nullptr);
     // The pending step's executor.
     int16_t ExecuteStep(std::string* description) override;
-    // The geometry of the window kind. Base: the plane's defaults, with library
-    // polyhedra handed to BuildPolyhedronFromTables.
+    // The geometry of the window kind. Base: the defaults, with library polyhedra
+    // handed to BuildPolyhedronFromTables.
     virtual TGeometryHooks& GeometryHooks() { return geometry_; }
+    // Where the kind's triangle, quadrilateral and point-on-object steps put their
+    // points. Base: nowhere.
+    virtual TPlacementHooks& PlacementHooks() { return placements_; }
+    // The window's evaluator, generator, geometry and placements, which its steps run
+    // with (built on first use, when the kind's hooks are in place).
+    TExecEnvironment& Environment();
     // Builds a library solid (the solid window's work). Base: nothing, 0.
     virtual int16_t BuildPolyhedronFromTables(const TPolyhedronCall& call, std::string* description);
 
@@ -135,6 +141,8 @@ private:
     };
 
     TWindowGeometry geometry_{*this};
+    TPlacementHooks placements_;
+    std::unique_ptr<TExecEnvironment> environment_;
     std::unique_ptr<TExecutorTable> executors_;
     std::array<std::string, 6> lineStyleNames_;
     std::unique_ptr<TCTSDlg> styleBox_;

@@ -28,12 +28,9 @@ TReplayer& TFigr10Win::Replayer() {
     // The replayer holds the figure it rebuilds: a document that replaced the model
     // brings a new figure.
     if (!replayer_ || replayerFigure_ != &Figure()) {
-        replayer_ = std::make_unique<TReplayer>(Figure(), Executors());
+        replayer_ = std::make_unique<TReplayer>(Figure(), Executors(), Environment());
         replayerFigure_ = &Figure();
     }
-    replayer_->SetEvaluator(&Expr());
-    replayer_->SetRandom(&Random());
-    replayer_->SetGeometry(&GeometryHooks());
     return *replayer_;
 }
 

@@ -550,8 +550,7 @@ namespace {
 
 template <class Run> auto OnWindowStep(TFigr11Win& w, TStep& scratch, Run&& run) {
     TStep& step = w.History().HasPending() ? w.History().Pending() : scratch;
-    TExecContext ctx{w.Figure(),         step,   w.FirstExecution(), &w.Expr(), &w.Random(),
-                     &w.GeometryHooks(), nullptr};
+    TExecContext ctx{w.Figure(), step, w.FirstExecution(), w.Environment(), nullptr};
     return run(ctx);
 }
 

@@ -60,7 +60,7 @@ void TFigr11Win::UpdateMenu(int redraw) {
 }
 
 void TFigr11Win::SyncStepCounts(TStep& step) {
-    TExecContext ctx{Figure(), step, FirstExecution(), &Expr(), &Random(), &GeometryHooks(), nullptr};
+    TExecContext ctx{Figure(), step, FirstExecution(), Environment(), nullptr};
     kv::SyncStepCounts(ctx);
 }
 

@@ -116,9 +116,7 @@ TMacroFigure TMacWin::FigureOf(TMacWin& window) {
                       &window.EngineModel().fillRegions};
     view.table = &window.Executors();
     view.stepShapes = window.KindStepShapes();
-    view.evaluator = &window.Expr();
-    view.random = &window.Random();
-    view.geometry = &window.GeometryHooks();
+    view.environment = &window.Environment();
     view.afterTransformation = [&window](const TStep&) { window.CopyFillToImages(); };
     return view;
 }

@@ -279,7 +279,7 @@ int16_t MakeArray(TExecContext& ctx, std::string* description, bool triangular, 
 
 static int16_t StepRectCircleArray(TExecContext& ctx, std::string* description) {
     const bool first = ctx.firstExecution;
-    const TVec2 centre = PlaneHooksOf(ctx).ViewBox().centre;
+    const TVec2 centre = ctx.Geometry().ViewBox().centre;
     return MakeArray(ctx, description, false, [&](TVec2* P, const TArrayCounts& k, Real r) {
         TVec2 start(centre.x - (k.alongX - 1) * r, centre.y - (k.alongY - 1) * r), u(r, 0), w(0, 2 * r);
         if (!first) {
@@ -304,7 +304,7 @@ static int16_t StepRectCircleArray(TExecContext& ctx, std::string* description) 
 
 static int16_t StepTriCircleArray(TExecContext& ctx, std::string* description) {
     const bool first = ctx.firstExecution;
-    const TVec2 centre = PlaneHooksOf(ctx).ViewBox().centre;
+    const TVec2 centre = ctx.Geometry().ViewBox().centre;
     return MakeArray(ctx, description, true, [&](TVec2* P, const TArrayCounts& k, Real r) {
         // A replay keeps every point where it stands.
         if (!first) return;

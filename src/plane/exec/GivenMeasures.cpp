@@ -157,7 +157,7 @@ int16_t StepRegularPolygon(TExecContext& ctx, std::string* description) {
             if (!HypPointAtDistance(m.hypModel, P[0], P[1], side)) code = CodeCoincident;
             if (!code) code = HypRegularPolygon(m.hypModel, P, n, alpha);
         } else {
-            const TViewBox box = PlaneHooksOf(ctx).ViewBox();
+            const TViewBox box = ctx.Geometry().ViewBox();
             const Real fifth = static_cast<Real>(0.2);
             const Real x = box.centre.x + d.Between(-fifth, fifth) * box.halfWidth;
             P[0] = TVec2(x, box.centre.y + d.Between(-fifth, fifth) * box.halfHeight);
@@ -222,7 +222,7 @@ int16_t StepSegmentByLength(TExecContext& ctx, std::string* description) {
     TVec2* P = Slots(m);
     if (ctx.firstExecution) {
         TRandomDraws d(ctx);
-        const TViewBox box = PlaneHooksOf(ctx).ViewBox();
+        const TViewBox box = ctx.Geometry().ViewBox();
         const Real y = box.centre.y + static_cast<Real>(0.1) * (1 - 2 * d.Unit());
         P[0] = TVec2(box.centre.x + static_cast<Real>(0.1) * (1 - 2 * d.Unit()), y);
     }
@@ -268,7 +268,7 @@ int16_t StepGrid(TExecContext& ctx, std::string* description) {
     TVec2 origin = P[0];
     if (ctx.firstExecution) {
         TRandomDraws d(ctx);
-        const TViewBox box = PlaneHooksOf(ctx).ViewBox();
+        const TViewBox box = ctx.Geometry().ViewBox();
         const Real y = box.centre.y - d.Unit() * box.halfHeight;
         origin = TVec2(box.centre.x - d.Unit() * box.halfWidth, y);
     }
@@ -346,7 +346,7 @@ int16_t StepCopySubfigure(TExecContext& ctx, std::string* description) {
     if (ctx.firstExecution) {
         TRandomDraws d(ctx);
         const Real phi = d.Unit() * 2 * Pi;
-        const TViewBox box = PlaneHooksOf(ctx).ViewBox();
+        const TViewBox box = ctx.Geometry().ViewBox();
         const Real x = box.centre.x - box.halfWidth + 2 * box.halfWidth * d.Unit();
         const TVec2 o(x, box.centre.y - box.halfHeight + 2 * box.halfHeight * d.Unit());
         const Real factor = s.reals[0];

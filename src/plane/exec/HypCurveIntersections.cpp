@@ -167,10 +167,10 @@ int MeetShapes(const TModelShape& u, const TModelShape& v, TVec2 out[2]) {
 }
 
 // Whether x lies on the drawn part of the curve (already on its carrier).
-bool OnDrawnPart(const TFigureModel& m, TPlaneHooks& hooks, TCurveKind kind, int n, TVec2 x) {
+bool OnDrawnPart(const TFigureModel& m, bool autoExtend, TCurveKind kind, int n, TVec2 x) {
     switch (kind) {
     case TCurveKind::Line:
-        return PointWithinLine(m, hooks.AutoExtend(), n, x);
+        return PointWithinLine(m, autoExtend, n, x);
     case TCurveKind::Circle:
         return PointWithinArc(m, n, x);
     default:
@@ -270,7 +270,7 @@ void Describe(TExecContext& ctx, std::string* out, const int16_t (&made)[2], TCu
 // otherwise only that shared point (ref 2) does.
 int16_t IntersectCurves(TExecContext& ctx, std::string* description, TCurveKind k0, TCurveKind k1) {
     TFigureModel& m = ctx.model;
-    TPlaneHooks& hooks = PlaneHooksOf(ctx);
+    const bool autoExtend = ctx.Placements().AutoExtend();
     const int16_t n0 = ctx.Ref(0), n1 = ctx.Ref(1);
     TModelShape s0, s1;
     TVec2 meet[2];
@@ -279,13 +279,13 @@ int16_t IntersectCurves(TExecContext& ctx, std::string* description, TCurveKind 
         found = MeetShapes(s0, s1, meet);
     bool keep[2] = {false, false};
     for (int k = 0; k < found; ++k)
-        keep[k] = !OutsideModel(m, meet[k]) && OnDrawnPart(m, hooks, k0, n0, meet[k]) &&
-                  OnDrawnPart(m, hooks, k1, n1, meet[k]);
+        keep[k] = !OutsideModel(m, meet[k]) && OnDrawnPart(m, autoExtend, k0, n0, meet[k]) &&
+                  OnDrawnPart(m, autoExtend, k1, n1, meet[k]);
     if (!keep[0] && !keep[1]) {
         m.ReserveObjects(2, 0, 0, 0, 0);
         return CodeNotFound;
     }
-    const Real tolerance = static_cast<Real>(0.001) * hooks.UnitsPerPixel();
+    const Real tolerance = static_cast<Real>(0.001) * ctx.Geometry().ViewBox().unitsPerPixel;
     const int16_t shared = ctx.Ref(2);
     const bool anyPointSuppresses = k0 == TCurveKind::Line || k0 == TCurveKind::Circle;
     // Both looked up before either point is added.

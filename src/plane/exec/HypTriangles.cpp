@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/exec/PlaneHooks.h"
 #include "kernel/Random.h"
 #include "plane/exec/PlaneExec.h"
+#include "plane/exec/PlaneHooks.h"
 #include "view/Hyperbolic.h"
 
 namespace kv {
@@ -35,12 +35,6 @@ Real RadiusOfCosh(Real X) {
     return (e - 1) / (e + 1);
 }
 
-TRandom& Generator(TExecContext& ctx) {
-    if (ctx.random) return *ctx.random;
-    static TRandom fallback;
-    return fallback;
-}
-
 // Writes V1, V2, V3 into the three slots after the last point: |V2V1| has model
 // radius rp and |V2V3| model radius rq at the centre, the angle at V2 runs
 // counter-clockwise from V1 to V3. A first execution draws V2; a replay keeps V2 and
@@ -54,7 +48,7 @@ int16_t PlaceAtSecondVertex(TExecContext& ctx, Real rp, Real rq, Real cosB, Real
     TVec2& V2 = m.points[first + 1];
     TVec2& V3 = m.points[first + 2];
     if (ctx.firstExecution) {
-        TRandom& random = Generator(ctx);
+        TRandom& random = ctx.Random();
         const Real x = random.Uniform(-FirstPlacementSpread, FirstPlacementSpread);
         const Real y = random.Uniform(-FirstPlacementSpread, FirstPlacementSpread);
         V2 = TVec2(x, y);

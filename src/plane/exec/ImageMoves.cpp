@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "engine/exec/PlaneHooks.h"
 #include "engine/exec/Transform.h"
 #include "plane/exec/PlaneExec.h"
+#include "plane/exec/PlaneHooks.h"
 #include "view/Hyperbolic.h"
 
 namespace kv {

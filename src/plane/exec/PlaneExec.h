@@ -1,7 +1,8 @@
 #pragma once
-// What the plane executors share: the window's plane hooks (view, pixel size,
-// AutoExtend), the group rule, the extent tests of line and circle records, and the
-// executor rows of each topic, which PlaneExecutorRows joins into one table.
+// What the plane executors share: the group rule, the extent tests of line and
+// circle records, and the executor rows of each topic, which PlaneExecutorRows
+// joins into one table. The window's view and options reach them through the
+// context's geometry and placements.
 //
 // Conventions every plane executor follows:
 // - A step always occupies the same number of point, line, circle, hypercycle and
@@ -22,7 +23,6 @@
 
 #include "engine/exec/Dispatch.h"
 #include "engine/exec/ExecContext.h"
-#include "engine/exec/PlaneHooks.h"
 #include "engine/model/FigureModel.h"
 
 namespace kv {
@@ -31,16 +31,12 @@ namespace kv {
 inline constexpr int GridMinCount = 2, GridMaxCount = 50;
 inline constexpr int VectorSumMaxPairs = (StepRefCount - 2) / 2; // 2k + 1 references after the count
 
-// The context's geometry as plane hooks; contexts without a plane window get a
-// default (Euclidean view of the unit box, 0.02 units per pixel, AutoExtend off).
-TPlaneHooks& PlaneHooksOf(TExecContext& ctx);
-
 // Group of a point computed from the listed points: their common group when every
 // one carries the same group >= 1, else -1. Invalid indices give -1.
 int16_t GroupRule(const TFigureModel& model, const int16_t* points, int n);
 
-// A typed formula as a number: 0, the evaluator's code, or 1 (no evaluator, a point
-// or no finite value).
+// A typed formula as a number: 0, the evaluator's code, or 1 (a point or no finite
+// value).
 int16_t EvalExpression(TExecContext& ctx, std::string_view text, Real& value);
 
 // A refusal that claims the slots the step would have filled, so that later steps

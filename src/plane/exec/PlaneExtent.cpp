@@ -22,12 +22,6 @@ Real Taxicab(TVec2 a, TVec2 b) {
 
 } // namespace
 
-TPlaneHooks& PlaneHooksOf(TExecContext& ctx) {
-    if (auto* hooks = dynamic_cast<TPlaneHooks*>(&ctx.Geometry())) return *hooks;
-    static TPlaneHooks fallback;
-    return fallback;
-}
-
 int16_t GroupRule(const TFigureModel& model, const int16_t* points, int n) {
     if (n <= 0) return -1;
     int16_t group = -1;
@@ -42,13 +36,12 @@ int16_t GroupRule(const TFigureModel& model, const int16_t* points, int n) {
 
 int16_t EvalExpression(TExecContext& ctx, std::string_view text, Real& value) {
     value = 0;
-    if (!ctx.evaluator) return ExecCodeCannotUnderstand;
     char scratch[StepTextBufferBytes];
     const size_t n = std::min(text.size(), sizeof scratch - 1);
     std::memcpy(scratch, text.data(), n);
     scratch[n] = '\0';
     TVec3 v;
-    const int16_t result = ctx.evaluator->Evaluate(scratch, v);
+    const int16_t result = ctx.Evaluator().Evaluate(scratch, v);
     if (result > 0) return result;
     if (result == PointResultKind || !std::isfinite(v.x)) return ExecCodeCannotUnderstand;
     value = v.x;

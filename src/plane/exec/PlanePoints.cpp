@@ -34,7 +34,7 @@ constexpr int StringIntersect = 2420; // "interceptar"
 
 // Meeting points closer than this to an existing point are that point.
 Real CoincidenceTolerance(TExecContext& ctx) {
-    return static_cast<Real>(0.001) * PlaneHooksOf(ctx).UnitsPerPixel();
+    return static_cast<Real>(0.001) * ctx.Geometry().ViewBox().unitsPerPixel;
 }
 
 void Describe(const TExecContext& ctx, std::string* out, std::span<const int16_t> codes) {
@@ -126,8 +126,7 @@ int16_t StepFreePoint(TExecContext& ctx, std::string* description) {
     coords += '(';
     for (const Real c : {p.x, p.y}) {
         if (coords.size() > 1) coords += ',';
-        std::string number =
-            ctx.evaluator ? ctx.evaluator->Hooks().FormatNumber(c) : TExprHooks().FormatNumber(c);
+        std::string number = ctx.Evaluator().Hooks().FormatNumber(c);
         number.erase(0, number.find_first_not_of(' '));
         coords += number;
     }
@@ -167,7 +166,7 @@ int16_t StepPointByCoordinates(TExecContext& ctx, std::string* description) {
 
 int16_t StepIntersectLines(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
-    TPlaneHooks& hooks = PlaneHooksOf(ctx);
+    const bool autoExtend = ctx.Placements().AutoExtend();
     int16_t pts[4];
     const int16_t line1 = ctx.Ref(4), line2 = ctx.Ref(5);
     int16_t code = 0;
@@ -180,14 +179,13 @@ int16_t StepIntersectLines(TExecContext& ctx, std::string* description) {
                                  m.points[pts[3]], p);
         if (!code) {
             off = HypLinePlace(m, line1, p) != 0 || HypLinePlace(m, line2, p) != 0;
-            if (off && !hooks.AutoExtend()) code = CodeNoIntersection;
+            if (off && !autoExtend) code = CodeNoIntersection;
         }
     } else if (!code) {
         Real t = 0, s = 0;
         if (Vec2IntersectLines(m.points[pts[0]], m.points[pts[1]], m.points[pts[2]], m.points[pts[3]], t, s,
                                p) != 0 ||
-            !PointWithinLine(m, hooks.AutoExtend(), line1, p) ||
-            !PointWithinLine(m, hooks.AutoExtend(), line2, p))
+            !PointWithinLine(m, autoExtend, line1, p) || !PointWithinLine(m, autoExtend, line2, p))
             code = CodeNoIntersection;
     }
     if (code) {
@@ -203,7 +201,7 @@ int16_t StepIntersectLines(TExecContext& ctx, std::string* description) {
     if (!inserted1 || !inserted2) {
         code = CodeNoRoom;
     } else {
-        if (!IsInViewBox(hooks.ViewBox(), p)) code = CodeOutsideView;
+        if (!IsInViewBox(ctx.Geometry().ViewBox(), p)) code = CodeOutsideView;
         if (off) code = CodeGrewSegment;
     }
     const int16_t d[] = {9, 32, 61, 32, 10, 11, 32, 5, StringIntersect, 32, 12, 13, 0};
@@ -215,7 +213,7 @@ int16_t StepIntersectLines(TExecContext& ctx, std::string* description) {
 
 int16_t StepIntersectLineCircle(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
-    TPlaneHooks& hooks = PlaneHooksOf(ctx);
+    const bool autoExtend = ctx.Placements().AutoExtend();
     int16_t pts[4];
     const int16_t line = ctx.Ref(4), circle = ctx.Ref(5);
     if (!ShownSegment(m, line) || !ShownCircle(m, circle) || ctx.DefinedPointRefs(0, 4, pts) != 0) {
@@ -231,8 +229,7 @@ int16_t StepIntersectLineCircle(TExecContext& ctx, std::string* description) {
     bool counts[2] = {false, false};
     if (position != PosNone)
         for (int k = 0; k < 2; ++k)
-            counts[k] =
-                PointWithinArc(m, circle, meet[k]) && PointWithinLine(m, hooks.AutoExtend(), line, meet[k]);
+            counts[k] = PointWithinArc(m, circle, meet[k]) && PointWithinLine(m, autoExtend, line, meet[k]);
     if (!counts[0] && !counts[1]) {
         m.ReserveObjects(2, 0, 0, 0, 0);
         return CodeNotFound;

@@ -14,10 +14,10 @@ namespace kv {
 // which must keep at least one degree.
 inline constexpr int RandomPolygonMaxSides = 360;
 
-// Draws from the context's generator (a fixed one when the context has none).
+// Draws from the context's generator.
 class TRandomDraws {
 public:
-    explicit TRandomDraws(TExecContext& ctx) : random_(ctx.random ? *ctx.random : Fallback()) {}
+    explicit TRandomDraws(TExecContext& ctx) : random_(ctx.Random()) {}
     // a + (r mod 1000000) (b - a) 1e-6.
     Real Between(Real a, Real b) { return random_.Uniform(a, b); }
     Real Unit() { return random_.Uniform(0, 1); }
@@ -25,10 +25,6 @@ public:
     Real Fraction10000() { return (random_.Next31() % 10000) * static_cast<Real>(0.0001); }
 
 private:
-    static TRandom& Fallback() {
-        static TRandom fallback;
-        return fallback;
-    }
     TRandom& random_;
 };
 

@@ -80,7 +80,7 @@ TVec2 HypTarget(TExecContext& ctx, bool halfPlaneForm) {
     const Real third = static_cast<Real>(0.3);
     if (halfPlaneForm) {
         const Real y = 1 + d.Between(-third, third);
-        const Real x = PlaneHooksOf(ctx).ViewBox().centre.x + d.Between(-third, third);
+        const Real x = ctx.Geometry().ViewBox().centre.x + d.Between(-third, third);
         return {x, y};
     }
     const Real y = d.Between(-third, third);
@@ -107,7 +107,7 @@ int16_t StepRandomCircle(TExecContext& ctx, std::string* description) {
     TVec2* P = VertexSlots(m);
     if (ctx.firstExecution) {
         TRandomDraws d(ctx);
-        const TViewBox box = PlaneHooksOf(ctx).ViewBox();
+        const TViewBox box = ctx.Geometry().ViewBox();
         if (m.IsHyperbolic()) {
             TVec2 point(d.Between(static_cast<Real>(0.3), static_cast<Real>(0.6)), 0);
             const Real y = d.Between(static_cast<Real>(-0.3), static_cast<Real>(0.3));
@@ -148,7 +148,7 @@ int16_t StepRandomTrapezium(TExecContext& ctx, std::string* description) {
     if (m.IsHyperbolic()) return EuclideanOnly(m, 4);
     if (ctx.firstExecution) {
         TRandomDraws d(ctx);
-        const TViewBox box = PlaneHooksOf(ctx).ViewBox();
+        const TViewBox box = ctx.Geometry().ViewBox();
         const Real cx = box.centre.x, cy = box.centre.y, hx = box.halfWidth, hy = box.halfHeight;
         const Real phi = d.Unit() * 2 * Pi;
         const Real lo = static_cast<Real>(0.8), hi = static_cast<Real>(0.9);
@@ -213,7 +213,7 @@ int16_t RandomQuadrilateral(TExecContext& ctx, std::string* description, int wor
     } else {
         if (ctx.firstExecution) {
             TRandomDraws d(ctx);
-            const TViewBox box = PlaneHooksOf(ctx).ViewBox();
+            const TViewBox box = ctx.Geometry().ViewBox();
             s.reals[3] = d.Unit() * static_cast<Real>(0.4) * box.halfWidth;
             s.reals[4] = d.Unit() * static_cast<Real>(0.4) * box.halfHeight;
             s.reals[0] = box.halfWidth;
@@ -225,7 +225,7 @@ int16_t RandomQuadrilateral(TExecContext& ctx, std::string* description, int wor
         }
         // The sides and angle stay in the reals: a replay rebuilds the same shape from
         // the first vertex and the direction of the first side.
-        ctx.Geometry().PlaceQuadrilateral(ctx, kite ? 58 : 56);
+        ctx.Placements().PlaceQuadrilateral(ctx, kite ? 58 : 56);
     }
     return FinishRandomPolygon(ctx, description, 4, m.NextGroup(), words);
 }
@@ -248,7 +248,7 @@ int16_t RandomTriangle(TExecContext& ctx, std::string* description, bool isoscel
     if (ctx.firstExecution) {
         TRandomDraws d(ctx);
         const Real rho = m.IsHyperbolic() ? static_cast<Real>(0.618)
-                                          : static_cast<Real>(0.705) * PlaneHooksOf(ctx).ViewBox().halfWidth;
+                                          : static_cast<Real>(0.705) * ctx.Geometry().ViewBox().halfWidth;
         Real a[3];
         if (isosceles) {
             a[0] = 116 * d.Unit() + 122;
@@ -297,10 +297,10 @@ int16_t StepRandomRightTriangle(TExecContext& ctx, std::string* description) {
         if (ctx.firstExecution) {
             TRandomDraws d(ctx);
             s.reals[0] = Pi / 2;
-            s.reals[1] = static_cast<Real>(0.7) * PlaneHooksOf(ctx).ViewBox().halfWidth;
+            s.reals[1] = static_cast<Real>(0.7) * ctx.Geometry().ViewBox().halfWidth;
             s.reals[2] = static_cast<Real>(0.2) + static_cast<Real>(1.2) * d.Unit();
         }
-        if (const int16_t code = ctx.Geometry().PlaceTriangleASA(ctx)) return code;
+        if (const int16_t code = ctx.Placements().PlaceTriangleASA(ctx)) return code;
     }
     return FinishRandomPolygon(ctx, description, 3, m.NextGroup(), StringRandomRightTriangle);
 }
@@ -320,7 +320,7 @@ int16_t StepRandomPolygon(TExecContext& ctx, std::string* description) {
     const bool convex = s.variant != 0;
     if (ctx.firstExecution) {
         TRandomDraws d(ctx);
-        const TViewBox box = PlaneHooksOf(ctx).ViewBox();
+        const TViewBox box = ctx.Geometry().ViewBox();
         const Real y = d.Between(static_cast<Real>(-0.4), static_cast<Real>(0.4));
         const TVec2 target(d.Between(static_cast<Real>(-0.4), static_cast<Real>(0.4)), y);
         Real rho = m.IsHyperbolic() ? static_cast<Real>(0.618) : std::min(box.halfWidth, box.halfHeight);
@@ -383,7 +383,7 @@ int16_t StepRandomIsoscelesTrapezium(TExecContext& ctx, std::string* description
     if (m.IsHyperbolic()) return EuclideanOnly(m, 4);
     if (ctx.firstExecution) {
         TRandomDraws d(ctx);
-        const TViewBox box = PlaneHooksOf(ctx).ViewBox();
+        const TViewBox box = ctx.Geometry().ViewBox();
         const Real cx = box.centre.x, cy = box.centre.y, hx = box.halfWidth, hy = box.halfHeight;
         const Real x1 = cx - (static_cast<Real>(0.5) * d.Unit() + static_cast<Real>(0.2)) * hx;
         const Real x2 = x1 + static_cast<Real>(1.3) * hx;
@@ -405,7 +405,7 @@ int16_t StepRandomRectangle(TExecContext& ctx, std::string* description) {
     if (m.IsHyperbolic()) return EuclideanOnly(m, 4);
     if (ctx.firstExecution) {
         TRandomDraws d(ctx);
-        const Real rho = static_cast<Real>(0.705) * PlaneHooksOf(ctx).ViewBox().halfWidth;
+        const Real rho = static_cast<Real>(0.705) * ctx.Geometry().ViewBox().halfWidth;
         TVec2* P = VertexSlots(m);
         // A rectangle inscribed in a circle about the world origin.
         for (int i = 0; i < 2; ++i) {

@@ -310,7 +310,7 @@ struct TTilingWork {
     std::vector<uint8_t> kind = std::vector<uint8_t>(MaxPoints, 0); // 0 p, 1 q, 2 r vertex
     std::vector<std::vector<int16_t>> joined = std::vector<std::vector<int16_t>>(MaxPoints);
     std::unordered_set<uint64_t> filled;
-    TPlaneHooks::TFillTarget fills;
+    TGeometryHooks::TFillTarget fills;
 
     bool Joined(int16_t a, int16_t b) const {
         return std::find(joined[a].begin(), joined[a].end(), b) != joined[a].end();
@@ -505,7 +505,7 @@ int16_t StepHyperbolicTess(TExecContext& ctx, std::string* description) {
         TVec2 Q(SideRadius(C, A, B), 0);
         TVec2 R(SideRadius(B, C, A) * cosl(A), SideRadius(B, C, A) * sinl(A));
         TTilingWork w;
-        w.fills = PlaneHooksOf(ctx).FillTarget();
+        w.fills = ctx.Geometry().FillTarget();
         const int fillsBefore = w.fills.regions ? w.fills.regions->Count() : 0;
         if (w.fills.regions)
             for (const TFillRegion& region : w.fills.regions->regions)
@@ -544,8 +544,7 @@ int16_t StepHyperbolicTess(TExecContext& ctx, std::string* description) {
         ctx.step.reals[0] = m.points[1].x;
         ctx.step.refs[3] = m.LastPoint();
         ctx.step.refs[4] = m.LastSegment();
-        if (w.fills.regions && w.fills.regions->Count() != fillsBefore)
-            PlaneHooksOf(ctx).FillRegionsChanged();
+        if (w.fills.regions && w.fills.regions->Count() != fillsBefore) ctx.Geometry().FillRegionsChanged();
     }
     if (!description) return 0;
     const int16_t codes[] = {65, 66, 67, 46, 46, 46, 25, 3, 3, 61, 1, 0};

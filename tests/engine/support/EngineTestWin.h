@@ -23,9 +23,9 @@
 #include <string>
 
 #include "engine/ExprStubHook.h"
-#include "engine/exec/PlaneHooks.h"
 #include "engine/win/MacWin.h"
 #include "kernel/Random.h"
+#include "plane/exec/PlaneHooks.h"
 
 namespace kvtest {
 
@@ -47,9 +47,9 @@ inline TEngineProbe& Probe(kv::TMacWin& w) {
 // [-5, 5] x [-5, 5] unless reals 2 is 1 (then reals 0 and 1 are kept).
 inline constexpr int16_t TestPointStepType = 121;
 inline int16_t ExecTestPoint(kv::TExecContext& ctx, std::string*) {
-    if (ctx.firstExecution && ctx.step.reals[2] != 1 && ctx.random) {
-        ctx.step.reals[0] = ctx.random->Uniform(-5, 5);
-        ctx.step.reals[1] = ctx.random->Uniform(-5, 5);
+    if (ctx.firstExecution && ctx.step.reals[2] != 1) {
+        ctx.step.reals[0] = ctx.Random().Uniform(-5, 5);
+        ctx.step.reals[1] = ctx.Random().Uniform(-5, 5);
     }
     const int16_t group = ctx.model.NextGroup();
     if (ctx.model.AddPoint(ctx.step.reals[0], ctx.step.reals[1], group, ctx.Ref(0)) < 0) {
@@ -88,6 +88,7 @@ public:
     }
 
     kv::TGeometryHooks& GeometryHooks() override { return hooks_; }
+    kv::TPlacementHooks& PlacementHooks() override { return hooks_; }
     // The view the placements see (the window-free rig's box).
     static kv::TViewBox ViewBox() { return {kv::TVec2(1, 2), 8, 6}; }
 

@@ -69,7 +69,7 @@ protected:
 
 private:
     static int16_t MovingPoint(kv::TExecContext& ctx, std::string* description) {
-        const kv::Real hash = ctx.evaluator ? ctx.evaluator->AnimVar(0).value : 0;
+        const kv::Real hash = ctx.Evaluator().AnimVar(0).value;
         const int16_t group = ctx.model.NextGroup();
         const kv::Real x = ctx.step.reals[0] + ctx.step.reals[3] * hash;
         const int16_t code = ctx.model.AddPoint(x, ctx.step.reals[1], group, ctx.Ref(0));

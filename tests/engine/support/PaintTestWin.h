@@ -108,7 +108,7 @@ private:
         return ctx.model.AddPoint(ctx.step.reals[0], ctx.step.reals[1], group, ctx.Ref(0)) < 0 ? 4 : 0;
     }
     static int16_t CircleStep(kv::TExecContext& ctx, std::string*) {
-        const kv::Real t = ctx.evaluator ? ctx.evaluator->AnimVar(0).value : 0;
+        const kv::Real t = ctx.Evaluator().AnimVar(0).value;
         const kv::Real a = 2 * std::acos(kv::Real{-1}) * t;
         const kv::Real r = ctx.step.reals[2];
         const int16_t group = ctx.model.NextGroup();

@@ -25,8 +25,8 @@
 
 #include "engine/exec/Dispatch.h"
 #include "engine/exec/ExecContext.h"
-#include "engine/exec/PlaneHooks.h"
 #include "engine/support/EngineTestWin.h"
+#include "plane/exec/PlaneHooks.h"
 
 namespace kvtest {
 
@@ -81,7 +81,9 @@ public:
             rows_.push_back(row);
         AddRows(PlaneStubRows);
         AddRows(extraRows);
+        Windows()[&stubHooks_] = this;
     }
+    ~TStubPlaneWin() override { Windows().erase(&stubHooks_); }
 
     // Every later run of the type returns `code`.
     void SetCode(int16_t type, int16_t code) { codes_[type] = code; }
@@ -115,12 +117,19 @@ public:
         return it == needed_.end() ? int16_t{0} : it->second;
     }
     kv::TGeometryHooks& GeometryHooks() override { return stubHooks_; }
+    kv::TPlacementHooks& PlacementHooks() override { return stubHooks_; }
 
 protected:
     std::span<const kv::TExecutorRow> KindExecutorRows() const override { return rows_; }
 
 private:
-    // The hooks carry the window to the stub executor, which is a plain function.
+    // The stub executor is a plain function: it finds its window by the hooks the
+    // step runs with.
+    static std::map<const kv::TGeometryHooks*, TStubPlaneWin*>& Windows() {
+        static std::map<const kv::TGeometryHooks*, TStubPlaneWin*> windows;
+        return windows;
+    }
+
     class TStubHooks : public kv::TPlaneHooks {
     public:
         explicit TStubHooks(TStubPlaneWin& window) : window(window) { SetViewBox(TEngineTestWin::ViewBox()); }
@@ -149,8 +158,8 @@ private:
     }
 
     static int16_t StubStep(kv::TExecContext& ctx, std::string*) {
-        auto* hooks = dynamic_cast<TStubHooks*>(ctx.geometry);
-        return hooks ? hooks->window.RunStub(ctx) : int16_t{0};
+        auto it = Windows().find(&ctx.Geometry());
+        return it != Windows().end() ? it->second->RunStub(ctx) : int16_t{0};
     }
 
     int16_t RunStub(kv::TExecContext& ctx) {

@@ -87,7 +87,7 @@ private:
     }
 
     static kv::Real Draw(kv::TExecContext& ctx, int k, kv::Real low, kv::Real high) {
-        if (ctx.firstExecution && ctx.random) ctx.step.reals[k] = ctx.random->Uniform(low, high);
+        if (ctx.firstExecution) ctx.step.reals[k] = ctx.Random().Uniform(low, high);
         return ctx.step.reals[k];
     }
 

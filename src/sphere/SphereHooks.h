@@ -2,7 +2,8 @@
 // The image stages of the transformation steps on the unit sphere: the copies are
 // the points' 3-D positions, the motions are rotations (with a dilation of the
 // great-circle distance) about a point and reflections in a great circle, and an
-// image is a 3-D point. The spherical window's geometry hooks start from these.
+// image is a 3-D point. The spherical window's geometry hooks start from these; its
+// placements are still the defaults.
 
 #include <cstdint>
 
@@ -10,7 +11,7 @@
 
 namespace kv {
 
-class TSphereHooks : public TGeometryHooks {
+class TSphereHooks : public TGeometryHooks, public TPlacementHooks {
 public:
     // The 3-D image copy; the plane copy as well, so that callers of either find
     // the points.

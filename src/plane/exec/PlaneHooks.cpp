@@ -1,4 +1,4 @@
-#include "engine/exec/PlaneHooks.h"
+#include "plane/exec/PlaneHooks.h"
 
 #include <cmath>
 
@@ -11,12 +11,6 @@ namespace kv {
 namespace {
 
 constexpr Real Pi = 3.141592653589793238462643383279502884L;
-
-TRandom& Generator(TExecContext& ctx) {
-    if (ctx.random) return *ctx.random;
-    static TRandom fallback;
-    return fallback;
-}
 
 TVec2 Turned(TVec2 v, Real angle) {
     Vec2Rotate(&v, angle);
@@ -35,14 +29,6 @@ int16_t SharedGroup(const TFigureModel& m, int16_t a, int16_t b) {
 
 } // namespace
 
-void SettlePoint(TVec2& slot, TVec2 value) {
-    const Real scale = 1 + fmaxl(fabsl(value.x), fabsl(value.y));
-    if (fabsl(value.x - slot.x) <= ReplaySettleTolerance * scale &&
-        fabsl(value.y - slot.y) <= ReplaySettleTolerance * scale)
-        return;
-    slot = value;
-}
-
 void TPlaneHooks::PlaceQuadrilateral(TExecContext& ctx, int16_t type) {
     TFigureModel& m = ctx.model;
     TStep& s = ctx.step;
@@ -52,10 +38,12 @@ void TPlaneHooks::PlaceQuadrilateral(TExecContext& ctx, int16_t type) {
     const Real a = s.reals[0], angle = s.reals[1], b = s.reals[2];
     TVec2 side(a, 0);
     if (ctx.firstExecution) {
-        TRandom& random = Generator(ctx);
-        s.reals[3] = random.Uniform(static_cast<Real>(0.4) * box_.halfWidth, 1);
-        s.reals[4] = random.Uniform(static_cast<Real>(0.4) * box_.halfHeight, 1);
-        P[0] = TVec2(box_.centre.x - s.reals[3], box_.centre.y - s.reals[4]);
+        // The window's view, not the box a window-free run was given.
+        const TViewBox box = ViewBox();
+        TRandom& random = ctx.Random();
+        s.reals[3] = random.Uniform(static_cast<Real>(0.4) * box.halfWidth, 1);
+        s.reals[4] = random.Uniform(static_cast<Real>(0.4) * box.halfHeight, 1);
+        P[0] = TVec2(box.centre.x - s.reals[3], box.centre.y - s.reals[4]);
     } else {
         side = P[1] - P[0];
         if (!Vec2SetLength(&side, a)) side = TVec2(a, 0);

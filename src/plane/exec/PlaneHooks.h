@@ -1,7 +1,9 @@
 #pragma once
-// The placements of the Euclidean plane: where the triangle and quadrilateral steps
-// put their vertices, and points on segments and circles registered on their object.
-// The plane window's geometry hooks, and those of its test double.
+// The geometry and placements of the plane kinds: where the triangle and
+// quadrilateral steps put their vertices, points on segments and circles registered
+// on their object, and the image stages in the Euclidean and hyperbolic planes.
+// The plane window's hooks start from these, and so do window-free runs of plane
+// steps (tests, benchmarks).
 
 #include <cstdint>
 
@@ -9,40 +11,17 @@
 
 namespace kv {
 
-struct TFillRegionList;
-
-// A replay computes again what the first execution placed; rounding would move the
-// figure by a few units in the last place at every replay. A recomputed position
-// within this distance (relative to its size) of where the point stands leaves it.
-inline constexpr Real ReplaySettleTolerance = static_cast<Real>(1e-12);
-// Writes `value` into `slot` unless it lies within the tolerance of it.
-void SettlePoint(TVec2& slot, TVec2 value);
 // The mirror image of p in the line through a with unit normal n.
 void ReflectPointInLine(TVec2 a, TVec2 n, TVec2* p);
 
-class TPlaneHooks : public TGeometryHooks {
+class TPlaneHooks : public TGeometryHooks, public TPlacementHooks {
 public:
+    // The window answers from its view and its options; window-free runs set them.
     void SetViewBox(const TViewBox& box) { box_ = box; }
     TViewBox ViewBox() const override { return box_; }
-    // World units of one pixel in x: the plane steps' coincidence tolerances scale
-    // with it. The window answers from its view; tests set it.
-    void SetUnitsPerPixel(Real units) { unitsPerPixel_ = units; }
-    virtual Real UnitsPerPixel() const { return unitsPerPixel_; }
-    // "Aut&oestender": an intersection beyond the drawn ends of a segment or ray
-    // still counts, and the line grows to reach it.
+    void SetUnitsPerPixel(Real units) { box_.unitsPerPixel = units; }
     void SetAutoExtend(bool on) { autoExtend_ = on; }
-    virtual bool AutoExtend() const { return autoExtend_; }
-    // The window's fill regions, for a step that lays down filled tiles: the list, the
-    // palette colour of new regions and "&Preencher a cópia". No list without a window.
-    struct TFillTarget {
-        TFillRegionList* regions = nullptr;
-        int16_t colour = 0;
-        bool fillCopies = false;
-    };
-    virtual TFillTarget FillTarget() { return {}; }
-    // Told by such a step once its regions are in the list: an open list of them
-    // shows the new ones.
-    virtual void FillRegionsChanged() {}
+    bool AutoExtend() const override { return autoExtend_; }
 
     // The four vertices after the last point from reals 0 (first side), 1 (angle,
     // radians) and 2 (second side). The first execution puts the first vertex at a
@@ -81,7 +60,6 @@ public:
 
 private:
     TViewBox box_;
-    Real unitsPerPixel_ = static_cast<Real>(0.02);
     bool autoExtend_ = false;
 };
 

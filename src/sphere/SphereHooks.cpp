@@ -1,4 +1,4 @@
-#include "engine/exec/SphereHooks.h"
+#include "sphere/SphereHooks.h"
 
 #include <cmath>
 
