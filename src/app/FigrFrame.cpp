@@ -261,6 +261,7 @@ TWindow* TFigrFrame::OpenKindWindow(TWindowKind kind, const std::string& startup
     setup.readSettings = row.readUnlessDefault && useDefaults_ == 0;
     // Only the kinds that open documents take a start-up file.
     if (row.opensDocuments) setup.startupFile = startupFile;
+    setup.factory = &kinds_;
     TWindow* window = kinds_.Build(kind, this, title, setup);
     if (!window) return nullptr;
     if (row.counted) ++counter;

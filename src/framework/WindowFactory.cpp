@@ -2,12 +2,16 @@
 
 #include "framework/OLMWin.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kv {
 
 void TWindowFactory::Register(TWindowKind kind, TKindConstructor constructor) {
     constructors_[static_cast<size_t>(kind)] = std::move(constructor);
+    // A kind that is gone takes nothing more.
+    if (!IsRegistered(kind))
+        std::erase_if(receivers_, [kind](const TReceiverRow& row) { return row.kind == kind; });
 }
 
 bool TWindowFactory::IsRegistered(TWindowKind kind) const {
@@ -25,6 +29,18 @@ void ApplyKindSetup(TOLMWin& window, const TKindWindowSetup& setup) {
     window.SetOpenLast(setup.openLast);
     window.SetReadSettings(setup.readSettings);
     window.SetStartupDocumentName(setup.startupFile);
+}
+
+void TWindowFactory::SetReceiver(TWindowKind kind, std::type_index type, TReceiver receiver) {
+    std::erase_if(receivers_, [&](const TReceiverRow& row) { return row.kind == kind && row.type == type; });
+    if (receiver) receivers_.push_back({kind, type, std::move(receiver)});
+}
+
+const TWindowFactory::TReceiver* TWindowFactory::FindReceiver(TWindowKind kind, std::type_index type) const {
+    if (!IsRegistered(kind)) return nullptr;
+    for (const TReceiverRow& row : receivers_)
+        if (row.kind == kind && row.type == type) return &row.take;
+    return nullptr;
 }
 
 } // namespace kv

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/model/HandOvers.h"
 #include "framework/Dialogs.h"
 #include "plane/BouncePath.h"
 #include "plane/FigrDWin.h"
@@ -32,6 +33,8 @@ inline constexpr int ModelSlot = 10;            // the model's inside in hyperbo
 inline constexpr int16_t WhitePaletteIndex = 1;
 // A point this close to the model's boundary counts as outside.
 inline constexpr Real DomainMargin = 1e-16L;
+
+class TWindowFactory;
 
 // What the kind decides.
 struct TPlaneKindResources {
@@ -168,27 +171,21 @@ public:
     // the figure again; nothing while a point is dragged.
     void RefreshObjectDialogs() override;
 
-    // A solid built in a new 3-D window on a polygon of this window.
-    struct TSolidOnBase {
-        bool prism = true;
-        TWindow* owner = nullptr;  // the new window's parent
-        std::string title;         // "prisma.kv3" or "pirâmide.kv3"
-        std::vector<int16_t> base; // point indices of this window, in order
-        // This window's point coordinates and point records.
-        std::span<const TVec2> points;
-        std::span<const TPointAttr> attrs;
-        // The apex (or the top's first vertex) from the first base vertex: dx, dy and the height.
-        TVec3 apexOffset;
-    };
-    // Opens the 3-D window and builds the solid there: 0, or the code of what failed
-    // (3: the window could not be made). Set once by the application; while none is
-    // set the solid commands stay greyed.
-    using TSolidBuilder = std::function<int16_t(const TSolidOnBase&)>;
-    static void SetSolidBuilder(TSolidBuilder builder);
-    static bool HasSolidBuilder();
+    // A solid built in a new 3-D window on a polygon of this window: handed to the
+    // solid kind through the window factory, whose receiver opens the 3-D window and
+    // builds the solid there (0, or the code of what failed; 3: the window could not
+    // be made).
+    using TSolidOnBase = kv::TSolidOnBase;
+    // The factory the window reaches other kinds through (the launcher's; nullptr: none).
+    void SetKindFactory(const TWindowFactory* factory) { kindFactory_ = factory; }
+    const TWindowFactory* KindFactory() const { return kindFactory_; }
+    // Whether a solid kind is registered that takes a solid on a base: the solid
+    // commands stay greyed otherwise.
+    bool HasSolidBuilder() const;
     // The SOLID dialog, its checks and the hand-over: 0, -1 cancelled, 1 fewer than 3
-    // points, no builder or a number that does not evaluate, 17 fewer than 3 base points, 2 a base
-    // or foot point that is not there, 14 a height below 1e-16, or the builder's code.
+    // points, no solid kind or a number that does not evaluate, 17 fewer than 3 base
+    // points, 2 a base or foot point that is not there, 14 a height below 1e-16, or
+    // the receiver's code.
     int16_t BuildSolidFromBase(bool prism);
     void CmPrism();
     void CmPyramid();
@@ -300,6 +297,7 @@ protected:
 
 private:
     bool macroWindow_ = false;
+    const TWindowFactory* kindFactory_ = nullptr;
     // Settings kept for the commands of later levels.
     TPlaneSettings kept_;
     bool toolbarWanted_ = false;

@@ -6,6 +6,7 @@
 #include "engine/dialogs/CircDlg.h"
 #include "engine/dialogs/FillDlg.h"
 #include "engine/model/Lookups.h"
+#include "framework/WindowFactory.h"
 #include "plane/Figr2Win.h"
 #include "platform/Resources.h"
 
@@ -96,11 +97,6 @@ bool Suggested(const TFigureModel& f, int kind) {
     return SuggestLineLabels(f, first, kind, second);
 }
 
-TFigrEWin::TSolidBuilder& SolidBuilder() {
-    static TFigrEWin::TSolidBuilder builder;
-    return builder;
-}
-
 // The SOLID dialog starts on its second choice (the offsets).
 class TSolidDlg : public TRadBtDlg {
 public:
@@ -186,12 +182,8 @@ void TFigrEWin::RefreshObjectDialogs() {
 
 // --- solids on a plane base ----------------------------------------------------------------
 
-void TFigrEWin::SetSolidBuilder(TSolidBuilder builder) {
-    SolidBuilder() = std::move(builder);
-}
-
-bool TFigrEWin::HasSolidBuilder() {
-    return static_cast<bool>(SolidBuilder());
+bool TFigrEWin::HasSolidBuilder() const {
+    return kindFactory_ && kindFactory_->TakesHandOver<TSolidOnBase>(TWindowKind::Solid);
 }
 
 int16_t TFigrEWin::BuildSolidFromBase(bool prism) {
@@ -242,7 +234,7 @@ int16_t TFigrEWin::BuildSolidFromBase(bool prism) {
     solid.title = LoadString(prism ? PrismTitleString : PyramidTitleString) + ".kv3";
     solid.points = f.points.span();
     solid.attrs = f.attrs.span();
-    return SolidBuilder()(solid);
+    return kindFactory_->HandOver(TWindowKind::Solid, solid).value_or(SolidNotUnderstood);
 }
 
 void TFigrEWin::CmPrism() {

@@ -11,6 +11,7 @@ TWindow* MakePlaneWindow(TWindow* parent, const std::string& title, const TKindW
                          bool hyperbolic) {
     auto* window = new TFigr2Win(parent, title, hyperbolic);
     ApplyKindSetup(*window, setup);
+    window->SetKindFactory(setup.factory);
     return window;
 }
 

@@ -145,6 +145,8 @@ TEST(Launcher, NewWindowsGetTheFourValues) {
             EXPECT_EQ(s.openLast, r.openLastFollowsOption && !useDefaults) << r.command;
             EXPECT_EQ(s.readSettings, r.readUnlessDefaults && !useDefaults) << r.command;
             EXPECT_EQ(s.startupFile, "") << r.command;
+            // Through the launcher's factory a window reaches the other kinds.
+            EXPECT_EQ(s.factory, &frame.Kinds()) << r.command;
         }
     }
 }

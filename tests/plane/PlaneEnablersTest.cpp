@@ -12,6 +12,7 @@
 
 #include "engine/dialogs/CircDlg.h"
 #include "engine/dialogs/FillDlg.h"
+#include "framework/WindowFactory.h"
 #include "plane/support/PlaneTestWin.h"
 #include "platform/Resources.h"
 #include "support/ScriptedMessages.h"
@@ -28,15 +29,18 @@ namespace {
 const std::vector<int> TableCommands = {806, 832, 831, 756, 665, 889, 779, 792, 732, 725, 1168, 719, 809, 775,
                                         835, 836, 759, 765, 766, 753, 752, 751, 612, 611, 891,  730, 731};
 
-// A builder of solids for the time of one test; none afterwards.
+// A factory with a solid kind whose receiver of solids on a base is `builder`: what
+// the launcher hands its windows once the solid window registers.
+TWindow* NoWindow(TWindow*, const std::string&, const TKindWindowSetup&) {
+    return nullptr;
+}
 class TBuilderScope {
 public:
-    explicit TBuilderScope(TFigrEWin::TSolidBuilder builder) {
-        TFigrEWin::SetSolidBuilder(std::move(builder));
+    explicit TBuilderScope(std::function<int16_t(const TSolidOnBase&)> builder) {
+        factory.Register(TWindowKind::Solid, NoWindow);
+        factory.RegisterHandOver<TSolidOnBase>(TWindowKind::Solid, std::move(builder));
     }
-    ~TBuilderScope() { TFigrEWin::SetSolidBuilder(nullptr); }
-    TBuilderScope(const TBuilderScope&) = delete;
-    TBuilderScope& operator=(const TBuilderScope&) = delete;
+    TWindowFactory factory;
 };
 
 struct TEnablerCase {
@@ -175,6 +179,7 @@ TEST(PlaneEnablers, TheTableGreysEachCommandByTheFigure) {
         std::optional<TBuilderScope> builder;
         if (c.withBuilder) builder.emplace([](const TFigrEWin::TSolidOnBase&) { return int16_t{0}; });
         TPlaneTestWin w(c.hyperbolic, c.halfPlane);
+        if (builder) w.SetKindFactory(&builder->factory);
         c.build(w);
         for (int id : TableCommands) {
             const std::optional<bool> allowed = w.PlaneCommandAllowed(id);
@@ -354,6 +359,7 @@ class PlaneSolids : public ::testing::Test {
 protected:
     void SetUp() override {
         Script().Clear();
+        w.SetKindFactory(&builder.factory);
         // A, B, C with their sides, and D.
         w.Point(0, 0);
         w.Point(4, 0);
@@ -511,23 +517,52 @@ TEST_F(PlaneSolids, AFailedWindowIsReportedAndTooFewPointsNeedNoDialog) {
 }
 
 TEST(PlaneSolidsWithoutWindow, StayGreyed) {
-    TFigrEWin::SetSolidBuilder(nullptr);
-    TPlaneTestWin w;
-    for (int i = 0; i < 4; ++i)
-        w.Point(i, i * i);
-    for (int i = 0; i < 4; ++i)
-        w.Line(static_cast<int16_t>(i), static_cast<int16_t>((i + 1) % 4));
-    EXPECT_TRUE(w.HasHandler(612));
-    EXPECT_FALSE(w.QueryCommand(612).Enabled());
-    EXPECT_FALSE(w.QueryCommand(611).Enabled());
-    w.UpdateMenuEnables();
-    EXPECT_FALSE(w.FindMenuItem(612)->enabled);
-    // Run anyway, it asks nothing and says it cannot.
-    Script().Clear();
-    ASSERT_TRUE(w.Command(612));
-    EXPECT_EQ(CountMessages(1), 1);
-    EXPECT_EQ(CountMessageBoxes(), 1);
-    Script().Clear();
+    // Whatever is missing of the solid kind, nothing reaches a receiver.
+    int received = 0;
+    const auto receiver = [&](const TSolidOnBase&) -> int16_t {
+        ++received;
+        return 0;
+    };
+    TWindowFactory unregistered; // a receiver, but no solid kind
+    unregistered.RegisterHandOver<TSolidOnBase>(TWindowKind::Solid, receiver);
+    TWindowFactory deaf; // a solid kind that takes no solids on a base
+    deaf.Register(TWindowKind::Solid, NoWindow);
+    TWindowFactory withdrawn; // the kind went away and took its receiver with it
+    withdrawn.Register(TWindowKind::Solid, NoWindow);
+    withdrawn.RegisterHandOver<TSolidOnBase>(TWindowKind::Solid, receiver);
+    withdrawn.Register(TWindowKind::Solid, nullptr);
+    withdrawn.Register(TWindowKind::Solid, NoWindow);
+    TWindowFactory otherKind; // the receiver sits with another kind
+    otherKind.Register(TWindowKind::Sphere, NoWindow);
+    otherKind.RegisterHandOver<TSolidOnBase>(TWindowKind::Sphere, receiver);
+    const std::pair<const char*, const TWindowFactory*> cases[] = {
+        {"no factory", nullptr},
+        {"no solid kind", &unregistered},
+        {"no receiver", &deaf},
+        {"receiver withdrawn", &withdrawn},
+        {"another kind's receiver", &otherKind},
+    };
+    for (auto [name, factory] : cases) {
+        SCOPED_TRACE(name);
+        TPlaneTestWin w;
+        w.SetKindFactory(factory);
+        for (int i = 0; i < 4; ++i)
+            w.Point(i, i * i);
+        for (int i = 0; i < 4; ++i)
+            w.Line(static_cast<int16_t>(i), static_cast<int16_t>((i + 1) % 4));
+        EXPECT_TRUE(w.HasHandler(612));
+        EXPECT_FALSE(w.QueryCommand(612).Enabled());
+        EXPECT_FALSE(w.QueryCommand(611).Enabled());
+        w.UpdateMenuEnables();
+        EXPECT_FALSE(w.FindMenuItem(612)->enabled);
+        // Run anyway, it asks nothing and says it cannot.
+        Script().Clear();
+        ASSERT_TRUE(w.Command(612));
+        EXPECT_EQ(CountMessages(1), 1);
+        EXPECT_EQ(CountMessageBoxes(), 1);
+        Script().Clear();
+    }
+    EXPECT_EQ(received, 0);
 }
 
 } // namespace

@@ -30,6 +30,8 @@ TEST(PlaneLauncher, TheLauncherOpensPlaneAndHyperbolicWindows) {
     ASSERT_NE(plane, nullptr);
     EXPECT_EQ(plane->Caption().rfind("sem nome1.kv2", 0), 0u) << plane->Caption();
     EXPECT_FALSE(plane->IsHyperbolic());
+    // The plane hands its solids to the solid kind through the launcher's factory.
+    EXPECT_EQ(plane->KindFactory(), &frame.Kinds());
     plane->SetMouseMode(126);
     plane->MutableAxesSettings().opaqueLabels = false;
     plane->Destroy();
