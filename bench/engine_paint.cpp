@@ -29,7 +29,7 @@ void Build(TPaintTestWin& w) {
             r.points[k] = static_cast<int16_t>(first + k);
         r.points[4] = -1;
         r.colour = static_cast<int16_t>(2 + i);
-        w.EngineModel().fillRegions.regions.push_back(r);
+        w.Figure().fillRegions.regions.push_back(r);
     }
     const int moving = w.OnCircle({0.5L, 0.25L}, 0.5L);
     w.Traces().Append(TTrace(TraceKindPath, true, 0, static_cast<int16_t>(moving), 0, 1, 100, 4, 0));

@@ -13,6 +13,7 @@ inline constexpr int MaxHorocycles = 26;
 inline constexpr int MaxFaces = 1001;
 inline constexpr int MaxSurfaces = 301; // curved objects of the solid and spherical windows
 inline constexpr int MaxEdges = 3000;
+inline constexpr int MaxFillRegions = 32767;  // a document counts them in 16 bits
 inline constexpr int MaxPenrosePoints = 6000; // the Penrose window's smaller point table
 
 inline constexpr int MaxPointsOnSegment = 50;

@@ -38,8 +38,8 @@ bool TFigrC2Win::THooks::AutoExtend() const {
     return window_.AutoExtend();
 }
 
-TGeometryHooks::TFillTarget TFigrC2Win::THooks::FillTarget() {
-    return {&window_.EngineModel().fillRegions, window_.Colors().indices[static_cast<size_t>(FillColourSlot)],
+TPlaneHooks::TFillTarget TFigrC2Win::THooks::FillTarget() {
+    return {&window_.Figure().fillRegions, window_.Colors().indices[static_cast<size_t>(FillColourSlot)],
             window_.CommandState().fillCopy};
 }
 

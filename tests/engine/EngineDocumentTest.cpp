@@ -83,7 +83,7 @@ void BuildRichFigure(TEngineDocTestWin& w) {
     disc.points[0] = 0, disc.points[1] = 2, disc.points[2] = -1;
     disc.circle = f.LastCircle();
     disc.hatch = 3;
-    m.fillRegions.regions = {polygon, disc};
+    m.figure->fillRegions.regions = {polygon, disc};
 
     m.traces.Append(TTrace(TraceKindPath, true, 0, 3, 0, 1, 20, 4, 1));
     m.traces.Append(TTrace(TraceKindFigure, false, 5, 0, -1, 1, 12, 2, 2));

@@ -66,7 +66,7 @@ void BuildTarget(TEngineDocTestWin& t) {
     ASSERT_EQ(t.AddPointStep(2.5L, 1.5L), 0);
     TFillRegion own;
     own.points[0] = 0, own.points[1] = 1, own.points[2] = 2, own.points[3] = -1;
-    t.EngineModel().fillRegions.regions = {own};
+    t.Figure().fillRegions.regions = {own};
 }
 
 // The steps the macro records on given points a, b (its figure has made `made` points
@@ -96,7 +96,7 @@ void BuildMacro(TEngineDocTestWin& m) {
     TFillRegion region;
     region.points[0] = 0, region.points[1] = 1, region.points[2] = 3, region.points[3] = -1;
     region.colour = 5;
-    m.EngineModel().fillRegions.regions = {region};
+    m.Figure().fillRegions.regions = {region};
 }
 
 class MacroWindow : public ::testing::Test {
@@ -226,7 +226,7 @@ TEST_F(MacroWindow, ApplyingGivesTheTablesOfBuildingTheConstructionDirectly) {
     BuildSteps(direct, 1, 3);
     kvtest::ExpectSameTables(direct.Figure(), target->Figure());
     // The macro's region, mapped, follows the target's own.
-    const TFillRegionList& fills = target->EngineModel().fillRegions;
+    const TFillRegionList& fills = target->Figure().fillRegions;
     ASSERT_EQ(fills.Count(), 2);
     EXPECT_EQ(fills.regions[1].points[0], 1);
     EXPECT_EQ(fills.regions[1].points[1], 3);

@@ -52,7 +52,7 @@ TEST(PaintingOnScreen, TheWindowShowsItsLayers) {
         region.points[i] = static_cast<int16_t>(first + i);
     region.points[4] = -1;
     region.colour = 12;
-    w.EngineModel().fillRegions.regions.push_back(region);
+    w.Figure().fillRegions.regions.push_back(region);
     // A point on the circle about (1, 1) of radius 2, traced while # runs once round,
     // 3 pixels wide, in colour 9.
     w.Hash() = 0.1L;

@@ -234,7 +234,7 @@ protected:
         r.points[4] = -1;
         r.colour = colour;
         r.hatch = hatch;
-        w.EngineModel().fillRegions.regions.push_back(r);
+        w.Figure().fillRegions.regions.push_back(r);
     }
     // The regions drawn over white; the colours at a point of A only, of B only, of
     // both and of neither.
@@ -284,7 +284,7 @@ TEST_F(FillPixels, BlackAndWhitePrintingFillsInGrey) {
     w.Model().printLayout.colorPrinter = 0;
     w.SetPrinting(true);
     TRecordingDc dc;
-    w.DrawFillRegion(dc, w.EngineModel().fillRegions.regions[0]);
+    w.DrawFillRegion(dc, w.Figure().fillRegions.regions[0]);
     w.SetPrinting(false);
     bool filled = false;
     for (const TDcRecord& r : dc.Records()) {
@@ -308,7 +308,7 @@ TEST_F(FillPixels, TheCurrentFillModeAgainChangesNothing) {
     EXPECT_TRUE(w.IsModified());
     EXPECT_FALSE(w.IsLayerValid(TFigr10Win::LayerFigure)) << "the regions are drawn again";
     // Without regions the figure layer stands.
-    w.EngineModel().fillRegions.Clear();
+    w.Figure().fillRegions.Clear();
     w.Paint(dc);
     ASSERT_TRUE(w.Command(902));
     EXPECT_TRUE(w.IsLayerValid(TFigr10Win::LayerFigure));
@@ -340,7 +340,7 @@ TEST_F(FillPixels, DrawingFromTheModelAllocatesNothingAfterWarmUp) {
     w.DrawFillRegions(dc);
     const long regions = kvtest::StopCountingAllocations();
     kvtest::StartCountingAllocations();
-    for (const TFillRegion& r : w.EngineModel().fillRegions.regions)
+    for (const TFillRegion& r : w.Figure().fillRegions.regions)
         w.FillPolygonByCodes(dc, std::span<const int16_t>(r.points, FillRegionSlots), r.colour);
     EXPECT_EQ(regions, kvtest::StopCountingAllocations());
 }
@@ -493,7 +493,7 @@ TEST(LifeCycle, ClearDocumentResetsEveryListedItem) {
     TFillRegion region;
     region.points[0] = 0;
     region.points[1] = -1;
-    w.EngineModel().fillRegions.regions.push_back(region);
+    w.Figure().fillRegions.regions.push_back(region);
     w.TracedPoints()[0] = 0;
     w.Figure().randomFigureFlag = true;
     w.History().transformationFlag = true;
@@ -516,7 +516,7 @@ TEST(LifeCycle, ClearDocumentResetsEveryListedItem) {
     EXPECT_TRUE(w.EngineModel().userFunctions.functions.empty());
     EXPECT_TRUE(w.DataSamples().empty());
     EXPECT_TRUE(w.TraceMarks().empty());
-    EXPECT_TRUE(w.EngineModel().fillRegions.Empty());
+    EXPECT_TRUE(w.Figure().fillRegions.Empty());
     EXPECT_EQ(w.TracedPoints()[0], -1);
     EXPECT_EQ(w.Figure().LastPoint(), -1);
     EXPECT_EQ(w.Figure().LastSegment(), -1);

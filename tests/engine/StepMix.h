@@ -2,9 +2,9 @@
 // A window-free rig for the engine's executors and replay: a plane figure model,
 // the evaluator, a seeded generator, the plane kinds' hooks (Euclidean placements), the executor
 // table of the common rows, a history and a replayer. Commands run a new step once
-// with the first-execution flag, commit it on success and give back what it
-// reserved on failure. A generator of mixed random steps drives the replay tests
-// and the replay benchmark.
+// with the first-execution flag through a step transaction, as a window's commands
+// do: committed on success, everything given back on failure. A generator of mixed random steps drives the
+// replay tests and the replay benchmark.
 
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include "engine/ExprEngine.h"
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/Replay.h"
+#include "engine/exec/StepTransaction.h"
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
 #include "kernel/Random.h"
@@ -21,7 +22,7 @@
 
 namespace kvtest {
 
-struct TEngineRig {
+struct TEngineRig : kv::TStepSite {
     explicit TEngineRig(uint64_t seed = 1, const kv::TFigureCapacities& caps = kv::TFigureCapacities{})
         : model(caps), random(seed), table(kv::EngineCommonRows(), {}), replayer(model, table, env) {
         hooks.SetViewBox({kv::TVec2(1, 2), 8, 6});
@@ -38,19 +39,20 @@ struct TEngineRig {
     }
 
     // A command: runs the step with the first-execution flag and commits it; a
-    // failure gives back the reserved slots and drops the step.
+    // failure gives back everything and answers its code.
     int16_t Command(const kv::TStep& step) {
-        const int p = model.LastPoint(), s = model.LastSegment(), c = model.LastCircle();
-        kv::TStep& pending = history.BeginStep(step);
-        int16_t code = Run(pending);
-        if (code) {
-            model.ReserveObjects(p - model.LastPoint(), s - model.LastSegment(), c - model.LastCircle(), 0,
-                                 0);
-            history.DropPending();
-            return code;
-        }
-        return history.CommitStep();
+        kv::TStepTransaction txn(*this);
+        history.BeginStep(step);
+        txn.Run(true);
+        return txn.Commit(kv::TCommitPolicy::Quiet) ? int16_t{0} : txn.Code();
     }
+
+    // The transaction's view of the rig.
+    kv::TFigureModel& Figure() override { return model; }
+    kv::THistory& History() override { return history; }
+    bool Modified() const override { return modified; }
+    void SetModified(bool on) override { modified = on; }
+    int16_t Execute(kv::TStep& step, bool first) override { return Run(step, nullptr, first); }
 
     int Replay(const kv::TReplayRequest& request = {}) { return replayer.Replay(history.Steps(), request); }
 
@@ -62,6 +64,7 @@ struct TEngineRig {
     kv::TExecutorTable table;
     kv::THistory history;
     kv::TReplayer replayer;
+    bool modified = false;
 };
 
 inline kv::TStep TextStep(int16_t type, std::initializer_list<int16_t> refs, const char* t1,
@@ -87,6 +90,9 @@ public:
         }
         return failed;
     }
+
+    // One random step run as a command: its code (0 committed).
+    int16_t TryOne() { return rig_.Command(Next()); }
 
 private:
     int Pick(int n) { return static_cast<int>(random_.Next31() % n); }

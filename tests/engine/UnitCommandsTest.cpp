@@ -426,10 +426,10 @@ TEST_F(UnitCommands, FillRegionsFollowTheirImagesOnlyWhileTheOptionIsOn) {
         region.colour = 9;
         region.hatch = 3;
         region.number = 0;
-        w.EngineModel().fillRegions.regions.push_back(region);
+        w.Figure().fillRegions.regions.push_back(region);
         RotDil("BCD", "A", "90", "1");
         w.Command(CmRotate);
-        const auto& regions = w.EngineModel().fillRegions.regions;
+        const auto& regions = w.Figure().fillRegions.regions;
         ASSERT_EQ(regions.size(), on ? 2u : 1u);
         if (!on) continue;
         EXPECT_EQ(regions[1].points[0], 4);
@@ -474,7 +474,7 @@ TEST_F(UnitCommands, ACopyIsCommittedWithItsTextsAndItsRegions) {
     TFillRegion region;
     const int16_t triangle[] = {0, 1, 2, -1};
     std::copy(std::begin(triangle), std::end(triangle), region.points);
-    w.EngineModel().fillRegions.regions.push_back(region);
+    w.Figure().fillRegions.regions.push_back(region);
     EXPECT_EQ(w.CopySubfigure("a-c", "2", false), 0);
     ASSERT_EQ(w.History().Count(), 4);
     const TStep& s = w.History()[3];
@@ -484,8 +484,8 @@ TEST_F(UnitCommands, ACopyIsCommittedWithItsTextsAndItsRegions) {
     EXPECT_EQ(s.reals[0], 2);
     EXPECT_EQ(w.Figure().LastPoint(), 5);
     EXPECT_NEAR(static_cast<double>(Distance(w.Figure().points[3], w.Figure().points[4])), 2, 1e-15);
-    ASSERT_EQ(w.EngineModel().fillRegions.regions.size(), 2u);
-    EXPECT_EQ(w.EngineModel().fillRegions.regions[1].points[0], 3);
+    ASSERT_EQ(w.Figure().fillRegions.regions.size(), 2u);
+    EXPECT_EQ(w.Figure().fillRegions.regions[1].points[0], 3);
 }
 
 TEST_F(UnitCommands, TheCopyDialogOpensOnTheDefinedLabelsAndCopiesThroughTheWindow) {
@@ -516,7 +516,7 @@ TEST_F(UnitCommands, TheCopyDialogOpensOnTheDefinedLabelsAndCopiesThroughTheWind
 
 TEST_F(UnitCommands, RemovingDuplicateRegionsOnTheWindow) {
     TUnitStubWin w;
-    auto& regions = w.EngineModel().fillRegions.regions;
+    auto& regions = w.Figure().fillRegions.regions;
     const int16_t sets[][4] = {{0, 1, 2, -1}, {2, 0, 1, -1}, {0, 1, 3, -1}, {1, 2, 0, -1}};
     for (const auto& set : sets) {
         TFillRegion r;

@@ -71,7 +71,7 @@ std::vector<uint8_t> DocumentParts(TPlaneTestWin& w) {
     WriteLabelBlock(out, w.Labels());
     WriteLabelBlock(out, w.Measures());
     WritePictureBlock(out, w.Pictures());
-    WriteFillRegions(out, m.fillRegions);
+    WriteFillRegions(out, m.figure->fillRegions);
     m.traces.Write(out);
     return out.Data();
 }

@@ -23,7 +23,7 @@ TEST(TilingFillDialog, AShownFillDialogListsTheNewTiles) {
         ASSERT_NE(fill, nullptr);
         ASSERT_EQ(fill->ItemCount(FillRegionListId), 0);
         ASSERT_EQ(w.RunStep(30, {5, 4, 3, 0}, "ladrilho"), 0);
-        ASSERT_EQ(w.EngineModel().fillRegions.Count(), 5);
+        ASSERT_EQ(w.Figure().fillRegions.Count(), 5);
         EXPECT_EQ(fill->ItemCount(FillRegionListId), 5);
     }
 }

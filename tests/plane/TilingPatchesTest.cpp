@@ -385,7 +385,7 @@ TEST(PlaneHyperbolicTiling, TheFundamentalTriangleAndTheFilledTrianglesAboutTheC
             EXPECT_NEAR(static_cast<double>(kvtest::HypAngleRef(halfPlane, o, r, q)), Pi / c.r, 1e-12);
             EXPECT_NEAR(static_cast<double>(AreaFromSides(toQ, toR, qr)),
                         Pi * (1 - 1.0 / c.p - 1.0 / c.q - 1.0 / c.r), 1e-12);
-            const TFillRegionList& fills = w.EngineModel().fillRegions;
+            const TFillRegionList& fills = w.Figure().fillRegions;
             ASSERT_EQ(fills.Count(), c.p);
             for (int k = 0; k < c.p; ++k) {
                 const TFillRegion& region = fills.regions[static_cast<size_t>(k)];
@@ -408,7 +408,7 @@ TEST(PlaneHyperbolicTiling, TheGenerationsFillTheirTilesOnlyWhenCopiesAreFilled)
         kvtest::TPlaneTestWin w(true);
         w.CommandState().fillCopy = fillCopies;
         ASSERT_EQ(w.RunStep(30, {7, 3, 2, 1}, "ladrilho"), 0);
-        EXPECT_EQ(w.EngineModel().fillRegions.Count(), fillCopies ? 21 : 7);
+        EXPECT_EQ(w.Figure().fillRegions.Count(), fillCopies ? 21 : 7);
     }
 }
 
@@ -505,7 +505,7 @@ TEST(PlaneHyperbolicTiling, GenerationsMakeExactlyTheEdgesOfTheTiling) {
                 EXPECT_GE(onLines[static_cast<size_t>(i)], 2) << i;
             // The filled tiles: listed p-, q-, r-vertex, sides in that order, turned
             // like the fundamental triangle, each once.
-            const TFillRegionList& fills = w.EngineModel().fillRegions;
+            const TFillRegionList& fills = w.Figure().fillRegions;
             ASSERT_EQ(fills.Count(), c.fills);
             for (int k = 0; k < c.p; ++k)
                 EXPECT_EQ(fills.regions[static_cast<size_t>(k)].points[1], 2 * k + 1)
@@ -538,10 +538,10 @@ TEST(PlaneHyperbolicTiling, ReplayRestoresTheStoredCounts) {
     ASSERT_EQ(w.Tiling(5, 4, 2, 1), 0);
     const TFigureModel& f = w.Figure();
     const int points = f.LastPoint(), lines = f.LastSegment();
-    const int fills = w.EngineModel().fillRegions.Count();
+    const int fills = w.Figure().fillRegions.Count();
     const TVec2 last = f.points[points];
     w.ReplayHistory(nullptr, 0);
-    EXPECT_EQ(w.EngineModel().fillRegions.Count(), fills);
+    EXPECT_EQ(w.Figure().fillRegions.Count(), fills);
     EXPECT_EQ(f.LastPoint(), points);
     EXPECT_EQ(f.LastSegment(), lines);
     EXPECT_EQ(f.points[points].x, last.x);
@@ -573,7 +573,7 @@ TEST(PlaneHyperbolicTiling, RefusesWhatItCannotBuild) {
         // takes back the fill regions it laid down.
         THypWin w;
         EXPECT_EQ(w.Tiling(64, 64, 64, 2), 4);
-        EXPECT_EQ(w.EngineModel().fillRegions.Count(), 0);
+        EXPECT_EQ(w.Figure().fillRegions.Count(), 0);
         EXPECT_EQ(w.History().Count(), 0);
     }
     THypWin w;

@@ -27,7 +27,6 @@ struct TEngineModel : TPictureModel {
     std::unique_ptr<TFigureModel> figure;
     THistory history;
     TUserFunctionList userFunctions;
-    TFillRegionList fillRegions;
     // The document's traces, with the cache of their drawings.
     TTraceSet traces;
     // The graph window's placement, view, texts, trace and display values.

@@ -407,6 +407,96 @@ bool TFigureModel::ReserveObjects(int nPoints, int nSegments, int nCircles, int 
     return ReserveTable(lastHorocycle_, HorocycleCap(), nHorocycles, horocycles) && all;
 }
 
+int TFigureModel::LastOf(TTable table) const {
+    switch (table) {
+    case TTable::Points:
+        return lastPoint_;
+    case TTable::Segments:
+        return lastSegment_;
+    case TTable::Circles:
+        return lastCircle_;
+    case TTable::Hypercycles:
+        return lastHypercycle_;
+    case TTable::Horocycles:
+        return lastHorocycle_;
+    case TTable::Faces:
+        return lastFace_;
+    case TTable::Surfaces:
+        return lastSurface_;
+    case TTable::FillRegions:
+        return fillRegions.Count() - 1;
+    case TTable::Count:
+        break;
+    }
+    return -1;
+}
+
+int TFigureModel::CapOf(TTable table) const {
+    switch (table) {
+    case TTable::Points:
+        return MaxPoints - 1;
+    case TTable::Segments:
+        return SegmentCap();
+    case TTable::Circles:
+        return CircleCap();
+    case TTable::Hypercycles:
+        return HypercycleCap();
+    case TTable::Horocycles:
+        return HorocycleCap();
+    case TTable::Faces:
+        return FaceCap();
+    case TTable::Surfaces:
+        return SurfaceCap();
+    case TTable::FillRegions:
+        return MaxFillRegions - 1;
+    case TTable::Count:
+        break;
+    }
+    return -1;
+}
+
+TFigureModel::TTableEnds TFigureModel::TableEnds() const {
+    TTableEnds ends;
+    for (int t = 0; t < TableCount; ++t)
+        ends.last[static_cast<size_t>(t)] = LastOf(static_cast<TTable>(t));
+    return ends;
+}
+
+namespace {
+
+// Drops the listed points beyond `lastPoint`, keeping the order of the others.
+template <size_t N> void ForgetPointsBeyond(int16_t (&list)[N], int16_t& count, int lastPoint) {
+    int kept = 0;
+    for (int k = 0; k < count && k < static_cast<int>(N); ++k)
+        if (list[k] <= lastPoint) list[kept++] = list[k];
+    count = static_cast<int16_t>(kept);
+}
+
+} // namespace
+
+void TFigureModel::GiveBackTo(const TTableEnds& ends) {
+    const int pointEnd = std::max(ends[TTable::Points], -1);
+    const bool pointsGone = lastPoint_ > pointEnd;
+    if (pointsGone) ReserveObjects(pointEnd - lastPoint_, 0, 0, 0, 0);
+    auto shorten = [](int16_t& last, int end) {
+        if (last > end) last = static_cast<int16_t>(std::max(end, -1));
+    };
+    shorten(lastSegment_, ends[TTable::Segments]);
+    shorten(lastCircle_, ends[TTable::Circles]);
+    shorten(lastHypercycle_, ends[TTable::Hypercycles]);
+    shorten(lastHorocycle_, ends[TTable::Horocycles]);
+    shorten(lastFace_, ends[TTable::Faces]);
+    shorten(lastSurface_, ends[TTable::Surfaces]);
+    if (fillRegions.Count() > ends[TTable::FillRegions] + 1)
+        fillRegions.regions.resize(static_cast<size_t>(std::max(ends[TTable::FillRegions] + 1, 0)));
+    if (!pointsGone) return;
+    // A step may have put its new points on lines and circles made before it.
+    for (int i = 0; i <= lastSegment_; ++i)
+        ForgetPointsBeyond(segments[i].points, segments[i].count, pointEnd);
+    for (int i = 0; i <= lastCircle_; ++i)
+        ForgetPointsBeyond(circles[i].points, circles[i].count, pointEnd);
+}
+
 int16_t TFigureModel::AddSegment(int16_t a, int16_t b) {
     if (lastSegment_ >= SegmentCap()) return -1;
     int16_t i = ++lastSegment_;

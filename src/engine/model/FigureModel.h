@@ -7,6 +7,7 @@
 // Every table is allocated once, in the constructor, with the capacities of the
 // window kind, and never grows: replaying a figure allocates nothing.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/model/FillRegions.h"
 #include "kernel/Capacities.h"
 #include "kernel/LabelCode.h"
 #include "kernel/PenAttr.h"
@@ -238,6 +240,37 @@ public:
     bool IsFaceIndex(int i) const { return i >= 0 && i <= lastFace_; }
     bool IsSurfaceIndex(int i) const { return i >= 0 && i <= lastSurface_; }
 
+    // --- every table a step appends to, in one list --------------------------------------
+    // A step transaction records where each ends and gives back what a failing step
+    // left beyond. A kind that adds a table adds it here, and to LastOf and GiveBackTo.
+    // The 3-D points share the points' end.
+    enum class TTable : uint8_t {
+        Points,
+        Segments,
+        Circles,
+        Hypercycles,
+        Horocycles,
+        Faces, // the polygons of plane windows
+        Surfaces,
+        FillRegions,
+        Count
+    };
+    static constexpr int TableCount = static_cast<int>(TTable::Count);
+    struct TTableEnds {
+        std::array<int, TableCount> last{};
+        int operator[](TTable t) const { return last[static_cast<size_t>(t)]; }
+        bool operator==(const TTableEnds&) const = default;
+    };
+    // The last used index of a table, -1 when it is empty.
+    int LastOf(TTable table) const;
+    // The highest index a table can hold (-1: the kind has no such table).
+    int CapOf(TTable table) const;
+    TTableEnds TableEnds() const;
+    // Drops everything beyond the ends: points beyond theirs lose their labels and
+    // leave the lists of the lines and circles that stay, as if never made. Entries
+    // up to the ends keep what they hold.
+    void GiveBackTo(const TTableEnds& ends);
+
     // Claims (positive) or gives back (negative) table slots so that a step's objects
     // keep their indices at every replay. A release stops at an empty table; a claim
     // at a full table changes no existing entry. False when a claim did not get all
@@ -275,6 +308,9 @@ public:
     void SegmentName(int n, std::string& out) const;
     void HypercycleName(int n, std::string& out) const;
     void HorocycleName(int n, std::string& out) const;
+
+    // The filled regions (document state: a replay keeps them).
+    TFillRegionList fillRegions;
 
     // --- style and counters -----------------------------------------------------------
     TPenAttr currentStyle{0, 1, 0};
@@ -315,8 +351,9 @@ public:
     bool tracesOn = false;         // figure changes also invalidate the background
     THypModel hypModel = THypModel::Disk;
 
-    // Before a replay: every label free, every point undefined, every table empty,
-    // the group counter 0. Allocates nothing. Returns the number of point slots.
+    // Before a replay: every label free, every point undefined, every table empty
+    // (the fill regions are not rebuilt by a replay and stay), the group counter 0. Allocates nothing.
+    // Returns the number of point slots.
     int16_t ResetObjectTables();
     // A new document: the tables reset and every point record as new points of the
     // window get them (label shown, the coloured dot), so that points made after a

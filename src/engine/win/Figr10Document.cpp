@@ -52,7 +52,7 @@ bool TFigr10Win::WriteTraces() {
 
 bool TFigr10Win::WriteFillRegions() {
     TBinaryWriter* w = OutFile();
-    return w && kv::WriteFillRegions(*w, EngineModel().fillRegions);
+    return w && kv::WriteFillRegions(*w, Figure().fillRegions);
 }
 
 bool TFigr10Win::WriteMeasurementTexts() {
@@ -120,7 +120,7 @@ int TFigr10Win::ReadTraces(TEngineModel& into) {
 int TFigr10Win::ReadFillRegions(TEngineModel& into) {
     TBinaryReader* r = InFile();
     if (!r) return CannotOpen;
-    return kv::ReadFillRegions(*r, &into.fillRegions) == 0 ? 0 : CannotOpen;
+    return kv::ReadFillRegions(*r, &into.figure->fillRegions) == 0 ? 0 : CannotOpen;
 }
 
 int TFigr10Win::ReadMeasurementTexts(TEngineModel& into) {

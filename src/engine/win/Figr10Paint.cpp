@@ -89,7 +89,7 @@ void TFigr10Win::ClearDocument() {
     EngineModel().userFunctions.Clear();
     dataSamples_.clear();
     ClearTraceMarks();
-    EngineModel().fillRegions.Clear();
+    Figure().fillRegions.Clear();
     TracedPoints() = EmptyMacroPointList();
     // Every label free, every point undefined, the last indices -1, groups from 0.
     f.ClearForNewDocument();
@@ -255,7 +255,7 @@ TRop2 TFigr10Win::FillRasterOp(int16_t mode) {
 
 void TFigr10Win::DrawFillRegions(TDeviceContext& dc) {
     if (HideColors()) return;
-    const TFillRegionList& list = EngineModel().fillRegions;
+    const TFillRegionList& list = Figure().fillRegions;
     if (list.Empty()) return;
     dc.SetRop2(FillRasterOp(state_.fillMode));
     for (const TFillRegion& region : list.regions)
@@ -306,7 +306,7 @@ void TFigr10Win::SetFillMode(int mode) {
     state_.fillMode = static_cast<int16_t>(mode);
     UpdateMenu(0);
     SetModified(true);
-    if (EngineModel().fillRegions.Empty()) return;
+    if (Figure().fillRegions.Empty()) return;
     InvalidateBuffer(LayerFigure);
     Invalidate();
 }

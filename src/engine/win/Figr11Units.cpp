@@ -117,7 +117,7 @@ public:
     explicit TUnitFillHost(TFigr11Win& window) : w_(window) {}
 
     TFigureModel& FillFigure() override { return w_.Figure(); }
-    TFillRegionList& FillRegions() override { return w_.EngineModel().fillRegions; }
+    TFillRegionList& FillRegions() override { return w_.Figure().fillRegions; }
     int16_t ColourSlotColour(int slot) const override {
         return slot >= 0 && slot < ColorSlotCount ? w_.Colors().indices[static_cast<size_t>(slot)]
                                                   : int16_t{0};
@@ -533,7 +533,7 @@ bool TFigr11Win::OfferClickToFillDialog(TPoint pixel) {
 }
 
 void TFigr11Win::CopyFillToImages() {
-    TFillRegionList& fills = EngineModel().fillRegions;
+    TFillRegionList& fills = Figure().fillRegions;
     if (kv::CopyFillToImages(Figure(), GeometryHooks().Images(), fills, CommandState().fillCopy) == 0) return;
     if (fillDlg_ && fillDlg_->IsCreated()) fillDlg_->FillRegionList();
     InvalidateBuffer(FigureLayer);
@@ -541,7 +541,7 @@ void TFigr11Win::CopyFillToImages() {
 }
 
 int TFigr11Win::RemoveDuplicateFillRegions(int from) {
-    return kv::RemoveDuplicateFillRegions(EngineModel().fillRegions, from);
+    return kv::RemoveDuplicateFillRegions(Figure().fillRegions, from);
 }
 
 // --- the image stages on the window ---------------------------------------------------------

@@ -113,7 +113,7 @@ std::string TMacWin::MacroCaption() const {
 
 TMacroFigure TMacWin::FigureOf(TMacWin& window) {
     TMacroFigure view{window.Figure(), window.History(), window.Replayer(),
-                      &window.EngineModel().fillRegions};
+                      &window.Figure().fillRegions};
     view.table = &window.Executors();
     view.stepShapes = window.KindStepShapes();
     view.environment = &window.Environment();

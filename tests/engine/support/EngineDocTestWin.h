@@ -200,7 +200,7 @@ inline std::vector<uint8_t> EngineParts(TEngineDocTestWin& w) {
     kv::WriteLabelBlock(out, w.Labels());
     kv::WriteLabelBlock(out, w.Measures());
     kv::WritePictureBlock(out, w.Pictures());
-    kv::WriteFillRegions(out, m.fillRegions);
+    kv::WriteFillRegions(out, m.figure->fillRegions);
     m.traces.Write(out);
     return out.Data();
 }

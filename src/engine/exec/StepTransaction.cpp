@@ -1,0 +1,84 @@
+#include "engine/exec/StepTransaction.h"
+
+#include "engine/exec/Transform.h"
+#include "engine/model/History.h"
+
+namespace kv {
+
+int16_t TStepSite::CommitPending() {
+    return History().CommitStep();
+}
+
+TStepTransaction::TStepTransaction(TStepSite& site) : site_(site) {
+    const TFigureModel& f = site.Figure();
+    const THistory& h = site.History();
+    ends_ = f.TableEnds();
+    historyCount_ = h.Count();
+    historyModified_ = h.modified;
+    transformation_ = h.transformationFlag;
+    modified_ = site.Modified();
+    style_ = f.currentStyle;
+    groupCounter_ = f.GroupCounter();
+    randomFigure_ = f.randomFigureFlag;
+}
+
+TStepTransaction::~TStepTransaction() {
+    if (!finished_) GiveBack();
+}
+
+int16_t TStepTransaction::Run(bool first) {
+    THistory& h = site_.History();
+    code_ = h.HasPending() ? site_.Execute(h.Pending(), first) : int16_t{0};
+    return code_;
+}
+
+int16_t TStepTransaction::Append() {
+    if (code_ != 0) return code_;
+    if (!site_.History().HasPending()) return 0;
+    code_ = site_.CommitPending();
+    return code_;
+}
+
+bool TStepTransaction::Commit(TCommitPolicy policy) {
+    if (finished_) return false;
+    bool accept = code_ == 0;
+    if (policy == TCommitPolicy::RedrawAtOnce) accept = code_ <= 0;
+    if (policy == TCommitPolicy::KeepUnlessNoRoom) accept = !IsRoomRefusal(code_);
+    THistory& h = site_.History();
+    if (accept && h.HasPending()) {
+        if (const int16_t refused = site_.CommitPending()) {
+            code_ = refused;
+            // The steps the mouse makes and the quiet ones leave it to their caller.
+            if (policy != TCommitPolicy::Quiet && policy != TCommitPolicy::RedrawAtOnce)
+                site_.ShowCode(refused);
+            GiveBack();
+            return false;
+        }
+    }
+    if (!accept || h.Count() <= historyCount_) {
+        GiveBack();
+        return false;
+    }
+    finished_ = true;
+    site_.Committed(policy);
+    return true;
+}
+
+void TStepTransaction::GiveBack() {
+    finished_ = true;
+    THistory& h = site_.History();
+    h.DropPending();
+    const bool dropped = h.Count() > historyCount_;
+    h.DropStepsFrom(historyCount_);
+    h.modified = historyModified_;
+    h.transformationFlag = transformation_;
+    if (site_.Modified() != modified_) site_.SetModified(modified_);
+    TFigureModel& f = site_.Figure();
+    f.GiveBackTo(ends_);
+    f.currentStyle = style_;
+    f.SetGroupCounter(groupCounter_);
+    f.randomFigureFlag = randomFigure_;
+    if (dropped) site_.Rebuild();
+}
+
+} // namespace kv
