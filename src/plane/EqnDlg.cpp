@@ -26,9 +26,10 @@ TStep& BeginEquationStep(TFigrEWin& w, int16_t type, int form, int16_t colour) {
 
 // Runs the pending step and keeps it on success; a failure gives back what the
 // executor reserved and shows its code.
-int16_t RunAndFinish(TFigrEWin& w, int segments, int circles) {
-    const int16_t code = w.RunPendingStep(true);
-    if (w.FinishAndRollBack(code, 2, segments, circles)) return 0;
+int16_t RunAndFinish(TFigrEWin& w) {
+    TStepTransaction txn = w.BeginSteps();
+    const int16_t code = txn.Run(true);
+    if (txn.Commit(TCommitPolicy::Redraw)) return 0;
     if (code > 0) w.ShowCode(code);
     return code;
 }
@@ -68,7 +69,7 @@ int16_t CreateLineByEquationStep(TFigrEWin& w, const std::array<std::string, 4>&
     step.SetText(joint);
     step.reals[0] = w.Random().Uniform(0.5L, 1);
     step.reals[1] = w.Random().Uniform(1.5L, 2.5L);
-    return RunAndFinish(w, 1, 0);
+    return RunAndFinish(w);
 }
 
 int16_t CreateCircleByEquationStep(TFigrEWin& w, const std::array<std::string, 3>& expressions, int form,
@@ -79,7 +80,7 @@ int16_t CreateCircleByEquationStep(TFigrEWin& w, const std::array<std::string, 3
     TStep& step = BeginEquationStep(w, StepCircleByEquation, form, colour);
     step.SetTexts(expressions[0], expressions[1], expressions[2]);
     step.reals[0] = w.Random().Uniform(0, 1);
-    return RunAndFinish(w, 0, 1);
+    return RunAndFinish(w);
 }
 
 // --- the dialogs -----------------------------------------------------------------------------

@@ -45,7 +45,7 @@ private:
     // labels), 122 (the same point twice) or 135 (no line through them).
     int16_t PairLine(std::string_view pair, int16_t& a, int16_t& b, int16_t& line);
     // A creator of one point and a hyperbolic curve or parallels: `type` 119, 130, 138.
-    int16_t RunPairPointStep(int16_t type, const std::string& pair, const std::string& point);
+    int16_t MakePairPointStep(int16_t type, const std::string& pair, const std::string& point);
 
     class THooks : public TPlaneHooks {
     public:

@@ -31,15 +31,6 @@ void TFigrDWin::RefreshObjectDialogs() {
     if (!dragging_) TFigrC2Win::RefreshObjectDialogs();
 }
 
-bool TFigrDWin::CommitAndRedraw() {
-    if (CommitStep() != 0) return false;
-    // Only the top layer is stale: the figure layer is rebuilt by the paint only
-    // when the step changed it (its executor invalidates it).
-    InvalidateBuffer(2);
-    Invalidate();
-    return true;
-}
-
 int16_t TFigrDWin::SetViewByCentre(Real cx, Real cy, Real halfWidth) {
     ClearTraceMarks();
     return TFigrC2Win::SetViewByCentre(cx, cy, halfWidth);

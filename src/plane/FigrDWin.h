@@ -28,7 +28,6 @@ public:
     // Nothing happens while a point is dragged.
     void RefreshObjectDialogs() override;
     // Commits the pending step and paints at once.
-    bool CommitAndRedraw() override;
     int16_t SetViewByCentre(Real cx, Real cy, Real halfWidth) override;
     bool PreviousView() override;
 
@@ -93,9 +92,6 @@ private:
     // The rubber band's steps once the button is released.
     void FinishStraightBand(int16_t mode, int16_t s, int16_t e);
     void FinishCircleBand(int16_t s, int16_t e, TVec2 q);
-    // Runs and finishes the pending step of a mouse tool: kept on 0 and below, else
-    // dropped with what it reserved and its code shown. True when kept.
-    bool RunMouseStep(bool firstExecution);
     // A free point at the position, committed: its index, or -1 (the code shown).
     int16_t AddFreePointAt(TVec2 at);
 
@@ -148,9 +144,6 @@ public:
 
 private:
     void RandomQuadrilateral(int16_t type);
-    // Drops the pending step and gives back every slot taken since the last point and
-    // line indices were `lastPoint` and `lastSegment`.
-    void DropStepBackTo(int lastPoint, int lastSegment);
 
 public:
     // ===== end unit figures and point editing =====

@@ -243,7 +243,7 @@ private:
     // Runs the pending step as a first execution and commits it on 0. Otherwise the
     // step is dropped, whatever it reserved or made is given back and the code is
     // shown (a full history refuses the commit with 4). True when committed.
-    bool RunDialogStep();
+    bool CommitDialogStep();
     void CentroidCommand(int16_t variant);
     void TranslateCommand(bool glide);
     void CircleArrayCommand(bool triangular);

@@ -160,17 +160,13 @@ int16_t TFigrDWin::DoAttach(const std::string& selection, const std::string& sid
         TStep& step = History().BeginStep(StepAttachFigure, {ab[0], ab[1], c, d, skipped});
         step.SetTexts(text, {}, {});
         if (!History().saveLabels) step.refs[39] = 1;
-        const int points = f.LastPoint(), lines = f.LastSegment(), circles = f.LastCircle();
         // A copy keeps the counts of its first execution at every replay: it must
         // run as one to record them.
-        code = RunPendingStep(true);
-        if (code == 0) code = CommitStep();
-        if (code != 0) {
-            History().DropPending();
-            // Give back what the step claimed, never more.
-            ReserveObjects(points - f.LastPoint(), lines - f.LastSegment(), circles - f.LastCircle(), 0, 0);
-            continue;
-        }
+        TStepTransaction txn = BeginSteps();
+        txn.Run(true);
+        const bool kept = txn.Commit(TCommitPolicy::Quiet);
+        code = txn.Code();
+        if (!kept) continue;
         attached = true;
     }
     if (!attached) return CodeNotFound;
@@ -190,15 +186,12 @@ int16_t TFigrDWin::DoPointByXY(const std::string& x, const std::string& y) {
     const int before = f.LastPoint();
     TStep& step = History().BeginStep(StepPointByXY);
     step.SetTexts(x, y, {});
-    int16_t code = RunPendingStep(false);
+    TStepTransaction txn = BeginSteps();
+    const int16_t code = txn.Run(false);
     // Only a finite point may be kept: the zoom-out below could never show another.
-    if (code == 0 && (f.LastPoint() != before + 1 || !Finite(f.points[f.LastPoint()]))) code = CodeUnreadable;
-    if (code == 0) code = CommitStep();
-    if (code != 0) {
-        History().DropPending();
-        ReserveObjects(before - f.LastPoint(), 0, 0, 0, 0);
-        return code;
-    }
+    if (code == 0 && (f.LastPoint() != before + 1 || !Finite(f.points[f.LastPoint()])))
+        txn.SetCode(CodeUnreadable);
+    if (!txn.Commit(TCommitPolicy::Quiet)) return txn.Code();
 
     // Zoom out by doubling until the point shows, but never past the largest view.
     const TVec2 p = f.points[f.LastPoint()];

@@ -626,25 +626,27 @@ bool TFigrDWin::ConstrainedTarget(int point, TVec2 q, TVec2& at, Real& parameter
 
 // --- the rubber band's steps -------------------------------------------------------------
 
-bool TFigrDWin::RunMouseStep(bool firstExecution) {
-    const TFigureModel& f = Figure();
-    const int points = f.LastPoint(), segments = f.LastSegment(), circles = f.LastCircle();
-    const int16_t code = RunPendingStep(firstExecution);
-    // A refused step would fail again at every replay: it is not kept, and what its
-    // executor reserved goes with it.
-    if (FinishCommitAndRedraw(code, f.LastPoint() - points, f.LastSegment() - segments,
-                              f.LastCircle() - circles))
-        return true;
-    ShowCode(code > 0 ? code : NoRoomCode);
+namespace {
+
+// Runs and finishes the pending step of a mouse tool: kept on 0 and below, else
+// given back with what it made and its code shown. True when kept.
+bool CommitMouseStep(TFigrDWin& w, bool firstExecution) {
+    TStepTransaction txn = w.BeginSteps();
+    const int16_t code = txn.Run(firstExecution);
+    // A refused step would fail again at every replay: it is not kept.
+    if (txn.Commit(TCommitPolicy::RedrawAtOnce)) return true;
+    w.ShowCode(code > 0 ? code : NoRoomCode);
     return false;
 }
+
+} // namespace
 
 void TFigrDWin::FinishStraightBand(int16_t mode, int16_t s, int16_t e) {
     const int16_t type = mode == ModeLines ? StepTypeLine : mode == ModeRays ? StepTypeRay : StepTypeSegment;
     const int16_t line = FindLineThrough(Figure(), s, e);
     if (line < 0) {
         History().BeginStep(type, {s, e}).SetStyle(SegmentStyleRef, StyleBoxPen());
-        RunMouseStep(false);
+        CommitMouseStep(*this, false);
         return;
     }
     const TSegmentRec& r = Figure().segments[line];
@@ -668,11 +670,11 @@ void TFigrDWin::FinishStraightBand(int16_t mode, int16_t s, int16_t e) {
     // The last end first.
     if (changeLast) {
         History().BeginStep(StepTypeRetract, {1, line});
-        if (!RunMouseStep(false)) return;
+        if (!CommitMouseStep(*this, false)) return;
     }
     if (changeFirst) {
         History().BeginStep(StepTypeRetract, {-1, line});
-        RunMouseStep(false);
+        CommitMouseStep(*this, false);
     }
 }
 
@@ -686,7 +688,7 @@ int16_t TFigrDWin::AddFreePointAt(TVec2 at) {
     // The free point takes the position waiting in its slot.
     f.points[f.LastPoint() + 1] = at;
     History().BeginStep(StepTypeFreePoint, {label});
-    if (!RunMouseStep(true)) return -1;
+    if (!CommitMouseStep(*this, true)) return -1;
     const int16_t point = f.LastPoint();
     if (OrderedPointMode()) RoundPoints(point);
     return point;
@@ -702,7 +704,7 @@ void TFigrDWin::FinishCircleBand(int16_t s, int16_t e, TVec2 q) {
     const int16_t circle = FindCircleThrough(Figure(), s, e);
     if (circle < 0) {
         History().BeginStep(StepTypeCircle, {s, e}).SetStyle(CircleStyleRef, StyleBoxPen());
-        RunMouseStep(false);
+        CommitMouseStep(*this, false);
     } else if (MouseDeleteAllowed()) {
         const int16_t code = DeleteCircle(circle);
         if (code > 0) ShowCode(code);
@@ -791,12 +793,11 @@ int16_t TFigrDWin::PointOnObjectsAt(TVec2 at) {
         return -1;
     }
     const int before = f.LastPoint();
-    const int16_t code = RunPendingStep(true);
+    TStepTransaction txn = BeginSteps();
+    const int16_t code = txn.Run(true);
     // A placement that left its point undefined made nothing the user could see or drag.
     const bool made = code <= 0 && f.LastPoint() == before + 1 && f.IsPointDefined(f.LastPoint());
-    if (made && FinishCommitAndRedraw(code, 1, 0, 0)) return 0;
-    History().DropPending();
-    if (f.LastPoint() > before) ReserveObjects(before - f.LastPoint(), 0, 0, 0, 0);
+    if (made && txn.Commit(TCommitPolicy::RedrawAtOnce)) return 0;
     return -1;
 }
 

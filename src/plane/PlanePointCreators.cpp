@@ -46,7 +46,7 @@ int16_t TFigrC2Win::PairLine(std::string_view pair, int16_t& a, int16_t& b, int1
     return line < 0 ? CreatorCodeNoSuchLine : int16_t{0};
 }
 
-int16_t TFigrC2Win::RunPairPointStep(int16_t type, const std::string& pair, const std::string& point) {
+int16_t TFigrC2Win::MakePairPointStep(int16_t type, const std::string& pair, const std::string& point) {
     const int16_t p = FindLabel(point);
     if (p < 0) return CreatorCodeNotFound;
     int16_t a = -1, b = -1, line = -1;
@@ -56,23 +56,22 @@ int16_t TFigrC2Win::RunPairPointStep(int16_t type, const std::string& pair, cons
                                 : History().BeginStep(type, {p, a, b, line});
     step.SetTexts(TrimmedPair(pair), {}, {});
     if (type == 119) step.SetStyle(4, Figure().currentStyle);
-    // A failing executor reserves only what its tables had room for: give back
-    // exactly that, never an object the figure already had.
-    const int16_t code = RunPendingStep(true);
-    if (FinishAndGiveBack(code) && type == 119) FitViewToFigure(true);
+    TStepTransaction txn = BeginSteps();
+    const int16_t code = txn.Run(true);
+    txn.Commit(type == 119 ? TCommitPolicy::FitView : TCommitPolicy::Redraw);
     return code;
 }
 
 int16_t TFigrC2Win::DoHyperbolicParallel(const std::string& pair, const std::string& point) {
-    return RunPairPointStep(119, pair, point);
+    return MakePairPointStep(119, pair, point);
 }
 
 int16_t TFigrC2Win::DoEquidistantCurve(const std::string& pair, const std::string& point) {
-    return RunPairPointStep(130, pair, point);
+    return MakePairPointStep(130, pair, point);
 }
 
 int16_t TFigrC2Win::DoHorocycle(const std::string& pair, const std::string& point) {
-    return RunPairPointStep(138, pair, point);
+    return MakePairPointStep(138, pair, point);
 }
 
 int16_t TFigrC2Win::DoCommonPerpendicular(const std::string& first, const std::string& second) {
@@ -84,8 +83,9 @@ int16_t TFigrC2Win::DoCommonPerpendicular(const std::string& first, const std::s
     TStep& step = History().BeginStep(139, {l1, l2});
     step.SetTexts(TrimmedPair(first), TrimmedPair(second), {});
     step.SetStyle(3, Figure().currentStyle);
-    const int16_t code = RunPendingStep(true);
-    FinishAndRollBack(code, 2, 1, 0);
+    TStepTransaction txn = BeginSteps();
+    const int16_t code = txn.Run(true);
+    txn.Commit(TCommitPolicy::Redraw);
     return code;
 }
 
@@ -114,10 +114,11 @@ int16_t TFigrC2Win::DoPointOnPolygon(const std::string& list, const std::string&
             step.refs[k] = defined[k];
         step.SetTexts(list, parameter, {});
         step.variant = mode == 2 ? 1 : 0;
-        code = RunPendingStep(true);
-        FinishAndRollBack(code, 1, 0, 0);
+        // Only a kept point moves the view: a refused one leaves the document as it was.
+        TStepTransaction txn = BeginSteps();
+        code = txn.Run(true);
+        txn.Commit(TCommitPolicy::FitView);
     }
-    FitViewToFigure(true);
     return code;
 }
 
@@ -127,10 +128,9 @@ int16_t CreatePointOnConicStep(TFigrEWin& w, int conic, const std::string& coord
     const TPlaneConic& c = conics[static_cast<size_t>(conic)];
     TStep& step = w.History().BeginStep(203, {ConicStepKind(c.kind), c.points[0], c.points[1], c.points[2]});
     step.SetTexts(coordinate, c.expression, {});
-    // Give back exactly what the executor made: with a full table it reserves
-    // nothing, and one point more would be a point of the figure.
-    const int16_t code = w.RunPendingStep(true);
-    if (w.FinishAndGiveBack(code)) w.FitViewToFigure(true);
+    TStepTransaction txn = w.BeginSteps();
+    const int16_t code = txn.Run(true);
+    txn.Commit(TCommitPolicy::FitView);
     return code;
 }
 

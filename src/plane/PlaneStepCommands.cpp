@@ -115,11 +115,12 @@ void TFigrEWin::SetupStepDialogCommands(TCommandTable& table) {
 
 // --- the protocol --------------------------------------------------------------------------
 
-bool TFigrEWin::RunDialogStep() {
+bool TFigrEWin::CommitDialogStep() {
     // Whatever the step reserved or made is given back on failure, even when the
     // tables filled up before the executor could reserve all it meant to.
-    const int16_t code = RunPendingStep(true);
-    if (FinishAndGiveBack(code)) return true;
+    TStepTransaction txn = BeginSteps();
+    const int16_t code = txn.Run(true);
+    if (txn.Commit(TCommitPolicy::Redraw)) return true;
     // A step that ran but was not committed has had its refusal shown already.
     if (code > 0) ShowCode(code);
     return false;
@@ -149,7 +150,7 @@ void TFigrEWin::CmRandomPointOnSegment() {
         return;
     }
     History().BeginStep(81, {a, b, line});
-    RunDialogStep();
+    CommitDialogStep();
 }
 
 void TFigrEWin::CmRandomPointOnCircle() {
@@ -162,7 +163,7 @@ void TFigrEWin::CmRandomPointOnCircle() {
         return;
     }
     History().BeginStep(82, {c.centre, c.count > 0 ? c.points[0] : int16_t{-1}, circle});
-    RunDialogStep();
+    CommitDialogStep();
 }
 
 // --- centroids -----------------------------------------------------------------------------
@@ -175,7 +176,7 @@ void TFigrEWin::CentroidCommand(int16_t variant) {
     if (dlg.Execute() != IdOk) return;
     TStep& step = History().BeginStep(108, {variant});
     step.SetTexts({}, UpperCaseCp1252(text), {});
-    if (!RunDialogStep()) return;
+    if (!CommitDialogStep()) return;
     InvalidateBuffer(LayerTop);
     Invalidate();
 }
@@ -203,7 +204,7 @@ void TFigrEWin::TranslateCommand(bool glide) {
     TStep& step = History().BeginStep(glide ? 150 : 145, {a, b});
     step.SetTexts(factor, UpperCaseCp1252(selection), {});
     if (!History().saveLabels) step.refs[ReuseRef] = 1;
-    if (!RunDialogStep()) return;
+    if (!CommitDialogStep()) return;
     AfterTransformation();
 }
 
@@ -238,7 +239,7 @@ void TFigrEWin::CmInvert() {
     TStep& step = History().BeginStep(148, {o, p});
     step.SetTexts({}, UpperCaseCp1252(selection), {});
     if (!History().saveLabels) step.refs[ReuseRef] = 1;
-    if (!RunDialogStep()) return;
+    if (!CommitDialogStep()) return;
     CopyFillToImages();
     FitViewToFigure(true);
     // The images of lines and circles are circles the circle dialogs list.
@@ -271,7 +272,7 @@ void TFigrEWin::CircleArrayCommand(bool triangular) {
                                                      static_cast<int16_t>(2 * e), static_cast<int16_t>(e)});
     step.SetStyle(ArrayStyleRef, StyleBoxPen());
     step.SetTexts(radius, {}, {});
-    if (RunDialogStep()) FitViewToFigure(true);
+    if (CommitDialogStep()) FitViewToFigure(true);
     RefreshObjectDialogs();
 }
 

@@ -92,13 +92,6 @@ void TFigrDWin::SetupUnitFigureCommands(TCommandTable& table) {
 
 // --- unit figures -------------------------------------------------------------------------------
 
-void TFigrDWin::DropStepBackTo(int lastPoint, int lastSegment) {
-    History().DropPending();
-    const TFigureModel& f = Figure();
-    ReserveObjects(-std::max(0, f.LastPoint() - lastPoint), -std::max(0, f.LastSegment() - lastSegment), 0, 0,
-                   0);
-}
-
 void TFigrDWin::CmGrid() {
     std::string width = "7.0", height = "5.0", angle = "0.0", columns = "7", rows = "5";
     TGenDlg dlg(this, "GRIDSPX", GridFieldSize, &width, &height, &angle, &columns, &rows);
@@ -122,12 +115,14 @@ void TFigrDWin::CmGrid() {
     step.SetStyle(UnitStyleRef, StyleBoxPen());
     step.SetTexts(width, height, angle);
     step.variant = 1;
-    const int16_t code = RunPendingStep(true);
-    if (code <= 0 && CommitAndFitView()) {
+    TStepTransaction txn = BeginSteps();
+    const int16_t code = txn.Run(true);
+    // Below 0: done, with a remark.
+    if (code < 0) txn.SetCode(0);
+    if (txn.Commit(TCommitPolicy::FitView)) {
         UpdateMenu(1);
         return;
     }
-    DropStepBackTo(lastPoint, lastSegment);
     if (code > 0) ShowCode(code);
 }
 
@@ -141,15 +136,14 @@ void TFigrDWin::RandomQuadrilateral(int16_t type) {
         ShowCode(ExecCodeTooManyLines);
         return;
     }
-    const int lastPoint = f.LastPoint(), lastSegment = f.LastSegment();
     TStep& step = History().BeginStep(type);
     step.SetStyle(UnitStyleRef, StyleBoxPen());
-    const int16_t code = RunPendingStep(true);
-    if (code == 0 && CommitAndFitView()) {
+    TStepTransaction txn = BeginSteps();
+    const int16_t code = txn.Run(true);
+    if (txn.Commit(TCommitPolicy::FitView)) {
         UpdateMenu(1);
         return;
     }
-    DropStepBackTo(lastPoint, lastSegment);
     if (code > 0) ShowCode(code);
 }
 

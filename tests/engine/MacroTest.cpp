@@ -31,7 +31,7 @@ namespace {
 struct TFigure {
     explicit TFigure(uint64_t seed, const TFigureCapacities& caps = TFigureCapacities{}) : rig(seed, caps) {}
     TMacroFigure View() {
-        TMacroFigure view{rig.model, rig.history, rig.replayer, &fills};
+        TMacroFigure view{rig.model, rig.history, rig.replayer};
         view.table = &rig.table;
         view.environment = &rig.env;
         view.afterTransformation = afterTransformation;
@@ -40,7 +40,7 @@ struct TFigure {
     void Command(const TStep& step) { ASSERT_EQ(rig.Command(step), 0) << "type " << step.type; }
 
     TEngineRig rig;
-    TFillRegionList fills;
+    TFillRegionList& fills = rig.model.fillRegions;
     std::function<void(const TStep&)> afterTransformation;
 };
 

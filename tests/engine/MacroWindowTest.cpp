@@ -18,6 +18,7 @@
 #include "SameTables.h"
 #include "StepMix.h"
 #include "engine/support/EngineDocTestWin.h"
+#include "engine/support/FigureSnapshot.h"
 #include "engine/win/MacWin.h"
 #include "platform/Keys.h"
 #include "platform/Resources.h"
@@ -217,6 +218,69 @@ TEST_F(MacroWindow, ApplyingAddsTheRangeOnTheNamedPointsAndUndoTakesExactlyItBac
     EXPECT_EQ(target->History().Count(), steps);
     EXPECT_EQ(Tables(*target), before); // fill regions included
     EXPECT_FALSE(macro->QueryCommand(CmUndoApplyMacroId).Enabled());
+}
+
+// Fills a table of the target through steps of its history where the macro's steps
+// need it (a failed application replays the target, which keeps only what steps
+// made), and by claiming its entries otherwise.
+void FillTargetTable(TEngineDocTestWin& t, TFigureModel::TTable table) {
+    using TTable = TFigureModel::TTable;
+    TFigureModel& f = t.Figure();
+    const int cap = f.CapOf(table);
+    for (int guard = 0; f.LastOf(table) < cap && guard <= cap; ++guard) {
+        switch (table) {
+        case TTable::Points:
+            ASSERT_EQ(t.AddPointStep(0.001L * guard, 5), 0);
+            break;
+        case TTable::Segments:
+            ASSERT_EQ(WindowCommand(t, TStep(111, {0, 1, 0, 0, -1})), 0);
+            break;
+        case TTable::Circles:
+            ASSERT_EQ(WindowCommand(t, TStep(91, {1, 2, -1, 0, 0, 0})), 0);
+            break;
+        default:
+            kvtest::FillTable(f, table);
+            break;
+        }
+    }
+    ASSERT_EQ(f.LastOf(table), cap);
+}
+
+// An application that runs out of room in any one table takes itself back whole:
+// the target's tables, history and modified marks are as they were.
+TEST_F(MacroWindow, AnApplicationWithATableFullLeavesTheTargetAsItWas) {
+    using TTable = TFigureModel::TTable;
+    int refusals = 0;
+    for (int t = 0; t < TFigureModel::TableCount; ++t) {
+        const auto table = static_cast<TTable>(t);
+        SCOPED_TRACE(kvtest::TableName(table));
+        TDesk desk2;
+        auto fresh = std::make_unique<TEngineDocTestWin>(&desk2);
+        BuildTarget(*fresh);
+        fresh->OpenMacroWindow();
+        TEngineDocTestWin* m = fresh->lastMacroWindow;
+        BuildMacro(*m);
+        kvtest::Script().Clear();
+        FillTargetTable(*fresh, table);
+        fresh->SetModified(false);
+        fresh->History().modified = false;
+        auto state = [&] {
+            std::vector<std::string> lines = kvtest::FigureLines(fresh->Figure());
+            for (std::string& line : kvtest::HistoryLines(fresh->History(), fresh->IsModified()))
+                lines.push_back(std::move(line));
+            return lines;
+        };
+        const std::vector<std::string> before = state();
+        const int steps = fresh->History().Count();
+        auto& answer = kvtest::Script().AnswerDialog("ONEINPUT");
+        answer.Type(211, "AC");
+        answer.Press(IdOk);
+        m->CommandIfEnabled(CmApplyMacroId);
+        if (fresh->History().Count() > steps) continue;
+        ++refusals;
+        EXPECT_TRUE(kvtest::SameLines(before, state()));
+    }
+    EXPECT_GE(refusals, 3); // points, segments and circles at least
 }
 
 TEST_F(MacroWindow, ApplyingGivesTheTablesOfBuildingTheConstructionDirectly) {

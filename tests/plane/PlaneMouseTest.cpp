@@ -36,25 +36,11 @@ public:
         if (replayTables) TPlaneTestWin::ReplayHistory(listing, flag);
     }
 
-    TPoint PixelOf(TVec2 p) const {
-        TPoint q;
-        WorldToPixel(p, &q);
-        return q;
-    }
     // Where the window sees the mouse when it is put over p.
     TVec2 Seen(TVec2 p) const {
         TVec2 w;
         PixelToWorld(PixelOf(p), &w);
         return w;
-    }
-    static TMouseInfo Info(TPoint p, TMouseButton button, bool left, bool right = false) {
-        TMouseInfo m;
-        m.x = p.x;
-        m.y = p.y;
-        m.button = button;
-        m.leftDown = left;
-        m.rightDown = right;
-        return m;
     }
     void Press(TVec2 p) { EvLButtonDown(Info(PixelOf(p), TMouseButton::Left, true)); }
     void MoveTo(TVec2 p) { EvMouseMove(Info(PixelOf(p), TMouseButton::None, true)); }

@@ -9,6 +9,7 @@
 #include "engine/exec/ExecContext.h"
 #include "engine/exec/Replay.h"
 #include "engine/exec/StepChecks.h"
+#include "engine/exec/StepTransaction.h"
 #include "engine/model/History.h"
 #include "engine/model/Lookups.h"
 #include "kernel/LabelCode.h"
@@ -793,14 +794,26 @@ void ReplayPrefix(TMacroFigure& figure, int count) {
     figure.replayer.Replay(figure.history.Steps().subspan(0, static_cast<size_t>(count)));
 }
 
-// Target steps and fill regions after the mark go; the target is replayed.
-void RollBack(TMacroFigure& target, const TMacroMark& mark) {
-    target.history.DropPending();
-    target.history.DropStepsFrom(mark.step + 1);
-    if (target.fills && target.fills->Count() > mark.fills)
-        target.fills->regions.resize(static_cast<size_t>(std::max(mark.fills, 0)));
-    target.replayer.Replay(target.history.Steps());
-}
+// The target as a step transaction sees it. The window marks its document only
+// after a whole application, so the mark here is the transaction's own; a failed
+// application replays the target itself.
+class TMacroSite : public TStepSite {
+public:
+    explicit TMacroSite(TMacroFigure& target) : target_(target) {}
+    TFigureModel& Figure() override { return target_.model; }
+    THistory& History() override { return target_.history; }
+    bool Modified() const override { return modified_; }
+    void SetModified(bool on) override { modified_ = on; }
+    int16_t Execute(TStep& step, bool first) override {
+        TExecContext ctx{target_.model,    step,   first, target_.evaluator, target_.random,
+                         target_.geometry, nullptr};
+        return target_.table->Execute(step.type, ctx, nullptr);
+    }
+
+private:
+    TMacroFigure& target_;
+    bool modified_ = false;
+};
 
 } // namespace
 
@@ -820,7 +833,10 @@ int16_t TMacroState::ApplyMacro(const TMacroDefinition& def, TMacroFigure& macro
             return MacroCodeInconsistent;
 
     PushApplyMark(0, target.history, target.fills);
-    const TMacroMark mark = marks_.back();
+    // Every copied step is appended within one transaction: a step that fails takes
+    // the whole application back with it, fill regions included.
+    TMacroSite site(target);
+    TStepTransaction txn(site);
 
     // The macro figure as it stood before the range.
     ReplayPrefix(macro, def.first);
@@ -840,22 +856,22 @@ int16_t TMacroState::ApplyMacro(const TMacroDefinition& def, TMacroFigure& macro
         TStep& step = target.history.BeginStep(macro.history[k]);
         code = RemapStep(step, macro.model, target.model,
                          macro.environment ? &macro.environment->evaluator : nullptr);
-        if (code == 0) {
-            TExecContext ctx{target.model, step, true, *target.environment, nullptr};
-            code = target.table->Execute(step.type, ctx, nullptr);
-        }
-        if (code == 0) code = target.history.CommitStep();
+        if (code == 0) txn.Run(true);
+        if (code == 0) code = txn.Append();
         if (code == 0 && target.afterTransformation && IsMacroTransformation(macro.history[k].type))
             target.afterTransformation(*target.history.Last());
         ReplayPrefix(macro, k + 1);
     }
 
     if (code != 0) {
-        RollBack(target, mark);
+        // The target is rebuilt whatever the failing step touched.
+        txn.GiveBack();
+        target.replayer.Replay(target.history.Steps());
         ReplayPrefix(macro, macro.history.Count());
         PushApplyMark(-1, target.history, target.fills);
         return code;
     }
+    txn.Commit(TCommitPolicy::Quiet);
     if (options.copyFills && macro.fills && target.fills)
         CopyFillRegions(*macro.fills, macro.model, target.model, *target.fills);
     ReplayPrefix(macro, macro.history.Count());

@@ -97,14 +97,13 @@ int16_t CheckMacroDefinition(const TMacroDefinition& def, const THistory& histor
 // --- the figures an application works over -------------------------------------------
 
 struct TMacroFigure {
-    TMacroFigure(TFigureModel& figure, THistory& steps, TReplayer& replay,
-                 TFillRegionList* fillList = nullptr)
-        : model(figure), history(steps), replayer(replay), fills(fillList) {}
+    TMacroFigure(TFigureModel& figure, THistory& steps, TReplayer& replay)
+        : model(figure), history(steps), replayer(replay), fills(&figure.fillRegions) {}
 
     TFigureModel& model;
     THistory& history;
     TReplayer& replayer;
-    TFillRegionList* fills = nullptr;
+    TFillRegionList* fills; // the figure's
     // What steps execute with (the target's; the macro figure only replays).
     const TExecutorTable* table = nullptr;
     // What the kind's own steps hold (the stored-step checks).

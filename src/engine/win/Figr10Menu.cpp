@@ -268,7 +268,9 @@ bool TFigr10Win::CopyPointAt(std::string_view label) {
     }
     figure.points[next] = at;
     History().BeginStep(CopyPointStepType, {FreeLabelCode()}, {at.x, at.y, 1});
-    FinishAndRollBack(RunPendingStep(true), 1, 0, 0);
+    TStepTransaction txn = BeginSteps();
+    txn.Run(true);
+    txn.Commit(TCommitPolicy::Redraw);
     return true;
 }
 

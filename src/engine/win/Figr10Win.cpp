@@ -1,6 +1,5 @@
 #include "engine/win/Figr10Win.h"
 
-#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -85,86 +84,34 @@ int TFigr10Win::WaitReplayKey() {
     }
 }
 
-int16_t TFigr10Win::RunPendingStep(bool firstExecution) {
-    if (!History().HasPending()) return 0;
-    const bool old = FirstExecution();
-    if (firstExecution) SetFirstExecution(true);
-    const TFigureModel& f = Figure();
-    pendingEnds_ = {true,           f.LastPoint(),      f.LastSegment(),
-                    f.LastCircle(), f.LastHypercycle(), f.LastHorocycle()};
-    const int16_t code = ExecuteStepOf(History().Pending(), nullptr);
-    SetFirstExecution(old);
+int16_t TFigr10Win::TWindowStepSite::Execute(TStep& step, bool first) {
+    const bool old = window_.FirstExecution();
+    if (first) window_.SetFirstExecution(true);
+    const int16_t code = window_.ExecuteStepOf(step, nullptr);
+    window_.SetFirstExecution(old);
     return code;
 }
 
-void TFigr10Win::GiveBackAfterFailure(int points, int segments, int circles) {
-    if (pendingEnds_.valid) {
-        const TFigureModel& f = Figure();
-        auto beyond = [](int count, int now, int before) {
-            return std::clamp(now - before, 0, std::max(count, 0));
-        };
-        points = beyond(points, f.LastPoint(), pendingEnds_.points);
-        segments = beyond(segments, f.LastSegment(), pendingEnds_.segments);
-        circles = beyond(circles, f.LastCircle(), pendingEnds_.circles);
-    }
-    pendingEnds_.valid = false;
-    ReserveObjects(-points, -segments, -circles, 0, 0);
+int16_t TFigr10Win::RunPendingStep(bool firstExecution) {
+    if (!History().HasPending()) return 0;
+    return stepSite_.Execute(History().Pending(), firstExecution);
 }
 
-bool TFigr10Win::FinishAndRollBack(int16_t code, int points, int segments, int circles) {
-    if (FinishStep(code)) {
-        pendingEnds_.valid = false;
-        return true;
+void TFigr10Win::ShowCommittedStep(TCommitPolicy policy) {
+    switch (policy) {
+    case TCommitPolicy::Quiet:
+        return;
+    case TCommitPolicy::RedrawAtOnce:
+        // Only the top layer is stale: the figure layer is rebuilt by the paint only
+        // when the step changed it (its executor invalidates it).
+        InvalidateBuffer(LayerTop);
+        break;
+    default:
+        InvalidateBuffer(LayerFigure);
+        break;
     }
-    GiveBackAfterFailure(points, segments, circles);
-    return false;
-}
-
-bool TFigr10Win::FinishAndGiveBack(int16_t code) {
-    if (FinishStep(code)) {
-        pendingEnds_.valid = false;
-        return true;
-    }
-    if (pendingEnds_.valid) {
-        const TFigureModel& f = Figure();
-        auto beyond = [](int now, int before) { return -std::max(now - before, 0); };
-        ReserveObjects(beyond(f.LastPoint(), pendingEnds_.points),
-                       beyond(f.LastSegment(), pendingEnds_.segments),
-                       beyond(f.LastCircle(), pendingEnds_.circles),
-                       beyond(f.LastHypercycle(), pendingEnds_.hypercycles),
-                       beyond(f.LastHorocycle(), pendingEnds_.horocycles));
-    }
-    pendingEnds_.valid = false;
-    return false;
-}
-
-bool TFigr10Win::FinishCommitAndFit(int16_t code, int points, int segments, int circles) {
-    if (code == 0 && CommitAndFitView()) {
-        pendingEnds_.valid = false;
-        return true;
-    }
-    History().DropPending();
-    GiveBackAfterFailure(points, segments, circles);
-    if (code > 0) ShowCode(code);
-    return false;
-}
-
-bool TFigr10Win::FinishCommitAndRedraw(int16_t code, int points, int segments, int circles) {
-    if (code <= 0 && CommitAndRedraw()) {
-        pendingEnds_.valid = false;
-        return true;
-    }
-    History().DropPending();
-    GiveBackAfterFailure(points, segments, circles);
-    return false;
-}
-
-bool TFigr10Win::FinishAlwaysCommit(int16_t code) {
-    if (IsRoomRefusal(code)) {
-        History().DropPending();
-        return false;
-    }
-    return FinishStep(0);
+    Invalidate();
+    if (policy == TCommitPolicy::FitView) FitViewToFigure(true);
 }
 
 bool TFigr10Win::CommitAndFitView() {
@@ -175,8 +122,7 @@ bool TFigr10Win::CommitAndFitView() {
 
 bool TFigr10Win::CommitAndRedraw() {
     if (CommitStep() != 0) return false;
-    InvalidateBuffer(2);
-    Invalidate();
+    ShowCommittedStep(TCommitPolicy::RedrawAtOnce);
     return true;
 }
 

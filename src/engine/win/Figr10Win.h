@@ -19,6 +19,7 @@
 #include "engine/dialogs/SlideDlg.h"
 #include "engine/dialogs/TraceDlg.h"
 #include "engine/exec/Replay.h"
+#include "engine/exec/StepTransaction.h"
 #include "engine/model/Animation.h"
 #include "engine/model/DataSamples.h"
 #include "engine/win/Figr09Win.h"
@@ -96,40 +97,39 @@ public:
     virtual bool CommitAndRedraw();
 
     // --- the command protocol ---
+    // Every command makes its steps through a transaction over this window: it
+    // records the tables' ends, runs the pending step and commits it under a policy,
+    // or gives back everything the step left.
+    TStepTransaction BeginSteps() { return TStepTransaction(stepSite_); }
+    TStepSite& StepSite() { return stepSite_; }
     // Runs the pending step's executor directly, without a description; with
     // `firstExecution` the first-execution flag is set while it runs.
     int16_t RunPendingStep(bool firstExecution);
-    // Finish-and-roll-back: 0 commits (figure layer invalidated, window repainted);
-    // any other code deletes the pending step and gives back the points, segments and
-    // circles the executor reserved. True when committed.
-    bool FinishAndRollBack(int16_t code, int points, int segments, int circles);
-    // The same after RunPendingStep, giving back whatever the step reserved or made
-    // in any table, hypercycles and horocycles included.
-    bool FinishAndGiveBack(int16_t code);
-    // Commit-and-fit: on success commit and fit the view; else delete, show the code
-    // and give back what was reserved.
-    bool FinishCommitAndFit(int16_t code, int points, int segments, int circles);
-    // Commit-and-redraw: code 0 or less commits through CommitAndRedraw; else delete
-    // and give back what was reserved.
-    bool FinishCommitAndRedraw(int16_t code, int points, int segments, int circles);
-    // Always-commit: the step is committed whatever the executor returned — except a
-    // refusal for lack of room (4, 116, 117), which would fail at every replay.
-    bool FinishAlwaysCommit(int16_t code);
-
-private:
-    // The table ends when the pending step last ran: a failing step gives back at
-    // most what lies beyond them, so an executor that failed before reserving does
-    // not take real objects with it.
-    struct TPendingEnds {
-        bool valid = false;
-        int16_t points = -1, segments = -1, circles = -1, hypercycles = -1, horocycles = -1;
-    };
-    TPendingEnds pendingEnds_;
 
 protected:
-    // After a failed step run by RunPendingStep: gives back at most these counts,
-    // and never more than lies beyond the ends recorded before it ran.
-    void GiveBackAfterFailure(int points, int segments, int circles);
+    // What a committed step's policy asks of the window: the figure layer is
+    // redrawn (only the top layer for a step that repaints at once), and the view
+    // fitted to the figure when asked.
+    virtual void ShowCommittedStep(TCommitPolicy policy);
+
+private:
+    class TWindowStepSite : public TStepSite {
+    public:
+        explicit TWindowStepSite(TFigr10Win& window) : window_(window) {}
+        TFigureModel& Figure() override { return window_.Figure(); }
+        THistory& History() override { return window_.History(); }
+        bool Modified() const override { return window_.IsModified(); }
+        void SetModified(bool on) override { window_.SetModified(on); }
+        int16_t Execute(TStep& step, bool first) override;
+        int16_t CommitPending() override { return window_.CommitStep(); }
+        void Committed(TCommitPolicy policy) override { window_.ShowCommittedStep(policy); }
+        void ShowCode(int16_t code) override { window_.ShowCode(code); }
+        void Rebuild() override { window_.ReplayHistory(nullptr, 0); }
+
+    private:
+        TFigr10Win& window_;
+    };
+    TWindowStepSite stepSite_{*this};
 
 public:
     // The do/undo dialogs' view of the window.

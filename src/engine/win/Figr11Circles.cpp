@@ -24,6 +24,15 @@ namespace kv {
 
 namespace {
 
+// Runs the pending intersection step and commits it the way a mouse step is: 0 when
+// committed, else the step's code (4 when the history refused it).
+int16_t RunRedrawn(TFigr10Win& w) {
+    TStepTransaction txn = w.BeginSteps();
+    const int16_t code = txn.Run(false);
+    if (txn.Commit(TCommitPolicy::RedrawAtOnce)) return 0;
+    return code > 0 ? code : HistoryFullCode;
+}
+
 // Commands of this section.
 constexpr int CmTriangleAAAId = 700;
 constexpr int CmTriangleASAId = 702;
@@ -237,7 +246,9 @@ void TFigr11Win::ConstructTriangleFromData(int kind) {
     TStep& step = History().BeginStep(data.stepType);
     step.SetTexts(texts[0], texts[1], texts[2]);
     step.SetStyle(3, StyleBoxPen());
-    FinishCommitAndFit(RunPendingStep(true), 3, 3, 0);
+    TStepTransaction txn = BeginSteps();
+    const int16_t code = txn.Run(true);
+    if (!txn.Commit(TCommitPolicy::FitView) && code > 0) ShowCode(code);
     UpdateMenu(0);
 }
 
@@ -253,7 +264,6 @@ void TFigr11Win::ConstructTriangleCentres(int16_t stepType, int captionString, i
         return;
     }
     const bool sides = stepType == 132 || stepType == 134;
-    const bool circle = stepType == 131 || sides;
     int16_t code = 0;
     for (int i = 0; i + 2 <= last && code == 0; i += 4) {
         const int16_t a = list[i], b = list[i + 1], c = list[i + 2];
@@ -274,8 +284,9 @@ void TFigr11Win::ConstructTriangleCentres(int16_t stepType, int captionString, i
         } else if (stepType == 131 || stepType == 170) {
             step.SetStyle(4, StyleBoxPen());
         }
-        code = RunPendingStep(false);
-        if (!FinishAndRollBack(code, sides ? 4 : 1, 0, circle ? 1 : 0) && code == 0) code = HistoryFullCode;
+        TStepTransaction txn = BeginSteps();
+        code = txn.Run(false);
+        if (!txn.Commit(TCommitPolicy::Redraw) && code == 0) code = HistoryFullCode;
     }
     if (code > 0) ShowCode(code);
 }
@@ -331,8 +342,9 @@ int16_t TFigr11Win::DoDivideCircle(const std::string& labels, const std::string&
             break;
         }
         History().BeginStep(102, {c, p, circle}).SetText(angle);
-        code = RunPendingStep(false);
-        if (!FinishAndRollBack(code, 1, 0, 0) && code == 0) code = HistoryFullCode;
+        TStepTransaction txn = BeginSteps();
+        code = txn.Run(false);
+        if (!txn.Commit(TCommitPolicy::Redraw) && code == 0) code = HistoryFullCode;
     }
     if (code == 0) FitViewToFigure(true);
     return code;
@@ -389,8 +401,9 @@ int16_t TFigr11Win::DoRelativeCoords(int count, const std::string& labels, const
                 }
                 History().BeginStep(101, {a, b, line}).SetText(text1);
             }
-            code = RunPendingStep(false);
-            if (!FinishAndRollBack(code, 1, 0, 0)) {
+            TStepTransaction txn = BeginSteps();
+            code = txn.Run(false);
+            if (!txn.Commit(TCommitPolicy::Redraw)) {
                 if (code == 0) code = HistoryFullCode;
                 break;
             }
@@ -407,8 +420,9 @@ int16_t TFigr11Win::DoRelativeCoords(int count, const std::string& labels, const
         TStep& step =
             History().BeginStep(401, {static_cast<int16_t>(count), list[0], list[1], list[2], list[3]});
         step.SetTexts(text1, text2, text3);
-        code = RunPendingStep(false);
-        if (!FinishAndRollBack(code, 1, 0, 0)) return code ? code : HistoryFullCode;
+        TStepTransaction txn = BeginSteps();
+        code = txn.Run(false);
+        if (!txn.Commit(TCommitPolicy::Redraw)) return code ? code : HistoryFullCode;
         ShowNewSolidPoint();
         return 0;
     }
@@ -417,8 +431,9 @@ int16_t TFigr11Win::DoRelativeCoords(int count, const std::string& labels, const
             return CodeNotFound;
         TStep& step = History().BeginStep(106, {2, list[0], list[1], list[2]});
         step.SetTexts(text1, text2, "");
-        code = RunPendingStep(false);
-        if (!FinishAndRollBack(code, 1, 0, 0) && code == 0) code = HistoryFullCode;
+        TStepTransaction txn = BeginSteps();
+        code = txn.Run(false);
+        if (!txn.Commit(TCommitPolicy::Redraw) && code == 0) code = HistoryFullCode;
         return code;
     }
     return 0;
@@ -495,13 +510,14 @@ int16_t TFigr11Win::MakeCircleOrArc(int kind, const TArcTexts& texts, bool optio
     }
     }
     step->SetStyle(3, StyleBoxPen());
-    const int16_t code = RunPendingStep(false);
-    if (code <= 0 && CommitAndFitView()) {
+    TStepTransaction txn = BeginSteps();
+    const int16_t code = txn.Run(false);
+    // Below 0: done, with a remark.
+    if (code < 0) txn.SetCode(0);
+    if (txn.Commit(TCommitPolicy::FitView)) {
         RefreshObjectDialogs();
         return 0;
     }
-    History().DropPending();
-    GiveBackAfterFailure(kind == 2 || kind == 4 ? 1 : 0, 0, 1);
     return code > 0 ? code : HistoryFullCode;
 }
 
@@ -520,8 +536,9 @@ void TFigr11Win::CmApollonius() {
     TStep& step = History().BeginStep(129, {pa, pb});
     step.SetStyle(3, StyleBoxPen());
     step.SetText(ratio);
-    const int16_t code = RunPendingStep(false);
-    FinishAndRollBack(code, 3, 0, 1);
+    TStepTransaction txn = BeginSteps();
+    const int16_t code = txn.Run(false);
+    txn.Commit(TCommitPolicy::Redraw);
     if (code > 0) ShowCode(code);
 }
 
@@ -537,15 +554,11 @@ int16_t TFigr11Win::ConstructSoddyCircles(int a, int b, int c) {
         step.refs[7 + k] = static_cast<int16_t>(circles[k]);
     step.SetStyle(4, StyleBoxPen());
     step.variant = 1;
-    const int16_t code = RunPendingStep(true);
-    if (code > 0) {
-        History().DropPending();
-        return code;
-    }
-    if (const int16_t refused = CommitStep()) {
-        History().DropPending();
-        return refused;
-    }
+    TStepTransaction txn = BeginSteps();
+    const int16_t code = txn.Run(true);
+    if (code > 0) return code;
+    txn.SetCode(0);
+    if (!txn.Commit(TCommitPolicy::Quiet)) return txn.Code();
     InvalidateBuffer(0);
     Invalidate();
     RefreshObjectDialogs();
@@ -568,8 +581,9 @@ void TFigr11Win::CmTangentCircles() {
     }
     TStep& step = History().BeginStep(133, {centres[0], centres[1], centres[2], 0});
     step.SetStyle(4, StyleBoxPen());
-    const int16_t code = RunPendingStep(false);
-    if (FinishAndRollBack(code, 3, 0, 3)) {
+    TStepTransaction txn = BeginSteps();
+    const int16_t code = txn.Run(false);
+    if (txn.Commit(TCommitPolicy::Redraw)) {
         RefreshObjectDialogs();
     } else {
         ShowCode(code ? code : HistoryFullCode);
@@ -583,8 +597,9 @@ int16_t TFigr11Win::DoCircleRing(const std::string& inner, const std::string& ou
                                             static_cast<int16_t>(points), static_cast<int16_t>(count + 1)});
     step.SetStyle(4, StyleBoxPen());
     step.SetTexts(inner, outer, "");
-    const int16_t code = RunPendingStep(true);
-    if (!FinishAndRollBack(code, points, 0, count + 1)) return code ? code : HistoryFullCode;
+    TStepTransaction txn = BeginSteps();
+    const int16_t code = txn.Run(true);
+    if (!txn.Commit(TCommitPolicy::Redraw)) return code ? code : HistoryFullCode;
     FitViewToFigure(true);
     RefreshObjectDialogs();
     return 0;
@@ -598,11 +613,6 @@ bool TFigr11Win::CircleDefiningPoints(int circle, int16_t& centre, int16_t& firs
     centre = f.circles[circle].centre;
     first = f.circles[circle].points[0];
     return true;
-}
-
-int16_t TFigr11Win::FinishRedrawn(int16_t code, int points) {
-    if (FinishCommitAndRedraw(code, points, 0, 0)) return 0;
-    return code > 0 ? code : HistoryFullCode;
 }
 
 int16_t TFigr11Win::IntersectLineCircle(std::string_view line, int circle) {
@@ -624,7 +634,7 @@ int16_t TFigr11Win::IntersectLineCircle(std::string_view line, int circle) {
     TStep& step =
         History().BeginStep(104, {ab[0], ab[1], centre, first, segment, static_cast<int16_t>(circle)});
     step.refs[6] = common == 1 ? shared : int16_t{-1};
-    return FinishRedrawn(RunPendingStep(false), 2);
+    return RunRedrawn(*this);
 }
 
 int16_t TFigr11Win::IntersectCircles(int a, int b) {
@@ -635,7 +645,7 @@ int16_t TFigr11Win::IntersectCircles(int a, int b) {
     int16_t shared = -1;
     if (SharedPoints(x.points, x.count, y.points, y.count, shared) >= 2) return CodeAlreadyLabelled;
     History().BeginStep(105, {ca, fa, cb, fb, static_cast<int16_t>(a), static_cast<int16_t>(b)});
-    return FinishRedrawn(RunPendingStep(false), 2);
+    return RunRedrawn(*this);
 }
 
 int16_t TFigr11Win::IntersectHyperbolicCurves(int16_t stepType, int a, int b) {
@@ -678,7 +688,7 @@ int16_t TFigr11Win::IntersectHyperbolicCurves(int16_t stepType, int a, int b) {
     if (common >= 2) return CodeAlreadyLabelled;
     TStep& step = History().BeginStep(stepType, {static_cast<int16_t>(a), static_cast<int16_t>(b)});
     if (common == 1) step.refs[2] = shared;
-    return FinishRedrawn(RunPendingStep(false), 2);
+    return RunRedrawn(*this);
 }
 
 int16_t TFigr11Win::TangentsFromPoint(int circle, std::string_view point) {
@@ -695,13 +705,15 @@ int16_t TFigr11Win::TangentsFromPoint(int circle, std::string_view point) {
     if (f.circles[circle].IndexOf(p) > 0) {
         TStep& step = History().BeginStep(136, {centre, p, n});
         step.SetStyle(3, StyleBoxPen());
-        code = RunPendingStep(false);
-        if (FinishAndRollBack(code, 1, 1, 0)) return 0;
+        TStepTransaction txn = BeginSteps();
+        code = txn.Run(false);
+        if (txn.Commit(TCommitPolicy::Redraw)) return 0;
     } else {
         TStep& step = History().BeginStep(135, {centre, first, p, n});
         step.SetStyle(4, StyleBoxPen());
-        code = RunPendingStep(false);
-        if (FinishAndRollBack(code, 2, 2, 0)) return 0;
+        TStepTransaction txn = BeginSteps();
+        code = txn.Run(false);
+        if (txn.Commit(TCommitPolicy::Redraw)) return 0;
     }
     return code ? code : HistoryFullCode;
 }
@@ -713,8 +725,9 @@ int16_t TFigr11Win::CommonTangents(int a, int b, bool inner) {
         History().BeginStep(137, {ca, fa, static_cast<int16_t>(a), cb, fb, static_cast<int16_t>(b)});
     step.variant = inner ? 1 : 0;
     step.SetStyle(6, StyleBoxPen());
-    const int16_t code = RunPendingStep(false);
-    if (FinishAndRollBack(code, 4, 2, 0)) return 0;
+    TStepTransaction txn = BeginSteps();
+    const int16_t code = txn.Run(false);
+    if (txn.Commit(TCommitPolicy::Redraw)) return 0;
     return code ? code : HistoryFullCode;
 }
 
@@ -726,8 +739,9 @@ int16_t TFigr11Win::ConnectInPoincareDisk(int circle, std::string_view labels) {
     if (!IsPointDefined(ab[0]) || !IsPointDefined(ab[1])) return CodeNotFound;
     if (ab[0] == ab[1]) return CodeDuplicateLabels;
     History().BeginStep(118, {static_cast<int16_t>(circle), ab[0], ab[1]});
-    const int16_t code = RunPendingStep(false);
-    if (FinishAndRollBack(code, 3, 0, 1)) return 0;
+    TStepTransaction txn = BeginSteps();
+    const int16_t code = txn.Run(false);
+    if (txn.Commit(TCommitPolicy::Redraw)) return 0;
     return code ? code : HistoryFullCode;
 }
 
@@ -735,8 +749,9 @@ int16_t TFigr11Win::DeleteCircle(int circle) {
     int16_t centre = -1, first = -1;
     if (!CircleDefiningPoints(circle, centre, first)) return CodeNotFound;
     History().BeginStep(143, {centre, first, static_cast<int16_t>(circle)});
-    const int16_t code = RunPendingStep(false);
-    const bool committed = FinishAlwaysCommit(code);
+    TStepTransaction txn = BeginSteps();
+    const int16_t code = txn.Run(false);
+    const bool committed = txn.Commit(TCommitPolicy::KeepUnlessNoRoom);
     RefreshObjectDialogs();
     return committed ? 0 : (code ? code : HistoryFullCode);
 }
@@ -779,8 +794,9 @@ int16_t TFigr11Win::ApplyPenAttributes(TPenTarget target, std::string_view text,
             step.refs[4 + (k - next)] = objects[k];
         step.variant = target == TPenTarget::Lines ? 1 : 0;
         step.SetText(CutAtLabelBoundary(stepText, PenTextMax));
-        code = RunPendingStep(false);
-        if (!FinishAlwaysCommit(code)) return code ? code : HistoryFullCode;
+        TStepTransaction txn = BeginSteps();
+        code = txn.Run(false);
+        if (!txn.Commit(TCommitPolicy::KeepUnlessNoRoom)) return code ? code : HistoryFullCode;
         next = end;
     }
     return code;
@@ -827,18 +843,14 @@ int16_t TFigr11Win::DoAttachRegularPolygon(const std::string& sides, const std::
         TStep& step = History().BeginStep(149, {static_cast<int16_t>(n), a, b, line});
         step.SetStyle(4, StyleBoxPen());
         if (!History().saveLabels) step.refs[39] = 1;
-        const int points = Figure().LastPoint(), lines = Figure().LastSegment();
-        const int16_t result = RunPendingStep(false);
+        TStepTransaction txn = BeginSteps();
+        const int16_t result = txn.Run(false);
         if (result != 0) {
-            History().DropPending();
-            // Give back what the step claimed, never more: a full table claims less.
-            ReserveObjects(points - Figure().LastPoint(), lines - Figure().LastSegment(), 0, 0, 0);
             code = result;
             continue;
         }
-        if (const int16_t refused = CommitStep()) {
-            History().DropPending();
-            code = refused;
+        if (!txn.Commit(TCommitPolicy::Quiet)) {
+            code = txn.Code();
             break;
         }
         attached = true;

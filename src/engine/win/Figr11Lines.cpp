@@ -143,8 +143,9 @@ int16_t BuildLines(TFigr10Win& w, int16_t type, std::string_view text) {
             continue;
         }
         w.History().BeginStep(type, {a, b}).SetStyle(LineStyleRef, w.StyleBoxPen());
-        code = w.RunPendingStep(false);
-        w.FinishAndRollBack(code, 0, 0, 0);
+        TStepTransaction txn = w.BeginSteps();
+        code = txn.Run(false);
+        txn.Commit(TCommitPolicy::Redraw);
     }
     return code;
 }
@@ -255,8 +256,9 @@ int16_t TFigr11Win::ExtensionsFromText(std::string_view text) {
             const TSegmentRec& s = Figure().segments[line];
             const auto end = static_cast<int16_t>(s.IndexOf(b) - s.IndexOf(a));
             History().BeginStep(StepRetract, {end, line});
-            code = RunPendingStep(false);
-            FinishAndRollBack(code, 0, 0, 0);
+            TStepTransaction txn = BeginSteps();
+            code = txn.Run(false);
+            txn.Commit(TCommitPolicy::Redraw);
         }
     }
     return code;
@@ -289,16 +291,18 @@ int16_t TFigr11Win::DeleteLinesFromText(std::string_view text) {
         const int n = std::min(TriplesPerDeleteStep, count - first);
         std::copy_n(triples.begin() + 3 * first, 3 * n, step.refs);
         step.SetText(text);
-        const int16_t code = RunPendingStep(false);
-        if (!FinishAlwaysCommit(code) && code > 0) shown = code;
+        TStepTransaction txn = BeginSteps();
+        const int16_t code = txn.Run(false);
+        if (!txn.Commit(TCommitPolicy::KeepUnlessNoRoom) && code > 0) shown = code;
     }
     return shown;
 }
 
 void TFigr11Win::CmDeleteAllLines() {
     History().BeginStep(StepDeleteAllSegments);
-    const int16_t code = RunPendingStep(false);
-    if (!FinishAlwaysCommit(code) && code > 0) ShowCode(code);
+    TStepTransaction txn = BeginSteps();
+    const int16_t code = txn.Run(false);
+    if (!txn.Commit(TCommitPolicy::KeepUnlessNoRoom) && code > 0) ShowCode(code);
 }
 
 void TFigr11Win::CmDeletePoints() {
@@ -320,8 +324,9 @@ int16_t TFigr11Win::DeletePointsFromText(std::string_view text) {
         std::string label;
         LabelOf(p, label);
         History().BeginStep(StepDeletePoint, {p}).SetText(label);
-        const int16_t result = RunPendingStep(false);
-        FinishAndRollBack(result, 0, 0, 0);
+        TStepTransaction txn = BeginSteps();
+        const int16_t result = txn.Run(false);
+        txn.Commit(TCommitPolicy::Redraw);
         made = true;
         if (result != 0) code = result;
     }
@@ -335,8 +340,9 @@ int16_t TFigr11Win::MouseDeletePoint(int point) {
     std::string label;
     LabelOf(point, label);
     History().BeginStep(StepDeletePoint, {static_cast<int16_t>(point)}).SetText(label);
-    const int16_t code = RunPendingStep(false);
-    return FinishAlwaysCommit(code) ? int16_t{0} : code;
+    TStepTransaction txn = BeginSteps();
+    const int16_t code = txn.Run(false);
+    return txn.Commit(TCommitPolicy::KeepUnlessNoRoom) ? int16_t{0} : code;
 }
 
 int16_t TFigr11Win::MouseDeleteLine(int a, int b, int line) {
@@ -347,8 +353,9 @@ int16_t TFigr11Win::MouseDeleteLine(int a, int b, int line) {
         .BeginStep(StepDeleteLine,
                    {static_cast<int16_t>(a), static_cast<int16_t>(b), static_cast<int16_t>(line)})
         .SetText(labels);
-    const int16_t code = ExecuteStep(nullptr);
-    return FinishAlwaysCommit(code) ? int16_t{0} : code;
+    TStepTransaction txn = BeginSteps();
+    const int16_t code = txn.Run(false);
+    return txn.Commit(TCommitPolicy::KeepUnlessNoRoom) ? int16_t{0} : code;
 }
 
 void TFigr11Win::CmPerpendicularBisectors() {
@@ -373,17 +380,18 @@ int16_t TFigr11Win::PerpendicularBisectorsFromText(std::string_view text) {
         // The midpoint; a midpoint that fails is not kept (its perpendicular would
         // name a point that is not there).
         History().BeginStep(StepPointOnSegment, {a, b, line}).SetText("0.5");
-        code = RunPendingStep(false);
-        if (code == 0) code = CommitStep();
-        if (code != 0) {
-            History().DropPending();
-            GiveBackAfterFailure(1, 0, 0);
+        TStepTransaction midpoint = BeginSteps();
+        code = midpoint.Run(false);
+        if (!midpoint.Commit(TCommitPolicy::Quiet)) {
+            code = midpoint.Code();
             break;
         }
         const auto mid = Figure().LastPoint();
         TStep& perpendicular = History().BeginStep(StepPerpendicular, {mid, a, b, line, KindPerpendicular});
         perpendicular.SetStyle(PerpendicularStyleRef, StyleBoxPen());
-        FinishAlwaysCommit(RunPendingStep(false));
+        TStepTransaction foot = BeginSteps();
+        foot.Run(false);
+        foot.Commit(TCommitPolicy::KeepUnlessNoRoom);
     }
     FitViewToFigure(true);
     InvalidateBuffer(2);
@@ -405,8 +413,9 @@ int16_t TFigr11Win::BisectAnglesFromText(std::string_view text) {
         const int16_t a = list[i], v = list[i + 1], c = list[i + 2];
         if (!IsPointDefined(a) || !IsPointDefined(v) || !IsPointDefined(c)) continue;
         History().BeginStep(StepBisectAngle, {a, v, c}).SetStyle(LineStyleRef, StyleBoxPen());
-        code = RunPendingStep(false);
-        FinishAndRollBack(code, 1, 1, 0);
+        TStepTransaction txn = BeginSteps();
+        code = txn.Run(false);
+        txn.Commit(TCommitPolicy::Redraw);
     }
     return code;
 }
@@ -439,8 +448,9 @@ int16_t TFigr11Win::VectorSumFromText(std::string_view text) {
             return CodeInconsistent;
         }
     step.SetText(UpperCaseCp1252(text));
-    code = RunPendingStep(false);
-    if (!FinishAndRollBack(code, 1, 1, 0)) return code;
+    TStepTransaction txn = BeginSteps();
+    code = txn.Run(false);
+    if (!txn.Commit(TCommitPolicy::Redraw)) return code;
     RefreshLinearDialog();
     ProjectPoints(Figure().LastPoint());
     return 0;
@@ -484,8 +494,9 @@ int16_t TFigr11Win::DoLineThroughPoint(const std::string& lineText, const std::s
     TStep& step = History().BeginStep(StepPerpendicular, {p, a, b, line, static_cast<int16_t>(kind)});
     step.SetStyle(PerpendicularStyleRef, StyleBoxPen());
     step.SetText(pointText);
-    const int16_t code = RunPendingStep(false);
-    if (!FinishAndRollBack(code, 1, 1, 0)) return code != 0 ? code : int16_t{-1};
+    TStepTransaction txn = BeginSteps();
+    const int16_t code = txn.Run(false);
+    if (!txn.Commit(TCommitPolicy::Redraw)) return code != 0 ? code : int16_t{-1};
     FitViewToFigure(true);
     return 0;
 }
@@ -496,8 +507,9 @@ int16_t TFigr11Win::DoAngle(const std::string& lineText, const std::string& angl
     TStep& step = History().BeginStep(StepAngleByValue, {a, b});
     step.SetStyle(LineStyleRef, StyleBoxPen());
     step.SetText(angleText);
-    const int16_t code = RunPendingStep(false);
-    if (!FinishAndRollBack(code, 1, 1, 0)) return code != 0 ? code : int16_t{-1};
+    TStepTransaction txn = BeginSteps();
+    const int16_t code = txn.Run(false);
+    if (!txn.Commit(TCommitPolicy::Redraw)) return code != 0 ? code : int16_t{-1};
     FitViewToFigure(true);
     return 0;
 }
@@ -522,7 +534,8 @@ int16_t TFigr11Win::DoIntersection(const std::string& firstText, const std::stri
     int16_t shared[2] = {-1, -1};
     if (spherical && FirstTwoCommon(l1.points, l1.count, l2.points, l2.count, shared) > 0)
         step.refs[6] = shared[0];
-    int16_t code = RunPendingStep(false);
+    TStepTransaction txn = BeginSteps();
+    int16_t code = txn.Run(false);
     if (code == -1) {
         FitViewToFigure(true);
         code = 0;
@@ -530,7 +543,8 @@ int16_t TFigr11Win::DoIntersection(const std::string& firstText, const std::stri
         InvalidateBuffer(1);
         code = 0;
     }
-    if (!FinishCommitAndRedraw(code, spherical ? 2 : 1, 0, 0)) return code != 0 ? code : int16_t{-1};
+    txn.SetCode(code);
+    if (!txn.Commit(TCommitPolicy::RedrawAtOnce)) return code != 0 ? code : int16_t{-1};
     return 0;
 }
 

@@ -166,29 +166,28 @@ void TFigr11Win::RestoreFigureView() {}
 
 // --- the protocol of unit figures --------------------------------------------------------------
 
-bool TFigr11Win::FinishUnitFigure(int points, int segments, int circles) {
-    const int16_t code = RunPendingStep(true);
-    if (IsRoomRefusal(code)) {
-        // An executor without room has given back what it made: taking n more
-        // slots back would drop objects of earlier steps.
-        History().DropPending();
-        ShowCode(code);
-        return false;
-    }
-    const bool done = FinishCommitAndFit(code, points, segments, circles);
-    UpdateMenu(1);
-    return done;
+namespace {
+
+// Runs the pending unit figure (first execution) and commits and fits it, or gives
+// back what it made and shows the code.
+void CommitUnitFigure(TFigr11Win& w) {
+    TStepTransaction txn = w.BeginSteps();
+    const int16_t code = txn.Run(true);
+    if (!txn.Commit(TCommitPolicy::FitView) && code > 0) w.ShowCode(code);
+    w.UpdateMenu(1);
 }
 
-bool TFigr11Win::FinishRandomFigure() {
-    const int16_t code = RunPendingStep(true);
-    const bool done = FinishAlwaysCommit(code);
-    if (done)
-        FitViewToFigure(true);
+// Random figures: committed whatever the executor returned, unless it had no room.
+void CommitRandomFigure(TFigr11Win& w) {
+    TStepTransaction txn = w.BeginSteps();
+    const int16_t code = txn.Run(true);
+    if (txn.Commit(TCommitPolicy::KeepUnlessNoRoom))
+        w.FitViewToFigure(true);
     else if (IsRoomRefusal(code))
-        ShowCode(code); // nothing was made: say why
-    return done;
+        w.ShowCode(code); // nothing was made: say why
 }
+
+} // namespace
 
 void TFigr11Win::CmSegmentByLength() {
     if (Figure().LastPoint() >= LastSegmentPointIndex) {
@@ -208,7 +207,7 @@ void TFigr11Win::CmSegmentByLength() {
     TStep& step = History().BeginStep(64);
     step.SetTexts(length, angle, "");
     step.SetStyle(UnitStyleRef, StyleBoxPen());
-    FinishUnitFigure(2, 1, 0);
+    CommitUnitFigure(*this);
 }
 
 void TFigr11Win::NewRegularPolygon() {
@@ -269,7 +268,7 @@ void TFigr11Win::RegularPolygonStep(int n, int16_t second, uint8_t variant, bool
     step.variant = variant;
     step.SetTexts(text1, text2, "");
     step.SetStyle(UnitStyleRef, StyleBoxPen());
-    FinishUnitFigure(n, n, 0);
+    CommitUnitFigure(*this);
 }
 
 void TFigr11Win::CmQuadrilateral(int id) {
@@ -289,7 +288,7 @@ void TFigr11Win::CmQuadrilateral(int id) {
     TStep& step = History().BeginStep(type);
     step.SetTexts(a, angle, b);
     step.SetStyle(UnitStyleRef, StyleBoxPen());
-    FinishUnitFigure(4, 4, 0);
+    CommitUnitFigure(*this);
 }
 
 void TFigr11Win::CmRandomFigure(int id) {
@@ -305,7 +304,7 @@ void TFigr11Win::CmRandomFigure(int id) {
     }
     TStep& step = History().BeginStep(type);
     step.SetStyle(UnitStyleRef, StyleBoxPen());
-    FinishRandomFigure();
+    CommitRandomFigure(*this);
     if (type == 54)
         RefreshObjectDialogs();
     else
@@ -329,7 +328,7 @@ void TFigr11Win::CmRandomPolygon(int id) {
     TStep& step = History().BeginStep(62, {static_cast<int16_t>(n)});
     step.variant = id == CmConvexPolygonId ? 1 : 0;
     step.SetStyle(UnitStyleRef, StyleBoxPen());
-    FinishRandomFigure();
+    CommitRandomFigure(*this);
     UpdateMenu(1);
 }
 
@@ -367,8 +366,9 @@ int16_t TFigr11Win::CopySubfigure(std::string_view points, std::string_view fact
     step.refs[StepRefCount - 1] = 1;
     SyncImageOptions();
     History().BeginStep(step);
-    const int16_t result = RunPendingStep(true);
-    if (!FinishAlwaysCommit(result)) return IsRoomRefusal(result) ? result : int16_t{0};
+    TStepTransaction txn = BeginSteps();
+    const int16_t result = txn.Run(true);
+    if (!txn.Commit(TCommitPolicy::KeepUnlessNoRoom)) return IsRoomRefusal(result) ? result : int16_t{0};
     CopyFillToImages();
     FitViewToFigure(true);
     return 0;
@@ -406,8 +406,9 @@ void TFigr11Win::RotateDilateDialog(std::string angle, std::string factor) {
     }
     SyncImageOptions();
     History().BeginStep(step);
-    const int16_t code = RunPendingStep(true);
-    if (!FinishAndRollBack(code, 0, 0, 0)) {
+    TStepTransaction txn = BeginSteps();
+    const int16_t code = txn.Run(true);
+    if (!txn.Commit(TCommitPolicy::Redraw)) {
         if (code) ShowCode(code);
         return;
     }
@@ -443,8 +444,9 @@ int16_t TFigr11Win::DoReflection(const std::string& mirror, const std::string& s
     if (made) return made;
     SyncImageOptions();
     History().BeginStep(step);
-    const int16_t code = RunPendingStep(true);
-    if (!FinishAndRollBack(code, 0, 0, 0)) return code;
+    TStepTransaction txn = BeginSteps();
+    const int16_t code = txn.Run(true);
+    if (!txn.Commit(TCommitPolicy::Redraw)) return code;
     CopyFillToImages();
     FitViewToFigure(true);
     TransformationDone();
@@ -457,8 +459,9 @@ void TFigr11Win::CmRepeatLast() {
     if (!last || !RepetitionOf(*last, step)) return;
     SyncImageOptions();
     History().BeginStep(step);
-    const int16_t code = RunPendingStep(true);
-    if (!FinishAlwaysCommit(code)) {
+    TStepTransaction txn = BeginSteps();
+    const int16_t code = txn.Run(true);
+    if (!txn.Commit(TCommitPolicy::KeepUnlessNoRoom)) {
         if (IsRoomRefusal(code)) ShowCode(code);
         return;
     }

@@ -214,8 +214,6 @@ private:
     void ShowRelativeDialog(int k);
     // A point made at relative coordinates in a solid window: projected, labelled, marked.
     void ShowNewSolidPoint();
-    // Finishes a step whose executor answered `code` the commit-and-redraw way.
-    int16_t FinishRedrawn(int16_t code, int points);
     // The circle's centre and first listed point; false for a circle not in use.
     bool CircleDefiningPoints(int circle, int16_t& centre, int16_t& first) const;
 
@@ -422,11 +420,6 @@ private:
     void CmRandomizeMovablePoints();
     void CmRestoreFigureView();
     void CmFillRegions();
-    // Runs the pending unit figure (first execution) and commits and fits it, or
-    // gives back n points, segments and circles and shows the code.
-    bool FinishUnitFigure(int points, int segments, int circles);
-    // Random figures: committed whatever the executor returned, unless it had no room.
-    bool FinishRandomFigure();
 
     // Shared pointers: the hosts are complete only in Figr11Units.cpp.
     std::shared_ptr<TUnitFillHost> fillHost_;

@@ -112,8 +112,7 @@ std::string TMacWin::MacroCaption() const {
 // --- applying -------------------------------------------------------------------------------
 
 TMacroFigure TMacWin::FigureOf(TMacWin& window) {
-    TMacroFigure view{window.Figure(), window.History(), window.Replayer(),
-                      &window.Figure().fillRegions};
+    TMacroFigure view{window.Figure(), window.History(), window.Replayer()};
     view.table = &window.Executors();
     view.stepShapes = window.KindStepShapes();
     view.environment = &window.Environment();

@@ -59,6 +59,22 @@ public:
         return CommitStep();
     }
 
+    // Where a world point lies on the window, and a mouse event there.
+    kv::TPoint PixelOf(kv::TVec2 p) const {
+        kv::TPoint q;
+        WorldToPixel(p, &q);
+        return q;
+    }
+    static kv::TMouseInfo Info(kv::TPoint p, kv::TMouseButton button, bool left, bool right = false) {
+        kv::TMouseInfo m;
+        m.x = p.x;
+        m.y = p.y;
+        m.button = button;
+        m.leftDown = left;
+        m.rightDown = right;
+        return m;
+    }
+
     kv::TObjectHits LinesAt(kv::Real x, kv::Real y) const {
         kv::TObjectHits h;
         FindLinesAt({x, y}, h);

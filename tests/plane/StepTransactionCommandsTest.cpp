@@ -1,0 +1,167 @@
+// Every way a plane window makes steps — menu commands, dialogs, mouse tools — run
+// with each of the figure's tables full in turn: a command either commits its step
+// or leaves every table, the history and the modified marks exactly as they were.
+// Each command is refused by at least one full table, so none passes untried.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/dialogs/ConstructionDlgHost.h"
+#include "engine/model/History.h"
+#include "engine/support/FigureSnapshot.h"
+#include "plane/support/PlaneTestWin.h"
+#include "support/ScriptedMessages.h"
+
+using namespace kv;
+using kvtest::Script;
+using TTable = TFigureModel::TTable;
+
+namespace {
+
+// A, B, C a triangle with its three sides; the circle about A through D.
+class TSampleWin : public kvtest::TPlaneTestWin {
+public:
+    explicit TSampleWin(bool hyperbolic) : TPlaneTestWin(hyperbolic) {
+        const Real s = hyperbolic ? 0.125L : 1;
+        a = Point(0, 0);
+        b = Point(4 * s, 0);
+        c = Point(1 * s, 3 * s);
+        const int16_t d = Point(0, -2 * s);
+        Line(a, b);
+        Line(b, c);
+        Line(c, a);
+        Circle(a, d);
+        SetModified(false);
+    }
+
+    std::vector<std::string> State() const {
+        std::vector<std::string> lines = kvtest::FigureLines(Figure());
+        for (std::string& line : kvtest::HistoryLines(History(), IsModified()))
+            lines.push_back(std::move(line));
+        return lines;
+    }
+
+    void Drag(TVec2 from, TVec2 to) {
+        EvLButtonDown(Info(PixelOf(from), TMouseButton::Left, true));
+        for (int i = 1; i <= 4; ++i)
+            EvMouseMove(
+                Info(PixelOf(from + (to - from) * (static_cast<Real>(i) / 4)), TMouseButton::None, true));
+        EvLButtonUp(Info(PixelOf(to), TMouseButton::Left, false));
+    }
+    void RightClick(TVec2 p) { EvRButtonDown(Info(PixelOf(p), TMouseButton::Right, false, true)); }
+
+    int16_t a = -1, b = -1, c = -1;
+};
+
+void Prompt(const char* text) {
+    Script().AnswerDialog().Type(211, text).Press(IdOk);
+}
+
+void Defaults() {
+    Script().AnswerDialog().Press(IdOk);
+}
+
+struct TCase {
+    const char* name;
+    bool hyperbolic;
+    std::function<void(TSampleWin&)> run;
+};
+
+const std::vector<TCase>& Cases() {
+    static const std::vector<TCase> cases = {
+        // --- menu commands ---
+        {"random triangle", false, [](TSampleWin& w) { w.Command(712); }},
+        {"parallelogram", false,
+         [](TSampleWin& w) {
+             Defaults();
+             w.Command(708);
+         }},
+        {"triangle by sides", false,
+         [](TSampleWin& w) {
+             Defaults();
+             w.Command(704);
+         }},
+        {"circle of Apollonius", false,
+         [](TSampleWin& w) {
+             Defaults();
+             w.Command(768);
+         }},
+        {"circumcentre", false,
+         [](TSampleWin& w) {
+             Prompt("ABC");
+             w.Command(767);
+         }},
+        {"angle bisector", false,
+         [](TSampleWin& w) {
+             Prompt("BAC");
+             w.Command(773);
+         }},
+        {"hyperbolic regular polygon", true,
+         [](TSampleWin& w) {
+             Defaults();
+             w.Command(876);
+         }},
+        // --- dialogs ---
+        {"parallel through a point", false, [](TSampleWin& w) { w.DoLineThroughPoint("AB", "C", 1); }},
+        {"ring of circles", false, [](TSampleWin& w) { w.DoCircleRing("1", "2", 5, 0); }},
+        {"point by coordinates", false, [](TSampleWin& w) { w.DoPointByXY("0.5", "0.25"); }},
+        {"point on a polygon", false, [](TSampleWin& w) { w.DoPointOnPolygon("ABC", "0.4", 1); }},
+        {"circle by radius", false,
+         [](TSampleWin& w) {
+             TArcTexts texts;
+             texts.centre = "B";
+             texts.radius = "1";
+             w.MakeCircleOrArc(2, texts, false);
+         }},
+        {"hyperbolic parallel", true, [](TSampleWin& w) { w.DoHyperbolicParallel("AB", "C"); }},
+        {"hypercycle", true, [](TSampleWin& w) { w.DoEquidistantCurve("AB", "C"); }},
+        {"horocycle", true, [](TSampleWin& w) { w.DoHorocycle("AB", "C"); }},
+        // --- mouse tools ---
+        {"segment drawn with the mouse", false,
+         [](TSampleWin& w) {
+             w.CmMouseMode(TFigrDWin::ModeSegments);
+             w.Drag({-3, 2}, {-2, 4});
+         }},
+        {"circle drawn with the mouse", false,
+         [](TSampleWin& w) {
+             w.CmMouseMode(TFigrDWin::ModeCircles);
+             w.Drag({-3, -3}, {-2, -3.5L});
+         }},
+        {"point put on a line with the mouse", false,
+         [](TSampleWin& w) {
+             w.RightClick({2, 0});
+         }},
+        {"hyperbolic segment drawn with the mouse", true,
+         [](TSampleWin& w) {
+             w.CmMouseMode(TFigrDWin::ModeSegments);
+             w.Drag({-0.3L, 0.2L}, {-0.2L, 0.4L});
+         }},
+    };
+    return cases;
+}
+
+TEST(StepTransactionCommands, ACommandCommitsOrLeavesEveryTableAsItWas) {
+    for (const TCase& k : Cases()) {
+        SCOPED_TRACE(k.name);
+        int refusals = 0;
+        for (int t = 0; t < TFigureModel::TableCount; ++t) {
+            const auto table = static_cast<TTable>(t);
+            SCOPED_TRACE(kvtest::TableName(table));
+            Script().Clear();
+            TSampleWin w(k.hyperbolic);
+            if (w.Figure().CapOf(table) < 0) continue; // the kind has no such table
+            kvtest::FillTable(w.Figure(), table);
+            const std::vector<std::string> before = w.State();
+            k.run(w);
+            if (w.History().Count() > 0) continue; // committed: this table was not needed
+            ++refusals;
+            EXPECT_TRUE(kvtest::SameLines(before, w.State()));
+        }
+        EXPECT_GT(refusals, 0) << "no full table stopped it";
+    }
+}
+
+} // namespace
