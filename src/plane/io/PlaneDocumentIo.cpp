@@ -303,7 +303,7 @@ int ReadPlaneDocument(TBinaryReader& r, TPlaneModel& m, int* skippedFunctions) {
     if (ReadHistoryInto(r, m) != 0) return CannotOpen;
     if (ReadLabelBlock(r, TLabelBlockKind::TextLabels, &m.labels) != 0) return CannotOpen;
     if (m.traces.Read(r) != 0) return CannotOpen;
-    if (ReadFillRegions(r, &m.fillRegions) != 0) return CannotOpen;
+    if (ReadFillRegions(r, &f.fillRegions) != 0) return CannotOpen;
     if (!ReadPlaneMarks(r, last, f.Capacities().segments, &v)) return CannotOpen;
     if (!ReadPlaneConics(r, last, FlagOn(v, PfLegacyConics), &v)) return CannotOpen;
     if (ReadLabelBlock(r, TLabelBlockKind::MeasurementTexts, &f.measures) != 0) return CannotOpen;
@@ -348,7 +348,7 @@ bool WritePlaneDocument(TBinaryWriter& w, const TPlaneModel& m) {
     ok = WriteHistoryBlock(w, std::as_const(m.history).Steps()) && ok;
     WriteLabelBlock(w, m.labels);
     ok = m.traces.Write(w) && ok;
-    ok = WriteFillRegions(w, m.fillRegions) && ok;
+    ok = WriteFillRegions(w, m.figure->fillRegions) && ok;
     ok = WritePlaneMarks(w, v) && ok;
     ok = WritePlaneConics(w, v) && ok;
     WriteLabelBlock(w, m.figure->measures);
