@@ -28,7 +28,7 @@ struct TSide {
         hooks.SetViewBox({TVec2(0, 0), 8, 6});
     }
     TMacroFigure View() {
-        TMacroFigure view{model, history, replayer, &fills};
+        TMacroFigure view{model, history, replayer};
         view.table = &table;
         view.environment = &env;
         return view;
@@ -48,7 +48,6 @@ struct TSide {
     TExecutorTable table;
     THistory history;
     TReplayer replayer;
-    TFillRegionList fills;
 };
 
 struct TUnlocked : TUndoRedoHost {
@@ -62,7 +61,7 @@ struct TCounts {
 
 TCounts CountsOf(const TSide& s) {
     return {s.history.Count(), s.model.LastPoint(), s.model.LastSegment(), s.model.LastCircle(),
-            s.fills.Count()};
+            s.model.fillRegions.Count()};
 }
 
 } // namespace
@@ -82,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     macro->replayer.Replay(macro->history.Steps());
     // A fresh target: two triangles and a line.
     target->history.FreeHistory();
-    target->fills.Clear();
+    target->model.fillRegions.Clear();
     target->model.ResetObjectTables();
     TStep triangle(53, {-1, -1, -1, 2, 0, -1});
     triangle.SetTexts("3", "4", "5");

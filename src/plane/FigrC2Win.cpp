@@ -47,34 +47,8 @@ void TFigrC2Win::THooks::FillRegionsChanged() {
     window_.RefreshObjectDialogs();
 }
 
-int16_t TFigrC2Win::THooks::PlaceHyperbolicTriangleAAA(TExecContext& ctx) {
-    return PlaceHypTriangleAAA(ctx);
-}
-
-int16_t TFigrC2Win::THooks::PlaceHyperbolicTriangleSAS(TExecContext& ctx, bool fourthVertex) {
-    return PlaceHypTriangleSAS(ctx, fourthVertex);
-}
-
-int16_t TFigrC2Win::THooks::PlaceHyperbolicTriangleSSS(TExecContext& ctx) {
-    return PlaceHypTriangleSSS(ctx);
-}
-
-int16_t TFigrC2Win::THooks::PlacePointOnHyperbolicSegment(TExecContext& ctx, int16_t a, int16_t b,
-                                                          int16_t segment, Real t) {
-    return PlacePointOnHypSegment(ctx, a, b, segment, t);
-}
-
-int16_t TFigrC2Win::THooks::PlacePointOnHyperbolicCircle(TExecContext& ctx, int16_t circle, int16_t point,
-                                                         Real radians) {
-    return PlacePointOnHypCircle(ctx, circle, point, radians);
-}
-
 int16_t TFigrC2Win::THooks::PlacePointOnHypercycle(TExecContext& ctx, int16_t n, Real t) {
     return PlacePointOnHypercycleAt(ctx, n, t, &window_);
-}
-
-int16_t TFigrC2Win::THooks::PlacePointOnHorocycle(TExecContext& ctx, int16_t n, Real t) {
-    return PlacePointOnHorocycleAt(ctx, n, t);
 }
 
 } // namespace kv

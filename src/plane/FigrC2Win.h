@@ -54,15 +54,8 @@ private:
         bool AutoExtend() const override;
         TFillTarget FillTarget() override;
         void FillRegionsChanged() override;
-        int16_t PlaceHyperbolicTriangleAAA(TExecContext& ctx) override;
-        int16_t PlaceHyperbolicTriangleSAS(TExecContext& ctx, bool fourthVertex) override;
-        int16_t PlaceHyperbolicTriangleSSS(TExecContext& ctx) override;
-        int16_t PlacePointOnHyperbolicSegment(TExecContext& ctx, int16_t a, int16_t b, int16_t segment,
-                                              Real t) override;
-        int16_t PlacePointOnHyperbolicCircle(TExecContext& ctx, int16_t circle, int16_t point,
-                                             Real radians) override;
+        // The hypercycle's point with the window's pixel checks.
         int16_t PlacePointOnHypercycle(TExecContext& ctx, int16_t n, Real t) override;
-        int16_t PlacePointOnHorocycle(TExecContext& ctx, int16_t n, Real t) override;
         int16_t BuildPolyhedronFromTables(const TPolyhedronCall& call, std::string* description) override {
             return window_.BuildPolyhedronFromTables(call, description);
         }

@@ -805,8 +805,7 @@ public:
     bool Modified() const override { return modified_; }
     void SetModified(bool on) override { modified_ = on; }
     int16_t Execute(TStep& step, bool first) override {
-        TExecContext ctx{target_.model,    step,   first, target_.evaluator, target_.random,
-                         target_.geometry, nullptr};
+        TExecContext ctx{target_.model, step, first, *target_.environment, nullptr};
         return target_.table->Execute(step.type, ctx, nullptr);
     }
 

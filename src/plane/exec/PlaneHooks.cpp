@@ -5,6 +5,7 @@
 #include "engine/ExprArith.h"
 #include "engine/model/Lookups.h"
 #include "kernel/Random.h"
+#include "plane/exec/PlaneExec.h"
 
 namespace kv {
 
@@ -234,6 +235,34 @@ int16_t TPlaneHooks::AddImagePoint(TExecContext& ctx, int16_t source, int16_t gr
     }
     work.imageOf[source] = image;
     return image;
+}
+
+int16_t TPlaneHooks::PlaceHyperbolicTriangleAAA(TExecContext& ctx) {
+    return PlaceHypTriangleAAA(ctx);
+}
+
+int16_t TPlaneHooks::PlaceHyperbolicTriangleSAS(TExecContext& ctx, bool fourthVertex) {
+    return PlaceHypTriangleSAS(ctx, fourthVertex);
+}
+
+int16_t TPlaneHooks::PlaceHyperbolicTriangleSSS(TExecContext& ctx) {
+    return PlaceHypTriangleSSS(ctx);
+}
+
+int16_t TPlaneHooks::PlacePointOnHyperbolicSegment(TExecContext& ctx, int16_t a, int16_t b, int16_t segment, Real t) {
+    return PlacePointOnHypSegment(ctx, a, b, segment, t);
+}
+
+int16_t TPlaneHooks::PlacePointOnHyperbolicCircle(TExecContext& ctx, int16_t circle, int16_t point, Real radians) {
+    return PlacePointOnHypCircle(ctx, circle, point, radians);
+}
+
+int16_t TPlaneHooks::PlacePointOnHypercycle(TExecContext& ctx, int16_t n, Real t) {
+    return PlacePointOnHypercycleAt(ctx, n, t, nullptr);
+}
+
+int16_t TPlaneHooks::PlacePointOnHorocycle(TExecContext& ctx, int16_t n, Real t) {
+    return PlacePointOnHorocycleAt(ctx, n, t);
 }
 
 } // namespace kv

@@ -58,6 +58,17 @@ public:
     int16_t AddImagePoint(TExecContext& ctx, int16_t source, int16_t group, int16_t code, int16_t type,
                           bool reuse) override;
 
+    // The hyperbolic placements, in the figure's model.
+    int16_t PlaceHyperbolicTriangleAAA(TExecContext& ctx) override;
+    int16_t PlaceHyperbolicTriangleSAS(TExecContext& ctx, bool fourthVertex) override;
+    int16_t PlaceHyperbolicTriangleSSS(TExecContext& ctx) override;
+    int16_t PlacePointOnHyperbolicSegment(TExecContext& ctx, int16_t a, int16_t b, int16_t segment,
+                                          Real t) override;
+    int16_t PlacePointOnHyperbolicCircle(TExecContext& ctx, int16_t circle, int16_t point, Real radians) override;
+    // Without a window the hypercycle's point is placed without its pixel checks.
+    int16_t PlacePointOnHypercycle(TExecContext& ctx, int16_t n, Real t) override;
+    int16_t PlacePointOnHorocycle(TExecContext& ctx, int16_t n, Real t) override;
+
 private:
     TViewBox box_;
     bool autoExtend_ = false;

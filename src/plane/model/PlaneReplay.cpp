@@ -6,11 +6,11 @@
 
 #include "engine/ExprEngine.h"
 #include "engine/UserFunctions.h"
-#include "engine/exec/PlaneHooks.h"
 #include "engine/exec/Replay.h"
 #include "kernel/NumberText.h"
 #include "kernel/Random.h"
 #include "plane/exec/PlaneExec.h"
+#include "plane/exec/PlaneHooks.h"
 
 namespace kv {
 
@@ -38,7 +38,7 @@ private:
     TUserFunctionExpander expander_;
 };
 
-// The placements see the model's view; the hyperbolic ones are the plane's own.
+// The placements see the model's view.
 class TModelGeometry : public TPlaneHooks {
 public:
     explicit TModelGeometry(const TPlaneModel& model) {
@@ -46,25 +46,6 @@ public:
         SetViewBox({s.centre, s.halfWidth, s.halfHeight});
         SetUnitsPerPixel(s.unitsPerPixelX);
         SetAutoExtend(model.windowValues.autoExtend);
-    }
-    int16_t PlaceHyperbolicTriangleAAA(TExecContext& ctx) override { return PlaceHypTriangleAAA(ctx); }
-    int16_t PlaceHyperbolicTriangleSAS(TExecContext& ctx, bool fourthVertex) override {
-        return PlaceHypTriangleSAS(ctx, fourthVertex);
-    }
-    int16_t PlaceHyperbolicTriangleSSS(TExecContext& ctx) override { return PlaceHypTriangleSSS(ctx); }
-    int16_t PlacePointOnHyperbolicSegment(TExecContext& ctx, int16_t a, int16_t b, int16_t segment,
-                                          Real t) override {
-        return PlacePointOnHypSegment(ctx, a, b, segment, t);
-    }
-    int16_t PlacePointOnHyperbolicCircle(TExecContext& ctx, int16_t circle, int16_t point,
-                                         Real radians) override {
-        return PlacePointOnHypCircle(ctx, circle, point, radians);
-    }
-    int16_t PlacePointOnHypercycle(TExecContext& ctx, int16_t n, Real t) override {
-        return PlacePointOnHypercycleAt(ctx, n, t, nullptr);
-    }
-    int16_t PlacePointOnHorocycle(TExecContext& ctx, int16_t n, Real t) override {
-        return PlacePointOnHorocycleAt(ctx, n, t);
     }
 };
 
@@ -88,10 +69,8 @@ int ReplayPlaneModel(TPlaneModel& m, const TExecutorTable& table) {
     // A replay takes the values its steps stored; the generator only stands by.
     TRandom random(1);
     TModelGeometry geometry(m);
-    TReplayer replayer(*m.figure, table);
-    replayer.SetEvaluator(&expr);
-    replayer.SetRandom(&random);
-    replayer.SetGeometry(&geometry);
+    TExecEnvironment environment{expr, random, geometry, geometry};
+    TReplayer replayer(*m.figure, table, environment);
     TReplayRequest request;
     request.initialMark = m.history.initialMark;
     return replayer.Replay(m.history.Steps(), request);
