@@ -44,6 +44,7 @@ struct TViewBox {
 };
 
 struct TFillRegionList;
+class TSolidHooks;
 
 // What every geometry (Euclidean plane, hyperbolic plane, sphere, space) offers the
 // executors: the view, the metric, the 3-D table, the image stages of the
@@ -59,6 +60,9 @@ public:
     // A point of the 3-D table; the default adds it to the model (the spherical
     // window also computes its screen position). The code or -1.
     virtual int16_t AddPoint3D(TExecContext& ctx, Real x, Real y, Real z, int16_t group, int16_t code);
+    // The space kinds' own hooks (camera, faces, curved objects), which the solid
+    // executors need; null for every other geometry, whose tables hold none.
+    virtual TSolidHooks* SolidHooks() { return nullptr; }
 
     // --- images of the transformation steps ---------------------------------------------
     // The window's image copy, map and line index (allocated on first use).

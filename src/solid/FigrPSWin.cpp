@@ -1,0 +1,50 @@
+#include "solid/FigrPSWin.h"
+
+#include <utility>
+
+#include "solid/exec/SolidExec.h"
+#include "solid/model/Camera.h"
+#include "solid/model/Faces.h"
+#include "solid/model/SightTests.h"
+
+namespace kv {
+
+TFigrPSWin::TFigrPSWin(TWindow* owner, std::string title) : TFigrPWin(owner, std::move(title)) {}
+
+TFigrPSWin::~TFigrPSWin() = default;
+
+TVec3 TFigrPSWin::PlaceNewSolid(TVec3 lo, TVec3 hi) const {
+    return kv::PlaceNewSolid(Camera(), Figure().LastPoint() < 0, lo, hi);
+}
+
+bool TFigrPSWin::IntersectSegmentDisk(int disc, TVec3 a, TVec3 b, TVec3* at) const {
+    return kv::IntersectSegmentDisk(Figure(), disc, a, b, at);
+}
+
+bool TFigrPSWin::IntersectLineCone(int object, TVec3 a, TVec3 b, int16_t* mask, TVec3* points,
+                                   Real* shading) const {
+    return kv::IntersectLineCone(Figure(), object, a, b, mask, points, shading);
+}
+
+bool TFigrPSWin::IntersectSegmentSphere(int object, TVec3 a, TVec3 b, int16_t* mask, TVec3* points) const {
+    return kv::IntersectSegmentSphere(Figure(), object, a, b, mask, points);
+}
+
+TVec3 TFigrPSWin::FaceCentroid(const TFaceRec& face) const {
+    return kv::FaceCentroid(Figure(), face);
+}
+
+int16_t TFigrPSWin::ComputeDandelinSphere(TVec3 (&q)[5], Real& radius, Real& circleRadius,
+                                          bool beyond) const {
+    return kv::ComputeDandelinSphere(q, radius, circleRadius, beyond);
+}
+
+std::span<const TStepShape> TFigrPSWin::KindStepShapes() const {
+    return SolidStepShapes();
+}
+
+std::span<const TExecutorRow> TFigrPSWin::KindExecutorRows() const {
+    return SolidExecutorRows();
+}
+
+} // namespace kv

@@ -1,0 +1,32 @@
+#pragma once
+// TFigrPSWin: the level that carries the 3-D construction steps: the solid kind's
+// executor rows over the engine's, the placement of new solids and the sight tests
+// the steps and the 3-D view ask. It adds no state.
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "solid/FigrPWin.h"
+
+namespace kv {
+
+class TFigrPSWin : public TFigrPWin {
+public:
+    TFigrPSWin(TWindow* owner, std::string title);
+    ~TFigrPSWin() override;
+
+    TVec3 PlaceNewSolid(TVec3 lo, TVec3 hi) const;
+    bool IntersectSegmentDisk(int disc, TVec3 a, TVec3 b, TVec3* at) const;
+    bool IntersectLineCone(int object, TVec3 a, TVec3 b, int16_t* mask, TVec3* points, Real* shading) const;
+    bool IntersectSegmentSphere(int object, TVec3 a, TVec3 b, int16_t* mask, TVec3* points) const;
+    TVec3 FaceCentroid(const TFaceRec& face) const;
+    int16_t ComputeDandelinSphere(TVec3 (&q)[5], Real& radius, Real& circleRadius, bool beyond) const;
+
+    std::span<const TStepShape> KindStepShapes() const override;
+
+protected:
+    std::span<const TExecutorRow> KindExecutorRows() const override;
+};
+
+} // namespace kv

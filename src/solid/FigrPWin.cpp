@@ -1,0 +1,87 @@
+#include "solid/FigrPWin.h"
+
+#include <memory>
+#include <utility>
+
+#include "solid/model/Camera.h"
+#include "solid/model/Edges.h"
+#include "solid/model/Faces.h"
+#include "solid/model/Frames.h"
+
+namespace kv {
+
+TFigrPWin::TFigrPWin(TWindow* owner, std::string title)
+    : TMacWin(owner, std::move(title), TFigureCapacities::Solid(),
+              std::make_unique<TSolidModel>(TFigureCapacities::Solid())),
+      hooks_(*this, SolidModel()) {
+    kv::SetupCamera(Camera());
+}
+
+TFigrPWin::~TFigrPWin() = default;
+
+void TFigrPWin::SetupCamera() {
+    kv::SetupCamera(Camera());
+}
+
+void TFigrPWin::ProjectPoint(TVec3 p, TVec2* out) const {
+    if (out) *out = kv::ProjectPoint(Camera(), p);
+}
+
+void TFigrPWin::ProjectToPixel(TVec3 p, int32_t& px, int32_t& py) const {
+    kv::ProjectToPixel(Camera(), View(), p, px, py);
+}
+
+TVec3 TFigrPWin::PicturePointTo3D(Real x, Real y) const {
+    return kv::PicturePointTo3D(Camera(), x, y);
+}
+
+void TFigrPWin::ProjectPoints(int index) {
+    kv::ProjectPoints(SolidModel(), View(), index);
+}
+
+bool TFigrPWin::ObserverTooClose(TVec3 observer) const {
+    return kv::ObserverTooClose(Camera(), observer);
+}
+
+bool TFigrPWin::ObserverTooFar(TVec3 observer) const {
+    return kv::ObserverTooFar(Camera(), observer);
+}
+
+void TFigrPWin::RedrawScene(bool) {}
+
+void TFigrPWin::AddLibrarySolidStep() {}
+
+int TFigrPWin::BuildEdgeList() {
+    return kv::BuildEdgeList(Figure(), SolidModel().edges);
+}
+
+int TFigrPWin::FindEdge(int16_t a, int16_t b) const {
+    return SolidModel().edges.Find(a, b);
+}
+
+void TFigrPWin::ComputeFacePlane(int face) {
+    kv::ComputeFacePlane(SolidModel(), face);
+}
+
+void TFigrPWin::UpdateFacePlanesOfPoint(int point) {
+    kv::UpdateFacePlanesOfPoint(SolidModel(), point);
+}
+
+int TFigrPWin::FaceFromLabels(std::string_view text, TFaceRec& face) {
+    return kv::FaceFromLabels(Figure(), text, face);
+}
+
+void TFigrPWin::UpdateSurfaceFrames() {
+    kv::UpdateSurfaceFrames(Figure());
+}
+
+int16_t TFigrPWin::PointNeeded(int point) {
+    return SolidPointNeeded(Figure(), point);
+}
+
+void TFigrPWin::ModelReplaced() {
+    TMacWin::ModelReplaced();
+    hooks_.SetModel(SolidModel());
+}
+
+} // namespace kv

@@ -1,0 +1,79 @@
+#pragma once
+// TFigrPWin: the level that turns a construction window into a 3-D one. Its document
+// is the solid model (TSolidModel: points, faces and curved objects in the figure,
+// the camera, the options, the derived face planes, face boxes and edge list); the
+// window's executors reach it through the solid hooks. The operations named here
+// forward to the window-free routines of model/ and exec/.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/win/MacWin.h"
+#include "solid/exec/SolidHooks.h"
+#include "solid/model/SolidModel.h"
+
+namespace kv {
+
+class TFigrPWin : public TMacWin {
+public:
+    TFigrPWin(TWindow* owner, std::string title);
+    ~TFigrPWin() override;
+
+    // --- the solid document ---
+    TSolidModel& SolidModel() { return static_cast<TSolidModel&>(Model()); }
+    const TSolidModel& SolidModel() const { return static_cast<const TSolidModel&>(Model()); }
+    TCameraState& Camera() { return SolidModel().camera; }
+    const TCameraState& Camera() const { return SolidModel().camera; }
+
+    // --- camera and projection ---
+    // Derives the camera from the observer and the view centre. The spherical window
+    // overrides it and calls this version.
+    virtual void SetupCamera();
+    void ProjectPoint(TVec3 p, TVec2* out) const override;
+    void ProjectToPixel(TVec3 p, int32_t& px, int32_t& py) const;
+    TVec3 PicturePointTo3D(Real x, Real y) const;
+    void ProjectPoints(int index) override;
+    bool ObserverTooClose(TVec3 observer) const;
+    bool ObserverTooFar(TVec3 observer) const;
+    // Redraws the 3-D picture after the observer or the view changed (refitting the
+    // view first when asked). Base: nothing; the 3-D view gives it its work.
+    virtual void RedrawScene(bool refit);
+    // Builds and runs the step of a library polyhedron chosen in the library dialog.
+    // Base: nothing; the solid window makes the step.
+    virtual void AddLibrarySolidStep();
+
+    // --- edges, face planes, typed faces, frames ---
+    int BuildEdgeList();
+    int FindEdge(int16_t a, int16_t b) const;
+    void ComputeFacePlane(int face);
+    void UpdateFacePlanesOfPoint(int point);
+    int FaceFromLabels(std::string_view text, TFaceRec& face);
+    void UpdateSurfaceFrames();
+
+    // --- overrides of the engine ---
+    // 134 when a curved object in use has the point among its defining points, 133
+    // when a shown face has it as a vertex, else 0.
+    int16_t PointNeeded(int point) override;
+    TGeometryHooks& GeometryHooks() override { return hooks_; }
+    TPlacementHooks& PlacementHooks() override { return hooks_; }
+    // The hooks follow a document model that replaced the window's.
+    void ModelReplaced() override;
+
+protected:
+    // The solid hooks as the window answers them: pixels from its view.
+    class THooks : public TSolidHooks {
+    public:
+        THooks(TFigrPWin& window, TSolidModel& model) : TSolidHooks(model), window_(window) {}
+        const TWorldView* View() const override { return &window_.View(); }
+        int16_t BuildPolyhedronFromTables(const TPolyhedronCall& call, std::string* description) override {
+            return window_.BuildPolyhedronFromTables(call, description);
+        }
+
+    private:
+        TFigrPWin& window_;
+    };
+    THooks hooks_;
+};
+
+} // namespace kv

@@ -1,0 +1,64 @@
+#include "solid/exec/SolidHooks.h"
+
+#include "solid/model/Camera.h"
+#include "view/ViewState.h"
+
+namespace kv {
+
+// Type of the subfigure copy, whose replay keeps the positions its images first got.
+namespace {
+constexpr int16_t CopySubfigureType = 390;
+}
+
+TVec3 TSolidHooks::PlaceNewSolid(TVec3 lo, TVec3 hi) const {
+    return kv::PlaceNewSolid(model_->camera, model_->figure->LastPoint() < 0, lo, hi);
+}
+
+bool TSolidHooks::ProjectToPixel(TVec3 p, int32_t& px, int32_t& py) const {
+    const TWorldView* view = View();
+    if (!view) return false;
+    kv::ProjectToPixel(model_->camera, *view, p, px, py);
+    return true;
+}
+
+int TSolidHooks::CopyPointsForImages(TExecContext& ctx) {
+    TFigureModel& m = ctx.model;
+    if (m.points3.empty()) return 0;
+    TImageWork& work = Images3D();
+    const int last = m.LastPoint();
+    for (int i = 0; i <= last; ++i)
+        work.copy3[i] = m.points3[i];
+    return last + 1;
+}
+
+void TSolidHooks::BeginImages(const TFigureModel& model) {
+    grid_.Build(model, model.samePointTolerance);
+    gridActive_ = true;
+}
+
+int16_t TSolidHooks::AddImagePoint(TExecContext& ctx, int16_t source, int16_t group, int16_t code,
+                                   int16_t type, bool reuse) {
+    TFigureModel& m = ctx.model;
+    if (source < 0 || source >= MaxPoints || m.points3.empty()) return -1;
+    TImageWork& work = Images3D();
+    TVec3 p = work.copy3[source];
+    int16_t image = -1;
+    if (reuse) image = gridActive_ ? grid_.Find(m, p) : m.PointNear3D(p, m.samePointTolerance);
+    if (image < 0) {
+        const int slot = m.LastPoint() + 1;
+        if (type == CopySubfigureType && !ctx.firstExecution && slot < MaxPoints) p = m.points3[slot];
+        if (AddPoint3D(ctx, p.x, p.y, p.z, group, code) < 0) return -1;
+        image = m.LastPoint();
+        if (gridActive_) grid_.Add(m, image);
+    }
+    work.imageOf[source] = image;
+    m.imageFlags[image] = 1;
+    return image;
+}
+
+TSolidHooks* SolidHooksOf(TExecContext& ctx) {
+    TSolidHooks* hooks = ctx.Geometry().SolidHooks();
+    return hooks && hooks->Model().figure.get() == &ctx.model ? hooks : nullptr;
+}
+
+} // namespace kv

@@ -1,0 +1,76 @@
+#pragma once
+// The geometry of the solid kind: the hooks its executors reach through the
+// environment (SolidHooksOf), with the solid model they work on beside the figure,
+// the 3-D image copy and the reuse grid of the image steps, the placement of new
+// solids and what the 3-D view answers for (pixels, the animation flag, the scene
+// box). A window's hooks override what the view decides; window-free runs (tests,
+// benchmarks) use these as they stand. The spherical window's hooks derive from them.
+
+#include <cstdint>
+
+#include "engine/exec/ExecContext.h"
+#include "solid/model/PointGrid.h"
+#include "solid/model/SolidModel.h"
+
+namespace kv {
+
+class TWorldView;
+
+class TSolidHooks : public TGeometryHooks, public TPlacementHooks {
+public:
+    explicit TSolidHooks(TSolidModel& model) : model_(&model) {}
+    TSolidHooks* SolidHooks() override { return this; }
+
+    // The model whose figure the executors fill; a window that takes a read model
+    // points its hooks at it.
+    TSolidModel& Model() { return *model_; }
+    const TSolidModel& Model() const { return *model_; }
+    void SetModel(TSolidModel& model) { model_ = &model; }
+
+    // --- what the 3-D view decides (defaults: no view) ----------------------------------
+    // The world view the pixels come from; null without one.
+    virtual const TWorldView* View() const { return nullptr; }
+    // Set while the rotation animation runs.
+    virtual bool Animating() const { return false; }
+    // The figure changed outside a replay: the view keeps its scene box.
+    virtual void SceneChanged() {}
+
+    // --- camera --------------------------------------------------------------------------
+    // Where a new solid with corners lo, hi goes (PlaceNewSolid of the camera).
+    TVec3 PlaceNewSolid(TVec3 lo, TVec3 hi) const;
+    // The pixel of a space point; false (pixel untouched) without a view.
+    bool ProjectToPixel(TVec3 p, int32_t& px, int32_t& py) const;
+
+    // --- images --------------------------------------------------------------------------
+    // The image copy with its 3-D table.
+    TImageWork& Images3D() {
+        TImageWork& work = Images();
+        work.Prepare3D();
+        return work;
+    }
+    // Copies the 3-D positions of points 0..last into the image copy; returns how many.
+    int CopyPointsForImages(TExecContext& ctx) override;
+    // Between these two calls the reuse lookups of AddImagePoint are answered by the
+    // grid over the points as they stood at the first call (and the images since);
+    // outside them by a scan.
+    void BeginImages(const TFigureModel& model);
+    void EndImages() { gridActive_ = false; }
+    // With reuse, an existing point (defined or not) within the figure's same-point
+    // tolerance of the copy, the lowest such index; otherwise a new 3-D point at the
+    // copy with the group and label code (a replayed copy of a subfigure, type 390,
+    // takes the position its slot already holds). Records the image in the map; -1
+    // when no point slot or label is left.
+    int16_t AddImagePoint(TExecContext& ctx, int16_t source, int16_t group, int16_t code, int16_t type,
+                          bool reuse) override;
+
+private:
+    TSolidModel* model_;
+    TPointGrid grid_;
+    bool gridActive_ = false;
+};
+
+// The solid hooks of the context's environment when they work on the context's
+// figure; null otherwise (a solid executor then refuses its step).
+TSolidHooks* SolidHooksOf(TExecContext& ctx);
+
+} // namespace kv

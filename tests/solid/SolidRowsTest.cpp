@@ -1,0 +1,115 @@
+// The solid kind's executor rows: what they supply lies over the dispatch list, the
+// entries still unsupplied are listed until their step issues land, the hooks are
+// reached only for the context's own figure, and mutated histories replay through the
+// solid table without a fault.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "engine/exec/BasicSteps.h"
+#include "engine/exec/Replay.h"
+#include "engine/exec/StepChecks.h"
+#include "engine/support/TestEnvironment.h"
+#include "solid/exec/SolidExec.h"
+#include "solid/exec/SolidHooks.h"
+#include "support/Mutate.h"
+#include "support/SolidRig.h"
+
+using namespace kv;
+
+namespace {
+
+TEST(SolidRows, EveryRowLiesOverTheDispatchList) {
+    TExecutorTable table;
+    EXPECT_TRUE(table.Overlay(SolidExecutorRows()));
+    for (const TExecutorRow& row : SolidExecutorRows()) {
+        EXPECT_EQ(row.level, ExecLevelFigrPSWin) << row.type;
+        EXPECT_EQ(table.Find(row.type)->suppliedBy, ExecLevelFigrPSWin) << row.type;
+    }
+}
+
+// The entries the solid level implements that no row supplies yet: each step issue
+// removes its types from this list.
+TEST(SolidRows, EntriesStillUnsupplied) {
+    const std::set<int> unsupplied = {121, 141, 208, 300, 301, 302, 303, 304, 305, 306, 307, 308, 309,
+                                      351, 352, 353, 357, 358, 359, 360, 361, 363, 364, 365, 366, 367,
+                                      368, 369, 370, 371, 373, 374, 375, 376, 377, 378, 379, 380, 381,
+                                      382, 383, 384, 385, 386, 387, 388, 390, 401, 402, 403, 422, 423,
+                                      442, 443, 444, 445, 446, 447, 448, 449, 450, 451, 455, 456};
+    const TExecutorTable table(EngineCommonRows(), SolidExecutorRows());
+    std::set<int> found;
+    for (const TDispatchEntry& e : DispatchList()) {
+        if (!(e.levels & ExecLevelFigrPSWin)) continue;
+        if (table.Find(e.type)->suppliedBy != ExecLevelFigrPSWin) found.insert(e.type);
+    }
+    EXPECT_EQ(found, unsupplied);
+}
+
+TEST(SolidRows, HooksOnlyForTheContextsOwnFigure) {
+    kvtest::TSolidRig rig;
+    TStep step(301);
+    TExecContext ctx = rig.Context(step, true);
+    EXPECT_EQ(SolidHooksOf(ctx), &rig.hooks);
+    // Another figure with the same hooks, and hooks of another geometry.
+    TFigureModel other(TFigureCapacities::Solid());
+    TExecContext foreign{other, step, true, rig.env};
+    EXPECT_EQ(SolidHooksOf(foreign), nullptr);
+    kvtest::TBareEnvironment bare;
+    TExecContext plain{rig.Fig(), step, true, bare.env};
+    EXPECT_EQ(SolidHooksOf(plain), nullptr);
+}
+
+// A history of steps of the solid kind's types and the engine's, as a solid document
+// could bring it.
+std::vector<TStep> SampleHistory() {
+    std::vector<TStep> steps;
+    auto add = [&steps](TStep s) {
+        s.number = static_cast<int16_t>(steps.size());
+        steps.push_back(s);
+    };
+    TStep box(301, {0, -1, -1}, {2, 1, 1});
+    box.SetTexts("2", "1", "1");
+    add(box);
+    add(TStep(111, {0, 1, 0, 0, -1}));
+    TStep cyl(351, {0, 1, 2}, {1, 2});
+    add(cyl);
+    TStep move(445, {0, 1});
+    move.SetTexts("A-D", "", "");
+    add(move);
+    add(TStep(422, {}, {1, 2, 3}));
+    add(TStep(380, {0, 1, 2, 3}));
+    return steps;
+}
+
+TEST(SolidRows, MutatedHistoriesReplayWithoutAFault) {
+    const std::vector<TStep> valid = SampleHistory();
+    std::vector<uint8_t> bytes(valid.size() * sizeof(TStep));
+    std::memcpy(bytes.data(), valid.data(), bytes.size());
+    std::mt19937 rng(48);
+    kvtest::TSolidRig rig;
+    const TExecutorTable& table = rig.table;
+    TReplayer replayer(rig.Fig(), table, rig.env);
+    int replayed = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::vector<uint8_t> damaged = kvtest::Mutate(bytes, rng);
+        damaged.resize(bytes.size());
+        std::vector<TStep> steps(valid.size());
+        std::memcpy(static_cast<void*>(steps.data()), damaged.data(), bytes.size());
+        std::vector<TStep> fit;
+        for (TStep& s : steps) {
+            s.next = nullptr;
+            if (StoredStepFits(s, table, SolidStepShapes(), rig.Fig().Capacities())) fit.push_back(s);
+        }
+        replayed += replayer.Replay(fit);
+        EXPECT_LE(rig.Fig().LastPoint(), MaxPoints - 1);
+        EXPECT_LE(rig.Fig().LastFace(), rig.Fig().FaceCap());
+        EXPECT_LE(rig.Fig().LastSurface(), rig.Fig().SurfaceCap());
+    }
+    EXPECT_GT(replayed, 0);
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+// The solid levels through a window: a step that fails after appending a face and a
+// curved object leaves the tables as they were, a replay keeps the stored positions
+// and the scene box, points needed by faces and objects, the window's projection, and
+// hooks that follow a document model the window takes.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "solid/model/Camera.h"
+#include "support/ScriptedMessages.h"
+#include "support/SolidTestWin.h"
+
+namespace {
+
+using namespace kv;
+
+class SolidWindow : public ::testing::TestWithParam<kvtest::TSolidWindowKind> {
+protected:
+    void SetUp() override {
+        kvtest::Script().Clear();
+        w = GetParam().make();
+    }
+    // A step run as a command through the window's transaction.
+    int16_t Command(const TStep& step) {
+        TStepTransaction txn = w->BeginSteps();
+        w->History().BeginStep(step);
+        txn.Run(true);
+        return txn.Commit(TCommitPolicy::Quiet) ? int16_t{0} : txn.Code();
+    }
+    int16_t Point(Real x, Real y, Real z) {
+        return Command(TStep(kvtest::TestPoint3DStepType, {}, {x, y, z, 1}));
+    }
+    std::unique_ptr<TFigrPSWin> w;
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SolidWindow, ::testing::ValuesIn(kvtest::SolidTestKinds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(SolidWindow, AStepFailingAfterAFaceAndAnObjectLeavesNeither) {
+    for (int k = 0; k < 3; ++k)
+        ASSERT_EQ(Point(k, k * 2, 1), 0);
+    TFigureModel& m = w->Figure();
+    const int points = m.LastPoint(), faces = m.LastFace(), surfaces = m.LastSurface();
+    const int steps = w->History().Count();
+    EXPECT_EQ(Command(TStep(kvtest::TestFailingStepType)), 129);
+    EXPECT_EQ(m.LastPoint(), points);
+    EXPECT_EQ(m.LastFace(), faces);
+    EXPECT_EQ(m.LastSurface(), surfaces);
+    EXPECT_EQ(w->History().Count(), steps);
+}
+
+TEST_P(SolidWindow, AReplayKeepsPositionsAndTheSceneBox) {
+    ASSERT_EQ(Point(1, 2, 3), 0);
+    ASSERT_EQ(Point(-1, 0, 5), 0);
+    ASSERT_EQ(Command(TStep(kvtest::TestPoint3DStepType)), 0); // drawn from the generator
+    TFigureModel& m = w->Figure();
+    const TVec3 drawn = m.points3[2];
+    w->ReplayHistory(nullptr, 0);
+    ASSERT_EQ(m.LastPoint(), 2);
+    EXPECT_EQ(m.points3[2], drawn);
+    const TCameraState& c = w->Camera();
+    TVec3 lo(-1, 0, 3), hi(1, 2, 5);
+    Vec3ExtendBounds(lo, drawn, hi);
+    const TVec3 pad = static_cast<Real>(0.01) * (hi - lo);
+    kvtest::ExpectNear3(c.sceneMin, lo - pad, 1e-18L);
+    kvtest::ExpectNear3(c.sceneMax, hi + pad, 1e-18L);
+    kvtest::ExpectNear3(c.viewCentre, Vec3Midpoint(lo, hi), 1e-18L);
+    EXPECT_TRUE(kvtest::Near(m.samePointTolerance, 1e-8L * Vec3Distance(lo, hi), 1e-17L));
+    EXPECT_TRUE(ObserverAcceptable(c, c.observer));
+    // The window projects through its own view.
+    for (int i = 0; i <= m.LastPoint(); ++i) {
+        int32_t px = 0, py = 0;
+        w->ProjectToPixel(m.points3[i], px, py);
+        EXPECT_EQ(m.screenX[i], px);
+        EXPECT_EQ(m.screenY[i], py);
+    }
+}
+
+TEST_P(SolidWindow, PointsNeededByObjectsAndFaces) {
+    for (int k = 0; k < 5; ++k)
+        ASSERT_EQ(Point(k, 0, k), 0);
+    TFigureModel& m = w->Figure();
+    TFaceRec f;
+    const int16_t v[3] = {0, 1, 2};
+    f.SetVertices(3, v);
+    m.AddFace(f);
+    const int16_t hidden[3] = {2, 3, 4};
+    f.SetVertices(3, hidden);
+    f.shown = 0;
+    m.AddFace(f);
+    m.AddSurface(TSurfaceRec(3, 0, 4, -1, -1, 1, -1, 0, 0));
+    EXPECT_EQ(w->PointNeeded(0), 134); // a sphere's centre, also a vertex
+    EXPECT_EQ(w->PointNeeded(1), 133);
+    EXPECT_EQ(w->PointNeeded(3), 0); // only on a hidden face
+    EXPECT_EQ(w->PointNeeded(4), 134);
+    m.surfaces[0].inUse = 0;
+    EXPECT_EQ(w->PointNeeded(4), 0);
+    EXPECT_EQ(w->PointNeeded(0), 133);
+}
+
+TEST_P(SolidWindow, TheHooksFollowADocumentModelTheWindowTakes) {
+    ASSERT_EQ(Point(1, 1, 1), 0);
+    auto fresh = std::make_unique<TSolidModel>();
+    TSolidModel* taken = fresh.get();
+    w->ReplaceModel(std::move(fresh));
+    TStep step(kvtest::TestPoint3DStepType);
+    TExecContext ctx{w->Figure(), step, true, w->Environment()};
+    TSolidHooks* hooks = SolidHooksOf(ctx);
+    ASSERT_NE(hooks, nullptr);
+    EXPECT_EQ(&hooks->Model(), taken);
+}
+
+} // namespace
