@@ -123,4 +123,15 @@ void BM_ReuseLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_ReuseLookup)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// One dot product of two space points, for reading the figures above on a busy
+// machine: the sight tests cost a few dozen such operations.
+void BM_DotCalibration(benchmark::State& state) {
+    TSightScene s;
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Vec3Dot(s.samples[i++ & 1023], s.observer));
+    }
+}
+BENCHMARK(BM_DotCalibration);
+
 } // namespace

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "kernel/Random.h"
 #include "kernel/RefTable.h"
 #include "solid/model/Faces.h"
 #include "solid/model/Frames.h"
@@ -327,6 +328,37 @@ TEST(SolidSight, DandelinSpheresThatDoNotExist) {
         EXPECT_EQ(Q[3], before) << c.what;
         EXPECT_EQ(radius, c.radius) << c.what;
     }
+}
+
+// The answer-only tests take short cuts; over many segments they answer as the
+// crossings the buffered tests give.
+TEST(SolidSight, AnswerOnlyAgreesWithTheCrossingsOverRandomSegments) {
+    TSolidRig rig;
+    const int16_t sphere = AddObject(rig, 3, {{0.5L, -0.25L, 1}, {0.5L, -0.25L, 2.5L}}, 1.5L, -1);
+    const int16_t cap = AddObject(rig, 3, {{0.5L, -0.25L, 1}, {1.5L, 0.75L, 2}}, 1.2L, 0.3L);
+    const int16_t cone = AddObject(rig, 2, {{0, 0, 0}, {0.3L, 0.2L, 2}}, 1.5L, 0, 2, 3);
+    UpdateSurfaceFrames(rig.Fig());
+    TRandom random(5);
+    int crossings = 0;
+    for (int k = 0; k < 4000; ++k) {
+        TVec3 a(random.Uniform(-3, 3), random.Uniform(-3, 3), random.Uniform(-2, 4));
+        TVec3 b(random.Uniform(-3, 3), random.Uniform(-3, 3), random.Uniform(-2, 4));
+        for (int16_t s : {sphere, cap}) {
+            int16_t mask = 0;
+            TVec3 points[2];
+            const bool full = IntersectSegmentSphere(rig.Fig(), s, a, b, &mask, points);
+            EXPECT_EQ(IntersectSegmentSphere(rig.Fig(), s, a, b, nullptr, nullptr), full) << k;
+            crossings += full;
+        }
+        int16_t mask = 0;
+        TVec3 points[2];
+        Real shading[4] = {};
+        IntersectLineCone(rig.Fig(), cone, a, b, &mask, points, shading);
+        const bool onSegment = ((mask & 1) && shading[0] <= 1) || ((mask & 2) && shading[1] <= 1);
+        EXPECT_EQ(IntersectLineCone(rig.Fig(), cone, a, b, nullptr, nullptr, nullptr), onSegment) << k;
+        crossings += onSegment;
+    }
+    EXPECT_GT(crossings, 1000);
 }
 
 TEST(SolidSight, TheCentroidOfASquareIsItsCentre) {

@@ -69,11 +69,15 @@ void ProjectPoints(TSolidModel& model, const TWorldView& view, int p) {
     if (!m.points3.empty()) {
         const int first = p < 0 ? 0 : p;
         const int last = p < 0 ? m.LastPoint() : std::min(p, MaxPoints - 1);
+        // The world view's own conversion, spelled out here so that a reprojection of
+        // the whole figure makes no call per point for it.
+        const TViewState& st = view.State();
+        const TViewArea& a = view.Area();
         for (int i = first; i <= last; ++i) {
             const TVec2 q = ProjectPoint(camera, m.points3[i]);
             m.points[i] = q;
-            m.screenX[i] = RoundToInt(view.WorldToPixelX(q.x));
-            m.screenY[i] = RoundToInt(view.WorldToPixelY(q.y));
+            m.screenX[i] = RoundToInt((q.x - st.xmin) * st.pixelsPerUnitX + a.left);
+            m.screenY[i] = RoundToInt((st.ymax - q.y) * st.pixelsPerUnitY + a.top);
         }
     }
     const TViewArea& area = view.Area();

@@ -15,11 +15,11 @@ namespace {
 // never passes for a normal.
 bool SpanningNormal(TVec3 A, TVec3 B, TVec3 C, TVec3& normal) {
     const TVec3 u = A - B, w = C - B;
-    TVec3 n = Vec3Cross(w, u);
-    const Real len = sqrtl(Vec3Dot(n, n));
-    const Real scale = sqrtl(Vec3Dot(u, u)) * sqrtl(Vec3Dot(w, w));
-    if (!(len >= Eps) || !(len > EpsFine * scale) || !std::isfinite(len)) return false;
-    normal = (1 / len) * n;
+    const TVec3 n = Vec3Cross(w, u);
+    const Real len2 = Vec3Dot(n, n);
+    const Real scale2 = Vec3Dot(u, u) * Vec3Dot(w, w);
+    if (!(len2 >= Eps * Eps) || !(len2 > EpsFine * EpsFine * scale2) || !std::isfinite(len2)) return false;
+    normal = (1 / sqrtl(len2)) * n;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "solid/model/SightTests.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "kernel/LineConic.h"
@@ -23,6 +24,20 @@ bool SecondInside(int16_t code) {
     return code == 4 || code == 6;
 }
 
+// Whether segment AB stays clearly outside the ball: its closest point to the centre
+// lies beyond the radius by more than any rounding of the crossing routine. Answers
+// most hidden-point questions without the line-sphere routine.
+bool MissesBall(TVec3 A, TVec3 B, TVec3 centre, Real radius) {
+    const TVec3 w = A - centre, D = B - A;
+    const Real dd = Vec3Dot(D, D);
+    Real s = 0;
+    if (dd > 0) s = std::clamp(-Vec3Dot(w, D) / dd, static_cast<Real>(0), static_cast<Real>(1));
+    const TVec3 closest = w + s * D;
+    const Real r = fabsl(radius);
+    const Real reach = r + std::max(r * static_cast<Real>(1e-9), static_cast<Real>(1e-12));
+    return Vec3Dot(closest, closest) > reach * reach;
+}
+
 } // namespace
 
 bool IntersectSegmentDisk(const TFigureModel& model, int i, TVec3 A, TVec3 B, TVec3* at) {
@@ -38,7 +53,9 @@ bool IntersectSegmentDisk(const TFigureModel& model, int i, TVec3 A, TVec3 B, TV
     const Real t = -a / d;
     if (!(t >= 0 && t <= 1)) return false;
     const TVec3 X = A + t * (B - A);
-    if (!(Vec3Distance(X, C) <= s->params[0])) return false;
+    const TVec3 r = X - C;
+    const Real radius = s->params[0];
+    if (!(radius >= 0) || !(Vec3Dot(r, r) <= radius * radius)) return false;
     if (at) *at = X;
     return true;
 }
@@ -50,9 +67,13 @@ bool IntersectLineCone(const TFigureModel& model, int i, TVec3 A, TVec3 B, int16
     const TVec3 C = model.points3[s->points[0]];
     const TVec3* F = s->frame;
     const TVec3 D = B - A, w = A - C;
-    const Real x0 = Vec3Dot(w, F[0]), y0 = Vec3Dot(w, F[1]), z0 = Vec3Dot(w, F[2]);
-    const Real Dx = Vec3Dot(D, F[0]), Dy = Vec3Dot(D, F[1]), Dz = Vec3Dot(D, F[2]);
+    const Real z0 = Vec3Dot(w, F[2]), Dz = Vec3Dot(D, F[2]);
     const Real R = s->params[0], H = s->params[2], h0 = s->params[3];
+    // Answer only: a segment whose both ends lie below the base or above the top
+    // meets nothing between them.
+    if (!mask && ((z0 <= 0 && z0 + Dz <= 0) || (z0 >= H && z0 + Dz >= H))) return false;
+    const Real x0 = Vec3Dot(w, F[0]), y0 = Vec3Dot(w, F[1]);
+    const Real Dx = Vec3Dot(D, F[0]), Dy = Vec3Dot(D, F[1]);
     const bool cylinder = !(h0 <= FarAway);
     // The sides of a cone whose apex lies on its base meet nothing.
     if (!cylinder && !(fabsl(h0) >= Eps)) return false;
@@ -105,6 +126,10 @@ bool IntersectSegmentSphere(const TFigureModel& model, int i, TVec3 A, TVec3 B, 
     const TSurfaceRec* s = Object(model, i);
     if (!s) return false;
     const TVec3 centre = model.points3[s->points[0]];
+    if (!points && MissesBall(A, B, centre, s->params[0])) {
+        if (mask) *mask = 0;
+        return false;
+    }
     TVec3 P1, P2;
     const int16_t code = Vec3IntersectLineSphere(A, B, centre, s->params[0], P1, P2);
     const Real cap = s->params[1];
