@@ -6,6 +6,7 @@
 
 #include "kernel/NumberText.h"
 #include "solid/model/Faces.h"
+#include "solid/model/SpaceInline.h"
 #include "view/ViewState.h"
 
 namespace kv {
@@ -47,10 +48,10 @@ TVec2 ProjectPoint(const TCameraState& c, TVec3 p) {
     // Q = O - (d^2 / t) W meets the picture plane; R and U are across V, so
     // (Q - C) . R = -(d^2 / t) W . R and likewise for U.
     const TVec3 W = c.observer - p;
-    const Real t = Vec3Dot(W, c.view);
+    const Real t = space::Dot(W, c.view);
     const Real s = fabsl(t) < Eps ? FarAway : 1 / t;
     const Real k = -c.d * c.d * s;
-    return TVec2(k * Vec3Dot(W, c.right), k * Vec3Dot(W, c.up));
+    return TVec2(k * space::Dot(W, c.right), k * space::Dot(W, c.up));
 }
 
 void ProjectToPixel(const TCameraState& camera, const TWorldView& view, TVec3 p, int32_t& px, int32_t& py) {

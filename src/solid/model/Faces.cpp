@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "kernel/LabelCode.h"
+#include "solid/model/SpaceInline.h"
 
 namespace kv {
 
@@ -15,9 +16,9 @@ namespace {
 // never passes for a normal.
 bool SpanningNormal(TVec3 A, TVec3 B, TVec3 C, TVec3& normal) {
     const TVec3 u = A - B, w = C - B;
-    const TVec3 n = Vec3Cross(w, u);
-    const Real len2 = Vec3Dot(n, n);
-    const Real scale2 = Vec3Dot(u, u) * Vec3Dot(w, w);
+    const TVec3 n = space::Cross(w, u);
+    const Real len2 = space::Dot(n, n);
+    const Real scale2 = space::Dot(u, u) * space::Dot(w, w);
     if (!(len2 >= Eps * Eps) || !(len2 > EpsFine * EpsFine * scale2) || !std::isfinite(len2)) return false;
     normal = (1 / sqrtl(len2)) * n;
     return true;

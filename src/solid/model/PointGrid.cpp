@@ -1,5 +1,6 @@
 #include "solid/model/PointGrid.h"
 
+#include "solid/model/SpaceInline.h"
 #include <algorithm>
 #include <cmath>
 
@@ -88,7 +89,7 @@ int16_t TPointGrid::Find(const TFigureModel& model, TVec3 p) const {
                 // Chains run in increasing index: the first match is the bucket's lowest.
                 for (int j = head_[b]; j >= 0 && j <= last; j = next_[j]) {
                     if (best >= 0 && j >= best) break;
-                    if (Vec3TaxicabDistance(model.points3[j], p) < tolerance_) {
+                    if (space::Taxicab(model.points3[j], p) < tolerance_) {
                         best = j;
                         break;
                     }
@@ -97,7 +98,7 @@ int16_t TPointGrid::Find(const TFigureModel& model, TVec3 p) const {
     for (int k = 0; k < farCount_; ++k) {
         const int j = far_[k];
         if (j > last || (best >= 0 && j >= best)) break;
-        if (Vec3TaxicabDistance(model.points3[j], p) < tolerance_) {
+        if (space::Taxicab(model.points3[j], p) < tolerance_) {
             best = j;
             break;
         }

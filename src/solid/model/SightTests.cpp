@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kernel/LineConic.h"
+#include "solid/model/SpaceInline.h"
 
 namespace kv {
 
@@ -29,13 +30,13 @@ bool SecondInside(int16_t code) {
 // most hidden-point questions without the line-sphere routine.
 bool MissesBall(TVec3 A, TVec3 B, TVec3 centre, Real radius) {
     const TVec3 w = A - centre, D = B - A;
-    const Real dd = Vec3Dot(D, D);
+    const Real dd = space::Dot(D, D);
     Real s = 0;
-    if (dd > 0) s = std::clamp(-Vec3Dot(w, D) / dd, static_cast<Real>(0), static_cast<Real>(1));
+    if (dd > 0) s = std::clamp(-space::Dot(w, D) / dd, static_cast<Real>(0), static_cast<Real>(1));
     const TVec3 closest = w + s * D;
     const Real r = fabsl(radius);
     const Real reach = r + std::max(r * static_cast<Real>(1e-9), static_cast<Real>(1e-12));
-    return Vec3Dot(closest, closest) > reach * reach;
+    return space::Dot(closest, closest) > reach * reach;
 }
 
 } // namespace
@@ -45,17 +46,17 @@ bool IntersectSegmentDisk(const TFigureModel& model, int i, TVec3 A, TVec3 B, TV
     if (!s) return false;
     const TVec3 C = model.points3[s->points[0]];
     const TVec3 N = s->frame[2];
-    const Real a = Vec3Dot(N, A - C), b = Vec3Dot(N, B - C);
+    const Real a = space::Dot(N, A - C), b = space::Dot(N, B - C);
     if (!at && a * b > 0) return false;
     // Parallel to the plane, or in it: the crossing parameter would be 0 / 0.
-    const Real d = Vec3Dot(N, B - A);
+    const Real d = space::Dot(N, B - A);
     if (!(fabsl(d) >= Eps)) return false;
     const Real t = -a / d;
     if (!(t >= 0 && t <= 1)) return false;
     const TVec3 X = A + t * (B - A);
     const TVec3 r = X - C;
     const Real radius = s->params[0];
-    if (!(radius >= 0) || !(Vec3Dot(r, r) <= radius * radius)) return false;
+    if (!(radius >= 0) || !(space::Dot(r, r) <= radius * radius)) return false;
     if (at) *at = X;
     return true;
 }
@@ -67,13 +68,13 @@ bool IntersectLineCone(const TFigureModel& model, int i, TVec3 A, TVec3 B, int16
     const TVec3 C = model.points3[s->points[0]];
     const TVec3* F = s->frame;
     const TVec3 D = B - A, w = A - C;
-    const Real z0 = Vec3Dot(w, F[2]), Dz = Vec3Dot(D, F[2]);
+    const Real z0 = space::Dot(w, F[2]), Dz = space::Dot(D, F[2]);
     const Real R = s->params[0], H = s->params[2], h0 = s->params[3];
     // Answer only: a segment whose both ends lie below the base or above the top
     // meets nothing between them.
     if (!mask && ((z0 <= 0 && z0 + Dz <= 0) || (z0 >= H && z0 + Dz >= H))) return false;
-    const Real x0 = Vec3Dot(w, F[0]), y0 = Vec3Dot(w, F[1]);
-    const Real Dx = Vec3Dot(D, F[0]), Dy = Vec3Dot(D, F[1]);
+    const Real x0 = space::Dot(w, F[0]), y0 = space::Dot(w, F[1]);
+    const Real Dx = space::Dot(D, F[0]), Dy = space::Dot(D, F[1]);
     const bool cylinder = !(h0 <= FarAway);
     // The sides of a cone whose apex lies on its base meet nothing.
     if (!cylinder && !(fabsl(h0) >= Eps)) return false;
@@ -92,6 +93,17 @@ bool IntersectLineCone(const TFigureModel& model, int i, TVec3 A, TVec3 B, int16
     const Real delta = b * b - a * c;
     if (!(delta >= Eps) || !(fabsl(a) + fabsl(b) >= Eps)) return false;
     const Real root = sqrtl(delta);
+    if (!mask && fabsl(a) >= Eps) {
+        // Answer only: t = q / a for q = -b -+ root, tested as q a and q |a| against
+        // |a| and a^2, without dividing.
+        const Real sa = a > 0 ? 1 : -1, aa = fabsl(a);
+        for (Real q : {-b - root, -b + root}) {
+            const Real qs = q * sa;           // t |a|
+            const Real z = z0 * aa + Dz * qs; // z |a|
+            if (qs > 0 && qs <= aa && z > 0 && z < H * aa) return true;
+        }
+        return false;
+    }
     Real t[2];
     if (fabsl(a) >= Eps) {
         t[0] = (-b - root) / a;
@@ -114,7 +126,7 @@ bool IntersectLineCone(const TFigureModel& model, int i, TVec3 A, TVec3 B, int16
             const Real foot = cylinder ? z : z - R2 / (h0 * h0) * (h0 - z);
             TVec3 n = X - (C + foot * F[2]);
             shading[k] = t[k];
-            shading[2 + k] = Vec3Normalize(n) ? fabsl(Vec3Dot(n, D)) : 0;
+            shading[2 + k] = Vec3Normalize(n) ? fabsl(space::Dot(n, D)) : 0;
         }
     }
     if (mask) *mask = bits;
@@ -163,15 +175,15 @@ int16_t ComputeDandelinSphere(TVec3 (&Q)[5], Real& radius, Real& circleRadius, b
     if (!Vec3PlaneNormal(Q[2], Q[3], Q[4], n, true)) return Vec3CodeCollinear;
     const TVec3 apex = Q[1];
     const TVec3 axis = Q[0] - apex;
-    const Real h = sqrtl(Vec3Dot(axis, axis));
+    const Real h = sqrtl(space::Dot(axis, axis));
     if (!(h >= Eps)) return DandelinCodeNone;
-    Real delta = Vec3Dot(n, Q[2] - apex);
+    Real delta = space::Dot(n, Q[2] - apex);
     if (delta > 0) n = -n;
     delta = fabsl(delta);
     if (!(delta >= Eps)) return DandelinCodeNone;
     const Real sigma = radius / sqrtl(radius * radius + h * h);
     const TVec3 unitAxis = (1 / h) * axis;
-    const Real gamma = Vec3Dot(unitAxis, n);
+    const Real gamma = space::Dot(unitAxis, n);
     // The sphere before the plane needs sigma > gamma, the one beyond it
     // gamma + sigma < 0; at the limits the centre runs off to infinity.
     if (!beyond && !(sigma - gamma >= Eps)) return DandelinCodeNone;
