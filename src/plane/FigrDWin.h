@@ -7,6 +7,7 @@
 #include <string>
 
 #include "plane/FigrC2Win.h"
+#include "plane/tools/PlaneTools.h"
 
 namespace kv {
 
@@ -31,10 +32,12 @@ public:
     int16_t SetViewByCentre(Real cx, Real cy, Real halfWidth) override;
     bool PreviousView() override;
 
-    // ===== mouse tools (PlaneMouse.cpp) =====
+    // ===== mouse tools (PlaneMouse.cpp; the tools themselves in plane/tools) =====
     // Mouse modes of the "&Botões" menu this level acts on.
-    static constexpr int16_t ModeSegments = 120, ModeCircles = 121, ModeDrag = 122, ModeCoordinates = 125,
-                             ModeRotation = 126, ModeRays = 127, ModeLines = 128;
+    static constexpr int16_t ModeSegments = PlaneModeSegments, ModeCircles = PlaneModeCircles,
+                             ModeDrag = PlaneModeDrag, ModeCoordinates = PlaneModeCoordinates,
+                             ModeRotation = PlaneModeRotation, ModeRays = PlaneModeRays,
+                             ModeLines = PlaneModeLines;
     // Reach of the right-button point tool in pixels (x and y each).
     static constexpr int PickPixels = 4;
     // What PickOrAddPoint answers for an existing point: this plus its index.
@@ -42,15 +45,17 @@ public:
     // Code of EditPointCoordinates for a point no coordinates step made.
     static constexpr int16_t NotEditableCode = 18;
 
-    // The left button starts the mode's tool (or hands the click to the fill dialog
-    // when it wants clicks); moves with the button down drive it; the release ends it.
-    // No message loop of its own: each move replays the figure and repaints once.
+    // The left button hands the click to the fill dialog when it wants clicks;
+    // otherwise the mouse mode's tool takes it (a look-up in the plane's tool rows,
+    // then the engine's). Moves with the button down drive the tool, the release
+    // ends it; each move replays the figure and repaints once.
     void EvLButtonDown(const TMouseInfo& mouse) override;
-    void EvMouseMove(const TMouseInfo& mouse) override;
-    void EvLButtonUp(const TMouseInfo& mouse) override;
     void EvRButtonDown(const TMouseInfo& mouse) override;
-    // Whether a drag, rotation or rubber band is under way.
-    bool MouseToolActive() const { return mouseTool_ != nullptr; }
+    // Whether a tool that changes the figure or the texts is under way (the
+    // coordinates only shown do not count).
+    bool MouseToolActive() const {
+        return CurrentMouseTool() && CurrentMouseTool()->Subject() != TToolSubject::Coordinates;
+    }
 
     // The right button of the drawing modes: 1000 + index of the point within 4
     // pixels; else a point on the objects under the mouse or a free point, and 0;
@@ -72,30 +77,66 @@ public:
     bool ConstrainedTarget(int point, TVec2 q, TVec2& at, Real& parameter) const;
     // The dragged point's label is shown while it moves (the plane window's default).
     void SetDragShowsLabel(bool on) { dragShowsLabel_ = on; }
-    // The rubber band's preview over the top layer.
+    // The tool's preview over the top layer.
     void DrawTopLayer(TDeviceContext& dc, int point) override;
+    // The rubber band's preview from s to q in the drawing mode: the line item of
+    // the geometry (extended for rays and lines) or the circle about s through q.
+    void DrawBandPreview(TDeviceContext& dc, int16_t mode, TVec2 s, TVec2 q);
+
+protected:
+    // The plane's tool rows.
+    std::unique_ptr<TMouseTool> MakeKindTool(int16_t mode, bool& found) override;
 
 private:
-    class TMouseTool;
-    class TPointDrag;
-    class TRotationDrag;
-    class TRubberBand;
-    struct TMouseToolDeleter {
-        void operator()(TMouseTool* tool) const;
-    };
     // After points moved outside a step: one replay, the layers, the trace and graph
     // marks, one repaint with the point highlighted, a data sample.
     void FollowMovedPoints(int point);
     // The first defined point within `pixels` of the world position in x and in y.
     int16_t PointWithinPixels(TVec2 at, Real pixels) const;
-    void EndMouseTool(TPoint pixel);
-    // The rubber band's steps once the button is released.
-    void FinishStraightBand(int16_t mode, int16_t s, int16_t e);
-    void FinishCircleBand(int16_t s, int16_t e, TVec2 q);
     // A free point at the position, committed: its index, or -1 (the code shown).
     int16_t AddFreePointAt(TVec2 at);
 
-    std::unique_ptr<TMouseTool, TMouseToolDeleter> mouseTool_;
+    // What the plane's tools reach the window through.
+    class TPlaneHost : public TPlaneToolHost {
+    public:
+        explicit TPlaneHost(TFigrDWin& window) : w_(window) {}
+        TFigureToolHost& Base() override { return w_.FigureToolHost(); }
+        bool IsHyperbolic() const override { return w_.IsHyperbolic(); }
+        THypModel HypModel() const override { return w_.HypModel(); }
+        bool IsOutsideDomain(TVec2 at) const override { return w_.IsOutsideDomain(at); }
+        const TViewState& View() const override { return w_.ViewState(); }
+        void PanView(TVec2 centre) override;
+        TVec2 RotationCentre() const override { return w_.RotationCentre(); }
+        void ClearMarks() override;
+        void SetDragging(bool on) override { w_.SetDragging(on); }
+        void SetDraggedPoint(int point) override;
+        bool DragShowsLabel() const override { return w_.dragShowsLabel_; }
+        bool RebuildLinesWhileDragging() const override { return w_.RebuildLinesWhileDragging(); }
+        bool ConstrainedTarget(int point, TVec2 q, TVec2& at, Real& parameter) const override {
+            return w_.ConstrainedTarget(point, q, at, parameter);
+        }
+        void FollowMovedPoints(int point) override { w_.FollowMovedPoints(point); }
+        void RedrawGraph() override { w_.RedrawGraph(); }
+        void Replay() override { w_.ReplayHistory(nullptr, 0); }
+        bool OrderedPointMode() const override { return w_.OrderedPointMode(); }
+        void RoundPoints(int point) override { w_.RoundPoints(point); }
+        void UpdateMenu() override { w_.UpdateMenu(1); }
+        void Activate() override { w_.SetFocus(); }
+        TPenAttr StyleBoxPen() const override { return w_.StyleBoxPen(); }
+        bool MouseDeleteAllowed() const override { return w_.MouseDeleteAllowed(); }
+        int16_t MouseDeleteLine(int a, int b, int line) override { return w_.MouseDeleteLine(a, b, line); }
+        int16_t DeleteCircle(int circle) override { return w_.DeleteCircle(circle); }
+        int16_t AddFreePointAt(TVec2 at) override { return w_.AddFreePointAt(at); }
+        void RefreshObjectDialogs() override { w_.RefreshObjectDialogs(); }
+        void DrawBandPreview(TDeviceContext& dc, int16_t mode, TVec2 s, TVec2 q) override {
+            w_.DrawBandPreview(dc, mode, s, q);
+        }
+
+    private:
+        TFigrDWin& w_;
+    };
+
+    TPlaneHost planeToolHost_{*this};
     bool dragShowsLabel_ = true;
 
 public:

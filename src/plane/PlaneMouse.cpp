@@ -1,7 +1,7 @@
-// The mouse tools of the plane window (TFigrDWin): the point drag, the rotation
-// drag and the rubber band of the drawing modes, each a small state machine fed by
-// the press, the moves and the release; the right-button point tool and the
-// coordinates editor of points made by coordinates.
+// The mouse of the plane window (TFigrDWin): the left button's look-up of the
+// mode's tool (the tools are in plane/tools), what the tools ask of the window (where
+// a dragged point may go on its object, the rubber band's preview), the
+// right-button point tool and the coordinates editor of points made by coordinates.
 
 #include <algorithm>
 #include <cmath>
@@ -20,20 +20,12 @@ namespace kv {
 
 namespace {
 
-constexpr int16_t StepTypeCircle = 91;
-constexpr int16_t StepTypeSegment = 111;
-constexpr int16_t StepTypeRetract = 112;
-constexpr int16_t StepTypeLine = 116;
-constexpr int16_t StepTypeRay = 117;
 constexpr int16_t StepTypeFreePoint = 121;
 constexpr int16_t StepTypeCoordinates = 122;
 constexpr int16_t StepTypePointOnLine = 201;
 constexpr int16_t StepTypePointOnCircle = 202;
 constexpr int16_t StepTypePointOnHypercycle = 207;
 constexpr int16_t StepTypePointOnHorocycle = 209;
-// Where the executors of these steps read the drawing style.
-constexpr int SegmentStyleRef = 3;
-constexpr int CircleStyleRef = 3;
 constexpr int16_t NoFreeLabelCode = 116;
 constexpr int16_t NoRoomCode = 4;
 // Edits of the coordinates editor hold 40 characters.
@@ -83,344 +75,43 @@ Real TurnFraction(TVec2 o, TVec2 m, TVec2 p) {
 
 } // namespace
 
-// --- the tools ------------------------------------------------------------------------
-
-class TFigrDWin::TMouseTool {
-public:
-    explicit TMouseTool(TFigrDWin& window) : w(window) {}
-    virtual ~TMouseTool() = default;
-    virtual void Move(TPoint pixel, TVec2 at) = 0;
-    virtual void Release(TPoint pixel, TVec2 at) = 0;
-    // Over the top layer while the tool runs.
-    virtual void Draw(TDeviceContext&) {}
-
-protected:
-    TFigrDWin& w;
-};
-
-void TFigrDWin::TMouseToolDeleter::operator()(TMouseTool* tool) const {
-    delete tool;
-}
-
-// The point drag: the point's definition, read at the press, decides how it moves.
-class TFigrDWin::TPointDrag : public TMouseTool {
-public:
-    enum class TKind { Constrained, Free, Group, Figure };
-
-    TPointDrag(TFigrDWin& window, int16_t point, TPoint pixel)
-        : TMouseTool(window), point_(point), pressPixel_(pixel) {
-        TFigureModel& f = w.Figure();
-        const TPointDef& def = f.defs[point];
-        if (def.parent >= 0 || def.secondParent >= 0 || IsPolygonPoint(f, def)) {
-            kind_ = TKind::Constrained;
-        } else if (def.group == PointGroupFree) {
-            kind_ = TKind::Free;
-        } else if (def.group > 0) {
-            kind_ = TKind::Group;
-        } else {
-            kind_ = TKind::Figure;
-        }
-        // Motions of the hyperbolic plane start from the positions at the press, so
-        // that rounding does not pile up over the drag.
-        if (w.IsHyperbolic() && (kind_ == TKind::Group || kind_ == TKind::Figure)) {
-            const int last = f.LastPoint();
-            pressPoints_.assign(f.points.begin(), f.points.begin() + last + 1);
-        }
-        // Motions carry the point's own position at the press to the mouse.
-        pressAt_ = f.points[point];
-        pressCentre_ = w.ViewState().centre;
-        labelShown_ = f.attrs[point].labelShown;
-        if (w.dragShowsLabel_) f.attrs[point].labelShown = 1;
-        w.ClearTraceMarks();
-        w.ClearGraphMarks();
-        w.SetDragging(true);
-        w.SetDraggedPoint(point);
-        w.Invalidate();
-    }
-
-    static bool IsPolygonPoint(const TFigureModel& f, const TPointDef& def) {
-        return def.parent < 0 && def.secondParent < 0 && f.IsFaceIndex(def.polygon);
-    }
-
-    void Move(TPoint pixel, TVec2 q) override {
-        TFigureModel& f = w.Figure();
-        const bool moved = pixel.x != pressPixel_.x || pixel.y != pressPixel_.y;
-        const bool inside = !w.IsOutsideDomain(q);
-        switch (kind_) {
-        case TKind::Constrained: {
-            if (!moved || !inside) return;
-            TVec2 at;
-            Real parameter = 0;
-            if (!w.ConstrainedTarget(point_, q, at, parameter)) return;
-            f.points[point_] = at;
-            f.defs[point_].parameter = parameter;
-            w.FollowMovedPoints(point_);
-            w.RedrawGraph();
-            return;
-        }
-        case TKind::Free:
-            if (!inside) return;
-            f.points[point_] = q;
-            w.FollowMovedPoints(point_);
-            return;
-        case TKind::Group:
-            if (!moved || !inside) return;
-            MoveGroup(f, q);
-            w.FollowMovedPoints(point_);
-            return;
-        case TKind::Figure:
-            if (w.IsHyperbolic()) {
-                if (!inside) return;
-                const int last = std::min<int>(f.LastPoint(), static_cast<int>(pressPoints_.size()) - 1);
-                for (int i = 0; i <= last; ++i) {
-                    TVec2 x = pressPoints_[static_cast<size_t>(i)];
-                    if (w.HypTransport(pressAt_, q, pressPoints_[static_cast<size_t>(i)], x)) f.points[i] = x;
-                }
-                if (w.RebuildLinesWhileDragging()) RebuildLineCurves(f);
-                w.FollowMovedPoints(point_);
-            } else {
-                // The view moves under the figure: the figure follows the mouse.
-                const TViewState& s = w.ViewState();
-                const Real cx = pressCentre_.x - (pixel.x - pressPixel_.x) * s.unitsPerPixelX;
-                const Real cy = pressCentre_.y + (pixel.y - pressPixel_.y) * s.unitsPerPixelY;
-                w.MutableView().SetViewCentreHalf(cx, cy, s.halfWidth, s.halfHeight, false);
-                w.SyncView();
-                w.InvalidateBuffer(LayerBackground);
-                w.Invalidate();
-            }
-            return;
-        }
-    }
-
-    void Release(TPoint, TVec2) override {
-        TFigureModel& f = w.Figure();
-        f.attrs[point_].labelShown = labelShown_;
-        if (w.OrderedPointMode()) {
-            w.RoundPoints(point_);
-            w.ReplayHistory(nullptr, 0);
-            w.InvalidateBuffer(LayerFigure);
-        }
-        w.SetDragging(false);
-        w.SetDraggedPoint(-1);
-        w.InvalidateBuffer(LayerTop);
-        w.UpdateMenu(1);
-        w.SetModified(true);
-        w.Invalidate();
-        w.SetFocus();
-    }
-
-private:
-    void MoveGroup(TFigureModel& f, TVec2 q) {
-        const int16_t group = f.defs[point_].group;
-        const int last = f.LastPoint();
-        if (!w.IsHyperbolic()) {
-            const TVec2 d = q - f.points[point_];
-            for (int i = 0; i <= last; ++i)
-                if (f.defs[i].group == group) f.points[i] = f.points[i] + d;
-            return;
-        }
-        const int known = std::min<int>(last, static_cast<int>(pressPoints_.size()) - 1);
-        for (int i = 0; i <= known; ++i) {
-            if (f.defs[i].group != group) continue;
-            TVec2 x = pressPoints_[static_cast<size_t>(i)];
-            if (w.HypTransport(pressAt_, q, pressPoints_[static_cast<size_t>(i)], x)) f.points[i] = x;
-        }
-    }
-
-    static void RebuildLineCurves(TFigureModel& f) {
-        for (int i = 0; i <= f.LastSegment(); ++i) {
-            const TSegmentRec& r = f.segments[i];
-            if (r.count >= 2) f.HyperbolicSegmentCurve(i, r.points[0], r.LastPoint());
-        }
-    }
-
-    int16_t point_;
-    TPoint pressPixel_;
-    TVec2 pressAt_;
-    TVec2 pressCentre_;
-    TKind kind_ = TKind::Free;
-    uint8_t labelShown_ = 0;
-    std::vector<TVec2> pressPoints_;
-};
-
-// The rotation drag: the point (with its group) turns about the rotation centre.
-class TFigrDWin::TRotationDrag : public TMouseTool {
-public:
-    TRotationDrag(TFigrDWin& window, int16_t point) : TMouseTool(window), point_(point) {
-        TFigureModel& f = w.Figure();
-        labelShown_ = f.attrs[point].labelShown;
-        if (w.dragShowsLabel_) f.attrs[point].labelShown = 1;
-        w.ClearTraceMarks();
-        w.ClearGraphMarks();
-        w.SetDraggedPoint(point);
-        w.Invalidate();
-    }
-
-    void Move(TPoint, TVec2 q) override {
-        TFigureModel& f = w.Figure();
-        const TVec2 c = w.RotationCentre();
-        const bool hyperbolic = w.IsHyperbolic();
-        if (hyperbolic && w.IsOutsideDomain(q)) return;
-        const Real angle =
-            hyperbolic ? w.HypAngle(f.points[point_], c, q) : Vec2SignedAngle(f.points[point_], c, q);
-        TVec2 turn;
-        Vec2FromPolar(1, angle, &turn);
-        const int16_t group = f.defs[point_].group;
-        const int last = f.LastPoint();
-        for (int i = 0; i <= last; ++i) {
-            if (group == PointGroupFree ? i != point_ : f.defs[i].group != group) continue;
-            if (hyperbolic) {
-                TVec2 x = f.points[i];
-                w.HypRotateAbout(c, f.points[i], angle, x);
-                f.points[i] = x;
-            } else {
-                Vec2RotateAbout(c, turn, &f.points[i]);
-            }
-        }
-        w.FollowMovedPoints(point_);
-    }
-
-    void Release(TPoint, TVec2) override {
-        w.Figure().attrs[point_].labelShown = labelShown_;
-        w.SetDraggedPoint(-1);
-        w.InvalidateBuffer(LayerTop);
-        w.UpdateMenu(1);
-        w.SetModified(true);
-        w.Invalidate();
-    }
-
-private:
-    int16_t point_;
-    uint8_t labelShown_ = 0;
-};
-
-// The rubber band of the drawing modes: a preview from the start point to the mouse,
-// the steps at the release.
-class TFigrDWin::TRubberBand : public TMouseTool {
-public:
-    TRubberBand(TFigrDWin& window, int16_t mode, int16_t start, TVec2 at)
-        : TMouseTool(window), mode_(mode), start_(start), q_(at) {}
-
-    void Move(TPoint, TVec2 q) override {
-        q_ = q;
-        shown_ = true;
-        w.InvalidateBuffer(LayerTop);
-        w.Invalidate();
-    }
-
-    void Release(TPoint, TVec2 q) override {
-        shown_ = false;
-        q_ = q;
-        const int16_t end = w.PointNear(q.x, q.y, w.HitTolerance());
-        if (mode_ == ModeCircles) {
-            w.FinishCircleBand(start_, end, q);
-        } else if (end >= 0 && end != start_) {
-            w.FinishStraightBand(mode_, start_, end);
-        }
-        w.InvalidateBuffer(LayerFigure);
-        w.Invalidate();
-    }
-
-    void Draw(TDeviceContext& dc) override {
-        if (!shown_) return;
-        const TFigureModel& f = w.Figure();
-        if (!f.IsPointIndex(start_)) return;
-        const TVec2 s = f.points[start_];
-        const TPenAttr black{0, 1, 0};
-        if (w.IsHyperbolic() && w.IsOutsideDomain(q_)) return;
-        if (mode_ == ModeCircles) {
-            TVec2 centre = s;
-            if (w.IsHyperbolic() && !w.HypCircleToModel(s, q_, centre)) return;
-            const TPen old = dc.SelectPen(w.CreatePenRGB(Rgb(0, 0, 0), 1));
-            w.DrawArcClipped(dc, centre, q_, TwoPi, 1);
-            dc.SelectPen(old);
-            return;
-        }
-        const bool beyondQ = mode_ != ModeSegments;
-        const bool beyondS = mode_ == ModeLines;
-        if (!w.IsHyperbolic()) {
-            w.DrawLineItem(dc, s, q_, beyondS, beyondQ, black, nullptr);
-            return;
-        }
-        TGeodesic g;
-        if (w.HypGeodesic(s, q_, g) != 0) return;
-        TModelCurve curve;
-        curve.kind = g.straight ? 1 : 0;
-        curve.points[0] = g.end[0];
-        curve.points[1] = g.end[1];
-        curve.points[2] = g.centre;
-        w.DrawLineItem(dc, s, q_, beyondS, beyondQ, black, &curve);
-    }
-
-private:
-    int16_t mode_;
-    int16_t start_;
-    TVec2 q_;
-    bool shown_ = false;
-};
-
 // --- the buttons -----------------------------------------------------------------------
 
 void TFigrDWin::EvLButtonDown(const TMouseInfo& mouse) {
     const TPoint pixel{mouse.x, mouse.y};
-    if (mouseTool_) EndMouseTool(pixel);
+    if (CurrentMouseTool()) EndMouseTool(pixel);
     if (OfferClickToFillDialog(pixel)) return;
-    // The text and paste modes are the base's.
+    // The mode's tool, through the base's look-up.
     TFigrC2Win::EvLButtonDown(mouse);
-    TVec2 at;
-    PixelToWorld(pixel, &at);
-    const int16_t mode = MouseMode();
-    if (mode == ModeCoordinates) {
-        ShowCoordsAtMouse(pixel);
-        return;
-    }
-    if (mode != ModeDrag && mode != ModeRotation && !IsDrawingMode(mode)) return;
-    const int16_t p = PointNear(at.x, at.y, HitTolerance());
-    if (p < 0) return;
-    const TFigureModel& f = Figure();
-    if (mode == ModeDrag) {
-        mouseTool_.reset(new TPointDrag(*this, p, pixel));
-    } else if (mode == ModeRotation) {
-        const TPointDef& def = f.defs[p];
-        if (Taxicab(f.points[p], RotationCentre()) < ViewState().unitsPerPixelX || def.group < 0 ||
-            def.parent >= 0 || def.secondParent >= 0)
-            return;
-        mouseTool_.reset(new TRotationDrag(*this, p));
-    } else {
-        mouseTool_.reset(new TRubberBand(*this, mode, p, at));
-    }
 }
 
-void TFigrDWin::EvMouseMove(const TMouseInfo& mouse) {
-    TFigrC2Win::EvMouseMove(mouse);
-    if (!mouseTool_) return;
-    const TPoint pixel{mouse.x, mouse.y};
-    // The release happened where this window could not see it.
-    if (!mouse.leftDown) {
-        EndMouseTool(pixel);
-        return;
-    }
-    TVec2 at;
-    PixelToWorld(pixel, &at);
-    mouseTool_->Move(pixel, at);
+std::unique_ptr<TMouseTool> TFigrDWin::MakeKindTool(int16_t mode, bool& found) {
+    const TToolRow<TPlaneToolHost>* row = FindToolRow(PlaneToolRows(), mode);
+    found = row != nullptr;
+    return row ? row->make(planeToolHost_, mode) : nullptr;
 }
 
-void TFigrDWin::EvLButtonUp(const TMouseInfo& mouse) {
-    TFigrC2Win::EvLButtonUp(mouse);
-    if (mouseTool_) EndMouseTool({mouse.x, mouse.y});
+void TFigrDWin::TPlaneHost::PanView(TVec2 centre) {
+    const TViewState& s = w_.ViewState();
+    w_.MutableView().SetViewCentreHalf(centre.x, centre.y, s.halfWidth, s.halfHeight, false);
+    w_.SyncView();
+    w_.InvalidateBuffer(LayerBackground);
+    w_.Invalidate();
 }
 
-void TFigrDWin::EndMouseTool(TPoint pixel) {
-    TVec2 at;
-    PixelToWorld(pixel, &at);
-    // The tool goes first: what it does at the release may start nothing new.
-    std::unique_ptr<TMouseTool, TMouseToolDeleter> tool = std::move(mouseTool_);
-    tool->Release(pixel, at);
+void TFigrDWin::TPlaneHost::ClearMarks() {
+    w_.ClearTraceMarks();
+    w_.ClearGraphMarks();
+}
+
+void TFigrDWin::TPlaneHost::SetDraggedPoint(int point) {
+    w_.SetDraggedPoint(point);
+    w_.Invalidate();
 }
 
 void TFigrDWin::EvRButtonDown(const TMouseInfo& mouse) {
     TFigrC2Win::EvRButtonDown(mouse);
-    if (mouseTool_) return;
+    if (CurrentMouseTool()) return;
     const TPoint pixel{mouse.x, mouse.y};
     TVec2 at;
     PixelToWorld(pixel, &at);
@@ -624,59 +315,7 @@ bool TFigrDWin::ConstrainedTarget(int point, TVec2 q, TVec2& at, Real& parameter
     return false;
 }
 
-// --- the rubber band's steps -------------------------------------------------------------
-
-namespace {
-
-// Runs and finishes the pending step of a mouse tool: kept on 0 and below, else
-// given back with what it made and its code shown. True when kept.
-bool CommitMouseStep(TFigrDWin& w, bool firstExecution) {
-    TStepTransaction txn = w.BeginSteps();
-    const int16_t code = txn.Run(firstExecution);
-    // A refused step would fail again at every replay: it is not kept.
-    if (txn.Commit(TCommitPolicy::RedrawAtOnce)) return true;
-    w.ShowCode(code > 0 ? code : NoRoomCode);
-    return false;
-}
-
-} // namespace
-
-void TFigrDWin::FinishStraightBand(int16_t mode, int16_t s, int16_t e) {
-    const int16_t type = mode == ModeLines ? StepTypeLine : mode == ModeRays ? StepTypeRay : StepTypeSegment;
-    const int16_t line = FindLineThrough(Figure(), s, e);
-    if (line < 0) {
-        History().BeginStep(type, {s, e}).SetStyle(SegmentStyleRef, StyleBoxPen());
-        CommitMouseStep(*this, false);
-        return;
-    }
-    const TSegmentRec& r = Figure().segments[line];
-    bool wantFirst = false, wantLast = false;
-    if (type == StepTypeLine) {
-        wantFirst = wantLast = true;
-    } else if (type == StepTypeRay) {
-        const bool forward = r.IndexOf(s) < r.IndexOf(e);
-        wantLast = forward;
-        wantFirst = !forward;
-    }
-    const bool changeLast = (r.extendedLast != 0) != wantLast;
-    const bool changeFirst = (r.extendedFirst != 0) != wantFirst;
-    if (!changeLast && !changeFirst) {
-        if (MouseDeleteAllowed()) {
-            const int16_t code = MouseDeleteLine(r.points[0], r.LastPoint(), line);
-            if (code > 0) ShowCode(code);
-        }
-        return;
-    }
-    // The last end first.
-    if (changeLast) {
-        History().BeginStep(StepTypeRetract, {1, line});
-        if (!CommitMouseStep(*this, false)) return;
-    }
-    if (changeFirst) {
-        History().BeginStep(StepTypeRetract, {-1, line});
-        CommitMouseStep(*this, false);
-    }
-}
+// --- free points by the mouse ------------------------------------------------------------------
 
 int16_t TFigrDWin::AddFreePointAt(TVec2 at) {
     TFigureModel& f = Figure();
@@ -688,28 +327,10 @@ int16_t TFigrDWin::AddFreePointAt(TVec2 at) {
     // The free point takes the position waiting in its slot.
     f.points[f.LastPoint() + 1] = at;
     History().BeginStep(StepTypeFreePoint, {label});
-    if (!CommitMouseStep(*this, true)) return -1;
+    if (!CommitToolStep(FigureToolHost(), true)) return -1;
     const int16_t point = f.LastPoint();
     if (OrderedPointMode()) RoundPoints(point);
     return point;
-}
-
-void TFigrDWin::FinishCircleBand(int16_t s, int16_t e, TVec2 q) {
-    if (e == s) return;
-    if (e < 0) {
-        if (IsHyperbolic() && IsOutsideDomain(q)) return;
-        e = AddFreePointAt(q);
-        if (e < 0) return;
-    }
-    const int16_t circle = FindCircleThrough(Figure(), s, e);
-    if (circle < 0) {
-        History().BeginStep(StepTypeCircle, {s, e}).SetStyle(CircleStyleRef, StyleBoxPen());
-        CommitMouseStep(*this, false);
-    } else if (MouseDeleteAllowed()) {
-        const int16_t code = DeleteCircle(circle);
-        if (code > 0) ShowCode(code);
-    }
-    RefreshObjectDialogs();
 }
 
 // --- the right button's points ----------------------------------------------------------------
@@ -847,7 +468,34 @@ int16_t TFigrDWin::EditPointCoordinates(int point) {
 
 void TFigrDWin::DrawTopLayer(TDeviceContext& dc, int point) {
     TFigrC2Win::DrawTopLayer(dc, point);
-    if (mouseTool_) mouseTool_->Draw(dc);
+    DrawMouseToolOverlay(dc);
+}
+
+void TFigrDWin::DrawBandPreview(TDeviceContext& dc, int16_t mode, TVec2 s, TVec2 q) {
+    const TPenAttr black{0, 1, 0};
+    if (IsHyperbolic() && IsOutsideDomain(q)) return;
+    if (mode == ModeCircles) {
+        TVec2 centre = s;
+        if (IsHyperbolic() && !HypCircleToModel(s, q, centre)) return;
+        const TPen old = dc.SelectPen(CreatePenRGB(Rgb(0, 0, 0), 1));
+        DrawArcClipped(dc, centre, q, TwoPi, 1);
+        dc.SelectPen(old);
+        return;
+    }
+    const bool beyondQ = mode != ModeSegments;
+    const bool beyondS = mode == ModeLines;
+    if (!IsHyperbolic()) {
+        DrawLineItem(dc, s, q, beyondS, beyondQ, black, nullptr);
+        return;
+    }
+    TGeodesic g;
+    if (HypGeodesic(s, q, g) != 0) return;
+    TModelCurve curve;
+    curve.kind = g.straight ? 1 : 0;
+    curve.points[0] = g.end[0];
+    curve.points[1] = g.end[1];
+    curve.points[2] = g.centre;
+    DrawLineItem(dc, s, q, beyondS, beyondQ, black, &curve);
 }
 
 } // namespace kv

@@ -5,6 +5,7 @@
 
 #include "kernel/BinaryIO.h"
 #include "kernel/NumberText.h"
+#include "platform/DeviceContext.h"
 #include "view/ViewState.h"
 
 namespace kv {
@@ -160,6 +161,24 @@ std::string LabelPictexLine(const TTextLabel& l, int decimals) {
     line += ' ';
     line += FormatReal((l.yBottom + l.yTop) / 2, decimals + 2, decimals);
     return line;
+}
+
+std::array<TPoint, 4> LabelBoxCorners(TPoint p, TSize size, int32_t angle) {
+    const Real theta = angle * LabelRadiansPerTenth;
+    const Real c = angle == 0 ? 1 : cosl(theta), s = angle == 0 ? 0 : sinl(theta);
+    const TPoint u{RoundToInt(size.cx * c), -RoundToInt(size.cx * s)};
+    const TPoint v{RoundToInt(size.cy * s), RoundToInt(size.cy * c)};
+    return {p, TPoint{p.x + u.x, p.y + u.y}, TPoint{p.x + u.x + v.x, p.y + u.y + v.y},
+            TPoint{p.x + v.x, p.y + v.y}};
+}
+
+void DrawLabelDragBox(TDeviceContext& dc, TPoint topLeft, TSize size, int32_t angle) {
+    TPen oldPen = dc.SelectPen(TPen{TPenStyle::Solid, 1, Rgb(0, 0, 0)});
+    TBrush oldBrush = dc.SelectBrush(TBrush::Hollow());
+    const std::array<TPoint, 4> corners = LabelBoxCorners(topLeft, size, angle);
+    dc.Polygon(corners.data(), 4);
+    dc.SelectBrush(oldBrush);
+    dc.SelectPen(oldPen);
 }
 
 } // namespace kv

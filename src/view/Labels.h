@@ -8,6 +8,7 @@
 // the view centre for a frame label, an object's position for an object label,
 // nothing (absolute) for a figure label. x-right and y-bottom are always absolute.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -80,6 +81,13 @@ struct TLabelHit {
     TPoint offset;
     TSize size;
 };
+
+class TDeviceContext;
+// The four corners of a label's box of `size` pixels turned by `angle` (tenths of a
+// degree) from its top-left corner, clockwise on the screen.
+std::array<TPoint, 4> LabelBoxCorners(TPoint topLeft, TSize size, int32_t angle);
+// The outline that follows the mouse while a label's box is dragged.
+void DrawLabelDragBox(TDeviceContext& dc, TPoint topLeft, TSize size, int32_t angle);
 using TAnchorOf = std::function<TVec2(int16_t attachment)>;
 // The first shown label at the pixel from `start` on, in the view's pixels.
 TLabelHit HitTestLabelList(const TLabelList& list, size_t start, TPoint pixel, const TWorldView& view,

@@ -192,13 +192,7 @@ void TOLMWinm::DrawPictures(TDeviceContext& dc) {
 void TOLMWinm::Paint(TDeviceContext& dc) {
     TOLMWint::Paint(dc);
     if (!drag_) return;
-    // Where the dragged picture would land.
-    TPen oldPen = dc.SelectPen({TPenStyle::Dot, 1, Rgb(0, 0, 0)});
-    TBrush oldBrush = dc.SelectBrush(TBrush::Hollow());
-    const TRect& b = drag_->box;
-    dc.Rectangle(b.left, b.top, b.right, b.bottom);
-    dc.SelectBrush(oldBrush);
-    dc.SelectPen(oldPen);
+    DrawPictureDragBox(dc, drag_->box);
 }
 
 // --- editing --------------------------------------------------------------------------------
@@ -315,20 +309,25 @@ void TOLMWinm::EvLButtonUp(const TMouseInfo& mouse) {
     Invalidate();
     // Let go outside the drawing area, the picture stays where it was.
     if (!IsPixelInArea(mouse.x, mouse.y)) return;
+    MovePictureTo(d.sequenceId, {mouse.x - d.offset.x, mouse.y - d.offset.y});
+}
+
+bool TOLMWinm::MovePictureTo(int32_t sequenceId, TPoint topLeft) {
     std::vector<TPictureNode>& pictures = Pictures();
     auto it = std::find_if(pictures.begin(), pictures.end(),
-                           [&d](const TPictureNode& p) { return p.sequenceId == d.sequenceId; });
-    if (it == pictures.end()) return;
+                           [sequenceId](const TPictureNode& p) { return p.sequenceId == sequenceId; });
+    if (it == pictures.end()) return false;
     TPictureNode& p = *it;
     const TVec2 at = OffsetOf(p);
     p.ToWorld(at);
     const Real width = p.xRight - p.xLeft, height = p.yTop - p.yBottom;
-    p.xLeft = PixelToWorldX(mouse.x - d.offset.x);
-    p.yTop = PixelToWorldY(mouse.y - d.offset.y);
+    p.xLeft = PixelToWorldX(topLeft.x);
+    p.yTop = PixelToWorldY(topLeft.y);
     p.xRight = p.xLeft + width;
     p.yBottom = p.yTop - height;
     p.ToAttached(at);
     PicturesChanged();
+    return true;
 }
 
 // --- documents ------------------------------------------------------------------------------

@@ -90,6 +90,9 @@ public:
     // the mouse and ends where the left button is released.
     bool DragPicture(TPoint pixel);
     bool IsDraggingPicture() const { return drag_.has_value(); }
+    // The picture with this sequence id gets its top-left corner at the pixel; the
+    // document is modified. False when there is no such picture.
+    bool MovePictureTo(int32_t sequenceId, TPoint topLeft);
     // Index of the first picture whose pixel rectangle holds the point, with the
     // point's offset in it and the rectangle's size; -1 for none.
     int HitTestPictures(TPoint pixel, TPoint* offset, TSize* size) const;

@@ -269,25 +269,27 @@ bool TOLMWint::DragLabel(TPoint pixel) {
     const int32_t angle = Labels()[static_cast<size_t>(hit.index)].font.escapement;
     TrackDragBox(topLeft, hit.offset, hit.size, angle);
     // Keys may have run commands during the drag: the label is looked up again.
+    if (topLeft != start) MoveLabelTo(static_cast<size_t>(hit.index), topLeft);
+    return true;
+}
+
+void TOLMWint::MoveLabelTo(size_t index, TPoint topLeft) {
     TLabelList& list = Labels();
-    if (topLeft == start || static_cast<size_t>(hit.index) >= list.size()) return true;
-    TTextLabel& l = list[static_cast<size_t>(hit.index)];
+    if (index >= list.size()) return;
+    TTextLabel& l = list[index];
     LabelToWorld(l);
     l.xLeft = PixelToWorldX(topLeft.x);
     l.yTop = PixelToWorldY(topLeft.y);
     LabelToAttached(l);
     LabelsChanged();
-    return true;
+}
+
+bool TOLMWint::DragBoxLands(TPoint topLeft) const {
+    return topLeft.x >= 0 && topLeft.x <= AreaWidth() && topLeft.y >= 0 && topLeft.y <= AreaHeight();
 }
 
 std::array<TPoint, 4> TOLMWint::DragBoxCorners(const TDragBox& b) {
-    const Real theta = b.angle * LabelRadiansPerTenth;
-    const Real c = b.angle == 0 ? 1 : cosl(theta), s = b.angle == 0 ? 0 : sinl(theta);
-    const TPoint u{RoundToInt(b.size.cx * c), -RoundToInt(b.size.cx * s)};
-    const TPoint v{RoundToInt(b.size.cy * s), RoundToInt(b.size.cy * c)};
-    const TPoint p = b.topLeft;
-    return {p, TPoint{p.x + u.x, p.y + u.y}, TPoint{p.x + u.x + v.x, p.y + u.y + v.y},
-            TPoint{p.x + v.x, p.y + v.y}};
+    return LabelBoxCorners(b.topLeft, b.size, b.angle);
 }
 
 void TOLMWint::TrackDragBox(TPoint& topLeft, TPoint grab, TSize size, int32_t angle) {
@@ -306,19 +308,12 @@ void TOLMWint::TrackDragBox(TPoint& topLeft, TPoint grab, TSize size, int32_t an
     Invalidate();
     if (!ended) return;
     topLeft = {end.x - grab.x, end.y - grab.y};
-    if (topLeft.x < 0 || topLeft.x > AreaWidth() || topLeft.y < 0 || topLeft.y > AreaHeight())
-        topLeft = start;
+    if (!DragBoxLands(topLeft)) topLeft = start;
 }
 
 void TOLMWint::Paint(TDeviceContext& dc) {
     TGridWin::Paint(dc);
-    if (!dragBox_) return;
-    TPen oldPen = dc.SelectPen(TPen{TPenStyle::Solid, 1, Rgb(0, 0, 0)});
-    TBrush oldBrush = dc.SelectBrush(TBrush::Hollow());
-    const std::array<TPoint, 4> corners = DragBoxCorners(*dragBox_);
-    dc.Polygon(corners.data(), 4);
-    dc.SelectBrush(oldBrush);
-    dc.SelectPen(oldPen);
+    if (dragBox_) DrawLabelDragBox(dc, dragBox_->topLeft, dragBox_->size, dragBox_->angle);
 }
 
 void TOLMWint::DrawLabels(TDeviceContext& dc, int backgroundSlot) {

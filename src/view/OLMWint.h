@@ -118,6 +118,12 @@ public:
     void EditLabel(TPoint pixel);
     // Drags the label hit at the pixel; false when none is hit.
     bool DragLabel(TPoint pixel);
+    // Label `index` (nothing when there is none) gets its box's top-left corner at
+    // the pixel; the document is modified.
+    void MoveLabelTo(size_t index, TPoint topLeft);
+    // Whether a box dragged to this top-left corner stays there: a corner outside
+    // the drawing area sends it back to where it started.
+    bool DragBoxLands(TPoint topLeft) const;
     // The first shown label at the pixel from `start` on.
     TLabelHit HitTestLabels(TPoint pixel, size_t start = 0) const;
     // The box (a parallelogram for a non-zero angle, tenths of a degree) follows the

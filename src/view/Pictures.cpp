@@ -7,6 +7,7 @@
 #include "framework/Dialogs.h"
 #include "kernel/Codepage.h"
 #include "kernel/NumberText.h"
+#include "platform/DeviceContext.h"
 #include "view/ViewState.h"
 
 namespace kv {
@@ -179,6 +180,14 @@ std::u16string MetafileDescription(std::string_view kindName, std::string_view d
     d.push_back(0);
     d.push_back(0);
     return d;
+}
+
+void DrawPictureDragBox(TDeviceContext& dc, const TRect& b) {
+    TPen oldPen = dc.SelectPen({TPenStyle::Dot, 1, Rgb(0, 0, 0)});
+    TBrush oldBrush = dc.SelectBrush(TBrush::Hollow());
+    dc.Rectangle(b.left, b.top, b.right, b.bottom);
+    dc.SelectBrush(oldBrush);
+    dc.SelectPen(oldPen);
 }
 
 } // namespace kv

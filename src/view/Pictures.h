@@ -107,4 +107,8 @@ std::string MetafileNameFor(std::string_view documentName);
 // document name's Windows-1252 bytes as UTF-16).
 std::u16string MetafileDescription(std::string_view kindName, std::string_view documentName);
 
+class TDeviceContext;
+// The dotted outline of where a dragged picture would land.
+void DrawPictureDragBox(TDeviceContext& dc, const TRect& box);
+
 } // namespace kv

@@ -78,6 +78,8 @@ void TFigr10Win::CleanupWindow() {
 }
 
 void TFigr10Win::ClearDocument() {
+    // A drag under way belongs to the document that goes.
+    CancelMouseTool();
     ClearProtection();
     FreeHistory();
     History().initialMark = -1;
@@ -182,6 +184,7 @@ void TFigr10Win::DrawLayer(int level, TDeviceContext& dc) {
 
 void TFigr10Win::DrawTopLayer(TDeviceContext& dc, int) {
     DrawTraceMarks(dc);
+    DrawMouseToolOverlay(dc);
 }
 
 bool TFigr10Win::RenderToBitmap(TDeviceContext* dc) {

@@ -131,6 +131,51 @@ private:
     };
     TWindowStepSite stepSite_{*this};
 
+    // What the engine's mouse tools reach this window through (Figr10Tools.cpp).
+    class TWindowFigureToolHost : public TFigureToolHost {
+    public:
+        explicit TWindowFigureToolHost(TFigr10Win& window) : window_(window) {}
+        TVec2 WorldAt(TPoint pixel) const override;
+        TPoint PixelAt(TVec2 at) const override;
+        int16_t PointUnder(TVec2 at) const override;
+        TFigureModel& Figure() override { return window_.Figure(); }
+        THistory& History() override { return window_.History(); }
+        TStepTransaction BeginSteps() override { return window_.BeginSteps(); }
+        void InvalidateLayer(int layer) override;
+        void ShowCode(int16_t code) override { window_.ShowCode(code); }
+        bool Modified() const override { return window_.IsModified(); }
+        void SetModified(bool on) override { window_.SetModified(on); }
+        TLabelHit TextLabelAt(TPoint pixel) const override { return window_.HitTestLabels(pixel); }
+        int16_t PointLabelAt(TPoint pixel) const override { return window_.LabelAtPixel(pixel); }
+        int MeasureAt(TPoint pixel) const override { return window_.MeasureAtPixel(pixel); }
+        int32_t PictureAt(TPoint pixel, TPoint* offset, TSize* size) const override;
+        int16_t PointNearPixel(TPoint pixel) const override { return PointUnder(WorldAt(pixel)); }
+        bool InDrawingArea(TPoint pixel) const override { return window_.IsPixelInArea(pixel.x, pixel.y); }
+        bool LabelBoxLands(TPoint topLeft) const override { return window_.DragBoxLands(topLeft); }
+        TLabelList& Measures() override { return window_.Figure().measures; }
+        const TTextLabel& TextLabel(int index) const override {
+            return window_.Labels()[static_cast<size_t>(index)];
+        }
+        void MoveTextLabel(int index, TPoint topLeft) override {
+            window_.MoveLabelTo(static_cast<size_t>(index), topLeft);
+        }
+        void MoveMeasure(int index, TPoint topLeft) override { window_.MoveMeasureAt(index, topLeft); }
+        void MovePicture(int32_t sequenceId, TPoint topLeft) override {
+            window_.MovePictureTo(sequenceId, topLeft);
+        }
+        void EditPicture(TPoint pixel) override { window_.EditPicture(pixel); }
+        void DrawPointCoordinates(TDeviceContext& dc, int16_t point, TPoint pixel) override {
+            window_.DrawCoordsAtMouse(dc, point, pixel);
+        }
+
+    private:
+        TFigr10Win& window_;
+    };
+    TWindowFigureToolHost figureToolHost_{*this};
+
+protected:
+    TFigureToolHost& FigureToolHost() override { return figureToolHost_; }
+
 public:
     // The do/undo dialogs' view of the window.
     TDoUndoHost& DoUndoHost() { return doUndoHost_; }

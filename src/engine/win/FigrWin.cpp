@@ -196,65 +196,89 @@ void TFigrWin::ShowAllLabels(int mode) {
 }
 
 bool TFigrWin::TextModeClick(TPoint pixel) {
-    if (MouseMode() == MouseModePaste) {
-        EditPicture(pixel);
-        return true;
-    }
-    if (MouseMode() != MouseModeText) return false;
-    if (HitTestLabels(pixel).index >= 0) return DragLabel(pixel);
-    if (int16_t p = LabelAtPixel(pixel); p >= 0) {
-        labelDrag_ = TLabelDrag{p, pixel};
-        return true;
-    }
-    if (int m = MeasureAtPixel(pixel); m >= 0) {
-        measureDrag_ = TMeasureDrag{m};
-        return true;
-    }
-    return false;
+    const int16_t mode = MouseMode();
+    return (mode == MouseModeText || mode == MouseModePaste) && StartMouseTool(mode, pixel);
 }
 
 void TFigrWin::ShowCoordsAtMouse(TPoint pixel) {
-    const Real tol = CoordsAtMousePixels * ViewState().unitsPerPixelX;
-    TVec2 w;
-    PixelToWorld(pixel, &w);
-    const int16_t p = PointNear(w.x, w.y, tol);
-    if (p < 0) {
-        coords_.reset();
-        return;
+    if (mouseTool_) EndMouseTool(pixel);
+    std::unique_ptr<TMouseTool> tool = MakeCoordinatesTool(FigureToolHost(), MouseMode());
+    TToolInput in{pixel, {}};
+    PixelToWorld(pixel, &in.at);
+    if (tool->Press(in)) mouseTool_ = std::move(tool);
+}
+
+// --- the mouse tool --------------------------------------------------------------------------
+
+std::unique_ptr<TMouseTool> TFigrWin::MakeKindTool(int16_t, bool& found) {
+    found = false;
+    return nullptr;
+}
+
+bool TFigrWin::StartMouseTool(int16_t mode, TPoint pixel) {
+    if (mouseTool_) EndMouseTool(pixel);
+    bool found = false;
+    std::unique_ptr<TMouseTool> tool = MakeKindTool(mode, found);
+    if (!found) {
+        TFigureToolHost& host = FigureToolHost();
+        if (const TToolRow<TFigureToolHost>* row = FindToolRow(EngineToolRows(), mode))
+            tool = row->make(host, mode);
     }
-    coords_ = TCoordsShown{p, pixel};
-    TopLayerChanged(false);
+    if (!tool) return false;
+    TToolInput in{pixel, {}};
+    PixelToWorld(pixel, &in.at);
+    if (!tool->Press(in)) return false;
+    mouseTool_ = std::move(tool);
+    return true;
+}
+
+void TFigrWin::EndMouseTool(TPoint pixel) {
+    std::unique_ptr<TMouseTool> tool = std::move(mouseTool_);
+    if (!tool) return;
+    TToolInput in{pixel, {}};
+    PixelToWorld(pixel, &in.at);
+    tool->Release(in);
+}
+
+void TFigrWin::CancelMouseTool() {
+    std::unique_ptr<TMouseTool> tool = std::move(mouseTool_);
+    if (tool) tool->Cancel();
+}
+
+void TFigrWin::DrawMouseToolOverlay(TDeviceContext& dc) {
+    if (mouseTool_) mouseTool_->DrawOverlay(dc);
 }
 
 void TFigrWin::EvLButtonDown(const TMouseInfo& mouse) {
     TFuncWin::EvLButtonDown(mouse);
-    if (MouseMode() == MouseModeText || MouseMode() == MouseModePaste) TextModeClick({mouse.x, mouse.y});
+    StartMouseTool(MouseMode(), {mouse.x, mouse.y});
 }
 
 void TFigrWin::EvMouseMove(const TMouseInfo& mouse) {
     TFuncWin::EvMouseMove(mouse);
-    const TPoint at{mouse.x, mouse.y};
-    if (labelDrag_ && mouse.leftDown) {
-        TPointAttr& a = Figure().attrs[labelDrag_->point];
-        a.offsetX = static_cast<int16_t>(std::clamp(a.offsetX + at.x - labelDrag_->last.x, -32768, 32767));
-        a.offsetY = static_cast<int16_t>(std::clamp(a.offsetY + at.y - labelDrag_->last.y, -32768, 32767));
-        labelDrag_->last = at;
-        TopLayerChanged(true);
-    } else if (measureDrag_ && mouse.leftDown) {
-        MoveMeasureTo(at);
-    } else if (coords_ && mouse.leftDown) {
-        coords_->at = at;
-        TopLayerChanged(false);
+    if (!mouseTool_) return;
+    const TPoint pixel{mouse.x, mouse.y};
+    // The release happened where this window could not see it.
+    if (!mouse.leftDown) {
+        EndMouseTool(pixel);
+        return;
     }
+    TToolInput in{pixel, {}};
+    PixelToWorld(pixel, &in.at);
+    mouseTool_->Move(in);
 }
 
 void TFigrWin::EvLButtonUp(const TMouseInfo& mouse) {
     TFuncWin::EvLButtonUp(mouse);
-    const bool moved = labelDrag_ || measureDrag_ || coords_;
-    labelDrag_.reset();
-    measureDrag_.reset();
-    coords_.reset();
-    if (moved) TopLayerChanged(false);
+    EndMouseTool({mouse.x, mouse.y});
+}
+
+bool TFigrWin::EvKeyDown(const TKeyChord& key) {
+    if (mouseTool_ && key.key == KeyEscape && key.modifiers == 0) {
+        CancelMouseTool();
+        return true;
+    }
+    return TFuncWin::EvKeyDown(key);
 }
 
 int16_t TFigrWin::RenamePointAt(TPoint pixel) {
@@ -587,8 +611,13 @@ int TFigrWin::MeasureAtPixel(TPoint pixel) const {
 }
 
 bool TFigrWin::MoveMeasureTo(TPoint pixel) {
+    // A text being dragged stays the one that moves, whatever passes under the mouse.
+    const int held = HeldBy(TToolSubject::Measure);
+    return MoveMeasureAt(held >= 0 ? held : MeasureAtPixel(pixel), pixel);
+}
+
+bool TFigrWin::MoveMeasureAt(int index, TPoint pixel) {
     PlaceFrameMeasures(false);
-    const int index = measureDrag_ ? measureDrag_->index : MeasureAtPixel(pixel);
     TFigureModel& f = Figure();
     if (index < 0 || static_cast<size_t>(index) >= f.measures.size()) return false;
     TTextLabel& m = f.measures[static_cast<size_t>(index)];
@@ -721,14 +750,14 @@ void TFigrWin::DrawMeasures(TDeviceContext& dc, int colour) {
     dc.SelectFont(oldFont);
 }
 
-void TFigrWin::DrawCoordsAtMouse(TDeviceContext& dc) {
-    if (!coords_ || !Figure().IsPointIndex(coords_->point)) return;
+void TFigrWin::DrawCoordsAtMouse(TDeviceContext& dc, int16_t point, TPoint pixel) {
+    if (!Figure().IsPointIndex(point)) return;
     std::string text;
-    PointCoordsText(coords_->point, text, true, false, false);
+    PointCoordsText(point, text, true, false, false);
     const TLogFont oldFont = dc.SelectFont(Fonts().logFonts[1]);
     const TSize extent = dc.GetTextExtent(text);
-    int x = std::clamp(coords_->at.x - extent.cx / 2, 4, std::max(4, AreaWidth() - 4 - extent.cx));
-    int y = coords_->at.y;
+    int x = std::clamp(pixel.x - extent.cx / 2, 4, std::max(4, AreaWidth() - 4 - extent.cx));
+    int y = pixel.y;
     if (y - extent.cy < 4) y += extent.cy * 3 / 2;
     const uint32_t oldAlign = dc.SetTextAlign(TaLeft | TaBottom);
     dc.TextOut(x, y, text);
@@ -1059,6 +1088,9 @@ void TFigrWin::FillObjectList(TDialog& dialog, int listId, int16_t selected) {
 }
 
 void TFigrWin::ModelReplaced() {
+    // What a tool held belonged to the document that was replaced: nothing of it
+    // is written into the new one.
+    mouseTool_.reset();
     TFuncWin::ModelReplaced();
     ForgetMeasurePlaces();
 }

@@ -5,8 +5,8 @@
 // the window's TEngineModel; this level gives the window's operations on them:
 // label lists and texts, mouse hit tests, the point and label painter with its
 // PiCTeX form, the measurement texts, the dialog commands and commit, undo and redo.
-// Mouse handling is event-driven: a press starts a drag, moves follow it, the
-// release ends it.
+// Mouse handling is event-driven: a press looks the mouse mode up in the tool rows
+// and starts that mode's tool (engine/tools), moves feed it, the release ends it.
 
 #include <array>
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "engine/exec/LabelSteps.h"
+#include "engine/tools/FigureTools.h"
 #include "engine/win/FuncWin.h"
 #include "kernel/Random.h"
 
@@ -139,7 +140,8 @@ public:
     // 1 shows every label, -1 hides them, 0 gives all the opposite of the last point's.
     void ShowAllLabels(int mode);
     // The mouse of mode 123: a text label, a point label or a measurement text
-    // starts a drag (in that order); mode 124 a picture. True when one was hit.
+    // starts a drag (in that order); mode 124 a picture (elsewhere it pastes). True
+    // when the mode's tool holds the mouse.
     bool TextModeClick(TPoint pixel);
     // While the left button is held: the coordinates of the point within 5 pixels
     // beside the mouse, drawn over the figure until the release.
@@ -147,9 +149,26 @@ public:
     // Renames / swaps through a step, with the measurement texts following.
     int16_t SwapLabels(std::string_view textA, std::string_view textB);
     // The label drag and the coordinates shown, if any.
-    int16_t DraggedLabelPoint() const { return labelDrag_ ? labelDrag_->point : int16_t{-1}; }
-    int DraggedMeasure() const { return measureDrag_ ? measureDrag_->index : -1; }
-    int16_t CoordsShownPoint() const { return coords_ ? coords_->point : int16_t{-1}; }
+    int16_t DraggedLabelPoint() const { return static_cast<int16_t>(HeldBy(TToolSubject::PointLabel)); }
+    int DraggedMeasure() const { return HeldBy(TToolSubject::Measure); }
+    int16_t CoordsShownPoint() const { return static_cast<int16_t>(HeldBy(TToolSubject::Coordinates)); }
+
+    // --- the mouse tool ---
+    TMouseTool* CurrentMouseTool() const { return mouseTool_.get(); }
+    // The mode's row among the kind's tool rows, else among the engine's: its tool
+    // takes the press. True when the tool holds the mouse until the release.
+    bool StartMouseTool(int16_t mode, TPoint pixel);
+    // The release: the tool finishes (the tool is let go first, so that what it
+    // does at the release starts nothing new).
+    void EndMouseTool(TPoint pixel);
+    // The tool stops and leaves everything as it was at the press.
+    void CancelMouseTool();
+    // The current tool's preview, box or text over the top layer.
+    void DrawMouseToolOverlay(TDeviceContext& dc);
+    // The index of what the current tool holds when it holds that kind of thing, -1.
+    int HeldBy(TToolSubject subject) const {
+        return mouseTool_ && mouseTool_->Subject() == subject ? mouseTool_->Held() : -1;
+    }
 
     // --- painting ---
     // Every defined, visible point from `from` (-1: all; else that point only):
@@ -159,8 +178,8 @@ public:
     static int MarkHalfSize(int deviceWidth, int pointSize);
     // The shown measurement texts with their values, in palette colour `colour`.
     void DrawMeasures(TDeviceContext& dc, int colour);
-    // The coordinates shown by ShowCoordsAtMouse.
-    void DrawCoordsAtMouse(TDeviceContext& dc);
+    // The coordinates of the point beside the pixel (ShowCoordsAtMouse).
+    void DrawCoordsAtMouse(TDeviceContext& dc, int16_t point, TPoint pixel);
     // The segment clipped to the view shrunk by a pixel on each side, with the
     // caller's pen; an inset PiCTeX segment while exporting.
     void DrawClippedSegment(TDeviceContext& dc, TVec2 a, TVec2 b);
@@ -173,6 +192,8 @@ public:
     // The text under the pixel moves there (one attached to the frame becomes fixed
     // in the figure); false when none is there.
     bool MoveMeasureTo(TPoint pixel);
+    // Measurement text `index` moves to the pixel; false when there is none.
+    bool MoveMeasureAt(int index, TPoint pixel);
     // What a measurement text's position is relative to: the view's centre for the
     // frame (-2), the point of the label code it keeps, or the origin.
     TVec2 MeasureAnchor(int16_t attachment) const;
@@ -290,6 +311,8 @@ public:
     void EvLButtonDown(const TMouseInfo& mouse) override;
     void EvMouseMove(const TMouseInfo& mouse) override;
     void EvLButtonUp(const TMouseInfo& mouse) override;
+    // Escape cancels the current mouse tool.
+    bool EvKeyDown(const TKeyChord& key) override;
 
     // --- colour slots ---
     // Colour slot 2 follows slot 1 whenever slot 1 changed.
@@ -299,6 +322,11 @@ public:
 
 protected:
     void SetupWindow() override;
+    // The kind's tool for the mode; `found` false when the kind has no row for it.
+    virtual std::unique_ptr<TMouseTool> MakeKindTool(int16_t mode, bool& found);
+    // What the engine's tools reach the window through (the level with the step
+    // transaction gives it).
+    virtual TFigureToolHost& FigureToolHost() = 0;
 
 public:
     // Shows message 400 + code with the "hmm..." caption.
@@ -349,20 +377,7 @@ private:
     int16_t secondColorCopy_ = -1;
     Real markWorldSize_ = 0;
 
-    struct TLabelDrag {
-        int16_t point;
-        TPoint last;
-    };
-    struct TMeasureDrag {
-        int index;
-    };
-    struct TCoordsShown {
-        int16_t point;
-        TPoint at;
-    };
-    std::optional<TLabelDrag> labelDrag_;
-    std::optional<TMeasureDrag> measureDrag_;
-    std::optional<TCoordsShown> coords_;
+    std::unique_ptr<TMouseTool> mouseTool_;
 };
 
 } // namespace kv

@@ -507,6 +507,7 @@ void TGraphWin::DrawTopLayer(TDeviceContext& dc, int) {
     DrawLabels(dc, 0);
     DrawGraphMarks(dc);
     DrawMarker(dc);
+    DrawMouseToolOverlay(dc);
 }
 
 void TGraphWin::DrawFigure(TDeviceContext& dc) {

@@ -1,0 +1,433 @@
+#include "plane/tools/PlaneTools.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/model/FigureModel.h"
+#include "engine/model/History.h"
+#include "engine/model/Lookups.h"
+#include "view/ViewState.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int16_t StepTypeCircle = 91;
+constexpr int16_t StepTypeSegment = 111;
+constexpr int16_t StepTypeRetract = 112;
+constexpr int16_t StepTypeLine = 116;
+constexpr int16_t StepTypeRay = 117;
+// Where the executors of these steps read the drawing style.
+constexpr int SegmentStyleRef = 3;
+constexpr int CircleStyleRef = 3;
+
+Real Taxicab(TVec2 a, TVec2 b) {
+    return fabsl(a.x - b.x) + fabsl(a.y - b.y);
+}
+
+// The positions of points 0..last, taken at a press: a cancel puts them back, and
+// the motions of the hyperbolic plane start from them.
+std::vector<TVec2> PressPositions(const TFigureModel& f) {
+    const int last = f.LastPoint();
+    return std::vector<TVec2>(f.points.begin(), f.points.begin() + last + 1);
+}
+
+void RestorePositions(TFigureModel& f, const std::vector<TVec2>& at) {
+    const int last = std::min<int>(f.LastPoint(), static_cast<int>(at.size()) - 1);
+    for (int i = 0; i <= last; ++i)
+        f.points[i] = at[static_cast<size_t>(i)];
+}
+
+void RebuildLineCurves(TFigureModel& f) {
+    for (int i = 0; i <= f.LastSegment(); ++i) {
+        const TSegmentRec& r = f.segments[i];
+        if (r.count >= 2) f.HyperbolicSegmentCurve(i, r.points[0], r.LastPoint());
+    }
+}
+
+// What the point drag and the rotation drag share: the point held with its label
+// shown, and the positions at the press that a cancel puts back.
+class THeldPointTool : public TMouseTool {
+public:
+    explicit THeldPointTool(TPlaneToolHost& host) : h_(host), b_(host.Base()) {}
+    TToolSubject Subject() const override { return TToolSubject::Point; }
+    int Held() const override { return point_; }
+
+protected:
+    void Hold(int16_t point) {
+        TFigureModel& f = b_.Figure();
+        point_ = point;
+        pressPoints_ = PressPositions(f);
+        labelShown_ = f.attrs[point].labelShown;
+        if (h_.DragShowsLabel()) f.attrs[point].labelShown = 1;
+        h_.ClearMarks();
+    }
+    // The label setting the point had before the drag.
+    void RestoreLabel() {
+        TFigureModel& f = b_.Figure();
+        if (f.IsPointIndex(point_)) f.attrs[point_].labelShown = labelShown_;
+    }
+    // The figure as it was at the press, rebuilt.
+    void PutBack() {
+        RestorePositions(b_.Figure(), pressPoints_);
+        RestoreLabel();
+        h_.Replay();
+        h_.SetDraggedPoint(-1);
+    }
+
+    TPlaneToolHost& h_;
+    TFigureToolHost& b_;
+    int16_t point_ = -1;
+    uint8_t labelShown_ = 0;
+    std::vector<TVec2> pressPoints_;
+};
+
+// The point drag: the point's definition, read at the press, decides how it moves.
+class TPointDrag : public THeldPointTool {
+public:
+    enum class TKind { Constrained, Free, Group, Figure };
+
+    explicit TPointDrag(TPlaneToolHost& host) : THeldPointTool(host) {}
+
+    static bool IsPolygonPoint(const TFigureModel& f, const TPointDef& def) {
+        return def.parent < 0 && def.secondParent < 0 && f.IsFaceIndex(def.polygon);
+    }
+
+    bool Press(const TToolInput& in) override {
+        const int16_t point = b_.PointUnder(in.at);
+        if (point < 0) return false;
+        TFigureModel& f = b_.Figure();
+        pressPixel_ = in.pixel;
+        const TPointDef& def = f.defs[point];
+        if (def.parent >= 0 || def.secondParent >= 0 || IsPolygonPoint(f, def)) {
+            kind_ = TKind::Constrained;
+        } else if (def.group == PointGroupFree) {
+            kind_ = TKind::Free;
+        } else if (def.group > 0) {
+            kind_ = TKind::Group;
+        } else {
+            kind_ = TKind::Figure;
+        }
+        pressParameter_ = def.parameter;
+        // Motions carry the point's own position at the press to the mouse; those of
+        // the hyperbolic plane start from the positions at the press, so that
+        // rounding does not pile up over the drag.
+        pressAt_ = f.points[point];
+        pressCentre_ = h_.View().centre;
+        Hold(point);
+        h_.SetDragging(true);
+        h_.SetDraggedPoint(point);
+        return true;
+    }
+
+    void Move(const TToolInput& in) override {
+        TFigureModel& f = b_.Figure();
+        if (!f.IsPointIndex(point_)) return;
+        const TVec2 q = in.at;
+        const bool moved = in.pixel != pressPixel_;
+        const bool inside = !h_.IsOutsideDomain(q);
+        switch (kind_) {
+        case TKind::Constrained: {
+            if (!moved || !inside) return;
+            TVec2 at;
+            Real parameter = 0;
+            if (!h_.ConstrainedTarget(point_, q, at, parameter)) return;
+            f.points[point_] = at;
+            f.defs[point_].parameter = parameter;
+            h_.FollowMovedPoints(point_);
+            h_.RedrawGraph();
+            return;
+        }
+        case TKind::Free:
+            if (!inside) return;
+            f.points[point_] = q;
+            h_.FollowMovedPoints(point_);
+            return;
+        case TKind::Group:
+            if (!moved || !inside) return;
+            MoveGroup(f, q);
+            h_.FollowMovedPoints(point_);
+            return;
+        case TKind::Figure:
+            if (h_.IsHyperbolic()) {
+                if (!inside) return;
+                const int last = std::min<int>(f.LastPoint(), static_cast<int>(pressPoints_.size()) - 1);
+                for (int i = 0; i <= last; ++i) {
+                    TVec2 x = pressPoints_[static_cast<size_t>(i)];
+                    if (HypTransport(h_.HypModel(), pressAt_, q, pressPoints_[static_cast<size_t>(i)], x))
+                        f.points[i] = x;
+                }
+                if (h_.RebuildLinesWhileDragging()) RebuildLineCurves(f);
+                h_.FollowMovedPoints(point_);
+            } else {
+                // The view moves under the figure: the figure follows the mouse.
+                const TViewState& s = h_.View();
+                h_.PanView({pressCentre_.x - (in.pixel.x - pressPixel_.x) * s.unitsPerPixelX,
+                            pressCentre_.y + (in.pixel.y - pressPixel_.y) * s.unitsPerPixelY});
+            }
+            return;
+        }
+    }
+
+    void Release(const TToolInput&) override {
+        RestoreLabel();
+        if (h_.OrderedPointMode()) {
+            h_.RoundPoints(point_);
+            h_.Replay();
+            b_.InvalidateLayer(ToolLayerFigure);
+        }
+        h_.SetDragging(false);
+        h_.SetDraggedPoint(-1);
+        b_.InvalidateLayer(ToolLayerTop);
+        h_.UpdateMenu();
+        b_.SetModified(true);
+        h_.Activate();
+    }
+
+    void Cancel() override {
+        TFigureModel& f = b_.Figure();
+        if (f.IsPointIndex(point_)) f.defs[point_].parameter = pressParameter_;
+        if (kind_ == TKind::Figure && !h_.IsHyperbolic()) h_.PanView(pressCentre_);
+        PutBack();
+        if (kind_ == TKind::Figure && h_.IsHyperbolic() && h_.RebuildLinesWhileDragging())
+            RebuildLineCurves(f);
+        h_.SetDragging(false);
+        b_.InvalidateLayer(ToolLayerBackground);
+    }
+
+private:
+    void MoveGroup(TFigureModel& f, TVec2 q) {
+        const int16_t group = f.defs[point_].group;
+        const int last = f.LastPoint();
+        if (!h_.IsHyperbolic()) {
+            const TVec2 d = q - f.points[point_];
+            for (int i = 0; i <= last; ++i)
+                if (f.defs[i].group == group) f.points[i] = f.points[i] + d;
+            return;
+        }
+        const int known = std::min<int>(last, static_cast<int>(pressPoints_.size()) - 1);
+        for (int i = 0; i <= known; ++i) {
+            if (f.defs[i].group != group) continue;
+            TVec2 x = pressPoints_[static_cast<size_t>(i)];
+            if (HypTransport(h_.HypModel(), pressAt_, q, pressPoints_[static_cast<size_t>(i)], x))
+                f.points[i] = x;
+        }
+    }
+
+    TPoint pressPixel_;
+    TVec2 pressAt_;
+    TVec2 pressCentre_;
+    TKind kind_ = TKind::Free;
+    Real pressParameter_ = 0;
+};
+
+// The rotation drag: the point (with its group) turns about the rotation centre.
+class TRotationDrag : public THeldPointTool {
+public:
+    explicit TRotationDrag(TPlaneToolHost& host) : THeldPointTool(host) {}
+
+    bool Press(const TToolInput& in) override {
+        const int16_t point = b_.PointUnder(in.at);
+        if (point < 0) return false;
+        TFigureModel& f = b_.Figure();
+        const TPointDef& def = f.defs[point];
+        // A point on the centre gives no direction; points on objects and constructed
+        // points follow their definitions, not the mouse.
+        if (Taxicab(f.points[point], h_.RotationCentre()) < h_.View().unitsPerPixelX || def.group < 0 ||
+            def.parent >= 0 || def.secondParent >= 0)
+            return false;
+        Hold(point);
+        h_.SetDraggedPoint(point);
+        return true;
+    }
+
+    void Move(const TToolInput& in) override {
+        TFigureModel& f = b_.Figure();
+        if (!f.IsPointIndex(point_)) return;
+        const TVec2 q = in.at;
+        const TVec2 c = h_.RotationCentre();
+        const bool hyperbolic = h_.IsHyperbolic();
+        if (hyperbolic && h_.IsOutsideDomain(q)) return;
+        const THypModel model = h_.HypModel();
+        const Real angle =
+            hyperbolic ? HypAngle(model, f.points[point_], c, q) : Vec2SignedAngle(f.points[point_], c, q);
+        TVec2 turn;
+        Vec2FromPolar(1, angle, &turn);
+        const int16_t group = f.defs[point_].group;
+        const int last = f.LastPoint();
+        for (int i = 0; i <= last; ++i) {
+            if (group == PointGroupFree ? i != point_ : f.defs[i].group != group) continue;
+            if (hyperbolic) {
+                TVec2 x = f.points[i];
+                HypRotateAbout(model, c, f.points[i], angle, x);
+                f.points[i] = x;
+            } else {
+                Vec2RotateAbout(c, turn, &f.points[i]);
+            }
+        }
+        h_.FollowMovedPoints(point_);
+    }
+
+    void Release(const TToolInput&) override {
+        RestoreLabel();
+        h_.SetDraggedPoint(-1);
+        b_.InvalidateLayer(ToolLayerTop);
+        h_.UpdateMenu();
+        b_.SetModified(true);
+    }
+
+    void Cancel() override {
+        PutBack();
+        b_.InvalidateLayer(ToolLayerFigure);
+    }
+};
+
+// The rubber band of the drawing modes: a preview from the start point to the mouse,
+// the steps at the release.
+class TRubberBand : public TMouseTool {
+public:
+    TRubberBand(TPlaneToolHost& host, int16_t mode) : h_(host), b_(host.Base()), mode_(mode) {}
+
+    bool Press(const TToolInput& in) override {
+        start_ = b_.PointUnder(in.at);
+        q_ = in.at;
+        return start_ >= 0;
+    }
+
+    void Move(const TToolInput& in) override {
+        q_ = in.at;
+        shown_ = true;
+        b_.InvalidateLayer(ToolLayerTop);
+    }
+
+    void Release(const TToolInput& in) override {
+        shown_ = false;
+        q_ = in.at;
+        const int16_t end = b_.PointUnder(in.at);
+        if (mode_ == PlaneModeCircles) {
+            FinishCircle(end, in.at);
+        } else if (end >= 0 && end != start_) {
+            FinishStraight(end);
+        }
+        b_.InvalidateLayer(ToolLayerFigure);
+    }
+
+    void Cancel() override {
+        shown_ = false;
+        b_.InvalidateLayer(ToolLayerTop);
+    }
+
+    void DrawOverlay(TDeviceContext& dc) override {
+        if (!shown_) return;
+        const TFigureModel& f = b_.Figure();
+        if (!f.IsPointIndex(start_)) return;
+        h_.DrawBandPreview(dc, mode_, f.points[start_], q_);
+    }
+
+    TToolSubject Subject() const override { return TToolSubject::Point; }
+    int Held() const override { return start_; }
+
+private:
+    // A new line of the dragged kind, or the line through both points made to match
+    // it (deleted when it already does and the mouse may delete).
+    void FinishStraight(int16_t e) {
+        const int16_t s = start_;
+        const int16_t type = mode_ == PlaneModeLines  ? StepTypeLine
+                             : mode_ == PlaneModeRays ? StepTypeRay
+                                                      : StepTypeSegment;
+        THistory& history = b_.History();
+        const int16_t line = FindLineThrough(b_.Figure(), s, e);
+        if (line < 0) {
+            history.BeginStep(type, {s, e}).SetStyle(SegmentStyleRef, h_.StyleBoxPen());
+            CommitToolStep(b_, false);
+            return;
+        }
+        const TSegmentRec& r = b_.Figure().segments[line];
+        bool wantFirst = false, wantLast = false;
+        if (type == StepTypeLine) {
+            wantFirst = wantLast = true;
+        } else if (type == StepTypeRay) {
+            const bool forward = r.IndexOf(s) < r.IndexOf(e);
+            wantLast = forward;
+            wantFirst = !forward;
+        }
+        const bool changeLast = (r.extendedLast != 0) != wantLast;
+        const bool changeFirst = (r.extendedFirst != 0) != wantFirst;
+        if (!changeLast && !changeFirst) {
+            if (h_.MouseDeleteAllowed()) {
+                const int16_t code = h_.MouseDeleteLine(r.points[0], r.LastPoint(), line);
+                if (code > 0) b_.ShowCode(code);
+            }
+            return;
+        }
+        // The last end first.
+        if (changeLast) {
+            history.BeginStep(StepTypeRetract, {1, line});
+            if (!CommitToolStep(b_, false)) return;
+        }
+        if (changeFirst) {
+            history.BeginStep(StepTypeRetract, {-1, line});
+            CommitToolStep(b_, false);
+        }
+    }
+
+    // The circle about the start point through the end point (a free point made
+    // where the mouse was let go over none), or its deletion when it exists.
+    void FinishCircle(int16_t e, TVec2 q) {
+        const int16_t s = start_;
+        if (e == s) return;
+        if (e < 0) {
+            if (h_.IsHyperbolic() && h_.IsOutsideDomain(q)) return;
+            e = h_.AddFreePointAt(q);
+            if (e < 0) return;
+        }
+        const int16_t circle = FindCircleThrough(b_.Figure(), s, e);
+        if (circle < 0) {
+            b_.History().BeginStep(StepTypeCircle, {s, e}).SetStyle(CircleStyleRef, h_.StyleBoxPen());
+            CommitToolStep(b_, false);
+        } else if (h_.MouseDeleteAllowed()) {
+            const int16_t code = h_.DeleteCircle(circle);
+            if (code > 0) b_.ShowCode(code);
+        }
+        h_.RefreshObjectDialogs();
+    }
+
+    TPlaneToolHost& h_;
+    TFigureToolHost& b_;
+    int16_t mode_;
+    int16_t start_ = -1;
+    TVec2 q_;
+    bool shown_ = false;
+};
+
+std::unique_ptr<TMouseTool> CoordinatesRow(TPlaneToolHost& host, int16_t mode) {
+    return MakeCoordinatesTool(host.Base(), mode);
+}
+
+constexpr TToolRow<TPlaneToolHost> PlaneRows[] = {
+    {PlaneModeSegments, MakeRubberBand},   {PlaneModeCircles, MakeRubberBand},
+    {PlaneModeRays, MakeRubberBand},       {PlaneModeLines, MakeRubberBand},
+    {PlaneModeDrag, MakePointDrag},        {PlaneModeCoordinates, CoordinatesRow},
+    {PlaneModeRotation, MakeRotationDrag},
+};
+
+} // namespace
+
+std::unique_ptr<TMouseTool> MakePointDrag(TPlaneToolHost& host, int16_t) {
+    return std::make_unique<TPointDrag>(host);
+}
+
+std::unique_ptr<TMouseTool> MakeRotationDrag(TPlaneToolHost& host, int16_t) {
+    return std::make_unique<TRotationDrag>(host);
+}
+
+std::unique_ptr<TMouseTool> MakeRubberBand(TPlaneToolHost& host, int16_t mode) {
+    return std::make_unique<TRubberBand>(host, mode);
+}
+
+std::span<const TToolRow<TPlaneToolHost>> PlaneToolRows() {
+    return PlaneRows;
+}
+
+} // namespace kv
