@@ -398,6 +398,101 @@ void TPenrWin::SetupCommands(TCommandTable& t) {
     t.OnRange(CmPenrosePatternFirstId + 10, CmPenrosePatternFirstId + 11, &TPenrWin::CmPattern);
 }
 
+// --- documents --------------------------------------------------------------------------------
+
+TPenroseDocValues TPenrWin::DocumentValues() const {
+    TPenroseDocValues v;
+    const TPenroseOptions& o = Options();
+    const TPenroseTiling& t = Tiling();
+    v.words[PwDecimals] = Decimals();
+    v.words[PwButtonMode] = o.buttonMode;
+    v.words[PwOrientation] = t.Orientation();
+    v.words[PwDashedColour] = PenroseModel().dashed.color;
+    v.words[PwPictexMode] = PictexOptions().mode;
+    v.words[PwPrintThickness] = PrintLineThickness();
+    v.words[PwColourMode] = o.colourMode;
+    for (size_t f = 0; f < 5; ++f)
+        v.flags[f] = o.families[f] ? 1 : 0;
+    v.flags[PfBarsDotted] = o.barsDotted ? 1 : 0;
+    v.flags[PfHideTiles] = o.hideTiles ? 1 : 0;
+    v.flags[PfForced] = o.forced ? 1 : 0;
+    v.flags[PfCurves] = o.curves ? 1 : 0;
+    v.flags[PfCompatibility] = o.compatibility ? 1 : 0;
+    const TViewState& view = ViewState();
+    v.reals[PrCentreX] = view.centre.x;
+    v.reals[PrCentreY] = view.centre.y;
+    v.reals[PrHalfWidth] = view.halfWidth;
+    v.reals[PrZoom] = view.zoomFactor;
+    // The moves up to the last one in force; what redo could bring back is not kept.
+    v.moves.assign(&t.Move(0), &t.Move(0) + (t.LastMove() + 1));
+    return v;
+}
+
+bool TPenrWin::WriteBody() {
+    const TPenroseDocValues values = DocumentValues();
+    if (!OpenDocumentForWrite(FileName())) return false;
+    WritePenroseHead(*OutFile(), values);
+    WriteLabels(Labels());
+    WritePictures();
+    WriteNotes();
+    return CloseFile();
+}
+
+int TPenrWin::ReadBody(TDocumentModel& into) {
+    constexpr int cannotOpen = 11;
+    auto& m = static_cast<TPenroseModel&>(into);
+    // Another kind, another window's document or a later format: nothing is read.
+    const int32_t version = OpenDocumentForRead(into);
+    if (version <= 0 || version > FormatVersion()) return cannotOpen;
+    TBinaryReader& r = *InFile();
+    if (ReadPenroseHead(r, m.tiling->Capacity(), &m.read) != 0) return cannotOpen;
+    if (ReadLabels(TLabelBlockKind::TextLabels, &m.labels) != 0) return cannotOpen;
+    if (ReadPictures(into) != 0 || ReadNotes(into) != 0) return cannotOpen;
+    // Bytes beyond the last block are not a document of ours.
+    if (!r.Ok() || !r.AtEnd()) return cannotOpen;
+    TakePenroseValues(m.read, &m.options, &m.words, &m.dashed.color);
+    const auto& x = m.read.reals;
+    m.view.SetZoomFactor(SoundPenroseZoom(x[PrZoom]));
+    m.refitView = !SoundPenroseView(x[PrCentreX], x[PrCentreY], x[PrHalfWidth]);
+    if (!m.refitView) {
+        // The half-height follows the window's shape.
+        const TViewState& s = m.view.State();
+        const Real ratio = s.halfWidth > 0 ? s.halfHeight / s.halfWidth : 1;
+        m.refitView = m.view.SetViewCentreHalf(x[PrCentreX], x[PrCentreY], x[PrHalfWidth],
+                                               x[PrHalfWidth] * ratio, false) != 0;
+    }
+    return 0;
+}
+
+int TPenrWin::CompleteModel(TDocumentModel& model) {
+    if (const int code = TFillWin::CompleteModel(model); code != 0) return code;
+    auto& m = static_cast<TPenroseModel&>(model);
+    // Replay follows the document's options; a failing move leaves its tile out or
+    // as the attachment left it, and the document still opens.
+    m.tiling->Rules().forced = m.options.forced;
+    m.tiling->Rules().compatibility = m.options.compatibility;
+    ReplayReadMoves(m);
+    return 0;
+}
+
+int TPenrWin::ReadDocument() {
+    fitOnFirstPaint_ = false;
+    if (const int code = TFillWin::ReadDocument(); code != 0) return code;
+    TPenroseModel& m = PenroseModel();
+    SetDecimals(m.words.decimals);
+    SetPrintLineThickness(m.words.printThickness);
+    SetPictexMode(m.words.pictexMode);
+    SetMouseMode(Options().buttonMode);
+    SyncRules();
+    if (m.refitView) {
+        m.refitView = false;
+        CentreView(false);
+    }
+    SetModified(false);
+    PictureChanged();
+    return 0;
+}
+
 // --- framework overrides ----------------------------------------------------------------------
 
 void TPenrWin::ClearDocument() {

@@ -70,6 +70,8 @@ public:
     void SetAmmannFamilies(int k);
     void SetButtonMode(int16_t mode);
     void SetColourMode(int16_t mode);
+    // The document's own blocks as a save writes them.
+    TPenroseDocValues DocumentValues() const;
 
     // --- commands ---
     void CmPenroseWindow() { CentreView(false); }
@@ -100,6 +102,9 @@ public:
 
     // --- overrides ---
     void ClearDocument() override;
+    int ReadBody(TDocumentModel& into) override;
+    bool WriteBody() override;
+    int ReadDocument() override;
     void ColorChanged(int32_t code) override;
     void DrawLayer(int level, TDeviceContext& dc) override;
     void RestoreScreenArea() override;
@@ -113,6 +118,7 @@ protected:
     void StoreKindSettings() override;
     void TakeKindSettings() override;
     void ModelReplaced() override;
+    int CompleteModel(TDocumentModel& model) override;
 
 private:
     void BindVertices();
