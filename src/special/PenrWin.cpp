@@ -10,6 +10,8 @@
 #include "platform/DeviceContext.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
+#include "view/Pictex.h"
+#include "special/penrose/PenrosePatterns.h"
 
 namespace kv {
 
@@ -41,6 +43,9 @@ constexpr TSlotDefault SlotDefaults[] = {{860, 8, -1}, {861, 7, -1}, {862, 4, 1}
 // Strings of the data box.
 constexpr int KitesWordString = 866, DartsWordString = 867, TilesWordString = 868, EdgesWordString = 734,
               VerticesWordString = 733, RotateTitleString = 773, DegreesPromptString = 199;
+
+// Dotted bars in PiCTeX: a dot every 2 points.
+constexpr int PictexDotPoints = 2;
 
 // Where the click lands: 5 pixels in each axis.
 constexpr int ClickPixels = 5;
@@ -138,10 +143,11 @@ void TPenrWin::TakeKindSettings() {
 // --- tiling -------------------------------------------------------------------------------
 
 bool TPenrWin::LoadPattern(int number) {
+    if (PenrosePattern(kind_, number).moves.empty()) return false;
     fitOnFirstPaint_ = false;
     ClearDocument();
     SyncRules();
-    if (!LoadSingleTilePattern(Tiling(), number)) return false;
+    if (!LoadPenrosePattern(Tiling(), number)) return false;
     CentreView(false);
     PictureChanged();
     SetModified(false);
@@ -394,8 +400,7 @@ void TPenrWin::SetupCommands(TCommandTable& t) {
     t.On(CmPenroseRedoId, &TPenrWin::CmRedo);
     t.Enabler(CmPenroseRedoId, &TPenrWin::CeRedo);
     t.On(CmPenrosePictexId, &TPenrWin::CmPictex);
-    // Only the single-tile patterns stand yet.
-    t.OnRange(CmPenrosePatternFirstId + 10, CmPenrosePatternFirstId + 11, &TPenrWin::CmPattern);
+    t.OnRange(CmPenrosePatternFirstId, CmPenrosePatternFirstId + 11, &TPenrWin::CmPattern);
 }
 
 // --- documents --------------------------------------------------------------------------------
@@ -559,15 +564,60 @@ void TPenrWin::EvRButtonDown(const TMouseInfo& mouse) {
 
 void TPenrWin::DrawLayer(int level, TDeviceContext& dc) {
     TFillWin::DrawLayer(level, dc);
-    if (level == 1) {
-        DrawTiles(dc);
-        DrawCurves(dc);
-        DrawEdges(dc);
-        DrawAmmannBars(dc);
-    } else if (level == 2) {
-        DrawLabels(dc, 0);
-        DrawPictures(dc);
+    if (level == 1)
+        DrawAll(dc);
+    else if (level == 2)
+        DrawOverlay(dc);
+}
+
+void TPenrWin::DrawAll(TDeviceContext& dc) {
+    DrawTiles(dc);
+    DrawCurves(dc);
+    DrawEdges(dc);
+    DrawAmmannBars(dc);
+}
+
+void TPenrWin::DrawOverlay(TDeviceContext& dc) {
+    DrawLabels(dc, 0);
+    DrawPictures(dc);
+}
+
+bool TPenrWin::RenderForPrint(TDeviceContext* dc) {
+    if (!dc) return false;
+    // The printout set the area; the scales and the fonts follow the printer.
+    SyncView();
+    MeasureDeviceScale(*dc);
+    ScaleFonts(true, dc->GetDeviceCaps(TDeviceCap::LogPixelsY));
+    const std::optional<TRegion> oldClip = dc->State().clip;
+    dc->IntersectClipRect({AreaLeft(), AreaTop(), AreaLeft() + AreaWidth(), AreaTop() + AreaHeight()});
+    DrawAll(*dc);
+    DrawOverlay(*dc);
+    dc->SelectClipRegion(oldClip ? &*oldClip : nullptr);
+    ScaleFonts(false, 0);
+    return true;
+}
+
+bool TPenrWin::RenderToBitmap(TDeviceContext* dc) {
+    if (!dc) return false;
+    const TBitmap* figure = Layer(1);
+    if (figure && IsLayerValid(1) && figure->Width() == AreaWidth() && figure->Height() == AreaHeight()) {
+        BlitBuffer(1, *dc);
+    } else {
+        // Nothing painted yet: the figure is drawn for the copy.
+        PaintBackground(*dc);
+        DrawAll(*dc);
     }
+    DrawOverlay(*dc);
+    return true;
+}
+
+TDeviceContext& TPenrWin::DrawToMetafile(TDeviceContext& dc) {
+    // The area is the metafile's already: only the scales follow it.
+    MutableView().Sync();
+    if (DrawInBlack()) PaintBackground(dc);
+    DrawAll(dc);
+    DrawOverlay(dc);
+    return dc;
 }
 
 void TPenrWin::DrawTiles(TDeviceContext& dc) {
@@ -622,7 +672,8 @@ void TPenrWin::DrawCurves(TDeviceContext& dc) {
                 S = pass == 0 ? a * P[1] + b * P[0] : a * P[3] + b * P[2];
                 sweep = 144;
             }
-            DrawArcClipped(dc, C, S, sweep, 1);
+            // The arc level takes its sweep in radians.
+            DrawArcClipped(dc, C, S, sweep * DegToRad, 1);
         }
         dc.SelectPen(oldPen);
     }
@@ -631,6 +682,12 @@ void TPenrWin::DrawCurves(TDeviceContext& dc) {
 void TPenrWin::DrawEdges(TDeviceContext& dc) {
     if (Options().hideTiles) return;
     const TPenroseTiling& t = Tiling();
+    if (TPictexWriter* pictex = Pictex()) {
+        // Shortened at both ends, so the corners stay open in print.
+        for (int i = 0; i <= t.LastEdge(); ++i)
+            pictex->SegmentInset(t.Vertex(t.Edge(i).first), t.Vertex(t.Edge(i).second));
+        return;
+    }
     const TPen oldPen = dc.SelectPen(CreatePenRGB(Rgb(0, 0, 0), 1));
     for (int i = 0; i <= t.LastEdge(); ++i)
         DrawSegment(dc, t.Vertex(t.Edge(i).first), t.Vertex(t.Edge(i).second), true);
@@ -645,6 +702,7 @@ void TPenrWin::DrawAmmannBars(TDeviceContext& dc) {
     if (!any) return;
     const TPen oldPen = dc.SelectPen(CreateItemPenFrom(Colors().indices[PenroseBarsSlot], 1,
                                                        static_cast<int16_t>(Options().barsDotted ? 1 : 0)));
+    TPictexWriter* pictex = Pictex();
     const TViewState& v = ViewState();
     // The bars reach past the view; the view's clipping cuts them.
     const Real reach = 4 * (std::fabs(v.halfWidth) + std::fabs(v.halfHeight)) + 1;
@@ -656,7 +714,12 @@ void TPenrWin::DrawAmmannBars(TDeviceContext& dc) {
             const TVec2 base = p * u;
             const Real s = (v.centre.x - base.x) * n.x + (v.centre.y - base.y) * n.y;
             const TVec2 mid = base + s * n;
-            DrawSegment(dc, mid - reach * n, mid + reach * n, true);
+            if (pictex) {
+                TVec2 p = mid - reach * n, q = mid + reach * n;
+                if (ClipToView(p, q)) pictex->Segment(p, q, Options().barsDotted ? PictexDotPoints : 0);
+            } else {
+                DrawSegment(dc, mid - reach * n, mid + reach * n, true);
+            }
         }
     }
     dc.SelectPen(oldPen);

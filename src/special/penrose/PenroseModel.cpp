@@ -23,10 +23,4 @@ void ReplayReadMoves(TPenroseModel& m) {
     m.read.moves.shrink_to_fit();
 }
 
-bool LoadSingleTilePattern(TPenroseTiling& tiling, int number) {
-    if (number != 10 && number != 11) return false;
-    const TPenroseMove move = number == 10 ? TPenroseMove{0, 0, 0, 8, 0} : TPenroseMove{0, 0, 1, 7, 0};
-    return tiling.LoadMoves(0, &move, 1);
-}
-
 } // namespace kv

@@ -32,8 +32,4 @@ struct TPenroseModel : TPictureModel {
 // orientation; the move list is then dropped.
 void ReplayReadMoves(TPenroseModel& m);
 
-// The single-tile start patterns: 10 a kite (or 72-degree rhomb), 11 a dart (or a
-// 36-degree rhomb). False for another number.
-bool LoadSingleTilePattern(TPenroseTiling& tiling, int number);
-
 } // namespace kv
