@@ -110,8 +110,10 @@ void TPenrWin::SetupWindow() {
     TFillWin::SetupWindow();
     LoadPattern(10 + static_cast<int>(random_.Next31() % 2));
     SetModified(false);
-    // The window gets its final size only after set-up: the first paint fits again.
+    // The window gets its final size only after set-up: the first paint fits again,
+    // unless a document brought its own view.
     fitOnFirstPaint_ = true;
+    if (OpenStartupDocument() == 0) fitOnFirstPaint_ = false;
 }
 
 void TPenrWin::Paint(TDeviceContext& dc) {

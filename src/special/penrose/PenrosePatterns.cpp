@@ -9,17 +9,17 @@ namespace {
 #include "special/penrose/PenrosePatternData.inc"
 
 template <size_t N>
-constexpr TPenrosePattern Pattern(int16_t orientation, const TPenrosePatternMove (&moves)[N]) {
+constexpr TPenrosePattern PatternOf(int16_t orientation, const TPenrosePatternMove (&moves)[N]) {
     return {orientation, std::span<const TPenrosePatternMove>(moves, N)};
 }
 
 const std::array<TPenrosePattern, 12> KitePatterns = {
-    Pattern(PatternKites0Orientation, PatternKites0),   Pattern(PatternKites1Orientation, PatternKites1),
-    Pattern(PatternKites2Orientation, PatternKites2),   Pattern(PatternKites3Orientation, PatternKites3),
-    Pattern(PatternKites4Orientation, PatternKites4),   Pattern(PatternKites5Orientation, PatternKites5),
-    Pattern(PatternKites6Orientation, PatternKites6),   Pattern(PatternKites7Orientation, PatternKites7),
-    Pattern(PatternKites8Orientation, PatternKites8),   Pattern(PatternKites9Orientation, PatternKites9),
-    Pattern(PatternKites10Orientation, PatternKites10), Pattern(PatternKites11Orientation, PatternKites11),
+    PatternOf(PatternKites0Orientation, PatternKites0),   PatternOf(PatternKites1Orientation, PatternKites1),
+    PatternOf(PatternKites2Orientation, PatternKites2),   PatternOf(PatternKites3Orientation, PatternKites3),
+    PatternOf(PatternKites4Orientation, PatternKites4),   PatternOf(PatternKites5Orientation, PatternKites5),
+    PatternOf(PatternKites6Orientation, PatternKites6),   PatternOf(PatternKites7Orientation, PatternKites7),
+    PatternOf(PatternKites8Orientation, PatternKites8),   PatternOf(PatternKites9Orientation, PatternKites9),
+    PatternOf(PatternKites10Orientation, PatternKites10), PatternOf(PatternKites11Orientation, PatternKites11),
 };
 
 } // namespace
@@ -28,7 +28,7 @@ TPenrosePattern PenrosePattern(TPenroseKind kind, int number) {
     if (number < 0 || number >= static_cast<int>(KitePatterns.size())) return {};
     if (kind == TPenroseKind::Rhombs) {
         // The single tiles are the same moves; the window kind makes them rhombs.
-        if (number == 1) return Pattern(PatternRhombs1Orientation, PatternRhombs1);
+        if (number == 1) return PatternOf(PatternRhombs1Orientation, PatternRhombs1);
         if (number < 10) return {};
     }
     return KitePatterns[static_cast<size_t>(number)];
