@@ -10,8 +10,8 @@
 #include "platform/DeviceContext.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
-#include "view/Pictex.h"
 #include "special/penrose/PenrosePatterns.h"
+#include "view/Pictex.h"
 
 namespace kv {
 

@@ -28,7 +28,8 @@ const TPenroseMove Deuce[] = {{0, 0, 1, 3, 0}, {0, 1, 0, 8, 0}, {1, 0, 0, 3, 0},
                               {2, 1, 1, 3, 0}, {9, 1, 0, 3, 0}, {10, 0, 0, 8, 0}};
 
 struct TWin {
-    explicit TWin(TPenroseKind kind) : w(nullptr, kind == TPenroseKind::Kites ? "sem nome1.kit" : "sem nome1.rho", kind) {
+    explicit TWin(TPenroseKind kind)
+        : w(nullptr, kind == TPenroseKind::Kites ? "sem nome1.kit" : "sem nome1.rho", kind) {
         w.SetReadSettings(false);
         w.SetWriteSettings(false);
         w.MoveWindow({0, 0, 600, 500});
@@ -49,8 +50,14 @@ struct TWindowState {
 };
 TWindowState StateOf(const TPenrWin& w) {
     const TViewState& v = w.ViewState();
-    return {test::CaptureState(w.Tiling()), v.centre.x, v.centre.y, v.halfWidth, w.Caption(), w.FileName(),
-            w.IsModified(), w.Decimals()};
+    return {test::CaptureState(w.Tiling()),
+            v.centre.x,
+            v.centre.y,
+            v.halfWidth,
+            w.Caption(),
+            w.FileName(),
+            w.IsModified(),
+            w.Decimals()};
 }
 
 // The same tiles at the same places.
@@ -73,7 +80,9 @@ void ExpectSameTiles(const TPenroseTiling& a, const TPenroseTiling& b) {
 class PenroseDocument : public ::testing::Test {
 protected:
     void SetUp() override { kvtest::Script().Clear(); }
-    std::string Path(const std::string& name) const { return dir_.filePath(QString::fromStdString(name)).toStdString(); }
+    std::string Path(const std::string& name) const {
+        return dir_.filePath(QString::fromStdString(name)).toStdString();
+    }
     static const char* Ext(TPenroseKind kind) { return kind == TPenroseKind::Kites ? ".kit" : ".rho"; }
 
     std::vector<uint8_t> Save(TPenrWin& w, const std::string& path) {
@@ -95,7 +104,9 @@ protected:
         EXPECT_TRUE(f.w.CloseFile());
         return kvtest::ReadFileBytes(path);
     }
-    std::vector<uint8_t> Body(const char* name) { return kvtest::DataFile(std::string("penrose/") + name, Script); }
+    std::vector<uint8_t> Body(const char* name) {
+        return kvtest::DataFile(std::string("penrose/") + name, Script);
+    }
     // A golden body behind the kind's header, as a file; its path.
     std::string Golden(const char* name, TPenroseKind kind = TPenroseKind::Kites) {
         std::vector<uint8_t> bytes = Header(kind);
@@ -110,7 +121,8 @@ protected:
     std::vector<uint8_t> SavedBody(TPenrWin& w) {
         const std::vector<uint8_t> bytes = Save(w, Path(std::string("saved") + Ext(w.Kind())));
         const size_t header = Header(w.Kind()).size();
-        return bytes.size() < header ? bytes : std::vector<uint8_t>(bytes.begin() + long(header), bytes.end());
+        return bytes.size() < header ? bytes
+                                     : std::vector<uint8_t>(bytes.begin() + long(header), bytes.end());
     }
 
     QTemporaryDir dir_;
@@ -269,9 +281,9 @@ TEST_F(PenroseDocument, HostileBodiesAreRefusedAndChangeNothing) {
     f.w.Tiling().Rules().forced = false;
     ASSERT_EQ(f.w.Tiling().AttachAtEdge(1, 0), 0);
     f.w.SetModified(true);
-    for (const char* name : {"count_6000.body", "count_-2.body", "count_32767.body", "count_-32768.body",
-                             "short.body", "cut_in_reals.body", "trailing_byte.body", "notes_unterminated.body",
-                             "labels_negative.body"}) {
+    for (const char* name :
+         {"count_6000.body", "count_-2.body", "count_32767.body", "count_-32768.body", "short.body",
+          "cut_in_reals.body", "trailing_byte.body", "notes_unterminated.body", "labels_negative.body"}) {
         SCOPED_TRACE(name);
         const TWindowState before = StateOf(f.w);
         EXPECT_EQ(Open(f.w, Golden(name)), 11);

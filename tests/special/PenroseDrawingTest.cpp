@@ -27,7 +27,8 @@ using namespace kv;
 namespace {
 
 struct TWin {
-    explicit TWin(TPenroseKind kind) : w(nullptr, kind == TPenroseKind::Kites ? "sem nome1.kit" : "sem nome1.rho", kind) {
+    explicit TWin(TPenroseKind kind)
+        : w(nullptr, kind == TPenroseKind::Kites ? "sem nome1.kit" : "sem nome1.rho", kind) {
         w.SetReadSettings(false);
         w.SetWriteSettings(false);
         w.MoveWindow({0, 0, 700, 600});
@@ -153,8 +154,10 @@ TEST_P(PenroseDrawing, ArcsFollowTheirTableAndMeetAcrossEdges) {
     EXPECT_GT(meetings, t.LastEdge() / 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, PenroseDrawing, ::testing::Values(TPenroseKind::Kites, TPenroseKind::Rhombs),
-                         [](const auto& info) { return info.param == TPenroseKind::Kites ? "Kites" : "Rhombs"; });
+INSTANTIATE_TEST_SUITE_P(Windows, PenroseDrawing,
+                         ::testing::Values(TPenroseKind::Kites, TPenroseKind::Rhombs), [](const auto& info) {
+                             return info.param == TPenroseKind::Kites ? "Kites" : "Rhombs";
+                         });
 
 // Every bar lies on the line through p u perpendicular to u, p of its family's list;
 // dotted while the option says so.
@@ -169,7 +172,8 @@ TEST(PenroseDrawingBars, BarsLieOnTheirLines) {
         f.w.DrawLayer(1, dc);
         int bars = 0;
         for (const TDcRecord& r : dc.Records()) {
-            if (r.op != TDcOp::Polyline || r.points.size() != 2 || r.state.pen.color == Rgb(0, 0, 0)) continue;
+            if (r.op != TDcOp::Polyline || r.points.size() != 2 || r.state.pen.color == Rgb(0, 0, 0))
+                continue;
             ++bars;
             EXPECT_EQ(r.state.pen.style, dotted ? TPenStyle::Dot : TPenStyle::Solid);
             // Both ends on one line of one family, within a pixel.

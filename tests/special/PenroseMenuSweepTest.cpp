@@ -37,7 +37,8 @@ void Collect(const std::vector<TMenuItem>& items, const std::string& path, std::
 }
 
 struct TWin {
-    explicit TWin(TPenroseKind kind) : w(nullptr, kind == TPenroseKind::Kites ? "sem nome1.kit" : "sem nome1.rho", kind) {
+    explicit TWin(TPenroseKind kind)
+        : w(nullptr, kind == TPenroseKind::Kites ? "sem nome1.kit" : "sem nome1.rho", kind) {
         w.SetReadSettings(false);
         w.SetWriteSettings(false);
         w.MoveWindow({0, 0, 600, 500});
@@ -77,7 +78,8 @@ protected:
         ASSERT_GT(items.size(), 40u);
         for (const TItem& item : items) {
             SCOPED_TRACE(std::to_string(item.id) + item.path);
-            if (std::getenv("KV_SWEEP_TRACE")) std::fprintf(stderr, "sweep %d%s\n", item.id, item.path.c_str());
+            if (std::getenv("KV_SWEEP_TRACE"))
+                std::fprintf(stderr, "sweep %d%s\n", item.id, item.path.c_str());
             TWin f(GetParam());
             SampleTiling(f.w);
             Script().Clear();
@@ -109,8 +111,10 @@ TEST_P(PenroseMenuSweep, AcceptedDialogsKeepTheTilingSound) {
     Sweep(true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, PenroseMenuSweep, ::testing::Values(TPenroseKind::Kites, TPenroseKind::Rhombs),
-                         [](const auto& info) { return info.param == TPenroseKind::Kites ? "Kites" : "Rhombs"; });
+INSTANTIATE_TEST_SUITE_P(Windows, PenroseMenuSweep,
+                         ::testing::Values(TPenroseKind::Kites, TPenroseKind::Rhombs), [](const auto& info) {
+                             return info.param == TPenroseKind::Kites ? "Kites" : "Rhombs";
+                         });
 
 // Every menu and accelerator item has a handler.
 TEST(PenroseMenus, EveryItemHasAHandler) {

@@ -269,7 +269,9 @@ TEST_P(PenroseOnScreenRound, GrowSaveCloseReopenAndPrint) {
 INSTANTIATE_TEST_SUITE_P(PenroseOnScreenRounds, PenroseOnScreenRound,
                          ::testing::Values(TRoundCase{CmIdKites, 930, "sol.kit"},
                                            TRoundCase{CmIdRhombs, 931, "estrelado.rho"}),
-                         [](const auto& info) { return info.param.command == CmIdKites ? "Kites" : "Rhombs"; });
+                         [](const auto& info) {
+                             return info.param.command == CmIdKites ? "Kites" : "Rhombs";
+                         });
 
 } // namespace
 } // namespace kv

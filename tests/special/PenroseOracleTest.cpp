@@ -103,7 +103,8 @@ TEST(PenroseOracle, DeflatedPatchesReplayToTheGeneratorsTiles) {
             moves.push_back(t.move);
         TPenroseTiling t(kind);
         t.Rules().compatibility = true;
-        ASSERT_TRUE(t.LoadMoves(static_cast<int16_t>(p.orientation), moves.data(), static_cast<int>(moves.size())));
+        ASSERT_TRUE(
+            t.LoadMoves(static_cast<int16_t>(p.orientation), moves.data(), static_cast<int>(moves.size())));
         ASSERT_EQ(t.LastTile() + 1, static_cast<int>(p.tiles.size()));
         for (size_t i = 0; i < p.tiles.size(); ++i) {
             const TPenroseTile& x = t.Tile(static_cast<int>(i));

@@ -40,14 +40,30 @@ const TPatternCase Cases[] = {
     {TPenroseKind::Kites, 1, {{{1, 3}, 5}, {{0, 8}, 90}, {{1, 7}, 60}}, {"d3", "d3", "d3", "d3", "d3"}},
     {TPenroseKind::Kites, 2, {{{0, 3}, 2}, {{1, 3}, 1}}, {"k1|3", "k1|3", "d1"}},
     {TPenroseKind::Kites, 3, {{{0, 3}, 2}, {{1, 3}, 2}, {{0, 8}, 2}}, {"d0|2", "d0|2", "k0", "k0"}},
-    {TPenroseKind::Kites, 4, {{{0, 3}, 3}, {{1, 3}, 2}, {{0, 8}, 8}, {{1, 7}, 3}}, {"k2", "k2", "d0|2", "d0|2", "k0"}},
-    {TPenroseKind::Kites, 5, {{{0, 3}, 4}, {{1, 3}, 1}, {{0, 8}, 13}, {{1, 7}, 9}},
+    {TPenroseKind::Kites,
+     4,
+     {{{0, 3}, 3}, {{1, 3}, 2}, {{0, 8}, 8}, {{1, 7}, 3}},
+     {"k2", "k2", "d0|2", "d0|2", "k0"}},
+    {TPenroseKind::Kites,
+     5,
+     {{{0, 3}, 4}, {{1, 3}, 1}, {{0, 8}, 13}, {{1, 7}, 9}},
      {"k1|3", "k1|3", "k1|3", "k1|3", "d3"}},
-    {TPenroseKind::Kites, 6, {{{0, 3}, 2}, {{1, 3}, 3}, {{0, 8}, 62}, {{1, 7}, 35}}, {"d3", "d3", "d3", "k1|3", "k1|3"}},
+    {TPenroseKind::Kites,
+     6,
+     {{{0, 3}, 2}, {{1, 3}, 3}, {{0, 8}, 62}, {{1, 7}, 35}},
+     {"d3", "d3", "d3", "k1|3", "k1|3"}},
     {TPenroseKind::Kites, 7, {{{0, 8}, 3}, {{1, 7}, 2}}, {}},
     {TPenroseKind::Kites, 8, {{{0, 8}, 4}, {{1, 7}, 3}}, {}},
-    {TPenroseKind::Kites, 9,
-     {{{0, 3}, 5}, {{1, 3}, 5}, {{0, 12}, 20}, {{1, 12}, 10}, {{0, 8}, 110}, {{1, 7}, 60}, {{0, 20}, 70}, {{1, 20}, 50}},
+    {TPenroseKind::Kites,
+     9,
+     {{{0, 3}, 5},
+      {{1, 3}, 5},
+      {{0, 12}, 20},
+      {{1, 12}, 10},
+      {{0, 8}, 110},
+      {{1, 7}, 60},
+      {{0, 20}, 70},
+      {{1, 20}, 50}},
      {}},
     {TPenroseKind::Kites, 10, {{{0, 8}, 1}}, {}},
     {TPenroseKind::Kites, 11, {{{1, 7}, 1}}, {}},
@@ -132,7 +148,8 @@ TEST(PenrosePatterns, OnlyTheWindowsOwnPatternsExist) {
 }
 
 struct TWin {
-    explicit TWin(TPenroseKind kind) : w(nullptr, kind == TPenroseKind::Kites ? "sem nome1.kit" : "sem nome1.rho", kind) {
+    explicit TWin(TPenroseKind kind)
+        : w(nullptr, kind == TPenroseKind::Kites ? "sem nome1.kit" : "sem nome1.rho", kind) {
         w.SetReadSettings(false);
         w.SetWriteSettings(false);
         w.MoveWindow({0, 0, 600, 500});
@@ -148,7 +165,8 @@ TEST(PenroseLibraryCommands, SunThenDataReportsItsCounts) {
     kvtest::Script().Clear();
     f.w.Command(CmPenrosePatternFirstId);
     EXPECT_FALSE(f.w.IsModified());
-    EXPECT_EQ(f.w.DataText(), "pipas: 60\r\nflechas: 40\r\n\r\nladrilhos: 100\r\narestas: 215\r\nvértices: 116");
+    EXPECT_EQ(f.w.DataText(),
+              "pipas: 60\r\nflechas: 40\r\n\r\nladrilhos: 100\r\narestas: 215\r\nvértices: 116");
     for (int v = 0; v <= f.w.Tiling().LastVertex(); ++v)
         EXPECT_TRUE(f.w.IsInView(f.w.Tiling().Vertex(v)));
     f.w.CmUndo();

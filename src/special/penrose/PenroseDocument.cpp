@@ -86,7 +86,8 @@ bool SoundPenroseView(Real cx, Real cy, Real halfWidth) {
 }
 
 Real SoundPenroseZoom(Real zoom) {
-    if (!std::isfinite(zoom) || zoom < PenroseSmallestZoom || zoom > PenroseViewLimit) return PenroseDefaultZoom;
+    if (!std::isfinite(zoom) || zoom < PenroseSmallestZoom || zoom > PenroseViewLimit)
+        return PenroseDefaultZoom;
     return zoom;
 }
 

@@ -14,12 +14,18 @@ constexpr TPenrosePattern PatternOf(int16_t orientation, const TPenrosePatternMo
 }
 
 const std::array<TPenrosePattern, 12> KitePatterns = {
-    PatternOf(PatternKites0Orientation, PatternKites0),   PatternOf(PatternKites1Orientation, PatternKites1),
-    PatternOf(PatternKites2Orientation, PatternKites2),   PatternOf(PatternKites3Orientation, PatternKites3),
-    PatternOf(PatternKites4Orientation, PatternKites4),   PatternOf(PatternKites5Orientation, PatternKites5),
-    PatternOf(PatternKites6Orientation, PatternKites6),   PatternOf(PatternKites7Orientation, PatternKites7),
-    PatternOf(PatternKites8Orientation, PatternKites8),   PatternOf(PatternKites9Orientation, PatternKites9),
-    PatternOf(PatternKites10Orientation, PatternKites10), PatternOf(PatternKites11Orientation, PatternKites11),
+    PatternOf(PatternKites0Orientation, PatternKites0),
+    PatternOf(PatternKites1Orientation, PatternKites1),
+    PatternOf(PatternKites2Orientation, PatternKites2),
+    PatternOf(PatternKites3Orientation, PatternKites3),
+    PatternOf(PatternKites4Orientation, PatternKites4),
+    PatternOf(PatternKites5Orientation, PatternKites5),
+    PatternOf(PatternKites6Orientation, PatternKites6),
+    PatternOf(PatternKites7Orientation, PatternKites7),
+    PatternOf(PatternKites8Orientation, PatternKites8),
+    PatternOf(PatternKites9Orientation, PatternKites9),
+    PatternOf(PatternKites10Orientation, PatternKites10),
+    PatternOf(PatternKites11Orientation, PatternKites11),
 };
 
 } // namespace
