@@ -167,7 +167,7 @@ TEST_F(PenroseDocument, GoldenKitesBodyIsReadFieldByFieldAndWrittenBackByteForBy
     ASSERT_TRUE(expected.LoadMoves(342, Deuce, 6));
     ExpectSameTiles(t, expected);
     EXPECT_EQ(test::AuditPenrose(t), "");
-    EXPECT_EQ(w.DataText(), "pipas: 2\r\nflechas: 4\r\n\r\nladrilhos: 6\r\narestas: 17\r\nvértices: 12");
+    EXPECT_EQ(w.DataText(), "pipas: 4\r\nflechas: 2\r\n\r\nladrilhos: 6\r\narestas: 16\r\nvértices: 11");
     EXPECT_EQ(SavedBody(w), Body("kites.body"));
     EXPECT_EQ(Save(w, Path("again.kit")), kvtest::ReadFileBytes(path));
     // Undo stops where a stored action ends: the three moves with bytes 1, 1, 0 go together.

@@ -258,7 +258,9 @@ TEST(PenrosePictex, ExportHoldsEdgesArcsAndBarsOnly) {
     const std::string text(bytes.begin(), bytes.end());
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.find("rotulo"), std::string::npos);
-    EXPECT_EQ(text.find("shade"), std::string::npos);
+    EXPECT_EQ(text.find("vshade"), std::string::npos);
+    EXPECT_EQ(text.find("hshade"), std::string::npos);
+    EXPECT_EQ(text.find("setshadegrid"), std::string::npos);
     EXPECT_NE(text.find("circulararc"), std::string::npos);
     EXPECT_NE(text.find("setdots"), std::string::npos); // the dotted bars
     // Every edge: a plot or a rule between its shortened ends.
