@@ -278,8 +278,11 @@ INSTANTIATE_TEST_SUITE_P(Views, PenroseStoredView,
 TEST_F(PenroseDocument, HostileBodiesAreRefusedAndChangeNothing) {
     TWin f(TPenroseKind::Kites);
     ASSERT_TRUE(f.w.LoadPattern(11));
-    f.w.Tiling().Rules().forced = false;
-    ASSERT_EQ(f.w.Tiling().AttachAtEdge(1, 0), 0);
+    TPenroseTiling& t = f.w.Tiling();
+    bool attached = false;
+    for (int16_t e = 0; e <= t.LastEdge() && !attached; ++e)
+        attached = (t.Edge(e).side[0] < 0) != (t.Edge(e).side[1] < 0) && t.AttachAtEdge(e, 0) == 0;
+    ASSERT_TRUE(attached);
     f.w.SetModified(true);
     for (const char* name :
          {"count_6000.body", "count_-2.body", "count_32767.body", "count_-32768.body", "short.body",

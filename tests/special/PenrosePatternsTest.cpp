@@ -186,3 +186,69 @@ TEST(PenroseLibraryCommands, SunThenDataReportsItsCounts) {
 }
 
 } // namespace
+
+namespace {
+
+// A click whose forced tiles number ten or more is undone whole; redo brings its
+// moves back one per command; with one tile undo is greyed.
+TEST(PenroseLibraryCommands, UndoTakesBackAWholeForcedClickAndRedoOneMoveAtATime) {
+    TWin f(TPenroseKind::Kites);
+    ASSERT_TRUE(f.w.LoadPattern(10));
+    EXPECT_FALSE(f.w.QueryCommand(CmPenroseUndoId).Enabled());
+    ASSERT_TRUE(f.w.LoadPattern(4));
+    f.w.CmForcedTiles();
+    TPenroseTiling& t = f.w.Tiling();
+    const int16_t before = t.LastMove();
+    // The first free edge and kind, in index order, whose click forces ten tiles or more.
+    bool found = false;
+    for (int16_t e = 0; e <= t.LastEdge() && !found; ++e) {
+        for (int16_t kind = 0; kind < 2 && !found; ++kind) {
+            if ((t.Edge(e).side[0] < 0) == (t.Edge(e).side[1] < 0)) continue;
+            if (t.AttachAtEdge(e, kind) != 0) continue;
+            if (t.LastMove() - before >= 11) {
+                found = true;
+            } else {
+                ASSERT_TRUE(t.Undo());
+                ASSERT_EQ(t.LastMove(), before);
+            }
+        }
+    }
+    ASSERT_TRUE(found);
+    const int16_t after = t.LastMove();
+    const test::TPenroseState whole = test::CaptureState(t);
+    EXPECT_TRUE(f.w.QueryCommand(CmPenroseUndoId).Enabled());
+    f.w.Command(CmPenroseUndoId);
+    EXPECT_EQ(t.LastMove(), before);
+    for (int16_t m = static_cast<int16_t>(before + 1); m <= after; ++m) {
+        ASSERT_TRUE(f.w.QueryCommand(CmPenroseRedoId).Enabled());
+        f.w.Command(CmPenroseRedoId);
+        EXPECT_EQ(t.LastMove(), m);
+    }
+    EXPECT_FALSE(f.w.QueryCommand(CmPenroseRedoId).Enabled());
+    EXPECT_TRUE(test::CaptureState(t) == whole);
+    EXPECT_EQ(test::AuditPenrose(t), "");
+}
+
+// Rotating by 50 and then by 310 gives the orientation and the tiles from before.
+TEST(PenroseLibraryCommands, RotatingBy50Then310RestoresTheTiling) {
+    TWin f(TPenroseKind::Rhombs);
+    ASSERT_TRUE(f.w.LoadPattern(1));
+    const test::TPenroseState before = test::CaptureState(f.w.Tiling());
+    const int16_t orientation = f.w.Tiling().Orientation();
+    kvtest::Script().Clear();
+    kvtest::AnswerPrompt("50");
+    f.w.Command(CmPenroseRotateId);
+    EXPECT_EQ(f.w.Tiling().Orientation(), orientation + 50);
+    kvtest::AnswerPrompt("310");
+    f.w.Command(CmPenroseRotateId);
+    EXPECT_EQ(f.w.Tiling().Orientation(), (orientation + 360) % 360);
+    const test::TPenroseState after = test::CaptureState(f.w.Tiling());
+    EXPECT_EQ(after.lastVertex, before.lastVertex);
+    EXPECT_EQ(after.lastEdge, before.lastEdge);
+    EXPECT_EQ(after.edges, before.edges);
+    for (int v = 0; v <= f.w.Tiling().LastVertex(); ++v)
+        EXPECT_TRUE(f.w.IsInView(f.w.Tiling().Vertex(v)));
+    kvtest::Script().Clear();
+}
+
+} // namespace
