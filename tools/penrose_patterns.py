@@ -459,6 +459,10 @@ def build_long(window, number, big):
         # The centre: the vertex all tiles of the first ring share.
         first_ring = [set(v) for kind, v, colour in tiling.tiles if colour == rings[0][0]]
         common = set.intersection(*first_ring) if first_ring else {0}
+        if rhombs:
+            # The rhombs' star: the vertex where the first ring has its acute corners.
+            corners = [v for kind, v, colour in tiling.tiles if colour == rings[0][0]]
+            common = {x for x in common if all(v.index(x) in (0, 2) for v in corners)}
         centre = tiling.vertices[min(common)] if common else sum(tiling.vertices) / len(tiling.vertices)
         if number == 9:
             centre = sum(sum(tiling.corners(t)) / 4 for t in range(len(tiling.tiles)) if tiling.tiles[t][2] == 3) / 10

@@ -67,7 +67,7 @@ const TPatternCase Cases[] = {
      {}},
     {TPenroseKind::Kites, 10, {{{0, 8}, 1}}, {}},
     {TPenroseKind::Kites, 11, {{{1, 7}, 1}}, {}},
-    {TPenroseKind::Rhombs, 1, {{{0, 3}, 5}, {{0, 8}, 95}, {{1, 7}, 70}}, {}},
+    {TPenroseKind::Rhombs, 1, {{{0, 3}, 5}, {{0, 8}, 95}, {{1, 7}, 70}}, {"k0", "k0", "k0", "k0", "k0"}},
     {TPenroseKind::Rhombs, 10, {{{0, 8}, 1}}, {}},
     {TPenroseKind::Rhombs, 11, {{{1, 7}, 1}}, {}},
 };
