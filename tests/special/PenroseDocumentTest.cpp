@@ -14,6 +14,7 @@
 
 #include "special/PenrWin.h"
 #include "special/support/PenroseAudit.h"
+#include "special/support/PenroseTestWin.h"
 #include "support/Files.h"
 #include "support/Mutate.h"
 #include "support/ScriptedMessages.h"
@@ -27,16 +28,8 @@ constexpr const char* Script = "tools/golden_penrose_doc.py";
 const TPenroseMove Deuce[] = {{0, 0, 1, 3, 0}, {0, 1, 0, 8, 0}, {1, 0, 0, 3, 0},
                               {2, 1, 1, 3, 0}, {9, 1, 0, 3, 0}, {10, 0, 0, 8, 0}};
 
-struct TWin {
-    explicit TWin(TPenroseKind kind)
-        : w(nullptr, kind == TPenroseKind::Kites ? "sem nome1.kit" : "sem nome1.rho", kind) {
-        w.SetReadSettings(false);
-        w.SetWriteSettings(false);
-        w.MoveWindow({0, 0, 600, 500});
-        EXPECT_TRUE(w.Create());
-    }
-    ~TWin() { w.Destroy(); }
-    TPenrWin w;
+struct TWin : test::TPenroseTestWin {
+    explicit TWin(TPenroseKind kind) : test::TPenroseTestWin(kind) {}
 };
 
 // Everything a refused file must leave as it was.

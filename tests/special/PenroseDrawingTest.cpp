@@ -16,6 +16,7 @@
 #include "platform/DcRecording.h"
 #include "special/PenrWin.h"
 #include "special/support/PenroseAudit.h"
+#include "special/support/PenroseTestWin.h"
 #include "support/Files.h"
 #include "support/ScriptedMessages.h"
 #include "view/Labels.h"
@@ -26,16 +27,8 @@ using namespace kv;
 
 namespace {
 
-struct TWin {
-    explicit TWin(TPenroseKind kind)
-        : w(nullptr, kind == TPenroseKind::Kites ? "sem nome1.kit" : "sem nome1.rho", kind) {
-        w.SetReadSettings(false);
-        w.SetWriteSettings(false);
-        w.MoveWindow({0, 0, 700, 600});
-        EXPECT_TRUE(w.Create());
-    }
-    ~TWin() { w.Destroy(); }
-    TPenrWin w;
+struct TWin : test::TPenroseTestWin {
+    explicit TWin(TPenroseKind kind) : test::TPenroseTestWin(kind, 700, 600) {}
 };
 
 const double Phi = (1 + std::sqrt(5.0)) / 2;

@@ -15,6 +15,7 @@
 #include "platform/Resources.h"
 #include "special/PenrWin.h"
 #include "special/support/PenroseAudit.h"
+#include "special/support/PenroseTestWin.h"
 #include "support/ScriptedMessages.h"
 
 using namespace kv;
@@ -36,16 +37,8 @@ void Collect(const std::vector<TMenuItem>& items, const std::string& path, std::
     }
 }
 
-struct TWin {
-    explicit TWin(TPenroseKind kind)
-        : w(nullptr, kind == TPenroseKind::Kites ? "sem nome1.kit" : "sem nome1.rho", kind) {
-        w.SetReadSettings(false);
-        w.SetWriteSettings(false);
-        w.MoveWindow({0, 0, 600, 500});
-        EXPECT_TRUE(w.Create());
-    }
-    ~TWin() { w.Destroy(); }
-    TPenrWin w;
+struct TWin : test::TPenroseTestWin {
+    explicit TWin(TPenroseKind kind) : test::TPenroseTestWin(kind) {}
 };
 
 // A small tiling: the deuce, or two rhombs and what one forced click brings.

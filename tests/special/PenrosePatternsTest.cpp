@@ -13,6 +13,7 @@
 #include "special/PenrWin.h"
 #include "special/penrose/PenrosePatterns.h"
 #include "special/support/PenroseAudit.h"
+#include "special/support/PenroseTestWin.h"
 #include "support/ScriptedMessages.h"
 
 using namespace kv;
@@ -147,16 +148,8 @@ TEST(PenrosePatterns, OnlyTheWindowsOwnPatternsExist) {
     EXPECT_TRUE(PenrosePattern(TPenroseKind::Kites, 12).moves.empty());
 }
 
-struct TWin {
-    explicit TWin(TPenroseKind kind)
-        : w(nullptr, kind == TPenroseKind::Kites ? "sem nome1.kit" : "sem nome1.rho", kind) {
-        w.SetReadSettings(false);
-        w.SetWriteSettings(false);
-        w.MoveWindow({0, 0, 600, 500});
-        EXPECT_TRUE(w.Create());
-    }
-    ~TWin() { w.Destroy(); }
-    TPenrWin w;
+struct TWin : test::TPenroseTestWin {
+    explicit TWin(TPenroseKind kind) : test::TPenroseTestWin(kind) {}
 };
 
 // Through the menu: the sun's data box, the star's 170 rhombs, the save question.
