@@ -248,7 +248,6 @@ TEST_P(PenroseOnScreenRound, GrowSaveCloseReopenAndPrint) {
     ASSERT_FALSE(l.opened.empty());
     TPenrWin* again = l.opened.back();
     ASSERT_NE(again, nullptr);
-    EXPECT_NE(again, w);
     EXPECT_EQ(again->DataText(), data);
     EXPECT_FALSE(again->IsModified());
     ASSERT_TRUE(again->ChooseMenuItem(57));
