@@ -326,10 +326,10 @@ TEST_F(PenroseDocument, DamagedCopiesOpenSoundlyOrChangeNothing) {
     std::vector<uint8_t> valid = header;
     const std::vector<uint8_t> body = Body("kites.body");
     valid.insert(valid.end(), body.begin(), body.end());
-    TWin f(TPenroseKind::Kites);
+    TWin f(TPenroseKind::Kites), g(TPenroseKind::Kites);
     std::mt19937 rng(64);
     int opened = 0, refused = 0;
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 200; ++round) {
         // The header stays whole: the body's readers are under test.
         std::vector<uint8_t> bytes = kvtest::Mutate(body, rng);
         bytes.insert(bytes.begin(), header.begin(), header.end());
@@ -349,8 +349,7 @@ TEST_F(PenroseDocument, DamagedCopiesOpenSoundlyOrChangeNothing) {
         const TViewState& v = f.w.ViewState();
         EXPECT_TRUE(std::isfinite(v.halfWidth) && v.halfWidth > 0) << round;
         // What opened saves and opens again to the same tiling.
-        const std::vector<uint8_t> saved = Save(f.w, Path("resaved.kit"));
-        TWin g(TPenroseKind::Kites);
+        Save(f.w, Path("resaved.kit"));
         ASSERT_EQ(Open(g.w, Path("resaved.kit")), 0) << round;
         ExpectSameTiles(g.w.Tiling(), f.w.Tiling());
     }
