@@ -323,9 +323,7 @@ TEST_F(PenroseDocument, AGrownTilingSavedAndOpenedAgainIsTheSame) {
 // rule, or is refused and leaves the open one as it was.
 TEST_F(PenroseDocument, DamagedCopiesOpenSoundlyOrChangeNothing) {
     const std::vector<uint8_t> header = Header(TPenroseKind::Kites);
-    std::vector<uint8_t> valid = header;
     const std::vector<uint8_t> body = Body("kites.body");
-    valid.insert(valid.end(), body.begin(), body.end());
     TWin f(TPenroseKind::Kites), g(TPenroseKind::Kites);
     std::mt19937 rng(64);
     int opened = 0, refused = 0;
