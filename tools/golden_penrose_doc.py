@@ -126,8 +126,9 @@ def main():
     files["cut_in_reals.body"] = body([m + (0,) for m in DEUCE])[:40 + 20 + 55]
     files["trailing_byte.body"] = body([m + (0,) for m in DEUCE], tail=b"\0")
     files["notes_unterminated.body"] = body([m + (0,) for m in DEUCE])[:-1] + b"x"
-    files["labels_negative.body"] = (words(last=5) + flags() + reals() + b"".join(move(*m, 0) for m in DEUCE) +
-                                     shorts(-1) + shorts(0) + notes(""))
+    # Five text labels announced, none there.
+    files["labels_beyond.body"] = (words(last=5) + flags() + reals() + b"".join(move(*m, 0) for m in DEUCE) +
+                                   shorts(5) + shorts(0) + notes(""))
 
     for name, data in sorted(files.items()):
         with open(os.path.join(folder, name), "wb") as fh:

@@ -463,11 +463,8 @@ int TPenrWin::ReadBody(TDocumentModel& into) {
     m.view.SetZoomFactor(SoundPenroseZoom(x[PrZoom]));
     m.refitView = !SoundPenroseView(x[PrCentreX], x[PrCentreY], x[PrHalfWidth]);
     if (!m.refitView) {
-        // The half-height follows the window's shape.
-        const TViewState& s = m.view.State();
-        const Real ratio = s.halfWidth > 0 ? s.halfHeight / s.halfWidth : 1;
-        m.refitView = m.view.SetViewCentreHalf(x[PrCentreX], x[PrCentreY], x[PrHalfWidth],
-                                               x[PrHalfWidth] * ratio, false) != 0;
+        // The half-width as stored; the half-height follows the window's shape.
+        m.refitView = m.view.SetViewCentreHalf(x[PrCentreX], x[PrCentreY], x[PrHalfWidth], 0, false) != 0;
     }
     return 0;
 }

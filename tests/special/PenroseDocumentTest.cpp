@@ -279,7 +279,7 @@ TEST_F(PenroseDocument, HostileBodiesAreRefusedAndChangeNothing) {
     f.w.SetModified(true);
     for (const char* name :
          {"count_6000.body", "count_-2.body", "count_32767.body", "count_-32768.body", "short.body",
-          "cut_in_reals.body", "trailing_byte.body", "notes_unterminated.body", "labels_negative.body"}) {
+          "cut_in_reals.body", "trailing_byte.body", "notes_unterminated.body", "labels_beyond.body"}) {
         SCOPED_TRACE(name);
         const TWindowState before = StateOf(f.w);
         EXPECT_EQ(Open(f.w, Golden(name)), 11);

@@ -125,7 +125,9 @@ TEST_P(PenrosePatterns, LoadsWithItsCountsAndKeepsEveryRule) {
     EXPECT_EQ(test::AuditPenrose(t), "");
     EXPECT_EQ(test::AuditVertexTypes(t), "");
     EXPECT_EQ(test::AuditAmmannGaps(t), "");
-    if (!c.vertex.empty()) EXPECT_EQ(CentralCorners(t), c.vertex);
+    if (!c.vertex.empty()) {
+        EXPECT_EQ(CentralCorners(t), c.vertex);
+    }
     // Each move is its own action: undo steps back one at a time, down to one tile.
     for (int m = t.LastMove(); m >= 1; --m) {
         ASSERT_TRUE(t.CanUndo());
