@@ -84,6 +84,8 @@ TEST_P(PenroseDrawing, ArcsFollowTheirTableAndMeetAcrossEdges) {
     TWin f(kind);
     ASSERT_TRUE(f.w.LoadPattern(kind == TPenroseKind::Kites ? 0 : 1));
     f.w.CmCurves();
+    // Shown, the client area takes the window's size: arcs to the pixel.
+    f.w.Show();
     f.w.CentreView(false);
     const TPenroseTiling& t = f.w.Tiling();
     const int tiles = t.LastTile() + 1;
@@ -119,7 +121,8 @@ TEST_P(PenroseDrawing, ArcsFollowTheirTableAndMeetAcrossEdges) {
             double sweep = (a1 - a0) * 180 / M_PI;
             while (sweep < 0)
                 sweep += 360;
-            EXPECT_NEAR(sweep, s.sweep, 2.5);
+            // Ends rounded to pixels: a pixel and a half of the radius either way.
+            EXPECT_NEAR(sweep, s.sweep, 2 * 1.5 / (s.radius * ppu) * 180 / M_PI);
             drawn[curve].push_back({a, b});
         }
     }

@@ -15,6 +15,9 @@ struct TPenroseTestWin {
         w.SetWriteSettings(false);
         w.MoveWindow({0, 0, width, height});
         EXPECT_TRUE(w.Create());
+        // Set-up puts the window at the placement of its (unread) settings.
+        w.MoveWindow({0, 0, width, height});
+        w.SyncView();
     }
     ~TPenroseTestWin() { w.Destroy(); }
     TPenrWin w;
