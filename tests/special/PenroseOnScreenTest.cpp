@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -229,6 +230,15 @@ TEST_P(PenroseOnScreenRound, GrowSaveCloseReopenAndPrint) {
     const int loaded = w->Tiling().LastTile() + 1;
     ASSERT_GE(loaded, 100);
     EXPECT_FALSE(w->IsModified());
+    if (const char* shot = std::getenv("KORVANE_SHOT")) {
+        // The pattern with its arcs and all bars, for a look.
+        ASSERT_TRUE(w->ChooseMenuItem(CmCurvesId));
+        ASSERT_TRUE(w->ChooseMenuItem(CmAmmannAllId));
+        Settle(300);
+        w->ClientWidget()->grab().toImage().save(QString(shot) + "-" + GetParam().file + ".png");
+        ASSERT_TRUE(w->ChooseMenuItem(CmCurvesId));
+        ASSERT_TRUE(w->ChooseMenuItem(CmAmmannNoneId));
+    }
     EXPECT_TRUE(ClickUntilAttached(*w, Qt::LeftButton));
     EXPECT_TRUE(ClickUntilAttached(*w, Qt::RightButton));
     EXPECT_GT(w->Tiling().LastTile() + 1, loaded);
