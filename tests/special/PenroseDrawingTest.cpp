@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/Palette.h"
+#include "platform/Bitmap.h"
 #include "platform/DcRecording.h"
 #include "special/PenrWin.h"
 #include "special/support/PenroseAudit.h"
@@ -272,6 +273,33 @@ TEST(PenrosePictex, ExportHoldsEdgesArcsAndBarsOnly) {
     }
     for (const kvtest::TTexRun& run : kvtest::TexRuns(2))
         kvtest::ExpectTexCompiles("penrose", run, text);
+}
+
+} // namespace
+
+namespace {
+
+// "Copiar bitmap": the picture with every tile in its colour, whether or not the
+// window was painted before.
+TEST(PenroseDrawingColours, CopiedBitmapShowsTheTiles) {
+    TWin f(TPenroseKind::Kites);
+    f.w.Show();
+    ASSERT_TRUE(f.w.LoadPattern(0));
+    kvtest::Script().Clear();
+    f.w.Command(CmCopyBitmapId);
+    kvtest::Script().Clear();
+    const TBitmap* b = f.w.CopiedBitmap();
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(b->Width(), f.w.AreaWidth());
+    const TPenroseTiling& t = f.w.Tiling();
+    for (int i = 0; i <= t.LastTile(); ++i) {
+        const TPenroseTile& x = t.Tile(i);
+        // The middle of the axis (tail to apex, notch to tip) lies inside the tile.
+        const TVec2 c = 0.5L * (t.Vertex(x.v[x.kind]) + t.Vertex(x.v[x.kind + 2]));
+        const TXY p = PixelOf(f.w, c);
+        EXPECT_EQ(b->Pixel(static_cast<int>(p.x), static_cast<int>(p.y)), f.w.DeviceColor(x.colour, false))
+            << i;
+    }
 }
 
 } // namespace
