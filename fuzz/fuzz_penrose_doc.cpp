@@ -41,7 +41,7 @@ public:
         DiscardFile();
         return code;
     }
-    std::vector<uint8_t> Save(const std::string& path) {
+    std::vector<uint8_t> SaveTo(const std::string& path) {
         SetFileName(path);
         FUZZ_CHECK(WriteBody());
         std::ifstream in(path, std::ios::binary);
@@ -136,7 +136,7 @@ struct TSide {
         const TViewState& v = window.ViewState();
         FUZZ_CHECK(std::isfinite(v.halfWidth) && v.halfWidth > 0);
         // What was taken saves and opens again to the same tiling.
-        window.Save(Path("saved"));
+        window.SaveTo(Path("saved"));
         FUZZ_CHECK(scratch.Load(Path("saved")) == 0);
         FUZZ_CHECK(scratch.Tiling().LastTile() == window.Tiling().LastTile());
         FUZZ_CHECK(scratch.Tiling().LastEdge() == window.Tiling().LastEdge());
