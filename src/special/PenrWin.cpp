@@ -481,8 +481,9 @@ int TPenrWin::CompleteModel(TDocumentModel& model) {
 }
 
 int TPenrWin::ReadDocument() {
-    fitOnFirstPaint_ = false;
     if (const int code = TFillWin::ReadDocument(); code != 0) return code;
+    // The document brought its view.
+    fitOnFirstPaint_ = false;
     TPenroseModel& m = PenroseModel();
     SetDecimals(m.words.decimals);
     SetPrintLineThickness(m.words.printThickness);
