@@ -58,17 +58,17 @@ double ToSegment(TXY q, TXY a, TXY b) {
 }
 
 // The arcs of a tile by the table: centre corner, radius and sweep (degrees).
-struct TArcSpec {
+struct TArcShape {
     int centre;
     double radius, sweep;
 };
-TArcSpec Spec(TPenroseKind window, int kind, int curve) {
+TArcShape ShapeOf(TPenroseKind window, int kind, int curve) {
     const double a = window == TPenroseKind::Kites ? 2 - Phi : (Phi - 1) / 2;
     if (window == TPenroseKind::Kites)
-        return kind == 0 ? (curve == 0 ? TArcSpec{0, 1 / Phi, 144} : TArcSpec{2, 1, 72})
-                         : (curve == 0 ? TArcSpec{1, 2 - Phi, 216} : TArcSpec{3, Phi - 1, 72});
-    return kind == 0 ? (curve == 0 ? TArcSpec{0, a, 72} : TArcSpec{2, 1 - a, 72})
-                     : (curve == 0 ? TArcSpec{0, a, 144} : TArcSpec{2, a, 144});
+        return kind == 0 ? (curve == 0 ? TArcShape{0, 1 / Phi, 144} : TArcShape{2, 1, 72})
+                         : (curve == 0 ? TArcShape{1, 2 - Phi, 216} : TArcShape{3, Phi - 1, 72});
+    return kind == 0 ? (curve == 0 ? TArcShape{0, a, 72} : TArcShape{2, 1 - a, 72})
+                     : (curve == 0 ? TArcShape{0, a, 144} : TArcShape{2, a, 144});
 }
 
 struct TArcDrawn {
@@ -105,7 +105,7 @@ TEST_P(PenroseDrawing, ArcsFollowTheirTableAndMeetAcrossEdges) {
             const TDcRecord& r = *arcs[static_cast<size_t>(curve * tiles + i)];
             EXPECT_EQ(r.state.pen.color, arcs[static_cast<size_t>(curve * tiles)]->state.pen.color);
             const TPenroseTile& x = t.Tile(i);
-            const TArcSpec s = Spec(kind, x.kind, curve);
+            const TArcShape s = ShapeOf(kind, x.kind, curve);
             const TXY c = PixelOf(f.w, t.Vertex(x.v[s.centre]));
             for (const TPoint& p : r.points)
                 ASSERT_NEAR(Len(Sub({double(p.x), double(p.y)}, c)), s.radius * ppu, 1.5);
