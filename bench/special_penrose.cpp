@@ -1,6 +1,7 @@
 // The Penrose tiling's hot paths: replaying the moves (undo, redo, rotation and
 // loading all rebuild this way), the look-ups and the hit test, on a tiling of
-// about 600 tiles grown with forced tiles.
+// about 600 tiles grown with forced tiles; and loading and undoing on the largest
+// tiling the tables hold (a generated move list of a deflated sun's patch).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -11,6 +12,48 @@
 namespace {
 
 using namespace kv;
+
+#include "special_penrose_moves.inc"
+
+std::vector<TPenroseMove> FullMoves() {
+    std::vector<TPenroseMove> moves;
+    for (const auto& m : FullTilingMoves)
+        moves.push_back(TPenroseMove{m[0], m[1], m[2], m[3], 0});
+    // One user action at the end: the last twenty moves undo together.
+    for (size_t i = moves.size() - 20; i + 1 < moves.size(); ++i)
+        moves[i].endOfAction = 1;
+    return moves;
+}
+
+// A pattern load: reset, the moves copied in, the whole replay.
+void BM_LoadFullTiling(benchmark::State& state) {
+    const std::vector<TPenroseMove> moves = FullMoves();
+    TPenroseTiling p(TPenroseKind::Kites);
+    for (auto _ : state) {
+        p.LoadMoves(FullTilingOrientation, moves.data(), static_cast<int>(moves.size()));
+        benchmark::DoNotOptimize(p.LastTile());
+    }
+    state.counters["tiles"] = p.LastTile() + 1;
+    state.counters["edges"] = p.LastEdge() + 1;
+}
+BENCHMARK(BM_LoadFullTiling)->Unit(benchmark::kMillisecond);
+
+// Undoing the last action: a full replay of everything before it (a load puts it
+// back between the timed undos).
+void BM_UndoOnFullTiling(benchmark::State& state) {
+    const std::vector<TPenroseMove> moves = FullMoves();
+    TPenroseTiling p(TPenroseKind::Kites);
+    p.LoadMoves(FullTilingOrientation, moves.data(), static_cast<int>(moves.size()));
+    for (auto _ : state) {
+        p.Undo();
+        benchmark::DoNotOptimize(p.LastTile());
+        state.PauseTiming();
+        p.LoadMoves(FullTilingOrientation, moves.data(), static_cast<int>(moves.size()));
+        state.ResumeTiming();
+    }
+    state.counters["tiles"] = p.LastTile() + 1;
+}
+BENCHMARK(BM_UndoOnFullTiling)->Unit(benchmark::kMillisecond);
 
 TPenroseTiling& Grown(TPenroseKind kind) {
     static TPenroseTiling* tilings[2] = {nullptr, nullptr};

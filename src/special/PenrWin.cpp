@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "framework/Dialogs.h"
@@ -10,6 +11,8 @@
 #include "platform/DeviceContext.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
+#include "special/penrose/PenrosePatterns.h"
+#include "view/Pictex.h"
 
 namespace kv {
 
@@ -41,6 +44,9 @@ constexpr TSlotDefault SlotDefaults[] = {{860, 8, -1}, {861, 7, -1}, {862, 4, 1}
 // Strings of the data box.
 constexpr int KitesWordString = 866, DartsWordString = 867, TilesWordString = 868, EdgesWordString = 734,
               VerticesWordString = 733, RotateTitleString = 773, DegreesPromptString = 199;
+
+// Dotted bars in PiCTeX: a dot every 2 points.
+constexpr int PictexDotPoints = 2;
 
 // Where the click lands: 5 pixels in each axis.
 constexpr int ClickPixels = 5;
@@ -105,8 +111,10 @@ void TPenrWin::SetupWindow() {
     TFillWin::SetupWindow();
     LoadPattern(10 + static_cast<int>(random_.Next31() % 2));
     SetModified(false);
-    // The window gets its final size only after set-up: the first paint fits again.
+    // The window gets its final size only after set-up: the first paint fits again,
+    // unless a document brought its own view.
     fitOnFirstPaint_ = true;
+    if (OpenStartupDocument() == 0) fitOnFirstPaint_ = false;
 }
 
 void TPenrWin::Paint(TDeviceContext& dc) {
@@ -138,10 +146,11 @@ void TPenrWin::TakeKindSettings() {
 // --- tiling -------------------------------------------------------------------------------
 
 bool TPenrWin::LoadPattern(int number) {
+    if (PenrosePattern(kind_, number).moves.empty()) return false;
     fitOnFirstPaint_ = false;
     ClearDocument();
     SyncRules();
-    if (!LoadSingleTilePattern(Tiling(), number)) return false;
+    if (!LoadPenrosePattern(Tiling(), number)) return false;
     CentreView(false);
     PictureChanged();
     SetModified(false);
@@ -394,8 +403,100 @@ void TPenrWin::SetupCommands(TCommandTable& t) {
     t.On(CmPenroseRedoId, &TPenrWin::CmRedo);
     t.Enabler(CmPenroseRedoId, &TPenrWin::CeRedo);
     t.On(CmPenrosePictexId, &TPenrWin::CmPictex);
-    // Only the single-tile patterns stand yet.
-    t.OnRange(CmPenrosePatternFirstId + 10, CmPenrosePatternFirstId + 11, &TPenrWin::CmPattern);
+    t.OnRange(CmPenrosePatternFirstId, CmPenrosePatternFirstId + 11, &TPenrWin::CmPattern);
+}
+
+// --- documents --------------------------------------------------------------------------------
+
+TPenroseDocValues TPenrWin::DocumentValues() const {
+    TPenroseDocValues v;
+    const TPenroseOptions& o = Options();
+    const TPenroseTiling& t = Tiling();
+    v.words[PwDecimals] = Decimals();
+    v.words[PwButtonMode] = o.buttonMode;
+    v.words[PwOrientation] = t.Orientation();
+    v.words[PwDashedColour] = PenroseModel().dashed.color;
+    v.words[PwPictexMode] = PictexOptions().mode;
+    v.words[PwPrintThickness] = PrintLineThickness();
+    v.words[PwColourMode] = o.colourMode;
+    for (size_t f = 0; f < 5; ++f)
+        v.flags[f] = o.families[f] ? 1 : 0;
+    v.flags[PfBarsDotted] = o.barsDotted ? 1 : 0;
+    v.flags[PfHideTiles] = o.hideTiles ? 1 : 0;
+    v.flags[PfForced] = o.forced ? 1 : 0;
+    v.flags[PfCurves] = o.curves ? 1 : 0;
+    v.flags[PfCompatibility] = o.compatibility ? 1 : 0;
+    const TViewState& view = ViewState();
+    v.reals[PrCentreX] = view.centre.x;
+    v.reals[PrCentreY] = view.centre.y;
+    v.reals[PrHalfWidth] = view.halfWidth;
+    v.reals[PrZoom] = view.zoomFactor;
+    // The moves up to the last one in force; what redo could bring back is not kept.
+    v.moves.assign(&t.Move(0), &t.Move(0) + (t.LastMove() + 1));
+    return v;
+}
+
+bool TPenrWin::WriteBody() {
+    const TPenroseDocValues values = DocumentValues();
+    if (!OpenDocumentForWrite(FileName())) return false;
+    WritePenroseHead(*OutFile(), values);
+    WriteLabels(Labels());
+    WritePictures();
+    WriteNotes();
+    return CloseFile();
+}
+
+int TPenrWin::ReadBody(TDocumentModel& into) {
+    constexpr int cannotOpen = 11;
+    auto& m = static_cast<TPenroseModel&>(into);
+    // Another kind, another window's document or a later format: nothing is read.
+    const int32_t version = OpenDocumentForRead(into);
+    if (version <= 0 || version > FormatVersion()) return cannotOpen;
+    TBinaryReader& r = *InFile();
+    if (ReadPenroseHead(r, m.tiling->Capacity(), &m.read) != 0) return cannotOpen;
+    if (ReadLabels(TLabelBlockKind::TextLabels, &m.labels) != 0) return cannotOpen;
+    if (ReadPictures(into) != 0 || ReadNotes(into) != 0) return cannotOpen;
+    // Bytes beyond the last block are not a document of ours.
+    if (!r.Ok() || !r.AtEnd()) return cannotOpen;
+    TakePenroseValues(m.read, &m.options, &m.words, &m.dashed.color);
+    const auto& x = m.read.reals;
+    m.view.SetZoomFactor(SoundPenroseZoom(x[PrZoom]));
+    m.refitView = !SoundPenroseView(x[PrCentreX], x[PrCentreY], x[PrHalfWidth]);
+    if (!m.refitView) {
+        // The half-width as stored; the half-height follows the window's shape.
+        m.refitView = m.view.SetViewCentreHalf(x[PrCentreX], x[PrCentreY], x[PrHalfWidth], 0, false) != 0;
+    }
+    return 0;
+}
+
+int TPenrWin::CompleteModel(TDocumentModel& model) {
+    if (const int code = TFillWin::CompleteModel(model); code != 0) return code;
+    auto& m = static_cast<TPenroseModel&>(model);
+    // Replay follows the document's options; a failing move leaves its tile out or
+    // as the attachment left it, and the document still opens.
+    m.tiling->Rules().forced = m.options.forced;
+    m.tiling->Rules().compatibility = m.options.compatibility;
+    ReplayReadMoves(m);
+    return 0;
+}
+
+int TPenrWin::ReadDocument() {
+    if (const int code = TFillWin::ReadDocument(); code != 0) return code;
+    // The document brought its view.
+    fitOnFirstPaint_ = false;
+    TPenroseModel& m = PenroseModel();
+    SetDecimals(m.words.decimals);
+    SetPrintLineThickness(m.words.printThickness);
+    SetPictexMode(m.words.pictexMode);
+    SetMouseMode(Options().buttonMode);
+    SyncRules();
+    if (m.refitView) {
+        m.refitView = false;
+        CentreView(false);
+    }
+    SetModified(false);
+    PictureChanged();
+    return 0;
 }
 
 // --- framework overrides ----------------------------------------------------------------------
@@ -464,15 +565,60 @@ void TPenrWin::EvRButtonDown(const TMouseInfo& mouse) {
 
 void TPenrWin::DrawLayer(int level, TDeviceContext& dc) {
     TFillWin::DrawLayer(level, dc);
-    if (level == 1) {
-        DrawTiles(dc);
-        DrawCurves(dc);
-        DrawEdges(dc);
-        DrawAmmannBars(dc);
-    } else if (level == 2) {
-        DrawLabels(dc, 0);
-        DrawPictures(dc);
+    if (level == 1)
+        DrawAll(dc);
+    else if (level == 2)
+        DrawOverlay(dc);
+}
+
+void TPenrWin::DrawAll(TDeviceContext& dc) {
+    DrawTiles(dc);
+    DrawCurves(dc);
+    DrawEdges(dc);
+    DrawAmmannBars(dc);
+}
+
+void TPenrWin::DrawOverlay(TDeviceContext& dc) {
+    DrawLabels(dc, 0);
+    DrawPictures(dc);
+}
+
+bool TPenrWin::RenderForPrint(TDeviceContext* dc) {
+    if (!dc) return false;
+    // The printout set the area; the scales and the fonts follow the printer.
+    SyncView();
+    MeasureDeviceScale(*dc);
+    ScaleFonts(true, dc->GetDeviceCaps(TDeviceCap::LogPixelsY));
+    const std::optional<TRegion> oldClip = dc->State().clip;
+    dc->IntersectClipRect({AreaLeft(), AreaTop(), AreaLeft() + AreaWidth(), AreaTop() + AreaHeight()});
+    DrawAll(*dc);
+    DrawOverlay(*dc);
+    dc->SelectClipRegion(oldClip ? &*oldClip : nullptr);
+    ScaleFonts(false, 0);
+    return true;
+}
+
+bool TPenrWin::RenderToBitmap(TDeviceContext* dc) {
+    if (!dc) return false;
+    const TBitmap* figure = Layer(1);
+    if (figure && IsLayerValid(1) && figure->Width() == AreaWidth() && figure->Height() == AreaHeight()) {
+        BlitBuffer(1, *dc);
+    } else {
+        // Nothing painted yet: the figure is drawn for the copy.
+        PaintBackground(*dc);
+        DrawAll(*dc);
     }
+    DrawOverlay(*dc);
+    return true;
+}
+
+TDeviceContext& TPenrWin::DrawToMetafile(TDeviceContext& dc) {
+    // The area is the metafile's already: only the scales follow it.
+    MutableView().Sync();
+    if (DrawInBlack()) PaintBackground(dc);
+    DrawAll(dc);
+    DrawOverlay(dc);
+    return dc;
 }
 
 void TPenrWin::DrawTiles(TDeviceContext& dc) {
@@ -527,7 +673,8 @@ void TPenrWin::DrawCurves(TDeviceContext& dc) {
                 S = pass == 0 ? a * P[1] + b * P[0] : a * P[3] + b * P[2];
                 sweep = 144;
             }
-            DrawArcClipped(dc, C, S, sweep, 1);
+            // The arc level takes its sweep in radians.
+            DrawArcClipped(dc, C, S, sweep * DegToRad, 1);
         }
         dc.SelectPen(oldPen);
     }
@@ -536,6 +683,12 @@ void TPenrWin::DrawCurves(TDeviceContext& dc) {
 void TPenrWin::DrawEdges(TDeviceContext& dc) {
     if (Options().hideTiles) return;
     const TPenroseTiling& t = Tiling();
+    if (TPictexWriter* pictex = Pictex()) {
+        // Shortened at both ends, so the corners stay open in print.
+        for (int i = 0; i <= t.LastEdge(); ++i)
+            pictex->SegmentInset(t.Vertex(t.Edge(i).first), t.Vertex(t.Edge(i).second));
+        return;
+    }
     const TPen oldPen = dc.SelectPen(CreatePenRGB(Rgb(0, 0, 0), 1));
     for (int i = 0; i <= t.LastEdge(); ++i)
         DrawSegment(dc, t.Vertex(t.Edge(i).first), t.Vertex(t.Edge(i).second), true);
@@ -550,6 +703,7 @@ void TPenrWin::DrawAmmannBars(TDeviceContext& dc) {
     if (!any) return;
     const TPen oldPen = dc.SelectPen(CreateItemPenFrom(Colors().indices[PenroseBarsSlot], 1,
                                                        static_cast<int16_t>(Options().barsDotted ? 1 : 0)));
+    TPictexWriter* pictex = Pictex();
     const TViewState& v = ViewState();
     // The bars reach past the view; the view's clipping cuts them.
     const Real reach = 4 * (std::fabs(v.halfWidth) + std::fabs(v.halfHeight)) + 1;
@@ -561,7 +715,12 @@ void TPenrWin::DrawAmmannBars(TDeviceContext& dc) {
             const TVec2 base = p * u;
             const Real s = (v.centre.x - base.x) * n.x + (v.centre.y - base.y) * n.y;
             const TVec2 mid = base + s * n;
-            DrawSegment(dc, mid - reach * n, mid + reach * n, true);
+            if (pictex) {
+                TVec2 p = mid - reach * n, q = mid + reach * n;
+                if (ClipToView(p, q)) pictex->Segment(p, q, Options().barsDotted ? PictexDotPoints : 0);
+            } else {
+                DrawSegment(dc, mid - reach * n, mid + reach * n, true);
+            }
         }
     }
     dc.SelectPen(oldPen);

@@ -53,7 +53,8 @@ public:
     TRandom& Random() { return random_; }
 
     // --- operations ---
-    // Replaces the tiling by a start pattern (10 and 11 here), fitted anew.
+    // Replaces the tiling by a start pattern of the window's kind, fitted anew;
+    // false (nothing changed) for a number the kind has no pattern of.
     bool LoadPattern(int number);
     // Fits the view to the vertices: anew (0.65 of the extent as half-size), or
     // keeping the view when every vertex lies in it.
@@ -70,6 +71,8 @@ public:
     void SetAmmannFamilies(int k);
     void SetButtonMode(int16_t mode);
     void SetColourMode(int16_t mode);
+    // The document's own blocks as a save writes them.
+    TPenroseDocValues DocumentValues() const;
 
     // --- commands ---
     void CmPenroseWindow() { CentreView(false); }
@@ -100,9 +103,15 @@ public:
 
     // --- overrides ---
     void ClearDocument() override;
+    int ReadBody(TDocumentModel& into) override;
+    bool WriteBody() override;
+    int ReadDocument() override;
     void ColorChanged(int32_t code) override;
     void DrawLayer(int level, TDeviceContext& dc) override;
     void RestoreScreenArea() override;
+    bool RenderForPrint(TDeviceContext* dc) override;
+    bool RenderToBitmap(TDeviceContext* dc) override;
+    TDeviceContext& DrawToMetafile(TDeviceContext& dc) override;
     void EvLButtonDown(const TMouseInfo& mouse) override;
     void EvRButtonDown(const TMouseInfo& mouse) override;
     void Paint(TDeviceContext& dc) override;
@@ -113,6 +122,7 @@ protected:
     void StoreKindSettings() override;
     void TakeKindSettings() override;
     void ModelReplaced() override;
+    int CompleteModel(TDocumentModel& model) override;
 
 private:
     void BindVertices();
@@ -120,6 +130,9 @@ private:
     void PictureChanged();
     // The rules of the next attachment follow the options and colour slots.
     void SyncRules();
+    // Tiles, curves, edges and bars, in this order; then labels and pictures.
+    void DrawAll(TDeviceContext& dc);
+    void DrawOverlay(TDeviceContext& dc);
     void DrawTiles(TDeviceContext& dc);
     void DrawCurves(TDeviceContext& dc);
     void DrawEdges(TDeviceContext& dc);

@@ -97,6 +97,8 @@ public:
     // until called with nullptr; no file is involved.
     void AttachPictex(TPictexWriter* writer) { attachedPictex_ = writer; }
     const TTeXOptions& PictexOptions() const { return texOptions_; }
+    // The output mode a document brought (0..3).
+    void SetPictexMode(int16_t mode) { texOptions_.mode = mode; }
 
     // --- overrides ---
     void SyncView() override;

@@ -95,6 +95,9 @@ std::vector<TKindCase> Cases() {
     kitesNotOffered.insert(71);   // the kites' "&Sólido" is the window's own 946
     rhombsNotOffered.insert(946); // the rhombs' "&Sólido" is the framework's 71
     rhombsNotOffered.insert(104); // the view dialog is in the kites' menu only
+    // The rhombs' library holds the star and the single rhombs only.
+    for (int id : {930, 932, 933, 934, 935, 936, 937, 938, 939})
+        rhombsNotOffered.insert(id);
     return {
         {"launcher", [] { return std::make_unique<TFigrFrame>(nullptr, "Korvane"); }, {}, {}},
         {"framework window", [] { return std::make_unique<TOLMWin>(nullptr, "name.ext"); }, {}, kindCommands},

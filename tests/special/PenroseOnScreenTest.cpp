@@ -8,17 +8,23 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <QTemporaryDir>
+
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/FigrFrame.h"
 #include "app/LauncherCommands.h"
 #include "app/WindowKinds.h"
+#include "platform/Printer.h"
 #include "platform/SettingsDirectory.h"
 #include "special/PenrWin.h"
 #include "special/SpecialKinds.h"
 #include "special/support/PenroseAudit.h"
+#include "support/Files.h"
 #include "support/NativeDialog.h"
 #include "support/ScriptedMessages.h"
 
@@ -195,6 +201,86 @@ TEST(PenroseOnScreen, RhombsFromTheLauncherForceThickRhombsBesideThinOnes) {
     delete w;
     Settle();
 }
+
+// The whole round of a user: grow by clicks with forced tiles, load the library's
+// big pattern and grow it further, save, close, open the file again through the
+// launcher: the same counts, and a second save is the same file; print to PDF.
+struct TRoundCase {
+    int command;
+    int pattern;
+    const char* file;
+};
+
+class PenroseOnScreenRound : public ::testing::TestWithParam<TRoundCase> {};
+
+TEST_P(PenroseOnScreenRound, GrowSaveCloseReopenAndPrint) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(GetParam().file).toStdString();
+    TLauncher l;
+    TPenrWin* w = l.Open(GetParam().command);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->ChooseMenuItem(CmForcedTilesId));
+    ASSERT_TRUE(w->Options().forced);
+    EXPECT_TRUE(ClickUntilAttached(*w, Qt::LeftButton));
+    EXPECT_TRUE(ClickUntilAttached(*w, Qt::RightButton));
+    EXPECT_TRUE(w->IsModified());
+    // The changed tiling is not kept.
+    kvtest::Script().AnswerDialog("YNCMBOX").Press(89); // "&não"
+    ASSERT_TRUE(w->ChooseMenuItem(GetParam().pattern));
+    const int loaded = w->Tiling().LastTile() + 1;
+    ASSERT_GE(loaded, 100);
+    EXPECT_FALSE(w->IsModified());
+    if (const char* shot = std::getenv("KORVANE_SHOT")) {
+        // The pattern with its arcs and all bars, for a look.
+        ASSERT_TRUE(w->ChooseMenuItem(CmCurvesId));
+        ASSERT_TRUE(w->ChooseMenuItem(CmAmmannAllId));
+        Settle(300);
+        w->ClientWidget()->grab().toImage().save(QString(shot) + "-" + GetParam().file + ".png");
+        ASSERT_TRUE(w->ChooseMenuItem(CmCurvesId));
+        ASSERT_TRUE(w->ChooseMenuItem(CmAmmannNoneId));
+    }
+    EXPECT_TRUE(ClickUntilAttached(*w, Qt::LeftButton));
+    EXPECT_TRUE(ClickUntilAttached(*w, Qt::RightButton));
+    EXPECT_GT(w->Tiling().LastTile() + 1, loaded);
+    EXPECT_EQ(test::AuditPenrose(w->Tiling()), "");
+    kvtest::Script().AnswerFile(path);
+    ASSERT_TRUE(w->ChooseMenuItem(58));
+    EXPECT_FALSE(w->IsModified());
+    const kvtest::Bytes saved = kvtest::ReadFileBytes(path);
+    ASSERT_FALSE(saved.empty());
+    const std::string data = w->DataText();
+    w->Destroy();
+    delete w;
+    Settle();
+
+    l.frame.OpenDocumentByExtension(path);
+    Settle();
+    ASSERT_FALSE(l.opened.empty());
+    TPenrWin* again = l.opened.back();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->DataText(), data);
+    EXPECT_FALSE(again->IsModified());
+    ASSERT_TRUE(again->ChooseMenuItem(57));
+    EXPECT_EQ(kvtest::ReadFileBytes(path), saved);
+
+    const std::string pdf = dir.filePath("print.pdf").toStdString();
+    SetPrintToPdf(pdf);
+    kvtest::Script().AnswerDialog().Press(IdOk);
+    again->ChooseMenuItem(303);
+    SetPrintToPdf("");
+    EXPECT_GT(std::filesystem::exists(pdf) ? std::filesystem::file_size(pdf) : 0, 1000u);
+    kvtest::Script().Clear();
+    again->Destroy();
+    delete again;
+    Settle();
+}
+
+INSTANTIATE_TEST_SUITE_P(PenroseOnScreenRounds, PenroseOnScreenRound,
+                         ::testing::Values(TRoundCase{CmIdKites, 930, "sol.kit"},
+                                           TRoundCase{CmIdRhombs, 931, "estrelado.rho"}),
+                         [](const auto& info) {
+                             return info.param.command == CmIdKites ? "Kites" : "Rhombs";
+                         });
 
 } // namespace
 } // namespace kv

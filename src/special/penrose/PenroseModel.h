@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "special/penrose/PenroseDocument.h"
 #include "special/penrose/PenroseOptions.h"
 #include "special/penrose/PenroseTiling.h"
 #include "view/OLMWinm.h"
@@ -18,10 +19,17 @@ struct TPenroseModel : TPictureModel {
     TPenroseOptions options;
     // Every vertex index is defined: the view's point table reads the tiling's vertices.
     std::vector<uint8_t> defined = std::vector<uint8_t>(MaxPenrosePoints, 1);
+
+    // Window values a document carries (the window holds the live ones).
+    TPenroseDocWords words;
+    // What the reader took from a file until the moves are replayed into the tiling.
+    TPenroseDocValues read;
+    // The stored view was no sound view: the window fits the tiling anew.
+    bool refitView = false;
 };
 
-// The single-tile start patterns: 10 a kite (or 72-degree rhomb), 11 a dart (or a
-// 36-degree rhomb). False for another number.
-bool LoadSingleTilePattern(TPenroseTiling& tiling, int number);
+// Replays the moves a reader took into the model's tiling, from the stored
+// orientation; the move list is then dropped.
+void ReplayReadMoves(TPenroseModel& m);
 
 } // namespace kv

@@ -10,6 +10,9 @@ namespace kv {
 
 // Every table (vertices, edges, tiles, moves) holds MaxPenrosePoints entries.
 
+// Colours are indices of the 25-colour palette.
+inline constexpr int16_t PenroseMaxColour = 24;
+
 // The window kind decides the tile shapes.
 enum class TPenroseKind : int16_t { Kites = 0, Rhombs = 1 };
 

@@ -405,6 +405,13 @@ bool TPenroseTiling::LoadMoves(int16_t orientation, const TPenroseMove* moves, i
     return true;
 }
 
+void TPenroseTiling::ClearMoves(int16_t orientation) {
+    lastMove_ = -1;
+    redoLimit_ = -1;
+    ResetTiling(orientation);
+    ReplayMoves();
+}
+
 void TPenroseTiling::ReplayMoves() {
     for (auto& f : bars_)
         f.Clear();

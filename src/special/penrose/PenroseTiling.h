@@ -84,6 +84,8 @@ public:
     // Replaces the moves and rebuilds; false (nothing changed) for a count outside
     // 1..capacity. Every move keeps its end-of-action byte.
     bool LoadMoves(int16_t orientation, const TPenroseMove* moves, int count);
+    // No moves at all: the first edge alone.
+    void ClearMoves(int16_t orientation);
     void ReplayMoves();
     bool CanUndo() const { return lastTile_ >= 1 && lastMove_ >= 1; }
     bool Undo();

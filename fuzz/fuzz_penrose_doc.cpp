@@ -1,0 +1,177 @@
+// A whole Penrose document body behind the header a fresh window writes, read as a
+// kites document and as a rhombs document into windows that hold a grown tiling
+// with unsaved changes. A refused file (always 11) changes nothing of the window:
+// tables, moves, bars, view, title, file name and modified mark; an accepted file
+// leaves a tiling whose every tile lies counter-clockwise and whose edge sides name
+// tiles that exist, and it saves and opens again to the same tiling.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FuzzCheck.h"
+#include "kernel/BinaryIO.h"
+#include "platform/Application.h"
+#include "platform/Interaction.h"
+#include "special/PenrWin.h"
+
+using namespace kv;
+
+namespace {
+
+std::string folder;
+
+class TFuzzPenrWin : public TPenrWin {
+public:
+    explicit TFuzzPenrWin(TPenroseKind kind) : TPenrWin(nullptr, "penrose", kind) {
+        SetReadSettings(false);
+        SetWriteSettings(false);
+        MoveWindow({0, 0, 500, 400});
+        FUZZ_CHECK(Create());
+    }
+    int Load(const std::string& path) {
+        SetFileName(path);
+        const int code = ReadDocument();
+        DiscardFile();
+        return code;
+    }
+    std::vector<uint8_t> SaveTo(const std::string& path) {
+        SetFileName(path);
+        FUZZ_CHECK(WriteBody());
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The tiling and the window values a refused file must leave as they were.
+std::vector<uint8_t> StateOf(TFuzzPenrWin& w) {
+    TBinaryWriter out;
+    const TPenroseTiling& t = w.Tiling();
+    out.I16(t.LastVertex());
+    out.I16(t.LastEdge());
+    out.I16(t.LastTile());
+    out.I16(t.LastMove());
+    out.I16(t.RedoLimit());
+    for (int i = 0; i <= t.LastVertex(); ++i)
+        out.Vec2(t.Vertex(i));
+    for (int i = 0; i <= t.LastEdge(); ++i) {
+        const TPenroseEdge& e = t.Edge(i);
+        for (int16_t v : {e.first, e.second, e.side[0], e.side[1], e.direction, e.type})
+            out.I16(v);
+    }
+    for (int f = 0; f < 5; ++f)
+        for (Real p : t.Family(f).Positions())
+            out.Real10(p);
+    WritePenroseHead(out, w.DocumentValues());
+    out.U8(w.IsModified() ? 1 : 0);
+    for (const std::string& s : {w.Caption(), w.FileName()}) {
+        for (char c : s)
+            out.U8(static_cast<uint8_t>(c));
+        out.U8(0);
+    }
+    return out.Data();
+}
+
+// Sound bookkeeping: edge sides name existing tiles, tiles counter-clockwise.
+void CheckTiling(const TPenroseTiling& t) {
+    for (int i = 0; i <= t.LastEdge(); ++i) {
+        const TPenroseEdge& e = t.Edge(i);
+        FUZZ_CHECK(e.first >= 0 && e.first <= t.LastVertex() && e.second >= 0 && e.second <= t.LastVertex());
+        for (int16_t s : e.side)
+            FUZZ_CHECK(s >= -1 && s <= t.LastTile());
+    }
+    for (int i = 0; i <= t.LastTile(); ++i) {
+        Real area = 0;
+        for (int k = 0; k < 4; ++k) {
+            const TVec2 p = t.Vertex(t.Tile(i).v[k]), q = t.Vertex(t.Tile(i).v[(k + 1) % 4]);
+            area += p.x * q.y - p.y * q.x;
+        }
+        FUZZ_CHECK(area > 0);
+    }
+}
+
+struct TSide {
+    explicit TSide(TPenroseKind kind)
+        : window(kind), scratch(kind), extension(kind == TPenroseKind::Kites ? ".kit" : ".rho") {
+        FUZZ_CHECK(window.OpenDocumentForWrite(Path("header")));
+        FUZZ_CHECK(window.CloseFile());
+        std::ifstream in(Path("header"), std::ios::binary);
+        header.assign(std::istreambuf_iterator<char>(in), {});
+        Restore();
+    }
+    std::string Path(const char* name) const { return folder + "/" + name + extension; }
+    // A grown tiling with an unsaved change.
+    void Restore() {
+        FUZZ_CHECK(window.LoadPattern(window.Kind() == TPenroseKind::Kites ? 4 : 10));
+        TPenroseTiling& t = window.Tiling();
+        for (int16_t e = 0; e <= t.LastEdge(); ++e)
+            if ((t.Edge(e).side[0] < 0) != (t.Edge(e).side[1] < 0) && t.AttachAtEdge(e, 0) == 0) break;
+        window.SetModified(true);
+    }
+    void Run(const uint8_t* data, size_t size) {
+        std::vector<uint8_t> bytes = header;
+        bytes.insert(bytes.end(), data, data + size);
+        WriteFile(Path("input"), bytes);
+        const std::vector<uint8_t> before = StateOf(window);
+        const std::string previous = window.FileName();
+        const int code = window.Load(Path("input"));
+        FUZZ_CHECK(code == 0 || code == 11);
+        if (code != 0) {
+            window.SetFileName(previous);
+            FUZZ_CHECK(StateOf(window) == before);
+            return;
+        }
+        CheckTiling(window.Tiling());
+        const TViewState& v = window.ViewState();
+        FUZZ_CHECK(std::isfinite(v.halfWidth) && v.halfWidth > 0);
+        // What was taken saves and opens again to the same tiling.
+        window.SaveTo(Path("saved"));
+        FUZZ_CHECK(scratch.Load(Path("saved")) == 0);
+        FUZZ_CHECK(scratch.Tiling().LastTile() == window.Tiling().LastTile());
+        FUZZ_CHECK(scratch.Tiling().LastEdge() == window.Tiling().LastEdge());
+        Restore();
+    }
+
+    TFuzzPenrWin window, scratch;
+    std::string extension;
+    std::vector<uint8_t> header;
+};
+
+TSide* kites = nullptr;
+TSide* rhombs = nullptr;
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    char pattern[] = "/tmp/korvane-fuzz-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    FUZZ_CHECK(made != nullptr);
+    folder = made;
+    setenv("KORVANE_CONFIG_DIR", made, 1);
+    // Never destroyed: the windows live as long as the process.
+    new TApplication(*argc, *argv);
+    SetInteraction(std::make_unique<TScriptedInteraction>());
+    kites = new TSide(TPenroseKind::Kites);
+    rhombs = new TSide(TPenroseKind::Rhombs);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    for (TSide* side : {kites, rhombs}) {
+        side->Run(data, size);
+        ScriptedInteraction()->Clear();
+    }
+    return 0;
+}

@@ -1,0 +1,123 @@
+// Every item of both Penrose menus, run on a small tiling: first with every dialog
+// cancelled, then with every dialog accepted as it opens. Whatever a command does, the
+// tiling keeps its bookkeeping, and replaying its move list from its orientation
+// builds exactly its tables.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Clipboard.h"
+#include "platform/Resources.h"
+#include "special/PenrWin.h"
+#include "special/support/PenroseAudit.h"
+#include "special/support/PenroseTestWin.h"
+#include "support/ScriptedMessages.h"
+
+using namespace kv;
+using kvtest::Script;
+
+namespace {
+
+struct TItem {
+    int id;
+    std::string path;
+};
+
+void Collect(const std::vector<TMenuItem>& items, const std::string& path, std::vector<TItem>& out) {
+    for (const TMenuItem& i : items) {
+        if (i.kind == TMenuItem::Kind::Popup)
+            Collect(i.items, path + " > " + i.text, out);
+        else if (i.kind == TMenuItem::Kind::Command && i.id > 0)
+            out.push_back({i.id, path + " > " + i.text});
+    }
+}
+
+struct TWin : test::TPenroseTestWin {
+    explicit TWin(TPenroseKind kind) : test::TPenroseTestWin(kind) {}
+};
+
+// A small tiling: the deuce, or two rhombs and what one forced click brings.
+void SampleTiling(TPenrWin& w) {
+    if (w.Kind() == TPenroseKind::Kites) {
+        ASSERT_TRUE(w.LoadPattern(3));
+        return;
+    }
+    ASSERT_TRUE(w.LoadPattern(11));
+    w.CmForcedTiles();
+    TPenroseTiling& t = w.Tiling();
+    for (int16_t e = 0; e <= t.LastEdge(); ++e)
+        if ((t.Edge(e).side[0] < 0) != (t.Edge(e).side[1] < 0) && t.AttachAtEdge(e, 0) == 0) break;
+    w.CmForcedTiles();
+    w.SetModified(false);
+}
+
+class PenroseMenuSweep : public ::testing::TestWithParam<TPenroseKind> {
+protected:
+    void TearDown() override {
+        Script().Clear();
+        Clipboard::Empty();
+    }
+    void Sweep(bool accept) {
+        std::vector<TItem> items;
+        {
+            TWin probe(GetParam());
+            Collect(probe.w.MenuBar(), "", items);
+        }
+        ASSERT_GT(items.size(), 40u);
+        for (const TItem& item : items) {
+            SCOPED_TRACE(std::to_string(item.id) + item.path);
+            if (std::getenv("KV_SWEEP_TRACE"))
+                std::fprintf(stderr, "sweep %d%s\n", item.id, item.path.c_str());
+            TWin f(GetParam());
+            SampleTiling(f.w);
+            Script().Clear();
+            if (accept)
+                for (int i = 0; i < 4; ++i)
+                    Script().AnswerDialog().Press(IdOk);
+            f.w.Command(item.id);
+            Script().Clear();
+            const TPenroseTiling& t = f.w.Tiling();
+            EXPECT_EQ(test::AuditPenrose(t), "");
+            // The move list builds what the tables hold.
+            TPenroseTiling again(t.Kind());
+            std::vector<TPenroseMove> moves(&t.Move(0), &t.Move(0) + (t.LastMove() + 1));
+            if (moves.empty())
+                again.ClearMoves(t.Orientation());
+            else
+                ASSERT_TRUE(again.LoadMoves(t.Orientation(), moves.data(), static_cast<int>(moves.size())));
+            EXPECT_TRUE(test::CaptureState(again) == test::CaptureState(t));
+            f.w.SetModified(false);
+        }
+    }
+};
+
+TEST_P(PenroseMenuSweep, CancelledDialogsKeepTheTilingSound) {
+    Sweep(false);
+}
+
+TEST_P(PenroseMenuSweep, AcceptedDialogsKeepTheTilingSound) {
+    Sweep(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, PenroseMenuSweep,
+                         ::testing::Values(TPenroseKind::Kites, TPenroseKind::Rhombs), [](const auto& info) {
+                             return info.param == TPenroseKind::Kites ? "Kites" : "Rhombs";
+                         });
+
+// Every menu and accelerator item has a handler.
+TEST(PenroseMenus, EveryItemHasAHandler) {
+    for (TPenroseKind kind : {TPenroseKind::Kites, TPenroseKind::Rhombs}) {
+        TWin f(kind);
+        std::vector<TItem> items;
+        Collect(f.w.MenuBar(), "", items);
+        for (const TItem& item : items)
+            EXPECT_TRUE(f.w.HasHandler(item.id)) << item.id << item.path;
+    }
+}
+
+} // namespace
