@@ -17,6 +17,9 @@ inline constexpr int FontSlotCount = 10;
 inline constexpr int ColorSlotCount = 15;
 inline constexpr size_t SlotTitleMaxChars = 40;
 inline constexpr int DefaultTextFontSlot = 4;
+// The window's table font ("fonte da tabela"): the lists and fields of the plane's
+// conic, equation and circle-selection dialogs are shown in it.
+inline constexpr int TableFontSlot = 6;
 inline constexpr int16_t DefaultColorSlotIndex = 19;
 inline constexpr int FontCommandBase = 60;
 inline constexpr int ColorCommandBase = 200;

@@ -9,6 +9,7 @@
 
 #include "engine/dialogs/ConstructionDlgHost.h"
 #include "engine/model/Lookups.h" // CodeDuplicateLabel
+#include "framework/StyleSlots.h"  // TableFontSlot
 
 namespace kv {
 
@@ -35,9 +36,6 @@ inline constexpr int ConicUndoId = 98;
 // The step that places a point on a conic; "desfazer" takes back only that.
 inline constexpr int16_t StepTypePointOnConic = 203;
 inline constexpr int16_t CodeNoVertices = 136; // "não há vértices suficientes"
-// The window's table font ("fonte da tabela"): the conic lists and the equation
-// fields are shown in it.
-inline constexpr int TableFontSlot = 6;
 
 // What both lists share: the window, choosing an entry, deleting one or all.
 class TConicListDlg : public TConstructionDlg {

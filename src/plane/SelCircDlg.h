@@ -6,13 +6,12 @@
 #include <string>
 
 #include "framework/Dialogs.h"
+#include "framework/StyleSlots.h" // TableFontSlot
 
 namespace kv {
 
 class TFigr10Win;
 
-// The font slot of the window's tables and lists ("fonte da tabela").
-inline constexpr int TableFontSlot = 6;
 inline constexpr int SelCircListId = 293;
 
 class TSelCircDlg : public TDlg {

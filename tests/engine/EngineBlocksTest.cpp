@@ -17,10 +17,10 @@ using kvtest::Bytes;
 
 namespace {
 
-constexpr const char* Script = "tools/golden_engine.py";
+constexpr const char* GoldenScript = "tools/golden_engine.py";
 
 Bytes Golden(const std::string& name) {
-    return kvtest::DataFile("blocks/" + name, Script);
+    return kvtest::DataFile("blocks/" + name, GoldenScript);
 }
 
 // The look the golden default block was written with.

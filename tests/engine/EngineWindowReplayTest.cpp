@@ -13,6 +13,7 @@
 #include "AllocationCounter.h"
 #include "SameTables.h"
 #include "StepMix.h"
+#include "engine/support/EngineDocTestWin.h"
 #include "engine/support/EngineTestWin.h"
 #include "kernel/Codepage.h"
 #include "platform/KeyPoll.h"
@@ -21,17 +22,9 @@ using namespace kv;
 using kvtest::TEngineRig;
 using kvtest::TEngineTestWin;
 using kvtest::TextStep;
+using kvtest::WindowCommand;
 
 namespace {
-
-// A command through the window: first execution, then commit (or drop on failure).
-int16_t WindowCommand(TEngineTestWin& w, const TStep& step) {
-    w.History().BeginStep(step);
-    w.SetFirstExecution(true);
-    const int16_t code = w.ExecuteStep(nullptr);
-    w.SetFirstExecution(false);
-    return w.FinishStep(code) ? 0 : (code ? code : int16_t{-1});
-}
 
 // A triangle and then segments AB over and over.
 void SegmentHistory(TEngineTestWin& w, int steps) {

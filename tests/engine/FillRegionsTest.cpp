@@ -17,10 +17,10 @@ using kvtest::Bytes;
 
 namespace {
 
-constexpr const char* Script = "tools/golden_fill.py";
+constexpr const char* GoldenScript = "tools/golden_fill.py";
 
 Bytes Golden(const std::string& name) {
-    return kvtest::DataFile("fill/" + name, Script);
+    return kvtest::DataFile("fill/" + name, GoldenScript);
 }
 
 using kvtest::RegionTags;

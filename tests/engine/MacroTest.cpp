@@ -846,7 +846,7 @@ TEST_F(MacroRemapTest, StepTextsNameTheTargetPoints) {
 
 // --- point lists ----------------------------------------------------------------------------
 
-constexpr const char* Script = "tools/golden_macro.py";
+constexpr const char* GoldenScript = "tools/golden_macro.py";
 
 TEST(MacroPointLists, GoldenListsReadAndWriteBack) {
     struct TCase {
@@ -863,7 +863,7 @@ TEST(MacroPointLists, GoldenListsReadAndWriteBack) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.file);
-        const kvtest::Bytes golden = kvtest::DataFile(std::string("macro/") + c.file, Script);
+        const kvtest::Bytes golden = kvtest::DataFile(std::string("macro/") + c.file, GoldenScript);
         TBinaryReader r(golden);
         TMacroPointList list = EmptyMacroPointList();
         ASSERT_EQ(ReadMacroPointList(r, &list), 0);
@@ -886,7 +886,7 @@ TEST(MacroPointLists, HostileListsAreRefused) {
     for (const char* file :
          {"list_unterminated.bin", "list_point_7878.bin", "list_point_negative.bin", "list_short.bin"}) {
         SCOPED_TRACE(file);
-        const kvtest::Bytes golden = kvtest::DataFile(std::string("macro/") + file, Script);
+        const kvtest::Bytes golden = kvtest::DataFile(std::string("macro/") + file, GoldenScript);
         TBinaryReader r(golden);
         TMacroPointList list = EmptyMacroPointList();
         list[0] = 9;

@@ -119,17 +119,17 @@ TEST(StyleSlots, DefaultFonts) {
         EXPECT_EQ(FontHeightForPoints(r.points, r.dpi), r.height) << r.dpi << " " << r.points;
     EXPECT_EQ(FontHeightForPoints(-12, 96), 16);
 
-    TFontSlots slots;
-    SetDefaultFonts(&slots, 96);
+    TFontSlots fontSlots;
+    SetDefaultFonts(&fontSlots, 96);
     const char* faces[FontSlotCount] = {"Courier New",     "Symbol",          "Courier New", "Courier New",
                                         "Times New Roman", "Times New Roman", "Courier New", "Courier New",
                                         "Courier New",     "Courier New"};
     const int points[FontSlotCount] = {12, 10, 10, 8, 12, 10, 10, 10, 10, 10};
     for (int i = 0; i < FontSlotCount; ++i) {
         SCOPED_TRACE(i);
-        const TLogFont& f = slots.logFonts[i];
+        const TLogFont& f = fontSlots.logFonts[i];
         EXPECT_STREQ(f.faceName, faces[i]);
-        EXPECT_EQ(slots.pointSizes[i], points[i]);
+        EXPECT_EQ(fontSlots.pointSizes[i], points[i]);
         EXPECT_EQ(f.height, FontHeightForPoints(points[i], 96));
         EXPECT_EQ(f.weight, 400);
         EXPECT_EQ(f.charSet, i == 1 ? 2 : 0);
@@ -138,19 +138,19 @@ TEST(StyleSlots, DefaultFonts) {
         EXPECT_EQ(f.clipPrecision, 2);
         EXPECT_EQ(f.quality, 1);
         EXPECT_EQ(f.width | f.escapement | f.orientation | f.italic | f.underline | f.strikeOut, 0);
-        EXPECT_EQ(slots.colors[i], 0u);
-        EXPECT_EQ(slots.allowColor[i], 0);
-        EXPECT_EQ(slots.titles[i], "fonte da janela de texto");
+        EXPECT_EQ(fontSlots.colors[i], 0u);
+        EXPECT_EQ(fontSlots.allowColor[i], 0);
+        EXPECT_EQ(fontSlots.titles[i], "fonte da janela de texto");
     }
-    EXPECT_EQ(slots.defaultTextSlot, 4);
-    EXPECT_EQ(slots.fontsBelongToDocument, 1);
+    EXPECT_EQ(fontSlots.defaultTextSlot, 4);
+    EXPECT_EQ(fontSlots.fontsBelongToDocument, 1);
 }
 
 TEST(StyleSlots, ColourSlotDefaults) {
-    TColorSlots slots;
+    TColorSlots colourSlots;
     for (int i = 0; i < ColorSlotCount; ++i) {
-        EXPECT_EQ(slots.indices[i], 19);
-        EXPECT_EQ(slots.callbackCodes[i], i == 0 ? 0 : -1);
-        EXPECT_EQ(slots.titles[i], i == 0 ? "cor de fundo" : "");
+        EXPECT_EQ(colourSlots.indices[i], 19);
+        EXPECT_EQ(colourSlots.callbackCodes[i], i == 0 ? 0 : -1);
+        EXPECT_EQ(colourSlots.titles[i], i == 0 ? "cor de fundo" : "");
     }
 }

@@ -8,14 +8,12 @@
 #include "framework/PasswordDialogs.h"
 #include "platform/Interaction.h"
 #include "platform/PasswordHash.h"
+#include "support/ScriptedMessages.h"
 
 using namespace kv;
+using kvtest::Script;
 
 namespace {
-
-TScriptedInteraction& Script() {
-    return *ScriptedInteraction();
-}
 
 constexpr int32_t TestKind = 625;
 constexpr int32_t TestVersion = 3;

@@ -93,7 +93,9 @@ TEST(WindowFactory, AFigureReachesOnlyTheReceiverOfItsKindAndType) {
                                    : factory.TakesHandOver<TOtherFigure>(c.kind);
         EXPECT_EQ(takes, c.code.has_value());
         EXPECT_EQ(prisms, c.prism && c.code ? 1 : 0);
-        if (c.prism && c.code) EXPECT_EQ(lastSides, c.sides);
+        if (c.prism && c.code) {
+            EXPECT_EQ(lastSides, c.sides);
+        }
         EXPECT_EQ(others, 0);
     }
 }

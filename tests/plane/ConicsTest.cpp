@@ -8,12 +8,14 @@
 #include "kernel/Codepage.h"
 #include "kernel/RefTable.h"
 #include "plane/Conics.h"
+#include "plane/support/PlaneStepWin.h"
 #include "plane/support/PlaneTestWin.h"
 #include "platform/DcRecording.h"
 #include "platform/Resources.h"
 #include "view/Pictex.h"
 
 using namespace kv;
+using kvtest::Dist;
 using kvtest::TPlaneTestWin;
 
 namespace {
@@ -32,10 +34,6 @@ struct TRuns : TConicSink {
         return out;
     }
 };
-
-Real Dist(TVec2 a, TVec2 b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
 
 // Distance from p to the line through a and b.
 Real LineDist(TVec2 p, TVec2 a, TVec2 b) {

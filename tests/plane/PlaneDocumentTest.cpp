@@ -36,7 +36,7 @@ using kvtest::TPlaneTestWin;
 
 namespace {
 
-constexpr const char* Script = "tools/golden_plane_doc.py";
+constexpr const char* GoldenScript = "tools/golden_plane_doc.py";
 // The "Não" button of the yes/no/cancel box.
 constexpr int IdDontSave = 89;
 
@@ -160,7 +160,7 @@ protected:
     // A golden body behind the header, as a file; its path.
     std::string Golden(const char* name, bool hyperbolic = false) {
         std::vector<uint8_t> bytes = Header(hyperbolic);
-        const std::vector<uint8_t> body = kvtest::DataFile(std::string("document/") + name, Script);
+        const std::vector<uint8_t> body = kvtest::DataFile(std::string("document/") + name, GoldenScript);
         EXPECT_FALSE(body.empty()) << name;
         bytes.insert(bytes.end(), body.begin(), body.end());
         const std::string file = std::string(name) + (hyperbolic ? ".kvh" : ".kv2");
@@ -627,7 +627,7 @@ protected:
         constexpr size_t BitmapNameAt = 60 + 30 + 200 + 60 + 8 + 8 + 8 + 180 + 3 * 42 + 60;
         std::vector<uint8_t> bytes = Header();
         const size_t body = bytes.size();
-        const std::vector<uint8_t> golden = kvtest::DataFile("document/picture.body", Script);
+        const std::vector<uint8_t> golden = kvtest::DataFile("document/picture.body", GoldenScript);
         bytes.insert(bytes.end(), golden.begin(), golden.end());
         EXPECT_LT(stored.size(), 256u);
         std::fill_n(bytes.begin() + long(body + BitmapNameAt), 256, uint8_t{0});
@@ -906,7 +906,7 @@ TEST_F(PlaneDocument, AbsentBlocksAreWrittenBackInFull) {
         SCOPED_TRACE(c.read);
         TPlaneTestWin w;
         ASSERT_EQ(Open(w, Golden(c.read)), 0);
-        EXPECT_EQ(SavedBody(w), kvtest::DataFile(std::string("document/") + c.written, Script));
+        EXPECT_EQ(SavedBody(w), kvtest::DataFile(std::string("document/") + c.written, GoldenScript));
     }
 }
 
@@ -965,7 +965,7 @@ TEST_F(PlaneDocument, GoldenLegacyConicsAreReadAsUnitEccentricityAndWrittenInThe
     EXPECT_EQ(conics[1].value, 1.0L);
     // The points the conics name come back through the replay.
     if (!HasPlaneExecutor(w, 121)) GTEST_SKIP() << "needs the free point executor";
-    EXPECT_EQ(SavedBody(w), kvtest::DataFile("document/legacy_conics_written.body", Script));
+    EXPECT_EQ(SavedBody(w), kvtest::DataFile("document/legacy_conics_written.body", GoldenScript));
 }
 
 } // namespace

@@ -35,7 +35,7 @@ private:
 };
 
 TEST(PlaneDialogs, EachSlotHasItsResource) {
-    const std::pair<TPlaneDialog, const char*> slots[] = {
+    const std::pair<TPlaneDialog, const char*> dialogSlots[] = {
         {TPlaneDialog::Parallels, "PARA"},
         {TPlaneDialog::CommonPerpendicular, "COMMPERP"},
         {TPlaneDialog::PointByCoordinates, "XYINPUT"},
@@ -49,9 +49,9 @@ TEST(PlaneDialogs, EachSlotHasItsResource) {
         {TPlaneDialog::FivePointConics, "CONIC5PT"},
         {TPlaneDialog::ThreePointConics, "CONIC3PT"},
     };
-    static_assert(std::size(slots) == PlaneDialogCount);
+    static_assert(std::size(dialogSlots) == PlaneDialogCount);
     TPlaneTestWin w;
-    for (auto [slot, name] : slots) {
+    for (auto [slot, name] : dialogSlots) {
         EXPECT_STREQ(PlaneDialogResource(slot), name);
         EXPECT_EQ(w.PlaneDialog(slot), nullptr) << name;
     }
