@@ -316,7 +316,7 @@ void TPainterDc::DrawText(int x, int y, const QString& text) {
     painter_->save();
     painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter_->translate(x, y);
-    if (state_.font.escapement != 0) painter_->rotate(-state_.font.escapement / 10.0);
+    if (state_.font.escapement != 0) painter_->rotate(-static_cast<double>(state_.font.escapement) / 10.0);
     if (state_.bkMode == TBkMode::Opaque)
         painter_->fillRect(QRect(dx, dy - ascent, w, ascent + descent), ToQColor(state_.bkColor));
     painter_->setFont(font);
