@@ -280,21 +280,13 @@ void TFigrEWin::PaintBackground(TDeviceContext& dc) {
 // --- printing, the metafile picture and the window's paint ----------------------------------
 
 bool TFigrEWin::RenderForPrint(TDeviceContext* dc) {
-    if (!dc) return false;
-    // The printout set the area; the scales and the fonts follow the printer.
-    SyncView();
-    MeasureDeviceScale(*dc);
-    ScaleFonts(true, dc->GetDeviceCaps(TDeviceCap::LogPixelsY));
-    const std::optional<TRegion> oldClip = dc->State().clip;
-    dc->IntersectClipRect({AreaLeft(), AreaTop(), AreaLeft() + AreaWidth(), AreaTop() + AreaHeight()});
-    DrawModelBoundary(*dc);
-    DrawTraces(*dc);
-    if (!IsHyperbolic()) DrawBouncePath(*dc);
-    DrawTraceMarks(*dc);
-    DrawFigure(*dc);
-    dc->SelectClipRegion(oldClip ? &*oldClip : nullptr);
-    ScaleFonts(false, 0);
-    return true;
+    return RenderClippedForPrint(dc, [this](TDeviceContext& d) {
+        DrawModelBoundary(d);
+        DrawTraces(d);
+        if (!IsHyperbolic()) DrawBouncePath(d);
+        DrawTraceMarks(d);
+        DrawFigure(d);
+    });
 }
 
 TDeviceContext& TFigrEWin::DrawToMetafile(TDeviceContext& dc) {

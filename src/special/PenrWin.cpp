@@ -584,18 +584,10 @@ void TPenrWin::DrawOverlay(TDeviceContext& dc) {
 }
 
 bool TPenrWin::RenderForPrint(TDeviceContext* dc) {
-    if (!dc) return false;
-    // The printout set the area; the scales and the fonts follow the printer.
-    SyncView();
-    MeasureDeviceScale(*dc);
-    ScaleFonts(true, dc->GetDeviceCaps(TDeviceCap::LogPixelsY));
-    const std::optional<TRegion> oldClip = dc->State().clip;
-    dc->IntersectClipRect({AreaLeft(), AreaTop(), AreaLeft() + AreaWidth(), AreaTop() + AreaHeight()});
-    DrawAll(*dc);
-    DrawOverlay(*dc);
-    dc->SelectClipRegion(oldClip ? &*oldClip : nullptr);
-    ScaleFonts(false, 0);
-    return true;
+    return RenderClippedForPrint(dc, [this](TDeviceContext& d) {
+        DrawAll(d);
+        DrawOverlay(d);
+    });
 }
 
 bool TPenrWin::RenderToBitmap(TDeviceContext* dc) {

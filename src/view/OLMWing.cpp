@@ -4,6 +4,7 @@
 
 #include "framework/Dialogs.h"
 #include "kernel/NumberText.h"
+#include "platform/DeviceContext.h"
 #include "platform/Resources.h"
 
 namespace kv {
@@ -220,6 +221,19 @@ void TOLMWing::CmColorDashed() {
     CheckMenu(CmColorDashedId, ModelDashed().colorize);
     InvalidateBuffer(0);
     Invalidate();
+}
+
+bool TOLMWing::RenderClippedForPrint(TDeviceContext* dc, const std::function<void(TDeviceContext&)>& draw) {
+    if (!dc) return false;
+    SyncView();
+    MeasureDeviceScale(*dc);
+    ScaleFonts(true, dc->GetDeviceCaps(TDeviceCap::LogPixelsY));
+    const std::optional<TRegion> oldClip = dc->State().clip;
+    dc->IntersectClipRect({AreaLeft(), AreaTop(), AreaLeft() + AreaWidth(), AreaTop() + AreaHeight()});
+    draw(*dc);
+    dc->SelectClipRegion(oldClip ? &*oldClip : nullptr);
+    ScaleFonts(false, 0);
+    return true;
 }
 
 } // namespace kv

@@ -10,6 +10,7 @@
 // step and pan commands.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -149,6 +150,10 @@ public:
     void CeColorDashed(TCommandEnabler& ce) { ce.SetCheck(ModelDashed().colorize); }
 
 protected:
+    // A printout's drawing: the view follows the printed area, the scales and the
+    // fonts follow the printer, and `draw` paints clipped to the area (the clip and
+    // the fonts are put back after). False without a context.
+    bool RenderClippedForPrint(TDeviceContext* dc, const std::function<void(TDeviceContext&)>& draw);
     void SetupCommands(TCommandTable& table) override;
     void CleanupWindow() override;
 

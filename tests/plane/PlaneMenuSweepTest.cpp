@@ -21,27 +21,16 @@
 #include "plane/support/PlaneTestWin.h"
 #include "platform/Clipboard.h"
 #include "platform/Resources.h"
+#include "support/MenuCommands.h"
 #include "support/ScriptedMessages.h"
 
 using namespace kv;
+using kvtest::Collect;
 using kvtest::Script;
+using kvtest::TItem;
 using kvtest::TPlaneTestWin;
 
 namespace {
-
-struct TItem {
-    int id;
-    std::string path;
-};
-
-void Collect(const std::vector<TMenuItem>& items, const std::string& path, std::vector<TItem>& out) {
-    for (const TMenuItem& i : items) {
-        if (i.kind == TMenuItem::Kind::Popup)
-            Collect(i.items, path + " > " + i.text, out);
-        else if (i.kind == TMenuItem::Kind::Command && i.id > 0)
-            out.push_back({i.id, path + " > " + i.text});
-    }
-}
 
 enum class TGeometry { Euclidean, Disk, HalfPlane };
 

@@ -16,26 +16,15 @@
 #include "special/PenrWin.h"
 #include "special/support/PenroseAudit.h"
 #include "special/support/PenroseTestWin.h"
+#include "support/MenuCommands.h"
 #include "support/ScriptedMessages.h"
 
 using namespace kv;
+using kvtest::Collect;
 using kvtest::Script;
+using kvtest::TItem;
 
 namespace {
-
-struct TItem {
-    int id;
-    std::string path;
-};
-
-void Collect(const std::vector<TMenuItem>& items, const std::string& path, std::vector<TItem>& out) {
-    for (const TMenuItem& i : items) {
-        if (i.kind == TMenuItem::Kind::Popup)
-            Collect(i.items, path + " > " + i.text, out);
-        else if (i.kind == TMenuItem::Kind::Command && i.id > 0)
-            out.push_back({i.id, path + " > " + i.text});
-    }
-}
 
 struct TWin : test::TPenroseTestWin {
     explicit TWin(TPenroseKind kind) : test::TPenroseTestWin(kind) {}
