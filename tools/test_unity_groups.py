@@ -12,8 +12,11 @@ never putting two clashing files in one group, and writes tests/unity_groups.txt
 the list does not name (a new test file) compiles on its own until the tool runs
 again.
 
-Usage: tools/test_unity_groups.py [--size 8] [--log scan.log]
-Without --log it configures build/unity-scan and compiles there (a few minutes).
+Usage: tools/test_unity_groups.py [--size 8] [--log scan.log ...] [--also build.log ...]
+Without --log it configures build/unity-scan and compiles there (a few minutes; the
+output stays in build/unity-scan/scan.log). --also adds the output of a test build
+that failed with the list written last: run the tool again with it until the build
+passes (one unit reports only some of the clashes it holds).
 """
 import argparse, collections, os, re, subprocess, sys, tempfile
 
@@ -81,8 +84,16 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--size', type=int, default=8)
     ap.add_argument('--log', nargs='+', help='compiler output to read instead of scanning')
+    ap.add_argument('--also', nargs='+', default=[],
+                    help='more compiler output to read (a unity build that failed with the last list)')
     args = ap.parse_args()
-    log = ''.join(open(f, errors='replace').read() for f in args.log) if args.log else scan(os.path.join(ROOT, 'build', 'unity-scan'))
+    if args.log:
+        log = ''.join(open(f, errors='replace').read() for f in args.log)
+    else:
+        log = scan(os.path.join(ROOT, 'build', 'unity-scan'))
+        with open(os.path.join(ROOT, 'build', 'unity-scan', 'scan.log'), 'w') as f:
+            f.write(log)
+    log += ''.join(open(f, errors='replace').read() for f in args.also)
     edges = clashes(log)
     # An error no note ties to another file: the file compiles on its own.
     alone = {f for f, v in edges.items() if not v}

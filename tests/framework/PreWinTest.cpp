@@ -12,14 +12,13 @@
 #include "platform/PaintDc.h"
 #include "platform/Resources.h"
 #include "platform/SystemMetrics.h"
+#include "support/ScriptedMessages.h"
 
 using namespace kv;
+using kvtest::CountMessages;
+using kvtest::Script;
 
 namespace {
-
-TScriptedInteraction& Script() {
-    return *ScriptedInteraction();
-}
 
 constexpr int SimButton = 88, NaoButton = 89; // the buttons of "YNMBOX"
 constexpr int PictureWidth = 61, PictureHeight = 47;
@@ -67,14 +66,6 @@ public:
     std::vector<int> menuUpdates;
     int paints = 0;
 };
-
-int CountMessages(int code) {
-    int n = 0;
-    std::string text = LoadString(400 + code);
-    for (const TInteractionRecord& r : Script().Records())
-        n += r.kind == TInteractionRecord::Kind::MessageBox && r.text == text;
-    return n;
-}
 
 } // namespace
 
