@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "plane/PlaneKinds.h"
+#include "solidview/SolidViewKinds.h"
 #include "special/SpecialKinds.h"
 
 namespace kv {
@@ -85,6 +86,7 @@ std::optional<TWindowKind> DocumentKindOfName(std::string_view name) {
 void RegisterBuiltInWindowKinds(TWindowFactory& factory) {
     // Each kind folder's registration function is called here as it arrives.
     RegisterPlaneWindowKinds(factory);
+    RegisterSolidViewWindowKinds(factory);
     RegisterSpecialWindowKinds(factory);
 }
 

@@ -9,7 +9,8 @@
 
 namespace kv {
 
-TFigrPSWin::TFigrPSWin(TWindow* owner, std::string title) : TFigrPWin(owner, std::move(title)) {}
+TFigrPSWin::TFigrPSWin(TWindow* owner, std::string title, std::unique_ptr<TSolidModel> model)
+    : TFigrPWin(owner, std::move(title), std::move(model)) {}
 
 TFigrPSWin::~TFigrPSWin() = default;
 

@@ -4,6 +4,7 @@
 // the steps and the 3-D view ask. It adds no state.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -13,7 +14,7 @@ namespace kv {
 
 class TFigrPSWin : public TFigrPWin {
 public:
-    TFigrPSWin(TWindow* owner, std::string title);
+    TFigrPSWin(TWindow* owner, std::string title, std::unique_ptr<TSolidModel> model = nullptr);
     ~TFigrPSWin() override;
 
     TVec3 PlaceNewSolid(TVec3 lo, TVec3 hi) const;

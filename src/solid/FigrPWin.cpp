@@ -10,9 +10,15 @@
 
 namespace kv {
 
-TFigrPWin::TFigrPWin(TWindow* owner, std::string title)
-    : TMacWin(owner, std::move(title), TFigureCapacities::Solid(),
-              std::make_unique<TSolidModel>(TFigureCapacities::Solid())),
+TFigrPWin::TFigrPWin(TWindow* owner, std::string title, std::unique_ptr<TSolidModel> model)
+    : TFigrPWin(owner, std::move(title), model ? model->figure->Capacities() : TFigureCapacities::Solid(),
+                std::move(model)) {}
+
+// The model is taken by reference so that its capacities are read before it moves.
+TFigrPWin::TFigrPWin(TWindow* owner, std::string title, const TFigureCapacities& capacities,
+                     std::unique_ptr<TSolidModel>&& model)
+    : TMacWin(owner, std::move(title), capacities,
+              model ? std::move(model) : std::make_unique<TSolidModel>(capacities)),
       hooks_(*this, SolidModel()) {
     kv::SetupCamera(Camera());
 }

@@ -6,6 +6,7 @@
 // forward to the window-free routines of model/ and exec/.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,9 @@ namespace kv {
 
 class TFigrPWin : public TMacWin {
 public:
-    TFigrPWin(TWindow* owner, std::string title);
+    // `model` is the document of the levels above (a solid model with more in it, and
+    // the capacities of its figure); null gives a plain solid model.
+    TFigrPWin(TWindow* owner, std::string title, std::unique_ptr<TSolidModel> model = nullptr);
     ~TFigrPWin() override;
 
     // --- the solid document ---
@@ -59,6 +62,10 @@ public:
     TPlacementHooks& PlacementHooks() override { return hooks_; }
     // The hooks follow a document model that replaced the window's.
     void ModelReplaced() override;
+
+private:
+    TFigrPWin(TWindow* owner, std::string title, const TFigureCapacities& capacities,
+              std::unique_ptr<TSolidModel>&& model);
 
 protected:
     // The solid hooks as the window answers them: pixels from its view.

@@ -1,0 +1,98 @@
+#include "solidview/commands/ViewCommands.h"
+
+#include <cmath>
+#include <optional>
+
+#include "engine/exec/StepTransaction.h"
+#include "engine/model/FigureModel.h"
+#include "engine/model/History.h"
+#include "framework/Dialogs.h"
+#include "kernel/Capacities.h"
+
+namespace kv {
+
+namespace {
+
+constexpr Real Pi = 3.141592653589793238462643383279502884L;
+
+} // namespace
+
+int16_t TSolidViewCommands::NewRegularPolygon() {
+    // The default: 5, 6 or 7 sides of length 1.
+    std::string sides = std::to_string(host_.RandomValue() % 3 + 5), length = "1.0";
+    if (!host_.AskRegularPolygon(sides, length)) return SolidViewCodeCancelled;
+    const std::optional<int32_t> n = ParseIntegerField(sides);
+    return RegularPolygonFace(n ? *n : 0, length);
+}
+
+int16_t TSolidViewCommands::RegularPolygonFace(int sides, const std::string& length) {
+    const TFigureModel& f = host_.Figure();
+    int16_t code = 0;
+    // A face holds 24 vertices: more sides would overrun it. Counts are compared
+    // without adding to them (a typed count may be near the 32-bit limit).
+    if (sides < 3 || sides > RegularFaceMaxSides || sides > MaxPoints - 1 - f.LastPoint())
+        code = SolidViewCodeOutOfRange;
+    else if (f.LastFace() + 1 > f.FaceCap())
+        code = SolidViewCodeNotFound;
+    if (code != 0) {
+        host_.ShowCode(code);
+        return code;
+    }
+    TStep& step = host_.History().BeginStep(StepTypeRegularPolygonFace,
+                                            {static_cast<int16_t>(sides), -1, -1, -1, -1, -1});
+    step.SetTexts(length, "", "");
+    const Real angle = 2 * Pi / sides;
+    step.reals[0] = cosl(angle);
+    step.reals[1] = sinl(angle);
+    step.reals[2] = sinl(Pi / sides);
+    TStepTransaction txn = host_.BeginSteps();
+    code = txn.Run(true);
+    const bool committed = txn.Commit(TCommitPolicy::FitView);
+    if (!committed && code > 0) host_.ShowCode(code);
+    host_.UpdateMenu();
+    return committed ? int16_t{0} : code > 0 ? code : txn.Code();
+}
+
+int16_t TSolidViewCommands::EditPointXYZ(int point) {
+    THistory& history = host_.History();
+    const TFigureModel& f = host_.Figure();
+    host_.ResetObjectTables();
+    bool found = false, stored = false;
+    int16_t code = 0;
+    for (int i = 0; i < history.Count() && f.LastPoint() < point; ++i) {
+        TStep& step = history[i];
+        host_.ReplayStep(step);
+        if (step.type != StepTypePointByCoordinates3D || f.LastPoint() != point) continue;
+        found = true;
+        std::array<std::string, 3> texts;
+        for (int k = 0; k < 3; ++k)
+            texts[static_cast<size_t>(k)] = std::string(step.FieldText(k));
+        if (host_.AskCoordinates(texts)) {
+            for (std::string& text : texts) {
+                std::string copy = text;
+                code = host_.EvaluateText(copy);
+                if (code != 0) break;
+            }
+            if (code == 0) {
+                step.SetTexts(texts[0], texts[1], texts[2]);
+                host_.SetModified();
+                stored = true;
+            }
+        }
+        break;
+    }
+    host_.ReplayHistory();
+    if (!found) code = SolidViewCodeNotEditable;
+    if (stored) host_.PointEdited(point);
+    if (code > 0) host_.ShowCode(code);
+    return code;
+}
+
+int16_t TSolidViewCommands::EditClickedPoint(TPoint pixel) {
+    const int16_t point = host_.PointAtPixel(pixel);
+    const TFigureModel& f = host_.Figure();
+    if (point < 0 || !f.IsPointIndex(point) || f.defs[point].group >= 0) return 0;
+    return EditPointXYZ(point);
+}
+
+} // namespace kv

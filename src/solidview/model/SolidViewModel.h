@@ -1,0 +1,23 @@
+#pragma once
+// The document of a 3-D view window as a value: the solid model with what the view
+// level keeps besides, the display mode with the view options and the highlighted
+// segments. A blank document keeps the window's mode and options and starts with no
+// highlighted segment.
+
+#include <memory>
+
+#include "solid/model/SolidModel.h"
+#include "solidview/paint/Highlights.h"
+#include "solidview/paint/ViewContext.h"
+
+namespace kv {
+
+struct TSolidViewModel : TSolidModel {
+    explicit TSolidViewModel(const TFigureCapacities& capacities = TFigureCapacities::Solid());
+    std::unique_ptr<TDocumentModel> Blank() const override;
+
+    TSolidViewOptions view;
+    THighlightList highlights;
+};
+
+} // namespace kv

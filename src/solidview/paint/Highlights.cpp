@@ -1,0 +1,73 @@
+#include "solidview/paint/Highlights.h"
+
+#include "kernel/BinaryIO.h"
+#include "kernel/Capacities.h"
+#include "platform/DeviceContext.h"
+#include "solid/model/Camera.h"
+#include "solidview/paint/Primitives.h"
+#include "solidview/paint/Visibility.h"
+
+namespace kv {
+
+void WriteHighlights(TBinaryWriter& out, const THighlightList& list) {
+    out.I16(static_cast<int16_t>(list.size()));
+    for (const THighlightNode& node : list) {
+        out.I16(node.a);
+        out.I16(node.b);
+        out.I16(node.widthWord);
+        out.I16(node.colour);
+        out.U32(0); // the link slot
+    }
+}
+
+int16_t ReadHighlights(TBinaryReader& in, THighlightList& list) {
+    const int16_t count = in.I16();
+    if (!in.Ok()) return HighlightCodeBadBlock;
+    THighlightList read;
+    // The count is checked against what the block holds before anything is kept.
+    if (count > 0 && in.Remaining() < static_cast<size_t>(count) * HighlightNodeBytes)
+        return HighlightCodeBadBlock;
+    for (int k = 0; k < count; ++k) {
+        THighlightNode node;
+        node.a = in.I16();
+        node.b = in.I16();
+        node.widthWord = in.I16();
+        node.colour = in.I16();
+        in.U32();
+        if (!in.Ok() || node.a < 0 || node.a >= MaxPoints || node.b < 0 || node.b >= MaxPoints ||
+            node.colour < 0 || node.colour >= PaletteColorCount || node.widthWord < 0 ||
+            node.widthWord > MaxHighlightWidthWord)
+            return HighlightCodeBadBlock;
+        read.push_back(node);
+    }
+    list = std::move(read);
+    return 0;
+}
+
+void DrawHighlights(const TSolidViewContext& ctx, TDeviceContext& dc, const THighlightList& list,
+                    Real pointRadius) {
+    const TFigureModel& m = *ctx.figure;
+    const TCameraState& camera = ctx.Camera();
+    for (const THighlightNode& node : list) {
+        if (!m.IsPointDefined(node.a) || !m.IsPointDefined(node.b)) continue;
+        const TPenAttr attr{node.colour, static_cast<int16_t>(node.widthWord % HighlightArrowFlag), 0};
+        const TPen pen = CreateItemPen(ctx.pens, attr);
+        const TVec3 a = m.points3[node.a], b = m.points3[node.b];
+        const bool va = IsPointVisible(ctx, a), vb = IsPointVisible(ctx, b);
+        if (va && vb) DrawSegment3D(ctx, dc, a, b, pen, pen);
+        if (!vb || node.widthWord < HighlightArrowFlag) continue;
+        // The shaft is straight from the projected a, which lies beyond the near plane
+        // only as far as the segment does.
+        TVec3 from = a, to = b;
+        if (!ClipToNearPlane(camera, from, to)) continue;
+        const TVec2 pa = ProjectPoint(camera, from), pb = ProjectPoint(camera, to);
+        const TPen oldPen = dc.SelectPen(pen);
+        const TBrush oldBrush =
+            dc.SelectBrush(TBrush::Solid(ctx.pens.itemColors[static_cast<size_t>(node.colour)]));
+        DrawProjectedArrow(ctx, dc, pa, pb, 2 * pointRadius);
+        dc.SelectBrush(oldBrush);
+        dc.SelectPen(oldPen);
+    }
+}
+
+} // namespace kv

@@ -1,0 +1,212 @@
+#include "solidview/paint/Primitives.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/DeviceContext.h"
+#include "solid/model/Camera.h"
+#include "solidview/paint/Visibility.h"
+#include "view/AxesGrid.h"
+#include "view/Fill.h"
+#include "view/Pictex.h"
+
+namespace kv {
+
+namespace {
+
+// Samples of a segment per view width: 40 per half-width.
+constexpr Real SamplesPerHalfWidth = 40;
+constexpr int MinSegmentSamples = 2;
+
+TVec2 Project(const TSolidViewContext& ctx, TVec3 p) {
+    return ProjectPoint(ctx.Camera(), p);
+}
+
+} // namespace
+
+void DrawSegment2D(const TSolidViewContext& ctx, TDeviceContext& dc, TVec2 a, TVec2 b) {
+    if (ctx.pictex) {
+        if (ctx.view->ClipToView(a, b)) ctx.pictex->Segment(a, b, 0);
+        return;
+    }
+    ctx.view->DrawSegment(dc, a, b, true);
+}
+
+void DrawSegmentWithPen(const TSolidViewContext& ctx, TDeviceContext& dc, TVec2 a, TVec2 b, const TPen& pen,
+                        int hidden) {
+    if (TPictexWriter* out = ctx.pictex) {
+        if (hidden >= 1) {
+            if (ctx.Mode() == SolidModePainted) return;
+            out->LineStyle(1, false);
+            out->SegmentInset(a, b);
+            out->LineStyle(1, true);
+        } else if (ctx.view->ClipToView(a, b)) {
+            out->Segment(a, b, 0);
+        }
+        return;
+    }
+    const TPen old = dc.SelectPen(pen);
+    ctx.view->DrawSegment(dc, a, b, true);
+    dc.SelectPen(old);
+}
+
+void DrawProjectedSegment(const TSolidViewContext& ctx, TDeviceContext& dc, TVec3 a, TVec3 b, const TPen& pen,
+                          int hidden) {
+    if (!ClipToNearPlane(ctx.Camera(), a, b)) return;
+    DrawSegmentWithPen(ctx, dc, Project(ctx, a), Project(ctx, b), pen, hidden);
+}
+
+int SegmentSampleCount(const TSolidViewContext& ctx, TVec2 a, TVec2 b) {
+    const Real n = Vec2Distance(&a, &b) * SamplesPerHalfWidth / ctx.view->State().halfWidth;
+    if (!(n < MaxCurveSamples)) return MaxCurveSamples; // NaN too
+    return std::max(MinSegmentSamples, static_cast<int>(n));
+}
+
+void DrawSegment3D(const TSolidViewContext& ctx, TDeviceContext& dc, TVec3 a, TVec3 b, const TPen& visible,
+                   const TPen& hidden) {
+    if (!ClipToNearPlane(ctx.Camera(), a, b)) return;
+    const int16_t mode = ctx.Mode();
+    if (ctx.assumeConvex) {
+        if (IsPointVisible(ctx, a) && IsPointVisible(ctx, b) && IsPointVisible(ctx, Vec3Midpoint(a, b)))
+            DrawProjectedSegment(ctx, dc, a, b, visible, 0);
+        else if (mode != SolidModeRayTraced)
+            DrawProjectedSegment(ctx, dc, a, b, hidden, 1);
+        return;
+    }
+    const int n = SegmentSampleCount(ctx, Project(ctx, a), Project(ctx, b));
+    const TVec3 d = b - a;
+    bool seen = IsPointVisible(ctx, a);
+    TVec3 start = a, prev = a;
+    for (int k = 1; k <= n; ++k) {
+        // Each sample from the start, so that the last one is b itself.
+        const TVec3 x = k == n ? b : a + (static_cast<Real>(k) / n) * d;
+        const bool v = IsPointVisible(ctx, x);
+        if (seen && !v) {
+            DrawProjectedSegment(ctx, dc, start, prev, visible, 0);
+            start = prev;
+            seen = false;
+        } else if (v && !seen) {
+            if (mode == SolidModeDotted && !ctx.pictex) DrawProjectedSegment(ctx, dc, start, x, hidden, 0);
+            start = x;
+            seen = true;
+        }
+        prev = x;
+    }
+    if (seen)
+        DrawProjectedSegment(ctx, dc, start, b, visible, 0);
+    else if (mode == SolidModeDotted)
+        DrawProjectedSegment(ctx, dc, start, b, hidden, 1);
+}
+
+bool SampleArc3D(const TSolidViewContext& ctx, TVec3 centre, TVec3 u, TVec3 v, Real t0, Real t1, int n,
+                 TVec2* points, uint8_t* flags) {
+    if (n == 0) return false;
+    const Real delta = (t1 - t0) / n;
+    const Real first = n > 0 ? t0 : t1;
+    Real c = cosl(first), s = sinl(first);
+    const Real cd = cosl(delta), sd = sinl(delta);
+    bool out = false;
+    const TCameraState& camera = ctx.Camera();
+    const int count = n > 0 ? n : -n;
+    for (int k = 0; k <= count; ++k) {
+        const TVec3 p = centre + c * u + s * v;
+        points[k] = ProjectPoint(camera, p);
+        if (!InFrontOfEye(camera, p)) {
+            flags[k] = SampleBehindEye;
+            out = true;
+        } else {
+            flags[k] = IsPointVisible(ctx, p) ? SampleVisible : SampleHidden;
+            if (!ctx.view->IsInView(points[k])) out = true;
+        }
+        const Real next = c * cd - s * sd;
+        s = c * sd + s * cd;
+        c = next;
+    }
+    return out;
+}
+
+void DrawSampledPolyline(const TSolidViewContext& ctx, TDeviceContext& dc, const TVec2* points,
+                         const uint8_t* flags, int n) {
+    const bool dotted = ctx.Mode() == SolidModeDotted;
+    int run = 0; // consecutive hidden pieces
+    for (int j = 1; j <= n; ++j) {
+        const uint8_t f0 = flags[j - 1], f1 = flags[j];
+        if (f0 == SampleBehindEye || f1 == SampleBehindEye) {
+            run = 0;
+            continue;
+        }
+        if (f0 == SampleVisible || f1 == SampleVisible)
+            run = 0;
+        else
+            ++run;
+        if ((f0 == SampleVisible && f1 == SampleVisible) || (dotted && run % 2 == 1))
+            DrawSegment2D(ctx, dc, points[j - 1], points[j]);
+    }
+}
+
+void FillProjectedPolygon(const TSolidViewContext& ctx, TDeviceContext& dc, const TVec2* points, int count,
+                          int16_t colour, bool clip) {
+    if (count < 3) return;
+    const int index = std::clamp<int>(colour, 0, PaletteColorCount - 1);
+    std::vector<TVec2> cut, work;
+    const TVec2* poly = points;
+    int n = count;
+    if (clip) {
+        ClipPolygonToView(*ctx.view, points, count, cut, work);
+        poly = cut.data();
+        n = static_cast<int>(cut.size());
+        if (n < 3) return;
+    }
+    if (TPictexWriter* out = ctx.pictex) {
+        if (!out->Shade(poly, n, true, index)) out->Shade(poly, n, false, index);
+    }
+    std::vector<TPoint> pixels(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k)
+        ctx.view->WorldToPixel(poly[k], &pixels[static_cast<size_t>(k)]);
+    const TBrush old = dc.SelectBrush(TBrush::Solid(ctx.fillColors[static_cast<size_t>(index)]));
+    dc.Polygon(pixels.data(), n);
+    dc.SelectBrush(old);
+}
+
+void DrawArc3D(const TSolidViewContext& ctx, TDeviceContext& dc, TVec3 centre, TVec3 u, TVec3 v, Real t0,
+               Real t1, int n, TPenAttr pen, int16_t fillColour, bool noFill) {
+    if (n < 1) return;
+    n = std::min(n, MaxCurveSamples);
+    const int16_t mode = ctx.Mode();
+    const bool outline = ctx.options.highlights || (mode != SolidModePainted && mode != SolidModeRayTraced);
+    if (mode == SolidModeRayTraced && !ctx.options.highlights) return;
+    std::vector<TVec2> points(static_cast<size_t>(n) + 1);
+    std::vector<uint8_t> flags(static_cast<size_t>(n) + 1);
+    const bool out = SampleArc3D(ctx, centre, u, v, t0, t1, n, points.data(), flags.data());
+    const bool full = fabsl(t1 - t0 - TwoPi) < EpsFine;
+    const TPen old = dc.SelectPen(outline ? CreateItemPen(ctx.pens, pen) : TPen{TPenStyle::Null, 0, 0});
+    const bool behind = std::find(flags.begin(), flags.end(), SampleBehindEye) != flags.end();
+    // A circle that reaches behind the eye has no polygon to fill: its outline only.
+    if (!noFill && mode == SolidModePainted && full && !behind)
+        FillProjectedPolygon(ctx, dc, points.data(), n, fillColour, out);
+    else
+        DrawSampledPolyline(ctx, dc, points.data(), flags.data(), n);
+    dc.SelectPen(old);
+}
+
+void DrawProjectedArrow(const TSolidViewContext& ctx, TDeviceContext& dc, TVec2 a, TVec2 b, Real head) {
+    DrawSegment2D(ctx, dc, a, b);
+    const Real dx = b.x - a.x, dy = b.y - a.y, length = sqrtl(dx * dx + dy * dy);
+    if (!ctx.view->IsInView(b) || !(length > 0)) return;
+    const std::array<TVec2, 2> barbs = ArrowBarbs(TVec2{dx / length, dy / length});
+    const TVec2 p1{b.x + head * barbs[0].x, b.y + head * barbs[0].y};
+    const TVec2 p2{b.x + head * barbs[1].x, b.y + head * barbs[1].y};
+    if (TPictexWriter* out = ctx.pictex) {
+        out->Segment(b, p1, 0);
+        out->Segment(b, p2, 0);
+        return;
+    }
+    TPoint pts[3];
+    ctx.view->WorldToPixel(b, &pts[0]);
+    ctx.view->WorldToPixel(p1, &pts[1]);
+    ctx.view->WorldToPixel(p2, &pts[2]);
+    dc.Polygon(pts, 3);
+}
+
+} // namespace kv

@@ -1,0 +1,67 @@
+#pragma once
+// What the 3-D view's drawing reads: the figure and solid models, the camera, the
+// world view, the display mode and options, the pens of this paint and, while a
+// PiCTeX file is written, its writer. A context is a plain value made once per
+// paint (or per export); the routines of paint/ take it and never change the
+// models, so that they run headless and on worker threads.
+
+#include <array>
+#include <cstdint>
+
+#include "engine/model/FigureModel.h"
+#include "kernel/Records.h"
+#include "solid/model/SolidModel.h"
+#include "view/Pens.h"
+#include "view/ViewState.h"
+
+namespace kv {
+
+class TPictexWriter;
+class TVisibilityGrid;
+
+// The display mode of the 3-D and spherical windows (an int16 in documents).
+enum TSolidViewMode : int16_t {
+    SolidModePainted = 0,   // faces in their colours, back to front
+    SolidModeDotted = 1,    // hidden lines dotted
+    SolidModeShown = 2,     // hidden lines shown: every point visible
+    SolidModeRayTraced = 3, // solid window only
+};
+
+// Options of the 3-D view that its document keeps beside the solid model's.
+struct TSolidViewOptions {
+    int16_t mode = SolidModePainted;
+    bool labelsInDotted = false; // "&Ver > &Legendas > &Visível no modo tracejado"
+    bool highlights = true;      // "&Ver > &Aparência > R&ealces"
+    int16_t haloWidth = 4;       // pixels, under every edge in mode 2
+};
+
+// The eye's near plane sits this fraction of the observer's distance from the view
+// centre in front of the eye: nothing nearer is projected.
+inline constexpr Real NearPlaneFraction = static_cast<Real>(1e-3);
+// No segment, arc or axis is cut into more samples than this.
+inline constexpr int MaxCurveSamples = 4096;
+
+struct TSolidViewContext {
+    const TFigureModel* figure = nullptr;
+    const TSolidModel* model = nullptr;
+    const TWorldView* view = nullptr;
+    TSolidViewOptions options;
+    // The solid model's option, copied so that a drawing (the axes) can switch it off.
+    bool assumeConvex = true;
+    TPenContext pens;
+    // The device colours of the palette indices for fills (grey on a monochrome printer).
+    std::array<TColorRef, PaletteColorCount> fillColors{};
+    TPictexWriter* pictex = nullptr;
+    // Set for a frame whose visibility questions go through a screen grid.
+    const TVisibilityGrid* grid = nullptr;
+
+    const TCameraState& Camera() const { return model->camera; }
+    int16_t Mode() const { return options.mode; }
+};
+
+// A context over the model and the view with the model's options, default pens and
+// the palette's colours; the window fills in the rest.
+TSolidViewContext MakeSolidViewContext(const TSolidModel& model, const TWorldView& view,
+                                       const TSolidViewOptions& options);
+
+} // namespace kv

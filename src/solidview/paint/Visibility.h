@@ -1,0 +1,82 @@
+#pragma once
+// Whether the observer sees a point of space, or a face or a curved object lies
+// between them: every hidden-line decision of the 3-D view comes down to this test.
+// The face test is an integer nonzero-winding test of the pixel against the face's
+// stored screen polygon, inside the drawing area; a curved object answers with the
+// solid model's sight tests. Nothing nearer to the eye than its near plane is seen,
+// and a face that reaches past the near plane is cut there before it is projected.
+//
+// A frame that asks many questions builds a TVisibilityGrid first: the faces and the
+// curved objects by the cells of the drawing area their screen boxes cover, so that a
+// question tries only its own cell's; its answers are the plain loop's.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "solidview/paint/ViewContext.h"
+
+namespace kv {
+
+// --- the near plane ------------------------------------------------------------------------
+
+// Whether p lies on the far side of the near plane (where it can be projected).
+bool InFrontOfEye(const TCameraState& camera, TVec3 p);
+// Cuts the segment AB to its part beyond the near plane; false (A, B unchanged) when
+// nothing of it is there.
+bool ClipToNearPlane(const TCameraState& camera, TVec3& a, TVec3& b);
+
+// --- the tests -------------------------------------------------------------------------------
+
+// Integer nonzero-winding test of (x, y) against the closed polygon of n pixels.
+bool PixelInPolygonNonzero(int32_t x, int32_t y, const TPoint* polygon, int n);
+
+// Whether face f hides the point q (already moved towards the eye) whose pixel is
+// (x, y): a shown, opaque face of at least three vertices with the eye and q
+// strictly on opposite sides of its plane, whose screen polygon holds the pixel
+// inside the drawing area.
+bool FaceHidesPoint(const TSolidViewContext& ctx, int f, TVec3 q, int32_t x, int32_t y);
+// Whether curved object k (a cylinder, frustum, cone, sphere part or disc in use and
+// opaque) crosses the way from q to the eye.
+bool SurfaceHidesPoint(const TSolidViewContext& ctx, int k, TVec3 q);
+// Whether the observer sees p: always in display mode 2 when p is beyond the near
+// plane, never when it is not.
+bool IsPointVisible(const TSolidViewContext& ctx, TVec3 p);
+
+// The visible flags of points 0..last point: all set in mode 2, and in mode 1 with
+// labels visible in the dotted mode; otherwise each point's own answer.
+void UpdateAllPointVisibility(const TSolidViewContext& ctx, TFigureModel& figure);
+
+// --- the screen grid of one frame ------------------------------------------------------
+
+class TVisibilityGrid {
+public:
+    // Sorts the faces and curved objects that can hide anything into the cells their
+    // screen boxes cover; one whose box reaches behind or near the eye goes in every
+    // cell. Valid while the figure, camera and view stay as they were.
+    void Build(const TSolidViewContext& ctx);
+
+    // The candidates for pixel (x, y); outside the drawing area no face, every object.
+    std::span<const int16_t> FacesAt(int32_t x, int32_t y) const;
+    std::span<const int16_t> SurfacesAt(int32_t x, int32_t y) const;
+
+    int CellsX() const { return cellsX_; }
+    int CellsY() const { return cellsY_; }
+
+private:
+    int CellOf(int32_t x, int32_t y) const;
+    // Compressed rows: cell c's entries are items[start[c] .. start[c + 1]).
+    struct TBins {
+        std::vector<int32_t> start;
+        std::vector<int16_t> items;
+    };
+    void Fill(TBins& bins, int cells, const std::vector<int16_t>& ids, const std::vector<TRect>& boxes) const;
+
+    int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    int32_t cellW_ = 1, cellH_ = 1;
+    int cellsX_ = 0, cellsY_ = 0;
+    TBins faces_, surfaces_;
+    std::vector<int16_t> allSurfaces_;
+};
+
+} // namespace kv

@@ -1,0 +1,182 @@
+// Visibility of points: the cube's vertices from a table of eyes, random points
+// against the independent ray reference (tools/ref_hiddenline.py), the screen grid
+// against the plain loop over random scenes with faces and curved objects, the
+// nonzero winding rule, and the cases the display mode, transparency, the drawing
+// area and the eye's near plane decide.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "kernel/RefTable.h"
+#include "solidview/paint/Visibility.h"
+#include "support/SolidViewTestWin.h"
+
+using namespace kv;
+using kvtest::At;
+using kvtest::LoadRefTable;
+
+namespace {
+
+TSolidViewContext VisContext(kvtest::TSolidViewTestWin& w, int16_t mode = SolidModeDotted) {
+    TSolidViewContext ctx = w.ViewContext();
+    ctx.options.mode = mode;
+    return ctx;
+}
+
+TEST(SolidVisibility, TheCubeShowsExactlyTheVerticesOfItsFrontFaces) {
+    const TVec3 eyes[] = {{6, 8, 6},   {-5, 7, 4},      {0.625L, 0.5L, 5},
+                          {3, -4, -6}, {-7, -3, 0.75L}, {9, 0.25L, 0.5L}};
+    for (const TVec3& eye : eyes) {
+        kvtest::TSolidViewTestWin w;
+        w.UnitCube();
+        w.Look(eye, {0.5L, 0.5L, 0.5L});
+        w.FitViewToScene();
+        w.ProjectPoints(-1);
+        w.SolidModel().sceneTolerance = 1e-4L;
+        const TSolidViewContext ctx = VisContext(w);
+        for (int v = 0; v < 8; ++v) {
+            const TVec3 p = w.Figure().points3[v];
+            // A vertex lies on a front face when, along some axis, it sits on the side
+            // of the cube the eye is beyond.
+            const bool front = (p.x == 1 ? eye.x > 1 : eye.x < 0) || (p.y == 1 ? eye.y > 1 : eye.y < 0) ||
+                               (p.z == 1 ? eye.z > 1 : eye.z < 0);
+            EXPECT_EQ(IsPointVisible(ctx, p), front)
+                << eye.x << " " << eye.y << " " << eye.z << " vertex " << v;
+        }
+    }
+}
+
+TEST(SolidVisibility, RandomPointsAgreeWithTheRayReferenceAwayFromOutlines) {
+    int compared = 0;
+    for (const auto& r : LoadRefTable("hiddenline.tsv", "point", "solidview")) {
+        // Away from outlines and the area's border, where the pixel decides.
+        if (r.out.at(1) <= 1.5L || r.out.at(2) <= 1.5L) continue;
+        kvtest::TSolidViewTestWin w;
+        if (r.name.rfind("cube", 0) == 0)
+            w.UnitCube();
+        else
+            w.TwoBoxes();
+        const Real xmin = r.in.at(7), xmax = r.in.at(8), ymin = r.in.at(9), ymax = r.in.at(10);
+        w.MutableView().SetViewCentreHalf((xmin + xmax) / 2, (ymin + ymax) / 2, (xmax - xmin) / 2,
+                                          (ymax - ymin) / 2, true);
+        w.Look(At(r.in, 0), At(r.in, 3));
+        w.SolidModel().sceneTolerance = r.in.at(6);
+        const TSolidViewContext ctx = VisContext(w);
+        EXPECT_EQ(IsPointVisible(ctx, At(r.in, 11)), r.out.at(0) != 0) << r.name;
+        ++compared;
+    }
+    EXPECT_GT(compared, 300);
+}
+
+// A seeded scene of boxes, cylinders, hemispheres and discs, some transparent.
+void RandomScene(kvtest::TSolidViewTestWin& w, std::mt19937& gen) {
+    std::uniform_real_distribution<double> at(-3, 3), size(0.3, 2);
+    for (int k = 0; k < 4; ++k) {
+        const TVec3 lo(at(gen), at(gen), at(gen));
+        w.Box(lo, lo + TVec3(size(gen), size(gen), size(gen)));
+    }
+    w.Figure().faces[3].transparent = 1;
+    for (int k = 0; k < 2; ++k) {
+        w.Cylinder({at(gen), at(gen), at(gen)}, size(gen) / 2, size(gen));
+        w.Hemisphere({at(gen), at(gen), at(gen)}, size(gen) / 2);
+    }
+    const int16_t c = w.Point(at(gen), at(gen), at(gen));
+    const int16_t n = w.Point(at(gen), at(gen), at(gen));
+    w.Figure().AddSurface(TSurfaceRec(6, c, n, -1, -1, size(gen), 0, 0, 0));
+}
+
+TEST(SolidVisibility, TheScreenGridGivesThePlainLoopsAnswers) {
+    std::mt19937 gen(49);
+    std::uniform_real_distribution<double> around(-4, 4), eyeAt(-12, 12);
+    int hidden = 0, total = 0;
+    for (int scene = 0; scene < 12; ++scene) {
+        kvtest::TSolidViewTestWin w;
+        RandomScene(w, gen);
+        // Some eyes stand inside the scene, so that objects reach behind the eye.
+        const TVec3 eye = scene % 4 == 3 ? TVec3(around(gen) / 2, around(gen) / 2, around(gen) / 2)
+                                         : TVec3(eyeAt(gen), eyeAt(gen), eyeAt(gen));
+        w.Look(eye, {0.25L, -0.5L, 0.125L});
+        w.SolidModel().sceneTolerance = 1e-4L;
+        TSolidViewContext plain = VisContext(w);
+        TVisibilityGrid grid;
+        grid.Build(plain);
+        TSolidViewContext gridded = plain;
+        gridded.grid = &grid;
+        for (int k = 0; k < 400; ++k) {
+            const TVec3 p(around(gen), around(gen), around(gen));
+            const bool want = IsPointVisible(plain, p);
+            ASSERT_EQ(IsPointVisible(gridded, p), want) << "scene " << scene << " point " << k;
+            hidden += !want;
+            ++total;
+        }
+    }
+    // The scenes hide a fair share of the points, so the grid was put to the test.
+    EXPECT_GT(hidden, total / 10);
+    EXPECT_LT(hidden, total * 9 / 10);
+}
+
+TEST(SolidVisibility, NonzeroWindingCountsAPointInsideTwoLoopsOfAStar) {
+    // A pentagram: its centre is wound twice (inside by the nonzero rule, outside by
+    // even-odd); a point of one arm once; a point beyond it not at all.
+    const TPoint star[] = {{100, 0}, {159, 181}, {5, 69}, {195, 69}, {41, 181}};
+    struct Case {
+        TPoint p;
+        bool inside;
+    };
+    const Case cases[] = {{{100, 100}, true},  {{100, 20}, true}, {{20, 75}, true},
+                          {{100, 170}, false}, {{0, 0}, false},   {{300, 90}, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(PixelInPolygonNonzero(c.p.x, c.p.y, star, 5), c.inside) << c.p.x << "," << c.p.y;
+}
+
+TEST(SolidVisibility, ModeTransparencyAreaAndTheEyeDecide) {
+    kvtest::TSolidViewTestWin w;
+    w.UnitCube();
+    w.Look({6, 8, 6}, {0.5L, 0.5L, 0.5L});
+    w.FitViewToScene();
+    w.ProjectPoints(-1);
+    w.SolidModel().sceneTolerance = 1e-4L;
+    const TVec3 behindCube(0.5L, 0.5L, 0.5L);
+    EXPECT_FALSE(IsPointVisible(VisContext(w), behindCube));
+    // Hidden lines shown: every point in front of the eye is seen.
+    EXPECT_TRUE(IsPointVisible(VisContext(w, SolidModeShown), behindCube));
+    // A point behind the eye, or inside its near plane, is never seen.
+    EXPECT_FALSE(IsPointVisible(VisContext(w, SolidModeShown), TVec3(7, 9, 7)));
+    EXPECT_FALSE(IsPointVisible(VisContext(w, SolidModeShown), w.Camera().observer));
+    // Transparent faces hide nothing.
+    for (int f = 0; f <= w.Figure().LastFace(); ++f)
+        w.Figure().faces[f].transparent = 1;
+    EXPECT_TRUE(IsPointVisible(VisContext(w), behindCube));
+    for (int f = 0; f <= w.Figure().LastFace(); ++f)
+        w.Figure().faces[f].transparent = 0;
+    // A point whose pixel leaves the drawing area is not hidden by a face...
+    w.MutableView().SetViewCentreHalf(40, 40, 1, 1, false);
+    w.ProjectPoints(-1);
+    EXPECT_TRUE(IsPointVisible(VisContext(w), behindCube));
+    // ...but still by a curved object.
+    kvtest::TSolidViewTestWin c;
+    c.Cylinder({0, 0, 0}, 1, 2);
+    c.Look({8, 0, 1}, {0, 0, 1});
+    c.MutableView().SetViewCentreHalf(40, 40, 1, 1, false);
+    c.SolidModel().sceneTolerance = 1e-4L;
+    EXPECT_FALSE(IsPointVisible(VisContext(c), TVec3(-1, 0, 1)));
+    EXPECT_TRUE(IsPointVisible(VisContext(c), TVec3(1, 0, 1)));
+}
+
+TEST(SolidVisibility, LabelsInTheDottedModeShowEveryPoint) {
+    kvtest::TSolidViewTestWin w;
+    w.UnitCube();
+    w.Look({6, 8, 6}, {0.5L, 0.5L, 0.5L});
+    w.FitViewToScene();
+    w.ProjectPoints(-1);
+    w.SolidModel().sceneTolerance = 1e-4L;
+    TSolidViewContext ctx = VisContext(w);
+    UpdateAllPointVisibility(ctx, w.Figure());
+    EXPECT_EQ(w.Figure().visible[0], 0); // the corner at the origin
+    ctx.options.labelsInDotted = true;
+    UpdateAllPointVisibility(ctx, w.Figure());
+    EXPECT_EQ(w.Figure().visible[0], 1);
+}
+
+} // namespace
