@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "kernel/Capacities.h"
 #include "kernel/Random.h"
 #include "platform/DeviceContext.h"
 #include "solid/model/Camera.h"
@@ -44,7 +45,8 @@ public:
 };
 
 // A grid of `n` x `n` small boxes (6 faces each) in the plane z = 0 seen from above at
-// an angle, with two cylinders and a hemisphere standing among them.
+// an angle, with two cylinders and a hemisphere standing among them, and the point
+// table filled with points scattered over it.
 struct TViewScene {
     explicit TViewScene(int n) : random(49) {
         TFigureModel& m = *model.figure;
@@ -70,8 +72,19 @@ struct TViewScene {
         ctx.assumeConvex = false;
         for (TVec3& p : samples)
             p = TVec3(random.Uniform(0, span), random.Uniform(0, span), random.Uniform(0, 2));
+        // The rest of the point table, scattered over the scene.
+        while (m.LastPoint() < MaxPoints - 1)
+            Point(random.Uniform(0, span), random.Uniform(0, span), random.Uniform(0, 2));
+        ProjectPoints(model, view, -1);
     }
     int16_t Point(Real x, Real y, Real z) { return model.figure->AddPoint3D(x, y, z, 0, -1); }
+    // The context with the frame's screen grid built.
+    TSolidViewContext Gridded() {
+        grid.Build(ctx);
+        TSolidViewContext gridded = ctx;
+        gridded.grid = &grid;
+        return gridded;
+    }
     void Box(TVec3 lo, TVec3 hi) {
         TFigureModel& m = *model.figure;
         const int16_t b = static_cast<int16_t>(m.LastPoint() + 1);
@@ -91,10 +104,11 @@ struct TViewScene {
     TWorldView view;
     TRandom random;
     TSolidViewContext ctx;
+    TVisibilityGrid grid;
     TVec3 samples[1024];
 };
 
-// 13 x 13 boxes: 1014 faces, the face table's size.
+// 13 x 13 boxes: the face table full (1001 faces, the last boxes short of some).
 constexpr int SceneSide = 13;
 
 void BM_PointVisiblePlainLoop(benchmark::State& state) {
@@ -107,10 +121,7 @@ BENCHMARK(BM_PointVisiblePlainLoop);
 
 void BM_PointVisibleGrid(benchmark::State& state) {
     TViewScene s(SceneSide);
-    TVisibilityGrid grid;
-    grid.Build(s.ctx);
-    TSolidViewContext ctx = s.ctx;
-    ctx.grid = &grid;
+    const TSolidViewContext ctx = s.Gridded();
     size_t i = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(IsPointVisible(ctx, s.samples[i++ & 1023]));
@@ -127,25 +138,17 @@ void BM_GridBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_GridBuild);
 
-// The visible flags of every point of the scene (about 8100 points) with the grid.
+// The visible flags of a full point table (7878 points), the grid built first.
 void BM_UpdateAllPointVisibility(benchmark::State& state) {
     TViewScene s(SceneSide);
-    for (auto _ : state) {
-        TVisibilityGrid grid;
-        grid.Build(s.ctx);
-        TSolidViewContext ctx = s.ctx;
-        ctx.grid = &grid;
-        UpdateAllPointVisibility(ctx, *s.model.figure);
-    }
+    for (auto _ : state)
+        UpdateAllPointVisibility(s.Gridded(), *s.model.figure);
 }
 BENCHMARK(BM_UpdateAllPointVisibility)->Unit(benchmark::kMillisecond);
 
 void BM_DrawSegment3DSampled(benchmark::State& state) {
     TViewScene s(SceneSide);
-    TVisibilityGrid grid;
-    grid.Build(s.ctx);
-    TSolidViewContext ctx = s.ctx;
-    ctx.grid = &grid;
+    const TSolidViewContext ctx = s.Gridded();
     TNullDc dc;
     const Real span = SceneSide * 1.5L;
     for (auto _ : state)
@@ -156,10 +159,7 @@ BENCHMARK(BM_DrawSegment3DSampled)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawArc3D(benchmark::State& state) {
     TViewScene s(SceneSide);
-    TVisibilityGrid grid;
-    grid.Build(s.ctx);
-    TSolidViewContext ctx = s.ctx;
-    ctx.grid = &grid;
+    const TSolidViewContext ctx = s.Gridded();
     TNullDc dc;
     const Real span = SceneSide * 1.5L;
     const TVec3 centre(span / 2, span / 2, 1);

@@ -23,7 +23,7 @@ import random
 
 from mpmath import mp, mpf, sqrt
 
-from refcommon import V, add, cross, dot, mul, norm, row, sub, unit, write_rows
+from refcommon import V, add, cross, dot, mul, norm, picture, row, sub, unit, write_rows
 
 mp.dps = 30
 
@@ -59,21 +59,6 @@ CAMERAS = [
 ]
 
 S = mpf("1e-4")
-
-
-def camera(O, C):
-    v = sub(O, C)
-    r = unit((-v[1], v[0], mpf(0)))
-    u = unit(cross(v, r))
-    return v, r, u
-
-
-def picture(O, C, P):
-    v, r, u = camera(O, C)
-    d = sub(P, O)
-    t = dot(sub(C, O), v) / dot(d, v)
-    q = add(O, mul(t, d))
-    return dot(sub(q, C), r), dot(sub(q, C), u)
 
 
 def pixel(O, C, P, corners):

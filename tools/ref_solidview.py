@@ -25,7 +25,7 @@ Usage: python3 tools/ref_solidview.py [output-file]
 
 from mpmath import mp, mpf
 
-from refcommon import V, add, cross, dot, mul, norm, row, sub, unit, write_rows
+from refcommon import V, add, camera_axes, dot, mul, norm, picture, row, sub, write_rows
 
 mp.dps = 40
 
@@ -48,22 +48,6 @@ CAMERAS = [(name, r64(O), r64(C)) for name, O, C in [
 ]]
 
 
-def axes(O, C):
-    v = sub(O, C)
-    r = unit((-v[1], v[0], mpf(0)))
-    u = unit(cross(v, r))
-    return v, r, u
-
-
-def project(O, C, P):
-    # The ray O + s (P - O) meets the plane (X - C) . v = 0.
-    v, r, u = axes(O, C)
-    d = sub(P, O)
-    s = dot(sub(C, O), v) / dot(d, v)
-    q = add(O, mul(s, d))
-    return dot(sub(q, C), r), dot(sub(q, C), u)
-
-
 def depth(O, C, X):
     """(O - X) . v over |v|^2: 1 at the picture plane, NEAR at the near plane."""
     v = sub(O, C)
@@ -84,7 +68,7 @@ def fit(O, C, lo, hi):
     xs, ys = [], []
     for k in range(8):
         p = (hi[0] if k & 1 else lo[0], hi[1] if k & 2 else lo[1], hi[2] if k & 4 else lo[2])
-        x, y = project(O, C, p)
+        x, y = picture(O, C, p)
         xs.append(x)
         ys.append(y)
     share = mpf("0.55")
@@ -96,7 +80,7 @@ def fit(O, C, lo, hi):
 def in_view(O, C, P, corners):
     if depth(O, C, P) < NEAR:
         return False
-    x, y = project(O, C, P)
+    x, y = picture(O, C, P)
     xmin, xmax, ymin, ymax = corners
     return xmin <= x <= xmax and ymin <= y <= ymax
 
@@ -119,13 +103,13 @@ def axis_exit(O, C, axis, corners):
 def main():
     points = [V(0, 0, 0), V("0.3", "1.7", "-0.4"), V(-5, 4, 9), V("123.5", "-77.25", "10.125")]
     for name, O, C in CAMERAS:
-        v, r, u = axes(O, C)
+        v, r, u = camera_axes(O, C)
         # Points across the line of sight near the eye: at depths 2/1000, 1/1000 and
         # one millionth of |v| (beyond the near plane, on it, and inside it).
         near = [add(O, add(mul(-f, v), add(mul(k * norm(v), r), mul(-k * norm(v) / 2, u))))
                 for f, k in ((mpf("0.002"), mpf("0.01")), (NEAR, mpf("0.003")), (mpf("1e-6"), mpf("0.002")))]
         for k, P in enumerate([r64(P) for P in points + near]):
-            row("project", "%s_%d" % (name, k), [O, C, P], list(project(O, C, P)))
+            row("project", "%s_%d" % (name, k), [O, C, P], list(picture(O, C, P)))
         for k, (x, y) in enumerate([(0, 0), ("1.5", "-2.25"), ("-40", "17")]):
             x, y = r64(x), r64(y)
             row("inverse", "%s_%d" % (name, k), [O, C, x, y], [add(C, add(mul(x, r), mul(y, u)))])

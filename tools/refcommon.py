@@ -84,6 +84,28 @@ def unit(a):
     return mul(1 / norm(a), a)
 
 
+# --- central perspective -------------------------------------------------------------
+
+
+def camera_axes(O, C):
+    """V = O - C, the picture plane's right axis R (horizontal, across V) and up axis
+    U = unit(V x R)."""
+    v = sub(O, C)
+    r = unit((-v[1], v[0], mpf(0)))
+    u = unit(cross(v, r))
+    return v, r, u
+
+
+def picture(O, C, P):
+    """Picture coordinates of P: where the ray from O through P meets the plane through
+    C across V, along R and U (found by intersecting the ray with the plane)."""
+    v, r, u = camera_axes(O, C)
+    d = sub(P, O)
+    s = dot(sub(C, O), v) / dot(d, v)
+    q = add(O, mul(s, d))
+    return dot(sub(q, C), r), dot(sub(q, C), u)
+
+
 # --- golden byte files ---------------------------------------------------------------
 
 

@@ -24,16 +24,21 @@ TSolidViewContext VisContext(kvtest::TSolidViewTestWin& w, int16_t mode = SolidM
     return ctx;
 }
 
+// The unit cube seen from the eye, the view fitted to it.
+void SeenCube(kvtest::TSolidViewTestWin& w, TVec3 eye) {
+    w.UnitCube();
+    w.Look(eye, {0.5L, 0.5L, 0.5L});
+    w.FitViewToScene();
+    w.ProjectPoints(-1);
+    w.SolidModel().sceneTolerance = 1e-4L;
+}
+
 TEST(SolidVisibility, TheCubeShowsExactlyTheVerticesOfItsFrontFaces) {
     const TVec3 eyes[] = {{6, 8, 6},   {-5, 7, 4},      {0.625L, 0.5L, 5},
                           {3, -4, -6}, {-7, -3, 0.75L}, {9, 0.25L, 0.5L}};
     for (const TVec3& eye : eyes) {
         kvtest::TSolidViewTestWin w;
-        w.UnitCube();
-        w.Look(eye, {0.5L, 0.5L, 0.5L});
-        w.FitViewToScene();
-        w.ProjectPoints(-1);
-        w.SolidModel().sceneTolerance = 1e-4L;
+        SeenCube(w, eye);
         const TSolidViewContext ctx = VisContext(w);
         for (int v = 0; v < 8; ++v) {
             const TVec3 p = w.Figure().points3[v];
@@ -132,11 +137,7 @@ TEST(SolidVisibility, NonzeroWindingCountsAPointInsideTwoLoopsOfAStar) {
 
 TEST(SolidVisibility, ModeTransparencyAreaAndTheEyeDecide) {
     kvtest::TSolidViewTestWin w;
-    w.UnitCube();
-    w.Look({6, 8, 6}, {0.5L, 0.5L, 0.5L});
-    w.FitViewToScene();
-    w.ProjectPoints(-1);
-    w.SolidModel().sceneTolerance = 1e-4L;
+    SeenCube(w, {6, 8, 6});
     const TVec3 behindCube(0.5L, 0.5L, 0.5L);
     EXPECT_FALSE(IsPointVisible(VisContext(w), behindCube));
     // Hidden lines shown: every point in front of the eye is seen.
@@ -166,11 +167,7 @@ TEST(SolidVisibility, ModeTransparencyAreaAndTheEyeDecide) {
 
 TEST(SolidVisibility, LabelsInTheDottedModeShowEveryPoint) {
     kvtest::TSolidViewTestWin w;
-    w.UnitCube();
-    w.Look({6, 8, 6}, {0.5L, 0.5L, 0.5L});
-    w.FitViewToScene();
-    w.ProjectPoints(-1);
-    w.SolidModel().sceneTolerance = 1e-4L;
+    SeenCube(w, {6, 8, 6});
     TSolidViewContext ctx = VisContext(w);
     UpdateAllPointVisibility(ctx, w.Figure());
     EXPECT_EQ(w.Figure().visible[0], 0); // the corner at the origin
