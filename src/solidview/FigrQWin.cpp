@@ -29,6 +29,8 @@ constexpr TSolidViewKindResources SphereResources{"FIGSMENU",    "KVSHELP", "rod
 
 // Measurement texts while data are collected: "rubro".
 constexpr int DataCollectionColor = 4;
+// "&Unidades > P&olígono regular ...".
+constexpr int CmRegularPolygonFaceId = 707;
 // The axes take colour slot 3.
 constexpr int AxesColorSlot = 3;
 // A right click finds points within this many pixel widths.
@@ -264,6 +266,13 @@ void TFigrQWin::EvRButtonDown(const TMouseInfo& mouse) {
         return;
     }
     TFigrPSWin::EvRButtonDown(mouse);
+}
+
+void TFigrQWin::SetupCommands(TCommandTable& table) {
+    TFigrPSWin::SetupCommands(table);
+    table.Enabler(CmRegularPolygonFaceId, [](TCommandTarget& target, TCommandEnabler& ce) {
+        ce.Enable(static_cast<TFigrQWin&>(target).Executors().Find(StepTypeRegularPolygonFace) != nullptr);
+    });
 }
 
 std::unique_ptr<TMouseTool> TFigrQWin::MakeKindTool(int16_t mode, bool& found) {

@@ -101,6 +101,8 @@ public:
     void EvRButtonDown(const TMouseInfo& mouse) override;
 
 protected:
+    // The regular-polygon face is greyed while the kind has no executor for its step.
+    void SetupCommands(TCommandTable& table) override;
     void ShowCommittedStep(TCommitPolicy policy) override;
     // The left button of mode 122 moves points in space, which the solid window's
     // mouse gives; the plane's drag tool does not serve here.

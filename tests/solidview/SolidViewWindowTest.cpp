@@ -228,6 +228,12 @@ TEST(SolidViewWindow, TheLaunchersFactoryBuildsTheSolidKind) {
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(view->IsSphericalVariant());
     EXPECT_EQ(view->DocumentKind(), 676);
+    // The face's command is grey exactly while the kind has no executor for its step;
+    // the test window's stand-in enables it.
+    EXPECT_EQ(view->QueryCommand(707).Enabled(),
+              view->Executors().Find(StepTypeRegularPolygonFace) != nullptr);
+    kvtest::TSolidViewTestWin w;
+    EXPECT_TRUE(w.QueryCommand(707).Enabled());
 }
 
 } // namespace
