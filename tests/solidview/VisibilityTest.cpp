@@ -58,6 +58,9 @@ TEST(SolidVisibility, RandomPointsAgreeWithTheRayReferenceAwayFromOutlines) {
         // Away from outlines and the area's border, where the pixel decides.
         if (r.out.at(1) <= 1.5L || r.out.at(2) <= 1.5L) continue;
         kvtest::TSolidViewTestWin w;
+        // The reference's pixels are those of a 500 x 500 area.
+        ASSERT_EQ(w.View().Area().width, 500);
+        ASSERT_EQ(w.View().Area().height, 500);
         if (r.name.rfind("cube", 0) == 0)
             w.UnitCube();
         else

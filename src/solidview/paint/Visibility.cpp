@@ -57,9 +57,10 @@ bool ObjectPixelBox(const TSolidViewContext& ctx, int k, TRect& box) {
     TVec3 lo = p, hi = p;
     Real r = fabsl(s.params[0]);
     if (s.kind <= 2) {
-        // Both end discs lie in the balls about their centres of the larger radius.
+        // The side between the end planes lies within the larger radius plus the
+        // height of either end's centre.
         Vec3ExtendBounds(lo, point(s.points[1]), hi);
-        r = std::max(r, fabsl(s.params[1]));
+        r = std::max(r, fabsl(s.params[1])) + fabsl(s.params[2]);
     }
     const TVec3 pad(r, r, r);
     lo = lo - pad;
