@@ -99,6 +99,9 @@ public:
     void DrawFigureLayer(TDeviceContext& dc) override;
     void DrawTopLayer(TDeviceContext& dc, int point) override;
     void EvRButtonDown(const TMouseInfo& mouse) override;
+    // This level reads no document body: a solid document is refused ("não posso
+    // abrir arquivo") rather than opened as an empty figure; the solid window reads it.
+    int ReadBody(TDocumentModel& model) override;
 
 protected:
     // The regular-polygon face is greyed while the kind has no executor for its step.

@@ -234,6 +234,9 @@ TEST(SolidViewWindow, TheLaunchersFactoryBuildsTheSolidKind) {
               view->Executors().Find(StepTypeRegularPolygonFace) != nullptr);
     kvtest::TSolidViewTestWin w;
     EXPECT_TRUE(w.QueryCommand(707).Enabled());
+    // No document body is read at this level: refused, not opened empty.
+    const std::unique_ptr<TDocumentModel> blank = view->Model().Blank();
+    EXPECT_EQ(view->ReadBody(*blank), 11);
 }
 
 } // namespace
