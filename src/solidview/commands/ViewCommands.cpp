@@ -13,7 +13,7 @@ namespace kv {
 
 namespace {
 
-constexpr Real Pi = 3.141592653589793238462643383279502884L;
+constexpr Real HalfTurn = 3.141592653589793238462643383279502884L;
 
 } // namespace
 
@@ -41,10 +41,10 @@ int16_t TSolidViewCommands::RegularPolygonFace(int sides, const std::string& len
     TStep& step = host_.History().BeginStep(StepTypeRegularPolygonFace,
                                             {static_cast<int16_t>(sides), -1, -1, -1, -1, -1});
     step.SetTexts(length, "", "");
-    const Real angle = 2 * Pi / sides;
+    const Real angle = 2 * HalfTurn / sides;
     step.reals[0] = cosl(angle);
     step.reals[1] = sinl(angle);
-    step.reals[2] = sinl(Pi / sides);
+    step.reals[2] = sinl(HalfTurn / sides);
     TStepTransaction txn = host_.BeginSteps();
     code = txn.Run(true);
     const bool committed = txn.Commit(TCommitPolicy::FitView);
