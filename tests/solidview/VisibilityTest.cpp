@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
+#include <vector>
 
 #include "kernel/RefTable.h"
 #include "solidview/paint/Visibility.h"
@@ -54,24 +56,30 @@ TEST(SolidVisibility, TheCubeShowsExactlyTheVerticesOfItsFrontFaces) {
 
 TEST(SolidVisibility, RandomPointsAgreeWithTheRayReferenceAwayFromOutlines) {
     int compared = 0;
+    std::unique_ptr<kvtest::TSolidViewTestWin> w;
+    std::vector<long double> setting; // scene, observer, centre, tolerance and view of `w`
     for (const auto& r : LoadRefTable("hiddenline.tsv", "point", "solidview")) {
         // Away from outlines and the area's border, where the pixel decides.
         if (r.out.at(1) <= 1.5L || r.out.at(2) <= 1.5L) continue;
-        kvtest::TSolidViewTestWin w;
-        // The reference's pixels are those of a 500 x 500 area.
-        ASSERT_EQ(w.View().Area().width, 500);
-        ASSERT_EQ(w.View().Area().height, 500);
-        if (r.name.rfind("cube", 0) == 0)
-            w.UnitCube();
-        else
-            w.TwoBoxes();
-        const Real xmin = r.in.at(7), xmax = r.in.at(8), ymin = r.in.at(9), ymax = r.in.at(10);
-        w.MutableView().SetViewCentreHalf((xmin + xmax) / 2, (ymin + ymax) / 2, (xmax - xmin) / 2,
-                                          (ymax - ymin) / 2, true);
-        w.Look(At(r.in, 0), At(r.in, 3));
-        w.SolidModel().sceneTolerance = r.in.at(6);
-        const TSolidViewContext ctx = VisContext(w);
-        EXPECT_EQ(IsPointVisible(ctx, At(r.in, 11)), r.out.at(0) != 0) << r.name;
+        std::vector<long double> now(r.in.begin(), r.in.begin() + 11);
+        now.push_back(r.name.rfind("cube", 0) == 0 ? 0 : 1);
+        if (!w || now != setting) {
+            setting = now;
+            w = std::make_unique<kvtest::TSolidViewTestWin>();
+            // The reference's pixels are those of a 500 x 500 area.
+            ASSERT_EQ(w->View().Area().width, 500);
+            ASSERT_EQ(w->View().Area().height, 500);
+            if (now.back() == 0)
+                w->UnitCube();
+            else
+                w->TwoBoxes();
+            const Real xmin = r.in.at(7), xmax = r.in.at(8), ymin = r.in.at(9), ymax = r.in.at(10);
+            w->MutableView().SetViewCentreHalf((xmin + xmax) / 2, (ymin + ymax) / 2, (xmax - xmin) / 2,
+                                               (ymax - ymin) / 2, true);
+            w->Look(At(r.in, 0), At(r.in, 3));
+            w->SolidModel().sceneTolerance = r.in.at(6);
+        }
+        EXPECT_EQ(IsPointVisible(VisContext(*w), At(r.in, 11)), r.out.at(0) != 0) << r.name;
         ++compared;
     }
     EXPECT_GT(compared, 300);
