@@ -277,7 +277,10 @@ void TFigrQWin::EvRButtonDown(const TMouseInfo& mouse) {
 void TFigrQWin::SetupCommands(TCommandTable& table) {
     TFigrPSWin::SetupCommands(table);
     table.Enabler(CmRegularPolygonFaceId, [](TCommandTarget& target, TCommandEnabler& ce) {
-        ce.Enable(static_cast<TFigrQWin&>(target).Executors().Find(StepTypeRegularPolygonFace) != nullptr);
+        // A row the kind did not supply runs the base executor, which makes nothing.
+        const TExecutorTable::TRow* row =
+            static_cast<TFigrQWin&>(target).Executors().Find(StepTypeRegularPolygonFace);
+        ce.Enable(row && row->suppliedBy != ExecLevelBase);
     });
 }
 

@@ -230,8 +230,9 @@ TEST(SolidViewWindow, TheLaunchersFactoryBuildsTheSolidKind) {
     EXPECT_EQ(view->DocumentKind(), 676);
     // The face's command is grey exactly while the kind has no executor for its step;
     // the test window's stand-in enables it.
-    EXPECT_EQ(view->QueryCommand(707).Enabled(),
-              view->Executors().Find(StepTypeRegularPolygonFace) != nullptr);
+    const TExecutorTable::TRow* row = view->Executors().Find(StepTypeRegularPolygonFace);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(view->QueryCommand(707).Enabled(), row->suppliedBy != ExecLevelBase);
     kvtest::TSolidViewTestWin w;
     EXPECT_TRUE(w.QueryCommand(707).Enabled());
     // No document body is read at this level: refused, not opened empty.
