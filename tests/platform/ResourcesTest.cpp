@@ -128,7 +128,7 @@ TEST(Resources, HelpTextsByName) {
 // shipped help text must be well-formed UTF-8 whose characters all have a byte there
 // (a character without one would show as a replacement), and fit that width.
 TEST(Resources, ShippedHelpTextsFitTheHelpWindow) {
-    for (const char* name : {"PROGHELP", "KV2MEASH", "KV2ANIMH", "KV2MACRH", "KV2HELP", "KVHHELP"}) {
+    for (const char* name : {"PROGHELP", "KV2MEASH", "KV2ANIMH", "KV2MACRH", "KV2HELP", "KVHHELP", "KV3HELP"}) {
         const std::optional<std::string> text = FindHelpText(name);
         ASSERT_TRUE(text.has_value()) << name;
         EXPECT_FALSE(text->empty()) << name;
