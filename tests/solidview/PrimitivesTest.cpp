@@ -148,6 +148,32 @@ TEST(SolidPrimitives, ThePenChangesWithinOneSampleOfTheAnalyticCrossings) {
     EXPECT_LT(stepPixels, 20);
 }
 
+TEST(SolidPrimitives, PlaneSegmentsAreClippedToTheView) {
+    TSquareScene s;
+    const TSolidViewContext ctx = s.Context(SolidModeShown, false);
+    struct Case {
+        TVec2 a, b;
+        bool drawn;
+    };
+    // The view is [-4, 4] x [-4, 4]; far samples go to e^42 and must not reach the device.
+    const Case cases[] = {{{-1, -1}, {1, 2}, true},
+                          {{0, 0}, {FarAway, FarAway / 3}, true},
+                          {{-FarAway, 0}, {FarAway, 1}, true},
+                          {{10, 10}, {20, -5}, false}};
+    for (const Case& c : cases) {
+        TRecordingDc dc;
+        DrawSegment2D(ctx, dc, c.a, c.b);
+        ASSERT_EQ(dc.Records().size(), c.drawn ? 1u : 0u);
+        for (const TDcRecord& r : dc.Records())
+            for (const TPoint& p : r.points) {
+                EXPECT_GE(p.x, 0);
+                EXPECT_LE(p.x, 500);
+                EXPECT_GE(p.y, 0);
+                EXPECT_LE(p.y, 500);
+            }
+    }
+}
+
 TEST(SolidPrimitives, ArcSamplesByRotationMatchCosAndSin) {
     TSquareScene s;
     const TSolidViewContext ctx = s.Context(SolidModeShown, false);
