@@ -83,27 +83,27 @@ int16_t AppendSolidFaceRange(TSolidHooks& hooks, int16_t first, int n);
 // --- executor rows and step shapes of each topic ----------------------------------------
 // Each topic lives in its own file; a topic whose steps have not landed supplies no
 // row (the engine's base executor stands for its types) and no shape.
-// Free point, point deletion and vector sum in space (121, 141, 208): SpacePoints.cpp.
+// Free point, point deletion and vector sum in space (121, 141, 208): SpacePointRows.cpp.
 std::span<const TExecutorRow> SpacePointRows();
 std::span<const TStepShape> SpacePointShapes();
 // Polyhedra: solid on a plane figure, box, tetrahedron, prisms, pyramids, antiprism,
 // vertex-type solid, regular polygon face, polar tiling, stepped pyramid (300-309,
-// 371): Polyhedra.cpp.
+// 371): PolyhedronRows.cpp.
 std::span<const TExecutorRow> PolyhedronRows();
 std::span<const TStepShape> PolyhedronShapes();
-// Curved solids and spheres (351-370): CurvedSolids.cpp.
+// Curved solids and spheres (351-370): CurvedSolidRows.cpp.
 std::span<const TExecutorRow> CurvedSolidRows();
 std::span<const TStepShape> CurvedSolidShapes();
-// Intersections in space (373-378, 388): SpaceIntersections.cpp.
+// Intersections in space (373-378, 388): SpaceIntersectionRows.cpp.
 std::span<const TExecutorRow> SpaceIntersectionRows();
 std::span<const TStepShape> SpaceIntersectionShapes();
-// Face and curved-object attributes, face subdivision (379-387): Attributes.cpp.
+// Face and curved-object attributes, face subdivision (379-387): AttributeRows.cpp.
 std::span<const TExecutorRow> AttributeRows();
 std::span<const TStepShape> AttributeShapes();
-// Derived points and copies (390, 401-403, 422, 423, 442): DerivedPoints.cpp.
+// Derived points and copies (390, 401-403, 422, 423, 442): DerivedPointRows.cpp.
 std::span<const TExecutorRow> DerivedPointRows();
 std::span<const TStepShape> DerivedPointShapes();
-// Transformations, plane cuts, attach and hinge (443-451, 455, 456): SpaceTransforms.cpp.
+// Transformations, plane cuts, attach and hinge (443-451, 455, 456): SpaceTransformRows.cpp.
 std::span<const TExecutorRow> SpaceTransformRows();
 std::span<const TStepShape> SpaceTransformShapes();
 
