@@ -35,11 +35,9 @@ TEST(SolidRows, EveryRowLiesOverTheDispatchList) {
 // The entries the solid level implements that no row supplies yet: each step issue
 // removes its types from this list.
 TEST(SolidRows, EntriesStillUnsupplied) {
-    const std::set<int> unsupplied = {121, 141, 208, 300, 301, 302, 303, 304, 305, 306, 307, 308, 309,
-                                      351, 352, 353, 357, 358, 359, 360, 361, 363, 364, 365, 366, 367,
-                                      368, 369, 370, 371, 373, 374, 375, 376, 377, 378, 379, 380, 381,
-                                      382, 383, 384, 385, 386, 387, 388, 390, 401, 402, 403, 422, 423,
-                                      442, 443, 444, 445, 446, 447, 448, 449, 450, 451, 455, 456};
+    const std::set<int> unsupplied = {121, 141, 208, 300, 301, 302, 303, 304, 305, 306, 307,
+                                      308, 309, 371, 390, 401, 402, 403, 422, 423, 442, 443,
+                                      444, 445, 446, 447, 448, 449, 450, 451, 455, 456};
     const TExecutorTable table(EngineCommonRows(), SolidExecutorRows());
     std::set<int> found;
     for (const TDispatchEntry& e : DispatchList()) {
@@ -75,7 +73,7 @@ std::vector<TStep> SampleHistory() {
     box.SetTexts("2", "1", "1");
     add(box);
     add(TStep(111, {0, 1, 0, 0, -1}));
-    TStep cyl(351, {0, 1, 2}, {1, 2});
+    TStep cyl(351, {0, 1, 2, 2}, {1, 2});
     add(cyl);
     TStep move(445, {0, 1});
     move.SetTexts("A-D", "", "");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "solid/exec/SolidExec.h"
+#include "solid/exec/SurfaceSteps.h"
 
 namespace kv {
 
@@ -11,15 +12,6 @@ std::span<const TExecutorRow> SpacePointRows() {
     return {};
 }
 std::span<const TExecutorRow> PolyhedronRows() {
-    return {};
-}
-std::span<const TExecutorRow> CurvedSolidRows() {
-    return {};
-}
-std::span<const TExecutorRow> SpaceIntersectionRows() {
-    return {};
-}
-std::span<const TExecutorRow> AttributeRows() {
     return {};
 }
 std::span<const TExecutorRow> DerivedPointRows() {
@@ -42,7 +34,14 @@ std::span<const TExecutorRow> SolidExecutorRows() {
 }
 
 std::span<const TStepShape> SolidStepShapes() {
-    return {};
+    static const std::vector<TStepShape> shapes = [] {
+        std::vector<TStepShape> all;
+        for (auto topic : {CurvedSolidShapes, SpaceIntersectionShapes, AttributeShapes})
+            for (const TStepShape& shape : topic())
+                all.push_back(shape);
+        return all;
+    }();
+    return shapes;
 }
 
 } // namespace kv
