@@ -28,12 +28,6 @@ using kvtest::TSolidRig;
 
 namespace {
 
-// Distance of X from the line through P with direction a (unit).
-Real CurvedDistanceFromAxis(TVec3 X, TVec3 P, TVec3 a) {
-    const TVec3 w = X - P;
-    return Vec3Distance(w, Vec3Dot(w, a) * a);
-}
-
 TEST(CurvedSolidSteps, UnitCylinderSitsOnTheOriginOfAnEmptyFigure) {
     TSolidRig rig;
     TStep s(351, {0, -1, -1, 4});
@@ -151,7 +145,6 @@ TEST(CurvedSolidSteps, SpheresInConesAgainstTheReference) {
     for (const auto& r : LoadRefTable("solid_curved.tsv", "incone", "solid")) {
         TSolidRig rig;
         const int16_t a = SurfaceRefPoint(rig, r.in, 0), b = SurfaceRefPoint(rig, r.in, 3);
-        const TVec3 A = rig.Fig().points3[a], B = rig.Fig().points3[b];
         TStep s(352, {a, b});
         s.SetTexts(SurfaceNumberText(r.in.at(6)), "", "");
         std::string description;
@@ -477,7 +470,9 @@ TEST(CurvedSolidSteps, StacksOfTouchingSpheres) {
             // Labels hidden, position 0.
             EXPECT_EQ(m.attrs[0].labelShown, 0);
             EXPECT_EQ(m.attrs[0].mark, 0);
-            if (spheres > 1) EXPECT_NEAR_XL(StackClosest(m, 0, static_cast<int>(spheres)), 2 * r, 1e-17L);
+            if (spheres > 1) {
+                EXPECT_NEAR_XL(StackClosest(m, 0, static_cast<int>(spheres)), 2 * r, 1e-17L);
+            }
             // Every sphere touches another: its nearest neighbour is 2r away.
             for (int i = 0; i < spheres && spheres > 1; ++i) {
                 Real nearest = 1e30L;
@@ -530,7 +525,7 @@ TEST(CurvedSolidSteps, EveryFailureReservesTheStepsPoints) {
         {"latitude circle, undefined pole", TStep(357, {0, 3}), "10", 2, 1},
         {"meridian, undefined centre", TStep(358, {3, 0, 1}), "10", 2, 1},
         {"disc on an axis, radius", TStep(360, {0, 1, 1}), "-1", 14, 1},
-        {"unit disc, text", TStep(360, {-1, -1, 3}), "?", 1, 3},
+        {"unit disc, text", TStep(360, {-1, -1, 3}), "(", 1, 3},
         {"sphere by radius, undefined centre", TStep(361, {3, -1, 1}), "1", 2, 1},
         {"unit sphere, radius", TStep(361, {-1, -1, 2}), "0", 14, 2},
         {"hemisphere, radius", TStep(364), "0", 14, 3},
@@ -548,7 +543,7 @@ TEST(CurvedSolidSteps, EveryFailureReservesTheStepsPoints) {
         EXPECT_EQ(one.Fig().LastPoint(), 3 + c.reserved);
         EXPECT_EQ(kvtest::UndefinedSurfacePoints(one.Fig()), 1 + c.reserved);
         EXPECT_EQ(one.Fig().LastSurface(), -1);
-        EXPECT_EQ(SurfaceReserveCount(s), c.reserved);
+        EXPECT_EQ(SurfaceStepCounts(s).points, c.reserved);
     }
 }
 

@@ -234,11 +234,12 @@ TEST(SpaceIntersectionSteps, RaysAndSidesAgainstTheReference) {
                                (made.size() > 1 && Vec3Distance(made[1], want) < 1e-14L);
             EXPECT_TRUE(found) << k;
         }
-        if (hits > 0)
+        if (hits > 0) {
             EXPECT_NE(text.find(kind == KindCylinder ? "interceptar (cilindro (eixo = AB"
                                                      : "interceptar (cone (eixo = AB"),
                       std::string::npos)
                 << text;
+        }
     }
 }
 
@@ -275,7 +276,9 @@ TEST(SpaceIntersectionSteps, SpheresAndDiscPlanesAgainstTheReference) {
         // Q on the sphere, in the disc's plane, and for an arc on the disc's rim.
         EXPECT_NEAR_XL(Vec3Distance(Q, S), radius, 1e-17L);
         EXPECT_NEAR(static_cast<double>(Vec3Dot(Q - D, kvtest::Unit(n))), 0, 1e-17);
-        if (r.out.at(5) < 1) EXPECT_NEAR_XL(Vec3Distance(Q, D), R, 1e-16L);
+        if (r.out.at(5) < 1) {
+            EXPECT_NEAR_XL(Vec3Distance(Q, D), R, 1e-16L);
+        }
         EXPECT_EQ(text, "(esfera AB) interceptar (disco CDE) = FGH");
     }
 }
@@ -330,7 +333,7 @@ TEST(SpaceIntersectionSteps, FailuresAndFullTablesKeepTheLabels) {
         EXPECT_EQ(rig.Fig().LastPoint(), 4 + c.reserved);
         EXPECT_EQ(kvtest::UndefinedSurfacePoints(rig.Fig()), 1 + c.reserved);
         EXPECT_EQ(rig.Fig().LastSurface(), 0);
-        EXPECT_EQ(SurfaceReserveCount(s), c.reserved);
+        EXPECT_EQ(SurfaceStepCounts(s).points, c.reserved);
     }
     // Two spheres meeting in a circle, with room for one more point only: refused
     // before the disc is made, the one slot claimed.

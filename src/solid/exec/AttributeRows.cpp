@@ -65,7 +65,7 @@ int16_t StepDeleteSurface(TExecContext& ctx, std::string* description) {
         DescribeSurface(m, i, text, AttributeTextLimit);
         SetSurfaceStepText(s, 0, text);
         const int16_t d[] = {5, StringDelete, 32, 1};
-        DescribeSurfaceStep(ctx, description, d);
+        DescribeSolidStep(ctx, description, d);
     }
     return 0;
 }
@@ -82,7 +82,7 @@ int16_t StepAddOrDeleteFace(TExecContext& ctx, std::string* description) {
         if (n < 2 || n > MaxFaceVertices || !m.AllPointsDefined(n, s.refs)) return ExecCodeNotFound;
         TSolidHooks* hooks = SolidHooksOf(ctx);
         if (!hooks) return ExecCodeInconsistent;
-        if (!SurfaceRoomFor(m, 0, 0, 1)) return ExecCodeNoRoom;
+        if (!SolidRoomFor(m, TSolidStepCounts{0, 1, 0})) return ExecCodeNoRoom;
         TFaceRec face;
         face.SetVertices(n, s.refs);
         ComputeFacePlane(hooks->Model(), m.AddFace(face));
@@ -102,7 +102,7 @@ int16_t StepAddOrDeleteFace(TExecContext& ctx, std::string* description) {
     const int16_t d[] = {5, static_cast<int16_t>(add ? StringAdd : StringDelete),     32,
                          5, static_cast<int16_t>(n > 2 ? StringFace : StringSegment), 32,
                          1};
-    DescribeSurfaceStep(ctx, description, d);
+    DescribeSolidStep(ctx, description, d);
     return 0;
 }
 
@@ -115,7 +115,7 @@ int16_t StepFaceColor(TExecContext& ctx, std::string* description) {
     if (face >= 0 && IsPaletteColour(colour)) m.faces[face].colour = colour;
     // face ABC cor vermelho
     const int16_t d[] = {5, StringFace, 32, 1, 32, 5, StringColour, 32, 2};
-    DescribeSurfaceStep(ctx, description, d);
+    DescribeSolidStep(ctx, description, d);
     return 0;
 }
 
@@ -123,7 +123,7 @@ int16_t StepFaceColor(TExecContext& ctx, std::string* description) {
 void DescribeSurfaceColour(const TExecContext& ctx, std::string* description, int16_t object,
                            std::span<const int16_t> codes) {
     if (!description) return;
-    DescribeSurfaceStep(ctx, description, codes);
+    DescribeSolidStep(ctx, description, codes);
     std::string text;
     DescribeSurface(ctx.model, object, text);
     description->insert(0, text);
@@ -156,7 +156,7 @@ int16_t StepAllFacesWhite(TExecContext& ctx, std::string* description) {
         m.faces[f].transparent = 0;
     }
     const int16_t d[] = {5, StringAllFacesWhite};
-    DescribeSurfaceStep(ctx, description, d);
+    DescribeSolidStep(ctx, description, d);
     return 0;
 }
 
@@ -165,7 +165,7 @@ int16_t StepAllFacesTransparent(TExecContext& ctx, std::string* description) {
     for (int f = 0; f <= m.LastFace(); ++f)
         m.faces[f].transparent = 1;
     const int16_t d[] = {5, StringAllFacesClear};
-    DescribeSurfaceStep(ctx, description, d);
+    DescribeSolidStep(ctx, description, d);
     return 0;
 }
 
@@ -196,7 +196,7 @@ int16_t StepToggleTransparency(TExecContext& ctx, std::string* description) {
                              40,
                              1,
                              41};
-        DescribeSurfaceStep(ctx, description, d);
+        DescribeSolidStep(ctx, description, d);
         SetSurfaceStepText(s, 0, "");
     }
     return 0;
@@ -217,7 +217,7 @@ int16_t StepSubdivideFace(TExecContext& ctx, std::string* description) {
     if (!hooks) return ExecCodeInconsistent;
     // Every new vertex might be a new point.
     const int newPoints = aboutCentre ? 1 : n, newFaces = aboutCentre ? n : n + 1;
-    if (!SurfaceRoomFor(m, newPoints, 0, newFaces)) return ExecCodeNoRoom;
+    if (!SolidRoomFor(m, TSolidStepCounts{newPoints, newFaces, 0})) return ExecCodeNoRoom;
     for (int k = 0; k < n; ++k)
         if (!m.IsPointIndex(m.faces[f].vertices[k])) return ExecCodeNotFound;
 
@@ -272,7 +272,7 @@ int16_t StepSubdivideFace(TExecContext& ctx, std::string* description) {
                              5,  static_cast<int16_t>(aboutCentre ? StringCentre : StringMidpoint),
                              58, 32,
                              2};
-        DescribeSurfaceStep(ctx, description, d);
+        DescribeSolidStep(ctx, description, d);
     }
     return 0;
 }

@@ -39,25 +39,17 @@ TVec3 AcrossAxis(TVec3 n, Real length) {
     return e1;
 }
 
-// The solid's first point for a unit solid: placed beside the figure on the first
-// execution, read back from its slot on a replay. The slot after the last point must
-// exist (the caller tested the room).
-TVec3 UnitSolidOrigin(TExecContext& ctx, TSolidHooks& hooks, TVec3 lo, TVec3 hi) {
-    if (ctx.firstExecution) return hooks.PlaceNewSolid(lo, hi);
-    return ctx.model.points3[ctx.model.LastPoint() + 1];
-}
-
-// Writes the positions at the slots after the last point and registers them as one
-// new group with the label marks of new solids. Returns the index of the first.
-int16_t RegisterUnitPoints(TExecContext& ctx, std::initializer_list<TVec3> positions, uint8_t shown = 1,
-                           int16_t mark = PointMarkColourDot) {
+// A unit solid's points: the first (in slot L+1, placed by PlaceSolidAnchor) and the
+// offsets of the others from it written after it, then all added in a new group.
+// Returns the index of the first.
+int16_t AddUnitPoints(TExecContext& ctx, TVec3 first, std::initializer_list<TVec3> offsets) {
     TFigureModel& m = ctx.model;
-    const int first = m.LastPoint() + 1;
-    int k = first;
-    for (TVec3 p : positions)
-        m.points3[k++] = p;
-    m.AddPoints(static_cast<int>(positions.size()), m.NextGroup(), ctx.firstExecution, shown, mark);
-    return static_cast<int16_t>(first);
+    const int16_t index = static_cast<int16_t>(m.LastPoint() + 1);
+    int k = index + 1;
+    for (TVec3 d : offsets)
+        m.points3[k++] = first + d;
+    AddSolidPoints(ctx, 1 + static_cast<int>(offsets.size()));
+    return index;
 }
 
 // --- cylinder, frustum and cone (351) -----------------------------------------------------
@@ -65,9 +57,10 @@ int16_t RegisterUnitPoints(TExecContext& ctx, std::initializer_list<TVec3> posit
 int16_t StepCylinder(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     TStep& s = ctx.step;
-    const int reserve = SurfaceReserveCount(s);
+    TSolidStepCounts counts;
+    if (!SolidStepCounts(s, counts)) return ExecCodeOutOfRange;
+    const int reserve = counts.points;
     const int16_t v = s.refs[0];
-    if (v < KindCylinder || v > KindCone) return ReserveAndRefuse(m, ExecCodeInconsistent, reserve);
     const bool unit = s.refs[1] < 0 && s.refs[2] < 0;
     int16_t a = -1, b = -1;
     int16_t code = 0;
@@ -90,16 +83,16 @@ int16_t StepCylinder(TExecContext& ctx, std::string* description) {
     if (!code && slant && fabsl(h) < fabsl(r1 - r2) + MinCylinderSize) code = ExecCodeInconsistent;
     TSolidHooks* hooks = SolidHooksOf(ctx);
     if (!code && unit && !hooks) code = ExecCodeInconsistent;
-    if (!code && !SurfaceRoomFor(m, reserve, v == KindCone ? 2 : 3)) code = ExecCodeNoRoom;
-    if (code) return ReserveAndRefuse(m, code, reserve);
+    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+    if (code) return RefuseSolidStep(m, code, reserve);
 
     TVec3 e(1, 0, 0);
     if (unit) {
         if (slant) h = copysignl(sqrtl(h * h - (r1 - r2) * (r1 - r2)), h);
         const Real R = std::max(r1, r2);
-        const TVec3 A = UnitSolidOrigin(ctx, *hooks, TVec3(-R, -R, std::min<Real>(0, h)),
-                                        TVec3(R, R, std::max<Real>(0, h)));
-        a = RegisterUnitPoints(ctx, {A, A + TVec3(0, 0, h)});
+        const TVec3 A = PlaceSolidAnchor(ctx, *hooks, TVec3(-R, -R, std::min<Real>(0, h)),
+                                         TVec3(R, R, std::max<Real>(0, h)));
+        a = AddUnitPoints(ctx, A, {TVec3(0, 0, h)});
         b = static_cast<int16_t>(a + 1);
     } else {
         TVec3 e2;
@@ -131,7 +124,7 @@ int16_t StepCylinder(TExecContext& ctx, std::string* description) {
         if (v == KindFrustum)
             for (int c : {59, 32, 5, StringRadius, 32, 3})
                 d[n++] = static_cast<int16_t>(c);
-        DescribeSurfaceStep(ctx, description, std::span<const int16_t>(d, static_cast<size_t>(n)));
+        DescribeSolidStep(ctx, description, std::span<const int16_t>(d, static_cast<size_t>(n)));
     }
     return 0;
 }
@@ -140,7 +133,8 @@ int16_t StepCylinder(TExecContext& ctx, std::string* description) {
 
 int16_t StepSphereInCone(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
-    constexpr int Reserve = 3;
+    const TSolidStepCounts counts = SurfaceStepCounts(ctx.step);
+    const int reserve = counts.points;
     const int16_t a = ctx.DefinedPointRef(0), b = ctx.DefinedPointRef(1);
     int16_t code = a < 0 || b < 0 ? ExecCodeNotFound : int16_t{0};
     Real r = 0;
@@ -148,8 +142,8 @@ int16_t StepSphereInCone(TExecContext& ctx, std::string* description) {
     if (!code && !(r >= MinRadius)) code = ExecCodeNotPositive;
     // A cone of no height has no inscribed sphere: every size below divides by it.
     if (!code && !(Vec3Distance(m.points3[a], m.points3[b]) >= Eps)) code = SurfaceCodeCoincident;
-    if (!code && !SurfaceRoomFor(m, Reserve, 2)) code = ExecCodeNoRoom;
-    if (code) return ReserveAndRefuse(m, code, Reserve);
+    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+    if (code) return RefuseSolidStep(m, code, reserve);
 
     const TVec3 A = m.points3[a], B = m.points3[b];
     const Real H = Vec3Distance(A, B), slant = sqrtl(H * H + r * r);
@@ -165,13 +159,14 @@ int16_t StepSphereInCone(TExecContext& ctx, std::string* description) {
     AddFramedSurface(m, TSurfaceRec(KindDisc, p, b, q, -1, touch, 1, -1, -1));
     // esferaCA inscrito no cone AB
     const int16_t d[] = {5, StringSphere, 6, c, 6, a, 32, 5, StringInscribedInCone, 32, 6, a, 6, b};
-    DescribeSurfaceStep(ctx, description, d);
+    DescribeSolidStep(ctx, description, d);
     return 0;
 }
 
 int16_t StepDandelinSphere(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
-    constexpr int Reserve = 4;
+    const TSolidStepCounts counts = SurfaceStepCounts(ctx.step);
+    const int reserve = counts.points;
     Real r = 0;
     int16_t code = EvalSurfaceText(ctx, 0, TTextRule::Number, r);
     if (!code && !(r >= MinRadius)) code = ExecCodeNotPositive;
@@ -184,8 +179,8 @@ int16_t StepDandelinSphere(TExecContext& ctx, std::string* description) {
             Q[k] = m.points3[refs[k]];
         code = ComputeDandelinSphere(Q, r, circle, ctx.step.variant != 0);
     }
-    if (!code && !SurfaceRoomFor(m, Reserve, 2)) code = ExecCodeNoRoom;
-    if (code) return ReserveAndRefuse(m, code, Reserve);
+    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+    if (code) return RefuseSolidStep(m, code, reserve);
 
     const int16_t g = SurfaceGroupRule(m, refs, 2);
     int16_t made[4];
@@ -197,7 +192,7 @@ int16_t StepDandelinSphere(TExecContext& ctx, std::string* description) {
     // description names it, the cone by its axis.
     const int16_t d[] = {5, StringSphere,          6,  made[0], 6,       made[1], 32,
                          5, StringInscribedInCone, 32, 6,       refs[0], 6,       refs[1]};
-    DescribeSurfaceStep(ctx, description, d);
+    DescribeSolidStep(ctx, description, d);
     return 0;
 }
 
@@ -211,13 +206,14 @@ void DescribeLastSurface(const TExecContext& ctx, std::string* description) {
 
 int16_t StepLatitudeCircle(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
-    constexpr int Reserve = 1;
+    const TSolidStepCounts counts = SurfaceStepCounts(ctx.step);
+    const int reserve = counts.points;
     const int16_t o = ctx.DefinedPointRef(0), n = ctx.DefinedPointRef(1);
     int16_t code = o < 0 || n < 0 ? ExecCodeNotFound : int16_t{0};
     Real degrees = 0;
     if (!code) code = EvalSurfaceText(ctx, 0, TTextRule::Number, degrees);
-    if (!code && !SurfaceRoomFor(m, Reserve, 1)) code = ExecCodeNoRoom;
-    if (code) return ReserveAndRefuse(m, code, Reserve);
+    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+    if (code) return RefuseSolidStep(m, code, reserve);
 
     const TVec3 O = m.points3[o], N = m.points3[n];
     const Real phi = degrees * CurvedDegToRad;
@@ -242,14 +238,15 @@ int16_t StepMeridian(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     // The meridian's equator point: reserved on failure like every other step's
     // points, so that later points keep their indices.
-    constexpr int Reserve = 1;
+    const TSolidStepCounts counts = SurfaceStepCounts(ctx.step);
+    const int reserve = counts.points;
     int16_t refs[3];
     int16_t code = ctx.DefinedPointRefs(0, 3, refs);
     Real degrees = 0;
     if (!code) code = EvalSurfaceText(ctx, 0, TTextRule::Number, degrees);
     if (!code && fabsl(degrees) > 180) code = SurfaceCodeOutOfRange;
-    if (!code && !SurfaceRoomFor(m, Reserve, 1)) code = ExecCodeNoRoom;
-    if (code) return ReserveAndRefuse(m, code, Reserve);
+    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+    if (code) return RefuseSolidStep(m, code, reserve);
 
     const int16_t o = refs[0], n = refs[2];
     const TVec3 O = m.points3[o], N = m.points3[n];
@@ -269,7 +266,7 @@ int16_t StepGreatCircle(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     int16_t refs[3];
     int16_t code = ctx.DefinedPointRefs(0, 3, refs);
-    if (!code && !SurfaceRoomFor(m, 0, 1)) code = ExecCodeNoRoom;
+    if (!code && !SolidRoomFor(m, SurfaceStepCounts(ctx.step))) code = ExecCodeNoRoom;
     if (code) return code;
     const int16_t arc = ctx.Ref(3);
     const int16_t kind = arc >= 0 && arc <= 1 ? static_cast<int16_t>(arc + KindMajorGreatArc) : KindGreatArc;
@@ -280,14 +277,15 @@ int16_t StepGreatCircle(TExecContext& ctx, std::string* description) {
 
 int16_t StepLatLongPoint(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
-    constexpr int Reserve = 1;
+    const TSolidStepCounts counts = SurfaceStepCounts(ctx.step);
+    const int reserve = counts.points;
     int16_t refs[3];
     int16_t code = ctx.DefinedPointRefs(0, 3, refs);
     Real latitude = 0, longitude = 0;
     if (!code) code = EvalSurfaceText(ctx, 0, TTextRule::Number, latitude);
     if (!code) code = EvalSurfaceText(ctx, 1, TTextRule::Number, longitude);
-    if (!code && !SurfaceRoomFor(m, Reserve, 0)) code = ExecCodeNoRoom;
-    if (code) return ReserveAndRefuse(m, code, Reserve);
+    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+    if (code) return RefuseSolidStep(m, code, reserve);
 
     const TVec3 O = m.points3[refs[0]], N = m.points3[refs[2]];
     TVec3 u, w;
@@ -323,7 +321,7 @@ int16_t StepLatLongPoint(TExecContext& ctx, std::string* description) {
                          40,
                          11,
                          41};
-    DescribeSurfaceStep(ctx, description, d);
+    DescribeSolidStep(ctx, description, d);
     return 0;
 }
 
@@ -333,7 +331,8 @@ int16_t StepDisc(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     TStep& s = ctx.step;
     const bool unit = s.refs[0] < 0 && s.refs[1] < 0;
-    const int reserve = SurfaceReserveCount(s);
+    const TSolidStepCounts counts = SurfaceStepCounts(s);
+    const int reserve = counts.points;
     Real r = 0;
     int16_t code = EvalSurfaceText(ctx, 0, TTextRule::Number, r);
     int16_t c = -1, n = -1;
@@ -344,13 +343,13 @@ int16_t StepDisc(TExecContext& ctx, std::string* description) {
     if (!code && !(r >= MinRadius)) code = ExecCodeNotPositive;
     TSolidHooks* hooks = SolidHooksOf(ctx);
     if (!code && unit && !hooks) code = ExecCodeInconsistent;
-    if (!code && !SurfaceRoomFor(m, reserve, 1)) code = ExecCodeNoRoom;
-    if (code) return ReserveAndRefuse(m, code, reserve);
+    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+    if (code) return RefuseSolidStep(m, code, reserve);
 
     TVec3 e(r, 0, 0);
     if (unit) {
-        const TVec3 C = UnitSolidOrigin(ctx, *hooks, TVec3(-r, -r, 0), TVec3(r, r, 0.1L));
-        c = RegisterUnitPoints(ctx, {C, C + TVec3(0, 0, 1)});
+        const TVec3 C = PlaceSolidAnchor(ctx, *hooks, TVec3(-r, -r, 0), TVec3(r, r, 0.1L));
+        c = AddUnitPoints(ctx, C, {TVec3(0, 0, 1)});
         n = static_cast<int16_t>(c + 1);
     } else {
         e = AcrossAxis(m.points3[n] - m.points3[c], r);
@@ -365,9 +364,10 @@ int16_t StepDisc(TExecContext& ctx, std::string* description) {
 int16_t StepSphere(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     TStep& s = ctx.step;
+    TSolidStepCounts counts;
+    if (!SolidStepCounts(s, counts)) return ExecCodeOutOfRange;
     const int16_t mode = s.refs[2];
-    if (mode < 0 || mode > 2) return ExecCodeInconsistent;
-    const int reserve = mode;
+    const int reserve = counts.points;
     int16_t code = 0;
     int16_t c = -1, p = -1;
     // A named point must be there; the mode says which are named.
@@ -381,12 +381,12 @@ int16_t StepSphere(TExecContext& ctx, std::string* description) {
     }
     TSolidHooks* hooks = SolidHooksOf(ctx);
     if (!code && mode == 2 && !hooks) code = ExecCodeInconsistent;
-    if (!code && !SurfaceRoomFor(m, reserve, 1)) code = ExecCodeNoRoom;
-    if (code) return ReserveAndRefuse(m, code, reserve);
+    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+    if (code) return RefuseSolidStep(m, code, reserve);
 
     if (mode == 2) {
-        const TVec3 C = UnitSolidOrigin(ctx, *hooks, TVec3(-r, -r, -r), TVec3(r, r, r));
-        c = RegisterUnitPoints(ctx, {C, C + TVec3(0, 0, r)});
+        const TVec3 C = PlaceSolidAnchor(ctx, *hooks, TVec3(-r, -r, -r), TVec3(r, r, r));
+        c = AddUnitPoints(ctx, C, {TVec3(0, 0, r)});
         p = static_cast<int16_t>(c + 1);
     } else if (mode == 1) {
         p = AddSurfacePoint(ctx, m.points3[c] + TVec3(0, 0, r), SurfaceGroupRule(m, &c, 1));
@@ -396,62 +396,65 @@ int16_t StepSphere(TExecContext& ctx, std::string* description) {
     AddSphereObject(m, c, p, r);
     // CP = esfera; raio T1
     const int16_t d[] = {6, c, 6, p, 32, 61, 32, 5, StringSphere, 59, 32, 5, StringRadius, 32, 1};
-    DescribeSurfaceStep(ctx, description, std::span<const int16_t>(d, mode == 0 ? size_t{9} : std::size(d)));
+    DescribeSolidStep(ctx, description, std::span<const int16_t>(d, mode == 0 ? size_t{9} : std::size(d)));
     return 0;
 }
 
 int16_t StepCircumsphere(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
-    constexpr int Reserve = 1;
+    const TSolidStepCounts counts = SurfaceStepCounts(ctx.step);
+    const int reserve = counts.points;
     int16_t refs[4];
     int16_t code = ctx.DefinedPointRefs(0, 4, refs);
     TVec3 O;
     if (!code)
         code = Vec3Circumsphere(m.points3[refs[0]], m.points3[refs[1]], m.points3[refs[2]],
                                 m.points3[refs[3]], O);
-    if (!code && !SurfaceRoomFor(m, Reserve, 1)) code = ExecCodeNoRoom;
-    if (code) return ReserveAndRefuse(m, code, Reserve);
+    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+    if (code) return RefuseSolidStep(m, code, reserve);
 
     const int16_t o = AddSurfacePoint(ctx, O, SurfaceGroupRule(m, refs, 4));
     AddSphereObject(m, o, refs[0], Vec3Distance(O, m.points3[refs[0]]));
     // O = circuncentro de ABCD
     const int16_t d[] = {9, 32, 61, 32, 5, StringCircumcentre, 32, 5, StringWordOf, 32, 10, 11, 12, 13};
-    DescribeSurfaceStep(ctx, description, d);
+    DescribeSolidStep(ctx, description, d);
     return 0;
 }
 
 int16_t StepHemisphere(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
-    constexpr int Reserve = 3;
+    const TSolidStepCounts counts = SurfaceStepCounts(ctx.step);
+    const int reserve = counts.points;
     Real r = 0;
     int16_t code = EvalSurfaceText(ctx, 0, TTextRule::Number, r);
     if (!code && !(r >= MinRadius)) code = ExecCodeNotPositive;
     TSolidHooks* hooks = SolidHooksOf(ctx);
     if (!code && !hooks) code = ExecCodeInconsistent;
-    if (!code && !SurfaceRoomFor(m, Reserve, 2)) code = ExecCodeNoRoom;
-    if (code) return ReserveAndRefuse(m, code, Reserve);
+    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+    if (code) return RefuseSolidStep(m, code, reserve);
 
-    const TVec3 O = UnitSolidOrigin(ctx, *hooks, TVec3(-r, -r, 0), TVec3(r, r, r));
-    const int16_t o = RegisterUnitPoints(ctx, {O, O + TVec3(0, 0, r), O + TVec3(r, 0, 0)});
+    const TVec3 O = PlaceSolidAnchor(ctx, *hooks, TVec3(-r, -r, 0), TVec3(r, r, r));
+    const int16_t o = AddUnitPoints(ctx, O, {TVec3(0, 0, r), TVec3(r, 0, 0)});
     const int16_t p = static_cast<int16_t>(o + 1), q = static_cast<int16_t>(o + 2);
     AddFramedSurface(m, TSurfaceRec(KindSphere, o, p, -1, -1, r, 0, r, 0));
     AddFramedSurface(m, TSurfaceRec(KindDisc, o, p, q, -1, r, 1, 0, 0));
     // OQ = hemisfério; raio T1
     const int16_t d[] = {6, o, 6, q, 32, 61, 32, 5, StringHemisphere, 59, 32, 5, StringRadius, 32, 1};
-    DescribeSurfaceStep(ctx, description, d);
+    DescribeSolidStep(ctx, description, d);
     return 0;
 }
 
 int16_t StepSphericalSegment(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
-    constexpr int Reserve = 2;
+    const TSolidStepCounts counts = SurfaceStepCounts(ctx.step);
+    const int reserve = counts.points;
     const int16_t o = ctx.DefinedPointRef(0), n = ctx.DefinedPointRef(1);
     int16_t code = o < 0 || n < 0 ? ExecCodeNotFound : int16_t{0};
     Real t = 0;
     if (!code) code = EvalSurfaceText(ctx, 0, TTextRule::PlainNumber, t);
     if (!code && !(t >= Eps && t + Eps <= 1)) code = ExecCodeNotPositive;
-    if (!code && !SurfaceRoomFor(m, Reserve, 2)) code = ExecCodeNoRoom;
-    if (code) return ReserveAndRefuse(m, code, Reserve);
+    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+    if (code) return RefuseSolidStep(m, code, reserve);
 
     const TVec3 O = m.points3[o], N = m.points3[n];
     const Real R = Vec3Distance(O, N);
@@ -469,7 +472,8 @@ int16_t StepSphericalSegment(TExecContext& ctx, std::string* description) {
 
 int16_t StepInsphere(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
-    constexpr int Reserve = 5;
+    const TSolidStepCounts counts = SurfaceStepCounts(ctx.step);
+    const int reserve = counts.points;
     int16_t refs[4];
     int16_t code = ctx.DefinedPointRefs(0, 4, refs);
     TVec3 I, touch[4];
@@ -481,8 +485,8 @@ int16_t StepInsphere(TExecContext& ctx, std::string* description) {
         // second vertex for everything.
         if (I == B && touch[0] == B) code = SurfaceCodeCoplanar;
     }
-    if (!code && !SurfaceRoomFor(m, Reserve, 1)) code = ExecCodeNoRoom;
-    if (code) return ReserveAndRefuse(m, code, Reserve);
+    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+    if (code) return RefuseSolidStep(m, code, reserve);
 
     const int16_t g = SurfaceGroupRule(m, refs, 4);
     const int16_t i = AddSurfacePoint(ctx, I, g);
@@ -522,24 +526,11 @@ int16_t StepInsphere(TExecContext& ctx, std::string* description) {
                          t[0],
                          6,
                          t[3]};
-    DescribeSurfaceStep(ctx, description, d);
+    DescribeSolidStep(ctx, description, d);
     return 0;
 }
 
 // --- stacks of touching spheres (367-369) ---------------------------------------------------
-
-// Spheres of a stack of n layers: square pyramid, triangular pyramid, cube.
-long long StackSpheres(int16_t type, long long n) {
-    if (n < 1) return 0;
-    switch (type) {
-    case 367:
-        return n * (n + 1) * (2 * n + 1) / 6;
-    case 368:
-        return n * (n + 1) * (n + 2) / 6;
-    default:
-        return n * n * n;
-    }
-}
 
 // The centres of the stack in creation order, relative to the first; f(offset) is
 // called for each.
@@ -582,25 +573,24 @@ int16_t StepSphereStack(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     TStep& s = ctx.step;
     const int16_t type = s.type;
-    const int reserve = SurfaceReserveCount(s);
-    const int16_t n = s.refs[0];
-    const long long spheres = StackSpheres(type, n);
     // The counts the command stored must be those of the layers.
-    if (n < 1 || s.refs[2] != spheres || s.refs[1] != 2 * spheres)
-        return ReserveAndRefuse(m, ExecCodeInconsistent, reserve);
+    TSolidStepCounts counts;
+    if (!SolidStepCounts(s, counts)) return ExecCodeOutOfRange;
+    const int reserve = counts.points;
+    const int16_t n = s.refs[0];
+    const int count = counts.surfaces;
     Real r = 0;
     int16_t code = EvalSurfaceText(ctx, 0, TTextRule::AnyValue, r);
     if (!code && !(r >= MinRadius)) code = ExecCodeNotPositive;
     TSolidHooks* hooks = SolidHooksOf(ctx);
     if (!code && !hooks) code = ExecCodeInconsistent;
-    if (!code && !SurfaceRoomFor(m, reserve, static_cast<int>(spheres))) code = ExecCodeNoRoom;
-    if (code) return ReserveAndRefuse(m, code, reserve);
+    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+    if (code) return RefuseSolidStep(m, code, reserve);
 
     TVec3 lo, hi;
     StackBox(type, n, r, lo, hi);
-    const TVec3 O = UnitSolidOrigin(ctx, *hooks, lo, hi);
+    const TVec3 O = PlaceSolidAnchor(ctx, *hooks, lo, hi);
     const int first = m.LastPoint() + 1;
-    const int count = static_cast<int>(spheres);
     int k = first;
     ForEachStackCentre(type, n, r, [&](TVec3 offset) { m.points3[k++] = O + offset; });
     for (int b = 0; b < count; ++b)
@@ -624,7 +614,7 @@ int16_t StepSphereStack(TExecContext& ctx, std::string* description) {
         const int name = StringSquareStack + (type - 367);
         for (int c : {32, 61, 32, 5, name, 59, 32, 5, StringRadius, 32, 1})
             d[len++] = static_cast<int16_t>(c);
-        DescribeSurfaceStep(ctx, description, std::span<const int16_t>(d, static_cast<size_t>(len)));
+        DescribeSolidStep(ctx, description, std::span<const int16_t>(d, static_cast<size_t>(len)));
     }
     return 0;
 }
@@ -651,22 +641,20 @@ constexpr TExecutorRow CurvedRows[] = {
 // --- static checks ------------------------------------------------------------------------------
 
 bool CylinderFits(const TStep& s, const TFigureCapacities&) {
-    return s.refs[0] >= KindCylinder && s.refs[0] <= KindCone && s.refs[3] == SurfaceReserveCount(s);
+    TSolidStepCounts counts;
+    return SolidStepCounts(s, counts) && s.refs[3] == counts.points;
 }
 bool GreatCircleFits(const TStep& s, const TFigureCapacities&) {
     return s.refs[3] >= -1 && s.refs[3] <= 1;
 }
 bool DiscFits(const TStep& s, const TFigureCapacities&) {
-    return s.refs[2] == SurfaceReserveCount(s);
+    return s.refs[2] == SurfaceStepCounts(s).points;
 }
-bool SphereFits(const TStep& s, const TFigureCapacities&) {
-    return s.refs[2] >= 0 && s.refs[2] <= 2;
-}
-bool StackFits(const TStep& s, const TFigureCapacities& caps) {
-    const int16_t n = s.refs[0];
-    const long long spheres = StackSpheres(s.type, n);
-    return n >= 1 && s.refs[2] == spheres && s.refs[1] == 2 * spheres && 2 * spheres <= MaxPoints &&
-           spheres <= caps.surfaces;
+// The counts of the one table lie within their bounds (and repeat the layers' for a
+// stack, which must fit this figure's curved objects).
+bool CountsFit(const TStep& s, const TFigureCapacities& caps) {
+    TSolidStepCounts counts;
+    return SolidStepCounts(s, counts) && counts.surfaces <= caps.surfaces;
 }
 
 constexpr TStepShape CurvedShapes[] = {
@@ -677,14 +665,14 @@ constexpr TStepShape CurvedShapes[] = {
     {358, "ppp"},
     {359, "ppp", GreatCircleFits},
     {360, "pp", DiscFits},
-    {361, "pp", SphereFits},
+    {361, "pp", CountsFit},
     {363, "pppp"},
     {364, ""},
     {365, "pp"},
     {366, "pppp"},
-    {367, "", StackFits},
-    {368, "", StackFits},
-    {369, "", StackFits},
+    {367, "", CountsFit},
+    {368, "", CountsFit},
+    {369, "", CountsFit},
     {370, "ppp"},
 };
 

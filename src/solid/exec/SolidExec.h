@@ -21,36 +21,90 @@
 //   lies in -1..7877 (the static checks refuse a stored step otherwise).
 // - A label list's end marks (LabelListMark) are never taken for point indices.
 // - Without a description an executor builds no text and allocates nothing.
+//
+// Conventions of the steps that build a solid (polyhedra, library solids, the stepped
+// pyramid); L and F are the last point and face indices before the step:
+// - A step whose count fields lie outside their bounds is refused with 17 before
+//   anything happens (a stored one never gets this far: the static checks refuse it).
+// - Room for every point and face the step makes (SolidStepCounts) is checked before
+//   anything is written: 4, with the step's points reserved.
+// - Any other failure reserves the step's points too and makes no face; every check
+//   comes before the first coordinate is written.
+// - The solid's reference vertex P0 lives in slot L+1: the first execution places it
+//   (PlaceNewSolid) and writes it there, a replay reads it back, so a replayed solid
+//   keeps its place, also after it was moved.
+// - The coordinates of the new points go into slots L+1, L+2, ...; then the points are
+//   added in a new group (AddSolidPoints) and the faces appended with their planes.
 
+#include <cstdint>
 #include <span>
+#include <string>
 
 #include "engine/exec/Dispatch.h"
+#include "engine/exec/ExecContext.h"
 #include "engine/exec/StepChecks.h"
+#include "kernel/Vec3.h"
+#include "solid/exec/SolidStepCounts.h"
 
 namespace kv {
 
+class TSolidHooks;
+
 // The solid kind's rows: every topic's below, in this order.
 std::span<const TExecutorRow> SolidExecutorRows();
-// The shapes of the solid rows' steps, for the checks of stored steps.
+// The shapes of the solid rows' steps, for the checks of stored steps: every topic's
+// below, in the same order.
 std::span<const TStepShape> SolidStepShapes();
 
-// --- executor rows of each topic ------------------------------------------------------
-// Each topic is filled by the step issue that builds it; until then it supplies no row
-// and the engine's base executor stands for its types.
-// Free point, point deletion and vector sum in space (121, 141, 208).
+// --- what the executors share (SolidConventions.cpp) ------------------------------------
+// Renders the step's description from a template; nothing when out is null.
+void DescribeSolidStep(const TExecContext& ctx, std::string* out, std::span<const int16_t> codes);
+// Whether the tables take that many more points, faces and curved objects.
+bool SolidRoomFor(const TFigureModel& m, const TSolidStepCounts& counts);
+// A refusal: the step's points are reserved undefined, so that later steps keep their
+// indices; answers the code.
+int16_t RefuseSolidStep(TFigureModel& m, int16_t code, int points);
+// The counts of the context's step (SolidStepCounts), then its room: 0; 17 (nothing
+// reserved) for counts outside their bounds; 4 (the points reserved) without room.
+int16_t CheckSolidStep(TExecContext& ctx, TSolidStepCounts& counts);
+// P0 in slot L+1: on the first execution `shift` plus the offset that places a solid
+// with corners lo, hi beside the figure is written there; a replay reads the slot.
+// The caller has checked room for the slot.
+TVec3 PlaceSolidAnchor(TExecContext& ctx, TSolidHooks& hooks, TVec3 lo, TVec3 hi, TVec3 shift = {});
+// Adds the n points whose coordinates stand in the slots after the last point, in a
+// new group; on the first execution their labels are shown with the point mark 2.
+// Returns how many were added.
+int AddSolidPoints(TExecContext& ctx, int n);
+// Appends a face (shown, colour 1, opaque, closed) and computes its plane: its index,
+// -1 when the table is full or the vertex count lies outside 0..24.
+int16_t AppendSolidFace(TSolidHooks& hooks, const int16_t* vertices, int n);
+int16_t AppendSolidFaceRange(TSolidHooks& hooks, int16_t first, int n);
+
+// --- executor rows and step shapes of each topic ----------------------------------------
+// Each topic lives in its own file; a topic whose steps have not landed supplies no
+// row (the engine's base executor stands for its types) and no shape.
+// Free point, point deletion and vector sum in space (121, 141, 208): SpacePointRows.cpp.
 std::span<const TExecutorRow> SpacePointRows();
+std::span<const TStepShape> SpacePointShapes();
 // Polyhedra: solid on a plane figure, box, tetrahedron, prisms, pyramids, antiprism,
-// vertex-type solid, regular polygon face, polar tiling, stepped pyramid (300-309, 371).
+// vertex-type solid, regular polygon face, polar tiling, stepped pyramid (300-309,
+// 371): PolyhedronRows.cpp.
 std::span<const TExecutorRow> PolyhedronRows();
-// Curved solids and spheres (351-370).
+std::span<const TStepShape> PolyhedronShapes();
+// Curved solids and spheres (351-370): CurvedSolidRows.cpp.
 std::span<const TExecutorRow> CurvedSolidRows();
-// Intersections in space (373-378, 388).
+std::span<const TStepShape> CurvedSolidShapes();
+// Intersections in space (373-378, 388): SpaceIntersectionRows.cpp.
 std::span<const TExecutorRow> SpaceIntersectionRows();
-// Face and curved-object attributes, face subdivision (379-387).
+std::span<const TStepShape> SpaceIntersectionShapes();
+// Face and curved-object attributes, face subdivision (379-387): AttributeRows.cpp.
 std::span<const TExecutorRow> AttributeRows();
-// Derived points and copies (390, 401-403, 422, 423, 442).
+std::span<const TStepShape> AttributeShapes();
+// Derived points and copies (390, 401-403, 422, 423, 442): DerivedPointRows.cpp.
 std::span<const TExecutorRow> DerivedPointRows();
-// Transformations, plane cuts, attach and hinge (443-451, 455, 456).
+std::span<const TStepShape> DerivedPointShapes();
+// Transformations, plane cuts, attach and hinge (443-451, 455, 456): SpaceTransformRows.cpp.
 std::span<const TExecutorRow> SpaceTransformRows();
+std::span<const TStepShape> SpaceTransformShapes();
 
 } // namespace kv

@@ -1,46 +1,35 @@
-// The solid kind's executor rows, joined from the topics, and the shapes of their
-// steps. A topic whose steps have not landed supplies nothing yet.
+// The solid kind's executor rows and the shapes of their steps, each joined from the
+// topics in one order.
 
 #include <vector>
 
 #include "solid/exec/SolidExec.h"
-#include "solid/exec/SurfaceSteps.h"
 
 namespace kv {
 
-std::span<const TExecutorRow> SpacePointRows() {
-    return {};
-}
-std::span<const TExecutorRow> PolyhedronRows() {
-    return {};
-}
-std::span<const TExecutorRow> DerivedPointRows() {
-    return {};
-}
-std::span<const TExecutorRow> SpaceTransformRows() {
-    return {};
+namespace {
+
+template <class T> std::vector<T> JoinTopics(std::initializer_list<std::span<const T> (*)()> topics) {
+    std::vector<T> all;
+    for (auto topic : topics)
+        for (const T& entry : topic())
+            all.push_back(entry);
+    return all;
 }
 
+} // namespace
+
 std::span<const TExecutorRow> SolidExecutorRows() {
-    static const std::vector<TExecutorRow> rows = [] {
-        std::vector<TExecutorRow> all;
-        for (auto topic : {SpacePointRows, PolyhedronRows, CurvedSolidRows, SpaceIntersectionRows,
-                           AttributeRows, DerivedPointRows, SpaceTransformRows})
-            for (const TExecutorRow& row : topic())
-                all.push_back(row);
-        return all;
-    }();
+    static const std::vector<TExecutorRow> rows =
+        JoinTopics<TExecutorRow>({SpacePointRows, PolyhedronRows, CurvedSolidRows, SpaceIntersectionRows,
+                                  AttributeRows, DerivedPointRows, SpaceTransformRows});
     return rows;
 }
 
 std::span<const TStepShape> SolidStepShapes() {
-    static const std::vector<TStepShape> shapes = [] {
-        std::vector<TStepShape> all;
-        for (auto topic : {CurvedSolidShapes, SpaceIntersectionShapes, AttributeShapes})
-            for (const TStepShape& shape : topic())
-                all.push_back(shape);
-        return all;
-    }();
+    static const std::vector<TStepShape> shapes = JoinTopics<TStepShape>(
+        {SpacePointShapes, PolyhedronShapes, CurvedSolidShapes, SpaceIntersectionShapes, AttributeShapes,
+         DerivedPointShapes, SpaceTransformShapes});
     return shapes;
 }
 

@@ -47,16 +47,17 @@ int16_t NamedPointsDefined(const TExecContext& ctx, int first, int n, int requir
 
 int16_t StepIntersectLinePlane(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
-    constexpr int Reserve = 1;
+    const TSolidStepCounts counts = SurfaceStepCounts(ctx.step);
+    const int reserve = counts.points;
     int16_t refs[5];
     int16_t code = ctx.DefinedPointRefs(0, 5, refs);
     TSolidHooks* hooks = SolidHooksOf(ctx);
     if (!code && !hooks) code = ExecCodeInconsistent;
-    if (!code && !SurfaceRoomFor(m, Reserve, 0)) code = ExecCodeNoRoom;
+    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
     TVec3 n;
     if (!code && !Vec3PlaneNormal(m.points3[refs[2]], m.points3[refs[3]], m.points3[refs[4]], n, true))
         code = SurfaceCodeCollinear;
-    if (code) return ReserveAndRefuse(m, code, Reserve);
+    if (code) return RefuseSolidStep(m, code, reserve);
     // The plane through C, D and E becomes the current plane, also when the line
     // does not cross it.
     TSolidModel& model = hooks->Model();
@@ -64,14 +65,14 @@ int16_t StepIntersectLinePlane(TExecContext& ctx, std::string* description) {
     model.currentPlane = TPlaneRec{n.x, n.y, n.z, Vec3Dot(n, C)};
     const TVec3 A = m.points3[refs[0]], B = m.points3[refs[1]];
     const Real fa = PlaneValue(model.currentPlane, A), fb = PlaneValue(model.currentPlane, B);
-    if (!(fabsl(fa - fb) > model.planeTolerance)) return ReserveAndRefuse(m, SurfaceCodeNoCrossing, Reserve);
+    if (!(fabsl(fa - fb) > model.planeTolerance)) return RefuseSolidStep(m, SurfaceCodeNoCrossing, reserve);
     // On the line AB, also beyond A or B.
     const Real t = fa / (fa - fb);
     AddSurfacePoint(ctx, (1 - t) * A + t * B, PointGroupFixed);
     // X = reta AB interceptar plano CDE
     const int16_t d[] = {9,  32, 61,          32, 5, StringLineWord, 32, 1, 32, 5, StringIntersect,
                          32, 5,  StringPlane, 32, 2};
-    DescribeSurfaceStep(ctx, description, d);
+    DescribeSolidStep(ctx, description, d);
     return 0;
 }
 
@@ -80,9 +81,10 @@ int16_t StepIntersectLinePlane(TExecContext& ctx, std::string* description) {
 int16_t StepIntersectLineSphere(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     TStep& s = ctx.step;
-    constexpr int Reserve = 2;
+    const TSolidStepCounts counts = SurfaceStepCounts(ctx.step);
+    const int reserve = counts.points;
     if (ReadsIndexedSurfaces(m) && RewriteOlderSurfaceStep(m, s))
-        return ReserveAndRefuse(m, ExecCodeNotFound, Reserve);
+        return RefuseSolidStep(m, ExecCodeNotFound, reserve);
     int16_t refs[4];
     int16_t code = ctx.DefinedPointRefs(0, 4, refs);
     TVec3 X1, X2;
@@ -93,8 +95,8 @@ int16_t StepIntersectLineSphere(TExecContext& ctx, std::string* description) {
                                            Vec3Distance(m.points3[refs[3]], O), X1, X2);
         if (position == PosNone) code = SurfaceCodeDisagree;
     }
-    if (!code && !SurfaceRoomFor(m, Reserve, 0)) code = ExecCodeNoRoom;
-    if (code) return ReserveAndRefuse(m, code, Reserve);
+    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+    if (code) return RefuseSolidStep(m, code, reserve);
 
     const int16_t g = SurfaceGroupRule(m, refs, 4);
     const bool tangent = position == 1 || position == 2 || position == 33;
@@ -113,9 +115,9 @@ int16_t StepIntersectLineSphere(TExecContext& ctx, std::string* description) {
     const int16_t one[] = {8,  32, 61,           32, 5, StringLineWord, 32, 1, 32, 5, StringIntersect,
                            32, 5,  StringSphere, 32, 2};
     if (tangent)
-        DescribeSurfaceStep(ctx, description, one);
+        DescribeSolidStep(ctx, description, one);
     else
-        DescribeSurfaceStep(ctx, description, two);
+        DescribeSolidStep(ctx, description, two);
     return 0;
 }
 
@@ -124,9 +126,10 @@ int16_t StepIntersectLineSphere(TExecContext& ctx, std::string* description) {
 int16_t StepIntersectSpheres(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     TStep& s = ctx.step;
-    constexpr int Reserve = 2;
+    const TSolidStepCounts counts = SurfaceStepCounts(ctx.step);
+    const int reserve = counts.points;
     if (ReadsIndexedSurfaces(m) && RewriteOlderSurfaceStep(m, s))
-        return ReserveAndRefuse(m, ExecCodeNotFound, Reserve);
+        return RefuseSolidStep(m, ExecCodeNotFound, reserve);
     int16_t refs[4];
     int16_t code = ctx.DefinedPointRefs(0, 4, refs);
     // The spheres are tested on the stored positions even when a point is undefined:
@@ -140,10 +143,14 @@ int16_t StepIntersectSpheres(TExecContext& ctx, std::string* description) {
         r1 = Vec3Distance(m.points3[s.refs[1]], A);
         r2 = Vec3Distance(m.points3[s.refs[3]], C);
         d = Vec3Distance(C, A);
-        if (!(d >= Eps) || r1 + r2 < d || r2 + d < r1 || d + r1 < r2) code = ExecCodeInconsistent;
+        // Touching spheres pass: their sizes are compared with a margin for the
+        // rounding of the distances.
+        const Real slack = EpsFine * (d + r1 + r2);
+        if (!(d >= Eps) || r1 + r2 + slack < d || r2 + d + slack < r1 || d + r1 + slack < r2)
+            code = ExecCodeInconsistent;
     }
-    if (!code && !SurfaceRoomFor(m, Reserve, 1)) code = ExecCodeNoRoom;
-    if (code) return ReserveAndRefuse(m, code, Reserve);
+    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+    if (code) return RefuseSolidStep(m, code, reserve);
 
     const TVec3 A = m.points3[refs[0]], C = m.points3[refs[2]];
     const int16_t ac[] = {refs[0], refs[2]};
@@ -167,7 +174,7 @@ int16_t StepIntersectSpheres(TExecContext& ctx, std::string* description) {
     const int16_t dd[] = {
         8,  9,  32, 61,           32, 40, 5, StringSphere, 32, 1, 41, 32, 5, StringIntersect,
         32, 40, 5,  StringSphere, 32, 2,  41};
-    DescribeSurfaceStep(ctx, description, dd);
+    DescribeSolidStep(ctx, description, dd);
     return 0;
 }
 
@@ -176,9 +183,10 @@ int16_t StepIntersectSpheres(TExecContext& ctx, std::string* description) {
 int16_t StepIntersectSphereCylinder(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     TStep& s = ctx.step;
-    constexpr int Reserve = 1;
+    const TSolidStepCounts counts = SurfaceStepCounts(ctx.step);
+    const int reserve = counts.points;
     if (ReadsIndexedSurfaces(m) && RewriteOlderSurfaceStep(m, s))
-        return ReserveAndRefuse(m, ExecCodeNotFound, Reserve);
+        return RefuseSolidStep(m, ExecCodeNotFound, reserve);
     // The sphere's centre and point and the axis points must be there.
     int16_t code = NamedPointsDefined(ctx, 0, 6, 4);
     int16_t surface = -1;
@@ -192,8 +200,8 @@ int16_t StepIntersectSphereCylinder(TExecContext& ctx, std::string* description)
         const TVec3 d = m.points3[p3] - m.points3[p2];
         if (!(Vec3Dot(d, d) >= MinAxisSquared)) code = SurfaceCodeCoincident;
     }
-    if (!code && !SurfaceRoomFor(m, Reserve, 1)) code = ExecCodeNoRoom;
-    if (code) return ReserveAndRefuse(m, code, Reserve);
+    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+    if (code) return RefuseSolidStep(m, code, reserve);
 
     const int16_t S = s.refs[0];
     Real t = 0;
@@ -208,7 +216,7 @@ int16_t StepIntersectSphereCylinder(TExecContext& ctx, std::string* description)
     const int16_t kind = s.refs[6];
     const int16_t word = kind == KindFrustum ? StringFrustum : kind == KindCone ? StringCone : StringCylinder;
     const int16_t d[] = {40, 5, StringSphere, 32, 1, 41, 32, 5, StringIntersect, 32, 40, 5, word, 32, 2, 41};
-    DescribeSurfaceStep(ctx, description, d);
+    DescribeSolidStep(ctx, description, d);
     return 0;
 }
 
@@ -217,9 +225,10 @@ int16_t StepIntersectSphereCylinder(TExecContext& ctx, std::string* description)
 int16_t StepIntersectLineDisc(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     TStep& s = ctx.step;
-    constexpr int Reserve = 1;
+    const TSolidStepCounts counts = SurfaceStepCounts(ctx.step);
+    const int reserve = counts.points;
     if (ReadsIndexedSurfaces(m) && RewriteOlderSurfaceStep(m, s))
-        return ReserveAndRefuse(m, ExecCodeNotFound, Reserve);
+        return RefuseSolidStep(m, ExecCodeNotFound, reserve);
     const int16_t disc = FindSurface(m, s.refs[5], s.refs + 2, 3);
     int16_t code = disc < 0 ? ExecCodeNotFound : int16_t{0};
     int16_t refs[5];
@@ -227,15 +236,15 @@ int16_t StepIntersectLineDisc(TExecContext& ctx, std::string* description) {
     TVec3 X;
     if (!code && !IntersectSegmentDisk(m, disc, m.points3[refs[0]], m.points3[refs[1]], &X))
         code = ExecCodeNotFound;
-    if (!code && !SurfaceRoomFor(m, Reserve, 0)) code = ExecCodeNoRoom;
-    if (code) return ReserveAndRefuse(m, code, Reserve);
+    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+    if (code) return RefuseSolidStep(m, code, reserve);
 
     const int16_t group[] = {refs[0], refs[1], refs[2]};
     AddSurfacePoint(ctx, X, SurfaceGroupRule(m, group, 3));
     // X = reta AB interceptar disco <disc>
     const int16_t d[] = {9,  32, 61,         32, 5, StringLineWord, 32, 1, 32, 5, StringIntersect,
                          32, 5,  StringDisc, 32, 2};
-    DescribeSurfaceStep(ctx, description, d);
+    DescribeSolidStep(ctx, description, d);
     return 0;
 }
 
@@ -244,9 +253,10 @@ int16_t StepIntersectLineDisc(TExecContext& ctx, std::string* description) {
 int16_t StepIntersectLineCylinder(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     TStep& s = ctx.step;
-    constexpr int Reserve = 2;
+    const TSolidStepCounts counts = SurfaceStepCounts(ctx.step);
+    const int reserve = counts.points;
     if (ReadsIndexedSurfaces(m) && RewriteOlderSurfaceStep(m, s))
-        return ReserveAndRefuse(m, ExecCodeNotFound, Reserve);
+        return RefuseSolidStep(m, ExecCodeNotFound, reserve);
     int16_t code = NamedPointsDefined(ctx, 0, 6, 4);
     int16_t surface = -1;
     if (!code) {
@@ -258,8 +268,8 @@ int16_t StepIntersectLineCylinder(TExecContext& ctx, std::string* description) {
     if (!code &&
         !IntersectLineCone(m, surface, m.points3[s.refs[0]], m.points3[s.refs[1]], &mask, X, nullptr))
         code = ExecCodeNotFound;
-    if (!code && !SurfaceRoomFor(m, Reserve, 0)) code = ExecCodeNoRoom;
-    if (code) return ReserveAndRefuse(m, code, Reserve);
+    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+    if (code) return RefuseSolidStep(m, code, reserve);
 
     const int16_t group[] = {s.refs[0], s.refs[1], s.refs[2]};
     const int16_t g = SurfaceGroupRule(m, group, 3);
@@ -274,7 +284,7 @@ int16_t StepIntersectLineCylinder(TExecContext& ctx, std::string* description) {
         // PQ = (reta AB) interceptar (<surface>)
         const int16_t d[] = {6, made[0],        6,  made[1], 32, 61, 32, 40,
                              5, StringLineWord, 32, 1,       41, 32, 5,  StringIntersect};
-        DescribeSurfaceStep(ctx, description, d);
+        DescribeSolidStep(ctx, description, d);
         description->append(" (");
         DescribeSurface(m, surface, *description, 255);
         description->append(")");
@@ -287,9 +297,10 @@ int16_t StepIntersectLineCylinder(TExecContext& ctx, std::string* description) {
 int16_t StepIntersectSphereDisc(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     TStep& s = ctx.step;
-    constexpr int Reserve = 3;
+    const TSolidStepCounts counts = SurfaceStepCounts(ctx.step);
+    const int reserve = counts.points;
     if (ReadsIndexedSurfaces(m) && RewriteOlderSurfaceStep(m, s))
-        return ReserveAndRefuse(m, ExecCodeNotFound, Reserve);
+        return RefuseSolidStep(m, ExecCodeNotFound, reserve);
     const int16_t sphere = FindSurface(m, KindSphere, s.refs, 2);
     const int16_t disc = FindSurface(m, s.refs[5], s.refs + 2, 3);
     int16_t code = sphere < 0 || disc < 0 ? ExecCodeNotFound : int16_t{0};
@@ -315,8 +326,8 @@ int16_t StepIntersectSphereDisc(TExecContext& ctx, std::string* description) {
             if (d > rho + R || rho > d + R) code = SurfaceCodeNothingToShow;
         }
     }
-    if (!code && !SurfaceRoomFor(m, Reserve, 1)) code = ExecCodeNoRoom;
-    if (code) return ReserveAndRefuse(m, code, Reserve);
+    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+    if (code) return RefuseSolidStep(m, code, reserve);
 
     const int16_t group[] = {S, D, third};
     const int16_t g = SurfaceGroupRule(m, group, 3);
@@ -343,7 +354,7 @@ int16_t StepIntersectSphereDisc(TExecContext& ctx, std::string* description) {
     // (esfera ...) interceptar (disco ...) = <the three new points>
     const int16_t dd[] = {40, 5, StringSphere, 32, 1,  41, 32, 5, StringIntersect, 32, 40, 5, StringDisc,
                           32, 2, 41,           32, 61, 32, 4,  3};
-    DescribeSurfaceStep(ctx, description, dd);
+    DescribeSolidStep(ctx, description, dd);
     return 0;
 }
 

@@ -109,14 +109,14 @@ bool SurfacePatternOf(const TSurfaceRec& s, TSurfacePattern& p) {
     case KindEllipse:
     case KindHyperbola:
         // elipse (centro P1; vértices P3P4), cut short after P1 for a cut's outline
-        p.Add({5, static_cast<int16_t>(s.kind == KindEllipse ? StringEllipse : StringHyperbola), 32, 40});
+        p.Add({5, static_cast<int16_t>(s.kind == KindEllipse ? StringSpaceEllipse : StringSpaceHyperbola), 32, 40});
         p.Add({5, StringCentre, 32}), p.Label(P[0]);
         if (s.CutOutlineFlag == 0)
             p.Add({59, 32, 5, StringVertices, 32}), p.Label(P[2]), p.Label(P[3]), p.Add({41});
         return true;
     case KindParabola:
         // parábola (foco P1; vértice P3)
-        p.Add({5, StringParabola, 32, 40, 5, StringFocus, 32}), p.Label(P[0]);
+        p.Add({5, StringSpaceParabola, 32, 40, 5, StringFocus, 32}), p.Label(P[0]);
         p.Add({59, 32, 5, StringVertex, 32}), p.Label(P[2]), p.Add({41});
         return true;
     default:
@@ -145,58 +145,10 @@ void DescribeSurface(const TFigureModel& model, int i, std::string& out, int lim
     out += text;
 }
 
-int SurfaceReserveCount(const TStep& s) {
-    const bool noAxis = s.refs[1] < 0 && s.refs[2] < 0;
-    switch (s.type) {
-    case 351: {
-        // Two axis points for a unit solid, a rim point per end disc.
-        const int axisPoints = noAxis ? 2 : 0;
-        return axisPoints + (s.refs[0] == KindCone ? 1 : 2);
-    }
-    case 352:
-        return 3;
-    case 353:
-        return 4;
-    case 357:
-    case 358:
-    case 363:
-    case 370:
-    case 373:
-    case 376:
-    case 377:
-        return 1;
-    case 359:
-    case 379:
-    case 380:
-    case 381:
-    case 382:
-    case 383:
-    case 384:
-    case 385:
-    case 386:
-    case 387:
-        return 0;
-    case 360:
-        return s.refs[0] < 0 && s.refs[1] < 0 ? 3 : 1;
-    case 361:
-        return s.refs[2] >= 0 && s.refs[2] <= 2 ? s.refs[2] : 0;
-    case 364:
-    case 388:
-        return 3;
-    case 365:
-    case 374:
-    case 375:
-    case 378:
-        return 2;
-    case 366:
-        return 5;
-    case 367:
-    case 368:
-    case 369:
-        return std::clamp<int>(s.refs[1], 0, MaxPoints);
-    default:
-        return -1;
-    }
+TSolidStepCounts SurfaceStepCounts(const TStep& step) {
+    TSolidStepCounts counts;
+    if (!SolidStepCounts(step, counts)) counts = {};
+    return counts;
 }
 
 int16_t SurfaceGroupRule(const TFigureModel& model, const int16_t* points, int n) {
@@ -206,17 +158,6 @@ int16_t SurfaceGroupRule(const TFigureModel& model, const int16_t* points, int n
     for (int k = 1; k < n; ++k)
         if (!model.IsPointIndex(points[k]) || model.defs[points[k]].group != g) return PointGroupFixed;
     return g;
-}
-
-bool SurfaceRoomFor(const TFigureModel& model, int points, int surfaces, int faces) {
-    return model.LastPoint() + points <= MaxPoints - 1 &&
-           model.LastSurface() + surfaces <= model.SurfaceCap() &&
-           model.LastFace() + faces <= model.FaceCap();
-}
-
-int16_t ReserveAndRefuse(TFigureModel& model, int16_t code, int points) {
-    if (points > 0) model.ReserveObjects(points, 0, 0, 0, 0);
-    return code;
 }
 
 int16_t AddSurfacePoint(TExecContext& ctx, TVec3 p, int16_t group) {
@@ -322,12 +263,6 @@ int16_t RewriteOlderSurfaceStep(const TFigureModel& model, TStep& step) {
         return 0;
     }
     return ExecCodeNotFound;
-}
-
-void DescribeSurfaceStep(const TExecContext& ctx, std::string* out, std::span<const int16_t> codes) {
-    if (!out) return;
-    TModelStepTextSource source(ctx.model, ctx.step, ExecStrings());
-    StepText(source, out, codes);
 }
 
 void SetSurfaceStepText(TStep& step, int field, std::string_view text) {

@@ -6,8 +6,8 @@
 // The executors (CurvedSolidRows.cpp, SpaceIntersectionRows.cpp, AttributeRows.cpp)
 // follow SolidExec.h's conventions; besides:
 // - every check, the room for the step's points and objects included, comes before
-//   anything is written; a failing step reserves exactly its reserve count of
-//   undefined points (SurfaceReserveCount) and nothing else;
+//   anything is written; a failing step reserves exactly its points of the one table
+//   of the solid steps (SolidStepCounts) and nothing else;
 // - a new curved object gets its frame as soon as it is made;
 // - a step read from a document of format 13 or older names curved objects by their
 //   table index; during the first replay after reading such a document its executor
@@ -19,8 +19,9 @@
 #include <string>
 
 #include "engine/exec/ExecContext.h"
-#include "engine/exec/StepChecks.h"
+#include "engine/exec/Transform.h"
 #include "engine/model/StepText.h"
+#include "solid/exec/SolidStepCounts.h"
 
 namespace kv {
 
@@ -63,11 +64,10 @@ inline constexpr int StringFillWith = 124;        // "preencher "
 inline constexpr int StringStroke = 125;          // "traço"
 inline constexpr int StringAnd = 140;             // "e"
 inline constexpr int StringColour = 146;          // "cor"
-inline constexpr int StringEllipse = 165;         // "elipse"
-inline constexpr int StringParabola = 166;        // "parábola"
-inline constexpr int StringHyperbola = 167;       // "hipérbole"
+inline constexpr int StringSpaceEllipse = 165;    // "elipse"
+inline constexpr int StringSpaceParabola = 166;   // "parábola"
+inline constexpr int StringSpaceHyperbola = 167;  // "hipérbole"
 inline constexpr int StringRadius = 169;          // "raio"
-inline constexpr int StringCentre = 171;          // "centro"
 inline constexpr int StringFor = 179;             // "para"
 inline constexpr int StringSegment = 189;         // "segmento"
 inline constexpr int StringCircle = 201;          // "círculo"
@@ -114,24 +114,15 @@ inline constexpr int StringAllFacesClear = 2471;  // "todas as faces transparent
 void DescribeSurface(const TFigureModel& model, int i, std::string& out, int limit = 0,
                      TStepNumberFormat format = {});
 
-// How many points a step of these types makes, which it reserves when it fails; -1
-// for a type that is none of them.
-int SurfaceReserveCount(const TStep& step);
-
-// The shapes of the stored steps of each topic.
-std::span<const TStepShape> CurvedSolidShapes();
-std::span<const TStepShape> SpaceIntersectionShapes();
-std::span<const TStepShape> AttributeShapes();
-
 // --- helpers of the executors ----------------------------------------------------------
+
+// The step's counts from the one table (SolidStepCounts); zero for a step whose counts
+// lie outside their bounds.
+TSolidStepCounts SurfaceStepCounts(const TStep& step);
 
 // Group of a point computed from the listed points: their group when all share one of
 // at least 1, else -1. An index outside the table gives -1.
 int16_t SurfaceGroupRule(const TFigureModel& model, const int16_t* points, int n);
-// Whether the tables take that many more points, curved objects and faces.
-bool SurfaceRoomFor(const TFigureModel& model, int points, int surfaces, int faces = 0);
-// Claims the step's points (undefined, with the next free labels) and answers the code.
-int16_t ReserveAndRefuse(TFigureModel& model, int16_t code, int points);
 // A computed point with the next free label through the geometry's hooks: its index,
 // -1 when no slot is left.
 int16_t AddSurfacePoint(TExecContext& ctx, TVec3 p, int16_t group);
@@ -156,8 +147,6 @@ inline bool ReadsIndexedSurfaces(const TFigureModel& model) {
 // out of use (377, 378) or not shown (388).
 int16_t RewriteOlderSurfaceStep(const TFigureModel& model, TStep& step);
 
-// Renders the step's description from a template; nothing when out is null.
-void DescribeSurfaceStep(const TExecContext& ctx, std::string* out, std::span<const int16_t> codes);
 // Sets text `field` (0-based) of the step, cut to 40 characters.
 void SetSurfaceStepText(TStep& step, int field, std::string_view text);
 

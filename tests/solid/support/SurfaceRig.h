@@ -12,7 +12,7 @@
 
 #include "engine/exec/Replay.h"
 #include "kernel/RefTable.h"
-#include "support/SolidRig.h"
+#include "SolidRig.h"
 
 namespace kvtest {
 

@@ -1,0 +1,28 @@
+#pragma once
+// How many points, faces and curved objects each solid step makes, read from the
+// step's own fields: what a step reserves when it fails (its points), what its
+// executor checks room for before it writes anything, and what the solid window's
+// creating commands check before they build the step. One table for all of them.
+
+#include <cstdint>
+
+#include "kernel/Records.h"
+
+namespace kv {
+
+struct TSolidStepCounts {
+    int points = 0;
+    int faces = 0;
+    int surfaces = 0;
+};
+
+// Side counts of the regular and random polyhedra (prisms, pyramids, antiprisms,
+// regular polygon faces, the faces of a vertex-type solid).
+inline constexpr int SolidMinSides = 3, SolidMaxSides = 24;
+
+// The counts of a step whose type has a row: false (out untouched) for a type without
+// one (a copy, a deletion: their counts follow the figure) and for a step whose count
+// fields lie outside their bounds.
+bool SolidStepCounts(const TStep& step, TSolidStepCounts& out);
+
+} // namespace kv
