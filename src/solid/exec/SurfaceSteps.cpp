@@ -109,7 +109,8 @@ bool SurfacePatternOf(const TSurfaceRec& s, TSurfacePattern& p) {
     case KindEllipse:
     case KindHyperbola:
         // elipse (centro P1; vértices P3P4), cut short after P1 for a cut's outline
-        p.Add({5, static_cast<int16_t>(s.kind == KindEllipse ? StringSpaceEllipse : StringSpaceHyperbola), 32, 40});
+        p.Add({5, static_cast<int16_t>(s.kind == KindEllipse ? StringSpaceEllipse : StringSpaceHyperbola), 32,
+               40});
         p.Add({5, StringCentre, 32}), p.Label(P[0]);
         if (s.CutOutlineFlag == 0)
             p.Add({59, 32, 5, StringVertices, 32}), p.Label(P[2]), p.Label(P[3]), p.Add({41});
