@@ -43,6 +43,18 @@ int16_t NamedPointsDefined(const TExecContext& ctx, int first, int n, int requir
     return 0;
 }
 
+// The cylinder, frustum or cone a step names by its kind (reference 6) and its four
+// defining-point slots (references 2-5), once the points of references 0-3 (and 4, 5
+// when they name one) are defined: 0 and its index, or 2.
+int16_t NamedAxialSurface(const TExecContext& ctx, int16_t& surface) {
+    int16_t code = NamedPointsDefined(ctx, 0, 6, 4);
+    if (!code) {
+        surface = FindSurface(ctx.model, ctx.Ref(6), ctx.step.refs + 2, 4);
+        if (surface < 0) code = ExecCodeNotFound;
+    }
+    return code;
+}
+
 // --- a line and a plane (373) ---------------------------------------------------------------
 
 int16_t StepIntersectLinePlane(TExecContext& ctx, std::string* description) {
@@ -187,13 +199,8 @@ int16_t StepIntersectSphereCylinder(TExecContext& ctx, std::string* description)
     const int reserve = counts.points;
     if (ReadsIndexedSurfaces(m) && RewriteOlderSurfaceStep(m, s))
         return RefuseSolidStep(m, ExecCodeNotFound, reserve);
-    // The sphere's centre and point and the axis points must be there.
-    int16_t code = NamedPointsDefined(ctx, 0, 6, 4);
     int16_t surface = -1;
-    if (!code) {
-        surface = FindSurface(m, s.refs[6], s.refs + 2, 4);
-        if (surface < 0) code = ExecCodeNotFound;
-    }
+    int16_t code = NamedAxialSurface(ctx, surface);
     TVec3 F;
     const int16_t p2 = ctx.Ref(2), p3 = ctx.Ref(3);
     if (p2 >= 0 && p3 >= 0 && p2 < MaxPoints && p3 < MaxPoints) {
@@ -257,12 +264,8 @@ int16_t StepIntersectLineCylinder(TExecContext& ctx, std::string* description) {
     const int reserve = counts.points;
     if (ReadsIndexedSurfaces(m) && RewriteOlderSurfaceStep(m, s))
         return RefuseSolidStep(m, ExecCodeNotFound, reserve);
-    int16_t code = NamedPointsDefined(ctx, 0, 6, 4);
     int16_t surface = -1;
-    if (!code) {
-        surface = FindSurface(m, s.refs[6], s.refs + 2, 4);
-        if (surface < 0) code = ExecCodeNotFound;
-    }
+    int16_t code = NamedAxialSurface(ctx, surface);
     int16_t mask = 0;
     TVec3 X[2];
     if (!code &&
