@@ -412,6 +412,28 @@ TEST(FigureModelCurves, SphericalSegmentOfTwoPointsOnTheEquator) {
 
 // --- reset -----------------------------------------------------------------------------------
 
+// The 3-D figures keep a slot's label code with its position (a condensed document's
+// first step reads both back); the plane figures give every code up.
+TEST(FigureModelReset, LabelCodesKeptOnlyByTheThreeDimensionalFigures) {
+    struct Case {
+        const char* name;
+        TFigureCapacities caps;
+        bool kept;
+    };
+    for (const Case& c : {Case{"plane", TFigureCapacities::Plane(), false},
+                          Case{"hyperbolic", TFigureCapacities::Plane(true), false},
+                          Case{"solid", TFigureCapacities::Solid(), true},
+                          Case{"spherical", TFigureCapacities::Spherical(), true}}) {
+        SCOPED_TRACE(c.name);
+        TFigureModel m(c.caps);
+        m.AddPoint(0, 0, 0, Code("K"));
+        m.ResetObjectTables();
+        EXPECT_EQ(m.PointOfLabel(Code("K")), -1);
+        EXPECT_EQ(m.FreeLabelCode(), 0);
+        EXPECT_EQ(m.attrs[0].labelCode, c.kept ? Code("K") : -1);
+    }
+}
+
 TEST(FigureModelReset, ClearsLabelsAndIndicesButKeepsWhatTheUserSet) {
     TFigureModel m(TFigureCapacities::Plane(true));
     m.AddPoint(0, 0, 0, -1);

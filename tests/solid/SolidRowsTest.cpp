@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <random>
 #include <set>
@@ -17,6 +18,7 @@
 #include "solid/exec/SolidExec.h"
 #include "solid/exec/SolidHooks.h"
 #include "support/Mutate.h"
+#include "support/SolidHistories.h"
 #include "support/SolidRig.h"
 
 using namespace kv;
@@ -35,9 +37,7 @@ TEST(SolidRows, EveryRowLiesOverTheDispatchList) {
 // The entries the solid level implements that no row supplies yet: each step issue
 // removes its types from this list.
 TEST(SolidRows, EntriesStillUnsupplied) {
-    const std::set<int> unsupplied = {121, 141, 208, 300, 301, 302, 303, 304, 305, 306, 307,
-                                      308, 309, 371, 390, 401, 402, 403, 422, 423, 442, 443,
-                                      444, 445, 446, 447, 448, 449, 450, 451, 455, 456};
+    const std::set<int> unsupplied = {371, 443, 444, 445, 446, 447, 448, 449, 450, 451, 455, 456};
     const TExecutorTable table(EngineCommonRows(), SolidExecutorRows());
     std::set<int> found;
     for (const TDispatchEntry& e : DispatchList()) {
@@ -80,7 +80,59 @@ std::vector<TStep> SampleHistory() {
     add(move);
     add(TStep(422, {}, {1, 2, 3}));
     add(TStep(380, {0, 1, 2, 3}));
+    for (const TStep& s : kvtest::EveryRowHistory().steps)
+        add(s);
+    for (const TStep& s : kvtest::CondensedHistory().steps)
+        add(s);
     return steps;
+}
+
+// What a replay rebuilds: the point, face and plane tables as they stand.
+struct TRowsSnapshot {
+    std::vector<TVec3> points;
+    std::vector<int16_t> codes, groups;
+    std::vector<uint8_t> defined;
+    std::vector<std::vector<int16_t>> faces;
+    std::vector<std::array<Real, 4>> planes;
+    bool operator==(const TRowsSnapshot&) const = default;
+};
+
+TRowsSnapshot RowsSnapshot(const kvtest::TSolidRig& rig) {
+    const TFigureModel& m = *rig.model.figure;
+    TRowsSnapshot s;
+    for (int i = 0; i <= m.LastPoint(); ++i) {
+        s.points.push_back(m.points3[i]);
+        s.codes.push_back(m.attrs[i].labelCode);
+        s.groups.push_back(m.defs[i].group);
+        s.defined.push_back(m.defined[i]);
+    }
+    for (int f = 0; f <= m.LastFace(); ++f) {
+        s.faces.emplace_back(m.faces[f].vertices, m.faces[f].vertices + m.faces[f].count + 1);
+        const TPlaneRec& p = rig.model.facePlanes[f];
+        s.planes.push_back({p.a, p.b, p.c, p.d});
+    }
+    return s;
+}
+
+// Every step run as a command, then the history replayed (twice): the same tables.
+TEST(SolidRows, FirstExecutionAndReplayGiveTheSameTables) {
+    for (const kvtest::TSolidHistory& h : {kvtest::EveryRowHistory(), kvtest::CondensedHistory()}) {
+        SCOPED_TRACE(h.name);
+        kvtest::TSolidRig rig;
+        for (size_t i = 0; i < h.steps.size(); ++i) {
+            h.prepare(rig, i);
+            ASSERT_EQ(rig.Command(h.steps[i]), 0) << "step " << i << " type " << h.steps[i].type;
+        }
+        ASSERT_EQ(rig.history.Steps().size(), h.steps.size());
+        const TRowsSnapshot first = RowsSnapshot(rig);
+        TReplayer replayer(rig.Fig(), rig.table, rig.env);
+        for (int pass = 0; pass < 2; ++pass) {
+            replayer.Replay(rig.history.Steps());
+            EXPECT_TRUE(RowsSnapshot(rig) == first) << "pass " << pass;
+        }
+        EXPECT_EQ(FirstUnfitStep(rig.history.Steps(), rig.table, SolidStepShapes(), rig.Fig().Capacities()),
+                  -1);
+    }
 }
 
 TEST(SolidRows, MutatedHistoriesReplayWithoutAFault) {

@@ -757,8 +757,11 @@ void TFigureModel::ResetMeasurePositions(const TMeasureFrame& frame) {
 }
 
 int16_t TFigureModel::ResetObjectTables() {
+    // The 3-D windows keep each slot's label code with its position: a condensed
+    // document's first step gives its points back the labels their slots hold.
+    const bool keepCodes = IsThreeDimensional();
     for (int i = 0; i < MaxPoints; ++i) {
-        attrs[i].labelCode = -1;
+        if (!keepCodes) attrs[i].labelCode = -1;
         defined[i] = 0;
         labelMap_[i] = -1;
     }

@@ -352,7 +352,9 @@ public:
     THypModel hypModel = THypModel::Disk;
 
     // Before a replay: every label free, every point undefined, every table empty
-    // (the fill regions are not rebuilt by a replay and stay), the group counter 0. Allocates nothing.
+    // (the fill regions are not rebuilt by a replay and stay), the group counter 0. The
+    // 3-D figures keep each slot's label code in its record, as they keep its
+    // position. Allocates nothing.
     // Returns the number of point slots.
     int16_t ResetObjectTables();
     // A new document: the tables reset and every point record as new points of the

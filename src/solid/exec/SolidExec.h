@@ -43,6 +43,7 @@
 #include "engine/exec/Dispatch.h"
 #include "engine/exec/ExecContext.h"
 #include "engine/exec/StepChecks.h"
+#include "engine/model/HandOvers.h"
 #include "kernel/Vec3.h"
 #include "solid/exec/SolidStepCounts.h"
 
@@ -79,6 +80,20 @@ int AddSolidPoints(TExecContext& ctx, int n);
 // -1 when the table is full or the vertex count lies outside 0..24.
 int16_t AppendSolidFace(TSolidHooks& hooks, const int16_t* vertices, int n);
 int16_t AppendSolidFaceRange(TSolidHooks& hooks, int16_t first, int n);
+
+// The first step of a solid built on a plane base as a plane window hands it over
+// (PolyhedronRows.cpp): the base points' coordinates, with z = 0, go into slots 0..n-1 of the
+// empty figure and their labels into step 300, a prism or a pyramid with the apex
+// offset. False (nothing written) for a base of fewer than 3 or more than 24 points, a
+// point outside the plane window's tables or a figure that already holds points.
+bool SolidOnBaseStep(const TSolidOnBase& base, TFigureModel& figure, TStep& step);
+
+// The polar grid of a sphere (PolyhedronRows.cpp): into the slots from `firstSlot`, ring by
+// ring from the north (i = 1 .. bands - 1) and sector by sector (j = 0 .. sectors - 1),
+// centre + r (sin(i pi / bands) cos(2 pi j / sectors), sin(..) sin(2 pi j / sectors),
+// cos(i pi / bands)); then the south pole. Adds no points; the caller has checked that
+// the (bands - 1) sectors + 1 slots exist.
+void SpherePolarGrid(TFigureModel& m, int firstSlot, int bands, int sectors, TVec3 centre, Real r);
 
 // --- executor rows and step shapes of each topic ----------------------------------------
 // Each topic lives in its own file; a topic whose steps have not landed supplies no

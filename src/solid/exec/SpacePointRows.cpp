@@ -1,15 +1,107 @@
-// Free point, point deletion and vector sum in space. Not built yet: no rows, no shapes.
+// The free point, the deletion of points and the vector sum in space: the solid
+// window's (and the spherical window's) versions of the engine's point steps.
 
+#include "engine/exec/BasicSteps.h"
 #include "solid/exec/SolidExec.h"
+#include "solid/exec/SolidHooks.h"
 
 namespace kv {
 
+namespace {
+
+constexpr int16_t FreePointGroup = 0;
+constexpr int StringDeletePointWord = 218; // "apagar ponto"
+constexpr int StringVectorSumWord = 652;   // "soma de vetores"
+// Pairs of a vector sum: 2k + 1 references follow the count.
+constexpr int SpaceVectorSumMaxPairs = (StepRefCount - 2) / 2;
+
+// --- step 121: free point ----------------------------------------------------------------
+
+// The point takes the coordinates already standing in its slot: the creating command,
+// a drag or the document put them there, so a replay brings it back where it was.
+int16_t StepSpaceFreePoint(TExecContext& ctx, std::string* description) {
+    TFigureModel& m = ctx.model;
+    const int slot = m.LastPoint() + 1;
+    if (slot >= MaxPoints || m.points3.empty()) return RefuseSolidStep(m, ExecCodeNoRoom, 1);
+    const TVec3 p = m.points3[slot];
+    if (ctx.Geometry().AddPoint3D(ctx, p.x, p.y, p.z, FreePointGroup, -1) < 0)
+        return RefuseSolidStep(m, ExecCodeNoRoom, 1);
+    const int16_t d[] = {5, StringMovable, 32, 9, 32, 5, StringAt, 32, 27, 0};
+    DescribeSolidStep(ctx, description, d);
+    return 0;
+}
+
+// --- step 141: delete points -------------------------------------------------------------
+
+// The listed points become undefined and free their labels; faces and curved objects
+// keep their vertex lists.
+int16_t StepSpaceDeletePoint(TExecContext& ctx, std::string* description) {
+    TFigureModel& m = ctx.model;
+    for (int k = 0; k < StepRefCount && ctx.Ref(k) >= 0; ++k) {
+        const int16_t p = ctx.PointRef(k);
+        if (p < 0) continue;
+        m.defined[p] = 0;
+        m.ReleaseLabel(p);
+    }
+    const int16_t d[] = {5, StringDeletePointWord, 58, 32, 1, 0};
+    DescribeSolidStep(ctx, description, d);
+    return 0;
+}
+
+// --- step 208: vector sum ----------------------------------------------------------------
+
+bool SpaceVectorSumFits(const TStep& s, const TFigureCapacities&) {
+    if (!CountWithin(s, 0, SpaceVectorSumMaxPairs) || s.refs[0] < 1) return false;
+    for (int k = 1; k <= 2 * s.refs[0] + 1; ++k)
+        if (s.refs[k] < -1 || s.refs[k] >= MaxPoints) return false;
+    return true;
+}
+
+// The base point plus the k vectors (head - tail), and the edge from the base to it.
+int16_t StepSpaceVectorSum(TExecContext& ctx, std::string* description) {
+    TFigureModel& m = ctx.model;
+    TSolidHooks* hooks = SolidHooksOf(ctx);
+    if (!hooks) return ExecCodeInconsistent;
+    if (!SpaceVectorSumFits(ctx.step, m.Capacities())) return ExecCodeOutOfRange;
+    TSolidStepCounts counts;
+    if (const int16_t code = CheckSolidStep(ctx, counts)) return code;
+    const int k = ctx.step.refs[0];
+    int16_t points[StepRefCount];
+    if (ctx.DefinedPointRefs(1, 2 * k + 1, points)) return RefuseSolidStep(m, ExecCodeNotFound, 1);
+    const int16_t base = points[2 * k];
+    TVec3 sum = m.points3[base];
+    for (int i = 0; i < k; ++i)
+        sum = sum + (m.points3[points[2 * i + 1]] - m.points3[points[2 * i]]);
+    if (ctx.Geometry().AddPoint3D(ctx, sum.x, sum.y, sum.z, -1, -1) < 0)
+        return RefuseSolidStep(m, ExecCodeNoRoom, 1);
+    const int16_t edge[] = {base, m.LastPoint()};
+    AppendSolidFace(*hooks, edge, 2);
+    const int16_t d[] = {6, base, 9, 32, 61, 32, 5, StringVectorSumWord, 40, 1, 41, 0};
+    DescribeSolidStep(ctx, description, d);
+    return 0;
+}
+
+bool SpaceDeletedPointsFit(const TStep& s, const TFigureCapacities&) {
+    return PointListFits(s, 0, StepRefCount);
+}
+
+} // namespace
+
 std::span<const TExecutorRow> SpacePointRows() {
-    return {};
+    static constexpr TExecutorRow rows[] = {
+        {121, ExecLevelFigrPSWin, StepSpaceFreePoint},
+        {141, ExecLevelFigrPSWin, StepSpaceDeletePoint},
+        {208, ExecLevelFigrPSWin, StepSpaceVectorSum},
+    };
+    return rows;
 }
 
 std::span<const TStepShape> SpacePointShapes() {
-    return {};
+    static constexpr TStepShape shapes[] = {
+        {141, "", SpaceDeletedPointsFit},
+        {208, "", SpaceVectorSumFits},
+    };
+    return shapes;
 }
 
 } // namespace kv
