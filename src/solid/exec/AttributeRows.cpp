@@ -53,7 +53,8 @@ void DeleteLookup(int16_t kind, int& points, bool& param) {
 int16_t StepDeleteSurface(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     TStep& s = ctx.step;
-    if (ReadsIndexedSurfaces(m) && RewriteOlderSurfaceStep(m, s)) return ExecCodeNotFound;
+    TSolidStepCounts counts;
+    if (const int16_t refused = OpenSurfaceStep(ctx, counts)) return refused;
     int points = 4;
     bool param = false;
     DeleteLookup(s.refs[0], points, param);

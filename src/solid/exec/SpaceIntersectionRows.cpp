@@ -92,11 +92,9 @@ int16_t StepIntersectLinePlane(TExecContext& ctx, std::string* description) {
 
 int16_t StepIntersectLineSphere(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
-    TStep& s = ctx.step;
-    const TSolidStepCounts counts = SurfaceStepCounts(ctx.step);
+    TSolidStepCounts counts;
+    if (const int16_t refused = OpenSurfaceStep(ctx, counts)) return refused;
     const int reserve = counts.points;
-    if (ReadsIndexedSurfaces(m) && RewriteOlderSurfaceStep(m, s))
-        return RefuseSolidStep(m, ExecCodeNotFound, reserve);
     int16_t refs[4];
     int16_t code = ctx.DefinedPointRefs(0, 4, refs);
     TVec3 X1, X2;
@@ -138,10 +136,9 @@ int16_t StepIntersectLineSphere(TExecContext& ctx, std::string* description) {
 int16_t StepIntersectSpheres(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     TStep& s = ctx.step;
-    const TSolidStepCounts counts = SurfaceStepCounts(ctx.step);
+    TSolidStepCounts counts;
+    if (const int16_t refused = OpenSurfaceStep(ctx, counts)) return refused;
     const int reserve = counts.points;
-    if (ReadsIndexedSurfaces(m) && RewriteOlderSurfaceStep(m, s))
-        return RefuseSolidStep(m, ExecCodeNotFound, reserve);
     int16_t refs[4];
     int16_t code = ctx.DefinedPointRefs(0, 4, refs);
     // The spheres are tested on the stored positions even when a point is undefined:
@@ -195,10 +192,9 @@ int16_t StepIntersectSpheres(TExecContext& ctx, std::string* description) {
 int16_t StepIntersectSphereCylinder(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     TStep& s = ctx.step;
-    const TSolidStepCounts counts = SurfaceStepCounts(ctx.step);
+    TSolidStepCounts counts;
+    if (const int16_t refused = OpenSurfaceStep(ctx, counts)) return refused;
     const int reserve = counts.points;
-    if (ReadsIndexedSurfaces(m) && RewriteOlderSurfaceStep(m, s))
-        return RefuseSolidStep(m, ExecCodeNotFound, reserve);
     int16_t surface = -1;
     int16_t code = NamedAxialSurface(ctx, surface);
     TVec3 F;
@@ -232,10 +228,9 @@ int16_t StepIntersectSphereCylinder(TExecContext& ctx, std::string* description)
 int16_t StepIntersectLineDisc(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     TStep& s = ctx.step;
-    const TSolidStepCounts counts = SurfaceStepCounts(ctx.step);
+    TSolidStepCounts counts;
+    if (const int16_t refused = OpenSurfaceStep(ctx, counts)) return refused;
     const int reserve = counts.points;
-    if (ReadsIndexedSurfaces(m) && RewriteOlderSurfaceStep(m, s))
-        return RefuseSolidStep(m, ExecCodeNotFound, reserve);
     const int16_t disc = FindSurface(m, s.refs[5], s.refs + 2, 3);
     int16_t code = disc < 0 ? ExecCodeNotFound : int16_t{0};
     int16_t refs[5];
@@ -260,10 +255,9 @@ int16_t StepIntersectLineDisc(TExecContext& ctx, std::string* description) {
 int16_t StepIntersectLineCylinder(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     TStep& s = ctx.step;
-    const TSolidStepCounts counts = SurfaceStepCounts(ctx.step);
+    TSolidStepCounts counts;
+    if (const int16_t refused = OpenSurfaceStep(ctx, counts)) return refused;
     const int reserve = counts.points;
-    if (ReadsIndexedSurfaces(m) && RewriteOlderSurfaceStep(m, s))
-        return RefuseSolidStep(m, ExecCodeNotFound, reserve);
     int16_t surface = -1;
     int16_t code = NamedAxialSurface(ctx, surface);
     int16_t mask = 0;
@@ -300,10 +294,9 @@ int16_t StepIntersectLineCylinder(TExecContext& ctx, std::string* description) {
 int16_t StepIntersectSphereDisc(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     TStep& s = ctx.step;
-    const TSolidStepCounts counts = SurfaceStepCounts(ctx.step);
+    TSolidStepCounts counts;
+    if (const int16_t refused = OpenSurfaceStep(ctx, counts)) return refused;
     const int reserve = counts.points;
-    if (ReadsIndexedSurfaces(m) && RewriteOlderSurfaceStep(m, s))
-        return RefuseSolidStep(m, ExecCodeNotFound, reserve);
     const int16_t sphere = FindSurface(m, KindSphere, s.refs, 2);
     const int16_t disc = FindSurface(m, s.refs[5], s.refs + 2, 3);
     int16_t code = sphere < 0 || disc < 0 ? ExecCodeNotFound : int16_t{0};

@@ -8,6 +8,7 @@
 #include "engine/ExprEngine.h"
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/ModelStepText.h"
+#include "solid/exec/SolidExec.h"
 #include "solid/model/Frames.h"
 
 namespace kv {
@@ -264,6 +265,13 @@ int16_t RewriteOlderSurfaceStep(const TFigureModel& model, TStep& step) {
         return 0;
     }
     return ExecCodeNotFound;
+}
+
+int16_t OpenSurfaceStep(TExecContext& ctx, TSolidStepCounts& counts) {
+    counts = SurfaceStepCounts(ctx.step);
+    if (ReadsIndexedSurfaces(ctx.model) && RewriteOlderSurfaceStep(ctx.model, ctx.step))
+        return RefuseSolidStep(ctx.model, ExecCodeNotFound, counts.points);
+    return 0;
 }
 
 void SetSurfaceStepText(TStep& step, int field, std::string_view text) {

@@ -135,6 +135,11 @@ enum class TTextRule { Number, AnyValue, PlainNumber };
 // Text `field` (0-based) of the step: 0 or 1.
 int16_t EvalSurfaceText(TExecContext& ctx, int field, TTextRule rule, Real& value);
 
+// The step's counts; a step of types 374-379 or 388 from a document of format 13 or
+// older is first rewritten (RewriteOlderSurfaceStep). 0, or 2 with the step's points
+// reserved when it names no object.
+int16_t OpenSurfaceStep(TExecContext& ctx, TSolidStepCounts& counts);
+
 // Whether the figure's steps come from a document of format 13 or older.
 inline bool ReadsIndexedSurfaces(const TFigureModel& model) {
     return model.readingVersion <= LastIndexedSurfaceFormat;
