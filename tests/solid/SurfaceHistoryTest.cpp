@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "engine/exec/StepChecks.h"
 #include "solid/exec/SolidExec.h"
 #include "solid/exec/SurfaceSteps.h"
@@ -32,6 +33,19 @@ TEST(SurfaceHistory, AFirstExecutionAndAReplayLeaveTheSameTables) {
     // And again: nothing drifts from replay to replay.
     ASSERT_EQ(kvtest::ReplaySurfaceHistory(rig), rig.history.Count());
     EXPECT_TRUE(kvtest::SurfaceTablesOf(rig.Fig()) == first);
+}
+
+// Replays run at every drag step and animation frame: after the first, the curved
+// objects' steps allocate nothing.
+TEST(SurfaceHistory, AReplayAllocatesNothing) {
+    TSolidRig rig;
+    kvtest::AddSurfacePointRow(rig);
+    ASSERT_EQ(kvtest::BuildSurfaceFixtureHistory(rig), 0);
+    TReplayer replayer(rig.Fig(), rig.table, rig.env);
+    replayer.Replay(rig.history.Steps());
+    kvtest::StartCountingAllocations();
+    replayer.Replay(rig.history.Steps());
+    EXPECT_EQ(kvtest::StopCountingAllocations(), 0);
 }
 
 TEST(SurfaceHistory, EveryStoredStepOfTheFixtureFits) {
