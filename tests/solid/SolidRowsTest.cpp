@@ -11,6 +11,7 @@
 #include <set>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/Replay.h"
 #include "engine/exec/StepChecks.h"
@@ -112,6 +113,24 @@ TRowsSnapshot RowsSnapshot(const kvtest::TSolidRig& rig) {
         s.planes.push_back({p.a, p.b, p.c, p.d});
     }
     return s;
+}
+
+// After a first replay, replays of every solid step allocate nothing.
+TEST(SolidRows, ReplaysAllocateNothing) {
+    for (const kvtest::TSolidHistory& h : {kvtest::EveryRowHistory(), kvtest::CondensedHistory()}) {
+        SCOPED_TRACE(h.name);
+        kvtest::TSolidRig rig;
+        for (size_t i = 0; i < h.steps.size(); ++i) {
+            h.prepare(rig, i);
+            ASSERT_EQ(rig.Command(h.steps[i]), 0) << "step " << i;
+        }
+        TReplayer replayer(rig.Fig(), rig.table, rig.env);
+        replayer.Replay(rig.history.Steps());
+        kvtest::StartCountingAllocations();
+        for (int pass = 0; pass < 5; ++pass)
+            replayer.Replay(rig.history.Steps());
+        EXPECT_EQ(kvtest::StopCountingAllocations(), 0);
+    }
 }
 
 // Every step run as a command, then the history replayed (twice): the same tables.

@@ -132,8 +132,10 @@ int16_t StepCopySubfigure3D(TExecContext& ctx, std::string* description) {
     }
     const int16_t group = m.NextGroup();
     TImageStart start;
-    CreateImagesOfSelection(ctx, s.type, ctx.Ref(CopyReuseRef) < 0, group, -1, &start);
+    // A copy that does not fit is refused whole on its first execution.
+    const int16_t code = CreateImagesOfSelection(ctx, s.type, ctx.Ref(CopyReuseRef) < 0, group, -1, &start);
     ReserveStepPoints(ctx, start);
+    if (code) return code;
     const int16_t made = static_cast<int16_t>(m.LastPoint() - start.points);
     const int16_t d[] = {25, made, 12, 32, 61, 32, 5, StringCopyWord, 40, 2, 41, 32, 5, StringEnlargedWord,
                          32, 1,    0};
