@@ -120,20 +120,11 @@ void DescribeSurface(const TFigureModel& model, int i, std::string& out, int lim
 // lie outside their bounds.
 TSolidStepCounts SurfaceStepCounts(const TStep& step);
 
-// Group of a point computed from the listed points: their group when all share one of
-// at least 1, else -1. An index outside the table gives -1.
-int16_t SurfaceGroupRule(const TFigureModel& model, const int16_t* points, int n);
 // A computed point with the next free label through the geometry's hooks: its index,
 // -1 when no slot is left.
 int16_t AddSurfacePoint(TExecContext& ctx, TVec3 p, int16_t group);
 // Appends a curved object and derives its frame: its index, -1 when the table is full.
 int16_t AddFramedSurface(TFigureModel& model, const TSurfaceRec& surface);
-
-// How a step's formula is refused (code 1): on an error code of the evaluator, on a
-// point too (the usual rule), or on any result that is not a plain number.
-enum class TTextRule { Number, AnyValue, PlainNumber };
-// Text `field` (0-based) of the step: 0 or 1.
-int16_t EvalSurfaceText(TExecContext& ctx, int field, TTextRule rule, Real& value);
 
 // The step's counts; a step of types 374-379 or 388 from a document of format 13 or
 // older is first rewritten (RewriteOlderSurfaceStep). 0, or 2 with the step's points
