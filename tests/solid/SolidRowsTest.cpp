@@ -21,6 +21,7 @@
 #include "support/Mutate.h"
 #include "support/SolidHistories.h"
 #include "support/SolidRig.h"
+#include "support/SurfaceRig.h"
 
 using namespace kv;
 
@@ -155,30 +156,8 @@ TEST(SolidRows, FirstExecutionAndReplayGiveTheSameTables) {
 }
 
 TEST(SolidRows, MutatedHistoriesReplayWithoutAFault) {
-    const std::vector<TStep> valid = SampleHistory();
-    std::vector<uint8_t> bytes(valid.size() * sizeof(TStep));
-    std::memcpy(bytes.data(), valid.data(), bytes.size());
-    std::mt19937 rng(48);
     kvtest::TSolidRig rig;
-    const TExecutorTable& table = rig.table;
-    TReplayer replayer(rig.Fig(), table, rig.env);
-    int replayed = 0;
-    for (int round = 0; round < 400; ++round) {
-        std::vector<uint8_t> damaged = kvtest::Mutate(bytes, rng);
-        damaged.resize(bytes.size());
-        std::vector<TStep> steps(valid.size());
-        std::memcpy(static_cast<void*>(steps.data()), damaged.data(), bytes.size());
-        std::vector<TStep> fit;
-        for (TStep& s : steps) {
-            s.next = nullptr;
-            if (StoredStepFits(s, table, SolidStepShapes(), rig.Fig().Capacities())) fit.push_back(s);
-        }
-        replayed += replayer.Replay(fit);
-        EXPECT_LE(rig.Fig().LastPoint(), MaxPoints - 1);
-        EXPECT_LE(rig.Fig().LastFace(), rig.Fig().FaceCap());
-        EXPECT_LE(rig.Fig().LastSurface(), rig.Fig().SurfaceCap());
-    }
-    EXPECT_GT(replayed, 0);
+    EXPECT_GT(kvtest::ReplayMutatedSolidHistory(rig, SampleHistory(), 48, 400), 0);
 }
 
 } // namespace

@@ -145,32 +145,11 @@ TEST(SurfaceHistory, MutatedHistoriesReplayWithoutAFault) {
     TSolidRig built;
     kvtest::AddSurfacePointRow(built);
     ASSERT_EQ(kvtest::BuildSurfaceFixtureHistory(built), 0);
-    std::vector<TStep> valid(built.history.Steps().begin(), built.history.Steps().end());
-    std::vector<uint8_t> bytes(valid.size() * sizeof(TStep));
-    std::memcpy(bytes.data(), static_cast<const void*>(valid.data()), bytes.size());
-    std::mt19937 rng(51);
+    const std::vector<TStep> valid(built.history.Steps().begin(), built.history.Steps().end());
     TSolidRig rig;
     kvtest::AddSurfacePointRow(rig);
-    TReplayer replayer(rig.Fig(), rig.table, rig.env);
-    int replayed = 0;
-    for (int round = 0; round < 300; ++round) {
-        std::vector<uint8_t> damaged = kvtest::Mutate(bytes, rng);
-        damaged.resize(bytes.size());
-        std::vector<TStep> steps(valid.size());
-        std::memcpy(static_cast<void*>(steps.data()), damaged.data(), bytes.size());
-        std::vector<TStep> fit;
-        for (TStep& s : steps) {
-            s.next = nullptr;
-            if (StoredStepFits(s, rig.table, SolidStepShapes(), rig.Fig().Capacities())) fit.push_back(s);
-        }
-        // Now and then as steps of an older document.
-        rig.Fig().readingVersion = round % 5 == 0 ? 13 : CurrentFormatVersion;
-        replayed += replayer.Replay(fit);
-        EXPECT_LE(rig.Fig().LastPoint(), MaxPoints - 1);
-        EXPECT_LE(rig.Fig().LastFace(), rig.Fig().FaceCap());
-        EXPECT_LE(rig.Fig().LastSurface(), rig.Fig().SurfaceCap());
-    }
-    EXPECT_GT(replayed, 0);
+    // Now and then as steps of an older document.
+    EXPECT_GT(kvtest::ReplayMutatedSolidHistory(rig, valid, 51, 300, 5), 0);
 }
 
 } // namespace

@@ -7,12 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
-#include "engine/exec/Replay.h"
-#include "kernel/RefTable.h"
 #include "SolidRig.h"
+#include "engine/exec/Replay.h"
+#include "engine/exec/StepChecks.h"
+#include "kernel/RefTable.h"
+#include "solid/exec/SurfaceSteps.h"
+#include "support/Mutate.h"
 
 namespace kvtest {
 
@@ -162,6 +167,38 @@ inline int BuildSurfaceFixtureHistory(TSolidRig& rig) {
 inline int ReplaySurfaceHistory(TSolidRig& rig) {
     kv::TReplayer replayer(rig.Fig(), rig.table, rig.env);
     return replayer.Replay(rig.history.Steps());
+}
+
+// Replays `rounds` mutations of the history through the rig's table, each keeping the
+// steps that pass the static checks (every `olderEvery`-th round, when positive, as
+// steps of a format-13 document): no table grows past its capacity. Returns how many
+// steps ran.
+inline int ReplayMutatedSolidHistory(TSolidRig& rig, const std::vector<kv::TStep>& valid, unsigned seed,
+                                     int rounds, int olderEvery = 0) {
+    std::vector<uint8_t> bytes(valid.size() * sizeof(kv::TStep));
+    std::memcpy(bytes.data(), static_cast<const void*>(valid.data()), bytes.size());
+    std::mt19937 rng(seed);
+    kv::TReplayer replayer(rig.Fig(), rig.table, rig.env);
+    int replayed = 0;
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<uint8_t> damaged = Mutate(bytes, rng);
+        damaged.resize(bytes.size());
+        std::vector<kv::TStep> steps(valid.size());
+        std::memcpy(static_cast<void*>(steps.data()), damaged.data(), bytes.size());
+        std::vector<kv::TStep> fit;
+        for (kv::TStep& s : steps) {
+            s.next = nullptr;
+            if (kv::StoredStepFits(s, rig.table, kv::SolidStepShapes(), rig.Fig().Capacities()))
+                fit.push_back(s);
+        }
+        const bool older = olderEvery > 0 && round % olderEvery == 0;
+        rig.Fig().readingVersion = older ? kv::LastIndexedSurfaceFormat : kv::CurrentFormatVersion;
+        replayed += replayer.Replay(fit);
+        EXPECT_LE(rig.Fig().LastPoint(), kv::MaxPoints - 1);
+        EXPECT_LE(rig.Fig().LastFace(), rig.Fig().FaceCap());
+        EXPECT_LE(rig.Fig().LastSurface(), rig.Fig().SurfaceCap());
+    }
+    return replayed;
 }
 
 // What a step leaves in the tables: points (defined flag, label, group, position),
