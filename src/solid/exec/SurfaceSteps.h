@@ -1,7 +1,7 @@
 #pragma once
 // What the steps of curved objects share: the description of a curved object, the
-// codes and helpers of their executors, the points each of them reserves, the
-// rewrite of the older step forms and the shapes their stored steps must have.
+// codes, kinds and strings of their executors, their helpers and the rewrite of the
+// older step forms.
 //
 // The executors (CurvedSolidRows.cpp, SpaceIntersectionRows.cpp, AttributeRows.cpp)
 // follow SolidExec.h's conventions; besides:
