@@ -16,6 +16,24 @@ program's frame-coordinate quadratics:
 - Dandelin sphere: the centre S = apex + t a on the axis whose distance from the
   plane equals its distance t sin(alpha) from the cone's side, on the apex's side of
   the plane (or beyond it).
+And for the steps of curved objects, from their closed forms:
+- frustum: height |AB| and apex distance h r1 / (r1 - r2) from the base;
+- sphere in a cone of base radius r and height H: radius rH / (s + r), s the slant,
+  the touching circle's centre at r H / s along the axis and its radius from the
+  similar triangles of the apex;
+- latitude circle: centre O + sin(phi) (N - O), radius R cos(phi); point by latitude
+  and longitude in an orthonormal frame of the pole and the longitude-0 point
+  (Gram-Schmidt), the meridian's point at latitude 0;
+- sphere through four points (the equidistant point, solved by mpmath's lu_solve) and
+  inside a tetrahedron (the point at the same distance from the four face planes, on
+  their inner sides, solved the same way) with its touching points;
+- spherical segment: cap centre N + 2t(O - N), cap radius from Pythagoras;
+- line and plane: the crossing of the line with the plane through three points;
+- segment and sphere: the roots of |A + t(B - A) - O|^2 = r^2 and where they lie;
+- two spheres: the radical plane's point on the line of centres and the circle's
+  radius;
+- sphere and disc plane: the foot of the centre, the circle's radius and the part of
+  it inside the disc (law of cosines).
 Writes tests/solid/data/solid_curved.tsv:
 
     disc      C N r A B | hit X
@@ -23,11 +41,22 @@ Writes tests/solid/data/solid_curved.tsv:
     segment   C P1 R H h0 A B | hit                       (a crossing with 0 < t <= 1)
     sphere    C P r c A B | count X1 X2                   (hits by their parameter)
     dandelin  base apex r Q2 Q3 Q4 side | code S radius touch circlecentre circleradius
+    frustum   A B r1 r2 | h apex
+    incone    A B r | centre radius circlecentre circleradius
+    latitude  O N phi | centre radius
+    latlong   O Z N phi lambda | P
+    circum    A B C D | centre radius
+    insphere  A B C D | centre radius T1 T2 T3 T4     (touching the faces opposite B, C, D, A)
+    cap       O N t | H capradius
+    lineplane A B C D E | code X                      (code 138: parallel)
+    linesphere A B O Q | code X1 X2                   (X1 the crossing farther along AB)
+    spheres   A B C D | code M rho                    (code 6: no common circle)
+    spheredisc S r D n R | code C rho arcfraction     (code 10: nothing on the disc)
 
 Usage: python3 tools/ref_solid_curved.py [output-file]
 """
 
-from mpmath import mp, mpf, sqrt
+from mpmath import acos, cos, lu_solve, matrix, mp, mpf, pi, sin, sqrt
 
 from refcommon import V, add, cross, dot, mul, norm, row, sub, unit, write_rows
 
@@ -199,8 +228,249 @@ def dandelin_cases():
                 [0, S, radius, touch, circle_centre, radius * sqrt(cos2)])
 
 
+def frustum_cases():
+    for name, A, B, r1, r2 in [
+        ("upright", V(0, 0, 0), V(0, 0, 3), 2, 1),
+        ("tilted", V(1, 2, 3), V(2, 4, "5.5"), "1.5", "0.25"),
+        ("wide_top", V(0, 0, 0), V(3, 0, 4), 1, 3),
+    ]:
+        r1, r2 = mpf(r1), mpf(r2)
+        h = norm(sub(B, A))
+        row("frustum", name, [A, B, r1, r2], [h, h * r1 / (r1 - r2)])
+
+
+def incone_cases():
+    for name, A, B, r in [
+        ("r3_h4", V(0, 0, 0), V(0, 0, 4), 3),
+        ("tilted", V(1, -1, 2), V(3, 2, 7), "1.75"),
+        ("flat", V(0, 0, 0), V("0.5", 0, 0), 4),
+    ]:
+        r = mpf(r)
+        H = norm(sub(B, A))
+        s = sqrt(H * H + r * r)
+        rho = r * H / (s + r)
+        a = unit(sub(B, A))
+        # The circle where the sphere touches the side: seen from the apex, the
+        # tangent length from the apex to the sphere is sqrt(|apex - centre|^2 - rho^2).
+        centre = add(A, mul(rho, a))
+        d = H - rho
+        tangent = sqrt(d * d - rho * rho)
+        along = tangent * (H / s)  # the touching circle's distance from the apex
+        row("incone", name, [A, B, r], [centre, rho, sub(B, mul(along, a)), tangent * (r / s)])
+
+
+def frame_of(O, Z, N):
+    n = unit(sub(N, O))
+    z = sub(Z, O)
+    u = unit(sub(z, mul(dot(z, n), n)))
+    return u, cross(n, u), n
+
+
+def latitude_cases():
+    for name, O, N, phi in [
+        ("equator", V(0, 0, 0), V(0, 0, 2), 0),
+        ("north30", V(1, 2, 3), V(1, 2, 5), 30),
+        ("tilted", V(-1, 0, 1), V(1, 2, 2), -47.5),
+    ]:
+        phi = mpf(phi)
+        a = phi * pi / 180
+        R = norm(sub(N, O))
+        row("latitude", name, [O, N, phi], [add(O, mul(sin(a), sub(N, O))), R * cos(a)])
+
+
+def latlong_cases():
+    for name, O, Z, N, phi, lam in [
+        ("origin", V(0, 0, 0), V(1, 0, 0), V(0, 0, 1), 0, 0),
+        ("east90", V(0, 0, 0), V(2, 0, 0), V(0, 0, 2), 0, 90),
+        ("general", V(1, 2, 3), V(4, 2, 3), V(1, 2, 6), 35, 120),
+        ("skew_z", V(-1, 0, 2), V(1, 3, 1), V(0, 1, 5), "-20.5", -150),
+        ("date_line", V(0, 0, 0), V(1, 1, 0), V(0, 0, 3), 60, 180),
+    ]:
+        phi, lam = mpf(phi), mpf(lam)
+        u, w, n = frame_of(O, Z, N)
+        R = norm(sub(N, O))
+        a, b = phi * pi / 180, lam * pi / 180
+        m = add(mul(cos(b), u), mul(sin(b), w))
+        P = add(O, mul(R, add(mul(cos(a), m), mul(sin(a), n))))
+        row("latlong", name, [O, Z, N, phi, lam], [P])
+
+
+def solve3(rows, rhs):
+    x = lu_solve(matrix([list(r) for r in rows]), matrix(list(rhs)))
+    return (x[0], x[1], x[2])
+
+
+def circum_cases():
+    for name, A, B, C, D in [
+        ("corner", V(0, 0, 0), V(2, 0, 0), V(0, 2, 0), V(0, 0, 2)),
+        ("general", V(1, 2, 3), V(-2, 1, 0), V(3, -1, 2), V(0, 4, -1)),
+    ]:
+        rows = [sub(P, A) for P in (B, C, D)]
+        rhs = [dot(r, r) / 2 for r in rows]
+        O = add(A, solve3(rows, rhs))
+        row("circum", name, [A, B, C, D], [O, norm(sub(O, A))])
+
+
+def insphere_cases():
+    for name, A, B, C, D in [
+        ("corner", V(0, 0, 0), V(1, 0, 0), V(0, 1, 0), V(0, 0, 1)),
+        ("regular", V(1, 1, 1), V(1, -1, -1), V(-1, 1, -1), V(-1, -1, 1)),
+        ("general", V("0.5", -1, 2), V(3, 0, 1), V(1, 4, 0), V(2, 1, 5)),
+    ]:
+        pts = [A, B, C, D]
+        # Face opposite vertex k: its unit normal pointing inwards (towards vertex k).
+        faces = []
+        for k in range(4):
+            P, Q, R = [pts[j] for j in range(4) if j != k]
+            n = unit(cross(sub(Q, P), sub(R, P)))
+            if dot(n, sub(pts[k], P)) < 0:
+                n = mul(-1, n)
+            faces.append((n, dot(n, P)))
+        # n . I - e = r on every face: four equations in I and r.
+        M = matrix([[f[0][0], f[0][1], f[0][2], -1] for f in faces])
+        x = lu_solve(M, matrix([f[1] for f in faces]))
+        I, r = (x[0], x[1], x[2]), x[3]
+        touch = [sub(I, mul(r, f[0])) for f in faces]
+        # The kernel's order: the faces opposite B, C, D, then A.
+        row("insphere", name, pts, [I, r, touch[1], touch[2], touch[3], touch[0]])
+
+
+def cap_cases():
+    for name, O, N, t in [
+        ("half", V(0, 0, 0), V(0, 0, 2), "0.5"),
+        ("quarter", V(0, 0, 0), V(0, 0, 2), "0.25"),
+        ("tilted", V(1, 2, 3), V(2, 4, 5), "0.1"),
+    ]:
+        t = mpf(t)
+        R = norm(sub(O, N))
+        H = add(N, mul(2 * t, sub(O, N)))
+        h = norm(sub(H, O))
+        row("cap", name, [O, N, t], [H, sqrt(R * R - h * h)])
+
+
+def lineplane_cases():
+    for name, A, B, C, D, E in [
+        ("through", V(0, 0, -1), V(0, 0, 1), V(0, 0, 0), V(1, 0, 0), V(0, 1, 0)),
+        ("beyond_b", V(1, 1, 1), V(1, 1, 2), V(0, 0, 5), V(1, 0, 5), V(0, 1, 5)),
+        ("tilted", V(-1, 2, 0), V(3, -1, 4), V(1, 1, 1), V(2, 0, 3), V(0, 3, 2)),
+        ("parallel", V(0, 0, 1), V(1, 1, 1), V(0, 0, 0), V(1, 0, 0), V(0, 1, 0)),
+        ("in_plane", V(0, 0, 0), V(1, 1, 0), V(0, 0, 0), V(1, 0, 0), V(0, 1, 0)),
+    ]:
+        n = cross(sub(E, D), sub(C, D))
+        fa, fb = dot(n, sub(A, C)), dot(n, sub(B, C))
+        if fa == fb:
+            row("lineplane", name, [A, B, C, D, E], [138, V(0, 0, 0)])
+            continue
+        t = fa / (fa - fb)
+        row("lineplane", name, [A, B, C, D, E], [0, add(A, mul(t, sub(B, A)))])
+
+
+def position_code(ts):
+    """The kernel's position codes for the roots along AB (t = 0 at A, 1 at B)."""
+    if len(ts) == 1:
+        t = ts[0]
+        return 1 if t < 0 else 33 if t > 1 else 2
+    tN, tF = ts
+    if tF <= 0:
+        return 3
+    if tN >= 1:
+        return 67
+    if tN <= 0 and tF >= 1:
+        return 35
+    if tF >= 1:
+        return 4
+    if tN > 0:
+        return 6
+    return 5
+
+
+def linesphere_cases():
+    for name, A, B, O, Q in [
+        ("a_inside", V(0, 0, 0), V(3, 0, 0), V(0, 0, 0), V(0, 0, 2)),
+        ("b_inside", V(-3, "0.5", 0), V(0, "0.5", 0), V(0, 0, 0), V(0, 2, 0)),
+        ("both", V(-3, 1, 1), V(3, 1, 1), V(0, 1, 0), V(0, 1, 2)),
+        ("inside", V("-0.5", 0, 0), V("0.5", 0, 0), V(0, 0, 0), V(2, 0, 0)),
+        ("beyond", V(3, 0, 0), V(4, 0, 0), V(0, 0, 0), V(0, 0, 1)),
+        ("tangent", V(-2, 1, 0), V(2, 1, 0), V(0, 0, 0), V(0, 1, 0)),
+        ("miss", V(-2, 3, 0), V(2, 3, 0), V(0, 0, 0), V(0, 1, 0)),
+        ("tilted", V(1, 2, -1), V(2, -1, 4), V("1.5", 1, 1), V(3, 1, 2)),
+    ]:
+        r = norm(sub(Q, O))
+        D = sub(B, A)
+        w = sub(A, O)
+        qa, qb, qc = dot(D, D), 2 * dot(w, D), dot(w, w) - r * r
+        disc = qb * qb - 4 * qa * qc
+        if disc < 0:
+            row("linesphere", name, [A, B, O, Q], [30, V(0, 0, 0), V(0, 0, 0)])
+        elif disc == 0:
+            t = -qb / (2 * qa)
+            X = add(A, mul(t, D))
+            row("linesphere", name, [A, B, O, Q], [position_code([t]), X, X])
+        else:
+            tN, tF = (-qb - sqrt(disc)) / (2 * qa), (-qb + sqrt(disc)) / (2 * qa)
+            row("linesphere", name, [A, B, O, Q],
+                [position_code([tN, tF]), add(A, mul(tF, D)), add(A, mul(tN, D))])
+
+
+def spheres_cases():
+    for name, A, B, C, D in [
+        ("crossing", V(0, 0, 0), V(0, 0, 2), V(3, 0, 0), V(3, 2, 0)),
+        ("touching", V(0, 0, 0), V(1, 0, 0), V(3, 0, 0), V(3, 2, 0)),
+        ("through_a", V(0, 0, 0), V(0, 3, 0), V(4, 0, 0), V(4, 0, 5)),
+        ("tilted", V(1, 2, 3), V(1, 2, 6), V(2, 4, 5), V(2, 6, 5)),
+        ("apart", V(0, 0, 0), V(1, 0, 0), V(5, 0, 0), V(6, 0, 0)),
+        ("inside", V(0, 0, 0), V(5, 0, 0), V(1, 0, 0), V(2, 0, 0)),
+        ("concentric", V(0, 0, 0), V(1, 0, 0), V(0, 0, 0), V(0, 1, 0)),
+    ]:
+        r1, r2, d = norm(sub(B, A)), norm(sub(D, C)), norm(sub(C, A))
+        if d == 0 or r1 + r2 < d or r2 + d < r1 or d + r1 < r2:
+            row("spheres", name, [A, B, C, D], [6, V(0, 0, 0), 0])
+            continue
+        # The radical plane: |X - A|^2 - r1^2 = |X - C|^2 - r2^2 on the line of centres.
+        x = (d * d + r1 * r1 - r2 * r2) / (2 * d)
+        M = add(A, mul(x / d, sub(C, A)))
+        row("spheres", name, [A, B, C, D], [0, M, sqrt(max(r1 * r1 - x * x, 0))])
+
+
+def spheredisc_cases():
+    for name, S, r, D, n, R in [
+        ("full", V(0, 0, 1), 2, V(0, 0, 0), V(0, 0, 1), 10),
+        ("touching", V(0, 0, 1), 1, V(0, 0, 0), V(0, 0, 1), 10),
+        ("far", V(0, 0, 3), 2, V(0, 0, 0), V(0, 0, 1), 10),
+        ("arc", V(3, 0, 1), 2, V(0, 0, 0), V(0, 0, 1), 3),
+        ("tilted_arc", V(1, 2, 3), 3, V(2, "0.5", 1), V(1, 1, 2), "2.5"),
+        ("misses", V(8, 0, 1), 2, V(0, 0, 0), V(0, 0, 1), 3),
+        ("encloses", V(0, 0, 1), 5, V(0, 0, 0), V(0, 0, 1), 1),
+    ]:
+        r, R = mpf(r), mpf(R)
+        nh = unit(n)
+        t = dot(sub(D, S), nh)
+        C = add(S, mul(t, nh))
+        if r < abs(t):
+            row("spheredisc", name, [S, r, D, n, R], [10, V(0, 0, 0), 0, 0])
+            continue
+        rho = sqrt(r * r - t * t)
+        d = norm(sub(D, C))
+        if d > rho + R or rho > d + R:
+            row("spheredisc", name, [S, r, D, n, R], [10, V(0, 0, 0), 0, 0])
+            continue
+        arc = 1 if R >= d + rho else 2 * acos((rho * rho + d * d - R * R) / (2 * rho * d)) / (2 * pi)
+        row("spheredisc", name, [S, r, D, n, R], [0, C, rho, arc])
+
+
 disc_cases()
 cone_cases()
 sphere_cases()
 dandelin_cases()
+frustum_cases()
+incone_cases()
+latitude_cases()
+latlong_cases()
+circum_cases()
+insphere_cases()
+cap_cases()
+lineplane_cases()
+linesphere_cases()
+spheres_cases()
+spheredisc_cases()
 write_rows("ref_solid_curved.py", "solid_curved.tsv", folder="solid")

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "solid/exec/SolidExec.h"
+#include "solid/exec/SurfaceSteps.h"
 #include "solid/model/Camera.h"
 #include "solid/model/Faces.h"
 #include "solid/model/SightTests.h"
@@ -38,6 +39,10 @@ TVec3 TFigrPSWin::FaceCentroid(const TFaceRec& face) const {
 int16_t TFigrPSWin::ComputeDandelinSphere(TVec3 (&q)[5], Real& radius, Real& circleRadius,
                                           bool beyond) const {
     return kv::ComputeDandelinSphere(q, radius, circleRadius, beyond);
+}
+
+void TFigrPSWin::DescribeSurface(int i, std::string& text, int limit) const {
+    kv::DescribeSurface(Figure(), i, text, limit, TStepNumberFormat{FieldWidth(), Decimals()});
 }
 
 std::span<const TStepShape> TFigrPSWin::KindStepShapes() const {

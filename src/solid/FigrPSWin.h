@@ -23,6 +23,9 @@ public:
     bool IntersectSegmentSphere(int object, TVec3 a, TVec3 b, int16_t* mask, TVec3* points) const;
     TVec3 FaceCentroid(const TFaceRec& face) const;
     int16_t ComputeDandelinSphere(TVec3 (&q)[5], Real& radius, Real& circleRadius, bool beyond) const;
+    // The description of curved object i appended to the text, in the window's number
+    // format; a limit n > 0 gives "sem mais espaço" for a text of n characters or more.
+    void DescribeSurface(int i, std::string& text, int limit) const;
 
     std::span<const TStepShape> KindStepShapes() const override;
 

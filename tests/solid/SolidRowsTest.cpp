@@ -21,6 +21,7 @@
 #include "support/Mutate.h"
 #include "support/SolidHistories.h"
 #include "support/SolidRig.h"
+#include "support/SurfaceRig.h"
 
 using namespace kv;
 
@@ -38,10 +39,7 @@ TEST(SolidRows, EveryRowLiesOverTheDispatchList) {
 // The entries the solid level implements that no row supplies yet: each step issue
 // removes its types from this list.
 TEST(SolidRows, EntriesStillUnsupplied) {
-    const std::set<int> unsupplied = {351, 352, 353, 357, 358, 359, 360, 361, 363, 364, 365,
-                                      366, 367, 368, 369, 370, 371, 373, 374, 375, 376, 377,
-                                      378, 379, 380, 381, 382, 383, 384, 385, 386, 387, 388,
-                                      443, 444, 445, 446, 447, 448, 449, 450, 451, 455, 456};
+    const std::set<int> unsupplied = {371, 443, 444, 445, 446, 447, 448, 449, 450, 451, 455, 456};
     const TExecutorTable table(EngineCommonRows(), SolidExecutorRows());
     std::set<int> found;
     for (const TDispatchEntry& e : DispatchList()) {
@@ -77,7 +75,7 @@ std::vector<TStep> SampleHistory() {
     box.SetTexts("2", "1", "1");
     add(box);
     add(TStep(111, {0, 1, 0, 0, -1}));
-    TStep cyl(351, {0, 1, 2}, {1, 2});
+    TStep cyl(351, {0, 1, 2, 2}, {1, 2});
     add(cyl);
     TStep move(445, {0, 1});
     move.SetTexts("A-D", "", "");
@@ -158,30 +156,8 @@ TEST(SolidRows, FirstExecutionAndReplayGiveTheSameTables) {
 }
 
 TEST(SolidRows, MutatedHistoriesReplayWithoutAFault) {
-    const std::vector<TStep> valid = SampleHistory();
-    std::vector<uint8_t> bytes(valid.size() * sizeof(TStep));
-    std::memcpy(bytes.data(), valid.data(), bytes.size());
-    std::mt19937 rng(48);
     kvtest::TSolidRig rig;
-    const TExecutorTable& table = rig.table;
-    TReplayer replayer(rig.Fig(), table, rig.env);
-    int replayed = 0;
-    for (int round = 0; round < 400; ++round) {
-        std::vector<uint8_t> damaged = kvtest::Mutate(bytes, rng);
-        damaged.resize(bytes.size());
-        std::vector<TStep> steps(valid.size());
-        std::memcpy(static_cast<void*>(steps.data()), damaged.data(), bytes.size());
-        std::vector<TStep> fit;
-        for (TStep& s : steps) {
-            s.next = nullptr;
-            if (StoredStepFits(s, table, SolidStepShapes(), rig.Fig().Capacities())) fit.push_back(s);
-        }
-        replayed += replayer.Replay(fit);
-        EXPECT_LE(rig.Fig().LastPoint(), MaxPoints - 1);
-        EXPECT_LE(rig.Fig().LastFace(), rig.Fig().FaceCap());
-        EXPECT_LE(rig.Fig().LastSurface(), rig.Fig().SurfaceCap());
-    }
-    EXPECT_GT(replayed, 0);
+    EXPECT_GT(kvtest::ReplayMutatedSolidHistory(rig, SampleHistory(), 48, 400), 0);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "kernel/Codepage.h"
 #include "solid/model/Camera.h"
 #include "support/ScriptedMessages.h"
 #include "support/SolidTestWin.h"
@@ -49,6 +50,27 @@ TEST_P(SolidWindow, AStepFailingAfterAFaceAndAnObjectLeavesNeither) {
     EXPECT_EQ(m.LastFace(), faces);
     EXPECT_EQ(m.LastSurface(), surfaces);
     EXPECT_EQ(w->History().Count(), steps);
+}
+
+TEST_P(SolidWindow, CurvedObjectsAreDescribedInTheWindowsNumberFormat) {
+    ASSERT_EQ(Point(0, 0, 0), 0);
+    ASSERT_EQ(Point(0, 0, 2), 0);
+    TStep disc(360, {0, 1, 1});
+    disc.SetTexts("1.5", "", "");
+    ASSERT_EQ(Command(disc), 0);
+    w->SetDecimals(2);
+    w->SetFieldWidth(4);
+    std::string text = "> ";
+    w->DescribeSurface(0, text, 0);
+    EXPECT_EQ(text, Utf8ToCp1252("> disco (centro = A, raio = 1.50, perpendicular à AB)"));
+    // A meridian refused by its command leaves the tables as they were: the point it
+    // reserved goes back with it.
+    const int points = w->Figure().LastPoint();
+    TStep meridian(358, {0, 1, 1});
+    meridian.SetTexts("200", "", "");
+    EXPECT_EQ(Command(meridian), 17);
+    EXPECT_EQ(w->Figure().LastPoint(), points);
+    EXPECT_EQ(w->Figure().LastSurface(), 0);
 }
 
 TEST_P(SolidWindow, AReplayKeepsPositionsAndTheSceneBox) {

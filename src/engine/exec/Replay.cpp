@@ -70,6 +70,9 @@ int TReplayer::Replay(std::span<TStep> steps, const TReplayRequest& request) {
             }
         }
     }
+    // Steps of an older document are rewritten into the current form by their
+    // executors as this pass runs them; once every step has run they all are.
+    if (count == static_cast<int>(steps.size())) model_.readingVersion = CurrentFormatVersion;
     return count;
 }
 

@@ -18,8 +18,6 @@ namespace kv {
 namespace {
 
 constexpr Real DerivedTwoPi = 6.283185307179586476925286766559005768L;
-// The value kind of a formula that gives a point.
-constexpr int16_t DerivedPointKind = -4;
 
 constexpr int StringCopyWord = 197;          // "copiar"
 constexpr int StringEnlargedWord = 198;      // "ampliado"
@@ -45,27 +43,12 @@ int16_t EvalFieldValue(TExecContext& ctx, int field, TVec3& value) {
     return ctx.Evaluator().Evaluate(text, value);
 }
 
-// A number from text `field`: 0, or 1 when the evaluator gives a code or a point.
-int16_t EvalCoordinate(TExecContext& ctx, int field, Real& value) {
-    TVec3 v;
-    const int16_t result = EvalFieldValue(ctx, field, v);
-    value = v.x;
-    return result > 0 || result == DerivedPointKind || !std::isfinite(value) ? ExecCodeCannotUnderstand
-                                                                             : int16_t{0};
-}
-
 // The group the points share (free points' group 0 included), else -1.
 int16_t SharedGroup(const TFigureModel& m, const int16_t* points, int n) {
     const int16_t group = m.defs[points[0]].group;
     for (int i = 1; i < n; ++i)
         if (m.defs[points[i]].group != group) return -1;
     return group >= 0 ? group : int16_t{-1};
-}
-
-// The group of the first point when it is at least 1 and every point shares it, else -1.
-int16_t MovingGroup(const TFigureModel& m, const int16_t* points, int n) {
-    const int16_t group = SharedGroup(m, points, n);
-    return group >= 1 ? group : int16_t{-1};
 }
 
 // A derived point with the next free label, and with `from` the edge from it: the
@@ -162,7 +145,8 @@ int16_t StepPointByRelativeCoordinates(TExecContext& ctx, std::string* descripti
     for (int i = 0; i < n; ++i) {
         if (ctx.DefinedPointRefs(i == 0 ? 1 : i + 2, i == 0 ? 2 : 1, points + (i == 0 ? 0 : i + 1)))
             return RefuseSolidStep(m, ExecCodeNotFound, 1);
-        if (EvalCoordinate(ctx, i, c[i])) return RefuseSolidStep(m, ExecCodeCannotUnderstand, 1);
+        if (EvalSolidText(ctx, i, TTextRule::Number, c[i]))
+            return RefuseSolidStep(m, ExecCodeCannotUnderstand, 1);
     }
     const TVec3 A = m.points3[points[0]];
     TVec3 P = A;
@@ -197,7 +181,7 @@ int16_t StepFootOnLine(TExecContext& ctx, std::string* description) {
     Real t = 0;
     if (!Vec3ProjectOnLine(m.points3[p[2]], m.points3[p[0]], m.points3[p[1]], foot, t))
         return RefuseSolidStep(m, CodeCoincidentPoints, 1);
-    AddDerivedPoint(ctx, *hooks, foot, MovingGroup(m, p, 3), p[2]);
+    AddDerivedPoint(ctx, *hooks, foot, SolidGroupRule(m, p, 3), p[2]);
     const int16_t d[] = {9,  32, 61, 32, 5, StringFootWord, 32, 12, 32, 5, StringPerpendicularWord,
                          32, 10, 11, 0};
     DescribeSolidStep(ctx, description, d);
@@ -216,7 +200,7 @@ int16_t StepFootOnPlane(TExecContext& ctx, std::string* description) {
     if (!Vec3PlaneNormal(A, m.points3[p[1]], m.points3[p[2]], n, false))
         return RefuseSolidStep(m, Vec3CodeCollinear, 1);
     const TVec3 F = D - (Vec3Dot(D - A, n) / Vec3Dot(n, n)) * n;
-    AddDerivedPoint(ctx, *hooks, F, MovingGroup(m, p, 4), p[3]);
+    AddDerivedPoint(ctx, *hooks, F, SolidGroupRule(m, p, 4), p[3]);
     const int16_t d[] = {
         9,  32, 61, 32, 5, StringFootWord, 32, 13, 32, 5, StringPerpendicularWord, 32, 5, StringPlaneWord,
         32, 10, 11, 12, 0};

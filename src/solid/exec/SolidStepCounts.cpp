@@ -89,6 +89,57 @@ bool PolarTiling(const TStep& s, TSolidStepCounts& out) {
     return true;
 }
 
+// --- curved solids and spheres, intersections, attributes --------------------------------
+
+template <int Points, int Faces, int Surfaces> bool Makes(const TStep&, TSolidStepCounts& out) {
+    out = {Points, Faces, Surfaces};
+    return true;
+}
+
+// Cylinder, frustum or cone (reference 0): a rim point per end disc, and the two axis
+// points of a unit solid (no axis named).
+bool Cylinder(const TStep& s, TSolidStepCounts& out) {
+    const int16_t shape = s.refs[0];
+    if (shape < 0 || shape > 2) return false;
+    const int ends = shape == 2 ? 1 : 2;
+    const bool unit = s.refs[1] < 0 && s.refs[2] < 0;
+    out = {ends + (unit ? 2 : 0), 0, 1 + ends};
+    return true;
+}
+
+// A disc on an axis makes its rim point; a unit disc its centre and pole too.
+bool Disc(const TStep& s, TSolidStepCounts& out) {
+    out = {s.refs[0] < 0 && s.refs[1] < 0 ? 3 : 1, 0, 1};
+    return true;
+}
+
+// A sphere by centre: reference 2 says how many of its centre and point it makes.
+bool SphereByCentre(const TStep& s, TSolidStepCounts& out) {
+    const int16_t mode = s.refs[2];
+    if (mode < 0 || mode > 2) return false;
+    out = {mode, 0, 1};
+    return true;
+}
+
+// Stacks of n layers: the spheres' centres and top points; references 1 and 2 repeat
+// the counts, which must fit the tables.
+bool SphereStack(const TStep& s, TSolidStepCounts& out) {
+    const long long n = s.refs[0];
+    if (n < 1) return false;
+    const long long spheres = s.type == 367   ? n * (n + 1) * (2 * n + 1) / 6
+                              : s.type == 368 ? n * (n + 1) * (n + 2) / 6
+                                              : n * n * n;
+    if (spheres > MaxSurfaces || s.refs[2] != spheres || s.refs[1] != 2 * spheres) return false;
+    out = {static_cast<int>(2 * spheres), 0, static_cast<int>(spheres)};
+    return true;
+}
+
+// Adding a face (variant set) appends one; hiding one makes nothing.
+bool AddOrHideFace(const TStep& s, TSolidStepCounts& out) {
+    out = {0, s.variant ? 1 : 0, 0};
+    return true;
+}
+
 struct TCountRow {
     int16_t type;
     TCountRule rule;
@@ -109,8 +160,43 @@ constexpr TCountRow Rows[] = {
     {307, RandomPrismOrPyramid},
     {308, RegularPolygonFace},
     {309, PolarTiling},
-    // Curved solids and spheres, intersections in space, face and curved-object
-    // attributes: their rows go here, in type order.
+    // Curved solids and spheres.
+    {351, Cylinder},
+    {352, Makes<3, 0, 2>},
+    {353, Makes<4, 0, 2>},
+    {357, Makes<1, 0, 1>},
+    // The meridian reserves its equator point when it fails, as every step does.
+    {358, Makes<1, 0, 1>},
+    {359, Makes<0, 0, 1>},
+    {360, Disc},
+    {361, SphereByCentre},
+    {363, Makes<1, 0, 1>},
+    {364, Makes<3, 0, 2>},
+    {365, Makes<2, 0, 2>},
+    {366, Makes<5, 0, 1>},
+    {367, SphereStack},
+    {368, SphereStack},
+    {369, SphereStack},
+    {370, Makes<1, 0, 0>},
+    // Intersections in space.
+    {373, Makes<1, 0, 0>},
+    {374, Makes<2, 0, 0>},
+    {375, Makes<2, 0, 1>},
+    {376, Makes<1, 0, 1>},
+    {377, Makes<1, 0, 0>},
+    {378, Makes<2, 0, 0>},
+    // Face and curved-object attributes. A subdivision's points and faces follow the
+    // face's vertex count, which the figure holds: its executor tests that room.
+    {379, Makes<0, 0, 0>},
+    {380, AddOrHideFace},
+    {381, Makes<0, 0, 0>},
+    {382, Makes<0, 0, 0>},
+    {383, Makes<0, 0, 0>},
+    {384, Makes<0, 0, 0>},
+    {385, Makes<0, 0, 0>},
+    {386, Makes<0, 0, 0>},
+    {387, Makes<0, 0, 0>},
+    {388, Makes<3, 0, 1>},
 
     // Derived points (the feet and the normal with their edges).
     {401, Fixed<1, 0>},
