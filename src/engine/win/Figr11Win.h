@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/commands/ReplayCommands.h"
 #include "engine/dialogs/FuncDlg.h"
 #include "engine/dialogs/LabDlg.h"
 #include "engine/dialogs/MacDlg.h"
@@ -104,8 +105,8 @@ protected:
 
 private:
     // Opens (first use) or shows one of the line dialogs.
-    void ShowLineDialog(std::unique_ptr<TDoUndoDlg>& slot, const char* resource, int16_t command,
-                        int16_t undoType, const std::string& text1, const std::string& text2);
+    void ShowLineDialog(const char* resource, int16_t command, int16_t undoType, const std::string& text1,
+                        const std::string& text2);
     // Asks for a list in the one-line prompt and runs the operation on it; a
     // positive code is shown. Cancelling does nothing.
     void AskList(int caption, int prompt, int size, int16_t (TFigr11Win::*operation)(std::string_view),
@@ -153,22 +154,20 @@ public:
                              const std::string& text2, const std::string& text3) override;
     int16_t DoAttachRegularPolygon(const std::string& sides, const std::string& labels) override;
     int16_t DoCircleRing(const std::string& inner, const std::string& outer, int count, int mode) override;
-    // Refills the circle lists of the open circle dialogs.
-    void RefreshObjectDialogs() override;
     // The window as the construction dialogs see it.
     TConstructionDlgHost& ConstructionDlgHost();
     // The dialogs of this section, null until first opened.
-    TDoUndoDlg* DivideDialog() { return divideDlg_.get(); }
-    TDoUndoDlg* RelativeDialog(int k) { return relativeDlgs_[static_cast<size_t>(k - 1)].get(); }
-    TDoUndoDlg* AttachDialog() { return attachDlg_.get(); }
-    TArcDlg* ArcDialog() { return circleDlg_.get(); }
-    TCircCircDlg* CommonTangentDialog() { return commonTangentDlg_.get(); }
-    TCircCircDlg* CircleCircleDialog() { return circleCircleDlg_.get(); }
-    TLCIntDlg* LineCircleDialog() { return lineCircleDlg_.get(); }
-    TTanDlg* TangentDialog() { return tangentDlg_.get(); }
-    TDelCircDlg* DeleteCircleDialog() { return deleteCircleDlg_.get(); }
-    TSoddyDlg* SoddyDialog() { return soddyDlg_.get(); }
-    TRingDlg* RingDialog() { return ringDlg_.get(); }
+    TDoUndoDlg* DivideDialog() const;
+    TDoUndoDlg* RelativeDialog(int k) const;
+    TDoUndoDlg* AttachDialog() const;
+    TArcDlg* ArcDialog() const;
+    TCircCircDlg* CommonTangentDialog() const;
+    TCircCircDlg* CircleCircleDialog() const;
+    TLCIntDlg* LineCircleDialog() const;
+    TTanDlg* TangentDialog() const;
+    TDelCircDlg* DeleteCircleDialog() const;
+    TSoddyDlg* SoddyDialog() const;
+    TRingDlg* RingDialog() const;
 
 protected:
     // The window kind's help on measurements.
@@ -388,9 +387,9 @@ public:
     // cópia" are options of the command state).
     void SetAlwaysNextLabel(bool on);
     bool AlwaysNextLabel() const { return alwaysNextLabel_; }
-    TFillDlg* FillDialog() { return fillDlg_.get(); }
-    TCopyDlg* CopyDialog() { return copyDlg_.get(); }
-    TDoUndoDlg* MirrorDialog() { return mirrorDlg_.get(); }
+    TFillDlg* FillDialog() const;
+    TCopyDlg* CopyDialog() const;
+    TDoUndoDlg* MirrorDialog() const;
 
 private:
     class TUnitFillHost;
@@ -454,26 +453,20 @@ public:
     void RecordGraphMark() override;
     void ClearGraphMarks() override;
 
-    // "Ajustar barras de rolagem": N and the medium step m as typed; 17 unless
-    // 2 <= N <= 2147483647 and 1 <= m <= N (nothing changes then).
-    int16_t SetScrollSteps(std::string_view shortSteps, std::string_view mediumSteps);
-    // "Link do autopiloto": each variable is linked exactly when its name occurs.
-    void SetLinkedVariables(std::string_view names);
-    std::string LinkedVariableNames();
-    // "Traço temporário": the valid point indices of the list, at most 20, ended by -1.
-    void SetTracedPoints(std::string_view labels);
-    // "Repetir em câmera lenta": the protection check, then the slow replay; 27
-    // when the history is protected, 0 otherwise.
-    int16_t SlowReplay();
+    // The animation module's settings commands (engine/commands/AnimationCommands).
+    int16_t SetScrollSteps(std::string_view shortSteps, std::string_view mediumSteps) {
+        return Animation().SetScrollSteps(shortSteps, mediumSteps);
+    }
+    void SetLinkedVariables(std::string_view names) { Animation().SetLinkedVariables(names); }
+    std::string LinkedVariableNames() { return Animation().LinkedVariableNames(); }
+    void SetTracedPoints(std::string_view labels) { Animation().SetTracedPoints(labels); }
+    // "Repetir em câmera lenta" (engine/commands/ReplayCommands): the protection
+    // check, then the slow replay; 27 when the history is protected, 0 otherwise.
+    int16_t SlowReplay() { return replayCommands_.SlowReplay(); }
 
     // The commands.
-    void CmVariableSlider(int command);
-    void CmScrollSteps();
-    void CmLinkVariables();
-    void CmTracedPoints();
     void CmMeasurements() { EditMeasurements(); }
     void CmResetMeasurePositions() { ResetMeasurePositions(); }
-    void CmSlowReplay() { SlowReplay(); }
     void CmGraphWindow();
     void CmCoasters() { PlayCoasters(); }
 
@@ -487,7 +480,24 @@ protected:
 
 private:
     class TMeasureHost;
+    class TWindowReplayHost : public TReplayCommandsHost {
+    public:
+        explicit TWindowReplayHost(TFigr11Win& window) : w_(window) {}
+        bool HistoryEmpty() const override { return w_.History().Empty(); }
+        bool HistoryUnlocked() override;
+        void SetSlowMotion(bool on) override { w_.CommandState().slowMotion = on; }
+        void BeginReplayTitle() override;
+        void EndReplayTitle() override { w_.SetCaption(title_); }
+        void ReplaySlowly() override { w_.ReplayHistoryUpTo(nullptr, 1, -1, true); }
+        void RepaintFigure() override;
+
+    private:
+        TFigr11Win& w_;
+        std::string title_;
+    };
     TDlgPos measureDialogPos_;
+    TWindowReplayHost replayHost_{*this};
+    TReplayCommands replayCommands_{replayHost_};
 
 public:
     // ===== end animation commands =====
@@ -500,20 +510,6 @@ protected:
     void SetupUnitCommands(TCommandTable& table);
     void SetupAnimCommands(TCommandTable& table);
 
-    // The modeless dialogs of this level, made on first use.
-    std::unique_ptr<TDoUndoDlg> mirrorDlg_;          // MIRRA
-    std::unique_ptr<TDoUndoDlg> attachDlg_;          // GLUEREG
-    std::unique_ptr<TArcDlg> circleDlg_;             // CENRAD
-    std::unique_ptr<TTanDlg> tangentDlg_;            // TANBOX
-    std::unique_ptr<TCircCircDlg> commonTangentDlg_; // TANCC
-    std::unique_ptr<TDelCircDlg> deleteCircleDlg_;   // DELCIRC
-    std::unique_ptr<TFillDlg> fillDlg_;              // FILLDLG
-    std::unique_ptr<TLCIntDlg> lineCircleDlg_;       // INTLC
-    std::unique_ptr<TCircCircDlg> circleCircleDlg_;  // INTCC
-    std::unique_ptr<TCopyDlg> copyDlg_;              // COPY
-    std::unique_ptr<TFuncDlg> functionDlg_;          // FNLIB
-    std::unique_ptr<TRingDlg> ringDlg_;              // CIRRING
-    std::unique_ptr<TSoddyDlg> soddyDlg_;            // SODDY
     std::unique_ptr<TGraphWin> graph_;
     std::string rotationText_ = "180.0";
     std::string dilationText_ = "0.5";
