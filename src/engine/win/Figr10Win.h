@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/commands/CommandState.h"
 #include "engine/dialogs/DoUndoDlg.h"
 #include "engine/dialogs/SlideDlg.h"
 #include "engine/dialogs/TraceDlg.h"
@@ -30,33 +31,10 @@ class TToolDlg;
 class TSlideDlg;
 class TTextWin;
 
-// Fill modes: the raster operation of fill regions.
-inline constexpr int16_t FillModeOpaque = 901;
-inline constexpr int16_t FillModeNotXor = 902;
-inline constexpr int16_t FillModeXor = 903;
-
 // A mark of the temporary trace.
 struct TTraceMark {
     int32_t x = 0, y = 0; // pixel position when recorded
     TVec2 world;
-};
-
-// The five list windows.
-enum class TListWindow { Data = 0, History = 1, Points = 2, Lines = 3, Circles = 4 };
-
-// The state the commands of a construction window share.
-struct TCommandState {
-    int16_t fillMode = FillModeOpaque;
-    bool positiveAngles = true;    // "Ângulos &negativos" is off while set
-    bool counterClockwise = false; // "Ân&gulos CCL"
-    bool dataCollection = false;   // "&Coletar"
-    bool slowMotion = false;       // only while the slow replay runs
-    bool newPointLabel = true;     // copied into the label-shown byte of new points
-    int16_t columnWidth = 20;      // characters per column of the data table
-    bool allowMouseDelete = false; // "&Permitir que se apague ao redesenhar"
-    bool copyAttributes = false;   // "Atribuir à &cópia"
-    bool fillCopy = true;          // "&Preencher a cópia": on in a new window
-    bool monitorTraces = false;    // "&Monitorar traços"
 };
 
 class TFigr10Win : public TFigr09Win {
@@ -526,8 +504,9 @@ public:
                                 bool withEquation);
     virtual void CopyFillToImages();
     virtual void PlayCoasters();
-    virtual void EnterSegments();
-    virtual void ShowLineIntersectionDialog();
+    // The segment list and the line-intersection dialog: the command level fills them.
+    virtual void EnterSegments() {}
+    virtual void ShowLineIntersectionDialog() {}
     virtual int16_t ConstructSoddyCircles(int a, int b, int c);
 
 protected:
