@@ -68,6 +68,7 @@ TFigrEWin::TFigrEWin(TWindow* owner, std::string title, bool hyperbolic, bool ha
     data->defaultExt = r.extension;
     data->fileName = UntitledName();
     SetFileData(std::move(data));
+    AddDialogRefreshes();
     SetPrintFormat(2, true);
     kept_ = CurrentPlaneSettings();
     if (const TMenuItem* lineMenu = BarPopup(LineMenuPosition)) {
@@ -77,27 +78,23 @@ TFigrEWin::TFigrEWin(TWindow* owner, std::string title, bool hyperbolic, bool ha
     }
 }
 
-TFigrEWin::~TFigrEWin() = default;
+TFigrEWin::~TFigrEWin() {
+    // The plane's dialogs hold this window.
+    Dialogs().Clear();
+}
 
 // --- the modeless dialogs ------------------------------------------------------------------
 
 TDlg* TFigrEWin::PlaneDialog(TPlaneDialog which) const {
-    return planeDialogs_[static_cast<size_t>(which)].get();
+    return Dialogs().Find(PlaneDialogResource(which));
 }
 
 TDlg* TFigrEWin::ShowPlaneDialog(TPlaneDialog which, const std::function<std::unique_ptr<TDlg>()>& make) {
-    std::unique_ptr<TDlg>& slot = planeDialogs_[static_cast<size_t>(which)];
-    if (!slot && make) slot = make();
-    if (!slot) return nullptr;
-    if (!slot->IsCreated() && !slot->Create()) return nullptr;
-    slot->Show();
-    slot->ClearHidden();
-    return slot.get();
+    return Dialogs().Open(PlaneDialogResource(which), make);
 }
 
 void TFigrEWin::CleanupWindow() {
-    for (auto& dlg : planeDialogs_)
-        if (dlg) dlg->Destroy();
+    Dialogs().DestroyAll();
     TFigrDWin::CleanupWindow();
 }
 

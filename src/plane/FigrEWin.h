@@ -49,7 +49,8 @@ struct TPlaneKindResources {
 };
 const TPlaneKindResources& PlaneKindResources(bool hyperbolic);
 
-// The modeless dialogs of the plane commands: one slot each in the window.
+// The modeless dialogs of the plane commands, by the resource they are keyed by in
+// the window's dialog table.
 enum class TPlaneDialog : uint8_t {
     Parallels,           // PARA
     CommonPerpendicular, // COMMPERP
@@ -127,7 +128,7 @@ public:
     // Whether the mouse-mode toolbar should open (from the settings file).
     bool ToolbarWanted() const { return toolbarWanted_; }
 
-    // --- the modeless dialogs of the plane commands ---
+    // --- the modeless dialogs of the plane commands (in the dialog table) ---
     // The dialog of a slot; nullptr until a command first opens it.
     TDlg* PlaneDialog(TPlaneDialog which) const;
     // Opens a slot's dialog: the first time `make` builds it and it is created; later
@@ -167,9 +168,9 @@ public:
     std::optional<bool> PlaneCommandAllowed(int id) const;
     // The enabler of those commands: a command without a handler stays greyed.
     void CePlaneCommand(TCommandEnabler& ce);
-    // The open circle dialogs of the window and the fill dialog (when shown) list
-    // the figure again; nothing while a point is dragged.
-    void RefreshObjectDialogs() override;
+    // After a step the Poincaré circle dialog and the fill dialog (when shown) list
+    // the figure again, after the engine's dialogs (nothing while a point is dragged).
+    void AddDialogRefreshes();
 
     // A solid built in a new 3-D window on a polygon of this window: handed to the
     // solid kind through the window factory, whose receiver opens the 3-D window and
@@ -316,7 +317,6 @@ private:
     void ReopenDocumentDialogs();
     bool documentDialogsPending_ = false;
     void LoadDocumentBackground();
-    std::array<std::unique_ptr<TDlg>, PlaneDialogCount> planeDialogs_;
     // The commands under the line menu's items that need a line.
     std::vector<int> commandsNeedingLines_;
 };

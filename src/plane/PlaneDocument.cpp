@@ -43,7 +43,7 @@ void TFigrEWin::StoreWindowValues() {
         v.slidersOpen[i] = SliderShown(static_cast<int>(i));
         v.lateSlidersOpen[i] = SliderShown(static_cast<int>(3 + i));
     }
-    v.toolbarOpen = toolbar_ && toolbar_->IsVisible();
+    v.toolbarOpen = Toolbar() && Toolbar()->IsVisible();
     const std::array<int16_t, PlaneSymbolCount> symbols = CurrentSymbols();
     std::copy_n(symbols.begin(), v.symbols.size(), v.symbols.begin());
     v.speed = AnimSettings().speed;

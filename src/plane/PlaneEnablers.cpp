@@ -170,14 +170,14 @@ void TFigrEWin::CePlaneCommand(TCommandEnabler& ce) {
 
 // --- the open dialogs ----------------------------------------------------------------------
 
-void TFigrEWin::RefreshObjectDialogs() {
-    if (Dragging()) return;
-    TFigrDWin::RefreshObjectDialogs();
-    if (auto* poincare = dynamic_cast<TCircDlg*>(PlaneDialog(TPlaneDialog::PoincareCircle));
-        poincare && poincare->IsCreated())
-        poincare->FillCircleLists();
-    if (TFillDlg* fill = FillDialog(); fill && fill->IsCreated() && fill->IsVisible() && !fill->IsHidden())
-        fill->Refresh();
+void TFigrEWin::AddDialogRefreshes() {
+    Dialogs().OnRefresh(PlaneDialogResource(TPlaneDialog::PoincareCircle), [](TDlg& dlg) {
+        if (auto* poincare = dynamic_cast<TCircDlg*>(&dlg)) poincare->FillCircleLists();
+    });
+    Dialogs().OnRefresh("FILLDLG", [](TDlg& dlg) {
+        if (auto* fill = dynamic_cast<TFillDlg*>(&dlg); fill && fill->IsVisible() && !fill->IsHidden())
+            fill->Refresh();
+    });
 }
 
 // --- solids on a plane base ----------------------------------------------------------------

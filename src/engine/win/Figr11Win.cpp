@@ -1,6 +1,7 @@
 #include "engine/win/Figr11Win.h"
 
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "engine/dialogs/AttrDlg.h"
@@ -175,13 +176,16 @@ struct TFigr11Win::THosts {
         void AddFillPointAt(TPoint pixel) override { w_.AddFillPointAt(pixel); }
         void ShowCopyDialog(const std::string& range) override;
         void ShowFillDialog() override;
-        bool FillDialogOpen() override { return w_.fillDlg_ != nullptr; }
-        bool FillDialogWantsClicks() override { return w_.fillDlg_ && w_.fillDlg_->WantsMouseClicks(); }
+        bool FillDialogOpen() override { return w_.FillDialog() != nullptr; }
+        bool FillDialogWantsClicks() override {
+            const TFillDlg* fill = w_.FillDialog();
+            return fill && fill->WantsMouseClicks();
+        }
         void AddFillPointLabel(const std::string& label) override {
-            if (w_.fillDlg_) w_.fillDlg_->AddPointLabel(label);
+            if (TFillDlg* fill = w_.FillDialog()) fill->AddPointLabel(label);
         }
         void RefreshFillList() override {
-            if (w_.fillDlg_ && w_.fillDlg_->IsCreated()) w_.fillDlg_->FillRegionList();
+            if (TFillDlg* fill = w_.FillDialog(); fill && fill->IsCreated()) fill->FillRegionList();
         }
     };
 
@@ -339,9 +343,66 @@ TFigr11Win::TFigr11Win(TWindow* owner, std::string title, const TFigureCapacitie
                        std::unique_ptr<TEngineModel> model)
     : TFigr10Win(owner, std::move(title), capacities, std::move(model)),
       hosts_(std::make_unique<THosts>(*this)), lines_(hosts_->lines), circles_(hosts_->circles),
-      options_(hosts_->options), lists_(hosts_->lists), units_(hosts_->units) {}
+      options_(hosts_->options), lists_(hosts_->lists), units_(hosts_->units) {
+    // A step changes what the circle dialogs list and what the ring dialog can undo.
+    for (const char* resource : {"TANBOX", "TANCC", "DELCIRC", "INTLC", "INTCC", "SODDY"})
+        Dialogs().OnRefresh(resource, [](TDlg& dlg) {
+            if (auto* circles = dynamic_cast<TCircDlg*>(&dlg)) circles->FillCircleLists();
+        });
+    Dialogs().OnRefresh("CIRRING", [](TDlg& dlg) {
+        if (auto* ring = dynamic_cast<TRingDlg*>(&dlg)) ring->RefreshUndo();
+    });
+}
 
-TFigr11Win::~TFigr11Win() = default;
+TFigr11Win::~TFigr11Win() {
+    // The dialogs hold this level's hosts.
+    Dialogs().Clear();
+}
+
+// --- the modeless dialogs of this level ----------------------------------------------------
+
+TDoUndoDlg* TFigr11Win::DivideDialog() const {
+    return Dialogs().Find<TDoUndoDlg>("CDIVIS");
+}
+TDoUndoDlg* TFigr11Win::RelativeDialog(int k) const {
+    return Dialogs().Find<TDoUndoDlg>("RELCOO" + std::to_string(k));
+}
+TDoUndoDlg* TFigr11Win::AttachDialog() const {
+    return Dialogs().Find<TDoUndoDlg>("GLUEREG");
+}
+TArcDlg* TFigr11Win::ArcDialog() const {
+    return Dialogs().Find<TArcDlg>("CENRAD");
+}
+TCircCircDlg* TFigr11Win::CommonTangentDialog() const {
+    return Dialogs().Find<TCircCircDlg>("TANCC");
+}
+TCircCircDlg* TFigr11Win::CircleCircleDialog() const {
+    return Dialogs().Find<TCircCircDlg>("INTCC");
+}
+TLCIntDlg* TFigr11Win::LineCircleDialog() const {
+    return Dialogs().Find<TLCIntDlg>("INTLC");
+}
+TTanDlg* TFigr11Win::TangentDialog() const {
+    return Dialogs().Find<TTanDlg>("TANBOX");
+}
+TDelCircDlg* TFigr11Win::DeleteCircleDialog() const {
+    return Dialogs().Find<TDelCircDlg>("DELCIRC");
+}
+TSoddyDlg* TFigr11Win::SoddyDialog() const {
+    return Dialogs().Find<TSoddyDlg>("SODDY");
+}
+TRingDlg* TFigr11Win::RingDialog() const {
+    return Dialogs().Find<TRingDlg>("CIRRING");
+}
+TFillDlg* TFigr11Win::FillDialog() const {
+    return Dialogs().Find<TFillDlg>("FILLDLG");
+}
+TCopyDlg* TFigr11Win::CopyDialog() const {
+    return Dialogs().Find<TCopyDlg>("COPY");
+}
+TDoUndoDlg* TFigr11Win::MirrorDialog() const {
+    return Dialogs().Find<TDoUndoDlg>("MIRRA");
+}
 
 void TFigr11Win::SetupCommands(TCommandTable& table) {
     TFigr10Win::SetupCommands(table);
@@ -367,88 +428,59 @@ void TFigr11Win::SetupCommands(TCommandTable& table) {
 
 // --- the modeless dialogs of the modules ---------------------------------------------------------
 
-namespace {
-// Shows a modeless dialog, making it on first use (a dialog that cannot be made is
-// made again at the next request).
-template <class D, class Make> D* ShowModeless(std::unique_ptr<D>& dlg, Make make) {
-    if (!dlg) {
-        dlg = make();
-        if (!dlg->Create()) {
-            dlg.reset();
-            return nullptr;
-        }
-    } else if (!dlg->IsCreated() && !dlg->Create()) {
-        return nullptr;
-    }
-    dlg->Show();
-    dlg->ClearHidden();
-    return dlg.get();
-}
-} // namespace
-
 void TFigr11Win::THosts::ShowDoUndo(TFigr11Win& w, const TDoUndoRequest& r) {
-    std::unique_ptr<TDoUndoDlg>* slot = nullptr;
-    const std::string& name = r.resource;
-    if (name == "PERP")
-        slot = &w.perpendicularDlg_;
-    else if (name == "ALTI")
-        slot = &w.altitudeDlg_;
-    else if (name == "DRANG")
-        slot = &w.angleDlg_;
-    else if (name == "INTLL")
-        slot = &w.intersectDlg_;
-    else if (name == "CDIVIS")
-        slot = &w.divideDlg_;
-    else if (name == "GLUEREG")
-        slot = &w.attachDlg_;
-    else if (name == "MIRRA")
-        slot = &w.mirrorDlg_;
-    else if (name.size() == 7 && name.starts_with("RELCOO") && name[6] >= '1' && name[6] <= '3')
-        slot = &w.relativeDlgs_[static_cast<size_t>(name[6] - '1')];
-    const auto make = [&] {
+    w.Dialogs().Open(r.resource, [&] {
         return std::make_unique<TDoUndoDlg>(&w, w.DoUndoHost(), r.resource, r.command, r.undoType, r.texts[0],
                                             r.texts[1], r.texts[2], r.texts[3]);
-    };
-    if (slot) {
-        ShowModeless(*slot, make);
-    } else if (name == "SWAPBOX") {
-        ShowModeless(w.swapDlg_, [&]() -> std::unique_ptr<TDlg> { return make(); });
-    }
+    });
 }
 
 void TFigr11Win::THosts::ShowCircleDialog(TFigr11Win& w, TCircleDialog which) {
     TConstructionDlgHost& host = w.ConstructionDlgHost();
+    // The circle dialogs a window could not create are made again at the next request.
+    const auto show = [&w](const char* key, const TDialogTable::TMake& make) {
+        TDlg* dlg = w.Dialogs().Find(key);
+        if (!dlg) {
+            dlg = w.Dialogs().Put(key, make());
+            if (!dlg->Create()) {
+                w.Dialogs().Remove(key);
+                return;
+            }
+        }
+        dlg->ClearHidden();
+        dlg->Show();
+    };
     switch (which) {
     case TCircleDialog::CircleOrArc:
-        ShowModeless(w.circleDlg_, [&] { return std::make_unique<TArcDlg>(&w, host); });
+        show("CENRAD", [&] { return std::make_unique<TArcDlg>(&w, host); });
         break;
     case TCircleDialog::Soddy:
-        ShowModeless(w.soddyDlg_, [&] { return std::make_unique<TSoddyDlg>(&w, host); });
+        show("SODDY", [&] { return std::make_unique<TSoddyDlg>(&w, host); });
         break;
     case TCircleDialog::Ring:
-        ShowModeless(w.ringDlg_, [&] { return std::make_unique<TRingDlg>(&w, host); });
+        show("CIRRING", [&] { return std::make_unique<TRingDlg>(&w, host); });
         break;
     case TCircleDialog::CommonTangents:
-        ShowModeless(w.commonTangentDlg_, [&] { return std::make_unique<TCircCircDlg>(&w, host, true); });
+        show("TANCC", [&] { return std::make_unique<TCircCircDlg>(&w, host, true); });
         break;
     case TCircleDialog::Tangents:
-        ShowModeless(w.tangentDlg_, [&] { return std::make_unique<TTanDlg>(&w, host); });
+        show("TANBOX", [&] { return std::make_unique<TTanDlg>(&w, host); });
         break;
     case TCircleDialog::LineCircle:
-        ShowModeless(w.lineCircleDlg_, [&] { return std::make_unique<TLCIntDlg>(&w, host); });
+        show("INTLC", [&] { return std::make_unique<TLCIntDlg>(&w, host); });
         break;
     case TCircleDialog::CircleCircle:
-        ShowModeless(w.circleCircleDlg_, [&] { return std::make_unique<TCircCircDlg>(&w, host, false); });
+        show("INTCC", [&] { return std::make_unique<TCircCircDlg>(&w, host, false); });
         break;
     case TCircleDialog::DeleteCircle:
-        ShowModeless(w.deleteCircleDlg_, [&] { return std::make_unique<TDelCircDlg>(&w, host); });
+        show("DELCIRC", [&] { return std::make_unique<TDelCircDlg>(&w, host); });
         break;
     }
 }
 
 void TFigr11Win::THosts::TOptions::ShowFunctionDialog() {
-    std::unique_ptr<TFuncDlg>& dlg = w_.functionDlg_;
-    if (!dlg) dlg = std::make_unique<TFuncDlg>(&w_, w_.hosts_->functions);
+    auto* dlg = static_cast<TFuncDlg*>(
+        w_.Dialogs().Make("FNLIB", [&] { return std::make_unique<TFuncDlg>(&w_, w_.hosts_->functions); }));
     if (!dlg->IsCreated() && !dlg->Create()) return;
     dlg->Refresh();
     dlg->Show();
@@ -456,8 +488,8 @@ void TFigr11Win::THosts::TOptions::ShowFunctionDialog() {
 }
 
 void TFigr11Win::THosts::TUnits::ShowCopyDialog(const std::string& range) {
-    std::unique_ptr<TCopyDlg>& dlg = w_.copyDlg_;
-    if (!dlg) dlg = std::make_unique<TCopyDlg>(&w_, w_.ConstructionDlgHost());
+    TDlg* dlg =
+        w_.Dialogs().Make("COPY", [&] { return std::make_unique<TCopyDlg>(&w_, w_.ConstructionDlgHost()); });
     if (!dlg->IsCreated() && !dlg->Create()) return;
     dlg->SetItemText(CopyPointsId, range);
     dlg->Show();
@@ -465,15 +497,15 @@ void TFigr11Win::THosts::TUnits::ShowCopyDialog(const std::string& range) {
 }
 
 void TFigr11Win::THosts::TUnits::ShowFillDialog() {
-    std::unique_ptr<TFillDlg>& dlg = w_.fillDlg_;
-    if (!dlg) dlg = std::make_unique<TFillDlg>(&w_, w_.hosts_->fills);
-    if (!dlg->IsCreated()) {
-        if (!dlg->Create()) return;
-    } else if (dlg->IsHidden()) {
-        dlg->Refresh();
+    auto* fill = static_cast<TFillDlg*>(
+        w_.Dialogs().Make("FILLDLG", [&] { return std::make_unique<TFillDlg>(&w_, w_.hosts_->fills); }));
+    if (!fill->IsCreated()) {
+        if (!fill->Create()) return;
+    } else if (fill->IsHidden()) {
+        fill->Refresh();
     }
-    dlg->Show();
-    dlg->ClearHidden();
+    fill->Show();
+    fill->ClearHidden();
 }
 
 void TFigr11Win::THosts::ShowList(TFigr11Win& w, TListWindow which, std::string_view text,
@@ -503,27 +535,16 @@ TConstructionDlgHost& TFigr11Win::ConstructionDlgHost() {
     return hosts_->dialogs;
 }
 
-void TFigr11Win::RefreshObjectDialogs() {
-    TFigr10Win::RefreshObjectDialogs();
-    for (TCircDlg* dlg :
-         {static_cast<TCircDlg*>(tangentDlg_.get()), static_cast<TCircDlg*>(commonTangentDlg_.get()),
-          static_cast<TCircDlg*>(deleteCircleDlg_.get()), static_cast<TCircDlg*>(lineCircleDlg_.get()),
-          static_cast<TCircDlg*>(circleCircleDlg_.get()), static_cast<TCircDlg*>(soddyDlg_.get())})
-        if (dlg && dlg->IsCreated()) dlg->FillCircleLists();
-    if (ringDlg_ && ringDlg_->IsCreated()) ringDlg_->RefreshUndo();
-}
-
 // --- the view and the toolbar --------------------------------------------------------------------
 
 void TFigr11Win::ShowToolbar() {
-    if (!toolbar_) {
-        const bool space = Figure().Geometry() == TFigureGeometry::Space;
-        toolbar_ = std::make_unique<TToolDlg>(this, hosts_->tools, space ? "TOOLS3" : "TOOLS2");
-    }
-    if (!toolbar_->IsCreated() && !toolbar_->Create()) return;
-    toolbar_->Show();
-    toolbar_->ClearHidden();
-    toolbar_->ShowMode();
+    auto* toolbar = static_cast<TToolDlg*>(Dialogs().Make(ToolbarResource(), [&] {
+        return std::make_unique<TToolDlg>(this, hosts_->tools, ToolbarResource());
+    }));
+    if (!toolbar->IsCreated() && !toolbar->Create()) return;
+    toolbar->Show();
+    toolbar->ClearHidden();
+    toolbar->ShowMode();
     UpdateMenu(0);
 }
 

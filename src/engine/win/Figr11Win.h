@@ -142,22 +142,20 @@ public:
     int16_t DoCircleRing(const std::string& inner, const std::string& outer, int count, int mode) override {
         return circles_.DoCircleRing(inner, outer, count, mode);
     }
-    // Refills the circle lists of the open circle dialogs.
-    void RefreshObjectDialogs() override;
     // The window as the construction dialogs see it.
     TConstructionDlgHost& ConstructionDlgHost();
     // The dialogs of the circle commands, null until first opened.
-    TDoUndoDlg* DivideDialog() { return divideDlg_.get(); }
-    TDoUndoDlg* RelativeDialog(int k) { return relativeDlgs_[static_cast<size_t>(k - 1)].get(); }
-    TDoUndoDlg* AttachDialog() { return attachDlg_.get(); }
-    TArcDlg* ArcDialog() { return circleDlg_.get(); }
-    TCircCircDlg* CommonTangentDialog() { return commonTangentDlg_.get(); }
-    TCircCircDlg* CircleCircleDialog() { return circleCircleDlg_.get(); }
-    TLCIntDlg* LineCircleDialog() { return lineCircleDlg_.get(); }
-    TTanDlg* TangentDialog() { return tangentDlg_.get(); }
-    TDelCircDlg* DeleteCircleDialog() { return deleteCircleDlg_.get(); }
-    TSoddyDlg* SoddyDialog() { return soddyDlg_.get(); }
-    TRingDlg* RingDialog() { return ringDlg_.get(); }
+    TDoUndoDlg* DivideDialog() const;
+    TDoUndoDlg* RelativeDialog(int k) const;
+    TDoUndoDlg* AttachDialog() const;
+    TArcDlg* ArcDialog() const;
+    TCircCircDlg* CommonTangentDialog() const;
+    TCircCircDlg* CircleCircleDialog() const;
+    TLCIntDlg* LineCircleDialog() const;
+    TTanDlg* TangentDialog() const;
+    TDelCircDlg* DeleteCircleDialog() const;
+    TSoddyDlg* SoddyDialog() const;
+    TRingDlg* RingDialog() const;
 
     // Mouse modes, options, lists and data.
     // The coordinate mode's right button: the view's centre moves to the world point
@@ -197,9 +195,9 @@ public:
     }
     void SetAlwaysNextLabel(bool on) { units_.SetAlwaysNextLabel(on); }
     bool AlwaysNextLabel() const { return units_.AlwaysNextLabel(); }
-    TFillDlg* FillDialog() { return fillDlg_.get(); }
-    TCopyDlg* CopyDialog() { return copyDlg_.get(); }
-    TDoUndoDlg* MirrorDialog() { return mirrorDlg_.get(); }
+    TFillDlg* FillDialog() const;
+    TCopyDlg* CopyDialog() const;
+    TDoUndoDlg* MirrorDialog() const;
 
 protected:
     // The window kind's help on measurements.
@@ -286,20 +284,6 @@ protected:
     void SetupCommands(TCommandTable& table) override;
     void SetupAnimCommands(TCommandTable& table);
 
-    // The modeless dialogs of this level, made on first use.
-    std::unique_ptr<TDoUndoDlg> mirrorDlg_;          // MIRRA
-    std::unique_ptr<TDoUndoDlg> attachDlg_;          // GLUEREG
-    std::unique_ptr<TArcDlg> circleDlg_;             // CENRAD
-    std::unique_ptr<TTanDlg> tangentDlg_;            // TANBOX
-    std::unique_ptr<TCircCircDlg> commonTangentDlg_; // TANCC
-    std::unique_ptr<TDelCircDlg> deleteCircleDlg_;   // DELCIRC
-    std::unique_ptr<TFillDlg> fillDlg_;              // FILLDLG
-    std::unique_ptr<TLCIntDlg> lineCircleDlg_;       // INTLC
-    std::unique_ptr<TCircCircDlg> circleCircleDlg_;  // INTCC
-    std::unique_ptr<TCopyDlg> copyDlg_;              // COPY
-    std::unique_ptr<TFuncDlg> functionDlg_;          // FNLIB
-    std::unique_ptr<TRingDlg> ringDlg_;              // CIRRING
-    std::unique_ptr<TSoddyDlg> soddyDlg_;            // SODDY
     std::unique_ptr<TGraphWin> graph_;
     bool graphReseed_ = true;
     int32_t measureSelection_ = -1;
