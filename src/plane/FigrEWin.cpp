@@ -138,8 +138,8 @@ TPlaneSettings TFigrEWin::CurrentPlaneSettings() {
     s.rightButtonDeletes = MouseDeleteAllowed();
     s.zoomFactor = ViewState().zoomFactor;
     s.panFraction = ViewState().panStep;
-    s.rotationText = rotationText_;
-    s.dilationText = dilationText_;
+    s.rotationText = UnitCommands().TransformTexts().rotation;
+    s.dilationText = UnitCommands().TransformTexts().dilation;
     return s;
 }
 
@@ -169,8 +169,8 @@ void TFigrEWin::ApplyPlaneSettings(const TPlaneSettings& s) {
     SetMouseDeleteAllowed(s.rightButtonDeletes);
     MutableView().SetZoomFactor(s.zoomFactor);
     MutableView().SetPanPercent(s.panFraction * 100);
-    rotationText_ = s.rotationText;
-    dilationText_ = s.dilationText;
+    UnitCommands().TransformTexts().rotation = s.rotationText;
+    UnitCommands().TransformTexts().dilation = s.dilationText;
 }
 
 void TFigrEWin::StoreKindSettings() {

@@ -65,7 +65,7 @@ struct TLineFigure {
     }
     // Builds segments without asking.
     void Join(const char* labels) {
-        EXPECT_EQ(w.LinesFromText(111, labels), 0) << labels;
+        EXPECT_EQ(w.LineCommands().LinesFromText(111, labels), 0) << labels;
         Script().Clear();
     }
     // Lists a point on a line, wherever it lies.
@@ -159,10 +159,10 @@ TEST(LineCommandSteps, EachCommandBuildsItsStepsReferencesTextAndStyleSlot) {
     const int16_t M = F::F + 1; // the first point after F
     const auto joinAB = [](TLineFigure& t) { t.Join("AB"); };
     const std::vector<TBuiltStep> table = {
-        {"segment", {}, [](TLineWin& w) { w.LinesFromText(111, "ab"); }, 111, {F::A, F::B, -1}, "", 3},
+        {"segment", {}, [](TLineWin& w) { w.LineCommands().LinesFromText(111, "ab"); }, 111, {F::A, F::B, -1}, "", 3},
         {"extension at the last point",
          joinAB,
-         [](TLineWin& w) { w.ExtensionsFromText("AB"); },
+         [](TLineWin& w) { w.LineCommands().ExtensionsFromText("AB"); },
          112,
          {1, 0, -1},
          "",
@@ -172,37 +172,37 @@ TEST(LineCommandSteps, EachCommandBuildsItsStepsReferencesTextAndStyleSlot) {
              t.Join("AB");
              t.OnLine(F::F, 0);
          },
-         [](TLineWin& w) { w.ExtensionsFromText("BA"); },
+         [](TLineWin& w) { w.LineCommands().ExtensionsFromText("BA"); },
          112,
          {-2, 0, -1},
          "",
          -1},
         {"delete line",
          joinAB,
-         [](TLineWin& w) { w.DeleteLinesFromText("ab"); },
+         [](TLineWin& w) { w.LineCommands().DeleteLinesFromText("ab"); },
          142,
          {F::A, F::B, 0, -1},
          "ab",
          -1},
-        {"delete point", {}, [](TLineWin& w) { w.DeletePointsFromText("d"); }, 141, {F::D, -1}, "D", -1},
+        {"delete point", {}, [](TLineWin& w) { w.LineCommands().DeletePointsFromText("d"); }, 141, {F::D, -1}, "D", -1},
         {"delete all lines", {}, [](TLineWin& w) { w.Command(1160); }, 144, {-1}, "", -1},
         {"perpendicular bisector",
          joinAB,
-         [](TLineWin& w) { w.PerpendicularBisectorsFromText("AB"); },
+         [](TLineWin& w) { w.LineCommands().PerpendicularBisectorsFromText("AB"); },
          115,
          {M, F::A, F::B, 0, 3},
          "",
          5},
         {"angle bisector",
          {},
-         [](TLineWin& w) { w.BisectAnglesFromText("BAC"); },
+         [](TLineWin& w) { w.LineCommands().BisectAnglesFromText("BAC"); },
          113,
          {F::B, F::A, F::C},
          "",
          3},
         {"vector sum",
          {},
-         [](TLineWin& w) { w.VectorSumFromText("ab cd; f"); },
+         [](TLineWin& w) { w.LineCommands().VectorSumFromText("ab cd; f"); },
          208,
          {2, F::A, F::B, F::C, F::D, F::F, -1},
          "AB CD; F",
@@ -274,9 +274,9 @@ TEST_F(LineCommands, AFailingStepOfEachFinishWayLeavesTheTablesAsBefore) {
         // finish-and-roll-back: what the executor claimed is given back
         {"perpendicular", 115, 6, [](TLineWin& w) { return w.DoLineThroughPoint("AB", "C", 3); }},
         {"angle", 114, 6, [](TLineWin& w) { return w.DoAngle("AB", "30"); }},
-        {"angle bisector", 113, 6, [](TLineWin& w) { return w.BisectAnglesFromText("BAC"); }},
-        {"vector sum", 208, 2, [](TLineWin& w) { return w.VectorSumFromText("AB; C"); }},
-        {"delete point", 141, 6, [](TLineWin& w) { return w.DeletePointsFromText("F"); }},
+        {"angle bisector", 113, 6, [](TLineWin& w) { return w.LineCommands().BisectAnglesFromText("BAC"); }},
+        {"vector sum", 208, 2, [](TLineWin& w) { return w.LineCommands().VectorSumFromText("AB; C"); }},
+        {"delete point", 141, 6, [](TLineWin& w) { return w.LineCommands().DeletePointsFromText("F"); }},
         // commit-and-redraw
         {"intersection", 103, 6, [](TLineWin& w) { return w.DoIntersection("AB", "CD"); }},
         // always-commit, but never a refusal for lack of room
@@ -305,7 +305,7 @@ TEST(LineCommandSteps, DeletionsCommitWhateverTheExecutorSays) {
     t.w.SetCode(142, 2);
     t.w.SetCode(144, 6);
     const int steps = t.w.History().Count();
-    EXPECT_EQ(t.w.DeleteLinesFromText("AB"), 0);
+    EXPECT_EQ(t.w.LineCommands().DeleteLinesFromText("AB"), 0);
     t.w.Command(1160);
     EXPECT_EQ(t.w.MouseDeleteLine(TLineFigure::A, TLineFigure::B, 0), 0);
     EXPECT_EQ(t.w.LastRunOf(142)->step.GetText(), "AB");
@@ -344,7 +344,7 @@ TEST(LineCommandSteps, DeletingLinesPacksThirteenTriplesToAStep) {
         ASSERT_EQ(u.w.AddPointStep(k, 5), 0);
     u.Join("ABCDFGHIJKLMNOP");
     steps = u.w.History().Count();
-    EXPECT_EQ(u.w.DeleteLinesFromText("ABCDFGHIJKLMNOP"), 0);
+    EXPECT_EQ(u.w.LineCommands().DeleteLinesFromText("ABCDFGHIJKLMNOP"), 0);
     ASSERT_EQ(u.w.History().Count(), steps + 2);
     const TStep& second = u.LastStep();
     EXPECT_EQ(second.refs[2], 13);
@@ -369,13 +369,13 @@ TEST_F(LineCommands, DeletingAPointNeededByACircleShowsTheCodeAfterTheFreeOneIsD
 
     // The last refusal wins; nothing deletable and nothing refused is "nada a fazer".
     w.SetPointNeeded(C, 133);
-    EXPECT_EQ(w.DeletePointsFromText("AC"), 133);
-    EXPECT_EQ(w.DeletePointsFromText("CA"), 134);
-    EXPECT_EQ(w.DeletePointsFromText(""), 9);
-    EXPECT_EQ(w.DeletePointsFromText("XYZ"), 9);
+    EXPECT_EQ(w.LineCommands().DeletePointsFromText("AC"), 133);
+    EXPECT_EQ(w.LineCommands().DeletePointsFromText("CA"), 134);
+    EXPECT_EQ(w.LineCommands().DeletePointsFromText(""), 9);
+    EXPECT_EQ(w.LineCommands().DeletePointsFromText("XYZ"), 9);
     // A failing deletion is dropped and its code remembered.
     w.SetCode(141, 6);
-    EXPECT_EQ(w.DeletePointsFromText("D"), 6);
+    EXPECT_EQ(w.LineCommands().DeletePointsFromText("D"), 6);
     EXPECT_EQ(w.History().Count(), steps + 1);
 }
 
@@ -415,7 +415,7 @@ TEST_F(LineCommands, ExtensionsStopAtTheFirstFailingPair) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const int steps = w.History().Count();
-        EXPECT_EQ(w.ExtensionsFromText(c.text), c.code);
+        EXPECT_EQ(w.LineCommands().ExtensionsFromText(c.text), c.code);
         EXPECT_EQ(w.History().Count() - steps, c.steps);
     }
     Script().Clear();
@@ -469,7 +469,7 @@ TEST_F(LineCommands, AngleBisectorsTakeOneTriplePerToken) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.text);
         const int runs = w.RunsOf(113);
-        EXPECT_EQ(w.BisectAnglesFromText(c.text), c.code);
+        EXPECT_EQ(w.LineCommands().BisectAnglesFromText(c.text), c.code);
         EXPECT_EQ(w.RunsOf(113) - runs, c.runs);
     }
     EXPECT_EQ(w.LastRunOf(113)->step.refs[0], B);
@@ -499,7 +499,7 @@ TEST_F(LineCommands, VectorSumsCheckTheirListAndRefuseMoreVectorsThanAStepHolds)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const int steps = w.History().Count();
-        EXPECT_EQ(w.VectorSumFromText(c.text), c.code);
+        EXPECT_EQ(w.LineCommands().VectorSumFromText(c.text), c.code);
         EXPECT_EQ(w.History().Count() - steps, c.code == 0 ? 1 : 0);
         EXPECT_FALSE(w.History().HasPending());
     }
@@ -513,14 +513,14 @@ TEST_F(LineCommands, VectorSumsCheckTheirListAndRefuseMoreVectorsThanAStepHolds)
             text += "AB ";
         return text + "; D";
     };
-    EXPECT_EQ(w.VectorSumFromText(vectors(19)), 0);
+    EXPECT_EQ(w.LineCommands().VectorSumFromText(vectors(19)), 0);
     EXPECT_EQ(LastStep().refs[0], 19);
     EXPECT_EQ(LastStep().refs[37], A);
     EXPECT_EQ(LastStep().refs[38], B);
     EXPECT_EQ(LastStep().refs[39], D);
     const TTablesState before = State();
-    EXPECT_EQ(w.VectorSumFromText(vectors(20)), 17);
-    EXPECT_EQ(w.VectorSumFromText(vectors(32)), 17);
+    EXPECT_EQ(w.LineCommands().VectorSumFromText(vectors(20)), 17);
+    EXPECT_EQ(w.LineCommands().VectorSumFromText(vectors(32)), 17);
     EXPECT_EQ(State(), before);
 
     // The command: its prompt, initial text and message.

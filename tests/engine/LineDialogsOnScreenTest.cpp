@@ -33,7 +33,7 @@ TEST(LineDialogsOnScreen, EditsShowTheChosenTextsAndDoBuildsTheStep) {
     TDialogWin w;
     for (auto [x, y] : {std::pair{0, 0}, {4, 0}, {0, 3}, {4, 3}})
         ASSERT_EQ(w.AddPointStep(x, y), 0);
-    ASSERT_EQ(w.LinesFromText(111, "AB CD"), 0);
+    ASSERT_EQ(w.LineCommands().LinesFromText(111, "AB CD"), 0);
     w.MoveWindow({10, 10, 500, 400});
     ASSERT_TRUE(w.Create());
     w.Command(776);

@@ -197,13 +197,13 @@ TEST(OptionCommands, LabelOffsetsGoOnTopOrBesideForEveryPoint) {
     f.attrs[0].offsetX = -30;
     f.attrs[0].offsetY = 7;
     ASSERT_TRUE(w.Command(CmLabelsOnTopId));
-    EXPECT_EQ(w.DefaultLabelOffset(), 0);
+    EXPECT_EQ(w.OptionCommands().DefaultLabelOffset(), 0);
     EXPECT_EQ(f.attrs[0].offsetX, 0);
     EXPECT_EQ(f.attrs[0].offsetY, 0);
     // Slots of points still to come too.
     EXPECT_EQ(f.attrs[MaxPoints - 1].offsetX, 0);
     ASSERT_TRUE(w.Command(CmLabelsBesideId));
-    EXPECT_EQ(w.DefaultLabelOffset(), 10);
+    EXPECT_EQ(w.OptionCommands().DefaultLabelOffset(), 10);
     EXPECT_EQ(f.attrs[0].offsetX, 10);
     EXPECT_EQ(f.attrs[0].offsetY, 10);
     EXPECT_EQ(f.attrs[MaxPoints - 1].offsetY, 10);
@@ -402,7 +402,7 @@ TEST_F(TMacroFixture, DefinitionStoresRangeGivenAndResultPoints) {
     EXPECT_EQ(def.given[1], 1);
     ASSERT_EQ(def.ResultCount(), 1); // Z names no point
     EXPECT_EQ(def.result[0], 2);
-    EXPECT_EQ(w.MacroCaptionText(), "macro(A,B)");
+    EXPECT_EQ(w.ListCommands().MacroCaptionText(), "macro(A,B)");
     EXPECT_TRUE(w.IsModified());
     EXPECT_EQ(CountMessages(OptionCodeMacroUndefined), 0);
 }
@@ -417,7 +417,7 @@ TEST_F(TMacroFixture, NoGivenPointIsAnUndefinedMacro) {
     ASSERT_TRUE(w.Command(CmDefineMacroId));
     EXPECT_EQ(CountMessages(OptionCodeMacroUndefined), 1);
     EXPECT_EQ(w.EngineModel().macro.GivenCount(), 0);
-    EXPECT_EQ(w.MacroCaptionText(), "macro indefinido");
+    EXPECT_EQ(w.ListCommands().MacroCaptionText(), "macro indefinido");
 }
 
 TEST_F(TMacroFixture, AProtectedHistoryDefinesNoMacro) {
@@ -475,7 +475,7 @@ TEST_F(TDataFixture, APointThatCannotBeEvaluatedStillTakesItsTwoColumns) {
     EXPECT_EQ(s.values[0], 0);
     EXPECT_EQ(s.values[1], 0);
     EXPECT_EQ(s.values[2], 4); // under "AC", not under "B(y)"
-    EXPECT_EQ(w.DataColumnHeadings().size(), 3u);
+    EXPECT_EQ(w.ListCommands().DataColumnHeadings().size(), 3u);
 }
 
 TEST_F(TDataFixture, CollectingAllocatesNothingUnlessASampleIsStored) {

@@ -422,7 +422,7 @@ TEST(PlaneGivenMeasures, CommandsBuildTheFigures) {
     EXPECT_NEAR(Dist(f.points[f.circles[circle].centre], f.points[f.circles[circle].points[0]]), 1.5L,
                 1e-15L);
 
-    ASSERT_EQ(w.VectorSumFromText("AB CD; E"), 0);
+    ASSERT_EQ(w.LineCommands().VectorSumFromText("AB CD; E"), 0);
     const TVec2 want = f.points[w.P("E")] + (f.points[w.P("B")] - f.points[w.P("A")]) +
                        (f.points[w.P("D")] - f.points[w.P("C")]);
     EXPECT_NEAR(f.points[f.LastPoint()].x, want.x, 1e-15L);

@@ -52,7 +52,7 @@ public:
         Release(to);
     }
     void RightClick(TVec2 p) { EvRButtonDown(Info(PixelOf(p), TMouseButton::Right, false, true)); }
-    void Mode(int16_t mode) { CmMouseMode(mode); }
+    void Mode(int16_t mode) { OptionCommands().CmMouseMode(mode); }
 
     // A free point made by its step, its position waiting in its slot.
     int16_t FreePoint(Real x, Real y) {

@@ -189,7 +189,7 @@ TEST(PlaneSettings, AWindowsOptionsComeBackInTheNextWindow) {
             w.SetDecimals(2);
             w.SetMarkSizes({20, 21, 22, 23});
             w.SetMouseDeleteAllowed(true);
-            w.CmMonitorTraces(); // "&Monitorar traços" on
+            w.OptionCommands().CmMonitorTraces(); // "&Monitorar traços" on
             w.StoreKindSettings();
             file = w.KindSettings();
         }

@@ -158,7 +158,7 @@ TEST(PlaneTools, APressMoveAndReleaseMakeTheModesSteps) {
             at.labelShown = 1;
             at.boxLeft = -10, at.boxTop = -10, at.boxWidth = 20, at.boxHeight = 20;
         }
-        w.CmMouseMode(c.mode);
+        w.OptionCommands().CmMouseMode(c.mode);
         w.SetModified(false);
         const int before = w.History().Count();
         w.Drag(c.from, c.to);
@@ -198,7 +198,7 @@ TEST(PlaneTools, ThePasteModeDragsAnEmbeddedPictureWithTheMouse) {
     TToolWin w;
     w.FreePoint(0, 0);
     w.AddPicture({100, 100}, 80, 40);
-    w.CmMouseMode(MouseModePaste);
+    w.OptionCommands().CmMouseMode(MouseModePaste);
     w.SetModified(false);
 
     // While the button is held the picture stays; a dotted box shows where it lands.
@@ -235,11 +235,11 @@ TEST(PlaneTools, ThePasteModeDragsAnEmbeddedPictureWithTheMouse) {
     EXPECT_EQ(w.PictureRect(0), (TRect{200, 300, 280, 340}));
     EXPECT_FALSE(w.IsModified());
     // In the other modes the press does not move it.
-    w.CmMouseMode(TFigrDWin::ModeDrag);
+    w.OptionCommands().CmMouseMode(TFigrDWin::ModeDrag);
     w.Drag({205, 305}, {100, 100});
     EXPECT_EQ(w.PictureRect(0), (TRect{200, 300, 280, 340}));
     // It moves back with the mouse.
-    w.CmMouseMode(MouseModePaste);
+    w.OptionCommands().CmMouseMode(MouseModePaste);
     w.Drag({205, 305}, {105, 105});
     EXPECT_EQ(w.PictureRect(0), (TRect{100, 100, 180, 140}));
 }
@@ -288,7 +288,7 @@ TEST(PlaneTools, ACancelledDragLeavesEverythingAsItWas) {
         const int16_t point = c.which == 1 ? onSegment : c.which == 2 ? crossing : p1;
         TPoint from = w.PixelOf(w.Figure().points[point]);
         if (c.which == 4) from = {w.PixelOfX(o.x + 1.5L), w.PixelOfY(o.y - 1.25L)};
-        w.CmMouseMode(c.mode);
+        w.OptionCommands().CmMouseMode(c.mode);
         w.SetModified(false);
         const TSnapshot before(w);
         w.Press(from);
@@ -308,7 +308,7 @@ TEST(PlaneTools, ACancelledDragLeavesEverythingAsItWas) {
 TEST(PlaneTools, ANewDocumentOrARefusedKeyEndsNothingItShouldNot) {
     TToolWin w;
     const int16_t a = w.FreePoint(1, 1);
-    w.CmMouseMode(TFigrDWin::ModeDrag);
+    w.OptionCommands().CmMouseMode(TFigrDWin::ModeDrag);
     const TPoint from = w.PixelOf(w.Figure().points[a]);
     // Keys other than Escape leave the drag running.
     w.Press(from);
@@ -329,7 +329,7 @@ TEST(PlaneTools, TheCoordinatesModeWritesThePointsCoordinatesBesideTheMouseWhile
     TToolWin w;
     const int16_t a = w.FreePoint(1.5L, -2);
     w.Figure().attrs[a].labelShown = 0;
-    w.CmMouseMode(TFigrDWin::ModeCoordinates);
+    w.OptionCommands().CmMouseMode(TFigrDWin::ModeCoordinates);
     auto texts = [&w] {
         TRecordingDc dc;
         w.DrawTopLayer(dc, -1);

@@ -1,6 +1,6 @@
 #pragma once
-// The options the commands of a construction window share: what the menu checks
-// and the document keeps.
+// The state the commands of a construction window share, and the window's list
+// windows, which several command modules fill.
 
 #include <cstdint>
 
@@ -11,6 +11,10 @@ inline constexpr int16_t FillModeOpaque = 901;
 inline constexpr int16_t FillModeNotXor = 902;
 inline constexpr int16_t FillModeXor = 903;
 
+// The five list windows.
+enum class TListWindow { Data = 0, History = 1, Points = 2, Lines = 3, Circles = 4 };
+
+// The state the commands of a construction window share.
 struct TCommandState {
     int16_t fillMode = FillModeOpaque;
     bool positiveAngles = true;    // "Ângulos &negativos" is off while set

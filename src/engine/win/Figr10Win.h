@@ -32,8 +32,6 @@ namespace kv {
 class TToolDlg;
 class TTextWin;
 
-// The five list windows.
-enum class TListWindow { Data = 0, History = 1, Points = 2, Lines = 3, Circles = 4 };
 
 class TFigr10Win : public TFigr09Win {
 public:
@@ -207,8 +205,9 @@ public:
                                 bool withEquation);
     virtual void CopyFillToImages();
     virtual void PlayCoasters();
-    virtual void EnterSegments();
-    virtual void ShowLineIntersectionDialog();
+    // The segment list and the line-intersection dialog: the command level fills them.
+    virtual void EnterSegments() {}
+    virtual void ShowLineIntersectionDialog() {}
     virtual int16_t ConstructSoddyCircles(int a, int b, int c);
 
 protected:

@@ -1,20 +1,349 @@
 #include "engine/win/Figr11Win.h"
 
+#include <cmath>
 #include <string>
 #include <utility>
 
+#include "engine/dialogs/AttrDlg.h"
 #include "engine/dialogs/CircDlg.h"
+#include "engine/dialogs/ConstructionDlgHost.h"
 #include "engine/dialogs/CopyDlg.h"
 #include "engine/dialogs/FillDlg.h"
 #include "engine/dialogs/FuncDlg.h"
 #include "engine/dialogs/RingDlg.h"
 #include "engine/win/GraphWin.h"
+#include "engine/win/OptionCommands.h"
+#include "framework/TextWin.h"
+#include "kernel/Codepage.h"
+#include "kernel/Paths.h"
+#include "platform/Clipboard.h"
+#include "platform/Resources.h"
 
 namespace kv {
 
+namespace {
+constexpr int CmSegmentsId = 771;
+constexpr int CmLineIntersectionId = 780;
+constexpr int Figr11FigureLayer = 1;
+constexpr int Figr11BaseLayer = 0;
+constexpr int Figr11TopLayer = 2;
+} // namespace
+
+// The window as its command modules and dialogs see it.
+struct TFigr11Win::THosts {
+    // What every module's host answers the same way.
+    template <class Host> class TBase : public Host {
+    public:
+        explicit TBase(TFigr11Win& window) : w_(window) {}
+        TFigureModel& Figure() override { return w_.Figure(); }
+        THistory& History() override { return w_.History(); }
+        TStepSite& StepSite() override { return w_.StepSite(); }
+        TPenAttr StyleBoxPen() override { return w_.StyleBoxPen(); }
+        void ShowCode(int16_t code) override { w_.ShowCode(code); }
+        TWindow* DialogParent() override { return &w_; }
+        void FitViewToFigure() override { w_.FitViewToFigure(true); }
+        void RedrawLayer(int layer) override {
+            w_.InvalidateBuffer(layer);
+            w_.Invalidate();
+        }
+        void Repaint() override { w_.Invalidate(); }
+        void MarkModified() override { w_.SetModified(true); }
+        void UpdateMenu(int redraw) override { w_.UpdateMenu(redraw); }
+        void RefreshObjectDialogs() override { w_.RefreshObjectDialogs(); }
+        void ShowDoUndoDialog(const TDoUndoRequest& request) override { THosts::ShowDoUndo(w_, request); }
+
+    protected:
+        TFigr11Win& w_;
+    };
+
+    class TLines : public TBase<TLineHost> {
+    public:
+        using TBase::TBase;
+        int16_t PointNeeded(int point) override { return w_.PointNeeded(point); }
+        bool MouseDeleteAllowed() override { return w_.MouseDeleteAllowed(); }
+        void ShowNewPoint(int16_t point) override {
+            w_.RefreshLinearDialog();
+            w_.ProjectPoints(point);
+        }
+    };
+
+    class TCircles : public TBase<TCircleHost> {
+    public:
+        using TBase::TBase;
+        TRandom& Random() override { return w_.Random(); }
+        std::optional<std::string> ClipboardText() override { return Clipboard::Text(); }
+        int16_t PointByXY(const std::string& x, const std::string& y) override {
+            return w_.DoPointByXY(x, y);
+        }
+        int16_t PointByXYZ(const std::string& x, const std::string& y, const std::string& z) override {
+            return w_.DoPointByXYZ(x, y, z, "", 2);
+        }
+        void ProjectPoints(int from) override { w_.ProjectPoints(from); }
+        void ShowCircleDialog(TCircleDialog which) override { THosts::ShowCircleDialog(w_, which); }
+        void RunPenDialog(TPenDialog which) override {
+            if (which == TPenDialog::Circles)
+                TCircAttrDlg(&w_, w_.ConstructionDlgHost()).Execute();
+            else
+                TLineAttrDlg(&w_, w_.ConstructionDlgHost()).Execute();
+        }
+    };
+
+    class TOptions : public TBase<TOptionHost> {
+    public:
+        using TBase::TBase;
+        TCommandState& CommandState() override { return w_.CommandState(); }
+        TExprEngine& Evaluator() override { return w_.Expr(); }
+        int16_t MouseMode() override { return w_.MouseMode(); }
+        void SetMouseMode(int16_t mode) override { w_.SetMouseMode(mode); }
+        void ShowToolbar() override { w_.ShowToolbar(); }
+        void ShowToolbarMode() override {
+            if (TToolDlg* toolbar = w_.Toolbar(); toolbar && toolbar->IsVisible()) toolbar->ShowMode();
+        }
+        void FollowMonitorTraces(bool on) override {
+            if (w_.graph_) w_.graph_->CommandState().monitorTraces = on;
+        }
+        int16_t PointSize() override { return w_.ViewState().pointSize; }
+        void SetPointSize(int16_t size) override { w_.MutableView().SetPointSize(size); }
+        bool ChooseFont(int slot) override { return w_.ChooseFontSlot(slot); }
+        bool AxesShown() override { return w_.AxesSettings().axesShown; }
+        void ShowAllLabels(int mode) override { w_.ShowAllLabels(mode); }
+        std::string FigureDescription() override { return w_.FigureDescription(); }
+        void SetFigureDescription(std::string text) override { w_.SetFigureDescription(std::move(text)); }
+        void UndoRedo(int kind) override { w_.UndoRedo(kind); }
+        void ShowFunctionDialog() override;
+        void ExportPictex() override {
+            w_.ExportPictex(true, [this](TDeviceContext& dc) {
+                w_.DrawTraces(dc);
+                w_.DrawFigure(dc);
+            });
+        }
+    };
+
+    class TLists : public TBase<TListHost> {
+    public:
+        using TBase::TBase;
+        TEngineModel& EngineModel() override { return w_.EngineModel(); }
+        TExprEngine& Evaluator() override { return w_.Expr(); }
+        TCommandState& CommandState() override { return w_.CommandState(); }
+        std::vector<TDataSample>& DataSamples() override { return w_.DataSamples(); }
+        bool AxesShown() override { return w_.AxesSettings().axesShown; }
+        std::string FormatNumber(Real value) override { return w_.FormatNumber(value); }
+        int Decimals() override { return w_.Decimals(); }
+        std::string DocumentName() override { return FileNameWithoutDir(w_.FileName()); }
+        std::string FigureDescription() override { return w_.FigureDescription(); }
+        bool DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures,
+                            bool withEquation) override {
+            return w_.DescribeCircle(circle, out, firstPointOnly, withMeasures, withEquation);
+        }
+        void PointCoordsText(int point, std::string& out) override {
+            w_.PointCoordsText(point, out, true, false, false);
+        }
+        void ReplayListing(std::string& listing, int replayFlag) override {
+            w_.ReplayHistory(&listing, replayFlag);
+        }
+        bool CheckProtection(int mask) override { return w_.CheckProtection(mask); }
+        bool AskYes(std::string_view caption, std::string_view text) override {
+            return w_.AskYesNoCancel(caption, text, 1) == IdYes;
+        }
+        void ShowList(TListWindow which, std::string_view text, const std::string& title,
+                      const std::string& fileName) override {
+            THosts::ShowList(w_, which, text, title, fileName);
+        }
+    };
+
+    class TUnits : public TBase<TUnitHost> {
+    public:
+        using TBase::TBase;
+        TExecEnvironment& Environment() override { return w_.Environment(); }
+        bool FirstExecution() override { return w_.FirstExecution(); }
+        void SetFirstExecution(bool on) override { w_.SetFirstExecution(on); }
+        void Replay(int replayFlag) override { w_.ReplayHistory(nullptr, replayFlag); }
+        void ResetMeasurePositions() override { w_.ResetMeasurePositions(); }
+        void Activate() override { w_.SetFocus(); }
+        bool CopyAttributes() override { return w_.CommandState().copyAttributes; }
+        bool FillCopy() override { return w_.CommandState().fillCopy; }
+        TVec2 WorldAt(TPoint pixel) override {
+            TVec2 at;
+            w_.PixelToWorld(pixel, &at);
+            return at;
+        }
+        Real PixelWidth() override { return fabsl(w_.PixelToWorldX(1) - w_.PixelToWorldX(0)); }
+        void NewRegularPolygon() override { w_.NewRegularPolygon(); }
+        void ShowMirrorDialog() override { w_.ShowMirrorDialog(); }
+        void RestoreFigureView() override { w_.RestoreFigureView(); }
+        void TransformationDone() override { w_.TransformationDone(); }
+        void CopyFillToImages() override { w_.CopyFillToImages(); }
+        void AddFillPointAt(TPoint pixel) override { w_.AddFillPointAt(pixel); }
+        void ShowCopyDialog(const std::string& range) override;
+        void ShowFillDialog() override;
+        bool FillDialogOpen() override { return w_.FillDialog() != nullptr; }
+        bool FillDialogWantsClicks() override {
+            const TFillDlg* fill = w_.FillDialog();
+            return fill && fill->WantsMouseClicks();
+        }
+        void AddFillPointLabel(const std::string& label) override {
+            if (TFillDlg* fill = w_.FillDialog()) fill->AddPointLabel(label);
+        }
+        void RefreshFillList() override {
+            if (TFillDlg* fill = w_.FillDialog(); fill && fill->IsCreated()) fill->FillRegionList();
+        }
+    };
+
+    // The construction dialogs' view of the window.
+    class TDialogs : public TConstructionDlgHost {
+    public:
+        explicit TDialogs(TFigr11Win& window) : w_(window) {}
+        TFigureModel& Figure() override { return w_.Figure(); }
+        bool DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures,
+                            bool withEquation) override {
+            std::string text;
+            const bool inUse = w_.DescribeCircle(circle, text, firstPointOnly, withMeasures, withEquation);
+            out += Cp1252ToUtf8(text);
+            return inUse;
+        }
+        void CircleName(int circle, std::string& out) override { w_.CircleName(circle, out); }
+        TLogFont LabelFont() override { return w_.Fonts().logFonts[PointLabelFontSlot]; }
+        int16_t LastStepType() override {
+            const THistory& h = w_.History();
+            return h.Count() > 1 ? h[h.Count() - 1].type : int16_t{-1};
+        }
+        void UndoStep(int16_t stepType) override { w_.UndoRedo(stepType); }
+        void MarkModified() override { w_.SetModified(true); }
+        void ShowError(int16_t code) override { w_.ShowCode(code); }
+        void OpenColourPicker(int slot) override { w_.EditColorSlot(slot); }
+        void HideColourPicker() override { w_.HideColorWindow(); }
+        int16_t SlotColour(int slot) override {
+            const auto& indices = w_.Colors().indices;
+            return slot >= 0 && slot < static_cast<int>(indices.size()) ? indices[static_cast<size_t>(slot)]
+                                                                        : int16_t{0};
+        }
+        int16_t ApplyPenAttributes(TPenTarget target, std::string_view text, std::span<const int16_t> objects,
+                                   int16_t width, int16_t style, int16_t colour) override {
+            return w_.ApplyPenAttributes(target, text, objects, width, style, colour);
+        }
+        int16_t CopySubfigure(std::string_view points, std::string_view factor, bool rotate) override {
+            return w_.CopySubfigure(points, factor, rotate);
+        }
+        int16_t DoCircleRing(std::string_view inner, std::string_view outer, int count, int mode) override {
+            return w_.DoCircleRing(std::string(inner), std::string(outer), count, mode);
+        }
+        int16_t DeleteCircle(int circle) override { return w_.DeleteCircle(circle); }
+        int16_t ConstructSoddyCircles(int a, int b, int c) override {
+            return w_.ConstructSoddyCircles(a, b, c);
+        }
+        int16_t IntersectLineCircle(std::string_view line, int circle) override {
+            return w_.IntersectLineCircle(line, circle);
+        }
+        int16_t IntersectCircles(int a, int b) override { return w_.IntersectCircles(a, b); }
+        int16_t CommonTangents(int a, int b, bool inner) override { return w_.CommonTangents(a, b, inner); }
+        int16_t TangentsFromPoint(int circle, std::string_view point) override {
+            return w_.TangentsFromPoint(circle, point);
+        }
+        int16_t MakeCircleOrArc(int mode, const TArcTexts& texts, bool option) override {
+            return w_.MakeCircleOrArc(mode, texts, option);
+        }
+        TExprEngine& ExprEngine() override { return w_.Expr(); }
+        void AddMeasure(std::string_view formula, int16_t kind) override {
+            w_.AddMeasure(formula, kind, true);
+        }
+        void RepaintFigure() override {
+            w_.InvalidateBuffer(Figr11TopLayer);
+            w_.Invalidate();
+        }
+        void ShowMeasureHelp() override { w_.ShowHelpText(w_.MeasureHelpName()); }
+
+    private:
+        TFigr11Win& w_;
+    };
+
+    // The toolbar's view of the window.
+    class TTools : public TToolHost {
+    public:
+        explicit TTools(TFigr11Win& window) : w_(window) {}
+        int16_t MouseMode() const override { return w_.MouseMode(); }
+        void SetMouseMode(int16_t mode) override { w_.options_.CmMouseMode(mode); }
+        std::span<const int> HiddenToolButtons() const override {
+            return HiddenToolButtonsOf(w_.Figure().Geometry());
+        }
+        void UpdateMenuChecks() override { w_.UpdateMenu(0); }
+
+    private:
+        TFigr11Win& w_;
+    };
+
+    // The function library's view of the window.
+    class TFunctions : public TFuncDialogHost {
+    public:
+        explicit TFunctions(TFigr11Win& window) : w_(window) {}
+        TUserFunctionList& UserFunctions() override { return w_.EngineModel().userFunctions; }
+        TExprEngine& ExprEngine() override { return w_.Expr(); }
+        void RebuildFigure() override {
+            w_.ReplayHistory(nullptr, 0);
+            w_.ProjectPoints(-1);
+            w_.InvalidateBuffer(Figr11FigureLayer);
+            w_.Invalidate();
+        }
+        void MarkModified() override { w_.SetModified(true); }
+        void ShowError(int16_t code) override { w_.ShowCode(code); }
+
+    private:
+        TFigr11Win& w_;
+    };
+
+    // The fill dialog's view of the window.
+    class TFills : public TFillDialogHost {
+    public:
+        explicit TFills(TFigr11Win& window) : w_(window) {}
+        TFigureModel& FillFigure() override { return w_.Figure(); }
+        TFillRegionList& FillRegions() override { return w_.Figure().fillRegions; }
+        int16_t ColourSlotColour(int slot) const override {
+            return slot >= 0 && slot < ColorSlotCount ? w_.Colors().indices[static_cast<size_t>(slot)]
+                                                      : int16_t{0};
+        }
+        void OpenColourPicker(int slot) override { w_.EditColorSlot(slot); }
+        void HideColourPicker() override { w_.HideColorWindow(); }
+        bool DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures,
+                            bool withEquation) override {
+            return w_.DescribeCircle(circle, out, firstPointOnly, withMeasures, withEquation);
+        }
+        void FillRegionsChanged() override {
+            w_.InvalidateBuffer(Figr11FigureLayer);
+            w_.Invalidate();
+        }
+        void MarkModified() override { w_.SetModified(true); }
+        bool IsAnimating() const override { return w_.Figure().busy; }
+
+    private:
+        TFigr11Win& w_;
+    };
+
+    // The modeless dialogs, each made on first use and shown; a dialog already made
+    // keeps its texts.
+    static void ShowDoUndo(TFigr11Win& w, const TDoUndoRequest& request);
+    static void ShowCircleDialog(TFigr11Win& w, TCircleDialog which);
+    static void ShowList(TFigr11Win& w, TListWindow which, std::string_view text, const std::string& title,
+                         const std::string& fileName);
+
+    explicit THosts(TFigr11Win& w)
+        : lines(w), circles(w), options(w), lists(w), units(w), dialogs(w), tools(w), functions(w), fills(w) {
+    }
+
+    TLines lines;
+    TCircles circles;
+    TOptions options;
+    TLists lists;
+    TUnits units;
+    TDialogs dialogs;
+    TTools tools;
+    TFunctions functions;
+    TFills fills;
+};
+
 TFigr11Win::TFigr11Win(TWindow* owner, std::string title, const TFigureCapacities& capacities,
                        std::unique_ptr<TEngineModel> model)
-    : TFigr10Win(owner, std::move(title), capacities, std::move(model)) {
+    : TFigr10Win(owner, std::move(title), capacities, std::move(model)),
+      hosts_(std::make_unique<THosts>(*this)), lines_(hosts_->lines), circles_(hosts_->circles),
+      options_(hosts_->options), lists_(hosts_->lists), units_(hosts_->units) {
     // A step changes what the circle dialogs list and what the ring dialog can undo.
     for (const char* resource : {"TANBOX", "TANCC", "DELCIRC", "INTLC", "INTCC", "SODDY"})
         Dialogs().OnRefresh(resource, [](TDlg& dlg) {
@@ -77,12 +406,164 @@ TDoUndoDlg* TFigr11Win::MirrorDialog() const {
 
 void TFigr11Win::SetupCommands(TCommandTable& table) {
     TFigr10Win::SetupCommands(table);
-    SetupLineCommands(table);
-    SetupCircleCommands(table);
-    SetupOptionCommands(table);
-    SetupUnitCommands(table);
+    // Segments and the line-intersection dialog go through this level's operations,
+    // which a window kind may change.
+    table.On(CmSegmentsId, TCommandTable::THandler(
+                               [](TCommandTarget& t, int) { static_cast<TFigr11Win&>(t).EnterSegments(); }));
+    table.On(CmLineIntersectionId, TCommandTable::THandler([](TCommandTarget& t, int) {
+                 static_cast<TFigr11Win&>(t).ShowLineIntersectionDialog();
+             }));
+    TLineCommands::Register(
+        table, [](TCommandTarget& t) -> TLineCommands& { return static_cast<TFigr11Win&>(t).lines_; });
+    TCircleCommands::Register(
+        table, [](TCommandTarget& t) -> TCircleCommands& { return static_cast<TFigr11Win&>(t).circles_; });
+    TOptionCommands::Register(
+        table, [](TCommandTarget& t) -> TOptionCommands& { return static_cast<TFigr11Win&>(t).options_; });
+    TListCommands::Register(
+        table, [](TCommandTarget& t) -> TListCommands& { return static_cast<TFigr11Win&>(t).lists_; });
+    TUnitCommands::Register(
+        table, [](TCommandTarget& t) -> TUnitCommands& { return static_cast<TFigr11Win&>(t).units_; });
     SetupAnimCommands(table);
 }
+
+// --- the modeless dialogs of the modules ---------------------------------------------------------
+
+void TFigr11Win::THosts::ShowDoUndo(TFigr11Win& w, const TDoUndoRequest& r) {
+    w.Dialogs().Open(r.resource, [&] {
+        return std::make_unique<TDoUndoDlg>(&w, w.DoUndoHost(), r.resource, r.command, r.undoType, r.texts[0],
+                                            r.texts[1], r.texts[2], r.texts[3]);
+    });
+}
+
+void TFigr11Win::THosts::ShowCircleDialog(TFigr11Win& w, TCircleDialog which) {
+    TConstructionDlgHost& host = w.ConstructionDlgHost();
+    // The circle dialogs a window could not create are made again at the next request.
+    const auto show = [&w](const char* key, const TDialogTable::TMake& make) {
+        TDlg* dlg = w.Dialogs().Find(key);
+        if (!dlg) {
+            dlg = w.Dialogs().Put(key, make());
+            if (!dlg->Create()) {
+                w.Dialogs().Remove(key);
+                return;
+            }
+        }
+        dlg->ClearHidden();
+        dlg->Show();
+    };
+    switch (which) {
+    case TCircleDialog::CircleOrArc:
+        show("CENRAD", [&] { return std::make_unique<TArcDlg>(&w, host); });
+        break;
+    case TCircleDialog::Soddy:
+        show("SODDY", [&] { return std::make_unique<TSoddyDlg>(&w, host); });
+        break;
+    case TCircleDialog::Ring:
+        show("CIRRING", [&] { return std::make_unique<TRingDlg>(&w, host); });
+        break;
+    case TCircleDialog::CommonTangents:
+        show("TANCC", [&] { return std::make_unique<TCircCircDlg>(&w, host, true); });
+        break;
+    case TCircleDialog::Tangents:
+        show("TANBOX", [&] { return std::make_unique<TTanDlg>(&w, host); });
+        break;
+    case TCircleDialog::LineCircle:
+        show("INTLC", [&] { return std::make_unique<TLCIntDlg>(&w, host); });
+        break;
+    case TCircleDialog::CircleCircle:
+        show("INTCC", [&] { return std::make_unique<TCircCircDlg>(&w, host, false); });
+        break;
+    case TCircleDialog::DeleteCircle:
+        show("DELCIRC", [&] { return std::make_unique<TDelCircDlg>(&w, host); });
+        break;
+    }
+}
+
+void TFigr11Win::THosts::TOptions::ShowFunctionDialog() {
+    auto* dlg = static_cast<TFuncDlg*>(
+        w_.Dialogs().Make("FNLIB", [&] { return std::make_unique<TFuncDlg>(&w_, w_.hosts_->functions); }));
+    if (!dlg->IsCreated() && !dlg->Create()) return;
+    dlg->Refresh();
+    dlg->Show();
+    dlg->ClearHidden();
+}
+
+void TFigr11Win::THosts::TUnits::ShowCopyDialog(const std::string& range) {
+    TDlg* dlg =
+        w_.Dialogs().Make("COPY", [&] { return std::make_unique<TCopyDlg>(&w_, w_.ConstructionDlgHost()); });
+    if (!dlg->IsCreated() && !dlg->Create()) return;
+    dlg->SetItemText(CopyPointsId, range);
+    dlg->Show();
+    dlg->ClearHidden();
+}
+
+void TFigr11Win::THosts::TUnits::ShowFillDialog() {
+    auto* fill = static_cast<TFillDlg*>(
+        w_.Dialogs().Make("FILLDLG", [&] { return std::make_unique<TFillDlg>(&w_, w_.hosts_->fills); }));
+    if (!fill->IsCreated()) {
+        if (!fill->Create()) return;
+    } else if (fill->IsHidden()) {
+        fill->Refresh();
+    }
+    fill->Show();
+    fill->ClearHidden();
+}
+
+void TFigr11Win::THosts::ShowList(TFigr11Win& w, TListWindow which, std::string_view text,
+                                  const std::string& title, const std::string& fileName) {
+    // The list window, made now when the window's set-up has not made it.
+    std::unique_ptr<TTextWin>& slot = w.listWindows_[static_cast<size_t>(which)];
+    if (!slot) {
+        const std::string name =
+            LoadString(which == TListWindow::History ? StringHistory : StringData) + ".txt";
+        slot = std::make_unique<TTextWin>(&w, name, name, "", w.Fonts().defaultTextSlot);
+        if (w.IsCreated() && slot->Create()) {
+            slot->Hide();
+            slot->SetHiddenFlag(true);
+        }
+    }
+    TTextWin& list = *slot;
+    // A list is no file of the user's: saving it asks for a name.
+    list.ShowUnnamedText(text);
+    list.SetFileName(fileName);
+    list.SetCaption(title);
+    list.ClearModified();
+    list.Show();
+    list.SetHiddenFlag(false);
+}
+
+TConstructionDlgHost& TFigr11Win::ConstructionDlgHost() {
+    return hosts_->dialogs;
+}
+
+// --- the view and the toolbar --------------------------------------------------------------------
+
+void TFigr11Win::ShowToolbar() {
+    auto* toolbar = static_cast<TToolDlg*>(Dialogs().Make(ToolbarResource(), [&] {
+        return std::make_unique<TToolDlg>(this, hosts_->tools, ToolbarResource());
+    }));
+    if (!toolbar->IsCreated() && !toolbar->Create()) return;
+    toolbar->Show();
+    toolbar->ClearHidden();
+    toolbar->ShowMode();
+    UpdateMenu(0);
+}
+
+void TFigr11Win::RecentreViewAt(TPoint pixel) {
+    TVec2 at;
+    PixelToWorld(pixel, &at);
+    const TViewState& s = ViewState();
+    // SetViewBox pushes the old view and synchronises the new one.
+    const int16_t code = s.cornerMode
+                             ? SetViewBox(at.x, at.y, (s.xmax - s.xmin) / 2, (s.ymax - s.ymin) / 2, true)
+                             : SetViewBox(at.x, at.y, s.halfWidth, s.halfHeight, false);
+    if (code != 0) return;
+    ProjectPoints(-1);
+    InvalidateBuffer(Figr11BaseLayer);
+    SetModified(true);
+    Invalidate();
+}
+
+// --- life cycle -------------------------------------------------------------------------------------
 
 bool TFigr11Win::QuerySave() {
     if (Figure().LastPoint() < 0) return true;

@@ -1,24 +1,34 @@
-// The line commands: segments, lines and rays from label lists, extensions,
-// deletions, perpendiculars, angles, line-line intersections, angle bisectors and
-// vector sums, with the do/undo dialogs that collect their input.
+// The line commands and the command protocol they share with the other modules.
+
+#include "engine/commands/LineCommands.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "engine/dialogs/DoUndoDlg.h"
+#include "engine/model/FigureModel.h"
+#include "engine/model/History.h"
 #include "engine/model/Lookups.h"
-#include "engine/win/Figr11Win.h"
 #include "framework/Dialogs.h"
+#include "kernel/Codepage.h"
 #include "kernel/LabelCode.h"
 #include "platform/Resources.h"
 
 namespace kv {
 
+bool PromptLine(TCommandHost& host, int caption, int prompt, std::string& text, int size, bool integer) {
+    TInpDlg dialog(host.DialogParent(), LoadString(caption), LoadString(prompt), &text, size);
+    if (integer) dialog.AddNumberField(211, TNumberKind::Integer);
+    return dialog.Execute() == IdOk;
+}
+
 namespace {
 
-// Commands.
-constexpr int CmSegmentsId = 771;
+// Commands. Segments (771) and the intersection dialog (780) go through the
+// window's own operations, which the window registers.
 constexpr int CmLinesId = 779;
 constexpr int CmRaysId = 792;
 constexpr int CmExtensionsId = 772;
@@ -29,7 +39,6 @@ constexpr int CmPerpendicularBisectorsId = 736;
 constexpr int CmPerpendicularId = 776;
 constexpr int CmAltitudeId = 670;
 constexpr int CmNewAngleId = 774;
-constexpr int CmLineIntersectionId = 780;
 constexpr int CmBisectAnglesId = 773;
 constexpr int CmVectorSumId = 673;
 
@@ -107,11 +116,6 @@ constexpr bool IsMark(int16_t entry) {
     return entry == LabelListMark;
 }
 
-bool Prompt(TWindow* parent, int caption, int prompt, std::string& text, int size) {
-    TInpDlg dialog(parent, LoadString(caption), LoadString(prompt), &text, size);
-    return dialog.Execute() == IdOk;
-}
-
 // The first two labels of a line's text (marks between tokens are passed over);
 // false when it has fewer.
 bool TwoLabels(TFigureModel& figure, std::string_view text, int16_t& a, int16_t& b, int* count = nullptr) {
@@ -128,133 +132,98 @@ bool TwoLabels(TFigureModel& figure, std::string_view text, int16_t& a, int16_t&
     return n >= 2;
 }
 
-// Segments, lines or rays between consecutive entries of one token; a pair already
-// joined records "já desenhado", shown only after the loop.
-int16_t BuildLines(TFigr10Win& w, int16_t type, std::string_view text) {
+} // namespace
+
+void TLineCommands::Register(TCommandTable& table, TModuleOf<TLineCommands> of) {
+    TModuleCommands<TLineCommands> m(table, of);
+    m.On(CmLinesId, &TLineCommands::CmLines);
+    m.On(CmRaysId, &TLineCommands::CmRays);
+    m.On(CmExtensionsId, &TLineCommands::CmExtensions);
+    m.On(CmDeleteLinesId, &TLineCommands::CmDeleteLines);
+    m.On(CmDeleteAllLinesId, &TLineCommands::CmDeleteAllLines);
+    m.On(CmDeletePointsId, &TLineCommands::CmDeletePoints);
+    m.On(CmPerpendicularBisectorsId, &TLineCommands::CmPerpendicularBisectors);
+    m.On(CmPerpendicularId, &TLineCommands::CmPerpendicular);
+    m.On(CmAltitudeId, &TLineCommands::CmAltitude);
+    m.On(CmNewAngleId, &TLineCommands::CmNewAngle);
+    m.On(CmBisectAnglesId, &TLineCommands::CmBisectAngles);
+    m.On(CmVectorSumId, &TLineCommands::CmVectorSum);
+}
+
+bool TLineCommands::PointTableFull() {
+    return host_.Figure().LastPoint() >= MaxPoints - 1;
+}
+
+// --- segments, lines and rays ---
+
+int16_t TLineCommands::LinesFromText(int16_t type, std::string_view text) {
+    // A pair already joined records "já desenhado", shown only after the loop.
+    TFigureModel& f = host_.Figure();
     std::array<int16_t, ListEntries + 1> list{};
-    const int last = w.ParseLabelList(text, list.data(), ListEntries);
+    const int last = f.ParseLabelList(text, list.data(), ListEntries);
     if (last < 2) return CodeUnreadable;
     int16_t code = 0;
     for (int i = 0; i < last; ++i) {
         const int16_t a = list[i], b = list[i + 1];
-        if (!w.IsPointDefined(a) || !w.IsPointDefined(b) || a == b) continue;
-        if (FindLineThrough(w.Figure(), a, b) >= 0) {
+        if (!f.IsPointDefined(a) || !f.IsPointDefined(b) || a == b) continue;
+        if (FindLineThrough(f, a, b) >= 0) {
             code = CodeAlreadyDrawn;
             continue;
         }
-        w.History().BeginStep(type, {a, b}).SetStyle(LineStyleRef, w.StyleBoxPen());
-        TStepTransaction txn = w.BeginSteps();
+        host_.History().BeginStep(type, {a, b}).SetStyle(LineStyleRef, host_.StyleBoxPen());
+        TStepTransaction txn = host_.BeginSteps();
         code = txn.Run(false);
         txn.Commit(TCommitPolicy::Redraw);
     }
     return code;
 }
 
-void AskLines(TFigr10Win& w, int16_t type) {
+void TLineCommands::ConstructLinesFromLabels(int16_t type) {
     const int caption = type == StepLine ? NewLineString : type == StepRay ? NewRayString : NewSegmentString;
-    std::string text;
-    if (!Prompt(&w, caption, MakeListString, text, ListInputSize)) return;
-    const int16_t code = BuildLines(w, type, text);
-    if (code > 0) w.ShowCode(code);
+    AskList(host_, caption, MakeListString, ListInputSize,
+            [this, type](std::string_view text) { return LinesFromText(type, text); });
 }
 
-void ShowDoUndo(TFigr10Win& w, const char* resource, int16_t command, int16_t undoType,
-                const std::string& text1, const std::string& text2) {
-    w.Dialogs().Open(resource, [&] {
-        return std::make_unique<TDoUndoDlg>(&w, w.DoUndoHost(), resource, command, undoType, text1, text2);
-    });
+void TLineCommands::CmSegments() {
+    ConstructLinesFromLabels(StepSegment);
 }
 
-} // namespace
-
-// --- the base level's virtuals ---
-
-void TFigr10Win::EnterSegments() {
-    AskLines(*this, StepSegment);
-}
-
-void TFigr10Win::ShowLineIntersectionDialog() {
-    std::string first, second;
-    if (!SuggestLineLabels(Figure(), first, SuggestTwoLines, second)) return;
-    ShowDoUndo(*this, "INTLL", DialogIntersection, StepIntersectLines, first, second);
-}
-
-// --- commands ---
-
-void TFigr11Win::SetupLineCommands(TCommandTable& table) {
-    table.On(CmSegmentsId, &TFigr11Win::CmSegments);
-    table.On(CmLinesId, &TFigr11Win::CmLines);
-    table.On(CmRaysId, &TFigr11Win::CmRays);
-    table.On(CmExtensionsId, &TFigr11Win::CmExtensions);
-    table.On(CmDeleteLinesId, &TFigr11Win::CmDeleteLines);
-    table.On(CmDeleteAllLinesId, &TFigr11Win::CmDeleteAllLines);
-    table.On(CmDeletePointsId, &TFigr11Win::CmDeletePoints);
-    table.On(CmPerpendicularBisectorsId, &TFigr11Win::CmPerpendicularBisectors);
-    table.On(CmPerpendicularId, &TFigr11Win::CmPerpendicular);
-    table.On(CmAltitudeId, &TFigr11Win::CmAltitude);
-    table.On(CmNewAngleId, &TFigr11Win::CmNewAngle);
-    table.On(CmLineIntersectionId, &TFigr11Win::CmLineIntersection);
-    table.On(CmBisectAnglesId, &TFigr11Win::CmBisectAngles);
-    table.On(CmVectorSumId, &TFigr11Win::CmVectorSum);
-}
-
-void TFigr11Win::AskList(int caption, int prompt, int size,
-                         int16_t (TFigr11Win::*operation)(std::string_view), std::string text) {
-    if (!Prompt(this, caption, prompt, text, size)) return;
-    if (const int16_t code = (this->*operation)(text); code > 0) ShowCode(code);
-}
-
-bool TFigr11Win::PointTableFull() const {
-    return Figure().LastPoint() >= MaxPoints - 1;
-}
-
-void TFigr11Win::ShowLineDialog(const char* resource, int16_t command, int16_t undoType,
-                                const std::string& text1, const std::string& text2) {
-    ShowDoUndo(*this, resource, command, undoType, text1, text2);
-}
-
-void TFigr11Win::ConstructLinesFromLabels(int16_t type) {
-    AskLines(*this, type);
-}
-
-int16_t TFigr11Win::LinesFromText(int16_t type, std::string_view text) {
-    return BuildLines(*this, type, text);
-}
-
-void TFigr11Win::CmSegments() {
-    EnterSegments();
-}
-void TFigr11Win::CmLines() {
+void TLineCommands::CmLines() {
     ConstructLinesFromLabels(StepLine);
 }
-void TFigr11Win::CmRays() {
+
+void TLineCommands::CmRays() {
     ConstructLinesFromLabels(StepRay);
 }
 
-void TFigr11Win::CmExtensions() {
-    AskList(ExtensionsString, MakeListString, ListInputSize, &TFigr11Win::ExtensionsFromText);
+// --- extensions and deletions ---
+
+void TLineCommands::CmExtensions() {
+    AskList(host_, ExtensionsString, MakeListString, ListInputSize,
+            [this](std::string_view text) { return ExtensionsFromText(text); });
 }
 
-int16_t TFigr11Win::ExtensionsFromText(std::string_view text) {
+int16_t TLineCommands::ExtensionsFromText(std::string_view text) {
+    TFigureModel& f = host_.Figure();
     std::array<int16_t, ListEntries + 1> list{};
-    const int last = ParseLabelList(text, list.data(), ListEntries);
+    const int last = f.ParseLabelList(text, list.data(), ListEntries);
     if (last < 2) return CodeUnreadable;
     int16_t code = 0;
     // One pair per token: entries 0-1, 3-4, ...
     for (int i = 0; i + 1 <= last && code == 0; i += 3) {
         const int16_t a = list[i], b = list[i + 1];
-        if (!IsPointDefined(a) || !IsPointDefined(b)) {
+        if (!f.IsPointDefined(a) || !f.IsPointDefined(b)) {
             code = CodeNotFound;
         } else if (a == b) {
             code = CodeDuplicate;
-        } else if (const int16_t line = FindLineThrough(Figure(), a, b); line < 0) {
+        } else if (const int16_t line = FindLineThrough(f, a, b); line < 0) {
             code = CodeNoSuchLine;
         } else {
             // The sign tells at which end the extension is switched.
-            const TSegmentRec& s = Figure().segments[line];
+            const TSegmentRec& s = f.segments[line];
             const auto end = static_cast<int16_t>(s.IndexOf(b) - s.IndexOf(a));
-            History().BeginStep(StepRetract, {end, line});
-            TStepTransaction txn = BeginSteps();
+            host_.History().BeginStep(StepRetract, {end, line});
+            TStepTransaction txn = host_.BeginSteps();
             code = txn.Run(false);
             txn.Commit(TCommitPolicy::Redraw);
         }
@@ -262,20 +231,22 @@ int16_t TFigr11Win::ExtensionsFromText(std::string_view text) {
     return code;
 }
 
-void TFigr11Win::CmDeleteLines() {
-    AskList(DeleteLineString, MakeListString, ListInputSize, &TFigr11Win::DeleteLinesFromText);
+void TLineCommands::CmDeleteLines() {
+    AskList(host_, DeleteLineString, MakeListString, ListInputSize,
+            [this](std::string_view text) { return DeleteLinesFromText(text); });
 }
 
-int16_t TFigr11Win::DeleteLinesFromText(std::string_view text) {
+int16_t TLineCommands::DeleteLinesFromText(std::string_view text) {
+    TFigureModel& f = host_.Figure();
     std::array<int16_t, DeleteListEntries + 1> list{};
-    const int last = ParseLabelList(text, list.data(), DeleteListEntries);
+    const int last = f.ParseLabelList(text, list.data(), DeleteListEntries);
     if (last < 2) return CodeUnreadable;
     std::array<int16_t, 3 * MaxDeleteTriples> triples{};
     int count = 0;
     for (int i = 0; i < last && count < MaxDeleteTriples; ++i) {
         const int16_t a = list[i], b = list[i + 1];
-        if (!IsPointDefined(a) || !IsPointDefined(b) || a == b) continue;
-        const int16_t line = FindLineThrough(Figure(), a, b);
+        if (!f.IsPointDefined(a) || !f.IsPointDefined(b) || a == b) continue;
+        const int16_t line = FindLineThrough(f, a, b);
         if (line < 0) continue;
         triples[3 * count] = a;
         triples[3 * count + 1] = b;
@@ -285,44 +256,46 @@ int16_t TFigr11Win::DeleteLinesFromText(std::string_view text) {
     int16_t shown = 0;
     for (int first = 0; first < count; first += TriplesPerDeleteStep) {
         // Every reference starts at -1, which ends the list of a step not full.
-        TStep& step = History().BeginStep(StepDeleteLine);
+        TStep& step = host_.History().BeginStep(StepDeleteLine);
         const int n = std::min(TriplesPerDeleteStep, count - first);
         std::copy_n(triples.begin() + 3 * first, 3 * n, step.refs);
         step.SetText(text);
-        TStepTransaction txn = BeginSteps();
+        TStepTransaction txn = host_.BeginSteps();
         const int16_t code = txn.Run(false);
         if (!txn.Commit(TCommitPolicy::KeepUnlessNoRoom) && code > 0) shown = code;
     }
     return shown;
 }
 
-void TFigr11Win::CmDeleteAllLines() {
-    History().BeginStep(StepDeleteAllSegments);
-    TStepTransaction txn = BeginSteps();
+void TLineCommands::CmDeleteAllLines() {
+    host_.History().BeginStep(StepDeleteAllSegments);
+    TStepTransaction txn = host_.BeginSteps();
     const int16_t code = txn.Run(false);
-    if (!txn.Commit(TCommitPolicy::KeepUnlessNoRoom) && code > 0) ShowCode(code);
+    if (!txn.Commit(TCommitPolicy::KeepUnlessNoRoom) && code > 0) host_.ShowCode(code);
 }
 
-void TFigr11Win::CmDeletePoints() {
-    AskList(DeletePointString, MakeListString, ListInputSize, &TFigr11Win::DeletePointsFromText);
+void TLineCommands::CmDeletePoints() {
+    AskList(host_, DeletePointString, MakeListString, ListInputSize,
+            [this](std::string_view text) { return DeletePointsFromText(text); });
 }
 
-int16_t TFigr11Win::DeletePointsFromText(std::string_view text) {
+int16_t TLineCommands::DeletePointsFromText(std::string_view text) {
+    TFigureModel& f = host_.Figure();
     std::array<int16_t, ListEntries + 1> list{};
-    const int last = ParseLabelList(text, list.data(), ListEntries);
+    const int last = f.ParseLabelList(text, list.data(), ListEntries);
     int16_t code = 0;
     bool made = false;
     for (int i = 0; i <= last; ++i) {
         const int16_t p = list[i];
-        if (!Figure().IsPointIndex(p)) continue;
-        if (const int16_t needed = PointNeeded(p); needed > 0) {
+        if (!f.IsPointIndex(p)) continue;
+        if (const int16_t needed = host_.PointNeeded(p); needed > 0) {
             code = needed;
             continue;
         }
         std::string label;
-        LabelOf(p, label);
-        History().BeginStep(StepDeletePoint, {p}).SetText(label);
-        TStepTransaction txn = BeginSteps();
+        f.LabelOf(p, label);
+        host_.History().BeginStep(StepDeletePoint, {p}).SetText(label);
+        TStepTransaction txn = host_.BeginSteps();
         const int16_t result = txn.Run(false);
         txn.Commit(TCommitPolicy::Redraw);
         made = true;
@@ -332,101 +305,108 @@ int16_t TFigr11Win::DeletePointsFromText(std::string_view text) {
     return code;
 }
 
-int16_t TFigr11Win::MouseDeletePoint(int point) {
-    if (!MouseDeleteAllowed()) return -1;
-    if (const int16_t needed = PointNeeded(point); needed > 0) return needed;
+int16_t TLineCommands::MouseDeletePoint(int point) {
+    if (!host_.MouseDeleteAllowed()) return -1;
+    if (const int16_t needed = host_.PointNeeded(point); needed > 0) return needed;
     std::string label;
-    LabelOf(point, label);
-    History().BeginStep(StepDeletePoint, {static_cast<int16_t>(point)}).SetText(label);
-    TStepTransaction txn = BeginSteps();
+    host_.Figure().LabelOf(point, label);
+    host_.History().BeginStep(StepDeletePoint, {static_cast<int16_t>(point)}).SetText(label);
+    TStepTransaction txn = host_.BeginSteps();
     const int16_t code = txn.Run(false);
     return txn.Commit(TCommitPolicy::KeepUnlessNoRoom) ? int16_t{0} : code;
 }
 
-int16_t TFigr11Win::MouseDeleteLine(int a, int b, int line) {
+int16_t TLineCommands::MouseDeleteLine(int a, int b, int line) {
     std::string labels;
-    LabelOf(a, labels);
-    LabelOf(b, labels);
-    History()
+    host_.Figure().LabelOf(a, labels);
+    host_.Figure().LabelOf(b, labels);
+    host_.History()
         .BeginStep(StepDeleteLine,
                    {static_cast<int16_t>(a), static_cast<int16_t>(b), static_cast<int16_t>(line)})
         .SetText(labels);
-    TStepTransaction txn = BeginSteps();
+    TStepTransaction txn = host_.BeginSteps();
     const int16_t code = txn.Run(false);
     return txn.Commit(TCommitPolicy::KeepUnlessNoRoom) ? int16_t{0} : code;
 }
 
-void TFigr11Win::CmPerpendicularBisectors() {
-    if (Figure().LastSegment() < 0) return;
-    AskList(BisectorSegmentsString, MakeListString, ShortListInputSize,
-            &TFigr11Win::PerpendicularBisectorsFromText);
+// --- bisectors and vector sums ---
+
+void TLineCommands::CmPerpendicularBisectors() {
+    if (host_.Figure().LastSegment() < 0) return;
+    AskList(host_, BisectorSegmentsString, MakeListString, ShortListInputSize,
+            [this](std::string_view text) { return PerpendicularBisectorsFromText(text); });
 }
 
-int16_t TFigr11Win::PerpendicularBisectorsFromText(std::string_view text) {
+int16_t TLineCommands::PerpendicularBisectorsFromText(std::string_view text) {
+    TFigureModel& f = host_.Figure();
     std::array<int16_t, BisectorListEntries + 1> list{};
-    const int last = ParseLabelList(text, list.data(), BisectorListEntries);
+    const int last = f.ParseLabelList(text, list.data(), BisectorListEntries);
     if (last < 2) return CodeUnreadable;
     int16_t code = 0;
     for (int i = 0; i + 1 <= last && code == 0; i += 3) {
         const int16_t a = list[i], b = list[i + 1];
         const int16_t line =
-            IsPointDefined(a) && IsPointDefined(b) ? FindLineThrough(Figure(), a, b) : int16_t{-1};
+            f.IsPointDefined(a) && f.IsPointDefined(b) ? FindLineThrough(f, a, b) : int16_t{-1};
         if (line < 0) {
             code = CodeUnreadable;
             break;
         }
         // The midpoint; a midpoint that fails is not kept (its perpendicular would
         // name a point that is not there).
-        History().BeginStep(StepPointOnSegment, {a, b, line}).SetText("0.5");
-        TStepTransaction midpoint = BeginSteps();
+        host_.History().BeginStep(StepPointOnSegment, {a, b, line}).SetText("0.5");
+        TStepTransaction midpoint = host_.BeginSteps();
         code = midpoint.Run(false);
         if (!midpoint.Commit(TCommitPolicy::Quiet)) {
             code = midpoint.Code();
             break;
         }
-        const auto mid = Figure().LastPoint();
-        TStep& perpendicular = History().BeginStep(StepPerpendicular, {mid, a, b, line, KindPerpendicular});
-        perpendicular.SetStyle(PerpendicularStyleRef, StyleBoxPen());
-        TStepTransaction foot = BeginSteps();
+        const auto mid = f.LastPoint();
+        TStep& perpendicular =
+            host_.History().BeginStep(StepPerpendicular, {mid, a, b, line, KindPerpendicular});
+        perpendicular.SetStyle(PerpendicularStyleRef, host_.StyleBoxPen());
+        TStepTransaction foot = host_.BeginSteps();
         foot.Run(false);
         foot.Commit(TCommitPolicy::KeepUnlessNoRoom);
     }
-    FitViewToFigure(true);
-    InvalidateBuffer(2);
-    Invalidate();
+    host_.FitViewToFigure();
+    host_.RedrawLayer(2);
     return code;
 }
 
-void TFigr11Win::CmBisectAngles() {
-    AskList(BisectAnglesString, MakeListString, ShortListInputSize, &TFigr11Win::BisectAnglesFromText);
+void TLineCommands::CmBisectAngles() {
+    AskList(host_, BisectAnglesString, MakeListString, ShortListInputSize,
+            [this](std::string_view text) { return BisectAnglesFromText(text); });
 }
 
-int16_t TFigr11Win::BisectAnglesFromText(std::string_view text) {
+int16_t TLineCommands::BisectAnglesFromText(std::string_view text) {
+    TFigureModel& f = host_.Figure();
     std::array<int16_t, ListEntries + 1> list{};
-    const int last = ParseLabelList(text, list.data(), ListEntries);
+    const int last = f.ParseLabelList(text, list.data(), ListEntries);
     if (last < 3) return CodeUnreadable;
     int16_t code = 0;
     // One triple per token: entries 0-2, 4-6, ...
     for (int i = 0; i + 2 <= last && code == 0; i += 4) {
         const int16_t a = list[i], v = list[i + 1], c = list[i + 2];
-        if (!IsPointDefined(a) || !IsPointDefined(v) || !IsPointDefined(c)) continue;
-        History().BeginStep(StepBisectAngle, {a, v, c}).SetStyle(LineStyleRef, StyleBoxPen());
-        TStepTransaction txn = BeginSteps();
+        if (!f.IsPointDefined(a) || !f.IsPointDefined(v) || !f.IsPointDefined(c)) continue;
+        host_.History().BeginStep(StepBisectAngle, {a, v, c}).SetStyle(LineStyleRef, host_.StyleBoxPen());
+        TStepTransaction txn = host_.BeginSteps();
         code = txn.Run(false);
         txn.Commit(TCommitPolicy::Redraw);
     }
     return code;
 }
 
-void TFigr11Win::CmVectorSum() {
-    AskList(VectorSumString, VectorListString, ShortListInputSize, &TFigr11Win::VectorSumFromText,
-            "AB CD; E");
+void TLineCommands::CmVectorSum() {
+    AskList(
+        host_, VectorSumString, VectorListString, ShortListInputSize,
+        [this](std::string_view text) { return VectorSumFromText(text); }, "AB CD; E");
 }
 
-int16_t TFigr11Win::VectorSumFromText(std::string_view text) {
+int16_t TLineCommands::VectorSumFromText(std::string_view text) {
     if (text.find(';') == std::string_view::npos) return CodeNotFound;
+    TFigureModel& f = host_.Figure();
     std::array<int16_t, ListEntries + 1> list{};
-    const int last = ParseLabelList(text, list.data(), ListEntries);
+    const int last = f.ParseLabelList(text, list.data(), ListEntries);
     int16_t code = 0;
     if (last < 4) code = CodeMissingData;
     if ((last - 1) % 3 != 0) code = CodeInconsistent;
@@ -434,86 +414,90 @@ int16_t TFigr11Win::VectorSumFromText(std::string_view text) {
     const int n = (last - 1) / 3;
     // The parsed list holds up to 32 vectors, the step only MaxVectors.
     if (n > MaxVectors) return CodeOutOfBounds;
-    TStep& step = History().BeginStep(StepVectorSum, {static_cast<int16_t>(n)});
+    TStep& step = host_.History().BeginStep(StepVectorSum, {static_cast<int16_t>(n)});
     for (int k = 0; k < n; ++k) {
         step.refs[1 + 2 * k] = list[3 * k];
         step.refs[2 + 2 * k] = list[3 * k + 1];
     }
     step.refs[2 * n + 1] = list[3 * n];
     for (int k = 1; k <= 2 * n + 1; ++k)
-        if (!IsPointDefined(step.refs[k])) {
-            History().DropPending();
+        if (!f.IsPointDefined(step.refs[k])) {
+            host_.History().DropPending();
             return CodeInconsistent;
         }
     step.SetText(UpperCaseCp1252(text));
-    TStepTransaction txn = BeginSteps();
+    TStepTransaction txn = host_.BeginSteps();
     code = txn.Run(false);
     if (!txn.Commit(TCommitPolicy::Redraw)) return code;
-    RefreshLinearDialog();
-    ProjectPoints(Figure().LastPoint());
+    host_.ShowNewPoint(f.LastPoint());
     return 0;
 }
 
 // --- the do/undo dialogs ---
 
-void TFigr11Win::CmPerpendicular() {
+void TLineCommands::CmPerpendicular() {
+    TFigureModel& f = host_.Figure();
     std::string line, unused;
-    if (PointTableFull() || !SuggestLineLabels(Figure(), line, SuggestOneLine, unused)) return;
+    if (PointTableFull() || !SuggestLineLabels(f, line, SuggestOneLine, unused)) return;
     std::string point;
-    LabelOf(Figure().LastPoint(), point);
-    ShowLineDialog("PERP", DialogPerpendicular, StepPerpendicular, line, point);
+    f.LabelOf(f.LastPoint(), point);
+    host_.ShowDoUndoDialog({"PERP", DialogPerpendicular, StepPerpendicular, {line, point}});
 }
 
-void TFigr11Win::CmAltitude() {
+void TLineCommands::CmAltitude() {
     std::string line, point;
-    if (PointTableFull() || !SuggestLineLabels(Figure(), line, SuggestLineAndPoint, point)) return;
-    ShowLineDialog("ALTI", DialogAltitude, StepPerpendicular, line, point);
+    if (PointTableFull() || !SuggestLineLabels(host_.Figure(), line, SuggestLineAndPoint, point)) return;
+    host_.ShowDoUndoDialog({"ALTI", DialogAltitude, StepPerpendicular, {line, point}});
 }
 
-void TFigr11Win::CmNewAngle() {
+void TLineCommands::CmNewAngle() {
     std::string line, unused;
-    if (PointTableFull() || !SuggestLineLabels(Figure(), line, SuggestOneLine, unused)) return;
-    ShowLineDialog("DRANG", DialogAngle, StepAngleByValue, line, "60.0");
+    if (PointTableFull() || !SuggestLineLabels(host_.Figure(), line, SuggestOneLine, unused)) return;
+    host_.ShowDoUndoDialog({"DRANG", DialogAngle, StepAngleByValue, {line, "60.0"}});
 }
 
-void TFigr11Win::CmLineIntersection() {
-    ShowLineIntersectionDialog();
+void TLineCommands::ShowIntersectionDialog() {
+    std::string first, second;
+    if (!SuggestLineLabels(host_.Figure(), first, SuggestTwoLines, second)) return;
+    host_.ShowDoUndoDialog({"INTLL", DialogIntersection, StepIntersectLines, {first, second}});
 }
 
-int16_t TFigr11Win::DoLineThroughPoint(const std::string& lineText, const std::string& pointText, int kind) {
-    const int16_t p = FindLabel(pointText);
+int16_t TLineCommands::DoLineThroughPoint(const std::string& lineText, const std::string& pointText,
+                                          int kind) {
+    TFigureModel& f = host_.Figure();
+    const int16_t p = f.FindLabel(pointText);
     int16_t a = -1, b = -1;
-    if (p < 0 || !TwoLabels(Figure(), lineText, a, b)) return CodeNotFound;
+    if (p < 0 || !TwoLabels(f, lineText, a, b)) return CodeNotFound;
     if (a == b) return CodeDuplicate;
-    const int16_t line = FindLineThrough(Figure(), a, b);
+    const int16_t line = FindLineThrough(f, a, b);
     if (line < 0) return CodeNoSuchSegment;
-    if ((kind == KindParallel || kind == KindAltitude) && Figure().segments[line].IndexOf(p) >= 0)
+    if ((kind == KindParallel || kind == KindAltitude) && f.segments[line].IndexOf(p) >= 0)
         return CodeCollinear;
-    TStep& step = History().BeginStep(StepPerpendicular, {p, a, b, line, static_cast<int16_t>(kind)});
-    step.SetStyle(PerpendicularStyleRef, StyleBoxPen());
+    TStep& step = host_.History().BeginStep(StepPerpendicular, {p, a, b, line, static_cast<int16_t>(kind)});
+    step.SetStyle(PerpendicularStyleRef, host_.StyleBoxPen());
     step.SetText(pointText);
-    TStepTransaction txn = BeginSteps();
+    TStepTransaction txn = host_.BeginSteps();
     const int16_t code = txn.Run(false);
     if (!txn.Commit(TCommitPolicy::Redraw)) return code != 0 ? code : int16_t{-1};
-    FitViewToFigure(true);
+    host_.FitViewToFigure();
     return 0;
 }
 
-int16_t TFigr11Win::DoAngle(const std::string& lineText, const std::string& angleText) {
+int16_t TLineCommands::DoAngle(const std::string& lineText, const std::string& angleText) {
     int16_t a = -1, b = -1;
-    if (!TwoLabels(Figure(), lineText, a, b)) return CodeUnreadable;
-    TStep& step = History().BeginStep(StepAngleByValue, {a, b});
-    step.SetStyle(LineStyleRef, StyleBoxPen());
+    if (!TwoLabels(host_.Figure(), lineText, a, b)) return CodeUnreadable;
+    TStep& step = host_.History().BeginStep(StepAngleByValue, {a, b});
+    step.SetStyle(LineStyleRef, host_.StyleBoxPen());
     step.SetText(angleText);
-    TStepTransaction txn = BeginSteps();
+    TStepTransaction txn = host_.BeginSteps();
     const int16_t code = txn.Run(false);
     if (!txn.Commit(TCommitPolicy::Redraw)) return code != 0 ? code : int16_t{-1};
-    FitViewToFigure(true);
+    host_.FitViewToFigure();
     return 0;
 }
 
-int16_t TFigr11Win::DoIntersection(const std::string& firstText, const std::string& secondText) {
-    TFigureModel& figure = Figure();
+int16_t TLineCommands::DoIntersection(const std::string& firstText, const std::string& secondText) {
+    TFigureModel& figure = host_.Figure();
     int16_t a = -1, b = -1, c = -1, d = -1;
     int n1 = 0, n2 = 0;
     TwoLabels(figure, firstText, a, b, &n1);
@@ -527,18 +511,19 @@ int16_t TFigr11Win::DoIntersection(const std::string& firstText, const std::stri
     // Each pair in the order of its line's points.
     if (l1.IndexOf(a) > l1.IndexOf(b)) std::swap(a, b);
     if (l2.IndexOf(c) > l2.IndexOf(d)) std::swap(c, d);
-    TStep& step = History().BeginStep(StepIntersectLines, {a, b, c, d, first, second});
+    TStep& step = host_.History().BeginStep(StepIntersectLines, {a, b, c, d, first, second});
     const bool spherical = figure.IsSpherical();
     int16_t shared[2] = {-1, -1};
     if (spherical && FirstTwoCommon(l1.points, l1.count, l2.points, l2.count, shared) > 0)
         step.refs[6] = shared[0];
-    TStepTransaction txn = BeginSteps();
+    TStepTransaction txn = host_.BeginSteps();
     int16_t code = txn.Run(false);
     if (code == -1) {
-        FitViewToFigure(true);
+        // The point lies beyond the view: it grows to show it.
+        host_.FitViewToFigure();
         code = 0;
     } else if (code == -2) {
-        InvalidateBuffer(1);
+        host_.RedrawLayer(1);
         code = 0;
     }
     txn.SetCode(code);
