@@ -68,6 +68,7 @@ class TFigrEWin::THosts final : public TBounceHost,
                                 public TStepDialogHost,
                                 public TModelessHost,
                                 public TMarkHost,
+                                public TEquationHost,
                                 public TSolidHost,
                                 public TPlaneRulesHost {
 public:
@@ -141,6 +142,16 @@ public:
     }
     void HideColourPicker() override { w_.HideColorWindow(); }
 
+    // --- equations ---
+    TRandom& Random() override { return w_.Random(); }
+    TLogFont TableFont() override { return w_.Fonts().logFonts[TableFontSlot]; }
+    int16_t SlotColour(int slot) override { return w_.Colors().indices[slot]; }
+    void EditColourSlot(int slot) override { w_.EditColorSlot(slot); }
+    void UndoStep(int16_t stepType) override { w_.UndoRedo(stepType); }
+    void ShowDialog(const char* resource, const std::function<std::unique_ptr<TDlg>()>& make) override {
+        w_.ShowPlaneDialog(SlotOf(resource), make);
+    }
+
     // --- solids ---
     int16_t Evaluate(std::string& text, TVec3& value) override { return w_.Evaluate(text, value); }
     bool HasSolidBuilder() const override {
@@ -171,8 +182,8 @@ const char* PlaneDialogResource(TPlaneDialog which) {
 
 TFigrEWin::TFigrEWin(TWindow* owner, std::string title, bool hyperbolic, bool halfPlane, bool macroWindow)
     : TFigrDWin(owner, std::move(title), hyperbolic), hosts_(std::make_unique<THosts>(*this)),
-      bounce_(*hosts_), stepDialogs_(*hosts_), modeless_(*hosts_), marks_(*hosts_), solids_(*hosts_),
-      rules_(*hosts_), macroWindow_(macroWindow) {
+      bounce_(*hosts_), stepDialogs_(*hosts_), modeless_(*hosts_), marks_(*hosts_), equations_(*hosts_),
+      solids_(*hosts_), rules_(*hosts_), macroWindow_(macroWindow) {
     if (hyperbolic && halfPlane) SetHalfPlane(true);
     const TPlaneKindResources& r = Resources();
     AssignMenu(r.menu);
@@ -356,7 +367,8 @@ void TFigrEWin::SetupCommands(TCommandTable& table) {
     table.On(CmHalfPlaneId, &TFigrEWin::CmHalfPlane);
     TMarkCommands::Register(table, [](TCommandTarget& t) -> TMarkCommands& { return Of(t).marks_; });
     SetupConicCommands(table);
-    SetupEquationCommands(table);
+    TEquationCommands::Register(table,
+                                [](TCommandTarget& t) -> TEquationCommands& { return Of(t).equations_; });
     SetupCoastersCommands(table);
     // The Poincaré dialog lives in the plane window's dialog slots.
     table.On(CmPoincareId, [](TCommandTarget& t, int) { ShowPoincareDialog(Of(t)); });

@@ -18,6 +18,7 @@
 #include "plane/FigrDWin.h"
 #include "plane/PlaneSettings.h"
 #include "plane/commands/BounceCommands.h"
+#include "plane/commands/EquationCommands.h"
 #include "plane/commands/MarkCommands.h"
 #include "plane/commands/ModelessCommands.h"
 #include "plane/commands/PlaneRules.h"
@@ -111,12 +112,13 @@ public:
     // ===== modules, the handlers this level names, and overrides =====
     // The bounce path (806), the commands that build one step from a modal dialog,
     // those that open a do/undo dialog of the window, the marks (971, 846..849),
-    // solids on a plane base (611, 612) and the enablers of the plane menus' own
-    // commands.
+    // lines and circles by equations (831, 832), solids on a plane base (611, 612)
+    // and the enablers of the plane menus' own commands.
     TBounceCommands& Bounce() { return bounce_; }
     TStepDialogCommands& StepDialogs() { return stepDialogs_; }
     TModelessCommands& ModelessCommands() { return modeless_; }
     TMarkCommands& Marks() { return marks_; }
+    TEquationCommands& Equations() { return equations_; }
     TSolidCommands& Solids() { return solids_; }
     const TPlaneRules& Rules() const { return rules_; }
 
@@ -214,6 +216,7 @@ private:
     TStepDialogCommands stepDialogs_;
     TModelessCommands modeless_;
     TMarkCommands marks_;
+    TEquationCommands equations_;
     TSolidCommands solids_;
     TPlaneRules rules_;
 
