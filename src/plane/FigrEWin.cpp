@@ -52,7 +52,6 @@ void CollectCommands(const TMenuItem& item, std::vector<int>& into) {
 }
 
 constexpr int CannotOpen = 11;
-constexpr int CmPoincareId = 889;
 
 // The slot of a dialog resource.
 TPlaneDialog SlotOf(std::string_view resource) {
@@ -69,6 +68,7 @@ class TFigrEWin::THosts final : public TBounceHost,
                                 public TModelessHost,
                                 public TMarkHost,
                                 public TEquationHost,
+                                public TConicHost,
                                 public TSolidHost,
                                 public TPlaneRulesHost {
 public:
@@ -133,6 +133,8 @@ public:
         });
     }
 
+    void ShowPoincareDialog() override { kv::ShowPoincareDialog(w_); }
+
     // --- marks ---
     TLogFont LabelFont() override { return w_.Fonts().logFonts[PointLabelFontSlot]; }
     void MarksChanged() override {
@@ -151,6 +153,14 @@ public:
     void ShowDialog(const char* resource, const std::function<std::unique_ptr<TDlg>()>& make) override {
         w_.ShowPlaneDialog(SlotOf(resource), make);
     }
+
+    // --- conics ---
+    TConstructionDlgHost& DialogHost() override { return w_.ConstructionDlgHost(); }
+    void ConicsChanged() override {
+        w_.InvalidateBuffer(LayerFigure);
+        w_.Invalidate();
+    }
+    TDlg* Dialog(const char* resource) const override { return w_.PlaneDialog(SlotOf(resource)); }
 
     // --- solids ---
     int16_t Evaluate(std::string& text, TVec3& value) override { return w_.Evaluate(text, value); }
@@ -183,7 +193,7 @@ const char* PlaneDialogResource(TPlaneDialog which) {
 TFigrEWin::TFigrEWin(TWindow* owner, std::string title, bool hyperbolic, bool halfPlane, bool macroWindow)
     : TFigrDWin(owner, std::move(title), hyperbolic), hosts_(std::make_unique<THosts>(*this)),
       bounce_(*hosts_), stepDialogs_(*hosts_), modeless_(*hosts_), marks_(*hosts_), equations_(*hosts_),
-      solids_(*hosts_), rules_(*hosts_), macroWindow_(macroWindow) {
+      conics_(*hosts_), solids_(*hosts_), rules_(*hosts_), macroWindow_(macroWindow) {
     if (hyperbolic && halfPlane) SetHalfPlane(true);
     const TPlaneKindResources& r = Resources();
     AssignMenu(r.menu);
@@ -366,12 +376,10 @@ void TFigrEWin::SetupCommands(TCommandTable& table) {
     TFigrDWin::SetupCommands(table);
     table.On(CmHalfPlaneId, &TFigrEWin::CmHalfPlane);
     TMarkCommands::Register(table, [](TCommandTarget& t) -> TMarkCommands& { return Of(t).marks_; });
-    SetupConicCommands(table);
+    TConicCommands::Register(table, [](TCommandTarget& t) -> TConicCommands& { return Of(t).conics_; });
     TEquationCommands::Register(table,
                                 [](TCommandTarget& t) -> TEquationCommands& { return Of(t).equations_; });
     SetupCoastersCommands(table);
-    // The Poincaré dialog lives in the plane window's dialog slots.
-    table.On(CmPoincareId, [](TCommandTarget& t, int) { ShowPoincareDialog(Of(t)); });
     TPlaneRules::Register(table, [](TCommandTarget& t) -> TPlaneRules& { return Of(t).rules_; });
     TSolidCommands::Register(table, [](TCommandTarget& t) -> TSolidCommands& { return Of(t).solids_; });
     TModelessCommands::Register(table,
@@ -600,7 +608,7 @@ void TFigrEWin::ClearDocument() {
     m.windowValues.measureDialogX = -1;
     m.windowValues.measureDialogY = 0;
     MeasureDialogPos() = {-1, 0};
-    RefreshConicDialogs(*this);
+    conics_.Refresh();
     bounce_.ClearBouncePath();
 }
 
@@ -608,7 +616,7 @@ void TFigrEWin::EngineDocumentTaken() {
     // The graph window showed the figure just replaced.
     CloseGraphWindow();
     TakeWindowValues();
-    RefreshConicDialogs(*this);
+    conics_.Refresh();
     bounce_.DropCachedPath();
     TFigrDWin::EngineDocumentTaken();
     ReopenDocumentDialogs();

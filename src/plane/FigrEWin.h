@@ -18,6 +18,7 @@
 #include "plane/FigrDWin.h"
 #include "plane/PlaneSettings.h"
 #include "plane/commands/BounceCommands.h"
+#include "plane/commands/ConicCommands.h"
 #include "plane/commands/EquationCommands.h"
 #include "plane/commands/MarkCommands.h"
 #include "plane/commands/ModelessCommands.h"
@@ -112,13 +113,15 @@ public:
     // ===== modules, the handlers this level names, and overrides =====
     // The bounce path (806), the commands that build one step from a modal dialog,
     // those that open a do/undo dialog of the window, the marks (971, 846..849),
-    // lines and circles by equations (831, 832), solids on a plane base (611, 612)
+    // lines and circles by equations (831, 832), the conics (1168, 719), solids on a plane base (611, 612)
     // and the enablers of the plane menus' own commands.
     TBounceCommands& Bounce() { return bounce_; }
     TStepDialogCommands& StepDialogs() { return stepDialogs_; }
     TModelessCommands& ModelessCommands() { return modeless_; }
     TMarkCommands& Marks() { return marks_; }
     TEquationCommands& Equations() { return equations_; }
+    TConicCommands& Conics() { return conics_; }
+    const TConicCommands& Conics() const { return conics_; }
     TSolidCommands& Solids() { return solids_; }
     const TPlaneRules& Rules() const { return rules_; }
 
@@ -217,6 +220,7 @@ private:
     TModelessCommands modeless_;
     TMarkCommands marks_;
     TEquationCommands equations_;
+    TConicCommands conics_;
     TSolidCommands solids_;
     TPlaneRules rules_;
 

@@ -28,6 +28,7 @@ void TModelessCommands::Register(TCommandTable& table, TModuleOf<TModelessComman
     table.On(CmPointOnPolygonId, [of](TCommandTarget& t, int) { of(t).CmPointOnPolygon(); });
     table.On(CmHypercycleId, [of](TCommandTarget& t, int) { of(t).CmHypercycle(); });
     table.On(CmHorocycleId, [of](TCommandTarget& t, int) { of(t).CmHorocycle(); });
+    table.On(CmPoincareId, [of](TCommandTarget& t, int) { of(t).CmPoincare(); });
 }
 
 void TModelessCommands::CmPointByCoordinates() {

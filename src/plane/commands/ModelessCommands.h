@@ -2,8 +2,9 @@
 // The plane commands that open a modeless do/undo dialog of the window: a point by
 // coordinates (XYINPUT), parallels (PARA), the common perpendicular (COMMPERP),
 // attaching a figure (GLUE2), a point on a polygon (POLYPT), and the hypercycle
-// (EQUIDIST) and horocycle (HOROCYC) of the hyperbolic plane. A dialog is made the
-// first time its command opens it and only shown again later.
+// (EQUIDIST) and horocycle (HOROCYC) of the hyperbolic plane; and the Poincaré
+// connection's circle dialog (POINCARE). A dialog is made the first time its
+// command opens it and only shown again later.
 
 #include <cstdint>
 #include <string>
@@ -30,6 +31,8 @@ public:
     // type, with two texts (made the first time, shown again later).
     virtual void ShowDoUndoDialog(const char* resource, int16_t command, int16_t undoType,
                                   const std::string& text1, const std::string& text2) = 0;
+    // The Poincaré connection's circle dialog (POINCARE), made at first use.
+    virtual void ShowPoincareDialog() = 0;
 };
 
 class TModelessCommands {
@@ -37,7 +40,7 @@ public:
     // The commands; (H) hyperbolic only.
     static constexpr int CmPointByCoordinatesId = 789, CmParallelsId = 775, CmCommonPerpendicularId = 665,
                          CmAttachFigureId = 809, CmPointOnPolygonId = 891, CmHypercycleId = 835,
-                         CmHorocycleId = 836;
+                         CmHorocycleId = 836, CmPoincareId = 889;
     // The first "do" of the point on a polygon puts the point at this typed parameter.
     static constexpr const char* PolygonPointDefaultParameter = "1.75";
 
@@ -58,6 +61,8 @@ public:
     // (H) Hypercycle and horocycle of a line and a point; nothing with a full table.
     void CmHypercycle();
     void CmHorocycle();
+    // The arc orthogonal to a chosen circle through two points.
+    void CmPoincare() { host_.ShowPoincareDialog(); }
 
 private:
     TModelessHost& host_;

@@ -49,6 +49,7 @@ public:
                           const std::string& text2) override {
         opened.push_back({resource, command, undoType, text1, text2});
     }
+    void ShowPoincareDialog() override { opened.push_back({"POINCARE", 0, 0, {}, {}}); }
 
     TCommandRig rig;
     bool hyperbolic;
@@ -83,6 +84,7 @@ TEST(ModelessModule, EachCommandOpensItsDialogWithTheSuggestedTexts) {
         {false, M::CmPointOnPolygonId, {"POLYPT", 18, 204, "CDE", "1.75"}},
         {true, M::CmHypercycleId, {"EQUIDIST", 20, 130, "AB", "E"}},
         {true, M::CmHorocycleId, {"HOROCYC", 21, 138, "AB", "B"}},
+        {false, M::CmPoincareId, {"POINCARE", 0, 0, "-", "-"}},
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(t.dialog.resource + (t.hyperbolic ? " hyperbolic" : " Euclidean"));
@@ -96,6 +98,7 @@ TEST(ModelessModule, EachCommandOpensItsDialogWithTheSuggestedTexts) {
         EXPECT_EQ(got.resource, t.dialog.resource);
         EXPECT_EQ(got.command, t.dialog.command);
         EXPECT_EQ(got.undoType, t.dialog.undoType);
+        if (t.dialog.resource == "POINCARE") continue;
         // The suggestions are the lookups' own; they must name something.
         EXPECT_FALSE(got.text1.empty());
         EXPECT_FALSE(got.text2.empty());
