@@ -28,15 +28,7 @@ public:
     // The model's default view (no push on the view stack).
     void SetDefaultHyperbolicView();
 
-    // The engine's reset, then the model's view, the file version and the lists.
-    void ClearDocument() override;
-    // Nothing happens while a point is dragged.
-    void RefreshObjectDialogs() override;
-    // Commits the pending step and paints at once.
-    int16_t SetViewByCentre(Real cx, Real cy, Real halfWidth) override;
-    bool PreviousView() override;
-
-    // ===== mouse tools (PlaneMouse.cpp; the tools themselves in plane/tools) =====
+    // --- the mouse (PlaneMouse.cpp; the tools themselves in plane/tools) ---
     // Mouse modes of the "&Botões" menu this level acts on.
     static constexpr int16_t ModeSegments = PlaneModeSegments, ModeCircles = PlaneModeCircles,
                              ModeDrag = PlaneModeDrag, ModeCoordinates = PlaneModeCoordinates,
@@ -49,12 +41,6 @@ public:
     // Code of EditPointCoordinates for a point no coordinates step made.
     static constexpr int16_t NotEditableCode = 18;
 
-    // The left button hands the click to the fill dialog when it wants clicks;
-    // otherwise the mouse mode's tool takes it (a look-up in the plane's tool rows,
-    // then the engine's). Moves with the button down drive the tool, the release
-    // ends it; each move replays the figure and repaints once.
-    void EvLButtonDown(const TMouseInfo& mouse) override;
-    void EvRButtonDown(const TMouseInfo& mouse) override;
     // Whether a tool that changes the figure or the texts is under way (the
     // coordinates only shown do not count).
     bool MouseToolActive() const {
@@ -81,13 +67,55 @@ public:
     bool ConstrainedTarget(int point, TVec2 q, TVec2& at, Real& parameter) const;
     // The dragged point's label is shown while it moves (the plane window's default).
     void SetDragShowsLabel(bool on) { dragShowsLabel_ = on; }
-    // The tool's preview over the top layer.
-    void DrawTopLayer(TDeviceContext& dc, int point) override;
     // The rubber band's preview from s to q in the drawing mode: the line item of
     // the geometry (extended for rays and lines) or the circle about s through q.
     void DrawBandPreview(TDeviceContext& dc, int16_t mode, TVec2 s, TVec2 q);
 
+    // ===== modules, the handlers this level names, and overrides =====
+    // The unit figures of the Euclidean menu and the point editing of "&Editar"
+    // (commands/UnitFigureCommands.h); attaching copies and points by coordinates
+    // (commands/AttachCommands.h).
+    TUnitFigureCommands& UnitFigures() { return unitFigures_; }
+    // The handlers this level names.
+    void CmGrid() { unitFigures_.CmGrid(); }
+    void CmRandomTrapezium() { unitFigures_.CmRandomTrapezium(); }
+    void CmRandomParallelogram() { unitFigures_.CmRandomParallelogram(); }
+    void CmRandomIsoscelesTrapezium() { unitFigures_.CmRandomIsoscelesTrapezium(); }
+    void CmRandomRectangle() { unitFigures_.CmRandomRectangle(); }
+    bool GetPointText(std::string& x, std::string& y, std::string& label) {
+        return unitFigures_.GetPointText(x, y, label);
+    }
+    int16_t MovePointTo(std::string& x, std::string& y, const std::string& label) {
+        return unitFigures_.MovePointTo(x, y, label);
+    }
+    int16_t DoAttach(const std::string& selection, const std::string& sides, const std::string*,
+                     int) override {
+        return attach_.Attach(selection, sides);
+    }
+    int16_t DoPointByXY(const std::string& x, const std::string& y) override {
+        return attach_.PointByXY(x, y);
+    }
+    // Ctrl+W: the model's default view (hyperbolic windows), the view fitted to the
+    // figure, the measurement texts back in place and the trace marks cleared.
+    void RestoreFigureView() override;
+    // The engine's reset, then the model's view, the file version and the lists.
+    void ClearDocument() override;
+    // Nothing happens while a point is dragged.
+    void RefreshObjectDialogs() override;
+    // Commits the pending step and paints at once.
+    int16_t SetViewByCentre(Real cx, Real cy, Real halfWidth) override;
+    bool PreviousView() override;
+    // The left button hands the click to the fill dialog when it wants clicks;
+    // otherwise the mouse mode's tool takes it (a look-up in the plane's tool rows,
+    // then the engine's). Moves with the button down drive the tool, the release
+    // ends it; each move replays the figure and repaints once.
+    void EvLButtonDown(const TMouseInfo& mouse) override;
+    void EvRButtonDown(const TMouseInfo& mouse) override;
+    // The tool's preview over the top layer.
+    void DrawTopLayer(TDeviceContext& dc, int point) override;
+
 protected:
+    void SetupCommands(TCommandTable& table) override;
     // The plane's tool rows.
     std::unique_ptr<TMouseTool> MakeKindTool(int16_t mode, bool& found) override;
 
@@ -143,40 +171,6 @@ private:
     TPlaneHost planeToolHost_{*this};
     bool dragShowsLabel_ = true;
 
-public:
-    // ===== end mouse tools =====
-
-    // ===== modules (FigrDWin.cpp) =====
-    // The unit figures of the Euclidean menu and the point editing of "&Editar"
-    // (commands/UnitFigureCommands.h); attaching copies and points by coordinates
-    // (commands/AttachCommands.h).
-    TUnitFigureCommands& UnitFigures() { return unitFigures_; }
-    // The handlers this level names.
-    void CmGrid() { unitFigures_.CmGrid(); }
-    void CmRandomTrapezium() { unitFigures_.CmRandomTrapezium(); }
-    void CmRandomParallelogram() { unitFigures_.CmRandomParallelogram(); }
-    void CmRandomIsoscelesTrapezium() { unitFigures_.CmRandomIsoscelesTrapezium(); }
-    void CmRandomRectangle() { unitFigures_.CmRandomRectangle(); }
-    bool GetPointText(std::string& x, std::string& y, std::string& label) {
-        return unitFigures_.GetPointText(x, y, label);
-    }
-    int16_t MovePointTo(std::string& x, std::string& y, const std::string& label) {
-        return unitFigures_.MovePointTo(x, y, label);
-    }
-    int16_t DoAttach(const std::string& selection, const std::string& sides, const std::string*,
-                     int) override {
-        return attach_.Attach(selection, sides);
-    }
-    int16_t DoPointByXY(const std::string& x, const std::string& y) override {
-        return attach_.PointByXY(x, y);
-    }
-    // Ctrl+W: the model's default view (hyperbolic windows), the view fitted to the
-    // figure, the measurement texts back in place and the trace marks cleared.
-    void RestoreFigureView() override;
-
-protected:
-    void SetupCommands(TCommandTable& table) override;
-
 private:
     // The window's side of the modules' hosts.
     class THosts;
@@ -184,7 +178,6 @@ private:
     TUnitFigureCommands unitFigures_;
     TAttachCommands attach_;
 
-private:
     bool dragging_ = false;
     bool rebuildLines_ = false;
 };
