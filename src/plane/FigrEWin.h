@@ -113,8 +113,8 @@ public:
     // ===== modules, the handlers this level names, and overrides =====
     // The bounce path (806), the commands that build one step from a modal dialog,
     // those that open a do/undo dialog of the window, the marks (971, 846..849),
-    // lines and circles by equations (831, 832), the conics (1168, 719), solids on a plane base (611, 612)
-    // and the enablers of the plane menus' own commands.
+    // lines and circles by equations (831, 832), the conics (1168, 719), solids on
+    // a plane base (611, 612) and the enablers of the plane menus' own commands.
     TBounceCommands& Bounce() { return bounce_; }
     TStepDialogCommands& StepDialogs() { return stepDialogs_; }
     TModelessCommands& ModelessCommands() { return modeless_; }
@@ -125,6 +125,7 @@ public:
     TSolidCommands& Solids() { return solids_; }
     const TPlaneRules& Rules() const { return rules_; }
 
+    // The commands that open a do/undo dialog of the window.
     static constexpr int CmPointByCoordinatesId = TModelessCommands::CmPointByCoordinatesId,
                          CmParallelsId = TModelessCommands::CmParallelsId,
                          CmCommonPerpendicularId = TModelessCommands::CmCommonPerpendicularId,
