@@ -7,21 +7,13 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/exec/StepTransaction.h"
 #include "kernel/Vec2.h"
 #include "plane/commands/CommandModule.h"
 
 namespace kv {
 
-class TFigureModel;
-class THistory;
-
-class TAttachHost {
+class TAttachHost : public virtual TPlaneStepHost {
 public:
-    virtual ~TAttachHost() = default;
-    virtual TFigureModel& Figure() = 0;
-    virtual THistory& History() = 0;
-    virtual TStepTransaction BeginSteps() = 0;
     // The view: its centre and half sizes.
     virtual TVec2 ViewCentre() const = 0;
     virtual TVec2 ViewHalfSizes() const = 0;

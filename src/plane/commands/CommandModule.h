@@ -9,9 +9,13 @@
 
 #include <cstdint>
 
+#include "engine/exec/StepTransaction.h"
+
 namespace kv {
 
 class TCommandTarget;
+class TFigureModel;
+class THistory;
 class TWindow;
 
 template <class M> using TModuleOf = M& (*)(TCommandTarget&);
@@ -24,6 +28,15 @@ public:
     virtual TWindow* DialogParent() = 0;
     // Message 400 + code in the "hmm..." box.
     virtual void ShowCode(int16_t code) = 0;
+};
+
+// What the modules that make construction steps need besides: the figure, the
+// history and a step transaction over them.
+class TPlaneStepHost : public virtual TPlaneCommandHost {
+public:
+    virtual TFigureModel& Figure() = 0;
+    virtual THistory& History() = 0;
+    virtual TStepTransaction BeginSteps() = 0;
 };
 
 } // namespace kv

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/exec/StepTransaction.h"
 #include "kernel/LogFont.h"
 #include "plane/commands/CommandModule.h"
 
@@ -19,15 +18,12 @@ class TConicDlg;
 class TConicRecDlg;
 class TConstructionDlgHost;
 class TDlg;
-class THistory;
 struct TPlaneModel;
 
-class TConicHost : public virtual TPlaneCommandHost {
+class TConicHost : public virtual TPlaneStepHost {
 public:
     // The document: its figure and its two conic lists.
     virtual TPlaneModel& Model() = 0;
-    virtual THistory& History() = 0;
-    virtual TStepTransaction BeginSteps() = 0;
     virtual bool IsHyperbolic() const = 0;
     // What the construction dialogs share (labels, formulas, the colour picker,
     // taking back a step, the modified mark).

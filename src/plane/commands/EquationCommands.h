@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/exec/StepTransaction.h"
 #include "kernel/LogFont.h"
 #include "kernel/PenAttr.h"
 #include "plane/commands/CommandModule.h"
@@ -18,13 +17,10 @@ namespace kv {
 
 class TCommandTable;
 class TDlg;
-class THistory;
 class TRandom;
 
-class TEquationHost : public virtual TPlaneCommandHost {
+class TEquationHost : public virtual TPlaneStepHost {
 public:
-    virtual THistory& History() = 0;
-    virtual TStepTransaction BeginSteps() = 0;
     virtual bool IsHyperbolic() const = 0;
     // The drawing style of the style box (the width and line style of the figures).
     virtual TPenAttr StyleBoxPen() const = 0;

@@ -7,21 +7,15 @@
 
 #include <cstdint>
 
-#include "engine/exec/StepTransaction.h"
 #include "kernel/PenAttr.h"
 #include "plane/commands/CommandModule.h"
 
 namespace kv {
 
 class TCommandTable;
-class TFigureModel;
-class THistory;
 
-class TStepDialogHost : public virtual TPlaneCommandHost {
+class TStepDialogHost : public virtual TPlaneStepHost {
 public:
-    virtual TFigureModel& Figure() = 0;
-    virtual THistory& History() = 0;
-    virtual TStepTransaction BeginSteps() = 0;
     virtual bool IsHyperbolic() const = 0;
     // The drawing style of the style box (the arrays' circles).
     virtual TPenAttr StyleBoxPen() const = 0;

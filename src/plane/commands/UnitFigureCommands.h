@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "engine/exec/StepTransaction.h"
 #include "kernel/PenAttr.h"
 #include "kernel/Vec3.h"
 #include "plane/commands/CommandModule.h"
@@ -16,14 +15,9 @@
 namespace kv {
 
 class TCommandTable;
-class TFigureModel;
-class THistory;
 
-class TUnitFigureHost : public virtual TPlaneCommandHost {
+class TUnitFigureHost : public virtual TPlaneStepHost {
 public:
-    virtual TFigureModel& Figure() = 0;
-    virtual THistory& History() = 0;
-    virtual TStepTransaction BeginSteps() = 0;
     // The drawing style of the style box (the figures' lines).
     virtual TPenAttr StyleBoxPen() const = 0;
     virtual bool IsHyperbolic() const = 0;

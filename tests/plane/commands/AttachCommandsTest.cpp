@@ -22,6 +22,8 @@ namespace {
 
 class TAttachHostDouble : public TAttachHost {
 public:
+    TWindow* DialogParent() override { return nullptr; }
+    void ShowCode(int16_t code) override { rig.shown.push_back(code); }
     TFigureModel& Figure() override { return rig.Figure(); }
     THistory& History() override { return rig.History(); }
     TStepTransaction BeginSteps() override { return TStepTransaction(rig); }
@@ -92,6 +94,7 @@ TEST_F(TAttachFixture, RefusalsAndFailuresLeaveNothing) {
         EXPECT_EQ(attach.Attach(t.selection, t.sides), t.code);
         EXPECT_EQ(host.rig.Steps(), 0);
         EXPECT_TRUE(host.calls.empty());
+        EXPECT_TRUE(host.rig.shown.empty()) << "the dialog shows the code";
     }
     // Every copy fails: code 2 and the tables as they were.
     const TFigureModel::TTableEnds ends = host.rig.Figure().TableEnds();

@@ -23,6 +23,7 @@ public:
     TWindow* DialogParent() override { return nullptr; }
     void ShowCode(int16_t code) override { rig.shown.push_back(code); }
     TPlaneModel& Model() override { return rig.model; }
+    TFigureModel& Figure() override { return rig.Figure(); }
     THistory& History() override { return rig.History(); }
     TStepTransaction BeginSteps() override { return TStepTransaction(rig); }
     bool IsHyperbolic() const override { return hyperbolic; }
