@@ -101,7 +101,7 @@ TEST_F(TUnitFigureFixture, GridRefusalsComeBeforeAnyStep) {
         int16_t code;
     } cases[] = {
         {"1", "5", 0, 0, 17}, {"51", "5", 0, 0, 17}, {"7", "99999999999", 0, 0, 17},   {"-7", "5", 0, 0, 17},
-        {"x", "5", 0, 0, 17}, {"50", "50", 0, 0, 2}, {"7", "5", MaxPoints - 35, 0, 2}, {"7", "5", 0, -1, 117},
+        {"x", "5", 0, 0, 17}, {"7", "5", MaxPoints - 34, 0, 2}, {"7", "5", 0, -1, 117},
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(std::string(t.columns) + " x " + t.rows);
@@ -116,6 +116,13 @@ TEST_F(TUnitFigureFixture, GridRefusalsComeBeforeAnyStep) {
         EXPECT_EQ(h.rig.Steps(), 0);
         EXPECT_TRUE(h.rig.firstRuns.empty()) << "no step ran";
     }
+    // One point fewer claimed: the grid just fits.
+    TUnitHostDouble fits;
+    fits.rig.Figure().ReserveObjects(MaxPoints - 35, 0, 0, 0, 0);
+    Script().AnswerDialog("GRIDSPX").Press(IdOk);
+    TUnitFigureCommands(fits).CmGrid();
+    EXPECT_EQ(fits.rig.Steps(), 1);
+    EXPECT_TRUE(fits.rig.shown.empty());
 }
 
 TEST_F(TUnitFigureFixture, RandomQuadrilateralsNeedRoomForFourPointsAndFourLines) {
