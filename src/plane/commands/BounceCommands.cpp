@@ -24,7 +24,7 @@ constexpr int16_t BounceCodeSamePoint = 122;
 
 } // namespace
 
-void TBounceCommands::Register(TCommandTable& table, TModuleOf<TBounceCommands> of) {
+void TBounceCommands::Register(TCommandTable& table, TPlaneModuleOf<TBounceCommands> of) {
     table.On(CmBounceId, [of](TCommandTarget& t, int) { of(t).CmBounce(); });
 }
 

@@ -33,7 +33,7 @@ class TBounceCommands {
 public:
     static constexpr int CmBounceId = 806;
     explicit TBounceCommands(TBounceHost& host) : host_(host) {}
-    static void Register(TCommandTable& table, TModuleOf<TBounceCommands> of);
+    static void Register(TCommandTable& table, TPlaneModuleOf<TBounceCommands> of);
 
     // The dialog BNCE: "ativar" through SetBouncePath, "desativar" hides the path.
     void CmBounce();

@@ -18,7 +18,7 @@ class TFigureModel;
 class THistory;
 class TWindow;
 
-template <class M> using TModuleOf = M& (*)(TCommandTarget&);
+template <class M> using TPlaneModuleOf = M& (*)(TCommandTarget&);
 
 // The few things every plane module needs of its window.
 class TPlaneCommandHost {

@@ -15,7 +15,7 @@ constexpr int16_t StepPointOnConic = 203;
 
 } // namespace
 
-void TConicCommands::Register(TCommandTable& table, TModuleOf<TConicCommands> of) {
+void TConicCommands::Register(TCommandTable& table, TPlaneModuleOf<TConicCommands> of) {
     table.On(CmConic3Id, [of](TCommandTarget& t, int) { of(t).CmConic3(); });
     table.On(CmConic5Id, [of](TCommandTarget& t, int) { of(t).CmConic5(); });
 }

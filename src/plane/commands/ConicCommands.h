@@ -44,7 +44,7 @@ public:
     static constexpr int CmConic3Id = 1168, CmConic5Id = 719;
 
     explicit TConicCommands(TConicHost& host) : host_(host) {}
-    static void Register(TCommandTable& table, TModuleOf<TConicCommands> of);
+    static void Register(TCommandTable& table, TPlaneModuleOf<TConicCommands> of);
     TConicHost& Host() const { return host_; }
 
     // The dialogs, made at first use (Euclidean windows only).

@@ -22,7 +22,7 @@ template <size_t N> bool AnyEmpty(const std::array<std::string, N>& texts) {
 
 } // namespace
 
-void TEquationCommands::Register(TCommandTable& table, TModuleOf<TEquationCommands> of) {
+void TEquationCommands::Register(TCommandTable& table, TPlaneModuleOf<TEquationCommands> of) {
     table.On(CmLineByEquationId, [of](TCommandTarget& t, int) { of(t).CmLineByEquation(); });
     table.On(CmCircleByEquationId, [of](TCommandTarget& t, int) { of(t).CmCircleByEquation(); });
 }

@@ -44,7 +44,7 @@ public:
     static constexpr int16_t NothingToDo = -1;
 
     explicit TEquationCommands(TEquationHost& host) : host_(host) {}
-    static void Register(TCommandTable& table, TModuleOf<TEquationCommands> of);
+    static void Register(TCommandTable& table, TPlaneModuleOf<TEquationCommands> of);
     TEquationHost& Host() const { return host_; }
 
     // The dialogs; nothing in hyperbolic windows.

@@ -19,7 +19,7 @@ constexpr int SizeFieldChars = 9;
 
 } // namespace
 
-void TMarkCommands::Register(TCommandTable& table, TModuleOf<TMarkCommands> of) {
+void TMarkCommands::Register(TCommandTable& table, TPlaneModuleOf<TMarkCommands> of) {
     table.On(CmMarksId, [of](TCommandTarget& t, int) { of(t).CmMarks(); });
     table.Enabler(CmMarksId, [of](TCommandTarget& t, TCommandEnabler& ce) { ce.Enable(of(t).CanMark()); });
     for (int id = CmMarkSizeFirstId; id <= CmMarkSizeLastId; ++id)

@@ -30,7 +30,7 @@ public:
 class TMarkCommands {
 public:
     explicit TMarkCommands(TMarkHost& host) : host_(host) {}
-    static void Register(TCommandTable& table, TModuleOf<TMarkCommands> of);
+    static void Register(TCommandTable& table, TPlaneModuleOf<TMarkCommands> of);
 
     // The enabler of 971: a Euclidean figure with a line to mark.
     bool CanMark() const;

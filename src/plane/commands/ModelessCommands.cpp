@@ -20,7 +20,7 @@ constexpr int16_t DialogHorocycle = 21, StepHorocycle = 138;
 
 } // namespace
 
-void TModelessCommands::Register(TCommandTable& table, TModuleOf<TModelessCommands> of) {
+void TModelessCommands::Register(TCommandTable& table, TPlaneModuleOf<TModelessCommands> of) {
     table.On(CmPointByCoordinatesId, [of](TCommandTarget& t, int) { of(t).CmPointByCoordinates(); });
     table.On(CmParallelsId, [of](TCommandTarget& t, int) { of(t).CmParallels(); });
     table.On(CmCommonPerpendicularId, [of](TCommandTarget& t, int) { of(t).CmCommonPerpendicular(); });

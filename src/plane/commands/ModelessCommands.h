@@ -45,7 +45,7 @@ public:
     static constexpr const char* PolygonPointDefaultParameter = "1.75";
 
     explicit TModelessCommands(TModelessHost& host) : host_(host) {}
-    static void Register(TCommandTable& table, TModuleOf<TModelessCommands> of);
+    static void Register(TCommandTable& table, TPlaneModuleOf<TModelessCommands> of);
 
     // Point by coordinates: the first opening shows the axes.
     void CmPointByCoordinates();

@@ -31,7 +31,7 @@ public:
 class TPlaneRules {
 public:
     explicit TPlaneRules(const TPlaneRulesHost& host) : host_(host) {}
-    static void Register(TCommandTable& table, TModuleOf<TPlaneRules> of);
+    static void Register(TCommandTable& table, TPlaneModuleOf<TPlaneRules> of);
 
     // Whether the figure can serve the command; nullopt for a command the table
     // does not name.

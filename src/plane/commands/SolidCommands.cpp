@@ -40,7 +40,7 @@ protected:
 
 } // namespace
 
-void TSolidCommands::Register(TCommandTable& table, TModuleOf<TSolidCommands> of) {
+void TSolidCommands::Register(TCommandTable& table, TPlaneModuleOf<TSolidCommands> of) {
     table.On(CmPrismId, [of](TCommandTarget& t, int) { of(t).CmPrism(); });
     table.On(CmPyramidId, [of](TCommandTarget& t, int) { of(t).CmPyramid(); });
 }

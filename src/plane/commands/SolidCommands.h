@@ -33,7 +33,7 @@ class TSolidCommands {
 public:
     static constexpr int CmPrismId = 612, CmPyramidId = 611;
     explicit TSolidCommands(TSolidHost& host) : host_(host) {}
-    static void Register(TCommandTable& table, TModuleOf<TSolidCommands> of);
+    static void Register(TCommandTable& table, TPlaneModuleOf<TSolidCommands> of);
 
     // The SOLID dialog, its checks and the hand-over: 0, -1 cancelled, 1 fewer than 3
     // points, no solid kind or a number that does not evaluate, 17 fewer than 3 base

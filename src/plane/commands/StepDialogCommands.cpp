@@ -97,7 +97,7 @@ int64_t TypedCount(const std::string& text) {
 
 } // namespace
 
-void TStepDialogCommands::Register(TCommandTable& table, TModuleOf<TStepDialogCommands> of) {
+void TStepDialogCommands::Register(TCommandTable& table, TPlaneModuleOf<TStepDialogCommands> of) {
     table.On(CmRandomPointOnSegmentId, [of](TCommandTarget& t, int) { of(t).CmRandomPointOnSegment(); });
     table.On(CmRandomPointOnCircleId, [of](TCommandTarget& t, int) { of(t).CmRandomPointOnCircle(); });
     table.On(CmPolygonCentroidId, [of](TCommandTarget& t, int) { of(t).CmPolygonCentroid(); });

@@ -38,7 +38,7 @@ public:
 class TStepDialogCommands {
 public:
     explicit TStepDialogCommands(TStepDialogHost& host) : host_(host) {}
-    static void Register(TCommandTable& table, TModuleOf<TStepDialogCommands> of);
+    static void Register(TCommandTable& table, TPlaneModuleOf<TStepDialogCommands> of);
 
     void CmRandomPointOnSegment();                          // 730, step 81
     void CmRandomPointOnCircle();                           // 731, step 82

@@ -60,7 +60,7 @@ int LeadingCount(const std::string& text) {
 
 } // namespace
 
-void TUnitFigureCommands::Register(TCommandTable& table, TModuleOf<TUnitFigureCommands> of) {
+void TUnitFigureCommands::Register(TCommandTable& table, TPlaneModuleOf<TUnitFigureCommands> of) {
     table.On(CmGridId, [of](TCommandTarget& t, int) { of(t).CmGrid(); });
     table.On(CmRandomTrapeziumId, [of](TCommandTarget& t, int) { of(t).CmRandomTrapezium(); });
     table.On(CmRandomParallelogramId, [of](TCommandTarget& t, int) { of(t).CmRandomParallelogram(); });

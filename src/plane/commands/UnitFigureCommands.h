@@ -43,7 +43,7 @@ public:
 class TUnitFigureCommands {
 public:
     explicit TUnitFigureCommands(TUnitFigureHost& host) : host_(host) {}
-    static void Register(TCommandTable& table, TModuleOf<TUnitFigureCommands> of);
+    static void Register(TCommandTable& table, TPlaneModuleOf<TUnitFigureCommands> of);
 
     // Columns and rows 2..50 (17 otherwise); 2 when the points do not fit, 117 when
     // the row and column lines do not; a failing step leaves the tables as they were.

@@ -38,50 +38,50 @@ struct TRuleCase {
     std::function<void(TRulesHostDouble&)> short_, enough;
 };
 
-void Points(TRulesHostDouble& h, int n) {
+void RulePoints(TRulesHostDouble& h, int n) {
     while (h.rig.Figure().LastPoint() + 1 < n)
         h.rig.Point(h.rig.Figure().LastPoint() + 1, (h.rig.Figure().LastPoint() + 1) % 2);
 }
 
 TEST(PlaneRulesModule, EachCommandIsOfferedExactlyWhenTheFigureCanServeIt) {
     const TRuleCase cases[] = {
-        {779, "two points", [](auto& h) { Points(h, 1); }, [](auto& h) { Points(h, 2); }},
-        {756, "three points", [](auto& h) { Points(h, 2); }, [](auto& h) { Points(h, 3); }},
-        {730, "a segment", [](auto& h) { Points(h, 2); }, [](auto& h) { h.rig.Line(0, 1); }},
+        {779, "two points", [](auto& h) { RulePoints(h, 1); }, [](auto& h) { RulePoints(h, 2); }},
+        {756, "three points", [](auto& h) { RulePoints(h, 2); }, [](auto& h) { RulePoints(h, 3); }},
+        {730, "a segment", [](auto& h) { RulePoints(h, 2); }, [](auto& h) { h.rig.Line(0, 1); }},
         {665, "two segments",
          [](auto& h) {
-             Points(h, 4);
+             RulePoints(h, 4);
              h.rig.Line(0, 1);
          },
          [](auto& h) { h.rig.Line(2, 3); }},
-        {731, "a circle", [](auto& h) { Points(h, 2); }, [](auto& h) { h.rig.Circle(0, 1); }},
-        {806, "something to bounce on", [](auto& h) { Points(h, 3); }, [](auto& h) { h.conics = 1; }},
+        {731, "a circle", [](auto& h) { RulePoints(h, 2); }, [](auto& h) { h.rig.Circle(0, 1); }},
+        {806, "something to bounce on", [](auto& h) { RulePoints(h, 3); }, [](auto& h) { h.conics = 1; }},
         {831, "the axes", [](auto&) {}, [](auto& h) { h.axes = true; }},
         {889, "room for a circle",
          [](auto& h) {
-             Points(h, 2);
+             RulePoints(h, 2);
              while (h.rig.Figure().LastCircle() < h.rig.Figure().CircleCap())
                  h.rig.Circle(0, 1);
          },
          [](auto& h) { h.rig.Figure().ReserveObjects(0, 0, -1, 0, 0); }},
         {1168, "a Euclidean figure",
          [](auto& h) {
-             Points(h, 3);
+             RulePoints(h, 3);
              h.hyperbolic = true;
          },
          [](auto& h) { h.hyperbolic = false; }},
-        {719, "five points", [](auto& h) { Points(h, 4); }, [](auto& h) { Points(h, 5); }},
+        {719, "five points", [](auto& h) { RulePoints(h, 4); }, [](auto& h) { RulePoints(h, 5); }},
         {775, "a line and a point it does not list",
          [](auto& h) {
-             Points(h, 2);
+             RulePoints(h, 2);
              h.rig.Line(0, 1);
          },
-         [](auto& h) { Points(h, 3); }},
+         [](auto& h) { RulePoints(h, 3); }},
         {759, "not the half-plane", [](auto& h) { h.halfPlane = true; },
          [](auto& h) { h.halfPlane = false; }},
         {612, "a solid kind",
          [](auto& h) {
-             Points(h, 3);
+             RulePoints(h, 3);
              h.rig.Line(0, 1);
              h.rig.Line(1, 2);
              h.rig.Line(2, 0);

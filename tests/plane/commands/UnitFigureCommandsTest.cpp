@@ -100,8 +100,9 @@ TEST_F(TUnitFigureFixture, GridRefusalsComeBeforeAnyStep) {
         int points, segments; // claimed beforehand
         int16_t code;
     } cases[] = {
-        {"1", "5", 0, 0, 17}, {"51", "5", 0, 0, 17}, {"7", "99999999999", 0, 0, 17},   {"-7", "5", 0, 0, 17},
-        {"x", "5", 0, 0, 17}, {"7", "5", MaxPoints - 34, 0, 2}, {"7", "5", 0, -1, 117},
+        {"1", "5", 0, 0, 17},   {"51", "5", 0, 0, 17}, {"7", "99999999999", 0, 0, 17},
+        {"-7", "5", 0, 0, 17},  {"x", "5", 0, 0, 17},  {"7", "5", MaxPoints - 34, 0, 2},
+        {"7", "5", 0, -1, 117},
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(std::string(t.columns) + " x " + t.rows);
