@@ -104,7 +104,7 @@ TEST(PlaneRulesModule, EachCommandIsOfferedExactlyWhenTheFigureCanServeIt) {
 
 TEST(PlaneRulesModule, OtherCommandsAreLeftAloneAndCommandsWithoutAHandlerStayGreyed) {
     TRulesHostDouble host;
-    Points(host, 5);
+    RulePoints(host, 5);
     TPlaneRules rules(host);
     for (int id : {111, 1156, 971, 909})
         EXPECT_FALSE(rules.Allowed(id).has_value()) << id;
