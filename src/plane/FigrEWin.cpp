@@ -53,13 +53,6 @@ void CollectCommands(const TMenuItem& item, std::vector<int>& into) {
 
 constexpr int CannotOpen = 11;
 
-// The slot of a dialog resource.
-TPlaneDialog SlotOf(std::string_view resource) {
-    for (size_t i = 0; i < PlaneDialogResources.size(); ++i)
-        if (resource == PlaneDialogResources[i]) return static_cast<TPlaneDialog>(i);
-    return TPlaneDialog::PointByCoordinates;
-}
-
 } // namespace
 
 // What the modules of this level reach the window through.
@@ -122,12 +115,10 @@ public:
         w_.Invalidate();
         w_.UpdateMenu(0);
     }
-    bool DialogMade(const char* resource) const override {
-        return w_.PlaneDialog(SlotOf(resource)) != nullptr;
-    }
+    bool DialogMade(const char* resource) const override { return w_.Dialogs().Find(resource) != nullptr; }
     void ShowDoUndoDialog(const char* resource, int16_t command, int16_t undoType, const std::string& text1,
                           const std::string& text2) override {
-        w_.ShowPlaneDialog(SlotOf(resource), [&] {
+        w_.Dialogs().Open(resource, [&] {
             return std::make_unique<TDoUndoDlg>(&w_, w_.DoUndoHost(), resource, command, undoType, text1,
                                                 text2);
         });
@@ -151,7 +142,7 @@ public:
     void EditColourSlot(int slot) override { w_.EditColorSlot(slot); }
     void UndoStep(int16_t stepType) override { w_.UndoRedo(stepType); }
     void ShowDialog(const char* resource, const std::function<std::unique_ptr<TDlg>()>& make) override {
-        w_.ShowPlaneDialog(SlotOf(resource), make);
+        w_.Dialogs().Open(resource, make);
     }
 
     // --- conics ---
@@ -160,7 +151,7 @@ public:
         w_.InvalidateBuffer(LayerFigure);
         w_.Invalidate();
     }
-    TDlg* Dialog(const char* resource) const override { return w_.PlaneDialog(SlotOf(resource)); }
+    TDlg* Dialog(const char* resource) const override { return w_.Dialogs().Find(resource); }
 
     // --- solids ---
     int16_t Evaluate(std::string& text, TVec3& value) override { return w_.Evaluate(text, value); }
@@ -210,6 +201,7 @@ TFigrEWin::TFigrEWin(TWindow* owner, std::string title, bool hyperbolic, bool ha
     data->defaultExt = r.extension;
     data->fileName = UntitledName();
     SetFileData(std::move(data));
+    AddDialogRefreshes();
     SetPrintFormat(2, true);
     kept_ = CurrentPlaneSettings();
     if (const TMenuItem* lineMenu = BarPopup(LineMenuPosition)) {
@@ -219,27 +211,23 @@ TFigrEWin::TFigrEWin(TWindow* owner, std::string title, bool hyperbolic, bool ha
     }
 }
 
-TFigrEWin::~TFigrEWin() = default;
+TFigrEWin::~TFigrEWin() {
+    // The plane's dialogs hold this window.
+    Dialogs().Clear();
+}
 
 // --- the modeless dialogs ------------------------------------------------------------------
 
 TDlg* TFigrEWin::PlaneDialog(TPlaneDialog which) const {
-    return planeDialogs_[static_cast<size_t>(which)].get();
+    return Dialogs().Find(PlaneDialogResource(which));
 }
 
 TDlg* TFigrEWin::ShowPlaneDialog(TPlaneDialog which, const std::function<std::unique_ptr<TDlg>()>& make) {
-    std::unique_ptr<TDlg>& slot = planeDialogs_[static_cast<size_t>(which)];
-    if (!slot && make) slot = make();
-    if (!slot) return nullptr;
-    if (!slot->IsCreated() && !slot->Create()) return nullptr;
-    slot->Show();
-    slot->ClearHidden();
-    return slot.get();
+    return Dialogs().Open(PlaneDialogResource(which), make);
 }
 
 void TFigrEWin::CleanupWindow() {
-    for (auto& dlg : planeDialogs_)
-        if (dlg) dlg->Destroy();
+    Dialogs().DestroyAll();
     TFigrDWin::CleanupWindow();
 }
 
@@ -393,14 +381,14 @@ TFigrEWin& TFigrEWin::Of(TCommandTarget& target) {
     return static_cast<TFigrEWin&>(target);
 }
 
-void TFigrEWin::RefreshObjectDialogs() {
-    if (Dragging()) return;
-    TFigrDWin::RefreshObjectDialogs();
-    if (auto* poincare = dynamic_cast<TCircDlg*>(PlaneDialog(TPlaneDialog::PoincareCircle));
-        poincare && poincare->IsCreated())
-        poincare->FillCircleLists();
-    if (TFillDlg* fill = FillDialog(); fill && fill->IsCreated() && fill->IsVisible() && !fill->IsHidden())
-        fill->Refresh();
+void TFigrEWin::AddDialogRefreshes() {
+    Dialogs().OnRefresh("POINCARE", [](TDlg& dlg) {
+        if (auto* poincare = dynamic_cast<TCircDlg*>(&dlg)) poincare->FillCircleLists();
+    });
+    Dialogs().OnRefresh("FILLDLG", [](TDlg& dlg) {
+        if (auto* fill = dynamic_cast<TFillDlg*>(&dlg); fill && fill->IsVisible() && !fill->IsHidden())
+            fill->Refresh();
+    });
 }
 
 bool TFigrEWin::DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures,
@@ -450,7 +438,7 @@ void TFigrEWin::StoreWindowValues() {
         v.slidersOpen[i] = SliderShown(static_cast<int>(i));
         v.lateSlidersOpen[i] = SliderShown(static_cast<int>(3 + i));
     }
-    v.toolbarOpen = toolbar_ && toolbar_->IsVisible();
+    v.toolbarOpen = Toolbar() && Toolbar()->IsVisible();
     const std::array<int16_t, PlaneSymbolCount> symbols = CurrentSymbols();
     std::copy_n(symbols.begin(), v.symbols.size(), v.symbols.begin());
     v.speed = AnimSettings().speed;

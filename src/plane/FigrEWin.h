@@ -58,7 +58,8 @@ struct TPlaneKindResources {
 };
 const TPlaneKindResources& PlaneKindResources(bool hyperbolic);
 
-// The modeless dialogs of the plane commands: one slot each in the window.
+// The modeless dialogs of the plane commands, by the resource they are keyed by in
+// the window's dialog table.
 enum class TPlaneDialog : uint8_t {
     Parallels,           // PARA
     CommonPerpendicular, // COMMPERP
@@ -102,7 +103,7 @@ public:
     void SetKindFactory(const TWindowFactory* factory) { kindFactory_ = factory; }
     const TWindowFactory* KindFactory() const { return kindFactory_; }
 
-    // --- the modeless dialogs of the plane commands ---
+    // --- the modeless dialogs of the plane commands (in the dialog table) ---
     // The dialog of a slot; nullptr until a command first opens it.
     TDlg* PlaneDialog(TPlaneDialog which) const;
     // Opens a slot's dialog: the first time `make` builds it and it is created; later
@@ -149,9 +150,6 @@ public:
     // The line menu's items that need a line (the submenus greyed by position) grey
     // their commands too, so that opening the line menu does not enable them again.
     TCommandEnabler QueryCommand(int id) override;
-    // The open circle dialogs of the window and the fill dialog (when shown) list
-    // the figure again; nothing while a point is dragged.
-    void RefreshObjectDialogs() override;
     // The lists' line of a circle.
     bool DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures,
                         bool withEquation) override;
@@ -245,7 +243,9 @@ private:
     void ReopenDocumentDialogs();
     bool documentDialogsPending_ = false;
     void LoadDocumentBackground();
-    std::array<std::unique_ptr<TDlg>, PlaneDialogCount> planeDialogs_;
+    // After a step the Poincaré circle dialog and the fill dialog (when shown) list
+    // the figure again, after the engine's dialogs (nothing while a point is dragged).
+    void AddDialogRefreshes();
     // The commands under the line menu's items that need a line.
     std::vector<int> commandsNeedingLines_;
 };

@@ -31,10 +31,9 @@ constexpr int CmSegments = 771, CmLines = 779, CmRays = 792, CmExtensions = 772,
 // The test window with the line dialogs in reach.
 class TLineWin : public TStubPlaneWin {
 public:
-    using TFigr10Win::altitudeDlg_;
-    using TFigr10Win::angleDlg_;
-    using TFigr10Win::intersectDlg_;
-    using TFigr10Win::perpendicularDlg_;
+    kv::TDoUndoDlg* LineDialog(const char* resource) const {
+        return Dialogs().Find<kv::TDoUndoDlg>(resource);
+    }
     using TStubPlaneWin::TStubPlaneWin;
 };
 
@@ -589,8 +588,8 @@ TEST_F(LineCommands, DialogsOpenWithTheirInitialTextsAndRunTheirDo) {
     // Without a line nothing opens.
     w.Command(CmPerpendicular);
     w.Command(CmIntersection);
-    EXPECT_EQ(w.perpendicularDlg_, nullptr);
-    EXPECT_EQ(w.intersectDlg_, nullptr);
+    EXPECT_EQ(w.LineDialog("PERP"), nullptr);
+    EXPECT_EQ(w.LineDialog("INTLL"), nullptr);
 
     Join("AB CD");
     w.Command(CmPerpendicular);
@@ -603,10 +602,10 @@ TEST_F(LineCommands, DialogsOpenWithTheirInitialTextsAndRunTheirDo) {
         int16_t command, undoType;
         const char *text1, *text2;
     } dialogs[] = {
-        {"PERP", w.perpendicularDlg_.get(), 3, 115, "AB", "F"},
-        {"ALTI", w.altitudeDlg_.get(), 4, 115, "AB", "C"},
-        {"DRANG", w.angleDlg_.get(), 1, 114, "AB", "60.0"},
-        {"INTLL", w.intersectDlg_.get(), 9, 103, "AB", "CD"},
+        {"PERP", w.LineDialog("PERP"), 3, 115, "AB", "F"},
+        {"ALTI", w.LineDialog("ALTI"), 4, 115, "AB", "C"},
+        {"DRANG", w.LineDialog("DRANG"), 1, 114, "AB", "60.0"},
+        {"INTLL", w.LineDialog("INTLL"), 9, 103, "AB", "CD"},
     };
     for (const auto& d : dialogs) {
         SCOPED_TRACE(d.name);
@@ -631,15 +630,15 @@ TEST_F(LineCommands, DialogsOpenWithTheirInitialTextsAndRunTheirDo) {
     EXPECT_EQ(w.LastRunOf(115)->step.refs[4], 4);
     EXPECT_EQ(kvtest::CountMessageBoxes(), 0);
     // "fechar" hides; the command shows the same dialog again.
-    TDoUndoDlg* perp = w.perpendicularDlg_.get();
+    TDoUndoDlg* perp = w.LineDialog("PERP");
     perp->UserClick(IdCancel);
     EXPECT_TRUE(perp->IsHidden());
     w.Command(CmPerpendicular);
-    EXPECT_EQ(w.perpendicularDlg_.get(), perp);
+    EXPECT_EQ(w.LineDialog("PERP"), perp);
     EXPECT_FALSE(perp->IsHidden());
     // "desfazer" takes the dialog's last step back.
     const int steps = w.History().Count();
-    w.intersectDlg_->UserClick(DoUndoUndoId);
+    w.LineDialog("INTLL")->UserClick(DoUndoUndoId);
     EXPECT_EQ(w.History().Count(), steps - 1);
     w.Destroy();
 }
@@ -650,9 +649,9 @@ TEST_F(LineCommands, PerpendicularsAndAnglesNeedRoomForAPoint) {
     ASSERT_EQ(w.Figure().LastPoint(), MaxPoints - 1);
     for (int command : {CmPerpendicular, CmAltitude, CmNewAngle})
         w.Command(command);
-    EXPECT_EQ(w.perpendicularDlg_, nullptr);
-    EXPECT_EQ(w.altitudeDlg_, nullptr);
-    EXPECT_EQ(w.angleDlg_, nullptr);
+    EXPECT_EQ(w.LineDialog("PERP"), nullptr);
+    EXPECT_EQ(w.LineDialog("ALTI"), nullptr);
+    EXPECT_EQ(w.LineDialog("DRANG"), nullptr);
 }
 
 // A spherical window: two lines meet twice, so an intersection names the point the

@@ -23,10 +23,9 @@ using kvtest::Settle;
 
 class TDialogWin : public kvtest::TStubPlaneWin {
 public:
-    using TFigr10Win::altitudeDlg_;
-    using TFigr10Win::angleDlg_;
-    using TFigr10Win::intersectDlg_;
-    using TFigr10Win::perpendicularDlg_;
+    kv::TDoUndoDlg* LineDialog(const char* resource) const {
+        return Dialogs().Find<kv::TDoUndoDlg>(resource);
+    }
 };
 
 TEST(LineDialogsOnScreen, EditsShowTheChosenTextsAndDoBuildsTheStep) {
@@ -48,10 +47,10 @@ TEST(LineDialogsOnScreen, EditsShowTheChosenTextsAndDoBuildsTheStep) {
         const char *text1, *text2, *label1;
         int16_t type;
     } dialogs[] = {
-        {"PERP", w.perpendicularDlg_.get(), "AB", "D", "perpendicular à reta", 115},
-        {"ALTI", w.altitudeDlg_.get(), "AB", "C", "perpendicular à reta", 115},
-        {"DRANG", w.angleDlg_.get(), "AB", "60.0", "reta inicial", 114},
-        {"INTLL", w.intersectDlg_.get(), "AB", "CD", "primeira reta", 103},
+        {"PERP", w.LineDialog("PERP"), "AB", "D", "perpendicular à reta", 115},
+        {"ALTI", w.LineDialog("ALTI"), "AB", "C", "perpendicular à reta", 115},
+        {"DRANG", w.LineDialog("DRANG"), "AB", "60.0", "reta inicial", 114},
+        {"INTLL", w.LineDialog("INTLL"), "AB", "CD", "primeira reta", 103},
     };
     for (const auto& d : dialogs) {
         SCOPED_TRACE(d.name);

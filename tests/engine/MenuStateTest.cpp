@@ -225,11 +225,11 @@ struct TToolbarHost : TToolHost {
 class TCheckTestWin : public TMenuAnimTestWin {
 public:
     TToolbarHost toolbarHost;
-    ~TCheckTestWin() override { toolbar_.reset(); }
+    ~TCheckTestWin() override { Dialogs().Remove("TOOLS2"); }
     TToolDlg* MakeToolbar() {
         toolbarHost.window = this;
-        toolbar_ = std::make_unique<TToolDlg>(this, toolbarHost, "TOOLS2");
-        return toolbar_->Create() ? toolbar_.get() : nullptr;
+        TDlg* toolbar = Dialogs().Put("TOOLS2", std::make_unique<TToolDlg>(this, toolbarHost, "TOOLS2"));
+        return toolbar->Create() ? static_cast<TToolDlg*>(toolbar) : nullptr;
     }
 };
 

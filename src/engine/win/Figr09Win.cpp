@@ -12,7 +12,7 @@ namespace kv {
 
 // --- the current-style box -----------------------------------------------------------------
 
-TCTSDlg::TCTSDlg(TFigr09Win& window) : TDlg(&window, "CTSDLG"), window_(window) {}
+TCTSDlg::TCTSDlg(TFigr09Win& window) : TDlg(&window, StyleBoxResource), window_(window) {}
 
 void TCTSDlg::SetupWindow() {
     TDlg::SetupWindow();
@@ -69,22 +69,29 @@ TFigr09Win::TFigr09Win(TWindow* owner, std::string title, const TFigureCapacitie
         if (lineStyleNames_[static_cast<size_t>(i)].size() > 40)
             lineStyleNames_[static_cast<size_t>(i)].resize(40);
     }
-    styleBox_ = std::make_unique<TCTSDlg>(*this);
-    styleBox_->SetRememberedPos(&styleBoxPos_);
+    Dialogs().Put(StyleBoxResource, std::make_unique<TCTSDlg>(*this))->SetRememberedPos(&styleBoxPos_);
 }
 
-TFigr09Win::~TFigr09Win() = default;
+TFigr09Win::~TFigr09Win() {
+    // The box remembers its place in this level's members.
+    Dialogs().Clear();
+}
+
+TPenAttr TFigr09Win::StyleBoxPen() const {
+    const auto* box = Dialogs().Find<TCTSDlg>(StyleBoxResource);
+    return box ? box->Pen() : TPenAttr{0, 1, 0};
+}
 
 void TFigr09Win::CleanupWindow() {
     // The box goes with the window; the object stays for a window created again.
-    if (styleBox_) styleBox_->Destroy();
+    if (TCTSDlg* box = StyleBox()) box->Destroy();
     TFigrWin::CleanupWindow();
 }
 
 void TFigr09Win::SetupWindow() {
     TFigrWin::SetupWindow();
     // Created hidden; the command shows it.
-    if (styleBox_->Create()) styleBox_->Hide();
+    if (TCTSDlg* box = StyleBox(); box && box->Create()) box->Hide();
 }
 
 void TFigr09Win::SetupCommands(TCommandTable& table) {
@@ -93,9 +100,10 @@ void TFigr09Win::SetupCommands(TCommandTable& table) {
 }
 
 void TFigr09Win::CmCurrentStyle() {
-    if (!styleBox_->IsCreated() && !styleBox_->Create()) return;
-    styleBox_->Show();
-    styleBox_->ClearHidden();
+    TCTSDlg* box = StyleBox();
+    if (!box || (!box->IsCreated() && !box->Create())) return;
+    box->Show();
+    box->ClearHidden();
 }
 
 const std::string& TFigr09Win::LineStyleName(int style) const {

@@ -27,6 +27,7 @@ class TFigr09Win;
 inline constexpr int CmCurrentStyleId = 879;
 inline constexpr int StyleBoxCaptionString = 232; // "atributos"
 inline constexpr int LineStyleNameString = 173;   // "sólido" .. "invisível": 173 + style
+inline constexpr const char* StyleBoxResource = "CTSDLG";
 
 // "CTSDLG": the current drawing style. Modeless, created when the window is set up;
 // construction commands copy its pen into their steps.
@@ -91,8 +92,8 @@ public:
     const TPenAttr& CurrentStyle() const { return Figure().currentStyle; }
     void SetCurrentStyle(const TStep& step, int k) { Figure().SetCurrentStyle(step, k); }
     // The style box's pen, which new steps take (colour, width, style).
-    TPenAttr StyleBoxPen() const { return styleBox_ ? styleBox_->Pen() : TPenAttr{0, 1, 0}; }
-    TCTSDlg* StyleBox() { return styleBox_.get(); }
+    TPenAttr StyleBoxPen() const;
+    TCTSDlg* StyleBox() { return Dialogs().Find<TCTSDlg>(StyleBoxResource); }
     // Shows the style box ("&Editar > Atri&butos ...").
     void CmCurrentStyle();
 
@@ -145,7 +146,6 @@ private:
     std::unique_ptr<TExecEnvironment> environment_;
     std::unique_ptr<TExecutorTable> executors_;
     std::array<std::string, 6> lineStyleNames_;
-    std::unique_ptr<TCTSDlg> styleBox_;
     TDlgPos styleBoxPos_;
 };
 

@@ -165,7 +165,7 @@ std::span<const TFigr10Win::TMenuCheck> TFigr10Win::MenuChecks() {
         {FillModeNotXor, [](W w) { return w.state_.fillMode == FillModeNotXor; }},
         {FillModeXor, [](W w) { return w.state_.fillMode == FillModeXor; }},
         {750, [](W w) { return w.state_.allowMouseDelete; }},
-        {1149, [](W w) { return w.toolbar_ && w.toolbar_->IsVisible(); }},
+        {1149, [](W w) { return w.Toolbar() && w.Toolbar()->IsVisible(); }},
         {1133, [](W w) { return w.EngineModel().tracedPoints[0] >= 0; }},
         {1170,
          [](W w) {
@@ -184,8 +184,16 @@ void TFigr10Win::CeMenuCheck(TCommandEnabler& ce) {
 void TFigr10Win::UpdateMenu(int redraw) {
     for (const TMenuCheck& check : MenuChecks())
         CheckMenu(check.command, check.checked(*this));
-    if (toolbar_ && toolbar_->IsVisible()) toolbar_->ShowMode();
+    if (TToolDlg* toolbar = Toolbar(); toolbar && toolbar->IsVisible()) toolbar->ShowMode();
     TFigr09Win::UpdateMenu(redraw);
+}
+
+const char* TFigr10Win::ToolbarResource() const {
+    return Figure().Geometry() == TFigureGeometry::Space ? "TOOLS3" : "TOOLS2";
+}
+
+TToolDlg* TFigr10Win::Toolbar() const {
+    return Dialogs().Find<TToolDlg>(ToolbarResource());
 }
 
 void TFigr10Win::SetupMenuCommands(TCommandTable& table) {
@@ -231,19 +239,27 @@ bool TFigr10Win::TakeParameterChange() {
 
 // --- sliders -----------------------------------------------------------------------------------
 
+std::string TFigr10Win::SliderKey(int variable) {
+    if (variable == AnimTimeVariable) return SlideTimeResource;
+    return std::string(SlideResource) + "#" + std::to_string(variable);
+}
+
 TSlideDlg* TFigr10Win::VariableSlider(int variable) {
     if (variable < 0 || variable >= AnimVariableCount) return nullptr;
-    return sliders_[static_cast<size_t>(variable)].get();
+    return Dialogs().Find<TSlideDlg>(SliderKey(variable));
 }
 
 void TFigr10Win::ShowVariableSlider(int variable) {
     if (variable < 0 || variable >= AnimVariableCount) return;
-    std::unique_ptr<TSlideDlg>& slider = sliders_[static_cast<size_t>(variable)];
+    const std::string key = SliderKey(variable);
+    TSlideDlg* slider = Dialogs().Find<TSlideDlg>(key);
     if (!slider) {
-        slider = std::make_unique<TSlideDlg>(
-            this, slideHost_, variable == AnimTimeVariable ? SlideTimeResource : SlideResource, variable);
+        slider = static_cast<TSlideDlg*>(Dialogs().Put(
+            key, std::make_unique<TSlideDlg>(this, slideHost_,
+                                             variable == AnimTimeVariable ? SlideTimeResource : SlideResource,
+                                             variable)));
         if (!slider->Create()) {
-            slider.reset();
+            Dialogs().Remove(key);
             ShowCode(CodeLowMemory);
             return;
         }

@@ -60,15 +60,7 @@ void TFigr10Win::CleanupWindow() {
     KillTimer(TraceUpdateTimer);
     // The children go off the screen with the window; the objects stay for a
     // window created again.
-    if (toolbar_) toolbar_->Destroy();
-    for (auto& dlg : relativeDlgs_)
-        if (dlg) dlg->Destroy();
-    for (TDlg* dlg : {static_cast<TDlg*>(intersectDlg_.get()), swapDlg_.get(),
-                      static_cast<TDlg*>(divideDlg_.get()), static_cast<TDlg*>(angleDlg_.get()),
-                      static_cast<TDlg*>(perpendicularDlg_.get()), static_cast<TDlg*>(altitudeDlg_.get())})
-        if (dlg) dlg->Destroy();
-    for (auto& slider : sliders_)
-        if (slider) slider->Destroy();
+    Dialogs().DestroyAll();
     for (auto& list : listWindows_)
         if (list) {
             list->ForgetOwner();

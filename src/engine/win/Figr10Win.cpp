@@ -17,7 +17,10 @@ TFigr10Win::TFigr10Win(TWindow* owner, std::string title, const TFigureCapacitie
                        std::unique_ptr<TEngineModel> model)
     : TFigr09Win(owner, std::move(title), capacities, std::move(model)) {}
 
-TFigr10Win::~TFigr10Win() = default;
+TFigr10Win::~TFigr10Win() {
+    // The dialogs hold this level's hosts.
+    Dialogs().Clear();
+}
 
 int16_t TFigr10Win::ResetObjectTables() {
     return Figure().ResetObjectTables();

@@ -71,7 +71,10 @@ public:
     TMacroPointList& TracedPoints() { return EngineModel().tracedPoints; }
     std::vector<TTraceMark>& TraceMarks() { return traceMarks_; }
     std::vector<TDataSample>& DataSamples() { return dataSamples_; }
-    TToolDlg* Toolbar() { return toolbar_.get(); }
+    // The mouse-mode toolbar (the solid windows' has buttons of their own); null
+    // until first shown.
+    const char* ToolbarResource() const;
+    TToolDlg* Toolbar() const;
     TTextWin* ListWindow(TListWindow which) { return listWindows_[static_cast<size_t>(which)].get(); }
 
     // Clears the tables before the history is replayed; returns the point slots
@@ -321,6 +324,9 @@ public:
     bool TakeParameterChange();
 
     // --- sliders ---
+    // The key of variable 0..6's slider in the dialog table: the six variables share
+    // one resource.
+    static std::string SliderKey(int variable);
     // The slider of variable 0..6, made on first use and shown.
     virtual void ShowVariableSlider(int variable);
     TSlideDlg* VariableSlider(int variable);
@@ -576,19 +582,9 @@ private:
 protected:
     // The replayer over the window's figure (made again when a document replaced it).
     TReplayer& Replayer();
-    // The modeless children. Made on first use (a second request shows the dialog);
-    // the list windows at set-up.
-    std::vector<TTraceMark> traceMarks_;                      // newest last
-    std::array<std::unique_ptr<TDoUndoDlg>, 3> relativeDlgs_; // RELCOO1..3
-    std::unique_ptr<TDoUndoDlg> intersectDlg_;                // INTLL
-    std::unique_ptr<TDlg> swapDlg_;                           // SWAPBOX
-    std::unique_ptr<TDoUndoDlg> divideDlg_;                   // CDIVIS
-    std::unique_ptr<TDoUndoDlg> angleDlg_;                    // DRANG
-    std::unique_ptr<TDoUndoDlg> perpendicularDlg_;            // PERP
-    std::unique_ptr<TDoUndoDlg> altitudeDlg_;                 // ALTI
-    std::unique_ptr<TToolDlg> toolbar_;
+    // The list windows, made at set-up (the modeless dialogs are in the dialog table).
+    std::vector<TTraceMark> traceMarks_; // newest last
     std::vector<TDataSample> dataSamples_;
-    std::array<std::unique_ptr<TSlideDlg>, 7> sliders_; // # $ @ & % ? and TIME
     std::array<std::unique_ptr<TTextWin>, 5> listWindows_;
 
 private:

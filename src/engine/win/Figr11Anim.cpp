@@ -190,7 +190,7 @@ int16_t TFigr11Win::SetScrollSteps(std::string_view shortSteps, std::string_view
     settings.pageSize = steps / medium;
     SetModified(true);
     for (int i = 0; i < AnimTimeVariable; ++i)
-        if (sliders_[static_cast<size_t>(i)]) sliders_[static_cast<size_t>(i)]->SetupScroll();
+        if (TSlideDlg* slider = VariableSlider(i)) slider->SetupScroll();
     return 0;
 }
 

@@ -140,11 +140,12 @@ int SharedPoints(const int16_t* a, int na, const int16_t* b, int nb, int16_t& fi
 }
 
 // Shows a modeless dialog, making it on first use.
-template <class D, class Make> void ShowModeless(std::unique_ptr<D>& dlg, Make make) {
+template <class Make> void ShowModeless(TDialogTable& dialogs, const std::string& key, Make make) {
+    TDlg* dlg = dialogs.Find(key);
     if (!dlg) {
-        dlg = make();
+        dlg = dialogs.Put(key, make());
         if (!dlg->Create()) {
-            dlg.reset();
+            dialogs.Remove(key);
             return;
         }
     }
@@ -322,7 +323,7 @@ void TFigr11Win::CmDivideCircle() {
     if (Figure().LastCircle() < 0 || Figure().LastPoint() >= MaxPoints - 1) return;
     std::string name;
     CircleName(Figure().LastCircle(), name);
-    ShowLineDialog(divideDlg_, "CDIVIS", 8, 102, name, "60.0");
+    ShowLineDialog("CDIVIS", 8, 102, name, "60.0");
 }
 
 int16_t TFigr11Win::DoDivideCircle(const std::string& labels, const std::string& angle) {
@@ -352,17 +353,16 @@ int16_t TFigr11Win::DoDivideCircle(const std::string& labels, const std::string&
 
 void TFigr11Win::ShowRelativeDialog(int k) {
     if (k < 1 || k > 3 || Figure().LastPoint() >= MaxPoints - 1) return;
-    std::unique_ptr<TDoUndoDlg>& dlg = relativeDlgs_[static_cast<size_t>(k - 1)];
     const bool solid = Figure().IsThreeDimensional() && !Figure().IsSpherical();
     const int16_t undoType = solid || k == 3 ? 401 : k == 1 ? 101 : 106;
     std::string labels;
     LastLabelsText(labels, k + 1, k + 1);
     const std::string fraction = "1/" + std::to_string(k + 1);
     const std::string texts[3] = {fraction, k >= 2 ? fraction : "", k >= 3 ? fraction : ""};
-    ShowModeless(dlg, [&] {
-        return std::make_unique<TDoUndoDlg>(this, DoUndoHost(), "RELCOO" + std::to_string(k),
-                                            static_cast<int16_t>(k + 4), undoType, labels, texts[0], texts[1],
-                                            texts[2]);
+    const std::string resource = "RELCOO" + std::to_string(k);
+    ShowModeless(Dialogs(), resource, [&] {
+        return std::make_unique<TDoUndoDlg>(this, DoUndoHost(), resource, static_cast<int16_t>(k + 4),
+                                            undoType, labels, texts[0], texts[1], texts[2]);
     });
 }
 
@@ -472,7 +472,7 @@ void TFigr11Win::PastePoints() {
 
 void TFigr11Win::CmCircleOrArc() {
     if (Figure().LastPoint() < 0 || Figure().LastPoint() >= MaxPoints - 1) return;
-    ShowModeless(circleDlg_, [&] { return std::make_unique<TArcDlg>(this, ConstructionDlgHost()); });
+    ShowModeless(Dialogs(), "CENRAD", [&] { return std::make_unique<TArcDlg>(this, ConstructionDlgHost()); });
 }
 
 int16_t TFigr11Win::MakeCircleOrArc(int kind, const TArcTexts& texts, bool option) {
@@ -823,7 +823,7 @@ void TFigr11Win::CmLineAttributes() {
 void TFigr11Win::CmAttachRegular() {
     std::string line, unused;
     if (!SuggestLineLabels(Figure(), line, SuggestOneLine, unused)) return;
-    ShowLineDialog(attachDlg_, "GLUEREG", 14, 149, "4", line);
+    ShowLineDialog("GLUEREG", 14, 149, "4", line);
 }
 
 int16_t TFigr11Win::DoAttachRegularPolygon(const std::string& sides, const std::string& labels) {
@@ -866,44 +866,37 @@ int16_t TFigr11Win::DoAttachRegularPolygon(const std::string& sides, const std::
 // --- the circle dialogs -----------------------------------------------------------------------------
 
 void TFigr11Win::CmSoddy() {
-    ShowModeless(soddyDlg_, [&] { return std::make_unique<TSoddyDlg>(this, ConstructionDlgHost()); });
+    ShowModeless(Dialogs(), "SODDY",
+                 [&] { return std::make_unique<TSoddyDlg>(this, ConstructionDlgHost()); });
 }
 
 void TFigr11Win::CmCircleRing() {
-    ShowModeless(ringDlg_, [&] { return std::make_unique<TRingDlg>(this, ConstructionDlgHost()); });
+    ShowModeless(Dialogs(), "CIRRING",
+                 [&] { return std::make_unique<TRingDlg>(this, ConstructionDlgHost()); });
 }
 
 void TFigr11Win::CmCommonTangents() {
-    ShowModeless(commonTangentDlg_,
+    ShowModeless(Dialogs(), "TANCC",
                  [&] { return std::make_unique<TCircCircDlg>(this, ConstructionDlgHost(), true); });
 }
 
 void TFigr11Win::CmTangents() {
-    ShowModeless(tangentDlg_, [&] { return std::make_unique<TTanDlg>(this, ConstructionDlgHost()); });
+    ShowModeless(Dialogs(), "TANBOX", [&] { return std::make_unique<TTanDlg>(this, ConstructionDlgHost()); });
 }
 
 void TFigr11Win::CmLineCircle() {
-    ShowModeless(lineCircleDlg_, [&] { return std::make_unique<TLCIntDlg>(this, ConstructionDlgHost()); });
+    ShowModeless(Dialogs(), "INTLC",
+                 [&] { return std::make_unique<TLCIntDlg>(this, ConstructionDlgHost()); });
 }
 
 void TFigr11Win::CmCircleCircle() {
-    ShowModeless(circleCircleDlg_,
+    ShowModeless(Dialogs(), "INTCC",
                  [&] { return std::make_unique<TCircCircDlg>(this, ConstructionDlgHost(), false); });
 }
 
 void TFigr11Win::CmDeleteCircle() {
-    ShowModeless(deleteCircleDlg_,
+    ShowModeless(Dialogs(), "DELCIRC",
                  [&] { return std::make_unique<TDelCircDlg>(this, ConstructionDlgHost()); });
-}
-
-void TFigr11Win::RefreshObjectDialogs() {
-    TFigr10Win::RefreshObjectDialogs();
-    for (TCircDlg* dlg :
-         {static_cast<TCircDlg*>(tangentDlg_.get()), static_cast<TCircDlg*>(commonTangentDlg_.get()),
-          static_cast<TCircDlg*>(deleteCircleDlg_.get()), static_cast<TCircDlg*>(lineCircleDlg_.get()),
-          static_cast<TCircDlg*>(circleCircleDlg_.get()), static_cast<TCircDlg*>(soddyDlg_.get())})
-        if (dlg && dlg->IsCreated()) dlg->FillCircleLists();
-    if (ringDlg_ && ringDlg_->IsCreated()) ringDlg_->RefreshUndo();
 }
 
 // --- the window as the dialogs see it -------------------------------------------------------------

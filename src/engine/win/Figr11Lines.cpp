@@ -158,13 +158,11 @@ void AskLines(TFigr10Win& w, int16_t type) {
     if (code > 0) w.ShowCode(code);
 }
 
-void ShowDoUndo(TFigr10Win& w, std::unique_ptr<TDoUndoDlg>& slot, const char* resource, int16_t command,
-                int16_t undoType, const std::string& text1, const std::string& text2) {
-    if (!slot)
-        slot = std::make_unique<TDoUndoDlg>(&w, w.DoUndoHost(), resource, command, undoType, text1, text2);
-    if (!slot->IsCreated() && !slot->Create()) return;
-    slot->Show();
-    slot->ClearHidden();
+void ShowDoUndo(TFigr10Win& w, const char* resource, int16_t command, int16_t undoType,
+                const std::string& text1, const std::string& text2) {
+    w.Dialogs().Open(resource, [&] {
+        return std::make_unique<TDoUndoDlg>(&w, w.DoUndoHost(), resource, command, undoType, text1, text2);
+    });
 }
 
 } // namespace
@@ -178,7 +176,7 @@ void TFigr10Win::EnterSegments() {
 void TFigr10Win::ShowLineIntersectionDialog() {
     std::string first, second;
     if (!SuggestLineLabels(Figure(), first, SuggestTwoLines, second)) return;
-    ShowDoUndo(*this, intersectDlg_, "INTLL", DialogIntersection, StepIntersectLines, first, second);
+    ShowDoUndo(*this, "INTLL", DialogIntersection, StepIntersectLines, first, second);
 }
 
 // --- commands ---
@@ -210,9 +208,9 @@ bool TFigr11Win::PointTableFull() const {
     return Figure().LastPoint() >= MaxPoints - 1;
 }
 
-void TFigr11Win::ShowLineDialog(std::unique_ptr<TDoUndoDlg>& slot, const char* resource, int16_t command,
-                                int16_t undoType, const std::string& text1, const std::string& text2) {
-    ShowDoUndo(*this, slot, resource, command, undoType, text1, text2);
+void TFigr11Win::ShowLineDialog(const char* resource, int16_t command, int16_t undoType,
+                                const std::string& text1, const std::string& text2) {
+    ShowDoUndo(*this, resource, command, undoType, text1, text2);
 }
 
 void TFigr11Win::ConstructLinesFromLabels(int16_t type) {
@@ -463,19 +461,19 @@ void TFigr11Win::CmPerpendicular() {
     if (PointTableFull() || !SuggestLineLabels(Figure(), line, SuggestOneLine, unused)) return;
     std::string point;
     LabelOf(Figure().LastPoint(), point);
-    ShowLineDialog(perpendicularDlg_, "PERP", DialogPerpendicular, StepPerpendicular, line, point);
+    ShowLineDialog("PERP", DialogPerpendicular, StepPerpendicular, line, point);
 }
 
 void TFigr11Win::CmAltitude() {
     std::string line, point;
     if (PointTableFull() || !SuggestLineLabels(Figure(), line, SuggestLineAndPoint, point)) return;
-    ShowLineDialog(altitudeDlg_, "ALTI", DialogAltitude, StepPerpendicular, line, point);
+    ShowLineDialog("ALTI", DialogAltitude, StepPerpendicular, line, point);
 }
 
 void TFigr11Win::CmNewAngle() {
     std::string line, unused;
     if (PointTableFull() || !SuggestLineLabels(Figure(), line, SuggestOneLine, unused)) return;
-    ShowLineDialog(angleDlg_, "DRANG", DialogAngle, StepAngleByValue, line, "60.0");
+    ShowLineDialog("DRANG", DialogAngle, StepAngleByValue, line, "60.0");
 }
 
 void TFigr11Win::CmLineIntersection() {

@@ -98,7 +98,7 @@ void TFigr11Win::SetupOptionCommands(TCommandTable& table) {
 void TFigr11Win::CmMouseMode(int id) {
     SetMouseMode(static_cast<int16_t>(id));
     UpdateMenu(0);
-    if (toolbar_ && toolbar_->IsVisible()) toolbar_->ShowMode();
+    if (TToolDlg* toolbar = Toolbar(); toolbar && toolbar->IsVisible()) toolbar->ShowMode();
 }
 
 std::span<const int> TFigr11Win::TWindowToolHost::HiddenToolButtons() const {
@@ -106,14 +106,12 @@ std::span<const int> TFigr11Win::TWindowToolHost::HiddenToolButtons() const {
 }
 
 void TFigr11Win::ShowToolbar() {
-    if (!toolbar_) {
-        const bool space = Figure().Geometry() == TFigureGeometry::Space;
-        toolbar_ = std::make_unique<TToolDlg>(this, toolHost_, space ? "TOOLS3" : "TOOLS2");
-    }
-    if (!toolbar_->IsCreated() && !toolbar_->Create()) return;
-    toolbar_->Show();
-    toolbar_->ClearHidden();
-    toolbar_->ShowMode();
+    auto* toolbar = static_cast<TToolDlg*>(Dialogs().Make(
+        ToolbarResource(), [&] { return std::make_unique<TToolDlg>(this, toolHost_, ToolbarResource()); }));
+    if (!toolbar->IsCreated() && !toolbar->Create()) return;
+    toolbar->Show();
+    toolbar->ClearHidden();
+    toolbar->ShowMode();
     UpdateMenu(0);
 }
 
@@ -269,16 +267,13 @@ void TFigr11Win::CmLabelsBeside() {
 }
 
 void TFigr11Win::CmSwapLabels() {
-    if (!swapDlg_) {
+    Dialogs().Open("SWAPBOX", [&] {
         std::string first, last;
         LabelOf(0, first);
         LabelOf(Figure().LastPoint(), last);
-        swapDlg_ = std::make_unique<TDoUndoDlg>(this, DoUndoHost(), "SWAPBOX", SwapCommandType,
-                                                SwapUndoStepType, first, last);
-    }
-    if (!swapDlg_->IsCreated() && !swapDlg_->Create()) return;
-    swapDlg_->Show();
-    swapDlg_->ClearHidden();
+        return std::make_unique<TDoUndoDlg>(this, DoUndoHost(), "SWAPBOX", SwapCommandType, SwapUndoStepType,
+                                            first, last);
+    });
 }
 
 // --- header, display characters, undo, functions, export, macro -------------------------------
@@ -328,11 +323,12 @@ void TFigr11Win::TWindowFuncHost::RebuildFigure() {
 }
 
 void TFigr11Win::CmFunctions() {
-    if (!functionDlg_) functionDlg_ = std::make_unique<TFuncDlg>(this, funcHost_);
-    if (!functionDlg_->IsCreated() && !functionDlg_->Create()) return;
-    functionDlg_->Refresh();
-    functionDlg_->Show();
-    functionDlg_->ClearHidden();
+    auto* dlg = static_cast<TFuncDlg*>(
+        Dialogs().Make("FNLIB", [&] { return std::make_unique<TFuncDlg>(this, funcHost_); }));
+    if (!dlg->IsCreated() && !dlg->Create()) return;
+    dlg->Refresh();
+    dlg->Show();
+    dlg->ClearHidden();
 }
 
 void TFigr11Win::CmPictex() {

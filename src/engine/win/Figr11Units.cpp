@@ -335,13 +335,14 @@ void TFigr11Win::CmRandomPolygon(int id) {
 // --- the copy of a subfigure ----------------------------------------------------------------
 
 void TFigr11Win::CmCopySubfigure() {
-    if (!copyDlg_) copyDlg_ = std::make_unique<TCopyDlg>(this, ConstructionDlgHost());
-    if (!copyDlg_->IsCreated() && !copyDlg_->Create()) return;
+    TDlg* dlg =
+        Dialogs().Make("COPY", [&] { return std::make_unique<TCopyDlg>(this, ConstructionDlgHost()); });
+    if (!dlg->IsCreated() && !dlg->Create()) return;
     std::string range;
     DefinedLabelRange(range);
-    copyDlg_->SetItemText(CopyPointsId, range);
-    copyDlg_->Show();
-    copyDlg_->ClearHidden();
+    dlg->SetItemText(CopyPointsId, range);
+    dlg->Show();
+    dlg->ClearHidden();
 }
 
 int16_t TFigr11Win::CopySubfigure(std::string_view points, std::string_view factor, bool rotate) {
@@ -427,13 +428,10 @@ void TFigr11Win::CmMirror() {
 void TFigr11Win::ShowMirrorDialog() {
     std::string mirror;
     if (!DefinedLabelsText(mirror, 2)) return;
-    if (!mirrorDlg_) {
-        mirrorDlg_ = std::make_unique<TDoUndoDlg>(this, DoUndoHost(), "MIRRA", int16_t{16}, int16_t{147},
-                                                  mirror, TransformSelectionText());
-    }
-    if (!mirrorDlg_->IsCreated() && !mirrorDlg_->Create()) return;
-    mirrorDlg_->Show();
-    mirrorDlg_->ClearHidden();
+    Dialogs().Open("MIRRA", [&] {
+        return std::make_unique<TDoUndoDlg>(this, DoUndoHost(), "MIRRA", int16_t{16}, int16_t{147}, mirror,
+                                            TransformSelectionText());
+    });
 }
 
 int16_t TFigr11Win::DoReflection(const std::string& mirror, const std::string& selection) {
@@ -507,18 +505,20 @@ void TFigr11Win::CmRestoreFigureView() {
 
 void TFigr11Win::CmFillRegions() {
     if (!fillHost_) fillHost_ = std::make_shared<TUnitFillHost>(*this);
-    if (!fillDlg_) fillDlg_ = std::make_unique<TFillDlg>(this, *fillHost_);
-    if (!fillDlg_->IsCreated()) {
-        if (!fillDlg_->Create()) return;
-    } else if (fillDlg_->IsHidden()) {
-        fillDlg_->Refresh();
+    auto* fill = static_cast<TFillDlg*>(
+        Dialogs().Make("FILLDLG", [&] { return std::make_unique<TFillDlg>(this, *fillHost_); }));
+    if (!fill->IsCreated()) {
+        if (!fill->Create()) return;
+    } else if (fill->IsHidden()) {
+        fill->Refresh();
     }
-    fillDlg_->Show();
-    fillDlg_->ClearHidden();
+    fill->Show();
+    fill->ClearHidden();
 }
 
 void TFigr11Win::AddFillPointAt(TPoint pixel) {
-    if (!fillDlg_) return;
+    TFillDlg* fill = FillDialog();
+    if (!fill) return;
     TVec2 at;
     PixelToWorld(pixel, &at);
     const Real pixelWidth = fabsl(PixelToWorldX(1) - PixelToWorldX(0));
@@ -526,11 +526,11 @@ void TFigr11Win::AddFillPointAt(TPoint pixel) {
     if (point < 0) return;
     std::string label;
     LabelOf(point, label);
-    fillDlg_->AddPointLabel(label);
+    fill->AddPointLabel(label);
 }
 
 bool TFigr11Win::OfferClickToFillDialog(TPoint pixel) {
-    if (!fillDlg_ || !fillDlg_->WantsMouseClicks()) return false;
+    if (TFillDlg* fill = FillDialog(); !fill || !fill->WantsMouseClicks()) return false;
     AddFillPointAt(pixel);
     return true;
 }
@@ -538,7 +538,7 @@ bool TFigr11Win::OfferClickToFillDialog(TPoint pixel) {
 void TFigr11Win::CopyFillToImages() {
     TFillRegionList& fills = Figure().fillRegions;
     if (kv::CopyFillToImages(Figure(), GeometryHooks().Images(), fills, CommandState().fillCopy) == 0) return;
-    if (fillDlg_ && fillDlg_->IsCreated()) fillDlg_->FillRegionList();
+    if (TFillDlg* fill = FillDialog(); fill && fill->IsCreated()) fill->FillRegionList();
     InvalidateBuffer(FigureLayer);
     Invalidate();
 }

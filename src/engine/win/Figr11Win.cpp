@@ -1,5 +1,6 @@
 #include "engine/win/Figr11Win.h"
 
+#include <string>
 #include <utility>
 
 #include "engine/dialogs/CircDlg.h"
@@ -13,9 +14,66 @@ namespace kv {
 
 TFigr11Win::TFigr11Win(TWindow* owner, std::string title, const TFigureCapacities& capacities,
                        std::unique_ptr<TEngineModel> model)
-    : TFigr10Win(owner, std::move(title), capacities, std::move(model)) {}
+    : TFigr10Win(owner, std::move(title), capacities, std::move(model)) {
+    // A step changes what the circle dialogs list and what the ring dialog can undo.
+    for (const char* resource : {"TANBOX", "TANCC", "DELCIRC", "INTLC", "INTCC", "SODDY"})
+        Dialogs().OnRefresh(resource, [](TDlg& dlg) {
+            if (auto* circles = dynamic_cast<TCircDlg*>(&dlg)) circles->FillCircleLists();
+        });
+    Dialogs().OnRefresh("CIRRING", [](TDlg& dlg) {
+        if (auto* ring = dynamic_cast<TRingDlg*>(&dlg)) ring->RefreshUndo();
+    });
+}
 
-TFigr11Win::~TFigr11Win() = default;
+TFigr11Win::~TFigr11Win() {
+    // The dialogs hold this level's hosts.
+    Dialogs().Clear();
+}
+
+// --- the modeless dialogs of this level ----------------------------------------------------
+
+TDoUndoDlg* TFigr11Win::DivideDialog() const {
+    return Dialogs().Find<TDoUndoDlg>("CDIVIS");
+}
+TDoUndoDlg* TFigr11Win::RelativeDialog(int k) const {
+    return Dialogs().Find<TDoUndoDlg>("RELCOO" + std::to_string(k));
+}
+TDoUndoDlg* TFigr11Win::AttachDialog() const {
+    return Dialogs().Find<TDoUndoDlg>("GLUEREG");
+}
+TArcDlg* TFigr11Win::ArcDialog() const {
+    return Dialogs().Find<TArcDlg>("CENRAD");
+}
+TCircCircDlg* TFigr11Win::CommonTangentDialog() const {
+    return Dialogs().Find<TCircCircDlg>("TANCC");
+}
+TCircCircDlg* TFigr11Win::CircleCircleDialog() const {
+    return Dialogs().Find<TCircCircDlg>("INTCC");
+}
+TLCIntDlg* TFigr11Win::LineCircleDialog() const {
+    return Dialogs().Find<TLCIntDlg>("INTLC");
+}
+TTanDlg* TFigr11Win::TangentDialog() const {
+    return Dialogs().Find<TTanDlg>("TANBOX");
+}
+TDelCircDlg* TFigr11Win::DeleteCircleDialog() const {
+    return Dialogs().Find<TDelCircDlg>("DELCIRC");
+}
+TSoddyDlg* TFigr11Win::SoddyDialog() const {
+    return Dialogs().Find<TSoddyDlg>("SODDY");
+}
+TRingDlg* TFigr11Win::RingDialog() const {
+    return Dialogs().Find<TRingDlg>("CIRRING");
+}
+TFillDlg* TFigr11Win::FillDialog() const {
+    return Dialogs().Find<TFillDlg>("FILLDLG");
+}
+TCopyDlg* TFigr11Win::CopyDialog() const {
+    return Dialogs().Find<TCopyDlg>("COPY");
+}
+TDoUndoDlg* TFigr11Win::MirrorDialog() const {
+    return Dialogs().Find<TDoUndoDlg>("MIRRA");
+}
 
 void TFigr11Win::SetupCommands(TCommandTable& table) {
     TFigr10Win::SetupCommands(table);

@@ -104,8 +104,8 @@ protected:
 
 private:
     // Opens (first use) or shows one of the line dialogs.
-    void ShowLineDialog(std::unique_ptr<TDoUndoDlg>& slot, const char* resource, int16_t command,
-                        int16_t undoType, const std::string& text1, const std::string& text2);
+    void ShowLineDialog(const char* resource, int16_t command, int16_t undoType, const std::string& text1,
+                        const std::string& text2);
     // Asks for a list in the one-line prompt and runs the operation on it; a
     // positive code is shown. Cancelling does nothing.
     void AskList(int caption, int prompt, int size, int16_t (TFigr11Win::*operation)(std::string_view),
@@ -153,22 +153,20 @@ public:
                              const std::string& text2, const std::string& text3) override;
     int16_t DoAttachRegularPolygon(const std::string& sides, const std::string& labels) override;
     int16_t DoCircleRing(const std::string& inner, const std::string& outer, int count, int mode) override;
-    // Refills the circle lists of the open circle dialogs.
-    void RefreshObjectDialogs() override;
     // The window as the construction dialogs see it.
     TConstructionDlgHost& ConstructionDlgHost();
     // The dialogs of this section, null until first opened.
-    TDoUndoDlg* DivideDialog() { return divideDlg_.get(); }
-    TDoUndoDlg* RelativeDialog(int k) { return relativeDlgs_[static_cast<size_t>(k - 1)].get(); }
-    TDoUndoDlg* AttachDialog() { return attachDlg_.get(); }
-    TArcDlg* ArcDialog() { return circleDlg_.get(); }
-    TCircCircDlg* CommonTangentDialog() { return commonTangentDlg_.get(); }
-    TCircCircDlg* CircleCircleDialog() { return circleCircleDlg_.get(); }
-    TLCIntDlg* LineCircleDialog() { return lineCircleDlg_.get(); }
-    TTanDlg* TangentDialog() { return tangentDlg_.get(); }
-    TDelCircDlg* DeleteCircleDialog() { return deleteCircleDlg_.get(); }
-    TSoddyDlg* SoddyDialog() { return soddyDlg_.get(); }
-    TRingDlg* RingDialog() { return ringDlg_.get(); }
+    TDoUndoDlg* DivideDialog() const;
+    TDoUndoDlg* RelativeDialog(int k) const;
+    TDoUndoDlg* AttachDialog() const;
+    TArcDlg* ArcDialog() const;
+    TCircCircDlg* CommonTangentDialog() const;
+    TCircCircDlg* CircleCircleDialog() const;
+    TLCIntDlg* LineCircleDialog() const;
+    TTanDlg* TangentDialog() const;
+    TDelCircDlg* DeleteCircleDialog() const;
+    TSoddyDlg* SoddyDialog() const;
+    TRingDlg* RingDialog() const;
 
 protected:
     // The window kind's help on measurements.
@@ -388,9 +386,9 @@ public:
     // cópia" are options of the command state).
     void SetAlwaysNextLabel(bool on);
     bool AlwaysNextLabel() const { return alwaysNextLabel_; }
-    TFillDlg* FillDialog() { return fillDlg_.get(); }
-    TCopyDlg* CopyDialog() { return copyDlg_.get(); }
-    TDoUndoDlg* MirrorDialog() { return mirrorDlg_.get(); }
+    TFillDlg* FillDialog() const;
+    TCopyDlg* CopyDialog() const;
+    TDoUndoDlg* MirrorDialog() const;
 
 private:
     class TUnitFillHost;
@@ -500,20 +498,6 @@ protected:
     void SetupUnitCommands(TCommandTable& table);
     void SetupAnimCommands(TCommandTable& table);
 
-    // The modeless dialogs of this level, made on first use.
-    std::unique_ptr<TDoUndoDlg> mirrorDlg_;          // MIRRA
-    std::unique_ptr<TDoUndoDlg> attachDlg_;          // GLUEREG
-    std::unique_ptr<TArcDlg> circleDlg_;             // CENRAD
-    std::unique_ptr<TTanDlg> tangentDlg_;            // TANBOX
-    std::unique_ptr<TCircCircDlg> commonTangentDlg_; // TANCC
-    std::unique_ptr<TDelCircDlg> deleteCircleDlg_;   // DELCIRC
-    std::unique_ptr<TFillDlg> fillDlg_;              // FILLDLG
-    std::unique_ptr<TLCIntDlg> lineCircleDlg_;       // INTLC
-    std::unique_ptr<TCircCircDlg> circleCircleDlg_;  // INTCC
-    std::unique_ptr<TCopyDlg> copyDlg_;              // COPY
-    std::unique_ptr<TFuncDlg> functionDlg_;          // FNLIB
-    std::unique_ptr<TRingDlg> ringDlg_;              // CIRRING
-    std::unique_ptr<TSoddyDlg> soddyDlg_;            // SODDY
     std::unique_ptr<TGraphWin> graph_;
     std::string rotationText_ = "180.0";
     std::string dilationText_ = "0.5";

@@ -974,7 +974,9 @@ void TFigrWin::UpdatePointVisibility(int point) {
     if (point >= 0 && point < MaxPoints) Figure().visible[point] = IsPointVisible(point) ? 1 : 0;
 }
 void TFigrWin::RedrawGraph() {}
-void TFigrWin::RefreshObjectDialogs() {}
+void TFigrWin::RefreshObjectDialogs() {
+    dialogs_.RefreshAll();
+}
 void TFigrWin::RefreshLinearDialog() {}
 void TFigrWin::RecordTraceMarks() {}
 void TFigrWin::ClearTraceMarks() {}

@@ -18,6 +18,7 @@
 #include "engine/exec/LabelSteps.h"
 #include "engine/tools/FigureTools.h"
 #include "engine/win/FuncWin.h"
+#include "framework/DialogTable.h"
 #include "kernel/Random.h"
 
 namespace kv {
@@ -216,6 +217,12 @@ public:
         measuresFromDocument_ = true;
     }
 
+    // --- the modeless dialogs ---
+    // One table, keyed by resource name, for every modeless dialog of the window's
+    // levels; the levels that make dialogs delete theirs before their own members go.
+    TDialogTable& Dialogs() { return dialogs_; }
+    const TDialogTable& Dialogs() const { return dialogs_; }
+
     // --- dialog commands ---
     // Calls the operation of the dialog type; a positive code is shown, a negative
     // one fails silently; true only for 0. Unknown types do nothing and succeed.
@@ -242,6 +249,7 @@ public:
     virtual bool IsPointVisible(int point) const;
     virtual void UpdatePointVisibility(int point);
     virtual void RedrawGraph();
+    // After a step: the walk over the dialog table.
     virtual void RefreshObjectDialogs();
     virtual void RefreshLinearDialog();
     virtual void RecordTraceMarks();
@@ -378,6 +386,7 @@ private:
     Real markWorldSize_ = 0;
 
     std::unique_ptr<TMouseTool> mouseTool_;
+    TDialogTable dialogs_;
 };
 
 } // namespace kv

@@ -163,7 +163,7 @@ int16_t TMacWin::ApplyMacro() {
     RepaintAfterMacro();
     if (code != 0) return code;
     target_->SetModified(true);
-    if (target_->fillDlg_) target_->fillDlg_->Refresh();
+    if (TFillDlg* fill = target_->FillDialog()) fill->Refresh();
     SetFocus();
     UpdateMenu(1);
     return 0;

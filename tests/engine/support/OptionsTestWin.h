@@ -54,9 +54,9 @@ public:
         if (kv::TPictexWriter* writer = Pictex()) EngineModel().traces.WritePictex(*writer, View());
     }
 
-    kv::TDlg* SwapDialog() { return swapDlg_.get(); }
+    kv::TDlg* SwapDialog() { return Dialogs().Find("SWAPBOX"); }
     void OpenGraph() { graph_ = std::make_unique<kv::TGraphWin>(*this); }
-    kv::TFuncDlg* FunctionDialog() { return functionDlg_.get(); }
+    kv::TFuncDlg* FunctionDialog() { return Dialogs().Find<kv::TFuncDlg>("FNLIB"); }
 
     // Computes every stale trace (the figure comes back as it was).
     void UpdateTraces() { EngineModel().traces.Update(traceHost_); }
