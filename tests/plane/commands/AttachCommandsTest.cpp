@@ -20,20 +20,14 @@ using kvtest::TCommandRig;
 
 namespace {
 
-class TAttachHostDouble : public TAttachHost {
+class TAttachHostDouble : public kvtest::TStepHostDouble<TAttachHost> {
 public:
-    TWindow* DialogParent() override { return nullptr; }
-    void ShowCode(int16_t code) override { rig.shown.push_back(code); }
-    TFigureModel& Figure() override { return rig.Figure(); }
-    THistory& History() override { return rig.History(); }
-    TStepTransaction BeginSteps() override { return TStepTransaction(rig); }
     TVec2 ViewCentre() const override { return centre; }
     TVec2 ViewHalfSizes() const override { return half; }
     void WidenView(TVec2 c, TVec2 h) override { widened.push_back({c, h}); }
     void FitViewToFigure() override { calls.push_back("fit"); }
     void RedrawTopLayer() override { calls.push_back("top"); }
 
-    TCommandRig rig;
     TVec2 centre{1, 0}, half{5, 2.5L};
     std::vector<std::pair<TVec2, TVec2>> widened;
     std::vector<std::string> calls;

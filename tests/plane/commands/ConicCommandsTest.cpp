@@ -18,14 +18,9 @@ using kvtest::TCommandRig;
 
 namespace {
 
-class TConicHostDouble : public TConicHost {
+class TConicHostDouble : public kvtest::TStepHostDouble<TConicHost> {
 public:
-    TWindow* DialogParent() override { return nullptr; }
-    void ShowCode(int16_t code) override { rig.shown.push_back(code); }
     TPlaneModel& Model() override { return rig.model; }
-    TFigureModel& Figure() override { return rig.Figure(); }
-    THistory& History() override { return rig.History(); }
-    TStepTransaction BeginSteps() override { return TStepTransaction(rig); }
     bool IsHyperbolic() const override { return hyperbolic; }
     // The dialogs are not made here (the window's tests run them).
     TConstructionDlgHost& DialogHost() override { throw std::logic_error("no dialogs here"); }
@@ -37,7 +32,6 @@ public:
     }
     TDlg* Dialog(const char*) const override { return nullptr; }
 
-    TCommandRig rig;
     bool hyperbolic = false;
     std::vector<std::string> opened;
 };

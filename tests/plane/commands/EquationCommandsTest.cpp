@@ -19,13 +19,8 @@ using kvtest::TCommandRig;
 
 namespace {
 
-class TEquationHostDouble : public TEquationHost {
+class TEquationHostDouble : public kvtest::TStepHostDouble<TEquationHost> {
 public:
-    TWindow* DialogParent() override { return nullptr; }
-    void ShowCode(int16_t code) override { rig.shown.push_back(code); }
-    TFigureModel& Figure() override { return rig.Figure(); }
-    THistory& History() override { return rig.History(); }
-    TStepTransaction BeginSteps() override { return TStepTransaction(rig); }
     bool IsHyperbolic() const override { return hyperbolic; }
     TPenAttr StyleBoxPen() const override { return {0, 3, 2}; }
     TRandom& Random() override { return random; }
@@ -39,7 +34,6 @@ public:
         if (!dialog) dialog = make();
     }
 
-    TCommandRig rig;
     bool hyperbolic = false;
     TRandom random{7};
     std::vector<int> edited;

@@ -18,13 +18,8 @@ using kvtest::TCommandRig;
 
 namespace {
 
-class TStepDialogHostDouble : public TStepDialogHost {
+class TStepDialogHostDouble : public kvtest::TStepHostDouble<TStepDialogHost> {
 public:
-    TWindow* DialogParent() override { return nullptr; }
-    void ShowCode(int16_t code) override { rig.shown.push_back(code); }
-    TFigureModel& Figure() override { return rig.Figure(); }
-    THistory& History() override { return rig.History(); }
-    TStepTransaction BeginSteps() override { return TStepTransaction(rig); }
     bool IsHyperbolic() const override { return hyperbolic; }
     TPenAttr StyleBoxPen() const override { return {3, 2, 1}; }
     bool ChooseCircle(int16_t& circle) override {
@@ -42,7 +37,6 @@ public:
         calls.push_back("centres " + std::to_string(stepType) + " " + std::to_string(captionString));
     }
 
-    TCommandRig rig;
     bool hyperbolic = false;
     int16_t chosenCircle = -1;
     std::vector<std::string> calls;

@@ -22,15 +22,10 @@ using kvtest::TCommandRig;
 
 namespace {
 
-class TUnitHostDouble : public TUnitFigureHost {
+class TUnitHostDouble : public kvtest::TStepHostDouble<TUnitFigureHost> {
 public:
     explicit TUnitHostDouble(bool hyperbolicWindow = false, bool halfPlaneWindow = false)
-        : rig(hyperbolicWindow), hyperbolic(hyperbolicWindow), halfPlane(halfPlaneWindow) {}
-    TWindow* DialogParent() override { return nullptr; }
-    void ShowCode(int16_t code) override { rig.shown.push_back(code); }
-    TFigureModel& Figure() override { return rig.Figure(); }
-    THistory& History() override { return rig.History(); }
-    TStepTransaction BeginSteps() override { return TStepTransaction(rig); }
+        : TStepHostDouble(hyperbolicWindow), hyperbolic(hyperbolicWindow), halfPlane(halfPlaneWindow) {}
     TPenAttr StyleBoxPen() const override { return {5, 2, 0}; }
     bool IsHyperbolic() const override { return hyperbolic; }
     bool IsHalfPlane() const override { return halfPlane; }
@@ -55,7 +50,6 @@ public:
     void FigureMoved() override { calls.push_back("figure moved"); }
     void EditCoordinatesOnAxes() override { calls.push_back("grid edit"); }
 
-    TCommandRig rig;
     bool hyperbolic, halfPlane;
     std::vector<std::string> calls;
 };

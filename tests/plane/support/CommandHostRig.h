@@ -60,6 +60,19 @@ public:
     std::vector<int16_t> shown;
 };
 
+// The step host's part of a module's host double: no dialog parent (the script
+// answers the dialogs), the codes shown into the rig, the rig's figure, history and
+// transactions.
+template <class Host> struct TStepHostDouble : Host {
+    explicit TStepHostDouble(bool hyperbolic = false) : rig(hyperbolic) {}
+    kv::TWindow* DialogParent() override { return nullptr; }
+    void ShowCode(int16_t code) override { rig.shown.push_back(code); }
+    kv::TFigureModel& Figure() override { return rig.Figure(); }
+    kv::THistory& History() override { return rig.History(); }
+    kv::TStepTransaction BeginSteps() override { return kv::TStepTransaction(rig); }
+    TCommandRig rig;
+};
+
 // A command target that stands for the window a module's table entries run on.
 template <class M> struct TModuleTarget : kv::TCommandTarget {
     explicit TModuleTarget(M& m) : module(m) {}
