@@ -142,7 +142,7 @@ TMenuItem Popup(const char* text, std::vector<TMenuItem> items) {
 
 TEST(MenuEnablers, TheWindowsTableHoldsEveryRuleOnce) {
     std::set<int> seen;
-    for (const TFigr10Win::TMenuRule& rule : TFigr10Win::MenuRules()) {
+    for (const TMenuRule& rule : TMenuState::Rules()) {
         EXPECT_TRUE(seen.insert(rule.command).second) << rule.command;
         EXPECT_TRUE(ExpectedRules().count(rule.command)) << rule.command;
     }
@@ -154,7 +154,7 @@ TEST(MenuEnablers, EnabledItemsFollowTheWindowState) {
         TMenuAnimTestWin w;
         Build(w, s);
         // The facts the enablers see are the state built.
-        const TFigr10Win::TMenuFacts f = w.MenuFacts(true);
+        const TMenuFacts f = w.MenuState().Facts(true);
         EXPECT_EQ(f.steps, s.steps);
         EXPECT_EQ(f.redoSteps, s.redo);
         for (const auto& [command, rule] : ExpectedRules())

@@ -13,13 +13,8 @@ namespace kv {
 
 namespace {
 
-constexpr int CmFillOpaqueId = 901;
-constexpr int CmFillXorId = 903;
-constexpr int CmRetraceId = 1164;
-
 constexpr int HistoryTitleString = 115; // "história"
 constexpr int DataTitleString = 102;    // "dados"
-constexpr int TraceMarkColourSlot = 6;
 
 // Copies one layer onto the next one up before that one is drawn over it.
 void CopyLayer(const TBitmap& from, TBitmap& to) {
@@ -28,11 +23,6 @@ void CopyLayer(const TBitmap& from, TBitmap& to) {
 }
 
 } // namespace
-
-void TFigr10Win::SetupPaintCommands(TCommandTable& table) {
-    table.OnRange(CmFillOpaqueId, CmFillXorId, &TFigr10Win::SetFillMode);
-    table.On(CmRetraceId, &TFigr10Win::CmRetrace);
-}
 
 // --- life cycle ---------------------------------------------------------------------------
 
@@ -95,7 +85,7 @@ void TFigr10Win::ClearDocument() {
     ResetGraphSettings(&EngineModel().graph,
                        GraphLookOf(Fonts(), Colors(), ViewState().zoomFactor, PrintLayout()));
     SetDocumentKind(DocumentKind(), CurrentFormatVersion);
-    traceBasis_.taken = false;
+    traceCommands_.ForgetBasis();
     SetModified(false);
     UpdateMenu(0);
 }
@@ -125,7 +115,7 @@ void TFigr10Win::PaintWindowContents(TDeviceContext& dc) {
         paintedHalfHeight_ = ViewState().halfHeight;
     }
     // The cache is brought up to date after this paint, outside it.
-    if (TracesStale()) ScheduleTraceUpdate();
+    if (TracesStale()) traceCommands_.ScheduleUpdate();
     PaintFigure(dc, draggedPoint_);
     UpdateMenu(0);
 }
@@ -218,61 +208,6 @@ void TFigr10Win::RenderFrame() {
 
 // --- fill regions -------------------------------------------------------------------------
 
-TBrush TFigr10Win::FillBrush(int hatch, TColorRef colour) {
-    switch (hatch) {
-    case 1:
-        return TBrush::Hatched(THatch::BDiagonal, colour);
-    case 2:
-        return TBrush::Hatched(THatch::Cross, colour);
-    case 3:
-        return TBrush::Hatched(THatch::DiagCross, colour);
-    case 4:
-        return TBrush::Hatched(THatch::FDiagonal, colour);
-    case 5:
-        return TBrush::Hatched(THatch::Horizontal, colour);
-    case 6:
-        return TBrush::Hatched(THatch::Vertical, colour);
-    default:
-        return TBrush::Solid(colour);
-    }
-}
-
-TRop2 TFigr10Win::FillRasterOp(int16_t mode) {
-    switch (mode) {
-    case FillModeNotXor:
-        return TRop2::NotXor;
-    case FillModeXor:
-        return TRop2::Xor;
-    default:
-        return TRop2::Copy;
-    }
-}
-
-void TFigr10Win::DrawFillRegions(TDeviceContext& dc) {
-    if (HideColors()) return;
-    const TFillRegionList& list = Figure().fillRegions;
-    if (list.Empty()) return;
-    dc.SetRop2(FillRasterOp(state_.fillMode));
-    for (const TFillRegion& region : list.regions)
-        DrawFillRegion(dc, region);
-    dc.SetRop2(TRop2::Copy);
-}
-
-void TFigr10Win::DrawFillRegion(TDeviceContext& dc, const TFillRegion& region) {
-    // DeviceColor gives the grey of a black-and-white printer.
-    const TColorRef colour = DeviceColor(region.colour, false);
-    const int width =
-        MetafileOptions().recording ? std::max<int>(1, MetafileOptions().highResolutionFactor) : 1;
-    const TPen oldPen = dc.SelectPen(TPen{TPenStyle::Solid, width, colour});
-    const TBrush oldBrush = dc.SelectBrush(FillBrush(region.hatch, colour));
-    if (region.circle < 0)
-        FillPolygonByCodes(dc, std::span<const int16_t>(region.points, FillRegionSlots), region.colour);
-    else
-        FillCircleRegion(dc, region);
-    dc.SelectBrush(oldBrush);
-    dc.SelectPen(oldPen);
-}
-
 void TFigr10Win::FillCircleRegion(TDeviceContext& dc, const TFillRegion& region) {
     const TFigureModel& f = Figure();
     if (!f.IsCircleIndex(region.circle)) return;
@@ -294,61 +229,6 @@ void TFigr10Win::FillCircleRegion(TDeviceContext& dc, const TFillRegion& region)
         centre = model;
     }
     FillArcRegion(dc, centre, start, degrees, region.colour);
-}
-
-void TFigr10Win::SetFillMode(int mode) {
-    if (mode < FillModeOpaque || mode > FillModeXor || mode == state_.fillMode) return;
-    state_.fillMode = static_cast<int16_t>(mode);
-    UpdateMenu(0);
-    SetModified(true);
-    if (Figure().fillRegions.Empty()) return;
-    InvalidateBuffer(LayerFigure);
-    Invalidate();
-}
-
-// --- the temporary trace -----------------------------------------------------------------
-
-void TFigr10Win::RecordTraceMarks() {
-    const TFigureModel& f = Figure();
-    for (int16_t point : TracedPoints()) {
-        if (point < 0) break;
-        if (!f.IsPointDefined(point) || !IsInView(f.points[point])) continue;
-        TPoint pixel;
-        WorldToPixel(f.points[point], &pixel);
-        traceMarks_.push_back({pixel.x, pixel.y, f.points[point]});
-    }
-}
-
-void TFigr10Win::ClearTraceMarks() {
-    traceMarks_.clear();
-}
-
-void TFigr10Win::DrawTraceMarks(TDeviceContext& dc) {
-    if (traceMarks_.empty()) return;
-    const int half =
-        static_cast<int>((dc.GetDeviceCaps(TDeviceCap::HorzRes) + 150) * 0.0008L * ViewState().pointSize);
-    const TColorRef colour = DeviceColor(Colors().indices[TraceMarkColourSlot], true);
-    const TPen oldPen = dc.SelectPen(TPen{TPenStyle::Solid, 1, colour});
-    const TBrush oldBrush = dc.SelectBrush(TBrush::Solid(colour));
-    // The stored pixel is the view the mark was made in; printing and monitored
-    // traces place it in the view drawn now.
-    const bool project = IsPrinting() || CommandState().monitorTraces;
-    for (const TTraceMark& m : traceMarks_) {
-        TPoint at{m.x, m.y};
-        if (project) WorldToPixel(m.world, &at);
-        dc.Ellipse(at.x - half, at.y - half, at.x + half, at.y + half);
-    }
-    dc.SelectBrush(oldBrush);
-    dc.SelectPen(oldPen);
-}
-
-void TFigr10Win::CmRetrace() {
-    if (Traces().Empty()) return;
-    // Drawn afresh from the figure as it stands, whatever the cache believes.
-    Traces().Invalidate(TTraceChange::Figure);
-    InvalidateBuffer(LayerBackground);
-    UpdateTraces();
-    Invalidate();
 }
 
 } // namespace kv

@@ -9,9 +9,17 @@
 #include "engine/exec/Transform.h"
 #include "framework/TextWin.h"
 #include "platform/Bitmap.h"
+#include "platform/Clipboard.h"
+#include "platform/KeyPoll.h"
 #include "platform/PaintDc.h"
 
 namespace kv {
+
+namespace {
+
+constexpr int TraceMarkColourSlot = 6;
+
+} // namespace
 
 TFigr10Win::TFigr10Win(TWindow* owner, std::string title, const TFigureCapacities& capacities,
                        std::unique_ptr<TEngineModel> model)
@@ -135,9 +143,13 @@ namespace kv {
 
 void TFigr10Win::SetupCommands(TCommandTable& table) {
     TFigr09Win::SetupCommands(table);
-    SetupPaintCommands(table);
-    SetupMenuCommands(table);
-    SetupTraceCommands(table);
+    TFillCommands::Register(
+        table, [](TCommandTarget& t) -> TFillCommands& { return static_cast<TFigr10Win&>(t).fills_; });
+    TMenuState::Register(
+        table, [](TCommandTarget& t) -> TMenuState& { return static_cast<TFigr10Win&>(t).menuState_; });
+    TTraceCommands::Register(table, [](TCommandTarget& t) -> TTraceCommands& {
+        return static_cast<TFigr10Win&>(t).traceCommands_;
+    });
 }
 
 bool TFigr10Win::TWindowDoUndoHost::ExecDialogCommand(int16_t commandType, const TDoUndoTexts& texts,
@@ -169,6 +181,162 @@ void TFigr10Win::PlayCoasters() {}
 
 int16_t TFigr10Win::ConstructSoddyCircles(int, int, int) {
     return 0;
+}
+
+// --- the engine's mouse tools -----------------------------------------------------------------
+
+TVec2 TFigr10Win::TWindowFigureToolHost::WorldAt(TPoint pixel) const {
+    TVec2 at;
+    window_.PixelToWorld(pixel, &at);
+    return at;
+}
+
+TPoint TFigr10Win::TWindowFigureToolHost::PixelAt(TVec2 at) const {
+    TPoint pixel;
+    window_.WorldToPixel(at, &pixel);
+    return pixel;
+}
+
+int16_t TFigr10Win::TWindowFigureToolHost::PointUnder(TVec2 at) const {
+    return window_.PointNear(at.x, at.y, CoordsAtMousePixels * window_.ViewState().unitsPerPixelX);
+}
+
+void TFigr10Win::TWindowFigureToolHost::InvalidateLayer(int layer) {
+    window_.InvalidateBuffer(layer);
+    window_.Invalidate();
+}
+
+int32_t TFigr10Win::TWindowFigureToolHost::PictureAt(TPoint pixel, TPoint* offset, TSize* size) const {
+    const int hit = window_.HitTestPictures(pixel, offset, size);
+    return hit < 0 ? -1 : window_.Pictures()[static_cast<size_t>(hit)].sequenceId;
+}
+
+// --- fills and the temporary trace ------------------------------------------------------------
+
+int TFigr10Win::TWindowFillHost::OutlineWidth() const {
+    const auto& metafile = w_.MetafileOptions();
+    return metafile.recording ? std::max<int>(1, metafile.highResolutionFactor) : 1;
+}
+
+void TFigr10Win::TWindowFillHost::RepaintFigureLayer() {
+    w_.InvalidateBuffer(LayerFigure);
+    w_.Invalidate();
+}
+
+TPoint TFigr10Win::TWindowTemporaryTraceHost::PixelOf(TVec2 at) const {
+    TPoint pixel;
+    w_.WorldToPixel(at, &pixel);
+    return pixel;
+}
+
+TColorRef TFigr10Win::TWindowTemporaryTraceHost::MarkColor() const {
+    return w_.DeviceColor(w_.Colors().indices[TraceMarkColourSlot], true);
+}
+
+// --- the menu state -----------------------------------------------------------------------------
+
+void TFigr10Win::UpdateMenu(int redraw) {
+    menuState_.PutChecks();
+    if (TToolDlg* toolbar = Toolbar(); toolbar && toolbar->IsVisible()) toolbar->ShowMode();
+    TFigr09Win::UpdateMenu(redraw);
+}
+
+const char* TFigr10Win::ToolbarResource() const {
+    return Figure().Geometry() == TFigureGeometry::Space ? "TOOLS3" : "TOOLS2";
+}
+
+TToolDlg* TFigr10Win::Toolbar() const {
+    return Dialogs().Find<TToolDlg>(ToolbarResource());
+}
+
+bool TFigr10Win::TWindowMenuStateHost::ClipboardHasText() const {
+    return Clipboard::Text().has_value();
+}
+
+bool TFigr10Win::TWindowMenuStateHost::ToolbarVisible() const {
+    const TToolDlg* toolbar = w_.Toolbar();
+    return toolbar && toolbar->IsVisible();
+}
+
+// --- animation ------------------------------------------------------------------------------------
+
+void TFigr10Win::TWindowAnimationHost::RepaintFigure() {
+    w_.InvalidateBuffer(0);
+    w_.Invalidate();
+}
+
+void TFigr10Win::TWindowAnimationHost::BeginAnimationLoop(int titleString) {
+    title_ = w_.Caption();
+    w_.SetFocus();
+    w_.SetAnimationRunning(true);
+    w_.Figure().busy = true;
+    w_.SetStatusTitle(titleString - StatusTitleStrings, 0, 0);
+}
+
+void TFigr10Win::TWindowAnimationHost::EndAnimationLoop() {
+    w_.SetAnimationRunning(false);
+    w_.Figure().busy = false;
+    w_.InvalidateBuffer(0);
+    w_.Invalidate();
+    w_.SetCaption(title_);
+    w_.UpdateMenu(0);
+}
+
+// --- the traces -------------------------------------------------------------------------------------
+
+void TFigr10Win::EvTimer(int id) {
+    if (id == TraceUpdateTimer)
+        traceCommands_.UpdateTimerFired();
+    else
+        TFigr09Win::EvTimer(id);
+}
+
+void TFigr10Win::TWindowTraceCommandsHost::RebuildFigure() {
+    w_.ReplayHistory(nullptr, 1);
+    if (w_.Figure().IsThreeDimensional()) w_.ProjectPoints(-1);
+}
+
+TPen TFigr10Win::TWindowTraceCommandsHost::TracePen(uint8_t colour, int16_t width) {
+    return TPen{TPenStyle::Solid, width, w_.DeviceColor(colour, true)};
+}
+
+void TFigr10Win::TWindowTraceCommandsHost::DrawPointsAndLabels(TDeviceContext& dc) {
+    w_.DrawPointsAndLabels(dc, -1, w_.Colors().indices[PointColorSlot]);
+}
+
+bool TFigr10Win::TWindowTraceCommandsHost::KeysPolledElsewhere() const {
+    return IsCollectingPolledKeys();
+}
+
+void TFigr10Win::TWindowTraceCommandsHost::BeginTraceDrawing() {
+    if (w_.IsCreated()) w_.SetFocus();
+    title_ = w_.Caption();
+    w_.SetStatusTitle(1, 0, 0); // "pressione S para sair"
+}
+
+void TFigr10Win::TWindowTraceCommandsHost::RepaintBackground() {
+    w_.InvalidateBuffer(LayerBackground);
+    w_.Invalidate();
+}
+
+void TFigr10Win::TWindowTraceCommandsHost::RunTraceDialog(TTraceDialogHost& host) {
+    TTraceDlg dlg(&w_, host);
+    dlg.Execute();
+}
+
+int16_t TFigr10Win::TWindowTraceCommandsHost::ColorSlot(int slot) const {
+    if (slot < 0 || slot >= ColorSlotCount) return 0;
+    return w_.Colors().indices[static_cast<size_t>(slot)];
+}
+
+void TFigr10Win::TWindowTraceCommandsHost::SetColorSlot(int slot, int16_t paletteIndex) {
+    if (slot < 0 || slot >= ColorSlotCount) return;
+    w_.Colors().indices[static_cast<size_t>(slot)] = paletteIndex;
+}
+
+void TFigr10Win::TWindowTraceCommandsHost::ClearMarks() {
+    w_.ClearTraceMarks();
+    w_.ClearGraphMarks();
 }
 
 } // namespace kv

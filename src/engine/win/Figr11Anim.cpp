@@ -21,11 +21,6 @@ namespace kv {
 namespace {
 
 // Commands of this section.
-constexpr int CmFirstSliderId = 691; // 691..696: # $ @ & % ?, 697: TIME
-constexpr int CmLastSliderId = 697;
-constexpr int CmScrollStepsId = 1169;
-constexpr int CmLinkVariablesId = 1170;
-constexpr int CmTracedPointsId = 1133;
 constexpr int CmMeasurementsId = 760;
 constexpr int CmResetMeasurePositionsId = 799;
 constexpr int CmSlowReplayId = 1163;
@@ -35,33 +30,10 @@ constexpr int CmCoastersId = 7778;
 // Strings.
 constexpr int GraphsString = 119;        // "gráficos"
 constexpr int ByString = 94;             // "por"
-constexpr int LinkCaptionString = 797;   // "variações vinculadas"
-constexpr int LinkPromptString = 798;    // "listar os parâmetros"
-constexpr int TracedCaptionString = 283; // "traço temporário de vértices"
-constexpr int TracedPromptString = 105;  // "faça uma lista"
 constexpr int SlowReplayStatusKind = 10; // string 610
 
 constexpr int16_t CodeNeedTwoMeasures = 141; // "precisa de duas medidas"
-constexpr int16_t CodeScrollOutOfRange = 17; // "fora dos limites"
 constexpr int HistoryFeature = 2;            // the protection mask of the history
-
-constexpr int LinkInputSize = 256;
-constexpr int TracedInputSize = 120;
-constexpr int ScrollInputSize = 20;
-// A typed list names at most one point per character.
-constexpr int TracedParseCapacity = TracedInputSize;
-constexpr int TracedPointsMax = MacroListEntries - 1;
-
-constexpr Real MaxScrollSteps = 2147483647.0L;
-
-// A real typed into the scroll-step dialog.
-bool ReadReal(std::string_view text, Real* value) {
-    return EvalPlainNumber(text, value) == 0;
-}
-
-std::string WholeText(int64_t value) {
-    return std::to_string(value);
-}
 
 } // namespace
 
@@ -119,10 +91,9 @@ private:
 };
 
 void TFigr11Win::SetupAnimCommands(TCommandTable& table) {
-    table.OnRange(CmFirstSliderId, CmLastSliderId, &TFigr11Win::CmVariableSlider);
-    table.On(CmScrollStepsId, &TFigr11Win::CmScrollSteps);
-    table.On(CmLinkVariablesId, &TFigr11Win::CmLinkVariables);
-    table.On(CmTracedPointsId, &TFigr11Win::CmTracedPoints);
+    TAnimationCommands::Register(table, [](TCommandTarget& t) -> TAnimationCommands& {
+        return static_cast<TFigr11Win&>(t).Animation();
+    });
     table.On(CmMeasurementsId, &TFigr11Win::CmMeasurements);
     table.On(CmResetMeasurePositionsId, &TFigr11Win::CmResetMeasurePositions);
     table.On(CmSlowReplayId, &TFigr11Win::CmSlowReplay);
@@ -170,84 +141,6 @@ int16_t TFigr11Win::SlowReplay() {
     SetCaption(title);
     state.slowMotion = false;
     return 0;
-}
-
-// --- sliders, scroll steps, linked variables, the temporary trace ---------------------------------
-
-void TFigr11Win::CmVariableSlider(int command) {
-    ShowVariableSlider(command - CmFirstSliderId);
-    SetModified(true);
-}
-
-int16_t TFigr11Win::SetScrollSteps(std::string_view shortSteps, std::string_view mediumSteps) {
-    Real n = 0, m = 0;
-    if (!ReadReal(shortSteps, &n) || !ReadReal(mediumSteps, &m)) return CodeScrollOutOfRange;
-    if (!(n >= 2 && n <= MaxScrollSteps && m >= 1 && m <= n)) return CodeScrollOutOfRange;
-    const int32_t steps = static_cast<int32_t>(n);
-    const int32_t medium = std::max<int32_t>(static_cast<int32_t>(m), 1);
-    TAnimSettings& settings = AnimSettings();
-    settings.framesPerRange = steps;
-    settings.pageSize = steps / medium;
-    SetModified(true);
-    for (int i = 0; i < AnimTimeVariable; ++i)
-        if (TSlideDlg* slider = VariableSlider(i)) slider->SetupScroll();
-    return 0;
-}
-
-void TFigr11Win::CmScrollSteps() {
-    const TAnimSettings& settings = AnimSettings();
-    std::string shortSteps = WholeText(settings.framesPerRange);
-    std::string mediumSteps =
-        WholeText(settings.pageSize > 0 ? settings.framesPerRange / settings.pageSize : 0);
-    TGenDlg dialog(this, "CALIB", ScrollInputSize, &shortSteps, &mediumSteps);
-    if (dialog.Execute() != IdOk) return;
-    if (const int16_t code = SetScrollSteps(shortSteps, mediumSteps)) ShowCode(code);
-}
-
-std::string TFigr11Win::LinkedVariableNames() {
-    std::string names;
-    const TAnimSettings& settings = AnimSettings();
-    for (int i = 0; i < AnimTimeVariable; ++i)
-        if (settings.linked[static_cast<size_t>(i)]) names += TExprEngine::AnimVarName(i);
-    return names;
-}
-
-void TFigr11Win::SetLinkedVariables(std::string_view names) {
-    TAnimSettings& settings = AnimSettings();
-    for (int i = 0; i < AnimTimeVariable; ++i)
-        settings.linked[static_cast<size_t>(i)] =
-            names.find(TExprEngine::AnimVarName(i)[0]) != std::string_view::npos ? 1 : 0;
-}
-
-void TFigr11Win::CmLinkVariables() {
-    std::string text = LinkedVariableNames();
-    TInpDlg dialog(this, LoadString(LinkCaptionString), LoadString(LinkPromptString), &text, LinkInputSize);
-    if (dialog.Execute() != IdOk) return;
-    SetLinkedVariables(text);
-    UpdateMenu(0);
-}
-
-void TFigr11Win::SetTracedPoints(std::string_view labels) {
-    int16_t parsed[TracedParseCapacity + 1];
-    const int last = ParseLabelList(labels, parsed, TracedParseCapacity);
-    const int lastPoint = Figure().LastPoint();
-    int16_t kept[TracedPointsMax];
-    int count = 0;
-    for (int i = 0; i <= last && count < TracedPointsMax; ++i)
-        if (parsed[i] != LabelListMark && parsed[i] >= 0 && parsed[i] <= lastPoint) kept[count++] = parsed[i];
-    SetMacroPointList(TracedPoints(), std::span<const int16_t>(kept, static_cast<size_t>(count)));
-}
-
-void TFigr11Win::CmTracedPoints() {
-    std::string text;
-    LabelsText(TracedPoints().data(), text);
-    TInpDlg dialog(this, LoadString(TracedCaptionString), LoadString(TracedPromptString), &text,
-                   TracedInputSize);
-    if (dialog.Execute() != IdOk) return;
-    ClearTraceMarks();
-    SetModified(true);
-    SetTracedPoints(text);
-    UpdateMenu(0);
 }
 
 // --- the graph window ---------------------------------------------------------------------------

@@ -452,23 +452,18 @@ public:
     void RecordGraphMark() override;
     void ClearGraphMarks() override;
 
-    // "Ajustar barras de rolagem": N and the medium step m as typed; 17 unless
-    // 2 <= N <= 2147483647 and 1 <= m <= N (nothing changes then).
-    int16_t SetScrollSteps(std::string_view shortSteps, std::string_view mediumSteps);
-    // "Link do autopiloto": each variable is linked exactly when its name occurs.
-    void SetLinkedVariables(std::string_view names);
-    std::string LinkedVariableNames();
-    // "Traço temporário": the valid point indices of the list, at most 20, ended by -1.
-    void SetTracedPoints(std::string_view labels);
+    // The animation module's settings commands (engine/commands/AnimationCommands).
+    int16_t SetScrollSteps(std::string_view shortSteps, std::string_view mediumSteps) {
+        return Animation().SetScrollSteps(shortSteps, mediumSteps);
+    }
+    void SetLinkedVariables(std::string_view names) { Animation().SetLinkedVariables(names); }
+    std::string LinkedVariableNames() { return Animation().LinkedVariableNames(); }
+    void SetTracedPoints(std::string_view labels) { Animation().SetTracedPoints(labels); }
     // "Repetir em câmera lenta": the protection check, then the slow replay; 27
     // when the history is protected, 0 otherwise.
     int16_t SlowReplay();
 
     // The commands.
-    void CmVariableSlider(int command);
-    void CmScrollSteps();
-    void CmLinkVariables();
-    void CmTracedPoints();
     void CmMeasurements() { EditMeasurements(); }
     void CmResetMeasurePositions() { ResetMeasurePositions(); }
     void CmSlowReplay() { SlowReplay(); }

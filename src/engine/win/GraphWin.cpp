@@ -348,14 +348,14 @@ void TGraphWin::DrawMarker(TDeviceContext& dc) {
 }
 
 void TGraphWin::DrawGraphMarks(TDeviceContext& dc) {
-    if (traceMarks_.empty()) return;
+    if (TraceMarks().empty()) return;
     const TColorRef colour = DeviceColor(Colors().indices[GraphMarkerColorSlot], true);
     if (TPictexWriter* pictex = Pictex()) {
-        for (const TTraceMark& mark : traceMarks_)
+        for (const TTraceMark& mark : TraceMarks())
             if (IsInView(mark.world)) pictex->Point(mark.world, 1, false);
         return;
     }
-    for (const TTraceMark& mark : traceMarks_) {
+    for (const TTraceMark& mark : TraceMarks()) {
         TPoint px;
         if (WorldToPixel(mark.world, &px)) dc.SetPixel(px.x, px.y, colour);
     }
@@ -369,7 +369,7 @@ void TGraphWin::RecordTraceMarks() {
     mark.x = px.x;
     mark.y = px.y;
     mark.world = current_;
-    traceMarks_.push_back(mark);
+    TraceMarks().push_back(mark);
 }
 
 // --- the graph trace --------------------------------------------------------------------------
@@ -440,7 +440,7 @@ void TGraphWin::DrawTrace(TDeviceContext& dc, int index) {
 }
 
 void TGraphWin::ClearTraceMarks() {
-    traceMarks_.clear();
+    TraceMarks().clear();
     InvalidateBuffer(TopLayer);
 }
 

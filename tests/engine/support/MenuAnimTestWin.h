@@ -77,10 +77,10 @@ protected:
     void SetupCommands(kv::TCommandTable& table) override {
         TEngineTestWin::SetupCommands(table);
         table.OnRange(TestCommandId, TestCommandId, &TMenuAnimTestWin::HandledCommand);
-        for (const TMenuRule& rule : MenuRules())
+        for (const kv::TMenuRule& rule : kv::TMenuState::Rules())
             if (!table.FindHandler(rule.command))
                 table.OnRange(rule.command, rule.command, &TMenuAnimTestWin::HandledCommand);
-        for (const TMenuCheck& check : MenuChecks())
+        for (const kv::TMenuState::TCheck& check : kv::TMenuState::Checks())
             if (!table.FindHandler(check.command))
                 table.OnRange(check.command, check.command, &TMenuAnimTestWin::HandledCommand);
     }

@@ -1,0 +1,28 @@
+#pragma once
+// The options the commands of a construction window share: what the menu checks
+// and the document keeps.
+
+#include <cstdint>
+
+namespace kv {
+
+// Fill modes: the raster operation of fill regions.
+inline constexpr int16_t FillModeOpaque = 901;
+inline constexpr int16_t FillModeNotXor = 902;
+inline constexpr int16_t FillModeXor = 903;
+
+struct TCommandState {
+    int16_t fillMode = FillModeOpaque;
+    bool positiveAngles = true;    // "Ângulos &negativos" is off while set
+    bool counterClockwise = false; // "Ân&gulos CCL"
+    bool dataCollection = false;   // "&Coletar"
+    bool slowMotion = false;       // only while the slow replay runs
+    bool newPointLabel = true;     // copied into the label-shown byte of new points
+    int16_t columnWidth = 20;      // characters per column of the data table
+    bool allowMouseDelete = false; // "&Permitir que se apague ao redesenhar"
+    bool copyAttributes = false;   // "Atribuir à &cópia"
+    bool fillCopy = true;          // "&Preencher a cópia": on in a new window
+    bool monitorTraces = false;    // "&Monitorar traços"
+};
+
+} // namespace kv
