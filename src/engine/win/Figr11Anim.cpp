@@ -23,7 +23,6 @@ namespace {
 // Commands of this section.
 constexpr int CmMeasurementsId = 760;
 constexpr int CmResetMeasurePositionsId = 799;
-constexpr int CmSlowReplayId = 1163;
 constexpr int CmGraphWindowId = 1116;
 constexpr int CmCoastersId = 7778;
 
@@ -96,7 +95,9 @@ void TFigr11Win::SetupAnimCommands(TCommandTable& table) {
     });
     table.On(CmMeasurementsId, &TFigr11Win::CmMeasurements);
     table.On(CmResetMeasurePositionsId, &TFigr11Win::CmResetMeasurePositions);
-    table.On(CmSlowReplayId, &TFigr11Win::CmSlowReplay);
+    TReplayCommands::Register(table, [](TCommandTarget& t) -> TReplayCommands& {
+        return static_cast<TFigr11Win&>(t).replayCommands_;
+    });
     table.On(CmGraphWindowId, &TFigr11Win::CmGraphWindow);
     table.On(CmCoastersId, &TFigr11Win::CmCoasters);
 }
@@ -127,20 +128,19 @@ void TFigr11Win::EditMeasurements() {
     dialog.Execute();
 }
 
-int16_t TFigr11Win::SlowReplay() {
-    if (History().Empty()) return 0;
-    if (!CheckProtection(HistoryFeature)) return CodeNotAuthorized;
-    TCommandState& state = CommandState();
-    state.slowMotion = true;
-    const std::string title = Caption();
-    SetStatusTitle(SlowReplayStatusKind, 0, 0);
-    SetFocus();
-    ReplayHistoryUpTo(nullptr, 1, -1, true);
-    InvalidateBuffer(0);
-    Invalidate();
-    SetCaption(title);
-    state.slowMotion = false;
-    return 0;
+bool TFigr11Win::TWindowReplayHost::HistoryUnlocked() {
+    return w_.CheckProtection(HistoryFeature);
+}
+
+void TFigr11Win::TWindowReplayHost::BeginReplayTitle() {
+    title_ = w_.Caption();
+    w_.SetStatusTitle(SlowReplayStatusKind, 0, 0);
+    w_.SetFocus();
+}
+
+void TFigr11Win::TWindowReplayHost::RepaintFigure() {
+    w_.InvalidateBuffer(0);
+    w_.Invalidate();
 }
 
 // --- the graph window ---------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/commands/ReplayCommands.h"
 #include "engine/dialogs/FuncDlg.h"
 #include "engine/dialogs/LabDlg.h"
 #include "engine/dialogs/MacDlg.h"
@@ -459,14 +460,13 @@ public:
     void SetLinkedVariables(std::string_view names) { Animation().SetLinkedVariables(names); }
     std::string LinkedVariableNames() { return Animation().LinkedVariableNames(); }
     void SetTracedPoints(std::string_view labels) { Animation().SetTracedPoints(labels); }
-    // "Repetir em câmera lenta": the protection check, then the slow replay; 27
-    // when the history is protected, 0 otherwise.
-    int16_t SlowReplay();
+    // "Repetir em câmera lenta" (engine/commands/ReplayCommands): the protection
+    // check, then the slow replay; 27 when the history is protected, 0 otherwise.
+    int16_t SlowReplay() { return replayCommands_.SlowReplay(); }
 
     // The commands.
     void CmMeasurements() { EditMeasurements(); }
     void CmResetMeasurePositions() { ResetMeasurePositions(); }
-    void CmSlowReplay() { SlowReplay(); }
     void CmGraphWindow();
     void CmCoasters() { PlayCoasters(); }
 
@@ -480,7 +480,24 @@ protected:
 
 private:
     class TMeasureHost;
+    class TWindowReplayHost : public TReplayCommandsHost {
+    public:
+        explicit TWindowReplayHost(TFigr11Win& window) : w_(window) {}
+        bool HistoryEmpty() const override { return w_.History().Empty(); }
+        bool HistoryUnlocked() override;
+        void SetSlowMotion(bool on) override { w_.CommandState().slowMotion = on; }
+        void BeginReplayTitle() override;
+        void EndReplayTitle() override { w_.SetCaption(title_); }
+        void ReplaySlowly() override { w_.ReplayHistoryUpTo(nullptr, 1, -1, true); }
+        void RepaintFigure() override;
+
+    private:
+        TFigr11Win& w_;
+        std::string title_;
+    };
     TDlgPos measureDialogPos_;
+    TWindowReplayHost replayHost_{*this};
+    TReplayCommands replayCommands_{replayHost_};
 
 public:
     // ===== end animation commands =====
