@@ -70,7 +70,7 @@ private:
         std::string labels;
         f.AppendLabel(labels, s);
         f.AppendLabel(labels, d);
-        SetBouncePath(labels, "1000");
+        Bounce().SetBouncePath(labels, "1000");
     }
 };
 
@@ -109,7 +109,7 @@ void BM_BouncePaintCached(benchmark::State& state) {
     auto dc = kv::MakeBitmapDc(bitmap);
     w.DrawBouncePath(*dc); // builds the path
     w.DrawBouncePath(*dc); // the scratch scene takes its capacity
-    const long builds = w.BouncePathBuilds();
+    const long builds = w.Bounce().Builds();
     long frames = 0;
     kvtest::StartCountingAllocations();
     for (auto _ : state) {
@@ -119,7 +119,7 @@ void BM_BouncePaintCached(benchmark::State& state) {
     }
     const long allocations = kvtest::StopCountingAllocations();
     state.counters["allocs"] = frames ? static_cast<double>(allocations) / frames : 0;
-    state.counters["rebuilds"] = static_cast<double>(w.BouncePathBuilds() - builds);
+    state.counters["rebuilds"] = static_cast<double>(w.Bounce().Builds() - builds);
 }
 BENCHMARK(BM_BouncePaintCached)->Unit(benchmark::kMillisecond);
 

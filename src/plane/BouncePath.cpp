@@ -1,5 +1,4 @@
 // The bounce path: a ray reflected off the figure's segments, circles and conics.
-// The window-free builder first, then the window's command, settings and drawing.
 
 #include "plane/BouncePath.h"
 
@@ -8,12 +7,9 @@
 #include <string>
 
 #include "engine/model/FigureModel.h"
-#include "framework/Dialogs.h"
 #include "kernel/LineConic.h"
 #include "kernel/PlaneConstruct.h"
 #include "plane/Conics.h"
-#include "plane/Figr2Win.h"
-#include "platform/Resources.h"
 
 namespace kv {
 
@@ -320,124 +316,6 @@ const std::vector<TVec2>& TBounceCache::Update(TBounceScene& scratch, const TBou
     valid_ = true;
     ++builds_;
     return path_;
-}
-
-// --- the window ---------------------------------------------------------------------------------
-
-namespace {
-
-constexpr int CmBounceId = 806;
-constexpr int BounceOffChoice = 1; // radio 251 "desativar", the choice the dialog starts on
-constexpr int BounceOnChoice = 2;  // radio 252 "ativar"
-constexpr int BounceFieldSize = 40;
-// The vector's labels: a typed list names at most one point per character.
-constexpr int BounceLabelCapacity = BounceFieldSize;
-
-constexpr int16_t CodeSamePoint = 122;
-constexpr int16_t CodeNotPositive = 14;
-
-} // namespace
-
-void TFigrEWin::SetupBounceCommands(TCommandTable& table) {
-    table.On(CmBounceId, &TFigrEWin::CmBounce);
-}
-
-void TFigrEWin::CmBounce() {
-    const TPlaneBounce& b = PlaneModel().bounce;
-    const TFigureModel& f = Figure();
-    std::string points;
-    for (int16_t p : {b.first, b.second})
-        if (f.IsPointIndex(p)) f.AppendLabel(points, p);
-    std::string impacts = std::to_string(b.impacts);
-    int choice = 2; // two radio buttons
-    TRadBtDlg dialog(this, "BNCE", &choice, BounceFieldSize, &points, &impacts);
-    if (dialog.Execute() != IdOk) return;
-    if (choice == BounceOnChoice) {
-        if (const int16_t code = SetBouncePath(points, impacts)) ShowCode(code);
-    } else if (choice == BounceOffChoice) {
-        HideBouncePath();
-    }
-}
-
-int16_t TFigrEWin::SetBouncePath(std::string_view points, std::string_view impacts) {
-    TFigureModel& f = Figure();
-    TPlaneBounce& b = PlaneModel().bounce;
-    int16_t parsed[BounceLabelCapacity + 1];
-    const int last = f.ParseLabelList(points.substr(0, BounceLabelCapacity), parsed, BounceLabelCapacity);
-    int16_t pair[2] = {-1, -1};
-    int n = 0;
-    for (int i = 0; i <= last && n < 2; ++i)
-        if (parsed[i] != LabelListMark) pair[n++] = parsed[i];
-    if (n < 2 || !f.IsPointDefined(pair[0]) || !f.IsPointDefined(pair[1])) return PlaneCodeNotFound;
-    if (pair[0] == pair[1]) return CodeSamePoint;
-    const std::optional<int32_t> count = ParseIntegerField(impacts);
-    if (!count || *count < BounceImpactsMin) return CodeNotPositive;
-    if (*count > BounceImpactsMax) return static_cast<int16_t>(CodeOutOfRange);
-    // The start object: the last shown line record listing the start, overridden by
-    // the last shown circle listing it; without one the previous stays.
-    for (int i = 0; i <= f.LastSegment(); ++i)
-        if (f.segments[i].shown && f.segments[i].IndexOf(pair[0]) >= 0) {
-            b.startKind = TBounceKind::Line;
-            b.startIndex = static_cast<int16_t>(i);
-        }
-    for (int i = 0; i <= f.LastCircle(); ++i)
-        if (f.circles[i].shown && f.circles[i].IndexOf(pair[0]) >= 0) {
-            b.startKind = TBounceKind::Circle;
-            b.startIndex = static_cast<int16_t>(i);
-        }
-    b.first = pair[0];
-    b.second = pair[1];
-    b.impacts = static_cast<int16_t>(*count);
-    b.shown = true;
-    SetModified(true);
-    InvalidateBuffer(LayerTop);
-    Invalidate();
-    return 0;
-}
-
-void TFigrEWin::HideBouncePath() {
-    PlaneModel().bounce.shown = false;
-    InvalidateBuffer(LayerTop);
-    Invalidate();
-}
-
-void TFigrEWin::ClearBouncePath() {
-    TPlaneBounce& b = PlaneModel().bounce;
-    b.shown = false;
-    // The start object named a record of the figure that is gone.
-    b.startKind = TBounceKind::None;
-    b.startIndex = -1;
-    bounce_.cache.Invalidate();
-}
-
-const std::vector<TVec2>& TFigrEWin::CurrentBouncePath() {
-    static const std::vector<TVec2> none;
-    const TPlaneModel& m = PlaneModel();
-    const TPlaneBounce& b = m.bounce;
-    if (!b.shown) return none;
-    const TFigureModel& f = Figure();
-    const int16_t s = b.first, d = b.second;
-    // The settings come from a document as they are: both points must be there.
-    if (!f.IsPointDefined(s) || !f.IsPointDefined(d) || f.points[s] == f.points[d]) return none;
-    const TViewState& view = ViewState();
-    CollectBounceScene(f, &m.conics, NearPointTolerance(), view.halfWidth, view.halfHeight, bounce_.scratch);
-    TBounceStart start;
-    start.start = f.points[s];
-    start.toward = f.points[d];
-    start.impacts = b.impacts;
-    start.kind = b.startKind;
-    start.index = b.startIndex;
-    return bounce_.cache.Update(bounce_.scratch, start);
-}
-
-void TFigrEWin::DrawBouncePath(TDeviceContext& dc) {
-    const std::vector<TVec2>& path = CurrentBouncePath();
-    if (path.size() < 2) return;
-    const TPen old = dc.State().pen;
-    dc.SelectPen(CreateItemPenFrom(Colors().indices[BounceColorSlot], 1, 0));
-    for (size_t i = 1; i < path.size(); ++i)
-        DrawClippedSegment(dc, path[i - 1], path[i]);
-    dc.SelectPen(old);
 }
 
 } // namespace kv

@@ -249,12 +249,3 @@ void SetupCoastersCommands(TCommandTable& table) {
 }
 
 } // namespace kv
-
-namespace kv {
-
-bool TFigrEWin::DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures,
-                               bool withEquation) {
-    return DescribePlaneCircle(*this, circle, out, firstPointOnly, withMeasures, withEquation);
-}
-
-} // namespace kv

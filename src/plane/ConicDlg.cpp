@@ -8,6 +8,7 @@
 #include "kernel/Codepage.h"
 #include "plane/Conics.h"
 #include "plane/FigrEWin.h"
+#include "plane/commands/ConicCommands.h"
 #include "platform/CommandTable.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
@@ -31,19 +32,28 @@ int ReadPoints(TFigureModel& model, const std::string& text, int16_t* out, int n
     return count;
 }
 
-int16_t ConicColour(TFigrEWin& window) {
-    return window.Colors().indices[ConicColorSlot];
+int16_t ConicColour(TConicHost& host) {
+    return host.SlotColour(ConicColorSlot);
 }
 
 } // namespace
 
 // --- the common part -----------------------------------------------------------------------
 
-TConicListDlg::TConicListDlg(TFigrEWin& window, std::string resourceName)
-    : TConstructionDlg(&window, window.ConstructionDlgHost(), std::move(resourceName)), window_(window) {}
+TConicListDlg::TConicListDlg(TConicCommands& commands, std::string resourceName)
+    : TConstructionDlg(commands.Host().DialogParent(), commands.Host().DialogHost(), std::move(resourceName)),
+      host_(commands.Host()) {}
+
+TPlaneModel& TConicListDlg::Model() const {
+    return host_.Model();
+}
+
+TFigureModel& TConicListDlg::Figure() const {
+    return *host_.Model().figure;
+}
 
 void TConicListDlg::SetupWindow() {
-    SetItemFont(ConicListId, window_.Fonts().logFonts[TableFontSlot]);
+    SetItemFont(ConicListId, host_.TableFont());
     FillList();
     TConstructionDlg::SetupWindow();
 }
@@ -61,8 +71,7 @@ void TConicListDlg::CmCancel() {
 }
 
 void TConicListDlg::ListChanged() {
-    window_.InvalidateBuffer(TFigrEWin::LayerFigure);
-    window_.Invalidate();
+    host_.ConicsChanged();
     Host().MarkModified();
 }
 
@@ -102,10 +111,10 @@ void TConicListDlg::CmColour() {
 
 // --- three-point conics --------------------------------------------------------------------
 
-TConicDlg::TConicDlg(TFigrEWin& window) : TConicListDlg(window, "CONIC3PT") {}
+TConicDlg::TConicDlg(TConicCommands& commands) : TConicListDlg(commands, "CONIC3PT") {}
 
 void TConicDlg::SetupWindow() {
-    const TFigureModel& model = Window().Figure();
+    const TFigureModel& model = Figure();
     const int last = model.LastPoint();
     std::string pair, third;
     if (last >= 2) {
@@ -152,23 +161,23 @@ void TConicDlg::CmKind() {
 }
 
 int TConicDlg::Count() const {
-    return static_cast<int>(Window().PlaneModel().conics.size());
+    return static_cast<int>(Model().conics.size());
 }
 
 void TConicDlg::Erase(int index) {
-    auto& list = Window().PlaneModel().conics;
+    auto& list = Model().conics;
     list.erase(list.begin() + index);
 }
 
 void TConicDlg::EraseAll() {
-    Window().PlaneModel().conics.clear();
+    Model().conics.clear();
 }
 
 void TConicDlg::FillList() {
-    const TFigureModel& model = Window().Figure();
+    const TFigureModel& model = Figure();
     ClearList(ConicListId);
     std::string line;
-    for (const TPlaneConic& conic : Window().PlaneModel().conics) {
+    for (const TPlaneConic& conic : Model().conics) {
         line.clear();
         DescribeConic(model, conic, line);
         AddString(ConicListId, Cp1252ToUtf8(line));
@@ -176,14 +185,14 @@ void TConicDlg::FillList() {
 }
 
 void TConicDlg::CmDraw() {
-    TFigureModel& model = Window().Figure();
+    TFigureModel& model = Figure();
     const std::string labels = ReadLabels(ConicPairId, LabelChars) + ReadLabels(ConicThirdId, LabelChars);
     int16_t points[3];
     if (ReadPoints(model, labels, points, 3) < 3 || !model.AllPointsDefined(3, points)) return;
     if (points[0] == points[1] || points[0] == points[2] || points[1] == points[2]) return;
     TPlaneConic conic;
     conic.points = {points[0], points[1], points[2]};
-    conic.colour = ConicColour(Window());
+    conic.colour = ConicColour(ConicHost());
     conic.kind = Kind();
     if (conic.kind == ConicDirectrix) {
         std::string formula = ReadFormula(ConicFormulaId, static_cast<int>(ConicFormulaChars));
@@ -200,7 +209,7 @@ void TConicDlg::CmDraw() {
         }
         conic.value = value;
     }
-    auto& list = Window().PlaneModel().conics;
+    auto& list = Model().conics;
     list.insert(list.begin(), conic);
     FillList();
     ListChanged();
@@ -218,11 +227,11 @@ void TConicDlg::CmUndo() {
 
 // --- five-point conics ---------------------------------------------------------------------
 
-TConicRecDlg::TConicRecDlg(TFigrEWin& window) : TConicListDlg(window, "CONIC5PT") {}
+TConicRecDlg::TConicRecDlg(TConicCommands& commands) : TConicListDlg(commands, "CONIC5PT") {}
 
 void TConicRecDlg::SetupWindow() {
     std::string labels;
-    Window().Figure().LastLabelsText(labels, 5, 5);
+    Figure().LastLabelsText(labels, 5, 5);
     SetItemText(ConicPairId, Cp1252ToUtf8(labels));
     UseLabelFont(ConicPairId);
     TConicListDlg::SetupWindow();
@@ -234,23 +243,23 @@ void TConicRecDlg::SetupCommands(TCommandTable& table) {
 }
 
 int TConicRecDlg::Count() const {
-    return static_cast<int>(Window().PlaneModel().conics5.size());
+    return static_cast<int>(Model().conics5.size());
 }
 
 void TConicRecDlg::Erase(int index) {
-    auto& list = Window().PlaneModel().conics5;
+    auto& list = Model().conics5;
     list.erase(list.begin() + index);
 }
 
 void TConicRecDlg::EraseAll() {
-    Window().PlaneModel().conics5.clear();
+    Model().conics5.clear();
 }
 
 void TConicRecDlg::FillList() {
-    const TFigureModel& model = Window().Figure();
+    const TFigureModel& model = Figure();
     ClearList(ConicListId);
     std::string line;
-    for (const TConic5Node& node : Window().PlaneModel().conics5) {
+    for (const TConic5Node& node : Model().conics5) {
         line.clear();
         DescribeConic5(model, node, line);
         AddString(ConicListId, Cp1252ToUtf8(line));
@@ -258,7 +267,7 @@ void TConicRecDlg::FillList() {
 }
 
 void TConicRecDlg::CmDraw() {
-    TFigureModel& model = Window().Figure();
+    TFigureModel& model = Figure();
     int16_t points[5];
     if (ReadPoints(model, ReadLabels(ConicPairId, LabelChars), points, 5) < 5 ||
         !model.AllPointsDefined(5, points)) {
@@ -274,8 +283,8 @@ void TConicRecDlg::CmDraw() {
     TConic5Node node;
     InitConic5Node(&node);
     std::copy(points, points + 5, node.points);
-    node.colour = ConicColour(Window());
-    auto& list = Window().PlaneModel().conics5;
+    node.colour = ConicColour(ConicHost());
+    auto& list = Model().conics5;
     list.insert(list.begin(), node);
     FillList();
     ListChanged();
@@ -283,40 +292,16 @@ void TConicRecDlg::CmDraw() {
 
 // --- the window's dialogs ------------------------------------------------------------------
 
-void ShowConicDialog(TFigrEWin& window) {
-    if (window.IsHyperbolic()) return;
-    window.ShowPlaneDialog(TPlaneDialog::ThreePointConics, [&] {
-        auto dialog = std::make_unique<TConicDlg>(window);
-        dialog->SetPointCreator([&window](int conic, const std::string& coordinate) {
-            return CreatePointOnConicStep(window, conic, coordinate);
-        });
-        return dialog;
-    });
-}
-
-void ShowConic5Dialog(TFigrEWin& window) {
-    if (window.IsHyperbolic()) return;
-    window.ShowPlaneDialog(TPlaneDialog::FivePointConics,
-                           [&] { return std::make_unique<TConicRecDlg>(window); });
-}
-
 TConicDlg* ConicDialog(const TFigrEWin& window) {
-    return dynamic_cast<TConicDlg*>(window.PlaneDialog(TPlaneDialog::ThreePointConics));
+    return window.Conics().ConicDialog();
 }
 
 TConicRecDlg* Conic5Dialog(const TFigrEWin& window) {
-    return dynamic_cast<TConicRecDlg*>(window.PlaneDialog(TPlaneDialog::FivePointConics));
+    return window.Conics().Conic5Dialog();
 }
 
-void RefreshConicDialogs(TFigrEWin& window) {
-    if (TConicDlg* three = ConicDialog(window)) three->Refill();
-    if (TConicRecDlg* five = Conic5Dialog(window)) five->Refill();
-}
-
-void SetupConicCommands(TCommandTable& table) {
-    // The table serves the plane window's class and those derived from it.
-    table.On(CmConic3Id, [](TCommandTarget& t, int) { ShowConicDialog(static_cast<TFigrEWin&>(t)); });
-    table.On(CmConic5Id, [](TCommandTarget& t, int) { ShowConic5Dialog(static_cast<TFigrEWin&>(t)); });
+int16_t CreatePointOnConicStep(TFigrEWin& window, int conic, const std::string& coordinate) {
+    return window.Conics().CreatePointOnConic(conic, coordinate);
 }
 
 } // namespace kv

@@ -1,7 +1,8 @@
 #pragma once
 // The two modeless conic lists of a Euclidean plane window: "CONIC3PT" (foci and a
 // point, or directrix, focus and eccentricity) and "CONIC5PT" (five points). Both
-// edit the window's lists in place and hold no copy; "fechar" hides them.
+// edit the document's lists in place and hold no copy; "fechar" hides them. They
+// reach the window through the conics module's host.
 
 #include <cstdint>
 #include <functional>
@@ -9,11 +10,14 @@
 
 #include "engine/dialogs/ConstructionDlgHost.h"
 #include "engine/model/Lookups.h" // CodeDuplicateLabel
-#include "framework/StyleSlots.h"  // TableFontSlot
+#include "framework/StyleSlots.h" // TableFontSlot
 
 namespace kv {
 
+class TConicCommands;
+class TConicHost;
 class TFigrEWin;
+struct TPlaneModel;
 
 // Control ids of both dialogs.
 inline constexpr int ConicEllipseId = 251;
@@ -40,7 +44,7 @@ inline constexpr int16_t CodeNoVertices = 136; // "não há vértices suficiente
 // What both lists share: the window, choosing an entry, deleting one or all.
 class TConicListDlg : public TConstructionDlg {
 public:
-    TConicListDlg(TFigrEWin& window, std::string resourceName);
+    TConicListDlg(TConicCommands& commands, std::string resourceName);
     // The list again from the window's (after the document changed).
     void Refill() { FillList(); }
 
@@ -50,7 +54,9 @@ protected:
     // "fechar" and closing hide the dialog and the colour picker.
     void CmCancel() override;
 
-    TFigrEWin& Window() const { return window_; }
+    TConicHost& ConicHost() const { return host_; }
+    TPlaneModel& Model() const;
+    TFigureModel& Figure() const;
     virtual int Count() const = 0;
     virtual void Erase(int index) = 0;
     virtual void EraseAll() = 0;
@@ -66,12 +72,12 @@ private:
     void CmDeleteAll();
     void CmColour();
 
-    TFigrEWin& window_;
+    TConicHost& host_;
 };
 
 class TConicDlg : public TConicListDlg {
 public:
-    explicit TConicDlg(TFigrEWin& window);
+    explicit TConicDlg(TConicCommands& commands);
     // What "marcar ponto na coordenada" runs for the chosen conic and the typed
     // coordinate: 0 or the code to show.
     using TPointCreator = std::function<int16_t(int conic, const std::string& coordinate)>;
@@ -99,7 +105,7 @@ private:
 
 class TConicRecDlg : public TConicListDlg {
 public:
-    explicit TConicRecDlg(TFigrEWin& window);
+    explicit TConicRecDlg(TConicCommands& commands);
 
 protected:
     void SetupWindow() override;
@@ -113,22 +119,10 @@ private:
     void CmDraw();
 };
 
-// "marcar ponto na coordenada": a point on the window's three-point conic number
-// `conic` (0 the newest) at the typed coordinate, as a committed step 203; the view
-// is refitted after it. 0, 6 when there is no such conic, or the step's code (then
-// nothing is left behind). Shows nothing itself.
-int16_t CreatePointOnConicStep(TFigrEWin& window, int conic, const std::string& coordinate);
-
-// Shows the window's dialog, making it at first use (Euclidean windows only).
-void ShowConicDialog(TFigrEWin& window);
-void ShowConic5Dialog(TFigrEWin& window);
-// The window's dialogs; nullptr until first opened.
+// The window's dialogs, nullptr until first opened, and its point on a conic
+// (TConicCommands::CreatePointOnConic).
 TConicDlg* ConicDialog(const TFigrEWin& window);
 TConicRecDlg* Conic5Dialog(const TFigrEWin& window);
-// Commands "Cônicas com &3 pontos  ..." and "Cônicas com &5 pontos ...", greyed in
-// hyperbolic windows.
-void SetupConicCommands(TCommandTable& table);
-// The open dialogs list the window's conics again.
-void RefreshConicDialogs(TFigrEWin& window);
+int16_t CreatePointOnConicStep(TFigrEWin& window, int conic, const std::string& coordinate);
 
 } // namespace kv

@@ -562,9 +562,4 @@ void DrawConics(TFigrEWin& window, TDeviceContext& dc) {
         DrawFivePointConic(window, dc, node);
 }
 
-void TFigrEWin::DrawShapes(TDeviceContext& dc) {
-    TFigrDWin::DrawShapes(dc);
-    DrawConics(*this, dc);
-}
-
 } // namespace kv

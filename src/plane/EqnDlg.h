@@ -1,7 +1,7 @@
 #pragma once
 // The two small modeless dialogs of the Euclidean plane window that draw a line
-// ("EQNLN", TEqnLnDlg) or a circle ("EQNCI", TEqnCiDlg) from typed equations, and
-// the creators that turn their texts into steps.
+// ("EQNLN", TEqnLnDlg) or a circle ("EQNCI", TEqnCiDlg) from typed equations; the
+// creators that turn their texts into steps are the equations module's.
 
 #include <array>
 #include <cstdint>
@@ -11,8 +11,8 @@
 
 namespace kv {
 
-class TFigrEWin;
 class TCommandTable;
+class TEquationCommands;
 
 // Control ids of both dialogs.
 inline constexpr int EqnFirstEditId = 211;  // 211-214 (211-213 in the circle dialog)
@@ -34,20 +34,6 @@ inline constexpr int CmCircleByEquationId = 832;
 inline constexpr int LineFormGeneral = 0, LineFormSlope = 1, LineFormParametric = 2;
 inline constexpr int CircleFormCentreRadius = 0, CircleFormGeneral = 1;
 
-// What a creator returns besides the executor's codes (0: committed).
-inline constexpr int16_t EqnNothingToDo = -1;
-
-// Builds, runs and finishes a line step from its four expressions (Windows-1252
-// formula bytes). An empty expression does nothing (EqnNothingToDo); an expression
-// with a comma, or four whose stored form (each followed by a comma) would pass the
-// step's 120 characters, cannot be stored and is refused with 1. A refusal or a
-// failing executor shows its code and leaves nothing behind.
-int16_t CreateLineByEquationStep(TFigrEWin& w, const std::array<std::string, 4>& expressions, int form,
-                                 int16_t colour);
-// The same for a circle from three expressions of at most 40 characters each.
-int16_t CreateCircleByEquationStep(TFigrEWin& w, const std::array<std::string, 3>& expressions, int form,
-                                   int16_t colour);
-
 // What both dialogs share: the form's radio buttons relabel the edits, "cor" edits
 // colour slot 7, "desfazer" undoes the last step when it is the dialog's own, and
 // closing or hiding the dialog closes the colour picker too.
@@ -58,14 +44,14 @@ public:
     void Hide() override;
 
 protected:
-    TEquationDlg(TFigrEWin& window, const char* resourceName, int16_t stepType, int forms);
+    TEquationDlg(TEquationCommands& commands, const char* resourceName, int16_t stepType, int forms);
     void SetupWindow() override;
     void SetupCommands(TCommandTable& table) override;
     void CmCancel() override;
     virtual void UpdateLabels() = 0;
     virtual void CmDraw() = 0;
 
-    TFigrEWin& window_;
+    TEquationCommands& commands_;
 
 private:
     int16_t stepType_;
@@ -74,7 +60,7 @@ private:
 
 class TEqnLnDlg : public TEquationDlg {
 public:
-    explicit TEqnLnDlg(TFigrEWin& window);
+    explicit TEqnLnDlg(TEquationCommands& commands);
 
 protected:
     void UpdateLabels() override;
@@ -83,14 +69,11 @@ protected:
 
 class TEqnCiDlg : public TEquationDlg {
 public:
-    explicit TEqnCiDlg(TFigrEWin& window);
+    explicit TEqnCiDlg(TEquationCommands& commands);
 
 protected:
     void UpdateLabels() override;
     void CmDraw() override;
 };
-
-// The two menu commands (Euclidean windows only).
-void SetupEquationCommands(TCommandTable& table);
 
 } // namespace kv

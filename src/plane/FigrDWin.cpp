@@ -2,12 +2,82 @@
 
 #include <utility>
 
+#include "plane/EdGridDlg.h"
+
 namespace kv {
 
+// What the modules of this level reach the window through.
+class TFigrDWin::THosts final : public TUnitFigureHost, public TAttachHost {
+public:
+    explicit THosts(TFigrDWin& window) : w_(window) {}
+
+    // --- shared ---
+    TWindow* DialogParent() override { return &w_; }
+    void ShowCode(int16_t code) override { w_.ShowCode(code); }
+    TFigureModel& Figure() override { return w_.Figure(); }
+    THistory& History() override { return w_.History(); }
+    TStepTransaction BeginSteps() override { return w_.BeginSteps(); }
+
+    // --- unit figures and point editing ---
+    TPenAttr StyleBoxPen() const override { return w_.StyleBoxPen(); }
+    bool IsHyperbolic() const override { return w_.IsHyperbolic(); }
+    bool IsHalfPlane() const override { return w_.IsHalfPlane(); }
+    void UpdateMenu() override { w_.UpdateMenu(1); }
+    int16_t Evaluate(std::string& text, TVec3& value) override { return w_.Evaluate(text, value); }
+    std::string FormatNumber(Real value) const override { return w_.FormatNumber(value); }
+    void Replay() override { w_.ReplayHistory(nullptr, 0); }
+    void PointMoved() override {
+        const bool monitored = w_.CommandState().monitorTraces;
+        w_.InvalidateBuffer(monitored ? LayerBackground : LayerFigure);
+        w_.RecordTraceMarks();
+        w_.RecordGraphMark();
+        w_.AfterParameterStep();
+        w_.Invalidate();
+        w_.SetModified(true);
+        if (monitored) w_.UpdateGraphRange(-1);
+    }
+    void FigureMoved() override {
+        w_.InvalidateBuffer(LayerFigure);
+        w_.Invalidate();
+        w_.SetModified(true);
+    }
+    void EditCoordinatesOnAxes() override {
+        if (!w_.AxesSettings().axesShown) w_.ToggleAxes();
+        w_.InvalidateBuffer(LayerFigure);
+        w_.Invalidate();
+        TEdGridDlg dlg(w_);
+        dlg.Execute();
+    }
+
+    // --- attach and point by coordinates ---
+    TVec2 ViewCentre() const override { return w_.ViewState().centre; }
+    TVec2 ViewHalfSizes() const override { return {w_.ViewState().halfWidth, w_.ViewState().halfHeight}; }
+    void WidenView(TVec2 centre, TVec2 half) override {
+        w_.ClearTraceMarks();
+        w_.SetViewBox(centre.x, centre.y, half.x, half.y, false);
+    }
+    void FitViewToFigure() override { w_.FitViewToFigure(true); }
+    void RedrawTopLayer() override {
+        w_.InvalidateBuffer(LayerTop);
+        w_.Invalidate();
+    }
+
+private:
+    TFigrDWin& w_;
+};
+
 TFigrDWin::TFigrDWin(TWindow* owner, std::string title, bool hyperbolic)
-    : TFigrC2Win(owner, std::move(title), hyperbolic) {}
+    : TFigrC2Win(owner, std::move(title), hyperbolic), hosts_(std::make_unique<THosts>(*this)),
+      unitFigures_(*hosts_), attach_(*hosts_) {}
 
 TFigrDWin::~TFigrDWin() = default;
+
+void TFigrDWin::SetupCommands(TCommandTable& table) {
+    TFigrC2Win::SetupCommands(table);
+    TUnitFigureCommands::Register(table, [](TCommandTarget& t) -> TUnitFigureCommands& {
+        return static_cast<TFigrDWin&>(t).unitFigures_;
+    });
+}
 
 void TFigrDWin::SetDefaultHyperbolicView() {
     TWorldView& view = MutableView();
@@ -44,6 +114,13 @@ bool TFigrDWin::PreviousView() {
     InvalidateBuffer(0);
     Invalidate();
     return true;
+}
+
+void TFigrDWin::RestoreFigureView() {
+    if (IsHyperbolic()) SetDefaultHyperbolicView();
+    FitViewToFigure(false);
+    ResetMeasurePositions();
+    ClearTraceMarks();
 }
 
 } // namespace kv

@@ -1,12 +1,16 @@
 #pragma once
 // TFigrDWin: the drag tool's flags, the default views of the hyperbolic models, the
-// document reset of the plane window and its view changes.
+// document reset of the plane window and its view changes, the mouse (PlaneMouse.cpp,
+// the tools themselves in plane/tools), and the modules of the unit figures, the
+// point editing and the attached copies (plane/commands).
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "plane/FigrC2Win.h"
+#include "plane/commands/AttachCommands.h"
+#include "plane/commands/UnitFigureCommands.h"
 #include "plane/tools/PlaneTools.h"
 
 namespace kv {
@@ -24,15 +28,7 @@ public:
     // The model's default view (no push on the view stack).
     void SetDefaultHyperbolicView();
 
-    // The engine's reset, then the model's view, the file version and the lists.
-    void ClearDocument() override;
-    // Nothing happens while a point is dragged.
-    void RefreshObjectDialogs() override;
-    // Commits the pending step and paints at once.
-    int16_t SetViewByCentre(Real cx, Real cy, Real halfWidth) override;
-    bool PreviousView() override;
-
-    // ===== mouse tools (PlaneMouse.cpp; the tools themselves in plane/tools) =====
+    // --- the mouse (PlaneMouse.cpp; the tools themselves in plane/tools) ---
     // Mouse modes of the "&Botões" menu this level acts on.
     static constexpr int16_t ModeSegments = PlaneModeSegments, ModeCircles = PlaneModeCircles,
                              ModeDrag = PlaneModeDrag, ModeCoordinates = PlaneModeCoordinates,
@@ -45,12 +41,6 @@ public:
     // Code of EditPointCoordinates for a point no coordinates step made.
     static constexpr int16_t NotEditableCode = 18;
 
-    // The left button hands the click to the fill dialog when it wants clicks;
-    // otherwise the mouse mode's tool takes it (a look-up in the plane's tool rows,
-    // then the engine's). Moves with the button down drive the tool, the release
-    // ends it; each move replays the figure and repaints once.
-    void EvLButtonDown(const TMouseInfo& mouse) override;
-    void EvRButtonDown(const TMouseInfo& mouse) override;
     // Whether a tool that changes the figure or the texts is under way (the
     // coordinates only shown do not count).
     bool MouseToolActive() const {
@@ -77,13 +67,55 @@ public:
     bool ConstrainedTarget(int point, TVec2 q, TVec2& at, Real& parameter) const;
     // The dragged point's label is shown while it moves (the plane window's default).
     void SetDragShowsLabel(bool on) { dragShowsLabel_ = on; }
-    // The tool's preview over the top layer.
-    void DrawTopLayer(TDeviceContext& dc, int point) override;
     // The rubber band's preview from s to q in the drawing mode: the line item of
     // the geometry (extended for rays and lines) or the circle about s through q.
     void DrawBandPreview(TDeviceContext& dc, int16_t mode, TVec2 s, TVec2 q);
 
+    // ===== modules, the handlers this level names, and overrides =====
+    // The unit figures of the Euclidean menu and the point editing of "&Editar"
+    // (commands/UnitFigureCommands.h); attaching copies and points by coordinates
+    // (commands/AttachCommands.h).
+    TUnitFigureCommands& UnitFigures() { return unitFigures_; }
+    // The handlers this level names.
+    void CmGrid() { unitFigures_.CmGrid(); }
+    void CmRandomTrapezium() { unitFigures_.CmRandomTrapezium(); }
+    void CmRandomParallelogram() { unitFigures_.CmRandomParallelogram(); }
+    void CmRandomIsoscelesTrapezium() { unitFigures_.CmRandomIsoscelesTrapezium(); }
+    void CmRandomRectangle() { unitFigures_.CmRandomRectangle(); }
+    bool GetPointText(std::string& x, std::string& y, std::string& label) {
+        return unitFigures_.GetPointText(x, y, label);
+    }
+    int16_t MovePointTo(std::string& x, std::string& y, const std::string& label) {
+        return unitFigures_.MovePointTo(x, y, label);
+    }
+    int16_t DoAttach(const std::string& selection, const std::string& sides, const std::string*,
+                     int) override {
+        return attach_.Attach(selection, sides);
+    }
+    int16_t DoPointByXY(const std::string& x, const std::string& y) override {
+        return attach_.PointByXY(x, y);
+    }
+    // Ctrl+W: the model's default view (hyperbolic windows), the view fitted to the
+    // figure, the measurement texts back in place and the trace marks cleared.
+    void RestoreFigureView() override;
+    // The engine's reset, then the model's view, the file version and the lists.
+    void ClearDocument() override;
+    // Nothing happens while a point is dragged.
+    void RefreshObjectDialogs() override;
+    // Commits the pending step and paints at once.
+    int16_t SetViewByCentre(Real cx, Real cy, Real halfWidth) override;
+    bool PreviousView() override;
+    // The left button hands the click to the fill dialog when it wants clicks;
+    // otherwise the mouse mode's tool takes it (a look-up in the plane's tool rows,
+    // then the engine's). Moves with the button down drive the tool, the release
+    // ends it; each move replays the figure and repaints once.
+    void EvLButtonDown(const TMouseInfo& mouse) override;
+    void EvRButtonDown(const TMouseInfo& mouse) override;
+    // The tool's preview over the top layer.
+    void DrawTopLayer(TDeviceContext& dc, int point) override;
+
 protected:
+    void SetupCommands(TCommandTable& table) override;
     // The plane's tool rows.
     std::unique_ptr<TMouseTool> MakeKindTool(int16_t mode, bool& found) override;
 
@@ -139,71 +171,13 @@ private:
     TPlaneHost planeToolHost_{*this};
     bool dragShowsLabel_ = true;
 
-public:
-    // ===== end mouse tools =====
-
-    // ===== unit figures and point editing (PlaneUnitFigures.cpp) =====
-    void SetupUnitFigureCommands(TCommandTable& table);
-
-    // "&Unidades > &Grade ...": columns and rows 2..50 (17 otherwise); 2 when the
-    // points do not fit, 117 when the row and column lines do not; a failing step
-    // leaves the tables as they were.
-    void CmGrid();
-    // The random quadrilaterals of "&Unidades > &Aleatório": refused with 116 or 117
-    // before anything is built when four points or four lines do not fit; a step
-    // whose executor fails is dropped with what it reserved.
-    void CmRandomTrapezium() { RandomQuadrilateral(57); }
-    void CmRandomParallelogram() { RandomQuadrilateral(59); }
-    void CmRandomIsoscelesTrapezium() { RandomQuadrilateral(71); }
-    void CmRandomRectangle() { RandomQuadrilateral(72); }
-
-    // Ctrl+W: the model's default view (hyperbolic windows), the view fitted to the
-    // figure, the measurement texts back in place and the trace marks cleared.
-    void RestoreFigureView() override;
-
-    // The point labelled `label` (figure bytes): its label as the window writes it
-    // and its coordinates in the window's number format. False (nothing written)
-    // when no defined point has that label.
-    bool GetPointText(std::string& x, std::string& y, std::string& label);
-    // Moves the labelled point to the values of the two formulas: a point of group 0
-    // alone, a point of a positive group with its whole group. 104 for a point of a
-    // negative group, 1 when a formula gives no finite number, 2 when no defined
-    // point has the label: nothing changes then. On success x and y are rewritten
-    // with the point's new coordinates and 0 is returned.
-    int16_t MovePointTo(std::string& x, std::string& y, const std::string& label);
-
-    // "&Editar > &Coordenadas ..." (Euclidean: the axes, then "GRIDEDIT") or
-    // "&Editar > &Vértice do centro ..." (the disk); nothing in the half-plane.
-    void CmEditCoordinates();
-    // Asks for the points and runs CentreVertex on them.
-    void CmCentreVertex();
-    // Disk model: the hyperbolic motion that takes the first listed defined point to
-    // the centre, then the turn that puts the second on the positive x axis, applied
-    // to every point; the figure is rebuilt. No step is recorded. False when nothing
-    // moved (no defined point listed, the first already at the centre, or not the disk).
-    bool CentreVertex(std::string_view labels);
-
 private:
-    void RandomQuadrilateral(int16_t type);
+    // The window's side of the modules' hosts.
+    class THosts;
+    std::unique_ptr<THosts> hosts_;
+    TUnitFigureCommands unitFigures_;
+    TAttachCommands attach_;
 
-public:
-    // ===== end unit figures and point editing =====
-
-    // ===== attach and point by coordinates (PlaneModelessCommands.cpp) =====
-    // For each pair of consecutive defined points C, D of the sides lists ("/"
-    // separates lists), a copy of the selection carried so that its first two points
-    // land on C and D; each copy is its own step. The code of the last pair tried (0
-    // when it succeeded), 1 when a list names fewer than two points or the selection
-    // does not fit a step's text, 2 when no copy was made.
-    int16_t DoAttach(const std::string& selection, const std::string& sides, const std::string* third,
-                     int option) override;
-    // A point at the typed coordinates, committed; the view doubles its half-sizes
-    // until the point shows. 116 with a full point table, 1 for a text longer than a
-    // step's field or a coordinate that is no finite number, else the executor's code.
-    int16_t DoPointByXY(const std::string& x, const std::string& y) override;
-    // ===== end attach and point by coordinates =====
-
-private:
     bool dragging_ = false;
     bool rebuildLines_ = false;
 };

@@ -2,14 +2,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
+#include "engine/dialogs/CircDlg.h"
+#include "engine/dialogs/DoUndoDlg.h"
+#include "engine/dialogs/FillDlg.h"
+#include "engine/dialogs/SlideDlg.h"
 #include "engine/dialogs/ToolDlg.h"
+#include "engine/exec/StepChecks.h"
+#include "framework/WinPlacement.h"
+#include "framework/WindowFactory.h"
 #include "kernel/Random.h"
 #include "plane/Coasters.h"
 #include "plane/ConicDlg.h"
 #include "plane/EqnDlg.h"
-#include "plane/Marks.h"
+#include "plane/PoincareDlg.h"
+#include "plane/SelCircDlg.h"
+#include "plane/io/PlaneDocumentIo.h"
+#include "plane/model/PlaneReplay.h"
 #include "platform/CommonDialogs.h"
 #include "platform/Resources.h"
 #include "platform/SystemMetrics.h"
@@ -40,7 +51,127 @@ void CollectCommands(const TMenuItem& item, std::vector<int>& into) {
             CollectCommands(sub, into);
 }
 
+constexpr int CannotOpen = 11;
+
 } // namespace
+
+// What the modules of this level reach the window through.
+class TFigrEWin::THosts final : public TBounceHost,
+                                public TStepDialogHost,
+                                public TModelessHost,
+                                public TMarkHost,
+                                public TEquationHost,
+                                public TConicHost,
+                                public TSolidHost,
+                                public TPlaneRulesHost {
+public:
+    explicit THosts(TFigrEWin& window) : w_(window) {}
+
+    // --- shared ---
+    TWindow* DialogParent() override { return &w_; }
+    void ShowCode(int16_t code) override { w_.ShowCode(code); }
+    TPlaneModel& Model() override { return w_.PlaneModel(); }
+    TFigureModel& Figure() override { return w_.Figure(); }
+    const TFigureModel& Figure() const override { return w_.Figure(); }
+    THistory& History() override { return w_.History(); }
+    TStepTransaction BeginSteps() override { return w_.BeginSteps(); }
+    bool IsHyperbolic() const override { return w_.IsHyperbolic(); }
+    bool IsHalfPlane() const override { return w_.IsHalfPlane(); }
+    bool AxesShown() const override { return w_.AxesSettings().axesShown; }
+    void RedrawTopLayer() override {
+        w_.InvalidateBuffer(LayerTop);
+        w_.Invalidate();
+    }
+
+    // --- bounce path ---
+    TVec2 ViewHalfSizes() const override { return {w_.ViewState().halfWidth, w_.ViewState().halfHeight}; }
+    Real NearPointTolerance() const override { return w_.NearPointTolerance(); }
+    void MarkModified() override { w_.SetModified(true); }
+
+    // --- step dialogs ---
+    TPenAttr StyleBoxPen() const override { return w_.StyleBoxPen(); }
+    bool ChooseCircle(int16_t& circle) override {
+        TSelCircDlg dlg(w_, "SELCIRC", &circle);
+        return dlg.Execute() == IdOk;
+    }
+    // Setting the option again hands the image options to the image pass.
+    void PrepareImages() override { w_.SetAlwaysNextLabel(w_.AlwaysNextLabel()); }
+    void CopyFillToImages() override { w_.CopyFillToImages(); }
+    void FitViewToFigure() override { w_.FitViewToFigure(true); }
+    void TransformationDone() override {
+        w_.TransformationDone();
+        w_.SetFocus();
+    }
+    void RefreshObjectDialogs() override { w_.RefreshObjectDialogs(); }
+    void ConstructTriangleCentres(int16_t stepType, int captionString) override {
+        w_.ConstructTriangleCentres(stepType, captionString, 0);
+    }
+
+    // --- modeless dialogs ---
+    bool HasRoomFor(int points, int segments) const override { return w_.HasRoomFor(points, segments, 0); }
+    void ShowAxes() override {
+        w_.MutableAxesSettings().axesShown = true;
+        w_.InvalidateBuffer(LayerFigure);
+        w_.Invalidate();
+        w_.UpdateMenu(0);
+    }
+    bool DialogMade(const char* resource) const override { return w_.Dialogs().Find(resource) != nullptr; }
+    void ShowDoUndoDialog(const char* resource, int16_t command, int16_t undoType, const std::string& text1,
+                          const std::string& text2) override {
+        w_.Dialogs().Open(resource, [&] {
+            return std::make_unique<TDoUndoDlg>(&w_, w_.DoUndoHost(), resource, command, undoType, text1,
+                                                text2);
+        });
+    }
+
+    void ShowPoincareDialog() override { kv::ShowPoincareDialog(w_); }
+
+    // --- marks ---
+    TLogFont LabelFont() override { return w_.Fonts().logFonts[PointLabelFontSlot]; }
+    void MarksChanged() override {
+        w_.InvalidateBuffer(LayerFigure);
+        w_.Invalidate();
+        w_.SetModified(true);
+    }
+    void HideColourPicker() override { w_.HideColorWindow(); }
+
+    // --- equations ---
+    TRandom& Random() override { return w_.Random(); }
+    TLogFont TableFont() override { return w_.Fonts().logFonts[TableFontSlot]; }
+    int16_t SlotColour(int slot) override { return w_.Colors().indices[slot]; }
+    void EditColourSlot(int slot) override { w_.EditColorSlot(slot); }
+    void UndoStep(int16_t stepType) override { w_.UndoRedo(stepType); }
+    void ShowDialog(const char* resource, const std::function<std::unique_ptr<TDlg>()>& make) override {
+        w_.Dialogs().Open(resource, make);
+    }
+
+    // --- conics ---
+    TConstructionDlgHost& DialogHost() override { return w_.ConstructionDlgHost(); }
+    void ConicsChanged() override {
+        w_.InvalidateBuffer(LayerFigure);
+        w_.Invalidate();
+    }
+    TDlg* Dialog(const char* resource) const override { return w_.Dialogs().Find(resource); }
+
+    // --- solids ---
+    int16_t Evaluate(std::string& text, TVec3& value) override { return w_.Evaluate(text, value); }
+    bool HasSolidBuilder() const override {
+        return w_.kindFactory_ && w_.kindFactory_->TakesHandOver<TSolidOnBase>(TWindowKind::Solid);
+    }
+    std::optional<int16_t> HandOverSolid(const TSolidOnBase& solid) override {
+        if (!w_.kindFactory_) return std::nullopt;
+        return w_.kindFactory_->HandOver(TWindowKind::Solid, solid);
+    }
+    TWindow* SolidOwner() override { return w_.Parent(); }
+
+    // --- enablers ---
+    int ConicCount() const override {
+        return static_cast<int>(w_.PlaneModel().conics.size() + w_.PlaneModel().conics5.size());
+    }
+
+private:
+    TFigrEWin& w_;
+};
 
 const TPlaneKindResources& PlaneKindResources(bool hyperbolic) {
     return hyperbolic ? HyperbolicResources : EuclideanResources;
@@ -51,7 +182,9 @@ const char* PlaneDialogResource(TPlaneDialog which) {
 }
 
 TFigrEWin::TFigrEWin(TWindow* owner, std::string title, bool hyperbolic, bool halfPlane, bool macroWindow)
-    : TFigrDWin(owner, std::move(title), hyperbolic), macroWindow_(macroWindow) {
+    : TFigrDWin(owner, std::move(title), hyperbolic), hosts_(std::make_unique<THosts>(*this)),
+      bounce_(*hosts_), stepDialogs_(*hosts_), modeless_(*hosts_), marks_(*hosts_), equations_(*hosts_),
+      conics_(*hosts_), solids_(*hosts_), rules_(*hosts_), macroWindow_(macroWindow) {
     if (hyperbolic && halfPlane) SetHalfPlane(true);
     const TPlaneKindResources& r = Resources();
     AssignMenu(r.menu);
@@ -225,20 +358,42 @@ TWindowRect TFigrEWin::MacroWindowPlace(int screenWidth, int captionHeight, int 
     return {screenWidth / 2, captionHeight + menuHeight + 20 * step, side, side};
 }
 
-// --- the model switch --------------------------------------------------------------------
+// --- the commands --------------------------------------------------------------------
 
 void TFigrEWin::SetupCommands(TCommandTable& table) {
     TFigrDWin::SetupCommands(table);
     table.On(CmHalfPlaneId, &TFigrEWin::CmHalfPlane);
-    SetupMarkCommands(table);
-    SetupConicCommands(table);
-    SetupEquationCommands(table);
+    TMarkCommands::Register(table, [](TCommandTarget& t) -> TMarkCommands& { return Of(t).marks_; });
+    TConicCommands::Register(table, [](TCommandTarget& t) -> TConicCommands& { return Of(t).conics_; });
+    TEquationCommands::Register(table,
+                                [](TCommandTarget& t) -> TEquationCommands& { return Of(t).equations_; });
     SetupCoastersCommands(table);
-    SetupUnitFigureCommands(table);
-    SetupEnablerCommands(table);
-    SetupModelessCommands(table);
-    SetupStepDialogCommands(table);
-    SetupBounceCommands(table);
+    TPlaneRules::Register(table, [](TCommandTarget& t) -> TPlaneRules& { return Of(t).rules_; });
+    TSolidCommands::Register(table, [](TCommandTarget& t) -> TSolidCommands& { return Of(t).solids_; });
+    TModelessCommands::Register(table,
+                                [](TCommandTarget& t) -> TModelessCommands& { return Of(t).modeless_; });
+    TStepDialogCommands::Register(
+        table, [](TCommandTarget& t) -> TStepDialogCommands& { return Of(t).stepDialogs_; });
+    TBounceCommands::Register(table, [](TCommandTarget& t) -> TBounceCommands& { return Of(t).bounce_; });
+}
+
+TFigrEWin& TFigrEWin::Of(TCommandTarget& target) {
+    return static_cast<TFigrEWin&>(target);
+}
+
+void TFigrEWin::AddDialogRefreshes() {
+    Dialogs().OnRefresh("POINCARE", [](TDlg& dlg) {
+        if (auto* poincare = dynamic_cast<TCircDlg*>(&dlg)) poincare->FillCircleLists();
+    });
+    Dialogs().OnRefresh("FILLDLG", [](TDlg& dlg) {
+        if (auto* fill = dynamic_cast<TFillDlg*>(&dlg); fill && fill->IsVisible() && !fill->IsHidden())
+            fill->Refresh();
+    });
+}
+
+bool TFigrEWin::DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures,
+                               bool withEquation) {
+    return DescribePlaneCircle(*this, circle, out, firstPointOnly, withMeasures, withEquation);
 }
 
 void TFigrEWin::CmHalfPlane() {
@@ -256,6 +411,229 @@ void TFigrEWin::CmHalfPlane() {
     // The model's region lies in the base layer.
     InvalidateBuffer(LayerBackground);
     Invalidate();
+}
+
+// --- the document ----------------------------------------------------------------------------
+
+void TFigrEWin::StoreWindowValues() {
+    TPlaneModel& m = PlaneModel();
+    TPlaneWindowValues& v = m.windowValues;
+    const TPlaneSettings kept = CurrentPlaneSettings();
+    const TCommandState& state = CommandState();
+    v.decimals = Decimals();
+    v.mouseMode = kept.mouseMode;
+    v.labelPlacement = kept.labelPlacement;
+    v.axisScaleWord = kept.axisScaleWord;
+    v.fillMode = state.fillMode;
+    v.printThickness = PrintLineThickness();
+    v.showUnits = Expr().ShowUnits();
+    v.autoExtend = AutoExtend();
+    v.rightButtonDeletes = MouseDeleteAllowed();
+    v.positiveAngles = state.positiveAngles;
+    v.copyAttributes = state.copyAttributes;
+    v.fillCopy = state.fillCopy;
+    v.monitorTraces = state.monitorTraces;
+    v.counterClockwise = state.counterClockwise;
+    for (size_t i = 0; i < 3; ++i) {
+        v.slidersOpen[i] = SliderShown(static_cast<int>(i));
+        v.lateSlidersOpen[i] = SliderShown(static_cast<int>(3 + i));
+    }
+    v.toolbarOpen = Toolbar() && Toolbar()->IsVisible();
+    const std::array<int16_t, PlaneSymbolCount> symbols = CurrentSymbols();
+    std::copy_n(symbols.begin(), v.symbols.size(), v.symbols.begin());
+    v.speed = AnimSettings().speed;
+    v.framesPerRange = AnimSettings().framesPerRange;
+    v.pageSize = AnimSettings().pageSize;
+    for (size_t i = 0; i < v.animVars.size(); ++i)
+        v.animVars[i] = Expr().AnimVar(static_cast<int>(i));
+    const TAnimVar& time = Expr().AnimVar(TExprEngine::TimeVar);
+    v.time = time.value;
+    v.timeMax = time.maximum;
+    v.measureDialogX = MeasureDialogPos().x;
+    v.measureDialogY = MeasureDialogPos().y;
+    v.heading = FigureDescription();
+    // Graph settings a document brought along stay with it, graph window or not.
+    if (GraphWindow()) m.graphStored = true;
+    m.notesStored = HasNotepad();
+    // A picture is named as it will be found again; without one the name read stays.
+    m.pictureNamed = BackgroundPicture() != nullptr;
+    if (BackgroundPicture()) {
+        const std::string picture =
+            PictureFromFile() && PictureFileData() ? PictureFileData()->fileName : BitmapNameFor(FileName());
+        m.bitmapName = StoredBackgroundName(FileName(), picture);
+    }
+}
+
+void TFigrEWin::TakeWindowValues() {
+    const TPlaneWindowValues& v = PlaneModel().windowValues;
+    MeasureDialogPos() = {v.measureDialogX, v.measureDialogY};
+    SetDecimals(v.decimals);
+    NumberFormatState().fieldWidth = static_cast<int16_t>(v.decimals + 2);
+    SetMouseMode(v.mouseMode);
+    SetPrintLineThickness(v.printThickness);
+    kept_.labelPlacement = v.labelPlacement;
+    kept_.axisScaleWord = v.axisScaleWord;
+    kept_.squareChar = v.symbols[0];
+    kept_.piChar = v.symbols[1];
+    kept_.goldenChar = v.symbols[2];
+    kept_.radicalChar = v.symbols[3];
+    kept_.degreeChar = v.symbols[4];
+    kept_.divideChar = v.symbols[5];
+    kept_.integralChar = v.symbols[6];
+    kept_.axisPiChar = v.symbols[7];
+    TExprEngine& expr = Expr();
+    expr.SetDisplayCharCode(TExprEngine::SquareChar, v.symbols[0]);
+    expr.SetDisplayCharCode(TExprEngine::PiChar, v.symbols[1]);
+    expr.SetDisplayCharCode(TExprEngine::PhiChar, v.symbols[2]);
+    expr.SetDisplayCharCode(TExprEngine::SqrtChar, v.symbols[3]);
+    expr.SetDisplayCharCode(TExprEngine::DegreeChar, v.symbols[4]);
+    expr.SetDisplayCharCode(TExprEngine::SpareChar1, v.symbols[5]);
+    expr.SetDisplayCharCode(TExprEngine::SpareChar2, v.symbols[6]);
+    expr.SetShowUnits(v.showUnits);
+    SetMouseDeleteAllowed(v.rightButtonDeletes);
+    TCommandState& state = CommandState();
+    state.fillMode = v.fillMode;
+    SetAutoExtend(v.autoExtend);
+    state.positiveAngles = v.positiveAngles;
+    state.copyAttributes = v.copyAttributes;
+    state.fillCopy = v.fillCopy;
+    state.monitorTraces = v.monitorTraces;
+    state.counterClockwise = v.counterClockwise;
+    TAnimSettings& anim = AnimSettings();
+    anim.speed = v.speed;
+    anim.framesPerRange = v.framesPerRange;
+    anim.pageSize = v.pageSize;
+    for (size_t i = 0; i < v.animVars.size(); ++i)
+        expr.AnimVar(static_cast<int>(i)) = v.animVars[i];
+    TAnimVar& time = expr.AnimVar(TExprEngine::TimeVar);
+    time.value = v.time;
+    time.maximum = v.timeMax;
+    SetFigureDescription(v.heading);
+}
+
+std::array<int16_t, PlaneSymbolCount> TFigrEWin::CurrentSymbols() {
+    const TPlaneSettings kept = CurrentPlaneSettings();
+    std::array<int16_t, PlaneSymbolCount> s{};
+    s[0] = kept.squareChar;
+    s[1] = kept.piChar;
+    s[2] = kept.goldenChar;
+    s[3] = kept.radicalChar;
+    s[4] = kept.degreeChar;
+    s[5] = kept.divideChar;
+    s[6] = kept.integralChar;
+    s[7] = kept.axisPiChar;
+    return s;
+}
+
+bool TFigrEWin::SliderShown(int variable) {
+    const TSlideDlg* slider = VariableSlider(variable);
+    return slider && slider->IsVisible() && !slider->IsHidden();
+}
+
+TPlaneDocValues TFigrEWin::PlaneValues() {
+    StoreWindowValues();
+    return PlaneHeadOf(PlaneModel());
+}
+
+bool TFigrEWin::WriteBody() {
+    StoreWindowValues();
+    StoreNotes();
+    if (PlaneModel().graphStored) StoreGraphWindowSettings();
+    if (!OpenDocumentForWrite(FileName())) return false;
+    // A body that cannot be written whole leaves the old file as it was.
+    if (!WritePlaneDocument(*OutFile(), PlaneModel())) {
+        DiscardFile();
+        return false;
+    }
+    return CloseFile();
+}
+
+int TFigrEWin::ReadBody(TDocumentModel& into) {
+    auto& m = static_cast<TPlaneModel&>(into);
+    // Nothing of a later format is read.
+    const int32_t version = OpenDocumentForRead(into);
+    if (version <= 0 || version > FormatVersion()) return CannotOpen;
+    // Without symbol characters of its own a document keeps the window's.
+    const std::array<int16_t, PlaneSymbolCount> symbols = CurrentSymbols();
+    std::copy_n(symbols.begin(), m.windowValues.symbols.size(), m.windowValues.symbols.begin());
+    int skipped = 0;
+    if (ReadPlaneDocument(*InFile(), m, &skipped) != 0) return CannotOpen;
+    // Every stored step is one this kind can take before anything of the file is.
+    const TFigureCapacities caps = m.figure->Capacities();
+    if (FirstUnfitStep(m.history.Steps(), Executors(), KindStepShapes(), caps) >= 0 ||
+        FirstUnfitStep(m.history.RedoSteps(), Executors(), KindStepShapes(), caps) >= 0)
+        return CannotOpen;
+    CountSkippedUserFunctions(skipped);
+    const TScreenInfo screen = TScreenInfo::Current();
+    PlaceMeasureDialog(&m.windowValues.measureDialogX, m.windowValues.measureDialogY, screen.width,
+                       screen.height);
+    return 0;
+}
+
+int TFigrEWin::CompleteModel(TDocumentModel& model) {
+    if (const int code = TFigrDWin::CompleteModel(model); code != 0) return code;
+    ReplayPlaneModel(static_cast<TPlaneModel&>(model), Executors());
+    return 0;
+}
+
+int TFigrEWin::CheckDocumentFile() {
+    if (const int code = TFigrDWin::CheckDocumentFile(); code != 0) return code;
+    // The whole body is read into a scratch model: a file refused later would
+    // already have cleared the window.
+    std::unique_ptr<TDocumentModel> scratch;
+    return ReadModel(FileName(), &scratch) > 0 ? CannotOpen : 0;
+}
+
+void TFigrEWin::ClearDocument() {
+    TFigrDWin::ClearDocument();
+    TPlaneModel& m = PlaneModel();
+    m.marks.clear();
+    m.conics.clear();
+    m.conics5.clear();
+    m.bitmapName.clear();
+    m.pictureNamed = false;
+    m.graphStored = false;
+    m.windowValues.measureDialogX = -1;
+    m.windowValues.measureDialogY = 0;
+    MeasureDialogPos() = {-1, 0};
+    conics_.Refresh();
+    bounce_.ClearBouncePath();
+}
+
+void TFigrEWin::EngineDocumentTaken() {
+    // The graph window showed the figure just replaced.
+    CloseGraphWindow();
+    TakeWindowValues();
+    conics_.Refresh();
+    bounce_.DropCachedPath();
+    TFigrDWin::EngineDocumentTaken();
+    ReopenDocumentDialogs();
+    if (PlaneModel().pictureNamed) LoadDocumentBackground();
+}
+
+void TFigrEWin::LoadDocumentBackground() {
+    TOpenSaveData* data = PictureFileData();
+    if (!data) return;
+    const std::string path = BackgroundFileFor(FileName(), PlaneModel().bitmapName);
+    // Only a plain file beside the document: never a link, a device or a pipe.
+    if (path.empty() || !IsPlainFile(path)) return;
+    const std::string previous = data->fileName;
+    data->fileName = path;
+    // A picture that cannot be read leaves the document without one.
+    if (LoadBackgroundBitmap() != 0) data->fileName = previous;
+}
+
+void TFigrEWin::ReopenDocumentDialogs() {
+    // A document read while the window is set up: its dialogs wait for the window
+    // to be on the screen, to stand beside it and above it.
+    documentDialogsPending_ = IsCreated() && !IsVisible();
+    if (documentDialogsPending_) return;
+    const TPlaneWindowValues& v = PlaneModel().windowValues;
+    for (int i = 0; i < 3; ++i) {
+        if (v.slidersOpen[static_cast<size_t>(i)]) ShowVariableSlider(i);
+        if (v.lateSlidersOpen[static_cast<size_t>(i)]) ShowVariableSlider(3 + i);
+    }
+    if (v.toolbarOpen) ShowToolbar();
 }
 
 } // namespace kv

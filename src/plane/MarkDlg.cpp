@@ -3,20 +3,21 @@
 #include "engine/dialogs/TraceDlg.h"
 #include "kernel/Codepage.h"
 #include "kernel/NumberText.h"
-#include "plane/FigrEWin.h"
 #include "plane/Marks.h"
+#include "plane/commands/MarkCommands.h"
+#include "plane/model/PlaneModel.h"
 #include "platform/CommandTable.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
 
 namespace kv {
 
-TMarkDlg::TMarkDlg(TFigrEWin& window) : TDlg(&window, "ACCENTS"), window_(window) {
+TMarkDlg::TMarkDlg(TMarkHost& host) : TDlg(host.DialogParent(), "ACCENTS"), host_(host) {
     SetTextLimit(MarkWhereId, MarkWhereChars);
 }
 
 void TMarkDlg::SetupWindow() {
-    const TLogFont font = window_.Fonts().logFonts[PointLabelFontSlot];
+    const TLogFont font = host_.LabelFont();
     SetItemFont(MarkListId, font);
     SetItemFont(MarkWhereId, font);
     FillList();
@@ -53,32 +54,30 @@ void TMarkDlg::EvControlChanged(int id) {
 
 void TMarkDlg::FillList() {
     ClearList(MarkListId);
-    for (const TPlaneMark& m : window_.PlaneModel().marks)
-        AddString(MarkListId, DescribeMark(m, window_.Figure()));
+    for (const TPlaneMark& m : host_.Model().marks)
+        AddString(MarkListId, DescribeMark(m, *host_.Model().figure));
     SetItemText(MarkWhereId, "");
     SetFocusItem(MarkWhereId);
 }
 
 void TMarkDlg::MarksChanged() {
-    window_.InvalidateBuffer(TFigrEWin::LayerFigure);
-    window_.Invalidate();
-    window_.SetModified(true);
+    host_.MarksChanged();
 }
 
 void TMarkDlg::CmMark() {
     TPlaneMark mark;
     const std::string labels = Utf8ToCp1252(GetItemText(MarkWhereId));
-    if (!MakeMark(window_.Figure(), labels, kind_, count_, sizeIndex_, &mark)) return;
-    std::vector<TPlaneMark>& marks = window_.PlaneModel().marks;
+    if (!MakeMark(*host_.Model().figure, labels, kind_, count_, sizeIndex_, &mark)) return;
+    std::vector<TPlaneMark>& marks = host_.Model().marks;
     marks.insert(marks.begin(), mark);
     MarksChanged();
     FillList();
 }
 
 void TMarkDlg::CmDeleteOne() {
-    std::vector<TPlaneMark>& marks = window_.PlaneModel().marks;
+    std::vector<TPlaneMark>& marks = host_.Model().marks;
     const int count = static_cast<int>(marks.size());
-    const int index = ChooseListEntry(count, GetSelIndex(MarkListId), window_);
+    const int index = ChooseListEntry(count, GetSelIndex(MarkListId), host_);
     if (index < 0) return;
     marks.erase(marks.begin() + index);
     MarksChanged();
@@ -90,7 +89,7 @@ void TMarkDlg::CmDeleteAll() {
     if (MessageBox(this, LoadString(StringDeleteAllItems), LoadString(StringCareful), TMsgButtons::YesNo) !=
         IdYes)
         return;
-    window_.PlaneModel().marks.clear();
+    host_.Model().marks.clear();
     MarksChanged();
     FillList();
 }

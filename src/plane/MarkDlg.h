@@ -1,7 +1,7 @@
 #pragma once
 // TMarkDlg ("ACCENTS"): the modal dialog in which the plane window's marks are made,
 // listed and deleted. It keeps the chosen kind, count and size between its buttons;
-// the list it shows is the window's.
+// the list it shows is the document's.
 
 #include <memory>
 
@@ -9,7 +9,7 @@
 
 namespace kv {
 
-class TFigrEWin;
+class TMarkHost;
 
 // Control ids of "ACCENTS".
 inline constexpr int MarkWhereId = 211;    // "onde": the points
@@ -25,7 +25,7 @@ inline constexpr int MarkWhereChars = 19;
 
 class TMarkDlg : public TDlg {
 public:
-    explicit TMarkDlg(TFigrEWin& window);
+    explicit TMarkDlg(TMarkHost& host);
 
     int Kind() const { return kind_; }
     int Count() const { return count_; }
@@ -44,7 +44,7 @@ private:
     // The figure layer is drawn again and the document marked changed.
     void MarksChanged();
 
-    TFigrEWin& window_;
+    TMarkHost& host_;
     int kind_ = 1;
     int count_ = 1;
     int sizeIndex_ = 0;

@@ -8,8 +8,7 @@
 #include "kernel/Codepage.h"
 #include "kernel/NumberText.h"
 #include "plane/FigrEWin.h"
-#include "plane/MarkDlg.h"
-#include "platform/CommandTable.h"
+#include "plane/commands/CommandModule.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
 #include "platform/SystemMetrics.h"
@@ -140,11 +139,11 @@ std::string DescribeMark(const TPlaneMark& m, const TFigureModel& figure) {
     return line;
 }
 
-int ChooseListEntry(int count, int selected, TFigrEWin& window) {
+int ChooseListEntry(int count, int selected, TPlaneCommandHost& host) {
     if (count <= 0) return -1;
     if (count == 1) return 0;
     if (selected >= 0 && selected < count) return selected;
-    window.ShowCode(CodeSelectOne);
+    host.ShowCode(CodeSelectOne);
     return -1;
 }
 
@@ -198,44 +197,6 @@ void DrawMarks(TFigrEWin& w, TDeviceContext& dc) {
         }
         dc.SelectPen(oldPen);
     }
-}
-
-// --- commands ------------------------------------------------------------------------------
-
-void SetupMarkCommands(TCommandTable& table) {
-    // The table serves the plane window's class and those derived from it.
-    table.On(CmMarksId, [](TCommandTarget& t, int) { RunMarkDialog(static_cast<TFigrEWin&>(t)); });
-    table.Enabler(CmMarksId, [](TCommandTarget& t, TCommandEnabler& ce) {
-        const auto& w = static_cast<TFigrEWin&>(t);
-        ce.Enable(!w.IsHyperbolic() && w.Figure().LastSegment() >= 0);
-    });
-    for (int id = CmMarkSizeFirstId; id <= CmMarkSizeLastId; ++id)
-        table.On(id, [](TCommandTarget& t, int i) {
-            EditMarkSize(static_cast<TFigrEWin&>(t), i - CmMarkSizeFirstId);
-        });
-}
-
-void RunMarkDialog(TFigrEWin& w) {
-    if (w.IsHyperbolic()) return;
-    TMarkDlg dialog(w);
-    dialog.Execute();
-    w.HideColorWindow();
-}
-
-void EditMarkSize(TFigrEWin& w, int index) {
-    if (w.IsHyperbolic() || index < 0 || index > MarkArrowSize) return;
-    std::array<int16_t, 4> sizes = w.MarkSizes();
-    std::string text = FormatReal(sizes[static_cast<size_t>(index)] * 0.1L, 3, 1);
-    TInpDlg dialog(&w, LoadString(MarkSizeCaptionString + index), LoadString(MarkSizePromptString), &text,
-                   SizeFieldChars + 2);
-    if (dialog.Execute() != IdOk) return;
-    const Real t = ParseRealField(text).value_or(0);
-    if (t < MarkSizeLowest || t > MarkSizeHighest) return;
-    sizes[static_cast<size_t>(index)] = static_cast<int16_t>(RoundToInt(t * 10));
-    w.SetMarkSizes(sizes);
-    w.InvalidateBuffer(TFigrEWin::LayerFigure);
-    w.Invalidate();
-    w.SetModified(true);
 }
 
 } // namespace kv

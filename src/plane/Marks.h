@@ -20,7 +20,7 @@
 
 namespace kv {
 
-class TCommandTable;
+class TPlaneCommandHost;
 class TDeviceContext;
 class TFigrEWin;
 class TFigureModel;
@@ -86,18 +86,10 @@ std::string DescribeMark(const TPlaneMark& mark, const TFigureModel& figure);
 // The list entry an action on the list acts on: -1 for an empty list, the only
 // entry of a one-entry list, otherwise the selected one; several entries and no
 // selection give -1 after message 15.
-int ChooseListEntry(int count, int selected, TFigrEWin& window);
+int ChooseListEntry(int count, int selected, TPlaneCommandHost& host);
 
 // The window's marks, newest first; nothing in hyperbolic windows, during the
 // slow-motion replay or while the history is empty.
 void DrawMarks(TFigrEWin& window, TDeviceContext& dc);
-
-// Commands 971 (the dialog) and 846..849 (the sizes).
-void SetupMarkCommands(TCommandTable& table);
-// Runs the marks dialog.
-void RunMarkDialog(TFigrEWin& window);
-// Prompts for size i (0..3) in per cent of the screen width; a value outside
-// 0.2..99.8, or no number, changes nothing.
-void EditMarkSize(TFigrEWin& window, int index);
 
 } // namespace kv

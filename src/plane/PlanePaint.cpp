@@ -1,5 +1,6 @@
 // Painting of the plane window: the figure layer (Euclidean in TFigrCWin, hyperbolic
-// in TFigrEWin), the top layer's content and the model in the background.
+// in TFigrEWin), the top layer's content, the bounce path and the model in the
+// background.
 
 #include <cmath>
 #include <optional>
@@ -214,6 +215,11 @@ void TFigrEWin::DrawFigureLayer(TDeviceContext& dc) {
     DrawHorocycles(dc);
 }
 
+void TFigrEWin::DrawShapes(TDeviceContext& dc) {
+    TFigrDWin::DrawShapes(dc);
+    DrawConics(*this, dc);
+}
+
 void TFigrEWin::DrawHypercycles(TDeviceContext& dc) {
     const TFigureModel& f = Figure();
     if (f.hypercycleCurves.empty()) return;
@@ -275,6 +281,16 @@ void TFigrEWin::DrawModelBoundary(TDeviceContext& dc) {
 void TFigrEWin::PaintBackground(TDeviceContext& dc) {
     TFigrDWin::PaintBackground(dc);
     DrawModelBoundary(dc);
+}
+
+void TFigrEWin::DrawBouncePath(TDeviceContext& dc) {
+    const std::vector<TVec2>& path = bounce_.CurrentPath();
+    if (path.size() < 2) return;
+    const TPen old = dc.State().pen;
+    dc.SelectPen(CreateItemPenFrom(Colors().indices[BounceColorSlot], 1, 0));
+    for (size_t i = 1; i < path.size(); ++i)
+        DrawClippedSegment(dc, path[i - 1], path[i]);
+    dc.SelectPen(old);
 }
 
 // --- printing, the metafile picture and the window's paint ----------------------------------

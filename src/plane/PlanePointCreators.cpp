@@ -16,7 +16,6 @@ namespace kv {
 namespace {
 
 constexpr int16_t CreatorCodeNotFound = 2;     // "não posso encontrar"
-constexpr int16_t CreatorCodeNoSuchConic = 6;  // "dado inconsistente"
 constexpr int16_t CreatorCodeOutOfRange = 17;  // "fora dos limites"
 constexpr int16_t CreatorCodeDuplicate = 122;  // "duplicar legenda"
 constexpr int16_t CreatorCodeNoSuchLine = 135; // "não há tal segmento"
@@ -119,18 +118,6 @@ int16_t TFigrC2Win::DoPointOnPolygon(const std::string& list, const std::string&
         code = txn.Run(true);
         txn.Commit(TCommitPolicy::FitView);
     }
-    return code;
-}
-
-int16_t CreatePointOnConicStep(TFigrEWin& w, int conic, const std::string& coordinate) {
-    const auto& conics = w.PlaneModel().conics;
-    if (conic < 0 || conic >= static_cast<int>(conics.size())) return CreatorCodeNoSuchConic;
-    const TPlaneConic& c = conics[static_cast<size_t>(conic)];
-    TStep& step = w.History().BeginStep(203, {ConicStepKind(c.kind), c.points[0], c.points[1], c.points[2]});
-    step.SetTexts(coordinate, c.expression, {});
-    TStepTransaction txn = w.BeginSteps();
-    const int16_t code = txn.Run(true);
-    txn.Commit(TCommitPolicy::FitView);
     return code;
 }
 

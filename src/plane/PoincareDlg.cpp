@@ -52,12 +52,11 @@ void TPoincareDlg::CmUndo() {
 }
 
 void ShowPoincareDialog(TFigrEWin& window) {
-    window.ShowPlaneDialog(TPlaneDialog::PoincareCircle,
-                           [&] { return std::make_unique<TPoincareDlg>(window); });
+    window.Dialogs().Open("POINCARE", [&] { return std::make_unique<TPoincareDlg>(window); });
 }
 
 TPoincareDlg* PoincareDialog(const TFigrEWin& window) {
-    return dynamic_cast<TPoincareDlg*>(window.PlaneDialog(TPlaneDialog::PoincareCircle));
+    return window.Dialogs().Find<TPoincareDlg>("POINCARE");
 }
 
 } // namespace kv

@@ -48,7 +48,7 @@ struct TBounceWin : TPlaneTestWin {
     explicit TBounceWin(bool hyperbolic = false) : TPlaneTestWin(hyperbolic) {}
     // Shows the path from s towards d with n impacts; the command's code.
     int16_t Aim(int16_t s, int16_t d, int n) {
-        return SetBouncePath(LabelsOf(*this, {s, d}), std::to_string(n));
+        return Bounce().SetBouncePath(LabelsOf(*this, {s, d}), std::to_string(n));
     }
     TPlaneConic& AddConic(int16_t kind, TVec2 a, TVec2 b, TVec2 c, Real e = 1) {
         TPlaneConic conic;
@@ -58,7 +58,7 @@ struct TBounceWin : TPlaneTestWin {
         PlaneModel().conics.push_back(conic);
         return PlaneModel().conics.back();
     }
-    std::vector<TVec2> Path() { return CurrentBouncePath(); }
+    std::vector<TVec2> Path() { return Bounce().CurrentPath(); }
     Real Reach() const { return 2 * (ViewState().halfWidth + ViewState().halfHeight); }
 };
 
@@ -133,7 +133,7 @@ TEST(BouncePath, EqualChordsInACircle) {
     const Real a = 144 * Pi / 180;
     const int16_t d = w.Point((1 + std::cos(a)) / 2, std::sin(a) / 2);
     ASSERT_EQ(w.Aim(s, d, 10), 0);
-    EXPECT_EQ(w.BounceStartKind(), TBounceKind::Circle);
+    EXPECT_EQ(w.Bounce().StartKind(), TBounceKind::Circle);
     const std::vector<TVec2> path = w.Path();
     ASSERT_EQ(path.size(), 12u);
     const Real chord = 2 * std::sin(72 * Pi / 180);
@@ -249,8 +249,8 @@ TEST(BouncePath, WhatTheRayPasses) {
         w.Line(s, w.Point(0, 5));              // the ray starts on it
         w.Line(w.Point(4, -3), w.Point(4, 3)); // the wall ahead
         ASSERT_EQ(w.Aim(s, w.Point(2, 1), 2), 0);
-        EXPECT_EQ(w.BounceStartKind(), TBounceKind::Line);
-        EXPECT_EQ(w.BounceStartIndex(), 1);
+        EXPECT_EQ(w.Bounce().StartKind(), TBounceKind::Line);
+        EXPECT_EQ(w.Bounce().StartIndex(), 1);
         const std::vector<TVec2> path = w.Path();
         ASSERT_EQ(path.size(), 4u);
         ExpectNear(path[1], {4, 2}, Tight, "the wall, past the parallel segment");
@@ -345,16 +345,16 @@ TEST(BouncePath, BuiltAgainOnlyWhenTheFigureTheViewOrTheSettingsChange) {
     const int16_t s = w.Point(0, 0), d = w.Point(1, 0.3L);
     ASSERT_EQ(w.Aim(s, d, 40), 0);
     const std::vector<TVec2> first = w.Path();
-    const long builds = w.BouncePathBuilds();
+    const long builds = w.Bounce().Builds();
     w.Path();
     w.Path();
-    EXPECT_EQ(w.BouncePathBuilds(), builds) << "unchanged: the cached path";
+    EXPECT_EQ(w.Bounce().Builds(), builds) << "unchanged: the cached path";
     w.Figure().points[d].y = 0.4L;
     EXPECT_NE(w.Path()[1].y, first[1].y) << "a moved point is followed";
-    EXPECT_EQ(w.BouncePathBuilds(), builds + 1);
+    EXPECT_EQ(w.Bounce().Builds(), builds + 1);
     ASSERT_EQ(w.SetViewByCentre(0, 0, 7), 0);
     w.Path();
-    EXPECT_EQ(w.BouncePathBuilds(), builds + 2) << "a new view";
+    EXPECT_EQ(w.Bounce().Builds(), builds + 2) << "a new view";
     w.PlaneModel().bounce.impacts = 3;
     EXPECT_EQ(w.Path().size(), 5u) << "new settings";
 }
@@ -383,40 +383,40 @@ TEST(BouncePath, TheDialogChecksItsInputAndSwitchesThePath) {
         kvtest::Script().AnswerDialog("BNCE").Type(211, t.points).Type(212, t.impacts).Click(252).Press(IdOk);
         ASSERT_TRUE(w.Command(CmBounceId));
         EXPECT_EQ(kvtest::CountMessages(t.code), 1) << t.points << " " << t.impacts;
-        EXPECT_FALSE(w.BouncePathShown());
+        EXPECT_FALSE(w.Bounce().Shown());
         EXPECT_FALSE(w.IsModified());
     }
     kvtest::Script().Clear();
     kvtest::Script().AnswerDialog("BNCE").Type(211, ba).Type(212, "7").Click(252).Press(IdOk);
     ASSERT_TRUE(w.Command(CmBounceId));
     EXPECT_EQ(kvtest::CountMessageBoxes(), 0);
-    EXPECT_TRUE(w.BouncePathShown());
+    EXPECT_TRUE(w.Bounce().Shown());
     EXPECT_TRUE(w.IsModified());
     const TPlaneDocValues& v = w.PlaneValues();
     EXPECT_EQ(v.settings[PsBounceFirst], b);
     EXPECT_EQ(v.settings[PsBounceSecond], a);
     EXPECT_EQ(v.settings[PsBounceCount], 7);
     // b lies on the segment and on the circle: the circle wins.
-    EXPECT_EQ(w.BounceStartKind(), TBounceKind::Circle);
-    EXPECT_EQ(w.BounceStartIndex(), 0);
+    EXPECT_EQ(w.Bounce().StartKind(), TBounceKind::Circle);
+    EXPECT_EQ(w.Bounce().StartIndex(), 0);
 
     // The dialog starts on "desativar" with the current points and count; ok with
     // it switches the path off.
     kvtest::Script().Clear();
     kvtest::Script().AnswerDialog("BNCE").Press(IdOk);
     ASSERT_TRUE(w.Command(CmBounceId));
-    EXPECT_FALSE(w.BouncePathShown());
-    EXPECT_TRUE(w.CurrentBouncePath().empty());
+    EXPECT_FALSE(w.Bounce().Shown());
+    EXPECT_TRUE(w.Bounce().CurrentPath().empty());
     // Cancel changes nothing.
-    ASSERT_EQ(w.SetBouncePath(ab, "4"), 0);
+    ASSERT_EQ(w.Bounce().SetBouncePath(ab, "4"), 0);
     kvtest::Script().Clear();
     kvtest::Script().AnswerDialog("BNCE").Type(211, ba).Click(251).Press(IdCancel);
     ASSERT_TRUE(w.Command(CmBounceId));
-    EXPECT_TRUE(w.BouncePathShown());
+    EXPECT_TRUE(w.Bounce().Shown());
     EXPECT_EQ(w.PlaneModel().bounce.first, a);
     // A new document shows no path; a new window asks for 25 impacts.
     w.ClearDocument();
-    EXPECT_FALSE(w.BouncePathShown());
+    EXPECT_FALSE(w.Bounce().Shown());
     EXPECT_EQ(TPlaneDocValues().settings[PsBounceCount], BounceImpactsDefault);
 }
 

@@ -182,7 +182,7 @@ TEST(PlaneEnablers, TheTableGreysEachCommandByTheFigure) {
         if (builder) w.SetKindFactory(&builder->factory);
         c.build(w);
         for (int id : TableCommands) {
-            const std::optional<bool> allowed = w.PlaneCommandAllowed(id);
+            const std::optional<bool> allowed = w.Rules().Allowed(id);
             ASSERT_TRUE(allowed.has_value()) << id;
             EXPECT_EQ(*allowed, c.enabled.count(id) == 1) << id;
             // Through the window's enablers: a command with a handler follows the
@@ -194,8 +194,8 @@ TEST(PlaneEnablers, TheTableGreysEachCommandByTheFigure) {
 
 TEST(PlaneEnablers, OtherCommandsAreNotInTheTable) {
     TPlaneTestWin w;
-    EXPECT_FALSE(w.PlaneCommandAllowed(111).has_value());
-    EXPECT_FALSE(w.PlaneCommandAllowed(1156).has_value());
+    EXPECT_FALSE(w.Rules().Allowed(111).has_value());
+    EXPECT_FALSE(w.Rules().Allowed(1156).has_value());
 }
 
 TEST(PlaneEnablers, TheMenuFollowsTheFigure) {
@@ -287,13 +287,13 @@ TEST(PlaneModelSwitchMenu, TheViewMenuItemOffersTheOtherModel) {
     };
     EXPECT_EQ(item().id, CmHalfPlaneId);
     EXPECT_EQ(item().text, "&Semi-plano superior");
-    EXPECT_EQ(w.PlaneCommandAllowed(759), true);
+    EXPECT_EQ(w.Rules().Allowed(759), true);
 
     ASSERT_TRUE(w.Command(CmHalfPlaneId));
     EXPECT_TRUE(w.IsHalfPlane());
     EXPECT_EQ(item().text, "Di&sco interior");
     EXPECT_EQ(item().id, CmHalfPlaneId);
-    EXPECT_EQ(w.PlaneCommandAllowed(759), false);
+    EXPECT_EQ(w.Rules().Allowed(759), false);
 
     ASSERT_TRUE(w.Command(CmHalfPlaneId));
     EXPECT_FALSE(w.IsHalfPlane());

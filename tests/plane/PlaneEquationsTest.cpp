@@ -353,7 +353,7 @@ TEST(EquationCreators, CommaOrOverlongInputIsRefusedWith1AndLeavesNothing) {
     };
     for (const TCase& c : cases) {
         TEquationWin w;
-        const int16_t code = CreateLineByEquationStep(w, c.e, 0, 3);
+        const int16_t code = w.Equations().CreateLine(c.e, 0, 3);
         EXPECT_EQ(code, c.code) << c.name;
         if (c.code == 0) {
             EXPECT_EQ(w.History().Steps().size(), 1u) << c.name;
@@ -372,23 +372,23 @@ TEST(EquationCreators, CommaOrOverlongInputIsRefusedWith1AndLeavesNothing) {
 
 TEST(EquationCreators, FailureIsShownAndGivesEverythingBack) {
     TEquationWin w;
-    EXPECT_EQ(CreateLineByEquationStep(w, {"0", "0", "1", "1"}, 0, 3), 6);
+    EXPECT_EQ(w.Equations().CreateLine({"0", "0", "1", "1"}, 0, 3), 6);
     EXPECT_EQ(CountMessages(6), 1);
-    EXPECT_EQ(CreateCircleByEquationStep(w, {"0", "0", "-1"}, 1, 3), 6);
+    EXPECT_EQ(w.Equations().CreateCircle({"0", "0", "-1"}, 1, 3), 6);
     EXPECT_EQ(CountMessages(6), 2);
     EXPECT_TRUE(w.History().Steps().empty());
     EXPECT_EQ(w.Figure().LastPoint(), -1);
     EXPECT_EQ(w.Figure().LastSegment(), -1);
     EXPECT_EQ(w.Figure().LastCircle(), -1);
     // A circle text that the 40-character field cannot hold.
-    EXPECT_EQ(CreateCircleByEquationStep(w, {std::string(41, '1'), "0", "1"}, 0, 3), 1);
+    EXPECT_EQ(w.Equations().CreateCircle({std::string(41, '1'), "0", "1"}, 0, 3), 1);
     EXPECT_TRUE(w.History().Steps().empty());
 }
 
 TEST(EquationCreators, StepsKeepTheirRandomRealsAndStyle) {
     TEquationWin w;
-    ASSERT_EQ(CreateLineByEquationStep(w, {"3", "4", "12", "1"}, 0, 9), 0);
-    ASSERT_EQ(CreateCircleByEquationStep(w, {"0", "0", "1"}, 0, 9), 0);
+    ASSERT_EQ(w.Equations().CreateLine({"3", "4", "12", "1"}, 0, 9), 0);
+    ASSERT_EQ(w.Equations().CreateCircle({"0", "0", "1"}, 0, 9), 0);
     const TStep& line = w.History().Steps()[0];
     EXPECT_EQ(line.type, 205);
     EXPECT_EQ(line.refs[1], 9);

@@ -472,7 +472,7 @@ TEST(PlaneCentreVertex, EveryHyperbolicDistanceStaysAndTheTwoPointsLandOnTheAxis
     TFigureModel& f = w.Figure();
     const int n = f.LastPoint() + 1;
     std::vector<TVec2> before(f.points.begin(), f.points.begin() + n);
-    ASSERT_TRUE(w.CentreVertex("C D"));
+    ASSERT_TRUE(w.UnitFigures().CentreVertex("C D"));
     EXPECT_EQ(f.points[2].x, 0);
     EXPECT_EQ(f.points[2].y, 0);
     EXPECT_GT(f.points[3].x, 0);
@@ -493,11 +493,11 @@ TEST(PlaneCentreVertex, NothingMovesWithoutAPointOrWhenItIsAtTheCentre) {
     TUnitWin w(true);
     w.FreePoint(1e-7L, 0);
     w.FreePoint(0.5L, 0.5L);
-    EXPECT_FALSE(w.CentreVertex("Q5"));
-    EXPECT_FALSE(w.CentreVertex("A B"));
+    EXPECT_FALSE(w.UnitFigures().CentreVertex("Q5"));
+    EXPECT_FALSE(w.UnitFigures().CentreVertex("A B"));
     EXPECT_EQ(w.Figure().points[1].x, 0.5L);
     // One point only: it goes to the centre without a turn.
-    ASSERT_TRUE(w.CentreVertex("B"));
+    ASSERT_TRUE(w.UnitFigures().CentreVertex("B"));
     const TVec2 a = w.Figure().points[0];
     EXPECT_NEAR(kvtest::DiskDistance(a, {0, 0}), kvtest::DiskDistance({1e-7L, 0}, {0.5L, 0.5L}), 1e-14L);
     EXPECT_NE(a.y, 0);

@@ -1,6 +1,4 @@
-// The plane commands that build one step from a modal dialog: random points on a
-// segment or a circle, centroids, translation, glide reflection, inversion, the
-// arrays of circles and the Brocard and Fermat points.
+#include "plane/commands/StepDialogCommands.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,10 +7,9 @@
 #include "engine/dialogs/DoUndoDlg.h"
 #include "engine/model/History.h"
 #include "engine/model/Lookups.h"
+#include "framework/Dialogs.h"
 #include "kernel/Capacities.h"
 #include "kernel/LabelCode.h"
-#include "plane/Figr2Win.h"
-#include "plane/SelCircDlg.h"
 #include "platform/CommandTable.h"
 #include "platform/Resources.h"
 
@@ -47,6 +44,7 @@ constexpr int16_t CodeNoRoom = 4;
 constexpr int16_t CodeInconsistent = 6;
 constexpr int16_t CodeNothingToDo = 9;
 constexpr int16_t CodeNeedsCircle = 103;
+constexpr int16_t CodeArrayTooLarge = 20; // "muito grande"
 
 // The one-line prompt takes two characters less than its size.
 constexpr int PromptSize(int chars) {
@@ -99,191 +97,187 @@ int64_t TypedCount(const std::string& text) {
 
 } // namespace
 
-void TFigrEWin::SetupStepDialogCommands(TCommandTable& table) {
-    table.On(CmRandomPointOnSegmentId, &TFigrEWin::CmRandomPointOnSegment);
-    table.On(CmRandomPointOnCircleId, &TFigrEWin::CmRandomPointOnCircle);
-    table.On(CmPolygonCentroidId, &TFigrEWin::CmPolygonCentroid);
-    table.On(CmVertexCentroidId, &TFigrEWin::CmVertexCentroid);
-    table.On(CmTranslateId, &TFigrEWin::CmTranslate);
-    table.On(CmGlideReflectId, &TFigrEWin::CmGlideReflect);
-    table.On(CmInvertId, &TFigrEWin::CmInvert);
-    table.On(CmRectCircleArrayId, &TFigrEWin::CmRectCircleArray);
-    table.On(CmTriCircleArrayId, &TFigrEWin::CmTriCircleArray);
-    table.On(CmBrocardPointId, &TFigrEWin::CmBrocardPoint);
-    table.On(CmFermatPointId, &TFigrEWin::CmFermatPoint);
+void TStepDialogCommands::Register(TCommandTable& table, TPlaneModuleOf<TStepDialogCommands> of) {
+    table.On(CmRandomPointOnSegmentId, [of](TCommandTarget& t, int) { of(t).CmRandomPointOnSegment(); });
+    table.On(CmRandomPointOnCircleId, [of](TCommandTarget& t, int) { of(t).CmRandomPointOnCircle(); });
+    table.On(CmPolygonCentroidId, [of](TCommandTarget& t, int) { of(t).CmPolygonCentroid(); });
+    table.On(CmVertexCentroidId, [of](TCommandTarget& t, int) { of(t).CmVertexCentroid(); });
+    table.On(CmTranslateId, [of](TCommandTarget& t, int) { of(t).CmTranslate(); });
+    table.On(CmGlideReflectId, [of](TCommandTarget& t, int) { of(t).CmGlideReflect(); });
+    table.On(CmInvertId, [of](TCommandTarget& t, int) { of(t).CmInvert(); });
+    table.On(CmRectCircleArrayId, [of](TCommandTarget& t, int) { of(t).CmRectCircleArray(); });
+    table.On(CmTriCircleArrayId, [of](TCommandTarget& t, int) { of(t).CmTriCircleArray(); });
+    table.On(CmBrocardPointId, [of](TCommandTarget& t, int) { of(t).CmBrocardPoint(); });
+    table.On(CmFermatPointId, [of](TCommandTarget& t, int) { of(t).CmFermatPoint(); });
 }
 
 // --- the protocol --------------------------------------------------------------------------
 
-bool TFigrEWin::CommitDialogStep() {
+bool TStepDialogCommands::CommitDialogStep() {
     // Whatever the step reserved or made is given back on failure, even when the
     // tables filled up before the executor could reserve all it meant to.
-    TStepTransaction txn = BeginSteps();
+    TStepTransaction txn = host_.BeginSteps();
     const int16_t code = txn.Run(true);
     if (txn.Commit(TCommitPolicy::Redraw)) return true;
     // A step that ran but was not committed has had its refusal shown already.
-    if (code > 0) ShowCode(code);
+    if (code > 0) host_.ShowCode(code);
     return false;
 }
 
 // --- random points -------------------------------------------------------------------------
 
-void TFigrEWin::CmRandomPointOnSegment() {
+void TStepDialogCommands::CmRandomPointOnSegment() {
     std::string text;
-    if (!DefinedLabelsText(text, 2)) return;
-    TInpDlg dlg(this, LoadString(RandomPointCaption), LoadString(OnString) + " " + LoadString(SegmentString),
-                &text, PromptSize(SegmentLabelChars));
+    if (!host_.Figure().DefinedLabelsText(text, 2)) return;
+    TInpDlg dlg(host_.DialogParent(), LoadString(RandomPointCaption),
+                LoadString(OnString) + " " + LoadString(SegmentString), &text, PromptSize(SegmentLabelChars));
     if (dlg.Execute() != IdOk) return;
     int16_t a = -1, b = -1, line = -1;
     int16_t code = 0;
-    if (!FirstTwoPoints(Figure(), text, a, b))
+    if (!FirstTwoPoints(host_.Figure(), text, a, b))
         code = CodeNotUnderstood;
-    else if (!IsPointDefined(a) || !IsPointDefined(b))
+    else if (!host_.Figure().IsPointDefined(a) || !host_.Figure().IsPointDefined(b))
         code = CodeNotFound;
-    else if ((line = FindLineThrough(Figure(), a, b)) < 0)
+    else if ((line = FindLineThrough(host_.Figure(), a, b)) < 0)
         code = CodeNotFound;
-    else if (Figure().segments[line].count >= MaxPointsOnSegment)
+    else if (host_.Figure().segments[line].count >= MaxPointsOnSegment)
         // The line could not list the new point.
         code = CodeNoRoom;
     if (code) {
-        ShowCode(code);
+        host_.ShowCode(code);
         return;
     }
-    History().BeginStep(81, {a, b, line});
+    host_.History().BeginStep(81, {a, b, line});
     CommitDialogStep();
 }
 
-void TFigrEWin::CmRandomPointOnCircle() {
+void TStepDialogCommands::CmRandomPointOnCircle() {
     int16_t circle = -1;
-    TSelCircDlg dlg(*this, "SELCIRC", &circle);
-    if (dlg.Execute() != IdOk || !Figure().IsCircleIndex(circle)) return;
-    const TCircleRec& c = Figure().circles[circle];
+    if (!host_.ChooseCircle(circle) || !host_.Figure().IsCircleIndex(circle)) return;
+    const TCircleRec& c = host_.Figure().circles[circle];
     if (c.count >= MaxPointsOnCircle) {
-        ShowCode(CodeNoRoom);
+        host_.ShowCode(CodeNoRoom);
         return;
     }
-    History().BeginStep(82, {c.centre, c.count > 0 ? c.points[0] : int16_t{-1}, circle});
+    host_.History().BeginStep(82, {c.centre, c.count > 0 ? c.points[0] : int16_t{-1}, circle});
     CommitDialogStep();
 }
 
 // --- centroids -----------------------------------------------------------------------------
 
-void TFigrEWin::CentroidCommand(int16_t variant) {
+void TStepDialogCommands::CentroidCommand(int16_t variant) {
     std::string text;
-    if (!DefinedLabelsText(text, 3)) return;
-    TInpDlg dlg(this, LoadString(variant == 2 ? PolygonCentroidCaption : VertexCentroidCaption),
+    if (!host_.Figure().DefinedLabelsText(text, 3)) return;
+    TInpDlg dlg(host_.DialogParent(),
+                LoadString(variant == 2 ? PolygonCentroidCaption : VertexCentroidCaption),
                 LoadString(VerticesString), &text, PromptSize(CentroidLabelChars));
     if (dlg.Execute() != IdOk) return;
-    TStep& step = History().BeginStep(108, {variant});
+    TStep& step = host_.History().BeginStep(108, {variant});
     step.SetTexts({}, UpperCaseCp1252(text), {});
     if (!CommitDialogStep()) return;
-    InvalidateBuffer(LayerTop);
-    Invalidate();
+    host_.RedrawTopLayer();
 }
 
 // --- transformations -------------------------------------------------------------------------
 
-void TFigrEWin::TranslateCommand(bool glide) {
+void TStepDialogCommands::TranslateCommand(bool glide) {
     std::string factor = "1.0", vector, selection;
-    if (!DefinedLabelsText(vector, 2)) return;
+    if (!host_.Figure().DefinedLabelsText(vector, 2)) return;
     // A figure that starts from given points transforms what the user names.
-    if (History().initialMark >= 0)
+    if (host_.History().initialMark >= 0)
         selection = "ABC";
     else
-        DefinedLabelRange(selection);
-    const char* resource = IsHyperbolic() ? (glide ? "HGLIDER" : "TRANSLATE") : (glide ? "GLIDER" : "VECBOX");
-    TGenDlg dlg(this, resource, StepTextFieldBytes, &factor, &vector, &selection);
+        host_.Figure().DefinedLabelRange(selection);
+    const char* resource =
+        host_.IsHyperbolic() ? (glide ? "HGLIDER" : "TRANSLATE") : (glide ? "GLIDER" : "VECBOX");
+    TGenDlg dlg(host_.DialogParent(), resource, StepTextFieldBytes, &factor, &vector, &selection);
     if (dlg.Execute() != IdOk) return;
     int16_t a = -1, b = -1;
-    if (!TwoDefinedPoints(Figure(), vector, a, b)) {
-        if (glide) ShowCode(CodeInconsistent);
+    if (!TwoDefinedPoints(host_.Figure(), vector, a, b)) {
+        if (glide) host_.ShowCode(CodeInconsistent);
         return;
     }
     // Setting the option again hands the image options to the image pass.
-    SetAlwaysNextLabel(AlwaysNextLabel());
-    TStep& step = History().BeginStep(glide ? 150 : 145, {a, b});
+    host_.PrepareImages();
+    TStep& step = host_.History().BeginStep(glide ? 150 : 145, {a, b});
     step.SetTexts(factor, UpperCaseCp1252(selection), {});
-    if (!History().saveLabels) step.refs[ReuseRef] = 1;
+    if (!host_.History().saveLabels) step.refs[ReuseRef] = 1;
     if (!CommitDialogStep()) return;
-    AfterTransformation();
+    host_.CopyFillToImages();
+    host_.FitViewToFigure();
+    host_.TransformationDone();
 }
 
-void TFigrEWin::AfterTransformation() {
-    CopyFillToImages();
-    FitViewToFigure(true);
-    TransformationDone();
-    SetFocus();
-}
-
-void TFigrEWin::CmInvert() {
+void TStepDialogCommands::CmInvert() {
     std::string circle, unused, selection;
-    if (!SuggestCircleLabels(Figure(), circle, 0, unused)) {
-        ShowCode(CodeNeedsCircle);
+    if (!SuggestCircleLabels(host_.Figure(), circle, 0, unused)) {
+        host_.ShowCode(CodeNeedsCircle);
         return;
     }
-    DefinedLabelRange(selection);
-    TGenDlg dlg(this, "INVBOX", StepTextFieldBytes, &selection, &circle);
+    host_.Figure().DefinedLabelRange(selection);
+    TGenDlg dlg(host_.DialogParent(), "INVBOX", StepTextFieldBytes, &selection, &circle);
     if (dlg.Execute() != IdOk) return;
     int16_t o = -1, p = -1;
     int16_t code = 0;
-    if (!TwoDefinedPoints(Figure(), circle, o, p))
+    if (!TwoDefinedPoints(host_.Figure(), circle, o, p))
         code = CodeNotFound;
     else if (o == p)
         // A circle of radius 0 inverts nothing.
         code = CodeDuplicateLabel;
     if (code) {
-        ShowCode(code);
+        host_.ShowCode(code);
         return;
     }
-    SetAlwaysNextLabel(AlwaysNextLabel());
-    TStep& step = History().BeginStep(148, {o, p});
+    host_.PrepareImages();
+    TStep& step = host_.History().BeginStep(148, {o, p});
     step.SetTexts({}, UpperCaseCp1252(selection), {});
-    if (!History().saveLabels) step.refs[ReuseRef] = 1;
+    if (!host_.History().saveLabels) step.refs[ReuseRef] = 1;
     if (!CommitDialogStep()) return;
-    CopyFillToImages();
-    FitViewToFigure(true);
+    host_.CopyFillToImages();
+    host_.FitViewToFigure();
     // The images of lines and circles are circles the circle dialogs list.
-    RefreshObjectDialogs();
+    host_.RefreshObjectDialogs();
 }
 
 // --- arrays of circles -------------------------------------------------------------------------
 
-void TFigrEWin::CircleArrayCommand(bool triangular) {
+void TStepDialogCommands::CircleArrayCommand(bool triangular) {
     std::string rows = DefaultRows, columns = DefaultColumns, radius = DefaultRadius;
-    TGenDlg dlg(this, triangular ? "CIRCTRI" : "CIRCRECT", StepTextFieldBytes, &rows, &columns, &radius);
+    TGenDlg dlg(host_.DialogParent(), triangular ? "CIRCTRI" : "CIRCRECT", StepTextFieldBytes, &rows,
+                &columns, &radius);
     if (dlg.Execute() != IdOk) return;
     const int64_t n = TypedCount(rows), m = TypedCount(columns);
     if (n <= 0 || m <= 0) {
-        ShowCode(CodeNothingToDo);
+        host_.ShowCode(CodeNothingToDo);
         return;
     }
     // Typed counts may be as large as 32 bits hold: the product is taken in 64 bits,
     // and the room is tested before anything is narrowed to the step's references.
     const int64_t e = triangular ? n * (n + 1) / 2 : n * m;
-    const TFigureModel& f = Figure();
+    const TFigureModel& f = host_.Figure();
     if (f.LastPoint() + 2 * e >= MaxPoints || f.LastCircle() + e > MaxCircles - 1) {
-        ShowCode(CodeTooLarge);
+        host_.ShowCode(CodeArrayTooLarge);
         return;
     }
     // e is at most 1001 here, and so are n and, for the rectangle, m.
     const auto columnsRef = static_cast<int16_t>(std::min<int64_t>(m, MaxPoints));
-    TStep& step =
-        History().BeginStep(triangular ? 168 : 167, {static_cast<int16_t>(n), columnsRef,
-                                                     static_cast<int16_t>(2 * e), static_cast<int16_t>(e)});
-    step.SetStyle(ArrayStyleRef, StyleBoxPen());
+    TStep& step = host_.History().BeginStep(
+        triangular ? 168 : 167,
+        {static_cast<int16_t>(n), columnsRef, static_cast<int16_t>(2 * e), static_cast<int16_t>(e)});
+    step.SetStyle(ArrayStyleRef, host_.StyleBoxPen());
     step.SetTexts(radius, {}, {});
-    if (CommitDialogStep()) FitViewToFigure(true);
-    RefreshObjectDialogs();
+    if (CommitDialogStep()) host_.FitViewToFigure();
+    host_.RefreshObjectDialogs();
 }
 
 // --- triangle points -----------------------------------------------------------------------------
 
-void TFigrEWin::CmBrocardPoint() {
-    ConstructTriangleCentres(126, BrocardCaption, 0);
+void TStepDialogCommands::CmBrocardPoint() {
+    host_.ConstructTriangleCentres(126, BrocardCaption);
 }
 
-void TFigrEWin::CmFermatPoint() {
-    ConstructTriangleCentres(125, FermatCaption, 0);
+void TStepDialogCommands::CmFermatPoint() {
+    host_.ConstructTriangleCentres(125, FermatCaption);
 }
 
 } // namespace kv

@@ -1,4 +1,4 @@
-// Unit figures of the Euclidean menu, the view reset and moving points to typed coordinates.
+#include "plane/commands/UnitFigureCommands.h"
 
 #include <algorithm>
 #include <array>
@@ -7,12 +7,13 @@
 #include <string>
 
 #include "engine/exec/Transform.h"
-#include "plane/EdGridDlg.h"
-#include "plane/Figr2Win.h"
-#include "plane/PoincareDlg.h"
+#include "engine/model/History.h"
+#include "framework/Dialogs.h"
+#include "kernel/Capacities.h"
 #include "plane/exec/PlaneExec.h"
 #include "platform/CommandTable.h"
 #include "platform/Resources.h"
+#include "view/Hyperbolic.h"
 
 namespace kv {
 
@@ -25,9 +26,9 @@ constexpr int CmRandomParallelogramId = 721;
 constexpr int CmRandomIsoscelesTrapeziumId = 871;
 constexpr int CmRandomRectangleId = 872;
 constexpr int CmEditCoordinatesId = 759;
-constexpr int CmPoincareId = 889;
 
 // Strings.
+constexpr int InputCaption = 5;   // "entrada"
 constexpr int CentreString = 171; // "centro"
 
 // Message codes.
@@ -57,126 +58,98 @@ int LeadingCount(const std::string& text) {
     return static_cast<int>(std::clamp<long>(value, -1000000, 1000000));
 }
 
-// A formula's value: the first number of an evaluation that gave neither an error
-// nor a point; a value that is not finite counts as none.
-bool FormulaValue(TFigrDWin& w, const std::string& text, Real& value) {
-    std::string copy = text;
-    TVec3 v;
-    const int16_t code = w.Evaluate(copy, v);
-    if (code > 0 || code == PointResultKind || !std::isfinite(v.x)) return false;
-    value = v.x;
-    return true;
-}
-
-// The window's number without the blanks its width puts before it.
-std::string NumberText(const TFigrDWin& w, Real value) {
-    std::string text = w.FormatNumber(value);
-    text.erase(0, text.find_first_not_of(' '));
-    return text;
-}
-
 } // namespace
 
-void TFigrDWin::SetupUnitFigureCommands(TCommandTable& table) {
-    table.On(CmGridId, &TFigrDWin::CmGrid);
-    table.On(CmRandomTrapeziumId, &TFigrDWin::CmRandomTrapezium);
-    table.On(CmRandomParallelogramId, &TFigrDWin::CmRandomParallelogram);
-    table.On(CmRandomIsoscelesTrapeziumId, &TFigrDWin::CmRandomIsoscelesTrapezium);
-    table.On(CmRandomRectangleId, &TFigrDWin::CmRandomRectangle);
-    table.On(CmEditCoordinatesId, &TFigrDWin::CmEditCoordinates);
-    // The Poincaré dialog lives in the plane window's dialog slots.
-    table.On(CmPoincareId, [](TCommandTarget& t, int) {
-        if (auto* w = dynamic_cast<TFigrEWin*>(&t)) ShowPoincareDialog(*w);
-    });
+void TUnitFigureCommands::Register(TCommandTable& table, TPlaneModuleOf<TUnitFigureCommands> of) {
+    table.On(CmGridId, [of](TCommandTarget& t, int) { of(t).CmGrid(); });
+    table.On(CmRandomTrapeziumId, [of](TCommandTarget& t, int) { of(t).CmRandomTrapezium(); });
+    table.On(CmRandomParallelogramId, [of](TCommandTarget& t, int) { of(t).CmRandomParallelogram(); });
+    table.On(CmRandomIsoscelesTrapeziumId,
+             [of](TCommandTarget& t, int) { of(t).CmRandomIsoscelesTrapezium(); });
+    table.On(CmRandomRectangleId, [of](TCommandTarget& t, int) { of(t).CmRandomRectangle(); });
+    table.On(CmEditCoordinatesId, [of](TCommandTarget& t, int) { of(t).CmEditCoordinates(); });
 }
 
 // --- unit figures -------------------------------------------------------------------------------
 
-void TFigrDWin::CmGrid() {
+void TUnitFigureCommands::CmGrid() {
     std::string width = "7.0", height = "5.0", angle = "0.0", columns = "7", rows = "5";
-    TGenDlg dlg(this, "GRIDSPX", GridFieldSize, &width, &height, &angle, &columns, &rows);
+    TGenDlg dlg(host_.DialogParent(), "GRIDSPX", GridFieldSize, &width, &height, &angle, &columns, &rows);
     if (dlg.Execute() != IdOk) return;
-    const int lastPoint = Figure().LastPoint(), lastSegment = Figure().LastSegment();
+    const TFigureModel& f = host_.Figure();
+    const int lastPoint = f.LastPoint(), lastSegment = f.LastSegment();
     const int m = LeadingCount(columns), n = LeadingCount(rows);
     if (m < GridMinCount || m > GridMaxCount || n < GridMinCount || n > GridMaxCount) {
-        ShowCode(UnitCodeOutOfRange);
+        host_.ShowCode(UnitCodeOutOfRange);
         return;
     }
     if (m * n + lastPoint >= PointSlots) {
-        ShowCode(UnitCodeNotFound);
+        host_.ShowCode(UnitCodeNotFound);
         return;
     }
     // A row line per row and a column line per column.
-    if (lastSegment + m + n > Figure().SegmentCap()) {
-        ShowCode(ExecCodeTooManyLines);
+    if (lastSegment + m + n > f.SegmentCap()) {
+        host_.ShowCode(ExecCodeTooManyLines);
         return;
     }
-    TStep& step = History().BeginStep(66, {static_cast<int16_t>(m), static_cast<int16_t>(n)});
-    step.SetStyle(UnitStyleRef, StyleBoxPen());
+    TStep& step = host_.History().BeginStep(66, {static_cast<int16_t>(m), static_cast<int16_t>(n)});
+    step.SetStyle(UnitStyleRef, host_.StyleBoxPen());
     step.SetTexts(width, height, angle);
     step.variant = 1;
-    TStepTransaction txn = BeginSteps();
+    TStepTransaction txn = host_.BeginSteps();
     const int16_t code = txn.Run(true);
     // Below 0: done, with a remark.
     if (code < 0) txn.SetCode(0);
     if (txn.Commit(TCommitPolicy::FitView)) {
-        UpdateMenu(1);
+        host_.UpdateMenu();
         return;
     }
-    if (code > 0) ShowCode(code);
+    if (code > 0) host_.ShowCode(code);
 }
 
-void TFigrDWin::RandomQuadrilateral(int16_t type) {
-    const TFigureModel& f = Figure();
+void TUnitFigureCommands::RandomQuadrilateral(int16_t type) {
+    const TFigureModel& f = host_.Figure();
     if (f.LastPoint() + QuadrilateralCorners > PointSlots - 1) {
-        ShowCode(ExecCodeOutOfLabels);
+        host_.ShowCode(ExecCodeOutOfLabels);
         return;
     }
     if (f.LastSegment() + QuadrilateralCorners > f.SegmentCap()) {
-        ShowCode(ExecCodeTooManyLines);
+        host_.ShowCode(ExecCodeTooManyLines);
         return;
     }
-    TStep& step = History().BeginStep(type);
-    step.SetStyle(UnitStyleRef, StyleBoxPen());
-    TStepTransaction txn = BeginSteps();
+    TStep& step = host_.History().BeginStep(type);
+    step.SetStyle(UnitStyleRef, host_.StyleBoxPen());
+    TStepTransaction txn = host_.BeginSteps();
     const int16_t code = txn.Run(true);
     if (txn.Commit(TCommitPolicy::FitView)) {
-        UpdateMenu(1);
+        host_.UpdateMenu();
         return;
     }
-    if (code > 0) ShowCode(code);
-}
-
-// --- the view -----------------------------------------------------------------------------------
-
-void TFigrDWin::RestoreFigureView() {
-    if (IsHyperbolic()) SetDefaultHyperbolicView();
-    FitViewToFigure(false);
-    ResetMeasurePositions();
-    ClearTraceMarks();
+    if (code > 0) host_.ShowCode(code);
 }
 
 // --- points at typed coordinates ----------------------------------------------------------------
 
-bool TFigrDWin::GetPointText(std::string& x, std::string& y, std::string& label) {
-    const int16_t p = FindLabel(label);
-    if (p < 0 || !IsPointDefined(p)) return false;
+bool TUnitFigureCommands::GetPointText(std::string& x, std::string& y, std::string& label) {
+    TFigureModel& f = host_.Figure();
+    const int16_t p = f.FindLabel(label);
+    if (p < 0 || !f.IsPointDefined(p)) return false;
     label.clear();
-    LabelOf(p, label);
-    x = NumberText(*this, Figure().points[p].x);
-    y = NumberText(*this, Figure().points[p].y);
+    f.LabelOf(p, label);
+    x = NumberText(f.points[p].x);
+    y = NumberText(f.points[p].y);
     return true;
 }
 
-int16_t TFigrDWin::MovePointTo(std::string& x, std::string& y, const std::string& label) {
-    TFigureModel& f = Figure();
-    const int16_t p = FindLabel(label);
+int16_t TUnitFigureCommands::MovePointTo(std::string& x, std::string& y, const std::string& label) {
+    TFigureModel& f = host_.Figure();
+    const int16_t p = f.FindLabel(label);
     Real vx = 0, vy = 0;
-    const bool xValue = FormulaValue(*this, x, vx);
-    const bool yValue = FormulaValue(*this, y, vy);
+    const bool xValue = FormulaValue(x, vx);
+    const bool yValue = FormulaValue(y, vy);
     if (p >= 0 && f.defs[p].group < 0) return UnitCodeCannotMove;
     if (!xValue || !yValue) return UnitCodeNotUnderstood;
-    if (p < 0 || !IsPointDefined(p)) return UnitCodeNotFound;
+    if (p < 0 || !f.IsPointDefined(p)) return UnitCodeNotFound;
 
     const int16_t group = f.defs[p].group;
     if (group == 0) {
@@ -187,48 +160,37 @@ int16_t TFigrDWin::MovePointTo(std::string& x, std::string& y, const std::string
         for (int i = 0; i <= f.LastPoint(); ++i)
             if (f.defs[i].group == group) f.points[i] = f.points[i] + shift;
     }
-    ReplayHistory(nullptr, 0);
-    x = NumberText(*this, f.points[p].x);
-    y = NumberText(*this, f.points[p].y);
-
-    const bool monitored = CommandState().monitorTraces;
-    InvalidateBuffer(monitored ? LayerBackground : LayerFigure);
-    RecordTraceMarks();
-    RecordGraphMark();
-    AfterParameterStep();
-    Invalidate();
-    SetModified(true);
-    if (monitored) UpdateGraphRange(-1);
+    host_.Replay();
+    x = NumberText(f.points[p].x);
+    y = NumberText(f.points[p].y);
+    host_.PointMoved();
     return 0;
 }
 
-void TFigrDWin::CmEditCoordinates() {
-    if (!IsHyperbolic()) {
-        if (!AxesSettings().axesShown) ToggleAxes();
-        InvalidateBuffer(LayerFigure);
-        Invalidate();
-        TEdGridDlg dlg(*this);
-        dlg.Execute();
+void TUnitFigureCommands::CmEditCoordinates() {
+    if (!host_.IsHyperbolic()) {
+        host_.EditCoordinatesOnAxes();
         return;
     }
-    if (!IsHalfPlane()) CmCentreVertex();
+    if (!host_.IsHalfPlane()) CmCentreVertex();
 }
 
 // --- the centre vertex of the disk --------------------------------------------------------------
 
-void TFigrDWin::CmCentreVertex() {
-    if (!IsHyperbolic() || IsHalfPlane()) return;
+void TUnitFigureCommands::CmCentreVertex() {
+    if (!host_.IsHyperbolic() || host_.IsHalfPlane()) return;
     std::string text = "A";
-    TInpDlg dlg(this, LoadString(InputCaptionString), LoadString(CentreString), &text, CentrePromptSize);
+    TInpDlg dlg(host_.DialogParent(), LoadString(InputCaption), LoadString(CentreString), &text,
+                CentrePromptSize);
     if (dlg.Execute() != IdOk) return;
     CentreVertex(text);
 }
 
-bool TFigrDWin::CentreVertex(std::string_view labels) {
-    if (!IsHyperbolic() || IsHalfPlane()) return false;
-    TFigureModel& f = Figure();
+bool TUnitFigureCommands::CentreVertex(std::string_view labels) {
+    if (!host_.IsHyperbolic() || host_.IsHalfPlane()) return false;
+    TFigureModel& f = host_.Figure();
     std::array<int16_t, CentrePointsRead + 1> list{};
-    const int n = ParseDefinedLabels(labels, list.data(), CentrePointsRead);
+    const int n = f.ParseDefinedLabels(labels, list.data(), CentrePointsRead);
     if (n < 1) return false;
     const TVec2 first = f.points[list[0]];
     if (first.x * first.x + first.y * first.y < EpsFine) return false;
@@ -236,7 +198,8 @@ bool TFigrDWin::CentreVertex(std::string_view labels) {
     const TVec2 centre(0, 0);
     for (int i = 0; i <= f.LastPoint(); ++i) {
         TVec2 moved;
-        if (HypTransport(first, centre, f.points[i], moved)) f.points[i] = moved;
+        // Only the disk gets here.
+        if (HypTransport(THypModel::Disk, first, centre, f.points[i], moved)) f.points[i] = moved;
     }
     f.points[list[0]] = centre;
     if (n >= 2) {
@@ -256,11 +219,29 @@ bool TFigrDWin::CentreVertex(std::string_view labels) {
         const TSegmentRec& rec = f.segments[i];
         if (rec.count >= 2) f.HyperbolicSegmentCurve(i, rec.points[0], rec.LastPoint());
     }
-    ReplayHistory(nullptr, 0);
-    InvalidateBuffer(LayerFigure);
-    Invalidate();
-    SetModified(true);
+    host_.Replay();
+    host_.FigureMoved();
     return true;
+}
+
+// --- numbers -----------------------------------------------------------------------------------
+
+// A formula's value: the first number of an evaluation that gave neither an error
+// nor a point; a value that is not finite counts as none.
+bool TUnitFigureCommands::FormulaValue(const std::string& text, Real& value) {
+    std::string copy = text;
+    TVec3 v;
+    const int16_t code = host_.Evaluate(copy, v);
+    if (code > 0 || code == PointResultKind || !std::isfinite(v.x)) return false;
+    value = v.x;
+    return true;
+}
+
+// The window's number without the blanks its width puts before it.
+std::string TUnitFigureCommands::NumberText(Real value) const {
+    std::string text = host_.FormatNumber(value);
+    text.erase(0, text.find_first_not_of(' '));
+    return text;
 }
 
 } // namespace kv

@@ -1,0 +1,68 @@
+#pragma once
+// The conics of the Euclidean plane window: "Cônicas com &3 pontos  ..." (1168, the
+// modeless CONIC3PT) and "Cônicas com &5 pontos ..." (719, CONIC5PT), whose lists are
+// the document's, and the point placed on a three-point conic by a step.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "kernel/LogFont.h"
+#include "plane/commands/CommandModule.h"
+
+namespace kv {
+
+class TCommandTable;
+class TConicDlg;
+class TConicRecDlg;
+class TConstructionDlgHost;
+class TDlg;
+struct TPlaneModel;
+
+class TConicHost : public virtual TPlaneStepHost {
+public:
+    // The document: its figure and its two conic lists.
+    virtual TPlaneModel& Model() = 0;
+    virtual bool IsHyperbolic() const = 0;
+    // What the construction dialogs share (labels, formulas, the colour picker,
+    // taking back a step, the modified mark).
+    virtual TConstructionDlgHost& DialogHost() = 0;
+    // The font of the lists, and a colour slot's palette colour.
+    virtual TLogFont TableFont() = 0;
+    virtual int16_t SlotColour(int slot) = 0;
+    // The lists changed: the figure layer is drawn again.
+    virtual void ConicsChanged() = 0;
+    // The modeless dialog of the resource: opened (made by `make` the first time),
+    // or the one made so far (nullptr: none).
+    virtual void ShowDialog(const char* resource, const std::function<std::unique_ptr<TDlg>()>& make) = 0;
+    virtual TDlg* Dialog(const char* resource) const = 0;
+};
+
+class TConicCommands {
+public:
+    static constexpr int CmConic3Id = 1168, CmConic5Id = 719;
+
+    explicit TConicCommands(TConicHost& host) : host_(host) {}
+    static void Register(TCommandTable& table, TPlaneModuleOf<TConicCommands> of);
+    TConicHost& Host() const { return host_; }
+
+    // The dialogs, made at first use (Euclidean windows only).
+    void CmConic3();
+    void CmConic5();
+    TConicDlg* ConicDialog() const;
+    TConicRecDlg* Conic5Dialog() const;
+    // The open dialogs list the document's conics again.
+    void Refresh();
+
+    // "marcar ponto na coordenada": a point on the three-point conic number `conic`
+    // (0 the newest) at the typed coordinate, as a committed step 203; the view is
+    // refitted after it. 0, 6 when there is no such conic, or the step's code (then
+    // nothing is left behind). Shows nothing itself.
+    int16_t CreatePointOnConic(int conic, const std::string& coordinate);
+
+private:
+    TConicHost& host_;
+};
+
+} // namespace kv

@@ -1,0 +1,108 @@
+#include "plane/commands/SolidCommands.h"
+
+#include <cmath>
+
+#include "engine/model/FigureModel.h"
+#include "framework/Dialogs.h"
+#include "platform/CommandTable.h"
+#include "platform/Resources.h"
+
+namespace kv {
+
+namespace {
+
+// The dialog of a solid on a base: base labels, height, foot label, x and y offsets,
+// the foot given by a point (choice 1) or by the offsets (choice 2).
+constexpr int SolidFieldChars = 80;
+constexpr int SolidMaxBase = 24;
+constexpr int SolidFootChoice = 1;
+constexpr Real SmallestHeight = 1e-16L;
+constexpr int PyramidTitleString = 291; // "pirâmide"
+constexpr int PrismTitleString = 292;   // "prisma"
+
+constexpr int16_t SolidCancelled = -1;
+constexpr int16_t SolidNotUnderstood = 1;
+constexpr int16_t SolidNotFound = 2;
+constexpr int16_t SolidNotPositive = 14;
+constexpr int16_t SolidOutOfRange = 17;
+
+// The SOLID dialog starts on its second choice (the offsets).
+class TSolidDlg : public TRadBtDlg {
+public:
+    using TRadBtDlg::TRadBtDlg;
+
+protected:
+    void SetupWindow() override {
+        TRadBtDlg::SetupWindow();
+        SetCheck(252, true);
+    }
+};
+
+} // namespace
+
+void TSolidCommands::Register(TCommandTable& table, TPlaneModuleOf<TSolidCommands> of) {
+    table.On(CmPrismId, [of](TCommandTarget& t, int) { of(t).CmPrism(); });
+    table.On(CmPyramidId, [of](TCommandTarget& t, int) { of(t).CmPyramid(); });
+}
+
+int16_t TSolidCommands::BuildSolidFromBase(bool prism) {
+    TFigureModel& f = host_.Figure();
+    // Without a 3-D window to build in (the command is greyed then) nothing is asked.
+    if (f.LastPoint() < 2 || !host_.HasSolidBuilder()) return SolidNotUnderstood;
+    std::string base = "ABC", height = "2.72", foot, dx = "0.00", dy = "0.00";
+    f.LabelOf(f.LastPoint(), foot);
+    int choice = 2;
+    TSolidDlg dialog(host_.DialogParent(), "SOLID", &choice, SolidFieldChars, &base, &height, &foot, &dx,
+                     &dy);
+    if (dialog.Execute() != IdOk) return SolidCancelled;
+
+    int16_t list[SolidMaxBase + 1];
+    const int last = f.ParseLabelList(base, list, SolidMaxBase);
+    TSolidOnBase solid;
+    solid.prism = prism;
+    for (int i = 0; i <= last; ++i)
+        if (list[i] != LabelListMark) solid.base.push_back(list[i]);
+    if (solid.base.size() < 3) return SolidOutOfRange;
+    for (int16_t p : solid.base)
+        if (!f.IsPointDefined(p)) return SolidNotFound;
+    int16_t footPoint = -1;
+    if (choice == SolidFootChoice) {
+        footPoint = f.FindLabel(foot);
+        // An undefined point has no place to measure from.
+        if (!f.IsPointDefined(footPoint)) return SolidNotFound;
+    }
+    // A number that does not evaluate, or evaluates to no finite value, is not understood.
+    const auto number = [&](std::string text, Real& value) {
+        TVec3 v;
+        if (host_.Evaluate(text, v) > 0 || !std::isfinite(v.x)) return false;
+        value = v.x;
+        return true;
+    };
+    Real h = 0;
+    if (!number(height, h)) return SolidNotUnderstood;
+    if (!(h >= SmallestHeight)) return SolidNotPositive;
+    const TVec2 first = f.points[solid.base[0]];
+    if (choice == SolidFootChoice) {
+        const TVec2 at = f.points[footPoint];
+        solid.apexOffset = {at.x - first.x, at.y - first.y, h};
+    } else {
+        Real x = 0, y = 0;
+        if (!number(dx, x) || !number(dy, y)) return SolidNotUnderstood;
+        solid.apexOffset = {x, y, h};
+    }
+    solid.owner = host_.SolidOwner();
+    solid.title = LoadString(prism ? PrismTitleString : PyramidTitleString) + ".kv3";
+    solid.points = f.points.span();
+    solid.attrs = f.attrs.span();
+    return host_.HandOverSolid(solid).value_or(SolidNotUnderstood);
+}
+
+void TSolidCommands::CmPrism() {
+    if (BuildSolidFromBase(true) > 0) host_.ShowCode(SolidNotUnderstood);
+}
+
+void TSolidCommands::CmPyramid() {
+    if (BuildSolidFromBase(false) > 0) host_.ShowCode(SolidNotUnderstood);
+}
+
+} // namespace kv
