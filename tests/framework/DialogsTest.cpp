@@ -11,14 +11,12 @@
 #include "platform/Interaction.h"
 #include "platform/Resources.h"
 #include "platform/SystemMetrics.h"
+#include "support/ScriptedMessages.h"
 
 using namespace kv;
+using kvtest::Script;
 
 namespace {
-
-TScriptedInteraction& Script() {
-    return *ScriptedInteraction();
-}
 
 // A fixed sequence of "random" numbers; fails the test when it runs out.
 struct TRandomSequence {

@@ -12,14 +12,12 @@
 #include "framework/FileMsgWin.h"
 #include "platform/Interaction.h"
 #include "platform/Resources.h"
+#include "support/ScriptedMessages.h"
 
 using namespace kv;
+using kvtest::Script;
 
 namespace {
-
-TScriptedInteraction& Script() {
-    return *ScriptedInteraction();
-}
 
 constexpr int32_t TestKind = 625;
 constexpr int32_t TestVersion = 3;

@@ -4,8 +4,10 @@
 #include "platform/DcTypes.h"
 #include "platform/FontDialog.h"
 #include "platform/Interaction.h"
+#include "support/ScriptedMessages.h"
 
 using namespace kv;
+using kvtest::Script;
 
 namespace {
 class TRecordingFontWin : public TFontWin {
@@ -15,7 +17,6 @@ public:
     std::vector<int> changed;
 };
 
-TScriptedInteraction& Script() { return *ScriptedInteraction(); }
 } // namespace
 
 TEST(FontWin, DefaultFontsFollowTheScreen) {

@@ -17,22 +17,13 @@
 #include "platform/Interaction.h"
 #include "platform/Printer.h"
 #include "platform/Resources.h"
+#include "support/ScriptedMessages.h"
 
 using namespace kv;
+using kvtest::CountMessages;
+using kvtest::Script;
 
 namespace {
-
-TScriptedInteraction& Script() {
-    return *ScriptedInteraction();
-}
-
-int CountMessages(int code) {
-    int n = 0;
-    const std::string text = LoadString(400 + code);
-    for (const TInteractionRecord& r : Script().Records())
-        n += r.kind == TInteractionRecord::Kind::MessageBox && r.text == text;
-    return n;
-}
 
 // The grey levels of the palette entries used below (the monochrome table).
 constexpr int GreyOfRed = 243;  // entry 4

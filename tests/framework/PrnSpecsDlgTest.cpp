@@ -6,14 +6,12 @@
 #include "framework/FileMsgWin.h"
 #include "framework/PrnSpecsDlg.h"
 #include "platform/Interaction.h"
+#include "support/ScriptedMessages.h"
 
 using namespace kv;
+using kvtest::Script;
 
 namespace {
-
-TScriptedInteraction& Script() {
-    return *ScriptedInteraction();
-}
 
 // A letter sheet: 8.5 x 11 inches.
 const TPaperSize Letter{8.5, 11.0};

@@ -17,14 +17,12 @@
 #include "platform/Interaction.h"
 #include "platform/Printer.h"
 #include "platform/Resources.h"
+#include "support/ScriptedMessages.h"
 
 using namespace kv;
+using kvtest::Script;
 
 namespace {
-
-TScriptedInteraction& Script() {
-    return *ScriptedInteraction();
-}
 
 void WriteBytes(const std::string& path, std::string_view bytes) {
     QFile f(QString::fromStdString(path));
