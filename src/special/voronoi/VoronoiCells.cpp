@@ -1,0 +1,74 @@
+#include "special/voronoi/VoronoiCells.h"
+
+namespace kv {
+
+namespace {
+
+// Keeps the part of `cell` where side(X) = (q - p) . (X - m) <= 0, m the midpoint:
+// the points at least as near p as q. A vertex on the bisector stays once; an edge
+// crossing it strictly gets its crossing point.
+void CutByBisector(TVoronoiCell& cell, TVec2 p, TVec2 q) {
+    const TVec2 d = q - p;
+    const TVec2 m = 0.5L * (p + q);
+    auto side = [&](TVec2 x) { return d.x * (x.x - m.x) + d.y * (x.y - m.y); };
+
+    TVoronoiCell out;
+    const int32_t n = cell.count;
+    for (int32_t i = 0; i < n; ++i) {
+        const TVec2 s = cell.vertex[(i + n - 1) % n];
+        const TVec2 e = cell.vertex[i];
+        const Real fs = side(s), fe = side(e);
+        if ((fs < 0 && fe > 0) || (fs > 0 && fe < 0)) {
+            const Real t = fs / (fs - fe);
+            if (out.count < VoronoiMaxCellVertices) out.vertex[out.count++] = s + t * (e - s);
+        }
+        if (fe <= 0 && out.count < VoronoiMaxCellVertices) out.vertex[out.count++] = e;
+    }
+    cell = out;
+}
+
+} // namespace
+
+void VoronoiCorners(const TVoronoiRect& view, TVec2 corners[4]) {
+    corners[0] = {view.xmin, view.ymax};
+    corners[1] = {view.xmax, view.ymax};
+    corners[2] = {view.xmax, view.ymin};
+    corners[3] = {view.xmin, view.ymin};
+}
+
+void VoronoiCell(const TVec2* sites, int32_t n, int32_t p, const TVoronoiRect& view, TVoronoiCell& cell) {
+    cell.count = 0;
+    if (p < 0 || p >= n || n > VoronoiMaxSites) return;
+    // Counter-clockwise with y up.
+    cell.vertex[0] = {view.xmin, view.ymin};
+    cell.vertex[1] = {view.xmax, view.ymin};
+    cell.vertex[2] = {view.xmax, view.ymax};
+    cell.vertex[3] = {view.xmin, view.ymax};
+    cell.count = 4;
+    const TVec2 site = sites[p];
+    for (int32_t q = 0; q < n && cell.count > 0; ++q) {
+        if (q == p) continue;
+        if (sites[q] == site) {
+            if (q < p) cell.count = 0;
+            continue;
+        }
+        CutByBisector(cell, site, sites[q]);
+    }
+    if (cell.count < 3 || VoronoiCellArea(cell) <= 0) cell.count = 0;
+}
+
+void VoronoiCellsOf(const TVec2* sites, int32_t n, const TVoronoiRect& view, TVoronoiCell* cells) {
+    for (int32_t i = 0; i < n; ++i)
+        VoronoiCell(sites, n, i, view, cells[i]);
+}
+
+Real VoronoiCellArea(const TVoronoiCell& cell) {
+    Real twice = 0;
+    for (int32_t i = 0; i < cell.count; ++i) {
+        const TVec2 a = cell.vertex[i], b = cell.vertex[(i + 1) % cell.count];
+        twice += a.x * b.y - a.y * b.x;
+    }
+    return twice / 2;
+}
+
+} // namespace kv
