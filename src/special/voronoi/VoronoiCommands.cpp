@@ -1,0 +1,35 @@
+#include "special/voronoi/VoronoiCommands.h"
+
+#include <string>
+
+#include "platform/CommandTable.h"
+#include "platform/MessageBox.h"
+#include "platform/Resources.h"
+
+namespace kv {
+
+void TVoronoiCommands::Register(TCommandTable& table, TPlaneModuleOf<TVoronoiCommands> of) {
+    table.On(CmBisectorThicknessId, [of](TCommandTarget& t, int) { of(t).CmBisectorThickness(); });
+    table.Enabler(CmBisectorThicknessId,
+                  [of](TCommandTarget& t, TCommandEnabler& ce) { ce.Enable(of(t).CanSetBisectorThickness()); });
+    table.On(CmVoronoiHelpId, [of](TCommandTarget& t, int) { of(t).CmHelp(); });
+}
+
+void TVoronoiCommands::CmBisectorThickness() {
+    int16_t thickness = host_.BisectorThickness();
+    if (!host_.PromptNonNegative(&thickness, BisectorPromptString)) return;
+    host_.SetBisectorThickness(thickness);
+}
+
+void TVoronoiCommands::CmHelp() {
+    const std::string text =
+        LoadString(VoronoiHelpFirstString) + ",\r\n" + LoadString(VoronoiHelpSecondString) + ".";
+    MessageBox(host_.DialogParent(), text, LoadString(VoronoiHelpCaptionString));
+}
+
+TVoronoiClick TVoronoiCommands::RightClick(int32_t hitPoint, int32_t lastIndex) {
+    if (hitPoint >= 0) return TVoronoiClick::DeleteSite;
+    return lastIndex >= VoronoiLastSiteIndex ? TVoronoiClick::Full : TVoronoiClick::AddSite;
+}
+
+} // namespace kv
