@@ -304,3 +304,48 @@ TEST_P(VoronoiAgainstQhull, CellsAreTheRegionsOfTheSitesAndTheirMirrorImages) {
 INSTANTIATE_TEST_SUITE_P(Sizes, VoronoiAgainstQhull, ::testing::Range(1, VoronoiMaxSites + 1));
 
 } // namespace
+
+namespace {
+
+TEST(VoronoiSites, DefinedPointsInIndexOrderTakeTheColoursOneByOne) {
+    const struct {
+        const char* name;
+        std::vector<uint8_t> defined;
+        std::vector<int32_t> points; // site k (colour k + 1) is this point
+    } rows[] = {
+        {"none", {}, {}},
+        {"three", {1, 1, 1}, {0, 1, 2}},
+        // Deleting the first of three: the others take colours 1 and 2.
+        {"first deleted", {0, 1, 1}, {1, 2}},
+        {"gaps", {1, 0, 0, 1, 0, 1}, {0, 3, 5}},
+        {"all deleted", {0, 0, 0, 0}, {}},
+    };
+    for (const auto& row : rows) {
+        std::vector<TVec2> at;
+        for (size_t i = 0; i < row.defined.size(); ++i)
+            at.push_back({static_cast<long double>(i), -static_cast<long double>(i)});
+        TVoronoiSites sites;
+        sites.count = 99;
+        VoronoiSitesOf(at.data(), row.defined.data(), static_cast<int32_t>(row.defined.size()) - 1, sites);
+        ASSERT_EQ(sites.count, static_cast<int32_t>(row.points.size())) << row.name;
+        for (int32_t k = 0; k < sites.count; ++k) {
+            EXPECT_EQ(sites.point[k], row.points[k]) << row.name;
+            EXPECT_EQ(sites.at[k].x, static_cast<long double>(row.points[k])) << row.name;
+        }
+    }
+}
+
+TEST(VoronoiSites, AFigureWithMorePointsGivesTheFirstTwentyFour) {
+    // A document made elsewhere may hold more defined points than the window adds.
+    std::vector<TVec2> at(30);
+    std::vector<uint8_t> defined(30, 1);
+    defined[2] = 0;
+    TVoronoiSites sites;
+    VoronoiSitesOf(at.data(), defined.data(), 29, sites);
+    ASSERT_EQ(sites.count, VoronoiMaxSites);
+    EXPECT_EQ(sites.point[0], 0);
+    EXPECT_EQ(sites.point[2], 3);
+    EXPECT_EQ(sites.point[VoronoiMaxSites - 1], 24);
+}
+
+} // namespace

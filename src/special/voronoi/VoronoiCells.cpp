@@ -29,6 +29,16 @@ void CutByBisector(TVoronoiCell& cell, TVec2 p, TVec2 q) {
 
 } // namespace
 
+void VoronoiSitesOf(const TVec2* points, const uint8_t* defined, int32_t lastIndex, TVoronoiSites& out) {
+    out.count = 0;
+    for (int32_t i = 0; i <= lastIndex && out.count < VoronoiMaxSites; ++i) {
+        if (!defined[i]) continue;
+        out.at[out.count] = points[i];
+        out.point[out.count] = i;
+        ++out.count;
+    }
+}
+
 void VoronoiCorners(const TVoronoiRect& view, TVec2 corners[4]) {
     corners[0] = {view.xmin, view.ymax};
     corners[1] = {view.xmax, view.ymax};

@@ -15,6 +15,18 @@ namespace kv {
 inline constexpr int32_t VoronoiMaxSites = 24;
 inline constexpr int32_t VoronoiMaxCellVertices = 4 + VoronoiMaxSites - 1;
 
+// The sites of a figure: its defined points in index order, at most 24. Site k is
+// point[k] and is drawn in palette colour k + 1, so deleting a site shifts the
+// colours of the later ones.
+struct TVoronoiSites {
+    int32_t count = 0;
+    TVec2 at[VoronoiMaxSites];
+    int32_t point[VoronoiMaxSites];
+};
+
+// The sites among points[0..lastIndex], `defined` holding one flag per point.
+void VoronoiSitesOf(const TVec2* points, const uint8_t* defined, int32_t lastIndex, TVoronoiSites& out);
+
 // The view rectangle in world coordinates.
 struct TVoronoiRect {
     Real xmin = 0, xmax = 0, ymin = 0, ymax = 0;
