@@ -5,7 +5,7 @@ namespace kv {
 
 class TWindowFactory;
 
-// Registers TWindowKind::Kites and TWindowKind::Rhombs.
+// Registers TWindowKind::Voronoi, TWindowKind::Kites and TWindowKind::Rhombs.
 void RegisterSpecialWindowKinds(TWindowFactory& factory);
 
 } // namespace kv

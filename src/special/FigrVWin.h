@@ -1,0 +1,57 @@
+#pragma once
+// TFigrVWin: the Voronoi window. Its sites are the free points of a Euclidean plane
+// window; the figure layer is their cells (voronoi/VoronoiCells.h), filled in palette
+// colours 1..24, or outlined when a background picture shows through, under the axes
+// and the grid. The left button drags a site, the right one adds or deletes one.
+// Its documents are plane documents under their own kind.
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "plane/FigrEWin.h"
+#include "special/SpecialDocuments.h"
+#include "special/voronoi/VoronoiCells.h"
+#include "special/voronoi/VoronoiCommands.h"
+
+namespace kv {
+
+inline constexpr int VoronoiFilterString = 644; // "Arquivos Voronoi (*.VOR)|*.vor"
+inline constexpr int16_t VoronoiStartThickness = 2;
+
+class TFigrVWin : public TFigrEWin {
+public:
+    TFigrVWin(TWindow* owner, std::string title);
+    ~TFigrVWin() override;
+
+    // The view's corners in world coordinates: top-left, top-right, bottom-right,
+    // bottom-left; refreshed with the view.
+    const std::array<TVec2, 4>& Corners() const { return corners_; }
+    TVoronoiCommands& Voronoi() { return voronoi_; }
+    void AskBisectorThickness() { voronoi_.CmBisectorThickness(); }
+    void ShowVoronoiHelp() { voronoi_.CmHelp(); }
+
+    // The figure's sites and their cells in the current view.
+    void ComputeCells(TVoronoiSites& sites, TVoronoiCell* cells);
+
+    void SyncView() override;
+    // The cells, then the axes and the grid; no lines, circles or fills.
+    void DrawFigureLayer(TDeviceContext& dc) override;
+    // The left button drags a site whatever the mouse mode.
+    void EvLButtonDown(const TMouseInfo& mouse) override;
+    // Deletes the site within reach, else adds one while the point table has room.
+    void EvRButtonDown(const TMouseInfo& mouse) override;
+
+protected:
+    void SetupWindow() override;
+    void SetupCommands(TCommandTable& table) override;
+
+private:
+    class THost;
+    std::unique_ptr<THost> host_;
+    TVoronoiCommands voronoi_;
+    std::array<TVec2, 4> corners_{};
+    static TFigrVWin& OfVoronoi(TCommandTarget& target);
+};
+
+} // namespace kv
