@@ -61,7 +61,8 @@ void TFigrVWin::SetupWindow() {
 
 void TFigrVWin::SetupCommands(TCommandTable& table) {
     TFigrEWin::SetupCommands(table);
-    TVoronoiCommands::Register(table, [](TCommandTarget& t) -> TVoronoiCommands& { return OfVoronoi(t).voronoi_; });
+    TVoronoiCommands::Register(table,
+                               [](TCommandTarget& t) -> TVoronoiCommands& { return OfVoronoi(t).voronoi_; });
 }
 
 TFigrVWin& TFigrVWin::OfVoronoi(TCommandTarget& target) {
@@ -120,24 +121,35 @@ void TFigrVWin::EvLButtonDown(const TMouseInfo& mouse) {
 void TFigrVWin::EvRButtonDown(const TMouseInfo& mouse) {
     if (CurrentMouseTool()) return;
     const TPoint pixel{mouse.x, mouse.y};
-    TVec2 at;
-    PixelToWorld(pixel, &at);
-    const int16_t hit = PointWithinPixels(at, PickPixels);
+    int16_t hit = PointAtPixel(pixel, PickPixels);
+    int16_t code = 0;
     switch (TVoronoiCommands::RightClick(hit, Figure().LastPoint())) {
     case TVoronoiClick::Full:
-        ShowCode(VoronoiNoRoomCode);
-        return;
-    case TVoronoiClick::DeleteSite:
-        if (const int16_t code = MouseDeletePoint(hit); code > 0) ShowCode(code);
+        code = VoronoiNoRoomCode;
         break;
-    case TVoronoiClick::AddSite:
-        // AddFreePointAt shows its own refusals.
-        if (const int16_t point = AddFreePointAt(at); point >= 0) {
+    case TVoronoiClick::AddSite: {
+        TVec2 at;
+        PixelToWorld(pixel, &at);
+        const int16_t before = Figure().LastPoint();
+        const int16_t picked = PickOrAddPoint(at);
+        if (picked >= PickedPointBase) {
+            // The pick's own reach found a site after all.
+            hit = static_cast<int16_t>(picked - PickedPointBase);
+            code = MouseDeletePoint(hit);
+        } else if (picked > 0) {
+            code = picked;
+        } else if (Figure().LastPoint() > before) {
+            const int16_t point = Figure().LastPoint();
             Figure().attrs[point].labelShown = 0;
             Figure().attrs[point].mark = SiteMark;
         }
         break;
     }
+    case TVoronoiClick::DeleteSite:
+        code = MouseDeletePoint(hit);
+        break;
+    }
+    if (code > 0) ShowCode(code);
     InvalidateBuffer(LayerBackground);
     Invalidate();
 }

@@ -18,13 +18,14 @@ TWindow* MakePenroseWindow(TWindow* parent, const std::string& title, const TKin
 } // namespace
 
 void RegisterSpecialWindowKinds(TWindowFactory& factory) {
-    factory.Register(TWindowKind::Voronoi,
-                     [](TWindow* parent, const std::string& title, const TKindWindowSetup& setup) -> TWindow* {
-                         auto* window = new TFigrVWin(parent, title);
-                         ApplyKindSetup(*window, setup);
-                         window->SetKindFactory(setup.factory);
-                         return window;
-                     });
+    factory.Register(
+        TWindowKind::Voronoi,
+        [](TWindow* parent, const std::string& title, const TKindWindowSetup& setup) -> TWindow* {
+            auto* window = new TFigrVWin(parent, title);
+            ApplyKindSetup(*window, setup);
+            window->SetKindFactory(setup.factory);
+            return window;
+        });
     factory.Register(TWindowKind::Kites,
                      [](TWindow* parent, const std::string& title, const TKindWindowSetup& setup) {
                          return MakePenroseWindow(parent, title, setup, TPenroseKind::Kites);

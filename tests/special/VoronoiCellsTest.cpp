@@ -27,7 +27,8 @@ VorPolygon VorVertices(const TVoronoiCell& cell) {
 VorPolygon VorCanonical(VorPolygon v, long double tol) {
     VorPolygon u;
     for (const TVec2& p : v)
-        if (std::none_of(u.begin(), u.end(), [&](TVec2 q) { return std::fabs(p.x - q.x) <= tol && std::fabs(p.y - q.y) <= tol; }))
+        if (std::none_of(u.begin(), u.end(),
+                         [&](TVec2 q) { return std::fabs(p.x - q.x) <= tol && std::fabs(p.y - q.y) <= tol; }))
             u.push_back(p);
     if (u.empty()) return u;
     TVec2 c{0, 0};
@@ -61,7 +62,8 @@ bool VorContains(const VorPolygon& v, TVec2 x, long double tol) {
     return true;
 }
 
-void VorExpectSamePolygon(const VorPolygon& got, const VorPolygon& want, long double tol, const std::string& what) {
+void VorExpectSamePolygon(const VorPolygon& got, const VorPolygon& want, long double tol,
+                          const std::string& what) {
     const VorPolygon g = VorCanonical(got, tol), w = VorCanonical(want, tol);
     ASSERT_EQ(g.size(), w.size()) << what;
     // The angular order may start at different vertices only when two share an angle,
@@ -122,10 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A far site whose bisector misses the view, the view nearer the other.
         VorCase{"far site", VorSquare, {{2, 2}, {100, 2}}, {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {}}},
         // Both far, on either side, the view nearer the first.
-        VorCase{"far on both sides",
-                VorSquare,
-                {{-10, 2}, {30, 2}},
-                {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {}}},
+        VorCase{"far on both sides", VorSquare, {{-10, 2}, {30, 2}}, {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {}}},
         // Coincident sites: the lower index keeps the cell.
         VorCase{"coincident",
                 VorSquare,
@@ -263,8 +262,8 @@ TEST_P(VoronoiAgainstQhull, CellsAreTheRegionsOfTheSitesAndTheirMirrorImages) {
         VoronoiCellsOf(sites.data(), n, view, cells.data());
         long double total = 0;
         for (int i = 0; i < n; ++i) {
-            const std::string what = "n " + std::to_string(n) + " round " + std::to_string(round) + " site " +
-                                     std::to_string(i);
+            const std::string what =
+                "n " + std::to_string(n) + " round " + std::to_string(round) + " site " + std::to_string(i);
             ASSERT_FALSE(regions[i].empty()) << what;
             const VorPolygon mine = VorVertices(cells[i]);
             VorExpectSamePolygon(mine, regions[i], tol, what);
@@ -281,7 +280,8 @@ TEST_P(VoronoiAgainstQhull, CellsAreTheRegionsOfTheSitesAndTheirMirrorImages) {
             total += VoronoiCellArea(cells[i]);
         }
         const long double viewArea = (view.xmax - view.xmin) * (view.ymax - view.ymin);
-        EXPECT_NEAR(static_cast<double>(total), static_cast<double>(viewArea), static_cast<double>(tol * size));
+        EXPECT_NEAR(static_cast<double>(total), static_cast<double>(viewArea),
+                    static_cast<double>(tol * size));
 
         // Disjoint and nearest: a sample point lies in its nearest site's cell and
         // strictly inside no other.

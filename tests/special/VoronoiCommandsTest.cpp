@@ -95,13 +95,12 @@ TEST(VoronoiRightClick, AHitSiteIsDeletedEvenWhenEverySlotWasUsed) {
         int32_t hit, last;
         TVoronoiClick action;
     } rows[] = {
-        {-1, -1, TVoronoiClick::AddSite},    // the first site
-        {-1, 22, TVoronoiClick::AddSite},    // the 24th slot
-        {-1, 23, TVoronoiClick::Full},       // 24 slots used: code 4
-        {-1, 40, TVoronoiClick::Full},       // a document with more slots
-        {5, 23, TVoronoiClick::DeleteSite},  // after 24 additions a site can still go
-        {0, 0, TVoronoiClick::DeleteSite},
-        {23, 23, TVoronoiClick::DeleteSite},
+        {-1, -1, TVoronoiClick::AddSite},   // the first site
+        {-1, 22, TVoronoiClick::AddSite},   // the 24th slot
+        {-1, 23, TVoronoiClick::Full},      // 24 slots used: code 4
+        {-1, 40, TVoronoiClick::Full},      // a document with more slots
+        {5, 23, TVoronoiClick::DeleteSite}, // after 24 additions a site can still go
+        {0, 0, TVoronoiClick::DeleteSite},  {23, 23, TVoronoiClick::DeleteSite},
     };
     for (const auto& row : rows)
         EXPECT_EQ(TVoronoiCommands::RightClick(row.hit, row.last), row.action) << row.hit << " " << row.last;

@@ -10,8 +10,9 @@ namespace kv {
 
 void TVoronoiCommands::Register(TCommandTable& table, TPlaneModuleOf<TVoronoiCommands> of) {
     table.On(CmBisectorThicknessId, [of](TCommandTarget& t, int) { of(t).CmBisectorThickness(); });
-    table.Enabler(CmBisectorThicknessId,
-                  [of](TCommandTarget& t, TCommandEnabler& ce) { ce.Enable(of(t).CanSetBisectorThickness()); });
+    table.Enabler(CmBisectorThicknessId, [of](TCommandTarget& t, TCommandEnabler& ce) {
+        ce.Enable(of(t).CanSetBisectorThickness());
+    });
     table.On(CmVoronoiHelpId, [of](TCommandTarget& t, int) { of(t).CmHelp(); });
 }
 
