@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "plane/support/PlaneTestWin.h"
 #include "special/FigrVWin.h"
 #include "support/ScriptedMessages.h"
 
@@ -28,13 +29,7 @@ public:
         return q;
     }
     static TMouseInfo VorMouse(TPoint p, TMouseButton button, bool left, bool right) {
-        TMouseInfo m;
-        m.x = p.x;
-        m.y = p.y;
-        m.button = button;
-        m.leftDown = left;
-        m.rightDown = right;
-        return m;
+        return kvtest::TPlaneTestWin::Info(p, button, left, right);
     }
     void RightClick(TVec2 p) { EvRButtonDown(VorMouse(PixelAt(p), TMouseButton::Right, false, true)); }
     void Drag(TVec2 from, TVec2 to) {
