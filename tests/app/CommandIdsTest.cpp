@@ -17,6 +17,7 @@
 #include "framework/PreWin.h"
 #include "framework/StyleSlots.h"
 #include "framework/TextWin.h"
+#include "special/FigrVWin.h"
 #include "special/PenrWin.h"
 #include "view/ViewTestWin.h"
 
@@ -62,6 +63,21 @@ struct TKindCase {
     std::set<int> offeredToKinds;
 };
 
+// The Voronoi menu carries a few of the plane window's commands: the rest of the
+// plane's handlers stay, unreachable, under it. Its own items are still checked for
+// handlers below.
+std::set<int> VoronoiNotOffered() {
+    TFigrVWin w(nullptr, "sem nome1.vor");
+    std::set<int> reachable;
+    CollectMenuIds(w.MenuBar(), &reachable);
+    for (const TAccelEntry& a : w.Accelerators())
+        reachable.insert(a.id);
+    std::set<int> left;
+    for (int id : w.Commands().HandlerIds())
+        if (!reachable.count(id)) left.insert(id);
+    return left;
+}
+
 std::vector<TKindCase> Cases() {
     const std::set<int> kindCommands = Join({
         FileCommands,
@@ -85,8 +101,8 @@ std::vector<TKindCase> Cases() {
     // axes and grid, number format, protection, the slots beyond the bars' colour and
     // the later help sections stay out.
     const std::set<int> penroseNotOffered = Join({
-        {49,  56,  72,  73,  76,  77,  78,  100, 101, 103, 105, 109, 110, 112, 113, 117, 150, 151,
-         220, 320, 356, 357, 360, 361, 372, 373, 877, 878, IdExit},
+        {49,  56,  72,  73,  76,  77,  78,  100, 101, 103, 105, 109, 110, 112,   113,
+         117, 150, 151, 220, 320, 356, 357, 360, 361, 372, 373, 877, 878, IdExit},
         FontSlotCommands,
         Range(206, 214),
         Range(335, 342),
@@ -122,6 +138,10 @@ std::vector<TKindCase> Cases() {
         {"rhombs window",
          [] { return std::make_unique<TPenrWin>(nullptr, "sem nome1.rho", TPenroseKind::Rhombs); },
          rhombsNotOffered,
+         {}},
+        {"voronoi window",
+         [] { return std::make_unique<TFigrVWin>(nullptr, "sem nome1.vor"); },
+         VoronoiNotOffered(),
          {}},
     };
 }
