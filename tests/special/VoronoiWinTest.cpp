@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "framework/Palette.h"
 #include "plane/support/PlaneTestWin.h"
+#include "platform/Bitmap.h"
 #include "special/FigrVWin.h"
 #include "support/ScriptedMessages.h"
 
@@ -100,6 +104,51 @@ TEST(VoronoiWin, TheCornersFollowTheView) {
     EXPECT_EQ(w.Corners()[1], (TVec2{s.xmax, s.ymax}));
     EXPECT_EQ(w.Corners()[2], (TVec2{s.xmax, s.ymin}));
     EXPECT_EQ(w.Corners()[3], (TVec2{s.xmin, s.ymin}));
+}
+
+} // namespace
+
+namespace {
+
+// "Copiar bitmap" of a window of six sites: away from the bisectors, the axes and
+// the sites' marks every pixel has its nearest site's colour.
+TEST(VoronoiWinPicture, PixelsTakeTheColourOfTheirNearestSite) {
+    TVoronoiTestWin w;
+    ASSERT_TRUE(w.Create());
+    w.Show();
+    const TVec2 at[] = {{-3, -2}, {2, -1}, {0.5L, 3}, {-1, 1}, {3, 2.5L}, {-3.5L, 3.5L}};
+    for (TVec2 p : at)
+        w.RightClick(p);
+    ASSERT_EQ(w.Figure().LastPoint(), 5);
+    kvtest::Script().Clear();
+    w.Command(CmCopyBitmapId);
+    const TBitmap* b = w.CopiedBitmap();
+    ASSERT_NE(b, nullptr);
+    const Real unit = w.ViewState().unitsPerPixelX;
+    int checked = 0;
+    for (int py = 1; py < b->Height(); py += 3)
+        for (int px = 1; px < b->Width(); px += 3) {
+            const TVec2 x{w.PixelToWorldX(px), w.PixelToWorldY(py)};
+            int nearest = 0, second = -1;
+            auto d2 = [&](int i) {
+                const TVec2 v = x - w.Figure().points[i];
+                return v.x * v.x + v.y * v.y;
+            };
+            for (int i = 1; i < 6; ++i)
+                if (d2(i) < d2(nearest)) nearest = i;
+            for (int i = 0; i < 6; ++i)
+                if (i != nearest && (second < 0 || d2(i) < d2(second))) second = i;
+            const TVec2 gap = w.Figure().points[second] - w.Figure().points[nearest];
+            const Real toBisector =
+                (d2(second) - d2(nearest)) / (2 * std::sqrt(gap.x * gap.x + gap.y * gap.y));
+            if (toBisector < 2 * unit) continue;
+            if (std::fabs(x.x) < 4 * unit || std::fabs(x.y) < 4 * unit) continue; // the axes
+            if (std::sqrt(d2(nearest)) < 8 * unit) continue;                      // the mark
+            ++checked;
+            ASSERT_EQ(b->Pixel(px, py), PaletteColor(nearest + 1)) << px << " " << py << " site " << nearest;
+        }
+    EXPECT_GT(checked, 1000);
+    w.Destroy();
 }
 
 } // namespace
