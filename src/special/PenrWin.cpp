@@ -427,10 +427,10 @@ TPenroseDocValues TPenrWin::DocumentValues() const {
     v.flags[PfCurves] = o.curves ? 1 : 0;
     v.flags[PfCompatibility] = o.compatibility ? 1 : 0;
     const TViewState& view = ViewState();
-    v.reals[PrCentreX] = view.centre.x;
-    v.reals[PrCentreY] = view.centre.y;
-    v.reals[PrHalfWidth] = view.halfWidth;
-    v.reals[PrZoom] = view.zoomFactor;
+    v.reals[PenroseRealCentreX] = view.centre.x;
+    v.reals[PenroseRealCentreY] = view.centre.y;
+    v.reals[PenroseRealHalfWidth] = view.halfWidth;
+    v.reals[PenroseRealZoom] = view.zoomFactor;
     // The moves up to the last one in force; what redo could bring back is not kept.
     v.moves.assign(&t.Move(0), &t.Move(0) + (t.LastMove() + 1));
     return v;
@@ -460,11 +460,12 @@ int TPenrWin::ReadBody(TDocumentModel& into) {
     if (!r.Ok() || !r.AtEnd()) return cannotOpen;
     TakePenroseValues(m.read, &m.options, &m.words, &m.dashed.color);
     const auto& x = m.read.reals;
-    m.view.SetZoomFactor(SoundPenroseZoom(x[PrZoom]));
-    m.refitView = !SoundPenroseView(x[PrCentreX], x[PrCentreY], x[PrHalfWidth]);
+    m.view.SetZoomFactor(SoundPenroseZoom(x[PenroseRealZoom]));
+    m.refitView = !SoundPenroseView(x[PenroseRealCentreX], x[PenroseRealCentreY], x[PenroseRealHalfWidth]);
     if (!m.refitView) {
         // The half-width as stored; the half-height follows the window's shape.
-        m.refitView = m.view.SetViewCentreHalf(x[PrCentreX], x[PrCentreY], x[PrHalfWidth], 0, false) != 0;
+        m.refitView = m.view.SetViewCentreHalf(x[PenroseRealCentreX], x[PenroseRealCentreY],
+                                               x[PenroseRealHalfWidth], 0, false) != 0;
     }
     return 0;
 }

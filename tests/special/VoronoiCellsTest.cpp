@@ -295,8 +295,11 @@ TEST_P(VoronoiAgainstQhull, CellsAreTheRegionsOfTheSitesAndTheirMirrorImages) {
                         std::hypot(x.x - sites[nearest].x, x.y - sites[nearest].y))
                         nearest = i;
                 EXPECT_TRUE(VorContains(VorVertices(cells[nearest]), x, tol));
-                for (int i = 0; i < n; ++i)
-                    if (i != nearest) EXPECT_FALSE(VorContains(VorVertices(cells[i]), x, -tol)) << i;
+                for (int i = 0; i < n; ++i) {
+                    if (i != nearest) {
+                        EXPECT_FALSE(VorContains(VorVertices(cells[i]), x, -tol)) << i;
+                    }
+                }
             }
     }
 }

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/Window.h"
+// after the window: the rig names it
 #include "plane/support/CommandHostRig.h"
 #include "special/voronoi/VoronoiCommands.h"
 #include "support/ScriptedMessages.h"

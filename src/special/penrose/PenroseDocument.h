@@ -34,7 +34,12 @@ enum TPenroseFlag : int {
     PfCompatibility = 9,
 };
 // Real slots of the third block.
-enum TPenroseReal : int { PrCentreX = 0, PrCentreY = 1, PrHalfWidth = 2, PrZoom = 3 };
+enum TPenroseReal : int {
+    PenroseRealCentreX = 0,
+    PenroseRealCentreY = 1,
+    PenroseRealHalfWidth = 2,
+    PenroseRealZoom = 3
+};
 
 inline constexpr int PenroseWordCount = 20, PenroseFlagCount = 20, PenroseRealCount = 10;
 inline constexpr int PenroseMoveBytes = 9;
