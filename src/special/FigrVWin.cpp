@@ -57,6 +57,8 @@ TFigrVWin::~TFigrVWin() = default;
 void TFigrVWin::SetupWindow() {
     TFigrEWin::SetupWindow();
     Figure().currentStyle.width = VoronoiStartThickness;
+    // Deleting a site is this window's own right click, whatever the settings say.
+    SetMouseDeleteAllowed(true);
 }
 
 void TFigrVWin::SetupCommands(TCommandTable& table) {

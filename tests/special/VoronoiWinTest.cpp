@@ -142,8 +142,8 @@ TEST(VoronoiWinPicture, PixelsTakeTheColourOfTheirNearestSite) {
             const Real toBisector =
                 (d2(second) - d2(nearest)) / (2 * std::sqrt(gap.x * gap.x + gap.y * gap.y));
             if (toBisector < 2 * unit) continue;
-            if (std::fabs(x.x) < 4 * unit || std::fabs(x.y) < 4 * unit) continue; // the axes
-            if (std::sqrt(d2(nearest)) < 8 * unit) continue;                      // the mark
+            if (std::fabs(x.x) < 20 * unit || std::fabs(x.y) < 20 * unit) continue; // the axes and ticks
+            if (std::sqrt(d2(nearest)) < 8 * unit) continue;                        // the mark
             ++checked;
             ASSERT_EQ(b->Pixel(px, py), PaletteColor(nearest + 1)) << px << " " << py << " site " << nearest;
         }
