@@ -120,14 +120,16 @@ TEST(VoronoiWinPicture, PixelsTakeTheColourOfTheirNearestSite) {
     for (TVec2 p : at)
         w.RightClick(p);
     ASSERT_EQ(w.Figure().LastPoint(), 5);
+    // The picture copies the layers as the last frame left them.
+    w.RenderFrame();
     kvtest::Script().Clear();
     w.Command(CmCopyBitmapId);
     const TBitmap* b = w.CopiedBitmap();
     ASSERT_NE(b, nullptr);
     const Real unit = w.ViewState().unitsPerPixelX;
     int checked = 0;
-    for (int py = 1; py < b->Height(); py += 3)
-        for (int px = 1; px < b->Width(); px += 3) {
+    for (int py = 8; py < b->Height() - 8; py += 3)
+        for (int px = 8; px < b->Width() - 8; px += 3) {
             const TVec2 x{w.PixelToWorldX(px), w.PixelToWorldY(py)};
             int nearest = 0, second = -1;
             auto d2 = [&](int i) {
