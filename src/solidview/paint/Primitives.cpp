@@ -100,7 +100,7 @@ void DrawSegment3D(const TSolidViewContext& ctx, TDeviceContext& dc, TVec3 a, TV
 }
 
 bool SampleArc3D(const TSolidViewContext& ctx, TVec3 centre, TVec3 u, TVec3 v, Real t0, Real t1, int n,
-                 TVec2* points, uint8_t* flags) {
+                 TVec2* points, uint8_t* flags, bool testVisibility) {
     if (n == 0) return false;
     const Real delta = (t1 - t0) / n;
     const Real first = n > 0 ? t0 : t1;
@@ -116,7 +116,7 @@ bool SampleArc3D(const TSolidViewContext& ctx, TVec3 centre, TVec3 u, TVec3 v, R
             flags[k] = SampleBehindEye;
             out = true;
         } else {
-            flags[k] = IsPointVisible(ctx, p) ? SampleVisible : SampleHidden;
+            flags[k] = !testVisibility || IsPointVisible(ctx, p) ? SampleVisible : SampleHidden;
             if (!ctx.view->IsInView(points[k])) out = true;
         }
         const Real next = c * cd - s * sd;
