@@ -16,18 +16,18 @@ namespace kv {
 
 namespace {
 
-constexpr int ArcPoints = SurfaceSampleCount + 1;
+constexpr int RimPoints = SurfaceSampleCount + 1;
 // Two arcs of samples, or one and a projected apex.
-constexpr int OutlinePoints = 2 * ArcPoints;
+constexpr int OutlinePoints = 2 * RimPoints;
 // Line style of the hidden parts of the tangent generators: dash-dot.
 constexpr int16_t GeneratorHiddenStyle = 3;
 
-const TPen NullPen{TPenStyle::Null, 0, 0};
+const TPen RimNullPen{TPenStyle::Null, 0, 0};
 
 // One sampled arc with its flags and what the sampler said of it.
 struct TArcSamples {
-    std::array<TVec2, ArcPoints> points;
-    std::array<uint8_t, ArcPoints> flags;
+    std::array<TVec2, RimPoints> points;
+    std::array<uint8_t, RimPoints> flags;
     bool outside = false;
     bool behind = false;
 
@@ -148,23 +148,23 @@ void DrawConeSurface(const TSolidViewContext& ctx, TDeviceContext& dc, int i, bo
     const bool both = !o.apex1 && !o.apex2;
     TOutline A, B;
     if (o.contour && both) {
-        A.Add(front[0], ArcPoints), A.Add(front[1], ArcPoints);
-        B.Add(back[0], ArcPoints), B.Add(back[1], ArcPoints);
+        A.Add(front[0], RimPoints), A.Add(front[1], RimPoints);
+        B.Add(back[0], RimPoints), B.Add(back[1], RimPoints);
     } else if (o.contour && o.apex2) {
-        A.Add(o.below1 ? back[0] : front[0], ArcPoints);
+        A.Add(o.below1 ? back[0] : front[0], RimPoints);
         A.Add(ctx, o.centre[1]);
     } else if (o.contour) {
-        A.Add(o.beyond2 ? back[1] : front[1], ArcPoints);
+        A.Add(o.beyond2 ? back[1] : front[1], RimPoints);
         A.Add(ctx, o.centre[0]);
     } else if (both) {
-        A.Add(full[0], ArcPoints), A.Add(full[1], ArcPoints);
+        A.Add(full[0], RimPoints), A.Add(full[1], RimPoints);
     } else {
         A.Add(full[o.apex1 ? 1 : 0], SurfaceSampleCount);
     }
 
     const TPen item = CreateItemPen(ctx.pens, s.pen);
     const bool nullPen = (painted || mode == SolidModeRayTraced) && !highlights;
-    const TPen old = dc.SelectPen(nullPen ? NullPen : item);
+    const TPen old = dc.SelectPen(nullPen ? RimNullPen : item);
     if (painted) {
         if (!s.transparent && o.contour && both) B.Fill(ctx, dc, s.fillColour, clip);
         if (!s.transparent) {
@@ -298,7 +298,7 @@ void DrawSphereSurface(const TSolidViewContext& ctx, TDeviceContext& dc, int i) 
     }
 
     const bool nullPen = (painted || mode == SolidModeRayTraced) && !highlights;
-    const TPen old = dc.SelectPen(nullPen ? NullPen : CreateItemPen(ctx.pens, s.pen));
+    const TPen old = dc.SelectPen(nullPen ? RimNullPen : CreateItemPen(ctx.pens, s.pen));
     if (painted) {
         if (!s.transparent) outline.Fill(ctx, dc, s.fillColour, clip);
         if (o.flatSide && highlights) {
