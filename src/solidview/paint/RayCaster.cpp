@@ -326,14 +326,13 @@ TRayHit TRayCaster::CastRay(int32_t x, int32_t y, TRayScratch& scratch) const {
 
 TColorRef TRayCaster::PixelColour(TRayHit hit, int column, int row) const {
     const int c = std::clamp<int>(hit.colour, 0, PaletteColorCount - 1);
-    const Real f = hit.brightness * static_cast<Real>(0.01);
-    if (monochrome_) {
-        const int darkness = static_cast<int>((1 - f) * 10 + RayDarkness[static_cast<size_t>(c)]);
-        return OrderedDither(darkness, column, row);
-    }
+    const int b = std::clamp<int>(hit.brightness, 0, 100);
+    // trunc((1 - b / 100) 10 + Dark) and trunc(channel b / 100) in integers: a factor
+    // b x 0.01 in floating point falls just short of the step (100 x 0.01 < 1), and
+    // black would then let light through.
+    if (monochrome_) return OrderedDither((100 - b) / 10 + RayDarkness[static_cast<size_t>(c)], column, row);
     const TColorRef p = palette_[static_cast<size_t>(c)];
-    const auto channel = [f](int v) { return std::clamp(static_cast<int>(v * f), 0, 255); };
-    return Rgb(channel(RgbRed(p)), channel(RgbGreen(p)), channel(RgbBlue(p)));
+    return Rgb(RgbRed(p) * b / 100, RgbGreen(p) * b / 100, RgbBlue(p) * b / 100);
 }
 
 TColorRef TRayCaster::BackgroundColour() const {
