@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -13,8 +14,10 @@
 #include <vector>
 
 #include "engine/exec/Dispatch.h"
+#include "kernel/CoordValueTable.h"
 #include "kernel/Vec3.h"
 #include "solid/model/LibraryData.h"
+#include "solid/model/LibraryTables.h"
 
 using namespace kv;
 
@@ -104,6 +107,127 @@ TEST(LibraryData, EverySolidReadsAsItsIndexRowSays) {
         ++rows;
     }
     EXPECT_EQ(rows, PolyhedronCount);
+}
+
+// Every library solid of the index, read from its file.
+std::vector<TLibrarySolid> AllLibrarySolids() {
+    std::vector<TLibrarySolid> out;
+    std::ifstream index(LibraryDataDir + "index.tsv");
+    std::string line;
+    std::getline(index, line);
+    while (std::getline(index, line)) {
+        const auto c = LibraryTsvFields(line);
+        TLibrarySolid s;
+        EXPECT_EQ(ReadLibrarySolid(LibraryDataText(LibraryDataDir + "solids/" + c.back()), s), 0) << c.back();
+        out.push_back(s);
+    }
+    return out;
+}
+
+// The compiled tables are the data's: the same codes and faces, the type the list
+// dispatches, and codes that decode to the exact coordinates to the double's rounding.
+TEST(LibraryData, CompiledTablesAreTheData) {
+    const auto solids = AllLibrarySolids();
+    ASSERT_EQ(solids.size(), static_cast<size_t>(PolyhedronCount));
+    for (const TLibrarySolid& s : solids) {
+        SCOPED_TRACE(s.index);
+        const TLibrarySolidTables& t = LibrarySolidTables[s.index];
+        EXPECT_EQ(PolyLibCodes[s.index], s.type);
+        EXPECT_TRUE(std::vector<int16_t>(t.vertices.begin(), t.vertices.end()) == s.vertexTable);
+        EXPECT_TRUE(std::vector<int16_t>(t.faces.begin(), t.faces.end()) == s.faceTable);
+        for (int v = 0; v < s.nv; ++v) {
+            const long double xyz[3] = {s.vertices[v].x, s.vertices[v].y, s.vertices[v].z};
+            for (int k = 0; k < 3; ++k) {
+                const long double decoded = CoordValue(t.vertices[1 + 3 * v + k]);
+                EXPECT_NEAR(decoded, xyz[k], 2.3e-16L * std::max(1.0L, std::fabs(xyz[k])))
+                    << "vertex " << v + 1;
+            }
+        }
+        // The scale value is a half-size of the placement box: positive.
+        EXPECT_GT(CoordValue(t.vertices[0]), 0);
+    }
+}
+
+struct TLibraryRunsCase {
+    int index;
+    std::vector<int16_t> runs; // without the closing pair; empty for none
+};
+
+// Colour runs: one colour per face size (pentagons "rubro" 4, hexagons "branco" 1,
+// triangles "amarelo" 3, squares "azul claro" 11, octagons "kiwi" 5, decagons "roxo" 13),
+// one run per star face with parallel star faces alike, none for the regular solids
+// and the rhombic dodecahedron.
+TEST(LibraryData, ColourRunsFollowTheFaces) {
+    const TLibraryRunsCase cases[] = {
+        {0, {}},
+        {1, {}},
+        {4, {}},
+        {115, {}},
+        {5, {12, 4, 20, 1}},        // truncated icosahedron
+        {22, {4, 3, 1, 11}},        // square pyramid
+        {11, {8, 3, 6, 5}},         // truncated cube
+        {12, {20, 3, 12, 13}},      // truncated dodecahedron
+        {14, {12, 11, 8, 1, 6, 5}}, // truncated cuboctahedron
+    };
+    for (const TLibraryRunsCase& c : cases) {
+        SCOPED_TRACE(c.index);
+        const TSolidColorRuns runs = LibrarySolidTables[c.index].colourRuns;
+        if (c.runs.empty()) {
+            EXPECT_TRUE(runs.empty());
+            continue;
+        }
+        ASSERT_EQ(runs.size(), c.runs.size() + 2);
+        EXPECT_TRUE(std::vector<int16_t>(runs.begin(), runs.end() - 2) == c.runs);
+        EXPECT_EQ(runs[runs.size() - 2], 0);
+    }
+    // Every run table covers its solid's faces exactly, with palette colours.
+    for (int i = 0; i < PolyhedronCount; ++i) {
+        const TSolidColorRuns runs = LibrarySolidTables[i].colourRuns;
+        if (runs.empty()) continue;
+        int covered = 0;
+        size_t k = 0;
+        for (; k + 1 < runs.size() && runs[k] > 0; k += 2) {
+            covered += runs[k];
+            EXPECT_GE(runs[k + 1], 0) << i;
+            EXPECT_LE(runs[k + 1], 24) << i;
+        }
+        EXPECT_EQ(k + 2, runs.size()) << i;
+        EXPECT_EQ(covered, LibrarySolidTables[i].faces[1]) << i;
+    }
+}
+
+// A star solid's runs colour whole star faces (the data keeps each star face's
+// triangles together), and two star faces share a colour exactly when they are parallel.
+TEST(LibraryData, StarFacesGetOneColourPerDirection) {
+    const struct {
+        int index;
+        int group; // triangles per star face
+    } cases[] = {{18, 5}, {19, 9}, {20, 5}, {21, 5}, {114, 3}};
+    const auto solids = AllLibrarySolids();
+    ASSERT_EQ(solids.size(), static_cast<size_t>(PolyhedronCount));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        const TLibrarySolid& s = solids[c.index];
+        const TSolidColorRuns runs = LibrarySolidTables[c.index].colourRuns;
+        const int starFaces = s.nf / c.group;
+        ASSERT_EQ(runs.size(), static_cast<size_t>(2 * starFaces + 2));
+        std::vector<TVec3> normals;
+        for (int f = 0; f < starFaces; ++f) {
+            EXPECT_EQ(runs[2 * f], c.group);
+            // The first triangle of star face f: its entry in the face table.
+            const int16_t* tri = &s.faceTable[2 + 4 * c.group * f];
+            ASSERT_EQ(tri[0], 3);
+            TVec3 n = Vec3Cross(s.vertices[tri[2] - 1] - s.vertices[tri[1] - 1],
+                                s.vertices[tri[3] - 1] - s.vertices[tri[1] - 1]);
+            ASSERT_TRUE(Vec3Normalize(n));
+            normals.push_back(n);
+        }
+        for (int a = 0; a < starFaces; ++a)
+            for (int b = a + 1; b < starFaces; ++b) {
+                const bool parallel = std::fabs(std::fabs(Vec3Dot(normals[a], normals[b])) - 1) < 1e-12L;
+                EXPECT_EQ(runs[2 * a + 1] == runs[2 * b + 1], parallel) << a << " " << b;
+            }
+    }
 }
 
 // The tetrahedron's file with one line replaced (or, when `to` is empty, removed).
