@@ -3,6 +3,9 @@
 
 #include "solid/exec/SolidStepCounts.h"
 
+#include "engine/exec/Dispatch.h"
+#include "solid/exec/LibraryPolyhedron.h"
+
 namespace kv {
 
 namespace {
@@ -211,6 +214,9 @@ constexpr TCountRow Rows[] = {
 bool SolidStepCounts(const TStep& step, TSolidStepCounts& out) {
     for (const TCountRow& row : Rows)
         if (row.type == step.type) return row.rule(step, out);
+    // A library solid makes what its tables hold.
+    if (const TPolyhedronEntry* e = FindPolyhedron(step.type))
+        return LibrarySolidCounts(e->nameId - PolyhedronNameBase, out);
     return false;
 }
 
