@@ -18,28 +18,15 @@
 #include "kernel/Vec3.h"
 #include "solid/model/LibraryData.h"
 #include "solid/model/LibraryTables.h"
+#include "support/LibrarySolids.h"
 
 using namespace kv;
+using kvtest::AllLibrarySolids;
+using kvtest::LibraryDataDir;
+using kvtest::LibraryDataText;
+using kvtest::LibraryTsvFields;
 
 namespace {
-
-const std::string LibraryDataDir = std::string(KORVANE_SOURCE_DIR) + "/tools/polyhedra/";
-
-std::string LibraryDataText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-std::vector<std::string> LibraryTsvFields(const std::string& line) {
-    std::vector<std::string> out;
-    std::string field;
-    std::istringstream in(line);
-    while (std::getline(in, field, '\t'))
-        out.push_back(field);
-    return out;
-}
 
 // Volume by the divergence theorem over the face table: positive only when every
 // face runs counter-clockwise seen from outside.
@@ -107,21 +94,6 @@ TEST(LibraryData, EverySolidReadsAsItsIndexRowSays) {
         ++rows;
     }
     EXPECT_EQ(rows, PolyhedronCount);
-}
-
-// Every library solid of the index, read from its file.
-std::vector<TLibrarySolid> AllLibrarySolids() {
-    std::vector<TLibrarySolid> out;
-    std::ifstream index(LibraryDataDir + "index.tsv");
-    std::string line;
-    std::getline(index, line);
-    while (std::getline(index, line)) {
-        const auto c = LibraryTsvFields(line);
-        TLibrarySolid s;
-        EXPECT_EQ(ReadLibrarySolid(LibraryDataText(LibraryDataDir + "solids/" + c.back()), s), 0) << c.back();
-        out.push_back(s);
-    }
-    return out;
 }
 
 // The compiled tables are the data's: the same codes and faces, the type the list
