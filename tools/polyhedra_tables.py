@@ -8,7 +8,8 @@ Input: tools/polyhedra/solids/*.txt (one file per library index 0..115; format i
 tools/polyhedra/README.md). Per index the output holds the vertex table (scale code, then
 the x, y and z codes of each vertex), the face table (nv, nf, then per face its size and
 its 1-based vertex numbers), the colour runs ({count, palette colour} pairs ended by
-{0, 0}, or none) and the step type (PolyLibCodes). Standard library only.
+{0, 0}, or none) and the step type (PolyLibCodes); equal tables are written once and
+shared. Standard library only.
 
 Colour runs, on the data's face order:
   - one colour per face size across the library: triangles "amarelo", squares "azul
@@ -205,21 +206,29 @@ def generate():
            'namespace {',
            '']
     rows = []
+    written = {}
+
+    def table(kind, i, values):
+        """The array's name; a table equal to one already written is shared, not repeated."""
+        key = (kind, tuple(values))
+        if key not in written:
+            written[key] = '%s%d' % (kind, i)
+            out.append('constexpr int16_t %s[] = {\n%s\n};' % (written[key], numbers(values)))
+        return written[key]
+
     for s in solids:
         i = s['index']
         vt = [s['scale']] + [c for row in s['codes'] for c in row]
         ft = [s['nv'], s['nf']]
         for face in s['faces']:
             ft += [len(face)] + face
-        out.append('constexpr int16_t LibVertices%d[] = {\n%s\n};' % (i, numbers(vt)))
-        out.append('constexpr int16_t LibFaces%d[] = {\n%s\n};' % (i, numbers(ft)))
+        vertices = table('LibVertices', i, vt)
+        faces = table('LibFaces', i, ft)
         runs = colour_runs(s)
         colours = 'TSolidColorRuns()'
         if runs:
-            flat = [x for r in runs for x in r] + [0, 0]
-            out.append('constexpr int16_t LibColours%d[] = {\n%s\n};' % (i, numbers(flat)))
-            colours = 'TSolidColorRuns(LibColours%d)' % i
-        rows.append('    {TSolidVertexTable(LibVertices%d), TSolidFaceTable(LibFaces%d), %s},' % (i, i, colours))
+            colours = 'TSolidColorRuns(%s)' % table('LibColours', i, [x for r in runs for x in r] + [0, 0])
+        rows.append('    {TSolidVertexTable(%s), TSolidFaceTable(%s), %s},' % (vertices, faces, colours))
     out += ['', '} // namespace', '',
             'const int16_t PolyLibCodes[PolyhedronCount] = {',
             numbers([s['type'] for s in solids]),

@@ -410,9 +410,6 @@ constexpr int16_t LibFaces20[] = {
     19, 30, 22, 3, 7, 14, 8, 3, 14, 22, 27, 3, 6, 19, 12, 3, 23, 25, 31, 3, 19, 26, 25, 3, 3, 12,
     14, 3, 14, 23, 24,
 };
-constexpr int16_t LibColours20[] = {
-    5, 4, 5, 3, 5, 3, 5, 4, 5, 11, 5, 5, 5, 5, 5, 11, 5, 8, 5, 13, 5, 13, 5, 8, 0, 0,
-};
 constexpr int16_t LibVertices21[] = {
     110, 0, -9, 21, 0, 9, 21, 92, 0, 9, 21, 0, 9, -92, 0, 9, -21, 0, 9, -90, -90, 90, 90, -90, 90,
     90, 90, 90, -90, 90, 90, 0, -9, 92, 0, 9, 92, -9, -92, 0, -9, -21, 0, 9, -21, 0, 9, -92, 0, 9,
@@ -430,9 +427,6 @@ constexpr int16_t LibFaces21[] = {
     31, 27, 3, 17, 25, 18, 3, 15, 24, 16, 3, 4, 16, 17, 3, 2, 10, 5, 3, 1, 5, 7, 3, 10, 19, 20, 3,
     7, 13, 14, 3, 13, 20, 30, 3, 26, 32, 29, 3, 23, 29, 31, 3, 19, 26, 20, 3, 13, 23, 14, 3, 6, 20,
     13,
-};
-constexpr int16_t LibColours21[] = {
-    5, 4, 5, 3, 5, 3, 5, 4, 5, 11, 5, 5, 5, 5, 5, 11, 5, 8, 5, 13, 5, 13, 5, 8, 0, 0,
 };
 constexpr int16_t LibVertices22[] = {
     22, 0, 0, 22, -21, -21, 0, 21, -21, 0, 21, 21, 0, -21, 21, 0,
@@ -766,9 +760,6 @@ constexpr int16_t LibFaces48[] = {
     3, 10, 12, 11, 4, 1, 5, 6, 2, 4, 2, 7, 8, 3, 4, 1, 3, 9, 4, 4, 5, 10, 11, 6, 4, 7, 11, 12, 8,
     4, 4, 9, 12, 10,
 };
-constexpr int16_t LibColours48[] = {
-    8, 3, 6, 11, 0, 0,
-};
 constexpr int16_t LibVertices49[] = {
     10, 0, -22, 22, 22, 0, 22, 0, 22, 22, -22, 0, 22, -4, -21, 0, -21, -4, 0, 21, -4, 0, 4, -21, 0,
     4, 21, 0, 21, 4, 0, -21, 4, 0, -4, 21, 0, 0, -22, -22, 22, 0, -22, 0, 22, -22, -22, 0, -22,
@@ -790,9 +781,6 @@ constexpr int16_t LibFaces50[] = {
     16, 18, 3, 1, 6, 7, 3, 2, 8, 9, 3, 3, 10, 11, 3, 4, 12, 5, 3, 5, 13, 6, 3, 7, 14, 8, 3, 9, 15,
     10, 3, 11, 16, 12, 4, 1, 2, 3, 4, 4, 1, 4, 5, 6, 4, 1, 7, 8, 2, 4, 2, 9, 10, 3, 4, 3, 11, 12,
     4, 4, 6, 13, 14, 7, 4, 8, 14, 15, 9, 4, 10, 15, 16, 11, 4, 5, 12, 16, 13, 4, 13, 16, 15, 14,
-};
-constexpr int16_t LibColours50[] = {
-    8, 3, 10, 11, 0, 0,
 };
 constexpr int16_t LibVertices51[] = {
     25, -12, -21, 28, 11, -8, 28, 13, 0, 28, 11, 8, 28, -12, 21, 28, -26, -21, 0, -17, -10, 0, 0,
@@ -818,9 +806,6 @@ constexpr int16_t LibFaces52[] = {
     16, 8, 3, 9, 17, 10, 3, 11, 18, 12, 3, 13, 19, 14, 4, 1, 7, 8, 2, 4, 2, 9, 10, 3, 4, 3, 11, 12,
     4, 4, 4, 13, 14, 5, 4, 1, 5, 15, 6, 4, 6, 20, 16, 7, 4, 8, 16, 17, 9, 4, 10, 17, 18, 11, 4, 12,
     18, 19, 13, 4, 14, 19, 20, 15, 5, 1, 2, 3, 4, 5, 5, 16, 20, 19, 18, 17,
-};
-constexpr int16_t LibColours52[] = {
-    10, 3, 10, 11, 2, 4, 0, 0,
 };
 constexpr int16_t LibVertices53[] = {
     25, -12, -21, 28, 11, -8, 28, 13, 0, 28, 11, 8, 28, -12, 21, 28, -26, -21, 0, -17, -10, 0, 0,
@@ -851,9 +836,6 @@ constexpr int16_t LibFaces54[] = {
     5, 4, 1, 5, 15, 6, 5, 1, 2, 3, 4, 5, 5, 7, 16, 21, 17, 8, 5, 9, 17, 22, 18, 10, 5, 11, 18, 23,
     19, 12, 5, 13, 19, 24, 20, 14, 5, 6, 15, 20, 25, 16, 5, 21, 25, 24, 23, 22,
 };
-constexpr int16_t LibColours54[] = {
-    15, 3, 5, 11, 7, 4, 0, 0,
-};
 constexpr int16_t LibVertices55[] = {
     25, -11, -8, 29, 12, -21, 29, 12, 21, 29, -11, 8, 29, -13, 0, 29, -30, -8, 13, 15, -10, 13, 29,
     0, 13, 15, 10, 13, -30, 8, 13, -26, -21, 0, -17, -10, 0, 0, -25, 0, 17, -10, 0, 26, -21, 0, 26,
@@ -867,9 +849,6 @@ constexpr int16_t LibFaces55[] = {
     29, 30, 5, 1, 2, 3, 4, 5, 5, 1, 6, 12, 13, 7, 5, 2, 7, 14, 15, 8, 5, 3, 8, 16, 17, 9, 5, 4, 9,
     18, 19, 10, 5, 5, 10, 20, 11, 6, 5, 12, 21, 26, 22, 13, 5, 14, 22, 27, 23, 15, 5, 16, 23, 28,
     24, 17, 5, 18, 24, 29, 25, 19, 5, 11, 20, 25, 30, 21, 5, 26, 30, 29, 28, 27,
-};
-constexpr int16_t LibColours55[] = {
-    20, 3, 12, 4, 0, 0,
 };
 constexpr int16_t LibVertices56[] = {
     176, -6, -21, 169, 7, 0, 169, -6, 21, 169, -20, -21, 21, 0, -23, 21, 20, -21, 21, 20, 21, 21,
@@ -896,9 +875,6 @@ constexpr int16_t LibFaces57[] = {
     12, 6, 4, 6, 12, 13, 7, 4, 7, 13, 14, 8, 4, 8, 14, 15, 9, 4, 4, 9, 15, 10, 4, 10, 18, 16, 11,
     4, 12, 16, 17, 13, 4, 14, 17, 18, 15,
 };
-constexpr int16_t LibColours57[] = {
-    8, 3, 12, 11, 0, 0,
-};
 constexpr int16_t LibVertices58[] = {
     44, 0, -22, 4, 22, 0, 4, 0, 22, 4, -22, 0, 4, -4, -21, 21, -21, -4, 21, 21, -4, 21, 4, -21, 21,
     4, 21, 21, 21, 4, 21, -21, 4, 21, -4, 21, 21, -4, -21, -21, -21, -4, -21, 21, -4, -21, 4, -21,
@@ -911,9 +887,6 @@ constexpr int16_t LibFaces58[] = {
     12, 4, 4, 5, 13, 14, 6, 4, 6, 14, 15, 7, 4, 7, 15, 16, 8, 4, 8, 16, 17, 9, 4, 9, 17, 18, 10, 4,
     10, 18, 19, 11, 4, 11, 19, 20, 12, 4, 5, 12, 20, 13, 4, 14, 21, 22, 15, 4, 16, 22, 23, 17, 4,
     18, 23, 24, 19, 4, 13, 20, 24, 21, 4, 21, 24, 23, 22,
-};
-constexpr int16_t LibColours58[] = {
-    8, 3, 18, 11, 0, 0,
 };
 constexpr int16_t LibVertices59[] = {
     217, -12, -21, 151, 11, -8, 151, 13, 0, 151, 11, 8, 151, -12, 21, 151, -26, -21, 21, -17, -10,
@@ -947,9 +920,6 @@ constexpr int16_t LibFaces60[] = {
     8, 18, 19, 9, 4, 9, 19, 20, 10, 4, 10, 20, 21, 11, 4, 11, 21, 22, 12, 4, 12, 22, 23, 13, 4, 13,
     23, 24, 14, 4, 14, 24, 25, 15, 4, 16, 30, 26, 17, 4, 18, 26, 27, 19, 4, 20, 27, 28, 21, 4, 22,
     28, 29, 23, 4, 24, 29, 30, 25, 5, 1, 2, 3, 4, 5, 5, 26, 30, 29, 28, 27,
-};
-constexpr int16_t LibColours60[] = {
-    10, 3, 20, 11, 2, 4, 0, 0,
 };
 constexpr int16_t LibVertices61[] = {
     19, -12, -21, 151, 11, -8, 151, 13, 0, 151, 11, 8, 151, -12, 21, 151, -26, -21, 21, -17, -10,
@@ -986,9 +956,6 @@ constexpr int16_t LibFaces62[] = {
     19, 20, 10, 4, 10, 20, 21, 11, 4, 11, 21, 22, 12, 4, 12, 22, 23, 13, 4, 13, 23, 24, 14, 4, 14,
     24, 25, 15, 5, 1, 2, 3, 4, 5, 5, 17, 26, 31, 27, 18, 5, 19, 27, 32, 28, 20, 5, 21, 28, 33, 29,
     22, 5, 23, 29, 34, 30, 24, 5, 16, 25, 30, 35, 26, 5, 31, 35, 34, 33, 32,
-};
-constexpr int16_t LibColours62[] = {
-    15, 3, 15, 11, 7, 4, 0, 0,
 };
 constexpr int16_t LibVertices63[] = {
     19, -11, -8, 182, 12, -21, 182, 12, 21, 182, -11, 8, 182, -13, 0, 182, -30, -8, 171, 15, -10,
@@ -1028,9 +995,6 @@ constexpr int16_t LibFaces64[] = {
     30, 20, 5, 1, 2, 3, 4, 5, 5, 1, 6, 12, 13, 7, 5, 2, 7, 14, 15, 8, 5, 3, 8, 16, 17, 9, 5, 4, 9,
     18, 19, 10, 5, 5, 10, 20, 11, 6, 5, 21, 35, 36, 31, 22, 5, 23, 31, 37, 32, 24, 5, 25, 32, 38,
     33, 26, 5, 27, 33, 39, 34, 28, 5, 29, 34, 40, 35, 30, 5, 36, 40, 39, 38, 37,
-};
-constexpr int16_t LibColours64[] = {
-    20, 3, 10, 11, 12, 4, 0, 0,
 };
 constexpr int16_t LibVertices65[] = {
     29, 0, -7, 163, 21, 6, 163, -21, 6, 163, -21, -20, 70, 21, -20, 70, 23, 0, 70, 21, 20, 70, -21,
@@ -1211,9 +1175,6 @@ constexpr int16_t LibFaces77[] = {
     13, 3, 8, 14, 9, 4, 1, 9, 10, 2, 4, 2, 10, 11, 3, 4, 3, 11, 12, 4, 4, 5, 13, 14, 6, 6, 1, 2, 3,
     4, 5, 6, 6, 9, 14, 13, 12, 11, 10,
 };
-constexpr int16_t LibColours77[] = {
-    8, 3, 4, 11, 2, 1, 0, 0,
-};
 constexpr int16_t LibVertices78[] = {
     25, -20, -21, 21, 0, -23, 21, 20, -21, 21, 20, 21, 21, 0, 23, 21, -20, 21, 21, 134, -61, 0,
     134, 61, 0, -178, 0, 0, -20, -21, -21, 0, -23, -21, 20, -21, -21, 20, 21, -21, 0, 23, -21, -20,
@@ -1265,9 +1226,6 @@ constexpr int16_t LibFaces81[] = {
     11, 3, 8, 11, 15, 3, 10, 17, 11, 3, 11, 17, 15, 5, 1, 2, 4, 8, 5, 5, 1, 6, 9, 7, 2, 5, 2, 7,
     14, 10, 4, 5, 5, 8, 15, 18, 12, 5, 6, 13, 19, 16, 9, 5, 7, 9, 16, 20, 14, 5, 12, 18, 21, 19,
     13, 5, 10, 14, 20, 22, 17, 5, 15, 17, 22, 21, 18, 5, 16, 19, 21, 22, 20,
-};
-constexpr int16_t LibColours81[] = {
-    10, 3, 10, 4, 0, 0,
 };
 constexpr int16_t LibVertices82[] = {
     214, 21, 0, 10, -21, 0, 10, 42, 0, 126, -8, -8, 8, 8, -8, 8, 8, 8, 8, -8, 8, 8, 0, -10, 21, 0,
@@ -1448,9 +1406,6 @@ constexpr int16_t LibFaces91[] = {
     47, 56, 64, 68, 65, 61, 49, 41, 10, 38, 44, 52, 62, 66, 67, 63, 53, 45, 39, 10, 50, 57, 61, 65,
     70, 69, 66, 62, 58, 51, 10, 54, 59, 63, 67, 69, 70, 68, 64, 60, 55,
 };
-constexpr int16_t LibColours91[] = {
-    30, 3, 10, 11, 2, 4, 10, 13, 0, 0,
-};
 constexpr int16_t LibVertices92[] = {
     458, 21, 0, 103, -21, 0, 103, -10, -21, 80, 10, -21, 80, 10, 21, 80, -10, 21, 80, -109, -21,
     186, -109, 21, 186, -25, -10, 86, 25, -10, 86, 25, 10, 86, -25, 10, 86, -10, -86, 25, 10, -86,
@@ -1508,9 +1463,6 @@ constexpr int16_t LibFaces93[] = {
     34, 22, 5, 19, 23, 35, 42, 30, 5, 20, 31, 43, 38, 26, 5, 21, 27, 39, 44, 32, 5, 33, 40, 50, 56,
     45, 5, 36, 47, 55, 48, 37, 5, 46, 51, 57, 58, 52, 5, 49, 53, 59, 60, 54,
 };
-constexpr int16_t LibColours93[] = {
-    20, 3, 30, 11, 12, 4, 0, 0,
-};
 constexpr int16_t LibVertices94[] = {
     35, -21, -21, 86, 21, -21, 86, 21, 21, 86, -21, 21, 86, 10, 0, 76, -42, -21, 129, -42, 21, 129,
     -8, -10, 25, 8, -10, 25, 8, 10, 25, -8, 10, 25, 0, -76, 10, 25, -8, 10, 25, 8, 10, 0, 76, 10,
@@ -1535,9 +1487,6 @@ constexpr int16_t LibFaces94[] = {
     1, 8, 12, 9, 2, 5, 3, 10, 15, 11, 4, 5, 6, 7, 17, 28, 16, 5, 5, 13, 24, 25, 14, 5, 18, 29, 40,
     35, 22, 5, 19, 23, 36, 41, 30, 5, 20, 31, 42, 37, 26, 5, 21, 27, 38, 43, 32, 5, 34, 39, 49, 56,
     46, 5, 33, 44, 54, 55, 45, 5, 47, 50, 57, 58, 51, 5, 48, 52, 59, 60, 53,
-};
-constexpr int16_t LibColours94[] = {
-    20, 3, 30, 11, 12, 4, 0, 0,
 };
 constexpr int16_t LibVertices95[] = {
     35, -21, -21, 86, 21, -21, 86, 21, 21, 86, -21, 21, 86, 10, 0, 76, -42, -21, 129, -42, 21, 129,
@@ -1564,9 +1513,6 @@ constexpr int16_t LibFaces95[] = {
     34, 22, 5, 19, 30, 42, 35, 23, 5, 20, 31, 43, 38, 26, 5, 21, 27, 39, 44, 32, 5, 33, 40, 50, 56,
     45, 5, 36, 47, 55, 48, 37, 5, 46, 51, 57, 58, 52, 5, 49, 53, 59, 60, 54,
 };
-constexpr int16_t LibColours95[] = {
-    20, 3, 30, 11, 12, 4, 0, 0,
-};
 constexpr int16_t LibVertices96[] = {
     35, -21, -21, 86, 21, -21, 86, 21, 21, 86, -21, 21, 86, 10, 0, 76, -42, -21, 129, -42, 21, 129,
     -8, -10, 25, 8, -10, 25, 8, 10, 25, -8, 10, 25, 0, -76, 10, 25, -8, 10, 25, 8, 10, 0, 76, 10,
@@ -1591,9 +1537,6 @@ constexpr int16_t LibFaces96[] = {
     1, 8, 12, 9, 2, 5, 3, 10, 15, 11, 4, 5, 6, 7, 17, 28, 16, 5, 5, 13, 24, 25, 14, 5, 18, 29, 41,
     34, 22, 5, 19, 30, 42, 35, 23, 5, 20, 31, 43, 38, 26, 5, 21, 27, 39, 44, 32, 5, 33, 40, 49, 55,
     45, 5, 36, 47, 54, 48, 37, 5, 46, 52, 58, 59, 53, 5, 50, 56, 60, 57, 51,
-};
-constexpr int16_t LibColours96[] = {
-    20, 3, 30, 11, 12, 4, 0, 0,
 };
 constexpr int16_t LibVertices97[] = {
     35, -21, -21, 86, 21, -21, 86, 21, 21, 86, -21, 21, 86, 10, 0, 76, -8, -10, 25, 8, -10, 25, 8,
@@ -1644,9 +1587,6 @@ constexpr int16_t LibFaces98[] = {
     51, 41, 5, 28, 39, 49, 50, 40, 5, 42, 45, 52, 53, 46, 5, 43, 47, 54, 55, 48, 10, 1, 4, 9, 17,
     27, 34, 29, 24, 14, 6,
 };
-constexpr int16_t LibColours98[] = {
-    15, 3, 25, 11, 11, 4, 1, 13, 0, 0,
-};
 constexpr int16_t LibVertices99[] = {
     35, -21, -21, 86, 21, -21, 86, 21, 21, 86, -21, 21, 86, 10, 0, 76, -8, -10, 25, 8, -10, 25, 8,
     10, 25, -8, 10, 25, 0, -76, 10, 25, -8, 10, 25, 8, 10, 0, 76, 10, -10, -25, 8, 126, -183, 8,
@@ -1670,9 +1610,6 @@ constexpr int16_t LibFaces99[] = {
     51, 40, 5, 31, 42, 50, 43, 32, 5, 41, 46, 52, 53, 47, 5, 44, 48, 54, 55, 49, 10, 1, 4, 9, 17,
     27, 35, 28, 24, 14, 6,
 };
-constexpr int16_t LibColours99[] = {
-    15, 3, 25, 11, 11, 4, 1, 13, 0, 0,
-};
 constexpr int16_t LibVertices100[] = {
     35, -21, -21, 86, 21, -21, 86, 21, 21, 86, -21, 21, 86, 10, 0, 76, -8, -10, 25, 8, -10, 25, 8,
     10, 25, -8, 10, 25, 0, -76, 10, 25, -8, 10, 25, 8, 10, 0, 76, 10, -10, -25, 8, 126, -183, 8,
@@ -1695,9 +1632,6 @@ constexpr int16_t LibFaces100[] = {
     36, 29, 18, 5, 15, 25, 37, 30, 19, 5, 16, 26, 38, 33, 22, 5, 17, 23, 34, 39, 27, 5, 28, 35, 44,
     50, 40, 5, 31, 42, 49, 43, 32, 5, 41, 47, 53, 54, 48, 5, 45, 51, 55, 52, 46, 10, 1, 4, 9, 17,
     27, 35, 28, 24, 14, 6,
-};
-constexpr int16_t LibColours100[] = {
-    15, 3, 25, 11, 11, 4, 1, 13, 0, 0,
 };
 constexpr int16_t LibVertices101[] = {
     35, -21, -21, 86, 21, -21, 86, 21, 21, 86, -21, 21, 86, 10, 0, 76, -8, -10, 25, 8, -10, 25, 8,
@@ -1742,9 +1676,6 @@ constexpr int16_t LibFaces102[] = {
     40, 46, 35, 5, 27, 37, 45, 38, 28, 5, 36, 41, 47, 48, 42, 5, 39, 43, 49, 50, 44, 10, 1, 4, 9,
     16, 24, 31, 25, 22, 14, 6, 10, 7, 10, 17, 26, 36, 42, 37, 27, 18, 11,
 };
-constexpr int16_t LibColours102[] = {
-    10, 3, 20, 11, 10, 4, 2, 13, 0, 0,
-};
 constexpr int16_t LibVertices103[] = {
     35, -21, -21, 86, 21, -21, 86, 21, 21, 86, -21, 21, 86, 10, 0, 76, -42, -21, 129, -42, 21, 129,
     -8, -10, 25, 8, -10, 25, 8, 10, 25, -8, 10, 25, 0, -76, 10, 25, -8, 10, 25, 8, 10, 0, 76, 10,
@@ -1764,9 +1695,6 @@ constexpr int16_t LibFaces103[] = {
     16, 5, 5, 13, 22, 23, 14, 5, 18, 27, 37, 31, 21, 5, 19, 28, 38, 34, 24, 5, 20, 25, 35, 39, 29,
     5, 30, 36, 44, 48, 40, 5, 32, 42, 47, 43, 33, 5, 41, 45, 49, 50, 46, 10, 9, 12, 21, 31, 41, 46,
     42, 32, 22, 13, 10, 34, 38, 43, 47, 50, 49, 48, 44, 39, 35,
-};
-constexpr int16_t LibColours103[] = {
-    10, 3, 20, 11, 10, 4, 2, 13, 0, 0,
 };
 constexpr int16_t LibVertices104[] = {
     35, -21, -21, 86, 21, -21, 86, 21, 21, 86, -21, 21, 86, 10, 0, 76, -8, -10, 25, 8, -10, 25, 8,
@@ -1960,8 +1888,8 @@ const TLibrarySolidTables LibrarySolidTables[PolyhedronCount] = {
     {TSolidVertexTable(LibVertices17), TSolidFaceTable(LibFaces17), TSolidColorRuns(LibColours17)},
     {TSolidVertexTable(LibVertices18), TSolidFaceTable(LibFaces18), TSolidColorRuns(LibColours18)},
     {TSolidVertexTable(LibVertices19), TSolidFaceTable(LibFaces19), TSolidColorRuns(LibColours19)},
-    {TSolidVertexTable(LibVertices20), TSolidFaceTable(LibFaces20), TSolidColorRuns(LibColours20)},
-    {TSolidVertexTable(LibVertices21), TSolidFaceTable(LibFaces21), TSolidColorRuns(LibColours21)},
+    {TSolidVertexTable(LibVertices20), TSolidFaceTable(LibFaces20), TSolidColorRuns(LibColours18)},
+    {TSolidVertexTable(LibVertices21), TSolidFaceTable(LibFaces21), TSolidColorRuns(LibColours18)},
     {TSolidVertexTable(LibVertices22), TSolidFaceTable(LibFaces22), TSolidColorRuns(LibColours22)},
     {TSolidVertexTable(LibVertices23), TSolidFaceTable(LibFaces23), TSolidColorRuns(LibColours23)},
     {TSolidVertexTable(LibVertices24), TSolidFaceTable(LibFaces24), TSolidColorRuns(LibColours24)},
@@ -1988,23 +1916,23 @@ const TLibrarySolidTables LibrarySolidTables[PolyhedronCount] = {
     {TSolidVertexTable(LibVertices45), TSolidFaceTable(LibFaces45), TSolidColorRuns(LibColours45)},
     {TSolidVertexTable(LibVertices46), TSolidFaceTable(LibFaces46), TSolidColorRuns(LibColours46)},
     {TSolidVertexTable(LibVertices47), TSolidFaceTable(LibFaces47), TSolidColorRuns(LibColours47)},
-    {TSolidVertexTable(LibVertices48), TSolidFaceTable(LibFaces48), TSolidColorRuns(LibColours48)},
+    {TSolidVertexTable(LibVertices48), TSolidFaceTable(LibFaces48), TSolidColorRuns(LibColours7)},
     {TSolidVertexTable(LibVertices49), TSolidFaceTable(LibFaces49), TSolidColorRuns(LibColours49)},
-    {TSolidVertexTable(LibVertices50), TSolidFaceTable(LibFaces50), TSolidColorRuns(LibColours50)},
+    {TSolidVertexTable(LibVertices50), TSolidFaceTable(LibFaces50), TSolidColorRuns(LibColours49)},
     {TSolidVertexTable(LibVertices51), TSolidFaceTable(LibFaces51), TSolidColorRuns(LibColours51)},
-    {TSolidVertexTable(LibVertices52), TSolidFaceTable(LibFaces52), TSolidColorRuns(LibColours52)},
+    {TSolidVertexTable(LibVertices52), TSolidFaceTable(LibFaces52), TSolidColorRuns(LibColours51)},
     {TSolidVertexTable(LibVertices53), TSolidFaceTable(LibFaces53), TSolidColorRuns(LibColours53)},
-    {TSolidVertexTable(LibVertices54), TSolidFaceTable(LibFaces54), TSolidColorRuns(LibColours54)},
-    {TSolidVertexTable(LibVertices55), TSolidFaceTable(LibFaces55), TSolidColorRuns(LibColours55)},
+    {TSolidVertexTable(LibVertices54), TSolidFaceTable(LibFaces54), TSolidColorRuns(LibColours53)},
+    {TSolidVertexTable(LibVertices55), TSolidFaceTable(LibFaces55), TSolidColorRuns(LibColours6)},
     {TSolidVertexTable(LibVertices56), TSolidFaceTable(LibFaces56), TSolidColorRuns(LibColours56)},
-    {TSolidVertexTable(LibVertices57), TSolidFaceTable(LibFaces57), TSolidColorRuns(LibColours57)},
-    {TSolidVertexTable(LibVertices58), TSolidFaceTable(LibFaces58), TSolidColorRuns(LibColours58)},
+    {TSolidVertexTable(LibVertices57), TSolidFaceTable(LibFaces57), TSolidColorRuns(LibColours56)},
+    {TSolidVertexTable(LibVertices58), TSolidFaceTable(LibFaces58), TSolidColorRuns(LibColours17)},
     {TSolidVertexTable(LibVertices59), TSolidFaceTable(LibFaces59), TSolidColorRuns(LibColours59)},
-    {TSolidVertexTable(LibVertices60), TSolidFaceTable(LibFaces60), TSolidColorRuns(LibColours60)},
+    {TSolidVertexTable(LibVertices60), TSolidFaceTable(LibFaces60), TSolidColorRuns(LibColours59)},
     {TSolidVertexTable(LibVertices61), TSolidFaceTable(LibFaces61), TSolidColorRuns(LibColours61)},
-    {TSolidVertexTable(LibVertices62), TSolidFaceTable(LibFaces62), TSolidColorRuns(LibColours62)},
+    {TSolidVertexTable(LibVertices62), TSolidFaceTable(LibFaces62), TSolidColorRuns(LibColours61)},
     {TSolidVertexTable(LibVertices63), TSolidFaceTable(LibFaces63), TSolidColorRuns(LibColours63)},
-    {TSolidVertexTable(LibVertices64), TSolidFaceTable(LibFaces64), TSolidColorRuns(LibColours64)},
+    {TSolidVertexTable(LibVertices64), TSolidFaceTable(LibFaces64), TSolidColorRuns(LibColours63)},
     {TSolidVertexTable(LibVertices65), TSolidFaceTable(LibFaces65), TSolidColorRuns(LibColours65)},
     {TSolidVertexTable(LibVertices66), TSolidFaceTable(LibFaces66), TSolidColorRuns(LibColours66)},
     {TSolidVertexTable(LibVertices67), TSolidFaceTable(LibFaces67), TSolidColorRuns(LibColours67)},
@@ -2017,11 +1945,11 @@ const TLibrarySolidTables LibrarySolidTables[PolyhedronCount] = {
     {TSolidVertexTable(LibVertices74), TSolidFaceTable(LibFaces74), TSolidColorRuns(LibColours74)},
     {TSolidVertexTable(LibVertices75), TSolidFaceTable(LibFaces75), TSolidColorRuns(LibColours75)},
     {TSolidVertexTable(LibVertices76), TSolidFaceTable(LibFaces76), TSolidColorRuns(LibColours76)},
-    {TSolidVertexTable(LibVertices77), TSolidFaceTable(LibFaces77), TSolidColorRuns(LibColours77)},
+    {TSolidVertexTable(LibVertices77), TSolidFaceTable(LibFaces77), TSolidColorRuns(LibColours76)},
     {TSolidVertexTable(LibVertices78), TSolidFaceTable(LibFaces78), TSolidColorRuns(LibColours78)},
     {TSolidVertexTable(LibVertices79), TSolidFaceTable(LibFaces79), TSolidColorRuns(LibColours79)},
     {TSolidVertexTable(LibVertices80), TSolidFaceTable(LibFaces80), TSolidColorRuns(LibColours80)},
-    {TSolidVertexTable(LibVertices81), TSolidFaceTable(LibFaces81), TSolidColorRuns(LibColours81)},
+    {TSolidVertexTable(LibVertices81), TSolidFaceTable(LibFaces81), TSolidColorRuns(LibColours80)},
     {TSolidVertexTable(LibVertices82), TSolidFaceTable(LibFaces82), TSolidColorRuns(LibColours82)},
     {TSolidVertexTable(LibVertices83), TSolidFaceTable(LibFaces83), TSolidColorRuns(LibColours83)},
     {TSolidVertexTable(LibVertices84), TSolidFaceTable(LibFaces84), TSolidColorRuns(LibColours84)},
@@ -2031,19 +1959,19 @@ const TLibrarySolidTables LibrarySolidTables[PolyhedronCount] = {
     {TSolidVertexTable(LibVertices88), TSolidFaceTable(LibFaces88), TSolidColorRuns(LibColours88)},
     {TSolidVertexTable(LibVertices89), TSolidFaceTable(LibFaces89), TSolidColorRuns(LibColours89)},
     {TSolidVertexTable(LibVertices90), TSolidFaceTable(LibFaces90), TSolidColorRuns(LibColours90)},
-    {TSolidVertexTable(LibVertices91), TSolidFaceTable(LibFaces91), TSolidColorRuns(LibColours91)},
+    {TSolidVertexTable(LibVertices91), TSolidFaceTable(LibFaces91), TSolidColorRuns(LibColours90)},
     {TSolidVertexTable(LibVertices92), TSolidFaceTable(LibFaces92), TSolidColorRuns(LibColours92)},
-    {TSolidVertexTable(LibVertices93), TSolidFaceTable(LibFaces93), TSolidColorRuns(LibColours93)},
-    {TSolidVertexTable(LibVertices94), TSolidFaceTable(LibFaces94), TSolidColorRuns(LibColours94)},
-    {TSolidVertexTable(LibVertices95), TSolidFaceTable(LibFaces95), TSolidColorRuns(LibColours95)},
-    {TSolidVertexTable(LibVertices96), TSolidFaceTable(LibFaces96), TSolidColorRuns(LibColours96)},
+    {TSolidVertexTable(LibVertices93), TSolidFaceTable(LibFaces93), TSolidColorRuns(LibColours8)},
+    {TSolidVertexTable(LibVertices94), TSolidFaceTable(LibFaces94), TSolidColorRuns(LibColours8)},
+    {TSolidVertexTable(LibVertices95), TSolidFaceTable(LibFaces95), TSolidColorRuns(LibColours8)},
+    {TSolidVertexTable(LibVertices96), TSolidFaceTable(LibFaces96), TSolidColorRuns(LibColours8)},
     {TSolidVertexTable(LibVertices97), TSolidFaceTable(LibFaces97), TSolidColorRuns(LibColours97)},
-    {TSolidVertexTable(LibVertices98), TSolidFaceTable(LibFaces98), TSolidColorRuns(LibColours98)},
-    {TSolidVertexTable(LibVertices99), TSolidFaceTable(LibFaces99), TSolidColorRuns(LibColours99)},
-    {TSolidVertexTable(LibVertices100), TSolidFaceTable(LibFaces100), TSolidColorRuns(LibColours100)},
+    {TSolidVertexTable(LibVertices98), TSolidFaceTable(LibFaces98), TSolidColorRuns(LibColours97)},
+    {TSolidVertexTable(LibVertices99), TSolidFaceTable(LibFaces99), TSolidColorRuns(LibColours97)},
+    {TSolidVertexTable(LibVertices100), TSolidFaceTable(LibFaces100), TSolidColorRuns(LibColours97)},
     {TSolidVertexTable(LibVertices101), TSolidFaceTable(LibFaces101), TSolidColorRuns(LibColours101)},
-    {TSolidVertexTable(LibVertices102), TSolidFaceTable(LibFaces102), TSolidColorRuns(LibColours102)},
-    {TSolidVertexTable(LibVertices103), TSolidFaceTable(LibFaces103), TSolidColorRuns(LibColours103)},
+    {TSolidVertexTable(LibVertices102), TSolidFaceTable(LibFaces102), TSolidColorRuns(LibColours101)},
+    {TSolidVertexTable(LibVertices103), TSolidFaceTable(LibFaces103), TSolidColorRuns(LibColours101)},
     {TSolidVertexTable(LibVertices104), TSolidFaceTable(LibFaces104), TSolidColorRuns(LibColours104)},
     {TSolidVertexTable(LibVertices105), TSolidFaceTable(LibFaces105), TSolidColorRuns(LibColours105)},
     {TSolidVertexTable(LibVertices106), TSolidFaceTable(LibFaces106), TSolidColorRuns(LibColours106)},
