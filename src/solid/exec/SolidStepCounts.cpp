@@ -4,6 +4,7 @@
 #include "solid/exec/SolidStepCounts.h"
 
 #include "engine/exec/Dispatch.h"
+#include "solid/exec/CubePyramid.h"
 #include "solid/exec/LibraryPolyhedron.h"
 
 namespace kv {
@@ -163,6 +164,7 @@ constexpr TCountRow Rows[] = {
     {307, RandomPrismOrPyramid},
     {308, RegularPolygonFace},
     {309, PolarTiling},
+    {371, CubePyramidCounts},
     // Curved solids and spheres.
     {351, Cylinder},
     {352, Makes<3, 0, 2>},
