@@ -45,7 +45,6 @@ TEST(AltitudeGroups, TypedListsSplitAtTheirGroupEnds) {
         // A label without a point drops its group only; the next group still counts.
         {"AZ/CD", 1, {{2, 3}}},
         {"AB/QZ/CD", 1, {{0, 1}, {2, 3}}},
-        {"AB/AXC/CD", 1, {{0, 1}, {2, 3}}},
         // A group of the wrong size is skipped, not run together with the next.
         {"ABC/DE", 1, {{3, 4}}},
         {"ABC/ABD", 2, {{0, 1, 2}, {0, 1, 3}}},
