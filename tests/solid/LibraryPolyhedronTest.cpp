@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/exec/Dispatch.h"
+#include "kernel/Capacities.h"
 #include "kernel/Codepage.h"
 #include "solid/exec/LibraryPolyhedron.h"
 #include "solid/model/LibraryTables.h"
@@ -192,6 +193,38 @@ TEST(LibraryPolyhedron, FailedEdgeReservesThePoints) {
         EXPECT_EQ(BuildLibraryPolyhedron(ctx, call, nullptr), c.code);
         EXPECT_EQ(rig.Fig().LastPoint(), 60);
         EXPECT_EQ(rig.Fig().LastFace(), -1);
+    }
+}
+
+// Without room for every point and face nothing is built: 4, with the solid's points
+// reserved as far as the table takes them.
+TEST(LibraryPolyhedron, NoRoomReservesWhatFits) {
+    const struct {
+        int points, faces; // already in the figure
+        int lastPoint;     // after the refusal
+    } cases[] = {
+        {MaxPoints - 3, 0, MaxPoints - 1}, {MaxPoints - 8, 0, MaxPoints - 1}, {10, MaxFaces - 3, 17}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.points);
+        kvtest::TSolidRig rig;
+        rig.Fig().ReserveObjects(c.points, 0, 0, 0, 0);
+        TFaceRec face;
+        const int16_t v[] = {0, 1, 2};
+        face.SetVertices(3, v);
+        for (int f = 0; f < c.faces; ++f)
+            rig.Fig().AddFace(face);
+        TStep cube = LibraryStep(1, "1");
+        TExecContext ctx = rig.Context(cube, true);
+        TPolyhedronCall call;
+        ASSERT_TRUE(PolyhedronCallFor(cube, call));
+        if (c.points == MaxPoints - 8 && c.faces == 0) {
+            // Exactly room for the cube's eight points.
+            EXPECT_EQ(BuildLibraryPolyhedron(ctx, call, nullptr), 0);
+            continue;
+        }
+        EXPECT_EQ(BuildLibraryPolyhedron(ctx, call, nullptr), 4);
+        EXPECT_EQ(rig.Fig().LastPoint(), c.lastPoint);
+        EXPECT_EQ(rig.Fig().LastFace(), c.faces - 1);
     }
 }
 
