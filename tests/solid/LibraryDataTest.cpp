@@ -229,7 +229,7 @@ TEST(LibraryData, DamagedTextIsRefusedWithItsCode) {
         {"count with trailing junk", "nf 4\n", "nf 4x\n", LibraryCodeCannotUnderstand},
         {"count with overflow", "nv 4\n", "nv 99999999999999999999999\n", LibraryCodeCannotUnderstand},
         {"index beyond the library", "index 0\n", "index 116\n", LibraryCodeOutOfRange},
-        {"name string of another index", "string 1000\n", "string 1001\n", LibraryCodeInconsistent},
+        {"name string of another index", "\nstring 1000\n", "\nstring 1001\n", LibraryCodeInconsistent},
         {"index given twice", "type 316\n", "type 316\nindex 0\n", LibraryCodeInconsistent},
         {"no vertex count before the v lines", "nv 4\n", "", LibraryCodeMissing},
         {"no name", "name tetraedro regular\n", "", LibraryCodeMissing},
