@@ -28,6 +28,9 @@ public:
     void DescribeSurface(int i, std::string& text, int limit) const;
 
     std::span<const TStepShape> KindStepShapes() const override;
+    // The library solids: this level builds them (BuildLibraryPolyhedron).
+    int16_t BuildPolyhedronFromTables(TExecContext& ctx, const TPolyhedronCall& call,
+                                      std::string* description) override;
 
 protected:
     std::span<const TExecutorRow> KindExecutorRows() const override;

@@ -73,8 +73,9 @@ protected:
     public:
         THooks(TFigrPWin& window, TSolidModel& model) : TSolidHooks(model), window_(window) {}
         const TWorldView* View() const override { return &window_.View(); }
-        int16_t BuildPolyhedronFromTables(const TPolyhedronCall& call, std::string* description) override {
-            return window_.BuildPolyhedronFromTables(call, description);
+        int16_t BuildPolyhedronFromTables(TExecContext& ctx, const TPolyhedronCall& call,
+                                          std::string* description) override {
+            return window_.BuildPolyhedronFromTables(ctx, call, description);
         }
 
     private:

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/exec/Dispatch.h"
+#include "engine/exec/Replay.h"
 #include "kernel/Capacities.h"
 #include "kernel/Codepage.h"
 #include "solid/exec/LibraryPolyhedron.h"
@@ -242,6 +243,34 @@ TEST(LibraryPolyhedron, DescriptionNamesTheSolid) {
     ASSERT_EQ(LibraryBuild(other, flagged), 0);
     const std::string marked = LibraryReplay(other, flagged);
     EXPECT_NE(marked.find("-[cuboctaedro achatado]; comprimento da aresta 1"), std::string::npos) << marked;
+}
+
+// Through the solid kind's rows (the engine's library row handing the step to the
+// solid hooks): the command builds the solid, and a replay of the history builds it
+// again, described, with nothing left over from the first run.
+TEST(LibraryPolyhedron, TheSolidRowsBuildItOnReplay) {
+    kvtest::TSolidRig rig;
+    ASSERT_EQ(rig.Command(LibraryStep(115, "1.5")), 0);
+    TFigureModel& m = rig.Fig();
+    ASSERT_EQ(m.LastPoint(), 13);
+    ASSERT_EQ(m.LastFace(), 11);
+    const std::vector<TVec3> built(m.points3.begin(), m.points3.begin() + 14);
+    kv::TReplayer replayer(m, rig.table, rig.env);
+    EXPECT_EQ(replayer.Replay(rig.history.Steps()), 1);
+    ASSERT_EQ(m.LastPoint(), 13);
+    ASSERT_EQ(m.LastFace(), 11);
+    for (int k = 0; k < 14; ++k) {
+        EXPECT_TRUE(m.IsPointDefined(k)) << k;
+        EXPECT_EQ(m.points3[k], built[k]) << k;
+    }
+    EXPECT_NEAR(kvtest::SolidVolume(m, 0, 11), 1.5L * 1.5L * 1.5L * 16 / (3 * sqrtl(3)), 1e-13L);
+    std::string text;
+    TStep step = rig.history.Steps()[0];
+    TExecContext ctx = rig.Context(step, false);
+    m.ResetObjectTables();
+    EXPECT_EQ(rig.table.Execute(step.type, ctx, &text), 0);
+    EXPECT_NE(Cp1252ToUtf8(text).find("dodecaedro rômbico; comprimento da aresta 1.5"), std::string::npos)
+        << text;
 }
 
 } // namespace
