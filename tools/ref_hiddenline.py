@@ -10,11 +10,16 @@ face in space (on the inner side of every edge). Nothing here looks at pixels ex
 to say how near the point's pixel lies to a projected outline or to the drawing
 area's border, so that a test can leave out the points whose pixel decides.
 
+The edges of the same scenes from the same observers: each edge's visible stretches
+as intervals of its parameter t (A + t (B - A)), found by testing 256 points along it
+and bisecting every change of visibility to 1e-12.
+
 The camera is that of central perspective (ref_solidview.py); the world view is
 given by its corners over a 500 x 500 pixel area. Writes
 tests/solidview/data/hiddenline.tsv:
 
     point  scene O C s xmin xmax ymin ymax P | visible outline_px border_px
+    edge   scene O C s xmin xmax ymin ymax A B | n t0 t1 ... (n visible intervals)
 
 Usage: python3 tools/ref_hiddenline.py [output-file]
 """
@@ -98,6 +103,53 @@ def segment_distance(p, a, b):
     return sqrt(dx * dx + dy * dy)
 
 
+def seen(faces, P, O):
+    toward = sub(O, P)
+    Q = add(P, mul(S / norm(toward), toward))
+    return not any(hides(f, Q, O) for f in faces)
+
+
+def visible_intervals(faces, A, B, O, samples=256):
+    at = lambda t: add(A, mul(t, sub(B, A)))
+    ts = [mpf(k) / samples for k in range(samples + 1)]
+    flags = [seen(faces, at(t), O) for t in ts]
+    cuts = []
+    for k in range(samples):
+        if flags[k] == flags[k + 1]:
+            continue
+        lo, hi = ts[k], ts[k + 1]
+        while hi - lo > mpf("1e-12"):
+            mid = (lo + hi) / 2
+            if seen(faces, at(mid), O) == flags[k]:
+                lo = mid
+            else:
+                hi = mid
+        cuts.append((lo + hi) / 2)
+    intervals, start = [], (mpf(0) if flags[0] else None)
+    for c in cuts:
+        if start is None:
+            start = c
+        else:
+            intervals.append((start, c))
+            start = None
+    if start is not None:
+        intervals.append((start, mpf(1)))
+    return intervals
+
+
+def edges(faces):
+    """Each side of the faces once, in the order the faces give them."""
+    out, known = [], set()
+    for f in faces:
+        for i in range(len(f)):
+            a, b = f[i], f[(i + 1) % len(f)]
+            key = frozenset((a, b))
+            if key not in known:
+                known.add(key)
+                out.append((a, b))
+    return out
+
+
 def main():
     rng = random.Random(49)
     for scene, O, C, corners in CAMERAS:
@@ -119,6 +171,14 @@ def main():
             outline = min(segment_distance(px, a, b) for a, b in outlines)
             border = min(px[0], px[1], AREA - px[0], AREA - px[1])
             row("point", "%s_%d" % (scene, k), [O, C, S] + list(corners) + [P], [visible, outline, border])
+    for c, (scene, O, C, corners) in enumerate(CAMERAS):
+        faces = SCENES[scene]
+        for e, (A, B) in enumerate(edges(faces)):
+            found = visible_intervals(faces, A, B, O)
+            out = [len(found)]
+            for t0, t1 in found:
+                out += [t0, t1]
+            row("edge", "%s_%d_%d" % (scene, c, e), [O, C, S] + list(corners) + [A, B], out)
     write_rows("ref_hiddenline.py", "hiddenline.tsv", folder="solidview")
 
 

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/DcRecording.h"
+#include "solid/model/Camera.h"
+#include "solidview/paint/Primitives.h"
 #include "solidview/paint/Scene.h"
 #include "support/SolidViewTestWin.h"
 
@@ -250,6 +252,59 @@ TEST(SolidScene, TheDisplayModeCommandsAndTheHighlightsEnabler) {
     w.CmHighlights();
     EXPECT_TRUE(w.ViewOptions().highlights);
     EXPECT_FALSE(w.IsModified()) << "in modes 1 and 2 the option does not change the picture";
+}
+
+} // namespace
+
+namespace {
+
+TEST(SolidScene, SampledVisiblePiecesMatchTheRayReference) {
+    // Mode 1 without assumed convexity: every edge of the cube and of the two boxes
+    // that pass through each other, from the reference's eyes, drawn in visible pieces
+    // whose ends lie within one sample step of the reference's (tools/ref_hiddenline.py).
+    const TPen visible{TPenStyle::Solid, 1, Rgb(255, 0, 0)}, hidden{TPenStyle::Dot, 1, Rgb(0, 0, 255)};
+    int compared = 0;
+    for (const auto& r : kvtest::LoadRefTable("hiddenline.tsv", "edge", "solidview")) {
+        SCOPED_TRACE(r.name);
+        kvtest::TSolidViewTestWin w;
+        if (r.name.rfind("cube", 0) == 0)
+            w.UnitCube();
+        else
+            w.TwoBoxes();
+        const Real xmin = r.in.at(7), xmax = r.in.at(8), ymin = r.in.at(9), ymax = r.in.at(10);
+        w.MutableView().SetViewCentreHalf((xmin + xmax) / 2, (ymin + ymax) / 2, (xmax - xmin) / 2,
+                                          (ymax - ymin) / 2, true);
+        w.Look(kvtest::At(r.in, 0), kvtest::At(r.in, 3));
+        w.SolidModel().sceneTolerance = r.in.at(6);
+        TSolidViewContext ctx = w.ViewContext();
+        ctx.options.mode = SolidModeDotted;
+        ctx.assumeConvex = false;
+        const TVec3 A = kvtest::At(r.in, 11), B = kvtest::At(r.in, 14);
+        TRecordingDc dc;
+        DrawSegment3D(ctx, dc, A, B, visible, hidden);
+        std::vector<TDcRecord> pieces;
+        for (const TDcRecord& rec : SceneRecordsOf(dc, TDcOp::Polyline))
+            if (rec.state.pen == visible) pieces.push_back(rec);
+        const size_t n = static_cast<size_t>(r.out.at(0));
+        ASSERT_EQ(pieces.size(), n);
+        int32_t ax = 0, ay = 0, bx = 0, by = 0;
+        ProjectToPixel(w.Camera(), w.View(), A, ax, ay);
+        ProjectToPixel(w.Camera(), w.View(), B, bx, by);
+        const int samples =
+            SegmentSampleCount(ctx, ProjectPoint(w.Camera(), A), ProjectPoint(w.Camera(), B));
+        const Real step = hypotl(bx - ax, by - ay) / samples + 1.5L;
+        for (size_t k = 0; k < n; ++k) {
+            for (int end = 0; end < 2; ++end) {
+                const Real t = r.out.at(1 + 2 * k + static_cast<size_t>(end));
+                int32_t px = 0, py = 0;
+                ProjectToPixel(w.Camera(), w.View(), A + t * (B - A), px, py);
+                const TPoint got = end == 0 ? pieces[k].points.front() : pieces[k].points.back();
+                EXPECT_LE(hypotl(got.x - px, got.y - py), step) << "piece " << k << " end " << end;
+            }
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 60);
 }
 
 } // namespace

@@ -131,21 +131,24 @@ void DrawConeSurface(const TSolidViewContext& ctx, TDeviceContext& dc, int i, bo
     // The ray caster paints it; without highlights nothing goes over the picture.
     if (mode == SolidModeRayTraced && !highlights) return;
     const bool painted = mode == SolidModePainted;
-    // Samples that only bound a fill are not asked whether they are seen.
-    const bool test = !(painted && !highlights);
     const bool point[2] = {o.apex1, o.apex2};
+    const bool both = !o.apex1 && !o.apex2;
+    // Only samples of a piece that is drawn are asked whether they are seen; the
+    // other arcs bound the fills of the painted mode and are sampled only there.
+    const bool fullDrawn = !painted || (!o.contour && both && highlights);
+    const bool frontDrawn[2] = {painted && highlights && o.below1, painted && highlights && o.beyond2};
     TArcSamples full[2], front[2], back[2];
     bool clip = false;
     for (int k = 0; k < 2; ++k) {
         if (point[k]) continue;
         const TVec3 C = o.centre[k], W = o.W[k], U = o.U[k];
         const int n = SurfaceSampleCount;
-        full[k].Sample(ctx, C, W, U, -HalfPi, 3 * HalfPi, n, test);
-        front[k].Sample(ctx, C, W, U, o.beta, o.alpha, k == 0 ? n : -n, test);
-        back[k].Sample(ctx, C, W, U, o.alpha, TwoPi + o.beta, k == 0 ? -n : n, test);
+        full[k].Sample(ctx, C, W, U, -HalfPi, 3 * HalfPi, n, fullDrawn);
+        if (!painted) continue;
+        front[k].Sample(ctx, C, W, U, o.beta, o.alpha, k == 0 ? n : -n, frontDrawn[k]);
+        back[k].Sample(ctx, C, W, U, o.alpha, TwoPi + o.beta, k == 0 ? -n : n, false);
         clip = clip || front[k].outside || back[k].outside;
     }
-    const bool both = !o.apex1 && !o.apex2;
     TOutline A, B;
     if (o.contour && both) {
         A.Add(front[0], RimPoints), A.Add(front[1], RimPoints);
@@ -269,22 +272,23 @@ void DrawSphereSurface(const TSolidViewContext& ctx, TDeviceContext& dc, int i) 
     const bool highlights = ctx.options.highlights;
     if (mode == SolidModeRayTraced && !highlights) return;
     const bool painted = mode == SolidModePainted;
-    const bool test = !(painted && !highlights);
     const int n = SurfaceSampleCount;
+    // Visibility is asked only of the samples of pieces that are drawn.
+    const bool rimOnTop = painted && highlights && o.flatSide;
     TArcSamples limb, rim, frontRim, backRim;
     bool clip = false;
     if (o.reaches) {
         limb.Sample(ctx, o.limbCentre, o.e1, o.e2, o.crosses ? o.b : -HalfPi,
-                    o.crosses ? PiDouble - o.b : 3 * HalfPi, n, test);
+                    o.crosses ? PiDouble - o.b : 3 * HalfPi, n, !painted);
         clip = clip || limb.outside;
     }
     if (o.cut) {
-        rim.Sample(ctx, o.rimCentre, o.rimA, o.rimB, 0, TwoPi, n, test);
+        rim.Sample(ctx, o.rimCentre, o.rimA, o.rimB, 0, TwoPi, n, !painted || (rimOnTop && !o.crosses));
         clip = clip || rim.outside;
     }
-    if (o.crosses) {
-        frontRim.Sample(ctx, o.rimCentre, o.rimA, o.rimB, o.a, PiDouble - o.a, n, test);
-        backRim.Sample(ctx, o.rimCentre, o.rimA, o.rimB, PiDouble - o.a, TwoPi + o.a, -n, test);
+    if (o.crosses && painted) {
+        frontRim.Sample(ctx, o.rimCentre, o.rimA, o.rimB, o.a, PiDouble - o.a, n, rimOnTop);
+        backRim.Sample(ctx, o.rimCentre, o.rimA, o.rimB, PiDouble - o.a, TwoPi + o.a, -n, false);
         clip = clip || frontRim.outside || backRim.outside;
     }
     TOutline outline;
