@@ -6,7 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "SolidViewBenchDc.h"
+#include "engine/NullDc.h"
 #include "solid/model/Camera.h"
 #include "solid/model/Edges.h"
 #include "solidview/model/SolidViewModel.h"
@@ -79,12 +79,13 @@ void DrawMode(benchmark::State& state, int16_t mode, bool convex) {
     static THiddenScene scene;
     if (scene.model.figure->LastFace() != 1000 || scene.model.edges.Count() != 3000)
         state.SkipWithError("the scene is not 1001 faces and 3000 edges");
-    kvbench::TCountingDc dc;
+    kvtest::TNullDc dc;
     for (auto _ : state) {
         BuildEdgeList(*scene.model.figure, scene.model.edges);
         TSolidViewContext ctx = scene.Context(mode, convex);
         scene.grid.Build(ctx);
         ctx.grid = &scene.grid;
+        benchmark::DoNotOptimize(ctx);
         switch (mode) {
         case SolidModePainted:
             DrawPainted(ctx, dc, scene.sort);
@@ -97,7 +98,6 @@ void DrawMode(benchmark::State& state, int16_t mode, bool convex) {
             break;
         }
     }
-    benchmark::DoNotOptimize(dc.drawn);
 }
 
 void BM_HiddenDottedConvex(benchmark::State& state) {
