@@ -19,7 +19,8 @@ given by its corners over a 500 x 500 pixel area. Writes
 tests/solidview/data/hiddenline.tsv:
 
     point  scene O C s xmin xmax ymin ymax P | visible outline_px border_px
-    edge   scene O C s xmin xmax ymin ymax A B | n t0 t1 ... (n visible intervals)
+    edge   scene O C s xmin xmax ymin ymax A B | grazing n t0 t1 ... (n visible intervals;
+           grazing 1 when a sight line to the edge runs along a side of a face)
 
 Usage: python3 tools/ref_hiddenline.py [output-file]
 """
@@ -79,7 +80,9 @@ def face_normal(face):
     return unit(n)
 
 
-def hides(face, Q, O):
+def hides(face, Q, O, margin=0):
+    """Whether the face crosses the segment QO; with a margin, only where it crosses
+    farther than that inside (margin > 0) or within that outside (margin < 0) the face."""
     n = face_normal(face)
     d = dot(n, face[0])
     gq, go = dot(n, Q) - d, dot(n, O) - d
@@ -89,7 +92,7 @@ def hides(face, Q, O):
     # Inside a convex face: the same side of every edge as the normal says.
     for i in range(len(face)):
         a, b = face[i], face[(i + 1) % len(face)]
-        if dot(cross(sub(b, a), sub(X, a)), n) < 0:
+        if dot(cross(sub(b, a), sub(X, a)), n) / norm(sub(b, a)) < margin:
             return False
     return True
 
@@ -103,10 +106,23 @@ def segment_distance(p, a, b):
     return sqrt(dx * dx + dy * dy)
 
 
-def seen(faces, P, O):
+def seen(faces, P, O, margin=0):
     toward = sub(O, P)
     Q = add(P, mul(S / norm(toward), toward))
-    return not any(hides(f, Q, O) for f in faces)
+    return not any(hides(f, Q, O, margin) for f in faces)
+
+
+GRAZE = mpf("1e-6")
+
+
+def grazing(faces, A, B, O, samples=64):
+    """Whether the line of sight to some point of AB passes within GRAZE of a face's
+    side, so that whether it is hidden there is a matter of rounding."""
+    for k in range(samples + 1):
+        P = add(A, mul(mpf(k) / samples, sub(B, A)))
+        if seen(faces, P, O, GRAZE) != seen(faces, P, O, -GRAZE):
+            return True
+    return False
 
 
 def visible_intervals(faces, A, B, O, samples=256):
@@ -175,7 +191,7 @@ def main():
         faces = SCENES[scene]
         for e, (A, B) in enumerate(edges(faces)):
             found = visible_intervals(faces, A, B, O)
-            out = [len(found)]
+            out = [1 if grazing(faces, A, B, O) else 0, len(found)]
             for t0, t1 in found:
                 out += [t0, t1]
             row("edge", "%s_%d_%d" % (scene, c, e), [O, C, S] + list(corners) + [A, B], out)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/RefTable.h"
 #include "platform/DcRecording.h"
 #include "solid/model/Camera.h"
 #include "solidview/paint/Primitives.h"
@@ -266,6 +267,8 @@ TEST(SolidScene, SampledVisiblePiecesMatchTheRayReference) {
     int compared = 0;
     for (const auto& r : kvtest::LoadRefTable("hiddenline.tsv", "edge", "solidview")) {
         SCOPED_TRACE(r.name);
+        // A sight line along a face's side: hidden or not by rounding alone.
+        if (r.out.at(0) != 0) continue;
         kvtest::TSolidViewTestWin w;
         if (r.name.rfind("cube", 0) == 0)
             w.UnitCube();
@@ -282,29 +285,33 @@ TEST(SolidScene, SampledVisiblePiecesMatchTheRayReference) {
         const TVec3 A = kvtest::At(r.in, 11), B = kvtest::At(r.in, 14);
         TRecordingDc dc;
         DrawSegment3D(ctx, dc, A, B, visible, hidden);
-        std::vector<TDcRecord> pieces;
-        for (const TDcRecord& rec : SceneRecordsOf(dc, TDcOp::Polyline))
-            if (rec.state.pen == visible) pieces.push_back(rec);
-        const size_t n = static_cast<size_t>(r.out.at(0));
-        ASSERT_EQ(pieces.size(), n);
         int32_t ax = 0, ay = 0, bx = 0, by = 0;
         ProjectToPixel(w.Camera(), w.View(), A, ax, ay);
         ProjectToPixel(w.Camera(), w.View(), B, bx, by);
         const int samples =
             SegmentSampleCount(ctx, ProjectPoint(w.Camera(), A), ProjectPoint(w.Camera(), B));
         const Real step = hypotl(bx - ax, by - ay) / samples + 1.5L;
-        for (size_t k = 0; k < n; ++k) {
-            for (int end = 0; end < 2; ++end) {
-                const Real t = r.out.at(1 + 2 * k + static_cast<size_t>(end));
-                int32_t px = 0, py = 0;
-                ProjectToPixel(w.Camera(), w.View(), A + t * (B - A), px, py);
-                const TPoint got = end == 0 ? pieces[k].points.front() : pieces[k].points.back();
-                EXPECT_LE(hypotl(got.x - px, got.y - py), step) << "piece " << k << " end " << end;
-            }
+        const auto length = [](TPoint p, TPoint q) { return hypotl(p.x - q.x, p.y - q.y); };
+        // Pieces (drawn, and the reference's) within one sample step of nothing do not count.
+        std::vector<std::pair<TPoint, TPoint>> drawn, want;
+        for (const TDcRecord& rec : SceneRecordsOf(dc, TDcOp::Polyline))
+            if (rec.state.pen == visible && length(rec.points.front(), rec.points.back()) > step)
+                drawn.emplace_back(rec.points.front(), rec.points.back());
+        for (size_t k = 0; k < static_cast<size_t>(r.out.at(1)); ++k) {
+            TPoint ends[2];
+            for (int end = 0; end < 2; ++end)
+                ProjectToPixel(w.Camera(), w.View(), A + r.out.at(2 + 2 * k + static_cast<size_t>(end)) * (B - A),
+                               ends[end].x, ends[end].y);
+            if (length(ends[0], ends[1]) > step) want.emplace_back(ends[0], ends[1]);
+        }
+        ASSERT_EQ(drawn.size(), want.size());
+        for (size_t k = 0; k < want.size(); ++k) {
+            EXPECT_LE(length(drawn[k].first, want[k].first), step) << "piece " << k << " start";
+            EXPECT_LE(length(drawn[k].second, want[k].second), step) << "piece " << k << " end";
             ++compared;
         }
     }
-    EXPECT_GT(compared, 60);
+    EXPECT_GT(compared, 40);
 }
 
 } // namespace
