@@ -11,6 +11,8 @@
 
 #include "framework/Palette.h"
 #include "kernel/RefTable.h"
+#include "platform/DcRecording.h"
+#include "platform/KeyPoll.h"
 #include "solid/model/Camera.h"
 #include "solidview/paint/RayCaster.h"
 #include "support/SolidViewTestWin.h"
@@ -283,6 +285,38 @@ TEST(SolidRayCaster, AStopKeepsFinishedRowsAndLeavesTheRestBackground) {
     }
     EXPECT_GT(left, 0);
     EXPECT_EQ(finished + left, 1400);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SolidRayCaster, AnSPressedWhileTracingLeavesAUsableLayer) {
+    // The window's own drawing: "S" waits in the key queue, the first progress report
+    // (after a tenth of a second) finds it and stops; the caption comes back, the
+    // picture is blitted once, and the next drawing runs to its end.
+    kvtest::TSolidViewTestWin w;
+    w.MoveWindow({0, 0, 1600, 1600});
+    w.SyncView();
+    w.TwoBoxes();
+    w.Look({7, -5, 4}, {1, 0.5L, 0.5L});
+    w.ViewOptions().mode = SolidModeRayTraced;
+    w.SetRayTraceThreads(1);
+    const std::string caption = w.Caption();
+    ClearPolledKeys();
+    PushPolledKey({'S', 0});
+    TRecordingDc stopped;
+    const bool done = w.DrawRayTraced(stopped);
+    ClearPolledKeys();
+    if (done) GTEST_SKIP() << "the picture was done before the first report";
+    EXPECT_EQ(w.Caption(), caption);
+    size_t blits = 0;
+    for (const TDcRecord& r : stopped.Records())
+        blits += r.op == TDcOp::BitBlt;
+    EXPECT_EQ(blits, 1u);
+    TRecordingDc again;
+    EXPECT_TRUE(w.DrawRayTraced(again));
+    EXPECT_EQ(w.Caption(), caption);
 }
 
 } // namespace
