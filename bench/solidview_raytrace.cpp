@@ -71,9 +71,10 @@ void BM_RayTrace(benchmark::State& state) {
     state.counters["faces"] = scene.built.model.figure->LastFace() + 1;
     // The share of the picture that shows an object.
     const TColorRef background = caster.BackgroundColour();
-    state.counters["covered"] = static_cast<double>(std::count_if(pixels.begin(), pixels.end(),
-                                                                  [&](TColorRef c) { return c != background; })) /
-                                static_cast<double>(std::max<size_t>(pixels.size(), 1));
+    state.counters["covered"] =
+        static_cast<double>(
+            std::count_if(pixels.begin(), pixels.end(), [&](TColorRef c) { return c != background; })) /
+        static_cast<double>(std::max<size_t>(pixels.size(), 1));
     benchmark::DoNotOptimize(pixels.data());
 }
 

@@ -1,8 +1,8 @@
 #include "platform/Bitmap.h"
 
 #include <QBuffer>
-#include <algorithm>
 #include <QImage>
+#include <algorithm>
 #include <climits>
 #include <optional>
 

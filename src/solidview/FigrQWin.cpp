@@ -381,8 +381,13 @@ void TFigrQWin::HighlightSurface(TDeviceContext& dc, int index) {
 bool TFigrQWin::DrawRayTraced(TDeviceContext& dc) {
     const TFigureModel& f = Figure();
     if (f.LastFace() < 0 && f.LastSurface() < 0) return true;
+    TSolidViewContext ctx = ViewContext();
+    // The screen grid serves the edges and curves over the picture alone.
     TVisibilityGrid grid;
-    const TSolidViewContext ctx = DrawingContext(grid);
+    if (ctx.pictex || ctx.options.highlights) {
+        grid.Build(ctx);
+        ctx.grid = &grid;
+    }
     if (ctx.pictex) {
         kv::DrawHiddenDotted(ctx, dc);
         PictexShadeFaces(ctx);

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/Bitmap.h"
 #include "solid/FigrPSWin.h"
 #include "solidview/commands/ViewCommands.h"
 #include "solidview/model/SolidViewModel.h"
-#include "platform/Bitmap.h"
 #include "solidview/paint/Axes.h"
 #include "solidview/paint/RayCaster.h"
 #include "solidview/paint/Scene.h"

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "framework/Palette.h"
 #include "kernel/RefTable.h"
 #include "platform/DcRecording.h"
@@ -74,9 +75,9 @@ TEST(SolidRayCaster, EveryPixelAwayFromOutlinesMatchesTheClosedForm) {
             const int code = static_cast<int>(r.out[static_cast<size_t>(x)]);
             if (code == -1) continue; // within a pixel of an outline
             const TRayHit hit = caster.CastRay(x, y, scratch);
-            const TRayHit want = code == -2 ? TRayHit{background, 100}
-                                            : TRayHit{static_cast<int16_t>(code / 1000),
-                                                      static_cast<int16_t>(code % 1000)};
+            const TRayHit want =
+                code == -2 ? TRayHit{background, 100}
+                           : TRayHit{static_cast<int16_t>(code / 1000), static_cast<int16_t>(code % 1000)};
             EXPECT_EQ(hit, want) << "pixel " << x << ", " << y;
             ++compared;
             face += want.colour == 5;
@@ -106,7 +107,8 @@ TEST(SolidRayCaster, TransparentObjectsAreNeverSeen) {
 TEST(SolidRayCaster, AtEqualDepthTheLowerIndexWins) {
     for (int16_t first : {3, 7}) {
         kvtest::TSolidViewTestWin w;
-        const int16_t a = w.Point(0, -1, -1), b = w.Point(0, 1, -1), c = w.Point(0, 1, 1), d = w.Point(0, -1, 1);
+        const int16_t a = w.Point(0, -1, -1), b = w.Point(0, 1, -1), c = w.Point(0, 1, 1),
+                      d = w.Point(0, -1, 1);
         const int16_t f0 = w.Face({a, b, c, d}), f1 = w.Face({d, c, b, a});
         w.Figure().faces[f0].colour = first;
         w.Figure().faces[f1].colour = 12;
@@ -317,6 +319,27 @@ TEST(SolidRayCaster, AnSPressedWhileTracingLeavesAUsableLayer) {
     TRecordingDc again;
     EXPECT_TRUE(w.DrawRayTraced(again));
     EXPECT_EQ(w.Caption(), caption);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SolidRayCaster, AFrameAfterTheFirstAllocatesNothing) {
+    TRayScene scene(120);
+    TRayCaster caster;
+    TRayTracePool pool(2);
+    std::vector<TColorRef> pixels;
+    const TSolidViewContext ctx = scene.Context();
+    caster.Prepare(ctx);
+    ASSERT_TRUE(pool.Render(caster, pixels, nullptr));
+    const std::vector<TColorRef> first = pixels;
+    kvtest::StartCountingAllocations();
+    caster.Prepare(ctx);
+    const bool done = pool.Render(caster, pixels, nullptr);
+    EXPECT_EQ(kvtest::StopCountingAllocations(), 0);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(pixels, first);
 }
 
 } // namespace

@@ -288,8 +288,7 @@ TEST(SolidScene, SampledVisiblePiecesMatchTheRayReference) {
         int32_t ax = 0, ay = 0, bx = 0, by = 0;
         ProjectToPixel(w.Camera(), w.View(), A, ax, ay);
         ProjectToPixel(w.Camera(), w.View(), B, bx, by);
-        const int samples =
-            SegmentSampleCount(ctx, ProjectPoint(w.Camera(), A), ProjectPoint(w.Camera(), B));
+        const int samples = SegmentSampleCount(ctx, ProjectPoint(w.Camera(), A), ProjectPoint(w.Camera(), B));
         const Real step = hypotl(bx - ax, by - ay) / samples + 1.5L;
         const auto length = [](TPoint p, TPoint q) { return hypotl(p.x - q.x, p.y - q.y); };
         // Pieces (drawn, and the reference's) within one sample step of nothing do not count.
@@ -300,8 +299,9 @@ TEST(SolidScene, SampledVisiblePiecesMatchTheRayReference) {
         for (size_t k = 0; k < static_cast<size_t>(r.out.at(1)); ++k) {
             TPoint ends[2];
             for (int end = 0; end < 2; ++end)
-                ProjectToPixel(w.Camera(), w.View(), A + r.out.at(2 + 2 * k + static_cast<size_t>(end)) * (B - A),
-                               ends[end].x, ends[end].y);
+                ProjectToPixel(w.Camera(), w.View(),
+                               A + r.out.at(2 + 2 * k + static_cast<size_t>(end)) * (B - A), ends[end].x,
+                               ends[end].y);
             if (length(ends[0], ends[1]) > step) want.emplace_back(ends[0], ends[1]);
         }
         ASSERT_EQ(drawn.size(), want.size());

@@ -176,7 +176,8 @@ TEST(SolidSurfaces, AnObserverInsideTheSphereDrawsNoLimbAndNoNaN) {
 }
 
 // A sphere-cone curve (kind 10) of sphere S, Rs and the cylinder or frustum C1 C2.
-int16_t SphereConeCurve(kvtest::TSolidViewTestWin& w, TVec3 S, Real Rs, TVec3 C1, TVec3 C2, Real r1, Real r2) {
+int16_t SphereConeCurve(kvtest::TSolidViewTestWin& w, TVec3 S, Real Rs, TVec3 C1, TVec3 C2, Real r1,
+                        Real r2) {
     const TVec3 axis = kvtest::Unit(C2 - C1);
     const TVec3 F = C1 + Vec3Dot(S - C1, axis) * axis;
     const int16_t s = w.Point(S.x, S.y, S.z), f = w.Point(F.x, F.y, F.z);
@@ -291,7 +292,10 @@ struct TOrderScene {
         std::string names;
         for (const TDcRecord& r : RecordsOf(dc, TDcOp::Polygon)) {
             const TColorRef c = r.state.brush.color;
-            names += c == ctx.fillColors[2] ? 'S' : c == ctx.fillColors[3] ? 'B' : c == ctx.fillColors[4] ? 'T' : '?';
+            names += c == ctx.fillColors[2]   ? 'S'
+                     : c == ctx.fillColors[3] ? 'B'
+                     : c == ctx.fillColors[4] ? 'T'
+                                              : '?';
         }
         return names;
     }
@@ -344,8 +348,8 @@ TEST(SolidSurfaces, TheDispatcherDrawsCirclesAsArcsAndSkipsWhatItCannotDraw) {
         bool inUse;
         bool drawn;
     };
-    const Case cases[] = {{6, true, true},   {7, true, true},   {8, true, true},   {9, true, true},
-                          {14, true, true},  {15, true, true},  {16, true, true},  {6, false, false},
+    const Case cases[] = {{6, true, true},   {7, true, true},   {8, true, true},  {9, true, true},
+                          {14, true, true},  {15, true, true},  {16, true, true}, {6, false, false},
                           {11, true, false}, {17, true, false}, {-1, true, false}};
     for (const Case& c : cases) {
         kvtest::TSolidViewTestWin w;

@@ -12,8 +12,8 @@
 
 namespace kv {
 
-const std::array<int16_t, PaletteColorCount> RayDarkness{64, 0,  1,  3,  4,  10, 13, 14, 7,  12, 19, 2, 8,
-                                                        20, 6, 9, 15, 22, 5,  11, 17, 18, 21, 23, 16};
+const std::array<int16_t, PaletteColorCount> RayDarkness{64, 0, 1, 3,  4,  10, 13, 14, 7,  12, 19, 2, 8,
+                                                         20, 6, 9, 15, 22, 5,  11, 17, 18, 21, 23, 16};
 
 namespace {
 
@@ -165,8 +165,10 @@ void TRayCaster::Prepare(const TSolidViewContext& ctx) {
             for (size_t i = 0; i < count; ++i) {
                 TRect box; // right and bottom included
                 if (!boxOf(i, box)) box = TRect{left_, top_, left_ + width_ - 1, top_ + height_ - 1};
-                const int32_t x0 = std::max(box.left, left_) - left_, x1 = std::min(box.right, left_ + width_ - 1) - left_;
-                const int32_t y0 = std::max(box.top, top_) - top_, y1 = std::min(box.bottom, top_ + height_ - 1) - top_;
+                const int32_t x0 = std::max(box.left, left_) - left_,
+                              x1 = std::min(box.right, left_ + width_ - 1) - left_;
+                const int32_t y0 = std::max(box.top, top_) - top_,
+                              y1 = std::min(box.bottom, top_ + height_ - 1) - top_;
                 if (x0 > x1 || y0 > y1) continue;
                 for (int ty = y0 / RayTileSize; ty <= y1 / RayTileSize; ++ty)
                     for (int tx = x0 / RayTileSize; tx <= x1 / RayTileSize; ++tx) {
@@ -294,7 +296,8 @@ TRayHit TRayCaster::CastRay(int32_t x, int32_t y, TRayScratch& scratch) const {
     const Real k = gain_ / length;
     Real best = FarT;
     Real value = 0;
-    for (int32_t j = faceStart_[static_cast<size_t>(tile)]; j < faceStart_[static_cast<size_t>(tile) + 1]; ++j) {
+    for (int32_t j = faceStart_[static_cast<size_t>(tile)]; j < faceStart_[static_cast<size_t>(tile) + 1];
+         ++j) {
         const TFacePart& f = faces_[static_cast<size_t>(faceItems_[static_cast<size_t>(j)])];
         if (!(f.xmin <= x && x < f.xmax && f.ymin <= y && y < f.ymax)) continue;
         const Real nd = Dot(f.normal, D);

@@ -84,11 +84,11 @@ private:
         Real r = 0, r2 = 0, H = 0, h0 = 0;
         // Constant along every ray of the frame (the rays start at the eye).
         Real x0 = 0, y0 = 0, z0 = 0, c = 0;
-        bool whole = true;  // a sphere without a cut
-        TVec3 axis;         // sphere: pole - centre
-        Real capLimit = 0;  // sphere: r2 |axis|^2
-        Real eyeHeight = 0; // sphere: (O - centre) . axis
-        TVec3 toCentre;     // sphere and disc: centre - O
+        bool whole = true;                     // a sphere without a cut
+        TVec3 axis;                            // sphere: pole - centre
+        Real capLimit = 0;                     // sphere: r2 |axis|^2
+        Real eyeHeight = 0;                    // sphere: (O - centre) . axis
+        TVec3 toCentre;                        // sphere and disc: centre - O
         Real normalLength = 0, planeValue = 0; // disc: |N|, N . (centre - O)
     };
 

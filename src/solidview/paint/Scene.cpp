@@ -218,7 +218,8 @@ void PaintFace(const TSolidViewContext& ctx, TDeviceContext& dc, int f) {
     const int colour = std::clamp<int>(face.colour, 0, PaletteColorCount - 1);
     const TBrush brush =
         face.transparent ? TBrush::Hollow() : TBrush::Solid(ctx.fillColors[static_cast<size_t>(colour)]);
-    const TPen pen = ctx.options.highlights ? CreatePenRGB(ctx.pens, SceneBlack, face.pen.width) : SceneNullPen;
+    const TPen pen =
+        ctx.options.highlights ? CreatePenRGB(ctx.pens, SceneBlack, face.pen.width) : SceneNullPen;
     const TBrush oldBrush = dc.SelectBrush(brush);
     const TPen oldPen = dc.SelectPen(pen);
     dc.Polygon(pixels, n);
@@ -276,7 +277,8 @@ bool DrawHiddenDotted(const TSolidViewContext& ctx, TDeviceContext& dc) {
     return true;
 }
 
-void DrawHaloEdge(const TSolidViewContext& ctx, TDeviceContext& dc, int e, const TPen& halo, const TPen& line) {
+void DrawHaloEdge(const TSolidViewContext& ctx, TDeviceContext& dc, int e, const TPen& halo,
+                  const TPen& line) {
     const TFigureModel& m = *ctx.figure;
     const TEdgeRec& r = ctx.model->edges[e];
     if (!m.IsPointIndex(r.first) || !m.IsPointIndex(r.second)) return;
@@ -306,7 +308,8 @@ void DrawHiddenShown(const TSolidViewContext& ctx, TDeviceContext& dc, TDepthOrd
     if (edges.Count() == 0) return;
     ComputeEdgeDepthKeys(ctx, sort);
     const int16_t factor = ctx.HighResolutionFactor();
-    const TPen halo{TPenStyle::Solid, ctx.options.haloWidth * factor, ctx.offScreen ? SceneWhite : ctx.background};
+    const TPen halo{TPenStyle::Solid, ctx.options.haloWidth * factor,
+                    ctx.offScreen ? SceneWhite : ctx.background};
     const TPen line{TPenStyle::Solid, factor, ctx.lineColor};
     for (int j = sort.Count(); j >= 1; --j) {
         const int e = sort.order[static_cast<size_t>(j)] - 1;
@@ -340,7 +343,8 @@ void PictexShadeFaces(const TSolidViewContext& ctx) {
     std::vector<TVec2> clipped, work;
     for (int f = 0; f <= m.LastFace(); ++f) {
         const TFaceRec& face = m.faces[f];
-        if (!face.shown || face.transparent || face.colour == 1 || face.count < 3 || !FaceVerticesValid(m, face))
+        if (!face.shown || face.transparent || face.colour == 1 || face.count < 3 ||
+            !FaceVerticesValid(m, face))
             continue;
         bool seen = true, inView = true;
         TVec2 corners[MaxFaceVertices];

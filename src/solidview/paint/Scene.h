@@ -54,7 +54,8 @@ bool DrawHiddenDotted(const TSolidViewContext& ctx, TDeviceContext& dc);
 // Mode 2: the edges from the farthest to the nearest, each over its halo.
 void DrawHiddenShown(const TSolidViewContext& ctx, TDeviceContext& dc, TDepthOrder& sort);
 // One edge: the halo pen's stroke, then the line pen's.
-void DrawHaloEdge(const TSolidViewContext& ctx, TDeviceContext& dc, int e, const TPen& halo, const TPen& line);
+void DrawHaloEdge(const TSolidViewContext& ctx, TDeviceContext& dc, int e, const TPen& halo,
+                  const TPen& line);
 // Over a ray-traced picture: the visible parts of every edge in black.
 void DrawEdgesOver(const TSolidViewContext& ctx, TDeviceContext& dc);
 // PiCTeX: shading for every face whose vertices are all seen, opaque and not white.

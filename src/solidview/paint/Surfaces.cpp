@@ -173,7 +173,8 @@ void DrawConeSurface(const TSolidViewContext& ctx, TDeviceContext& dc, int i, bo
         if (!s.transparent) {
             // Without a contour the two rims make one polygon: its seam takes the fill's colour.
             const int colour = std::clamp<int>(s.fillColour, 0, PaletteColorCount - 1);
-            const TPen seam = CreatePenRGB(ctx.pens, ctx.fillColors[static_cast<size_t>(colour)], s.pen.width);
+            const TPen seam =
+                CreatePenRGB(ctx.pens, ctx.fillColors[static_cast<size_t>(colour)], s.pen.width);
             const TPen before = !o.contour && both ? dc.SelectPen(seam) : dc.State().pen;
             A.Fill(ctx, dc, s.fillColour, clip);
             dc.SelectPen(before);
@@ -183,9 +184,11 @@ void DrawConeSurface(const TSolidViewContext& ctx, TDeviceContext& dc, int i, bo
             DrawSampledPolyline(ctx, dc, full[0].points.data(), full[0].flags.data(), SurfaceSampleCount);
         } else if (highlights) {
             if (o.beyond2 && !o.apex2)
-                DrawSampledPolyline(ctx, dc, front[1].points.data(), front[1].flags.data(), SurfaceSampleCount);
+                DrawSampledPolyline(ctx, dc, front[1].points.data(), front[1].flags.data(),
+                                    SurfaceSampleCount);
             if (o.below1 && !o.apex1)
-                DrawSampledPolyline(ctx, dc, front[0].points.data(), front[0].flags.data(), SurfaceSampleCount);
+                DrawSampledPolyline(ctx, dc, front[0].points.data(), front[0].flags.data(),
+                                    SurfaceSampleCount);
         }
     } else {
         for (int k = 0; k < 2; ++k)
@@ -508,8 +511,8 @@ void DrawSurface(const TSolidViewContext& ctx, TDeviceContext& dc, int i, bool p
     }
     if (!m.IsPointIndex(s.points[0])) return;
     TPenAttr pen = s.pen;
-    DrawArc3D(ctx, dc, m.points3[s.points[0]], s.frame[0], s.frame[1], 0, TwoPi * s.params[1], SurfaceSampleCount,
-              pen, s.fillColour, s.transparent != 0);
+    DrawArc3D(ctx, dc, m.points3[s.points[0]], s.frame[0], s.frame[1], 0, TwoPi * s.params[1],
+              SurfaceSampleCount, pen, s.fillColour, s.transparent != 0);
 }
 
 } // namespace kv

@@ -21,7 +21,7 @@ inline constexpr int SurfaceSampleCount = 101;
 // --- cylinder, frustum and cone --------------------------------------------------------------
 
 struct TConeOutline {
-    bool drawn = false;   // false: a degenerate object (apex distance below 1e-13)
+    bool drawn = false; // false: a degenerate object (apex distance below 1e-13)
     bool cylinder = false;
     bool apex1 = false, apex2 = false; // base 1 or base 2 shrinks to a point
     bool contour = false;              // the observer sees two tangent generators
@@ -44,8 +44,8 @@ void DrawConeSurface(const TSolidViewContext& ctx, TDeviceContext& dc, int i, bo
 // --- sphere, hemisphere, spherical segment ----------------------------------------------------
 
 struct TSphereOutline {
-    bool drawn = false;   // false: radius^2 below 1e-13 or points undefined
-    bool cut = false;     // a hemisphere or segment: k > -1
+    bool drawn = false; // false: radius^2 below 1e-13 or points undefined
+    bool cut = false;   // a hemisphere or segment: k > -1
     bool onPoleAxis = false;
     bool flatSide = false; // the observer looks at the flat face of the cut
     bool limb = false;     // the observer is outside the sphere, so a limb exists
