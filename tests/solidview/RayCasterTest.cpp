@@ -16,6 +16,7 @@
 #include "platform/KeyPoll.h"
 #include "solid/model/Camera.h"
 #include "solidview/paint/RayCaster.h"
+#include "solidview/paint/Visibility.h"
 #include "support/SolidViewTestWin.h"
 
 using namespace kv;
@@ -340,6 +341,53 @@ TEST(SolidRayCaster, AFrameAfterTheFirstAllocatesNothing) {
     EXPECT_EQ(kvtest::StopCountingAllocations(), 0);
     EXPECT_TRUE(done);
     EXPECT_EQ(pixels, first);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SolidRayCaster, ACylinderIsShadedByItsUnitNormal) {
+    // Radius 0.25, axis z, seen level from (10, 0, 1): the point of the side at 60
+    // degrees from the eye's direction gets 50 + 50 |cos| of the angle between the ray
+    // and the unit normal there, not a value over the radius.
+    kvtest::TSolidViewTestWin w;
+    const int16_t k = w.Cylinder({0, 0, 0}, 0.25L, 2);
+    w.Figure().surfaces[k].fillColour = 7;
+    const TVec3 eye(10, 0, 1);
+    w.Look(eye, {0, 0, 1});
+    w.MutableView().SetViewCentreHalf(0, 0, 0.5L, 0.5L, false);
+    w.ProjectPoints(-1);
+    TRayCaster caster;
+    caster.Prepare(w.ViewContext());
+    TRayScratch scratch;
+    const Real a = 60 * kvtest::ViewPi / 180;
+    const TVec3 n(cosl(a), sinl(a), 0), X = TVec3(0, 0, 1) + 0.25L * n;
+    int32_t x = 0, y = 0;
+    ProjectToPixel(w.Camera(), w.View(), X, x, y);
+    const TRayHit hit = caster.CastRay(x, y, scratch);
+    EXPECT_EQ(hit.colour, 7);
+    EXPECT_NEAR(hit.brightness, ClosedFormBrightness(eye, X, n), 1);
+    EXPECT_LT(hit.brightness, 90);
+}
+
+TEST(SolidRayCaster, AFaceReachingBehindTheEyeIsCutNotMirrored) {
+    // A 24-corner zigzag whose corners lie alternately in front of and behind the near
+    // plane: the cut keeps 12 corners and gains one on each of the 24 sides, 36 in all
+    // (more than a face's 24 plus two).
+    TCameraState c;
+    c.observer = TVec3(10, 0, 0);
+    c.viewCentre = TVec3(0, 0, 0);
+    SetupCamera(c);
+    TVec3 corners[MaxFaceVertices], cut[2 * MaxFaceVertices];
+    for (int k = 0; k < MaxFaceVertices; ++k) {
+        const Real angle = k * 2 * kvtest::ViewPi / MaxFaceVertices;
+        corners[k] = TVec3(k % 2 ? 12 : 5, 3 * cosl(angle), 3 * sinl(angle));
+    }
+    const int n = CutPolygonAtNearPlane(c, corners, MaxFaceVertices, cut);
+    EXPECT_EQ(n, 36);
+    for (int k = 0; k < n; ++k)
+        EXPECT_TRUE(InFrontOfEye(c, cut[k] + TVec3(-1e-9L, 0, 0))) << k;
 }
 
 } // namespace

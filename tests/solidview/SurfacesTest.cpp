@@ -212,6 +212,13 @@ TEST(SolidSurfaces, AnAxisThroughTheSphereGivesTwoCirclesAtTheClosedFormHeights)
     ctx.options.mode = SolidModeShown;
     DrawSphereConeCurve(ctx, dc, k);
     EXPECT_EQ(RecordsOf(dc, TDcOp::Polyline).size(), 2u * s.ConicStepCount);
+    // A sample count below 1 draws nothing.
+    for (int16_t count : {0, -5}) {
+        w.Figure().surfaces[k].ConicStepCount = count;
+        TRecordingDc none;
+        DrawSphereConeCurve(ctx, none, k);
+        EXPECT_TRUE(none.Records().empty()) << count;
+    }
 }
 
 TEST(SolidSurfaces, SphereConeSamplesLieOnBothSurfaces) {
