@@ -10,11 +10,17 @@ face in space (on the inner side of every edge). Nothing here looks at pixels ex
 to say how near the point's pixel lies to a projected outline or to the drawing
 area's border, so that a test can leave out the points whose pixel decides.
 
+The edges of the same scenes from the same observers: each edge's visible stretches
+as intervals of its parameter t (A + t (B - A)), found by testing 256 points along it
+and bisecting every change of visibility to 1e-12.
+
 The camera is that of central perspective (ref_solidview.py); the world view is
 given by its corners over a 500 x 500 pixel area. Writes
 tests/solidview/data/hiddenline.tsv:
 
     point  scene O C s xmin xmax ymin ymax P | visible outline_px border_px
+    edge   scene O C s xmin xmax ymin ymax A B | grazing n t0 t1 ... (n visible intervals;
+           grazing 1 when a sight line to the edge runs along a side of a face)
 
 Usage: python3 tools/ref_hiddenline.py [output-file]
 """
@@ -74,7 +80,9 @@ def face_normal(face):
     return unit(n)
 
 
-def hides(face, Q, O):
+def hides(face, Q, O, margin=0):
+    """Whether the face crosses the segment QO; with a margin, only where it crosses
+    farther than that inside (margin > 0) or within that outside (margin < 0) the face."""
     n = face_normal(face)
     d = dot(n, face[0])
     gq, go = dot(n, Q) - d, dot(n, O) - d
@@ -84,7 +92,7 @@ def hides(face, Q, O):
     # Inside a convex face: the same side of every edge as the normal says.
     for i in range(len(face)):
         a, b = face[i], face[(i + 1) % len(face)]
-        if dot(cross(sub(b, a), sub(X, a)), n) < 0:
+        if dot(cross(sub(b, a), sub(X, a)), n) / norm(sub(b, a)) < margin:
             return False
     return True
 
@@ -96,6 +104,66 @@ def segment_distance(p, a, b):
     t = 0 if ll == 0 else max(0, min(1, (ap[0] * ab[0] + ap[1] * ab[1]) / ll))
     dx, dy = ap[0] - t * ab[0], ap[1] - t * ab[1]
     return sqrt(dx * dx + dy * dy)
+
+
+def seen(faces, P, O, margin=0):
+    toward = sub(O, P)
+    Q = add(P, mul(S / norm(toward), toward))
+    return not any(hides(f, Q, O, margin) for f in faces)
+
+
+GRAZE = mpf("1e-6")
+
+
+def grazing(faces, A, B, O, samples=64):
+    """Whether the line of sight to some point of AB passes within GRAZE of a face's
+    side, so that whether it is hidden there is a matter of rounding."""
+    for k in range(samples + 1):
+        P = add(A, mul(mpf(k) / samples, sub(B, A)))
+        if seen(faces, P, O, GRAZE) != seen(faces, P, O, -GRAZE):
+            return True
+    return False
+
+
+def visible_intervals(faces, A, B, O, samples=256):
+    at = lambda t: add(A, mul(t, sub(B, A)))
+    ts = [mpf(k) / samples for k in range(samples + 1)]
+    flags = [seen(faces, at(t), O) for t in ts]
+    cuts = []
+    for k in range(samples):
+        if flags[k] == flags[k + 1]:
+            continue
+        lo, hi = ts[k], ts[k + 1]
+        while hi - lo > mpf("1e-12"):
+            mid = (lo + hi) / 2
+            if seen(faces, at(mid), O) == flags[k]:
+                lo = mid
+            else:
+                hi = mid
+        cuts.append((lo + hi) / 2)
+    intervals, start = [], (mpf(0) if flags[0] else None)
+    for c in cuts:
+        if start is None:
+            start = c
+        else:
+            intervals.append((start, c))
+            start = None
+    if start is not None:
+        intervals.append((start, mpf(1)))
+    return intervals
+
+
+def edges(faces):
+    """Each side of the faces once, in the order the faces give them."""
+    out, known = [], set()
+    for f in faces:
+        for i in range(len(f)):
+            a, b = f[i], f[(i + 1) % len(f)]
+            key = frozenset((a, b))
+            if key not in known:
+                known.add(key)
+                out.append((a, b))
+    return out
 
 
 def main():
@@ -119,6 +187,14 @@ def main():
             outline = min(segment_distance(px, a, b) for a, b in outlines)
             border = min(px[0], px[1], AREA - px[0], AREA - px[1])
             row("point", "%s_%d" % (scene, k), [O, C, S] + list(corners) + [P], [visible, outline, border])
+    for c, (scene, O, C, corners) in enumerate(CAMERAS):
+        faces = SCENES[scene]
+        for e, (A, B) in enumerate(edges(faces)):
+            found = visible_intervals(faces, A, B, O)
+            out = [1 if grazing(faces, A, B, O) else 0, len(found)]
+            for t0, t1 in found:
+                out += [t0, t1]
+            row("edge", "%s_%d_%d" % (scene, c, e), [O, C, S] + list(corners) + [A, B], out)
     write_rows("ref_hiddenline.py", "hiddenline.tsv", folder="solidview")
 
 

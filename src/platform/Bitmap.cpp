@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <algorithm>
 #include <climits>
 #include <optional>
 
@@ -48,6 +49,14 @@ TColorRef TBitmap::Pixel(int x, int y) const {
 
 void TBitmap::Fill(TColorRef c) {
     if (!image_->isNull()) image_->fill(QColor(RgbRed(c), RgbGreen(c), RgbBlue(c)));
+}
+
+void TBitmap::SetRow(int y, const TColorRef* pixels, int count) {
+    if (y < 0 || y >= image_->height() || count <= 0) return;
+    auto* line = reinterpret_cast<QRgb*>(image_->scanLine(y));
+    const int n = std::min(count, image_->width());
+    for (int x = 0; x < n; ++x)
+        line[x] = qRgb(RgbRed(pixels[x]), RgbGreen(pixels[x]), RgbBlue(pixels[x]));
 }
 
 int TBitmap::LoadBmp(const std::string& path) {

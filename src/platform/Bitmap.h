@@ -27,6 +27,8 @@ public:
     int Height() const;
     TColorRef Pixel(int x, int y) const; // InvalidColor outside
     void Fill(TColorRef c);
+    // Row y from column 0: min(count, Width()) pixels; nothing for a row outside.
+    void SetRow(int y, const TColorRef* pixels, int count);
 
     // .bmp files: 0 on success, 2 when the file is missing, 11 when it cannot be read or written.
     int LoadBmp(const std::string& path);

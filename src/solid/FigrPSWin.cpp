@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "solid/exec/LibraryPolyhedron.h"
 #include "solid/exec/SolidExec.h"
 #include "solid/exec/SurfaceSteps.h"
 #include "solid/model/Camera.h"
@@ -14,6 +15,11 @@ TFigrPSWin::TFigrPSWin(TWindow* owner, std::string title, std::unique_ptr<TSolid
     : TFigrPWin(owner, std::move(title), std::move(model)) {}
 
 TFigrPSWin::~TFigrPSWin() = default;
+
+int16_t TFigrPSWin::BuildPolyhedronFromTables(TExecContext& ctx, const TPolyhedronCall& call,
+                                              std::string* description) {
+    return BuildLibraryPolyhedron(ctx, call, description);
+}
 
 TVec3 TFigrPSWin::PlaceNewSolid(TVec3 lo, TVec3 hi) const {
     return kv::PlaceNewSolid(Camera(), Figure().LastPoint() < 0, lo, hi);

@@ -10,11 +10,13 @@
 #include "kernel/Random.h"
 #include "platform/CommonDialogs.h"
 #include "platform/DeviceContext.h"
+#include "platform/Keys.h"
 #include "platform/Resources.h"
 #include "solid/model/Camera.h"
 #include "solid/model/SceneBox.h"
 #include "solidview/model/SceneFit.h"
 #include "solidview/paint/Primitives.h"
+#include "solidview/paint/Surfaces.h"
 #include "solidview/paint/Visibility.h"
 #include "view/AxesGrid.h"
 
@@ -39,6 +41,18 @@ constexpr int AxesColorSlot = 3;
 constexpr Real ClickPixels = 5;
 // The fields of XYZEDIT and REGPOLY hold what a step text field keeps.
 constexpr int CoordinateFieldSize = StepTextFieldBytes;
+// A single highlighted curved object: "rubro", width 2, solid.
+constexpr TPenAttr HighlightedSurfacePen{4, 2, 0};
+// "raio-traçado " before the percentage done, and "pressione S para sair".
+constexpr int RayTraceTitleString = 644;
+constexpr int PressSToStopString = 601;
+// Status title "pressione S para sair" while the dotted drawing runs.
+constexpr int DottedStatusKind = 1;
+
+// What ends a long drawing from the keyboard: "S", Esc or an accelerator.
+bool IsStopKey(int key) {
+    return key == 'S' || key == PollKeyStop || key == KeyEscape;
+}
 
 std::unique_ptr<TSolidViewModel> MakeModel(bool spherical) {
     return std::make_unique<TSolidViewModel>(spherical ? TFigureCapacities::Spherical()
@@ -110,6 +124,20 @@ TSolidViewContext TFigrQWin::ViewContext() const {
     for (int i = 0; i < PaletteColorCount; ++i)
         ctx.fillColors[static_cast<size_t>(i)] = DeviceColor(i, false);
     ctx.pictex = Pictex();
+    const TPenContext& pens = PenContext();
+    ctx.offScreen = pens.printing || pens.recordingMetafile;
+    // Only a printer without colour is monochrome.
+    ctx.monochrome = pens.printing && !pens.colorPrinter;
+    ctx.backgroundIndex = Colors().indices[0];
+    ctx.background = PaletteColor(ctx.backgroundIndex);
+    ctx.lineColor = ItemColor(0);
+    return ctx;
+}
+
+TSolidViewContext TFigrQWin::DrawingContext(TVisibilityGrid& grid) {
+    TSolidViewContext ctx = ViewContext();
+    grid.Build(ctx);
+    ctx.grid = &grid;
     return ctx;
 }
 
@@ -232,24 +260,179 @@ void TFigrQWin::DrawAxes3D(TDeviceContext& dc) {
     kv::DrawAxes3D(ViewContext(), dc, AxesLook(), SolidViewModel().options.axisLengths);
 }
 
+namespace {
+
+// Polls the window's keys between the edges of a dotted drawing.
+class TKeyStop : public TDrawingStop {
+public:
+    explicit TKeyStop(TOLMWin& w) : w_(w) {}
+    bool StopRequested() override { return IsStopKey(w_.PollKey()); }
+
+private:
+    TOLMWin& w_;
+};
+
+// The percentage done in the caption at most ten times a second, and the keys.
+class TRayTraceProgress : public TRayProgress {
+public:
+    explicit TRayTraceProgress(TOLMWin& w) : w_(w) {}
+    bool Progress(int rowsDone, int rows) override {
+        const int percent = rows > 0 ? static_cast<int>(100LL * rowsDone / rows) : 100;
+        w_.SetCaption(LoadString(RayTraceTitleString) + std::to_string(percent) + "% --- " +
+                      LoadString(PressSToStopString));
+        return IsStopKey(w_.PollKey());
+    }
+
+private:
+    TOLMWin& w_;
+};
+
+} // namespace
+
+void TFigrQWin::DrawScene(TDeviceContext& dc, const TSolidViewContext& ctx) {
+    const bool busy = Figure().busy;
+    switch (ctx.Mode()) {
+    case SolidModeRayTraced:
+        DrawRayTraced(dc);
+        break;
+    case SolidModePainted:
+        DrawPainted(ctx, dc, depth_);
+        break;
+    case SolidModeShown:
+        DrawHiddenShown(ctx, dc, depth_);
+        break;
+    default: {
+        TSolidViewContext dotted = ctx;
+        TKeyStop keys(*this);
+        const std::string title = Caption();
+        if (!busy) {
+            dotted.stop = &keys;
+            SetStatusTitle(DottedStatusKind, 0, 0);
+        }
+        kv::DrawHiddenDotted(dotted, dc);
+        if (!busy) SetCaption(title);
+        break;
+    }
+    }
+}
+
 void TFigrQWin::DrawFigureLayer(TDeviceContext& dc) {
-    UpdateAllPointVisibility();
-    DrawAxes3D(dc);
     if (History().Count() == 0) return;
-    // The edges of the shown faces, hidden parts dotted, until the display modes draw
-    // the scene.
+    UpdateAllPointVisibility();
+    // The edge table once for the whole drawing.
     BuildEdgeList();
-    TSolidViewContext ctx = ViewContext();
     TVisibilityGrid grid;
-    grid.Build(ctx);
-    ctx.grid = &grid;
-    const TPen visible = CreateItemPenFrom(0, 0, 0), hidden = CreateItemPenFrom(0, 0, 1);
-    const TEdgeList& edges = SolidViewModel().edges;
-    const TFigureModel& f = Figure();
-    for (int e = 0; e < edges.Count(); ++e)
-        if (f.IsPointIndex(edges[e].first) && f.IsPointIndex(edges[e].second))
-            DrawSegment3D(ctx, dc, f.points3[edges[e].first], f.points3[edges[e].second], visible, hidden);
+    const TSolidViewContext ctx = DrawingContext(grid);
+    DrawScene(dc, ctx);
+    DrawAxes3D(dc);
+    // Over a ray-traced picture the curves came with its highlights already.
+    if (ctx.Mode() != SolidModeRayTraced) kv::DrawAllSurfaces(ctx, dc, true);
     DrawHighlights(dc);
+}
+
+void TFigrQWin::DrawFigure(TDeviceContext& dc) {
+    // A printout, metafile or PiCTeX file of a ray-traced view holds nothing.
+    if (DisplayMode() == SolidModeRayTraced) return;
+    UpdateAllPointVisibility();
+    BuildEdgeList();
+    TVisibilityGrid grid;
+    const TSolidViewContext ctx = DrawingContext(grid);
+    DrawScene(dc, ctx);
+    DrawAxes3D(dc);
+    kv::DrawAllSurfaces(ctx, dc, true);
+    DrawHighlights(dc);
+    const TColorSlots& colors = Colors();
+    DrawPointsAndLabels(dc, -1, colors.indices[PointColorSlot]);
+    DrawMeasures(dc, colors.indices[MeasureColorSlot]);
+    DrawLabels(dc, 0);
+    DrawPictures(dc);
+}
+
+void TFigrQWin::DrawShapes(TDeviceContext& dc) {
+    const int16_t mode = DisplayMode();
+    if (mode != SolidModeDotted) ProjectPoints(-1);
+    BuildEdgeList();
+    TVisibilityGrid grid;
+    const TSolidViewContext ctx = DrawingContext(grid);
+    DrawScene(dc, ctx);
+    if (mode == SolidModeDotted) DrawAxes3D(dc);
+    if (mode != SolidModeRayTraced) kv::DrawAllSurfaces(ctx, dc, true);
+}
+
+void TFigrQWin::DrawAllSurfaces(TDeviceContext& dc, bool leaveOut) {
+    TVisibilityGrid grid;
+    kv::DrawAllSurfaces(DrawingContext(grid), dc, leaveOut);
+}
+
+void TFigrQWin::HighlightSurface(TDeviceContext& dc, int index) {
+    InvalidateBuffer(LayerTop);
+    PaintFigure(dc, -1);
+    TFigureModel& f = Figure();
+    if (index < 0 || !f.IsSurfaceIndex(index)) return;
+    TSurfaceRec& s = f.surfaces[index];
+    const TPenAttr pen = s.pen;
+    s.pen = HighlightedSurfacePen;
+    TVisibilityGrid grid;
+    DrawSurface(DrawingContext(grid), dc, index, true);
+    s.pen = pen;
+    DrawPointsAndLabels(dc, -1, Colors().indices[PointColorSlot]);
+}
+
+bool TFigrQWin::DrawRayTraced(TDeviceContext& dc) {
+    const TFigureModel& f = Figure();
+    if (f.LastFace() < 0 && f.LastSurface() < 0) return true;
+    TSolidViewContext ctx = ViewContext();
+    // The screen grid serves the edges and curves over the picture alone.
+    TVisibilityGrid grid;
+    if (ctx.pictex || ctx.options.highlights) {
+        grid.Build(ctx);
+        ctx.grid = &grid;
+    }
+    if (ctx.pictex) {
+        kv::DrawHiddenDotted(ctx, dc);
+        PictexShadeFaces(ctx);
+        return true;
+    }
+    caster_.Prepare(ctx);
+    if (!rayPool_) rayPool_ = std::make_unique<TRayTracePool>(rayThreads_);
+    TRayTraceProgress progress(*this);
+    const std::string title = Caption();
+    const bool done = rayPool_->Render(caster_, rayPixels_, f.busy ? nullptr : &progress);
+    if (!f.busy) SetCaption(title);
+    const int w = caster_.Width(), h = caster_.Height();
+    if (rayPicture_.Width() != w || rayPicture_.Height() != h) rayPicture_ = TBitmap(w, h);
+    for (int row = 0; row < h; ++row)
+        rayPicture_.SetRow(row, rayPixels_.data() + static_cast<size_t>(row) * w, w);
+    dc.BitBlt(caster_.Left(), caster_.Top(), w, h, rayPicture_, 0, 0);
+    if (ctx.options.highlights) {
+        DrawEdgesOver(ctx, dc);
+        kv::DrawAllSurfaces(ctx, dc, false);
+    }
+    return done;
+}
+
+void TFigrQWin::SetRayTraceThreads(int threads) {
+    rayThreads_ = threads;
+    if (rayPool_) rayPool_->SetThreadCount(threads);
+}
+
+void TFigrQWin::SetDisplayMode(int16_t mode) {
+    if (mode == DisplayMode()) return;
+    ViewOptions().mode = mode;
+    UpdateMenu(0);
+    InvalidateBuffer(LayerFigure);
+    Invalidate();
+    SetModified(true);
+}
+
+void TFigrQWin::CmHighlights() {
+    ViewOptions().highlights = !ViewOptions().highlights;
+    UpdateMenu(0);
+    const int16_t mode = DisplayMode();
+    if (mode == SolidModeDotted || mode == SolidModeShown) return;
+    InvalidateBuffer(LayerFigure);
+    Invalidate();
+    SetModified(true);
 }
 
 void TFigrQWin::DrawTopLayer(TDeviceContext& dc, int point) {
@@ -276,6 +459,15 @@ void TFigrQWin::EvRButtonDown(const TMouseInfo& mouse) {
 
 void TFigrQWin::SetupCommands(TCommandTable& table) {
     TFigrPSWin::SetupCommands(table);
+    table.On(CmSolidModePaintedId, &TFigrQWin::CmDisplayPainted);
+    table.On(CmSolidModeDottedId, &TFigrQWin::CmDisplayDotted);
+    table.On(CmSolidModeShownId, &TFigrQWin::CmDisplayShown);
+    table.On(CmSolidModeRayTracedId, &TFigrQWin::CmDisplayRayTraced);
+    table.On(CmSolidHighlightsId, &TFigrQWin::CmHighlights);
+    table.Enabler(CmSolidHighlightsId, [](TCommandTarget& target, TCommandEnabler& ce) {
+        const int16_t mode = static_cast<TFigrQWin&>(target).DisplayMode();
+        ce.Enable(mode != SolidModeDotted && mode != SolidModeShown);
+    });
     table.Enabler(CmRegularPolygonFaceId, [](TCommandTarget& target, TCommandEnabler& ce) {
         // A row the kind did not supply runs the base executor, which makes nothing.
         const TExecutorTable::TRow* row =

@@ -10,11 +10,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/Bitmap.h"
 #include "solid/FigrPSWin.h"
 #include "solidview/commands/ViewCommands.h"
 #include "solidview/model/SolidViewModel.h"
 #include "solidview/paint/Axes.h"
+#include "solidview/paint/RayCaster.h"
+#include "solidview/paint/Scene.h"
 #include "solidview/paint/ViewContext.h"
 
 namespace kv {
@@ -76,6 +80,25 @@ public:
     bool IsPointVisible(TVec3 p) const;
     virtual void UpdateAllPointVisibility();
 
+    // --- the scene by display mode ---
+    // 0 painted, 1 hidden lines dotted, 2 hidden lines shown, 3 ray traced; choosing
+    // the current mode again changes nothing.
+    void SetDisplayMode(int16_t mode);
+    void CmHighlights();
+    void CmDisplayPainted() { SetDisplayMode(SolidModePainted); }
+    void CmDisplayDotted() { SetDisplayMode(SolidModeDotted); }
+    void CmDisplayShown() { SetDisplayMode(SolidModeShown); }
+    void CmDisplayRayTraced() { SetDisplayMode(SolidModeRayTraced); }
+    // Curved object `index` over the painted figure in "rubro", width 2 (nothing more
+    // for a negative index), then the points and labels again.
+    void HighlightSurface(TDeviceContext& dc, int index);
+    void DrawAllSurfaces(TDeviceContext& dc, bool leaveOut);
+    // The ray-traced picture of the drawing area, blitted once; false when stopped
+    // (finished rows stay, the rest is background).
+    bool DrawRayTraced(TDeviceContext& dc);
+    // Worker threads of the ray tracer (0: as many as the machine has).
+    void SetRayTraceThreads(int threads);
+
     // --- highlighted segments ---
     void DrawHighlights(TDeviceContext& dc);
     void FreeHighlights() { Highlights().clear(); }
@@ -97,6 +120,8 @@ public:
     bool IsPointVisible(int point) const override;
     void DrawAxes3D(TDeviceContext& dc) override;
     void DrawFigureLayer(TDeviceContext& dc) override;
+    void DrawFigure(TDeviceContext& dc) override;
+    void DrawShapes(TDeviceContext& dc) override;
     void DrawTopLayer(TDeviceContext& dc, int point) override;
     void EvRButtonDown(const TMouseInfo& mouse) override;
     // This level reads no document body: a solid document is refused ("não posso
@@ -112,6 +137,11 @@ protected:
     std::unique_ptr<TMouseTool> MakeKindTool(int16_t mode, bool& found) override;
 
 private:
+    // The scene of the current mode for the layer, a printout or a trace: the edge
+    // list rebuilt once, point visibility through a screen grid.
+    void DrawScene(TDeviceContext& dc, const TSolidViewContext& ctx);
+    // A context for one drawing with its screen grid.
+    TSolidViewContext DrawingContext(TVisibilityGrid& grid);
     // The scene after the figure changed: box, camera and projected points.
     void UpdateScene();
     TAxes3DLook AxesLook() const;
@@ -140,6 +170,13 @@ private:
     };
 
     bool spherical_;
+    // Kept between drawings, so that a redraw allocates nothing new.
+    TDepthOrder depth_;
+    TRayCaster caster_;
+    std::unique_ptr<TRayTracePool> rayPool_;
+    int rayThreads_ = 0;
+    std::vector<TColorRef> rayPixels_;
+    TBitmap rayPicture_;
     THost host_{*this};
     TSolidViewCommands commands_{host_};
 };

@@ -61,6 +61,23 @@ TEST(Bitmap, MissingAndUnreadableFilesGiveTheirCodes) {
     EXPECT_EQ(b.Pixel(0, 0), InvalidColor);
 }
 
+TEST(Bitmap, RowsAreWrittenWithinThePicture) {
+    TBitmap b(4, 3, White);
+    const TColorRef row[6] = {Red, Blue, Rgb(1, 2, 3), Rgb(250, 128, 7), Red, Red};
+    b.SetRow(1, row, 6); // two pixels more than the width: cut
+    b.SetRow(0, row, 2); // part of a row
+    b.SetRow(-1, row, 4);
+    b.SetRow(3, row, 4); // rows outside: nothing
+    const TColorRef want[3][4] = {
+        {Red, Blue, White, White}, {Red, Blue, Rgb(1, 2, 3), Rgb(250, 128, 7)}, {White, White, White, White}};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(b.Pixel(x, y), want[y][x]) << x << ", " << y;
+    TBitmap empty;
+    empty.SetRow(0, row, 4);
+    EXPECT_TRUE(empty.IsNull());
+}
+
 TEST(Clipboard, TextTravelsAsWindows1252) {
     Clipboard::SetText("a\xe7\xe3o \x80");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("ação €"));

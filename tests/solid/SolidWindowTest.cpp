@@ -7,9 +7,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kernel/Codepage.h"
 #include "solid/model/Camera.h"
+#include "solid/model/LibraryTables.h"
 #include "support/ScriptedMessages.h"
 #include "support/SolidTestWin.h"
 
@@ -132,6 +134,35 @@ TEST_P(SolidWindow, TheHooksFollowADocumentModelTheWindowTakes) {
     TSolidHooks* hooks = SolidHooksOf(ctx);
     ASSERT_NE(hooks, nullptr);
     EXPECT_EQ(&hooks->Model(), taken);
+}
+
+// A library step runs through the window's rows to this level's builder: the solid is
+// there after the command, and every replay builds it again about its first vertex
+// (the step hands the builder its edge text, colour option and flag on each run).
+TEST_P(SolidWindow, ALibrarySolidIsBuiltByItsStepAndOnEveryReplay) {
+    TStep snub(PolyLibCodes[9]); // the snub cube, mirrored, every face "rubro"
+    snub.SetTexts("2", "", "");
+    snub.variant = 1;
+    snub.reals[5] = 5;
+    ASSERT_EQ(Command(snub), 0);
+    TFigureModel& m = w->Figure();
+    ASSERT_EQ(m.LastPoint(), 23);
+    ASSERT_EQ(m.LastFace(), 37);
+    std::vector<TVec3> built(m.points3.begin(), m.points3.begin() + 24);
+    const TVec3 shift(0.5L, -1, 2);
+    m.points3[0] = m.points3[0] + shift;
+    w->ReplayHistory(nullptr, 0);
+    ASSERT_EQ(m.LastPoint(), 23);
+    ASSERT_EQ(m.LastFace(), 37);
+    for (int k = 0; k < 24; ++k) {
+        EXPECT_TRUE(m.IsPointDefined(k)) << k;
+        kvtest::ExpectNear3(m.points3[k], built[k] + shift, 1e-16L);
+    }
+    for (int f = 0; f <= m.LastFace(); ++f)
+        EXPECT_EQ(m.faces[f].colour, 4) << f;
+    // Edge 2: the first face's first side.
+    const TFaceRec& face = m.faces[0];
+    EXPECT_NEAR(Vec3Distance(m.points3[face.vertices[0]], m.points3[face.vertices[1]]), 2, 1e-17L);
 }
 
 } // namespace

@@ -100,7 +100,7 @@ void DrawSegment3D(const TSolidViewContext& ctx, TDeviceContext& dc, TVec3 a, TV
 }
 
 bool SampleArc3D(const TSolidViewContext& ctx, TVec3 centre, TVec3 u, TVec3 v, Real t0, Real t1, int n,
-                 TVec2* points, uint8_t* flags) {
+                 TVec2* points, uint8_t* flags, bool testVisibility) {
     if (n == 0) return false;
     const Real delta = (t1 - t0) / n;
     const Real first = n > 0 ? t0 : t1;
@@ -116,7 +116,7 @@ bool SampleArc3D(const TSolidViewContext& ctx, TVec3 centre, TVec3 u, TVec3 v, R
             flags[k] = SampleBehindEye;
             out = true;
         } else {
-            flags[k] = IsPointVisible(ctx, p) ? SampleVisible : SampleHidden;
+            flags[k] = !testVisibility || IsPointVisible(ctx, p) ? SampleVisible : SampleHidden;
             if (!ctx.view->IsInView(points[k])) out = true;
         }
         const Real next = c * cd - s * sd;
@@ -176,14 +176,19 @@ void DrawArc3D(const TSolidViewContext& ctx, TDeviceContext& dc, TVec3 centre, T
     const int16_t mode = ctx.Mode();
     const bool outline = ctx.options.highlights || (mode != SolidModePainted && mode != SolidModeRayTraced);
     if (mode == SolidModeRayTraced && !ctx.options.highlights) return;
+    const bool full = fabsl(t1 - t0 - TwoPi) < EpsFine;
+    const bool fill = !noFill && mode == SolidModePainted && full;
+    // Pieces drawn with the null pen show nothing: not even sampled.
+    if (!fill && !outline) return;
     std::vector<TVec2> points(static_cast<size_t>(n) + 1);
     std::vector<uint8_t> flags(static_cast<size_t>(n) + 1);
-    const bool out = SampleArc3D(ctx, centre, u, v, t0, t1, n, points.data(), flags.data());
-    const bool full = fabsl(t1 - t0 - TwoPi) < EpsFine;
-    const TPen old = dc.SelectPen(outline ? CreateItemPen(ctx.pens, pen) : TPen{TPenStyle::Null, 0, 0});
+    // A fill needs no visibility; its samples are asked only when it cannot be filled.
+    bool out = SampleArc3D(ctx, centre, u, v, t0, t1, n, points.data(), flags.data(), !fill);
     const bool behind = std::find(flags.begin(), flags.end(), SampleBehindEye) != flags.end();
+    if (fill && behind) out = SampleArc3D(ctx, centre, u, v, t0, t1, n, points.data(), flags.data(), true);
+    const TPen old = dc.SelectPen(outline ? CreateItemPen(ctx.pens, pen) : TPen{TPenStyle::Null, 0, 0});
     // A circle that reaches behind the eye has no polygon to fill: its outline only.
-    if (!noFill && mode == SolidModePainted && full && !behind)
+    if (fill && !behind)
         FillProjectedPolygon(ctx, dc, points.data(), n, fillColour, out);
     else
         DrawSampledPolyline(ctx, dc, points.data(), flags.data(), n);

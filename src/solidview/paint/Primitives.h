@@ -44,9 +44,11 @@ int SegmentSampleCount(const TSolidViewContext& ctx, TVec2 a, TVec2 b);
 
 // Samples the arc C + cos t u + sin t v from t0 to t1 in |n| steps (from t1 back to t0
 // for a negative n) into |n| + 1 projected points and their flags; the angle advances
-// by a rotation. True when a sample lies outside the view or behind the eye.
+// by a rotation. True when a sample lies outside the view or behind the eye. Without
+// `testVisibility` (samples that only make a fill) every sample in front of the eye is
+// flagged visible without asking.
 bool SampleArc3D(const TSolidViewContext& ctx, TVec3 centre, TVec3 u, TVec3 v, Real t0, Real t1, int n,
-                 TVec2* points, uint8_t* flags);
+                 TVec2* points, uint8_t* flags, bool testVisibility = true);
 // The n pieces between samples 0..n: a piece whose samples are both visible is drawn;
 // in mode 1 a hidden stretch shows its pieces 1, 3, 5, ... (dashed). A piece that
 // touches a sample behind the eye is never drawn.

@@ -41,6 +41,14 @@ inline constexpr Real NearPlaneFraction = static_cast<Real>(1e-3);
 // No segment, arc or axis is cut into more samples than this.
 inline constexpr int MaxCurveSamples = 4096;
 
+// Asked between the pieces of a long drawing (the edges of the dotted mode, the rows
+// of a ray trace): true stops it, and what was drawn stays.
+class TDrawingStop {
+public:
+    virtual ~TDrawingStop() = default;
+    virtual bool StopRequested() = 0;
+};
+
 struct TSolidViewContext {
     const TFigureModel* figure = nullptr;
     const TSolidModel* model = nullptr;
@@ -54,9 +62,23 @@ struct TSolidViewContext {
     TPictexWriter* pictex = nullptr;
     // Set for a frame whose visibility questions go through a screen grid.
     const TVisibilityGrid* grid = nullptr;
+    // A printer or another off-screen target: positions are projected anew rather
+    // than read from the stored screen positions, and halos are white.
+    bool offScreen = false;
+    // A printer without colour: fills in grey, ray-traced pictures dithered.
+    bool monochrome = false;
+    // The background: colour slot 0's palette index and its colour; the drawing
+    // colour of palette index 0.
+    int16_t backgroundIndex = 1;
+    TColorRef background = Rgb(255, 255, 255);
+    TColorRef lineColor = Rgb(0, 0, 0);
+    // Polled between the edges of the dotted mode; none while the window is busy.
+    TDrawingStop* stop = nullptr;
 
     const TCameraState& Camera() const { return model->camera; }
     int16_t Mode() const { return options.mode; }
+    // Exporting at high resolution: widths are multiplied by the factor.
+    int16_t HighResolutionFactor() const { return pens.recordingMetafile ? pens.highResolutionFactor : 1; }
 };
 
 // A context over the model and the view with the model's options, default pens and

@@ -12,8 +12,8 @@ namespace kv {
 
 namespace {
 
-// A face cut at the near plane has at most one vertex more than it had.
-constexpr int MaxCutFaceVertices = MaxFaceVertices + 2;
+// A face cut at the near plane keeps each corner and gains at most one per side.
+constexpr int MaxCutFaceVertices = 2 * MaxFaceVertices;
 // Pixels added around a curved object's projected box against rounding.
 constexpr int32_t ObjectBoxMargin = 2;
 // About this many cells across and down the drawing area, none under 8 pixels.
@@ -33,8 +33,9 @@ bool Finite(const TVec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-// The face's polygon beyond the near plane (Sutherland-Hodgman on one plane).
-int CutFaceAtNearPlane(const TCameraState& c, const TVec3* in, int n, TVec3* out) {
+} // namespace
+
+int CutPolygonAtNearPlane(const TCameraState& c, const TVec3* in, int n, TVec3* out) {
     const Real limit = NearLimit(c);
     int m = 0;
     for (int i = 0; i < n; ++i) {
@@ -49,7 +50,7 @@ int CutFaceAtNearPlane(const TCameraState& c, const TVec3* in, int n, TVec3* out
 
 // The pixel box of curved object k's enclosing box; false when a corner of it is not
 // beyond the near plane, so that its projection says nothing.
-bool ObjectPixelBox(const TSolidViewContext& ctx, int k, TRect& box) {
+bool SurfacePixelBox(const TSolidViewContext& ctx, int k, TRect& box) {
     const TFigureModel& m = *ctx.figure;
     const TSurfaceRec& s = m.surfaces[k];
     const auto point = [&m](int16_t i) { return m.IsPointIndex(i) ? m.points3[i] : TVec3(); };
@@ -81,6 +82,8 @@ bool ObjectPixelBox(const TSolidViewContext& ctx, int k, TRect& box) {
                 RoundToInt(ceill(xmax)) + ObjectBoxMargin, RoundToInt(ceill(ymax)) + ObjectBoxMargin};
     return true;
 }
+
+namespace {
 
 bool FaceCanHide(const TFaceRec& face) {
     return face.shown && face.count >= 3 && !face.transparent;
@@ -148,7 +151,7 @@ bool FaceHidesPoint(const TSolidViewContext& ctx, int f, TVec3 q, int32_t x, int
         TVec3 corners[MaxFaceVertices], cut[MaxCutFaceVertices];
         for (int k = 0; k < n; ++k)
             corners[k] = m.points3[face.vertices[k]];
-        count = CutFaceAtNearPlane(c, corners, n, cut);
+        count = CutPolygonAtNearPlane(c, corners, n, cut);
         for (int k = 0; k < count; ++k)
             ProjectToPixel(c, *ctx.view, cut[k], pixels[k].x, pixels[k].y);
     }
@@ -248,7 +251,7 @@ void TVisibilityGrid::Build(const TSolidViewContext& ctx) {
     for (int k = 0; k <= m.LastSurface(); ++k) {
         if (!SurfaceCanHide(m.surfaces[k])) continue;
         TRect box;
-        if (!ObjectPixelBox(ctx, k, box)) box = whole;
+        if (!SurfacePixelBox(ctx, k, box)) box = whole;
         ids.push_back(static_cast<int16_t>(k));
         boxes.push_back(box);
         allSurfaces_.push_back(static_cast<int16_t>(k));

@@ -25,6 +25,14 @@ bool InFrontOfEye(const TCameraState& camera, TVec3 p);
 // Cuts the segment AB to its part beyond the near plane; false (A, B unchanged) when
 // nothing of it is there.
 bool ClipToNearPlane(const TCameraState& camera, TVec3& a, TVec3& b);
+// The closed polygon's part beyond the near plane (Sutherland-Hodgman on one plane):
+// its corner count, at most n + 1, written to `out`.
+int CutPolygonAtNearPlane(const TCameraState& camera, const TVec3* in, int n, TVec3* out);
+
+// The pixel box (padded against rounding) of curved object k's enclosing box; false
+// when a corner of that box is not beyond the near plane, so that its projection
+// says nothing.
+bool SurfacePixelBox(const TSolidViewContext& ctx, int k, TRect& box);
 
 // --- the tests -------------------------------------------------------------------------------
 

@@ -1,0 +1,453 @@
+#include "solidview/paint/RayCaster.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "framework/Palette.h"
+#include "solid/model/Camera.h"
+#include "solid/model/Faces.h"
+#include "solid/model/SpaceInline.h"
+#include "solidview/paint/Visibility.h"
+
+namespace kv {
+
+const std::array<int16_t, PaletteColorCount> RayDarkness{64, 0, 1, 3,  4,  10, 13, 14, 7,  12, 19, 2, 8,
+                                                         20, 6, 9, 15, 22, 5,  11, 17, 18, 21, 23, 16};
+
+namespace {
+
+using space::Dot;
+
+constexpr Real FarT = FarAway;
+// The progress report comes at most this often.
+constexpr auto ProgressInterval = std::chrono::milliseconds(100);
+
+bool RayFinite(const TVec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+} // namespace
+
+// --- per frame --------------------------------------------------------------------------------
+
+void TRayCaster::Prepare(const TSolidViewContext& ctx) {
+    const TFigureModel& m = *ctx.figure;
+    const TCameraState& camera = ctx.Camera();
+    const TWorldView& view = *ctx.view;
+    observer_ = camera.observer;
+    const TViewArea& area = view.Area();
+    left_ = area.left, top_ = area.top;
+    width_ = std::max<int32_t>(area.width, 0), height_ = std::max<int32_t>(area.height, 0);
+    base_ = ctx.model->options.ambientLight;
+    gain_ = ctx.model->options.directedLight;
+    background_ = static_cast<int16_t>(std::clamp<int>(ctx.backgroundIndex, 0, PaletteColorCount - 1));
+    monochrome_ = ctx.monochrome;
+    const TPalette25& palette = ProgramPalette();
+    for (int c = 0; c < PaletteColorCount; ++c)
+        palette_[static_cast<size_t>(c)] = Rgb(palette.red[c], palette.green[c], palette.blue[c]);
+
+    // The ray through a pixel meets the picture plane at an affine function of it.
+    const auto at = [&](int32_t x, int32_t y) {
+        return PicturePointTo3D(camera, view.PixelToWorldX(x), view.PixelToWorldY(y));
+    };
+    const TVec3 p00 = at(0, 0);
+    rayOrigin_ = p00 - observer_;
+    rayStepX_ = at(1, 0) - p00;
+    rayStepY_ = at(0, 1) - p00;
+
+    faces_.clear();
+    polygons_.clear();
+    for (int f = 0; f <= m.LastFace() && f < ctx.model->facePlanes.size(); ++f) {
+        const TFaceRec& face = m.faces[f];
+        if (!face.shown || face.transparent || face.count < 3 || face.count > MaxFaceVertices) continue;
+        const TPlaneRec& plane = ctx.model->facePlanes[f];
+        if (!HasNormal(plane)) continue;
+        TVec3 corners[MaxFaceVertices], cut[2 * MaxFaceVertices];
+        bool valid = true, behind = false;
+        for (int k = 0; k < face.count && valid; ++k) {
+            valid = m.IsPointIndex(face.vertices[k]);
+            if (valid) corners[k] = m.points3[face.vertices[k]];
+            behind = behind || (valid && !InFrontOfEye(camera, corners[k]));
+        }
+        if (!valid) continue;
+        // A face reaching behind the eye is cut at the near plane before projecting.
+        const TVec3* poly = corners;
+        int n = face.count;
+        if (behind) {
+            n = CutPolygonAtNearPlane(camera, corners, face.count, cut);
+            poly = cut;
+        }
+        if (n < 3) continue;
+        TFacePart part{static_cast<int16_t>(f),
+                       static_cast<int16_t>(std::clamp<int>(face.colour, 0, PaletteColorCount - 1)),
+                       TVec3(plane.a, plane.b, plane.c),
+                       plane.d,
+                       INT32_MAX,
+                       INT32_MAX,
+                       INT32_MIN,
+                       INT32_MIN,
+                       static_cast<int32_t>(polygons_.size()),
+                       n};
+        for (int k = 0; k < n; ++k) {
+            TPointPx px;
+            ProjectToPixel(camera, view, poly[k], px.x, px.y);
+            polygons_.push_back(px);
+            part.xmin = std::min(part.xmin, px.x), part.xmax = std::max(part.xmax, px.x);
+            part.ymin = std::min(part.ymin, px.y), part.ymax = std::max(part.ymax, px.y);
+        }
+        faces_.push_back(part);
+    }
+
+    objects_.clear();
+    for (int k = 0; k <= m.LastSurface(); ++k) {
+        const TSurfaceRec& s = m.surfaces[k];
+        if (!s.inUse || s.transparent || !m.IsPointIndex(s.points[0])) continue;
+        TObjectPart o;
+        o.index = static_cast<int16_t>(k);
+        o.colour = static_cast<int16_t>(std::clamp<int>(s.fillColour, 0, PaletteColorCount - 1));
+        o.centre = m.points3[s.points[0]];
+        for (int j = 0; j < 3; ++j)
+            o.frame[j] = s.frame[j];
+        o.r = s.params[0];
+        o.toCentre = o.centre - observer_;
+        if (s.kind >= 0 && s.kind <= 2) {
+            o.kind = 0;
+            o.H = s.params[2];
+            o.h0 = s.params[3];
+            const bool cylinder = !(o.h0 <= FarAway);
+            if (!cylinder && !(fabsl(o.h0) >= Eps)) continue;
+            if (!cylinder) o.kind = 1;
+            const TVec3 w = observer_ - o.centre;
+            o.x0 = Dot(w, o.frame[0]), o.y0 = Dot(w, o.frame[1]), o.z0 = Dot(w, o.frame[2]);
+            const Real R2 = o.r * o.r;
+            o.c = cylinder ? o.y0 * o.y0 + o.x0 * o.x0 - R2
+                           : R2 * o.z0 * (2 * o.h0 - o.z0) + o.h0 * o.h0 * (o.y0 * o.y0 + o.x0 * o.x0 - R2);
+        } else if (s.kind == 3) {
+            o.kind = 3;
+            o.r2 = s.params[1];
+            o.whole = o.r2 < -1 + Eps;
+            if (!o.whole) {
+                if (!m.IsPointIndex(s.points[1])) continue;
+                o.axis = m.points3[s.points[1]] - o.centre;
+                // Heights along the axis are measured in the radius's units: the cut
+                // lies at r2 R, compared as r2 |axis|^2.
+                o.capLimit = o.r2 * Dot(o.axis, o.axis);
+                o.eyeHeight = Dot(observer_ - o.centre, o.axis);
+            }
+        } else if (s.kind == 6) {
+            o.kind = 6;
+            o.normalLength = sqrtl(Dot(o.frame[2], o.frame[2]));
+            // A disc without a normal takes no part.
+            if (!(o.normalLength > 0)) continue;
+            o.planeValue = Dot(o.frame[2], o.toCentre);
+        } else {
+            continue;
+        }
+        if (!RayFinite(o.centre)) continue;
+        objects_.push_back(o);
+    }
+
+    // Tiles of 16 x 16 pixels with their candidates, in index order so that the
+    // nearest-first rule (equal depth: the lower index) stays the plain loop's.
+    tilesX_ = (width_ + RayTileSize - 1) / RayTileSize;
+    tilesY_ = (height_ + RayTileSize - 1) / RayTileSize;
+    const int tiles = tilesX_ * tilesY_;
+    const auto bin = [&](auto boxOf, size_t count, std::vector<int32_t>& start, std::vector<int32_t>& items) {
+        start.assign(static_cast<size_t>(tiles) + 1, 0);
+        for (int pass = 0; pass < 2; ++pass) {
+            if (pass == 1) {
+                for (int t = 0; t < tiles; ++t)
+                    start[static_cast<size_t>(t) + 1] += start[static_cast<size_t>(t)];
+                items.resize(static_cast<size_t>(start[static_cast<size_t>(tiles)]));
+                fill_.assign(start.begin(), start.end() - 1);
+            }
+            for (size_t i = 0; i < count; ++i) {
+                TRect box; // right and bottom included
+                if (!boxOf(i, box)) box = TRect{left_, top_, left_ + width_ - 1, top_ + height_ - 1};
+                const int32_t x0 = std::max(box.left, left_) - left_,
+                              x1 = std::min(box.right, left_ + width_ - 1) - left_;
+                const int32_t y0 = std::max(box.top, top_) - top_,
+                              y1 = std::min(box.bottom, top_ + height_ - 1) - top_;
+                if (x0 > x1 || y0 > y1) continue;
+                for (int ty = y0 / RayTileSize; ty <= y1 / RayTileSize; ++ty)
+                    for (int tx = x0 / RayTileSize; tx <= x1 / RayTileSize; ++tx) {
+                        const size_t t = static_cast<size_t>(ty * tilesX_ + tx);
+                        if (pass == 0)
+                            ++start[t + 1];
+                        else
+                            items[static_cast<size_t>(fill_[t]++)] = static_cast<int32_t>(i);
+                    }
+            }
+        }
+    };
+    bin(
+        [this](size_t i, TRect& box) {
+            const TFacePart& f = faces_[i];
+            // The screen box test is min <= x < max.
+            box = TRect{f.xmin, f.ymin, f.xmax - 1, f.ymax - 1};
+            return true;
+        },
+        faces_.size(), faceStart_, faceItems_);
+    bin([&ctx, this](size_t i, TRect& box) { return SurfacePixelBox(ctx, objects_[i].index, box); },
+        objects_.size(), objectStart_, objectItems_);
+}
+
+int TRayCaster::TileOf(int32_t x, int32_t y) const {
+    const int32_t cx = x - left_, cy = y - top_;
+    if (cx < 0 || cy < 0 || cx >= width_ || cy >= height_) return -1;
+    return cy / RayTileSize * tilesX_ + cx / RayTileSize;
+}
+
+// --- one ray ------------------------------------------------------------------------------------
+
+bool TRayCaster::PixelInFace(int32_t x, int32_t y, int f, TRayScratch& scratch) const {
+    for (const TFacePart& part : faces_) {
+        if (part.face != f) continue;
+        std::copy_n(polygons_.begin() + part.first, part.count, scratch.polygon.begin());
+        return PointInPolygonPx(x, y, scratch.polygon.data(), part.count) != 0;
+    }
+    return false;
+}
+
+bool TRayCaster::HitObject(const TObjectPart& o, const TVec3& D, Real k, Real& t, Real& value) const {
+    switch (o.kind) {
+    case 0:
+    case 1: {
+        // The side strictly between base and top, as the sight test finds it.
+        const Real Dx = Dot(D, o.frame[0]), Dy = Dot(D, o.frame[1]), Dz = Dot(D, o.frame[2]);
+        const Real R2 = o.r * o.r;
+        Real a, b;
+        if (o.kind == 1) {
+            const Real hh = o.h0 * o.h0;
+            a = hh * (Dx * Dx + Dy * Dy) - Dz * Dz * R2;
+            b = (o.h0 - o.z0) * Dz * R2 + hh * (o.y0 * Dy + o.x0 * Dx);
+        } else {
+            a = Dx * Dx + Dy * Dy;
+            b = o.y0 * Dy + o.x0 * Dx;
+        }
+        const Real delta = b * b - a * o.c;
+        if (!(delta >= Eps) || !(fabsl(a) + fabsl(b) >= Eps)) return false;
+        const Real root = sqrtl(delta);
+        Real roots[2];
+        if (fabsl(a) >= Eps) {
+            roots[0] = (-b - root) / a, roots[1] = (-b + root) / a;
+        } else {
+            roots[0] = roots[1] = -o.c / (2 * b);
+        }
+        bool hit = false;
+        for (Real r : roots) {
+            const Real z = o.z0 + Dz * r;
+            if (!(r > 0 && z > 0 && z < o.H) || (hit && !(r < t))) continue;
+            hit = true;
+            t = r;
+            // The unit normal at the hit: from the point of the axis where the
+            // meridian's perpendicular through the hit meets it.
+            const Real foot = o.kind == 0 ? z : z - R2 / (o.h0 * o.h0) * (o.h0 - z);
+            TVec3 n = (observer_ + r * D) - (o.centre + foot * o.frame[2]);
+            value = Vec3Normalize(n) ? fabsl(Dot(n, D)) * k : 0;
+        }
+        return hit;
+    }
+    case 3: {
+        const Real DD = Dot(D, D);
+        const Real tF = Dot(o.toCentre, D) / DD;
+        const TVec3 F = observer_ + tF * D;
+        const TVec3 off = o.centre - F;
+        const Real rho = sqrtl(Dot(off, off));
+        if (!(o.r >= rho + Eps)) return false;
+        const Real h = sqrtl((o.r - rho) * (o.r + rho) / DD);
+        if (o.whole) {
+            t = tF - h;
+        } else {
+            const Real dAxis = Dot(D, o.axis);
+            if (o.eyeHeight + (tF - h) * dAxis > o.capLimit)
+                t = tF - h;
+            else if (o.eyeHeight + (tF + h) * dAxis > o.capLimit)
+                t = tF + h; // through the open side onto the inside of the cap
+            else
+                return false;
+        }
+        const TVec3 H = observer_ + t * D - o.centre;
+        value = fabsl(Dot(H, D)) * k / o.r;
+        return true;
+    }
+    case 6: {
+        const Real nd = Dot(o.frame[2], D);
+        if (!(fabsl(nd) >= Eps)) return false;
+        t = o.planeValue / nd;
+        const TVec3 X = observer_ + t * D - o.centre;
+        if (!(Dot(X, X) <= o.r * o.r)) return false;
+        value = fabsl(nd) * k / o.normalLength;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+TRayHit TRayCaster::CastRay(int32_t x, int32_t y, TRayScratch& scratch) const {
+    TRayHit result{background_, 100};
+    const int tile = TileOf(x, y);
+    if (tile < 0) return result;
+    const TVec3 D = Direction(x - left_, y - top_);
+    const Real length = sqrtl(Dot(D, D));
+    if (!(length > 0)) return result;
+    const Real k = gain_ / length;
+    Real best = FarT;
+    Real value = 0;
+    for (int32_t j = faceStart_[static_cast<size_t>(tile)]; j < faceStart_[static_cast<size_t>(tile) + 1];
+         ++j) {
+        const TFacePart& f = faces_[static_cast<size_t>(faceItems_[static_cast<size_t>(j)])];
+        if (!(f.xmin <= x && x < f.xmax && f.ymin <= y && y < f.ymax)) continue;
+        const Real nd = Dot(f.normal, D);
+        if (!(fabsl(nd) >= Eps)) continue;
+        const Real t = -(Dot(f.normal, observer_) - f.d) / nd;
+        if (!(t > Eps && t < best)) continue;
+        std::copy_n(polygons_.begin() + f.first, f.count, scratch.polygon.begin());
+        if (!PointInPolygonPx(x, y, scratch.polygon.data(), f.count)) continue;
+        best = t;
+        result.colour = f.colour;
+        value = fabsl(nd) * k;
+    }
+    for (int32_t j = objectStart_[static_cast<size_t>(tile)]; j < objectStart_[static_cast<size_t>(tile) + 1];
+         ++j) {
+        const TObjectPart& o = objects_[static_cast<size_t>(objectItems_[static_cast<size_t>(j)])];
+        Real t = 0, v = 0;
+        if (!HitObject(o, D, k, t, v) || !(t > Eps && t < best)) continue;
+        best = t;
+        result.colour = o.colour;
+        value = v;
+    }
+    if (best < FarT) {
+        // Never past full brightness, whatever the rounding of the angle.
+        const Real b = std::clamp<Real>(value + base_, 0, 100);
+        result.brightness = static_cast<int16_t>(b);
+    }
+    return result;
+}
+
+TColorRef TRayCaster::PixelColour(TRayHit hit, int column, int row) const {
+    const int c = std::clamp<int>(hit.colour, 0, PaletteColorCount - 1);
+    const int b = std::clamp<int>(hit.brightness, 0, 100);
+    // trunc((1 - b / 100) 10 + Dark) and trunc(channel b / 100) in integers: a factor
+    // b x 0.01 in floating point falls just short of the step (100 x 0.01 < 1), and
+    // black would then let light through.
+    if (monochrome_) return OrderedDither((100 - b) / 10 + RayDarkness[static_cast<size_t>(c)], column, row);
+    const TColorRef p = palette_[static_cast<size_t>(c)];
+    return Rgb(RgbRed(p) * b / 100, RgbGreen(p) * b / 100, RgbBlue(p) * b / 100);
+}
+
+TColorRef TRayCaster::BackgroundColour() const {
+    return PixelColour(TRayHit{background_, 100}, 0, 0);
+}
+
+void TRayCaster::RenderRow(int row, TColorRef* out, TRayScratch& scratch) const {
+    const int32_t y = top_ + row;
+    for (int column = 0; column < width_; ++column)
+        out[column] = PixelColour(CastRay(left_ + column, y, scratch), column, row);
+}
+
+// --- the pool -------------------------------------------------------------------------------------
+
+TRayTracePool::TRayTracePool(int threads) {
+    Start(threads);
+}
+
+TRayTracePool::~TRayTracePool() {
+    Stop();
+}
+
+void TRayTracePool::SetThreadCount(int threads) {
+    Stop();
+    Start(threads);
+}
+
+void TRayTracePool::Start(int threads) {
+    if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    quit_ = false;
+    scratch_.assign(static_cast<size_t>(threads), TRayScratch{});
+    workers_.reserve(static_cast<size_t>(threads));
+    for (int w = 0; w < threads; ++w)
+        workers_.emplace_back([this, w] { Work(w); });
+}
+
+void TRayTracePool::Stop() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        quit_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : workers_)
+        t.join();
+    workers_.clear();
+}
+
+void TRayTracePool::Work(int worker) {
+    uint64_t seen = 0;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
+            if (quit_) return;
+            seen = generation_;
+        }
+        const TRayCaster& caster = *caster_;
+        const int rows = caster.Height(), width = caster.Width();
+        TRayScratch& scratch = scratch_[static_cast<size_t>(worker)];
+        for (;;) {
+            if (stop_.load(std::memory_order_relaxed)) break;
+            const int row = nextRow_.fetch_add(1, std::memory_order_relaxed);
+            if (row >= rows) break;
+            caster.RenderRow(row, pixels_ + static_cast<size_t>(row) * width, scratch);
+            rowDone_[static_cast<size_t>(row)] = 1;
+            rowsDone_.fetch_add(1, std::memory_order_release);
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            --busy_;
+        }
+        finished_.notify_all();
+    }
+}
+
+bool TRayTracePool::Render(const TRayCaster& caster, std::vector<TColorRef>& pixels, TRayProgress* progress) {
+    const int rows = caster.Height(), width = caster.Width();
+    pixels.resize(static_cast<size_t>(rows) * width);
+    if (rows == 0 || width == 0) return true;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        caster_ = &caster;
+        pixels_ = pixels.data();
+        rowDone_.assign(static_cast<size_t>(rows), 0);
+        nextRow_ = 0;
+        rowsDone_ = 0;
+        stop_ = false;
+        busy_ = static_cast<int>(workers_.size());
+        ++generation_;
+    }
+    wake_.notify_all();
+    bool stopped = false;
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (busy_ > 0) {
+            if (finished_.wait_for(lock, ProgressInterval, [this] { return busy_ == 0; })) break;
+            if (!progress || stopped) continue;
+            lock.unlock();
+            if (progress->Progress(rowsDone_.load(std::memory_order_acquire), rows)) {
+                stop_ = true;
+                stopped = true;
+            }
+            lock.lock();
+        }
+    }
+    if (!stopped) return true;
+    // Rows never started (or cut short by the stop) take the background.
+    const TColorRef background = caster.BackgroundColour();
+    for (int row = 0; row < rows; ++row)
+        if (!rowDone_[static_cast<size_t>(row)])
+            std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>(row) * width, width, background);
+    return false;
+}
+
+} // namespace kv

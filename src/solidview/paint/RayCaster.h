@@ -1,0 +1,167 @@
+#pragma once
+// The ray-traced picture of a 3-D window: one ray from the observer through each
+// pixel of the drawing area finds the nearest opaque face or solid curved object and
+// takes its palette colour at a brightness that follows the angle between ray and
+// surface (the light sits at the eye). Nothing else is modelled.
+//
+// Prepare() does per frame what every ray shares: the faces' planes and pixel
+// polygons, the curved objects' frames and squared radii, the ray direction as an
+// affine function of the pixel, and 16 x 16 pixel tiles that list the faces and
+// objects whose screen boxes reach them. CastRay() is const and thread-safe given a
+// scratch of its own, so rows can be shared among threads: every pixel depends on its
+// own ray alone, and the picture is the same whatever the number of threads.
+// Buffers keep their capacity: after the first frame of a scene nothing allocates.
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "kernel/PlaneConstruct.h"
+#include "solidview/paint/ViewContext.h"
+
+namespace kv {
+
+// A pixel's answer: palette colour 0..24 and brightness (100 for the background).
+struct TRayHit {
+    int16_t colour = 0;
+    int16_t brightness = 100;
+    friend bool operator==(const TRayHit&, const TRayHit&) = default;
+};
+
+// What one thread needs while it casts: the polygon test's copy of a face.
+struct TRayScratch {
+    std::array<TPointPx, MaxFaceVertices * 2 + 1> polygon{};
+};
+
+// How dark each palette colour prints on a monochrome printer (black never lit, white 0).
+extern const std::array<int16_t, PaletteColorCount> RayDarkness;
+
+inline constexpr int RayTileSize = 16;
+
+class TRayCaster {
+public:
+    // Everything the rays of this frame share; the context's models must stay as they
+    // are until the frame is done.
+    void Prepare(const TSolidViewContext& ctx);
+
+    // The nearest hit of the ray through pixel (x, y) of the device.
+    TRayHit CastRay(int32_t x, int32_t y, TRayScratch& scratch) const;
+    // Whether pixel (x, y) lies in face f's pixel polygon (even-odd; false for a face
+    // that takes no part).
+    bool PixelInFace(int32_t x, int32_t y, int f, TRayScratch& scratch) const;
+    // The device colour of a hit at the pixel `column`, `row` counted from the drawing
+    // area's corner: the palette colour scaled by the brightness, or on a monochrome
+    // printer its ordered dither.
+    TColorRef PixelColour(TRayHit hit, int column, int row) const;
+    // Row `row` of the drawing area (0 at its top), `Width()` pixels.
+    void RenderRow(int row, TColorRef* out, TRayScratch& scratch) const;
+    TColorRef BackgroundColour() const;
+
+    int32_t Left() const { return left_; }
+    int32_t Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+private:
+    struct TFacePart {
+        int16_t face;
+        int16_t colour;
+        TVec3 normal;
+        Real d;
+        int32_t xmin, ymin, xmax, ymax;
+        int32_t first, count; // pixel polygon in polygons_
+    };
+    struct TObjectPart {
+        int16_t index;
+        int16_t kind; // 0 cylinder, 1 cone or frustum, 3 sphere part, 6 disc
+        int16_t colour;
+        TVec3 centre;
+        TVec3 frame[3];
+        Real r = 0, r2 = 0, H = 0, h0 = 0;
+        // Constant along every ray of the frame (the rays start at the eye).
+        Real x0 = 0, y0 = 0, z0 = 0, c = 0;
+        bool whole = true;                     // a sphere without a cut
+        TVec3 axis;                            // sphere: pole - centre
+        Real capLimit = 0;                     // sphere: r2 |axis|^2
+        Real eyeHeight = 0;                    // sphere: (O - centre) . axis
+        TVec3 toCentre;                        // sphere and disc: centre - O
+        Real normalLength = 0, planeValue = 0; // disc: |N|, N . (centre - O)
+    };
+
+    TVec3 Direction(int32_t x, int32_t y) const {
+        return rayOrigin_ + static_cast<Real>(x) * rayStepX_ + static_cast<Real>(y) * rayStepY_;
+    }
+    // The ray parameter and brightness value of object o, false when it is not hit.
+    bool HitObject(const TObjectPart& o, const TVec3& D, Real k, Real& t, Real& value) const;
+    int TileOf(int32_t x, int32_t y) const;
+
+    TVec3 observer_;
+    TVec3 rayOrigin_, rayStepX_, rayStepY_;
+    Real base_ = 50, gain_ = 50;
+    int16_t background_ = 0;
+    bool monochrome_ = false;
+    std::array<TColorRef, PaletteColorCount> palette_{};
+    int32_t left_ = 0, top_ = 0;
+    int width_ = 0, height_ = 0;
+    std::vector<TFacePart> faces_;
+    std::vector<TPointPx> polygons_;
+    std::vector<TObjectPart> objects_;
+    // Tiles: the candidates of tile t are faceItems_[faceStart_[t] .. faceStart_[t + 1])
+    // (positions in faces_), objects alike.
+    int tilesX_ = 0, tilesY_ = 0;
+    std::vector<int32_t> faceStart_, objectStart_;
+    std::vector<int32_t> faceItems_, objectItems_;
+    std::vector<int32_t> fill_;
+};
+
+// Told on the calling thread while a picture is rendered, at most ten times a second:
+// the rows done so far; true stops the rendering.
+class TRayProgress {
+public:
+    virtual ~TRayProgress() = default;
+    virtual bool Progress(int rowsDone, int rows) = 0;
+};
+
+// The worker threads a window keeps for ray tracing. Rows are handed out in order to
+// whichever worker is free; each worker has its own scratch.
+class TRayTracePool {
+public:
+    // 0: as many threads as the machine has.
+    explicit TRayTracePool(int threads = 0);
+    ~TRayTracePool();
+    TRayTracePool(const TRayTracePool&) = delete;
+    TRayTracePool& operator=(const TRayTracePool&) = delete;
+
+    void SetThreadCount(int threads);
+    int ThreadCount() const { return static_cast<int>(workers_.size()); }
+
+    // The caster's picture into `pixels` (Width() x Height(), row by row). True when
+    // every row was done; when stopped, finished rows stay and the rest is background.
+    bool Render(const TRayCaster& caster, std::vector<TColorRef>& pixels, TRayProgress* progress);
+
+private:
+    void Start(int threads);
+    void Stop();
+    void Work(int worker);
+
+    std::vector<std::thread> workers_;
+    std::vector<TRayScratch> scratch_;
+    std::mutex mutex_;
+    std::condition_variable wake_, finished_;
+    // The job: changed only under the mutex while no worker runs it.
+    const TRayCaster* caster_ = nullptr;
+    TColorRef* pixels_ = nullptr;
+    std::vector<uint8_t> rowDone_;
+    uint64_t generation_ = 0;
+    int busy_ = 0;
+    bool quit_ = false;
+    std::atomic<int> nextRow_{0};
+    std::atomic<int> rowsDone_{0};
+    std::atomic<bool> stop_{false};
+};
+
+} // namespace kv

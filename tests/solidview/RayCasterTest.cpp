@@ -1,0 +1,393 @@
+// The ray caster against the closed-form picture of tools/ref_renderers.py (a sphere
+// in front of a square face, every pixel away from the outlines), and its rules: the
+// background, transparent objects, equal depths, the inside of a cap seen through its
+// open side, a cap of radius other than 1, brightness never past 100, the dithered
+// monochrome print; the thread pool gives the same picture on any number of threads
+// and leaves finished rows and background behind when stopped.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "framework/Palette.h"
+#include "kernel/RefTable.h"
+#include "platform/DcRecording.h"
+#include "platform/KeyPoll.h"
+#include "solid/model/Camera.h"
+#include "solidview/paint/RayCaster.h"
+#include "solidview/paint/Visibility.h"
+#include "support/SolidViewTestWin.h"
+
+using namespace kv;
+using kvtest::LoadRefTable;
+
+namespace {
+
+// The reference scene: the square x = -1, |y|, |z| <= 2 in colour 5 and the sphere of
+// radius 0.8 about (1, 0.3, 0.2) in colour 9, seen from (8, 1, 2) towards the origin
+// through a 60 x 60 area showing [-2, 2] x [-2, 2] of the picture plane.
+struct TRayScene {
+    kvtest::TSolidViewTestWin w;
+    TWorldView view;
+    int16_t face = -1, sphere = -1;
+
+    explicit TRayScene(int pixels = 60) {
+        const int16_t a = w.Point(-1, -2, -2), b = w.Point(-1, 2, -2), c = w.Point(-1, 2, 2),
+                      d = w.Point(-1, -2, 2);
+        face = w.Face({a, b, c, d});
+        w.Figure().faces[face].colour = 5;
+        const int16_t o = w.Point(1, 0.3L, 0.2L), p = w.Point(1, 0.3L, 1);
+        sphere = w.Figure().AddSurface(TSurfaceRec(3, o, p, -1, -1, 0.8L, -1, 0, 0));
+        w.Figure().surfaces[sphere].fillColour = 9;
+        w.Look({8, 1, 2}, {0, 0, 0});
+        view.SetArea(TViewArea{0, 0, pixels, pixels, false});
+        view.SetViewCentreHalf(0, 0, 2, 2, false);
+    }
+    TSolidViewContext Context() {
+        TSolidViewContext ctx = w.ViewContext();
+        ctx.view = &view;
+        return ctx;
+    }
+    TRayHit Cast(int32_t x, int32_t y) {
+        TRayCaster caster;
+        caster.Prepare(Context());
+        TRayScratch scratch;
+        return caster.CastRay(x, y, scratch);
+    }
+};
+
+TEST(SolidRayCaster, EveryPixelAwayFromOutlinesMatchesTheClosedForm) {
+    TRayScene scene;
+    // The table assumes exactly this view.
+    ASSERT_EQ(scene.view.State().xmin, -2);
+    ASSERT_EQ(scene.view.State().ymax, 2);
+    ASSERT_EQ(scene.view.State().unitsPerPixelX, 4.0L / 60);
+    ASSERT_EQ(scene.view.State().unitsPerPixelY, 4.0L / 60);
+    TRayCaster caster;
+    caster.Prepare(scene.Context());
+    TRayScratch scratch;
+    const int16_t background = scene.w.Colors().indices[0];
+    int compared = 0, face = 0, sphere = 0, empty = 0;
+    for (const auto& r : LoadRefTable("renderers.tsv", "ray", "solidview")) {
+        const int y = static_cast<int>(r.in.at(0));
+        ASSERT_EQ(r.out.size(), 60u);
+        for (int x = 0; x < 60; ++x) {
+            const int code = static_cast<int>(r.out[static_cast<size_t>(x)]);
+            if (code == -1) continue; // within a pixel of an outline
+            const TRayHit hit = caster.CastRay(x, y, scratch);
+            const TRayHit want =
+                code == -2 ? TRayHit{background, 100}
+                           : TRayHit{static_cast<int16_t>(code / 1000), static_cast<int16_t>(code % 1000)};
+            EXPECT_EQ(hit, want) << "pixel " << x << ", " << y;
+            ++compared;
+            face += want.colour == 5;
+            sphere += want.colour == 9;
+            empty += code == -2;
+        }
+    }
+    EXPECT_GT(compared, 3000);
+    EXPECT_GT(face, 500);
+    EXPECT_GT(sphere, 300);
+    EXPECT_GT(empty, 100);
+}
+
+TEST(SolidRayCaster, TransparentObjectsAreNeverSeen) {
+    TRayScene scene;
+    scene.w.Figure().faces[scene.face].transparent = 1;
+    scene.w.Figure().surfaces[scene.sphere].transparent = 1;
+    TRayCaster caster;
+    caster.Prepare(scene.Context());
+    TRayScratch scratch;
+    const TRayHit background{scene.w.Colors().indices[0], 100};
+    for (int y = 0; y < 60; y += 3)
+        for (int x = 0; x < 60; x += 3)
+            ASSERT_EQ(caster.CastRay(x, y, scratch), background) << x << ", " << y;
+}
+
+TEST(SolidRayCaster, AtEqualDepthTheLowerIndexWins) {
+    for (int16_t first : {3, 7}) {
+        kvtest::TSolidViewTestWin w;
+        const int16_t a = w.Point(0, -1, -1), b = w.Point(0, 1, -1), c = w.Point(0, 1, 1),
+                      d = w.Point(0, -1, 1);
+        const int16_t f0 = w.Face({a, b, c, d}), f1 = w.Face({d, c, b, a});
+        w.Figure().faces[f0].colour = first;
+        w.Figure().faces[f1].colour = 12;
+        w.Look({6, 0.5L, 0.4L}, {0, 0, 0});
+        TRayCaster caster;
+        caster.Prepare(w.ViewContext());
+        TRayScratch scratch;
+        int32_t x = 0, y = 0;
+        ProjectToPixel(w.Camera(), w.View(), TVec3(0, 0.1L, 0.2L), x, y);
+        EXPECT_EQ(caster.CastRay(x, y, scratch).colour, first);
+    }
+}
+
+// The brightness a hit at X with unit normal n gets from the eye O.
+int16_t ClosedFormBrightness(TVec3 O, TVec3 X, TVec3 n) {
+    const TVec3 D = kvtest::Unit(X - O);
+    return static_cast<int16_t>(50 + 50 * fabsl(Vec3Dot(D, n)));
+}
+
+TEST(SolidRayCaster, ThroughTheOpenSideOfACapItsInsideShows) {
+    // A hemisphere of radius 2, pole up, seen from below: the ray passes the open
+    // side and meets the inside of the dome.
+    kvtest::TSolidViewTestWin w;
+    const int16_t k = w.Hemisphere({0, 0, 0}, 2);
+    w.Figure().surfaces[k].fillColour = 8;
+    const TVec3 eye(0.5L, 0.3L, -9);
+    w.Look(eye, {0, 0, 0});
+    TRayCaster caster;
+    caster.Prepare(w.ViewContext());
+    TRayScratch scratch;
+    const TVec3 inside(0.3L, -0.2L, sqrtl(4 - 0.09L - 0.04L));
+    int32_t x = 0, y = 0;
+    ProjectToPixel(w.Camera(), w.View(), inside, x, y);
+    const TRayHit hit = caster.CastRay(x, y, scratch);
+    EXPECT_EQ(hit.colour, 8);
+    EXPECT_NEAR(hit.brightness, ClosedFormBrightness(eye, inside, kvtest::Unit(inside)), 1);
+}
+
+TEST(SolidRayCaster, ACapOfRadiusTwoIsCutAtItsOwnHeight) {
+    // The segment of radius 2 above height k R = 1 (k = 0.5), seen level from the
+    // side: at height 0.6 the sphere is cut away (nothing but the background behind),
+    // at height 1.5 it is there. Comparing (H - p) . (q - p) with k alone cut it at 0.25.
+    kvtest::TSolidViewTestWin w;
+    const int16_t c = w.Point(0, 0, 0), p = w.Point(0, 0, 2);
+    const int16_t k = w.Figure().AddSurface(TSurfaceRec(3, c, p, -1, -1, 2, 0.5L, 0, 0));
+    w.Figure().surfaces[k].fillColour = 11;
+    w.Look({12, 0.01L, 1}, {0, 0, 1});
+    TRayCaster caster;
+    caster.Prepare(w.ViewContext());
+    TRayScratch scratch;
+    struct Case {
+        Real z;
+        int16_t colour;
+    };
+    for (const Case& at : {Case{0.6L, w.Colors().indices[0]}, Case{1.5L, 11}}) {
+        int32_t x = 0, y = 0;
+        ProjectToPixel(w.Camera(), w.View(), TVec3(0, 0, at.z), x, y);
+        EXPECT_EQ(caster.CastRay(x, y, scratch).colour, at.colour) << "height " << at.z;
+    }
+}
+
+TEST(SolidRayCaster, BrightnessNeverPassesOneHundred) {
+    // A thin cylinder (r1 < 1) and a sphere of radius 0.3 seen head-on: a value over
+    // the radius instead of the unit normal would pass 100.
+    kvtest::TSolidViewTestWin w;
+    w.Cylinder({0, 0, 0}, 0.25L, 2);
+    const int16_t o = w.Point(0, 1, 1), p = w.Point(0, 1, 1.3L);
+    w.Figure().AddSurface(TSurfaceRec(3, o, p, -1, -1, 0.3L, -1, 0, 0));
+    w.Look({10, 0.5L, 1}, {0, 0.5L, 1});
+    TRayCaster caster;
+    caster.Prepare(w.ViewContext());
+    TRayScratch scratch;
+    int lit = 0, brightest = 0;
+    for (int y = 0; y < 500; y += 2)
+        for (int x = 0; x < 500; x += 2) {
+            const TRayHit hit = caster.CastRay(x, y, scratch);
+            ASSERT_LE(hit.brightness, 100);
+            if (hit.colour != w.Colors().indices[0]) {
+                ++lit;
+                EXPECT_GE(hit.brightness, 50);
+                brightest = std::max<int>(brightest, hit.brightness);
+            }
+        }
+    EXPECT_GT(lit, 100);
+    EXPECT_GE(brightest, 99);
+}
+
+TEST(SolidRayCaster, AMonochromePrintDithersAndBlackStaysBlack) {
+    TRayScene scene;
+    TSolidViewContext ctx = scene.Context();
+    ctx.monochrome = true;
+    TRayCaster caster;
+    caster.Prepare(ctx);
+    struct Case {
+        TRayHit hit;
+        int black; // of the 64 pixels of one dither cell
+    };
+    // Darkness trunc((1 - b / 100) 10 + Dark[c]): black 64 at any brightness, white
+    // at 100 none, white at 50 five, colour 5 (Dark 10) at 80 twelve.
+    const Case cases[] = {{{0, 100}, 64}, {{0, 50}, 64}, {{1, 100}, 0}, {{1, 50}, 5}, {{5, 80}, 12}};
+    for (const Case& c : cases) {
+        int black = 0;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const TColorRef p = caster.PixelColour(c.hit, x, y);
+                ASSERT_TRUE(p == Rgb(0, 0, 0) || p == Rgb(255, 255, 255));
+                black += p == Rgb(0, 0, 0);
+            }
+        EXPECT_EQ(black, c.black) << c.hit.colour << " at " << c.hit.brightness;
+    }
+    // In colour the palette is scaled by the brightness.
+    ctx.monochrome = false;
+    caster.Prepare(ctx);
+    const TColorRef full = PaletteColor(5);
+    EXPECT_EQ(caster.PixelColour({5, 50}, 0, 0),
+              Rgb(RgbRed(full) / 2, RgbGreen(full) / 2, RgbBlue(full) / 2));
+}
+
+TEST(SolidRayCaster, AnyNumberOfThreadsGivesTheSamePicture) {
+    TRayScene scene(240);
+    TRayCaster caster;
+    caster.Prepare(scene.Context());
+    std::vector<std::vector<TColorRef>> pictures;
+    TRayTracePool pool(1);
+    for (int threads : {1, 2, 8}) {
+        pool.SetThreadCount(threads);
+        ASSERT_EQ(pool.ThreadCount(), threads);
+        std::vector<TColorRef> pixels;
+        EXPECT_TRUE(pool.Render(caster, pixels, nullptr));
+        pictures.push_back(pixels);
+    }
+    ASSERT_EQ(pictures[0].size(), 240u * 240u);
+    EXPECT_EQ(pictures[0], pictures[1]);
+    EXPECT_EQ(pictures[0], pictures[2]);
+    // And the same as casting the rays one by one.
+    TRayScratch scratch;
+    for (int y = 0; y < 240; y += 7)
+        for (int x = 0; x < 240; x += 5)
+            ASSERT_EQ(pictures[0][static_cast<size_t>(y) * 240 + x],
+                      caster.PixelColour(caster.CastRay(x, y, scratch), x, y));
+}
+
+// Stops at its first report, as an "S" pressed during the first tenth of a second.
+class TStopAtOnce : public TRayProgress {
+public:
+    int calls = 0;
+    bool Progress(int, int) override {
+        ++calls;
+        return true;
+    }
+};
+
+TEST(SolidRayCaster, AStopKeepsFinishedRowsAndLeavesTheRestBackground) {
+    TRayScene scene(1400);
+    TRayCaster caster;
+    caster.Prepare(scene.Context());
+    TRayTracePool pool(2);
+    std::vector<TColorRef> whole, stopped;
+    ASSERT_TRUE(pool.Render(caster, whole, nullptr));
+    TStopAtOnce stop;
+    const bool done = pool.Render(caster, stopped, &stop);
+    if (done) GTEST_SKIP() << "the picture was done before the first report";
+    EXPECT_EQ(stop.calls, 1);
+    ASSERT_EQ(stopped.size(), whole.size());
+    const TColorRef background = caster.BackgroundColour();
+    int finished = 0, left = 0;
+    for (int y = 0; y < 1400; ++y) {
+        const auto row = stopped.begin() + static_cast<std::ptrdiff_t>(y) * 1400;
+        const auto full = whole.begin() + static_cast<std::ptrdiff_t>(y) * 1400;
+        if (std::equal(row, row + 1400, full)) {
+            ++finished;
+        } else {
+            ++left;
+            EXPECT_TRUE(std::all_of(row, row + 1400, [&](TColorRef c) { return c == background; })) << y;
+        }
+    }
+    EXPECT_GT(left, 0);
+    EXPECT_EQ(finished + left, 1400);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SolidRayCaster, AnSPressedWhileTracingLeavesAUsableLayer) {
+    // The window's own drawing: "S" waits in the key queue, the first progress report
+    // (after a tenth of a second) finds it and stops; the caption comes back, the
+    // picture is blitted once, and the next drawing runs to its end.
+    kvtest::TSolidViewTestWin w;
+    w.MoveWindow({0, 0, 1600, 1600});
+    w.SyncView();
+    w.TwoBoxes();
+    w.Look({7, -5, 4}, {1, 0.5L, 0.5L});
+    w.ViewOptions().mode = SolidModeRayTraced;
+    w.SetRayTraceThreads(1);
+    const std::string caption = w.Caption();
+    ClearPolledKeys();
+    PushPolledKey({'S', 0});
+    TRecordingDc stopped;
+    const bool done = w.DrawRayTraced(stopped);
+    ClearPolledKeys();
+    if (done) GTEST_SKIP() << "the picture was done before the first report";
+    EXPECT_EQ(w.Caption(), caption);
+    size_t blits = 0;
+    for (const TDcRecord& r : stopped.Records())
+        blits += r.op == TDcOp::BitBlt;
+    EXPECT_EQ(blits, 1u);
+    TRecordingDc again;
+    EXPECT_TRUE(w.DrawRayTraced(again));
+    EXPECT_EQ(w.Caption(), caption);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SolidRayCaster, AFrameAfterTheFirstAllocatesNothing) {
+    TRayScene scene(120);
+    TRayCaster caster;
+    TRayTracePool pool(2);
+    std::vector<TColorRef> pixels;
+    const TSolidViewContext ctx = scene.Context();
+    caster.Prepare(ctx);
+    ASSERT_TRUE(pool.Render(caster, pixels, nullptr));
+    const std::vector<TColorRef> first = pixels;
+    kvtest::StartCountingAllocations();
+    caster.Prepare(ctx);
+    const bool done = pool.Render(caster, pixels, nullptr);
+    EXPECT_EQ(kvtest::StopCountingAllocations(), 0);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(pixels, first);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SolidRayCaster, ACylinderIsShadedByItsUnitNormal) {
+    // Radius 0.25, axis z, seen level from (10, 0, 1): the point of the side at 60
+    // degrees from the eye's direction gets 50 + 50 |cos| of the angle between the ray
+    // and the unit normal there, not a value over the radius.
+    kvtest::TSolidViewTestWin w;
+    const int16_t k = w.Cylinder({0, 0, 0}, 0.25L, 2);
+    w.Figure().surfaces[k].fillColour = 7;
+    const TVec3 eye(10, 0, 1);
+    w.Look(eye, {0, 0, 1});
+    w.MutableView().SetViewCentreHalf(0, 0, 0.5L, 0.5L, false);
+    w.ProjectPoints(-1);
+    TRayCaster caster;
+    caster.Prepare(w.ViewContext());
+    TRayScratch scratch;
+    const Real a = 60 * kvtest::ViewPi / 180;
+    const TVec3 n(cosl(a), sinl(a), 0), X = TVec3(0, 0, 1) + 0.25L * n;
+    int32_t x = 0, y = 0;
+    ProjectToPixel(w.Camera(), w.View(), X, x, y);
+    const TRayHit hit = caster.CastRay(x, y, scratch);
+    EXPECT_EQ(hit.colour, 7);
+    EXPECT_NEAR(hit.brightness, ClosedFormBrightness(eye, X, n), 1);
+    EXPECT_LT(hit.brightness, 90);
+}
+
+TEST(SolidRayCaster, AFaceReachingBehindTheEyeIsCutNotMirrored) {
+    // A 24-corner zigzag whose corners lie alternately in front of and behind the near
+    // plane: the cut keeps 12 corners and gains one on each of the 24 sides, 36 in all
+    // (more than a face's 24 plus two).
+    TCameraState c;
+    c.observer = TVec3(10, 0, 0);
+    c.viewCentre = TVec3(0, 0, 0);
+    SetupCamera(c);
+    TVec3 corners[MaxFaceVertices], cut[2 * MaxFaceVertices];
+    for (int k = 0; k < MaxFaceVertices; ++k) {
+        const Real angle = k * 2 * kvtest::ViewPi / MaxFaceVertices;
+        corners[k] = TVec3(k % 2 ? 12 : 5, 3 * cosl(angle), 3 * sinl(angle));
+    }
+    const int n = CutPolygonAtNearPlane(c, corners, MaxFaceVertices, cut);
+    EXPECT_EQ(n, 36);
+    for (int k = 0; k < n; ++k)
+        EXPECT_TRUE(InFrontOfEye(c, cut[k] + TVec3(-1e-9L, 0, 0))) << k;
+}
+
+} // namespace
