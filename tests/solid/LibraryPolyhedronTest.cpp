@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <utility>
@@ -357,6 +360,33 @@ TEST(LibraryPolyhedron, ConvexSolidsAreTheirHulls) {
     }
     // All but the four star solids and the stella octangula.
     EXPECT_EQ(convex, PolyhedronCount - 5);
+}
+
+// Every built solid as a Wavefront OBJ file in the build folder (library_obj/), for a
+// look in a 3-D viewer: the points as built and the faces in their order.
+TEST(LibraryPolyhedron, BuiltSolidsAreWrittenAsObjFiles) {
+    const std::filesystem::path folder = std::filesystem::current_path() / "library_obj";
+    std::filesystem::create_directories(folder);
+    for (const TLibrarySolid& s : kvtest::AllLibrarySolids()) {
+        kvtest::TSolidRig rig;
+        ASSERT_EQ(LibraryBuild(rig, LibraryStep(s.index, "1")), 0);
+        const TFigureModel& m = rig.Fig();
+        char name[16];
+        std::snprintf(name, sizeof name, "%03d.obj", s.index);
+        std::ofstream out(folder / name);
+        out << "# " << s.name << "\n";
+        out.precision(21);
+        for (int i = 0; i <= m.LastPoint(); ++i)
+            out << "v " << m.points3[i].x << ' ' << m.points3[i].y << ' ' << m.points3[i].z << "\n";
+        for (int f = 0; f <= m.LastFace(); ++f) {
+            out << 'f';
+            for (int j = 0; j < m.faces[f].count; ++j)
+                out << ' ' << m.faces[f].vertices[j] + 1;
+            out << "\n";
+        }
+        out.close();
+        EXPECT_TRUE(out.good()) << name;
+    }
 }
 
 } // namespace

@@ -96,6 +96,7 @@ TEST(SolidLibraryDialog, BuildsStepsWithTheirOptionsAndUndoesThem) {
     for (int i = 0; i <= 7; ++i)
         EXPECT_EQ(w.Figure().attrs[i].labelShown, 0) << i;
     EXPECT_FALSE(dlg.CanUndo());
+    EXPECT_FALSE(dlg.IsItemEnabled(PolyLibUndoId));
 
     // The snub cube, mirrored, every face in the dialog's colour (1 by default).
     dlg.UserClick(PolyLibFirstCategoryId + 1);
@@ -112,7 +113,7 @@ TEST(SolidLibraryDialog, BuildsStepsWithTheirOptionsAndUndoesThem) {
     EXPECT_EQ(w.History()[1].variant, 1);
     EXPECT_EQ(w.History()[1].reals[5], 2);
     EXPECT_EQ(w.Figure().LastPoint(), 7 + 24);
-    EXPECT_TRUE(dlg.CanUndo());
+    EXPECT_TRUE(dlg.IsItemEnabled(PolyLibUndoId));
 
     // The box checked, then a solid without a mirror image: no flag.
     dlg.UserSelect(PolyLibListId, 0);
@@ -127,6 +128,7 @@ TEST(SolidLibraryDialog, BuildsStepsWithTheirOptionsAndUndoesThem) {
     EXPECT_EQ(w.History().Count(), 2);
     dlg.UserClick(PolyLibUndoId);
     EXPECT_EQ(w.History().Count(), 1);
+    EXPECT_FALSE(dlg.IsItemEnabled(PolyLibUndoId)); // the cube, step 0, stays
 
     // An edge that fails makes no step and shows its code.
     dlg.UserTypeText(PolyLibEdgeId, "0");

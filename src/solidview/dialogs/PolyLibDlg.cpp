@@ -61,6 +61,7 @@ void TPolyLibDlg::SetupWindow() {
     SetCheck(PolyLibAllFacesId, false);
     FillList();
     UpdateReflectBox();
+    EnableItem(PolyLibUndoId, CanUndo());
 }
 
 void TPolyLibDlg::SetupCommands(TCommandTable& table) {
@@ -71,9 +72,6 @@ void TPolyLibDlg::SetupCommands(TCommandTable& table) {
     table.On(PolyLibColourId, &TPolyLibDlg::CmColour);
     table.On(PolyLibBuildId, &TPolyLibDlg::CmBuild);
     table.On(PolyLibUndoId, &TPolyLibDlg::CmUndo);
-    table.Enabler(PolyLibUndoId, [](TCommandTarget& target, TCommandEnabler& ce) {
-        ce.Enable(static_cast<TPolyLibDlg&>(target).CanUndo());
-    });
 }
 
 void TPolyLibDlg::CmOk() {
@@ -135,6 +133,7 @@ int16_t TPolyLibDlg::Build() {
     if (code != 0) return code;
     if (undo_.empty() && host_.HistoryCount() > 1) firstBuildUndoable_ = true;
     undo_.push_back(type);
+    EnableItem(PolyLibUndoId, CanUndo());
     return 0;
 }
 
@@ -146,6 +145,7 @@ void TPolyLibDlg::CmUndo() {
     if (undo_.empty()) return;
     host_.UndoStep(undo_.back());
     undo_.pop_back();
+    EnableItem(PolyLibUndoId, CanUndo());
 }
 
 } // namespace kv
