@@ -17,6 +17,15 @@ constexpr Real HalfTurn = 3.141592653589793238462643383279502884L;
 
 } // namespace
 
+int16_t TSolidViewCommands::RunPendingStep() {
+    TStepTransaction txn = host_.BeginSteps();
+    const int16_t code = txn.Run(true);
+    const bool committed = txn.Commit(TCommitPolicy::FitView);
+    if (!committed && code > 0) host_.ShowCode(code);
+    host_.UpdateMenu();
+    return committed ? int16_t{0} : code > 0 ? code : txn.Code();
+}
+
 int16_t TSolidViewCommands::NewRegularPolygon() {
     // The default: 5, 6 or 7 sides of length 1.
     std::string sides = std::to_string(host_.RandomValue() % 3 + 5), length = "1.0";
@@ -45,12 +54,7 @@ int16_t TSolidViewCommands::RegularPolygonFace(int sides, const std::string& len
     step.reals[0] = cosl(angle);
     step.reals[1] = sinl(angle);
     step.reals[2] = sinl(HalfTurn / sides);
-    TStepTransaction txn = host_.BeginSteps();
-    code = txn.Run(true);
-    const bool committed = txn.Commit(TCommitPolicy::FitView);
-    if (!committed && code > 0) host_.ShowCode(code);
-    host_.UpdateMenu();
-    return committed ? int16_t{0} : code > 0 ? code : txn.Code();
+    return RunPendingStep();
 }
 
 int16_t TSolidViewCommands::EditPointXYZ(int point) {
@@ -97,20 +101,13 @@ int16_t TSolidViewCommands::AddLibrarySolidStep(int16_t type, const std::string&
     step.SetTexts(edge.substr(0, StepTextFieldBytes - 1), "", "");
     TFigureModel& f = host_.Figure();
     const int first = f.LastPoint() + 1;
-    TStepTransaction txn = host_.BeginSteps();
-    const int16_t code = txn.Run(true);
-    if (!txn.Commit(TCommitPolicy::FitView)) {
-        const int16_t refused = code > 0 ? code : txn.Code();
-        if (refused > 0) host_.ShowCode(refused);
-        return refused;
-    }
+    if (const int16_t code = RunPendingStep()) return code;
     // Library solids show their vertices without labels.
     for (int i = first; i <= f.LastPoint(); ++i) {
         f.attrs[i].labelShown = 0;
         f.attrs[i].mark = PointMarkNone;
     }
     host_.RefreshLinearDialog();
-    host_.UpdateMenu();
     return 0;
 }
 
@@ -138,12 +135,7 @@ int16_t TSolidViewCommands::CubePyramid(const std::string& layers, const std::st
         StepTypePyramidOfCubes,
         {static_cast<int16_t>(d), static_cast<int16_t>(points), static_cast<int16_t>(faces)});
     step.SetTexts(edge.substr(0, StepTextFieldBytes - 1), "", "");
-    TStepTransaction txn = host_.BeginSteps();
-    code = txn.Run(true);
-    const bool committed = txn.Commit(TCommitPolicy::FitView);
-    if (!committed && code > 0) host_.ShowCode(code);
-    host_.UpdateMenu();
-    return committed ? int16_t{0} : code > 0 ? code : txn.Code();
+    return RunPendingStep();
 }
 
 void TSolidViewCommands::CmAltitude(int kind) {

@@ -114,6 +114,10 @@ public:
     void CmAltitude(int kind);
 
 private:
+    // Runs the pending step as a command with the view fitted: 0 when committed, else
+    // the code (an executor's code shown).
+    int16_t RunPendingStep();
+
     TSolidViewHost& host_;
 };
 
