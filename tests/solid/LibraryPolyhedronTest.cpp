@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "engine/exec/Dispatch.h"
 #include "engine/exec/Replay.h"
 #include "kernel/Capacities.h"
@@ -387,6 +388,26 @@ TEST(LibraryPolyhedron, BuiltSolidsAreWrittenAsObjFiles) {
         out.close();
         EXPECT_TRUE(out.good()) << name;
     }
+}
+
+// After a first replay, replays of library solids (mirrored and coloured ones too)
+// and of a pyramid of cubes allocate nothing.
+TEST(LibraryPolyhedron, ReplaysAllocateNothing) {
+    kvtest::TSolidRig rig;
+    for (const TStep& step : {LibraryStep(5, "1.5"), LibraryStep(13, "1", 1, 3), LibraryStep(19, "2"),
+                              LibraryStep(92, "1"), LibraryStep(114, "1")})
+        ASSERT_EQ(rig.Command(step), 0);
+    TStep pyramid(371, {4, 7 * 16 + 1, 5 * 16 + 1});
+    pyramid.SetTexts("1", "", "");
+    ASSERT_EQ(rig.Command(pyramid), 0);
+    kv::TReplayer replayer(rig.Fig(), rig.table, rig.env);
+    const int points = rig.Fig().LastPoint();
+    replayer.Replay(rig.history.Steps());
+    kvtest::StartCountingAllocations();
+    for (int pass = 0; pass < 5; ++pass)
+        replayer.Replay(rig.history.Steps());
+    EXPECT_EQ(kvtest::StopCountingAllocations(), 0);
+    EXPECT_EQ(rig.Fig().LastPoint(), points);
 }
 
 } // namespace
