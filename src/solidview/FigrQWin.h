@@ -152,6 +152,8 @@ private:
         TFigrQWin& w_;
     };
 
+    // The library dialog's list takes this font slot of the window.
+    static constexpr int PolyLibListFontSlot = 6;
     class TLibHost : public TPolyLibHost {
     public:
         explicit TLibHost(TFigrQWin& window) : w_(window) {}
@@ -162,6 +164,7 @@ private:
         void UndoStep(int16_t type) override { w_.UndoRedo(type); }
         void OpenColourPicker(int16_t* colour) override;
         void HideColourPicker() override { w_.HideColorWindow(); }
+        TLogFont ListFont() override { return w_.Fonts().logFonts[PolyLibListFontSlot]; }
 
     private:
         TFigrQWin& w_;

@@ -137,12 +137,19 @@ TEST(SolidLibraryDialog, BuildsStepsWithTheirOptionsAndUndoesThem) {
     EXPECT_EQ(CountMessages(17), 1);
     EXPECT_EQ(w.Figure().LastPoint(), 7);
 
+    // The list takes the window's font slot 6, again at a change of category.
+    w.Fonts().logFonts[6].height = 31;
+    dlg.UserClick(PolyLibFirstCategoryId + 3);
+    ASSERT_NE(dlg.ItemFont(PolyLibListId), nullptr);
+    EXPECT_EQ(dlg.ItemFont(PolyLibListId)->height, 31);
+
     // "fechar" hides it; the command shows the same dialog again.
     dlg.UserClick(IdCancel);
     EXPECT_TRUE(dlg.IsHidden());
     ASSERT_TRUE(w.Command(859));
     EXPECT_EQ(w.PolyLibDialog(), &dlg);
-    EXPECT_EQ(dlg.Category(), 1);
+    EXPECT_FALSE(dlg.IsHidden());
+    EXPECT_EQ(dlg.Category(), 3);
 }
 
 // The pyramid of cubes: its counts in the step; too many layers for the tables give 20,

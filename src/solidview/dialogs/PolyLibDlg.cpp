@@ -104,6 +104,8 @@ void TPolyLibDlg::CmColour() {
 }
 
 void TPolyLibDlg::FillList() {
+    // The list follows a change of the window's font between two categories.
+    SetItemFont(PolyLibListId, host_.ListFont());
     ClearList(PolyLibListId);
     for (int i = 0; i < PolyLibCategorySize(category_); ++i)
         AddString(PolyLibListId, PolyLibEntryText(category_, i));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/Dialogs.h"
+#include "kernel/LogFont.h"
 
 namespace kv {
 
@@ -52,6 +53,8 @@ public:
     // The colour picker bound to the face colour; hidden again when the dialog closes.
     virtual void OpenColourPicker(int16_t* colour) = 0;
     virtual void HideColourPicker() = 0;
+    // The font of the list: the window's font slot 6 as it stands.
+    virtual TLogFont ListFont() = 0;
 };
 
 class TPolyLibDlg : public TDlg {
