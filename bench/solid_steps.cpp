@@ -1,6 +1,7 @@
 // The replay of polyhedron and point steps, as every animation frame and drag runs
 // it: a figure of a box, prisms, a pyramid, an antiprism, a vertex-type solid, a
-// regular polygon face, a polar tiling of 12 by 20 and derived points.
+// regular polygon face, a polar tiling of 12 by 20 and derived points; and a figure of
+// library solids (the largest ones and a mirrored snub) with a pyramid of cubes.
 
 #include <benchmark/benchmark.h>
 
@@ -40,5 +41,23 @@ void BM_ReplaySolidSteps(benchmark::State& state) {
     state.counters["faces"] = s.model.figure->LastFace() + 1;
 }
 BENCHMARK(BM_ReplaySolidSteps);
+
+// Library solids 5, 13 (mirrored), 15, 19, 92, 114 and a pyramid of 6 layers of cubes.
+void BM_ReplayLibrarySolids(benchmark::State& state) {
+    kvbench::TSolidBenchScene s;
+    for (int16_t type : {321, 330, 332, 336, 571, 339}) {
+        TStep step(type);
+        step.variant = type == 330;
+        s.steps.push_back(BenchTexts(step, "1.5"));
+    }
+    s.steps.push_back(BenchTexts(TStep(371, {6, 7 * 36 + 1, 5 * 36 + 1}), "1"));
+    s.Build();
+    TReplayer replayer(*s.model.figure, s.table, s.env);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(replayer.Replay(s.steps));
+    state.counters["points"] = s.model.figure->LastPoint() + 1;
+    state.counters["faces"] = s.model.figure->LastFace() + 1;
+}
+BENCHMARK(BM_ReplayLibrarySolids);
 
 } // namespace

@@ -32,6 +32,9 @@ public:
     void DescribeSurface(int i, std::string& text, int limit) const;
 
     std::span<const TStepShape> KindStepShapes() const override;
+    // The feet of perpendiculars from the altitude dialogs: kind 1 on lines ("ALTI"),
+    // kind 2 on planes ("ALTIFACE"); each group of the label list one step.
+    int16_t DoAltitude3D(int kind, const std::string& labels, const std::string& point) override;
     // The library solids: this level builds them (BuildLibraryPolyhedron).
     int16_t BuildPolyhedronFromTables(TExecContext& ctx, const TPolyhedronCall& call,
                                       std::string* description) override;

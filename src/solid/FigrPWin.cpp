@@ -55,7 +55,9 @@ bool TFigrPWin::ObserverTooFar(TVec3 observer) const {
 
 void TFigrPWin::RedrawScene(bool) {}
 
-void TFigrPWin::AddLibrarySolidStep() {}
+int16_t TFigrPWin::AddLibrarySolidStep(int16_t, const std::string&, int, bool) {
+    return 0;
+}
 
 int TFigrPWin::BuildEdgeList() {
     return kv::BuildEdgeList(Figure(), SolidModel().edges);

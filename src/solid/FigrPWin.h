@@ -44,9 +44,11 @@ public:
     // Redraws the 3-D picture after the observer or the view changed (refitting the
     // view first when asked). Base: nothing; the 3-D view gives it its work.
     virtual void RedrawScene(bool refit);
-    // Builds and runs the step of a library polyhedron chosen in the library dialog.
-    // Base: nothing; the solid window makes the step.
-    virtual void AddLibrarySolidStep();
+    // Builds and runs the step of a library polyhedron chosen in the library dialog:
+    // the step type, the edge text, colour -1 (the solid's own colours) or a palette
+    // index for every face, the mirror flag; 0 or the code shown. Base: nothing, 0;
+    // the solid window makes the step.
+    virtual int16_t AddLibrarySolidStep(int16_t type, const std::string& edge, int colour, bool mirror);
 
     // --- edges, face planes, typed faces, frames ---
     int BuildEdgeList();

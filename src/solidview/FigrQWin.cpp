@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/dialogs/DoUndoDlg.h"
 #include "engine/model/History.h"
 #include "framework/DocHeader.h"
 #include "framework/Palette.h"
@@ -35,6 +36,14 @@ constexpr int DataCollectionColor = 4;
 constexpr int DocumentCodeCannotOpen = 11;
 // "&Unidades > P&olígono regular ...".
 constexpr int CmRegularPolygonFaceId = 707;
+// "&Unidades > &Poliedro > Pirâmi&de de cubos" and "&Clássicos ...".
+constexpr int CmCubePyramidId = 659;
+constexpr int CmPolyLibId = 859;
+// "&Linear > &Altitudes > às &Retas ..." and "aos &Planos ...".
+constexpr int CmAltitudeLinesId = 670;
+constexpr int CmAltitudePlanesId = 671;
+// "face", the title of the colour picker of the library dialog.
+constexpr int StringFaceWord = 242;
 // The axes take colour slot 3.
 constexpr int AxesColorSlot = 3;
 // A right click finds points within this many pixel widths.
@@ -474,6 +483,35 @@ void TFigrQWin::SetupCommands(TCommandTable& table) {
             static_cast<TFigrQWin&>(target).Executors().Find(StepTypeRegularPolygonFace);
         ce.Enable(row && row->suppliedBy != ExecLevelBase);
     });
+    table.On(CmPolyLibId, &TFigrQWin::CmPolyLib);
+    table.On(CmCubePyramidId, &TFigrQWin::CmCubePyramid);
+    table.On(CmAltitudeLinesId, &TFigrQWin::CmAltitudeLines);
+    table.On(CmAltitudePlanesId, &TFigrQWin::CmAltitudePlanes);
+    // A foot on a line needs three points, one on a plane four.
+    table.Enabler(CmAltitudeLinesId, [](TCommandTarget& target, TCommandEnabler& ce) {
+        ce.Enable(static_cast<TFigrQWin&>(target).Figure().LastPoint() >= 2);
+    });
+    table.Enabler(CmAltitudePlanesId, [](TCommandTarget& target, TCommandEnabler& ce) {
+        ce.Enable(static_cast<TFigrQWin&>(target).Figure().LastPoint() >= 3);
+    });
+}
+
+// --- the library dialog ------------------------------------------------------------------------
+
+TPolyLibDlg* TFigrQWin::PolyLibDialog() {
+    return Dialogs().Find<TPolyLibDlg>("POLYLIB");
+}
+
+void TFigrQWin::CmPolyLib() {
+    Dialogs().Open("POLYLIB", [this] { return std::make_unique<TPolyLibDlg>(this, libHost_); });
+}
+
+int TFigrQWin::TLibHost::HistoryCount() {
+    return w_.History().Count();
+}
+
+void TFigrQWin::TLibHost::OpenColourPicker(int16_t* colour) {
+    w_.OpenColorWindow(LoadString(StringFaceWord), colour, 0);
 }
 
 std::unique_ptr<TMouseTool> TFigrQWin::MakeKindTool(int16_t mode, bool& found) {
@@ -494,6 +532,19 @@ bool TFigrQWin::THost::AskRegularPolygon(std::string& sides, std::string& length
     TGenDlg dlg(&w_, "REGPOLY", CoordinateFieldSize, &sides, &length);
     dlg.AddNumberField(211, TNumberKind::Integer);
     return dlg.Execute() == IdOk;
+}
+
+bool TFigrQWin::THost::AskCubePyramid(std::string& layers, std::string& edge) {
+    TGenDlg dlg(&w_, "CUBEPYR", CoordinateFieldSize, &layers, &edge);
+    dlg.AddNumberField(211, TNumberKind::Integer);
+    return dlg.Execute() == IdOk;
+}
+
+void TFigrQWin::THost::ShowDoUndoDialog(const TDoUndoRequest& r) {
+    w_.Dialogs().Open(r.resource, [&] {
+        return std::make_unique<TDoUndoDlg>(&w_, w_.DoUndoHost(), r.resource, r.command, r.undoType,
+                                            r.texts[0], r.texts[1], r.texts[2], r.texts[3]);
+    });
 }
 
 bool TFigrQWin::THost::AskCoordinates(std::array<std::string, 3>& texts) {

@@ -15,6 +15,7 @@
 #include "platform/Bitmap.h"
 #include "solid/FigrPSWin.h"
 #include "solidview/commands/ViewCommands.h"
+#include "solidview/dialogs/PolyLibDlg.h"
 #include "solidview/model/SolidViewModel.h"
 #include "solidview/paint/Axes.h"
 #include "solidview/paint/RayCaster.h"
@@ -109,6 +110,15 @@ public:
     int16_t EditPointXYZ(int point) { return commands_.EditPointXYZ(point); }
     virtual void EditClickedPoint(TPoint pixel) { commands_.EditClickedPoint(pixel); }
     void NewRegularPolygon() override { commands_.NewRegularPolygon(); }
+    int16_t AddLibrarySolidStep(int16_t type, const std::string& edge, int colour, bool mirror) override {
+        return commands_.AddLibrarySolidStep(type, edge, colour, mirror);
+    }
+    // "&Unidades > &Poliedro > &Clássicos ...": the library dialog, made on first use.
+    void CmPolyLib();
+    TPolyLibDlg* PolyLibDialog();
+    void CmCubePyramid() { commands_.CmCubePyramid(); }
+    void CmAltitudeLines() { commands_.CmAltitude(1); }
+    void CmAltitudePlanes() { commands_.CmAltitude(2); }
 
     // --- overrides ---
     void UpdateMenu(int redraw) override;
@@ -157,6 +167,9 @@ private:
         int RandomValue() override;
         bool AskRegularPolygon(std::string& sides, std::string& length) override;
         bool AskCoordinates(std::array<std::string, 3>& texts) override;
+        bool AskCubePyramid(std::string& layers, std::string& edge) override;
+        void ShowDoUndoDialog(const TDoUndoRequest& request) override;
+        void RefreshLinearDialog() override { w_.RefreshLinearDialog(); }
         void ResetObjectTables() override { w_.ResetObjectTables(); }
         int16_t ReplayStep(TStep& step) override { return w_.ExecuteStepOf(step, nullptr); }
         void ReplayHistory() override { w_.ReplayHistory(nullptr, 1); }
@@ -164,6 +177,24 @@ private:
         void PointEdited(int point) override;
         void SetModified() override { w_.SetModified(true); }
         int16_t PointAtPixel(TPoint pixel) override;
+
+    private:
+        TFigrQWin& w_;
+    };
+
+    // The library dialog's list takes this font slot of the window.
+    static constexpr int PolyLibListFontSlot = 6;
+    class TLibHost : public TPolyLibHost {
+    public:
+        explicit TLibHost(TFigrQWin& window) : w_(window) {}
+        int16_t AddLibrarySolidStep(int16_t type, const std::string& edge, int colour, bool mirror) override {
+            return w_.AddLibrarySolidStep(type, edge, colour, mirror);
+        }
+        int HistoryCount() override;
+        void UndoStep(int16_t type) override { w_.UndoRedo(type); }
+        void OpenColourPicker(int16_t* colour) override;
+        void HideColourPicker() override { w_.HideColorWindow(); }
+        TLogFont ListFont() override { return w_.Fonts().logFonts[PolyLibListFontSlot]; }
 
     private:
         TFigrQWin& w_;
@@ -179,6 +210,7 @@ private:
     TBitmap rayPicture_;
     THost host_{*this};
     TSolidViewCommands commands_{host_};
+    TLibHost libHost_{*this};
 };
 
 } // namespace kv

@@ -7,11 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "engine/exec/Dispatch.h"
 #include "engine/exec/Replay.h"
 #include "kernel/Capacities.h"
@@ -357,6 +361,53 @@ TEST(LibraryPolyhedron, ConvexSolidsAreTheirHulls) {
     }
     // All but the four star solids and the stella octangula.
     EXPECT_EQ(convex, PolyhedronCount - 5);
+}
+
+// Every built solid as a Wavefront OBJ file in the build folder (library_obj/), for a
+// look in a 3-D viewer: the points as built and the faces in their order.
+TEST(LibraryPolyhedron, BuiltSolidsAreWrittenAsObjFiles) {
+    const std::filesystem::path folder = std::filesystem::current_path() / "library_obj";
+    std::filesystem::create_directories(folder);
+    for (const TLibrarySolid& s : kvtest::AllLibrarySolids()) {
+        kvtest::TSolidRig rig;
+        ASSERT_EQ(LibraryBuild(rig, LibraryStep(s.index, "1")), 0);
+        const TFigureModel& m = rig.Fig();
+        char name[16];
+        std::snprintf(name, sizeof name, "%03d.obj", s.index);
+        std::ofstream out(folder / name);
+        out << "# " << s.name << "\n";
+        out.precision(21);
+        for (int i = 0; i <= m.LastPoint(); ++i)
+            out << "v " << m.points3[i].x << ' ' << m.points3[i].y << ' ' << m.points3[i].z << "\n";
+        for (int f = 0; f <= m.LastFace(); ++f) {
+            out << 'f';
+            for (int j = 0; j < m.faces[f].count; ++j)
+                out << ' ' << m.faces[f].vertices[j] + 1;
+            out << "\n";
+        }
+        out.close();
+        EXPECT_TRUE(out.good()) << name;
+    }
+}
+
+// After a first replay, replays of library solids (mirrored and coloured ones too)
+// and of a pyramid of cubes allocate nothing.
+TEST(LibraryPolyhedron, ReplaysAllocateNothing) {
+    kvtest::TSolidRig rig;
+    for (const TStep& step : {LibraryStep(5, "1.5"), LibraryStep(13, "1", 1, 3), LibraryStep(19, "2"),
+                              LibraryStep(92, "1"), LibraryStep(114, "1")})
+        ASSERT_EQ(rig.Command(step), 0);
+    TStep pyramid(371, {4, 7 * 16 + 1, 5 * 16 + 1});
+    pyramid.SetTexts("1", "", "");
+    ASSERT_EQ(rig.Command(pyramid), 0);
+    kv::TReplayer replayer(rig.Fig(), rig.table, rig.env);
+    const int points = rig.Fig().LastPoint();
+    replayer.Replay(rig.history.Steps());
+    kvtest::StartCountingAllocations();
+    for (int pass = 0; pass < 5; ++pass)
+        replayer.Replay(rig.history.Steps());
+    EXPECT_EQ(kvtest::StopCountingAllocations(), 0);
+    EXPECT_EQ(rig.Fig().LastPoint(), points);
 }
 
 } // namespace

@@ -17,6 +17,15 @@ constexpr Real HalfTurn = 3.141592653589793238462643383279502884L;
 
 } // namespace
 
+int16_t TSolidViewCommands::RunPendingStep() {
+    TStepTransaction txn = host_.BeginSteps();
+    const int16_t code = txn.Run(true);
+    const bool committed = txn.Commit(TCommitPolicy::FitView);
+    if (!committed && code > 0) host_.ShowCode(code);
+    host_.UpdateMenu();
+    return committed ? int16_t{0} : code > 0 ? code : txn.Code();
+}
+
 int16_t TSolidViewCommands::NewRegularPolygon() {
     // The default: 5, 6 or 7 sides of length 1.
     std::string sides = std::to_string(host_.RandomValue() % 3 + 5), length = "1.0";
@@ -45,12 +54,7 @@ int16_t TSolidViewCommands::RegularPolygonFace(int sides, const std::string& len
     step.reals[0] = cosl(angle);
     step.reals[1] = sinl(angle);
     step.reals[2] = sinl(HalfTurn / sides);
-    TStepTransaction txn = host_.BeginSteps();
-    code = txn.Run(true);
-    const bool committed = txn.Commit(TCommitPolicy::FitView);
-    if (!committed && code > 0) host_.ShowCode(code);
-    host_.UpdateMenu();
-    return committed ? int16_t{0} : code > 0 ? code : txn.Code();
+    return RunPendingStep();
 }
 
 int16_t TSolidViewCommands::EditPointXYZ(int point) {
@@ -86,6 +90,69 @@ int16_t TSolidViewCommands::EditPointXYZ(int point) {
     if (stored) host_.PointEdited(point);
     if (code > 0) host_.ShowCode(code);
     return code;
+}
+
+int16_t TSolidViewCommands::AddLibrarySolidStep(int16_t type, const std::string& edge, int colour,
+                                                bool mirror) {
+    TStep& step = host_.History().BeginStep(type);
+    step.variant = mirror ? 1 : 0;
+    // The sixth real holds the colour + 1; 0 keeps the solid's own colours.
+    step.reals[5] = colour >= 0 ? colour + 1 : 0;
+    step.SetTexts(edge.substr(0, StepTextFieldBytes - 1), "", "");
+    TFigureModel& f = host_.Figure();
+    const int first = f.LastPoint() + 1;
+    if (const int16_t code = RunPendingStep()) return code;
+    // Library solids show their vertices without labels.
+    for (int i = first; i <= f.LastPoint(); ++i) {
+        f.attrs[i].labelShown = 0;
+        f.attrs[i].mark = PointMarkNone;
+    }
+    host_.RefreshLinearDialog();
+    return 0;
+}
+
+int16_t TSolidViewCommands::CmCubePyramid() {
+    std::string layers = "3", edge = "1.00";
+    if (!host_.AskCubePyramid(layers, edge)) return SolidViewCodeCancelled;
+    return CubePyramid(layers, edge);
+}
+
+int16_t TSolidViewCommands::CubePyramid(const std::string& layers, const std::string& edge) {
+    const std::optional<int32_t> typed = ParseIntegerField(layers);
+    const int64_t d = typed ? *typed : 0;
+    const int64_t points = 7 * d * d + 1, faces = 5 * d * d + 1;
+    const TFigureModel& f = host_.Figure();
+    int16_t code = 0;
+    if (!(f.LastPoint() + 1 + points < MaxPoints && f.LastFace() + faces <= f.FaceCap()))
+        code = SolidViewCodeTooBig;
+    else if (d < 1)
+        code = SolidViewCodeNothingToDo;
+    if (code) {
+        host_.ShowCode(code);
+        return code;
+    }
+    TStep& step = host_.History().BeginStep(
+        StepTypePyramidOfCubes,
+        {static_cast<int16_t>(d), static_cast<int16_t>(points), static_cast<int16_t>(faces)});
+    step.SetTexts(edge.substr(0, StepTextFieldBytes - 1), "", "");
+    return RunPendingStep();
+}
+
+void TSolidViewCommands::CmAltitude(int kind) {
+    const TFigureModel& f = host_.Figure();
+    const int planePoints = kind == 1 ? 2 : 3;
+    if (f.LastPoint() < planePoints) return;
+    std::string plane, point;
+    for (int i = 0; i < planePoints; ++i) {
+        std::string label;
+        f.LabelOf(i, label);
+        plane += label;
+    }
+    f.LabelOf(f.LastPoint(), point);
+    if (kind == 1)
+        host_.ShowDoUndoDialog({"ALTI", DialogAltitudeOnLine, StepTypeFootOnLine, {plane, point}});
+    else
+        host_.ShowDoUndoDialog({"ALTIFACE", DialogAltitudeOnPlane, StepTypeFootOnPlane, {plane, point}});
 }
 
 int16_t TSolidViewCommands::EditClickedPoint(TPoint pixel) {

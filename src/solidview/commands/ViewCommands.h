@@ -1,14 +1,16 @@
 #pragma once
 // The 3-D view level's commands on the figure: the regular-polygon face
-// ("&Unidades > P&olígono regular ...") and the coordinate editor of a point made by
-// typed coordinates (the right button on a point). The module reaches its window
-// through TSolidViewHost; every operation shows its own code through the host and
-// answers it (0 success).
+// ("&Unidades > P&olígono regular ..."), the library solids and the pyramid of cubes
+// ("&Unidades > &Poliedro"), the altitude dialogs ("&Linear > &Altitudes") and the
+// coordinate editor of a point made by typed coordinates (the right button on a point). The module reaches
+// its window through TSolidViewHost; every operation shows its own code through the host and answers it (0
+// success).
 
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "engine/commands/CommandHost.h"
 #include "platform/DcTypes.h"
 
 namespace kv {
@@ -23,10 +25,18 @@ inline constexpr int16_t SolidViewCodeNotFound = 2;     // "não posso encontrar
 inline constexpr int16_t SolidViewCodeOutOfRange = 17;  // "fora dos limites"
 inline constexpr int16_t SolidViewCodeNotEditable = 18; // "isto não pode ser editado"
 inline constexpr int16_t SolidViewCodeCancelled = 12;
+inline constexpr int16_t SolidViewCodeNothingToDo = 9; // "nada a fazer"
+inline constexpr int16_t SolidViewCodeTooBig = 20;     // "muito grande"
 
 // Step types of the commands.
 inline constexpr int16_t StepTypeRegularPolygonFace = 308;
 inline constexpr int16_t StepTypePointByCoordinates3D = 422;
+inline constexpr int16_t StepTypePyramidOfCubes = 371;
+inline constexpr int16_t StepTypeFootOnLine = 402;
+inline constexpr int16_t StepTypeFootOnPlane = 403;
+// The dialog commands of the altitude dialogs (TFigrWin::ExecDialogCommand).
+inline constexpr int16_t DialogAltitudeOnLine = 32;
+inline constexpr int16_t DialogAltitudeOnPlane = 33;
 // A face holds at most this many vertices.
 inline constexpr int RegularFaceMaxSides = 24;
 
@@ -48,6 +58,12 @@ public:
     virtual bool AskRegularPolygon(std::string& sides, std::string& length) = 0;
     // XYZEDIT: the three coordinate texts.
     virtual bool AskCoordinates(std::array<std::string, 3>& texts) = 0;
+    // CUBEPYR: the number of layers and the cube edge.
+    virtual bool AskCubePyramid(std::string& layers, std::string& edge) = 0;
+    // A shared construction dialog (ALTI, ALTIFACE).
+    virtual void ShowDoUndoDialog(const TDoUndoRequest& request) = 0;
+    // The open faces dialog shows the new faces.
+    virtual void RefreshLinearDialog() = 0;
 
     // --- replay ---
     // The tables cleared before a replay (stored 3-D positions kept).
@@ -81,7 +97,27 @@ public:
     // The right button: edits the point under the pixel when its group is negative.
     int16_t EditClickedPoint(TPoint pixel);
 
+    // A library solid as the library dialog asks for it: step `type` with the edge
+    // text (cut to the step's field), colour -1 for the solid's own face colours or a
+    // palette index for every face, and the mirror flag. Run as a command with the
+    // view fitted; the new points' labels are hidden. A refused step is given back
+    // and its code shown and answered.
+    int16_t AddLibrarySolidStep(int16_t type, const std::string& edge, int colour, bool mirror);
+    // "Pirâmi&de de cubos": asks CUBEPYR ("3", "1.00"), then CubePyramid.
+    int16_t CmCubePyramid();
+    // The pyramid of d layers (the integer value of the text): 20 when its 7d² + 1
+    // points or 5d² + 1 faces do not fit, else 9 for d below 1; step 371 with
+    // references (d, points, faces) and the edge text, committed with the view fitted.
+    int16_t CubePyramid(const std::string& layers, const std::string& edge);
+    // "às &Retas ..." (kind 1) and "aos &Planos ..." (kind 2): the altitude dialog with
+    // the labels of the first two (three) points and of the last point.
+    void CmAltitude(int kind);
+
 private:
+    // Runs the pending step as a command with the view fitted: 0 when committed, else
+    // the code (an executor's code shown).
+    int16_t RunPendingStep();
+
     TSolidViewHost& host_;
 };
 

@@ -88,31 +88,6 @@ inline bool QConvexAvailable() {
     return std::system("command -v qconvex >/dev/null 2>&1") == 0;
 }
 
-// qconvex FS on the points: the hull's area and volume; false when it did not run.
-inline bool QConvexAreaVolume(const std::vector<kv::TVec3>& p, long double& area, long double& volume) {
-    char name[] = "/tmp/korvane_solidXXXXXX";
-    const int fd = mkstemp(name);
-    if (fd < 0) return false;
-    FILE* out = fdopen(fd, "w");
-    std::fprintf(out, "3\n%zu\n", p.size());
-    for (const auto& q : p)
-        std::fprintf(out, "%.21Lg %.21Lg %.21Lg\n", q.x, q.y, q.z);
-    std::fclose(out);
-    const std::string cmd = std::string("qconvex FS < ") + name;
-    FILE* in = popen(cmd.c_str(), "r");
-    bool ok = false;
-    if (in) {
-        int zero = 0, two = 0;
-        double a = 0, v = 0;
-        ok = std::fscanf(in, "%d %d %lf %lf", &zero, &two, &a, &v) == 4;
-        area = a;
-        volume = v;
-        ok = pclose(in) == 0 && ok;
-    }
-    std::remove(name);
-    return ok;
-}
-
 // qconvex Fv FS on the points: the number of facets after qhull's merging of coplanar
 // facets, the hull's area and volume; false when it did not run.
 inline bool QConvexFacetsAreaVolume(const std::vector<kv::TVec3>& p, int& facets, long double& area,
@@ -146,6 +121,12 @@ inline bool QConvexFacetsAreaVolume(const std::vector<kv::TVec3>& p, int& facets
     }
     std::remove(name);
     return ok;
+}
+
+// qconvex FS on the points: the hull's area and volume; false when it did not run.
+inline bool QConvexAreaVolume(const std::vector<kv::TVec3>& p, long double& area, long double& volume) {
+    int facets = 0;
+    return QConvexFacetsAreaVolume(p, facets, area, volume);
 }
 
 // Points first..last as positions.
