@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "solid/exec/PlaneCut.h"
 #include "solid/model/Camera.h"
 #include "solid/model/Edges.h"
 #include "solid/model/Faces.h"
@@ -83,6 +84,10 @@ void TFigrPWin::UpdateSurfaceFrames() {
 
 int16_t TFigrPWin::PointNeeded(int point) {
     return SolidPointNeeded(Figure(), point);
+}
+
+int16_t TFigrPWin::EvalSectionTokens(TExprEngine& engine) {
+    return EvalSolidSectionTokens(engine, Figure(), sectionWork_, SolidModel().planeTolerance);
 }
 
 void TFigrPWin::ModelReplaced() {

@@ -62,6 +62,9 @@ public:
     TPlacementHooks& PlacementHooks() override { return hooks_; }
     // The hooks follow a document model that replaced the window's.
     void ModelReplaced() override;
+    // SLICE: the section areas, on scratch of the window's own (the selection, side
+    // marks and planes of a running step stay as they are).
+    int16_t EvalSectionTokens(TExprEngine& engine) override;
 
 private:
     TFigrPWin(TWindow* owner, std::string title, const TFigureCapacities& capacities,
@@ -81,6 +84,9 @@ protected:
         TFigrPWin& window_;
     };
     THooks hooks_;
+
+private:
+    TCutWork sectionWork_;
 };
 
 } // namespace kv

@@ -204,6 +204,11 @@ constexpr TCountRow Rows[] = {
     {403, Fixed<1, 1>},
     {422, Fixed<1, 0>},
     {442, Fixed<1, 1>},
+
+    // Plane cuts: the discarding steps make nothing; a cut's points follow the listed
+    // solids' edges and curved objects (CutRoomCount), which the figure holds.
+    {449, Makes<0, 0, 0>},
+    {451, Makes<0, 0, 0>},
 };
 
 } // namespace
