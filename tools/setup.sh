@@ -20,7 +20,7 @@ packages=(
     qt6-base-dev qt6-svg-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation2 fonts-urw-base35 fonts-dejavu-core
-    libemf2svg-dev python3 python3-mpmath python3-sympy qhull-bin libqhull-dev poppler-utils
+    libemf2svg-dev python3 python3-mpmath python3-sympy python3-numpy qhull-bin libqhull-dev poppler-utils
     clang libclang-rt-14-dev
     xvfb xauth locales qt6-translations-l10n
     desktop-file-utils libxml2-utils xdg-utils shared-mime-info libglib2.0-bin librsvg2-bin

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -60,10 +61,35 @@ TEST(CoordValueTable, LargestEntryAndNonNegative) {
     EXPECT_EQ(largest, 457); // 7 + 6 sqrt3
 }
 
-TEST(CoordValueTable, UnknownEntriesAreMarked) {
-    // The library-solid coordinates not yet supplied are flagged, not silently zero.
-    EXPECT_FALSE(CoordValueKnown(37));
-    EXPECT_TRUE(std::isnan(CoordValue(37)));
-    EXPECT_TRUE(CoordValueKnown(14));
+TEST(CoordValueTable, EveryEntryIsKnownAndOnlyThose) {
+    // The library solids' coordinates fill the entries no closed form names: no NaN is left.
+    for (int i = 0; i < CoordValueCount; ++i)
+        EXPECT_TRUE(CoordValueKnown(i)) << i;
     EXPECT_FALSE(CoordValueKnown(469));
+    EXPECT_FALSE(CoordValueKnown(-1));
+}
+
+// Every entry is the double nearest to the library data's 40-digit value; the entries the
+// tilings and the spherical tessellations use are closed forms, checked above, and the
+// data must agree with them too.
+TEST(CoordValueTable, EveryEntryIsTheLibraryDataValue) {
+    std::ifstream in(std::string(KORVANE_SOURCE_DIR) + "/tools/polyhedra/coord_values.tsv");
+    ASSERT_TRUE(in) << "library value table missing";
+    std::string line;
+    int rows = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#' || line.rfind("index", 0) == 0) continue;
+        std::istringstream ss(line);
+        int index = -1;
+        std::string text;
+        ss >> index >> text;
+        ASSERT_EQ(index, rows) << line;
+        EXPECT_EQ(CoordValueTable[index], static_cast<long double>(std::strtod(text.c_str(), nullptr)))
+            << index;
+        ++rows;
+    }
+    EXPECT_EQ(rows, CoordValueCount);
+    // Pairs the library's codes rely on being equal.
+    EXPECT_EQ(CoordValueTable[281], CoordValueTable[289]);
+    EXPECT_EQ(CoordValueTable[285], CoordValueTable[305]);
 }

@@ -12,6 +12,7 @@
 #include "engine/exec/BasicSteps.h"
 #include "kernel/LabelCode.h"
 #include "kernel/RegularPolygon.h"
+#include "solid/exec/CubePyramid.h"
 #include "solid/exec/SolidExec.h"
 #include "solid/exec/SolidHooks.h"
 
@@ -784,6 +785,7 @@ std::span<const TExecutorRow> PolyhedronRows() {
         {307, ExecLevelFigrPSWin, StepRandomPrismOrPyramid},
         {308, ExecLevelFigrPSWin, StepRegularPolygonFace},
         {309, ExecLevelFigrPSWin, StepPolarTiling},
+        {371, ExecLevelFigrPSWin, StepPyramidOfCubes},
     };
     return rows;
 }
@@ -792,7 +794,7 @@ std::span<const TStepShape> PolyhedronShapes() {
     static constexpr TStepShape shapes[] = {
         {300, "", PlaneBaseFits},  {303, "", SolidCountsFit}, {304, "", SolidCountsFit},
         {305, "", SolidCountsFit}, {306, "", SolidCountsFit}, {307, "", RandomSolidFits},
-        {308, "", SolidCountsFit}, {309, "", SolidCountsFit},
+        {308, "", SolidCountsFit}, {309, "", SolidCountsFit}, {371, "", SolidCountsFit},
     };
     return shapes;
 }

@@ -3,6 +3,10 @@
 
 #include "solid/exec/SolidStepCounts.h"
 
+#include "engine/exec/Dispatch.h"
+#include "solid/exec/CubePyramid.h"
+#include "solid/exec/LibraryPolyhedron.h"
+
 namespace kv {
 
 namespace {
@@ -160,6 +164,7 @@ constexpr TCountRow Rows[] = {
     {307, RandomPrismOrPyramid},
     {308, RegularPolygonFace},
     {309, PolarTiling},
+    {371, CubePyramidCounts},
     // Curved solids and spheres.
     {351, Cylinder},
     {352, Makes<3, 0, 2>},
@@ -216,6 +221,9 @@ constexpr TCountRow Rows[] = {
 bool SolidStepCounts(const TStep& step, TSolidStepCounts& out) {
     for (const TCountRow& row : Rows)
         if (row.type == step.type) return row.rule(step, out);
+    // A library solid makes what its tables hold.
+    if (const TPolyhedronEntry* e = FindPolyhedron(step.type))
+        return LibrarySolidCounts(e->nameId - PolyhedronNameBase, out);
     return false;
 }
 

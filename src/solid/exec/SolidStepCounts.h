@@ -20,9 +20,9 @@ struct TSolidStepCounts {
 // regular polygon faces, the faces of a vertex-type solid).
 inline constexpr int SolidMinSides = 3, SolidMaxSides = 24;
 
-// The counts of a step whose type has a row: false (out untouched) for a type without
-// one (a copy, a deletion: their counts follow the figure) and for a step whose count
-// fields lie outside their bounds.
+// The counts of a step whose type has a row, or of a library solid (what its tables
+// hold): false (out untouched) for a type without one (a copy, a deletion: their counts
+// follow the figure) and for a step whose count fields lie outside their bounds.
 bool SolidStepCounts(const TStep& step, TSolidStepCounts& out);
 
 } // namespace kv

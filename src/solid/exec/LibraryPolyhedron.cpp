@@ -1,0 +1,126 @@
+// The library polyhedra: the compiled vertex table decoded through the coordinate
+// value table, scaled by the edge length, placed by its first vertex, and the faces
+// appended from the face table with their colours.
+
+#include "solid/exec/LibraryPolyhedron.h"
+
+#include <cmath>
+
+#include "engine/exec/BasicSteps.h"
+#include "kernel/CoordValueTable.h"
+#include "solid/exec/SolidExec.h"
+#include "solid/exec/SolidHooks.h"
+#include "solid/model/LibraryTables.h"
+
+namespace kv {
+
+namespace {
+
+constexpr Real LibraryMinEdge = 1e-16L;
+constexpr int StringLibraryEdgeWord = 700; // "comprimento da aresta"
+// The step's real that holds the colour option: a palette index + 1, 0 for the runs.
+constexpr int LibraryColourReal = 5;
+
+// Whether a compiled face table holds nf faces of 3..24 vertices numbered 1..nv and
+// nothing else; the builder writes nothing for a table that does not.
+bool LibraryFacesSound(TSolidFaceTable faces, int nv, int nf) {
+    size_t k = 2;
+    for (int f = 0; f < nf; ++f) {
+        if (k >= faces.size()) return false;
+        const int n = faces[k];
+        if (n < 3 || n > MaxFaceVertices || k + n >= faces.size()) return false;
+        for (int j = 1; j <= n; ++j)
+            if (faces[k + j] < 1 || faces[k + j] > nv) return false;
+        k += n + 1;
+    }
+    return k == faces.size();
+}
+
+// The palette colour the step asks every face to take, or -1 for the solid's runs.
+int LibraryColourOption(const TStep& step) {
+    const Real option = step.reals[LibraryColourReal] - 1;
+    if (!std::isfinite(option) || option < 0 || option >= LibraryPaletteColours) return -1;
+    return static_cast<int>(option);
+}
+
+// Colours faces first.. by the runs; a run past the new faces stops there.
+void ApplyLibraryColourRuns(TFigureModel& m, int first, int nf, TSolidColorRuns runs) {
+    int face = 0;
+    for (size_t k = 0; k + 1 < runs.size() && runs[k] > 0; k += 2)
+        for (int j = 0; j < runs[k] && face < nf; ++j, ++face)
+            m.faces[first + face].colour = runs[k + 1];
+}
+
+} // namespace
+
+bool LibrarySolidCounts(int index, TSolidStepCounts& out) {
+    if (index < 0 || index >= PolyhedronCount) return false;
+    const TSolidFaceTable faces = LibrarySolidTables[index].faces;
+    if (faces.size() < 2) return false;
+    out = TSolidStepCounts{faces[0], faces[1], 0};
+    return true;
+}
+
+int16_t BuildLibraryPolyhedron(TExecContext& ctx, const TPolyhedronCall& call, std::string* description) {
+    TFigureModel& m = ctx.model;
+    TSolidHooks* hooks = SolidHooksOf(ctx);
+    TSolidStepCounts counts;
+    if (!hooks || !LibrarySolidCounts(call.index, counts)) return ExecCodeInconsistent;
+    const TLibrarySolidTables& tables = LibrarySolidTables[call.index];
+    const int nv = counts.points, nf = counts.faces;
+    if (static_cast<int>(tables.vertices.size()) != 1 + 3 * nv || !LibraryFacesSound(tables.faces, nv, nf))
+        return RefuseSolidStep(m, ExecCodeInconsistent, 0);
+    if (!SolidRoomFor(m, counts)) return RefuseSolidStep(m, ExecCodeNoRoom, nv);
+    Real edge = 0;
+    if (EvalSolidText(ctx, 0, TTextRule::Number, edge))
+        return RefuseSolidStep(m, ExecCodeCannotUnderstand, nv);
+    if (!(edge >= LibraryMinEdge)) return RefuseSolidStep(m, ExecCodeOutOfRange, nv);
+
+    const Real s = edge * CoordValue(tables.vertices[0]);
+    // The mirror image of a chiral solid is its point reflection through the frame's origin.
+    const Real f = call.mirror ? -edge : edge;
+    auto vertex = [&](int i) {
+        return TVec3(CoordValue(tables.vertices[1 + 3 * i]), CoordValue(tables.vertices[2 + 3 * i]),
+                     CoordValue(tables.vertices[3 + 3 * i]));
+    };
+    // The first vertex stays where slot L+1 keeps it, so a replay after it was moved
+    // rebuilds the solid about it.
+    const TVec3 v1 = f * vertex(0);
+    const TVec3 origin = PlaceSolidAnchor(ctx, *hooks, TVec3(-s, -s, -s), TVec3(s, s, s), v1) - v1;
+    const int first = m.LastPoint() + 1;
+    for (int i = 1; i < nv; ++i)
+        m.points3[first + i] = origin + f * vertex(i);
+    AddSolidPoints(ctx, nv);
+
+    const int firstFace = m.LastFace() + 1;
+    size_t k = 2;
+    int16_t face[MaxFaceVertices];
+    for (int j = 0; j < nf; ++j) {
+        const int n = tables.faces[k];
+        for (int i = 0; i < n; ++i)
+            face[i] = static_cast<int16_t>(first + tables.faces[k + 1 + i] - 1);
+        AppendSolidFace(*hooks, face, n);
+        k += n + 1;
+    }
+    const int colour = LibraryColourOption(ctx.step);
+    if (colour >= 0) {
+        const int16_t all[] = {static_cast<int16_t>(nf), static_cast<int16_t>(colour), 0, 0};
+        ApplyLibraryColourRuns(m, firstFace, nf, all);
+    } else {
+        ApplyLibraryColourRuns(m, firstFace, nf, tables.colourRuns);
+    }
+
+    const int16_t id = call.nameId;
+    if (ctx.step.variant) {
+        const int16_t d[] = {25, static_cast<int16_t>(nv), 12, 32, 61, 32, 45, 91, 5, id, 93, 59, 32,
+                             5,  StringLibraryEdgeWord,    32, 1,  0};
+        DescribeSolidStep(ctx, description, d);
+    } else {
+        const int16_t d[] = {25, static_cast<int16_t>(nv), 12, 32, 61, 32, 5, id, 59, 32,
+                             5,  StringLibraryEdgeWord,    32, 1,  0};
+        DescribeSolidStep(ctx, description, d);
+    }
+    return 0;
+}
+
+} // namespace kv

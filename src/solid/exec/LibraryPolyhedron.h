@@ -1,0 +1,31 @@
+#pragma once
+// The library solids built from their compiled tables (LibraryTables.h): the builder
+// behind every library polyhedron step, on the conventions of the steps that build a
+// solid (SolidExec.h).
+
+#include <cstdint>
+#include <string>
+
+#include "engine/exec/Dispatch.h"
+#include "engine/exec/ExecContext.h"
+#include "solid/exec/SolidStepCounts.h"
+
+namespace kv {
+
+// Palette colours a library solid's faces may be given (the palette has 25).
+inline constexpr int LibraryPaletteColours = 25;
+
+// nv points and nf faces of library solid `index`; false (out untouched) outside the
+// library.
+bool LibrarySolidCounts(int index, TSolidStepCounts& out);
+
+// Builds library solid call.index with the edge length of the step's text 1: the
+// points in slots L+1.. in a new group, the faces with their planes, the colours (the
+// step's sixth real minus 1 when it names a palette colour, else the solid's colour
+// runs) and the description. The mirror flag reflects the solid through its frame's
+// origin. Codes: 6 without solid hooks or for an index outside the library; 4 without
+// room, 1 for an edge formula that fails or gives a point, 17 for an edge below 1e-16,
+// each with the nv points reserved.
+int16_t BuildLibraryPolyhedron(TExecContext& ctx, const TPolyhedronCall& call, std::string* description);
+
+} // namespace kv
