@@ -11,6 +11,7 @@
 
 #include "AllocationCounter.h"
 #include "engine/exec/Replay.h"
+#include "engine/exec/StepChecks.h"
 #include "kernel/Codepage.h"
 #include "solid/exec/PlaneCut.h"
 #include "solid/exec/SurfaceSteps.h"
@@ -303,6 +304,42 @@ TEST(PlaneCutReplay, FirstExecutionAndReplaysGiveTheSameTables) {
     kvtest::StartCountingAllocations();
     replayer.Replay(rig.history.Steps());
     EXPECT_EQ(kvtest::StopCountingAllocations(), 0);
+}
+
+// Damaged copies of the history that pass the static checks replay without a fault
+// and without passing a table.
+TEST(PlaneCutReplay, MutatedHistoriesReplayWithinTheTables) {
+    TSolidRig rig;
+    BuildCutHistory(rig);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<TStep> valid(rig.history.Steps().begin(), rig.history.Steps().end());
+    EXPECT_GT(kvtest::ReplayMutatedSolidHistory(rig, valid, 55, 300), 0);
+}
+
+// The static checks of stored cut steps: the plane's points, the vertex and the
+// recorded last point index within the tables.
+TEST(PlaneCutReplay, StoredStepsOutsideTheTablesAreRefused) {
+    TSolidRig rig;
+    struct TCase {
+        int16_t type;
+        int ref;
+        int16_t value;
+        bool fits;
+    } cases[] = {
+        {448, 0, 7877, true},  {448, 2, 7878, false}, {449, 3, 7878, false}, {449, 3, -1, true},
+        {450, 4, 7878, false}, {451, 5, 7878, false}, {451, 5, 12, true},    {450, 0, -2, false},
+    };
+    for (const TCase& k : cases) {
+        TStep s(k.type);
+        s.refs[k.ref] = k.value;
+        EXPECT_EQ(StoredStepFits(s, rig.table, SolidStepShapes(), rig.Fig().Capacities()), k.fits)
+            << k.type << " ref " << k.ref << " = " << k.value;
+    }
+    for (const int16_t last : {int16_t{-2}, int16_t{7878}}) {
+        TStep s(448);
+        s.lastPoint = last;
+        EXPECT_FALSE(StoredStepFits(s, rig.table, SolidStepShapes(), rig.Fig().Capacities())) << last;
+    }
 }
 
 // --- SLICE in the solid window's formulas ------------------------------------------------------
