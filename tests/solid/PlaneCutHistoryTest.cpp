@@ -15,6 +15,7 @@
 #include "kernel/Codepage.h"
 #include "solid/exec/PlaneCut.h"
 #include "solid/exec/SurfaceSteps.h"
+#include "support/CutRig.h"
 #include "support/ScriptedMessages.h"
 #include "support/SolidRig.h"
 #include "support/SolidTestWin.h"
@@ -24,32 +25,6 @@ using namespace kv;
 using kvtest::TSolidRig;
 
 namespace {
-
-// A unit cube at `at` with outward faces; its first point.
-int16_t HistCube(TSolidRig& rig, TVec3 at = {}) {
-    const int16_t first = static_cast<int16_t>(rig.Fig().LastPoint() + 1);
-    for (int z = 0; z < 2; ++z)
-        for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 2; ++x)
-                rig.Point(at.x + x, at.y + y, at.z + z);
-    auto v = [first](int k) { return static_cast<int16_t>(first + k); };
-    rig.Face({v(0), v(2), v(3), v(1)});
-    rig.Face({v(4), v(5), v(7), v(6)});
-    rig.Face({v(0), v(1), v(5), v(4)});
-    rig.Face({v(2), v(6), v(7), v(3)});
-    rig.Face({v(0), v(4), v(6), v(2)});
-    rig.Face({v(1), v(3), v(7), v(5)});
-    return first;
-}
-
-// The cut command's step by equation, recording the points the cut reserves.
-TStep HistCut(TSolidRig& rig, const char* equation, const char* solids, int16_t type = 448) {
-    TStep s(type);
-    s.SetText(equation);
-    SetSurfaceStepText(s, 2, solids);
-    s.lastPoint = static_cast<int16_t>(rig.Fig().LastPoint() + CutRoomCount(rig.model, solids));
-    return s;
-}
 
 // --- room before the cut ------------------------------------------------------------------
 
@@ -77,10 +52,10 @@ TEST(PlaneCutRoom, RefusedWithFourAndOnlyTheRecordedPoints) {
             TFaceRec face;
             face.SetVertices(24, v.data());
             m.AddFace(face);
-            cut = HistCut(rig, "1,0,0,0.99,", "A-X");
+            cut = kvtest::CutByEquationText(rig, "1,0,0,0.99,", "A-X");
         } else {
-            HistCube(rig);
-            cut = HistCut(rig, "0,0,1,0.5,", "A-H");
+            kvtest::CutCube(rig);
+            cut = kvtest::CutByEquationText(rig, "0,0,1,0.5,", "A-H");
             if (k.full == TFull::Points) {
                 m.ReserveObjects(MaxPoints - 1 - 7 - m.LastPoint(), 0, 0, 0, 0);
                 cut.lastPoint = MaxPoints - 1;
@@ -108,7 +83,7 @@ TEST(PlaneCutRoom, RefusedWithFourAndOnlyTheRecordedPoints) {
 // A step's recorded count never takes the table below the step's start.
 TEST(PlaneCutRoom, ARecordedCountBelowTheStartReleasesNothing) {
     TSolidRig rig;
-    HistCube(rig);
+    kvtest::CutCube(rig);
     TStep cut(448);
     cut.SetText("0,0,0,1,");
     SetSurfaceStepText(cut, 2, "A-H");
@@ -124,8 +99,8 @@ TEST(PlaneCutDiscard, RemovesOnlyListedVerticesOnTheVertexSide) {
     for (const int16_t type : {449, 451}) {
         SCOPED_TRACE(type);
         TSolidRig rig;
-        HistCube(rig);
-        HistCube(rig, TVec3(3, 0, 0)); // not listed
+        kvtest::CutCube(rig);
+        kvtest::CutCube(rig, TVec3(3, 0, 0)); // not listed
         TFigureModel& m = rig.Fig();
         const int16_t A = rig.Point(0, 0, 0.5L), B = rig.Point(1, 0, 0.5L), C = rig.Point(0, 1, 0.5L);
         const int16_t D = rig.Point(0, 0, 0), E = rig.Point(1, 0, 0);
@@ -168,7 +143,7 @@ TEST(PlaneCutDiscard, RemovesOnlyListedVerticesOnTheVertexSide) {
 
 TEST(PlaneCutDiscard, Codes) {
     TSolidRig rig;
-    HistCube(rig);
+    kvtest::CutCube(rig);
     const int16_t onPlane = rig.Point(5, 5, 0.5L);
     TStep s(449);
     s.SetText("0,0,1,0.5,");
@@ -195,11 +170,11 @@ TEST(PlaneCutDiscard, Codes) {
 // The cut's section faces chain on-plane points of solids that are not listed too.
 TEST(PlaneCutSections, OnPlanePointsOfOtherSolidsChain) {
     TSolidRig rig;
-    HistCube(rig);
+    kvtest::CutCube(rig);
     TFigureModel& m = rig.Fig();
     const int16_t a = rig.Point(3, 0, 0.5L), b = rig.Point(4, 0, 0.5L), c = rig.Point(4, 1, 0.5L);
     rig.Face({a, b, c});
-    const TStep cut = HistCut(rig, "0,0,1,0.5,", "A-H");
+    const TStep cut = kvtest::CutByEquationText(rig, "0,0,1,0.5,", "A-H");
     ASSERT_EQ(rig.Command(cut), 0);
     // The four side faces' halves, then the triangle's points as a section face.
     ASSERT_EQ(m.LastFace(), 6 + 1 + 4);
@@ -211,8 +186,8 @@ TEST(PlaneCutSections, OnPlanePointsOfOtherSolidsChain) {
 TEST(PlaneCutSections, HiddenNewLabelsAndSavedLabels) {
     for (const bool hide : {false, true}) {
         TSolidRig rig;
-        HistCube(rig);
-        TStep cut = HistCut(rig, "0,0,1,0.5,", "A-H");
+        kvtest::CutCube(rig);
+        TStep cut = kvtest::CutByEquationText(rig, "0,0,1,0.5,", "A-H");
         if (hide) cut.refs[StepRefCount - 2] = 1;
         ASSERT_EQ(rig.Command(cut), 0);
         const TFigureModel& m = rig.Fig();

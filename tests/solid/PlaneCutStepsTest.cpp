@@ -16,6 +16,7 @@
 #include "kernel/RefTable.h"
 #include "solid/exec/PlaneCut.h"
 #include "solid/exec/SurfaceSteps.h"
+#include "support/CutRig.h"
 #include "support/SolidRig.h"
 #include "support/SurfaceRig.h"
 
@@ -38,21 +39,17 @@ std::string CutCoefficientText(long double v) {
 // references, the solids' vertices in text 3, and the recorded last point index of
 // the points the cut will reserve.
 TStep CutByEquation(TSolidRig& rig, Real a, Real b, Real c, Real d, const std::string& solids) {
-    TStep s(448);
-    s.SetText(CutCoefficientText(a) + "," + CutCoefficientText(b) + "," + CutCoefficientText(c) + "," +
-              CutCoefficientText(d) + ",");
-    SetSurfaceStepText(s, 2, solids);
-    s.lastPoint = static_cast<int16_t>(rig.Fig().LastPoint() + CutRoomCount(rig.model, solids));
-    return s;
+    return kvtest::CutByEquationText(rig,
+                                     CutCoefficientText(a) + "," + CutCoefficientText(b) + "," +
+                                         CutCoefficientText(c) + "," + CutCoefficientText(d) + ",",
+                                     solids);
 }
 
 TStep CutByPoints(TSolidRig& rig, int16_t type, std::initializer_list<int16_t> refs, bool variant,
                   const std::string& solids) {
     TStep s(type, refs);
     s.variant = variant ? 1 : 0;
-    SetSurfaceStepText(s, 2, solids);
-    s.lastPoint = static_cast<int16_t>(rig.Fig().LastPoint() + CutRoomCount(rig.model, solids));
-    return s;
+    return kvtest::CutCommandStep(rig, s, solids);
 }
 
 // Every defined point's label as a range: the vertices of everything in the figure.
@@ -202,26 +199,9 @@ TEST(PlaneCuts, PartsAgainstTheReference) {
 
 // --- edge cases of the cut -------------------------------------------------------------
 
-// A unit cube with outward faces; its first point's index.
-int16_t AddCutCube(TSolidRig& rig, TVec3 at = {}) {
-    const int16_t first = static_cast<int16_t>(rig.Fig().LastPoint() + 1);
-    for (int z = 0; z < 2; ++z)
-        for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 2; ++x)
-                rig.Point(at.x + x, at.y + y, at.z + z);
-    auto v = [first](int k) { return static_cast<int16_t>(first + k); };
-    rig.Face({v(0), v(2), v(3), v(1)});
-    rig.Face({v(4), v(5), v(7), v(6)});
-    rig.Face({v(0), v(1), v(5), v(4)});
-    rig.Face({v(2), v(6), v(7), v(3)});
-    rig.Face({v(0), v(4), v(6), v(2)});
-    rig.Face({v(1), v(3), v(7), v(5)});
-    return first;
-}
-
 TEST(PlaneCuts, MidCutOfACubeReservesAPointPerEdgeAndSplitsTheSides) {
     TSolidRig rig;
-    AddCutCube(rig);
+    kvtest::CutCube(rig);
     TFigureModel& m = rig.Fig();
     const TStep cut = CutByEquation(rig, 0, 0, 1, 0.5L, "A-H");
     EXPECT_EQ(cut.lastPoint, 7 + 12);
@@ -255,7 +235,7 @@ TEST(PlaneCuts, MidCutOfACubeReservesAPointPerEdgeAndSplitsTheSides) {
 
 TEST(PlaneCuts, ThreePointPlaneFacesDownSoTheLowerPartsKeepTheIndices) {
     TSolidRig rig;
-    AddCutCube(rig, TVec3(0, 0, -0.5L));
+    kvtest::CutCube(rig, TVec3(0, 0, -0.5L));
     const int16_t A = rig.Point(1, 0, 0), B = rig.Point(0, 0, 0), C = rig.Point(0, 1, 0);
     TFigureModel& m = rig.Fig();
     ASSERT_EQ(rig.Command(CutByPoints(rig, 448, {A, B, C}, true, "A-H")), 0);
@@ -270,7 +250,7 @@ TEST(PlaneCuts, CrossingsOnExistingPointsStayUndefinedButServeBothHalves) {
     for (const bool identify : {true, false}) {
         SCOPED_TRACE(identify);
         TSolidRig rig;
-        AddCutCube(rig);
+        kvtest::CutCube(rig);
         // A free point where the plane crosses the edge from point 0 to point 4.
         const int16_t there = rig.Point(0, 0, 0.5L);
         TFigureModel& m = rig.Fig();
@@ -304,7 +284,7 @@ TEST(PlaneCuts, TouchingPlanesSplitNothing) {
     for (const TCase& k : cases) {
         SCOPED_TRACE(k.name);
         TSolidRig rig;
-        AddCutCube(rig);
+        kvtest::CutCube(rig);
         EXPECT_EQ(rig.Command(CutByEquation(rig, k.a, k.b, k.c, k.d, "A-H")), CutCodeNothingToDo);
         EXPECT_EQ(rig.Fig().LastFace(), 5);
         EXPECT_EQ(rig.Fig().LastPoint(), 7);
@@ -335,7 +315,7 @@ TEST(PlaneCuts, ACrossedTwoVertexFaceBecomesTwoTwoVertexFaces) {
 
 TEST(PlaneCuts, PlaneCodes) {
     TSolidRig rig;
-    AddCutCube(rig);
+    kvtest::CutCube(rig);
     const int16_t A = rig.Point(0, 0, 0.5L), B = rig.Point(1, 0, 0.5L), C = rig.Point(2, 0, 0.5L);
     TFigureModel& m = rig.Fig();
     TVec3 v;
@@ -411,7 +391,7 @@ TEST(PlaneCuts, OrientedPlanes) {
 
 TEST(PlaneCuts, Descriptions) {
     TSolidRig rig;
-    AddCutCube(rig);
+    kvtest::CutCube(rig);
     const int16_t I = rig.Point(1, 2, 3), J = rig.Point(0, 0, 0), K = rig.Point(0, 0, 2);
     const int16_t L = rig.Point(5, 5, 5), M = rig.Point(6, 5, 7);
     (void)I, (void)J, (void)K, (void)L, (void)M;

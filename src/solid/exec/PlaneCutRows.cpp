@@ -29,6 +29,14 @@ void ReserveRecorded(TExecContext& ctx, int start) {
     if (missing > 0) ctx.model.ReserveObjects(missing, 0, 0, 0, 0);
 }
 
+// The plane of the step, which becomes the model's current and cutting plane: 0 or
+// the plane's code (the planes then stay as they were).
+int16_t SetCuttingPlane(TExecContext& ctx, TSolidModel& model, TPlane& plane) {
+    const int16_t code = CuttingPlaneOf(ctx, plane);
+    if (!code) model.currentPlane = model.cuttingPlane = plane;
+    return code;
+}
+
 // 448 and 450: the plane, the listed solids, the cut; then the step's recorded points,
 // whatever happened.
 int16_t StepPlaneCut(TExecContext& ctx, std::string* description) {
@@ -36,12 +44,10 @@ int16_t StepPlaneCut(TExecContext& ctx, std::string* description) {
     const int start = m.LastPoint();
     TSolidHooks* hooks = SolidHooksOf(ctx);
     if (!hooks) return ExecCodeInconsistent;
+    TSolidModel& model = hooks->Model();
     TPlane plane;
-    int16_t code = CuttingPlaneOf(ctx, plane);
+    int16_t code = SetCuttingPlane(ctx, model, plane);
     if (!code) {
-        TSolidModel& model = hooks->Model();
-        model.currentPlane = plane;
-        model.cuttingPlane = plane;
         DescribePlaneCut(ctx, description);
         m.SelectLabels(ctx.step.FieldText(2));
         const TCutFlags flags{ctx.Ref(StepRefCount - 1) < 0, ctx.Ref(StepRefCount - 2) < 0};
@@ -59,14 +65,12 @@ int16_t StepPlaneCutDiscard(TExecContext& ctx, std::string* description) {
     const int start = m.LastPoint();
     TSolidHooks* hooks = SolidHooksOf(ctx);
     if (!hooks) return ExecCodeInconsistent;
+    TSolidModel& model = hooks->Model();
     TPlane plane;
-    int16_t code = CuttingPlaneOf(ctx, plane);
+    int16_t code = SetCuttingPlane(ctx, model, plane);
     const int vertexRef = ctx.step.type == 451 ? 5 : 3;
     const int16_t P = ctx.DefinedPointRef(vertexRef);
-    TSolidModel& model = hooks->Model();
     if (!code) {
-        model.currentPlane = plane;
-        model.cuttingPlane = plane;
         if (P < 0)
             code = ExecCodeNotFound;
         else if (fabsl(PlaneValue(plane, m.points3[P])) < model.planeTolerance)
