@@ -56,8 +56,9 @@ private:
         void FillRegionsChanged() override;
         // The hypercycle's point with the window's pixel checks.
         int16_t PlacePointOnHypercycle(TExecContext& ctx, int16_t n, Real t) override;
-        int16_t BuildPolyhedronFromTables(const TPolyhedronCall& call, std::string* description) override {
-            return window_.BuildPolyhedronFromTables(call, description);
+        int16_t BuildPolyhedronFromTables(TExecContext& ctx, const TPolyhedronCall& call,
+                                          std::string* description) override {
+            return window_.BuildPolyhedronFromTables(ctx, call, description);
         }
 
     private:

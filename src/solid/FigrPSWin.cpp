@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "solid/exec/AltitudeGroups.h"
+#include "solid/exec/LibraryPolyhedron.h"
 #include "solid/exec/SolidExec.h"
 #include "solid/exec/SurfaceSteps.h"
 #include "solid/model/Camera.h"
@@ -14,6 +16,26 @@ TFigrPSWin::TFigrPSWin(TWindow* owner, std::string title, std::unique_ptr<TSolid
     : TFigrPWin(owner, std::move(title), std::move(model)) {}
 
 TFigrPSWin::~TFigrPSWin() = default;
+
+int16_t TFigrPSWin::DoAltitude3D(int kind, const std::string& labels, const std::string& point) {
+    return RunAltitudeCommand(Figure(), kind, labels, point, [this](const TStep& step) {
+        TStepTransaction txn = BeginSteps();
+        History().BeginStep(step);
+        txn.Run(true);
+        if (!txn.Commit(TCommitPolicy::Redraw)) return txn.Code();
+        // The new foot shows its label beside it.
+        TPointAttr& attr = Figure().attrs[Figure().LastPoint()];
+        attr.labelShown = 1;
+        attr.mark = PointMarkFilledDot;
+        RefreshLinearDialog();
+        return int16_t{0};
+    });
+}
+
+int16_t TFigrPSWin::BuildPolyhedronFromTables(TExecContext& ctx, const TPolyhedronCall& call,
+                                              std::string* description) {
+    return BuildLibraryPolyhedron(ctx, call, description);
+}
 
 TVec3 TFigrPSWin::PlaceNewSolid(TVec3 lo, TVec3 hi) const {
     return kv::PlaceNewSolid(Camera(), Figure().LastPoint() < 0, lo, hi);

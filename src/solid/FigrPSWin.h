@@ -18,6 +18,10 @@ public:
     ~TFigrPSWin() override;
 
     TVec3 PlaceNewSolid(TVec3 lo, TVec3 hi) const;
+    // Colours the faces from `first` on by colour runs; how many (ApplyFaceColorRuns).
+    int ApplyFaceColorRuns(int first, std::span<const int16_t> runs) {
+        return kv::ApplyFaceColorRuns(Figure(), first, runs);
+    }
     bool IntersectSegmentDisk(int disc, TVec3 a, TVec3 b, TVec3* at) const;
     bool IntersectLineCone(int object, TVec3 a, TVec3 b, int16_t* mask, TVec3* points, Real* shading) const;
     bool IntersectSegmentSphere(int object, TVec3 a, TVec3 b, int16_t* mask, TVec3* points) const;
@@ -28,6 +32,12 @@ public:
     void DescribeSurface(int i, std::string& text, int limit) const;
 
     std::span<const TStepShape> KindStepShapes() const override;
+    // The feet of perpendiculars from the altitude dialogs: kind 1 on lines ("ALTI"),
+    // kind 2 on planes ("ALTIFACE"); each group of the label list one step.
+    int16_t DoAltitude3D(int kind, const std::string& labels, const std::string& point) override;
+    // The library solids: this level builds them (BuildLibraryPolyhedron).
+    int16_t BuildPolyhedronFromTables(TExecContext& ctx, const TPolyhedronCall& call,
+                                      std::string* description) override;
 
 protected:
     std::span<const TExecutorRow> KindExecutorRows() const override;

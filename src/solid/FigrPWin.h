@@ -7,10 +7,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "engine/win/MacWin.h"
+#include "solid/exec/LibraryPolyhedron.h"
 #include "solid/exec/SolidHooks.h"
 #include "solid/model/SolidModel.h"
 
@@ -52,6 +54,11 @@ public:
     void ComputeFacePlane(int face);
     void UpdateFacePlanesOfPoint(int point);
     int FaceFromLabels(std::string_view text, TFaceRec& face);
+    // Appends a face table's faces (its face part) after the last face, their vertex
+    // numbers counted on from the last point; how many (AddFacesFromTable).
+    int AddFacesFromTable(std::span<const int16_t> table) {
+        return kv::AddFacesFromTable(hooks_, table, Figure().LastPoint());
+    }
     void UpdateSurfaceFrames();
 
     // --- overrides of the engine ---
@@ -76,8 +83,9 @@ protected:
     public:
         THooks(TFigrPWin& window, TSolidModel& model) : TSolidHooks(model), window_(window) {}
         const TWorldView* View() const override { return &window_.View(); }
-        int16_t BuildPolyhedronFromTables(const TPolyhedronCall& call, std::string* description) override {
-            return window_.BuildPolyhedronFromTables(call, description);
+        int16_t BuildPolyhedronFromTables(TExecContext& ctx, const TPolyhedronCall& call,
+                                          std::string* description) override {
+            return window_.BuildPolyhedronFromTables(ctx, call, description);
         }
 
     private:

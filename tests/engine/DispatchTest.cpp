@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/exec/Dispatch.h"
+#include "engine/exec/ExecContext.h"
+#include "engine/support/TestEnvironment.h"
 #include "platform/Resources.h"
 
 namespace kv {
@@ -455,16 +457,33 @@ TEST(Dispatch, RowsOfTheWrongLevelOrTypeAreRefused) {
     }
 }
 
+// Records what reaches the builder: the call, and the step and first-execution flag of
+// the context it runs in (the builder reads the edge text and the options there).
 class TRecordingBuilder : public TPolyhedronBuilder {
 public:
-    int16_t BuildPolyhedronFromTables(const TPolyhedronCall& call, std::string* description) override {
+    int16_t BuildPolyhedronFromTables(TExecContext& ctx, const TPolyhedronCall& call,
+                                      std::string* description) override {
         calls.push_back(call);
+        steps.push_back(&ctx.step);
+        firsts.push_back(ctx.firstExecution);
         if (description) *description = "built";
         return code;
     }
     std::vector<TPolyhedronCall> calls;
+    std::vector<const TStep*> steps;
+    std::vector<bool> firsts;
     int16_t code = 0;
 };
+
+// Runs a library step's shared executor body with the builder, as a first execution
+// or a replay.
+int16_t RunLibraryStep(TPolyhedronBuilder& builder, TStep& step, std::string* description,
+                       bool first = true) {
+    TFigureModel model;
+    kvtest::TBareEnvironment env;
+    TExecContext ctx{model, step, first, env.env};
+    return ExecLibraryPolyhedron(builder, ctx, description);
+}
 
 TEST(Dispatch, LibraryPolyhedraPassIndexNameAndMirror) {
     auto solids = ParsePolyhedra();
@@ -475,8 +494,9 @@ TEST(Dispatch, LibraryPolyhedraPassIndexNameAndMirror) {
             step.variant = variant;
             builder.code = 7;
             std::string description;
-            EXPECT_EQ(ExecLibraryPolyhedron(builder, step, &description), 7);
+            EXPECT_EQ(RunLibraryStep(builder, step, &description), 7);
             ASSERT_EQ(builder.calls.size(), 1u);
+            EXPECT_EQ(builder.steps[0], &step);
             const TPolyhedronCall& call = builder.calls[0];
             EXPECT_EQ(call.nameId, solid.nameId) << "type " << type;
             EXPECT_EQ(call.index, solid.nameId - 1000) << "type " << type;
@@ -491,20 +511,22 @@ TEST(Dispatch, ChiralSnubCubeWithVariantBuildsTheMirrorImage) {
     TRecordingBuilder builder;
     TStep step(326);
     step.variant = 1;
-    EXPECT_EQ(ExecLibraryPolyhedron(builder, step, nullptr), 0);
+    EXPECT_EQ(RunLibraryStep(builder, step, nullptr), 0);
     ASSERT_EQ(builder.calls.size(), 1u);
     EXPECT_EQ(builder.calls[0].mirror, 1);
     EXPECT_EQ(builder.calls[0].nameId, 1009);
 
     TStep cube(317); // not chiral: the variant flag is not passed on
     cube.variant = 1;
-    ExecLibraryPolyhedron(builder, cube, nullptr);
+    RunLibraryStep(builder, cube, nullptr, false);
     ASSERT_EQ(builder.calls.size(), 2u);
     EXPECT_EQ(builder.calls[1].mirror, 0);
     EXPECT_EQ(builder.calls[1].index, 1);
+    EXPECT_TRUE(builder.firsts[0]);
+    EXPECT_FALSE(builder.firsts[1]); // a replay reaches the builder as one
 
     TStep rhombic(322);
-    ExecLibraryPolyhedron(builder, rhombic, nullptr);
+    RunLibraryStep(builder, rhombic, nullptr);
     ASSERT_EQ(builder.calls.size(), 3u);
     EXPECT_EQ(builder.calls[2].nameId, 1115);
     EXPECT_EQ(builder.calls[2].index, 115);
@@ -516,13 +538,13 @@ TEST(Dispatch, OtherTypesNeverReachTheBuilder) {
     for (int16_t type : {315, 346, 500, 512, 584, 593, 35, 600, 111}) {
         TStep step(type);
         step.variant = 1;
-        EXPECT_EQ(ExecLibraryPolyhedron(builder, step, nullptr), 0) << "type " << type;
+        EXPECT_EQ(RunLibraryStep(builder, step, nullptr), 0) << "type " << type;
     }
     EXPECT_TRUE(builder.calls.empty());
     // The base builder makes nothing.
     TPolyhedronBuilder base;
     TStep step(316);
-    EXPECT_EQ(ExecLibraryPolyhedron(base, step, nullptr), 0);
+    EXPECT_EQ(RunLibraryStep(base, step, nullptr), 0);
 }
 
 TEST(Dispatch, LibrarySolidsAreNamedInTheStringTable) {

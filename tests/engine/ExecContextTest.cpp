@@ -88,7 +88,7 @@ TEST_F(ExecContextRefs, TheDefaultHooksDoNothing) {
     EXPECT_EQ(p.PlacePointOnSegment(ctx, 0, 1, 0, 0.5L), 0);
     EXPECT_EQ(p.PlacePointOnHorocycle(ctx, 0, 0.5L), 0);
     EXPECT_FALSE(p.AutoExtend());
-    EXPECT_EQ(g.BuildPolyhedronFromTables(TPolyhedronCall{}, nullptr), 0);
+    EXPECT_EQ(g.BuildPolyhedronFromTables(ctx, TPolyhedronCall{}, nullptr), 0);
     EXPECT_EQ(g.FillTarget().regions, nullptr);
     EXPECT_EQ(model.LastPoint(), 2);
     EXPECT_EQ(static_cast<double>(g.Distance(model, 0, 1)), 5.0);

@@ -16,6 +16,7 @@
 #include "engine/exec/Dispatch.h"
 #include "kernel/CoordValueTable.h"
 #include "kernel/Vec3.h"
+#include "platform/Resources.h"
 #include "solid/model/LibraryData.h"
 #include "solid/model/LibraryTables.h"
 #include "support/LibrarySolids.h"
@@ -316,6 +317,36 @@ TEST(LibraryData, EmptyTextIsMissingData) {
     TLibrarySolid s;
     EXPECT_EQ(ReadLibrarySolid("", s), LibraryCodeMissing);
     EXPECT_EQ(ReadLibrarySolid("# only a comment\n\n", s), LibraryCodeMissing);
+}
+
+// The name strings 1000..1115 are the data's names, position by position: documents
+// and the menu count on the positions, so the strings stay as they are even where one
+// names another solid than the one its position builds (the counts decide the solid).
+TEST(LibraryData, NameStringsAreTheDatasNamesByPosition) {
+    const auto solids = AllLibrarySolids();
+    ASSERT_EQ(solids.size(), static_cast<size_t>(PolyhedronCount));
+    for (const TLibrarySolid& s : solids)
+        EXPECT_EQ(LoadString(PolyhedronNameBase + s.index), s.name) << s.index;
+    const struct {
+        int index;
+        const char* name;
+        int nv;
+        const char* faces; // what the position builds
+    } kept[] = {
+        {22, "pirâmide triangular", 5, "3:4 4:1"},                // the square pyramid
+        {57, "girobicupula pentagonal alongada", 18, "3:8 4:12"}, // the triangular one; 60's name
+        {60, "girobicupula pentagonal alongada", 30, "3:10 4:20 5:2"},
+        {69, "birrotunda pentagonal alongada", 40, "3:40 5:12"}, // the gyroelongated one
+        {92, "dodecaerdo truncado triaumentado", 75, "3:35 4:15 5:3 10:9"},
+        {93, "rombicuboctaedro girado", 60, "3:20 4:30 5:12"}, // 93..104: rhombicosidodecahedra
+        {104, "rombicuboctaedro tridiminuido", 45, "3:5 4:15 5:9 10:3"},
+    };
+    for (const auto& k : kept) {
+        SCOPED_TRACE(k.index);
+        EXPECT_EQ(LoadString(PolyhedronNameBase + k.index), k.name);
+        EXPECT_EQ(solids[k.index].nv, k.nv);
+        EXPECT_EQ(LibraryDataFacesBySize(solids[k.index]), k.faces);
+    }
 }
 
 } // namespace

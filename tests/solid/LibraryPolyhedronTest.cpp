@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/exec/Dispatch.h"
+#include "engine/exec/Replay.h"
 #include "kernel/Capacities.h"
 #include "kernel/Codepage.h"
 #include "solid/exec/LibraryPolyhedron.h"
@@ -242,6 +243,120 @@ TEST(LibraryPolyhedron, DescriptionNamesTheSolid) {
     ASSERT_EQ(LibraryBuild(other, flagged), 0);
     const std::string marked = LibraryReplay(other, flagged);
     EXPECT_NE(marked.find("-[cuboctaedro achatado]; comprimento da aresta 1"), std::string::npos) << marked;
+}
+
+// Through the solid kind's rows (the engine's library row handing the step to the
+// solid hooks): the command builds the solid, and a replay of the history builds it
+// again, described, with nothing left over from the first run.
+TEST(LibraryPolyhedron, TheSolidRowsBuildItOnReplay) {
+    kvtest::TSolidRig rig;
+    ASSERT_EQ(rig.Command(LibraryStep(115, "1.5")), 0);
+    TFigureModel& m = rig.Fig();
+    ASSERT_EQ(m.LastPoint(), 13);
+    ASSERT_EQ(m.LastFace(), 11);
+    const std::vector<TVec3> built(m.points3.begin(), m.points3.begin() + 14);
+    kv::TReplayer replayer(m, rig.table, rig.env);
+    EXPECT_EQ(replayer.Replay(rig.history.Steps()), 1);
+    ASSERT_EQ(m.LastPoint(), 13);
+    ASSERT_EQ(m.LastFace(), 11);
+    for (int k = 0; k < 14; ++k) {
+        EXPECT_TRUE(m.IsPointDefined(k)) << k;
+        EXPECT_EQ(m.points3[k], built[k]) << k;
+    }
+    EXPECT_NEAR(kvtest::SolidVolume(m, 0, 11), 1.5L * 1.5L * 1.5L * 16 / (3 * sqrtl(3)), 1e-13L);
+    std::string text;
+    TStep step = rig.history.Steps()[0];
+    TExecContext ctx = rig.Context(step, false);
+    m.ResetObjectTables();
+    EXPECT_EQ(rig.table.Execute(step.type, ctx, &text), 0);
+    EXPECT_NE(Cp1252ToUtf8(text).find("dodecaedro rômbico; comprimento da aresta 1.5"), std::string::npos)
+        << text;
+}
+
+// The face table's numbers count on from the point index given; the faces are
+// appended closed with colour 1, and a face the table cannot describe stops the run.
+TEST(LibraryPolyhedron, FacesFromATableCountOnFromTheLastPoint) {
+    const struct {
+        std::vector<int16_t> table;
+        std::vector<std::vector<int>> faces; // appended after the fixture's face
+    } cases[] = {
+        {{2, 3, 1, 2, 3, 3, 1, 3, 4}, {{11, 12, 13}, {11, 13, 14}}},
+        {{1, 4, 1, 2, 3, 4}, {{11, 12, 13, 14}}},
+        {{2, 3, 1, 2, 3, 2, 1, 3}, {{11, 12, 13}}}, // a face of two vertices
+        {{3, 3, 1, 2, 3, 3, 1, 3}, {{11, 12, 13}}}, // the last face runs past the table
+        {{2, 25, 1, 2, 3}, {}},                     // more vertices than a face holds
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table.size());
+        kvtest::TSolidRig rig;
+        for (int k = 0; k < 16; ++k)
+            rig.Point(k % 2, (k / 2) % 2, k / 4);
+        rig.Face({0, 1, 2});
+        EXPECT_EQ(AddFacesFromTable(rig.hooks, c.table, 10), static_cast<int>(c.faces.size()));
+        const TFigureModel& m = rig.Fig();
+        ASSERT_EQ(m.LastFace(), static_cast<int>(c.faces.size()));
+        for (size_t f = 0; f < c.faces.size(); ++f) {
+            const TFaceRec& face = m.faces[1 + f];
+            ASSERT_EQ(face.count, static_cast<int>(c.faces[f].size()));
+            for (size_t j = 0; j < c.faces[f].size(); ++j)
+                EXPECT_EQ(face.vertices[j], c.faces[f][j]);
+            EXPECT_EQ(face.vertices[face.count], face.vertices[0]); // closed
+            EXPECT_EQ(face.colour, 1);
+        }
+    }
+}
+
+// Colour runs {m, c} colour the next m faces with c, run after run, up to a run whose
+// count is not positive and never past the last face.
+TEST(LibraryPolyhedron, ColourRunsColourTheFacesInOrder) {
+    const struct {
+        std::vector<int16_t> runs;
+        int first, coloured;
+        std::vector<int> colours; // of faces 0..7
+    } cases[] = {
+        {{4, 7, 2, 9, 0, 3}, 1, 6, {1, 7, 7, 7, 7, 9, 9, 1}},
+        {{4, 7, -1, 5, 2, 9}, 0, 4, {7, 7, 7, 7, 1, 1, 1, 1}},
+        {{5, 6, 9, 2}, 4, 4, {1, 1, 1, 1, 6, 6, 6, 6}}, // stops at the last face
+        {{}, 0, 0, {1, 1, 1, 1, 1, 1, 1, 1}},
+        {{3}, 0, 0, {1, 1, 1, 1, 1, 1, 1, 1}}, // a run without its colour
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        kvtest::TSolidRig rig;
+        for (int k = 0; k < 3; ++k)
+            rig.Point(k, k * k, 0);
+        for (int f = 0; f < 8; ++f)
+            rig.Face({0, 1, 2});
+        EXPECT_EQ(ApplyFaceColorRuns(rig.Fig(), c.first, c.runs), c.coloured);
+        for (int f = 0; f < 8; ++f)
+            EXPECT_EQ(rig.Fig().faces[f].colour, c.colours[f]) << "face " << f;
+    }
+}
+
+// qhull's hull of every convex library solid as built: the volume and area of the data,
+// and one facet per face (no two faces of these solids lie in one plane).
+TEST(LibraryPolyhedron, ConvexSolidsAreTheirHulls) {
+    if (!kvtest::QConvexAvailable()) GTEST_SKIP() << "qconvex (qhull-bin) is not installed";
+    int convex = 0;
+    for (const TLibrarySolid& s : kvtest::AllLibrarySolids()) {
+        if (!s.convex) continue;
+        SCOPED_TRACE(s.index);
+        ++convex;
+        kvtest::TSolidRig rig;
+        ASSERT_EQ(LibraryBuild(rig, LibraryStep(s.index, "1")), 0);
+        const TFigureModel& m = rig.Fig();
+        int facets = 0;
+        long double area = 0, volume = 0;
+        ASSERT_TRUE(
+            kvtest::QConvexFacetsAreaVolume(kvtest::PointRange(m, 0, m.LastPoint()), facets, area, volume));
+        EXPECT_EQ(facets, s.nf);
+        EXPECT_NEAR(volume, s.volume, 1e-9L);
+        EXPECT_NEAR(area, s.area, 1e-9L);
+        EXPECT_NEAR(kvtest::SolidArea(m, 0, m.LastFace()), s.area, 1e-12L * s.area);
+    }
+    // All but the four star solids and the stella octangula.
+    EXPECT_EQ(convex, PolyhedronCount - 5);
 }
 
 } // namespace

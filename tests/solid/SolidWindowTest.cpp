@@ -7,9 +7,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "kernel/Capacities.h"
 #include "kernel/Codepage.h"
 #include "solid/model/Camera.h"
+#include "solid/model/LibraryTables.h"
 #include "support/ScriptedMessages.h"
 #include "support/SolidTestWin.h"
 
@@ -132,6 +135,111 @@ TEST_P(SolidWindow, TheHooksFollowADocumentModelTheWindowTakes) {
     TSolidHooks* hooks = SolidHooksOf(ctx);
     ASSERT_NE(hooks, nullptr);
     EXPECT_EQ(&hooks->Model(), taken);
+}
+
+// A library step runs through the window's rows to this level's builder: the solid is
+// there after the command, and every replay builds it again about its first vertex
+// (the step hands the builder its edge text, colour option and flag on each run).
+TEST_P(SolidWindow, ALibrarySolidIsBuiltByItsStepAndOnEveryReplay) {
+    TStep snub(PolyLibCodes[9]); // the snub cube, mirrored, every face "rubro"
+    snub.SetTexts("2", "", "");
+    snub.variant = 1;
+    snub.reals[5] = 5;
+    ASSERT_EQ(Command(snub), 0);
+    TFigureModel& m = w->Figure();
+    ASSERT_EQ(m.LastPoint(), 23);
+    ASSERT_EQ(m.LastFace(), 37);
+    std::vector<TVec3> built(m.points3.begin(), m.points3.begin() + 24);
+    const TVec3 shift(0.5L, -1, 2);
+    m.points3[0] = m.points3[0] + shift;
+    w->ReplayHistory(nullptr, 0);
+    ASSERT_EQ(m.LastPoint(), 23);
+    ASSERT_EQ(m.LastFace(), 37);
+    for (int k = 0; k < 24; ++k) {
+        EXPECT_TRUE(m.IsPointDefined(k)) << k;
+        kvtest::ExpectNear3(m.points3[k], built[k] + shift, 1e-16L);
+    }
+    for (int f = 0; f <= m.LastFace(); ++f)
+        EXPECT_EQ(m.faces[f].colour, 4) << f;
+    // Edge 2: the first face's first side.
+    const TFaceRec& face = m.faces[0];
+    EXPECT_NEAR(Vec3Distance(m.points3[face.vertices[0]], m.points3[face.vertices[1]]), 2, 1e-17L);
+}
+
+// The altitude dialogs' command: one foot step per group of the list, in list order;
+// a group naming a point twice stops it with 122 (the steps before stay), a group with
+// a label that names no point is skipped, and a list without any group gives 1.
+TEST_P(SolidWindow, AltitudesMakeOneFootStepPerGroup) {
+    const struct {
+        int kind;
+        const char* labels;
+        int16_t code;
+        std::vector<std::vector<int16_t>> steps; // the new steps' references
+    } cases[] = {
+        {1, "AB/CD", 0, {{0, 1, 5}, {2, 3, 5}}},
+        {2, "ABC/BCD", 0, {{0, 1, 2, 5}, {1, 2, 3, 5}}},
+        {1, "AA", 122, {}},
+        {2, "ABA", 122, {}},
+        {1, "AB/CC/DE", 122, {{0, 1, 5}}},
+        {1, "AZ/CD", 0, {{2, 3, 5}}}, // Z names no point
+        {1, "Q/ZY", 1, {}},
+        {2, "", 1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.labels);
+        SetUp();
+        for (int k = 0; k < 6; ++k) // A..F, none three on a line
+            ASSERT_EQ(Point(k, k * k, k % 2), 0);
+        const int steps = w->History().Count();
+        EXPECT_EQ(w->DoAltitude3D(c.kind, c.labels, "F"), c.code);
+        ASSERT_EQ(w->History().Count(), steps + static_cast<int>(c.steps.size()));
+        TFigureModel& m = w->Figure();
+        EXPECT_EQ(m.LastPoint(), 5 + static_cast<int>(c.steps.size()));
+        for (size_t k = 0; k < c.steps.size(); ++k) {
+            const TStep& step = w->History().Steps()[steps + k];
+            EXPECT_EQ(step.type, c.kind == 1 ? 402 : 403);
+            for (size_t r = 0; r < c.steps[k].size(); ++r)
+                EXPECT_EQ(step.refs[r], c.steps[k][r]) << k;
+            EXPECT_TRUE(m.IsPointDefined(6 + static_cast<int>(k)));
+            EXPECT_EQ(m.attrs[6 + k].labelShown, 1);
+        }
+    }
+    // The foot on the line AB of F lies on AB, with FP perpendicular to it.
+    SetUp();
+    ASSERT_EQ(Point(0, 0, 0), 0);
+    ASSERT_EQ(Point(2, 0, 0), 0);
+    ASSERT_EQ(Point(1, 3, 4), 0);
+    ASSERT_EQ(w->DoAltitude3D(1, "AB", "C"), 0);
+    kvtest::ExpectNear3(w->Figure().points3[3], TVec3(1, 0, 0), 1e-17L);
+}
+
+// A point copied from the slider dialog in a 3-D figure is a free point at the
+// source's position in space, which keeps it on replay; with the point table full
+// the copy shows 116 and makes no step.
+TEST_P(SolidWindow, CopiedPointsKeepTheirPositionInSpace) {
+    ASSERT_EQ(Point(1.5L, -2, 3.25L), 0);
+    ASSERT_EQ(Point(0, 0, 0), 0);
+    const int steps = w->History().Count();
+    ASSERT_TRUE(w->CopyPointAt("A"));
+    TFigureModel& m = w->Figure();
+    ASSERT_EQ(w->History().Count(), steps + 1);
+    EXPECT_EQ(w->History().Steps()[steps].type, 121);
+    ASSERT_EQ(m.LastPoint(), 2);
+    EXPECT_EQ(m.points3[2], TVec3(1.5L, -2, 3.25L));
+    EXPECT_EQ(m.LabelCodeOf(2), 2); // C, the next free label
+    w->ReplayHistory(nullptr, 0);
+    ASSERT_EQ(m.LastPoint(), 2);
+    EXPECT_EQ(m.points3[2], TVec3(1.5L, -2, 3.25L));
+    EXPECT_FALSE(w->CopyPointAt("Q")); // names no point
+
+    kvtest::Script().Clear();
+    m.ReserveObjects(MaxPoints - 1 - m.LastPoint(), 0, 0, 0, 0);
+    ASSERT_EQ(m.LastPoint(), MaxPoints - 1);
+    const int before = w->History().Count();
+    EXPECT_TRUE(w->CopyPointAt("A"));
+    EXPECT_EQ(w->History().Count(), before);
+    EXPECT_EQ(m.LastPoint(), MaxPoints - 1);
+    EXPECT_EQ(kvtest::CountMessages(116), 1);
 }
 
 } // namespace

@@ -105,7 +105,6 @@ bool TAnimationCommands::CopyPointAt(std::string_view label) {
     TFigureModel& figure = host_.Figure();
     const int16_t point = figure.FindLabel(label);
     if (point < 0 || !figure.IsPointDefined(point)) return false;
-    const TVec2 at = figure.points[point];
     // The new point takes the next slot at that place, as a click there would; with
     // no slot or label left there is nothing to build ("fora das legendas").
     const int next = figure.LastPoint() + 1;
@@ -113,8 +112,17 @@ bool TAnimationCommands::CopyPointAt(std::string_view label) {
         host_.ShowCode(CodeNoFreeLabel);
         return true;
     }
-    figure.points[next] = at;
-    host_.History().BeginStep(CopyPointStepType, {figure.FreeLabelCode()}, {at.x, at.y, 1});
+    if (figure.IsThreeDimensional() && !figure.points3.empty()) {
+        // A free point in space takes the position its slot holds (and keeps it for
+        // every replay): the step itself carries nothing.
+        figure.points3[next] = figure.points3[point];
+        figure.attrs[next].labelShown = 1;
+        host_.History().BeginStep(CopyPointStepType);
+    } else {
+        const TVec2 at = figure.points[point];
+        figure.points[next] = at;
+        host_.History().BeginStep(CopyPointStepType, {figure.FreeLabelCode()}, {at.x, at.y, 1});
+    }
     TStepTransaction txn = host_.BeginSteps();
     txn.Run(true);
     txn.Commit(TCommitPolicy::Redraw);

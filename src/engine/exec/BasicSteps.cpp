@@ -767,7 +767,7 @@ int16_t StepCircleChain(TExecContext& ctx, std::string* description) {
 }
 
 int16_t StepLibraryPolyhedron(TExecContext& ctx, std::string* description) {
-    return ExecLibraryPolyhedron(ctx.Geometry(), ctx.step, description);
+    return ExecLibraryPolyhedron(ctx.Geometry(), ctx, description);
 }
 
 // --- the common rows ---------------------------------------------------------------------

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <utility>
 
+#include "engine/exec/ExecContext.h"
+
 namespace kv {
 namespace {
 
@@ -350,14 +352,14 @@ bool PolyhedronCallFor(const TStep& step, TPolyhedronCall& call) {
     return true;
 }
 
-int16_t TPolyhedronBuilder::BuildPolyhedronFromTables(const TPolyhedronCall&, std::string*) {
+int16_t TPolyhedronBuilder::BuildPolyhedronFromTables(TExecContext&, const TPolyhedronCall&, std::string*) {
     return 0;
 }
 
-int16_t ExecLibraryPolyhedron(TPolyhedronBuilder& builder, const TStep& step, std::string* description) {
+int16_t ExecLibraryPolyhedron(TPolyhedronBuilder& builder, TExecContext& ctx, std::string* description) {
     TPolyhedronCall call;
-    if (!PolyhedronCallFor(step, call)) return 0;
-    return builder.BuildPolyhedronFromTables(call, description);
+    if (!PolyhedronCallFor(ctx.step, call)) return 0;
+    return builder.BuildPolyhedronFromTables(ctx, call, description);
 }
 
 int16_t BaseExecutor(TExecContext&, std::string*) {

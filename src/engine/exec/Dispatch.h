@@ -85,17 +85,20 @@ struct TPolyhedronCall {
 bool PolyhedronCallFor(const TStep& step, TPolyhedronCall& call);
 
 // Makes a library solid's points, faces and colours from the library's tables (the
-// solid window's job); text 1 of the current step is the edge length.
+// solid window's job). It runs inside the step's execution: the context gives the
+// step (text 1 the edge length, the colour real, the flag), the first-execution flag
+// and the figure.
 class TPolyhedronBuilder {
 public:
     virtual ~TPolyhedronBuilder() = default;
     // The base version builds nothing and returns 0.
-    virtual int16_t BuildPolyhedronFromTables(const TPolyhedronCall& call, std::string* description);
+    virtual int16_t BuildPolyhedronFromTables(TExecContext& ctx, const TPolyhedronCall& call,
+                                              std::string* description);
 };
 
 // The executor body that every library polyhedron type shares: 0 for a type that is
 // not one, else the builder's code.
-int16_t ExecLibraryPolyhedron(TPolyhedronBuilder& builder, const TStep& step, std::string* description);
+int16_t ExecLibraryPolyhedron(TPolyhedronBuilder& builder, TExecContext& ctx, std::string* description);
 
 // --- executor tables -------------------------------------------------------------------
 

@@ -144,7 +144,7 @@ int16_t TFigr09Win::ExecuteStep(std::string* description) {
     return ExecuteStepOf(History().Pending(), description);
 }
 
-int16_t TFigr09Win::BuildPolyhedronFromTables(const TPolyhedronCall&, std::string*) {
+int16_t TFigr09Win::BuildPolyhedronFromTables(TExecContext&, const TPolyhedronCall&, std::string*) {
     return 0;
 }
 

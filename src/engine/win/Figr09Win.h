@@ -116,7 +116,8 @@ public:
     // with (built on first use, when the kind's hooks are in place).
     TExecEnvironment& Environment();
     // Builds a library solid (the solid window's work). Base: nothing, 0.
-    virtual int16_t BuildPolyhedronFromTables(const TPolyhedronCall& call, std::string* description);
+    virtual int16_t BuildPolyhedronFromTables(TExecContext& ctx, const TPolyhedronCall& call,
+                                              std::string* description);
 
 protected:
     void SetupWindow() override;
@@ -133,8 +134,9 @@ private:
     class TWindowGeometry : public TGeometryHooks {
     public:
         explicit TWindowGeometry(TFigr09Win& window) : window_(window) {}
-        int16_t BuildPolyhedronFromTables(const TPolyhedronCall& call, std::string* description) override {
-            return window_.BuildPolyhedronFromTables(call, description);
+        int16_t BuildPolyhedronFromTables(TExecContext& ctx, const TPolyhedronCall& call,
+                                          std::string* description) override {
+            return window_.BuildPolyhedronFromTables(ctx, call, description);
         }
 
     private:

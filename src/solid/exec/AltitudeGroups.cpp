@@ -46,4 +46,20 @@ int16_t AltitudeStep(const TAltitudeGroup& g, int kind, int16_t point, TStep& st
     return 0;
 }
 
+int16_t RunAltitudeCommand(TFigureModel& m, int kind, std::string_view labels, std::string_view point,
+                           const std::function<int16_t(const TStep&)>& run) {
+    int16_t list[AltitudeMaxEntries + 1];
+    const int last = m.ParseLabelList(labels, list, AltitudeMaxEntries);
+    TAltitudeGroup groups[AltitudeMaxEntries];
+    const int n = AltitudeGroups(m, list, last, kind, groups, AltitudeMaxEntries);
+    if (n == 0) return AltitudeCodeNoGroup;
+    const int16_t foot = m.FindLabel(point);
+    for (int g = 0; g < n; ++g) {
+        TStep step;
+        if (const int16_t code = AltitudeStep(groups[g], kind, foot, step)) return code;
+        if (const int16_t code = run(step)) return code;
+    }
+    return 0;
+}
+
 } // namespace kv

@@ -5,6 +5,8 @@
 // the window-free part: splitting the parsed list into groups and making each step.
 
 #include <cstdint>
+#include <functional>
+#include <string_view>
 
 #include "engine/model/FigureModel.h"
 #include "kernel/Records.h"
@@ -31,5 +33,17 @@ int AltitudeGroups(const TFigureModel& m, const int16_t* list, int last, int kin
 // point, point) or 403 with (plane point x 3, point). 0, or 122 when the group names a
 // point twice (the step is then untouched).
 int16_t AltitudeStep(const TAltitudeGroup& group, int kind, int16_t point, TStep& step);
+
+// Code of an altitude command whose list gives no group at all ("não posso entender").
+inline constexpr int16_t AltitudeCodeNoGroup = 1;
+
+// The altitude command: parses the label list (at most AltitudeMaxEntries entries) and
+// the point (its first label, -1 when it names none), and hands each group's foot step
+// in order to `run`, which executes it as a command (committed, or everything given
+// back) and answers its code. Stops at the first nonzero code, a group naming a point
+// twice (122) included; the steps before it stay. Returns the last code: 0 when every
+// group gave its step, 1 when the list gives no usable group.
+int16_t RunAltitudeCommand(TFigureModel& m, int kind, std::string_view labels, std::string_view point,
+                           const std::function<int16_t(const TStep&)>& run);
 
 } // namespace kv

@@ -43,15 +43,33 @@ int LibraryColourOption(const TStep& step) {
     return static_cast<int>(option);
 }
 
-// Colours faces first.. by the runs; a run past the new faces stops there.
-void ApplyLibraryColourRuns(TFigureModel& m, int first, int nf, TSolidColorRuns runs) {
-    int face = 0;
-    for (size_t k = 0; k + 1 < runs.size() && runs[k] > 0; k += 2)
-        for (int j = 0; j < runs[k] && face < nf; ++j, ++face)
-            m.faces[first + face].colour = runs[k + 1];
+} // namespace
+
+int AddFacesFromTable(TSolidHooks& hooks, std::span<const int16_t> table, int lastPoint) {
+    if (table.empty()) return 0;
+    const int nf = table[0];
+    size_t k = 1;
+    int16_t face[MaxFaceVertices];
+    int added = 0;
+    for (; added < nf; ++added) {
+        if (k >= table.size()) break;
+        const int n = table[k];
+        if (n < 3 || n > MaxFaceVertices || k + n >= table.size()) break;
+        for (int i = 0; i < n; ++i)
+            face[i] = static_cast<int16_t>(lastPoint + table[k + 1 + i]);
+        if (AppendSolidFace(hooks, face, n) < 0) break;
+        k += n + 1;
+    }
+    return added;
 }
 
-} // namespace
+int ApplyFaceColorRuns(TFigureModel& model, int first, std::span<const int16_t> runs) {
+    int face = first;
+    for (size_t k = 0; k + 1 < runs.size() && runs[k] > 0; k += 2)
+        for (int j = 0; j < runs[k] && face <= model.LastFace(); ++j, ++face)
+            model.faces[face].colour = runs[k + 1];
+    return face - first;
+}
 
 bool LibrarySolidCounts(int index, TSolidStepCounts& out) {
     if (index < 0 || index >= PolyhedronCount) return false;
@@ -93,21 +111,13 @@ int16_t BuildLibraryPolyhedron(TExecContext& ctx, const TPolyhedronCall& call, s
     AddSolidPoints(ctx, nv);
 
     const int firstFace = m.LastFace() + 1;
-    size_t k = 2;
-    int16_t face[MaxFaceVertices];
-    for (int j = 0; j < nf; ++j) {
-        const int n = tables.faces[k];
-        for (int i = 0; i < n; ++i)
-            face[i] = static_cast<int16_t>(first + tables.faces[k + 1 + i] - 1);
-        AppendSolidFace(*hooks, face, n);
-        k += n + 1;
-    }
+    AddFacesFromTable(*hooks, tables.faces.subspan(1), first - 1);
     const int colour = LibraryColourOption(ctx.step);
     if (colour >= 0) {
         const int16_t all[] = {static_cast<int16_t>(nf), static_cast<int16_t>(colour), 0, 0};
-        ApplyLibraryColourRuns(m, firstFace, nf, all);
+        ApplyFaceColorRuns(m, firstFace, all);
     } else {
-        ApplyLibraryColourRuns(m, firstFace, nf, tables.colourRuns);
+        ApplyFaceColorRuns(m, firstFace, tables.colourRuns);
     }
 
     const int16_t id = call.nameId;

@@ -1,5 +1,6 @@
 #include "solid/exec/SolidHooks.h"
 
+#include "solid/exec/LibraryPolyhedron.h"
 #include "solid/model/Camera.h"
 #include "view/ViewState.h"
 
@@ -8,6 +9,11 @@ namespace kv {
 // Type of the subfigure copy, whose replay keeps the positions its images first got.
 namespace {
 constexpr int16_t CopySubfigureType = 390;
+}
+
+int16_t TSolidHooks::BuildPolyhedronFromTables(TExecContext& ctx, const TPolyhedronCall& call,
+                                               std::string* description) {
+    return BuildLibraryPolyhedron(ctx, call, description);
 }
 
 TVec3 TSolidHooks::PlaceNewSolid(TVec3 lo, TVec3 hi) const {

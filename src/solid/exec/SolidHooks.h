@@ -21,6 +21,9 @@ class TSolidHooks : public TGeometryHooks, public TPlacementHooks {
 public:
     explicit TSolidHooks(TSolidModel& model) : model_(&model) {}
     TSolidHooks* SolidHooks() override { return this; }
+    // The library solids from their compiled tables (BuildLibraryPolyhedron).
+    int16_t BuildPolyhedronFromTables(TExecContext& ctx, const TPolyhedronCall& call,
+                                      std::string* description) override;
 
     // The model whose figure the executors fill; a window that takes a read model
     // points its hooks at it.

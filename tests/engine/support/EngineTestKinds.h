@@ -29,7 +29,8 @@ public:
         ++replays;
         TPlaneTestWin::ReplayHistory(listing, replayFlag);
     }
-    int16_t BuildPolyhedronFromTables(const kv::TPolyhedronCall& call, std::string*) override {
+    int16_t BuildPolyhedronFromTables(kv::TExecContext&, const kv::TPolyhedronCall& call,
+                                      std::string*) override {
         lastPolyhedron = call;
         ++polyhedra;
         return 0;

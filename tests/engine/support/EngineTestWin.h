@@ -105,7 +105,8 @@ public:
         return stub_.EvalMeasureTokens(engine);
     }
 
-    int16_t BuildPolyhedronFromTables(const kv::TPolyhedronCall& call, std::string*) override {
+    int16_t BuildPolyhedronFromTables(kv::TExecContext&, const kv::TPolyhedronCall& call,
+                                      std::string*) override {
         lastPolyhedron = call;
         ++polyhedra;
         return 0;
@@ -128,9 +129,9 @@ private:
     class THooks : public kv::TPlaneHooks {
     public:
         explicit THooks(TEngineTestWin& window) : window_(window) { SetViewBox(TEngineTestWin::ViewBox()); }
-        int16_t BuildPolyhedronFromTables(const kv::TPolyhedronCall& call,
+        int16_t BuildPolyhedronFromTables(kv::TExecContext& ctx, const kv::TPolyhedronCall& call,
                                           std::string* description) override {
-            return window_.BuildPolyhedronFromTables(call, description);
+            return window_.BuildPolyhedronFromTables(ctx, call, description);
         }
 
     private:

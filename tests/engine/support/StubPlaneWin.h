@@ -133,9 +133,9 @@ private:
     class TStubHooks : public kv::TPlaneHooks {
     public:
         explicit TStubHooks(TStubPlaneWin& window) : window(window) { SetViewBox(TEngineTestWin::ViewBox()); }
-        int16_t BuildPolyhedronFromTables(const kv::TPolyhedronCall& call,
+        int16_t BuildPolyhedronFromTables(kv::TExecContext& ctx, const kv::TPolyhedronCall& call,
                                           std::string* description) override {
-            return window.BuildPolyhedronFromTables(call, description);
+            return window.BuildPolyhedronFromTables(ctx, call, description);
         }
         TStubPlaneWin& window;
     };

@@ -113,6 +113,41 @@ inline bool QConvexAreaVolume(const std::vector<kv::TVec3>& p, long double& area
     return ok;
 }
 
+// qconvex Fv FS on the points: the number of facets after qhull's merging of coplanar
+// facets, the hull's area and volume; false when it did not run.
+inline bool QConvexFacetsAreaVolume(const std::vector<kv::TVec3>& p, int& facets, long double& area,
+                                    long double& volume) {
+    char name[] = "/tmp/korvane_hullXXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) return false;
+    FILE* out = fdopen(fd, "w");
+    std::fprintf(out, "3\n%zu\n", p.size());
+    for (const auto& q : p)
+        std::fprintf(out, "%.21Lg %.21Lg %.21Lg\n", q.x, q.y, q.z);
+    std::fclose(out);
+    const std::string cmd = std::string("qconvex Fv FS < ") + name;
+    FILE* in = popen(cmd.c_str(), "r");
+    bool ok = false;
+    if (in) {
+        ok = std::fscanf(in, "%d", &facets) == 1;
+        // Each facet's line: its vertex count and vertices.
+        for (int f = 0; ok && f < facets; ++f) {
+            int n = 0, v = 0;
+            ok = std::fscanf(in, "%d", &n) == 1;
+            for (int k = 0; ok && k < n; ++k)
+                ok = std::fscanf(in, "%d", &v) == 1;
+        }
+        int zero = 0, two = 0;
+        double a = 0, v = 0;
+        ok = ok && std::fscanf(in, "%d %d %lf %lf", &zero, &two, &a, &v) == 4;
+        area = a;
+        volume = v;
+        ok = pclose(in) == 0 && ok;
+    }
+    std::remove(name);
+    return ok;
+}
+
 // Points first..last as positions.
 inline std::vector<kv::TVec3> PointRange(const kv::TFigureModel& m, int first, int last) {
     std::vector<kv::TVec3> p;
