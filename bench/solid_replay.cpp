@@ -15,7 +15,6 @@
 
 #include "AllocationCounter.h"
 #include "SolidBenchScene.h"
-#include "solid/exec/LibraryPolyhedron.h"
 #include "solid/exec/PlaneCut.h"
 #include "solid/exec/SurfaceSteps.h"
 
@@ -23,14 +22,6 @@ using namespace kv;
 using kvbench::BenchTexts;
 
 namespace {
-
-// The library step runs through the library builder, as the solid window answers the
-// engine's row of the library solids.
-int16_t BenchLibraryStep(TExecContext& ctx, std::string* description) {
-    TPolyhedronCall call;
-    if (!PolyhedronCallFor(ctx.step, call)) return 0;
-    return BuildLibraryPolyhedron(ctx, call, description);
-}
 
 // SLICE answered on the scene's figure, on scratch of its own.
 class TBenchSliceHooks : public TExprHooks {
@@ -52,15 +43,7 @@ std::string BenchNumber(Real v) {
 }
 
 struct TCutScene : kvbench::TSolidBenchScene {
-    TCutScene() : slice(model) {
-        static const TExecutorRow rows[] = {{332, ExecLevelFigr09Win, &BenchLibraryStep},
-                                            {336, ExecLevelFigr09Win, &BenchLibraryStep},
-                                            {571, ExecLevelFigr09Win, &BenchLibraryStep},
-                                            {330, ExecLevelFigr09Win, &BenchLibraryStep},
-                                            {325, ExecLevelFigr09Win, &BenchLibraryStep}};
-        table.Overlay(rows);
-        evaluator.SetHooks(&slice);
-    }
+    TCutScene() : slice(model) { evaluator.SetHooks(&slice); }
     // Runs a step as its first execution and keeps it.
     void Run(TStep s) {
         s.number = static_cast<int16_t>(steps.size());
