@@ -157,16 +157,20 @@ TEST(CurvedCuts, CircleCutPointsCodes) {
     for (const TCase& k : cases) {
         TVec3 X0(9, 9, 9), X1(9, 9, 9);
         EXPECT_EQ(CircleCutPoints(TPlane{1, 0, 0, k.d}, k.N, TVec3(), 1, X0, X1), k.code) << k.d;
-        if (k.code == 30) EXPECT_EQ(X0, TVec3(9, 9, 9));
-        if (k.code == 20) EXPECT_EQ(X0, X1);
+        if (k.code == 30) {
+            EXPECT_EQ(X0, TVec3(9, 9, 9));
+        }
+        if (k.code == 20) {
+            EXPECT_EQ(X0, X1);
+        }
     }
 }
 
 // --- cylinders and cones against the reference --------------------------------------------
 
 // Every sampled point of the conic lies on the plane and on the surface.
-void ExpectOnPlaneAndSurface(const TFigureModel& m, const TSurfaceRec& conic, const TPlane& plane, TVec3 P0,
-                             TVec3 P1, Real r, bool cone) {
+void CurvedCutOnPlaneAndSurface(const TFigureModel& m, const TSurfaceRec& conic, const TPlane& plane,
+                                TVec3 P0, TVec3 P1, Real r, bool cone) {
     const TVec3 axis = kvtest::Unit(P1 - P0);
     const Real h = Vec3Distance(P0, P1);
     int sampled = 0;
@@ -210,7 +214,7 @@ TEST(CurvedCuts, CylindersGiveEllipsesAgainstTheReference) {
         EXPECT_EQ(conic.ConicStepCount, 101);
         // The auxiliary point along the normal shows no label.
         EXPECT_EQ(m.attrs[conic.points[1]].labelShown, 0);
-        ExpectOnPlaneAndSurface(m, conic, TPlane{n.x, n.y, n.z, d}, P0, P1, radius, false);
+        CurvedCutOnPlaneAndSurface(m, conic, TPlane{n.x, n.y, n.z, d}, P0, P1, radius, false);
     }
 }
 
@@ -246,7 +250,7 @@ TEST(CurvedCuts, ConesGiveConicsAgainstTheReference) {
             kvtest::ExpectNear3(f1, focus1, 1e-13L);
             kvtest::ExpectNear3(f2, focus2, 1e-13L);
         }
-        ExpectOnPlaneAndSurface(m, conic, TPlane{n.x, n.y, n.z, d}, P0, V, radius, true);
+        CurvedCutOnPlaneAndSurface(m, conic, TPlane{n.x, n.y, n.z, d}, P0, V, radius, true);
     }
 }
 

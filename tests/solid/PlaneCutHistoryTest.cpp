@@ -192,7 +192,9 @@ TEST(PlaneCutSections, HiddenNewLabelsAndSavedLabels) {
         ASSERT_EQ(rig.Command(cut), 0);
         const TFigureModel& m = rig.Fig();
         for (int i = 8; i <= m.LastPoint(); ++i)
-            if (m.defined[i]) EXPECT_EQ(m.attrs[i].labelShown, hide ? 0 : 1) << i;
+            if (m.defined[i]) {
+                EXPECT_EQ(m.attrs[i].labelShown, hide ? 0 : 1) << i;
+            }
     }
 }
 
@@ -428,8 +430,9 @@ TEST_F(PlaneCutSlice, FormsAndCodes) {
     for (const TCase& k : cases) {
         Real area = 0;
         EXPECT_EQ(Eval(k.formula, area), k.code) << k.formula;
-        if (k.code < 0)
+        if (k.code < 0) {
             EXPECT_NEAR(static_cast<double>(area), static_cast<double>(k.area), 1e-15) << k.formula;
+        }
     }
 }
 

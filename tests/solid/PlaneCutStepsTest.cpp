@@ -355,10 +355,11 @@ TEST(PlaneCuts, PlaneCodes) {
         TExecContext ctx = rig.Context(k.step, true);
         TPlane plane;
         const int16_t code = CuttingPlaneOf(ctx, plane);
-        if (k.code)
+        if (k.code) {
             EXPECT_EQ(code, k.code);
-        else
+        } else {
             EXPECT_GT(code, 0);
+        }
         // A failing step reserves its recorded points only and leaves the plane.
         k.step.lastPoint = static_cast<int16_t>(m.LastPoint() + 3);
         const int last = m.LastPoint();

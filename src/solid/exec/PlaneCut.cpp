@@ -74,10 +74,9 @@ int16_t EquationPlane(TExecContext& ctx, TPlane& plane) {
 }
 
 bool SelectedFace(const TFigureModel& m, const TFaceRec& face, const uint8_t* selected, int last) {
-    if (!face.shown) return false;
-    const int n = std::clamp<int>(face.count, 0, MaxFaceVertices);
-    if (n < 2) return false;
-    for (int k = 0; k < n; ++k) {
+    // A record of more vertices than a face holds takes no part.
+    if (!face.shown || face.count < 2 || face.count > MaxFaceVertices) return false;
+    for (int k = 0; k < face.count; ++k) {
         const int16_t v = face.vertices[k];
         if (v < 0 || v > last || v > m.LastPoint() || !selected[v]) return false;
     }
@@ -478,7 +477,7 @@ int16_t SectionArea(const TFigureModel& m, TCutWork& work, Real tolerance, int16
         if (!SelectedFace(m, m.faces[f], selected, last)) continue;
         const TFaceRec& face = m.faces[f];
         for (int k = 0; k < face.count; ++k) {
-            const int16_t o = face.vertices[k], q = face.vertices[k + 1];
+            const int16_t o = face.vertices[k], q = face.vertices[k + 1 < face.count ? k + 1 : 0];
             if (side[o] == 0 || std::abs(side[o] - side[q]) < 2) continue;
             TVec3 X;
             Real t = 0;
