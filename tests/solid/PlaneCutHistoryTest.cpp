@@ -436,6 +436,25 @@ TEST_F(PlaneCutSlice, FormsAndCodes) {
     }
 }
 
+// After the first evaluation a SLICE formula allocates nothing.
+TEST_F(PlaneCutSlice, EvaluationAllocatesNothing) {
+    CubeAndPlane();
+    const int16_t L = static_cast<int16_t>(w->Figure().LastPoint() + 1);
+    Point(3, 0, 0.5L), Point(5, 0, 0.5L), Point(5, 2, 0.5L), Point(3, 2, 0.5L);
+    Face({L, static_cast<int16_t>(L + 1), static_cast<int16_t>(L + 2), static_cast<int16_t>(L + 3)});
+    const std::string formula = "[SLICE](IJK,LMNO)*2";
+    std::string text = formula;
+    TVec3 v;
+    ASSERT_LE(w->Evaluate(text, v), 0);
+    kvtest::StartCountingAllocations();
+    for (int k = 0; k < 5; ++k) {
+        text = formula;
+        w->Evaluate(text, v);
+    }
+    EXPECT_EQ(kvtest::StopCountingAllocations(), 0);
+    EXPECT_NEAR(static_cast<double>(v.x), 8, 1e-15);
+}
+
 // A section chain of 24 points is a polygon; one of 25 is dropped.
 TEST(PlaneCutSliceChains, TwentyFiveVerticesAreTooMany) {
     for (const int n : {24, 25}) {
