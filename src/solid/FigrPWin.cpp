@@ -7,6 +7,7 @@
 #include "solid/model/Edges.h"
 #include "solid/model/Faces.h"
 #include "solid/model/Frames.h"
+#include "solid/model/MeasureTokens.h"
 
 namespace kv {
 
@@ -20,6 +21,8 @@ TFigrPWin::TFigrPWin(TWindow* owner, std::string title, const TFigureCapacities&
     : TMacWin(owner, std::move(title), capacities,
               model ? std::move(model) : std::make_unique<TSolidModel>(capacities)),
       hooks_(*this, SolidModel()) {
+    // Formulas measure in space and read the bar of a dihedral angle.
+    Expr().SetDimension(3);
     kv::SetupCamera(Camera());
 }
 
@@ -79,6 +82,10 @@ int TFigrPWin::FaceFromLabels(std::string_view text, TFaceRec& face) {
 
 void TFigrPWin::UpdateSurfaceFrames() {
     kv::UpdateSurfaceFrames(Figure());
+}
+
+int16_t TFigrPWin::EvalMeasureTokens(TExprEngine& engine) {
+    return EvalSolidMeasureTokens(engine, Figure());
 }
 
 int16_t TFigrPWin::PointNeeded(int point) {
