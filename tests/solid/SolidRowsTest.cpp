@@ -39,7 +39,7 @@ TEST(SolidRows, EveryRowLiesOverTheDispatchList) {
 // The entries the solid level implements that no row supplies yet: each step issue
 // removes its types from this list.
 TEST(SolidRows, EntriesStillUnsupplied) {
-    const std::set<int> unsupplied = {371, 443, 444, 445, 446, 447, 448, 449, 450, 451, 455, 456};
+    const std::set<int> unsupplied = {371, 448, 449, 450, 451};
     const TExecutorTable table(EngineCommonRows(), SolidExecutorRows());
     std::set<int> found;
     for (const TDispatchEntry& e : DispatchList()) {

@@ -140,6 +140,15 @@ bool AddOrHideFace(const TStep& s, TSolidStepCounts& out) {
     return true;
 }
 
+// --- attach and hinge -------------------------------------------------------------------
+
+bool HingedPolygon(const TStep& s, TSolidStepCounts& out) {
+    int n = 0;
+    if (!Sides(s, 3, n)) return false;
+    out = {n - 2, 1, 0};
+    return true;
+}
+
 struct TCountRow {
     int16_t type;
     TCountRule rule;
@@ -204,6 +213,8 @@ constexpr TCountRow Rows[] = {
     {403, Fixed<1, 1>},
     {422, Fixed<1, 0>},
     {442, Fixed<1, 1>},
+    // The regular polygon hinged on an edge: its vertices but the edge's two.
+    {456, HingedPolygon},
 };
 
 } // namespace
