@@ -59,7 +59,9 @@ BENCHMARK(BM_ReplaySolidTransforms)->Unit(benchmark::kMicrosecond);
 class TBenchMeasureHooks : public TExprHooks {
 public:
     explicit TBenchMeasureHooks(const TFigureModel& figure) : figure_(figure) {}
-    int16_t EvalMeasureTokens(TExprEngine& engine) override { return EvalSolidMeasureTokens(engine, figure_); }
+    int16_t EvalMeasureTokens(TExprEngine& engine) override {
+        return EvalSolidMeasureTokens(engine, figure_);
+    }
 
 private:
     const TFigureModel& figure_;

@@ -84,10 +84,6 @@ void TFigrPWin::UpdateSurfaceFrames() {
     kv::UpdateSurfaceFrames(Figure());
 }
 
-int16_t TFigrPWin::EvalMeasureTokens(TExprEngine& engine) {
-    return EvalSolidMeasureTokens(engine, Figure());
-}
-
 int16_t TFigrPWin::PointNeeded(int point) {
     return SolidPointNeeded(Figure(), point);
 }
@@ -95,6 +91,10 @@ int16_t TFigrPWin::PointNeeded(int point) {
 void TFigrPWin::ModelReplaced() {
     TMacWin::ModelReplaced();
     hooks_.SetModel(SolidModel());
+}
+
+int16_t TFigrPWin::EvalMeasureTokens(TExprEngine& engine) {
+    return EvalSolidMeasureTokens(engine, Figure());
 }
 
 } // namespace kv

@@ -17,8 +17,8 @@
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/Replay.h"
 #include "engine/exec/StepChecks.h"
-#include "kernel/RefTable.h"
 #include "kernel/Codepage.h"
+#include "kernel/RefTable.h"
 #include "solid/exec/SolidExec.h"
 #include "solid/model/Faces.h"
 #include "support/PolyMeasures.h"
@@ -70,7 +70,7 @@ TStep TransformStep(int16_t type, std::initializer_list<int16_t> refs, const cha
 
 constexpr Real TransformPi = 3.141592653589793238462643383279502884L;
 
-bool SameVec(TVec3 a, TVec3 b, Real tol = 1e-15L) {
+bool TransformSameVec(TVec3 a, TVec3 b, Real tol = 1e-15L) {
     return fabsl(a.x - b.x) <= tol && fabsl(a.y - b.y) <= tol && fabsl(a.z - b.z) <= tol;
 }
 
@@ -146,9 +146,9 @@ TEST(SpaceTransforms, ImagesWhereTheClosedFormsPutThem) {
         const TFigureModel& m = rig.Fig();
         ASSERT_EQ(m.LastPoint(), 15);
         for (int i = 0; i < 8; ++i) {
-            EXPECT_TRUE(SameVec(m.points3[i], before[static_cast<size_t>(i)], 0)) << i;
+            EXPECT_TRUE(TransformSameVec(m.points3[i], before[static_cast<size_t>(i)], 0)) << i;
             const TVec3 want = c.map(before[static_cast<size_t>(i)]);
-            EXPECT_TRUE(SameVec(m.points3[8 + i], want))
+            EXPECT_TRUE(TransformSameVec(m.points3[8 + i], want))
                 << i << ": " << m.points3[8 + i].x << " " << m.points3[8 + i].y << " " << m.points3[8 + i].z;
             EXPECT_TRUE(m.IsPointDefined(8 + i));
         }
@@ -276,7 +276,7 @@ TEST(SpaceTransforms, AReplayedRefusalKeepsTheRecordedPoints) {
     for (int i = 8; i <= 15; ++i)
         EXPECT_FALSE(m.IsPointDefined(i)) << i;
     EXPECT_TRUE(m.IsPointDefined(16));
-    EXPECT_TRUE(SameVec(m.points3[16], TVec3(5, 5, 5), 0));
+    EXPECT_TRUE(TransformSameVec(m.points3[16], TVec3(5, 5, 5), 0));
 
     // A crafted count below the step's start takes nothing away.
     move.lastPoint = 2;
@@ -296,7 +296,7 @@ TEST(SpaceTransforms, TheVariantTransformsThePreviousImages) {
     const TFigureModel& m = rig.Fig();
     ASSERT_EQ(m.LastPoint(), 23);
     for (int i = 0; i < 8; ++i)
-        EXPECT_TRUE(SameVec(m.points3[16 + i], m.points3[i] + TVec3(2, 0, 0), 0)) << i;
+        EXPECT_TRUE(TransformSameVec(m.points3[16 + i], m.points3[i] + TVec3(2, 0, 0), 0)) << i;
     EXPECT_EQ(m.LastFace(), 17);
 }
 
@@ -405,7 +405,7 @@ TEST(SpaceAttach, TheCopyFallsOnTheTarget) {
             // Where the corner goes in the target cube's own frame.
             const TVec3 local = c.ontoRightFace ? OntoRightFace(m.points3[i]) : m.points3[i];
             const TVec3 want = c.origin + Vec3RotateAboutAxis(axis, cosl(turn), sinl(turn), c.size * local);
-            EXPECT_TRUE(SameVec(m.points3[16 + i], want, 1e-14L)) << i;
+            EXPECT_TRUE(TransformSameVec(m.points3[16 + i], want, 1e-14L)) << i;
         }
         // The copy is a cube of the target's edge, outward like the original.
         EXPECT_NEAR_XL(kvtest::SolidVolume(m, 6, 11), c.size * c.size * c.size, 1e-14L);
@@ -462,7 +462,7 @@ TEST(SpaceHinge, RegularAtZeroNinetyAndHalfATurn) {
                 TVec3 inward = (1.0L / n) * centre - TVec3(0.5L, 0, 0);
                 ASSERT_TRUE(Vec3Normalize(inward));
                 const Real rad = phi * TransformPi / 180;
-                EXPECT_TRUE(SameVec(inward, TVec3(0, side * cosl(rad), side * sinl(rad)), 1e-14L))
+                EXPECT_TRUE(TransformSameVec(inward, TVec3(0, side * cosl(rad), side * sinl(rad)), 1e-14L))
                     << inward.x << " " << inward.y << " " << inward.z;
             }
 }
@@ -475,8 +475,8 @@ TEST(SpaceHinge, ASquareStandingOnASquare) {
     TStep s(456, {0, 1, 2, 4});
     s.SetTexts("90", "", "");
     ASSERT_EQ(rig.Command(s), 0);
-    EXPECT_TRUE(SameVec(rig.Fig().points3[4], TVec3(1, 0, 1)));
-    EXPECT_TRUE(SameVec(rig.Fig().points3[5], TVec3(0, 0, 1)));
+    EXPECT_TRUE(TransformSameVec(rig.Fig().points3[4], TVec3(1, 0, 1)));
+    EXPECT_TRUE(TransformSameVec(rig.Fig().points3[5], TVec3(0, 0, 1)));
 }
 
 // Refusals keep the polygon's points reserved (n - 2), except counts out of bounds,

@@ -206,6 +206,8 @@ constexpr TCountRow Rows[] = {
     {386, Makes<0, 0, 0>},
     {387, Makes<0, 0, 0>},
     {388, Makes<3, 0, 1>},
+    // The regular polygon hinged on an edge: its vertices but the edge's two.
+    {456, HingedPolygon},
 
     // Derived points (the feet and the normal with their edges).
     {401, Fixed<1, 0>},
@@ -213,8 +215,6 @@ constexpr TCountRow Rows[] = {
     {403, Fixed<1, 1>},
     {422, Fixed<1, 0>},
     {442, Fixed<1, 1>},
-    // The regular polygon hinged on an edge: its vertices but the edge's two.
-    {456, HingedPolygon},
 };
 
 } // namespace

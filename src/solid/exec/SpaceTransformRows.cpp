@@ -12,27 +12,23 @@
 #include "solid/exec/SolidExec.h"
 #include "solid/exec/SolidHooks.h"
 #include "solid/exec/SolidImages.h"
+#include "solid/exec/SurfaceSteps.h"
 
 namespace kv {
 
 namespace {
 
-constexpr int16_t CodeCoincidentPoints = 127; // "pontos coincidentes"
-constexpr int16_t CodeNotCongruent = 123;     // "não congruentes"
+constexpr int16_t TransformCodeCoincident = 127;   // "pontos coincidentes"
+constexpr int16_t TransformCodeNotCongruent = 123; // "não congruentes"
 // Reference 39 of a transformation or an attached copy: below 0, images reuse points
 // standing at their positions.
 constexpr int TransformReuseRef = 39;
 
-constexpr int StringTranslate = 221;       // "transladar"
-constexpr int StringFromPlane = 777;       // "distante do plano"
-constexpr int StringAxis = 763;            // "eixo"
-constexpr int StringPerpendicularTo = 210; // "perpendicular à"
-constexpr int StringTowards = 179;         // "para"
-constexpr int StringCircumcentre = 212;    // "circuncentro"
-constexpr int StringMidpoint = 762;        // "ponto médio"
-constexpr int StringAttach = 229;          // "anexar"
-constexpr int StringAttachTo = 67;         // "para"
-constexpr int StringAlong = 55;            // "along"
+constexpr int StringTranslate = 221; // "transladar"
+constexpr int StringFromPlane = 777; // "distante do plano"
+constexpr int StringAttach = 229;    // "anexar"
+constexpr int StringAttachTo = 67;   // "para"
+constexpr int StringAlong = 55;      // "along"
 
 // The labels of the new points shown in a transformation's description.
 constexpr int16_t TransformLabelsShown = 5;
@@ -42,7 +38,7 @@ constexpr int16_t CopyLabelsShown = 12;
 // stay reserved, so that later steps keep their indices. The recorded count only
 // ever adds points, never past the table; a first execution reserves nothing (the
 // command drops the step).
-int16_t RefuseImageStep(TExecContext& ctx, int16_t code) {
+int16_t RefuseSpaceImageStep(TExecContext& ctx, int16_t code) {
     TFigureModel& m = ctx.model;
     if (ctx.step.number >= 0) {
         const int target = std::min<int>(ctx.step.lastPoint, MaxPoints - 1);
@@ -110,9 +106,10 @@ int16_t StepPerpendicularTranslate(TExecContext& ctx, std::string* description) 
     TSolidHooks* hooks = SolidHooksOf(ctx);
     if (!hooks) return ExecCodeInconsistent;
     TVec3 a, n;
-    if (const int16_t code = PlaneOfReferences(ctx, a, n)) return RefuseImageStep(ctx, code);
+    if (const int16_t code = PlaneOfReferences(ctx, a, n)) return RefuseSpaceImageStep(ctx, code);
     Real d = 0;
-    if (EvalSolidText(ctx, 0, TTextRule::AnyValue, d)) return RefuseImageStep(ctx, ExecCodeCannotUnderstand);
+    if (EvalSolidText(ctx, 0, TTextRule::AnyValue, d))
+        return RefuseSpaceImageStep(ctx, ExecCodeCannotUnderstand);
     const TFigureModel& m = ctx.model;
     return TransformSelection(ctx, *hooks, description, PerpendicularWords, PerpendicularRepeatWords,
                               [&](TImageWork& work) { TranslateImages(m, work, d * n); });
@@ -131,10 +128,11 @@ int16_t StepDilate3D(TExecContext& ctx, std::string* description) {
     TSolidHooks* hooks = SolidHooksOf(ctx);
     if (!hooks) return ExecCodeInconsistent;
     const int16_t centre = ctx.DefinedPointRef(0);
-    if (centre < 0) return RefuseImageStep(ctx, ExecCodeNotFound);
+    if (centre < 0) return RefuseSpaceImageStep(ctx, ExecCodeNotFound);
     Real k = 0;
-    if (EvalSolidText(ctx, 0, TTextRule::AnyValue, k)) return RefuseImageStep(ctx, ExecCodeCannotUnderstand);
-    if (fabsl(k) < EpsFine) return RefuseImageStep(ctx, ExecCodeNotPositive);
+    if (EvalSolidText(ctx, 0, TTextRule::AnyValue, k))
+        return RefuseSpaceImageStep(ctx, ExecCodeCannotUnderstand);
+    if (fabsl(k) < EpsFine) return RefuseSpaceImageStep(ctx, ExecCodeNotPositive);
     const TFigureModel& m = ctx.model;
     const TVec3 c = m.points3[centre];
     return TransformSelection(ctx, *hooks, description, DilateWords, DilateRepeatWords,
@@ -153,9 +151,10 @@ int16_t StepTranslate3D(TExecContext& ctx, std::string* description) {
     TSolidHooks* hooks = SolidHooksOf(ctx);
     if (!hooks) return ExecCodeInconsistent;
     int16_t p[2];
-    if (ctx.DefinedPointRefs(0, 2, p)) return RefuseImageStep(ctx, ExecCodeNotFound);
+    if (ctx.DefinedPointRefs(0, 2, p)) return RefuseSpaceImageStep(ctx, ExecCodeNotFound);
     Real k = 0;
-    if (EvalSolidText(ctx, 0, TTextRule::AnyValue, k)) return RefuseImageStep(ctx, ExecCodeCannotUnderstand);
+    if (EvalSolidText(ctx, 0, TTextRule::AnyValue, k))
+        return RefuseSpaceImageStep(ctx, ExecCodeCannotUnderstand);
     const TFigureModel& m = ctx.model;
     const TVec3 v = k * (m.points3[p[1]] - m.points3[p[0]]);
     return TransformSelection(ctx, *hooks, description, TranslateWords, TranslateRepeatWords,
@@ -188,7 +187,7 @@ int16_t RotationAxis(TExecContext& ctx, int mode, TVec3& o, TVec3& v) {
         if (Vec3Circumsphere(a, b, m.points3[p[2]], m.points3[p[3]], o)) return Vec3CodeCoplanar;
         v = mode == 3 ? Vec3Midpoint(a, b) - o : a - o;
     }
-    return Vec3Normalize(v) ? int16_t{0} : CodeCoincidentPoints;
+    return Vec3Normalize(v) ? int16_t{0} : TransformCodeCoincident;
 }
 
 // "L = rotacionar  T2 T1 graus; eixo" and the axis of the mode.
@@ -200,7 +199,7 @@ constexpr int16_t RotateRepeatHead[] = {
 // " AB"
 constexpr int16_t AxisOfTwoPoints[] = {32, 11, 12, 0};
 // " perpendicular à ABC para circuncentro"
-constexpr int16_t AxisOfTriangle[] = {32, 5, StringPerpendicularTo, 32, 11, 12, 13, 32, 5, StringTowards,
+constexpr int16_t AxisOfTriangle[] = {32, 5, StringPerpendicularTo, 32, 11, 12, 13, 32, 5, StringFor,
                                       32, 5, StringCircumcentre,    0};
 // " {circuncentro ABCD)->(ponto médio AB)}"
 constexpr int16_t AxisToMidpoint[] = {32, 123, 5, StringCircumcentre, 32, 11, 12, 13, 14,  41, 45,
@@ -230,12 +229,12 @@ int16_t StepRotate3D(TExecContext& ctx, std::string* description) {
     if (!hooks) return ExecCodeInconsistent;
     const int mode = ctx.step.refs[0];
     TVec3 o, v;
-    if (const int16_t code = RotationAxis(ctx, mode, o, v)) return RefuseImageStep(ctx, code);
+    if (const int16_t code = RotationAxis(ctx, mode, o, v)) return RefuseSpaceImageStep(ctx, code);
     // The angle in degrees, a plain number: an angle-valued formula would be turned
     // twice into radians.
     Real degrees = 0;
     if (EvalSolidText(ctx, 0, TTextRule::PlainNumber, degrees))
-        return RefuseImageStep(ctx, ExecCodeCannotUnderstand);
+        return RefuseSpaceImageStep(ctx, ExecCodeCannotUnderstand);
     const Real alpha = degrees / RadToDeg;
     // An empty description for the common course; this one is written afterwards.
     static constexpr int16_t NoWords[] = {0, 0};
@@ -262,7 +261,7 @@ int16_t StepReflect3D(TExecContext& ctx, std::string* description) {
     TSolidHooks* hooks = SolidHooksOf(ctx);
     if (!hooks) return ExecCodeInconsistent;
     TVec3 a, n;
-    if (const int16_t code = PlaneOfReferences(ctx, a, n)) return RefuseImageStep(ctx, code);
+    if (const int16_t code = PlaneOfReferences(ctx, a, n)) return RefuseSpaceImageStep(ctx, code);
     const TFigureModel& m = ctx.model;
     return TransformSelection(ctx, *hooks, description, MirrorWords, MirrorRepeatWords,
                               [&](TImageWork& work) { ReflectImages(m, work, a, n); });
@@ -311,16 +310,16 @@ int16_t StepAttachCopy(TExecContext& ctx, std::string* description) {
     if (!hooks) return ExecCodeInconsistent;
     TFigureModel& m = ctx.model;
     int16_t p[6];
-    if (ctx.DefinedPointRefs(0, 6, p)) return RefuseImageStep(ctx, ExecCodeNotFound);
+    if (ctx.DefinedPointRefs(0, 6, p)) return RefuseSpaceImageStep(ctx, ExecCodeNotFound);
     const TVec3 A = m.points3[p[0]], B = m.points3[p[1]], C = m.points3[p[2]];
     const TVec3 D = m.points3[p[3]], E = m.points3[p[4]], F = m.points3[p[5]];
     const Real ab = Vec3Distance(A, B), de = Vec3Distance(D, E);
     // A target edge of no length would fold the copy onto one point.
-    if (ab < EpsFine || de < EpsFine) return RefuseImageStep(ctx, CodeNotCongruent);
+    if (ab < EpsFine || de < EpsFine) return RefuseSpaceImageStep(ctx, TransformCodeNotCongruent);
     const Real k = de / ab;
     if (fabsl(k * Vec3Distance(B, C) - Vec3Distance(E, F)) > m.samePointTolerance ||
         fabsl(k * Vec3Distance(C, A) - Vec3Distance(F, D)) > m.samePointTolerance)
-        return RefuseImageStep(ctx, CodeNotCongruent);
+        return RefuseSpaceImageStep(ctx, TransformCodeNotCongruent);
 
     m.SelectLabels(ctx.step.FieldText(0));
     hooks->CopyPointsForImages(ctx);

@@ -118,7 +118,7 @@ bool DihedralDegrees(const TSpacePoints& p, Real& degrees) {
 
 // The value of a measurement whose points fit it: 0, or 1 for a dihedral angle of a
 // collinear triple.
-int16_t Measure(int function, bool dihedral, TSpacePoints& p, TExprToken& value) {
+int16_t MeasureInSpace(int function, bool dihedral, TSpacePoints& p, TExprToken& value) {
     Real* v = value.value;
     const int n = p.Count();
     if (dihedral) {
@@ -245,7 +245,7 @@ int16_t EvalSolidMeasureTokens(TExprEngine& engine, const TFigureModel& figure) 
         if (error) continue;
         TExprToken value{};
         value.code = tok::Number;
-        fail(Measure(function ? code : 0, dihedral, points, value));
+        fail(MeasureInSpace(function ? code : 0, dihedral, points, value));
         if (!error) engine.Tokens()[at] = value;
     }
     if (error) return error;
