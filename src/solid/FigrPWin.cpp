@@ -8,6 +8,7 @@
 #include "solid/model/Edges.h"
 #include "solid/model/Faces.h"
 #include "solid/model/Frames.h"
+#include "solid/model/MeasureTokens.h"
 
 namespace kv {
 
@@ -21,6 +22,8 @@ TFigrPWin::TFigrPWin(TWindow* owner, std::string title, const TFigureCapacities&
     : TMacWin(owner, std::move(title), capacities,
               model ? std::move(model) : std::make_unique<TSolidModel>(capacities)),
       hooks_(*this, SolidModel()) {
+    // Formulas measure in space and read the bar of a dihedral angle.
+    Expr().SetDimension(3);
     kv::SetupCamera(Camera());
 }
 
@@ -93,6 +96,10 @@ int16_t TFigrPWin::EvalSectionTokens(TExprEngine& engine) {
 void TFigrPWin::ModelReplaced() {
     TMacWin::ModelReplaced();
     hooks_.SetModel(SolidModel());
+}
+
+int16_t TFigrPWin::EvalMeasureTokens(TExprEngine& engine) {
+    return EvalSolidMeasureTokens(engine, Figure());
 }
 
 } // namespace kv

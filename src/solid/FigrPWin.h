@@ -62,6 +62,8 @@ public:
     void UpdateSurfaceFrames();
 
     // --- overrides of the engine ---
+    // The measurements of the figure's 3-D points in formulas (EvalSolidMeasureTokens).
+    int16_t EvalMeasureTokens(TExprEngine& engine) override;
     // 134 when a curved object in use has the point among its defining points, 133
     // when a shown face has it as a vertex, else 0.
     int16_t PointNeeded(int point) override;
