@@ -2,9 +2,9 @@
 // the library's largest solids side by side (the truncated icosidodecahedron, the
 // great icosahedron, the triaugmented truncated dodecahedron, the snub dodecahedron
 // and the rhombicosidodecahedron), each cut by a plane through its middle, two of them
-// by an oriented cut whose upper side is discarded, and a box cut whose section a
-// SLICE formula measures. Goal: within one 60 Hz frame (16 ms) per replay, nothing
-// allocated after the first.
+// by an oriented cut whose upper side is discarded, a turned copy of one cut solid,
+// and a box cut whose section a SLICE formula measures. Goal: within one 60 Hz frame (16 ms) per replay,
+// nothing allocated after the first.
 
 #include <benchmark/benchmark.h>
 
@@ -94,15 +94,24 @@ struct TCutScene : kvbench::TSolidBenchScene {
 int BuildCutScene(TCutScene& s) {
     TFigureModel& m = *s.model.figure;
     const TVec3 normals[] = {{0, 0, 1}, {0.6L, 0, 0.8L}, {0, 0.8L, 0.6L}, {0, 0, 1}, {0.48L, 0.6L, 0.64L}};
-    int k = 0;
+    int k = 0, cutFirst = 0;
     for (const int16_t type : {332, 336, 571, 330, 325}) {
         const int first = m.LastPoint() + 1;
         s.Run(BenchTexts(TStep(type), "1"));
         const int last = m.LastPoint();
         const bool oriented = k == 1 || k == 3;
         s.Cut(first, last, normals[k], oriented ? 450 : 448, oriented);
+        cutFirst = first;
         ++k;
     }
+    // A copy of the last cut solid, with its new points, turned by 30 degrees about the
+    // line of its first two vertices; images on existing points are reused.
+    std::string cut;
+    m.LabelOf(cutFirst, cut);
+    cut += "-";
+    m.LabelOf(m.LastPoint(), cut);
+    TStep turn(446, {1, static_cast<int16_t>(cutFirst), static_cast<int16_t>(cutFirst + 1)});
+    s.Run(BenchTexts(turn, "30", cut.c_str()));
     const int first = m.LastPoint() + 1;
     s.Run(BenchTexts(TStep(301), "2", "2", "2"));
     s.Cut(first, m.LastPoint(), {0, 0, 1}, 448, false);
