@@ -34,6 +34,13 @@ And for the steps of curved objects, from their closed forms:
   radius;
 - sphere and disc plane: the foot of the centre, the circle's radius and the part of
   it inside the disc (law of cosines).
+- plane cuts: a sphere's disc (the foot of the centre, radius sqrt(R^2 - e^2)); a
+  cylinder's ellipse (the axis's crossing, semi-axes r and r / cos(theta) for a plane
+  tilted theta from the perpendicular); a cone's conic from the cone's quadratic
+  equation written in an orthonormal frame of the plane (centre, semi-axes along and
+  across the axis's projection; a parabola's vertex and focus) and its foci as the
+  touching points of the Dandelin spheres (centre on the axis at distance s from the
+  apex, radius s sin(alpha), touching the plane).
 Writes tests/solid/data/solid_curved.tsv:
 
     disc      C N r A B | hit X
@@ -52,6 +59,10 @@ Writes tests/solid/data/solid_curved.tsv:
     linesphere A B O Q | code X1 X2                   (X1 the crossing farther along AB)
     spheres   A B C D | code M rho                    (code 6: no common circle)
     spheredisc S r D n R | code C rho arcfraction     (code 10: nothing on the disc)
+    cutsphere O R n d | code C radius                 (code 0: no disc)
+    cutcyl    C P1 r n d | centre A B                 (A along the axis's projection)
+    cutcone   P0 V r n d | kind centre A B focus1 focus2   (parabola: centre = vertex,
+              A = B = 0, focus2 = focus1)
 
 Usage: python3 tools/ref_solid_curved.py [output-file]
 """
@@ -458,6 +469,102 @@ def spheredisc_cases():
         row("spheredisc", name, [S, r, D, n, R], [0, C, rho, arc])
 
 
+def cutsphere_cases():
+    for name, O, R, n, d in [
+        ("half", V(0, 0, 0), 2, V(0, 0, 1), 1),
+        ("tangent", V(0, 0, 0), 2, V(0, 0, 1), 2),
+        ("misses", V(0, 0, 0), 2, V(0, 0, 1), 3),
+        ("tilted", V(1, 2, 3), 3, V(1, 2, 2), 5),
+    ]:
+        R = mpf(R)
+        nh = unit(n)
+        dd = mpf(d) / norm(n)
+        e = dot(nh, O) - dd
+        if abs(e) >= R:
+            row("cutsphere", name, [O, R, nh, dd], [0, V(0, 0, 0), 0])
+            continue
+        row("cutsphere", name, [O, R, nh, dd], [1, sub(O, mul(e, nh)), sqrt(R * R - e * e)])
+
+
+def cutcyl_cases():
+    from mpmath import radians
+    for name, C, P1, r, theta, h in [
+        ("across", V(0, 0, 0), V(0, 0, 4), 1, 0, 2),
+        ("tilted30", V(0, 0, 0), V(0, 0, 8), 1, 30, 4),
+        ("tilted60", V(1, -1, 0), V(1, -1, 10), "0.5", 60, 5),
+        ("slanted_axis", V(0, 0, 0), V(3, 4, 12), 1, 25, 6),
+    ]:
+        r = mpf(r)
+        a = unit(sub(P1, C))
+        # A unit vector across the axis, then the normal tilted theta from the axis.
+        e = unit(cross(a, V(1, 0, 0)) if abs(a[0]) < mpf("0.9") else cross(a, V(0, 1, 0)))
+        t = radians(theta)
+        n = add(mul(cos(t), a), mul(sin(t), e))
+        Q = add(C, mul(mpf(h) / norm(sub(P1, C)), sub(P1, C)))
+        row("cutcyl", name, [C, P1, r, n, dot(n, Q)], [Q, r / cos(t), r])
+
+
+def dandelin_foci(V0, u, alpha, n, d):
+    """Touching points of the spheres centred on the axis V0 + s u, radius |s| sin(alpha)."""
+    D0, nu, sa = dot(n, V0) - d, dot(n, u), sin(alpha)
+    foci = []
+    for tau in (1, -1):
+        for sign in (1, -1):
+            den = tau * sign * sa - nu
+            if abs(den) < mpf(10) ** -30:
+                continue
+            s = D0 / den
+            if s * sign <= 0:
+                continue
+            S = add(V0, mul(s, u))
+            F = sub(S, mul(dot(n, S) - d, n))
+            if all(norm(sub(F, G)) > mpf(10) ** -20 for G in foci):
+                foci.append(F)
+    return foci
+
+
+def cutcone_cases():
+    from mpmath import atan, radians
+    cases = [
+        ("ellipse", V(0, 0, 0), V(0, 0, 4), 2, (sin(radians(20)), 0, cos(radians(20))), V(0, 0, 2)),
+        ("hyperbola", V(0, 0, 0), V(0, 0, 4), 2, (1, 0, 0), V("0.5", 0, 0)),
+        ("parabola", V(0, 0, 0), V(0, 0, 4), 2, (2, 0, 1), V(1, 0, 0)),
+        ("slanted", V(1, 1, 0), V(2, 3, 5), "1.5", (1, -1, 3), V("1.3", "1.6", 2)),
+    ]
+    for name, P0, Vx, r, n, Q in cases:
+        r = mpf(r)
+        n = unit(V(*n))
+        d = dot(n, Q)
+        height = norm(sub(Vx, P0))
+        alpha = atan(r / height)
+        u = unit(sub(P0, Vx))  # from the apex into the solid
+        c2 = cos(alpha) ** 2
+        # The plane's frame: O the apex's foot, e1 along the axis's projection.
+        O = sub(Vx, mul(dot(n, Vx) - d, n))
+        a = unit(sub(Vx, P0))
+        ap = sub(a, mul(dot(a, n), n))
+        e1 = unit(ap) if norm(ap) > mpf(10) ** -30 else unit(cross(n, V(1, 0, 0)))
+        W0 = sub(O, Vx)
+        k0, k1 = dot(W0, u), dot(e1, u)
+        lam = k1 * k1 - c2
+        K = k0 * k0 - c2 * dot(W0, W0)
+        foci = dandelin_foci(Vx, u, alpha, n, d)
+        if abs(lam) < mpf(10) ** -25:
+            xv = -K / (2 * k0 * k1)
+            vertex = add(O, mul(xv, e1))
+            row("cutcone", name, [P0, Vx, r, n, d], [13, vertex, 0, 0, foci[0], foci[0]])
+            continue
+        xc = -k0 * k1 / lam
+        R = (k0 * k1) ** 2 / lam - K
+        centre = add(O, mul(xc, e1))
+        if lam < 0:
+            kind, A, B = 11, sqrt(R / lam), sqrt(-R / c2)
+        else:
+            kind, A, B = 12, sqrt(R / lam), sqrt(R / c2)
+        foci.sort(key=lambda F: dot(sub(F, centre), e1))
+        row("cutcone", name, [P0, Vx, r, n, d], [kind, centre, A, B, foci[0], foci[-1]])
+
+
 disc_cases()
 cone_cases()
 sphere_cases()
@@ -473,4 +580,7 @@ lineplane_cases()
 linesphere_cases()
 spheres_cases()
 spheredisc_cases()
+cutsphere_cases()
+cutcyl_cases()
+cutcone_cases()
 write_rows("ref_solid_curved.py", "solid_curved.tsv", folder="solid")

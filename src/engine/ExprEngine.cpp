@@ -219,6 +219,15 @@ void TExprEngine::OpenTokenSlot(int i) {
     tokens_[static_cast<size_t>(i) + 1] = TExprToken{{0, 0, 0}, tok::Times, kind::Mixed, nullptr};
 }
 
+void TExprEngine::EndMeasurements() {
+    MarkUnaryMinus();
+    if (lastToken_ == 2 && tokens_[0].code == tok::Open && tokens_[1].code == tok::Number &&
+        tokens_[2].code == tok::Close) {
+        DeleteTokens(2, 2);
+        DeleteTokens(0, 0);
+    }
+}
+
 void TExprEngine::MarkUnaryMinus() {
     for (int i = 0; i <= lastToken_; ++i) {
         if (tokens_[i].code != tok::Minus) continue;

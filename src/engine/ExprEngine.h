@@ -85,6 +85,10 @@ public:
     // Every '-' that starts the formula or follows '(', '*', '+', '-', '/', ':' or a
     // marked sign becomes the unary minus.
     void MarkUnaryMinus();
+    // How a measurement hook ends once every measurement is a number: the unary minus
+    // signs marked again, and a formula that is now "(", one number, ")" reduced to
+    // that number.
+    void EndMeasurements();
 
     // Character classes, as the tokeniser and the syntax check use them.
     bool IsAllowedChar(unsigned char c) const { return allowed_[c] != 0; }

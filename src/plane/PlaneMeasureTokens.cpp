@@ -281,13 +281,7 @@ int16_t EvalPlaneMeasureTokens(TExprEngine& engine, const TFigureModel& figure, 
     }
     if (error != 0) return error;
 
-    engine.MarkUnaryMinus();
-    const TExprToken* t = engine.Tokens();
-    if (engine.LastToken() == 2 && t[0].code == tok::Open && t[1].code == tok::Number &&
-        t[2].code == tok::Close) {
-        engine.DeleteTokens(2, 2);
-        engine.DeleteTokens(0, 0);
-    }
+    engine.EndMeasurements();
     return 0;
 }
 

@@ -3,10 +3,12 @@
 #include <memory>
 #include <utility>
 
+#include "solid/exec/PlaneCut.h"
 #include "solid/model/Camera.h"
 #include "solid/model/Edges.h"
 #include "solid/model/Faces.h"
 #include "solid/model/Frames.h"
+#include "solid/model/MeasureTokens.h"
 
 namespace kv {
 
@@ -20,6 +22,8 @@ TFigrPWin::TFigrPWin(TWindow* owner, std::string title, const TFigureCapacities&
     : TMacWin(owner, std::move(title), capacities,
               model ? std::move(model) : std::make_unique<TSolidModel>(capacities)),
       hooks_(*this, SolidModel()) {
+    // Formulas measure in space and read the bar of a dihedral angle.
+    Expr().SetDimension(3);
     kv::SetupCamera(Camera());
 }
 
@@ -87,9 +91,17 @@ int16_t TFigrPWin::PointNeeded(int point) {
     return SolidPointNeeded(Figure(), point);
 }
 
+int16_t TFigrPWin::EvalSectionTokens(TExprEngine& engine) {
+    return EvalSolidSectionTokens(engine, Figure(), sectionWork_, SolidModel().planeTolerance);
+}
+
 void TFigrPWin::ModelReplaced() {
     TMacWin::ModelReplaced();
     hooks_.SetModel(SolidModel());
+}
+
+int16_t TFigrPWin::EvalMeasureTokens(TExprEngine& engine) {
+    return EvalSolidMeasureTokens(engine, Figure());
 }
 
 } // namespace kv

@@ -64,6 +64,8 @@ public:
     void UpdateSurfaceFrames();
 
     // --- overrides of the engine ---
+    // The measurements of the figure's 3-D points in formulas (EvalSolidMeasureTokens).
+    int16_t EvalMeasureTokens(TExprEngine& engine) override;
     // 134 when a curved object in use has the point among its defining points, 133
     // when a shown face has it as a vertex, else 0.
     int16_t PointNeeded(int point) override;
@@ -71,6 +73,9 @@ public:
     TPlacementHooks& PlacementHooks() override { return hooks_; }
     // The hooks follow a document model that replaced the window's.
     void ModelReplaced() override;
+    // SLICE: the section areas, on scratch of the window's own (the selection, side
+    // marks and planes of a running step stay as they are).
+    int16_t EvalSectionTokens(TExprEngine& engine) override;
 
 private:
     TFigrPWin(TWindow* owner, std::string title, const TFigureCapacities& capacities,
@@ -91,6 +96,9 @@ protected:
         TFigrPWin& window_;
     };
     THooks hooks_;
+
+private:
+    TCutWork sectionWork_;
 };
 
 } // namespace kv

@@ -39,7 +39,7 @@ TEST(SolidRows, EveryRowLiesOverTheDispatchList) {
 // The entries the solid level implements that no row supplies yet: each step issue
 // removes its types from this list.
 TEST(SolidRows, EntriesStillUnsupplied) {
-    const std::set<int> unsupplied = {443, 444, 445, 446, 447, 448, 449, 450, 451, 455, 456};
+    const std::set<int> unsupplied = {};
     const TExecutorTable table(EngineCommonRows(), SolidExecutorRows());
     std::set<int> found;
     for (const TDispatchEntry& e : DispatchList()) {
@@ -86,6 +86,8 @@ std::vector<TStep> SampleHistory() {
         add(s);
     for (const TStep& s : kvtest::CondensedHistory().steps)
         add(s);
+    for (const TStep& s : kvtest::TransformHistory().steps)
+        add(s);
     return steps;
 }
 
@@ -118,7 +120,8 @@ TRowsSnapshot RowsSnapshot(const kvtest::TSolidRig& rig) {
 
 // After a first replay, replays of every solid step allocate nothing.
 TEST(SolidRows, ReplaysAllocateNothing) {
-    for (const kvtest::TSolidHistory& h : {kvtest::EveryRowHistory(), kvtest::CondensedHistory()}) {
+    for (const kvtest::TSolidHistory& h :
+         {kvtest::EveryRowHistory(), kvtest::CondensedHistory(), kvtest::TransformHistory()}) {
         SCOPED_TRACE(h.name);
         kvtest::TSolidRig rig;
         for (size_t i = 0; i < h.steps.size(); ++i) {
@@ -136,7 +139,8 @@ TEST(SolidRows, ReplaysAllocateNothing) {
 
 // Every step run as a command, then the history replayed (twice): the same tables.
 TEST(SolidRows, FirstExecutionAndReplayGiveTheSameTables) {
-    for (const kvtest::TSolidHistory& h : {kvtest::EveryRowHistory(), kvtest::CondensedHistory()}) {
+    for (const kvtest::TSolidHistory& h :
+         {kvtest::EveryRowHistory(), kvtest::CondensedHistory(), kvtest::TransformHistory()}) {
         SCOPED_TRACE(h.name);
         kvtest::TSolidRig rig;
         for (size_t i = 0; i < h.steps.size(); ++i) {

@@ -764,6 +764,8 @@ int16_t TFigureModel::ResetObjectTables() {
         if (!keepCodes) attrs[i].labelCode = -1;
         defined[i] = 0;
         labelMap_[i] = -1;
+        // A replay's first repeated transformation finds no images of an earlier pass.
+        imageFlags[i] = 0;
     }
     freeHint_ = 0;
     lastPoint_ = lastSegment_ = lastCircle_ = lastHypercycle_ = lastHorocycle_ = lastFace_ = lastSurface_ =

@@ -126,8 +126,11 @@ std::span<const TStepShape> AttributeShapes();
 // Derived points and copies (390, 401-403, 422, 423, 442): DerivedPointRows.cpp.
 std::span<const TExecutorRow> DerivedPointRows();
 std::span<const TStepShape> DerivedPointShapes();
-// Transformations, plane cuts, attach and hinge (443-451, 455, 456): SpaceTransformRows.cpp.
+// Transformations, attach and hinge (443-447, 455, 456): SpaceTransformRows.cpp.
 std::span<const TExecutorRow> SpaceTransformRows();
 std::span<const TStepShape> SpaceTransformShapes();
+// Plane cuts and the discarding of one side (448-451): PlaneCutRows.cpp.
+std::span<const TExecutorRow> PlaneCutRows();
+std::span<const TStepShape> PlaneCutShapes();
 
 } // namespace kv

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/exec/ExecContext.h"
+#include "solid/exec/PlaneCut.h"
 #include "solid/model/PointGrid.h"
 #include "solid/model/SolidModel.h"
 
@@ -66,8 +67,15 @@ public:
     int16_t AddImagePoint(TExecContext& ctx, int16_t source, int16_t group, int16_t code, int16_t type,
                           bool reuse) override;
 
+    // The scratch of the plane cut steps.
+    TCutWork& CutWork() {
+        cutWork_.Prepare();
+        return cutWork_;
+    }
+
 private:
     TSolidModel* model_;
+    TCutWork cutWork_;
     TPointGrid grid_;
     bool gridActive_ = false;
 };

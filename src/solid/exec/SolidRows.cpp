@@ -22,14 +22,14 @@ template <class T> std::vector<T> JoinTopics(std::initializer_list<std::span<con
 std::span<const TExecutorRow> SolidExecutorRows() {
     static const std::vector<TExecutorRow> rows =
         JoinTopics<TExecutorRow>({SpacePointRows, PolyhedronRows, CurvedSolidRows, SpaceIntersectionRows,
-                                  AttributeRows, DerivedPointRows, SpaceTransformRows});
+                                  AttributeRows, DerivedPointRows, SpaceTransformRows, PlaneCutRows});
     return rows;
 }
 
 std::span<const TStepShape> SolidStepShapes() {
     static const std::vector<TStepShape> shapes = JoinTopics<TStepShape>(
         {SpacePointShapes, PolyhedronShapes, CurvedSolidShapes, SpaceIntersectionShapes, AttributeShapes,
-         DerivedPointShapes, SpaceTransformShapes});
+         DerivedPointShapes, SpaceTransformShapes, PlaneCutShapes});
     return shapes;
 }
 

@@ -144,6 +144,15 @@ bool AddOrHideFace(const TStep& s, TSolidStepCounts& out) {
     return true;
 }
 
+// --- attach and hinge -------------------------------------------------------------------
+
+bool HingedPolygon(const TStep& s, TSolidStepCounts& out) {
+    int n = 0;
+    if (!Sides(s, 3, n)) return false;
+    out = {n - 2, 1, 0};
+    return true;
+}
+
 struct TCountRow {
     int16_t type;
     TCountRule rule;
@@ -202,6 +211,8 @@ constexpr TCountRow Rows[] = {
     {386, Makes<0, 0, 0>},
     {387, Makes<0, 0, 0>},
     {388, Makes<3, 0, 1>},
+    // The regular polygon hinged on an edge: its vertices but the edge's two.
+    {456, HingedPolygon},
 
     // Derived points (the feet and the normal with their edges).
     {401, Fixed<1, 0>},
@@ -209,6 +220,11 @@ constexpr TCountRow Rows[] = {
     {403, Fixed<1, 1>},
     {422, Fixed<1, 0>},
     {442, Fixed<1, 1>},
+
+    // Plane cuts: the discarding steps make nothing; a cut's points follow the listed
+    // solids' edges and curved objects (CutRoomCount), which the figure holds.
+    {449, Makes<0, 0, 0>},
+    {451, Makes<0, 0, 0>},
 };
 
 } // namespace

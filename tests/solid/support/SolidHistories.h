@@ -87,4 +87,26 @@ inline TSolidHistory CondensedHistory() {
     return {"condensed", s, prepare};
 }
 
+// The transformations, the attached copy and the hinged polygon on a unit box: the
+// images reuse points where they fall on them (reference 39 stays -1).
+inline TSolidHistory TransformHistory() {
+    using kv::TStep;
+    std::vector<TStep> s;
+    s.push_back(SolidTexts(TStep(301), "1", "1", "1"));                     // A..H
+    s.push_back(SolidTexts(TStep(445, {0, 1}), "3", "A-H"));                // A'..H'
+    s.push_back(SolidTexts(TStep(445, {0, 1}), "1", "", "", 1));            // their images
+    s.push_back(SolidTexts(TStep(444, {0}), "-0.5", "A-H"));                // point reflection and half
+    s.push_back(SolidTexts(TStep(446, {1, 0, 4}), "30", "A-H"));            // about AE
+    s.push_back(SolidTexts(TStep(446, {2, 0, 1, 2}), "45", "A-H"));         // about ABC's axis
+    s.push_back(SolidTexts(TStep(446, {3, 0, 2, 5, 7}), "60", "A-D"));      // towards the midpoint of AC
+    s.push_back(SolidTexts(TStep(446, {4, 0, 2, 5, 7}), "-20", "", "", 1)); // towards A, the images again
+    s.push_back(SolidTexts(TStep(447, {0, 1, 4}), "", "A-H"));              // mirror ABE
+    s.push_back(SolidTexts(TStep(443, {0, 1, 3}), "1.5", "A-H"));           // along ABD's normal
+    TStep attach(455, {0, 1, 2, 1, 2, 6});                                  // onto BCG, hiding BCGF
+    attach.refs[6] = 2;
+    s.push_back(SolidTexts(attach, "A-H"));
+    s.push_back(SolidTexts(TStep(456, {0, 1, 2, 5}), "60")); // a pentagon on AB
+    return {"transformations", s, [](TSolidRig&, size_t) {}};
+}
+
 } // namespace kvtest
