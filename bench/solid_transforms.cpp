@@ -1,6 +1,6 @@
 // The replay of the solid transformation, attach and hinge steps, as every animation
 // frame and drag runs it, and the measurement of a solid figure in a formula: a polar
-// tiling of 12 by 20 and a 24-sided prism, their images under each transformation
+// tiling of 6 by 12 and a 24-sided prism, their images under each transformation
 // (with reuse), a copy of the prism attached to a face of its image and a hinged
 // polygon; then one formula with every form of measurement. Both report the
 // allocations per run after the first (the goal is none).
@@ -23,18 +23,18 @@ namespace {
 // Reference 39 stays -1: images reuse the points they fall on.
 void AddTransformSteps(kvbench::TSolidBenchScene& s) {
     std::vector<TStep>& steps = s.steps;
-    steps.push_back(BenchTexts(TStep(309, {1, 12, 20, 0, 1, 222}), "2")); // 0..221
-    steps.push_back(BenchTexts(TStep(303, {24}), "1", "2"));              // 222..269
-    steps.push_back(BenchTexts(TStep(445, {0, 1}), "3", "A-Z_9"));
-    steps.push_back(BenchTexts(TStep(446, {1, 0, 221}), "30", "A-Z_9"));
+    steps.push_back(BenchTexts(TStep(309, {1, 6, 12, 0, 1, 62}), "2")); // 0..61, 72 faces
+    steps.push_back(BenchTexts(TStep(303, {24}), "1", "2"));            // 62..109, 26 faces
+    steps.push_back(BenchTexts(TStep(445, {0, 1}), "3", "A-F_3"));
+    steps.push_back(BenchTexts(TStep(446, {1, 0, 61}), "30", "A-F_3"));
     steps.push_back(BenchTexts(TStep(446, {2, 0, 1, 2}), "45", "", ""));
     steps.back().variant = 1;
-    steps.push_back(BenchTexts(TStep(444, {5}), "-0.5", "A-Z_9"));
-    steps.push_back(BenchTexts(TStep(447, {0, 1, 2}), "", "A-Z_9"));
-    steps.push_back(BenchTexts(TStep(443, {0, 1, 2}), "1.5", "A-Z_9"));
-    // The prism (its first vertices 222, 223, 224) onto its own side face.
-    steps.push_back(BenchTexts(TStep(455, {222, 223, 246, 223, 224, 247}), "O_7-J_9"));
-    steps.push_back(BenchTexts(TStep(456, {222, 223, 224, 7}), "60"));
+    steps.push_back(BenchTexts(TStep(444, {5}), "-0.5", "A-F_3"));
+    steps.push_back(BenchTexts(TStep(447, {0, 1, 2}), "", "A-F_3"));
+    steps.push_back(BenchTexts(TStep(443, {0, 1, 2}), "1.5", "A-F_3"));
+    // The prism (its first vertices 62, 63, 64) onto its own side face.
+    steps.push_back(BenchTexts(TStep(455, {62, 63, 86, 63, 64, 87}), "K_1-F_3"));
+    steps.push_back(BenchTexts(TStep(456, {62, 63, 64, 7}), "60"));
     s.Build();
 }
 

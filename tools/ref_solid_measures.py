@@ -109,7 +109,7 @@ SOLIDS = [
     ("icosahedron", icosahedron(), acos(-sqrt(5) / 3)),
 ]
 
-# The closed forms of three corners, checked against q theta - (q - 2) pi.
+# The known closed forms of three corners, checked against q theta - (q - 2) pi.
 KNOWN_CORNERS = {"cube": pi / 2, "tetrahedron": acos(mpf(23) / 27), "octahedron": 4 * asin(mpf(1) / 3)}
 
 
