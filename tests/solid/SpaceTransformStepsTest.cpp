@@ -467,7 +467,7 @@ TEST(SpaceHinge, RegularAtZeroNinetyAndHalfATurn) {
             }
 }
 
-// The square ABCD with a square standing on AB: the Part's case.
+// The square ABCD with a square standing on AB: the hinge's reference case.
 TEST(SpaceHinge, ASquareStandingOnASquare) {
     kvtest::TSolidRig rig;
     for (TVec3 p : {TVec3(0, 0, 0), TVec3(1, 0, 0), TVec3(1, 1, 0), TVec3(0, 1, 0)})
