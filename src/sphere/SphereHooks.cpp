@@ -4,6 +4,7 @@
 
 #include "kernel/Sphere.h"
 #include "kernel/Vec3.h"
+#include "sphere/model/SpherePoints.h"
 
 namespace kv {
 
@@ -12,6 +13,8 @@ namespace {
 // The dilation is skipped for factors this close to 1: a pure turn keeps the
 // distances exactly.
 constexpr Real UnitFactorTolerance = static_cast<Real>(1e-16);
+// Type of the subfigure copy, whose replay keeps the positions its images first got.
+constexpr int16_t SphereCopySubfigureType = 90;
 
 } // namespace
 
@@ -67,10 +70,10 @@ int16_t TSphereHooks::AddImagePoint(TExecContext& ctx, int16_t source, int16_t g
     TImageWork& work = Images3D();
     TVec3 p = work.copy3[source];
     int16_t image = -1;
-    if (reuse) image = m.PointNear3D(p, m.samePointTolerance);
+    if (reuse) image = FindPointNear(m, p, m.samePointTolerance);
     if (image < 0) {
         const int slot = m.LastPoint() + 1;
-        if (type == 90 && !ctx.firstExecution && slot < MaxPoints) p = m.points3[slot];
+        if (type == SphereCopySubfigureType && !ctx.firstExecution && slot < MaxPoints) p = m.points3[slot];
         if (AddPoint3D(ctx, p.x, p.y, p.z, group, code) < 0) return -1;
         image = m.LastPoint();
     }
