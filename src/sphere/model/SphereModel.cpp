@@ -27,6 +27,17 @@ void TSphereModel::RestoreSphereView() {
     figure->samePointTolerance = SphereFineTolerance;
 }
 
+void UpdateSphereVisibility(TSphereModel& model) {
+    TFigureModel& f = *model.figure;
+    if (f.points3.empty()) return;
+    const TSolidViewOptions& v = model.view;
+    const bool all = v.mode == SolidModeShown || (v.mode == SolidModeDotted && v.labelsInDotted);
+    const TVec3 o = model.camera.observer;
+    const int last = f.LastPoint();
+    for (int i = 0; i <= last; ++i)
+        f.visible[i] = all || SpherePointVisible(o, f.points3[i], v.mode) ? 1 : 0;
+}
+
 void SetupSphereCamera(TSphereModel& model) {
     TCameraState& camera = model.camera;
     camera.viewCentre = TVec3{};

@@ -37,6 +37,11 @@ struct TSphereModel : TSolidViewModel {
     TSphereLimb limb;
 };
 
+// The visible flag of every point, undefined ones too (from whatever position they
+// hold): all visible with every hidden line shown, or dotted with the labels kept
+// visible there; otherwise those nearer than the limb.
+void UpdateSphereVisibility(TSphereModel& model);
+
 // Replaces an observer that is not finite and outside the sphere by the default one,
 // then derives the camera and the limb from it.
 void SetupSphereCamera(TSphereModel& model);

@@ -1,0 +1,59 @@
+#pragma once
+// TFigrSWin: the construction window on the unit sphere, the 3-D view level in its
+// spherical variant. Its document is TSphereModel: every point a unit vector, seen
+// from an observer outside the sphere, the near half parted from the far one by the
+// limb. The geometry of its steps is TSphereHooks over the document.
+
+#include <cstdint>
+#include <string>
+
+#include "solidview/FigrQWin.h"
+#include "sphere/SphereHooks.h"
+#include "sphere/model/SphereModel.h"
+
+namespace kv {
+
+// "&Botões > &Segmentos (BE)".
+inline constexpr int16_t MouseModeSphereSegments = 120;
+
+class TFigrSWin : public TFigrQWin {
+public:
+    // A macro window of the spherical family passes macroWindow.
+    TFigrSWin(TWindow* owner, std::string title, bool macroWindow);
+    ~TFigrSWin() override;
+
+    TSphereModel& SphereModel() { return static_cast<TSphereModel&>(Model()); }
+    const TSphereModel& SphereModel() const { return static_cast<const TSphereModel&>(Model()); }
+    const TSphereLimb& Limb() const { return SphereModel().limb; }
+    bool IsMacroWindow() const { return macroWindow_; }
+
+    // --- camera and visibility ---
+    // The solid camera of a guarded observer, with the limb.
+    void SetupCamera() override;
+    bool IsPointVisible(int point) const override;
+    void UpdateAllPointVisibility() override;
+    // "&Ver > Res&taurar": the view of a new window; display mode, colours and axes
+    // stay as they are.
+    void RestoreFigureView() override;
+
+    // --- the geometry of the steps ---
+    TGeometryHooks& GeometryHooks() override { return sphereHooks_; }
+    TPlacementHooks& PlacementHooks() override { return sphereHooks_; }
+    void ModelReplaced() override;
+
+private:
+    // The sphere's hooks as the window answers them: pixels from its view.
+    class TWindowHooks : public TSphereHooks {
+    public:
+        TWindowHooks(TFigrSWin& window, TSolidModel& model) : TSphereHooks(model), window_(window) {}
+        const TWorldView* View() const override { return &window_.View(); }
+
+    private:
+        TFigrSWin& window_;
+    };
+
+    bool macroWindow_;
+    TWindowHooks sphereHooks_;
+};
+
+} // namespace kv

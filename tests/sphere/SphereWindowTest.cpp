@@ -1,0 +1,90 @@
+// The spherical window's level: a new window's view, point visibility by display
+// mode, "Restaurar" and the hooks following the document.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "solid/exec/SolidHooks.h"
+#include "sphere/support/SphereTestWin.h"
+
+using namespace kv;
+
+namespace {
+
+TEST(SphereWindow, NewWindowStartsFromTheSphereDefaults) {
+    kvtest::TSphereTestWin w;
+    EXPECT_TRUE(w.IsSphericalVariant());
+    EXPECT_TRUE(w.Figure().IsSpherical());
+    EXPECT_FALSE(w.IsMacroWindow());
+    EXPECT_TRUE(kvtest::TSphereTestWin(true).IsMacroWindow());
+    EXPECT_EQ(w.MouseMode(), 120);
+    EXPECT_EQ(w.Camera().observer, (TVec3{6, 8, 5}));
+    EXPECT_EQ(w.Camera().viewCentre, (TVec3{0, 0, 0}));
+    EXPECT_EQ(w.SphereModel().rotationCentre, (TVec3{0, 0, 0}));
+    // The limb's plane lies 1/sqrt 125 from the centre; its radius is sqrt(1 - 1/125).
+    const TSphereLimb& limb = w.Limb();
+    EXPECT_NEAR(static_cast<double>(sqrtl(Vec3Dot(limb.centre, limb.centre))), 1 / std::sqrt(125.0), 1e-16);
+    EXPECT_NEAR(static_cast<double>(sqrtl(Vec3Dot(limb.u, limb.u))), std::sqrt(1 - 1 / 125.0), 1e-15);
+}
+
+// (0.6, 0.8, 0): O.p = 8.4; its antipode is behind; (0, 0, 1): O.p = 5; (0, 0, -1) behind.
+TEST(SphereWindow, PointVisibilityFollowsTheDisplayMode) {
+    struct TCase {
+        int16_t mode;
+        bool labelsInDotted;
+        bool one, all; // IsPointVisible of the hidden point, and the flags of the update
+    } cases[] = {
+        {SolidModePainted, false, false, false},
+        {SolidModePainted, true, false, false},
+        {SolidModeDotted, false, false, false},
+        {SolidModeDotted, true, false, true}, // the labels only: IsPointVisible stays strict
+        {SolidModeShown, false, true, true},
+    };
+    for (const TCase& c : cases) {
+        kvtest::TSphereTestWin w;
+        const int16_t near = w.Point(0.6L, 0.8L, 0);
+        const int16_t far = w.Point(-0.6L, -0.8L, 0);
+        const int16_t top = w.Point(0, 0, 1);
+        const int16_t bottom = w.Point(0, 0, -1);
+        w.Figure().defined[bottom] = 0; // evaluated from the position it holds
+        w.ViewOptions().mode = c.mode;
+        w.ViewOptions().labelsInDotted = c.labelsInDotted;
+        EXPECT_TRUE(w.IsPointVisible(static_cast<int>(near))) << c.mode;
+        EXPECT_TRUE(w.IsPointVisible(static_cast<int>(top))) << c.mode;
+        EXPECT_EQ(w.IsPointVisible(static_cast<int>(far)), c.one) << c.mode;
+        EXPECT_FALSE(w.IsPointVisible(-1));
+        w.UpdateAllPointVisibility();
+        const TFigureModel& f = w.Figure();
+        EXPECT_TRUE(f.visible[near] && f.visible[top]) << c.mode;
+        EXPECT_EQ(f.visible[far] != 0, c.all) << c.mode << c.labelsInDotted;
+        EXPECT_EQ(f.visible[bottom] != 0, c.all) << c.mode << c.labelsInDotted;
+    }
+}
+
+TEST(SphereWindow, RestoreBringsBackTheDefaultObserver) {
+    kvtest::TSphereTestWin w;
+    w.ViewOptions().mode = SolidModeDotted;
+    w.Camera().observer = TVec3{0, 3, 4};
+    w.SetupCamera();
+    EXPECT_NEAR(static_cast<double>(Vec3Dot(w.Camera().observer, w.Limb().point)), 1, 1e-15);
+    w.RestoreFigureView();
+    EXPECT_EQ(w.Camera().observer, (TVec3{6, 8, 5}));
+    EXPECT_NEAR(static_cast<double>(Vec3Dot(w.Camera().observer, w.Limb().point)), 1, 1e-15);
+    EXPECT_EQ(w.DisplayMode(), SolidModeDotted);
+}
+
+// The steps reach the document through the window's hooks, also after a new
+// document replaced the first.
+TEST(SphereWindow, HooksWorkOnTheWindowsDocument) {
+    kvtest::TSphereTestWin w;
+    auto* hooks = dynamic_cast<TSphereHooks*>(&w.GeometryHooks());
+    ASSERT_NE(hooks, nullptr);
+    EXPECT_EQ(&hooks->Model(), &w.SphereModel());
+    EXPECT_NE(hooks->View(), nullptr);
+    const std::unique_ptr<TDocumentModel> old = w.ReplaceModel(w.Model().Blank());
+    ASSERT_NE(old.get(), &w.Model());
+    EXPECT_EQ(&hooks->Model(), &w.SphereModel());
+}
+
+} // namespace
