@@ -18,6 +18,19 @@ constexpr int16_t SphereCopySubfigureType = 90;
 
 } // namespace
 
+int16_t TSphereHooks::AddPoint3D(TExecContext& ctx, Real x, Real y, Real z, int16_t group, int16_t code) {
+    const int16_t result = TSolidHooks::AddPoint3D(ctx, x, y, z, group, code);
+    if (result < 0) return result;
+    TFigureModel& m = ctx.model;
+    const int last = m.LastPoint();
+    int32_t px = 0, py = 0;
+    if (ProjectToPixel(m.points3[last], px, py)) {
+        m.screenX[last] = px;
+        m.screenY[last] = py;
+    }
+    return result;
+}
+
 int TSphereHooks::CopyPointsForImages(TExecContext& ctx) {
     TFigureModel& m = ctx.model;
     TImageWork& work = Images3D();

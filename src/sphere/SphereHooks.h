@@ -16,6 +16,10 @@ class TSphereHooks : public TSolidHooks {
 public:
     explicit TSphereHooks(TSolidModel& model) : TSolidHooks(model) {}
 
+    // Every sphere step appends its points here: the point as given (callers pass
+    // unit vectors), then, with a view, its pixel. -1 at a full table or without a
+    // free label; callers test for room first.
+    int16_t AddPoint3D(TExecContext& ctx, Real x, Real y, Real z, int16_t group, int16_t code) override;
     // Copies the 3-D positions of points 0..last, and the plane positions, so that
     // callers of either copy find the points; returns how many.
     int CopyPointsForImages(TExecContext& ctx) override;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "solid/exec/SolidHooks.h"
 #include "sphere/support/SphereTestWin.h"
@@ -85,6 +86,35 @@ TEST(SphereWindow, HooksWorkOnTheWindowsDocument) {
     const std::unique_ptr<TDocumentModel> old = w.ReplaceModel(w.Model().Blank());
     ASSERT_NE(old.get(), &w.Model());
     EXPECT_EQ(&hooks->Model(), &w.SphereModel());
+}
+
+} // namespace
+
+namespace {
+
+// A point a sphere step appends gets its pixel at once; at a full table nothing is
+// appended and -1 comes back.
+TEST(SphereWindow, AppendedPointGetsItsPixel) {
+    kvtest::TSphereTestWin w;
+    w.FitViewToScene();
+    TStep step(1);
+    TExecContext ctx{w.Figure(), step, true, w.Environment()};
+    ASSERT_GE(w.GeometryHooks().AddPoint3D(ctx, 0.6L, 0.8L, 0, -1, -1), 0);
+    const int p = w.Figure().LastPoint();
+    int32_t px = -1, py = -1;
+    w.ProjectToPixel(TVec3{0.6L, 0.8L, 0}, px, py);
+    EXPECT_EQ(w.Figure().screenX[p], px);
+    EXPECT_EQ(w.Figure().screenY[p], py);
+    // The sphere's centre is the view centre: (0.6, 0.8, 0) lies off it.
+    int32_t cx = -1, cy = -1;
+    w.ProjectToPixel(TVec3{0, 0, 0}, cx, cy);
+    EXPECT_NE(std::make_pair(px, py), std::make_pair(cx, cy));
+
+    while (w.Figure().LastPoint() < MaxPoints - 1)
+        if (w.Figure().AddPoint3D(0, 0, 1, -1, -1) < 0) break;
+    const int last = w.Figure().LastPoint();
+    EXPECT_LT(w.GeometryHooks().AddPoint3D(ctx, 0, 0, -1, -1, -1), 0);
+    EXPECT_EQ(w.Figure().LastPoint(), last);
 }
 
 } // namespace
