@@ -1,0 +1,107 @@
+#include "sphere/model/SphereArcs.h"
+
+#include <cmath>
+
+#include "kernel/SphereConstruct.h"
+
+namespace kv {
+
+namespace {
+
+constexpr Real ArcPi = 3.141592653589793238462643383279502884L;
+// Shorter vectors and arcs count as none.
+constexpr Real ArcEps = static_cast<Real>(1e-16);
+// A crossing found this far round from p1 lies just before it and counts as p1.
+constexpr Real CrossingWrap = static_cast<Real>(5.0);
+// A crossing this close past p1 is taken when neither lies on the arc.
+constexpr Real CrossingNear = static_cast<Real>(0.01);
+
+bool SeenFrom(TVec3 observer, TVec3 p) {
+    return Vec3Dot(observer, p) > 1;
+}
+
+// The crossing that ends a once-crossed arc.
+TVec3 PickCrossing(const TVec3 x[2], const bool on[2], const Real t[2]) {
+    if (on[0]) return x[0];
+    if (on[1]) return x[1];
+    return t[0] < CrossingNear ? x[0] : x[1];
+}
+
+} // namespace
+
+bool ArcParameter(const TGreatCircleRec& g, bool wholeCircle, TVec3 P, Real& t) {
+    t = Vec3Angle(g.start, TVec3{}, P);
+    if (Vec3Dot(g.tangent, P) < 0) t = -t;
+    return wholeCircle || (t >= 0 && t <= g.angle);
+}
+
+bool PointOnCircleArc(const TSphCircleFrame& f, TVec3 q, Real arcDegrees, TVec3 P, Real& t) {
+    t = Vec3Angle(q, f.centre, P);
+    if (Vec3Dot(P - f.centre, f.binormal) < 0) t = 2 * ArcPi - t;
+    return t < arcDegrees * ArcPi / 180;
+}
+
+bool PointOnShortArc(TVec3 centre, TVec3 a, TVec3 b, TVec3 P, Real& t) {
+    const TVec3 u = a - centre;
+    TVec3 n = Vec3Cross(u, b - centre);
+    if (sqrtl(Vec3Dot(n, n)) < ArcEps || !Vec3Normalize(n)) {
+        t = 0;
+        return false;
+    }
+    const TVec3 w = Vec3Cross(n, u);
+    t = Vec3Angle(a, centre, P);
+    if (Vec3Dot(P - centre, w) < 0) t = 2 * ArcPi - t;
+    return t < Vec3Angle(a, centre, b);
+}
+
+bool FootOnArc(const TGreatCircleRec& g, bool wholeCircle, TVec3 P, TVec3& F, Real& t) {
+    TVec3 m = Vec3Cross(g.pole, P);
+    if (sqrtl(Vec3Dot(m, m)) < ArcEps || !Vec3Normalize(m)) return false;
+    F = Vec3Cross(m, g.pole);
+    return ArcParameter(g, wholeCircle, F, t);
+}
+
+bool FootOnCircle(TVec3 c, const TSphCircleFrame& f, TVec3 q, Real arcDegrees, TVec3 P, TVec3& F, Real& t) {
+    TVec3 across = P - Vec3Dot(P, c) * c;
+    if (sqrtl(Vec3Dot(across, across)) < ArcEps || !Vec3SetLength(across, cosl(f.height))) return false;
+    F = across + f.centre;
+    return PointOnCircleArc(f, q, arcDegrees, F, t);
+}
+
+TClipArcResult ClipArcToVisible(TVec3 observer, const TSphereLimb& limb, TVec3 centre, TVec3 n, TVec3& p1,
+                                TVec3& p2) {
+    const bool vs = SeenFrom(observer, p1), ve = SeenFrom(observer, p2);
+    bool twice = false;
+    if (vs == ve) {
+        const Real half = Vec3Angle(p1, centre, p2) / 2;
+        const TVec3 u = p1 - centre;
+        const TVec3 mid = centre + cosl(half) * u + sinl(half) * Vec3Cross(n, u);
+        twice = SeenFrom(observer, mid) != vs;
+        if (!twice) return vs ? ClipArcAllVisible : ClipArcAllHidden;
+    }
+    TVec3 x[2] = {TVec3{}, TVec3{}};
+    SphIntersectCircles(limb.direction, limb.point, n, p1, x);
+    bool on[2];
+    Real t[2];
+    for (int k = 0; k < 2; ++k)
+        on[k] = PointOnShortArc(centre, p1, p2, x[k], t[k]);
+    if (t[0] > CrossingWrap) t[0] = 0;
+    if (!twice) {
+        if (vs) {
+            p2 = PickCrossing(x, on, t);
+            return ClipArcEndHidden;
+        }
+        p1 = PickCrossing(x, on, t);
+        return ClipArcStartHidden;
+    }
+    if (t[1] <= t[0]) {
+        p1 = x[1];
+        p2 = x[0];
+    } else {
+        p1 = x[0];
+        p2 = x[1];
+    }
+    return vs ? ClipArcMiddleHidden : ClipArcMiddleVisible;
+}
+
+} // namespace kv
