@@ -10,6 +10,7 @@
 #include "solidview/FigrQWin.h"
 #include "sphere/SphereHooks.h"
 #include "sphere/model/SphereModel.h"
+#include "sphere/model/SphereSettings.h"
 
 namespace kv {
 
@@ -36,10 +37,23 @@ public:
     // stay as they are.
     void RestoreFigureView() override;
 
+    // --- settings file ("rodezodu.ini") ---
+    // The window's values as the settings file keeps them; what the window does not
+    // hold itself is kept as it was last read.
+    TSphereSettings CurrentSphereSettings();
+    // Puts read values in place and sets the camera up for the observer.
+    void ApplySphereSettings(const TSphereSettings& s);
+    // Whether the settings that were read asked for the mouse-mode toolbar.
+    bool ToolbarWanted() const { return kept_.toolbarOpen; }
+
     // --- the geometry of the steps ---
     TGeometryHooks& GeometryHooks() override { return sphereHooks_; }
     TPlacementHooks& PlacementHooks() override { return sphereHooks_; }
     void ModelReplaced() override;
+
+protected:
+    void StoreKindSettings() override;
+    void TakeKindSettings() override;
 
 private:
     // The sphere's hooks as the window answers them: pixels from its view.
@@ -53,6 +67,7 @@ private:
     };
 
     bool macroWindow_;
+    TSphereSettings kept_;
     TWindowHooks sphereHooks_;
 };
 

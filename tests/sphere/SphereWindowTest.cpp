@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "solid/exec/SolidHooks.h"
@@ -115,6 +116,56 @@ TEST(SphereWindow, AppendedPointGetsItsPixel) {
     const int last = w.Figure().LastPoint();
     EXPECT_LT(w.GeometryHooks().AddPoint3D(ctx, 0, 0, -1, -1, -1), 0);
     EXPECT_EQ(w.Figure().LastPoint(), last);
+}
+
+} // namespace
+
+namespace {
+
+// Closing writes the observer, the zoom factor and the rotation step into the second
+// real array and empties the byte arrays.
+TEST(SphereWindowSettings, ClosingWritesTheViewIntoTheSettings) {
+    kvtest::TSphereTestWin w;
+    w.Camera().observer = TVec3{0, 3, 4};
+    w.SolidViewModel().options.rotationStep = 0.25L;
+    w.ViewOptions().mode = SolidModeShown;
+    w.KindSettings().bytesA.fill(1);
+    w.StoreKindSettings();
+    const TKindSettings& file = w.KindSettings();
+    EXPECT_EQ(file.realsB[0], 0);
+    EXPECT_EQ(file.realsB[1], 3);
+    EXPECT_EQ(file.realsB[2], 4);
+    EXPECT_EQ(file.realsB[3], w.ViewState().zoomFactor);
+    EXPECT_EQ(file.realsB[4], 0.25L);
+    EXPECT_EQ(file.intsB[3], SolidModeShown);
+    EXPECT_EQ(file.intsB[0], 120);
+    EXPECT_EQ(file.bytesA[0], 0);
+}
+
+// A settings file whose observer the camera cannot use opens with the default one;
+// the ray-traced mode becomes the painted one.
+TEST(SphereWindowSettings, ReadingRefusesAnUnusableObserver) {
+    const Real nan = std::numeric_limits<Real>::quiet_NaN();
+    struct TCase {
+        TVec3 observer;
+        TVec3 expected;
+    } cases[] = {{{0, 0, 0.5L}, {6, 8, 5}}, {{nan, 1, 1}, {6, 8, 5}}, {{0, 3, 4}, {0, 3, 4}}};
+    for (const TCase& c : cases) {
+        kvtest::TSphereTestWin writer;
+        writer.ViewOptions().mode = SolidModeDotted;
+        writer.StoreKindSettings();
+        TKindSettings file = writer.KindSettings();
+        file.realsB[0] = c.observer.x;
+        file.realsB[1] = c.observer.y;
+        file.realsB[2] = c.observer.z;
+        file.intsB[3] = 3;
+        kvtest::TSphereTestWin w;
+        w.KindSettings() = file;
+        w.TakeKindSettings();
+        EXPECT_EQ(w.Camera().observer, c.expected);
+        EXPECT_EQ(w.DisplayMode(), SolidModePainted);
+        EXPECT_NEAR(static_cast<double>(Vec3Dot(w.Camera().observer, w.Limb().point)), 1, 1e-15);
+    }
 }
 
 } // namespace

@@ -19,6 +19,9 @@ public:
         Random().Seed(1);
     }
 
+    using TFigrSWin::StoreKindSettings;
+    using TFigrSWin::TakeKindSettings;
+
     // A defined point of the sphere with the next free label; its index.
     int16_t Point(kv::Real x, kv::Real y, kv::Real z) {
         Figure().AddPoint3D(x, y, z, -1, -1);
