@@ -5,10 +5,12 @@
 // limb. The geometry of its steps is TSphereHooks over the document.
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "solidview/FigrQWin.h"
 #include "sphere/SphereHooks.h"
+#include "sphere/exec/SphereRows.h"
 #include "sphere/model/SphereModel.h"
 #include "sphere/model/SphereSettings.h"
 
@@ -47,6 +49,8 @@ public:
     bool ToolbarWanted() const { return kept_.toolbarOpen; }
 
     // --- the geometry of the steps ---
+    // The 3-D level's rows with the sphere's over them.
+    std::span<const TExecutorRow> KindExecutorRows() const override { return SphereKindExecutorRows(); }
     TGeometryHooks& GeometryHooks() override { return sphereHooks_; }
     TPlacementHooks& PlacementHooks() override { return sphereHooks_; }
     void ModelReplaced() override;
