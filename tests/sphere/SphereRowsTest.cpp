@@ -29,9 +29,10 @@ TEST(SphereRows, TableAgreesWithTheSphericalEntriesOfTheDispatchList) {
     EXPECT_EQ(supplied, spherical);
     EXPECT_EQ(spherical.size(), 33u);
     // The solid model's rows stand beneath.
-    for (const TExecutorRow& row : SolidExecutorRows())
-        if (!spherical.count(row.type))
-            EXPECT_EQ(table.Find(row.type)->suppliedBy, ExecLevelFigrPSWin) << row.type;
+    for (const TExecutorRow& row : SolidExecutorRows()) {
+        if (spherical.count(row.type)) continue;
+        EXPECT_EQ(table.Find(row.type)->suppliedBy, ExecLevelFigrPSWin) << row.type;
+    }
 }
 
 // Types the plane window also implements (random circle, regular polygon, random
