@@ -7,8 +7,8 @@
 
 namespace kv {
 
-TFigrSWin::TFigrSWin(TWindow* owner, std::string title, bool macroWindow)
-    : TFigrQWin(owner, std::move(title), std::make_unique<TSphereModel>(), true), macroWindow_(macroWindow),
+TFigrSWin::TFigrSWin(TWindow* owner, std::string title)
+    : TFigrQWin(owner, std::move(title), std::make_unique<TSphereModel>(), true),
       sphereHooks_(*this, SphereModel()) {
     SetMouseMode(MouseModeSphereSegments);
     SetupCamera();

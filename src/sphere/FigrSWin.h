@@ -21,14 +21,14 @@ inline constexpr int16_t MouseModeSphereSegments = 120;
 
 class TFigrSWin : public TFigrQWin {
 public:
-    // A macro window of the spherical family passes macroWindow.
-    TFigrSWin(TWindow* owner, std::string title, bool macroWindow);
+    // A macro window of the spherical family becomes one through
+    // BecomeMacroWindowOf before it is created.
+    TFigrSWin(TWindow* owner, std::string title);
     ~TFigrSWin() override;
 
     TSphereModel& SphereModel() { return static_cast<TSphereModel&>(Model()); }
     const TSphereModel& SphereModel() const { return static_cast<const TSphereModel&>(Model()); }
     const TSphereLimb& Limb() const { return SphereModel().limb; }
-    bool IsMacroWindow() const { return macroWindow_; }
 
     // --- camera and visibility ---
     // The solid camera of a guarded observer, with the limb.
@@ -70,7 +70,6 @@ private:
         TFigrSWin& window_;
     };
 
-    bool macroWindow_;
     TSphereSettings kept_;
     TWindowHooks sphereHooks_;
 };

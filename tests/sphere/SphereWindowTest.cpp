@@ -18,8 +18,6 @@ TEST(SphereWindow, NewWindowStartsFromTheSphereDefaults) {
     kvtest::TSphereTestWin w;
     EXPECT_TRUE(w.IsSphericalVariant());
     EXPECT_TRUE(w.Figure().IsSpherical());
-    EXPECT_FALSE(w.IsMacroWindow());
-    EXPECT_TRUE(kvtest::TSphereTestWin(true).IsMacroWindow());
     EXPECT_EQ(w.MouseMode(), 120);
     EXPECT_EQ(w.Camera().observer, (TVec3{6, 8, 5}));
     EXPECT_EQ(w.Camera().viewCentre, (TVec3{0, 0, 0}));

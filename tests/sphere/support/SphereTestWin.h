@@ -11,7 +11,7 @@ namespace kvtest {
 
 class TSphereTestWin : public kv::TFigrSWin {
 public:
-    explicit TSphereTestWin(bool macroWindow = false) : TFigrSWin(nullptr, "esfera de teste", macroWindow) {
+    TSphereTestWin() : TFigrSWin(nullptr, "esfera de teste") {
         SetReadSettings(false);
         SetWriteSettings(false);
         MoveWindow({0, 0, 500, 500});
