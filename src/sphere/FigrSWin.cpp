@@ -69,6 +69,17 @@ void TFigrSWin::ApplySphereSettings(const TSphereSettings& s) {
     SetupCamera();
 }
 
+void TFigrSWin::SetupWindow() {
+    TFigrQWin::SetupWindow();
+    ClearDocument();
+    if (!IsMacroWindow()) OpenStartupDocument();
+    SyncSecondColor();
+    AvoidBackgroundColor(MeasureColorSlot);
+    if (ToolbarWanted()) ShowToolbar();
+    FitViewToScene();
+    UpdateMenu(1);
+}
+
 void TFigrSWin::StoreKindSettings() {
     TFigrQWin::StoreKindSettings();
     StoreSphereSettings(CurrentSphereSettings(), KindSettings());

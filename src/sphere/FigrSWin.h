@@ -56,6 +56,11 @@ public:
     void ModelReplaced() override;
 
 protected:
+    // After the lower levels' set-up (which reads the settings file when allowed):
+    // an empty document, then the start-up document unless this is a macro window,
+    // the colour slots kept apart, the toolbar as the settings had it, the view
+    // fitted to the sphere. The first paint resynchronises the view with the area.
+    void SetupWindow() override;
     void StoreKindSettings() override;
     void TakeKindSettings() override;
 

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <vector>
+
+#include "kernel/BinaryIO.h"
 
 #include "sphere/model/SphereSettings.h"
 
@@ -31,6 +36,32 @@ TSphereSettings SphereSettingsSample() {
     s.zoomFactor = 1.5L;
     s.rotationStep = 0.25L;
     return s;
+}
+
+// The file tools/golden_framework.py writes with the sample's options.
+TEST(SphereSettingsFile, SampleGivesTheIndependentWritersFile) {
+    std::ifstream in(std::string(KORVANE_TEST_DATA) + "/rodezodu.ini", std::ios::binary);
+    const std::vector<uint8_t> golden{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_EQ(golden.size(), KindSettingsBytes);
+    TKindSettings read;
+    TBinaryReader r(golden);
+    ASSERT_EQ(ReadKindSettings(r, 14641, &read), 0);
+    TKindSettings ours;
+    ours.header = read.header;
+    ours.style = read.style;
+    ours.intsA = read.intsA;
+    ours.documentName = read.documentName;
+    StoreSphereSettings(SphereSettingsSample(), ours);
+    TBinaryWriter w;
+    WriteKindSettings(w, ours);
+    EXPECT_TRUE(w.Data() == golden);
+
+    TSphereSettings taken;
+    TakeSphereSettings(read, taken);
+    TKindSettings again = ours;
+    StoreSphereSettings(taken, again);
+    EXPECT_EQ(again.intsB, ours.intsB);
+    EXPECT_EQ(again.realsB, ours.realsB);
 }
 
 TEST(SphereSettingsFile, SlotsHoldTheirValues) {
