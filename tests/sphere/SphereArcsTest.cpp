@@ -200,3 +200,67 @@ TEST(SphereLimbClip, CrossingsLieOnTheLimbAndOnTheArc) {
 }
 
 } // namespace
+
+namespace {
+
+// The quarter of the equator from A = (1, 0, 0) to B = (0, 1, 0) as segment 0, and
+// the half circle of angular radius 0.5 about the north pole as circle 0.
+struct TArcsFigure {
+    TArcsFigure() : m(TFigureCapacities::Spherical()) {
+        m.AddPoint3D(1, 0, 0, -1, -1);
+        m.AddPoint3D(0, 1, 0, -1, -1);
+        m.AddPoint3D(0, 0, 1, -1, -1);
+        m.AddPoint3D(sinl(0.5L), 0, cosl(0.5L), -1, -1);
+        const int16_t s = m.AddSegment(0, 1);
+        m.segments[s].shown = 1;
+        m.segmentGreatCircles[s] = ArcsEquatorQuarter();
+        const int16_t c = m.AddCircle(2, 3, 180);
+        m.circles[c].shown = 1;
+        TVec3 q;
+        m.circleFrames[c] = ArcsPolarCircle(0.5L, q);
+    }
+    TFigureModel m;
+};
+
+TEST(SphereHitTests, SegmentRatioAlongASingleHit) {
+    TArcsFigure fig;
+    const Real h = ArcsPi / 4;
+    struct TCase {
+        TVec3 p;
+        int16_t first;
+        double ratio;
+    } cases[] = {
+        {{cosl(h), sinl(h), 0.01L}, 0, 0.5}, // over the middle
+        {{1, 0, 0.02L}, 0, 0},               // at the first point
+        {{0, 1, 0}, 0, 1},
+        {{-1, 0, 0}, -1, 0.5},               // on the great circle, off the arc
+        {{cosl(h), sinl(h), 0.2L}, -1, 0.5}, // too far from it
+    };
+    for (const TCase& c : cases) {
+        TVec3 p = c.p;
+        Vec3Normalize(p);
+        const TSphereHits hits = FindSegmentsNear(fig.m, p, 0.05L);
+        EXPECT_EQ(hits.first, c.first);
+        EXPECT_EQ(hits.second, -1);
+        EXPECT_NEAR(ArcsD(hits.ratio), c.ratio, 1e-12);
+    }
+}
+
+// The circle's ratio is a fraction of a full turn; the arc's far end is not a hit.
+TEST(SphereHitTests, CircleRatioIsAFractionOfAFullTurn) {
+    TArcsFigure fig;
+    const Real rho = 0.5L;
+    const auto at = [&](Real t) { return TVec3{sinl(rho) * cosl(t), sinl(rho) * sinl(t), cosl(rho)}; };
+    TSphereHits hits = FindCirclesNear(fig.m, at(3 * ArcsPi / 4), 0.05L);
+    EXPECT_EQ(hits.first, 0);
+    EXPECT_NEAR(ArcsD(hits.ratio), 0.375, 1e-12);
+    hits = FindCirclesNear(fig.m, at(ArcsPi), 0.05L);
+    EXPECT_EQ(hits.first, -1);
+    hits = FindCirclesNear(fig.m, at(1.5L * ArcsPi), 0.05L);
+    EXPECT_EQ(hits.first, -1);
+    // Hidden records are passed over.
+    fig.m.circles[0].shown = 0;
+    EXPECT_EQ(FindCirclesNear(fig.m, at(3 * ArcsPi / 4), 0.05L).first, -1);
+}
+
+} // namespace

@@ -8,7 +8,9 @@ namespace kv {
 
 namespace {
 
-constexpr Real ArcPi = 3.141592653589793238462643383279502884L;
+// The kernel's angles (Vec3Angle) use the double-precision pi; so do the arc
+// limits, so that an arc's far end (t = pi for a half circle) stays outside it.
+constexpr Real ArcPi = PiDouble;
 // Shorter vectors and arcs count as none.
 constexpr Real ArcEps = static_cast<Real>(1e-16);
 // A crossing found this far round from p1 lies just before it and counts as p1.
@@ -66,6 +68,60 @@ bool FootOnCircle(TVec3 c, const TSphCircleFrame& f, TVec3 q, Real arcDegrees, T
     if (sqrtl(Vec3Dot(across, across)) < ArcEps || !Vec3SetLength(across, cosl(f.height))) return false;
     F = across + f.centre;
     return PointOnCircleArc(f, q, arcDegrees, F, t);
+}
+
+namespace {
+
+void AddHit(TSphereHits& hits, int16_t i, int& found) {
+    (found == 0 ? hits.first : hits.second) = i;
+    ++found;
+}
+
+} // namespace
+
+TSphereHits FindSegmentsNear(const TFigureModel& m, TVec3 P, Real tol) {
+    TSphereHits hits;
+    hits.ratio = static_cast<Real>(0.5);
+    if (m.points3.empty() || m.segmentGreatCircles.empty()) return hits;
+    int found = 0;
+    Real t = 0, length = 0;
+    for (int i = 0; i <= m.LastSegment() && found < 2; ++i) {
+        const TSegmentRec& s = m.segments[i];
+        if (!s.shown) continue;
+        const TGreatCircleRec& g = m.segmentGreatCircles[i];
+        TVec3 F;
+        Real ti = 0;
+        if (!FootOnArc(g, s.extendedFirst && s.extendedLast, P, F, ti) || Vec3TaxicabDistance(P, F) >= tol)
+            continue;
+        AddHit(hits, static_cast<int16_t>(i), found);
+        t = ti;
+        length = g.angle;
+    }
+    if (found == 1) hits.ratio = length < ArcEps ? 0 : t / length;
+    return hits;
+}
+
+TSphereHits FindCirclesNear(const TFigureModel& m, TVec3 P, Real tol) {
+    TSphereHits hits;
+    if (m.points3.empty() || m.circleFrames.empty()) return hits;
+    int found = 0;
+    for (int i = 0; i <= m.LastCircle() && found < 2; ++i) {
+        const TCircleRec& c = m.circles[i];
+        const int n = static_cast<int>(m.points3.size());
+        if (!c.shown || c.count < 1 || c.centre < 0 || c.centre >= n || c.points[0] < 0 || c.points[0] >= n)
+            continue;
+        TVec3 pole = m.points3[c.centre];
+        if (!Vec3Normalize(pole)) continue;
+        TVec3 F;
+        Real ti = 0;
+        if (!FootOnCircle(pole, m.circleFrames[i], m.points3[c.points[0]], c.arcAngle, P, F, ti) ||
+            Vec3TaxicabDistance(P, F) >= tol)
+            continue;
+        AddHit(hits, static_cast<int16_t>(i), found);
+        hits.ratio = ti;
+    }
+    hits.ratio /= 2 * ArcPi;
+    return hits;
 }
 
 TClipArcResult ClipArcToVisible(TVec3 observer, const TSphereLimb& limb, TVec3 centre, TVec3 n, TVec3& p1,

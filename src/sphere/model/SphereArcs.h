@@ -32,6 +32,19 @@ bool FootOnArc(const TGreatCircleRec& g, bool wholeCircle, TVec3 P, TVec3& F, Re
 // the circle's axis.
 bool FootOnCircle(TVec3 c, const TSphCircleFrame& f, TVec3 q, Real arcDegrees, TVec3 P, TVec3& F, Real& t);
 
+// The segments and circles in use near a sphere point: up to two of each kind, -1
+// for none, taken in index order where the foot on the curve lies on its drawn part
+// within `tol` (taxicab) of P.
+struct TSphereHits {
+    int16_t first = -1, second = -1;
+    // Segments: with a single hit its place along the arc, 0 at the first listed
+    // point and 1 at the last. Circles: the last hit's angle as a fraction of a full
+    // turn from the first listed point (not of the arc).
+    Real ratio = 0;
+};
+TSphereHits FindSegmentsNear(const TFigureModel& model, TVec3 P, Real tol);
+TSphereHits FindCirclesNear(const TFigureModel& model, TVec3 P, Real tol);
+
 // What ClipArcToVisible did with an arc.
 enum TClipArcResult : int16_t {
     ClipArcAllVisible = 0,
