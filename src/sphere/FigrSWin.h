@@ -33,6 +33,7 @@ public:
     // --- camera and visibility ---
     // The solid camera of a guarded observer, with the limb.
     void SetupCamera() override;
+    using TFigrQWin::IsPointVisible;
     bool IsPointVisible(int point) const override;
     void UpdateAllPointVisibility() override;
     // "&Ver > Res&taurar": the view of a new window; display mode, colours and axes

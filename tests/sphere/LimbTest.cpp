@@ -60,8 +60,14 @@ TEST(SphereObserver, OnlyAFiniteObserverOutsideTheSphereIsTaken) {
         TVec3 o;
         bool valid;
     } cases[] = {
-        {{6, 8, 5}, true},           {{0, 0, 0}, false},       {{0, 0, 0.5L}, false}, {{1, 0, 0}, false},
-        {{0, -1.000001L, 0}, false}, {{0, 0, 1.00001L}, true}, {{nan, 8, 5}, false},  {{6, inf, 5}, false},
+        {{6, 8, 5}, true},
+        {{0, 0, 0}, false},
+        {{0, 0, 0.5L}, false},
+        {{1, 0, 0}, false},
+        {{0, -1.0000005L, 0}, false},
+        {{0, 0, 1.00001L}, true},
+        {{nan, 8, 5}, false},
+        {{6, inf, 5}, false},
         {{1e3000L, 0, 0}, false}, // so far out that |O| overflows
     };
     for (const TCase& c : cases) {

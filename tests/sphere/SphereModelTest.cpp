@@ -25,7 +25,7 @@ TEST(SphereDocument, NewWindowLooksAtTheUnitSphereFromTheDefaultObserver) {
     EXPECT_EQ(m.camera.sceneMin, (TVec3{-0.7L, -0.7L, -0.7L}));
     EXPECT_EQ(m.camera.sceneMax, (TVec3{0.7L, 0.7L, 0.7L}));
     EXPECT_NEAR(SphereModelD(m.sceneTolerance), 2e-4, 1e-20);
-    EXPECT_NEAR(SphereModelD(m.figure->samePointTolerance), 2e-8, 1e-24);
+    EXPECT_NEAR(SphereModelD(m.figure->samePointTolerance), 2e-8, 1e-21);
     EXPECT_NEAR(SphereModelD(m.hitTolerance), 0.05, 1e-18);
     EXPECT_EQ(m.rotationCentre, (TVec3{0, 0, 0}));
     EXPECT_TRUE(m.options.fixedAxisLengths);

@@ -127,37 +127,32 @@ TSphereHits FindCirclesNear(const TFigureModel& m, TVec3 P, Real tol) {
 TClipArcResult ClipArcToVisible(TVec3 observer, const TSphereLimb& limb, TVec3 centre, TVec3 n, TVec3& p1,
                                 TVec3& p2) {
     const bool vs = SeenFrom(observer, p1), ve = SeenFrom(observer, p2);
-    bool twice = false;
-    if (vs == ve) {
-        const Real half = Vec3Angle(p1, centre, p2) / 2;
-        const TVec3 u = p1 - centre;
-        const TVec3 mid = centre + cosl(half) * u + sinl(half) * Vec3Cross(n, u);
-        twice = SeenFrom(observer, mid) != vs;
-        if (!twice) return vs ? ClipArcAllVisible : ClipArcAllHidden;
-    }
     TVec3 x[2] = {TVec3{}, TVec3{}};
-    SphIntersectCircles(limb.direction, limb.point, n, p1, x);
-    bool on[2];
-    Real t[2];
-    for (int k = 0; k < 2; ++k)
-        on[k] = PointOnShortArc(centre, p1, p2, x[k], t[k]);
+    bool on[2] = {false, false};
+    Real t[2] = {0, 0};
+    const bool meet = SphIntersectCircles(limb.direction, limb.point, n, p1, x);
+    if (meet)
+        for (int k = 0; k < 2; ++k)
+            on[k] = PointOnShortArc(centre, p1, p2, x[k], t[k]);
+    if (vs == ve) {
+        // Both ends on one side: the arc crosses the limb exactly when both crossings
+        // of the two circles lie on it. (Looking at the arc's middle instead misses a
+        // short excursion to the other side near one end.)
+        if (!on[0] || !on[1] || x[0] == x[1]) return vs ? ClipArcAllVisible : ClipArcAllHidden;
+        const bool swap = t[1] <= t[0];
+        p1 = x[swap ? 1 : 0];
+        p2 = x[swap ? 0 : 1];
+        return vs ? ClipArcMiddleHidden : ClipArcMiddleVisible;
+    }
+    // One crossing. Circles that only touch numerically leave the arc as it is.
+    if (!meet) return vs ? ClipArcAllVisible : ClipArcAllHidden;
     if (t[0] > CrossingWrap) t[0] = 0;
-    if (!twice) {
-        if (vs) {
-            p2 = PickCrossing(x, on, t);
-            return ClipArcEndHidden;
-        }
-        p1 = PickCrossing(x, on, t);
-        return ClipArcStartHidden;
+    if (vs) {
+        p2 = PickCrossing(x, on, t);
+        return ClipArcEndHidden;
     }
-    if (t[1] <= t[0]) {
-        p1 = x[1];
-        p2 = x[0];
-    } else {
-        p1 = x[0];
-        p2 = x[1];
-    }
-    return vs ? ClipArcMiddleHidden : ClipArcMiddleVisible;
+    p1 = PickCrossing(x, on, t);
+    return ClipArcStartHidden;
 }
 
 } // namespace kv

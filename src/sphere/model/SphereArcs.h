@@ -54,8 +54,9 @@ enum TClipArcResult : int16_t {
     ClipArcMiddleVisible = -3, // both ends hidden; p1, p2 the crossings around the visible part
     ClipArcMiddleHidden = -4,  // both ends visible; p1, p2 the crossings around the hidden part
 };
-// Clips the arc from p1 to p2 about centre (the centre of its circle's plane) on the
-// circle with pole n at the limb seen from observer: visible means O.p > 1.
+// Clips the arc from p1 to p2 (the shorter one) about centre (the centre of its
+// circle's plane) on the circle with pole n at the limb seen from observer: visible
+// means O.p > 1. The crossings put in lie on the limb.
 TClipArcResult ClipArcToVisible(TVec3 observer, const TSphereLimb& limb, TVec3 centre, TVec3 n, TVec3& p1,
                                 TVec3& p2);
 
