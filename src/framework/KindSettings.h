@@ -8,7 +8,6 @@
 // at most 64001) followed by the text and its zero.
 
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -39,16 +38,6 @@ struct TKindSettings {
     std::array<uint8_t, SettingsArrayLength> bytesA{}, bytesB{}, bytesC{};
     std::string documentName; // at most 255 bytes
 };
-
-// Taking a slot of a settings file that was read: a value within [lo, hi] replaces
-// `into`; any other leaves the window's value as it was.
-inline void TakeSettingInRange(int32_t value, int lo, int hi, int16_t& into) {
-    if (value >= lo && value <= hi) into = static_cast<int16_t>(value);
-}
-// A finite real within [lo, hi], otherwise the fallback.
-inline void TakeSettingReal(Real value, Real lo, Real hi, Real fallback, Real& into) {
-    into = std::isfinite(value) && value >= lo && value <= hi ? value : fallback;
-}
 
 void WriteKindSettings(TBinaryWriter& w, const TKindSettings& settings);
 // 0 and the settings filled, or 11 and the settings untouched: a file of another

@@ -56,12 +56,20 @@ constexpr int MaxMarkSize = 1000; // tenths of a per cent of the screen width
 constexpr int GridWordBits = 0x7F;
 constexpr int MaxAxisScaleWord = 7;
 
+void TakeInRange(int32_t value, int lo, int hi, int16_t& into) {
+    if (value >= lo && value <= hi) into = static_cast<int16_t>(value);
+}
+
 void TakeSymbol(int32_t value, int16_t fallback, int16_t& into) {
     if (value < 32) {
         into = fallback;
     } else if (value <= 255) {
         into = static_cast<int16_t>(value);
     }
+}
+
+void TakeReal(Real value, Real lo, Real hi, Real fallback, Real& into) {
+    into = std::isfinite(value) && value >= lo && value <= hi ? value : fallback;
 }
 
 void StoreText(const std::string& text, std::array<uint8_t, SettingsArrayLength>& bytes) {
@@ -123,14 +131,14 @@ void StorePlaneSettings(const TPlaneSettings& p, TKindSettings& file) {
 
 void TakePlaneSettings(const TKindSettings& file, TPlaneSettings& p) {
     const auto& a = file.intsB;
-    TakeSettingInRange(a[SlotMouseMode], FirstMouseMode, LastMouseMode, p.mouseMode);
+    TakeInRange(a[SlotMouseMode], FirstMouseMode, LastMouseMode, p.mouseMode);
     p.labelsOpaque = a[SlotOpaque] != 0;
-    TakeSettingInRange(a[SlotPointSize], 1, MaxPointSize, p.pointSize);
-    TakeSettingInRange(a[SlotReserved], INT16_MIN, INT16_MAX, p.reservedWord);
+    TakeInRange(a[SlotPointSize], 1, MaxPointSize, p.pointSize);
+    TakeInRange(a[SlotReserved], INT16_MIN, INT16_MAX, p.reservedWord);
     p.colorDashed = a[SlotColorDashed] != 0;
-    TakeSettingInRange(a[SlotDashedColor], 0, MaxPaletteIndex, p.dashedColor);
+    TakeInRange(a[SlotDashedColor], 0, MaxPaletteIndex, p.dashedColor);
     int16_t decimals = -1;
-    TakeSettingInRange(a[SlotDecimals], 0, MaxDecimals, decimals);
+    TakeInRange(a[SlotDecimals], 0, MaxDecimals, decimals);
     if (decimals >= 0) {
         p.decimals = decimals;
         p.numberWidth = static_cast<int16_t>(decimals + 2);
@@ -139,17 +147,17 @@ void TakePlaneSettings(const TKindSettings& file, TPlaneSettings& p) {
     p.monitorTraces = a[SlotMonitorTraces] != 0;
     p.toolbarOpen = a[SlotToolbar] != 0;
     for (int i = 0; i < 4; ++i)
-        TakeSettingInRange(a[SlotMarkSizes + i], 1, MaxMarkSize, p.markSizes[i]);
-    TakeSettingInRange(a[SlotTickSize], 1, MaxTickPixels, p.tickSize);
-    TakeSettingInRange(a[SlotTickDecimalsX], 0, MaxTickDecimals, p.tickDecimalsX);
-    TakeSettingInRange(a[SlotTickDecimalsY], 0, MaxTickDecimals, p.tickDecimalsY);
-    TakeSettingInRange(a[SlotGridWord], 0, GridWordBits, p.gridWord);
+        TakeInRange(a[SlotMarkSizes + i], 1, MaxMarkSize, p.markSizes[i]);
+    TakeInRange(a[SlotTickSize], 1, MaxTickPixels, p.tickSize);
+    TakeInRange(a[SlotTickDecimalsX], 0, MaxTickDecimals, p.tickDecimalsX);
+    TakeInRange(a[SlotTickDecimalsY], 0, MaxTickDecimals, p.tickDecimalsY);
+    TakeInRange(a[SlotGridWord], 0, GridWordBits, p.gridWord);
 
     const auto& b = file.intsC;
-    TakeSettingInRange(b[SlotAxisScale], 0, MaxAxisScaleWord, p.axisScaleWord);
-    TakeSettingInRange(b[SlotFrequencyX], 1, MaxFrequency, p.labelFrequencyX);
-    TakeSettingInRange(b[SlotFrequencyY], 1, MaxFrequency, p.labelFrequencyY);
-    TakeSettingInRange(b[SlotLabelPlacement], LabelsOnTopId, LabelsBesideId, p.labelPlacement);
+    TakeInRange(b[SlotAxisScale], 0, MaxAxisScaleWord, p.axisScaleWord);
+    TakeInRange(b[SlotFrequencyX], 1, MaxFrequency, p.labelFrequencyX);
+    TakeInRange(b[SlotFrequencyY], 1, MaxFrequency, p.labelFrequencyY);
+    TakeInRange(b[SlotLabelPlacement], LabelsOnTopId, LabelsBesideId, p.labelPlacement);
     TakeSymbol(b[SlotSquare], 253, p.squareChar);
     TakeSymbol(b[SlotPi], 227, p.piChar);
     TakeSymbol(b[SlotGolden], 232, p.goldenChar);
@@ -160,8 +168,8 @@ void TakePlaneSettings(const TKindSettings& file, TPlaneSettings& p) {
     TakeSymbol(b[SlotAxisPi], 112, p.axisPiChar);
     p.rightButtonDeletes = b[SlotRightDelete] != 0;
 
-    TakeSettingReal(file.realsB[0], Eps, ViewLimit, 0.1L, p.animationSpeed);
-    TakeSettingReal(file.realsB[1], EpsFine, ViewLimit, 1.01L, p.zoomFactor);
+    TakeReal(file.realsB[0], Eps, ViewLimit, 0.1L, p.animationSpeed);
+    TakeReal(file.realsB[1], EpsFine, ViewLimit, 1.01L, p.zoomFactor);
     const Real pan = file.realsB[2] + 0.05L;
     if (std::isfinite(pan) && pan > Eps && pan <= 1) p.panFraction = pan;
     TakeText(file.bytesA, p.rotationText);

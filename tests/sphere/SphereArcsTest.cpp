@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "sphere/model/SphereArcs.h"
@@ -219,9 +220,10 @@ struct TArcsFigure {
         const int16_t c = m.AddCircle(2, 3, 180);
         m.circles[c].shown = 1;
         TVec3 q;
-        m.circleFrames[c] = ArcsPolarCircle(0.5L, q);
+        frames[static_cast<size_t>(c)] = ArcsPolarCircle(0.5L, q);
     }
     TFigureModel m;
+    std::array<TSphCircleFrame, 1> frames{};
 };
 
 TEST(SphereHitTests, SegmentRatioAlongASingleHit) {
@@ -253,16 +255,16 @@ TEST(SphereHitTests, CircleRatioIsAFractionOfAFullTurn) {
     TArcsFigure fig;
     const Real rho = 0.5L;
     const auto at = [&](Real t) { return TVec3{sinl(rho) * cosl(t), sinl(rho) * sinl(t), cosl(rho)}; };
-    TSphereHits hits = FindCirclesNear(fig.m, at(3 * ArcsPi / 4), 0.05L);
+    TSphereHits hits = FindCirclesNear(fig.m, fig.frames, at(3 * ArcsPi / 4), 0.05L);
     EXPECT_EQ(hits.first, 0);
     EXPECT_NEAR(ArcsD(hits.ratio), 0.375, 1e-12);
-    hits = FindCirclesNear(fig.m, at(ArcsPi), 0.05L);
+    hits = FindCirclesNear(fig.m, fig.frames, at(ArcsPi), 0.05L);
     EXPECT_EQ(hits.first, -1);
-    hits = FindCirclesNear(fig.m, at(1.5L * ArcsPi), 0.05L);
+    hits = FindCirclesNear(fig.m, fig.frames, at(1.5L * ArcsPi), 0.05L);
     EXPECT_EQ(hits.first, -1);
     // Hidden records are passed over.
     fig.m.circles[0].shown = 0;
-    EXPECT_EQ(FindCirclesNear(fig.m, at(3 * ArcsPi / 4), 0.05L).first, -1);
+    EXPECT_EQ(FindCirclesNear(fig.m, fig.frames, at(3 * ArcsPi / 4), 0.05L).first, -1);
 }
 
 } // namespace

@@ -101,11 +101,12 @@ TSphereHits FindSegmentsNear(const TFigureModel& m, TVec3 P, Real tol) {
     return hits;
 }
 
-TSphereHits FindCirclesNear(const TFigureModel& m, TVec3 P, Real tol) {
+TSphereHits FindCirclesNear(const TFigureModel& m, std::span<const TSphCircleFrame> frames, TVec3 P,
+                            Real tol) {
     TSphereHits hits;
-    if (m.points3.empty() || m.circleFrames.empty()) return hits;
+    if (m.points3.empty()) return hits;
     int found = 0;
-    for (int i = 0; i <= m.LastCircle() && found < 2; ++i) {
+    for (int i = 0; i <= m.LastCircle() && i < static_cast<int>(frames.size()) && found < 2; ++i) {
         const TCircleRec& c = m.circles[i];
         const int n = static_cast<int>(m.points3.size());
         if (!c.shown || c.count < 1 || c.centre < 0 || c.centre >= n || c.points[0] < 0 || c.points[0] >= n)
@@ -114,7 +115,8 @@ TSphereHits FindCirclesNear(const TFigureModel& m, TVec3 P, Real tol) {
         if (!Vec3Normalize(pole)) continue;
         TVec3 F;
         Real ti = 0;
-        if (!FootOnCircle(pole, m.circleFrames[i], m.points3[c.points[0]], c.arcAngle, P, F, ti) ||
+        if (!FootOnCircle(pole, frames[static_cast<size_t>(i)], m.points3[c.points[0]], c.arcAngle, P, F,
+                          ti) ||
             Vec3TaxicabDistance(P, F) >= tol)
             continue;
         AddHit(hits, static_cast<int16_t>(i), found);

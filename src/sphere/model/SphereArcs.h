@@ -5,6 +5,7 @@
 // unit vector and every length an angle in radians.
 
 #include <cstdint>
+#include <span>
 
 #include "engine/model/FigureModel.h"
 #include "kernel/Sphere.h"
@@ -43,7 +44,9 @@ struct TSphereHits {
     Real ratio = 0;
 };
 TSphereHits FindSegmentsNear(const TFigureModel& model, TVec3 P, Real tol);
-TSphereHits FindCirclesNear(const TFigureModel& model, TVec3 P, Real tol);
+// The circles' frames come by index (frames[i] for circle i).
+TSphereHits FindCirclesNear(const TFigureModel& model, std::span<const TSphCircleFrame> frames, TVec3 P,
+                            Real tol);
 
 // What ClipArcToVisible did with an arc.
 enum TClipArcResult : int16_t {

@@ -39,6 +39,14 @@ constexpr int SphereRayTracedMode = 3;
 constexpr Real SphereZoomMin = static_cast<Real>(1e-12), SphereZoomMax = static_cast<Real>(1e6);
 constexpr Real SpherePi = 3.141592653589793238462643383279502884L;
 
+// A value within [lo, hi] replaces `into`; any other leaves the window's value.
+void TakeSphereInt(int32_t value, int lo, int hi, int16_t& into) {
+    if (value >= lo && value <= hi) into = static_cast<int16_t>(value);
+}
+void TakeSphereReal(Real value, Real lo, Real hi, Real& into) {
+    if (std::isfinite(value) && value >= lo && value <= hi) into = value;
+}
+
 } // namespace
 
 void StoreSphereSettings(const TSphereSettings& s, TKindSettings& file) {
@@ -73,29 +81,29 @@ void StoreSphereSettings(const TSphereSettings& s, TKindSettings& file) {
 
 void TakeSphereSettings(const TKindSettings& file, TSphereSettings& s) {
     const auto& a = file.intsB;
-    TakeSettingInRange(a[SphereSlotMouseMode], SphereFirstMouseMode, SphereLastMouseMode, s.mouseMode);
+    TakeSphereInt(a[SphereSlotMouseMode], SphereFirstMouseMode, SphereLastMouseMode, s.mouseMode);
     s.labelsOpaque = a[SphereSlotOpaque] != 0;
-    TakeSettingInRange(a[SphereSlotPointSize], 1, SphereMaxPointSize, s.pointSize);
+    TakeSphereInt(a[SphereSlotPointSize], 1, SphereMaxPointSize, s.pointSize);
     if (a[SphereSlotDisplayMode] == SphereRayTracedMode)
         s.displayMode = 0;
     else
-        TakeSettingInRange(a[SphereSlotDisplayMode], 0, SphereLastDisplayMode, s.displayMode);
+        TakeSphereInt(a[SphereSlotDisplayMode], 0, SphereLastDisplayMode, s.displayMode);
     s.colorOption = a[SphereSlotColorOption] != 0;
-    TakeSettingInRange(a[SphereSlotDashLength], 1, SphereMaxDashLength, s.dashLength);
-    TakeSettingInRange(a[SphereSlotDecimals], 0, SphereMaxDecimals, s.decimals);
+    TakeSphereInt(a[SphereSlotDashLength], 1, SphereMaxDashLength, s.dashLength);
+    TakeSphereInt(a[SphereSlotDecimals], 0, SphereMaxDecimals, s.decimals);
     s.showUnits = a[SphereSlotShowUnits] != 0;
     s.toolbarOpen = a[SphereSlotToolbar] != 0;
-    TakeSettingInRange(a[SphereSlotTickStepX], 1, SphereMaxTickPixels, s.tickStepX);
-    TakeSettingInRange(a[SphereSlotTickStepY], 1, SphereMaxTickPixels, s.tickStepY);
+    TakeSphereInt(a[SphereSlotTickStepX], 1, SphereMaxTickPixels, s.tickStepX);
+    TakeSphereInt(a[SphereSlotTickStepY], 1, SphereMaxTickPixels, s.tickStepY);
     s.labelsInDotted = a[SphereSlotLabelsInDotted] != 0;
-    TakeSettingInRange(a[SphereSlotLabelPlacement], SphereLabelsOnTop, SphereLabelsBeside, s.labelPlacement);
+    TakeSphereInt(a[SphereSlotLabelPlacement], SphereLabelsOnTop, SphereLabelsBeside, s.labelPlacement);
     s.highResolutionMetafile = a[SphereSlotHighResolution] != 0;
 
     const auto& r = file.realsB;
     s.observer = SphereObserverOrDefault(
         TVec3{r[SphereSlotObserver], r[SphereSlotObserver + 1], r[SphereSlotObserver + 2]});
-    TakeSettingReal(r[SphereSlotZoom], SphereZoomMin, SphereZoomMax, s.zoomFactor, s.zoomFactor);
-    TakeSettingReal(r[SphereSlotRotationStep], SphereZoomMin, SpherePi, s.rotationStep, s.rotationStep);
+    TakeSphereReal(r[SphereSlotZoom], SphereZoomMin, SphereZoomMax, s.zoomFactor);
+    TakeSphereReal(r[SphereSlotRotationStep], SphereZoomMin, SpherePi, s.rotationStep);
 }
 
 } // namespace kv
