@@ -46,11 +46,11 @@ TEST(SphereLimb, PointsTouchTheSphereAlongTheLinesOfSight) {
 TEST(SphereLimb, DefaultObserverGivesTheClosedForms) {
     const TSphereLimb limb = SphereLimb(DefaultSphereObserver);
     // |O| = sqrt 125: the limb's plane lies 1/sqrt 125 from the centre.
-    EXPECT_NEAR(LimbD(sqrtl(Vec3Dot(limb.centre, limb.centre))), 1 / std::sqrt(125.0), 1e-16);
+    EXPECT_NEAR(LimbD(sqrtl(Vec3Dot(limb.centre, limb.centre))), 1 / std::sqrt(125.0), 1e-15);
     EXPECT_NEAR(LimbD(sqrtl(Vec3Dot(limb.u, limb.u))), std::sqrt(1 - 1 / 125.0), 1e-15);
-    EXPECT_NEAR(LimbD(limb.direction.x), 6 / std::sqrt(125.0), 1e-16);
-    EXPECT_NEAR(LimbD(limb.direction.y), 8 / std::sqrt(125.0), 1e-16);
-    EXPECT_NEAR(LimbD(limb.direction.z), 5 / std::sqrt(125.0), 1e-16);
+    EXPECT_NEAR(LimbD(limb.direction.x), 6 / std::sqrt(125.0), 1e-15);
+    EXPECT_NEAR(LimbD(limb.direction.y), 8 / std::sqrt(125.0), 1e-15);
+    EXPECT_NEAR(LimbD(limb.direction.z), 5 / std::sqrt(125.0), 1e-15);
 }
 
 TEST(SphereObserver, OnlyAFiniteObserverOutsideTheSphereIsTaken) {

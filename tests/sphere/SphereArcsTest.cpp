@@ -151,8 +151,10 @@ TEST(SphereLimbClip, CrossingsLieOnTheLimbAndOnTheArc) {
             const Real z = 0.97L - 1.94L * i / 59, phi = 2.39996L * i;
             TVec3 pole{sqrtl(1 - z * z) * cosl(phi), sqrtl(1 - z * z) * sinl(phi), z};
             const Real rho = i % 2 ? 0.4L + 0.02L * i : ArcsPi / 2;
-            TVec3 e1, e2;
-            Vec3OrthoBasis(pole, e1, e2, false);
+            // A unit basis across the pole.
+            TVec3 e1 = Vec3Cross(pole, fabsl(pole.x) < 0.9L ? TVec3{1, 0, 0} : TVec3{0, 1, 0});
+            Vec3Normalize(e1);
+            const TVec3 e2 = Vec3Cross(pole, e1);
             const TVec3 centre = cosl(rho) * pole;
             const TVec3 u = sinl(rho) * e1, v = sinl(rho) * e2;
             // The arc turns from u towards v about n.

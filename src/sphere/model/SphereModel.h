@@ -19,7 +19,7 @@ inline constexpr Real SphereSceneTolerance = static_cast<Real>(0.0002);
 inline constexpr Real SphereFineTolerance = SphereSceneTolerance * static_cast<Real>(0.0001);
 // Taxicab distance within which a sphere point hits a point, line or circle.
 inline constexpr Real SphereHitTolerance = static_cast<Real>(0.05);
-inline constexpr Real SphereAxisLength = static_cast<Real>(1.35);
+inline constexpr Real SphereAxisLength = 1.35L;
 
 struct TSphereModel : TSolidViewModel {
     TSphereModel();
