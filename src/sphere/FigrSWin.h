@@ -18,6 +18,10 @@ namespace kv {
 
 // "&Botões > &Segmentos (BE)".
 inline constexpr int16_t MouseModeSphereSegments = 120;
+// The colour slots of the limb ("Circu&nferência limiar ...") and of the sphere's
+// disc ("&Esfera ..."), which also lies behind opaque point labels.
+inline constexpr int LimbColorSlot = 11;
+inline constexpr int SphereColorSlot = 14;
 
 class TFigrSWin : public TFigrQWin {
 public:
@@ -55,6 +59,8 @@ public:
     TGeometryHooks& GeometryHooks() override { return sphereHooks_; }
     TPlacementHooks& PlacementHooks() override { return sphereHooks_; }
     void ModelReplaced() override;
+    // The limb's and the sphere's slots repaint the figure layer too.
+    void ColorChanged(int32_t code) override;
 
 protected:
     // After the lower levels' set-up (which reads the settings file when allowed):
