@@ -64,6 +64,11 @@ void TFigrSWin::RestoreFigureView() {
     RedrawScene(true);
 }
 
+int16_t TFigrSWin::SetViewByCentre(Real cx, Real cy, Real halfWidth) {
+    ClearTraceMarks();
+    return TFigrQWin::SetViewByCentre(cx, cy, halfWidth);
+}
+
 TSphereSettings TFigrSWin::CurrentSphereSettings() {
     TSphereSettings s = kept_;
     s.mouseMode = MouseMode();

@@ -43,6 +43,9 @@ public:
     // "&Ver > Res&taurar": the view of a new window; display mode, colours and axes
     // stay as they are.
     void RestoreFigureView() override;
+    // Zoom and view changes leave the temporary trace's marks behind: they would
+    // stand where the old view had put them.
+    int16_t SetViewByCentre(Real cx, Real cy, Real halfWidth) override;
 
     // --- settings file ("rodezodu.ini") ---
     // The window's values as the settings file keeps them; what the window does not
