@@ -28,33 +28,13 @@
 namespace kv {
 namespace {
 
-using kvtest::ShownParts;
+using kvtest::CollectShownParts;
+using kvtest::SectionCommandOf;
 using kvtest::Squeezed;
 using kvtest::TPlaneTestWin;
 
 constexpr int FirstSectionCommand = 330;
 constexpr int SectionCount = 13;
-
-bool IsSectionHelp(const TMenuItem& item) {
-    return item.kind == TMenuItem::Kind::Command && item.id >= FirstSectionCommand &&
-           item.id < FirstSectionCommand + SectionCount;
-}
-
-// The help command of a menu-bar popup; 0 when it has none.
-int SectionCommandOf(const TMenuItem& popup) {
-    for (const TMenuItem& item : popup.items)
-        if (IsSectionHelp(item)) return item.id;
-    return 0;
-}
-
-void CollectShownParts(const TMenuItem& popup, std::vector<std::string>& into) {
-    for (const TMenuItem& item : popup.items) {
-        if (item.kind == TMenuItem::Kind::Separator || IsSectionHelp(item)) continue;
-        for (const std::string& part : ShownParts(item.text))
-            if (!part.empty()) into.push_back(Squeezed(part));
-        if (item.kind == TMenuItem::Kind::Popup) CollectShownParts(item, into);
-    }
-}
 
 struct TKindCase {
     const char* menu;

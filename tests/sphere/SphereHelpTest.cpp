@@ -22,27 +22,6 @@ namespace {
 constexpr int SphereFirstSectionCommand = 330;
 constexpr int SphereSectionCount = 13;
 
-bool IsSphereSectionHelp(const TMenuItem& item) {
-    return item.kind == TMenuItem::Kind::Command && item.id >= SphereFirstSectionCommand &&
-           item.id < SphereFirstSectionCommand + SphereSectionCount;
-}
-
-// The help command of a menu-bar popup; 0 when it has none.
-int SphereSectionCommandOf(const TMenuItem& popup) {
-    for (const TMenuItem& item : popup.items)
-        if (IsSphereSectionHelp(item)) return item.id;
-    return 0;
-}
-
-void CollectSphereShownParts(const TMenuItem& popup, std::vector<std::string>& into) {
-    for (const TMenuItem& item : popup.items) {
-        if (item.kind == TMenuItem::Kind::Separator || IsSphereSectionHelp(item)) continue;
-        for (const std::string& part : kvtest::ShownParts(item.text))
-            if (!part.empty()) into.push_back(kvtest::Squeezed(part));
-        if (item.kind == TMenuItem::Kind::Popup) CollectSphereShownParts(item, into);
-    }
-}
-
 TEST(SphereHelp, EverySectionAndTheMainTextAreShippedAndFitTheHelpWindow) {
     kvtest::TSphereTestWin w;
     std::set<std::string> names;
@@ -72,14 +51,14 @@ TEST(SphereHelp, EachMenuHelpNamesEveryItemOfItsMenuAndItsItemShowsIt) {
         if (popup.kind != TMenuItem::Kind::Popup) continue;
         ++popups;
         SCOPED_TRACE(popup.text);
-        const int command = SphereSectionCommandOf(popup);
+        const int command = kvtest::SectionCommandOf(popup);
         ASSERT_NE(command, 0) << "no help item";
         const std::string& name = w.HelpSectionName(command - SphereFirstSectionCommand);
         const std::optional<std::string> text = FindHelpText(name);
         ASSERT_TRUE(text.has_value()) << name;
         const std::string squeezed = kvtest::Squeezed(*text);
         std::vector<std::string> parts;
-        CollectSphereShownParts(popup, parts);
+        kvtest::CollectShownParts(popup, parts);
         ASSERT_FALSE(parts.empty());
         std::string missing;
         for (const std::string& part : parts)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/OLMWin.h"
 #include "kernel/Codepage.h"
 #include "platform/Resources.h"
 
@@ -60,6 +61,29 @@ inline std::string HelpTextFault(const std::string& utf8) {
         ++line;
     }
     return "";
+}
+
+// A help-section item of a menu ("Aj&uda" of a popup: commands 330..342).
+inline bool IsSectionHelp(const kv::TMenuItem& item) {
+    return item.kind == kv::TMenuItem::Kind::Command && item.id >= kv::CmHelpSectionFirstId &&
+           item.id <= kv::CmHelpSectionLastId;
+}
+
+// The help command of a menu-bar popup; 0 when it has none.
+inline int SectionCommandOf(const kv::TMenuItem& popup) {
+    for (const kv::TMenuItem& item : popup.items)
+        if (IsSectionHelp(item)) return item.id;
+    return 0;
+}
+
+// What the user reads on the items of a popup and its submenus, but its help item.
+inline void CollectShownParts(const kv::TMenuItem& popup, std::vector<std::string>& into) {
+    for (const kv::TMenuItem& item : popup.items) {
+        if (item.kind == kv::TMenuItem::Kind::Separator || IsSectionHelp(item)) continue;
+        for (const std::string& part : ShownParts(item.text))
+            if (!part.empty()) into.push_back(Squeezed(part));
+        if (item.kind == kv::TMenuItem::Kind::Popup) CollectShownParts(item, into);
+    }
 }
 
 } // namespace kvtest
