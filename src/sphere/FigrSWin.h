@@ -13,6 +13,7 @@
 #include "sphere/exec/SphereRows.h"
 #include "sphere/model/SphereModel.h"
 #include "sphere/model/SphereSettings.h"
+#include "sphere/paint/SpherePaint.h"
 
 namespace kv {
 
@@ -55,6 +56,24 @@ public:
     TGeometryHooks& GeometryHooks() override { return sphereHooks_; }
     TPlacementHooks& PlacementHooks() override { return sphereHooks_; }
     void ModelReplaced() override;
+
+    // --- painting (SphereWinPaint.cpp) ---
+    // What the sphere's painters read for a target of this window now.
+    TSpherePaint PaintContext() const;
+    // The background colour of the palette (no read-back), then the sphere's outline.
+    void PaintBackground(TDeviceContext& dc) override;
+    void DrawFigureLayer(TDeviceContext& dc) override;
+    void DrawTopLayer(TDeviceContext& dc, int point) override;
+    // The whole picture in one pass: metafile, clipboard and PiCTeX.
+    void DrawFigure(TDeviceContext& dc) override;
+    bool RenderForPrint(TDeviceContext* dc) override;
+    TDeviceContext& DrawToMetafile(TDeviceContext& dc) override;
+    void DrawSphereOutline(TDeviceContext& dc);
+    void DrawArcs(TDeviceContext& dc);
+    void DrawCircles(TDeviceContext& dc);
+    // Fill regions, cut at the limb. The list and the record are only read.
+    bool FillSphericalPolygon(TDeviceContext& dc, std::span<const int16_t> list, int colour) override;
+    void FillCircleRegion(TDeviceContext& dc, const TFillRegion& region) override;
 
 protected:
     // After the lower levels' set-up (which reads the settings file when allowed):
