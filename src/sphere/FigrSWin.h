@@ -75,7 +75,16 @@ public:
     bool FillSphericalPolygon(TDeviceContext& dc, std::span<const int16_t> list, int colour) override;
     void FillCircleRegion(TDeviceContext& dc, const TFillRegion& region) override;
 
+    // --- the document (SphereWinDocument.cpp) ---
+    // The window's state into the document's values, and back after a read.
+    void StoreWindowValues();
+    void TakeWindowValues();
+    bool WriteBody() override;
+    int ReadBody(TDocumentModel& into) override;
+
 protected:
+    void EngineDocumentTaken() override;
+
     // After the lower levels' set-up (which reads the settings file when allowed):
     // an empty document, then the start-up document unless this is a macro window,
     // the colour slots kept apart, the toolbar as the settings had it, the view

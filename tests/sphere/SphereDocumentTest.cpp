@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "kernel/BinaryIO.h"
 #include "sphere/io/SphereDocument.h"
 #include "sphere/model/SphereModel.h"
+#include "sphere/support/SphereTestWin.h"
 #include "support/Files.h"
 
 using namespace kv;
@@ -160,6 +163,47 @@ TEST(SphereDocumentBody, EveryTruncationIsRefused) {
         TBinaryReader r(golden.data(), n);
         EXPECT_EQ(ReadSphereDocument(r, m), 11) << n;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The window saves its state and a second window opens it again; a damaged file
+// leaves the open document as it was.
+TEST(SphereDocumentWindow, SavedAndOpenedAgainKeepsTheWindowValues) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.filePath("esfera.kvs").toStdString();
+    kvtest::TSphereTestWin writer;
+    writer.SetDecimals(4);
+    writer.SetFigureDescription("esfera girada");
+    writer.Camera().observer = TVec3{3, -4, 12};
+    writer.SetupCamera();
+    writer.CommandState().fillMode = 903;
+    writer.SetFileName(path);
+    ASSERT_TRUE(writer.WriteBody());
+    const kvtest::Bytes saved = kvtest::ReadFileBytes(path);
+
+    kvtest::TSphereTestWin reader;
+    reader.SetFileName(path);
+    ASSERT_EQ(reader.ReadDocument(), 0);
+    reader.DiscardFile();
+    EXPECT_EQ(reader.Decimals(), 4);
+    EXPECT_EQ(reader.FigureDescription(), "esfera girada");
+    EXPECT_EQ(reader.Camera().observer, (TVec3{3, -4, 12}));
+    EXPECT_EQ(reader.CommandState().fillMode, 903);
+    // The limb follows the document's observer.
+    EXPECT_NEAR(SphereDocD(Vec3Dot(reader.Limb().point, TVec3{3, -4, 12})), 1, 1e-15);
+
+    // Cut short: refused, and the open document stays.
+    const std::string cut = dir.filePath("curto.kvs").toStdString();
+    kvtest::WriteFileBytes(cut, kvtest::Bytes(saved.begin(), saved.end() - 5));
+    reader.SetFileName(cut);
+    EXPECT_EQ(reader.ReadDocument(), 11);
+    reader.DiscardFile();
+    EXPECT_EQ(reader.FigureDescription(), "esfera girada");
+    EXPECT_EQ(reader.Camera().observer, (TVec3{3, -4, 12}));
 }
 
 } // namespace
