@@ -114,6 +114,7 @@ TSolidViewContext TFigrQWin::ViewContext() const {
     for (int i = 0; i < PaletteColorCount; ++i)
         ctx.fillColors[static_cast<size_t>(i)] = DeviceColor(i, false);
     ctx.pictex = Pictex();
+    ctx.unitSphere = spherical_;
     return ctx;
 }
 

@@ -13,6 +13,7 @@
 #include "sphere/exec/SphereRows.h"
 #include "sphere/model/SphereModel.h"
 #include "sphere/model/SphereSettings.h"
+#include "sphere/paint/SpherePaint.h"
 
 namespace kv {
 
@@ -65,7 +66,34 @@ public:
     // The limb's and the sphere's slots repaint the figure layer too.
     void ColorChanged(int32_t code) override;
 
+    // --- painting (SphereWinPaint.cpp) ---
+    // What the sphere's painters read for a target of this window now.
+    TSpherePaint PaintContext() const;
+    // The background colour of the palette (no read-back), then the sphere's outline.
+    void PaintBackground(TDeviceContext& dc) override;
+    void DrawFigureLayer(TDeviceContext& dc) override;
+    void DrawTopLayer(TDeviceContext& dc, int point) override;
+    // The whole picture in one pass: metafile, clipboard and PiCTeX.
+    void DrawFigure(TDeviceContext& dc) override;
+    bool RenderForPrint(TDeviceContext* dc) override;
+    TDeviceContext& DrawToMetafile(TDeviceContext& dc) override;
+    void DrawSphereOutline(TDeviceContext& dc);
+    void DrawArcs(TDeviceContext& dc);
+    void DrawCircles(TDeviceContext& dc);
+    // Fill regions, cut at the limb. The list and the record are only read.
+    bool FillSphericalPolygon(TDeviceContext& dc, std::span<const int16_t> list, int colour) override;
+    void FillCircleRegion(TDeviceContext& dc, const TFillRegion& region) override;
+
+    // --- the document (SphereWinDocument.cpp) ---
+    // The window's state into the document's values, and back after a read.
+    void StoreWindowValues();
+    void TakeWindowValues();
+    bool WriteBody() override;
+    int ReadBody(TDocumentModel& into) override;
+
 protected:
+    void EngineDocumentTaken() override;
+
     // After the lower levels' set-up (which reads the settings file when allowed):
     // an empty document, then the start-up document unless this is a macro window,
     // the colour slots kept apart, the toolbar as the settings had it, the view

@@ -54,6 +54,9 @@ struct TSolidViewContext {
     TPictexWriter* pictex = nullptr;
     // Set for a frame whose visibility questions go through a screen grid.
     const TVisibilityGrid* grid = nullptr;
+    // The spherical window: the unit sphere hides what lies beyond its limb, and
+    // nothing else hides anything (a point p is seen when O.p > 1).
+    bool unitSphere = false;
 
     const TCameraState& Camera() const { return model->camera; }
     int16_t Mode() const { return options.mode; }

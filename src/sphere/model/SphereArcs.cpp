@@ -17,6 +17,9 @@ constexpr Real ArcEps = static_cast<Real>(1e-16);
 constexpr Real CrossingWrap = static_cast<Real>(5.0);
 // A crossing this close past p1 is taken when neither lies on the arc.
 constexpr Real CrossingNear = static_cast<Real>(0.01);
+// Weights of a and of the turned direction in the angle steps' new point.
+constexpr Real GreatCircleFootWeight = static_cast<Real>(0.352);
+constexpr Real GreatCircleSideWeight = static_cast<Real>(0.936);
 
 bool SeenFrom(TVec3 observer, TVec3 p) {
     return Vec3Dot(observer, p) > 1;
@@ -155,6 +158,26 @@ TClipArcResult ClipArcToVisible(TVec3 observer, const TSphereLimb& limb, TVec3 c
     }
     p1 = PickCrossing(x, on, t);
     return ClipArcStartHidden;
+}
+
+bool GreatCircleAtAngle(TExecContext& ctx, int16_t a, int16_t b, Real theta, int16_t group) {
+    TFigureModel& m = ctx.model;
+    if (m.points3.empty() || !m.IsPointDefined(a) || !m.IsPointDefined(b)) return false;
+    const TVec3 A = m.points3[a];
+    TVec3 n = Vec3Cross(A, m.points3[b]);
+    if (sqrtl(Vec3Dot(n, n)) < ArcEps || !Vec3Normalize(n)) return false;
+    if (m.LastPoint() >= MaxPoints - 1 || m.LastSegment() >= m.SegmentCap()) return false;
+    const TVec3 toward = Vec3Cross(n, A);
+    // 0.352^2 + 0.936^2 = 1: a unit vector well away from a and from its antipode.
+    const TVec3 P =
+        GreatCircleFootWeight * A + GreatCircleSideWeight * (cosl(theta) * toward + sinl(theta) * n);
+    if (ctx.Geometry().AddPoint3D(ctx, P.x, P.y, P.z, group, -1) < 0) return false;
+    const int16_t p = m.LastPoint();
+    const int16_t s = m.AddSegment(a, p);
+    if (s < 0) return false;
+    m.segments[s].extendedFirst = m.segments[s].extendedLast = 1;
+    m.SphericalSegmentCurve(s, a, p);
+    return true;
 }
 
 } // namespace kv

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/exec/ExecContext.h"
 #include "engine/model/FigureModel.h"
 #include "kernel/Sphere.h"
 #include "sphere/model/Limb.h"
@@ -62,5 +63,14 @@ enum TClipArcResult : int16_t {
 // means O.p > 1. The crossings put in lie on the limb.
 TClipArcResult ClipArcToVisible(TVec3 observer, const TSphereLimb& limb, TVec3 centre, TVec3 n, TVec3& p1,
                                 TVec3& p2);
+
+// The angle steps' great circle: a new point P at arccos 0.352 (about 69.39
+// degrees) from point a, in the direction that makes the angle theta with the
+// direction towards point b, turning counterclockwise about a seen from outside for
+// a positive theta; then a whole great circle from a through P in the current style
+// with its great-circle record. False, nothing made, when a and b are equal or
+// opposite, not defined, or the point, its label or the segment has no room (the
+// callers test the room first; this one does not count on it).
+bool GreatCircleAtAngle(TExecContext& ctx, int16_t a, int16_t b, Real theta, int16_t group);
 
 } // namespace kv

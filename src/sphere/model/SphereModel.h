@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "solidview/model/SolidViewModel.h"
+#include "sphere/io/SphereDocument.h"
 #include "sphere/model/Limb.h"
 
 namespace kv {
@@ -35,6 +36,8 @@ struct TSphereModel : TSolidViewModel {
     Real hitTolerance = SphereHitTolerance;
     // Derived from the observer by SetupSphereCamera.
     TSphereLimb limb;
+    // What the document keeps of the window's state (read and written with it).
+    TSphereWindowValues windowValues;
 };
 
 // The visible flag of every point, undefined ones too (from whatever position they
