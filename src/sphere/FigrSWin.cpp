@@ -22,8 +22,8 @@ constexpr int MacroHelpSection = 12;
 // figure's colours (code 1).
 constexpr int16_t SphereSlotColour = 1;
 constexpr int32_t SphereSlotCallback = 1;
-constexpr int LimbColorSlotName = 255;   // "circunferência limitar"
-constexpr int SphereColorSlotName = 744; // "esfera"
+constexpr int LimbSlotName = 255;   // "circunferência limitar"
+constexpr int SphereSlotName = 744; // "esfera"
 
 } // namespace
 
@@ -35,7 +35,7 @@ TFigrSWin::TFigrSWin(TWindow* owner, std::string title)
         SetHelpSectionName(i, SphereHelpSections[i]);
     TColorSlots& colours = Colors();
     for (const auto& [slot, name] :
-         {std::pair{LimbColorSlot, LimbColorSlotName}, std::pair{SphereColorSlot, SphereColorSlotName}}) {
+         {std::pair{LimbColourSlot, LimbSlotName}, std::pair{SphereColourSlot, SphereSlotName}}) {
         colours.indices[static_cast<size_t>(slot)] = SphereSlotColour;
         colours.titles[static_cast<size_t>(slot)] = LoadString(name);
         colours.callbackCodes[static_cast<size_t>(slot)] = SphereSlotCallback;
@@ -113,7 +113,19 @@ void TFigrSWin::SetupWindow() {
     AvoidBackgroundColor(MeasureColorSlot);
     if (ToolbarWanted()) ShowToolbar();
     FitViewToScene();
+    fitAtFirstPaint_ = true;
     UpdateMenu(1);
+}
+
+void TFigrSWin::Paint(TDeviceContext& dc) {
+    // The set-up fitted the sphere to the area the window had before it took its
+    // place on the screen; keeping that view at the real size would leave the sphere
+    // small in a corner of the aspect. The first paint knows the real area.
+    if (fitAtFirstPaint_ && !IsPrinting() && AreaWidth() > 0 && AreaHeight() > 0) {
+        fitAtFirstPaint_ = false;
+        FitViewToScene();
+    }
+    TFigrQWin::Paint(dc);
 }
 
 void TFigrSWin::StoreKindSettings() {

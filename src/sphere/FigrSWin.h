@@ -19,10 +19,6 @@ namespace kv {
 
 // "&Botões > &Segmentos (BE)".
 inline constexpr int16_t MouseModeSphereSegments = 120;
-// The colour slots of the limb ("Circu&nferência limiar ...") and of the sphere's
-// disc ("&Esfera ..."), which also lies behind opaque point labels.
-inline constexpr int LimbColorSlot = 11;
-inline constexpr int SphereColorSlot = 14;
 
 class TFigrSWin : public TFigrQWin {
 public:
@@ -71,6 +67,8 @@ public:
     TSpherePaint PaintContext() const;
     // The background colour of the palette (no read-back), then the sphere's outline.
     void PaintBackground(TDeviceContext& dc) override;
+    // The first paint fits the sphere again, to the area the window really has.
+    void Paint(TDeviceContext& dc) override;
     void DrawFigureLayer(TDeviceContext& dc) override;
     void DrawTopLayer(TDeviceContext& dc, int point) override;
     // The whole picture in one pass: metafile, clipboard and PiCTeX.
@@ -97,7 +95,7 @@ protected:
     // After the lower levels' set-up (which reads the settings file when allowed):
     // an empty document, then the start-up document unless this is a macro window,
     // the colour slots kept apart, the toolbar as the settings had it, the view
-    // fitted to the sphere. The first paint resynchronises the view with the area.
+    // fitted to the sphere (again at the first paint, to the real area).
     void SetupWindow() override;
     void StoreKindSettings() override;
     void TakeKindSettings() override;
@@ -114,6 +112,7 @@ private:
     };
 
     TSphereSettings kept_;
+    bool fitAtFirstPaint_ = false;
     TWindowHooks sphereHooks_;
 };
 

@@ -1,23 +1,26 @@
 // From the launcher on a real display: "&Janela > Esférica" twice opens "sem
 // nome1.kvs" and "sem nome2.kvs", each with the native menu bar of FIGSMENU and its
 // unbuilt items greyed; "&Editar > &Macro > A&brir macro" opens the macro window,
-// itself a spherical window shown beside its target. KORVANE_SHOT=<prefix> saves
-// the pictures.
+// itself a spherical window shown beside its target. The painted mode shows the
+// sphere's disc, the line modes its limb. KORVANE_SHOT=<prefix> saves the pictures.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QColor>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QString>
 #include <QWidget>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/FigrFrame.h"
 #include "app/LauncherCommands.h"
+#include "framework/Palette.h"
 #include "sphere/FigrSMWin.h"
 #include "sphere/SphereKinds.h"
 #include "support/NativeDialog.h"
@@ -70,12 +73,31 @@ std::vector<std::string> SphereResourceBar() {
     return out;
 }
 
-void SaveSphereShot(TWindow& w, const char* name) {
+QImage SaveSphereShot(TWindow& w, const char* name) {
     w.Invalidate();
     Settle(300);
     const QImage image = w.ClientWidget()->grab().toImage();
     EXPECT_FALSE(image.isNull());
     if (const char* path = std::getenv("KORVANE_SHOT")) image.save(QString(path) + name);
+    return image;
+}
+
+TColorRef SpherePixel(const QImage& image, int x, int y) {
+    const QColor c = image.pixelColor(x, y);
+    return Rgb(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
+               static_cast<uint8_t>(c.blue()));
+}
+
+// Whether the colour is on a pixel within `reach` of the sphere point's pixel.
+bool SphereColourNear(const TFigrSWin& w, const QImage& image, TVec3 p, TColorRef colour, int reach) {
+    int32_t x = 0, y = 0;
+    w.ProjectToPixel(p, x, y);
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx)
+            if (x + dx >= 0 && y + dy >= 0 && x + dx < image.width() && y + dy < image.height() &&
+                SpherePixel(image, x + dx, y + dy) == colour)
+                return true;
+    return false;
 }
 
 TEST(SphereOnScreenLauncher, TheWindowMenuOpensNumberedSphericalWindowsAndTheirMacroWindow) {
@@ -117,7 +139,38 @@ TEST(SphereOnScreenLauncher, TheWindowMenuOpensNumberedSphericalWindowsAndTheirM
     QAction* axes = SphereNativeItem(*sphere, {"&Ver", "&Eixos", "&Eixos"});
     ASSERT_NE(axes, nullptr);
     EXPECT_TRUE(axes->isEnabled());
-    SaveSphereShot(*sphere, "sphere_new.png");
+    // The painted mode of a new window: the sphere's white disc on the background.
+    const TColorRef background = PaletteColor(sphere->Colors().indices[0]);
+    const TColorRef white = PaletteColor(1);
+    ASSERT_NE(background, white);
+    EXPECT_EQ(sphere->DisplayMode(), SolidModePainted);
+    QImage shot = SaveSphereShot(*sphere, "sphere_painted.png");
+    // The window was fitted to the sphere at its real size: as "Restaurar" fits it.
+    const Real shownHalfWidth = sphere->ViewState().halfWidth;
+    sphere->RestoreFigureView();
+    EXPECT_NEAR(static_cast<double>(sphere->ViewState().halfWidth), static_cast<double>(shownHalfWidth),
+                1e-9);
+    EXPECT_TRUE(SphereColourNear(*sphere, shot, TVec3{}, white, 0));
+    EXPECT_EQ(SpherePixel(shot, 2, 2), background);
+    // The line modes: the limb alone (in a colour of its own here), the inside as the
+    // background.
+    sphere->Colors().indices[LimbColourSlot] = 4;
+    const TColorRef limb = PaletteColor(4);
+    for (int16_t mode : {SolidModeDotted, SolidModeShown}) {
+        SCOPED_TRACE(mode);
+        sphere->ViewOptions().mode = mode;
+        sphere->InvalidateBuffer(TFigrSWin::LayerBackground);
+        shot = SaveSphereShot(*sphere, mode == SolidModeDotted ? "sphere_dotted.png" : "sphere_shown.png");
+        EXPECT_TRUE(SphereColourNear(*sphere, shot, TVec3{}, background, 0));
+        // Around the whole limb (the painter's own tests hold its pieces).
+        const TSphereLimb& l = sphere->Limb();
+        int seen = 0;
+        for (int k = 0; k < 36; ++k) {
+            const Real t = static_cast<Real>(k) * 2 * 3.14159265358979323846L / 36;
+            seen += SphereColourNear(*sphere, shot, l.centre + cosl(t) * l.u + sinl(t) * l.v, limb, 2);
+        }
+        EXPECT_GE(seen, 12);
+    }
 
     // "A&brir macro" waits for a step in the history.
     EXPECT_FALSE(sphere->QueryCommand(CmSphereOpenMacroId).Enabled());
