@@ -1,16 +1,45 @@
 #include "sphere/FigrSWin.h"
 
+#include <iterator>
 #include <memory>
 #include <utility>
 
 #include "engine/dialogs/ToolDlg.h"
+#include "platform/Resources.h"
 
 namespace kv {
+
+namespace {
+
+// The help texts of the thirteen help sections (commands 330..342), one per menu in
+// menu order, then the measurements and the macro window.
+constexpr const char* SphereHelpSections[] = {"KVSFILEH", "KVSPOINTH", "KVSLINEH", "KVSCIRCH", "KVSUNITH",
+                                              "KVSTRANH", "KVSEDITH",  "KVSBTNSH", "KVSVIEWH", "KVSANIMH",
+                                              "KVSMISCH", "KVSMEASH",  "KVSMACRH"};
+constexpr int MacroHelpSection = 12;
+
+// The limb and the sphere start white; the picker answers them as a change of the
+// figure's colours (code 1).
+constexpr int16_t SphereSlotColour = 1;
+constexpr int32_t SphereSlotCallback = 1;
+constexpr int LimbColorSlotName = 255;   // "circunferência limitar"
+constexpr int SphereColorSlotName = 744; // "esfera"
+
+} // namespace
 
 TFigrSWin::TFigrSWin(TWindow* owner, std::string title)
     : TFigrQWin(owner, std::move(title), std::make_unique<TSphereModel>(), true),
       sphereHooks_(*this, SphereModel()) {
     SetMouseMode(MouseModeSphereSegments);
+    for (int i = 0; i < static_cast<int>(std::size(SphereHelpSections)); ++i)
+        SetHelpSectionName(i, SphereHelpSections[i]);
+    TColorSlots& colours = Colors();
+    for (const auto& [slot, name] :
+         {std::pair{LimbColorSlot, LimbColorSlotName}, std::pair{SphereColorSlot, SphereColorSlotName}}) {
+        colours.indices[static_cast<size_t>(slot)] = SphereSlotColour;
+        colours.titles[static_cast<size_t>(slot)] = LoadString(name);
+        colours.callbackCodes[static_cast<size_t>(slot)] = SphereSlotCallback;
+    }
     SetupCamera();
 }
 
@@ -33,6 +62,11 @@ void TFigrSWin::UpdateAllPointVisibility() {
 void TFigrSWin::RestoreFigureView() {
     SphereModel().RestoreSphereView();
     RedrawScene(true);
+}
+
+int16_t TFigrSWin::SetViewByCentre(Real cx, Real cy, Real halfWidth) {
+    ClearTraceMarks();
+    return TFigrQWin::SetViewByCentre(cx, cy, halfWidth);
 }
 
 TSphereSettings TFigrSWin::CurrentSphereSettings() {
@@ -71,6 +105,8 @@ void TFigrSWin::ApplySphereSettings(const TSphereSettings& s) {
 
 void TFigrSWin::SetupWindow() {
     TFigrQWin::SetupWindow();
+    // The macro level named the plane's macro help.
+    if (IsMacroWindow()) SetMainHelpName(HelpSectionName(MacroHelpSection));
     ClearDocument();
     if (!IsMacroWindow()) OpenStartupDocument();
     SyncSecondColor();
@@ -90,6 +126,12 @@ void TFigrSWin::TakeKindSettings() {
     TSphereSettings s = CurrentSphereSettings();
     TakeSphereSettings(KindSettings(), s);
     ApplySphereSettings(s);
+}
+
+void TFigrSWin::ColorChanged(int32_t code) {
+    // The limb and the disc are drawn with the figure, below the labels.
+    if (code == SphereSlotCallback) InvalidateBuffer(LayerFigure);
+    TFigrQWin::ColorChanged(code);
 }
 
 void TFigrSWin::ModelReplaced() {

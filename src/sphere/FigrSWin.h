@@ -19,6 +19,10 @@ namespace kv {
 
 // "&Botões > &Segmentos (BE)".
 inline constexpr int16_t MouseModeSphereSegments = 120;
+// The colour slots of the limb ("Circu&nferência limiar ...") and of the sphere's
+// disc ("&Esfera ..."), which also lies behind opaque point labels.
+inline constexpr int LimbColorSlot = 11;
+inline constexpr int SphereColorSlot = 14;
 
 class TFigrSWin : public TFigrQWin {
 public:
@@ -40,6 +44,9 @@ public:
     // "&Ver > Res&taurar": the view of a new window; display mode, colours and axes
     // stay as they are.
     void RestoreFigureView() override;
+    // Zoom and view changes leave the temporary trace's marks behind: they would
+    // stand where the old view had put them.
+    int16_t SetViewByCentre(Real cx, Real cy, Real halfWidth) override;
 
     // --- settings file ("rodezodu.ini") ---
     // The window's values as the settings file keeps them; what the window does not
@@ -56,6 +63,8 @@ public:
     TGeometryHooks& GeometryHooks() override { return sphereHooks_; }
     TPlacementHooks& PlacementHooks() override { return sphereHooks_; }
     void ModelReplaced() override;
+    // The limb's and the sphere's slots repaint the figure layer too.
+    void ColorChanged(int32_t code) override;
 
     // --- painting (SphereWinPaint.cpp) ---
     // What the sphere's painters read for a target of this window now.

@@ -18,6 +18,7 @@
 #include "framework/StyleSlots.h"
 #include "framework/TextWin.h"
 #include "special/PenrWin.h"
+#include "sphere/FigrSMWin.h"
 #include "view/ViewTestWin.h"
 
 using namespace kv;
@@ -28,6 +29,14 @@ void CollectMenuIds(const std::vector<TMenuItem>& items, std::set<int>* ids) {
     for (const TMenuItem& item : items) {
         if (item.kind == TMenuItem::Kind::Command) ids->insert(item.id);
         CollectMenuIds(item.items, ids);
+    }
+}
+
+// The items a menu resource marks greyed.
+void CollectGreyedIds(const std::vector<TMenuItem>& items, std::set<int>* ids) {
+    for (const TMenuItem& item : items) {
+        if (item.kind == TMenuItem::Kind::Command && !item.enabled) ids->insert(item.id);
+        CollectGreyedIds(item.items, ids);
     }
 }
 
@@ -60,7 +69,34 @@ struct TKindCase {
     // For a window without a menu of its own: the commands its handlers must be
     // (the ones the window kinds above it put into their menus).
     std::set<int> offeredToKinds;
+    // A kind whose menu shows the commands it does not run yet greyed names that
+    // menu: its greyed items, and their keys, may lack a handler.
+    const char* greyedUnbuiltMenu = nullptr;
 };
+
+// What the spherical windows inherit from the levels below without offering it, as the
+// plane's menus leave it out too: the document window's own close, exit, label toggle,
+// background picture, macro-defaults, delay and colour-count commands, the unused font
+// and colour slots and the help of the measurements and the macro window (the macro
+// window shows it as its main help).
+std::set<int> SphereNotOffered() {
+    return Join({
+        {49, 56, 112, 356, 357, 360, 361, 372, 373, IdExit, 341, 342},
+        {63, 64, 67, 68, 69},
+        Range(204, 210),
+        {212},
+        // The plane's view: view dialog, equal scales, previous view, pans, grid and
+        // grid lines, the axes' scale font, the pi sign and solid arrows (the sphere's
+        // view centre stays on the sphere and its axes carry no scale).
+        {61, 73, 103, 104, 110, 111, 117, 150, 151},
+        Range(320, 325),
+        // Figures of the plane or of space only: rays and their mouse mode, the vector
+        // sum, the triangle ALA, the polygons of FIG2MENU, Apollonius, the subfigure
+        // copy, three relative coordinates, the hyperbolic hiding options and the
+        // coasters.
+        {127, 792, 673, 702, 707, 708, 710, 711, 883, 768, 95, 796, 877, 878, 7778},
+    });
+}
 
 std::vector<TKindCase> Cases() {
     const std::set<int> kindCommands = Join({
@@ -85,8 +121,8 @@ std::vector<TKindCase> Cases() {
     // axes and grid, number format, protection, the slots beyond the bars' colour and
     // the later help sections stay out.
     const std::set<int> penroseNotOffered = Join({
-        {49,  56,  72,  73,  76,  77,  78,  100, 101, 103, 105, 109, 110, 112, 113, 117, 150, 151,
-         220, 320, 356, 357, 360, 361, 372, 373, 877, 878, IdExit},
+        {49,  56,  72,  73,  76,  77,  78,  100, 101, 103, 105, 109, 110, 112,   113,
+         117, 150, 151, 220, 320, 356, 357, 360, 361, 372, 373, 877, 878, IdExit},
         FontSlotCommands,
         Range(206, 214),
         Range(335, 342),
@@ -98,7 +134,21 @@ std::vector<TKindCase> Cases() {
     // The rhombs' library holds the star and the single rhombs only.
     for (int id : {930, 932, 933, 934, 935, 936, 937, 938, 939})
         rhombsNotOffered.insert(id);
+    // The spherical window leaves out the plane's view dialogs and pans (its view
+    // centre stays on the sphere's), the grid, solid arrows, auto-extension, the
+    // background picture, the protection fonts and the coaster game.
+    const std::set<int> sphereNotOffered = SphereNotOffered();
     return {
+        {"spherical window",
+         [] { return std::make_unique<TFigrSMWin>(nullptr, "sem nome1.kvs"); },
+         sphereNotOffered,
+         {},
+         "FIGSMENU"},
+        {"spherical macro window",
+         [] { return std::make_unique<TFigrSWin>(nullptr, "macro"); },
+         sphereNotOffered,
+         {},
+         "FIGSMENU"},
         {"launcher", [] { return std::make_unique<TFigrFrame>(nullptr, "Korvane"); }, {}, {}},
         {"framework window", [] { return std::make_unique<TOLMWin>(nullptr, "name.ext"); }, {}, kindCommands},
         {"text window",
@@ -139,9 +189,18 @@ TEST(CommandIds, MenusKeysAndHandlersMatchForEveryWindowKind) {
             EXPECT_FALSE(reachable.empty()) << "no menu";
         }
 
+        std::set<int> greyedUnbuilt;
+        if (c.greyedUnbuiltMenu) {
+            const TMenuTemplate* menu = FindMenuTemplate(c.greyedUnbuiltMenu);
+            ASSERT_NE(menu, nullptr);
+            CollectGreyedIds(menu->items, &greyedUnbuilt);
+        }
         for (int id : reachable)
-            EXPECT_TRUE(table.FindHandler(id) || table.FindEnabler(id))
+            EXPECT_TRUE(table.FindHandler(id) || table.FindEnabler(id) || greyedUnbuilt.count(id))
                 << "menu or key " << id << " has no handler";
+        // A greyed item is greyed for want of its handler: once that lands, the mark goes.
+        for (int id : greyedUnbuilt)
+            EXPECT_FALSE(table.FindHandler(id)) << id << " is handled but still greyed";
         for (int id : table.HandlerIds()) {
             bool expected = c.offeredToKinds.empty() ? reachable.count(id) || c.notOffered.count(id)
                                                      : c.offeredToKinds.count(id) != 0;

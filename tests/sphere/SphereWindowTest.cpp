@@ -7,6 +7,7 @@
 #include <limits>
 #include <utility>
 
+#include "framework/ColWin.h"
 #include "solid/exec/SolidHooks.h"
 #include "sphere/support/SphereTestWin.h"
 
@@ -164,6 +165,45 @@ TEST(SphereWindowSettings, ReadingRefusesAnUnusableObserver) {
         EXPECT_EQ(w.DisplayMode(), SolidModePainted);
         EXPECT_NEAR(static_cast<double>(Vec3Dot(w.Camera().observer, w.Limb().point)), 1, 1e-15);
     }
+}
+
+// "Circu&nferência limiar ..." and "&Esfera ..." edit the sphere's two slots, white in
+// a new window; a colour picked there repaints the figure layer, where the limb and the
+// disc lie, and not only the labels above it.
+TEST(SphereWindow, TheLimbAndSphereSlotsAreEditedAndRepaintTheFigure) {
+    struct TCase {
+        int command, slot;
+        const char* title;
+    } cases[] = {{211, LimbColorSlot, "circunferência limitar"}, {214, SphereColorSlot, "esfera"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        kvtest::TSphereTestWin w;
+        ASSERT_TRUE(w.Create());
+        EXPECT_EQ(w.Colors().indices[static_cast<size_t>(c.slot)], 1);
+        ASSERT_TRUE(w.ChooseMenuItem(c.command));
+        TColWin* picker = w.ColorWindow();
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->EditedIndex(), &w.Colors().indices[static_cast<size_t>(c.slot)]);
+        EXPECT_EQ(picker->Caption(), c.title);
+        // What a click on a swatch does.
+        for (int layer = 0; layer <= TFigrSWin::LayerTop; ++layer)
+            w.SetLayerValid(layer, true);
+        *picker->EditedIndex() = 7;
+        w.ColorChanged(picker->CallbackCode());
+        EXPECT_FALSE(w.IsLayerValid(TFigrSWin::LayerFigure));
+        EXPECT_TRUE(w.IsLayerValid(TFigrSWin::LayerBackground));
+        w.Destroy();
+    }
+}
+
+// A zoom leaves no temporary-trace marks behind at the places the old view gave them.
+TEST(SphereWindow, ZoomingClearsTheTemporaryTraceMarks) {
+    kvtest::TSphereTestWin w;
+    w.TraceMarks().push_back(TTraceMark{10, 20, {0.1L, 0.2L}});
+    const Real before = w.ViewState().halfWidth;
+    ASSERT_TRUE(w.Command(107)); // "&Ver > &Zoom > M&ais"
+    EXPECT_LT(w.ViewState().halfWidth, before);
+    EXPECT_TRUE(w.TraceMarks().empty());
 }
 
 } // namespace
