@@ -23,8 +23,8 @@ TSpherePaint TFigrSWin::PaintContext() const {
     p.view = ViewContext();
     p.limb = &Limb();
     const TColorSlots& colors = Colors();
-    p.limbColour = colors.indices[LimbColourSlot];
-    p.sphereColour = colors.indices[SphereColourSlot];
+    p.limbColour = colors.indices[LimbColorSlot];
+    p.sphereColour = colors.indices[SphereColorSlot];
     p.backgroundColour = colors.indices[0];
     p.linesHidden = HideLines();
     return p;

@@ -142,7 +142,9 @@ TEST(SpherePaintSamples, SolidRunsLieOnTheNearSide) {
             }
             if (seen[ends[0]] && seen[ends[1]]) ++solid;
             // Painted: hidden strokes are left out altogether.
-            if (mode == SolidModePainted) EXPECT_TRUE(seen[ends[0]] && seen[ends[1]]);
+            if (mode == SolidModePainted) {
+                EXPECT_TRUE(seen[ends[0]] && seen[ends[1]]);
+            }
         }
         EXPECT_EQ(solid, visiblePieces) << mode;
         EXPECT_GT(visiblePieces, 40);
@@ -184,8 +186,8 @@ TEST(SpherePaintOutline, DiscWhenPaintedLimbOtherwise) {
     for (int16_t mode : {SolidModePainted, SolidModeDotted, SolidModeShown}) {
         TSpherePaintWin w;
         w.ViewOptions().mode = mode;
-        w.Colors().indices[SphereColourSlot] = 5;
-        w.Colors().indices[LimbColourSlot] = 7;
+        w.Colors().indices[SphereColorSlot] = 5;
+        w.Colors().indices[LimbColorSlot] = 7;
         TRecordingDc dc;
         w.DrawSphereOutline(dc);
         int polygons = 0, pieces = 0;
@@ -201,7 +203,9 @@ TEST(SpherePaintOutline, DiscWhenPaintedLimbOtherwise) {
         EXPECT_EQ(polygons, mode == SolidModePainted ? 1 : 0) << mode;
         // The limb lies on the boundary of the near side: it is drawn wherever it is
         // seen; in the line modes every piece at least as a dotted stretch.
-        if (mode != SolidModePainted) EXPECT_GT(pieces, 0) << mode;
+        if (mode != SolidModePainted) {
+            EXPECT_GT(pieces, 0) << mode;
+        }
     }
 }
 
@@ -226,8 +230,8 @@ TEST(SpherePaintOutline, PictexLimbUnlessItMatchesSphereOrBackground) {
     } cases[] = {{7, 5, 1, true}, {5, 5, 1, false}, {1, 5, 1, false}, {7, 7, 7, false}, {0, 1, 2, true}};
     for (const TCase& c : cases) {
         TSpherePaintWin w;
-        w.Colors().indices[LimbColourSlot] = c.limb;
-        w.Colors().indices[SphereColourSlot] = c.sphere;
+        w.Colors().indices[LimbColorSlot] = c.limb;
+        w.Colors().indices[SphereColorSlot] = c.sphere;
         w.Colors().indices[0] = c.background;
         TPictexWriter writer(w.View(), [](Real x) { return std::to_string(static_cast<double>(x)); });
         w.AttachPictex(&writer);
@@ -269,7 +273,7 @@ TEST(SpherePaintPictex, ExportOfAFigureCompiles) {
     w.MoveWindow({0, 0, 500, 500});
     w.SyncView();
     w.FitViewToScene();
-    w.Colors().indices[LimbColourSlot] = 0;
+    w.Colors().indices[LimbColorSlot] = 0;
     w.Arc(TVec3{1, 0, 0}, TVec3{0, 1, 0}, true);
     w.Circle(TVec3{0.6L, 0.8L, 0}, 0.4L, 360);
     const std::string path = dir.filePath("esfera.tex").toStdString();

@@ -16,9 +16,6 @@ namespace kv {
 
 class TDeviceContext;
 
-// Colour slots of the limb ("circunferência limitar") and of the sphere's near side.
-inline constexpr int LimbColourSlot = 11;
-inline constexpr int SphereColourSlot = 14;
 // A record of this line style is never drawn ("invisível").
 inline constexpr int16_t SphereInvisibleStyle = 5;
 // Samples of the limb and of a whole great circle.
