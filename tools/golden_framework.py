@@ -17,9 +17,12 @@ with the program's own writer. The values are mirrored in tests/framework/*Test.
   korvane2.ini         (into tests/plane/data) the plane window's settings file with
                        known options in its own slots (the values are mirrored in
                        tests/plane/PlaneSettingsTest.cpp)
+  rodezodu.ini         (into tests/sphere/data) the spherical window's settings file
+                       with known options in its own slots (mirrored in
+                       tests/sphere/SphereSettingsTest.cpp)
 
-Usage: tools/golden_framework.py [output-folder [plane-folder]]
-       (defaults tests/framework/data and tests/plane/data)
+Usage: tools/golden_framework.py [output-folder [plane-folder [sphere-folder]]]
+       (defaults tests/framework/data, tests/plane/data and tests/sphere/data)
 """
 
 import base64
@@ -184,6 +187,45 @@ def plane_settings():
     return data
 
 
+# --- the spherical window's settings file ----------------------------------------------
+
+def sphere_settings():
+    """Header and style (spherical kind 14641), the framework's array A, and the
+    spherical window's slots: integer array 1 (B) slots 0..19 (slot 20 is not the
+    window's and stays 0), real array 1 slots 0..4; the byte arrays are empty."""
+    data = header(14641, 3, 0) + style_block()
+    ints_a = [50, 10, 24, 6, 7, 0, 10, 8, 13, 2, 14, 17] + [0] * 9
+    ints_b = [
+        126,  # mouse mode
+        0,  # label background transparent
+        7,  # point size
+        2,  # display mode: hidden lines shown
+        1,  # colour option on
+        9,  # dash length
+        3,  # decimals
+        1,  # units shown
+        -1,
+        1,  # toolbar open
+        0, 0,
+        15, 25,  # tick steps x, y
+        -1, -1, -1,
+        1,  # labels visible in the dotted mode
+        928,  # labels beside
+        1,  # high-resolution metafile
+        0,
+    ]
+    for ints in (ints_a, ints_b, [0] * 21):
+        assert len(ints) == 21
+        data += struct.pack("<21i", *ints)
+    reals_b = [0, 3, 4, Fraction(3, 2), Fraction(1, 4)] + [0] * 16
+    for reals in ([0] * 21, reals_b, [0] * 21):
+        data += b"".join(ext80(v) for v in reals)
+    data += bytes(3 * 21)
+    data += bytes(256)
+    assert len(data) == 2059
+    return data
+
+
 # --- protection -----------------------------------------------------------------------
 
 PASSWORD = "Senha-Ç1"
@@ -232,6 +274,10 @@ def main():
     os.makedirs(plane, exist_ok=True)
     with open(os.path.join(plane, "korvane2.ini"), "wb") as f:
         f.write(plane_settings())
+    sphere = sys.argv[3] if len(sys.argv) > 3 else os.path.join(here, "..", "tests", "sphere", "data")
+    os.makedirs(sphere, exist_ok=True)
+    with open(os.path.join(sphere, "rodezodu.ini"), "wb") as f:
+        f.write(sphere_settings())
 
 
 if __name__ == "__main__":

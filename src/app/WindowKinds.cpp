@@ -4,6 +4,7 @@
 
 #include "plane/PlaneKinds.h"
 #include "solidview/SolidViewKinds.h"
+#include "sphere/SphereKinds.h"
 #include "special/SpecialKinds.h"
 
 namespace kv {
@@ -87,6 +88,7 @@ void RegisterBuiltInWindowKinds(TWindowFactory& factory) {
     // Each kind folder's registration function is called here as it arrives.
     RegisterPlaneWindowKinds(factory);
     RegisterSolidViewWindowKinds(factory);
+    RegisterSphereWindowKinds(factory);
     RegisterSpecialWindowKinds(factory);
 }
 

@@ -75,7 +75,11 @@ const TSolidViewKindResources& SolidViewKindResources(bool spherical) {
 }
 
 TFigrQWin::TFigrQWin(TWindow* owner, std::string title, bool spherical)
-    : TFigrPSWin(owner, std::move(title), MakeModel(spherical)), spherical_(spherical) {
+    : TFigrQWin(owner, std::move(title), MakeModel(spherical), spherical) {}
+
+TFigrQWin::TFigrQWin(TWindow* owner, std::string title, std::unique_ptr<TSolidViewModel> model,
+                     bool spherical)
+    : TFigrPSWin(owner, std::move(title), std::move(model)), spherical_(spherical) {
     const TSolidViewKindResources& r = SolidViewKindResources(spherical);
     Expr().SetDimension(3);
     AssignMenu(r.menu);
@@ -140,6 +144,7 @@ TSolidViewContext TFigrQWin::ViewContext() const {
     ctx.backgroundIndex = Colors().indices[0];
     ctx.background = PaletteColor(ctx.backgroundIndex);
     ctx.lineColor = ItemColor(0);
+    ctx.unitSphere = spherical_;
     return ctx;
 }
 

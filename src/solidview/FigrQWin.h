@@ -139,6 +139,10 @@ public:
     int ReadBody(TDocumentModel& model) override;
 
 protected:
+    // A kind above this level passes its own document (a model derived from the 3-D
+    // view's, with the figure capacities of the variant).
+    TFigrQWin(TWindow* owner, std::string title, std::unique_ptr<TSolidViewModel> model, bool spherical);
+
     // The regular-polygon face is greyed while the kind has no executor for its step.
     void SetupCommands(TCommandTable& table) override;
     void ShowCommittedStep(TCommitPolicy policy) override;

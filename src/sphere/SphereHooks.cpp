@@ -4,6 +4,7 @@
 
 #include "kernel/Sphere.h"
 #include "kernel/Vec3.h"
+#include "sphere/model/SpherePoints.h"
 
 namespace kv {
 
@@ -12,8 +13,23 @@ namespace {
 // The dilation is skipped for factors this close to 1: a pure turn keeps the
 // distances exactly.
 constexpr Real UnitFactorTolerance = static_cast<Real>(1e-16);
+// Type of the subfigure copy, whose replay keeps the positions its images first got.
+constexpr int16_t SphereCopySubfigureType = 90;
 
 } // namespace
+
+int16_t TSphereHooks::AddPoint3D(TExecContext& ctx, Real x, Real y, Real z, int16_t group, int16_t code) {
+    const int16_t result = TSolidHooks::AddPoint3D(ctx, x, y, z, group, code);
+    if (result < 0) return result;
+    TFigureModel& m = ctx.model;
+    const int last = m.LastPoint();
+    int32_t px = 0, py = 0;
+    if (ProjectToPixel(m.points3[last], px, py)) {
+        m.screenX[last] = px;
+        m.screenY[last] = py;
+    }
+    return result;
+}
 
 int TSphereHooks::CopyPointsForImages(TExecContext& ctx) {
     TFigureModel& m = ctx.model;
@@ -67,10 +83,10 @@ int16_t TSphereHooks::AddImagePoint(TExecContext& ctx, int16_t source, int16_t g
     TImageWork& work = Images3D();
     TVec3 p = work.copy3[source];
     int16_t image = -1;
-    if (reuse) image = m.PointNear3D(p, m.samePointTolerance);
+    if (reuse) image = FindPointNear(m, p, m.samePointTolerance);
     if (image < 0) {
         const int slot = m.LastPoint() + 1;
-        if (type == 90 && !ctx.firstExecution && slot < MaxPoints) p = m.points3[slot];
+        if (type == SphereCopySubfigureType && !ctx.firstExecution && slot < MaxPoints) p = m.points3[slot];
         if (AddPoint3D(ctx, p.x, p.y, p.z, group, code) < 0) return -1;
         image = m.LastPoint();
     }

@@ -1,26 +1,27 @@
 #pragma once
-// The image stages of the transformation steps on the unit sphere: the copies are
-// the points' 3-D positions, the motions are rotations (with a dilation of the
+// The geometry of the sphere: the solid model's hooks (its 3-D point table, the
+// image copy, the camera) with the sphere's own image stages. The copies are the
+// points' 3-D positions, the motions are rotations (with a dilation of the
 // great-circle distance) about a point and reflections in a great circle, and an
-// image is a 3-D point. The spherical window's geometry hooks start from these; its
-// placements are still the defaults.
+// image is a 3-D point that reuses only a defined point. The spherical window's
+// hooks derive from these; window-free runs use them as they stand.
 
 #include <cstdint>
 
-#include "engine/exec/ExecContext.h"
+#include "solid/exec/SolidHooks.h"
 
 namespace kv {
 
-class TSphereHooks : public TGeometryHooks, public TPlacementHooks {
+class TSphereHooks : public TSolidHooks {
 public:
-    // The 3-D image copy; the plane copy as well, so that callers of either find
-    // the points.
-    TImageWork& Images3D() {
-        TImageWork& work = Images();
-        work.Prepare3D();
-        return work;
-    }
-    // Copies the 3-D positions of points 0..last; returns how many.
+    explicit TSphereHooks(TSolidModel& model) : TSolidHooks(model) {}
+
+    // Every sphere step appends its points here: the point as given (callers pass
+    // unit vectors), then, with a view, its pixel. -1 at a full table or without a
+    // free label; callers test for room first.
+    int16_t AddPoint3D(TExecContext& ctx, Real x, Real y, Real z, int16_t group, int16_t code) override;
+    // Copies the 3-D positions of points 0..last, and the plane positions, so that
+    // callers of either copy find the points; returns how many.
     int CopyPointsForImages(TExecContext& ctx) override;
     // Turns the selected copies by `radians` about the axis through point `centre`
     // and, unless the factor is 1, multiplies their great-circle distance from it.
@@ -28,9 +29,11 @@ public:
     // Mirrors the selected copies in the plane of the great circle through points a
     // and b; nothing moves when a and b are equal or opposite.
     void ReflectImagesSpherical(TExecContext& ctx, int16_t a, int16_t b) override;
-    // With reuse a defined point within the figure's same-point tolerance of the copy
-    // is the image; otherwise a new 3-D point at the copy (a replayed copy of a
-    // subfigure takes the position its slot already holds).
+    // With reuse the first defined point within the figure's same-point tolerance of
+    // the copy is the image (unlike the solid's, an undefined point is never taken:
+    // its position is stale); otherwise a new 3-D point at the copy (a replayed copy
+    // of a subfigure takes the position its slot already holds). -1 when no point
+    // slot or label is left.
     int16_t AddImagePoint(TExecContext& ctx, int16_t source, int16_t group, int16_t code, int16_t type,
                           bool reuse) override;
 };

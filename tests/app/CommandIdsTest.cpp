@@ -19,6 +19,7 @@
 #include "framework/TextWin.h"
 #include "special/FigrVWin.h"
 #include "special/PenrWin.h"
+#include "sphere/FigrSMWin.h"
 #include "view/ViewTestWin.h"
 
 using namespace kv;
@@ -29,6 +30,14 @@ void CollectMenuIds(const std::vector<TMenuItem>& items, std::set<int>* ids) {
     for (const TMenuItem& item : items) {
         if (item.kind == TMenuItem::Kind::Command) ids->insert(item.id);
         CollectMenuIds(item.items, ids);
+    }
+}
+
+// The items a menu resource marks greyed.
+void CollectGreyedIds(const std::vector<TMenuItem>& items, std::set<int>* ids) {
+    for (const TMenuItem& item : items) {
+        if (item.kind == TMenuItem::Kind::Command && !item.enabled) ids->insert(item.id);
+        CollectGreyedIds(item.items, ids);
     }
 }
 
@@ -61,6 +70,9 @@ struct TKindCase {
     // For a window without a menu of its own: the commands its handlers must be
     // (the ones the window kinds above it put into their menus).
     std::set<int> offeredToKinds;
+    // A kind whose menu shows the commands it does not run yet greyed names that
+    // menu: its greyed items, and their keys, may lack a handler.
+    const char* greyedUnbuiltMenu = nullptr;
 };
 
 // The Voronoi menu carries a few of the plane window's commands: the rest of the
@@ -76,6 +88,30 @@ std::set<int> VoronoiNotOffered() {
     for (int id : w.Commands().HandlerIds())
         if (!reachable.count(id)) left.insert(id);
     return left;
+}
+
+// What the spherical windows inherit from the levels below without offering it, as the
+// plane's menus leave it out too: the document window's own close, exit, label toggle,
+// background picture, macro-defaults, delay and colour-count commands, the unused font
+// and colour slots and the help of the measurements and the macro window (the macro
+// window shows it as its main help).
+std::set<int> SphereNotOffered() {
+    return Join({
+        {49, 56, 112, 356, 357, 360, 361, 372, 373, IdExit, 341, 342},
+        {63, 64, 67, 68, 69},
+        Range(204, 210),
+        {212},
+        // The plane's view: view dialog, equal scales, previous view, pans, grid and
+        // grid lines, the axes' scale font, the pi sign and solid arrows (the sphere's
+        // view centre stays on the sphere and its axes carry no scale).
+        {61, 73, 103, 104, 110, 111, 117, 150, 151},
+        Range(320, 325),
+        // Figures of the plane or of space only: rays and their mouse mode, the vector
+        // sum, the triangle ALA, the polygons of FIG2MENU, Apollonius, the subfigure
+        // copy, three relative coordinates, the hyperbolic hiding options and the
+        // coasters.
+        {127, 792, 673, 702, 707, 708, 710, 711, 883, 768, 95, 796, 877, 878, 7778},
+    });
 }
 
 std::vector<TKindCase> Cases() {
@@ -114,7 +150,21 @@ std::vector<TKindCase> Cases() {
     // The rhombs' library holds the star and the single rhombs only.
     for (int id : {930, 932, 933, 934, 935, 936, 937, 938, 939})
         rhombsNotOffered.insert(id);
+    // The spherical window leaves out the plane's view dialogs and pans (its view
+    // centre stays on the sphere's), the grid, solid arrows, auto-extension, the
+    // background picture, the protection fonts and the coaster game.
+    const std::set<int> sphereNotOffered = SphereNotOffered();
     return {
+        {"spherical window",
+         [] { return std::make_unique<TFigrSMWin>(nullptr, "sem nome1.kvs"); },
+         sphereNotOffered,
+         {},
+         "FIGSMENU"},
+        {"spherical macro window",
+         [] { return std::make_unique<TFigrSWin>(nullptr, "macro"); },
+         sphereNotOffered,
+         {},
+         "FIGSMENU"},
         {"launcher", [] { return std::make_unique<TFigrFrame>(nullptr, "Korvane"); }, {}, {}},
         {"framework window", [] { return std::make_unique<TOLMWin>(nullptr, "name.ext"); }, {}, kindCommands},
         {"text window",
@@ -159,9 +209,18 @@ TEST(CommandIds, MenusKeysAndHandlersMatchForEveryWindowKind) {
             EXPECT_FALSE(reachable.empty()) << "no menu";
         }
 
+        std::set<int> greyedUnbuilt;
+        if (c.greyedUnbuiltMenu) {
+            const TMenuTemplate* menu = FindMenuTemplate(c.greyedUnbuiltMenu);
+            ASSERT_NE(menu, nullptr);
+            CollectGreyedIds(menu->items, &greyedUnbuilt);
+        }
         for (int id : reachable)
-            EXPECT_TRUE(table.FindHandler(id) || table.FindEnabler(id))
+            EXPECT_TRUE(table.FindHandler(id) || table.FindEnabler(id) || greyedUnbuilt.count(id))
                 << "menu or key " << id << " has no handler";
+        // A greyed item is greyed for want of its handler: once that lands, the mark goes.
+        for (int id : greyedUnbuilt)
+            EXPECT_FALSE(table.FindHandler(id)) << id << " is handled but still greyed";
         for (int id : table.HandlerIds()) {
             bool expected = c.offeredToKinds.empty() ? reachable.count(id) || c.notOffered.count(id)
                                                      : c.offeredToKinds.count(id) != 0;

@@ -21,72 +21,20 @@
 #include "kernel/Codepage.h"
 #include "plane/support/PlaneTestWin.h"
 #include "platform/Resources.h"
+#include "support/HelpTexts.h"
 #include "support/NativeDialog.h"
 #include "support/ScriptedMessages.h"
 
 namespace kv {
 namespace {
 
+using kvtest::CollectShownParts;
+using kvtest::SectionCommandOf;
+using kvtest::Squeezed;
 using kvtest::TPlaneTestWin;
 
 constexpr int FirstSectionCommand = 330;
 constexpr int SectionCount = 13;
-
-// Runs of blanks and line breaks count as one blank, so an item may be broken
-// across lines of the text.
-std::string Squeezed(const std::string& s) {
-    std::string out;
-    bool blank = false;
-    for (char c : s) {
-        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
-            blank = true;
-            continue;
-        }
-        if (blank && !out.empty()) out += ' ';
-        blank = false;
-        out += c;
-    }
-    return out;
-}
-
-// The parts of a menu text as the user reads them: without the mnemonic marks ("&&"
-// is a literal "&"), split at the tab before a right-aligned part.
-std::vector<std::string> ShownParts(const std::string& text) {
-    std::vector<std::string> parts(1);
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&') {
-            if (i + 1 < text.size() && text[i + 1] == '&') parts.back() += text[++i];
-            continue;
-        }
-        if (text[i] == '\t') {
-            parts.emplace_back();
-            continue;
-        }
-        parts.back() += text[i];
-    }
-    return parts;
-}
-
-bool IsSectionHelp(const TMenuItem& item) {
-    return item.kind == TMenuItem::Kind::Command && item.id >= FirstSectionCommand &&
-           item.id < FirstSectionCommand + SectionCount;
-}
-
-// The help command of a menu-bar popup; 0 when it has none.
-int SectionCommandOf(const TMenuItem& popup) {
-    for (const TMenuItem& item : popup.items)
-        if (IsSectionHelp(item)) return item.id;
-    return 0;
-}
-
-void CollectShownParts(const TMenuItem& popup, std::vector<std::string>& into) {
-    for (const TMenuItem& item : popup.items) {
-        if (item.kind == TMenuItem::Kind::Separator || IsSectionHelp(item)) continue;
-        for (const std::string& part : ShownParts(item.text))
-            if (!part.empty()) into.push_back(Squeezed(part));
-        if (item.kind == TMenuItem::Kind::Popup) CollectShownParts(item, into);
-    }
-}
 
 struct TKindCase {
     const char* menu;

@@ -275,14 +275,10 @@ int16_t StepCircleCentrePoint(TExecContext& ctx, std::string* description) {
     m.SetCurrentStyle(ctx.step, 3);
     const int16_t i = m.AddCircle(c, p, 360);
     if (m.IsSpherical() && !m.points3.empty()) {
-        TGreatCircleRec& rec = m.circleGreatCircles[i];
         TVec3 pole = m.points3[c], start = m.points3[p];
         if (Vec3Normalize(pole)) {
-            rec.pole = pole;
-            rec.start = start;
-            rec.tangent = Vec3Cross(pole, start);
-            Vec3Normalize(rec.tangent);
-            rec.angle = TwoPi;
+            TSphCircleFrame& frame = m.circleFrames[i];
+            SphCircleFrame(pole, start, frame, frame.height);
         }
         Vec3Normalize(start);
         m.circleSizes[i].radius = acosl(std::clamp(Vec3Dot(pole, start), Real{-1}, Real{1}));

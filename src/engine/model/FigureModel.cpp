@@ -76,7 +76,7 @@ TFigureModel::TFigureModel(const TFigureCapacities& capacities)
     }
     if (IsSpherical()) {
         segmentGreatCircles = TFixedTable<TGreatCircleRec>(capacities_.segments);
-        circleGreatCircles = TFixedTable<TGreatCircleRec>(capacities_.circles);
+        circleFrames = TFixedTable<TSphCircleFrame>(capacities_.circles);
     }
     std::fill(visible.begin(), visible.end(), uint8_t{1});
     std::fill(labelMap_.begin(), labelMap_.end(), int16_t{-1});

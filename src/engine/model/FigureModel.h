@@ -21,6 +21,7 @@
 #include "kernel/LabelCode.h"
 #include "kernel/PenAttr.h"
 #include "kernel/Records.h"
+#include "kernel/Sphere.h"
 #include "kernel/Vec2.h"
 #include "kernel/Vec3.h"
 #include "view/Hyperbolic.h"
@@ -223,9 +224,11 @@ public:
     TFixedTable<TModelCurve> segmentCurves;
     TFixedTable<TModelCurve> hypercycleCurves;
     TFixedTable<TModelCurve> horocycleCurves;
-    // Spherical windows: the great-circle record of each segment and circle.
+    // Spherical windows: the great-circle record of each segment, and the frame of
+    // each circle, made with the circle and again by every replay; painters and hit
+    // tests only read them.
     TFixedTable<TGreatCircleRec> segmentGreatCircles;
-    TFixedTable<TGreatCircleRec> circleGreatCircles;
+    TFixedTable<TSphCircleFrame> circleFrames;
 
     int16_t LastSegment() const { return lastSegment_; }
     int16_t LastCircle() const { return lastCircle_; }

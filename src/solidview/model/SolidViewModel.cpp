@@ -6,11 +6,15 @@ TSolidViewModel::TSolidViewModel(const TFigureCapacities& capacities) : TSolidMo
 
 std::unique_ptr<TDocumentModel> TSolidViewModel::Blank() const {
     auto blank = std::make_unique<TSolidViewModel>(figure->Capacities());
-    blank->TakeSettings(*this);
-    blank->options = options;
-    blank->planeTolerance = planeTolerance;
-    blank->view = view;
+    PassWindowOptions(*blank);
     return blank;
+}
+
+void TSolidViewModel::PassWindowOptions(TSolidViewModel& blank) const {
+    blank.TakeSettings(*this);
+    blank.options = options;
+    blank.planeTolerance = planeTolerance;
+    blank.view = view;
 }
 
 } // namespace kv

@@ -15,6 +15,9 @@ namespace kv {
 struct TSolidViewModel : TSolidModel {
     explicit TSolidViewModel(const TFigureCapacities& capacities = TFigureCapacities::Solid());
     std::unique_ptr<TDocumentModel> Blank() const override;
+    // What a blank document of a derived kind keeps of this one: the settings, the
+    // window's options and the view options.
+    void PassWindowOptions(TSolidViewModel& blank) const;
 
     TSolidViewOptions view;
     THighlightList highlights;

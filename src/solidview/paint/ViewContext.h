@@ -74,6 +74,9 @@ struct TSolidViewContext {
     TColorRef lineColor = Rgb(0, 0, 0);
     // Polled between the edges of the dotted mode; none while the window is busy.
     TDrawingStop* stop = nullptr;
+    // The spherical window: the unit sphere hides what lies beyond its limb, and
+    // nothing else hides anything (a point p is seen when O.p > 1).
+    bool unitSphere = false;
 
     const TCameraState& Camera() const { return model->camera; }
     int16_t Mode() const { return options.mode; }

@@ -1,0 +1,58 @@
+// The spherical document's body. Whatever the reader accepts holds an observer the
+// camera can use, a fill mode and slider scale in range and point lists inside the
+// figure, and writes out and reads back to the same bytes; a refused body is only
+// refused (never read past its end).
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "FuzzCheck.h"
+#include "kernel/BinaryIO.h"
+#include "sphere/io/SphereDocument.h"
+#include "sphere/model/Limb.h"
+#include "sphere/model/SphereModel.h"
+
+using namespace kv;
+
+namespace {
+
+void TakeReadPoints(TSphereModel& m, int16_t last) {
+    TFigureModel& f = *m.figure;
+    f.ResetObjectTables();
+    for (int i = 0; i <= last; ++i) {
+        const TPointAttr attr = f.attrs[i];
+        const TPointDef def = f.defs[i];
+        const TVec3 p = f.points3[i];
+        f.AddPoint3D(p.x, p.y, p.z, def.group, -1);
+        FUZZ_CHECK(f.LastPoint() == i);
+        f.attrs[i] = attr;
+        f.defs[i] = def;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Models are large: one of each for the whole run (a read sets what it reads).
+    static TSphereModel first, second;
+    TBinaryReader r(data, size);
+    if (ReadSphereDocument(r, first) != 0) return 0;
+    FUZZ_CHECK(ValidSphereObserver(first.camera.observer));
+    const TSphereWindowValues& v = first.windowValues;
+    FUZZ_CHECK(v.fillMode >= 901 && v.fillMode <= 903);
+    FUZZ_CHECK(v.framesPerRange >= 3 && v.pageSize >= 2);
+    FUZZ_CHECK(static_cast<const TViewModel&>(first).view.State().zoomFactor >= 1e-13L);
+    // The replay would put the points in the table: a save writes those it holds.
+    const int16_t last = static_cast<int16_t>(data[12] | data[13] << 8);
+    TakeReadPoints(first, last);
+    TBinaryWriter w;
+    FUZZ_CHECK(WriteSphereDocument(w, first));
+    TBinaryReader again(w.Data());
+    FUZZ_CHECK(ReadSphereDocument(again, second) == 0);
+    TakeReadPoints(second, last);
+    TBinaryWriter w2;
+    FUZZ_CHECK(WriteSphereDocument(w2, second));
+    FUZZ_CHECK(w2.Data() == w.Data());
+    return 0;
+}

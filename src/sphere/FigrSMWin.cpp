@@ -1,0 +1,25 @@
+#include "sphere/FigrSMWin.h"
+
+#include <utility>
+
+#include "engine/model/Macro.h"
+#include "platform/Resources.h"
+
+namespace kv {
+
+TFigrSMWin::TFigrSMWin(TWindow* owner, std::string title) : TFigrSWin(owner, std::move(title)) {}
+
+TFigrSMWin::~TFigrSMWin() = default;
+
+TFigrSWin* TFigrSMWin::MakeMacroWindow() {
+    auto* macro = new TFigrSWin(Parent(), LoadString(MacroCaptionString));
+    macro->BecomeMacroWindowOf(*this);
+    return macro;
+}
+
+void TFigrSMWin::OpenMacroWindow() {
+    TFigrSWin* macro = MakeMacroWindow();
+    if (macro->Create()) macro->Show();
+}
+
+} // namespace kv

@@ -1,0 +1,123 @@
+#pragma once
+// TFigrSWin: the construction window on the unit sphere, the 3-D view level in its
+// spherical variant. Its document is TSphereModel: every point a unit vector, seen
+// from an observer outside the sphere, the near half parted from the far one by the
+// limb. The geometry of its steps is TSphereHooks over the document.
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "solidview/FigrQWin.h"
+#include "sphere/SphereHooks.h"
+#include "sphere/exec/SphereRows.h"
+#include "sphere/model/SphereModel.h"
+#include "sphere/model/SphereSettings.h"
+#include "sphere/paint/SpherePaint.h"
+
+namespace kv {
+
+// "&Botões > &Segmentos (BE)".
+inline constexpr int16_t MouseModeSphereSegments = 120;
+// The colour slots of the limb ("Circu&nferência limiar ...") and of the sphere's
+// disc ("&Esfera ..."), which also lies behind opaque point labels.
+inline constexpr int LimbColorSlot = 11;
+inline constexpr int SphereColorSlot = 14;
+
+class TFigrSWin : public TFigrQWin {
+public:
+    // A macro window of the spherical family becomes one through
+    // BecomeMacroWindowOf before it is created.
+    TFigrSWin(TWindow* owner, std::string title);
+    ~TFigrSWin() override;
+
+    TSphereModel& SphereModel() { return static_cast<TSphereModel&>(Model()); }
+    const TSphereModel& SphereModel() const { return static_cast<const TSphereModel&>(Model()); }
+    const TSphereLimb& Limb() const { return SphereModel().limb; }
+
+    // --- camera and visibility ---
+    // The solid camera of a guarded observer, with the limb.
+    void SetupCamera() override;
+    using TFigrQWin::IsPointVisible;
+    bool IsPointVisible(int point) const override;
+    void UpdateAllPointVisibility() override;
+    // "&Ver > Res&taurar": the view of a new window; display mode, colours and axes
+    // stay as they are.
+    void RestoreFigureView() override;
+    // Zoom and view changes leave the temporary trace's marks behind: they would
+    // stand where the old view had put them.
+    int16_t SetViewByCentre(Real cx, Real cy, Real halfWidth) override;
+
+    // --- settings file ("rodezodu.ini") ---
+    // The window's values as the settings file keeps them; what the window does not
+    // hold itself is kept as it was last read.
+    TSphereSettings CurrentSphereSettings();
+    // Puts read values in place and sets the camera up for the observer.
+    void ApplySphereSettings(const TSphereSettings& s);
+    // Whether the settings that were read asked for the mouse-mode toolbar.
+    bool ToolbarWanted() const { return kept_.toolbarOpen; }
+
+    // --- the geometry of the steps ---
+    // The 3-D level's rows with the sphere's over them.
+    std::span<const TExecutorRow> KindExecutorRows() const override { return SphereKindExecutorRows(); }
+    TGeometryHooks& GeometryHooks() override { return sphereHooks_; }
+    TPlacementHooks& PlacementHooks() override { return sphereHooks_; }
+    void ModelReplaced() override;
+    // The limb's and the sphere's slots repaint the figure layer too.
+    void ColorChanged(int32_t code) override;
+
+    // --- painting (SphereWinPaint.cpp) ---
+    // What the sphere's painters read for a target of this window now.
+    TSpherePaint PaintContext() const;
+    // The background colour of the palette (no read-back), then the sphere's outline.
+    void PaintBackground(TDeviceContext& dc) override;
+    // The first paint fits the sphere again, to the area the window really has.
+    void Paint(TDeviceContext& dc) override;
+    void DrawFigureLayer(TDeviceContext& dc) override;
+    void DrawTopLayer(TDeviceContext& dc, int point) override;
+    // The whole picture in one pass: metafile, clipboard and PiCTeX.
+    void DrawFigure(TDeviceContext& dc) override;
+    bool RenderForPrint(TDeviceContext* dc) override;
+    TDeviceContext& DrawToMetafile(TDeviceContext& dc) override;
+    void DrawSphereOutline(TDeviceContext& dc);
+    void DrawArcs(TDeviceContext& dc);
+    void DrawCircles(TDeviceContext& dc);
+    // Fill regions, cut at the limb. The list and the record are only read.
+    bool FillSphericalPolygon(TDeviceContext& dc, std::span<const int16_t> list, int colour) override;
+    void FillCircleRegion(TDeviceContext& dc, const TFillRegion& region) override;
+
+    // --- the document (SphereWinDocument.cpp) ---
+    // The window's state into the document's values, and back after a read.
+    void StoreWindowValues();
+    void TakeWindowValues();
+    bool WriteBody() override;
+    int ReadBody(TDocumentModel& into) override;
+
+protected:
+    void EngineDocumentTaken() override;
+
+    // After the lower levels' set-up (which reads the settings file when allowed):
+    // an empty document, then the start-up document unless this is a macro window,
+    // the colour slots kept apart, the toolbar as the settings had it, the view
+    // fitted to the sphere (again at the first paint, to the real area).
+    void SetupWindow() override;
+    void StoreKindSettings() override;
+    void TakeKindSettings() override;
+
+private:
+    // The sphere's hooks as the window answers them: pixels from its view.
+    class TWindowHooks : public TSphereHooks {
+    public:
+        TWindowHooks(TFigrSWin& window, TSolidModel& model) : TSphereHooks(model), window_(window) {}
+        const TWorldView* View() const override { return &window_.View(); }
+
+    private:
+        TFigrSWin& window_;
+    };
+
+    TSphereSettings kept_;
+    bool fitAtFirstPaint_ = false;
+    TWindowHooks sphereHooks_;
+};
+
+} // namespace kv

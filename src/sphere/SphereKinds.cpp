@@ -1,0 +1,18 @@
+#include "sphere/SphereKinds.h"
+
+#include "framework/WindowFactory.h"
+#include "sphere/FigrSMWin.h"
+
+namespace kv {
+
+void RegisterSphereWindowKinds(TWindowFactory& factory) {
+    factory.Register(
+        TWindowKind::Sphere,
+        [](TWindow* parent, const std::string& title, const TKindWindowSetup& setup) -> TWindow* {
+            auto* window = new TFigrSMWin(parent, title);
+            ApplyKindSetup(*window, setup);
+            return window;
+        });
+}
+
+} // namespace kv

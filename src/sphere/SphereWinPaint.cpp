@@ -1,0 +1,146 @@
+// Painting of the spherical window: the cached layers, the one-pass picture for
+// printing, the metafile and PiCTeX, and the fill regions cut at the limb. The
+// painters (paint/) read the figure, the limb and the circles' frames, which the
+// steps and the replay keep; painting changes nothing of the document.
+
+#include <vector>
+
+#include "platform/DeviceContext.h"
+#include "sphere/FigrSWin.h"
+#include "sphere/paint/SphereFill.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int SphereDataCollectionColor = 4;
+constexpr int SphereHighlightColorSlot = 2;
+
+} // namespace
+
+TSpherePaint TFigrSWin::PaintContext() const {
+    TSpherePaint p;
+    p.view = ViewContext();
+    p.limb = &Limb();
+    const TColorSlots& colors = Colors();
+    p.limbColour = colors.indices[LimbColorSlot];
+    p.sphereColour = colors.indices[SphereColorSlot];
+    p.backgroundColour = colors.indices[0];
+    p.linesHidden = HideLines();
+    return p;
+}
+
+void TFigrSWin::PaintBackground(TDeviceContext& dc) {
+    TColorSlots& colors = Colors();
+    const TColorRef background = PaletteColor(colors.indices[0]);
+    dc.FillRect({0, 0, AreaWidth(), AreaHeight()}, TBrush::Solid(background));
+    // The palette's colour is the background: nothing is read back from the device.
+    colors.paintedBackground = background;
+    DrawSphereOutline(dc);
+}
+
+void TFigrSWin::DrawSphereOutline(TDeviceContext& dc) {
+    kv::DrawSphereOutline(PaintContext(), dc);
+}
+
+void TFigrSWin::DrawArcs(TDeviceContext& dc) {
+    DrawSphereArcs(PaintContext(), dc);
+}
+
+void TFigrSWin::DrawCircles(TDeviceContext& dc) {
+    DrawSphereCircles(PaintContext(), dc);
+}
+
+void TFigrSWin::DrawFigureLayer(TDeviceContext& dc) {
+    UpdateAllPointVisibility();
+    if (DisplayMode() == SolidModePainted && !CommandState().slowMotion) DrawFillRegions(dc);
+    DrawAxes3D(dc);
+    DrawArcs(dc);
+    DrawCircles(dc);
+}
+
+void TFigrSWin::DrawTopLayer(TDeviceContext& dc, int point) {
+    if (History().Count() > 0) {
+        const TColorSlots& colors = Colors();
+        DrawMeasures(dc, CommandState().dataCollection ? SphereDataCollectionColor
+                                                       : colors.indices[MeasureColorSlot]);
+        DrawTraceMarks(dc);
+        DrawLabels(dc, 0);
+        DrawPointsAndLabels(dc, -1, colors.indices[PointColorSlot]);
+        DrawPictures(dc);
+        if (point > -1) DrawPointsAndLabels(dc, point, colors.indices[SphereHighlightColorSlot]);
+    }
+    DrawMouseToolOverlay(dc);
+}
+
+void TFigrSWin::DrawFigure(TDeviceContext& dc) {
+    const TColorSlots& colors = Colors();
+    UpdateAllPointVisibility();
+    DrawSphereOutline(dc);
+    DrawAxes3D(dc);
+    if (DisplayMode() == SolidModePainted) DrawFillRegions(dc);
+    DrawArcs(dc);
+    DrawCircles(dc);
+    DrawPointsAndLabels(dc, -1, colors.indices[PointColorSlot]);
+    DrawMeasures(dc, colors.indices[MeasureColorSlot]);
+    DrawLabels(dc, 0);
+    DrawPictures(dc);
+}
+
+bool TFigrSWin::RenderForPrint(TDeviceContext* dc) {
+    return RenderClippedForPrint(dc, [this](TDeviceContext& d) {
+        const TColorSlots& colors = Colors();
+        UpdateAllPointVisibility();
+        DrawSphereOutline(d);
+        if (DisplayMode() == SolidModePainted) DrawFillRegions(d);
+        DrawAxes3D(d);
+        DrawTraceMarks(d);
+        DrawArcs(d);
+        DrawCircles(d);
+        DrawTraces(d);
+        DrawPointsAndLabels(d, -1, colors.indices[PointColorSlot]);
+        DrawMeasures(d, colors.indices[MeasureColorSlot]);
+        DrawLabels(d, 0);
+        DrawPictures(d);
+    });
+}
+
+TDeviceContext& TFigrSWin::DrawToMetafile(TDeviceContext& dc) {
+    // The area is the metafile's already: only the scales follow it.
+    MutableView().Sync();
+    if (DrawInBlack()) PaintBackground(dc);
+    DrawFigure(dc);
+    return dc;
+}
+
+bool TFigrSWin::FillSphericalPolygon(TDeviceContext& dc, std::span<const int16_t> list, int colour) {
+    // The vertices are copied out: the region's list keeps its terminator.
+    const TFigureModel& f = Figure();
+    std::vector<TVec3> vertices;
+    vertices.reserve(list.size());
+    for (int16_t i : list) {
+        if (i < 0) break;
+        if (!f.IsPointDefined(i)) return false;
+        vertices.push_back(f.points3[i]);
+    }
+    std::vector<TVec2> picture;
+    SphericalPolygonPicture(Camera(), Limb(), vertices, picture);
+    if (picture.size() < 3) return false;
+    return FillPolygon(dc, picture.data(), static_cast<int>(picture.size()), colour, true);
+}
+
+void TFigrSWin::FillCircleRegion(TDeviceContext& dc, const TFillRegion& region) {
+    const TFigureModel& f = Figure();
+    if (!f.IsCircleIndex(region.circle) || region.circle >= f.circleFrames.size()) return;
+    const TCircleRec& c = f.circles[region.circle];
+    if (c.count < 1 || !f.IsPointDefined(c.centre) || !f.IsPointDefined(c.points[0])) return;
+    TVec3 pole = f.points3[c.centre];
+    if (!Vec3Normalize(pole)) return;
+    std::vector<TVec2> picture;
+    CircleRegionPicture(Camera(), Limb(), pole, f.circleFrames[region.circle], c.full != 0, c.arcAngle,
+                        picture);
+    if (picture.size() < 3) return;
+    FillPolygon(dc, picture.data(), static_cast<int>(picture.size()), region.colour, true);
+}
+
+} // namespace kv

@@ -1,0 +1,23 @@
+#pragma once
+// The spherical window's executor rows: the 3-D level's rows with the sphere's own
+// laid over them. Every type the sphere computes itself has a row here; a type whose
+// sphere executor is not built yet answers code 2 rather than run another
+// geometry's executor on unit vectors.
+
+#include <cstdint>
+#include <span>
+
+#include "engine/exec/Dispatch.h"
+
+namespace kv {
+
+// What a sphere type without its executor yet answers.
+inline constexpr int16_t SphereCodeNotBuilt = 2;
+
+// The sphere's own rows, one per type of the dispatch list that the spherical level
+// implements.
+std::span<const TExecutorRow> SphereExecutorRows();
+// The rows of the spherical window's kind: the solid model's, then the sphere's.
+std::span<const TExecutorRow> SphereKindExecutorRows();
+
+} // namespace kv

@@ -1,0 +1,365 @@
+#include "sphere/io/SphereDocument.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "engine/io/EngineBlocks.h"
+#include "engine/model/FillRegions.h"
+#include "engine/model/Macro.h"
+#include "framework/KindSettings.h"
+#include "framework/Protection.h"
+#include "sphere/model/SphereModel.h"
+#include "view/Labels.h"
+#include "view/Pictures.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int SphereCannotOpen = 11;
+// Bytes of one point in the three point tables: coordinates, record, definition.
+constexpr size_t SpherePointBytes = 30 + 17 + 20;
+constexpr int16_t SphereFillModeFirst = 901, SphereFillModeLast = 903;
+constexpr Real SphereSmallestZoom = 1e-13L, SphereFreshZoom = 1.01L;
+constexpr Real SphereFreshSliderSteps = 100, SphereFreshSliderPage = 10;
+
+uint8_t SphereFlag(bool on) {
+    return on ? 1 : 0;
+}
+
+bool SphereCountFits(size_t count) {
+    return count <= static_cast<size_t>(INT16_MAX);
+}
+
+// The raw head blocks as the file has them.
+struct TSphereHead {
+    std::array<int16_t, SphereSettingCount> settings{};
+    std::array<uint8_t, SphereFlagCount> flags{};
+    std::array<Real, SphereRealCount> reals{};
+    std::array<int16_t, SphereSymbolCount> symbols{};
+    int32_t dialogX = -1, dialogY = 0;
+    std::array<TAnimVar, SphereAnimationWritten> animVars{};
+    TVec3 axisLengths, observer;
+    std::string heading;
+
+    bool On(int flag) const { return flags[static_cast<size_t>(flag)] != 0; }
+};
+
+TVec3 ReadSphereVec3(TBinaryReader& r) {
+    TVec3 v;
+    v.x = r.RealFinite();
+    v.y = r.RealFinite();
+    v.z = r.RealFinite();
+    return v;
+}
+
+void WriteSphereVec3(TBinaryWriter& w, TVec3 v) {
+    w.Real10(v.x);
+    w.Real10(v.y);
+    w.Real10(v.z);
+}
+
+// A zero-terminated text in a fixed field; false when the field holds no zero.
+bool ReadSphereZeroText(TBinaryReader& r, size_t width, std::string* out) {
+    std::vector<char> bytes(width);
+    if (!r.Bytes(bytes.data(), width)) return false;
+    const auto zero = std::find(bytes.begin(), bytes.end(), '\0');
+    if (zero == bytes.end()) return false;
+    out->assign(bytes.begin(), zero);
+    return true;
+}
+
+// Every entry before the list's end names a point of the figure.
+bool SpherePointListWithin(const TMacroPointList& list, int last) {
+    for (int16_t x : list) {
+        if (x < 0) return true;
+        if (x > last) return false;
+    }
+    return true;
+}
+
+// A definition names only objects the tables can hold: a line, a circle, and points
+// of the figure.
+bool SphereDefinitionWithin(const TPointDef& d, int last, const TFigureCapacities& caps) {
+    const auto within = [](int v, int count) { return v >= -1 && v < count; };
+    return within(d.parent, caps.segments) && within(d.secondParent, caps.circles) &&
+           within(d.polygon, std::max(last + 1, caps.faces)) && within(d.spare, last + 1);
+}
+
+bool ReadSphereHead(TBinaryReader& r, TSphereHead& h) {
+    for (int16_t& s : h.settings)
+        s = r.I16();
+    for (uint8_t& f : h.flags)
+        f = r.U8();
+    for (Real& x : h.reals)
+        x = r.RealFinite();
+    if (!r.Ok()) return false;
+    const int16_t last = h.settings[SsLastPoint];
+    if (last < -1 || last >= MaxPoints) return false;
+    // Fewer variables may be stored, never more than the six a document keeps.
+    const int animations = h.settings[SsAnimationExtra] + 3;
+    if (animations < 0 || animations > SphereAnimationWritten) return false;
+    if (h.settings[SsProtection] < 0) return false;
+    if (!(h.reals[SrHalfWidth] > 0)) return false;
+    if (!h.On(SfNoSymbols))
+        for (int16_t& s : h.symbols)
+            s = r.I16();
+    h.dialogX = r.I32();
+    h.dialogY = r.I32();
+    for (int k = 0; k < animations; ++k) {
+        TAnimVar& a = h.animVars[static_cast<size_t>(k)];
+        a.minimum = r.RealFinite();
+        a.value = r.RealFinite();
+        a.maximum = r.RealFinite();
+    }
+    h.axisLengths = ReadSphereVec3(r);
+    // Any stored observer is taken: one that is not finite and outside the sphere
+    // becomes the default when the head is taken.
+    h.observer.x = r.Real10();
+    h.observer.y = r.Real10();
+    h.observer.z = r.Real10();
+    return r.Ok();
+}
+
+bool ReadSpherePoints(TBinaryReader& r, int last, TFigureModel& f) {
+    if (static_cast<size_t>(last + 1) * SpherePointBytes > r.Remaining()) return false;
+    for (int i = 0; i <= last; ++i)
+        f.points3[i] = ReadSphereVec3(r);
+    for (int i = 0; i <= last; ++i)
+        if (!ReadRecord(r, &f.attrs[i])) return false;
+    for (int i = 0; i <= last; ++i)
+        if (!ReadRecord(r, &f.defs[i]) || !SphereDefinitionWithin(f.defs[i], last, f.Capacities()))
+            return false;
+    return r.Ok();
+}
+
+int ReadSphereHistory(TBinaryReader& r, TEngineModel& m) {
+    std::vector<TStep> steps;
+    if (ReadHistoryBlock(r, &steps) != 0) return SphereCannotOpen;
+    THistory history;
+    if (history.Assign(std::move(steps)) != 0) return SphereCannotOpen;
+    history.saveLabels = m.history.saveLabels;
+    m.history = std::move(history);
+    return 0;
+}
+
+// The head's values into the model, with the corrections a reader makes.
+void TakeSphereHead(const TSphereHead& h, TSphereModel& m) {
+    TSphereWindowValues& k = m.windowValues;
+    k.decimals = h.settings[SsDecimals];
+    k.mouseMode = h.settings[SsMouseMode];
+    k.labelPlacement = h.settings[SsLabelPlacement];
+    k.fillMode = h.settings[SsFillMode] < SphereFillModeFirst || h.settings[SsFillMode] > SphereFillModeLast
+                     ? SphereFillModeFirst
+                     : h.settings[SsFillMode];
+    k.pictexMode = h.settings[SsPictexMode];
+    k.printThickness = h.settings[SsPrintThickness];
+    k.showUnits = h.On(SfShowUnits);
+    k.autoExtend = h.On(SfAutoExtend);
+    k.angleFold = h.On(SfAngleFold);
+    k.copyAttributes = h.On(SfCopyAttributes);
+    k.fillCopy = h.On(SfFillCopy);
+    k.tracesShown = h.On(SfTracesShown);
+    k.rightButtonDeletes = !h.On(SfNoRightDelete);
+    k.counterClockwise = !h.On(SfClockwise);
+    for (int i = 0; i < 3; ++i) {
+        k.slidersOpen[static_cast<size_t>(i)] = h.On(SfSliderOpen + i);
+        k.lateSlidersOpen[static_cast<size_t>(i)] = !h.On(SfSliderClosed + i);
+    }
+    k.toolbarOpen = h.On(SfToolbarOpen);
+    if (!h.On(SfNoSymbols)) std::copy_n(h.symbols.begin(), k.symbols.size(), k.symbols.begin());
+    k.speed = h.reals[SrSpeed];
+    const Real steps = h.reals[SrSliderSteps], page = h.reals[SrSliderPage];
+    const bool usable = steps >= 3 && steps <= 1e9L && page >= 2 && page <= 1e9L;
+    k.framesPerRange = static_cast<int32_t>(usable ? std::trunc(steps) : SphereFreshSliderSteps);
+    k.pageSize = static_cast<int32_t>(usable ? std::trunc(page) : SphereFreshSliderPage);
+    k.animVars = h.animVars;
+    k.time = h.reals[SrTime];
+    k.timeMax = h.reals[SrTimeMax] + 1;
+    k.measureDialogX = h.dialogX;
+    k.measureDialogY = h.dialogY;
+    k.heading = h.heading;
+    k.graphStored = !h.On(SfNoGraph);
+    k.notesStored = !h.On(SfNoNotes);
+
+    // The 3-D view level keeps its options under the same name.
+    TWorldView& view = static_cast<TViewModel&>(m).view;
+    view.SetPointSize(h.settings[SsPointSize]);
+    view.SetZoomFactor(h.reals[SrZoom] < SphereSmallestZoom ? SphereFreshZoom : h.reals[SrZoom]);
+    view.SetTickIntervals(h.reals[SrGridX], h.reals[SrGridY]);
+    const TViewState& s = view.State();
+    const Real ratio = s.halfWidth > 0 ? s.halfHeight / s.halfWidth : 1;
+    view.SetViewCentreHalf(h.reals[SrCentreX], h.reals[SrCentreY], h.reals[SrHalfWidth],
+                           h.reals[SrHalfWidth] * ratio, false);
+    TAxesGridSettings& axes = m.axes;
+    axes.opaqueLabels = h.settings[SsLabelsOpaque] != 0;
+    axes.gridPoints = h.On(SfGridPoints);
+    axes.axesShown = h.On(SfAxesShown);
+    axes.tickMarks = h.On(SfTickMarks);
+    axes.arrows = h.On(SfArrows);
+    if (!h.On(SfNoSymbols)) axes.piChar = h.symbols[7];
+    m.dashed.color = h.settings[SsDashedColor];
+    m.dashed.colorize = h.On(SfColorDashed);
+    m.options.axisLengths = h.axisLengths;
+    // The camera needs an observer outside the sphere: another becomes the default.
+    m.camera.observer = SphereObserverOrDefault(h.observer);
+    m.macro.first = h.settings[SsMacroFirst];
+    m.macro.last = h.settings[SsMacroLast];
+    m.history.saveLabels = h.On(SfSaveLabels);
+}
+
+TSphereHead SphereHeadOf(const TSphereModel& m) {
+    TSphereHead h;
+    const TSphereWindowValues& k = m.windowValues;
+    const TViewState& view = static_cast<const TViewModel&>(m).view.State();
+    h.settings[SsDecimals] = k.decimals;
+    h.settings[SsMouseMode] = k.mouseMode;
+    h.settings[SsPointSize] = view.pointSize;
+    h.settings[SsLabelsOpaque] = m.axes.opaqueLabels ? 1 : 0;
+    h.settings[SsDashedColor] = m.dashed.color;
+    h.settings[SsLastPoint] = m.figure->LastPoint();
+    h.settings[SsLabelPlacement] = k.labelPlacement;
+    h.settings[SsMacroFirst] = m.macro.first;
+    h.settings[SsMacroLast] = m.macro.last;
+    h.settings[SsNumberWidth] = static_cast<int16_t>(k.decimals + 2);
+    h.settings[SsFillMode] = k.fillMode;
+    h.settings[SsPictexMode] = k.pictexMode;
+    h.settings[SsAnimationExtra] = SphereAnimationWritten - 3;
+    h.settings[SsProtection] = m.protection.mask;
+    h.settings[SsPrintThickness] = k.printThickness;
+    h.flags[SfShowUnits] = SphereFlag(k.showUnits);
+    h.flags[SfAutoExtend] = SphereFlag(k.autoExtend);
+    h.flags[SfSaveLabels] = SphereFlag(m.history.saveLabels);
+    h.flags[SfGridPoints] = SphereFlag(m.axes.gridPoints);
+    h.flags[SfAxesShown] = SphereFlag(m.axes.axesShown);
+    h.flags[SfTickMarks] = SphereFlag(m.axes.tickMarks);
+    h.flags[SfArrows] = SphereFlag(m.axes.arrows);
+    h.flags[SfNoGraph] = SphereFlag(!k.graphStored);
+    h.flags[SfColorDashed] = SphereFlag(m.dashed.colorize);
+    h.flags[SfAngleFold] = SphereFlag(k.angleFold);
+    for (int i = 0; i < 3; ++i) {
+        h.flags[static_cast<size_t>(SfSliderOpen + i)] = SphereFlag(k.slidersOpen[static_cast<size_t>(i)]);
+        h.flags[static_cast<size_t>(SfSliderClosed + i)] =
+            SphereFlag(!k.lateSlidersOpen[static_cast<size_t>(i)]);
+    }
+    h.flags[SfToolbarOpen] = SphereFlag(k.toolbarOpen);
+    h.flags[SfCopyAttributes] = SphereFlag(k.copyAttributes);
+    h.flags[SfFillCopy] = SphereFlag(k.fillCopy);
+    h.flags[SfTracesShown] = SphereFlag(k.tracesShown);
+    h.flags[SfNoRightDelete] = SphereFlag(!k.rightButtonDeletes);
+    h.flags[SfClockwise] = SphereFlag(!k.counterClockwise);
+    h.flags[SfNoNotes] = SphereFlag(!k.notesStored);
+    for (int i = SfFiller; i < SphereFlagCount; ++i)
+        h.flags[static_cast<size_t>(i)] = 1;
+    h.reals[SrCentreX] = view.centre.x;
+    h.reals[SrCentreY] = view.centre.y;
+    h.reals[SrHalfWidth] = view.halfWidth;
+    h.reals[SrSpeed] = k.speed;
+    h.reals[SrGridX] = view.tickIntervalX;
+    h.reals[SrGridY] = view.tickIntervalY;
+    h.reals[SrZoom] = view.zoomFactor;
+    h.reals[SrTime] = k.time;
+    h.reals[SrTimeMax] = k.timeMax - 1;
+    h.reals[SrSliderSteps] = k.framesPerRange;
+    h.reals[SrSliderPage] = k.pageSize;
+    std::copy(k.symbols.begin(), k.symbols.end(), h.symbols.begin());
+    h.symbols[7] = m.axes.piChar;
+    h.dialogX = k.measureDialogX;
+    h.dialogY = k.measureDialogY;
+    h.animVars = k.animVars;
+    h.axisLengths = m.options.axisLengths;
+    h.observer = m.camera.observer;
+    h.heading = k.heading.substr(0, SphereHeadingBytes - 1);
+    return h;
+}
+
+} // namespace
+
+int ReadSphereDocument(TBinaryReader& r, TSphereModel& m) {
+    TFigureModel& f = *m.figure;
+    TSphereHead h;
+    if (!ReadSphereHead(r, h)) return SphereCannotOpen;
+    const int last = h.settings[SsLastPoint];
+    if (ReadMacroPointList(r, &m.tracedPoints) != 0 || ReadMacroPointList(r, &m.macro.given) != 0)
+        return SphereCannotOpen;
+    if (!h.On(SfNoResult) && ReadMacroPointList(r, &m.macro.result) != 0) return SphereCannotOpen;
+    if (!SpherePointListWithin(m.tracedPoints, last) || !SpherePointListWithin(m.macro.given, last) ||
+        !SpherePointListWithin(m.macro.result, last))
+        return SphereCannotOpen;
+    if (!ReadSphereZeroText(r, SphereHeadingBytes, &h.heading)) return SphereCannotOpen;
+    if (!ReadSpherePoints(r, last, f)) return SphereCannotOpen;
+    m.protection.mask = h.settings[SsProtection];
+    m.protection.unlocked = h.settings[SsProtection] < 1 ? 1 : 0;
+    if (h.settings[SsProtection] > 0 && ReadProtectionBlock(r, &m.protection) != 0) return SphereCannotOpen;
+    if (ReadSphereHistory(r, m) != 0) return SphereCannotOpen;
+    if (ReadLabelBlock(r, TLabelBlockKind::TextLabels, &m.labels) != 0) return SphereCannotOpen;
+    if (m.traces.Read(r) != 0) return SphereCannotOpen;
+    if (ReadFillRegions(r, &f.fillRegions) != 0) return SphereCannotOpen;
+    if (ReadLabelBlock(r, TLabelBlockKind::MeasurementTexts, &f.measures) != 0) return SphereCannotOpen;
+    std::vector<TUserFunc> functions;
+    if (ReadUserFunctionBlock(r, &functions) != 0) return SphereCannotOpen;
+    m.userFunctions.functions = std::move(functions);
+    if (ReadPictureBlock(r, &m.pictures) != 0) return SphereCannotOpen;
+    if (!h.On(SfNoGraph)) {
+        TGraphSettings read;
+        if (ReadGraphSettingsBlock(r, m.graph, &read) != 0) return SphereCannotOpen;
+        m.graph = std::move(read);
+    }
+    if (!h.On(SfNoNotes)) {
+        std::string notes;
+        if (ReadNotesBlock(r, &notes) != 0) return SphereCannotOpen;
+        m.notes = std::move(notes);
+    }
+    // Bytes beyond the last block are not a document of ours.
+    if (!r.Ok() || !r.AtEnd()) return SphereCannotOpen;
+    TakeSphereHead(h, m);
+    return 0;
+}
+
+bool WriteSphereDocument(TBinaryWriter& w, const TSphereModel& m) {
+    const TSphereHead h = SphereHeadOf(m);
+    const TFigureModel& f = *m.figure;
+    bool ok = SphereCountFits(m.labels.size()) && SphereCountFits(f.measures.size());
+    for (int16_t s : h.settings)
+        w.I16(s);
+    for (uint8_t b : h.flags)
+        w.U8(b);
+    for (Real x : h.reals)
+        w.Real10(x);
+    for (int16_t s : h.symbols)
+        w.I16(s);
+    w.I32(h.dialogX);
+    w.I32(h.dialogY);
+    for (const TAnimVar& a : h.animVars) {
+        w.Real10(a.minimum);
+        w.Real10(a.value);
+        w.Real10(a.maximum);
+    }
+    WriteSphereVec3(w, h.axisLengths);
+    WriteSphereVec3(w, h.observer);
+    WriteMacroPointList(w, m.tracedPoints);
+    WriteMacroPointList(w, m.macro.given);
+    WriteMacroPointList(w, m.macro.result);
+    w.FixedText(h.heading, SphereHeadingBytes);
+    for (int i = 0; i <= f.LastPoint(); ++i)
+        WriteSphereVec3(w, f.points3[i]);
+    for (int i = 0; i <= f.LastPoint(); ++i)
+        WriteRecord(w, f.attrs[i]);
+    for (int i = 0; i <= f.LastPoint(); ++i)
+        WriteRecord(w, f.defs[i]);
+    if (m.protection.mask != 0) WriteProtectionBlock(w, m.protection);
+    ok = WriteHistoryBlock(w, std::as_const(m.history).Steps()) && ok;
+    WriteLabelBlock(w, m.labels);
+    ok = m.traces.Write(w) && ok;
+    ok = WriteFillRegions(w, f.fillRegions) && ok;
+    WriteLabelBlock(w, f.measures);
+    ok = WriteUserFunctionBlock(w, m.userFunctions.functions) && ok;
+    WritePictureBlock(w, m.pictures);
+    if (m.windowValues.graphStored) WriteGraphSettingsBlock(w, m.graph);
+    if (m.windowValues.notesStored) WriteNotesBlock(w, m.notes);
+    return ok;
+}
+
+} // namespace kv

@@ -1,0 +1,136 @@
+#pragma once
+// The spherical document's body (".kvs"), read once into a model and written from
+// one: the settings, flags and reals of the window, the special-sign codes, the
+// animation variables, the axis lengths and the observer, the temporary-trace and
+// macro point lists, the heading, the three point tables, then the framework's and
+// the engine's lists. The figure's object tables are not stored: the replay makes
+// them. Every count and index the file gives is checked before it is used; a body
+// that fails a check is refused whole (11). The header and style block before the
+// body are the framework's.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/ExprTokens.h"
+#include "kernel/BinaryIO.h"
+#include "kernel/Vec3.h"
+
+namespace kv {
+
+struct TSphereModel;
+
+inline constexpr int SphereSettingCount = 30;
+inline constexpr int SphereFlagCount = 30;
+inline constexpr int SphereRealCount = 20;
+inline constexpr int SphereSymbolCount = 30;
+// The animation variables # $ @ & % ? a document keeps.
+inline constexpr int SphereAnimationWritten = 6;
+inline constexpr size_t SphereHeadingBytes = 60;
+
+// Entries of the settings block.
+enum TSphereSetting : int {
+    SsDecimals = 0,
+    SsMouseMode = 1,
+    SsPointSize = 2,
+    SsLabelsOpaque = 4,
+    SsDashedColor = 5,
+    SsLastPoint = 6,
+    SsLabelPlacement = 8,
+    SsMacroFirst = 9,
+    SsMacroLast = 10,
+    SsNumberWidth = 13,
+    SsFillMode = 24,
+    SsPictexMode = 25,
+    SsAnimationExtra = 26,
+    SsProtection = 27,
+    SsPrintThickness = 28,
+};
+
+// Bytes of the flag block.
+enum TSphereFlag : int {
+    SfShowUnits = 0,
+    SfAutoExtend = 1,
+    SfSaveLabels = 2,
+    SfGridPoints = 3,
+    SfAxesShown = 4,
+    SfTickMarks = 5,
+    SfArrows = 6,
+    SfNoGraph = 7,
+    SfColorDashed = 8,
+    SfAngleFold = 9,
+    SfSliderOpen = 10, // 10..12: the sliders of # $ @ are open
+    SfToolbarOpen = 13,
+    SfCopyAttributes = 14,
+    SfFillCopy = 15,
+    SfTracesShown = 16,
+    SfNoResult = 17,
+    SfSliderClosed = 18, // 18..20: the sliders of & % ? are not open
+    SfNoSymbols = 21,
+    SfNoRightDelete = 22,
+    SfClockwise = 23,
+    SfNoNotes = 24,
+    SfFiller = 25, // 25..29: always 1
+};
+
+// Entries of the real block.
+enum TSphereReal : int {
+    SrCentreX = 0,
+    SrCentreY = 1,
+    SrHalfWidth = 2,
+    SrSpeed = 3,
+    SrGridX = 4,
+    SrGridY = 5,
+    SrZoom = 6,
+    SrTime = 7,
+    SrTimeMax = 8, // stored minus 1
+    SrSliderSteps = 9,
+    SrSliderPage = 10,
+};
+
+// What the window keeps of a document besides the figure, the view and the engine's
+// lists: set by the window before a save and taken by it after a read.
+struct TSphereWindowValues {
+    int16_t decimals = 5;
+    int16_t mouseMode = 120;
+    int16_t labelPlacement = 927;
+    int16_t fillMode = 901;
+    int16_t printThickness = 0;
+    int16_t pictexMode = 0;
+    bool showUnits = false;
+    bool autoExtend = false;
+    bool angleFold = false;
+    bool copyAttributes = false;
+    bool fillCopy = false;
+    bool tracesShown = false;
+    bool rightButtonDeletes = true;
+    bool counterClockwise = true;
+    // The sliders of # $ @ open, those of & % ? open, the mouse-mode toolbar open.
+    std::array<bool, 3> slidersOpen{};
+    std::array<bool, 3> lateSlidersOpen{};
+    bool toolbarOpen = false;
+    // The special signs' codes: exponent 2, pi, golden ratio, radical, degree, two of
+    // the expression state's, and the axes' pi.
+    std::array<int16_t, 8> symbols{253, 227, 232, 251, 248, 246, 244, 112};
+    Real speed = 0.2L;
+    int32_t framesPerRange = 100, pageSize = 10;
+    std::array<TAnimVar, SphereAnimationWritten> animVars{};
+    Real time = 0, timeMax = 1;
+    // The measurements dialog's place; x = -1 for its default place.
+    int32_t measureDialogX = -1, measureDialogY = 0;
+    // The figure's heading ("Cabeçalho").
+    std::string heading;
+    // Whether the document carries graph-window settings and notes.
+    bool graphStored = false;
+    bool notesStored = false;
+};
+
+// Reads the body into `m`, a blank spherical model. 0, or 11 for a body that ends
+// early, runs on past its last block, or gives a count or an index outside what the
+// tables hold: `m` is then to be dropped.
+int ReadSphereDocument(TBinaryReader& r, TSphereModel& m);
+// Writes the body of `m`; false when a list is too long for its count (the bytes
+// written are then not a document).
+bool WriteSphereDocument(TBinaryWriter& w, const TSphereModel& m);
+
+} // namespace kv

@@ -1,0 +1,201 @@
+// Fill regions of the spherical window: polygons and circle regions cut at the limb,
+// against closed forms (the projected area of a facing cap), the pieces of a sector,
+// and the window's fill painter, which leaves the fill record as it was.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "kernel/Sphere.h"
+#include "platform/DcRecording.h"
+#include "solid/model/Camera.h"
+#include "sphere/paint/SphereFill.h"
+#include "sphere/support/SphereTestWin.h"
+
+using namespace kv;
+
+namespace {
+
+constexpr Real FillTestPi = 3.141592653589793238462643383279502884L;
+
+// The camera of a spherical window looking from `observer` at the centre.
+TCameraState SphereFillCamera(TVec3 observer) {
+    TCameraState c;
+    c.observer = observer;
+    c.viewCentre = TVec3{};
+    SetupCamera(c);
+    return c;
+}
+
+TVec3 SphereFillUnit(TVec3 v) {
+    Vec3Normalize(v);
+    return v;
+}
+
+double SphereFillArea(const std::vector<TVec2>& poly) {
+    long double a = 0;
+    for (size_t k = 0; k < poly.size(); ++k) {
+        const TVec2 p = poly[k], q = poly[(k + 1) % poly.size()];
+        a += p.x * q.y - q.x * p.y;
+    }
+    return std::fabs(static_cast<double>(a / 2));
+}
+
+TEST(SphereFillPolygon, NearTriangleFilledFarOneNot) {
+    const TVec3 O{6, 8, 5};
+    const TCameraState camera = SphereFillCamera(O);
+    const TSphereLimb limb = SphereLimb(O);
+    const TVec3 near[] = {SphereFillUnit({0.6L, 0.8L, 0.1L}), SphereFillUnit({0.7L, 0.5L, 0.5L}),
+                          SphereFillUnit({0.3L, 0.7L, 0.6L})};
+    std::vector<TVec2> out;
+    SphericalPolygonPicture(camera, limb, near, out);
+    ASSERT_GT(out.size(), 3u);
+    // The outline follows the great circles: every point of it lies on one of the sides.
+    TSphereFillPiece pieces[3];
+    TVec3 poles[3];
+    for (int k = 0; k < 3; ++k) {
+        pieces[k] = {near[k], near[(k + 1) % 3], SphereCurveGreat};
+        poles[k] = SphereFillUnit(Vec3Cross(near[k], near[(k + 1) % 3]));
+    }
+    std::vector<TVec3> outline;
+    SphereRegionOutline(O, limb, TSphCircleFrame{}, TVec3{}, pieces, outline);
+    ASSERT_EQ(outline.size(), out.size());
+    for (TVec3 p : outline) {
+        Real least = 1;
+        for (TVec3 n : poles)
+            least = std::min(least, fabsl(Vec3Dot(n, p)));
+        EXPECT_LT(static_cast<double>(least), 1e-15);
+    }
+    const TVec3 far[] = {-1 * near[0], -1 * near[1], -1 * near[2]};
+    SphericalPolygonPicture(camera, limb, far, out);
+    EXPECT_TRUE(out.empty());
+}
+
+// A polygon across the limb: its outline runs along the limb between where it leaves
+// the near side and where it comes back, and nothing of it is beyond the limb.
+TEST(SphereFillPolygon, CrossingPolygonIsCutAtTheLimb) {
+    const TVec3 O{6, 8, 5};
+    const TSphereLimb limb = SphereLimb(O);
+    const TVec3 d = limb.direction;
+    // A quadrilateral about a point of the limb: two vertices on each side.
+    const TVec3 l = limb.point, e = SphereFillUnit(Vec3Cross(d, l));
+    const Real s = 0.3L;
+    const TVec3 vertices[] = {SphereFillUnit(l + s * d + s * e), SphereFillUnit(l - s * d + s * e),
+                              SphereFillUnit(l - s * d - s * e), SphereFillUnit(l + s * d - s * e)};
+    TSphereFillPiece pieces[4];
+    for (int k = 0; k < 4; ++k)
+        pieces[k] = {vertices[k], vertices[(k + 1) % 4], SphereCurveGreat};
+    std::vector<TVec3> outline;
+    SphereRegionOutline(O, limb, TSphCircleFrame{}, TVec3{}, pieces, outline);
+    ASSERT_GT(outline.size(), 10u);
+    int onLimb = 0;
+    for (TVec3 p : outline) {
+        EXPECT_NEAR(static_cast<double>(Vec3Dot(p, p)), 1, 1e-12);
+        EXPECT_GE(static_cast<double>(Vec3Dot(O, p)), 1 - 1e-12);
+        onLimb += std::fabs(static_cast<double>(Vec3Dot(O, p)) - 1) < 1e-12;
+    }
+    // The limb stretch is sampled, not jumped.
+    EXPECT_GE(onLimb, 3);
+}
+
+// A cap that faces the observer: its projection is a disc of radius
+// sin(rho) d / (d - cos(rho)) (d the observer's distance); the filled outline's area
+// is within 1 % of it.
+TEST(SphereFillCircle, FacingCapProjectsToItsClosedFormArea) {
+    for (TVec3 O : {TVec3{6, 8, 5}, TVec3{0.5L, -3, 1}}) {
+        const TCameraState camera = SphereFillCamera(O);
+        const TSphereLimb limb = SphereLimb(O);
+        const Real d = sqrtl(Vec3Dot(O, O));
+        for (Real rho : {0.3L, 0.8L}) {
+            const TVec3 pole = limb.direction;
+            TVec3 e = SphereFillUnit(Vec3Cross(pole, TVec3{0, 0, 1}));
+            TSphCircleFrame frame;
+            SphCircleFrame(pole, cosl(rho) * pole + sinl(rho) * e, frame, frame.height);
+            std::vector<TVec2> out;
+            CircleRegionPicture(camera, limb, pole, frame, true, 360, out);
+            const double r = static_cast<double>(sinl(rho) * d / (d - cosl(rho)));
+            EXPECT_NEAR(SphereFillArea(out) / (std::acos(-1.0) * r * r), 1, 0.01) << static_cast<double>(rho);
+        }
+    }
+}
+
+TEST(SphereFillCircle, SectorsAreCutIntoPiecesBelow170Degrees) {
+    const TVec3 pole{0, 0, 1};
+    TSphCircleFrame frame;
+    SphCircleFrame(pole, TVec3{sinl(0.5L), 0, cosl(0.5L)}, frame, frame.height);
+    struct TCase {
+        Real degrees;
+        bool full;
+        int arcPieces;
+        double firstCut; // degrees from the start, 0 when uncut
+    } cases[] = {{360, true, 3, 120},      {300, false, 3, 126.87}, {290, false, 3, 126.87},
+                 {289, false, 2, 126.87},  {170, false, 2, 126.87}, {169, false, 1, 0},
+                 {-300, false, 3, -126.87}};
+    for (const TCase& c : cases) {
+        TSphereFillPiece pieces[5];
+        const int n = CircleRegionPieces(pole, frame, c.full, c.degrees, pieces);
+        int arcs = 0;
+        for (int k = 0; k < n; ++k)
+            arcs += pieces[k].curve == SphereCurveRegion;
+        EXPECT_EQ(arcs, c.arcPieces) << static_cast<double>(c.degrees);
+        EXPECT_EQ(n, c.full ? 3 : c.arcPieces + 2);
+        // The chain is closed and every piece shorter than 170 degrees about its centre.
+        for (int k = 0; k < n; ++k) {
+            EXPECT_LT(static_cast<double>(Vec3TaxicabDistance(pieces[k].q, pieces[(k + 1) % n].p)), 1e-15);
+            const TVec3 about = pieces[k].curve == SphereCurveRegion ? frame.centre : TVec3{};
+            EXPECT_LT(static_cast<double>(Vec3Angle(pieces[k].p, about, pieces[k].q)),
+                      170 * FillTestPi / 180);
+        }
+        const int firstArc = c.full ? 0 : 1;
+        const TVec3 cut = pieces[firstArc].q;
+        if (c.firstCut != 0) {
+            const double at =
+                std::atan2(static_cast<double>(cut.y), static_cast<double>(cut.x)) * 180 / std::acos(-1.0);
+            EXPECT_NEAR(at, c.firstCut, 0.01) << static_cast<double>(c.degrees);
+        }
+        if (!c.full) {
+            // The sector runs from the pole to the arc's start and from its end back.
+            EXPECT_EQ(pieces[0].p, pole);
+            EXPECT_EQ(pieces[n - 1].q, pole);
+            const double end =
+                std::atan2(static_cast<double>(pieces[n - 1].p.y), static_cast<double>(pieces[n - 1].p.x));
+            EXPECT_NEAR(std::remainder(end - static_cast<double>(c.degrees) * std::acos(-1.0) / 180,
+                                       2 * std::acos(-1.0)),
+                        0, 1e-12);
+        }
+    }
+}
+
+// The window's fill painter draws from the record without writing into it, the
+// point list's terminator included, and fills nothing for a region behind the sphere.
+TEST(SphereFillWindow, PainterLeavesTheRecordAndSkipsTheFarSide) {
+    kvtest::TSphereTestWin w;
+    w.FitViewToScene();
+    const TVec3 near[] = {SphereFillUnit({0.6L, 0.8L, 0.1L}), SphereFillUnit({0.7L, 0.5L, 0.5L}),
+                          SphereFillUnit({0.3L, 0.7L, 0.6L})};
+    for (int side : {1, -1}) {
+        TFillRegion region;
+        for (int k = 0; k < 3; ++k) {
+            const TVec3 p = static_cast<Real>(side) * near[k];
+            region.points[k] = w.Point(p.x, p.y, p.z);
+        }
+        region.points[3] = -1;
+        region.colour = 4;
+        const TFillRegion before = region;
+        w.Figure().fillRegions.regions.push_back(region);
+        TRecordingDc dc;
+        w.DrawFillRegions(dc);
+        const TFillRegion& after = w.Figure().fillRegions.regions.back();
+        EXPECT_EQ(std::memcmp(after.points, before.points, sizeof before.points), 0);
+        int polygons = 0;
+        for (const TDcRecord& r : dc.Records())
+            polygons += r.op == TDcOp::Polygon || r.op == TDcOp::FillRegion;
+        EXPECT_EQ(polygons, side > 0 ? 1 : 0) << side;
+        w.Figure().fillRegions.regions.clear();
+    }
+}
+
+} // namespace
