@@ -1,6 +1,7 @@
 #include "special/SpecialKinds.h"
 
 #include "framework/WindowFactory.h"
+#include "special/FigrGWin.h"
 #include "special/FigrVWin.h"
 #include "special/PenrWin.h"
 
@@ -26,6 +27,13 @@ void RegisterSpecialWindowKinds(TWindowFactory& factory) {
             window->SetKindFactory(setup.factory);
             return window;
         });
+    // The game and the demo keep no documents: they close without asking.
+    factory.Register(TWindowKind::Guess,
+                     [](TWindow* parent, const std::string& title, const TKindWindowSetup& setup) -> TWindow* {
+                         auto* window = new TFigrGWin(parent, title);
+                         ApplyKindSetup(*window, setup);
+                         return window;
+                     });
     factory.Register(TWindowKind::Kites,
                      [](TWindow* parent, const std::string& title, const TKindWindowSetup& setup) {
                          return MakePenroseWindow(parent, title, setup, TPenroseKind::Kites);

@@ -128,7 +128,10 @@ public:
     virtual int16_t Pan(Real dx, Real dy);
     virtual void SetViewFromDialog();
     virtual void DrawTickLabel(TDeviceContext& dc, Real value, TVec2 at, bool xAxis);
-    virtual bool IsOutsideDomain(TVec2 point) const;
+    // Whether a point may not stand at `point`; `index` is the point being moved there
+    // (-1: a new point or none in particular). Base: false.
+    virtual bool IsOutsideDomain(TVec2 point, int index) const;
+    bool IsOutsideDomain(TVec2 point) const { return IsOutsideDomain(point, -1); }
     virtual void ArrowsChanged();
     virtual void DrawAxes3D(TDeviceContext& dc);
 
