@@ -4,6 +4,7 @@
 #include "special/FigrGWin.h"
 #include "special/FigrVWin.h"
 #include "special/PenrWin.h"
+#include "special/RGBWin.h"
 
 namespace kv {
 
@@ -31,6 +32,12 @@ void RegisterSpecialWindowKinds(TWindowFactory& factory) {
     factory.Register(TWindowKind::Guess,
                      [](TWindow* parent, const std::string& title, const TKindWindowSetup& setup) -> TWindow* {
                          auto* window = new TFigrGWin(parent, title);
+                         ApplyKindSetup(*window, setup);
+                         return window;
+                     });
+    factory.Register(TWindowKind::RgbDemo,
+                     [](TWindow* parent, const std::string& title, const TKindWindowSetup& setup) -> TWindow* {
+                         auto* window = new TRGBWin(parent, title);
                          ApplyKindSetup(*window, setup);
                          return window;
                      });
