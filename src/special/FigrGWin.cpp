@@ -30,19 +30,26 @@ constexpr int GuessTextMargin = 15;
 // The kind words of the hint.
 int GuessKindString(TGuessKind kind) {
     switch (kind) {
-    case TGuessKind::Translation: return 221;      // "transladar"
-    case TGuessKind::Reflection: return 225;       // "refletir"
-    case TGuessKind::Rotation: return 773;         // "rotacionar"
-    case TGuessKind::Glide: return 788;            // "translação-reflexão"
-    case TGuessKind::Dilation: return 772;         // "dilatar"
-    case TGuessKind::SpiralSimilarity: return 224; // "rotacionar|dilatar"
+    case TGuessKind::Translation:
+        return 221; // "transladar"
+    case TGuessKind::Reflection:
+        return 225; // "refletir"
+    case TGuessKind::Rotation:
+        return 773; // "rotacionar"
+    case TGuessKind::Glide:
+        return 788; // "translação-reflexão"
+    case TGuessKind::Dilation:
+        return 772; // "dilatar"
+    case TGuessKind::SpiralSimilarity:
+        return 224; // "rotacionar|dilatar"
     }
     return 221;
 }
 
 } // namespace
 
-TFigrGWin::TFigrGWin(TWindow* owner, std::string title) : TFigrEWin(owner, std::move(title), false, false, false) {
+TFigrGWin::TFigrGWin(TWindow* owner, std::string title)
+    : TFigrEWin(owner, std::move(title), false, false, false) {
     AssignMenu("GUESSMENU");
     AssignAccelerators("GUESSMENU");
     SetMainHelpName("KVGHELP");
@@ -60,7 +67,8 @@ void TFigrGWin::SetupWindow() {
 
 void TFigrGWin::SetupCommands(TCommandTable& table) {
     TFigrEWin::SetupCommands(table);
-    table.On(CmGuessNewExampleId, [](TCommandTarget& t, int) { static_cast<TFigrGWin&>(t).GuessNewExample(); });
+    table.On(CmGuessNewExampleId,
+             [](TCommandTarget& t, int) { static_cast<TFigrGWin&>(t).GuessNewExample(); });
     table.On(CmGuessKindsId, [](TCommandTarget& t, int) { static_cast<TFigrGWin&>(t).ChooseKinds(); });
     table.On(CmGuessHintId, [](TCommandTarget& t, int) { static_cast<TFigrGWin&>(t).RequestHint(); });
 }
@@ -86,7 +94,8 @@ void TFigrGWin::GuessNewExample() {
     solved_ = false;
     SetGameTitle(LoadString(GuessTaskString));
     const TViewState& view = ViewState();
-    if (!kv::GuessNewExample(Random(), kinds_, TGuessView{view.centre, view.halfWidth, view.halfHeight}, example_))
+    if (!kv::GuessNewExample(Random(), kinds_, TGuessView{view.centre, view.halfWidth, view.halfHeight},
+                             example_))
         return;
 
     TFigureModel& f = Figure();
@@ -150,8 +159,8 @@ void TFigrGWin::TransformationDone() {
         InvalidateBuffer(LayerBackground);
         Invalidate();
     }
-    SetGameTitle(GuessTitle(LoadString(GuessTaskString), LoadString(GuessTryString), LoadString(GuessSuccessString),
-                            attempts_, solved_));
+    SetGameTitle(GuessTitle(LoadString(GuessTaskString), LoadString(GuessTryString),
+                            LoadString(GuessSuccessString), attempts_, solved_));
 }
 
 int16_t TFigrGWin::EditPointCoordinates(int point) {
@@ -186,8 +195,8 @@ void TFigrGWin::GuessHint(TDeviceContext& dc) {
 
     if (hint.arrow) {
         DrawClippedSegment(dc, hint.tail, hint.head);
-        const Real length =
-            MarkWorldSizes(MarkSizes(), ScreenWidth(), view.unitsPerPixelX)[static_cast<size_t>(MarkArrowSize)];
+        const Real length = MarkWorldSizes(MarkSizes(), ScreenWidth(),
+                                           view.unitsPerPixelX)[static_cast<size_t>(MarkArrowSize)];
         TVec2 h1, h2;
         if (GuessArrowStrokes(hint.tail, hint.head, length, h1, h2)) {
             DrawClippedSegment(dc, hint.head, hint.head + h1);

@@ -8,15 +8,16 @@
 
 namespace kv {
 
-TPreRGBWin::TPreRGBWin(TWindow* owner, std::string title) : TFigrEWin(owner, std::move(title), false, false, false) {}
+TPreRGBWin::TPreRGBWin(TWindow* owner, std::string title)
+    : TFigrEWin(owner, std::move(title), false, false, false) {}
 
 void TPreRGBWin::ShowBrightnessSlider() {
     const std::string key = TAnimationCommands::SliderKey(BrightnessVariable);
     TSlideDlg* slider = Dialogs().Find<TSlideDlg>(key);
     if (!slider) {
-        slider = static_cast<TSlideDlg*>(Dialogs().Put(
-            key, std::make_unique<TSlideDlg>(this, Animation().SlideHost(), BrightnessSliderResource,
-                                             BrightnessVariable)));
+        slider = static_cast<TSlideDlg*>(
+            Dialogs().Put(key, std::make_unique<TSlideDlg>(this, Animation().SlideHost(),
+                                                           BrightnessSliderResource, BrightnessVariable)));
         if (!slider->Create()) {
             Dialogs().Remove(key);
             return;

@@ -29,18 +29,20 @@ void RegisterSpecialWindowKinds(TWindowFactory& factory) {
             return window;
         });
     // The game and the demo keep no documents: they close without asking.
-    factory.Register(TWindowKind::Guess,
-                     [](TWindow* parent, const std::string& title, const TKindWindowSetup& setup) -> TWindow* {
-                         auto* window = new TFigrGWin(parent, title);
-                         ApplyKindSetup(*window, setup);
-                         return window;
-                     });
-    factory.Register(TWindowKind::RgbDemo,
-                     [](TWindow* parent, const std::string& title, const TKindWindowSetup& setup) -> TWindow* {
-                         auto* window = new TRGBWin(parent, title);
-                         ApplyKindSetup(*window, setup);
-                         return window;
-                     });
+    factory.Register(
+        TWindowKind::Guess,
+        [](TWindow* parent, const std::string& title, const TKindWindowSetup& setup) -> TWindow* {
+            auto* window = new TFigrGWin(parent, title);
+            ApplyKindSetup(*window, setup);
+            return window;
+        });
+    factory.Register(
+        TWindowKind::RgbDemo,
+        [](TWindow* parent, const std::string& title, const TKindWindowSetup& setup) -> TWindow* {
+            auto* window = new TRGBWin(parent, title);
+            ApplyKindSetup(*window, setup);
+            return window;
+        });
     factory.Register(TWindowKind::Kites,
                      [](TWindow* parent, const std::string& title, const TKindWindowSetup& setup) {
                          return MakePenroseWindow(parent, title, setup, TPenroseKind::Kites);

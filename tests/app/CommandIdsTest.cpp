@@ -19,8 +19,8 @@
 #include "framework/TextWin.h"
 #include "special/FigrGWin.h"
 #include "special/FigrVWin.h"
-#include "special/RGBWin.h"
 #include "special/PenrWin.h"
+#include "special/RGBWin.h"
 #include "view/ViewTestWin.h"
 
 using namespace kv;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/DcRecording.h"
 #include "plane/support/PlaneTestWin.h"
+#include "platform/DcRecording.h"
 #include "special/FigrGWin.h"
 #include "special/GuessDlg.h"
 #include "support/ScriptedMessages.h"
@@ -22,7 +22,8 @@ namespace {
 
 class TGuessTestWin : public TFigrGWin {
 public:
-    explicit TGuessTestWin(TGuessKinds kinds = GuessStartKinds, uint64_t seed = 17) : TFigrGWin(nullptr, "guess") {
+    explicit TGuessTestWin(TGuessKinds kinds = GuessStartKinds, uint64_t seed = 17)
+        : TFigrGWin(nullptr, "guess") {
         Script().Clear();
         SetReadSettings(false);
         SetWriteSettings(false);
@@ -42,7 +43,12 @@ public:
     }
     // "&Transf > &Transladar" by the vector from A to the blue vertex `to`.
     void Translate(int to) {
-        Script().AnswerDialog("VECBOX").Type(211, "1.0").Type(212, "A" + Label(to)).Type(213, "ABC").Press(IdOk);
+        Script()
+            .AnswerDialog("VECBOX")
+            .Type(211, "1.0")
+            .Type(212, "A" + Label(to))
+            .Type(213, "ABC")
+            .Press(IdOk);
         Command(751);
         Script().Clear();
     }
@@ -169,9 +175,8 @@ TEST(GuessWin, HintIsDrawnOnceOverTheTopLayer) {
         const char* word;
         bool centre;
     } cases[] = {
-        {0, "transladar", false}, {1, "refletir", false},
-        {2, "rotacionar", true},  {3, "translação-reflexão", false},
-        {4, "dilatar", true},     {5, "rotacionar|dilatar", true},
+        {0, "transladar", false},          {1, "refletir", false}, {2, "rotacionar", true},
+        {3, "translação-reflexão", false}, {4, "dilatar", true},   {5, "rotacionar|dilatar", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
@@ -191,8 +196,8 @@ TEST(GuessWin, HintIsDrawnOnceOverTheTopLayer) {
             discs -= r.op == TDcOp::Ellipse;
         // A disc at a centre in view, else the text at the bottom left.
         const TViewState& v = w.ViewState();
-        const TGuessHint hint =
-            GuessHintOf(w.Kind(), w.Example().red, w.Example().blue, TGuessViewRect{v.xmin, v.xmax, v.ymin, v.ymax});
+        const TGuessHint hint = GuessHintOf(w.Kind(), w.Example().red, w.Example().blue,
+                                            TGuessViewRect{v.xmin, v.xmax, v.ymin, v.ymax});
         ASSERT_EQ(hint.hasCentre, c.centre);
         const bool inView = c.centre && hint.centreFound && w.IsInView(hint.centre);
         EXPECT_EQ(discs, inView ? 1 : 0);

@@ -110,7 +110,12 @@ TEST(GuessOnScreen, TranslationSolvesAndThePointSizeComesBack) {
     ASSERT_EQ(w->Kind(), TGuessKind::Translation);
     std::string blue;
     w->Figure().LabelOf(3, blue);
-    kvtest::Script().AnswerDialog("VECBOX").Type(211, "1.0").Type(212, "A" + blue).Type(213, "ABC").Press(IdOk);
+    kvtest::Script()
+        .AnswerDialog("VECBOX")
+        .Type(211, "1.0")
+        .Type(212, "A" + blue)
+        .Type(213, "ABC")
+        .Press(IdOk);
     ASSERT_TRUE(w->ChooseMenuItem(751));
     Settle(300);
     const std::string caption = w->Caption();
@@ -163,7 +168,8 @@ TEST(RgbOnScreen, SliderDragAndTypedValuesMoveTheColour) {
                values->GetItemText(RgbBlueEditId);
     };
     auto largest = [&] {
-        return std::max({std::stoi(values->GetItemText(RgbRedEditId)), std::stoi(values->GetItemText(RgbGreenEditId)),
+        return std::max({std::stoi(values->GetItemText(RgbRedEditId)),
+                         std::stoi(values->GetItemText(RgbGreenEditId)),
                          std::stoi(values->GetItemText(RgbBlueEditId))});
     };
     EXPECT_EQ(largest(), 170);

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/dialogs/SlideDlg.h"
-#include "platform/DcRecording.h"
 #include "plane/support/PlaneTestWin.h"
+#include "platform/DcRecording.h"
 #include "special/RGBDlg.h"
 #include "special/RGBWin.h"
 #include "support/ScriptedMessages.h"
