@@ -13,6 +13,7 @@
 #include "platform/DcRecording.h"
 #include "special/FigrGWin.h"
 #include "special/GuessDlg.h"
+#include "special/support/SpecialTestWin.h"
 #include "support/ScriptedMessages.h"
 
 using namespace kv;
@@ -25,13 +26,8 @@ public:
     explicit TGuessTestWin(TGuessKinds kinds = GuessStartKinds, uint64_t seed = 17)
         : TFigrGWin(nullptr, "guess") {
         Script().Clear();
-        SetReadSettings(false);
-        SetWriteSettings(false);
-        MoveWindow({0, 0, 500, 500});
-        SetAreaToClient();
-        SyncView();
+        kvtest::PrepareSpecialWin(*this, seed);
         SetEnabledKinds(kinds);
-        SetRandomSeed(seed);
         GuessNewExample();
     }
     ~TGuessTestWin() override { Script().Clear(); }

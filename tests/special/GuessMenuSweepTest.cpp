@@ -14,6 +14,7 @@
 #include "special/FigrGWin.h"
 #include "special/RGBWin.h"
 #include "support/MenuCommands.h"
+#include "special/support/SpecialTestWin.h"
 #include "support/ScriptedMessages.h"
 
 using namespace kv;
@@ -24,12 +25,7 @@ namespace {
 class TGuessSweepWin : public TFigrGWin {
 public:
     TGuessSweepWin() : TFigrGWin(nullptr, "guess") {
-        SetReadSettings(false);
-        SetWriteSettings(false);
-        MoveWindow({0, 0, 500, 500});
-        SetAreaToClient();
-        SyncView();
-        SetRandomSeed(5);
+        kvtest::PrepareSpecialWin(*this, 5);
         GuessNewExample();
     }
 };
@@ -37,12 +33,7 @@ public:
 class TRgbSweepWin : public TRGBWin {
 public:
     TRgbSweepWin() : TRGBWin(nullptr, "RVA demo") {
-        SetReadSettings(false);
-        SetWriteSettings(false);
-        MoveWindow({0, 0, 500, 500});
-        SetAreaToClient();
-        SyncView();
-        SetRandomSeed(5);
+        kvtest::PrepareSpecialWin(*this, 5);
         BuildFigure();
     }
 };

@@ -62,7 +62,9 @@ struct TGuessLauncher {
         frame.Show();
         Settle();
         // The windows read their settings files only while the defaults are off.
-        if (frame.UseDefaults()) EXPECT_TRUE(frame.ChooseMenuItem(CmIdUseDefaults));
+        if (frame.UseDefaults()) {
+            EXPECT_TRUE(frame.ChooseMenuItem(CmIdUseDefaults));
+        }
         EXPECT_FALSE(frame.UseDefaults());
     }
     template <class W> W* Open(int command) {

@@ -13,6 +13,7 @@
 #include "platform/DcRecording.h"
 #include "special/RGBDlg.h"
 #include "special/RGBWin.h"
+#include "special/support/SpecialTestWin.h"
 #include "support/ScriptedMessages.h"
 
 using namespace kv;
@@ -24,12 +25,7 @@ class TRgbTestWin : public TRGBWin {
 public:
     explicit TRgbTestWin(uint64_t seed = 3) : TRGBWin(nullptr, "RVA demo") {
         Script().Clear();
-        SetReadSettings(false);
-        SetWriteSettings(false);
-        MoveWindow({0, 0, 500, 500});
-        SetAreaToClient();
-        SyncView();
-        SetRandomSeed(seed);
+        kvtest::PrepareSpecialWin(*this, seed);
         BuildFigure();
         dialog = static_cast<TRGBDlg*>(Dialogs().Put(RgbDialogResource, std::make_unique<TRGBDlg>(*this)));
     }
