@@ -67,8 +67,10 @@ public:
     // Where dragging point i to the world position q puts it on its object, and its
     // new parameter there; false when it stays (or it is on no object).
     bool ConstrainedTarget(int point, TVec2 q, TVec2& at, Real& parameter) const;
-    // The dragged point's label is shown while it moves (the plane window's default).
-    void SetDragShowsLabel(bool on) { dragShowsLabel_ = on; }
+    // The dragged point is drawn in the moving colour (slot 2) with its label shown
+    // while it moves (the plane window's default); off, it keeps its look.
+    void SetDragHighlight(bool on) { dragHighlight_ = on; }
+    bool DragHighlight() const { return dragHighlight_; }
     // The rubber band's preview from s to q in the drawing mode: the line item of
     // the geometry (extended for rays and lines) or the circle about s through q.
     void DrawBandPreview(TDeviceContext& dc, int16_t mode, TVec2 s, TVec2 q);
@@ -144,7 +146,7 @@ private:
         void ClearMarks() override;
         void SetDragging(bool on) override { w_.SetDragging(on); }
         void SetDraggedPoint(int point) override;
-        bool DragShowsLabel() const override { return w_.dragShowsLabel_; }
+        bool DragShowsLabel() const override { return w_.dragHighlight_; }
         bool RebuildLinesWhileDragging() const override { return w_.RebuildLinesWhileDragging(); }
         bool ConstrainedTarget(int point, TVec2 q, TVec2& at, Real& parameter) const override {
             return w_.ConstrainedTarget(point, q, at, parameter);
@@ -171,7 +173,7 @@ private:
     };
 
     TPlaneHost planeToolHost_{*this};
-    bool dragShowsLabel_ = true;
+    bool dragHighlight_ = true;
 
 private:
     // The window's side of the modules' hosts.

@@ -105,7 +105,7 @@ void TFigrDWin::TPlaneHost::ClearMarks() {
 }
 
 void TFigrDWin::TPlaneHost::SetDraggedPoint(int point) {
-    w_.SetDraggedPoint(point);
+    w_.SetDraggedPoint(w_.dragHighlight_ ? point : -1);
     w_.Invalidate();
 }
 
@@ -171,7 +171,7 @@ void TFigrDWin::FollowMovedPoints(int point) {
     InvalidateBuffer(CommandState().monitorTraces ? LayerBackground : LayerFigure);
     RecordTraceMarks();
     RecordGraphMark();
-    SetDraggedPoint(point);
+    SetDraggedPoint(dragHighlight_ ? point : -1);
     Invalidate();
     if (CommandState().dataCollection) CollectDataSample();
 }

@@ -290,10 +290,14 @@ void TPainterDc::DoFillRegion(const TRegion& region, const TBrush& brush) {
 
 void TPainterDc::DoClipChanged() {
     if (!painter_->isActive()) return;
-    if (state_.clip)
+    if (state_.clip) {
+        // Qt ignores a new clip region after clipping was switched off unless it
+        // is switched on again first.
+        painter_->setClipping(true);
         painter_->setClipRegion(state_.clip->Region());
-    else
+    } else {
         painter_->setClipping(false);
+    }
 }
 
 void TPainterDc::DoTextOut(int x, int y, std::string_view bytes) {

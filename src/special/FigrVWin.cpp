@@ -1,8 +1,11 @@
 #include "special/FigrVWin.h"
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "framework/Palette.h"
+#include "platform/DcRegion.h"
 #include "platform/Resources.h"
 
 namespace kv {
@@ -11,6 +14,7 @@ namespace {
 
 constexpr int16_t VoronoiNoRoomCode = 4;
 constexpr int16_t SiteMark = 1;
+constexpr int16_t BlackPaletteIndex = 0;
 
 } // namespace
 
@@ -47,7 +51,13 @@ TFigrVWin::TFigrVWin(TWindow* owner, std::string title)
     data->defaultExt = "vor";
     data->fileName = UntitledName();
     SetFileData(std::move(data));
-    SetDragShowsLabel(false);
+    // No help text of its own: its help is the message box of 354.
+    SetMainHelpName("");
+    // Black sites and labels on the coloured cells, the labels without boxes, and a
+    // dragged site keeps its look: the cells under it show where it is.
+    Colors().indices[PointColorSlot] = BlackPaletteIndex;
+    MutableAxesSettings().opaqueLabels = false;
+    SetDragHighlight(false);
     // A right click on a site deletes it.
     SetMouseDeleteAllowed(true);
 }
@@ -89,20 +99,15 @@ void TFigrVWin::DrawFigureLayer(TDeviceContext& dc) {
     TVoronoiCell cells[VoronoiMaxSites];
     ComputeCells(sites, cells);
     const bool outlined = BackgroundPicture() != nullptr;
-    const int32_t thickness = Figure().currentStyle.width;
+    const int32_t thickness = OutlineThickness();
     for (int32_t k = 0; k < sites.count; ++k) {
         const TVoronoiCell& cell = cells[k];
         if (cell.count == 0) continue;
+        // The palette's own colour, also on a monochrome printer: the cells are told
+        // apart by colour alone.
         const TColorRef colour = PaletteColor(k + 1);
         if (outlined) {
-            TPoint pixels[VoronoiMaxCellVertices];
-            for (int32_t i = 0; i < cell.count; ++i)
-                pixels[i] = {PixelOfX(cell.vertex[i].x), PixelOfY(cell.vertex[i].y)};
-            const TPen oldPen = dc.SelectPen(TPen{TPenStyle::Solid, thickness, colour});
-            const TBrush oldBrush = dc.SelectBrush(TBrush::Hollow());
-            dc.Polygon(pixels, cell.count);
-            dc.SelectBrush(oldBrush);
-            dc.SelectPen(oldPen);
+            OutlineCell(dc, cell, colour, thickness);
         } else {
             const TPen oldPen = dc.SelectPen(TPen{TPenStyle::Null, 0, colour});
             const TBrush oldBrush = dc.SelectBrush(TBrush::Solid(colour));
@@ -112,6 +117,43 @@ void TFigrVWin::DrawFigureLayer(TDeviceContext& dc) {
         }
     }
     DrawAxesAndGrid(dc);
+}
+
+int32_t TFigrVWin::OutlineThickness() const {
+    return IsPrinting() ? PrintLineThickness() + 1 : Figure().currentStyle.width;
+}
+
+void TFigrVWin::OutlineCell(TDeviceContext& dc, const TVoronoiCell& cell, TColorRef colour,
+                            int32_t thickness) {
+    if (thickness <= 0 || cell.count < 3) return;
+    // A corner on the view's edge may round to the pixel beyond it, which the view
+    // gives as out of range: it is the edge.
+    TPoint pixels[VoronoiMaxCellVertices];
+    for (int32_t i = 0; i < cell.count; ++i)
+        pixels[i] = {std::clamp<int32_t>(PixelOfX(cell.vertex[i].x), AreaLeft(), AreaLeft() + AreaWidth()),
+                     std::clamp<int32_t>(PixelOfY(cell.vertex[i].y), AreaTop(), AreaTop() + AreaHeight())};
+    // Each cell's frame lies inside the cell, so that two neighbours' frames lie side
+    // by side in their own colours: a pen twice as wide, clipped to the cell.
+    const std::optional<TRegion> oldClip = dc.State().clip;
+    const TRegion own = TRegion::FromPolygon(pixels, cell.count, TFillMode::Winding);
+    const TRegion clip = oldClip ? oldClip->Intersected(own) : own;
+    dc.SelectClipRegion(&clip);
+    const TPen oldPen = dc.SelectPen(TPen{TPenStyle::Solid, 2 * thickness, colour});
+    const TBrush oldBrush = dc.SelectBrush(TBrush::Hollow());
+    dc.Polygon(pixels, cell.count);
+    dc.SelectBrush(oldBrush);
+    dc.SelectPen(oldPen);
+    dc.SelectClipRegion(oldClip ? &*oldClip : nullptr);
+}
+
+bool TFigrVWin::RenderForPrint(TDeviceContext* dc) {
+    return RenderClippedForPrint(dc, [this](TDeviceContext& d) {
+        // The picture at its own size from the printed area's corner, under the
+        // outlined cells; the cells are the screen's in the printer's frame.
+        if (const TBitmap* picture = BackgroundPicture())
+            d.BitBlt(AreaLeft(), AreaTop(), picture->Width(), picture->Height(), *picture, 0, 0);
+        DrawFigure(d);
+    });
 }
 
 void TFigrVWin::EvLButtonDown(const TMouseInfo& mouse) {

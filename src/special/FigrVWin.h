@@ -35,8 +35,14 @@ public:
     void ComputeCells(TVoronoiSites& sites, TVoronoiCell* cells);
 
     void SyncView() override;
-    // The cells, then the axes and the grid; no lines, circles or fills.
+    // The cells, then the axes and the grid; no lines, circles or fills. Over a
+    // background picture the cells are outlines of OutlineThickness pixels.
     void DrawFigureLayer(TDeviceContext& dc) override;
+    // The style thickness; while printing, the print thickness + 1.
+    int32_t OutlineThickness() const;
+    // The picture at its own size, the cells, the sites, their labels and the texts,
+    // clipped to the printed area.
+    bool RenderForPrint(TDeviceContext* dc) override;
     // The left button drags a site whatever the mouse mode.
     void EvLButtonDown(const TMouseInfo& mouse) override;
     // Deletes the site within reach, else adds one while the point table has room.
@@ -47,6 +53,8 @@ protected:
     void SetupCommands(TCommandTable& table) override;
 
 private:
+    // A band `thickness` pixels wide along the inside of the cell's border.
+    void OutlineCell(TDeviceContext& dc, const TVoronoiCell& cell, TColorRef colour, int32_t thickness);
     class THost;
     std::unique_ptr<THost> host_;
     TVoronoiCommands voronoi_;

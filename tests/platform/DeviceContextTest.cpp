@@ -393,6 +393,44 @@ TEST(DeviceContext, RegionsIntersectFillAndClip) {
     EXPECT_EQ(b.Pixel(110, 110), Blue);
 }
 
+// A clip chosen after the clip was taken away (one clip region after another, as a
+// painter of cells does) still holds, for a slanted region of many rectangles and for
+// a plain rectangle: no pixel outside it gets ink.
+TEST(DeviceContext, AClipChosenAfterTheClipWasRemovedHolds) {
+    const TPoint cell[] = {{0, 131}, {180, 250}, {246, 152}, {43, 0}, {0, 0}};
+    const struct {
+        const char* name;
+        TRegion region;
+    } rows[] = {
+        {"slanted polygon", TRegion::FromPolygon(cell, 5, TFillMode::Winding)},
+        {"rectangle", TRegion::FromRect({30, 40, 150, 120})},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TBitmap b(300, 270);
+        TImageDc dc(b);
+        const TRegion first = TRegion::FromRect({0, 0, 10, 10});
+        dc.SelectClipRegion(&first);
+        dc.SelectClipRegion(nullptr);
+        dc.SelectClipRegion(&row.region);
+        dc.SelectPen({TPenStyle::Solid, 8, Red});
+        dc.SelectBrush(TBrush::Hollow());
+        dc.Polygon(cell, 5);
+        dc.SelectBrush(TBrush::Solid(Blue));
+        dc.Rectangle(100, 100, 300, 270);
+        int inked = 0;
+        for (int y = 0; y < b.Height(); ++y)
+            for (int x = 0; x < b.Width(); ++x) {
+                if (row.region.Contains(x, y)) {
+                    inked += b.Pixel(x, y) != White;
+                    continue;
+                }
+                ASSERT_EQ(b.Pixel(x, y), White) << x << "," << y;
+            }
+        EXPECT_GT(inked, 1000);
+    }
+}
+
 TEST(DeviceContext, SaveAndRestoreBringBackTheState) {
     TRecordingDc dc;
     int level = dc.SaveDC();

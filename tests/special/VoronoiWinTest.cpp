@@ -4,12 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "framework/Palette.h"
 #include "plane/support/PlaneTestWin.h"
 #include "platform/Bitmap.h"
+#include "platform/Clipboard.h"
+#include "platform/PaintDc.h"
+#include "platform/Resources.h"
 #include "special/FigrVWin.h"
+#include "support/Files.h"
 #include "support/ScriptedMessages.h"
 
 using namespace kv;
@@ -151,6 +161,285 @@ TEST(VoronoiWinPicture, PixelsTakeTheColourOfTheirNearestSite) {
         }
     EXPECT_GT(checked, 1000);
     w.Destroy();
+}
+
+} // namespace
+
+namespace {
+
+// Where a pixel of the window's drawing area lies among the sites: its nearest site,
+// and the two smallest distances in pixels from it to the lines that can bound that
+// site's cell: its bisectors with the other sites (mapped to pixels, which need not be
+// square) and the four edges of the area. Where the second is well beyond the first,
+// the first is the distance to the cell's border.
+struct TVorPlace {
+    int site = -1;
+    Real nearest = 0, next = 0;
+};
+
+TVec2 VorPixelOf(const TFigrVWin& w, TVec2 world) {
+    const TViewState& s = w.ViewState();
+    return {(world.x - s.xmin) * s.pixelsPerUnitX + w.AreaLeft(),
+            (s.ymax - world.y) * s.pixelsPerUnitY + w.AreaTop()};
+}
+
+TVorPlace VorPlaceAmong(const TFigrVWin& w, const std::vector<TVec2>& sites, int px, int py) {
+    const TVec2 x{w.PixelToWorldX(px), w.PixelToWorldY(py)};
+    auto d2 = [&](size_t i) {
+        const TVec2 v = x - sites[i];
+        return v.x * v.x + v.y * v.y;
+    };
+    TVorPlace p;
+    for (size_t i = 0; i < sites.size(); ++i)
+        if (p.site < 0 || d2(i) < d2(static_cast<size_t>(p.site))) p.site = static_cast<int>(i);
+    const Real left = w.AreaLeft(), top = w.AreaTop();
+    std::vector<Real> gaps{px - left, py - top, left + w.AreaWidth() - 1 - px, top + w.AreaHeight() - 1 - py};
+    const TVec2 own = sites[static_cast<size_t>(p.site)];
+    const TVec2 at{Real(px), Real(py)};
+    for (size_t j = 0; j < sites.size(); ++j) {
+        if (static_cast<int>(j) == p.site) continue;
+        const TVec2 m = 0.5L * (own + sites[j]);
+        const TVec2 along{-(sites[j].y - own.y), sites[j].x - own.x};
+        const TVec2 a = VorPixelOf(w, m), b = VorPixelOf(w, m + along);
+        const TVec2 d = b - a;
+        gaps.push_back(std::fabs(d.x * (at.y - a.y) - d.y * (at.x - a.x)) / std::sqrt(d.x * d.x + d.y * d.y));
+    }
+    std::sort(gaps.begin(), gaps.end());
+    p.nearest = gaps[0];
+    p.next = gaps[1];
+    return p;
+}
+
+std::vector<TVec2> VorSitesOf(const TFigrVWin& w) {
+    std::vector<TVec2> out;
+    for (int i = 0; i <= w.Figure().LastPoint(); ++i)
+        if (w.Figure().defined[i]) out.push_back(w.Figure().points[i]);
+    return out;
+}
+
+const TVec2 VorFiveSites[] = {{-3, -2}, {2, -1}, {0.5L, 3}, {-1, 1}, {3, 2.5L}};
+
+// What the constructor and the set-up choose for the Voronoi window, beyond the
+// plane window's choices.
+TEST(VoronoiWinSettings, TheWindowsOwnChoices) {
+    TVoronoiTestWin w;
+    ASSERT_TRUE(w.Create());
+    const struct {
+        const char* what;
+        std::string got, want;
+    } rows[] = {
+        {"document kind", std::to_string(w.DocumentKind()), "1936"},
+        {"colour of points and labels", std::to_string(w.Colors().indices[PointColorSlot]), "0"},
+        {"opaque labels", std::to_string(w.AxesSettings().opaqueLabels), "0"},
+        {"dragged point highlighted", std::to_string(w.DragHighlight()), "0"},
+        {"settings file", w.SettingsName(), "voronoi.ini"},
+        {"file filter", w.FileData()->filter, "Arquivos Voronoi (*.VOR)|*.vor"},
+        {"default extension", w.FileData()->defaultExt, "vor"},
+        {"help text", w.MainHelpName(), ""},
+        {"bisector thickness", std::to_string(w.Figure().currentStyle.width), "2"},
+        {"menu bar items", std::to_string(w.MenuBar().size()), "5"},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(r.got, r.want) << r.what;
+    w.Destroy();
+}
+
+// While a site is dragged it keeps its colour and its hidden label; the plane
+// window's highlight, switched on, shows both.
+TEST(VoronoiWinSettings, ADraggedSiteKeepsItsLook) {
+    for (bool highlight : {false, true}) {
+        SCOPED_TRACE(highlight);
+        TVoronoiTestWin w;
+        w.RightClick({1, 1});
+        w.RightClick({-2, -2});
+        w.SetDragHighlight(highlight);
+        w.EvLButtonDown(TVoronoiTestWin::VorMouse(w.PixelAt({1, 1}), TMouseButton::Left, true, false));
+        w.EvMouseMove(TVoronoiTestWin::VorMouse(w.PixelAt({1.5L, 2}), TMouseButton::None, true, false));
+        EXPECT_EQ(w.DraggedPoint(), highlight ? 0 : -1);
+        EXPECT_EQ(w.Figure().attrs[0].labelShown, highlight ? 1 : 0);
+        w.EvLButtonUp(TVoronoiTestWin::VorMouse(w.PixelAt({1.5L, 2}), TMouseButton::Left, false, false));
+        EXPECT_EQ(w.Figure().attrs[0].labelShown, 0) << "the label's setting comes back";
+        EXPECT_EQ(w.DraggedPoint(), -1);
+    }
+}
+
+// Over a background picture each cell is a band of the bisector thickness inside its
+// border, in the site's colour, so that two neighbours' bands lie side by side; the
+// picture shows through everywhere else. Command 150 sets the band's width.
+TEST(VoronoiWinPicture, OverAPictureTheCellsAreBandsInsideTheirBorders) {
+    TVoronoiTestWin w;
+    ASSERT_TRUE(w.Create());
+    w.Show();
+    for (TVec2 p : VorFiveSites)
+        w.RightClick(p);
+    EXPECT_FALSE(w.QueryCommand(CmBisectorThicknessId).Enabled()) << "greyed without a picture";
+    const TColorRef paper = Rgb(90, 160, 70);
+    Clipboard::SetBitmap(TBitmap(480, 460, paper));
+    ASSERT_TRUE(w.CommandIfEnabled(CmPasteBackgroundId));
+    ASSERT_NE(w.BackgroundPicture(), nullptr);
+    ASSERT_TRUE(w.QueryCommand(CmBisectorThicknessId).Enabled());
+    constexpr int Band = 4;
+    kvtest::Script().Clear();
+    kvtest::AnswerPrompt("4");
+    ASSERT_TRUE(w.CommandIfEnabled(CmBisectorThicknessId));
+    ASSERT_EQ(w.Figure().currentStyle.width, Band);
+    w.RenderFrame();
+    kvtest::Script().Clear();
+    w.Command(CmCopyBitmapId);
+    const TBitmap* b = w.CopiedBitmap();
+    ASSERT_NE(b, nullptr);
+    const std::vector<TVec2> sites = VorSitesOf(w);
+    const Real unit = w.ViewState().unitsPerPixelX;
+    int inBand = 0, throughPicture = 0;
+    for (int py = 0; py < 440; ++py)
+        for (int px = 0; px < 470; ++px) {
+            const TVec2 x{w.PixelToWorldX(px), w.PixelToWorldY(py)};
+            if (std::fabs(x.x) < 20 * unit || std::fabs(x.y) < 20 * unit) continue; // the axes and ticks
+            const TVorPlace at = VorPlaceAmong(w, sites, px, py);
+            const TVec2 toSite = x - sites[static_cast<size_t>(at.site)];
+            if (std::sqrt(toSite.x * toSite.x + toSite.y * toSite.y) < 8 * unit) continue; // the mark
+            const Real gap = at.nearest;
+            // Within a pixel of a border the rounding of the cells' corners decides;
+            // near a corner two borders share the band.
+            if (gap >= 1 && gap <= Band - 1 && at.next > Band + 1) {
+                ++inBand;
+                ASSERT_EQ(b->Pixel(px, py), PaletteColor(at.site + 1))
+                    << px << " " << py << " site " << at.site;
+            } else if (gap > Band + 1.5L) {
+                ++throughPicture;
+                ASSERT_EQ(b->Pixel(px, py), paper) << px << " " << py;
+            }
+        }
+    EXPECT_GT(inBand, 500);
+    EXPECT_GT(throughPicture, 10000);
+    w.Destroy();
+}
+
+// A printed page: the cells are the screen's in the printer's frame (the printed
+// area lies at an offset on the page), nothing outside that area; over a picture
+// the bands are the print thickness + 1 wide and the picture lies at the area's corner
+// at its own size.
+TEST(VoronoiWinPicture, APrintoutHasTheCellsOfTheScreenInItsOwnFrame) {
+    for (bool picture : {false, true}) {
+        SCOPED_TRACE(picture);
+        TVoronoiTestWin w;
+        for (TVec2 p : VorFiveSites)
+            w.RightClick(p);
+        const TColorRef paper = Rgb(90, 160, 70);
+        if (picture) {
+            Clipboard::SetBitmap(TBitmap(200, 150, paper));
+            ASSERT_TRUE(w.CommandIfEnabled(CmPasteBackgroundId));
+        }
+        // The band of a printout: the print thickness + 1 (its pen is centred on
+        // corners rounded to whole pixels, so the test keeps a pixel and a half away
+        // from the band's inner edge).
+        constexpr int Band = 5;
+        w.SetPrintLineThickness(Band - 1);
+        constexpr int Left = 40, Top = 30, Width = 320, Height = 260;
+        w.SetPrinting(true);
+        w.SetArea(Width, Height, Left, Top);
+        w.CreateAreaRegion();
+        w.AreaChanged();
+        TBitmap page(Left + Width + 30, Top + Height + 30);
+        {
+            auto dc = MakeBitmapDc(page);
+            EXPECT_TRUE(w.RenderForPrint(dc.get()));
+        }
+        ASSERT_EQ(w.OutlineThickness(), Band);
+        const std::vector<TVec2> sites = VorSitesOf(w);
+        const Real unit = w.ViewState().unitsPerPixelX;
+        int cells = 0, bands = 0, pictures = 0;
+        for (int py = 0; py < page.Height(); ++py)
+            for (int px = 0; px < page.Width(); ++px) {
+                const bool inArea = px >= Left && px < Left + Width && py >= Top && py < Top + Height;
+                if (!inArea) {
+                    ASSERT_EQ(page.Pixel(px, py), Rgb(255, 255, 255)) << px << " " << py;
+                    continue;
+                }
+                const TVec2 x{w.PixelToWorldX(px), w.PixelToWorldY(py)};
+                if (std::fabs(x.x) < 25 * unit || std::fabs(x.y) < 25 * unit) continue;
+                const TVorPlace at = VorPlaceAmong(w, sites, px, py);
+                const TVec2 toSite = x - sites[static_cast<size_t>(at.site)];
+                if (std::sqrt(toSite.x * toSite.x + toSite.y * toSite.y) < 12 * unit) continue;
+                const Real gap = at.nearest;
+                if (!picture) {
+                    if (gap < 1.5L) continue;
+                    ++cells;
+                    ASSERT_EQ(page.Pixel(px, py), PaletteColor(at.site + 1)) << px << " " << py;
+                } else if (gap >= 1 && gap <= Band - 1.5L && at.next > Band + 1) {
+                    ++bands;
+                    ASSERT_EQ(page.Pixel(px, py), PaletteColor(at.site + 1)) << px << " " << py;
+                } else if (gap > Band + 1.5L) {
+                    const bool onPicture = px < Left + 200 && py < Top + 150;
+                    pictures += onPicture;
+                    ASSERT_EQ(page.Pixel(px, py), onPicture ? paper : Rgb(255, 255, 255)) << px << " " << py;
+                }
+            }
+        w.SetPrinting(false);
+        EXPECT_GT(picture ? bands : cells, picture ? 300 : 40000);
+        if (picture) {
+            EXPECT_GT(pictures, 10000);
+        }
+    }
+}
+
+// A Voronoi document is a plane document under its own kind: saved, read into a new
+// window and saved again it is the same file, with the same sites; a plane document
+// and a Voronoi document do not open in each other's windows (11).
+TEST(VoronoiWinDocument, ASavedDocumentReopensAndSavesTheSameFile) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("sitios.vor").toStdString();
+    const std::string again = dir.filePath("de novo.vor").toStdString();
+    TVoronoiTestWin w;
+    for (TVec2 p : VorFiveSites)
+        w.RightClick(p);
+    w.Drag({2, -1}, {2.5L, -1.5L});
+    w.RightClick({-1, 1}); // deleted: its slot stays
+    w.SetFileName(path);
+    ASSERT_TRUE(w.WriteBody());
+    const kvtest::Bytes saved = kvtest::ReadFileBytes(path);
+    ASSERT_GE(saved.size(), 8u);
+    auto le32 = [&](size_t at) {
+        return static_cast<int32_t>(saved[at] | saved[at + 1] << 8 | saved[at + 2] << 16 |
+                                    saved[at + 3] << 24);
+    };
+    EXPECT_EQ(le32(0), 1936) << "the document kind";
+    EXPECT_EQ(le32(4), 14) << "the format version";
+
+    TVoronoiTestWin reader;
+    reader.SetFileName(path);
+    ASSERT_EQ(reader.ReadDocument(), 0);
+    reader.DiscardFile();
+    ASSERT_EQ(reader.Figure().LastPoint(), w.Figure().LastPoint());
+    for (int i = 0; i <= w.Figure().LastPoint(); ++i) {
+        ASSERT_EQ(reader.Figure().defined[i], w.Figure().defined[i]) << i;
+        if (w.Figure().defined[i]) {
+            EXPECT_EQ(reader.Figure().points[i], w.Figure().points[i]) << i;
+        }
+    }
+    EXPECT_FALSE(reader.Figure().defined[3]);
+    EXPECT_EQ(reader.Figure().points[1], w.Figure().points[1]) << "the dragged site";
+    reader.SetFileName(again);
+    ASSERT_TRUE(reader.WriteBody());
+    const kvtest::Bytes second = kvtest::ReadFileBytes(again);
+    EXPECT_EQ(second.size(), saved.size());
+    EXPECT_EQ(kvtest::FirstDifference(second, saved), saved.size());
+
+    // Each kind refuses the other's documents and keeps its own figure.
+    const std::string plane = dir.filePath("plano.kv2").toStdString();
+    kvtest::TPlaneTestWin planeWin;
+    planeWin.SetFileName(plane);
+    ASSERT_TRUE(planeWin.WriteBody());
+    kvtest::Script().Clear();
+    reader.SetFileName(plane);
+    EXPECT_EQ(reader.ReadDocument(), 11);
+    reader.DiscardFile();
+    EXPECT_EQ(VorSitesOf(reader).size(), 4u);
+    planeWin.SetFileName(path);
+    EXPECT_EQ(planeWin.ReadDocument(), 11);
+    planeWin.DiscardFile();
+    EXPECT_EQ(planeWin.Figure().LastPoint(), -1);
+    kvtest::Script().Clear();
 }
 
 } // namespace
