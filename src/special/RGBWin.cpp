@@ -36,6 +36,8 @@ TRGBWin::TRGBWin(TWindow* owner, std::string title) : TPreRGBWin(owner, std::mov
     AssignAccelerators("RGBMENU");
     SetMainHelpName("KVRGBHELP");
     SetSettingsName(RgbDemoSettingsFile);
+    // A dragged point keeps its look: the colours under it are what moves.
+    SetDragHighlight(false);
 }
 
 TRGBWin::~TRGBWin() = default;

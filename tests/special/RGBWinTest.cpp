@@ -99,6 +99,7 @@ TEST(RgbWin, BuildsTheTriangleTheColourPointAndTheSwatch) {
         EXPECT_EQ(f.attrs[i].labelShown, 0) << i;
     EXPECT_EQ(f.attrs[3].mark, 2);
     EXPECT_EQ(w.MouseMode(), 122);
+    EXPECT_FALSE(w.DragHighlight()) << "dragged points keep their colour";
     EXPECT_EQ(w.Figure().measures.size(), 3u);
     // Start: brightness 2/3, so the largest channel is 170.
     TRgbChannels c;
