@@ -239,7 +239,7 @@ TCommandEnabler TFigrEWin::QueryCommand(int id) {
     return e;
 }
 
-bool TFigrEWin::IsOutsideDomain(TVec2 p, int) const {
+bool TFigrEWin::IsOutsideDomain(TVec2 p) const {
     if (!IsHyperbolic()) return false;
     if (IsHalfPlane()) return p.y < DomainMargin;
     const Real q = p.x * p.x + p.y * p.y;

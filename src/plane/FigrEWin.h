@@ -144,7 +144,7 @@ public:
     void CmHalfPlane();
 
     // Hyperbolic windows: outside the half-plane (y below the margin) or the disk.
-    bool IsOutsideDomain(TVec2 point, int index) const override;
+    bool IsOutsideDomain(TVec2 point) const override;
     using TFigrDWin::IsOutsideDomain;
     void StoreKindSettings() override;
     void TakeKindSettings() override;

@@ -178,7 +178,7 @@ int16_t TOLMWing::EvalNumber(std::string_view text, Real* value) {
     return EvalPlainNumber(text, value);
 }
 
-bool TOLMWing::IsOutsideDomain(TVec2, int) const {
+bool TOLMWing::IsOutsideDomain(TVec2) const {
     return false;
 }
 
