@@ -13,8 +13,8 @@
 #include "platform/Clipboard.h"
 #include "special/FigrGWin.h"
 #include "special/RGBWin.h"
-#include "support/MenuCommands.h"
 #include "special/support/SpecialTestWin.h"
+#include "support/MenuCommands.h"
 #include "support/ScriptedMessages.h"
 
 using namespace kv;
