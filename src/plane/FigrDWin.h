@@ -59,7 +59,9 @@ public:
     // The x and y expressions of the coordinates step that made point i, edited in
     // "XYEDIT": 0 edited or cancelled, 18 not made by coordinates, the evaluator's
     // code when an expression does not evaluate (nothing changes then).
-    int16_t EditPointCoordinates(int point);
+    virtual int16_t EditPointCoordinates(int point);
+    // Points a kind keeps as they are: the mouse neither edits nor deletes them.
+    virtual bool KeepsPoint(int) const { return false; }
     // The rotation centre: the point within 5 pixels, else the position itself.
     void SetRotationCentreAt(TVec2 at);
     // Where dragging point i to the world position q puts it on its object, and its
@@ -137,7 +139,7 @@ private:
         TFigureToolHost& Base() override { return w_.FigureToolHost(); }
         bool IsHyperbolic() const override { return w_.IsHyperbolic(); }
         THypModel HypModel() const override { return w_.HypModel(); }
-        bool IsOutsideDomain(TVec2 at) const override { return w_.IsOutsideDomain(at); }
+        bool IsOutsideDomain(TVec2 at, int point) const override { return w_.IsOutsideDomain(at, point); }
         const TViewState& View() const override { return w_.ViewState(); }
         void PanView(TVec2 centre) override;
         TVec2 RotationCentre() const override { return w_.RotationCentre(); }

@@ -145,6 +145,7 @@ public:
 
     // Hyperbolic windows: outside the half-plane (y below the margin) or the disk.
     bool IsOutsideDomain(TVec2 point) const override;
+    using TFigrDWin::IsOutsideDomain;
     void StoreKindSettings() override;
     void TakeKindSettings() override;
     // The line menu's items that need a line (the submenus greyed by position) grey

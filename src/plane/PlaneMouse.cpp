@@ -141,7 +141,7 @@ void TFigrDWin::EvRButtonDown(const TMouseInfo& mouse) {
     if (picked >= PickedPointBase) {
         const int point = picked - PickedPointBase;
         code = EditPointCoordinates(point);
-        if (code == NotEditableCode) {
+        if (code == NotEditableCode && !KeepsPoint(point)) {
             const int16_t deleted = MouseDeletePoint(point);
             if (deleted >= 0) code = deleted;
         }

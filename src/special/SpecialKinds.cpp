@@ -1,8 +1,10 @@
 #include "special/SpecialKinds.h"
 
 #include "framework/WindowFactory.h"
+#include "special/FigrGWin.h"
 #include "special/FigrVWin.h"
 #include "special/PenrWin.h"
+#include "special/RGBWin.h"
 
 namespace kv {
 
@@ -24,6 +26,21 @@ void RegisterSpecialWindowKinds(TWindowFactory& factory) {
             auto* window = new TFigrVWin(parent, title);
             ApplyKindSetup(*window, setup);
             window->SetKindFactory(setup.factory);
+            return window;
+        });
+    // The game and the demo keep no documents: they close without asking.
+    factory.Register(
+        TWindowKind::Guess,
+        [](TWindow* parent, const std::string& title, const TKindWindowSetup& setup) -> TWindow* {
+            auto* window = new TFigrGWin(parent, title);
+            ApplyKindSetup(*window, setup);
+            return window;
+        });
+    factory.Register(
+        TWindowKind::RgbDemo,
+        [](TWindow* parent, const std::string& title, const TKindWindowSetup& setup) -> TWindow* {
+            auto* window = new TRGBWin(parent, title);
+            ApplyKindSetup(*window, setup);
             return window;
         });
     factory.Register(TWindowKind::Kites,

@@ -128,7 +128,11 @@ public:
     virtual int16_t Pan(Real dx, Real dy);
     virtual void SetViewFromDialog();
     virtual void DrawTickLabel(TDeviceContext& dc, Real value, TVec2 at, bool xAxis);
+    // Whether a point may not stand at `point`. Base: false.
     virtual bool IsOutsideDomain(TVec2 point) const;
+    // The same for point `index` moved there (a drag): a kind whose domain depends on
+    // the point overrides this one; by default the point does not matter.
+    virtual bool IsOutsideDomain(TVec2 point, int) const { return IsOutsideDomain(point); }
     virtual void ArrowsChanged();
     virtual void DrawAxes3D(TDeviceContext& dc);
 

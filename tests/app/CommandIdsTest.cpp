@@ -17,8 +17,10 @@
 #include "framework/PreWin.h"
 #include "framework/StyleSlots.h"
 #include "framework/TextWin.h"
+#include "special/FigrGWin.h"
 #include "special/FigrVWin.h"
 #include "special/PenrWin.h"
+#include "special/RGBWin.h"
 #include "sphere/FigrSMWin.h"
 #include "view/ViewTestWin.h"
 
@@ -78,8 +80,8 @@ struct TKindCase {
 // The Voronoi menu carries a few of the plane window's commands: the rest of the
 // plane's handlers stay, unreachable, under it. Its own items are still checked for
 // handlers below.
-std::set<int> VoronoiNotOffered() {
-    TFigrVWin w(nullptr, "sem nome1.vor");
+// The same holds for the guessing game's and the colour demo's menus.
+std::set<int> PlaneHandlersNotOffered(TFrameWindow&& w) {
     std::set<int> reachable;
     CollectMenuIds(w.MenuBar(), &reachable);
     for (const TAccelEntry& a : w.Accelerators())
@@ -112,6 +114,10 @@ std::set<int> SphereNotOffered() {
         // coasters.
         {127, 792, 673, 702, 707, 708, 710, 711, 883, 768, 95, 796, 877, 878, 7778},
     });
+}
+
+std::set<int> VoronoiNotOffered() {
+    return PlaneHandlersNotOffered(TFigrVWin(nullptr, "sem nome1.vor"));
 }
 
 std::vector<TKindCase> Cases() {
@@ -192,6 +198,14 @@ std::vector<TKindCase> Cases() {
         {"voronoi window",
          [] { return std::make_unique<TFigrVWin>(nullptr, "sem nome1.vor"); },
          VoronoiNotOffered(),
+         {}},
+        {"guessing window",
+         [] { return std::make_unique<TFigrGWin>(nullptr, "guess"); },
+         PlaneHandlersNotOffered(TFigrGWin(nullptr, "guess")),
+         {}},
+        {"colour demo window",
+         [] { return std::make_unique<TRGBWin>(nullptr, "RVA demo"); },
+         PlaneHandlersNotOffered(TRGBWin(nullptr, "RVA demo")),
          {}},
     };
 }

@@ -126,7 +126,7 @@ public:
         if (!f.IsPointIndex(point_)) return;
         const TVec2 q = in.at;
         const bool moved = in.pixel != pressPixel_;
-        const bool inside = !h_.IsOutsideDomain(q);
+        const bool inside = !h_.IsOutsideDomain(q, point_);
         switch (kind_) {
         case TKind::Constrained: {
             if (!moved || !inside) return;
@@ -248,7 +248,7 @@ public:
         const TVec2 q = in.at;
         const TVec2 c = h_.RotationCentre();
         const bool hyperbolic = h_.IsHyperbolic();
-        if (hyperbolic && h_.IsOutsideDomain(q)) return;
+        if (hyperbolic && h_.IsOutsideDomain(q, point_)) return;
         const THypModel model = h_.HypModel();
         const Real angle =
             hyperbolic ? HypAngle(model, f.points[point_], c, q) : Vec2SignedAngle(f.points[point_], c, q);
@@ -378,7 +378,7 @@ private:
         const int16_t s = start_;
         if (e == s) return;
         if (e < 0) {
-            if (h_.IsHyperbolic() && h_.IsOutsideDomain(q)) return;
+            if (h_.IsHyperbolic() && h_.IsOutsideDomain(q, -1)) return;
             e = h_.AddFreePointAt(q);
             if (e < 0) return;
         }

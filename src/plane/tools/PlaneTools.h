@@ -29,7 +29,8 @@ public:
     // --- the geometry and the view ---
     virtual bool IsHyperbolic() const = 0;
     virtual THypModel HypModel() const = 0;
-    virtual bool IsOutsideDomain(TVec2 at) const = 0;
+    // `point`: the point being moved there, -1 for none.
+    virtual bool IsOutsideDomain(TVec2 at, int point) const = 0;
     virtual const TViewState& View() const = 0;
     // The view's centre moves there (same half-sizes); the picture is drawn anew.
     virtual void PanView(TVec2 centre) = 0;

@@ -1,0 +1,58 @@
+#pragma once
+// TRGBWin: the colour-mixing demo. A triangle R, V, A, the colour point C inside it and
+// a swatch rectangle: C's barycentric weights (rgb/RgbMix.h) mix red, green and blue,
+// the brightness "#" scales the mixture; the swatch shows it, each sub-triangle the
+// pure colour of its opposite corner, and the values dialog its channels. C cannot be
+// dragged out of the triangle, nor a corner to where the triangle would lose C.
+// The window keeps no documents; its settings file is the plane's.
+
+#include <string>
+
+#include "special/PreRGBWin.h"
+#include "special/rgb/RgbMix.h"
+
+namespace kv {
+
+class TRGBDlg;
+
+inline constexpr int CmRgbValuesId = 892;
+// The figure: the corners 0..2, the colour point 3, the swatch 4..7.
+inline constexpr int RgbSwatchFirst = 4;
+inline constexpr Real RgbStartBrightness = static_cast<Real>(2) / 3;
+
+class TRGBWin : public TPreRGBWin {
+public:
+    TRGBWin(TWindow* owner, std::string title);
+    ~TRGBWin() override;
+
+    // Once, on the empty history of a new window: the triangle, C, the labels, the
+    // swatch, the three measurement texts of the weights, the view.
+    void BuildFigure();
+    // Shows the values dialog and makes it active; its values are not refreshed.
+    void ShowRGBDialog();
+    TRGBDlg* ValuesDialog() const;
+
+    // C's weights now; false when the triangle is degenerate or a point is missing.
+    bool Weights(TRgbWeights& out) const;
+    // The channels shown: false without weights.
+    bool Channels(TRgbChannels& out);
+    // C moves there without a step (the typed values).
+    void MoveColourPoint(TVec2 at);
+
+    bool CanClose() override { return true; }
+    bool IsOutsideDomain(TVec2 point, int index) const override;
+    using TPreRGBWin::IsOutsideDomain;
+    // The Part's base layer: the swatch and the three sub-triangles in their colours,
+    // then the axes and the grid; the values dialog follows when it is shown.
+    void DrawFigureLayer(TDeviceContext& dc) override;
+
+protected:
+    void SetupWindow() override;
+    void SetupCommands(TCommandTable& table) override;
+
+private:
+    // Fills the polygon of the points in the colour (skipped when one is undefined).
+    void FillPoints(TDeviceContext& dc, std::initializer_list<int16_t> points, TColorRef colour);
+};
+
+} // namespace kv

@@ -1,0 +1,225 @@
+// The guessing window without a screen: the example it lays out from steps (locked
+// against undo and the mouse's editing), the attempts counted by the translation
+// command with the right and a wrong correspondence, F7 that is not counted, the
+// kinds dialog that wants one kind at least, and the hint drawn once over the top layer.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "plane/support/PlaneTestWin.h"
+#include "platform/DcRecording.h"
+#include "special/FigrGWin.h"
+#include "special/GuessDlg.h"
+#include "special/support/SpecialTestWin.h"
+#include "support/ScriptedMessages.h"
+
+using namespace kv;
+using kvtest::Script;
+
+namespace {
+
+class TGuessTestWin : public TFigrGWin {
+public:
+    explicit TGuessTestWin(TGuessKinds kinds = GuessStartKinds, uint64_t seed = 17)
+        : TFigrGWin(nullptr, "guess") {
+        Script().Clear();
+        kvtest::PrepareSpecialWin(*this, seed);
+        SetEnabledKinds(kinds);
+        GuessNewExample();
+    }
+    ~TGuessTestWin() override { Script().Clear(); }
+
+    std::string Label(int point) const {
+        std::string s;
+        Figure().LabelOf(point, s);
+        return s;
+    }
+    // "&Transf > &Transladar" by the vector from A to the blue vertex `to`.
+    void Translate(int to) {
+        Script()
+            .AnswerDialog("VECBOX")
+            .Type(211, "1.0")
+            .Type(212, "A" + Label(to))
+            .Type(213, "ABC")
+            .Press(IdOk);
+        Command(751);
+        Script().Clear();
+    }
+    std::vector<TDcRecord> HintDrawing() {
+        TRecordingDc dc;
+        DrawTopLayer(dc, -1);
+        return dc.Records();
+    }
+};
+
+TGuessKinds GuessOnly(int kind) {
+    TGuessKinds k{};
+    k[static_cast<size_t>(kind)] = 1;
+    return k;
+}
+
+int GuessTextCount(const std::vector<TDcRecord>& records, const std::string& text) {
+    int n = 0;
+    for (const TDcRecord& r : records)
+        n += r.op == TDcOp::TextOut && r.text == text;
+    return n;
+}
+
+TEST(GuessWin, TheExampleIsTwoFilledTrianglesThatCannotBeUndone) {
+    TGuessTestWin w;
+    const TFigureModel& f = w.Figure();
+    ASSERT_EQ(f.LastPoint(), 5);
+    EXPECT_EQ(w.Label(0) + w.Label(1) + w.Label(2), "ABC");
+    for (int i = 3; i < 6; ++i) {
+        ASSERT_EQ(w.Label(i).size(), 1u);
+        EXPECT_GE(w.Label(i)[0], 'G');
+    }
+    EXPECT_EQ(f.LastSegment(), 5);
+    ASSERT_EQ(f.fillRegions.Count(), 2);
+    EXPECT_EQ(f.fillRegions.regions[0].colour, 4);
+    EXPECT_EQ(f.fillRegions.regions[1].colour, 6);
+    EXPECT_EQ(w.History().Count(), 15) << "six points, six segments, three renames";
+    // The points are the example's, as the history's formulas give them.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(f.points[i].x, w.Example().red[i].x, 1e-15L);
+        EXPECT_NEAR(f.points[3 + i].y, w.Example().blue[i].y, 1e-15L);
+    }
+    EXPECT_FALSE(w.UndoRedo(0));
+    EXPECT_EQ(f.LastPoint(), 5);
+    EXPECT_EQ(w.Caption(), "transformar rubro em azul");
+    EXPECT_FALSE(w.IsModified());
+    EXPECT_TRUE(w.CanClose());
+}
+
+TEST(GuessWin, OnlyTheRightTranslationSolvesAndEveryAttemptCounts) {
+    TGuessTestWin w(GuessOnly(0));
+    ASSERT_EQ(w.Kind(), TGuessKind::Translation);
+    // A onto the second blue vertex: a translation, the wrong correspondence.
+    w.Translate(4);
+    EXPECT_EQ(w.Attempts(), 1);
+    EXPECT_FALSE(w.Solved());
+    EXPECT_EQ(w.Caption(), "transformar rubro em azul (1 tente)");
+    w.Translate(5);
+    EXPECT_EQ(w.Caption(), "transformar rubro em azul (2 tentes)");
+    EXPECT_EQ(w.Figure().fillRegions.regions[1].colour, 6);
+    // F7 repeats the last transformation: not counted, not checked.
+    const int16_t before = w.Figure().LastPoint();
+    w.Command(352);
+    EXPECT_GT(w.Figure().LastPoint(), before);
+    EXPECT_EQ(w.Attempts(), 2);
+    w.Translate(3);
+    EXPECT_EQ(w.Attempts(), 3);
+    EXPECT_TRUE(w.Solved());
+    EXPECT_EQ(w.Caption(), "transformar rubro em azul : sucesso");
+    EXPECT_EQ(w.Figure().fillRegions.regions[1].colour, 4) << "the target turns red";
+    // F2: a new example, the count starts again.
+    w.Command(CmGuessNewExampleId);
+    EXPECT_EQ(w.Attempts(), 0);
+    EXPECT_EQ(w.Figure().LastPoint(), 5);
+    EXPECT_EQ(w.Caption(), "transformar rubro em azul");
+}
+
+TEST(GuessWin, TheExamplePointsRefuseEditing) {
+    TGuessTestWin w;
+    for (int i = 0; i < GuessExamplePoints; ++i)
+        EXPECT_EQ(w.EditPointCoordinates(i), 18) << i;
+    EXPECT_EQ(Script().Records().size(), 0u) << "no dialog";
+    // The right button on a red vertex in a drawing mode: 18, and the point stays.
+    w.SetMouseDeleteAllowed(true);
+    TPoint at;
+    w.WorldToPixel(w.Figure().points[0], &at);
+    w.EvRButtonDown(kvtest::TPlaneTestWin::Info(at, TMouseButton::Right, false, true));
+    EXPECT_EQ(kvtest::CountMessages(18), 1);
+    EXPECT_TRUE(w.Figure().IsPointDefined(0));
+    EXPECT_EQ(w.History().Count(), 15);
+}
+
+TEST(GuessWin, KindsDialogWantsOneKindAndAppliesOnOk) {
+    struct Case {
+        const char* name;
+        bool tickDilationOnly;
+        int endWith;
+        TGuessKinds after;
+    } cases[] = {
+        {"dilation only, ok", true, IdOk, GuessOnly(4)},
+        {"dilation only, cancelled", true, IdCancel, GuessStartKinds},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TGuessTestWin w;
+        Script().AnswerDialog("GUESS").Click(270).Click(271).Click(272).Click(274).Press(c.endWith);
+        w.Command(CmGuessKindsId);
+        EXPECT_EQ(w.EnabledKinds(), c.after);
+    }
+    // Nothing ticked: 25, the dialog stays open until a kind is ticked again.
+    TGuessTestWin w;
+    Script().AnswerDialog("GUESS").Click(270).Click(271).Click(272).Press(IdOk).Click(273).Press(IdOk);
+    w.Command(CmGuessKindsId);
+    EXPECT_EQ(kvtest::CountMessages(GuessNoKindCode), 1);
+    EXPECT_EQ(w.EnabledKinds(), GuessOnly(3));
+    // The next example is a glide.
+    w.Command(CmGuessNewExampleId);
+    EXPECT_EQ(w.Kind(), TGuessKind::Glide);
+}
+
+TEST(GuessWin, HintIsDrawnOnceOverTheTopLayer) {
+    struct Case {
+        int kind;
+        const char* word;
+        bool centre;
+    } cases[] = {
+        {0, "transladar", false},          {1, "refletir", false}, {2, "rotacionar", true},
+        {3, "translação-reflexão", false}, {4, "dilatar", true},   {5, "rotacionar|dilatar", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        TGuessTestWin w(GuessOnly(c.kind));
+        const std::vector<TDcRecord> plain = w.HintDrawing();
+        EXPECT_EQ(GuessTextCount(plain, c.word), 0) << "no hint before F5";
+        w.Command(CmGuessHintId);
+        EXPECT_TRUE(w.HintRequested());
+        const std::vector<TDcRecord> dc = w.HintDrawing();
+        EXPECT_EQ(GuessTextCount(dc, c.word), 1);
+        EXPECT_FALSE(w.HintRequested());
+        // The point marks are ellipses too: the disc is the one more.
+        int discs = 0;
+        for (const TDcRecord& r : dc)
+            discs += r.op == TDcOp::Ellipse;
+        for (const TDcRecord& r : plain)
+            discs -= r.op == TDcOp::Ellipse;
+        // A disc at a centre in view, else the text at the bottom left.
+        const TViewState& v = w.ViewState();
+        const TGuessHint hint = GuessHintOf(w.Kind(), w.Example().red, w.Example().blue,
+                                            TGuessViewRect{v.xmin, v.xmax, v.ymin, v.ymax});
+        ASSERT_EQ(hint.hasCentre, c.centre);
+        const bool inView = c.centre && hint.centreFound && w.IsInView(hint.centre);
+        EXPECT_EQ(discs, inView ? 1 : 0);
+        EXPECT_EQ(GuessTextCount(dc, "centro não está na janela ... use PgDn"), c.centre && !inView ? 1 : 0);
+        EXPECT_EQ(GuessTextCount(w.HintDrawing(), c.word), 0) << "drawn once";
+    }
+}
+
+TEST(GuessWin, HintTellsWhenTheCentreIsOutsideTheView) {
+    TGuessTestWin w(GuessOnly(2));
+    // A view far away from both triangles.
+    ASSERT_EQ(w.SetViewByCentre(500, 500, 1), 0);
+    w.RequestHint();
+    EXPECT_EQ(GuessTextCount(w.HintDrawing(), "centro não está na janela ... use PgDn"), 1);
+    // Far enough out the centre is in view: a disc instead of the text.
+    ASSERT_EQ(w.SetViewByCentre(0, 0, 1000), 0);
+    const std::vector<TDcRecord> plain = w.HintDrawing();
+    w.RequestHint();
+    const std::vector<TDcRecord> hinted = w.HintDrawing();
+    EXPECT_EQ(GuessTextCount(hinted, "centro não está na janela ... use PgDn"), 0);
+    int discs = 0;
+    for (const TDcRecord& r : hinted)
+        discs += r.op == TDcOp::Ellipse;
+    for (const TDcRecord& r : plain)
+        discs -= r.op == TDcOp::Ellipse;
+    EXPECT_EQ(discs, 1);
+}
+
+} // namespace
