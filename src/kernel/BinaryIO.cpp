@@ -136,6 +136,21 @@ bool TBinaryReader::Skip(size_t n) {
     return true;
 }
 
+bool TBinaryReader::ZeroText(size_t width, std::string* out) {
+    if (!Need(width)) return false;
+    const char* p = reinterpret_cast<const char*>(data_ + pos_);
+    size_t n = 0;
+    while (n < width && p[n] != '\0')
+        ++n;
+    if (n == width) {
+        ok_ = false;
+        return false;
+    }
+    pos_ += width;
+    out->assign(p, n);
+    return true;
+}
+
 std::string TBinaryReader::FixedText(size_t width) {
     if (!Need(width)) return {};
     const char* p = reinterpret_cast<const char*>(data_ + pos_);

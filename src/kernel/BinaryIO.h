@@ -83,6 +83,9 @@ public:
     bool Skip(size_t n);
     // A fixed-width field: the text up to its first zero byte or the field's end.
     std::string FixedText(size_t width);
+    // The same for a field that must hold its terminating zero: false (and the read
+    // failed) when the field has none.
+    bool ZeroText(size_t width, std::string* out);
     // 16-bit length counting the zero, then the bytes; the length must lie in
     // [1, maxLength] and the last byte must be the zero, else the read fails.
     bool Text16(std::string* out, size_t maxLength);

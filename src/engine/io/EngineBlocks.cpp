@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/ExprEngine.h"
+#include "engine/model/EngineModel.h"
 #include "view/AxesGrid.h"
 #include "view/Labels.h"
 #include "view/ViewState.h"
@@ -367,6 +368,17 @@ bool FitPlottedPair(TGraphSettings* settings, size_t count) {
     settings->horizontalChoice = 0;
     settings->verticalChoice = 1;
     return true;
+}
+
+uint16_t ReadHistoryInto(TBinaryReader& r, TEngineModel& m) {
+    constexpr uint16_t CannotOpen = 11;
+    std::vector<TStep> steps;
+    if (ReadHistoryBlock(r, &steps) != 0) return CannotOpen;
+    THistory history;
+    if (history.Assign(std::move(steps)) != 0) return CannotOpen;
+    history.saveLabels = m.history.saveLabels;
+    m.history = std::move(history);
+    return 0;
 }
 
 } // namespace kv

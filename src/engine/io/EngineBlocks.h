@@ -26,6 +26,8 @@
 
 namespace kv {
 
+struct TEngineModel;
+
 // A user function skipped on reading is reported once with this code (message
 // "não posso entender").
 inline constexpr uint16_t CodeUserFunctionSkipped = 1;
@@ -39,6 +41,10 @@ bool WriteHistoryBlock(TBinaryWriter& w, std::span<const TStep> steps);
 // The steps in file order, numbered 0, 1, 2 ... in that order whatever the file held
 // (undo and the initial-history mark rely on it). A count of 0 or less reads nothing.
 uint16_t ReadHistoryBlock(TBinaryReader& r, std::vector<TStep>* steps);
+// The history block as a document's history: 0, or 11 with m's history unchanged when
+// the block is damaged or holds more steps than a history takes. The save-labels
+// option stays the model's.
+uint16_t ReadHistoryInto(TBinaryReader& r, TEngineModel& m);
 
 // --- user functions ----------------------------------------------------------------------
 

@@ -56,6 +56,14 @@ void WriteMacroPointList(TBinaryWriter& w, const TMacroPointList& list) {
         w.I16(i < n ? list[static_cast<size_t>(i)] : int16_t{-1});
 }
 
+bool MacroPointListWithin(const TMacroPointList& list, int lastPoint) {
+    for (int16_t x : list) {
+        if (x < 0) return true;
+        if (x > lastPoint) return false;
+    }
+    return true;
+}
+
 uint16_t ReadMacroPointList(TBinaryReader& r, TMacroPointList* into) {
     TMacroPointList read;
     for (int16_t& v : read)

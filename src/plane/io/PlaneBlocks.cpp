@@ -23,15 +23,6 @@ constexpr Real FreshZoom = 1.01L;
 constexpr Real FreshSliderSteps = 100, FreshSliderPage = 10;
 
 // A fixed text field that must hold its terminating zero.
-bool ReadZeroText(TBinaryReader& r, size_t width, std::string* out) {
-    std::vector<char> bytes(width);
-    if (!r.Bytes(bytes.data(), width)) return false;
-    const auto zero = std::find(bytes.begin(), bytes.end(), '\0');
-    if (zero == bytes.end()) return false;
-    out->assign(bytes.begin(), zero);
-    return true;
-}
-
 // A count of list records; false for a negative count or one the file cannot hold.
 bool ReadCount(TBinaryReader& r, size_t recordBytes, int16_t* count) {
     *count = r.I16();
@@ -282,8 +273,7 @@ void PlaceMeasureDialog(TPlaneDocValues* v, int screenWidth, int screenHeight) {
 
 bool ReadPlaneTexts(TBinaryReader& r, TPlaneDocValues* v) {
     std::string heading, name;
-    if (!ReadZeroText(r, PlaneHeadingBytes, &heading) || !ReadZeroText(r, PlaneBitmapNameBytes, &name))
-        return false;
+    if (!r.ZeroText(PlaneHeadingBytes, &heading) || !r.ZeroText(PlaneBitmapNameBytes, &name)) return false;
     v->heading = std::move(heading);
     v->bitmapName = std::move(name);
     return true;
@@ -319,7 +309,7 @@ bool ReadPlaneConics(TBinaryReader& r, int lastPoint, bool legacy, TPlaneDocValu
         c.colour = r.I16();
         c.kind = r.I16();
         if (!legacy) {
-            if (!ReadZeroText(r, PlaneConicExpressionBytes, &c.expression)) return false;
+            if (!r.ZeroText(PlaneConicExpressionBytes, &c.expression)) return false;
             c.value = r.RealFinite();
         }
         r.Skip(LinkSlotBytes);

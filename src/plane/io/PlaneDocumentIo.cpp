@@ -77,26 +77,6 @@ bool ReadPointTables(TBinaryReader& r, int last, bool toHalfPlane, TFigureModel&
     return r.Ok();
 }
 
-// Every entry before the list's end names a point of the figure.
-bool PointListWithin(const TMacroPointList& list, int last) {
-    for (int16_t x : list) {
-        if (x < 0) return true;
-        if (x > last) return false;
-    }
-    return true;
-}
-
-int ReadHistoryInto(TBinaryReader& r, TEngineModel& m) {
-    std::vector<TStep> steps;
-    if (ReadHistoryBlock(r, &steps) != 0) return CannotOpen;
-    // More steps than a history holds cannot come from a sound document.
-    THistory history;
-    if (history.Assign(std::move(steps)) != 0) return CannotOpen;
-    history.saveLabels = m.history.saveLabels;
-    m.history = std::move(history);
-    return 0;
-}
-
 } // namespace
 
 void SetDefaultHyperbolicView(TWorldView& view, bool halfPlane) {
@@ -292,8 +272,8 @@ int ReadPlaneDocument(TBinaryReader& r, TPlaneModel& m, int* skippedFunctions) {
     if (ReadMacroPointList(r, &m.tracedPoints) != 0 || ReadMacroPointList(r, &m.macro.given) != 0)
         return CannotOpen;
     if (!FlagOn(v, PfNoResult) && ReadMacroPointList(r, &m.macro.result) != 0) return CannotOpen;
-    if (!PointListWithin(m.tracedPoints, last) || !PointListWithin(m.macro.given, last) ||
-        !PointListWithin(m.macro.result, last))
+    if (!MacroPointListWithin(m.tracedPoints, last) || !MacroPointListWithin(m.macro.given, last) ||
+        !MacroPointListWithin(m.macro.result, last))
         return CannotOpen;
     if (!ReadPlaneTexts(r, &v)) return CannotOpen;
     if (!ReadPointTables(r, last, IsHalfPlane(m), f)) return CannotOpen;

@@ -61,25 +61,6 @@ void WriteSphereVec3(TBinaryWriter& w, TVec3 v) {
     w.Real10(v.z);
 }
 
-// A zero-terminated text in a fixed field; false when the field holds no zero.
-bool ReadSphereZeroText(TBinaryReader& r, size_t width, std::string* out) {
-    std::vector<char> bytes(width);
-    if (!r.Bytes(bytes.data(), width)) return false;
-    const auto zero = std::find(bytes.begin(), bytes.end(), '\0');
-    if (zero == bytes.end()) return false;
-    out->assign(bytes.begin(), zero);
-    return true;
-}
-
-// Every entry before the list's end names a point of the figure.
-bool SpherePointListWithin(const TMacroPointList& list, int last) {
-    for (int16_t x : list) {
-        if (x < 0) return true;
-        if (x > last) return false;
-    }
-    return true;
-}
-
 // A definition names only objects the tables can hold: a line, a circle, and points
 // of the figure.
 bool SphereDefinitionWithin(const TPointDef& d, int last, const TFigureCapacities& caps) {
@@ -133,16 +114,6 @@ bool ReadSpherePoints(TBinaryReader& r, int last, TFigureModel& f) {
         if (!ReadRecord(r, &f.defs[i]) || !SphereDefinitionWithin(f.defs[i], last, f.Capacities()))
             return false;
     return r.Ok();
-}
-
-int ReadSphereHistory(TBinaryReader& r, TEngineModel& m) {
-    std::vector<TStep> steps;
-    if (ReadHistoryBlock(r, &steps) != 0) return SphereCannotOpen;
-    THistory history;
-    if (history.Assign(std::move(steps)) != 0) return SphereCannotOpen;
-    history.saveLabels = m.history.saveLabels;
-    m.history = std::move(history);
-    return 0;
 }
 
 // The head's values into the model, with the corrections a reader makes.
@@ -285,15 +256,15 @@ int ReadSphereDocument(TBinaryReader& r, TSphereModel& m) {
     if (ReadMacroPointList(r, &m.tracedPoints) != 0 || ReadMacroPointList(r, &m.macro.given) != 0)
         return SphereCannotOpen;
     if (!h.On(SfNoResult) && ReadMacroPointList(r, &m.macro.result) != 0) return SphereCannotOpen;
-    if (!SpherePointListWithin(m.tracedPoints, last) || !SpherePointListWithin(m.macro.given, last) ||
-        !SpherePointListWithin(m.macro.result, last))
+    if (!MacroPointListWithin(m.tracedPoints, last) || !MacroPointListWithin(m.macro.given, last) ||
+        !MacroPointListWithin(m.macro.result, last))
         return SphereCannotOpen;
-    if (!ReadSphereZeroText(r, SphereHeadingBytes, &h.heading)) return SphereCannotOpen;
+    if (!r.ZeroText(SphereHeadingBytes, &h.heading)) return SphereCannotOpen;
     if (!ReadSpherePoints(r, last, f)) return SphereCannotOpen;
     m.protection.mask = h.settings[SsProtection];
     m.protection.unlocked = h.settings[SsProtection] < 1 ? 1 : 0;
     if (h.settings[SsProtection] > 0 && ReadProtectionBlock(r, &m.protection) != 0) return SphereCannotOpen;
-    if (ReadSphereHistory(r, m) != 0) return SphereCannotOpen;
+    if (ReadHistoryInto(r, m) != 0) return SphereCannotOpen;
     if (ReadLabelBlock(r, TLabelBlockKind::TextLabels, &m.labels) != 0) return SphereCannotOpen;
     if (m.traces.Read(r) != 0) return SphereCannotOpen;
     if (ReadFillRegions(r, &f.fillRegions) != 0) return SphereCannotOpen;
