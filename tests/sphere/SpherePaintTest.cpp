@@ -201,10 +201,10 @@ TEST(SpherePaintOutline, DiscWhenPaintedLimbOtherwise) {
             if (r.op == TDcOp::Polyline) pieces += static_cast<int>(r.points.size()) - 1;
         }
         EXPECT_EQ(polygons, mode == SolidModePainted ? 1 : 0) << mode;
-        // The limb lies on the boundary of the near side: it is drawn wherever it is
-        // seen; in the line modes every piece at least as a dotted stretch.
+        // The limb bounds the near side: in the line modes it is drawn whole, every
+        // one of its 100 pieces, not broken into dots by rounding.
         if (mode != SolidModePainted) {
-            EXPECT_GT(pieces, 0) << mode;
+            EXPECT_EQ(pieces, 100) << mode;
         }
     }
 }

@@ -49,6 +49,9 @@ public:
     virtual bool StopRequested() = 0;
 };
 
+// How far inside the limb (in O.p) a point of the unit sphere still counts as seen.
+inline constexpr Real UnitSphereLimbTolerance = 1e-12L;
+
 struct TSolidViewContext {
     const TFigureModel* figure = nullptr;
     const TSolidModel* model = nullptr;

@@ -180,7 +180,9 @@ bool IsPointVisible(const TSolidViewContext& ctx, TVec3 p) {
     const TCameraState& c = ctx.Camera();
     if (!InFrontOfEye(c, p)) return false;
     if (ctx.Mode() == SolidModeShown) return true;
-    if (ctx.unitSphere) return Vec3Dot(c.observer, p) > 1;
+    // The limb itself (O.p = 1) is seen: its samples land on either side of 1 by
+    // rounding, which would break the outline into dots.
+    if (ctx.unitSphere) return Vec3Dot(c.observer, p) > 1 - UnitSphereLimbTolerance;
     // A step towards the eye, so that the point's own face or surface does not hide it.
     TVec3 toEye = c.observer - p;
     const TVec3 q = Vec3SetLength(toEye, ctx.model->sceneTolerance) ? p + toEye : p;
