@@ -61,7 +61,7 @@ constexpr int CoordinateFieldSize = StepTextFieldBytes;
 // A single highlighted curved object: "rubro", width 2, solid.
 constexpr TPenAttr HighlightedSurfacePen{4, 2, 0};
 // "raio-traçado " before the percentage done, and "pressione S para sair".
-constexpr int RayTraceTitleString = 644;
+constexpr int RayTraceTitleString = 1791;
 constexpr int PressSToStopString = 601;
 // Status title "pressione S para sair" while the dotted drawing runs.
 constexpr int DottedStatusKind = 1;
@@ -506,8 +506,11 @@ void TFigrQWin::SetupCommands(TCommandTable& table) {
     table.On(CmFixedAxisLengthsId, &TFigrQWin::AskAxisLengths);
     table.On(CmAxisLabelsId, &TFigrQWin::CmAxisLabels);
     table.On(CmLabelsInDottedId, &TFigrQWin::CmLabelsInDotted);
+    table.On(CmAxisArrowsId, &TFigrQWin::CmAxisArrows);
     // The spherical window draws no arrows on its axes.
-    if (!spherical_) table.On(CmAxisArrowsId, &TFigrQWin::CmAxisArrows);
+    table.Enabler(CmAxisArrowsId, [](TCommandTarget& target, TCommandEnabler& ce) {
+        ce.Enable(!static_cast<TFigrQWin&>(target).IsSphericalVariant());
+    });
     table.On(CmPolyLibId, &TFigrQWin::CmPolyLib);
     table.On(CmCubePyramidId, &TFigrQWin::CmCubePyramid);
     table.On(CmAltitudeLinesId, &TFigrQWin::CmAltitudeLines);
