@@ -17,6 +17,7 @@
 #include "framework/PreWin.h"
 #include "framework/StyleSlots.h"
 #include "framework/TextWin.h"
+#include "solidview/FigrQWin.h"
 #include "special/FigrVWin.h"
 #include "special/PenrWin.h"
 #include "view/ViewTestWin.h"
@@ -68,6 +69,20 @@ struct TKindCase {
 // handlers below.
 std::set<int> VoronoiNotOffered() {
     TFigrVWin w(nullptr, "sem nome1.vor");
+    std::set<int> reachable;
+    CollectMenuIds(w.MenuBar(), &reachable);
+    for (const TAccelEntry& a : w.Accelerators())
+        reachable.insert(a.id);
+    std::set<int> left;
+    for (int id : w.Commands().HandlerIds())
+        if (!reachable.count(id)) left.insert(id);
+    return left;
+}
+
+// The solid window carries the construction engine's shared items and its own; the
+// engine's handlers of plane figures stay, unreachable, under it, as under Voronoi.
+std::set<int> SolidNotOffered() {
+    TFigrQWin w(nullptr, "sem nome1.kv3", false);
     std::set<int> reachable;
     CollectMenuIds(w.MenuBar(), &reachable);
     for (const TAccelEntry& a : w.Accelerators())
@@ -142,6 +157,10 @@ std::vector<TKindCase> Cases() {
         {"voronoi window",
          [] { return std::make_unique<TFigrVWin>(nullptr, "sem nome1.vor"); },
          VoronoiNotOffered(),
+         {}},
+        {"solid window",
+         [] { return std::make_unique<TFigrQWin>(nullptr, "sem nome1.kv3", false); },
+         SolidNotOffered(),
          {}},
     };
 }
