@@ -64,11 +64,8 @@ struct TKindCase {
     std::set<int> offeredToKinds;
 };
 
-// The Voronoi menu carries a few of the plane window's commands: the rest of the
-// plane's handlers stay, unreachable, under it. Its own items are still checked for
-// handlers below.
-std::set<int> VoronoiNotOffered() {
-    TFigrVWin w(nullptr, "sem nome1.vor");
+// The handlers a window keeps that neither its menu nor its keys reach.
+std::set<int> UnreachableHandlers(TFrameWindow& w) {
     std::set<int> reachable;
     CollectMenuIds(w.MenuBar(), &reachable);
     for (const TAccelEntry& a : w.Accelerators())
@@ -79,18 +76,19 @@ std::set<int> VoronoiNotOffered() {
     return left;
 }
 
+// The Voronoi menu carries a few of the plane window's commands: the rest of the
+// plane's handlers stay, unreachable, under it. Its own items are still checked for
+// handlers below.
+std::set<int> VoronoiNotOffered() {
+    TFigrVWin w(nullptr, "sem nome1.vor");
+    return UnreachableHandlers(w);
+}
+
 // The solid window carries the construction engine's shared items and its own; the
 // engine's handlers of plane figures stay, unreachable, under it, as under Voronoi.
 std::set<int> SolidNotOffered() {
     TFigrQWin w(nullptr, "sem nome1.kv3", false);
-    std::set<int> reachable;
-    CollectMenuIds(w.MenuBar(), &reachable);
-    for (const TAccelEntry& a : w.Accelerators())
-        reachable.insert(a.id);
-    std::set<int> left;
-    for (int id : w.Commands().HandlerIds())
-        if (!reachable.count(id)) left.insert(id);
-    return left;
+    return UnreachableHandlers(w);
 }
 
 std::vector<TKindCase> Cases() {
