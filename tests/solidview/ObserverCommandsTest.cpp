@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/dialogs/DoUndoDlg.h"
 #include "support/ScriptedMessages.h"
 #include "support/SolidViewTestWin.h"
 
@@ -284,6 +285,24 @@ TEST(SolidObserver, ObserverDialogMovesOrRefuses) {
     ASSERT_TRUE(w.Command(984));
     EXPECT_EQ(dlg->GetItemText(211), w.FormatNumber(w.Camera().observer.x));
     EXPECT_EQ(dlg->GetItemText(212), w.FormatNumber(w.Camera().observer.y));
+}
+
+// "&Ponto > &Coordenadas (absoluta) ...": the new-point dialog, made once, starting
+// at the origin and undoing its own step type; shown again it keeps what was typed.
+TEST(SolidObserver, CoordinateDialogOpensOnceAtTheOrigin) {
+    kvtest::TSolidViewTestWin w;
+    ASSERT_TRUE(w.Command(789));
+    TDoUndoDlg* dlg = w.Dialogs().Find<TDoUndoDlg>("XYZINPUT");
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->CommandType(), 31);
+    EXPECT_EQ(dlg->UndoStepType(), 422);
+    for (int id : {211, 212, 213})
+        EXPECT_EQ(dlg->GetItemText(id), "0.0") << id;
+    dlg->SetItemText(212, "2");
+    dlg->Hide();
+    ASSERT_TRUE(w.Command(789));
+    EXPECT_EQ(w.Dialogs().Find<TDoUndoDlg>("XYZINPUT"), dlg);
+    EXPECT_EQ(dlg->GetItemText(212), "2");
 }
 
 } // namespace
