@@ -42,6 +42,14 @@ constexpr int CmPolyLibId = 859;
 // "&Linear > &Altitudes > às &Retas ..." and "aos &Planos ...".
 constexpr int CmAltitudeLinesId = 670;
 constexpr int CmAltitudePlanesId = 671;
+// The one-line prompt of the rotation step: "ângulo do observador", "graus".
+constexpr int RotationStepCaptionString = 728;
+constexpr int RotationStepPromptString = 199;
+constexpr int RotationStepLength = 21;
+// AXLEN's three lengths.
+constexpr int AxisLengthFieldSize = 21;
+// The new-point dialog of typed coordinates: dialog command 31, undone by step 422.
+constexpr int16_t DialogPointByXYZ = 31;
 // "face", the title of the colour picker of the library dialog.
 constexpr int StringFaceWord = 242;
 // The axes take colour slot 3.
@@ -53,10 +61,18 @@ constexpr int CoordinateFieldSize = StepTextFieldBytes;
 // A single highlighted curved object: "rubro", width 2, solid.
 constexpr TPenAttr HighlightedSurfacePen{4, 2, 0};
 // "raio-traçado " before the percentage done, and "pressione S para sair".
-constexpr int RayTraceTitleString = 644;
+constexpr int RayTraceTitleString = 1791;
 constexpr int PressSToStopString = 601;
 // Status title "pressione S para sair" while the dotted drawing runs.
 constexpr int DottedStatusKind = 1;
+
+// The solid window's items whose commands come with its later levels: greyed until a
+// level handles them (asked when the menu opens, so a handler added above ungreys it).
+constexpr int SolidCommandsToCome[] = {
+    609, 610, 611, 612, 613, 614, 615, 616, 617, 620, 621, 622, 623, 624, 625, 626,  627,  628,  629,
+    630, 631, 632, 633, 634, 635, 636, 638, 639, 660, 661, 662, 672, 674, 751, 757,  777,  785,  800,
+    809, 813, 814, 822, 825, 833, 838, 851, 853, 860, 885, 886, 888, 1205, 1206, 1207,
+};
 
 // What ends a long drawing from the keyboard: "S", Esc or an accelerator.
 bool IsStopKey(int key) {
@@ -113,6 +129,7 @@ void TFigrQWin::ExtendBoxBySurface(int surface, TVec3& lo, TVec3& hi) const {
 
 void TFigrQWin::CorrectObserver() {
     Camera().observer = AdjustObserver(Camera());
+    RefreshObserverDialog();
 }
 
 void TFigrQWin::FitViewToScene() {
@@ -488,6 +505,27 @@ void TFigrQWin::SetupCommands(TCommandTable& table) {
             static_cast<TFigrQWin&>(target).Executors().Find(StepTypeRegularPolygonFace);
         ce.Enable(row && row->suppliedBy != ExecLevelBase);
     });
+    table.On(CmObserverDialogId, &TFigrQWin::ShowObserverDialog);
+    table.On(CmObserverNearerId, &TFigrQWin::ObserverNearer);
+    table.On(CmObserverFartherId, &TFigrQWin::ObserverFarther);
+    table.On(CmObserverFarId, &TFigrQWin::ObserverFar);
+    table.On(CmObserverIsometricId, &TFigrQWin::ObserverIsometric);
+    table.On(CmTurnLeftId, &TFigrQWin::CmTurnLeft);
+    table.On(CmTurnRightId, &TFigrQWin::CmTurnRight);
+    table.On(CmTiltUpId, &TFigrQWin::CmTiltUp);
+    table.On(CmTiltDownId, &TFigrQWin::CmTiltDown);
+    table.On(CmRotationStepId, &TFigrQWin::AskRotationStep);
+    table.On(CmCoordinateDialogId, &TFigrQWin::ShowCoordinateDialog);
+    table.On(CmFixedAxisLengthsId, &TFigrQWin::AskAxisLengths);
+    table.On(CmAxisLabelsId, &TFigrQWin::CmAxisLabels);
+    table.On(CmLabelsInDottedId, &TFigrQWin::CmLabelsInDotted);
+    table.On(CmAxisArrowsId, &TFigrQWin::CmAxisArrows);
+    // The spherical window draws no arrows on its axes.
+    table.Enabler(CmAxisArrowsId, [](TCommandTarget& target, TCommandEnabler& ce) {
+        ce.Enable(!static_cast<TFigrQWin&>(target).IsSphericalVariant());
+    });
+    for (const int id : SolidCommandsToCome)
+        table.Enabler(id, [id](TCommandTarget& target, TCommandEnabler& ce) { ce.Enable(target.HasHandler(id)); });
     table.On(CmPolyLibId, &TFigrQWin::CmPolyLib);
     table.On(CmCubePyramidId, &TFigrQWin::CmCubePyramid);
     table.On(CmAltitudeLinesId, &TFigrQWin::CmAltitudeLines);
@@ -499,6 +537,103 @@ void TFigrQWin::SetupCommands(TCommandTable& table) {
     table.Enabler(CmAltitudePlanesId, [](TCommandTarget& target, TCommandEnabler& ce) {
         ce.Enable(static_cast<TFigrQWin&>(target).Figure().LastPoint() >= 3);
     });
+}
+
+
+// --- the observer and the view options ---------------------------------------------------------
+
+TObsDlg* TFigrQWin::ObserverDialog() {
+    return Dialogs().Find<TObsDlg>("OBSKV");
+}
+
+void TFigrQWin::ShowObserverDialog() {
+    Dialogs().Open("OBSKV", [this] { return std::make_unique<TObsDlg>(this, obsHost_); });
+    // A dialog shown again follows the observer's moves while it was hidden.
+    RefreshObserverDialog();
+}
+
+void TFigrQWin::RefreshObserverDialog() {
+    TObsDlg* dlg = ObserverDialog();
+    if (dlg && !dlg->IsHidden()) dlg->ShowObserver();
+}
+
+void TFigrQWin::ShowCoordinateDialog() {
+    host_.ShowDoUndoDialog(
+        {"XYZINPUT", DialogPointByXYZ, StepTypePointByCoordinates3D, {"0.0", "0.0", "0.0", ""}});
+}
+
+void TFigrQWin::ViewOptionToggled() {
+    UpdateMenu(0);
+    InvalidateBuffer(LayerFigure);
+    Invalidate();
+}
+
+void TFigrQWin::CmAxisArrows() {
+    MutableAxesSettings().arrows = !AxesSettings().arrows;
+    ViewOptionToggled();
+}
+
+void TFigrQWin::CmAxisLabels() {
+    MutableAxesSettings().axisNamesShown = !AxesSettings().axisNamesShown;
+    ViewOptionToggled();
+}
+
+void TFigrQWin::CmLabelsInDotted() {
+    ViewOptions().labelsInDotted = !ViewOptions().labelsInDotted;
+    ViewOptionToggled();
+    SetModified(true);
+}
+
+void TFigrQWin::TObsHost::ObserverMoved() {
+    w_.RefreshObserverDialog();
+    w_.ClearTraceMarks();
+    w_.SetupCamera();
+    w_.SetModified(true);
+    w_.InvalidateBuffer(LayerBackground);
+    w_.RedrawScene(false);
+}
+
+void TFigrQWin::TObsHost::ObserverPlaced() {
+    w_.RefreshObserverDialog();
+    w_.ClearTraceMarks();
+    w_.FitViewToScene();
+    w_.ProjectPoints(-1);
+    w_.InvalidateBuffer(LayerBackground);
+    w_.Invalidate();
+}
+
+void TFigrQWin::TObsHost::FigureChanged() {
+    w_.InvalidateBuffer(LayerFigure);
+    w_.Invalidate();
+}
+
+int16_t TFigrQWin::TObsHost::Evaluate(std::string& text, Real& value) {
+    TVec3 v;
+    const int16_t code = w_.Evaluate(text, v);
+    value = v.x;
+    return code;
+}
+
+int16_t TFigrQWin::TObsHost::EvalNumber(std::string& text, Real& value) {
+    const int16_t code = Evaluate(text, value);
+    return code > 0 ? code : int16_t{0};
+}
+
+bool TFigrQWin::TObsHost::AskRotationStep(std::string& degrees) {
+    TInpDlg dlg(&w_, LoadString(RotationStepCaptionString), LoadString(RotationStepPromptString), &degrees,
+                RotationStepLength + 2);
+    return dlg.Execute() == IdOk;
+}
+
+bool TFigrQWin::TObsHost::AskAxisLengths(std::array<std::string, 3>& texts) {
+    TGenDlg dlg(&w_, "AXLEN", AxisLengthFieldSize, &texts[0], &texts[1], &texts[2]);
+    return dlg.Execute() == IdOk;
+}
+
+void TFigrQWin::TObsHost::MoveObserver(TVec3 observer) {
+    w_.Camera().observer = observer;
+    w_.ClearTraceMarks();
+    w_.RedrawScene(true);
 }
 
 // --- the library dialog ------------------------------------------------------------------------

@@ -14,7 +14,9 @@
 
 #include "platform/Bitmap.h"
 #include "solid/FigrPSWin.h"
+#include "solidview/commands/ObserverCommands.h"
 #include "solidview/commands/ViewCommands.h"
+#include "solidview/dialogs/ObsDlg.h"
 #include "solidview/dialogs/PolyLibDlg.h"
 #include "solidview/model/SolidViewModel.h"
 #include "solidview/paint/Axes.h"
@@ -38,6 +40,18 @@ inline constexpr int CmAssumeConvexId = 822;
 inline constexpr int CmFixedAxisLengthsId = 830;
 inline constexpr int CmAxisLabelsId = 116;
 inline constexpr int CmAxisArrowsId = 118;
+// "&Ver > &Observador", "&Ver > Rotacio&nar" and "&Ponto > &Coordenadas (absoluta) ...".
+inline constexpr int CmObserverDialogId = 864;
+inline constexpr int CmObserverNearerId = 982;
+inline constexpr int CmObserverFartherId = 983;
+inline constexpr int CmObserverFarId = 986;
+inline constexpr int CmObserverIsometricId = 994;
+inline constexpr int CmTurnLeftId = 984;
+inline constexpr int CmTurnRightId = 985;
+inline constexpr int CmTiltUpId = 989;
+inline constexpr int CmTiltDownId = 990;
+inline constexpr int CmRotationStepId = 993;
+inline constexpr int CmCoordinateDialogId = 789;
 // The mouse mode whose right button edits a point's coordinates.
 inline constexpr int16_t MouseModeMovePoints3D = 122;
 
@@ -67,6 +81,7 @@ public:
 
     // --- modules ---
     TSolidViewCommands& ViewCommands() { return commands_; }
+    TObserverCommands& ObserverCommands() { return observer_; }
 
     // --- the scene ---
     void ComputeSceneBox();
@@ -99,6 +114,26 @@ public:
     bool DrawRayTraced(TDeviceContext& dc);
     // Worker threads of the ray tracer (0: as many as the machine has).
     void SetRayTraceThreads(int threads);
+
+    // --- the observer and the view options (forwarders to the observer commands) ---
+    void ShowObserverDialog();
+    TObsDlg* ObserverDialog();
+    void ObserverNearer() { observer_.ObserverNearer(); }
+    void ObserverFarther() { observer_.ObserverFarther(); }
+    void ObserverFar() { observer_.ObserverFar(); }
+    void ObserverIsometric() { observer_.ObserverIsometric(); }
+    void RotateObserverSideways(int turn) { observer_.RotateObserverSideways(turn); }
+    void CmTurnLeft() { RotateObserverSideways(1); }
+    void CmTurnRight() { RotateObserverSideways(-1); }
+    void TiltObserver(bool up) { observer_.TiltObserver(up); }
+    void CmTiltUp() { TiltObserver(true); }
+    void CmTiltDown() { TiltObserver(false); }
+    void AskRotationStep() { observer_.AskRotationStep(); }
+    void AskAxisLengths() { observer_.AskAxisLengths(); }
+    void ShowCoordinateDialog();
+    void CmAxisArrows();
+    void CmAxisLabels();
+    void CmLabelsInDotted();
 
     // --- highlighted segments ---
     void DrawHighlights(TDeviceContext& dc);
@@ -186,6 +221,34 @@ private:
         TFigrQWin& w_;
     };
 
+    class TObsHost : public TObserverHost, public TObsDlgHost {
+    public:
+        explicit TObsHost(TFigrQWin& window) : w_(window) {}
+        TCameraState& Camera() override { return w_.Camera(); }
+        TSolidOptions& Options() override { return w_.SolidViewModel().options; }
+        void CorrectObserver() override { w_.CorrectObserver(); }
+        void ObserverMoved() override;
+        void ObserverPlaced() override;
+        void FigureChanged() override;
+        int16_t Evaluate(std::string& text, Real& value) override;
+        std::string FormatNumber(Real value) override { return w_.FormatNumber(value); }
+        void ShowCode(int16_t code) override { w_.ShowCode(code); }
+        bool AskRotationStep(std::string& degrees) override;
+        bool AskAxisLengths(std::array<std::string, 3>& texts) override;
+        TVec3 Observer() override { return w_.Camera().observer; }
+        int16_t EvalNumber(std::string& text, Real& value) override;
+        bool ObserverTooClose(TVec3 observer) override { return w_.ObserverTooClose(observer); }
+        bool ObserverTooFar(TVec3 observer) override { return w_.ObserverTooFar(observer); }
+        void MoveObserver(TVec3 observer) override;
+
+    private:
+        TFigrQWin& w_;
+    };
+    // The open observer dialog shows where the observer now stands.
+    void RefreshObserverDialog();
+    // The option toggles' ending: check marks, the figure layer and the repaint.
+    void ViewOptionToggled();
+
     // The library dialog's list takes this font slot of the window.
     static constexpr int PolyLibListFontSlot = 6;
     class TLibHost : public TPolyLibHost {
@@ -215,6 +278,8 @@ private:
     THost host_{*this};
     TSolidViewCommands commands_{host_};
     TLibHost libHost_{*this};
+    TObsHost obsHost_{*this};
+    TObserverCommands observer_{obsHost_};
 };
 
 } // namespace kv

@@ -17,6 +17,7 @@
 #include "framework/PreWin.h"
 #include "framework/StyleSlots.h"
 #include "framework/TextWin.h"
+#include "solidview/FigrQWin.h"
 #include "special/FigrGWin.h"
 #include "special/FigrVWin.h"
 #include "special/PenrWin.h"
@@ -120,6 +121,12 @@ std::set<int> VoronoiNotOffered() {
     return PlaneHandlersNotOffered(TFigrVWin(nullptr, "sem nome1.vor"));
 }
 
+// The solid window carries the construction engine's shared items and its own; the
+// engine's handlers of plane figures stay, unreachable, under it, as under Voronoi.
+std::set<int> SolidNotOffered() {
+    return PlaneHandlersNotOffered(TFigrQWin(nullptr, "sem nome1.kv3", false));
+}
+
 std::vector<TKindCase> Cases() {
     const std::set<int> kindCommands = Join({
         FileCommands,
@@ -206,6 +213,10 @@ std::vector<TKindCase> Cases() {
         {"colour demo window",
          [] { return std::make_unique<TRGBWin>(nullptr, "RVA demo"); },
          PlaneHandlersNotOffered(TRGBWin(nullptr, "RVA demo")),
+         {}},
+        {"solid window",
+         [] { return std::make_unique<TFigrQWin>(nullptr, "sem nome1.kv3", false); },
+         SolidNotOffered(),
          {}},
     };
 }

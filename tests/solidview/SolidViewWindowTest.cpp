@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,15 +52,28 @@ TEST(SolidViewWindow, EachVariantNamesItsMenuHelpFilesAndKind) {
     }
 }
 
+// Every item and key has a handler, except the items whose commands come with the
+// solid window's later levels: those stand greyed. The list shrinks as they come and
+// ends empty.
 TEST(SolidViewWindow, EveryItemOfTheSolidMenuHasAHandler) {
+    const std::set<int> stillToCome = {
+        609, 610, 611, 612, 613, 614, 615, 616, 617, 620, 621, 622, 623, 624, 625, 626,  627,  628,
+        629, 630, 631, 632, 633, 634, 635, 636, 638, 639, 660, 661, 662, 672, 674, 751,  757,  777,
+        785, 800, 809, 813, 814, 822, 825, 833, 838, 851, 853, 860, 885, 886, 888, 1205, 1206, 1207,
+    };
     const TMenuTemplate* menu = FindMenuTemplate("FIG3MENU");
     ASSERT_NE(menu, nullptr);
     std::vector<kvtest::TItem> items;
     kvtest::Collect(menu->items, "", items);
     ASSERT_FALSE(items.empty());
     kvtest::TSolidViewTestWin w;
-    for (const kvtest::TItem& item : items)
-        EXPECT_TRUE(w.HasHandler(item.id)) << item.path;
+    std::set<int> greyed;
+    for (const kvtest::TItem& item : items) {
+        if (w.HasHandler(item.id)) continue;
+        greyed.insert(item.id);
+        EXPECT_FALSE(w.QueryCommand(item.id).Enabled()) << item.path;
+    }
+    EXPECT_EQ(greyed, stillToCome);
     const TAccelTemplate* keys = FindAccelTemplate("FIG3MENU");
     ASSERT_NE(keys, nullptr);
     for (const auto& key : keys->entries)

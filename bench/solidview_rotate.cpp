@@ -1,0 +1,57 @@
+// One "&Ver > Rotacio&nar" step of the solid window on a typical figure: a 62-face
+// library solid (the rhombicosidodecahedron), a cylinder and two spheres, in a
+// 1000 x 700 area. Each iteration turns the observer by the rotation step (the camera
+// derived again, every point projected again) and repaints the window, which rebuilds
+// the three layers, in display modes 0 (painted), 1 (hidden lines dotted) and 2 (hidden
+// lines shown). Goal: under 16.7 ms, one frame at 60 Hz.
+
+#include <benchmark/benchmark.h>
+
+#include "AppMain.h"
+#include "engine/NullDc.h"
+#include "solidview/support/SolidViewTestWin.h"
+
+using namespace kv;
+
+namespace {
+
+// The rhombicosidodecahedron's step type.
+constexpr int16_t StepRhombicosidodecahedron = 325;
+constexpr int CmTurnLeft = 984;
+
+void BuildRotateScene(kvtest::TSolidViewTestWin& w) {
+    w.MoveWindow({0, 0, 1000, 700});
+    w.SyncView();
+    if (w.AddLibrarySolidStep(StepRhombicosidodecahedron, "2", -1, false) != 0) return;
+    w.Cylinder({5, 0, 0}, 1, 3);
+    const int16_t o1 = w.Point(0, 5, 1), p1 = w.Point(0, 5, 2.5L);
+    w.Figure().AddSurface(TSurfaceRec(3, o1, p1, -1, -1, 1.5L, -1, 0, 0));
+    const int16_t o2 = w.Point(-4, -3, 2), p2 = w.Point(-4, -3, 3);
+    w.Figure().AddSurface(TSurfaceRec(3, o2, p2, -1, -1, 1, -1, 0, 0));
+    UpdateSurfaceFrames(w.Figure());
+    w.ComputeSceneBox();
+    w.FitViewToScene();
+    w.ProjectPoints(-1);
+}
+
+void BM_RotateStep(benchmark::State& state) {
+    kvtest::TSolidViewTestWin w;
+    BuildRotateScene(w);
+    if (w.Figure().LastFace() != 61 || w.Figure().LastSurface() != 2) {
+        state.SkipWithError("the figure was not built");
+        return;
+    }
+    w.ViewOptions().mode = static_cast<int16_t>(state.range(0));
+    kvtest::TNullDc dc;
+    w.Paint(dc);
+    for (auto _ : state) {
+        w.Command(CmTurnLeft);
+        w.Paint(dc);
+    }
+    state.counters["faces"] = w.Figure().LastFace() + 1;
+}
+BENCHMARK(BM_RotateStep)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+KORVANE_BENCHMARK_MAIN_WITH_APP()
