@@ -104,6 +104,14 @@ int16_t SphStepTriangle(TExecContext& ctx, int16_t tri[3], TVec3 v[3], int16_t& 
     return 0;
 }
 
+// Whether the kernel's centre and touch points are points of the sphere: for three
+// points on one great circle it leaves zero vectors.
+bool SphAllUnit(const TVec3* v, int n) {
+    for (int k = 0; k < n; ++k)
+        if (!(fabsl(Vec3Dot(v[k], v[k]) - 1) < static_cast<Real>(1e-9))) return false;
+    return true;
+}
+
 // --- the special points ------------------------------------------------------------------
 
 // One new point computed from the triangle: the common start, room, the computation,
@@ -192,12 +200,15 @@ int16_t SphAddTouchingCircle(TExecContext& ctx, std::string* description, const 
 int16_t SphStepIncircle(TExecContext& ctx, std::string* description) {
     int16_t tri[3], group;
     TVec3 v[3], out[4];
-    const int16_t code = SphTouchingStart(ctx, tri, v, group);
+    int16_t code = SphTouchingStart(ctx, tri, v, group);
+    if (!code) {
+        SphIncenter(v, out);
+        if (!SphAllUnit(out, 4)) code = SphCodeCollinear;
+    }
     if (code) {
         ctx.model.ReserveObjects(4, 0, 1, 0, 0);
         return code;
     }
-    SphIncenter(v, out);
     return SphAddTouchingCircle(ctx, description, out, group, SphStringIncentre);
 }
 
@@ -207,6 +218,7 @@ int16_t SphStepExcircle(TExecContext& ctx, std::string* description) {
     TVec3 v[3], out[4];
     int16_t code = SphTouchingStart(ctx, tri, v, group);
     if (!code && !SphExcenter(v, out)) code = ExecCodeInconsistent;
+    if (!code && !SphAllUnit(out, 4)) code = SphCodeCollinear;
     if (code) {
         m.ReserveObjects(4, 0, 1, 0, 0);
         return code;
@@ -357,8 +369,7 @@ int16_t SphStepTangentCircles(TExecContext& ctx, std::string* description) {
         SphIncenter(v, out);
         // Centres on one great circle (or two of them equal or opposite) have no
         // incircle: the kernel leaves zero vectors, which are no points of the sphere.
-        for (int k = 0; k < 4 && !code; ++k)
-            if (!(fabsl(Vec3Dot(out[k], out[k]) - 1) < static_cast<Real>(1e-9))) code = ExecCodeInconsistent;
+        if (!SphAllUnit(out, 4)) code = ExecCodeInconsistent;
     }
     if (code) {
         // The Soddy part's slots as its first execution recorded them (none before).
