@@ -445,15 +445,15 @@ def triangle_steps():
     Row "sphtriangle": A, B, C | circumcentre, R, orthocentre code (0, or 6 when
     a vertex is the pole of its opposite side), orthocentre, incentre, r,
     excentre opposite A, r_a. The circumcircle is given with R possibly above
-    pi/2 (the same circle as the antipode with pi - R); the excentre is the one
-    beyond BC for counter-clockwise ABC and its antipode (with pi - r_a) for the
-    clockwise order, as the kernel keeps it."""
+    pi/2 (the same circle as the antipode with pi - R), though no triangle of
+    sides below pi has one: the pole on the vertices' side is nearer than pi/2.
+    The excentre is the one beyond BC in either order of the vertices."""
     cases = [
         ("octant", [V(1, 0, 0), V(0, 1, 0), V(0, 0, 1)]),
         ("x y and the diagonal", [V(1, 0, 0), V(0, 1, 0), unit(V(1, 1, 1))]),
         ("thin", [sph(0, 0), sph(mpf("0.01"), mpf("0.6")), sph(0, mpf("1.2"))]),
         ("side above a right angle", [sph(mpf("0.2"), 0), sph(mpf("-0.1"), mpf("2.1")), sph(mpf("0.9"), mpf("1.0"))]),
-        ("circumradius above a right angle", [sph(mpf("-0.3"), 0), sph(mpf("-0.2"), mpf("2.0")),
+        ("circumradius near a right angle", [sph(mpf("-0.3"), 0), sph(mpf("-0.2"), mpf("2.0")),
                                               sph(mpf("0.6"), mpf("4.1"))]),
         ("scalene clockwise", [sph(mpf("0.1"), mpf("0.2")), sph(mpf("1.0"), mpf("0.5")),
                                sph(mpf("0.3"), mpf("1.3"))]),
@@ -481,8 +481,6 @@ def triangle_steps():
             assert fabs(fabs(dot(inc, unit(cross(X, Y)))) - sin(rad)) < mpf(10) ** -30
         for X, Y in ((B, C), (C, A), (A, B)):
             assert fabs(fabs(dot(exc, unit(cross(X, Y)))) - sin(ra)) < mpf(10) ** -30
-        if dot(cross(A, B), C) < 0:
-            exc, ra = mul(-1, exc), pi - ra
         # A vertex that is the pole of its opposite side has every great circle
         # through it for an altitude: no orthocentre (code 6).
         alt = [cross(A, cross(B, C)), cross(B, cross(C, A)), cross(C, cross(A, B))]

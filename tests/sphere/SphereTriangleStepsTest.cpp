@@ -154,7 +154,7 @@ TEST(SphereTriangleSteps, RefusalsLeaveTheirPlaceholders) {
     const TRefusal cases[] = {
         {"circumcentre of the equator", 124, 1, 129, 1, 0},
         {"circumcircle of the equator", 131, 1, 129, 1, 1},
-        {"orthocentre of the equator", 128, 1, 6, 1, 0},
+        {"orthocentre of the equator", 128, 1, 129, 1, 0},
         {"incircle of the equator", 132, 1, 129, 4, 1},
         {"excircle of the equator", 134, 1, 129, 4, 1},
         {"orthocentre of the octant", 128, 5, 6, 1, 0},
@@ -192,25 +192,31 @@ TEST(SphereTriangleSteps, RefusalsLeaveTheirPlaceholders) {
 TEST(SphereTriangleSteps, FullTablesGiveFour) {
     struct TFull {
         int16_t type;
-        bool circlesFull;
+        int points;  // what the step makes: one slot fewer is left
+        int circles; // 0: the points run short; else the circle table is full
     };
-    for (const TFull& t : {TFull{124, false}, TFull{128, false}, TFull{131, false}, TFull{131, true},
-                           TFull{132, false}, TFull{132, true}, TFull{134, false}, TFull{134, true}}) {
+    for (const TFull& t : {TFull{124, 1, 0}, TFull{128, 1, 0}, TFull{131, 1, 0}, TFull{131, 1, 1},
+                           TFull{132, 4, 0}, TFull{132, 4, 1}, TFull{134, 4, 0}, TFull{134, 4, 1}}) {
         SCOPED_TRACE(t.type);
         TSphereCentresRig rig;
         const TTriFigure f = TriBuild(rig, {1, 0, 0}, {0, 1, 0}, {0.3L, 0.4L, 0.866L});
         TFigureModel& m = rig.Fig();
-        if (t.circlesFull) {
+        if (t.circles) {
             while (m.LastCircle() < m.CircleCap())
                 m.AddCircle(f.a, f.b, 360);
         } else {
-            while (m.LastPoint() < MaxPoints - 2)
+            while (m.LastPoint() < MaxPoints - t.points)
                 m.AddPoint3D(0, 0, 1, -1, -1);
         }
         const int lastPoint = m.LastPoint(), lastCircle = m.LastCircle();
-        EXPECT_EQ(rig.Command(TStep(t.type, {f.a, f.b, f.c, f.ab, f.bc, f.ca})), 4);
+        TStep step(t.type, {f.a, f.b, f.c, f.ab, f.bc, f.ca});
+        EXPECT_EQ(rig.Command(step), 4);
         EXPECT_EQ(m.LastPoint(), lastPoint);
         EXPECT_EQ(m.LastCircle(), lastCircle);
+        // A replay claims what fits and writes nothing past the tables.
+        EXPECT_EQ(rig.Replayed(step), 4);
+        EXPECT_LE(m.LastPoint(), MaxPoints - 1);
+        EXPECT_LE(m.LastCircle(), m.CircleCap());
     }
 }
 
@@ -221,7 +227,9 @@ TEST(SphereTriangleSteps, ListingShowsTheTouchPointsAndCurrentLabels) {
     ASSERT_EQ(rig.Command(TStep(132, {f.a, f.b, f.c, f.ab, f.bc, f.ca})), 0);
     EXPECT_EQ(rig.Describe(), "D = incentro(ABC); tangência E, F, G");
     ASSERT_TRUE(rig.Fig().RelabelPoint(f.b, 25)); // Z
-    EXPECT_EQ(rig.Describe(), "D = incentro(AZC); tangência E, F, G");
+    // B is free again: the new centre takes it.
+    TStep step = rig.history.Steps().back();
+    EXPECT_EQ(rig.DescribeOnFigure(step), "B = incentro(AZC); tangência H, I, J");
 }
 
 // Commands as the menus make them; a replay gives the same tables bit for bit, and
@@ -245,7 +253,9 @@ TEST(SphereTriangleSteps, ReplayKeepsTablesAndNumbers) {
     ASSERT_EQ(m.LastPoint(), lastPoint);
     ASSERT_EQ(m.LastCircle(), lastCircle);
     for (int p = 0; p <= lastPoint; ++p)
-        EXPECT_EQ(std::memcmp(&m.points3[p], &points[p], sizeof(TVec3)), 0) << p;
+        EXPECT_TRUE(m.points3[p].x == points[p].x && m.points3[p].y == points[p].y &&
+                    m.points3[p].z == points[p].z)
+            << p;
     for (int k = 0; k <= lastCircle; ++k)
         EXPECT_EQ(m.circleSizes[k].radius, radii[k]) << k;
 

@@ -153,6 +153,8 @@ int16_t SphStepCircumcircle(TExecContext& ctx, std::string* description) {
 int16_t SphStepOrthocentre(TExecContext& ctx, std::string* description) {
     return SphTrianglePoint(ctx, description, SphStringOrthocentre, 0, [](const TVec3 v[3], TVec3& h) {
         const TVec3 &A = v[0], &B = v[1], &C = v[2];
+        // On one great circle every altitude passes through its poles: no orthocentre.
+        if (!(fabsl(Vec3Dot(A, Vec3Cross(B, C))) >= Eps)) return SphCodeCollinear;
         TVec3 e0 = Vec3Cross(A, B), e1 = Vec3Cross(B, C);
         if (!Vec3Normalize(e0) || !Vec3Normalize(e1)) return ExecCodeInconsistent;
         TVec3 a0 = Vec3Cross(C, e0), a1 = Vec3Cross(A, e1);
@@ -219,6 +221,11 @@ int16_t SphStepExcircle(TExecContext& ctx, std::string* description) {
     int16_t code = SphTouchingStart(ctx, tri, v, group);
     if (!code && !SphExcenter(v, out)) code = ExecCodeInconsistent;
     if (!code && !SphAllUnit(out, 4)) code = SphCodeCollinear;
+    // For a clockwise ABC the kernel answers the antipodal circle, whose touch points
+    // lie on the far halves of the three great circles: the excircle is its antipode.
+    if (!code && Vec3Dot(v[0], Vec3Cross(v[1], v[2])) < 0)
+        for (TVec3& x : out)
+            x = -x;
     if (code) {
         m.ReserveObjects(4, 0, 1, 0, 0);
         return code;

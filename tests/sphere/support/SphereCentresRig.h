@@ -89,6 +89,14 @@ struct TSphereCentresRig : kv::TStepSite {
         table.Execute(steps[last].type, ctx, &text);
         return kv::Cp1252ToUtf8(text);
     }
+    // The step's listing line (UTF-8) as a replay on the figure as it stands writes it
+    // (it makes its objects again).
+    std::string DescribeOnFigure(kv::TStep& step) {
+        kv::TExecContext ctx = Context(step, false);
+        std::string text;
+        table.Execute(step.type, ctx, &text);
+        return kv::Cp1252ToUtf8(text);
+    }
 
     kv::TFigureModel& Figure() override { return Fig(); }
     kv::THistory& History() override { return history; }
