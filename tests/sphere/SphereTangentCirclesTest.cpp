@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
+#include <vector>
 
+#include "engine/model/Lookups.h"
 #include "kernel/Capacities.h"
 #include "kernel/SphereMeasure.h"
 #include "sphere/exec/SphereExec.h"
@@ -303,6 +306,84 @@ TEST(SphereTangentCircles, HostileStepsAreRefusedWithBoundedPlaceholders) {
         EXPECT_EQ(rig.Replayed(step), h.code);
         EXPECT_EQ(m.LastPoint(), lastPoint + h.points);
         EXPECT_EQ(m.LastCircle(), lastCircle + h.circles);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Random sequences of the triangle and tangent-circle steps over random points,
+// committed as the commands do (refused ones given back), give the same tables after
+// a replay, bit for bit.
+TEST(SphereTangentCircles, RandomSequencesReplayBitForBit) {
+    std::mt19937 gen(60);
+    std::uniform_real_distribution<double> coord(-1, 1);
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        TSphereCentresRig rig;
+        TFigureModel& m = rig.Fig();
+        for (int i = 0; i < 6; ++i)
+            rig.FreePoint(TVec3(coord(gen), coord(gen), coord(gen)));
+        int made = 0;
+        for (int s = 0; s < 12; ++s) {
+            std::uniform_int_distribution<int> pick(0, m.LastPoint());
+            const int16_t a = static_cast<int16_t>(pick(gen)), b = static_cast<int16_t>(pick(gen)),
+                          c = static_cast<int16_t>(pick(gen));
+            const int16_t lines[3] = {FindLineThrough(m, a, b), FindLineThrough(m, b, c),
+                                      FindLineThrough(m, c, a)};
+            switch (std::uniform_int_distribution<int>(0, 6)(gen)) {
+            case 0:
+                made += rig.Command(TStep(124, {a, b, c})) == 0;
+                break;
+            case 1:
+                made += rig.Command(TStep(128, {a, b, c})) == 0;
+                break;
+            case 2:
+                made += rig.Command(TStep(131, {a, b, c})) == 0;
+                break;
+            case 3:
+                if (lines[0] < 0) rig.SegmentStep(a, b);
+                if (lines[1] < 0) rig.SegmentStep(b, c);
+                if (lines[2] < 0) rig.SegmentStep(c, a);
+                made += rig.Command(TStep(132, {a, b, c, FindLineThrough(m, a, b), FindLineThrough(m, b, c),
+                                                FindLineThrough(m, c, a)})) == 0;
+                break;
+            case 4:
+                made += rig.Command(TStep(134, {a, b, c, lines[0], lines[1], lines[2]})) == 0;
+                break;
+            default:
+                made += rig.Command(TStep(133, {a, b, c, 1})) == 0;
+                break;
+            }
+        }
+        const int lastPoint = m.LastPoint(), lastCircle = m.LastCircle(), lastSegment = m.LastSegment();
+        std::vector<TVec3> points(m.points3.begin(), m.points3.begin() + lastPoint + 1);
+        std::vector<TCircleRec> circles(m.circles.begin(), m.circles.begin() + lastCircle + 1);
+        std::vector<TSphCircleFrame> frames(m.circleFrames.begin(), m.circleFrames.begin() + lastCircle + 1);
+        std::vector<TSegmentRec> segments(m.segments.begin(), m.segments.begin() + lastSegment + 1);
+        rig.Replay();
+        ASSERT_EQ(m.LastPoint(), lastPoint);
+        ASSERT_EQ(m.LastCircle(), lastCircle);
+        ASSERT_EQ(m.LastSegment(), lastSegment);
+        const auto same = [](TVec3 p, TVec3 q) { return p.x == q.x && p.y == q.y && p.z == q.z; };
+        for (int p = 0; p <= lastPoint; ++p)
+            EXPECT_TRUE(same(m.points3[p], points[p])) << p;
+        for (int k = 0; k <= lastCircle; ++k) {
+            EXPECT_EQ(m.circles[k].centre, circles[k].centre) << k;
+            ASSERT_EQ(m.circles[k].count, circles[k].count) << k;
+            for (int i = 0; i < circles[k].count; ++i)
+                EXPECT_EQ(m.circles[k].points[i], circles[k].points[i]) << k;
+            EXPECT_TRUE(same(m.circleFrames[k].centre, frames[k].centre) &&
+                        same(m.circleFrames[k].radial, frames[k].radial))
+                << k;
+        }
+        for (int k = 0; k <= lastSegment; ++k) {
+            ASSERT_EQ(m.segments[k].count, segments[k].count) << k;
+            for (int i = 0; i < segments[k].count; ++i)
+                EXPECT_EQ(m.segments[k].points[i], segments[k].points[i]) << k;
+        }
+        EXPECT_GT(made, 0);
     }
 }
 
