@@ -42,7 +42,7 @@ TEST(SphereRows, UnbuiltSphereTypesAnswerTwoAndLeaveTheFigure) {
     w.Point(0, 0, 1);
     w.Point(1, 0, 0);
     for (const TDispatchEntry& e : DispatchList()) {
-        if (!(e.levels & ExecLevelFigrSWin)) continue;
+        if (!(e.levels & ExecLevelFigrSWin) || SphereTypeBuilt(e.type)) continue;
         TStep step(e.type, {0, 1});
         TExecContext ctx{w.Figure(), step, true, w.Environment()};
         EXPECT_EQ(w.Executors().Execute(e.type, ctx, nullptr), SphereCodeNotBuilt) << e.type;

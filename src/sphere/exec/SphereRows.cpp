@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "solid/exec/SolidExec.h"
+#include "sphere/exec/SphereExec.h"
 
 namespace kv {
 
@@ -12,11 +13,22 @@ int16_t SphereStepNotBuilt(TExecContext&, std::string*) {
     return SphereCodeNotBuilt;
 }
 
+// The executor of a type among the topics' rows; the not-built answer otherwise.
+TExecutor SphereTopicExecutor(int16_t type) {
+    const std::span<const TExecutorRow> topics[] = {
+        SphereTriangleRows(),
+    };
+    for (const std::span<const TExecutorRow> rows : topics)
+        for (const TExecutorRow& row : rows)
+            if (row.type == type) return row.executor;
+    return SphereStepNotBuilt;
+}
+
 std::vector<TExecutorRow> MakeSphereRows() {
     std::vector<TExecutorRow> rows;
     for (const TDispatchEntry& e : DispatchList())
         if (e.levels & ExecLevelFigrSWin)
-            rows.push_back(TExecutorRow{e.type, ExecLevelFigrSWin, SphereStepNotBuilt});
+            rows.push_back(TExecutorRow{e.type, ExecLevelFigrSWin, SphereTopicExecutor(e.type)});
     return rows;
 }
 
@@ -29,6 +41,10 @@ std::vector<TExecutorRow> MakeSphereKindRows() {
 }
 
 } // namespace
+
+bool SphereTypeBuilt(int16_t type) {
+    return SphereTopicExecutor(type) != SphereStepNotBuilt;
+}
 
 std::span<const TExecutorRow> SphereExecutorRows() {
     static const std::vector<TExecutorRow> rows = MakeSphereRows();
