@@ -55,7 +55,9 @@ const TSolidViewKindResources& SolidViewKindResources(bool spherical);
 
 class TFigrQWin : public TFigrPSWin {
 public:
-    TFigrQWin(TWindow* owner, std::string title, bool spherical);
+    // `model` is the document of a level above (null: the view level's own).
+    TFigrQWin(TWindow* owner, std::string title, bool spherical,
+              std::unique_ptr<TSolidViewModel> model = nullptr);
     ~TFigrQWin() override;
 
     TSolidViewModel& SolidViewModel() { return static_cast<TSolidViewModel&>(Model()); }
