@@ -23,6 +23,16 @@ TFigrRWin::TFigrRWin(TWindow* owner, std::string title, bool macroWindow)
 
 TFigrRWin::~TFigrRWin() = default;
 
+void TFigrRWin::SetupWindow() {
+    TFigrQWin::SetupWindow();
+    ClearDocument();
+    // The framework's set-up has put the window at its saved place; it stays there
+    // unless a document opens with a placement of its own.
+    if (!IsMacroWindow()) OpenStartupDocument();
+    if (toolbarWanted_) ShowToolbar();
+    UpdateMenu(1);
+}
+
 // --- the document ----------------------------------------------------------------------------
 
 void TFigrRWin::StoreWindowValues() {
@@ -180,7 +190,7 @@ void TFigrRWin::TakeKindSettings() {
     SetDecimals(s.decimals);
     NumberFormatState().fieldWidth = static_cast<int16_t>(s.decimals + 2);
     Expr().SetShowUnits(s.showUnits);
-    m.windowValues.toolbarOpen = s.toolbarOpen;
+    toolbarWanted_ = s.toolbarOpen;
     m.axes.majorTickLength = s.majorTick;
     m.axes.minorTickLength = s.minorTick;
     m.view.labelsInDotted = s.labelsInDotted;

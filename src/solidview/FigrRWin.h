@@ -33,6 +33,9 @@ public:
     void TakeKindSettings() override;
 
 protected:
+    // Starts an empty document, then (unless a macro window) opens the start-up
+    // document; shows the toolbar when the settings said it was open.
+    void SetupWindow() override;
     // The solid rows' checks of every stored step, then the replay in the model with
     // the file's format version.
     int CompleteModel(TDocumentModel& model) override;
@@ -47,6 +50,7 @@ private:
     void ReopenDocumentDialogs();
 
     bool madeAsMacroWindow_;
+    bool toolbarWanted_ = false;
 };
 
 } // namespace kv
