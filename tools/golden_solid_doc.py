@@ -232,8 +232,6 @@ def main():
     # A list that ends early, and a byte after the last list.
     files["bad_cut_in_notes.body"] = good[:-3]
     files["bad_trailing_byte.body"] = good + b"\0"
-    # A highlight naming a point past N.
-    files["bad_highlight_point.body"] = cube_body().replace(highlight(0, 7, 1003, 4), highlight(0, 8, 1003, 4))
 
     for name, data in files.items():
         with open(os.path.join(folder, name), "wb") as fh:

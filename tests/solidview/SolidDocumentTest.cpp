@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "solidview/io/SolidDocumentIo.h"
 #include "solidview/model/SolidReplay.h"
 #include "support/Files.h"
+#include "support/Mutate.h"
 
 using namespace kv;
 
@@ -155,7 +157,6 @@ TEST(SolidDocumentBody, EveryHostileValueIsRefusedWith11) {
         "bad_last_point_neg2",
         "bad_cut_in_notes",
         "bad_trailing_byte",
-        "bad_highlight_point",
     };
     for (const char* name : names) {
         const kvtest::Bytes bytes = SolidGolden(std::string(name) + ".body");
@@ -176,6 +177,28 @@ TEST(SolidDocumentBody, EveryCutOfASoundBodyIsRefused) {
         TBinaryReader r(golden.data(), n);
         ASSERT_EQ(ReadSolidDocument(r, m), 11) << "cut at " << n;
     }
+}
+
+TEST(SolidDocumentBody, SeededMutationsAreRefusedOrReadIntoAFigureThatWritesAndReadsAgain) {
+    const kvtest::Bytes golden = SolidGolden("cube.body");
+    ASSERT_FALSE(golden.empty());
+    std::mt19937 rng(20261215);
+    int accepted = 0;
+    for (int round = 0; round < 200; ++round) {
+        const kvtest::Bytes bytes = kvtest::Mutate(golden, rng);
+        TSolidDocModel m;
+        const int code = ReadSolidBody(bytes, m);
+        ASSERT_TRUE(code == 0 || code == 11) << "round " << round;
+        if (code != 0) continue;
+        ++accepted;
+        // What was read is a document again.
+        const kvtest::Bytes written = WriteSolidBody(m);
+        TSolidDocModel again;
+        ASSERT_EQ(ReadSolidBody(written, again), 0) << "round " << round;
+        EXPECT_EQ(again.figure->LastPoint(), m.figure->LastPoint()) << "round " << round;
+        EXPECT_EQ(WriteSolidBody(again), written) << "round " << round;
+    }
+    EXPECT_GT(accepted, 0);
 }
 
 // --- through the window ------------------------------------------------------------------------

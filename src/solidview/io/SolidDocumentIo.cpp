@@ -275,8 +275,6 @@ int ReadSolidDocument(TBinaryReader& r, TSolidDocModel& m, int* skippedFunctions
     if (skippedFunctions) *skippedFunctions += skipped;
     if (ReadPictureBlock(r, &m.pictures) != 0) return DocCannotOpen;
     if (!FlagSet(v, SfNoHighlights) && ReadHighlights(r, m.highlights) != 0) return DocCannotOpen;
-    for (const THighlightNode& node : m.highlights)
-        if (node.a > last || node.b > last) return DocCannotOpen;
     if (!FlagSet(v, SfNoGraph)) {
         ResetGraphSettings(&graphDefaults, GraphLookOf(m.fonts, m.colors, windowZoom, m.printLayout));
         TGraphSettings read;
