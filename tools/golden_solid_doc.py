@@ -163,6 +163,26 @@ def cube_body(**kw):
                 note="aresta e diagonal", **kw)
 
 
+# The solid window's settings file: the framework's header, style block and first
+# arrays, the window's slots in the second arrays (integers 0..19, reals 0..4).
+SETTINGS_INTS = [125, 0, 6, 2, 1, 17, 3, 1, -1, 1, 0, 0, 12, 8, -1, -1, -1, 1, 928, 1, 0]
+SETTINGS_REALS = [10, -20, 30, Fraction(3, 2), Fraction(1, 4)] + [0] * 16
+
+
+def settings_file():
+    data = header(676, 14, 0) + style_block()
+    data += struct.pack("<21i", *([50, 10] + [0] * 19))
+    data += struct.pack("<21i", *SETTINGS_INTS)
+    data += struct.pack("<21i", *([0] * 21))
+    data += b"".join(ext80(v) for v in [0] * 21)
+    data += b"".join(ext80(v) for v in SETTINGS_REALS)
+    data += b"".join(ext80(v) for v in [0] * 21)
+    data += bytes(21) * 3
+    data += bytes(256)
+    assert len(data) == 2059
+    return data
+
+
 def document(version, data):
     return header(676, version, 0) + style_block() + data
 
@@ -180,6 +200,7 @@ def main():
     files["cube.kv3"] = document(14, cube_body())
     files["cube_v13.kv3"] = document(13, cube_body())
     files["cube_v15.kv3"] = document(15, cube_body())
+    files["korvane3.ini"] = settings_file()
 
     # One hostile value each, in the cube body.
     def with_setting(i, v):

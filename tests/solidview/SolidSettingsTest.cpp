@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <limits>
 
+#include "kernel/BinaryIO.h"
 #include "solidview/FigrRWin.h"
 #include "solidview/SolidSettings.h"
+#include "support/Files.h"
 
 using namespace kv;
 
@@ -57,6 +59,63 @@ TEST(SolidSettings, StoredInTheSecondArraysSlotBySlot) {
     EXPECT_EQ(back.labelPosition, SolidLabelsBeside);
     EXPECT_EQ(back.observer.z, 30.0L);
     EXPECT_EQ(back.rotationStep, s.rotationStep);
+}
+
+// The options tools/golden_solid_doc.py writes into korvane3.ini.
+TSolidSettings SolidKnownOptions() {
+    TSolidSettings s;
+    s.mouseMode = 125;
+    s.labelsOpaque = false;
+    s.pointSize = 6;
+    s.displayMode = SolidModeShown;
+    s.colorDashed = true;
+    s.dashedColor = 17;
+    s.decimals = 3;
+    s.showUnits = true;
+    s.toolbarOpen = true;
+    s.majorTick = 12;
+    s.minorTick = 8;
+    s.labelsInDotted = true;
+    s.labelPosition = SolidLabelsBeside;
+    s.highResolution = true;
+    s.observer = TVec3(10, -20, 30);
+    s.zoomFactor = 1.5L;
+    s.rotationStep = 0.25L;
+    return s;
+}
+
+TEST(SolidSettings, KnownOptionsGiveTheIndependentWritersFile) {
+    const kvtest::Bytes golden = kvtest::DataFile("document/korvane3.ini", "tools/golden_solid_doc.py");
+    ASSERT_EQ(golden.size(), 2059u);
+    TKindSettings read;
+    TBinaryReader r(golden);
+    ASSERT_EQ(ReadKindSettings(r, 676, &read), 0);
+    TSolidSettings taken;
+    TakeSolidSettings(read, taken);
+    const TSolidSettings known = SolidKnownOptions();
+    EXPECT_EQ(taken.mouseMode, known.mouseMode);
+    EXPECT_EQ(taken.labelsOpaque, known.labelsOpaque);
+    EXPECT_EQ(taken.pointSize, known.pointSize);
+    EXPECT_EQ(taken.displayMode, known.displayMode);
+    EXPECT_EQ(taken.dashedColor, known.dashedColor);
+    EXPECT_EQ(taken.decimals, known.decimals);
+    EXPECT_EQ(taken.toolbarOpen, known.toolbarOpen);
+    EXPECT_EQ(taken.minorTick, known.minorTick);
+    EXPECT_EQ(taken.labelPosition, known.labelPosition);
+    EXPECT_EQ(taken.highResolution, known.highResolution);
+    EXPECT_EQ(taken.observer.y, known.observer.y);
+    EXPECT_EQ(taken.zoomFactor, known.zoomFactor);
+    EXPECT_EQ(taken.rotationStep, known.rotationStep);
+    // Stored over the framework's part of the same file, the bytes come out again.
+    TKindSettings ours;
+    ours.header = read.header;
+    ours.style = read.style;
+    ours.intsA = read.intsA;
+    ours.documentName = read.documentName;
+    StoreSolidSettings(known, ours);
+    TBinaryWriter w;
+    WriteKindSettings(w, ours);
+    EXPECT_EQ(w.Data(), golden) << "first difference at " << kvtest::FirstDifference(w.Data(), golden);
 }
 
 TEST(SolidSettings, EverySlotIsTakenIntoItsDomain) {
