@@ -275,6 +275,38 @@ TEST_F(SolidDocumentWindow, OpenedCubeHasItsHistoryObserverAndModeAndSavesToTheS
     EXPECT_EQ(second, first) << "first difference at " << kvtest::FirstDifference(second, first);
 }
 
+TEST_F(SolidDocumentWindow, AFigureBuiltInTheWindowOpensAgainWithItsHistoryCoordinatesObserverAndMode) {
+    TFigrRWin w(nullptr, "sem nome1.kv3");
+    ASSERT_EQ(w.AddLibrarySolidStep(317, "2", -1, false), 0); // cubo
+    ASSERT_EQ(w.AddLibrarySolidStep(317, "1/3", 5, false), 0);
+    ASSERT_EQ(w.Figure().LastPoint(), 15);
+    w.SetDisplayMode(SolidModeDotted);
+    w.Camera().observer = TVec3(61, 79.5L, 59);
+    w.SetDecimals(7);
+    w.SetFigureDescription("dois cubos");
+    const std::string path = Path("dois.kv3");
+    const kvtest::Bytes first = Save(w, path);
+    ASSERT_FALSE(first.empty());
+
+    TFigrRWin reopened(nullptr, "sem nome2.kv3");
+    ASSERT_EQ(Open(reopened, path), 0);
+    ASSERT_EQ(reopened.History().Count(), 2);
+    EXPECT_EQ(reopened.History()[1].FieldText(0), "1/3");
+    ASSERT_EQ(reopened.Figure().LastPoint(), 15);
+    EXPECT_EQ(reopened.Figure().LastFace(), w.Figure().LastFace());
+    // Every coordinate to the last bit of the 80-bit value.
+    for (int i = 0; i <= 15; ++i) {
+        const TVec3 a = w.Figure().points3[i], b = reopened.Figure().points3[i];
+        EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z) << i;
+    }
+    EXPECT_EQ(reopened.Camera().observer.y, 79.5L);
+    EXPECT_EQ(reopened.DisplayMode(), SolidModeDotted);
+    EXPECT_EQ(reopened.Decimals(), 7);
+    EXPECT_EQ(reopened.FigureDescription(), "dois cubos");
+    const kvtest::Bytes second = Save(reopened, path);
+    EXPECT_EQ(second, first) << "first difference at " << kvtest::FirstDifference(second, first);
+}
+
 TEST_F(SolidDocumentWindow, FormatVersionsThirteenAndFourteenOpenAndFifteenIsRefused) {
     struct Case {
         const char* file;
