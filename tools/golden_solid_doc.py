@@ -201,6 +201,10 @@ def main():
     files["cube_v13.kv3"] = document(13, cube_body())
     files["cube_v15.kv3"] = document(15, cube_body())
     files["korvane3.ini"] = settings_file()
+    # The slider of # open, the slider of % open, the mouse-mode toolbar open.
+    f = list(FLAGS)
+    f[10], f[18], f[13] = 1, 0, 1
+    files["dialogs.body"] = body(flags=f)
 
     # One hostile value each, in the cube body.
     def with_setting(i, v):

@@ -87,14 +87,21 @@ bool TFigrRWin::SliderShown(int variable) {
 }
 
 void TFigrRWin::ReopenDocumentDialogs() {
-    // Dialogs stand beside a window on the screen; a window not yet shown opens none.
-    if (!IsCreated() || !IsVisible()) return;
+    // Dialogs stand beside a window on the screen: a document read while the window
+    // is set up opens them once the window is shown.
+    documentDialogsPending_ = IsCreated() && !IsVisible();
+    if (documentDialogsPending_ || !IsCreated()) return;
     const TSolidWindowValues& v = SolidDocModel().windowValues;
     for (int i = 0; i < 3; ++i) {
         if (v.slidersOpen[static_cast<size_t>(i)]) ShowVariableSlider(i);
         if (v.lateSlidersOpen[static_cast<size_t>(i)]) ShowVariableSlider(3 + i);
     }
     if (v.toolbarOpen) ShowToolbar();
+}
+
+void TFigrRWin::ShowWidget() {
+    TFigrQWin::ShowWidget();
+    if (documentDialogsPending_) ReopenDocumentDialogs();
 }
 
 bool TFigrRWin::WriteBody() {

@@ -43,6 +43,8 @@ protected:
     // already have cleared the window.
     int CheckDocumentFile() override;
     void EngineDocumentTaken() override;
+    // The dialogs of a document read while the window was set up open with it.
+    void ShowWidget() override;
 
 private:
     void TakeWindowValues();
@@ -51,6 +53,7 @@ private:
 
     bool madeAsMacroWindow_;
     bool toolbarWanted_ = false;
+    bool documentDialogsPending_ = false;
 };
 
 } // namespace kv

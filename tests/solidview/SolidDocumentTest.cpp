@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/dialogs/SlideDlg.h"
+#include "engine/dialogs/ToolDlg.h"
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/Dispatch.h"
 #include "solid/exec/SolidExec.h"
@@ -305,6 +307,34 @@ TEST_F(SolidDocumentWindow, AFigureBuiltInTheWindowOpensAgainWithItsHistoryCoord
     EXPECT_EQ(reopened.FigureDescription(), "dois cubos");
     const kvtest::Bytes second = Save(reopened, path);
     EXPECT_EQ(second, first) << "first difference at " << kvtest::FirstDifference(second, first);
+}
+
+TEST_F(SolidDocumentWindow, TheDialogsOpenWhenSavedOpenAgainWithTheDocument) {
+    TFigrRWin w(nullptr, "sem nome1.kv3");
+    w.SetReadSettings(false);
+    w.SetWriteSettings(false);
+    ASSERT_TRUE(w.Create());
+    w.Show();
+    ASSERT_EQ(Open(w, GoldenBody("dialogs.body")), 0);
+    struct Case {
+        int variable;
+        bool open;
+    };
+    for (const Case c :
+         {Case{0, true}, Case{1, false}, Case{2, false}, Case{3, false}, Case{4, true}, Case{5, false}}) {
+        const TSlideDlg* slider = w.VariableSlider(c.variable);
+        EXPECT_EQ(slider != nullptr && slider->IsVisible(), c.open) << c.variable;
+    }
+    ASSERT_NE(w.Toolbar(), nullptr);
+    EXPECT_TRUE(w.Toolbar()->IsVisible());
+    // Saved as they stand, they are open in the file again.
+    const kvtest::Bytes saved = Save(w, Path("dialogs_saved.kv3"));
+    const size_t body = kvtest::ReadFileBytes(Path("header.kv3")).size();
+    ASSERT_GT(saved.size(), body + 90);
+    EXPECT_EQ(saved[body + 70], 1);
+    EXPECT_EQ(saved[body + 73], 1);
+    EXPECT_EQ(saved[body + 78], 0);
+    EXPECT_EQ(saved[body + 77], 1);
 }
 
 TEST_F(SolidDocumentWindow, FormatVersionsThirteenAndFourteenOpenAndFifteenIsRefused) {
