@@ -23,6 +23,7 @@
 #include "solidview/model/SolidReplay.h"
 #include "support/Files.h"
 #include "support/Mutate.h"
+#include "support/ScriptedMessages.h"
 
 using namespace kv;
 
@@ -335,6 +336,24 @@ TEST_F(SolidDocumentWindow, TheDialogsOpenWhenSavedOpenAgainWithTheDocument) {
     EXPECT_EQ(saved[body + 73], 1);
     EXPECT_EQ(saved[body + 78], 0);
     EXPECT_EQ(saved[body + 77], 1);
+}
+
+TEST_F(SolidDocumentWindow, ASaveThatCannotBeWrittenShows412AndLeavesWhatWasThere) {
+    TFigrRWin w(nullptr, "sem nome1.kv3");
+    const std::string golden = Golden("cube.kv3");
+    ASSERT_EQ(Open(w, golden), 0);
+    const kvtest::Bytes before = kvtest::ReadFileBytes(golden);
+    std::filesystem::create_directories(Path("pasta.kv3"));
+    const std::string targets[] = {Path("pasta.kv3"), Path("sem/pasta/cubo.kv3")};
+    for (const std::string& target : targets) {
+        kvtest::Script().Clear();
+        w.SetFileName(target);
+        EXPECT_FALSE(w.Save()) << target;
+        EXPECT_EQ(kvtest::CountMessages(12), 1) << target;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(Path("pasta.kv3")));
+    EXPECT_FALSE(std::filesystem::exists(Path("sem")));
+    EXPECT_EQ(kvtest::ReadFileBytes(golden), before);
 }
 
 TEST_F(SolidDocumentWindow, FormatVersionsThirteenAndFourteenOpenAndFifteenIsRefused) {
