@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "plane/PlaneKinds.h"
-#include "solidview/SolidViewKinds.h"
+#include "solidview/SolidKinds.h"
 #include "sphere/SphereKinds.h"
 #include "special/SpecialKinds.h"
 
@@ -87,7 +87,7 @@ std::optional<TWindowKind> DocumentKindOfName(std::string_view name) {
 void RegisterBuiltInWindowKinds(TWindowFactory& factory) {
     // Each kind folder's registration function is called here as it arrives.
     RegisterPlaneWindowKinds(factory);
-    RegisterSolidViewWindowKinds(factory);
+    RegisterSolidWindowKinds(factory);
     RegisterSphereWindowKinds(factory);
     RegisterSpecialWindowKinds(factory);
 }

@@ -90,12 +90,10 @@ const TSolidViewKindResources& SolidViewKindResources(bool spherical) {
     return spherical ? SphereResources : SolidResources;
 }
 
-TFigrQWin::TFigrQWin(TWindow* owner, std::string title, bool spherical)
-    : TFigrQWin(owner, std::move(title), MakeModel(spherical), spherical) {}
-
-TFigrQWin::TFigrQWin(TWindow* owner, std::string title, std::unique_ptr<TSolidViewModel> model,
-                     bool spherical)
-    : TFigrPSWin(owner, std::move(title), std::move(model)), spherical_(spherical) {
+TFigrQWin::TFigrQWin(TWindow* owner, std::string title, bool spherical,
+                     std::unique_ptr<TSolidViewModel> model)
+    : TFigrPSWin(owner, std::move(title), model ? std::move(model) : MakeModel(spherical)),
+      spherical_(spherical) {
     const TSolidViewKindResources& r = SolidViewKindResources(spherical);
     Expr().SetDimension(3);
     AssignMenu(r.menu);

@@ -69,7 +69,9 @@ const TSolidViewKindResources& SolidViewKindResources(bool spherical);
 
 class TFigrQWin : public TFigrPSWin {
 public:
-    TFigrQWin(TWindow* owner, std::string title, bool spherical);
+    // `model` is the document of a level above (null: the view level's own).
+    TFigrQWin(TWindow* owner, std::string title, bool spherical,
+              std::unique_ptr<TSolidViewModel> model = nullptr);
     ~TFigrQWin() override;
 
     TSolidViewModel& SolidViewModel() { return static_cast<TSolidViewModel&>(Model()); }
@@ -174,10 +176,6 @@ public:
     int ReadBody(TDocumentModel& model) override;
 
 protected:
-    // A kind above this level passes its own document (a model derived from the 3-D
-    // view's, with the figure capacities of the variant).
-    TFigrQWin(TWindow* owner, std::string title, std::unique_ptr<TSolidViewModel> model, bool spherical);
-
     // The regular-polygon face is greyed while the kind has no executor for its step.
     void SetupCommands(TCommandTable& table) override;
     void ShowCommittedStep(TCommitPolicy policy) override;

@@ -28,7 +28,7 @@ constexpr int SphereSlotName = 744; // "esfera"
 } // namespace
 
 TFigrSWin::TFigrSWin(TWindow* owner, std::string title)
-    : TFigrQWin(owner, std::move(title), std::make_unique<TSphereModel>(), true),
+    : TFigrQWin(owner, std::move(title), true, std::make_unique<TSphereModel>()),
       sphereHooks_(*this, SphereModel()) {
     SetMouseMode(MouseModeSphereSegments);
     for (int i = 0; i < static_cast<int>(std::size(SphereHelpSections)); ++i)

@@ -17,7 +17,7 @@
 #include "framework/PreWin.h"
 #include "framework/StyleSlots.h"
 #include "framework/TextWin.h"
-#include "solidview/FigrQWin.h"
+#include "solidview/FigrRMWin.h"
 #include "special/FigrGWin.h"
 #include "special/FigrVWin.h"
 #include "special/PenrWin.h"
@@ -124,7 +124,7 @@ std::set<int> VoronoiNotOffered() {
 // The solid window carries the construction engine's shared items and its own; the
 // engine's handlers of plane figures stay, unreachable, under it, as under Voronoi.
 std::set<int> SolidNotOffered() {
-    return PlaneHandlersNotOffered(TFigrQWin(nullptr, "sem nome1.kv3", false));
+    return PlaneHandlersNotOffered(TFigrRMWin(nullptr, "sem nome1.kv3"));
 }
 
 std::vector<TKindCase> Cases() {
@@ -215,7 +215,7 @@ std::vector<TKindCase> Cases() {
          PlaneHandlersNotOffered(TRGBWin(nullptr, "RVA demo")),
          {}},
         {"solid window",
-         [] { return std::make_unique<TFigrQWin>(nullptr, "sem nome1.kv3", false); },
+         [] { return std::make_unique<TFigrRMWin>(nullptr, "sem nome1.kv3"); },
          SolidNotOffered(),
          {}},
     };

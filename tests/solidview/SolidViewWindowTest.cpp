@@ -13,7 +13,8 @@
 #include "framework/WindowFactory.h"
 #include "kernel/RefTable.h"
 #include "platform/Resources.h"
-#include "solidview/SolidViewKinds.h"
+#include "solidview/FigrRMWin.h"
+#include "solidview/SolidKinds.h"
 #include "support/MenuCommands.h"
 #include "support/ScriptedMessages.h"
 #include "support/SolidViewTestWin.h"
@@ -234,7 +235,7 @@ TEST(SolidViewWindow, TheSceneFollowsTheFigureAfterAStepAndAReplay) {
 TEST(SolidViewWindow, TheLaunchersFactoryBuildsTheSolidKind) {
     TWindowFactory factory;
     EXPECT_FALSE(factory.IsRegistered(TWindowKind::Solid));
-    RegisterSolidViewWindowKinds(factory);
+    RegisterSolidWindowKinds(factory);
     ASSERT_TRUE(factory.IsRegistered(TWindowKind::Solid));
     TKindWindowSetup setup;
     std::unique_ptr<TWindow> window(factory.Build(TWindowKind::Solid, nullptr, "sem nome1.kv3", setup));
@@ -249,9 +250,8 @@ TEST(SolidViewWindow, TheLaunchersFactoryBuildsTheSolidKind) {
     EXPECT_EQ(view->QueryCommand(707).Enabled(), row->suppliedBy != ExecLevelBase);
     kvtest::TSolidViewTestWin w;
     EXPECT_TRUE(w.QueryCommand(707).Enabled());
-    // No document body is read at this level: refused, not opened empty.
-    const std::unique_ptr<TDocumentModel> blank = view->Model().Blank();
-    EXPECT_EQ(view->ReadBody(*blank), 11);
+    // The launcher opens the solid window with its macro window.
+    EXPECT_NE(dynamic_cast<TFigrRMWin*>(window.get()), nullptr);
 }
 
 } // namespace

@@ -1,15 +1,15 @@
-#include "solidview/SolidViewKinds.h"
+#include "solidview/SolidKinds.h"
 
 #include "framework/WindowFactory.h"
-#include "solidview/FigrQWin.h"
+#include "solidview/FigrRMWin.h"
 
 namespace kv {
 
-void RegisterSolidViewWindowKinds(TWindowFactory& factory) {
+void RegisterSolidWindowKinds(TWindowFactory& factory) {
     factory.Register(
         TWindowKind::Solid,
         [](TWindow* parent, const std::string& title, const TKindWindowSetup& setup) -> TWindow* {
-            auto* window = new TFigrQWin(parent, title, false);
+            auto* window = new TFigrRMWin(parent, title);
             ApplyKindSetup(*window, setup);
             return window;
         });

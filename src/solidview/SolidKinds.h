@@ -6,7 +6,7 @@ namespace kv {
 
 class TWindowFactory;
 
-// Registers TWindowKind::Solid.
-void RegisterSolidViewWindowKinds(TWindowFactory& factory);
+// Registers TWindowKind::Solid: the solid window with its macro window.
+void RegisterSolidWindowKinds(TWindowFactory& factory);
 
 } // namespace kv

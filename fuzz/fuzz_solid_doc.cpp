@@ -1,0 +1,146 @@
+// A whole solid document body behind the header a fresh window writes, read into a
+// solid window that holds a figure with unsaved changes. A refused file (always 11)
+// changes nothing of the window: history, points, view options, title, file name and
+// modified mark; an accepted file saves and opens again to the same history and
+// points.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FuzzCheck.h"
+#include "kernel/BinaryIO.h"
+#include "platform/Application.h"
+#include "platform/Interaction.h"
+#include "solidview/FigrRWin.h"
+
+using namespace kv;
+
+namespace {
+
+std::string folder;
+
+class TFuzzSolidWin : public TFigrRWin {
+public:
+    TFuzzSolidWin() : TFigrRWin(nullptr, "sem nome1.kv3") {
+        SetReadSettings(false);
+        SetWriteSettings(false);
+        MoveWindow({0, 0, 500, 400});
+        FUZZ_CHECK(Create());
+    }
+    int Load(const std::string& path) {
+        SetFileName(path);
+        const int code = ReadDocument();
+        DiscardFile();
+        return code;
+    }
+    void SaveTo(const std::string& path) {
+        SetFileName(path);
+        FUZZ_CHECK(WriteBody());
+    }
+};
+
+void WriteSolidFuzzFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string SolidFuzzPath(const char* name) {
+    return folder + "/" + name + ".kv3";
+}
+
+// What a refused read must leave as it was.
+std::vector<uint8_t> SolidStateOf(TFuzzSolidWin& w) {
+    TBinaryWriter out;
+    const TFigureModel& f = w.Figure();
+    out.I16(static_cast<int16_t>(w.History().Count()));
+    out.I16(f.LastPoint());
+    out.I16(f.LastFace());
+    out.I16(f.LastSurface());
+    for (int i = 0; i <= f.LastPoint(); ++i) {
+        out.Real10(f.points3[i].x);
+        out.Real10(f.points3[i].y);
+        out.Real10(f.points3[i].z);
+    }
+    out.I16(w.DisplayMode());
+    out.I16(w.Decimals());
+    out.I16(w.MouseMode());
+    out.Real10(w.Camera().observer.x);
+    out.U8(w.IsModified() ? 1 : 0);
+    for (const std::string& s : {w.Caption(), w.FileName(), w.FigureDescription()}) {
+        for (char c : s)
+            out.U8(static_cast<uint8_t>(c));
+        out.U8(0);
+    }
+    return out.Data();
+}
+
+struct TSolidFuzzSide {
+    TSolidFuzzSide() {
+        FUZZ_CHECK(window.OpenDocumentForWrite(SolidFuzzPath("header")));
+        FUZZ_CHECK(window.CloseFile());
+        std::ifstream in(SolidFuzzPath("header"), std::ios::binary);
+        header.assign(std::istreambuf_iterator<char>(in), {});
+        Restore();
+    }
+    // A figure of its own with an unsaved change.
+    void Restore() {
+        window.ClearDocument();
+        window.SetFigureDescription("figura aberta");
+        window.Camera().observer = TVec3(61, 79, 59);
+        window.SetModified(true);
+    }
+    void Run(const uint8_t* data, size_t size) {
+        std::vector<uint8_t> bytes = header;
+        bytes.insert(bytes.end(), data, data + size);
+        WriteSolidFuzzFile(SolidFuzzPath("input"), bytes);
+        const std::vector<uint8_t> before = SolidStateOf(window);
+        const std::string previous = window.FileName();
+        const int code = window.Load(SolidFuzzPath("input"));
+        FUZZ_CHECK(code == 0 || code == 11);
+        if (code != 0) {
+            window.SetFileName(previous);
+            FUZZ_CHECK(SolidStateOf(window) == before);
+            return;
+        }
+        // What was taken saves and opens again to the same figure.
+        window.SaveTo(SolidFuzzPath("saved"));
+        FUZZ_CHECK(scratch.Load(SolidFuzzPath("saved")) == 0);
+        FUZZ_CHECK(scratch.History().Count() == window.History().Count());
+        FUZZ_CHECK(scratch.Figure().LastPoint() == window.Figure().LastPoint());
+        window.SetFileName(previous);
+        Restore();
+    }
+
+    TFuzzSolidWin window, scratch;
+    std::vector<uint8_t> header;
+};
+
+TSolidFuzzSide* side = nullptr;
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    char pattern[] = "/tmp/korvane-fuzz-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    FUZZ_CHECK(made != nullptr);
+    folder = made;
+    setenv("KORVANE_CONFIG_DIR", made, 1);
+    // Never destroyed: the windows live as long as the process.
+    new TApplication(*argc, *argv);
+    SetInteraction(std::make_unique<TScriptedInteraction>());
+    side = new TSolidFuzzSide();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    side->Run(data, size);
+    ScriptedInteraction()->Clear();
+    return 0;
+}

@@ -1,0 +1,20 @@
+#include "solidview/FigrRMWin.h"
+
+#include <utility>
+
+#include "engine/model/Macro.h"
+#include "platform/Resources.h"
+
+namespace kv {
+
+TFigrRMWin::TFigrRMWin(TWindow* owner, std::string title) : TFigrRWin(owner, std::move(title), false) {}
+
+TFigrRMWin::~TFigrRMWin() = default;
+
+void TFigrRMWin::OpenMacroWindow() {
+    auto* macro = new TFigrRWin(Parent(), LoadString(MacroCaptionString), true);
+    macro->BecomeMacroWindowOf(*this);
+    if (macro->Create()) macro->Show();
+}
+
+} // namespace kv

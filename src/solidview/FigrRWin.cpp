@@ -1,0 +1,211 @@
+#include "solidview/FigrRWin.h"
+
+#include <utility>
+
+#include "engine/dialogs/SlideDlg.h"
+#include "engine/dialogs/ToolDlg.h"
+#include "engine/exec/StepChecks.h"
+#include "solidview/SolidSettings.h"
+#include "solidview/io/SolidDocumentIo.h"
+#include "solidview/model/SolidReplay.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int SolidCannotOpen = 11;
+
+} // namespace
+
+TFigrRWin::TFigrRWin(TWindow* owner, std::string title, bool macroWindow)
+    : TFigrQWin(owner, std::move(title), false, std::make_unique<TSolidDocModel>()),
+      madeAsMacroWindow_(macroWindow) {}
+
+TFigrRWin::~TFigrRWin() = default;
+
+void TFigrRWin::SetupWindow() {
+    TFigrQWin::SetupWindow();
+    ClearDocument();
+    // The framework's set-up has put the window at its saved place; it stays there
+    // unless a document opens with a placement of its own.
+    if (!IsMacroWindow()) OpenStartupDocument();
+    if (toolbarWanted_) ShowToolbar();
+    UpdateMenu(1);
+}
+
+// --- the document ----------------------------------------------------------------------------
+
+void TFigrRWin::StoreWindowValues() {
+    TSolidDocModel& m = SolidDocModel();
+    TSolidWindowValues& v = m.windowValues;
+    const TCommandState& state = CommandState();
+    v.decimals = Decimals();
+    v.mouseMode = MouseMode();
+    v.showUnits = Expr().ShowUnits();
+    v.copyAttributes = state.copyAttributes;
+    v.fillCopy = state.fillCopy;
+    for (size_t i = 0; i < 3; ++i) {
+        v.slidersOpen[i] = SliderShown(static_cast<int>(i));
+        v.lateSlidersOpen[i] = SliderShown(static_cast<int>(3 + i));
+    }
+    v.toolbarOpen = Toolbar() && Toolbar()->IsVisible();
+    v.speed = AnimSettings().speed;
+    v.framesPerRange = AnimSettings().framesPerRange;
+    v.pageSize = AnimSettings().pageSize;
+    for (size_t i = 0; i < v.animVars.size(); ++i)
+        v.animVars[i] = Expr().AnimVar(static_cast<int>(i));
+    v.measureDialogX = MeasureDialogPos().x;
+    v.measureDialogY = MeasureDialogPos().y;
+    v.heading = FigureDescription();
+    // Graph settings a document brought along stay with it, graph window or not.
+    if (GraphWindow()) m.graphStored = true;
+    m.notesStored = HasNotepad();
+}
+
+void TFigrRWin::TakeWindowValues() {
+    const TSolidWindowValues& v = SolidDocModel().windowValues;
+    MeasureDialogPos() = {v.measureDialogX, v.measureDialogY};
+    SetDecimals(v.decimals);
+    NumberFormatState().fieldWidth = static_cast<int16_t>(v.decimals + 2);
+    SetMouseMode(v.mouseMode);
+    Expr().SetShowUnits(v.showUnits);
+    TCommandState& state = CommandState();
+    state.copyAttributes = v.copyAttributes;
+    state.fillCopy = v.fillCopy;
+    TAnimSettings& anim = AnimSettings();
+    anim.speed = v.speed;
+    anim.framesPerRange = v.framesPerRange;
+    anim.pageSize = v.pageSize;
+    for (size_t i = 0; i < v.animVars.size(); ++i)
+        Expr().AnimVar(static_cast<int>(i)) = v.animVars[i];
+    SetFigureDescription(v.heading);
+}
+
+bool TFigrRWin::SliderShown(int variable) {
+    const TSlideDlg* slider = VariableSlider(variable);
+    return slider && slider->IsVisible() && !slider->IsHidden();
+}
+
+void TFigrRWin::ReopenDocumentDialogs() {
+    // Dialogs stand beside a window on the screen: a document read while the window
+    // is set up opens them once the window is shown.
+    documentDialogsPending_ = IsCreated() && !IsVisible();
+    if (documentDialogsPending_ || !IsCreated()) return;
+    const TSolidWindowValues& v = SolidDocModel().windowValues;
+    for (int i = 0; i < 3; ++i) {
+        if (v.slidersOpen[static_cast<size_t>(i)]) ShowVariableSlider(i);
+        if (v.lateSlidersOpen[static_cast<size_t>(i)]) ShowVariableSlider(3 + i);
+    }
+    if (v.toolbarOpen) ShowToolbar();
+}
+
+void TFigrRWin::ShowWidget() {
+    TFigrQWin::ShowWidget();
+    if (documentDialogsPending_) ReopenDocumentDialogs();
+}
+
+bool TFigrRWin::WriteBody() {
+    StoreWindowValues();
+    StoreNotes();
+    if (SolidDocModel().graphStored) StoreGraphWindowSettings();
+    if (!OpenDocumentForWrite(FileName())) return false;
+    // A body that cannot be written whole leaves the old file as it was.
+    if (!WriteSolidDocument(*OutFile(), SolidDocModel(), FileName())) {
+        DiscardFile();
+        return false;
+    }
+    return CloseFile();
+}
+
+int TFigrRWin::ReadBody(TDocumentModel& into) {
+    auto& m = static_cast<TSolidDocModel&>(into);
+    // Nothing of a later format is read.
+    const int32_t version = OpenDocumentForRead(into);
+    if (version <= 0 || version > FormatVersion()) return SolidCannotOpen;
+    m.version = version;
+    int skipped = 0;
+    if (ReadSolidDocument(*InFile(), m, &skipped) != 0) return SolidCannotOpen;
+    CountSkippedUserFunctions(skipped);
+    return 0;
+}
+
+int TFigrRWin::CompleteModel(TDocumentModel& model) {
+    if (const int code = TFigrQWin::CompleteModel(model); code != 0) return code;
+    auto& m = static_cast<TSolidDocModel&>(model);
+    // Every stored step is one this kind can take before any of them runs.
+    const TFigureCapacities caps = m.figure->Capacities();
+    if (FirstUnfitStep(m.history.Steps(), Executors(), KindStepShapes(), caps) >= 0 ||
+        FirstUnfitStep(m.history.RedoSteps(), Executors(), KindStepShapes(), caps) >= 0)
+        return SolidCannotOpen;
+    // Steps of an older format are rewritten by their executors on this first replay.
+    m.figure->readingVersion = static_cast<int16_t>(m.version > 0 ? m.version : FormatVersion());
+    ReplaySolidModel(m, Executors());
+    return 0;
+}
+
+int TFigrRWin::CheckDocumentFile() {
+    if (const int code = TFigrQWin::CheckDocumentFile(); code != 0) return code;
+    std::unique_ptr<TDocumentModel> scratch;
+    return ReadModel(FileName(), &scratch) > 0 ? SolidCannotOpen : 0;
+}
+
+void TFigrRWin::EngineDocumentTaken() {
+    // The graph window showed the figure just replaced.
+    CloseGraphWindow();
+    TakeWindowValues();
+    TFigrQWin::EngineDocumentTaken();
+    ReopenDocumentDialogs();
+}
+
+// --- settings --------------------------------------------------------------------------------
+
+void TFigrRWin::StoreKindSettings() {
+    TFigrQWin::StoreKindSettings();
+    const TSolidDocModel& m = SolidDocModel();
+    TSolidSettings s;
+    s.mouseMode = MouseMode();
+    s.labelsOpaque = m.axes.opaqueLabels;
+    s.pointSize = ViewState().pointSize;
+    s.displayMode = m.view.mode;
+    s.colorDashed = m.dashed.colorize;
+    s.dashedColor = m.dashed.color;
+    s.decimals = Decimals();
+    s.showUnits = Expr().ShowUnits();
+    s.toolbarOpen = Toolbar() && Toolbar()->IsVisible();
+    s.majorTick = m.axes.majorTickLength;
+    s.minorTick = m.axes.minorTickLength;
+    s.labelsInDotted = m.view.labelsInDotted;
+    s.labelPosition = m.windowValues.labelPosition;
+    s.highResolution = HighResolution();
+    s.observer = m.camera.observer;
+    s.zoomFactor = ViewState().zoomFactor;
+    s.rotationStep = m.options.rotationStep;
+    StoreSolidSettings(s, KindSettings());
+}
+
+void TFigrRWin::TakeKindSettings() {
+    TFigrQWin::TakeKindSettings();
+    TSolidSettings s;
+    TakeSolidSettings(KindSettings(), s);
+    TSolidDocModel& m = SolidDocModel();
+    SetMouseMode(s.mouseMode);
+    m.axes.opaqueLabels = s.labelsOpaque;
+    MutableView().SetPointSize(s.pointSize);
+    m.view.mode = s.displayMode;
+    m.dashed.colorize = s.colorDashed;
+    m.dashed.color = s.dashedColor;
+    SetDecimals(s.decimals);
+    NumberFormatState().fieldWidth = static_cast<int16_t>(s.decimals + 2);
+    Expr().SetShowUnits(s.showUnits);
+    toolbarWanted_ = s.toolbarOpen;
+    m.axes.majorTickLength = s.majorTick;
+    m.axes.minorTickLength = s.minorTick;
+    m.view.labelsInDotted = s.labelsInDotted;
+    m.windowValues.labelPosition = s.labelPosition;
+    if (s.highResolution != HighResolution()) CmHighResolution();
+    m.camera.observer = s.observer;
+    MutableView().SetZoomFactor(s.zoomFactor);
+    m.options.rotationStep = s.rotationStep;
+}
+
+} // namespace kv

@@ -1,0 +1,59 @@
+#pragma once
+// TFigrRWin: the solid-geometry window, the last level above the 3-D view. Its
+// document is TSolidDocModel: the view level's document with the values a ".kv3"
+// body stores of the engine's window state. A document is read into a fresh model,
+// checked and replayed whole before the window takes it; a save goes through the
+// framework's atomic writer.
+
+#include <memory>
+#include <string>
+
+#include "solidview/FigrQWin.h"
+#include "solidview/model/SolidDocModel.h"
+
+namespace kv {
+
+class TFigrRWin : public TFigrQWin {
+public:
+    // `macroWindow`: the window serves as the macro window of another solid window.
+    TFigrRWin(TWindow* owner, std::string title, bool macroWindow = false);
+    ~TFigrRWin() override;
+
+    TSolidDocModel& SolidDocModel() { return static_cast<TSolidDocModel&>(Model()); }
+    const TSolidDocModel& SolidDocModel() const { return static_cast<const TSolidDocModel&>(Model()); }
+    bool MadeAsMacroWindow() const { return madeAsMacroWindow_; }
+
+    // --- the document ---
+    bool WriteBody() override;
+    int ReadBody(TDocumentModel& into) override;
+    // The window's values the document stores, copied into the model before a save.
+    void StoreWindowValues();
+    // The window's own slots of "korvane3.ini", each taken into its domain.
+    void StoreKindSettings() override;
+    void TakeKindSettings() override;
+
+protected:
+    // Starts an empty document, then (unless a macro window) opens the start-up
+    // document; shows the toolbar when the settings said it was open.
+    void SetupWindow() override;
+    // The solid rows' checks of every stored step, then the replay in the model with
+    // the file's format version.
+    int CompleteModel(TDocumentModel& model) override;
+    // The whole body is read into a scratch model: a file refused later would
+    // already have cleared the window.
+    int CheckDocumentFile() override;
+    void EngineDocumentTaken() override;
+    // The dialogs of a document read while the window was set up open with it.
+    void ShowWidget() override;
+
+private:
+    void TakeWindowValues();
+    bool SliderShown(int variable);
+    void ReopenDocumentDialogs();
+
+    bool madeAsMacroWindow_;
+    bool toolbarWanted_ = false;
+    bool documentDialogsPending_ = false;
+};
+
+} // namespace kv

@@ -1,0 +1,342 @@
+#include "solidview/io/SolidDocumentIo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "engine/io/EngineBlocks.h"
+#include "engine/win/FigrWin.h" // the mouse modes
+#include "framework/KindSettings.h"
+#include "framework/Protection.h"
+#include "solidview/paint/Highlights.h"
+#include "view/Labels.h"
+#include "view/Pictures.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int DocCannotOpen = 11;
+constexpr int DocMaxDecimals = 15; // the Decimals command's limit
+constexpr int DocMaxPointSize = 9999;
+constexpr int16_t DocMaxExtraAnimation = SolidAnimationVariables - 3;
+// Stored as 1 and never read.
+constexpr int DocOneFlags[] = {7, 9, 23, 24, 25, 26, 27, 28, 29};
+constexpr Real DocDegreesPerRadian = 180 / 3.141592653589793238462643383279502884L;
+
+struct TSolidDocValues {
+    std::array<int16_t, SolidSettingCount> settings{};
+    std::array<uint8_t, SolidFlagCount> flags{};
+    std::array<Real, SolidRealCount> reals{};
+};
+
+bool FlagSet(const TSolidDocValues& v, int flag) {
+    return v.flags[static_cast<size_t>(flag)] != 0;
+}
+
+uint8_t FlagByte(bool on) {
+    return on ? 1 : 0;
+}
+
+bool DocCountFits(size_t count) {
+    return count <= static_cast<size_t>(INT16_MAX);
+}
+
+void DocWriteVec3(TBinaryWriter& w, const TVec3& p) {
+    w.Real10(p.x);
+    w.Real10(p.y);
+    w.Real10(p.z);
+}
+
+TVec3 DocReadVec3(TBinaryReader& r) {
+    TVec3 p;
+    p.x = r.RealFinite();
+    p.y = r.RealFinite();
+    p.z = r.RealFinite();
+    return p;
+}
+
+// A zero-terminated text in a field of `width` bytes; false when the field is cut
+// short or holds no zero.
+bool DocReadFieldText(TBinaryReader& r, size_t width, std::string* out) {
+    if (r.Remaining() < width) {
+        r.Fail();
+        return false;
+    }
+    std::vector<char> raw(width);
+    r.Bytes(raw.data(), width);
+    const auto zero = std::find(raw.begin(), raw.end(), '\0');
+    if (zero == raw.end()) return false;
+    out->assign(raw.begin(), zero);
+    return true;
+}
+
+// Every entry before the list's end names a point of the figure.
+bool DocPointListWithin(const TMacroPointList& list, int last) {
+    for (int16_t x : list) {
+        if (x < 0) return true;
+        if (x > last) return false;
+    }
+    return true;
+}
+
+bool DocReadHead(TBinaryReader& r, TSolidDocValues* v) {
+    for (int16_t& s : v->settings)
+        s = r.I16();
+    for (uint8_t& f : v->flags)
+        f = r.U8();
+    for (Real& x : v->reals)
+        x = r.RealFinite();
+    if (!r.Ok()) return false;
+    const auto& s = v->settings;
+    const int16_t last = s[SsLastPoint];
+    const int16_t mode = s[SsDisplayMode];
+    const int16_t position = s[SsLabelPosition];
+    // The values the window could never have held.
+    return last >= -1 && last < MaxPoints && s[SsExtraAnimation] >= 0 &&
+           s[SsExtraAnimation] <= DocMaxExtraAnimation && s[SsMouseMode] >= FirstMouseMode &&
+           s[SsMouseMode] <= LastMouseMode && mode >= SolidModePainted && mode <= SolidModeRayTraced &&
+           (position == SolidLabelsOnTop || position == SolidLabelsBeside) && s[SsDecimals] >= 0 &&
+           s[SsDecimals] <= DocMaxDecimals && s[SsSliderRange] >= 1 && s[SsSliderPage] >= 1 &&
+           v->reals[SrHalfSize] > 0 && v->reals[SrZoom] > 1;
+}
+
+bool DocReadPointBlocks(TBinaryReader& r, int last, TFigureModel& f) {
+    constexpr size_t PointBytes = 30 + 17 + 2;
+    if (static_cast<size_t>(last + 1) * PointBytes > r.Remaining()) return false;
+    for (int i = 0; i <= last; ++i)
+        f.points3[i] = DocReadVec3(r);
+    for (int i = 0; i <= last; ++i) {
+        TPointAttr& a = f.attrs[i];
+        if (!ReadRecord(r, &a)) return false;
+        if (a.mark < PointMarkNone || a.mark > PointMarkUprightCross) return false;
+    }
+    // The label map is rebuilt by the replay; a stored entry must still name a point.
+    for (int i = 0; i <= last; ++i) {
+        const int16_t point = r.I16();
+        if (point < -1 || point > last) return false;
+    }
+    return r.Ok();
+}
+
+int DocReadHistoryInto(TBinaryReader& r, TEngineModel& m) {
+    std::vector<TStep> steps;
+    if (ReadHistoryBlock(r, &steps) != 0) return DocCannotOpen;
+    THistory history;
+    if (history.Assign(std::move(steps)) != 0) return DocCannotOpen;
+    history.saveLabels = m.history.saveLabels;
+    m.history = std::move(history);
+    return 0;
+}
+
+TSolidDocValues DocHeadOf(const TSolidDocModel& m) {
+    TSolidDocValues v;
+    const TSolidWindowValues& k = m.windowValues;
+    const TViewState& view = m.TViewModel::view.State();
+    auto& s = v.settings;
+    s[SsDecimals] = k.decimals;
+    s[SsMouseMode] = k.mouseMode;
+    s[SsPointSize] = view.pointSize;
+    s[SsSliderRange] = static_cast<int16_t>(k.framesPerRange);
+    s[SsLabelsOpaque] = m.axes.opaqueLabels ? 1 : 0;
+    s[SsDashedColor] = m.dashed.color;
+    s[SsLastPoint] = m.figure->LastPoint();
+    s[SsDisplayMode] = m.view.mode;
+    s[SsLabelPosition] = k.labelPosition;
+    s[SsMacroFirst] = m.macro.first;
+    s[SsMacroLast] = m.macro.last;
+    s[SsPictexMode] = static_cast<int16_t>(k.pictexMode);
+    s[SsSliderPage] = static_cast<int16_t>(k.pageSize);
+    s[SsExtraAnimation] = DocMaxExtraAnimation;
+    s[SsProtection] = m.protection.mask;
+    auto& f = v.flags;
+    f[SfShowUnits] = FlagByte(k.showUnits);
+    f[SfAssumeConvex] = FlagByte(m.options.assumeConvex);
+    f[SfSaveLabels] = FlagByte(m.history.saveLabels);
+    f[SfNoGraph] = FlagByte(!m.graphStored);
+    f[SfAxesShown] = FlagByte(m.axes.axesShown);
+    f[SfFixedAxisLengths] = FlagByte(m.options.fixedAxisLengths);
+    f[SfLabelsInDotted] = FlagByte(m.view.labelsInDotted);
+    f[SfColorDashed] = FlagByte(m.dashed.colorize);
+    for (size_t i = 0; i < 3; ++i) {
+        f[SfSliderOpen + i] = FlagByte(k.slidersOpen[i]);
+        f[SfSliderClosed + i] = FlagByte(!k.lateSlidersOpen[i]);
+    }
+    f[SfToolbarOpen] = FlagByte(k.toolbarOpen);
+    f[SfCopyAttributes] = FlagByte(k.copyAttributes);
+    f[SfFillCopy] = FlagByte(k.fillCopy);
+    f[SfNoResult] = 0;
+    f[SfNoHighlights] = 0;
+    f[SfNoNotes] = FlagByte(!m.notesStored);
+    f[SfHighlightsShown] = FlagByte(m.view.highlights);
+    for (int i : DocOneFlags)
+        f[static_cast<size_t>(i)] = 1;
+    auto& x = v.reals;
+    x[SrCentreX] = view.centre.x;
+    x[SrCentreY] = view.centre.y;
+    x[SrHalfSize] = view.halfWidth;
+    x[SrSpeed] = k.speed;
+    x[SrRotationStep] = m.options.rotationStep * DocDegreesPerRadian;
+    x[SrSceneTolerance] = m.sceneTolerance;
+    x[SrZoom] = view.zoomFactor;
+    return v;
+}
+
+void DocTakeHead(const TSolidDocValues& v, TSolidDocModel& m) {
+    TSolidWindowValues& k = m.windowValues;
+    const auto& s = v.settings;
+    k.decimals = s[SsDecimals];
+    k.mouseMode = s[SsMouseMode];
+    k.framesPerRange = s[SsSliderRange];
+    k.pageSize = s[SsSliderPage];
+    k.labelPosition = s[SsLabelPosition];
+    k.pictexMode = s[SsPictexMode];
+    k.showUnits = FlagSet(v, SfShowUnits);
+    for (size_t i = 0; i < 3; ++i) {
+        k.slidersOpen[i] = FlagSet(v, SfSliderOpen + static_cast<int>(i));
+        k.lateSlidersOpen[i] = !FlagSet(v, SfSliderClosed + static_cast<int>(i));
+    }
+    k.toolbarOpen = FlagSet(v, SfToolbarOpen);
+    k.copyAttributes = FlagSet(v, SfCopyAttributes);
+    k.fillCopy = FlagSet(v, SfFillCopy);
+    k.speed = v.reals[SrSpeed];
+
+    TWorldView& view = m.TViewModel::view;
+    // A point size the window could not show keeps the window's.
+    if (s[SsPointSize] >= 1 && s[SsPointSize] <= DocMaxPointSize) view.SetPointSize(s[SsPointSize]);
+    view.SetZoomFactor(v.reals[SrZoom]);
+    // The half-height follows the window's shape.
+    const TViewState& state = view.State();
+    const Real ratio = state.halfWidth > 0 ? state.halfHeight / state.halfWidth : 1;
+    view.SetViewCentreHalf(v.reals[SrCentreX], v.reals[SrCentreY], v.reals[SrHalfSize],
+                           v.reals[SrHalfSize] * ratio, false);
+    m.axes.opaqueLabels = s[SsLabelsOpaque] != 0;
+    m.axes.axesShown = FlagSet(v, SfAxesShown);
+    if (s[SsDashedColor] >= 0 && s[SsDashedColor] < PaletteColorCount) m.dashed.color = s[SsDashedColor];
+    m.dashed.colorize = FlagSet(v, SfColorDashed);
+    m.view.mode = s[SsDisplayMode];
+    m.view.labelsInDotted = FlagSet(v, SfLabelsInDotted);
+    m.view.highlights = FlagSet(v, SfHighlightsShown);
+    m.options.assumeConvex = FlagSet(v, SfAssumeConvex);
+    m.options.fixedAxisLengths = FlagSet(v, SfFixedAxisLengths);
+    m.options.rotationStep = v.reals[SrRotationStep] / DocDegreesPerRadian;
+    m.sceneTolerance = v.reals[SrSceneTolerance];
+    m.macro.first = s[SsMacroFirst];
+    m.macro.last = s[SsMacroLast];
+    m.history.saveLabels = FlagSet(v, SfSaveLabels);
+    m.graphStored = !FlagSet(v, SfNoGraph);
+    m.notesStored = !FlagSet(v, SfNoNotes);
+}
+
+} // namespace
+
+int ReadSolidDocument(TBinaryReader& r, TSolidDocModel& m, int* skippedFunctions) {
+    TFigureModel& f = *m.figure;
+    TSolidWindowValues& k = m.windowValues;
+    TGraphSettings graphDefaults = m.graph;
+    const Real windowZoom = m.TViewModel::view.State().zoomFactor;
+    TSolidDocValues v;
+    if (!DocReadHead(r, &v)) return DocCannotOpen;
+    const int last = v.settings[SsLastPoint];
+    k.measureDialogX = r.I32();
+    k.measureDialogY = r.I32();
+    const int variables = 3 + v.settings[SsExtraAnimation];
+    for (int i = 0; i < variables; ++i) {
+        TAnimVar& a = k.animVars[static_cast<size_t>(i)];
+        a.minimum = r.RealFinite();
+        a.value = r.RealFinite();
+        a.maximum = r.RealFinite();
+    }
+    m.options.axisLengths = DocReadVec3(r);
+    m.camera.observer = DocReadVec3(r);
+    r.Skip(8);
+    if (!r.Ok()) return DocCannotOpen;
+    if (ReadMacroPointList(r, &m.macro.given) != 0) return DocCannotOpen;
+    if (!FlagSet(v, SfNoResult) && ReadMacroPointList(r, &m.macro.result) != 0) return DocCannotOpen;
+    if (!DocPointListWithin(m.macro.given, last) || !DocPointListWithin(m.macro.result, last))
+        return DocCannotOpen;
+    std::string path;
+    if (!DocReadFieldText(r, SolidHeadingBytes, &k.heading) || !DocReadFieldText(r, SolidPathBytes, &path))
+        return DocCannotOpen;
+    if (!DocReadPointBlocks(r, last, f)) return DocCannotOpen;
+    const int16_t mask = v.settings[SsProtection];
+    m.protection.mask = mask;
+    m.protection.unlocked = mask < 1 ? 1 : 0;
+    if (mask != 0 && ReadProtectionBlock(r, &m.protection) != 0) return DocCannotOpen;
+    if (DocReadHistoryInto(r, m) != 0) return DocCannotOpen;
+    if (m.traces.Read(r) != 0) return DocCannotOpen;
+    if (ReadLabelBlock(r, TLabelBlockKind::TextLabels, &m.labels) != 0) return DocCannotOpen;
+    if (ReadLabelBlock(r, TLabelBlockKind::MeasurementTexts, &f.measures) != 0) return DocCannotOpen;
+    std::vector<TUserFunc> functions;
+    int skipped = 0;
+    if (ReadUserFunctionBlock(r, &functions, &skipped) != 0) return DocCannotOpen;
+    m.userFunctions.functions = std::move(functions);
+    if (skippedFunctions) *skippedFunctions += skipped;
+    if (ReadPictureBlock(r, &m.pictures) != 0) return DocCannotOpen;
+    if (!FlagSet(v, SfNoHighlights) && ReadHighlights(r, m.highlights) != 0) return DocCannotOpen;
+    if (!FlagSet(v, SfNoGraph)) {
+        ResetGraphSettings(&graphDefaults, GraphLookOf(m.fonts, m.colors, windowZoom, m.printLayout));
+        TGraphSettings read;
+        if (ReadGraphSettingsBlock(r, graphDefaults, &read) != 0) return DocCannotOpen;
+        m.graph = std::move(read);
+    } else {
+        ResetGraphSettings(&m.graph, GraphLookOf(m.fonts, m.colors, windowZoom, m.printLayout));
+    }
+    if (!FlagSet(v, SfNoNotes)) {
+        std::string notes;
+        if (ReadNotesBlock(r, &notes) != 0) return DocCannotOpen;
+        m.notes = std::move(notes);
+    }
+    // Bytes beyond the last list are not a document of ours.
+    if (!r.Ok() || !r.AtEnd()) return DocCannotOpen;
+    DocTakeHead(v, m);
+    return 0;
+}
+
+bool WriteSolidDocument(TBinaryWriter& w, const TSolidDocModel& m, std::string_view path) {
+    const TSolidDocValues v = DocHeadOf(m);
+    const TSolidWindowValues& k = m.windowValues;
+    const TFigureModel& f = *m.figure;
+    bool ok =
+        DocCountFits(m.labels.size()) && DocCountFits(f.measures.size()) && DocCountFits(m.highlights.size());
+    for (int16_t s : v.settings)
+        w.I16(s);
+    w.Bytes(v.flags.data(), v.flags.size());
+    for (Real x : v.reals)
+        w.Real10(x);
+    w.I32(k.measureDialogX);
+    w.I32(k.measureDialogY);
+    for (const TAnimVar& a : k.animVars) {
+        w.Real10(a.minimum);
+        w.Real10(a.value);
+        w.Real10(a.maximum);
+    }
+    DocWriteVec3(w, m.options.axisLengths);
+    DocWriteVec3(w, m.camera.observer);
+    w.Zeros(8);
+    WriteMacroPointList(w, m.macro.given);
+    WriteMacroPointList(w, m.macro.result);
+    w.FixedText(k.heading, SolidHeadingBytes);
+    w.FixedText(path, SolidPathBytes);
+    const int last = f.LastPoint();
+    for (int i = 0; i <= last; ++i)
+        DocWriteVec3(w, f.points3[i]);
+    for (int i = 0; i <= last; ++i)
+        WriteRecord(w, f.attrs[i]);
+    for (int code = 0; code <= last; ++code)
+        w.I16(f.PointOfLabel(code));
+    if (m.protection.mask != 0) WriteProtectionBlock(w, m.protection);
+    ok = WriteHistoryBlock(w, std::as_const(m.history).Steps()) && ok;
+    ok = m.traces.Write(w) && ok;
+    WriteLabelBlock(w, m.labels);
+    WriteLabelBlock(w, f.measures);
+    ok = WriteUserFunctionBlock(w, m.userFunctions.functions) && ok;
+    WritePictureBlock(w, m.pictures);
+    WriteHighlights(w, m.highlights);
+    if (m.graphStored) WriteGraphSettingsBlock(w, m.graph);
+    if (m.notesStored) WriteNotesBlock(w, m.notes);
+    return ok;
+}
+
+} // namespace kv

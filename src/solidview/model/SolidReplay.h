@@ -1,0 +1,16 @@
+#pragma once
+// A solid model's figure rebuilt from its history without any window: faces, curved
+// objects and derived points come from the steps, evaluated with the model's own
+// animation variables, user functions and number format. A model read from a file
+// is replayed so before a window takes it or draws it; steps of an older format are
+// rewritten into the current one as they run.
+
+#include "engine/exec/Dispatch.h"
+#include "solidview/model/SolidDocModel.h"
+
+namespace kv {
+
+// The number of steps that ran.
+int ReplaySolidModel(TSolidDocModel& m, const TExecutorTable& table);
+
+} // namespace kv
