@@ -256,7 +256,7 @@ TEST(SolidObserver, ObserverDialogMovesOrRefuses) {
         {"1000000", "0", "0", ObserverCodeTooFar},
         {"-1000000", "1000000", "60", ObserverCodeTooFar},
         {"(", "80", "60", -1},
-        {"60", "80", "abc", -1},
+        {"60", "80", "6*/2", -1},
     };
     for (auto c : cases) {
         SCOPED_TRACE(c.x);

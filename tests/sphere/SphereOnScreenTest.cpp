@@ -133,9 +133,9 @@ TEST(SphereOnScreenLauncher, TheWindowMenuOpensNumberedSphericalWindowsAndTheirM
     }
     TFigrSMWin* sphere = opened.back();
     // An item the window does not run yet is greyed on the screen; one it runs is not.
-    QAction* observer = SphereNativeItem(*sphere, {"&Ver", "&Observador", "M&ais"});
-    ASSERT_NE(observer, nullptr);
-    EXPECT_FALSE(observer->isEnabled());
+    QAction* ordered = SphereNativeItem(*sphere, {"&Botões", "&Modo do ponto ordenado"});
+    ASSERT_NE(ordered, nullptr);
+    EXPECT_FALSE(ordered->isEnabled());
     QAction* axes = SphereNativeItem(*sphere, {"&Ver", "&Eixos", "&Eixos"});
     ASSERT_NE(axes, nullptr);
     EXPECT_TRUE(axes->isEnabled());

@@ -202,9 +202,9 @@ TEST(SpherePaintOutline, DiscWhenPaintedLimbOtherwise) {
         }
         EXPECT_EQ(polygons, mode == SolidModePainted ? 1 : 0) << mode;
         // The limb bounds the near side: in the line modes it is drawn whole, every
-        // one of its 100 pieces, not broken into dots by rounding.
+        // one of its 101 pieces, not broken into dots by rounding.
         if (mode != SolidModePainted) {
-            EXPECT_EQ(pieces, 100) << mode;
+            EXPECT_EQ(pieces, 101) << mode;
         }
     }
 }
