@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "solid/exec/SolidExec.h"
+#include "sphere/exec/SphereExec.h"
 
 namespace kv {
 
@@ -12,11 +13,18 @@ int16_t SphereStepNotBuilt(TExecContext&, std::string*) {
     return SphereCodeNotBuilt;
 }
 
+// The built rows of each topic; every other spherical type answers 2.
 std::vector<TExecutorRow> MakeSphereRows() {
+    const std::span<const TExecutorRow> topics[] = {SphereCircleStepRows(), SphereLineStepRows()};
     std::vector<TExecutorRow> rows;
-    for (const TDispatchEntry& e : DispatchList())
-        if (e.levels & ExecLevelFigrSWin)
-            rows.push_back(TExecutorRow{e.type, ExecLevelFigrSWin, SphereStepNotBuilt});
+    for (const TDispatchEntry& e : DispatchList()) {
+        if (!(e.levels & ExecLevelFigrSWin)) continue;
+        TExecutorRow row{e.type, ExecLevelFigrSWin, SphereStepNotBuilt};
+        for (const std::span<const TExecutorRow> topic : topics)
+            for (const TExecutorRow& built : topic)
+                if (built.type == e.type) row = built;
+        rows.push_back(row);
+    }
     return rows;
 }
 
