@@ -35,7 +35,7 @@ TFigrSWin::TFigrSWin(TWindow* owner, std::string title)
         SetHelpSectionName(i, SphereHelpSections[i]);
     TColorSlots& colours = Colors();
     for (const auto& [slot, name] :
-         {std::pair{LimbColourSlot, LimbSlotName}, std::pair{SphereColourSlot, SphereSlotName}}) {
+         {std::pair{LimbColorSlot, LimbSlotName}, std::pair{SphereColorSlot, SphereSlotName}}) {
         colours.indices[static_cast<size_t>(slot)] = SphereSlotColour;
         colours.titles[static_cast<size_t>(slot)] = LoadString(name);
         colours.callbackCodes[static_cast<size_t>(slot)] = SphereSlotCallback;

@@ -154,7 +154,7 @@ TEST(SphereOnScreenLauncher, TheWindowMenuOpensNumberedSphericalWindowsAndTheirM
     EXPECT_EQ(SpherePixel(shot, 2, 2), background);
     // The line modes: the limb alone (in a colour of its own here), the inside as the
     // background.
-    sphere->Colors().indices[LimbColourSlot] = 4;
+    sphere->Colors().indices[LimbColorSlot] = 4;
     const TColorRef limb = PaletteColor(4);
     for (int16_t mode : {SolidModeDotted, SolidModeShown}) {
         SCOPED_TRACE(mode);

@@ -174,7 +174,7 @@ TEST(SphereWindow, TheLimbAndSphereSlotsAreEditedAndRepaintTheFigure) {
     struct TCase {
         int command, slot;
         const char* title;
-    } cases[] = {{211, LimbColourSlot, "circunferência limitar"}, {214, SphereColourSlot, "esfera"}};
+    } cases[] = {{211, LimbColorSlot, "circunferência limitar"}, {214, SphereColorSlot, "esfera"}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.title);
         kvtest::TSphereTestWin w;
