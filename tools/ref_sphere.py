@@ -8,7 +8,8 @@ the sine-weighted vertex sums and the tangent lengths s - a, tangents from
 right spherical triangles, common tangents by solving for the tangent great
 circle's normal, Soddy circles by solving the three tangency conditions
 cos(rho + r_i) = m . c_i as a linear system in (m / cos rho, tan rho).
-Writes tests/kernel/data/sphere.tsv:
+Writes tests/kernel/data/sphere.tsv (the kernel's cases) and
+tests/sphere/data/sphere_steps.tsv (the executors' cases), each:
 
     section <TAB> case name <TAB> inputs ... <TAB> | <TAB> expected ...
 
@@ -17,7 +18,9 @@ Usage: python3 tools/ref_sphere.py [output-file]
 
 from mpmath import mp, mpf, sqrt, sin, cos, tan, acos, asin, atan, atan2, pi, fabs, matrix, lu_solve
 
-from refcommon import P, V, add, cross, dot, mul, norm, row, sub, unit, write_rows
+import sys
+
+from refcommon import ROWS, P, V, add, cross, dot, mul, norm, row, sub, unit, write_rows
 
 mp.dps = 40
 
@@ -422,11 +425,57 @@ def soddy():
         row("soddy", name, C + Q, [1 if V3 is not None else 0] + expected)
 
 
+# --- executor steps (tests/sphere/data/sphere_steps.tsv) ------------------------------
+
+STEP_TRIANGLES = [
+    ("octant", [V(1, 0, 0), V(0, 1, 0), V(0, 0, 1)]),
+    ("x y and the diagonal", [V(1, 0, 0), V(0, 1, 0), unit(V(1, 1, 1))]),
+    ("thin", [sph(0, 0), sph(0, mpf("0.8")), sph(mpf("0.01"), mpf("0.4"))]),
+    ("side above a right angle", [sph(0, 0), sph(mpf("0.1"), mpf("2.2")), sph(mpf("0.6"), mpf("1.0"))]),
+    ("circumradius above a right angle", [sph(0, 0), sph(mpf("0.05"), mpf("2.5")), sph(mpf("-0.05"), mpf("-2.4"))]),
+    ("clockwise", [V(1, 0, 0), unit(V(1, 1, 1)), V(0, 1, 0)]),
+]
+
+
+def angle_by_cosines(a, b, c):
+    """The angle opposite side a."""
+    return acos((cos(a) - cos(b) * cos(c)) / (sin(b) * sin(c)))
+
+
+def step_triangles():
+    """The incentre and inradius, the circumradius and the polar triangle of each
+    triangle, from the sides and angles by the laws of cosines."""
+    for name, (A, B, C) in STEP_TRIANGLES:
+        a, b, c = dist(B, C), dist(C, A), dist(A, B)
+        s = (a + b + c) / 2
+        angA, angB, angC = angle_by_cosines(a, b, c), angle_by_cosines(b, c, a), angle_by_cosines(c, a, b)
+        S = (angA + angB + angC) / 2
+        inradius = atan(sqrt(sin(s - a) * sin(s - b) * sin(s - c) / sin(s)))
+        circumradius = atan(tan(a / 2) / cos(S - angA))
+        if circumradius < 0:
+            circumradius += pi
+        inc = unit(add(add(mul(sin(a), A), mul(sin(b), B)), mul(sin(c), C)))
+        for side in ((B, C), (C, A), (A, B)):
+            # The incentre lies at the inradius from each side's great circle.
+            assert fabs(asin(fabs(dot(inc, unit(cross(*side))))) - inradius) < mpf(10) ** -35
+        polar = [unit(cross(B, C)), unit(cross(C, A)), unit(cross(A, B))]
+        for (p, q), ang in (((polar[1], polar[2]), angA), ((polar[2], polar[0]), angB), ((polar[0], polar[1]), angC)):
+            assert fabs(dist(p, q) - (pi - ang)) < mpf(10) ** -35
+        row("steptriangle", name, [A, B, C], [inc, inradius, circumradius] + polar +
+            [pi - angA, pi - angB, pi - angC])
+
+
 def main():
     for f in (conics, sph_polygons, platonic, sph_angles, sph_circles, tri_centres, tangents_from_point,
               common_tangents, soddy):
         f()
     write_rows("ref_sphere.py", "sphere.tsv")
+    # The executors' table: the kernel's rows are written, a table of its own follows.
+    ROWS.clear()
+    for f in (step_triangles,):
+        f()
+    if len(sys.argv) <= 1:
+        write_rows("ref_sphere.py", "sphere_steps.tsv", folder="sphere")
 
 
 if __name__ == "__main__":
