@@ -432,7 +432,8 @@ STEP_TRIANGLES = [
     ("x y and the diagonal", [V(1, 0, 0), V(0, 1, 0), unit(V(1, 1, 1))]),
     ("thin", [sph(0, 0), sph(0, mpf("0.8")), sph(mpf("0.01"), mpf("0.4"))]),
     ("side above a right angle", [sph(0, 0), sph(mpf("0.1"), mpf("2.2")), sph(mpf("0.6"), mpf("1.0"))]),
-    ("circumradius above a right angle", [sph(0, 0), sph(mpf("0.05"), mpf("2.5")), sph(mpf("-0.05"), mpf("-2.4"))]),
+    # Vertices spread over more than a half turn about the pole, which lies inside.
+    ("around the pole", [sph(mpf("0.2"), 0), sph(mpf("0.2"), mpf("2.1")), sph(mpf("0.2"), mpf("-2.1"))]),
     ("clockwise", [V(1, 0, 0), unit(V(1, 1, 1)), V(0, 1, 0)]),
 ]
 
