@@ -96,7 +96,7 @@ int16_t StepSphCircleCentreRadius(TExecContext& ctx, std::string* description) {
         code = SphCodeCannotUnderstand;
     else if (!(r >= SphExecEps))
         code = SphCodeNotPositive;
-    else if (r + SphExecEps > SphPi)
+    else if (r + SphExecEps > PiDouble) // the formulas' PI is the double value
         code = SphCodeTooLarge;
     if (const int16_t room = SphereRoomCode(m, 1, 0, 1)) code = room;
     if (code) return SphereReserveAndFail(m, code, 1, 0, 1);
