@@ -13,80 +13,12 @@
 #include "kernel/RefTable.h"
 #include "kernel/SphereMeasure.h"
 #include "sphere/exec/SphereExec.h"
-#include "sphere/support/SphereTestWin.h"
+#include "sphere/support/SphereStepsFixture.h"
 
 using namespace kv;
+using namespace kvtest;
 
 namespace {
-
-constexpr long double SphStepsPi = 3.141592653589793238462643383279502884L;
-
-// A typed formula as the commands store it (keywords as their codes).
-std::string SphStepsFormula(const char* typed) {
-    char text[64] = {};
-    std::snprintf(text, sizeof text, "%s", typed);
-    PreTokenize(text);
-    return text;
-}
-
-// A spherical test window with the step runner the tests share.
-struct TSphStepsFigure {
-    kvtest::TSphereTestWin w;
-    TFigureModel& m = w.Figure();
-
-    int16_t P(Real x, Real y, Real z) { return w.Point(x, y, z); }
-    int16_t P(TVec3 v) { return w.Point(v.x, v.y, v.z); }
-    TVec3 At(int i) const { return m.points3[i]; }
-    int16_t Run(TStep& step, std::string* text = nullptr) {
-        TExecContext ctx{m, step, true, w.Environment()};
-        return w.Executors().Execute(step.type, ctx, text);
-    }
-    // A line record a-b (whole great circle with `whole`) made by the engine's steps.
-    int16_t Line(int16_t a, int16_t b, bool whole) {
-        TStep s(whole ? 116 : 111, {a, b});
-        EXPECT_EQ(Run(s), 0);
-        return m.LastSegment();
-    }
-    // A full circle about c through p.
-    int16_t Circle(int16_t c, int16_t p) {
-        TStep s(91, {c, p});
-        EXPECT_EQ(Run(s), 0);
-        return m.LastCircle();
-    }
-};
-
-TVec3 SphStepsLatLon(Real lat, Real lon) {
-    return {cosl(lat) * cosl(lon), cosl(lat) * sinl(lon), sinl(lat)};
-}
-
-::testing::AssertionResult SphStepsSame(TVec3 got, TVec3 want, long double tol = 1e-15L) {
-    if (Vec3TaxicabDistance(got, want) <= 3 * tol) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << static_cast<double>(got.x) << ", " << static_cast<double>(got.y)
-                                         << ", " << static_cast<double>(got.z) << ") vs ("
-                                         << static_cast<double>(want.x) << ", " << static_cast<double>(want.y)
-                                         << ", " << static_cast<double>(want.z) << ")";
-}
-
-// The ends of the tables, to see what a step left.
-struct TSphStepsEnds {
-    int points, segments, circles;
-};
-TSphStepsEnds SphStepsEndsOf(const TFigureModel& m) {
-    return {m.LastPoint(), m.LastSegment(), m.LastCircle()};
-}
-// Exactly the placeholders: undefined points, lines and circles not shown.
-void ExpectSphStepsPlaceholders(const TFigureModel& m, TSphStepsEnds before, int points, int segments,
-                                int circles) {
-    ASSERT_EQ(m.LastPoint(), before.points + points);
-    ASSERT_EQ(m.LastSegment(), before.segments + segments);
-    ASSERT_EQ(m.LastCircle(), before.circles + circles);
-    for (int i = before.points + 1; i <= m.LastPoint(); ++i)
-        EXPECT_FALSE(m.IsPointDefined(i)) << i;
-    for (int i = before.segments + 1; i <= m.LastSegment(); ++i)
-        EXPECT_FALSE(m.segments[i].shown) << i;
-    for (int i = before.circles + 1; i <= m.LastCircle(); ++i)
-        EXPECT_FALSE(m.circles[i].shown) << i;
-}
 
 // --- 92 ------------------------------------------------------------------------------------------
 
@@ -107,7 +39,7 @@ TEST(SphereCircleSteps, CircleByCentreAndRadiusPutsItsPointAtTheRadius) {
         TSphStepsFigure f;
         const int16_t centre = f.P(c.centre);
         TStep s(92, {centre, c.position});
-        s.SetText(SphStepsFormula(c.radius));
+        s.SetText(c.radius);
         std::string text;
         ASSERT_EQ(f.Run(s, &text), 0);
         const int16_t p = f.m.LastPoint();
@@ -140,7 +72,10 @@ TEST(SphereCircleSteps, RefusedCirclesLeaveOnePointAndOneCircleSlot) {
     } cases[] = {
         {"0", true, 14},
         // The formulas' pi is the double value: that radius is too large.
-        {"3.1415926535897932", true, 20}, {"-1", true, 14}, {"2+", true, 1}, {"1", false, 2},
+        {"3.1415926535897932", true, 20},
+        {"-1", true, 14},
+        {"2+", true, 1},
+        {"1", false, 2},
         // The later check's code replaces the earlier one's.
         {"2+", false, 1},
     };
@@ -151,7 +86,7 @@ TEST(SphereCircleSteps, RefusedCirclesLeaveOnePointAndOneCircleSlot) {
         if (!c.centreDefined) f.P(0, 0, 1);
         const TSphStepsEnds before = SphStepsEndsOf(f.m);
         TStep s(92, {centre, 0});
-        s.SetText(SphStepsFormula(c.radius));
+        s.SetText(c.radius);
         EXPECT_EQ(f.Run(s), c.code);
         ExpectSphStepsPlaceholders(f.m, before, 1, 0, 1);
     }
@@ -455,7 +390,7 @@ TEST(SphereCircleSteps, FullPointTableGivesFourAndNoOverrun) {
     const int16_t circle = f.Circle(a, b);
     f.m.ReserveObjects(MaxPoints - 1 - f.m.LastPoint(), 0, 0, 0, 0);
     ASSERT_EQ(f.m.LastPoint(), MaxPoints - 1);
-    TStep steps[] = {TStep(92, {a, 0}), TStep(94, {a, b, -1}),           TStep(103, {b, c, a, b, line, line2, -1}),
+    TStep steps[] = {TStep(92, {a, 0}), TStep(94, {a, b, -1}), TStep(103, {b, c, a, b, line, line2, -1}),
                      TStep(107, {a, b, c}), TStep(105, {a, b, a, b, circle, circle, -1})};
     steps[0].SetText("0.5");
     steps[1].SetText("30");

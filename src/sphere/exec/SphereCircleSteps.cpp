@@ -18,13 +18,13 @@ namespace kv {
 
 namespace {
 
-constexpr int StringCircle = 201;    // "círculo"
-constexpr int StringThrough = 168;   // "através de"
-constexpr int StringCentre = 171;    // "centro"
-constexpr int StringRadius = 169;    // "raio"
-constexpr int StringArcWord = 172;   // "arco"
-constexpr int StringCrossing = 203;  // "interceptar"
-constexpr int StringIncentre = 213;  // "incentro"
+constexpr int StringCircle = 201;   // "círculo"
+constexpr int StringThrough = 168;  // "através de"
+constexpr int StringCentre = 171;   // "centro"
+constexpr int StringRadius = 169;   // "raio"
+constexpr int StringArcWord = 172;  // "arco"
+constexpr int StringCrossing = 203; // "interceptar"
+constexpr int StringIncentre = 213; // "incentro"
 constexpr Real SphPi = static_cast<Real>(3.14159265358979323846264338327950288L);
 
 bool WholeGreatCircle(const TSegmentRec& s) {
@@ -111,8 +111,8 @@ int16_t StepSphCircleCentreRadius(TExecContext& ctx, std::string* description) {
     if (p < 0) return SphereReserveAndFail(m, SphCodeNoRoom, 1, 0, 1);
     m.SetCurrentStyle(ctx.step, 3);
     AddSphereCircle(m, c, p, 360);
-    const int16_t t[] = {5, StringCircle, 32, 5, StringThrough, 32, 9,  32, 5, StringCentre,
-                         32, 10, 32,      5,  StringRadius,  32, 1, 0};
+    const int16_t t[] = {5,  StringCircle, 32, 5, StringThrough, 32, 9, 32, 5, StringCentre,
+                         32, 10,           32, 5, StringRadius,  32, 1, 0};
     DescribeSphereStep(ctx, description, t);
     return 0;
 }
@@ -165,7 +165,8 @@ int16_t StepSphArcByAngle(TExecContext& ctx, std::string* description) {
     const TVec3 radius = B - centre;
     const TVec3 perp = Vec3Cross(A, radius);
     const Real a = degrees * SphPi / 180;
-    const int16_t p = AddSpherePoint(ctx, centre + cosl(a) * radius + sinl(a) * perp, SphereGroupRule(m, pts, 2));
+    const int16_t p =
+        AddSpherePoint(ctx, centre + cosl(a) * radius + sinl(a) * perp, SphereGroupRule(m, pts, 2));
     if (p < 0) return SphereReserveAndFail(m, SphCodeNoRoom, 1, 0, 1);
     m.SetCurrentStyle(ctx.step, 3);
     const int16_t i = AddSphereCircle(m, pts[0], pts[1], degrees);
@@ -174,7 +175,8 @@ int16_t StepSphArcByAngle(TExecContext& ctx, std::string* description) {
         const int16_t t[] = {11, 9, 32, 61, 32, 5, StringArcWord, 59, 32, 5, StringCentre, 32, 10, 0};
         DescribeSphereStep(ctx, description, t);
     } else {
-        const int16_t t[] = {11, 9, 32, 61, 32, 5, StringArcWord, 40, 1, 41, 59, 32, 5, StringCentre, 32, 10, 0};
+        const int16_t t[] = {11, 9, 32,           61, 32, 5, StringArcWord, 40, 1, 41, 59,
+                             32, 5, StringCentre, 32, 10, 0};
         DescribeSphereStep(ctx, description, t);
     }
     return 0;
@@ -250,7 +252,8 @@ int16_t StepSphIntersectCircles(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     int16_t pts[4];
     const int16_t circle1 = ctx.Ref(4), circle2 = ctx.Ref(5);
-    if (!SphereCircleShown(m, circle1) || !SphereCircleShown(m, circle2) || ctx.DefinedPointRefs(0, 4, pts) != 0)
+    if (!SphereCircleShown(m, circle1) || !SphereCircleShown(m, circle2) ||
+        ctx.DefinedPointRefs(0, 4, pts) != 0)
         return SphereReserveAndFail(m, SphCodeNotFound, 2, 0, 0);
     TVec3 x[2];
     if (!SphIntersectCircles(m.points3[pts[0]], m.points3[pts[1]], m.points3[pts[2]], m.points3[pts[3]], x))
@@ -289,9 +292,12 @@ int16_t StepSphIncentre(TExecContext& ctx, std::string* description) {
 
 std::span<const TExecutorRow> SphereCircleStepRows() {
     static const TExecutorRow rows[] = {
-        {92, ExecLevelFigrSWin, StepSphCircleCentreRadius}, {93, ExecLevelFigrSWin, StepSphArcToPoint},
-        {94, ExecLevelFigrSWin, StepSphArcByAngle},         {103, ExecLevelFigrSWin, StepSphIntersectLines},
-        {104, ExecLevelFigrSWin, StepSphIntersectLineCircle}, {105, ExecLevelFigrSWin, StepSphIntersectCircles},
+        {92, ExecLevelFigrSWin, StepSphCircleCentreRadius},
+        {93, ExecLevelFigrSWin, StepSphArcToPoint},
+        {94, ExecLevelFigrSWin, StepSphArcByAngle},
+        {103, ExecLevelFigrSWin, StepSphIntersectLines},
+        {104, ExecLevelFigrSWin, StepSphIntersectLineCircle},
+        {105, ExecLevelFigrSWin, StepSphIntersectCircles},
         {107, ExecLevelFigrSWin, StepSphIncentre},
     };
     return rows;

@@ -37,7 +37,8 @@ int16_t AddSphereLine(TFigureModel& m, int16_t a, int16_t b, bool wholeCircle) {
     m.segments[s].extendedFirst = m.segments[s].extendedLast = wholeCircle ? 1 : 0;
     // Equal ends (an altitude from a point of its line) span no great circle: the
     // record holds the point, not what an earlier replay left in the slot.
-    if (!m.SphericalSegmentCurve(s, a, b)) m.segmentGreatCircles[s] = TGreatCircleRec{m.points3[a], {}, {}, 0};
+    if (!m.SphericalSegmentCurve(s, a, b))
+        m.segmentGreatCircles[s] = TGreatCircleRec{m.points3[a], {}, {}, 0};
     return s;
 }
 

@@ -84,8 +84,9 @@ int16_t StepSphPerpendicular(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     int16_t pts[3];
     const int16_t line = ctx.Ref(3), kind = ctx.Ref(4);
-    int16_t code = ctx.DefinedPointRefs(0, 3, pts) != 0 || !SphereLineShown(m, line) ? SphCodeNotFound
-                                                                                      : SphereRoomCode(m, 1, 1, 0);
+    int16_t code = ctx.DefinedPointRefs(0, 3, pts) != 0 || !SphereLineShown(m, line)
+                       ? SphCodeNotFound
+                       : SphereRoomCode(m, 1, 1, 0);
     TVec3 n{};
     if (!code) {
         const TVec3 P = m.points3[pts[0]];
@@ -96,8 +97,9 @@ int16_t StepSphPerpendicular(TExecContext& ctx, std::string* description) {
     const TVec3 P = m.points3[pts[0]];
     // The altitude ends at its foot on the line; the others turn arccos 0.8 from P
     // along the perpendicular great circle.
-    const TVec3 X = kind == PerpendicularAltitude ? Vec3Cross(m.segmentGreatCircles[line].pole, n)
-                                                  : static_cast<Real>(0.8) * P + static_cast<Real>(0.6) * Vec3Cross(P, n);
+    const TVec3 X = kind == PerpendicularAltitude
+                        ? Vec3Cross(m.segmentGreatCircles[line].pole, n)
+                        : static_cast<Real>(0.8) * P + static_cast<Real>(0.6) * Vec3Cross(P, n);
     const int16_t x = AddSpherePoint(ctx, X, SphereGroupRule(m, pts, 3));
     if (x < 0) return SphereReserveAndFail(m, SphCodeNoRoom, 1, 1, 0);
     m.SetCurrentStyle(ctx.step, 5);
@@ -191,9 +193,9 @@ int16_t StepSphCommonTangents(TExecContext& ctx, std::string* description) {
         // the tangents move with the circles.
         AddSphereLine(m, a, b, false);
     }
-    const int16_t t[] = {16, 7,  32, 5,  StringCircleLabel, 32, 10, 11, 32, 5, StringAnd, 32,
-                         5,  StringTangentTo, 32, 13, 14, 17, 8,  9,  32, 5, StringCircleLabel, 32,
-                         10, 11, 32, 5,  StringAnd, 32, 5,  StringTangentTo, 32, 13, 14, 0};
+    const int16_t t[] = {
+        16, 7, 32, 5, StringCircleLabel, 32, 10, 11, 32, 5, StringAnd, 32, 5, StringTangentTo, 32, 13, 14, 17,
+        8,  9, 32, 5, StringCircleLabel, 32, 10, 11, 32, 5, StringAnd, 32, 5, StringTangentTo, 32, 13, 14, 0};
     DescribeSphereStep(ctx, description, t);
     return 0;
 }
@@ -232,9 +234,9 @@ int16_t StepSphPolarTriangle(TExecContext& ctx, std::string* description) {
 
 std::span<const TExecutorRow> SphereLineStepRows() {
     static const TExecutorRow rows[] = {
-        {113, ExecLevelFigrSWin, StepSphBisectAngle},      {114, ExecLevelFigrSWin, StepSphAngleByValue},
-        {115, ExecLevelFigrSWin, StepSphPerpendicular},    {135, ExecLevelFigrSWin, StepSphTangentsFromPoint},
-        {136, ExecLevelFigrSWin, StepSphTangentAtPoint},   {137, ExecLevelFigrSWin, StepSphCommonTangents},
+        {113, ExecLevelFigrSWin, StepSphBisectAngle},    {114, ExecLevelFigrSWin, StepSphAngleByValue},
+        {115, ExecLevelFigrSWin, StepSphPerpendicular},  {135, ExecLevelFigrSWin, StepSphTangentsFromPoint},
+        {136, ExecLevelFigrSWin, StepSphTangentAtPoint}, {137, ExecLevelFigrSWin, StepSphCommonTangents},
         {170, ExecLevelFigrSWin, StepSphPolarTriangle},
     };
     return rows;

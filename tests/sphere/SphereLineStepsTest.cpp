@@ -1,0 +1,406 @@
+// The sphere's line steps through the spherical window's executor table: bisector,
+// typed angle, perpendicular and altitude, tangents and the polar triangle; their
+// geometry on the unit sphere, their codes and placeholders; and the order of the
+// points a sphere line lists.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/ExprText.h"
+#include "engine/model/Lookups.h"
+#include "kernel/RefTable.h"
+#include "kernel/SphereMeasure.h"
+#include "sphere/support/SphereStepsFixture.h"
+
+using namespace kv;
+using namespace kvtest;
+
+namespace {
+
+constexpr long double SphLinesHalfPi = SphStepsPi / 2;
+
+// The pole of line n's great circle.
+TVec3 SphLinesPole(const TFigureModel& m, int n) {
+    return m.segmentGreatCircles[n].pole;
+}
+
+// --- 113 and 114 -------------------------------------------------------------------------------
+
+TEST(SphereLineSteps, BisectorHalvesTheAngleInEitherOrder) {
+    struct TCase {
+        const char* name;
+        TVec3 a, b, c;
+    } cases[] = {
+        {"right angle at the pole", {1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {"the same, other order", {0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
+        {"general", SphStepsLatLon(0.2L, 0.1L), SphStepsLatLon(0.7L, 1.0L), SphStepsLatLon(-0.3L, 1.9L)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSphStepsFigure f;
+        f.P(c.a);
+        f.P(c.b);
+        f.P(c.c);
+        TStep s(113, {0, 1, 2});
+        std::string text;
+        ASSERT_EQ(f.Run(s, &text), 0);
+        const TVec3 x = f.At(3);
+        // The great circle through B and X makes equal angles with BA and BC (X lies
+        // on it, or its antipode does).
+        const Real left = fabsl(SphAngle(c.a, c.b, x, false)), right = fabsl(SphAngle(x, c.b, c.c, false));
+        EXPECT_NEAR(static_cast<double>(left), static_cast<double>(right), 1e-15);
+        const TSegmentRec& line = f.m.segments[f.m.LastSegment()];
+        EXPECT_TRUE(line.extendedFirst && line.extendedLast);
+        EXPECT_EQ(FormulaToUtf8(text), "semi-reta BD bissecionar ângulo ABC");
+    }
+    // At the pole between the meridians through x and y: the great circle through (1,1,0).
+    TSphStepsFigure f;
+    f.P(1, 0, 0);
+    f.P(0, 0, 1);
+    f.P(0, 1, 0);
+    TStep s(113, {0, 1, 2});
+    ASSERT_EQ(f.Run(s), 0);
+    EXPECT_NEAR(static_cast<double>(f.At(3).x - f.At(3).y), 0, 1e-15);
+}
+
+TEST(SphereLineSteps, TypedAngleOfZeroStaysOnTheLineAndOppositePointsFail) {
+    TSphStepsFigure f;
+    const int16_t a = f.P(1, 0, 0), b = f.P(0, 1, 0);
+    TStep s(114, {a, b});
+    s.SetText("0");
+    std::string text;
+    ASSERT_EQ(f.Run(s, &text), 0);
+    EXPECT_NEAR(static_cast<double>(f.At(2).z), 0, 1e-15);
+    EXPECT_NEAR(static_cast<double>(SphDistance(f.At(a), f.At(2))), static_cast<double>(acosl(0.352L)),
+                1e-15);
+    EXPECT_GT(f.At(2).y, 0);
+    EXPECT_EQ(FormulaToUtf8(text), "ângulo BAC = 0");
+
+    // The refusals, each leaving one point and one line.
+    struct TCase {
+        const char* name;
+        TVec3 b;
+        bool sameRef;
+        const char* angle;
+        int16_t code;
+    } cases[] = {
+        {"opposite points", {-1, 0, 0}, false, "30", 6},
+        {"the same point", {0, 1, 0}, true, "30", 122},
+        {"no formula", {0, 1, 0}, false, "30+", 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSphStepsFigure g;
+        const int16_t p = g.P(1, 0, 0), q = g.P(c.b);
+        const TSphStepsEnds before = SphStepsEndsOf(g.m);
+        TStep t(114, {p, c.sameRef ? p : q});
+        t.SetText(c.angle);
+        EXPECT_EQ(g.Run(t), c.code);
+        ExpectSphStepsPlaceholders(g.m, before, 1, 1, 0);
+    }
+}
+
+// --- 115 ---------------------------------------------------------------------------------------
+
+TEST(SphereLineSteps, PerpendicularsMeetTheLineAtRightAngles) {
+    for (int16_t kind : {3, 4, 0}) {
+        SCOPED_TRACE(kind);
+        TSphStepsFigure f;
+        const int16_t a = f.P(1, 0, 0), b = f.P(SphStepsLatLon(0, 1.2L)), p = f.P(SphStepsLatLon(0.6L, 2.0L));
+        const int16_t line = f.Line(a, b, false);
+        TStep s(115, {p, a, b, line, kind});
+        std::string text;
+        ASSERT_EQ(f.Run(s, &text), 0);
+        const int n = f.m.LastSegment();
+        EXPECT_NEAR(static_cast<double>(Vec3Dot(SphLinesPole(f.m, n), SphLinesPole(f.m, line))), 0, 1e-15);
+        const TSegmentRec& made = f.m.segments[n];
+        EXPECT_EQ(made.points[0], p);
+        EXPECT_EQ(made.extendedFirst && made.extendedLast, kind == 3);
+        const int16_t x = f.m.LastPoint();
+        if (kind == 4) {
+            // The foot lies on the line and is listed between its ends.
+            EXPECT_NEAR(static_cast<double>(f.At(x).z), 0, 1e-15);
+            EXPECT_EQ(f.m.segments[line].count, 3);
+            EXPECT_EQ(f.m.segments[line].points[1], x);
+        } else {
+            EXPECT_NEAR(static_cast<double>(Vec3Dot(f.At(p), f.At(x))), 0.8, 1e-15);
+        }
+        EXPECT_EQ(FormulaToUtf8(text), "CD perpendicular à AB");
+    }
+}
+
+TEST(SphereLineSteps, PerpendicularFromThePoleFailsAndAltitudeFromTheLineEndsThere) {
+    TSphStepsFigure f;
+    const int16_t a = f.P(1, 0, 0), b = f.P(0, 1, 0), pole = f.P(0, 0, 1), on = f.P(SphStepsLatLon(0, 0.5L));
+    const int16_t line = f.Line(a, b, true);
+    const TSphStepsEnds before = SphStepsEndsOf(f.m);
+    TStep s(115, {pole, a, b, line, 3});
+    EXPECT_EQ(f.Run(s), 6);
+    ExpectSphStepsPlaceholders(f.m, before, 1, 1, 0);
+    TStep t(115, {on, a, b, line, 4});
+    ASSERT_EQ(f.Run(t), 0);
+    EXPECT_TRUE(SphStepsSame(f.At(f.m.LastPoint()), f.At(on)));
+}
+
+// --- 135, 136, 137 ----------------------------------------------------------------------------------
+
+TEST(SphereLineSteps, TangentsFromAPointTouchAtRightAngles) {
+    TSphStepsFigure f;
+    const int16_t a = f.P(SphStepsLatLon(0.3L, 0.1L)), b = f.P(SphStepsLatLon(0.3L + 0.4L, 0.1L)),
+                  c = f.P(SphStepsLatLon(-0.5L, 1.4L));
+    const int16_t circle = f.Circle(a, b);
+    TStep s(135, {a, b, c, circle});
+    std::string text;
+    ASSERT_EQ(f.Run(s, &text), 0);
+    for (int16_t t : {3, 4}) {
+        EXPECT_NEAR(static_cast<double>(fabsl(SphAngle(f.At(a), f.At(t), f.At(c), false))),
+                    static_cast<double>(SphLinesHalfPi), 1e-14);
+        EXPECT_NEAR(static_cast<double>(SphDistance(f.At(a), f.At(t))), 0.4, 1e-14);
+        EXPECT_GE(f.m.circles[circle].IndexOf(t), 1);
+    }
+    EXPECT_EQ(f.m.segments[f.m.LastSegment()].points[0], c);
+    EXPECT_EQ(FormulaToUtf8(text), "CE, CD tangente à circunferência AB");
+    // From inside the circle: none, two points and two lines reserved.
+    const int16_t inside = f.P(SphStepsLatLon(0.4L, 0.1L));
+    const TSphStepsEnds before = SphStepsEndsOf(f.m);
+    TStep u(135, {a, b, inside, circle});
+    EXPECT_EQ(f.Run(u), 6);
+    ExpectSphStepsPlaceholders(f.m, before, 2, 2, 0);
+}
+
+TEST(SphereLineSteps, TangentAtAListedPointIsAcrossTheRadius) {
+    TSphStepsFigure f;
+    const int16_t a = f.P(SphStepsLatLon(0.3L, 0.1L)), b = f.P(SphStepsLatLon(1.0L, 0.1L));
+    const int16_t circle = f.Circle(a, b);
+    TStep s(136, {a, b, circle});
+    std::string text;
+    ASSERT_EQ(f.Run(s, &text), 0);
+    EXPECT_NEAR(static_cast<double>(fabsl(SphAngle(f.At(a), f.At(b), f.At(2), false))),
+                static_cast<double>(SphLinesHalfPi), 1e-15);
+    EXPECT_NEAR(static_cast<double>(SphDistance(f.At(b), f.At(2))), 1.0, 1e-15);
+    EXPECT_EQ(FormulaToUtf8(text), "BC = tangente à circunferência AB");
+    // On the circle but not listed on it.
+    TVec3 other = SphStepsLatLon(0.3L, 0.1L);
+    other = cosl(0.7L) * other + sinl(0.7L) * TVec3{-sinl(0.1L), cosl(0.1L), 0};
+    const int16_t d = f.P(other);
+    const TSphStepsEnds before = SphStepsEndsOf(f.m);
+    TStep t(136, {a, d, circle});
+    EXPECT_EQ(f.Run(t), 6);
+    ExpectSphStepsPlaceholders(f.m, before, 1, 1, 0);
+}
+
+TEST(SphereLineSteps, CommonTangentsTouchBothCirclesAtRightAngles) {
+    for (uint8_t inner : {0, 1}) {
+        SCOPED_TRACE(static_cast<int>(inner));
+        TSphStepsFigure f;
+        const TVec3 c1 = SphStepsLatLon(0.1L, 0.2L), c2 = SphStepsLatLon(0.3L, 1.4L);
+        const int16_t a = f.P(c1), b = f.P(SphStepsLatLon(0.1L + 0.25L, 0.2L));
+        const int16_t k1 = f.Circle(a, b);
+        const int16_t c = f.P(c2), d = f.P(SphStepsLatLon(0.3L - 0.35L, 1.4L));
+        const int16_t k2 = f.Circle(c, d);
+        TStep s(137, {a, b, k1, c, d, k2});
+        s.variant = inner;
+        std::string text;
+        ASSERT_EQ(f.Run(s, &text), 0);
+        for (int k = 0; k < 2; ++k) {
+            const int16_t t1 = static_cast<int16_t>(4 + 2 * k), t2 = static_cast<int16_t>(5 + 2 * k);
+            EXPECT_NEAR(static_cast<double>(SphDistance(c1, f.At(t1))), 0.25, 1e-14);
+            EXPECT_NEAR(static_cast<double>(SphDistance(c2, f.At(t2))), 0.35, 1e-14);
+            EXPECT_NEAR(static_cast<double>(fabsl(SphAngle(c1, f.At(t1), f.At(t2), false))),
+                        static_cast<double>(SphLinesHalfPi), 1e-13);
+            EXPECT_NEAR(static_cast<double>(fabsl(SphAngle(c2, f.At(t2), f.At(t1), false))),
+                        static_cast<double>(SphLinesHalfPi), 1e-13);
+            EXPECT_GE(f.m.circles[k1].IndexOf(t1), 1);
+            EXPECT_GE(f.m.circles[k2].IndexOf(t2), 1);
+        }
+        EXPECT_EQ(FormulaToUtf8(text),
+                  "EF círculo AB e tangente à circunferência CD\r\nGH círculo AB e tangente à "
+                  "circunferência CD");
+    }
+}
+
+// A listing replays with a description: the tangents' great circles follow the circles
+// all the same.
+TEST(SphereLineSteps, CommonTangentsRecomputeTheirGreatCirclesInAListing) {
+    TSphStepsFigure f;
+    const int16_t a = f.P(SphStepsLatLon(0.1L, 0.2L)), b = f.P(SphStepsLatLon(0.35L, 0.2L));
+    const int16_t k1 = f.Circle(a, b);
+    const int16_t c = f.P(SphStepsLatLon(0.3L, 1.4L)), d = f.P(SphStepsLatLon(-0.05L, 1.4L));
+    const int16_t k2 = f.Circle(c, d);
+    const TFigureModel::TTableEnds ends = f.m.TableEnds();
+    TStep s(137, {a, b, k1, c, d, k2});
+    ASSERT_EQ(f.Run(s), 0);
+    const TVec3 before = SphLinesPole(f.m, f.m.LastSegment());
+    // Move the second circle and run the step again, as a listing does.
+    f.m.GiveBackTo(ends);
+    f.m.points3[c] = SphStepsLatLon(0.5L, 1.7L);
+    f.m.points3[d] = SphStepsLatLon(0.15L, 1.7L);
+    f.m.circles[k2].count = 1;
+    std::string text;
+    ASSERT_EQ(f.Run(s, &text), 0);
+    const int n = f.m.LastSegment();
+    const TSegmentRec& line = f.m.segments[n];
+    EXPECT_GT(Vec3TaxicabDistance(SphLinesPole(f.m, n), before), 1e-3);
+    EXPECT_NEAR(static_cast<double>(Vec3Dot(SphLinesPole(f.m, n), f.At(line.points[0]))), 0, 1e-15);
+    EXPECT_NEAR(static_cast<double>(Vec3Dot(SphLinesPole(f.m, n), f.At(line.LastPoint()))), 0, 1e-15);
+}
+
+TEST(SphereLineSteps, CommonTangentsCheckRoomBeforeComputing) {
+    struct TCase {
+        const char* name;
+        int freeLines, freePoints;
+        int16_t code;
+    } cases[] = {
+        {"one line slot", 1, 100, 117}, {"three point slots", 100, 3, 116}, {"no tangent", 100, 100, 10}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSphStepsFigure f;
+        const int16_t a = f.P(0, 0, 1), b = f.P(SphStepsLatLon(1.2L, 0));
+        const int16_t k1 = f.Circle(a, b);
+        // The second circle inside the first when there should be no tangent.
+        const int16_t cc = f.P(SphStepsLatLon(1.5L, 0)), d = f.P(SphStepsLatLon(1.45L, 0));
+        const int16_t k2 = f.Circle(cc, d);
+        f.m.ReserveObjects(MaxPoints - 1 - c.freePoints - f.m.LastPoint(),
+                           f.m.SegmentCap() - c.freeLines - f.m.LastSegment(), 0, 0, 0);
+        const TSphStepsEnds before = SphStepsEndsOf(f.m);
+        TStep s(137, {a, b, k1, cc, d, k2});
+        EXPECT_EQ(f.Run(s), c.code);
+        ExpectSphStepsPlaceholders(f.m, before, std::min(4, c.freePoints), std::min(2, c.freeLines), 0);
+    }
+}
+
+// --- 170 ---------------------------------------------------------------------------------------
+
+TEST(SphereLineSteps, PolarTriangleHasTheSupplementarySidesAndIsItsOwnPolarsPolar) {
+    for (const auto& r : LoadRefTable("sphere_steps.tsv", "steptriangle", "sphere")) {
+        SCOPED_TRACE(r.name);
+        TSphStepsFigure f;
+        for (int k = 0; k < 3; ++k)
+            f.P(At(r.in, 3 * k));
+        TStep s(170, {0, 1, 2});
+        s.SetStyle(4, {2, 1, 0});
+        std::string text;
+        ASSERT_EQ(f.Run(s, &text), 0);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_TRUE(SphStepsSame(f.At(3 + k), At(r.out, 5 + 3 * k)));
+            EXPECT_NEAR(static_cast<double>(SphDistance(f.At(3 + (k + 1) % 3), f.At(3 + (k + 2) % 3))),
+                        static_cast<double>(r.out[14 + k]), 1e-15);
+            // Each new vertex is a quarter turn from the next vertex of the triangle.
+            const TSegmentRec& side = f.m.segments[k];
+            EXPECT_EQ(side.points[0], 3 + k);
+            EXPECT_EQ(side.LastPoint(), (k + 1) % 3);
+        }
+        EXPECT_EQ(FormulaToUtf8(text).rfind("DEF = triângulo polar(ABC) (", 0), 0u) << text;
+        EXPECT_EQ(s.FieldText(1), "");
+        // The polar of the polar triangle is the triangle, or for a clockwise one its
+        // antipodes.
+        TStep t(170, {3, 4, 5});
+        ASSERT_EQ(f.Run(t), 0);
+        const Real side = Vec3Triple(f.At(0), f.At(1), f.At(2)) > 0 ? 1 : -1;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_TRUE(SphStepsSame(f.At(6 + k), side * f.At(k)));
+    }
+}
+
+TEST(SphereLineSteps, PolarTriangleOfTheOctantInBothOrientations) {
+    TSphStepsFigure f;
+    f.P(1, 0, 0);
+    f.P(0, 1, 0);
+    f.P(0, 0, 1);
+    TStep s(170, {0, 1, 2});
+    ASSERT_EQ(f.Run(s), 0);
+    TStep t(170, {0, 2, 1});
+    ASSERT_EQ(f.Run(t), 0);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(SphStepsSame(f.At(3 + k), f.At(k)));
+    EXPECT_TRUE(SphStepsSame(f.At(6), -f.At(0)));
+    EXPECT_TRUE(SphStepsSame(f.At(7), -f.At(2)));
+    EXPECT_TRUE(SphStepsSame(f.At(8), -f.At(1)));
+    // Opposite vertices: no polar.
+    const int16_t opposite = f.P(-1, 0, 0);
+    const TSphStepsEnds before = SphStepsEndsOf(f.m);
+    TStep u(170, {0, 1, opposite});
+    EXPECT_EQ(f.Run(u), 6);
+    ExpectSphStepsPlaceholders(f.m, before, 3, 3, 0);
+}
+
+// --- every line step: room and hostile references --------------------------------------------
+
+TEST(SphereLineSteps, FullTablesAndHostileReferencesNeverOverrun) {
+    struct TCase {
+        TStep step;
+        int points, lines;
+    };
+    TSphStepsFigure f;
+    const int16_t a = f.P(0, 0, 1), b = f.P(1, 0, 0), c = f.P(0, 1, 0);
+    const int16_t line = f.Line(b, c, true);
+    const int16_t circle = f.Circle(a, b);
+    TCase cases[] = {
+        {TStep(113, {a, b, c}), 1, 1},          {TStep(114, {a, b}), 1, 1},
+        {TStep(115, {a, b, c, line, 3}), 1, 1}, {TStep(135, {a, b, c, circle}), 2, 2},
+        {TStep(136, {a, b, circle}), 1, 1},     {TStep(170, {a, b, c}), 3, 3},
+    };
+    cases[1].step.SetText("30");
+    // A full point table: 4 (or 6, 116 where that check comes first), nothing written.
+    f.m.ReserveObjects(MaxPoints - 1 - f.m.LastPoint(), 0, 0, 0, 0);
+    for (TCase& c : cases) {
+        SCOPED_TRACE(c.step.type);
+        const TSphStepsEnds before = SphStepsEndsOf(f.m);
+        const int16_t code = f.Run(c.step);
+        EXPECT_TRUE(code == 4 || code == 6) << code;
+        EXPECT_EQ(f.m.LastPoint(), before.points);
+        EXPECT_EQ(f.m.LastSegment(), before.segments + c.lines);
+    }
+    // References outside every table: 2 or 6, the placeholders and nothing else.
+    TSphStepsFigure g;
+    g.P(0, 0, 1);
+    for (int16_t type : {113, 114, 115, 135, 136, 137, 170}) {
+        SCOPED_TRACE(type);
+        TStep s(type, {-5, 30000, 7877, -1, 9000, 1000});
+        s.refs[6] = 12345;
+        s.SetText("1");
+        const TSphStepsEnds before = SphStepsEndsOf(g.m);
+        const int16_t code = g.Run(s);
+        EXPECT_TRUE(code == 2 || code == 122 || code == 6) << code;
+        EXPECT_TRUE(g.m.IsPointDefined(0));
+        EXPECT_GT(g.m.LastPoint(), before.points);
+    }
+}
+
+// --- the order of a sphere line's points -----------------------------------------------------------
+
+TEST(SphereLineSteps, PointsInsertedIntoALineKeepTheirOrderAlongItAndItsEnds) {
+    struct TCase {
+        const char* name;
+        bool whole;
+        Real lastAt;
+        Real inserts[5];
+    } cases[] = {
+        {"arc", false, 2.0L, {1.5L, 0.3L, 1.0L, 2.5L, -0.4L}},
+        // A whole great circle: the turn from the first point, modulo a full turn.
+        {"great circle", true, 1.0L, {5.0L, 0.5L, 3.0L, -1.0L, 0.8L}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSphStepsFigure f;
+        const int16_t first = f.P(SphStepsLatLon(0, 0)), last = f.P(SphStepsLatLon(0, c.lastAt));
+        const int16_t line = f.Line(first, last, c.whole);
+        for (Real at : c.inserts)
+            ASSERT_EQ(InsertPointInLine(f.m, f.P(SphStepsLatLon(0, at)), line), 1);
+        const TSegmentRec& s = f.m.segments[line];
+        ASSERT_EQ(s.count, 7);
+        EXPECT_EQ(s.points[0], first);
+        EXPECT_EQ(s.LastPoint(), last);
+        Real previous = -1;
+        for (int i = 1; i < s.count - 1; ++i) {
+            Real turn = atan2l(f.At(s.points[i]).y, f.At(s.points[i]).x);
+            if (turn < 0) turn += 2 * SphStepsPi;
+            EXPECT_GT(turn, previous) << i;
+            previous = turn;
+        }
+    }
+}
+
+} // namespace
