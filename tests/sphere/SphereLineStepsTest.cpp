@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "engine/ExprText.h"
 #include "engine/model/Lookups.h"
@@ -401,6 +405,165 @@ TEST(SphereLineSteps, PointsInsertedIntoALineKeepTheirOrderAlongItAndItsEnds) {
             previous = turn;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// --- replays ---------------------------------------------------------------------------------
+
+// The steps of the sphere over a few base points, with references drawn at random
+// among the objects the figure has when each is made, so that some fail.
+std::vector<TStep> SphLinesRandomSteps(TSphStepsFigure& f, unsigned seed, int count) {
+    std::mt19937 draw(seed);
+    const auto pick = [&](int last) { return static_cast<int16_t>(last < 0 ? -1 : draw() % (last + 1)); };
+    std::vector<TStep> steps;
+    for (int i = 0; i < count; ++i) {
+        const int16_t p = f.m.LastPoint(), l = f.m.LastSegment(), c = f.m.LastCircle();
+        const int16_t types[] = {91, 116, 92, 93, 94, 103, 104, 105, 107, 113, 114, 115, 135, 136, 137, 170};
+        const int16_t type = types[draw() % std::size(types)];
+        TStep s(type, {pick(p), pick(p), pick(p), pick(p), pick(p), pick(p)});
+        switch (type) {
+        case 92:
+            s.refs[1] = static_cast<int16_t>(draw() % 10000);
+            s.SetText("0.7");
+            break;
+        case 94:
+            s.refs[2] = -1;
+            s.SetText("75");
+            break;
+        case 114:
+            s.SetText("40");
+            break;
+        case 103:
+            s.refs[4] = pick(l), s.refs[5] = pick(l);
+            break;
+        case 104:
+            s.refs[4] = pick(l), s.refs[5] = pick(c);
+            break;
+        case 105:
+            s.refs[4] = pick(c), s.refs[5] = pick(c);
+            break;
+        case 115:
+            s.refs[3] = pick(l), s.refs[4] = static_cast<int16_t>(3 + draw() % 2);
+            break;
+        case 135:
+            s.refs[3] = pick(c);
+            break;
+        case 136:
+            s.refs[2] = pick(c);
+            break;
+        case 137:
+            s.refs[2] = pick(c), s.refs[5] = pick(c);
+            break;
+        default:
+            break;
+        }
+        if (type == 103 || type == 104 || type == 105) s.refs[6] = -1;
+        f.Run(s);
+        steps.push_back(s);
+    }
+    return steps;
+}
+
+struct TSphLinesSnapshot {
+    std::vector<TVec3> points;
+    std::vector<uint8_t> defined;
+    std::vector<std::vector<int16_t>> lines, circles;
+    std::vector<TGreatCircleRec> great;
+    std::vector<TSphCircleFrame> frames;
+};
+
+TSphLinesSnapshot SphLinesSnapshotOf(const TFigureModel& m) {
+    TSphLinesSnapshot s;
+    for (int i = 0; i <= m.LastPoint(); ++i) {
+        s.points.push_back(m.points3[i]);
+        s.defined.push_back(m.defined[i]);
+    }
+    for (int i = 0; i <= m.LastSegment(); ++i) {
+        const TSegmentRec& r = m.segments[i];
+        s.lines.push_back({r.points, r.points + std::max<int>(r.count, 0)});
+        s.lines.back().push_back(r.shown);
+        s.great.push_back(m.segmentGreatCircles[i]);
+    }
+    for (int i = 0; i <= m.LastCircle(); ++i) {
+        const TCircleRec& r = m.circles[i];
+        s.circles.push_back({r.points, r.points + std::max<int>(r.count, 0)});
+        s.circles.back().push_back(r.shown);
+        s.frames.push_back(m.circleFrames[i]);
+    }
+    return s;
+}
+
+// The same 80-bit values (the padding of a long double aside).
+bool SphLinesBitsEqual(const TVec3& a, const TVec3& b) {
+    return std::memcmp(&a.x, &b.x, 10) == 0 && std::memcmp(&a.y, &b.y, 10) == 0 &&
+           std::memcmp(&a.z, &b.z, 10) == 0;
+}
+
+TEST(SphereLineSteps, RandomSequencesReplayBitForBit) {
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        SCOPED_TRACE(seed);
+        TSphStepsFigure f;
+        for (int k = 0; k < 6; ++k)
+            f.P(SphStepsLatLon(0.3L * k - 0.7L, 1.1L * k));
+        const TFigureModel::TTableEnds base = f.m.TableEnds();
+        std::vector<TStep> steps = SphLinesRandomSteps(f, seed, 40);
+        const TSphLinesSnapshot first = SphLinesSnapshotOf(f.m);
+        f.m.GiveBackTo(base);
+        for (TStep& s : steps)
+            f.Run(s);
+        const TSphLinesSnapshot again = SphLinesSnapshotOf(f.m);
+        ASSERT_EQ(again.points.size(), first.points.size());
+        for (size_t i = 0; i < first.points.size(); ++i) {
+            if (first.defined[i]) {
+                EXPECT_TRUE(SphLinesBitsEqual(again.points[i], first.points[i])) << i;
+            }
+        }
+        EXPECT_EQ(again.defined, first.defined);
+        EXPECT_EQ(again.lines, first.lines);
+        EXPECT_EQ(again.circles, first.circles);
+        for (size_t i = 0; i < first.great.size(); ++i)
+            EXPECT_TRUE(SphLinesBitsEqual(again.great[i].pole, first.great[i].pole)) << i;
+        for (size_t i = 0; i < first.frames.size(); ++i)
+            EXPECT_TRUE(SphLinesBitsEqual(again.frames[i].centre, first.frames[i].centre)) << i;
+    }
+}
+
+// Dragging a point so that an early step fails keeps every later object at its index.
+TEST(SphereLineSteps, AFailingStepDuringADragKeepsLaterObjectsBound) {
+    TSphStepsFigure f;
+    const int16_t a = f.P(SphStepsLatLon(0.3L, 0.1L)), b = f.P(SphStepsLatLon(0.7L, 0.1L)),
+                  c = f.P(SphStepsLatLon(-0.5L, 1.4L)), d = f.P(SphStepsLatLon(0.2L, -1.0L));
+    const TFigureModel::TTableEnds base = f.m.TableEnds();
+    TStep circle(91, {a, b});
+    TStep tangents(135, {a, b, c, 0});
+    TStep line(116, {c, d});
+    TStep bisector(113, {a, c, d});
+    TStep arc(94, {c, d, -1});
+    arc.SetText("50");
+    TStep* steps[] = {&circle, &tangents, &line, &bisector, &arc};
+    std::vector<TSphStepsEnds> ends;
+    for (TStep* s : steps) {
+        ASSERT_EQ(f.Run(*s), 0) << s->type;
+        ends.push_back(SphStepsEndsOf(f.m));
+    }
+    // C moves inside the circle: the tangents fail, everything after keeps its slots
+    // and its defining points.
+    f.m.GiveBackTo(base);
+    f.m.points3[c] = SphStepsLatLon(0.35L, 0.12L);
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        const int16_t code = f.Run(*steps[i]);
+        EXPECT_EQ(code, i == 1 ? 6 : 0) << steps[i]->type;
+        EXPECT_EQ(SphStepsEndsOf(f.m).points, ends[i].points) << i;
+        EXPECT_EQ(SphStepsEndsOf(f.m).segments, ends[i].segments) << i;
+        EXPECT_EQ(SphStepsEndsOf(f.m).circles, ends[i].circles) << i;
+    }
+    const TSegmentRec& l = f.m.segments[ends[2].segments];
+    EXPECT_EQ(l.points[0], c);
+    EXPECT_EQ(l.LastPoint(), d);
+    EXPECT_EQ(f.m.circles[ends[4].circles].centre, c);
 }
 
 } // namespace
