@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "engine/ExprText.h"
 #include "engine/model/Lookups.h"
 #include "kernel/RefTable.h"
@@ -564,6 +565,25 @@ TEST(SphereLineSteps, AFailingStepDuringADragKeepsLaterObjectsBound) {
     EXPECT_EQ(l.points[0], c);
     EXPECT_EQ(l.LastPoint(), d);
     EXPECT_EQ(f.m.circles[ends[4].circles].centre, c);
+}
+
+// A drag replays the steps at every mouse move: after the first pass nothing is
+// allocated, a failing step's placeholders included.
+TEST(SphereLineSteps, ReplayingTheStepsAllocatesNothing) {
+    TSphStepsFigure f;
+    for (int k = 0; k < 6; ++k)
+        f.P(SphStepsLatLon(0.3L * k - 0.7L, 1.1L * k));
+    const TFigureModel::TTableEnds base = f.m.TableEnds();
+    std::vector<TStep> steps = SphLinesRandomSteps(f, 11, 60);
+    for (int pass = 0; pass < 3; ++pass) {
+        f.m.GiveBackTo(base);
+        if (pass == 2) kvtest::StartCountingAllocations();
+        for (TStep& s : steps)
+            f.Run(s);
+        if (pass == 2) {
+            EXPECT_EQ(kvtest::StopCountingAllocations(), 0);
+        }
+    }
 }
 
 } // namespace
