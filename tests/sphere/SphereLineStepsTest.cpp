@@ -18,6 +18,7 @@
 #include "kernel/RefTable.h"
 #include "kernel/SphereMeasure.h"
 #include "sphere/support/SphereStepsFixture.h"
+#include "support/ScriptedMessages.h"
 
 using namespace kv;
 using namespace kvtest;
@@ -582,6 +583,38 @@ TEST(SphereLineSteps, ReplayingTheStepsAllocatesNothing) {
             f.Run(s);
         if (pass == 2) {
             EXPECT_EQ(kvtest::StopCountingAllocations(), 0);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The polar triangle from its menu item: a made triangle is committed, a refused one
+// shows its code and gives back the placeholders its step claimed.
+TEST(SphereLineSteps, PolarTriangleCommandCommitsOrGivesBack) {
+    struct TCase {
+        const char* name;
+        TVec3 third;
+        int16_t code;
+        int points, lines;
+    } cases[] = {{"octant", {0, 0, 1}, 0, 6, 3}, {"opposite vertices", {-1, 0, 0}, 6, 3, 0}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        kvtest::TSphereTestWin w;
+        w.Point(1, 0, 0);
+        w.Point(0, 1, 0);
+        w.Point(c.third.x, c.third.y, c.third.z);
+        const int steps = w.History().Count();
+        const int before = CountMessages(c.code);
+        AnswerPrompt("ABC");
+        ASSERT_TRUE(w.Command(837));
+        EXPECT_EQ(w.Figure().LastPoint() + 1, c.points);
+        EXPECT_EQ(w.Figure().LastSegment() + 1, c.lines);
+        EXPECT_EQ(w.History().Count(), steps + (c.code ? 0 : 1));
+        if (c.code) {
+            EXPECT_EQ(CountMessages(c.code), before + 1);
         }
     }
 }
