@@ -8,19 +8,22 @@ the sine-weighted vertex sums and the tangent lengths s - a, tangents from
 right spherical triangles, common tangents by solving for the tangent great
 circle's normal, Soddy circles by solving the three tangency conditions
 cos(rho + r_i) = m . c_i as a linear system in (m / cos rho, tan rho).
-Writes tests/kernel/data/sphere.tsv (the kernel's cases) and
-tests/sphere/data/sphere_steps.tsv (the executors' cases), each:
+Writes tests/kernel/data/sphere.tsv:
 
     section <TAB> case name <TAB> inputs ... <TAB> | <TAB> expected ...
 
-Usage: python3 tools/ref_sphere.py [output-file]
+Also writes the executor steps' table tests/sphere/data/sphere_steps.tsv in the
+same form.
+
+Usage: python3 tools/ref_sphere.py [output-file [steps-output-file]]
 """
+
+import os
+import sys
 
 from mpmath import mp, mpf, sqrt, sin, cos, tan, acos, asin, atan, atan2, pi, fabs, matrix, lu_solve
 
-import sys
-
-from refcommon import ROWS, P, V, add, cross, dot, mul, norm, row, sub, unit, write_rows
+from refcommon import P, V, add, cross, dot, mul, norm, row, sub, unit, write_rows
 
 mp.dps = 40
 
@@ -425,7 +428,85 @@ def soddy():
         row("soddy", name, C + Q, [1 if V3 is not None else 0] + expected)
 
 
-# --- executor steps (tests/sphere/data/sphere_steps.tsv) ------------------------------
+# --- executor steps (tests/sphere/data/sphere_steps.tsv) ----------------------------
+
+STEP_ROWS = []
+
+
+def triangle_steps():
+    """The triangle-centre steps from the textbook formulas: sides by the law of
+    cosines, angles from the sides, inradius tan r = sqrt(sin(s-a) sin(s-b)
+    sin(s-c) / sin s), exradius opposite A tan r_a = sqrt(sin s sin(s-b)
+    sin(s-c) / sin(s-a)), circumradius tan R = tan(a/2) / cos(S - A) with S the
+    half sum of the angles. Centres: the circumcentre at distance R from the
+    vertices, the incentre and excentre from the sine-weighted vertex sums, the
+    orthocentre as the meeting of the altitudes from A and B.
+
+    Row "sphtriangle": A, B, C | circumcentre, R, orthocentre code (0, or 6 when
+    a vertex is the pole of its opposite side), orthocentre, incentre, r,
+    excentre opposite A, r_a. The circumcircle is given with R possibly above
+    pi/2 (the same circle as the antipode with pi - R), though no triangle of
+    sides below pi has one: the pole on the vertices' side is nearer than pi/2.
+    The excentre is the one beyond BC in either order of the vertices."""
+    cases = [
+        ("octant", [V(1, 0, 0), V(0, 1, 0), V(0, 0, 1)]),
+        ("x y and the diagonal", [V(1, 0, 0), V(0, 1, 0), unit(V(1, 1, 1))]),
+        ("thin", [sph(0, 0), sph(mpf("0.01"), mpf("0.6")), sph(0, mpf("1.2"))]),
+        ("side above a right angle", [sph(mpf("0.2"), 0), sph(mpf("-0.1"), mpf("2.1")), sph(mpf("0.9"), mpf("1.0"))]),
+        ("circumradius near a right angle", [sph(mpf("-0.3"), 0), sph(mpf("-0.2"), mpf("2.0")),
+                                              sph(mpf("0.6"), mpf("4.1"))]),
+        ("scalene clockwise", [sph(mpf("0.1"), mpf("0.2")), sph(mpf("1.0"), mpf("0.5")),
+                               sph(mpf("0.3"), mpf("1.3"))]),
+    ]
+    for name, (A, B, C) in cases:
+        a, b, c = dist(B, C), dist(C, A), dist(A, B)
+        s = (a + b + c) / 2
+        angA = acos((cos(a) - cos(b) * cos(c)) / (sin(b) * sin(c)))
+        angB = acos((cos(b) - cos(c) * cos(a)) / (sin(c) * sin(a)))
+        angC = acos((cos(c) - cos(a) * cos(b)) / (sin(a) * sin(b)))
+        S = (angA + angB + angC) / 2
+        R = atan(tan(a / 2) / cos(S - angA))
+        if R < 0:
+            R += pi
+        n = unit(cross(sub(B, A), sub(C, A)))
+        pole = n if dot(n, A) > 0 else mul(-1, n)
+        circ = pole if R < pi / 2 else mul(-1, pole)
+        for X in (A, B, C):
+            assert fabs(dist(circ, X) - R) < mpf(10) ** -30
+        r = atan(sqrt(sin(s - a) * sin(s - b) * sin(s - c) / sin(s)))
+        ra = atan(sqrt(sin(s) * sin(s - b) * sin(s - c) / sin(s - a)))
+        inc = unit(add(add(mul(sin(a), A), mul(sin(b), B)), mul(sin(c), C)))
+        exc = unit(add(add(mul(-sin(a), A), mul(sin(b), B)), mul(sin(c), C)))
+        for X, Y, rad in ((B, C, r), (C, A, r), (A, B, r)):
+            assert fabs(fabs(dot(inc, unit(cross(X, Y)))) - sin(rad)) < mpf(10) ** -30
+        for X, Y in ((B, C), (C, A), (A, B)):
+            assert fabs(fabs(dot(exc, unit(cross(X, Y)))) - sin(ra)) < mpf(10) ** -30
+        # A vertex that is the pole of its opposite side has every great circle
+        # through it for an altitude: no orthocentre (code 6).
+        alt = [cross(A, cross(B, C)), cross(B, cross(C, A)), cross(C, cross(A, B))]
+        if min(norm(h) for h in alt) < mpf(10) ** -30:
+            orth_code, orth = 6, V(0, 0, 0)
+        else:
+            orth_code, orth = 0, unit(cross(alt[0], alt[1]))
+            if dot(orth, n) * dot(A, n) < 0:
+                orth = mul(-1, orth)
+            assert fabs(dot(orth, alt[2])) < mpf(10) ** -30
+        STEP_ROWS.append(("sphtriangle", name, [A, B, C], [circ, R, orth_code, orth, inc, r, exc, ra]))
+
+
+def write_step_rows():
+    import refcommon
+    kept = list(refcommon.ROWS)
+    del refcommon.ROWS[:]
+    for section, name, inputs, expected in STEP_ROWS:
+        row(section, name, inputs, expected)
+    out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(
+        os.path.dirname(os.path.abspath(__file__)), "..", "tests", "sphere", "data", "sphere_steps.tsv")
+    with open(out, "w") as fh:
+        fh.write("# Generated by tools/ref_sphere.py (mpmath, 40 digits); do not edit.\n")
+        fh.write("\n".join(refcommon.ROWS) + "\n")
+    refcommon.ROWS[:] = kept
+
 
 STEP_TRIANGLES = [
     ("octant", [V(1, 0, 0), V(0, 1, 0), V(0, 0, 1)]),
@@ -462,8 +543,8 @@ def step_triangles():
         polar = [unit(cross(B, C)), unit(cross(C, A)), unit(cross(A, B))]
         for (p, q), ang in (((polar[1], polar[2]), angA), ((polar[2], polar[0]), angB), ((polar[0], polar[1]), angC)):
             assert fabs(dist(p, q) - (pi - ang)) < mpf(10) ** -35
-        row("steptriangle", name, [A, B, C], [inc, inradius, circumradius] + polar +
-            [pi - angA, pi - angB, pi - angC])
+        STEP_ROWS.append(("steptriangle", name, [A, B, C], [inc, inradius, circumradius] + polar +
+                          [pi - angA, pi - angB, pi - angC]))
 
 
 def main():
@@ -471,12 +552,9 @@ def main():
               common_tangents, soddy):
         f()
     write_rows("ref_sphere.py", "sphere.tsv")
-    # The executors' table: the kernel's rows are written, a table of its own follows.
-    ROWS.clear()
-    for f in (step_triangles,):
+    for f in (triangle_steps, step_triangles):
         f()
-    if len(sys.argv) <= 1:
-        write_rows("ref_sphere.py", "sphere_steps.tsv", folder="sphere")
+    write_step_rows()
 
 
 if __name__ == "__main__":

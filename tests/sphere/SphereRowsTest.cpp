@@ -8,7 +8,6 @@
 
 #include "engine/exec/BasicSteps.h"
 #include "solid/exec/SolidExec.h"
-#include "sphere/exec/SphereExec.h"
 #include "sphere/exec/SphereRows.h"
 #include "sphere/support/SphereTestWin.h"
 
@@ -42,12 +41,8 @@ TEST(SphereRows, UnbuiltSphereTypesAnswerTwoAndLeaveTheFigure) {
     kvtest::TSphereTestWin w;
     w.Point(0, 0, 1);
     w.Point(1, 0, 0);
-    std::set<int> built;
-    for (const auto& topic : {SphereCircleStepRows(), SphereLineStepRows()})
-        for (const TExecutorRow& row : topic)
-            built.insert(row.type);
     for (const TDispatchEntry& e : DispatchList()) {
-        if (!(e.levels & ExecLevelFigrSWin) || built.count(e.type)) continue;
+        if (!(e.levels & ExecLevelFigrSWin) || SphereTypeBuilt(e.type)) continue;
         TStep step(e.type, {0, 1});
         TExecContext ctx{w.Figure(), step, true, w.Environment()};
         EXPECT_EQ(w.Executors().Execute(e.type, ctx, nullptr), SphereCodeNotBuilt) << e.type;

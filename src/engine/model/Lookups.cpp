@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/model/FigureModel.h"
 #include "platform/Resources.h"
@@ -251,6 +252,15 @@ int16_t GetStepTriangle(const TFigureModel& model, const TStep& step, int16_t tr
     const int16_t g = model.defs[triangle[0]].group;
     if (g > 0 && model.defs[triangle[1]].group == g && model.defs[triangle[2]].group == g) group = g;
     return 0;
+}
+
+int16_t GetStepTriangleLabels(const TFigureModel& model, TStep& step, int16_t triangle[3], int16_t& group) {
+    thread_local std::string labels;
+    const int16_t code = GetStepTriangle(model, step, triangle, labels, group);
+    char* field = step.textArea;
+    std::memset(field, 0, StepTextFieldBytes);
+    std::memcpy(field, labels.data(), std::min(labels.size(), static_cast<size_t>(StepTextFieldBytes - 1)));
+    return code;
 }
 
 bool SuggestLineLabels(const TFigureModel& model, std::string& text, int kind, std::string& second) {

@@ -74,6 +74,11 @@ inline constexpr int16_t CodeDuplicateLabel = 122;
 int16_t GetStepTriangle(const TFigureModel& model, const TStep& step, int16_t triangle[3], std::string& text,
                         int16_t& group);
 
+// GetStepTriangle that also rewrites text 1 of the step with the three labels (cut
+// to the field), at every execution, so that a renamed vertex shows in the next
+// listing.
+int16_t GetStepTriangleLabels(const TFigureModel& model, TStep& step, int16_t triangle[3], int16_t& group);
+
 // Kinds of SuggestLineLabels.
 inline constexpr int SuggestOneLine = 0;
 inline constexpr int SuggestLineAndPoint = 1; // a defined point off the line

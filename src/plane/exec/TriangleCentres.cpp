@@ -84,11 +84,7 @@ int16_t NewCircle(TExecContext& ctx, int styleRef, int16_t centre, int16_t p1, i
 // so a renamed vertex shows in the next listing. 0, 2 (a vertex undefined) or 122
 // (two vertices the same point).
 int16_t StepTriangle(TExecContext& ctx, int16_t tri[3], TVec2 v[3], int16_t& group) {
-    thread_local std::string labels;
-    const int16_t code = GetStepTriangle(ctx.model, ctx.step, tri, labels, group);
-    char* field = ctx.step.textArea;
-    std::memset(field, 0, StepTextFieldBytes);
-    std::memcpy(field, labels.data(), std::min(labels.size(), static_cast<size_t>(StepTextFieldBytes - 1)));
+    const int16_t code = GetStepTriangleLabels(ctx.model, ctx.step, tri, group);
     if (code) return code;
     for (int k = 0; k < 3; ++k)
         v[k] = ctx.model.points[tri[k]];

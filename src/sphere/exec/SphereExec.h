@@ -14,7 +14,9 @@
 // - A computed point takes the group of its defining points when they all share one
 //   group of at least 1, else group -1; it takes the next free label.
 // - References are read through the context's checked accessors.
-// - Every line and circle gets its great-circle record or frame at every execution.
+// - Every line and circle gets its great-circle record or frame (and a circle its
+//   radius) when it is made, on every execution; painters and hit tests only read them.
+// - A count from a step is bounded before any loop or reservation.
 // - Without a description an executor builds no text and allocates nothing.
 
 #include <cstdint>
@@ -32,13 +34,16 @@ inline constexpr int16_t SphCodeCannotUnderstand = 1; // "não posso entender"
 inline constexpr int16_t SphCodeNotFound = 2;         // "não posso encontrar"
 inline constexpr int16_t SphCodeNoRoom = 4;           // "sem mais espaço"
 inline constexpr int16_t SphCodeBadData = 6;          // "dado inconsistente"
+inline constexpr int16_t SphCodeNothingToDo = 9;      // "nada a fazer"
 inline constexpr int16_t SphCodeNothingToShow = 10;   // "nada para mostrar"
 inline constexpr int16_t SphCodeNotPositive = 14;     // "valor positivo?"
 inline constexpr int16_t SphCodeTooLarge = 20;        // "muito grande"
 inline constexpr int16_t SphCodeNoLabels = 116;       // "fora das legendas"
 inline constexpr int16_t SphCodeTooManyLines = 117;   // "retas demais"
 inline constexpr int16_t SphCodeDuplicate = 122;      // "duplicar legenda"
+inline constexpr int16_t SphCodeSideNotShown = 35;    // "lado não mostrado"
 inline constexpr int16_t SphCodeCoincident = 127;     // "pontos coincidentes"
+inline constexpr int16_t SphCodeCollinear = 129;      // "pontos colineares"
 inline constexpr int16_t SphCodeNoSuchSegment = 135;  // "não há tal segmento"
 inline constexpr int16_t SphCodeCoplanar = 143;       // "pontos coplanares"
 
@@ -52,7 +57,8 @@ inline constexpr Real SphSharedPointTolerance = static_cast<Real>(1e-13);
 int16_t SphereGroupRule(const TFigureModel& m, const int16_t* points, int n);
 
 // 0 when the tables take that many more points, lines and circles; else the code of
-// the first that does not fit: pointsCode for points, 117 for lines, 4 for circles.
+// the first that does not fit: pointsCode for points, 117 for lines, 4 for circles
+// (the tangent-circle steps give 116 when the labels run out while adding).
 int16_t SphereRoomCode(const TFigureModel& m, int points, int lines, int circles,
                        int16_t pointsCode = SphCodeNoRoom);
 
@@ -88,10 +94,28 @@ int16_t SphereStepTriangle(TExecContext& ctx, int16_t (&tri)[3], int16_t& group,
 // Renders the step's description from a template; nothing when out is null.
 void DescribeSphereStep(const TExecContext& ctx, std::string* out, std::span<const int16_t> codes);
 
+// --- tangent circles -----------------------------------------------------------------
+// Tolerance of tangency and of equal circles.
+inline constexpr Real SphTangencyTolerance = static_cast<Real>(1e-5);
+
+// Three mutually tangent circles of a tangent or Soddy step: the centres of
+// references 0..2; touch[0] the incentre of the centres (the zero vector for given
+// circles), touch[1..3] where the circles touch (touch[k] on the side opposite
+// centre k - 1); d[i] the distance of the two centres other than centre i; group the
+// group the centres share (>= 1) or -1. With the step's variant flag the circles are
+// those of references 7..9, which must be in use and touch pairwise within the
+// tolerance (one of them may enclose the other two). 0, 2 or 6.
+int16_t GatherTangentCircles(TExecContext& ctx, TVec3 centres[3], TVec3 touch[4], Real d[3], int16_t& group);
+// The first shown circle whose centre lies within the tolerance of `centre` and
+// whose radius differs from the distance centre-point by less than it; -1 when none.
+int16_t FindEqualCircle(const TFigureModel& model, TVec3 centre, TVec3 point);
+
 // --- executor rows of each topic (joined by SphereExecutorRows) ----------------------
 // Circles by centre and radius, arcs, crossings and the incentre (SphereCircleSteps.cpp).
 std::span<const TExecutorRow> SphereCircleStepRows();
 // Bisectors, angles, perpendiculars, tangents and the polar triangle (SphereLineSteps.cpp).
 std::span<const TExecutorRow> SphereLineStepRows();
+// Triangle centres and circles, tangent and Soddy circles (SphereTriangles.cpp).
+std::span<const TExecutorRow> SphereTriangleRows();
 
 } // namespace kv

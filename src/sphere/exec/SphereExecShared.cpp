@@ -61,14 +61,10 @@ bool SphereCircleShown(const TFigureModel& m, int n) {
 }
 
 int16_t SphereStepTriangle(TExecContext& ctx, int16_t (&tri)[3], int16_t& group, bool writeLabels) {
+    if (writeLabels) return GetStepTriangleLabels(ctx.model, ctx.step, tri, group);
     // Kept between executions: a replay allocates nothing once it has grown.
     thread_local std::string labels;
-    const int16_t code = GetStepTriangle(ctx.model, ctx.step, tri, labels, group);
-    if (!writeLabels) return code;
-    char* field = ctx.step.textArea;
-    std::memset(field, 0, StepTextFieldBytes);
-    std::memcpy(field, labels.data(), std::min(labels.size(), static_cast<size_t>(StepTextFieldBytes - 1)));
-    return code;
+    return GetStepTriangle(ctx.model, ctx.step, tri, labels, group);
 }
 
 void DescribeSphereStep(const TExecContext& ctx, std::string* out, std::span<const int16_t> codes) {

@@ -13,18 +13,24 @@ int16_t SphereStepNotBuilt(TExecContext&, std::string*) {
     return SphereCodeNotBuilt;
 }
 
-// The built rows of each topic; every other spherical type answers 2.
+// The executor of a type among the topics' rows; the not-built answer otherwise.
+TExecutor SphereTopicExecutor(int16_t type) {
+    const std::span<const TExecutorRow> topics[] = {
+        SphereCircleStepRows(),
+        SphereLineStepRows(),
+        SphereTriangleRows(),
+    };
+    for (const std::span<const TExecutorRow> rows : topics)
+        for (const TExecutorRow& row : rows)
+            if (row.type == type) return row.executor;
+    return SphereStepNotBuilt;
+}
+
 std::vector<TExecutorRow> MakeSphereRows() {
-    const std::span<const TExecutorRow> topics[] = {SphereCircleStepRows(), SphereLineStepRows()};
     std::vector<TExecutorRow> rows;
-    for (const TDispatchEntry& e : DispatchList()) {
-        if (!(e.levels & ExecLevelFigrSWin)) continue;
-        TExecutorRow row{e.type, ExecLevelFigrSWin, SphereStepNotBuilt};
-        for (const std::span<const TExecutorRow> topic : topics)
-            for (const TExecutorRow& built : topic)
-                if (built.type == e.type) row = built;
-        rows.push_back(row);
-    }
+    for (const TDispatchEntry& e : DispatchList())
+        if (e.levels & ExecLevelFigrSWin)
+            rows.push_back(TExecutorRow{e.type, ExecLevelFigrSWin, SphereTopicExecutor(e.type)});
     return rows;
 }
 
@@ -37,6 +43,10 @@ std::vector<TExecutorRow> MakeSphereKindRows() {
 }
 
 } // namespace
+
+bool SphereTypeBuilt(int16_t type) {
+    return SphereTopicExecutor(type) != SphereStepNotBuilt;
+}
 
 std::span<const TExecutorRow> SphereExecutorRows() {
     static const std::vector<TExecutorRow> rows = MakeSphereRows();

@@ -15,6 +15,8 @@ namespace kv {
 // What a sphere type without its executor yet answers.
 inline constexpr int16_t SphereCodeNotBuilt = 2;
 
+// Whether the sphere computes the type itself (its topic rows list it).
+bool SphereTypeBuilt(int16_t type);
 // The sphere's own rows, one per type of the dispatch list that the spherical level
 // implements.
 std::span<const TExecutorRow> SphereExecutorRows();

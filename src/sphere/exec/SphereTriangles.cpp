@@ -1,0 +1,500 @@
+// Special points and circles of a spherical triangle: circumcentre, orthocentre,
+// circumscribed, inscribed and escribed circles; three mutually tangent circles
+// about three centres and the Soddy circles tangent to three mutually tangent
+// circles.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/exec/BasicSteps.h"
+#include "engine/exec/ModelStepText.h"
+#include "engine/exec/Transform.h"
+#include "engine/model/Lookups.h"
+#include "kernel/Capacities.h"
+#include "kernel/Sphere.h"
+#include "kernel/SphereConstruct.h"
+#include "kernel/SphereMeasure.h"
+#include "sphere/exec/SphereExec.h"
+
+namespace kv {
+
+namespace {
+
+// Names in the descriptions.
+constexpr int16_t SphStringCircumcentre = 212;   // "circuncentro"
+constexpr int16_t SphStringIncentre = 213;       // "incentro"
+constexpr int16_t SphStringTouching = 214;       // "tangência "
+constexpr int16_t SphStringExcentre = 296;       // "ex-incentro"
+constexpr int16_t SphStringOrthocentre = 778;    // "ortocentro"
+constexpr int16_t SphStringTangentCircles = 820; // "circunferências tangentes"
+
+void SphDescribe(const TExecContext& ctx, std::string* out, std::span<const int16_t> codes) {
+    if (!out) return;
+    TModelStepTextSource source(ctx.model, ctx.step, ExecStrings());
+    StepText(source, out, codes);
+}
+
+// Room for the step's new points and circles.
+bool SphFits(const TFigureModel& m, int points, int circles) {
+    return m.LastPoint() + points <= MaxPoints - 1 && m.LastCircle() + circles <= m.CircleCap();
+}
+
+// The common group of the listed points when it is at least 1, else -1.
+int16_t SphGroupOf(const TFigureModel& m, const int16_t* points, int n) {
+    int16_t group = -1;
+    for (int i = 0; i < n; ++i) {
+        if (!m.IsPointIndex(points[i])) return -1;
+        const int16_t g = m.defs[points[i]].group;
+        if (g < 1 || (i > 0 && g != group)) return -1;
+        group = g;
+    }
+    return group;
+}
+
+// Adds the points in order; when one cannot be added (the labels run out) the rest
+// of the slots and the circles that would follow are claimed and the answer is false.
+bool SphAddPoints(TExecContext& ctx, const TVec3* p, int n, int16_t group, int circlesAfter) {
+    for (int i = 0; i < n; ++i) {
+        if (ctx.Geometry().AddPoint3D(ctx, p[i].x, p[i].y, p[i].z, group, -1) < 0) {
+            ctx.model.ReserveObjects(n - i, 0, circlesAfter, 0, 0);
+            return false;
+        }
+    }
+    return true;
+}
+
+// A point's unit vector (the table holds unit vectors; this keeps the kernel's
+// inputs unit after a document rounded them).
+TVec3 SphUnitPoint(const TFigureModel& m, int16_t i) {
+    TVec3 v = m.points3[i];
+    Vec3Normalize(v);
+    return v;
+}
+
+// A full shown circle in the style of references k..k+2 listing up to three points,
+// with its frame and radius from the centre and the first listed point.
+int16_t SphNewCircle(TExecContext& ctx, int styleRef, int16_t centre, int16_t p1, int16_t p2, int16_t p3) {
+    TFigureModel& m = ctx.model;
+    m.SetCurrentStyle(ctx.step, styleRef);
+    const int16_t i = m.AddCircle(centre, p1, 360);
+    if (i < 0) return i;
+    if (p2 >= 0) m.circles[i].AddPoint(p2);
+    if (p3 >= 0) m.circles[i].AddPoint(p3);
+    const TVec3 c = SphUnitPoint(m, centre), p = SphUnitPoint(m, p1);
+    TSphCircleFrame& frame = m.circleFrames[i];
+    SphCircleFrame(c, p, frame, frame.height);
+    m.circleSizes[i].radius = SphDistance(c, p);
+    return i;
+}
+
+// Text 1 becomes the labels of the triangle in references 0..2, at every execution,
+// so a renamed vertex shows in the next listing. 0, 2 (a vertex undefined) or 122
+// (two vertices the same point).
+int16_t SphStepTriangle(TExecContext& ctx, int16_t tri[3], TVec3 v[3], int16_t& group) {
+    const int16_t code = GetStepTriangleLabels(ctx.model, ctx.step, tri, group);
+    if (code) return code;
+    for (int k = 0; k < 3; ++k)
+        v[k] = SphUnitPoint(ctx.model, tri[k]);
+    return 0;
+}
+
+// Whether the kernel's centre and touch points are points of the sphere: for three
+// points on one great circle it leaves zero vectors.
+bool SphAllUnit(const TVec3* v, int n) {
+    for (int k = 0; k < n; ++k)
+        if (!(fabsl(Vec3Dot(v[k], v[k]) - 1) < static_cast<Real>(1e-9))) return false;
+    return true;
+}
+
+// --- the special points ------------------------------------------------------------------
+
+// One new point computed from the triangle: the common start, room, the computation,
+// the point and its description "P = <name>(ABC)". A failure claims the point's slot.
+template <class Compute>
+int16_t SphTrianglePoint(TExecContext& ctx, std::string* description, int16_t nameId, int circles,
+                         Compute compute) {
+    TFigureModel& m = ctx.model;
+    int16_t tri[3], group;
+    TVec3 v[3], p;
+    int16_t code = SphStepTriangle(ctx, tri, v, group);
+    if (!code && !SphFits(m, 1, circles)) code = ExecCodeNoRoom;
+    if (!code) code = compute(v, p);
+    if (code) {
+        m.ReserveObjects(1, 0, circles, 0, 0);
+        return code;
+    }
+    if (!SphAddPoints(ctx, &p, 1, group, circles)) return ExecCodeOutOfLabels;
+    if (circles) SphNewCircle(ctx, 4, m.LastPoint(), tri[0], tri[1], tri[2]);
+    const int16_t t[] = {9, 32, 61, 32, 5, nameId, 40, 1, 41, 0};
+    SphDescribe(ctx, description, t);
+    return 0;
+}
+
+int16_t SphCircumcentreOf(const TVec3 v[3], TVec3& p) {
+    return SphCircumcenter(v[0], v[1], v[2], p) ? int16_t{0} : SphCodeCollinear;
+}
+
+int16_t SphStepCircumcentre(TExecContext& ctx, std::string* description) {
+    return SphTrianglePoint(ctx, description, SphStringCircumcentre, 0, SphCircumcentreOf);
+}
+
+int16_t SphStepCircumcircle(TExecContext& ctx, std::string* description) {
+    return SphTrianglePoint(ctx, description, SphStringCircumcentre, 1, SphCircumcentreOf);
+}
+
+// The altitudes from C and from A are the great circles through each vertex and the
+// pole of the opposite side; they cross at the orthocentre and its antipode.
+int16_t SphStepOrthocentre(TExecContext& ctx, std::string* description) {
+    return SphTrianglePoint(ctx, description, SphStringOrthocentre, 0, [](const TVec3 v[3], TVec3& h) {
+        const TVec3 &A = v[0], &B = v[1], &C = v[2];
+        // On one great circle every altitude passes through its poles: no orthocentre.
+        if (!(fabsl(Vec3Dot(A, Vec3Cross(B, C))) >= Eps)) return SphCodeCollinear;
+        TVec3 e0 = Vec3Cross(A, B), e1 = Vec3Cross(B, C);
+        if (!Vec3Normalize(e0) || !Vec3Normalize(e1)) return ExecCodeInconsistent;
+        TVec3 a0 = Vec3Cross(C, e0), a1 = Vec3Cross(A, e1);
+        if (!Vec3Normalize(a0) || !Vec3Normalize(a1)) return ExecCodeInconsistent;
+        h = Vec3Cross(a0, a1);
+        if (!Vec3Normalize(h)) return ExecCodeInconsistent;
+        if (!Vec3SameHemisphere(A, B, C, h)) h = -h;
+        return int16_t{0};
+    });
+}
+
+// --- circles touching the sides ----------------------------------------------------------
+
+// The start of the inscribed and escribed circles: the triangle (whose labels go to
+// text 1 in any case), then its three side lines of references 3..5, which must be in
+// use, then room.
+int16_t SphTouchingStart(TExecContext& ctx, int16_t tri[3], TVec3 v[3], int16_t& group) {
+    int16_t code = SphStepTriangle(ctx, tri, v, group);
+    for (int k = 3; k <= 5 && !code; ++k) {
+        const int16_t s = ctx.SegmentRef(k);
+        if (s < 0 || !ctx.model.segments[s].shown) code = SphCodeSideNotShown;
+    }
+    if (!code && !SphFits(ctx.model, 4, 1)) code = ExecCodeNoRoom;
+    return code;
+}
+
+// Centre and touch points (on BC, CA, AB), each touch point put into its side line
+// (BC is reference 4, CA 5, AB 3), then the circle through them in the style of
+// references 6..8: "I = <name>(ABC); tangência T1, T2, T3".
+int16_t SphAddTouchingCircle(TExecContext& ctx, std::string* description, const TVec3 out[4], int16_t group,
+                             int16_t nameId) {
+    TFigureModel& m = ctx.model;
+    if (!SphAddPoints(ctx, out, 4, group, 1)) return ExecCodeOutOfLabels;
+    const int16_t centre = static_cast<int16_t>(m.LastPoint() - 3);
+    constexpr int SideOfTouch[3] = {4, 5, 3};
+    for (int k = 0; k < 3; ++k)
+        InsertPointInLine(m, static_cast<int16_t>(centre + 1 + k), ctx.SegmentRef(SideOfTouch[k]));
+    SphNewCircle(ctx, 6, centre, centre + 1, centre + 2, centre + 3);
+    const int16_t t[] = {6, centre, 32, 61, 32, 5,  nameId, 40, 1, 41, 59, 32, 5, SphStringTouching,
+                         7, 44,     32, 8,  44, 32, 9,      0};
+    SphDescribe(ctx, description, t);
+    return 0;
+}
+
+int16_t SphStepIncircle(TExecContext& ctx, std::string* description) {
+    int16_t tri[3], group;
+    TVec3 v[3], out[4];
+    int16_t code = SphTouchingStart(ctx, tri, v, group);
+    if (!code) {
+        SphIncenter(v, out);
+        if (!SphAllUnit(out, 4)) code = SphCodeCollinear;
+    }
+    if (code) {
+        ctx.model.ReserveObjects(4, 0, 1, 0, 0);
+        return code;
+    }
+    return SphAddTouchingCircle(ctx, description, out, group, SphStringIncentre);
+}
+
+int16_t SphStepExcircle(TExecContext& ctx, std::string* description) {
+    TFigureModel& m = ctx.model;
+    int16_t tri[3], group;
+    TVec3 v[3], out[4];
+    int16_t code = SphTouchingStart(ctx, tri, v, group);
+    if (!code && !SphExcenter(v, out)) code = ExecCodeInconsistent;
+    if (!code && !SphAllUnit(out, 4)) code = SphCodeCollinear;
+    // For a clockwise ABC the kernel answers the antipodal circle, whose touch points
+    // lie on the far halves of the three great circles: the excircle is its antipode.
+    if (!code && Vec3Dot(v[0], Vec3Cross(v[1], v[2])) < 0)
+        for (TVec3& x : out)
+            x = -x;
+    if (code) {
+        m.ReserveObjects(4, 0, 1, 0, 0);
+        return code;
+    }
+    // The circle touches the great circles of AB and CA beyond the triangle: both
+    // become whole great circles.
+    for (int k : {3, 5}) {
+        TSegmentRec& line = m.segments[ctx.SegmentRef(k)];
+        line.extendedFirst = line.extendedLast = 1;
+    }
+    return SphAddTouchingCircle(ctx, description, out, group, SphStringExcentre);
+}
+
+// --- tangent circles and Soddy circles ---------------------------------------------------
+
+// References 10 and 11 of a Soddy step come back from documents: bounded here before
+// they decide how many slots a replay claims.
+struct TSphSoddyCounts {
+    int circles = 0; // ref 10: 0..2
+    int points = 0;  // ref 11: 0..8
+};
+
+TSphSoddyCounts SphStoredSoddyCounts(const TExecContext& ctx) {
+    return {std::clamp<int>(ctx.Ref(10), 0, 2), std::clamp<int>(ctx.Ref(11), 0, 8)};
+}
+
+// Circle i's centre and radius (from its first listed point); false when either
+// point is not defined.
+bool SphCircleOf(const TFigureModel& m, int i, TVec3& centre, Real& radius) {
+    const TCircleRec& c = m.circles[i];
+    if (c.count < 1 || !m.IsPointDefined(c.centre) || !m.IsPointDefined(c.points[0])) return false;
+    centre = SphUnitPoint(m, c.centre);
+    radius = SphDistance(centre, SphUnitPoint(m, c.points[0]));
+    return true;
+}
+
+// Whether the circle with centre s[0] through s[1] equals circle n (in use or not).
+bool SphSameCircle(const TFigureModel& m, int n, const TVec3 s[4]) {
+    TVec3 centre;
+    Real radius;
+    if (!m.IsCircleIndex(n) || !SphCircleOf(m, n, centre, radius)) return false;
+    return SphDistance(s[0], centre) < SphTangencyTolerance &&
+           fabsl(SphDistance(s[0], s[1]) - radius) < SphTangencyTolerance;
+}
+
+// The Soddy circles of the three circles about references 0..2 (circles in 7..9).
+// `created` receives the centre of each circle made, -1 where none was. A failure
+// in a replay claims the slots the first execution recorded in references 10, 11.
+int16_t SphRunSoddy(TExecContext& ctx, int16_t created[2]) {
+    TFigureModel& m = ctx.model;
+    created[0] = created[1] = -1;
+    const TSphSoddyCounts stored = SphStoredSoddyCounts(ctx);
+    const auto fail = [&](int16_t code) {
+        if (!ctx.firstExecution) m.ReserveObjects(stored.points, 0, stored.circles, 0, 0);
+        return code;
+    };
+    TVec3 c[3], t[4];
+    Real d[3];
+    int16_t group;
+    if (const int16_t code = GatherTangentCircles(ctx, c, t, d, group)) return fail(code);
+    if (std::min({d[0], d[1], d[2]}) < Eps) return fail(SphCodeCoincident);
+    TVec3 sol[2][4];
+    if (SphSoddyCircles(c, t + 1, sol[0], sol[1]) != 0) return fail(SphCodeCollinear);
+
+    int count = stored.circles;
+    int16_t existing = ctx.CircleRef(12);
+    if (ctx.firstExecution) {
+        count = 2;
+        existing = FindEqualCircle(m, sol[0][0], sol[0][1]);
+        if (existing >= 0) count = 1;
+        const int16_t other = FindEqualCircle(m, sol[1][0], sol[1][1]);
+        if (other >= 0) {
+            --count;
+            if (existing < 0) existing = other;
+        }
+        ctx.step.refs[10] = static_cast<int16_t>(count);
+        ctx.step.refs[11] = static_cast<int16_t>(4 * count);
+        ctx.step.refs[12] = existing;
+        if (count == 0) return SphCodeNothingToDo;
+    }
+    bool skip[2] = {false, false};
+    if (count <= 0) {
+        skip[0] = skip[1] = true;
+    } else if (count == 1) {
+        if (SphSameCircle(m, existing, sol[0]))
+            skip[0] = true;
+        else if (SphSameCircle(m, existing, sol[1]))
+            skip[1] = true;
+        else
+            skip[0] = true;
+    }
+    if (!SphFits(m, 4 * count, count)) return fail(ExecCodeNoRoom);
+    const int16_t centres[3] = {ctx.Ref(0), ctx.Ref(1), ctx.Ref(2)};
+    const int16_t pointGroup = SphGroupOf(m, centres, 3);
+    for (int k = 0; k < 2; ++k) {
+        if (skip[k]) continue;
+        if (!SphAddPoints(ctx, sol[k], 4, pointGroup, 1)) return ExecCodeOutOfLabels;
+        const int16_t centre = static_cast<int16_t>(m.LastPoint() - 3);
+        // Touch points 1, 2, 3 lie on the circles about the first, third and second centre.
+        AddPointToCircle(m, static_cast<int16_t>(centre + 1), ctx.Ref(7));
+        AddPointToCircle(m, static_cast<int16_t>(centre + 2), ctx.Ref(9));
+        AddPointToCircle(m, static_cast<int16_t>(centre + 3), ctx.Ref(8));
+        SphNewCircle(ctx, 4, centre, centre + 1, centre + 2, centre + 3);
+        created[k] = centre;
+    }
+    return 0;
+}
+
+// "circunferências tangentes, <centre><touch point>, ...(style)" for the circles made.
+void SphDescribeSoddy(const TExecContext& ctx, std::string* description, const int16_t created[2]) {
+    if (!description) return;
+    int16_t t[32];
+    int n = 0;
+    t[n++] = 5;
+    t[n++] = SphStringTangentCircles;
+    for (int k = 0; k < 2; ++k) {
+        if (created[k] < 0) continue;
+        for (int16_t code :
+             {int16_t{44}, int16_t{32}, int16_t{6}, created[k], int16_t{6}, int16_t(created[k] + 1)})
+            t[n++] = code;
+    }
+    for (int16_t code : {int16_t{30}, int16_t{4}, int16_t{0}})
+        t[n++] = code;
+    SphDescribe(ctx, description, std::span<const int16_t>(t, n));
+}
+
+int16_t SphStepSoddyCircles(TExecContext& ctx, std::string* description) {
+    int16_t created[2];
+    const int16_t code = SphRunSoddy(ctx, created);
+    if (code) return code;
+    SphDescribeSoddy(ctx, description, created);
+    return 0;
+}
+
+// Three circles about the centres of references 0..2, touching pairwise at the touch
+// points of the centres' incircle; with reference 3 positive also their Soddy
+// circles (whose failure leaves the three circles standing).
+int16_t SphStepTangentCircles(TExecContext& ctx, std::string* description) {
+    TFigureModel& m = ctx.model;
+    const bool soddy = ctx.Ref(3) > 0;
+    int16_t p[3];
+    int16_t code = ctx.DefinedPointRefs(0, 3, p) ? ExecCodeNotFound : int16_t{0};
+    if (!code && !SphFits(m, 3, 3)) code = ExecCodeNoRoom;
+    TVec3 v[3], out[4];
+    if (!code) {
+        for (int i = 0; i < 3; ++i)
+            v[i] = SphUnitPoint(m, p[i]);
+        SphIncenter(v, out);
+        // Centres on one great circle (or two of them equal or opposite) have no
+        // incircle: the kernel leaves zero vectors, which are no points of the sphere.
+        if (!SphAllUnit(out, 4)) code = ExecCodeInconsistent;
+    }
+    if (code) {
+        // The Soddy part's slots as its first execution recorded them (none before).
+        const TSphSoddyCounts stored =
+            soddy && !ctx.firstExecution ? SphStoredSoddyCounts(ctx) : TSphSoddyCounts{};
+        m.ReserveObjects(3 + stored.points, 0, 3 + stored.circles, 0, 0);
+        return code;
+    }
+    int16_t lines[3];
+    for (int i = 0; i < 3; ++i)
+        lines[i] = FindLineThrough(m, p[(i + 1) % 3], p[(i + 2) % 3]);
+    const int16_t group = SphGroupOf(m, p, 3);
+    if (!SphAddPoints(ctx, out + 1, 3, group, 3)) return ExecCodeOutOfLabels;
+    const int16_t first = static_cast<int16_t>(m.LastPoint() - 2); // T1
+    for (int i = 0; i < 3; ++i)
+        if (lines[i] >= 0) InsertPointInLine(m, static_cast<int16_t>(first + i), lines[i]);
+    // Circle i touches the others on the two sides through centre i: at T(i+2) and T(i+1).
+    int16_t firstListed[3];
+    for (int i = 0; i < 3; ++i) {
+        firstListed[i] = static_cast<int16_t>(first + (i + 2) % 3);
+        ctx.step.refs[7 + i] =
+            SphNewCircle(ctx, 4, p[i], firstListed[i], static_cast<int16_t>(first + (i + 1) % 3), -1);
+    }
+    int16_t created[2] = {-1, -1};
+    int16_t soddyCode = 0;
+    if (soddy) {
+        // The Soddy part reads the centres and the three new circles of this step.
+        const uint8_t variant = ctx.step.variant;
+        ctx.step.variant = 0;
+        soddyCode = SphRunSoddy(ctx, created);
+        ctx.step.variant = variant;
+    }
+    if (description) {
+        const int16_t t[] = {5, SphStringTangentCircles, 32, 6, p[0], 6, firstListed[0], 32, 6, p[1],
+                             6, firstListed[1],          32, 6, p[2], 6, firstListed[2], 0};
+        SphDescribe(ctx, description, t);
+        if (soddy && !soddyCode) {
+            std::string more;
+            SphDescribeSoddy(ctx, &more, created);
+            *description += "; ";
+            *description += more;
+        }
+    }
+    return 0;
+}
+
+constexpr TExecutorRow SphTriangleRowTable[] = {
+    {124, ExecLevelFigrSWin, &SphStepCircumcentre}, {127, ExecLevelFigrSWin, &SphStepSoddyCircles},
+    {128, ExecLevelFigrSWin, &SphStepOrthocentre},  {131, ExecLevelFigrSWin, &SphStepCircumcircle},
+    {132, ExecLevelFigrSWin, &SphStepIncircle},     {133, ExecLevelFigrSWin, &SphStepTangentCircles},
+    {134, ExecLevelFigrSWin, &SphStepExcircle},
+};
+
+} // namespace
+
+int16_t GatherTangentCircles(TExecContext& ctx, TVec3 centres[3], TVec3 touch[4], Real d[3], int16_t& group) {
+    const TFigureModel& m = ctx.model;
+    int16_t p[3];
+    group = -1;
+    if (ctx.DefinedPointRefs(0, 3, p)) return ExecCodeNotFound;
+    Real r[3];
+    if (ctx.step.variant) {
+        for (int i = 0; i < 3; ++i) {
+            const int16_t k = ctx.CircleRef(7 + i);
+            TVec3 unused;
+            if (k < 0 || !m.circles[k].shown || !SphCircleOf(m, k, unused, r[i])) return ExecCodeNotFound;
+        }
+    }
+    group = SphGroupOf(m, p, 3);
+    for (int i = 0; i < 3; ++i)
+        centres[i] = SphUnitPoint(m, p[i]);
+    for (int i = 0; i < 3; ++i)
+        d[i] = SphDistance(centres[(i + 1) % 3], centres[(i + 2) % 3]);
+    if (!ctx.step.variant) {
+        SphIncenter(centres, touch);
+        return 0;
+    }
+    // A circle holding both other centres encloses them: it counts with a negative
+    // radius in the tangency conditions.
+    int enclosing = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (d[(i + 1) % 3] < r[i] + SphTangencyTolerance && d[(i + 2) % 3] < r[i] + SphTangencyTolerance) {
+            r[i] = -r[i];
+            ++enclosing;
+        }
+    }
+    if (enclosing > 1) return ExecCodeInconsistent;
+    for (int i = 0; i < 3; ++i)
+        if (fabsl(d[(i + 2) % 3] - fabsl(r[i] + r[(i + 1) % 3])) > SphTangencyTolerance)
+            return ExecCodeInconsistent;
+    // Circles i and j = i + 1 touch at T(k + 1), k = i + 2: at distance |r_i| from
+    // centre i towards centre j, or away from it when circle j encloses circle i.
+    for (int i = 0; i < 3; ++i) {
+        const int j = (i + 1) % 3, k = (i + 2) % 3;
+        TVec3& out = touch[k + 1];
+        if (d[k] < Eps) {
+            out = centres[i];
+            continue;
+        }
+        TVec3 n = Vec3Cross(centres[i], centres[j]);
+        if (!Vec3Normalize(n)) return ExecCodeInconsistent;
+        Real s = fabsl(r[i]);
+        if (r[j] < 0) s = -s;
+        out = cosl(s) * centres[i] + sinl(s) * Vec3Cross(n, centres[i]);
+    }
+    touch[0] = TVec3(0, 0, 0);
+    return 0;
+}
+
+int16_t FindEqualCircle(const TFigureModel& model, TVec3 centre, TVec3 point) {
+    const Real r = SphDistance(centre, point);
+    for (int i = 0; i <= model.LastCircle(); ++i) {
+        TVec3 c;
+        Real radius;
+        if (!model.circles[i].shown || !SphCircleOf(model, i, c, radius)) continue;
+        if (SphDistance(centre, c) < SphTangencyTolerance && fabsl(radius - r) < SphTangencyTolerance)
+            return static_cast<int16_t>(i);
+    }
+    return -1;
+}
+
+std::span<const TExecutorRow> SphereTriangleRows() {
+    return SphTriangleRowTable;
+}
+
+} // namespace kv
