@@ -508,12 +508,51 @@ def write_step_rows():
     refcommon.ROWS[:] = kept
 
 
+STEP_TRIANGLES = [
+    ("octant", [V(1, 0, 0), V(0, 1, 0), V(0, 0, 1)]),
+    ("x y and the diagonal", [V(1, 0, 0), V(0, 1, 0), unit(V(1, 1, 1))]),
+    ("thin", [sph(0, 0), sph(0, mpf("0.8")), sph(mpf("0.01"), mpf("0.4"))]),
+    ("side above a right angle", [sph(0, 0), sph(mpf("0.1"), mpf("2.2")), sph(mpf("0.6"), mpf("1.0"))]),
+    # Vertices spread over more than a half turn about the pole, which lies inside.
+    ("around the pole", [sph(mpf("0.2"), 0), sph(mpf("0.2"), mpf("2.1")), sph(mpf("0.2"), mpf("-2.1"))]),
+    ("clockwise", [V(1, 0, 0), unit(V(1, 1, 1)), V(0, 1, 0)]),
+]
+
+
+def angle_by_cosines(a, b, c):
+    """The angle opposite side a."""
+    return acos((cos(a) - cos(b) * cos(c)) / (sin(b) * sin(c)))
+
+
+def step_triangles():
+    """The incentre and inradius, the circumradius and the polar triangle of each
+    triangle, from the sides and angles by the laws of cosines."""
+    for name, (A, B, C) in STEP_TRIANGLES:
+        a, b, c = dist(B, C), dist(C, A), dist(A, B)
+        s = (a + b + c) / 2
+        angA, angB, angC = angle_by_cosines(a, b, c), angle_by_cosines(b, c, a), angle_by_cosines(c, a, b)
+        S = (angA + angB + angC) / 2
+        inradius = atan(sqrt(sin(s - a) * sin(s - b) * sin(s - c) / sin(s)))
+        circumradius = atan(tan(a / 2) / cos(S - angA))
+        if circumradius < 0:
+            circumradius += pi
+        inc = unit(add(add(mul(sin(a), A), mul(sin(b), B)), mul(sin(c), C)))
+        for side in ((B, C), (C, A), (A, B)):
+            # The incentre lies at the inradius from each side's great circle.
+            assert fabs(asin(fabs(dot(inc, unit(cross(*side))))) - inradius) < mpf(10) ** -35
+        polar = [unit(cross(B, C)), unit(cross(C, A)), unit(cross(A, B))]
+        for (p, q), ang in (((polar[1], polar[2]), angA), ((polar[2], polar[0]), angB), ((polar[0], polar[1]), angC)):
+            assert fabs(dist(p, q) - (pi - ang)) < mpf(10) ** -35
+        STEP_ROWS.append(("steptriangle", name, [A, B, C], [inc, inradius, circumradius] + polar +
+                          [pi - angA, pi - angB, pi - angC]))
+
+
 def main():
     for f in (conics, sph_polygons, platonic, sph_angles, sph_circles, tri_centres, tangents_from_point,
               common_tangents, soddy):
         f()
     write_rows("ref_sphere.py", "sphere.tsv")
-    for f in (triangle_steps,):
+    for f in (triangle_steps, step_triangles):
         f()
     write_step_rows()
 

@@ -38,10 +38,37 @@ bool FaceHolds(const TFaceRec& face, int vertex) {
     return face.IndexOf(static_cast<int16_t>(vertex)) >= 0;
 }
 
+// The angle of x from `first` about the pole, in [0, 2 pi): the place along a great
+// circle, wherever the point lies on it.
+Real TurnFrom(TVec3 first, TVec3 pole, TVec3 x) {
+    const TVec3 ahead = Vec3Cross(pole, first);
+    const Real t = atan2l(Vec3Dot(ahead, x), Vec3Dot(first, x));
+    return t < 0 ? t + TwoPi : t;
+}
+
+// On the sphere the listed points keep their order along the arc from the first
+// point (the turn about the line's pole); the first and last listed points are the
+// arc's ends and keep their places, so a new point goes between them.
+int SphereLinePosition(const TFigureModel& model, int16_t point, int line) {
+    const TSegmentRec& s = model.segments[line];
+    const int n = s.count;
+    if (model.points3.empty() || line >= model.segmentGreatCircles.size()) return 1;
+    const TVec3 pole = model.segmentGreatCircles[line].pole;
+    if (Vec3Dot(pole, pole) < static_cast<Real>(0.5)) return 1; // no record yet
+    const auto valid = [](int i) { return i >= 0 && i < MaxPoints; };
+    if (!valid(s.points[0])) return 1;
+    const TVec3 first = model.points3[s.points[0]];
+    const Real at = TurnFrom(first, pole, model.points3[point]);
+    for (int i = 1; i < n - 1; ++i)
+        if (valid(s.points[i]) && TurnFrom(first, pole, model.points3[s.points[i]]) > at) return i;
+    return n - 1;
+}
+
 // The listed position a point takes along a line.
 int LinePosition(const TFigureModel& model, int16_t point, int line) {
     const TSegmentRec& s = model.segments[line];
     const int n = s.count;
+    if (model.IsSpherical() && n >= 2) return SphereLinePosition(model, point, line);
     if (model.IsThreeDimensional()) return std::min(1, n);
     if (n <= 0) return 0;
     const TVec2 c = model.points[point];

@@ -52,7 +52,9 @@ int16_t FindEqualFace(const TFigureModel& model, const TFaceRec& face, int lastP
 
 // Inserts the point into line `line` at its place along the line: by the turn about
 // the carrying circle's centre for hyperbolic arcs, by the projection on the line's
-// direction in the plane, directly after the first listed point in 3-D figures.
+// direction in the plane, on the sphere by the turn about the line's pole from its
+// first listed point (the first and last listed points stay the ends), directly
+// after the first listed point in the solid window.
 // 1 when inserted; 0 when the line is not in use, already lists 50 points, or an
 // index is invalid.
 int InsertPointInLine(TFigureModel& model, int16_t point, int line);

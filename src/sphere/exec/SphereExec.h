@@ -1,37 +1,98 @@
 #pragma once
-// What the sphere's executors share, and the executor rows of each topic, which
-// SphereExecutorRows lays over the 3-D level's rows.
+// What the sphere's executors share: the group rule, the room checks, the adding of
+// points, great-circle lines and circles with their records, and the executor rows of
+// each topic, which SphereExecutorRows joins into one table.
 //
 // Conventions every sphere executor follows:
-// - Points are unit vectors of the 3-D table, added through the geometry's
-//   AddPoint3D (which also places them on the screen); lengths are arc lengths in
-//   radians on the unit sphere.
+// - Points are unit vectors in the 3-D table; every length is an arc in radians.
 // - A step always occupies the same number of point, line and circle slots, whether
-//   it succeeds or not: where it fails it reserves the slots of what it makes
-//   (TFigureModel::ReserveObjects), so later steps find their objects at the same
-//   indices on every replay.
-// - Room for everything a step makes is checked before it computes: code 4 for
-//   points or circles, 117 for lines, 116 when the labels run out while adding.
-// - A circle record gets its frame (TFigureModel::circleFrames) and its radius
-//   when it is made, on every execution; painters and hit tests only read them.
-// - References are read through the context's checked accessors; a count from a
-//   step is bounded before any loop or reservation.
-// - Without a description an executor builds no text.
+//   it succeeds or not: where it fails, or decides not to make one of its points, it
+//   reserves the slots (TFigureModel::ReserveObjects) so later steps find their
+//   objects at the same indices on every replay.
+// - Room for everything a step makes is checked before it computes anything, so a
+//   full table gives a code and never an index of -1.
+// - A computed point takes the group of its defining points when they all share one
+//   group of at least 1, else group -1; it takes the next free label.
+// - References are read through the context's checked accessors.
+// - Every line and circle gets its great-circle record or frame (and a circle its
+//   radius) when it is made, on every execution; painters and hit tests only read them.
+// - A count from a step is bounded before any loop or reservation.
+// - Without a description an executor builds no text and allocates nothing.
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "engine/exec/Dispatch.h"
 #include "engine/exec/ExecContext.h"
-#include "kernel/Vec3.h"
+#include "engine/model/FigureModel.h"
 
 namespace kv {
 
-// Codes of the triangle and tangent-circle steps (string 400 + code).
-inline constexpr int16_t SphCodeNothingToDo = 9;   // "nada a fazer"
-inline constexpr int16_t SphCodeSideNotShown = 35; // "lado não mostrado"
-inline constexpr int16_t SphCodeCoincident = 127;  // "pontos coincidentes"
-inline constexpr int16_t SphCodeCollinear = 129;   // "pontos colineares"
+// Codes of the sphere's executors (string 400 + code).
+inline constexpr int16_t SphCodeCannotUnderstand = 1; // "não posso entender"
+inline constexpr int16_t SphCodeNotFound = 2;         // "não posso encontrar"
+inline constexpr int16_t SphCodeNoRoom = 4;           // "sem mais espaço"
+inline constexpr int16_t SphCodeBadData = 6;          // "dado inconsistente"
+inline constexpr int16_t SphCodeNothingToDo = 9;      // "nada a fazer"
+inline constexpr int16_t SphCodeNothingToShow = 10;   // "nada para mostrar"
+inline constexpr int16_t SphCodeNotPositive = 14;     // "valor positivo?"
+inline constexpr int16_t SphCodeTooLarge = 20;        // "muito grande"
+inline constexpr int16_t SphCodeNoLabels = 116;       // "fora das legendas"
+inline constexpr int16_t SphCodeTooManyLines = 117;   // "retas demais"
+inline constexpr int16_t SphCodeDuplicate = 122;      // "duplicar legenda"
+inline constexpr int16_t SphCodeSideNotShown = 35;    // "lado não mostrado"
+inline constexpr int16_t SphCodeCoincident = 127;     // "pontos coincidentes"
+inline constexpr int16_t SphCodeCollinear = 129;      // "pontos colineares"
+inline constexpr int16_t SphCodeNoSuchSegment = 135;  // "não há tal segmento"
+inline constexpr int16_t SphCodeCoplanar = 143;       // "pontos coplanares"
+
+// Below this a vector counts as zero, an arc or radius as empty.
+inline constexpr Real SphExecEps = static_cast<Real>(1e-16);
+// Crossings closer than this (taxicab) to the point two objects already share are
+// that point.
+inline constexpr Real SphSharedPointTolerance = static_cast<Real>(1e-13);
+
+// The common group of the listed points (>= 1), else -1; an invalid index gives -1.
+int16_t SphereGroupRule(const TFigureModel& m, const int16_t* points, int n);
+
+// 0 when the tables take that many more points, lines and circles; else the code of
+// the first that does not fit: pointsCode for points, 117 for lines, 4 for circles
+// (the tangent-circle steps give 116 when the labels run out while adding).
+int16_t SphereRoomCode(const TFigureModel& m, int points, int lines, int circles,
+                       int16_t pointsCode = SphCodeNoRoom);
+
+// Claims the step's slots (points, lines, circles) and answers the code.
+inline int16_t SphereReserveAndFail(TFigureModel& m, int16_t code, int points, int lines, int circles) {
+    m.ReserveObjects(points, lines, circles, 0, 0);
+    return code;
+}
+
+// The point of the 3-D table; the caller has checked the index.
+inline TVec3 SpherePoint(const TFigureModel& m, int16_t i) {
+    return m.points3[i];
+}
+
+// A point of the sphere with the next free label (through the window's hooks, which
+// also place it on the screen): its index, -1 when the table is full.
+int16_t AddSpherePoint(TExecContext& ctx, TVec3 p, int16_t group);
+// A great-circle arc a-b in the current style with its great-circle record, both
+// extension flags as asked (both set: the whole great circle). Its index, -1 when full.
+int16_t AddSphereLine(TFigureModel& m, int16_t a, int16_t b, bool wholeCircle);
+// A circle about `centre` through `first` in the current style, its arc in degrees,
+// with its frame and angular radius. Its index, -1 when full.
+int16_t AddSphereCircle(TFigureModel& m, int16_t centre, int16_t first, Real arcDegrees);
+
+// Whether segment or circle n is in the table and shown.
+bool SphereLineShown(const TFigureModel& m, int n);
+bool SphereCircleShown(const TFigureModel& m, int n);
+
+// The triangle of references 0..2 (GetStepTriangle), with writeLabels its labels
+// into text 1 of the step: 0, 2 or 122; group gets the group the three share, else -1.
+int16_t SphereStepTriangle(TExecContext& ctx, int16_t (&tri)[3], int16_t& group, bool writeLabels);
+
+// Renders the step's description from a template; nothing when out is null.
+void DescribeSphereStep(const TExecContext& ctx, std::string* out, std::span<const int16_t> codes);
 
 // --- tangent circles -----------------------------------------------------------------
 // Tolerance of tangency and of equal circles.
@@ -49,7 +110,11 @@ int16_t GatherTangentCircles(TExecContext& ctx, TVec3 centres[3], TVec3 touch[4]
 // whose radius differs from the distance centre-point by less than it; -1 when none.
 int16_t FindEqualCircle(const TFigureModel& model, TVec3 centre, TVec3 point);
 
-// --- executor rows of each topic (joined by SphereExecutorRows) ------------------------
+// --- executor rows of each topic (joined by SphereExecutorRows) ----------------------
+// Circles by centre and radius, arcs, crossings and the incentre (SphereCircleSteps.cpp).
+std::span<const TExecutorRow> SphereCircleStepRows();
+// Bisectors, angles, perpendiculars, tangents and the polar triangle (SphereLineSteps.cpp).
+std::span<const TExecutorRow> SphereLineStepRows();
 // Triangle centres and circles, tangent and Soddy circles (SphereTriangles.cpp).
 std::span<const TExecutorRow> SphereTriangleRows();
 

@@ -1,6 +1,7 @@
 #pragma once
 // The spherical window's executor rows: the 3-D level's rows with the sphere's own
-// laid over them. Every type the sphere computes itself has a row here; a type whose
+// laid over them (the topics' rows of SphereExec.h). Every type the sphere computes
+// itself has a row here; a type whose
 // sphere executor is not built yet answers code 2 rather than run another
 // geometry's executor on unit vectors.
 

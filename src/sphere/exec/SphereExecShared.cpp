@@ -1,0 +1,76 @@
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/exec/BasicSteps.h"
+#include "engine/exec/ModelStepText.h"
+#include "engine/model/Lookups.h"
+#include "kernel/Sphere.h"
+#include "sphere/exec/SphereExec.h"
+
+namespace kv {
+
+int16_t SphereGroupRule(const TFigureModel& m, const int16_t* points, int n) {
+    if (n <= 0 || !m.IsPointIndex(points[0])) return -1;
+    const int16_t g = m.defs[points[0]].group;
+    if (g < 1) return -1;
+    for (int i = 1; i < n; ++i)
+        if (!m.IsPointIndex(points[i]) || m.defs[points[i]].group != g) return -1;
+    return g;
+}
+
+int16_t SphereRoomCode(const TFigureModel& m, int points, int lines, int circles, int16_t pointsCode) {
+    if (points > 0 && m.LastPoint() + points > MaxPoints - 1) return pointsCode;
+    if (lines > 0 && m.LastSegment() + lines > m.SegmentCap()) return SphCodeTooManyLines;
+    if (circles > 0 && m.LastCircle() + circles > m.CircleCap()) return SphCodeNoRoom;
+    return 0;
+}
+
+int16_t AddSpherePoint(TExecContext& ctx, TVec3 p, int16_t group) {
+    if (ctx.Geometry().AddPoint3D(ctx, p.x, p.y, p.z, group, -1) < 0) return -1;
+    return ctx.model.LastPoint();
+}
+
+int16_t AddSphereLine(TFigureModel& m, int16_t a, int16_t b, bool wholeCircle) {
+    const int16_t s = m.AddSegment(a, b);
+    if (s < 0) return s;
+    m.segments[s].extendedFirst = m.segments[s].extendedLast = wholeCircle ? 1 : 0;
+    // Equal ends (an altitude from a point of its line) span no great circle: the
+    // record holds the point, not what an earlier replay left in the slot.
+    if (!m.SphericalSegmentCurve(s, a, b))
+        m.segmentGreatCircles[s] = TGreatCircleRec{m.points3[a], {}, {}, 0};
+    return s;
+}
+
+int16_t AddSphereCircle(TFigureModel& m, int16_t centre, int16_t first, Real arcDegrees) {
+    const int16_t i = m.AddCircle(centre, first, arcDegrees);
+    if (i < 0) return i;
+    const TVec3 c = m.points3[centre], p = m.points3[first];
+    TSphCircleFrame& frame = m.circleFrames[i];
+    SphCircleFrame(c, p, frame, frame.height);
+    m.circleSizes[i].radius = acosl(std::clamp(Vec3Dot(c, p), Real{-1}, Real{1}));
+    return i;
+}
+
+bool SphereLineShown(const TFigureModel& m, int n) {
+    return m.IsSegmentIndex(n) && m.segments[n].shown;
+}
+
+bool SphereCircleShown(const TFigureModel& m, int n) {
+    return m.IsCircleIndex(n) && m.circles[n].shown;
+}
+
+int16_t SphereStepTriangle(TExecContext& ctx, int16_t (&tri)[3], int16_t& group, bool writeLabels) {
+    if (writeLabels) return GetStepTriangleLabels(ctx.model, ctx.step, tri, group);
+    // Kept between executions: a replay allocates nothing once it has grown.
+    thread_local std::string labels;
+    return GetStepTriangle(ctx.model, ctx.step, tri, labels, group);
+}
+
+void DescribeSphereStep(const TExecContext& ctx, std::string* out, std::span<const int16_t> codes) {
+    if (!out) return;
+    TModelStepTextSource source(ctx.model, ctx.step, ExecStrings());
+    StepText(source, out, codes);
+}
+
+} // namespace kv
