@@ -114,6 +114,9 @@ std::set<int> SphereNotOffered() {
         // copy, three relative coordinates, the hyperbolic hiding options and the
         // coasters.
         {127, 792, 673, 702, 707, 708, 710, 711, 883, 768, 95, 796, 877, 878, 7778},
+        // The solid window's commands on the 3-D view level: arrows, the stepped pyramid
+        // of cubes, altitudes to planes, ray tracing and its highlights, the library.
+        {118, 659, 671, 854, 855, 859},
     });
 }
 
