@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "FuzzCheck.h"
 #include "kernel/BinaryIO.h"
@@ -34,8 +35,12 @@ void TakeReadPoints(TSphereModel& m, int16_t last) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // Models are large: one of each for the whole run (a read sets what it reads).
-    static TSphereModel first, second;
+    // The window reads into a fresh document: nothing of the previous input may remain
+    // (models are large: on the heap).
+    const auto firstModel = std::make_unique<TSphereModel>();
+    const auto secondModel = std::make_unique<TSphereModel>();
+    TSphereModel& first = *firstModel;
+    TSphereModel& second = *secondModel;
     TBinaryReader r(data, size);
     if (ReadSphereDocument(r, first) != 0) return 0;
     FUZZ_CHECK(ValidSphereObserver(first.camera.observer));

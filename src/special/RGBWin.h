@@ -42,7 +42,7 @@ public:
     bool CanClose() override { return true; }
     bool IsOutsideDomain(TVec2 point, int index) const override;
     using TPreRGBWin::IsOutsideDomain;
-    // The Part's base layer: the swatch and the three sub-triangles in their colours,
+    // The base layer: the swatch and the three sub-triangles in their colours,
     // then the axes and the grid; the values dialog follows when it is shown.
     void DrawFigureLayer(TDeviceContext& dc) override;
 
