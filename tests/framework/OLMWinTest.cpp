@@ -125,7 +125,7 @@ void WriteBytes(const std::string& path, const Bytes& bytes) {
 }
 
 Bytes ReadBytes(const std::string& path) {
-    std::optional<std::vector<uint8_t>> b = ReadFileBytes(path);
+    std::optional<std::vector<uint8_t>> b = kv::ReadFileBytes(path);
     return b ? *b : Bytes{};
 }
 
