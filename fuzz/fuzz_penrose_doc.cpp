@@ -9,16 +9,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "DocumentFuzzSupport.h"
 #include "FuzzCheck.h"
 #include "kernel/BinaryIO.h"
-#include "platform/Application.h"
-#include "platform/Interaction.h"
 #include "special/PenrWin.h"
 
 using namespace kv;
@@ -44,15 +41,9 @@ public:
     std::vector<uint8_t> SaveTo(const std::string& path) {
         SetFileName(path);
         FUZZ_CHECK(WriteBody());
-        std::ifstream in(path, std::ios::binary);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+        return ReadFuzzFile(path);
     }
 };
-
-void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 // The tiling and the window values a refused file must leave as they were.
 std::vector<uint8_t> StateOf(TFuzzPenrWin& w) {
@@ -106,8 +97,7 @@ struct TSide {
         : window(kind), scratch(kind), extension(kind == TPenroseKind::Kites ? ".kit" : ".rho") {
         FUZZ_CHECK(window.OpenDocumentForWrite(Path("header")));
         FUZZ_CHECK(window.CloseFile());
-        std::ifstream in(Path("header"), std::ios::binary);
-        header.assign(std::istreambuf_iterator<char>(in), {});
+        header = ReadFuzzFile(Path("header"));
         Restore();
     }
     std::string Path(const char* name) const { return folder + "/" + name + extension; }
@@ -122,7 +112,7 @@ struct TSide {
     void Run(const uint8_t* data, size_t size) {
         std::vector<uint8_t> bytes = header;
         bytes.insert(bytes.end(), data, data + size);
-        WriteFile(Path("input"), bytes);
+        WriteFuzzFile(Path("input"), bytes);
         const std::vector<uint8_t> before = StateOf(window);
         const std::string previous = window.FileName();
         const int code = window.Load(Path("input"));
@@ -154,15 +144,7 @@ TSide* rhombs = nullptr;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    char pattern[] = "/tmp/korvane-fuzz-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    FUZZ_CHECK(made != nullptr);
-    folder = made;
-    setenv("KORVANE_CONFIG_DIR", made, 1);
-    // Never destroyed: the windows live as long as the process.
-    new TApplication(*argc, *argv);
-    SetInteraction(std::make_unique<TScriptedInteraction>());
+    folder = StartDocumentFuzzing(argc, argv);
     kites = new TSide(TPenroseKind::Kites);
     rhombs = new TSide(TPenroseKind::Rhombs);
     return 0;

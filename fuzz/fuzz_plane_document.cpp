@@ -7,21 +7,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "DocumentFuzzSupport.h"
 #include "FuzzCheck.h"
 #include "engine/io/EngineBlocks.h"
 #include "plane/FigrEWin.h"
 #include "plane/PlaneDocument.h"
-#include "platform/Application.h"
-#include "platform/Interaction.h"
 
 using namespace kv;
 
@@ -55,15 +52,9 @@ public:
     std::vector<uint8_t> Save(const std::string& path) {
         SetFileName(path);
         FUZZ_CHECK(WriteBody());
-        std::ifstream in(path, std::ios::binary);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+        return ReadFuzzFile(path);
     }
 };
-
-void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 // Everything a refused file must leave as it was.
 std::vector<uint8_t> StateOf(TFuzzPlaneWin& w) {
@@ -98,8 +89,7 @@ struct TSide {
         TFuzzPlaneWin& w = window;
         FUZZ_CHECK(w.OpenDocumentForWrite(Path("header")));
         FUZZ_CHECK(w.CloseFile());
-        std::ifstream in(Path("header"), std::ios::binary);
-        header.assign(std::istreambuf_iterator<char>(in), {});
+        header = ReadFuzzFile(Path("header"));
         // A triangle, a segment, a point on it and a circle, saved as the window's own
         // document, then one more step not saved.
         w.Step(53, {-1, -1, -1, 0, 0, -1}, "3", "4", "5");
@@ -120,7 +110,7 @@ struct TSide {
     void Run(const uint8_t* data, size_t size) {
         std::vector<uint8_t> bytes = header;
         bytes.insert(bytes.end(), data, data + size);
-        WriteFile(Path("input"), bytes);
+        WriteFuzzFile(Path("input"), bytes);
         const std::vector<uint8_t> before = StateOf(window);
         const std::string previous = window.FileName();
         int checked = 0;
@@ -153,15 +143,7 @@ TSide* hyperbolic = nullptr;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    char pattern[] = "/tmp/korvane-fuzz-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    FUZZ_CHECK(made != nullptr);
-    folder = made;
-    setenv("KORVANE_CONFIG_DIR", made, 1);
-    // Never destroyed: the windows live as long as the process.
-    new TApplication(*argc, *argv);
-    SetInteraction(std::make_unique<TScriptedInteraction>());
+    folder = StartDocumentFuzzing(argc, argv);
     euclidean = new TSide(false);
     hyperbolic = new TSide(true);
     return 0;

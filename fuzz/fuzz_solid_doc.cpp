@@ -7,16 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "DocumentFuzzSupport.h"
 #include "FuzzCheck.h"
 #include "kernel/BinaryIO.h"
-#include "platform/Application.h"
-#include "platform/Interaction.h"
 #include "solidview/FigrRWin.h"
 
 using namespace kv;
@@ -44,11 +41,6 @@ public:
         FUZZ_CHECK(WriteBody());
     }
 };
-
-void WriteSolidFuzzFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 std::string SolidFuzzPath(const char* name) {
     return folder + "/" + name + ".kv3";
@@ -84,8 +76,7 @@ struct TSolidFuzzSide {
     TSolidFuzzSide() {
         FUZZ_CHECK(window.OpenDocumentForWrite(SolidFuzzPath("header")));
         FUZZ_CHECK(window.CloseFile());
-        std::ifstream in(SolidFuzzPath("header"), std::ios::binary);
-        header.assign(std::istreambuf_iterator<char>(in), {});
+        header = ReadFuzzFile(SolidFuzzPath("header"));
         Restore();
     }
     // A figure of its own with an unsaved change.
@@ -98,7 +89,7 @@ struct TSolidFuzzSide {
     void Run(const uint8_t* data, size_t size) {
         std::vector<uint8_t> bytes = header;
         bytes.insert(bytes.end(), data, data + size);
-        WriteSolidFuzzFile(SolidFuzzPath("input"), bytes);
+        WriteFuzzFile(SolidFuzzPath("input"), bytes);
         const std::vector<uint8_t> before = SolidStateOf(window);
         const std::string previous = window.FileName();
         const int code = window.Load(SolidFuzzPath("input"));
@@ -126,15 +117,7 @@ TSolidFuzzSide* side = nullptr;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    char pattern[] = "/tmp/korvane-fuzz-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    FUZZ_CHECK(made != nullptr);
-    folder = made;
-    setenv("KORVANE_CONFIG_DIR", made, 1);
-    // Never destroyed: the windows live as long as the process.
-    new TApplication(*argc, *argv);
-    SetInteraction(std::make_unique<TScriptedInteraction>());
+    folder = StartDocumentFuzzing(argc, argv);
     side = new TSolidFuzzSide();
     return 0;
 }
