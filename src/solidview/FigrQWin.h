@@ -116,6 +116,11 @@ public:
     bool DrawRayTraced(TDeviceContext& dc);
     // Worker threads of the ray tracer (0: as many as the machine has).
     void SetRayTraceThreads(int threads);
+    // The whole picture straight into one context (a printed page, a metafile): the
+    // traces, the scene of the display mode, the curved objects, the highlighted
+    // segments, the axes, the points and the texts. The scene drawn on the screen
+    // layers draws the same, without the traces.
+    void DrawWholePicture(TDeviceContext& dc);
 
     // --- the observer and the view options (forwarders to the observer commands) ---
     void ShowObserverDialog();
