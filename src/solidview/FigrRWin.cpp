@@ -1,5 +1,6 @@
 #include "solidview/FigrRWin.h"
 
+#include <iterator>
 #include <utility>
 
 #include "engine/dialogs/SlideDlg.h"
@@ -19,6 +20,13 @@ namespace {
 
 constexpr int SolidCannotOpen = 11;
 
+// The help of each menu's "Ajuda" item (330 + index), then the measurements' and the
+// macros'; a macro window shows the macros' help as its main help.
+constexpr const char* SolidHelpSections[] = {"KV3FILEH", "KV3POINTH", "KV3LINEH", "KV3CURVH", "KV3UNITH",
+                                             "KV3TRANH", "KV3EDITH",  "KV3BTNSH", "KV3VIEWH", "KV3ANIMH",
+                                             "KV3MISCH", "KV3MEASH",  "KV3MACRH"};
+constexpr int SolidMacroHelpSection = 12;
+
 // The colour picker's change codes of the faces and curved-objects dialogs, and the
 // colour step each becomes.
 constexpr int32_t FaceColourCode = 4;
@@ -32,13 +40,17 @@ constexpr int16_t StepTypeSurfaceLineColour = 385;
 
 TFigrRWin::TFigrRWin(TWindow* owner, std::string title, bool macroWindow)
     : TFigrQWin(owner, std::move(title), false, std::make_unique<TSolidDocModel>()),
-      madeAsMacroWindow_(macroWindow) {}
+      madeAsMacroWindow_(macroWindow) {
+    for (int i = 0; i < static_cast<int>(std::size(SolidHelpSections)); ++i)
+        SetHelpSectionName(i, SolidHelpSections[i]);
+}
 
 TFigrRWin::~TFigrRWin() = default;
 
 void TFigrRWin::SetupWindow() {
     TFigrQWin::SetupWindow();
     ClearDocument();
+    if (IsMacroWindow()) SetMainHelpName(HelpSectionName(SolidMacroHelpSection));
     // The framework's set-up has put the window at its saved place; it stays there
     // unless a document opens with a placement of its own.
     if (!IsMacroWindow()) OpenStartupDocument();
