@@ -363,33 +363,25 @@ void TFigrQWin::DrawFigureLayer(TDeviceContext& dc) {
 }
 
 void TFigrQWin::DrawFigure(TDeviceContext& dc) {
-    // A printout, metafile or PiCTeX file of a ray-traced view holds nothing.
+    // A PiCTeX file of a ray-traced view holds nothing.
     if (DisplayMode() == SolidModeRayTraced) return;
-    UpdateAllPointVisibility();
-    BuildEdgeList();
-    TVisibilityGrid grid;
-    const TSolidViewContext ctx = DrawingContext(grid);
-    DrawScene(dc, ctx);
-    DrawAxes3D(dc);
-    kv::DrawAllSurfaces(ctx, dc, true);
-    DrawHighlights(dc);
-    const TColorSlots& colors = Colors();
-    DrawPointsAndLabels(dc, -1, colors.indices[PointColorSlot]);
-    DrawMeasures(dc, colors.indices[MeasureColorSlot]);
-    DrawLabels(dc, 0);
-    DrawPictures(dc);
+    DrawSceneAndTexts(dc);
 }
 
 void TFigrQWin::DrawWholePicture(TDeviceContext& dc) {
+    DrawTraces(dc);
+    DrawSceneAndTexts(dc);
+}
+
+void TFigrQWin::DrawSceneAndTexts(TDeviceContext& dc) {
     UpdateAllPointVisibility();
     BuildEdgeList();
     TVisibilityGrid grid;
     const TSolidViewContext ctx = DrawingContext(grid);
-    DrawTraces(dc);
     DrawScene(dc, ctx);
+    DrawAxes3D(dc);
     kv::DrawAllSurfaces(ctx, dc, true);
     DrawHighlights(dc);
-    DrawAxes3D(dc);
     const TColorSlots& colors = Colors();
     DrawPointsAndLabels(dc, -1, colors.indices[PointColorSlot]);
     DrawMeasures(dc, colors.indices[MeasureColorSlot]);

@@ -103,6 +103,18 @@ TDeviceContext& TFigrRWin::DrawToMetafile(TDeviceContext& dc) {
     return dc;
 }
 
+void TFigrRWin::Paint(TDeviceContext& dc) {
+    if (IsPrinting()) return;
+    // A parameter moved by a slider leaves one sample to take, once.
+    if (CommandState().dataCollection && TakeParameterChange()) CollectDataSample();
+    PaintWindowContents(dc);
+    if (IsMacroWindow()) {
+        SetCaption(MacroCaption());
+    } else {
+        SetTitle();
+    }
+}
+
 void TFigrRWin::RestoreScreenArea() {
     TFigrQWin::RestoreScreenArea();
     ProjectPoints(-1);

@@ -40,6 +40,10 @@ public:
     TDeviceContext& DrawToMetafile(TDeviceContext& dc) override;
     // The points go back to the window's pixels after a printout or a metafile.
     void RestoreScreenArea() override;
+    // Nothing while the window prints: a paint then would draw the screen's layers with
+    // the printed area's view, and a ray-traced layer would prepare the ray caster
+    // anew while the printout's rows are being cast with it.
+    void Paint(TDeviceContext& dc) override;
 
     // --- colours picked for the faces and curved-objects dialogs ---
     // Codes 4 (face), 5 (curved object's fill) and 6 (its line) become a colour step

@@ -283,6 +283,29 @@ TEST(SolidRayCaster, BandsPutTogetherGiveTheWholePicture) {
     }
 }
 
+// A printed area stands away from the device's corner: the same view there gives the
+// same picture, pixel for pixel, as at the corner (the rays start from the area's
+// corner, like its faces' pixel polygons).
+TEST(SolidRayCaster, AnAreaAwayFromTheCornerGivesTheSamePicture) {
+    TRayScene scene(80);
+    TRayTracePool pool(2);
+    std::vector<TColorRef> atCorner, away;
+    TRayCaster caster;
+    caster.Prepare(scene.Context());
+    ASSERT_TRUE(pool.Render(caster, atCorner, nullptr));
+    scene.w.Look({8, 1, 2}, {0, 0, 0});
+    scene.view.SetArea(TViewArea{1300, 900, 80, 80, false});
+    scene.view.SetViewCentreHalf(0, 0, 2, 2, false);
+    caster.Prepare(scene.Context());
+    ASSERT_EQ(caster.Left(), 1300);
+    ASSERT_TRUE(pool.Render(caster, away, nullptr));
+    ASSERT_EQ(away.size(), atCorner.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < away.size(); ++i)
+        differ += away[i] != atCorner[i];
+    EXPECT_EQ(differ, 0u);
+}
+
 // Stops at its first report, as an "S" pressed during the first tenth of a second.
 class TStopAtOnce : public TRayProgress {
 public:

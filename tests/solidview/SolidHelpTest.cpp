@@ -74,14 +74,8 @@ TEST(SolidHelp, EachMenuHelpNamesEveryItemOfItsMenuAndItsItemShowsIt) {
         const std::string& name = w.HelpSectionName(command - SolidFirstSectionCommand);
         const std::optional<std::string> text = FindHelpText(name);
         ASSERT_TRUE(text.has_value()) << name;
+        EXPECT_EQ(kvtest::UnnamedParts(popup, *text), "") << name << " does not name these";
         const std::string squeezed = kvtest::Squeezed(*text);
-        std::vector<std::string> parts;
-        kvtest::CollectShownParts(popup, parts);
-        ASSERT_FALSE(parts.empty());
-        std::string missing;
-        for (const std::string& part : parts)
-            if (squeezed.find(part) == std::string::npos) missing += " \"" + part + "\"";
-        EXPECT_TRUE(missing.empty()) << name << " does not name:" << missing;
         // A section with greyed items says that they are not yet available.
         std::vector<std::string> greyed;
         GreyedParts(w, popup, greyed);

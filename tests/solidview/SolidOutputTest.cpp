@@ -375,3 +375,19 @@ TEST(SolidOutput, ANewEmptyWindowPaintsTheBackgroundOfItsSettings) {
     }
     std::filesystem::remove(ini);
 }
+
+// No painting at all while the window prints (a paint in the middle of a ray-traced
+// printout would prepare the ray caster again with the page's view).
+TEST(SolidOutput, TheWindowDoesNotPaintWhilePrinting) {
+    TFigrRWin w(nullptr, "sem nome1.kv3");
+    TwoCubes(w);
+    w.SetDisplayMode(SolidModeRayTraced);
+    w.SetPrinting(true);
+    TRecordingDc printing;
+    w.Paint(printing);
+    w.SetPrinting(false);
+    EXPECT_TRUE(printing.Records().empty());
+    TRecordingDc shown;
+    w.Paint(shown);
+    EXPECT_FALSE(shown.Records().empty());
+}

@@ -51,10 +51,12 @@ void TRayCaster::Prepare(const TSolidViewContext& ctx) {
     const auto at = [&](int32_t x, int32_t y) {
         return PicturePointTo3D(camera, view.PixelToWorldX(x), view.PixelToWorldY(y));
     };
-    const TVec3 p00 = at(0, 0);
+    // Counted from the area's corner, as CastRay asks: a printed area stands far
+    // from the device's corner.
+    const TVec3 p00 = at(left_, top_);
     rayOrigin_ = p00 - observer_;
-    rayStepX_ = at(1, 0) - p00;
-    rayStepY_ = at(0, 1) - p00;
+    rayStepX_ = at(left_ + 1, top_) - p00;
+    rayStepY_ = at(left_, top_ + 1) - p00;
 
     faces_.clear();
     polygons_.clear();

@@ -92,6 +92,7 @@ private:
         Real normalLength = 0, planeValue = 0; // disc: |N|, N . (centre - O)
     };
 
+    // The ray through the pixel (x, y) counted from the area's corner.
     TVec3 Direction(int32_t x, int32_t y) const {
         return rayOrigin_ + static_cast<Real>(x) * rayStepX_ + static_cast<Real>(y) * rayStepY_;
     }
