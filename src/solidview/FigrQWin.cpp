@@ -152,10 +152,12 @@ void TFigrQWin::ComputeAxisLengths() {
 TSolidViewContext TFigrQWin::ViewContext() const {
     TSolidViewContext ctx = MakeSolidViewContext(SolidViewModel(), View(), SolidViewModel().view);
     ctx.pens = PenContext();
+    // The context is taken per layer paint; a printout draws outside one.
+    if (ctx.pens.printing != IsPrinting()) ctx.pens = MakePenContext();
     for (int i = 0; i < PaletteColorCount; ++i)
         ctx.fillColors[static_cast<size_t>(i)] = DeviceColor(i, false);
     ctx.pictex = Pictex();
-    const TPenContext& pens = PenContext();
+    const TPenContext& pens = ctx.pens;
     ctx.offScreen = pens.printing || pens.recordingMetafile;
     // Only a printer without colour is monochrome.
     ctx.monochrome = pens.printing && !pens.colorPrinter;

@@ -104,8 +104,8 @@ TEST(SolidOutput, AnEmptyWindowPrintsNothingAndSucceeds) {
             ASSERT_EQ(page.pixel(x, y) & 0xffffff, 0xffffffu) << x << " " << y;
 }
 
-// Every display mode prints inside the printed area only; the ray-traced view fills
-// the whole area with its picture (paper white where no solid is, lit colours on the
+// Every display mode prints inside the printed area only; on a colour printer the
+// ray-traced view fills the whole area with its picture (paper white where no solid is, lit colours on the
 // cubes), the other modes draw lines on the untouched paper. The window's own pixels
 // come back afterwards.
 TEST(SolidOutput, EveryModePrintsInsideTheAreaAndRayTracingFillsIt) {
@@ -115,6 +115,9 @@ TEST(SolidOutput, EveryModePrintsInsideTheAreaAndRayTracingFillsIt) {
         TFigrRWin w(nullptr, "sem nome1.kv3");
         TwoCubes(w);
         w.SetDisplayMode(mode);
+        TPrintLayout layout = w.PrintLayout();
+        layout.colorPrinter = 1;
+        w.SetPrintLayout(layout);
         const TFigureModel& f = w.Figure();
         const int32_t screenX = f.screenX[0], screenY = f.screenY[0];
         const TBitmap page = PrintedPage(w, paper);
@@ -390,4 +393,33 @@ TEST(SolidOutput, TheWindowDoesNotPaintWhilePrinting) {
     TRecordingDc shown;
     w.Paint(shown);
     EXPECT_FALSE(shown.Records().empty());
+}
+
+// A printer without colour gets the ray-traced picture dithered: black and white
+// pixels only, with black ones on the lit faces; a colour printer gets colours.
+TEST(SolidOutput, ARayTracedPrintIsDitheredForAPrinterWithoutColour) {
+    for (bool colour : {false, true}) {
+        SCOPED_TRACE(colour);
+        TFigrRWin w(nullptr, "sem nome1.kv3");
+        TwoCubes(w);
+        w.SetDisplayMode(SolidModeRayTraced);
+        w.ViewOptions().highlights = false;
+        TPrintLayout layout = w.PrintLayout();
+        layout.colorPrinter = colour ? 1 : 0;
+        w.SetPrintLayout(layout);
+        const TBitmap page = PrintedPage(w, Rgb(1, 2, 3));
+        int black = 0, grey = 0;
+        for (int y = OutputPrintTop; y < OutputPrintTop + OutputPrintHeight; ++y)
+            for (int x = OutputPrintLeft; x < OutputPrintLeft + OutputPrintWidth; ++x) {
+                const TColorRef p = page.Pixel(x, y);
+                black += p == Rgb(0, 0, 0);
+                grey += p != Rgb(0, 0, 0) && p != Rgb(255, 255, 255);
+            }
+        if (colour) {
+            EXPECT_GT(grey, 2000);
+        } else {
+            EXPECT_EQ(grey, 0);
+            EXPECT_GT(black, 100);
+        }
+    }
 }
