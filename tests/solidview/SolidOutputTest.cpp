@@ -44,6 +44,13 @@ void TwoCubes(TFigrRWin& w) {
     ASSERT_EQ(w.AddLibrarySolidStep(OutputCubeType, "1", 5, false), 0);
 }
 
+// The print layout's colour printer option.
+void OutputColourPrinter(TFigrRWin& w, bool colour) {
+    TPrintLayout layout = w.PrintLayout();
+    layout.colorPrinter = colour ? 1 : 0;
+    w.SetPrintLayout(layout);
+}
+
 // The window drawn for a printer onto a page whose paper is `paper` outside the area.
 TBitmap PrintedPage(TFigrRWin& w, TColorRef paper) {
     TBitmap page(OutputPrintLeft + OutputPrintWidth + 20, OutputPrintTop + OutputPrintHeight + 20);
@@ -115,9 +122,7 @@ TEST(SolidOutput, EveryModePrintsInsideTheAreaAndRayTracingFillsIt) {
         TFigrRWin w(nullptr, "sem nome1.kv3");
         TwoCubes(w);
         w.SetDisplayMode(mode);
-        TPrintLayout layout = w.PrintLayout();
-        layout.colorPrinter = 1;
-        w.SetPrintLayout(layout);
+        OutputColourPrinter(w, true);
         const TFigureModel& f = w.Figure();
         const int32_t screenX = f.screenX[0], screenY = f.screenY[0];
         const TBitmap page = PrintedPage(w, paper);
@@ -148,9 +153,7 @@ TEST(SolidOutput, ARayTracedViewPrintsToAPdfPageInColour) {
     TFigrRWin w(nullptr, "sem nome1.kv3");
     TwoCubes(w);
     w.SetDisplayMode(SolidModeRayTraced);
-    TPrintLayout layout = w.PrintLayout();
-    layout.colorPrinter = 1;
-    w.SetPrintLayout(layout);
+    OutputColourPrinter(w, true);
     kvtest::Script().Clear();
     QTemporaryDir dir;
     const QImage page = PrintToPdfPage(w, dir, "raio");
@@ -404,9 +407,7 @@ TEST(SolidOutput, ARayTracedPrintIsDitheredForAPrinterWithoutColour) {
         TwoCubes(w);
         w.SetDisplayMode(SolidModeRayTraced);
         w.ViewOptions().highlights = false;
-        TPrintLayout layout = w.PrintLayout();
-        layout.colorPrinter = colour ? 1 : 0;
-        w.SetPrintLayout(layout);
+        OutputColourPrinter(w, colour);
         const TBitmap page = PrintedPage(w, Rgb(1, 2, 3));
         int black = 0, grey = 0;
         for (int y = OutputPrintTop; y < OutputPrintTop + OutputPrintHeight; ++y)
