@@ -10,7 +10,8 @@ values by tools/refcommon.py.
 
 Valid documents: an empty figure (N = -1); eight free points at the corners of a
 cube with a highlighted edge and notes; the same cube as format version 13; and the
-cube as version 15, which the reader must refuse. Hostile bodies (bad_*.body) each
+cube as version 15, which the reader must refuse; a version-13 sphere cut by a line and
+deleted, whose steps name the sphere by its table index. Hostile bodies (bad_*.body) each
 hold one value the reader must refuse with 11. The values are mirrored in
 tests/solidview/SolidDocumentTest.cpp.
 
@@ -169,6 +170,20 @@ SETTINGS_INTS = [125, 0, 6, 2, 1, 17, 3, 1, -1, 1, 0, 0, 12, 8, -1, -1, -1, 1, 9
 SETTINGS_REALS = [10, -20, 30, Fraction(3, 2), Fraction(1, 4)] + [0] * 16
 
 
+# A version-13 figure whose curved-object steps name the sphere by its index in the
+# curved-object table, as that format stored them: J, K, then the sphere about A (2)
+# through B (3) (361, mode 0), the line JK cut with sphere 0 (374, its reference 2 the
+# index) and sphere 0 deleted (379, its reference 0 the index). Points 4 and 5 are the
+# two crossings at (-2, 0, 0) and (2, 0, 0).
+SPHERE_POINTS = [(-3, 0, 0), (3, 0, 0), (0, 0, 0), (0, 0, 2), (-2, 0, 0), (2, 0, 0)]
+
+
+def sphere_v13_body():
+    history = [step(i, 121) for i in range(4)]
+    history += [step(4, 361, refs=(2, 3, 0)), step(5, 374, refs=(0, 1, 0)), step(6, 379, refs=(0,))]
+    return body(points=SPHERE_POINTS, history=history)
+
+
 def settings_file():
     data = header(676, 14, 0) + style_block()
     data += struct.pack("<21i", *([50, 10] + [0] * 19))
@@ -201,6 +216,7 @@ def main():
     files["cube_v13.kv3"] = document(13, cube_body())
     files["cube_v15.kv3"] = document(15, cube_body())
     files["korvane3.ini"] = settings_file()
+    files["sphere_v13.kv3"] = document(13, sphere_v13_body())
     # The slider of # open, the slider of % open, the mouse-mode toolbar open.
     f = list(FLAGS)
     f[10], f[18], f[13] = 1, 0, 1

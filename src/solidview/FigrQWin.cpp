@@ -1,5 +1,6 @@
 #include "solidview/FigrQWin.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -63,15 +64,17 @@ constexpr TPenAttr HighlightedSurfacePen{4, 2, 0};
 // "raio-traçado " before the percentage done, and "pressione S para sair".
 constexpr int RayTraceTitleString = 1791;
 constexpr int PressSToStopString = 601;
+// The pixels of one band of a ray-traced picture: a window's area at most.
+constexpr int RayBandPixels = 1 << 20;
 // Status title "pressione S para sair" while the dotted drawing runs.
 constexpr int DottedStatusKind = 1;
 
 // The solid window's items whose commands come with its later levels: greyed until a
 // level handles them (asked when the menu opens, so a handler added above ungreys it).
 constexpr int SolidCommandsToCome[] = {
-    609, 610, 611, 612, 613, 614, 615, 616, 617, 620, 621, 622, 623, 624, 625, 626,  627,  628,  629,
-    630, 631, 632, 633, 634, 635, 636, 638, 639, 660, 661, 662, 672, 674, 751, 757,  777,  785,  800,
-    809, 813, 814, 822, 825, 833, 838, 851, 853, 860, 885, 886, 888, 1205, 1206, 1207,
+    609, 610, 611, 612, 613, 614, 615, 616, 617, 620, 621, 622, 623, 624, 625,  626,  627,  628,
+    629, 630, 631, 632, 633, 634, 635, 636, 638, 639, 660, 661, 662, 672, 674,  751,  757,  777,
+    785, 800, 809, 813, 814, 825, 833, 838, 851, 853, 860, 885, 886, 888, 1205, 1206, 1207,
 };
 
 // What ends a long drawing from the keyboard: "S", Esc or an accelerator.
@@ -149,10 +152,12 @@ void TFigrQWin::ComputeAxisLengths() {
 TSolidViewContext TFigrQWin::ViewContext() const {
     TSolidViewContext ctx = MakeSolidViewContext(SolidViewModel(), View(), SolidViewModel().view);
     ctx.pens = PenContext();
+    // The context is taken per layer paint; a printout draws outside one.
+    if (ctx.pens.printing != IsPrinting()) ctx.pens = MakePenContext();
     for (int i = 0; i < PaletteColorCount; ++i)
         ctx.fillColors[static_cast<size_t>(i)] = DeviceColor(i, false);
     ctx.pictex = Pictex();
-    const TPenContext& pens = PenContext();
+    const TPenContext& pens = ctx.pens;
     ctx.offScreen = pens.printing || pens.recordingMetafile;
     // Only a printer without colour is monochrome.
     ctx.monochrome = pens.printing && !pens.colorPrinter;
@@ -360,8 +365,17 @@ void TFigrQWin::DrawFigureLayer(TDeviceContext& dc) {
 }
 
 void TFigrQWin::DrawFigure(TDeviceContext& dc) {
-    // A printout, metafile or PiCTeX file of a ray-traced view holds nothing.
+    // A PiCTeX file of a ray-traced view holds nothing.
     if (DisplayMode() == SolidModeRayTraced) return;
+    DrawSceneAndTexts(dc);
+}
+
+void TFigrQWin::DrawWholePicture(TDeviceContext& dc) {
+    DrawTraces(dc);
+    DrawSceneAndTexts(dc);
+}
+
+void TFigrQWin::DrawSceneAndTexts(TDeviceContext& dc) {
     UpdateAllPointVisibility();
     BuildEdgeList();
     TVisibilityGrid grid;
@@ -426,13 +440,20 @@ bool TFigrQWin::DrawRayTraced(TDeviceContext& dc) {
     if (!rayPool_) rayPool_ = std::make_unique<TRayTracePool>(rayThreads_);
     TRayTraceProgress progress(*this);
     const std::string title = Caption();
-    const bool done = rayPool_->Render(caster_, rayPixels_, f.busy ? nullptr : &progress);
-    if (!f.busy) SetCaption(title);
+    // A window's area is one band; a printed page, many times larger, is cast and
+    // handed to the printer band by band, so that its picture is never held whole.
     const int w = caster_.Width(), h = caster_.Height();
-    if (rayPicture_.Width() != w || rayPicture_.Height() != h) rayPicture_ = TBitmap(w, h);
-    for (int row = 0; row < h; ++row)
-        rayPicture_.SetRow(row, rayPixels_.data() + static_cast<size_t>(row) * w, w);
-    dc.BitBlt(caster_.Left(), caster_.Top(), w, h, rayPicture_, 0, 0);
+    const int band = w > 0 ? std::clamp(RayBandPixels / w, 1, std::max(h, 1)) : 1;
+    if (rayPicture_.Width() != w || rayPicture_.Height() != band) rayPicture_ = TBitmap(w, band);
+    bool done = true;
+    for (int first = 0; first < h && done; first += band) {
+        const int rows = std::min(band, h - first);
+        done = rayPool_->RenderBand(caster_, first, rows, rayPixels_, f.busy ? nullptr : &progress);
+        for (int row = 0; row < rows; ++row)
+            rayPicture_.SetRow(row, rayPixels_.data() + static_cast<size_t>(row) * w, w);
+        dc.BitBlt(caster_.Left(), caster_.Top() + first, w, rows, rayPicture_, 0, 0);
+    }
+    if (!f.busy) SetCaption(title);
     if (ctx.options.highlights) {
         DrawEdgesOver(ctx, dc);
         kv::DrawAllSurfaces(ctx, dc, false);
@@ -523,7 +544,8 @@ void TFigrQWin::SetupCommands(TCommandTable& table) {
         ce.Enable(!static_cast<TFigrQWin&>(target).IsSphericalVariant());
     });
     for (const int id : SolidCommandsToCome)
-        table.Enabler(id, [id](TCommandTarget& target, TCommandEnabler& ce) { ce.Enable(target.HasHandler(id)); });
+        table.Enabler(
+            id, [id](TCommandTarget& target, TCommandEnabler& ce) { ce.Enable(target.HasHandler(id)); });
     table.On(CmPolyLibId, &TFigrQWin::CmPolyLib);
     table.On(CmCubePyramidId, &TFigrQWin::CmCubePyramid);
     table.On(CmAltitudeLinesId, &TFigrQWin::CmAltitudeLines);
@@ -536,7 +558,6 @@ void TFigrQWin::SetupCommands(TCommandTable& table) {
         ce.Enable(static_cast<TFigrQWin&>(target).Figure().LastPoint() >= 3);
     });
 }
-
 
 // --- the observer and the view options ---------------------------------------------------------
 

@@ -116,6 +116,10 @@ public:
     bool DrawRayTraced(TDeviceContext& dc);
     // Worker threads of the ray tracer (0: as many as the machine has).
     void SetRayTraceThreads(int threads);
+    // The whole picture straight into one context (a printed page, a metafile): the
+    // traces, then the scene of the display mode (a ray-traced one too), the axes, the
+    // curved objects, the highlighted segments, the points and the texts.
+    void DrawWholePicture(TDeviceContext& dc);
 
     // --- the observer and the view options (forwarders to the observer commands) ---
     void ShowObserverDialog();
@@ -187,6 +191,8 @@ private:
     // The scene of the current mode for the layer, a printout or a trace: the edge
     // list rebuilt once, point visibility through a screen grid.
     void DrawScene(TDeviceContext& dc, const TSolidViewContext& ctx);
+    // The scene of the current mode with the axes, curves, highlights, points and texts.
+    void DrawSceneAndTexts(TDeviceContext& dc);
     // A context for one drawing with its screen grid.
     TSolidViewContext DrawingContext(TVisibilityGrid& grid);
     // The scene after the figure changed: box, camera and projected points.

@@ -1,11 +1,16 @@
 #include "solidview/FigrRWin.h"
 
+#include <iterator>
 #include <utility>
 
 #include "engine/dialogs/SlideDlg.h"
 #include "engine/dialogs/ToolDlg.h"
 #include "engine/exec/StepChecks.h"
+#include "engine/exec/StepTransaction.h"
+#include "framework/Palette.h"
+#include "kernel/Codepage.h"
 #include "solidview/SolidSettings.h"
+#include "solidview/dialogs/ObjectColourSource.h"
 #include "solidview/io/SolidDocumentIo.h"
 #include "solidview/model/SolidReplay.h"
 
@@ -15,22 +20,142 @@ namespace {
 
 constexpr int SolidCannotOpen = 11;
 
+// The help of each menu's "Ajuda" item (330 + index), then the measurements' and the
+// macros'; a macro window shows the macros' help as its main help.
+constexpr const char* SolidHelpSections[] = {"KV3FILEH", "KV3POINTH", "KV3LINEH", "KV3CURVH", "KV3UNITH",
+                                             "KV3TRANH", "KV3EDITH",  "KV3BTNSH", "KV3VIEWH", "KV3ANIMH",
+                                             "KV3MISCH", "KV3MEASH",  "KV3MACRH"};
+constexpr int SolidMacroHelpSection = 12;
+
+// The colour picker's change codes of the faces and curved-objects dialogs, and the
+// colour step each becomes.
+constexpr int32_t FaceColourCode = 4;
+constexpr int32_t SurfaceFillColourCode = 5;
+constexpr int32_t SurfaceLineColourCode = 6;
+constexpr int16_t StepTypeFaceColour = 381;
+constexpr int16_t StepTypeSurfaceFillColour = 382;
+constexpr int16_t StepTypeSurfaceLineColour = 385;
+
 } // namespace
 
 TFigrRWin::TFigrRWin(TWindow* owner, std::string title, bool macroWindow)
     : TFigrQWin(owner, std::move(title), false, std::make_unique<TSolidDocModel>()),
-      madeAsMacroWindow_(macroWindow) {}
+      madeAsMacroWindow_(macroWindow) {
+    for (int i = 0; i < static_cast<int>(std::size(SolidHelpSections)); ++i)
+        SetHelpSectionName(i, SolidHelpSections[i]);
+}
 
 TFigrRWin::~TFigrRWin() = default;
 
 void TFigrRWin::SetupWindow() {
     TFigrQWin::SetupWindow();
     ClearDocument();
+    if (IsMacroWindow()) SetMainHelpName(HelpSectionName(SolidMacroHelpSection));
     // The framework's set-up has put the window at its saved place; it stays there
     // unless a document opens with a placement of its own.
     if (!IsMacroWindow()) OpenStartupDocument();
     if (toolbarWanted_) ShowToolbar();
     UpdateMenu(1);
+}
+
+void TFigrRWin::SetupCommands(TCommandTable& table) {
+    TFigrQWin::SetupCommands(table);
+    table.On(CmAssumeConvexId, &TFigrRWin::CmAssumeConvex);
+}
+
+void TFigrRWin::CmAssumeConvex() {
+    TSolidOptions& options = SolidDocModel().options;
+    options.assumeConvex = !options.assumeConvex;
+    UpdateMenu(0);
+    InvalidateBuffer(LayerFigure);
+    Invalidate();
+}
+
+// --- printing and the metafile picture --------------------------------------------------------
+
+bool TFigrRWin::RenderForPrint(TDeviceContext* dc) {
+    if (!dc) return false;
+    if (History().Count() == 0) return true;
+    return RenderClippedForPrint(dc, [this](TDeviceContext& d) {
+        // The points' pixels on the printed area.
+        ProjectPoints(-1);
+        DrawWholePicture(d);
+    });
+}
+
+TDeviceContext& TFigrRWin::DrawToMetafile(TDeviceContext& dc) {
+    // The area is the metafile's already: only the scales follow it (synchronising
+    // the view would take the client area back).
+    MutableView().Sync();
+    ProjectPoints(-1);
+    if (DrawInBlack()) PaintBackground(dc);
+    // A metafile holds lines, not a picture of pixels: a ray-traced view goes in as
+    // its hidden lines dotted. Nothing is polled or shown in the caption meanwhile.
+    TSolidViewOptions& view = ViewOptions();
+    const int16_t mode = view.mode;
+    if (mode == SolidModeRayTraced) view.mode = SolidModeDotted;
+    TFigureModel& f = Figure();
+    const bool busy = f.busy;
+    f.busy = true;
+    DrawWholePicture(dc);
+    f.busy = busy;
+    view.mode = mode;
+    return dc;
+}
+
+void TFigrRWin::Paint(TDeviceContext& dc) {
+    if (IsPrinting()) return;
+    // A parameter moved by a slider leaves one sample to take, once.
+    if (CommandState().dataCollection && TakeParameterChange()) CollectDataSample();
+    PaintWindowContents(dc);
+    if (IsMacroWindow()) {
+        SetCaption(MacroCaption());
+    } else {
+        SetTitle();
+    }
+}
+
+void TFigrRWin::RestoreScreenArea() {
+    TFigrQWin::RestoreScreenArea();
+    ProjectPoints(-1);
+}
+
+// --- colours picked for the dialogs -----------------------------------------------------------
+
+void TFigrRWin::ColorChanged(int32_t code) {
+    if (code != FaceColourCode && code != SurfaceFillColourCode && code != SurfaceLineColourCode) {
+        TFigrQWin::ColorChanged(code);
+        return;
+    }
+    const bool face = code == FaceColourCode;
+    const TDlg* dlg = Dialogs().Find(face ? "FACES" : "CURVS");
+    if (!dlg || !dlg->IsVisible() || dlg->IsHidden()) return;
+    const auto* source = dynamic_cast<const TObjectColourSource*>(dlg);
+    if (!source) return;
+    const int object = source->SelectedObject();
+    const int16_t colour = source->PickedColour(code);
+    const TFigureModel& f = Figure();
+    if (!(face ? f.IsFaceIndex(object) : f.IsSurfaceIndex(object)) || colour < 0 ||
+        colour >= PaletteColorCount)
+        return;
+    const int16_t type = face                            ? StepTypeFaceColour
+                         : code == SurfaceFillColourCode ? StepTypeSurfaceFillColour
+                                                         : StepTypeSurfaceLineColour;
+    TStepTransaction txn = BeginSteps();
+    TStep& step = History().BeginStep(type);
+    step.refs[0] = static_cast<int16_t>(object);
+    step.refs[1] = colour;
+    if (face) {
+        std::string labels;
+        FaceLabelsText(labels, object, StepTextFieldBytes - 1);
+        std::string name = Utf8ToCp1252(ColorName(colour));
+        if (name.size() > StepTextFieldBytes - 1) name.resize(StepTextFieldBytes - 1);
+        step.SetTexts(labels, name, "");
+    }
+    // Only a step its executor carried out becomes history; a refused one is given
+    // back whole and its code shown.
+    const int16_t result = txn.Run(true);
+    if (!txn.Commit(TCommitPolicy::Redraw) && result > 0) ShowCode(result);
 }
 
 // --- the document ----------------------------------------------------------------------------

@@ -32,6 +32,26 @@ public:
     void StoreKindSettings() override;
     void TakeKindSettings() override;
 
+    // --- printing and the metafile picture ---
+    // Nothing to draw (and success) while the history is empty; a ray-traced view
+    // prints ray traced, band by band.
+    bool RenderForPrint(TDeviceContext* dc) override;
+    // A ray-traced view goes into a metafile as its dotted hidden-line picture.
+    TDeviceContext& DrawToMetafile(TDeviceContext& dc) override;
+    // The points go back to the window's pixels after a printout or a metafile.
+    void RestoreScreenArea() override;
+    // Nothing while the window prints: a paint then would draw the screen's layers with
+    // the printed area's view, and a ray-traced layer would prepare the ray caster
+    // anew while the printout's rows are being cast with it.
+    void Paint(TDeviceContext& dc) override;
+
+    // --- colours picked for the faces and curved-objects dialogs ---
+    // Codes 4 (face), 5 (curved object's fill) and 6 (its line) become a colour step
+    // on the object the dialog has chosen; other codes go to the engine.
+    void ColorChanged(int32_t code) override;
+    // "&Ver > &Convexidade assumida".
+    void CmAssumeConvex();
+
 protected:
     // Starts an empty document, then (unless a macro window) opens the start-up
     // document; shows the toolbar when the settings said it was open.
@@ -45,6 +65,7 @@ protected:
     void EngineDocumentTaken() override;
     // The dialogs of a document read while the window was set up open with it.
     void ShowWidget() override;
+    void SetupCommands(TCommandTable& table) override;
 
 private:
     void TakeWindowValues();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -250,6 +251,59 @@ TEST(SolidRayCaster, AnyNumberOfThreadsGivesTheSamePicture) {
         for (int x = 0; x < 240; x += 5)
             ASSERT_EQ(pictures[0][static_cast<size_t>(y) * 240 + x],
                       caster.PixelColour(caster.CastRay(x, y, scratch), x, y));
+}
+
+// A page is cast band by band into one small buffer: bands of any height, cut at the
+// picture's end, put together give the whole picture, the monochrome dither running
+// on across the bands' edges.
+TEST(SolidRayCaster, BandsPutTogetherGiveTheWholePicture) {
+    TRayScene scene(90);
+    for (bool monochrome : {false, true}) {
+        SCOPED_TRACE(monochrome);
+        TSolidViewContext ctx = scene.Context();
+        ctx.monochrome = monochrome;
+        TRayCaster caster;
+        caster.Prepare(ctx);
+        TRayTracePool pool(2);
+        std::vector<TColorRef> whole;
+        ASSERT_TRUE(pool.Render(caster, whole, nullptr));
+        for (int band : {1, 7, 37, 90, 200}) {
+            std::vector<TColorRef> joined, pixels;
+            for (int first = 0; first < caster.Height(); first += band) {
+                ASSERT_TRUE(pool.RenderBand(caster, first, band, pixels, nullptr));
+                ASSERT_EQ(pixels.size(), static_cast<size_t>(std::min(band, caster.Height() - first)) * 90);
+                joined.insert(joined.end(), pixels.begin(), pixels.end());
+            }
+            EXPECT_EQ(joined, whole) << "bands of " << band;
+        }
+        // A band past the picture is empty.
+        std::vector<TColorRef> none;
+        EXPECT_TRUE(pool.RenderBand(caster, 90, 10, none, nullptr));
+        EXPECT_TRUE(none.empty());
+    }
+}
+
+// A printed area stands away from the device's corner: the same view there gives the
+// same picture, pixel for pixel, as at the corner (the rays start from the area's
+// corner, like its faces' pixel polygons).
+TEST(SolidRayCaster, AnAreaAwayFromTheCornerGivesTheSamePicture) {
+    TRayScene scene(80);
+    TRayTracePool pool(2);
+    std::vector<TColorRef> atCorner, away;
+    TRayCaster caster;
+    caster.Prepare(scene.Context());
+    ASSERT_TRUE(pool.Render(caster, atCorner, nullptr));
+    scene.w.Look({8, 1, 2}, {0, 0, 0});
+    scene.view.SetArea(TViewArea{1300, 900, 80, 80, false});
+    scene.view.SetViewCentreHalf(0, 0, 2, 2, false);
+    caster.Prepare(scene.Context());
+    ASSERT_EQ(caster.Left(), 1300);
+    ASSERT_TRUE(pool.Render(caster, away, nullptr));
+    ASSERT_EQ(away.size(), atCorner.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < away.size(); ++i)
+        differ += away[i] != atCorner[i];
+    EXPECT_EQ(differ, 0u);
 }
 
 // Stops at its first report, as an "S" pressed during the first tenth of a second.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <random>
@@ -390,3 +391,50 @@ TEST_F(SolidDocumentWindow, ARefusedFileLeavesTheOpenFigureAsItWas) {
 }
 
 } // namespace
+
+// A version-13 document names curved objects by their index in the curved-object
+// table (tools/golden_solid_doc.py: a sphere about point 2 through point 3, the line
+// through points 0 and 1 cut with sphere 0, then sphere 0 deleted). The first replay
+// rewrites those steps into the current form, the figure comes out whole, and a save
+// writes the current form, which opens again to the same steps and points.
+TEST_F(SolidDocumentWindow, AVersionThirteenDocumentsCurvedStepsAreRewrittenOnReading) {
+    TFigrRWin w(nullptr, "sem nome1.kv3");
+    ASSERT_EQ(Open(w, Golden("sphere_v13.kv3")), 0);
+    ASSERT_EQ(w.History().Count(), 7);
+    const TStep& cut = w.History()[5];
+    ASSERT_EQ(cut.type, 374);
+    EXPECT_EQ(cut.refs[2], 2) << "the sphere's centre";
+    EXPECT_EQ(cut.refs[3], 3) << "the sphere's point";
+    const TStep& deletion = w.History()[6];
+    ASSERT_EQ(deletion.type, 379);
+    const int16_t rewrittenDeletion[] = {3, 2, 3, -1, -1}; // kind sphere, its four defining points
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(deletion.refs[k], rewrittenDeletion[k]) << k;
+    EXPECT_EQ(deletion.reals[0], 2.0L) << "the sphere's radius";
+    const TFigureModel& f = w.Figure();
+    EXPECT_EQ(f.readingVersion, CurrentFormatVersion);
+    ASSERT_EQ(f.LastPoint(), 5);
+    ASSERT_EQ(f.LastSurface(), 0);
+    EXPECT_EQ(f.surfaces[0].inUse, 0);
+    for (int i : {4, 5}) {
+        ASSERT_TRUE(f.IsPointDefined(i)) << i;
+        EXPECT_NEAR(static_cast<double>(fabsl(f.points3[i].x)), 2.0, 1e-15) << i;
+        EXPECT_NEAR(static_cast<double>(f.points3[i].y), 0.0, 1e-15) << i;
+        EXPECT_NEAR(static_cast<double>(f.points3[i].z), 0.0, 1e-15) << i;
+    }
+    EXPECT_NE(f.points3[4].x, f.points3[5].x);
+
+    Save(w, Path("again.kv3"));
+    TFigrRWin reopened(nullptr, "sem nome2.kv3");
+    ASSERT_EQ(Open(reopened, Path("again.kv3")), 0);
+    EXPECT_EQ(reopened.History().Count(), 7);
+    for (int s : {5, 6})
+        for (int k = 0; k < 7; ++k)
+            EXPECT_EQ(reopened.History()[s].refs[k], w.History()[s].refs[k]) << s << " " << k;
+    ASSERT_EQ(reopened.Figure().LastPoint(), 5);
+    for (int i : {4, 5}) {
+        EXPECT_EQ(reopened.Figure().points3[i].x, f.points3[i].x) << i;
+        EXPECT_EQ(reopened.Figure().points3[i].z, f.points3[i].z) << i;
+    }
+    EXPECT_EQ(reopened.Figure().surfaces[0].inUse, 0);
+}

@@ -136,6 +136,8 @@ TEST(SolidLibraryDialog, BuildsStepsWithTheirOptionsAndUndoesThem) {
     EXPECT_EQ(w.History().Count(), 1);
     EXPECT_EQ(CountMessages(17), 1);
     EXPECT_EQ(w.Figure().LastPoint(), 7);
+    // Nor an entry of the undo list: with the cube alone "desfazer" stays greyed.
+    EXPECT_FALSE(dlg.IsItemEnabled(PolyLibUndoId));
 
     // The list takes the window's font slot 6, again at a change of category.
     w.Fonts().logFonts[6].height = 31;

@@ -14,6 +14,7 @@
 #include "kernel/RefTable.h"
 #include "platform/Resources.h"
 #include "solidview/FigrRMWin.h"
+#include "solidview/FigrRWin.h"
 #include "solidview/SolidKinds.h"
 #include "support/MenuCommands.h"
 #include "support/ScriptedMessages.h"
@@ -58,16 +59,17 @@ TEST(SolidViewWindow, EachVariantNamesItsMenuHelpFilesAndKind) {
 // ends empty.
 TEST(SolidViewWindow, EveryItemOfTheSolidMenuHasAHandler) {
     const std::set<int> stillToCome = {
-        609, 610, 611, 612, 613, 614, 615, 616, 617, 620, 621, 622, 623, 624, 625, 626,  627,  628,
-        629, 630, 631, 632, 633, 634, 635, 636, 638, 639, 660, 661, 662, 672, 674, 751,  757,  777,
-        785, 800, 809, 813, 814, 822, 825, 833, 838, 851, 853, 860, 885, 886, 888, 1205, 1206, 1207,
+        609, 610, 611, 612, 613, 614, 615, 616, 617, 620, 621, 622, 623, 624, 625,  626,  627,  628,
+        629, 630, 631, 632, 633, 634, 635, 636, 638, 639, 660, 661, 662, 672, 674,  751,  757,  777,
+        785, 800, 809, 813, 814, 825, 833, 838, 851, 853, 860, 885, 886, 888, 1205, 1206, 1207,
     };
     const TMenuTemplate* menu = FindMenuTemplate("FIG3MENU");
     ASSERT_NE(menu, nullptr);
     std::vector<kvtest::TItem> items;
     kvtest::Collect(menu->items, "", items);
     ASSERT_FALSE(items.empty());
-    kvtest::TSolidViewTestWin w;
+    // The solid window itself: commands of its own level count too.
+    TFigrRWin w(nullptr, "sem nome1.kv3");
     std::set<int> greyed;
     for (const kvtest::TItem& item : items) {
         if (w.HasHandler(item.id)) continue;

@@ -86,4 +86,16 @@ inline void CollectShownParts(const kv::TMenuItem& popup, std::vector<std::strin
     }
 }
 
+// The items of a popup (and its submenus) that a help text does not name, each in
+// quotes after a blank; "" when it names them all.
+inline std::string UnnamedParts(const kv::TMenuItem& popup, const std::string& text) {
+    const std::string squeezed = Squeezed(text);
+    std::vector<std::string> parts;
+    CollectShownParts(popup, parts);
+    std::string missing;
+    for (const std::string& part : parts)
+        if (squeezed.find(part) == std::string::npos) missing += " \"" + part + "\"";
+    return missing;
+}
+
 } // namespace kvtest

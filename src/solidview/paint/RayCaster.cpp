@@ -51,10 +51,12 @@ void TRayCaster::Prepare(const TSolidViewContext& ctx) {
     const auto at = [&](int32_t x, int32_t y) {
         return PicturePointTo3D(camera, view.PixelToWorldX(x), view.PixelToWorldY(y));
     };
-    const TVec3 p00 = at(0, 0);
+    // Counted from the area's corner, as CastRay asks: a printed area stands far
+    // from the device's corner.
+    const TVec3 p00 = at(left_, top_);
     rayOrigin_ = p00 - observer_;
-    rayStepX_ = at(1, 0) - p00;
-    rayStepY_ = at(0, 1) - p00;
+    rayStepX_ = at(left_ + 1, top_) - p00;
+    rayStepY_ = at(left_, top_ + 1) - p00;
 
     faces_.clear();
     polygons_.clear();
@@ -393,13 +395,13 @@ void TRayTracePool::Work(int worker) {
             seen = generation_;
         }
         const TRayCaster& caster = *caster_;
-        const int rows = caster.Height(), width = caster.Width();
+        const int rows = rowCount_, width = caster.Width();
         TRayScratch& scratch = scratch_[static_cast<size_t>(worker)];
         for (;;) {
             if (stop_.load(std::memory_order_relaxed)) break;
             const int row = nextRow_.fetch_add(1, std::memory_order_relaxed);
             if (row >= rows) break;
-            caster.RenderRow(row, pixels_ + static_cast<size_t>(row) * width, scratch);
+            caster.RenderRow(firstRow_ + row, pixels_ + static_cast<size_t>(row) * width, scratch);
             rowDone_[static_cast<size_t>(row)] = 1;
             rowsDone_.fetch_add(1, std::memory_order_release);
         }
@@ -411,14 +413,18 @@ void TRayTracePool::Work(int worker) {
     }
 }
 
-bool TRayTracePool::Render(const TRayCaster& caster, std::vector<TColorRef>& pixels, TRayProgress* progress) {
-    const int rows = caster.Height(), width = caster.Width();
+bool TRayTracePool::RenderBand(const TRayCaster& caster, int first, int count, std::vector<TColorRef>& pixels,
+                               TRayProgress* progress) {
+    first = std::clamp(first, 0, caster.Height());
+    const int rows = std::clamp(count, 0, caster.Height() - first), width = caster.Width();
     pixels.resize(static_cast<size_t>(rows) * width);
     if (rows == 0 || width == 0) return true;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         caster_ = &caster;
         pixels_ = pixels.data();
+        firstRow_ = first;
+        rowCount_ = rows;
         rowDone_.assign(static_cast<size_t>(rows), 0);
         nextRow_ = 0;
         rowsDone_ = 0;
@@ -434,7 +440,7 @@ bool TRayTracePool::Render(const TRayCaster& caster, std::vector<TColorRef>& pix
             if (finished_.wait_for(lock, ProgressInterval, [this] { return busy_ == 0; })) break;
             if (!progress || stopped) continue;
             lock.unlock();
-            if (progress->Progress(rowsDone_.load(std::memory_order_acquire), rows)) {
+            if (progress->Progress(first + rowsDone_.load(std::memory_order_acquire), caster.Height())) {
                 stop_ = true;
                 stopped = true;
             }

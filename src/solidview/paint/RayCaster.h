@@ -92,6 +92,7 @@ private:
         Real normalLength = 0, planeValue = 0; // disc: |N|, N . (centre - O)
     };
 
+    // The ray through the pixel (x, y) counted from the area's corner.
     TVec3 Direction(int32_t x, int32_t y) const {
         return rayOrigin_ + static_cast<Real>(x) * rayStepX_ + static_cast<Real>(y) * rayStepY_;
     }
@@ -141,7 +142,14 @@ public:
 
     // The caster's picture into `pixels` (Width() x Height(), row by row). True when
     // every row was done; when stopped, finished rows stay and the rest is background.
-    bool Render(const TRayCaster& caster, std::vector<TColorRef>& pixels, TRayProgress* progress);
+    bool Render(const TRayCaster& caster, std::vector<TColorRef>& pixels, TRayProgress* progress) {
+        return RenderBand(caster, 0, caster.Height(), pixels, progress);
+    }
+    // Rows `first` .. `first` + `count` - 1 of the picture (cut to the area) into
+    // `pixels`, row `first` first: a large picture (a printed page) is cast band by
+    // band into one small buffer. The progress counts the rows of the whole picture.
+    bool RenderBand(const TRayCaster& caster, int first, int count, std::vector<TColorRef>& pixels,
+                    TRayProgress* progress);
 
 private:
     void Start(int threads);
@@ -155,6 +163,7 @@ private:
     // The job: changed only under the mutex while no worker runs it.
     const TRayCaster* caster_ = nullptr;
     TColorRef* pixels_ = nullptr;
+    int firstRow_ = 0, rowCount_ = 0;
     std::vector<uint8_t> rowDone_;
     uint64_t generation_ = 0;
     int busy_ = 0;

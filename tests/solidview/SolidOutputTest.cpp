@@ -1,0 +1,426 @@
+// The solid window's picture outside the screen: printing (an empty window prints
+// nothing and succeeds; a ray-traced view prints ray traced, onto a PDF page too),
+// the metafile (a ray-traced view goes in as its dotted hidden lines, which another
+// program reads), the colour steps of the faces and curved-objects dialogs (only a
+// step its executor carried out is kept), "Convexidade assumida", and the background
+// of a new empty window.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "framework/Palette.h"
+#include "kernel/Codepage.h"
+#include "platform/Bitmap.h"
+#include "platform/DcRecording.h"
+#include "platform/EmfPicture.h"
+#include "platform/PaintDc.h"
+#include "platform/Printer.h"
+#include "platform/SettingsDirectory.h"
+#include "solid/exec/SolidExec.h"
+#include "solidview/FigrRWin.h"
+#include "solidview/dialogs/ObjectColourSource.h"
+#include "support/Files.h"
+#include "support/ScriptedMessages.h"
+
+using namespace kv;
+using kvtest::CountMessages;
+
+namespace {
+
+constexpr int16_t OutputCubeType = 317; // "cubo" of the library
+constexpr int OutputPrintLeft = 40, OutputPrintTop = 30, OutputPrintWidth = 300, OutputPrintHeight = 200;
+
+// A solid window holding two library cubes, looked at from the default observer.
+void TwoCubes(TFigrRWin& w) {
+    ASSERT_EQ(w.AddLibrarySolidStep(OutputCubeType, "2", -1, false), 0);
+    ASSERT_EQ(w.AddLibrarySolidStep(OutputCubeType, "1", 5, false), 0);
+}
+
+// The print layout's colour printer option.
+void OutputColourPrinter(TFigrRWin& w, bool colour) {
+    TPrintLayout layout = w.PrintLayout();
+    layout.colorPrinter = colour ? 1 : 0;
+    w.SetPrintLayout(layout);
+}
+
+// The window drawn for a printer onto a page whose paper is `paper` outside the area.
+TBitmap PrintedPage(TFigrRWin& w, TColorRef paper) {
+    TBitmap page(OutputPrintLeft + OutputPrintWidth + 20, OutputPrintTop + OutputPrintHeight + 20);
+    {
+        auto dc = MakeBitmapDc(page);
+        dc->FillRect({0, 0, page.Width(), page.Height()}, TBrush::Solid(paper));
+        w.Colors().indices[0] = 1; // white paper, as the print command sets it
+        w.SetPrinting(true);
+        w.SetArea(OutputPrintWidth, OutputPrintHeight, OutputPrintLeft, OutputPrintTop);
+        w.CreateAreaRegion();
+        w.AreaChanged();
+        EXPECT_TRUE(w.RenderForPrint(dc.get()));
+        w.SetPrinting(false);
+        w.RestoreScreenArea();
+    }
+    return page;
+}
+
+bool InPrintArea(int x, int y) {
+    return x >= OutputPrintLeft && x < OutputPrintLeft + OutputPrintWidth && y >= OutputPrintTop &&
+           y < OutputPrintTop + OutputPrintHeight;
+}
+
+// Prints the window into a PDF file and reads the page back at 100 pixels per inch.
+QImage PrintToPdfPage(TFigrRWin& w, const QTemporaryDir& dir, const std::string& name) {
+    const std::string pdf = dir.filePath(QString::fromStdString(name + ".pdf")).toStdString();
+    const std::string png = dir.filePath(QString::fromStdString(name)).toStdString();
+    SetPrintToPdf(pdf);
+    w.Command(CmPrintId);
+    SetPrintToPdf("");
+    if (!std::filesystem::exists(pdf)) return {};
+    const std::string command =
+        "pdftoppm -r 100 -aa no -aaVector no -singlefile -png '" + pdf + "' '" + png + "'";
+    if (std::system(command.c_str()) != 0) return {};
+    return QImage(QString::fromStdString(png + ".png"));
+}
+
+} // namespace
+
+// --- printing -----------------------------------------------------------------------------------
+
+// An empty window puts nothing on the page and reports success, through the whole
+// print command as well: no message, a page as white as the paper.
+TEST(SolidOutput, AnEmptyWindowPrintsNothingAndSucceeds) {
+    TFigrRWin w(nullptr, "sem nome1.kv3");
+    w.SetDisplayMode(SolidModeRayTraced);
+    TRecordingDc dc;
+    EXPECT_TRUE(w.RenderForPrint(&dc));
+    EXPECT_TRUE(dc.Records().empty());
+
+    kvtest::Script().Clear();
+    QTemporaryDir dir;
+    const QImage page = PrintToPdfPage(w, dir, "vazio");
+    EXPECT_EQ(kvtest::CountMessageBoxes(), 0);
+    ASSERT_FALSE(page.isNull());
+    for (int y = 0; y < page.height(); y += 7)
+        for (int x = 0; x < page.width(); x += 7)
+            ASSERT_EQ(page.pixel(x, y) & 0xffffff, 0xffffffu) << x << " " << y;
+}
+
+// Every display mode prints inside the printed area only; on a colour printer the
+// ray-traced view fills the whole area with its picture (paper white where no solid is, lit colours on the
+// cubes), the other modes draw lines on the untouched paper. The window's own pixels
+// come back afterwards.
+TEST(SolidOutput, EveryModePrintsInsideTheAreaAndRayTracingFillsIt) {
+    const TColorRef paper = Rgb(1, 2, 3);
+    for (int16_t mode : {SolidModePainted, SolidModeDotted, SolidModeShown, SolidModeRayTraced}) {
+        SCOPED_TRACE(mode);
+        TFigrRWin w(nullptr, "sem nome1.kv3");
+        TwoCubes(w);
+        w.SetDisplayMode(mode);
+        OutputColourPrinter(w, true);
+        const TFigureModel& f = w.Figure();
+        const int32_t screenX = f.screenX[0], screenY = f.screenY[0];
+        const TBitmap page = PrintedPage(w, paper);
+        int untouched = 0, white = 0, other = 0;
+        for (int y = 0; y < page.Height(); ++y)
+            for (int x = 0; x < page.Width(); ++x) {
+                const TColorRef p = page.Pixel(x, y);
+                if (!InPrintArea(x, y)) {
+                    ASSERT_EQ(p, paper) << "outside the area at " << x << " " << y;
+                    continue;
+                }
+                untouched += p == paper;
+                white += p == Rgb(255, 255, 255);
+                other += p != paper && p != Rgb(255, 255, 255);
+            }
+        EXPECT_GT(other, mode == SolidModeRayTraced ? 2000 : 100);
+        if (mode == SolidModeRayTraced) {
+            EXPECT_EQ(untouched, 0);
+            EXPECT_GT(white, 2000);
+        }
+        EXPECT_EQ(f.screenX[0], screenX);
+        EXPECT_EQ(f.screenY[0], screenY);
+    }
+}
+
+// The print command with a PDF file: the ray-traced cubes are on the page in colour.
+TEST(SolidOutput, ARayTracedViewPrintsToAPdfPageInColour) {
+    TFigrRWin w(nullptr, "sem nome1.kv3");
+    TwoCubes(w);
+    w.SetDisplayMode(SolidModeRayTraced);
+    OutputColourPrinter(w, true);
+    kvtest::Script().Clear();
+    QTemporaryDir dir;
+    const QImage page = PrintToPdfPage(w, dir, "raio");
+    EXPECT_EQ(kvtest::CountMessageBoxes(), 0);
+    ASSERT_FALSE(page.isNull());
+    int coloured = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb c = page.pixel(x, y);
+            coloured += qRed(c) != qGreen(c) || qGreen(c) != qBlue(c);
+        }
+    EXPECT_GT(coloured, 1000);
+    EXPECT_EQ(w.Colors().indices[0], TColorSlots().indices[0]) << "the screen keeps its background";
+}
+
+// --- the metafile ---------------------------------------------------------------------------------
+
+// A metafile holds lines: the ray-traced view goes in exactly as its dotted
+// hidden-line picture, and another program reads it, dotted lines and all.
+TEST(SolidOutput, ARayTracedMetafileHoldsTheDottedDrawingAndIsReadByAnotherProgram) {
+    TFigrRWin w(nullptr, "sem nome1.kv3");
+    TwoCubes(w);
+    w.SetDisplayMode(SolidModeDotted);
+    const std::vector<uint8_t> dotted = w.RecordMetafile();
+    w.SetDisplayMode(SolidModeRayTraced);
+    const std::vector<uint8_t> traced = w.RecordMetafile();
+    EXPECT_EQ(w.DisplayMode(), SolidModeRayTraced);
+    ASSERT_FALSE(traced.empty());
+    EXPECT_EQ(traced, dotted);
+    w.SetDisplayMode(SolidModePainted);
+    EXPECT_NE(w.RecordMetafile(), dotted);
+
+    std::string svg;
+    ASSERT_TRUE(EmfToSvg(traced, &svg));
+    EXPECT_NE(svg.find("stroke-dasharray"), std::string::npos) << "the hidden edges dotted";
+    size_t lines = 0;
+    for (size_t at = svg.find("<path"); at != std::string::npos; at = svg.find("<path", at + 1))
+        ++lines;
+    EXPECT_GE(lines, 12u);
+}
+
+// --- colour steps ----------------------------------------------------------------------------------
+
+namespace {
+
+// A dialog standing for the faces or the curved-objects dialog: its list's choice
+// and the colours the picker set.
+class TColourSourceDlg : public TDlg, public TObjectColourSource {
+public:
+    TColourSourceDlg() : TDlg(nullptr, "OKMBOX") {}
+    int SelectedObject() const override { return selected; }
+    int16_t PickedColour(int32_t code) const override { return code == 6 ? line : colour; }
+    int selected = 0;
+    int16_t colour = 7, line = 3;
+};
+
+int16_t OutputFailingColourStep(TExecContext&, std::string*) {
+    return 17;
+}
+
+// The solid window whose colour steps fail as an executor may: the step must not stay.
+class TFailingColourWin : public TFigrRWin {
+public:
+    TFailingColourWin() : TFigrRWin(nullptr, "sem nome1.kv3") {}
+
+protected:
+    std::span<const TExecutorRow> KindExecutorRows() const override {
+        static const std::vector<TExecutorRow> rows = [] {
+            std::vector<TExecutorRow> all(SolidExecutorRows().begin(), SolidExecutorRows().end());
+            for (int16_t type : {381, 382, 385})
+                all.push_back({type, ExecLevelFigrPSWin, &OutputFailingColourStep});
+            return all;
+        }();
+        return rows;
+    }
+};
+
+TColourSourceDlg& OpenColourSource(TFigrRWin& w, const char* key) {
+    TDlg* dlg = w.Dialogs().Open(key, [] { return std::make_unique<TColourSourceDlg>(); });
+    EXPECT_NE(dlg, nullptr);
+    return *static_cast<TColourSourceDlg*>(dlg);
+}
+
+} // namespace
+
+// Code 4 colours the chosen face in one step 381 that names the face and the colour;
+// with the dialog hidden, no face chosen or a colour off the palette nothing happens.
+TEST(SolidOutput, APickedFaceColourBecomesOneStep) {
+    kvtest::Script().Clear();
+    TFigrRWin w(nullptr, "sem nome1.kv3");
+    TwoCubes(w);
+    w.ColorChanged(4); // no faces dialog yet
+    EXPECT_EQ(w.History().Count(), 2);
+    TColourSourceDlg& faces = OpenColourSource(w, "FACES");
+    faces.selected = 2;
+    faces.colour = 7;
+    w.ColorChanged(4);
+    ASSERT_EQ(w.History().Count(), 3);
+    const TStep& step = w.History()[2];
+    EXPECT_EQ(step.type, 381);
+    EXPECT_EQ(step.refs[0], 2);
+    EXPECT_EQ(step.refs[1], 7);
+    std::string labels;
+    w.FaceLabelsText(labels, 2, 40);
+    EXPECT_EQ(step.FieldText(0), labels);
+    EXPECT_EQ(step.FieldText(1), Utf8ToCp1252(PaletteColorName(7)));
+    EXPECT_EQ(w.Figure().faces[2].colour, 7);
+    EXPECT_TRUE(w.IsModified());
+
+    struct Case {
+        const char* what;
+        int selected;
+        int16_t colour;
+        bool hidden;
+    };
+    const Case nothing[] = {{"no face chosen", -1, 7, false},
+                            {"a face past the table", 999, 7, false},
+                            {"a colour off the palette", 2, PaletteColorCount, false},
+                            {"the dialog hidden", 2, 8, true}};
+    for (const Case& c : nothing) {
+        faces.selected = c.selected;
+        faces.colour = c.colour;
+        if (c.hidden) faces.Hide();
+        w.ColorChanged(4);
+        EXPECT_EQ(w.History().Count(), 3) << c.what;
+    }
+    EXPECT_EQ(kvtest::CountMessageBoxes(), 0);
+}
+
+// A colour step its executor refuses is given back whole and its code shown: the
+// history, the tables and the modified mark stay as they were (codes 4, 5 and 6).
+TEST(SolidOutput, ARefusedColourStepIsGivenBackAndItsCodeShown) {
+    for (int32_t code : {4, 5, 6}) {
+        SCOPED_TRACE(code);
+        kvtest::Script().Clear();
+        TFailingColourWin w;
+        TwoCubes(w);
+        w.Figure().AddSurface(TSurfaceRec(3, 0, 1, -1, -1, 1, -1, 0, 0));
+        w.SetModified(false);
+        TColourSourceDlg& dlg = OpenColourSource(w, code == 4 ? "FACES" : "CURVS");
+        dlg.selected = 0;
+        const int faceColour = w.Figure().faces[0].colour;
+        w.ColorChanged(code);
+        EXPECT_EQ(w.History().Count(), 2);
+        EXPECT_FALSE(w.History().HasPending());
+        EXPECT_FALSE(w.IsModified());
+        EXPECT_EQ(w.Figure().faces[0].colour, faceColour);
+        EXPECT_EQ(CountMessages(17), 1);
+    }
+}
+
+// The curved objects' fill (5) and line (6) colours become steps 382 and 385.
+TEST(SolidOutput, PickedCurvedObjectColoursBecomeSteps) {
+    TFigrRWin w(nullptr, "sem nome1.kv3");
+    TwoCubes(w);
+    const int16_t sphere = w.Figure().AddSurface(TSurfaceRec(3, 0, 1, -1, -1, 1, -1, 0, 0));
+    TColourSourceDlg& curves = OpenColourSource(w, "CURVS");
+    curves.selected = sphere;
+    curves.colour = 9;
+    curves.line = 3;
+    w.ColorChanged(5);
+    w.ColorChanged(6);
+    ASSERT_EQ(w.History().Count(), 4);
+    EXPECT_EQ(w.History()[2].type, 382);
+    EXPECT_EQ(w.History()[2].refs[1], 9);
+    EXPECT_EQ(w.History()[3].type, 385);
+    EXPECT_EQ(w.History()[3].refs[1], 3);
+}
+
+// --- view options and the background ---------------------------------------------------------------
+
+// "Convexidade assumida" switches the option, its check mark follows; the document
+// keeps it (it is saved with the figure).
+TEST(SolidOutput, AssumedConvexityToggles) {
+    TFigrRWin w(nullptr, "sem nome1.kv3");
+    ASSERT_TRUE(w.SolidDocModel().options.assumeConvex);
+    ASSERT_TRUE(w.HasHandler(CmAssumeConvexId));
+    EXPECT_TRUE(w.QueryCommand(CmAssumeConvexId).Enabled());
+    const auto checked = [&w] {
+        const TMenuItem* item = w.FindMenuItem(CmAssumeConvexId);
+        return item && item->checked;
+    };
+    w.UpdateMenu(0);
+    EXPECT_TRUE(checked());
+    ASSERT_TRUE(w.Command(CmAssumeConvexId));
+    EXPECT_FALSE(w.SolidDocModel().options.assumeConvex);
+    EXPECT_FALSE(checked());
+    ASSERT_TRUE(w.Command(CmAssumeConvexId));
+    EXPECT_TRUE(w.SolidDocModel().options.assumeConvex);
+    EXPECT_TRUE(checked());
+}
+
+// A new empty window paints its drawing area in the background colour of colour slot
+// 0: the settings file's (white in the independent writer's korvane3.ini), or without
+// a settings file the construction default every window kind shares (palette 19).
+TEST(SolidOutput, ANewEmptyWindowPaintsTheBackgroundOfItsSettings) {
+    const std::filesystem::path ini = std::filesystem::path(SettingsDirectory()) / "korvane3.ini";
+    std::filesystem::create_directories(ini.parent_path());
+    struct Case {
+        bool settingsFile;
+        TColorRef background;
+    };
+    const Case cases[] = {{false, PaletteColor(TColorSlots().indices[0])}, {true, PaletteColor(1)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settingsFile);
+        std::filesystem::remove(ini);
+        if (c.settingsFile)
+            kvtest::WriteFileBytes(ini.string(),
+                                   kvtest::DataFile("document/korvane3.ini", "tools/golden_solid_doc.py"));
+        TFigrRWin w(nullptr, "sem nome1.kv3");
+        w.SetReadSettings(true);
+        w.SetWriteSettings(false);
+        ASSERT_TRUE(w.Create());
+        EXPECT_EQ(w.SettingsWereRead(), c.settingsFile);
+        EXPECT_EQ(w.Colors().indices[0], c.settingsFile ? 1 : 19);
+        const TWindowRect client = w.ClientRect();
+        ASSERT_GT(client.width, 20);
+        ASSERT_GT(client.height, 20);
+        TBitmap screen(client.width, client.height);
+        w.Paint(*MakeBitmapDc(screen));
+        for (int y = 0; y < screen.Height(); y += 3)
+            for (int x = 0; x < screen.Width(); x += 3)
+                ASSERT_EQ(screen.Pixel(x, y), c.background) << x << " " << y;
+        w.Destroy();
+    }
+    std::filesystem::remove(ini);
+}
+
+// No painting at all while the window prints (a paint in the middle of a ray-traced
+// printout would prepare the ray caster again with the page's view).
+TEST(SolidOutput, TheWindowDoesNotPaintWhilePrinting) {
+    TFigrRWin w(nullptr, "sem nome1.kv3");
+    TwoCubes(w);
+    w.SetDisplayMode(SolidModeRayTraced);
+    w.SetPrinting(true);
+    TRecordingDc printing;
+    w.Paint(printing);
+    w.SetPrinting(false);
+    EXPECT_TRUE(printing.Records().empty());
+    TRecordingDc shown;
+    w.Paint(shown);
+    EXPECT_FALSE(shown.Records().empty());
+}
+
+// A printer without colour gets the ray-traced picture dithered: black and white
+// pixels only, with black ones on the lit faces; a colour printer gets colours.
+TEST(SolidOutput, ARayTracedPrintIsDitheredForAPrinterWithoutColour) {
+    for (bool colour : {false, true}) {
+        SCOPED_TRACE(colour);
+        TFigrRWin w(nullptr, "sem nome1.kv3");
+        TwoCubes(w);
+        w.SetDisplayMode(SolidModeRayTraced);
+        w.ViewOptions().highlights = false;
+        OutputColourPrinter(w, colour);
+        const TBitmap page = PrintedPage(w, Rgb(1, 2, 3));
+        int black = 0, grey = 0;
+        for (int y = OutputPrintTop; y < OutputPrintTop + OutputPrintHeight; ++y)
+            for (int x = OutputPrintLeft; x < OutputPrintLeft + OutputPrintWidth; ++x) {
+                const TColorRef p = page.Pixel(x, y);
+                black += p == Rgb(0, 0, 0);
+                grey += p != Rgb(0, 0, 0) && p != Rgb(255, 255, 255);
+            }
+        if (colour) {
+            EXPECT_GT(grey, 2000);
+        } else {
+            EXPECT_EQ(grey, 0);
+            EXPECT_GT(black, 100);
+        }
+    }
+}
