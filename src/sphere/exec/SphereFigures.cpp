@@ -59,6 +59,14 @@ TVec3* FigSlots(TFigureModel& m) {
     return &m.points3[m.LastPoint() + 1];
 }
 
+// The second vertex put at the given distance from the first, towards where it stood;
+// a replay that finds it there (to rounding) leaves it, so that replays do not creep.
+void FigImposeSide(TVec3* P, Real side) {
+    TVec3 second = P[1];
+    SphPointAtDistance(P[0], second, side);
+    if (!(Vec3TaxicabDistance(second, P[1]) < ReplaySettleTolerance)) P[1] = second;
+}
+
 // A point drawn about the observer's direction: the sine of its distance from it in
 // [s0, s1], its azimuth in [a0, a1].
 TVec3 FigDrawAbout(TExecContext& ctx, TVec3 w, Real s0, Real s1, Real a0 = 0, Real a1 = FigTwoPi) {
@@ -182,7 +190,7 @@ int16_t StepSphRandomPolygon(TExecContext& ctx, std::string* description) {
         TRandom& random = ctx.Random();
         const TVec3 w = SphereObserverDirection(ctx);
         TVec3 e1, e2;
-        Vec3OrthoBasis(w, e1, e2, false);
+        Vec3OrthoBasis(w, e1, e2, true);
         const Real r = random.Uniform(static_cast<Real>(0.5), static_cast<Real>(0.7));
         const Real fx = random.Uniform(r, static_cast<Real>(0.8)) / r;
         const Real fy = random.Uniform(static_cast<Real>(0.5), r) / r;
@@ -298,7 +306,7 @@ int16_t StepSphRegularPolygon(TExecContext& ctx, std::string* description) {
     if (!code) {
         // The side is imposed again at every execution, from the first vertex towards
         // the second, so that a dragged vertex keeps the polygon's shape.
-        SphPointAtDistance(P[0], P[1], side);
+        FigImposeSide(P, side);
         if (SphRegularPolygon(P, n, FigPi - alpha) != 0) code = SphCodeBadData;
     }
     if (code) return SphereReserveAndFail(m, code, n, n, 0);
@@ -413,7 +421,7 @@ int16_t StepSphSegmentByLength(TExecContext& ctx, std::string* description) {
         SphereTurnFromPole(R, P[1], false);
     }
     // The length is imposed again at every execution, from the first end.
-    SphPointAtDistance(P[0], P[1], length);
+    FigImposeSide(P, length);
     const int16_t first = static_cast<int16_t>(m.LastPoint() + 1);
     if (m.AddPoints(2, m.NextGroup(), ctx.firstExecution, 1, PointMarkColourDot) != 2) return SphCodeNoLabels;
     ProjectSpherePoints(ctx, first, first + 1);
