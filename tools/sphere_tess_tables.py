@@ -14,12 +14,13 @@ tetrahedron, octahedron and cube, icosahedron, their face centres and edge midpo
 unit vectors); each coordinate becomes the code of the table entry whose closed form in
 tools/coord_values.py equals it (the lowest such entry). A coordinate that no closed form
 gives stops the script: its closed form belongs in tools/coord_values.py first, the one
-list the library solids share. The fills and lines are the groups' incidences as data.
+list the library solids share. The fills and lines are the groups' incidences as data;
+each line's points are written in order round its great circle.
 """
 import os
 import sys
 
-from mpmath import mp, mpf, sqrt, cos, sin, pi
+from mpmath import mp, mpf, sqrt, cos, sin, pi, atan2
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, 'src', 'sphere', 'exec', 'SphereTessTables.h')
@@ -121,6 +122,28 @@ GROUPS = [('233', points_233, FILLS_233, LINES_233), ('234', points_234, FILLS_2
           ('235', points_235, FILLS_235, LINES_235)]
 
 
+def in_order(points, line):
+    """The line's points in order round its great circle: from its first point, the way
+    its second point lies. Some of the groups' incidence lists go out along one half of
+    the circle and back along the other; a line record lists its points in order."""
+    u = points[line[0]]
+    n = unit(cross(u, points[line[1]]))
+    w = cross(n, u)
+    def key(i):
+        if i == line[0]:
+            return 0  # its own angle, which rounding may put just below a full turn
+        return atan2(sum(a * b for a, b in zip(points[i], w)), sum(a * b for a, b in zip(points[i], u))) % (2 * pi)
+    ordered = sorted(line, key=key)
+    first, last = points[ordered[0]], points[ordered[-1]]
+    if sqrt(sum((a + b) ** 2 for a, b in zip(first, last))) < mpf(10) ** -9:
+        sys.exit('sphere_tess_tables.py: a line would end on the antipode of its start')
+    return ordered
+
+
+def cross(a, b):
+    return [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]]
+
+
 def code_of(x):
     """The signed code of coordinate x: the lowest entry whose closed form equals |x|."""
     a = abs(x)
@@ -150,7 +173,7 @@ def table_text():
         verts = [code_of(x) for p in pts for x in p]
         lns = []
         for l in lines:
-            lns += [len(l)] + list(l)
+            lns += [len(l)] + in_order(pts, l)
         for label, values, per in (('Head', head, 12), ('Vertices', verts, 12), ('Lines', lns, 13)):
             out.append('inline constexpr int16_t Tess%s%s[] = {' % (name, label))
             for k in range(0, len(values), per):
