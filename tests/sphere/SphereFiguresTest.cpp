@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "kernel/Capacities.h"
 #include "kernel/Vec3.h"
 #include "sphere/support/SphereCentresRig.h"
@@ -379,6 +380,34 @@ TEST(SphereFigures, SegmentOfGivenLength) {
         EXPECT_EQ(rig.Replayed(s), 1) << text;
         EXPECT_EQ(m.LastPoint(), points + 2);
         EXPECT_EQ(m.LastSegment(), lines + 1);
+    }
+}
+
+// A drag replays every step at each mouse move: after the first pass the unit figures,
+// the chain and the tessellation allocate nothing.
+TEST(SphereFigures, ReplayingTheFiguresAllocatesNothing) {
+    TSphereCentresRig rig(8);
+    const int16_t a = rig.FreePoint({0, 0.2L, 1}), b = rig.FreePoint({0.5L, 0.2L, 1});
+    TStep chain(169, {4, 1, 13, 5});
+    chain.SetTexts("0.3", "", "");
+    for (TStep s : {FigTestStep(54), FigTestStep(55, {9, 2}, "", "150"), FigTestStep(60), FigTestStep(61),
+                    FigTestStep(62, {8}), FigTestStep(64, {}, "0.9"), FigTestStep(73),
+                    FigTestStep(149, {6, a, b, -1}), chain})
+        ASSERT_EQ(rig.Command(s), 0) << s.type;
+    TSphereCentresRig tess;
+    TStep tiling(31, {3, 2, 3, 5});
+    tiling.SetTexts("(2,3,5)", "", "");
+    ASSERT_EQ(tess.Command(tiling), 0);
+    for (int pass = 0; pass < 3; ++pass) {
+        if (pass == 2) kvtest::StartCountingAllocations();
+        for (TSphereCentresRig* r : {&rig, &tess}) {
+            r->Fig().ResetObjectTables();
+            for (TStep& s : r->history.Steps())
+                EXPECT_EQ(r->Replayed(s), 0) << s.type;
+        }
+        if (pass == 2) {
+            EXPECT_EQ(kvtest::StopCountingAllocations(), 0);
+        }
     }
 }
 
