@@ -9,6 +9,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/exec/StepTransaction.h"
+#include "engine/model/History.h"
 #include "sphere/exec/SpherePlacement.h"
 #include "sphere/support/SphereStepsFixture.h"
 
@@ -287,6 +289,86 @@ TEST(SpherePlacement, TheEngineTriangleStepUsesThePlacement) {
     EXPECT_EQ(f.Run(bad), 6);
     kvtest::ExpectSphStepsPlaceholders(f.m, before, 3, 3, 0);
     EXPECT_TRUE(PlacedFinite(f.m));
+}
+
+} // namespace
+
+namespace {
+
+// The window with its objects made by steps, so that what a right click commits
+// stands on a history that replays.
+struct TClickFigure {
+    kvtest::TSphereTestWin w;
+    TFigureModel& m = w.Figure();
+    int16_t Command(const TStep& step) {
+        w.History().BeginStep(step);
+        TStepTransaction txn = w.BeginSteps();
+        txn.Run(true);
+        return txn.Commit(TCommitPolicy::Quiet) ? int16_t{0} : txn.Code();
+    }
+    int16_t FreePoint(TVec3 p) {
+        Vec3Normalize(p);
+        m.points3[m.LastPoint() + 1] = p;
+        EXPECT_EQ(Command(TStep(121)), 0);
+        return m.LastPoint();
+    }
+    int16_t Segment(int16_t a, int16_t b) {
+        EXPECT_EQ(Command(TStep(111, {a, b})), 0);
+        return m.LastSegment();
+    }
+    int16_t Circle(int16_t c, int16_t p) {
+        EXPECT_EQ(Command(TStep(91, {c, p})), 0);
+        return m.LastCircle();
+    }
+};
+
+TEST(SpherePlacementAtClick, CrossingsMovablePointsAndNothingNear) {
+    TClickFigure f;
+    const Real deg = PlaceTestPi / 180;
+    const int16_t a = f.FreePoint({1, 0, 0}), b = f.FreePoint({0, 1, 0});
+    const int16_t c = f.FreePoint({0, 0, 1});
+    const int16_t d =
+        f.FreePoint({cosl(20 * deg) * cosl(45 * deg), cosl(20 * deg) * sinl(45 * deg), -sinl(20 * deg)});
+    const int16_t ab = f.Segment(a, b);
+    f.Segment(c, d); // the meridian at 45 degrees, crossing AB in its middle
+    const int steps = f.w.History().Count();
+
+    // Near the crossing of the two lines: the intersection step.
+    const TVec3 middle = {sqrtl(0.5L), sqrtl(0.5L), 0};
+    const int before = f.m.LastPoint();
+    EXPECT_LE(f.w.PlacePointAtClick(middle), 0);
+    ASSERT_EQ(f.w.History().Count(), steps + 1);
+    ASSERT_GT(f.m.LastPoint(), before);
+    EXPECT_TRUE(kvtest::SphStepsSame(f.m.points3[f.m.LastPoint()], middle, 1e-13L));
+
+    // Near AB only, a quarter of the way: a movable point there, on AB.
+    const TVec3 quarter = {cosl(22.5L * deg), sinl(22.5L * deg), 0};
+    EXPECT_LE(f.w.PlacePointAtClick(quarter), 0);
+    ASSERT_EQ(f.w.History().Count(), steps + 2);
+    EXPECT_EQ(f.w.History()[steps + 1].type, 201);
+    const int16_t onLine = f.m.LastPoint();
+    EXPECT_TRUE(kvtest::SphStepsSame(f.m.points3[onLine], quarter, 1e-13L));
+    bool listed = false;
+    for (int k = 0; k < f.m.segments[ab].count; ++k)
+        listed = listed || f.m.segments[ab].points[k] == onLine;
+    EXPECT_TRUE(listed);
+
+    // Near a circle only: a movable point at the click's place on it.
+    const int16_t g = f.FreePoint({-sinl(30 * deg), 0, -cosl(30 * deg)});
+    const int16_t s = f.FreePoint({0, 0, -1});
+    f.Circle(s, g);
+    const TVec3 onCircle = {0, -sinl(30 * deg), -cosl(30 * deg)};
+    const int withCircle = f.w.History().Count();
+    EXPECT_LE(f.w.PlacePointAtClick(onCircle), 0);
+    ASSERT_EQ(f.w.History().Count(), withCircle + 1);
+    EXPECT_EQ(f.w.History()[withCircle].type, 202);
+    EXPECT_TRUE(kvtest::SphStepsSame(f.m.points3[f.m.LastPoint()], onCircle, 1e-13L));
+
+    // Far from every line and circle: nothing made.
+    const int last = f.m.LastPoint();
+    EXPECT_EQ(f.w.PlacePointAtClick(SphStepsLatLon(-0.3L, 2.5L)), -1);
+    EXPECT_EQ(f.m.LastPoint(), last);
+    EXPECT_EQ(f.w.History().Count(), withCircle + 1);
 }
 
 } // namespace
