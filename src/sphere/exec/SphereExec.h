@@ -98,7 +98,8 @@ void DescribeSphereStep(const TExecContext& ctx, std::string* out, std::span<con
 // The unit vector towards the observer of the context's 3-D view, about which new
 // random figures are drawn; the north pole without a view of the sphere.
 TVec3 SphereObserverDirection(TExecContext& ctx);
-// The pixels of points first..last (added without the hooks), when there is a view.
+// The pixels and picture-plane places of points first..last (added without the
+// hooks), when there is a view.
 void ProjectSpherePoints(TExecContext& ctx, int first, int last);
 // p turned so that `centre` goes to the north pole (toPole) or back from it; unlike
 // the kernel's turn this also takes a centre at the south pole there, by a half turn

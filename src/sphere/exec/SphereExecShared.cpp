@@ -7,6 +7,7 @@
 #include "engine/model/Lookups.h"
 #include "kernel/Sphere.h"
 #include "solid/exec/SolidHooks.h"
+#include "solid/model/Camera.h"
 #include "sphere/exec/SphereExec.h"
 
 namespace kv {
@@ -93,6 +94,7 @@ void ProjectSpherePoints(TExecContext& ctx, int first, int last) {
         if (hooks->ProjectToPixel(m.points3[i], x, y)) {
             m.screenX[i] = x;
             m.screenY[i] = y;
+            m.points[i] = ProjectPoint(hooks->Model().camera, m.points3[i]);
         }
     }
 }

@@ -97,6 +97,16 @@ void FigDescribe(const TExecContext& ctx, std::string* out, int n, int16_t word)
     DescribeSphereStep(ctx, out, t);
 }
 
+// New vertices show their labels and the coloured dot when first made; a replay
+// keeps what the user chose since.
+void FigShowNewPoints(TExecContext& ctx, int first) {
+    if (!ctx.firstExecution) return;
+    for (int i = first; i <= ctx.model.LastPoint(); ++i) {
+        ctx.model.attrs[i].labelShown = 1;
+        ctx.model.attrs[i].mark = PointMarkColourDot;
+    }
+}
+
 // The vertices written into the slots become a closed polygon of n lines in the style
 // of references 3..5, in the group given; then their pixels.
 int16_t FigFinishPolygon(TExecContext& ctx, int n, int16_t group) {
@@ -104,6 +114,7 @@ int16_t FigFinishPolygon(TExecContext& ctx, int n, int16_t group) {
     const int first = m.LastPoint() + 1;
     m.SetCurrentStyle(ctx.step, 3);
     if (m.AddPolygon(n, group, 1) != n) return SphCodeNoLabels;
+    FigShowNewPoints(ctx, first);
     ProjectSpherePoints(ctx, first, m.LastPoint());
     return 0;
 }
@@ -314,6 +325,7 @@ int16_t StepSphRegularPolygon(TExecContext& ctx, std::string* description) {
     m.SetCurrentStyle(s, 3);
     const int first = m.LastPoint() + 1;
     if (m.AddPolygon(n, m.NextGroup(), stride) != n) return SphCodeNoLabels;
+    FigShowNewPoints(ctx, first);
     ProjectSpherePoints(ctx, first, m.LastPoint());
     if (description) {
         int16_t t[24];
