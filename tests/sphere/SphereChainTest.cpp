@@ -11,6 +11,7 @@
 #include "kernel/Capacities.h"
 #include "kernel/Vec3.h"
 #include "sphere/support/SphereCentresRig.h"
+#include "sphere/support/SphereTestGeometry.h"
 
 using namespace kv;
 using kvtest::TSphereCentresRig;
@@ -18,11 +19,6 @@ using kvtest::TSphereCentresRig;
 namespace {
 
 constexpr long double ChainTestPi = 3.141592653589793238462643383279502884L;
-
-long double ChainTestArc(TVec3 a, TVec3 b) {
-    const TVec3 c = Vec3Cross(a, b);
-    return atan2l(sqrtl(Vec3Dot(c, c)), Vec3Dot(a, b));
-}
 
 TStep ChainStep(int16_t n, int16_t mode, const char* inner, const char* outer) {
     const int16_t points = static_cast<int16_t>(3 * n + (mode > 0 ? 1 : 0));
@@ -47,15 +43,18 @@ void ExpectChain(const TFigureModel& m, int f, int n, bool ring, long double r1,
     for (int k = 0; k < n; ++k) {
         SCOPED_TRACE(k);
         const TVec3 centre = P(n + 1 + k), touch = P(1 + k);
-        EXPECT_NEAR(static_cast<double>(ChainTestArc(c, centre)), static_cast<double>(r1 + r2), 2 * tol);
-        EXPECT_NEAR(static_cast<double>(ChainTestArc(c, touch)), static_cast<double>(r1), 2 * tol);
-        EXPECT_NEAR(static_cast<double>(ChainTestArc(centre, touch)), static_cast<double>(r2), 2 * tol);
+        EXPECT_NEAR(static_cast<double>(kvtest::SphTestArc(c, centre)), static_cast<double>(r1 + r2),
+                    2 * tol);
+        EXPECT_NEAR(static_cast<double>(kvtest::SphTestArc(c, touch)), static_cast<double>(r1), 2 * tol);
+        EXPECT_NEAR(static_cast<double>(kvtest::SphTestArc(centre, touch)), static_cast<double>(r2), 2 * tol);
         if (k + 1 < n || ring) {
             const TVec3 next = P(n + 1 + (k + 1) % n), between = P(2 * n + 1 + k);
-            EXPECT_NEAR(static_cast<double>(ChainTestArc(centre, next)), static_cast<double>(2 * r2),
+            EXPECT_NEAR(static_cast<double>(kvtest::SphTestArc(centre, next)), static_cast<double>(2 * r2),
                         4 * tol);
-            EXPECT_NEAR(static_cast<double>(ChainTestArc(centre, between)), static_cast<double>(r2), 2 * tol);
-            EXPECT_NEAR(static_cast<double>(ChainTestArc(next, between)), static_cast<double>(r2), 2 * tol);
+            EXPECT_NEAR(static_cast<double>(kvtest::SphTestArc(centre, between)), static_cast<double>(r2),
+                        2 * tol);
+            EXPECT_NEAR(static_cast<double>(kvtest::SphTestArc(next, between)), static_cast<double>(r2),
+                        2 * tol);
         }
     }
 }

@@ -15,6 +15,7 @@
 #include "kernel/Capacities.h"
 #include "kernel/Vec3.h"
 #include "sphere/support/SphereCentresRig.h"
+#include "sphere/support/SphereTestGeometry.h"
 
 using namespace kv;
 using kvtest::TSphereCentresRig;
@@ -22,19 +23,6 @@ using kvtest::TSphereCentresRig;
 namespace {
 
 constexpr long double FigTestPi = 3.141592653589793238462643383279502884L;
-
-// The great-circle distance, written out here.
-long double FigTestArc(TVec3 a, TVec3 b) {
-    const TVec3 c = Vec3Cross(a, b);
-    return atan2l(sqrtl(Vec3Dot(c, c)), Vec3Dot(a, b));
-}
-
-// The angle at b of the spherical triangle a b c, between the tangents towards a and c.
-long double FigTestAngle(TVec3 a, TVec3 b, TVec3 c) {
-    const TVec3 ta = a - Vec3Dot(a, b) * b, tc = c - Vec3Dot(c, b) * b;
-    const TVec3 x = Vec3Cross(ta, tc);
-    return atan2l(sqrtl(Vec3Dot(x, x)), Vec3Dot(ta, tc));
-}
 
 // The sine of p's distance from the unit direction w.
 long double FigTestSine(TVec3 w, TVec3 p) {
@@ -83,7 +71,7 @@ TEST(SphereFigures, RandomVerticesLieInTheirBandsAboutTheObserver) {
         // The circle has its frame and radius from the start.
         const int16_t c = m.LastCircle();
         EXPECT_NEAR(static_cast<double>(m.circleSizes[c].radius),
-                    static_cast<double>(FigTestArc(centre, point)), 1e-15);
+                    static_cast<double>(kvtest::SphTestArc(centre, point)), 1e-15);
         EXPECT_LT(Vec3TaxicabDistance(m.circleFrames[c].centre + m.circleFrames[c].radial, point), 1e-15L);
         EXPECT_EQ(m.defs[0].group, 0);
 
@@ -101,8 +89,9 @@ TEST(SphereFigures, RandomVerticesLieInTheirBandsAboutTheObserver) {
             EXPECT_GE(FigTestSine(w, v), 0.4L);
             EXPECT_LE(FigTestSine(w, v), 0.7L);
         }
-        EXPECT_NEAR(static_cast<double>(FigTestAngle(v2, v1, v3)), static_cast<double>(FigTestPi / 2), 1e-15);
-        const long double k = cosl(FigTestArc(v1, v3));
+        EXPECT_NEAR(static_cast<double>(kvtest::SphTestAngle(v2, v1, v3)), static_cast<double>(FigTestPi / 2),
+                    1e-15);
+        const long double k = cosl(kvtest::SphTestArc(v1, v3));
         EXPECT_GE(k, 0.4L - 1e-15L);
         EXPECT_LE(k, 0.7L + 1e-15L);
         EXPECT_GT(m.defs[5].group, 0);
@@ -146,8 +135,9 @@ TEST(SphereFigures, KitesRhombiAndIsoscelesTrianglesHaveTheirSymmetry) {
         TFigureModel& m = rig.Fig();
         ASSERT_EQ(rig.Command(FigTestStep(73)), 0);
         const TVec3 a = m.points3[0], b = m.points3[1], c = m.points3[2];
-        EXPECT_NEAR(static_cast<double>(FigTestArc(b, a)), static_cast<double>(FigTestArc(b, c)), 1e-15);
-        EXPECT_NEAR(static_cast<double>(FigTestArc(b, a)),
+        EXPECT_NEAR(static_cast<double>(kvtest::SphTestArc(b, a)),
+                    static_cast<double>(kvtest::SphTestArc(b, c)), 1e-15);
+        EXPECT_NEAR(static_cast<double>(kvtest::SphTestArc(b, a)),
                     static_cast<double>(rig.history.Steps()[0].reals[0]), 1e-15);
 
         for (int16_t type : {65, 75}) {
@@ -159,13 +149,13 @@ TEST(SphereFigures, KitesRhombiAndIsoscelesTrianglesHaveTheirSymmetry) {
             TVec3 n = Vec3Cross(q[0], q[2]);
             Vec3Normalize(n);
             EXPECT_LT(Vec3TaxicabDistance(q[3], q[1] - 2 * Vec3Dot(q[1], n) * n), 1e-15L);
-            EXPECT_NEAR(static_cast<double>(FigTestArc(q[0], q[1])),
-                        static_cast<double>(FigTestArc(q[0], q[3])), 1e-15);
-            EXPECT_NEAR(static_cast<double>(FigTestArc(q[2], q[1])),
-                        static_cast<double>(FigTestArc(q[2], q[3])), 1e-15);
+            EXPECT_NEAR(static_cast<double>(kvtest::SphTestArc(q[0], q[1])),
+                        static_cast<double>(kvtest::SphTestArc(q[0], q[3])), 1e-15);
+            EXPECT_NEAR(static_cast<double>(kvtest::SphTestArc(q[2], q[1])),
+                        static_cast<double>(kvtest::SphTestArc(q[2], q[3])), 1e-15);
             if (type == 75) {
-                EXPECT_NEAR(static_cast<double>(FigTestArc(q[0], q[1])),
-                            static_cast<double>(FigTestArc(q[1], q[2])), 1e-15);
+                EXPECT_NEAR(static_cast<double>(kvtest::SphTestArc(q[0], q[1])),
+                            static_cast<double>(kvtest::SphTestArc(q[1], q[2])), 1e-15);
             }
         }
     }
@@ -226,13 +216,14 @@ TEST(SphereFigures, RegularPolygonsAgreeWithTheClosedForm) {
             continue;
         }
         const std::vector<TVec3> v = FigTestVertices(m, 0, c.n);
-        const long double s = FigTestArc(v[0], v[1]);
-        const long double alpha = FigTestAngle(v[c.n - 1], v[0], v[1]);
+        const long double s = kvtest::SphTestArc(v[0], v[1]);
+        const long double alpha = kvtest::SphTestAngle(v[c.n - 1], v[0], v[1]);
         for (int i = 0; i < c.n; ++i) {
-            EXPECT_NEAR(static_cast<double>(FigTestArc(v[i], v[(i + 1) % c.n])), static_cast<double>(s),
-                        2e-15);
-            EXPECT_NEAR(static_cast<double>(FigTestAngle(v[(i + c.n - 1) % c.n], v[i], v[(i + 1) % c.n])),
-                        static_cast<double>(alpha), 2e-15);
+            EXPECT_NEAR(static_cast<double>(kvtest::SphTestArc(v[i], v[(i + 1) % c.n])),
+                        static_cast<double>(s), 2e-15);
+            EXPECT_NEAR(
+                static_cast<double>(kvtest::SphTestAngle(v[(i + c.n - 1) % c.n], v[i], v[(i + 1) % c.n])),
+                static_cast<double>(alpha), 2e-15);
         }
         EXPECT_NEAR(static_cast<double>(cosl(s / 2)),
                     static_cast<double>(cosl(FigTestPi / c.n) / sinl(alpha / 2)), 1e-15);
@@ -257,7 +248,8 @@ TEST(SphereFigures, RegularPolygonFollowsItsDraggedFirstVertex) {
     rig.Replay();
     EXPECT_EQ(m.points3[0], moved);
     for (int i = 0; i < 6; ++i)
-        EXPECT_NEAR(static_cast<double>(FigTestArc(m.points3[i], m.points3[(i + 1) % 6])), 0.4, 2e-15) << i;
+        EXPECT_NEAR(static_cast<double>(kvtest::SphTestArc(m.points3[i], m.points3[(i + 1) % 6])), 0.4, 2e-15)
+            << i;
     EXPECT_EQ(FigTestDescribeOnly(rig), "ABCDEF = polígono regular(6; comprimento 0.4)");
 }
 
@@ -320,10 +312,10 @@ TEST(SphereFigures, PolygonOnASegment) {
         ASSERT_EQ(m.LastPoint(), 3);
         ASSERT_EQ(m.LastSegment(), 3);
         const std::vector<TVec3> v = FigTestVertices(m, 0, 4);
-        const long double alpha = FigTestAngle(v[3], v[0], v[1]);
+        const long double alpha = kvtest::SphTestAngle(v[3], v[0], v[1]);
         for (int i = 0; i < 4; ++i) {
-            EXPECT_NEAR(static_cast<double>(FigTestArc(v[i], v[(i + 1) % 4])), 1.0, 2e-15) << i;
-            EXPECT_NEAR(static_cast<double>(FigTestAngle(v[(i + 3) % 4], v[i], v[(i + 1) % 4])),
+            EXPECT_NEAR(static_cast<double>(kvtest::SphTestArc(v[i], v[(i + 1) % 4])), 1.0, 2e-15) << i;
+            EXPECT_NEAR(static_cast<double>(kvtest::SphTestAngle(v[(i + 3) % 4], v[i], v[(i + 1) % 4])),
                         static_cast<double>(alpha), 2e-15);
         }
         EXPECT_NEAR(static_cast<double>(cosl(0.5L)), static_cast<double>(cosl(q) / sinl(alpha / 2)), 1e-15);
@@ -362,7 +354,7 @@ TEST(SphereFigures, SegmentOfGivenLength) {
     TFigureModel& m = rig.Fig();
     const TVec3 w = FigTestObserver(rig);
     ASSERT_EQ(rig.Command(FigTestStep(64, {}, "1")), 0);
-    EXPECT_NEAR(static_cast<double>(FigTestArc(m.points3[0], m.points3[1])), 1.0, 1e-15);
+    EXPECT_NEAR(static_cast<double>(kvtest::SphTestArc(m.points3[0], m.points3[1])), 1.0, 1e-15);
     // The midpoint of the two points first drawn lies within its band about w.
     EXPECT_LE(FigTestSine(w, m.points3[0]), sinl(acosl(0.6L) + asinl(0.3L)) + 1e-15L);
     EXPECT_EQ(m.LastSegment(), 0);
@@ -372,7 +364,7 @@ TEST(SphereFigures, SegmentOfGivenLength) {
     Vec3Normalize(moved);
     m.points3[0] = moved;
     rig.Replay();
-    EXPECT_NEAR(static_cast<double>(FigTestArc(m.points3[0], m.points3[1])), 1.0, 1e-15);
+    EXPECT_NEAR(static_cast<double>(kvtest::SphTestArc(m.points3[0], m.points3[1])), 1.0, 1e-15);
     // Lengths outside (0, pi) are not understood; the step keeps two points and a line.
     for (const char* text : {"3.1415926535897932385", "0", "-1", "4", "x"}) {
         TStep s = FigTestStep(64, {}, text);

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QColor>
 #include <QImage>
 #include <QWidget>
 
@@ -12,6 +11,7 @@
 #include <cstdlib>
 
 #include "framework/Palette.h"
+#include "sphere/support/SphereShot.h"
 #include "sphere/support/SphereStepsFixture.h"
 #include "support/NativeDialog.h"
 #include "support/ScriptedMessages.h"
@@ -19,21 +19,6 @@
 using namespace kv;
 
 namespace {
-
-// Whether the colour is on a pixel within `reach` of the sphere point's pixel.
-bool SphFigShotColourNear(const TFigrSWin& w, const QImage& image, TVec3 p, TColorRef colour, int reach) {
-    int32_t x = 0, y = 0;
-    w.ProjectToPixel(p, x, y);
-    for (int dy = -reach; dy <= reach; ++dy)
-        for (int dx = -reach; dx <= reach; ++dx) {
-            if (x + dx < 0 || y + dy < 0 || x + dx >= image.width() || y + dy >= image.height()) continue;
-            const QColor c = image.pixelColor(x + dx, y + dy);
-            if (Rgb(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
-                    static_cast<uint8_t>(c.blue())) == colour)
-                return true;
-        }
-    return false;
-}
 
 TEST(SphereOnScreenFigures, RegularPolygonAndRandomTriangleAreDrawnAtTheirVertices) {
     kvtest::Script().Clear();
@@ -64,7 +49,7 @@ TEST(SphereOnScreenFigures, RegularPolygonAndRandomTriangleAreDrawnAtTheirVertic
     for (int i = 0; i <= f.m.LastPoint(); ++i) {
         if (!f.m.visible[i]) continue;
         ++shown;
-        EXPECT_TRUE(SphFigShotColourNear(f.w, shot, f.At(i), dot, 1)) << i;
+        EXPECT_TRUE(kvtest::SphereShotColourNear(f.w, shot, f.At(i), dot, 1)) << i;
     }
     EXPECT_GE(shown, 6);
     for (int i = 5; i <= 7; ++i)
