@@ -20,7 +20,7 @@ namespace {
 
 constexpr long double ChainTestPi = 3.141592653589793238462643383279502884L;
 
-TStep ChainStep(int16_t n, int16_t mode, const char* inner, const char* outer) {
+TStep SphChainStep(int16_t n, int16_t mode, const char* inner, const char* outer) {
     const int16_t points = static_cast<int16_t>(3 * n + (mode > 0 ? 1 : 0));
     TStep s(169, {n, mode, points, static_cast<int16_t>(n + 1)});
     s.SetTexts(inner, outer, "");
@@ -28,7 +28,7 @@ TStep ChainStep(int16_t n, int16_t mode, const char* inner, const char* outer) {
     return s;
 }
 
-struct TChainCase {
+struct TSphChainCase {
     int16_t n, mode;
     const char* inner;
     const char* outer;
@@ -36,7 +36,7 @@ struct TChainCase {
 };
 
 // Every relation of the chain about its first point f.
-void ExpectChain(const TFigureModel& m, int f, int n, bool ring, long double r1, long double r2) {
+void ExpectSphChain(const TFigureModel& m, int f, int n, bool ring, long double r1, long double r2) {
     const long double tol = 1e-15L;
     auto P = [&](int i) { return m.points3[f + i]; };
     const TVec3 c = P(0);
@@ -61,7 +61,7 @@ void ExpectChain(const TFigureModel& m, int f, int n, bool ring, long double r1,
 
 TEST(SphereChain, ChainsAndRingsAgreeWithTheirClosedForms) {
     const long double s3 = sinl(ChainTestPi / 3);
-    const TChainCase cases[] = {
+    const TSphChainCase cases[] = {
         {4, 0, "0.5", "0.2", 0.5L, 0.2L},
         {1, 0, "0.3", "0.4", 0.3L, 0.4L},
         {50, 0, "0.2", "0.01", 0.2L, 0.01L},
@@ -72,16 +72,16 @@ TEST(SphereChain, ChainsAndRingsAgreeWithTheirClosedForms) {
         {3, 2, "1.0", "", acosl(1 / sqrtl(3)), acosl(1 / sqrtl(3))},
         {5, 2, "1.0", "", acosl(0.5L / sinl(ChainTestPi / 5)), acosl(0.5L / sinl(ChainTestPi / 5))},
     };
-    for (const TChainCase& c : cases) {
+    for (const TSphChainCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.n) + " mode " + std::to_string(c.mode));
         TSphereCentresRig rig(11);
         TFigureModel& m = rig.Fig();
         rig.FreePoint({0, 0, 1});
-        ASSERT_EQ(rig.Command(ChainStep(c.n, c.mode, c.inner, c.outer)), 0);
+        ASSERT_EQ(rig.Command(SphChainStep(c.n, c.mode, c.inner, c.outer)), 0);
         const bool ring = c.mode > 0;
         ASSERT_EQ(m.LastPoint(), 3 * c.n + (ring ? 1 : 0));
         ASSERT_EQ(m.LastCircle(), c.n);
-        ExpectChain(m, 1, c.n, ring, c.r1, c.r2);
+        ExpectSphChain(m, 1, c.n, ring, c.r1, c.r2);
         // The circles' records: the inner one lists its n touch points.
         EXPECT_EQ(m.circles[0].count, c.n);
         EXPECT_NEAR(static_cast<double>(m.circleSizes[0].radius), static_cast<double>(c.r1), 1e-15);
@@ -108,28 +108,28 @@ TEST(SphereChain, ChainsAndRingsAgreeWithTheirClosedForms) {
 TEST(SphereChain, TheChainFollowsItsCentre) {
     TSphereCentresRig rig(3);
     TFigureModel& m = rig.Fig();
-    ASSERT_EQ(rig.Command(ChainStep(5, 1, "0.4", "")), 0);
+    ASSERT_EQ(rig.Command(SphChainStep(5, 1, "0.4", "")), 0);
     TVec3 moved = m.points3[0] + TVec3{0.2L, 0.1L, -0.1L};
     Vec3Normalize(moved);
     m.points3[0] = moved;
     rig.Replay();
     EXPECT_EQ(m.points3[0], moved);
     const long double s5 = sinl(ChainTestPi / 5);
-    ExpectChain(m, 0, 5, true, 0.4L, atanl(sinl(0.4L) * s5 / (1 - cosl(0.4L) * s5)));
+    ExpectSphChain(m, 0, 5, true, 0.4L, atanl(sinl(0.4L) * s5 / (1 - cosl(0.4L) * s5)));
     // At the south pole too.
     m.points3[0] = TVec3{0, 0, -1};
     rig.Replay();
-    ExpectChain(m, 0, 5, true, 0.4L, atanl(sinl(0.4L) * s5 / (1 - cosl(0.4L) * s5)));
+    ExpectSphChain(m, 0, 5, true, 0.4L, atanl(sinl(0.4L) * s5 / (1 - cosl(0.4L) * s5)));
 }
 
 TEST(SphereChain, DescriptionNamesTheChain) {
     TSphereCentresRig rig(3);
-    ASSERT_EQ(rig.Command(ChainStep(3, 0, "0.5", "0.2")), 0);
+    ASSERT_EQ(rig.Command(SphChainStep(3, 0, "0.5", "0.2")), 0);
     rig.Fig().ResetObjectTables();
     EXPECT_EQ(rig.DescribeOnFigure(rig.history.Steps()[0]),
               "AB(EH,...,GI) = cadeia de circunferências (3,0.5,0.2)");
     TSphereCentresRig ring(3);
-    ASSERT_EQ(ring.Command(ChainStep(3, 1, "0.5", "")), 0);
+    ASSERT_EQ(ring.Command(SphChainStep(3, 1, "0.5", "")), 0);
     ring.Fig().ResetObjectTables();
     EXPECT_EQ(ring.DescribeOnFigure(ring.history.Steps()[0]),
               "AB(EH,...,GJ) = anel de circunferências (3,0.5)");
@@ -167,7 +167,7 @@ TEST(SphereChain, StoredCountsAndRadiiAreChecked) {
     // Room for 3n + 1 points is wanted, also for an open chain.
     TSphereCentresRig rig(5);
     rig.Fig().ReserveObjects(MaxPoints - 9, 0, 0, 0, 0);
-    TStep open = ChainStep(3, 0, "0.3", "0.1");
+    TStep open = SphChainStep(3, 0, "0.3", "0.1");
     EXPECT_EQ(rig.Replayed(open), 4);
     EXPECT_EQ(rig.Fig().LastPoint(), MaxPoints - 1);
 }

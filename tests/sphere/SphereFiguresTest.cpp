@@ -179,7 +179,7 @@ TEST(SphereFigures, ReplayKeepsTheRandomFigures) {
     EXPECT_EQ(after.Next31(), expected.Next31());
 }
 
-struct TRegularCase {
+struct TSphRegularCase {
     int16_t n, mode;
     const char* text;
     int16_t code;
@@ -187,7 +187,7 @@ struct TRegularCase {
 };
 
 TEST(SphereFigures, RegularPolygonsAgreeWithTheClosedForm) {
-    const TRegularCase cases[] = {
+    const TSphRegularCase cases[] = {
         {3, 1, "1.5707963267948966192", 0, FigTestPi / 2, 90},
         {3, 2, "90", 0, FigTestPi / 2, 90},
         {4, 1, "1", 0, 1, -1},
@@ -202,7 +202,7 @@ TEST(SphereFigures, RegularPolygonsAgreeWithTheClosedForm) {
         {3, 2, "-5", 14, -1, -1},
         {3, 1, "2*", 1, -1, -1},
     };
-    for (const TRegularCase& c : cases) {
+    for (const TSphRegularCase& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " n=" + std::to_string(c.n));
         TSphereCentresRig rig(3);
         TFigureModel& m = rig.Fig();

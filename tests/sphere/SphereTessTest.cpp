@@ -24,18 +24,18 @@ using kvtest::TSphereCentresRig;
 
 namespace {
 
-struct TTessCase {
+struct TSphTessCase {
     int16_t kind, p, q, r;
     int points, lines, fills;
 };
 
-constexpr TTessCase TessCases[] = {
+constexpr TSphTessCase SphTessCases[] = {
     {0, 2, 2, 3, 8, 4, 6},     {0, 2, 2, 7, 16, 8, 14},     {0, 2, 2, 25, 52, 26, 50},
     {0, 2, 2, 26, 54, 27, 52}, {0, 2, 2, 50, 102, 51, 100}, {1, 2, 3, 3, 14, 6, 12},
     {2, 2, 3, 4, 26, 9, 24},   {3, 2, 3, 5, 62, 15, 60},
 };
 
-TStep TessStep(const TTessCase& c) {
+TStep SphTessStep(const TSphTessCase& c) {
     TStep s(31, {c.kind, c.p, c.q, c.r});
     const std::string name =
         "(" + std::to_string(c.p) + "," + std::to_string(c.q) + "," + std::to_string(c.r) + ")";
@@ -44,7 +44,7 @@ TStep TessStep(const TTessCase& c) {
 }
 
 // The figure as the checker reads it.
-void TessDump(std::ofstream& out, const TTessCase& c, const TFigureModel& m) {
+void SphTessDump(std::ofstream& out, const TSphTessCase& c, const TFigureModel& m) {
     char line[200];
     out << "group " << c.p << " " << c.q << " " << c.r << "\n";
     for (int i = 0; i <= m.LastPoint(); ++i) {
@@ -63,24 +63,24 @@ void TessDump(std::ofstream& out, const TTessCase& c, const TFigureModel& m) {
     out << "end\n";
 }
 
-bool TessCheckerAvailable() {
+bool SphTessCheckerAvailable() {
     return std::system("/usr/bin/python3 -c 'import mpmath' >/dev/null 2>&1") == 0;
 }
 
 TEST(SphereTess, TessellationsPassTheIndependentCheck) {
-    if (!TessCheckerAvailable()) GTEST_SKIP() << "no /usr/bin/python3 with mpmath";
+    if (!SphTessCheckerAvailable()) GTEST_SKIP() << "no /usr/bin/python3 with mpmath";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::string path = dir.filePath("tess.txt").toStdString();
     std::ofstream out(path);
     int figures = 0;
-    for (const TTessCase& c : TessCases) {
+    for (const TSphTessCase& c : SphTessCases) {
         TSphereCentresRig rig;
-        ASSERT_EQ(rig.Command(TessStep(c)), 0) << c.r;
-        TessDump(out, c, rig.Fig());
+        ASSERT_EQ(rig.Command(SphTessStep(c)), 0) << c.r;
+        SphTessDump(out, c, rig.Fig());
         // The replay lays the same mirrors over the points it finds.
         rig.Replay();
-        TessDump(out, c, rig.Fig());
+        SphTessDump(out, c, rig.Fig());
         figures += 2;
     }
     out.close();
@@ -101,12 +101,12 @@ TEST(SphereTess, TessellationsPassTheIndependentCheck) {
 }
 
 TEST(SphereTess, CountsLabelsAndDescription) {
-    for (const TTessCase& c : TessCases) {
+    for (const TSphTessCase& c : SphTessCases) {
         SCOPED_TRACE(c.r);
         TSphereCentresRig rig;
         TFigureModel& m = rig.Fig();
         m.currentStyle = TPenAttr{3, 2, 0};
-        ASSERT_EQ(rig.Command(TessStep(c)), 0);
+        ASSERT_EQ(rig.Command(SphTessStep(c)), 0);
         EXPECT_EQ(m.LastPoint(), c.points - 1);
         EXPECT_EQ(m.LastSegment(), c.lines - 1);
         EXPECT_EQ(m.fillRegions.Count(), c.fills);
@@ -125,7 +125,7 @@ TEST(SphereTess, CountsLabelsAndDescription) {
         EXPECT_EQ(stored.refs[5], c.lines - 1);
     }
     TSphereCentresRig rig;
-    ASSERT_EQ(rig.Command(TessStep(TessCases[0])), 0);
+    ASSERT_EQ(rig.Command(SphTessStep(SphTessCases[0])), 0);
     rig.Fig().ResetObjectTables();
     EXPECT_EQ(rig.DescribeOnFigure(rig.history.Steps()[0]), "ABC...FGH = (2,2,3)");
 }
@@ -136,7 +136,7 @@ TEST(SphereTess, CountsLabelsAndDescription) {
 TEST(SphereTess, ReplaysKeepTheFillsAndThePens) {
     TSphereCentresRig rig;
     TFigureModel& m = rig.Fig();
-    ASSERT_EQ(rig.Command(TessStep(TessCases[7])), 0);
+    ASSERT_EQ(rig.Command(SphTessStep(SphTessCases[7])), 0);
     m.segments[3].pen = TPenAttr{9, 3, 2};
     const std::vector<TFillRegion> fills = m.fillRegions.regions;
     m.currentStyle = TPenAttr{1, 1, 1};
@@ -205,7 +205,7 @@ TEST(SphereTess, DocumentsWithATessellationOpenSafely) {
     const std::string bad = dir.filePath("tess-bad.kvs").toStdString();
     {
         kvtest::TSphereTestWin writer;
-        writer.History().BeginStep(TessStep(TessCases[6]));
+        writer.History().BeginStep(SphTessStep(SphTessCases[6]));
         TStepTransaction txn = writer.BeginSteps();
         ASSERT_EQ(txn.Run(true), 0);
         ASSERT_TRUE(txn.Commit(TCommitPolicy::Redraw));
