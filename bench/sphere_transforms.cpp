@@ -46,15 +46,24 @@ void BM_SphereRotate2000Of5000(benchmark::State& state) {
     TStep step(146, {0});
     step.SetTexts("30", "1", "");
     step.variant = 1;
-    for (auto _ : state) {
-        m.GiveBackTo(ends);
+    const auto select = [&m] {
         std::fill(m.imageFlags.begin(), m.imageFlags.end(), uint8_t{0});
         for (int i = 1; i <= 2000; ++i)
             m.imageFlags[i] = 1;
+    };
+    // The command's first execution stores what the replays keep to.
+    select();
+    TExecContext first{m, step, true, env};
+    if (StepRotateDilate(first, nullptr) != 0) state.SkipWithError("the rotation failed");
+    const int made = m.LastPoint();
+    for (auto _ : state) {
+        m.GiveBackTo(ends);
+        select();
         TExecContext ctx{m, step, false, env};
         benchmark::DoNotOptimize(StepRotateDilate(ctx, nullptr));
     }
-    state.counters["new points"] = static_cast<double>(m.LastPoint() - 4999);
+    if (m.LastPoint() != made) state.SkipWithError("a replay made other points");
+    state.counters["new points"] = static_cast<double>(made - 4999);
 }
 BENCHMARK(BM_SphereRotate2000Of5000)->Unit(benchmark::kMillisecond);
 

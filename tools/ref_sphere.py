@@ -16,6 +16,10 @@ Also writes the executor steps' table tests/sphere/data/sphere_steps.tsv in the
 same form.
 
 Usage: python3 tools/ref_sphere.py [output-file [steps-output-file]]
+       python3 tools/ref_sphere.py girard x1 y1 z1 x2 y2 z2 x3 y3 z3
+The second form prints the area of the spherical triangle with those vertices (taken
+as given, then made unit) by Girard's theorem, each angle from the law of cosines;
+the on-screen test of the spherical window compares its measurement with it.
 """
 
 import os
@@ -606,5 +610,16 @@ def main():
     write_step_rows()
 
 
+def girard_main(args):
+    values = [mpf(a) for a in args]
+    A, B, C = (unit(tuple(values[3 * k:3 * k + 3])) for k in range(3))
+    a, b, c = dist(B, C), dist(C, A), dist(A, B)
+    area = angle_by_cosines(a, b, c) + angle_by_cosines(b, c, a) + angle_by_cosines(c, a, b) - pi
+    print(mp.nstr(area, 30))
+
+
 if __name__ == "__main__":
-    main()
+    if len(sys.argv) == 11 and sys.argv[1] == "girard":
+        girard_main(sys.argv[2:])
+    else:
+        main()

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/ExprEngine.h"
+#include "engine/exec/BasicSteps.h"
 #include "engine/exec/Transform.h"
 #include "kernel/Random.h"
 #include "kernel/SphereMeasure.h"
@@ -125,6 +126,33 @@ TEST(SphereImageStages, ALargeRotationReusesWhatALinearSearchFinds) {
     EXPECT_GT(reused, 1600);
     EXPECT_EQ(work.imageOf[1], 2900);
     EXPECT_EQ(m.LastPoint(), 4999 + (2000 - reused));
+}
+
+// The image of a circle keeps its angular radius (the great-circle distance, not the
+// chord) and gets its own frame, which the painters and hit tests read.
+TEST(SphereImageStages, AnImageCircleHasItsRadiusOnTheSphereAndItsFrame) {
+    TImageReuseRig rig;
+    TFigureModel& m = rig.model;
+    m.AddPoint3D(1, 0, 0, -1, -1);                   // the centre of the turn
+    m.AddPoint3D(0, 0, 1, -1, -1);                   // the circle's centre
+    m.AddPoint3D(sinl(1.2L), 0, cosl(1.2L), -1, -1); // a point of it, 1.2 away
+    const int16_t circle = m.AddCircle(1, 2, 360);
+    ASSERT_TRUE(SetSphericalCircleFrame(m, circle));
+    std::fill(m.imageFlags.begin(), m.imageFlags.end(), uint8_t{0});
+    m.imageFlags[1] = m.imageFlags[2] = 1;
+    TStep step(146, {0});
+    step.SetTexts("90", "1", "");
+    step.variant = 1;
+    TExecContext ctx = rig.Context(step);
+    ASSERT_EQ(StepRotateDilate(ctx, nullptr), 0);
+    ASSERT_EQ(m.LastCircle(), circle + 1);
+    const int image = circle + 1;
+    EXPECT_TRUE(ReuseNear(m.circleSizes[image].radius, 1.2L, 1e-15L));
+    const TVec3 c = m.points3[m.circles[image].centre], q = m.points3[m.circles[image].points[0]];
+    EXPECT_LT(Vec3TaxicabDistance(c, TVec3{0, -1, 0}), 1e-15L);
+    const TSphCircleFrame& f = m.circleFrames[image];
+    EXPECT_LT(Vec3TaxicabDistance(f.centre, Vec3Dot(q, c) * c), 1e-15L);
+    EXPECT_LT(Vec3TaxicabDistance(f.centre + f.radial, q), 1e-15L);
 }
 
 } // namespace

@@ -232,6 +232,8 @@ int16_t CreateImageCircles(TExecContext& ctx, int16_t type) {
         }
         size.radius = geometry.Distance(m, centre, copy.points[0]);
         m.circleSizes[index] = size;
+        // The sphere's painters and hit tests read the image's frame.
+        SetSphericalCircleFrame(m, index);
     }
     return 0;
 }

@@ -1,13 +1,12 @@
 #include "sphere/model/SphereMeasureTokens.h"
 
-#include <array>
 #include <cmath>
-#include <cstdlib>
 
 #include "engine/ExprEngine.h"
 #include "engine/model/FigureModel.h"
 #include "kernel/SphereMeasure.h"
 #include "kernel/Vec3.h"
+#include "solid/model/MeasureTokens.h"
 
 namespace kv {
 
@@ -38,50 +37,6 @@ bool IsForeignSphereFunction(int code) {
     }
 }
 
-// The points one measurement names, in the order they are listed. Past the limit the
-// points are counted but not stored, so the whole run is still consumed.
-class TSpherePointList {
-public:
-    explicit TSpherePointList(const TFigureModel& figure) : figure_(figure) {}
-
-    int Count() const { return count_; }
-    TVec3* Data() { return points_.data(); }
-    TVec3 operator[](int i) const { return points_[static_cast<size_t>(i)]; }
-
-    // The point of a label: 17 past the limit, 54 for a label without a defined point
-    // (which still takes its place, so the count is the measurement's).
-    int16_t Add(int code) {
-        if (count_ >= SphereMeasurePointLimit) {
-            ++count_;
-            return exprerr::OutOfRange;
-        }
-        const int16_t point = figure_.PointOfLabel(code);
-        const bool defined = figure_.IsPointDefined(point) && !figure_.points3.empty();
-        points_[static_cast<size_t>(count_++)] = defined ? figure_.points3[point] : ZeroVec3;
-        return defined ? int16_t{0} : exprerr::UndefinedPoint;
-    }
-    // The labels strictly between `from` and `to` in label-code order, downwards when
-    // `to` is the lower code.
-    int16_t AddBetween(int from, int to) {
-        const int between = std::abs(to - from) - 1;
-        if (between <= 0) return 0;
-        if (between > SphereMeasurePointLimit - count_) {
-            count_ = SphereMeasurePointLimit + 1;
-            return exprerr::OutOfRange;
-        }
-        const int step = to > from ? 1 : -1;
-        int16_t error = 0;
-        for (int k = 1; k <= between; ++k)
-            if (const int16_t e = Add(from + k * step)) error = e;
-        return error;
-    }
-
-private:
-    const TFigureModel& figure_;
-    int count_ = 0;
-    std::array<TVec3, SphereMeasurePointLimit + 2> points_;
-};
-
 bool SpherePointCountFits(int function, int n) {
     switch (function) {
     case tok::Cir:
@@ -106,7 +61,7 @@ Real CapArea(Real d) {
     return TwoPi * (1 - cosl(d));
 }
 
-void MeasureOnSphere(int function, TSphereAngleOptions options, TSpherePointList& p, TExprToken& value) {
+void MeasureOnSphere(int function, TSphereAngleOptions options, TSpacePoints& p, TExprToken& value) {
     Real* v = value.value;
     const int n = p.Count();
     const TVec3 a = p[0];
@@ -174,24 +129,10 @@ int16_t EvalSphereMeasureTokens(TExprEngine& engine, const TFigureModel& figure,
         const bool function = IsSphereMeasureFunction(code);
         if (!function && !tok::IsLabel(code)) continue;
 
-        TSpherePointList points(figure);
-        int previousLabel = -1; // the label code just before, -1 when the token before is none
-        int i = function ? at + 1 : at;
-        const int last = engine.LastToken();
-        for (; i <= last; ++i) {
-            const int c = t[i].code;
-            if (tok::IsLabel(c)) {
-                previousLabel = c - tok::LabelBase;
-                fail(points.Add(previousLabel));
-                continue;
-            }
-            if (c != tok::Range) break;
-            if (points.Count() == 0 || previousLabel < 0 || i == last || !tok::IsLabel(t[i + 1].code))
-                fail(exprerr::Inconsistent);
-            else
-                fail(points.AddBetween(previousLabel, t[i + 1].code - tok::LabelBase));
-            previousLabel = -1;
-        }
+        TSpacePoints points(figure, SphereMeasurePointLimit);
+        bool dihedral = false; // the sphere has no dihedral angles: a bar ends the run
+        const int i = CollectSpacePoints(t, function ? at + 1 : at, engine.LastToken(), points, function,
+                                         false, error, dihedral);
         // The measurement's own token stays and takes the value (a bare run keeps its
         // first label).
         engine.DeleteTokens(at + 1, i - 1);

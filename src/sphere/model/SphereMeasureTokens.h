@@ -12,8 +12,8 @@ namespace kv {
 class TExprEngine;
 class TFigureModel;
 
-// A measurement takes at most this many points: the list holds two more, which the
-// polygon area writes its closing copies into.
+// A measurement takes at most this many points (the 3-D windows' point list, with the
+// two closing copies of the polygon area behind them).
 inline constexpr int SphereMeasurePointLimit = 59;
 
 // How measured angles come out ("Ângulos &negativos", "Ân&gulos CCL"): while the fold
