@@ -1,6 +1,8 @@
 // On a real display (sphere_on_x_display): a regular polygon and a random triangle
 // from "&Unidades" of a shown spherical window are drawn where their vertices are,
-// each vertex with its dot, as soon as the command has run.
+// each vertex with its dot, as soon as the command has run; their areas entered in
+// "&Medidas" are the pentagon's closed form and the triangle's area by Girard's
+// theorem from mpmath.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +12,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/ExprTokens.h"
+#include "engine/dialogs/MeasDlg.h"
 #include "framework/Palette.h"
+#include "sphere/support/SphereGirard.h"
 #include "sphere/support/SphereShot.h"
 #include "sphere/support/SphereStepsFixture.h"
 #include "support/NativeDialog.h"
@@ -54,6 +59,32 @@ TEST(SphereOnScreenFigures, RegularPolygonAndRandomTriangleAreDrawnAtTheirVertic
     EXPECT_GE(shown, 6);
     for (int i = 5; i <= 7; ++i)
         EXPECT_TRUE(f.m.visible[i]) << i;
+
+    // The areas as the user asks for them: the labels typed, "entrar", then closed.
+    f.w.SetDecimals(15);
+    kvtest::Script()
+        .AnswerDialog("MEAS")
+        .Type(MeasFormulaId, "ABCDE")
+        .Press(MeasEnterId)
+        .Type(MeasFormulaId, "FGH")
+        .Press(MeasEnterId)
+        .Press(IdCancel);
+    f.w.EditMeasurements();
+    kvtest::Settle(100);
+    ASSERT_EQ(f.m.measures.size(), 2u);
+    long double areas[2];
+    for (int k = 0; k < 2; ++k) {
+        std::string listed;
+        EXPECT_EQ(f.w.FormatMeasurement(f.m.measures[k].Text(), listed), -kind::Area);
+        const size_t equals = listed.find('=');
+        ASSERT_NE(equals, std::string::npos) << listed;
+        areas[k] = std::strtold(listed.c_str() + equals + 1, nullptr);
+    }
+    // Five angles of 120 degrees: 5 * 2 pi / 3 - 3 pi.
+    EXPECT_NEAR(static_cast<double>(areas[0]), static_cast<double>(kvtest::SphStepsPi / 3), 1e-13);
+    const long double girard = kvtest::SphereGirardArea(f.m, 5, 6, 7);
+    ASSERT_FALSE(std::isnan(girard)) << "python3 with mpmath is needed";
+    EXPECT_NEAR(static_cast<double>(areas[1]), static_cast<double>(girard), 1e-13);
     f.w.Destroy();
     kvtest::Settle();
 }
