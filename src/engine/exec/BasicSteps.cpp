@@ -104,6 +104,19 @@ int16_t EvalStepNumber(TExecContext& ctx, int field, Real& value) {
     return EvalNumber(ctx, field, value);
 }
 
+bool SetSphericalCircleFrame(TFigureModel& m, int circle) {
+    if (!m.IsSpherical() || m.points3.empty() || !m.IsCircleIndex(circle)) return false;
+    const TCircleRec& rec = m.circles[circle];
+    if (!m.IsPointIndex(rec.centre) || rec.count < 1 || !m.IsPointIndex(rec.points[0])) return false;
+    TVec3 pole = m.points3[rec.centre], start = m.points3[rec.points[0]];
+    if (!Vec3Normalize(pole)) return false;
+    TSphCircleFrame& frame = m.circleFrames[circle];
+    SphCircleFrame(pole, start, frame, frame.height);
+    Vec3Normalize(start);
+    m.circleSizes[circle].radius = acosl(std::clamp(Vec3Dot(pole, start), Real{-1}, Real{1}));
+    return true;
+}
+
 TStepStrings& ExecStrings() {
     static TStepStrings strings;
     return strings;
@@ -275,13 +288,7 @@ int16_t StepCircleCentrePoint(TExecContext& ctx, std::string* description) {
     m.SetCurrentStyle(ctx.step, 3);
     const int16_t i = m.AddCircle(c, p, 360);
     if (m.IsSpherical() && !m.points3.empty()) {
-        TVec3 pole = m.points3[c], start = m.points3[p];
-        if (Vec3Normalize(pole)) {
-            TSphCircleFrame& frame = m.circleFrames[i];
-            SphCircleFrame(pole, start, frame, frame.height);
-        }
-        Vec3Normalize(start);
-        m.circleSizes[i].radius = acosl(std::clamp(Vec3Dot(pole, start), Real{-1}, Real{1}));
+        SetSphericalCircleFrame(m, i);
     } else {
         m.circleSizes[i].radius = GeometryDistance(m, m.points[c], m.points[p]);
     }

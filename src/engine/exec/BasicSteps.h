@@ -105,6 +105,11 @@ int16_t StepLibraryPolyhedron(TExecContext& ctx, std::string* description);
 // does not evaluate or gives a point.
 int16_t EvalStepNumber(TExecContext& ctx, int field, Real& value);
 
+// On the sphere: the frame of circle `circle` (from its centre and first listed point)
+// and its angular radius, which painters and hit tests read. False, nothing changed,
+// outside a spherical figure or for a centre that is no direction.
+bool SetSphericalCircleFrame(TFigureModel& m, int circle);
+
 // The engine's common rows of the executor table: the executors above, renaming and
 // swapping labels, the library polyhedra and the transformations (TransformRows).
 std::span<const TExecutorRow> EngineCommonRows();

@@ -1,5 +1,6 @@
 #include "solid/model/MeasureTokens.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -37,47 +38,6 @@ bool IsSolidMeasureFunction(int code) {
 bool IsForeignSolidFunction(int code) {
     return code == tok::Vol || code == tok::AngP;
 }
-
-// The points one measurement names, in the order they are listed, and the first
-// error met while collecting them.
-class TSpacePoints {
-public:
-    explicit TSpacePoints(const TFigureModel& figure) : figure_(figure) {}
-
-    int Count() const { return count_; }
-    TVec3* Data() { return points_.data(); }
-    TVec3 operator[](int i) const { return points_[static_cast<size_t>(i)]; }
-
-    // The point of a label: 17 past the 100th. A label without a defined point still
-    // takes its place in the list, so that the list's length is the measurement's
-    // (its error is 54 rather than a wrong number of points).
-    int16_t Add(int code) {
-        if (count_ >= SolidMeasurePointLimit) return exprerr::OutOfRange;
-        const int16_t point = figure_.PointOfLabel(code);
-        const bool defined = figure_.IsPointDefined(point);
-        points_[static_cast<size_t>(count_++)] = defined ? figure_.points3[point] : ZeroVec3;
-        return defined ? int16_t{0} : exprerr::UndefinedPoint;
-    }
-    // The labels strictly between `from` and `to` in label-code order, downwards when
-    // `to` is the lower code, as the plane windows run them. Every label is examined;
-    // the last error is answered.
-    int16_t AddBetween(int from, int to) {
-        const int between = std::abs(to - from) - 1;
-        if (between <= 0) return 0;
-        if (between > SolidMeasurePointLimit - count_) return exprerr::OutOfRange;
-        const int step = to > from ? 1 : -1;
-        int16_t error = 0;
-        for (int k = 1; k <= between; ++k)
-            if (const int16_t e = Add(from + k * step)) error = e;
-        return error;
-    }
-
-private:
-    const TFigureModel& figure_;
-    int count_ = 0;
-    // Two more for the closing copies that the polygon and corner measures write.
-    std::array<TVec3, SolidMeasurePointLimit + 2> points_;
-};
 
 // What a bare list of labels or a measurement function takes: the dihedral angle
 // ABC|DEF is a bare list with a bar after its third point.
@@ -187,6 +147,62 @@ int16_t MeasureInSpace(int function, bool dihedral, TSpacePoints& p, TExprToken&
 
 } // namespace
 
+TSpacePoints::TSpacePoints(const TFigureModel& figure, int limit)
+    : figure_(figure), limit_(std::clamp(limit, 0, SolidMeasurePointLimit)) {}
+
+int16_t TSpacePoints::Add(int code) {
+    if (count_ >= limit_) return exprerr::OutOfRange;
+    const int16_t point = figure_.PointOfLabel(code);
+    const bool defined = figure_.IsPointDefined(point) && !figure_.points3.empty();
+    points_[static_cast<size_t>(count_++)] = defined ? figure_.points3[point] : ZeroVec3;
+    return defined ? int16_t{0} : exprerr::UndefinedPoint;
+}
+
+int16_t TSpacePoints::AddBetween(int from, int to) {
+    const int between = std::abs(to - from) - 1;
+    if (between <= 0) return 0;
+    if (between > limit_ - count_) return exprerr::OutOfRange;
+    const int step = to > from ? 1 : -1;
+    int16_t error = 0;
+    for (int k = 1; k <= between; ++k)
+        if (const int16_t e = Add(from + k * step)) error = e;
+    return error;
+}
+
+int CollectSpacePoints(const TExprToken* t, int first, int last, TSpacePoints& points, bool function,
+                       bool dihedralBars, int16_t& error, bool& dihedral) {
+    const auto fail = [&error](int16_t code) {
+        if (code) error = code;
+    };
+    int previousLabel = -1; // the label code just before, -1 when the token before is none
+    int i = first;
+    for (; i <= last; ++i) {
+        const int c = t[i].code;
+        if (tok::IsLabel(c)) {
+            previousLabel = c - tok::LabelBase;
+            fail(points.Add(previousLabel));
+            continue;
+        }
+        if (c == tok::Bar && dihedralBars) {
+            if (function)
+                fail(exprerr::CannotUnderstand);
+            else if (points.Count() == 3)
+                dihedral = true;
+            else
+                fail(exprerr::Inconsistent);
+        } else if (c == tok::Range) {
+            if (points.Count() == 0 || previousLabel < 0 || i == last || !tok::IsLabel(t[i + 1].code))
+                fail(exprerr::Inconsistent);
+            else
+                fail(points.AddBetween(previousLabel, t[i + 1].code - tok::LabelBase));
+        } else {
+            break;
+        }
+        previousLabel = -1;
+    }
+    return i;
+}
+
 int16_t EvalSolidMeasureTokens(TExprEngine& engine, const TFigureModel& figure) {
     // Once set, later measurements are still collected and removed but not computed;
     // a later error replaces it.
@@ -208,35 +224,10 @@ int16_t EvalSolidMeasureTokens(TExprEngine& engine, const TFigureModel& figure) 
         const bool function = IsSolidMeasureFunction(code);
         if (!function && !tok::IsLabel(code)) continue;
 
-        TSpacePoints points(figure);
+        TSpacePoints points(figure, SolidMeasurePointLimit);
         bool dihedral = false;
-        int previousLabel = -1; // the label code just before, -1 when the token before is none
-        int i = function ? at + 1 : at;
-        const int last = engine.LastToken();
-        for (; i <= last; ++i) {
-            const int c = t[i].code;
-            if (tok::IsLabel(c)) {
-                previousLabel = c - tok::LabelBase;
-                fail(points.Add(previousLabel));
-                continue;
-            }
-            if (c == tok::Bar) {
-                if (function)
-                    fail(exprerr::CannotUnderstand);
-                else if (points.Count() == 3)
-                    dihedral = true;
-                else
-                    fail(exprerr::Inconsistent);
-            } else if (c == tok::Range) {
-                if (points.Count() == 0 || previousLabel < 0 || i == last || !tok::IsLabel(t[i + 1].code))
-                    fail(exprerr::Inconsistent);
-                else
-                    fail(points.AddBetween(previousLabel, t[i + 1].code - tok::LabelBase));
-            } else {
-                break;
-            }
-            previousLabel = -1;
-        }
+        const int i = CollectSpacePoints(t, function ? at + 1 : at, engine.LastToken(), points, function,
+                                         true, error, dihedral);
         // The measurement's own token stays and takes the value (a bare list keeps its
         // first label).
         engine.DeleteTokens(at + 1, i - 1);
