@@ -166,6 +166,11 @@ TEST(SphereMouse, RightClicksMakeFreePointsAndAHitPointIsNotMadeTwice) {
     EXPECT_EQ(w.History().Count(), 1);
     EXPECT_EQ(w.History()[0].type, 121);
     EXPECT_LT(Vec3TaxicabDistance(w.Figure().points3[0], p), 0.02L);
+    // It is drawn where it lies: its place in the picture follows it.
+    TVec2 shown;
+    w.ProjectPoint(w.Figure().points3[0], &shown);
+    EXPECT_NEAR(static_cast<double>(w.Figure().points[0].x), static_cast<double>(shown.x), 1e-15);
+    EXPECT_NEAR(static_cast<double>(w.Figure().points[0].y), static_cast<double>(shown.y), 1e-15);
     EXPECT_EQ(w.PointClick(w.PixelOf(p)), 1000);
     w.RightClick(w.PixelOf(p));
     EXPECT_EQ(w.Figure().LastPoint(), 0);
