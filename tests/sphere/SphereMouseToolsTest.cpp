@@ -292,8 +292,11 @@ TEST(SphereMouse, APointOnASegmentIsDraggedAlongIt) {
     TVec3 mid = cosl(g.angle / 2) * g.start + sinl(g.angle / 2) * g.tangent;
     w.RightClick(w.PixelOf(mid));
     const int16_t p = w.Figure().LastPoint();
-    if (p != b + 1 || w.Figure().defs[p].parent != 0)
-        GTEST_SKIP() << "the sphere's point-on-segment placement is not in this build";
+    // The right button near the arc: a movable point on it (step 201).
+    ASSERT_EQ(p, b + 1);
+    ASSERT_EQ(w.Figure().defs[p].parent, 0);
+    EXPECT_EQ(w.History()[w.History().Count() - 1].type, 201);
+    EXPECT_NEAR(static_cast<double>(w.Figure().defs[p].parameter), 0.5, 0.05);
     w.SetMouseMode(SphereModeDrag);
     TPoint at = w.PixelOfPoint(p);
     w.Press(at);
