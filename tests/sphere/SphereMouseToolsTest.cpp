@@ -180,6 +180,22 @@ TEST(SphereMouse, RightClicksMakeFreePointsAndAHitPointIsNotMadeTwice) {
     EXPECT_EQ(Vec3TaxicabDistance(w.Figure().points3[0], made), 0);
 }
 
+TEST(SphereMouse, ARightClickOnAPointDeletesItOnlyWhenAllowed) {
+    for (bool allowed : {false, true}) {
+        SCOPED_TRACE(allowed ? "allowed" : "not allowed");
+        kvtest::Script().Clear();
+        TSphMouseWin w;
+        TSphMouseFrame fr(w);
+        const int16_t a = w.FreePoint(fr.At(0.4L, 1));
+        w.SetMouseMode(SphereModeSegments);
+        w.SetMouseDeleteAllowed(allowed);
+        w.RightClick(w.PixelOfPoint(a));
+        EXPECT_EQ(w.Figure().IsPointDefined(a), !allowed);
+        // Nothing new was made at the click.
+        EXPECT_EQ(w.Figure().LastPoint(), a);
+    }
+}
+
 struct TSphBandCase {
     int16_t mode;
     bool startOnPoint, endOnPoint;
