@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/dialogs/FillDlg.h"
 #include "engine/model/Lookups.h"
 #include "kernel/Sphere.h"
 #include "kernel/SphereMeasure.h"
@@ -194,6 +195,27 @@ TEST(SphereMouse, ARightClickOnAPointDeletesItOnlyWhenAllowed) {
         // Nothing new was made at the click.
         EXPECT_EQ(w.Figure().LastPoint(), a);
     }
+}
+
+TEST(SphereMouse, InTheFillDialogsMouseModeAClickNamesThePointAndMovesNothing) {
+    TSphMouseWin w;
+    TSphMouseFrame fr(w);
+    w.FreePoint(fr.At(0.4L, 1));
+    const int16_t b = w.FreePoint(fr.At(0.3L, 3));
+    w.SetMouseMode(SphereModeDrag);
+    ASSERT_TRUE(w.Command(788));
+    TFillDlg* fill = w.FillDialog();
+    ASSERT_NE(fill, nullptr);
+    fill->UserClick(FillMouseId);
+    ASSERT_TRUE(fill->WantsMouseClicks());
+    const TVec3 before = w.Figure().points3[b];
+    w.Drag(w.PixelOfPoint(b), w.PixelOf(fr.At(0.1L, 0)));
+    EXPECT_EQ(w.Figure().points3[b], before);
+    EXPECT_EQ(fill->GetItemText(FillLabelsId), "B");
+    // Off every point: nothing is added.
+    w.Press(w.PixelOf(fr.At(0.8L, 5)));
+    w.Release(w.PixelOf(fr.At(0.8L, 5)));
+    EXPECT_EQ(fill->GetItemText(FillLabelsId), "B");
 }
 
 struct TSphBandCase {
