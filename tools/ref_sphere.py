@@ -16,6 +16,10 @@ Also writes the executor steps' table tests/sphere/data/sphere_steps.tsv in the
 same form.
 
 Usage: python3 tools/ref_sphere.py [output-file [steps-output-file]]
+       python3 tools/ref_sphere.py girard x1 y1 z1 x2 y2 z2 x3 y3 z3
+The second form prints the area of the spherical triangle with those vertices (taken
+as given, then made unit) by Girard's theorem, each angle from the law of cosines;
+the on-screen test of the spherical window compares its measurement with it.
 """
 
 import os
@@ -547,15 +551,75 @@ def step_triangles():
                           [pi - angA, pi - angB, pi - angC]))
 
 
+# --- measurements of the spherical window ---------------------------------------
+
+MEASURE_TRIANGLES = [
+    ("octant", [V(1, 0, 0), V(0, 1, 0), V(0, 0, 1)]),
+    ("octant clockwise", [V(1, 0, 0), V(0, 0, 1), V(0, 1, 0)]),
+    ("thin", [sph(0, 0), sph(0, mpf("0.8")), sph(mpf("0.01"), mpf("0.4"))]),
+    ("obtuse and large", [sph(mpf("-0.2"), 0), sph(mpf("0.1"), mpf("2.2")), sph(mpf("1.2"), mpf("1.0"))]),
+    ("around the pole", [sph(mpf("0.2"), 0), sph(mpf("0.2"), mpf("2.1")), sph(mpf("0.2"), mpf("-2.1"))]),
+]
+
+MEASURE_QUADRILATERALS = [
+    ("convex quadrilateral", [sph(mpf("0.1"), mpf("0.2")), sph(mpf("0.3"), mpf("1.1")),
+                              sph(mpf("0.9"), mpf("1.3")), sph(mpf("0.8"), mpf("0.1"))]),
+    ("square about the pole", [sph(pi / 4, k * pi / 2) for k in range(4)]),
+]
+
+
+def signed_angle_deg(A, B, C):
+    """The angle at B from BA to BC, positive counter-clockwise seen from outside."""
+    t1 = unit(sub(A, mul(dot(A, B), B)))
+    t2 = unit(sub(C, mul(dot(C, B), B)))
+    return atan2(dot(cross(t1, t2), B), dot(t1, t2)) * 180 / pi
+
+
+def measure_rows():
+    """Per triangle: the area by Girard from its three angles, each angle by the law of
+    cosines on its own (checked against the Van Oosterom-Strackee area), the perimeter,
+    the signed angle <ABC in degrees, the cap over AB, the sector [PIE](ABC), and the
+    chord forms [CIR](AB) and [ARC](ABC). Per quadrilateral: its area and the areas of
+    ABC and ACD."""
+    for name, (A, B, C) in MEASURE_TRIANGLES:
+        a, b, c = dist(B, C), dist(C, A), dist(A, B)
+        angA, angB, angC = angle_by_cosines(a, b, c), angle_by_cosines(b, c, a), angle_by_cosines(c, a, b)
+        area = angA + angB + angC - pi
+        assert fabs(area - fabs(triangle_area(A, B, C))) < mpf(10) ** -30
+        signedB = signed_angle_deg(A, B, C)
+        assert fabs(fabs(signedB) - angB * 180 / pi) < mpf(10) ** -30
+        cap = 2 * pi * (1 - cos(c))
+        sector = cap * angB / (2 * pi)
+        chord = norm(sub(A, B))
+        arc = acos(dot(unit(sub(A, B)), unit(sub(C, B)))) * chord
+        STEP_ROWS.append(("sphmeasure", name, [A, B, C],
+                          [area, a + b + c, signedB, angA, angB, angC, cap, sector, 2 * pi * chord, arc]))
+    for name, (A, B, C, D) in MEASURE_QUADRILATERALS:
+        abc, acd = fabs(triangle_area(A, B, C)), fabs(triangle_area(A, C, D))
+        assert fabs(polygon_area([A, B, C, D]) - (abc + acd)) < mpf(10) ** -30
+        STEP_ROWS.append(("sphquad", name, [A, B, C, D], [abc + acd, abc, acd]))
+
+
 def main():
     for f in (conics, sph_polygons, platonic, sph_angles, sph_circles, tri_centres, tangents_from_point,
               common_tangents, soddy):
         f()
     write_rows("ref_sphere.py", "sphere.tsv")
-    for f in (triangle_steps, step_triangles):
+    for f in (triangle_steps, step_triangles, measure_rows):
         f()
     write_step_rows()
 
 
+def girard_main(args):
+    values = [mpf(a) for a in args]
+    A, B, C = (unit(tuple(values[3 * k:3 * k + 3])) for k in range(3))
+    a, b, c = dist(B, C), dist(C, A), dist(A, B)
+    area = angle_by_cosines(a, b, c) + angle_by_cosines(b, c, a) + angle_by_cosines(c, a, b) - pi
+    print(mp.nstr(area, 30))
+
+
 if __name__ == "__main__":
-    main()
+    if len(sys.argv) == 11 and sys.argv[1] == "girard":
+        girard_main(sys.argv[2:])
+    else:
+        main()

@@ -64,6 +64,26 @@ public:
     TGeometryHooks& GeometryHooks() override { return sphereHooks_; }
     TPlacementHooks& PlacementHooks() override { return sphereHooks_; }
     void ModelReplaced() override;
+
+    // --- measurements, lists and placement (SphereWinMeasure.cpp) ---
+    // The measurements of formulas on the sphere (EvalSphereMeasureTokens) with the
+    // window's angle options.
+    int16_t EvalMeasureTokens(TExprEngine& engine) override;
+    // A circle of the lists: its centre, its points, with the details its radius in
+    // space (the chord from the centre to its first point) and its centre's
+    // coordinates; an arc's angle. The circle's in-use byte.
+    bool DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures,
+                        bool withEquation) override;
+    // A right click on the sphere at `click` (a unit vector): the crossing of the two
+    // lines or circles near it, or a movable point on the one line or circle near it.
+    // The code of the step it ran (committed and drawn when 0 or below), -1 when no
+    // line or circle is near.
+    int16_t PlacePointAtClick(TVec3 click);
+    // Set by the mouse code while a point is dragged: the object lists are not
+    // refilled for every position on the way.
+    void SetPointDragging(bool dragging) { pointDragging_ = dragging; }
+    bool PointDragging() const { return pointDragging_; }
+
     // The limb's and the sphere's slots repaint the figure layer too.
     void ColorChanged(int32_t code) override;
 
@@ -130,6 +150,8 @@ public:
 
 protected:
     void EngineDocumentTaken() override;
+    // The open object lists, except while a point is dragged.
+    void RefreshObjectDialogs() override;
 
     // After the lower levels' set-up (which reads the settings file when allowed):
     // an empty document, then the start-up document unless this is a macro window,
@@ -196,6 +218,7 @@ private:
 
     TSphereSettings kept_;
     bool fitAtFirstPaint_ = false;
+    bool pointDragging_ = false;
     TWindowHooks sphereHooks_;
 };
 

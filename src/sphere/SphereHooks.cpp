@@ -4,6 +4,7 @@
 
 #include "kernel/Sphere.h"
 #include "kernel/Vec3.h"
+#include "sphere/exec/SpherePlacement.h"
 #include "sphere/model/SpherePoints.h"
 
 namespace kv {
@@ -83,15 +84,63 @@ int16_t TSphereHooks::AddImagePoint(TExecContext& ctx, int16_t source, int16_t g
     TImageWork& work = Images3D();
     TVec3 p = work.copy3[source];
     int16_t image = -1;
-    if (reuse) image = FindPointNear(m, p, m.samePointTolerance);
+    // Only a defined point is reused: an undefined one holds a stale position.
+    if (reuse) image = ReusedPointNear(m, p, true);
     if (image < 0) {
         const int slot = m.LastPoint() + 1;
         if (type == SphereCopySubfigureType && !ctx.firstExecution && slot < MaxPoints) p = m.points3[slot];
         if (AddPoint3D(ctx, p.x, p.y, p.z, group, code) < 0) return -1;
         image = m.LastPoint();
+        ImagePointAdded(m, image);
     }
     work.imageOf[source] = image;
     return image;
+}
+
+Real TSphereHooks::Distance(const TFigureModel& model, int16_t a, int16_t b) {
+    return SphPointDistance(model, a, b);
+}
+
+TVec3 TSphereHooks::ObserverDirection() const {
+    TVec3 towards = Model().camera.observer;
+    return Vec3Normalize(towards) ? towards : TVec3{0, 0, 1};
+}
+
+void TSphereHooks::ProjectPlaced(TFigureModel& m, int count) const {
+    const int first = m.LastPoint() + 1;
+    for (int i = first; i < first + count && i < MaxPoints; ++i) {
+        int32_t px = 0, py = 0;
+        if (ProjectToPixel(m.points3[i], px, py)) {
+            m.screenX[i] = px;
+            m.screenY[i] = py;
+        }
+    }
+}
+
+int16_t TSphereHooks::Placed(TExecContext& ctx, int16_t code, int count) const {
+    if (code == 0) ProjectPlaced(ctx.model, count);
+    return code;
+}
+
+int16_t TSphereHooks::PlaceSphericalTriangleAAA(TExecContext& ctx) {
+    return Placed(ctx, PlaceSphTriangleAAA(ctx, ObserverDirection()), 3);
+}
+
+int16_t TSphereHooks::PlaceSphericalTriangleSAS(TExecContext& ctx, bool fourthVertex) {
+    return Placed(ctx, PlaceSphTriangleSAS(ctx, ObserverDirection(), fourthVertex), fourthVertex ? 4 : 3);
+}
+
+int16_t TSphereHooks::PlaceSphericalTriangleSSS(TExecContext& ctx) {
+    return Placed(ctx, PlaceSphTriangleSSS(ctx, ObserverDirection()), 3);
+}
+
+int16_t TSphereHooks::PlacePointOnSegment(TExecContext& ctx, int16_t a, int16_t b, int16_t segment, Real t) {
+    return PlaceSphPointOnSegment(ctx, a, b, segment, t);
+}
+
+int16_t TSphereHooks::PlacePointOnCircle(TExecContext& ctx, int16_t centre, int16_t point, int16_t circle,
+                                         Real radians) {
+    return PlaceSphPointOnCircle(ctx, centre, point, circle, radians);
 }
 
 } // namespace kv

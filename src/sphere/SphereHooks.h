@@ -36,6 +36,26 @@ public:
     // slot or label is left.
     int16_t AddImagePoint(TExecContext& ctx, int16_t source, int16_t group, int16_t code, int16_t type,
                           bool reuse) override;
+
+    // --- the metric and the placements of the engine's steps (SpherePlacement.h) ---
+    // The great-circle distance: image circles take their radius from it.
+    Real Distance(const TFigureModel& model, int16_t a, int16_t b) override;
+    // Triangles and the fourth vertex of the quadrilaterals, new ones drawn about the
+    // observer's direction.
+    int16_t PlaceSphericalTriangleAAA(TExecContext& ctx) override;
+    int16_t PlaceSphericalTriangleSAS(TExecContext& ctx, bool fourthVertex) override;
+    int16_t PlaceSphericalTriangleSSS(TExecContext& ctx) override;
+    int16_t PlacePointOnSegment(TExecContext& ctx, int16_t a, int16_t b, int16_t segment, Real t) override;
+    int16_t PlacePointOnCircle(TExecContext& ctx, int16_t centre, int16_t point, int16_t circle,
+                               Real radians) override;
+
+private:
+    // The unit direction of the observer, about which new figures are drawn.
+    TVec3 ObserverDirection() const;
+    // The pixels of the placed vertices after the last point.
+    void ProjectPlaced(TFigureModel& m, int count) const;
+    // A placement's result with its vertices' pixels.
+    int16_t Placed(TExecContext& ctx, int16_t code, int count) const;
 };
 
 } // namespace kv

@@ -85,6 +85,10 @@ public:
     // point slot or label is left. The default makes none.
     virtual int16_t AddImagePoint(TExecContext& ctx, int16_t source, int16_t group, int16_t code,
                                   int16_t type, bool reuse);
+    // Around the AddImagePoint calls of one transformation: a geometry whose reuse
+    // lookup keeps an index of the points builds it here. Nothing by default.
+    virtual void BeginImagePoints(const TFigureModel&) {}
+    virtual void EndImagePoints() {}
 
     // --- fill regions -------------------------------------------------------------------
     // The window's fill regions, for a step that lays down filled tiles: the list, the

@@ -109,6 +109,14 @@ int16_t CreateImagePoints(TExecContext& ctx, int16_t type, bool reuse) {
     std::fill(work.imageOf.begin(), work.imageOf.end(), int16_t{-1});
     const int16_t group = type == 90 ? m.GroupCounter() : int16_t{-1};
     const int last = m.LastPoint();
+    // The reuse lookups of this transformation, indexed once by the geometry.
+    struct TImagePointsScope {
+        TGeometryHooks& geometry;
+        TImagePointsScope(TGeometryHooks& g, const TFigureModel& model, bool active) : geometry(g) {
+            if (active) geometry.BeginImagePoints(model);
+        }
+        ~TImagePointsScope() { geometry.EndImagePoints(); }
+    } scope(geometry, m, reuse);
     for (int i = 0; i <= last; ++i) {
         if (!m.selected[i]) continue;
         if (m.LastPoint() >= ImagePointLimit) return ExecCodeOutOfLabels;

@@ -49,17 +49,27 @@ int16_t TSolidHooks::AddImagePoint(TExecContext& ctx, int16_t source, int16_t gr
     TImageWork& work = Images3D();
     TVec3 p = work.copy3[source];
     int16_t image = -1;
-    if (reuse) image = gridActive_ ? grid_.Find(m, p) : m.PointNear3D(p, m.samePointTolerance);
+    if (reuse) image = ReusedPointNear(m, p, false);
     if (image < 0) {
         const int slot = m.LastPoint() + 1;
         if (type == CopySubfigureType && !ctx.firstExecution && slot < MaxPoints) p = m.points3[slot];
         if (AddPoint3D(ctx, p.x, p.y, p.z, group, code) < 0) return -1;
         image = m.LastPoint();
-        if (gridActive_) grid_.Add(m, image);
+        ImagePointAdded(m, image);
     }
     work.imageOf[source] = image;
     m.imageFlags[image] = 1;
     return image;
+}
+
+int16_t TSolidHooks::ReusedPointNear(const TFigureModel& model, TVec3 p, bool definedOnly) const {
+    if (gridActive_) return grid_.Find(model, p, definedOnly);
+    if (!definedOnly) return model.PointNear3D(p, model.samePointTolerance);
+    if (model.points3.empty()) return -1;
+    for (int i = 0; i <= model.LastPoint(); ++i)
+        if (model.defined[i] && Vec3TaxicabDistance(model.points3[i], p) < model.samePointTolerance)
+            return static_cast<int16_t>(i);
+    return -1;
 }
 
 TSolidHooks* SolidHooksOf(TExecContext& ctx) {

@@ -67,10 +67,24 @@ public:
     int16_t AddImagePoint(TExecContext& ctx, int16_t source, int16_t group, int16_t code, int16_t type,
                           bool reuse) override;
 
+    // The engine's image steps bracket their images with these: the grid answers.
+    void BeginImagePoints(const TFigureModel& model) override { BeginImages(model); }
+    void EndImagePoints() override { EndImages(); }
+
     // The scratch of the plane cut steps.
     TCutWork& CutWork() {
         cutWork_.Prepare();
         return cutWork_;
+    }
+
+protected:
+    // The reuse lookup of AddImagePoint: the lowest point within the figure's
+    // same-point tolerance of p (only defined ones with definedOnly), from the grid
+    // between BeginImages and EndImages, else from a scan; -1 when none.
+    int16_t ReusedPointNear(const TFigureModel& model, TVec3 p, bool definedOnly) const;
+    // Tells the active grid of an image point just added.
+    void ImagePointAdded(const TFigureModel& model, int i) {
+        if (gridActive_) grid_.Add(model, i);
     }
 
 private:

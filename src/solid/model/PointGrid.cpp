@@ -18,6 +18,16 @@ bool FiniteVec(TVec3 p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
+// The scan the grid stands for: the first point (defined, with definedOnly) within the
+// taxicab tolerance of p.
+int16_t ScanPointNear(const TFigureModel& model, TVec3 p, Real tol, bool definedOnly) {
+    if (!definedOnly) return model.PointNear3D(p, tol);
+    if (model.points3.empty()) return -1;
+    for (int i = 0; i <= model.LastPoint(); ++i)
+        if (model.defined[i] && space::Taxicab(model.points3[i], p) < tol) return static_cast<int16_t>(i);
+    return -1;
+}
+
 } // namespace
 
 bool TPointGrid::CellOf(TVec3 p, TCell& cell) const {
@@ -74,12 +84,12 @@ void TPointGrid::Add(const TFigureModel& model, int i) {
     tail_[b] = static_cast<int16_t>(i);
 }
 
-int16_t TPointGrid::Find(const TFigureModel& model, TVec3 p) const {
-    if (scan_) return model.PointNear3D(p, tolerance_);
+int16_t TPointGrid::Find(const TFigureModel& model, TVec3 p, bool definedOnly) const {
+    if (scan_) return ScanPointNear(model, p, tolerance_, definedOnly);
     if (!FiniteVec(p)) return -1;
     TCell c;
     // A query far out may have neighbours on either side of the grid's edge.
-    if (!CellOf(p, c)) return model.PointNear3D(p, tolerance_);
+    if (!CellOf(p, c)) return ScanPointNear(model, p, tolerance_, definedOnly);
     const int last = std::min<int>(last_, model.LastPoint());
     int best = -1;
     for (int dx = -1; dx <= 1; ++dx)
@@ -89,6 +99,7 @@ int16_t TPointGrid::Find(const TFigureModel& model, TVec3 p) const {
                 // Chains run in increasing index: the first match is the bucket's lowest.
                 for (int j = head_[b]; j >= 0 && j <= last; j = next_[j]) {
                     if (best >= 0 && j >= best) break;
+                    if (definedOnly && !model.defined[j]) continue;
                     if (space::Taxicab(model.points3[j], p) < tolerance_) {
                         best = j;
                         break;
@@ -98,6 +109,7 @@ int16_t TPointGrid::Find(const TFigureModel& model, TVec3 p) const {
     for (int k = 0; k < farCount_; ++k) {
         const int j = far_[k];
         if (j > last || (best >= 0 && j >= best)) break;
+        if (definedOnly && !model.defined[j]) continue;
         if (space::Taxicab(model.points3[j], p) < tolerance_) {
             best = j;
             break;

@@ -18,8 +18,8 @@ public:
     // Indexes point i, appended after the build (indices must grow).
     void Add(const TFigureModel& model, int i);
     // The lowest index within taxicab distance below the tolerance of p among the
-    // indexed points, -1 when none.
-    int16_t Find(const TFigureModel& model, TVec3 p) const;
+    // indexed points, -1 when none; with definedOnly only defined points count.
+    int16_t Find(const TFigureModel& model, TVec3 p, bool definedOnly = false) const;
 
 private:
     struct TCell {
