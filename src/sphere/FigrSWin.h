@@ -119,9 +119,6 @@ public:
     // the objects there, or a free point (0); 116 with no free label, 4 at a full
     // table; 0 off the sphere.
     int16_t PointClick(TPoint pixel);
-    // A right click near lines or circles: their crossing, or a movable point on the
-    // one object; the code of the construction, -1 when nothing is near.
-    int16_t PlacePointAtClick(TVec3 at);
     // The point at the click: its point type advances when its label is hidden, then
     // its label is shown or hidden.
     bool ToggleLabelAt(TPoint pixel) override;
@@ -131,9 +128,6 @@ public:
     // The rotation centre: the point at the click, else the clicked sphere point; the
     // index of the point, -1.
     int16_t SetRotationCentre(TPoint pixel);
-    // Nothing while a point is dragged.
-    void RefreshObjectDialogs() override;
-    bool DragInProgress() const { return dragInProgress_; }
     // A whole-figure drag recomputes every great circle (the spherical tiling window).
     void SetTilingWindowFlag(bool on) { tilingWindowFlag_ = on; }
     // The left button hands the click to the fill dialog when it wants clicks;
@@ -150,6 +144,8 @@ public:
 
 protected:
     void EngineDocumentTaken() override;
+    // The dialogs of a document read before the window was shown open with it.
+    void ShowWidget() override;
     // The open object lists, except while a point is dragged.
     void RefreshObjectDialogs() override;
 
@@ -183,7 +179,7 @@ private:
         Real PixelWidth() const override;
         bool RebuildGreatCirclesWhileDragging() const override { return w_.tilingWindowFlag_; }
         void ClearMarks() override;
-        void SetDragging(bool on) override { w_.dragInProgress_ = on; }
+        void SetDragging(bool on) override { w_.SetPointDragging(on); }
         void SetDraggedPoint(int point) override;
         void FollowMovedPoints(int point) override { w_.FollowMovedPoints(point); }
         void Replay() override { w_.ReplayHistory(nullptr, 0); }
@@ -202,8 +198,11 @@ private:
         TFigrSWin& w_;
     };
 
+    // The sliders and the toolbar the document had open, shown once the window is.
+    void ReopenDocumentDialogs();
+
     TSphereHost sphereToolHost_{*this};
-    bool dragInProgress_ = false;
+    bool documentDialogsPending_ = false;
     bool tilingWindowFlag_ = false;
 
     // The sphere's hooks as the window answers them: pixels from its view.

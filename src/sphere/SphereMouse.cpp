@@ -20,8 +20,6 @@ namespace kv {
 namespace {
 
 constexpr int16_t SphereStepFreePoint = 121;
-constexpr int16_t SphereStepPointOnLine = 201;
-constexpr int16_t SphereStepPointOnCircle = 202;
 constexpr int16_t SphereNoFreeLabelCode = 116;
 constexpr int16_t SphereNoRoomCode = 4;
 constexpr int16_t SpherePickedPointBase = 1000;
@@ -118,42 +116,6 @@ int16_t TFigrSWin::PointClick(TPoint pixel) {
     return 0;
 }
 
-int16_t TFigrSWin::PlacePointAtClick(TVec3 at) {
-    TFigureModel& f = Figure();
-    const TSphereHits lines = FindSegmentsNear(f, at, HitTolerance());
-    const TSphereHits circles = FindCirclesNear(f, f.circleFrames.span(), at, HitTolerance());
-    std::string first, second;
-    if (lines.second >= 0) {
-        SegmentName(lines.first, first);
-        SegmentName(lines.second, second);
-        return DoIntersection(first, second);
-    }
-    if (circles.second >= 0) return IntersectCircles(circles.first, circles.second);
-    if (lines.first >= 0 && circles.first >= 0) {
-        SegmentName(lines.first, first);
-        return IntersectLineCircle(first, circles.first);
-    }
-    // One object: a movable point on it, its parameter waiting in the new slot.
-    const int next = f.LastPoint() + 1;
-    if (next >= MaxPoints) return -1;
-    if (lines.first >= 0) {
-        const TSegmentRec& r = f.segments[lines.first];
-        f.defs[next].parameter = lines.ratio;
-        History().BeginStep(SphereStepPointOnLine, {r.points[0], r.LastPoint(), lines.first});
-    } else if (circles.first >= 0) {
-        const TCircleRec& c = f.circles[circles.first];
-        f.defs[next].parameter = circles.ratio;
-        History().BeginStep(SphereStepPointOnCircle, {c.centre, c.points[0], circles.first});
-    } else {
-        return -1;
-    }
-    TStepTransaction txn = BeginSteps();
-    const int16_t code = txn.Run(true);
-    if (code <= 0 && txn.Commit(TCommitPolicy::RedrawAtOnce)) return 0;
-    txn.GiveBack();
-    return code > 0 ? code : txn.Code();
-}
-
 int16_t TFigrSWin::AddFreePointAt(TVec3 at) {
     TFigureModel& f = Figure();
     const int16_t label = FreeLabelCode();
@@ -208,10 +170,6 @@ int16_t TFigrSWin::SetRotationCentre(TPoint pixel) {
     const int16_t p = FindPointNear(q, HitTolerance());
     SphereModel().rotationCentre = p >= 0 ? Figure().points3[p] : q;
     return p;
-}
-
-void TFigrSWin::RefreshObjectDialogs() {
-    if (!dragInProgress_) TFigrQWin::RefreshObjectDialogs();
 }
 
 // --- what the tools ask of the window -----------------------------------------------------------

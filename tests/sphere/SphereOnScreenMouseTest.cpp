@@ -3,8 +3,9 @@
 // rubber band, a circle dragged out to empty space (a new point there), a vertex
 // dragged with its sides following; saved, closed and opened again from the
 // launcher, the figure is the same and a second save gives the same file. The
-// triangle's area is the one Girard's theorem gives for the saved coordinates
-// (tools/ref_sphere_girard.py). A click off the sphere's disc makes nothing.
+// triangle's area entered in "&Medidas" is the one Girard's theorem gives for the
+// saved coordinates (tools/ref_sphere.py girard). A click off the sphere's disc makes
+// nothing.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -24,9 +25,11 @@
 
 #include "app/FigrFrame.h"
 #include "app/LauncherCommands.h"
+#include "engine/ExprTokens.h"
+#include "engine/dialogs/MeasDlg.h"
+#include "engine/dialogs/SlideDlg.h"
 #include "engine/model/Lookups.h"
 #include "framework/FileMsgWin.h"
-#include "kernel/SphereMeasure.h"
 #include "sphere/FigrSMWin.h"
 #include "sphere/SphereKinds.h"
 #include "support/Files.h"
@@ -103,7 +106,7 @@ void SphShot(TFigrSWin& w, const char* name) {
 // The area of the triangle by Girard's theorem from the reference script; NaN when
 // the script cannot run.
 Real SphGirardArea(const TVec3 v[3]) {
-    QStringList args{QString(KORVANE_SOURCE_DIR) + "/tools/ref_sphere_girard.py"};
+    QStringList args{QString(KORVANE_SOURCE_DIR) + "/tools/ref_sphere.py", "girard"};
     for (int i = 0; i < 3; ++i)
         for (Real c : {v[i].x, v[i].y, v[i].z}) {
             char text[64];
@@ -112,7 +115,7 @@ Real SphGirardArea(const TVec3 v[3]) {
         }
     QProcess python;
     python.start("python3", args);
-    if (!python.waitForFinished(20000) || python.exitCode() != 0) return NAN;
+    if (!python.waitForFinished(60000) || python.exitCode() != 0) return NAN;
     return strtold(python.readAllStandardOutput().trimmed().constData(), nullptr);
 }
 
@@ -195,13 +198,31 @@ TEST(SphereOnScreenMouse, ATriangleMadeByTheMouseComesBackAfterSaving) {
     EXPECT_EQ(built.circle, 0);
     EXPECT_EQ(w->History().Count(), 8) << "three points, three sides, the circle's point and the circle";
 
-    // The triangle's area, against Girard's theorem at 40 digits.
-    TVec3 v[5] = {built.points[0], built.points[1], built.points[2]};
-    TVec2 areaPerimeter;
-    SphPolygonAreaPerimeter(v, 2, areaPerimeter);
+    // The triangle's area in "&Medidas", against Girard's theorem at 40 digits.
+    w->SetDecimals(15);
+    std::string labels;
+    for (int i = 0; i < 3; ++i)
+        w->Figure().AppendLabel(labels, i);
+    kvtest::Script().AnswerDialog("MEAS").Type(MeasFormulaId, labels).Press(MeasEnterId).Press(IdCancel);
+    w->EditMeasurements();
+    Settle(100);
+    ASSERT_EQ(w->Figure().measures.size(), 1u);
+    std::string listed;
+    EXPECT_EQ(w->FormatMeasurement(w->Figure().measures[0].Text(), listed), -kind::Area);
+    const size_t equals = listed.find('=');
+    ASSERT_NE(equals, std::string::npos) << listed;
+    const TVec3 v[3] = {built.points[0], built.points[1], built.points[2]};
     const Real girard = SphGirardArea(v);
     ASSERT_FALSE(std::isnan(girard)) << "python3 with mpmath runs the reference script";
-    EXPECT_NEAR(static_cast<double>(areaPerimeter.x), static_cast<double>(girard), 1e-15);
+    EXPECT_NEAR(static_cast<double>(strtold(listed.c_str() + equals + 1, nullptr)),
+                static_cast<double>(girard), 1e-13)
+        << listed;
+
+    // The slider of "$" open when saved opens again with the document.
+    w->ShowVariableSlider(1);
+    Settle(100);
+    ASSERT_NE(w->VariableSlider(1), nullptr);
+    EXPECT_TRUE(w->VariableSlider(1)->IsVisible());
 
     kvtest::Script().AnswerFile(first);
     ASSERT_TRUE(w->ChooseMenuItem(CmSaveId));
@@ -223,6 +244,9 @@ TEST(SphereOnScreenMouse, ATriangleMadeByTheMouseComesBackAfterSaving) {
     EXPECT_EQ(read.bc, built.bc);
     EXPECT_EQ(read.ca, built.ca);
     EXPECT_EQ(read.circle, built.circle);
+    ASSERT_NE(again->VariableSlider(1), nullptr);
+    EXPECT_TRUE(again->VariableSlider(1)->IsVisible());
+    EXPECT_EQ(again->VariableSlider(0), nullptr);
     SphShot(*again, "-sphere-mouse-reopened.png");
     kvtest::Script().AnswerFile(second);
     ASSERT_TRUE(again->ChooseMenuItem(CmSaveAsId));

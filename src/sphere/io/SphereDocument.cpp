@@ -27,6 +27,9 @@ constexpr Real SphereFreshSliderSteps = 100, SphereFreshSliderPage = 10;
 // A stored point farther than this from the unit sphere is no point of the figure;
 // one within it is put back on the sphere.
 constexpr Real SphereUnitSlack = 1e-9L;
+// A point this close to the sphere is a unit vector as the steps compute them and is
+// kept bit for bit, so that a document read and saved again is the same file.
+constexpr Real SphereUnitRounding = 1e-15L;
 // Values the settings keep "as stored", brought into the window's domains.
 struct TSphereStoredDomain {
     int index;
@@ -126,7 +129,7 @@ bool ReadSpherePoint(TBinaryReader& r, TVec3& p) {
     if (p == TVec3{}) return true;
     const Real length = sqrtl(Vec3Dot(p, p));
     if (!(fabsl(length - 1) <= SphereUnitSlack)) return false;
-    p = (1 / length) * p;
+    if (fabsl(length - 1) > SphereUnitRounding) p = (1 / length) * p;
     return true;
 }
 
