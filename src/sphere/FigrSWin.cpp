@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/dialogs/FillDlg.h"
 #include "engine/dialogs/ToolDlg.h"
 #include "platform/Resources.h"
 
@@ -144,6 +145,11 @@ void TFigrSWin::ColorChanged(int32_t code) {
     // The limb and the disc are drawn with the figure, below the labels.
     if (code == SphereSlotCallback) InvalidateBuffer(LayerFigure);
     TFigrQWin::ColorChanged(code);
+}
+
+TGeometryHooks::TFillTarget TFigrSWin::TWindowHooks::FillTarget() {
+    return {&window_.Figure().fillRegions, window_.Colors().indices[static_cast<size_t>(FillColourSlot)],
+            window_.CommandState().fillCopy};
 }
 
 void TFigrSWin::ModelReplaced() {

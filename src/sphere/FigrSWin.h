@@ -210,6 +210,9 @@ private:
     public:
         TWindowHooks(TFigrSWin& window, TSolidModel& model) : TSphereHooks(model), window_(window) {}
         const TWorldView* View() const override { return &window_.View(); }
+        // The window's fill regions in its fill colour, for the tessellation's tiles.
+        TFillTarget FillTarget() override;
+        void FillRegionsChanged() override { window_.RefreshObjectDialogs(); }
 
     private:
         TFigrSWin& window_;

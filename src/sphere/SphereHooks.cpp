@@ -4,6 +4,7 @@
 
 #include "kernel/Sphere.h"
 #include "kernel/Vec3.h"
+#include "solid/model/Camera.h"
 #include "sphere/exec/SpherePlacement.h"
 #include "sphere/model/SpherePoints.h"
 
@@ -28,6 +29,9 @@ int16_t TSphereHooks::AddPoint3D(TExecContext& ctx, Real x, Real y, Real z, int1
     if (ProjectToPixel(m.points3[last], px, py)) {
         m.screenX[last] = px;
         m.screenY[last] = py;
+        // The point is drawn from its place on the picture plane: a step committed
+        // without a new projection of the figure shows it where it is.
+        m.points[last] = ProjectPoint(Model().camera, m.points3[last]);
     }
     return result;
 }

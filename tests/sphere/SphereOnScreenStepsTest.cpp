@@ -12,6 +12,7 @@
 
 #include "framework/Palette.h"
 #include "kernel/SphereMeasure.h"
+#include "sphere/support/SphereShot.h"
 #include "sphere/support/SphereStepsFixture.h"
 #include "support/NativeDialog.h"
 #include "support/ScriptedMessages.h"
@@ -19,24 +20,6 @@
 using namespace kv;
 
 namespace {
-
-TColorRef SphStepsShotPixel(const QImage& image, int x, int y) {
-    const QColor c = image.pixelColor(x, y);
-    return Rgb(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
-               static_cast<uint8_t>(c.blue()));
-}
-
-// Whether the colour is on a pixel within `reach` of the sphere point's pixel.
-bool SphStepsColourNear(const TFigrSWin& w, const QImage& image, TVec3 p, TColorRef colour, int reach) {
-    int32_t x = 0, y = 0;
-    w.ProjectToPixel(p, x, y);
-    for (int dy = -reach; dy <= reach; ++dy)
-        for (int dx = -reach; dx <= reach; ++dx)
-            if (x + dx >= 0 && y + dy >= 0 && x + dx < image.width() && y + dy < image.height() &&
-                SphStepsShotPixel(image, x + dx, y + dy) == colour)
-                return true;
-    return false;
-}
 
 TVec3 SphStepsOnScreenUnit(TVec3 v) {
     Vec3Normalize(v);
@@ -75,7 +58,8 @@ TEST(SphereOnScreenSteps, CommonTangentsArePaintedAlongTheirArcs) {
         int seen = 0;
         for (int i = 1; i <= 7; ++i) {
             const Real u = static_cast<Real>(i) / 8;
-            seen += SphStepsColourNear(f.w, shot, SphStepsOnScreenUnit((1 - u) * t1 + u * t2), pen, 2);
+            seen +=
+                kvtest::SphereShotColourNear(f.w, shot, SphStepsOnScreenUnit((1 - u) * t1 + u * t2), pen, 2);
         }
         EXPECT_GE(seen, 5);
     }

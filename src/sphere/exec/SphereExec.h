@@ -94,6 +94,18 @@ int16_t SphereStepTriangle(TExecContext& ctx, int16_t (&tri)[3], int16_t& group,
 // Renders the step's description from a template; nothing when out is null.
 void DescribeSphereStep(const TExecContext& ctx, std::string* out, std::span<const int16_t> codes);
 
+// --- figures placed where the user looks ------------------------------------------------
+// The unit vector towards the observer of the context's 3-D view, about which new
+// random figures are drawn; the north pole without a view of the sphere.
+TVec3 SphereObserverDirection(TExecContext& ctx);
+// The pixels and picture-plane places of points first..last (added without the
+// hooks), when there is a view.
+void ProjectSpherePoints(TExecContext& ctx, int first, int last);
+// p turned so that `centre` goes to the north pole (toPole) or back from it; unlike
+// the kernel's turn this also takes a centre at the south pole there, by a half turn
+// about the x axis.
+void SphereTurnFromPole(TVec3 centre, TVec3& p, bool toPole);
+
 // --- tangent circles -----------------------------------------------------------------
 // Tolerance of tangency and of equal circles.
 inline constexpr Real SphTangencyTolerance = static_cast<Real>(1e-5);
@@ -117,5 +129,13 @@ std::span<const TExecutorRow> SphereCircleStepRows();
 std::span<const TExecutorRow> SphereLineStepRows();
 // Triangle centres and circles, tangent and Soddy circles (SphereTriangles.cpp).
 std::span<const TExecutorRow> SphereTriangleRows();
+// The unit figures: random circle, triangles, kites, rhombi and polygons, regular
+// polygons alone and on a segment, the segment of given length (SphereFigures.cpp).
+std::span<const TExecutorRow> SphereFigureRows();
+// The tessellations of the reflection groups and the chains of circles
+// (SphereTess.cpp, SphereChain.cpp).
+std::span<const TExecutorRow> SphereWholeFigureRows();
+// Step 169, the chain or ring of circles (SphereChain.cpp).
+int16_t StepSphCircleChain(TExecContext& ctx, std::string* description);
 
 } // namespace kv

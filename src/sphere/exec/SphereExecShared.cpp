@@ -6,6 +6,8 @@
 #include "engine/exec/ModelStepText.h"
 #include "engine/model/Lookups.h"
 #include "kernel/Sphere.h"
+#include "solid/exec/SolidHooks.h"
+#include "solid/model/Camera.h"
 #include "sphere/exec/SphereExec.h"
 
 namespace kv {
@@ -71,6 +73,37 @@ void DescribeSphereStep(const TExecContext& ctx, std::string* out, std::span<con
     if (!out) return;
     TModelStepTextSource source(ctx.model, ctx.step, ExecStrings());
     StepText(source, out, codes);
+}
+
+TVec3 SphereObserverDirection(TExecContext& ctx) {
+    TVec3 w{0, 0, 1};
+    if (const TSolidHooks* hooks = SolidHooksOf(ctx)) {
+        const TVec3 observer = hooks->Model().camera.observer;
+        TVec3 unit = observer;
+        if (Vec3Normalize(unit)) w = unit;
+    }
+    return w;
+}
+
+void ProjectSpherePoints(TExecContext& ctx, int first, int last) {
+    const TSolidHooks* hooks = SolidHooksOf(ctx);
+    TFigureModel& m = ctx.model;
+    if (!hooks || m.points3.empty()) return;
+    for (int i = std::max(first, 0); i <= last && i < MaxPoints; ++i) {
+        int32_t x = 0, y = 0;
+        if (hooks->ProjectToPixel(m.points3[i], x, y)) {
+            m.screenX[i] = x;
+            m.screenY[i] = y;
+            m.points[i] = ProjectPoint(hooks->Model().camera, m.points3[i]);
+        }
+    }
+}
+
+void SphereTurnFromPole(TVec3 centre, TVec3& p, bool toPole) {
+    if (SphRotateFromPole(centre, p, toPole) || centre.z > 0) return;
+    // The centre stands at the south pole: a half turn about the x axis is its own
+    // inverse and takes it to the north pole.
+    p = TVec3{p.x, -p.y, -p.z};
 }
 
 } // namespace kv

@@ -16,9 +16,8 @@ int16_t SphereStepNotBuilt(TExecContext&, std::string*) {
 // The executor of a type among the topics' rows; the not-built answer otherwise.
 TExecutor SphereTopicExecutor(int16_t type) {
     const std::span<const TExecutorRow> topics[] = {
-        SphereCircleStepRows(),
-        SphereLineStepRows(),
-        SphereTriangleRows(),
+        SphereCircleStepRows(), SphereLineStepRows(),    SphereTriangleRows(),
+        SphereFigureRows(),     SphereWholeFigureRows(),
     };
     for (const std::span<const TExecutorRow> rows : topics)
         for (const TExecutorRow& row : rows)

@@ -1,0 +1,177 @@
+// The chain of circles of the sphere (step 169): n circles of radius r2 along an
+// inner circle of radius r1 about a centre, each touching the inner circle and its
+// neighbours; an open chain, a ring closed around the inner circle, or a ring of
+// circles as large as the inner one.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/exec/BasicSteps.h"
+#include "kernel/Capacities.h"
+#include "kernel/RegularPolygon.h"
+#include "kernel/Vec3.h"
+#include "sphere/exec/SphereExec.h"
+
+namespace kv {
+
+namespace {
+
+constexpr Real ChainPi = static_cast<Real>(3.14159265358979323846264338327950288L);
+// Radii and the cosines they give are checked against this.
+constexpr Real ChainSlack = static_cast<Real>(1e-13);
+// An open chain holds 1 to 50 circles, a ring 2 to 6.
+constexpr int ChainOpenMost = 50;
+constexpr int ChainRingLeast = 2;
+constexpr int ChainRingMost = 6;
+
+// The radii of the chain from the step: 0, or the code of a failing formula, 14 or 6.
+// Mode 2 writes its radius into text 1 at a first execution.
+int16_t ChainRadii(TExecContext& ctx, int n, int kind, Real& r1, Real& r2) {
+    TStep& s = ctx.step;
+    if (EvalStepNumber(ctx, 0, r1) != 0) return SphCodeCannotUnderstand;
+    r2 = r1;
+    if (kind == 0 && EvalStepNumber(ctx, 1, r2) != 0) return SphCodeCannotUnderstand;
+    const Real sine = sinl(ChainPi / n);
+    if (kind == 1 && r1 >= ChainSlack) r2 = atanl(sinl(r1) * sine / (1 - cosl(r1) * sine));
+    if (kind == 2) {
+        r1 = r2 = acosl(std::min(Real{1}, static_cast<Real>(0.5) / sine));
+        if (ctx.firstExecution) {
+            char radius[StepTextFieldBytes];
+            std::snprintf(radius, sizeof radius, "%16.14Lf", r1);
+            char second[StepTextFieldBytes] = {}, third[StepTextFieldBytes] = {};
+            const std::string_view t2 = s.FieldText(1), t3 = s.FieldText(2);
+            std::memcpy(second, t2.data(), std::min(t2.size(), sizeof second - 1));
+            std::memcpy(third, t3.data(), std::min(t3.size(), sizeof third - 1));
+            s.SetTexts(radius, second, third);
+        }
+    }
+    if (!(r1 >= ChainSlack) || !(r2 >= ChainSlack)) return SphCodeNotPositive;
+    // The outer circles must stay apart from the centre's antipode.
+    if (!(r1 + r2 + ChainSlack < ChainPi)) return SphCodeBadData;
+    return 0;
+}
+
+} // namespace
+
+int16_t StepSphCircleChain(TExecContext& ctx, std::string* description) {
+    TStep& s = ctx.step;
+    TFigureModel& m = ctx.model;
+    const int n = s.refs[0], kind = s.refs[1];
+    const bool ring = kind > 0;
+    // Counts come from documents and macros: checked before they drive reservations
+    // or divide.
+    if (kind < 0 || kind > 2 || n < (ring ? ChainRingLeast : 1) || n > (ring ? ChainRingMost : ChainOpenMost))
+        return SphCodeBadData;
+    const int nPoints = 3 * n + (ring ? 1 : 0), nCircles = n + 1;
+    auto fail = [&](int16_t code) { return SphereReserveAndFail(m, code, nPoints, 0, nCircles); };
+    if (s.refs[2] != nPoints || s.refs[3] != nCircles) return fail(SphCodeBadData);
+    if (m.LastPoint() + 3 * n + 1 > MaxPoints - 1 || m.LastCircle() + nCircles > m.CircleCap())
+        return fail(SphCodeNoRoom);
+    Real r1 = 0, r2 = 0;
+    if (const int16_t code = ChainRadii(ctx, n, kind, r1, r2)) return fail(code);
+    // The distance from the centre to where two neighbouring circles touch (a right
+    // triangle with the centre of one of them).
+    const Real cosTouch = cosl(r1 + r2) / cosl(r2);
+    if (!(fabsl(cosTouch) <= 1 + ChainSlack)) return fail(SphCodeBadData);
+    const Real radii[3] = {r1, r2, acosl(std::clamp(cosTouch, Real{-1}, Real{1}))};
+
+    const int16_t f = static_cast<int16_t>(m.LastPoint() + 1);
+    TVec3* pts = &m.points3[f];
+    if (ctx.firstExecution) {
+        const TVec3 w = SphereObserverDirection(ctx);
+        SphRandomPointAbout(ctx.Random(), static_cast<Real>(0.1), static_cast<Real>(0.2), 0, 2 * ChainPi, w,
+                            pts[0]);
+        SphRandomPointAbout(ctx.Random(), static_cast<Real>(0.3), static_cast<Real>(0.4), 0, 2 * ChainPi, w,
+                            pts[1]);
+    }
+    // The chain is built about the north pole, from the direction of the second slot,
+    // then turned to the centre. A replay keeps points the computation finds where
+    // they stand, so that replays do not creep.
+    TVec3 before[3 * ChainOpenMost + 1];
+    std::copy(pts, pts + nPoints, before);
+    TVec3 centre = pts[0];
+    if (!Vec3Normalize(centre)) return fail(SphCodeBadData);
+    SphereTurnFromPole(centre, pts[1], true);
+    pts[0] = TVec3{0, 0, 1};
+    if (SphCircleChain(pts, radii, n, ring) != 0) {
+        std::copy(before, before + nPoints, pts);
+        return fail(SphCodeBadData);
+    }
+    pts[0] = centre;
+    for (int k = 1; k < nPoints; ++k) {
+        SphereTurnFromPole(centre, pts[k], false);
+        Vec3Normalize(pts[k]);
+    }
+    if (!ctx.firstExecution)
+        for (int k = 0; k < nPoints; ++k)
+            if (Vec3TaxicabDistance(pts[k], before[k]) < ReplaySettleTolerance) pts[k] = before[k];
+
+    m.AddPoints(nPoints, m.NextGroup(), ctx.firstExecution, 1, PointMarkColourDot);
+    ProjectSpherePoints(ctx, f, m.LastPoint());
+    m.SetCurrentStyle(s, 4);
+    auto P = [&](int i) { return static_cast<int16_t>(f + i); };
+    auto circle = [&](int16_t c, int16_t p1, int16_t p2, int16_t p3) {
+        const int16_t i = AddSphereCircle(m, c, p1, 360);
+        if (p2 >= 0) m.circles[i].AddPoint(p2);
+        if (p3 >= 0) m.circles[i].AddPoint(p3);
+        return i;
+    };
+    const int16_t inner = circle(f, P(1), -1, -1);
+    for (int i = 2; i <= n; ++i)
+        m.circles[inner].AddPoint(P(i));
+    for (int k = 0; k < n; ++k) {
+        const int16_t c = P(n + 1 + k);
+        if (!ring && k == n - 1)
+            circle(c, P(n), n > 1 ? P(3 * n - 1) : int16_t{-1}, -1);
+        else if (!ring && k == 0)
+            circle(c, P(2 * n + 1), P(1), -1);
+        else
+            circle(c, P(2 * n + 1 + k), P(1 + k), k == 0 ? P(3 * n) : P(2 * n + k));
+    }
+    if (description) {
+        int16_t t[40];
+        size_t k = 0;
+        for (const int16_t v : {int16_t{6},
+                                f,
+                                int16_t{6},
+                                P(1),
+                                int16_t{40},
+                                int16_t{6},
+                                P(n + 1),
+                                int16_t{6},
+                                P(2 * n + 1),
+                                int16_t{44},
+                                int16_t{46},
+                                int16_t{46},
+                                int16_t{46},
+                                int16_t{44},
+                                int16_t{6},
+                                P(2 * n),
+                                int16_t{9},
+                                int16_t{41},
+                                int16_t{32},
+                                int16_t{61},
+                                int16_t{32},
+                                int16_t{5},
+                                static_cast<int16_t>(StringChainBase + kind),
+                                int16_t{32},
+                                int16_t{40},
+                                int16_t{23},
+                                static_cast<int16_t>(n),
+                                int16_t{44},
+                                int16_t{1}})
+            t[k++] = v;
+        if (kind == 0) {
+            t[k++] = 44;
+            t[k++] = 2;
+        }
+        t[k++] = 41;
+        t[k++] = 0;
+        DescribeSphereStep(ctx, description, {t, k});
+    }
+    return 0;
+}
+
+} // namespace kv
