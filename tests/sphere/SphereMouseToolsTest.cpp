@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/dialogs/FillDlg.h"
@@ -26,8 +28,16 @@ class TSphMouseWin : public kvtest::TSphereTestWin {
 public:
     TSphMouseWin() { FitViewToScene(); }
 
-    int16_t RunStep(int16_t type, std::initializer_list<int16_t> refs) {
-        History().BeginStep(type, refs);
+    int replays = 0;
+    void ReplayHistory(std::string* listing, int replayFlag) override {
+        ++replays;
+        TSphereTestWin::ReplayHistory(listing, replayFlag);
+    }
+
+    int16_t RunStep(int16_t type, std::initializer_list<int16_t> refs, std::string_view x = {},
+                    std::string_view y = {}, std::string_view z = {}) {
+        TStep& step = History().BeginStep(type, refs);
+        if (!x.empty()) step.SetTexts(x, y, z);
         const int16_t code = RunPendingStep(true);
         if (code > 0) {
             History().DropPending();
@@ -216,6 +226,45 @@ TEST(SphereMouse, InTheFillDialogsMouseModeAClickNamesThePointAndMovesNothing) {
     w.Press(w.PixelOf(fr.At(0.8L, 5)));
     w.Release(w.PixelOf(fr.At(0.8L, 5)));
     EXPECT_EQ(fill->GetItemText(FillLabelsId), "B");
+}
+
+TEST(SphereMouse, EachMoveOfADragReplaysOnce) {
+    TSphMouseWin w;
+    TSphMouseFrame fr(w);
+    const int16_t a = w.FreePoint(fr.At(0.4L, 1));
+    const int16_t b = w.FreePoint(fr.At(0.4L, 3));
+    ASSERT_EQ(w.RunStep(111, {a, b}), 0);
+    w.SetMouseMode(SphereModeDrag);
+    w.replays = 0;
+    w.Drag(w.PixelOfPoint(a), w.PixelOf(fr.At(0.6L, 1.5L)), 7);
+    EXPECT_EQ(w.replays, 7);
+    // The arc follows its point.
+    EXPECT_NEAR(static_cast<double>(Vec3Dot(w.Figure().segmentGreatCircles[0].start, w.Figure().points3[a])),
+                1, 1e-15);
+    EXPECT_TRUE(w.IsModified());
+}
+
+TEST(SphereMouse, TheCoordinatesModeEditsOnlyPointsMadeByCoordinates) {
+    TSphMouseWin w;
+    TSphMouseFrame fr(w);
+    const int16_t a = w.FreePoint(fr.At(0.4L, 1));
+    const TVec3 w3 = fr.At(0.2L, 2);
+    char x[40], y[40], z[40];
+    std::snprintf(x, sizeof x, "%.19Lg", w3.x);
+    std::snprintf(y, sizeof y, "%.19Lg", w3.y);
+    std::snprintf(z, sizeof z, "%.19Lg", w3.z);
+    ASSERT_EQ(w.RunStep(422, {-1}, x, y, z), 0);
+    const int16_t typed = w.Figure().LastPoint();
+    ASSERT_LT(w.Figure().defs[typed].group, 0);
+    w.SetMouseMode(SphereModeCoordinates);
+    kvtest::Script().Clear();
+    kvtest::Script().AnswerDialog("XYZEDIT").Press(IdCancel);
+    w.RightClick(w.PixelOfPoint(a));
+    EXPECT_EQ(kvtest::Script().Records().size(), 0u) << "a free point has no coordinates to edit";
+    w.RightClick(w.PixelOfPoint(typed));
+    ASSERT_EQ(kvtest::Script().Records().size(), 1u);
+    EXPECT_EQ(kvtest::Script().Records()[0].name, "XYZEDIT");
+    kvtest::Script().Clear();
 }
 
 struct TSphBandCase {
