@@ -368,6 +368,37 @@ TEST(SphereMouse, SlidingOntoASegmentStaysOnItsArc) {
     EXPECT_GT(refused, 0);
 }
 
+TEST(SphereMouse, SlidingOntoACircleKeepsItsRadius) {
+    TSphMouseWin w;
+    TSphMouseFrame fr(w);
+    const int16_t c = w.FreePoint(fr.At(0.1L, 0));
+    const int16_t q = w.FreePoint(fr.At(0.6L, 1));
+    ASSERT_EQ(w.RunStep(91, {c, q}), 0);
+    const TFigureModel& f = w.Figure();
+    const Real radius = SphDistance(f.points3[c], f.points3[q]);
+    TVec3 pole = f.points3[c];
+    const TSphCircleFrame& frame = f.circleFrames[0];
+    for (int k = 0; k < 12; ++k) {
+        const Real t = 2 * 3.14159265358979323846L * k / 12;
+        for (Real off : {-0.1L, 0.0L, 0.2L}) {
+            SCOPED_TRACE(std::to_string(k) + " " + std::to_string(static_cast<double>(off)));
+            TVec3 target = frame.centre + cosl(t) * frame.radial + sinl(t) * frame.binormal + off * pole;
+            Vec3Normalize(target);
+            TVec3 at;
+            Real parameter = -1;
+            ASSERT_TRUE(SlideTargetOnCircle(f, 0, target, at, parameter));
+            EXPECT_NEAR(static_cast<double>(SphDistance(pole, at)), static_cast<double>(radius), 1e-15);
+            EXPECT_NEAR(static_cast<double>(Vec3Dot(at, at)), 1, 1e-15);
+            // The share of the full circle's turn from its first point.
+            EXPECT_NEAR(static_cast<double>(parameter), static_cast<double>(k) / 12, 1e-12);
+        }
+    }
+    // On the circle's axis there is no nearest point.
+    TVec3 at;
+    Real parameter = 0;
+    EXPECT_FALSE(SlideTargetOnCircle(f, 0, pole, at, parameter));
+}
+
 TEST(SphereMouse, APointOnASegmentIsDraggedAlongIt) {
     TSphMouseWin w;
     TSphMouseFrame fr(w);
