@@ -8,8 +8,13 @@ struct module from their documented layouts (little-endian, packed), never with
 the program's writer. Extended reals come from tools/refcommon.py.
 
 figure.body is a valid body the program must read field by field and write back
-byte for byte; corrected.body holds values the reader brings into range; the
-bad_*.body files must be refused with 11. The values are mirrored in
+byte for byte (its point coordinates start at body offset 784); corrected.body
+and clamped.body hold values the reader brings into range; negative_mask.body
+(no protection block) and graph_notes.body (the graph block of
+tools/golden_engine.py and a notes block) are read and written back byte for
+byte; absent_blocks.body has neither the sign codes nor the macro result points;
+near_unit.body has points just off the sphere that the reader puts back on it;
+the bad_*.body files must be refused with 11. The values are mirrored in
 tests/sphere/SphereDocumentTest.cpp.
 
 Usage: tools/golden_sphere_doc.py [output-folder]   (default tests/sphere/data/document)
@@ -20,6 +25,7 @@ import struct
 import sys
 from fractions import Fraction
 
+from golden_engine import GRAPH, graph
 from refcommon import ext80
 
 NAN = struct.pack("<QH", 0xC000000000000000, 0x7FFF)
@@ -102,8 +108,14 @@ def pdef(group, parent=-1, second=-1):
     return struct.pack("<5h", group, parent, second, -1, -1) + ext80(0)
 
 
+def notes(text):
+    raw = text.encode("cp1252") + b"\0"
+    return struct.pack("<H", len(raw)) + raw
+
+
 def body(settings=SETTINGS, flags=FLAGS, reals=None, real_bytes=None, anim=ANIM, observer=None,
-         traced=(0,), given=(1, 2), result=(2,), points=None, defs=None, tail=b""):
+         traced=(0,), given=(1, 2), result=(2,), points=None, defs=None, tail=b"", heading=None,
+         point_bytes=None, lists=None):
     data = shorts(*settings) + bytes(flags)
     data += real_bytes if real_bytes is not None else b"".join(ext80(r) for r in (reals or REALS))
     if not flags[21]:
@@ -115,21 +127,30 @@ def body(settings=SETTINGS, flags=FLAGS, reals=None, real_bytes=None, anim=ANIM,
     data += point_list(traced) + point_list(given)
     if not flags[17]:
         data += point_list(result)
-    data += fixed(HEADING, 60)
+    data += heading if heading is not None else fixed(HEADING, 60)
     pts = POINTS if points is None else points
-    data += b"".join(vec3(p) for p in pts)
+    data += point_bytes if point_bytes is not None else b"".join(vec3(p) for p in pts)
     data += b"".join(attr(i) for i in range(len(pts)))
     data += b"".join(defs or [pdef(0) for _ in pts])
     # No protection block (mask 0); history, labels, traces, fills, measures,
     # user functions, pictures: all empty; no graph block, no notes.
-    data += shorts(0) * 7
+    data += shorts(0) * 7 if lists is None else lists
     return data + tail
 
 
-def with_setting(i, v):
+def with_setting(i, v, *more):
     s = list(SETTINGS)
     s[i] = v
+    for j in range(0, len(more), 2):
+        s[more[j]] = more[j + 1]
     return s
+
+
+def with_flags(**changes):
+    f = list(FLAGS)
+    for key, value in changes.items():
+        f[int(key[1:])] = value
+    return f
 
 
 def main():
@@ -148,7 +169,6 @@ def main():
     files["bad_last_point_negative.body"] = body(settings=with_setting(6, -2))
     files["bad_variables.body"] = body(settings=with_setting(26, 4), anim=ANIM + [(0, 0, 1)])
     files["bad_variables_negative.body"] = body(settings=with_setting(26, -4), anim=[])
-    files["bad_protection.body"] = body(settings=with_setting(27, -1))
     files["bad_traced_point.body"] = body(traced=(3,))
     files["bad_macro_point.body"] = body(given=(0, 5))
     files["bad_definition.body"] = body(defs=[pdef(0), pdef(0, parent=9001), pdef(0)])
@@ -158,6 +178,25 @@ def main():
     files["bad_half_width.body"] = body(reals=[r if i != 2 else Fraction(0) for i, r in enumerate(REALS)])
     # More points than the file holds.
     files["bad_short_points.body"] = body(settings=with_setting(6, 40))
+    # The settings kept as stored, out of their domains: mouse mode, decimals, point
+    # size, colour of dashed lines.
+    files["clamped.body"] = body(settings=with_setting(1, 7, 0, 99, 2, 0, 5, 99))
+    # A negative mask is an unprotected document: no protection block follows.
+    files["negative_mask.body"] = body(settings=with_setting(27, -3))
+    # Neither the sign codes (flag 21) nor the macro result points (flag 17).
+    files["absent_blocks.body"] = body(flags=with_flags(f17=1, f21=1))
+    files["graph_notes.body"] = body(flags=with_flags(f7=0, f24=0), tail=graph(GRAPH) + notes("notas da esfera"))
+    # Within 1e-9 of the sphere: put back on it. The zero vector: a slot never placed.
+    files["near_unit.body"] = body(points=[(1 + Fraction(1, 10**10), 0, 0), (0, 0, 0), (0, 0, -1)])
+    files["bad_point_not_unit.body"] = body(points=[(1, 0, 0), (0, Fraction(3, 5), Fraction(4, 5) + Fraction(1, 10**6)),
+                                                   (0, 0, -1)])
+    files["bad_point_nan.body"] = body(point_bytes=vec3(POINTS[0]) + NAN + ext80(0) + ext80(1) + vec3(POINTS[2]))
+    files["bad_real_nan.body"] = body(real_bytes=b"".join(NAN if i == 3 else ext80(r) for i, r in enumerate(REALS)))
+    files["bad_heading.body"] = body(heading=b"H" * 60)
+    files["bad_traced_list.body"] = body(traced=tuple(range(3)) * 7)
+    files["bad_history_count.body"] = body(lists=shorts(5) + shorts(0) * 6)
+    # The point tables start at body offset 784 with every block present.
+    assert body()[784:784 + 30] == vec3(POINTS[0])
     for name, data in files.items():
         with open(os.path.join(out, name), "wb") as f:
             f.write(data)

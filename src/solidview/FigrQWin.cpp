@@ -176,7 +176,12 @@ TSolidViewContext TFigrQWin::DrawingContext(TVisibilityGrid& grid) {
 }
 
 void TFigrQWin::UpdateScene() {
-    if (spherical_) return;
+    // The sphere's scene box and camera stay as they are; its points still need
+    // their places in the picture, which the steps do not give them.
+    if (spherical_) {
+        ProjectPoints(-1);
+        return;
+    }
     ComputeSceneBox();
     SetupCamera();
     ProjectPoints(-1);

@@ -14,6 +14,7 @@
 #include "sphere/model/SphereModel.h"
 #include "sphere/model/SphereSettings.h"
 #include "sphere/paint/SpherePaint.h"
+#include "sphere/tools/SphereTools.h"
 
 namespace kv {
 
@@ -106,6 +107,34 @@ public:
     bool FillSphericalPolygon(TDeviceContext& dc, std::span<const int16_t> list, int colour) override;
     void FillCircleRegion(TDeviceContext& dc, const TFillRegion& region) override;
 
+    // --- the mouse (SphereMouse.cpp) ---
+    // The point of the sphere under the pixel on the observer's side; false when the
+    // pixel lies off the sphere's disc.
+    bool MouseToSphere(TPoint pixel, TVec3& out) const;
+    // The first defined point within `tol` (taxicab) of p, -1.
+    int16_t FindPointNear(TVec3 p, Real tol) const;
+    Real HitTolerance() const { return SphereModel().hitTolerance; }
+    TVec3 RotationCentre() const { return SphereModel().rotationCentre; }
+    // The right button in the drawing modes: 1000 + the hit point; else a point on
+    // the objects there, or a free point (0); 116 with no free label, 4 at a full
+    // table; 0 off the sphere.
+    int16_t PointClick(TPoint pixel);
+    // The point at the click: its point type advances when its label is hidden, then
+    // its label is shown or hidden.
+    bool ToggleLabelAt(TPoint pixel) override;
+    // The coordinates editor of a point made with no group (by coordinates).
+    void EditClickedPoint(TPoint pixel) override;
+    void AddFillPointAt(TPoint pixel) override;
+    // The rotation centre: the point at the click, else the clicked sphere point; the
+    // index of the point, -1.
+    int16_t SetRotationCentre(TPoint pixel);
+    // A whole-figure drag recomputes every great circle (the spherical tiling window).
+    void SetTilingWindowFlag(bool on) { tilingWindowFlag_ = on; }
+    // The left button hands the click to the fill dialog when it wants clicks;
+    // otherwise the mode's tool takes it (the sphere's rows, then the engine's).
+    void EvLButtonDown(const TMouseInfo& mouse) override;
+    void EvRButtonDown(const TMouseInfo& mouse) override;
+
     // --- the document (SphereWinDocument.cpp) ---
     // The window's state into the document's values, and back after a read.
     void StoreWindowValues();
@@ -115,6 +144,8 @@ public:
 
 protected:
     void EngineDocumentTaken() override;
+    // The dialogs of a document read before the window was shown open with it.
+    void ShowWidget() override;
     // The open object lists, except while a point is dragged.
     void RefreshObjectDialogs() override;
 
@@ -125,8 +156,55 @@ protected:
     void SetupWindow() override;
     void StoreKindSettings() override;
     void TakeKindSettings() override;
+    std::unique_ptr<TMouseTool> MakeKindTool(int16_t mode, bool& found) override;
 
 private:
+    // A free point at the sphere point, committed: its index, or -1 (the code shown).
+    int16_t AddFreePointAt(TVec3 at);
+    // After points moved outside a step: one replay, the layers, the marks, one
+    // repaint with the points from `point` on in the moving colour, a data sample.
+    void FollowMovedPoints(int point);
+    // The rubber band from a to q: the arc (segments), the great circle (lines) or
+    // the circle about a through q, black, as the display mode draws hidden parts.
+    void DrawBandPreview(TDeviceContext& dc, int16_t mode, TVec3 a, TVec3 q);
+
+    // What the sphere's tools reach the window through.
+    class TSphereHost : public TSphereToolHost {
+    public:
+        explicit TSphereHost(TFigrSWin& window) : w_(window) {}
+        TFigureToolHost& Base() override { return w_.FigureToolHost(); }
+        bool MouseToSphere(TPoint pixel, TVec3& out) const override { return w_.MouseToSphere(pixel, out); }
+        int16_t PointNear(TVec3 p) const override { return w_.FindPointNear(p, w_.HitTolerance()); }
+        TVec3 RotationCentre() const override { return w_.RotationCentre(); }
+        Real PixelWidth() const override;
+        bool RebuildGreatCirclesWhileDragging() const override { return w_.tilingWindowFlag_; }
+        void ClearMarks() override;
+        void SetDragging(bool on) override { w_.SetPointDragging(on); }
+        void SetDraggedPoint(int point) override;
+        void FollowMovedPoints(int point) override { w_.FollowMovedPoints(point); }
+        void Replay() override { w_.ReplayHistory(nullptr, 0); }
+        void UpdateMenu() override { w_.UpdateMenu(1); }
+        TPenAttr StyleBoxPen() const override { return w_.StyleBoxPen(); }
+        bool MouseDeleteAllowed() const override { return w_.MouseDeleteAllowed(); }
+        int16_t MouseDeleteLine(int a, int b, int line) override { return w_.MouseDeleteLine(a, b, line); }
+        int16_t DeleteCircle(int circle) override { return w_.DeleteCircle(circle); }
+        int16_t AddFreePointAt(TVec3 at) override { return w_.AddFreePointAt(at); }
+        void RefreshObjectDialogs() override { w_.RefreshObjectDialogs(); }
+        void DrawBandPreview(TDeviceContext& dc, int16_t mode, TVec3 a, TVec3 q) override {
+            w_.DrawBandPreview(dc, mode, a, q);
+        }
+
+    private:
+        TFigrSWin& w_;
+    };
+
+    // The sliders and the toolbar the document had open, shown once the window is.
+    void ReopenDocumentDialogs();
+
+    TSphereHost sphereToolHost_{*this};
+    bool documentDialogsPending_ = false;
+    bool tilingWindowFlag_ = false;
+
     // The sphere's hooks as the window answers them: pixels from its view.
     class TWindowHooks : public TSphereHooks {
     public:

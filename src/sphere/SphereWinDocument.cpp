@@ -131,8 +131,20 @@ void TFigrSWin::EngineDocumentTaken() {
     TakeWindowValues();
     SetupCamera();
     TFigrQWin::EngineDocumentTaken();
+    ReopenDocumentDialogs();
+}
+
+void TFigrSWin::ShowWidget() {
+    TFigrQWin::ShowWidget();
+    if (documentDialogsPending_) ReopenDocumentDialogs();
+}
+
+void TFigrSWin::ReopenDocumentDialogs() {
+    // A document read while the window is set up (opened from the launcher with a
+    // file): its dialogs wait for the window to be on the screen.
+    documentDialogsPending_ = IsCreated() && !IsVisible();
+    if (documentDialogsPending_ || !IsCreated()) return;
     const TSphereWindowValues& v = SphereModel().windowValues;
-    if (!IsCreated() || !IsVisible()) return;
     for (int i = 0; i < 3; ++i) {
         if (v.slidersOpen[static_cast<size_t>(i)]) ShowVariableSlider(i);
         if (v.lateSlidersOpen[static_cast<size_t>(i)]) ShowVariableSlider(3 + i);

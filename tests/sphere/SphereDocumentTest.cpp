@@ -142,16 +142,99 @@ TEST(SphereDocumentBody, FewerAnimationVariablesLeaveTheRest) {
 }
 
 TEST(SphereDocumentBody, DamagedBodiesAreRefused) {
-    const char* files[] = {
-        "bad_last_point.body",         "bad_last_point_negative.body", "bad_variables.body",
-        "bad_variables_negative.body", "bad_protection.body",          "bad_traced_point.body",
-        "bad_macro_point.body",        "bad_definition.body",          "bad_circle_definition.body",
-        "bad_trailing.body",           "bad_truncated.body",           "bad_half_width.body",
-        "bad_short_points.body"};
+    const char* files[] = {"bad_last_point.body",     "bad_last_point_negative.body",
+                           "bad_variables.body",      "bad_variables_negative.body",
+                           "bad_traced_point.body",   "bad_macro_point.body",
+                           "bad_definition.body",     "bad_circle_definition.body",
+                           "bad_trailing.body",       "bad_truncated.body",
+                           "bad_half_width.body",     "bad_short_points.body",
+                           "bad_point_not_unit.body", "bad_point_nan.body",
+                           "bad_real_nan.body",       "bad_heading.body",
+                           "bad_traced_list.body",    "bad_history_count.body"};
     for (const char* file : files) {
         TSphereModel m;
         EXPECT_EQ(ReadSphereGolden(file, m), 11) << file;
     }
+}
+
+// The point tables of a read body filled as a replay fills them, so that the writer
+// finds the figure's last point index.
+void SphereDocFillTables(TSphereModel& m, int count) {
+    for (int i = 0; i < count; ++i) {
+        const TVec3 p = m.figure->points3[i];
+        const TPointAttr attr = m.figure->attrs[i];
+        const TPointDef def = m.figure->defs[i];
+        m.figure->AddPoint3D(p.x, p.y, p.z, def.group, attr.labelCode);
+        m.figure->attrs[i] = attr;
+        m.figure->defs[i] = def;
+    }
+}
+
+// Bodies the reader takes whole: the writer gives each back byte for byte.
+TEST(SphereDocumentBody, GoldenBodiesWrittenBackByteForByte) {
+    for (const char* file : {"figure.body", "negative_mask.body", "graph_notes.body"}) {
+        SCOPED_TRACE(file);
+        TSphereModel m;
+        ASSERT_EQ(ReadSphereGolden(file, m), 0);
+        SphereDocFillTables(m, 3);
+        TBinaryWriter w;
+        ASSERT_TRUE(WriteSphereDocument(w, m));
+        const kvtest::Bytes golden = SphereGolden(file);
+        EXPECT_EQ(w.Data().size(), golden.size());
+        EXPECT_EQ(kvtest::FirstDifference(w.Data(), golden), golden.size());
+    }
+}
+
+// A negative mask is no protection: the file has no protection block, the document
+// is unlocked, and a resaved file still parses from the history on.
+TEST(SphereDocumentBody, ANegativeMaskIsAnUnprotectedDocument) {
+    TSphereModel m;
+    ASSERT_EQ(ReadSphereGolden("negative_mask.body", m), 0);
+    EXPECT_EQ(m.protection.mask, -3);
+    EXPECT_EQ(m.protection.unlocked, 1);
+}
+
+TEST(SphereDocumentBody, GraphAndNotesBlocksAreRead) {
+    TSphereModel m;
+    ASSERT_EQ(ReadSphereGolden("graph_notes.body", m), 0);
+    EXPECT_TRUE(m.windowValues.graphStored);
+    EXPECT_TRUE(m.windowValues.notesStored);
+    EXPECT_EQ(m.notes, "notas da esfera");
+}
+
+// Without the sign codes and the macro result points the rest is found all the same.
+TEST(SphereDocumentBody, AbsentBlocksLeaveTheirDefaults) {
+    TSphereModel fresh;
+    TSphereModel m;
+    ASSERT_EQ(ReadSphereGolden("absent_blocks.body", m), 0);
+    EXPECT_EQ(m.windowValues.symbols, fresh.windowValues.symbols);
+    EXPECT_EQ(m.macro.result[0], -1);
+    EXPECT_EQ(m.windowValues.heading, "Esfera de teste");
+    EXPECT_EQ(m.figure->points3[1], (TVec3{0, 0.6L, 0.8L}));
+    // Written again, both blocks are there: the file grows by exactly their sizes.
+    SphereDocFillTables(m, 3);
+    TBinaryWriter w;
+    ASSERT_TRUE(WriteSphereDocument(w, m));
+    EXPECT_EQ(w.Data().size(), SphereGolden("absent_blocks.body").size() + 60 + 42);
+}
+
+TEST(SphereDocumentBody, SettingsKeptAsStoredComeIntoTheirDomains) {
+    TSphereModel m;
+    ASSERT_EQ(ReadSphereGolden("clamped.body", m), 0);
+    EXPECT_EQ(m.windowValues.mouseMode, 120);
+    EXPECT_EQ(m.windowValues.decimals, 15);
+    EXPECT_EQ(static_cast<const TViewModel&>(m).view.State().pointSize, 1);
+    EXPECT_EQ(m.dashed.color, 24);
+}
+
+TEST(SphereDocumentBody, PointsJustOffTheSphereArePutBackOnIt) {
+    TSphereModel m;
+    ASSERT_EQ(ReadSphereGolden("near_unit.body", m), 0);
+    const TVec3 p = m.figure->points3[0];
+    EXPECT_NEAR(SphereDocD(Vec3Dot(p, p)), 1, 1e-18);
+    EXPECT_EQ(p.y, 0);
+    // A slot never placed keeps its zero vector.
+    EXPECT_EQ(m.figure->points3[1], TVec3{});
 }
 
 // Every prefix of a sound body is refused, never read past its end.
@@ -204,6 +287,99 @@ TEST(SphereDocumentWindow, SavedAndOpenedAgainKeepsTheWindowValues) {
     reader.DiscardFile();
     EXPECT_EQ(reader.FigureDescription(), "esfera girada");
     EXPECT_EQ(reader.Camera().observer, (TVec3{3, -4, 12}));
+}
+
+} // namespace
+
+namespace {
+
+// Documents are written as version 14; 13 is read with the same layout, 15 and above
+// are refused and leave the open document as it was.
+TEST(SphereDocumentWindow, VersionsAboveFourteenAreRefused) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.filePath("versao.kvs").toStdString();
+    kvtest::TSphereTestWin writer;
+    writer.SetFigureDescription("versao");
+    writer.SetFileName(path);
+    ASSERT_TRUE(writer.WriteBody());
+    const kvtest::Bytes saved = kvtest::ReadFileBytes(path);
+    ASSERT_GT(saved.size(), 8u);
+    // The header's second 32-bit field.
+    EXPECT_EQ(saved[4] | saved[5] << 8 | saved[6] << 16 | saved[7] << 24, 14);
+    const struct {
+        uint8_t version;
+        int code;
+    } cases[] = {{13, 0}, {14, 0}, {15, 11}, {200, 11}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        kvtest::Bytes patched = saved;
+        patched[4] = c.version;
+        const std::string file = dir.filePath("v.kvs").toStdString();
+        kvtest::WriteFileBytes(file, patched);
+        kvtest::TSphereTestWin reader;
+        reader.SetFigureDescription("aberto");
+        reader.SetFileName(file);
+        EXPECT_EQ(reader.ReadDocument(), c.code);
+        reader.DiscardFile();
+        EXPECT_EQ(reader.FigureDescription(), c.code == 0 ? "versao" : "aberto");
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every damaged body behind a sound header: refused with 11, and the window's open
+// figure, its points and its description, stay as they were.
+TEST(SphereDocumentWindow, DamagedFilesLeaveTheOpenFigureUntouched) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.filePath("sao.kvs").toStdString();
+    kvtest::TSphereTestWin writer;
+    writer.SetFileName(path);
+    ASSERT_TRUE(writer.WriteBody());
+    const kvtest::Bytes saved = kvtest::ReadFileBytes(path);
+    TBinaryWriter body;
+    ASSERT_TRUE(WriteSphereDocument(body, writer.SphereModel()));
+    ASSERT_GT(saved.size(), body.Data().size());
+    const kvtest::Bytes header(saved.begin(), saved.end() - static_cast<std::ptrdiff_t>(body.Data().size()));
+
+    {
+        // The sound body behind the same header opens.
+        kvtest::Bytes bytes = header;
+        const kvtest::Bytes sound = SphereGolden("figure.body");
+        bytes.insert(bytes.end(), sound.begin(), sound.end());
+        const std::string file = dir.filePath("som.kvs").toStdString();
+        kvtest::WriteFileBytes(file, bytes);
+        kvtest::TSphereTestWin probe;
+        probe.SetFileName(file);
+        ASSERT_EQ(probe.ReadDocument(), 0);
+        probe.DiscardFile();
+        EXPECT_EQ(probe.Figure().LastPoint(), -1) << "no history: the replay defines nothing";
+    }
+    kvtest::TSphereTestWin reader;
+    reader.SetFigureDescription("aberto");
+    reader.Point(0, 0, 1);
+    reader.Point(0, 1, 0);
+    const char* files[] = {"bad_last_point.body",     "bad_variables.body",  "bad_traced_list.body",
+                           "bad_traced_point.body",   "bad_heading.body",    "bad_real_nan.body",
+                           "bad_point_not_unit.body", "bad_point_nan.body",  "bad_history_count.body",
+                           "bad_truncated.body",      "bad_definition.body", "bad_short_points.body"};
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        kvtest::Bytes bytes = header;
+        const kvtest::Bytes bad = SphereGolden(file);
+        bytes.insert(bytes.end(), bad.begin(), bad.end());
+        const std::string damaged = dir.filePath("dano.kvs").toStdString();
+        kvtest::WriteFileBytes(damaged, bytes);
+        reader.SetFileName(damaged);
+        EXPECT_EQ(reader.ReadDocument(), 11);
+        reader.DiscardFile();
+        EXPECT_EQ(reader.FigureDescription(), "aberto");
+        ASSERT_EQ(reader.Figure().LastPoint(), 1);
+        EXPECT_EQ(reader.Figure().points3[1], (TVec3{0, 1, 0}));
+    }
 }
 
 } // namespace

@@ -24,6 +24,23 @@ constexpr size_t SpherePointBytes = 30 + 17 + 20;
 constexpr int16_t SphereFillModeFirst = 901, SphereFillModeLast = 903;
 constexpr Real SphereSmallestZoom = 1e-13L, SphereFreshZoom = 1.01L;
 constexpr Real SphereFreshSliderSteps = 100, SphereFreshSliderPage = 10;
+// A stored point farther than this from the unit sphere is no point of the figure;
+// one within it is put back on the sphere.
+constexpr Real SphereUnitSlack = 1e-9L;
+// A point this close to the sphere is a unit vector as the steps compute them and is
+// kept bit for bit, so that a document read and saved again is the same file.
+constexpr Real SphereUnitRounding = 1e-15L;
+// Values the settings keep "as stored", brought into the window's domains.
+struct TSphereStoredDomain {
+    int index;
+    int16_t low, high;
+};
+constexpr TSphereStoredDomain SphereStoredDomains[] = {
+    {SsDecimals, 0, 15},
+    {SsMouseMode, 120, 128},
+    {SsPointSize, 1, 9999},
+    {SsDashedColor, 0, 24},
+};
 
 uint8_t SphereFlag(bool on) {
     return on ? 1 : 0;
@@ -82,7 +99,6 @@ bool ReadSphereHead(TBinaryReader& r, TSphereHead& h) {
     // Fewer variables may be stored, never more than the six a document keeps.
     const int animations = h.settings[SsAnimationExtra] + 3;
     if (animations < 0 || animations > SphereAnimationWritten) return false;
-    if (h.settings[SsProtection] < 0) return false;
     if (!(h.reals[SrHalfWidth] > 0)) return false;
     if (!h.On(SfNoSymbols))
         for (int16_t& s : h.symbols)
@@ -104,16 +120,37 @@ bool ReadSphereHead(TBinaryReader& r, TSphereHead& h) {
     return r.Ok();
 }
 
+// A point of the sphere as the file has it: a unit vector, or within the slack of
+// one (then put back on the sphere). The zero vector stands for a slot no step ever
+// gave a place (a reserved point that stayed undefined) and is kept as it is.
+bool ReadSpherePoint(TBinaryReader& r, TVec3& p) {
+    p = ReadSphereVec3(r);
+    if (!r.Ok()) return false;
+    if (p == TVec3{}) return true;
+    const Real length = sqrtl(Vec3Dot(p, p));
+    if (!(fabsl(length - 1) <= SphereUnitSlack)) return false;
+    if (fabsl(length - 1) > SphereUnitRounding) p = (1 / length) * p;
+    return true;
+}
+
 bool ReadSpherePoints(TBinaryReader& r, int last, TFigureModel& f) {
     if (static_cast<size_t>(last + 1) * SpherePointBytes > r.Remaining()) return false;
     for (int i = 0; i <= last; ++i)
-        f.points3[i] = ReadSphereVec3(r);
+        if (!ReadSpherePoint(r, f.points3[i])) return false;
     for (int i = 0; i <= last; ++i)
         if (!ReadRecord(r, &f.attrs[i])) return false;
     for (int i = 0; i <= last; ++i)
         if (!ReadRecord(r, &f.defs[i]) || !SphereDefinitionWithin(f.defs[i], last, f.Capacities()))
             return false;
     return r.Ok();
+}
+
+// Settings kept "as stored" brought into the window's domains.
+void ClampSphereSettings(TSphereHead& h) {
+    for (const TSphereStoredDomain& d : SphereStoredDomains) {
+        int16_t& v = h.settings[static_cast<size_t>(d.index)];
+        v = std::clamp(v, d.low, d.high);
+    }
 }
 
 // The head's values into the model, with the corrections a reader makes.
@@ -261,6 +298,7 @@ int ReadSphereDocument(TBinaryReader& r, TSphereModel& m) {
         return SphereCannotOpen;
     if (!r.ZeroText(SphereHeadingBytes, &h.heading)) return SphereCannotOpen;
     if (!ReadSpherePoints(r, last, f)) return SphereCannotOpen;
+    // A mask of 0 or below is an unprotected document, whose file has no block.
     m.protection.mask = h.settings[SsProtection];
     m.protection.unlocked = h.settings[SsProtection] < 1 ? 1 : 0;
     if (h.settings[SsProtection] > 0 && ReadProtectionBlock(r, &m.protection) != 0) return SphereCannotOpen;
@@ -285,6 +323,7 @@ int ReadSphereDocument(TBinaryReader& r, TSphereModel& m) {
     }
     // Bytes beyond the last block are not a document of ours.
     if (!r.Ok() || !r.AtEnd()) return SphereCannotOpen;
+    ClampSphereSettings(h);
     TakeSphereHead(h, m);
     return 0;
 }
@@ -320,7 +359,8 @@ bool WriteSphereDocument(TBinaryWriter& w, const TSphereModel& m) {
         WriteRecord(w, f.attrs[i]);
     for (int i = 0; i <= f.LastPoint(); ++i)
         WriteRecord(w, f.defs[i]);
-    if (m.protection.mask != 0) WriteProtectionBlock(w, m.protection);
+    // The reader looks for the block only behind a positive mask.
+    if (m.protection.mask > 0) WriteProtectionBlock(w, m.protection);
     ok = WriteHistoryBlock(w, std::as_const(m.history).Steps()) && ok;
     WriteLabelBlock(w, m.labels);
     ok = m.traces.Write(w) && ok;

@@ -43,6 +43,9 @@ bool ArcParameter(const TGreatCircleRec& g, bool wholeCircle, TVec3 P, Real& t) 
 bool PointOnCircleArc(const TSphCircleFrame& f, TVec3 q, Real arcDegrees, TVec3 P, Real& t) {
     t = Vec3Angle(q, f.centre, P);
     if (Vec3Dot(P - f.centre, f.binormal) < 0) t = 2 * ArcPi - t;
+    // A point a hair behind the first one turns a whole turn, which is the first
+    // point again: without this a full circle would lose it.
+    if (t >= 2 * ArcPi) t = 0;
     return t < arcDegrees * ArcPi / 180;
 }
 

@@ -1,0 +1,219 @@
+// The mouse of the spherical window (TFigrSWin): the pixel turned into a point of the
+// sphere, the left button's look-up of the mode's tool (the tools are in
+// sphere/tools), what the tools ask of the window (a free point, the rubber band's
+// preview, one replay and repaint per move), and the right button's operations.
+
+#include <cmath>
+#include <string>
+
+#include "engine/dialogs/FillDlg.h"
+#include "engine/model/Lookups.h"
+#include "kernel/LineConic.h"
+#include "kernel/Sphere.h"
+#include "solidview/paint/Primitives.h"
+#include "sphere/FigrSWin.h"
+#include "sphere/model/SphereArcs.h"
+#include "sphere/model/SpherePoints.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int16_t SphereStepFreePoint = 121;
+constexpr int16_t SphereNoFreeLabelCode = 116;
+constexpr int16_t SphereNoRoomCode = 4;
+constexpr int16_t SpherePickedPointBase = 1000;
+constexpr int SphereBandSamples = 101;
+
+bool IsSphereDrawingMode(int16_t mode) {
+    return mode == SphereModeSegments || mode == SphereModeCircles || mode == SphereModeLines;
+}
+
+} // namespace
+
+// --- the sphere under the mouse ---------------------------------------------------------------
+
+bool TFigrSWin::MouseToSphere(TPoint pixel, TVec3& out) const {
+    TVec2 at;
+    PixelToWorld(pixel, &at);
+    const TVec3 picture = PicturePointTo3D(at.x, at.y);
+    const TVec3 observer = Camera().observer;
+    TVec3 p1, p2;
+    if (Vec3IntersectLineSphere(picture, observer, TVec3{}, 1, p1, p2) == PosNone) return false;
+    // The crossing nearer the observer is the one in sight.
+    out = Vec3Distance(p1, observer) <= Vec3Distance(p2, observer) ? p1 : p2;
+    return true;
+}
+
+int16_t TFigrSWin::FindPointNear(TVec3 p, Real tol) const {
+    return kv::FindPointNear(Figure(), p, tol);
+}
+
+// --- the buttons ------------------------------------------------------------------------------
+
+void TFigrSWin::EvLButtonDown(const TMouseInfo& mouse) {
+    const TPoint pixel{mouse.x, mouse.y};
+    if (CurrentMouseTool()) EndMouseTool(pixel);
+    if (OfferClickToFillDialog(pixel)) return;
+    TFigrQWin::EvLButtonDown(mouse);
+}
+
+std::unique_ptr<TMouseTool> TFigrSWin::MakeKindTool(int16_t mode, bool& found) {
+    const TToolRow<TSphereToolHost>* row = FindToolRow(SphereToolRows(), mode);
+    found = row != nullptr;
+    return row ? row->make(sphereToolHost_, mode) : nullptr;
+}
+
+void TFigrSWin::EvRButtonDown(const TMouseInfo& mouse) {
+    // The 3-D level's right button edits points of the solid's drag mode: the sphere
+    // decides every mode itself.
+    TFigrPSWin::EvRButtonDown(mouse);
+    if (CurrentMouseTool()) return;
+    const TPoint pixel{mouse.x, mouse.y};
+    const int16_t mode = MouseMode();
+    switch (mode) {
+    case SphereModeDrag:
+        ToggleLabelAt(pixel);
+        return;
+    case MouseModeText:
+        if (RenamePointAt(pixel) == RenameNoLabelThere && !AttachMeasureAt(pixel)) EditLabel(pixel);
+        return;
+    case MouseModePaste:
+        EditPicture(pixel);
+        return;
+    case SphereModeCoordinates:
+        EditClickedPoint(pixel);
+        return;
+    case SphereModeRotation:
+        SetRotationCentre(pixel);
+        return;
+    default:
+        break;
+    }
+    if (!IsSphereDrawingMode(mode)) return;
+    int16_t code = PointClick(pixel);
+    if (code >= SpherePickedPointBase) {
+        // Deletes only while the mouse may delete (-1 otherwise, nothing shown).
+        code = MouseDeletePoint(code - SpherePickedPointBase);
+    }
+    if (code > 0) ShowCode(code);
+}
+
+int16_t TFigrSWin::PointClick(TPoint pixel) {
+    TVec3 q;
+    if (!MouseToSphere(pixel, q)) return 0;
+    const int16_t hit = FindPointNear(q, HitTolerance());
+    if (hit >= 0) return static_cast<int16_t>(SpherePickedPointBase + hit);
+    if (FreeLabelCode() < 0) return SphereNoFreeLabelCode;
+    if (Figure().LastPoint() >= MaxPoints - 1) return SphereNoRoomCode;
+    const int16_t placed = PlacePointAtClick(q);
+    if (placed < 0) {
+        AddFreePointAt(q);
+    } else if (placed > 0) {
+        ShowCode(placed);
+    }
+    UpdateMenu(1);
+    return 0;
+}
+
+int16_t TFigrSWin::AddFreePointAt(TVec3 at) {
+    TFigureModel& f = Figure();
+    const int16_t label = FreeLabelCode();
+    if (f.LastPoint() >= MaxPoints - 1 || label < 0) {
+        ShowCode(label < 0 ? SphereNoFreeLabelCode : SphereNoRoomCode);
+        return -1;
+    }
+    // The free point takes the coordinates waiting in its slot.
+    f.points3[f.LastPoint() + 1] = at;
+    History().BeginStep(SphereStepFreePoint, {label});
+    if (!CommitToolStep(FigureToolHost(), true)) return -1;
+    return f.LastPoint();
+}
+
+bool TFigrSWin::ToggleLabelAt(TPoint pixel) {
+    TVec3 q;
+    if (!MouseToSphere(pixel, q)) return false;
+    const int16_t p = FindPointNear(q, HitTolerance());
+    if (p < 0) return false;
+    TPointAttr& a = Figure().attrs[p];
+    if (!a.labelShown) a.mark = static_cast<int16_t>((a.mark + 1) % 5);
+    a.labelShown = a.labelShown ? 0 : 1;
+    InvalidateBuffer(LayerTop);
+    Invalidate();
+    return true;
+}
+
+void TFigrSWin::EditClickedPoint(TPoint pixel) {
+    TVec3 q;
+    if (!MouseToSphere(pixel, q)) return;
+    const int16_t p = FindPointNear(q, HitTolerance());
+    if (p < 0 || Figure().defs[p].group >= 0) return;
+    const int16_t code = EditPointXYZ(p);
+    if (code > 0) ShowCode(code);
+}
+
+void TFigrSWin::AddFillPointAt(TPoint pixel) {
+    TFillDlg* fill = FillDialog();
+    if (!fill) return;
+    TVec3 q;
+    if (!MouseToSphere(pixel, q)) return;
+    const int16_t p = FindPointNear(q, HitTolerance());
+    if (p < 0) return;
+    std::string label;
+    Figure().LabelOf(p, label);
+    fill->AddPointLabel(label);
+}
+
+int16_t TFigrSWin::SetRotationCentre(TPoint pixel) {
+    TVec3 q;
+    if (!MouseToSphere(pixel, q)) return -1;
+    const int16_t p = FindPointNear(q, HitTolerance());
+    SphereModel().rotationCentre = p >= 0 ? Figure().points3[p] : q;
+    return p;
+}
+
+// --- what the tools ask of the window -----------------------------------------------------------
+
+void TFigrSWin::FollowMovedPoints(int point) {
+    ReplayHistory(nullptr, 0);
+    InvalidateBuffer(CommandState().monitorTraces ? LayerBackground : LayerFigure);
+    RecordTraceMarks();
+    RecordGraphMark();
+    AfterParameterStep();
+    SetDraggedPoint(point);
+    Invalidate();
+    if (CommandState().dataCollection) CollectDataSample();
+}
+
+void TFigrSWin::DrawBandPreview(TDeviceContext& dc, int16_t mode, TVec3 a, TVec3 q) {
+    const TPenAttr black{0, 1, 0};
+    const TSolidViewContext ctx = ViewContext();
+    if (mode == SphereModeCircles) {
+        TSphCircleFrame frame;
+        SphCircleFrame(a, q, frame, frame.height);
+        DrawArc3D(ctx, dc, frame.centre, frame.radial, frame.binormal, 0, TwoPi, SphereBandSamples, black, 0,
+                  true);
+        return;
+    }
+    // The great circle through a and q from a: the tangent at a towards q.
+    TVec3 tangent = q - Vec3Dot(a, q) * a;
+    if (!Vec3Normalize(tangent)) return;
+    const Real sweep = mode == SphereModeLines ? TwoPi : Vec3Angle(a, TVec3{}, q);
+    DrawArc3D(ctx, dc, TVec3{}, a, tangent, 0, sweep, SphereBandSamples, black, 0, true);
+}
+
+Real TFigrSWin::TSphereHost::PixelWidth() const {
+    return w_.ViewState().unitsPerPixelX;
+}
+
+void TFigrSWin::TSphereHost::ClearMarks() {
+    w_.ClearTraceMarks();
+    w_.ClearGraphMarks();
+}
+
+void TFigrSWin::TSphereHost::SetDraggedPoint(int point) {
+    w_.SetDraggedPoint(point);
+    w_.Invalidate();
+}
+
+} // namespace kv
