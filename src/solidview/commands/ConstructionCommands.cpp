@@ -190,8 +190,9 @@ int16_t TConstructionCommands::Tetrahedron() {
     std::string texts[6] = {"1.0", "1.0", "1.0", "1.0", "1.0", "1.0"};
     if (!host_.AskFields("GENTET", texts, 0, nullptr)) return ConstructionCodeCancelled;
     std::string joined;
-    for (size_t i = 0; i < 6; ++i)
-        joined += (i ? "," : "") + texts[i];
+    // Each formula ends at its comma, the last one too.
+    for (const std::string& t : texts)
+        joined += t + ",";
     // Six formulas cut at the end of the area would change the last ones.
     if (!FitsField(joined, JoinedFormulaChars)) return Refuse(ConstructionCodeOutOfRange);
     host_.History().BeginStep(StepTetrahedron).SetText(joined);
