@@ -412,6 +412,88 @@ TEST(SolidConstruction, StepsReplayIntoTheSameTables) {
     }
 }
 
+// The dialogs' builders keep a step only when its executor accepts it; the refusal is
+// shown and the figure and history stay as they were.
+TEST(SolidConstruction, DialogBuildersDropRefusedSteps) {
+    const struct {
+        const char* name;
+        std::function<int16_t(TConstructionRig&)> run;
+        int16_t code; // 0: accepted
+    } cases[] = {
+        {"add face", [](TConstructionRig& r) {
+             TFaceRec f;
+             const int16_t v[] = {0, 1, 2};
+             f.SetVertices(3, v);
+             return r.commands.AddOrDeleteFace(f, -1, "ABC");
+         }, 0},
+        {"face of undefined points", [](TConstructionRig& r) {
+             TFaceRec f;
+             const int16_t v[] = {0, 1, 40};
+             f.SetVertices(3, v);
+             return r.commands.AddOrDeleteFace(f, -1, "ABO_1");
+         }, -1},
+        {"delete a face that is not there", [](TConstructionRig& r) {
+             return r.commands.AddOrDeleteFace(TFaceRec{}, 7, "");
+         }, -1},
+        {"transparent face", [](TConstructionRig& r) { return r.commands.ToggleTransparency(0, 0); }, 0},
+        {"transparency refused", [](TConstructionRig& r) {
+             r.executor = [](TExecContext&) { return int16_t{6}; };
+             return r.commands.ToggleTransparency(1, 0);
+         }, -1},
+        {"deletion of a curved object refused", [](TConstructionRig& r) {
+             r.Fig().AddSurface(TSurfaceRec{});
+             r.executor = [](TExecContext&) { return int16_t{6}; };
+             return r.commands.DeleteSurface(0);
+         }, -1},
+        {"subdivide", [](TConstructionRig& r) { return r.commands.SubdivideFace(0, 1); }, 0},
+        {"subdivision refused", [](TConstructionRig& r) {
+             r.executor = [](TExecContext&) { return int16_t{4}; };
+             return r.commands.SubdivideFace(0, 0);
+         }, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TConstructionRig rig;
+        TwoTetrahedra(rig);
+        rig.Face({0, 1, 2});
+        TTablesPrint before = PrintOfTables(rig.Fig());
+        const int16_t code = c.run(rig);
+        // A curved object the case made itself is part of what stays.
+        if (rig.Fig().LastSurface() >= 0) before = PrintOfTables(rig.Fig());
+        if (c.code == 0) {
+            EXPECT_EQ(code, 0);
+            EXPECT_EQ(rig.history.Count(), 1);
+            continue;
+        }
+        EXPECT_GT(code, 0);
+        EXPECT_EQ(rig.shown, std::vector<int16_t>{code});
+        EXPECT_EQ(rig.history.Count(), 0);
+        ExpectSameTables(before, PrintOfTables(rig.Fig()));
+    }
+    // Deleting a curved object that is not there asks nothing of the executor.
+    TConstructionRig rig;
+    EXPECT_EQ(rig.commands.DeleteSurface(-1), 12);
+    EXPECT_EQ(rig.commands.DeleteSurface(0), 12);
+    EXPECT_EQ(rig.history.Count(), 0);
+}
+
+// A document written before may hold a refused face step: it replays without effect
+// and the steps after it still apply.
+TEST(SolidConstruction, StoredRefusedStepsStillReplay) {
+    TConstructionRig rig;
+    TwoTetrahedra(rig);
+    TStep bad(380, {0, 1, 40});
+    bad.variant = 1;
+    bad.refs[StepRefCount - 1] = 3;
+    rig.history.BeginStep(bad);
+    rig.history.CommitStep();
+    ASSERT_EQ(rig.commands.HullOf("ABCD"), 0);
+    const TTablesPrint first = PrintOfTables(rig.Fig());
+    ReplayRig(rig, 8);
+    ExpectSameTables(first, PrintOfTables(rig.Fig()));
+    EXPECT_EQ(rig.Fig().LastFace(), 3);
+}
+
 TEST(SolidConstruction, CancelledDialogsBuildNothing) {
     TConstructionRig rig;
     rig.Point(0, 0, 0);

@@ -50,7 +50,7 @@ constexpr int StringMakeList = 105; // "faça uma lista"
 constexpr int16_t StepBox = 301, StepTetrahedron = 302, StepVertexType = 305, StepCylinder = 351,
                   StepSphereInCone = 352, StepDandelin = 353, StepDisc = 360, StepSphere = 361,
                   StepCircumsphere = 363, StepHemisphere = 364, StepSphericalSegment = 365,
-                  StepInsphere = 366, StepSquarePyramidOfSpheres = 367, StepAddFace = 380;
+                  StepInsphere = 366, StepSquarePyramidOfSpheres = 367, StepAddFace = 380, StepDeleteSurface = 379, StepToggleTransparency = 384, StepSubdivideFace = 387;
 constexpr int16_t SurfaceKindCone = 2;
 
 bool FitsField(const std::string& text, size_t chars = FormulaChars) {
@@ -509,6 +509,48 @@ int16_t TConstructionCommands::SphereInCone() {
     const int16_t code = Run(true, TCommitPolicy::Redraw);
     if (code == 0) host_.RefreshObjectDialogs();
     return code;
+}
+
+// --- builders of the faces and curved-objects dialogs -----------------------------------------
+
+int16_t TConstructionCommands::AddOrDeleteFace(const TFaceRec& face, int index, const std::string& labels) {
+    TStep& step = host_.History().BeginStep(StepAddFace);
+    if (index < 0) {
+        step.variant = 1;
+        for (int i = 0; i < face.count && i < MaxFaceVertices; ++i)
+            step.refs[i] = face.vertices[i];
+    } else {
+        step.refs[0] = static_cast<int16_t>(index);
+    }
+    step.refs[StepRefCount - 1] = face.count;
+    step.SetText(labels.substr(0, StepTextMax));
+    return Run(false, TCommitPolicy::Redraw);
+}
+
+int16_t TConstructionCommands::SubdivideFace(int face, int variant) {
+    std::string labels;
+    host_.Figure().FaceLabelsText(labels, face, static_cast<int>(FormulaChars));
+    TStep& step = host_.History().BeginStep(StepSubdivideFace, {static_cast<int16_t>(face)});
+    step.variant = static_cast<uint8_t>(variant);
+    // Without "Salvar legendas" the new points are made anew rather than reused.
+    if (!host_.History().saveLabels) step.refs[StepRefCount - 1] = 1;
+    step.SetText(labels);
+    return Run(false, TCommitPolicy::Redraw);
+}
+
+int16_t TConstructionCommands::DeleteSurface(int index) {
+    const TFigureModel& f = host_.Figure();
+    if (index < 0 || !f.IsSurfaceIndex(index)) return ConstructionCodeCancelled;
+    const TSurfaceRec& s = f.surfaces[index];
+    host_.History().BeginStep(StepDeleteSurface, {s.kind, s.points[0], s.points[1], s.points[2], s.points[3]},
+                              {s.params[0], s.params[1], s.params[2], s.params[3]});
+    return Run(false, TCommitPolicy::Redraw);
+}
+
+int16_t TConstructionCommands::ToggleTransparency(int kind, int item) {
+    TStep& step = host_.History().BeginStep(StepToggleTransparency, {static_cast<int16_t>(item)});
+    step.variant = kind ? 1 : 0;
+    return Run(false, TCommitPolicy::Redraw);
 }
 
 // --- a solid on a plane base ----------------------------------------------------------------

@@ -19,6 +19,7 @@ namespace kv {
 
 class TFigureModel;
 class THistory;
+struct TFaceRec;
 
 // Codes of the commands.
 inline constexpr int16_t ConstructionCodeNotUnderstood = 1; // "não posso entender"
@@ -82,6 +83,18 @@ public:
     // at z = 0 with their labels, step 300 run and committed, the view fitted. 17 for
     // a base of fewer than 3 or more than 24 points; the executor's code otherwise.
     int16_t SolidOnPlaneBase(const TSolidOnBase& base);
+
+    // The step builders of the faces and curved-objects dialogs, each run at once and
+    // kept only when its executor accepts it (a refused step would fail again at every
+    // replay): 0, or the code shown.
+    // Adds the face (`index` -1) or deletes face `index`; the labels name its vertices.
+    int16_t AddOrDeleteFace(const TFaceRec& face, int index, const std::string& labels);
+    // Divides a face about its centre (variant 1) or its edges' midpoints (0).
+    int16_t SubdivideFace(int face, int variant);
+    // Deletes a curved object; nothing for a negative index (answers 12).
+    int16_t DeleteSurface(int index);
+    // Makes a face (kind 0) or a curved object (kind 1) transparent or opaque again.
+    int16_t ToggleTransparency(int kind, int item);
 
     // The minimum number of points each command needs to be offered (0: always).
     static int PointsNeeded(int command);
