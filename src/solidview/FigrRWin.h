@@ -42,7 +42,9 @@ public:
     }
     int16_t SubdivideFaceStep(int face, int variant) { return construction_.SubdivideFace(face, variant); }
     bool DeleteSurfaceStep(int index) { return index >= 0 && construction_.DeleteSurface(index) != 12; }
-    int16_t ToggleTransparencyStep(int kind, int item) { return construction_.ToggleTransparency(kind, item); }
+    int16_t ToggleTransparencyStep(int kind, int item) {
+        return construction_.ToggleTransparency(kind, item);
+    }
     // The prism (variant 1) or pyramid (0) on the base points `base` of a plane window's
     // tables, moved by `offset` (dx, dy, height), built in this window while it is
     // still empty; the window is painted at once. 0, or the code shown.

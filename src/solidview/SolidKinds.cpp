@@ -1,7 +1,5 @@
 #include "solidview/SolidKinds.h"
 
-#include <new>
-
 #include "engine/model/HandOvers.h"
 #include "framework/WindowFactory.h"
 #include "platform/Application.h"
@@ -16,18 +14,22 @@ constexpr int16_t CodeNoWindow = 3;
 
 } // namespace
 
-int16_t OpenSolidOnPlaneBase(const TSolidOnBase& solid, const TWindowFactory* factory) {
-    auto* window = new (std::nothrow) TFigrRMWin(solid.owner, solid.title);
-    if (!window) return CodeNoWindow;
+int16_t OpenSolidOnPlaneBase(const TSolidOnBase& solid, const TWindowFactory* factory, TFigrRWin** made) {
+    auto* window = new TFigrRMWin(solid.owner, solid.title);
+    if (made) *made = window;
     // A new figure of the plane's: the notepad kept, neither the last document nor the
     // settings file read over it.
     TKindWindowSetup setup;
     setup.hasNotepad = true;
     setup.factory = factory;
     ApplyKindSetup(*window, setup);
-    // Without a parent nothing else would free the window once it is closed.
-    if (!window->Parent()) SetDeleteWhenShutDown(window, true);
-    window->Create();
+    if (!window->Create()) {
+        delete window;
+        if (made) *made = nullptr;
+        return CodeNoWindow;
+    }
+    // A document window has no parent: nothing else frees it once it is closed.
+    SetDeleteWhenShutDown(window, true);
     window->Show();
     return window->BuildSolidOnPlaneBase(solid.prism ? 1 : 0, static_cast<int>(solid.base.size()),
                                          solid.base.data(), solid.points, solid.attrs, solid.apexOffset);

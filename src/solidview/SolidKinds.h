@@ -7,6 +7,7 @@
 
 namespace kv {
 
+class TFigrRWin;
 class TWindowFactory;
 struct TSolidOnBase;
 
@@ -14,10 +15,11 @@ struct TSolidOnBase;
 // receiver of TSolidOnBase (OpenSolidOnPlaneBase).
 void RegisterSolidWindowKinds(TWindowFactory& factory);
 
-// Opens a solid window titled as the solid says, as a child of its owner, with the
+// Opens a solid window owned by the solid's owner and titled as it says, with the
 // notepad kept, no last document and no settings file read, shows it and builds the
 // prism or pyramid there: 0, 3 when the window cannot be made, or the code of the
-// building (shown in the new window).
-int16_t OpenSolidOnPlaneBase(const TSolidOnBase& solid, const TWindowFactory* factory);
+// building (shown in the new window). `made`, when given, receives the window.
+int16_t OpenSolidOnPlaneBase(const TSolidOnBase& solid, const TWindowFactory* factory,
+                             TFigrRWin** made = nullptr);
 
 } // namespace kv

@@ -50,7 +50,8 @@ constexpr int StringMakeList = 105; // "faça uma lista"
 constexpr int16_t StepBox = 301, StepTetrahedron = 302, StepVertexType = 305, StepCylinder = 351,
                   StepSphereInCone = 352, StepDandelin = 353, StepDisc = 360, StepSphere = 361,
                   StepCircumsphere = 363, StepHemisphere = 364, StepSphericalSegment = 365,
-                  StepInsphere = 366, StepSquarePyramidOfSpheres = 367, StepAddFace = 380, StepDeleteSurface = 379, StepToggleTransparency = 384, StepSubdivideFace = 387;
+                  StepInsphere = 366, StepSquarePyramidOfSpheres = 367, StepAddFace = 380,
+                  StepDeleteSurface = 379, StepToggleTransparency = 384, StepSubdivideFace = 387;
 constexpr int16_t SurfaceKindCone = 2;
 
 bool FitsField(const std::string& text, size_t chars = FormulaChars) {
