@@ -14,6 +14,7 @@
 #include "engine/exec/StepTransaction.h"
 #include "engine/model/HandOvers.h"
 #include "kernel/Vec3.h"
+#include "solidview/commands/ViewCommands.h"
 
 namespace kv {
 
@@ -21,13 +22,9 @@ class TFigureModel;
 class THistory;
 struct TFaceRec;
 
-// Codes of the commands.
+// Codes of the commands besides the view commands' (SolidViewCode*).
 inline constexpr int16_t ConstructionCodeNotUnderstood = 1; // "não posso entender"
-inline constexpr int16_t ConstructionCodeNotFound = 2;      // "não posso encontrar"
 inline constexpr int16_t ConstructionCodeInconsistent = 6;  // "dado inconsistente"
-inline constexpr int16_t ConstructionCodeNothingToDo = 9;   // "nada a fazer"
-inline constexpr int16_t ConstructionCodeCancelled = 12;
-inline constexpr int16_t ConstructionCodeOutOfRange = 17;   // "fora dos limites"
 inline constexpr int16_t ConstructionCodeFewVertices = 136; // "não há vértices suficientes"
 
 // The circumradius of the vertex figure of n faces of the given sizes about one vertex,
