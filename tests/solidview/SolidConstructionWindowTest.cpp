@@ -1,6 +1,7 @@
-// A prism or pyramid handed over from a plane window: the solid kind's receiver opens
-// a solid window titled as asked, with the notepad kept, and builds the solid on the
-// base points at z = 0 with the plane's labels, as one step that replays.
+// The solid window's construction commands: their items ungreyed by the points they
+// need; and a prism or pyramid handed over from a plane window: the solid kind's
+// receiver opens a solid window titled as asked, with the notepad kept, and builds the
+// solid on the base points at z = 0 with the plane's labels, as one step that replays.
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,21 @@ struct TPlaneBaseTables {
     std::vector<TVec2> points;
     std::vector<TPointAttr> attrs;
 };
+
+TEST(SolidConstructionMenu, ItemsNeedTheirPoints) {
+    TFigrRMWin w(nullptr, "sem nome1.kv3");
+    const struct {
+        int id;
+        int points; // fewest points that ungrey it
+    } cases[] = {{610, 0}, {613, 0}, {614, 0}, {615, 4}, {621, 4}, {624, 4}, {674, 6}, {638, 2},
+                 {623, 2}, {636, 2}, {622, 2}, {620, 2}, {625, 2}, {632, 0}, {635, 0}, {631, 0},
+                 {626, 0}, {633, 0}, {634, 0}, {660, 0}, {661, 0}, {662, 0}, {659, 0}};
+    for (int n = 0; n <= 6; ++n) {
+        for (const auto& c : cases)
+            EXPECT_EQ(w.QueryCommand(c.id).Enabled(), n >= c.points) << c.id << " with " << n << " points";
+        w.Figure().AddPoint3D(n, n * n, 1, -1, -1);
+    }
+}
 
 TEST(SolidOnPlaneBase, TheReceiverOpensAWindowWithTheSolid) {
     TWindowFactory factory;
