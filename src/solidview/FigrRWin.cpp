@@ -5,6 +5,8 @@
 #include "engine/dialogs/SlideDlg.h"
 #include "engine/dialogs/ToolDlg.h"
 #include "engine/exec/StepChecks.h"
+#include "engine/model/FigureModel.h"
+#include "platform/CommandTable.h"
 #include "solidview/SolidSettings.h"
 #include "solidview/io/SolidDocumentIo.h"
 #include "solidview/model/SolidReplay.h"
@@ -14,6 +16,8 @@ namespace kv {
 namespace {
 
 constexpr int SolidCannotOpen = 11;
+// "&Curvo > &Esfera > &Raio-centro ...".
+constexpr int CmSphereDialogId = 763;
 
 } // namespace
 
@@ -155,6 +159,85 @@ void TFigrRWin::EngineDocumentTaken() {
     TakeWindowValues();
     TFigrQWin::EngineDocumentTaken();
     ReopenDocumentDialogs();
+}
+
+// --- the commands ----------------------------------------------------------------------------
+
+void TFigrRWin::SetupCommands(TCommandTable& table) {
+    TFigrQWin::SetupCommands(table);
+    TSolidDialogCommands::Register(
+        table, [](TCommandTarget& t) -> TSolidDialogCommands& { return static_cast<TFigrRWin&>(t).DialogCommands(); });
+    table.On(CmSphereDialogId, &TFigrRWin::CmSphereDialog);
+    table.Enabler(CmSphereDialogId, [](TCommandTarget& t, TCommandEnabler& ce) {
+        ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastPoint() >= 0);
+    });
+}
+
+TSphDlg* TFigrRWin::SphereDialog() {
+    return Dialogs().Find<TSphDlg>(SphDlgResource);
+}
+
+void TFigrRWin::CmSphereDialog() {
+    Dialogs().Open(SphDlgResource, [this] {
+        std::string centre;
+        Figure().LabelOf(Figure().LastPoint(), centre);
+        return std::make_unique<TSphDlg>(this, dlgHosts_, centre, "1.00", "");
+    });
+}
+
+TCoordDlg* TFigrRWin::CoordDialog() {
+    return Dialogs().Find<TCoordDlg>(CoordDlgResource);
+}
+
+void TFigrRWin::ShowCoordDialog(int point) {
+    Dialogs().Make(CoordDlgResource, [this] { return std::make_unique<TCoordDlg>(this, dlgHosts_); });
+    if (TCoordDlg* dlg = CoordDialog()) dlg->SetPoint(point);
+    Dialogs().Open(CoordDlgResource, [] { return nullptr; });
+}
+
+void TFigrRWin::Paint(TDeviceContext& dc) {
+    if (TCoordDlg* dlg = CoordDialog(); dlg && dlg->ScrollPending()) dlg->TakeScroll();
+    TFigrQWin::Paint(dc);
+}
+
+bool TFigrRWin::TDlgHosts::PointPlace(int p, TVec3& place) {
+    const TFigureModel& f = w_.Figure();
+    if (!f.IsPointDefined(p)) return false;
+    place = f.points3[p];
+    return true;
+}
+
+std::string TFigrRWin::TDlgHosts::PointLabel(int p) {
+    std::string out;
+    w_.Figure().LabelOf(p, out);
+    return out;
+}
+
+void TFigrRWin::TDlgHosts::SceneBox(TVec3& lo, TVec3& hi) {
+    lo = w_.Camera().sceneMin;
+    hi = w_.Camera().sceneMax;
+}
+
+int16_t TFigrRWin::TDlgHosts::Evaluate(std::string& text, Real& value) {
+    TVec3 v;
+    const int16_t code = w_.Evaluate(text, v);
+    value = v.x;
+    return code > 0 ? code : int16_t{0};
+}
+
+int TFigrRWin::TDlgHosts::SliderRange() {
+    return w_.AnimSettings().framesPerRange;
+}
+
+int TFigrRWin::TDlgHosts::SliderPage() {
+    return w_.AnimSettings().pageSize;
+}
+
+void TFigrRWin::TDlgHosts::PointMoved() {
+    // The next paint takes a data sample when data are collected.
+    w_.AnimSettings().parameterChanged = true;
+    w_.InvalidateBuffer(w_.Traces().Empty() ? LayerFigure : LayerBackground);
+    w_.Invalidate();
 }
 
 // --- settings --------------------------------------------------------------------------------
