@@ -74,8 +74,10 @@ void TCoordDlg::SetPoint(int p) {
 void TCoordDlg::ShowCoordinates() {
     TVec3 place;
     if (!host_.PointPlace(point_, place)) return;
-    for (int k = 0; k < 3; ++k)
-        SetItemText(CoordFirstEditId + k, FormulaToUtf8(host_.FormatNumber(Axis(place, k))));
+    for (int k = 0; k < 3; ++k) {
+        shown_[static_cast<size_t>(k)] = FormulaToUtf8(host_.FormatNumber(Axis(place, k)));
+        SetItemText(CoordFirstEditId + k, shown_[static_cast<size_t>(k)]);
+    }
 }
 
 void TCoordDlg::SyncScroll() {
@@ -88,16 +90,23 @@ void TCoordDlg::SyncScroll() {
 int16_t TCoordDlg::ApplyEdits() {
     Real c[3] = {};
     int16_t codes[3] = {};
+    TVec3 place;
+    const bool placed = host_.PointPlace(point_, place);
     for (int k = 0; k < 3; ++k) {
-        std::string text = Utf8ToFormula(GetItemText(CoordFirstEditId + k)).substr(0, CoordEditChars);
+        const std::string typed = GetItemText(CoordFirstEditId + k);
+        // A coordinate left as shown keeps its exact value, not its shown decimals.
+        if (placed && typed == shown_[static_cast<size_t>(k)]) {
+            c[k] = Axis(place, k);
+            continue;
+        }
+        std::string text = Utf8ToFormula(typed).substr(0, CoordEditChars);
         codes[k] = host_.Evaluate(text, c[k]);
         if (codes[k] == 0 && !std::isfinite(c[k])) codes[k] = 1;
     }
     // The last coordinate that fails names the fault.
     const int16_t code = codes[2] ? codes[2] : codes[1] ? codes[1] : codes[0];
     if (code) return code;
-    const TVec3 place(c[0], c[1], c[2]);
-    if (const int16_t moved = host_.MovePointGroup(point_, place)) return moved;
+    if (const int16_t moved = host_.MovePointGroup(point_, TVec3(c[0], c[1], c[2]))) return moved;
     for (int k = 0; k < 3; ++k) {
         TRange& r = ranges_[static_cast<size_t>(k)];
         r.current = c[k];
@@ -131,7 +140,6 @@ void TCoordDlg::TakeScroll() {
     const int pos = GetScrollPos(CoordScrollId);
     // The ends give the limits exactly, not a value rounded on the way.
     const Real value = pos >= range_ ? r.upper : pos <= 0 ? r.lower : r.lower + pos * (r.upper - r.lower) / range_;
-    SetItemText(CoordFirstEditId + axis_, FormulaToUtf8(host_.FormatNumber(value)));
     TVec3 place;
     if (!host_.PointPlace(point_, place)) return;
     // The other coordinates stay where they are, not where their shown decimals say.

@@ -22,7 +22,7 @@ inline constexpr int CoordFirstAxisId = 251;     // "x", "y", "z"
 inline constexpr int CoordScrollId = 295;
 inline constexpr int CoordFixLowId = 804;        // "fixar L"
 inline constexpr int CoordFixHighId = 805;       // "fixar R"
-inline constexpr int CoordApplyId = 91;          // the hidden default button (Enter)
+inline constexpr int CoordApplyId = 91;          // "aplicar", the default button (Enter)
 inline constexpr int CoordNoActionId = 724;      // hidden, does nothing
 // Characters an edit takes.
 inline constexpr int CoordEditChars = 29;
@@ -96,6 +96,8 @@ private:
     TCoordHost& host_;
     int point_ = 0;
     std::array<TRange, 3> ranges_{};
+    // The texts the edits were last given, to tell a typed formula from a shown value.
+    std::array<std::string, 3> shown_;
     int axis_ = 0;
     int range_ = 100;
     bool scrollPending_ = false;
