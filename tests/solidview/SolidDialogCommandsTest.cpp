@@ -493,10 +493,10 @@ TEST_F(SolidCoordDialog, TypedFormulaMovesThePointAndWidensTheRange) {
     EXPECT_EQ(dlg->Range(0).current, 6);
     EXPECT_EQ(dlg->Range(0).upper, 6);
     EXPECT_EQ(dlg->GetScrollPos(CoordScrollId), 100);
-    // A formula that does not evaluate is shown and moves nothing.
+    // A formula that does not evaluate is shown (the evaluator's code) and moves nothing.
     dlg->UserTypeText(CoordFirstEditId + 1, "1+");
     dlg->UserClick(CoordApplyId);
-    EXPECT_EQ(CountMessages(1), 1);
+    EXPECT_EQ(kvtest::CountMessageBoxes(), 1);
     EXPECT_EQ(w.Figure().points3[2], TVec3(6, 1, 1));
 }
 
