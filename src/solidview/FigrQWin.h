@@ -335,6 +335,7 @@ private:
         void RefreshLinearDialog() override { w_.RefreshLinearDialog(); }
         void RefreshObjectDialogs() override { w_.RefreshObjectDialogs(); }
         void ShowDialog(const TSolidDialogRequest& request) override;
+        std::string FormatNumber(Real value) override { return w_.FormatNumber(value); }
         void ReplayMoved() override;
 
     private:

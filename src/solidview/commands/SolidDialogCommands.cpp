@@ -354,6 +354,123 @@ int16_t TSolidDialogCommands::MovePointGroup(int p, TVec3 x) {
     return 0;
 }
 
+// --- the step builders --------------------------------------------------------------------------
+
+int16_t TSolidDialogCommands::FinishBuilder(int16_t code) {
+    if (code > 0)
+        host_.ShowCode(code);
+    else if (code == 0)
+        host_.StepShown();
+    return code;
+}
+
+std::string TSolidDialogCommands::SurfaceLabels(int index, int n) {
+    const TFigureModel& f = host_.Figure();
+    std::string out;
+    for (int k = 0; k < n; ++k)
+        f.LabelOf(f.surfaces[index].points[k], out);
+    return out;
+}
+
+int16_t TSolidDialogCommands::AddOrDeleteFaceStep(const TFaceRec& face, int code, const std::string& labels) {
+    TStepTransaction txn = host_.BeginSteps();
+    TStep& step = host_.History().BeginStep(StepTypeAddOrDeleteFace);
+    if (code < 0) {
+        step.variant = 1;
+        for (int k = 0; k < face.count && k < MaxFaceVertices; ++k)
+            step.refs[k] = face.vertices[k];
+    } else {
+        step.refs[0] = static_cast<int16_t>(code);
+    }
+    step.refs[StepRefCount - 1] = face.count;
+    // A label list may be cut to the text area; the vertices stand in the references.
+    step.SetText(labels);
+    return FinishBuilder(RunStep(txn, false));
+}
+
+int16_t TSolidDialogCommands::SubdivideFaceStep(int face, int variant) {
+    TFigureModel& f = host_.Figure();
+    TStepTransaction txn = host_.BeginSteps();
+    TStep& step = host_.History().BeginStep(StepTypeSubdivideFace, {static_cast<int16_t>(face)});
+    step.variant = static_cast<int16_t>(variant);
+    if (!host_.History().saveLabels) step.refs[StepRefCount - 1] = 1;
+    std::string labels;
+    if (f.IsFaceIndex(face)) f.FaceLabelsText(labels, face, static_cast<int>(StepFieldChars));
+    step.SetTexts(labels, "", "");
+    return FinishBuilder(RunStep(txn, false));
+}
+
+bool TSolidDialogCommands::DeleteSurfaceStep(int index) {
+    const TFigureModel& f = host_.Figure();
+    if (index < 0) return false;
+    TStepTransaction txn = host_.BeginSteps();
+    TStep& step = host_.History().BeginStep(StepTypeDeleteSurface);
+    if (f.IsSurfaceIndex(index)) {
+        const TSurfaceRec& s = f.surfaces[index];
+        step.refs[0] = s.kind;
+        for (int k = 0; k < 4; ++k) {
+            step.refs[k + 1] = s.points[k];
+            step.reals[k] = s.params[k];
+        }
+    }
+    return FinishBuilder(RunStep(txn, false)) == 0;
+}
+
+int16_t TSolidDialogCommands::ToggleTransparencyStep(bool surface, int index) {
+    TStepTransaction txn = host_.BeginSteps();
+    TStep& step = host_.History().BeginStep(StepTypeToggleTransparency, {static_cast<int16_t>(index)});
+    step.variant = surface ? 1 : 0;
+    return FinishBuilder(RunStep(txn, false));
+}
+
+bool TSolidDialogCommands::IntersectSphereConeStep(int sphere, int other) {
+    const TFigureModel& f = host_.Figure();
+    if (!f.IsSurfaceIndex(sphere) || !f.IsSurfaceIndex(other)) return FinishBuilder(SolidDialogCodeNotFound) == 0;
+    const TSurfaceRec& s = f.surfaces[sphere];
+    const TSurfaceRec& o = f.surfaces[other];
+    const std::string second = "(" + SurfaceLabels(other, 2) + ";" + host_.FormatNumber(o.params[0]) + ")";
+    TStepTransaction txn = host_.BeginSteps();
+    TStep& step = host_.History().BeginStep(StepTypeIntersectSphereCone, {s.points[0], s.points[1], o.points[0],
+                                                                          o.points[1], o.points[2], o.points[3]});
+    step.refs[6] = o.kind;
+    step.SetTexts(SurfaceLabels(sphere, 2), second.substr(0, StepFieldChars), "");
+    const int16_t code = FinishBuilder(RunStep(txn, false));
+    if (code == 0) host_.FitViewToFigure();
+    return code == 0;
+}
+
+bool TSolidDialogCommands::IntersectSphereDiscStep(int sphere, int disc) {
+    const TFigureModel& f = host_.Figure();
+    if (!f.IsSurfaceIndex(sphere) || !f.IsSurfaceIndex(disc)) return FinishBuilder(SolidDialogCodeNotFound) == 0;
+    const TSurfaceRec& s = f.surfaces[sphere];
+    const TSurfaceRec& d = f.surfaces[disc];
+    const std::string second = "(" + SurfaceLabels(disc, 2) + ";" + host_.FormatNumber(d.params[0]) + ")";
+    TStepTransaction txn = host_.BeginSteps();
+    TStep& step = host_.History().BeginStep(
+        StepTypeIntersectSphereDisc, {s.points[0], s.points[1], d.points[0], d.points[1], d.points[2], d.kind});
+    step.reals[0] = s.params[1];
+    step.SetTexts(SurfaceLabels(sphere, 2), second.substr(0, StepFieldChars), "");
+    const int16_t code = FinishBuilder(RunStep(txn, false));
+    if (code == 0) host_.FitViewToFigure();
+    return code == 0;
+}
+
+bool TSolidDialogCommands::IntersectSpheresStep(int a, int b) {
+    const TFigureModel& f = host_.Figure();
+    if (!f.IsSurfaceIndex(a) || !f.IsSurfaceIndex(b)) return FinishBuilder(SolidDialogCodeNotFound) == 0;
+    const TSurfaceRec& sa = f.surfaces[a];
+    const TSurfaceRec& sb = f.surfaces[b];
+    TStepTransaction txn = host_.BeginSteps();
+    TStep& step = host_.History().BeginStep(StepTypeIntersectSpheres,
+                                            {sa.points[0], sa.points[1], sb.points[0], sb.points[1], -1, -1});
+    step.reals[0] = sa.params[1];
+    step.reals[1] = sb.params[1];
+    step.SetTexts(SurfaceLabels(a, 2), SurfaceLabels(b, 2), "");
+    const int16_t code = FinishBuilder(RunStep(txn, false));
+    if (code == 0) host_.FitViewToFigure();
+    return code == 0;
+}
+
 // --- the menu commands ---------------------------------------------------------------------
 
 void TSolidDialogCommands::SphereLabels(std::string& centre, std::string& pole) {
