@@ -81,6 +81,8 @@ void BM_DragByScrollBar(benchmark::State& state) {
         dlg->UserScroll(CoordScrollId, pos);
         w.Paint(dc);
     }
+    // The point did move: its x at the end, between the scene box's limits.
+    state.counters["x"] = static_cast<double>(w.Figure().points3[w.dragged].x);
     state.counters["faces"] = w.Figure().LastFace() + 1;
     state.counters["steps"] = w.History().Count();
 }

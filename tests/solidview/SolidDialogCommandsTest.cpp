@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/NullDc.h"
 #include "engine/dialogs/DoUndoDlg.h"
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
@@ -359,6 +360,10 @@ TEST(SolidDialogCommands, AttachCopiesOntoEveryTargetTriangle) {
     EXPECT_EQ(w.History()[count].type, 455);
     EXPECT_EQ(w.History()[count + 1].refs[3], 6);
     EXPECT_EQ(w.History()[count + 1].refs[6], -1);
+    // The copies replay to the same tables.
+    const TTablesSnapshot made(w.Figure());
+    w.ReplayHistory(nullptr, 1);
+    EXPECT_TRUE(TTablesSnapshot(w.Figure()) == made);
     // A sublist of fewer than three points makes nothing; the first copy is made.
     const TState before = StateOf(w);
     EXPECT_EQ(w.DialogCommands().DoAttach("ABC", "ABC", "DEF/GH", 2), 0);
@@ -531,7 +536,12 @@ TEST_F(SolidCoordDialog, ScrollNotificationsCoalesceToOneReplayPerFrame) {
     // Nothing moved yet: the moves wait for the frame.
     EXPECT_EQ(w.replays, replays);
     EXPECT_TRUE(dlg->ScrollPending());
-    dlg->TakeScroll(); // what the window's paint does first
+    // The frame's paint takes the newest position once.
+    kvtest::TNullDc dc;
+    w.Paint(dc);
+    EXPECT_FALSE(dlg->ScrollPending());
+    EXPECT_EQ(w.replays, replays + 1);
+    w.Paint(dc);
     EXPECT_EQ(w.replays, replays + 1);
     const TVec3 coalesced = w.Figure().points3[2];
     dlg->UserEndScroll(CoordScrollId);

@@ -364,6 +364,12 @@ int16_t TSolidDialogCommands::FinishBuilder(int16_t code) {
     return code;
 }
 
+bool TSolidDialogCommands::RunIntersection(TStepTransaction& txn) {
+    const int16_t code = FinishBuilder(RunStep(txn, false));
+    if (code == 0) host_.FitViewToFigure();
+    return code == 0;
+}
+
 std::string TSolidDialogCommands::SurfaceLabels(int index, int n) {
     const TFigureModel& f = host_.Figure();
     std::string out;
@@ -390,12 +396,14 @@ int16_t TSolidDialogCommands::AddOrDeleteFaceStep(const TFaceRec& face, int code
 
 int16_t TSolidDialogCommands::SubdivideFaceStep(int face, int variant) {
     TFigureModel& f = host_.Figure();
+    // Its executor passes over what is no face; such a step would stay without effect.
+    if (!f.IsFaceIndex(face) || f.faces[face].count < 3) return FinishBuilder(SolidDialogCodeNotFound);
     TStepTransaction txn = host_.BeginSteps();
     TStep& step = host_.History().BeginStep(StepTypeSubdivideFace, {static_cast<int16_t>(face)});
     step.variant = static_cast<int16_t>(variant);
     if (!host_.History().saveLabels) step.refs[StepRefCount - 1] = 1;
     std::string labels;
-    if (f.IsFaceIndex(face)) f.FaceLabelsText(labels, face, static_cast<int>(StepFieldChars));
+    f.FaceLabelsText(labels, face, static_cast<int>(StepFieldChars));
     step.SetTexts(labels, "", "");
     return FinishBuilder(RunStep(txn, false));
 }
@@ -417,6 +425,8 @@ bool TSolidDialogCommands::DeleteSurfaceStep(int index) {
 }
 
 int16_t TSolidDialogCommands::ToggleTransparencyStep(bool surface, int index) {
+    const TFigureModel& f = host_.Figure();
+    if (!(surface ? f.IsSurfaceIndex(index) : f.IsFaceIndex(index))) return FinishBuilder(SolidDialogCodeNotFound);
     TStepTransaction txn = host_.BeginSteps();
     TStep& step = host_.History().BeginStep(StepTypeToggleTransparency, {static_cast<int16_t>(index)});
     step.variant = surface ? 1 : 0;
@@ -434,9 +444,7 @@ bool TSolidDialogCommands::IntersectSphereConeStep(int sphere, int other) {
                                                                           o.points[1], o.points[2], o.points[3]});
     step.refs[6] = o.kind;
     step.SetTexts(SurfaceLabels(sphere, 2), second.substr(0, StepFieldChars), "");
-    const int16_t code = FinishBuilder(RunStep(txn, false));
-    if (code == 0) host_.FitViewToFigure();
-    return code == 0;
+    return RunIntersection(txn);
 }
 
 bool TSolidDialogCommands::IntersectSphereDiscStep(int sphere, int disc) {
@@ -450,9 +458,7 @@ bool TSolidDialogCommands::IntersectSphereDiscStep(int sphere, int disc) {
         StepTypeIntersectSphereDisc, {s.points[0], s.points[1], d.points[0], d.points[1], d.points[2], d.kind});
     step.reals[0] = s.params[1];
     step.SetTexts(SurfaceLabels(sphere, 2), second.substr(0, StepFieldChars), "");
-    const int16_t code = FinishBuilder(RunStep(txn, false));
-    if (code == 0) host_.FitViewToFigure();
-    return code == 0;
+    return RunIntersection(txn);
 }
 
 bool TSolidDialogCommands::IntersectSpheresStep(int a, int b) {
@@ -466,9 +472,7 @@ bool TSolidDialogCommands::IntersectSpheresStep(int a, int b) {
     step.reals[0] = sa.params[1];
     step.reals[1] = sb.params[1];
     step.SetTexts(SurfaceLabels(a, 2), SurfaceLabels(b, 2), "");
-    const int16_t code = FinishBuilder(RunStep(txn, false));
-    if (code == 0) host_.FitViewToFigure();
-    return code == 0;
+    return RunIntersection(txn);
 }
 
 // --- the menu commands ---------------------------------------------------------------------

@@ -209,6 +209,8 @@ private:
     // A builder's ending: the code shown when the step was refused, the figure redrawn
     // when it was made.
     int16_t FinishBuilder(int16_t code);
+    // An intersection's ending: the view fitted to the new circle; true when made.
+    bool RunIntersection(TStepTransaction& txn);
     // The labels of a curved object's first n defining points.
     std::string SurfaceLabels(int index, int n);
     // The centre and north pole of the first shown sphere, else of points N and N-1.
