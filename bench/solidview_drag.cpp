@@ -36,9 +36,8 @@ public:
         if (AddLibrarySolidStep(StepRhombicosidodecahedron, "2", -1, false) != 0) return false;
         const int first = Figure().LastPoint() + 1;
         // Cylinder axis, two sphere centres with their north poles, the dragged point.
-        const char* points[][3] = {{"5", "0", "0"},  {"5", "0", "3"},  {"0", "5", "1"},
-                                   {"0", "5", "2.5"}, {"-4", "-3", "2"}, {"-4", "-3", "3"},
-                                   {"0", "0", "6"}};
+        const char* points[][3] = {{"5", "0", "0"},   {"5", "0", "3"},   {"0", "5", "1"}, {"0", "5", "2.5"},
+                                   {"-4", "-3", "2"}, {"-4", "-3", "3"}, {"0", "0", "6"}};
         for (const auto& p : points)
             if (DoPointByXYZ(p[0], p[1], p[2], "", 1) != 0) return false;
         TStepTransaction txn = BeginSteps();

@@ -69,9 +69,8 @@ constexpr int DottedStatusKind = 1;
 // The solid window's items whose commands come with its later levels: greyed until a
 // level handles them (asked when the menu opens, so a handler added above ungreys it).
 constexpr int SolidCommandsToCome[] = {
-    610, 613, 614, 615, 616, 617, 620, 621, 622, 623, 624, 625, 626, 631, 632, 633, 634, 635,
-    636, 638, 660, 661, 662, 672, 674, 751, 757, 777, 785, 800, 813, 814, 822, 825, 833, 851,
-    853, 860, 885, 886, 888, 1207,
+    610, 613, 614, 615, 616, 617, 620, 621, 622, 623, 624, 625, 626, 631, 632, 633, 634, 635, 636, 638, 660,
+    661, 662, 672, 674, 751, 757, 777, 785, 800, 813, 814, 822, 825, 833, 851, 853, 860, 885, 886, 888, 1207,
 };
 // "volume", before " = " and the hull's volume.
 constexpr int VolumeWordString = 736;
@@ -648,8 +647,8 @@ bool TFigrQWin::VolumeText(std::string& text) {
 void TFigrQWin::TDialogHost::ShowDialog(const TSolidDialogRequest& r) {
     const auto& t = r.texts;
     TDlg* dlg = w_.Dialogs().Open(r.resource, [&] {
-        return std::make_unique<TDoUndoDlg>(&w_, w_.DoUndoHost(), r.resource, r.command, r.undoType, t[0], t[1],
-                                            t[2], t[3], t[4]);
+        return std::make_unique<TDoUndoDlg>(&w_, w_.DoUndoHost(), r.resource, r.command, r.undoType, t[0],
+                                            t[1], t[2], t[3], t[4]);
     });
     if (auto* doUndo = dynamic_cast<TDoUndoDlg*>(dlg)) doUndo->SetRepeat(r.repeat);
 }

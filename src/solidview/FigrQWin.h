@@ -183,14 +183,15 @@ public:
                           int option) override {
         return dialogCommands_.DoPolarTiling(levels, sectors, radius, option);
     }
-    int16_t DoRegularPrismPyramid(const std::string& sides, const std::string& edge, const std::string& height,
-                                  int pyramid, int option) override {
+    int16_t DoRegularPrismPyramid(const std::string& sides, const std::string& edge,
+                                  const std::string& height, int pyramid, int option) override {
         return dialogCommands_.DoRegularPrismPyramid(sides, edge, height, pyramid, option);
     }
     int16_t DoPrismPyramid(const std::string& sides, int option, int pyramid) override {
         return dialogCommands_.DoPrismPyramid(sides, option, pyramid);
     }
-    int16_t DoAntiprism(const std::string& sides, const std::string& edge, const std::string& height) override {
+    int16_t DoAntiprism(const std::string& sides, const std::string& edge,
+                        const std::string& height) override {
         return dialogCommands_.DoAntiprism(sides, edge, height);
     }
     int16_t DoHinge(const std::string& sides, const std::string& plane, const std::string& angle) override {

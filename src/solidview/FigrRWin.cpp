@@ -165,8 +165,9 @@ void TFigrRWin::EngineDocumentTaken() {
 
 void TFigrRWin::SetupCommands(TCommandTable& table) {
     TFigrQWin::SetupCommands(table);
-    TSolidDialogCommands::Register(
-        table, [](TCommandTarget& t) -> TSolidDialogCommands& { return static_cast<TFigrRWin&>(t).DialogCommands(); });
+    TSolidDialogCommands::Register(table, [](TCommandTarget& t) -> TSolidDialogCommands& {
+        return static_cast<TFigrRWin&>(t).DialogCommands();
+    });
     table.On(CmSphereDialogId, &TFigrRWin::CmSphereDialog);
     table.Enabler(CmSphereDialogId, [](TCommandTarget& t, TCommandEnabler& ce) {
         ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastPoint() >= 0);

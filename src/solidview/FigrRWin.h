@@ -81,8 +81,8 @@ private:
         void PointMoved() override;
         void RequestFrame() override { w_.Invalidate(); }
         void ShowCode(int16_t code) override { w_.ShowCode(code); }
-        int16_t AddSphereByCentre(const std::string& centre, const std::string& radius, const std::string& point,
-                                  bool noPoint) override {
+        int16_t AddSphereByCentre(const std::string& centre, const std::string& radius,
+                                  const std::string& point, bool noPoint) override {
             return w_.AddSphereByCentre(centre, radius, point, noPoint);
         }
         void UndoSphere() override { w_.UndoRedo(StepTypeSphereByCentre); }

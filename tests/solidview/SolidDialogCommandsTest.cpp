@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -147,9 +147,10 @@ TEST(SolidDialogCommands, PolyhedraHaveTheirClosedFormCountsAndEulersCharacteris
             SCOPED_TRACE(std::string(c.what) + " " + std::to_string(n));
             TDialogsSolidWin w;
             const std::string sides = std::to_string(n);
-            const int16_t code = std::string(c.what) == "prisma"     ? w.DoRegularPrismPyramid(sides, "1", "2", 0, 1)
-                                 : std::string(c.what) == "pirâmide" ? w.DoRegularPrismPyramid(sides, "1", "2", 1, 1)
-                                                                     : w.DoAntiprism(sides, "1", "2");
+            const int16_t code =
+                std::string(c.what) == "prisma"     ? w.DoRegularPrismPyramid(sides, "1", "2", 0, 1)
+                : std::string(c.what) == "pirâmide" ? w.DoRegularPrismPyramid(sides, "1", "2", 1, 1)
+                                                    : w.DoAntiprism(sides, "1", "2");
             ASSERT_EQ(code, 0);
             const TFigureModel& f = w.Figure();
             const int v = f.LastPoint() + 1, e = CountEdges(f, 0), faces = f.LastFace() + 1;
@@ -280,7 +281,9 @@ TEST(SolidDialogCommands, EveryCommandsStepReplaysToTheSameTables) {
         {"ponto definido", [](TDialogsSolidWin& w) { return w.DoPointByXYZ("1/3", "2", "#", "", 2); }},
         {"ponto na unidade de A", [](TDialogsSolidWin& w) { return w.DoPointByXYZ("1", "2", "3", "A", 3); }},
         {"latitude-longitude",
-         [](TDialogsSolidWin& w) { return w.DoPointOnSphere({"A", "B", "C", "43.0", "-71.0"}); }},
+         [](TDialogsSolidWin& w) {
+             return w.DoPointOnSphere({"A", "B", "C", "43.0", "-71.0"});
+         }},
         {"meridiano", [](TDialogsSolidWin& w) { return w.DoMeridian("A", "B", "C", "-71.0"); }},
         {"círculo latitudinal", [](TDialogsSolidWin& w) { return w.DoLatitudeCircle("A", "B", "43.0"); }},
         {"círculo máximo menor", [](TDialogsSolidWin& w) { return w.DoGreatCircle("A", "C", "D", 1); }},
@@ -374,9 +377,9 @@ TEST(SolidDialogCommands, AttachCopiesOntoEveryTargetTriangle) {
 
 TEST(SolidDialogCommands, MovePointGroupMovesThePointItsGroupOrTheFigure) {
     TDialogsSolidWin w;
-    ASSERT_EQ(w.Point(0, 0, 0), 0);                          // A, group 0
+    ASSERT_EQ(w.Point(0, 0, 0), 0);                             // A, group 0
     ASSERT_EQ(w.DoRegularPrismPyramid("3", "1", "1", 0, 1), 0); // B.. : one group
-    ASSERT_EQ(w.DoPointByXYZ("7", "7", "7", "", 2), 0);       // follows its formulas: group -1
+    ASSERT_EQ(w.DoPointByXYZ("7", "7", "7", "", 2), 0);         // follows its formulas: group -1
     const TFigureModel& f = w.Figure();
     const int prism = 1, loose = f.LastPoint();
     ASSERT_GT(f.defs[prism].group, 0);
@@ -407,7 +410,8 @@ TEST(SolidDialogCommands, MovePointGroupMovesThePointItsGroupOrTheFigure) {
     std::vector<TVec3> before(f.points3.data(), f.points3.data() + f.LastPoint() + 1);
     ASSERT_EQ(w.MovePointGroup(loose, f.points3[loose] + d), 0);
     for (int i = 0; i < loose; ++i)
-        EXPECT_NEAR(static_cast<double>(Vec3Distance(f.points3[i], before[static_cast<size_t>(i)] + d)), 0, 1e-15)
+        EXPECT_NEAR(static_cast<double>(Vec3Distance(f.points3[i], before[static_cast<size_t>(i)] + d)), 0,
+                    1e-15)
             << i;
     EXPECT_EQ(f.points3[loose], TVec3(7, 7, 7));
     // An index that is no point: 2 and no replay.
@@ -730,7 +734,8 @@ TEST(SolidDialogCommands, BuildersCommitOnlyWhatSucceeds) {
         } else {
             EXPECT_EQ(StateOf(w), before);
             // A negative index is no request at all: nothing to tell.
-            EXPECT_EQ(kvtest::CountMessageBoxes(), messages + (std::string(k.what) == "índice negativo" ? 0 : 1));
+            EXPECT_EQ(kvtest::CountMessageBoxes(),
+                      messages + (std::string(k.what) == "índice negativo" ? 0 : 1));
         }
     }
     // Every committed builder step replays without a failure.

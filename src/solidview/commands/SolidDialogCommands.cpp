@@ -137,8 +137,8 @@ int16_t TSolidDialogCommands::DoMeridian(const std::string& centre, const std::s
     if (const int16_t code = CheckCommandRoom(f, SolidCommandId::Meridian)) return code;
     if (!FitsStepFields({longitude})) return SolidDialogCodeOutOfRange;
     TStepTransaction txn = host_.BeginSteps();
-    TStep& step = host_.History().BeginStep(StepTypeMeridian,
-                                            {f.FindLabel(centre), f.FindLabel(zero), f.FindLabel(pole), -1, -1, -1});
+    TStep& step = host_.History().BeginStep(
+        StepTypeMeridian, {f.FindLabel(centre), f.FindLabel(zero), f.FindLabel(pole), -1, -1, -1});
     step.SetTexts(longitude, "", "");
     if (const int16_t code = RunStep(txn, false)) return code;
     host_.StepShown();
@@ -152,8 +152,8 @@ int16_t TSolidDialogCommands::DoLatitudeCircle(const std::string& centre, const 
     if (const int16_t code = CheckCommandRoom(f, SolidCommandId::LatitudeCircle)) return code;
     if (!FitsStepFields({latitude})) return SolidDialogCodeOutOfRange;
     TStepTransaction txn = host_.BeginSteps();
-    TStep& step =
-        host_.History().BeginStep(StepTypeLatitudeCircle, {f.FindLabel(centre), f.FindLabel(pole), -1, -1, -1, -1});
+    TStep& step = host_.History().BeginStep(StepTypeLatitudeCircle,
+                                            {f.FindLabel(centre), f.FindLabel(pole), -1, -1, -1, -1});
     step.SetTexts(latitude, "", "");
     if (const int16_t code = RunStep(txn, false)) return code;
     host_.StepShown();
@@ -161,8 +161,8 @@ int16_t TSolidDialogCommands::DoLatitudeCircle(const std::string& centre, const 
     return 0;
 }
 
-int16_t TSolidDialogCommands::DoGreatCircle(const std::string& centre, const std::string& a, const std::string& b,
-                                            int option) {
+int16_t TSolidDialogCommands::DoGreatCircle(const std::string& centre, const std::string& a,
+                                            const std::string& b, int option) {
     TFigureModel& f = host_.Figure();
     if (const int16_t code = CheckCommandRoom(f, SolidCommandId::GreatCircle)) return code;
     TStepTransaction txn = host_.BeginSteps();
@@ -184,9 +184,9 @@ int16_t TSolidDialogCommands::DoPolarTiling(const std::string& levels, const std
     // The room check bounds m and n far below what the products need.
     const int points = (m - 1) * n + 2;
     TStepTransaction txn = host_.BeginSteps();
-    TStep& step = host_.History().BeginStep(
-        StepTypePolarTiling,
-        {1, static_cast<int16_t>(m), static_cast<int16_t>(n), 0, 1, static_cast<int16_t>(points)});
+    TStep& step =
+        host_.History().BeginStep(StepTypePolarTiling, {1, static_cast<int16_t>(m), static_cast<int16_t>(n),
+                                                        0, 1, static_cast<int16_t>(points)});
     step.reals[0] = static_cast<Real>(m) * n;
     step.SetTexts(radius, "", "");
     const int first = f.LastPoint() + 1;
@@ -227,7 +227,8 @@ int16_t TSolidDialogCommands::DoPrismPyramid(const std::string& sides, int optio
     if (const int16_t code = CheckCommandRoom(f, command, n)) return code;
     TStepTransaction txn = host_.BeginSteps();
     TStep& step = host_.History().BeginStep(
-        StepTypeRandomPrismPyramid, {static_cast<int16_t>(n), static_cast<int16_t>(option - 1), -1, -1, -1, -1});
+        StepTypeRandomPrismPyramid,
+        {static_cast<int16_t>(n), static_cast<int16_t>(option - 1), -1, -1, -1, -1});
     step.variant = pyramid ? 1 : 0;
     if (const int16_t code = RunStep(txn, true)) return code;
     host_.RefreshLinearDialog();
@@ -263,7 +264,8 @@ int16_t TSolidDialogCommands::DoHinge(const std::string& sides, const std::strin
     if (room) return room;
     if (!FitsStepFields({angle})) return SolidDialogCodeOutOfRange;
     TStepTransaction txn = host_.BeginSteps();
-    TStep& step = host_.History().BeginStep(StepTypeHinge, {p[0], p[1], p[2], static_cast<int16_t>(n), -1, -1});
+    TStep& step =
+        host_.History().BeginStep(StepTypeHinge, {p[0], p[1], p[2], static_cast<int16_t>(n), -1, -1});
     step.SetTexts(angle, "", "");
     if (const int16_t code = RunStep(txn, true)) return code;
     host_.FitViewToFigure();
@@ -299,7 +301,8 @@ int16_t TSolidDialogCommands::DoAttach(const std::string& vertices, const std::s
             TStepTransaction txn = host_.BeginSteps();
             TStep& step =
                 host_.History().BeginStep(StepTypeAttachCopy, {s[0], s[1], s[2], t[i], t[i + 1], t[i + 2]});
-            step.refs[AttachHiddenFaceRef] = choice == AttachHideFace ? FindFaceByVertices(f, t + i, 3) : int16_t{-1};
+            step.refs[AttachHiddenFaceRef] =
+                choice == AttachHideFace ? FindFaceByVertices(f, t + i, 3) : int16_t{-1};
             step.SetTexts(selection, "", "");
             code = RunStep(txn, true);
             if (code) break;
@@ -426,7 +429,8 @@ bool TSolidDialogCommands::DeleteSurfaceStep(int index) {
 
 int16_t TSolidDialogCommands::ToggleTransparencyStep(bool surface, int index) {
     const TFigureModel& f = host_.Figure();
-    if (!(surface ? f.IsSurfaceIndex(index) : f.IsFaceIndex(index))) return FinishBuilder(SolidDialogCodeNotFound);
+    if (!(surface ? f.IsSurfaceIndex(index) : f.IsFaceIndex(index)))
+        return FinishBuilder(SolidDialogCodeNotFound);
     TStepTransaction txn = host_.BeginSteps();
     TStep& step = host_.History().BeginStep(StepTypeToggleTransparency, {static_cast<int16_t>(index)});
     step.variant = surface ? 1 : 0;
@@ -435,13 +439,15 @@ int16_t TSolidDialogCommands::ToggleTransparencyStep(bool surface, int index) {
 
 bool TSolidDialogCommands::IntersectSphereConeStep(int sphere, int other) {
     const TFigureModel& f = host_.Figure();
-    if (!f.IsSurfaceIndex(sphere) || !f.IsSurfaceIndex(other)) return FinishBuilder(SolidDialogCodeNotFound) == 0;
+    if (!f.IsSurfaceIndex(sphere) || !f.IsSurfaceIndex(other))
+        return FinishBuilder(SolidDialogCodeNotFound) == 0;
     const TSurfaceRec& s = f.surfaces[sphere];
     const TSurfaceRec& o = f.surfaces[other];
     const std::string second = "(" + SurfaceLabels(other, 2) + ";" + host_.FormatNumber(o.params[0]) + ")";
     TStepTransaction txn = host_.BeginSteps();
-    TStep& step = host_.History().BeginStep(StepTypeIntersectSphereCone, {s.points[0], s.points[1], o.points[0],
-                                                                          o.points[1], o.points[2], o.points[3]});
+    TStep& step =
+        host_.History().BeginStep(StepTypeIntersectSphereCone, {s.points[0], s.points[1], o.points[0],
+                                                                o.points[1], o.points[2], o.points[3]});
     step.refs[6] = o.kind;
     step.SetTexts(SurfaceLabels(sphere, 2), second.substr(0, StepFieldChars), "");
     return RunIntersection(txn);
@@ -449,13 +455,15 @@ bool TSolidDialogCommands::IntersectSphereConeStep(int sphere, int other) {
 
 bool TSolidDialogCommands::IntersectSphereDiscStep(int sphere, int disc) {
     const TFigureModel& f = host_.Figure();
-    if (!f.IsSurfaceIndex(sphere) || !f.IsSurfaceIndex(disc)) return FinishBuilder(SolidDialogCodeNotFound) == 0;
+    if (!f.IsSurfaceIndex(sphere) || !f.IsSurfaceIndex(disc))
+        return FinishBuilder(SolidDialogCodeNotFound) == 0;
     const TSurfaceRec& s = f.surfaces[sphere];
     const TSurfaceRec& d = f.surfaces[disc];
     const std::string second = "(" + SurfaceLabels(disc, 2) + ";" + host_.FormatNumber(d.params[0]) + ")";
     TStepTransaction txn = host_.BeginSteps();
-    TStep& step = host_.History().BeginStep(
-        StepTypeIntersectSphereDisc, {s.points[0], s.points[1], d.points[0], d.points[1], d.points[2], d.kind});
+    TStep& step =
+        host_.History().BeginStep(StepTypeIntersectSphereDisc,
+                                  {s.points[0], s.points[1], d.points[0], d.points[1], d.points[2], d.kind});
     step.reals[0] = s.params[1];
     step.SetTexts(SurfaceLabels(sphere, 2), second.substr(0, StepFieldChars), "");
     return RunIntersection(txn);
@@ -534,7 +542,8 @@ void TSolidDialogCommands::CmHinge() {
 void TSolidDialogCommands::CmLatLongPoint() {
     std::string centre, pole;
     SphereLabels(centre, pole);
-    host_.ShowDialog({"LATLONG", DialogPointOnSphere, StepTypeLatLongPoint, {centre, pole, Label(0), "43.0", "-71.0"}});
+    host_.ShowDialog(
+        {"LATLONG", DialogPointOnSphere, StepTypeLatLongPoint, {centre, pole, Label(0), "43.0", "-71.0"}});
 }
 
 void TSolidDialogCommands::CmMeridian() {
@@ -551,7 +560,8 @@ void TSolidDialogCommands::CmLatitudeCircle() {
 
 void TSolidDialogCommands::CmGreatCircle() {
     const int n = host_.Figure().LastPoint();
-    host_.ShowDialog({"GREAT", DialogGreatCircle, StepTypeGreatCircle, {Label(n), Label(n - 1), Label(n - 2)}});
+    host_.ShowDialog(
+        {"GREAT", DialogGreatCircle, StepTypeGreatCircle, {Label(n), Label(n - 1), Label(n - 2)}});
 }
 
 void TSolidDialogCommands::Register(TCommandTable& table, TSolidDialogCommands& (*of)(TCommandTarget&)) {
@@ -582,7 +592,8 @@ void TSolidDialogCommands::Register(TCommandTable& table, TSolidDialogCommands& 
                   TCommandTable::TEnabler([of](TCommandTarget& t, TCommandEnabler& ce) {
                       ce.Enable(of(t).host_.Figure().LastFace() > 0);
                   }));
-    table.Enabler(SolidCommandId::Hinge, TCommandTable::TEnabler([of](TCommandTarget& t, TCommandEnabler& ce) {
+    table.Enabler(SolidCommandId::Hinge,
+                  TCommandTable::TEnabler([of](TCommandTarget& t, TCommandEnabler& ce) {
                       const TFigureModel& f = of(t).host_.Figure();
                       ce.Enable(f.LastPoint() >= 2 && f.LastFace() >= 0);
                   }));

@@ -144,8 +144,8 @@ public:
     // PRISM and PYRAM: sides (3..24), edge, height; the pyramid's third text is its
     // height (b = 1), lateral edge (2) or face height (3). 4 for a side count out of
     // range or without room.
-    int16_t DoRegularPrismPyramid(const std::string& sides, const std::string& edge, const std::string& height,
-                                  int pyramid, int option);
+    int16_t DoRegularPrismPyramid(const std::string& sides, const std::string& edge,
+                                  const std::string& height, int pyramid, int option);
     // RNDPRI and RNDPYR: sides; the base regular (b = 1), inscribed (2) or convex (3).
     int16_t DoPrismPyramid(const std::string& sides, int option, int pyramid);
     // ANTIP: sides, edge, height.

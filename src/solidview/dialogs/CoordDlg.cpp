@@ -139,7 +139,9 @@ void TCoordDlg::TakeScroll() {
     TRange& r = ranges_[static_cast<size_t>(axis_)];
     const int pos = GetScrollPos(CoordScrollId);
     // The ends give the limits exactly, not a value rounded on the way.
-    const Real value = pos >= range_ ? r.upper : pos <= 0 ? r.lower : r.lower + pos * (r.upper - r.lower) / range_;
+    const Real value = pos >= range_ ? r.upper
+                       : pos <= 0    ? r.lower
+                                     : r.lower + pos * (r.upper - r.lower) / range_;
     TVec3 place;
     if (!host_.PointPlace(point_, place)) return;
     // The other coordinates stay where they are, not where their shown decimals say.

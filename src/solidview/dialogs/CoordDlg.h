@@ -17,13 +17,13 @@ namespace kv {
 
 inline constexpr const char* CoordDlgResource = "XYZSLIDE";
 // Controls.
-inline constexpr int CoordFirstEditId = 211;     // x, y, z
-inline constexpr int CoordFirstAxisId = 251;     // "x", "y", "z"
+inline constexpr int CoordFirstEditId = 211; // x, y, z
+inline constexpr int CoordFirstAxisId = 251; // "x", "y", "z"
 inline constexpr int CoordScrollId = 295;
-inline constexpr int CoordFixLowId = 804;        // "fixar L"
-inline constexpr int CoordFixHighId = 805;       // "fixar R"
-inline constexpr int CoordApplyId = 91;          // "aplicar", the default button (Enter)
-inline constexpr int CoordNoActionId = 724;      // hidden, does nothing
+inline constexpr int CoordFixLowId = 804;   // "fixar L"
+inline constexpr int CoordFixHighId = 805;  // "fixar R"
+inline constexpr int CoordApplyId = 91;     // "aplicar", the default button (Enter)
+inline constexpr int CoordNoActionId = 724; // hidden, does nothing
 // Characters an edit takes.
 inline constexpr int CoordEditChars = 29;
 // The caption: "coordenadas de" and the point's label.

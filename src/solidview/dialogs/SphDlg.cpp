@@ -2,8 +2,8 @@
 
 #include "engine/ExprText.h"
 #include "engine/dialogs/DoUndoDlg.h"
-#include "platform/Controls.h"
 #include "platform/CommandTable.h"
+#include "platform/Controls.h"
 
 namespace kv {
 
