@@ -276,8 +276,9 @@ int16_t TSolidDialogCommands::DoHinge(const std::string& sides, const std::strin
 int16_t TSolidDialogCommands::DoAttach(const std::string& vertices, const std::string& source,
                                        const std::string& targets, int choice) {
     TFigureModel& f = host_.Figure();
-    const std::string selection = UpperCaseCp1252(vertices);
-    if (!FitsStepFields({selection})) return SolidDialogCodeOutOfRange;
+    // A label list is cut to the step's field (the dialog takes no longer one); only a
+    // formula, whose value a cut would change, is refused.
+    const std::string selection = UpperCaseCp1252(vertices).substr(0, StepFieldChars);
     int16_t s[AttachSourceCapacity + 1];
     int16_t t[AttachTargetCapacity + 1];
     const int16_t sLast = f.ParseLabelList(UpperCaseCp1252(source), s, AttachSourceCapacity);
