@@ -683,46 +683,30 @@ TEST(SolidDialogCommands, EnablersFollowTheFigure) {
     EXPECT_TRUE(enabled(809));
 }
 
-// --- the step builders of the faces, curved-objects and intersection dialogs ----------------------
+// --- the step builders of the intersection dialog ----------------------------------------------
 
 // A builder's step that fails is given back with its code shown, never committed to
-// fail again at every replay; one that succeeds is committed.
-TEST(SolidDialogCommands, BuildersCommitOnlyWhatSucceeds) {
+// fail again at every replay; one that succeeds is committed and replays the same.
+TEST(SolidDialogCommands, IntersectionBuildersCommitOnlyWhatSucceeds) {
     TDialogsSolidWin w;
     Script().Clear();
     ASSERT_EQ(w.Point(0, 0, 0), 0); // A
     ASSERT_EQ(w.Point(3, 0, 0), 0); // B
-    ASSERT_EQ(w.Point(0, 3, 0), 0); // C
-    ASSERT_EQ(w.Point(0, 0, 3), 0); // D
+    ASSERT_EQ(w.Point(0, 0, 9), 0); // C
     ASSERT_EQ(w.AddSphereByCentre("A", "2", "", true), 0);
     ASSERT_EQ(w.AddSphereByCentre("B", "2", "", true), 0);
-    ASSERT_EQ(w.AddSphereByCentre("D", "1", "", true), 0);
+    ASSERT_EQ(w.AddSphereByCentre("C", "1", "", true), 0);
     TSolidDialogCommands& c = w.DialogCommands();
-    TFaceRec abc, abd, bad;
-    const int16_t v[] = {0, 1, 2}, v2[] = {0, 1, 3}, missing[] = {0, 1, 77};
-    abc.SetVertices(3, v);
-    abd.SetVertices(3, v2);
-    bad.SetVertices(3, missing);
     const struct {
         const char* what;
         bool succeeds;
         std::function<bool()> run;
     } cases[] = {
-        {"face ABC", true, [&] { return c.AddOrDeleteFaceStep(abc, -1, "ABC") == 0; }},
-        {"face sobre ponto inexistente", false, [&] { return c.AddOrDeleteFaceStep(bad, -1, "ABZ") == 0; }},
-        {"face ABD", true, [&] { return c.AddOrDeleteFaceStep(abd, -1, "ABD") == 0; }},
-        {"apagar face ABC", true, [&] { return c.AddOrDeleteFaceStep(abc, 0, "ABC") == 0; }},
-        {"apagar face inexistente", false, [&] { return c.AddOrDeleteFaceStep(bad, 40, "ABZ") == 0; }},
-        {"face transparente", true, [&] { return c.ToggleTransparencyStep(false, 0) == 0; }},
-        {"face 40 transparente", false, [&] { return c.ToggleTransparencyStep(false, 40) == 0; }},
-        {"esfera transparente", true, [&] { return c.ToggleTransparencyStep(true, 0) == 0; }},
-        {"subdividir face ABD", true, [&] { return c.SubdivideFaceStep(1, 1) == 0; }},
-        {"subdividir face 40", false, [&] { return c.SubdivideFaceStep(40, 1) == 0; }},
         {"esferas que se cortam", true, [&] { return c.IntersectSpheresStep(0, 1); }},
         {"esferas afastadas", false, [&] { return c.IntersectSpheresStep(1, 2); }},
-        {"apagar esfera", true, [&] { return c.DeleteSurfaceStep(2); }},
-        {"apagar objeto inexistente", false, [&] { return c.DeleteSurfaceStep(60); }},
-        {"índice negativo", false, [&] { return c.DeleteSurfaceStep(-1); }},
+        {"objeto inexistente", false, [&] { return c.IntersectSpheresStep(0, 40); }},
+        {"esfera e objeto inexistente", false, [&] { return c.IntersectSphereConeStep(0, 40); }},
+        {"esfera e disco inexistente", false, [&] { return c.IntersectSphereDiscStep(0, 40); }},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
@@ -731,16 +715,15 @@ TEST(SolidDialogCommands, BuildersCommitOnlyWhatSucceeds) {
         EXPECT_EQ(k.run(), k.succeeds);
         if (k.succeeds) {
             EXPECT_EQ(w.History().Count(), before.history + 1);
+            EXPECT_EQ(w.History()[before.history].type, 375);
+            EXPECT_EQ(w.History()[before.history].FieldText(0), "AD");
+            EXPECT_EQ(w.History()[before.history].FieldText(1), "BE");
         } else {
             EXPECT_EQ(StateOf(w), before);
-            // A negative index is no request at all: nothing to tell.
-            EXPECT_EQ(kvtest::CountMessageBoxes(),
-                      messages + (std::string(k.what) == "índice negativo" ? 0 : 1));
+            EXPECT_EQ(kvtest::CountMessageBoxes(), messages + 1);
         }
     }
-    // Every committed builder step replays without a failure.
     const TTablesSnapshot made(w.Figure());
     w.ReplayHistory(nullptr, 1);
     EXPECT_TRUE(TTablesSnapshot(w.Figure()) == made);
-    EXPECT_EQ(w.Figure().surfaces[2].inUse, 0);
 }

@@ -382,62 +382,6 @@ std::string TSolidDialogCommands::SurfaceLabels(int index, int n) {
     return out;
 }
 
-int16_t TSolidDialogCommands::AddOrDeleteFaceStep(const TFaceRec& face, int code, const std::string& labels) {
-    TStepTransaction txn = host_.BeginSteps();
-    TStep& step = host_.History().BeginStep(StepTypeAddOrDeleteFace);
-    if (code < 0) {
-        step.variant = 1;
-        for (int k = 0; k < face.count && k < MaxFaceVertices; ++k)
-            step.refs[k] = face.vertices[k];
-    } else {
-        step.refs[0] = static_cast<int16_t>(code);
-    }
-    step.refs[StepRefCount - 1] = face.count;
-    // A label list may be cut to the text area; the vertices stand in the references.
-    step.SetText(labels);
-    return FinishBuilder(RunStep(txn, false));
-}
-
-int16_t TSolidDialogCommands::SubdivideFaceStep(int face, int variant) {
-    TFigureModel& f = host_.Figure();
-    // Its executor passes over what is no face; such a step would stay without effect.
-    if (!f.IsFaceIndex(face) || f.faces[face].count < 3) return FinishBuilder(SolidDialogCodeNotFound);
-    TStepTransaction txn = host_.BeginSteps();
-    TStep& step = host_.History().BeginStep(StepTypeSubdivideFace, {static_cast<int16_t>(face)});
-    step.variant = static_cast<int16_t>(variant);
-    if (!host_.History().saveLabels) step.refs[StepRefCount - 1] = 1;
-    std::string labels;
-    f.FaceLabelsText(labels, face, static_cast<int>(StepFieldChars));
-    step.SetTexts(labels, "", "");
-    return FinishBuilder(RunStep(txn, false));
-}
-
-bool TSolidDialogCommands::DeleteSurfaceStep(int index) {
-    const TFigureModel& f = host_.Figure();
-    if (index < 0) return false;
-    TStepTransaction txn = host_.BeginSteps();
-    TStep& step = host_.History().BeginStep(StepTypeDeleteSurface);
-    if (f.IsSurfaceIndex(index)) {
-        const TSurfaceRec& s = f.surfaces[index];
-        step.refs[0] = s.kind;
-        for (int k = 0; k < 4; ++k) {
-            step.refs[k + 1] = s.points[k];
-            step.reals[k] = s.params[k];
-        }
-    }
-    return FinishBuilder(RunStep(txn, false)) == 0;
-}
-
-int16_t TSolidDialogCommands::ToggleTransparencyStep(bool surface, int index) {
-    const TFigureModel& f = host_.Figure();
-    if (!(surface ? f.IsSurfaceIndex(index) : f.IsFaceIndex(index)))
-        return FinishBuilder(SolidDialogCodeNotFound);
-    TStepTransaction txn = host_.BeginSteps();
-    TStep& step = host_.History().BeginStep(StepTypeToggleTransparency, {static_cast<int16_t>(index)});
-    step.variant = surface ? 1 : 0;
-    return FinishBuilder(RunStep(txn, false));
-}
-
 bool TSolidDialogCommands::IntersectSphereConeStep(int sphere, int other) {
     const TFigureModel& f = host_.Figure();
     if (!f.IsSurfaceIndex(sphere) || !f.IsSurfaceIndex(other))

@@ -19,7 +19,6 @@
 namespace kv {
 
 class TFigureModel;
-struct TFaceRec;
 class THistory;
 class TRandom;
 class TStepTransaction;
@@ -40,10 +39,6 @@ inline constexpr int16_t StepTypeSphereByCentre = 361;
 inline constexpr int16_t StepTypeLatLongPoint = 370;
 inline constexpr int16_t StepTypeIntersectSpheres = 375;
 inline constexpr int16_t StepTypeIntersectSphereCone = 376;
-inline constexpr int16_t StepTypeDeleteSurface = 379;
-inline constexpr int16_t StepTypeAddOrDeleteFace = 380;
-inline constexpr int16_t StepTypeToggleTransparency = 384;
-inline constexpr int16_t StepTypeSubdivideFace = 387;
 inline constexpr int16_t StepTypeIntersectSphereDisc = 388;
 inline constexpr int16_t StepTypeAttachCopy = 455;
 inline constexpr int16_t StepTypeHinge = 456;
@@ -169,19 +164,9 @@ public:
     // when p is not a defined point.
     int16_t MovePointGroup(int p, TVec3 x);
 
-    // --- the step builders of the faces, curved-objects and intersection dialogs ---
+    // --- the step builders of the intersection dialog ---
     // Each runs its step at once; a step that fails is given back with what it made and
-    // its code shown (none of them is kept to fail again at every replay).
-    // Step 380: code -1 adds the face record's face, code >= 0 hides that face; the
-    // label list is stored as the step's text. 0 or the code.
-    int16_t AddOrDeleteFaceStep(const TFaceRec& face, int code, const std::string& labels);
-    // Step 387: the face subdivided from its centre (variant 1) or its edges' midpoints
-    // (0); new points rather than points at the same places when labels are not saved.
-    int16_t SubdivideFaceStep(int face, int variant);
-    // Step 379: false for a negative index, else whether the object was hidden.
-    bool DeleteSurfaceStep(int index);
-    // Step 384: a face's (surface false) or a curved object's transparency toggled.
-    int16_t ToggleTransparencyStep(bool surface, int index);
+    // its code shown.
     // Steps 376, 388, 375: the circle where a sphere meets a cylinder, frustum or cone,
     // the plane of a disc, or another sphere; true when made.
     bool IntersectSphereConeStep(int sphere, int other);
