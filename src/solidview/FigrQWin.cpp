@@ -69,8 +69,7 @@ constexpr int DottedStatusKind = 1;
 // The solid window's items whose commands come with its later levels: greyed until a
 // level handles them (asked when the menu opens, so a handler added above ungreys it).
 constexpr int SolidCommandsToCome[] = {
-    610, 613, 614, 615, 616, 617, 620, 621, 622, 623, 624, 625, 626, 631, 632, 633, 634, 635, 636, 638, 660,
-    661, 662, 672, 674, 751, 757, 777, 785, 800, 813, 814, 822, 825, 833, 851, 853, 860, 885, 886, 888, 1207,
+    616, 617, 672, 751, 757, 777, 785, 800, 813, 814, 822, 825, 833, 851, 853, 860, 885, 886, 888, 1207,
 };
 // "volume", before " = " and the hull's volume.
 constexpr int VolumeWordString = 736;
@@ -524,7 +523,8 @@ void TFigrQWin::SetupCommands(TCommandTable& table) {
         ce.Enable(!static_cast<TFigrQWin&>(target).IsSphericalVariant());
     });
     for (const int id : SolidCommandsToCome)
-        table.Enabler(id, [id](TCommandTarget& target, TCommandEnabler& ce) { ce.Enable(target.HasHandler(id)); });
+        table.Enabler(
+            id, [id](TCommandTarget& target, TCommandEnabler& ce) { ce.Enable(target.HasHandler(id)); });
     table.On(CmPolyLibId, &TFigrQWin::CmPolyLib);
     table.On(CmCubePyramidId, &TFigrQWin::CmCubePyramid);
     table.On(CmAltitudeLinesId, &TFigrQWin::CmAltitudeLines);
@@ -537,7 +537,6 @@ void TFigrQWin::SetupCommands(TCommandTable& table) {
         ce.Enable(static_cast<TFigrQWin&>(target).Figure().LastPoint() >= 3);
     });
 }
-
 
 // --- the observer and the view options ---------------------------------------------------------
 

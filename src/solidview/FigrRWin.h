@@ -6,9 +6,12 @@
 // framework's atomic writer.
 
 #include <memory>
+#include <span>
 #include <string>
 
+#include "engine/model/HandOvers.h"
 #include "solidview/FigrQWin.h"
+#include "solidview/commands/ConstructionCommands.h"
 #include "solidview/dialogs/CoordDlg.h"
 #include "solidview/dialogs/SphDlg.h"
 #include "solidview/model/SolidDocModel.h"
@@ -24,6 +27,31 @@ public:
     TSolidDocModel& SolidDocModel() { return static_cast<TSolidDocModel&>(Model()); }
     const TSolidDocModel& SolidDocModel() const { return static_cast<const TSolidDocModel&>(Model()); }
     bool MadeAsMacroWindow() const { return madeAsMacroWindow_; }
+
+    // --- construction commands (forwarders to the construction module) ---
+    TConstructionCommands& Construction() { return construction_; }
+    void CmBox() { construction_.Box(); }
+    void CmTetrahedron() { construction_.Tetrahedron(); }
+    void CmConvexHull() { construction_.ConvexHull(); }
+    void CmVertexTypeSolid() { construction_.VertexTypeSolid(); }
+    void CmCircumsphere() { construction_.SpheresOfTetrahedra(false); }
+    void CmInsphere() { construction_.SpheresOfTetrahedra(true); }
+    void CmDandelinSphere() { construction_.DandelinSphere(); }
+    void CmSphereInCone() { construction_.SphereInCone(); }
+    // The step builders of the faces and curved-objects dialogs.
+    int16_t AddOrDeleteFaceStep(const TFaceRec& face, int index, const std::string& labels) {
+        return construction_.AddOrDeleteFace(face, index, labels);
+    }
+    int16_t SubdivideFaceStep(int face, int variant) { return construction_.SubdivideFace(face, variant); }
+    bool DeleteSurfaceStep(int index) { return index >= 0 && construction_.DeleteSurface(index) != 12; }
+    int16_t ToggleTransparencyStep(int kind, int item) {
+        return construction_.ToggleTransparency(kind, item);
+    }
+    // The prism (variant 1) or pyramid (0) on the base points `base` of a plane window's
+    // tables, moved by `offset` (dx, dy, height), built in this window while it is
+    // still empty; the window is painted at once. 0, or the code shown.
+    int16_t BuildSolidOnPlaneBase(int variant, int n, const int16_t* base, std::span<const TVec2> points,
+                                  std::span<const TPointAttr> attrs, TVec3 offset);
 
     // --- the document ---
     bool WriteBody() override;
@@ -47,7 +75,6 @@ public:
     void Paint(TDeviceContext& dc) override;
 
 protected:
-    void SetupCommands(TCommandTable& table) override;
     // Starts an empty document, then (unless a macro window) opens the start-up
     // document; shows the toolbar when the settings said it was open.
     void SetupWindow() override;
@@ -60,11 +87,34 @@ protected:
     void EngineDocumentTaken() override;
     // The dialogs of a document read while the window was set up open with it.
     void ShowWidget() override;
+    // The construction commands with their enablers.
+    void SetupCommands(TCommandTable& table) override;
 
 private:
     void TakeWindowValues();
     bool SliderShown(int variable);
     void ReopenDocumentDialogs();
+
+    class TConstructionWinHost : public TConstructionHost {
+    public:
+        explicit TConstructionWinHost(TFigrRWin& window) : w_(window) {}
+        TFigureModel& Figure() override { return w_.Figure(); }
+        THistory& History() override { return w_.History(); }
+        TStepTransaction BeginSteps() override { return w_.BeginSteps(); }
+        void ShowCode(int16_t code) override { w_.ShowCode(code); }
+        void UpdateMenu() override { w_.UpdateMenu(1); }
+        std::string FormatNumber(Real value) override { return w_.FormatNumber(value); }
+        int32_t RandomValue() override;
+        bool AskFields(const char* resource, std::span<std::string> texts, int integers,
+                       bool* check) override;
+        bool AskLine(int caption, int prompt, std::string& text, int size) override;
+        void RefreshLinearDialog() override { w_.RefreshLinearDialog(); }
+        void RefreshObjectDialogs() override { w_.RefreshObjectDialogs(); }
+        void FigureChanged() override;
+
+    private:
+        TFigrRWin& w_;
+    };
 
     class TDlgHosts : public TCoordHost, public TSphHost {
     public:
@@ -95,6 +145,8 @@ private:
     bool madeAsMacroWindow_;
     bool toolbarWanted_ = false;
     bool documentDialogsPending_ = false;
+    TConstructionWinHost constructionHost_{*this};
+    TConstructionCommands construction_{constructionHost_};
 };
 
 } // namespace kv
