@@ -5,6 +5,7 @@
 #include "engine/dialogs/SlideDlg.h"
 #include "engine/dialogs/ToolDlg.h"
 #include "engine/exec/StepChecks.h"
+#include "engine/model/FigureModel.h"
 #include "framework/Dialogs.h"
 #include "platform/CommandTable.h"
 #include "platform/Resources.h"
@@ -18,6 +19,8 @@ namespace kv {
 namespace {
 
 constexpr int SolidCannotOpen = 11;
+// "&Curvo > &Esfera > &Raio-centro ...".
+constexpr int CmSphereDialogId = 763;
 // The edits of the construction dialogs hold what a step's text field keeps.
 constexpr int ConstructionFieldSize = StepTextFieldBytes;
 
@@ -166,6 +169,75 @@ void TFigrRWin::EngineDocumentTaken() {
     ReopenDocumentDialogs();
 }
 
+// --- the coordinates and sphere dialogs ---------------------------------------------------------
+
+TSphDlg* TFigrRWin::SphereDialog() {
+    return Dialogs().Find<TSphDlg>(SphDlgResource);
+}
+
+void TFigrRWin::CmSphereDialog() {
+    Dialogs().Open(SphDlgResource, [this] {
+        std::string centre;
+        Figure().LabelOf(Figure().LastPoint(), centre);
+        return std::make_unique<TSphDlg>(this, dlgHosts_, centre, "1.00", "");
+    });
+}
+
+TCoordDlg* TFigrRWin::CoordDialog() {
+    return Dialogs().Find<TCoordDlg>(CoordDlgResource);
+}
+
+void TFigrRWin::ShowCoordDialog(int point) {
+    Dialogs().Make(CoordDlgResource, [this] { return std::make_unique<TCoordDlg>(this, dlgHosts_); });
+    if (TCoordDlg* dlg = CoordDialog()) dlg->SetPoint(point);
+    Dialogs().Open(CoordDlgResource, [] { return nullptr; });
+}
+
+void TFigrRWin::Paint(TDeviceContext& dc) {
+    if (TCoordDlg* dlg = CoordDialog(); dlg && dlg->ScrollPending()) dlg->TakeScroll();
+    TFigrQWin::Paint(dc);
+}
+
+bool TFigrRWin::TDlgHosts::PointPlace(int p, TVec3& place) {
+    const TFigureModel& f = w_.Figure();
+    if (!f.IsPointDefined(p)) return false;
+    place = f.points3[p];
+    return true;
+}
+
+std::string TFigrRWin::TDlgHosts::PointLabel(int p) {
+    std::string out;
+    w_.Figure().LabelOf(p, out);
+    return out;
+}
+
+void TFigrRWin::TDlgHosts::SceneBox(TVec3& lo, TVec3& hi) {
+    lo = w_.Camera().sceneMin;
+    hi = w_.Camera().sceneMax;
+}
+
+int16_t TFigrRWin::TDlgHosts::Evaluate(std::string& text, Real& value) {
+    TVec3 v;
+    const int16_t code = w_.Evaluate(text, v);
+    value = v.x;
+    return code > 0 ? code : int16_t{0};
+}
+
+int TFigrRWin::TDlgHosts::SliderRange() {
+    return w_.AnimSettings().framesPerRange;
+}
+
+int TFigrRWin::TDlgHosts::SliderPage() {
+    return w_.AnimSettings().pageSize;
+}
+
+void TFigrRWin::TDlgHosts::PointMoved() {
+    // The next paint takes a data sample when data are collected.
+    w_.AnimSettings().parameterChanged = true;
+    w_.InvalidateBuffer(w_.Traces().Empty() ? LayerFigure : LayerBackground);
+    w_.Invalidate();
+}
+
 // --- construction commands -------------------------------------------------------------------
 
 void TFigrRWin::SetupCommands(TCommandTable& table) {
@@ -193,6 +265,14 @@ void TFigrRWin::SetupCommands(TCommandTable& table) {
             ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastPoint() + 1 >=
                       TConstructionCommands::PointsNeeded(id));
         });
+    // The modeless construction dialogs and the sphere dialog.
+    TSolidDialogCommands::Register(table, [](TCommandTarget& t) -> TSolidDialogCommands& {
+        return static_cast<TFigrRWin&>(t).DialogCommands();
+    });
+    table.On(CmSphereDialogId, &TFigrRWin::CmSphereDialog);
+    table.Enabler(CmSphereDialogId, [](TCommandTarget& t, TCommandEnabler& ce) {
+        ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastPoint() >= 0);
+    });
 }
 
 int32_t TFigrRWin::TConstructionWinHost::RandomValue() {

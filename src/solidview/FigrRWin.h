@@ -12,6 +12,8 @@
 #include "engine/model/HandOvers.h"
 #include "solidview/FigrQWin.h"
 #include "solidview/commands/ConstructionCommands.h"
+#include "solidview/dialogs/CoordDlg.h"
+#include "solidview/dialogs/SphDlg.h"
 #include "solidview/model/SolidDocModel.h"
 
 namespace kv {
@@ -60,6 +62,18 @@ public:
     void StoreKindSettings() override;
     void TakeKindSettings() override;
 
+    // --- the coordinates and sphere dialogs ---
+    // "&Curvo > &Esfera > &Raio-centro ...": the sphere dialog, made on first use with
+    // the label of the newest point as its centre.
+    void CmSphereDialog();
+    TSphDlg* SphereDialog();
+    // The coordinates dialog, made on first use, set to point p and shown.
+    void ShowCoordDialog(int point);
+    TCoordDlg* CoordDialog();
+    // A scroll position of the coordinates dialog waiting for its frame is moved to
+    // before the frame is painted.
+    void Paint(TDeviceContext& dc) override;
+
 protected:
     // Starts an empty document, then (unless a macro window) opens the start-up
     // document; shows the toolbar when the settings said it was open.
@@ -102,6 +116,32 @@ private:
         TFigrRWin& w_;
     };
 
+    class TDlgHosts : public TCoordHost, public TSphHost {
+    public:
+        explicit TDlgHosts(TFigrRWin& window) : w_(window) {}
+        bool PointPlace(int p, TVec3& place) override;
+        std::string PointLabel(int p) override;
+        void SceneBox(TVec3& lo, TVec3& hi) override;
+        std::string FormatNumber(Real value) override { return w_.FormatNumber(value); }
+        int16_t Evaluate(std::string& text, Real& value) override;
+        int16_t MovePointGroup(int p, TVec3 place) override { return w_.MovePointGroup(p, place); }
+        void UpdateFacePlanesOfPoint(int p) override { w_.UpdateFacePlanesOfPoint(p); }
+        int SliderRange() override;
+        int SliderPage() override;
+        void PointMoved() override;
+        void RequestFrame() override { w_.Invalidate(); }
+        void ShowCode(int16_t code) override { w_.ShowCode(code); }
+        int16_t AddSphereByCentre(const std::string& centre, const std::string& radius,
+                                  const std::string& point, bool noPoint) override {
+            return w_.AddSphereByCentre(centre, radius, point, noPoint);
+        }
+        void UndoSphere() override { w_.UndoRedo(StepTypeSphereByCentre); }
+
+    private:
+        TFigrRWin& w_;
+    };
+
+    TDlgHosts dlgHosts_{*this};
     bool madeAsMacroWindow_;
     bool toolbarWanted_ = false;
     bool documentDialogsPending_ = false;
