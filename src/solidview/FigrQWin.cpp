@@ -72,10 +72,10 @@ constexpr int DottedStatusKind = 1;
 // The solid window's items whose commands come with its later levels: greyed until a
 // level handles them (asked when the menu opens, so a handler added above ungreys it).
 constexpr int SolidCommandsToCome[] = {
-    609, 610, 611, 612, 613, 614, 615, 616, 617, 620, 621, 622, 623, 624, 625,  626,  627,  628,
-    629, 630, 631, 632, 633, 634, 635, 636, 638, 639, 660, 661, 662, 672, 674,  751,  757,  777,
-    785, 800, 809, 813, 814, 825, 833, 838, 851, 853, 860, 885, 886, 888, 1205, 1206, 1207,
+    616, 617, 672, 751, 757, 777, 785, 800, 813, 814, 825, 833, 851, 853, 860, 885, 886, 888, 1207,
 };
+// "volume", before " = " and the hull's volume.
+constexpr int VolumeWordString = 736;
 
 // What ends a long drawing from the keyboard: "S", Esc or an accelerator.
 bool IsStopKey(int key) {
@@ -658,6 +658,32 @@ void TFigrQWin::TObsHost::MoveObserver(TVec3 observer) {
     w_.Camera().observer = observer;
     w_.ClearTraceMarks();
     w_.RedrawScene(true);
+}
+
+// --- the dialog commands ---------------------------------------------------------------------
+
+bool TFigrQWin::VolumeText(std::string& text) {
+    Real volume = 0;
+    if (!SelectionHullVolume(Figure(), text, volume)) return false;
+    text = LoadString(VolumeWordString) + " = " + FormatNumber(volume);
+    return true;
+}
+
+void TFigrQWin::TDialogHost::ShowDialog(const TSolidDialogRequest& r) {
+    const auto& t = r.texts;
+    TDlg* dlg = w_.Dialogs().Open(r.resource, [&] {
+        return std::make_unique<TDoUndoDlg>(&w_, w_.DoUndoHost(), r.resource, r.command, r.undoType, t[0],
+                                            t[1], t[2], t[3], t[4]);
+    });
+    if (auto* doUndo = dynamic_cast<TDoUndoDlg*>(dlg)) doUndo->SetRepeat(r.repeat);
+}
+
+void TFigrQWin::TDialogHost::ReplayMoved() {
+    w_.ReplayHistory(nullptr, 1);
+    TFigureModel& f = w_.Figure();
+    f.busy = true;
+    w_.RedrawScene(false);
+    f.busy = false;
 }
 
 // --- the library dialog ------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "platform/Bitmap.h"
 #include "solid/FigrPSWin.h"
 #include "solidview/commands/ObserverCommands.h"
+#include "solidview/commands/SolidDialogCommands.h"
 #include "solidview/commands/ViewCommands.h"
 #include "solidview/dialogs/ObsDlg.h"
 #include "solidview/dialogs/PolyLibDlg.h"
@@ -84,6 +85,7 @@ public:
     // --- modules ---
     TSolidViewCommands& ViewCommands() { return commands_; }
     TObserverCommands& ObserverCommands() { return observer_; }
+    TSolidDialogCommands& DialogCommands() { return dialogCommands_; }
 
     // --- the scene ---
     void ComputeSceneBox();
@@ -160,6 +162,62 @@ public:
     void CmCubePyramid() { commands_.CmCubePyramid(); }
     void CmAltitudeLines() { commands_.CmAltitude(1); }
     void CmAltitudePlanes() { commands_.CmAltitude(2); }
+
+    // --- the dialog commands (forwarders to the dialog commands) ---
+    int16_t DoPointByXYZ(const std::string& x, const std::string& y, const std::string& z,
+                         const std::string& groupLabel, int b) override {
+        return dialogCommands_.DoPointByXYZ(x, y, z, groupLabel, b);
+    }
+    int16_t DoPointOnSphere(const std::array<std::string, 5>& texts) override {
+        return dialogCommands_.DoPointOnSphere(texts);
+    }
+    int16_t DoMeridian(const std::string& centre, const std::string& pole, const std::string& zero,
+                       const std::string& longitude) override {
+        return dialogCommands_.DoMeridian(centre, pole, zero, longitude);
+    }
+    int16_t DoLatitudeCircle(const std::string& centre, const std::string& pole,
+                             const std::string& latitude) override {
+        return dialogCommands_.DoLatitudeCircle(centre, pole, latitude);
+    }
+    int16_t DoGreatCircle(const std::string& centre, const std::string& a, const std::string& b,
+                          int option) override {
+        return dialogCommands_.DoGreatCircle(centre, a, b, option);
+    }
+    int16_t DoPolarTiling(const std::string& levels, const std::string& sectors, const std::string& radius,
+                          int option) override {
+        return dialogCommands_.DoPolarTiling(levels, sectors, radius, option);
+    }
+    int16_t DoRegularPrismPyramid(const std::string& sides, const std::string& edge,
+                                  const std::string& height, int pyramid, int option) override {
+        return dialogCommands_.DoRegularPrismPyramid(sides, edge, height, pyramid, option);
+    }
+    int16_t DoPrismPyramid(const std::string& sides, int option, int pyramid) override {
+        return dialogCommands_.DoPrismPyramid(sides, option, pyramid);
+    }
+    int16_t DoAntiprism(const std::string& sides, const std::string& edge,
+                        const std::string& height) override {
+        return dialogCommands_.DoAntiprism(sides, edge, height);
+    }
+    int16_t DoHinge(const std::string& sides, const std::string& plane, const std::string& angle) override {
+        return dialogCommands_.DoHinge(sides, plane, angle);
+    }
+    int16_t DoAttach(const std::string& vertices, const std::string& source, const std::string* targets,
+                     int choice) override {
+        return dialogCommands_.DoAttach(vertices, source, targets ? *targets : std::string(), choice);
+    }
+    // The sphere dialog's "desenhar": shows its own code and answers it.
+    int16_t AddSphereByCentre(const std::string& centre, const std::string& radius, const std::string& point,
+                              bool noPoint) {
+        return dialogCommands_.AddSphereByCentre(centre, radius, point, noPoint);
+    }
+    // 0, or 2 (nothing replayed) when p is not a defined point.
+    int16_t MovePointGroup(int p, TVec3 place) { return dialogCommands_.MovePointGroup(p, place); }
+    bool FindSurfacesOfKind(int k, int16_t kind, int16_t* out) const {
+        return kv::FindSurfacesOfKind(Figure(), k, kind, out);
+    }
+    // "volume = ..." for the points the text lists; false with fewer than four.
+    bool VolumeText(std::string& text);
+    void JitterDirection(TVec3& v) { kv::JitterDirection(v, Random()); }
 
     // --- overrides ---
     void UpdateMenu(int redraw) override;
@@ -271,6 +329,26 @@ private:
         TFigrQWin& w_;
     };
 
+    class TDialogHost : public TSolidDialogHost {
+    public:
+        explicit TDialogHost(TFigrQWin& window) : w_(window) {}
+        TFigureModel& Figure() override { return w_.Figure(); }
+        THistory& History() override { return w_.History(); }
+        TStepTransaction BeginSteps() override { return w_.BeginSteps(); }
+        TRandom& Random() override { return w_.Random(); }
+        void ShowCode(int16_t code) override { w_.ShowCode(code); }
+        void StepShown() override { w_.ShowCommittedStep(TCommitPolicy::Redraw); }
+        void FitViewToFigure() override { w_.FitViewToFigure(true); }
+        void RefreshLinearDialog() override { w_.RefreshLinearDialog(); }
+        void RefreshObjectDialogs() override { w_.RefreshObjectDialogs(); }
+        void ShowDialog(const TSolidDialogRequest& request) override;
+        std::string FormatNumber(Real value) override { return w_.FormatNumber(value); }
+        void ReplayMoved() override;
+
+    private:
+        TFigrQWin& w_;
+    };
+
     bool spherical_;
     // Kept between drawings, so that a redraw allocates nothing new.
     TDepthOrder depth_;
@@ -284,6 +362,8 @@ private:
     TLibHost libHost_{*this};
     TObsHost obsHost_{*this};
     TObserverCommands observer_{obsHost_};
+    TDialogHost dialogHost_{*this};
+    TSolidDialogCommands dialogCommands_{dialogHost_};
 };
 
 } // namespace kv

@@ -7,9 +7,14 @@
 #include "engine/dialogs/ToolDlg.h"
 #include "engine/exec/StepChecks.h"
 #include "engine/exec/StepTransaction.h"
+#include "engine/model/FigureModel.h"
+#include "framework/Dialogs.h"
 #include "framework/Palette.h"
 #include "kernel/Codepage.h"
+#include "platform/CommandTable.h"
+#include "platform/Resources.h"
 #include "solidview/SolidSettings.h"
+#include "solidview/commands/CommandRoom.h"
 #include "solidview/dialogs/ObjectColourSource.h"
 #include "solidview/io/SolidDocumentIo.h"
 #include "solidview/model/SolidReplay.h"
@@ -19,6 +24,13 @@ namespace kv {
 namespace {
 
 constexpr int SolidCannotOpen = 11;
+// "&Curvo > &Esfera > &Raio-centro ...".
+constexpr int CmSphereDialogId = 763;
+// The edits of the construction dialogs hold what a step's text field keeps.
+constexpr int ConstructionFieldSize = StepTextFieldBytes;
+
+// The curved solids, built from one table of the construction module.
+constexpr int CurvedSolidCommands[] = {632, 623, 635, 636, 631, 622, 620, 626, 625, 633, 634};
 
 // The help of each menu's "Ajuda" item (330 + index), then the measurements' and the
 // macros'; a macro window shows the macros' help as its main help.
@@ -105,6 +117,7 @@ TDeviceContext& TFigrRWin::DrawToMetafile(TDeviceContext& dc) {
 
 void TFigrRWin::Paint(TDeviceContext& dc) {
     if (IsPrinting()) return;
+    if (TCoordDlg* dlg = CoordDialog(); dlg && dlg->ScrollPending()) dlg->TakeScroll();
     // A parameter moved by a slider leaves one sample to take, once.
     if (CommandState().dataCollection && TakeParameterChange()) CollectDataSample();
     PaintWindowContents(dc);
@@ -280,6 +293,159 @@ void TFigrRWin::EngineDocumentTaken() {
     TakeWindowValues();
     TFigrQWin::EngineDocumentTaken();
     ReopenDocumentDialogs();
+}
+
+// --- the coordinates and sphere dialogs ---------------------------------------------------------
+
+TSphDlg* TFigrRWin::SphereDialog() {
+    return Dialogs().Find<TSphDlg>(SphDlgResource);
+}
+
+void TFigrRWin::CmSphereDialog() {
+    Dialogs().Open(SphDlgResource, [this] {
+        std::string centre;
+        Figure().LabelOf(Figure().LastPoint(), centre);
+        return std::make_unique<TSphDlg>(this, dlgHosts_, centre, "1.00", "");
+    });
+}
+
+TCoordDlg* TFigrRWin::CoordDialog() {
+    return Dialogs().Find<TCoordDlg>(CoordDlgResource);
+}
+
+void TFigrRWin::ShowCoordDialog(int point) {
+    Dialogs().Make(CoordDlgResource, [this] { return std::make_unique<TCoordDlg>(this, dlgHosts_); });
+    if (TCoordDlg* dlg = CoordDialog()) dlg->SetPoint(point);
+    Dialogs().Open(CoordDlgResource, [] { return nullptr; });
+}
+
+bool TFigrRWin::TDlgHosts::PointPlace(int p, TVec3& place) {
+    const TFigureModel& f = w_.Figure();
+    if (!f.IsPointDefined(p)) return false;
+    place = f.points3[p];
+    return true;
+}
+
+std::string TFigrRWin::TDlgHosts::PointLabel(int p) {
+    std::string out;
+    w_.Figure().LabelOf(p, out);
+    return out;
+}
+
+void TFigrRWin::TDlgHosts::SceneBox(TVec3& lo, TVec3& hi) {
+    lo = w_.Camera().sceneMin;
+    hi = w_.Camera().sceneMax;
+}
+
+int16_t TFigrRWin::TDlgHosts::Evaluate(std::string& text, Real& value) {
+    TVec3 v;
+    const int16_t code = w_.Evaluate(text, v);
+    value = v.x;
+    return code > 0 ? code : int16_t{0};
+}
+
+int TFigrRWin::TDlgHosts::SliderRange() {
+    return w_.AnimSettings().framesPerRange;
+}
+
+int TFigrRWin::TDlgHosts::SliderPage() {
+    return w_.AnimSettings().pageSize;
+}
+
+void TFigrRWin::TDlgHosts::PointMoved() {
+    // The next paint takes a data sample when data are collected.
+    w_.AnimSettings().parameterChanged = true;
+    w_.InvalidateBuffer(w_.Traces().Empty() ? LayerFigure : LayerBackground);
+    w_.Invalidate();
+}
+
+// --- construction commands -------------------------------------------------------------------
+
+void TFigrRWin::SetupCommands(TCommandTable& table) {
+    TFigrQWin::SetupCommands(table);
+    namespace cmd = SolidCommandId;
+    table.On(cmd::Box, &TFigrRWin::CmBox);
+    table.On(cmd::Tetrahedron, &TFigrRWin::CmTetrahedron);
+    table.On(cmd::ConvexHull, &TFigrRWin::CmConvexHull);
+    table.On(cmd::VertexType, &TFigrRWin::CmVertexTypeSolid);
+    table.On(cmd::Circumsphere, &TFigrRWin::CmCircumsphere);
+    table.On(cmd::Insphere, &TFigrRWin::CmInsphere);
+    table.On(cmd::DandelinSphere, &TFigrRWin::CmDandelinSphere);
+    table.On(cmd::SphereInCone, &TFigrRWin::CmSphereInCone);
+    for (int kind = 0; kind < 3; ++kind)
+        table.On(cmd::SquarePyramidOfSpheres + kind, [kind](TCommandTarget& t, int) {
+            static_cast<TFigrRWin&>(t).construction_.SpheresStacked(kind);
+        });
+    for (const int id : CurvedSolidCommands)
+        table.On(id,
+                 [id](TCommandTarget& t, int) { static_cast<TFigrRWin&>(t).construction_.CurvedSolid(id); });
+    for (const int id :
+         {cmd::ConvexHull, cmd::Circumsphere, cmd::Insphere, cmd::DandelinSphere, cmd::SphereInCone,
+          cmd::Cylinder, cmd::Frustum, cmd::Cone, cmd::Disc, cmd::SphericalSegment})
+        table.Enabler(id, [id](TCommandTarget& t, TCommandEnabler& ce) {
+            ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastPoint() + 1 >=
+                      TConstructionCommands::PointsNeeded(id));
+        });
+    // The modeless construction dialogs and the sphere dialog.
+    TSolidDialogCommands::Register(table, [](TCommandTarget& t) -> TSolidDialogCommands& {
+        return static_cast<TFigrRWin&>(t).DialogCommands();
+    });
+    table.On(CmSphereDialogId, &TFigrRWin::CmSphereDialog);
+    table.Enabler(CmSphereDialogId, [](TCommandTarget& t, TCommandEnabler& ce) {
+        ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastPoint() >= 0);
+    });
+}
+
+int32_t TFigrRWin::TConstructionWinHost::RandomValue() {
+    return w_.Random().Next31();
+}
+
+bool TFigrRWin::TConstructionWinHost::AskFields(const char* resource, std::span<std::string> texts,
+                                                int integers, bool* check) {
+    std::string* t[7] = {};
+    for (size_t i = 0; i < texts.size() && i < 7; ++i)
+        t[i] = &texts[i];
+    std::unique_ptr<TGenDlg> dlg;
+    if (check)
+        dlg = std::make_unique<TGenBoolDlg>(&w_, resource, check, nullptr, ConstructionFieldSize, t[0], t[1],
+                                            t[2], t[3], t[4], t[5]);
+    else
+        dlg = std::make_unique<TGenDlg>(&w_, resource, ConstructionFieldSize, t[0], t[1], t[2], t[3], t[4],
+                                        t[5], t[6]);
+    for (int i = 0; i < integers; ++i)
+        dlg->AddNumberField(211 + i, TNumberKind::Integer);
+    return dlg->Execute() == IdOk;
+}
+
+bool TFigrRWin::TConstructionWinHost::AskLine(int caption, int prompt, std::string& text, int size) {
+    TInpDlg dlg(&w_, LoadString(caption), LoadString(prompt), &text, size);
+    return dlg.Execute() == IdOk;
+}
+
+void TFigrRWin::TConstructionWinHost::FigureChanged() {
+    w_.InvalidateBuffer(LayerFigure);
+    w_.Invalidate();
+}
+
+int16_t TFigrRWin::BuildSolidOnPlaneBase(int variant, int n, const int16_t* base,
+                                         std::span<const TVec2> points, std::span<const TPointAttr> attrs,
+                                         TVec3 offset) {
+    TSolidOnBase solid;
+    solid.prism = variant != 0;
+    solid.base.assign(base, base + std::max(n, 0));
+    solid.points = points;
+    solid.attrs = attrs;
+    solid.apexOffset = offset;
+    const int16_t code = construction_.SolidOnPlaneBase(solid);
+    if (code > 0) {
+        ShowCode(code);
+        return code;
+    }
+    // The window was shown just before: its area is taken again before the painting.
+    SyncView();
+    FitViewToFigure(true);
+    Invalidate();
+    return 0;
 }
 
 // --- settings --------------------------------------------------------------------------------

@@ -6,9 +6,14 @@
 // framework's atomic writer.
 
 #include <memory>
+#include <span>
 #include <string>
 
+#include "engine/model/HandOvers.h"
 #include "solidview/FigrQWin.h"
+#include "solidview/commands/ConstructionCommands.h"
+#include "solidview/dialogs/CoordDlg.h"
+#include "solidview/dialogs/SphDlg.h"
 #include "solidview/model/SolidDocModel.h"
 
 namespace kv {
@@ -22,6 +27,31 @@ public:
     TSolidDocModel& SolidDocModel() { return static_cast<TSolidDocModel&>(Model()); }
     const TSolidDocModel& SolidDocModel() const { return static_cast<const TSolidDocModel&>(Model()); }
     bool MadeAsMacroWindow() const { return madeAsMacroWindow_; }
+
+    // --- construction commands (forwarders to the construction module) ---
+    TConstructionCommands& Construction() { return construction_; }
+    void CmBox() { construction_.Box(); }
+    void CmTetrahedron() { construction_.Tetrahedron(); }
+    void CmConvexHull() { construction_.ConvexHull(); }
+    void CmVertexTypeSolid() { construction_.VertexTypeSolid(); }
+    void CmCircumsphere() { construction_.SpheresOfTetrahedra(false); }
+    void CmInsphere() { construction_.SpheresOfTetrahedra(true); }
+    void CmDandelinSphere() { construction_.DandelinSphere(); }
+    void CmSphereInCone() { construction_.SphereInCone(); }
+    // The step builders of the faces and curved-objects dialogs.
+    int16_t AddOrDeleteFaceStep(const TFaceRec& face, int index, const std::string& labels) {
+        return construction_.AddOrDeleteFace(face, index, labels);
+    }
+    int16_t SubdivideFaceStep(int face, int variant) { return construction_.SubdivideFace(face, variant); }
+    bool DeleteSurfaceStep(int index) { return index >= 0 && construction_.DeleteSurface(index) != 12; }
+    int16_t ToggleTransparencyStep(int kind, int item) {
+        return construction_.ToggleTransparency(kind, item);
+    }
+    // The prism (variant 1) or pyramid (0) on the base points `base` of a plane window's
+    // tables, moved by `offset` (dx, dy, height), built in this window while it is
+    // still empty; the window is painted at once. 0, or the code shown.
+    int16_t BuildSolidOnPlaneBase(int variant, int n, const int16_t* base, std::span<const TVec2> points,
+                                  std::span<const TPointAttr> attrs, TVec3 offset);
 
     // --- the document ---
     bool WriteBody() override;
@@ -42,7 +72,8 @@ public:
     void RestoreScreenArea() override;
     // Nothing while the window prints: a paint then would draw the screen's layers with
     // the printed area's view, and a ray-traced layer would prepare the ray caster
-    // anew while the printout's rows are being cast with it.
+    // anew while the printout's rows are being cast with it. A scroll position of the
+    // coordinates dialog waiting for its frame is moved to before the frame is painted.
     void Paint(TDeviceContext& dc) override;
 
     // --- colours picked for the faces and curved-objects dialogs ---
@@ -51,6 +82,15 @@ public:
     void ColorChanged(int32_t code) override;
     // "&Ver > &Convexidade assumida".
     void CmAssumeConvex();
+
+    // --- the coordinates and sphere dialogs ---
+    // "&Curvo > &Esfera > &Raio-centro ...": the sphere dialog, made on first use with
+    // the label of the newest point as its centre.
+    void CmSphereDialog();
+    TSphDlg* SphereDialog();
+    // The coordinates dialog, made on first use, set to point p and shown.
+    void ShowCoordDialog(int point);
+    TCoordDlg* CoordDialog();
 
 protected:
     // Starts an empty document, then (unless a macro window) opens the start-up
@@ -65,6 +105,7 @@ protected:
     void EngineDocumentTaken() override;
     // The dialogs of a document read while the window was set up open with it.
     void ShowWidget() override;
+    // The construction commands with their enablers.
     void SetupCommands(TCommandTable& table) override;
 
 private:
@@ -72,9 +113,58 @@ private:
     bool SliderShown(int variable);
     void ReopenDocumentDialogs();
 
+    class TConstructionWinHost : public TConstructionHost {
+    public:
+        explicit TConstructionWinHost(TFigrRWin& window) : w_(window) {}
+        TFigureModel& Figure() override { return w_.Figure(); }
+        THistory& History() override { return w_.History(); }
+        TStepTransaction BeginSteps() override { return w_.BeginSteps(); }
+        void ShowCode(int16_t code) override { w_.ShowCode(code); }
+        void UpdateMenu() override { w_.UpdateMenu(1); }
+        std::string FormatNumber(Real value) override { return w_.FormatNumber(value); }
+        int32_t RandomValue() override;
+        bool AskFields(const char* resource, std::span<std::string> texts, int integers,
+                       bool* check) override;
+        bool AskLine(int caption, int prompt, std::string& text, int size) override;
+        void RefreshLinearDialog() override { w_.RefreshLinearDialog(); }
+        void RefreshObjectDialogs() override { w_.RefreshObjectDialogs(); }
+        void FigureChanged() override;
+
+    private:
+        TFigrRWin& w_;
+    };
+
+    class TDlgHosts : public TCoordHost, public TSphHost {
+    public:
+        explicit TDlgHosts(TFigrRWin& window) : w_(window) {}
+        bool PointPlace(int p, TVec3& place) override;
+        std::string PointLabel(int p) override;
+        void SceneBox(TVec3& lo, TVec3& hi) override;
+        std::string FormatNumber(Real value) override { return w_.FormatNumber(value); }
+        int16_t Evaluate(std::string& text, Real& value) override;
+        int16_t MovePointGroup(int p, TVec3 place) override { return w_.MovePointGroup(p, place); }
+        void UpdateFacePlanesOfPoint(int p) override { w_.UpdateFacePlanesOfPoint(p); }
+        int SliderRange() override;
+        int SliderPage() override;
+        void PointMoved() override;
+        void RequestFrame() override { w_.Invalidate(); }
+        void ShowCode(int16_t code) override { w_.ShowCode(code); }
+        int16_t AddSphereByCentre(const std::string& centre, const std::string& radius,
+                                  const std::string& point, bool noPoint) override {
+            return w_.AddSphereByCentre(centre, radius, point, noPoint);
+        }
+        void UndoSphere() override { w_.UndoRedo(StepTypeSphereByCentre); }
+
+    private:
+        TFigrRWin& w_;
+    };
+
+    TDlgHosts dlgHosts_{*this};
     bool madeAsMacroWindow_;
     bool toolbarWanted_ = false;
     bool documentDialogsPending_ = false;
+    TConstructionWinHost constructionHost_{*this};
+    TConstructionCommands construction_{constructionHost_};
 };
 
 } // namespace kv

@@ -1,9 +1,39 @@
 #include "solidview/SolidKinds.h"
 
+#include "engine/model/HandOvers.h"
 #include "framework/WindowFactory.h"
+#include "platform/Application.h"
 #include "solidview/FigrRMWin.h"
 
 namespace kv {
+
+namespace {
+
+// "não posso criar a janela"
+constexpr int16_t CodeNoWindow = 3;
+
+} // namespace
+
+int16_t OpenSolidOnPlaneBase(const TSolidOnBase& solid, const TWindowFactory* factory, TFigrRWin** made) {
+    auto* window = new TFigrRMWin(solid.owner, solid.title);
+    if (made) *made = window;
+    // A new figure of the plane's: the notepad kept, neither the last document nor the
+    // settings file read over it.
+    TKindWindowSetup setup;
+    setup.hasNotepad = true;
+    setup.factory = factory;
+    ApplyKindSetup(*window, setup);
+    if (!window->Create()) {
+        delete window;
+        if (made) *made = nullptr;
+        return CodeNoWindow;
+    }
+    // A document window has no parent: nothing else frees it once it is closed.
+    SetDeleteWhenShutDown(window, true);
+    window->Show();
+    return window->BuildSolidOnPlaneBase(solid.prism ? 1 : 0, static_cast<int>(solid.base.size()),
+                                         solid.base.data(), solid.points, solid.attrs, solid.apexOffset);
+}
 
 void RegisterSolidWindowKinds(TWindowFactory& factory) {
     factory.Register(
@@ -13,6 +43,9 @@ void RegisterSolidWindowKinds(TWindowFactory& factory) {
             ApplyKindSetup(*window, setup);
             return window;
         });
+    const TWindowFactory* self = &factory;
+    factory.RegisterHandOver<TSolidOnBase>(
+        TWindowKind::Solid, [self](const TSolidOnBase& solid) { return OpenSolidOnPlaneBase(solid, self); });
 }
 
 } // namespace kv

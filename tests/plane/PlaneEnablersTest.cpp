@@ -500,6 +500,27 @@ TEST_F(PlaneSolids, EachRefusalHasItsCodeAndTheCommandSaysItIsNotUnderstood) {
     EXPECT_EQ(CountMessageBoxes(), 1);
 }
 
+// A base longer than a face can hold is refused, not cut to its first 24 points.
+TEST_F(PlaneSolids, ABaseOfMoreThan24PointsIsOutOfRange) {
+    for (int i = w.Figure().LastPoint() + 1; i < 26; ++i)
+        w.Point(i % 7, i / 7);
+    const struct {
+        const char* base;
+        int16_t code;
+        size_t points;
+    } cases[] = {{"A-X", 0, 24}, {"A-Y", 17, 0}, {"A-Z", 17, 0}, {"A-X/Y", 17, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.base);
+        Script().AnswerDialog("SOLID").Type(211, c.base).Press(IdOk);
+        const int before = calls;
+        EXPECT_EQ(w.BuildSolidFromBase(true), c.code);
+        EXPECT_EQ(calls - before, c.code == 0 ? 1 : 0);
+        if (c.code == 0) {
+            EXPECT_EQ(got.base.size(), c.points);
+        }
+    }
+}
+
 TEST_F(PlaneSolids, AFailedWindowIsReportedAndTooFewPointsNeedNoDialog) {
     answer = 3;
     Script().AnswerDialog("SOLID").Press(IdOk);

@@ -162,7 +162,8 @@ TEST(SolidLibraryDialog, PyramidOfCubesCountsAndBounds) {
         int16_t code;
         int points, faces;
     } cases[] = {{"2", 0, 29, 21}, {"1", 0, 8, 6},  {"14", 0, 1373, 981}, {"15", 20, 0, 0},
-                 {"0", 9, 0, 0},   {"-3", 9, 0, 0}, {"99999", 20, 0, 0}};
+                 {"0", 9, 0, 0},   {"-3", 9, 0, 0}, {"99999", 20, 0, 0}, {"17516", 20, 0, 0},
+                 {"2147483647", 20, 0, 0}, {"-2147483648", 20, 0, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.layers);
         kvtest::TSolidViewTestWin w;

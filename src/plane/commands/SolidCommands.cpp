@@ -14,7 +14,8 @@ namespace {
 // The dialog of a solid on a base: base labels, height, foot label, x and y offsets,
 // the foot given by a point (choice 1) or by the offsets (choice 2).
 constexpr int SolidFieldChars = 80;
-constexpr int SolidMaxBase = 24;
+constexpr size_t SolidMaxBase = 24;
+constexpr int SolidParsedEntries = 2 * SolidMaxBase + 2;
 constexpr int SolidFootChoice = 1;
 constexpr Real SmallestHeight = 1e-16L;
 constexpr int PyramidTitleString = 291; // "pirâmide"
@@ -56,13 +57,15 @@ int16_t TSolidCommands::BuildSolidFromBase(bool prism) {
                      &dy);
     if (dialog.Execute() != IdOk) return SolidCancelled;
 
-    int16_t list[SolidMaxBase + 1];
-    const int last = f.ParseLabelList(base, list, SolidMaxBase);
+    // Room for every label of a base one too long, with its marks: a longer base is
+    // refused rather than cut to its first 24 points.
+    int16_t list[SolidParsedEntries + 1];
+    const int last = f.ParseLabelList(base, list, SolidParsedEntries);
     TSolidOnBase solid;
     solid.prism = prism;
     for (int i = 0; i <= last; ++i)
         if (list[i] != LabelListMark) solid.base.push_back(list[i]);
-    if (solid.base.size() < 3) return SolidOutOfRange;
+    if (solid.base.size() < 3 || solid.base.size() > SolidMaxBase) return SolidOutOfRange;
     for (int16_t p : solid.base)
         if (!f.IsPointDefined(p)) return SolidNotFound;
     int16_t footPoint = -1;

@@ -8,6 +8,7 @@
 #include "engine/model/History.h"
 #include "framework/Dialogs.h"
 #include "kernel/Capacities.h"
+#include "solidview/commands/CommandRoom.h"
 
 namespace kv {
 
@@ -120,17 +121,13 @@ int16_t TSolidViewCommands::CmCubePyramid() {
 int16_t TSolidViewCommands::CubePyramid(const std::string& layers, const std::string& edge) {
     const std::optional<int32_t> typed = ParseIntegerField(layers);
     const int64_t d = typed ? *typed : 0;
-    const int64_t points = 7 * d * d + 1, faces = 5 * d * d + 1;
-    const TFigureModel& f = host_.Figure();
-    int16_t code = 0;
-    if (!(f.LastPoint() + 1 + points < MaxPoints && f.LastFace() + faces <= f.FaceCap()))
-        code = SolidViewCodeTooBig;
-    else if (d < 1)
-        code = SolidViewCodeNothingToDo;
+    int16_t code = CheckCommandRoom(host_.Figure(), SolidCommandId::CubePyramid, d);
+    if (code == 0 && d < 1) code = SolidViewCodeNothingToDo;
     if (code) {
         host_.ShowCode(code);
         return code;
     }
+    const int64_t points = 7 * d * d + 1, faces = 5 * d * d + 1;
     TStep& step = host_.History().BeginStep(
         StepTypePyramidOfCubes,
         {static_cast<int16_t>(d), static_cast<int16_t>(points), static_cast<int16_t>(faces)});

@@ -1,0 +1,92 @@
+// A point dragged by the coordinates dialog's scroll bar in the solid window, on the
+// typical figure of the rotation benchmark: a 62-face library solid (the
+// rhombicosidodecahedron), a cylinder and two spheres, here all made by steps, and a
+// free point, in a 1000 x 700 area. Each iteration moves the scroll bar one position and
+// paints one frame: the dialog's move (the point set, the whole history replayed, the
+// scene's box and camera, every point projected) and the three layers rebuilt, in
+// display modes 0 (painted), 1 (hidden lines dotted) and 2 (hidden lines shown).
+// Goal: under 16 ms, one frame at 60 Hz.
+
+#include <benchmark/benchmark.h>
+
+#include "AppMain.h"
+#include "engine/NullDc.h"
+#include "engine/exec/StepTransaction.h"
+#include "engine/model/History.h"
+#include "solidview/FigrRWin.h"
+
+using namespace kv;
+
+namespace {
+
+// The rhombicosidodecahedron's step type; the cylinder on two centres.
+constexpr int16_t StepRhombicosidodecahedron = 325;
+constexpr int16_t StepCylinder = 351;
+
+class TDragBenchWin : public TFigrRWin {
+public:
+    TDragBenchWin() : TFigrRWin(nullptr, "arrastar.kv3") {
+        SetReadSettings(false);
+        SetWriteSettings(false);
+        MoveWindow({0, 0, 1000, 700});
+        SyncView();
+        Random().Seed(1);
+    }
+    bool Build() {
+        if (AddLibrarySolidStep(StepRhombicosidodecahedron, "2", -1, false) != 0) return false;
+        const int first = Figure().LastPoint() + 1;
+        // Cylinder axis, two sphere centres with their north poles, the dragged point.
+        const char* points[][3] = {{"5", "0", "0"},   {"5", "0", "3"},   {"0", "5", "1"}, {"0", "5", "2.5"},
+                                   {"-4", "-3", "2"}, {"-4", "-3", "3"}, {"0", "0", "6"}};
+        for (const auto& p : points)
+            if (DoPointByXYZ(p[0], p[1], p[2], "", 1) != 0) return false;
+        TStepTransaction txn = BeginSteps();
+        TStep& cylinder = History().BeginStep(
+            StepCylinder, {0, static_cast<int16_t>(first), static_cast<int16_t>(first + 1), 2, -1, -1});
+        cylinder.SetTexts("1", "", "");
+        txn.Run(true);
+        if (!txn.Commit(TCommitPolicy::Quiet)) return false;
+        std::string a, b, c, d;
+        Figure().LabelOf(first + 2, a);
+        Figure().LabelOf(first + 3, b);
+        Figure().LabelOf(first + 4, c);
+        Figure().LabelOf(first + 5, d);
+        if (AddSphereByCentre(a, "", b, false) != 0 || AddSphereByCentre(c, "", d, false) != 0) return false;
+        dragged = first + 6;
+        return Figure().LastFace() == 61 && Figure().LastSurface() >= 2;
+    }
+    int dragged = -1;
+};
+
+void BM_DragByScrollBar(benchmark::State& state) {
+    TDragBenchWin w;
+    if (!w.Build()) {
+        state.SkipWithError("the figure was not built");
+        return;
+    }
+    w.ViewOptions().mode = static_cast<int16_t>(state.range(0));
+    w.ShowCoordDialog(w.dragged);
+    TCoordDlg* dlg = w.CoordDialog();
+    if (!dlg) {
+        state.SkipWithError("no coordinates dialog");
+        return;
+    }
+    kvtest::TNullDc dc;
+    w.Paint(dc);
+    int pos = 0, step = 1;
+    for (auto _ : state) {
+        pos += step;
+        if (pos == 100 || pos == 0) step = -step;
+        dlg->UserScroll(CoordScrollId, pos);
+        w.Paint(dc);
+    }
+    // The point did move: its x at the end, between the scene box's limits.
+    state.counters["x"] = static_cast<double>(w.Figure().points3[w.dragged].x);
+    state.counters["faces"] = w.Figure().LastFace() + 1;
+    state.counters["steps"] = w.History().Count();
+}
+BENCHMARK(BM_DragByScrollBar)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+KORVANE_BENCHMARK_MAIN_WITH_APP()
