@@ -5,7 +5,6 @@
 #include "kernel/Sphere.h"
 #include "kernel/Vec3.h"
 #include "sphere/exec/SpherePlacement.h"
-#include "sphere/model/SpherePoints.h"
 
 namespace kv {
 
