@@ -6,7 +6,6 @@
 #include "kernel/Vec3.h"
 #include "solid/model/Camera.h"
 #include "sphere/exec/SpherePlacement.h"
-#include "sphere/model/SpherePoints.h"
 
 namespace kv {
 
