@@ -29,6 +29,10 @@ constexpr int CmSphereDialogId = 763;
 // The edits of the construction dialogs hold what a step's text field keeps.
 constexpr int ConstructionFieldSize = StepTextFieldBytes;
 
+// The random tetrahedron is the random pyramid on three sides, base choice 2.
+constexpr const char* RandomTetrahedronSides = "3";
+constexpr int RandomTetrahedronBase = 2;
+
 // The curved solids, built from one table of the construction module.
 constexpr int CurvedSolidCommands[] = {632, 623, 635, 636, 631, 622, 620, 626, 625, 633, 634};
 
@@ -379,6 +383,13 @@ void TFigrRWin::SetupCommands(TCommandTable& table) {
     for (const int id : CurvedSolidCommands)
         table.On(id,
                  [id](TCommandTarget& t, int) { static_cast<TFigrRWin&>(t).construction_.CurvedSolid(id); });
+    // The random tetrahedron: the random pyramid's dialog command on a triangle
+    // inscribed in a circle, without its dialog.
+    table.On(cmd::RandomTetrahedron, [](TCommandTarget& t, int) {
+        auto& w = static_cast<TFigrRWin&>(t);
+        if (const int16_t code = w.DoPrismPyramid(RandomTetrahedronSides, RandomTetrahedronBase, 1); code > 0)
+            w.ShowCode(code);
+    });
     for (const int id :
          {cmd::ConvexHull, cmd::Circumsphere, cmd::Insphere, cmd::DandelinSphere, cmd::SphereInCone,
           cmd::Cylinder, cmd::Frustum, cmd::Cone, cmd::Disc, cmd::SphericalSegment})

@@ -59,6 +59,33 @@ TEST(SolidConstructionMenu, ItemsNeedTheirPoints) {
     }
 }
 
+// The random tetrahedron is a random pyramid on three sides, drawn once: its replay
+// gives the same points.
+TEST(SolidConstructionMenu, RandomTetrahedronIsARandomPyramidThatReplays) {
+    TFigrRMWin w(nullptr, "sem nome1.kv3");
+    ASSERT_TRUE(w.QueryCommand(1207).Enabled());
+    ASSERT_TRUE(w.Command(1207));
+    ASSERT_EQ(w.History().Count(), 1);
+    const TStep& s = w.History()[0];
+    EXPECT_EQ(s.type, 307);
+    EXPECT_EQ(s.variant, 1);
+    EXPECT_EQ(s.refs[0], 3);
+    EXPECT_EQ(s.refs[1], 1);
+    const TFigureModel& f = w.Figure();
+    ASSERT_EQ(f.LastPoint(), 3);
+    EXPECT_EQ(f.LastFace(), 3);
+    std::vector<TVec3> first;
+    for (int i = 0; i <= 3; ++i)
+        first.push_back(f.points3[i]);
+    w.ReplayHistory(nullptr, 0);
+    ASSERT_EQ(f.LastPoint(), 3);
+    for (int i = 0; i <= 3; ++i) {
+        EXPECT_EQ(f.points3[i].x, first[static_cast<size_t>(i)].x) << i;
+        EXPECT_EQ(f.points3[i].y, first[static_cast<size_t>(i)].y) << i;
+        EXPECT_EQ(f.points3[i].z, first[static_cast<size_t>(i)].z) << i;
+    }
+}
+
 TEST(SolidOnPlaneBase, TheReceiverOpensAWindowWithTheSolid) {
     TWindowFactory factory;
     RegisterSolidWindowKinds(factory);

@@ -59,9 +59,7 @@ TEST(SolidViewWindow, EachVariantNamesItsMenuHelpFilesAndKind) {
 // ends empty.
 TEST(SolidViewWindow, EveryItemOfTheSolidMenuHasAHandler) {
     const std::set<int> stillToCome = {
-        609, 610, 611, 612, 613, 614, 615, 616, 617, 620, 621, 622, 623, 624, 625,  626,  627,  628,
-        629, 630, 631, 632, 633, 634, 635, 636, 638, 639, 660, 661, 662, 672, 674,  751,  757,  777,
-        785, 800, 809, 813, 814, 825, 833, 838, 851, 853, 860, 885, 886, 888, 1205, 1206, 1207,
+        616, 617, 672, 751, 757, 777, 785, 800, 813, 814, 825, 833, 851, 853, 860, 885, 886, 888,
     };
     const TMenuTemplate* menu = FindMenuTemplate("FIG3MENU");
     ASSERT_NE(menu, nullptr);
