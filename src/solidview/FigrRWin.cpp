@@ -74,11 +74,6 @@ void TFigrRWin::SetupWindow() {
     UpdateMenu(1);
 }
 
-void TFigrRWin::SetupCommands(TCommandTable& table) {
-    TFigrQWin::SetupCommands(table);
-    table.On(CmAssumeConvexId, &TFigrRWin::CmAssumeConvex);
-}
-
 void TFigrRWin::CmAssumeConvex() {
     TSolidOptions& options = SolidDocModel().options;
     options.assumeConvex = !options.assumeConvex;
@@ -405,6 +400,7 @@ void TFigrRWin::SetupCommands(TCommandTable& table) {
     table.Enabler(CmSphereDialogId, [](TCommandTarget& t, TCommandEnabler& ce) {
         ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastPoint() >= 0);
     });
+    table.On(CmAssumeConvexId, &TFigrRWin::CmAssumeConvex);
 }
 
 int32_t TFigrRWin::TConstructionWinHost::RandomValue() {
