@@ -2,6 +2,8 @@
 
 #include "framework/WindowFactory.h"
 #include "special/FigrGWin.h"
+#include "special/FigrTWin.h"
+#include "special/FigrUWin.h"
 #include "special/FigrVWin.h"
 #include "special/PenrWin.h"
 #include "special/RGBWin.h"
@@ -41,6 +43,24 @@ void RegisterSpecialWindowKinds(TWindowFactory& factory) {
         [](TWindow* parent, const std::string& title, const TKindWindowSetup& setup) -> TWindow* {
             auto* window = new TRGBWin(parent, title);
             ApplyKindSetup(*window, setup);
+            return window;
+        });
+    // The tiling windows close without asking; a tiling saved from one reopens in the
+    // plane windows, or in the Euclidean one through its own "&Abrir".
+    factory.Register(
+        TWindowKind::Tiling,
+        [](TWindow* parent, const std::string& title, const TKindWindowSetup& setup) -> TWindow* {
+            auto* window = new TFigrTWin(parent, title);
+            ApplyKindSetup(*window, setup);
+            window->SetKindFactory(setup.factory);
+            return window;
+        });
+    factory.Register(
+        TWindowKind::HypTiling,
+        [](TWindow* parent, const std::string& title, const TKindWindowSetup& setup) -> TWindow* {
+            auto* window = new TFigrUWin(parent, title);
+            ApplyKindSetup(*window, setup);
+            window->SetKindFactory(setup.factory);
             return window;
         });
     factory.Register(TWindowKind::Kites,
