@@ -187,9 +187,9 @@ void TFigrTWin::PlaceView(TVec2 c, Real halfWidth, Real halfHeight) {
     SyncView();
 }
 
-bool TFigrTWin::ViewInside() const {
+bool TFigrTWin::ViewInside(Real scale) const {
     const TViewState& s = ViewState();
-    return ViewInsideSafeBox(s.xmin, s.xmax, s.ymin, s.ymax, tiling_.box);
+    return ViewInsideSafeBox(s.xmin, s.xmax, s.ymin, s.ymax, ScaledBox(tiling_.box, scale));
 }
 
 void TFigrTWin::FitViewToSafeBox() {
@@ -221,7 +221,7 @@ int16_t TFigrTWin::Pan(Real dx, Real dy) {
     const TVec2 moved(c.x + 2 * dx * hw, c.y + 2 * dy * hh);
     PlaceView(moved, hw, hh);
     for (const TVec2& v : vectors) {
-        if (ViewInside()) break;
+        if (ViewInside(PanBoxScale)) break;
         PlaceView(moved + v, hw, hh);
     }
     MutableView().SetViewUnchanged(false);
@@ -239,7 +239,7 @@ int16_t TFigrTWin::Zoom(bool out) {
     const Real hw = ViewState().halfWidth, hh = ViewState().halfHeight;
     const Real f = out ? ViewState().zoomFactor : 1 / ViewState().zoomFactor;
     PlaceView(c, hw * f, hh * f);
-    if (!ViewInside()) PlaceView(c, hw, hh);
+    if (!ViewInside(ZoomBoxScale)) PlaceView(c, hw, hh);
     MutableView().SetViewUnchanged(false);
     InvalidateBuffer(LayerBackground);
     Invalidate();

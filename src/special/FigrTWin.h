@@ -62,7 +62,8 @@ private:
     void RefreshQuadrilateral();
     // The view centred at c with these half-sizes, synchronised.
     void PlaceView(TVec2 c, Real halfWidth, Real halfHeight);
-    bool ViewInside() const;
+    // The view strictly inside the safe box scaled about its centre.
+    bool ViewInside(Real scale = 1) const;
     // One translation step from point a to b by `factor`; 0 or the code (shown).
     int16_t Translate(int16_t a, int16_t b, int factor, std::string_view objects, bool previousImages);
     // The two points a label pair names, false when either is missing.

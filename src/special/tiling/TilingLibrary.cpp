@@ -140,6 +140,12 @@ void ComputeTilingTranslations(TTilingState& state, int32_t type, Real angle, st
     state.box = SafeBoxOf(a, std::span<const TVec2>(state.vectors.data(), static_cast<size_t>(state.count)));
 }
 
+TSafeBox ScaledBox(const TSafeBox& box, Real factor) {
+    const Real cx = (box.xmin + box.xmax) / 2, cy = (box.ymin + box.ymax) / 2;
+    const Real hx = (box.xmax - box.xmin) / 2 * factor, hy = (box.ymax - box.ymin) / 2 * factor;
+    return {cx - hx, cx + hx, cy - hy, cy + hy};
+}
+
 void RecentreView(TVec2& centre, std::span<const TVec2> vectors) {
     Real d = fabsl(centre.x) + fabsl(centre.y);
     for (const TVec2& v : vectors) {

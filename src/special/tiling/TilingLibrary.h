@@ -52,6 +52,14 @@ TSafeBox SafeBoxOf(TVec2 a, std::span<const TVec2> vectors);
 // Vectors and box of a type into the state.
 void ComputeTilingTranslations(TTilingState& state, int32_t type, Real angle, std::span<const TVec2> points);
 
+// The boxes the view keeps to. A new tiling's view fills most of the safe box, and a
+// jump by one translation from the edge of the safe box itself would land outside it
+// again: the pan keeps the view inside the safe box doubled about its centre, and
+// zooming out stops inside the box scaled by 1.4, where a jump still lands inside.
+inline constexpr Real PanBoxScale = 2;
+inline constexpr Real ZoomBoxScale = 1.4L;
+TSafeBox ScaledBox(const TSafeBox& box, Real factor);
+
 // Moves the centre by each vector in turn that brings it nearer the origin (in
 // |x| + |y|), trying later vectors from the moved centre.
 void RecentreView(TVec2& centre, std::span<const TVec2> vectors);

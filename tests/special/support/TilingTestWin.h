@@ -23,6 +23,11 @@ public:
         this->SetRandomSeed(11);
     }
     ~TTilingTestWinOf() override { Script().Clear(); }
+    kv::TPoint PixelOf(kv::TVec2 p) const {
+        kv::TPoint q;
+        this->WorldToPixel(p, &q);
+        return q;
+    }
     // The step table's executor over a copy of the history, on emptied tables: each
     // code, and whether the tables end where they ended before.
     bool ReplaysCleanly() {
