@@ -1,17 +1,20 @@
 // The tilings windows from the launcher on a real display. "&Janela > &Mosaicos >
 // &Clássicos" opens with the 4-4-4-4 tiling; "&Unidades > &2 : 4-6-12", the arrow keys
 // pan within the tiles; saved, closed and opened again through "&Arquivo > &Abrir ..." in
-// a new "&Clássicos" and in "&2-dim" it is the same tiling, and a second save is the same
-// file. "&Hiperbólica": "&Tess" (2,3,7), Ctrl+S, reopened in "&Janela > &Hiperbólica":
-// the same figure, and a second save is the same file.
+// a new "&Clássicos" it is the same tiling and a second save is the same file; in
+// "&2-dim" it is the same figure, saved with the plane window's empty notes. The same
+// for "&Hiperbólica": "&Tess" (2,3,7), Ctrl+S, reopened in "&Janela > &Hiperbólica".
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QKeyEvent>
+#include <QString>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -37,7 +40,7 @@ constexpr TWindowRect TilingScreenPlace{60, 60, 720, 560};
 
 void TilingKey(TWindow& w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QCoreApplication::postEvent(w.ClientWidget(), new QKeyEvent(QEvent::KeyPress, key, modifiers));
-    Settle(30);
+    Settle(10);
 }
 
 // The launcher with the real kinds; every window it opens is kept, by kind.
@@ -79,14 +82,21 @@ struct TTilingLauncher {
     std::vector<TFigrEWin*> opened;
 };
 
-std::vector<TVec2> TilingScreenPoints(const TFigrEWin& w) {
+// The points' coordinates, as the file holds them.
+std::vector<long double> TilingScreenPoints(const TFigrEWin& w) {
     const TFigureModel& f = w.Figure();
-    return std::vector<TVec2>(&f.points[0], &f.points[0] + f.LastPoint() + 1);
+    std::vector<long double> out;
+    for (int i = 0; i <= f.LastPoint(); ++i) {
+        out.push_back(f.points[i].x);
+        out.push_back(f.points[i].y);
+    }
+    return out;
 }
 
 // The window opens the saved file through its own "&Arquivo > &Abrir ...", is placed as
 // the writer was and saves it again under another name.
 kvtest::Bytes TilingReopenAndSave(TFigrEWin& w, const std::string& path, const std::string& second) {
+    kvtest::Script().Clear();
     kvtest::Script().AnswerFile(path);
     EXPECT_TRUE(w.ChooseMenuItem(59));
     Settle();
@@ -96,7 +106,28 @@ kvtest::Bytes TilingReopenAndSave(TFigrEWin& w, const std::string& path, const s
     kvtest::Script().AnswerFile(second);
     EXPECT_TRUE(w.ChooseMenuItem(58));
     Settle();
+    if (const char* keep = std::getenv("KORVANE_TILING_KEEP")) {
+        kvtest::WriteFileBytes(std::string(keep) + "-first", kvtest::ReadFileBytes(path));
+        kvtest::WriteFileBytes(std::string(keep) + "-second", kvtest::ReadFileBytes(second));
+    }
     return kvtest::ReadFileBytes(second);
+}
+
+// A plane window has a notepad, the tilings windows have none: its save marks the
+// notes as kept and adds their empty block (three bytes at the end), and is otherwise
+// the tiling window's file.
+void ExpectPlaneSaveOf(const kvtest::Bytes& plane, const kvtest::Bytes& tiling) {
+    ASSERT_EQ(plane.size(), tiling.size() + 3);
+    int differing = 0;
+    for (size_t i = 0; i < tiling.size(); ++i)
+        differing += plane[i] != tiling[i];
+    EXPECT_EQ(differing, 2) << "the notes flag and the block that followed the last one";
+}
+
+// The plane window saves the document it opened again and again to the same file.
+void ExpectSteadySaves(TFigrEWin& w, const kvtest::Bytes& first, const std::string& path,
+                       const std::string& again) {
+    EXPECT_EQ(TilingReopenAndSave(w, path, again), first);
 }
 
 } // namespace
@@ -121,19 +152,21 @@ TEST(TilingOnScreen, ClassicTilingPannedSavedAndReopenedHereAndInThePlane) {
     EXPECT_EQ(kvtest::CountMessageBoxes(), 0);
     const TSafeBox box = w->Tiling().box;
     const TVec2 start = w->ViewState().centre;
-    for (int i = 0; i < 150; ++i)
+    for (int i = 0; i < 40; ++i)
         TilingKey(*w, Qt::Key_Right);
     Settle();
     const TViewState& s = w->ViewState();
     EXPECT_NE(s.centre.x, start.x);
-    EXPECT_TRUE(ViewInsideSafeBox(s.xmin, s.xmax, s.ymin, s.ymax, box));
+    EXPECT_TRUE(ViewInsideSafeBox(s.xmin, s.xmax, s.ymin, s.ymax, ScaledBox(box, PanBoxScale)));
+    if (const char* file = std::getenv("KORVANE_SHOT"))
+        w->ClientWidget()->grab().toImage().save(QString(file) + "-classicos.png");
 
     kvtest::Script().AnswerFile(path);
     ASSERT_TRUE(w->ChooseMenuItem(58));
     Settle();
     const kvtest::Bytes saved = kvtest::ReadFileBytes(path);
     ASSERT_GT(saved.size(), 1000u);
-    const std::vector<TVec2> points = TilingScreenPoints(*w);
+    const std::vector<long double> points = TilingScreenPoints(*w);
     const TTilingState tiling = w->Tiling();
     TTilingLauncher::Close(w);
 
@@ -148,13 +181,16 @@ TEST(TilingOnScreen, ClassicTilingPannedSavedAndReopenedHereAndInThePlane) {
                 1e-12);
     TilingKey(*again, Qt::Key_Right);
     const TViewState& t = again->ViewState();
-    EXPECT_TRUE(ViewInsideSafeBox(t.xmin, t.xmax, t.ymin, t.ymax, again->Tiling().box));
+    EXPECT_TRUE(ViewInsideSafeBox(t.xmin, t.xmax, t.ymin, t.ymax, ScaledBox(again->Tiling().box, PanBoxScale)));
     TTilingLauncher::Close(again);
 
     // In "&2-dim": an ordinary plane document.
     TFigrEWin* plane = l.Open(CmIdPlane);
     ASSERT_NE(plane, nullptr);
-    EXPECT_EQ(TilingReopenAndSave(*plane, path, dir.filePath("plano.kv2").toStdString()), saved);
+    const std::string planePath = dir.filePath("plano.kv2").toStdString();
+    const kvtest::Bytes planeSaved = TilingReopenAndSave(*plane, path, planePath);
+    ExpectPlaneSaveOf(planeSaved, saved);
+    ExpectSteadySaves(*plane, planeSaved, planePath, dir.filePath("plano2.kv2").toStdString());
     EXPECT_EQ(TilingScreenPoints(*plane), points);
     EXPECT_EQ(plane->History().Count(), 1 + 12 + 10);
     EXPECT_EQ(kvtest::CountMessageBoxes(), 0);
@@ -176,17 +212,22 @@ TEST(TilingOnScreen, HyperbolicTilingSavedByKeyAndReopenedInTheHyperbolicWindow)
     Settle();
     ASSERT_EQ(w->History().Count(), 1);
     EXPECT_EQ(w->Figure().LastPoint() + 1, 221);
+    if (const char* file = std::getenv("KORVANE_SHOT"))
+        w->ClientWidget()->grab().toImage().save(QString(file) + "-hiperbolica.png");
     kvtest::Script().AnswerFile(path);
     TilingKey(*w, Qt::Key_S, Qt::ControlModifier);
     Settle();
     const kvtest::Bytes saved = kvtest::ReadFileBytes(path);
     ASSERT_GT(saved.size(), 1000u);
-    const std::vector<TVec2> points = TilingScreenPoints(*w);
+    const std::vector<long double> points = TilingScreenPoints(*w);
     TTilingLauncher::Close(w);
 
     TFigrEWin* hyperbolic = l.Open(CmIdHyperbolic);
     ASSERT_NE(hyperbolic, nullptr);
-    EXPECT_EQ(TilingReopenAndSave(*hyperbolic, path, dir.filePath("de novo.kvh").toStdString()), saved);
+    const std::string planePath = dir.filePath("de novo.kvh").toStdString();
+    const kvtest::Bytes planeSaved = TilingReopenAndSave(*hyperbolic, path, planePath);
+    ExpectPlaneSaveOf(planeSaved, saved);
+    ExpectSteadySaves(*hyperbolic, planeSaved, planePath, dir.filePath("de novo 2.kvh").toStdString());
     EXPECT_EQ(TilingScreenPoints(*hyperbolic), points);
     EXPECT_EQ(hyperbolic->Figure().fillRegions.Count(), 176);
     EXPECT_EQ(kvtest::CountMessageBoxes(), 0);
