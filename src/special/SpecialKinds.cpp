@@ -19,17 +19,19 @@ TWindow* MakePenroseWindow(TWindow* parent, const std::string& title, const TKin
     return window;
 }
 
+// The windows on the plane window level reach the other kinds through the factory.
+template <class W>
+TWindow* MakePlaneLevelWindow(TWindow* parent, const std::string& title, const TKindWindowSetup& setup) {
+    auto* window = new W(parent, title);
+    ApplyKindSetup(*window, setup);
+    window->SetKindFactory(setup.factory);
+    return window;
+}
+
 } // namespace
 
 void RegisterSpecialWindowKinds(TWindowFactory& factory) {
-    factory.Register(
-        TWindowKind::Voronoi,
-        [](TWindow* parent, const std::string& title, const TKindWindowSetup& setup) -> TWindow* {
-            auto* window = new TFigrVWin(parent, title);
-            ApplyKindSetup(*window, setup);
-            window->SetKindFactory(setup.factory);
-            return window;
-        });
+    factory.Register(TWindowKind::Voronoi, &MakePlaneLevelWindow<TFigrVWin>);
     // The game and the demo keep no documents: they close without asking.
     factory.Register(
         TWindowKind::Guess,
@@ -47,22 +49,8 @@ void RegisterSpecialWindowKinds(TWindowFactory& factory) {
         });
     // The tiling windows close without asking; a tiling saved from one reopens in the
     // plane windows, or in the Euclidean one through its own "&Abrir".
-    factory.Register(
-        TWindowKind::Tiling,
-        [](TWindow* parent, const std::string& title, const TKindWindowSetup& setup) -> TWindow* {
-            auto* window = new TFigrTWin(parent, title);
-            ApplyKindSetup(*window, setup);
-            window->SetKindFactory(setup.factory);
-            return window;
-        });
-    factory.Register(
-        TWindowKind::HypTiling,
-        [](TWindow* parent, const std::string& title, const TKindWindowSetup& setup) -> TWindow* {
-            auto* window = new TFigrUWin(parent, title);
-            ApplyKindSetup(*window, setup);
-            window->SetKindFactory(setup.factory);
-            return window;
-        });
+    factory.Register(TWindowKind::Tiling, &MakePlaneLevelWindow<TFigrTWin>);
+    factory.Register(TWindowKind::HypTiling, &MakePlaneLevelWindow<TFigrUWin>);
     factory.Register(TWindowKind::Kites,
                      [](TWindow* parent, const std::string& title, const TKindWindowSetup& setup) {
                          return MakePenroseWindow(parent, title, setup, TPenroseKind::Kites);

@@ -169,6 +169,8 @@ TEST(TilingOnScreen, ClassicTilingPannedSavedAndReopenedHereAndInThePlane) {
     const std::vector<long double> points = TilingScreenPoints(*w);
     const TTilingState tiling = w->Tiling();
     TTilingLauncher::Close(w);
+    // The settings file the three tilings windows share is written on closing.
+    EXPECT_FALSE(kvtest::ReadFileBytes(SettingsDirectory() + "tess.ini").empty());
 
     // In a new "&Clássicos": the tiling, its vectors and box, and the same file again.
     auto* again = dynamic_cast<TFigrTWin*>(l.Open(CmIdTiling));
