@@ -63,7 +63,9 @@ void BM_TilingPresetBuild(benchmark::State& state) {
         if (w.LibraryTiling(command) != 0) state.SkipWithError("the preset failed");
     state.counters["points"] = w.Figure().LastPoint() + 1;
 }
-BENCHMARK(BM_TilingPresetBuild)->DenseRange(kv::FirstPresetCommand, kv::LastPresetCommand)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TilingPresetBuild)
+    ->DenseRange(kv::FirstPresetCommand, kv::LastPresetCommand)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_TilingPresetUndo(benchmark::State& state) {
     const int command = static_cast<int>(state.range(0));
@@ -76,7 +78,9 @@ void BM_TilingPresetUndo(benchmark::State& state) {
     }
     state.counters["points"] = w.Figure().LastPoint() + 1;
 }
-BENCHMARK(BM_TilingPresetUndo)->DenseRange(kv::FirstPresetCommand, kv::LastPresetCommand)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TilingPresetUndo)
+    ->DenseRange(kv::FirstPresetCommand, kv::LastPresetCommand)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -106,7 +106,8 @@ bool TFigrTWin::PairPoints(std::string_view labels, int16_t& a, int16_t& b) {
     return n == 2;
 }
 
-int16_t TFigrTWin::Translate(int16_t a, int16_t b, int factor, std::string_view objects, bool previousImages) {
+int16_t TFigrTWin::Translate(int16_t a, int16_t b, int factor, std::string_view objects,
+                             bool previousImages) {
     TStep step(TranslateStepType, {a, b});
     step.SetTexts(FormatNumber(factor), objects, "");
     step.variant = previousImages ? 1 : 0;

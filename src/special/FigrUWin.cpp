@@ -47,8 +47,11 @@ TFigrUWin::TFigrUWin(TWindow* owner, std::string title)
     SetMouseMode(ModeDrag);
     SetHideLines(true);
     SetAlwaysNextLabel(true);
+    // A dragged vertex moves the whole tiling: every line's curve follows.
+    SetRebuildLinesWhileDragging(true);
     TColorSlots& colors = Colors();
-    colors.indices[FillColourSlot] = static_cast<int16_t>(FirstFillColour + Random().Next31() % FillColourChoices);
+    colors.indices[FillColourSlot] =
+        static_cast<int16_t>(FirstFillColour + Random().Next31() % FillColourChoices);
     colors.callbackCodes[FillColourSlot] = FillColourChangedCode;
 }
 
@@ -76,8 +79,10 @@ int16_t TFigrUWin::BuildHyperbolicTiling(int p, int q, int r) {
     group_ = {static_cast<int16_t>(p), static_cast<int16_t>(q), static_cast<int16_t>(r)};
     std::string word = Utf8ToCp1252(LoadString(HyperbolicTitleString));
     if (word.size() > TitleWordBytes) word.resize(TitleWordBytes);
-    const std::string title = word + "(" + std::to_string(p) + "," + std::to_string(q) + "," + std::to_string(r) + ")";
-    TStep& step = History().BeginStep(HyperbolicTessStepType, {group_[0], group_[1], group_[2], check.depth, -1, -1});
+    const std::string title =
+        word + "(" + std::to_string(p) + "," + std::to_string(q) + "," + std::to_string(r) + ")";
+    TStep& step =
+        History().BeginStep(HyperbolicTessStepType, {group_[0], group_[1], group_[2], check.depth, -1, -1});
     step.SetText(title);
     TStepTransaction txn = BeginSteps();
     int16_t code = txn.Run(true);

@@ -28,9 +28,9 @@ struct TGroupCase {
 // Accepted groups with their depth, and the refusals: not hyperbolic (6), out of 2..9
 // or too large (17).
 constexpr TGroupCase GroupCases[] = {
-    {5, 4, 3, 0, 3}, {2, 3, 7, 0, 4}, {2, 4, 4, 6, 0},  {3, 3, 3, 6, 0},  {8, 8, 5, 17, 0},
-    {1, 4, 5, 17, 0}, {10, 3, 3, 17, 0}, {4, 4, 10, 17, 0}, {7, 7, 7, 17, 0}, {2, 3, 6, 6, 0},
-    {3, 3, 4, 0, 4}, {6, 4, 4, 0, 2},
+    {5, 4, 3, 0, 3},  {2, 3, 7, 0, 4},  {2, 4, 4, 6, 0},   {3, 3, 3, 6, 0},
+    {8, 8, 5, 17, 0}, {1, 4, 5, 17, 0}, {10, 3, 3, 17, 0}, {4, 4, 10, 17, 0},
+    {7, 7, 7, 17, 0}, {2, 3, 6, 6, 0},  {3, 3, 4, 0, 4},   {6, 4, 4, 0, 2},
 };
 
 struct TReference {
@@ -41,10 +41,22 @@ struct TReference {
 
 // tools/ref_hyperbolic_tiling.py 5 4 3 3 2 3 7 4
 constexpr TReference References[] = {
-    {5, 4, 3, 3, 551, 625, 355,
+    {5,
+     4,
+     3,
+     3,
+     551,
+     625,
+     355,
      {1.898469488828765636636979L, 2.183761425457460003600992L, 2.579383830486264885519205L},
      0.6806784082777885350002394L},
-    {2, 3, 7, 4, 221, 110, 176,
+    {2,
+     3,
+     7,
+     4,
+     221,
+     110,
+     176,
      {1.19888018728905615235504L, 1.152382435481243252620575L, 1.040349236829868117316194L},
      0.07479982508547126758244389L},
 };
@@ -107,7 +119,8 @@ TEST(HypTilingFigure, CountsTrianglesAndAreaAgreeWithTheReference) {
         EXPECT_EQ(step.type, HyperbolicTessStepType);
         EXPECT_EQ(step.refs[0], ref.p);
         EXPECT_EQ(std::string(step.FieldText(0)), "mosaico hiperb\xf3lico(" + std::to_string(ref.p) + "," +
-                                                      std::to_string(ref.q) + "," + std::to_string(ref.r) + ")");
+                                                      std::to_string(ref.q) + "," + std::to_string(ref.r) +
+                                                      ")");
         EXPECT_EQ(w.FileName(), "mosaico hiperbólico(" + std::to_string(ref.p) + "," + std::to_string(ref.q) +
                                     "," + std::to_string(ref.r) + ")");
         EXPECT_EQ(f.LastPoint() + 1, ref.points);
@@ -116,15 +129,18 @@ TEST(HypTilingFigure, CountsTrianglesAndAreaAgreeWithTheReference) {
         EXPECT_TRUE(w.ReplaysCleanly());
         // The fundamental triangle: the p-vertex at the centre, then the q- and r-vertex.
         const TVec2 P = f.points[0], Q = f.points[1], R = f.points[2];
-        EXPECT_NEAR(std::fabs(static_cast<double>(w.HypAngle(Q, P, R))), static_cast<double>(HypTilingPi / ref.p), 1e-15);
-        EXPECT_NEAR(std::fabs(static_cast<double>(w.HypAngle(P, Q, R))), static_cast<double>(HypTilingPi / ref.q), 1e-15);
-        EXPECT_NEAR(std::fabs(static_cast<double>(w.HypAngle(P, R, Q))), static_cast<double>(HypTilingPi / ref.r), 1e-15);
-        EXPECT_NEAR(static_cast<double>(std::cosh(w.HypDistance(Q, R))), static_cast<double>(ref.coshSides[0]),
-                    1e-15);
-        EXPECT_NEAR(static_cast<double>(std::cosh(w.HypDistance(P, R))), static_cast<double>(ref.coshSides[1]),
-                    1e-15);
-        EXPECT_NEAR(static_cast<double>(std::cosh(w.HypDistance(P, Q))), static_cast<double>(ref.coshSides[2]),
-                    1e-15);
+        EXPECT_NEAR(std::fabs(static_cast<double>(w.HypAngle(Q, P, R))),
+                    static_cast<double>(HypTilingPi / ref.p), 1e-15);
+        EXPECT_NEAR(std::fabs(static_cast<double>(w.HypAngle(P, Q, R))),
+                    static_cast<double>(HypTilingPi / ref.q), 1e-15);
+        EXPECT_NEAR(std::fabs(static_cast<double>(w.HypAngle(P, R, Q))),
+                    static_cast<double>(HypTilingPi / ref.r), 1e-15);
+        EXPECT_NEAR(static_cast<double>(std::cosh(w.HypDistance(Q, R))),
+                    static_cast<double>(ref.coshSides[0]), 1e-15);
+        EXPECT_NEAR(static_cast<double>(std::cosh(w.HypDistance(P, R))),
+                    static_cast<double>(ref.coshSides[1]), 1e-15);
+        EXPECT_NEAR(static_cast<double>(std::cosh(w.HypDistance(P, Q))),
+                    static_cast<double>(ref.coshSides[2]), 1e-15);
         // The area through the window's measurement language (angles in degrees): the
         // angle defect.
         std::string formula = "180-<BAC-<ABC-<ACB";
@@ -155,6 +171,7 @@ TEST(HypTilingFigure, TheWindowStartsEmptyInTheDiskWithoutLines) {
     EXPECT_FALSE(w.IsHalfPlane());
     EXPECT_TRUE(w.HideLines());
     EXPECT_TRUE(w.AlwaysNextLabel());
+    EXPECT_TRUE(w.RebuildLinesWhileDragging());
     EXPECT_EQ(w.MouseMode(), 122);
     EXPECT_EQ(w.SettingsName(), "tess.ini");
     EXPECT_EQ(w.Figure().LastPoint(), -1);

@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Menus, TilingMenuSweep,
                                            TTilingSweepCase{TTilingSweepKind::Hyperbolic, false},
                                            TTilingSweepCase{TTilingSweepKind::Hyperbolic, true}),
                          [](const ::testing::TestParamInfo<TTilingSweepCase>& info) {
-                             return std::string(info.param.kind == TTilingSweepKind::Euclidean ? "Classicos"
-                                                                                                 : "Hiperbolica") +
+                             return std::string(info.param.kind == TTilingSweepKind::Euclidean
+                                                    ? "Classicos"
+                                                    : "Hiperbolica") +
                                     (info.param.accept ? "Accepted" : "Cancelled");
                          });

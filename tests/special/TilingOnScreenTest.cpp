@@ -51,14 +51,15 @@ struct TTilingLauncher {
         TWindowFactory real;
         RegisterSpecialWindowKinds(real);
         RegisterPlaneWindowKinds(real);
-        for (TWindowKind kind : {TWindowKind::Tiling, TWindowKind::HypTiling, TWindowKind::Plane,
-                                 TWindowKind::Hyperbolic})
-            frame.Kinds().Register(kind, [this, real, kind](TWindow* parent, const std::string& title,
-                                                            const TKindWindowSetup& setup) -> TWindow* {
-                TWindow* w = real.Build(kind, parent, title, setup);
-                opened.push_back(dynamic_cast<TFigrEWin*>(w));
-                return w;
-            });
+        for (TWindowKind kind :
+             {TWindowKind::Tiling, TWindowKind::HypTiling, TWindowKind::Plane, TWindowKind::Hyperbolic})
+            frame.Kinds().Register(kind,
+                                   [this, real, kind](TWindow* parent, const std::string& title,
+                                                      const TKindWindowSetup& setup) -> TWindow* {
+                                       TWindow* w = real.Build(kind, parent, title, setup);
+                                       opened.push_back(dynamic_cast<TFigrEWin*>(w));
+                                       return w;
+                                   });
         frame.MoveWindow({10, 10, 300, 120});
         EXPECT_TRUE(frame.Create());
         frame.Show();
@@ -183,7 +184,8 @@ TEST(TilingOnScreen, ClassicTilingPannedSavedAndReopenedHereAndInThePlane) {
                 1e-12);
     TilingKey(*again, Qt::Key_Right);
     const TViewState& t = again->ViewState();
-    EXPECT_TRUE(ViewInsideSafeBox(t.xmin, t.xmax, t.ymin, t.ymax, ScaledBox(again->Tiling().box, PanBoxScale)));
+    EXPECT_TRUE(
+        ViewInsideSafeBox(t.xmin, t.xmax, t.ymin, t.ymax, ScaledBox(again->Tiling().box, PanBoxScale)));
     TTilingLauncher::Close(again);
 
     // In "&2-dim": an ordinary plane document.

@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <span>
 #include <set>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -181,7 +181,8 @@ TEST_P(TilingPresetFigures, BuildTheReferenceFigure) {
     const long double edge = preset.type == 16 ? 1 : 2;
     for (int s = 0; s <= f.LastSegment(); ++s) {
         ASSERT_EQ(f.segments[s].count, 2) << s;
-        ASSERT_NEAR(static_cast<double>(TilingDist(f.points[f.segments[s].points[0]], f.points[f.segments[s].points[1]])),
+        ASSERT_NEAR(static_cast<double>(
+                        TilingDist(f.points[f.segments[s].points[0]], f.points[f.segments[s].points[1]])),
                     static_cast<double>(edge), 1e-12)
             << "line " << s;
     }
@@ -349,7 +350,8 @@ void ExpectEndlessPanning(TTilingTestWin& w, const TPresetFrame* frame = nullptr
         ASSERT_NE(before.x, w.ViewState().centre.x);
         if (!frame) continue;
         const TViewState& s = w.ViewState();
-        for (TVec2 corner : {TVec2(s.xmin, s.ymin), TVec2(s.xmax, s.ymin), TVec2(s.xmin, s.ymax), TVec2(s.xmax, s.ymax)})
+        for (TVec2 corner :
+             {TVec2(s.xmin, s.ymin), TVec2(s.xmax, s.ymin), TVec2(s.xmin, s.ymax), TVec2(s.xmax, s.ymax)})
             ASSERT_TRUE(frame->Inside(corner, 0.95L)) << "step " << i << ": a corner without tiles";
     }
 }

@@ -165,14 +165,21 @@ bool ViewInsideSafeBox(Real xmin, Real xmax, Real ymin, Real ymax, const TSafeBo
 
 namespace {
 
-constexpr TTilingFill Fills640[] = {{"LMNOTS", 1}, {"CDEFUV", 1}, {"ABCVQR", 24},
+constexpr TTilingFill Fills640[] = {{"LMNOTS", 1},  {"CDEFUV", 1}, {"ABCVQR", 24},
                                     {"FGHSTU", 24}, {"OPQVUT", 7}, {"HIJKLS", 7}};
 constexpr TTilingFill Fills641[] = {{"ABCDEFGH", 1}, {"FIJG", 4}};
-constexpr TTilingFill Fills642[] = {
-    {"ABCDEFGE_0F_0G_0H_0D_0", 1}, {"OPSTUVI_0J_0K_0L_0M_0N_0", 1}, {"JKLMN_0M_0", 24},
-    {"GHIL_0K_0E_0", 24},          {"XYG_0F_0J_0I_0", 24},          {"ZA_0B_0C_0D_0H_0", 24},
-    {"MNON_0", 7},                 {"IJM_0L_0", 7},                 {"F_0E_0K_0J_0", 7},
-    {"VWXI_0", 7},                 {"YZH_0G_0", 7},                 {"QRSP", 7}};
+constexpr TTilingFill Fills642[] = {{"ABCDEFGE_0F_0G_0H_0D_0", 1},
+                                    {"OPSTUVI_0J_0K_0L_0M_0N_0", 1},
+                                    {"JKLMN_0M_0", 24},
+                                    {"GHIL_0K_0E_0", 24},
+                                    {"XYG_0F_0J_0I_0", 24},
+                                    {"ZA_0B_0C_0D_0H_0", 24},
+                                    {"MNON_0", 7},
+                                    {"IJM_0L_0", 7},
+                                    {"F_0E_0K_0J_0", 7},
+                                    {"VWXI_0", 7},
+                                    {"YZH_0G_0", 7},
+                                    {"QRSP", 7}};
 constexpr TTilingFill Fills643[] = {{"ABIH", 3}, {"BCDI", 24}, {"DEFI", 3}, {"FGHI", 24}};
 constexpr TTilingFill Fills644[] = {{"ABCDXWPQSTUV", 12}, {"EFHIJKLMNOWX", 12}, {"FGH", 7},
                                     {"DEX", 7},           {"OPW", 7},           {"SQR", 7}};

@@ -78,9 +78,9 @@ struct TTilingPreset {
     int16_t type;
     bool mirror;
     int titleString;
-    int16_t n; // copies along the first vector
+    int16_t n;              // copies along the first vector
     std::string_view first; // two labels: from, to
-    int16_t m; // rows along the second vector
+    int16_t m;              // rows along the second vector
     std::string_view second;
     std::string_view patch;
     std::span<const TTilingFill> fills;
