@@ -2,6 +2,8 @@
 
 #include "framework/WindowFactory.h"
 #include "special/FigrGWin.h"
+#include "special/FigrTWin.h"
+#include "special/FigrUWin.h"
 #include "special/FigrVWin.h"
 #include "special/PenrWin.h"
 #include "special/RGBWin.h"
@@ -17,17 +19,19 @@ TWindow* MakePenroseWindow(TWindow* parent, const std::string& title, const TKin
     return window;
 }
 
+// The windows on the plane window level reach the other kinds through the factory.
+template <class W>
+TWindow* MakePlaneLevelWindow(TWindow* parent, const std::string& title, const TKindWindowSetup& setup) {
+    auto* window = new W(parent, title);
+    ApplyKindSetup(*window, setup);
+    window->SetKindFactory(setup.factory);
+    return window;
+}
+
 } // namespace
 
 void RegisterSpecialWindowKinds(TWindowFactory& factory) {
-    factory.Register(
-        TWindowKind::Voronoi,
-        [](TWindow* parent, const std::string& title, const TKindWindowSetup& setup) -> TWindow* {
-            auto* window = new TFigrVWin(parent, title);
-            ApplyKindSetup(*window, setup);
-            window->SetKindFactory(setup.factory);
-            return window;
-        });
+    factory.Register(TWindowKind::Voronoi, &MakePlaneLevelWindow<TFigrVWin>);
     // The game and the demo keep no documents: they close without asking.
     factory.Register(
         TWindowKind::Guess,
@@ -43,6 +47,10 @@ void RegisterSpecialWindowKinds(TWindowFactory& factory) {
             ApplyKindSetup(*window, setup);
             return window;
         });
+    // The tiling windows close without asking; a tiling saved from one reopens in the
+    // plane windows, or in the Euclidean one through its own "&Abrir".
+    factory.Register(TWindowKind::Tiling, &MakePlaneLevelWindow<TFigrTWin>);
+    factory.Register(TWindowKind::HypTiling, &MakePlaneLevelWindow<TFigrUWin>);
     factory.Register(TWindowKind::Kites,
                      [](TWindow* parent, const std::string& title, const TKindWindowSetup& setup) {
                          return MakePenroseWindow(parent, title, setup, TPenroseKind::Kites);

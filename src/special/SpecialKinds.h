@@ -5,7 +5,8 @@ namespace kv {
 
 class TWindowFactory;
 
-// Registers TWindowKind::Voronoi, TWindowKind::Kites and TWindowKind::Rhombs.
+// Registers the Voronoi, guessing, colour, Penrose and the Euclidean and hyperbolic
+// tiling window kinds.
 void RegisterSpecialWindowKinds(TWindowFactory& factory);
 
 } // namespace kv

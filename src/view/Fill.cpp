@@ -168,6 +168,14 @@ bool FillPolygonScreen(TFillContext& ctx, const TVec2* points, int n) {
         dc.SelectPen(pen);
         return true;
     }
+    // A polygon wholly beside the view paints nothing: a large tiling has thousands of
+    // them, each of which would otherwise become a region.
+    TVec2 low = points[0], high = points[0];
+    for (int i = 1; i < n; ++i) {
+        low = {std::min(low.x, points[i].x), std::min(low.y, points[i].y)};
+        high = {std::max(high.x, points[i].x), std::max(high.y, points[i].y)};
+    }
+    if (high.x < s.xmin || low.x > s.xmax || high.y < s.ymin || low.y > s.ymax) return false;
     const TRealRect guard =
         ViewRect(view, ScreenGuardPixels * s.unitsPerPixelX, ScreenGuardPixels * s.unitsPerPixelY);
     bool far = false;

@@ -19,6 +19,8 @@
 #include "framework/TextWin.h"
 #include "solidview/FigrRMWin.h"
 #include "special/FigrGWin.h"
+#include "special/FigrTWin.h"
+#include "special/FigrUWin.h"
 #include "special/FigrVWin.h"
 #include "special/PenrWin.h"
 #include "special/RGBWin.h"
@@ -216,6 +218,15 @@ std::vector<TKindCase> Cases() {
         {"colour demo window",
          [] { return std::make_unique<TRGBWin>(nullptr, "RVA demo"); },
          PlaneHandlersNotOffered(TRGBWin(nullptr, "RVA demo")),
+         {}},
+        // The tilings windows carry a few of the plane window's commands, as Voronoi.
+        {"euclidean tilings window",
+         [] { return std::make_unique<TFigrTWin>(nullptr, "sem nome.kv2"); },
+         PlaneHandlersNotOffered(TFigrTWin(nullptr, "sem nome.kv2")),
+         {}},
+        {"hyperbolic tilings window",
+         [] { return std::make_unique<TFigrUWin>(nullptr, "sem nome.kvh"); },
+         PlaneHandlersNotOffered(TFigrUWin(nullptr, "sem nome.kvh")),
          {}},
         {"solid window",
          [] { return std::make_unique<TFigrRMWin>(nullptr, "sem nome1.kv3"); },

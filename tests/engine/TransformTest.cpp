@@ -233,8 +233,9 @@ TEST(TransformImages, CirclesOfReflectionsTurnTheOtherWayAndPensFollowTheOption)
         EXPECT_EQ(image.points[0], 6);
         EXPECT_EQ(image.arcAngle, -m.circles[0].arcAngle);
         EXPECT_NEAR(static_cast<double>(m.circleSizes[1].radius), std::sqrt(2.0), 1e-15);
-        // The image of side AB; sides BC and DA keep one point each and give new lines.
-        ASSERT_EQ(m.LastSegment(), 6);
+        // The image of side AB only: sides BC and DA have one moved point each, and a
+        // line through one image is no line.
+        ASSERT_EQ(m.LastSegment(), 4);
         const TSegmentRec& line = m.segments[4];
         EXPECT_EQ(line.points[0], 5);
         EXPECT_EQ(line.points[1], 6);

@@ -140,18 +140,18 @@ int16_t CreateImagePoints(TExecContext& ctx, int16_t type, bool reuse) {
 namespace {
 
 // The copy of a line through the images of its selected points; false when fewer
-// than two points remain.
+// than two points remain. A point left behind is no point of the moved line: kept, it
+// would join an image to a point that did not move (a translated tile's edge running
+// back to the tile it was copied from).
 bool ImageLine(const TFigureModel& m, const TImageWork& work, const TSegmentRec& line, TSegmentRec& copy) {
     copy = line;
     int n = 0;
     const int count = std::clamp<int>(line.count, 0, MaxPointsOnSegment);
     for (int k = 0; k < count; ++k) {
-        int16_t p = line.points[k];
-        if (IsPointSlot(p) && m.selected[p]) {
-            p = work.imageOf[p];
-            if (p < 0) continue;
-        }
-        copy.points[n++] = p;
+        const int16_t p = line.points[k];
+        if (!IsPointSlot(p) || !m.selected[p]) continue;
+        const int16_t image = work.imageOf[p];
+        if (image >= 0) copy.points[n++] = image;
     }
     std::fill(copy.points + n, std::end(copy.points), int16_t{-1});
     copy.count = static_cast<int16_t>(n);

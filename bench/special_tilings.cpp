@@ -1,0 +1,87 @@
+// The tilings windows on a 1000 x 700 pixel area. The figure layer is what a view
+// change (an arrow key, PgDn) redraws: the 4-6-12 preset (3620 points, 5335 lines,
+// 1716 fills) and the (2,3,7) tiling at depth 4; the goal is one frame at 60 Hz,
+// 16.7 ms each. Each preset's whole build (the patch, its fills and the two rows of
+// translations, the image points found again among thousands) and one undo (the
+// figure rebuilt without its last row) are timed as well.
+#include "AppMain.h"
+#include "engine/model/History.h"
+#include "platform/Bitmap.h"
+#include "platform/PaintDc.h"
+#include "special/FigrTWin.h"
+#include "special/FigrUWin.h"
+
+namespace {
+
+template <class W> class TBenchTilingWin : public W {
+public:
+    TBenchTilingWin() : W(nullptr, "bench") {
+        this->SetReadSettings(false);
+        this->SetWriteSettings(false);
+        this->MoveWindow({0, 0, 1000, 700});
+        this->SetAreaToClient();
+        this->SyncView();
+        this->SetRandomSeed(67);
+    }
+};
+
+template <class W> void RedrawFigureLayer(benchmark::State& state, W& w) {
+    kv::TBitmap picture(1000, 700);
+    {
+        auto dc = kv::MakeBitmapDc(picture);
+        w.PaintFigure(*dc, -1);
+    }
+    for (auto _ : state) {
+        w.InvalidateBuffer(kv::TFigr10Win::LayerFigure);
+        auto dc = kv::MakeBitmapDc(picture);
+        w.PaintFigure(*dc, -1);
+        benchmark::DoNotOptimize(picture.Pixel(500, 350));
+    }
+    state.counters["points"] = w.Figure().LastPoint() + 1;
+    state.counters["lines"] = w.Figure().LastSegment() + 1;
+    state.counters["fills"] = w.Figure().fillRegions.Count();
+}
+
+void BM_TilingFigureLayer4612(benchmark::State& state) {
+    TBenchTilingWin<kv::TFigrTWin> w;
+    if (w.LibraryTiling(642) != 0) state.SkipWithError("the preset failed");
+    RedrawFigureLayer(state, w);
+}
+BENCHMARK(BM_TilingFigureLayer4612)->Unit(benchmark::kMillisecond);
+
+void BM_HyperbolicFigureLayer237(benchmark::State& state) {
+    TBenchTilingWin<kv::TFigrUWin> w;
+    if (w.BuildHyperbolicTiling(2, 3, 7) != 0) state.SkipWithError("the tiling failed");
+    RedrawFigureLayer(state, w);
+}
+BENCHMARK(BM_HyperbolicFigureLayer237)->Unit(benchmark::kMillisecond);
+
+void BM_TilingPresetBuild(benchmark::State& state) {
+    const int command = static_cast<int>(state.range(0));
+    TBenchTilingWin<kv::TFigrTWin> w;
+    for (auto _ : state)
+        if (w.LibraryTiling(command) != 0) state.SkipWithError("the preset failed");
+    state.counters["points"] = w.Figure().LastPoint() + 1;
+}
+BENCHMARK(BM_TilingPresetBuild)
+    ->DenseRange(kv::FirstPresetCommand, kv::LastPresetCommand)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_TilingPresetUndo(benchmark::State& state) {
+    const int command = static_cast<int>(state.range(0));
+    TBenchTilingWin<kv::TFigrTWin> w;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (w.LibraryTiling(command) != 0) state.SkipWithError("the preset failed");
+        state.ResumeTiming();
+        w.Command(98);
+    }
+    state.counters["points"] = w.Figure().LastPoint() + 1;
+}
+BENCHMARK(BM_TilingPresetUndo)
+    ->DenseRange(kv::FirstPresetCommand, kv::LastPresetCommand)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+KORVANE_BENCHMARK_MAIN_WITH_APP()

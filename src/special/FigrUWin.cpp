@@ -1,0 +1,120 @@
+#include "special/FigrUWin.h"
+
+#include <cctype>
+#include <string_view>
+#include <utility>
+
+#include "engine/dialogs/FillDlg.h"
+#include "engine/exec/StepTransaction.h"
+#include "engine/model/History.h"
+#include "framework/Dialogs.h"
+#include "kernel/Codepage.h"
+#include "platform/Resources.h"
+#include "special/SpecialDocuments.h"
+#include "special/tiling/TilingLibrary.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int GroupTextSize = 20;
+constexpr int16_t FirstFillColour = 4, FillColourChoices = 7;
+constexpr Real TilingViewHalf = 1.07L;
+constexpr size_t TitleWordBytes = 40;
+
+// The leading digits of a text as a number; anything else reads as 0.
+int LeadingNumber(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    int n = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        n = n * 10 + (text[i] - '0');
+        if (n > 1000) return n; // far out of range already
+    }
+    return n;
+}
+
+} // namespace
+
+TFigrUWin::TFigrUWin(TWindow* owner, std::string title)
+    : TFigrEWin(owner, std::move(title), true, false, false) {
+    AssignMenu("HTESSMENU");
+    AssignAccelerators("HTESSMENU");
+    SetMainHelpName("HTESSHELP");
+    SetSettingsName(TilingSettingsFile);
+    SetDragHighlight(false);
+    SetMouseMode(ModeDrag);
+    SetHideLines(true);
+    SetAlwaysNextLabel(true);
+    // A dragged vertex moves the whole tiling: every line's curve follows.
+    SetRebuildLinesWhileDragging(true);
+    TColorSlots& colors = Colors();
+    colors.indices[FillColourSlot] =
+        static_cast<int16_t>(FirstFillColour + Random().Next31() % FillColourChoices);
+    colors.callbackCodes[FillColourSlot] = FillColourChangedCode;
+}
+
+TFigrUWin::~TFigrUWin() = default;
+
+void TFigrUWin::SetupCommands(TCommandTable& table) {
+    TFigrEWin::SetupCommands(table);
+    table.On(CmHyperbolicTessId, &TFigrUWin::HyperbolicTilingDialog);
+}
+
+void TFigrUWin::HyperbolicTilingDialog() {
+    std::string p = std::to_string(group_[0]), q = std::to_string(group_[1]), r = std::to_string(group_[2]);
+    TGenDlg dlg(this, "HTESS", GroupTextSize, &p, &q, &r);
+    if (dlg.Execute() != IdOk) return;
+    BuildHyperbolicTiling(LeadingNumber(p), LeadingNumber(q), LeadingNumber(r));
+}
+
+int16_t TFigrUWin::BuildHyperbolicTiling(int p, int q, int r) {
+    const THyperbolicGroupCheck check = CheckHyperbolicGroup(p, q, r);
+    if (check.code != 0) {
+        ShowCode(check.code);
+        return check.code;
+    }
+    ClearDocument();
+    group_ = {static_cast<int16_t>(p), static_cast<int16_t>(q), static_cast<int16_t>(r)};
+    std::string word = Utf8ToCp1252(LoadString(HyperbolicTitleString));
+    if (word.size() > TitleWordBytes) word.resize(TitleWordBytes);
+    const std::string title =
+        word + "(" + std::to_string(p) + "," + std::to_string(q) + "," + std::to_string(r) + ")";
+    TStep& step =
+        History().BeginStep(HyperbolicTessStepType, {group_[0], group_[1], group_[2], check.depth, -1, -1});
+    step.SetText(title);
+    TStepTransaction txn = BeginSteps();
+    int16_t code = txn.Run(true);
+    if (code == 0 && !txn.Commit(TCommitPolicy::Quiet)) code = txn.Code();
+    if (code != 0) {
+        // What the step made was given back; the cleared document stays.
+        ShowCode(code);
+        InvalidateBuffer(LayerBackground);
+        Invalidate();
+        return code;
+    }
+    SetFileName(Cp1252ToUtf8(title));
+    SetTitle(false);
+    MutableView().SetViewCentreHalf(0, 0, TilingViewHalf, TilingViewHalf, false);
+    SyncView();
+    UpdateMenu(1);
+    InvalidateBuffer(LayerBackground);
+    Invalidate();
+    return 0;
+}
+
+void TFigrUWin::ColorChanged(int32_t code) {
+    if (code != FillColourChangedCode) {
+        TFigrEWin::ColorChanged(code);
+        return;
+    }
+    InvalidateBuffer(LayerFigure);
+    const int16_t colour = Colors().indices[FillColourSlot];
+    for (TFillRegion& region : Figure().fillRegions.regions)
+        region.colour = colour;
+    RefreshObjectDialogs();
+    Invalidate();
+}
+
+} // namespace kv
