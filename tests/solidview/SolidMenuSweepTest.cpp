@@ -1,0 +1,194 @@
+// Every item of the solid window's menu, run on a small figure (free points, a cube, a
+// cylinder and a sphere): first with every dialog cancelled, then with every dialog
+// accepted as it opens. Whatever a command does, it leaves a history whose steps all
+// succeed when the figure is rebuilt, and tables (points, segments, circles, faces,
+// curved objects) that hold exactly what those steps build: no failed step was
+// committed and no reserved object was left behind. The figure is made by steps, and
+// again read from a saved file. Items whose commands have not come yet stand greyed
+// and are left out by asking the window for a handler, so the sweep grows as they come.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <QTemporaryDir>
+
+#include "platform/Clipboard.h"
+#include "platform/Resources.h"
+#include "support/MenuCommands.h"
+#include "support/ScriptedMessages.h"
+#include "support/SolidWinRig.h"
+
+using namespace kv;
+using kvtest::Collect;
+using kvtest::Script;
+using kvtest::TItem;
+using kvtest::TSolidRigWin;
+
+namespace {
+
+struct TSolidCounts {
+    int16_t points, segments, circles, faces, surfaces;
+    bool operator==(const TSolidCounts&) const = default;
+};
+
+TSolidCounts SolidCountsOf(TSolidRigWin& w) {
+    const TFigureModel& f = w.Figure();
+    return {f.LastPoint(), f.LastSegment(), f.LastCircle(), f.LastFace(), f.LastSurface()};
+}
+
+std::string DescribeSolidCounts(const TSolidCounts& c) {
+    char text[112];
+    std::snprintf(text, sizeof text, "points %d segments %d circles %d faces %d curved objects %d", c.points,
+                  c.segments, c.circles, c.faces, c.surfaces);
+    return text;
+}
+
+// Commands left out of the sweep: they run until a key ends them (their own tests
+// drive them).
+const std::set<int> SolidSweepSkipped = {
+    833, // the rotation animation of the point groups
+};
+
+enum class TSolidSource { Steps, File };
+
+// The top-level entries of the menu bar, popups and the two plain items.
+constexpr int SolidSweepTopLevels = 13;
+
+class SolidMenuSweep : public ::testing::TestWithParam<std::tuple<TSolidSource, int>> {
+protected:
+    void TearDown() override {
+        Script().Clear();
+        Clipboard::Empty();
+    }
+
+    // The sample figure in a new window, made by steps or read from its saved file.
+    std::unique_ptr<TSolidRigWin> SampleWindow() {
+        auto w = std::make_unique<TSolidRigWin>();
+        if (std::get<0>(GetParam()) == TSolidSource::Steps) {
+            kvtest::SolidSampleFigure(*w);
+            return w;
+        }
+        if (saved_.empty()) {
+            TSolidRigWin writer;
+            kvtest::SolidSampleFigure(writer);
+            saved_ = dir_.filePath("amostra.kv3").toStdString();
+            writer.SetFileName(saved_);
+            EXPECT_TRUE(writer.WriteBody());
+        }
+        w->SetFileName(saved_);
+        EXPECT_EQ(w->ReadDocument(), 0);
+        w->DiscardFile();
+        EXPECT_FALSE(w->IsModified());
+        return w;
+    }
+
+    // The command, its modal dialogs answered; then each modeless dialog it left on
+    // the screen gets its default button pressed (accepted) or is closed.
+    static void Run(TSolidRigWin& w, int id, bool accept) {
+        Script().Clear();
+        if (accept)
+            for (int i = 0; i < 4; ++i)
+                Script().AnswerDialog().Press(IdOk);
+        w.Command(id);
+        for (TDlg* dlg : w.Dialogs().All()) {
+            if (!dlg->IsVisible() || dlg->IsHidden()) continue;
+            Script().Clear();
+            if (accept)
+                for (int i = 0; i < 4; ++i)
+                    Script().AnswerDialog().Press(IdOk);
+            for (const TControl& c : dlg->Controls())
+                if (accept ? (c.flags & CfDefault) != 0 : c.id == IdCancel) {
+                    if (c.enabled && c.visible) dlg->UserClick(c.id);
+                    break;
+                }
+        }
+        Script().Clear();
+    }
+
+    // Runs every item of the parameter's top-level menu that has a handler; `accept`
+    // answers each dialog with ok.
+    void Sweep(bool accept) {
+        const TMenuTemplate* menu = FindMenuTemplate("FIG3MENU");
+        ASSERT_NE(menu, nullptr);
+        // One test per top-level entry keeps the shards short; a new entry shows here.
+        ASSERT_EQ(menu->items.size(), static_cast<size_t>(SolidSweepTopLevels));
+        const TMenuItem& top = menu->items[static_cast<size_t>(std::get<1>(GetParam()))];
+        std::vector<TItem> items;
+        if (top.kind == TMenuItem::Kind::Popup)
+            Collect(top.items, " > " + top.text, items);
+        else
+            Collect({top}, "", items);
+        TSolidRigWin probe;
+        for (const TItem& item : items) {
+            if (SolidSweepSkipped.count(item.id) || !probe.HasHandler(item.id)) continue;
+            SCOPED_TRACE(std::to_string(item.id) + item.path);
+            if (std::getenv("KV_SWEEP_TRACE"))
+                std::fprintf(stderr, "sweep %d%s\n", item.id, item.path.c_str());
+            auto w = SampleWindow();
+            const int sampleSteps = w->History().Count(), sampleLast = w->Figure().LastPoint();
+            Run(*w, item.id, accept);
+            if (std::getenv("KV_SWEEP_TRACE"))
+                std::fprintf(stderr, "  steps %d -> %d\n", sampleSteps, w->History().Count());
+            if (std::get<0>(GetParam()) == TSolidSource::File) {
+                // New points are marked and labelled as in the figure made by steps.
+                TSolidRigWin made;
+                kvtest::SolidSampleFigure(made);
+                Run(made, item.id, accept);
+                const int last = std::min(w->Figure().LastPoint(), made.Figure().LastPoint());
+                for (int i = sampleLast + 1; i <= last; ++i) {
+                    EXPECT_EQ(w->Figure().attrs[i].labelShown, made.Figure().attrs[i].labelShown) << i;
+                    EXPECT_EQ(w->Figure().attrs[i].mark, made.Figure().attrs[i].mark) << i;
+                }
+            }
+            const TSolidCounts after = SolidCountsOf(*w);
+            // Every committed step succeeds again, and they build what the tables hold.
+            w->ResetObjectTables();
+            std::span<TStep> steps = w->History().Steps();
+            for (size_t i = 0; i < steps.size(); ++i)
+                EXPECT_LE(w->ExecuteStepOf(steps[i], nullptr), 0)
+                    << "step " << i << " type " << steps[i].type;
+            const TSolidCounts rebuilt = SolidCountsOf(*w);
+            EXPECT_EQ(after, rebuilt)
+                << "after: " << DescribeSolidCounts(after) << "; rebuilt: " << DescribeSolidCounts(rebuilt);
+            w->SetModified(false);
+        }
+    }
+
+    QTemporaryDir dir_;
+    std::string saved_;
+};
+
+TEST_P(SolidMenuSweep, CancelledDialogsLeaveNoFailedStepOrReservedObject) {
+    Sweep(false);
+}
+
+TEST_P(SolidMenuSweep, AcceptedDefaultsLeaveNoFailedStepOrReservedObject) {
+    Sweep(true);
+}
+
+// Named by source and top-level entry ("BySteps_Arquivo").
+std::string SolidSweepName(const ::testing::TestParamInfo<std::tuple<TSolidSource, int>>& info) {
+    std::string name = std::get<0>(info.param) == TSolidSource::File ? "FromFile_" : "BySteps_";
+    const TMenuTemplate* menu = FindMenuTemplate("FIG3MENU");
+    const size_t k = static_cast<size_t>(std::get<1>(info.param));
+    std::string text = menu && k < menu->items.size() ? menu->items[k].text : "";
+    std::string clean;
+    for (char c : text)
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) clean += c;
+    return name + std::to_string(k) + clean;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, SolidMenuSweep,
+                         ::testing::Combine(::testing::Values(TSolidSource::Steps, TSolidSource::File),
+                                            ::testing::Range(0, SolidSweepTopLevels)),
+                         SolidSweepName);
+
+} // namespace
