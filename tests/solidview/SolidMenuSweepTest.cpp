@@ -72,13 +72,14 @@ protected:
     // The sample figure in a new window, made by steps or read from its saved file.
     std::unique_ptr<TSolidRigWin> SampleWindow() {
         auto w = std::make_unique<TSolidRigWin>();
+        w->Cleared();
         if (std::get<0>(GetParam()) == TSolidSource::Steps) {
             kvtest::SolidSampleFigure(*w);
             return w;
         }
         if (saved_.empty()) {
             TSolidRigWin writer;
-            kvtest::SolidSampleFigure(writer);
+            kvtest::SolidSampleFigure(writer.Cleared());
             saved_ = dir_.filePath("amostra.kv3").toStdString();
             writer.SetFileName(saved_);
             EXPECT_TRUE(writer.WriteBody());
@@ -140,7 +141,7 @@ protected:
             if (std::get<0>(GetParam()) == TSolidSource::File) {
                 // New points are marked and labelled as in the figure made by steps.
                 TSolidRigWin made;
-                kvtest::SolidSampleFigure(made);
+                kvtest::SolidSampleFigure(made.Cleared());
                 Run(made, item.id, accept);
                 const int last = std::min(w->Figure().LastPoint(), made.Figure().LastPoint());
                 for (int i = sampleLast + 1; i <= last; ++i) {

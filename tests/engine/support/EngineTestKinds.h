@@ -17,20 +17,21 @@
 #include "plane/PlaneKinds.h"
 #include "plane/support/PlaneTestWin.h"
 #include "solid/exec/SolidExec.h"
-#include "solidview/FigrRWin.h"
+#include "solidview/support/SolidWinRig.h"
 
 namespace kvtest {
 
-// The Euclidean plane window with the probe: the test's point step laid over the
-// plane rows (in place of the plane's own 121), replays counted, the polyhedra its
-// hooks hand to the window recorded.
-class TPlaneEngineTestWin : public TPlaneTestWin, public TEngineProbe {
+// A real window with the probe: the test's point step `Exec` laid over the kind's
+// rows (in place of the kind's own step of that type), replays counted, the polyhedra
+// its hooks hand to the window recorded.
+template <class Window, std::span<const kv::TExecutorRow> (*KindRows)(), kv::TExecutor Exec>
+class TProbedEngineWin : public Window, public TEngineProbe {
 public:
-    TPlaneEngineTestWin() : TPlaneTestWin(false) {}
+    using Window::Window;
 
     void ReplayHistory(std::string* listing, int replayFlag) override {
         ++replays;
-        TPlaneTestWin::ReplayHistory(listing, replayFlag);
+        Window::ReplayHistory(listing, replayFlag);
     }
     int16_t BuildPolyhedronFromTables(kv::TExecContext&, const kv::TPolyhedronCall& call,
                                       std::string*) override {
@@ -43,9 +44,9 @@ protected:
     std::span<const kv::TExecutorRow> KindExecutorRows() const override {
         static const std::vector<kv::TExecutorRow> rows = [] {
             std::vector<kv::TExecutorRow> all;
-            for (const kv::TExecutorRow& row : kv::PlaneExecutorRows())
+            for (const kv::TExecutorRow& row : KindRows())
                 if (row.type != TestPointStepType) all.push_back(row);
-            all.push_back({TestPointStepType, kv::ExecLevelFigrC2Win, &ExecTestPoint});
+            all.push_back({TestPointStepType, kv::ExecLevelFigrC2Win, Exec});
             return all;
         }();
         return rows;
@@ -67,41 +68,10 @@ inline int16_t ExecTestPointInSpace(kv::TExecContext& ctx, std::string*) {
     return 0;
 }
 
-// The solid window with the probe: the test's point step in space laid over the
-// solid rows, replays counted, the polyhedra its hooks hand to the window recorded;
-// settings untouched, generator seeded (1), an empty document as set-up leaves.
-class TSolidEngineTestWin : public kv::TFigrRWin, public TEngineProbe {
-public:
-    TSolidEngineTestWin() : TFigrRWin(nullptr, "sem nome1.kv3") {
-        SetReadSettings(false);
-        SetWriteSettings(false);
-        Random().Seed(1);
-        ClearDocument();
-    }
-
-    void ReplayHistory(std::string* listing, int replayFlag) override {
-        ++replays;
-        TFigrRWin::ReplayHistory(listing, replayFlag);
-    }
-    int16_t BuildPolyhedronFromTables(kv::TExecContext&, const kv::TPolyhedronCall& call,
-                                      std::string*) override {
-        lastPolyhedron = call;
-        ++polyhedra;
-        return 0;
-    }
-
-protected:
-    std::span<const kv::TExecutorRow> KindExecutorRows() const override {
-        static const std::vector<kv::TExecutorRow> rows = [] {
-            std::vector<kv::TExecutorRow> all;
-            for (const kv::TExecutorRow& row : kv::SolidExecutorRows())
-                if (row.type != TestPointStepType) all.push_back(row);
-            all.push_back({TestPointStepType, kv::ExecLevelFigrC2Win, &ExecTestPointInSpace});
-            return all;
-        }();
-        return rows;
-    }
-};
+// The Euclidean plane window and the solid window (settings untouched, generator
+// seeded; emptied as set-up does once made), each with the probe.
+using TPlaneEngineTestWin = TProbedEngineWin<TPlaneTestWin, &kv::PlaneExecutorRows, &ExecTestPoint>;
+using TSolidEngineTestWin = TProbedEngineWin<TSolidRigWin, &kv::SolidExecutorRows, &ExecTestPointInSpace>;
 
 // What the fixtures are given: a window maker and its name.
 struct TEngineWindowKind {
@@ -114,8 +84,13 @@ inline constexpr std::string_view SolidKindName = "SolidWindow";
 
 inline const TEngineWindowKind EngineTestKinds[] = {
     {"EngineTestWin", [] { return std::make_unique<TEngineTestWin>(); }},
-    {PlaneKindName.data(), [] { return std::make_unique<TPlaneEngineTestWin>(); }},
-    {SolidKindName.data(), [] { return std::make_unique<TSolidEngineTestWin>(); }},
+    {PlaneKindName.data(), [] { return std::make_unique<TPlaneEngineTestWin>(false); }},
+    {SolidKindName.data(),
+     [] {
+         auto w = std::make_unique<TSolidEngineTestWin>();
+         w->Cleared();
+         return w;
+     }},
 };
 
 // Test parameters print as their name.

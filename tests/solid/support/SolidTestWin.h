@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -26,8 +27,8 @@
 #include "solid/exec/SolidExec.h"
 #include "solid/model/Camera.h"
 #include "solid/model/SceneBox.h"
-#include "solidview/FigrRWin.h"
 #include "solidview/model/SolidDocModel.h"
+#include "solidview/support/SolidWinRig.h"
 
 namespace kvtest {
 
@@ -105,17 +106,10 @@ protected:
 
 // The real solid window with the test's point step (in place of its own 422, the
 // point by typed coordinates) and its failing step (in place of 301) laid over its
-// rows; settings untouched, generator seeded (1), an empty document as set-up leaves.
-class TSolidRealTestWin : public kv::TFigrRWin {
+// rows.
+class TSolidRealTestWin : public TSolidRigWin {
 public:
-    TSolidRealTestWin() : TFigrRWin(nullptr, "sem nome1.kv3") {
-        SetReadSettings(false);
-        SetWriteSettings(false);
-        MoveWindow({0, 0, 500, 500});
-        SyncView();
-        Random().Seed(1);
-        ClearDocument();
-    }
+    TSolidRealTestWin() { Cleared(); }
 
 protected:
     std::span<const kv::TExecutorRow> KindExecutorRows() const override {
@@ -145,5 +139,10 @@ inline const TSolidWindowKind SolidTestKinds[] = {
     {"SolidWindow", [] { return std::make_unique<TSolidRealTestWin>(); },
      [] { return std::make_unique<kv::TSolidDocModel>(); }},
 };
+
+// Test parameters print as their name.
+inline void PrintTo(const TSolidWindowKind& kind, std::ostream* out) {
+    *out << kind.name;
+}
 
 } // namespace kvtest

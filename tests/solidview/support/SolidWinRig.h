@@ -1,8 +1,8 @@
 #pragma once
 // The real solid window (TFigrRWin) without a screen, for the tests that run its
 // menus and documents: it leaves the settings file alone, its drawing area is
-// 500 x 500 pixels, its generator is seeded (1) and it starts with an empty document
-// as set-up leaves it. A small figure made by steps as
+// 500 x 500 pixels, its generator is seeded (1); Cleared() empties the document as
+// set-up does. A small figure made by steps as
 // the commands make them: free points by typed coordinates, a cube from the library,
 // a cylinder on an axis between two of the points and a sphere about a third.
 
@@ -32,8 +32,13 @@ public:
         MoveWindow({0, 0, 500, 500});
         SyncView();
         Random().Seed(1);
-        // As set-up does: the point slots as a new document has them.
+    }
+    // As set-up does: the point slots as a new document has them. Not done by the
+    // constructor: a window that lays rows of its own over the kind's must have them in
+    // place when its table is first built.
+    TSolidRigWin& Cleared() {
         ClearDocument();
+        return *this;
     }
 
     // A step run as a command through the window's transaction: 0, else the code.
