@@ -69,10 +69,26 @@ constexpr int DottedStatusKind = 1;
 // The solid window's items whose commands come with its later levels: greyed until a
 // level handles them (asked when the menu opens, so a handler added above ungreys it).
 constexpr int SolidCommandsToCome[] = {
-    609, 610, 611, 612, 613, 614, 615, 616, 617, 620, 621, 622, 623, 624, 625, 626,  627,  628,  629,
-    630, 631, 632, 633, 634, 635, 636, 638, 639, 660, 661, 662, 672, 674, 751, 757,  777,  785,  800,
-    809, 813, 814, 822, 825, 833, 838, 851, 853, 860, 885, 886, 888, 1205, 1206, 1207,
+    609, 610, 611, 612, 613, 614, 615, 616, 617, 620, 621, 622, 623, 624, 625, 626,  627,  628,
+    629, 630, 631, 632, 633, 634, 635, 636, 638, 639, 660, 661, 662, 672, 674, 751,  757,  777,
+    785, 800, 809, 813, 814, 822, 825, 833, 838, 851, 853, 860, 885, 886, 888, 1205, 1206, 1207,
 };
+
+// Commands of the engine that build plane steps, with the step and the points it needs:
+// "&Ponto > &Especial" (circumcentre, incentre, orthocentre) and the circle by centre
+// and radius.
+struct TPlaneStepCommand {
+    int id;
+    int16_t type;
+    int points;
+};
+constexpr TPlaneStepCommand PlaneStepCommands[] = {{767, 124, 3}, {717, 107, 3}, {723, 128, 3}, {763, 92, 1}};
+
+// A row the kind did not supply runs the base executor, which makes nothing.
+bool KindRunsStep(TFigrQWin& w, int16_t type) {
+    const TExecutorTable::TRow* row = w.Executors().Find(type);
+    return row && row->suppliedBy != ExecLevelBase;
+}
 
 // What ends a long drawing from the keyboard: "S", Esc or an accelerator.
 bool IsStopKey(int key) {
@@ -498,11 +514,16 @@ void TFigrQWin::SetupCommands(TCommandTable& table) {
         ce.Enable(mode != SolidModeDotted && mode != SolidModeShown);
     });
     table.Enabler(CmRegularPolygonFaceId, [](TCommandTarget& target, TCommandEnabler& ce) {
-        // A row the kind did not supply runs the base executor, which makes nothing.
-        const TExecutorTable::TRow* row =
-            static_cast<TFigrQWin&>(target).Executors().Find(StepTypeRegularPolygonFace);
-        ce.Enable(row && row->suppliedBy != ExecLevelBase);
+        ce.Enable(KindRunsStep(static_cast<TFigrQWin&>(target), StepTypeRegularPolygonFace));
     });
+    // Where the kind has no executor of its own for these (the solid window) a step
+    // would make nothing and its document would not open again; a level above may
+    // give the command a handler and an enabler of its own.
+    for (const TPlaneStepCommand& c : PlaneStepCommands)
+        table.Enabler(c.id, [c](TCommandTarget& target, TCommandEnabler& ce) {
+            auto& w = static_cast<TFigrQWin&>(target);
+            ce.Enable(KindRunsStep(w, c.type) && w.Figure().LastPoint() + 1 >= c.points);
+        });
     table.On(CmObserverDialogId, &TFigrQWin::ShowObserverDialog);
     table.On(CmObserverNearerId, &TFigrQWin::ObserverNearer);
     table.On(CmObserverFartherId, &TFigrQWin::ObserverFarther);
@@ -523,7 +544,8 @@ void TFigrQWin::SetupCommands(TCommandTable& table) {
         ce.Enable(!static_cast<TFigrQWin&>(target).IsSphericalVariant());
     });
     for (const int id : SolidCommandsToCome)
-        table.Enabler(id, [id](TCommandTarget& target, TCommandEnabler& ce) { ce.Enable(target.HasHandler(id)); });
+        table.Enabler(
+            id, [id](TCommandTarget& target, TCommandEnabler& ce) { ce.Enable(target.HasHandler(id)); });
     table.On(CmPolyLibId, &TFigrQWin::CmPolyLib);
     table.On(CmCubePyramidId, &TFigrQWin::CmCubePyramid);
     table.On(CmAltitudeLinesId, &TFigrQWin::CmAltitudeLines);
@@ -536,7 +558,6 @@ void TFigrQWin::SetupCommands(TCommandTable& table) {
         ce.Enable(static_cast<TFigrQWin&>(target).Figure().LastPoint() >= 3);
     });
 }
-
 
 // --- the observer and the view options ---------------------------------------------------------
 

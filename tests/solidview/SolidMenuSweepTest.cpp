@@ -3,9 +3,11 @@
 // accepted as it opens. Whatever a command does, it leaves a history whose steps all
 // succeed when the figure is rebuilt, and tables (points, segments, circles, faces,
 // curved objects) that hold exactly what those steps build: no failed step was
-// committed and no reserved object was left behind. The figure is made by steps, and
-// again read from a saved file. Items whose commands have not come yet stand greyed
-// and are left out by asking the window for a handler, so the sweep grows as they come.
+// committed and no reserved object was left behind; saved, it opens again with the
+// same history and tables. The figure is made by steps, and again read from a saved
+// file. Items whose commands have not come yet stand greyed and are left out by asking
+// the window for a handler, so the sweep grows as they come; an item greyed on the
+// figure is not chosen.
 
 #include <gtest/gtest.h>
 
@@ -98,7 +100,8 @@ protected:
         if (accept)
             for (int i = 0; i < 4; ++i)
                 Script().AnswerDialog().Press(IdOk);
-        w.Command(id);
+        // A greyed item cannot be chosen.
+        w.CommandIfEnabled(id);
         for (TDlg* dlg : w.Dialogs().All()) {
             if (!dlg->IsVisible() || dlg->IsHidden()) continue;
             Script().Clear();
@@ -159,6 +162,19 @@ protected:
             const TSolidCounts rebuilt = SolidCountsOf(*w);
             EXPECT_EQ(after, rebuilt)
                 << "after: " << DescribeSolidCounts(after) << "; rebuilt: " << DescribeSolidCounts(rebuilt);
+            // What the command left is saved and opens again whole: no step the
+            // document's reader refuses was committed.
+            const std::string again = dir_.filePath("depois.kv3").toStdString();
+            w->SetFileName(again);
+            EXPECT_TRUE(w->WriteBody());
+            TSolidRigWin reopened;
+            reopened.Cleared();
+            reopened.SetFileName(again);
+            EXPECT_EQ(reopened.ReadDocument(), 0);
+            reopened.DiscardFile();
+            EXPECT_EQ(SolidCountsOf(reopened), after)
+                << "reopened: " << DescribeSolidCounts(SolidCountsOf(reopened));
+            EXPECT_EQ(reopened.History().Count(), w->History().Count());
             w->SetModified(false);
         }
     }
@@ -191,5 +207,71 @@ INSTANTIATE_TEST_SUITE_P(Sources, SolidMenuSweep,
                          ::testing::Combine(::testing::Values(TSolidSource::Steps, TSolidSource::File),
                                             ::testing::Range(0, SolidSweepTopLevels)),
                          SolidSweepName);
+
+} // namespace
+
+namespace {
+
+// Faults the sweep found, each on its smallest figure.
+class SolidMenuFaults : public ::testing::Test {
+protected:
+    void TearDown() override { Script().Clear(); }
+    // A saved copy of the window's figure read into a new window: 0 or the code.
+    int SaveAndReopen(TSolidRigWin& w) {
+        const std::string path = dir_.filePath("copia.kv3").toStdString();
+        w.SetFileName(path);
+        EXPECT_TRUE(w.WriteBody());
+        TSolidRigWin back;
+        back.Cleared();
+        back.SetFileName(path);
+        const int code = back.ReadDocument();
+        back.DiscardFile();
+        if (code == 0) {
+            EXPECT_EQ(back.History().Count(), w.History().Count());
+        }
+        return code;
+    }
+    QTemporaryDir dir_;
+};
+
+// Two coordinates relative to three points: the step holds those points and no list
+// end mark behind them, so that its document opens again.
+TEST_F(SolidMenuFaults, APointByTwoRelativeCoordinatesIsSavedAndOpensAgain) {
+    TSolidRigWin w;
+    w.Cleared();
+    w.FreePoint("0", "0", "0");
+    w.FreePoint("3", "0", "0");
+    w.FreePoint("0", "3", "0");
+    ASSERT_EQ(w.DoRelativeCoords(2, "ABC", "1/3", "2/3", ""), 0);
+    ASSERT_EQ(w.History().Count(), 4);
+    const TStep& step = w.History().Steps().back();
+    EXPECT_EQ(step.refs[0], 2);
+    EXPECT_EQ(step.refs[1], 0);
+    EXPECT_EQ(step.refs[2], 1);
+    EXPECT_EQ(step.refs[3], 2);
+    EXPECT_EQ(step.refs[4], -1);
+    const TVec3 p = w.Figure().points3[3];
+    EXPECT_NEAR(static_cast<double>(p.x), 1, 1e-15);
+    EXPECT_NEAR(static_cast<double>(p.y), 2, 1e-15);
+    EXPECT_EQ(SaveAndReopen(w), 0);
+}
+
+// The engine's circumcentre, incentre and orthocentre build plane steps the solid kind
+// has no executor for: offered, they committed steps that made nothing and left a
+// document that did not open again ("não posso abrir arquivo").
+TEST_F(SolidMenuFaults, TheTriangleCentresOfThePlaneStandGreyed) {
+    TSolidRigWin w;
+    w.Cleared();
+    w.FreePoint("0", "0", "0");
+    w.FreePoint("3", "0", "0");
+    w.FreePoint("0", "3", "0");
+    for (int id : {767, 717, 723}) {
+        EXPECT_TRUE(w.HasHandler(id)) << id;
+        EXPECT_FALSE(w.QueryCommand(id).Enabled()) << id;
+        EXPECT_FALSE(w.CommandIfEnabled(id)) << id;
+    }
+    EXPECT_EQ(w.History().Count(), 3);
+    EXPECT_EQ(SaveAndReopen(w), 0);
+}
 
 } // namespace
