@@ -22,6 +22,8 @@
 
 #include <QTemporaryDir>
 
+#include "engine/exec/StepChecks.h"
+#include "kernel/LabelCode.h"
 #include "platform/Clipboard.h"
 #include "platform/Resources.h"
 #include "support/MenuCommands.h"
@@ -212,6 +214,14 @@ INSTANTIATE_TEST_SUITE_P(Sources, SolidMenuSweep,
 
 namespace {
 
+// The solid window asked whether a stored step could come from one of its documents.
+class TSolidShapeWin : public TSolidRigWin {
+public:
+    bool StoredStepFitsHere(const TStep& s) {
+        return StoredStepFits(s, Executors(), KindStepShapes(), Figure().Capacities());
+    }
+};
+
 // Faults the sweep found, each on its smallest figure.
 class SolidMenuFaults : public ::testing::Test {
 protected:
@@ -234,10 +244,10 @@ protected:
     QTemporaryDir dir_;
 };
 
-// Two coordinates relative to three points: the step holds those points and no list
-// end mark behind them, so that its document opens again.
+// Two coordinates relative to three points: the step holds those points and the label
+// list's end mark behind them, and its document opens again.
 TEST_F(SolidMenuFaults, APointByTwoRelativeCoordinatesIsSavedAndOpensAgain) {
-    TSolidRigWin w;
+    TSolidShapeWin w;
     w.Cleared();
     w.FreePoint("0", "0", "0");
     w.FreePoint("3", "0", "0");
@@ -249,11 +259,19 @@ TEST_F(SolidMenuFaults, APointByTwoRelativeCoordinatesIsSavedAndOpensAgain) {
     EXPECT_EQ(step.refs[1], 0);
     EXPECT_EQ(step.refs[2], 1);
     EXPECT_EQ(step.refs[3], 2);
-    EXPECT_EQ(step.refs[4], -1);
+    EXPECT_EQ(step.refs[4], LabelListMark);
     const TVec3 p = w.Figure().points3[3];
     EXPECT_NEAR(static_cast<double>(p.x), 1, 1e-15);
     EXPECT_NEAR(static_cast<double>(p.y), 2, 1e-15);
     EXPECT_EQ(SaveAndReopen(w), 0);
+    // With three coordinates reference 4 is the fourth point, and a file's end mark
+    // there is refused.
+    TStep three = step;
+    three.refs[0] = 3;
+    EXPECT_FALSE(w.StoredStepFitsHere(three));
+    three.refs[4] = 0;
+    EXPECT_TRUE(w.StoredStepFitsHere(three));
+    EXPECT_TRUE(w.StoredStepFitsHere(step));
 }
 
 // The engine's circumcentre, incentre and orthocentre build plane steps the solid kind

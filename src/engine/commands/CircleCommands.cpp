@@ -365,10 +365,8 @@ int16_t TCircleCommands::DoRelativeCoords(int count, const std::string& labels, 
         const int labelsRead = PlainLabels(list.data(), last, plain.data(), 99);
         if (labelsRead != count + 1 || !host_.Figure().AllPointsDefined(count + 1, plain.data()))
             return CodeNotUnderstood;
-        // The points as read, none beyond them: a list's end mark is no point, and a
-        // document holding one would not open again.
-        TStep& step = host_.History().BeginStep(401, {static_cast<int16_t>(count), plain[0], plain[1],
-                                                      plain[2], count == 3 ? plain[3] : int16_t{-1}});
+        TStep& step =
+            host_.History().BeginStep(401, {static_cast<int16_t>(count), list[0], list[1], list[2], list[3]});
         step.SetTexts(text1, text2, text3);
         TStepTransaction txn = host_.BeginSteps();
         code = txn.Run(false);
