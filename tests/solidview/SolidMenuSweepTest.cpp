@@ -241,6 +241,13 @@ protected:
         }
         return code;
     }
+    // An empty document with A (0, 0, 0), B (3, 0, 0) and C (0, 3, 0).
+    static void ThreeFreePoints(TSolidRigWin& w) {
+        w.Cleared();
+        w.FreePoint("0", "0", "0");
+        w.FreePoint("3", "0", "0");
+        w.FreePoint("0", "3", "0");
+    }
     QTemporaryDir dir_;
 };
 
@@ -248,10 +255,7 @@ protected:
 // list's end mark behind them, and its document opens again.
 TEST_F(SolidMenuFaults, APointByTwoRelativeCoordinatesIsSavedAndOpensAgain) {
     TSolidShapeWin w;
-    w.Cleared();
-    w.FreePoint("0", "0", "0");
-    w.FreePoint("3", "0", "0");
-    w.FreePoint("0", "3", "0");
+    ThreeFreePoints(w);
     ASSERT_EQ(w.DoRelativeCoords(2, "ABC", "1/3", "2/3", ""), 0);
     ASSERT_EQ(w.History().Count(), 4);
     const TStep& step = w.History().Steps().back();
@@ -279,10 +283,7 @@ TEST_F(SolidMenuFaults, APointByTwoRelativeCoordinatesIsSavedAndOpensAgain) {
 // document that did not open again ("não posso abrir arquivo").
 TEST_F(SolidMenuFaults, TheTriangleCentresOfThePlaneStandGreyed) {
     TSolidRigWin w;
-    w.Cleared();
-    w.FreePoint("0", "0", "0");
-    w.FreePoint("3", "0", "0");
-    w.FreePoint("0", "3", "0");
+    ThreeFreePoints(w);
     for (int id : {767, 717, 723}) {
         EXPECT_TRUE(w.HasHandler(id)) << id;
         EXPECT_FALSE(w.QueryCommand(id).Enabled()) << id;
