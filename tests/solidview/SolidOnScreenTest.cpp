@@ -80,7 +80,7 @@ bool ChooseSolidItem(TWindow& w, const std::vector<std::string>& path) {
     return true;
 }
 
-void PressKey(QWidget* widget, int key) {
+void PressSolidKey(QWidget* widget, int key) {
     QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
     QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
     Settle(150);
@@ -125,7 +125,7 @@ TSolidSnapshot SnapshotOf(TFigrRWin& w) {
     return s;
 }
 
-bool SameBits(Real a, Real b) {
+bool SolidSameBits(Real a, Real b) {
     return a == b && std::signbit(a) == std::signbit(b);
 }
 
@@ -176,35 +176,35 @@ double OutlineDistance(const TPixelPolygon& hull, double x, double y) {
     return worst;
 }
 
-TColorRef ShotPixel(const QImage& image, int x, int y) {
+TColorRef SolidShotPixel(const QImage& image, int x, int y) {
     const QColor c = image.pixelColor(x, y);
     return Rgb(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
                static_cast<uint8_t>(c.blue()));
 }
 
-bool IsGrey(TColorRef c) {
+bool IsGreyShade(TColorRef c) {
     const int r = RgbRed(c), g = RgbGreen(c), b = RgbBlue(c);
     return std::abs(r - g) < 12 && std::abs(g - b) < 12 && std::abs(r - b) < 12;
 }
 
-struct TShotCounts {
+struct TSolidShotCounts {
     int inside = 0, insideDrawn = 0, insideColoured = 0, insideFaceColour = 0;
     int outside = 0, outsideDrawn = 0;
 };
 
-TShotCounts CountShot(const QImage& image, const std::vector<TPixelPolygon>& outlines, TColorRef background,
-                      const std::set<TColorRef>& faceColours) {
-    TShotCounts n;
+TSolidShotCounts CountSolidShot(const QImage& image, const std::vector<TPixelPolygon>& outlines,
+                                TColorRef background, const std::set<TColorRef>& faceColours) {
+    TSolidShotCounts n;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             double d = 1e300;
             for (const TPixelPolygon& hull : outlines)
                 d = std::min(d, OutlineDistance(hull, x + 0.5, y + 0.5));
-            const TColorRef c = ShotPixel(image, x, y);
+            const TColorRef c = SolidShotPixel(image, x, y);
             if (d < -3) {
                 ++n.inside;
                 n.insideDrawn += c != background;
-                n.insideColoured += c != background && !IsGrey(c);
+                n.insideColoured += c != background && !IsGreyShade(c);
                 n.insideFaceColour += faceColours.count(c) != 0;
             } else if (d > 3) {
                 ++n.outside;
@@ -243,7 +243,7 @@ TEST(SolidOnScreen, LibrarySolidsBuiltTurnedSavedAndReopenedFromTheLauncher) {
     Settle();
 
     // F3 on the launcher.
-    PressKey(frame.Widget(), Qt::Key_F3);
+    PressSolidKey(frame.Widget(), Qt::Key_F3);
     Settle(300);
     ASSERT_EQ(opened.size(), 1u);
     auto* w = dynamic_cast<TFigrRMWin*>(opened[0]);
@@ -277,7 +277,7 @@ TEST(SolidOnScreen, LibrarySolidsBuiltTurnedSavedAndReopenedFromTheLauncher) {
     const TVec3 before = w->Camera().observer;
     const Real step = w->SolidViewModel().options.rotationStep;
     for (int i = 0; i < 3; ++i)
-        PressKey(w->ClientWidget(), Qt::Key_Right);
+        PressSolidKey(w->ClientWidget(), Qt::Key_Right);
     const TVec3 after = w->Camera().observer;
     EXPECT_NEAR(static_cast<double>(atan2l(after.y, after.x) - atan2l(before.y, before.x)),
                 static_cast<double>(3 * step), 1e-12);
@@ -316,16 +316,17 @@ TEST(SolidOnScreen, LibrarySolidsBuiltTurnedSavedAndReopenedFromTheLauncher) {
         EXPECT_EQ(read.steps[i].type, saved.steps[i].type) << i;
         EXPECT_EQ(read.steps[i].FieldText(0), saved.steps[i].FieldText(0)) << i;
         for (size_t r = 0; r < 6; ++r)
-            EXPECT_TRUE(SameBits(read.steps[i].reals[r], saved.steps[i].reals[r])) << i << " real " << r;
+            EXPECT_TRUE(SolidSameBits(read.steps[i].reals[r], saved.steps[i].reals[r])) << i << " real " << r;
     }
     ASSERT_EQ(read.points.size(), saved.points.size());
     for (size_t i = 0; i < read.points.size(); ++i)
-        EXPECT_TRUE(SameBits(read.points[i].x, saved.points[i].x) &&
-                    SameBits(read.points[i].y, saved.points[i].y) &&
-                    SameBits(read.points[i].z, saved.points[i].z))
+        EXPECT_TRUE(SolidSameBits(read.points[i].x, saved.points[i].x) &&
+                    SolidSameBits(read.points[i].y, saved.points[i].y) &&
+                    SolidSameBits(read.points[i].z, saved.points[i].z))
             << "point " << i;
-    EXPECT_TRUE(SameBits(read.observer.x, saved.observer.x) && SameBits(read.observer.y, saved.observer.y) &&
-                SameBits(read.observer.z, saved.observer.z));
+    EXPECT_TRUE(SolidSameBits(read.observer.x, saved.observer.x) &&
+                SolidSameBits(read.observer.y, saved.observer.y) &&
+                SolidSameBits(read.observer.z, saved.observer.z));
     EXPECT_EQ(read.mode, SolidModeDotted);
     EXPECT_FALSE(again->IsModified());
     // Saved again over itself ("&Salvar" stays greyed while nothing changed): the
@@ -366,7 +367,7 @@ TEST(SolidOnScreen, LibrarySolidsBuiltTurnedSavedAndReopenedFromTheLauncher) {
         const std::vector<TPixelPolygon> outlines = {
             ProjectedOutline(*again, 0, cubeLast),
             ProjectedOutline(*again, cubeLast + 1, again->Figure().LastPoint())};
-        const TShotCounts n = CountShot(shot, outlines, background, faceColours);
+        const TSolidShotCounts n = CountSolidShot(shot, outlines, background, faceColours);
         ASSERT_GT(n.inside, 1000);
         ASSERT_GT(n.outside, 1000);
         std::printf("%s: inside %d drawn %d coloured %d face colour %d; outside %d drawn %d\n", m.shot,
