@@ -38,6 +38,14 @@ TDlg* TDialogTable::Open(std::string_view key, const TMake& make) {
     return dialog;
 }
 
+std::vector<TDlg*> TDialogTable::All() const {
+    std::vector<TDlg*> out;
+    out.reserve(entries_.size());
+    for (const TEntry& e : entries_)
+        out.push_back(e.dialog.get());
+    return out;
+}
+
 TDlg* TDialogTable::Put(std::string_view key, std::unique_ptr<TDlg> dialog) {
     if (!dialog) return nullptr;
     if (TEntry* e = Entry(key)) {

@@ -54,6 +54,8 @@ public:
     // rules stay.
     void Clear();
     std::size_t Size() const { return entries_.size(); }
+    // Every dialog of the table, in the order they were made.
+    std::vector<TDlg*> All() const;
 
     // What refreshing does for the dialog under the key (a later rule for the same
     // key replaces the earlier one and keeps its place).

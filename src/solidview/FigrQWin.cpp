@@ -77,6 +77,22 @@ constexpr int SolidCommandsToCome[] = {
 // "volume", before " = " and the hull's volume.
 constexpr int VolumeWordString = 736;
 
+// Commands of the engine that build plane steps, with the step and the points it needs:
+// "&Ponto > &Especial" (circumcentre, incentre, orthocentre) and the circle by centre
+// and radius.
+struct TPlaneStepCommand {
+    int id;
+    int16_t type;
+    int points;
+};
+constexpr TPlaneStepCommand PlaneStepCommands[] = {{767, 124, 3}, {717, 107, 3}, {723, 128, 3}, {763, 92, 1}};
+
+// A row the kind did not supply runs the base executor, which makes nothing.
+bool KindRunsStep(TFigrQWin& w, int16_t type) {
+    const TExecutorTable::TRow* row = w.Executors().Find(type);
+    return row && row->suppliedBy != ExecLevelBase;
+}
+
 // What ends a long drawing from the keyboard: "S", Esc or an accelerator.
 bool IsStopKey(int key) {
     return key == 'S' || key == PollKeyStop || key == KeyEscape;
@@ -524,11 +540,16 @@ void TFigrQWin::SetupCommands(TCommandTable& table) {
         ce.Enable(mode != SolidModeDotted && mode != SolidModeShown);
     });
     table.Enabler(CmRegularPolygonFaceId, [](TCommandTarget& target, TCommandEnabler& ce) {
-        // A row the kind did not supply runs the base executor, which makes nothing.
-        const TExecutorTable::TRow* row =
-            static_cast<TFigrQWin&>(target).Executors().Find(StepTypeRegularPolygonFace);
-        ce.Enable(row && row->suppliedBy != ExecLevelBase);
+        ce.Enable(KindRunsStep(static_cast<TFigrQWin&>(target), StepTypeRegularPolygonFace));
     });
+    // Where the kind has no executor of its own for these (the solid window) a step
+    // would make nothing and its document would not open again; a level above may
+    // give the command a handler and an enabler of its own.
+    for (const TPlaneStepCommand& c : PlaneStepCommands)
+        table.Enabler(c.id, [c](TCommandTarget& target, TCommandEnabler& ce) {
+            auto& w = static_cast<TFigrQWin&>(target);
+            ce.Enable(KindRunsStep(w, c.type) && w.Figure().LastPoint() + 1 >= c.points);
+        });
     table.On(CmObserverDialogId, &TFigrQWin::ShowObserverDialog);
     table.On(CmObserverNearerId, &TFigrQWin::ObserverNearer);
     table.On(CmObserverFartherId, &TFigrQWin::ObserverFarther);

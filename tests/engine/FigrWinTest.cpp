@@ -69,7 +69,10 @@ TEST_P(EngineWindow, ViewTablesAreTheFiguresTables) {
     EXPECT_EQ(w->DefinedMap().data(), w->Figure().defined.data());
     EXPECT_EQ(w->TableSize(), MaxPoints);
     EXPECT_TRUE(w->IsDefined(0));
-    EXPECT_EQ(w->PointTable().points[0].x, 1.5L);
+    // The solid window's plane table holds the projection of the point in space.
+    if (!kvtest::IsSolidKind(GetParam())) {
+        EXPECT_EQ(w->PointTable().points[0].x, 1.5L);
+    }
 
     // A document that replaces the model brings its own tables; the view follows.
     std::unique_ptr<TDocumentModel> fresh = w->Model().Blank();
@@ -106,7 +109,8 @@ TEST_P(EngineWindow, ConstructionSetsUpSlotsAndState) {
     EXPECT_EQ(c.titles[1], LoadString(120));
     EXPECT_EQ(c.titles[13], LoadString(290));
     EXPECT_EQ(w->Fonts().titles[3], LoadString(132));
-    EXPECT_EQ(w->MouseMode(), MouseModeSegments);
+    // The 3-D view starts in the text mode: its mouse makes no segments.
+    EXPECT_EQ(w->MouseMode(), kvtest::IsSolidKind(GetParam()) ? MouseModeText : MouseModeSegments);
     EXPECT_EQ(w->FormatVersion(), 14);
     EXPECT_EQ(w->FigureDescription(), "sem t\xEDtulo"); // string 110 in Windows-1252
     EXPECT_EQ(w->Figure().LastPoint(), -1);
@@ -153,9 +157,13 @@ TEST_P(EngineWindow, CoordinatesTextOfAPoint) {
     w->PointCoordsText(0, plain, false, false, false);
     w->PointCoordsText(0, atLabel, true, true, false);
     w->PointCoordsText(3, none, true, false, false);
-    EXPECT_EQ(bracketed, "(" + w->FormatNumber(1.5L).substr(w->FormatNumber(1.5L).find_first_not_of(' ')) +
-                             "," + w->FormatNumber(-2).substr(w->FormatNumber(-2).find_first_not_of(' ')) +
-                             ")");
+    const auto trimmed = [&](Real v) {
+        const std::string t = w->FormatNumber(v);
+        return t.substr(t.find_first_not_of(' '));
+    };
+    // A point in space shows its third coordinate too.
+    EXPECT_EQ(bracketed, "(" + trimmed(1.5L) + "," + trimmed(-2) +
+                             (kvtest::IsSolidKind(GetParam()) ? "," + trimmed(0) : std::string()) + ")");
     EXPECT_EQ(plain.find(','), std::string::npos);
     EXPECT_NE(plain.find(' '), std::string::npos);
     EXPECT_NE(atLabel.find("1.7"), std::string::npos) << atLabel;
@@ -298,6 +306,10 @@ TPoint MeasureCentre(TMacWin& w, size_t i) {
 }
 
 TEST_P(EngineWindow, MeasureAttachedToAPointFollowsItsLabelAndStaysInPlace) {
+    if (kvtest::IsSolidKind(GetParam()))
+        GTEST_SKIP()
+            << "the fixture's points are committed without the projection the solid window's commands "
+               "make, and the expected places are the plane's";
     ASSERT_EQ(AddPointStep(*w, 0, 0, Code("A")), 0);
     ASSERT_EQ(AddPointStep(*w, 3, 4, Code("B")), 0);
     w->AddMeasure("AB", -1, true);
@@ -730,6 +742,10 @@ TEST_P(EngineWindow, PictexOfPointsAndLabelsCompiles) {
 // --- the window's generator --------------------------------------------------------------------------------
 
 TEST_P(EngineWindow, WindowsSeededAlikeDrawTheSameRandomPoints) {
+    if (kvtest::IsSolidKind(GetParam()))
+        GTEST_SKIP()
+            << "the fixture's points are committed without the projection the solid window's commands "
+               "make, and its marks are counted as the plane draws them";
     auto drawn = [](TMacWin& win, uint64_t seed) {
         Frame(win);
         win.SetRandomSeed(seed);

@@ -127,7 +127,7 @@ TEST_P(SolidWindow, PointsNeededByObjectsAndFaces) {
 
 TEST_P(SolidWindow, TheHooksFollowADocumentModelTheWindowTakes) {
     ASSERT_EQ(Point(1, 1, 1), 0);
-    auto fresh = std::make_unique<TSolidModel>();
+    std::unique_ptr<TSolidModel> fresh = GetParam().model();
     TSolidModel* taken = fresh.get();
     w->ReplaceModel(std::move(fresh));
     TStep step(kvtest::TestPoint3DStepType);

@@ -1,6 +1,7 @@
 #pragma once
-// The windows the engine's parameterised fixtures run on: the engine's test double
-// and the real plane window. The fixtures hold a TMacWin and reach the rest through
+// The windows the engine's parameterised fixtures run on: the engine's test double,
+// the real plane window and the real solid window (where a fixture applies to a
+// figure in space). The fixtures hold a TMacWin and reach the rest through
 // the free helpers of EngineTestWin.h (AddPointStep, Probe).
 
 #include <algorithm>
@@ -15,19 +16,22 @@
 #include "engine/support/EngineTestWin.h"
 #include "plane/PlaneKinds.h"
 #include "plane/support/PlaneTestWin.h"
+#include "solid/exec/SolidExec.h"
+#include "solidview/support/SolidWinRig.h"
 
 namespace kvtest {
 
-// The Euclidean plane window with the probe: the test's point step laid over the
-// plane rows (in place of the plane's own 121), replays counted, the polyhedra its
-// hooks hand to the window recorded.
-class TPlaneEngineTestWin : public TPlaneTestWin, public TEngineProbe {
+// A real window with the probe: the test's point step `Exec` laid over the kind's
+// rows (in place of the kind's own step of that type), replays counted, the polyhedra
+// its hooks hand to the window recorded.
+template <class Window, std::span<const kv::TExecutorRow> (*KindRows)(), kv::TExecutor Exec>
+class TProbedEngineWin : public Window, public TEngineProbe {
 public:
-    TPlaneEngineTestWin() : TPlaneTestWin(false) {}
+    using Window::Window;
 
     void ReplayHistory(std::string* listing, int replayFlag) override {
         ++replays;
-        TPlaneTestWin::ReplayHistory(listing, replayFlag);
+        Window::ReplayHistory(listing, replayFlag);
     }
     int16_t BuildPolyhedronFromTables(kv::TExecContext&, const kv::TPolyhedronCall& call,
                                       std::string*) override {
@@ -40,14 +44,34 @@ protected:
     std::span<const kv::TExecutorRow> KindExecutorRows() const override {
         static const std::vector<kv::TExecutorRow> rows = [] {
             std::vector<kv::TExecutorRow> all;
-            for (const kv::TExecutorRow& row : kv::PlaneExecutorRows())
+            for (const kv::TExecutorRow& row : KindRows())
                 if (row.type != TestPointStepType) all.push_back(row);
-            all.push_back({TestPointStepType, kv::ExecLevelFigrC2Win, &ExecTestPoint});
+            all.push_back({TestPointStepType, kv::ExecLevelFigrC2Win, Exec});
             return all;
         }();
         return rows;
     }
 };
+
+// The test's point step in space: the point (reals 0, 1) in the plane z = 0, drawn and
+// kept as ExecTestPoint draws and keeps it.
+inline int16_t ExecTestPointInSpace(kv::TExecContext& ctx, std::string*) {
+    if (ctx.firstExecution && ctx.step.reals[2] != 1) {
+        ctx.step.reals[0] = ctx.Random().Uniform(-5, 5);
+        ctx.step.reals[1] = ctx.Random().Uniform(-5, 5);
+    }
+    const int16_t group = ctx.model.NextGroup();
+    if (ctx.model.AddPoint3D(ctx.step.reals[0], ctx.step.reals[1], 0, group, ctx.Ref(0)) < 0) {
+        ctx.model.ReserveObjects(1, 0, 0, 0, 0);
+        return 4;
+    }
+    return 0;
+}
+
+// The Euclidean plane window and the solid window (settings untouched, generator
+// seeded; emptied as set-up does once made), each with the probe.
+using TPlaneEngineTestWin = TProbedEngineWin<TPlaneTestWin, &kv::PlaneExecutorRows, &ExecTestPoint>;
+using TSolidEngineTestWin = TProbedEngineWin<TSolidRigWin, &kv::SolidExecutorRows, &ExecTestPointInSpace>;
 
 // What the fixtures are given: a window maker and its name.
 struct TEngineWindowKind {
@@ -56,10 +80,17 @@ struct TEngineWindowKind {
 };
 
 inline constexpr std::string_view PlaneKindName = "PlaneWindow";
+inline constexpr std::string_view SolidKindName = "SolidWindow";
 
 inline const TEngineWindowKind EngineTestKinds[] = {
     {"EngineTestWin", [] { return std::make_unique<TEngineTestWin>(); }},
-    {PlaneKindName.data(), [] { return std::make_unique<TPlaneEngineTestWin>(); }},
+    {PlaneKindName.data(), [] { return std::make_unique<TPlaneEngineTestWin>(false); }},
+    {SolidKindName.data(),
+     [] {
+         auto w = std::make_unique<TSolidEngineTestWin>();
+         w->Cleared();
+         return w;
+     }},
 };
 
 // Test parameters print as their name.
@@ -69,6 +100,12 @@ inline void PrintTo(const TEngineWindowKind& kind, std::ostream* out) {
 
 inline bool IsPlaneKind(const TEngineWindowKind& kind) {
     return kind.name == PlaneKindName;
+}
+
+// The solid window's points lie in space: their plane positions and pixels are the
+// observer's projection, made when a command commits through the step transaction.
+inline bool IsSolidKind(const TEngineWindowKind& kind) {
+    return kind.name == SolidKindName;
 }
 
 } // namespace kvtest

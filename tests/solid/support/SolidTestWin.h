@@ -12,11 +12,12 @@
 //   generator in [-5, 5]^3 unless reals 3 is 1.
 // - Step type 301 stands for a step that fails late: it appends a point, a face on
 //   points 0..2 and a cylinder on points 0 and 1, then refuses with 129.
-// Fixtures take a factory (SolidTestKinds), so that the same tests run on the real
-// solid window once it lands.
+// Fixtures take a factory (SolidTestKinds) and run on this window and on the real
+// solid window (TFigrRWin) with the same two test steps laid over its rows.
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@
 #include "solid/exec/SolidExec.h"
 #include "solid/model/Camera.h"
 #include "solid/model/SceneBox.h"
+#include "solidview/model/SolidDocModel.h"
+#include "solidview/support/SolidWinRig.h"
 
 namespace kvtest {
 
@@ -101,14 +104,45 @@ protected:
     }
 };
 
-// What the window fixtures are given: a window maker and its name.
+// The real solid window with the test's point step (in place of its own 422, the
+// point by typed coordinates) and its failing step (in place of 301) laid over its
+// rows.
+class TSolidRealTestWin : public TSolidRigWin {
+public:
+    TSolidRealTestWin() { Cleared(); }
+
+protected:
+    std::span<const kv::TExecutorRow> KindExecutorRows() const override {
+        static const std::vector<kv::TExecutorRow> rows = [] {
+            std::vector<kv::TExecutorRow> all;
+            for (const kv::TExecutorRow& row : kv::SolidExecutorRows())
+                if (row.type != TestPoint3DStepType && row.type != TestFailingStepType) all.push_back(row);
+            all.push_back({TestPoint3DStepType, kv::ExecLevelFigrPSWin, &ExecTestPoint3D});
+            all.push_back({TestFailingStepType, kv::ExecLevelFigrPSWin, &ExecTestFailing});
+            return all;
+        }();
+        return rows;
+    }
+};
+
+// What the window fixtures are given: a window maker, a fresh document model of the
+// window's own kind, and its name.
 struct TSolidWindowKind {
     const char* name;
     std::function<std::unique_ptr<kv::TFigrPSWin>()> make;
+    std::function<std::unique_ptr<kv::TSolidModel>()> model;
 };
 
 inline const TSolidWindowKind SolidTestKinds[] = {
-    {"SolidTestWin", [] { return std::make_unique<TSolidTestWin>(); }},
+    {"SolidTestWin", [] { return std::make_unique<TSolidTestWin>(); },
+     [] { return std::make_unique<kv::TSolidModel>(); }},
+    {"SolidWindow", [] { return std::make_unique<TSolidRealTestWin>(); },
+     [] { return std::make_unique<kv::TSolidDocModel>(); }},
 };
+
+// Test parameters print as their name.
+inline void PrintTo(const TSolidWindowKind& kind, std::ostream* out) {
+    *out << kind.name;
+}
 
 } // namespace kvtest
