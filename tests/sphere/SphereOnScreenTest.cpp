@@ -132,10 +132,11 @@ TEST(SphereOnScreenLauncher, TheWindowMenuOpensNumberedSphericalWindowsAndTheirM
         EXPECT_EQ(SphereBarTexts(*w), SphereResourceBar());
     }
     TFigrSMWin* sphere = opened.back();
-    // An item the window does not run yet is greyed on the screen; one it runs is not.
-    QAction* ordered = SphereNativeItem(*sphere, {"&Botões", "&Modo do ponto ordenado"});
-    ASSERT_NE(ordered, nullptr);
-    EXPECT_FALSE(ordered->isEnabled());
+    // An item its enabler refuses on an empty figure is greyed on the screen; one that
+    // always runs is not.
+    QAction* print = SphereNativeItem(*sphere, {"&Arquivo", "&Imprimir ..."});
+    ASSERT_NE(print, nullptr);
+    EXPECT_FALSE(print->isEnabled());
     QAction* axes = SphereNativeItem(*sphere, {"&Ver", "&Eixos", "&Eixos"});
     ASSERT_NE(axes, nullptr);
     EXPECT_TRUE(axes->isEnabled());
