@@ -5,15 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QStringList>
-
-#include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include "engine/ExprTokens.h"
 #include "engine/dialogs/MeasDlg.h"
+#include "sphere/support/SphereGirard.h"
 #include "sphere/support/SphereStepsFixture.h"
 #include "support/NativeDialog.h"
 #include "support/ScriptedMessages.h"
@@ -21,21 +19,6 @@
 using namespace kv;
 
 namespace {
-
-// The area by Girard's theorem from mpmath; NaN when the script cannot run.
-long double OnScreenGirardArea(const TFigureModel& m, int first) {
-    QStringList args{QString(KORVANE_SOURCE_DIR) + "/tools/ref_sphere.py", "girard"};
-    for (int i = first; i < first + 3; ++i)
-        for (long double c : {m.points3[i].x, m.points3[i].y, m.points3[i].z}) {
-            char text[64];
-            std::snprintf(text, sizeof text, "%.21Lg", c);
-            args << text;
-        }
-    QProcess python;
-    python.start("python3", args);
-    if (!python.waitForFinished(60000) || python.exitCode() != 0) return NAN;
-    return std::strtold(python.readAllStandardOutput().trimmed().constData(), nullptr);
-}
 
 TEST(SphereOnScreenMeasure, ATrianglesAreaInMedidasIsGirards) {
     kvtest::Script().Clear();
@@ -69,7 +52,7 @@ TEST(SphereOnScreenMeasure, ATrianglesAreaInMedidasIsGirards) {
     const size_t equals = listed.find('=');
     ASSERT_NE(equals, std::string::npos) << listed;
     const long double shown = std::strtold(listed.c_str() + equals + 1, nullptr);
-    const long double girard = OnScreenGirardArea(f.m, 0);
+    const long double girard = kvtest::SphereGirardArea(f.m, 0, 1, 2);
     ASSERT_FALSE(std::isnan(girard)) << "python3 with mpmath is needed";
     EXPECT_NEAR(static_cast<double>(shown), static_cast<double>(girard), 1e-13) << listed;
     f.w.Destroy();
