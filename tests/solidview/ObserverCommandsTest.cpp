@@ -226,9 +226,11 @@ TEST(SolidObserver, DisplayModesAndTheHighlightsItem) {
         EXPECT_FALSE(w.IsModified()) << "the current mode again";
         EXPECT_EQ(ObsChecked(w, m.command), std::optional<bool>(true));
         EXPECT_EQ(w.QueryCommand(855).Enabled(), m.highlightsEnabled);
-        for (const auto& other : modes)
-            if (other.command != m.command)
+        for (const auto& other : modes) {
+            if (other.command != m.command) {
                 EXPECT_EQ(ObsChecked(w, other.command), std::optional<bool>(false)) << other.command;
+            }
+        }
         const auto& next = modes[(m.mode + 1) % 4];
         ASSERT_TRUE(w.Command(next.command));
         EXPECT_EQ(w.DisplayMode(), next.mode);

@@ -232,7 +232,9 @@ TEST(SolidScene, TheWindowsEntryPointsByModeAndHistory) {
         w.DrawFigure(printout);
         EXPECT_FALSE(layer.Records().empty()) << mode;
         EXPECT_EQ(printout.Records().empty(), mode == SolidModeRayTraced) << mode;
-        if (mode == SolidModeRayTraced) EXPECT_EQ(SceneRecordsOf(layer, TDcOp::BitBlt).size(), 1u);
+        if (mode == SolidModeRayTraced) {
+            EXPECT_EQ(SceneRecordsOf(layer, TDcOp::BitBlt).size(), 1u);
+        }
     }
 }
 

@@ -27,19 +27,7 @@ constexpr const char* SolidNotYetPlural = "ainda não estão disponíveis nesta 
 
 TEST(SolidHelp, EverySectionAndTheMainTextAreShippedAndFitTheHelpWindow) {
     TFigrRWin w(nullptr, "sem nome1.kv3");
-    std::set<std::string> names;
-    for (int i = 0; i < SolidSectionCount; ++i)
-        names.insert(w.HelpSectionName(i));
-    EXPECT_EQ(names.size(), static_cast<size_t>(SolidSectionCount)) << "two sections share a text";
-    names.insert(w.MainHelpName());
-    for (const std::string& name : names) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(name.rfind("KV3", 0), 0u);
-        const std::optional<std::string> text = FindHelpText(name);
-        ASSERT_TRUE(text.has_value());
-        EXPECT_GT(text->size(), 500u);
-        EXPECT_EQ(kvtest::HelpTextFault(*text), "");
-    }
+    kvtest::ExpectHelpSectionsShipped(w, SolidSectionCount, "KV3");
 }
 
 // The items of a popup (and its submenus) whose commands are still greyed.

@@ -24,19 +24,7 @@ constexpr int SphereSectionCount = 13;
 
 TEST(SphereHelp, EverySectionAndTheMainTextAreShippedAndFitTheHelpWindow) {
     kvtest::TSphereTestWin w;
-    std::set<std::string> names;
-    for (int i = 0; i < SphereSectionCount; ++i)
-        names.insert(w.HelpSectionName(i));
-    EXPECT_EQ(names.size(), static_cast<size_t>(SphereSectionCount)) << "two sections share a text";
-    names.insert(w.MainHelpName());
-    for (const std::string& name : names) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(name.rfind("KVS", 0), 0u);
-        const std::optional<std::string> text = FindHelpText(name);
-        ASSERT_TRUE(text.has_value());
-        EXPECT_GT(text->size(), 500u);
-        EXPECT_EQ(kvtest::HelpTextFault(*text), "");
-    }
+    kvtest::ExpectHelpSectionsShipped(w, SphereSectionCount, "KVS");
 }
 
 TEST(SphereHelp, EachMenuHelpNamesEveryItemOfItsMenuAndItsItemShowsIt) {

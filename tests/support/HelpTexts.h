@@ -2,6 +2,10 @@
 // Checks shared by the help suites of the window kinds: whether a help text fits the
 // help window, and the menu texts as the user reads them, so that a section can be
 // held to name every item of its menu.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -96,6 +100,25 @@ inline std::string UnnamedParts(const kv::TMenuItem& popup, const std::string& t
     for (const std::string& part : parts)
         if (squeezed.find(part) == std::string::npos) missing += " \"" + part + "\"";
     return missing;
+}
+
+// A window's help: its `count` sections are distinct, and they and its main text are
+// shipped under the kind's prefix, long enough to say something and fitting the help
+// window.
+template <class TWin> void ExpectHelpSectionsShipped(TWin& w, int count, const std::string& prefix) {
+    std::set<std::string> names;
+    for (int i = 0; i < count; ++i)
+        names.insert(w.HelpSectionName(i));
+    EXPECT_EQ(names.size(), static_cast<size_t>(count)) << "two sections share a text";
+    names.insert(w.MainHelpName());
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(name.rfind(prefix, 0), 0u);
+        const std::optional<std::string> text = kv::FindHelpText(name);
+        ASSERT_TRUE(text.has_value());
+        EXPECT_GT(text->size(), 500u);
+        EXPECT_EQ(HelpTextFault(*text), "");
+    }
 }
 
 } // namespace kvtest
