@@ -5,6 +5,7 @@
 #include "special/FigrTWin.h"
 #include "special/FigrUWin.h"
 #include "special/FigrVWin.h"
+#include "special/FigrWWin.h"
 #include "special/PenrWin.h"
 #include "special/RGBWin.h"
 
@@ -51,6 +52,13 @@ void RegisterSpecialWindowKinds(TWindowFactory& factory) {
     // plane windows, or in the Euclidean one through its own "&Abrir".
     factory.Register(TWindowKind::Tiling, &MakePlaneLevelWindow<TFigrTWin>);
     factory.Register(TWindowKind::HypTiling, &MakePlaneLevelWindow<TFigrUWin>);
+    factory.Register(
+        TWindowKind::SphTiling,
+        [](TWindow* parent, const std::string& title, const TKindWindowSetup& setup) -> TWindow* {
+            auto* window = new TFigrWWin(parent, title);
+            ApplyKindSetup(*window, setup);
+            return window;
+        });
     factory.Register(TWindowKind::Kites,
                      [](TWindow* parent, const std::string& title, const TKindWindowSetup& setup) {
                          return MakePenroseWindow(parent, title, setup, TPenroseKind::Kites);

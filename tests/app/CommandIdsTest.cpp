@@ -22,6 +22,7 @@
 #include "special/FigrTWin.h"
 #include "special/FigrUWin.h"
 #include "special/FigrVWin.h"
+#include "special/FigrWWin.h"
 #include "special/PenrWin.h"
 #include "special/RGBWin.h"
 #include "sphere/FigrSMWin.h"
@@ -227,6 +228,10 @@ std::vector<TKindCase> Cases() {
         {"hyperbolic tilings window",
          [] { return std::make_unique<TFigrUWin>(nullptr, "sem nome.kvh"); },
          PlaneHandlersNotOffered(TFigrUWin(nullptr, "sem nome.kvh")),
+         {}},
+        {"spherical tilings window",
+         [] { return std::make_unique<TFigrWWin>(nullptr, "sem nome.kvs"); },
+         PlaneHandlersNotOffered(TFigrWWin(nullptr, "sem nome.kvs")),
          {}},
         {"solid window",
          [] { return std::make_unique<TFigrRMWin>(nullptr, "sem nome1.kv3"); },

@@ -7,6 +7,7 @@
 
 #include "special/FigrTWin.h"
 #include "special/FigrUWin.h"
+#include "special/FigrWWin.h"
 #include "support/ScriptedMessages.h"
 
 namespace kvtest {
@@ -42,5 +43,6 @@ public:
 
 using TTilingTestWin = TTilingTestWinOf<kv::TFigrTWin>;
 using THypTilingTestWin = TTilingTestWinOf<kv::TFigrUWin>;
+using TSphTilingTestWin = TTilingTestWinOf<kv::TFigrWWin>;
 
 } // namespace kvtest

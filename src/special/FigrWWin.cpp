@@ -1,0 +1,147 @@
+#include "special/FigrWWin.h"
+
+#include <cctype>
+#include <string_view>
+#include <utility>
+
+#include "engine/dialogs/FillDlg.h"
+#include "engine/exec/StepTransaction.h"
+#include "engine/model/History.h"
+#include "framework/Dialogs.h"
+#include "kernel/Codepage.h"
+#include "platform/Resources.h"
+#include "special/FigrUWin.h"
+#include "special/SpecialDocuments.h"
+#include "sphere/exec/SphereTess.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int SphTessInputSize = 20;
+constexpr int SphTessInputCaption = 5;   // "entrada"
+constexpr int SphTessDihedralWord = 769; // "diedral"
+constexpr int16_t SphTessFirstFillColour = 4, SphTessFillColourChoices = 7;
+constexpr size_t SphTessTitleBytes = 40;
+constexpr int16_t SphTessOutOfRange = 17;
+constexpr int SphTessLastCommand = CmSphericalTessFirstId + TessKind235;
+
+// The leading digits of a text as a number; anything else reads as 0.
+int SphTessLeadingNumber(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    int n = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        n = n * 10 + (text[i] - '0');
+        if (n > 1000) return n; // far out of range already
+    }
+    return n;
+}
+
+} // namespace
+
+TFigrWWin::TFigrWWin(TWindow* owner, std::string title) : TFigrSWin(owner, std::move(title)) {
+    AssignMenu("STESSMENU");
+    AssignAccelerators("STESSMENU");
+    SetMainHelpName("STESSHELP");
+    SetSettingsName(TilingSettingsFile);
+    SetMouseMode(SphereModeDrag);
+    SetHideLines(true);
+    SetAlwaysNextLabel(true);
+    // A dragged vertex turns the whole tiling: every mirror follows.
+    SetTilingWindowFlag(true);
+    TColorSlots& colors = Colors();
+    colors.indices[FillColourSlot] =
+        static_cast<int16_t>(SphTessFirstFillColour + Random().Next31() % SphTessFillColourChoices);
+    colors.callbackCodes[FillColourSlot] = FillColourChangedCode;
+}
+
+TFigrWWin::~TFigrWWin() = default;
+
+void TFigrWWin::SetupCommands(TCommandTable& table) {
+    TFigrSWin::SetupCommands(table);
+    table.OnRange(CmSphericalTessFirstId, SphTessLastCommand, &TFigrWWin::CmTess);
+}
+
+void TFigrWWin::SphericalTilingChoice(int kind) {
+    int n = group_[2];
+    if (kind == TessKindDihedral) {
+        // The prompt names the whole range the tiling accepts.
+        std::string text = std::to_string(group_[2]);
+        const std::string prompt = LoadString(SphTessDihedralWord) + " [" +
+                                   std::to_string(TessDihedralLeast) + "..." +
+                                   std::to_string(TessDihedralMost) + "]";
+        TInpDlg dlg(this, LoadString(SphTessInputCaption), prompt, &text, SphTessInputSize);
+        if (dlg.Execute() != IdOk) return;
+        n = SphTessLeadingNumber(text);
+    }
+    BuildSphericalTiling(kind, n);
+}
+
+int16_t TFigrWWin::BuildSphericalTiling(int kind, int n) {
+    std::array<int16_t, 3> group;
+    switch (kind) {
+    case TessKindDihedral:
+        if (n < TessDihedralLeast || n > TessDihedralMost) {
+            ShowCode(SphTessOutOfRange);
+            return SphTessOutOfRange;
+        }
+        group = {2, 2, static_cast<int16_t>(n)};
+        break;
+    case TessKind233:
+        group = {2, 3, 3};
+        break;
+    case TessKind234:
+        group = {2, 3, 4};
+        break;
+    case TessKind235:
+        group = {2, 3, 5};
+        break;
+    default:
+        ShowCode(SphTessOutOfRange);
+        return SphTessOutOfRange;
+    }
+    ClearDocument();
+    group_ = group;
+    std::string word = Utf8ToCp1252(LoadString(SphericalTitleString));
+    if (word.size() > SphTessTitleBytes) word.resize(SphTessTitleBytes);
+    const std::string title = word + "(" + std::to_string(group[0]) + "," + std::to_string(group[1]) + "," +
+                              std::to_string(group[2]) + ")";
+    TStep& step = History().BeginStep(SphericalTessStepType,
+                                      {static_cast<int16_t>(kind), group[0], group[1], group[2], -1, -1});
+    step.SetText(title);
+    TStepTransaction txn = BeginSteps();
+    int16_t code = txn.Run(true);
+    if (code == 0 && !txn.Commit(TCommitPolicy::Quiet)) code = txn.Code();
+    if (code != 0) {
+        // What the step made was given back; the cleared document stays.
+        ShowCode(code);
+        InvalidateBuffer(LayerBackground);
+        Invalidate();
+        return code;
+    }
+    SetFileName(Cp1252ToUtf8(title));
+    SetTitle(false);
+    RestoreFigureView();
+    SyncView();
+    UpdateMenu(1);
+    InvalidateBuffer(LayerBackground);
+    Invalidate();
+    return 0;
+}
+
+void TFigrWWin::ColorChanged(int32_t code) {
+    if (code != FillColourChangedCode) {
+        TFigrSWin::ColorChanged(code);
+        return;
+    }
+    InvalidateBuffer(LayerFigure);
+    const int16_t colour = Colors().indices[FillColourSlot];
+    for (TFillRegion& region : Figure().fillRegions.regions)
+        region.colour = colour;
+    RefreshObjectDialogs();
+    Invalidate();
+}
+
+} // namespace kv
