@@ -1,6 +1,7 @@
 // The tilings windows on a 1000 x 700 pixel area. The figure layer is what a view
 // change (an arrow key, PgDn) redraws: the 4-6-12 preset (3620 points, 5335 lines,
-// 1716 fills) and the (2,3,7) tiling at depth 4; the goal is one frame at 60 Hz,
+// 1716 fills), the (2,3,7) tiling at depth 4 and the spherical (2,3,5) tiling in the
+// painted mode (the fills cut at the limb, the mirrors as great circles); the goal is one frame at 60 Hz,
 // 16.7 ms each. Each preset's whole build (the patch, its fills and the two rows of
 // translations, the image points found again among thousands) and one undo (the
 // figure rebuilt without its last row) are timed as well.
@@ -10,6 +11,8 @@
 #include "platform/PaintDc.h"
 #include "special/FigrTWin.h"
 #include "special/FigrUWin.h"
+#include "special/FigrWWin.h"
+#include "sphere/exec/SphereTess.h"
 
 namespace {
 
@@ -55,6 +58,17 @@ void BM_HyperbolicFigureLayer237(benchmark::State& state) {
     RedrawFigureLayer(state, w);
 }
 BENCHMARK(BM_HyperbolicFigureLayer237)->Unit(benchmark::kMillisecond);
+
+void BM_SphericalFigureLayer235(benchmark::State& state) {
+    TBenchTilingWin<kv::TFigrWWin> w;
+    if (w.BuildSphericalTiling(kv::TessKind235, 0) != 0) state.SkipWithError("the tiling failed");
+    w.SetDisplayMode(kv::SolidModePainted);
+    // The mirrors drawn too: the heavier picture of the two.
+    w.SetHideLines(false);
+    w.FitViewToScene();
+    RedrawFigureLayer(state, w);
+}
+BENCHMARK(BM_SphericalFigureLayer235)->Unit(benchmark::kMillisecond);
 
 void BM_TilingPresetBuild(benchmark::State& state) {
     const int command = static_cast<int>(state.range(0));

@@ -1,7 +1,5 @@
 #include "special/FigrUWin.h"
 
-#include <cctype>
-#include <string_view>
 #include <utility>
 
 #include "engine/dialogs/FillDlg.h"
@@ -12,6 +10,7 @@
 #include "platform/Resources.h"
 #include "special/SpecialDocuments.h"
 #include "special/tiling/TilingLibrary.h"
+#include "special/tiling/TriangleGroups.h"
 
 namespace kv {
 
@@ -20,20 +19,6 @@ namespace {
 constexpr int GroupTextSize = 20;
 constexpr int16_t FirstFillColour = 4, FillColourChoices = 7;
 constexpr Real TilingViewHalf = 1.07L;
-constexpr size_t TitleWordBytes = 40;
-
-// The leading digits of a text as a number; anything else reads as 0.
-int LeadingNumber(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size() && text[i] == ' ')
-        ++i;
-    int n = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-        n = n * 10 + (text[i] - '0');
-        if (n > 1000) return n; // far out of range already
-    }
-    return n;
-}
 
 } // namespace
 
@@ -66,7 +51,7 @@ void TFigrUWin::HyperbolicTilingDialog() {
     std::string p = std::to_string(group_[0]), q = std::to_string(group_[1]), r = std::to_string(group_[2]);
     TGenDlg dlg(this, "HTESS", GroupTextSize, &p, &q, &r);
     if (dlg.Execute() != IdOk) return;
-    BuildHyperbolicTiling(LeadingNumber(p), LeadingNumber(q), LeadingNumber(r));
+    BuildHyperbolicTiling(GroupLeadingNumber(p), GroupLeadingNumber(q), GroupLeadingNumber(r));
 }
 
 int16_t TFigrUWin::BuildHyperbolicTiling(int p, int q, int r) {
@@ -77,10 +62,7 @@ int16_t TFigrUWin::BuildHyperbolicTiling(int p, int q, int r) {
     }
     ClearDocument();
     group_ = {static_cast<int16_t>(p), static_cast<int16_t>(q), static_cast<int16_t>(r)};
-    std::string word = Utf8ToCp1252(LoadString(HyperbolicTitleString));
-    if (word.size() > TitleWordBytes) word.resize(TitleWordBytes);
-    const std::string title =
-        word + "(" + std::to_string(p) + "," + std::to_string(q) + "," + std::to_string(r) + ")";
+    const std::string title = TessStepTitle(HyperbolicTitleString, p, q, r);
     TStep& step =
         History().BeginStep(HyperbolicTessStepType, {group_[0], group_[1], group_[2], check.depth, -1, -1});
     step.SetText(title);
@@ -110,9 +92,7 @@ void TFigrUWin::ColorChanged(int32_t code) {
         return;
     }
     InvalidateBuffer(LayerFigure);
-    const int16_t colour = Colors().indices[FillColourSlot];
-    for (TFillRegion& region : Figure().fillRegions.regions)
-        region.colour = colour;
+    SetEveryFillColour(Figure().fillRegions, Colors().indices[FillColourSlot]);
     RefreshObjectDialogs();
     Invalidate();
 }

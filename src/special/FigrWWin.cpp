@@ -1,7 +1,5 @@
 #include "special/FigrWWin.h"
 
-#include <cctype>
-#include <string_view>
 #include <utility>
 
 #include "engine/dialogs/FillDlg.h"
@@ -12,6 +10,7 @@
 #include "platform/Resources.h"
 #include "special/FigrUWin.h"
 #include "special/SpecialDocuments.h"
+#include "special/tiling/TriangleGroups.h"
 #include "sphere/exec/SphereTess.h"
 
 namespace kv {
@@ -22,22 +21,8 @@ constexpr int SphTessInputSize = 20;
 constexpr int SphTessInputCaption = 5;   // "entrada"
 constexpr int SphTessDihedralWord = 769; // "diedral"
 constexpr int16_t SphTessFirstFillColour = 4, SphTessFillColourChoices = 7;
-constexpr size_t SphTessTitleBytes = 40;
 constexpr int16_t SphTessOutOfRange = 17;
 constexpr int SphTessLastCommand = CmSphericalTessFirstId + TessKind235;
-
-// The leading digits of a text as a number; anything else reads as 0.
-int SphTessLeadingNumber(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size() && text[i] == ' ')
-        ++i;
-    int n = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-        n = n * 10 + (text[i] - '0');
-        if (n > 1000) return n; // far out of range already
-    }
-    return n;
-}
 
 } // namespace
 
@@ -74,7 +59,7 @@ void TFigrWWin::SphericalTilingChoice(int kind) {
                                    std::to_string(TessDihedralMost) + "]";
         TInpDlg dlg(this, LoadString(SphTessInputCaption), prompt, &text, SphTessInputSize);
         if (dlg.Execute() != IdOk) return;
-        n = SphTessLeadingNumber(text);
+        n = GroupLeadingNumber(text);
     }
     BuildSphericalTiling(kind, n);
 }
@@ -104,10 +89,7 @@ int16_t TFigrWWin::BuildSphericalTiling(int kind, int n) {
     }
     ClearDocument();
     group_ = group;
-    std::string word = Utf8ToCp1252(LoadString(SphericalTitleString));
-    if (word.size() > SphTessTitleBytes) word.resize(SphTessTitleBytes);
-    const std::string title = word + "(" + std::to_string(group[0]) + "," + std::to_string(group[1]) + "," +
-                              std::to_string(group[2]) + ")";
+    const std::string title = TessStepTitle(SphericalTitleString, group[0], group[1], group[2]);
     TStep& step = History().BeginStep(SphericalTessStepType,
                                       {static_cast<int16_t>(kind), group[0], group[1], group[2], -1, -1});
     step.SetText(title);
@@ -137,9 +119,7 @@ void TFigrWWin::ColorChanged(int32_t code) {
         return;
     }
     InvalidateBuffer(LayerFigure);
-    const int16_t colour = Colors().indices[FillColourSlot];
-    for (TFillRegion& region : Figure().fillRegions.regions)
-        region.colour = colour;
+    SetEveryFillColour(Figure().fillRegions, Colors().indices[FillColourSlot]);
     RefreshObjectDialogs();
     Invalidate();
 }

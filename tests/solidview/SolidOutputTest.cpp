@@ -28,6 +28,7 @@
 #include "solidview/FigrRWin.h"
 #include "solidview/dialogs/ObjectColourSource.h"
 #include "support/Files.h"
+#include "support/PrintedPdfPage.h"
 #include "support/ScriptedMessages.h"
 
 using namespace kv;
@@ -76,16 +77,7 @@ bool InPrintArea(int x, int y) {
 
 // Prints the window into a PDF file and reads the page back at 100 pixels per inch.
 QImage PrintToPdfPage(TFigrRWin& w, const QTemporaryDir& dir, const std::string& name) {
-    const std::string pdf = dir.filePath(QString::fromStdString(name + ".pdf")).toStdString();
-    const std::string png = dir.filePath(QString::fromStdString(name)).toStdString();
-    SetPrintToPdf(pdf);
-    w.Command(CmPrintId);
-    SetPrintToPdf("");
-    if (!std::filesystem::exists(pdf)) return {};
-    const std::string command =
-        "pdftoppm -r 100 -aa no -aaVector no -singlefile -png '" + pdf + "' '" + png + "'";
-    if (std::system(command.c_str()) != 0) return {};
-    return QImage(QString::fromStdString(png + ".png"));
+    return kvtest::PrintedPdfPage(w, dir, name);
 }
 
 } // namespace

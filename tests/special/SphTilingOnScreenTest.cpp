@@ -12,20 +12,18 @@
 #include <QWidget>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/FigrFrame.h"
 #include "app/LauncherCommands.h"
 #include "engine/model/History.h"
-#include "framework/OLMWin.h"
 #include "kernel/Sphere.h"
-#include "platform/Printer.h"
 #include "platform/SettingsDirectory.h"
 #include "special/FigrWWin.h"
 #include "special/SpecialKinds.h"
 #include "support/NativeDialog.h"
+#include "support/PrintedPdfPage.h"
 #include "support/ScriptedMessages.h"
 
 namespace kv {
@@ -49,20 +47,6 @@ std::vector<Real> SphTilingScreenGram(const TFigureModel& f) {
         for (int j = i; j <= f.LastPoint(); ++j)
             g.push_back(Vec3Dot(f.points3[i], f.points3[j]));
     return g;
-}
-
-// The window printed into a PDF file, its page read back at 100 pixels per inch.
-QImage SphTilingPrintedPage(TFigrWWin& w, const QTemporaryDir& dir, const std::string& name) {
-    const std::string pdf = dir.filePath(QString::fromStdString(name + ".pdf")).toStdString();
-    const std::string png = dir.filePath(QString::fromStdString(name)).toStdString();
-    SetPrintToPdf(pdf);
-    w.Command(CmPrintId);
-    SetPrintToPdf("");
-    if (!std::filesystem::exists(pdf)) return {};
-    const std::string command =
-        "pdftoppm -r 100 -aa no -aaVector no -singlefile -png '" + pdf + "' '" + png + "'";
-    if (std::system(command.c_str()) != 0) return {};
-    return QImage(QString::fromStdString(png + ".png"));
 }
 
 } // namespace
@@ -135,8 +119,8 @@ TEST(TilingOnScreen, SphericalTilingTurnedByADragPrintsTheSamePageTwice) {
     TPrintLayout layout = w->PrintLayout();
     layout.colorPrinter = 1;
     w->SetPrintLayout(layout);
-    const QImage first = SphTilingPrintedPage(*w, dir, "primeira");
-    const QImage second = SphTilingPrintedPage(*w, dir, "segunda");
+    const QImage first = kvtest::PrintedPdfPage(*w, dir, "primeira");
+    const QImage second = kvtest::PrintedPdfPage(*w, dir, "segunda");
     ASSERT_FALSE(first.isNull()) << "pdftoppm (poppler-utils) is needed";
     ASSERT_FALSE(second.isNull());
     EXPECT_TRUE(first == second) << "two prints of the same figure differ";
