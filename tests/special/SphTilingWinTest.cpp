@@ -258,3 +258,28 @@ TEST(SphTilingMenuSweep, EveryItemLeavesAHistoryThatReplays) {
             Clipboard::Empty();
         }
 }
+
+// A tiling step that fails is not committed: with the document left as it was (the
+// clearing skipped here), the step finds the figure not empty and refuses with 6;
+// what it made is given back and the earlier tiling stays whole.
+TEST(SphTilingWindow, AFailingStepIsShownAndGivenBack) {
+    class TNoClearWin : public TSphTilingWin {
+    public:
+        bool clear = true;
+        void ClearDocument() override {
+            if (clear) TSphTilingWin::ClearDocument();
+        }
+    } w;
+    ASSERT_EQ(w.BuildSphericalTiling(TessKind234, 0), 0);
+    const auto ends = w.Figure().TableEnds();
+    const int fills = w.Figure().fillRegions.Count();
+    w.clear = false;
+    kvtest::Script().Clear();
+    EXPECT_EQ(w.BuildSphericalTiling(TessKind235, 0), 6);
+    EXPECT_EQ(kvtest::CountMessages(6), 1);
+    EXPECT_FALSE(w.History().HasPending());
+    EXPECT_EQ(w.History().Count(), 1);
+    EXPECT_TRUE(w.Figure().TableEnds() == ends);
+    EXPECT_EQ(w.Figure().fillRegions.Count(), fills);
+    EXPECT_TRUE(w.ReplaysCleanly());
+}
