@@ -8,14 +8,13 @@
 #include <string>
 
 #include "plane/FigrEWin.h"
+#include "special/tiling/TriangleGroups.h"
 
 namespace kv {
 
 inline constexpr int CmHyperbolicTessId = 653;
 inline constexpr int16_t HyperbolicTessStepType = 30;
 inline constexpr int HyperbolicTitleString = 248; // "mosaico hiperbólico"
-// Colour slot 5 reports this code when it was edited.
-inline constexpr int32_t FillColourChangedCode = 8;
 
 class TFigrUWin : public TFigrEWin {
 public:

@@ -8,7 +8,6 @@
 #include "framework/Dialogs.h"
 #include "kernel/Codepage.h"
 #include "platform/Resources.h"
-#include "special/FigrUWin.h"
 #include "special/SpecialDocuments.h"
 #include "special/tiling/TriangleGroups.h"
 #include "sphere/exec/SphereTess.h"

@@ -11,6 +11,9 @@
 
 namespace kv {
 
+// Colour slot 5 ("Preencher") of both windows reports this code when it was edited.
+inline constexpr int32_t FillColourChangedCode = 8;
+
 // The leading digits of a text as a number, blanks before them skipped; anything else
 // reads as 0, and a number far out of every range stops growing past 1000.
 int GroupLeadingNumber(std::string_view text);
