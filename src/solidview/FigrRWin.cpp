@@ -26,6 +26,7 @@ namespace {
 constexpr int SolidCannotOpen = 11;
 // "&Curvo > &Esfera > &Raio-centro ...".
 constexpr int CmSphereDialogId = 763;
+constexpr int CmVolumeDialogId = 785;
 // The edits of the construction dialogs hold what a step's text field keeps.
 constexpr int ConstructionFieldSize = StepTextFieldBytes;
 
@@ -308,6 +309,18 @@ void TFigrRWin::CmSphereDialog() {
     });
 }
 
+TVolDlg* TFigrRWin::VolumeDialog() {
+    return Dialogs().Find<TVolDlg>(VolDlgResource);
+}
+
+void TFigrRWin::CmVolumeDialog() {
+    Dialogs().Open(VolDlgResource, [this] {
+        std::string vertices;
+        DefinedLabelsText(vertices, 4);
+        return std::make_unique<TVolDlg>(this, dlgHosts_, vertices);
+    });
+}
+
 TCoordDlg* TFigrRWin::CoordDialog() {
     return Dialogs().Find<TCoordDlg>(CoordDlgResource);
 }
@@ -399,6 +412,10 @@ void TFigrRWin::SetupCommands(TCommandTable& table) {
     table.On(CmSphereDialogId, &TFigrRWin::CmSphereDialog);
     table.Enabler(CmSphereDialogId, [](TCommandTarget& t, TCommandEnabler& ce) {
         ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastPoint() >= 0);
+    });
+    table.On(CmVolumeDialogId, &TFigrRWin::CmVolumeDialog);
+    table.Enabler(CmVolumeDialogId, [](TCommandTarget& t, TCommandEnabler& ce) {
+        ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastPoint() >= 2);
     });
     table.On(CmAssumeConvexId, &TFigrRWin::CmAssumeConvex);
 }

@@ -14,6 +14,7 @@
 #include "solidview/commands/ConstructionCommands.h"
 #include "solidview/dialogs/CoordDlg.h"
 #include "solidview/dialogs/SphDlg.h"
+#include "solidview/dialogs/VolDlg.h"
 #include "solidview/model/SolidDocModel.h"
 
 namespace kv {
@@ -91,6 +92,10 @@ public:
     // The coordinates dialog, made on first use, set to point p and shown.
     void ShowCoordDialog(int point);
     TCoordDlg* CoordDialog();
+    // "&Outros > &Volume ...": the volume dialog, made on first use with the labels of
+    // the first four defined points.
+    void CmVolumeDialog();
+    TVolDlg* VolumeDialog();
 
 protected:
     // Starts an empty document, then (unless a macro window) opens the start-up
@@ -134,7 +139,7 @@ private:
         TFigrRWin& w_;
     };
 
-    class TDlgHosts : public TCoordHost, public TSphHost {
+    class TDlgHosts : public TCoordHost, public TSphHost, public TVolHost {
     public:
         explicit TDlgHosts(TFigrRWin& window) : w_(window) {}
         bool PointPlace(int p, TVec3& place) override;
@@ -154,6 +159,7 @@ private:
             return w_.AddSphereByCentre(centre, radius, point, noPoint);
         }
         void UndoSphere() override { w_.UndoRedo(StepTypeSphereByCentre); }
+        bool VolumeText(std::string& text) override { return w_.VolumeText(text); }
 
     private:
         TFigrRWin& w_;
