@@ -3,6 +3,7 @@
 #include <iterator>
 #include <utility>
 
+#include "engine/dialogs/DoUndoDlg.h"
 #include "engine/dialogs/SlideDlg.h"
 #include "engine/dialogs/ToolDlg.h"
 #include "engine/exec/StepChecks.h"
@@ -27,6 +28,12 @@ constexpr int SolidCannotOpen = 11;
 // "&Curvo > &Esfera > &Raio-centro ...".
 constexpr int CmSphereDialogId = 763;
 constexpr int CmVolumeDialogId = 785;
+constexpr int CmSliceDialogId = 851;
+constexpr int CmHighlightDialogId = 860;
+// "cuidado!" and "apagar todos os itens?" before all highlighted segments go.
+constexpr int StringHighlightCareful = 2, StringHighlightDeleteAll = 147;
+// The colour picker of new highlighted segments is titled "espessura".
+constexpr int StringHighlightPicker = 230;
 // The edits of the construction dialogs hold what a step's text field keeps.
 constexpr int ConstructionFieldSize = StepTextFieldBytes;
 
@@ -321,6 +328,62 @@ void TFigrRWin::CmVolumeDialog() {
     });
 }
 
+TSliceDlg* TFigrRWin::SliceDialog() {
+    return Dialogs().Find<TSliceDlg>(SliceDlgResource);
+}
+
+void TFigrRWin::CmSliceDialog() {
+    Dialogs().Open(SliceDlgResource, [this] {
+        std::string solids, vertex;
+        DefinedLabelRange(solids);
+        Figure().LabelOf(Figure().LastPoint(), vertex);
+        return std::make_unique<TSliceDlg>(this, dlgHosts_, solids, vertex);
+    });
+}
+
+THLDlg* TFigrRWin::HighlightDialog() {
+    return Dialogs().Find<THLDlg>(HLDlgResource);
+}
+
+void TFigrRWin::CmHighlightDialog() {
+    Dialogs().Open(HLDlgResource, [this] { return std::make_unique<THLDlg>(this, hlHost_); });
+}
+
+bool TFigrRWin::THLWinHost::SegmentPoints(const std::string& text, int16_t& a, int16_t& b) {
+    int16_t p[3] = {-1, -1, -1};
+    if (w_.Figure().ParseDefinedLabels(UpperCaseCp1252(text), p, 2) != 2) return false;
+    a = p[0];
+    b = p[1];
+    return true;
+}
+
+std::string TFigrRWin::THLWinHost::Label(int point) {
+    std::string out;
+    w_.Figure().LabelOf(point, out);
+    return out;
+}
+
+void TFigrRWin::THLWinHost::HighlightsChanged() {
+    w_.InvalidateBuffer(LayerFigure);
+    w_.Invalidate();
+    w_.SetModified(true);
+}
+
+bool TFigrRWin::THLWinHost::ConfirmClearAll() {
+    return w_.AskYesNoCancel(LoadString(StringHighlightCareful), LoadString(StringHighlightDeleteAll), 1) ==
+           IdYes;
+}
+
+void TFigrRWin::THLWinHost::OpenColourPicker(int16_t* colour) {
+    w_.OpenColorWindow(LoadString(StringHighlightPicker), colour, 0);
+}
+
+void TFigrRWin::TCutWinHost::CutShown() {
+    w_.ShowCommittedStep(TCommitPolicy::Redraw);
+    w_.RefreshObjectDialogs();
+    w_.RefreshLinearDialog();
+}
+
 TCoordDlg* TFigrRWin::CoordDialog() {
     return Dialogs().Find<TCoordDlg>(CoordDlgResource);
 }
@@ -413,10 +476,16 @@ void TFigrRWin::SetupCommands(TCommandTable& table) {
     table.Enabler(CmSphereDialogId, [](TCommandTarget& t, TCommandEnabler& ce) {
         ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastPoint() >= 0);
     });
-    table.On(CmVolumeDialogId, &TFigrRWin::CmVolumeDialog);
-    table.Enabler(CmVolumeDialogId, [](TCommandTarget& t, TCommandEnabler& ce) {
-        ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastPoint() >= 2);
+    for (const int id : {CmVolumeDialogId, CmSliceDialogId})
+        table.Enabler(id, [](TCommandTarget& t, TCommandEnabler& ce) {
+            ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastPoint() >= 2);
+        });
+    table.On(CmHighlightDialogId, &TFigrRWin::CmHighlightDialog);
+    table.Enabler(CmHighlightDialogId, [](TCommandTarget& t, TCommandEnabler& ce) {
+        ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastPoint() >= 1);
     });
+    table.On(CmVolumeDialogId, &TFigrRWin::CmVolumeDialog);
+    table.On(CmSliceDialogId, &TFigrRWin::CmSliceDialog);
     table.On(CmAssumeConvexId, &TFigrRWin::CmAssumeConvex);
 }
 
