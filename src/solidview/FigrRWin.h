@@ -14,6 +14,7 @@
 #include "solidview/commands/ConstructionCommands.h"
 #include "solidview/dialogs/CoordDlg.h"
 #include "solidview/dialogs/HLDlg.h"
+#include "solidview/dialogs/InterDlg.h"
 #include "solidview/dialogs/SliceDlg.h"
 #include "solidview/dialogs/SphDlg.h"
 #include "solidview/dialogs/VolDlg.h"
@@ -105,6 +106,12 @@ public:
     // "&Ver > Atributos do &segmento ...": the highlighted-segments dialog.
     void CmHighlightDialog();
     THLDlg* HighlightDialog();
+    // "&Ponto > &Interseção de reta e > &Superfície curva ..." and "&Curvo >
+    // &Interseções ...": the intersection dialogs.
+    void CmSegIntDialog();
+    void CmSurfIntDialog();
+    TSegIntDlg* SegIntDialog();
+    TSurfIntDlg* SurfIntDialog();
 
     // --- the plane cuts (the cut module); true when the cut was made ---
     bool CutByEquation(const TCutRequest& r, const std::string& a, const std::string& b, const std::string& c,
@@ -230,8 +237,33 @@ private:
         TFigrRWin& w_;
     };
 
+    class TInterWinHost : public TInterHost {
+    public:
+        explicit TInterWinHost(TFigrRWin& window) : w_(window) {}
+        int LastSurface() override { return w_.Figure().LastSurface(); }
+        int16_t SurfaceKind(int index) override { return w_.Figure().surfaces[index].kind; }
+        std::string SurfaceText(int index) override;
+        int16_t LineSurfaceStep(int16_t type, const std::string& segment, int surface) override;
+        bool IntersectSphereConeStep(int sphere, int other) override {
+            return w_.DialogCommands().IntersectSphereConeStep(sphere, other);
+        }
+        bool IntersectSphereDiscStep(int sphere, int disc) override {
+            return w_.DialogCommands().IntersectSphereDiscStep(sphere, disc);
+        }
+        bool IntersectSpheresStep(int a, int b) override {
+            return w_.DialogCommands().IntersectSpheresStep(a, b);
+        }
+        void RefreshObjectDialogs() override { w_.RefreshObjectDialogs(); }
+        bool UndoStep(int16_t type) override { return w_.UndoRedo(type); }
+        void ShowCode(int16_t code) override { w_.ShowCode(code); }
+
+    private:
+        TFigrRWin& w_;
+    };
+
     TDlgHosts dlgHosts_{*this};
     THLWinHost hlHost_{*this};
+    TInterWinHost interHost_{*this};
     TCutWinHost cutHost_{*this};
     TCutCommands cuts_{cutHost_};
     bool madeAsMacroWindow_;
