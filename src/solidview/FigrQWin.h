@@ -14,6 +14,7 @@
 
 #include "platform/Bitmap.h"
 #include "solid/FigrPSWin.h"
+#include "solidview/commands/CutCommands.h"
 #include "solidview/commands/ObserverCommands.h"
 #include "solidview/commands/SolidDialogCommands.h"
 #include "solidview/commands/ViewCommands.h"
@@ -218,6 +219,17 @@ public:
     // "volume = ..." for the points the text lists; false with fewer than four.
     bool VolumeText(std::string& text);
     void JitterDirection(TVec3& v) { kv::JitterDirection(v, Random()); }
+    // The plane cuts the cut dialog runs: nothing at this level (true); the solid
+    // window cuts.
+    virtual bool CutByEquation(const TCutRequest&, const std::string&, const std::string&, const std::string&,
+                               const std::string&) {
+        return true;
+    }
+    virtual bool CutByThreePoints(const TCutRequest&, const std::string&) { return true; }
+    virtual bool CutByPointAndLines(const TCutRequest&, const std::string&, const std::string&,
+                                    const std::string&, bool) {
+        return true;
+    }
 
     // --- overrides ---
     void UpdateMenu(int redraw) override;

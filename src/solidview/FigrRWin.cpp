@@ -3,6 +3,7 @@
 #include <iterator>
 #include <utility>
 
+#include "engine/dialogs/DoUndoDlg.h"
 #include "engine/dialogs/SlideDlg.h"
 #include "engine/dialogs/ToolDlg.h"
 #include "engine/exec/StepChecks.h"
@@ -26,6 +27,16 @@ namespace {
 constexpr int SolidCannotOpen = 11;
 // "&Curvo > &Esfera > &Raio-centro ...".
 constexpr int CmSphereDialogId = 763;
+constexpr int CmVolumeDialogId = 785;
+constexpr int CmSliceDialogId = 851;
+constexpr int CmHighlightDialogId = 860;
+constexpr int CmSegIntDialogId = 800, CmSurfIntDialogId = 777;
+// A step text field and the description a curved object gives.
+constexpr int InterFieldChars = 40, InterDescriptionChars = 255;
+// "cuidado!" and "apagar todos os itens?" before all highlighted segments go.
+constexpr int StringHighlightCareful = 2, StringHighlightDeleteAll = 147;
+// The colour picker of new highlighted segments is titled "espessura".
+constexpr int StringHighlightPicker = 230;
 // The edits of the construction dialogs hold what a step's text field keeps.
 constexpr int ConstructionFieldSize = StepTextFieldBytes;
 
@@ -308,6 +319,128 @@ void TFigrRWin::CmSphereDialog() {
     });
 }
 
+TVolDlg* TFigrRWin::VolumeDialog() {
+    return Dialogs().Find<TVolDlg>(VolDlgResource);
+}
+
+void TFigrRWin::CmVolumeDialog() {
+    Dialogs().Open(VolDlgResource, [this] {
+        std::string vertices;
+        DefinedLabelsText(vertices, 4);
+        return std::make_unique<TVolDlg>(this, dlgHosts_, vertices);
+    });
+}
+
+TSliceDlg* TFigrRWin::SliceDialog() {
+    return Dialogs().Find<TSliceDlg>(SliceDlgResource);
+}
+
+void TFigrRWin::CmSliceDialog() {
+    Dialogs().Open(SliceDlgResource, [this] {
+        std::string solids, vertex;
+        DefinedLabelRange(solids);
+        Figure().LabelOf(Figure().LastPoint(), vertex);
+        return std::make_unique<TSliceDlg>(this, dlgHosts_, solids, vertex);
+    });
+}
+
+THLDlg* TFigrRWin::HighlightDialog() {
+    return Dialogs().Find<THLDlg>(HLDlgResource);
+}
+
+void TFigrRWin::CmHighlightDialog() {
+    Dialogs().Open(HLDlgResource, [this] { return std::make_unique<THLDlg>(this, hlHost_); });
+}
+
+bool TFigrRWin::THLWinHost::SegmentPoints(const std::string& text, int16_t& a, int16_t& b) {
+    int16_t p[3] = {-1, -1, -1};
+    if (w_.Figure().ParseDefinedLabels(UpperCaseCp1252(text), p, 2) != 2) return false;
+    a = p[0];
+    b = p[1];
+    return true;
+}
+
+std::string TFigrRWin::THLWinHost::Label(int point) {
+    std::string out;
+    w_.Figure().LabelOf(point, out);
+    return out;
+}
+
+void TFigrRWin::THLWinHost::HighlightsChanged() {
+    w_.InvalidateBuffer(LayerFigure);
+    w_.Invalidate();
+    w_.SetModified(true);
+}
+
+bool TFigrRWin::THLWinHost::ConfirmClearAll() {
+    return w_.AskYesNoCancel(LoadString(StringHighlightCareful), LoadString(StringHighlightDeleteAll), 1) ==
+           IdYes;
+}
+
+void TFigrRWin::THLWinHost::OpenColourPicker(int16_t* colour) {
+    w_.OpenColorWindow(LoadString(StringHighlightPicker), colour, 0);
+}
+
+TSegIntDlg* TFigrRWin::SegIntDialog() {
+    return Dialogs().Find<TSegIntDlg>(SegIntDlgResource);
+}
+
+TSurfIntDlg* TFigrRWin::SurfIntDialog() {
+    return Dialogs().Find<TSurfIntDlg>(SurfIntDlgResource);
+}
+
+void TFigrRWin::CmSegIntDialog() {
+    Dialogs().Open(SegIntDlgResource, [this] {
+        std::string segment;
+        DefinedLabelsText(segment, 2);
+        return std::make_unique<TSegIntDlg>(this, interHost_, segment);
+    });
+}
+
+void TFigrRWin::CmSurfIntDialog() {
+    Dialogs().Open(SurfIntDlgResource, [this] { return std::make_unique<TSurfIntDlg>(this, interHost_); });
+}
+
+std::string TFigrRWin::TInterWinHost::SurfaceText(int index) {
+    std::string text;
+    w_.DescribeSurface(index, text, InterDescriptionChars);
+    return text;
+}
+
+int16_t TFigrRWin::TInterWinHost::LineSurfaceStep(int16_t type, const std::string& segment, int surface) {
+    TFigureModel& f = w_.Figure();
+    const std::string labels = UpperCaseCp1252(segment);
+    int16_t p[3] = {-1, -1, -1};
+    int16_t code = 0;
+    if (f.ParseDefinedLabels(labels, p, 2) != 2 || !f.IsSurfaceIndex(surface)) code = InterCodeNotFound;
+    if (!code) {
+        const TSurfaceRec& s = f.surfaces[surface];
+        TStepTransaction txn = w_.BeginSteps();
+        TStep& step =
+            w_.History().BeginStep(type, {p[0], p[1], s.points[0], s.points[1], s.points[2], s.points[3]});
+        // The disc and the cylinders, frustums and cones name their kind.
+        if (type == StepTypeLineDisc) step.refs[5] = s.kind;
+        if (type == StepTypeLineConeCylinder) step.refs[6] = s.kind;
+        std::string description;
+        w_.DescribeSurface(surface, description, InterFieldChars);
+        step.SetTexts(labels.substr(0, InterFieldChars), description, "");
+        txn.Run(true);
+        // Only a step its executor made is kept; a refused one gives back its points.
+        if (txn.Commit(TCommitPolicy::Redraw))
+            w_.RefreshObjectDialogs();
+        else
+            code = txn.Code() != 0 ? txn.Code() : InterCodeNotFound;
+    }
+    if (code > 0) w_.ShowCode(code);
+    return code;
+}
+
+void TFigrRWin::TCutWinHost::CutShown() {
+    w_.ShowCommittedStep(TCommitPolicy::Redraw);
+    w_.RefreshObjectDialogs();
+    w_.RefreshLinearDialog();
+}
+
 TCoordDlg* TFigrRWin::CoordDialog() {
     return Dialogs().Find<TCoordDlg>(CoordDlgResource);
 }
@@ -400,6 +533,22 @@ void TFigrRWin::SetupCommands(TCommandTable& table) {
     table.Enabler(CmSphereDialogId, [](TCommandTarget& t, TCommandEnabler& ce) {
         ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastPoint() >= 0);
     });
+    for (const int id : {CmVolumeDialogId, CmSliceDialogId})
+        table.Enabler(id, [](TCommandTarget& t, TCommandEnabler& ce) {
+            ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastPoint() >= 2);
+        });
+    table.On(CmHighlightDialogId, &TFigrRWin::CmHighlightDialog);
+    table.On(CmSegIntDialogId, &TFigrRWin::CmSegIntDialog);
+    table.On(CmSurfIntDialogId, &TFigrRWin::CmSurfIntDialog);
+    for (const int id : {CmSegIntDialogId, CmSurfIntDialogId})
+        table.Enabler(id, [](TCommandTarget& t, TCommandEnabler& ce) {
+            ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastSurface() >= 0);
+        });
+    table.Enabler(CmHighlightDialogId, [](TCommandTarget& t, TCommandEnabler& ce) {
+        ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastPoint() >= 1);
+    });
+    table.On(CmVolumeDialogId, &TFigrRWin::CmVolumeDialog);
+    table.On(CmSliceDialogId, &TFigrRWin::CmSliceDialog);
     table.On(CmAssumeConvexId, &TFigrRWin::CmAssumeConvex);
 }
 

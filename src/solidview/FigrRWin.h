@@ -13,7 +13,11 @@
 #include "solidview/FigrQWin.h"
 #include "solidview/commands/ConstructionCommands.h"
 #include "solidview/dialogs/CoordDlg.h"
+#include "solidview/dialogs/HLDlg.h"
+#include "solidview/dialogs/InterDlg.h"
+#include "solidview/dialogs/SliceDlg.h"
 #include "solidview/dialogs/SphDlg.h"
+#include "solidview/dialogs/VolDlg.h"
 #include "solidview/model/SolidDocModel.h"
 
 namespace kv {
@@ -91,6 +95,36 @@ public:
     // The coordinates dialog, made on first use, set to point p and shown.
     void ShowCoordDialog(int point);
     TCoordDlg* CoordDialog();
+    // "&Outros > &Volume ...": the volume dialog, made on first use with the labels of
+    // the first four defined points.
+    void CmVolumeDialog();
+    TVolDlg* VolumeDialog();
+    // "&Linear > &Cortar plano ...": the cut dialog, made on first use with the range
+    // of the defined labels and the label of the newest point.
+    void CmSliceDialog();
+    TSliceDlg* SliceDialog();
+    // "&Ver > Atributos do &segmento ...": the highlighted-segments dialog.
+    void CmHighlightDialog();
+    THLDlg* HighlightDialog();
+    // "&Ponto > &Interseção de reta e > &Superfície curva ..." and "&Curvo >
+    // &Interseções ...": the intersection dialogs.
+    void CmSegIntDialog();
+    void CmSurfIntDialog();
+    TSegIntDlg* SegIntDialog();
+    TSurfIntDlg* SurfIntDialog();
+
+    // --- the plane cuts (the cut module); true when the cut was made ---
+    bool CutByEquation(const TCutRequest& r, const std::string& a, const std::string& b, const std::string& c,
+                       const std::string& d) override {
+        return cuts_.CutByEquation(r, a, b, c, d) == 0;
+    }
+    bool CutByThreePoints(const TCutRequest& r, const std::string& points) override {
+        return cuts_.CutByThreePoints(r, points) == 0;
+    }
+    bool CutByPointAndLines(const TCutRequest& r, const std::string& point, const std::string& line,
+                            const std::string& line2, bool parallel) override {
+        return cuts_.CutByPointAndLines(r, point, line, line2, parallel) == 0;
+    }
 
 protected:
     // Starts an empty document, then (unless a macro window) opens the start-up
@@ -134,7 +168,7 @@ private:
         TFigrRWin& w_;
     };
 
-    class TDlgHosts : public TCoordHost, public TSphHost {
+    class TDlgHosts : public TCoordHost, public TSphHost, public TVolHost, public TSliceHost {
     public:
         explicit TDlgHosts(TFigrRWin& window) : w_(window) {}
         bool PointPlace(int p, TVec3& place) override;
@@ -154,12 +188,84 @@ private:
             return w_.AddSphereByCentre(centre, radius, point, noPoint);
         }
         void UndoSphere() override { w_.UndoRedo(StepTypeSphereByCentre); }
+        bool VolumeText(std::string& text) override { return w_.VolumeText(text); }
+        bool CutByEquation(const TCutRequest& r, const std::string& a, const std::string& b,
+                           const std::string& c, const std::string& d) override {
+            return w_.CutByEquation(r, a, b, c, d);
+        }
+        bool CutByThreePoints(const TCutRequest& r, const std::string& points) override {
+            return w_.CutByThreePoints(r, points);
+        }
+        bool CutByPointAndLines(const TCutRequest& r, const std::string& point, const std::string& line,
+                                const std::string& line2, bool parallel) override {
+            return w_.CutByPointAndLines(r, point, line, line2, parallel);
+        }
+        bool UndoStep(int16_t type) override { return w_.UndoRedo(type); }
+
+    private:
+        TFigrRWin& w_;
+    };
+
+    class TCutWinHost : public TCutHost {
+    public:
+        explicit TCutWinHost(TFigrRWin& window) : w_(window) {}
+        TFigureModel& Figure() override { return w_.Figure(); }
+        TSolidModel& SolidModel() override { return w_.SolidViewModel(); }
+        THistory& History() override { return w_.History(); }
+        TStepTransaction BeginSteps() override { return w_.BeginSteps(); }
+        void ShowCode(int16_t code) override { w_.ShowCode(code); }
+        void CutShown() override;
+
+    private:
+        TFigrRWin& w_;
+    };
+
+    class THLWinHost : public THLHost {
+    public:
+        explicit THLWinHost(TFigrRWin& window) : w_(window) {}
+        THighlightList& Highlights() override { return w_.Highlights(); }
+        bool SegmentPoints(const std::string& text, int16_t& a, int16_t& b) override;
+        std::string Label(int point) override;
+        std::string ColourName(int index) override { return w_.ColorName(index); }
+        void HighlightsChanged() override;
+        bool ConfirmClearAll() override;
+        void OpenColourPicker(int16_t* colour) override;
+        void HideColourPicker() override { w_.HideColorWindow(); }
+        void ShowCode(int16_t code) override { w_.ShowCode(code); }
+
+    private:
+        TFigrRWin& w_;
+    };
+
+    class TInterWinHost : public TInterHost {
+    public:
+        explicit TInterWinHost(TFigrRWin& window) : w_(window) {}
+        int LastSurface() override { return w_.Figure().LastSurface(); }
+        int16_t SurfaceKind(int index) override { return w_.Figure().surfaces[index].kind; }
+        std::string SurfaceText(int index) override;
+        int16_t LineSurfaceStep(int16_t type, const std::string& segment, int surface) override;
+        bool IntersectSphereConeStep(int sphere, int other) override {
+            return w_.DialogCommands().IntersectSphereConeStep(sphere, other);
+        }
+        bool IntersectSphereDiscStep(int sphere, int disc) override {
+            return w_.DialogCommands().IntersectSphereDiscStep(sphere, disc);
+        }
+        bool IntersectSpheresStep(int a, int b) override {
+            return w_.DialogCommands().IntersectSpheresStep(a, b);
+        }
+        void RefreshObjectDialogs() override { w_.RefreshObjectDialogs(); }
+        bool UndoStep(int16_t type) override { return w_.UndoRedo(type); }
+        void ShowCode(int16_t code) override { w_.ShowCode(code); }
 
     private:
         TFigrRWin& w_;
     };
 
     TDlgHosts dlgHosts_{*this};
+    THLWinHost hlHost_{*this};
+    TInterWinHost interHost_{*this};
+    TCutWinHost cutHost_{*this};
+    TCutCommands cuts_{cutHost_};
     bool madeAsMacroWindow_;
     bool toolbarWanted_ = false;
     bool documentDialogsPending_ = false;

@@ -589,6 +589,59 @@ TEST(SolidDialogCommands, VolumeTextOfACubeAndARegularTetrahedron) {
     EXPECT_NEAR(static_cast<double>(volume), 2.66666666666666666666666666667, 1e-15);
 }
 
+// "&Outros > &Volume ...": the first four labels at set-up, the volume in the caption by
+// "calcular" and by Enter, code 1 with fewer than four points and the caption kept.
+TEST(SolidDialogCommands, VolumeDialogOfACubeATetrahedronAndTooFewPoints) {
+    TDialogsSolidWin w;
+    Script().Clear();
+    ASSERT_EQ(w.Point(0, 0, 0), 0);
+    ASSERT_EQ(w.Point(1, 0, 0), 0);
+    EXPECT_FALSE(w.QueryCommand(785).Enabled()); // fewer than three points
+    ASSERT_EQ(w.Point(0, 1, 0), 0);
+    EXPECT_TRUE(w.QueryCommand(785).Enabled());
+    for (int k = 3; k < 8; ++k)
+        ASSERT_EQ(w.Point(k & 1, (k >> 1) & 1, (k >> 2) & 1), 0); // D..H
+    ASSERT_TRUE(w.Command(785));
+    TVolDlg* dlg = w.VolumeDialog();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->Caption(), "volume");
+    EXPECT_EQ(dlg->GetItemText(VolVerticesId), "ABCD");
+    dlg->UserTypeText(VolVerticesId, "a-h");
+    dlg->UserClick(VolComputeId);
+    EXPECT_EQ(dlg->Caption(), "volume = " + w.FormatNumber(1));
+    // Fewer than four points: code 1, the caption as it was.
+    dlg->UserTypeText(VolVerticesId, "ABC");
+    dlg->UserClick(VolComputeId);
+    EXPECT_EQ(CountMessages(1), 1);
+    EXPECT_EQ(dlg->Caption(), "volume = " + w.FormatNumber(1));
+    // The text survives hiding and showing.
+    dlg->UserClick(IdCancel);
+    EXPECT_TRUE(dlg->IsHidden());
+    ASSERT_TRUE(w.Command(785));
+    EXPECT_EQ(dlg->GetItemText(VolVerticesId), "ABC");
+
+    // A regular tetrahedron of edge 1 on corners of a cube of edge 1/sqrt 2:
+    // 1 / (6 sqrt 2) (tools/ref_solid_volumes.py); Enter computes as "calcular".
+    TDialogsSolidWin t;
+    const Real a = 1 / std::sqrt(2.0L);
+    ASSERT_EQ(t.Point(0, 0, 0), 0);
+    ASSERT_EQ(t.Point(a, a, 0), 0);
+    ASSERT_EQ(t.Point(a, 0, a), 0);
+    ASSERT_EQ(t.Point(0, a, a), 0);
+    ASSERT_TRUE(t.Command(785));
+    TVolDlg* tdlg = t.VolumeDialog();
+    ASSERT_NE(tdlg, nullptr);
+    tdlg->Command(IdOk);
+    const std::string caption = tdlg->Caption();
+    const std::string prefix = "volume = ";
+    ASSERT_EQ(caption.substr(0, prefix.size()), prefix);
+    EXPECT_EQ(caption, prefix + t.FormatNumber(0.117851130197757920733474060351L));
+    std::string list = "ABCD";
+    Real volume = 0;
+    ASSERT_TRUE(SelectionHullVolume(t.Figure(), list, volume));
+    EXPECT_NEAR(static_cast<double>(volume), 0.117851130197757920733474060351, 1e-15);
+}
+
 TEST(SolidDialogCommands, FindSurfacesOfKindAndJitterDirection) {
     TDialogsSolidWin w;
     ASSERT_EQ(w.Point(0, 0, 0), 0);
