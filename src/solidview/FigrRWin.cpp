@@ -26,6 +26,8 @@ namespace {
 constexpr int SolidCannotOpen = 11;
 // "&Curvo > &Esfera > &Raio-centro ...".
 constexpr int CmSphereDialogId = 763;
+// "&Linear > &Segmento ou face ...".
+constexpr int CmSolidSegmentsId = 771;
 // The edits of the construction dialogs hold what a step's text field keeps.
 constexpr int ConstructionFieldSize = StepTextFieldBytes;
 
@@ -401,6 +403,10 @@ void TFigrRWin::SetupCommands(TCommandTable& table) {
         ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastPoint() >= 0);
     });
     table.On(CmAssumeConvexId, &TFigrRWin::CmAssumeConvex);
+    // A segment needs two points; the handler is the engine's, which calls EnterSegments.
+    table.Enabler(CmSolidSegmentsId, [](TCommandTarget& t, TCommandEnabler& ce) {
+        ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastPoint() >= 1);
+    });
 }
 
 int32_t TFigrRWin::TConstructionWinHost::RandomValue() {

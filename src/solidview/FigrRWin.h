@@ -12,6 +12,7 @@
 #include "engine/model/HandOvers.h"
 #include "solidview/FigrQWin.h"
 #include "solidview/commands/ConstructionCommands.h"
+#include "solidview/commands/LinearCommands.h"
 #include "solidview/dialogs/CoordDlg.h"
 #include "solidview/dialogs/SphDlg.h"
 #include "solidview/model/SolidDocModel.h"
@@ -38,6 +39,9 @@ public:
     void CmInsphere() { construction_.SpheresOfTetrahedra(true); }
     void CmDandelinSphere() { construction_.DandelinSphere(); }
     void CmSphereInCone() { construction_.SphereInCone(); }
+    // "&Linear > &Segmento ou face ...".
+    TLinearCommands& Linear() { return linear_; }
+    void EnterSegments() override { linear_.EnterSegments(); }
     // The step builders of the faces and curved-objects dialogs.
     int16_t AddOrDeleteFaceStep(const TFaceRec& face, int index, const std::string& labels) {
         return construction_.AddOrDeleteFace(face, index, labels);
@@ -165,6 +169,7 @@ private:
     bool documentDialogsPending_ = false;
     TConstructionWinHost constructionHost_{*this};
     TConstructionCommands construction_{constructionHost_};
+    TLinearCommands linear_{constructionHost_, construction_};
 };
 
 } // namespace kv
