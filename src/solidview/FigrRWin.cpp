@@ -3,6 +3,7 @@
 #include <iterator>
 #include <utility>
 
+#include "engine/dialogs/DoUndoDlg.h"
 #include "engine/dialogs/SlideDlg.h"
 #include "engine/dialogs/ToolDlg.h"
 #include "engine/exec/StepChecks.h"
@@ -28,6 +29,12 @@ constexpr int SolidCannotOpen = 11;
 constexpr int CmSphereDialogId = 763;
 // "&Linear > &Segmento ou face ...".
 constexpr int CmSolidSegmentsId = 771;
+// "&Transf > &Espelho ..." and "&Transf > Repetir últi&mo".
+constexpr int CmSolidMirrorId = 753;
+constexpr int CmSolidRepeatId = 352;
+// The mirror dialog's "refletir" and "desfazer" in space.
+constexpr int16_t SolidMirrorCommand = 43;
+constexpr int16_t SolidMirrorStep = 447;
 // The edits of the construction dialogs hold what a step's text field keeps.
 constexpr int ConstructionFieldSize = StepTextFieldBytes;
 
@@ -406,6 +413,26 @@ void TFigrRWin::SetupCommands(TCommandTable& table) {
     // A segment needs two points; the handler is the engine's, which calls EnterSegments.
     table.Enabler(CmSolidSegmentsId, [](TCommandTarget& t, TCommandEnabler& ce) {
         ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastPoint() >= 1);
+    });
+    // The mirror is the engine's command, which calls ShowMirrorDialog; a plane of the
+    // figure needs a face. The repetition repeats this window's transformations.
+    table.Enabler(CmSolidMirrorId, [](TCommandTarget& t, TCommandEnabler& ce) {
+        ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastFace() >= 0);
+    });
+    table.On(CmSolidRepeatId,
+             [](TCommandTarget& t, int) { static_cast<TFigrRWin&>(t).transforms_.RepeatLast(); });
+    table.Enabler(CmSolidRepeatId, [](TCommandTarget& t, TCommandEnabler& ce) {
+        ce.Enable(static_cast<TFigrRWin&>(t).transforms_.CanRepeat());
+    });
+}
+
+void TFigrRWin::ShowMirrorDialog() {
+    std::string plane, vertices;
+    if (!Figure().DefinedLabelsText(plane, 3)) return;
+    Figure().DefinedLabelRange(vertices);
+    Dialogs().Open("MIRRA", [&] {
+        return std::make_unique<TDoUndoDlg>(this, DoUndoHost(), "MIRRA", SolidMirrorCommand, SolidMirrorStep,
+                                            plane, vertices, "", "");
     });
 }
 

@@ -13,6 +13,7 @@
 #include "solidview/FigrQWin.h"
 #include "solidview/commands/ConstructionCommands.h"
 #include "solidview/commands/LinearCommands.h"
+#include "solidview/commands/TransformCommands.h"
 #include "solidview/dialogs/CoordDlg.h"
 #include "solidview/dialogs/SphDlg.h"
 #include "solidview/model/SolidDocModel.h"
@@ -42,6 +43,13 @@ public:
     // "&Linear > &Segmento ou face ...".
     TLinearCommands& Linear() { return linear_; }
     void EnterSegments() override { linear_.EnterSegments(); }
+    // "&Transf": the transformations in space.
+    TSpaceTransformCommands& Transforms() { return transforms_; }
+    // The mirror dialog on the plane of three points, its "desenhar" the reflection in space.
+    void ShowMirrorDialog() override;
+    int16_t DoReflection(const std::string& plane, const std::string& vertices) override {
+        return transforms_.Reflect(plane, vertices);
+    }
     // The step builders of the faces and curved-objects dialogs.
     int16_t AddOrDeleteFaceStep(const TFaceRec& face, int index, const std::string& labels) {
         return construction_.AddOrDeleteFace(face, index, labels);
@@ -170,6 +178,7 @@ private:
     TConstructionWinHost constructionHost_{*this};
     TConstructionCommands construction_{constructionHost_};
     TLinearCommands linear_{constructionHost_, construction_};
+    TSpaceTransformCommands transforms_{constructionHost_};
 };
 
 } // namespace kv
