@@ -419,6 +419,25 @@ void TFigrRWin::SetupCommands(TCommandTable& table) {
     table.Enabler(CmSolidMirrorId, [](TCommandTarget& t, TCommandEnabler& ce) {
         ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastFace() >= 0);
     });
+    // "&Transf" and the plane normal, each greyed below the points it asks for; the
+    // dilation and the rotation (points 0) need a face.
+    const struct {
+        int id;
+        int points;
+        int16_t (TSpaceTransformCommands::*run)();
+    } transformCommands[] = {{751, 2, &TSpaceTransformCommands::CmTranslate},
+                             {757, 4, &TSpaceTransformCommands::CmPerpendicularTranslate},
+                             {754, 0, &TSpaceTransformCommands::CmDilate},
+                             {752, 0, &TSpaceTransformCommands::CmRotate},
+                             {672, 3, &TSpaceTransformCommands::CmPlaneNormal}};
+    for (const auto& c : transformCommands) {
+        table.On(c.id,
+                 [run = c.run](TCommandTarget& t, int) { (static_cast<TFigrRWin&>(t).transforms_.*run)(); });
+        table.Enabler(c.id, [points = c.points](TCommandTarget& t, TCommandEnabler& ce) {
+            const TFigureModel& f = static_cast<TFigrRWin&>(t).Figure();
+            ce.Enable(points ? f.LastPoint() + 1 >= points : f.LastFace() >= 0);
+        });
+    }
     table.On(CmSolidRepeatId,
              [](TCommandTarget& t, int) { static_cast<TFigrRWin&>(t).transforms_.RepeatLast(); });
     table.Enabler(CmSolidRepeatId, [](TCommandTarget& t, TCommandEnabler& ce) {
@@ -455,6 +474,40 @@ bool TFigrRWin::TConstructionWinHost::AskFields(const char* resource, std::span<
     for (int i = 0; i < integers; ++i)
         dlg->AddNumberField(211 + i, TNumberKind::Integer);
     return dlg->Execute() == IdOk;
+}
+
+namespace {
+
+// A radio dialog that starts on a given choice.
+class TChoiceDlg : public TRadBtDlg {
+public:
+    TChoiceDlg(TWindow* parent, const char* resource, int* choice, int start, std::span<std::string> texts)
+        : TRadBtDlg(parent, resource, choice, ConstructionFieldSize, TextAt(texts, 0), TextAt(texts, 1),
+                    TextAt(texts, 2), TextAt(texts, 3), TextAt(texts, 4)),
+          start_(start) {}
+
+protected:
+    void SetupWindow() override {
+        TRadBtDlg::SetupWindow();
+        SetCheck(250 + start_, true);
+    }
+
+private:
+    static std::string* TextAt(std::span<std::string> texts, size_t i) {
+        return i < texts.size() ? &texts[i] : nullptr;
+    }
+    int start_;
+};
+
+} // namespace
+
+bool TFigrRWin::TConstructionWinHost::AskChoice(const char* resource, std::span<std::string> texts, int count,
+                                                int& choice) {
+    int chosen = count;
+    TChoiceDlg dlg(&w_, resource, &chosen, choice, texts);
+    if (dlg.Execute() != IdOk) return false;
+    choice = chosen;
+    return true;
 }
 
 bool TFigrRWin::TConstructionWinHost::AskLine(int caption, int prompt, std::string& text, int size) {

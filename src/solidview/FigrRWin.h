@@ -137,6 +137,7 @@ private:
         int32_t RandomValue() override;
         bool AskFields(const char* resource, std::span<std::string> texts, int integers,
                        bool* check) override;
+        bool AskChoice(const char* resource, std::span<std::string> texts, int count, int& choice) override;
         bool AskLine(int caption, int prompt, std::string& text, int size) override;
         void RefreshLinearDialog() override { w_.RefreshLinearDialog(); }
         void RefreshObjectDialogs() override { w_.RefreshObjectDialogs(); }

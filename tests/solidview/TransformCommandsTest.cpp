@@ -1,7 +1,7 @@
 // The solid window's transformations without a window, over the solid kind's real
 // executors: a reflection twice and a 72-degree rotation five times bring every image
-// back onto its original (images that land on a point take it), "Repetir último" repeats with the variant flag and drops a
-// repetition its executor refuses, and the label counts each command asks for.
+// back onto its original (images that land on a point take it), "Repetir último" repeats with the variant
+// flag and drops a repetition its executor refuses, and the label counts each command asks for.
 
 #include <gtest/gtest.h>
 
@@ -176,4 +176,42 @@ TEST(SolidTransforms, ThePlaneNormal) {
         EXPECT_LE(Vec3Distance(d, expected), 1e-15L);
         EXPECT_EQ(rig.history[0].FieldText(2), "ABC");
     }
+}
+
+// The dialogs propose the figure's labels and their defaults, and start on their
+// given choices; what is answered goes to the step.
+TEST(SolidTransforms, TheDialogsProposeTheFiguresLabels) {
+    TTransformRig rig;
+    TransformFixture(rig);
+    rig.answers["ROT3D"] = {"", "", "EF"};
+    rig.answeredChoice = 2;
+    EXPECT_EQ(rig.transforms.CmRotate(), 1);
+    EXPECT_EQ(rig.offeredChoice, 4);
+    EXPECT_EQ(rig.shown, std::vector<int16_t>{1});
+    rig.answers["ROT3D"] = {"", "", "EFG"};
+    ASSERT_EQ(rig.transforms.CmRotate(), 0);
+    EXPECT_EQ(rig.history[0].type, 446);
+    EXPECT_EQ(rig.history[0].refs[0], 2);
+    EXPECT_EQ(rig.history[0].FieldText(0), "72.0");
+
+    rig.answeredChoice = 0;
+    ASSERT_EQ(rig.transforms.CmPlaneNormal(), 0);
+    EXPECT_EQ(rig.offeredChoice, 2);
+    EXPECT_EQ(rig.history[1].refs[3], 0); // of the length asked
+    EXPECT_EQ(rig.history[1].FieldText(0), "1.0");
+    EXPECT_EQ(rig.history[1].FieldText(2), "ABC");
+
+    const int newest = rig.Fig().LastPoint();
+    ASSERT_EQ(rig.transforms.CmDilate(), 0);
+    EXPECT_EQ(rig.history[2].type, 444);
+    EXPECT_EQ(rig.history[2].FieldText(0), "0.50");
+    // The centre proposed is the newest point: the normal's end.
+    EXPECT_EQ(rig.history[2].refs[0], newest);
+
+    rig.cancel = true;
+    EXPECT_EQ(rig.transforms.CmTranslate(), 12);
+    EXPECT_EQ(rig.transforms.CmPerpendicularTranslate(), 12);
+    EXPECT_EQ(rig.history.Count(), 3);
+    EXPECT_EQ(rig.asked,
+              (std::vector<std::string>{"ROT3D", "ROT3D", "CROSSPR", "DIL3D", "VECBOX", "NORMAL"}));
 }

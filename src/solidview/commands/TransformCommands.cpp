@@ -42,6 +42,52 @@ int16_t TSpaceTransformCommands::Run() {
     return 0;
 }
 
+// --- the dialogs ------------------------------------------------------------------------------
+
+int16_t TSpaceTransformCommands::CmTranslate() {
+    std::string texts[3] = {"1.0", "", ""};
+    if (!host_.Figure().DefinedLabelsText(texts[1], 2)) return SolidViewCodeCancelled;
+    host_.Figure().DefinedLabelRange(texts[2]);
+    if (!host_.AskFields("VECBOX", texts, 0, nullptr)) return SolidViewCodeCancelled;
+    return Translate(texts[0], texts[1], texts[2]);
+}
+
+int16_t TSpaceTransformCommands::CmPerpendicularTranslate() {
+    std::string texts[3] = {"", "1.0", ""};
+    if (!host_.Figure().DefinedLabelsText(texts[0], 3)) return SolidViewCodeCancelled;
+    host_.Figure().DefinedLabelRange(texts[2]);
+    if (!host_.AskFields("NORMAL", texts, 0, nullptr)) return SolidViewCodeCancelled;
+    return PerpendicularTranslate(texts[0], texts[1], texts[2]);
+}
+
+int16_t TSpaceTransformCommands::CmDilate() {
+    TFigureModel& f = host_.Figure();
+    std::string texts[3] = {"", "", "0.50"};
+    f.DefinedLabelRange(texts[0]);
+    f.LabelOf(f.LastPoint(), texts[1]);
+    if (!host_.AskFields("DIL3D", texts, 0, nullptr)) return SolidViewCodeCancelled;
+    return Dilate(texts[0], texts[1], texts[2]);
+}
+
+int16_t TSpaceTransformCommands::CmRotate() {
+    std::string texts[3] = {"", "72.0", ""};
+    if (!host_.Figure().DefinedLabelsText(texts[2], 2)) return SolidViewCodeCancelled;
+    host_.Figure().DefinedLabelRange(texts[0]);
+    int choice = static_cast<int>(TRotationAxis::TetrahedronToVertex);
+    if (!host_.AskChoice("ROT3D", texts, 4, choice)) return SolidViewCodeCancelled;
+    return Rotate(texts[0], texts[1], texts[2], static_cast<TRotationAxis>(std::clamp(choice, 1, 4)));
+}
+
+int16_t TSpaceTransformCommands::CmPlaneNormal() {
+    std::string texts[2] = {"", "1.0"};
+    if (!host_.Figure().DefinedLabelsText(texts[0], 3)) return SolidViewCodeCancelled;
+    int choice = 2; // "comprimento BD ="
+    if (!host_.AskChoice("CROSSPR", texts, 2, choice)) return SolidViewCodeCancelled;
+    return PlaneNormal(texts[0], choice == 2, texts[1]);
+}
+
+// --- the steps ---------------------------------------------------------------------------------
+
 int16_t TSpaceTransformCommands::Translate(const std::string& multiple, const std::string& vector,
                                            const std::string& vertices) {
     int16_t ab[2];

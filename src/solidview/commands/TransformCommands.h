@@ -30,6 +30,14 @@ class TSpaceTransformCommands {
 public:
     explicit TSpaceTransformCommands(TConstructionHost& host) : host_(host) {}
 
+    // The menu commands: each asks its dialog with the figure's labels proposed, then
+    // runs the builder below; 12 when cancelled or when the figure has too few points.
+    int16_t CmTranslate();              // 751
+    int16_t CmPerpendicularTranslate(); // 757
+    int16_t CmDilate();                 // 754
+    int16_t CmRotate();                 // 752
+    int16_t CmPlaneNormal();            // 672
+
     // Each answers 0 when its step was committed, else the code (a positive one shown).
     // The vertices to transform are a label list; the texts of numbers are formulas.
     int16_t Translate(const std::string& multiple, const std::string& vector, const std::string& vertices);

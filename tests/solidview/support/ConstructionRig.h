@@ -31,6 +31,11 @@ struct TConstructionRig : TSolidRig, kv::TConstructionHost {
         if (check) *check = checked;
         return true;
     }
+    bool AskChoice(const char* resource, std::span<std::string> texts, int, int& choice) override {
+        offeredChoice = choice;
+        if (answeredChoice) choice = answeredChoice;
+        return AskFields(resource, texts, 0, nullptr);
+    }
     bool AskLine(int, int, std::string& text, int) override {
         asked.push_back("LINE");
         if (cancel) return false;
@@ -48,6 +53,9 @@ struct TConstructionRig : TSolidRig, kv::TConstructionHost {
     bool cancel = false;
     bool checked = false;
     int linearRefreshed = 0;
+    // The choice a radio dialog offered, and the one answered (0: the offered one).
+    int offeredChoice = 0;
+    int answeredChoice = 0;
 };
 
 } // namespace kvtest
