@@ -32,6 +32,13 @@ constexpr int CmSolidSegmentsId = 771;
 // "&Transf > &Espelho ..." and "&Transf > Repetir últi&mo".
 constexpr int CmSolidMirrorId = 753;
 constexpr int CmSolidRepeatId = 352;
+// "&Editar > C&oordenadas ...": its prompt (a label of at most 10 characters) and the
+// code of a label that names no point.
+constexpr int CmEditCoordinatesId = 886;
+constexpr int EditCoordinatesCaption = 731; // "editar coordenadas para"
+constexpr int EditCoordinatesPrompt = 732;  // "qual ponto?"
+constexpr int EditCoordinatesFieldSize = 11;
+constexpr int16_t EditCoordinatesNoPoint = 2;
 // The mirror dialog's "refletir" and "desfazer" in space.
 constexpr int16_t SolidMirrorCommand = 43;
 constexpr int16_t SolidMirrorStep = 447;
@@ -321,6 +328,27 @@ TCoordDlg* TFigrRWin::CoordDialog() {
     return Dialogs().Find<TCoordDlg>(CoordDlgResource);
 }
 
+void TFigrRWin::CmEditCoordinates() {
+    std::string label;
+    Figure().LabelOf(Figure().LastPoint(), label);
+    TInpDlg dlg(this, LoadString(EditCoordinatesCaption), LoadString(EditCoordinatesPrompt), &label,
+                EditCoordinatesFieldSize);
+    if (dlg.Execute() == IdOk) EditCoordinatesOf(label);
+}
+
+int16_t TFigrRWin::EditCoordinatesOf(const std::string& label) {
+    TFigureModel& f = Figure();
+    const int16_t p = f.FindLabel(UpperCaseCp1252(label));
+    if (!f.IsPointDefined(p)) {
+        ShowCode(EditCoordinatesNoPoint);
+        return EditCoordinatesNoPoint;
+    }
+    // EditPointXYZ shows its own code.
+    if (f.defs[p].group < 0) return EditPointXYZ(p);
+    ShowCoordDialog(p);
+    return 0;
+}
+
 void TFigrRWin::ShowCoordDialog(int point) {
     Dialogs().Make(CoordDlgResource, [this] { return std::make_unique<TCoordDlg>(this, dlgHosts_); });
     if (TCoordDlg* dlg = CoordDialog()) dlg->SetPoint(point);
@@ -438,6 +466,10 @@ void TFigrRWin::SetupCommands(TCommandTable& table) {
             ce.Enable(points ? f.LastPoint() + 1 >= points : f.LastFace() >= 0);
         });
     }
+    table.On(CmEditCoordinatesId, &TFigrRWin::CmEditCoordinates);
+    table.Enabler(CmEditCoordinatesId, [](TCommandTarget& t, TCommandEnabler& ce) {
+        ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastPoint() >= 0);
+    });
     table.On(CmSolidRepeatId,
              [](TCommandTarget& t, int) { static_cast<TFigrRWin&>(t).transforms_.RepeatLast(); });
     table.Enabler(CmSolidRepeatId, [](TCommandTarget& t, TCommandEnabler& ce) {

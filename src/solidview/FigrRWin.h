@@ -100,6 +100,12 @@ public:
     // the label of the newest point as its centre.
     void CmSphereDialog();
     TSphDlg* SphereDialog();
+    // "&Editar > C&oordenadas ...": asks the point, then as EditCoordinatesOf.
+    void CmEditCoordinates();
+    // A point with a negative group (a point typed by its coordinates) goes to the
+    // coordinate editor, any other to the coordinates dialog; 2, shown, when the
+    // label names no point.
+    int16_t EditCoordinatesOf(const std::string& label);
     // The coordinates dialog, made on first use, set to point p and shown.
     void ShowCoordDialog(int point);
     TCoordDlg* CoordDialog();
