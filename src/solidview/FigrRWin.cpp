@@ -32,6 +32,8 @@ constexpr int CmSolidSegmentsId = 771;
 // "&Transf > &Espelho ..." and "&Transf > Repetir últi&mo".
 constexpr int CmSolidMirrorId = 753;
 constexpr int CmSolidRepeatId = 352;
+// "&Ponto > &Interseção de reta e > &Plano ...".
+constexpr int CmSolidLinePlaneId = 780;
 // "&Editar > C&oordenadas ...": its prompt (a label of at most 10 characters) and the
 // code of a label that names no point.
 constexpr int CmEditCoordinatesId = 886;
@@ -39,6 +41,10 @@ constexpr int EditCoordinatesCaption = 731; // "editar coordenadas para"
 constexpr int EditCoordinatesPrompt = 732;  // "qual ponto?"
 constexpr int EditCoordinatesFieldSize = 11;
 constexpr int16_t EditCoordinatesNoPoint = 2;
+// The line-plane intersection dialog's "encontrar" and "desfazer"; "sem mais espaço".
+constexpr int16_t LinePlaneCommand = 9;
+constexpr int16_t LinePlaneStep = 373;
+constexpr int16_t SolidNoRoomCode = 4;
 // The mirror dialog's "refletir" and "desfazer" in space.
 constexpr int16_t SolidMirrorCommand = 43;
 constexpr int16_t SolidMirrorStep = 447;
@@ -442,11 +448,13 @@ void TFigrRWin::SetupCommands(TCommandTable& table) {
     table.Enabler(CmSolidSegmentsId, [](TCommandTarget& t, TCommandEnabler& ce) {
         ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastPoint() >= 1);
     });
-    // The mirror is the engine's command, which calls ShowMirrorDialog; a plane of the
-    // figure needs a face. The repetition repeats this window's transformations.
-    table.Enabler(CmSolidMirrorId, [](TCommandTarget& t, TCommandEnabler& ce) {
-        ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastFace() >= 0);
-    });
+    // The mirror and the line-plane intersection are the engine's commands, which call
+    // ShowMirrorDialog and ShowLineIntersectionDialog; a plane of the figure needs a face. The repetition
+    // repeats this window's transformations.
+    for (const int id : {CmSolidMirrorId, CmSolidLinePlaneId})
+        table.Enabler(id, [](TCommandTarget& t, TCommandEnabler& ce) {
+            ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastFace() >= 0);
+        });
     // "&Transf" and the plane normal, each greyed below the points it asks for; the
     // dilation and the rotation (points 0) need a face.
     const struct {
@@ -474,6 +482,22 @@ void TFigrRWin::SetupCommands(TCommandTable& table) {
              [](TCommandTarget& t, int) { static_cast<TFigrRWin&>(t).transforms_.RepeatLast(); });
     table.Enabler(CmSolidRepeatId, [](TCommandTarget& t, TCommandEnabler& ce) {
         ce.Enable(static_cast<TFigrRWin&>(t).transforms_.CanRepeat());
+    });
+}
+
+void TFigrRWin::ShowLineIntersectionDialog() {
+    TFigureModel& f = Figure();
+    if (f.LastPoint() >= MaxPoints - 1) {
+        ShowCode(SolidNoRoomCode);
+        return;
+    }
+    std::string segment, plane;
+    if (!f.DefinedLabelsText(plane, 3)) return;
+    f.LabelOf(f.LastPoint(), segment);
+    f.LabelOf(f.LastPoint() - 1, segment);
+    Dialogs().Open("INTSP", [&] {
+        return std::make_unique<TDoUndoDlg>(this, DoUndoHost(), "INTSP", LinePlaneCommand, LinePlaneStep,
+                                            segment, plane, "", "");
     });
 }
 

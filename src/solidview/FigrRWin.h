@@ -43,6 +43,12 @@ public:
     // "&Linear > &Segmento ou face ...".
     TLinearCommands& Linear() { return linear_; }
     void EnterSegments() override { linear_.EnterSegments(); }
+    // "&Ponto > &Interseção de reta e > &Plano ...": the dialog proposes the newest two
+    // points and the first three; 4 when the figure has no room for the point.
+    void ShowLineIntersectionDialog() override;
+    int16_t DoIntersection(const std::string& segment, const std::string& plane) override {
+        return linear_.IntersectLinePlane(segment, plane);
+    }
     // "&Transf": the transformations in space.
     TSpaceTransformCommands& Transforms() { return transforms_; }
     // The mirror dialog on the plane of three points, its "desenhar" the reflection in space.

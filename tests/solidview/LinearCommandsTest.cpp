@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -108,4 +109,47 @@ TEST(SolidSegments, ThePromptShowsWhatAddedNothing) {
     EXPECT_EQ(rig.linear.EnterSegments(), 12);
     EXPECT_EQ(rig.history.Count(), 2);
     EXPECT_EQ(rig.asked, (std::vector<std::string>{"LINE", "LINE", "LINE"}));
+}
+
+// The line of two points meets the plane of three, also beyond the segment; the texts
+// must name exactly two and three defined points.
+TEST(SolidSegments, TheLineMeetsThePlane) {
+    const struct {
+        const char* name;
+        const char* segment;
+        const char* plane;
+        int16_t code;
+    } cases[] = {
+        {"through the plane", "ab", "cde", 0},     {"beyond the segment", "AF", "CDE", 0},
+        {"one point for the line", "A", "CDE", 6}, {"four for the plane", "AB", "CDEF", 6},
+        {"an undefined point", "AB", "CDZ", 6},    {"parallel to the plane", "CD", "CDE", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TLinearRig rig;
+        rig.Point(0.25L, 0.5L, -1); // A
+        rig.Point(0.75L, -0.5L, 3); // B
+        rig.Point(0, 0, 1);         // C, D, E: the plane z = 1
+        rig.Point(4, 0, 1);
+        rig.Point(0, 4, 1);
+        rig.Point(0.5L, 1, -0.5L); // F
+        const int16_t code = rig.linear.IntersectLinePlane(c.segment, c.plane);
+        if (c.code < 0) {
+            EXPECT_GT(code, 0);
+        } else {
+            EXPECT_EQ(code, c.code);
+        }
+        ASSERT_EQ(rig.history.Count(), code == 0 ? 1 : 0);
+        ASSERT_EQ(rig.Fig().LastPoint(), code == 0 ? 6 : 5);
+        if (code) continue;
+        EXPECT_EQ(rig.history[0].type, 373);
+        // On the plane z = 1 and on the line: closed forms from the two points.
+        const TVec3 a = rig.Fig().points3[0];
+        const TVec3 b = rig.Fig().points3[std::string(c.segment) == "ab" ? 1 : 5];
+        const Real t = (1 - a.z) / (b.z - a.z);
+        const TVec3 x = rig.Fig().points3[6];
+        EXPECT_LE(fabsl(x.z - 1), 1e-18L);
+        EXPECT_LE(fabsl(x.x - (a.x + t * (b.x - a.x))), 1e-18L);
+        EXPECT_LE(fabsl(x.y - (a.y + t * (b.y - a.y))), 1e-18L);
+    }
 }

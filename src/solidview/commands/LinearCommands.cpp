@@ -1,9 +1,12 @@
 #include "solidview/commands/LinearCommands.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
+#include "engine/dialogs/DoUndoDlg.h"
 #include "engine/model/FigureModel.h"
+#include "engine/model/History.h"
 #include "engine/model/Lookups.h"
 #include "kernel/Capacities.h"
 #include "kernel/LabelCode.h"
@@ -38,7 +41,33 @@ template <class Take> int16_t ForEachRun(const TFigureModel& f, const int16_t* l
     return 0;
 }
 
+constexpr int16_t StepLinePlane = 373;
+constexpr int NamesExactlyMost = 5;
+
 } // namespace
+
+bool NamesExactly(TFigureModel& figure, std::string_view text, int n, int16_t* points) {
+    if (n < 0 || n > NamesExactlyMost) return false;
+    std::array<int16_t, NamesExactlyMost + 2> list{};
+    if (figure.ParseDefinedLabels(text, list.data(), n + 1) != n) return false;
+    std::copy_n(list.data(), n, points);
+    return true;
+}
+
+int16_t TLinearCommands::IntersectLinePlane(const std::string& segment, const std::string& plane) {
+    TFigureModel& f = host_.Figure();
+    const std::string line = UpperCaseCp1252(segment), face = UpperCaseCp1252(plane);
+    int16_t p[5];
+    if (!NamesExactly(f, face, 3, p + 2) || !NamesExactly(f, line, 2, p)) return LinearCodeInconsistent;
+    TStep& step = host_.History().BeginStep(StepLinePlane, {p[0], p[1], p[2], p[3], p[4]});
+    step.SetTexts(line, face, "");
+    TStepTransaction txn = host_.BeginSteps();
+    const int16_t code = txn.Run(true);
+    const bool committed = txn.Commit(TCommitPolicy::Redraw);
+    host_.UpdateMenu();
+    if (!committed) return code > 0 ? code : txn.Code();
+    return 0;
+}
 
 int16_t TLinearCommands::EnterSegments() {
     std::string text;

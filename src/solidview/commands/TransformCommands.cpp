@@ -23,13 +23,6 @@ bool IsRepeatable(int16_t type) {
 
 } // namespace
 
-bool TSpaceTransformCommands::NamesExactly(const std::string& text, int n, int16_t* points) {
-    std::array<int16_t, RotationAxisEntries + 1> list{};
-    if (host_.Figure().ParseDefinedLabels(text, list.data(), n + 1) != n) return false;
-    std::copy_n(list.data(), n, points);
-    return true;
-}
-
 int16_t TSpaceTransformCommands::Run() {
     TStepTransaction txn = host_.BeginSteps();
     const int16_t code = txn.Run(true);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "solidview/commands/ConstructionCommands.h"
+#include "solidview/commands/LinearCommands.h"
 
 namespace kv {
 
@@ -62,7 +63,9 @@ private:
     // Runs the pending step: 0 committed, else its code (a positive one shown).
     int16_t Run();
     // The first n defined points of the text when it names exactly n.
-    bool NamesExactly(const std::string& text, int n, int16_t* points);
+    bool NamesExactly(const std::string& text, int n, int16_t* points) {
+        return kv::NamesExactly(host_.Figure(), text, n, points);
+    }
 
     TConstructionHost& host_;
 };
