@@ -154,6 +154,7 @@ private:
         void RefreshLinearDialog() override { w_.RefreshLinearDialog(); }
         void RefreshObjectDialogs() override { w_.RefreshObjectDialogs(); }
         void FigureChanged() override;
+        void FitViewToFigure() override { w_.FitViewToFigure(true); }
 
     private:
         TFigrRWin& w_;

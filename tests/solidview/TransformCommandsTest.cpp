@@ -66,6 +66,7 @@ TEST(SolidTransforms, RepeatedTransformationsReturnToTheOriginals) {
         for (int k = 0; k < c.repeats; ++k)
             ASSERT_EQ(rig.transforms.RepeatLast(), 0) << k;
         ASSERT_EQ(rig.history.Count(), c.repeats + 1);
+        EXPECT_EQ(rig.fitted, c.repeats + 1);
         for (int i = 1; i < rig.history.Count(); ++i) {
             EXPECT_EQ(rig.history[i].type, rig.history[0].type);
             EXPECT_EQ(rig.history[i].variant, 1);

@@ -56,6 +56,8 @@ public:
     virtual void RefreshObjectDialogs() = 0;
     // The figure layer is stale and the window repaints.
     virtual void FigureChanged() = 0;
+    // The view takes in the whole figure again.
+    virtual void FitViewToFigure() = 0;
 };
 
 class TConstructionCommands {

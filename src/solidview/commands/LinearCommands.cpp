@@ -66,6 +66,7 @@ int16_t TLinearCommands::IntersectLinePlane(const std::string& segment, const st
     const bool committed = txn.Commit(TCommitPolicy::Redraw);
     host_.UpdateMenu();
     if (!committed) return code > 0 ? code : txn.Code();
+    host_.FitViewToFigure();
     return 0;
 }
 

@@ -32,6 +32,7 @@ int16_t TSpaceTransformCommands::Run() {
     if (!committed) return code > 0 ? code : txn.Code();
     host_.RefreshLinearDialog();
     host_.RefreshObjectDialogs();
+    host_.FitViewToFigure();
     return 0;
 }
 
@@ -143,6 +144,7 @@ int16_t TSpaceTransformCommands::Reflect(const std::string& plane, const std::st
     host_.UpdateMenu();
     host_.RefreshLinearDialog();
     host_.RefreshObjectDialogs();
+    host_.FitViewToFigure();
     return 0;
 }
 

@@ -45,6 +45,7 @@ struct TConstructionRig : TSolidRig, kv::TConstructionHost {
     void RefreshLinearDialog() override { ++linearRefreshed; }
     void RefreshObjectDialogs() override {}
     void FigureChanged() override {}
+    void FitViewToFigure() override { ++fitted; }
 
     kv::TConstructionCommands commands{*this};
     std::map<std::string, std::vector<std::string>> answers;
@@ -53,6 +54,7 @@ struct TConstructionRig : TSolidRig, kv::TConstructionHost {
     bool cancel = false;
     bool checked = false;
     int linearRefreshed = 0;
+    int fitted = 0;
     // The choice a radio dialog offered, and the one answered (0: the offered one).
     int offeredChoice = 0;
     int answeredChoice = 0;
