@@ -37,6 +37,27 @@ constexpr int InterFieldChars = 40, InterDescriptionChars = 255;
 constexpr int StringHighlightCareful = 2, StringHighlightDeleteAll = 147;
 // The colour picker of new highlighted segments is titled "espessura".
 constexpr int StringHighlightPicker = 230;
+// "&Linear > &Segmento ou face ...".
+constexpr int CmSolidSegmentsId = 771;
+// "&Transf > &Espelho ..." and "&Transf > Repetir últi&mo".
+constexpr int CmSolidMirrorId = 753;
+constexpr int CmSolidRepeatId = 352;
+// "&Ponto > &Interseção de reta e > &Plano ...".
+constexpr int CmSolidLinePlaneId = 780;
+// "&Editar > C&oordenadas ...": its prompt (a label of at most 10 characters) and the
+// code of a label that names no point.
+constexpr int CmEditCoordinatesId = 886;
+constexpr int EditCoordinatesCaption = 731; // "editar coordenadas para"
+constexpr int EditCoordinatesPrompt = 732;  // "qual ponto?"
+constexpr int EditCoordinatesFieldSize = 11;
+constexpr int16_t EditCoordinatesNoPoint = 2;
+// The line-plane intersection dialog's "encontrar" and "desfazer"; "sem mais espaço".
+constexpr int16_t LinePlaneCommand = 9;
+constexpr int16_t LinePlaneStep = 373;
+constexpr int16_t SolidNoRoomCode = 4;
+// The mirror dialog's "refletir" and "desfazer" in space.
+constexpr int16_t SolidMirrorCommand = 43;
+constexpr int16_t SolidMirrorStep = 447;
 // The edits of the construction dialogs hold what a step's text field keeps.
 constexpr int ConstructionFieldSize = StepTextFieldBytes;
 
@@ -445,6 +466,27 @@ TCoordDlg* TFigrRWin::CoordDialog() {
     return Dialogs().Find<TCoordDlg>(CoordDlgResource);
 }
 
+void TFigrRWin::CmEditCoordinates() {
+    std::string label;
+    Figure().LabelOf(Figure().LastPoint(), label);
+    TInpDlg dlg(this, LoadString(EditCoordinatesCaption), LoadString(EditCoordinatesPrompt), &label,
+                EditCoordinatesFieldSize);
+    if (dlg.Execute() == IdOk) EditCoordinatesOf(label);
+}
+
+int16_t TFigrRWin::EditCoordinatesOf(const std::string& label) {
+    TFigureModel& f = Figure();
+    const int16_t p = f.FindLabel(UpperCaseCp1252(label));
+    if (!f.IsPointDefined(p)) {
+        ShowCode(EditCoordinatesNoPoint);
+        return EditCoordinatesNoPoint;
+    }
+    // EditPointXYZ shows its own code.
+    if (f.defs[p].group < 0) return EditPointXYZ(p);
+    ShowCoordDialog(p);
+    return 0;
+}
+
 void TFigrRWin::ShowCoordDialog(int point) {
     Dialogs().Make(CoordDlgResource, [this] { return std::make_unique<TCoordDlg>(this, dlgHosts_); });
     if (TCoordDlg* dlg = CoordDialog()) dlg->SetPoint(point);
@@ -550,6 +592,71 @@ void TFigrRWin::SetupCommands(TCommandTable& table) {
     table.On(CmVolumeDialogId, &TFigrRWin::CmVolumeDialog);
     table.On(CmSliceDialogId, &TFigrRWin::CmSliceDialog);
     table.On(CmAssumeConvexId, &TFigrRWin::CmAssumeConvex);
+    // A segment needs two points; the handler is the engine's, which calls EnterSegments.
+    table.Enabler(CmSolidSegmentsId, [](TCommandTarget& t, TCommandEnabler& ce) {
+        ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastPoint() >= 1);
+    });
+    // The mirror and the line-plane intersection are the engine's commands, which call
+    // ShowMirrorDialog and ShowLineIntersectionDialog; a plane of the figure needs a face. The repetition
+    // repeats this window's transformations.
+    for (const int id : {CmSolidMirrorId, CmSolidLinePlaneId})
+        table.Enabler(id, [](TCommandTarget& t, TCommandEnabler& ce) {
+            ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastFace() >= 0);
+        });
+    // "&Transf" and the plane normal, each greyed below the points it asks for; the
+    // dilation and the rotation (points 0) need a face.
+    const struct {
+        int id;
+        int points;
+        int16_t (TSpaceTransformCommands::*run)();
+    } transformCommands[] = {{751, 2, &TSpaceTransformCommands::CmTranslate},
+                             {757, 4, &TSpaceTransformCommands::CmPerpendicularTranslate},
+                             {754, 0, &TSpaceTransformCommands::CmDilate},
+                             {752, 0, &TSpaceTransformCommands::CmRotate},
+                             {672, 3, &TSpaceTransformCommands::CmPlaneNormal}};
+    for (const auto& c : transformCommands) {
+        table.On(c.id,
+                 [run = c.run](TCommandTarget& t, int) { (static_cast<TFigrRWin&>(t).transforms_.*run)(); });
+        table.Enabler(c.id, [points = c.points](TCommandTarget& t, TCommandEnabler& ce) {
+            const TFigureModel& f = static_cast<TFigrRWin&>(t).Figure();
+            ce.Enable(points ? f.LastPoint() + 1 >= points : f.LastFace() >= 0);
+        });
+    }
+    table.On(CmEditCoordinatesId, &TFigrRWin::CmEditCoordinates);
+    table.Enabler(CmEditCoordinatesId, [](TCommandTarget& t, TCommandEnabler& ce) {
+        ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastPoint() >= 0);
+    });
+    table.On(CmSolidRepeatId,
+             [](TCommandTarget& t, int) { static_cast<TFigrRWin&>(t).transforms_.RepeatLast(); });
+    table.Enabler(CmSolidRepeatId, [](TCommandTarget& t, TCommandEnabler& ce) {
+        ce.Enable(static_cast<TFigrRWin&>(t).transforms_.CanRepeat());
+    });
+}
+
+void TFigrRWin::ShowLineIntersectionDialog() {
+    TFigureModel& f = Figure();
+    if (f.LastPoint() >= MaxPoints - 1) {
+        ShowCode(SolidNoRoomCode);
+        return;
+    }
+    std::string segment, plane;
+    if (!f.DefinedLabelsText(plane, 3)) return;
+    f.LabelOf(f.LastPoint(), segment);
+    f.LabelOf(f.LastPoint() - 1, segment);
+    Dialogs().Open("INTSP", [&] {
+        return std::make_unique<TDoUndoDlg>(this, DoUndoHost(), "INTSP", LinePlaneCommand, LinePlaneStep,
+                                            segment, plane, "", "");
+    });
+}
+
+void TFigrRWin::ShowMirrorDialog() {
+    std::string plane, vertices;
+    if (!Figure().DefinedLabelsText(plane, 3)) return;
+    Figure().DefinedLabelRange(vertices);
+    Dialogs().Open("MIRRA", [&] {
+        return std::make_unique<TDoUndoDlg>(this, DoUndoHost(), "MIRRA", SolidMirrorCommand, SolidMirrorStep,
+                                            plane, vertices, "", "");
+    });
 }
 
 int32_t TFigrRWin::TConstructionWinHost::RandomValue() {
@@ -571,6 +678,40 @@ bool TFigrRWin::TConstructionWinHost::AskFields(const char* resource, std::span<
     for (int i = 0; i < integers; ++i)
         dlg->AddNumberField(211 + i, TNumberKind::Integer);
     return dlg->Execute() == IdOk;
+}
+
+namespace {
+
+// A radio dialog that starts on a given choice.
+class TChoiceDlg : public TRadBtDlg {
+public:
+    TChoiceDlg(TWindow* parent, const char* resource, int* choice, int start, std::span<std::string> texts)
+        : TRadBtDlg(parent, resource, choice, ConstructionFieldSize, TextAt(texts, 0), TextAt(texts, 1),
+                    TextAt(texts, 2), TextAt(texts, 3), TextAt(texts, 4)),
+          start_(start) {}
+
+protected:
+    void SetupWindow() override {
+        TRadBtDlg::SetupWindow();
+        SetCheck(250 + start_, true);
+    }
+
+private:
+    static std::string* TextAt(std::span<std::string> texts, size_t i) {
+        return i < texts.size() ? &texts[i] : nullptr;
+    }
+    int start_;
+};
+
+} // namespace
+
+bool TFigrRWin::TConstructionWinHost::AskChoice(const char* resource, std::span<std::string> texts, int count,
+                                                int& choice) {
+    int chosen = count;
+    TChoiceDlg dlg(&w_, resource, &chosen, choice, texts);
+    if (dlg.Execute() != IdOk) return false;
+    choice = chosen;
+    return true;
 }
 
 bool TFigrRWin::TConstructionWinHost::AskLine(int caption, int prompt, std::string& text, int size) {

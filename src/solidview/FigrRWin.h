@@ -12,6 +12,8 @@
 #include "engine/model/HandOvers.h"
 #include "solidview/FigrQWin.h"
 #include "solidview/commands/ConstructionCommands.h"
+#include "solidview/commands/LinearCommands.h"
+#include "solidview/commands/TransformCommands.h"
 #include "solidview/dialogs/CoordDlg.h"
 #include "solidview/dialogs/HLDlg.h"
 #include "solidview/dialogs/InterDlg.h"
@@ -42,6 +44,22 @@ public:
     void CmInsphere() { construction_.SpheresOfTetrahedra(true); }
     void CmDandelinSphere() { construction_.DandelinSphere(); }
     void CmSphereInCone() { construction_.SphereInCone(); }
+    // "&Linear > &Segmento ou face ...".
+    TLinearCommands& Linear() { return linear_; }
+    void EnterSegments() override { linear_.EnterSegments(); }
+    // "&Ponto > &Interseção de reta e > &Plano ...": the dialog proposes the newest two
+    // points and the first three; 4 when the figure has no room for the point.
+    void ShowLineIntersectionDialog() override;
+    int16_t DoIntersection(const std::string& segment, const std::string& plane) override {
+        return linear_.IntersectLinePlane(segment, plane);
+    }
+    // "&Transf": the transformations in space.
+    TSpaceTransformCommands& Transforms() { return transforms_; }
+    // The mirror dialog on the plane of three points, its "desenhar" the reflection in space.
+    void ShowMirrorDialog() override;
+    int16_t DoReflection(const std::string& plane, const std::string& vertices) override {
+        return transforms_.Reflect(plane, vertices);
+    }
     // The step builders of the faces and curved-objects dialogs.
     int16_t AddOrDeleteFaceStep(const TFaceRec& face, int index, const std::string& labels) {
         return construction_.AddOrDeleteFace(face, index, labels);
@@ -92,6 +110,12 @@ public:
     // the label of the newest point as its centre.
     void CmSphereDialog();
     TSphDlg* SphereDialog();
+    // "&Editar > C&oordenadas ...": asks the point, then as EditCoordinatesOf.
+    void CmEditCoordinates();
+    // A point with a negative group (a point typed by its coordinates) goes to the
+    // coordinate editor, any other to the coordinates dialog; 2, shown, when the
+    // label names no point.
+    int16_t EditCoordinatesOf(const std::string& label);
     // The coordinates dialog, made on first use, set to point p and shown.
     void ShowCoordDialog(int point);
     TCoordDlg* CoordDialog();
@@ -159,10 +183,12 @@ private:
         int32_t RandomValue() override;
         bool AskFields(const char* resource, std::span<std::string> texts, int integers,
                        bool* check) override;
+        bool AskChoice(const char* resource, std::span<std::string> texts, int count, int& choice) override;
         bool AskLine(int caption, int prompt, std::string& text, int size) override;
         void RefreshLinearDialog() override { w_.RefreshLinearDialog(); }
         void RefreshObjectDialogs() override { w_.RefreshObjectDialogs(); }
         void FigureChanged() override;
+        void FitViewToFigure() override { w_.FitViewToFigure(true); }
 
     private:
         TFigrRWin& w_;
@@ -271,6 +297,8 @@ private:
     bool documentDialogsPending_ = false;
     TConstructionWinHost constructionHost_{*this};
     TConstructionCommands construction_{constructionHost_};
+    TLinearCommands linear_{constructionHost_, construction_};
+    TSpaceTransformCommands transforms_{constructionHost_};
 };
 
 } // namespace kv

@@ -14,51 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "../solid/support/SolidRig.h"
 #include "solidview/commands/CommandRoom.h"
 #include "solidview/commands/ConstructionCommands.h"
+#include "support/ConstructionRig.h"
 
 using namespace kv;
+using kvtest::TConstructionRig;
 
 namespace {
-
-// The rig as the module's host: dialogs answer from `answers` (by resource, or "LINE"
-// for the one-line prompt), or with their defaults; codes shown are recorded.
-struct TConstructionRig : kvtest::TSolidRig, TConstructionHost {
-    TFigureModel& Figure() override { return Fig(); }
-    THistory& History() override { return history; }
-    TStepTransaction BeginSteps() override { return TStepTransaction(*this); }
-    void ShowCode(int16_t code) override { shown.push_back(code); }
-    void UpdateMenu() override {}
-    std::string FormatNumber(Real value) override { return std::to_string(static_cast<double>(value)); }
-    int32_t RandomValue() override { return random.Next31(); }
-    bool AskFields(const char* resource, std::span<std::string> texts, int, bool* check) override {
-        asked.push_back(resource);
-        if (cancel) return false;
-        const auto it = answers.find(resource);
-        if (it != answers.end())
-            for (size_t i = 0; i < texts.size() && i < it->second.size(); ++i)
-                if (!it->second[i].empty()) texts[i] = it->second[i];
-        if (check) *check = checked;
-        return true;
-    }
-    bool AskLine(int, int, std::string& text, int) override {
-        asked.push_back("LINE");
-        if (cancel) return false;
-        if (const auto it = answers.find("LINE"); it != answers.end()) text = it->second[0];
-        return true;
-    }
-    void RefreshLinearDialog() override {}
-    void RefreshObjectDialogs() override {}
-    void FigureChanged() override {}
-
-    TConstructionCommands commands{*this};
-    std::map<std::string, std::vector<std::string>> answers;
-    std::vector<std::string> asked;
-    std::vector<int16_t> shown;
-    bool cancel = false;
-    bool checked = false;
-};
 
 // The tables a step left, for comparing a first execution with its replay.
 struct TTablesPrint {

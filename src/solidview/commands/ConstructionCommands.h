@@ -46,12 +46,18 @@ public:
     // them whole numbers) and, when `check` is given, the check box 271: false when
     // cancelled.
     virtual bool AskFields(const char* resource, std::span<std::string> texts, int integers, bool* check) = 0;
+    // A modal dialog of edits 211, 212, ... holding `texts` and radio buttons 251 to
+    // 250 + `count`; `choice` is the one checked on entry and the one chosen (1-based)
+    // on exit: false when cancelled.
+    virtual bool AskChoice(const char* resource, std::span<std::string> texts, int count, int& choice) = 0;
     // The one-line dialog with a caption and a prompt (string ids).
     virtual bool AskLine(int caption, int prompt, std::string& text, int size) = 0;
     virtual void RefreshLinearDialog() = 0;
     virtual void RefreshObjectDialogs() = 0;
     // The figure layer is stale and the window repaints.
     virtual void FigureChanged() = 0;
+    // The view takes in the whole figure again.
+    virtual void FitViewToFigure() = 0;
 };
 
 class TConstructionCommands {

@@ -1,0 +1,51 @@
+#pragma once
+// The solid window's "&Linear" commands that add to the figure's faces: segments and
+// faces typed as runs of labels; and the point where a line meets a plane. Every face goes in through the
+// construction module's face step, so a refused one is given back with its code shown. The module reaches its
+// window through the construction host.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "solidview/commands/ConstructionCommands.h"
+
+namespace kv {
+
+class TFigureModel;
+
+// The first n (at most 5) defined points the text names, when it names exactly n.
+bool NamesExactly(TFigureModel& figure, std::string_view text, int n, int16_t* points);
+
+// "não posso encontrar": nothing new in the list.
+inline constexpr int16_t LinearCodeNothingNew = 2;
+// A run longer than a face record holds.
+inline constexpr int16_t LinearCodeRunTooLong = 17;
+// "dado inconsistente": the intersection's texts name the wrong number of points.
+inline constexpr int16_t LinearCodeInconsistent = 6;
+
+class TLinearCommands {
+public:
+    TLinearCommands(TConstructionHost& host, TConstructionCommands& construction)
+        : host_(host), construction_(construction) {}
+
+    // "&Linear > &Segmento ou face ...": asks the list, then as SegmentsFromText; the
+    // code is shown. 12 when cancelled.
+    int16_t EnterSegments();
+    // Every run of two or more consecutive defined points of the label list (sublists
+    // parted by "/") becomes a segment (two points) or a face, unless a face with the
+    // same vertices is there already. 0 when at least one was added; 2 when none was;
+    // 17, with nothing added, when a run is longer than a face holds; a refused step's
+    // code (what was added before it stays).
+    int16_t SegmentsFromText(std::string_view text);
+    // The intersection dialog's "do": the point where the line of the segment's two
+    // points meets the plane of three; 6 unless the texts name exactly two and three
+    // defined points. The code goes back to the dialog, which shows it.
+    int16_t IntersectLinePlane(const std::string& segment, const std::string& plane);
+
+private:
+    TConstructionHost& host_;
+    TConstructionCommands& construction_;
+};
+
+} // namespace kv
