@@ -133,7 +133,7 @@ std::set<int> SolidNotOffered() {
     return PlaneHandlersNotOffered(TFigrRMWin(nullptr, "sem nome1.kv3"));
 }
 
-std::vector<TKindCase> Cases() {
+std::vector<TKindCase> KindCases() {
     const std::set<int> kindCommands = Join({
         FileCommands,
         FontSlotCommands,
@@ -241,7 +241,7 @@ std::vector<TKindCase> Cases() {
 }
 
 TEST(CommandIds, MenusKeysAndHandlersMatchForEveryWindowKind) {
-    for (const TKindCase& c : Cases()) {
+    for (const TKindCase& c : KindCases()) {
         SCOPED_TRACE(c.kind);
         std::unique_ptr<TFrameWindow> w = c.make();
         const TCommandTable& table = w->Commands();
