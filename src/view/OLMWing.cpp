@@ -67,11 +67,15 @@ void TOLMWing::AreaChanged() {
     TOLMWin::AreaChanged();
     TakeArea();
     CreateAreaRegion();
+    // A printout changes the area before it draws outside any layer paint: it takes
+    // the printer's pens (colour or black, the print thickness) from here.
+    penContext_ = MakePenContext();
 }
 
 void TOLMWing::RestoreScreenArea() {
     TOLMWin::RestoreScreenArea();
     TakeArea();
+    penContext_ = MakePenContext();
 }
 
 Real TOLMWing::PrintWidth() const {

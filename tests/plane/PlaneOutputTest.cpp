@@ -243,3 +243,53 @@ TEST(PlaneOutput, APaintTakesThePendingDataSampleOnce) {
     w.Paint(dc);
     EXPECT_EQ(w.DataSamples().size(), 1u);
 }
+
+// A printout takes the printer's pens whatever the screen drew last: on a printer
+// without colour the red segment prints black, on a colour printer red, and on both
+// every line is the print thickness wider than on the screen.
+TEST(PlaneOutput, APrintoutTakesThePrintersPens) {
+    for (const bool colour : {false, true}) {
+        SCOPED_TRACE(colour);
+        TPlaneTestWin w;
+        const int16_t s = w.Line(w.Point(-1, 0), w.Point(1, 0));
+        ASSERT_EQ(w.RunStep(111, {0, 1, 0, 0, 0}), 0); // a figure with a history draws
+        w.Figure().segments[s].pen = TPenAttr{4, 1, 0};
+        auto lines = [](const TRecordingDc& dc) {
+            std::vector<TPen> pens;
+            for (const TDcRecord& r : dc.Records())
+                if (r.op == TDcOp::Polyline) pens.push_back(r.state.pen);
+            return pens;
+        };
+        TRecordingDc painted, shown;
+        w.Paint(painted); // the screen's pens, as a paint leaves them
+        w.DrawFigure(shown);
+        const std::vector<TPen> screen = lines(shown);
+        ASSERT_FALSE(screen.empty());
+        EXPECT_NE(screen[0].color, Rgb(0, 0, 0));
+        TPrintLayout layout = w.PrintLayout();
+        layout.colorPrinter = colour ? 1 : 0;
+        w.SetPrintLayout(layout);
+        w.SetPrintLineThickness(3);
+        w.SetPrinting(true);
+        w.SetArea(300, 200, 40, 30);
+        w.CreateAreaRegion();
+        w.AreaChanged();
+        TRecordingDc printed;
+        EXPECT_TRUE(w.RenderForPrint(&printed));
+        w.SetPrinting(false);
+        w.RestoreScreenArea();
+        const std::vector<TPen> paper = lines(printed);
+        ASSERT_EQ(paper.size(), screen.size());
+        for (size_t i = 0; i < paper.size(); ++i) {
+            EXPECT_EQ(paper[i].width, screen[i].width + 3) << i;
+            EXPECT_EQ(paper[i].color, colour ? screen[i].color : Rgb(0, 0, 0)) << i;
+        }
+        // The screen gets its own pens back.
+        TRecordingDc again;
+        w.DrawFigure(again);
+        const std::vector<TPen> after = lines(again);
+        ASSERT_EQ(after.size(), screen.size());
+        EXPECT_EQ(after[0].width, screen[0].width);
+        EXPECT_EQ(after[0].color, screen[0].color);
+    }
+}
