@@ -16,6 +16,7 @@
 #include "platform/Resources.h"
 #include "solidview/SolidSettings.h"
 #include "solidview/commands/CommandRoom.h"
+#include "solidview/FaceWinHost.h"
 #include "solidview/dialogs/ObjectColourSource.h"
 #include "solidview/io/SolidDocumentIo.h"
 #include "solidview/model/SolidReplay.h"
@@ -47,6 +48,8 @@ constexpr int CmSolidLinePlaneId = 780;
 // "&Editar > C&oordenadas ...": its prompt (a label of at most 10 characters) and the
 // code of a label that names no point.
 constexpr int CmEditCoordinatesId = 886;
+// "&Editar > Elementos &lineares ...".
+constexpr int CmFaceDialogId = 885;
 constexpr int EditCoordinatesCaption = 731; // "editar coordenadas para"
 constexpr int EditCoordinatesPrompt = 732;  // "qual ponto?"
 constexpr int EditCoordinatesFieldSize = 11;
@@ -625,6 +628,11 @@ void TFigrRWin::SetupCommands(TCommandTable& table) {
     table.On(CmEditCoordinatesId, &TFigrRWin::CmEditCoordinates);
     table.Enabler(CmEditCoordinatesId, [](TCommandTarget& t, TCommandEnabler& ce) {
         ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastPoint() >= 0);
+    });
+    // The faces dialog.
+    table.On(CmFaceDialogId, &TFigrRWin::CmFaceDialog);
+    table.Enabler(CmFaceDialogId, [](TCommandTarget& t, TCommandEnabler& ce) {
+        ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastFace() >= 0);
     });
     table.On(CmSolidRepeatId,
              [](TCommandTarget& t, int) { static_cast<TFigrRWin&>(t).transforms_.RepeatLast(); });
