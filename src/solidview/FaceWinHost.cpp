@@ -75,9 +75,9 @@ int TFaceWinHost::HistoryCount() {
     return w_.History().Count();
 }
 
-int16_t TFaceWinHost::LastStepType() {
+const TStep* TFaceWinHost::LastStep() {
     const THistory& h = w_.History();
-    return h.Count() > 0 ? h[h.Count() - 1].type : int16_t{-1};
+    return h.Count() > 0 ? &h[h.Count() - 1] : nullptr;
 }
 
 void TFaceWinHost::ShowCode(int16_t code) {

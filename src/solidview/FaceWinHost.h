@@ -18,7 +18,7 @@ public:
     int16_t SubdivideFace(int face, int variant) override;
     bool UndoStep(int16_t type) override;
     int HistoryCount() override;
-    int16_t LastStepType() override;
+    const TStep* LastStep() override;
     void ShowCode(int16_t code) override;
     void ToggleAllLabels() override;
     void SelectionChanged() override;

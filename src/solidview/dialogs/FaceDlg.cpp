@@ -1,6 +1,8 @@
 #include "solidview/dialogs/FaceDlg.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 
 #include "engine/ExprText.h"
 #include "engine/dialogs/DoUndoDlg.h"
@@ -75,7 +77,6 @@ void TFaceDlg::FillList(bool newFont) {
     if (newFont || !ItemFont(FaceListId)) SetItemFont(FaceListId, host_.ListFont());
     ClearList(FaceListId);
     const TFigureModel& f = host_.Figure();
-    std::string labels;
     for (int i = 0; i <= f.LastFace(); ++i) {
         if (!f.faces[i].shown) continue;
         std::string entry;
@@ -85,6 +86,7 @@ void TFaceDlg::FillList(bool newFont) {
             if (entry.size() < FaceNumberDigits) entry.insert(0, FaceNumberDigits - entry.size(), '0');
             entry += FaceNumberEnd;
         }
+        std::string labels;
         f.FaceLabelsText(labels, i, 0);
         AddString(FaceListId, entry + FormulaToUtf8(labels));
     }
@@ -140,7 +142,20 @@ void TFaceDlg::UpdateColourButton() {
 }
 
 void TFaceDlg::Push(int16_t type) {
-    undo_.push_back({type, host_.HistoryCount()});
+    const TStep* last = host_.LastStep();
+    if (!last || last->type != type) return;
+    TLibUndoNode node;
+    node.type = type;
+    node.count = host_.HistoryCount();
+    node.variant = last->variant;
+    std::copy(std::begin(last->refs), std::end(last->refs), node.refs.begin());
+    undo_.push_back(node);
+}
+
+bool TFaceDlg::IsLastStep(const TLibUndoNode& node) {
+    const TStep* last = host_.LastStep();
+    return last && host_.HistoryCount() == node.count && last->type == node.type &&
+           last->variant == node.variant && std::equal(node.refs.begin(), node.refs.end(), last->refs);
 }
 
 void TFaceDlg::CmAdd() {
@@ -224,8 +239,9 @@ void TFaceDlg::CmUndo() {
     const TLibUndoNode node = undo_.back();
     undo_.pop_back();
     // Only while the change is still the history's last step: a later step of the
-    // window is not this dialog's to take.
-    if (host_.HistoryCount() == node.count && host_.LastStepType() == node.type) host_.UndoStep(node.type);
+    // window, or one of the same type made elsewhere after this one was undone, is
+    // not this dialog's to take.
+    if (IsLastStep(node)) host_.UndoStep(node.type);
     FillList(false);
     SelectFirst();
 }

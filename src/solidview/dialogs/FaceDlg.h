@@ -7,18 +7,19 @@
 // dialog's own newest change only while it is still the history's last step.
 // Modeless: "fechar" hides it and the window shows the same dialog again.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "framework/Dialogs.h"
 #include "kernel/LogFont.h"
+#include "kernel/Records.h"
 #include "solidview/dialogs/ObjectColourSource.h"
 
 namespace kv {
 
 class TFigureModel;
-struct TFaceRec;
 
 inline constexpr const char* FaceDlgResource = "FACES";
 // Control ids of "FACES".
@@ -50,9 +51,9 @@ public:
     virtual int16_t SubdivideFace(int face, int variant) = 0;
     // The window's undo of its last step when it has this type: true when undone.
     virtual bool UndoStep(int16_t type) = 0;
-    // The type of the history's last step and the number of steps.
+    // The number of steps in the history and its last step (null when empty).
     virtual int HistoryCount() = 0;
-    virtual int16_t LastStepType() = 0;
+    virtual const TStep* LastStep() = 0;
     virtual void ShowCode(int16_t code) = 0;
     // "legendas": every label shown or hidden after the last point's state.
     virtual void ToggleAllLabels() = 0;
@@ -67,10 +68,13 @@ public:
     virtual TLogFont ListFont() = 0;
 };
 
-// A change this dialog made: its step type and the history's length right after it.
+// A change this dialog made: its step type, the history's length right after it and
+// the step's references, by which the dialog knows its step again.
 struct TLibUndoNode {
     int16_t type = 0;
     int count = 0;
+    uint8_t variant = 0;
+    std::array<int16_t, StepRefCount> refs{};
 };
 
 // The labels of a list entry or a typed text without the entry's number ("007.  ").
@@ -120,6 +124,8 @@ private:
     void ApplySelection();
     void Subdivide(int variant);
     void Push(int16_t type);
+    // Whether the node's step is still the history's last.
+    bool IsLastStep(const TLibUndoNode& node);
     void UpdateColourButton();
 
     TFaceHost& host_;
