@@ -41,6 +41,11 @@ void TFigrRWin::RefreshLinearDialog() {
     }
 }
 
+void TFigrRWin::ClearDocument() {
+    TFigrQWin::ClearDocument();
+    RefreshLinearDialog();
+}
+
 void TFigrRWin::DrawTopLayer(TDeviceContext& dc, int point) {
     const TFaceDlg* dlg = FaceDialog();
     // The outline goes first: the points and labels stay readable over it.

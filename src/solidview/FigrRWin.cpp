@@ -326,6 +326,7 @@ void TFigrRWin::EngineDocumentTaken() {
     CloseGraphWindow();
     TakeWindowValues();
     TFigrQWin::EngineDocumentTaken();
+    RefreshLinearDialog();
     ReopenDocumentDialogs();
 }
 

@@ -148,6 +148,8 @@ public:
     // After a step that changed the faces: the dialog's list anew, its first entry
     // selected.
     void RefreshLinearDialog() override;
+    // A new or another document: the faces dialog lists its faces.
+    void ClearDocument() override;
     // The face the faces dialog chose, outlined in red under the points and labels.
     void DrawTopLayer(TDeviceContext& dc, int point) override;
 

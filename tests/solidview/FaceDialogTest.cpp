@@ -296,12 +296,18 @@ TEST(FaceDialog, TheChosenFaceIsOutlinedInRedOnTheTopLayer) {
     EXPECT_EQ(outlines(), 0);
 }
 
-// After a step elsewhere the window refills the list and chooses its first entry.
-TEST(FaceDialog, TheWindowsUndoRefillsTheList) {
+// After a step elsewhere, and with a new document, the window refills the list and
+// chooses its first entry.
+TEST(FaceDialog, TheWindowsUndoAndANewDocumentRefillTheList) {
     TFaceTestWin w;
     w.Press(FaceAddId, "ABE");
+    w.dlg->UserSelect(FaceListId, 1);
     ASSERT_EQ(w.dlg->ItemCount(FaceListId), 2);
     EXPECT_TRUE(w.UndoRedo(0));
     EXPECT_EQ(w.dlg->ItemCount(FaceListId), 1);
     EXPECT_EQ(w.dlg->Selected(), 0);
+    w.ClearDocument();
+    EXPECT_EQ(w.dlg->ItemCount(FaceListId), 0);
+    EXPECT_EQ(w.dlg->Selected(), -1);
+    EXPECT_FALSE(w.dlg->IsItemEnabled(FaceColourId));
 }
