@@ -215,6 +215,9 @@ struct TDialogWidgets {
         case TControlKind::ComboBox: {
             auto* cb = new QComboBox(parent);
             cb->setEditable(!(c.flags & CfDropList));
+            // The items are the dialog code's: Enter in the edit field must not add
+            // the typed text to the list behind its back.
+            cb->setInsertPolicy(QComboBox::NoInsert);
             QObject::connect(cb, &QComboBox::currentIndexChanged, cb, [&dialog = dialog, index](int row) {
                 if (dialog.pushing_) return;
                 dialog.controls_[index].selection = row;

@@ -14,6 +14,7 @@
 #include "kernel/Codepage.h"
 #include "platform/CommandTable.h"
 #include "platform/Resources.h"
+#include "solidview/FaceWinHost.h"
 #include "solidview/SolidSettings.h"
 #include "solidview/commands/CommandRoom.h"
 #include "solidview/dialogs/ObjectColourSource.h"
@@ -47,6 +48,8 @@ constexpr int CmSolidLinePlaneId = 780;
 // "&Editar > C&oordenadas ...": its prompt (a label of at most 10 characters) and the
 // code of a label that names no point.
 constexpr int CmEditCoordinatesId = 886;
+// "&Editar > Elementos &lineares ...".
+constexpr int CmFaceDialogId = 885;
 constexpr int EditCoordinatesCaption = 731; // "editar coordenadas para"
 constexpr int EditCoordinatesPrompt = 732;  // "qual ponto?"
 constexpr int EditCoordinatesFieldSize = 11;
@@ -323,6 +326,7 @@ void TFigrRWin::EngineDocumentTaken() {
     CloseGraphWindow();
     TakeWindowValues();
     TFigrQWin::EngineDocumentTaken();
+    RefreshLinearDialog();
     ReopenDocumentDialogs();
 }
 
@@ -625,6 +629,11 @@ void TFigrRWin::SetupCommands(TCommandTable& table) {
     table.On(CmEditCoordinatesId, &TFigrRWin::CmEditCoordinates);
     table.Enabler(CmEditCoordinatesId, [](TCommandTarget& t, TCommandEnabler& ce) {
         ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastPoint() >= 0);
+    });
+    // The faces dialog.
+    table.On(CmFaceDialogId, &TFigrRWin::CmFaceDialog);
+    table.Enabler(CmFaceDialogId, [](TCommandTarget& t, TCommandEnabler& ce) {
+        ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastFace() >= 0);
     });
     table.On(CmSolidRepeatId,
              [](TCommandTarget& t, int) { static_cast<TFigrRWin&>(t).transforms_.RepeatLast(); });

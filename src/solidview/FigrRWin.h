@@ -15,6 +15,7 @@
 #include "solidview/commands/LinearCommands.h"
 #include "solidview/commands/TransformCommands.h"
 #include "solidview/dialogs/CoordDlg.h"
+#include "solidview/dialogs/FaceDlg.h"
 #include "solidview/dialogs/HLDlg.h"
 #include "solidview/dialogs/InterDlg.h"
 #include "solidview/dialogs/SliceDlg.h"
@@ -23,6 +24,8 @@
 #include "solidview/model/SolidDocModel.h"
 
 namespace kv {
+
+class TFaceWinHost;
 
 class TFigrRWin : public TFigrQWin {
 public:
@@ -136,6 +139,19 @@ public:
     void CmSurfIntDialog();
     TSegIntDlg* SegIntDialog();
     TSurfIntDlg* SurfIntDialog();
+
+    // --- the faces dialog ---
+    // "&Editar > Elementos &lineares ...": the faces dialog, made on first use and
+    // shown again.
+    void CmFaceDialog();
+    TFaceDlg* FaceDialog();
+    // After a step that changed the faces: the dialog's list anew, its first entry
+    // selected.
+    void RefreshLinearDialog() override;
+    // A new or another document: the faces dialog lists its faces.
+    void ClearDocument() override;
+    // The face the faces dialog chose, outlined in red under the points and labels.
+    void DrawTopLayer(TDeviceContext& dc, int point) override;
 
     // --- the plane cuts (the cut module); true when the cut was made ---
     bool CutByEquation(const TCutRequest& r, const std::string& a, const std::string& b, const std::string& c,
@@ -299,6 +315,7 @@ private:
     TConstructionCommands construction_{constructionHost_};
     TLinearCommands linear_{constructionHost_, construction_};
     TSpaceTransformCommands transforms_{constructionHost_};
+    std::unique_ptr<TFaceWinHost> faceHost_;
 };
 
 } // namespace kv

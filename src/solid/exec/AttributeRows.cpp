@@ -217,8 +217,7 @@ int16_t StepSubdivideFace(TExecContext& ctx, std::string* description) {
     TSolidHooks* hooks = SolidHooksOf(ctx);
     if (!hooks) return ExecCodeInconsistent;
     // Every new vertex might be a new point.
-    const int newPoints = aboutCentre ? 1 : n, newFaces = aboutCentre ? n : n + 1;
-    if (!SolidRoomFor(m, TSolidStepCounts{newPoints, newFaces, 0})) return ExecCodeNoRoom;
+    if (!SolidRoomFor(m, SubdivisionCounts(n, aboutCentre))) return ExecCodeNoRoom;
     for (int k = 0; k < n; ++k)
         if (!m.IsPointIndex(m.faces[f].vertices[k])) return ExecCodeNotFound;
 

@@ -25,4 +25,12 @@ inline constexpr int SolidMinSides = 3, SolidMaxSides = 24;
 // follow the figure) and for a step whose count fields lie outside their bounds.
 bool SolidStepCounts(const TStep& step, TSolidStepCounts& out);
 
+// At most what cutting a face of n vertices into triangles makes: about its centre
+// one point and n triangles, by its edge midpoints n points, the inner polygon and n
+// corner triangles. Reused points only make fewer. The faces dialog tests its room
+// with the same counts as the executor.
+constexpr TSolidStepCounts SubdivisionCounts(int vertices, bool aboutCentre) {
+    return aboutCentre ? TSolidStepCounts{1, vertices, 0} : TSolidStepCounts{vertices, vertices + 1, 0};
+}
+
 } // namespace kv

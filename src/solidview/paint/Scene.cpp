@@ -187,12 +187,15 @@ void DrawSolidInOrder(const TSolidViewContext& ctx, TDeviceContext& dc, int k) {
     if (h < 2 && !B) DrawSurface(ctx, dc, k + 2, false);
 }
 
-void PaintFace(const TSolidViewContext& ctx, TDeviceContext& dc, int f) {
+namespace {
+
+// The pixels of a shown face of three or more vertices, cut to the view where a
+// corner lies outside it: their count, 0 when nothing of it is drawn.
+int FacePixels(const TSolidViewContext& ctx, int f, TPoint (&pixels)[MaxClippedFaceCorners]) {
     const TFigureModel& m = *ctx.figure;
-    if (!m.IsFaceIndex(f)) return;
+    if (!m.IsFaceIndex(f)) return 0;
     const TFaceRec& face = m.faces[f];
-    if (!face.shown || !FaceVerticesValid(m, face) || face.count < 3) return;
-    TPoint pixels[MaxClippedFaceCorners];
+    if (!face.shown || !FaceVerticesValid(m, face) || face.count < 3) return 0;
     int n = face.count;
     bool outside = false;
     for (int k = 0; k < n && !outside; ++k)
@@ -204,17 +207,27 @@ void PaintFace(const TSolidViewContext& ctx, TDeviceContext& dc, int f) {
         for (int k = 0; k < n; ++k)
             corners[k] = m.points3[face.vertices[k]];
         const int count = CutPolygonAtNearPlane(ctx.Camera(), corners, n, cut);
-        if (count < 3) return;
+        if (count < 3) return 0;
         TVec2 projected[MaxFaceVertices + 2];
         for (int k = 0; k < count; ++k)
             projected[k] = ProjectPoint(ctx.Camera(), cut[k]);
         std::vector<TVec2> clipped, work;
         ClipPolygonToView(*ctx.view, projected, count, clipped, work);
         n = std::min<int>(static_cast<int>(clipped.size()), MaxClippedFaceCorners);
-        if (n < 3) return;
+        if (n < 3) return 0;
         for (int k = 0; k < n; ++k)
             ctx.view->WorldToPixel(clipped[static_cast<size_t>(k)], &pixels[k]);
     }
+    return n;
+}
+
+} // namespace
+
+void PaintFace(const TSolidViewContext& ctx, TDeviceContext& dc, int f) {
+    TPoint pixels[MaxClippedFaceCorners];
+    const int n = FacePixels(ctx, f, pixels);
+    if (n < 3) return;
+    const TFaceRec& face = ctx.figure->faces[f];
     const int colour = std::clamp<int>(face.colour, 0, PaletteColorCount - 1);
     const TBrush brush =
         face.transparent ? TBrush::Hollow() : TBrush::Solid(ctx.fillColors[static_cast<size_t>(colour)]);
@@ -222,6 +235,17 @@ void PaintFace(const TSolidViewContext& ctx, TDeviceContext& dc, int f) {
         ctx.options.highlights ? CreatePenRGB(ctx.pens, SceneBlack, face.pen.width) : SceneNullPen;
     const TBrush oldBrush = dc.SelectBrush(brush);
     const TPen oldPen = dc.SelectPen(pen);
+    dc.Polygon(pixels, n);
+    dc.SelectPen(oldPen);
+    dc.SelectBrush(oldBrush);
+}
+
+void OutlineFace(const TSolidViewContext& ctx, TDeviceContext& dc, int f, TPenAttr pen) {
+    TPoint pixels[MaxClippedFaceCorners];
+    const int n = FacePixels(ctx, f, pixels);
+    if (n < 3) return;
+    const TBrush oldBrush = dc.SelectBrush(TBrush::Hollow());
+    const TPen oldPen = dc.SelectPen(CreateItemPen(ctx.pens, pen));
     dc.Polygon(pixels, n);
     dc.SelectPen(oldPen);
     dc.SelectBrush(oldBrush);

@@ -42,6 +42,9 @@ void DrawSolidInOrder(const TSolidViewContext& ctx, TDeviceContext& dc, int k);
 // Face f filled in its colour (grey on a monochrome printer), outlined in black only
 // with the highlights option; nothing for a face not shown.
 void PaintFace(const TSolidViewContext& ctx, TDeviceContext& dc, int f);
+// Face f once more, unfilled, its outline in the pen (the face the faces dialog chose);
+// nothing for a face not shown or of fewer than three vertices.
+void OutlineFace(const TSolidViewContext& ctx, TDeviceContext& dc, int f, TPenAttr pen);
 // Every curved object by its renderer; with `leaveOut` in mode 0 the solid kinds are
 // left to the painted drawing.
 void DrawAllSurfaces(const TSolidViewContext& ctx, TDeviceContext& dc, bool leaveOut);
