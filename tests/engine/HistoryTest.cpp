@@ -149,8 +149,8 @@ TEST_F(HistorySteps, RemovingAStepNumbersTheRestAgain) {
         bool unlocked;
         bool removed;
     } cases[] = {
-        {1, -1, true, true},  {0, -1, true, true},   {2, -1, true, true},  {1, 1, true, false},
-        {1, 0, true, true},   {1, -1, false, false}, {3, -1, true, false}, {-1, -1, true, false},
+        {1, -1, true, true}, {0, -1, true, true},   {2, -1, true, true},  {1, 1, true, false},
+        {1, 0, true, true},  {1, -1, false, false}, {3, -1, true, false}, {-1, -1, true, false},
     };
     for (const TCase& c : cases) {
         THistory h;

@@ -8,9 +8,9 @@
 namespace kv {
 
 namespace {
-constexpr int StringNotInUse = 162;    // "não utilizado"
-constexpr int StringFillPicker = 124;  // "preencher "
-constexpr int StringLinePicker = 126;  // "desenhar"
+constexpr int StringNotInUse = 162;   // "não utilizado"
+constexpr int StringFillPicker = 124; // "preencher "
+constexpr int StringLinePicker = 126; // "desenhar"
 // The fill colour shows in the painted and ray-traced modes only, on the kinds that
 // enclose a solid or a disc.
 constexpr int16_t ModeDotted = 1, ModeShown = 2;
