@@ -24,7 +24,7 @@ void TFigrRWin::CmCurvDialog() {
     Dialogs().OnRefresh(CurvDlgResource, [](TDlg& dlg) {
         auto& curves = static_cast<TCurvDlg&>(dlg);
         curves.FillList();
-        curves.SelectionChanged();
+        curves.SelectionChanged(false);
     });
     Dialogs().Open(CurvDlgResource, [this] { return std::make_unique<TCurvDlg>(this, curvHost_); });
     // Shown again: its object highlighted again.

@@ -168,6 +168,34 @@ TEST(CurvedObjectsDialog, PickedColoursBecomeFillAndLineSteps) {
     EXPECT_EQ(w.Figure().surfaces[sphere].pen.colour, 9);
 }
 
+// A refresh after a step keeps the chosen object and leaves alone a colour picker some
+// other dialog opened; choosing an object out of use hides it.
+TEST(CurvedObjectsDialog, ARefreshKeepsTheChoiceAndAnotherDialogsPicker) {
+    TCurvTestWin w;
+    TCurvDlg& dlg = w.OpenCurves();
+    const int sphere = w.Sphere();
+    ASSERT_TRUE(w.DeleteSurfaceStep(0));
+    dlg.UserSelect(CurvListId, sphere);
+    w.FreePoint("4", "4", "4");
+    w.RefreshObjectDialogs();
+    EXPECT_EQ(dlg.SelectedObject(), sphere);
+    EXPECT_EQ(w.HighlightedSurface(), sphere);
+    // Nothing left in use: the refresh chooses entry 0, out of use, and still leaves
+    // the other dialog's picker open.
+    for (int i = 1; i <= w.Figure().LastSurface(); ++i) {
+        if (w.Figure().surfaces[i].inUse) ASSERT_TRUE(w.DeleteSurfaceStep(i));
+    }
+    int16_t other = 3;
+    w.OpenColorWindow("outro", &other, 0);
+    ASSERT_TRUE(w.IsColorWindowOpen());
+    w.RefreshObjectDialogs();
+    EXPECT_EQ(dlg.SelectedObject(), 0);
+    EXPECT_EQ(w.HighlightedSurface(), -1);
+    EXPECT_TRUE(w.IsColorWindowOpen());
+    dlg.UserSelect(CurvListId, sphere);
+    EXPECT_FALSE(w.IsColorWindowOpen());
+}
+
 TEST(CurvedObjectsDialog, TransparentTwiceAddsAndThenTakesOutStep384) {
     TCurvTestWin w;
     TCurvDlg& dlg = w.OpenCurves();

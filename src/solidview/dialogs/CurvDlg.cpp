@@ -114,7 +114,7 @@ void TCurvDlg::UpdateButtons() {
     EnableItem(CurvTransparentId, inUse);
 }
 
-void TCurvDlg::SelectionChanged() {
+void TCurvDlg::SelectionChanged(bool picker) {
     const int i = SelectedObject();
     UpdateButtons();
     if (i < 0) {
@@ -125,12 +125,12 @@ void TCurvDlg::SelectionChanged() {
     fill_ = s.fillColour;
     line_ = s.pen.colour;
     if (!s.inUse) {
-        host_.HideColourPicker();
+        if (picker) host_.HideColourPicker();
         host_.HighlightSurface(-1);
         return;
     }
     host_.HighlightSurface(i);
-    host_.RefreshColourPicker();
+    if (picker) host_.RefreshColourPicker();
 }
 
 void TCurvDlg::CmDelete() {

@@ -81,8 +81,10 @@ public:
     // object stays chosen while it is in use (a colour being picked for it keeps its
     // target); otherwise the first object in use is, or entry 0 when none is.
     void FillList(bool newFont = false);
-    // The chosen object's colours, its highlight and the buttons it allows.
-    void SelectionChanged();
+    // The chosen object's colours, its highlight and the buttons it allows; with
+    // `picker` the colour picker follows (hidden for an object out of use, else
+    // repainted). A refresh after a step leaves a picker another dialog opened alone.
+    void SelectionChanged(bool picker = true);
     // The chosen object: the selection, or the one entry of a list of one; -1 for none.
     int SelectedObject() const override;
     int16_t PickedColour(int32_t code) const override;
