@@ -183,7 +183,8 @@ TEST(CurvedObjectsDialog, ARefreshKeepsTheChoiceAndAnotherDialogsPicker) {
     // Nothing left in use: the refresh chooses entry 0, out of use, and still leaves
     // the other dialog's picker open.
     for (int i = 1; i <= w.Figure().LastSurface(); ++i) {
-        if (w.Figure().surfaces[i].inUse) ASSERT_TRUE(w.DeleteSurfaceStep(i));
+        if (!w.Figure().surfaces[i].inUse) continue;
+        ASSERT_TRUE(w.DeleteSurfaceStep(i));
     }
     int16_t other = 3;
     w.OpenColorWindow("outro", &other, 0);
