@@ -72,7 +72,7 @@ constexpr int DottedStatusKind = 1;
 // The solid window's items whose commands come with its later levels: greyed until a
 // level handles them (asked when the menu opens, so a handler added above ungreys it).
 constexpr int SolidCommandsToCome[] = {
-    616, 617, 813, 814, 825, 833, 853, 888,
+    616, 617, 813, 814, 825, 833, 853,
 };
 // "volume", before " = " and the hull's volume.
 constexpr int VolumeWordString = 736;
@@ -431,6 +431,10 @@ void TFigrQWin::DrawAllSurfaces(TDeviceContext& dc, bool leaveOut) {
 void TFigrQWin::HighlightSurface(TDeviceContext& dc, int index) {
     InvalidateBuffer(LayerTop);
     PaintFigure(dc, -1);
+    DrawSurfaceHighlight(dc, index);
+}
+
+void TFigrQWin::DrawSurfaceHighlight(TDeviceContext& dc, int index) {
     TFigureModel& f = Figure();
     if (index < 0 || !f.IsSurfaceIndex(index)) return;
     TSurfaceRec& s = f.surfaces[index];

@@ -113,6 +113,8 @@ public:
     // Curved object `index` over the painted figure in "rubro", width 2 (nothing more
     // for a negative index), then the points and labels again.
     void HighlightSurface(TDeviceContext& dc, int index);
+    // The highlighted object alone over a painted figure, then the points and labels.
+    void DrawSurfaceHighlight(TDeviceContext& dc, int index);
     void DrawAllSurfaces(TDeviceContext& dc, bool leaveOut);
     // The ray-traced picture of the drawing area, blitted once; false when stopped
     // (finished rows stay, the rest is background).

@@ -32,6 +32,7 @@ constexpr int CmVolumeDialogId = 785;
 constexpr int CmSliceDialogId = 851;
 constexpr int CmHighlightDialogId = 860;
 constexpr int CmSegIntDialogId = 800, CmSurfIntDialogId = 777;
+constexpr int CmCurvDialogId = 888;
 // A step text field and the description a curved object gives.
 constexpr int InterFieldChars = 40, InterDescriptionChars = 255;
 // "cuidado!" and "apagar todos os itens?" before all highlighted segments go.
@@ -155,6 +156,7 @@ void TFigrRWin::Paint(TDeviceContext& dc) {
     // A parameter moved by a slider leaves one sample to take, once.
     if (CommandState().dataCollection && TakeParameterChange()) CollectDataSample();
     PaintWindowContents(dc);
+    DrawCurvedHighlight(dc);
     if (IsMacroWindow()) {
         SetCaption(MacroCaption());
     } else {
@@ -584,6 +586,10 @@ void TFigrRWin::SetupCommands(TCommandTable& table) {
             ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastPoint() >= 2);
         });
     table.On(CmHighlightDialogId, &TFigrRWin::CmHighlightDialog);
+    table.On(CmCurvDialogId, &TFigrRWin::CmCurvDialog);
+    table.Enabler(CmCurvDialogId, [](TCommandTarget& t, TCommandEnabler& ce) {
+        ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastSurface() >= 0);
+    });
     table.On(CmSegIntDialogId, &TFigrRWin::CmSegIntDialog);
     table.On(CmSurfIntDialogId, &TFigrRWin::CmSurfIntDialog);
     for (const int id : {CmSegIntDialogId, CmSurfIntDialogId})

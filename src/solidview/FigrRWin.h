@@ -16,6 +16,7 @@
 #include "solidview/commands/TransformCommands.h"
 #include "solidview/dialogs/CoordDlg.h"
 #include "solidview/dialogs/FaceDlg.h"
+#include "solidview/dialogs/CurvDlg.h"
 #include "solidview/dialogs/HLDlg.h"
 #include "solidview/dialogs/InterDlg.h"
 #include "solidview/dialogs/SliceDlg.h"
@@ -139,6 +140,17 @@ public:
     void CmSurfIntDialog();
     TSegIntDlg* SegIntDialog();
     TSurfIntDlg* SurfIntDialog();
+    // "&Editar > Elementos &curvos ...": the curved-objects dialog, made on first use.
+    void CmCurvDialog();
+    TCurvDlg* CurvDialog();
+    // The curved-objects dialog's restoring actions: the step 379 that deleted curved
+    // object `index`, or the step 384 that made it transparent, taken out of the
+    // history (THistory::RemoveStep). True when done.
+    bool RestoreSurface(int index);
+    bool RemoveSurfaceTransparency(int index);
+    // The object the curved-objects dialog has chosen, drawn over the picture while
+    // the dialog is on the screen; -1 for none.
+    int HighlightedSurface() const;
 
     // --- the faces dialog ---
     // "&Editar > Elementos &lineares ...": the faces dialog, made on first use and
@@ -303,7 +315,32 @@ private:
         TFigrRWin& w_;
     };
 
+    class TCurvWinHost : public TCurvHost {
+    public:
+        explicit TCurvWinHost(TFigrRWin& window) : w_(window) {}
+        const TFigureModel& Figure() override { return w_.Figure(); }
+        int16_t DisplayMode() override { return w_.DisplayMode(); }
+        std::string SurfaceText(int index, int chars) override;
+        bool DeleteSurface(int index) override { return w_.DeleteSurfaceStep(index); }
+        bool RestoreSurface(int index) override { return w_.RestoreSurface(index); }
+        bool ToggleSurfaceTransparency(int index) override;
+        void ToggleAllLabels() override;
+        void OpenColourPicker(int titleString, int16_t* colour, int32_t code) override;
+        void HideColourPicker() override { w_.HideColorWindow(); }
+        void RefreshColourPicker() override;
+        void HighlightSurface(int index) override;
+        void DialogClosed() override { HighlightSurface(-1); }
+        TLogFont ListFont() override;
+
+    private:
+        TFigrRWin& w_;
+    };
+    // The highlighted curved object over the picture (see HighlightedSurface).
+    void DrawCurvedHighlight(TDeviceContext& dc);
+
     TDlgHosts dlgHosts_{*this};
+    TCurvWinHost curvHost_{*this};
+    int curvHighlight_ = -1;
     THLWinHost hlHost_{*this};
     TInterWinHost interHost_{*this};
     TCutWinHost cutHost_{*this};

@@ -139,6 +139,50 @@ TEST_F(HistorySteps, RedoOfACopyStepTakesTheCurrentSaveLabelsChoice) {
     EXPECT_EQ(history[1].refs[39], 7);
 }
 
+// A step taken out of the middle: the later ones numbered again from their places,
+// the redo list emptied, the figure rebuilt once; refused (nothing changed, nothing
+// rebuilt) outside the history, at or before the initial-history mark, or locked.
+TEST_F(HistorySteps, RemovingAStepNumbersTheRestAgain) {
+    struct TCase {
+        int index;
+        int16_t mark;
+        bool unlocked;
+        bool removed;
+    } cases[] = {
+        {1, -1, true, true}, {0, -1, true, true},   {2, -1, true, true},  {1, 1, true, false},
+        {1, 0, true, true},  {1, -1, false, false}, {3, -1, true, false}, {-1, -1, true, false},
+    };
+    for (const TCase& c : cases) {
+        THistory h;
+        host.unlocked = true;
+        // 111, 112, 113 committed; 114 and then 115 undone.
+        for (int16_t type : {111, 112, 113, 114}) {
+            h.BeginStep(type);
+            ASSERT_EQ(h.CommitStep(), 0);
+        }
+        ASSERT_EQ(h.UndoRedo(0, model, host), 0);
+        h.BeginStep(115);
+        ASSERT_EQ(h.CommitStep(), 0); // the redo list is empty again: fill it once more
+        ASSERT_EQ(h.UndoRedo(0, model, host), 0);
+        ASSERT_EQ(h.RedoSteps().size(), 1u);
+        h.initialMark = c.mark;
+        h.modified = false;
+        host.unlocked = c.unlocked;
+        host.rebuilds = 0;
+        EXPECT_EQ(h.RemoveStep(c.index, host) == 0, c.removed) << c.index << " mark " << c.mark;
+        EXPECT_EQ(h.Count(), c.removed ? 2 : 3) << c.index;
+        EXPECT_EQ(host.rebuilds, c.removed ? 1 : 0) << c.index;
+        EXPECT_EQ(h.RedoSteps().empty(), c.removed) << c.index;
+        EXPECT_EQ(h.modified, c.removed) << c.index;
+        for (int i = 0; i < h.Count(); ++i)
+            EXPECT_EQ(h[i].number, i) << c.index;
+        if (c.removed) {
+            for (const TStep& s : h.Steps())
+                EXPECT_NE(s.type, 111 + c.index) << c.index;
+        }
+    }
+}
+
 TEST_F(HistorySteps, FinishStep) {
     Commit(111);
     Commit(111);

@@ -129,6 +129,22 @@ int16_t THistory::UndoRedo(int kind, TFigureModel& model, TUndoRedoHost& host) {
     return 0;
 }
 
+int16_t THistory::RemoveStep(int index, TUndoRedoHost& host) {
+    if (index < 0 || index >= Count()) return SilentRefusal;
+    if (steps_[static_cast<size_t>(index)].number <= initialMark) return SilentRefusal;
+    if (!host.HistoryUnlocked()) return SilentRefusal;
+    const bool wasLast = index == Count() - 1;
+    steps_.erase(steps_.begin() + index);
+    for (size_t i = static_cast<size_t>(index); i < steps_.size(); ++i)
+        steps_[i].number = static_cast<int16_t>(i);
+    // The steps undone before were made on the history as it stood.
+    FreeRedoStack();
+    if (wasLast) transformationFlag = false;
+    modified = true;
+    host.RebuildAfterUndoRedo();
+    return 0;
+}
+
 void THistory::FreeHistory() {
     steps_.clear();
     pending_.reset();

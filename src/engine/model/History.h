@@ -79,6 +79,15 @@ public:
     // would pass 60 characters.
     int16_t UndoRedo(int kind, TFigureModel& model, TUndoRedoHost& host);
 
+    // Takes committed step `index` out of the history (a restoring action of a dialog:
+    // the step that deleted an object or changed an attribute goes as if never made).
+    // The later steps are numbered again from their places, so that the numbers, the
+    // count a document stores and the initial-history mark agree; the redo list is
+    // emptied and the figure rebuilt. SilentRefusal, with nothing changed, for an index
+    // outside the history, a step at or before the initial-history mark, or history
+    // features that are protected and stay locked.
+    int16_t RemoveStep(int index, TUndoRedoHost& host);
+
     void FreeRedoStack() { redo_.clear(); }
     // Every step, the pending one and the redo list.
     void FreeHistory();

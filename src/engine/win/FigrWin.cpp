@@ -939,6 +939,10 @@ bool TFigrWin::UndoRedo(int kind) {
     return code == 0;
 }
 
+bool TFigrWin::RemoveHistoryStep(int index) {
+    return History().RemoveStep(index, undoHost_) == 0;
+}
+
 bool TFigrWin::TUndoHost::HistoryUnlocked() {
     return window_.CheckProtection(2);
 }

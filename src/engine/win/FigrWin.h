@@ -235,6 +235,9 @@ public:
     bool FinishStep(int16_t code);
     // 0 undo, -1 redo, a type: undo only a step of that type. True when done.
     bool UndoRedo(int kind);
+    // Takes committed step `index` out of the history and rebuilds the figure
+    // (THistory::RemoveStep). True when done.
+    bool RemoveHistoryStep(int index);
     void FreeRedoStack() { History().FreeRedoStack(); }
     void FreeHistory() { History().FreeHistory(); }
 
