@@ -72,7 +72,7 @@ constexpr int DottedStatusKind = 1;
 // The solid window's items whose commands come with its later levels: greyed until a
 // level handles them (asked when the menu opens, so a handler added above ungreys it).
 constexpr int SolidCommandsToCome[] = {
-    616, 617, 813, 814, 825, 833, 853, 885, 888,
+    616, 617, 813, 814, 825, 853, 885, 888,
 };
 // "volume", before " = " and the hull's volume.
 constexpr int VolumeWordString = 736;
@@ -521,6 +521,7 @@ int TFigrQWin::ReadBody(TDocumentModel&) {
 }
 
 void TFigrQWin::EvRButtonDown(const TMouseInfo& mouse) {
+    if (rotation_.Running()) return;
     if (MouseMode() == MouseModeMovePoints3D && !CurrentMouseTool()) {
         EditClickedPoint(TPoint{mouse.x, mouse.y});
         return;
@@ -572,6 +573,8 @@ void TFigrQWin::SetupCommands(TCommandTable& table) {
     for (const int id : SolidCommandsToCome)
         table.Enabler(
             id, [id](TCommandTarget& target, TCommandEnabler& ce) { ce.Enable(target.HasHandler(id)); });
+    TRotationAnimation::Register(
+        table, [](TCommandTarget& t) -> TRotationAnimation& { return static_cast<TFigrQWin&>(t).Rotation(); });
     table.On(CmPolyLibId, &TFigrQWin::CmPolyLib);
     table.On(CmCubePyramidId, &TFigrQWin::CmCubePyramid);
     table.On(CmAltitudeLinesId, &TFigrQWin::CmAltitudeLines);
