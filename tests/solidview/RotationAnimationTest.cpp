@@ -27,13 +27,16 @@ bool RotAnimSameBits(Real a, Real b) {
 }
 
 struct TRotAnimSnapshot {
+    TCameraState camera;
     std::vector<TVec3> points3;
     std::vector<TVec2> points;
     std::vector<int16_t> groups;
 };
 
-TRotAnimSnapshot RotAnimSnapshotOf(const TFigureModel& f) {
+TRotAnimSnapshot RotAnimSnapshotOf(const TSolidModel& m) {
+    const TFigureModel& f = *m.figure;
     TRotAnimSnapshot s;
+    s.camera = m.camera;
     for (int p = 0; p <= f.LastPoint(); ++p) {
         s.points3.push_back(f.points3[p]);
         s.points.push_back(f.points[p]);
@@ -44,6 +47,9 @@ TRotAnimSnapshot RotAnimSnapshotOf(const TFigureModel& f) {
 
 void ExpectRotAnimSame(const TRotAnimSnapshot& a, const TRotAnimSnapshot& b) {
     ASSERT_EQ(a.points3.size(), b.points3.size());
+    for (const auto member : {&TCameraState::observer, &TCameraState::viewCentre, &TCameraState::sceneMin,
+                              &TCameraState::sceneMax, &TCameraState::right, &TCameraState::up})
+        EXPECT_TRUE(a.camera.*member == b.camera.*member);
     for (size_t p = 0; p < a.points3.size(); ++p) {
         EXPECT_TRUE(RotAnimSameBits(a.points3[p].x, b.points3[p].x) &&
                     RotAnimSameBits(a.points3[p].y, b.points3[p].y) &&
@@ -73,6 +79,8 @@ protected:
         ClearPolledKeys();
         w.Cleared();
         kvtest::SolidSampleFigure(w);
+        // The rig commits quietly: the scene as a shown command leaves it.
+        w.ReplayHistory(nullptr, 1);
         ASSERT_GT(w.Figure().GroupCounter(), 0);
     }
     void TearDown() override { ClearPolledKeys(); }
@@ -83,7 +91,7 @@ protected:
 };
 
 TEST_F(RotationAnimation, HundredFramesThenSGiveEveryCoordinateBack) {
-    const TRotAnimSnapshot before = RotAnimSnapshotOf(w.Figure());
+    const TRotAnimSnapshot before = RotAnimSnapshotOf(w.SolidModel());
     const size_t steps = w.History().Steps().size();
     const std::string title = w.Caption();
 
@@ -101,7 +109,7 @@ TEST_F(RotationAnimation, HundredFramesThenSGiveEveryCoordinateBack) {
 
     EXPECT_TRUE(w.Rotation().Key('S'));
     EXPECT_FALSE(w.Rotation().Running());
-    ExpectRotAnimSame(before, RotAnimSnapshotOf(w.Figure()));
+    ExpectRotAnimSame(before, RotAnimSnapshotOf(w.SolidModel()));
     EXPECT_FALSE(w.Figure().busy);
     EXPECT_FALSE(w.SolidModel().animating);
     EXPECT_EQ(w.Caption(), title);
@@ -142,7 +150,7 @@ TEST_F(RotationAnimation, AfterXEveryGroupTurnsAboutTheXAxisThroughItsCentroid) 
 TEST_F(RotationAnimation, SpaceReversesTheAngleAndTurnsBack) {
     ASSERT_TRUE(w.Rotation().Start());
     w.Rotation().Key('Z');
-    const TRotAnimSnapshot start = RotAnimSnapshotOf(w.Figure());
+    const TRotAnimSnapshot start = RotAnimSnapshotOf(w.SolidModel());
     const Real step = w.Rotation().AngleStep();
     EXPECT_EQ(step, 0.1L);
     Frames(5);
@@ -199,7 +207,7 @@ TEST(RotationAnimationPacing, FramesAtMostSixtyASecondPlusTheDelay) {
 // Keys reach the running animation through the window's key poll at each frame; an
 // accelerator ends it, and its command runs afterwards on the figure given back.
 TEST_F(RotationAnimation, PolledKeysAndAnAcceleratorEndIt) {
-    const TRotAnimSnapshot before = RotAnimSnapshotOf(w.Figure());
+    const TRotAnimSnapshot before = RotAnimSnapshotOf(w.SolidModel());
     ASSERT_TRUE(w.Rotation().Start());
     PushPolledKey({'y', 0});
     w.Rotation().Tick();
@@ -207,7 +215,7 @@ TEST_F(RotationAnimation, PolledKeysAndAnAcceleratorEndIt) {
     PushPolledKey({'s', 0});
     w.Rotation().Tick();
     EXPECT_FALSE(w.Rotation().Running());
-    ExpectRotAnimSame(before, RotAnimSnapshotOf(w.Figure()));
+    ExpectRotAnimSame(before, RotAnimSnapshotOf(w.SolidModel()));
 
     const size_t steps = w.History().Steps().size();
     ASSERT_TRUE(w.Rotation().Start());
@@ -223,26 +231,27 @@ TEST_F(RotationAnimation, PolledKeysAndAnAcceleratorEndIt) {
 
 // A command chosen while it runs ends it first: the command sees the figure as it was.
 TEST_F(RotationAnimation, ACommandOrClosingEndsItFirst) {
-    const TRotAnimSnapshot before = RotAnimSnapshotOf(w.Figure());
+    const TRotAnimSnapshot before = RotAnimSnapshotOf(w.SolidModel());
     w.Command(CmRotationAnimationId);
     Frames(4);
     w.Command(CmSolidModeShownId);
     EXPECT_FALSE(w.Rotation().Running());
     EXPECT_EQ(w.DisplayMode(), SolidModeShown);
-    ExpectRotAnimSame(before, RotAnimSnapshotOf(w.Figure()));
+    ExpectRotAnimSame(before, RotAnimSnapshotOf(w.SolidModel()));
 
     // The item itself only ends it.
     w.Command(CmRotationAnimationId);
     Frames(2);
     w.Command(CmRotationAnimationId);
     EXPECT_FALSE(w.Rotation().Running());
-    ExpectRotAnimSame(before, RotAnimSnapshotOf(w.Figure()));
+    ExpectRotAnimSame(before, RotAnimSnapshotOf(w.SolidModel()));
 
+    w.SetModified(false); // the display mode is the document's: no question on closing
     w.Command(CmRotationAnimationId);
     Frames(2);
     EXPECT_TRUE(w.CanClose());
     EXPECT_FALSE(w.Rotation().Running());
-    ExpectRotAnimSame(before, RotAnimSnapshotOf(w.Figure()));
+    ExpectRotAnimSame(before, RotAnimSnapshotOf(w.SolidModel()));
 }
 
 // Free points alone (group 0, or -1 when typed) give nothing to turn: the item is greyed.
@@ -264,11 +273,12 @@ TEST(RotationAnimationPrism, ARandomPrismKeepsItsGroupWhileItRuns) {
     kvtest::TSolidRigWin w;
     w.Cleared();
     ASSERT_EQ(w.DoPrismPyramid("5", 1, 0), 0);
+    w.ReplayHistory(nullptr, 1);
     const TFigureModel& f = w.Figure();
     ASSERT_EQ(f.LastPoint(), 9);
     const int16_t base = f.defs[0].group, top = f.defs[5].group;
     ASSERT_NE(base, top);
-    const TRotAnimSnapshot before = RotAnimSnapshotOf(f);
+    const TRotAnimSnapshot before = RotAnimSnapshotOf(w.SolidModel());
 
     ASSERT_TRUE(w.Rotation().Start());
     for (int p = 0; p <= 9; ++p) EXPECT_EQ(f.defs[p].group, base) << "point " << p;
@@ -282,7 +292,7 @@ TEST(RotationAnimationPrism, ARandomPrismKeepsItsGroupWhileItRuns) {
 
     EXPECT_EQ(f.defs[0].group, base);
     EXPECT_EQ(f.defs[5].group, top);
-    ExpectRotAnimSame(before, RotAnimSnapshotOf(f));
+    ExpectRotAnimSame(before, RotAnimSnapshotOf(w.SolidModel()));
 }
 
 } // namespace
