@@ -573,8 +573,6 @@ void TFigrQWin::SetupCommands(TCommandTable& table) {
     for (const int id : SolidCommandsToCome)
         table.Enabler(
             id, [id](TCommandTarget& target, TCommandEnabler& ce) { ce.Enable(target.HasHandler(id)); });
-    TRotationAnimation::Register(
-        table, [](TCommandTarget& t) -> TRotationAnimation& { return static_cast<TFigrQWin&>(t).Rotation(); });
     table.On(CmPolyLibId, &TFigrQWin::CmPolyLib);
     table.On(CmCubePyramidId, &TFigrQWin::CmCubePyramid);
     table.On(CmAltitudeLinesId, &TFigrQWin::CmAltitudeLines);
