@@ -55,7 +55,8 @@ void ExpectRotAnimSame(const TRotAnimSnapshot& a, const TRotAnimSnapshot& b) {
                     RotAnimSameBits(a.points3[p].y, b.points3[p].y) &&
                     RotAnimSameBits(a.points3[p].z, b.points3[p].z))
             << "point " << p;
-        EXPECT_TRUE(RotAnimSameBits(a.points[p].x, b.points[p].x) && RotAnimSameBits(a.points[p].y, b.points[p].y))
+        EXPECT_TRUE(RotAnimSameBits(a.points[p].x, b.points[p].x) &&
+                    RotAnimSameBits(a.points[p].y, b.points[p].y))
             << "projection of point " << p;
         EXPECT_EQ(a.groups[p], b.groups[p]) << "point " << p;
     }
@@ -85,7 +86,8 @@ protected:
     }
     void TearDown() override { ClearPolledKeys(); }
     void Frames(int n) {
-        for (int k = 0; k < n; ++k) w.Rotation().Step();
+        for (int k = 0; k < n; ++k)
+            w.Rotation().Step();
     }
     kvtest::TSolidRigWin w;
 };
@@ -126,11 +128,13 @@ TEST_F(RotationAnimation, AfterXEveryGroupTurnsAboutTheXAxisThroughItsCentroid) 
     const int groups = w.Rotation().Groups();
     for (int frame = 0; frame < 20; ++frame) {
         std::vector<TVec3> was(static_cast<size_t>(f.LastPoint() + 1));
-        for (int p = 0; p <= f.LastPoint(); ++p) was[static_cast<size_t>(p)] = f.points3[p];
+        for (int p = 0; p <= f.LastPoint(); ++p)
+            was[static_cast<size_t>(p)] = f.points3[p];
         w.Rotation().Step();
         for (int g = 0; g < groups; ++g) {
             const TVec3 c = RotAnimCentroid(f, g), c0 = w.Rotation().Centroid(g);
-            EXPECT_NEAR(static_cast<double>(Vec3Distance(c, c0)), 0, 1e-12) << "group " << g << " frame " << frame;
+            EXPECT_NEAR(static_cast<double>(Vec3Distance(c, c0)), 0, 1e-12)
+                << "group " << g << " frame " << frame;
         }
         for (int p = 0; p <= f.LastPoint(); ++p) {
             if (f.defs[p].group < 0) {
@@ -174,10 +178,10 @@ TEST_F(RotationAnimation, KeysSetAxesSpeedAndSense) {
         TVec3 axis;
         bool taken;
     } cases[] = {
-        {'R', 3, 2, true, {0, 0, 1}, true},   {'r', 0, 0, true, {0, 0, 1}, true},
-        {'L', 0, 1, true, {0, 0, 1}, true},   {'X', 5, 5, false, {1, 0, 0}, true},
-        {'Y', 5, 5, false, {0, 1, 0}, true},  {'z', 5, 5, false, {0, 0, 1}, true},
-        {'Q', 5, 5, true, {0, 0, 1}, false},  {KeyEscape, 5, 5, true, {0, 0, 1}, false},
+        {'R', 3, 2, true, {0, 0, 1}, true},  {'r', 0, 0, true, {0, 0, 1}, true},
+        {'L', 0, 1, true, {0, 0, 1}, true},  {'X', 5, 5, false, {1, 0, 0}, true},
+        {'Y', 5, 5, false, {0, 1, 0}, true}, {'z', 5, 5, false, {0, 0, 1}, true},
+        {'Q', 5, 5, true, {0, 0, 1}, false}, {KeyEscape, 5, 5, true, {0, 0, 1}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -281,10 +285,12 @@ TEST(RotationAnimationPrism, ARandomPrismKeepsItsGroupWhileItRuns) {
     const TRotAnimSnapshot before = RotAnimSnapshotOf(w.SolidModel());
 
     ASSERT_TRUE(w.Rotation().Start());
-    for (int p = 0; p <= 9; ++p) EXPECT_EQ(f.defs[p].group, base) << "point " << p;
+    for (int p = 0; p <= 9; ++p)
+        EXPECT_EQ(f.defs[p].group, base) << "point " << p;
     const Real edge = Vec3Distance(f.points3[5], f.points3[0]);
     const Real diagonal = Vec3Distance(f.points3[7], f.points3[1]);
-    for (int k = 0; k < 30; ++k) w.Rotation().Step();
+    for (int k = 0; k < 30; ++k)
+        w.Rotation().Step();
     // Rigid: the side edge and a diagonal across base and top keep their lengths.
     EXPECT_NEAR(static_cast<double>(Vec3Distance(f.points3[5], f.points3[0]) - edge), 0, 1e-12);
     EXPECT_NEAR(static_cast<double>(Vec3Distance(f.points3[7], f.points3[1]) - diagonal), 0, 1e-12);
