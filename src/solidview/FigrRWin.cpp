@@ -627,8 +627,9 @@ void TFigrRWin::SetupCommands(TCommandTable& table) {
         ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastPoint() >= 0);
     });
     // "A&nim > &Unidade de rotação" (the animation itself lives with the 3-D view).
-    TRotationAnimation::Register(
-        table, [](TCommandTarget& t) -> TRotationAnimation& { return static_cast<TFigrRWin&>(t).Rotation(); });
+    TRotationAnimation::Register(table, [](TCommandTarget& t) -> TRotationAnimation& {
+        return static_cast<TFigrRWin&>(t).Rotation();
+    });
     table.On(CmSolidRepeatId,
              [](TCommandTarget& t, int) { static_cast<TFigrRWin&>(t).transforms_.RepeatLast(); });
     table.Enabler(CmSolidRepeatId, [](TCommandTarget& t, TCommandEnabler& ce) {
