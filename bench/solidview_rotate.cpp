@@ -89,7 +89,8 @@ bool BuildAnimatedScene(kvtest::TSolidViewTestWin& w) {
 
 void BM_AnimationFrame(benchmark::State& state) {
     kvtest::TSolidViewTestWin w;
-    if (!BuildAnimatedScene(w) || w.Figure().LastFace() != 61 || w.Figure().LastSurface() != 2) {
+    // The cylinder step makes its side and its two rim circles: five curved objects.
+    if (!BuildAnimatedScene(w) || w.Figure().LastFace() != 61 || w.Figure().LastSurface() != 4) {
         state.SkipWithError("the figure was not built");
         return;
     }
