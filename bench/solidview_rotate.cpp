@@ -4,6 +4,11 @@
 // derived again, every point projected again) and repaints the window, which rebuilds
 // the three layers, in display modes 0 (painted), 1 (hidden lines dotted) and 2 (hidden
 // lines shown). Goal: under 16.7 ms, one frame at 60 Hz.
+//
+// The same figure, made by steps (the animation replays the history when it starts),
+// under "A&nim > &Unidade de rotação": one frame turns every point group about its
+// centroid, projects the points again, recomputes the curved objects' frames and
+// repaints the three layers, in the same three display modes and with the same goal.
 
 #include <benchmark/benchmark.h>
 
@@ -51,6 +56,59 @@ void BM_RotateStep(benchmark::State& state) {
     state.counters["faces"] = w.Figure().LastFace() + 1;
 }
 BENCHMARK(BM_RotateStep)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// Step types of the curved solids: on an axis (kind 0, the cylinder, with two rim
+// points) and the sphere by its centre with a typed radius.
+constexpr int16_t StepAxisSolid = 351;
+constexpr int16_t StepSphereByCentre = 361;
+
+// The rotate scene with its cylinder and spheres made by steps on typed points.
+bool BuildAnimatedScene(kvtest::TSolidViewTestWin& w) {
+    w.MoveWindow({0, 0, 1000, 700});
+    w.SyncView();
+    if (w.AddLibrarySolidStep(StepRhombicosidodecahedron, "2", -1, false) != 0) return false;
+    const auto point = [&w](const char* x, const char* y, const char* z) {
+        return w.PointXYZ(x, y, z) == 0 ? w.Figure().LastPoint() : -1;
+    };
+    const int16_t a = point("5", "0", "0"), b = point("5", "0", "3");
+    TStep cylinder(StepAxisSolid, {0, a, b, 2});
+    cylinder.SetTexts("1", "", "");
+    if (a < 0 || b < 0 || w.RunStep(cylinder) != 0) return false;
+    const struct {
+        const char *x, *y, *z, *radius;
+    } spheres[] = {{"0", "5", "1", "1.5"}, {"-4", "-3", "2", "1"}};
+    for (const auto& s : spheres) {
+        const int16_t c = point(s.x, s.y, s.z);
+        TStep sphere(StepSphereByCentre, {c, -1, 1});
+        sphere.SetTexts(s.radius, "", "");
+        if (c < 0 || w.RunStep(sphere) != 0) return false;
+    }
+    w.FitViewToFigure(true);
+    return true;
+}
+
+void BM_AnimationFrame(benchmark::State& state) {
+    kvtest::TSolidViewTestWin w;
+    // The cylinder step makes its side and its two rim circles: five curved objects.
+    if (!BuildAnimatedScene(w) || w.Figure().LastFace() != 61 || w.Figure().LastSurface() != 4) {
+        state.SkipWithError("the figure was not built");
+        return;
+    }
+    w.ViewOptions().mode = static_cast<int16_t>(state.range(0));
+    kvtest::TNullDc dc;
+    w.Paint(dc);
+    if (!w.Rotation().Start()) {
+        state.SkipWithError("the animation did not start");
+        return;
+    }
+    for (auto _ : state) {
+        w.Rotation().Step();
+        w.Paint(dc);
+    }
+    state.counters["groups"] = w.Rotation().Groups();
+    w.Rotation().Stop();
+}
+BENCHMARK(BM_AnimationFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -72,7 +72,7 @@ constexpr int DottedStatusKind = 1;
 // The solid window's items whose commands come with its later levels: greyed until a
 // level handles them (asked when the menu opens, so a handler added above ungreys it).
 constexpr int SolidCommandsToCome[] = {
-    616, 617, 813, 814, 825, 833, 853,
+    616, 617, 813, 814, 825, 853,
 };
 // "volume", before " = " and the hull's volume.
 constexpr int VolumeWordString = 736;
@@ -525,6 +525,7 @@ int TFigrQWin::ReadBody(TDocumentModel&) {
 }
 
 void TFigrQWin::EvRButtonDown(const TMouseInfo& mouse) {
+    if (rotation_.Running()) return;
     if (MouseMode() == MouseModeMovePoints3D && !CurrentMouseTool()) {
         EditClickedPoint(TPoint{mouse.x, mouse.y});
         return;

@@ -16,6 +16,7 @@
 #include "solid/FigrPSWin.h"
 #include "solidview/commands/CutCommands.h"
 #include "solidview/commands/ObserverCommands.h"
+#include "solidview/commands/RotationAnimation.h"
 #include "solidview/commands/SolidDialogCommands.h"
 #include "solidview/commands/ViewCommands.h"
 #include "solidview/dialogs/ObsDlg.h"
@@ -233,6 +234,18 @@ public:
         return true;
     }
 
+    // --- the rotation animation ("A&nim > &Unidade de rotação") ---
+    TRotationAnimation& Rotation() { return rotation_; }
+    // While it runs, every command (a menu item, an accelerator) ends it first and then
+    // runs, "A&nim > &Unidade de rotação" itself only ends it; closing the window ends
+    // it before the document is asked about; keys typed between its frames are its keys;
+    // mouse presses on the figure do nothing.
+    bool Command(int id) override;
+    bool CanClose() override;
+    bool EvKeyDown(const TKeyChord& key) override;
+    void EvTimer(int id) override;
+    void EvLButtonDown(const TMouseInfo& mouse) override;
+
     // --- overrides ---
     void UpdateMenu(int redraw) override;
     void ClearDocument() override;
@@ -363,6 +376,30 @@ private:
         TFigrQWin& w_;
     };
 
+    class TRotationWinHost : public TRotationHost {
+    public:
+        explicit TRotationWinHost(TFigrQWin& window) : w_(window) {}
+        TSolidModel& SolidModel() override { return w_.SolidModel(); }
+        TRandom& Random() override { return w_.Random(); }
+        void ReplayHistory() override { w_.ReplayHistory(nullptr, 1); }
+        void ProjectPoints() override { w_.ProjectPoints(-1); }
+        void UpdateSurfaceFrames() override { w_.UpdateSurfaceFrames(); }
+        void RepaintAll() override;
+        int32_t AnimationDelay() override { return w_.AnimationDelay(); }
+        void SetAnimationDelay(int32_t delay) override { w_.SetAnimationDelay(delay); }
+        void ShowKeysTitle() override;
+        void RestoreTitle() override { w_.SetCaption(title_); }
+        void StartFrames(int milliseconds) override { w_.SetTimer(RotationFrameTimer, milliseconds); }
+        void StopFrames() override { w_.KillTimer(RotationFrameTimer); }
+        int PollKey() override { return w_.PollKey(); }
+        void UpdateMenu() override { w_.UpdateMenu(0); }
+
+    private:
+        TFigrQWin& w_;
+        std::string title_;
+    };
+    static constexpr int RotationFrameTimer = 0x4B52;
+
     bool spherical_;
     // Kept between drawings, so that a redraw allocates nothing new.
     TDepthOrder depth_;
@@ -378,6 +415,8 @@ private:
     TObserverCommands observer_{obsHost_};
     TDialogHost dialogHost_{*this};
     TSolidDialogCommands dialogCommands_{dialogHost_};
+    TRotationWinHost rotationHost_{*this};
+    TRotationAnimation rotation_{rotationHost_};
 };
 
 } // namespace kv

@@ -641,6 +641,10 @@ void TFigrRWin::SetupCommands(TCommandTable& table) {
     table.Enabler(CmFaceDialogId, [](TCommandTarget& t, TCommandEnabler& ce) {
         ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastFace() >= 0);
     });
+    // "A&nim > &Unidade de rotação" (the animation itself lives with the 3-D view).
+    TRotationAnimation::Register(table, [](TCommandTarget& t) -> TRotationAnimation& {
+        return static_cast<TFigrRWin&>(t).Rotation();
+    });
     table.On(CmSolidRepeatId,
              [](TCommandTarget& t, int) { static_cast<TFigrRWin&>(t).transforms_.RepeatLast(); });
     table.Enabler(CmSolidRepeatId, [](TCommandTarget& t, TCommandEnabler& ce) {

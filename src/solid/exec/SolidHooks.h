@@ -34,8 +34,8 @@ public:
     // --- what the 3-D view decides (defaults: no view) ----------------------------------
     // The world view the pixels come from; null without one.
     virtual const TWorldView* View() const { return nullptr; }
-    // Set while the rotation animation runs.
-    virtual bool Animating() const { return false; }
+    // Set while the rotation animation runs (the model's flag).
+    virtual bool Animating() const { return model_->animating; }
     // The figure changed outside a replay: the view keeps its scene box.
     virtual void SceneChanged() {}
 

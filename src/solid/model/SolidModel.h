@@ -81,6 +81,9 @@ struct TSolidModel : TEngineModel {
     // How far a point moves towards the observer before its visibility is tested:
     // 1e-4 times the scene box's diagonal (ComputeSceneBox).
     Real sceneTolerance = 0;
+    // Set while the rotation animation runs (never stored): a random prism or pyramid
+    // replayed then keeps base and top in one point group.
+    bool animating = false;
 
     // --- derived from the faces (never stored) ------------------------------------------
     // Same index as the face.
