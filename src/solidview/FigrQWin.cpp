@@ -72,7 +72,7 @@ constexpr int DottedStatusKind = 1;
 // The solid window's items whose commands come with its later levels: greyed until a
 // level handles them (asked when the menu opens, so a handler added above ungreys it).
 constexpr int SolidCommandsToCome[] = {
-    616, 617, 813, 814, 825, 833, 853, 885, 888,
+    833, 885, 888,
 };
 // "volume", before " = " and the hull's volume.
 constexpr int VolumeWordString = 736;

@@ -59,7 +59,7 @@ TEST(SolidViewWindow, EachVariantNamesItsMenuHelpFilesAndKind) {
 // ends empty.
 TEST(SolidViewWindow, EveryItemOfTheSolidMenuHasAHandler) {
     const std::set<int> stillToCome = {
-        616, 617, 813, 814, 825, 833, 853, 885, 888,
+        833, 885, 888,
     };
     const TMenuTemplate* menu = FindMenuTemplate("FIG3MENU");
     ASSERT_NE(menu, nullptr);
