@@ -336,6 +336,22 @@ TEST_F(SolidLists, CondensingKeepsOnlyTheFacesAndTheirPoints) {
     EXPECT_EQ(labels, "B");
 }
 
+// Without a shown face nothing is kept: the point step alone, defining no point.
+TEST_F(SolidLists, AFigureWithoutFacesCondensesToAnEmptyOne) {
+    TSolidRigWin w;
+    w.Cleared();
+    w.FreePoint("1", "2", "3");
+    TStep sphere(kvtest::SolidRigSphereType, {0, -1, 1});
+    sphere.SetTexts("1", "", "");
+    ASSERT_EQ(w.RunStep(sphere), 0);
+    w.SetModified(false);
+    ASSERT_EQ(w.CmCondense(), 0);
+    EXPECT_EQ(SolidListsTypes(w.History()), std::vector<int16_t>{423});
+    EXPECT_EQ(w.History()[0].refs[0], -1);
+    EXPECT_EQ(w.Figure().LastPoint(), -1);
+    EXPECT_EQ(w.Figure().LastSurface(), -1);
+}
+
 int16_t SolidListsFailingTransparency(TExecContext&, std::string*) {
     return 4;
 }

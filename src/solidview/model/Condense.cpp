@@ -57,7 +57,6 @@ int16_t BuildCondensedHistory(const TFigureModel& from, TSolidModel& into, const
         for (int k = 0; k < face.count; ++k)
             if (from.IsPointIndex(face.vertices[k])) renumbered[static_cast<size_t>(face.vertices[k])] = 0;
     }
-    if (faces.empty()) return CondenseCodeNothingToDo;
     int16_t last = -1;
     for (int p = 0; p <= from.LastPoint(); ++p) {
         if (renumbered[static_cast<size_t>(p)] < 0) continue;

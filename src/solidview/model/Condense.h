@@ -27,7 +27,8 @@ inline constexpr int16_t CondenseStepTransparency = 384;
 // history are empty, running every step through `table` as a first execution.
 // `colourName` gives a palette colour's name (Windows-1252) for the colour steps.
 // 0 when every step succeeded; else the code of the first step that failed (`into` is
-// then to be thrown away). 9 ("nada a fazer") when the figure shows no face.
+// then to be thrown away). A figure without shown faces condenses to the point step
+// alone, which defines no point.
 int16_t BuildCondensedHistory(const TFigureModel& from, TSolidModel& into, const TExecutorTable& table,
                               const std::function<std::string(int16_t)>& colourName);
 
