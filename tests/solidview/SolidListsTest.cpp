@@ -220,7 +220,7 @@ std::vector<TDcRecord> SolidListsDrawing(TSolidRigWin& w) {
     return dc.Records();
 }
 
-void ExpectSameDrawing(const std::vector<TDcRecord>& a, const std::vector<TDcRecord>& b) {
+void SolidListsExpectSameDrawing(const std::vector<TDcRecord>& a, const std::vector<TDcRecord>& b) {
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i) {
         SCOPED_TRACE(i);
@@ -310,12 +310,12 @@ TEST_F(SolidLists, CondensingABoxGivesOnePointStepAndOneFaceStepPerFace) {
     EXPECT_EQ(h[3].FieldText(0), faces[1].labels);
     EXPECT_EQ(h[3].FieldText(1), Utf8ToCp1252(TSolidRigWin::ColorName(4)));
     EXPECT_TRUE(w.IsModified());
-    ExpectSameDrawing(before, SolidListsDrawing(w));
+    SolidListsExpectSameDrawing(before, SolidListsDrawing(w));
     // The new history builds the same again.
     w.ReplayHistory(nullptr, 1);
     EXPECT_EQ(f.LastPoint(), 7);
     EXPECT_EQ(f.LastFace(), 5);
-    ExpectSameDrawing(before, SolidListsDrawing(w));
+    SolidListsExpectSameDrawing(before, SolidListsDrawing(w));
 }
 
 // Points on no face, curved objects and the rest of the history are gone.
@@ -358,7 +358,7 @@ int16_t SolidListsFailingTransparency(TExecContext&, std::string*) {
 
 // The solid window whose transparency step fails: condensing a figure with a
 // transparent face cannot finish.
-class TFailingCondenseWin : public TSolidRigWin {
+class TSolidListsFailingWin : public TSolidRigWin {
 protected:
     std::span<const TExecutorRow> KindExecutorRows() const override {
         static const std::vector<TExecutorRow> rows = [] {
@@ -400,7 +400,7 @@ TSolidListsDocument SolidListsDocumentOf(TSolidRigWin& w) {
 }
 
 TEST_F(SolidLists, ACondensingWhoseStepFailsLeavesTheDocumentAsItWas) {
-    TFailingCondenseWin w;
+    TSolidListsFailingWin w;
     w.Cleared();
     w.FreePoint("9", "9", "9");
     SolidListsBox(w);
@@ -446,7 +446,7 @@ TEST_F(SolidLists, CondensingAsksToSaveAndForTheHistoryPassword) {
 
 // The window that notes, when the scene is redrawn for the measurements dialog,
 // whether every label is shown.
-class TMeasureLabelsWin : public TSolidRigWin {
+class TSolidListsMeasureWin : public TSolidRigWin {
 public:
     void RedrawScene(bool refit) override {
         allShown = !refit;
@@ -459,7 +459,7 @@ public:
 
 // The measurements dialog shows every label while it is open and puts them back after.
 TEST_F(SolidLists, TheMeasurementsDialogShowsEveryLabelAndPutsThemBack) {
-    TMeasureLabelsWin w;
+    TSolidListsMeasureWin w;
     w.Cleared();
     ASSERT_EQ(w.AddLibrarySolidStep(kvtest::SolidRigCubeType, "2", -1, false), 0);
     for (int p = 0; p <= w.Figure().LastPoint(); p += 2)
