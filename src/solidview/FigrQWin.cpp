@@ -69,11 +69,6 @@ constexpr int RayBandPixels = 1 << 20;
 // Status title "pressione S para sair" while the dotted drawing runs.
 constexpr int DottedStatusKind = 1;
 
-// The solid window's items whose commands come with its later levels: greyed until a
-// level handles them (asked when the menu opens, so a handler added above ungreys it).
-constexpr int SolidCommandsToCome[] = {
-    616, 617, 813, 814, 825, 853,
-};
 // "volume", before " = " and the hull's volume.
 constexpr int VolumeWordString = 736;
 
@@ -574,9 +569,6 @@ void TFigrQWin::SetupCommands(TCommandTable& table) {
     table.Enabler(CmAxisArrowsId, [](TCommandTarget& target, TCommandEnabler& ce) {
         ce.Enable(!static_cast<TFigrQWin&>(target).IsSphericalVariant());
     });
-    for (const int id : SolidCommandsToCome)
-        table.Enabler(
-            id, [id](TCommandTarget& target, TCommandEnabler& ce) { ce.Enable(target.HasHandler(id)); });
     table.On(CmPolyLibId, &TFigrQWin::CmPolyLib);
     table.On(CmCubePyramidId, &TFigrQWin::CmCubePyramid);
     table.On(CmAltitudeLinesId, &TFigrQWin::CmAltitudeLines);

@@ -650,6 +650,8 @@ void TFigrRWin::SetupCommands(TCommandTable& table) {
     table.Enabler(CmSolidRepeatId, [](TCommandTarget& t, TCommandEnabler& ce) {
         ce.Enable(static_cast<TFigrRWin&>(t).transforms_.CanRepeat());
     });
+    // "&Outros": lists, condensing, Euler counts, the colours of all faces.
+    SetupListCommands(table);
 }
 
 void TFigrRWin::ShowLineIntersectionDialog() {

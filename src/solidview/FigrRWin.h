@@ -13,6 +13,7 @@
 #include "solidview/FigrQWin.h"
 #include "solidview/commands/ConstructionCommands.h"
 #include "solidview/commands/LinearCommands.h"
+#include "solidview/commands/SolidListCommands.h"
 #include "solidview/commands/TransformCommands.h"
 #include "solidview/dialogs/CoordDlg.h"
 #include "solidview/dialogs/FaceDlg.h"
@@ -78,6 +79,22 @@ public:
     // still empty; the window is painted at once. 0, or the code shown.
     int16_t BuildSolidOnPlaneBase(int variant, int n, const int16_t* base, std::span<const TVec2> points,
                                   std::span<const TPointAttr> attrs, TVec3 offset);
+
+    // --- lists, condensing, counts and colours of all faces ("&Outros", FigrRLists.cpp) ---
+    TSolidListCommands& SolidLists() { return solidLists_; }
+    void CmFaceList() { solidLists_.FaceList(); }
+    void CmSurfaceList() { solidLists_.SurfaceList(); }
+    void CmEulerCounts() { solidLists_.EulerCounts(); }
+    void CmAllFacesTransparent() { solidLists_.AllFacesStep(StepTypeAllFacesTransparent); }
+    void CmAllFacesWhite() { solidLists_.AllFacesStep(StepTypeAllFacesWhite); }
+    // "&Outros > &Listas > &Condensar ...": after the save question and the history's
+    // password, the shown faces become the whole document, rebuilt by a short history
+    // made in a model of its own and taken only when every step of it succeeded; the
+    // document stays as it was otherwise. 0; 12 when not allowed; else the code, shown.
+    int16_t CmCondense();
+    // The measurements dialog over the scene with every label shown; the labels are
+    // put back as they were when it closes.
+    void EditMeasurements() override;
 
     // --- the document ---
     bool WriteBody() override;
@@ -196,6 +213,7 @@ protected:
 
 private:
     void TakeWindowValues();
+    void SetupListCommands(TCommandTable& table);
     bool SliderShown(int variable);
     void ReopenDocumentDialogs();
 
@@ -335,9 +353,31 @@ private:
     private:
         TFigrRWin& w_;
     };
+
+    class TListWinHost : public TSolidListHost {
+    public:
+        explicit TListWinHost(TFigrRWin& window) : w_(window) {}
+        TFigureModel& Figure() override { return w_.Figure(); }
+        TEdgeList& Edges() override { return w_.SolidViewModel().edges; }
+        THistory& History() override { return w_.History(); }
+        TStepTransaction BeginSteps() override { return w_.BeginSteps(); }
+        void ShowCode(int16_t code) override { w_.ShowCode(code); }
+        void DescribeSurface(int i, std::string& out) override { w_.DescribeSurface(i, out, 0); }
+        std::string DocumentName() override;
+        void ShowList(TListWindow which, std::string_view text, const std::string& title,
+                      const std::string& fileName) override {
+            w_.ShowListWindow(which, text, title, fileName);
+        }
+        void ShowMessage(const std::string& caption, const std::string& text) override;
+
+    private:
+        TFigrRWin& w_;
+    };
     // The highlighted curved object over the picture (see HighlightedSurface).
     void DrawCurvedHighlight(TDeviceContext& dc);
 
+    TListWinHost listHost_{*this};
+    TSolidListCommands solidLists_{listHost_};
     TDlgHosts dlgHosts_{*this};
     TCurvWinHost curvHost_{*this};
     int curvHighlight_ = -1;

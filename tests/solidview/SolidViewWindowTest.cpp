@@ -54,13 +54,9 @@ TEST(SolidViewWindow, EachVariantNamesItsMenuHelpFilesAndKind) {
     }
 }
 
-// Every item and key has a handler, except the items whose commands come with the
-// solid window's later levels: those stand greyed. The list shrinks as they come and
-// ends empty.
+// Every item and key of the solid window has a handler: none stands greyed for want
+// of one.
 TEST(SolidViewWindow, EveryItemOfTheSolidMenuHasAHandler) {
-    const std::set<int> stillToCome = {
-        616, 617, 813, 814, 825, 853,
-    };
     const TMenuTemplate* menu = FindMenuTemplate("FIG3MENU");
     ASSERT_NE(menu, nullptr);
     std::vector<kvtest::TItem> items;
@@ -68,13 +64,8 @@ TEST(SolidViewWindow, EveryItemOfTheSolidMenuHasAHandler) {
     ASSERT_FALSE(items.empty());
     // The solid window itself: commands of its own level count too.
     TFigrRWin w(nullptr, "sem nome1.kv3");
-    std::set<int> greyed;
-    for (const kvtest::TItem& item : items) {
-        if (w.HasHandler(item.id)) continue;
-        greyed.insert(item.id);
-        EXPECT_FALSE(w.QueryCommand(item.id).Enabled()) << item.path;
-    }
-    EXPECT_EQ(greyed, stillToCome);
+    for (const kvtest::TItem& item : items)
+        EXPECT_TRUE(w.HasHandler(item.id)) << item.path;
     const TAccelTemplate* keys = FindAccelTemplate("FIG3MENU");
     ASSERT_NE(keys, nullptr);
     for (const auto& key : keys->entries)

@@ -531,6 +531,11 @@ void TFigr11Win::THosts::ShowList(TFigr11Win& w, TListWindow which, std::string_
     list.SetHiddenFlag(false);
 }
 
+void TFigr11Win::ShowListWindow(TListWindow which, std::string_view text, const std::string& title,
+                                const std::string& fileName) {
+    THosts::ShowList(*this, which, text, title, fileName);
+}
+
 TConstructionDlgHost& TFigr11Win::ConstructionDlgHost() {
     return hosts_->dialogs;
 }

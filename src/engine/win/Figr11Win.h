@@ -165,6 +165,10 @@ public:
     // "&Botões > &Barra de ferramentas": made on first use, then shown.
     void ShowToolbar();
     int CollectDataSample() { return lists_.CollectDataSample(); }
+    // Puts a text (Windows-1252) into one of the list windows with its title and file
+    // name and shows it; the window is made when the set-up has not made it.
+    void ShowListWindow(TListWindow which, std::string_view text, const std::string& title,
+                        const std::string& fileName);
 
     // Unit figures and transformations. The operations a window kind changes.
     virtual void TransformationDone() {}

@@ -1,0 +1,97 @@
+#include "solidview/commands/SolidListCommands.h"
+
+#include <string>
+
+#include "engine/model/FigureModel.h"
+#include "engine/model/History.h"
+#include "engine/win/OptionCommands.h"
+#include "platform/Resources.h"
+#include "solid/model/Edges.h"
+
+namespace kv {
+
+namespace {
+
+constexpr const char* SolidListLineEnd = "\r\n";
+// A curved object's line of the list is cut here.
+constexpr size_t SurfaceListLineChars = 255;
+
+// "6 faces (nome.kv3)".
+std::string SolidListTitle(int count, int word, const std::string& name) {
+    return std::to_string(count) + " " + LoadString(word) + " (" + name + ")";
+}
+
+} // namespace
+
+TEulerCounts CountEuler(const TFigureModel& figure, TEdgeList& edges) {
+    TEulerCounts counts;
+    counts.edges = BuildEdgeList(figure, edges) + 1;
+    for (int i = 0; i <= figure.LastPoint(); ++i)
+        if (figure.IsPointDefined(i)) ++counts.vertices;
+    for (int i = 0; i <= figure.LastFace(); ++i)
+        if (figure.faces[i].shown && figure.faces[i].count > 2) ++counts.faces;
+    return counts;
+}
+
+std::string EulerCountsText(const TEulerCounts& counts) {
+    const int faceWord = counts.faces == 1 ? SolidStringFace : SolidStringFaces;
+    return std::to_string(counts.vertices) + " " + LoadString(SolidStringVertices) + SolidListLineEnd +
+           std::to_string(counts.edges) + " " + LoadString(SolidStringEdges) + SolidListLineEnd +
+           std::to_string(counts.faces) + " " + LoadString(faceWord) + SolidListLineEnd;
+}
+
+int TSolidListCommands::FaceList() {
+    const TFigureModel& f = host_.Figure();
+    if (f.LastFace() < 0) return -1;
+    std::string text;
+    int count = 0;
+    for (int i = 0; i <= f.LastFace() && text.size() < ListTextLimit; ++i) {
+        if (!f.faces[i].shown) continue;
+        f.FaceLabelsText(text, i, 0);
+        text += SolidListLineEnd;
+        ++count;
+    }
+    const std::string word = LoadString(SolidStringFaces);
+    host_.ShowList(TListWindow::Lines, text, SolidListTitle(count, SolidStringFaces, host_.DocumentName()),
+                   word + ".txt");
+    return count;
+}
+
+int TSolidListCommands::SurfaceList() {
+    const TFigureModel& f = host_.Figure();
+    if (f.LastSurface() < 0) return -1;
+    std::string text, line;
+    int count = 0;
+    for (int i = 0; i <= f.LastSurface() && text.size() < ListTextLimit; ++i) {
+        if (!f.surfaces[i].inUse) continue;
+        line.clear();
+        host_.DescribeSurface(i, line);
+        if (line.size() > SurfaceListLineChars) line.resize(SurfaceListLineChars);
+        text += line;
+        text += SolidListLineEnd;
+        ++count;
+    }
+    const std::string word = LoadString(SolidStringCurvedObjects);
+    host_.ShowList(TListWindow::Circles, text,
+                   SolidListTitle(count, SolidStringCurvedObjects, host_.DocumentName()), word + ".txt");
+    return count;
+}
+
+TEulerCounts TSolidListCommands::EulerCounts() {
+    const TEulerCounts counts = CountEuler(host_.Figure(), host_.Edges());
+    host_.ShowMessage("Euler " + LoadString(SolidStringData), EulerCountsText(counts));
+    return counts;
+}
+
+int16_t TSolidListCommands::AllFacesStep(int16_t type) {
+    TStepTransaction txn = host_.BeginSteps();
+    host_.History().BeginStep(type);
+    const int16_t code = txn.Run(true);
+    if (txn.Commit(TCommitPolicy::Redraw)) return 0;
+    // A commit the history refused was told by the transaction.
+    if (code <= 0) return txn.Code();
+    host_.ShowCode(code);
+    return code;
+}
+
+} // namespace kv

@@ -1,0 +1,82 @@
+#pragma once
+// The solid window's "&Outros" commands that read the whole figure: the lists of the
+// faces and of the curved objects (into the engine's list windows), the Euler counts,
+// and the steps that make every face transparent or white. The module reaches its
+// window through TSolidListHost.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/commands/CommandState.h"
+#include "engine/exec/StepTransaction.h"
+
+namespace kv {
+
+class TFigureModel;
+class THistory;
+class TEdgeList;
+
+// "faces", "curvas e superfícies", "face", "vértices", "arestas", "dados".
+inline constexpr int SolidStringFaces = 729;
+inline constexpr int SolidStringCurvedObjects = 730;
+inline constexpr int SolidStringFace = 242;
+inline constexpr int SolidStringVertices = 733;
+inline constexpr int SolidStringEdges = 734;
+inline constexpr int SolidStringData = 102;
+// Step types of all faces white and all faces transparent.
+inline constexpr int16_t StepTypeAllFacesWhite = 383;
+inline constexpr int16_t StepTypeAllFacesTransparent = 386;
+
+class TSolidListHost {
+public:
+    virtual ~TSolidListHost() = default;
+    virtual TFigureModel& Figure() = 0;
+    // The edge table the Euler counts rebuild.
+    virtual TEdgeList& Edges() = 0;
+    virtual THistory& History() = 0;
+    virtual TStepTransaction BeginSteps() = 0;
+    virtual void ShowCode(int16_t code) = 0;
+    // The description of curved object i (Windows-1252) appended in the window's format.
+    virtual void DescribeSurface(int i, std::string& out) = 0;
+    // The document's file name without its folder.
+    virtual std::string DocumentName() = 0;
+    // Puts a text (Windows-1252) into a list window with its title and file name and shows it.
+    virtual void ShowList(TListWindow which, std::string_view text, const std::string& title,
+                          const std::string& fileName) = 0;
+    // A message box with one ok button.
+    virtual void ShowMessage(const std::string& caption, const std::string& text) = 0;
+};
+
+// V, E and F of V - E + F: the defined points, the edges of the shown faces and the
+// shown faces of three or more vertices.
+struct TEulerCounts {
+    int vertices = 0, edges = 0, faces = 0;
+};
+// Rebuilds the edge table from the shown faces and counts.
+TEulerCounts CountEuler(const TFigureModel& figure, TEdgeList& edges);
+// The message of the counts (UTF-8, CR LF after each line): the face word is "face" for
+// exactly one face, "faces" otherwise.
+std::string EulerCountsText(const TEulerCounts& counts);
+
+class TSolidListCommands {
+public:
+    explicit TSolidListCommands(TSolidListHost& host) : host_(host) {}
+
+    // "&Outros > &Listas > &Faces ...": one line of vertex labels per shown face;
+    // nothing without faces. The number of lines listed (-1 when nothing was shown).
+    int FaceList();
+    // "&Outros > &Listas > &Superfícies ...": the description of every curved object in
+    // use; nothing without curved objects.
+    int SurfaceList();
+    // "&Outros > &Relação de Euler ...": the counts in a message box.
+    TEulerCounts EulerCounts();
+    // "&Outros > &Cores > Faces &transparentes" (386) and "Faces &brancas" (383): one
+    // step without references; 0, or the code shown.
+    int16_t AllFacesStep(int16_t type);
+
+private:
+    TSolidListHost& host_;
+};
+
+} // namespace kv
