@@ -4,7 +4,6 @@
 
 #include "solidview/FigrRWin.h"
 #include "solidview/tools/SolidTools.h"
-#include "view/OLMWinm.h"
 
 namespace kv {
 
@@ -20,20 +19,9 @@ void TFigrRWin::EvRButtonDown(const TMouseInfo& mouse) {
     TFigrQWin::EvRButtonDown(mouse);
     if (CurrentMouseTool()) return;
     const TPoint pixel{mouse.x, mouse.y};
-    switch (MouseMode()) {
-    case MouseModeText:
-        if (RenamePointAt(pixel) == RenameNoLabelThere && !AttachMeasureAt(pixel)) EditLabel(pixel);
-        return;
-    case MouseModePaste:
-        EditPicture(pixel);
-        return;
-    case SolidModeCoordinates:
-        // Reprojects every point and repaints.
-        RecentreViewAt(pixel);
-        return;
-    default:
-        return;
-    }
+    if (TextModeRightClick(pixel)) return;
+    // Reprojects every point and repaints.
+    if (MouseMode() == SolidModeCoordinates) RecentreViewAt(pixel);
 }
 
 } // namespace kv
