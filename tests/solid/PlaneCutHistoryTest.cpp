@@ -141,6 +141,106 @@ TEST(PlaneCutDiscard, RemovesOnlyListedVerticesOnTheVertexSide) {
     }
 }
 
+// V, E and F of the shown faces (E from their edges, F those of three vertices or more).
+std::string CutCapEulerCounts(const TFigureModel& m) {
+    std::vector<uint8_t> used(static_cast<size_t>(m.LastPoint()) + 1, 0);
+    int F = 0;
+    for (int f = 0; f <= m.LastFace(); ++f) {
+        if (!m.faces[f].shown) continue;
+        F += m.faces[f].count > 2;
+        for (int k = 0; k < m.faces[f].count; ++k)
+            used[static_cast<size_t>(m.faces[f].vertices[k])] = 1;
+    }
+    int V = 0;
+    for (int i = 0; i <= m.LastPoint(); ++i)
+        V += used[static_cast<size_t>(i)] && m.defined[i];
+    TEdgeList edges;
+    BuildEdgeList(m, edges);
+    return std::to_string(V) + " " + std::to_string(edges.Count()) + " " + std::to_string(F);
+}
+
+// What a discarding step keeps is closed by the section through the cut's new points,
+// once, also where the cut already made that face; a step without the cap reference
+// (older documents, whose later face steps name faces by index) stays open.
+TEST(PlaneCutDiscard, TheCapClosesWhatIsKept) {
+    struct TCase {
+        const char* name;
+        const char* plane;
+        bool octahedron;
+        int16_t dropped; // the vertex whose side goes
+        bool cap;
+        const char* euler;
+    } cases[] = {
+        {"cube by z = 0.5", "0,0,1,0.5,", false, 4, true, "8 12 6"},
+        {"cube by x + y = 1 through four vertices", "1,1,0,1,", false, 0, true, "6 9 5"},
+        // The cut chains the octahedron's equator into a face and splits the cube: the
+        // cap adds the cube's section only.
+        {"octahedron by its equator beside a cube", "0,0,1,0,", true, 5, true, "13 20 11"},
+        {"cube by z = 0.5 without the cap reference", "0,0,1,0.5,", false, 4, false, "8 12 5"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSolidRig rig;
+        TFigureModel& m = rig.Fig();
+        if (c.octahedron) {
+            // +x, -x, +y, -y, -z, +z: points 0-5, eight outward triangles.
+            for (const TVec3 p : {TVec3(1, 0, 0), TVec3(-1, 0, 0), TVec3(0, 1, 0), TVec3(0, -1, 0),
+                                  TVec3(0, 0, -1), TVec3(0, 0, 1)})
+                rig.Point(p.x, p.y, p.z);
+            for (const int16_t z : {int16_t{4}, int16_t{5}})
+                for (const auto& e : {std::pair<int16_t, int16_t>{0, 2}, {2, 1}, {1, 3}, {3, 0}})
+                    rig.Face({e.first, e.second, z});
+            kvtest::CutCube(rig, TVec3(3, 0, -0.5L));
+        } else {
+            kvtest::CutCube(rig);
+        }
+        const std::string solids = c.octahedron ? "A-N" : "A-H";
+        const TStep cut = kvtest::CutByEquationText(rig, c.plane, solids);
+        ASSERT_EQ(rig.Command(cut), 0);
+        TStep discard = cut;
+        discard.type = 449;
+        discard.refs[3] = c.dropped;
+        discard.refs[CutCapKeptSideRef] = c.cap ? 1 : -1;
+        discard.lastPoint = m.LastPoint();
+        ASSERT_EQ(rig.Command(discard), 0);
+        EXPECT_EQ(CutCapEulerCounts(m), c.euler);
+        // Every point of a cap lies on the plane.
+        const int last = m.LastFace();
+        if (c.cap && !c.octahedron)
+            for (int k = 0; k < m.faces[last].count; ++k) {
+                const TVec3 p = m.points3[m.faces[last].vertices[k]];
+                EXPECT_NEAR(static_cast<double>(c.plane[0] == '0' ? p.z : p.x + p.y), c.plane[0] == '0' ? 0.5 : 1,
+                            1e-15);
+            }
+    }
+}
+
+// The cap's faces must fit before anything is hidden: a full face table gives 4 and
+// leaves the figure as the cut left it.
+TEST(PlaneCutDiscard, ACapWithoutRoomHidesNothing) {
+    TSolidRig rig;
+    TFigureModel& m = rig.Fig();
+    kvtest::CutCube(rig);
+    const TStep cut = kvtest::CutByEquationText(rig, "0,0,1,0.5,", "A-H");
+    ASSERT_EQ(rig.Command(cut), 0);
+    TFaceRec spare;
+    const int16_t v[] = {0, 1, 2};
+    spare.SetVertices(3, v);
+    spare.shown = 0;
+    while (m.LastFace() < m.FaceCap())
+        ASSERT_GE(m.AddFace(spare), 0);
+    TStep discard = cut;
+    discard.type = 449;
+    discard.refs[3] = 4;
+    discard.refs[CutCapKeptSideRef] = 1;
+    discard.lastPoint = m.LastPoint();
+    const std::string before = CutCapEulerCounts(m);
+    TExecContext ctx = rig.Context(discard, true);
+    EXPECT_EQ(rig.table.Execute(449, ctx, nullptr), ExecCodeNoRoom);
+    EXPECT_EQ(CutCapEulerCounts(m), before);
+    EXPECT_TRUE(m.defined[4]);
+}
+
 TEST(PlaneCutDiscard, Codes) {
     TSolidRig rig;
     kvtest::CutCube(rig);

@@ -84,9 +84,9 @@ TEST(SolidCuts, ACubeCutByAnEquationLeavesHalfItsVolume) {
     EXPECT_EQ(h[1].FieldText(2), "A-H");
     EXPECT_EQ(h[2].type, StepTypePlaneCutDiscard);
     EXPECT_EQ(h[2].refs[3], 1);
-    // What stays is the half box x <= 0.5 without a cap: the cut makes a section face
-    // only from points that already lay on the plane joined by edges, so V - E + F = 1.
-    EXPECT_EQ(w.EulerCounts(), "8 12 5");
+    // What stays is the half box x <= 0.5, closed by its section: V - E + F = 2.
+    EXPECT_EQ(w.EulerCounts(), "8 12 6");
+    EXPECT_EQ(h[2].refs[CutCapKeptSideRef], 1);
     EXPECT_EQ(w.Volume(), "volume = " + w.FormatNumber(0.5L));
     for (int i = 0; i <= w.Figure().LastPoint(); ++i) {
         if (w.Figure().defined[i]) {
@@ -184,7 +184,7 @@ TEST(SolidCuts, SliceDialogCutsAndUndoesTheDiscardBeforeTheCut) {
         EXPECT_EQ(w.History()[steps].type, c.cut);
         EXPECT_EQ(w.History()[steps + 1].type, c.discard);
         EXPECT_EQ(w.History()[steps + 1].refs[c.discard == StepTypePlaneCutDiscard ? 3 : 5], 1);
-        EXPECT_EQ(w.EulerCounts(), "8 12 5");
+        EXPECT_EQ(w.EulerCounts(), "8 12 6");
         EXPECT_FALSE(w.Figure().defined[1]);
         dlg->UserClick(SliceUndoId);
         ASSERT_EQ(w.History().Count(), steps + 1);

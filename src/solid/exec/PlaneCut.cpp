@@ -10,6 +10,7 @@
 
 #include "engine/ExprEngine.h"
 #include "engine/exec/BasicSteps.h"
+#include "engine/model/Lookups.h"
 #include "kernel/Text.h"
 #include "solid/exec/SolidExec.h"
 #include "solid/exec/SurfaceSteps.h"
@@ -320,7 +321,7 @@ Real SectionPolygonArea(const TFigureModel& m, const int16_t* vertices, int n) {
 }
 
 int BuildSectionFaces(TFigureModel* m, const TFigureModel& read, const TEdgeList& edges, TCutWork& work,
-                      int last, Real* area, TSolidModel* model) {
+                      int last, Real* area, TSolidModel* model, bool skipShownFaces) {
     BuildOnPlaneAdjacency(read, edges, work, last);
     int16_t* side = work.side.data();
     if (area) *area = 0;
@@ -353,6 +354,11 @@ int BuildSectionFaces(TFigureModel* m, const TFigureModel& read, const TEdgeList
             at = next;
         }
         if (abandoned || n < 3) continue;
+        if (skipShownFaces) {
+            TFaceRec face;
+            face.SetVertices(n, chain);
+            if (FindEqualFace(read, face, read.LastPoint(), read.LastFace()) >= 0) continue;
+        }
         ++found;
         if (area) {
             *area += SectionPolygonArea(read, chain, n);
@@ -434,6 +440,35 @@ int16_t CutSolidsByPlane(TExecContext& ctx, TSolidModel& model, TCutWork& work, 
         return 0;
     }
     return curved ? int16_t{0} : CutCodeNothingToDo;
+}
+
+int CapKeptSide(TFigureModel* m, const TFigureModel& read, TSolidModel* model, TCutWork& work,
+                const TPlane& plane, Real tolerance, int s) {
+    const int last = read.LastPoint();
+    int16_t* side = work.side.data();
+    ClassifyPointsByPlane(read, plane, tolerance, last, side);
+    // The edges of the faces the discard keeps of the listed solids; faces of other
+    // solids lying on the plane stay out of the cap.
+    work.edges.Clear();
+    for (int f = 0; f <= read.LastFace(); ++f) {
+        if (FaceTouchesSide(read, side, f, s)) continue;
+        const TFaceRec& face = read.faces[f];
+        const int n = std::clamp<int>(face.count, 0, MaxFaceVertices);
+        bool listed = false;
+        for (int k = 0; k < n && !listed; ++k) {
+            const int16_t v = face.vertices[k];
+            listed = read.IsPointIndex(v) && read.selected[v] && read.defined[v];
+        }
+        if (!listed) continue;
+        for (int j = 0; j < n; ++j) {
+            const int16_t a = face.vertices[j], b = face.vertices[j + 1 < n ? j + 1 : 0];
+            if (read.IsPointIndex(a) && read.IsPointIndex(b)) work.edges.Add(a, b);
+        }
+    }
+    // Points the cut reserved and left unused, and the discarded ones, take no part.
+    for (int i = 0; i <= last; ++i)
+        if (!read.defined[i]) side[i] = SideNone;
+    return BuildSectionFaces(m, read, work.edges, work, last, nullptr, model, true);
 }
 
 bool FaceTouchesSide(const TFigureModel& m, const int16_t* side, int face, int s) {

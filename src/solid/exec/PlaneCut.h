@@ -94,9 +94,22 @@ Real SectionPolygonArea(const TFigureModel& m, const int16_t* vertices, int n);
 // The section polygons of the on-plane points (side mark 0) chained along `edges`,
 // lowest index first: with `area` their areas are summed there and the figure is not
 // touched; without, each becomes a new face (the caller has checked the room). The
-// marks of used points become 1. Returns how many polygons were found.
+// marks of used points become 1. With `skipShownFaces` a polygon that is already a
+// shown face (the same vertex set) is neither counted nor added. Returns how many
+// polygons were found.
 int BuildSectionFaces(TFigureModel* m, const TFigureModel& read, const TEdgeList& edges, TCutWork& work,
-                      int last, Real* area, TSolidModel* model);
+                      int last, Real* area, TSolidModel* model, bool skipShownFaces = false);
+// The cap of what a discarding step keeps of the listed solids (the selection in
+// `read`): the defined points on the plane chained along the edges of the kept faces
+// (shown, not touching side s, with a listed vertex), each polygon that is not already
+// a face added as one. Without `m` only counts. Overwrites work's side marks and
+// edge list.
+int CapKeptSide(TFigureModel* m, const TFigureModel& read, TSolidModel* model, TCutWork& work,
+                const TPlane& plane, Real tolerance, int s);
+// A discarding step whose reference here holds 1 closes what it keeps with the cap
+// above. Steps written before the cap existed hold -1 there and replay as they were
+// made: their later face steps name faces by index.
+inline constexpr int CutCapKeptSideRef = StepRefCount - 3;
 
 // SLICE(A, B, C, list): the area of the section of the listed points' solid by the
 // plane ABC, on scratch of its own: the selection, side marks, edge list and planes of

@@ -59,7 +59,8 @@ int16_t StepPlaneCut(TExecContext& ctx, std::string* description) {
 
 // 449 and 451: hides the faces and curved objects of the listed solids on the side of
 // the vertex (reference 3; 451: reference 5, where the cut command puts it beside D
-// and E) and undefines the listed points there.
+// and E) and undefines the listed points there; a step made by this version's cut
+// command then closes what stays with its section.
 int16_t StepPlaneCutDiscard(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     const int start = m.LastPoint();
@@ -85,6 +86,13 @@ int16_t StepPlaneCutDiscard(TExecContext& ctx, std::string* description) {
     int16_t* side = work.side.data();
     ClassifyPointsByPlane(m, plane, model.planeTolerance, m.LastPoint(), side);
     const int s = side[P];
+    const bool cap = ctx.Ref(CutCapKeptSideRef) == 1;
+    if (cap) {
+        // The cap's faces must fit before anything is hidden.
+        const int caps = CapKeptSide(nullptr, m, nullptr, work, plane, model.planeTolerance, s);
+        if (m.LastFace() + caps > m.FaceCap()) return ExecCodeNoRoom;
+        ClassifyPointsByPlane(m, plane, model.planeTolerance, m.LastPoint(), side);
+    }
     for (int f = 0; f <= m.LastFace(); ++f)
         if (FaceTouchesSide(m, side, f, s)) m.faces[f].shown = 0;
     for (int c = 0; c <= m.LastSurface(); ++c)
@@ -94,6 +102,7 @@ int16_t StepPlaneCutDiscard(TExecContext& ctx, std::string* description) {
         m.defined[i] = 0;
         m.ReleaseLabel(static_cast<int16_t>(i));
     }
+    if (cap) CapKeptSide(&m, m, &model, work, plane, model.planeTolerance, s);
     // remover vértices de T3 on same side of plane as P
     const int16_t d[] = {
         5, StringRemoveVerticesOf, 32, 3, 32, 5, StringSameSideAs, 32, static_cast<int16_t>(10 + vertexRef)};

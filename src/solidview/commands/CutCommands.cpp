@@ -108,6 +108,8 @@ int16_t TCutCommands::Cut(const TCutRequest& r, int16_t type, const int16_t* ref
         const int keep = type == StepTypePlaneCut ? 3 : 5;
         std::copy(step.refs, step.refs + keep, discard.refs);
         discard.refs[keep] = vertex;
+        // What stays is closed by its section, as a solid cut in two should be.
+        discard.refs[CutCapKeptSideRef] = 1;
         discard.variant = variant;
         discard.SetText(plane);
         SetSurfaceStepText(discard, 2, solids);
