@@ -115,16 +115,11 @@ void TFigrDWin::EvRButtonDown(const TMouseInfo& mouse) {
     const TPoint pixel{mouse.x, mouse.y};
     TVec2 at;
     PixelToWorld(pixel, &at);
+    if (TextModeRightClick(pixel)) return;
     const int16_t mode = MouseMode();
     switch (mode) {
     case ModeDrag:
         ToggleLabelAt(pixel);
-        return;
-    case MouseModeText:
-        if (RenamePointAt(pixel) == RenameNoLabelThere && !AttachMeasureAt(pixel)) EditLabel(pixel);
-        return;
-    case MouseModePaste:
-        EditPicture(pixel);
         return;
     case ModeCoordinates:
         RecentreViewAt(pixel);

@@ -24,6 +24,7 @@
 #include "solidview/dialogs/SphDlg.h"
 #include "solidview/dialogs/VolDlg.h"
 #include "solidview/model/SolidDocModel.h"
+#include "solidview/tools/SolidTools.h"
 
 namespace kv {
 
@@ -195,7 +196,16 @@ public:
         return cuts_.CutByPointAndLines(r, point, line, line2, parallel) == 0;
     }
 
+    // --- the mouse (SolidMouse.cpp) ---
+    // The right button: mode 122 edits a typed point's formulas (the 3-D level), 123
+    // renames the point whose label is under the mouse, else attaches the measurement
+    // text there, else edits or writes a text label; 124 edits or pastes a picture;
+    // 125 recentres the view at the mouse.
+    void EvRButtonDown(const TMouseInfo& mouse) override;
+
 protected:
+    // The solid window's tool rows over the engine's.
+    std::unique_ptr<TMouseTool> MakeKindTool(int16_t mode, bool& found) override;
     // Starts an empty document, then (unless a macro window) opens the start-up
     // document; shows the toolbar when the settings said it was open.
     void SetupWindow() override;
@@ -354,6 +364,16 @@ private:
         TFigrRWin& w_;
     };
 
+    class TSolidMouseHost : public TSolidToolHost {
+    public:
+        explicit TSolidMouseHost(TFigrRWin& window) : w_(window) {}
+        TFigureToolHost& Base() override { return w_.FigureToolHost(); }
+        void ShowCoordDialog(int point) override { w_.ShowCoordDialog(point); }
+
+    private:
+        TFigrRWin& w_;
+    };
+
     class TListWinHost : public TSolidListHost {
     public:
         explicit TListWinHost(TFigrRWin& window) : w_(window) {}
@@ -378,6 +398,7 @@ private:
 
     TListWinHost listHost_{*this};
     TSolidListCommands solidLists_{listHost_};
+    TSolidMouseHost solidToolHost_{*this};
     TDlgHosts dlgHosts_{*this};
     TCurvWinHost curvHost_{*this};
     int curvHighlight_ = -1;

@@ -70,16 +70,11 @@ void TFigrSWin::EvRButtonDown(const TMouseInfo& mouse) {
     TFigrPSWin::EvRButtonDown(mouse);
     if (CurrentMouseTool()) return;
     const TPoint pixel{mouse.x, mouse.y};
+    if (TextModeRightClick(pixel)) return;
     const int16_t mode = MouseMode();
     switch (mode) {
     case SphereModeDrag:
         ToggleLabelAt(pixel);
-        return;
-    case MouseModeText:
-        if (RenamePointAt(pixel) == RenameNoLabelThere && !AttachMeasureAt(pixel)) EditLabel(pixel);
-        return;
-    case MouseModePaste:
-        EditPicture(pixel);
         return;
     case SphereModeCoordinates:
         EditClickedPoint(pixel);

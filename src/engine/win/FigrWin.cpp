@@ -200,6 +200,19 @@ bool TFigrWin::TextModeClick(TPoint pixel) {
     return (mode == MouseModeText || mode == MouseModePaste) && StartMouseTool(mode, pixel);
 }
 
+bool TFigrWin::TextModeRightClick(TPoint pixel) {
+    switch (MouseMode()) {
+    case MouseModeText:
+        if (RenamePointAt(pixel) == RenameNoLabelThere && !AttachMeasureAt(pixel)) EditLabel(pixel);
+        return true;
+    case MouseModePaste:
+        EditPicture(pixel);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TFigrWin::ShowCoordsAtMouse(TPoint pixel) {
     if (mouseTool_) EndMouseTool(pixel);
     std::unique_ptr<TMouseTool> tool = MakeCoordinatesTool(FigureToolHost(), MouseMode());

@@ -144,6 +144,10 @@ public:
     // starts a drag (in that order); mode 124 a picture (elsewhere it pastes). True
     // when the mode's tool holds the mouse.
     bool TextModeClick(TPoint pixel);
+    // The right button of mode 123 renames the point whose label is under the mouse,
+    // else attaches the measurement text there, else edits or writes a text label;
+    // that of mode 124 edits the picture there or pastes one. False in other modes.
+    bool TextModeRightClick(TPoint pixel);
     // While the left button is held: the coordinates of the point within 5 pixels
     // beside the mouse, drawn over the figure until the release.
     void ShowCoordsAtMouse(TPoint pixel);
