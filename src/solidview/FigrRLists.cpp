@@ -76,7 +76,10 @@ int16_t TFigrRWin::CmCondense() {
     std::vector<TStep> steps(madeSteps.begin(), madeSteps.end());
     // Everything else of the figure goes: its measurements with the graph of them too.
     CloseGraphWindow();
+    // Condensing makes no new document: its protection and author card stay.
+    const TProtectionBlock protection = Protection();
     ClearDocument();
+    Protection() = protection;
     TFigureModel& f = Figure();
     for (int i = 0; i <= kept.LastPoint(); ++i) {
         f.points3[i] = kept.points3[i];

@@ -442,6 +442,9 @@ TEST_F(SolidLists, CondensingAsksToSaveAndForTheHistoryPassword) {
     EXPECT_EQ(w.CmCondense(), 0);
     EXPECT_EQ(w.History()[0].type, 423);
     EXPECT_EQ(w.Figure().LastPoint(), 7);
+    // The condensed document keeps its protection.
+    EXPECT_EQ(w.Protection().mask, 2);
+    EXPECT_TRUE(w.Protection().MatchesPassword("segredo"));
 }
 
 // The window that notes, when the scene is redrawn for the measurements dialog,
