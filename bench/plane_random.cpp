@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "engine/ExprEngine.h"
 #include "kernel/Random.h"
 #include "plane/exec/PlaneExec.h"
+#include "plane/exec/PlaneHooks.h"
 
 using namespace kv;
 
