@@ -33,8 +33,9 @@ phase() { # <name> <command...>: runs the command and logs its wall time
     return "$rc"
 }
 
-# The benchmarks are not built here: no test runs them (./run.sh builds them).
-tools/setup.sh build/test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKORVANE_SANITIZE=ON -DKORVANE_TESTS=ON -DKORVANE_BENCH=OFF
+# The benchmarks are built here too, though no test runs them: ./run.sh builds them,
+# and a benchmark that no longer compiles would stop it.
+tools/setup.sh build/test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKORVANE_SANITIZE=ON -DKORVANE_TESTS=ON -DKORVANE_BENCH=ON
 phase "run (tests)" bash -c 'cd build/test && ctest --output-on-failure --parallel "$0" "${@}"' "$cores" "$@"
 
 # The readers under libFuzzer: a clang build of its own (build/fuzz) runs each
