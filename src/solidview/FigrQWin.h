@@ -215,7 +215,12 @@ public:
         return dialogCommands_.AddSphereByCentre(centre, radius, point, noPoint);
     }
     // 0, or 2 (nothing replayed) when p is not a defined point.
-    int16_t MovePointGroup(int p, TVec3 place) { return dialogCommands_.MovePointGroup(p, place); }
+    // A move from the coordinates dialog ends a running rotation animation first: the
+    // move stands on the figure as it was, and the animation's restore cannot undo it.
+    int16_t MovePointGroup(int p, TVec3 place) {
+        if (rotation_.Running()) rotation_.Stop();
+        return dialogCommands_.MovePointGroup(p, place);
+    }
     bool FindSurfacesOfKind(int k, int16_t kind, int16_t* out) const {
         return kv::FindSurfacesOfKind(Figure(), k, kind, out);
     }

@@ -258,6 +258,33 @@ TEST_F(RotationAnimation, ACommandOrClosingEndsItFirst) {
     ExpectRotAnimSame(before, RotAnimSnapshotOf(w.SolidModel()));
 }
 
+// A point moved through the coordinates dialog while the animation runs ends it
+// first: its group moves from where it stood before the animation, and the typed
+// points stay as they were.
+TEST_F(RotationAnimation, AMoveFromTheCoordinatesDialogEndsItFirst) {
+    const TRotAnimSnapshot before = RotAnimSnapshotOf(w.SolidModel());
+    const TFigureModel& f = w.Figure();
+    int p = -1;
+    for (int i = 0; i <= f.LastPoint() && p < 0; ++i)
+        if (f.defs[i].group > 0) p = i;
+    ASSERT_GE(p, 0);
+    const TVec3 shift(0.5L, 0, 0);
+    w.Command(CmRotationAnimationId);
+    Frames(5);
+    ASSERT_EQ(w.MovePointGroup(p, before.points3[static_cast<size_t>(p)] + shift), 0);
+    EXPECT_FALSE(w.Rotation().Running());
+    for (int q = 0; q <= f.LastPoint(); ++q) {
+        const TVec3 was = before.points3[static_cast<size_t>(q)];
+        if (f.defs[q].group == f.defs[p].group) {
+            EXPECT_NEAR(static_cast<double>(f.points3[q].x), static_cast<double>(was.x + shift.x), 1e-15) << q;
+            EXPECT_NEAR(static_cast<double>(f.points3[q].y), static_cast<double>(was.y), 1e-15) << q;
+            EXPECT_NEAR(static_cast<double>(f.points3[q].z), static_cast<double>(was.z), 1e-15) << q;
+        } else if (f.defs[q].group < 0) {
+            EXPECT_TRUE(f.points3[q] == was) << q;
+        }
+    }
+}
+
 // Free points alone (group 0, or -1 when typed) give nothing to turn: the item is greyed.
 TEST(RotationAnimationMenu, GreyedWithoutAGroupAboveZero) {
     kvtest::TSolidRigWin w;
