@@ -274,6 +274,30 @@ TEST(CurvedObjectsDialog, RefazerRestoresAnObjectDeletedByAnyStep379AndNoOther) 
     EXPECT_EQ(w.History().Count(), steps);
 }
 
+// Two spheres about one centre differ only by their radius: "refazer" takes out the
+// step that deleted the chosen one, as a replay of that step would find it, not the
+// first deletion on the same points.
+TEST(CurvedObjectsDialog, RefazerTellsSpheresOnTheSamePointsApart) {
+    TCurvTestWin w;
+    const int first = w.Sphere();
+    kv::TStep bigger(kvtest::SolidRigSphereType, {w.Figure().surfaces[first].points[0], -1, 1});
+    bigger.SetTexts("2", "", "");
+    ASSERT_EQ(w.RunStep(bigger), 0);
+    const int second = w.Figure().LastSurface();
+    ASSERT_NE(second, first);
+    ASSERT_TRUE(w.DeleteSurfaceStep(second));
+    ASSERT_TRUE(w.DeleteSurfaceStep(first));
+    ASSERT_FALSE(w.Figure().surfaces[first].inUse);
+    ASSERT_FALSE(w.Figure().surfaces[second].inUse);
+    EXPECT_TRUE(w.RestoreSurface(first));
+    EXPECT_TRUE(w.Figure().surfaces[first].inUse);
+    EXPECT_FALSE(w.Figure().surfaces[second].inUse);
+    EXPECT_EQ(w.CountOfType(StepTypeDeleteSurface), 1);
+    EXPECT_TRUE(w.RestoreSurface(second));
+    EXPECT_TRUE(w.Figure().surfaces[second].inUse);
+    EXPECT_EQ(w.CountOfType(StepTypeDeleteSurface), 0);
+}
+
 TEST(CurvedObjectsDialog, BothRemovalsRefusedWhenProtectedOrAtTheInitialMark) {
     TCurvTestWin w;
     TCurvDlg& dlg = w.OpenCurves();
