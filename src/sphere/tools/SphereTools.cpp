@@ -41,6 +41,11 @@ public:
     explicit TSphereHeldTool(TSphereToolHost& host) : TFigureHeldTool(host) {}
 
 protected:
+    // The point under the pixel; -1 off the sphere's disc or over no point.
+    int16_t PointAtPixel(TPoint pixel) const {
+        TVec3 q;
+        return h_.MouseToSphere(pixel, q) ? h_.PointNear(q) : int16_t{-1};
+    }
     void Finish() {
         RestoreLabel();
         h_.SetDragging(false);
@@ -57,9 +62,7 @@ public:
     explicit TSpherePointDrag(TSphereToolHost& host) : TSphereHeldTool(host) {}
 
     bool Press(const TToolInput& in) override {
-        TVec3 q;
-        if (!h_.MouseToSphere(in.pixel, q)) return false;
-        const int16_t point = h_.PointNear(q);
+        const int16_t point = PointAtPixel(in.pixel);
         if (point < 0) return false;
         TFigureModel& f = b_.Figure();
         const TPointDef& def = f.defs[point];
@@ -138,9 +141,7 @@ public:
     explicit TSphereRotationDrag(TSphereToolHost& host) : TSphereHeldTool(host) {}
 
     bool Press(const TToolInput& in) override {
-        TVec3 q;
-        if (!h_.MouseToSphere(in.pixel, q)) return false;
-        const int16_t point = h_.PointNear(q);
+        const int16_t point = PointAtPixel(in.pixel);
         if (point < 0) return false;
         TFigureModel& f = b_.Figure();
         const TPointDef& def = f.defs[point];
