@@ -86,9 +86,7 @@ void TFigrDWin::EvLButtonDown(const TMouseInfo& mouse) {
 }
 
 std::unique_ptr<TMouseTool> TFigrDWin::MakeKindTool(int16_t mode, bool& found) {
-    const TToolRow<TPlaneToolHost>* row = FindToolRow(PlaneToolRows(), mode);
-    found = row != nullptr;
-    return row ? row->make(planeToolHost_, mode) : nullptr;
+    return MakeToolFromRows(PlaneToolRows(), planeToolHost_, mode, found);
 }
 
 void TFigrDWin::TPlaneHost::PanView(TVec2 centre) {

@@ -59,9 +59,7 @@ void TFigrSWin::EvLButtonDown(const TMouseInfo& mouse) {
 }
 
 std::unique_ptr<TMouseTool> TFigrSWin::MakeKindTool(int16_t mode, bool& found) {
-    const TToolRow<TSphereToolHost>* row = FindToolRow(SphereToolRows(), mode);
-    found = row != nullptr;
-    return row ? row->make(sphereToolHost_, mode) : nullptr;
+    return MakeToolFromRows(SphereToolRows(), sphereToolHost_, mode, found);
 }
 
 void TFigrSWin::EvRButtonDown(const TMouseInfo& mouse) {

@@ -17,6 +17,7 @@
 #include "engine/model/Lookups.h"
 #include "kernel/Sphere.h"
 #include "kernel/SphereMeasure.h"
+#include "platform/Keys.h"
 #include "sphere/support/SphereTestWin.h"
 #include "sphere/tools/SphereTools.h"
 #include "support/ScriptedMessages.h"
@@ -498,6 +499,55 @@ TEST(SphereMouse, TheRotationDragKeepsDistancesFromTheCentre) {
     // A free point turns alone.
     EXPECT_EQ(Vec3TaxicabDistance(w.Figure().points3[other], otherAt), 0);
     EXPECT_EQ(Vec3TaxicabDistance(w.Figure().points3[c], centre), 0);
+}
+
+TEST(SphereMouse, EscapeDuringADragPutsEveryPointAndTheLabelBack) {
+    struct TCase {
+        const char* name;
+        int16_t mode;
+        bool rigid; // the point of no group: the whole figure turns
+    };
+    const TCase cases[] = {
+        {"free point", SphereModeDrag, false},
+        {"whole figure", SphereModeDrag, true},
+        {"rotation", SphereModeRotation, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSphMouseWin w;
+        TSphMouseFrame fr(w);
+        const int16_t a = w.FreePoint(fr.At(0.5L, 0));
+        const int16_t b = w.FreePoint(fr.At(0.4L, 2.2L));
+        const int16_t k = w.FreePoint(fr.At(0.6L, 4));
+        ASSERT_EQ(w.RunStep(124, {a, b, k}), 0);
+        const int16_t o = w.Figure().LastPoint();
+        if (c.mode == SphereModeRotation) {
+            w.SetMouseMode(SphereModeRotation);
+            w.RightClick(w.PixelOfPoint(a));
+        }
+        const int16_t held = c.rigid ? o : k;
+        w.Figure().attrs[held].labelShown = 0;
+        w.SetMouseMode(c.mode);
+        w.SetModified(false);
+        const std::vector<TVec3> before(w.Figure().points3.begin(),
+                                        w.Figure().points3.begin() + w.Figure().LastPoint() + 1);
+        const int steps = w.History().Count();
+        const TPoint from = w.PixelOfPoint(held);
+        w.Press(from);
+        ASSERT_NE(w.CurrentMouseTool(), nullptr);
+        // The held point's label shows while it moves.
+        EXPECT_EQ(w.Figure().attrs[held].labelShown, 1);
+        w.MoveTo({from.x + 20, from.y - 15});
+        w.MoveTo({from.x + 35, from.y + 10});
+        ASSERT_GT(Vec3TaxicabDistance(w.Figure().points3[held], before[static_cast<size_t>(held)]), 0);
+        w.EvKeyDown(TKeyChord{KeyEscape, 0});
+        EXPECT_EQ(w.CurrentMouseTool(), nullptr);
+        for (int i = 0; i <= w.Figure().LastPoint(); ++i)
+            EXPECT_EQ(Vec3TaxicabDistance(w.Figure().points3[i], before[static_cast<size_t>(i)]), 0) << i;
+        EXPECT_EQ(w.Figure().attrs[held].labelShown, 0);
+        EXPECT_EQ(w.History().Count(), steps);
+        EXPECT_FALSE(w.IsModified());
+    }
 }
 
 TEST(SphereMouse, TheLabelToggleAdvancesThePointTypeOfAHiddenLabel) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <type_traits>
 
 #include "engine/exec/StepTransaction.h"
 #include "kernel/Vec2.h"
@@ -99,6 +100,16 @@ const TToolRow<THost>* FindToolRow(std::span<const TToolRow<THost>> rows, int16_
     for (const TToolRow<THost>& row : rows)
         if (row.mode == mode) return &row;
     return nullptr;
+}
+
+// The tool of the mode's row made over the host, for a kind's MakeKindTool; `found`
+// tells whether the rows have the mode (a row may still decline with no tool).
+template <class THost>
+std::unique_ptr<TMouseTool> MakeToolFromRows(std::span<const TToolRow<THost>> rows,
+                                             std::type_identity_t<THost>& host, int16_t mode, bool& found) {
+    const TToolRow<THost>* row = FindToolRow(rows, mode);
+    found = row != nullptr;
+    return row ? row->make(host, mode) : nullptr;
 }
 
 // Runs the host's pending step through a transaction and commits it so that it

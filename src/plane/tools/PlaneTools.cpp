@@ -7,36 +7,22 @@
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
 #include "engine/model/Lookups.h"
+#include "engine/tools/HeldPointTool.h"
 #include "view/ViewState.h"
 
 namespace kv {
 
 namespace {
 
-constexpr int16_t StepTypeCircle = 91;
 constexpr int16_t StepTypeSegment = 111;
 constexpr int16_t StepTypeRetract = 112;
 constexpr int16_t StepTypeLine = 116;
 constexpr int16_t StepTypeRay = 117;
 // Where the executors of these steps read the drawing style.
 constexpr int SegmentStyleRef = 3;
-constexpr int CircleStyleRef = 3;
 
 Real Taxicab(TVec2 a, TVec2 b) {
     return fabsl(a.x - b.x) + fabsl(a.y - b.y);
-}
-
-// The positions of points 0..last, taken at a press: a cancel puts them back, and
-// the motions of the hyperbolic plane start from them.
-std::vector<TVec2> PressPositions(const TFigureModel& f) {
-    const int last = f.LastPoint();
-    return std::vector<TVec2>(f.points.begin(), f.points.begin() + last + 1);
-}
-
-void RestorePositions(TFigureModel& f, const std::vector<TVec2>& at) {
-    const int last = std::min<int>(f.LastPoint(), static_cast<int>(at.size()) - 1);
-    for (int i = 0; i <= last; ++i)
-        f.points[i] = at[static_cast<size_t>(i)];
 }
 
 void RebuildLineCurves(TFigureModel& f) {
@@ -46,42 +32,9 @@ void RebuildLineCurves(TFigureModel& f) {
     }
 }
 
-// What the point drag and the rotation drag share: the point held with its label
-// shown, and the positions at the press that a cancel puts back.
-class THeldPointTool : public TMouseTool {
-public:
-    explicit THeldPointTool(TPlaneToolHost& host) : h_(host), b_(host.Base()) {}
-    TToolSubject Subject() const override { return TToolSubject::Point; }
-    int Held() const override { return point_; }
-
-protected:
-    void Hold(int16_t point) {
-        TFigureModel& f = b_.Figure();
-        point_ = point;
-        pressPoints_ = PressPositions(f);
-        labelShown_ = f.attrs[point].labelShown;
-        if (h_.DragShowsLabel()) f.attrs[point].labelShown = 1;
-        h_.ClearMarks();
-    }
-    // The label setting the point had before the drag.
-    void RestoreLabel() {
-        TFigureModel& f = b_.Figure();
-        if (f.IsPointIndex(point_)) f.attrs[point_].labelShown = labelShown_;
-    }
-    // The figure as it was at the press, rebuilt.
-    void PutBack() {
-        RestorePositions(b_.Figure(), pressPoints_);
-        RestoreLabel();
-        h_.Replay();
-        h_.SetDraggedPoint(-1);
-    }
-
-    TPlaneToolHost& h_;
-    TFigureToolHost& b_;
-    int16_t point_ = -1;
-    uint8_t labelShown_ = 0;
-    std::vector<TVec2> pressPoints_;
-};
+// The point drag and the rotation drag hold a point; the hyperbolic plane's motions
+// start from the positions at the press.
+using THeldPointTool = TFigureHeldTool<TPlaneToolHost, TVec2>;
 
 // The point drag: the point's definition, read at the press, decides how it moves.
 class TPointDrag : public THeldPointTool {
@@ -115,7 +68,7 @@ public:
         // rounding does not pile up over the drag.
         pressAt_ = f.points[point];
         pressCentre_ = h_.View().centre;
-        Hold(point);
+        Hold(point, h_.DragShowsLabel());
         h_.SetDragging(true);
         h_.SetDraggedPoint(point);
         return true;
@@ -237,7 +190,7 @@ public:
         if (Taxicab(f.points[point], h_.RotationCentre()) < h_.View().unitsPerPixelX || def.group < 0 ||
             def.parent >= 0 || def.secondParent >= 0)
             return false;
-        Hold(point);
+        Hold(point, h_.DragShowsLabel());
         h_.SetDraggedPoint(point);
         return true;
     }
@@ -382,15 +335,7 @@ private:
             e = h_.AddFreePointAt(q);
             if (e < 0) return;
         }
-        const int16_t circle = FindCircleThrough(b_.Figure(), s, e);
-        if (circle < 0) {
-            b_.History().BeginStep(StepTypeCircle, {s, e}).SetStyle(CircleStyleRef, h_.StyleBoxPen());
-            CommitToolStep(b_, false);
-        } else if (h_.MouseDeleteAllowed()) {
-            const int16_t code = h_.DeleteCircle(circle);
-            if (code > 0) b_.ShowCode(code);
-        }
-        h_.RefreshObjectDialogs();
+        FinishCircleOrDelete(h_, s, e);
     }
 
     TPlaneToolHost& h_;

@@ -7,6 +7,7 @@
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
 #include "engine/model/Lookups.h"
+#include "engine/tools/HeldPointTool.h"
 #include "kernel/SphereMeasure.h"
 #include "sphere/model/SphereArcs.h"
 
@@ -14,7 +15,6 @@ namespace kv {
 
 namespace {
 
-constexpr int16_t SphereStepCircle = 91;
 constexpr int16_t SphereStepSegment = 111;
 constexpr int16_t SphereStepGreatCircle = 116;
 // Where the executors of these steps read the drawing style.
@@ -22,19 +22,6 @@ constexpr int SphereBandStyleRef = 3;
 // An arc this short gives a sliding point the parameter 0.
 constexpr Real SlideArcFloor = 1e-16L;
 constexpr Real DegreesPerRadian = 57.295779513082320876798154814105170332L;
-
-// The coordinates of points 0..last at a press: a cancel puts them back, and the
-// rigid motions of a drag start from them so that rounding does not pile up.
-std::vector<TVec3> SpherePressPositions(const TFigureModel& f) {
-    const int last = f.LastPoint();
-    return std::vector<TVec3>(f.points3.begin(), f.points3.begin() + last + 1);
-}
-
-void RestoreSpherePositions(TFigureModel& f, const std::vector<TVec3>& at) {
-    const int last = std::min<int>(f.LastPoint(), static_cast<int>(at.size()) - 1);
-    for (int i = 0; i <= last; ++i)
-        f.points3[i] = at[static_cast<size_t>(i)];
-}
 
 // The rotation about the origin that carries o to q; false when o and q span no
 // plane with the centre.
@@ -47,33 +34,17 @@ bool RotationCarrying(TVec3 o, TVec3 q, TVec3& axis, Real& c, Real& s) {
     return true;
 }
 
-// What the point drag and the rotation drag share: the point held with its label
-// shown, and the coordinates at the press that a cancel puts back.
-class TSphereHeldTool : public TMouseTool {
+// What the point drag and the rotation drag share beyond the held point: the end of
+// the drag.
+class TSphereHeldTool : public TFigureHeldTool<TSphereToolHost, TVec3> {
 public:
-    explicit TSphereHeldTool(TSphereToolHost& host) : h_(host), b_(host.Base()) {}
-    TToolSubject Subject() const override { return TToolSubject::Point; }
-    int Held() const override { return point_; }
+    explicit TSphereHeldTool(TSphereToolHost& host) : TFigureHeldTool(host) {}
 
 protected:
-    void Hold(int16_t point) {
-        TFigureModel& f = b_.Figure();
-        point_ = point;
-        pressPoints_ = SpherePressPositions(f);
-        labelShown_ = f.attrs[point].labelShown;
-        f.attrs[point].labelShown = 1;
-        h_.ClearMarks();
-        h_.SetDraggedPoint(point);
-    }
-    void RestoreLabel() {
-        TFigureModel& f = b_.Figure();
-        if (f.IsPointIndex(point_)) f.attrs[point_].labelShown = labelShown_;
-    }
-    void PutBack() {
-        RestoreSpherePositions(b_.Figure(), pressPoints_);
-        RestoreLabel();
-        h_.Replay();
-        h_.SetDraggedPoint(-1);
+    // The point under the pixel; -1 off the sphere's disc or over no point.
+    int16_t PointAtPixel(TPoint pixel) const {
+        TVec3 q;
+        return h_.MouseToSphere(pixel, q) ? h_.PointNear(q) : int16_t{-1};
     }
     void Finish() {
         RestoreLabel();
@@ -83,12 +54,6 @@ protected:
         h_.UpdateMenu();
         b_.SetModified(true);
     }
-
-    TSphereToolHost& h_;
-    TFigureToolHost& b_;
-    int16_t point_ = -1;
-    uint8_t labelShown_ = 0;
-    std::vector<TVec3> pressPoints_;
 };
 
 // The point drag: the point's definition, read at the press, decides how it moves.
@@ -97,9 +62,7 @@ public:
     explicit TSpherePointDrag(TSphereToolHost& host) : TSphereHeldTool(host) {}
 
     bool Press(const TToolInput& in) override {
-        TVec3 q;
-        if (!h_.MouseToSphere(in.pixel, q)) return false;
-        const int16_t point = h_.PointNear(q);
+        const int16_t point = PointAtPixel(in.pixel);
         if (point < 0) return false;
         TFigureModel& f = b_.Figure();
         const TPointDef& def = f.defs[point];
@@ -109,7 +72,8 @@ public:
         pressParameter_ = def.parameter;
         pressPixel_ = in.pixel;
         pressAt_ = f.points3[point];
-        Hold(point);
+        Hold(point, true);
+        h_.SetDraggedPoint(point);
         h_.SetDragging(true);
         return true;
     }
@@ -177,9 +141,7 @@ public:
     explicit TSphereRotationDrag(TSphereToolHost& host) : TSphereHeldTool(host) {}
 
     bool Press(const TToolInput& in) override {
-        TVec3 q;
-        if (!h_.MouseToSphere(in.pixel, q)) return false;
-        const int16_t point = h_.PointNear(q);
+        const int16_t point = PointAtPixel(in.pixel);
         if (point < 0) return false;
         TFigureModel& f = b_.Figure();
         const TPointDef& def = f.defs[point];
@@ -190,7 +152,8 @@ public:
         if (Vec3TaxicabDistance(f.points3[point], axis_) < h_.PixelWidth() || def.group < 0 ||
             def.parent >= 0 || def.secondParent >= 0 || !Vec3Normalize(axis_))
             return false;
-        Hold(point);
+        Hold(point, true);
+        h_.SetDraggedPoint(point);
         return true;
     }
 
@@ -283,17 +246,7 @@ private:
     void FinishCircle(int16_t e) {
         if (e < 0) e = h_.AddFreePointAt(q_);
         if (e < 0 || e == start_) return;
-        const int16_t circle = FindCircleThrough(b_.Figure(), start_, e);
-        if (circle < 0) {
-            b_.History()
-                .BeginStep(SphereStepCircle, {start_, e})
-                .SetStyle(SphereBandStyleRef, h_.StyleBoxPen());
-            CommitToolStep(b_, false);
-        } else if (h_.MouseDeleteAllowed()) {
-            const int16_t code = h_.DeleteCircle(circle);
-            if (code > 0) b_.ShowCode(code);
-        }
-        h_.RefreshObjectDialogs();
+        FinishCircleOrDelete(h_, start_, e);
     }
 
     TSphereToolHost& h_;
