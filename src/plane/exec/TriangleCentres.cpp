@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/exec/BasicSteps.h"
-#include "engine/exec/ModelStepText.h"
+#include "engine/exec/TriangleText.h"
 #include "engine/model/Lookups.h"
 #include "kernel/LabelCode.h"
 #include "kernel/PlaneConstruct.h"
@@ -27,24 +27,10 @@ constexpr Real SoddyTolerance = static_cast<Real>(1e-5);
 // A typed centroid list holds at most one label per character of its text.
 constexpr int CentroidListCapacity = StepTextFieldBytes;
 
-// Names in the descriptions.
-constexpr int16_t StringCircumcentre = 212;   // "circuncentro"
-constexpr int16_t StringIncentre = 213;       // "incentro"
-constexpr int16_t StringTouching = 214;       // "tangência "
-constexpr int16_t StringExcentre = 296;       // "ex-incentro"
-constexpr int16_t StringOrthocentre = 778;    // "ortocentro"
-constexpr int16_t StringBrocardPoint = 779;   // "ponto de Brocard"
-constexpr int16_t StringFermatPoint = 780;    // "ponto de Fermat"
-constexpr int16_t StringCentroidBase = 781;   // + 0 "centróide do ponto", + 2 "centróide do polígono"
-constexpr int16_t StringTangentCircles = 820; // "circunferências tangentes"
+// The centroid's names in the descriptions.
+constexpr int16_t StringCentroidBase = 781; // + 0 "centróide do ponto", + 2 "centróide do polígono"
 
 // --- small shared pieces ------------------------------------------------------------------
-
-void Describe(const TExecContext& ctx, std::string* out, std::span<const int16_t> codes) {
-    if (!out) return;
-    TModelStepTextSource source(ctx.model, ctx.step, ExecStrings());
-    StepText(source, out, codes);
-}
 
 Real Distance(const TFigureModel& m, TVec2 p, TVec2 q) {
     return PlaneDistance(m.IsHyperbolic(), m.hypModel, p, q);
@@ -129,8 +115,7 @@ int16_t TrianglePoint(TExecContext& ctx, std::string* description, int16_t nameI
     if (!code && !Fits(m, 1, 0)) code = ExecCodeNoRoom;
     if (code) return ReserveAndFail(m, code, 1, 0, 0);
     if (!AddPoints(m, &p, 1, group, 0)) return ExecCodeNoRoom;
-    const int16_t t[] = {9, 32, 61, 32, 5, nameId, 40, 1, 41, 0};
-    Describe(ctx, description, t);
+    DescribeTrianglePoint(ctx, description, nameId);
     return 0;
 }
 
@@ -141,7 +126,7 @@ int16_t Circumcentre(const TFigureModel& m, const TVec2 v[3], TVec2& p) {
 
 int16_t StepIncentre(TExecContext& ctx, std::string* description) {
     const TFigureModel& m = ctx.model;
-    return TrianglePoint(ctx, description, StringIncentre, [&](const TVec2 v[3], TVec2& p) -> int16_t {
+    return TrianglePoint(ctx, description, WordIncentre, [&](const TVec2 v[3], TVec2& p) -> int16_t {
         TVec2 out[4];
         if (m.IsHyperbolic()) {
             if (!HypIncenter(m.hypModel, v, out, false)) return TriangleCodeCoincident;
@@ -156,13 +141,13 @@ int16_t StepIncentre(TExecContext& ctx, std::string* description) {
 
 int16_t StepCircumcentre(TExecContext& ctx, std::string* description) {
     const TFigureModel& m = ctx.model;
-    return TrianglePoint(ctx, description, StringCircumcentre,
+    return TrianglePoint(ctx, description, WordCircumcentre,
                          [&](const TVec2 v[3], TVec2& p) { return Circumcentre(m, v, p); });
 }
 
 int16_t StepOrthocentre(TExecContext& ctx, std::string* description) {
     const TFigureModel& m = ctx.model;
-    return TrianglePoint(ctx, description, StringOrthocentre, [&](const TVec2 v[3], TVec2& p) -> int16_t {
+    return TrianglePoint(ctx, description, WordOrthocentre, [&](const TVec2 v[3], TVec2& p) -> int16_t {
         if (m.IsHyperbolic()) {
             TVec2 t[3] = {v[0], v[1], v[2]};
             if (!HypOrthocenter(m.hypModel, t)) return ExecCodeNotFound;
@@ -181,7 +166,7 @@ int16_t StepOrthocentre(TExecContext& ctx, std::string* description) {
 }
 
 int16_t StepFermatPoint(TExecContext& ctx, std::string* description) {
-    return TrianglePoint(ctx, description, StringFermatPoint, [](const TVec2 v[3], TVec2& p) -> int16_t {
+    return TrianglePoint(ctx, description, WordFermatPoint, [](const TVec2 v[3], TVec2& p) -> int16_t {
         Real q[3], d[3];
         EdgeWeights(v, q, d);
         // A vertex whose angle passes 120 degrees is the point itself.
@@ -204,7 +189,7 @@ int16_t StepFermatPoint(TExecContext& ctx, std::string* description) {
 }
 
 int16_t StepBrocardPoint(TExecContext& ctx, std::string* description) {
-    return TrianglePoint(ctx, description, StringBrocardPoint, [](const TVec2 v[3], TVec2& p) -> int16_t {
+    return TrianglePoint(ctx, description, WordBrocardPoint, [](const TVec2 v[3], TVec2& p) -> int16_t {
         Real q[3], d[3];
         EdgeWeights(v, q, d);
         const Real w0 = q[0] * q[1], w1 = q[1] * q[2], w2 = q[2] * q[0];
@@ -242,8 +227,7 @@ int16_t StepCentroid(TExecContext& ctx, std::string* description) {
     else
         p = Vec2Centroid(v, static_cast<int16_t>(n));
     if (!AddPoints(m, &p, 1, GroupRule(m, points, n), 0)) return ExecCodeNoRoom;
-    const int16_t t[] = {9, 32, 61, 32, 5, static_cast<int16_t>(StringCentroidBase + variant), 40, 2, 41, 0};
-    Describe(ctx, description, t);
+    DescribeTrianglePoint(ctx, description, static_cast<int16_t>(StringCentroidBase + variant), 2);
     return 0;
 }
 
@@ -259,8 +243,7 @@ int16_t StepCircumcircle(TExecContext& ctx, std::string* description) {
     if (code) return ReserveAndFail(m, code, 1, 0, 1);
     if (!AddPoints(m, &p, 1, group, 1)) return ExecCodeNoRoom;
     NewCircle(ctx, 4, m.LastPoint(), tri[0], tri[1], tri[2]);
-    const int16_t t[] = {9, 32, 61, 32, 5, StringCircumcentre, 40, 1, 41, 32, 30, 4, 0};
-    Describe(ctx, description, t);
+    DescribeTrianglePoint(ctx, description, WordCircumcentre, 1, 4);
     return 0;
 }
 
@@ -274,9 +257,7 @@ int16_t AddTouchingCircle(TExecContext& ctx, std::string* description, const TVe
     for (int k = 0; k < 3; ++k)
         InsertPointInLine(m, static_cast<int16_t>(centre + 1 + k), ctx.SegmentRef(3 + k));
     NewCircle(ctx, 6, centre, centre + 1, centre + 2, centre + 3);
-    const int16_t t[] = {6, centre, 32, 61, 32, 5,  nameId, 40, 1,  41, 59, 32, 5, StringTouching,
-                         7, 44,     32, 8,  44, 32, 9,      32, 30, 6,  0};
-    Describe(ctx, description, t);
+    DescribeTouchingCircle(ctx, description, centre, nameId, 6);
     return 0;
 }
 
@@ -302,7 +283,7 @@ int16_t StepIncircle(TExecContext& ctx, std::string* description) {
     }
     if (!code && !Fits(m, 4, 1)) code = ExecCodeNoRoom;
     if (code) return ReserveAndFail(m, code, 4, 0, 1);
-    return AddTouchingCircle(ctx, description, out, group, StringIncentre);
+    return AddTouchingCircle(ctx, description, out, group, WordIncentre);
 }
 
 // In every window by the Euclidean formula on the model coordinates.
@@ -324,7 +305,7 @@ int16_t StepExcircle(TExecContext& ctx, std::string* description) {
             line.extendedFirst = 1;
     }
     const int curved = Vec2Excenter(v, out);
-    const int16_t code2 = AddTouchingCircle(ctx, description, out, group, StringExcentre);
+    const int16_t code2 = AddTouchingCircle(ctx, description, out, group, WordExcentre);
     // An excentre at infinity leaves a straight circle record, drawn as a segment.
     if (!code2) m.circles[m.LastCircle()].curved = static_cast<uint8_t>(curved);
     return code2;
@@ -504,29 +485,11 @@ int16_t RunSoddy(TExecContext& ctx, int16_t created[2]) {
     return 0;
 }
 
-// "circunferências tangentes, <centre><touch point>, ...(style)" for the circles made.
-void DescribeSoddy(const TExecContext& ctx, std::string* description, const int16_t created[2]) {
-    if (!description) return;
-    int16_t t[32];
-    int n = 0;
-    t[n++] = 5;
-    t[n++] = StringTangentCircles;
-    for (int k = 0; k < 2; ++k) {
-        if (created[k] < 0) continue;
-        for (int16_t code :
-             {int16_t{44}, int16_t{32}, int16_t{6}, created[k], int16_t{6}, int16_t(created[k] + 1)})
-            t[n++] = code;
-    }
-    for (int16_t code : {int16_t{30}, int16_t{4}, int16_t{0}})
-        t[n++] = code;
-    Describe(ctx, description, std::span<const int16_t>(t, n));
-}
-
 int16_t StepSoddyCircles(TExecContext& ctx, std::string* description) {
     int16_t created[2];
     const int16_t code = RunSoddy(ctx, created);
     if (code) return code;
-    DescribeSoddy(ctx, description, created);
+    DescribeSoddyCircles(ctx, description, created);
     return 0;
 }
 
@@ -570,18 +533,8 @@ int16_t StepTangentCircles(TExecContext& ctx, std::string* description) {
         code = RunSoddy(ctx, created);
         ctx.step.variant = variant;
     }
-    if (description) {
-        const int16_t t[] = {
-            5, StringTangentCircles, 32, 6, p[0], 6, first, 32, 6, p[1], 6, int16_t(first + 1), 32, 6, p[2],
-            6, int16_t(first + 2),   30, 4, 0};
-        Describe(ctx, description, t);
-        if (soddy && !code) {
-            std::string more;
-            DescribeSoddy(ctx, &more, created);
-            *description += "; ";
-            *description += more;
-        }
-    }
+    const int16_t touch[3] = {first, static_cast<int16_t>(first + 1), static_cast<int16_t>(first + 2)};
+    DescribeTangentCircles(ctx, description, p, touch, 4, soddy && !code ? created : nullptr);
     return code;
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/exec/BasicSteps.h"
+#include "engine/exec/TriangleText.h"
 #include "engine/model/Lookups.h"
 #include "kernel/Sphere.h"
 #include "kernel/SphereConstruct.h"
@@ -24,7 +25,6 @@ constexpr int StringCentre = 171;   // "centro"
 constexpr int StringRadius = 169;   // "raio"
 constexpr int StringArcWord = 172;  // "arco"
 constexpr int StringCrossing = 203; // "interceptar"
-constexpr int StringIncentre = 213; // "incentro"
 constexpr Real SphPi = static_cast<Real>(3.14159265358979323846264338327950288L);
 
 bool WholeGreatCircle(const TSegmentRec& s) {
@@ -283,8 +283,7 @@ int16_t StepSphIncentre(TExecContext& ctx, std::string* description) {
     TVec3 out[4];
     SphIncenter(v, out);
     if (AddSpherePoint(ctx, out[0], group) < 0) return SphereReserveAndFail(m, SphCodeNoRoom, 1, 0, 0);
-    const int16_t t[] = {9, 32, 61, 32, 5, StringIncentre, 40, 1, 41, 0};
-    DescribeSphereStep(ctx, description, t);
+    DescribeTrianglePoint(ctx, description, WordIncentre);
     return 0;
 }
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/exec/BasicSteps.h"
-#include "engine/exec/ModelStepText.h"
 #include "engine/exec/Transform.h"
+#include "engine/exec/TriangleText.h"
 #include "engine/model/Lookups.h"
 #include "kernel/Capacities.h"
 #include "kernel/Sphere.h"
@@ -20,20 +20,6 @@
 namespace kv {
 
 namespace {
-
-// Names in the descriptions.
-constexpr int16_t SphStringCircumcentre = 212;   // "circuncentro"
-constexpr int16_t SphStringIncentre = 213;       // "incentro"
-constexpr int16_t SphStringTouching = 214;       // "tangência "
-constexpr int16_t SphStringExcentre = 296;       // "ex-incentro"
-constexpr int16_t SphStringOrthocentre = 778;    // "ortocentro"
-constexpr int16_t SphStringTangentCircles = 820; // "circunferências tangentes"
-
-void SphDescribe(const TExecContext& ctx, std::string* out, std::span<const int16_t> codes) {
-    if (!out) return;
-    TModelStepTextSource source(ctx.model, ctx.step, ExecStrings());
-    StepText(source, out, codes);
-}
 
 // Room for the step's new points and circles.
 bool SphFits(const TFigureModel& m, int points, int circles) {
@@ -126,8 +112,7 @@ int16_t SphTrianglePoint(TExecContext& ctx, std::string* description, int16_t na
     }
     if (!SphAddPoints(ctx, &p, 1, group, circles)) return ExecCodeOutOfLabels;
     if (circles) SphNewCircle(ctx, 4, m.LastPoint(), tri[0], tri[1], tri[2]);
-    const int16_t t[] = {9, 32, 61, 32, 5, nameId, 40, 1, 41, 0};
-    SphDescribe(ctx, description, t);
+    DescribeTrianglePoint(ctx, description, nameId);
     return 0;
 }
 
@@ -136,17 +121,17 @@ int16_t SphCircumcentreOf(const TVec3 v[3], TVec3& p) {
 }
 
 int16_t SphStepCircumcentre(TExecContext& ctx, std::string* description) {
-    return SphTrianglePoint(ctx, description, SphStringCircumcentre, 0, SphCircumcentreOf);
+    return SphTrianglePoint(ctx, description, WordCircumcentre, 0, SphCircumcentreOf);
 }
 
 int16_t SphStepCircumcircle(TExecContext& ctx, std::string* description) {
-    return SphTrianglePoint(ctx, description, SphStringCircumcentre, 1, SphCircumcentreOf);
+    return SphTrianglePoint(ctx, description, WordCircumcentre, 1, SphCircumcentreOf);
 }
 
 // The altitudes from C and from A are the great circles through each vertex and the
 // pole of the opposite side; they cross at the orthocentre and its antipode.
 int16_t SphStepOrthocentre(TExecContext& ctx, std::string* description) {
-    return SphTrianglePoint(ctx, description, SphStringOrthocentre, 0, [](const TVec3 v[3], TVec3& h) {
+    return SphTrianglePoint(ctx, description, WordOrthocentre, 0, [](const TVec3 v[3], TVec3& h) {
         const TVec3 &A = v[0], &B = v[1], &C = v[2];
         // On one great circle every altitude passes through its poles: no orthocentre.
         if (!(fabsl(Vec3Dot(A, Vec3Cross(B, C))) >= Eps)) return SphCodeCollinear;
@@ -188,9 +173,7 @@ int16_t SphAddTouchingCircle(TExecContext& ctx, std::string* description, const 
     for (int k = 0; k < 3; ++k)
         InsertPointInLine(m, static_cast<int16_t>(centre + 1 + k), ctx.SegmentRef(SideOfTouch[k]));
     SphNewCircle(ctx, 6, centre, centre + 1, centre + 2, centre + 3);
-    const int16_t t[] = {6, centre, 32, 61, 32, 5,  nameId, 40, 1, 41, 59, 32, 5, SphStringTouching,
-                         7, 44,     32, 8,  44, 32, 9,      0};
-    SphDescribe(ctx, description, t);
+    DescribeTouchingCircle(ctx, description, centre, nameId);
     return 0;
 }
 
@@ -206,7 +189,7 @@ int16_t SphStepIncircle(TExecContext& ctx, std::string* description) {
         ctx.model.ReserveObjects(4, 0, 1, 0, 0);
         return code;
     }
-    return SphAddTouchingCircle(ctx, description, out, group, SphStringIncentre);
+    return SphAddTouchingCircle(ctx, description, out, group, WordIncentre);
 }
 
 int16_t SphStepExcircle(TExecContext& ctx, std::string* description) {
@@ -231,7 +214,7 @@ int16_t SphStepExcircle(TExecContext& ctx, std::string* description) {
         TSegmentRec& line = m.segments[ctx.SegmentRef(k)];
         line.extendedFirst = line.extendedLast = 1;
     }
-    return SphAddTouchingCircle(ctx, description, out, group, SphStringExcentre);
+    return SphAddTouchingCircle(ctx, description, out, group, WordExcentre);
 }
 
 // --- tangent circles and Soddy circles ---------------------------------------------------
@@ -329,29 +312,11 @@ int16_t SphRunSoddy(TExecContext& ctx, int16_t created[2]) {
     return 0;
 }
 
-// "circunferências tangentes, <centre><touch point>, ...(style)" for the circles made.
-void SphDescribeSoddy(const TExecContext& ctx, std::string* description, const int16_t created[2]) {
-    if (!description) return;
-    int16_t t[32];
-    int n = 0;
-    t[n++] = 5;
-    t[n++] = SphStringTangentCircles;
-    for (int k = 0; k < 2; ++k) {
-        if (created[k] < 0) continue;
-        for (int16_t code :
-             {int16_t{44}, int16_t{32}, int16_t{6}, created[k], int16_t{6}, int16_t(created[k] + 1)})
-            t[n++] = code;
-    }
-    for (int16_t code : {int16_t{30}, int16_t{4}, int16_t{0}})
-        t[n++] = code;
-    SphDescribe(ctx, description, std::span<const int16_t>(t, n));
-}
-
 int16_t SphStepSoddyCircles(TExecContext& ctx, std::string* description) {
     int16_t created[2];
     const int16_t code = SphRunSoddy(ctx, created);
     if (code) return code;
-    SphDescribeSoddy(ctx, description, created);
+    DescribeSoddyCircles(ctx, description, created);
     return 0;
 }
 
@@ -404,17 +369,8 @@ int16_t SphStepTangentCircles(TExecContext& ctx, std::string* description) {
         soddyCode = SphRunSoddy(ctx, created);
         ctx.step.variant = variant;
     }
-    if (description) {
-        const int16_t t[] = {5, SphStringTangentCircles, 32, 6, p[0], 6, firstListed[0], 32, 6, p[1],
-                             6, firstListed[1],          32, 6, p[2], 6, firstListed[2], 0};
-        SphDescribe(ctx, description, t);
-        if (soddy && !soddyCode) {
-            std::string more;
-            SphDescribeSoddy(ctx, &more, created);
-            *description += "; ";
-            *description += more;
-        }
-    }
+    DescribeTangentCircles(ctx, description, p, firstListed, TriangleTextNoStyle,
+                           soddy && !soddyCode ? created : nullptr);
     return 0;
 }
 

@@ -1,0 +1,112 @@
+#include "engine/exec/TriangleText.h"
+
+#include "engine/exec/BasicSteps.h"
+#include "engine/exec/ModelStepText.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int16_t TriangleWordTouching = 214;       // "tangência "
+constexpr int16_t TriangleWordTangentCircles = 820; // "circunferências tangentes"
+
+// Template codes: the label of the point that follows, the newest three points, the
+// step's text 1, a string-table text, the style note of the references that follow.
+constexpr int16_t TriCodeLabel = 6, TriCodeThirdNewest = 7, TriCodeSecondNewest = 8, TriCodeNewest = 9,
+                  TriCodeText1 = 1;
+constexpr int16_t TriCodeWord = 5, TriCodeStyle = 30;
+
+// Room for the longest template (the Soddy text with both circles).
+constexpr int TriangleTemplateCodes = 32;
+
+// Appends the codes of a style note of references styleRef.. (after a space when
+// spaced); nothing without one.
+int AddTriangleStyleCodes(int16_t* t, int n, int styleRef, bool spaced) {
+    if (styleRef == TriangleTextNoStyle) return n;
+    if (spaced) t[n++] = ' ';
+    t[n++] = TriCodeStyle;
+    t[n++] = static_cast<int16_t>(styleRef);
+    return n;
+}
+
+} // namespace
+
+void DescribeTriangleStep(const TExecContext& ctx, std::string* out, std::span<const int16_t> codes) {
+    if (!out) return;
+    TModelStepTextSource source(ctx.model, ctx.step, ExecStrings());
+    StepText(source, out, codes);
+}
+
+void DescribeTrianglePoint(const TExecContext& ctx, std::string* out, int16_t nameId, int16_t field,
+                           int styleRef) {
+    if (!out) return;
+    int16_t t[TriangleTemplateCodes] = {TriCodeNewest, ' ', '=', ' ', TriCodeWord, nameId, '(', field, ')'};
+    const int n = AddTriangleStyleCodes(t, 9, styleRef, true);
+    DescribeTriangleStep(ctx, out, std::span<const int16_t>(t, n));
+}
+
+void DescribeTouchingCircle(const TExecContext& ctx, std::string* out, int16_t centre, int16_t nameId,
+                            int styleRef) {
+    if (!out) return;
+    int16_t t[TriangleTemplateCodes] = {TriCodeLabel,
+                                        centre,
+                                        ' ',
+                                        '=',
+                                        ' ',
+                                        TriCodeWord,
+                                        nameId,
+                                        '(',
+                                        TriCodeText1,
+                                        ')',
+                                        ';',
+                                        ' ',
+                                        TriCodeWord,
+                                        TriangleWordTouching,
+                                        TriCodeThirdNewest,
+                                        ',',
+                                        ' ',
+                                        TriCodeSecondNewest,
+                                        ',',
+                                        ' ',
+                                        TriCodeNewest};
+    const int n = AddTriangleStyleCodes(t, 21, styleRef, true);
+    DescribeTriangleStep(ctx, out, std::span<const int16_t>(t, n));
+}
+
+void DescribeSoddyCircles(const TExecContext& ctx, std::string* out, const int16_t created[2]) {
+    if (!out) return;
+    int16_t t[TriangleTemplateCodes];
+    int n = 0;
+    t[n++] = TriCodeWord;
+    t[n++] = TriangleWordTangentCircles;
+    for (int k = 0; k < 2; ++k) {
+        if (created[k] < 0) continue;
+        for (int16_t code :
+             {int16_t{','}, int16_t{' '}, TriCodeLabel, created[k], TriCodeLabel, int16_t(created[k] + 1)})
+            t[n++] = code;
+    }
+    n = AddTriangleStyleCodes(t, n, 4, false);
+    DescribeTriangleStep(ctx, out, std::span<const int16_t>(t, n));
+}
+
+void DescribeTangentCircles(const TExecContext& ctx, std::string* out, const int16_t centres[3],
+                            const int16_t touch[3], int styleRef, const int16_t* soddyCreated) {
+    if (!out) return;
+    int16_t t[TriangleTemplateCodes];
+    int n = 0;
+    t[n++] = TriCodeWord;
+    t[n++] = TriangleWordTangentCircles;
+    for (int i = 0; i < 3; ++i)
+        for (int16_t code : {int16_t{' '}, TriCodeLabel, centres[i], TriCodeLabel, touch[i]})
+            t[n++] = code;
+    n = AddTriangleStyleCodes(t, n, styleRef, false);
+    DescribeTriangleStep(ctx, out, std::span<const int16_t>(t, n));
+    if (!soddyCreated) return;
+    // The text renderer replaces its output, so the Soddy part is rendered apart.
+    std::string more;
+    DescribeSoddyCircles(ctx, &more, soddyCreated);
+    *out += "; ";
+    *out += more;
+}
+
+} // namespace kv
