@@ -145,7 +145,8 @@ bool SampleArc3D(const TSolidViewContext& ctx, TVec3 centre, TVec3 u, TVec3 v, R
             flags[k] = SampleBehindEye;
             out = true;
         } else {
-            flags[k] = !testVisibility || IsPointVisible(ctx, p) ? SampleVisible : SampleHidden;
+            flags[k] =
+                !testVisibility || IsPointBeyondNearPlaneVisible(ctx, p) ? SampleVisible : SampleHidden;
             if (!ctx.view->IsInView(points[k])) out = true;
         }
         const Real next = c * cd - s * sd;
