@@ -87,10 +87,17 @@ void BM_SphereDragFreePoint(benchmark::State& state) {
     TBenchSphereWin w;
     const int failed = Build(w);
     w.SetMouseMode(kv::SphereModeDrag);
-    // The point dragged is a free one in sight, near the middle of the disc.
+    // The point dragged is a free one in sight, near the middle of the disc. A press
+    // takes the first point within the hit tolerance: the place is moved on until no
+    // other point lies within twice that, or the press would pick up another one.
     kv::TVec3 towards = w.Camera().observer;
     kv::Vec3Normalize(towards);
-    const int16_t held = w.FreePoint(towards);
+    kv::TVec3 at = towards;
+    for (int k = 1; k < 400 && w.FindPointNear(at, 2 * w.HitTolerance()) >= 0; ++k) {
+        at = towards + kv::TVec3{0.002L * k * cosl(k), 0.002L * k * sinl(k), 0};
+        kv::Vec3Normalize(at);
+    }
+    const int16_t held = w.FreePoint(at);
     kv::TBitmap picture(1000, 700);
     {
         auto dc = kv::MakeBitmapDc(picture);

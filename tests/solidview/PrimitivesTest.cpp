@@ -224,6 +224,27 @@ TEST(SolidPrimitives, AHiddenStretchInTheDottedModeShowsEveryOtherPiece) {
     }
 }
 
+TEST(SolidPrimitives, APolylineLeavingTheViewIsCutAtItsEdgeAndResumesInside) {
+    TSquareScene s;
+    // The view [-4, 4]^2 on 500 x 500 pixels: 62.5 pixels a unit, so x = 3.2 is pixel
+    // 450 and y = 0.8 row 200; a piece leaving the view stops one pixel inside it, at
+    // pixel 499. The samples go out of the view and back, then through one behind the eye.
+    const std::vector<TVec2> points{{3.2L, 0.8L},  {3.52L, 0.8L}, {4.8L, 0.8L}, {5.6L, 0.8L},
+                                    {3.52L, 0.8L}, {3.2L, 0.8L},  {3.2L, 0.8L}, {2.88L, 0.8L}};
+    const std::vector<uint8_t> flags{SampleVisible, SampleVisible,   SampleVisible, SampleVisible,
+                                     SampleVisible, SampleBehindEye, SampleVisible, SampleVisible};
+    TRecordingDc dc;
+    DrawSampledPolyline(s.Context(SolidModeShown, false), dc, points.data(), flags.data(), 7);
+    std::vector<std::vector<TPoint>> pieces;
+    for (const TDcRecord& r : dc.Records())
+        if (r.op == TDcOp::Polyline) pieces.push_back(r.points);
+    const std::vector<std::vector<TPoint>> want{{{450, 200}, {470, 200}},
+                                                {{470, 200}, {499, 200}},
+                                                {{499, 200}, {470, 200}},
+                                                {{450, 200}, {430, 200}}};
+    EXPECT_EQ(pieces, want);
+}
+
 TEST(SolidPrimitives, ArcsFillOnlyFullCirclesAndCountsBelowOneDrawNothing) {
     TSquareScene s;
     // Beside the square, seen whole.

@@ -23,6 +23,35 @@ TVec2 Project(const TSolidViewContext& ctx, TVec3 p) {
     return ProjectPoint(ctx.Camera(), p);
 }
 
+// The samples of the arc being drawn, room for the most an arc takes. A repaint
+// draws hundreds of arcs: they share these rather than each allocating its own.
+struct TArcSamples {
+    std::vector<TVec2> points = std::vector<TVec2>(MaxCurveSamples + 1);
+    std::vector<uint8_t> flags = std::vector<uint8_t>(MaxCurveSamples + 1);
+};
+
+TArcSamples& ArcSamples() {
+    thread_local TArcSamples samples;
+    return samples;
+}
+
+// A polyline sample's place in the view and pixel, each found when first asked.
+struct TSamplePixel {
+    int8_t inView = -1; // not asked yet
+    bool converted = false;
+    TPoint pixel{};
+
+    bool InView(const TWorldView& view, TVec2 p) {
+        if (inView < 0) inView = view.IsInView(p) ? 1 : 0;
+        return inView == 1;
+    }
+    TPoint Pixel(const TWorldView& view, TVec2 p) {
+        if (!converted) view.WorldToPixel(p, &pixel);
+        converted = true;
+        return pixel;
+    }
+};
+
 } // namespace
 
 void DrawSegment2D(const TSolidViewContext& ctx, TDeviceContext& dc, TVec2 a, TVec2 b) {
@@ -116,7 +145,8 @@ bool SampleArc3D(const TSolidViewContext& ctx, TVec3 centre, TVec3 u, TVec3 v, R
             flags[k] = SampleBehindEye;
             out = true;
         } else {
-            flags[k] = !testVisibility || IsPointVisible(ctx, p) ? SampleVisible : SampleHidden;
+            flags[k] =
+                !testVisibility || IsPointBeyondNearPlaneVisible(ctx, p) ? SampleVisible : SampleHidden;
             if (!ctx.view->IsInView(points[k])) out = true;
         }
         const Real next = c * cd - s * sd;
@@ -130,7 +160,13 @@ void DrawSampledPolyline(const TSolidViewContext& ctx, TDeviceContext& dc, const
                          const uint8_t* flags, int n) {
     const bool dotted = ctx.Mode() == SolidModeDotted;
     int run = 0; // consecutive hidden pieces
+    // Each inner sample ends one piece and starts the next: its place in the view and
+    // its pixel are worked out once, for the piece before it and the one after.
+    TSamplePixel cache[2];
     for (int j = 1; j <= n; ++j) {
+        TSamplePixel& from = cache[(j - 1) & 1];
+        TSamplePixel& to = cache[j & 1];
+        to = TSamplePixel{};
         const uint8_t f0 = flags[j - 1], f1 = flags[j];
         if (f0 == SampleBehindEye || f1 == SampleBehindEye) {
             run = 0;
@@ -140,8 +176,16 @@ void DrawSampledPolyline(const TSolidViewContext& ctx, TDeviceContext& dc, const
             run = 0;
         else
             ++run;
-        if ((f0 == SampleVisible && f1 == SampleVisible) || (dotted && run % 2 == 1))
+        if (!((f0 == SampleVisible && f1 == SampleVisible) || (dotted && run % 2 == 1))) continue;
+        // A piece wholly in view is drawn unclipped, as DrawSegment2D would draw it.
+        if (!ctx.pictex && from.InView(*ctx.view, points[j - 1]) && to.InView(*ctx.view, points[j])) {
+            const TPoint a = from.Pixel(*ctx.view, points[j - 1]);
+            const TPoint b = to.Pixel(*ctx.view, points[j]);
+            dc.MoveTo(a.x, a.y);
+            dc.LineTo(b.x, b.y);
+        } else {
             DrawSegment2D(ctx, dc, points[j - 1], points[j]);
+        }
     }
 }
 
@@ -180,18 +224,19 @@ void DrawArc3D(const TSolidViewContext& ctx, TDeviceContext& dc, TVec3 centre, T
     const bool fill = !noFill && mode == SolidModePainted && full;
     // Pieces drawn with the null pen show nothing: not even sampled.
     if (!fill && !outline) return;
-    std::vector<TVec2> points(static_cast<size_t>(n) + 1);
-    std::vector<uint8_t> flags(static_cast<size_t>(n) + 1);
+    TArcSamples& samples = ArcSamples();
+    TVec2* points = samples.points.data();
+    uint8_t* flags = samples.flags.data();
     // A fill needs no visibility; its samples are asked only when it cannot be filled.
-    bool out = SampleArc3D(ctx, centre, u, v, t0, t1, n, points.data(), flags.data(), !fill);
-    const bool behind = std::find(flags.begin(), flags.end(), SampleBehindEye) != flags.end();
-    if (fill && behind) out = SampleArc3D(ctx, centre, u, v, t0, t1, n, points.data(), flags.data(), true);
+    bool out = SampleArc3D(ctx, centre, u, v, t0, t1, n, points, flags, !fill);
+    const bool behind = std::find(flags, flags + n + 1, SampleBehindEye) != flags + n + 1;
+    if (fill && behind) out = SampleArc3D(ctx, centre, u, v, t0, t1, n, points, flags, true);
     const TPen old = dc.SelectPen(outline ? CreateItemPen(ctx.pens, pen) : TPen{TPenStyle::Null, 0, 0});
     // A circle that reaches behind the eye has no polygon to fill: its outline only.
     if (fill && !behind)
-        FillProjectedPolygon(ctx, dc, points.data(), n, fillColour, out);
+        FillProjectedPolygon(ctx, dc, points, n, fillColour, out);
     else
-        DrawSampledPolyline(ctx, dc, points.data(), flags.data(), n);
+        DrawSampledPolyline(ctx, dc, points, flags, n);
     dc.SelectPen(old);
 }
 

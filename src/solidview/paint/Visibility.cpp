@@ -177,8 +177,11 @@ bool SurfaceHidesPoint(const TSolidViewContext& ctx, int k, TVec3 q) {
 }
 
 bool IsPointVisible(const TSolidViewContext& ctx, TVec3 p) {
+    return InFrontOfEye(ctx.Camera(), p) && IsPointBeyondNearPlaneVisible(ctx, p);
+}
+
+bool IsPointBeyondNearPlaneVisible(const TSolidViewContext& ctx, TVec3 p) {
     const TCameraState& c = ctx.Camera();
-    if (!InFrontOfEye(c, p)) return false;
     if (ctx.Mode() == SolidModeShown) return true;
     // The limb itself (O.p = 1) is seen: its samples land on either side of 1 by
     // rounding, which would break the outline into dots.

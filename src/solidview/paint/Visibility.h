@@ -50,6 +50,9 @@ bool SurfaceHidesPoint(const TSolidViewContext& ctx, int k, TVec3 q);
 // Whether the observer sees p: always in display mode 2 when p is beyond the near
 // plane, never when it is not.
 bool IsPointVisible(const TSolidViewContext& ctx, TVec3 p);
+// The same for a point the caller already found beyond the near plane: a curve's
+// samples are sorted by that first and ask it only once.
+bool IsPointBeyondNearPlaneVisible(const TSolidViewContext& ctx, TVec3 p);
 
 // The visible flags of points 0..last point: all set in mode 2, and in mode 1 with
 // labels visible in the dotted mode; otherwise each point's own answer.
