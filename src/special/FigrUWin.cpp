@@ -71,14 +71,10 @@ int16_t TFigrUWin::BuildHyperbolicTiling(int p, int q, int r) {
 }
 
 void TFigrUWin::ColorChanged(int32_t code) {
-    if (code != FillColourChangedCode) {
+    if (code == FillColourChangedCode)
+        RecolourEveryFill(Colors().indices[FillColourSlot]);
+    else
         TFigrEWin::ColorChanged(code);
-        return;
-    }
-    InvalidateBuffer(LayerFigure);
-    SetEveryFillColour(Figure().fillRegions, Colors().indices[FillColourSlot]);
-    RefreshObjectDialogs();
-    Invalidate();
 }
 
 } // namespace kv

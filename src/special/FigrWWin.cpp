@@ -95,14 +95,10 @@ int16_t TFigrWWin::BuildSphericalTiling(int kind, int n) {
 }
 
 void TFigrWWin::ColorChanged(int32_t code) {
-    if (code != FillColourChangedCode) {
+    if (code == FillColourChangedCode)
+        RecolourEveryFill(Colors().indices[FillColourSlot]);
+    else
         TFigrSWin::ColorChanged(code);
-        return;
-    }
-    InvalidateBuffer(LayerFigure);
-    SetEveryFillColour(Figure().fillRegions, Colors().indices[FillColourSlot]);
-    RefreshObjectDialogs();
-    Invalidate();
 }
 
 } // namespace kv

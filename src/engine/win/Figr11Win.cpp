@@ -698,4 +698,12 @@ int16_t TFigr11Win::RunFigureBuildingStep(TStep& step, const std::string& title,
     return 0;
 }
 
+void TFigr11Win::RecolourEveryFill(int16_t colour) {
+    InvalidateBuffer(LayerFigure);
+    for (TFillRegion& region : Figure().fillRegions.regions)
+        region.colour = colour;
+    RefreshObjectDialogs();
+    Invalidate();
+}
+
 } // namespace kv

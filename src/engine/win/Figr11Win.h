@@ -313,6 +313,9 @@ protected:
     // cleared document left as it was.
     int16_t RunFigureBuildingStep(TStep& step, const std::string& title,
                                   const std::function<void()>& placeView);
+    // Every fill region takes the palette colour `colour`, repainted, with the object
+    // dialogs showing it.
+    void RecolourEveryFill(int16_t colour);
 
     std::unique_ptr<TGraphWin> graph_;
     bool graphReseed_ = true;
