@@ -418,40 +418,15 @@ void TFigrEWin::CmHalfPlane() {
 void TFigrEWin::StoreWindowValues() {
     TPlaneModel& m = PlaneModel();
     TPlaneWindowValues& v = m.windowValues;
+    StoreEngineWindowValues(v);
     const TPlaneSettings kept = CurrentPlaneSettings();
-    const TCommandState& state = CommandState();
-    v.decimals = Decimals();
     v.mouseMode = kept.mouseMode;
     v.labelPlacement = kept.labelPlacement;
     v.axisScaleWord = kept.axisScaleWord;
-    v.fillMode = state.fillMode;
-    v.printThickness = PrintLineThickness();
-    v.showUnits = Expr().ShowUnits();
     v.autoExtend = AutoExtend();
-    v.rightButtonDeletes = MouseDeleteAllowed();
-    v.positiveAngles = state.positiveAngles;
-    v.copyAttributes = state.copyAttributes;
-    v.fillCopy = state.fillCopy;
-    v.monitorTraces = state.monitorTraces;
-    v.counterClockwise = state.counterClockwise;
-    for (size_t i = 0; i < 3; ++i) {
-        v.slidersOpen[i] = SliderShown(static_cast<int>(i));
-        v.lateSlidersOpen[i] = SliderShown(static_cast<int>(3 + i));
-    }
-    v.toolbarOpen = Toolbar() && Toolbar()->IsVisible();
+    v.positiveAngles = CommandState().positiveAngles;
     const std::array<int16_t, PlaneSymbolCount> symbols = CurrentSymbols();
     std::copy_n(symbols.begin(), v.symbols.size(), v.symbols.begin());
-    v.speed = AnimSettings().speed;
-    v.framesPerRange = AnimSettings().framesPerRange;
-    v.pageSize = AnimSettings().pageSize;
-    for (size_t i = 0; i < v.animVars.size(); ++i)
-        v.animVars[i] = Expr().AnimVar(static_cast<int>(i));
-    const TAnimVar& time = Expr().AnimVar(TExprEngine::TimeVar);
-    v.time = time.value;
-    v.timeMax = time.maximum;
-    v.measureDialogX = MeasureDialogPos().x;
-    v.measureDialogY = MeasureDialogPos().y;
-    v.heading = FigureDescription();
     // Graph settings a document brought along stay with it, graph window or not.
     if (GraphWindow()) m.graphStored = true;
     m.notesStored = HasNotepad();
@@ -466,11 +441,7 @@ void TFigrEWin::StoreWindowValues() {
 
 void TFigrEWin::TakeWindowValues() {
     const TPlaneWindowValues& v = PlaneModel().windowValues;
-    MeasureDialogPos() = {v.measureDialogX, v.measureDialogY};
-    SetDecimals(v.decimals);
-    NumberFormatState().fieldWidth = static_cast<int16_t>(v.decimals + 2);
-    SetMouseMode(v.mouseMode);
-    SetPrintLineThickness(v.printThickness);
+    TakeEngineWindowValues(v);
     kept_.labelPlacement = v.labelPlacement;
     kept_.axisScaleWord = v.axisScaleWord;
     kept_.squareChar = v.symbols[0];
@@ -481,34 +452,8 @@ void TFigrEWin::TakeWindowValues() {
     kept_.divideChar = v.symbols[5];
     kept_.integralChar = v.symbols[6];
     kept_.axisPiChar = v.symbols[7];
-    TExprEngine& expr = Expr();
-    expr.SetDisplayCharCode(TExprEngine::SquareChar, v.symbols[0]);
-    expr.SetDisplayCharCode(TExprEngine::PiChar, v.symbols[1]);
-    expr.SetDisplayCharCode(TExprEngine::PhiChar, v.symbols[2]);
-    expr.SetDisplayCharCode(TExprEngine::SqrtChar, v.symbols[3]);
-    expr.SetDisplayCharCode(TExprEngine::DegreeChar, v.symbols[4]);
-    expr.SetDisplayCharCode(TExprEngine::SpareChar1, v.symbols[5]);
-    expr.SetDisplayCharCode(TExprEngine::SpareChar2, v.symbols[6]);
-    expr.SetShowUnits(v.showUnits);
-    SetMouseDeleteAllowed(v.rightButtonDeletes);
-    TCommandState& state = CommandState();
-    state.fillMode = v.fillMode;
     SetAutoExtend(v.autoExtend);
-    state.positiveAngles = v.positiveAngles;
-    state.copyAttributes = v.copyAttributes;
-    state.fillCopy = v.fillCopy;
-    state.monitorTraces = v.monitorTraces;
-    state.counterClockwise = v.counterClockwise;
-    TAnimSettings& anim = AnimSettings();
-    anim.speed = v.speed;
-    anim.framesPerRange = v.framesPerRange;
-    anim.pageSize = v.pageSize;
-    for (size_t i = 0; i < v.animVars.size(); ++i)
-        expr.AnimVar(static_cast<int>(i)) = v.animVars[i];
-    TAnimVar& time = expr.AnimVar(TExprEngine::TimeVar);
-    time.value = v.time;
-    time.maximum = v.timeMax;
-    SetFigureDescription(v.heading);
+    CommandState().positiveAngles = v.positiveAngles;
 }
 
 std::array<int16_t, PlaneSymbolCount> TFigrEWin::CurrentSymbols() {
@@ -523,11 +468,6 @@ std::array<int16_t, PlaneSymbolCount> TFigrEWin::CurrentSymbols() {
     s[6] = kept.integralChar;
     s[7] = kept.axisPiChar;
     return s;
-}
-
-bool TFigrEWin::SliderShown(int variable) {
-    const TSlideDlg* slider = VariableSlider(variable);
-    return slider && slider->IsVisible() && !slider->IsHidden();
 }
 
 TPlaneDocValues TFigrEWin::PlaneValues() {

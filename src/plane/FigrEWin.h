@@ -238,7 +238,6 @@ private:
     void TakeWindowValues();
     // The symbol characters the window uses now.
     std::array<int16_t, PlaneSymbolCount> CurrentSymbols();
-    bool SliderShown(int variable);
     // After a document was taken: its sliders and toolbar (once the window is on
     // the screen), its picture.
     void ReopenDocumentDialogs();

@@ -65,36 +65,16 @@ int16_t TFigrUWin::BuildHyperbolicTiling(int p, int q, int r) {
     const std::string title = TessStepTitle(HyperbolicTitleString, p, q, r);
     TStep& step =
         History().BeginStep(HyperbolicTessStepType, {group_[0], group_[1], group_[2], check.depth, -1, -1});
-    step.SetText(title);
-    TStepTransaction txn = BeginSteps();
-    int16_t code = txn.Run(true);
-    if (code == 0 && !txn.Commit(TCommitPolicy::Quiet)) code = txn.Code();
-    if (code != 0) {
-        // What the step made was given back; the cleared document stays.
-        ShowCode(code);
-        InvalidateBuffer(LayerBackground);
-        Invalidate();
-        return code;
-    }
-    SetFileName(Cp1252ToUtf8(title));
-    SetTitle(false);
-    MutableView().SetViewCentreHalf(0, 0, TilingViewHalf, TilingViewHalf, false);
-    SyncView();
-    UpdateMenu(1);
-    InvalidateBuffer(LayerBackground);
-    Invalidate();
-    return 0;
+    return RunFigureBuildingStep(step, title, [this] {
+        MutableView().SetViewCentreHalf(0, 0, TilingViewHalf, TilingViewHalf, false);
+    });
 }
 
 void TFigrUWin::ColorChanged(int32_t code) {
-    if (code != FillColourChangedCode) {
+    if (code == FillColourChangedCode)
+        RecolourEveryFill(Colors().indices[FillColourSlot]);
+    else
         TFigrEWin::ColorChanged(code);
-        return;
-    }
-    InvalidateBuffer(LayerFigure);
-    SetEveryFillColour(Figure().fillRegions, Colors().indices[FillColourSlot]);
-    RefreshObjectDialogs();
-    Invalidate();
 }
 
 } // namespace kv

@@ -91,36 +91,14 @@ int16_t TFigrWWin::BuildSphericalTiling(int kind, int n) {
     const std::string title = TessStepTitle(SphericalTitleString, group[0], group[1], group[2]);
     TStep& step = History().BeginStep(SphericalTessStepType,
                                       {static_cast<int16_t>(kind), group[0], group[1], group[2], -1, -1});
-    step.SetText(title);
-    TStepTransaction txn = BeginSteps();
-    int16_t code = txn.Run(true);
-    if (code == 0 && !txn.Commit(TCommitPolicy::Quiet)) code = txn.Code();
-    if (code != 0) {
-        // What the step made was given back; the cleared document stays.
-        ShowCode(code);
-        InvalidateBuffer(LayerBackground);
-        Invalidate();
-        return code;
-    }
-    SetFileName(Cp1252ToUtf8(title));
-    SetTitle(false);
-    RestoreFigureView();
-    SyncView();
-    UpdateMenu(1);
-    InvalidateBuffer(LayerBackground);
-    Invalidate();
-    return 0;
+    return RunFigureBuildingStep(step, title, [this] { RestoreFigureView(); });
 }
 
 void TFigrWWin::ColorChanged(int32_t code) {
-    if (code != FillColourChangedCode) {
+    if (code == FillColourChangedCode)
+        RecolourEveryFill(Colors().indices[FillColourSlot]);
+    else
         TFigrSWin::ColorChanged(code);
-        return;
-    }
-    InvalidateBuffer(LayerFigure);
-    SetEveryFillColour(Figure().fillRegions, Colors().indices[FillColourSlot]);
-    RefreshObjectDialogs();
-    Invalidate();
 }
 
 } // namespace kv

@@ -17,52 +17,16 @@ namespace {
 
 constexpr int SphereDocCannotOpen = 11;
 
-// The sign codes in the document's order: exponent 2, pi, golden ratio, radical,
-// degree, and the expression state's two further ones.
-constexpr TExprEngine::DisplayChar SphereDocChars[] = {
-    TExprEngine::SquareChar, TExprEngine::PiChar,     TExprEngine::PhiChar,   TExprEngine::SqrtChar,
-    TExprEngine::DegreeChar, TExprEngine::SpareChar1, TExprEngine::SpareChar2};
-
 } // namespace
 
 void TFigrSWin::StoreWindowValues() {
-    TSphereModel& m = SphereModel();
-    TSphereWindowValues& v = m.windowValues;
-    const TCommandState& state = CommandState();
-    v.decimals = Decimals();
+    TSphereWindowValues& v = SphereModel().windowValues;
+    StoreEngineWindowValues(v);
     v.mouseMode = MouseMode();
     v.labelPlacement = kept_.labelPlacement;
-    v.fillMode = state.fillMode;
-    v.printThickness = PrintLineThickness();
-    v.showUnits = Expr().ShowUnits();
-    v.copyAttributes = state.copyAttributes;
-    v.fillCopy = state.fillCopy;
-    v.tracesShown = state.monitorTraces;
-    v.counterClockwise = state.counterClockwise;
-    v.rightButtonDeletes = MouseDeleteAllowed();
-    for (int i = 0; i < 3; ++i) {
-        const auto shown = [this](int variable) {
-            const TSlideDlg* slider = VariableSlider(variable);
-            return slider && slider->IsVisible() && !slider->IsHidden();
-        };
-        v.slidersOpen[static_cast<size_t>(i)] = shown(i);
-        v.lateSlidersOpen[static_cast<size_t>(i)] = shown(3 + i);
-    }
-    v.toolbarOpen = Toolbar() && Toolbar()->IsVisible();
-    for (size_t i = 0; i < std::size(SphereDocChars); ++i)
-        v.symbols[i] = Expr().DisplayCharCode(SphereDocChars[i]);
+    for (size_t i = 0; i < std::size(DocumentDisplayChars); ++i)
+        v.symbols[i] = Expr().DisplayCharCode(DocumentDisplayChars[i]);
     v.symbols[7] = AxesSettings().piChar;
-    v.speed = AnimSettings().speed;
-    v.framesPerRange = AnimSettings().framesPerRange;
-    v.pageSize = AnimSettings().pageSize;
-    for (size_t i = 0; i < v.animVars.size(); ++i)
-        v.animVars[i] = Expr().AnimVar(static_cast<int>(i));
-    const TAnimVar& time = Expr().AnimVar(TExprEngine::TimeVar);
-    v.time = time.value;
-    v.timeMax = time.maximum;
-    v.measureDialogX = MeasureDialogPos().x;
-    v.measureDialogY = MeasureDialogPos().y;
-    v.heading = FigureDescription();
     // Graph settings a document brought along stay with it, graph window or not.
     if (GraphWindow()) v.graphStored = true;
     v.notesStored = HasNotepad();
@@ -70,33 +34,8 @@ void TFigrSWin::StoreWindowValues() {
 
 void TFigrSWin::TakeWindowValues() {
     const TSphereWindowValues& v = SphereModel().windowValues;
-    MeasureDialogPos() = {v.measureDialogX, v.measureDialogY};
-    SetDecimals(v.decimals);
-    NumberFormatState().fieldWidth = static_cast<int16_t>(v.decimals + 2);
-    SetMouseMode(v.mouseMode);
-    SetPrintLineThickness(v.printThickness);
+    TakeEngineWindowValues(v);
     kept_.labelPlacement = v.labelPlacement;
-    TExprEngine& expr = Expr();
-    for (size_t i = 0; i < std::size(SphereDocChars); ++i)
-        expr.SetDisplayCharCode(SphereDocChars[i], v.symbols[i]);
-    expr.SetShowUnits(v.showUnits);
-    SetMouseDeleteAllowed(v.rightButtonDeletes);
-    TCommandState& state = CommandState();
-    state.fillMode = v.fillMode;
-    state.copyAttributes = v.copyAttributes;
-    state.fillCopy = v.fillCopy;
-    state.monitorTraces = v.tracesShown;
-    state.counterClockwise = v.counterClockwise;
-    TAnimSettings& anim = AnimSettings();
-    anim.speed = v.speed;
-    anim.framesPerRange = v.framesPerRange;
-    anim.pageSize = v.pageSize;
-    for (size_t i = 0; i < v.animVars.size(); ++i)
-        expr.AnimVar(static_cast<int>(i)) = v.animVars[i];
-    TAnimVar& time = expr.AnimVar(TExprEngine::TimeVar);
-    time.value = v.time;
-    time.maximum = v.timeMax;
-    SetFigureDescription(v.heading);
 }
 
 bool TFigrSWin::WriteBody() {

@@ -50,7 +50,7 @@ TEST(SphereDocumentBody, GoldenFigureReadFieldByField) {
     EXPECT_TRUE(k.showUnits);
     EXPECT_FALSE(k.autoExtend);
     EXPECT_TRUE(k.angleFold);
-    EXPECT_TRUE(k.tracesShown);
+    EXPECT_TRUE(k.monitorTraces);
     EXPECT_FALSE(k.rightButtonDeletes);
     EXPECT_TRUE(k.counterClockwise);
     EXPECT_EQ(k.slidersOpen, (std::array<bool, 3>{false, true, false}));

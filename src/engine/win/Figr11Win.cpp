@@ -11,6 +11,7 @@
 #include "engine/dialogs/FillDlg.h"
 #include "engine/dialogs/FuncDlg.h"
 #include "engine/dialogs/RingDlg.h"
+#include "engine/dialogs/SlideDlg.h"
 #include "engine/win/GraphWin.h"
 #include "engine/win/OptionCommands.h"
 #include "framework/TextWin.h"
@@ -606,6 +607,103 @@ void TFigr11Win::UpdateMenu(int redraw) {
 void TFigr11Win::SyncStepCounts(TStep& step) {
     TExecContext ctx{Figure(), step, FirstExecution(), Environment(), nullptr};
     kv::SyncStepCounts(ctx);
+}
+
+// --- a document's window values ------------------------------------------------------------
+
+void TFigr11Win::StoreEngineWindowValues(TWindowValues& v) {
+    const TCommandState& state = CommandState();
+    v.decimals = Decimals();
+    v.fillMode = state.fillMode;
+    v.printThickness = PrintLineThickness();
+    v.showUnits = Expr().ShowUnits();
+    v.rightButtonDeletes = MouseDeleteAllowed();
+    v.copyAttributes = state.copyAttributes;
+    v.fillCopy = state.fillCopy;
+    v.monitorTraces = state.monitorTraces;
+    v.counterClockwise = state.counterClockwise;
+    const auto shown = [this](int variable) {
+        const TSlideDlg* slider = VariableSlider(variable);
+        return slider && slider->IsVisible() && !slider->IsHidden();
+    };
+    for (size_t i = 0; i < 3; ++i) {
+        v.slidersOpen[i] = shown(static_cast<int>(i));
+        v.lateSlidersOpen[i] = shown(static_cast<int>(3 + i));
+    }
+    v.toolbarOpen = Toolbar() && Toolbar()->IsVisible();
+    v.speed = AnimSettings().speed;
+    v.framesPerRange = AnimSettings().framesPerRange;
+    v.pageSize = AnimSettings().pageSize;
+    for (size_t i = 0; i < v.animVars.size(); ++i)
+        v.animVars[i] = Expr().AnimVar(static_cast<int>(i));
+    const TAnimVar& time = Expr().AnimVar(TExprEngine::TimeVar);
+    v.time = time.value;
+    v.timeMax = time.maximum;
+    v.measureDialogX = MeasureDialogPos().x;
+    v.measureDialogY = MeasureDialogPos().y;
+    v.heading = FigureDescription();
+}
+
+void TFigr11Win::TakeEngineWindowValues(const TWindowValues& v) {
+    MeasureDialogPos() = {v.measureDialogX, v.measureDialogY};
+    SetDecimals(v.decimals);
+    NumberFormatState().fieldWidth = static_cast<int16_t>(v.decimals + 2);
+    SetMouseMode(v.mouseMode);
+    SetPrintLineThickness(v.printThickness);
+    TExprEngine& expr = Expr();
+    for (size_t i = 0; i < std::size(DocumentDisplayChars); ++i)
+        expr.SetDisplayCharCode(DocumentDisplayChars[i], v.symbols[i]);
+    expr.SetShowUnits(v.showUnits);
+    SetMouseDeleteAllowed(v.rightButtonDeletes);
+    TCommandState& state = CommandState();
+    state.fillMode = v.fillMode;
+    state.copyAttributes = v.copyAttributes;
+    state.fillCopy = v.fillCopy;
+    state.monitorTraces = v.monitorTraces;
+    state.counterClockwise = v.counterClockwise;
+    TAnimSettings& anim = AnimSettings();
+    anim.speed = v.speed;
+    anim.framesPerRange = v.framesPerRange;
+    anim.pageSize = v.pageSize;
+    for (size_t i = 0; i < v.animVars.size(); ++i)
+        expr.AnimVar(static_cast<int>(i)) = v.animVars[i];
+    TAnimVar& time = expr.AnimVar(TExprEngine::TimeVar);
+    time.value = v.time;
+    time.maximum = v.timeMax;
+    SetFigureDescription(v.heading);
+}
+
+// --- a figure built whole by one step ---------------------------------------------------------
+
+int16_t TFigr11Win::RunFigureBuildingStep(TStep& step, const std::string& title,
+                                          const std::function<void()>& placeView) {
+    step.SetText(title);
+    TStepTransaction txn = BeginSteps();
+    int16_t code = txn.Run(true);
+    if (code == 0 && !txn.Commit(TCommitPolicy::Quiet)) code = txn.Code();
+    if (code != 0) {
+        // What the step made was given back; the cleared document stays.
+        ShowCode(code);
+        InvalidateBuffer(LayerBackground);
+        Invalidate();
+        return code;
+    }
+    SetFileName(Cp1252ToUtf8(title));
+    SetTitle(false);
+    placeView();
+    SyncView();
+    UpdateMenu(1);
+    InvalidateBuffer(LayerBackground);
+    Invalidate();
+    return 0;
+}
+
+void TFigr11Win::RecolourEveryFill(int16_t colour) {
+    InvalidateBuffer(LayerFigure);
+    for (TFillRegion& region : Figure().fillRegions.regions)
+        region.colour = colour;
+    RefreshObjectDialogs();
+    Invalidate();
 }
 
 } // namespace kv

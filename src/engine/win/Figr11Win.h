@@ -5,6 +5,7 @@
 // Figr11Anim.cpp the animation, graph-window, measurement and replay commands.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -19,6 +20,7 @@
 #include "engine/commands/UnitCommands.h"
 #include "engine/dialogs/FuncDlg.h"
 #include "engine/dialogs/ToolDlg.h"
+#include "engine/model/WindowValues.h"
 #include "engine/win/Figr10Win.h"
 
 namespace kv {
@@ -299,6 +301,21 @@ public:
 protected:
     void SetupCommands(TCommandTable& table) override;
     void SetupAnimCommands(TCommandTable& table);
+
+    // The values a plane or spherical document keeps of this window's engine state:
+    // given into `v` before a save, taken from it after a read. The kinds add their
+    // own values (mouse mode kept, label placement, signs, ...) around these.
+    void StoreEngineWindowValues(TWindowValues& v);
+    void TakeEngineWindowValues(const TWindowValues& v);
+    // Runs `step`, just begun with the text `title`, as the whole of a fresh figure
+    // (a tiling): 0, with the window named by the title and the view set by
+    // `placeView`; or the step's code, shown, what the step made given back and the
+    // cleared document left as it was.
+    int16_t RunFigureBuildingStep(TStep& step, const std::string& title,
+                                  const std::function<void()>& placeView);
+    // Every fill region takes the palette colour `colour`, repainted, with the object
+    // dialogs showing it.
+    void RecolourEveryFill(int16_t colour);
 
     std::unique_ptr<TGraphWin> graph_;
     bool graphReseed_ = true;

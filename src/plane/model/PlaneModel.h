@@ -12,6 +12,7 @@
 
 #include "engine/ExprTokens.h"
 #include "engine/model/EngineModel.h"
+#include "engine/model/WindowValues.h"
 #include "kernel/Records.h"
 #include "kernel/Vec2.h"
 
@@ -77,36 +78,15 @@ struct TPlaneBounce {
 // Values a plane document stores of state the engine's window levels keep (number
 // format, options, animation, symbols, dialogs): the window takes them with the
 // document and gives its own back before a save.
-struct TPlaneWindowValues {
-    int16_t decimals = 5;
-    int16_t mouseMode = 120;
-    int16_t labelPlacement = 927;
+struct TPlaneWindowValues : TWindowValues {
+    TPlaneWindowValues() : TWindowValues(0.1L) {}
+
     int16_t axisScaleWord = 0;
-    int16_t fillMode = 901;
-    int16_t printThickness = 0;
-    bool showUnits = false;
     bool autoExtend = false;
-    bool rightButtonDeletes = true;
     bool positiveAngles = false;
-    bool copyAttributes = false;
-    bool fillCopy = false;
-    bool monitorTraces = false;
-    bool counterClockwise = true;
-    // The sliders of # $ @ open, those of & % ? open, the mouse-mode toolbar open.
-    std::array<bool, 3> slidersOpen{};
-    std::array<bool, 3> lateSlidersOpen{};
-    bool toolbarOpen = false;
-    std::array<int16_t, 8> symbols = DefaultSymbols;
-    Real speed = 0.1L;
-    int32_t framesPerRange = 100, pageSize = 10;
-    std::array<TAnimVar, PlaneAnimationWritten> animVars{};
-    // The time variable's value and maximum.
-    Real time = 0, timeMax = 1;
-    // The measurements dialog's place; x = -1 for its default place.
-    int32_t measureDialogX = -1, measureDialogY = 0;
-    // The figure's description (the document's heading).
-    std::string heading;
 };
+static_assert(PlaneAnimationWritten == WindowAnimationWritten);
+static_assert(DefaultSymbols == DocumentSymbolDefaults);
 
 struct TPlaneModel : TEngineModel {
     explicit TPlaneModel(const TFigureCapacities& capacities = TFigureCapacities::Plane());

@@ -31,9 +31,4 @@ std::string TessStepTitle(int word, int p, int q, int r) {
     return title + "(" + std::to_string(p) + "," + std::to_string(q) + "," + std::to_string(r) + ")";
 }
 
-void SetEveryFillColour(TFillRegionList& fills, int16_t colour) {
-    for (TFillRegion& region : fills.regions)
-        region.colour = colour;
-}
-
 } // namespace kv

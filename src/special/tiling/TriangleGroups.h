@@ -1,13 +1,10 @@
 #pragma once
 // What the hyperbolic and spherical tilings windows share around their one tiling
-// step: a group number as their dialogs read it, the step's title and the fills'
-// common colour.
+// step: a group number as their dialogs read it and the step's title.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "engine/model/FillRegions.h"
 
 namespace kv {
 
@@ -20,7 +17,5 @@ int GroupLeadingNumber(std::string_view text);
 // String `word` (at most 40 bytes in the documents' code page) directly followed by
 // "(p,q,r)": the step's first text; the window's title is its UTF-8 form.
 std::string TessStepTitle(int word, int p, int q, int r);
-// Every region of the list takes the palette colour.
-void SetEveryFillColour(TFillRegionList& fills, int16_t colour);
 
 } // namespace kv

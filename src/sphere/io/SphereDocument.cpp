@@ -169,7 +169,7 @@ void TakeSphereHead(const TSphereHead& h, TSphereModel& m) {
     k.angleFold = h.On(SfAngleFold);
     k.copyAttributes = h.On(SfCopyAttributes);
     k.fillCopy = h.On(SfFillCopy);
-    k.tracesShown = h.On(SfTracesShown);
+    k.monitorTraces = h.On(SfTracesShown);
     k.rightButtonDeletes = !h.On(SfNoRightDelete);
     k.counterClockwise = !h.On(SfClockwise);
     for (int i = 0; i < 3; ++i) {
@@ -255,7 +255,7 @@ TSphereHead SphereHeadOf(const TSphereModel& m) {
     h.flags[SfToolbarOpen] = SphereFlag(k.toolbarOpen);
     h.flags[SfCopyAttributes] = SphereFlag(k.copyAttributes);
     h.flags[SfFillCopy] = SphereFlag(k.fillCopy);
-    h.flags[SfTracesShown] = SphereFlag(k.tracesShown);
+    h.flags[SfTracesShown] = SphereFlag(k.monitorTraces);
     h.flags[SfNoRightDelete] = SphereFlag(!k.rightButtonDeletes);
     h.flags[SfClockwise] = SphereFlag(!k.counterClockwise);
     h.flags[SfNoNotes] = SphereFlag(!k.notesStored);

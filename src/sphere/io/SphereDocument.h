@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/ExprTokens.h"
+#include "engine/model/WindowValues.h"
 #include "kernel/BinaryIO.h"
 #include "kernel/Vec3.h"
 
@@ -90,40 +91,17 @@ enum TSphereReal : int {
 
 // What the window keeps of a document besides the figure, the view and the engine's
 // lists: set by the window before a save and taken by it after a read.
-struct TSphereWindowValues {
-    int16_t decimals = 5;
-    int16_t mouseMode = 120;
-    int16_t labelPlacement = 927;
-    int16_t fillMode = 901;
-    int16_t printThickness = 0;
+struct TSphereWindowValues : TWindowValues {
+    TSphereWindowValues() : TWindowValues(0.2L) {}
+
     int16_t pictexMode = 0;
-    bool showUnits = false;
     bool autoExtend = false;
     bool angleFold = false;
-    bool copyAttributes = false;
-    bool fillCopy = false;
-    bool tracesShown = false;
-    bool rightButtonDeletes = true;
-    bool counterClockwise = true;
-    // The sliders of # $ @ open, those of & % ? open, the mouse-mode toolbar open.
-    std::array<bool, 3> slidersOpen{};
-    std::array<bool, 3> lateSlidersOpen{};
-    bool toolbarOpen = false;
-    // The special signs' codes: exponent 2, pi, golden ratio, radical, degree, two of
-    // the expression state's, and the axes' pi.
-    std::array<int16_t, 8> symbols{253, 227, 232, 251, 248, 246, 244, 112};
-    Real speed = 0.2L;
-    int32_t framesPerRange = 100, pageSize = 10;
-    std::array<TAnimVar, SphereAnimationWritten> animVars{};
-    Real time = 0, timeMax = 1;
-    // The measurements dialog's place; x = -1 for its default place.
-    int32_t measureDialogX = -1, measureDialogY = 0;
-    // The figure's heading ("Cabeçalho").
-    std::string heading;
     // Whether the document carries graph-window settings and notes.
     bool graphStored = false;
     bool notesStored = false;
 };
+static_assert(SphereAnimationWritten == WindowAnimationWritten);
 
 // Reads the body into `m`, a blank spherical model. 0, or 11 for a body that ends
 // early, runs on past its last block, or gives a count or an index outside what the
