@@ -12,7 +12,6 @@
 
 using namespace kv;
 using kvtest::FrameSettingsPath;
-using kvtest::ReadFileBytes;
 using kvtest::SettingsBytes;
 using kvtest::WriteFileBytes;
 
@@ -28,8 +27,8 @@ TEST(FrameSettings, WrittenFileEqualsIndependentFixture) {
     frame.Maximize();
     frame.CmOpenLast(); // open-last on, use-defaults off
     frame.WriteFramePlacement();
-    std::vector<uint8_t> written = ReadFileBytes(FrameSettingsPath());
-    std::vector<uint8_t> golden = ReadFileBytes(Fixture);
+    std::vector<uint8_t> written = kvtest::ReadFileBytes(FrameSettingsPath());
+    std::vector<uint8_t> golden = kvtest::ReadFileBytes(Fixture);
     ASSERT_EQ(golden.size(), 19u);
     EXPECT_EQ(written, golden);
 }
@@ -37,7 +36,7 @@ TEST(FrameSettings, WrittenFileEqualsIndependentFixture) {
 TEST(FrameSettings, FixtureIsReadBack) {
     ASSERT_GE(ScreenWidth(), 437);
     ASSERT_GE(ScreenHeight(), 381);
-    WriteFileBytes(FrameSettingsPath(), ReadFileBytes(Fixture));
+    WriteFileBytes(FrameSettingsPath(), kvtest::ReadFileBytes(Fixture));
     TFigrFrame frame(nullptr, "Korvane");
     frame.ReadFramePlacement();
     EXPECT_EQ(frame.Placement().x, 37);
@@ -173,7 +172,7 @@ TEST(FrameSettings, ClosingTheFrameWritesItsLastNormalGeometry) {
         frame.CloseWindow();
         EXPECT_FALSE(frame.IsCreated());
     }
-    EXPECT_EQ(ReadFileBytes(FrameSettingsPath()), SettingsBytes(50, 40, 333, 222, 1, 0, 1));
+    EXPECT_EQ(kvtest::ReadFileBytes(FrameSettingsPath()), SettingsBytes(50, 40, 333, 222, 1, 0, 1));
     // The next frame comes back there, maximised at its first paint.
     TFigrFrame again(nullptr, "Korvane");
     ASSERT_TRUE(again.Create());
