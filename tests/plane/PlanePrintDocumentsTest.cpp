@@ -12,9 +12,12 @@
 #include "plane/support/PlaneTestWin.h"
 #include "platform/DcRecording.h"
 #include "support/Files.h"
+#include "support/SameRecords.h"
 #include "support/ScriptedMessages.h"
 
 using namespace kv;
+using kvtest::ExpectSameRecords;
+using kvtest::SameRecords;
 using kvtest::TPlaneTestWin;
 
 namespace {
@@ -59,32 +62,6 @@ std::vector<TDcRecord> PrintSheet(TPlaneTestWin& w, std::vector<std::string> nam
     w.RestoreScreenArea();
     w.Colors().indices[0] = paper;
     return dc.Records();
-}
-
-bool SameRecord(const TDcRecord& a, const TDcRecord& b) {
-    return a.op == b.op && a.points == b.points && a.box == b.box && a.text == b.text && a.brush == b.brush &&
-           a.state.pen == b.state.pen && a.state.brush == b.state.brush &&
-           a.state.textColor == b.state.textColor && a.state.font == b.state.font &&
-           a.state.clip.has_value() == b.state.clip.has_value() &&
-           (!a.state.clip || a.state.clip->Bounds() == b.state.clip->Bounds());
-}
-
-bool SameRecords(const std::vector<TDcRecord>& a, const std::vector<TDcRecord>& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (!SameRecord(a[i], b[i])) return false;
-    return true;
-}
-
-void ExpectSameRecords(const std::vector<TDcRecord>& sheet, size_t from, const std::vector<TDcRecord>& own,
-                       const char* what) {
-    ASSERT_LE(from + own.size(), sheet.size()) << what;
-    size_t differing = 0;
-    for (size_t i = 0; i < own.size(); ++i)
-        if (!SameRecord(sheet[from + i], own[i]) && differing++ == 0)
-            ADD_FAILURE() << what << ": record " << i << " of " << own.size() << " differs (op "
-                          << int(own[i].op) << " against " << int(sheet[from + i].op) << ")";
-    EXPECT_EQ(differing, 0u) << what;
 }
 
 struct TSheetCase {
