@@ -108,10 +108,21 @@ int TOLMPrintout::Print() {
 
 // --- the window's print members -------------------------------------------------------------
 
+std::optional<TOLMWin::TDocumentPrintValues> TOLMWin::DocumentPrintValues(const TDocumentModel&) const {
+    return std::nullopt;
+}
+
 TOLMWin::TModelLoan::TModelLoan(TOLMWin& window, std::unique_ptr<TDocumentModel> model)
     : window_(window), palette_(ProgramPalette()) {
     if (!model) return;
     ApplyPaletteBytes(model->palette);
+    if (const std::optional<TDocumentPrintValues> values = window_.DocumentPrintValues(*model)) {
+        const TNumberFormat& format = window_.NumberFormat();
+        ownValues_ = TDocumentPrintValues{format.decimals, format.fieldWidth, window_.PrintLineThickness()};
+        window_.SetDecimals(values->decimals);
+        window_.SetFieldWidth(values->fieldWidth);
+        window_.SetPrintLineThickness(values->thickness);
+    }
     own_ = window_.ReplaceModel(std::move(model));
 }
 
@@ -119,6 +130,11 @@ TOLMWin::TModelLoan::~TModelLoan() {
     if (!own_) return;
     window_.ReplaceModel(std::move(own_));
     ProgramPalette() = palette_;
+    if (ownValues_) {
+        window_.SetDecimals(ownValues_->decimals);
+        window_.SetFieldWidth(ownValues_->fieldWidth);
+        window_.SetPrintLineThickness(ownValues_->thickness);
+    }
 }
 
 void TOLMWin::Print() {

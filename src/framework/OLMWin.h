@@ -264,9 +264,20 @@ public:
     // protection and picture with it); the colour picker follows its slot.
     void CommitModel(std::unique_ptr<TDocumentModel> model);
 
+    // What a document brings of its own to its printout: its number format and the
+    // print line thickness.
+    struct TDocumentPrintValues {
+        int16_t decimals = 5;
+        int16_t fieldWidth = 7;
+        int16_t thickness = 0;
+    };
+    // The values a model read from a file keeps; none when it keeps none (the
+    // window's then serve). Base: none.
+    virtual std::optional<TDocumentPrintValues> DocumentPrintValues(const TDocumentModel& model) const;
+
     // Lends a model to the window while it draws it (printing several documents):
-    // its palette bytes apply meanwhile; the window's own model and the palette come
-    // back when the loan ends. A null model lends nothing.
+    // its palette bytes and its print values apply meanwhile; the window's own model,
+    // values and the palette come back when the loan ends. A null model lends nothing.
     class TModelLoan {
     public:
         TModelLoan(TOLMWin& window, std::unique_ptr<TDocumentModel> model);
@@ -278,6 +289,7 @@ public:
         TOLMWin& window_;
         std::unique_ptr<TDocumentModel> own_;
         TPalette25 palette_;
+        std::optional<TDocumentPrintValues> ownValues_;
     };
 
     // --- virtual operations of window kinds ---

@@ -20,7 +20,7 @@
 #include "plane/PoincareDlg.h"
 #include "plane/SelCircDlg.h"
 #include "plane/io/PlaneDocumentIo.h"
-#include "plane/model/PlaneReplay.h"
+#include "plane/model/PlaneKindDocument.h"
 #include "platform/CommonDialogs.h"
 #include "platform/Resources.h"
 #include "platform/SystemMetrics.h"
@@ -50,8 +50,6 @@ void CollectCommands(const TMenuItem& item, std::vector<int>& into) {
         for (const TMenuItem& sub : item.items)
             CollectCommands(sub, into);
 }
-
-constexpr int CannotOpen = 11;
 
 } // namespace
 
@@ -488,40 +486,16 @@ bool TFigrEWin::WriteBody() {
     return CloseFile();
 }
 
-int TFigrEWin::ReadBody(TDocumentModel& into) {
-    auto& m = static_cast<TPlaneModel&>(into);
-    // Nothing of a later format is read.
-    const int32_t version = OpenDocumentForRead(into);
-    if (version <= 0 || version > FormatVersion()) return CannotOpen;
-    // Without symbol characters of its own a document keeps the window's.
+void TFigrEWin::PrepareModelForRead(TEngineModel& into) {
+    TPlaneWindowValues& v = static_cast<TPlaneModel&>(into).windowValues;
     const std::array<int16_t, PlaneSymbolCount> symbols = CurrentSymbols();
-    std::copy_n(symbols.begin(), m.windowValues.symbols.size(), m.windowValues.symbols.begin());
-    int skipped = 0;
-    if (ReadPlaneDocument(*InFile(), m, &skipped) != 0) return CannotOpen;
-    // Every stored step is one this kind can take before anything of the file is.
-    const TFigureCapacities caps = m.figure->Capacities();
-    if (FirstUnfitStep(m.history.Steps(), Executors(), KindStepShapes(), caps) >= 0 ||
-        FirstUnfitStep(m.history.RedoSteps(), Executors(), KindStepShapes(), caps) >= 0)
-        return CannotOpen;
-    CountSkippedUserFunctions(skipped);
+    std::copy_n(symbols.begin(), v.symbols.size(), v.symbols.begin());
+}
+
+void TFigrEWin::ModelBodyRead(TEngineModel& model) {
+    TPlaneWindowValues& v = static_cast<TPlaneModel&>(model).windowValues;
     const TScreenInfo screen = TScreenInfo::Current();
-    PlaceMeasureDialog(&m.windowValues.measureDialogX, m.windowValues.measureDialogY, screen.width,
-                       screen.height);
-    return 0;
-}
-
-int TFigrEWin::CompleteModel(TDocumentModel& model) {
-    if (const int code = TFigrDWin::CompleteModel(model); code != 0) return code;
-    ReplayPlaneModel(static_cast<TPlaneModel&>(model), Executors());
-    return 0;
-}
-
-int TFigrEWin::CheckDocumentFile() {
-    if (const int code = TFigrDWin::CheckDocumentFile(); code != 0) return code;
-    // The whole body is read into a scratch model: a file refused later would
-    // already have cleared the window.
-    std::unique_ptr<TDocumentModel> scratch;
-    return ReadModel(FileName(), &scratch) > 0 ? CannotOpen : 0;
+    PlaceMeasureDialog(&v.measureDialogX, v.measureDialogY, screen.width, screen.height);
 }
 
 void TFigrEWin::ClearDocument() {

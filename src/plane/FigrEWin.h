@@ -26,6 +26,7 @@
 #include "plane/commands/SolidCommands.h"
 #include "plane/commands/StepDialogCommands.h"
 #include "plane/io/PlaneBlocks.h"
+#include "plane/model/PlaneKindDocument.h"
 
 namespace kv {
 
@@ -160,13 +161,6 @@ public:
     // that ends early, runs on past its last block or names what is not there is
     // refused with 11 and the open document stays.
     bool WriteBody() override;
-    int ReadBody(TDocumentModel& into) override;
-    // The header, then the whole body into scratch objects: 11 for any file the
-    // reader would refuse, before anything of the window changes.
-    int CheckDocumentFile() override;
-    // A document read whole has its figure rebuilt from its history without the
-    // window, so that it can be drawn before (or without) being taken.
-    int CompleteModel(TDocumentModel& model) override;
     // A new document keeps none of the lists and names of the one before.
     void ClearDocument() override;
 
@@ -206,8 +200,13 @@ protected:
     // The modeless dialogs go first, then the levels below (which keep the settings).
     void CleanupWindow() override;
     void SetupCommands(TCommandTable& table) override;
-    // The values read with the document become the window's, then the figure is rebuilt.
+    // The values read with the document become the window's, then the figure is shown.
     void EngineDocumentTaken() override;
+    TKindDocument* KindDocument() override { return &kindDocument_; }
+    // Without symbol characters of its own a document keeps the window's.
+    void PrepareModelForRead(TEngineModel& into) override;
+    // The measurements dialog's place is kept on the screen.
+    void ModelBodyRead(TEngineModel& model) override;
 
 private:
     // The window a module's command table entry runs on.
@@ -215,6 +214,7 @@ private:
     // The window's side of the modules' hosts.
     class THosts;
     std::unique_ptr<THosts> hosts_;
+    TPlaneKindDocument kindDocument_;
     TBounceCommands bounce_;
     TStepDialogCommands stepDialogs_;
     TModelessCommands modeless_;

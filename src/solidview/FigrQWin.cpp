@@ -34,7 +34,6 @@ constexpr TSolidViewKindResources SphereResources{"FIGSMENU",    "KVSHELP", "rod
 // Measurement texts while data are collected: "rubro".
 constexpr int DataCollectionColor = 4;
 // "não posso abrir arquivo"
-constexpr int DocumentCodeCannotOpen = 11;
 // "&Unidades > P&olígono regular ...".
 constexpr int CmRegularPolygonFaceId = 707;
 // "&Unidades > &Poliedro > Pirâmi&de de cubos" and "&Clássicos ...".
@@ -513,10 +512,6 @@ void TFigrQWin::DrawTopLayer(TDeviceContext& dc, int point) {
     DrawPointsAndLabels(dc, -1, colors.indices[PointColorSlot]);
     DrawLabels(dc, 0);
     DrawPictures(dc);
-}
-
-int TFigrQWin::ReadBody(TDocumentModel&) {
-    return DocumentCodeCannotOpen;
 }
 
 void TFigrQWin::EvRButtonDown(const TMouseInfo& mouse) {

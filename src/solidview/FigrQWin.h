@@ -265,11 +265,12 @@ public:
     void DrawShapes(TDeviceContext& dc) override;
     void DrawTopLayer(TDeviceContext& dc, int point) override;
     void EvRButtonDown(const TMouseInfo& mouse) override;
-    // This level reads no document body: a solid document is refused ("não posso
-    // abrir arquivo") rather than opened as an empty figure; the solid window reads it.
-    int ReadBody(TDocumentModel& model) override;
 
 protected:
+    // A figure rebuilt without the window: its scene and pixels. (This level reads no
+    // document body: with no kind's reader a solid document is refused, "não posso
+    // abrir arquivo", rather than opened as an empty figure.)
+    void ProjectTakenFigure() override { UpdateScene(); }
     // The regular-polygon face is greyed while the kind has no executor for its step.
     void SetupCommands(TCommandTable& table) override;
     void ShowCommittedStep(TCommitPolicy policy) override;

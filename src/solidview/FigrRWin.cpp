@@ -19,13 +19,11 @@
 #include "solidview/commands/CommandRoom.h"
 #include "solidview/dialogs/ObjectColourSource.h"
 #include "solidview/io/SolidDocumentIo.h"
-#include "solidview/model/SolidReplay.h"
 
 namespace kv {
 
 namespace {
 
-constexpr int SolidCannotOpen = 11;
 // "&Curvo > &Esfera > &Raio-centro ...".
 constexpr int CmSphereDialogId = 763;
 constexpr int CmVolumeDialogId = 785;
@@ -212,52 +210,21 @@ void TFigrRWin::ColorChanged(int32_t code) {
 void TFigrRWin::StoreWindowValues() {
     TSolidDocModel& m = SolidDocModel();
     TSolidWindowValues& v = m.windowValues;
-    const TCommandState& state = CommandState();
-    v.decimals = Decimals();
+    StoreEngineWindowValues(v);
     v.mouseMode = MouseMode();
-    v.showUnits = Expr().ShowUnits();
-    v.copyAttributes = state.copyAttributes;
-    v.fillCopy = state.fillCopy;
-    for (size_t i = 0; i < 3; ++i) {
-        v.slidersOpen[i] = SliderShown(static_cast<int>(i));
-        v.lateSlidersOpen[i] = SliderShown(static_cast<int>(3 + i));
-    }
-    v.toolbarOpen = Toolbar() && Toolbar()->IsVisible();
-    v.speed = AnimSettings().speed;
-    v.framesPerRange = AnimSettings().framesPerRange;
-    v.pageSize = AnimSettings().pageSize;
-    for (size_t i = 0; i < v.animVars.size(); ++i)
-        v.animVars[i] = Expr().AnimVar(static_cast<int>(i));
-    v.measureDialogX = MeasureDialogPos().x;
-    v.measureDialogY = MeasureDialogPos().y;
-    v.heading = FigureDescription();
     // Graph settings a document brought along stay with it, graph window or not.
     if (GraphWindow()) m.graphStored = true;
     m.notesStored = HasNotepad();
 }
 
 void TFigrRWin::TakeWindowValues() {
-    const TSolidWindowValues& v = SolidDocModel().windowValues;
-    MeasureDialogPos() = {v.measureDialogX, v.measureDialogY};
-    SetDecimals(v.decimals);
-    NumberFormatState().fieldWidth = static_cast<int16_t>(v.decimals + 2);
-    SetMouseMode(v.mouseMode);
-    Expr().SetShowUnits(v.showUnits);
-    TCommandState& state = CommandState();
-    state.copyAttributes = v.copyAttributes;
-    state.fillCopy = v.fillCopy;
-    TAnimSettings& anim = AnimSettings();
-    anim.speed = v.speed;
-    anim.framesPerRange = v.framesPerRange;
-    anim.pageSize = v.pageSize;
-    for (size_t i = 0; i < v.animVars.size(); ++i)
-        Expr().AnimVar(static_cast<int>(i)) = v.animVars[i];
-    SetFigureDescription(v.heading);
+    TakeEngineWindowValues(SolidDocModel().windowValues);
 }
 
-bool TFigrRWin::SliderShown(int variable) {
-    const TSlideDlg* slider = VariableSlider(variable);
-    return slider && slider->IsVisible() && !slider->IsHidden();
+void TFigrRWin::PrepareModelForRead(TEngineModel& into) {
+    TSolidWindowValues& v = static_cast<TSolidDocModel&>(into).windowValues;
+    StoreEngineWindowValues(v);
+    v.mouseMode = MouseMode();
 }
 
 void TFigrRWin::ReopenDocumentDialogs() {
@@ -289,38 +256,6 @@ bool TFigrRWin::WriteBody() {
         return false;
     }
     return CloseFile();
-}
-
-int TFigrRWin::ReadBody(TDocumentModel& into) {
-    auto& m = static_cast<TSolidDocModel&>(into);
-    // Nothing of a later format is read.
-    const int32_t version = OpenDocumentForRead(into);
-    if (version <= 0 || version > FormatVersion()) return SolidCannotOpen;
-    m.version = version;
-    int skipped = 0;
-    if (ReadSolidDocument(*InFile(), m, &skipped) != 0) return SolidCannotOpen;
-    CountSkippedUserFunctions(skipped);
-    return 0;
-}
-
-int TFigrRWin::CompleteModel(TDocumentModel& model) {
-    if (const int code = TFigrQWin::CompleteModel(model); code != 0) return code;
-    auto& m = static_cast<TSolidDocModel&>(model);
-    // Every stored step is one this kind can take before any of them runs.
-    const TFigureCapacities caps = m.figure->Capacities();
-    if (FirstUnfitStep(m.history.Steps(), Executors(), KindStepShapes(), caps) >= 0 ||
-        FirstUnfitStep(m.history.RedoSteps(), Executors(), KindStepShapes(), caps) >= 0)
-        return SolidCannotOpen;
-    // Steps of an older format are rewritten by their executors on this first replay.
-    m.figure->readingVersion = static_cast<int16_t>(m.version > 0 ? m.version : FormatVersion());
-    ReplaySolidModel(m, Executors());
-    return 0;
-}
-
-int TFigrRWin::CheckDocumentFile() {
-    if (const int code = TFigrQWin::CheckDocumentFile(); code != 0) return code;
-    std::unique_ptr<TDocumentModel> scratch;
-    return ReadModel(FileName(), &scratch) > 0 ? SolidCannotOpen : 0;
 }
 
 void TFigrRWin::EngineDocumentTaken() {

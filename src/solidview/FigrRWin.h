@@ -16,14 +16,15 @@
 #include "solidview/commands/SolidListCommands.h"
 #include "solidview/commands/TransformCommands.h"
 #include "solidview/dialogs/CoordDlg.h"
-#include "solidview/dialogs/FaceDlg.h"
 #include "solidview/dialogs/CurvDlg.h"
+#include "solidview/dialogs/FaceDlg.h"
 #include "solidview/dialogs/HLDlg.h"
 #include "solidview/dialogs/InterDlg.h"
 #include "solidview/dialogs/SliceDlg.h"
 #include "solidview/dialogs/SphDlg.h"
 #include "solidview/dialogs/VolDlg.h"
 #include "solidview/model/SolidDocModel.h"
+#include "solidview/model/SolidKindDocument.h"
 #include "solidview/tools/SolidTools.h"
 
 namespace kv {
@@ -99,7 +100,6 @@ public:
 
     // --- the document ---
     bool WriteBody() override;
-    int ReadBody(TDocumentModel& into) override;
     // The window's values the document stores, copied into the model before a save.
     void StoreWindowValues();
     // The window's own slots of "korvane3.ini", each taken into its domain.
@@ -209,13 +209,10 @@ protected:
     // Starts an empty document, then (unless a macro window) opens the start-up
     // document; shows the toolbar when the settings said it was open.
     void SetupWindow() override;
-    // The solid rows' checks of every stored step, then the replay in the model with
-    // the file's format version.
-    int CompleteModel(TDocumentModel& model) override;
-    // The whole body is read into a scratch model: a file refused later would
-    // already have cleared the window.
-    int CheckDocumentFile() override;
     void EngineDocumentTaken() override;
+    TKindDocument* KindDocument() override { return &kindDocument_; }
+    // Values a solid document does not store stay the window's.
+    void PrepareModelForRead(TEngineModel& into) override;
     // The dialogs of a document read while the window was set up open with it.
     void ShowWidget() override;
     // The construction commands with their enablers.
@@ -224,8 +221,9 @@ protected:
 private:
     void TakeWindowValues();
     void SetupListCommands(TCommandTable& table);
-    bool SliderShown(int variable);
     void ReopenDocumentDialogs();
+
+    TSolidKindDocument kindDocument_;
 
     class TConstructionWinHost : public TConstructionHost {
     public:

@@ -11,6 +11,7 @@
 #include "solidview/FigrQWin.h"
 #include "sphere/SphereHooks.h"
 #include "sphere/exec/SphereRows.h"
+#include "sphere/model/SphereKindDocument.h"
 #include "sphere/model/SphereModel.h"
 #include "sphere/model/SphereSettings.h"
 #include "sphere/paint/SpherePaint.h"
@@ -140,10 +141,10 @@ public:
     void StoreWindowValues();
     void TakeWindowValues();
     bool WriteBody() override;
-    int ReadBody(TDocumentModel& into) override;
 
 protected:
     void EngineDocumentTaken() override;
+    TKindDocument* KindDocument() override { return &kindDocument_; }
     // The dialogs of a document read before the window was shown open with it.
     void ShowWidget() override;
     // The open object lists, except while a point is dragged.
@@ -222,6 +223,7 @@ private:
     bool fitAtFirstPaint_ = false;
     bool pointDragging_ = false;
     TWindowHooks sphereHooks_;
+    TSphereKindDocument kindDocument_;
 };
 
 } // namespace kv

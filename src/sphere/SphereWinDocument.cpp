@@ -7,17 +7,10 @@
 
 #include "engine/dialogs/SlideDlg.h"
 #include "engine/dialogs/ToolDlg.h"
-#include "engine/exec/StepChecks.h"
 #include "sphere/FigrSWin.h"
 #include "sphere/io/SphereDocument.h"
 
 namespace kv {
-
-namespace {
-
-constexpr int SphereDocCannotOpen = 11;
-
-} // namespace
 
 void TFigrSWin::StoreWindowValues() {
     TSphereWindowValues& v = SphereModel().windowValues;
@@ -49,19 +42,6 @@ bool TFigrSWin::WriteBody() {
         return false;
     }
     return CloseFile();
-}
-
-int TFigrSWin::ReadBody(TDocumentModel& into) {
-    auto& m = static_cast<TSphereModel&>(into);
-    const int32_t version = OpenDocumentForRead(into);
-    if (version <= 0 || version > FormatVersion()) return SphereDocCannotOpen;
-    if (ReadSphereDocument(*InFile(), m) != 0) return SphereDocCannotOpen;
-    // Every stored step is one this kind can take before anything of the file is.
-    const TFigureCapacities caps = m.figure->Capacities();
-    if (FirstUnfitStep(m.history.Steps(), Executors(), KindStepShapes(), caps) >= 0 ||
-        FirstUnfitStep(m.history.RedoSteps(), Executors(), KindStepShapes(), caps) >= 0)
-        return SphereDocCannotOpen;
-    return 0;
 }
 
 void TFigrSWin::EngineDocumentTaken() {

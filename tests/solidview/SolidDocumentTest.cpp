@@ -18,10 +18,11 @@
 #include "engine/dialogs/ToolDlg.h"
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/Dispatch.h"
+#include "engine/exec/ModelReplay.h"
 #include "solid/exec/SolidExec.h"
 #include "solidview/FigrRWin.h"
 #include "solidview/io/SolidDocumentIo.h"
-#include "solidview/model/SolidReplay.h"
+#include "solidview/model/SolidKindDocument.h"
 #include "support/Files.h"
 #include "support/Mutate.h"
 #include "support/ScriptedMessages.h"
@@ -46,7 +47,10 @@ const TExecutorTable& SolidDocTable() {
 int ReadSolidBody(const kvtest::Bytes& bytes, TSolidDocModel& m) {
     TBinaryReader r(bytes);
     const int code = ReadSolidDocument(r, m);
-    if (code == 0) ReplaySolidModel(m, SolidDocTable());
+    if (code == 0) {
+        TSolidKindDocument kind;
+        ReplayModel(m, SolidDocTable(), *kind.Hooks(m));
+    }
     return code;
 }
 

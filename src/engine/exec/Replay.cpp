@@ -1,6 +1,7 @@
 #include "engine/exec/Replay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/exec/BasicSteps.h"
@@ -35,6 +36,24 @@ void TReplayer::ListStep(const TStep& step, int width, TListingSink& sink) {
     listed_ += line_.size();
 }
 
+namespace {
+
+// Whether the defined points from `first` on lie at finite places.
+bool PointsFinite(const TFigureModel& m, int first) {
+    const int last = m.LastPoint();
+    for (int i = std::max(first, 0); i <= last; ++i) {
+        if (!m.IsPointDefined(i)) continue;
+        if (i < m.points.size() && (!std::isfinite(m.points[i].x) || !std::isfinite(m.points[i].y)))
+            return false;
+        if (i < m.points3.size() && (!std::isfinite(m.points3[i].x) || !std::isfinite(m.points3[i].y) ||
+                                     !std::isfinite(m.points3[i].z)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int TReplayer::Replay(std::span<TStep> steps, const TReplayRequest& request) {
     if (request.resetTables) model_.ResetObjectTables();
     listed_ = 0;
@@ -50,13 +69,19 @@ int TReplayer::Replay(std::span<TStep> steps, const TReplayRequest& request) {
     for (int i = 0; i < count; ++i) {
         TStep& step = steps[static_cast<size_t>(i)];
         TExecContext ctx{model_, step, request.firstExecution, env_, sink};
+        const int pointsBefore = model_.LastPoint() + 1;
+        int16_t code = 0;
         if (sink) {
             description_.assign(impossible);
-            table_.Execute(step.type, ctx, &description_);
+            code = table_.Execute(step.type, ctx, &description_);
             if (step.number > request.initialMark && listed_ < ListingCapChars) ListStep(step, width, *sink);
         } else {
-            table_.Execute(step.type, ctx, nullptr);
+            code = table_.Execute(step.type, ctx, nullptr);
         }
+        // A step that made points out of reach of the arithmetic (a text such as
+        // "1e99999") is as lost as one its executor refused.
+        if (code <= 0 && request.failures && !PointsFinite(model_, pointsBefore)) code = ExecCodeInconsistent;
+        if (code > 0 && request.failures) request.failures->push_back({step.number, step.type, code});
         if (slow) {
             request.slowMotion->ShowStep(model_, i);
             for (;;) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/exec/Dispatch.h"
 #include "engine/exec/ExecContext.h"
@@ -40,6 +41,13 @@ public:
     virtual int WaitKey() = 0;
 };
 
+// A step a replay could not make again: its number, type and the executor's code.
+struct TReplayFailure {
+    int16_t number = 0;
+    int16_t type = 0;
+    int16_t code = 0;
+};
+
 struct TReplayRequest {
     TListingSink* listing = nullptr;
     // Every step draws new random values ("Tornar aleatório").
@@ -51,6 +59,9 @@ struct TReplayRequest {
     TSlowMotion* slowMotion = nullptr;
     // False when the caller has just cleared the tables itself.
     bool resetTables = true;
+    // Where the steps whose executor refused them are added; null on the replays of
+    // drags and frames, which never allocate.
+    std::vector<TReplayFailure>* failures = nullptr;
 };
 
 // Digits of the step numbers in a listing whose last step has this number: 2 below

@@ -14,6 +14,7 @@
 #include "engine/model/History.h"
 #include "engine/model/Macro.h"
 #include "engine/model/Traces.h"
+#include "engine/model/WindowValues.h"
 #include "kernel/Records.h"
 #include "view/ViewModel.h"
 
@@ -22,6 +23,11 @@ namespace kv {
 struct TEngineModel : TPictureModel {
     explicit TEngineModel(const TFigureCapacities& capacities = TFigureCapacities{});
     std::unique_ptr<TDocumentModel> Blank() const override;
+
+    // The window values the kind's document keeps (each kind's own struct derives
+    // from the engine's); null in a model of no construction kind.
+    virtual TWindowValues* WindowValues() { return nullptr; }
+    const TWindowValues* WindowValues() const { return const_cast<TEngineModel*>(this)->WindowValues(); }
 
     // Never null; its tables keep the capacities of the window kind.
     std::unique_ptr<TFigureModel> figure;

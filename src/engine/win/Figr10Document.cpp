@@ -1,9 +1,14 @@
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/exec/ModelReplay.h"
 #include "engine/exec/StepChecks.h"
 #include "engine/io/EngineBlocks.h"
 #include "engine/win/Figr10Win.h"
+#include "kernel/Paths.h"
+#include "platform/MessageBox.h"
+#include "platform/Resources.h"
 #include "view/Labels.h"
 
 namespace kv {
@@ -11,6 +16,10 @@ namespace kv {
 namespace {
 
 constexpr int CannotOpen = 11;
+// "Passos que não puderam ser refeitos ao abrir o documento: %s. ..."
+constexpr int StepsNotRebuiltString = 1116;
+// Step numbers a notice names before it says how many more there are.
+constexpr size_t StepsNamed = 20;
 
 TMacroPointList& PointListOf(TEngineModel& model, TFigr10Win::TPointListBlock which) {
     switch (which) {
@@ -136,10 +145,55 @@ int TFigr10Win::ReadPointList(TPointListBlock which, TEngineModel& into) {
     return ReadMacroPointList(*r, &PointListOf(into, which)) == 0 ? 0 : CannotOpen;
 }
 
+// --- the life cycle ------------------------------------------------------------------------
+
+int TFigr10Win::ReadBody(TDocumentModel& into) {
+    TKindDocument* kind = KindDocument();
+    if (!kind) return CannotOpen;
+    auto& m = static_cast<TEngineModel&>(into);
+    ++documentCounts_.bodyReads;
+    // Nothing of a later format is read.
+    const int32_t version = OpenDocumentForRead(into);
+    if (version <= 0 || version > FormatVersion()) return CannotOpen;
+    PrepareModelForRead(m);
+    int skipped = 0;
+    if (kind->ReadBody(*InFile(), m, version, &skipped) != 0) return CannotOpen;
+    // Every stored step is one this kind can take before any of them runs.
+    const TFigureCapacities caps = m.figure->Capacities();
+    if (FirstUnfitStep(m.history.Steps(), Executors(), KindStepShapes(), caps) >= 0 ||
+        FirstUnfitStep(m.history.RedoSteps(), Executors(), KindStepShapes(), caps) >= 0)
+        return CannotOpen;
+    CountSkippedUserFunctions(skipped);
+    ModelBodyRead(m);
+    return 0;
+}
+
+int TFigr10Win::CompleteModel(TDocumentModel& model) {
+    if (const int code = TFigr09Win::CompleteModel(model); code != 0) return code;
+    TKindDocument* kind = KindDocument();
+    if (!kind) return 0;
+    auto& m = static_cast<TEngineModel&>(model);
+    kind->PrepareReplay(m);
+    const std::unique_ptr<TModelHooks> hooks = kind->Hooks(m);
+    replayFailures_.clear();
+    ++documentCounts_.replays;
+    ReplayModel(m, Executors(), *hooks, &replayFailures_);
+    kind->ModelReplayed(m);
+    return 0;
+}
+
+std::optional<TOLMWin::TDocumentPrintValues>
+TFigr10Win::DocumentPrintValues(const TDocumentModel& model) const {
+    const TWindowValues* v = static_cast<const TEngineModel&>(model).WindowValues();
+    if (!v) return std::nullopt;
+    return TDocumentPrintValues{v->decimals, static_cast<int16_t>(v->decimals + 2), v->printThickness};
+}
+
 // --- taking a document -----------------------------------------------------------------------
 
 int TFigr10Win::ReadDocument() {
     skippedFunctions_ = 0;
+    replayFailures_.clear();
     if (const int code = TFigr09Win::ReadDocument(); code != 0) return code;
     EngineDocumentTaken();
     // Taking the document sets the window's view and values through the commands'
@@ -150,13 +204,27 @@ int TFigr10Win::ReadDocument() {
 }
 
 void TFigr10Win::EngineDocumentTaken() {
-    // The object tables are never stored: the history rebuilds them.
-    ReplayHistory(nullptr, 1);
+    // The object tables were rebuilt from the history when the document was read.
+    ProjectTakenFigure();
     EngineModel().traces.Invalidate(TTraceChange::Figure);
     InvalidateBuffer(0);
     Invalidate();
     UpdateMenu(1);
     if (skippedFunctions_ > 0) ShowCode(static_cast<int16_t>(CodeUserFunctionSkipped));
+    if (!replayFailures_.empty()) {
+        // The document opens as it is (its history is the user's); what is missing is said.
+        std::string steps;
+        for (size_t i = 0; i < replayFailures_.size() && i < StepsNamed; ++i) {
+            if (i > 0) steps += ", ";
+            steps += std::to_string(replayFailures_[i].number);
+        }
+        if (replayFailures_.size() > StepsNamed)
+            steps += " (+" + std::to_string(replayFailures_.size() - StepsNamed) + ")";
+        std::string text = LoadString(StepsNotRebuiltString);
+        if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, steps);
+        MessageBox(this, text, FileNameWithoutDir(FileName()));
+        replayFailures_.clear();
+    }
 }
 
 } // namespace kv

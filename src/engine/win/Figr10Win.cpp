@@ -50,6 +50,7 @@ void TFigr10Win::ReplayHistory(std::string* listing, int replayFlag) {
 
 int TFigr10Win::ReplayHistoryUpTo(std::string* listing, int replayFlag, int lastPosition, bool slowMotion) {
     TReplayer& replayer = Replayer();
+    if (lastPosition < 0) ++documentCounts_.replays;
     const int oldFlag = ReplayFlag();
     SetReplayFlag(replayFlag);
     ResetObjectTables();

@@ -25,13 +25,13 @@
 #include "engine/exec/Replay.h"
 #include "engine/exec/StepTransaction.h"
 #include "engine/model/DataSamples.h"
+#include "engine/model/KindDocument.h"
 #include "engine/win/Figr09Win.h"
 
 namespace kv {
 
 class TToolDlg;
 class TTextWin;
-
 
 class TFigr10Win : public TFigr09Win {
 public:
@@ -168,6 +168,27 @@ public:
     // The framework's reader (a refused body changes nothing), then EngineDocumentTaken.
     int ReadDocument() override;
 
+    // ===== the document's life cycle, the same for every construction kind =====
+    // Reads the body through the kind's reader into the fresh model, then checks
+    // every stored step and redo step against the kind's executors and capacities:
+    // 0, or 11 with the model to be dropped.
+    int ReadBody(TDocumentModel& into) final;
+    // Replays the model read, once and without a window, so that it can be taken or
+    // printed as it stands; the steps that could not be made again are told when the
+    // window takes the document.
+    int CompleteModel(TDocumentModel& model) final;
+    // A construction document prints with its own number format and thickness.
+    std::optional<TDocumentPrintValues> DocumentPrintValues(const TDocumentModel& model) const override;
+    // Bodies read and figures rebuilt whole (by a document's replay or the window's
+    // own) since the window was made.
+    struct TDocumentCounts {
+        int bodyReads = 0;
+        int replays = 0;
+    };
+    const TDocumentCounts& DocumentCounts() const { return documentCounts_; }
+    // The steps the last document's replay could not make again.
+    const std::vector<TReplayFailure>& ReplayFailures() const { return replayFailures_; }
+
     // ===== the engine's part of the document body (Figr10Document.cpp) =====
     // The engine's blocks on the open document file, called by the window kinds'
     // bodies in their document's order. Writers put the window's block on the open
@@ -229,9 +250,20 @@ protected:
     virtual void ShowReplayStep(int position);
     // Slow motion: waits for a key of this window (the key poll).
     virtual int WaitReplayKey();
-    // A document was taken: its figure is rebuilt from its history, the traces are
-    // stale, and skipped user functions are reported once.
+    // A document was taken: its figure, rebuilt when it was read, is projected, the
+    // traces are stale, and skipped user functions and steps that could not be made
+    // again are reported once.
     virtual void EngineDocumentTaken();
+    // The kind's reader, writer and replay environment; null for a window that reads
+    // no documents of its own.
+    virtual TKindDocument* KindDocument() { return nullptr; }
+    // Before the body is read into a blank model: what a document that does not store
+    // a value keeps of the window's. Base: nothing.
+    virtual void PrepareModelForRead(TEngineModel&) {}
+    // After a body was read and checked: values the window fits to the screen. Base: nothing.
+    virtual void ModelBodyRead(TEngineModel&) {}
+    // The window's pictures of a figure rebuilt without it (pixels, scenes). Base: nothing.
+    virtual void ProjectTakenFigure() {}
     // A kind's own body reader counts the user functions it left out.
     void CountSkippedUserFunctions(int n) { skippedFunctions_ += n; }
     // The replayer over the window's figure (made again when a document replaced it).
@@ -480,6 +512,8 @@ private:
     TWindowSlowMotion slowMotion_{*this};
 
     int skippedFunctions_ = 0;
+    std::vector<TReplayFailure> replayFailures_;
+    TDocumentCounts documentCounts_;
 };
 
 } // namespace kv

@@ -91,6 +91,7 @@ static_assert(DefaultSymbols == DocumentSymbolDefaults);
 struct TPlaneModel : TEngineModel {
     explicit TPlaneModel(const TFigureCapacities& capacities = TFigureCapacities::Plane());
     std::unique_ptr<TDocumentModel> Blank() const override;
+    TWindowValues* WindowValues() override { return &windowValues; }
 
     std::array<int16_t, 4> markSizes = DefaultMarkSizes;
     int16_t reservedWord = DefaultReservedWord;

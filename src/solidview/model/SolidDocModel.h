@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/ExprTokens.h"
+#include "engine/model/WindowValues.h"
 #include "kernel/Records.h"
 #include "solidview/model/SolidViewModel.h"
 
@@ -22,31 +23,24 @@ inline constexpr int16_t SolidLabelsBeside = 928;
 // Animation variables a solid document keeps (# $ @ & % ?).
 inline constexpr int SolidAnimationVariables = 6;
 
-struct TSolidWindowValues {
-    int16_t decimals = 5;
-    int16_t mouseMode = 123;
+// The engine's window values with what only a solid document keeps: the label
+// position and the PiCTeX mode word.
+struct TSolidWindowValues : TWindowValues {
+    TSolidWindowValues() : TWindowValues(0.1L) {
+        mouseMode = 123;
+        fillCopy = true;
+    }
+
     int16_t labelPosition = SolidLabelsOnTop;
     // Kept as the document brought it (a 32-bit value in the window, 16 bits stored).
     int32_t pictexMode = 0;
-    bool showUnits = false;
-    bool copyAttributes = false;
-    bool fillCopy = true;
-    // Slider dialogs of # $ @ and of & % ? open, the mouse-mode toolbar open.
-    std::array<bool, 3> slidersOpen{};
-    std::array<bool, 3> lateSlidersOpen{};
-    bool toolbarOpen = false;
-    Real speed = 0.1L;
-    int32_t framesPerRange = 100, pageSize = 10;
-    std::array<TAnimVar, SolidAnimationVariables> animVars{};
-    // The measurements dialog's place; x = -1 for its default place.
-    int32_t measureDialogX = -1, measureDialogY = 0;
-    // The figure's heading ("&Editar > C&abeçalho ...").
-    std::string heading;
 };
+static_assert(SolidAnimationVariables == WindowAnimationWritten);
 
 struct TSolidDocModel : TSolidViewModel {
     explicit TSolidDocModel(const TFigureCapacities& capacities = TFigureCapacities::Solid());
     std::unique_ptr<TDocumentModel> Blank() const override;
+    TWindowValues* WindowValues() override { return &windowValues; }
 
     TSolidWindowValues windowValues;
     // Whether the document carries graph-window settings and notes.

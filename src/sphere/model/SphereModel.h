@@ -27,6 +27,7 @@ struct TSphereModel : TSolidViewModel {
     // A new document keeps the window's options; the view, the rotation centre and
     // the camera start as a new window's.
     std::unique_ptr<TDocumentModel> Blank() const override;
+    TWindowValues* WindowValues() override { return &windowValues; }
 
     // The view of a new window and of "Restaurar": scene box, view centre,
     // tolerances and observer (the camera is not set up here).

@@ -32,6 +32,40 @@ class TEngineDocTestWin;
 using TDesk = std::vector<std::unique_ptr<TEngineDocTestWin>>;
 
 class TEngineDocTestWin : public TEngineTestWin {
+    // The body through the window's block readers; the replay with the window's hooks.
+    class TTestKindDocument : public kv::TKindDocument {
+    public:
+        explicit TTestKindDocument(TEngineDocTestWin& w) : w_(w) {}
+        int ReadBody(kv::TBinaryReader&, kv::TEngineModel& into, int32_t, int*) override {
+            return w_.ReadTestBody(into);
+        }
+        bool WriteBody(kv::TBinaryWriter&, const kv::TEngineModel&, const std::string&) override {
+            return false;
+        }
+        // A document's replay counts as the window's.
+        std::unique_ptr<kv::TModelHooks> Hooks(kv::TEngineModel&) override {
+            ++w_.replays;
+            return std::make_unique<THooks>(w_);
+        }
+
+    private:
+        class THooks : public kv::TModelHooks {
+        public:
+            explicit THooks(TEngineDocTestWin& w) : w_(w) {}
+            kv::TGeometryHooks& Geometry() override { return w_.GeometryHooks(); }
+            kv::TPlacementHooks& Placements() override { return w_.PlacementHooks(); }
+            int16_t EvalMeasureTokens(kv::TExprEngine& engine) override {
+                return w_.EvalMeasureTokens(engine);
+            }
+            int Dimension() const override { return 2; }
+
+        private:
+            TEngineDocTestWin& w_;
+        };
+        TEngineDocTestWin& w_;
+    };
+    TTestKindDocument kindDocument_{*this};
+
 public:
     static constexpr int32_t Kind = kv::KindPlane;
     static constexpr int32_t Version = 14;
@@ -59,10 +93,12 @@ public:
     // Runs while the password is asked for.
     std::function<void()> whileAskingPassword;
 
-    int ReadBody(kv::TDocumentModel& into) override {
+    kv::TKindDocument* KindDocument() override { return &kindDocument_; }
+
+    // The body after the header, on the open file.
+    int ReadTestBody(kv::TEngineModel& m) {
         using B = TPointListBlock;
-        auto& m = static_cast<kv::TEngineModel&>(into);
-        if (OpenDocumentForRead(into) <= 0) return kv::CodeCannotOpenFile;
+        kv::TEngineModel& into = m;
         kv::TBinaryReader& r = *InFile();
         m.macro.first = r.I16();
         m.macro.last = r.I16();

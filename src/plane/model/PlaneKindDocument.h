@@ -1,14 +1,12 @@
 #pragma once
-// A plane model's figure rebuilt from its history without any window: the tables
-// that documents never store (segments, circles, curves, measurement values) come
-// from the steps, evaluated with the model's own view, animation variables, user
-// functions, symbols and number format. A model read from a file is replayed so
-// before a window takes it or draws it.
+// The plane kinds' documents for the engine: the body's reader and writer, and the
+// environment a plane model's steps replay in without any window (the placements
+// see the model's view; the evaluator measures the model's figure in its geometry).
 
 #include <cstdint>
+#include <memory>
 
-#include "engine/exec/Dispatch.h"
-#include "plane/model/PlaneModel.h"
+#include "engine/model/KindDocument.h"
 
 namespace kv {
 
@@ -29,9 +27,11 @@ struct TAngleSense {
 // than 100 points, 54 an undefined point.
 int16_t EvalPlaneMeasureTokens(TExprEngine& engine, const TFigureModel& figure, TAngleSense sense);
 
-// Rebuilds the figure's tables through the kind's executor table, numbers written
-// with the document's decimals in a field two wider, as a window that takes the
-// document writes them. The number of steps that ran.
-int ReplayPlaneModel(TPlaneModel& m, const TExecutorTable& table);
+class TPlaneKindDocument : public TKindDocument {
+public:
+    int ReadBody(TBinaryReader& r, TEngineModel& into, int32_t version, int* skippedFunctions) override;
+    bool WriteBody(TBinaryWriter& w, const TEngineModel& model, const std::string& fileName) override;
+    std::unique_ptr<TModelHooks> Hooks(TEngineModel& model) override;
+};
 
 } // namespace kv

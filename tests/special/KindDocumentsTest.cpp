@@ -1,0 +1,226 @@
+// The one document life cycle of every construction kind. Two documents printed on
+// one sheet each come out as they print alone in a window that opened them, with
+// their own lines, circles and faces, number format and print thickness, whatever
+// the printing window holds; opening a document reads its body once and rebuilds
+// its figure once; steps that cannot be made again are told, the document opens.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/exec/StepTransaction.h"
+#include "framework/OLMPrint.h"
+#include "plane/support/PlaneTestWin.h"
+#include "platform/DcRecording.h"
+#include "solidview/support/SolidWinRig.h"
+#include "sphere/support/SphereTestWin.h"
+#include "support/SameRecords.h"
+#include "support/ScriptedMessages.h"
+
+using namespace kv;
+
+namespace {
+
+int16_t Command(TFigr10Win& w, const TStep& step) {
+    TStepTransaction txn = w.BeginSteps();
+    w.History().BeginStep(step);
+    txn.Run(true);
+    return txn.Commit(TCommitPolicy::Quiet) ? int16_t{0} : txn.Code();
+}
+
+std::string Number(Real v) {
+    return std::to_string(static_cast<double>(v));
+}
+
+// A plane triangle by its sides and a circle about its first vertex; `scale` sets the
+// sides apart from document to document.
+void PlaneFigure(TFigr11Win& window, int scale) {
+    auto& w = static_cast<kvtest::TPlaneTestWin&>(window);
+    const Real unit = w.IsHyperbolic() ? 0.3L : 1.0L;
+    ASSERT_EQ(w.RunStep(53, {-1, -1, -1, 0, 0, -1}, Number(unit * scale), Number(unit * 1.3L * scale),
+                        Number(unit * 1.6L * scale)),
+              0);
+    ASSERT_EQ(w.RunStep(91, {0, 2, -1, 2, 0, 0}), 0);
+}
+
+// A cube from the library with an edge of `scale`.
+void SolidFigure(TFigr11Win& window, int scale) {
+    auto& w = static_cast<kvtest::TSolidRigWin&>(window);
+    ASSERT_EQ(w.AddLibrarySolidStep(kvtest::SolidRigCubeType, std::to_string(scale), -1, false), 0);
+}
+
+// A spherical triangle by its angles, a circle about its first vertex through the
+// second and a side drawn again as a segment.
+void SphereFigure(TFigr11Win& w, int scale) {
+    TStep triangle(50, {});
+    const std::string angle = std::to_string(70 + 10 * scale);
+    triangle.SetTexts(angle, angle, angle);
+    ASSERT_EQ(Command(w, triangle), 0);
+    ASSERT_EQ(Command(w, TStep(91, {0, 1})), 0);
+    ASSERT_EQ(Command(w, TStep(111, {1, 2})), 0);
+}
+
+struct TKindRow {
+    const char* name;
+    const char* extension;
+    std::function<std::unique_ptr<TFigr11Win>()> make;
+    void (*figure)(TFigr11Win&, int);
+};
+
+const TKindRow KindRows[] = {
+    {"euclidean", ".kv2", [] { return std::make_unique<kvtest::TPlaneTestWin>(false); }, PlaneFigure},
+    {"hyperbolic", ".kvh", [] { return std::make_unique<kvtest::TPlaneTestWin>(true); }, PlaneFigure},
+    {"solid", ".kv3",
+     [] {
+         auto w = std::make_unique<kvtest::TSolidRigWin>();
+         w->Cleared();
+         return w;
+     },
+     SolidFigure},
+    {"sphere", ".kvs", [] { return std::make_unique<kvtest::TSphereTestWin>(); }, SphereFigure},
+};
+
+std::vector<TDcRecord> PrintSheet(TFigr11Win& w, std::vector<std::string> names = {}) {
+    // As the print command does: white paper for the window's own document.
+    const int16_t paper = w.Colors().indices[0];
+    w.Colors().indices[0] = 1;
+    w.SetSimultaneousDocuments(std::move(names));
+    TOLMPrintout printout("folha", &w);
+    TRecordingDc dc;
+    EXPECT_TRUE(printout.PrintPage(dc));
+    EXPECT_EQ(printout.UnreadDocuments(), 0);
+    w.SetSimultaneousDocuments({});
+    w.RestoreScreenArea();
+    w.Colors().indices[0] = paper;
+    return dc.Records();
+}
+
+void PrintTo(const TKindRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class KindsOnOneSheet : public ::testing::TestWithParam<TKindRow> {
+protected:
+    // A document of the figure with this scale, with a measured number shown in
+    // `decimals` decimals and a print thickness of its own, saved; its path.
+    std::string Saved(const char* name, int scale, int16_t decimals) {
+        std::unique_ptr<TFigr11Win> w = GetParam().make();
+        GetParam().figure(*w, scale);
+        w->AddMeasure("2/3", -1, true);
+        w->SetDecimals(decimals);
+        w->SetFieldWidth(static_cast<int16_t>(decimals + 2));
+        w->SetPrintLineThickness(static_cast<int16_t>(scale));
+        const std::string path = dir_.filePath(QString(name) + GetParam().extension).toStdString();
+        w->SetFileName(path);
+        EXPECT_TRUE(w->WriteBody());
+        return path;
+    }
+    QTemporaryDir dir_;
+};
+
+TEST_P(KindsOnOneSheet, EachDocumentPrintsAsItPrintsAlone) {
+    const std::string a = Saved("a", 1, 2), b = Saved("b", 2, 4), own = Saved("proprio", 3, 7);
+
+    std::vector<std::vector<TDcRecord>> alone;
+    for (const std::string& path : {a, b}) {
+        std::unique_ptr<TFigr11Win> w = GetParam().make();
+        w->SetFileName(path);
+        ASSERT_EQ(w->ReadDocument(), 0);
+        alone.push_back(PrintSheet(*w));
+    }
+    std::unique_ptr<TFigr11Win> empty = GetParam().make();
+    const std::vector<TDcRecord> nothing = PrintSheet(*empty);
+    EXPECT_FALSE(kvtest::SameRecords(alone[0], nothing));
+    EXPECT_FALSE(kvtest::SameRecords(alone[0], alone[1]));
+
+    // Both on one sheet, from a window whose own document has other values.
+    std::unique_ptr<TFigr11Win> w = GetParam().make();
+    w->SetFileName(own);
+    ASSERT_EQ(w->ReadDocument(), 0);
+    const std::vector<TDcRecord> sheet = PrintSheet(*w, {a, b});
+    EXPECT_EQ(sheet.size(), alone[0].size() + alone[1].size());
+    kvtest::ExpectSameRecords(sheet, 0, alone[0], "first document");
+    kvtest::ExpectSameRecords(sheet, alone[0].size(), alone[1], "second document");
+    // The window keeps its own number format.
+    EXPECT_EQ(w->Decimals(), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, KindsOnOneSheet, ::testing::ValuesIn(KindRows),
+                         [](const ::testing::TestParamInfo<TKindRow>& info) { return info.param.name; });
+
+using KindDocumentOpen = KindsOnOneSheet;
+
+// Opened as the user opens it (the file is looked at, then read into a fresh model),
+// a document's body is read once and its figure rebuilt once, and it is the figure saved.
+TEST_P(KindDocumentOpen, ReadsTheBodyOnceAndReplaysOnce) {
+    const std::string path = Saved("a", 2, 3);
+    std::unique_ptr<TFigr11Win> saved = GetParam().make();
+    saved->SetFileName(path);
+    ASSERT_EQ(saved->ReadDocument(), 0);
+
+    std::unique_ptr<TFigr11Win> w = GetParam().make();
+    const TFigr10Win::TDocumentCounts before = w->DocumentCounts();
+    w->SetStartupDocumentName(path);
+    ASSERT_EQ(w->OpenStartupDocument(), 0);
+    EXPECT_EQ(w->DocumentCounts().bodyReads - before.bodyReads, 1);
+    EXPECT_EQ(w->DocumentCounts().replays - before.replays, 1);
+    EXPECT_EQ(w->Figure().LastPoint(), saved->Figure().LastPoint());
+    EXPECT_EQ(w->Figure().LastSegment(), saved->Figure().LastSegment());
+    EXPECT_EQ(w->Figure().LastCircle(), saved->Figure().LastCircle());
+    EXPECT_GE(w->Figure().LastPoint(), 2);
+    EXPECT_EQ(w->Decimals(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, KindDocumentOpen, ::testing::ValuesIn(KindRows),
+                         [](const ::testing::TestParamInfo<TKindRow>& info) { return info.param.name; });
+
+// A triangle step whose texts do not evaluate ("0/0"): the document opens with its
+// history, the figure without the triangle, and the user is told which step it was.
+// One whose texts overflow ("1e99999") is made again from the places it stored, as
+// its command made it: the figure opens whole and nothing is said.
+TEST(KindDocumentSteps, StepsThatCannotBeMadeAgainAreToldAndTheDocumentOpens) {
+    QTemporaryDir dir;
+    const struct {
+        const char* text;
+        bool rebuilt;
+    } cases[] = {{"0/0", false}, {"1e99999", true}};
+    for (const auto& c : cases) {
+        kvtest::TPlaneTestWin writer;
+        PlaneFigure(writer, 1);
+        writer.History().Steps()[0].SetTexts(c.text, c.text, c.text);
+        const std::string path = dir.filePath("passos.kv2").toStdString();
+        writer.SetFileName(path);
+        ASSERT_TRUE(writer.WriteBody());
+
+        kvtest::TPlaneTestWin w;
+        const int boxes = kvtest::CountMessageBoxes();
+        w.SetFileName(path);
+        ASSERT_EQ(w.ReadDocument(), 0) << c.text;
+        EXPECT_EQ(w.History().Count(), 2) << c.text;
+        EXPECT_FALSE(w.IsModified());
+        const TFigureModel& f = w.Figure();
+        bool whole = true;
+        for (int16_t i = 0; i < 3; ++i)
+            whole =
+                whole && f.IsPointDefined(i) && std::isfinite(f.points[i].x) && std::isfinite(f.points[i].y);
+        EXPECT_EQ(whole, c.rebuilt) << c.text;
+        if (c.rebuilt) {
+            EXPECT_EQ(kvtest::CountMessageBoxes(), boxes) << c.text;
+            continue;
+        }
+        ASSERT_EQ(kvtest::CountMessageBoxes(), boxes + 1) << c.text;
+        // Both steps are named: the triangle and the circle about its vertex.
+        const std::string& said = kvtest::Script().Records().back().text;
+        EXPECT_NE(said.find("refeitos"), std::string::npos) << said;
+        const std::string numbers = std::to_string(w.History().Steps()[0].number) + ", " +
+                                    std::to_string(w.History().Steps()[1].number);
+        EXPECT_NE(said.find(": " + numbers + "."), std::string::npos) << said;
+    }
+}
+
+} // namespace
