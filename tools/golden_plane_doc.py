@@ -108,11 +108,11 @@ def point_list(points):
 
 
 def body(settings=SETTINGS, flags=FLAGS, heading=fixed(HEADING, 60), points=(), history=(),
-         conics=b"", conic_count=0, bitmap="", **kw):
+         conics=b"", conic_count=0, bitmap="", traced=(), given=(), result=(), mark_records=(), conics5=(), **kw):
     data = head(settings, flags, **kw)
-    data += point_list([]) + point_list([])
+    data += point_list(traced) + point_list(given)
     if not flags[17]:
-        data += point_list([])
+        data += point_list(result)
     data += heading + fixed(bitmap, 256)
     # Blocks 14-16: coordinates, display records, definitions; no protection block.
     data += b"".join(vec2(*p[0]) for p in points)
@@ -122,13 +122,13 @@ def body(settings=SETTINGS, flags=FLAGS, heading=fixed(HEADING, 60), points=(), 
     data += shorts(0)  # text labels
     data += shorts(0)  # traces
     data += shorts(0)  # fill regions
-    data += shorts(0)  # marks
+    data += shorts(len(mark_records)) + b"".join(mark_records)
     data += shorts(conic_count) + conics
     data += shorts(0)  # measurement texts
     data += shorts(0)  # user functions
     data += shorts(0)  # pictures
     if not flags[25]:
-        data += shorts(0)  # five-point conics
+        data += shorts(len(conics5)) + b"".join(conics5)
     return data
 
 
@@ -170,6 +170,17 @@ def conic(points, colour, kind, expression="1.0", value=1, legacy=False):
     if not legacy:
         data += fixed(expression, 41) + ext80(value)
     return data + bytes(4)
+
+
+def mark(refs, code, count=1):
+    """A mark: three places, code (size index * 10 + kind), count, link slot."""
+    return shorts(*refs, code, count) + bytes(4)
+
+
+def conic5(points, colour=3):
+    """A five-point conic not yet computed: points, colour, kind 7, zero shape,
+    coefficients, rotation and reserve, two spare bytes and the link slot."""
+    return shorts(*points, colour, 7) + ext80(0) * (8 + 6 + 1 + 10) + bytes(2 + 4)
 
 
 def with_setting(i, v):
@@ -265,6 +276,25 @@ def main():
     reals[9], reals[10] = Fraction(10) ** 300, 50
     files["clamped.body"] = body(s, f, reals=reals, symbols=[5] + SYMBOLS[1:4] + [31] + SYMBOLS[5:],
                                  marks=(0, 5000, 9, 10))
+
+    # Lists naming points past the last one, as a figure of five free points left them
+    # when its last two steps were undone before the lists followed the point table:
+    # the trace of E, D among the given points, marks and conics through D or E, the
+    # bounce path from D. Opened, the entries naming D or E are gone (the bounce path
+    # with them: its points become 0 and 0); the rest is written back as it was.
+    three, three_steps = free_points([(-6, 0), (6, 0), (0, -5)])
+    kept_marks = [mark((0, 1, 2), 13)]
+    kept_conics = conic((0, 1, 2), 4, 2)
+    stale = with_setting(6, 2)
+    stale[21] = 3
+    files["stale_lists.body"] = body(
+        stale, points=three, history=three_steps, traced=(4,), given=(0, 3), result=(1,),
+        mark_records=[mark((0, 4, -1), 1), kept_marks[0], mark((3, 1, 2), 3)],
+        conics=conic((0, 1, 3), 5, 1) + kept_conics, conic_count=2,
+        conics5=[conic5((0, 1, 2, 3, 4))])
+    files["stale_lists_written.body"] = body(
+        with_setting(6, 2), points=three, history=three_steps, given=(0,), result=(1,), mark_records=kept_marks,
+        conics=kept_conics, conic_count=1)
 
     # --- refused with 11 ---
     files["last_point_7878.body"] = body(with_setting(6, 7878))

@@ -258,10 +258,12 @@ def main():
         "bad_path_unterminated": dict(path=b"y" * 256),
         "bad_label_map_high": dict(label_map=[0, 1, 2, 3, 4, 5, 6, 8]),
         "bad_label_map_low": dict(label_map=[0, 1, 2, 3, 4, 5, 6, -2]),
-        "bad_macro_point": dict(given=(0, 8)),
     }
     for name, kw in bad.items():
         files[name + ".body"] = cube_body(**kw)
+    # A given point past the cube's eight, as files written before the lists followed
+    # the point table hold it: read, and dropped after the replay.
+    files["stale_macro_point.body"] = cube_body(given=(0, 8))
     # A point type outside 0..4 (the eighth point's record).
     good = cube_body()
     at = 946 + 30 * 8 + 17 * 7 + 3

@@ -512,7 +512,9 @@ int TFigrEWin::ReadBody(TDocumentModel& into) {
 
 int TFigrEWin::CompleteModel(TDocumentModel& model) {
     if (const int code = TFigrDWin::CompleteModel(model); code != 0) return code;
-    ReplayPlaneModel(static_cast<TPlaneModel&>(model), Executors());
+    auto& m = static_cast<TPlaneModel&>(model);
+    ReplayPlaneModel(m, Executors());
+    DropPointEntriesPastLastPoint(m);
     return 0;
 }
 

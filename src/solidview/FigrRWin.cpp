@@ -314,6 +314,7 @@ int TFigrRWin::CompleteModel(TDocumentModel& model) {
     // Steps of an older format are rewritten by their executors on this first replay.
     m.figure->readingVersion = static_cast<int16_t>(m.version > 0 ? m.version : FormatVersion());
     ReplaySolidModel(m, Executors());
+    DropPointEntriesPastLastPoint(m);
     return 0;
 }
 

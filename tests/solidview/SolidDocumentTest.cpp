@@ -18,10 +18,12 @@
 #include "engine/dialogs/ToolDlg.h"
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/Dispatch.h"
+#include "engine/support/ListsFollowTable.h"
 #include "solid/exec/SolidExec.h"
 #include "solidview/FigrRWin.h"
 #include "solidview/io/SolidDocumentIo.h"
 #include "solidview/model/SolidReplay.h"
+#include "solidview/support/SolidWinRig.h"
 #include "support/Files.h"
 #include "support/Mutate.h"
 #include "support/ScriptedMessages.h"
@@ -154,7 +156,6 @@ TEST(SolidDocumentBody, EveryHostileValueIsRefusedWith11) {
         "bad_path_unterminated",
         "bad_label_map_high",
         "bad_label_map_low",
-        "bad_macro_point",
         "bad_point_type_5",
         "bad_point_type_neg",
         "bad_last_point_7878",
@@ -437,4 +438,83 @@ TEST_F(SolidDocumentWindow, AVersionThirteenDocumentsCurvedStepsAreRewrittenOnRe
         EXPECT_EQ(reopened.Figure().points3[i].z, f.points3[i].z) << i;
     }
     EXPECT_EQ(reopened.Figure().surfaces[0].inUse, 0);
+}
+
+// A file written before the lists followed the point table names a given point past
+// the cube's eight: it opens, and after the replay that entry is gone.
+TEST_F(SolidDocumentWindow, AGivenPointPastTheLastGoesWhenTheDocumentIsOpened) {
+    TFigrRWin w(nullptr, "sem nome1.kv3");
+    ASSERT_EQ(Open(w, GoldenBody("stale_macro_point.body")), 0);
+    ASSERT_EQ(w.Figure().LastPoint(), 7);
+    EXPECT_EQ(w.EngineModel().macro.given[0], 0);
+    EXPECT_EQ(w.EngineModel().macro.GivenCount(), 1);
+    Save(w, Path("again.kv3"));
+    TFigrRWin reopened(nullptr, "sem nome2.kv3");
+    ASSERT_EQ(Open(reopened, Path("again.kv3")), 0);
+    EXPECT_EQ(reopened.EngineModel().macro.GivenCount(), 1);
+}
+
+namespace {
+
+kvtest::Bytes HighlightBytes(TFigrRWin& w) {
+    TBinaryWriter out;
+    WriteHighlights(out, w.SolidViewModel().highlights);
+    return out.Data();
+}
+
+} // namespace
+
+// Random figures of free points and cubes, undone and redone, with entries in the
+// macro's lists and highlighted segments between their points: the lists follow the
+// point table, and the saved document opens again with the same history, points and
+// lists.
+TEST_F(SolidDocumentWindow, AfterRandomEditsWithUndoAndRedoTheSavedDocumentOpensTheSame) {
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        kvtest::TSolidRigWin w;
+        w.Cleared();
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<int> coordinate(-5, 5);
+        for (int edit = 0; edit < 40; ++edit) {
+            const TFigureModel& f = w.Figure();
+            switch (kvtest::RandomBelow(rng, 6)) {
+            case 0: {
+                const std::string x = std::to_string(coordinate(rng)), y = std::to_string(coordinate(rng)),
+                                  z = std::to_string(coordinate(rng));
+                w.FreePoint(x.c_str(), y.c_str(), z.c_str());
+                break;
+            }
+            case 1:
+                w.AddLibrarySolidStep(kvtest::SolidRigCubeType,
+                                      std::to_string(1 + kvtest::RandomBelow(rng, 3)), -1, false);
+                break;
+            case 2:
+            case 3:
+                kvtest::UndoOrRedo(w, rng);
+                break;
+            case 4:
+                kvtest::RandomEngineListEntry(w.EngineModel(), rng, false);
+                break;
+            default:
+                if (f.LastPoint() >= 0)
+                    w.SolidViewModel().highlights.push_back(
+                        THighlightNode{kvtest::AnyPoint(f, rng), kvtest::AnyPoint(f, rng), 2, 3});
+                break;
+            }
+            ASSERT_TRUE(kvtest::EngineListsWithinTable(w.EngineModel())) << "edit " << edit;
+            for (const THighlightNode& n : w.SolidViewModel().highlights)
+                ASSERT_TRUE(n.a <= f.LastPoint() && n.b <= f.LastPoint()) << "edit " << edit;
+        }
+        const kvtest::Bytes saved = Save(w, Path("r.kv3"));
+        TFigrRWin reopened(nullptr, "sem nome2.kv3");
+        ASSERT_EQ(Open(reopened, Path("r.kv3")), 0);
+        kvtest::ExpectSameHistoryAndPoints(w, reopened);
+        EXPECT_EQ(HighlightBytes(reopened), HighlightBytes(w));
+        EXPECT_EQ(reopened.EngineModel().macro.given, w.EngineModel().macro.given);
+        EXPECT_EQ(reopened.EngineModel().macro.result, w.EngineModel().macro.result);
+        // Saved again where it came from (the document keeps its path): the same file.
+        const kvtest::Bytes again = Save(reopened, Path("r.kv3"));
+        EXPECT_EQ(again.size(), saved.size());
+        EXPECT_EQ(kvtest::FirstDifference(again, saved), saved.size());
+    }
 }

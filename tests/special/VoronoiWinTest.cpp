@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "framework/Palette.h"
+#include "plane/support/PlaneListsEdit.h"
 #include "plane/support/PlaneTestWin.h"
 #include "platform/Bitmap.h"
 #include "platform/Clipboard.h"
@@ -380,6 +382,41 @@ TEST(VoronoiWinPicture, APrintoutHasTheCellsOfTheScreenInItsOwnFrame) {
         if (picture) {
             EXPECT_GT(pictures, 10000);
         }
+    }
+}
+
+// Sites added and deleted by the right button, undone and redone, with entries in every
+// list a plane document keeps: the lists follow the point table, and the saved
+// document opens again with the same history, sites and lists.
+TEST(VoronoiWinDocument, AfterRandomEditsWithUndoAndRedoTheSavedDocumentOpensTheSame) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("r.vor").toStdString();
+    const std::string again = dir.filePath("de novo.vor").toStdString();
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        TVoronoiTestWin w;
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<int> coordinate(-3, 3);
+        for (int edit = 0; edit < 50; ++edit) {
+            if (kvtest::RandomBelow(rng, 3) == 0) {
+                // A site, or a click on one that deletes it; few enough for any document.
+                if (w.Figure().LastPoint() < 16) w.RightClick({Real(coordinate(rng)), Real(coordinate(rng))});
+            } else {
+                kvtest::RandomPlaneEdit(w, rng, 0);
+            }
+            ASSERT_TRUE(kvtest::PlaneListsWithinTable(w.PlaneModel())) << "edit " << edit;
+        }
+        w.SetFileName(path);
+        ASSERT_TRUE(w.WriteBody());
+        const kvtest::Bytes saved = kvtest::ReadFileBytes(path);
+        TVoronoiTestWin reader;
+        reader.SetFileName(path);
+        ASSERT_EQ(reader.ReadDocument(), 0);
+        reader.DiscardFile();
+        kvtest::ExpectSameHistoryAndPoints(w, reader);
+        reader.SetFileName(again);
+        ASSERT_TRUE(reader.WriteBody());
+        EXPECT_EQ(kvtest::ReadFileBytes(again), saved);
     }
 }
 

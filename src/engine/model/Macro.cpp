@@ -56,12 +56,13 @@ void WriteMacroPointList(TBinaryWriter& w, const TMacroPointList& list) {
         w.I16(i < n ? list[static_cast<size_t>(i)] : int16_t{-1});
 }
 
-bool MacroPointListWithin(const TMacroPointList& list, int lastPoint) {
-    for (int16_t x : list) {
-        if (x < 0) return true;
-        if (x > lastPoint) return false;
-    }
-    return true;
+void DropMacroListPointsPast(TMacroPointList& list, int lastPoint) {
+    const int n = MacroListCount(list);
+    int kept = 0;
+    for (int i = 0; i < n; ++i)
+        if (list[static_cast<size_t>(i)] <= lastPoint)
+            list[static_cast<size_t>(kept++)] = list[static_cast<size_t>(i)];
+    std::fill(list.begin() + kept, list.end(), int16_t{-1});
 }
 
 uint16_t ReadMacroPointList(TBinaryReader& r, TMacroPointList* into) {
