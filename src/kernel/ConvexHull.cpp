@@ -160,44 +160,71 @@ int32_t GatherCoplanar(const TVec3* pts, int32_t n, int16_t* work, std::vector<i
 // that the hull and the ordering of a face never meet two copies of one
 // corner. Writes the distinct points to uniq and their input indices to orig.
 // Copies lie within EpsFine of each other along any direction of taxicab
-// length at most 1, so only neighbours in the sorted order along one such
-// (oblique, so that no face of a box lines up with it) need comparing.
-void MergeCoincident(const TVec3* pts, int32_t n, std::vector<std::pair<double, int32_t>>& sorted,
-                     std::vector<int32_t>& at, std::vector<uint8_t>& merged, std::vector<TVec3>& uniq,
-                     std::vector<int16_t>& orig) {
-    constexpr double Kx = 0.4142135623730950, Ky = 0.3183098861837907, Kz = 0.2674190089311834;
-    sorted.resize(n);
-    double extent = 1;
-    for (int32_t i = 0; i < n; ++i) {
-        const double x = static_cast<double>(pts[i].x), y = static_cast<double>(pts[i].y),
-                     z = static_cast<double>(pts[i].z);
-        sorted[i] = {Kx * x + Ky * y + Kz * z, i};
-        extent = std::max({extent, std::fabs(x), std::fabs(y), std::fabs(z)});
+// length at most 1, so along one such direction (oblique, so that no face of
+// a box lines up with it) they fall into the same or neighbouring slices of
+// that width: a hash of the slices finds them.
+struct TCopyFinder {
+    struct TSlot {
+        int64_t slice; // the slice number
+        int32_t head;  // its first point, -1 for an empty slot
+    };
+    std::vector<TSlot> slots;
+    std::vector<int32_t> next; // the next point of the same slice
+    std::vector<int64_t> slice;
+    std::vector<uint8_t> merged, upper;
+
+    size_t Find(int64_t key) const {
+        const size_t mask = slots.size() - 1;
+        size_t i = static_cast<size_t>((static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+        while (slots[i].head >= 0 && slots[i].slice != key)
+            i = (i + 1) & mask;
+        return i;
     }
-    std::sort(sorted.begin(), sorted.end());
-    at.resize(n);
-    for (int32_t k = 0; k < n; ++k)
-        at[sorted[k].second] = k;
-    // Widened by the rounding of the keys (a few units of 2^-53 of the extent).
-    const double reach = static_cast<double>(EpsFine) + 1e-15 * extent;
-    uniq.clear();
-    orig.clear();
-    merged.assign(n, 0);
-    for (int32_t i = 0; i < n; ++i) {
-        if (merged[i]) continue;
-        uniq.push_back(pts[i]);
-        orig.push_back(static_cast<int16_t>(i));
-        const double key = sorted[at[i]].first;
-        auto visit = [&](int32_t k) {
-            const int32_t j = sorted[k].second;
-            if (j > i && !merged[j] && Vec3TaxicabDistance(pts[i], pts[j]) <= EpsFine) merged[j] = 1;
-        };
-        for (int32_t k = at[i] + 1; k < n && sorted[k].first - key <= reach; ++k)
-            visit(k);
-        for (int32_t k = at[i] - 1; k >= 0 && key - sorted[k].first <= reach; --k)
-            visit(k);
+
+    void Merge(const TVec3* pts, int32_t n, std::vector<TVec3>& uniq, std::vector<int16_t>& orig) {
+        constexpr double Kx = 0.4142135623730950, Ky = 0.3183098861837907, Kz = 0.2674190089311834;
+        double extent = 1;
+        for (int32_t i = 0; i < n; ++i)
+            extent = std::max({extent, std::fabs(static_cast<double>(pts[i].x)),
+                               std::fabs(static_cast<double>(pts[i].y)),
+                               std::fabs(static_cast<double>(pts[i].z))});
+        // Twice the reach of a copy, EpsFine widened by the rounding of the keys
+        // (a few units of 2^-53 of the extent), so that the copies of a point
+        // lie in its slice or in the neighbour on the side it is nearer to.
+        // Far slices share the end numbers, which only costs comparisons.
+        const double width = 2 * (static_cast<double>(EpsFine) + 1e-15 * extent);
+        size_t size = 16;
+        while (size < 2 * static_cast<size_t>(n))
+            size *= 2;
+        slots.assign(size, {0, -1});
+        next.resize(n);
+        slice.resize(n);
+        upper.resize(n);
+        for (int32_t i = n - 1; i >= 0; --i) {
+            const double key = (Kx * static_cast<double>(pts[i].x) + Ky * static_cast<double>(pts[i].y) +
+                                Kz * static_cast<double>(pts[i].z)) /
+                               width;
+            const double floor = std::floor(key);
+            slice[i] = static_cast<int64_t>(std::clamp(floor, -4e18, 4e18));
+            upper[i] = key - floor >= 0.5;
+            TSlot& slot = slots[Find(slice[i])];
+            slot.slice = slice[i];
+            next[i] = slot.head;
+            slot.head = i;
+        }
+        uniq.clear();
+        orig.clear();
+        merged.assign(n, 0);
+        for (int32_t i = 0; i < n; ++i) {
+            if (merged[i]) continue;
+            uniq.push_back(pts[i]);
+            orig.push_back(static_cast<int16_t>(i));
+            for (const int64_t s : {slice[i], upper[i] ? slice[i] + 1 : slice[i] - 1})
+                for (int32_t j = slots[Find(s)].head; j >= 0; j = next[j])
+                    if (j > i && !merged[j] && Vec3TaxicabDistance(pts[i], pts[j]) <= EpsFine) merged[j] = 1;
+        }
     }
-}
+};
 
 bool Finite(const TVec3& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
@@ -298,24 +325,31 @@ inline int Orient(const TVec3& a, const TVec3& b, const TVec3& c, const TVec3& d
 }
 
 // --- the incremental hull ----------------------------------------------------------------------
-// Points are added in a random order; every point not yet added waits on one
-// face it lies strictly above (its conflict), so that adding it finds the faces
-// it sees by walking from that one, and only the points of the faces it
-// removes look for a new conflict: n log n steps expected, whatever the shape.
+// Every point not yet added waits on one face it lies strictly above (its
+// conflict), so that adding it finds the faces it sees by walking from that
+// one, and only the points of the faces it removes look for a new conflict.
+// The point added next is the farthest above a face picked at random: what it
+// encloses is dropped at once, so that points deep inside (most of a ball's)
+// wait on few faces before they go. Measured growth is n log n on points on a
+// sphere and in a ball.
 
 struct TTriangle {
-    int32_t v[3];  // counter-clockwise seen from outside
-    int32_t nb[3]; // the face across v[i] -> v[i + 1]
-    int32_t first; // the first point waiting on this face, or -1
+    int32_t v[3];    // counter-clockwise seen from outside
+    int32_t nb[3];   // the face across v[i] -> v[i + 1]
+    int32_t first;   // the first point waiting on this face, or -1
+    int32_t far;     // the waiting point farthest above it
+    double height;   // its height, scaled by the face's area
+    double plane[4]; // (b - a) x (c - a) and its product with a, on the double copies
     uint32_t mark;
     bool alive;
 };
 
 class TIncrementalHull {
 public:
-    // The hull of pts[0 .. n - 1] (distinct points, not all on one plane, the
-    // four of start spanning a solid) with the points added in the given order.
-    void Build(const TVec3* pts, int32_t n, const int32_t start[4], const std::vector<int32_t>& order) {
+    // The hull of pts[0 .. n - 1] (distinct points, the four of start
+    // spanning a solid); random picks the faces, which sets the order of the
+    // triangles but never the hull.
+    void Build(const TVec3* pts, int32_t n, const int32_t start[4], const std::function<int32_t()>& random) {
         pts_ = pts;
         TVec3 lo = pts[0], hi = pts[0];
         for (int32_t i = 1; i < n; ++i) {
@@ -332,9 +366,10 @@ public:
             xyz_[3 * static_cast<size_t>(i) + 1] = static_cast<double>(q.y);
             xyz_[3 * static_cast<size_t>(i) + 2] = static_cast<double>(q.z);
         }
-        // The moves, the copies, the differences and the products each err by a
-        // few units of 2^-53 of size (or its powers): 2^-40 size^3 covers
-        // them all with room to spare.
+        // The moves, the copies, the differences, the cross products and the
+        // final sum each err by a few units of 2^-53 of size (or its powers):
+        // about 700 2^-53 size^3 in all, which 2^-40 size^3 covers with room to
+        // spare.
         bound_ = static_cast<double>(ldexpl(size * size * size, -40));
         tris_.clear();
         free_.clear();
@@ -355,11 +390,19 @@ public:
                         if (tris_[j].v[m] == tris_[i].v[(k + 1) % 3] &&
                             tris_[j].v[(m + 1) % 3] == tris_[i].v[k])
                             tris_[i].nb[k] = j;
+        pending_.clear();
         const int32_t firstFaces[4] = {0, 1, 2, 3};
-        for (int32_t p : order)
+        for (int32_t p = 0; p < n; ++p)
             if (p != a && p != b && p != c && p != d) Wait(p, firstFaces, 4);
-        for (int32_t p : order)
-            if (waiting_[p] >= 0) Add(p);
+        // The farthest point of a face picked at random: the points it
+        // encloses leave at once, so few wait long.
+        while (!pending_.empty()) {
+            const size_t k = static_cast<uint32_t>(random()) % pending_.size();
+            const int32_t t = pending_[k];
+            pending_[k] = pending_.back();
+            pending_.pop_back();
+            if (tris_[t].alive && tris_[t].first >= 0) Add(tris_[t].far);
+        }
     }
 
     const std::vector<TTriangle>& Triangles() const { return tris_; }
@@ -374,36 +417,51 @@ private:
             t = static_cast<int32_t>(tris_.size());
             tris_.push_back({});
         }
-        tris_[t] = {{a, b, c}, {-1, -1, -1}, -1, 0, true};
+        TTriangle& f = tris_[t];
+        f = {{a, b, c}, {-1, -1, -1}, -1, -1, 0, {0, 0, 0, 0}, 0, true};
+        const double* A = &xyz_[3 * static_cast<size_t>(a)];
+        const double* B = &xyz_[3 * static_cast<size_t>(b)];
+        const double* C = &xyz_[3 * static_cast<size_t>(c)];
+        const double ux = B[0] - A[0], uy = B[1] - A[1], uz = B[2] - A[2];
+        const double vx = C[0] - A[0], vy = C[1] - A[1], vz = C[2] - A[2];
+        f.plane[0] = uy * vz - uz * vy;
+        f.plane[1] = uz * vx - ux * vz;
+        f.plane[2] = ux * vy - uy * vx;
+        f.plane[3] = f.plane[0] * A[0] + f.plane[1] * A[1] + f.plane[2] * A[2];
         return t;
     }
 
-    // p strictly above the plane of t. Decided on double copies of the points
+    // How far p lies above the plane of t (scaled by twice its area), positive
+    // exactly when p is strictly above. Decided on double copies of the points
     // (moved to the middle of their box) when the value clears a bound on
     // every rounding for points of that size, otherwise by Orient.
-    bool Sees(int32_t p, int32_t t) const {
-        const TTriangle& f = tris_[t];
-        const double* a = &xyz_[3 * static_cast<size_t>(f.v[0])];
-        const double* b = &xyz_[3 * static_cast<size_t>(f.v[1])];
-        const double* c = &xyz_[3 * static_cast<size_t>(f.v[2])];
+    inline double Height(int32_t p, int32_t t) const {
+        const double* f = tris_[t].plane;
         const double* d = &xyz_[3 * static_cast<size_t>(p)];
-        const double ux = b[0] - a[0], uy = b[1] - a[1], uz = b[2] - a[2];
-        const double vx = c[0] - a[0], vy = c[1] - a[1], vz = c[2] - a[2];
-        const double wx = d[0] - a[0], wy = d[1] - a[1], wz = d[2] - a[2];
-        const double det = ux * (vy * wz - vz * wy) + uy * (vz * wx - vx * wz) + uz * (vx * wy - vy * wx);
-        if (det > bound_) return true;
-        if (det < -bound_) return false;
-        return Orient(pts_[f.v[0]], pts_[f.v[1]], pts_[f.v[2]], pts_[p]) > 0;
+        const double det = f[0] * d[0] + f[1] * d[1] + f[2] * d[2] - f[3];
+        if (det > bound_ || det < -bound_) return det;
+        return CloseHeight(p, t, det);
     }
+    // Points within rounding of the plane (rare): the exact sign decides, the
+    // height stays tiny.
+    [[gnu::noinline]] double CloseHeight(int32_t p, int32_t t, double det) const {
+        const TTriangle& f = tris_[t];
+        return Orient(pts_[f.v[0]], pts_[f.v[1]], pts_[f.v[2]], pts_[p]) > 0 ? std::max(det, 0.0) + 1e-300
+                                                                             : -1;
+    }
+    bool Sees(int32_t p, int32_t t) const { return Height(p, t) > 0; }
 
     // Puts p on the first of the faces it sees; a point that sees none is inside.
     void Wait(int32_t p, const int32_t* faces, int32_t count) {
         waiting_[p] = -1;
         for (int32_t k = 0; k < count; ++k)
-            if (Sees(p, faces[k])) {
+            if (const double h = Height(p, faces[k]); h > 0) {
+                TTriangle& f = tris_[faces[k]];
                 waiting_[p] = faces[k];
-                next_[p] = tris_[faces[k]].first;
-                tris_[faces[k]].first = p;
+                next_[p] = f.first;
+                if (f.first < 0) pending_.push_back(faces[k]);
+                f.first = p;
+                if (f.far < 0 || h > f.height) f.far = p, f.height = h;
                 return;
             }
     }
@@ -463,7 +521,7 @@ private:
     std::vector<double> xyz_;
     double bound_ = 0;
     std::vector<TTriangle> tris_;
-    std::vector<int32_t> free_, next_, waiting_, startAt_, endAt_, visible_, made_;
+    std::vector<int32_t> free_, next_, waiting_, startAt_, endAt_, visible_, made_, pending_;
     std::vector<std::pair<int32_t, int32_t>> horizon_;
     uint32_t stamp_ = 0;
 };
@@ -540,25 +598,30 @@ int FindStart(const TVec3* P, int32_t u, int32_t start[4], TVec3& normal) {
     int32_t i0 = 0;
     for (int32_t i = 1; i < u; ++i)
         if (P[i].x < P[i0].x) i0 = i;
+    const TVec3 o = P[i0];
     int32_t i1 = -1, i2 = -1, i3 = -1;
     Real best = 0;
     for (int32_t i = 0; i < u; ++i) {
-        const TVec3 v = P[i] - P[i0];
-        if (Real d = Vec3Dot(v, v); d > best) best = d, i1 = i;
+        const Real x = P[i].x - o.x, y = P[i].y - o.y, z = P[i].z - o.z;
+        if (const Real d = x * x + y * y + z * z; d > best) best = d, i1 = i;
     }
     if (i1 < 0) return -1;
-    const TVec3 e = P[i1] - P[i0];
+    const TVec3 e = P[i1] - o;
     best = 0;
     for (int32_t i = 0; i < u; ++i) {
-        const TVec3 c = Vec3Cross(e, P[i] - P[i0]);
-        if (Real d = Vec3Dot(c, c); d > best) best = d, i2 = i;
+        const Real x = P[i].x - o.x, y = P[i].y - o.y, z = P[i].z - o.z;
+        const Real cx = e.y * z - e.z * y, cy = e.z * x - e.x * z, cz = e.x * y - e.y * x;
+        if (const Real d = cx * cx + cy * cy + cz * cz; d > best) best = d, i2 = i;
     }
     if (i2 < 0 || !(sqrtl(best / Vec3Dot(e, e)) > EpsFine)) return -1;
-    normal = Vec3Cross(e, P[i2] - P[i0]);
+    normal = Vec3Cross(e, P[i2] - o);
     if (!UnitDirection(normal)) return -1;
     best = 0;
-    for (int32_t i = 0; i < u; ++i)
-        if (Real d = fabsl(Vec3Dot(normal, P[i] - P[i0])); d > best) best = d, i3 = i;
+    for (int32_t i = 0; i < u; ++i) {
+        const Real d =
+            fabsl(normal.x * (P[i].x - o.x) + normal.y * (P[i].y - o.y) + normal.z * (P[i].z - o.z));
+        if (d > best) best = d, i3 = i;
+    }
     start[0] = i0, start[1] = i1, start[2] = i2, start[3] = i3;
     return best > EpsFine ? 1 : 0;
 }
@@ -567,32 +630,26 @@ int FindStart(const TVec3* P, int32_t u, int32_t start[4], TVec3& normal) {
 // a volume in a measurement text is hulled at every replay and drag step, and
 // then allocates nothing once the storage has grown to the point count.
 struct THullScratch {
-    std::vector<std::pair<double, int32_t>> sorted;
-    std::vector<int32_t> at;
+    TCopyFinder copies;
     TIncrementalHull hull;
-    std::vector<uint8_t> merged, used;
+    std::vector<uint8_t> used;
     std::vector<TVec3> points, facePts, normals;
     std::vector<int16_t> orig, ord;
-    std::vector<int32_t> order, compact, alive, region, byArea, regionStart, regionTris, stack, mark, faceIdx;
+    std::vector<int32_t> compact, alive, region, byArea, regionStart, regionTris, stack, mark, faceIdx;
     std::vector<Real> area;
     std::vector<std::pair<Real, int32_t>> flat;
 };
 
-// The distinct points and a random order of them; -1 as FindStart when they
-// span no solid, else 1 with the hull built.
+// The distinct points; -1 as FindStart when they span no solid, else 1 with
+// the hull built.
 int PrepareHull(const TVec3* pts, int16_t n, const std::function<int32_t()>& random, THullScratch& s,
                 int32_t start[4], TVec3& normal) {
-    MergeCoincident(pts, n, s.sorted, s.at, s.merged, s.points, s.orig);
+    s.copies.Merge(pts, n, s.points, s.orig);
     const int32_t u = static_cast<int32_t>(s.points.size());
     if (u < 3) return -1;
     const int found = FindStart(s.points.data(), u, start, normal);
     if (found <= 0) return found;
-    s.order.resize(u);
-    for (int32_t i = 0; i < u; ++i)
-        s.order[i] = i;
-    for (int32_t i = u - 1; i > 0; --i)
-        std::swap(s.order[i], s.order[static_cast<uint32_t>(random()) % static_cast<uint32_t>(i + 1)]);
-    s.hull.Build(s.points.data(), u, start, s.order);
+    s.hull.Build(s.points.data(), u, start, random);
     return 1;
 }
 
@@ -724,7 +781,7 @@ void MergeFaces(THullScratch& s, THullFaceList& faces) {
     s.ord.resize(u + 1);
     s.used.resize(u);
     std::vector<int32_t>& work = s.stack;
-    // Faces in the order their first triangle was made, which the random order sets.
+    // Faces in the order of their first triangle, which the random picks set.
     s.faceIdx.assign(regions, 0);
     for (int32_t c = 0; c < T; ++c) {
         const int32_t r = s.region[c];
