@@ -107,10 +107,12 @@ void BM_QhullOfSpherePoints(benchmark::State& state) {
 BENCHMARK(BM_QhullOfSpherePoints)->Arg(1000)->Arg(kv::MaxPoints)->Unit(benchmark::kMillisecond);
 
 // Both hulls of the same points, alternately within each iteration, so that
-// the ratio (ours / qhull) is measured under the same machine load: argument
-// 0 for points on the sphere, 1 for points in the ball.
+// the ratio (ours / qhull) is measured under the same machine load: the first
+// argument 0 for points on the sphere, 1 for points in the ball, the second
+// the point count (smaller counts show how the time grows).
 void BM_HullVersusQhull(benchmark::State& state) {
-    auto p = state.range(0) ? BallPoints(kv::MaxPoints) : SpherePoints(kv::MaxPoints);
+    const int n = static_cast<int>(state.range(1));
+    auto p = state.range(0) ? BallPoints(n) : SpherePoints(n);
     auto coords = Coordinates(p);
     std::mt19937 rng(5);
     auto random = [&rng] { return static_cast<int32_t>(rng() >> 1); };
@@ -127,12 +129,15 @@ void BM_HullVersusQhull(benchmark::State& state) {
         ours += std::chrono::duration<double, std::milli>(t1 - t0).count();
         theirs += std::chrono::duration<double, std::milli>(t2 - t1).count();
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = ours / n;
-    state.counters["qhull_ms"] = theirs / n;
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = ours / runs;
+    state.counters["qhull_ms"] = theirs / runs;
     state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
 }
-BENCHMARK(BM_HullVersusQhull)->ArgName("ball")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HullVersusQhull)
+    ->ArgNames({"ball", "n"})
+    ->ArgsProduct({{0, 1}, {1000, 2000, 4000, kv::MaxPoints}})
+    ->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace
