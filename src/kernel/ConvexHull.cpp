@@ -171,7 +171,8 @@ struct TCopyFinder {
     std::vector<TSlot> slots;
     std::vector<int32_t> next; // the next point of the same slice
     std::vector<int64_t> slice;
-    std::vector<uint8_t> merged, upper;
+    std::vector<uint8_t> merged;
+    std::vector<int8_t> side; // the neighbouring slice that may hold copies: -1, +1 or none (0)
 
     size_t Find(int64_t key) const {
         const size_t mask = slots.size() - 1;
@@ -188,25 +189,27 @@ struct TCopyFinder {
             extent = std::max({extent, std::fabs(static_cast<double>(pts[i].x)),
                                std::fabs(static_cast<double>(pts[i].y)),
                                std::fabs(static_cast<double>(pts[i].z))});
-        // Twice the reach of a copy, EpsFine widened by the rounding of the keys
-        // (a few units of 2^-53 of the extent), so that the copies of a point
-        // lie in its slice or in the neighbour on the side it is nearer to.
-        // Far slices share the end numbers, which only costs comparisons.
-        const double width = 2 * (static_cast<double>(EpsFine) + 1e-15 * extent);
+        // Eight times the reach of a copy, EpsFine widened by the rounding of
+        // the keys (a few units of 2^-53 of the extent): the copies of a point
+        // lie in its slice, or for a point in the outer eighths, also in the
+        // neighbour on that side. Far slices share the end numbers, which only
+        // costs comparisons.
+        const double width = 8 * (static_cast<double>(EpsFine) + 1e-15 * extent);
         size_t size = 16;
         while (size < 2 * static_cast<size_t>(n))
             size *= 2;
         slots.assign(size, {0, -1});
         next.resize(n);
         slice.resize(n);
-        upper.resize(n);
+        side.resize(n);
         for (int32_t i = n - 1; i >= 0; --i) {
             const double key = (Kx * static_cast<double>(pts[i].x) + Ky * static_cast<double>(pts[i].y) +
                                 Kz * static_cast<double>(pts[i].z)) /
                                width;
             const double floor = std::floor(key);
             slice[i] = static_cast<int64_t>(std::clamp(floor, -4e18, 4e18));
-            upper[i] = key - floor >= 0.5;
+            const double f = key - floor;
+            side[i] = static_cast<int8_t>(f > 0.875 ? 1 : f < 0.125 ? -1 : 0);
             TSlot& slot = slots[Find(slice[i])];
             slot.slice = slice[i];
             next[i] = slot.head;
@@ -219,8 +222,8 @@ struct TCopyFinder {
             if (merged[i]) continue;
             uniq.push_back(pts[i]);
             orig.push_back(static_cast<int16_t>(i));
-            for (const int64_t s : {slice[i], upper[i] ? slice[i] + 1 : slice[i] - 1})
-                for (int32_t j = slots[Find(s)].head; j >= 0; j = next[j])
+            for (int k = 0; k < (side[i] ? 2 : 1); ++k)
+                for (int32_t j = slots[Find(slice[i] + k * side[i])].head; j >= 0; j = next[j])
                     if (j > i && !merged[j] && Vec3TaxicabDistance(pts[i], pts[j]) <= EpsFine) merged[j] = 1;
         }
     }
