@@ -182,7 +182,7 @@ void TFileMsgWin::CePrintFormat(TCommandEnabler& ce) {
 // --- messages -------------------------------------------------------------------------------
 
 void TFileMsgWin::ShowError(int code, std::string_view caption) {
-    MessageBox(this, LoadString(400 + code),
+    MessageBox(this, MessageText(code),
                caption.empty() ? std::string_view(DefaultErrorCaption) : caption);
 }
 
