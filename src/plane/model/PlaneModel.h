@@ -45,6 +45,7 @@ struct TPlaneMark {
     int16_t count = 0;
 };
 
+// A mark's kind is the last digit of its code, its size index the digits before.
 enum TMarkKind : int {
     MarkTick = 1,
     MarkArrow = 2,
