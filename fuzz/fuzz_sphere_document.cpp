@@ -3,10 +3,12 @@
 // figure, and writes out and reads back to the same bytes; a refused body is only
 // refused (never read past its end).
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "FuzzCheck.h"
 #include "kernel/BinaryIO.h"
@@ -32,15 +34,55 @@ void TakeReadPoints(TSphereModel& m, int16_t last) {
     }
 }
 
+// A model made once (its tables are large: making one per input zeroes them every
+// time) and put back into the state of a fresh one before each use: the point slots
+// the last input could reach as a fresh model has them, the tables' flags emptied
+// after points were taken, and the fresh model's own document read over the rest.
+class TReusedModel {
+public:
+    TReusedModel() {
+        const TFigureModel& f = *model_.figure;
+        attr_ = f.attrs[0];
+        def_ = f.defs[0];
+        point_ = f.points3[0];
+        TBinaryWriter w;
+        FUZZ_CHECK(WriteSphereDocument(w, model_));
+        blank_ = w.Data();
+    }
+    // `stored`: the last point slot the next document's table names.
+    TSphereModel& Fresh(int16_t stored) {
+        TFigureModel& f = *model_.figure;
+        if (std::max({f.LastPoint(), f.LastSegment(), f.LastCircle(), f.LastFace(), f.LastSurface()}) >= 0)
+            f.ResetObjectTables();
+        for (int i = 0; i <= reached_; ++i) {
+            f.attrs[i] = attr_;
+            f.defs[i] = def_;
+            f.points3[i] = point_;
+        }
+        reached_ = std::clamp<int>(stored, -1, MaxPoints - 1);
+        TBinaryReader r(blank_);
+        FUZZ_CHECK(ReadSphereDocument(r, model_) == 0);
+        return model_;
+    }
+
+private:
+    TSphereModel model_;
+    std::vector<uint8_t> blank_;
+    TPointAttr attr_;
+    TPointDef def_;
+    TVec3 point_;
+    int reached_ = MaxPoints - 1;
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // The window reads into a fresh document: nothing of the previous input may remain
-    // (models are large: on the heap).
-    const auto firstModel = std::make_unique<TSphereModel>();
-    const auto secondModel = std::make_unique<TSphereModel>();
-    TSphereModel& first = *firstModel;
-    TSphereModel& second = *secondModel;
+    // The window reads into a fresh document: nothing of the previous input may remain.
+    static auto* const firstModel = new TReusedModel;
+    static auto* const secondModel = new TReusedModel;
+    const int16_t stored = size >= 14 ? static_cast<int16_t>(data[12] | data[13] << 8) : -1;
+    TSphereModel& first = firstModel->Fresh(stored);
+    TSphereModel& second = secondModel->Fresh(stored);
     TBinaryReader r(data, size);
     if (ReadSphereDocument(r, first) != 0) return 0;
     FUZZ_CHECK(ValidSphereObserver(first.camera.observer));

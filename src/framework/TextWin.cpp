@@ -80,7 +80,13 @@ std::string CutText(std::string_view text) {
 std::string DecodeTextFile(std::string_view bytes, int* lost) {
     if (lost) *lost = 0;
     const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
-    const size_t valid = ascii ? std::string_view::npos : Utf8Prefix(bytes);
+    size_t valid = ascii ? std::string_view::npos : Utf8Prefix(bytes);
+    // A cut-off sequence after nothing but ASCII is no sign of UTF-8: a Windows-1252
+    // text may well end in an accented letter ("caf\xe9").
+    if (valid != std::string_view::npos && valid < bytes.size() &&
+        std::all_of(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(valid),
+                    [](char c) { return (c & 0x80) == 0; }))
+        valid = std::string_view::npos;
     if (valid == std::string_view::npos) return std::string(bytes);
     std::string_view utf8 = bytes.substr(0, valid);
     // Two replacement bytes tell the characters without a Windows-1252 byte apart.

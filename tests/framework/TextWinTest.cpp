@@ -164,6 +164,8 @@ TEST(TextWin, TextFilesInUtf8OrWindows1252) {
         {"utf-8 euro sign", "\xe2\x82\xac 5", "\x80 5", 0},
         {"utf-8 without a windows-1252 byte", "x \xe2\x89\xa0 y \xf0\x9f\x98\x80", "x ? y ?", 2},
         {"utf-8 cut inside a character", "\xc3\xa7\xc3", "\xe7", 0},
+        {"windows-1252 ending in an accent", "caf\xe9", "caf\xe9", 0},
+        {"windows-1252 accent alone", "\xe7", "\xe7", 0},
         {"broken utf-8", "\xc3\x28", "\xc3\x28", 0},
         {"overlong form", "\xc0\xaf", "\xc0\xaf", 0},
         {"encoded surrogate", "\xed\xa0\x80", "\xed\xa0\x80", 0},
