@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "FuzzCheck.h"
@@ -37,7 +38,8 @@ void TakeReadPoints(TSphereModel& m, int16_t last) {
 // A model made once (its tables are large: making one per input zeroes them every
 // time) and put back into the state of a fresh one before each use: the point slots
 // the last input could reach as a fresh model has them, the tables' flags emptied
-// after points were taken, and the fresh model's own document read over the rest.
+// after points were taken, the blocks its writer leaves out as they were, and the
+// fresh model's own document read over the rest.
 class TReusedModel {
 public:
     TReusedModel() {
@@ -45,6 +47,9 @@ public:
         attr_ = f.attrs[0];
         def_ = f.defs[0];
         point_ = f.points3[0];
+        protection_ = model_.protection;
+        graph_ = model_.graph;
+        notes_ = model_.notes;
         TBinaryWriter w;
         FUZZ_CHECK(WriteSphereDocument(w, model_));
         blank_ = w.Data();
@@ -60,6 +65,10 @@ public:
             f.points3[i] = point_;
         }
         reached_ = std::clamp<int>(stored, -1, MaxPoints - 1);
+        // The blocks a fresh document's writer leaves out.
+        model_.protection = protection_;
+        model_.graph = graph_;
+        model_.notes = notes_;
         TBinaryReader r(blank_);
         FUZZ_CHECK(ReadSphereDocument(r, model_) == 0);
         return model_;
@@ -71,6 +80,9 @@ private:
     TPointAttr attr_;
     TPointDef def_;
     TVec3 point_;
+    TProtectionBlock protection_;
+    TGraphSettings graph_;
+    std::string notes_;
     int reached_ = MaxPoints - 1;
 };
 
