@@ -45,8 +45,9 @@ inline constexpr int CodeNoRoomOnPage = 17; // the margins leave no room for one
 
 // A text file's bytes as the window's Windows-1252 text. Bytes that are valid
 // UTF-8 and not plain ASCII are read as UTF-8 (an incomplete sequence cut off at
-// the end of a text with UTF-8 characters is dropped), anything else as Windows-1252. `lost` (when given)
-// counts the characters that have no Windows-1252 byte; they become '?'.
+// the end of a text with UTF-8 characters is dropped), anything else as
+// Windows-1252. `lost` (when given) counts the characters that have no
+// Windows-1252 byte; they become '?'.
 std::string DecodeTextFile(std::string_view bytes, int* lost = nullptr);
 
 class TTextWin : public TFontWin {
