@@ -46,9 +46,6 @@ public:
     // (pan) or stays as it was (zoom out). Without a tiling as the plane window.
     int16_t Pan(Real dx, Real dy) override;
     int16_t Zoom(bool out) override;
-    // Never asks to save, neither on closing nor before another document.
-    bool CanClose() override { return true; }
-    bool QuerySave() override { return true; }
 
 protected:
     // The plane window's set-up, then the 4-4-4-4 preset.

@@ -479,4 +479,45 @@ TEST(VoronoiWinDocument, ASavedDocumentReopensAndSavesTheSameFile) {
     kvtest::Script().Clear();
 }
 
+// A document holding more points than the window has sites for: a plane document
+// of free points under the Voronoi kind. 24 open; 25 are refused with 11 and the
+// open figure, its name and its modified mark stay.
+TEST(VoronoiWinDocument, MoreThanTwentyFourSitesAreRefusedAndTheOpenFigureStays) {
+    QTemporaryDir dir;
+    for (int count : {24, 25}) {
+        SCOPED_TRACE(count);
+        kvtest::TPlaneTestWin plane;
+        for (int i = 0; i < count; ++i)
+            ASSERT_EQ(plane.PickOrAddPoint({-4.0L + 0.3L * i, (i % 2) ? 1.0L : -1.0L}), 0);
+        ASSERT_EQ(plane.Figure().LastPoint(), count - 1);
+        const std::string path = dir.filePath(QString("sitios%1.vor").arg(count)).toStdString();
+        plane.SetFileName(path);
+        ASSERT_TRUE(plane.WriteBody());
+        kvtest::Bytes bytes = kvtest::ReadFileBytes(path);
+        ASSERT_GE(bytes.size(), 4u);
+        bytes[0] = 1936 & 0xff; // the same body under the Voronoi kind
+        bytes[1] = 1936 >> 8;
+        kvtest::WriteFileBytes(path, bytes);
+
+        TVoronoiTestWin w;
+        for (TVec2 p : VorFiveSites)
+            w.RightClick(p);
+        const std::vector<TVec2> before = VorSitesOf(w);
+        const std::string name = w.FileName();
+        kvtest::Script().AnswerDialog("YNCMBOX").Press(89); // "não": the sites may go
+        kvtest::Script().AnswerFile(path);
+        w.Command(CmOpenId);
+        if (count == 24) {
+            EXPECT_EQ(VorSitesOf(w).size(), 24u);
+            EXPECT_EQ(w.FileName(), path);
+            EXPECT_EQ(kvtest::CountMessageBoxes(), 0);
+            continue;
+        }
+        EXPECT_EQ(kvtest::CountMessages(11), 1);
+        EXPECT_EQ(VorSitesOf(w), before);
+        EXPECT_EQ(w.FileName(), name);
+        EXPECT_TRUE(w.IsModified()) << "closing still asks about the sites";
+    }
+}
+
 } // namespace
