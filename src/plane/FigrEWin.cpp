@@ -512,7 +512,9 @@ int TFigrEWin::ReadBody(TDocumentModel& into) {
 
 int TFigrEWin::CompleteModel(TDocumentModel& model) {
     if (const int code = TFigrDWin::CompleteModel(model); code != 0) return code;
-    ReplayPlaneModel(static_cast<TPlaneModel&>(model), Executors());
+    // A step that names an object its figure never made before it refuses the file.
+    if (ReplayPlaneModel(static_cast<TPlaneModel&>(model), Executors(), KindStepShapes()) < 0)
+        return CannotOpen;
     return 0;
 }
 
