@@ -22,10 +22,11 @@ Usage: tools/golden_plane_doc.py [output-folder]   (default tests/plane/data/doc
 
 import os
 import struct
-import sys
 from fractions import Fraction
 
 from refcommon import ext80
+
+import toolargs
 
 NAN = struct.pack("<QH", 0xC000000000000000, 0x7FFF)
 
@@ -191,7 +192,7 @@ def with_setting(i, v):
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "tests", "plane", "data", "document")
+    folder = toolargs.output_path(__doc__, os.path.join(here, "..", "tests", "plane", "data", "document"))
     os.makedirs(folder, exist_ok=True)
     assert ext80(1) == bytes([0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F])
     assert ext80(Fraction(-3, 2)) == bytes([0, 0, 0, 0, 0, 0, 0, 0xC0, 0xFF, 0xBF])
@@ -395,6 +396,20 @@ def main():
         "regular_polygon_negative": with_step(55, [-5, 1], "1"),
         "circle_array_columns_7879": with_step(167, [7879, 1, 2, 1], "1"),
     }
+    # Objects that exist nowhere before the step, well inside the tables: the point,
+    # line or circle one past the last the whole figure makes, and a point that only
+    # a later step makes.
+    abc_points, abc_steps = free_points([(1, 2), (3, 4), (5, 6)])
+    hostile_steps.update({
+        "segment_point_2": with_step(111, [0, 2] + style),
+        "point_on_line_0": with_step(101, [0, 1, 0], "0.5"),
+        "point_on_circle_0": with_step(102, [0, 1, 0], "30"),
+        "intersection_line_0": with_step(103, [0, 1, 0, 1, 0, 0]),
+        "deleted_circle_0": with_step(143, [0, 1, 0]),
+        "pen_line_0": with_step(160, [1, 1, 0, 1, 0], variant=1),
+        "segment_point_made_later": body(with_setting(6, 2), points=abc_points, history=abc_steps[:2] + [
+            step(2, 111, [0, 2] + style), step(3, 121, [2])]),
+    })
     for name, data in hostile_steps.items():
         files["step_" + name + ".body"] = data
     # Accepted: a step whose text is no number fails on replay with its own code.

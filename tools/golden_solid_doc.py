@@ -20,11 +20,12 @@ Usage: tools/golden_solid_doc.py [output-folder]   (default tests/solidview/data
 
 import os
 import struct
-import sys
 from fractions import Fraction
 
 from refcommon import ext80
 from golden_framework import header, style_block
+
+import toolargs
 
 NAN = struct.pack("<QH", 0xC000000000000000, 0x7FFF)
 INF = struct.pack("<QH", 0x8000000000000000, 0x7FFF)
@@ -204,7 +205,7 @@ def document(version, data):
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "tests", "solidview", "data", "document")
+    folder = toolargs.output_path(__doc__, os.path.join(here, "..", "tests", "solidview", "data", "document"))
     os.makedirs(folder, exist_ok=True)
     assert ext80(1) == bytes([0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F])
 

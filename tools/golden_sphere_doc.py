@@ -23,11 +23,12 @@ Usage: tools/golden_sphere_doc.py [output-folder]   (default tests/sphere/data/d
 
 import os
 import struct
-import sys
 from fractions import Fraction
 
 from golden_engine import GRAPH, graph
 from refcommon import ext80
+
+import toolargs
 
 NAN = struct.pack("<QH", 0xC000000000000000, 0x7FFF)
 
@@ -155,7 +156,7 @@ def with_flags(**changes):
 
 
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join("tests", "sphere", "data", "document")
+    out = toolargs.output_path(__doc__, os.path.join("tests", "sphere", "data", "document"))
     os.makedirs(out, exist_ok=True)
     files = {"figure.body": body()}
     corrected = list(REALS)

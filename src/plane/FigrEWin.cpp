@@ -513,7 +513,8 @@ int TFigrEWin::ReadBody(TDocumentModel& into) {
 int TFigrEWin::CompleteModel(TDocumentModel& model) {
     if (const int code = TFigrDWin::CompleteModel(model); code != 0) return code;
     auto& m = static_cast<TPlaneModel&>(model);
-    ReplayPlaneModel(m, Executors());
+    // A step that names an object its figure never made before it refuses the file.
+    if (ReplayPlaneModel(m, Executors(), KindStepShapes()) < 0) return CannotOpen;
     DropPointEntriesPastLastPoint(m);
     return 0;
 }

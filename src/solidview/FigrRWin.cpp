@@ -313,7 +313,8 @@ int TFigrRWin::CompleteModel(TDocumentModel& model) {
         return SolidCannotOpen;
     // Steps of an older format are rewritten by their executors on this first replay.
     m.figure->readingVersion = static_cast<int16_t>(m.version > 0 ? m.version : FormatVersion());
-    ReplaySolidModel(m, Executors());
+    // A step that names an object its figure never made before it refuses the file.
+    if (ReplaySolidModel(m, Executors(), KindStepShapes()) < 0) return SolidCannotOpen;
     DropPointEntriesPastLastPoint(m);
     return 0;
 }

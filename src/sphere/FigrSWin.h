@@ -141,6 +141,10 @@ public:
     void TakeWindowValues();
     bool WriteBody() override;
     int ReadBody(TDocumentModel& into) override;
+    // The history runs once on the model read before the window takes it: a step that
+    // names an object its figure does not hold before it refuses the file.
+    int CompleteModel(TDocumentModel& model) override;
+    std::span<const TStepShape> KindStepShapes() const override;
 
 protected:
     void EngineDocumentTaken() override;

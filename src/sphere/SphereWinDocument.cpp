@@ -5,9 +5,12 @@
 
 #include <algorithm>
 
+#include "engine/ExprEngine.h"
 #include "engine/dialogs/SlideDlg.h"
 #include "engine/dialogs/ToolDlg.h"
+#include "engine/exec/Replay.h"
 #include "engine/exec/StepChecks.h"
+#include "kernel/Random.h"
 #include "sphere/FigrSWin.h"
 #include "sphere/io/SphereDocument.h"
 
@@ -62,6 +65,27 @@ int TFigrSWin::ReadBody(TDocumentModel& into) {
         FirstUnfitStep(m.history.RedoSteps(), Executors(), KindStepShapes(), caps) >= 0)
         return SphereDocCannotOpen;
     return 0;
+}
+
+int TFigrSWin::CompleteModel(TDocumentModel& model) {
+    if (const int code = TFigrQWin::CompleteModel(model); code != 0) return code;
+    auto& m = static_cast<TSphereModel&>(model);
+    // Only the objects each step makes matter here: the window replays the figure
+    // with its own evaluator once it has taken the model.
+    TExprEngine expr(3);
+    TRandom random(1);
+    TSphereHooks hooks(m);
+    TExecEnvironment environment{expr, random, hooks, hooks};
+    TReplayer replayer(*m.figure, Executors(), environment);
+    TReplayRequest request;
+    request.refuseAbsentObjects = true;
+    request.kindShapes = KindStepShapes();
+    replayer.Replay(m.history.Steps(), request);
+    return replayer.RefusedStep() >= 0 ? SphereDocCannotOpen : 0;
+}
+
+std::span<const TStepShape> TFigrSWin::KindStepShapes() const {
+    return SphereStepShapes();
 }
 
 void TFigrSWin::EngineDocumentTaken() {

@@ -392,8 +392,9 @@ TEST_F(PlaneDocument, HostileGoldenBodiesAreRefusedAndChangeNothing) {
     }
 }
 
-// History steps no plane document can hold, in either geometry: the open command
-// shows message 11 and the window keeps its figure, history, lists, title and
+// History steps no plane document can hold, in either geometry (beyond the tables, or
+// naming an object that does not exist before the step): the open command shows
+// message 11 and the window keeps its figure, history, lists, title and
 // modified mark.
 TEST_F(PlaneDocument, StoredStepsThePlaneCannotTakeRefuseTheWholeFile) {
     const char* const names[] = {
@@ -429,6 +430,14 @@ TEST_F(PlaneDocument, StoredStepsThePlaneCannotTakeRefuseTheWholeFile) {
         "step_polygon_vertex_7878.body",
         "step_regular_polygon_negative.body",
         "step_circle_array_columns_7879.body",
+        // Objects no step before makes, well inside the tables.
+        "step_segment_point_2.body",
+        "step_point_on_line_0.body",
+        "step_point_on_circle_0.body",
+        "step_intersection_line_0.body",
+        "step_deleted_circle_0.body",
+        "step_pen_line_0.body",
+        "step_segment_point_made_later.body",
     };
     for (bool hyperbolic : {false, true}) {
         SCOPED_TRACE(hyperbolic ? "kvh" : "kv2");

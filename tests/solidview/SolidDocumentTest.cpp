@@ -391,6 +391,59 @@ TEST_F(SolidDocumentWindow, ARefusedFileLeavesTheOpenFigureAsItWas) {
     EXPECT_EQ(w.History().Count(), 8);
 }
 
+// A cube (points 0..7, faces 0..5, no curved object) and then one step naming an
+// object no step before it made, each well inside the tables: refused with 11 and
+// the open figure kept. A step naming only what exists before it opens.
+TEST_F(SolidDocumentWindow, StepsNamingObjectsThatDoNotExistYetRefuseTheFile) {
+    const auto withStep = [&](const char* name, const TStep& step) {
+        TFigrRWin writer(nullptr, "sem nome1.kv3");
+        EXPECT_EQ(writer.AddLibrarySolidStep(317, "2", -1, false), 0); // cubo
+        std::vector<TStep> steps;
+        for (const TStep& s : writer.History().Steps())
+            steps.emplace_back().CopyFrom(s);
+        steps.emplace_back().CopyFrom(step);
+        steps.back().number = static_cast<int16_t>(steps.size() - 1);
+        EXPECT_EQ(writer.History().Assign(std::move(steps)), 0);
+        Save(writer, Path(name));
+        return Path(name);
+    };
+    TFigrRWin w(nullptr, "sem nome2.kv3");
+    ASSERT_EQ(Open(w, Golden("cube.kv3")), 0);
+    w.SetModified(true);
+    TStep faceColour(381, {6, 3});
+    TStep surfaceColour(382, {0, 3});
+    TStep deleted(141, {0, 8});
+    TStep listedFace(380, {0, 1, 8});
+    listedFace.variant = 1;
+    listedFace.refs[StepRefCount - 1] = 3;
+    const struct {
+        const char* what;
+        TStep step;
+        int code;
+    } cases[] = {
+        {"foot on the line through a point past the last", TStep(402, {0, 1, 8}), 11},
+        {"colour of face 6", faceColour, 11},
+        {"colour of curved object 0", surfaceColour, 11},
+        {"deleted point 8", deleted, 11},
+        {"face through point 8", listedFace, 11},
+        {"foot on the line through points that exist", TStep(402, {0, 1, 7}), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = withStep("passo.kv3", c.step);
+        if (c.code != 0) {
+            EXPECT_EQ(Open(w, path), 11);
+            EXPECT_EQ(w.History().Count(), 8);
+            EXPECT_EQ(w.Figure().LastPoint(), 7);
+            EXPECT_TRUE(w.IsModified());
+            continue;
+        }
+        TFigrRWin reader(nullptr, "sem nome3.kv3");
+        EXPECT_EQ(Open(reader, path), 0);
+        EXPECT_EQ(reader.History().Count(), 2);
+    }
+}
+
 } // namespace
 
 // A version-13 document names curved objects by their index in the curved-object

@@ -496,6 +496,56 @@ TEST(SphereDocumentWindow, AfterRandomEditsWithUndoAndRedoTheSavedDocumentOpensT
         reader.SetFileName(again);
         ASSERT_TRUE(reader.WriteBody());
         EXPECT_EQ(kvtest::ReadFileBytes(again), saved);
+// Stored steps naming points, lines or circles that no step before them made (well
+// inside the tables), and the angle-side-angle triangle the sphere has no placement
+// for: refused with 11, the open figure kept. The same figure naming what exists
+// opens.
+TEST(SphereDocumentWindow, StepsNamingAbsentObjectsAreRefused) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TStep onCircle(102, {0, 1, 0});
+    onCircle.SetTexts("30", "", "");
+    TStep ala(51, {-1, -1, -1, 0, 0, -1});
+    ala.SetTexts("30", "0.5", "60");
+    const struct {
+        const char* what;
+        TStep step;
+        int code;
+    } cases[] = {
+        {"segment to point 2", TStep(111, {0, 2, 0, 0, -1}), 11},
+        {"point on circle 0", onCircle, 11},
+        {"deleted line 0", TStep(142, {0, 1, 0}), 11},
+        {"angle-side-angle triangle", ala, 11},
+        {"segment of the two points", TStep(111, {0, 1, 0, 0, -1}), 0},
+    };
+    kvtest::TSphereTestWin reader;
+    reader.SetFigureDescription("aberto");
+    reader.Point(0, 0, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kvtest::TSphereTestWin writer;
+        writer.Point(1, 0, 0);
+        writer.Point(0, 1, 0);
+        std::vector<TStep> steps(3);
+        steps[0] = TStep(121);
+        steps[1] = TStep(121);
+        steps[2].CopyFrom(c.step);
+        for (size_t i = 0; i < steps.size(); ++i)
+            steps[i].number = static_cast<int16_t>(i);
+        ASSERT_EQ(writer.SphereModel().history.Assign(std::move(steps)), 0);
+        const std::string path = dir.filePath("passo.kvs").toStdString();
+        writer.SetFileName(path);
+        ASSERT_TRUE(writer.WriteBody());
+        reader.SetFileName(path);
+        EXPECT_EQ(reader.ReadDocument(), c.code);
+        reader.DiscardFile();
+        if (c.code == 0) {
+            EXPECT_EQ(reader.Figure().LastSegment(), 0);
+            EXPECT_EQ(reader.History().Count(), 3);
+            return;
+        }
+        EXPECT_EQ(reader.FigureDescription(), "aberto");
+        EXPECT_EQ(reader.Figure().LastPoint(), 0);
     }
 }
 

@@ -362,7 +362,6 @@ bool FixedPlan(int16_t type, TFixedPlan& p) {
     case 128:
     case 131:
     case 133:
-    case 136:
     case 358:
     case 359:
     case 370:
@@ -372,7 +371,6 @@ bool FixedPlan(int16_t type, TFixedPlan& p) {
     case 447:
         p.mapped = p.checked = Bits(0, 2);
         return true;
-    case 106:
     case 138:
     case 155:
     case 363:
@@ -386,6 +384,9 @@ bool FixedPlan(int16_t type, TFixedPlan& p) {
     case 137:
         p.mapped = p.checked = Bits(0, 5);
         return true;
+    case 106: // reference 0 is the placement's mode, not a point
+        p.mapped = p.checked = Bits(1, 3);
+        return true;
     case 81:
     case 101:
     case 201:
@@ -395,6 +396,7 @@ bool FixedPlan(int16_t type, TFixedPlan& p) {
         return true;
     case 82:
     case 102:
+    case 136: // the tangent's circle: centre and point of tangency
     case 202:
         p.mapped = Bits(0, 1);
         p.checked = Bits(0, 2);

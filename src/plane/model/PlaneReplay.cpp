@@ -51,7 +51,7 @@ public:
 
 } // namespace
 
-int ReplayPlaneModel(TPlaneModel& m, const TExecutorTable& table) {
+int ReplayPlaneModel(TPlaneModel& m, const TExecutorTable& table, std::span<const TStepShape> kindShapes) {
     TModelExprHooks hooks(m);
     TExprEngine expr(2, &hooks);
     const TPlaneWindowValues& v = m.windowValues;
@@ -73,7 +73,10 @@ int ReplayPlaneModel(TPlaneModel& m, const TExecutorTable& table) {
     TReplayer replayer(*m.figure, table, environment);
     TReplayRequest request;
     request.initialMark = m.history.initialMark;
-    return replayer.Replay(m.history.Steps(), request);
+    request.refuseAbsentObjects = true;
+    request.kindShapes = kindShapes;
+    const int count = replayer.Replay(m.history.Steps(), request);
+    return replayer.RefusedStep() >= 0 ? -1 : count;
 }
 
 } // namespace kv

@@ -6,8 +6,10 @@
 // before a window takes it or draws it.
 
 #include <cstdint>
+#include <span>
 
 #include "engine/exec/Dispatch.h"
+#include "engine/exec/StepChecks.h"
 #include "plane/model/PlaneModel.h"
 
 namespace kv {
@@ -31,7 +33,10 @@ int16_t EvalPlaneMeasureTokens(TExprEngine& engine, const TFigureModel& figure, 
 
 // Rebuilds the figure's tables through the kind's executor table, numbers written
 // with the document's decimals in a field two wider, as a window that takes the
-// document writes them. The number of steps that ran.
-int ReplayPlaneModel(TPlaneModel& m, const TExecutorTable& table);
+// document writes them. The number of steps that ran, or -1 when a step names an
+// object the figure does not hold before it (the kind's step shapes, then the
+// engine's): the replay stops there and the model is not to be taken.
+int ReplayPlaneModel(TPlaneModel& m, const TExecutorTable& table,
+                     std::span<const TStepShape> kindShapes = {});
 
 } // namespace kv

@@ -370,7 +370,7 @@ constexpr TExecutorRow CrossingRows[] = {
 // --- static checks ----------------------------------------------------------------------------
 
 // The kind in reference k, or -1 (an older step leaves it unset).
-template <int K> bool KindRefFits(const TStep& s, const TFigureCapacities&) {
+template <int K> bool KindRefFits(const TStep& s, const TStepLimits&) {
     return s.refs[K] >= -1 && s.refs[K] <= LastSurfaceKind;
 }
 

@@ -32,7 +32,7 @@ private:
 
 } // namespace
 
-int ReplaySolidModel(TSolidDocModel& m, const TExecutorTable& table) {
+int ReplaySolidModel(TSolidDocModel& m, const TExecutorTable& table, std::span<const TStepShape> kindShapes) {
     TSolidModelExprHooks exprHooks(m);
     TExprEngine expr(3, &exprHooks);
     const TSolidWindowValues& v = m.windowValues;
@@ -46,7 +46,10 @@ int ReplaySolidModel(TSolidDocModel& m, const TExecutorTable& table) {
     TReplayer replayer(*m.figure, table, environment);
     TReplayRequest request;
     request.initialMark = m.history.initialMark;
-    return replayer.Replay(m.history.Steps(), request);
+    request.refuseAbsentObjects = true;
+    request.kindShapes = kindShapes;
+    const int count = replayer.Replay(m.history.Steps(), request);
+    return replayer.RefusedStep() >= 0 ? -1 : count;
 }
 
 } // namespace kv
