@@ -96,7 +96,7 @@ void DrawSegment3D(const TSolidViewContext& ctx, TDeviceContext& dc, TVec3 a, TV
                    const TPen& hidden) {
     if (!ClipToNearPlane(ctx.Camera(), a, b)) return;
     const int16_t mode = ctx.Mode();
-    if (ctx.assumeConvex) {
+    if (ctx.ConvexShortcut()) {
         if (IsPointVisible(ctx, a) && IsPointVisible(ctx, b) && IsPointVisible(ctx, Vec3Midpoint(a, b)))
             DrawProjectedSegment(ctx, dc, a, b, visible, 0);
         else if (mode != SolidModeRayTraced)
