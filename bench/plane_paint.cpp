@@ -1,12 +1,18 @@
 // The plane window's figure layer at full tables: 9001 segments, rays and lines and
 // 1001 circles and arcs, clipped and drawn through the plane painter on a 1000 x 700
-// off-screen bitmap (the goal is one frame at 60 Hz, 16 ms).
+// off-screen bitmap (the goal is one frame at 60 Hz, 16 ms). The hyperbolic layer is
+// also drawn with the disk fitted to the window's 700 pixels of height, and paired
+// with its pixel floor: the lines it hands to the device, written as plain pixels.
+#include <QImage>
+#include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <random>
 
 #include "AppMain.h"
 #include "kernel/Capacities.h"
 #include "plane/FigrEWin.h"
+#include "platform/DcRecording.h"
 #include "platform/PaintDc.h"
 
 namespace {
@@ -58,9 +64,15 @@ void Fill(TBenchPlaneWin& w, bool hyperbolic) {
 
 enum class TPart { All, Segments, Circles };
 
-void DrawLayer(benchmark::State& state, bool hyperbolic, TPart part = TPart::All) {
+// The disk's diameter across the area's height.
+void FitDisk(TBenchPlaneWin& w) {
+    w.SetViewBox(0, 0, 1000.0L / 700, 1, false);
+}
+
+void DrawLayer(benchmark::State& state, bool hyperbolic, TPart part = TPart::All, bool fitted = false) {
     TBenchPlaneWin w(hyperbolic);
     if (!hyperbolic) w.SetViewByCentre(0, 0, 10);
+    if (fitted) FitDisk(w);
     Fill(w, hyperbolic);
     kv::TBitmap bitmap(1000, 700);
     for (auto _ : state) {
@@ -92,6 +104,85 @@ void BM_PlaneFigureLayerHyperbolic(benchmark::State& state) {
     DrawLayer(state, true);
 }
 BENCHMARK(BM_PlaneFigureLayerHyperbolic)->Unit(benchmark::kMillisecond);
+
+void BM_PlaneFigureLayerHyperbolicFitted(benchmark::State& state) {
+    DrawLayer(state, true, TPart::All, true);
+}
+BENCHMARK(BM_PlaneFigureLayerHyperbolicFitted)->Unit(benchmark::kMillisecond);
+
+// The lines the layer hands to the device, two ends each.
+std::vector<kv::TPoint> RecordedLines(TBenchPlaneWin& w) {
+    kv::TRecordingDc rec;
+    w.DrawSegments(rec);
+    w.DrawCircles(rec);
+    std::vector<kv::TPoint> ends;
+    for (const kv::TDcRecord& r : rec.Records()) {
+        if (r.op == kv::TDcOp::Polyline) {
+            for (size_t i = 1; i < r.points.size(); ++i)
+                ends.push_back(r.points[i - 1]), ends.push_back(r.points[i]);
+        } else if (r.op == kv::TDcOp::PolySegments) {
+            ends.insert(ends.end(), r.points.begin(), r.points.end());
+        }
+    }
+    return ends;
+}
+
+// The floor: the white area and every line's pixels written once by the plainest
+// loop, each pixel tested against the bitmap (the layer's lines may end just outside).
+void PlainLines(kv::TBitmap& bitmap, const std::vector<kv::TPoint>& ends) {
+    QImage& img = bitmap.Image();
+    uint32_t* bits = reinterpret_cast<uint32_t*>(img.bits());
+    const ptrdiff_t row = img.bytesPerLine() / 4;
+    const int w = img.width(), h = img.height();
+    std::fill(bits, bits + row * h, 0xFFFFFFFFu);
+    for (size_t i = 0; i + 1 < ends.size(); i += 2) {
+        const kv::TPoint a = ends[i], b = ends[i + 1];
+        const int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y), sx = a.x < b.x ? 1 : -1,
+                  sy = a.y < b.y ? 1 : -1;
+        int e = dx + dy, x = a.x, y = a.y;
+        while (x != b.x || y != b.y) {
+            if (unsigned(x) < unsigned(w) && unsigned(y) < unsigned(h)) bits[y * row + x] = 0xFF0000A0u;
+            const int e2 = 2 * e;
+            if (e2 >= dy) e += dy, x += sx;
+            if (e2 <= dx) e += dx, y += sy;
+        }
+    }
+}
+
+// The hyperbolic layer and its floor alternately within each iteration, so that the
+// ratio is measured under the same load. Argument 1: the disk fitted to the window.
+void BM_HyperbolicLayerVersusFloor(benchmark::State& state) {
+    TBenchPlaneWin w(true);
+    if (state.range(0) != 0) FitDisk(w);
+    Fill(w, true);
+    const std::vector<kv::TPoint> ends = RecordedLines(w);
+    kv::TBitmap bitmap(1000, 700);
+    double drawn = 0, plain = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        {
+            auto dc = kv::MakeBitmapDc(bitmap);
+            dc->FillRect({0, 0, 1000, 700}, kv::TBrush::Solid(kv::Rgb(255, 255, 255)));
+            w.DrawSegments(*dc);
+            w.DrawCircles(*dc);
+        }
+        benchmark::DoNotOptimize(bitmap.Pixel(500, 350));
+        const auto t1 = Clock::now();
+        PlainLines(bitmap, ends);
+        benchmark::DoNotOptimize(bitmap.Pixel(500, 350));
+        const auto t2 = Clock::now();
+        drawn += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        plain += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["draw_ms"] = drawn / n;
+    state.counters["floor_ms"] = plain / n;
+    state.counters["ratio"] = plain > 0 ? drawn / plain : 0;
+    state.counters["lines"] = static_cast<double>(ends.size() / 2);
+    state.counters["pixelsPerUnit"] = static_cast<double>(w.ViewState().pixelsPerUnitX);
+}
+BENCHMARK(BM_HyperbolicLayerVersusFloor)->ArgName("fitted")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
