@@ -4,12 +4,11 @@
 // also drawn with the disk fitted to the window's 700 pixels of height, and paired
 // with its pixel floor: the lines it hands to the device, written as plain pixels.
 #include <QImage>
-#include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <random>
 
 #include "AppMain.h"
+#include "PixelFloor.h"
 #include "kernel/Capacities.h"
 #include "plane/FigrEWin.h"
 #include "platform/DcRecording.h"
@@ -127,26 +126,14 @@ std::vector<kv::TPoint> RecordedLines(TBenchPlaneWin& w) {
     return ends;
 }
 
-// The floor: the white area and every line's pixels written once by the plainest
-// loop, each pixel tested against the bitmap (the layer's lines may end just outside).
+// The floor: the white area and every line's pixels written once by the plainest loop.
 void PlainLines(kv::TBitmap& bitmap, const std::vector<kv::TPoint>& ends) {
     QImage& img = bitmap.Image();
     uint32_t* bits = reinterpret_cast<uint32_t*>(img.bits());
     const ptrdiff_t row = img.bytesPerLine() / 4;
-    const int w = img.width(), h = img.height();
-    std::fill(bits, bits + row * h, 0xFFFFFFFFu);
-    for (size_t i = 0; i + 1 < ends.size(); i += 2) {
-        const kv::TPoint a = ends[i], b = ends[i + 1];
-        const int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y), sx = a.x < b.x ? 1 : -1,
-                  sy = a.y < b.y ? 1 : -1;
-        int e = dx + dy, x = a.x, y = a.y;
-        while (x != b.x || y != b.y) {
-            if (unsigned(x) < unsigned(w) && unsigned(y) < unsigned(h)) bits[y * row + x] = 0xFF0000A0u;
-            const int e2 = 2 * e;
-            if (e2 >= dy) e += dy, x += sx;
-            if (e2 <= dx) e += dx, y += sy;
-        }
-    }
+    std::fill(bits, bits + row * img.height(), 0xFFFFFFFFu);
+    for (size_t i = 0; i + 1 < ends.size(); i += 2)
+        kv::bench::PlainLine(bits, row, img.width(), img.height(), ends[i], ends[i + 1], 0xFF0000A0u);
 }
 
 // The hyperbolic layer and its floor alternately within each iteration, so that the
@@ -157,28 +144,21 @@ void BM_HyperbolicLayerVersusFloor(benchmark::State& state) {
     Fill(w, true);
     const std::vector<kv::TPoint> ends = RecordedLines(w);
     kv::TBitmap bitmap(1000, 700);
-    double drawn = 0, plain = 0;
-    using Clock = std::chrono::steady_clock;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        {
-            auto dc = kv::MakeBitmapDc(bitmap);
-            dc->FillRect({0, 0, 1000, 700}, kv::TBrush::Solid(kv::Rgb(255, 255, 255)));
-            w.DrawSegments(*dc);
-            w.DrawCircles(*dc);
-        }
-        benchmark::DoNotOptimize(bitmap.Pixel(500, 350));
-        const auto t1 = Clock::now();
-        PlainLines(bitmap, ends);
-        benchmark::DoNotOptimize(bitmap.Pixel(500, 350));
-        const auto t2 = Clock::now();
-        drawn += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        plain += std::chrono::duration<double, std::milli>(t2 - t1).count();
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["draw_ms"] = drawn / n;
-    state.counters["floor_ms"] = plain / n;
-    state.counters["ratio"] = plain > 0 ? drawn / plain : 0;
+    kv::bench::DrawVersusFloor(
+        state,
+        [&] {
+            {
+                auto dc = kv::MakeBitmapDc(bitmap);
+                dc->FillRect({0, 0, 1000, 700}, kv::TBrush::Solid(kv::Rgb(255, 255, 255)));
+                w.DrawSegments(*dc);
+                w.DrawCircles(*dc);
+            }
+            benchmark::DoNotOptimize(bitmap.Pixel(500, 350));
+        },
+        [&] {
+            PlainLines(bitmap, ends);
+            benchmark::DoNotOptimize(bitmap.Pixel(500, 350));
+        });
     state.counters["lines"] = static_cast<double>(ends.size() / 2);
     state.counters["pixelsPerUnit"] = static_cast<double>(w.ViewState().pixelsPerUnitX);
 }

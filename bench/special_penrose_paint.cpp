@@ -5,12 +5,12 @@
 // tiles and edges written as plain pixels by the simplest loops.
 #include <QImage>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
 #include "AppMain.h"
+#include "PixelFloor.h"
 #include "platform/Bitmap.h"
 #include "platform/PaintDc.h"
 #include "special/PenrWin.h"
@@ -114,18 +114,8 @@ void PlainFigure(TBitmap& bitmap, const TPixelFigure& f) {
             }
         }
     }
-    for (size_t i = 0; i + 1 < f.edges.size(); i += 2) {
-        const TPoint a = f.edges[i], b = f.edges[i + 1];
-        const int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y), sx = a.x < b.x ? 1 : -1,
-                  sy = a.y < b.y ? 1 : -1;
-        int e = dx + dy, x = a.x, y = a.y;
-        while (x != b.x || y != b.y) {
-            if (unsigned(x) < unsigned(w) && unsigned(y) < unsigned(h)) bits[y * row + x] = 0xFF000000u;
-            const int e2 = 2 * e;
-            if (e2 >= dy) e += dy, x += sx;
-            if (e2 <= dx) e += dx, y += sy;
-        }
-    }
+    for (size_t i = 0; i + 1 < f.edges.size(); i += 2)
+        bench::PlainLine(bits, row, w, h, f.edges[i], f.edges[i + 1], 0xFF000000u);
 }
 
 // The plain layer (tiles and edges) and its floor alternately within each iteration,
@@ -134,23 +124,16 @@ void BM_PenroseFillLayerVersusFloor(benchmark::State& state) {
     TBenchPenroseWin w(false);
     TBitmap picture(w.AreaWidth(), w.AreaHeight());
     const TPixelFigure figure = PixelFigure(w);
-    double drawn = 0, plain = 0;
-    using Clock = std::chrono::steady_clock;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        DrawFigureLayer(w, picture);
-        benchmark::DoNotOptimize(picture.Pixel(500, 350));
-        const auto t1 = Clock::now();
-        PlainFigure(picture, figure);
-        benchmark::DoNotOptimize(picture.Pixel(500, 350));
-        const auto t2 = Clock::now();
-        drawn += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        plain += std::chrono::duration<double, std::milli>(t2 - t1).count();
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["draw_ms"] = drawn / n;
-    state.counters["floor_ms"] = plain / n;
-    state.counters["ratio"] = plain > 0 ? drawn / plain : 0;
+    bench::DrawVersusFloor(
+        state,
+        [&] {
+            DrawFigureLayer(w, picture);
+            benchmark::DoNotOptimize(picture.Pixel(500, 350));
+        },
+        [&] {
+            PlainFigure(picture, figure);
+            benchmark::DoNotOptimize(picture.Pixel(500, 350));
+        });
     state.counters["tiles"] = w.Tiling().LastTile() + 1;
 }
 BENCHMARK(BM_PenroseFillLayerVersusFloor)->Unit(benchmark::kMillisecond);
