@@ -1,8 +1,8 @@
-// Hull of a full point table (7878 points) on the unit sphere: every point is
-// a vertex, so the wrapping finds about 15750 triangles. When Debian's qhull
-// library is present the same points are also hulled by qhull in the same run
-// (its default options, which merge coplanar facets as we do), and the ratio
-// of the two times is reported.
+// Hull of a full point table (7878 points) on the unit sphere, where every
+// point is a vertex (about 15750 triangles), and in the unit ball, where few
+// are. When Debian's qhull library is present the same points are also hulled
+// by qhull in the same run (its default options, which merge coplanar facets
+// as we do), and the ratio of the two times is reported.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -45,6 +45,17 @@ void BM_HullOfSpherePoints(benchmark::State& state) {
     state.counters["faces"] = faces.Count();
 }
 BENCHMARK(BM_HullOfSpherePoints)->Arg(1000)->Arg(kv::MaxPoints)->Unit(benchmark::kMillisecond);
+
+std::vector<kv::TVec3> BallPoints(int n) {
+    std::mt19937 rng(1907);
+    std::uniform_real_distribution<double> uni(-1, 1);
+    std::vector<kv::TVec3> p;
+    while (static_cast<int>(p.size()) < n) {
+        kv::TVec3 q(uni(rng), uni(rng), uni(rng));
+        if (kv::Vec3Dot(q, q) <= 1) p.push_back(q);
+    }
+    return p;
+}
 
 void BM_HullVolumeOfSpherePoints(benchmark::State& state) {
     auto p = SpherePoints(kv::MaxPoints);
@@ -96,9 +107,12 @@ void BM_QhullOfSpherePoints(benchmark::State& state) {
 BENCHMARK(BM_QhullOfSpherePoints)->Arg(1000)->Arg(kv::MaxPoints)->Unit(benchmark::kMillisecond);
 
 // Both hulls of the same points, alternately within each iteration, so that
-// the ratio (ours / qhull) is measured under the same machine load.
+// the ratio (ours / qhull) is measured under the same machine load: the first
+// argument 0 for points on the sphere, 1 for points in the ball, the second
+// the point count (smaller counts show how the time grows).
 void BM_HullVersusQhull(benchmark::State& state) {
-    auto p = SpherePoints(kv::MaxPoints);
+    const int n = static_cast<int>(state.range(1));
+    auto p = state.range(0) ? BallPoints(n) : SpherePoints(n);
     auto coords = Coordinates(p);
     std::mt19937 rng(5);
     auto random = [&rng] { return static_cast<int32_t>(rng() >> 1); };
@@ -115,12 +129,15 @@ void BM_HullVersusQhull(benchmark::State& state) {
         ours += std::chrono::duration<double, std::milli>(t1 - t0).count();
         theirs += std::chrono::duration<double, std::milli>(t2 - t1).count();
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = ours / n;
-    state.counters["qhull_ms"] = theirs / n;
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = ours / runs;
+    state.counters["qhull_ms"] = theirs / runs;
     state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
 }
-BENCHMARK(BM_HullVersusQhull)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HullVersusQhull)
+    ->ArgNames({"ball", "n"})
+    ->ArgsProduct({{0, 1}, {1000, 2000, 4000, kv::MaxPoints}})
+    ->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace

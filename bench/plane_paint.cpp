@@ -1,12 +1,17 @@
 // The plane window's figure layer at full tables: 9001 segments, rays and lines and
 // 1001 circles and arcs, clipped and drawn through the plane painter on a 1000 x 700
-// off-screen bitmap (the goal is one frame at 60 Hz, 16 ms).
+// off-screen bitmap (the goal is one frame at 60 Hz, 16 ms). The hyperbolic layer is
+// also drawn with the disk fitted to the window's 700 pixels of height, and paired
+// with its pixel floor: the lines it hands to the device, written as plain pixels.
+#include <QImage>
 #include <memory>
 #include <random>
 
 #include "AppMain.h"
+#include "PixelFloor.h"
 #include "kernel/Capacities.h"
 #include "plane/FigrEWin.h"
+#include "platform/DcRecording.h"
 #include "platform/PaintDc.h"
 
 namespace {
@@ -58,9 +63,15 @@ void Fill(TBenchPlaneWin& w, bool hyperbolic) {
 
 enum class TPart { All, Segments, Circles };
 
-void DrawLayer(benchmark::State& state, bool hyperbolic, TPart part = TPart::All) {
+// The disk's diameter across the area's height.
+void FitDisk(TBenchPlaneWin& w) {
+    w.SetViewBox(0, 0, 1000.0L / 700, 1, false);
+}
+
+void DrawLayer(benchmark::State& state, bool hyperbolic, TPart part = TPart::All, bool fitted = false) {
     TBenchPlaneWin w(hyperbolic);
     if (!hyperbolic) w.SetViewByCentre(0, 0, 10);
+    if (fitted) FitDisk(w);
     Fill(w, hyperbolic);
     kv::TBitmap bitmap(1000, 700);
     for (auto _ : state) {
@@ -92,6 +103,66 @@ void BM_PlaneFigureLayerHyperbolic(benchmark::State& state) {
     DrawLayer(state, true);
 }
 BENCHMARK(BM_PlaneFigureLayerHyperbolic)->Unit(benchmark::kMillisecond);
+
+void BM_PlaneFigureLayerHyperbolicFitted(benchmark::State& state) {
+    DrawLayer(state, true, TPart::All, true);
+}
+BENCHMARK(BM_PlaneFigureLayerHyperbolicFitted)->Unit(benchmark::kMillisecond);
+
+// The lines the layer hands to the device, two ends each.
+std::vector<kv::TPoint> RecordedLines(TBenchPlaneWin& w) {
+    kv::TRecordingDc rec;
+    w.DrawSegments(rec);
+    w.DrawCircles(rec);
+    std::vector<kv::TPoint> ends;
+    for (const kv::TDcRecord& r : rec.Records()) {
+        if (r.op == kv::TDcOp::Polyline) {
+            for (size_t i = 1; i < r.points.size(); ++i)
+                ends.push_back(r.points[i - 1]), ends.push_back(r.points[i]);
+        } else if (r.op == kv::TDcOp::PolySegments) {
+            ends.insert(ends.end(), r.points.begin(), r.points.end());
+        }
+    }
+    return ends;
+}
+
+// The floor: the white area and every line's pixels written once by the plainest loop.
+void PlainLines(kv::TBitmap& bitmap, const std::vector<kv::TPoint>& ends) {
+    QImage& img = bitmap.Image();
+    uint32_t* bits = reinterpret_cast<uint32_t*>(img.bits());
+    const ptrdiff_t row = img.bytesPerLine() / 4;
+    std::fill(bits, bits + row * img.height(), 0xFFFFFFFFu);
+    for (size_t i = 0; i + 1 < ends.size(); i += 2)
+        kv::bench::PlainLine(bits, row, img.width(), img.height(), ends[i], ends[i + 1], 0xFF0000A0u);
+}
+
+// The hyperbolic layer and its floor alternately within each iteration, so that the
+// ratio is measured under the same load. Argument 1: the disk fitted to the window.
+void BM_HyperbolicLayerVersusFloor(benchmark::State& state) {
+    TBenchPlaneWin w(true);
+    if (state.range(0) != 0) FitDisk(w);
+    Fill(w, true);
+    const std::vector<kv::TPoint> ends = RecordedLines(w);
+    kv::TBitmap bitmap(1000, 700);
+    kv::bench::DrawVersusFloor(
+        state,
+        [&] {
+            {
+                auto dc = kv::MakeBitmapDc(bitmap);
+                dc->FillRect({0, 0, 1000, 700}, kv::TBrush::Solid(kv::Rgb(255, 255, 255)));
+                w.DrawSegments(*dc);
+                w.DrawCircles(*dc);
+            }
+            benchmark::DoNotOptimize(bitmap.Pixel(500, 350));
+        },
+        [&] {
+            PlainLines(bitmap, ends);
+            benchmark::DoNotOptimize(bitmap.Pixel(500, 350));
+        });
+    state.counters["lines"] = static_cast<double>(ends.size() / 2);
+    state.counters["pixelsPerUnit"] = static_cast<double>(w.ViewState().pixelsPerUnitX);
+}
+BENCHMARK(BM_HyperbolicLayerVersusFloor)->ArgName("fitted")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,4 +1,4 @@
-// Dragging a free point of a 2000-step spherical figure (free points, arcs and whole
+// Dragging a free point of a spherical figure of 2000, 4000 or 8000 steps (free points, arcs and whole
 // great circles, circles, crossings of two lines and of a line with a circle, movable
 // points on arcs and circles) with the mouse tool of the spherical window: each
 // mouse move is one whole replay of the history and one repaint of the cached layers
@@ -53,16 +53,16 @@ public:
     }
 };
 
-// Units of eleven steps until the history holds 2000: four free points, a whole great
+// Units of eleven steps until the history holds `steps`: four free points, a whole great
 // circle and an arc through them, their crossing, a circle about the first point, the
 // great circle's crossings with it and a movable point on the arc and on the circle.
-int Build(TBenchSphereWin& w) {
+int Build(TBenchSphereWin& w, int steps) {
     std::mt19937 rng(30);
     std::normal_distribution<double> g(0, 1);
     auto any = [&] { return kv::TVec3{g(rng), g(rng), g(rng)}; };
     kv::TFigureModel& f = w.Figure();
     int failed = 0;
-    while (w.History().Count() + 11 <= 2000) {
+    while (w.History().Count() + 11 <= steps) {
         const int16_t p1 = w.FreePoint(any()), p2 = w.FreePoint(any());
         const int16_t p3 = w.FreePoint(any()), p4 = w.FreePoint(any());
         failed += w.Step(116, {p1, p2}) != 0;
@@ -78,26 +78,21 @@ int Build(TBenchSphereWin& w) {
         f.defs[f.LastPoint() + 1].parameter = 0.6L;
         failed += w.Step(202, {p1, p3, circle}) != 0;
     }
-    while (w.History().Count() < 2000)
+    while (w.History().Count() < steps)
         w.FreePoint(any());
     return failed;
 }
 
 void BM_SphereDragFreePoint(benchmark::State& state) {
     TBenchSphereWin w;
-    const int failed = Build(w);
-    w.SetMouseMode(kv::SphereModeDrag);
-    // The point dragged is a free one in sight, near the middle of the disc. A press
-    // takes the first point within the hit tolerance: the place is moved on until no
-    // other point lies within twice that, or the press would pick up another one.
+    // The point dragged is a free one in sight, in the middle of the disc, placed
+    // first: a press takes the first point within the hit tolerance, and however
+    // crowded the figure, that is this one.
     kv::TVec3 towards = w.Camera().observer;
     kv::Vec3Normalize(towards);
-    kv::TVec3 at = towards;
-    for (int k = 1; k < 400 && w.FindPointNear(at, 2 * w.HitTolerance()) >= 0; ++k) {
-        at = towards + kv::TVec3{0.002L * k * cosl(k), 0.002L * k * sinl(k), 0};
-        kv::Vec3Normalize(at);
-    }
-    const int16_t held = w.FreePoint(at);
+    const int16_t held = w.FreePoint(towards);
+    const int failed = Build(w, static_cast<int>(state.range(0)));
+    w.SetMouseMode(kv::SphereModeDrag);
     kv::TBitmap picture(1000, 700);
     {
         auto dc = kv::MakeBitmapDc(picture);
@@ -114,7 +109,7 @@ void BM_SphereDragFreePoint(benchmark::State& state) {
         w.EvMouseMove(w.Mouse({sx + static_cast<int>(lroundl(40 * cosl(turn))),
                                sy + static_cast<int>(lroundl(40 * sinl(turn)))},
                               false));
-        if (state.range(0) != 0) {
+        if (state.range(1) != 0) {
             auto dc = kv::MakeBitmapDc(picture);
             w.PaintFigure(*dc, held);
         }
@@ -127,8 +122,17 @@ void BM_SphereDragFreePoint(benchmark::State& state) {
     state.counters["failedSteps"] = failed;
     state.counters["moved"] = static_cast<double>(kv::Vec3TaxicabDistance(start, w.Figure().points3[held]));
 }
-// Argument 1: the move and the repaint (the goal); 0: the move and its replay alone.
-BENCHMARK(BM_SphereDragFreePoint)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+// Arguments: the figure's steps; 1 for the move and the repaint (the goal), 0 for the
+// move and its replay alone.
+BENCHMARK(BM_SphereDragFreePoint)
+    ->ArgNames({"steps", "repaint"})
+    ->Args({2000, 1})
+    ->Args({2000, 0})
+    ->Args({4000, 1})
+    ->Args({4000, 0})
+    ->Args({8000, 1})
+    ->Args({8000, 0})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

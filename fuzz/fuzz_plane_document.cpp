@@ -2,7 +2,7 @@
 // writes (.kv2 and .kvh), read into a window that already holds a figure with unsaved
 // changes. A refused file (always 11) changes nothing of the window: history, tables,
 // the kind's lists, title, file name and modified mark; the check before opening and
-// the reader agree; an accepted file saves and opens again.
+// the reader agree; an accepted file saves and opens again, before and after an undo.
 
 #include <cstddef>
 #include <cstdint>
@@ -122,9 +122,16 @@ struct TSide {
             FUZZ_CHECK(StateOf(window) == before);
             return;
         }
-        // What was taken saves and opens again.
+        // What was taken saves and opens again, and so it does after an undo: the lists
+        // kept beside the history follow the point table.
         window.Save(Path("saved"));
         FUZZ_CHECK(scratch.Load(Path("saved"), &checked) == 0);
+        if (window.UndoRedo(0)) {
+            window.Save(Path("saved"));
+            FUZZ_CHECK(scratch.Load(Path("saved"), &checked) == 0);
+            FUZZ_CHECK(scratch.History().Count() == window.History().Count());
+            FUZZ_CHECK(scratch.Figure().LastPoint() == window.Figure().LastPoint());
+        }
         // The next input meets a figure with unsaved changes again.
         if (window.Figure().LastPoint() < 0)
             Restore();

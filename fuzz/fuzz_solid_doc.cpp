@@ -2,7 +2,7 @@
 // solid window that holds a figure with unsaved changes. A refused file (always 11)
 // changes nothing of the window: history, points, view options, title, file name and
 // modified mark; an accepted file saves and opens again to the same history and
-// points.
+// points, before and after an undo.
 
 #include <cstddef>
 #include <cstdint>
@@ -104,6 +104,14 @@ struct TSolidFuzzSide {
         FUZZ_CHECK(scratch.Load(SolidFuzzPath("saved")) == 0);
         FUZZ_CHECK(scratch.History().Count() == window.History().Count());
         FUZZ_CHECK(scratch.Figure().LastPoint() == window.Figure().LastPoint());
+        // And so it does after an undo: the lists kept beside the history follow the
+        // point table.
+        if (window.UndoRedo(0)) {
+            window.SaveTo(SolidFuzzPath("saved"));
+            FUZZ_CHECK(scratch.Load(SolidFuzzPath("saved")) == 0);
+            FUZZ_CHECK(scratch.History().Count() == window.History().Count());
+            FUZZ_CHECK(scratch.Figure().LastPoint() == window.Figure().LastPoint());
+        }
         window.SetFileName(previous);
         Restore();
     }

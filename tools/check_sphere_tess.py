@@ -30,6 +30,8 @@ import sys
 
 from mpmath import mp, mpf, sqrt, acos, atan2, pi, fabs
 
+import toolargs
+
 mp.dps = 40
 TOL = mpf('1e-14')
 LINE_MOST = 50
@@ -162,4 +164,6 @@ def main(path):
 
 
 if __name__ == '__main__':
-    main(sys.argv[1])
+    parser = toolargs.parser(__doc__)
+    parser.add_argument("path", help="the file to check")
+    main(parser.parse_args().path)

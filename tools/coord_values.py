@@ -13,6 +13,8 @@ import sys
 
 from mpmath import mp, mpf, sqrt, sin, cos, tan, pi
 
+import toolargs
+
 mp.dps = 40
 s2, s3, s5, s6 = sqrt(2), sqrt(3), sqrt(5), sqrt(6)
 
@@ -119,10 +121,9 @@ def write_ref():
 
 
 if __name__ == "__main__":
-    what = sys.argv[1] if len(sys.argv) > 1 else ""
-    if what == "table":
+    parser = toolargs.parser(__doc__)
+    parser.add_argument("what", choices=["table", "ref"], help="the table to write")
+    if parser.parse_args().what == "table":
         write_table()
-    elif what == "ref":
-        write_ref()
     else:
-        sys.exit("usage: coord_values.py table|ref")
+        write_ref()

@@ -16,8 +16,9 @@ Usage: tools/golden_engine.py [output-folder]   (default tests/engine/data/block
 
 import os
 import struct
-import sys
 from fractions import Fraction
+
+import toolargs
 
 
 def real80(value):
@@ -196,7 +197,7 @@ def graph(g, reals=None):
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "tests", "engine", "data", "blocks")
+    folder = toolargs.output_path(__doc__, os.path.join(here, "..", "tests", "engine", "data", "blocks"))
     os.makedirs(folder, exist_ok=True)
     # The packer on values whose bytes are known by hand.
     assert real80(1) == bytes([0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F])

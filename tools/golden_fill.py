@@ -20,7 +20,8 @@ Usage: tools/golden_fill.py [output-folder]   (default tests/engine/data/fill)
 
 import os
 import struct
-import sys
+
+import toolargs
 
 SLOTS = 101
 
@@ -75,7 +76,7 @@ def files():
 
 
 def main():
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join("tests", "engine", "data", "fill")
+    folder = toolargs.output_path(__doc__, os.path.join("tests", "engine", "data", "fill"))
     os.makedirs(folder, exist_ok=True)
     for name, data in files():
         with open(os.path.join(folder, name), "wb") as f:

@@ -12,15 +12,16 @@ Usage: tools/golden_frame_settings.py [output-folder]   (default tests/app/data)
 
 import os
 import struct
-import sys
+
+import toolargs
 
 # x, y, width, height, maximised, open-last, use-defaults
 FIXTURE = (37, 81, 400, 300, 1, 1, 0)
 
 
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
-        os.path.dirname(__file__), "..", "tests", "app", "data")
+    out = toolargs.output_path(__doc__, os.path.join(
+        os.path.dirname(__file__), "..", "tests", "app", "data"))
     os.makedirs(out, exist_ok=True)
     data = struct.pack("<iiiiBBB", *FIXTURE)
     assert len(data) == 19

@@ -29,10 +29,11 @@ import base64
 import hashlib
 import os
 import struct
-import sys
 from fractions import Fraction
 
 from refcommon import ext80, log_font
+
+import toolargs
 
 
 def mul_div_round(a, b, c):
@@ -254,7 +255,11 @@ def password_hash():
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "tests", "framework", "data")
+    args = toolargs.output_paths(__doc__, [
+        ("folder", os.path.join(here, "..", "tests", "framework", "data"), "the framework's files"),
+        ("plane", os.path.join(here, "..", "tests", "plane", "data"), "the plane settings file's folder"),
+        ("sphere", os.path.join(here, "..", "tests", "sphere", "data"), "the sphere settings file's folder")])
+    folder = args.folder
     os.makedirs(folder, exist_ok=True)
     assert ext80(1) == bytes([0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F])
     assert round_to_int(Fraction(-3937, 100)) == -39 and round_to_int(Fraction(5, 2)) == 2
@@ -270,11 +275,11 @@ def main():
     for name, data in files.items():
         with open(os.path.join(folder, name), "wb") as f:
             f.write(data)
-    plane = sys.argv[2] if len(sys.argv) > 2 else os.path.join(here, "..", "tests", "plane", "data")
+    plane = args.plane
     os.makedirs(plane, exist_ok=True)
     with open(os.path.join(plane, "korvane2.ini"), "wb") as f:
         f.write(plane_settings())
-    sphere = sys.argv[3] if len(sys.argv) > 3 else os.path.join(here, "..", "tests", "sphere", "data")
+    sphere = args.sphere
     os.makedirs(sphere, exist_ok=True)
     with open(os.path.join(sphere, "rodezodu.ini"), "wb") as f:
         f.write(sphere_settings())

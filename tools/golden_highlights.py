@@ -20,7 +20,8 @@ Usage: tools/golden_highlights.py [output-folder]   (default tests/solidview/dat
 
 import os
 import struct
-import sys
+
+import toolargs
 
 
 def node(a, b, width, colour, link=b"\0\0\0\0"):
@@ -53,8 +54,8 @@ FILES = {
 
 
 def main():
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
-        os.path.dirname(os.path.abspath(__file__)), "..", "tests", "solidview", "data", "highlights")
+    folder = toolargs.output_path(__doc__, os.path.join(
+        os.path.dirname(os.path.abspath(__file__)), "..", "tests", "solidview", "data", "highlights"))
     os.makedirs(folder, exist_ok=True)
     for name, data in FILES.items():
         with open(os.path.join(folder, name), "wb") as fh:

@@ -14,10 +14,11 @@ Usage: tools/golden_labels.py [output-folder]   (default tests/view/data)
 
 import os
 import struct
-import sys
 from fractions import Fraction
 
 from refcommon import ext80, log_font
+
+import toolargs
 
 
 def label(number, transparent, text, colour, box, font, point_size, attachment, shown, form=0):
@@ -54,8 +55,8 @@ def block():
 
 
 def main():
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "tests", "view",
-                                                                   "data")
+    folder = toolargs.output_path(__doc__, os.path.join(os.path.dirname(__file__), "..", "tests", "view",
+                                                                   "data"))
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "label_block.bin"), "wb") as f:
         f.write(block())

@@ -21,7 +21,8 @@ Usage: tools/golden_macro.py [output-folder]   (default tests/engine/data/macro)
 
 import os
 import struct
-import sys
+
+import toolargs
 
 ENTRIES = 21
 
@@ -74,7 +75,7 @@ def files():
 
 
 def main():
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join("tests", "engine", "data", "macro")
+    folder = toolargs.output_path(__doc__, os.path.join("tests", "engine", "data", "macro"))
     os.makedirs(folder, exist_ok=True)
     for name, data in files():
         with open(os.path.join(folder, name), "wb") as f:

@@ -19,10 +19,11 @@ Usage: tools/golden_penrose_doc.py [output-folder]   (default tests/special/data
 
 import os
 import struct
-import sys
 from fractions import Fraction
 
 from refcommon import ext80
+
+import toolargs
 
 NAN = struct.pack("<QH", 0xC000000000000000, 0x7FFF)
 INF = struct.pack("<QH", 0x8000000000000000, 0x7FFF)
@@ -81,7 +82,7 @@ RHOMBS = [(0, 0, 0, 8), (0, 1, 1, 7), (5, 1, 0, 3), (6, 0, 0, 3), (4, 1, 0, 8)]
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "tests", "special", "data", "penrose")
+    folder = toolargs.output_path(__doc__, os.path.join(here, "..", "tests", "special", "data", "penrose"))
     os.makedirs(folder, exist_ok=True)
     assert ext80(1) == bytes([0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F])
     assert len(move(1, 2, 3, 4)) == 9

@@ -21,10 +21,11 @@ Usage: tools/golden_pictures.py [output-folder]   (default tests/view/data)
 
 import os
 import struct
-import sys
 from fractions import Fraction
 
 from refcommon import ext80
+
+import toolargs
 
 BOUNDS = (0, 0, 99, 49)
 FRAME = (0, 0, 2500, 1250)  # 100 x 50 pixels of the reference screen
@@ -67,7 +68,7 @@ def block(current):
 
 
 def main():
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "tests", "view", "data")
+    folder = toolargs.output_path(__doc__, os.path.join(os.path.dirname(__file__), "..", "tests", "view", "data"))
     os.makedirs(folder, exist_ok=True)
     files = {
         "minimal.emf": minimal_emf(),

@@ -22,10 +22,11 @@ Usage: tools/golden_plane_doc.py [output-folder]   (default tests/plane/data/doc
 
 import os
 import struct
-import sys
 from fractions import Fraction
 
 from refcommon import ext80
+
+import toolargs
 
 NAN = struct.pack("<QH", 0xC000000000000000, 0x7FFF)
 
@@ -108,11 +109,11 @@ def point_list(points):
 
 
 def body(settings=SETTINGS, flags=FLAGS, heading=fixed(HEADING, 60), points=(), history=(),
-         conics=b"", conic_count=0, bitmap="", **kw):
+         conics=b"", conic_count=0, bitmap="", traced=(), given=(), result=(), mark_records=(), conics5=(), **kw):
     data = head(settings, flags, **kw)
-    data += point_list([]) + point_list([])
+    data += point_list(traced) + point_list(given)
     if not flags[17]:
-        data += point_list([])
+        data += point_list(result)
     data += heading + fixed(bitmap, 256)
     # Blocks 14-16: coordinates, display records, definitions; no protection block.
     data += b"".join(vec2(*p[0]) for p in points)
@@ -122,13 +123,13 @@ def body(settings=SETTINGS, flags=FLAGS, heading=fixed(HEADING, 60), points=(), 
     data += shorts(0)  # text labels
     data += shorts(0)  # traces
     data += shorts(0)  # fill regions
-    data += shorts(0)  # marks
+    data += shorts(len(mark_records)) + b"".join(mark_records)
     data += shorts(conic_count) + conics
     data += shorts(0)  # measurement texts
     data += shorts(0)  # user functions
     data += shorts(0)  # pictures
     if not flags[25]:
-        data += shorts(0)  # five-point conics
+        data += shorts(len(conics5)) + b"".join(conics5)
     return data
 
 
@@ -172,6 +173,17 @@ def conic(points, colour, kind, expression="1.0", value=1, legacy=False):
     return data + bytes(4)
 
 
+def mark(refs, code, count=1):
+    """A mark: three places, code (size index * 10 + kind), count, link slot."""
+    return shorts(*refs, code, count) + bytes(4)
+
+
+def conic5(points, colour=3):
+    """A five-point conic not yet computed: points, colour, kind 7, zero shape,
+    coefficients, rotation and reserve, two spare bytes and the link slot."""
+    return shorts(*points, colour, 7) + ext80(0) * (8 + 6 + 1 + 10) + bytes(2 + 4)
+
+
 def with_setting(i, v):
     s = list(SETTINGS)
     s[i] = v
@@ -180,7 +192,7 @@ def with_setting(i, v):
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "tests", "plane", "data", "document")
+    folder = toolargs.output_path(__doc__, os.path.join(here, "..", "tests", "plane", "data", "document"))
     os.makedirs(folder, exist_ok=True)
     assert ext80(1) == bytes([0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F])
     assert ext80(Fraction(-3, 2)) == bytes([0, 0, 0, 0, 0, 0, 0, 0xC0, 0xFF, 0xBF])
@@ -265,6 +277,25 @@ def main():
     reals[9], reals[10] = Fraction(10) ** 300, 50
     files["clamped.body"] = body(s, f, reals=reals, symbols=[5] + SYMBOLS[1:4] + [31] + SYMBOLS[5:],
                                  marks=(0, 5000, 9, 10))
+
+    # Lists naming points past the last one, as a figure of five free points left them
+    # when its last two steps were undone before the lists followed the point table:
+    # the trace of E, D among the given points, marks and conics through D or E, the
+    # bounce path from D. Opened, the entries naming D or E are gone (the bounce path
+    # with them: its points become 0 and 0); the rest is written back as it was.
+    three, three_steps = free_points([(-6, 0), (6, 0), (0, -5)])
+    kept_marks = [mark((0, 1, 2), 13)]
+    kept_conics = conic((0, 1, 2), 4, 2)
+    stale = with_setting(6, 2)
+    stale[21] = 3
+    files["stale_lists.body"] = body(
+        stale, points=three, history=three_steps, traced=(4,), given=(0, 3), result=(1,),
+        mark_records=[mark((0, 4, -1), 1), kept_marks[0], mark((3, 1, 2), 3)],
+        conics=conic((0, 1, 3), 5, 1) + kept_conics, conic_count=2,
+        conics5=[conic5((0, 1, 2, 3, 4))])
+    files["stale_lists_written.body"] = body(
+        with_setting(6, 2), points=three, history=three_steps, given=(0,), result=(1,), mark_records=kept_marks,
+        conics=kept_conics, conic_count=1)
 
     # --- refused with 11 ---
     files["last_point_7878.body"] = body(with_setting(6, 7878))
@@ -365,6 +396,20 @@ def main():
         "regular_polygon_negative": with_step(55, [-5, 1], "1"),
         "circle_array_columns_7879": with_step(167, [7879, 1, 2, 1], "1"),
     }
+    # Objects that exist nowhere before the step, well inside the tables: the point,
+    # line or circle one past the last the whole figure makes, and a point that only
+    # a later step makes.
+    abc_points, abc_steps = free_points([(1, 2), (3, 4), (5, 6)])
+    hostile_steps.update({
+        "segment_point_2": with_step(111, [0, 2] + style),
+        "point_on_line_0": with_step(101, [0, 1, 0], "0.5"),
+        "point_on_circle_0": with_step(102, [0, 1, 0], "30"),
+        "intersection_line_0": with_step(103, [0, 1, 0, 1, 0, 0]),
+        "deleted_circle_0": with_step(143, [0, 1, 0]),
+        "pen_line_0": with_step(160, [1, 1, 0, 1, 0], variant=1),
+        "segment_point_made_later": body(with_setting(6, 2), points=abc_points, history=abc_steps[:2] + [
+            step(2, 111, [0, 2] + style), step(3, 121, [2])]),
+    })
     for name, data in hostile_steps.items():
         files["step_" + name + ".body"] = data
     # Accepted: a step whose text is no number fails on replay with its own code.

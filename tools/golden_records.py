@@ -14,12 +14,13 @@ Usage: tools/golden_records.py [output-folder]   (default tests/kernel/data/reco
 
 import os
 import struct
-import sys
 from fractions import Fraction
 
 from mpmath import mp
 
 from refcommon import ext80, log_font
+
+import toolargs
 
 mp.prec = 256
 
@@ -148,7 +149,7 @@ RECORDS = {
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "tests", "kernel", "data", "records")
+    folder = toolargs.output_path(__doc__, os.path.join(here, "..", "tests", "kernel", "data", "records"))
     os.makedirs(folder, exist_ok=True)
     # The packer itself, on values whose bytes are known by hand.
     assert ext80(1) == bytes([0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F])

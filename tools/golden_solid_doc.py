@@ -20,11 +20,12 @@ Usage: tools/golden_solid_doc.py [output-folder]   (default tests/solidview/data
 
 import os
 import struct
-import sys
 from fractions import Fraction
 
 from refcommon import ext80
 from golden_framework import header, style_block
+
+import toolargs
 
 NAN = struct.pack("<QH", 0xC000000000000000, 0x7FFF)
 INF = struct.pack("<QH", 0x8000000000000000, 0x7FFF)
@@ -204,7 +205,7 @@ def document(version, data):
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "tests", "solidview", "data", "document")
+    folder = toolargs.output_path(__doc__, os.path.join(here, "..", "tests", "solidview", "data", "document"))
     os.makedirs(folder, exist_ok=True)
     assert ext80(1) == bytes([0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F])
 
@@ -258,10 +259,12 @@ def main():
         "bad_path_unterminated": dict(path=b"y" * 256),
         "bad_label_map_high": dict(label_map=[0, 1, 2, 3, 4, 5, 6, 8]),
         "bad_label_map_low": dict(label_map=[0, 1, 2, 3, 4, 5, 6, -2]),
-        "bad_macro_point": dict(given=(0, 8)),
     }
     for name, kw in bad.items():
         files[name + ".body"] = cube_body(**kw)
+    # A given point past the cube's eight, as files written before the lists followed
+    # the point table hold it: read, and dropped after the replay.
+    files["stale_macro_point.body"] = cube_body(given=(0, 8))
     # A point type outside 0..4 (the eighth point's record).
     good = cube_body()
     at = 946 + 30 * 8 + 17 * 7 + 3

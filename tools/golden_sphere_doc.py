@@ -13,6 +13,7 @@ and clamped.body hold values the reader brings into range; negative_mask.body
 (no protection block) and graph_notes.body (the graph block of
 tools/golden_engine.py and a notes block) are read and written back byte for
 byte; absent_blocks.body has neither the sign codes nor the macro result points;
+stale_traced_point.body and stale_macro_point.body name points past the last one;
 near_unit.body has points just off the sphere that the reader puts back on it;
 the bad_*.body files must be refused with 11. The values are mirrored in
 tests/sphere/SphereDocumentTest.cpp.
@@ -22,11 +23,12 @@ Usage: tools/golden_sphere_doc.py [output-folder]   (default tests/sphere/data/d
 
 import os
 import struct
-import sys
 from fractions import Fraction
 
 from golden_engine import GRAPH, graph
 from refcommon import ext80
+
+import toolargs
 
 NAN = struct.pack("<QH", 0xC000000000000000, 0x7FFF)
 
@@ -154,7 +156,7 @@ def with_flags(**changes):
 
 
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join("tests", "sphere", "data", "document")
+    out = toolargs.output_path(__doc__, os.path.join("tests", "sphere", "data", "document"))
     os.makedirs(out, exist_ok=True)
     files = {"figure.body": body()}
     corrected = list(REALS)
@@ -169,8 +171,10 @@ def main():
     files["bad_last_point_negative.body"] = body(settings=with_setting(6, -2))
     files["bad_variables.body"] = body(settings=with_setting(26, 4), anim=ANIM + [(0, 0, 1)])
     files["bad_variables_negative.body"] = body(settings=with_setting(26, -4), anim=[])
-    files["bad_traced_point.body"] = body(traced=(3,))
-    files["bad_macro_point.body"] = body(given=(0, 5))
+    # Entries past the last point, as files written before the lists followed the
+    # point table hold them: read, and dropped after the replay.
+    files["stale_traced_point.body"] = body(traced=(3,))
+    files["stale_macro_point.body"] = body(given=(0, 5))
     files["bad_definition.body"] = body(defs=[pdef(0), pdef(0, parent=9001), pdef(0)])
     files["bad_circle_definition.body"] = body(defs=[pdef(0), pdef(0, second=1001), pdef(0)])
     files["bad_trailing.body"] = body(tail=b"\0")

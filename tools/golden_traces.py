@@ -29,6 +29,8 @@ from fractions import Fraction
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from golden_engine import NAN80, real80  # noqa: E402
 
+import toolargs
+
 INF80 = struct.pack("<QH", 0x8000000000000000, 0x7FFF)
 
 
@@ -94,8 +96,8 @@ def files():
 
 
 def main():
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
-        os.path.dirname(os.path.abspath(__file__)), "..", "tests", "engine", "data", "traces")
+    folder = toolargs.output_path(__doc__, os.path.join(
+        os.path.dirname(os.path.abspath(__file__)), "..", "tests", "engine", "data", "traces"))
     os.makedirs(folder, exist_ok=True)
     for name, data in files():
         with open(os.path.join(folder, name), "wb") as f:

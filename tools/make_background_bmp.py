@@ -14,7 +14,8 @@ Usage: tools/make_background_bmp.py [output-folder]   (default tests/framework/d
 
 import os
 import struct
-import sys
+
+import toolargs
 
 WIDTH, HEIGHT = 61, 47
 
@@ -41,7 +42,7 @@ def bmp(width, height):
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "tests", "framework", "data")
+    out = toolargs.output_path(__doc__, os.path.join(here, "..", "tests", "framework", "data"))
     os.makedirs(out, exist_ok=True)
     with open(os.path.join(out, "background_61x47.bmp"), "wb") as f:
         f.write(bmp(WIDTH, HEIGHT))

@@ -128,6 +128,16 @@ def main():
     for i, t in enumerate([b"", b"/tmp/a.kv2", b"/tmp/a\xe7\xe3o \xff.kv2"]):
         put("hand_over", "message%d.bin" % i, struct.pack("<I", len(t)) + t)
     put("hand_over", "too_long.bin", struct.pack("<I", 65537) + b"x")
+    # Voronoi document bodies (the plane layout): a few sites, every slot, one too many.
+    for name, n in [("five_sites", 5), ("full", 24), ("one_too_many", 25)]:
+        points, steps = plane.free_points([(-4 + 0.3 * i, (i % 2) * 2 - 1) for i in range(n)])
+        put("voronoi_doc", name + ".body", plane.body(plane.with_setting(6, n - 1), points=points, history=steps))
+    # Text files for the notepad: Windows-1252, UTF-8, UTF-16 with its mark, zero bytes,
+    # and our own closing zero.
+    for name, t in [("cp1252", b"Ol\xe1, cora\xe7\xe3o!\r\nS\xe3o Paulo"), ("utf8", "ação ≠ €".encode()),
+                    ("utf16", "\ufeffOlá".encode("utf-16-le")), ("zeros", b"abc\0def"), ("own", b"linha\r\n\0"),
+                    ("cut_utf8", b"\xc3\xa7\xc3")]:
+        put("text_file", name + ".txt", t)
 
 
 if __name__ == "__main__":

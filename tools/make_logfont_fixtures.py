@@ -4,9 +4,10 @@ five little-endian int32 (height, width, escapement, orientation, weight),
 eight bytes (italic, underline, strike-out, character set, output precision,
 clip precision, quality, pitch and family) and a 32-byte zero-padded face name.
 Usage: tools/make_logfont_fixtures.py tests/platform/data"""
-import sys
 
 from refcommon import log_font
+
+import toolargs
 
 
 def main(folder):
@@ -23,4 +24,4 @@ def main(folder):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else "tests/platform/data")
+    main(toolargs.output_path(__doc__, "tests/platform/data"))

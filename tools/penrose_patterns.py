@@ -26,7 +26,8 @@ Usage: tools/penrose_patterns.py [--check]
 
 import math
 import os
-import sys
+
+import toolargs
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..")
@@ -542,7 +543,9 @@ def emit_patterns(patterns, path):
 
 
 def main():
-    check = "--check" in sys.argv
+    parser = toolargs.parser(__doc__)
+    parser.add_argument("--check", action="store_true", help="compare with the written tables instead of writing them")
+    check = parser.parse_args().check
     patterns = {}
     for n, (o, moves) in SHORT.items():
         patterns[("kites", n)] = (o, moves)

@@ -22,6 +22,8 @@ import glob
 import os
 import sys
 
+import toolargs
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DATA = os.path.join(ROOT, 'tools', 'polyhedra', 'solids')
 OUT = os.path.join(ROOT, 'src', 'solid', 'model', 'LibraryTables.cpp')
@@ -240,12 +242,15 @@ def generate():
 
 
 def main():
+    parser = toolargs.parser(__doc__)
+    parser.add_argument("--check", action="store_true", help="compare %s with the data instead of writing it" % OUT)
+    check = parser.parse_args().check
     try:
         text = generate()
     except DataError as e:
         print('polyhedra_tables.py: %s' % e, file=sys.stderr)
         return 2
-    if sys.argv[1:] == ['--check']:
+    if check:
         try:
             with open(OUT, encoding='utf-8') as f:
                 same = f.read() == text
@@ -255,9 +260,6 @@ def main():
             print('polyhedra_tables.py: %s is not what the data gives; regenerate it' % OUT, file=sys.stderr)
             return 1
         return 0
-    if sys.argv[1:]:
-        print(__doc__, file=sys.stderr)
-        return 2
     with open(OUT, 'w', encoding='utf-8') as f:
         f.write(text)
     return 0

@@ -20,6 +20,8 @@ Usage: tools/read_solid_doc.py file.kv3
 import struct
 import sys
 
+import toolargs
+
 STEP_BYTES = 278
 TRACE_BYTES = 37
 LABEL_BYTES = 179
@@ -121,11 +123,11 @@ def read(path):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__.strip().splitlines()[-1], file=sys.stderr)
-        return 2
+    parser = toolargs.parser(__doc__)
+    parser.add_argument("document", help="the .kv3 document to read")
+    path = parser.parse_args().document
     try:
-        steps, lists, size = read(sys.argv[1])
+        steps, lists, size = read(path)
     except (ValueError, struct.error, OSError) as e:
         print("refused: %s" % e)
         return 1

@@ -25,10 +25,11 @@ Usage: ref_hyperbolic_tiling.py [p q r g ...]; without arguments the cases of th
 (tests/plane/TilingPatchesTest.cpp), one line each: {p, q, r, g, points, edges, lines,
 fills, perline}.
 """
-import sys
 from collections import defaultdict, deque
 
 import mpmath as mp
+
+import toolargs
 
 mp.mp.dps = 40
 KEY_DIGITS = 18
@@ -174,7 +175,7 @@ CASES = [(7, 3, 2, 0), (7, 3, 2, 1), (7, 3, 2, 2), (7, 3, 2, 3), (5, 4, 2, 2), (
 def main(argv):
     cases = CASES
     if argv:
-        v = [int(a) for a in argv]
+        v = list(argv)
         cases = [tuple(v[i:i + 4]) for i in range(0, len(v), 4)]
     for p, q, r in sorted({c[:3] for c in cases}):
         ca, cb, cc = sides(p, q, r)
@@ -188,4 +189,9 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1:])
+    parser = toolargs.parser(__doc__)
+    parser.add_argument("case", nargs="*", type=int, help="groups of four integers p q r g (default: the built-in cases)")
+    cases = parser.parse_args().case
+    if len(cases) % 4:
+        parser.error("the cases come in groups of four integers")
+    main(cases)

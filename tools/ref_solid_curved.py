@@ -58,7 +58,7 @@ Writes tests/solid/data/solid_curved.tsv:
     lineplane A B C D E | code X                      (code 138: parallel)
     linesphere A B O Q | code X1 X2                   (X1 the crossing farther along AB)
     spheres   A B C D | code M rho                    (code 6: no common circle)
-    spheredisc S r D n R | code C rho arcfraction     (code 10: nothing on the disc)
+    spheredisc S r D n R | code C rho arcfraction     (code 10: the circle misses the disc)
     cutsphere O R n d | code C radius                 (code 0: no disc)
     cutcyl    C P1 r n d | centre A B                 (A along the axis's projection)
     cutcone   P0 V r n d | kind centre A B focus1 focus2   (parabola: centre = vertex,
@@ -452,6 +452,7 @@ def spheredisc_cases():
         ("tilted_arc", V(1, 2, 3), 3, V(2, "0.5", 1), V(1, 1, 2), "2.5"),
         ("misses", V(8, 0, 1), 2, V(0, 0, 0), V(0, 0, 1), 3),
         ("encloses", V(0, 0, 1), 5, V(0, 0, 0), V(0, 0, 1), 1),
+        ("encloses_off_axis", V("0.25", "-0.5", "0.125"), 2, V("0.75", "-0.5", "1.125"), V(0, 0, 1), "0.25"),
     ]:
         r, R = mpf(r), mpf(R)
         nh = unit(n)
@@ -462,10 +463,16 @@ def spheredisc_cases():
             continue
         rho = sqrt(r * r - t * t)
         d = norm(sub(D, C))
-        if d > rho + R or rho > d + R:
+        if d > rho + R:
             row("spheredisc", name, [S, r, D, n, R], [10, V(0, 0, 0), 0, 0])
             continue
-        arc = 1 if R >= d + rho else 2 * acos((rho * rho + d * d - R * R) / (2 * rho * d)) / (2 * pi)
+        # A circle around the whole disc keeps no arc on it, but it is still made.
+        if R >= d + rho:
+            arc = 1
+        elif rho >= d + R:
+            arc = 0
+        else:
+            arc = 2 * acos((rho * rho + d * d - R * R) / (2 * rho * d)) / (2 * pi)
         row("spheredisc", name, [S, r, D, n, R], [0, C, rho, arc])
 
 

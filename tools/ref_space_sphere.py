@@ -10,13 +10,14 @@ separated by tabs.
 Usage: python3 tools/ref_space_sphere.py [output-file]
 """
 import os
-import sys
 
 from mpmath import mp, mpf, matrix, sqrt, sin, cos, acos, asin, atan, pi, lu_solve
 import math
 from math import gcd
 
 from refcommon import V, add, cross, dot, mul, norm, sub, unit
+
+import toolargs
 
 mp.dps = 40
 rows = []
@@ -303,7 +304,7 @@ for i, (n, closed, r0, r1, dirp) in enumerate([(5, 0, mpf("0.5"), mpf("0.3"), V(
     emit(f"sphchain{i}.out", inner, outer, touch)
 
 here = os.path.dirname(os.path.abspath(__file__))
-target = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "tests", "kernel", "data", "space_sphere.tsv")
+target = toolargs.output_path(__doc__, os.path.join(here, "..", "tests", "kernel", "data", "space_sphere.tsv"))
 with open(target, "w") as fh:
     fh.write("# written by tools/ref_space_sphere.py (mpmath, 40 digits); do not edit\n")
     fh.write("\n".join(rows) + "\n")

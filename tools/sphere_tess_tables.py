@@ -27,6 +27,8 @@ OUT = os.path.join(ROOT, 'src', 'sphere', 'exec', 'SphereTessTables.h')
 sys.path.insert(0, os.path.join(ROOT, 'tools'))
 import coord_values  # noqa: E402  (the closed forms of the table's entries)
 
+import toolargs
+
 mp.dps = 40
 
 
@@ -185,8 +187,11 @@ def table_text():
 
 
 if __name__ == '__main__':
+    parser = toolargs.parser(__doc__)
+    parser.add_argument("--check", action="store_true", help="compare %s with the script's tables instead of writing it" % OUT)
+    check = parser.parse_args().check
     text = table_text()
-    if len(sys.argv) > 1 and sys.argv[1] == '--check':
+    if check:
         with open(OUT) as f:
             if f.read() != text:
                 sys.exit('sphere_tess_tables.py: %s differs from what the script gives' % OUT)

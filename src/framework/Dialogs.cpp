@@ -45,6 +45,15 @@ std::array<int, 2> AutoDialogPosition(const TDlgPlacementInput& in, const std::f
     return ClampToScreen(x, y, w, h, sw, sh);
 }
 
+std::array<int, 2> BesideDialogPosition(const TWindowRect& first, int width, int height, int screenWidth,
+                                        int screenHeight) {
+    const int right = first.x + first.width + DialogGap;
+    if (right + width <= screenWidth)
+        return ClampToScreen(right, first.y, width, height, screenWidth, screenHeight);
+    return ClampToScreen(first.x, first.y + first.height + DialogGap, width, height, screenWidth,
+                         screenHeight);
+}
+
 // --- number fields ----------------------------------------------------------------------------
 
 namespace {

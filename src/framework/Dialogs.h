@@ -47,6 +47,11 @@ inline constexpr int DialogGap = 8;
 // without a parent. Jittered by up to 10 pixels each way, then kept on the
 // screen. `random` gives 31-bit integers.
 std::array<int, 2> AutoDialogPosition(const TDlgPlacementInput& in, const std::function<int32_t()>& random);
+// The top-left corner of a second dialog of width x height beside the first one, level
+// with it, where the screen has room on the right; otherwise right under it. Kept on
+// the screen.
+std::array<int, 2> BesideDialogPosition(const TWindowRect& first, int width, int height, int screenWidth,
+                                        int screenHeight);
 // The corner moved as little as needed for a w x h window to lie on the screen
 // (at the top-left corner when it is larger than the screen).
 std::array<int, 2> ClampToScreen(int x, int y, int width, int height, int screenWidth, int screenHeight);

@@ -182,8 +182,17 @@ void TFileMsgWin::CePrintFormat(TCommandEnabler& ce) {
 // --- messages -------------------------------------------------------------------------------
 
 void TFileMsgWin::ShowError(int code, std::string_view caption) {
-    MessageBox(this, LoadString(400 + code),
+    MessageBox(this, MessageText(code),
                caption.empty() ? std::string_view(DefaultErrorCaption) : caption);
+}
+
+void TFileMsgWin::ShowOpenError(int code) {
+    if (openRefusal_.empty()) {
+        ShowError(code);
+        return;
+    }
+    MessageBox(this, openRefusal_, DefaultErrorCaption);
+    openRefusal_.clear();
 }
 
 int TFileMsgWin::AskYesNoCancel(std::string_view caption, std::string_view text, int kind) {
@@ -294,6 +303,7 @@ int TFileMsgWin::CheckDocumentFile() {
 }
 
 int TFileMsgWin::LoadChosenDocument(bool* ours) {
+    openRefusal_.clear();
     // Nothing of the window changes for a file that is missing or not ours.
     int code = CheckDocumentFile();
     *ours = code == 0;
@@ -322,7 +332,7 @@ void TFileMsgWin::Open() {
     bool ours = false;
     int code = LoadChosenDocument(&ours);
     if (code > 0) {
-        ShowError(code);
+        ShowOpenError(code);
         fileData_->fileName = previous;
         keepChanges();
         SetTitle(false);
@@ -341,7 +351,7 @@ int TFileMsgWin::OpenStartupDocument() {
         fileData_->fileName = doc_.startupDocName;
         const int code = LoadChosenDocument(&ours);
         if (code == 0) return 0;
-        ShowError(code);
+        ShowOpenError(code);
         fileData_->fileName = previous;
         return code;
     }
@@ -350,7 +360,7 @@ int TFileMsgWin::OpenStartupDocument() {
         const int code = LoadChosenDocument(&ours);
         if (code == 0) return 0;
         // The last document damaged since: say so. One that has gone stays silent.
-        if (ours) ShowError(code);
+        if (ours) ShowOpenError(code);
     }
     fileData_->fileName = previous;
     return CodeCannotOpenFile;

@@ -150,6 +150,8 @@ public:
     // --- messages ---
     // String 400 + code in a box with an ok button, captioned "hmm..." unless a caption is given.
     void ShowError(int code, std::string_view caption = {});
+    // The refusal a reader explained (SetOpenRefusal), else the code's message.
+    void ShowOpenError(int code);
     // kind 0 "OKMBOX", 1 "YNMBOX", 2 "YNCMBOX"; returns IdYes, IdNo, IdOk or IdCancel.
     int AskYesNoCancel(std::string_view caption, std::string_view text, int kind);
     void ShowAbout();
@@ -237,6 +239,9 @@ protected:
     // CheckDocumentFile, then ReadDocument; `ours` tells whether the file passed the
     // check (so a failure is a damaged document rather than a missing or foreign file).
     int LoadChosenDocument(bool* ours);
+    // A reader that can say more than the code's message about a refused file
+    // (a limit it names) leaves its text here: opening shows it in place of the code's.
+    void SetOpenRefusal(std::string text) { openRefusal_ = std::move(text); }
 
     // Set by the level that knows the document format.
     void SetDocumentKind(int32_t kind, int32_t formatVersion);
@@ -256,6 +261,7 @@ private:
     TScreenMetrics screen_;
     TDocumentState doc_;
     std::string statusTitle_;
+    std::string openRefusal_;
     std::unique_ptr<TDocumentModel> model_;
     std::vector<uint8_t> readBytes_;
     std::optional<TBinaryReader> reader_;

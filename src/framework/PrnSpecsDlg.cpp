@@ -99,7 +99,7 @@ bool TPrnSpecsDlg::CanClose() {
     }
     int code = signsOk ? CheckPrintLayout(l, variant_, paper_) : PromptOutOfRange;
     if (code != 0) {
-        MessageBox(this, LoadString(400 + code), "hmm...");
+        MessageBox(this, MessageText(code), "hmm...");
         return false;
     }
     *layout_ = l;

@@ -22,6 +22,8 @@ constexpr Real MinMargin = 0.25L;
 constexpr int PrintTitleMax = 31;
 
 constexpr int LostCharactersString = 1901;
+constexpr int TooLongString = 1910;
+constexpr int NotTextString = 1911;
 
 // Length of the longest prefix that is valid UTF-8 when only an incomplete last
 // sequence is wrong; npos when the bytes are not UTF-8.
@@ -52,6 +54,22 @@ size_t Utf8Prefix(std::string_view b) {
     return i;
 }
 
+// Characters the editor makes of a text: a CR LF pair is one.
+size_t EditorLength(std::string_view text) {
+    size_t pairs = 0;
+    for (size_t at = text.find("\r\n"); at != std::string_view::npos; at = text.find("\r\n", at + 2))
+        ++pairs;
+    return text.size() - pairs;
+}
+
+// UTF-16 and UTF-32 begin with a byte-order mark, or hold zero bytes among the
+// characters; only the zero bytes that close our own files may end a text.
+bool IsEightBitText(std::string_view bytes) {
+    if (bytes.starts_with("\xff\xfe") || bytes.starts_with("\xfe\xff")) return false;
+    const size_t zero = bytes.find('\0');
+    return zero == std::string_view::npos || bytes.find_first_not_of('\0', zero) == std::string_view::npos;
+}
+
 std::string CutText(std::string_view text) {
     text = text.substr(0, std::min(text.find('\0'), text.size()));
     if (text.size() > static_cast<size_t>(TextLimit)) text = text.substr(0, TextLimit);
@@ -62,7 +80,13 @@ std::string CutText(std::string_view text) {
 std::string DecodeTextFile(std::string_view bytes, int* lost) {
     if (lost) *lost = 0;
     const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
-    const size_t valid = ascii ? std::string_view::npos : Utf8Prefix(bytes);
+    size_t valid = ascii ? std::string_view::npos : Utf8Prefix(bytes);
+    // A cut-off sequence after nothing but ASCII is no sign of UTF-8: a Windows-1252
+    // text may well end in an accented letter ("caf\xe9").
+    if (valid != std::string_view::npos && valid < bytes.size() &&
+        std::all_of(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(valid),
+                    [](char c) { return (c & 0x80) == 0; }))
+        valid = std::string_view::npos;
     if (valid == std::string_view::npos) return std::string(bytes);
     std::string_view utf8 = bytes.substr(0, valid);
     // Two replacement bytes tell the characters without a Windows-1252 byte apart.
@@ -147,7 +171,10 @@ void TTextWin::SetBuffer(std::string_view text) {
 }
 
 void TTextWin::CopyControlToBuffer() {
-    buffer_ = CutText(control_->Text());
+    // The editor holds at most 64000 characters already; with its line ends as CR LF
+    // the bytes may be more, and all of them are the user's text.
+    const std::string text = control_->Text();
+    buffer_ = text.substr(0, std::min(text.find('\0'), text.size()));
 }
 
 void TTextWin::SetSearchText(std::string text) {
@@ -204,13 +231,29 @@ bool TTextWin::Find(std::string_view text) {
 // --- the document ------------------------------------------------------------------------------
 
 int TTextWin::ReadBody(TDocumentModel&) {
-    // A UTF-8 character takes up to four bytes.
-    std::optional<std::vector<uint8_t>> bytes = ReadFilePrefix(FileName(), 4 * TextLimit);
+    // A text the window cannot hold whole is refused, not cut: saving the cut text
+    // would destroy the rest of the file. Each character of the editor is at most
+    // two bytes of CR LF or four of UTF-8; one byte more tells a longer file.
+    constexpr size_t MostBytes = 4 * static_cast<size_t>(TextLimit) + 1;
+    std::optional<std::vector<uint8_t>> bytes = ReadFilePrefix(FileName(), MostBytes + 1);
     if (!bytes) return CodeCannotOpenFile;
     std::string_view raw(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    if (!IsEightBitText(raw)) {
+        SetOpenRefusal(LoadString(NotTextString));
+        return CodeCannotOpenFile;
+    }
     raw = raw.substr(0, std::min(raw.find('\0'), raw.size())); // our own files end with a zero byte
-    std::string text = DecodeTextFile(raw, &charsLostOnRead_);
-    SetBuffer(text);
+    int lost = 0;
+    std::string text = bytes->size() > MostBytes ? std::string() : DecodeTextFile(raw, &lost);
+    if (bytes->size() > MostBytes || EditorLength(text) > static_cast<size_t>(TextLimit)) {
+        std::string why = LoadString(TooLongString);
+        if (size_t at = why.find("%d"); at != std::string::npos)
+            why.replace(at, 2, std::to_string(TextLimit));
+        SetOpenRefusal(std::move(why));
+        return CodeCannotOpenFile;
+    }
+    charsLostOnRead_ = lost;
+    buffer_ = std::move(text);
     return 0;
 }
 

@@ -3,8 +3,9 @@
 // listings, tables, ".txt" files), with find, the clipboard and printing.
 // TTextout: the printout of such a text, line by line and page by page.
 //
-// The text buffer mirrors the editor's text with CR LF line ends and holds at
-// most 64000 characters. A ".txt" file keeps the text followed by one zero byte.
+// The text buffer mirrors the editor's text with CR LF line ends; the editor holds
+// at most 64000 characters. A ".txt" file keeps the text followed by one zero byte;
+// one that does not fit the editor, or is no 8-bit text, is refused, never cut.
 // Text windows are hidden, not destroyed, when the user closes them.
 
 #include <string>
@@ -44,8 +45,9 @@ inline constexpr int CodeNoRoomOnPage = 17; // the margins leave no room for one
 
 // A text file's bytes as the window's Windows-1252 text. Bytes that are valid
 // UTF-8 and not plain ASCII are read as UTF-8 (an incomplete sequence cut off at
-// the end is dropped), anything else as Windows-1252. `lost` (when given) counts
-// the characters that have no Windows-1252 byte; they become '?'.
+// the end of a text with UTF-8 characters is dropped), anything else as
+// Windows-1252. `lost` (when given) counts the characters that have no
+// Windows-1252 byte; they become '?'.
 std::string DecodeTextFile(std::string_view bytes, int* lost = nullptr);
 
 class TTextWin : public TFontWin {
@@ -60,6 +62,7 @@ public:
     // The text buffer (Windows-1252, CR LF line ends).
     const std::string& Buffer() const { return buffer_; }
     // Cuts the text to 64000 characters and at a zero byte; ShowText shows it.
+    // (A text file that does not fit is refused when read, never cut.)
     void SetBuffer(std::string_view text);
     void CopyControlToBuffer();
 

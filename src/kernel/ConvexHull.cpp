@@ -61,10 +61,24 @@ int32_t OrderFace(const TVec3* points, int32_t m, int16_t* ord, int32_t capacity
 constexpr int32_t MaxWrapRotations = 32;
 constexpr int32_t WrapUnsettled = -2;
 
-// The plane through a and b wrapped towards c, with its unit normal.
+// Scales N to unit length; false when it is zero or not finite. Unlike
+// Vec3Normalize there is no absolute floor: the cross product of two short
+// sides (points a few 1e-9 apart beside a sliver) is far below Eps and still
+// a sound direction.
+bool UnitDirection(TVec3& N) {
+    Real len = sqrtl(Vec3Dot(N, N));
+    if (!(len > 0) || !std::isfinite(len)) return false;
+    N = (1 / len) * N;
+    return true;
+}
+
+// The plane through a and b wrapped towards c, with its unit normal; false
+// when c lies on the line ab up to rounding.
 bool WrapPlane(const TVec3* pts, int32_t a, int32_t b, int32_t c, TVec3& N) {
-    N = Vec3Cross(pts[b] - pts[a], pts[c] - pts[a]);
-    return Vec3Normalize(N);
+    const TVec3 e = pts[b] - pts[a], v = pts[c] - pts[a];
+    N = Vec3Cross(e, v);
+    const Real scale = sqrtl(Vec3Dot(e, e) * Vec3Dot(v, v));
+    return sqrtl(Vec3Dot(N, N)) > 1e-17L * scale && UnitDirection(N);
 }
 
 // Confirms the plane through the edge (work[0], work[1]) and c by steepest
@@ -95,7 +109,7 @@ int32_t SettleWrap(const TVec3* pts, int16_t* work, int32_t c, TVec3 N, Candidat
             d /= len;
             if (d > best) {
                 TVec3 turned = Vec3Cross(e, v);
-                if (!Vec3Normalize(turned)) continue;
+                if (!UnitDirection(turned)) continue;
                 best = d;
                 next = i;
             }
@@ -142,296 +156,378 @@ int32_t GatherCoplanar(const TVec3* pts, int32_t n, int16_t* work, std::vector<i
     return SettleWrap(pts, work, c, N, all, near);
 }
 
-// A k-d tree over double copies of the points, so that the wrapping looks only
-// at the points near each plane: those far below it (by more than the rounding
-// of a double distance, far beyond EpsFine) cannot change any result.
-class TPointTree {
-public:
-    // Builds the tree over pts[0 .. n - 1], reusing the storage of the last one.
-    void Build(const TVec3* pts, int32_t n) {
-        x_.resize(n), y_.resize(n), z_.resize(n), id_.resize(n), order_.resize(n);
-        Real extent = 1;
-        for (int32_t i = 0; i < n; ++i)
-            extent = std::max({extent, fabsl(pts[i].x), fabsl(pts[i].y), fabsl(pts[i].z)});
-        // The rounding of a double distance stays below 1e-15 times the extent.
-        margin_ = static_cast<double>(1e-10L * extent);
-        for (int32_t i = 0; i < n; ++i)
-            order_[i] = i;
-        nodes_.clear();
-        nodes_.reserve(static_cast<size_t>(n / (LeafSize / 2) + 2) * 2);
-        nodes_.push_back({});
-        Build(pts, 0, 0, n);
-    }
-
-    double Margin() const { return margin_; }
-
-    // Every point with p . N > h (h a double), in tree order.
-    template <class Visit> void Above(double nx, double ny, double nz, double h, Visit&& visit) const {
-        int32_t stack[StackSize];
-        int32_t top = 0;
-        stack[top++] = 0;
-        while (top > 0) {
-            const TNode& node = nodes_[stack[--top]];
-            if (Reach(node, nx, ny, nz) <= h) continue;
-            if (node.left < 0) {
-                for (int32_t k = node.begin; k < node.end; ++k)
-                    if (nx * x_[k] + ny * y_[k] + nz * z_[k] > h) visit(id_[k]);
-            } else {
-                stack[top++] = node.left;
-                stack[top++] = node.left + 1;
-            }
-        }
-    }
-
-    // Every point inside the box lo .. hi.
-    template <class Visit> void InBox(const double lo[3], const double hi[3], Visit&& visit) const {
-        int32_t stack[StackSize];
-        int32_t top = 0;
-        stack[top++] = 0;
-        while (top > 0) {
-            const TNode& node = nodes_[stack[--top]];
-            if (node.lo[0] > hi[0] || node.hi[0] < lo[0] || node.lo[1] > hi[1] || node.hi[1] < lo[1] ||
-                node.lo[2] > hi[2] || node.hi[2] < lo[2])
-                continue;
-            if (node.left < 0) {
-                for (int32_t k = node.begin; k < node.end; ++k)
-                    if (x_[k] >= lo[0] && x_[k] <= hi[0] && y_[k] >= lo[1] && y_[k] <= hi[1] &&
-                        z_[k] >= lo[2] && z_[k] <= hi[2])
-                        visit(id_[k]);
-            } else {
-                stack[top++] = node.left;
-                stack[top++] = node.left + 1;
-            }
-        }
-    }
-
-    // Gift wrapping about the line through a and b: the point whose plane
-    // through the line has every other point on or below it (up to rounding),
-    // found by branch and bound: the leaves nearest the edge first, where the
-    // answer usually lies, and then only boxes reaching above the plane of
-    // the best point so far. -1 when every point lies on the line. With near,
-    // also lists the points met within Margin below the plane of their time
-    // (and those on the line); see GatherCoplanar for when that list holds
-    // every point near the final plane.
-    int32_t Wrap(const TVec3* pts, int32_t a, int32_t b, std::vector<int32_t>* near) const {
-        const double ax = static_cast<double>(pts[a].x), ay = static_cast<double>(pts[a].y),
-                     az = static_cast<double>(pts[a].z);
-        const double ex = static_cast<double>(pts[b].x) - ax, ey = static_cast<double>(pts[b].y) - ay,
-                     ez = static_cast<double>(pts[b].z) - az;
-        const double mx = ax + ex / 2, my = ay + ey / 2, mz = az + ez / 2;
-        const double tiny = 1e-30 * (ex * ex + ey * ey + ez * ez);
-        const double slack = near ? margin_ : 0;
-        int32_t best = -1;
-        double nx = 0, ny = 0, nz = 0, h = 0;
-        int32_t stack[StackSize];
-        int32_t top = 0;
-        stack[top++] = 0;
-        while (top > 0) {
-            const TNode& node = nodes_[stack[--top]];
-            if (best >= 0 && Reach(node, nx, ny, nz) <= h - slack) continue;
-            if (node.left >= 0) {
-                // The child nearer the edge's midpoint goes on top of the stack.
-                const TNode& l = nodes_[node.left];
-                const TNode& r = nodes_[node.left + 1];
-                bool leftFirst = Distance2(l, mx, my, mz) <= Distance2(r, mx, my, mz);
-                stack[top++] = leftFirst ? node.left + 1 : node.left;
-                stack[top++] = leftFirst ? node.left : node.left + 1;
-                continue;
-            }
-            for (int32_t k = node.begin; k < node.end; ++k) {
-                const int32_t i = id_[k];
-                if (i == a || i == b) continue;
-                const double vx = x_[k] - ax, vy = y_[k] - ay, vz = z_[k] - az;
-                if (best >= 0) {
-                    const double d = nx * vx + ny * vy + nz * vz;
-                    if (d <= 0) {
-                        if (near && d > -slack) near->push_back(i);
-                        continue;
-                    }
-                }
-                if (near) near->push_back(i);
-                const double cx = ey * vz - ez * vy, cy = ez * vx - ex * vz, cz = ex * vy - ey * vx;
-                const double len2 = cx * cx + cy * cy + cz * cz;
-                if (!(len2 > tiny * (vx * vx + vy * vy + vz * vz))) continue; // on the line
-                const double inv = 1 / std::sqrt(len2);
-                nx = cx * inv, ny = cy * inv, nz = cz * inv;
-                h = nx * ax + ny * ay + nz * az;
-                best = i;
-            }
-        }
-        return best;
-    }
-
-private:
-    static constexpr int32_t LeafSize = 8;
-    static constexpr int32_t StackSize = 256;
-    // A box and a ball around the node's points: on curved point sets such
-    // as a sphere the ball is the tighter bound for most directions.
-    struct TNode {
-        double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
-        double centre[3] = {0, 0, 0}, radius = 0;
-        int32_t begin = 0, end = 0, left = -1;
-    };
-
-    // A bound on p . N over the node's points (N a unit vector).
-    static double Reach(const TNode& node, double nx, double ny, double nz) {
-        double box = (nx > 0 ? nx * node.hi[0] : nx * node.lo[0]) +
-                     (ny > 0 ? ny * node.hi[1] : ny * node.lo[1]) +
-                     (nz > 0 ? nz * node.hi[2] : nz * node.lo[2]);
-        double ball = nx * node.centre[0] + ny * node.centre[1] + nz * node.centre[2] + node.radius;
-        return std::min(box, ball);
-    }
-    static double Distance2(const TNode& node, double x, double y, double z) {
-        double dx = std::max({node.lo[0] - x, 0.0, x - node.hi[0]});
-        double dy = std::max({node.lo[1] - y, 0.0, y - node.hi[1]});
-        double dz = std::max({node.lo[2] - z, 0.0, z - node.hi[2]});
-        return dx * dx + dy * dy + dz * dz;
-    }
-
-    void Build(const TVec3* pts, int32_t at, int32_t begin, int32_t end) {
-        std::vector<int32_t>& order = order_;
-        double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
-        for (int32_t k = begin; k < end; ++k) {
-            const TVec3& p = pts[order[k]];
-            const double c[3] = {static_cast<double>(p.x), static_cast<double>(p.y),
-                                 static_cast<double>(p.z)};
-            for (int j = 0; j < 3; ++j)
-                lo[j] = std::min(lo[j], c[j]), hi[j] = std::max(hi[j], c[j]);
-        }
-        TNode& node = nodes_[at];
-        std::copy(lo, lo + 3, node.lo);
-        std::copy(hi, hi + 3, node.hi);
-        node.begin = begin;
-        node.end = end;
-        double sum[3] = {0, 0, 0};
-        for (int32_t k = begin; k < end; ++k) {
-            const TVec3& p = pts[order[k]];
-            sum[0] += static_cast<double>(p.x), sum[1] += static_cast<double>(p.y),
-                sum[2] += static_cast<double>(p.z);
-        }
-        double r2 = 0;
-        for (int j = 0; j < 3; ++j)
-            node.centre[j] = std::clamp(sum[j] / (end - begin), lo[j], hi[j]);
-        for (int32_t k = begin; k < end; ++k) {
-            const TVec3& p = pts[order[k]];
-            double dx = static_cast<double>(p.x) - node.centre[0],
-                   dy = static_cast<double>(p.y) - node.centre[1],
-                   dz = static_cast<double>(p.z) - node.centre[2];
-            r2 = std::max(r2, dx * dx + dy * dy + dz * dz);
-        }
-        // Widened by more than the rounding of the square root and the dot products.
-        node.radius = std::sqrt(r2) * (1 + 1e-12);
-        if (end - begin <= LeafSize) {
-            for (int32_t k = begin; k < end; ++k) {
-                const TVec3& p = pts[order[k]];
-                x_[k] = static_cast<double>(p.x);
-                y_[k] = static_cast<double>(p.y);
-                z_[k] = static_cast<double>(p.z);
-                id_[k] = order[k];
-            }
-            return;
-        }
-        int axis = 0;
-        for (int j = 1; j < 3; ++j)
-            if (hi[j] - lo[j] > hi[axis] - lo[axis]) axis = j;
-        const int32_t mid = begin + (end - begin) / 2;
-        std::nth_element(order.begin() + begin, order.begin() + mid, order.begin() + end,
-                         [pts, axis](int32_t i, int32_t j) {
-                             const TVec3& p = pts[i];
-                             const TVec3& q = pts[j];
-                             return axis == 0 ? p.x < q.x : axis == 1 ? p.y < q.y : p.z < q.z;
-                         });
-        const int32_t left = static_cast<int32_t>(nodes_.size());
-        nodes_[at].left = left;
-        nodes_.push_back({});
-        nodes_.push_back({});
-        Build(pts, left, begin, mid);
-        Build(pts, left + 1, mid, end);
-    }
-
-    std::vector<double> x_, y_, z_;
-    std::vector<int32_t> id_, order_;
-    std::vector<TNode> nodes_;
-    double margin_ = 0;
-};
-
-// HullGatherCoplanar through the tree: the same confirming rotations and the
-// same gathering, on the points the tree cannot rule out. from is the outward
-// unit normal of the face across the edge, when there is one. The planes
-// tried while wrapping turn from that face towards the new one, and a point
-// far below one of them (by Margin) lies within EpsFine of the final plane
-// only when the two faces are nearly flat to each other (it would lie behind
-// the edge, close to the plane's continuation): otherwise the points met by
-// the wrap are all that the gathering needs, and the tree is not walked twice.
-int32_t GatherCoplanar(const TVec3* pts, const TPointTree& tree, int16_t* work, const double* from,
-                       std::vector<int32_t>& near) {
-    const int32_t a = work[0], b = work[1];
-    near.clear();
-    int32_t c = tree.Wrap(pts, a, b, from ? &near : nullptr);
-    TVec3 N;
-    if (c < 0 || !WrapPlane(pts, a, b, c, N)) return -1;
-    const TVec3 A = pts[a];
-    const double nx = static_cast<double>(N.x), ny = static_cast<double>(N.y), nz = static_cast<double>(N.z);
-    bool reuse = from && from[0] * nx + from[1] * ny + from[2] * nz < 1 - 1e-4;
-    if (reuse) {
-        const double h = static_cast<double>(Vec3Dot(N, A)) - tree.Margin();
-        auto below = [&](int32_t i) {
-            return nx * static_cast<double>(pts[i].x) + ny * static_cast<double>(pts[i].y) +
-                       nz * static_cast<double>(pts[i].z) <=
-                   h;
-        };
-        near.erase(std::remove_if(near.begin(), near.end(), below), near.end());
-        std::sort(near.begin(), near.end());
-    }
-    auto band = [&tree, A, &reuse](TVec3 n, std::vector<int32_t>& out) {
-        if (reuse) {
-            reuse = false; // out holds the points of the wrap, for the first plane only
-            return;
-        }
-        out.clear();
-        const double nx = static_cast<double>(n.x), ny = static_cast<double>(n.y),
-                     nz = static_cast<double>(n.z);
-        const double h = static_cast<double>(Vec3Dot(n, A)) - tree.Margin();
-        tree.Above(nx, ny, nz, h, [&out](int32_t i) { out.push_back(i); });
-        std::sort(out.begin(), out.end());
-    };
-    return SettleWrap(pts, work, c, N, band, near);
-}
-
 // Sends every point to the lowest index within EpsFine (taxicab) of it, so
-// that the wrapping and the ordering never meet two copies of one corner.
-// Writes the distinct points to uniq and their input indices to orig.
-// tree and merged are working storage.
-void MergeCoincident(const TVec3* pts, int32_t n, TPointTree& tree, std::vector<uint8_t>& merged,
-                     std::vector<TVec3>& uniq, std::vector<int16_t>& orig) {
-    tree.Build(pts, n);
-    // The box of a query is widened by the rounding of the double copies.
-    const double reach = static_cast<double>(EpsFine) + tree.Margin() * 1e-5;
-    uniq.clear();
-    orig.clear();
-    merged.assign(n, 0);
-    for (int32_t i = 0; i < n; ++i) {
-        if (merged[i]) continue;
-        uniq.push_back(pts[i]);
-        orig.push_back(static_cast<int16_t>(i));
-        const double c[3] = {static_cast<double>(pts[i].x), static_cast<double>(pts[i].y),
-                             static_cast<double>(pts[i].z)};
-        const double lo[3] = {c[0] - reach, c[1] - reach, c[2] - reach};
-        const double hi[3] = {c[0] + reach, c[1] + reach, c[2] + reach};
-        tree.InBox(lo, hi, [&](int32_t j) {
-            if (j > i && !merged[j] && Vec3TaxicabDistance(pts[i], pts[j]) <= EpsFine) merged[j] = 1;
-        });
-    }
-}
+// that the hull and the ordering of a face never meet two copies of one
+// corner. Writes the distinct points to uniq and their input indices to orig.
+// Copies lie within EpsFine of each other along any direction of taxicab
+// length at most 1, so along one such direction (oblique, so that no face of
+// a box lines up with it) they fall into the same or neighbouring slices of
+// that width: a hash of the slices finds them.
+struct TCopyFinder {
+    struct TSlot {
+        int64_t slice; // the slice number
+        int32_t head;  // its first point, -1 for an empty slot
+    };
+    std::vector<TSlot> slots;
+    std::vector<int32_t> next; // the next point of the same slice
+    std::vector<int64_t> slice;
+    std::vector<uint8_t> merged;
+    std::vector<int8_t> side; // the neighbouring slice that may hold copies: -1, +1 or none (0)
 
-// 1 - 2 RandomReal(0, 1) from the caller's generator of 31-bit integers.
-Real RandomCoordinate(const std::function<int32_t()>& random) {
-    return 1 - 2 * (static_cast<Real>(random() % 1000000) * 1e-6L);
-}
+    size_t Find(int64_t key) const {
+        const size_t mask = slots.size() - 1;
+        size_t i = static_cast<size_t>((static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+        while (slots[i].head >= 0 && slots[i].slice != key)
+            i = (i + 1) & mask;
+        return i;
+    }
+
+    void Merge(const TVec3* pts, int32_t n, std::vector<TVec3>& uniq, std::vector<int16_t>& orig) {
+        constexpr double Kx = 0.4142135623730950, Ky = 0.3183098861837907, Kz = 0.2674190089311834;
+        double extent = 1;
+        for (int32_t i = 0; i < n; ++i)
+            extent = std::max({extent, std::fabs(static_cast<double>(pts[i].x)),
+                               std::fabs(static_cast<double>(pts[i].y)),
+                               std::fabs(static_cast<double>(pts[i].z))});
+        // Eight times the reach of a copy, EpsFine widened by the rounding of
+        // the keys (a few units of 2^-53 of the extent): the copies of a point
+        // lie in its slice, or for a point in the outer eighths, also in the
+        // neighbour on that side. Far slices share the end numbers, which only
+        // costs comparisons.
+        const double width = 8 * (static_cast<double>(EpsFine) + 1e-15 * extent);
+        size_t size = 16;
+        while (size < 2 * static_cast<size_t>(n))
+            size *= 2;
+        slots.assign(size, {0, -1});
+        next.resize(n);
+        slice.resize(n);
+        side.resize(n);
+        for (int32_t i = n - 1; i >= 0; --i) {
+            const double key = (Kx * static_cast<double>(pts[i].x) + Ky * static_cast<double>(pts[i].y) +
+                                Kz * static_cast<double>(pts[i].z)) /
+                               width;
+            const double floor = std::floor(key);
+            slice[i] = static_cast<int64_t>(std::clamp(floor, -4e18, 4e18));
+            const double f = key - floor;
+            side[i] = static_cast<int8_t>(f > 0.875 ? 1 : f < 0.125 ? -1 : 0);
+            TSlot& slot = slots[Find(slice[i])];
+            slot.slice = slice[i];
+            next[i] = slot.head;
+            slot.head = i;
+        }
+        uniq.clear();
+        orig.clear();
+        merged.assign(n, 0);
+        for (int32_t i = 0; i < n; ++i) {
+            if (merged[i]) continue;
+            uniq.push_back(pts[i]);
+            orig.push_back(static_cast<int16_t>(i));
+            for (int k = 0; k < (side[i] ? 2 : 1); ++k)
+                for (int32_t j = slots[Find(slice[i] + k * side[i])].head; j >= 0; j = next[j])
+                    if (j > i && !merged[j] && Vec3TaxicabDistance(pts[i], pts[j]) <= EpsFine) merged[j] = 1;
+        }
+    }
+};
 
 bool Finite(const TVec3& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
+
+// --- the sign of an orientation, exactly -----------------------------------------------------
+// Sums and products of long doubles are carried exactly as expansions (sums of
+// non-overlapping long doubles), so that a point a rounding's width off a face
+// is still on the right side of it: the hull then never meets a contradiction,
+// however flat or thin its faces are.
+
+inline void TwoSum(Real a, Real b, Real& x, Real& y) {
+    x = a + b;
+    const Real bv = x - a, av = x - bv;
+    y = (a - av) + (b - bv);
+}
+
+inline void TwoDiff(Real a, Real b, Real& x, Real& y) {
+    x = a - b;
+    const Real bv = a - x, av = x + bv;
+    y = (a - av) + (bv - b);
+}
+
+// Halves of a 64-bit significand.
+inline void Split(Real a, Real& hi, Real& lo) {
+    constexpr Real Splitter = 4294967297.0L; // 2^32 + 1
+    const Real c = Splitter * a, big = c - a;
+    hi = c - big;
+    lo = a - hi;
+}
+
+inline void TwoProduct(Real a, Real b, Real& x, Real& y) {
+    x = a * b;
+    Real ahi, alo, bhi, blo;
+    Split(a, ahi, alo);
+    Split(b, bhi, blo);
+    const Real e1 = x - ahi * bhi, e2 = e1 - alo * bhi, e3 = e2 - ahi * blo;
+    y = alo * blo - e3;
+}
+
+// Adds b to the expansion e[0 .. n - 1] in place, dropping zero parts.
+int32_t GrowExpansion(Real* e, int32_t n, Real b) {
+    Real q = b;
+    int32_t k = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        Real sum, part;
+        TwoSum(q, e[i], sum, part);
+        q = sum;
+        if (part != 0) e[k++] = part;
+    }
+    if (q != 0 || k == 0) e[k++] = q;
+    return k;
+}
+
+// Sign of (b - a) x (c - a) . (d - a), computed exactly.
+int ExactOrient(const TVec3& a, const TVec3& b, const TVec3& c, const TVec3& d) {
+    Real u[3][2], v[3][2], w[3][2];
+    const Real A[3] = {a.x, a.y, a.z}, B[3] = {b.x, b.y, b.z}, C[3] = {c.x, c.y, c.z}, D[3] = {d.x, d.y, d.z};
+    for (int i = 0; i < 3; ++i) {
+        TwoDiff(B[i], A[i], u[i][0], u[i][1]);
+        TwoDiff(C[i], A[i], v[i][0], v[i][1]);
+        TwoDiff(D[i], A[i], w[i][0], w[i][1]);
+    }
+    static constexpr int Terms[6][4] = {{0, 1, 2, 1},  {1, 2, 0, 1},  {2, 0, 1, 1},
+                                        {0, 2, 1, -1}, {1, 0, 2, -1}, {2, 1, 0, -1}};
+    Real e[6 * 8 * 4 + 1];
+    int32_t n = 0;
+    for (const auto& t : Terms)
+        for (int p = 0; p < 2; ++p)
+            for (int q = 0; q < 2; ++q)
+                for (int r = 0; r < 2; ++r) {
+                    const Real x = u[t[0]][p], y = v[t[1]][q], z = w[t[2]][r];
+                    if (x == 0 || y == 0 || z == 0) continue;
+                    Real h, l, hh, hl, lh, ll;
+                    TwoProduct(x, y, h, l);
+                    TwoProduct(t[3] * h, z, hh, hl);
+                    TwoProduct(t[3] * l, z, lh, ll);
+                    for (Real part : {hh, hl, lh, ll})
+                        if (part != 0) n = GrowExpansion(e, n, part);
+                }
+    if (n == 0) return 0;
+    return e[n - 1] > 0 ? 1 : e[n - 1] < 0 ? -1 : 0;
+}
+
+// The same sign, decided in plain arithmetic when the value clears its
+// rounding error by far (nearly always).
+inline int Orient(const TVec3& a, const TVec3& b, const TVec3& c, const TVec3& d) {
+    const Real ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+    const Real vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+    const Real wx = d.x - a.x, wy = d.y - a.y, wz = d.z - a.z;
+    const Real p1 = vy * wz, p2 = vz * wy, p3 = vz * wx, p4 = vx * wz, p5 = vx * wy, p6 = vy * wx;
+    const Real det = ux * (p1 - p2) + uy * (p3 - p4) + uz * (p5 - p6);
+    const Real bound = 1e-18L * (fabsl(ux) * (fabsl(p1) + fabsl(p2)) + fabsl(uy) * (fabsl(p3) + fabsl(p4)) +
+                                 fabsl(uz) * (fabsl(p5) + fabsl(p6)));
+    if (det > bound) return 1;
+    if (det < -bound) return -1;
+    return ExactOrient(a, b, c, d);
+}
+
+// --- the incremental hull ----------------------------------------------------------------------
+// Every point not yet added waits on one face it lies strictly above (its
+// conflict), so that adding it finds the faces it sees by walking from that
+// one, and only the points of the faces it removes look for a new conflict.
+// The point added next is the farthest above a face picked at random: what it
+// encloses is dropped at once, so that points deep inside (most of a ball's)
+// wait on few faces before they go. Measured growth is n log n on points on a
+// sphere and in a ball.
+
+struct TTriangle {
+    int32_t v[3];    // counter-clockwise seen from outside
+    int32_t nb[3];   // the face across v[i] -> v[i + 1]
+    int32_t first;   // the first point waiting on this face, or -1
+    int32_t far;     // the waiting point farthest above it
+    double height;   // its height, scaled by the face's area
+    double plane[4]; // (b - a) x (c - a) and its product with a, on the double copies
+    uint32_t mark;
+    bool alive;
+};
+
+class TIncrementalHull {
+public:
+    // The hull of pts[0 .. n - 1] (distinct points, the four of start
+    // spanning a solid); random picks the faces, which sets the order of the
+    // triangles but never the hull.
+    void Build(const TVec3* pts, int32_t n, const int32_t start[4], const std::function<int32_t()>& random) {
+        pts_ = pts;
+        TVec3 lo = pts[0], hi = pts[0];
+        for (int32_t i = 1; i < n; ++i) {
+            lo = TVec3(std::min(lo.x, pts[i].x), std::min(lo.y, pts[i].y), std::min(lo.z, pts[i].z));
+            hi = TVec3(std::max(hi.x, pts[i].x), std::max(hi.y, pts[i].y), std::max(hi.z, pts[i].z));
+        }
+        const TVec3 mid = 0.5L * (lo + hi);
+        Real size = 0;
+        xyz_.resize(3 * static_cast<size_t>(n));
+        for (int32_t i = 0; i < n; ++i) {
+            const TVec3 q = pts[i] - mid;
+            size = std::max({size, fabsl(q.x), fabsl(q.y), fabsl(q.z)});
+            xyz_[3 * static_cast<size_t>(i)] = static_cast<double>(q.x);
+            xyz_[3 * static_cast<size_t>(i) + 1] = static_cast<double>(q.y);
+            xyz_[3 * static_cast<size_t>(i) + 2] = static_cast<double>(q.z);
+        }
+        // The moves, the copies, the differences, the cross products and the
+        // final sum each err by a few units of 2^-53 of size (or its powers):
+        // about 700 2^-53 size^3 in all, which 2^-40 size^3 covers with room to
+        // spare.
+        bound_ = static_cast<double>(ldexpl(size * size * size, -40));
+        tris_.clear();
+        free_.clear();
+        stamp_ = 0;
+        next_.assign(n, -1);
+        waiting_.assign(n, -1);
+        startAt_.assign(n, -1);
+        endAt_.assign(n, -1);
+        int32_t a = start[0], b = start[1], c = start[2], d = start[3];
+        if (Orient(pts[a], pts[b], pts[c], pts[d]) > 0) std::swap(b, c);
+        const int32_t f[4][3] = {{a, b, c}, {a, d, b}, {b, d, c}, {c, d, a}};
+        for (const auto& t : f)
+            NewTriangle(t[0], t[1], t[2]);
+        for (int32_t i = 0; i < 4; ++i)
+            for (int32_t k = 0; k < 3; ++k)
+                for (int32_t j = 0; j < 4; ++j)
+                    for (int32_t m = 0; m < 3; ++m)
+                        if (tris_[j].v[m] == tris_[i].v[(k + 1) % 3] &&
+                            tris_[j].v[(m + 1) % 3] == tris_[i].v[k])
+                            tris_[i].nb[k] = j;
+        pending_.clear();
+        const int32_t firstFaces[4] = {0, 1, 2, 3};
+        for (int32_t p = 0; p < n; ++p)
+            if (p != a && p != b && p != c && p != d) Wait(p, firstFaces, 4);
+        // The farthest point of a face picked at random: the points it
+        // encloses leave at once, so few wait long.
+        while (!pending_.empty()) {
+            const size_t k = static_cast<uint32_t>(random()) % pending_.size();
+            const int32_t t = pending_[k];
+            pending_[k] = pending_.back();
+            pending_.pop_back();
+            if (tris_[t].alive && tris_[t].first >= 0) Add(tris_[t].far);
+        }
+    }
+
+    const std::vector<TTriangle>& Triangles() const { return tris_; }
+
+private:
+    int32_t NewTriangle(int32_t a, int32_t b, int32_t c) {
+        int32_t t;
+        if (!free_.empty()) {
+            t = free_.back();
+            free_.pop_back();
+        } else {
+            t = static_cast<int32_t>(tris_.size());
+            tris_.push_back({});
+        }
+        TTriangle& f = tris_[t];
+        f = {{a, b, c}, {-1, -1, -1}, -1, -1, 0, {0, 0, 0, 0}, 0, true};
+        const double* A = &xyz_[3 * static_cast<size_t>(a)];
+        const double* B = &xyz_[3 * static_cast<size_t>(b)];
+        const double* C = &xyz_[3 * static_cast<size_t>(c)];
+        const double ux = B[0] - A[0], uy = B[1] - A[1], uz = B[2] - A[2];
+        const double vx = C[0] - A[0], vy = C[1] - A[1], vz = C[2] - A[2];
+        f.plane[0] = uy * vz - uz * vy;
+        f.plane[1] = uz * vx - ux * vz;
+        f.plane[2] = ux * vy - uy * vx;
+        f.plane[3] = f.plane[0] * A[0] + f.plane[1] * A[1] + f.plane[2] * A[2];
+        return t;
+    }
+
+    // How far p lies above the plane of t (scaled by twice its area), positive
+    // exactly when p is strictly above. Decided on double copies of the points
+    // (moved to the middle of their box) when the value clears a bound on
+    // every rounding for points of that size, otherwise by Orient.
+    inline double Height(int32_t p, int32_t t) const {
+        const double* f = tris_[t].plane;
+        const double* d = &xyz_[3 * static_cast<size_t>(p)];
+        const double det = f[0] * d[0] + f[1] * d[1] + f[2] * d[2] - f[3];
+        if (det > bound_ || det < -bound_) return det;
+        return CloseHeight(p, t, det);
+    }
+    // Points within rounding of the plane (rare): the exact sign decides, the
+    // height stays tiny.
+    [[gnu::noinline]] double CloseHeight(int32_t p, int32_t t, double det) const {
+        const TTriangle& f = tris_[t];
+        return Orient(pts_[f.v[0]], pts_[f.v[1]], pts_[f.v[2]], pts_[p]) > 0 ? std::max(det, 0.0) + 1e-300
+                                                                             : -1;
+    }
+    bool Sees(int32_t p, int32_t t) const { return Height(p, t) > 0; }
+
+    // Puts p on the first of the faces it sees; a point that sees none is inside.
+    void Wait(int32_t p, const int32_t* faces, int32_t count) {
+        waiting_[p] = -1;
+        for (int32_t k = 0; k < count; ++k)
+            if (const double h = Height(p, faces[k]); h > 0) {
+                TTriangle& f = tris_[faces[k]];
+                waiting_[p] = faces[k];
+                next_[p] = f.first;
+                if (f.first < 0) pending_.push_back(faces[k]);
+                f.first = p;
+                if (f.far < 0 || h > f.height) f.far = p, f.height = h;
+                return;
+            }
+    }
+
+    void Add(int32_t p) {
+        const uint32_t stamp = ++stamp_;
+        visible_.clear();
+        horizon_.clear();
+        const int32_t start = waiting_[p];
+        tris_[start].mark = stamp;
+        visible_.push_back(start);
+        // The faces p sees form a disc around the one it waits on.
+        for (size_t i = 0; i < visible_.size(); ++i) {
+            const int32_t t = visible_[i];
+            for (int32_t k = 0; k < 3; ++k) {
+                const int32_t g = tris_[t].nb[k];
+                if (tris_[g].mark == stamp) continue;
+                if (Sees(p, g)) {
+                    tris_[g].mark = stamp;
+                    visible_.push_back(g);
+                } else {
+                    horizon_.push_back({t, k});
+                }
+            }
+        }
+        // Visible faces across a horizon edge are met once per edge; a face
+        // that is not visible may border the disc along several edges.
+        made_.clear();
+        for (const auto& [t, k] : horizon_) {
+            const int32_t a = tris_[t].v[k], b = tris_[t].v[(k + 1) % 3], g = tris_[t].nb[k];
+            const int32_t f = NewTriangle(a, b, p);
+            tris_[f].nb[0] = g;
+            for (int32_t m = 0; m < 3; ++m)
+                if (tris_[g].v[m] == b && tris_[g].v[(m + 1) % 3] == a) tris_[g].nb[m] = f;
+            startAt_[a] = f;
+            endAt_[b] = f;
+            made_.push_back(f);
+        }
+        for (int32_t f : made_) {
+            TTriangle& t = tris_[f];
+            t.nb[1] = startAt_[t.v[1]]; // across b -> p
+            t.nb[2] = endAt_[t.v[0]];   // across p -> a
+        }
+        waiting_[p] = -1;
+        for (int32_t t : visible_) {
+            for (int32_t q = tris_[t].first; q >= 0;) {
+                const int32_t after = next_[q];
+                if (q != p) Wait(q, made_.data(), static_cast<int32_t>(made_.size()));
+                q = after;
+            }
+            tris_[t].alive = false;
+            free_.push_back(t);
+        }
+    }
+
+    const TVec3* pts_ = nullptr;
+    std::vector<double> xyz_;
+    double bound_ = 0;
+    std::vector<TTriangle> tris_;
+    std::vector<int32_t> free_, next_, waiting_, startAt_, endAt_, visible_, made_, pending_;
+    std::vector<std::pair<int32_t, int32_t>> horizon_;
+    uint32_t stamp_ = 0;
+};
 
 } // namespace
 
@@ -497,26 +593,236 @@ Real Vec3PyramidVolume(TVec3 apex, TVec3* face, int32_t k) {
 }
 
 namespace {
-// An edge to wrap about, with the face it came from (-1 for the first).
-struct THullEdge {
-    int16_t a, b;
-    int32_t from;
-};
+
+// Four points spanning a solid, well apart, into start: 1; 0 when every point
+// lies within EpsFine of the plane of start[0 .. 2] (normal gets its unit
+// normal); -1 when every point lies within EpsFine of one line.
+int FindStart(const TVec3* P, int32_t u, int32_t start[4], TVec3& normal) {
+    int32_t i0 = 0;
+    for (int32_t i = 1; i < u; ++i)
+        if (P[i].x < P[i0].x) i0 = i;
+    const TVec3 o = P[i0];
+    int32_t i1 = -1, i2 = -1, i3 = -1;
+    Real best = 0;
+    for (int32_t i = 0; i < u; ++i) {
+        const Real x = P[i].x - o.x, y = P[i].y - o.y, z = P[i].z - o.z;
+        if (const Real d = x * x + y * y + z * z; d > best) best = d, i1 = i;
+    }
+    if (i1 < 0) return -1;
+    const TVec3 e = P[i1] - o;
+    best = 0;
+    for (int32_t i = 0; i < u; ++i) {
+        const Real x = P[i].x - o.x, y = P[i].y - o.y, z = P[i].z - o.z;
+        const Real cx = e.y * z - e.z * y, cy = e.z * x - e.x * z, cz = e.x * y - e.y * x;
+        if (const Real d = cx * cx + cy * cy + cz * cz; d > best) best = d, i2 = i;
+    }
+    if (i2 < 0 || !(sqrtl(best / Vec3Dot(e, e)) > EpsFine)) return -1;
+    normal = Vec3Cross(e, P[i2] - o);
+    if (!UnitDirection(normal)) return -1;
+    best = 0;
+    for (int32_t i = 0; i < u; ++i) {
+        const Real d =
+            fabsl(normal.x * (P[i].x - o.x) + normal.y * (P[i].y - o.y) + normal.z * (P[i].z - o.z));
+        if (d > best) best = d, i3 = i;
+    }
+    start[0] = i0, start[1] = i1, start[2] = i2, start[3] = i3;
+    return best > EpsFine ? 1 : 0;
+}
 
 // The hull's working storage, kept from one call to the next on each thread:
 // a volume in a measurement text is hulled at every replay and drag step, and
 // then allocates nothing once the storage has grown to the point count.
 struct THullScratch {
-    TPointTree tree;
-    std::vector<uint8_t> merged, used;
-    std::vector<TVec3> points, facePts;
-    std::vector<int16_t> orig, work, ord;
-    std::vector<THullEdge> todo;
-    std::vector<double> normals; // outward unit normal of every face found, 3 per face
-    std::vector<int32_t> near;
-    THullEdgeSet finished;
-    THullFaceList found;
+    TCopyFinder copies;
+    TIncrementalHull hull;
+    std::vector<uint8_t> used;
+    std::vector<TVec3> points, facePts, normals;
+    std::vector<int16_t> orig, ord;
+    std::vector<int32_t> compact, alive, region, byArea, regionStart, regionTris, stack, mark, faceIdx;
+    std::vector<Real> area;
+    std::vector<std::pair<Real, int32_t>> flat;
 };
+
+// The distinct points; -1 as FindStart when they span no solid, else 1 with
+// the hull built.
+int PrepareHull(const TVec3* pts, int16_t n, const std::function<int32_t()>& random, THullScratch& s,
+                int32_t start[4], TVec3& normal) {
+    s.copies.Merge(pts, n, s.points, s.orig);
+    const int32_t u = static_cast<int32_t>(s.points.size());
+    if (u < 3) return -1;
+    const int found = FindStart(s.points.data(), u, start, normal);
+    if (found <= 0) return found;
+    s.hull.Build(s.points.data(), u, start, random);
+    return 1;
+}
+
+// Points within EpsFine of one plane: their convex polygon, seen from both sides.
+void FlatHull(const std::vector<TVec3>& P, const std::vector<int16_t>& orig, const int32_t start[4], TVec3 n,
+              THullScratch& s, THullFaceList& faces) {
+    TVec3 e1 = P[start[1]] - P[start[0]];
+    UnitDirection(e1);
+    const TVec3 e2 = Vec3Cross(n, e1);
+    const int32_t u = static_cast<int32_t>(P.size());
+    // Andrew's monotone chain on the coordinates along e1 and e2.
+    auto& pts = s.flat;
+    pts.clear();
+    for (int32_t i = 0; i < u; ++i)
+        pts.push_back({Vec3Dot(P[i] - P[start[0]], e1), i});
+    std::vector<int32_t>& chain = s.stack;
+    chain.clear();
+    std::vector<Real>& y = s.area;
+    y.resize(u);
+    for (int32_t i = 0; i < u; ++i)
+        y[i] = Vec3Dot(P[i] - P[start[0]], e2);
+    std::sort(pts.begin(), pts.end(), [&y](const auto& a, const auto& b) {
+        return a.first < b.first || (a.first == b.first && y[a.second] < y[b.second]);
+    });
+    auto turn = [&](int32_t a, int32_t b, int32_t c) {
+        const Real xa = Vec3Dot(P[a] - P[start[0]], e1), xb = Vec3Dot(P[b] - P[start[0]], e1),
+                   xc = Vec3Dot(P[c] - P[start[0]], e1);
+        return (xb - xa) * (y[c] - y[a]) - (y[b] - y[a]) * (xc - xa);
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        const size_t base = chain.size();
+        for (int32_t k = 0; k < u; ++k) {
+            const int32_t i = pts[pass == 0 ? k : u - 1 - k].second;
+            while (chain.size() >= base + 2 && turn(chain[chain.size() - 2], chain.back(), i) <= 0)
+                chain.pop_back();
+            chain.push_back(i);
+        }
+        chain.pop_back();
+    }
+    if (chain.size() < 3) return;
+    for (int32_t i : chain)
+        faces.vertices.push_back(orig[i]);
+    faces.start.push_back(static_cast<int32_t>(faces.vertices.size()));
+    for (size_t k = chain.size(); k-- > 0;)
+        faces.vertices.push_back(orig[chain[k]]);
+    faces.start.push_back(static_cast<int32_t>(faces.vertices.size()));
+}
+
+// Joins neighbouring triangles of the hull whose corners lie within EpsFine of
+// the plane of the largest among them into one face, a convex polygon.
+void MergeFaces(THullScratch& s, THullFaceList& faces) {
+    const std::vector<TTriangle>& tris = s.hull.Triangles();
+    const std::vector<TVec3>& P = s.points;
+    const int32_t u = static_cast<int32_t>(P.size());
+    s.compact.assign(tris.size(), -1);
+    s.alive.clear();
+    for (int32_t t = 0; t < static_cast<int32_t>(tris.size()); ++t)
+        if (tris[t].alive) s.compact[t] = static_cast<int32_t>(s.alive.size()), s.alive.push_back(t);
+    const int32_t T = static_cast<int32_t>(s.alive.size());
+    auto dot = [](const TVec3& a, const TVec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+    s.normals.resize(T);
+    s.area.resize(T);
+    for (int32_t c = 0; c < T; ++c) {
+        const TTriangle& t = tris[s.alive[c]];
+        const TVec3 e = P[t.v[1]] - P[t.v[0]], f = P[t.v[2]] - P[t.v[0]];
+        TVec3 n(e.y * f.z - e.z * f.y, e.z * f.x - e.x * f.z, e.x * f.y - e.y * f.x);
+        s.area[c] = dot(n, n);
+        UnitDirection(n);
+        s.normals[c] = n;
+    }
+    // Only triangles with a neighbour nearly in their plane can join others;
+    // the rest are faces of their own (on a sphere, all of them).
+    s.region.assign(T, -1);
+    s.byArea.clear();
+    s.used.assign(T, 0);
+    for (int32_t c = 0; c < T; ++c) {
+        const TTriangle& t = tris[s.alive[c]];
+        const TVec3 n = s.normals[c];
+        const Real h = dot(n, P[t.v[0]]);
+        for (int32_t k = 0; k < 3; ++k) {
+            const TTriangle& o = tris[t.nb[k]];
+            for (int32_t v : o.v)
+                if (fabsl(dot(n, P[v]) - h) < 2 * EpsFine && v != t.v[0] && v != t.v[1] && v != t.v[2])
+                    s.used[c] = s.used[s.compact[t.nb[k]]] = 1;
+        }
+    }
+    int32_t regions = 0;
+    for (int32_t c = 0; c < T; ++c)
+        if (s.used[c])
+            s.byArea.push_back(c);
+        else
+            s.region[c] = regions++;
+    std::sort(s.byArea.begin(), s.byArea.end(), [&s](int32_t a, int32_t b) { return s.area[a] > s.area[b]; });
+    for (int32_t seed : s.byArea) {
+        if (s.region[seed] >= 0) continue;
+        const int32_t r = regions++;
+        const TVec3 n = s.normals[seed];
+        const Real h = dot(n, P[tris[s.alive[seed]].v[0]]);
+        s.region[seed] = r;
+        s.stack.assign(1, seed);
+        while (!s.stack.empty()) {
+            const TTriangle& t = tris[s.alive[s.stack.back()]];
+            s.stack.pop_back();
+            for (int32_t k = 0; k < 3; ++k) {
+                const int32_t g = s.compact[t.nb[k]];
+                if (s.region[g] >= 0 || dot(n, s.normals[g]) < 0) continue;
+                const TTriangle& o = tris[t.nb[k]];
+                bool near = true;
+                for (int32_t m = 0; m < 3 && near; ++m)
+                    near = fabsl(dot(n, P[o.v[m]]) - h) < EpsFine;
+                if (!near) continue;
+                s.region[g] = r;
+                s.stack.push_back(g);
+            }
+        }
+    }
+    // The triangles of each region, in hull order.
+    s.regionStart.assign(regions + 1, 0);
+    for (int32_t c = 0; c < T; ++c)
+        ++s.regionStart[s.region[c] + 1];
+    for (int32_t r = 0; r < regions; ++r)
+        s.regionStart[r + 1] += s.regionStart[r];
+    s.regionTris.resize(T);
+    s.faceIdx.assign(s.regionStart.begin(), s.regionStart.end() - 1);
+    for (int32_t c = 0; c < T; ++c)
+        s.regionTris[s.faceIdx[s.region[c]]++] = c;
+    s.mark.assign(u, -1);
+    s.facePts.resize(u + 1);
+    s.ord.resize(u + 1);
+    s.used.resize(u);
+    std::vector<int32_t>& work = s.stack;
+    // Faces in the order of their first triangle, which the random picks set.
+    s.faceIdx.assign(regions, 0);
+    for (int32_t c = 0; c < T; ++c) {
+        const int32_t r = s.region[c];
+        if (s.faceIdx[r]) continue;
+        s.faceIdx[r] = 1;
+        // A side of the polygon to start from: an edge to another region.
+        int32_t a = -1, b = -1;
+        for (int32_t i = s.regionStart[r]; i < s.regionStart[r + 1] && a < 0; ++i) {
+            const TTriangle& t = tris[s.alive[s.regionTris[i]]];
+            for (int32_t k = 0; k < 3; ++k)
+                if (s.region[s.compact[t.nb[k]]] != r) {
+                    a = t.v[k], b = t.v[(k + 1) % 3];
+                    break;
+                }
+        }
+        if (a < 0) continue;
+        if (s.regionStart[r + 1] - s.regionStart[r] == 1) {
+            for (int32_t v : tris[s.alive[c]].v)
+                faces.vertices.push_back(s.orig[v]);
+            faces.start.push_back(static_cast<int32_t>(faces.vertices.size()));
+            continue;
+        }
+        work.assign({a, b});
+        s.mark[a] = s.mark[b] = r;
+        for (int32_t i = s.regionStart[r]; i < s.regionStart[r + 1]; ++i)
+            for (int32_t v : tris[s.alive[s.regionTris[i]]].v)
+                if (s.mark[v] != r) s.mark[v] = r, work.push_back(v);
+        const int32_t m = static_cast<int32_t>(work.size());
+        for (int32_t i = 0; i < m; ++i)
+            s.facePts[i] = P[work[i]];
+        const int32_t k = OrderFace(s.facePts.data(), m, s.ord.data(), u + 1, s.used.data());
+        if (k <= 2) continue;
+        for (int32_t i = 0; i < k; ++i)
+            faces.vertices.push_back(s.orig[work[s.ord[i]]]);
+        faces.start.push_back(static_cast<int32_t>(faces.vertices.size()));
+    }
+}
+
 } // namespace
 
 bool ConvexHullFaces(const TVec3* pts, int16_t n, THullFaceList& faces,
@@ -525,103 +831,16 @@ bool ConvexHullFaces(const TVec3* pts, int16_t n, THullFaceList& faces,
     if (pts == nullptr || n < 3) return false;
     for (int16_t i = 0; i < n; ++i)
         if (!Finite(pts[i])) return false;
-
     thread_local THullScratch scratch;
-    std::vector<TVec3>& P = scratch.points;
-    std::vector<int16_t>& orig = scratch.orig;
-    MergeCoincident(pts, n, scratch.tree, scratch.merged, P, orig);
-    const int32_t u = static_cast<int32_t>(P.size());
-    if (u < 3) return false;
-    const int16_t un = static_cast<int16_t>(u);
-
-    int16_t s = -1;
-    TVec3 dir;
-    for (int attempt = 0; attempt < 1000 && s < 0; ++attempt) {
-        dir.z = RandomCoordinate(random);
-        dir.y = RandomCoordinate(random);
-        dir.x = RandomCoordinate(random);
-        if (Vec3Normalize(dir)) s = HullExtremePoint(P.data(), un, dir);
-    }
-    if (s < 0) return false;
-    int16_t t = HullFirstEdge(P.data(), un, s, dir);
-    if (t < 0) return false;
-
-    std::vector<THullEdge>& todo = scratch.todo;
-    todo.assign(1, {s, t, -1});
-    std::vector<double>& normals = scratch.normals;
-    normals.clear();
-    THullEdgeSet& finished = scratch.finished;
-    finished.Clear();
-    finished.Reserve(static_cast<size_t>(6 * u + 16));
-    std::vector<int16_t>& work = scratch.work;
-    std::vector<int16_t>& ord = scratch.ord;
-    std::vector<uint8_t>& used = scratch.used;
-    std::vector<TVec3>& facePts = scratch.facePts;
-    work.resize(u), ord.resize(u + 1), used.resize(u), facePts.resize(u + 1);
-    TPointTree& tree = scratch.tree;
-    tree.Build(P.data(), u);
-    std::vector<int32_t>& near = scratch.near;
-    // Euler's formula allows at most 2u - 4 faces; more means the input
-    // defeated the tolerances and the result would be nonsense.
-    const int32_t maxFaces = 2 * u;
-
-    while (!todo.empty()) {
-        THullEdge edge = todo.back();
-        todo.pop_back();
-        if (HullEdgeDone(finished, edge.a, edge.b)) continue;
-        work[0] = edge.a;
-        work[1] = edge.b;
-        const double* from = edge.from >= 0 ? &normals[3 * static_cast<size_t>(edge.from)] : nullptr;
-        int32_t m = GatherCoplanar(P.data(), tree, work.data(), from, near);
-        if (m == WrapUnsettled) {
-            faces.Clear();
-            return false;
-        }
-        if (m <= 2) continue;
-        for (int32_t i = 0; i < m; ++i)
-            facePts[i] = P[work[i]];
-        int32_t k = OrderFace(facePts.data(), m, ord.data(), u + 1, used.data());
-        if (k <= 2) continue;
-        for (int32_t i = 0; i < k; ++i)
-            ord[i] = work[ord[i]];
-        ord[k] = ord[0];
-        // A directed side belongs to one face only: a face sharing one with a
-        // face already found is that face again, reached from a side that the
-        // other ordering split at a collinear point.
-        bool seen = false;
-        for (int32_t i = 0; i < k && !seen; ++i)
-            seen = HullEdgeDone(finished, ord[i], ord[i + 1]);
-        if (seen) continue;
-        if (faces.Count() >= maxFaces) {
-            faces.Clear();
-            return false;
-        }
-        const int32_t face = faces.Count();
-        TVec3 normal;
-        for (int32_t i = 0; i < k; ++i)
-            normal = normal + Vec3Cross(P[ord[i]], P[ord[i + 1]]);
-        Vec3Normalize(normal);
-        normals.insert(normals.end(), {static_cast<double>(normal.x), static_cast<double>(normal.y),
-                                       static_cast<double>(normal.z)});
-        for (int32_t i = 0; i < k; ++i) {
-            int16_t p = ord[i], q = ord[i + 1];
-            finished.Insert(p, q);
-            if (!HullEdgeDone(finished, q, p)) todo.push_back({q, p, face});
-            faces.vertices.push_back(orig[p]);
-        }
-        faces.start.push_back(static_cast<int32_t>(faces.vertices.size()));
-    }
-    if (faces.Count() < 1) return false;
-
-    // Newest first, as the solid window walks them.
-    THullFaceList& reversed = scratch.found;
-    reversed.Clear();
-    for (int32_t f = faces.Count() - 1; f >= 0; --f) {
-        reversed.vertices.insert(reversed.vertices.end(), faces.Face(f), faces.Face(f) + faces.Size(f));
-        reversed.start.push_back(static_cast<int32_t>(reversed.vertices.size()));
-    }
-    std::swap(faces, reversed);
-    return true;
+    int32_t start[4];
+    TVec3 normal;
+    const int found = PrepareHull(pts, n, random, scratch, start, normal);
+    if (found < 0) return false;
+    if (found == 0)
+        FlatHull(scratch.points, scratch.orig, start, normal, scratch, faces);
+    else
+        MergeFaces(scratch, faces);
+    return faces.Count() > 0;
 }
 
 std::unique_ptr<TFaceRec[]> ConvexHull3D(const TVec3* pts, int16_t n, int16_t& faceCount,
@@ -643,20 +862,24 @@ std::unique_ptr<TFaceRec[]> ConvexHull3D(const TVec3* pts, int16_t n, int16_t& f
 
 void ConvexHullVolume(const TVec3* pts, int16_t n, Real& volume, const std::function<int32_t()>& random) {
     volume = 0;
-    thread_local THullFaceList faces;
-    thread_local std::vector<TVec3> face;
-    if (!ConvexHullFaces(pts, n, faces, random)) return;
-    TVec3 g;
+    if (pts == nullptr || n < 4) return;
     for (int16_t i = 0; i < n; ++i)
-        g = g + pts[i];
-    g = (1 / static_cast<Real>(n)) * g;
-    for (int32_t f = 0; f < faces.Count(); ++f) {
-        int32_t k = faces.Size(f);
-        face.resize(k + 1);
-        for (int32_t i = 0; i < k; ++i)
-            face[i] = pts[faces.Face(f)[i]];
-        volume += Vec3PyramidVolume(g, face.data(), k);
-    }
+        if (!Finite(pts[i])) return;
+    thread_local THullScratch scratch;
+    int32_t start[4];
+    TVec3 normal;
+    if (PrepareHull(pts, n, random, scratch, start, normal) <= 0) return;
+    // Tetrahedra from a point inside to every triangle, straight from the
+    // triangulated hull: no face merging can lose volume.
+    const std::vector<TVec3>& P = scratch.points;
+    TVec3 g;
+    for (const TVec3& p : P)
+        g = g + p;
+    g = (1 / static_cast<Real>(P.size())) * g;
+    Real sum = 0;
+    for (const TTriangle& t : scratch.hull.Triangles())
+        if (t.alive) sum += Vec3Triple(P[t.v[0]] - g, P[t.v[1]] - g, P[t.v[2]] - g);
+    volume = std::isfinite(sum) && sum > 0 ? sum / 6 : 0;
 }
 
 } // namespace kv

@@ -1,6 +1,10 @@
 #pragma once
-// Convex hull of a set of space points by gift wrapping. Coplanar points of a
-// face are gathered into one polygon, so a cube gives six quadrilaterals.
+// Convex hull of a set of space points, built by adding the points in random
+// order with exact orientation signs, so that no nearly flat or thin set can
+// make it contradict itself. Neighbouring triangles within EpsFine of one plane
+// are joined into one polygon, so a cube gives six quadrilaterals. The gift
+// wrapping helpers below (extreme point, first edge, gathering, ordering) are
+// the pieces of a face-by-face construction, kept for callers that wrap one face.
 // Unlike the rest of the kernel the hull keeps working lists; they are kept
 // per thread between calls, so that a hull volume in a measurement text,
 // evaluated at every replay and drag step, allocates nothing once warm
@@ -113,26 +117,26 @@ int16_t HullOrderFace(const TVec3* face, int16_t m, int16_t ord[MaxFaceVertices 
 // k + 1 points: face[k] becomes face[0]) with the given apex; 0 when k < 3.
 Real Vec3PyramidVolume(TVec3 apex, TVec3* face, int32_t k);
 
-// Every face of the hull, the newest found first. Points closer than EpsFine
-// (taxicab) count as one, the lowest index standing for them. False, with
-// faces empty, when the points coincide or lie on one line. random gives the
-// 31-bit integers behind the start direction: the face set never depends on
-// them, the order of the faces does. The wrapping of each face looks only at
-// the points a k-d tree cannot rule out below its plane: about n log n steps
-// when few points are vertices, about n^1.5 when all are (points on a
-// sphere), instead of n per face.
+// Every face of the hull. Points closer than EpsFine (taxicab) count as one,
+// the lowest index standing for them. False, with faces empty, when the points
+// coincide or lie on one line (within EpsFine); points within EpsFine of one
+// plane give their polygon twice, once seen from each side. random gives the
+// 31-bit integers behind the order in which points are added: the face set
+// never depends on them, the order of the faces does. About n log n steps
+// expected, whatever the shape of the set.
 bool ConvexHullFaces(const TVec3* pts, int16_t n, THullFaceList& faces,
                      const std::function<int32_t()>& random);
 
-// The hull's faces as closed face records (newest first) whose vertices are
+// The hull's faces as closed face records whose vertices are
 // indices into pts; null, with faceCount 0, when no record results. A face
 // with more than 24 vertices does not fit a record: it is left out and counted
 // in unstored, so that the caller can tell the user the hull is incomplete.
 std::unique_ptr<TFaceRec[]> ConvexHull3D(const TVec3* pts, int16_t n, int16_t& faceCount,
                                          const std::function<int32_t()>& random, int16_t* unstored = nullptr);
 
-// Volume of the hull, summed over all of its faces whatever their size; 0 when
-// no hull can be formed (fewer than four points off one plane give 0 as well).
+// Volume of the hull, summed over the triangles of the exact hull (no face
+// joining involved); 0 when no hull can be formed (points within EpsFine of one
+// plane give 0 as well).
 void ConvexHullVolume(const TVec3* pts, int16_t n, Real& volume, const std::function<int32_t()>& random);
 
 } // namespace kv

@@ -25,7 +25,7 @@ inline void CoordValues(const int16_t* codes, int count, Real* values) {
         values[k] = CoordValue(codes[k]);
 }
 
-// False for the entries whose values come with the library solids and are not yet known.
+// Whether the index names an entry of the table that holds a value.
 inline bool CoordValueKnown(int index) {
     return index >= 0 && index < CoordValueCount && !std::isnan(CoordValueTable[index]);
 }

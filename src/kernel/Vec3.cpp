@@ -146,6 +146,20 @@ int16_t Vec3Circumcenter(TVec3 a, TVec3 b, TVec3 c, TVec3& centre) {
     return code;
 }
 
+TVec3 Vec3Incenter(TVec3 a, TVec3 b, TVec3 c) {
+    const Real la = Vec3Distance(b, c), lb = Vec3Distance(c, a), lc = Vec3Distance(a, b);
+    const Real p = la + lb + lc;
+    if (!(p >= Eps)) return a;
+    return (la / p) * a + (lb / p) * b + (lc / p) * c;
+}
+
+int16_t Vec3Orthocenter(TVec3 a, TVec3 b, TVec3 c, TVec3& h) {
+    TVec3 o;
+    if (const int16_t code = Vec3Circumcenter(a, b, c, o)) return code;
+    h = a + b + c - 2 * o;
+    return 0;
+}
+
 void Vec3Insphere(TVec3 a, TVec3 b, TVec3 c, TVec3 d, TVec3& centre, TVec3& tB, TVec3& tC, TVec3& tD,
                   TVec3& tA) {
     TVec3 u = b - a, v = c - a, w = d - a;

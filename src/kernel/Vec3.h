@@ -68,6 +68,12 @@ void Vec3Decompose(TVec3 p, TVec3 n, TVec3& par, TVec3& perp);
 bool Vec3PlaneNormal(TVec3 p0, TVec3 p1, TVec3 p2, TVec3& out, bool unit);
 // 0, or Vec3CodeCollinear with a centre computed on a clamped determinant.
 int16_t Vec3Circumcenter(TVec3 a, TVec3 b, TVec3 c, TVec3& centre);
+// The centre of the inscribed circle, (|BC| a + |CA| b + |AB| c) / perimeter; a
+// itself when the three points (nearly) coincide.
+TVec3 Vec3Incenter(TVec3 a, TVec3 b, TVec3 c);
+// The meeting point of the altitudes, a + b + c - 2 circumcentre: 0, or
+// Vec3CodeCollinear (h then unchanged).
+int16_t Vec3Orthocenter(TVec3 a, TVec3 b, TVec3 c, TVec3& h);
 // Centre of the inscribed sphere and its touching points on the faces opposite
 // b, c, d and a; a flat tetrahedron gives five copies of b.
 void Vec3Insphere(TVec3 a, TVec3 b, TVec3 c, TVec3 d, TVec3& centre, TVec3& tB, TVec3& tC, TVec3& tD,

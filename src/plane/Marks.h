@@ -30,14 +30,6 @@ inline constexpr int CmMarksId = 971;
 inline constexpr int CmMarkSizeFirstId = 846;
 inline constexpr int CmMarkSizeLastId = 849;
 
-enum TMarkKind : int {
-    MarkTick = 1,
-    MarkArrow = 2,
-    MarkAngleArc = 3,
-    MarkRightAngle = 4,
-    MarkVector = 5,
-    MarkDirectedAngle = 6
-};
 inline constexpr int MarkKindCount = 6;
 inline constexpr int MarkCountMax = 6;
 inline constexpr int MarkSizeIndexMax = 20;
@@ -59,20 +51,13 @@ inline constexpr Real MarkSizeHighest = 99.8L;
 // view of `unitsPerPixelX`; the tick's is its half-length.
 std::array<Real, 4> MarkWorldSizes(const std::array<int16_t, 4>& sizes, int screenWidth, Real unitsPerPixelX);
 
-// What a mark record holds.
-inline int MarkKindOf(const TPlaneMark& m) {
-    return m.code % 10;
-}
+// What a mark record holds besides its kind.
 inline int MarkSizeIndexOf(const TPlaneMark& m) {
     return m.code / 10;
 }
 // 1.0 .. 3.0 for size indices 0..20.
 inline Real MarkFactorOf(const TPlaneMark& m) {
     return (MarkSizeIndexOf(m) + 10) * 0.1L;
-}
-// Kinds that name a vertex and a third point (the others a line record).
-inline bool MarkIsAngular(int kind) {
-    return kind == MarkAngleArc || kind == MarkRightAngle || kind == MarkDirectedAngle;
 }
 
 // A mark from typed labels (Windows-1252): three for angular kinds, else two, all

@@ -519,6 +519,32 @@ bool TImageDc::FastLines(const TPoint* points, int count, bool closed) {
     return true;
 }
 
+void TImageDc::DoPaintPolygonRegion(const TPoint* points, int count, TFillMode mode, const TRect& within) {
+    QImage& img = bitmap_.Image();
+    const TBrush& brush = state_.brush;
+    if (brush.style == TBrushStyle::Null) return;
+    if (img.format() != QImage::Format_RGB32 || brush.style != TBrushStyle::Solid ||
+        state_.rop2 != TRop2::Copy || (state_.clip && state_.clip->Region().rectCount() > 1)) {
+        TPainterDc::DoPaintPolygonRegion(points, count, mode, within);
+        return;
+    }
+    TRect box{std::max(within.left, 0), std::max(within.top, 0), std::min(within.right, img.width()),
+              std::min(within.bottom, img.height())};
+    if (state_.clip) {
+        const TRect c = state_.clip->Bounds();
+        box = {std::max(box.left, c.left), std::max(box.top, c.top), std::min(box.right, c.right),
+               std::min(box.bottom, c.bottom)};
+    }
+    if (box.IsEmpty()) return;
+    PolygonRegionSpans(points, count, mode, box, spans_);
+    const TColorRef c = brush.color;
+    const uint32_t color = 0xFF000000u | (RgbRed(c) << 16) | (RgbGreen(c) << 8) | RgbBlue(c);
+    for (const TSpan& s : spans_) {
+        uint32_t* line = reinterpret_cast<uint32_t*>(img.scanLine(s.y));
+        std::fill(line + s.left, line + s.right, color);
+    }
+}
+
 // ---- window
 
 TWidgetDc::TWidgetDc(QWidget* widget) {

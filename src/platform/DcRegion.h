@@ -39,4 +39,16 @@ private:
     std::unique_ptr<QRegion> region_;
 };
 
+// Pixels left .. right - 1 of row y.
+struct TSpan {
+    int32_t y, left, right;
+    friend bool operator==(const TSpan&, const TSpan&) = default;
+};
+
+// The pixels of the region FromPolygon makes of the polygon that lie in `within`,
+// as spans row by row from the top, left to right within a row (out is cleared
+// first): the same pixels, without building the region.
+void PolygonRegionSpans(const TPoint* points, int count, TFillMode mode, const TRect& within,
+                        std::vector<TSpan>& out);
+
 } // namespace kv

@@ -132,6 +132,15 @@ void TDeviceContext::PaintRegion(const TRegion& region) {
 void TDeviceContext::FillRegion(const TRegion& region, const TBrush& brush) {
     DoFillRegion(region, brush);
 }
+void TDeviceContext::PaintPolygonRegion(const TPoint* points, int count, TFillMode mode,
+                                        const TRect& within) {
+    if (points && count >= 3) DoPaintPolygonRegion(points, count, mode, within);
+}
+void TDeviceContext::DoPaintPolygonRegion(const TPoint* points, int count, TFillMode mode,
+                                          const TRect& within) {
+    DoFillRegion(TRegion::FromRect(within).Intersected(TRegion::FromPolygon(points, count, mode)),
+                 state_.brush);
+}
 
 void TDeviceContext::SelectClipRegion(const TRegion* region) {
     if (region)

@@ -87,6 +87,10 @@ public:
     // Regions: fill with the current brush or a given one; clipping.
     void PaintRegion(const TRegion& region);
     void FillRegion(const TRegion& region, const TBrush& brush);
+    // The pixels of the polygon's region (TRegion::FromPolygon) that lie in `within`,
+    // painted with the current brush: what PaintRegion of the two regions'
+    // intersection paints, without building regions where the device can.
+    void PaintPolygonRegion(const TPoint* points, int count, TFillMode mode, const TRect& within);
     // nullptr removes the clipping.
     void SelectClipRegion(const TRegion* region);
     void IntersectClipRect(const TRect& r);
@@ -123,6 +127,8 @@ protected:
     virtual void DoFillRect(const TRect& r, const TBrush& brush) = 0;
     virtual void DoSetPixel(int x, int y, TColorRef c) = 0;
     virtual void DoFillRegion(const TRegion& region, const TBrush& brush) = 0;
+    // Base: the intersection of the two regions through DoFillRegion.
+    virtual void DoPaintPolygonRegion(const TPoint* points, int count, TFillMode mode, const TRect& within);
     virtual void DoClipChanged() = 0;
     // (x, y) is the reference point after alignment rules; the backend applies alignment.
     virtual void DoTextOut(int x, int y, std::string_view bytes) = 0;

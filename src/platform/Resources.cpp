@@ -416,6 +416,13 @@ bool HasString(int id) {
     return Store().strings.count(id) != 0;
 }
 
+std::string MessageText(int code) {
+    std::string text = LoadString(MessageStringBase + code);
+    // A code without a text of its own still says which failure it was, never an empty box.
+    if (text.empty()) text = "erro " + std::to_string(code);
+    return text;
+}
+
 std::optional<std::string> FindHelpText(std::string_view name) {
     auto& m = Store().help;
     auto it = m.find(name);

@@ -93,6 +93,9 @@ const TDialogTemplate* FindDialogTemplate(std::string_view name);
 // The string-table entry (UTF-8); "" when there is none.
 std::string LoadString(int id);
 bool HasString(int id);
+// The message for error code n is string 400 + n; a code without one gets "erro n".
+inline constexpr int MessageStringBase = 400;
+std::string MessageText(int code);
 // A raw help text by resource name (the file's name without ".txt").
 std::optional<std::string> FindHelpText(std::string_view name);
 

@@ -1,6 +1,9 @@
 #include "special/FigrGWin.h"
 
+#include <cmath>
 #include <utility>
+
+#include "engine/win/OptionCommands.h"
 
 #include "framework/Palette.h"
 #include "kernel/NumberText.h"
@@ -71,6 +74,36 @@ void TFigrGWin::SetupCommands(TCommandTable& table) {
              [](TCommandTarget& t, int) { static_cast<TFigrGWin&>(t).GuessNewExample(); });
     table.On(CmGuessKindsId, [](TCommandTarget& t, int) { static_cast<TFigrGWin&>(t).ChooseKinds(); });
     table.On(CmGuessHintId, [](TCommandTarget& t, int) { static_cast<TFigrGWin&>(t).RequestHint(); });
+    // A label beside its vertex may fall inside its triangle, red on the red fill.
+    if (const TCommandTable::THandler* beside = table.FindHandler(CmLabelsBesideId))
+        table.On(CmLabelsBesideId, [base = *beside](TCommandTarget& t, int id) {
+            base(t, id);
+            static_cast<TFigrGWin&>(t).PlaceLabelsOutside();
+        });
+}
+
+void TFigrGWin::PlaceLabelsOutside() {
+    TFigureModel& f = Figure();
+    for (int i = 0; i < GuessExamplePoints; ++i)
+        if (!f.IsPointDefined(i)) return;
+    const Real distance = LabelOffsetBeside * std::sqrt(2.0L);
+    const TViewState& view = ViewState();
+    for (int t = 0; t < 2; ++t) {
+        const TVec2* v = &f.points[3 * t];
+        const TVec2 centroid = (v[0] + v[1] + v[2]) * (1.0L / 3);
+        for (int k = 0; k < 3; ++k) {
+            // In pixels: y grows downwards.
+            const Real dx = (v[k].x - centroid.x) * view.pixelsPerUnitX;
+            const Real dy = (centroid.y - v[k].y) * view.pixelsPerUnitY;
+            const Real length = std::hypot(dx, dy);
+            if (!(length > 0)) continue;
+            TPointAttr& a = f.attrs[3 * t + k];
+            a.offsetX = static_cast<int16_t>(std::lround(dx / length * distance));
+            a.offsetY = static_cast<int16_t>(std::lround(dy / length * distance));
+        }
+    }
+    InvalidateBuffer(LayerTop);
+    Invalidate();
 }
 
 void TFigrGWin::SetTitle(bool, std::string_view) {
@@ -129,6 +162,8 @@ void TFigrGWin::GuessNewExample() {
         f.fillRegions.regions.push_back(region);
     }
     f.fillRegions.Renumber();
+    // Centred on its vertex, a red label is half lost on the red fill.
+    PlaceLabelsOutside();
     // Nothing of the example can be undone or listed.
     if (const TStep* last = History().Last()) History().initialMark = last->number;
     SetModified(false);

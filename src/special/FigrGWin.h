@@ -63,6 +63,10 @@ public:
 
     // The hint's drawing, for the top layer and for tests.
     void GuessHint(TDeviceContext& dc);
+    // Labels beside their points: each vertex's label moves out of its own triangle, on
+    // the side away from the triangle's centroid, as far from the point as the plane
+    // window puts it beside.
+    void PlaceLabelsOutside();
 
 protected:
     void SetupWindow() override;

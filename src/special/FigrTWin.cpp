@@ -48,6 +48,8 @@ TFigrTWin::~TFigrTWin() = default;
 void TFigrTWin::SetupWindow() {
     TFigrEWin::SetupWindow();
     LibraryTiling(SquarePresetCommand);
+    // The starting tiling is no change of the user's: closing it at once asks nothing.
+    SetModified(false);
     InvalidateBuffer(LayerFigure);
 }
 

@@ -46,9 +46,6 @@ public:
     // (pan) or stays as it was (zoom out). Without a tiling as the plane window.
     int16_t Pan(Real dx, Real dy) override;
     int16_t Zoom(bool out) override;
-    // Never asks to save, neither on closing nor before another document.
-    bool CanClose() override { return true; }
-    bool QuerySave() override { return true; }
 
 protected:
     // The plane window's set-up, then the 4-4-4-4 preset.
@@ -57,6 +54,8 @@ protected:
     // A document read here: a tiling step 0 gives the type, vectors and box again;
     // any other figure pans and zooms as in the plane window.
     void EngineDocumentTaken() override;
+    // Undo and redo keep the close-up the user chose: the patch never fits a view of it.
+    void ViewAfterUndoRedo() override {}
 
 private:
     // The quadrilateral's vectors and box follow its (maybe dragged) corners.

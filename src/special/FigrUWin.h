@@ -30,9 +30,6 @@ public:
     int16_t BuildHyperbolicTiling(int p, int q, int r);
     // Code 8: every fill takes the colour of slot 5.
     void ColorChanged(int32_t code) override;
-    // Never asks to save, neither on closing nor before another document.
-    bool CanClose() override { return true; }
-    bool QuerySave() override { return true; }
 
 protected:
     void SetupCommands(TCommandTable& table) override;

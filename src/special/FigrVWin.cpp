@@ -16,6 +16,10 @@ constexpr int16_t VoronoiNoRoomCode = 4;
 constexpr int16_t SiteMark = 1;
 constexpr int16_t BlackPaletteIndex = 0;
 
+bool HoldsMoreThanTheSites(const TDocumentModel& model) {
+    return static_cast<const TPlaneModel&>(model).figure->LastPoint() > VoronoiLastSiteIndex;
+}
+
 } // namespace
 
 class TFigrVWin::THost final : public TVoronoiHost {
@@ -160,6 +164,17 @@ void TFigrVWin::EvLButtonDown(const TMouseInfo& mouse) {
     const TPoint pixel{mouse.x, mouse.y};
     if (CurrentMouseTool()) EndMouseTool(pixel);
     StartMouseTool(ModeDrag, pixel);
+}
+
+int TFigrVWin::ReadBody(TDocumentModel& into) {
+    if (const int code = TFigrEWin::ReadBody(into); code != 0) return code;
+    return HoldsMoreThanTheSites(into) ? CodeCannotOpenFile : 0;
+}
+
+int TFigrVWin::CompleteModel(TDocumentModel& model) {
+    if (const int code = TFigrEWin::CompleteModel(model); code != 0) return code;
+    // The replay may make points the stored table did not hold.
+    return HoldsMoreThanTheSites(model) ? CodeCannotOpenFile : 0;
 }
 
 void TFigrVWin::EvRButtonDown(const TMouseInfo& mouse) {

@@ -47,6 +47,10 @@ public:
     void EvLButtonDown(const TMouseInfo& mouse) override;
     // Deletes the site within reach, else adds one while the point table has room.
     void EvRButtonDown(const TMouseInfo& mouse) override;
+    // A document whose point table goes past the 24 sites is refused with 11: the
+    // cells would leave the rest out unseen, and saving would drop them.
+    int ReadBody(TDocumentModel& into) override;
+    int CompleteModel(TDocumentModel& model) override;
 
 protected:
     void SetupWindow() override;

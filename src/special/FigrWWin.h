@@ -31,7 +31,7 @@ public:
     int16_t BuildSphericalTiling(int kind, int n);
     // Code 8: every fill takes the colour of slot 5.
     void ColorChanged(int32_t code) override;
-    // Never asks to save, neither on closing nor before another document.
+    // Never asks to save: nothing in this window saves or opens a document.
     bool CanClose() override { return true; }
     bool QuerySave() override { return true; }
 

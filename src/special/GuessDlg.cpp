@@ -21,7 +21,7 @@ bool TGuessDlg::CanClose() {
         ticked += on ? 1 : 0;
     }
     if (ticked == 0) {
-        MessageBox(Parent() ? Parent() : this, LoadString(400 + GuessNoKindCode), "hmm...");
+        MessageBox(Parent() ? Parent() : this, MessageText(GuessNoKindCode), "hmm...");
         return false;
     }
     return TDlg::CanClose();

@@ -1,11 +1,14 @@
 #include "special/RGBWin.h"
 
+#include <array>
 #include <memory>
 #include <span>
 #include <utility>
 #include <vector>
 
+#include "engine/dialogs/SlideDlg.h"
 #include "platform/CommandTable.h"
+#include "platform/SystemMetrics.h"
 #include "special/RGBDlg.h"
 #include "special/SpecialDocuments.h"
 
@@ -47,10 +50,31 @@ void TRGBWin::SetupWindow() {
     Colors().indices[0] = RgbWhite;
     BuildFigure();
     SetArea(RgbStaleAreaWidth, AreaHeight(), AreaLeft(), AreaTop());
+    // Dialogs made before their window shows find no place beside it: they would open
+    // centred on the screen, on top of each other and under the window.
+    controlDialogsPending_ = !IsVisible();
+    if (!controlDialogsPending_) OpenControlDialogs();
+}
+
+void TRGBWin::ShowWidget() {
+    TPreRGBWin::ShowWidget();
+    if (!controlDialogsPending_) return;
+    controlDialogsPending_ = false;
+    OpenControlDialogs();
+}
+
+void TRGBWin::OpenControlDialogs() {
     ShowBrightnessSlider();
     if (!ValuesDialog()) {
         TDlg* dialog = Dialogs().Put(RgbDialogResource, std::make_unique<TRGBDlg>(*this));
-        if (!dialog->Create()) Dialogs().Remove(RgbDialogResource);
+        if (!dialog->Create()) {
+            Dialogs().Remove(RgbDialogResource);
+        } else if (TSlideDlg* slider = VariableSlider(BrightnessVariable)) {
+            const TWindowRect r = dialog->WindowRect();
+            const std::array<int, 2> at =
+                BesideDialogPosition(slider->WindowRect(), r.width, r.height, ScreenWidth(), ScreenHeight());
+            dialog->MoveWindow({at[0], at[1], r.width, r.height});
+        }
     }
     ShowRGBDialog();
 }

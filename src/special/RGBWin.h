@@ -48,9 +48,14 @@ public:
 
 protected:
     void SetupWindow() override;
+    // Then the brightness slider and the values dialog, once the window is on the
+    // screen: beside it and above it, the two side by side.
+    void ShowWidget() override;
     void SetupCommands(TCommandTable& table) override;
 
 private:
+    void OpenControlDialogs();
+    bool controlDialogsPending_ = false;
     // Fills the polygon of the points in the colour (skipped when one is undefined).
     void FillPoints(TDeviceContext& dc, std::initializer_list<int16_t> points, TColorRef colour);
 };

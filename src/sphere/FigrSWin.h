@@ -141,6 +141,7 @@ public:
     void StoreWindowValues();
     void TakeWindowValues();
     bool WriteBody() override;
+    std::span<const TStepShape> KindStepShapes() const override;
 
 protected:
     void EngineDocumentTaken() override;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/ExprEngine.h"
 #include "engine/dialogs/SlideDlg.h"
 #include "engine/dialogs/ToolDlg.h"
 #include "sphere/FigrSWin.h"
@@ -42,6 +43,10 @@ bool TFigrSWin::WriteBody() {
         return false;
     }
     return CloseFile();
+}
+
+std::span<const TStepShape> TFigrSWin::KindStepShapes() const {
+    return SphereStepShapes();
 }
 
 void TFigrSWin::EngineDocumentTaken() {

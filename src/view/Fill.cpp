@@ -190,9 +190,8 @@ bool FillPolygonScreen(TFillContext& ctx, const TVec2* points, int n) {
     }
     ToPixels(view, points, n, ctx.pixels);
     const TViewArea& a = view.Area();
-    TRegion area = TRegion::FromRect(TRect{a.left, a.top, a.left + a.width, a.top + a.height});
-    TRegion shape = TRegion::FromPolygon(ctx.pixels.data(), n, TFillMode::Winding);
-    dc.PaintRegion(area.Intersected(shape));
+    dc.PaintPolygonRegion(ctx.pixels.data(), n, TFillMode::Winding,
+                          TRect{a.left, a.top, a.left + a.width, a.top + a.height});
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <utility>
 
@@ -318,6 +319,8 @@ void TGridWin::CmViewDialog() {
 bool TGridWin::BeginPictex(bool whiteSpace) {
     if (IsExportingPictex()) return false; // one export at a time
     TOpenSaveData file = texFile_;
+    // A document with a name proposes that name for its picture (pipas.kit: pipas.tex).
+    if (IsNamed()) file.fileName = std::filesystem::path(FileName()).replace_extension(".tex").string();
     if (!RunSaveFileDialog(this, file) || !ConfirmOverwrite(file.fileName)) return false;
     texFile_ = file;
 

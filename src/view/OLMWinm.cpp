@@ -70,7 +70,7 @@ void TMetaDlg::CmOk() {
     const TPictureDialogResult r =
         ReadPictureDialog(ReadFields(), picture_, view_, ScreenDescription().logPixelsX, objects_);
     if (r.code != 0) {
-        MessageBox(this, LoadString(400 + r.code), "hmm...");
+        MessageBox(this, MessageText(r.code), "hmm...");
         return;
     }
     if (r.changed) {

@@ -65,7 +65,7 @@ bool TTeXDlg::CanClose() {
     const Real width = ParseRealField(GetItemText(TeXWidthId)).value_or(0);
     const Real proportion = whiteSpace ? ParseRealField(GetItemText(TeXProportionId)).value_or(-1) : 0;
     if (int16_t code = ReadTeXFields(mode, box, width, proportion, whiteSpace, options_)) {
-        MessageBox(this, LoadString(400 + code), "hmm...");
+        MessageBox(this, MessageText(code), "hmm...");
         return false;
     }
     return TDlg::CanClose();

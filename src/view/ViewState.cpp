@@ -85,33 +85,12 @@ int32_t TWorldView::PixelOf(Real a, int32_t size, int16_t offset) const {
     return RoundToInt(a) + offset;
 }
 
-bool TWorldView::PixelOfChecked(Real a, int32_t size, int16_t offset, int32_t* pixel) const {
-    bool inside = a >= 0 && a <= size;
-    int32_t p = inside ? RoundToInt(a) : a > size ? size + 1 : -1;
-    *pixel = p + offset;
-    return inside;
-}
-
 int32_t TWorldView::PixelOfX(Real x) const {
     return PixelOf((x - state_.xmin) * state_.pixelsPerUnitX, area_.width, area_.left);
 }
 
 int32_t TWorldView::PixelOfY(Real y) const {
     return PixelOf((state_.ymax - y) * state_.pixelsPerUnitY, area_.height, area_.top);
-}
-
-bool TWorldView::PixelOfXChecked(Real x, int32_t* pixel) const {
-    return PixelOfChecked((x - state_.xmin) * state_.pixelsPerUnitX, area_.width, area_.left, pixel);
-}
-
-bool TWorldView::PixelOfYChecked(Real y, int32_t* pixel) const {
-    return PixelOfChecked((state_.ymax - y) * state_.pixelsPerUnitY, area_.height, area_.top, pixel);
-}
-
-int TWorldView::WorldToPixel(TVec2 point, TPoint* pixel) const {
-    bool inX = PixelOfXChecked(point.x, &pixel->x);
-    bool inY = PixelOfYChecked(point.y, &pixel->y);
-    return inX && inY ? 1 : 0;
 }
 
 bool TWorldView::IsPixelInArea(int32_t px, int32_t py) const {
@@ -155,10 +134,6 @@ TRealRect TWorldView::PixelRectToWorld(const TRect& pixels) const {
     r.ymin = PixelToWorldY(pixels.bottom);
     r.ymax = PixelToWorldY(pixels.top);
     return r;
-}
-
-bool TWorldView::IsInView(TVec2 point) const {
-    return Vec2InRect(point, state_.xmin, state_.xmax, state_.ymin, state_.ymax) != 0;
 }
 
 // --- drawing ------------------------------------------------------------------------------

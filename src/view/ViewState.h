@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kernel/NumberText.h"
 #include "kernel/SmallRecords.h"
 #include "kernel/Vec2.h"
 #include "kernel/Vec3.h"
@@ -109,10 +110,19 @@ public:
     int32_t PixelOfX(Real x) const;
     int32_t PixelOfY(Real y) const;
     // As above but the sentinels get the offset too; true when inside the area.
-    bool PixelOfXChecked(Real x, int32_t* pixel) const;
-    bool PixelOfYChecked(Real y, int32_t* pixel) const;
+    // (Inline, as the two below: a repaint asks them for every sample it draws.)
+    bool PixelOfXChecked(Real x, int32_t* pixel) const {
+        return PixelOfChecked((x - state_.xmin) * state_.pixelsPerUnitX, area_.width, area_.left, pixel);
+    }
+    bool PixelOfYChecked(Real y, int32_t* pixel) const {
+        return PixelOfChecked((state_.ymax - y) * state_.pixelsPerUnitY, area_.height, area_.top, pixel);
+    }
     // Both coordinates as the checked forms; 1 when the point lies in the area.
-    int WorldToPixel(TVec2 point, TPoint* pixel) const;
+    int WorldToPixel(TVec2 point, TPoint* pixel) const {
+        const bool inX = PixelOfXChecked(point.x, &pixel->x);
+        const bool inY = PixelOfYChecked(point.y, &pixel->y);
+        return inX && inY ? 1 : 0;
+    }
     bool IsPixelInArea(int32_t px, int32_t py) const;
     Real PixelToWorldX(Real px) const;
     Real PixelToWorldY(Real py) const;
@@ -120,7 +130,10 @@ public:
     // The pixels of a world rectangle, cut to the drawing area.
     TRect WorldRectToPixels(Real xLeft, Real xRight, Real yBottom, Real yTop) const;
     TRealRect PixelRectToWorld(const TRect& pixels) const;
-    bool IsInView(TVec2 point) const;
+    bool IsInView(TVec2 point) const {
+        return state_.xmin <= point.x && point.x <= state_.xmax && state_.ymin <= point.y &&
+               point.y <= state_.ymax;
+    }
 
     // --- drawing ---
     // 1 and the points unchanged when both are in view; otherwise the segment
@@ -194,7 +207,12 @@ private:
     // Takes the candidate when it is sound (after pushing the current view when asked).
     int16_t Commit(const TViewState& next, bool push);
     int32_t PixelOf(Real a, int32_t size, int16_t offset) const;
-    bool PixelOfChecked(Real a, int32_t size, int16_t offset, int32_t* pixel) const;
+    bool PixelOfChecked(Real a, int32_t size, int16_t offset, int32_t* pixel) const {
+        const bool inside = a >= 0 && a <= size;
+        const int32_t p = inside ? RoundToInt(a) : a > size ? size + 1 : -1;
+        *pixel = p + offset;
+        return inside;
+    }
 
     TViewState state_;
     TViewArea area_;

@@ -9,6 +9,7 @@
 #include "framework/NoteWin.h"
 #include "framework/OLMWin.h"
 #include "framework/TextWin.h"
+#include "framework/WindowFactory.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
 #include "platform/Resources.h"
@@ -100,6 +101,45 @@ TEST(Exit, NothingUnsavedLeavesWithoutAQuestion) {
     EXPECT_FALSE(frame->IsCreated());
     EXPECT_TRUE(Script().Records().empty());
     text->Destroy();
+}
+
+// Closing a construction window without points: a fresh one closes at once; notes
+// typed in its notepad (or any other change) are work, and closing asks about it.
+TEST(Exit, AWindowWithoutPointsAsksAboutItsNotes) {
+    const struct {
+        const char* what;
+        TWindowKind kind;
+        bool notes; // else the document is marked modified (a picture, a setting)
+    } cases[] = {
+        {"plane", TWindowKind::Plane, true},      {"hyperbolic", TWindowKind::Hyperbolic, true},
+        {"solid", TWindowKind::Solid, true},      {"sphere", TWindowKind::Sphere, true},
+        {"voronoi", TWindowKind::Voronoi, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Script().Clear();
+        MainFrame frame;
+        auto* w = dynamic_cast<TOLMWin*>(frame->OpenKindWindow(c.kind, ""));
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->CanClose());
+        EXPECT_TRUE(Script().Records().empty()) << "nothing to lose yet";
+
+        if (c.notes) {
+            ASSERT_NE(w->Notepad(), nullptr);
+            w->Notepad()->Control().ReplaceSelection("uma nota");
+        } else {
+            w->SetModified(true);
+        }
+        Script().AnswerDialog("YNCMBOX").Press(IdCancel);
+        EXPECT_FALSE(w->CanClose());
+        ASSERT_NE(Script().Last(), nullptr);
+        EXPECT_EQ(Script().Last()->name, "YNCMBOX");
+        Script().AnswerDialog("YNCMBOX").Press(89); // "não"
+        EXPECT_TRUE(w->CanClose());
+        EXPECT_EQ(Script().PendingAnswers(), 0u);
+        w->Destroy();
+        delete w;
+    }
 }
 
 } // namespace

@@ -311,4 +311,33 @@ TEST_F(EngineDocument, GraphValuesThatWouldHangTakeTheirDefaults) {
     kvtest::ExpectSameTables(writer.Figure(), reader.Figure());
 }
 
+// The lists kept beside the history keep their entries up to the figure's last point,
+// in their order, and lose every one past it.
+TEST(EngineListsFollowTheTable, EntriesPastTheLastPointGo) {
+    struct TCase {
+        std::vector<int16_t> before, after;
+    };
+    const TCase cases[] = {
+        {{5, 0, 3, 2, 1}, {0, 2, 1}},
+        {{3, 4}, {}},
+        {{2, 1, 0}, {2, 1, 0}},
+        {{}, {}},
+        {{0, 7877, 1, 7877, 2, 9, 3, 2, 1, 0, 2, 1, 0, 2, 1, 0, 2, 1, 0, 2},
+         {0, 1, 2, 2, 1, 0, 2, 1, 0, 2, 1, 0, 2, 1, 0, 2}},
+    };
+    for (const TCase& c : cases) {
+        TEngineModel m;
+        for (int i = 0; i < 3; ++i)
+            ASSERT_GE(m.figure->AddPoint(i, 0, 0, -1), 0);
+        TMacroPointList before, after;
+        ASSERT_TRUE(SetMacroPointList(before, c.before));
+        ASSERT_TRUE(SetMacroPointList(after, c.after));
+        m.tracedPoints = m.macro.given = m.macro.result = before;
+        DropPointEntriesPastLastPoint(m);
+        EXPECT_EQ(m.tracedPoints, after);
+        EXPECT_EQ(m.macro.given, after);
+        EXPECT_EQ(m.macro.result, after);
+    }
+}
+
 } // namespace

@@ -502,15 +502,13 @@ const std::vector<TRoleRow>& RoleTable() {
          "pp",
          "01",
          {}},
-        {{93, 107, 113, 124, 125, 126, 128, 131, 133, 136, 358, 359, 370, 402, 442, 443, 447},
-         "ppp",
-         "012",
-         {}},
-        {{106, 138, 155, 363, 366, 403}, "pppp", "0123", {}},
+        {{93, 107, 113, 124, 125, 126, 128, 131, 133, 358, 359, 370, 402, 442, 443, 447}, "ppp", "012", {}},
+        {{138, 155, 363, 366, 403}, "pppp", "0123", {}},
+        {{106}, ".ppp", "123", {}},
         {{373}, "ppppp", "01234", {}},
         {{137}, "pppppp", "012345", {}},
         {{81, 101, 201}, "ppl", "012", {{0, 1}}},
-        {{82, 102, 202}, "ppc", "012", {{0, 1}}},
+        {{82, 102, 136, 202}, "ppc", "012", {{0, 1}}},
         {{103}, "ppppllp", "012345", {{0, 1}, {2, 3}}},
         {{104}, "pppplcp", "012345", {{0, 1}, {2, 3}}},
         {{105}, "ppppccp", "012345", {{0, 1}, {2, 3}}},
@@ -731,6 +729,41 @@ TEST_F(MacroRemapTest, FacesFoundByTheirMappedVertices) {
     EXPECT_EQ(kept.refs[0], 1);
     // A face whose image is missing.
     TStep missing(381, {static_cast<int16_t>(mf + 1)});
+    EXPECT_EQ(state.RemapStep(missing, macro, target, nullptr), MacroCodeCannotUnderstand);
+}
+
+TEST_F(MacroRemapTest, PointInTriangleKeepsItsModeAndMapsItsVertices) {
+    // The command stores mode 2 before the three vertices; a mapped mode would name
+    // a target point instead.
+    TStep step(106, {2, 0, 1, 4});
+    ASSERT_EQ(state.RemapStep(step, macro, target, nullptr), 0);
+    EXPECT_EQ(step.refs[0], 2);
+    EXPECT_EQ(step.refs[1], 100);
+    EXPECT_EQ(step.refs[2], 101);
+    EXPECT_EQ(step.refs[3], 104);
+    // A vertex without its image refuses; the mode is never looked up.
+    TStep unmapped(106, {2, 0, 50, 4});
+    EXPECT_EQ(state.RemapStep(unmapped, macro, target, nullptr), MacroCodeCannotUnderstand);
+    TStep negativeMode(106, {-1, 0, 1, 4});
+    EXPECT_EQ(state.RemapStep(negativeMode, macro, target, nullptr), 0);
+}
+
+TEST_F(MacroRemapTest, TangentAtPointNamesTheTargetCircle) {
+    // Macro circle 1 about 3 through 5; the target holds two decoys, one about the
+    // same centre through another point, then the image about 103 through 105.
+    macro.AddCircle(1, 2, 360);
+    const int16_t mc = macro.AddCircle(3, 5, 360);
+    target.AddCircle(100, 101, 360);
+    target.AddCircle(103, 104, 360);
+    const int16_t tc = target.AddCircle(103, 105, 360);
+    TStep step(136, {3, 5, mc, 0, 0, -1});
+    ASSERT_EQ(state.RemapStep(step, macro, target, nullptr), 0);
+    EXPECT_EQ(step.refs[0], 103);
+    EXPECT_EQ(step.refs[1], 105);
+    EXPECT_EQ(step.refs[2], tc);
+    EXPECT_EQ(step.refs[3], 0); // the style is kept
+    // Without the circle in the target the step cannot be applied.
+    TStep missing(136, {3, 6, mc, 0, 0, -1});
     EXPECT_EQ(state.RemapStep(missing, macro, target, nullptr), MacroCodeCannotUnderstand);
 }
 

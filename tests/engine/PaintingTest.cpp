@@ -599,12 +599,16 @@ TEST(LifeCycle, AModifiedOpenGraphWindowCountsAsAChangeOfTheWindow) {
     EXPECT_EQ(SaveQuestions(), 0);
 }
 
-TEST(LifeCycle, AWindowWithoutPointsNeedsNoSaving) {
+// Without points the modified mark still counts: notes, texts and pictures are work.
+TEST(LifeCycle, AWindowWithoutPointsAsksOnlyWhenModified) {
     kvtest::Script().Clear();
     TPaintTestWin w;
-    w.SetModified(true);
     EXPECT_TRUE(w.QuerySave());
     EXPECT_EQ(SaveQuestions(), 0);
+    w.SetModified(true);
+    kvtest::Script().AnswerDialog("YNCMBOX").Press(IdCancel);
+    EXPECT_FALSE(w.QuerySave());
+    EXPECT_EQ(SaveQuestions(), 1);
 }
 
 } // namespace

@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
+#include "StepMix.h"
 #include "engine/exec/BasicSteps.h"
+#include "engine/exec/Replay.h"
 #include "engine/exec/StepChecks.h"
 #include "plane/PlaneKinds.h"
 
@@ -149,6 +153,79 @@ TEST(StepChecks, FirstUnfitStepOfAHistory) {
     steps[1].refs[0] = 30000;
     steps[2].type = 9999;
     EXPECT_EQ(FirstUnfitStep(steps, table, PlaneStepShapes(), {}), 1);
+}
+
+// As a read history is replayed, a step may name only the objects that exist before
+// it: points 0..2, line 0 and circle 0 here. Label codes, styles and counts are no
+// such names.
+TEST(StepChecks, ReplayedStepsNameOnlyObjectsThatExistBeforeThem) {
+    TFigureModel m;
+    for (int i = 0; i < 3; ++i)
+        m.AddPoint(i, 0, 0, -1);
+    m.AddSegment(0, 1);
+    m.AddCircle(0, 2, 360);
+    TStep penLine(160, {1, 1, 0, 1, 0});
+    penLine.variant = 1;
+    TStep penLine1 = penLine;
+    penLine1.refs[4] = 1;
+    const struct {
+        const char* what;
+        TStep step;
+        bool fits;
+    } cases[] = {
+        {"segment of points 0 and 2", TStep(111, {0, 2, 0, 0, -1}), true},
+        {"segment to point 3", TStep(111, {0, 3, 0, 0, -1}), false},
+        {"point on line 0", TStep(101, {0, 1, 0}), true},
+        {"point on line 1", TStep(101, {0, 1, 1}), false},
+        {"point on circle 1", TStep(102, {0, 2, 1}), false},
+        {"intersection of lines 0 and 1", TStep(103, {0, 1, 0, 2, 0, 1}), false},
+        {"tangent at a point of circle 0", TStep(136, {0, 2, 0}), true},
+        {"tangent to circle 1", TStep(136, {0, 2, 1}), false},
+        {"deleted points up to the end mark", TStep(141, {0, 2, -1, 3}), true},
+        {"deleted point 3", TStep(141, {0, 3}), false},
+        {"deleted circle 0", TStep(143, {0, 2, 0}), true},
+        {"deleted line 1", TStep(142, {0, 1, 1}), false},
+        {"pens on line 0", penLine, true},
+        {"pens on line 1", penLine1, false},
+        {"vector sum ending at point 3", TStep(208, {1, 0, 1, 3}), false},
+        {"point on hypercycle 0 of no hyperbolic figure", TStep(207, {0}), false},
+        {"free point with label code 7000", TStep(121, {7000}), true},
+        {"renamed label of point 2", TStep(120, {5, 2, 7000}), true},
+        {"style references are no names", TStep(111, {0, 1, 30000, 30000, 30000}), true},
+        {"a grid of 50 makes its own points", TStep(66, {50, 50}), true},
+        {"a step without fixed roles", TStep(53, {-1, -1, -1, 0, 0, -1}), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(StepNamesExistingObjects(c.step, PlaneStepShapes(), m), c.fits);
+    }
+    // On an empty figure the first step names nothing that exists.
+    TFigureModel empty;
+    EXPECT_FALSE(StepNamesExistingObjects(TStep(111, {0, 1, 0, 0, -1}), PlaneStepShapes(), empty));
+    EXPECT_TRUE(StepNamesExistingObjects(TStep(121, {0}), PlaneStepShapes(), empty));
+}
+
+// The replay of a read history stops before the first step naming an object the
+// figure does not hold yet, and says which; other replays run every step.
+TEST(StepChecks, ReplayStopsBeforeAStepNamingAnAbsentObject) {
+    kvtest::TEngineRig rig;
+    const TStep triangle = kvtest::TextStep(53, {-1, -1, -1, 0, 0, -1}, "3", "4", "5");
+    std::vector<TStep> steps = {triangle, TStep(111, {0, 3, 0, 0, -1}), triangle,
+                                TStep(111, {0, 3, 0, 0, -1})};
+    TReplayRequest request;
+    request.refuseAbsentObjects = true;
+    EXPECT_EQ(rig.replayer.Replay(steps, request), 1);
+    EXPECT_EQ(rig.replayer.RefusedStep(), 1);
+    EXPECT_EQ(rig.model.LastPoint(), 2);
+    // The segment moved after the triangle that makes point 3 is taken.
+    std::swap(steps[1], steps[2]);
+    EXPECT_EQ(rig.replayer.Replay(steps, request), 4);
+    EXPECT_EQ(rig.replayer.RefusedStep(), -1);
+    EXPECT_EQ(rig.model.LastSegment(), 7); // three sides each, then the two segments
+    // Without the request every step runs (the misplaced one fails on its own).
+    std::swap(steps[1], steps[2]);
+    EXPECT_EQ(rig.replayer.Replay(steps), 4);
+    EXPECT_EQ(rig.replayer.RefusedStep(), -1);
 }
 
 TEST(StepChecks, EveryShapeNamesATypeItsKindExecutes) {

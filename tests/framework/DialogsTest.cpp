@@ -109,6 +109,26 @@ TEST(DialogPlacement, TallDialogBesideTheParentStaysOnTheScreen) {
     EXPECT_EQ(AutoDialogPosition(in, std::ref(lower))[1], 768 - 688);
 }
 
+// A second dialog beside the first: to its right, level with it, when the screen has
+// room; else under it; on the screen either way.
+TEST(DialogPlacement, SecondDialogBesideTheFirst) {
+    struct Case {
+        const char* what;
+        TWindowRect first;
+        int x, y;
+    } cases[] = {
+        {"right of it", {300, 90, 300, 120}, 608, 90},
+        {"right up to the screen's edge", {516, 90, 300, 120}, 824, 90},
+        {"no room right: under it", {517, 90, 300, 120}, 517, 218},
+        {"under it, kept on the screen", {900, 700, 300, 120}, 824, 668},
+    };
+    for (const Case& c : cases) {
+        auto pos = BesideDialogPosition(c.first, 200, 100, 1024, 768);
+        EXPECT_EQ(pos[0], c.x) << c.what;
+        EXPECT_EQ(pos[1], c.y) << c.what;
+    }
+}
+
 TEST(DialogPlacement, NeverOffTheScreen) {
     for (int32_t r : {0, 7, 19, 1 << 30}) {
         for (TWindowRect parent : {TWindowRect{0, 0, 1024, 768}, TWindowRect{900, 700, 400, 300},

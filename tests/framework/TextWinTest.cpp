@@ -113,7 +113,7 @@ const TLogFont& TextFont() {
 
 } // namespace
 
-TEST(TextWin, OpensAWindows1252TextWithAccentsAndStopsAt64000) {
+TEST(TextWin, OpensAWindows1252TextWithAccentsAndRefusesMoreThan64000) {
     QTemporaryDir dir;
     std::string path = (dir.path() + "/acentos.txt").toStdString();
     // "Olá, coração!" / "São Paulo — «ótimo»" in Windows-1252, closed by the zero byte.
@@ -139,8 +139,12 @@ TEST(TextWin, OpensAWindows1252TextWithAccentsAndStopsAt64000) {
     WriteBytes(path, big);
     Script().AnswerFile(path);
     win.Command(CmOpenId);
+    EXPECT_EQ(win.Buffer(), text) << "refused, not cut";
+    big.resize(64000);
+    WriteBytes(path, big);
+    Script().AnswerFile(path);
+    win.Command(CmOpenId);
     EXPECT_EQ(win.Buffer().size(), 64000u);
-    EXPECT_EQ(win.Buffer().find('Z'), std::string::npos);
     EXPECT_EQ(win.Control().TextLength(), 64000);
 
     TTextWin initial(nullptr, "texto", "", big, 0);
@@ -160,6 +164,8 @@ TEST(TextWin, TextFilesInUtf8OrWindows1252) {
         {"utf-8 euro sign", "\xe2\x82\xac 5", "\x80 5", 0},
         {"utf-8 without a windows-1252 byte", "x \xe2\x89\xa0 y \xf0\x9f\x98\x80", "x ? y ?", 2},
         {"utf-8 cut inside a character", "\xc3\xa7\xc3", "\xe7", 0},
+        {"windows-1252 ending in an accent", "caf\xe9", "caf\xe9", 0},
+        {"windows-1252 accent alone", "\xe7", "\xe7", 0},
         {"broken utf-8", "\xc3\x28", "\xc3\x28", 0},
         {"overlong form", "\xc0\xaf", "\xc0\xaf", 0},
         {"encoded surrogate", "\xed\xa0\x80", "\xed\xa0\x80", 0},
@@ -201,6 +207,64 @@ TEST(TextWin, Utf8FileOpensAndLostCharactersAreToldOnSaving) {
     editor->insertPlainText(QString::fromUtf8("\xe2\x88\x9a"));
     win.Command(CmSaveId);
     EXPECT_EQ(MessageCount(), 2);
+}
+
+// A file the window cannot hold whole, or that is no 8-bit text, is refused with a
+// message naming why (and the limit); the window keeps its text and its file name.
+TEST(TextWin, FilesThatDoNotFitOrAreNotEightBitTextAreRefused) {
+    std::string tooLong = LoadString(1910);
+    tooLong.replace(tooLong.find("%d"), 2, "64000");
+    const std::string notText = LoadString(1911);
+    const struct {
+        const char* what;
+        std::string bytes;
+        const std::string& message;
+    } cases[] = {
+        {"150,000 bytes", std::string(150000, 'x'), tooLong},
+        {"64001 characters", std::string(64001, 'x'), tooLong},
+        {"64001 characters with CR LF ends", std::string(64000, 'x') + "\r\n", tooLong},
+        {"64001 utf-8 characters", "\xc3\xa7" + std::string(64000, 'x'), tooLong},
+        {"utf-16 with a byte-order mark", std::string("\xff\xfeO\0l\0\xe1\0", 8), notText},
+        {"utf-16 big-endian", std::string("\xfe\xff\0O\0l", 6), notText},
+        {"zero bytes inside", std::string("abc\0def\0", 8), notText},
+    };
+    QTemporaryDir dir;
+    const std::string path = (dir.path() + "/grande.txt").toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Script().Clear();
+        WriteBytes(path, c.bytes);
+        TTextWin win(nullptr, "texto", "a.txt", "antes", 0);
+        Script().AnswerFile(path);
+        win.Command(CmOpenId);
+        EXPECT_EQ(MessageCount(), 1);
+        EXPECT_EQ(LastMessage(), c.message);
+        EXPECT_EQ(win.Buffer(), "antes");
+        EXPECT_EQ(win.FileName(), "a.txt");
+        EXPECT_EQ(ReadBytes(path), c.bytes);
+    }
+    EXPECT_NE(tooLong.find("64000"), std::string::npos);
+}
+
+// The editor counts a CR LF as one character: a file of 63000 of them in 84000
+// bytes opens whole, and a change saves all of it (never a cut text over the file).
+TEST(NoteWin, ALongFileOpensWholeAndSavesWhole) {
+    QTemporaryDir dir;
+    const std::string path = (dir.path() + "/linhas.txt").toStdString();
+    std::string lines;
+    for (int i = 0; i < 21000; ++i)
+        lines += "ab\r\n";
+    WriteBytes(path, lines);
+    TNoteWin notes(nullptr, "bloco de notas", "bloco de notas.txt", "", 0);
+    notes.Create();
+    Script().AnswerFile(path);
+    notes.Command(CmOpenId);
+    EXPECT_EQ(notes.Buffer(), lines);
+    EXPECT_EQ(notes.Control().TextLength(), 63000);
+    notes.Control().ReplaceSelection("!");
+    notes.Command(CmSaveId);
+    EXPECT_EQ(ReadBytes(path), "!" + lines + std::string(1, '\0'));
+    EXPECT_EQ(MessageCount(), 0);
 }
 
 TEST(TextWin, MissingFileIsCode11AndKeepsTheText) {

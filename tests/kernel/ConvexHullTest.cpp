@@ -1,4 +1,5 @@
 #include "kernel/ConvexHull.h"
+#include "RefTable.h"
 #include "kernel/Random.h"
 
 #include <gtest/gtest.h>
@@ -620,4 +621,24 @@ TEST(ConvexHull, StartDirectionComesFromTheCallersGenerator) {
         orders.insert(l.first);
     }
     EXPECT_GT(orders.size(), 1u);
+}
+
+// Near-degenerate sets hulled by qconvex (tools/ref_hull.py): points 1e-12 ..
+// 1e-6 off a face, beside an edge or beyond a corner, a sliver with corners
+// 1e-9 apart, a cube cut 1e-9 beside an edge, copies of points and nearly flat
+// clouds. The start direction must not matter, so every set is hulled from
+// several.
+TEST(ConvexHull, NearDegenerateSetsAgreeWithQconvex) {
+    for (const kvtest::RefRow& r : kvtest::LoadRefTable("hull.tsv", "hull")) {
+        SCOPED_TRACE(r.name);
+        std::vector<TVec3> p;
+        for (size_t i = 0; i + 2 < r.in.size(); i += 3)
+            p.push_back({r.in[i], r.in[i + 1], r.in[i + 2]});
+        const long double want = r.out.at(0);
+        for (unsigned seed = 1; seed <= 40; ++seed) {
+            Real volume = -1;
+            ConvexHullVolume(p.data(), static_cast<int16_t>(p.size()), volume, Random(seed));
+            ASSERT_NEAR(volume, want, 1e-9L * want) << "seed " << seed;
+        }
+    }
 }

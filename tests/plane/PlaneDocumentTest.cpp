@@ -17,11 +17,14 @@
 #include <vector>
 
 #include "engine/SameTables.h"
+#include "engine/commands/AnimationCommands.h"
 #include "engine/dialogs/SlideDlg.h"
 #include "engine/dialogs/ToolDlg.h"
 #include "engine/exec/Dispatch.h"
 #include "engine/io/EngineBlocks.h"
 #include "engine/win/GraphWin.h"
+#include "engine/win/OptionCommands.h"
+#include "plane/support/PlaneListsEdit.h"
 #include "plane/support/PlaneTestWin.h"
 #include "platform/Bitmap.h"
 #include "support/Files.h"
@@ -360,15 +363,12 @@ TEST_F(PlaneDocument, HostileGoldenBodiesAreRefusedAndChangeNothing) {
                              "animation_8.body",
                              "animation_2.body",
                              "protection_negative.body",
-                             "bounce_beyond.body",
-                             "bounce_second_beyond.body",
                              "bounce_count_negative.body",
                              "half_width_zero.body",
                              "real_nan.body",
                              "heading_unterminated.body",
                              "trailing_byte.body",
                              "short.body",
-                             "traced_beyond.body",
                              "marks_beyond.body",
                              "conics5_negative.body",
                              "list_unterminated.body",
@@ -392,8 +392,9 @@ TEST_F(PlaneDocument, HostileGoldenBodiesAreRefusedAndChangeNothing) {
     }
 }
 
-// History steps no plane document can hold, in either geometry: the open command
-// shows message 11 and the window keeps its figure, history, lists, title and
+// History steps no plane document can hold, in either geometry (beyond the tables, or
+// naming an object that does not exist before the step): the open command shows
+// message 11 and the window keeps its figure, history, lists, title and
 // modified mark.
 TEST_F(PlaneDocument, StoredStepsThePlaneCannotTakeRefuseTheWholeFile) {
     const char* const names[] = {
@@ -429,6 +430,14 @@ TEST_F(PlaneDocument, StoredStepsThePlaneCannotTakeRefuseTheWholeFile) {
         "step_polygon_vertex_7878.body",
         "step_regular_polygon_negative.body",
         "step_circle_array_columns_7879.body",
+        // Objects no step before makes, well inside the tables.
+        "step_segment_point_2.body",
+        "step_point_on_line_0.body",
+        "step_point_on_circle_0.body",
+        "step_intersection_line_0.body",
+        "step_deleted_circle_0.body",
+        "step_pen_line_0.body",
+        "step_segment_point_made_later.body",
     };
     for (bool hyperbolic : {false, true}) {
         SCOPED_TRACE(hyperbolic ? "kvh" : "kv2");
@@ -486,17 +495,17 @@ TEST_F(PlaneDocument, AStepThatMerelyFailsIsTakenAndFailsOnReplay) {
     }
 }
 
-TEST_F(PlaneDocument, ListsNamingPointsBeyondTheFigureAreRefused) {
+TEST_F(PlaneDocument, ListsNamingPointsBeyondTheTablesAreRefused) {
     struct TCase {
         const char* what;
         void (*spoil)(TPlaneModel&);
     };
     const TCase cases[] = {
-        {"mark point beyond N", [](TPlaneModel& v) { v.marks[0].refs[1] = 4; }},
         {"mark below 0", [](TPlaneModel& v) { v.marks[0].refs[0] = -1; }},
         {"mark segment beyond the table", [](TPlaneModel& v) { v.marks[0].refs[2] = 9001; }},
-        {"conic point beyond N", [](TPlaneModel& v) { v.conics[0].points[2] = 4; }},
-        {"five-point conic point beyond N", [](TPlaneModel& v) { v.conics5[0].points[4] = 4; }},
+        {"mark point beyond the table", [](TPlaneModel& v) { v.marks[0].refs[1] = 7878; }},
+        {"conic point beyond the table", [](TPlaneModel& v) { v.conics[0].points[2] = 7878; }},
+        {"five-point conic point beyond the table", [](TPlaneModel& v) { v.conics5[0].points[4] = 7878; }},
         {"conic expression without its zero",
          [](TPlaneModel& v) { v.conics[0].expression = std::string(40, '1') + "2"; }},
     };
@@ -526,6 +535,111 @@ TEST_F(PlaneDocument, ListsNamingPointsBeyondTheFigureAreRefused) {
         }
         ASSERT_EQ(Open(reader, Path("bad.kv2")), 11);
         before.ExpectSame(reader);
+    }
+}
+
+// Files written before the lists followed the point table may name points past the
+// last one. Such a document opens, those entries are gone after the replay, and the
+// rest is written back as it was.
+TEST_F(PlaneDocument, ListEntriesPastTheLastPointGoWhenTheDocumentIsOpened) {
+    TPlaneTestWin w;
+    ASSERT_EQ(Open(w, Golden("stale_lists.body")), 0);
+    ASSERT_EQ(w.Figure().LastPoint(), 2);
+    EXPECT_TRUE(kvtest::PlaneListsWithinTable(w.PlaneModel()));
+    EXPECT_EQ(SavedBody(w), kvtest::DataFile("document/stale_lists_written.body", GoldenScript));
+    // Files whose only fault was such an entry: an empty figure.
+    for (const char* name : {"traced_beyond.body", "bounce_beyond.body", "bounce_second_beyond.body"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(Open(w, Golden(name)), 0);
+        EXPECT_EQ(SavedBody(w), kvtest::DataFile("document/empty.body", GoldenScript));
+    }
+    // The same through the plane's own lists, each written with an entry past the
+    // figure's four points: only that entry goes.
+    struct TCase {
+        const char* what;
+        void (*spoil)(TPlaneModel&);
+        size_t marks, conics, conics5;
+    };
+    const TCase cases[] = {
+        {"mark point",
+         [](TPlaneModel& v) {
+             v.marks.push_back(TPlaneMark{{0, 4, -1}, 1, 1});
+         },
+         1, 1, 1},
+        {"angle mark's third point",
+         [](TPlaneModel& v) {
+             v.marks.push_back(TPlaneMark{{0, 1, 5}, 3, 1});
+         },
+         1, 1, 1},
+        {"conic point",
+         [](TPlaneModel& v) {
+             v.conics.push_back(TPlaneConic{{0, 1, 4}, 2, 1});
+         },
+         1, 1, 1},
+        {"five-point conic point",
+         [](TPlaneModel& v) {
+             v.conics5.push_back(v.conics5[0]);
+             v.conics5.back().points[4] = 9;
+         },
+         1, 1, 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TPlaneTestWin writer;
+        BuildFigure(writer);
+        c.spoil(writer.PlaneModel());
+        Save(writer, Path("stale.kv2"));
+        TPlaneTestWin reader;
+        ASSERT_EQ(Open(reader, Path("stale.kv2")), 0);
+        const TPlaneModel& m = reader.PlaneModel();
+        EXPECT_EQ(m.marks.size(), c.marks);
+        EXPECT_EQ(m.conics.size(), c.conics);
+        EXPECT_EQ(m.conics5.size(), c.conics5);
+        EXPECT_TRUE(kvtest::PlaneListsWithinTable(m));
+    }
+}
+
+// The fault as a user met it: a point E, a temporary trace of E, E undone, saved.
+// The trace goes with E, and the document opens again.
+TEST_F(PlaneDocument, ATracedPointUndoneBeforeTheSaveLeavesADocumentThatOpens) {
+    TPlaneTestWin w;
+    for (int i = 0; i < 5; ++i) {
+        w.Figure().points[i] = {Real(i), Real(i % 2)};
+        ASSERT_EQ(w.RunStep(121, {w.FreeLabelCode()}), 0);
+    }
+    kvtest::AnswerPrompt("E");
+    ASSERT_TRUE(w.Command(TAnimationCommands::CmTracedPointsId));
+    ASSERT_EQ(w.TracedPoints()[0], 4);
+    ASSERT_TRUE(w.Command(CmUndoId));
+    ASSERT_EQ(w.Figure().LastPoint(), 3);
+    EXPECT_EQ(w.TracedPoints()[0], -1);
+    Save(w, Path("e.kv2"));
+    TPlaneTestWin reader;
+    ASSERT_EQ(Open(reader, Path("e.kv2")), 0);
+    kvtest::ExpectSameHistoryAndPoints(w, reader);
+}
+
+// Random figures made, undone and redone, with entries in every list the plane keeps,
+// in either geometry: the lists follow the point table, and the saved document opens
+// again with the same history, points and lists.
+TEST_F(PlaneDocument, AfterRandomEditsWithUndoAndRedoTheSavedDocumentOpensTheSame) {
+    for (const bool hyperbolic : {false, true}) {
+        for (unsigned seed = 1; seed <= 10; ++seed) {
+            SCOPED_TRACE(testing::Message() << (hyperbolic ? "kvh" : "kv2") << " seed " << seed);
+            TPlaneTestWin w(hyperbolic);
+            std::mt19937 rng(seed);
+            for (int edit = 0; edit < 60; ++edit) {
+                kvtest::RandomPlaneEdit(w, rng, 40);
+                ASSERT_TRUE(kvtest::PlaneListsWithinTable(w.PlaneModel())) << "edit " << edit;
+            }
+            const std::string path = Path(hyperbolic ? "r.kvh" : "r.kv2");
+            const std::vector<uint8_t> saved = Save(w, path);
+            TPlaneTestWin reader(hyperbolic);
+            ASSERT_EQ(Open(reader, path), 0);
+            kvtest::ExpectSameHistoryAndPoints(w, reader);
+            EXPECT_EQ(DocumentParts(reader), DocumentParts(w));
+            EXPECT_EQ(Save(reader, Path(hyperbolic ? "again.kvh" : "again.kv2")), saved);
+        }
     }
 }
 

@@ -273,11 +273,16 @@ TEST(SpaceIntersectionSteps, SpheresAndDiscPlanesAgainstTheReference) {
         EXPECT_NEAR_XL(circle.params[0], rho, 1e-17L);
         EXPECT_NEAR_XL(circle.params[1], r.out.at(5), 1e-16L);
         EXPECT_EQ(circle.points[3], axis);
-        // Q on the sphere, in the disc's plane, and for an arc on the disc's rim.
+        // Q on the sphere, in the disc's plane, and for an arc on the disc's rim;
+        // for a circle around the whole disc, on the side of the disc's centre.
         EXPECT_NEAR_XL(Vec3Distance(Q, S), radius, 1e-17L);
         EXPECT_NEAR(static_cast<double>(Vec3Dot(Q - D, kvtest::Unit(n))), 0, 1e-17);
-        if (r.out.at(5) < 1) {
+        if (r.out.at(5) > 0 && r.out.at(5) < 1) {
             EXPECT_NEAR_XL(Vec3Distance(Q, D), R, 1e-16L);
+        }
+        const Real offAxis = Vec3Distance(D, C);
+        if (r.out.at(5) == 0 && offAxis > 0) {
+            EXPECT_NEAR_XL(Vec3Distance(Q, D), rho - offAxis, 1e-16L);
         }
         EXPECT_EQ(text, "(esfera AB) interceptar (disco CDE) = FGH");
     }

@@ -12,6 +12,7 @@
 #include "engine/model/History.h"
 #include "solid/exec/PlaneCut.h"
 #include "solid/model/Edges.h"
+#include "solidview/commands/SolidDialogCommands.h"
 #include "solidview/dialogs/SliceDlg.h"
 #include "support/ScriptedMessages.h"
 #include "support/SolidWinRig.h"
@@ -92,6 +93,57 @@ TEST(SolidCuts, ACubeCutByAnEquationLeavesHalfItsVolume) {
         if (w.Figure().defined[i]) {
             EXPECT_LE(w.Figure().points3[i].x, 0.5L + 1e-15L) << i;
         }
+    }
+}
+
+// A teacher cuts the cube a hair (d) beside an edge or beside vertices and
+// keeps one side; the volume command hulls the kept points, some of whose
+// corners lie d apart. Closed forms:
+// - by x + y = 1 + d, away from (1, 1, 0): a prism over a pentagon with a side
+//   of length d sqrt 2, 1/2 + d - d^2/2;
+// - by x + y + z = 3 - d, away from (1, 1, 1): the cube less a corner of legs d,
+//   1 - d^3/6;
+// - by x + y + z = 1 + d, away from (0, 0, 0): the cube less the corner of legs
+//   1 + d, whose three tips beyond the cube (legs d) are not taken, so
+//   1 - (1 + d)^3/6 + d^3/2;
+// - by x + y + z = 2 - d, away from (0, 0, 0): the corner at (1, 1, 1) of legs
+//   1 + d less its three tips, (1 + d)^3/6 - d^3/2 (this one gave 0).
+// (Below the figure's same-point tolerance, 1e-10, the cut makes no new corner.)
+TEST(SolidCuts, TheVolumeOfWhatACutAHairBesideCornersKeeps) {
+    const struct {
+        const char *a, *b, *c, *side;
+        TVec3 far; // the vertex whose side goes
+        long double d;
+        int form;
+    } cases[] = {
+        {"1", "1", "0", "1.000000001", {1, 1, 0}, 1e-9L, 0},
+        {"1", "1", "0", "1.00000001", {1, 1, 0}, 1e-8L, 0},
+        {"1", "1", "0", "1.000001", {1, 1, 0}, 1e-6L, 0},
+        {"1", "1", "1", "2.999999999", {1, 1, 1}, 1e-9L, 1},
+        {"1", "1", "1", "1.000000001", {0, 0, 0}, 1e-9L, 2},
+        {"1", "1", "1", "1.000001", {0, 0, 0}, 1e-6L, 2},
+        {"1", "1", "1", "1.999999999", {0, 0, 0}, 1e-9L, 3},
+        {"1", "1", "1", "1.999999", {0, 0, 0}, 1e-6L, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + "," + c.b + "," + c.c + "," + c.side);
+        TCutCubeWin w;
+        std::string far;
+        for (int i = 0; i <= w.Figure().LastPoint(); ++i)
+            if (w.Figure().points3[i] == c.far) w.Figure().LabelOf(i, far);
+        ASSERT_FALSE(far.empty());
+        ASSERT_TRUE(w.CutByEquation(CutTestRequest(true, far), c.a, c.b, c.c, c.side));
+        std::string list;
+        w.Figure().DefinedLabelRange(list);
+        Real volume = 0;
+        ASSERT_TRUE(SelectionHullVolume(w.Figure(), list, volume));
+        const long double d = c.d, d3 = d * d * d;
+        const long double corner = (1 + d) * (1 + d) * (1 + d) / 6 - d3 / 2;
+        const long double want = c.form == 0   ? 0.5L + d - d * d / 2
+                                 : c.form == 1 ? 1 - d3 / 6
+                                 : c.form == 2 ? 1 - corner
+                                               : corner;
+        EXPECT_NEAR(volume, want, 1e-12L * want);
     }
 }
 

@@ -119,6 +119,32 @@ TEST(SolidPrimitives, ModeConvexityAndPictexTable) {
     }
 }
 
+// Judging the segment by its ends and midpoint is sound only for one convex solid and
+// no curved object: with a second point group or a curved object (here far from the
+// segment) it is sampled like any other.
+TEST(SolidPrimitives, AssumedConvexityJudgesByEndsAndMidpointOnlyForOneConvexSolid) {
+    const TPen V = VisiblePen, H = HiddenPen;
+    struct Case {
+        const char* name;
+        int16_t groups;
+        bool curved;
+        std::vector<TPen> pens;
+    };
+    const Case cases[] = {
+        {"one point group", 1, false, {H}},
+        {"two point groups", 2, false, {V, H, V}},
+        {"a curved object", 1, true, {V, H, V}},
+    };
+    for (const Case& c : cases) {
+        TSquareScene s;
+        s.w.Figure().SetGroupCounter(c.groups);
+        if (c.curved) s.w.Cylinder({0, 30, 0}, 0.5L, 1);
+        TRecordingDc dc;
+        DrawSegment3D(s.Context(SolidModeDotted, true), dc, SegA, SegB, VisiblePen, HiddenPen);
+        EXPECT_EQ(StrokePens(dc), c.pens) << c.name;
+    }
+}
+
 TEST(SolidPrimitives, ThePenChangesWithinOneSampleOfTheAnalyticCrossings) {
     TSquareScene s;
     const TSolidViewContext ctx = s.Context(SolidModeDotted, false);

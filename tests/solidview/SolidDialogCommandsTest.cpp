@@ -606,14 +606,18 @@ TEST(SolidDialogCommands, VolumeDialogOfACubeATetrahedronAndTooFewPoints) {
     ASSERT_NE(dlg, nullptr);
     EXPECT_EQ(dlg->Caption(), "volume");
     EXPECT_EQ(dlg->GetItemText(VolVerticesId), "ABCD");
+    EXPECT_EQ(dlg->GetItemText(VolResultId), "");
     dlg->UserTypeText(VolVerticesId, "a-h");
     dlg->UserClick(VolComputeId);
     EXPECT_EQ(dlg->Caption(), "volume = " + w.FormatNumber(1));
-    // Fewer than four points: code 1, the caption as it was.
+    // The body shows it too: a window manager may cut the caption short.
+    EXPECT_EQ(dlg->GetItemText(VolResultId), "volume = " + w.FormatNumber(1));
+    // Fewer than four points: code 1, the caption and the body as they were.
     dlg->UserTypeText(VolVerticesId, "ABC");
     dlg->UserClick(VolComputeId);
     EXPECT_EQ(CountMessages(1), 1);
     EXPECT_EQ(dlg->Caption(), "volume = " + w.FormatNumber(1));
+    EXPECT_EQ(dlg->GetItemText(VolResultId), "volume = " + w.FormatNumber(1));
     // The text survives hiding and showing.
     dlg->UserClick(IdCancel);
     EXPECT_TRUE(dlg->IsHidden());
@@ -636,6 +640,7 @@ TEST(SolidDialogCommands, VolumeDialogOfACubeATetrahedronAndTooFewPoints) {
     const std::string prefix = "volume = ";
     ASSERT_EQ(caption.substr(0, prefix.size()), prefix);
     EXPECT_EQ(caption, prefix + t.FormatNumber(0.117851130197757920733474060351L));
+    EXPECT_EQ(tdlg->GetItemText(VolResultId), caption);
     std::string list = "ABCD";
     Real volume = 0;
     ASSERT_TRUE(SelectionHullVolume(t.Figure(), list, volume));

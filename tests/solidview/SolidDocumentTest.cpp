@@ -19,10 +19,12 @@
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/Dispatch.h"
 #include "engine/exec/ModelReplay.h"
+#include "engine/support/ListsFollowTable.h"
 #include "solid/exec/SolidExec.h"
 #include "solidview/FigrRWin.h"
 #include "solidview/io/SolidDocumentIo.h"
 #include "solidview/model/SolidKindDocument.h"
+#include "solidview/support/SolidWinRig.h"
 #include "support/Files.h"
 #include "support/Mutate.h"
 #include "support/ScriptedMessages.h"
@@ -158,7 +160,6 @@ TEST(SolidDocumentBody, EveryHostileValueIsRefusedWith11) {
         "bad_path_unterminated",
         "bad_label_map_high",
         "bad_label_map_low",
-        "bad_macro_point",
         "bad_point_type_5",
         "bad_point_type_neg",
         "bad_last_point_7878",
@@ -394,6 +395,59 @@ TEST_F(SolidDocumentWindow, ARefusedFileLeavesTheOpenFigureAsItWas) {
     EXPECT_EQ(w.History().Count(), 8);
 }
 
+// A cube (points 0..7, faces 0..5, no curved object) and then one step naming an
+// object no step before it made, each well inside the tables: refused with 11 and
+// the open figure kept. A step naming only what exists before it opens.
+TEST_F(SolidDocumentWindow, StepsNamingObjectsThatDoNotExistYetRefuseTheFile) {
+    const auto withStep = [&](const char* name, const TStep& step) {
+        TFigrRWin writer(nullptr, "sem nome1.kv3");
+        EXPECT_EQ(writer.AddLibrarySolidStep(317, "2", -1, false), 0); // cubo
+        std::vector<TStep> steps;
+        for (const TStep& s : writer.History().Steps())
+            steps.emplace_back().CopyFrom(s);
+        steps.emplace_back().CopyFrom(step);
+        steps.back().number = static_cast<int16_t>(steps.size() - 1);
+        EXPECT_EQ(writer.History().Assign(std::move(steps)), 0);
+        Save(writer, Path(name));
+        return Path(name);
+    };
+    TFigrRWin w(nullptr, "sem nome2.kv3");
+    ASSERT_EQ(Open(w, Golden("cube.kv3")), 0);
+    w.SetModified(true);
+    TStep faceColour(381, {6, 3});
+    TStep surfaceColour(382, {0, 3});
+    TStep deleted(141, {0, 8});
+    TStep listedFace(380, {0, 1, 8});
+    listedFace.variant = 1;
+    listedFace.refs[StepRefCount - 1] = 3;
+    const struct {
+        const char* what;
+        TStep step;
+        int code;
+    } cases[] = {
+        {"foot on the line through a point past the last", TStep(402, {0, 1, 8}), 11},
+        {"colour of face 6", faceColour, 11},
+        {"colour of curved object 0", surfaceColour, 11},
+        {"deleted point 8", deleted, 11},
+        {"face through point 8", listedFace, 11},
+        {"foot on the line through points that exist", TStep(402, {0, 1, 7}), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = withStep("passo.kv3", c.step);
+        if (c.code != 0) {
+            EXPECT_EQ(Open(w, path), 11);
+            EXPECT_EQ(w.History().Count(), 8);
+            EXPECT_EQ(w.Figure().LastPoint(), 7);
+            EXPECT_TRUE(w.IsModified());
+            continue;
+        }
+        TFigrRWin reader(nullptr, "sem nome3.kv3");
+        EXPECT_EQ(Open(reader, path), 0);
+        EXPECT_EQ(reader.History().Count(), 2);
+    }
+}
+
 } // namespace
 
 // A version-13 document names curved objects by their index in the curved-object
@@ -441,4 +495,83 @@ TEST_F(SolidDocumentWindow, AVersionThirteenDocumentsCurvedStepsAreRewrittenOnRe
         EXPECT_EQ(reopened.Figure().points3[i].z, f.points3[i].z) << i;
     }
     EXPECT_EQ(reopened.Figure().surfaces[0].inUse, 0);
+}
+
+// A file written before the lists followed the point table names a given point past
+// the cube's eight: it opens, and after the replay that entry is gone.
+TEST_F(SolidDocumentWindow, AGivenPointPastTheLastGoesWhenTheDocumentIsOpened) {
+    TFigrRWin w(nullptr, "sem nome1.kv3");
+    ASSERT_EQ(Open(w, GoldenBody("stale_macro_point.body")), 0);
+    ASSERT_EQ(w.Figure().LastPoint(), 7);
+    EXPECT_EQ(w.EngineModel().macro.given[0], 0);
+    EXPECT_EQ(w.EngineModel().macro.GivenCount(), 1);
+    Save(w, Path("again.kv3"));
+    TFigrRWin reopened(nullptr, "sem nome2.kv3");
+    ASSERT_EQ(Open(reopened, Path("again.kv3")), 0);
+    EXPECT_EQ(reopened.EngineModel().macro.GivenCount(), 1);
+}
+
+namespace {
+
+kvtest::Bytes HighlightBytes(TFigrRWin& w) {
+    TBinaryWriter out;
+    WriteHighlights(out, w.SolidViewModel().highlights);
+    return out.Data();
+}
+
+} // namespace
+
+// Random figures of free points and cubes, undone and redone, with entries in the
+// macro's lists and highlighted segments between their points: the lists follow the
+// point table, and the saved document opens again with the same history, points and
+// lists.
+TEST_F(SolidDocumentWindow, AfterRandomEditsWithUndoAndRedoTheSavedDocumentOpensTheSame) {
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        kvtest::TSolidRigWin w;
+        w.Cleared();
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<int> coordinate(-5, 5);
+        for (int edit = 0; edit < 40; ++edit) {
+            const TFigureModel& f = w.Figure();
+            switch (kvtest::RandomBelow(rng, 6)) {
+            case 0: {
+                const std::string x = std::to_string(coordinate(rng)), y = std::to_string(coordinate(rng)),
+                                  z = std::to_string(coordinate(rng));
+                w.FreePoint(x.c_str(), y.c_str(), z.c_str());
+                break;
+            }
+            case 1:
+                w.AddLibrarySolidStep(kvtest::SolidRigCubeType,
+                                      std::to_string(1 + kvtest::RandomBelow(rng, 3)), -1, false);
+                break;
+            case 2:
+            case 3:
+                kvtest::UndoOrRedo(w, rng);
+                break;
+            case 4:
+                kvtest::RandomEngineListEntry(w.EngineModel(), rng, false);
+                break;
+            default:
+                if (f.LastPoint() >= 0)
+                    w.SolidViewModel().highlights.push_back(
+                        THighlightNode{kvtest::AnyPoint(f, rng), kvtest::AnyPoint(f, rng), 2, 3});
+                break;
+            }
+            ASSERT_TRUE(kvtest::EngineListsWithinTable(w.EngineModel())) << "edit " << edit;
+            for (const THighlightNode& n : w.SolidViewModel().highlights)
+                ASSERT_TRUE(n.a <= f.LastPoint() && n.b <= f.LastPoint()) << "edit " << edit;
+        }
+        const kvtest::Bytes saved = Save(w, Path("r.kv3"));
+        TFigrRWin reopened(nullptr, "sem nome2.kv3");
+        ASSERT_EQ(Open(reopened, Path("r.kv3")), 0);
+        kvtest::ExpectSameHistoryAndPoints(w, reopened);
+        EXPECT_EQ(HighlightBytes(reopened), HighlightBytes(w));
+        EXPECT_EQ(reopened.EngineModel().macro.given, w.EngineModel().macro.given);
+        EXPECT_EQ(reopened.EngineModel().macro.result, w.EngineModel().macro.result);
+        // Saved again where it came from (the document keeps its path): the same file.
+        const kvtest::Bytes again = Save(reopened, Path("r.kv3"));
+        EXPECT_EQ(again.size(), saved.size());
+        EXPECT_EQ(kvtest::FirstDifference(again, saved), saved.size());
+    }
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -161,9 +162,10 @@ TEST(SolidLibraryDialog, PyramidOfCubesCountsAndBounds) {
         const char* layers;
         int16_t code;
         int points, faces;
-    } cases[] = {{"2", 0, 29, 21}, {"1", 0, 8, 6},  {"14", 0, 1373, 981}, {"15", 20, 0, 0},
-                 {"0", 9, 0, 0},   {"-3", 9, 0, 0}, {"99999", 20, 0, 0}, {"17516", 20, 0, 0},
-                 {"2147483647", 20, 0, 0}, {"-2147483648", 20, 0, 0}};
+    } cases[] = {{"2", 0, 29, 21},         {"1", 0, 8, 6},      {"14", 0, 1373, 981},
+                 {"15", 20, 0, 0},         {"0", 9, 0, 0},      {"-3", 9, 0, 0},
+                 {"99999", 20, 0, 0},      {"17516", 20, 0, 0}, {"2147483647", 20, 0, 0},
+                 {"-2147483648", 20, 0, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.layers);
         kvtest::TSolidViewTestWin w;
@@ -190,6 +192,48 @@ TEST(SolidLibraryDialog, PyramidOfCubesCountsAndBounds) {
     EXPECT_EQ(w.History()[0].refs[0], 3);
     EXPECT_EQ(w.History()[0].FieldText(0), "1.00");
     EXPECT_EQ(w.Figure().LastPoint() + 1, 64);
+}
+
+// The edge formulas of the library solid, the pyramid of cubes and the regular face
+// go whole into their step's 40-character field; a longer one is refused with 17 and
+// makes no step, rather than being cut to another value.
+TEST(SolidLibraryDialog, FormulasLongerThanTheirFieldAreRefused) {
+    const std::string fits = "1+" + std::string(36, '0') + "+1"; // 40 characters, 2
+    const std::string longer = "1+" + std::string(37, '0') + "+1";
+    ASSERT_EQ(fits.size(), 40u);
+    struct TCase {
+        const char* what;
+        std::function<int16_t(kvtest::TSolidViewTestWin&, const std::string&)> build;
+    } const cases[] = {
+        {"library solid",
+         [](auto& w, const std::string& edge) { return w.AddLibrarySolidStep(317, edge, -1, false); }},
+        {"pyramid of cubes",
+         [](auto& w, const std::string& edge) { return w.ViewCommands().CubePyramid("1", edge); }},
+        {"regular face",
+         [](auto& w, const std::string& edge) { return w.ViewCommands().RegularPolygonFace(5, edge); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        kvtest::TSolidViewTestWin w;
+        Script().Clear();
+        ASSERT_EQ(c.build(w, fits), 0);
+        ASSERT_EQ(w.History().Count(), 1);
+        EXPECT_EQ(w.History()[0].FieldText(0), fits);
+        const int points = w.Figure().LastPoint();
+        EXPECT_EQ(c.build(w, longer), 17);
+        EXPECT_EQ(CountMessages(17), 1);
+        EXPECT_EQ(w.History().Count(), 1);
+        EXPECT_EQ(w.Figure().LastPoint(), points);
+    }
+    // Through the dialog: the longer edge shows 17 and builds nothing.
+    kvtest::TSolidViewTestWin w;
+    Script().Clear();
+    TPolyLibDlg& dlg = OpenLibraryDialog(w);
+    dlg.UserSelect(PolyLibListId, 1); // cubo
+    dlg.UserTypeText(PolyLibEdgeId, longer);
+    dlg.UserClick(PolyLibBuildId);
+    EXPECT_EQ(w.History().Count(), 0);
+    EXPECT_EQ(CountMessages(17), 1);
 }
 
 // The altitude items need three (four) points and open their dialog with the labels

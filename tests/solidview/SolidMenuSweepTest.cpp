@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -278,18 +279,35 @@ TEST_F(SolidMenuFaults, APointByTwoRelativeCoordinatesIsSavedAndOpensAgain) {
     EXPECT_TRUE(w.StoredStepFitsHere(step));
 }
 
-// The engine's circumcentre, incentre and orthocentre build plane steps the solid kind
-// has no executor for: offered, they committed steps that made nothing and left a
-// document that did not open again ("não posso abrir arquivo").
-TEST_F(SolidMenuFaults, TheTriangleCentresOfThePlaneStandGreyed) {
+// The circumcentre, incentre and orthocentre of "Ponto > Especial" wait for three
+// points; then each builds its point in the triangle's plane (A, B, C at the origin,
+// (3, 0, 0) and (0, 3, 0): the circumcentre halfway along the hypotenuse, the
+// incentre at 3 - 3 / sqrt 2 on both legs, the orthocentre at the right angle), and
+// the document opens again.
+TEST_F(SolidMenuFaults, TheTriangleCentresWaitForThreePointsAndTheirDocumentOpensAgain) {
     TSolidRigWin w;
-    ThreeFreePoints(w);
-    for (int id : {767, 717, 723}) {
-        EXPECT_TRUE(w.HasHandler(id)) << id;
+    w.Cleared();
+    w.FreePoint("0", "0", "0");
+    w.FreePoint("3", "0", "0");
+    for (int id : {767, 717, 723})
         EXPECT_FALSE(w.QueryCommand(id).Enabled()) << id;
-        EXPECT_FALSE(w.CommandIfEnabled(id)) << id;
+    w.FreePoint("0", "3", "0");
+    const Real leg = 3 - 3 / sqrtl(2);
+    const struct {
+        int id;
+        TVec3 point;
+    } cases[] = {{767, {1.5L, 1.5L, 0}}, {717, {leg, leg, 0}}, {723, {0, 0, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_TRUE(w.QueryCommand(c.id).Enabled());
+        const int last = w.Figure().LastPoint();
+        Script().Clear();
+        Script().AnswerDialog().Press(IdOk);
+        EXPECT_TRUE(w.CommandIfEnabled(c.id));
+        ASSERT_EQ(w.Figure().LastPoint(), last + 1);
+        EXPECT_LT(Vec3Distance(w.Figure().points3[last + 1], c.point), 1e-17L);
     }
-    EXPECT_EQ(w.History().Count(), 3);
+    EXPECT_EQ(w.History().Count(), 6);
     EXPECT_EQ(SaveAndReopen(w), 0);
 }
 

@@ -403,3 +403,83 @@ TEST(SolidSurfaces, FromTheFlatSideWithoutACrossingTheWholeRimShows) {
 }
 
 } // namespace
+
+namespace {
+
+// A cone (radius 1, height 2 on the origin) with a unit sphere beside it that hides
+// the foot of one of its tangent generators, as the window builds them by default.
+// Dotted mode, with convexity assumed or not: each sample of a generator is drawn
+// with the pen its own sight line calls for. Samples whose sight line misses the
+// sphere's ball (by the closed form: distance from the centre to the line) lie on a
+// visible stroke along the generator; those behind it on a hidden one only.
+TEST(SolidSurfaces, AGeneratorPartlyBehindASphereIsDottedOnlyBehindIt) {
+    kvtest::TSolidViewTestWin w;
+    const TVec3 apex(0, 0, 2), centre(2.02L, 2.02L, 1), eye(60, 80, 60);
+    const Real R = 1;
+    const int16_t a = w.Point(0, 0, 0), b = w.Point(apex.x, apex.y, apex.z);
+    const int16_t cone = w.Figure().AddSurface(TSurfaceRec(2, a, b, -1, -1, 1, 0, 2, 2));
+    const int16_t c = w.Point(centre.x, centre.y, centre.z), p = w.Point(centre.x, centre.y, centre.z + R);
+    w.Figure().AddSurface(TSurfaceRec(3, c, p, -1, -1, R, -1, 2 * R, 0));
+    w.Look(eye, {1, 1, 1});
+    // The tolerance the window's scene box gives this figure.
+    w.SolidModel().sceneTolerance = 6e-4L;
+    const auto pixel = [&w](TVec3 x) {
+        TPoint q;
+        w.WorldToPixel(ProjectPoint(w.Camera(), x), &q);
+        return q;
+    };
+    // The distance of pixel q from the pixel segment p0 p1.
+    const auto distance = [](TPoint q, TPoint p0, TPoint p1) {
+        const double dx = p1.x - p0.x, dy = p1.y - p0.y, len2 = dx * dx + dy * dy;
+        const double t =
+            len2 > 0 ? std::clamp(((q.x - p0.x) * dx + (q.y - p0.y) * dy) / len2, 0.0, 1.0) : 0.0;
+        return std::hypot(p0.x + t * dx - q.x, p0.y + t * dy - q.y);
+    };
+    const TConeOutline o = ConeOutline(w.Figure(), w.Figure().surfaces[cone], eye);
+    ASSERT_TRUE(o.contour);
+    for (const bool convex : {true, false}) {
+        SCOPED_TRACE(convex ? "convexity assumed" : "convexity not assumed");
+        TSolidViewContext ctx = w.ViewContext();
+        ctx.options.mode = SolidModeDotted;
+        ctx.assumeConvex = convex;
+        TRecordingDc dc;
+        DrawConeSurface(ctx, dc, cone, false);
+        // Whether a stroke along the generator g0 g1 with a solid (or a broken) pen
+        // covers pixel q; the rims' pieces (under 5 pixels) do not count.
+        const auto covered = [&](TPoint q, TPoint g0, TPoint g1, bool solid) {
+            for (const TDcRecord& r : dc.Records()) {
+                if (r.op != TDcOp::Polyline || r.points.size() != 2) continue;
+                if ((r.state.pen.style == TPenStyle::Solid) != solid) continue;
+                if (distance(r.points[0], r.points[1], r.points[1]) < 5) continue;
+                if (distance(r.points[0], g0, g1) > 1.5 || distance(r.points[1], g0, g1) > 1.5) continue;
+                if (distance(q, r.points[0], r.points[1]) <= 1.5) return true;
+            }
+            return false;
+        };
+        int seen = 0, behind = 0;
+        for (const auto& g : o.generator) {
+            const TPoint g0 = pixel(g[0]), g1 = pixel(g[1]);
+            for (int k = 0; k <= 80; ++k) {
+                const TVec3 x = g[0] + (k / 80.0L) * (g[1] - g[0]);
+                const TVec3 u = kvtest::Unit(eye - x);
+                const TVec3 toCentre = centre - x;
+                const Real along = Vec3Dot(toCentre, u);
+                const Real miss = SurfLength(toCentre - along * u);
+                SCOPED_TRACE(k);
+                if (miss > 1.03L * R) {
+                    ++seen;
+                    EXPECT_TRUE(covered(pixel(x), g0, g1, true));
+                } else if (miss < 0.97L * R && along > 0) {
+                    ++behind;
+                    EXPECT_TRUE(covered(pixel(x), g0, g1, false));
+                    EXPECT_FALSE(covered(pixel(x), g0, g1, true));
+                }
+            }
+        }
+        // The scene shows both kinds of sample.
+        EXPECT_GT(seen, 80);
+        EXPECT_GT(behind, 4);
+    }
+}
+
+} // namespace

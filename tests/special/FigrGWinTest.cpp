@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/win/OptionCommands.h"
 #include "plane/support/PlaneTestWin.h"
 #include "platform/DcRecording.h"
 #include "special/FigrGWin.h"
@@ -220,6 +221,52 @@ TEST(GuessWin, HintTellsWhenTheCentreIsOutsideTheView) {
     for (const TDcRecord& r : plain)
         discs -= r.op == TDcOp::Ellipse;
     EXPECT_EQ(discs, 1);
+}
+
+// The labels of a new example, and labels put beside their points (Ctrl+Home), stand
+// outside their own triangle, whose fill has their colour: every corner of each drawn
+// label box lies outside it. "Labels on top" (Home) centres them on the points.
+TEST(GuessWin, LabelsBesideStandOutsideTheirTriangle) {
+    auto inside = [](const TPoint t[3], Real x, Real y) {
+        Real s[3];
+        for (int k = 0; k < 3; ++k) {
+            const TPoint a = t[k], b = t[(k + 1) % 3];
+            s[k] = (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+        }
+        return (s[0] > 0 && s[1] > 0 && s[2] > 0) || (s[0] < 0 && s[1] < 0 && s[2] < 0);
+    };
+    for (uint64_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        TGuessTestWin w(GuessStartKinds, seed);
+        if (seed % 2 == 0) {
+            w.Command(CmLabelsOnTopId);
+            w.Command(CmLabelsBesideId);
+        }
+        w.HintDrawing(); // a screen drawing stores the label boxes
+        const TFigureModel& f = w.Figure();
+        for (int t = 0; t < 2; ++t) {
+            TPoint tri[3];
+            for (int k = 0; k < 3; ++k)
+                w.WorldToPixel(f.points[3 * t + k], &tri[k]);
+            for (int k = 0; k < 3; ++k) {
+                const TPointAttr& a = f.attrs[3 * t + k];
+                if (!w.IsInView(f.points[3 * t + k])) continue;
+                ASSERT_GT(a.boxWidth, 0);
+                const Real left = tri[k].x + a.boxLeft, top = tri[k].y + a.boxTop;
+                for (Real x : {left, left + a.boxWidth})
+                    for (Real y : {top, top + a.boxHeight})
+                        EXPECT_FALSE(inside(tri, x, y)) << "label of point " << 3 * t + k;
+            }
+        }
+        // As far from the point as the plane puts a label beside it.
+        const Real d = std::hypot(Real(f.attrs[0].offsetX), Real(f.attrs[0].offsetY));
+        EXPECT_NEAR(static_cast<double>(d), 10 * std::sqrt(2.0), 1.0);
+        w.Command(CmLabelsOnTopId);
+        for (int i = 0; i < GuessExamplePoints; ++i) {
+            EXPECT_EQ(f.attrs[i].offsetX, 0);
+            EXPECT_EQ(f.attrs[i].offsetY, 0);
+        }
+    }
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "app/LauncherCommands.h"
 #include "engine/dialogs/SlideDlg.h"
 #include "platform/SettingsDirectory.h"
+#include "platform/SystemMetrics.h"
 #include "special/FigrGWin.h"
 #include "special/RGBDlg.h"
 #include "special/RGBWin.h"
@@ -165,6 +166,17 @@ TEST(RgbOnScreen, SliderDragAndTypedValuesMoveTheColour) {
     EXPECT_TRUE(values->IsVisible());
     EXPECT_TRUE(slider->IsVisible());
     EXPECT_EQ(slider->Caption(), "brilho RVA");
+    // Opened once the window shows: beside it, and the two side by side.
+    {
+        auto overlap = [](const TWindowRect& a, const TWindowRect& b) {
+            return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+        };
+        const TWindowRect win = ScreenRectOf(*w), s = slider->WindowRect(), v = values->WindowRect();
+        EXPECT_FALSE(overlap(s, v));
+        if (win.x + win.width + DialogGap + s.width <= ScreenWidth()) {
+            EXPECT_FALSE(overlap(win, s));
+        }
+    }
     auto shown = [&] {
         return values->GetItemText(RgbRedEditId) + "," + values->GetItemText(RgbGreenEditId) + "," +
                values->GetItemText(RgbBlueEditId);

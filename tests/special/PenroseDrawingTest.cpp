@@ -275,6 +275,30 @@ TEST(PenrosePictex, ExportHoldsEdgesArcsAndBarsOnly) {
         kvtest::ExpectTexCompiles("penrose", run, text);
 }
 
+// The export proposes the document's own name beside it; an unnamed one "sem nome.tex".
+TEST(PenrosePictex, ProposesTheDocumentsOwnName) {
+    QTemporaryDir dir;
+    for (TPenroseKind kind : {TPenroseKind::Kites, TPenroseKind::Rhombs}) {
+        TWin f(kind);
+        const std::string ext = kind == TPenroseKind::Kites ? ".kit" : ".rho";
+        kvtest::Script().Clear();
+        kvtest::Script().AnswerFileCancel();
+        f.w.Command(CmPenrosePictexId);
+        ASSERT_NE(kvtest::Script().Last(), nullptr);
+        EXPECT_EQ(kvtest::Script().Last()->file.initialPath, "sem nome.tex");
+
+        kvtest::Script().Clear();
+        kvtest::Script().AnswerFile(dir.filePath(QString::fromStdString("pipas" + ext)).toStdString());
+        f.w.Command(CmSaveAsId);
+        kvtest::Script().AnswerFileCancel();
+        f.w.Command(CmPenrosePictexId);
+        ASSERT_NE(kvtest::Script().Last(), nullptr);
+        EXPECT_TRUE(kvtest::Script().Last()->file.save);
+        EXPECT_EQ(kvtest::Script().Last()->file.initialPath, dir.filePath("pipas.tex").toStdString());
+        kvtest::Script().Clear();
+    }
+}
+
 } // namespace
 
 namespace {

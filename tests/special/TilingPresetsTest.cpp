@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <span>
 #include <utility>
@@ -454,4 +456,66 @@ TEST(TilingView, ADraggedCornerGivesTheQuadrilateralNewVectorsAndBox) {
     EXPECT_EQ(t.box.xmin, box.xmin);
     EXPECT_EQ(t.box.ymax, box.ymax);
     ExpectEndlessPanning(w);
+}
+
+// The Euclidean and hyperbolic tilings windows save documents: after a change, closing
+// and opening ask first (cancel keeps everything, "não" gives the change up); fresh,
+// with the starting tiling, they ask nothing. The spherical one saves nothing and
+// never asks.
+TEST(TilingSaveQuestion, AWindowThatSavesAsksAfterAChange) {
+    const struct {
+        const char* what;
+        int window; // 0 Euclidean, 1 hyperbolic, 2 spherical
+        bool asks;
+    } cases[] = {
+        {"euclidean, another preset", 0, true},
+        {"euclidean, panned", 0, true},
+        {"hyperbolic, a tiling", 1, true},
+        {"spherical, a tiling", 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<TFileMsgWin> owner;
+        std::function<void()> change;
+        if (c.window == 0) {
+            auto w = std::make_unique<TTilingTestWin>();
+            ASSERT_TRUE(w->Create()); // the set-up lays the starting tiling
+            ASSERT_GT(w->Figure().LastPoint(), 0);
+            TTilingTestWin* t = w.get();
+            change = std::string(c.what).find("panned") != std::string::npos
+                         ? std::function<void()>([t] { ASSERT_TRUE(t->Command(PanRightCommand)); })
+                         : std::function<void()>([t] { ASSERT_EQ(t->LibraryTiling(642), 0); });
+            owner = std::move(w);
+        } else if (c.window == 1) {
+            auto w = std::make_unique<kvtest::THypTilingTestWin>();
+            kvtest::THypTilingTestWin* u = w.get();
+            change = [u] { ASSERT_EQ(u->BuildHyperbolicTiling(5, 4, 3), 0); };
+            owner = std::move(w);
+        } else {
+            auto w = std::make_unique<kvtest::TSphTilingTestWin>();
+            kvtest::TSphTilingTestWin* s = w.get();
+            change = [s] { ASSERT_EQ(s->BuildSphericalTiling(3, 0), 0); };
+            owner = std::move(w);
+        }
+        kvtest::Script().Clear();
+        EXPECT_TRUE(owner->CanClose());
+        EXPECT_TRUE(kvtest::Script().Records().empty()) << "nothing changed yet";
+        change();
+        kvtest::Script().Clear();
+        if (!c.asks) {
+            EXPECT_TRUE(owner->CanClose());
+            EXPECT_TRUE(kvtest::Script().Records().empty());
+            continue;
+        }
+        kvtest::Script().AnswerDialog("YNCMBOX").Press(IdCancel);
+        EXPECT_FALSE(owner->CanClose());
+        kvtest::Script().AnswerDialog("YNCMBOX").Press(IdCancel);
+        owner->Command(CmOpenId);
+        ASSERT_EQ(kvtest::Script().Records().size(), 2u) << "no file was asked for";
+        for (const TInteractionRecord& r : kvtest::Script().Records())
+            EXPECT_EQ(r.name, "YNCMBOX");
+        kvtest::Script().AnswerDialog("YNCMBOX").Press(89); // "não"
+        EXPECT_TRUE(owner->CanClose());
+        EXPECT_EQ(kvtest::Script().PendingAnswers(), 0u);
+    }
 }

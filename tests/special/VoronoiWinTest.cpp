@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "framework/Palette.h"
+#include "plane/support/PlaneListsEdit.h"
 #include "plane/support/PlaneTestWin.h"
 #include "platform/Bitmap.h"
 #include "platform/Clipboard.h"
@@ -383,6 +385,41 @@ TEST(VoronoiWinPicture, APrintoutHasTheCellsOfTheScreenInItsOwnFrame) {
     }
 }
 
+// Sites added and deleted by the right button, undone and redone, with entries in every
+// list a plane document keeps: the lists follow the point table, and the saved
+// document opens again with the same history, sites and lists.
+TEST(VoronoiWinDocument, AfterRandomEditsWithUndoAndRedoTheSavedDocumentOpensTheSame) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("r.vor").toStdString();
+    const std::string again = dir.filePath("de novo.vor").toStdString();
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        TVoronoiTestWin w;
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<int> coordinate(-3, 3);
+        for (int edit = 0; edit < 50; ++edit) {
+            if (kvtest::RandomBelow(rng, 3) == 0) {
+                // A site, or a click on one that deletes it; few enough for any document.
+                if (w.Figure().LastPoint() < 16) w.RightClick({Real(coordinate(rng)), Real(coordinate(rng))});
+            } else {
+                kvtest::RandomPlaneEdit(w, rng, 0);
+            }
+            ASSERT_TRUE(kvtest::PlaneListsWithinTable(w.PlaneModel())) << "edit " << edit;
+        }
+        w.SetFileName(path);
+        ASSERT_TRUE(w.WriteBody());
+        const kvtest::Bytes saved = kvtest::ReadFileBytes(path);
+        TVoronoiTestWin reader;
+        reader.SetFileName(path);
+        ASSERT_EQ(reader.ReadDocument(), 0);
+        reader.DiscardFile();
+        kvtest::ExpectSameHistoryAndPoints(w, reader);
+        reader.SetFileName(again);
+        ASSERT_TRUE(reader.WriteBody());
+        EXPECT_EQ(kvtest::ReadFileBytes(again), saved);
+    }
+}
+
 // A Voronoi document is a plane document under its own kind: saved, read into a new
 // window and saved again it is the same file, with the same sites; a plane document
 // and a Voronoi document do not open in each other's windows (11).
@@ -440,6 +477,47 @@ TEST(VoronoiWinDocument, ASavedDocumentReopensAndSavesTheSameFile) {
     planeWin.DiscardFile();
     EXPECT_EQ(planeWin.Figure().LastPoint(), -1);
     kvtest::Script().Clear();
+}
+
+// A document holding more points than the window has sites for: a plane document
+// of free points under the Voronoi kind. 24 open; 25 are refused with 11 and the
+// open figure, its name and its modified mark stay.
+TEST(VoronoiWinDocument, MoreThanTwentyFourSitesAreRefusedAndTheOpenFigureStays) {
+    QTemporaryDir dir;
+    for (int count : {24, 25}) {
+        SCOPED_TRACE(count);
+        kvtest::TPlaneTestWin plane;
+        for (int i = 0; i < count; ++i)
+            ASSERT_EQ(plane.PickOrAddPoint({-4.0L + 0.3L * i, (i % 2) ? 1.0L : -1.0L}), 0);
+        ASSERT_EQ(plane.Figure().LastPoint(), count - 1);
+        const std::string path = dir.filePath(QString("sitios%1.vor").arg(count)).toStdString();
+        plane.SetFileName(path);
+        ASSERT_TRUE(plane.WriteBody());
+        kvtest::Bytes bytes = kvtest::ReadFileBytes(path);
+        ASSERT_GE(bytes.size(), 4u);
+        bytes[0] = 1936 & 0xff; // the same body under the Voronoi kind
+        bytes[1] = 1936 >> 8;
+        kvtest::WriteFileBytes(path, bytes);
+
+        TVoronoiTestWin w;
+        for (TVec2 p : VorFiveSites)
+            w.RightClick(p);
+        const std::vector<TVec2> before = VorSitesOf(w);
+        const std::string name = w.FileName();
+        kvtest::Script().AnswerDialog("YNCMBOX").Press(89); // "não": the sites may go
+        kvtest::Script().AnswerFile(path);
+        w.Command(CmOpenId);
+        if (count == 24) {
+            EXPECT_EQ(VorSitesOf(w).size(), 24u);
+            EXPECT_EQ(w.FileName(), path);
+            EXPECT_EQ(kvtest::CountMessageBoxes(), 0);
+            continue;
+        }
+        EXPECT_EQ(kvtest::CountMessages(11), 1);
+        EXPECT_EQ(VorSitesOf(w), before);
+        EXPECT_EQ(w.FileName(), name);
+        EXPECT_TRUE(w.IsModified()) << "closing still asks about the sites";
+    }
 }
 
 } // namespace

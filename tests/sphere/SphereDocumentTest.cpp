@@ -8,9 +8,12 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <cstddef>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "engine/support/ListsFollowTable.h"
 #include "kernel/BinaryIO.h"
 #include "sphere/io/SphereDocument.h"
 #include "sphere/model/SphereModel.h"
@@ -144,7 +147,6 @@ TEST(SphereDocumentBody, FewerAnimationVariablesLeaveTheRest) {
 TEST(SphereDocumentBody, DamagedBodiesAreRefused) {
     const char* files[] = {"bad_last_point.body",     "bad_last_point_negative.body",
                            "bad_variables.body",      "bad_variables_negative.body",
-                           "bad_traced_point.body",   "bad_macro_point.body",
                            "bad_definition.body",     "bad_circle_definition.body",
                            "bad_trailing.body",       "bad_truncated.body",
                            "bad_half_width.body",     "bad_short_points.body",
@@ -182,6 +184,29 @@ TEST(SphereDocumentBody, GoldenBodiesWrittenBackByteForByte) {
         const kvtest::Bytes golden = SphereGolden(file);
         EXPECT_EQ(w.Data().size(), golden.size());
         EXPECT_EQ(kvtest::FirstDifference(w.Data(), golden), golden.size());
+    }
+}
+
+// Bodies written before the lists followed the point table name points past the last
+// one: they are read, and after the replay (the tables filled as it fills them) those
+// entries go and the others stay.
+TEST(SphereDocumentBody, ListEntriesPastTheLastPointGoAfterTheReplay) {
+    struct TCase {
+        const char* file;
+        std::vector<int16_t> traced, given;
+    };
+    const TCase cases[] = {{"stale_traced_point.body", {}, {1, 2}}, {"stale_macro_point.body", {0}, {0}}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        TSphereModel m;
+        ASSERT_EQ(ReadSphereGolden(c.file, m), 0);
+        SphereDocFillTables(m, 3);
+        DropPointEntriesPastLastPoint(m);
+        TMacroPointList traced, given;
+        ASSERT_TRUE(SetMacroPointList(traced, c.traced));
+        ASSERT_TRUE(SetMacroPointList(given, c.given));
+        EXPECT_EQ(m.tracedPoints, traced);
+        EXPECT_EQ(m.macro.given, given);
     }
 }
 
@@ -330,20 +355,25 @@ TEST(SphereDocumentWindow, VersionsAboveFourteenAreRefused) {
 
 namespace {
 
+// The common header and style block a fresh spherical window writes.
+kvtest::Bytes SphereWindowHeader(const QTemporaryDir& dir) {
+    const std::string path = dir.filePath("cabecalho.kvs").toStdString();
+    kvtest::TSphereTestWin writer;
+    writer.SetFileName(path);
+    EXPECT_TRUE(writer.WriteBody());
+    const kvtest::Bytes saved = kvtest::ReadFileBytes(path);
+    TBinaryWriter body;
+    EXPECT_TRUE(WriteSphereDocument(body, writer.SphereModel()));
+    return kvtest::Bytes(saved.begin(), saved.end() - static_cast<std::ptrdiff_t>(body.Data().size()));
+}
+
 // Every damaged body behind a sound header: refused with 11, and the window's open
 // figure, its points and its description, stay as they were.
 TEST(SphereDocumentWindow, DamagedFilesLeaveTheOpenFigureUntouched) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const std::string path = dir.filePath("sao.kvs").toStdString();
-    kvtest::TSphereTestWin writer;
-    writer.SetFileName(path);
-    ASSERT_TRUE(writer.WriteBody());
-    const kvtest::Bytes saved = kvtest::ReadFileBytes(path);
-    TBinaryWriter body;
-    ASSERT_TRUE(WriteSphereDocument(body, writer.SphereModel()));
-    ASSERT_GT(saved.size(), body.Data().size());
-    const kvtest::Bytes header(saved.begin(), saved.end() - static_cast<std::ptrdiff_t>(body.Data().size()));
+    const kvtest::Bytes header = SphereWindowHeader(dir);
+    ASSERT_FALSE(header.empty());
 
     {
         // The sound body behind the same header opens.
@@ -362,10 +392,10 @@ TEST(SphereDocumentWindow, DamagedFilesLeaveTheOpenFigureUntouched) {
     reader.SetFigureDescription("aberto");
     reader.Point(0, 0, 1);
     reader.Point(0, 1, 0);
-    const char* files[] = {"bad_last_point.body",     "bad_variables.body",  "bad_traced_list.body",
-                           "bad_traced_point.body",   "bad_heading.body",    "bad_real_nan.body",
-                           "bad_point_not_unit.body", "bad_point_nan.body",  "bad_history_count.body",
-                           "bad_truncated.body",      "bad_definition.body", "bad_short_points.body"};
+    const char* files[] = {"bad_last_point.body", "bad_variables.body",     "bad_traced_list.body",
+                           "bad_heading.body",    "bad_real_nan.body",      "bad_point_not_unit.body",
+                           "bad_point_nan.body",  "bad_history_count.body", "bad_truncated.body",
+                           "bad_definition.body", "bad_short_points.body"};
     for (const char* file : files) {
         SCOPED_TRACE(file);
         kvtest::Bytes bytes = header;
@@ -379,6 +409,143 @@ TEST(SphereDocumentWindow, DamagedFilesLeaveTheOpenFigureUntouched) {
         EXPECT_EQ(reader.FigureDescription(), "aberto");
         ASSERT_EQ(reader.Figure().LastPoint(), 1);
         EXPECT_EQ(reader.Figure().points3[1], (TVec3{0, 1, 0}));
+    }
+}
+
+} // namespace
+
+namespace {
+
+int OpenSphere(kvtest::TSphereTestWin& w, const std::string& path) {
+    w.SetFileName(path);
+    const int code = w.ReadDocument();
+    w.DiscardFile();
+    return code;
+}
+
+// The fixture lists a traced point and given points of a figure its empty history
+// does not make: the window opens it, writes it, and opens what it wrote.
+TEST(SphereDocumentWindow, TheAbsentBlocksFixtureOpensIsWrittenAndOpensAgain) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    kvtest::Bytes bytes = SphereWindowHeader(dir);
+    const kvtest::Bytes body = SphereGolden("absent_blocks.body");
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    const std::string path = dir.filePath("ausentes.kvs").toStdString();
+    kvtest::WriteFileBytes(path, bytes);
+    kvtest::TSphereTestWin w;
+    ASSERT_EQ(OpenSphere(w, path), 0);
+    ASSERT_EQ(w.Figure().LastPoint(), -1);
+    EXPECT_EQ(w.EngineModel().tracedPoints[0], -1);
+    EXPECT_EQ(w.EngineModel().macro.given[0], -1);
+    const std::string again = dir.filePath("de_novo.kvs").toStdString();
+    w.SetFileName(again);
+    ASSERT_TRUE(w.WriteBody());
+    kvtest::TSphereTestWin reader;
+    ASSERT_EQ(OpenSphere(reader, again), 0);
+    EXPECT_EQ(reader.EngineModel().macro.given[0], -1);
+}
+
+// Random figures of free points and segments on the sphere, undone and redone, with
+// entries in the temporary trace and the macro's lists: the lists follow the point
+// table, and the saved document opens again with the same history, points and lists.
+TEST(SphereDocumentWindow, AfterRandomEditsWithUndoAndRedoTheSavedDocumentOpensTheSame) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        kvtest::TSphereTestWin w;
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<double> coordinate(-1, 1);
+        for (int edit = 0; edit < 50; ++edit) {
+            TFigureModel& f = w.Figure();
+            switch (kvtest::RandomBelow(rng, 5)) {
+            case 0: {
+                // A free point; its place waits in its slot.
+                TVec3 p{coordinate(rng), coordinate(rng), coordinate(rng) + 2};
+                Vec3Normalize(p);
+                f.points3[f.LastPoint() + 1] = p;
+                kvtest::RunAsCommand(w, TStep(121, {w.FreeLabelCode()}));
+                break;
+            }
+            case 1:
+                kvtest::RunAsCommand(
+                    w, TStep(111, {kvtest::AnyPoint(f, rng), kvtest::AnyPoint(f, rng), 0, 0, 0}));
+                break;
+            case 2:
+            case 3:
+                kvtest::UndoOrRedo(w, rng);
+                break;
+            default:
+                kvtest::RandomEngineListEntry(w.EngineModel(), rng, true);
+                break;
+            }
+            ASSERT_TRUE(kvtest::EngineListsWithinTable(w.EngineModel())) << "edit " << edit;
+        }
+        const std::string path = dir.filePath("r.kvs").toStdString();
+        w.SetFileName(path);
+        ASSERT_TRUE(w.WriteBody());
+        const kvtest::Bytes saved = kvtest::ReadFileBytes(path);
+        kvtest::TSphereTestWin reader;
+        ASSERT_EQ(OpenSphere(reader, path), 0);
+        kvtest::ExpectSameHistoryAndPoints(w, reader);
+        EXPECT_EQ(reader.EngineModel().tracedPoints, w.EngineModel().tracedPoints);
+        EXPECT_EQ(reader.EngineModel().macro.given, w.EngineModel().macro.given);
+        EXPECT_EQ(reader.EngineModel().macro.result, w.EngineModel().macro.result);
+        const std::string again = dir.filePath("again.kvs").toStdString();
+        reader.SetFileName(again);
+        ASSERT_TRUE(reader.WriteBody());
+        EXPECT_EQ(kvtest::ReadFileBytes(again), saved);
+// Stored steps naming points, lines or circles that no step before them made (well
+// inside the tables), and the angle-side-angle triangle the sphere has no placement
+// for: refused with 11, the open figure kept. The same figure naming what exists
+// opens.
+TEST(SphereDocumentWindow, StepsNamingAbsentObjectsAreRefused) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TStep onCircle(102, {0, 1, 0});
+    onCircle.SetTexts("30", "", "");
+    TStep ala(51, {-1, -1, -1, 0, 0, -1});
+    ala.SetTexts("30", "0.5", "60");
+    const struct {
+        const char* what;
+        TStep step;
+        int code;
+    } cases[] = {
+        {"segment to point 2", TStep(111, {0, 2, 0, 0, -1}), 11},
+        {"point on circle 0", onCircle, 11},
+        {"deleted line 0", TStep(142, {0, 1, 0}), 11},
+        {"angle-side-angle triangle", ala, 11},
+        {"segment of the two points", TStep(111, {0, 1, 0, 0, -1}), 0},
+    };
+    kvtest::TSphereTestWin reader;
+    reader.SetFigureDescription("aberto");
+    reader.Point(0, 0, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kvtest::TSphereTestWin writer;
+        writer.Point(1, 0, 0);
+        writer.Point(0, 1, 0);
+        std::vector<TStep> steps(3);
+        steps[0] = TStep(121);
+        steps[1] = TStep(121);
+        steps[2].CopyFrom(c.step);
+        for (size_t i = 0; i < steps.size(); ++i)
+            steps[i].number = static_cast<int16_t>(i);
+        ASSERT_EQ(writer.SphereModel().history.Assign(std::move(steps)), 0);
+        const std::string path = dir.filePath("passo.kvs").toStdString();
+        writer.SetFileName(path);
+        ASSERT_TRUE(writer.WriteBody());
+        reader.SetFileName(path);
+        EXPECT_EQ(reader.ReadDocument(), c.code);
+        reader.DiscardFile();
+        if (c.code == 0) {
+            EXPECT_EQ(reader.Figure().LastSegment(), 0);
+            EXPECT_EQ(reader.History().Count(), 3);
+            return;
+        }
+        EXPECT_EQ(reader.FigureDescription(), "aberto");
+        EXPECT_EQ(reader.Figure().LastPoint(), 0);
     }
 }
 

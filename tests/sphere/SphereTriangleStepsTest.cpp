@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/exec/Replay.h"
+#include "engine/exec/StepChecks.h"
 #include "kernel/Capacities.h"
 #include "kernel/RefTable.h"
 #include "kernel/SphereMeasure.h"
@@ -185,6 +186,41 @@ TEST(SphereTriangleSteps, RefusalsLeaveTheirPlaceholders) {
             EXPECT_FALSE(m.IsPointDefined(p)) << p;
         EXPECT_EQ(m.LastSegment(), f.ca);
     }
+}
+
+// The sphere has no angle-side-angle placement (its menu offers none): the step is
+// inconsistent (6) when run, keeps three undefined vertices and three hidden sides,
+// and a stored one is refused before any step runs; the other triangles are taken.
+TEST(SphereTriangleSteps, AngleSideAngleIsRefused) {
+    TSphereCentresRig rig;
+    TFigureModel& m = rig.Fig();
+    TStep ala(51, {-1, -1, -1, 0, 0, -1});
+    ala.SetTexts("30", "0.5", "60");
+    // Slots a placement would have to fill, holding what no vertex of the sphere can.
+    for (int i = 0; i < 3; ++i)
+        m.points3[i] = TVec3(9, 9, 9);
+    TStep replayed = ala;
+    EXPECT_EQ(rig.Replayed(replayed), 6);
+    ASSERT_EQ(m.LastPoint(), 2);
+    ASSERT_EQ(m.LastSegment(), 2);
+    for (int i = 0; i <= 2; ++i) {
+        EXPECT_FALSE(m.IsPointDefined(i)) << i;
+        EXPECT_FALSE(m.segments[i].shown) << i;
+    }
+    // As a command it makes nothing.
+    TSphereCentresRig fresh;
+    EXPECT_EQ(fresh.Command(ala), 6);
+    EXPECT_EQ(fresh.history.Count(), 0);
+    EXPECT_EQ(fresh.Fig().LastPoint(), -1);
+
+    const TFigureCapacities caps = TFigureCapacities::Spherical();
+    EXPECT_FALSE(StoredStepFits(ala, rig.table, SphereStepShapes(), caps));
+    TStep sas(52, {-1, -1, -1, 0, 0, -1});
+    sas.SetTexts("1", "60", "1");
+    EXPECT_TRUE(StoredStepFits(sas, rig.table, SphereStepShapes(), caps));
+    TStep aaa(50, {-1, -1, -1, 0, 0, -1});
+    aaa.SetTexts("80", "80", "80");
+    EXPECT_TRUE(StoredStepFits(aaa, rig.table, SphereStepShapes(), caps));
 }
 
 // A full point or circle table refuses with 4 before computing, and never writes

@@ -134,7 +134,7 @@ void TFillDlg::CmPolygon() {
 }
 
 void TFillDlg::ShowError(int16_t code) {
-    MessageBox(this, LoadString(400 + code), "hmm...");
+    MessageBox(this, MessageText(code), "hmm...");
 }
 
 void TFillDlg::CmFill() {

@@ -156,6 +156,8 @@ int16_t PlaceTriangle(TExecContext& ctx, int16_t type) {
         // Three angles fix no triangle of the Euclidean plane.
         return ExecCodeInconsistent;
     case 51:
+        // The sphere has no angle-side-angle placement.
+        if (m.IsSpherical()) return ExecCodeInconsistent;
         r[0] *= DegToRad;
         r[2] *= DegToRad;
         if (r[0] + r[2] + Eps > Pi) return ExecCodeOutOfRange;

@@ -42,7 +42,7 @@ private:
 } // namespace
 
 int ReplayModel(TEngineModel& m, const TExecutorTable& table, TModelHooks& hooks,
-                std::vector<TReplayFailure>* failures) {
+                std::vector<TReplayFailure>* failures, std::span<const TStepShape> kindShapes) {
     TModelExprHooks exprHooks(m, hooks);
     TExprEngine expr(hooks.Dimension(), &exprHooks);
     if (const TWindowValues* v = m.WindowValues()) {
@@ -62,7 +62,10 @@ int ReplayModel(TEngineModel& m, const TExecutorTable& table, TModelHooks& hooks
     TReplayRequest request;
     request.initialMark = m.history.initialMark;
     request.failures = failures;
-    return replayer.Replay(m.history.Steps(), request);
+    request.refuseAbsentObjects = true;
+    request.kindShapes = kindShapes;
+    const int count = replayer.Replay(m.history.Steps(), request);
+    return replayer.RefusedStep() >= 0 ? -1 : count;
 }
 
 } // namespace kv

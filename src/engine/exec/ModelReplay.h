@@ -7,10 +7,12 @@
 // before a window takes it or prints it.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/exec/Dispatch.h"
 #include "engine/exec/Replay.h"
+#include "engine/exec/StepChecks.h"
 
 namespace kv {
 
@@ -18,8 +20,11 @@ struct TEngineModel;
 class TModelHooks;
 
 // The number of steps that ran. Steps whose executor refused them are added to
-// `*failures` when given.
+// `*failures` when given. -1 when a step names an object the figure does not hold
+// before it (the kind's step shapes, then the engine's): the replay stops there and
+// the model is not to be taken.
 int ReplayModel(TEngineModel& m, const TExecutorTable& table, TModelHooks& hooks,
-                std::vector<TReplayFailure>* failures = nullptr);
+                std::vector<TReplayFailure>* failures = nullptr,
+                std::span<const TStepShape> kindShapes = {});
 
 } // namespace kv

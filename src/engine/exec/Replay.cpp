@@ -58,6 +58,7 @@ int TReplayer::Replay(std::span<TStep> steps, const TReplayRequest& request) {
     if (request.resetTables) model_.ResetObjectTables();
     listed_ = 0;
     slowFinished_ = false;
+    refused_ = -1;
     const int count = request.lastPosition < 0
                           ? static_cast<int>(steps.size())
                           : std::min(static_cast<int>(steps.size()), request.lastPosition + 1);
@@ -68,6 +69,10 @@ int TReplayer::Replay(std::span<TStep> steps, const TReplayRequest& request) {
 
     for (int i = 0; i < count; ++i) {
         TStep& step = steps[static_cast<size_t>(i)];
+        if (request.refuseAbsentObjects && !StepNamesExistingObjects(step, request.kindShapes, model_)) {
+            refused_ = i;
+            return i;
+        }
         TExecContext ctx{model_, step, request.firstExecution, env_, sink};
         const int pointsBefore = model_.LastPoint() + 1;
         int16_t code = 0;

@@ -13,6 +13,7 @@
 
 #include "engine/exec/Dispatch.h"
 #include "engine/exec/ExecContext.h"
+#include "engine/exec/StepChecks.h"
 
 namespace kv {
 
@@ -62,6 +63,11 @@ struct TReplayRequest {
     // Where the steps whose executor refused them are added; null on the replays of
     // drags and frames, which never allocate.
     std::vector<TReplayFailure>* failures = nullptr;
+    // A history just read: the run stops before the first step that names an object
+    // the figure does not hold yet (the steps' shapes are the kind's, then the
+    // engine's); RefusedStep tells which.
+    bool refuseAbsentObjects = false;
+    std::span<const TStepShape> kindShapes = {};
 };
 
 // Digits of the step numbers in a listing whose last step has this number: 2 below
@@ -82,6 +88,9 @@ public:
     size_t ListedChars() const { return listed_; }
     // Whether the last pass left slow motion early.
     bool SlowMotionFinished() const { return slowFinished_; }
+    // The position of the step the last pass stopped before because it names an
+    // absent object; -1 when none did.
+    int RefusedStep() const { return refused_; }
 
 private:
     void ListStep(const TStep& step, int width, TListingSink& sink);
@@ -93,6 +102,7 @@ private:
     std::string line_;
     size_t listed_ = 0;
     bool slowFinished_ = false;
+    int refused_ = -1;
 };
 
 } // namespace kv

@@ -11,19 +11,21 @@ bool Within(int16_t v, int count) {
     return v >= -1 && v < count;
 }
 
-// The table a role letter names; -1 for a letter that is no index.
-int TableSize(char role, const TFigureCapacities& caps) {
+// The bound a role letter names; -1 for a letter that is no index.
+int TableSize(char role, const TStepLimits& limits) {
     switch (role) {
     case 'p':
+        return limits.points;
+    case 'n':
         return MaxPoints;
     case 's':
-        return caps.segments;
+        return limits.segments;
     case 'c':
-        return caps.circles;
+        return limits.circles;
     case 'e':
-        return caps.hypercycles;
+        return limits.hypercycles;
     case 'h':
-        return caps.horocycles;
+        return limits.horocycles;
     case 'l':
         return LabelCodeCount;
     default:
@@ -31,9 +33,9 @@ int TableSize(char role, const TFigureCapacities& caps) {
     }
 }
 
-bool RolesFit(const TStep& step, const char* refs, const TFigureCapacities& caps) {
+bool RolesFit(const TStep& step, const char* refs, const TStepLimits& limits) {
     for (int k = 0; k < StepRefCount && refs[k] != '\0'; ++k) {
-        const int size = TableSize(refs[k], caps);
+        const int size = TableSize(refs[k], limits);
         if (size >= 0 && !Within(step.refs[k], size)) return false;
     }
     return true;
@@ -41,28 +43,28 @@ bool RolesFit(const TStep& step, const char* refs, const TFigureCapacities& caps
 
 // Triples (first point, last point, object) from reference 0 up to the first negative
 // first point: the deletions of lines (142) and circles (143).
-template <char Object> bool DeletedTriplesFit(const TStep& s, const TFigureCapacities& caps) {
+template <char Object> bool DeletedTriplesFit(const TStep& s, const TStepLimits& limits) {
     for (int i = 0; i < DeleteTriplesPerStep; ++i) {
         const int k = 3 * i;
         if (s.refs[k] < 0) break;
         const char roles[] = {'p', 'p', Object};
         for (int j = 0; j < 3; ++j)
-            if (!Within(s.refs[k + j], TableSize(roles[j], caps))) return false;
+            if (!Within(s.refs[k + j], TableSize(roles[j], limits))) return false;
     }
     return true;
 }
 
 // Pen attributes: the count in reference 0, the lines (variant 1) or circles from
 // reference 4.
-bool PenObjectsFit(const TStep& s, const TFigureCapacities& caps) {
+bool PenObjectsFit(const TStep& s, const TStepLimits& limits) {
     if (!CountWithin(s, 0, PenObjectsPerStep)) return false;
-    const int size = s.variant == 1 ? caps.segments : caps.circles;
+    const int size = s.variant == 1 ? limits.segments : limits.circles;
     for (int k = 4; k < 4 + s.refs[0]; ++k)
         if (!Within(s.refs[k], size)) return false;
     return true;
 }
 
-bool ChainCountFits(const TStep& s, const TFigureCapacities&) {
+bool ChainCountFits(const TStep& s, const TStepLimits&) {
     return CountWithin(s, 0, ChainMaxCircles);
 }
 
@@ -95,15 +97,44 @@ const TStepShape* FindShape(std::span<const TStepShape> shapes, int16_t type) {
     return nullptr;
 }
 
+// The shape of a type: the kind's first, then the engine's; null for a type without
+// fixed roles.
+const TStepShape* ShapeOf(int16_t type, std::span<const TStepShape> kindShapes) {
+    const TStepShape* shape = FindShape(kindShapes, type);
+    return shape ? shape : FindShape(EngineStepShapes(), type);
+}
+
+bool ShapeFits(const TStep& step, std::span<const TStepShape> kindShapes, const TStepLimits& limits) {
+    const TStepShape* shape = ShapeOf(step.type, kindShapes);
+    if (!shape) return true;
+    return RolesFit(step, shape->refs, limits) && (!shape->counts || shape->counts(step, limits));
+}
+
 } // namespace
+
+TStepLimits::TStepLimits(const TFigureCapacities& caps)
+    : room(caps), segments(caps.segments), circles(caps.circles), hypercycles(caps.hypercycles),
+      horocycles(caps.horocycles), faces(caps.faces), surfaces(caps.surfaces) {}
+
+TStepLimits TStepLimits::Existing(const TFigureModel& model) {
+    TStepLimits limits(model.Capacities());
+    limits.points = model.LastPoint() + 1;
+    limits.segments = model.LastSegment() + 1;
+    limits.circles = model.LastCircle() + 1;
+    limits.hypercycles = model.LastHypercycle() + 1;
+    limits.horocycles = model.LastHorocycle() + 1;
+    limits.faces = model.LastFace() + 1;
+    limits.surfaces = model.LastSurface() + 1;
+    return limits;
+}
 
 std::span<const TStepShape> EngineStepShapes() {
     return EngineShapes;
 }
 
-bool PointListFits(const TStep& step, int first, int limit) {
+bool PointListFits(const TStep& step, int first, int limit, const TStepLimits& limits) {
     for (int k = first; k < StepRefCount && k < first + limit && step.refs[k] >= 0; ++k)
-        if (step.refs[k] >= MaxPoints) return false;
+        if (step.refs[k] >= limits.points) return false;
     return true;
 }
 
@@ -122,10 +153,12 @@ bool StoredStepFits(const TStep& step, const TExecutorTable& table, std::span<co
     if (!Within(step.lastPoint, MaxPoints) || !Within(step.lastSegment, solid ? caps.faces : caps.segments) ||
         !Within(step.lastCircle, solid ? caps.surfaces : caps.circles))
         return false;
-    const TStepShape* shape = FindShape(kindShapes, step.type);
-    if (!shape) shape = FindShape(EngineStepShapes(), step.type);
-    if (!shape) return true;
-    return RolesFit(step, shape->refs, caps) && (!shape->counts || shape->counts(step, caps));
+    return ShapeFits(step, kindShapes, caps);
+}
+
+bool StepNamesExistingObjects(const TStep& step, std::span<const TStepShape> kindShapes,
+                              const TFigureModel& model) {
+    return ShapeFits(step, kindShapes, TStepLimits::Existing(model));
 }
 
 int FirstUnfitStep(std::span<const TStep> steps, const TExecutorTable& table,

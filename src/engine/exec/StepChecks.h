@@ -9,6 +9,10 @@
 //
 // Each step type with fixed reference roles has a shape: the common rows' shapes live
 // here, a window kind adds those of its own rows.
+//
+// The same shapes check a read history once more as it is first replayed: then every
+// object a step names must exist before the step runs, so that a document cannot name
+// a point, line or circle that its figure never makes.
 
 #include <cstdint>
 #include <span>
@@ -19,15 +23,32 @@
 
 namespace kv {
 
+// What the references of a stored step are measured against. `room` is what the
+// tables can hold (for the counts of objects a step makes); the bounds are one past the
+// last index a step may name: the capacities before a history is taken, the objects
+// that exist when a step is about to be replayed.
+struct TStepLimits {
+    // Names bounded by the tables' capacities (implicit: the checks that run with a
+    // step's execution pass the model's capacities).
+    TStepLimits(const TFigureCapacities& caps);
+    // Names bounded by the objects the model holds now.
+    static TStepLimits Existing(const TFigureModel& model);
+
+    TFigureCapacities room;
+    int points = MaxPoints;
+    int segments = 0, circles = 0, hypercycles = 0, horocycles = 0, faces = 0, surfaces = 0;
+};
+
 // The counts and lists of a step whose references are not fixed roles; true when they
-// fit the tables.
-using TStepCountCheck = bool (*)(const TStep& step, const TFigureCapacities& caps);
+// fit the limits.
+using TStepCountCheck = bool (*)(const TStep& step, const TStepLimits& limits);
 
 struct TStepShape {
     int16_t type;
     // One letter per reference from reference 0: p point, s line (segment record),
-    // c circle, e hypercycle, h horocycle, l label code; anything else ('.') is not
-    // an index. Each index lies in -1 .. its table's capacity - 1.
+    // c circle, e hypercycle, h horocycle, l label code, n a point slot the step fills
+    // itself (bounded by the table even when the step is replayed); anything else
+    // ('.') is not an index. Each index lies in -1 .. its bound - 1.
     const char* refs;
     TStepCountCheck counts = nullptr;
 };
@@ -42,11 +63,15 @@ int FirstUnfitStep(std::span<const TStep> steps, const TExecutorTable& table,
                    std::span<const TStepShape> kindShapes, const TFigureCapacities& caps);
 bool StoredStepFits(const TStep& step, const TExecutorTable& table, std::span<const TStepShape> kindShapes,
                     const TFigureCapacities& caps);
+// Whether every object the step names exists in `model` as it stands before the step
+// runs (the shape's roles and lists, bounded by the objects the model holds).
+bool StepNamesExistingObjects(const TStep& step, std::span<const TStepShape> kindShapes,
+                              const TFigureModel& model);
 
 // Helpers for kinds' count checks.
 // References first .. before the first negative one, at most `limit` of them, are
-// points within the table (entries past the limit are not read).
-bool PointListFits(const TStep& step, int first, int limit);
+// points within the limits (entries past the limit are not read).
+bool PointListFits(const TStep& step, int first, int limit, const TStepLimits& limits);
 // Reference k holds a count within 0..max.
 bool CountWithin(const TStep& step, int k, int max);
 

@@ -24,4 +24,14 @@ void TEngineModel::TakeSettings(const TEngineModel& from) {
     ResetGraphSettings(&graph, GraphLookOf(fonts, colors, view.State().zoomFactor, printLayout));
 }
 
+void TEngineModel::DropKindPointEntriesPast(int) {}
+
+void DropPointEntriesPastLastPoint(TEngineModel& m) {
+    const int last = m.figure->LastPoint();
+    DropMacroListPointsPast(m.tracedPoints, last);
+    DropMacroListPointsPast(m.macro.given, last);
+    DropMacroListPointsPast(m.macro.result, last);
+    m.DropKindPointEntriesPast(last);
+}
+
 } // namespace kv

@@ -42,10 +42,22 @@ struct TEngineModel : TPictureModel {
     // The macro kept by the document: step range, given and result points.
     TMacroDefinition macro;
 
+    // The kind's own lists that name points by index drop their entries naming a
+    // point past `lastPoint` (see DropPointEntriesPastLastPoint).
+    virtual void DropKindPointEntriesPast(int lastPoint);
+
 protected:
     // The window's settings of the levels below, and a new document's figure and
     // graph window: what a document read into a blank does not bring stays so.
     void TakeSettings(const TEngineModel& from);
 };
+
+// The lists kept beside the history name points by index: the temporary trace, the
+// macro's given and result points and the kind's own lists. They never change what
+// the steps make, so they follow the point table: whatever names a point past the
+// figure's last one goes. Run after every replay of the whole history (an undo, or
+// any other change that can leave fewer points) and after a read document's replay
+// (files written before the lists followed the table may hold such entries).
+void DropPointEntriesPastLastPoint(TEngineModel& m);
 
 } // namespace kv

@@ -56,12 +56,13 @@ void WriteMacroPointList(TBinaryWriter& w, const TMacroPointList& list) {
         w.I16(i < n ? list[static_cast<size_t>(i)] : int16_t{-1});
 }
 
-bool MacroPointListWithin(const TMacroPointList& list, int lastPoint) {
-    for (int16_t x : list) {
-        if (x < 0) return true;
-        if (x > lastPoint) return false;
-    }
-    return true;
+void DropMacroListPointsPast(TMacroPointList& list, int lastPoint) {
+    const int n = MacroListCount(list);
+    int kept = 0;
+    for (int i = 0; i < n; ++i)
+        if (list[static_cast<size_t>(i)] <= lastPoint)
+            list[static_cast<size_t>(kept++)] = list[static_cast<size_t>(i)];
+    std::fill(list.begin() + kept, list.end(), int16_t{-1});
 }
 
 uint16_t ReadMacroPointList(TBinaryReader& r, TMacroPointList* into) {
@@ -361,7 +362,6 @@ bool FixedPlan(int16_t type, TFixedPlan& p) {
     case 128:
     case 131:
     case 133:
-    case 136:
     case 358:
     case 359:
     case 370:
@@ -371,7 +371,6 @@ bool FixedPlan(int16_t type, TFixedPlan& p) {
     case 447:
         p.mapped = p.checked = Bits(0, 2);
         return true;
-    case 106:
     case 138:
     case 155:
     case 363:
@@ -385,6 +384,9 @@ bool FixedPlan(int16_t type, TFixedPlan& p) {
     case 137:
         p.mapped = p.checked = Bits(0, 5);
         return true;
+    case 106: // reference 0 is the placement's mode, not a point
+        p.mapped = p.checked = Bits(1, 3);
+        return true;
     case 81:
     case 101:
     case 201:
@@ -394,6 +396,7 @@ bool FixedPlan(int16_t type, TFixedPlan& p) {
         return true;
     case 82:
     case 102:
+    case 136: // the tangent's circle: centre and point of tangency
     case 202:
         p.mapped = Bits(0, 1);
         p.checked = Bits(0, 2);

@@ -67,8 +67,8 @@ void WriteMacroPointList(TBinaryWriter& w, const TMacroPointList& list);
 // 0, or 11 (into unchanged) when the 42 bytes are not there, no entry is -1, or an
 // entry before the first -1 lies outside 0..7877. What follows the -1 is ignored.
 uint16_t ReadMacroPointList(TBinaryReader& r, TMacroPointList* into);
-// Every entry before the list's end names a point up to `lastPoint`.
-bool MacroPointListWithin(const TMacroPointList& list, int lastPoint);
+// The entries past `lastPoint` go; the others keep their order.
+void DropMacroListPointsPast(TMacroPointList& list, int lastPoint);
 
 // --- the definition -------------------------------------------------------------------
 

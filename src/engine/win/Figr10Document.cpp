@@ -177,7 +177,11 @@ int TFigr10Win::CompleteModel(TDocumentModel& model) {
     const std::unique_ptr<TModelHooks> hooks = kind->Hooks(m);
     replayFailures_.clear();
     ++documentCounts_.replays;
-    ReplayModel(m, Executors(), *hooks, &replayFailures_);
+    // A step that names an object its figure never made before it refuses the file.
+    if (ReplayModel(m, Executors(), *hooks, &replayFailures_, KindStepShapes()) < 0) return CannotOpen;
+    // Lists beside the history written before they followed the point table may name
+    // points the steps never make: they go, the figure opens.
+    DropPointEntriesPastLastPoint(m);
     kind->ModelReplayed(m);
     return 0;
 }

@@ -68,6 +68,9 @@ int TFigr10Win::ReplayHistoryUpTo(std::string* listing, int replayFlag, int last
     const int count = replayer.Replay(History().Steps(), request);
     listing_.text = nullptr;
     SetReplayFlag(oldFlag);
+    // The whole history ran: the table ends where the document's figure does (a part
+    // replayed to look at leaves the lists as they are).
+    if (lastPosition < 0) DropPointEntriesPastLastPoint(EngineModel());
     return count;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/dialogs/SlideDlg.h"
 #include "engine/win/GraphWin.h"
 #include "engine/win/OptionCommands.h"
+#include "framework/NoteWin.h"
 #include "framework/TextWin.h"
 #include "kernel/Codepage.h"
 #include "kernel/Paths.h"
@@ -572,7 +573,8 @@ void TFigr11Win::RecentreViewAt(TPoint pixel) {
 // --- life cycle -------------------------------------------------------------------------------------
 
 bool TFigr11Win::QuerySave() {
-    if (Figure().LastPoint() < 0) return true;
+    // A window without points may still hold notes, texts or pictures: the modified
+    // mark, not the point table, says whether there is work to lose.
     TGraphWin* graph = graph_.get();
     const bool graphOpen = graph && !graph->IsHidden();
     if (graphOpen && graph->IsModified()) SetModified(true);
@@ -582,7 +584,9 @@ bool TFigr11Win::QuerySave() {
 }
 
 void TFigr11Win::NewDocument() {
-    if (!QuerySave() || Figure().LastPoint() < 0) return;
+    const bool holdsWork =
+        Figure().LastPoint() >= 0 || IsModified() || (Notepad() && Notepad()->Control().IsModified());
+    if (!QuerySave() || !holdsWork) return;
     if (graph_) {
         // Closed: the next opening seeds it from the cleared document.
         graph_->Hide();

@@ -52,11 +52,11 @@ public:
     TGraphWin* GraphWindow() { return graph_.get(); }
     void UpdateMenu(int redraw) override; // adds the check of "&Monitorar traços"
 
-    // A window without points needs no saving; the open graph window's changes count
-    // as this window's.
+    // Asks when the document is modified, with or without points (notes, texts and
+    // pictures are work too); the open graph window's changes count as this window's.
     bool QuerySave() override;
-    // The save question; then, when the window has points, the graph window closes
-    // and the document is cleared under the window's default name.
+    // The save question; then, when the window has points or changes, the graph
+    // window closes and the document is cleared under the window's default name.
     void NewDocument() override;
 
     // ===== the command modules and the overrides of this level =====

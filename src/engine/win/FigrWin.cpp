@@ -962,10 +962,7 @@ bool TFigrWin::TUndoHost::HistoryUnlocked() {
 
 void TFigrWin::TUndoHost::RebuildAfterUndoRedo() {
     window_.ReplayHistory(nullptr, 1);
-    if (window_.Figure().IsThreeDimensional())
-        window_.ProjectPoints(-1);
-    else
-        window_.FitViewToFigure(true);
+    window_.ViewAfterUndoRedo();
     window_.InvalidateBuffer(FigureLayer);
     window_.Invalidate();
     window_.RefreshObjectDialogs();
@@ -1002,6 +999,12 @@ void TFigrWin::ClearGraphMarks() {}
 void TFigrWin::AfterParameterStep() {}
 void TFigrWin::UpdateGraphRange(int) {}
 void TFigrWin::FitViewToFigure(bool) {}
+void TFigrWin::ViewAfterUndoRedo() {
+    if (Figure().IsThreeDimensional())
+        ProjectPoints(-1);
+    else
+        FitViewToFigure(true);
+}
 int16_t TFigrWin::ExecuteStep(std::string*) {
     return 0;
 }

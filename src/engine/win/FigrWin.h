@@ -266,6 +266,9 @@ public:
     virtual void AfterParameterStep();
     virtual void UpdateGraphRange(int variable);
     virtual void FitViewToFigure(bool extend);
+    // The view after an undo or redo: the 3-D kinds project again, the plane kinds
+    // widen the view to the figure.
+    virtual void ViewAfterUndoRedo();
     // Shows a hidden label (its mark moves on to the next of 0..4) or hides a shown
     // one, for the point within 3 pixels in x and y. False when none is there.
     virtual bool ToggleLabelAt(TPoint pixel);

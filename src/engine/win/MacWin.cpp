@@ -205,6 +205,8 @@ void TMacWin::CmUndoApply() {
         ShowCode(code);
         return;
     }
+    // The application's points are gone: so are the target's list entries naming them.
+    DropPointEntriesPastLastPoint(target_->EngineModel());
     target_->SetModified(true);
     RepaintAfterMacro();
     UpdateMenu(1);

@@ -10,42 +10,42 @@ namespace kv {
 
 namespace {
 
-bool RegularPolygonFits(const TStep& s, const TFigureCapacities&) {
+bool RegularPolygonFits(const TStep& s, const TStepLimits&) {
     return CountWithin(s, 0, MaxPoints);
 }
 
-bool RandomPolygonFits(const TStep& s, const TFigureCapacities&) {
+bool RandomPolygonFits(const TStep& s, const TStepLimits&) {
     return CountWithin(s, 0, RandomPolygonMaxSides);
 }
 
-bool GridFits(const TStep& s, const TFigureCapacities&) {
+bool GridFits(const TStep& s, const TStepLimits&) {
     return CountWithin(s, 0, GridMaxCount) && CountWithin(s, 1, GridMaxCount);
 }
 
 // Circle arrays: circles along each side (one count for the triangular array).
-bool RectArrayFits(const TStep& s, const TFigureCapacities&) {
+bool RectArrayFits(const TStep& s, const TStepLimits&) {
     return CountWithin(s, 0, MaxPoints) && CountWithin(s, 1, MaxPoints);
 }
 
-bool TriArrayFits(const TStep& s, const TFigureCapacities&) {
+bool TriArrayFits(const TStep& s, const TStepLimits&) {
     return CountWithin(s, 0, MaxPoints);
 }
 
 // The points to delete, up to the first negative reference.
-bool DeletedPointsFit(const TStep& s, const TFigureCapacities&) {
-    return PointListFits(s, 0, StepRefCount);
+bool DeletedPointsFit(const TStep& s, const TStepLimits& limits) {
+    return PointListFits(s, 0, StepRefCount, limits);
 }
 
 // A polygon's vertices, up to the first negative reference.
-bool PolygonVerticesFit(const TStep& s, const TFigureCapacities&) {
-    return PointListFits(s, 0, MaxFaceVertices);
+bool PolygonVerticesFit(const TStep& s, const TStepLimits& limits) {
+    return PointListFits(s, 0, MaxFaceVertices, limits);
 }
 
 // k pairs of points and the base point after the count.
-bool VectorSumFits(const TStep& s, const TFigureCapacities&) {
+bool VectorSumFits(const TStep& s, const TStepLimits& limits) {
     if (!CountWithin(s, 0, VectorSumMaxPairs)) return false;
     for (int k = 1; k <= 2 * s.refs[0] + 1; ++k)
-        if (s.refs[k] < -1 || s.refs[k] >= MaxPoints) return false;
+        if (s.refs[k] < -1 || s.refs[k] >= limits.points) return false;
     return true;
 }
 

@@ -30,8 +30,8 @@ bool ReadCount(TBinaryReader& r, size_t recordBytes, int16_t* count) {
     return static_cast<size_t>(*count) * recordBytes <= r.Remaining();
 }
 
-bool IsPointRef(int16_t v, int lastPoint) {
-    return v >= 0 && v <= lastPoint;
+bool IsPointRef(int16_t v, int highestPoint) {
+    return v >= 0 && v <= highestPoint;
 }
 
 // A list block's count is an int16.
@@ -212,9 +212,9 @@ bool ReadPlaneHead(TBinaryReader& r, int maxPoints, TPlaneDocValues* out) {
     if (v.settings[PsProtection] < 0) return false;
     // A view of no width cannot be shown.
     if (!(v.reals[PrHalfWidth] > 0)) return false;
-    // A bounce point names a point of the figure (0 also stands for none).
+    // A bounce point names a point slot (0 also stands for none).
     for (int i : {PsBounceFirst, PsBounceSecond})
-        if (v.settings[i] < -1 || v.settings[i] > std::max<int>(last, 0)) return false;
+        if (v.settings[i] < -1 || v.settings[i] >= maxPoints) return false;
     if (v.settings[PsBounceCount] < 0) return false;
     if (v.flags[PfNoSymbols]) {
         v.symbols = out->symbols; // the current characters stay
@@ -279,7 +279,7 @@ bool ReadPlaneTexts(TBinaryReader& r, TPlaneDocValues* v) {
     return true;
 }
 
-bool ReadPlaneMarks(TBinaryReader& r, int lastPoint, int maxSegments, TPlaneDocValues* v) {
+bool ReadPlaneMarks(TBinaryReader& r, int highestPoint, int maxSegments, TPlaneDocValues* v) {
     int16_t count = 0;
     if (!ReadCount(r, 14, &count)) return false;
     std::vector<TPlaneMark> marks(static_cast<size_t>(count));
@@ -290,8 +290,8 @@ bool ReadPlaneMarks(TBinaryReader& r, int lastPoint, int maxSegments, TPlaneDocV
         m.count = r.I16();
         r.Skip(LinkSlotBytes);
         // The third place may name a segment instead of a point, or no segment (-1).
-        if (!IsPointRef(m.refs[0], lastPoint) || !IsPointRef(m.refs[1], lastPoint) || m.refs[2] < -1 ||
-            m.refs[2] > std::max(lastPoint, maxSegments - 1) || m.count < 0)
+        if (!IsPointRef(m.refs[0], highestPoint) || !IsPointRef(m.refs[1], highestPoint) || m.refs[2] < -1 ||
+            m.refs[2] > std::max(highestPoint, maxSegments - 1) || m.count < 0)
             return false;
     }
     if (!r.Ok()) return false;
@@ -299,7 +299,7 @@ bool ReadPlaneMarks(TBinaryReader& r, int lastPoint, int maxSegments, TPlaneDocV
     return true;
 }
 
-bool ReadPlaneConics(TBinaryReader& r, int lastPoint, bool legacy, TPlaneDocValues* v) {
+bool ReadPlaneConics(TBinaryReader& r, int highestPoint, bool legacy, TPlaneDocValues* v) {
     int16_t count = 0;
     if (!ReadCount(r, legacy ? 14 : 65, &count)) return false;
     std::vector<TPlaneConic> conics(static_cast<size_t>(count));
@@ -314,14 +314,14 @@ bool ReadPlaneConics(TBinaryReader& r, int lastPoint, bool legacy, TPlaneDocValu
         }
         r.Skip(LinkSlotBytes);
         for (int16_t x : c.points)
-            if (!IsPointRef(x, lastPoint)) return false;
+            if (!IsPointRef(x, highestPoint)) return false;
     }
     if (!r.Ok()) return false;
     v->conics = std::move(conics);
     return true;
 }
 
-bool ReadPlaneConics5(TBinaryReader& r, int lastPoint, TPlaneDocValues* v) {
+bool ReadPlaneConics5(TBinaryReader& r, int highestPoint, TPlaneDocValues* v) {
     int16_t count = 0;
     if (!ReadCount(r, 270, &count)) return false;
     std::vector<TConic5Node> nodes(static_cast<size_t>(count));
@@ -329,7 +329,7 @@ bool ReadPlaneConics5(TBinaryReader& r, int lastPoint, TPlaneDocValues* v) {
         InitConic5Node(&n);
         if (!ReadRecord(r, &n)) return false;
         for (int16_t x : n.points)
-            if (!IsPointRef(x, lastPoint)) return false;
+            if (!IsPointRef(x, highestPoint)) return false;
     }
     v->conics5 = std::move(nodes);
     return true;

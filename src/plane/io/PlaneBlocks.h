@@ -125,17 +125,19 @@ bool WritePlaneConics(TBinaryWriter& w, const TPlaneDocValues& v);
 bool WritePlaneConics5(TBinaryWriter& w, const TPlaneDocValues& v);
 
 // Readers fill `v` and return false for a block that is cut short or holds a value
-// outside its domain. `maxPoints` bounds the last point index, `lastPoint` the
-// point references of the lists (read after the settings).
+// outside its domain. `maxPoints` bounds the last point index and the bounce points,
+// `highestPoint` the point references of the lists (read after the settings). The
+// document reader bounds them by the table's capacity: entries past the figure's last
+// point are dropped after its replay.
 bool ReadPlaneHead(TBinaryReader& r, int maxPoints, TPlaneDocValues* v);
 // The measurements dialog goes to its default place (x = -1) unless it lies on a
 // screen of this size.
 void PlaceMeasureDialog(TPlaneDocValues* v, int screenWidth, int screenHeight);
 void PlaceMeasureDialog(int32_t* x, int32_t y, int screenWidth, int screenHeight);
 bool ReadPlaneTexts(TBinaryReader& r, TPlaneDocValues* v);
-bool ReadPlaneMarks(TBinaryReader& r, int lastPoint, int maxSegments, TPlaneDocValues* v);
-bool ReadPlaneConics(TBinaryReader& r, int lastPoint, bool legacy, TPlaneDocValues* v);
-bool ReadPlaneConics5(TBinaryReader& r, int lastPoint, TPlaneDocValues* v);
+bool ReadPlaneMarks(TBinaryReader& r, int highestPoint, int maxSegments, TPlaneDocValues* v);
+bool ReadPlaneConics(TBinaryReader& r, int highestPoint, bool legacy, TPlaneDocValues* v);
+bool ReadPlaneConics5(TBinaryReader& r, int highestPoint, TPlaneDocValues* v);
 
 // The background picture a document may load: the document's sibling "<name>1.bmp"
 // (whatever folder the stored name gives) or a bare file name, both in the

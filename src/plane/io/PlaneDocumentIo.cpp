@@ -272,9 +272,6 @@ int ReadPlaneDocument(TBinaryReader& r, TPlaneModel& m, int* skippedFunctions) {
     if (ReadMacroPointList(r, &m.tracedPoints) != 0 || ReadMacroPointList(r, &m.macro.given) != 0)
         return CannotOpen;
     if (!FlagOn(v, PfNoResult) && ReadMacroPointList(r, &m.macro.result) != 0) return CannotOpen;
-    if (!MacroPointListWithin(m.tracedPoints, last) || !MacroPointListWithin(m.macro.given, last) ||
-        !MacroPointListWithin(m.macro.result, last))
-        return CannotOpen;
     if (!ReadPlaneTexts(r, &v)) return CannotOpen;
     if (!ReadPointTables(r, last, IsHalfPlane(m), f)) return CannotOpen;
     m.protection.mask = v.settings[PsProtection];
@@ -284,8 +281,10 @@ int ReadPlaneDocument(TBinaryReader& r, TPlaneModel& m, int* skippedFunctions) {
     if (ReadLabelBlock(r, TLabelBlockKind::TextLabels, &m.labels) != 0) return CannotOpen;
     if (m.traces.Read(r) != 0) return CannotOpen;
     if (ReadFillRegions(r, &f.fillRegions) != 0) return CannotOpen;
-    if (!ReadPlaneMarks(r, last, f.Capacities().segments, &v)) return CannotOpen;
-    if (!ReadPlaneConics(r, last, FlagOn(v, PfLegacyConics), &v)) return CannotOpen;
+    // The lists may name any point slot: those past the figure's last point go after
+    // the replay, with DropPointEntriesPastLastPoint.
+    if (!ReadPlaneMarks(r, MaxPoints - 1, f.Capacities().segments, &v)) return CannotOpen;
+    if (!ReadPlaneConics(r, MaxPoints - 1, FlagOn(v, PfLegacyConics), &v)) return CannotOpen;
     if (ReadLabelBlock(r, TLabelBlockKind::MeasurementTexts, &f.measures) != 0) return CannotOpen;
     std::vector<TUserFunc> functions;
     int skipped = 0;
@@ -307,7 +306,7 @@ int ReadPlaneDocument(TBinaryReader& r, TPlaneModel& m, int* skippedFunctions) {
         if (ReadNotesBlock(r, &notes) != 0) return CannotOpen;
         m.notes = std::move(notes);
     }
-    if (!FlagOn(v, PfNoConic5) && !ReadPlaneConics5(r, last, &v)) return CannotOpen;
+    if (!FlagOn(v, PfNoConic5) && !ReadPlaneConics5(r, MaxPoints - 1, &v)) return CannotOpen;
     // Bytes beyond the last block are not a document of ours.
     if (!r.Ok() || !r.AtEnd()) return CannotOpen;
     TakePlaneHead(v, m);

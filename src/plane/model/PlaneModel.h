@@ -45,6 +45,23 @@ struct TPlaneMark {
     int16_t count = 0;
 };
 
+// A mark's kind is the last digit of its code, its size index the digits before.
+enum TMarkKind : int {
+    MarkTick = 1,
+    MarkArrow = 2,
+    MarkAngleArc = 3,
+    MarkRightAngle = 4,
+    MarkVector = 5,
+    MarkDirectedAngle = 6
+};
+inline int MarkKindOf(const TPlaneMark& m) {
+    return m.code % 10;
+}
+// Kinds that name a vertex and a third point (the others a line record).
+inline bool MarkIsAngular(int kind) {
+    return kind == MarkAngleArc || kind == MarkRightAngle || kind == MarkDirectedAngle;
+}
+
 // A conic through three points with its eccentricity formula and value.
 struct TPlaneConic {
     std::array<int16_t, 3> points{};
@@ -109,6 +126,9 @@ struct TPlaneModel : TEngineModel {
     bool graphStored = false;
     bool notesStored = false;
     TPlaneWindowValues windowValues;
+
+    // Marks, conics and the bounce path whose points are gone go with them.
+    void DropKindPointEntriesPast(int lastPoint) override;
 };
 
 } // namespace kv

@@ -74,9 +74,13 @@ public:
 protected:
     void DoSetPixel(int x, int y, TColorRef c) override;
     bool FastLines(const TPoint* points, int count, bool closed) override;
+    // A solid brush copied into the pixels row by row, where no clipping but a
+    // rectangle's is selected; otherwise through the regions.
+    void DoPaintPolygonRegion(const TPoint* points, int count, TFillMode mode, const TRect& within) override;
 
 private:
     TBitmap& bitmap_;
+    std::vector<TSpan> spans_; // reused between fills
 };
 
 // Drawing on a window, from its paint event.

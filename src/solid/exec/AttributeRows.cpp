@@ -288,28 +288,28 @@ constexpr TExecutorRow AttributeRowList[] = {
 // --- static checks ------------------------------------------------------------------------------
 
 // 379: a kind, or an older step's object index.
-bool DeleteSurfaceFits(const TStep& s, const TFigureCapacities& caps) {
-    return s.refs[0] >= -1 && s.refs[0] < std::max<int>(caps.surfaces, LastSurfaceKind + 1);
+bool DeleteSurfaceFits(const TStep& s, const TStepLimits& limits) {
+    return s.refs[0] >= -1 && s.refs[0] < std::max<int>(limits.surfaces, LastSurfaceKind + 1);
 }
 // 380: an added face's vertices are points (a count outside 2..24 fails when run).
-bool FaceStepFits(const TStep& s, const TFigureCapacities&) {
+bool FaceStepFits(const TStep& s, const TStepLimits& limits) {
     const int16_t n = s.refs[StepRefCount - 1];
     if (s.variant == 0 || n < 0 || n > MaxFaceVertices) return true;
     for (int k = 0; k < n; ++k)
-        if (s.refs[k] < -1 || s.refs[k] >= MaxPoints) return false;
+        if (s.refs[k] < -1 || s.refs[k] >= limits.points) return false;
     return true;
 }
-bool FaceIndexFits(const TStep& s, const TFigureCapacities& caps) {
-    return s.refs[0] >= -1 && s.refs[0] < caps.faces;
+bool FaceIndexFits(const TStep& s, const TStepLimits& limits) {
+    return s.refs[0] >= -1 && s.refs[0] < limits.faces;
 }
-bool FaceColourFits(const TStep& s, const TFigureCapacities& caps) {
-    return FaceIndexFits(s, caps) && IsPaletteColour(s.refs[1]);
+bool FaceColourFits(const TStep& s, const TStepLimits& limits) {
+    return FaceIndexFits(s, limits) && IsPaletteColour(s.refs[1]);
 }
-bool SurfaceColourFits(const TStep& s, const TFigureCapacities& caps) {
-    return s.refs[0] >= -1 && s.refs[0] < caps.surfaces && IsPaletteColour(s.refs[1]);
+bool SurfaceColourFits(const TStep& s, const TStepLimits& limits) {
+    return s.refs[0] >= -1 && s.refs[0] < limits.surfaces && IsPaletteColour(s.refs[1]);
 }
-bool TransparencyFits(const TStep& s, const TFigureCapacities& caps) {
-    return s.refs[0] >= -1 && s.refs[0] < (s.variant != 0 ? caps.surfaces : caps.faces);
+bool TransparencyFits(const TStep& s, const TStepLimits& limits) {
+    return s.refs[0] >= -1 && s.refs[0] < (s.variant != 0 ? limits.surfaces : limits.faces);
 }
 
 constexpr TStepShape AttributeShapeList[] = {

@@ -640,21 +640,21 @@ constexpr TExecutorRow CurvedRows[] = {
 
 // --- static checks ------------------------------------------------------------------------------
 
-bool CylinderFits(const TStep& s, const TFigureCapacities&) {
+bool CylinderFits(const TStep& s, const TStepLimits&) {
     TSolidStepCounts counts;
     return SolidStepCounts(s, counts) && s.refs[3] == counts.points;
 }
-bool GreatCircleFits(const TStep& s, const TFigureCapacities&) {
+bool GreatCircleFits(const TStep& s, const TStepLimits&) {
     return s.refs[3] >= -1 && s.refs[3] <= 1;
 }
-bool DiscFits(const TStep& s, const TFigureCapacities&) {
+bool DiscFits(const TStep& s, const TStepLimits&) {
     return s.refs[2] == SurfaceStepCounts(s).points;
 }
 // The counts of the one table lie within their bounds (and repeat the layers' for a
 // stack, which must fit this figure's curved objects).
-bool CountsFit(const TStep& s, const TFigureCapacities& caps) {
+bool CountsFit(const TStep& s, const TStepLimits& limits) {
     TSolidStepCounts counts;
-    return SolidStepCounts(s, counts) && counts.surfaces <= caps.surfaces;
+    return SolidStepCounts(s, counts) && counts.surfaces <= limits.room.surfaces;
 }
 
 constexpr TStepShape CurvedShapes[] = {

@@ -130,8 +130,9 @@ int16_t StepCopySubfigure3D(TExecContext& ctx, std::string* description) {
 
 // With two coordinates reference 4 holds the label list's end mark, as the command
 // stores it; only the third coordinate's point there is an index.
-bool RelativeCountFits(const TStep& s, const TFigureCapacities&) {
-    return s.refs[0] >= 1 && s.refs[0] <= 3 && (s.refs[0] < 3 || (s.refs[4] >= -1 && s.refs[4] < MaxPoints));
+bool RelativeCountFits(const TStep& s, const TStepLimits& limits) {
+    return s.refs[0] >= 1 && s.refs[0] <= 3 &&
+           (s.refs[0] < 3 || (s.refs[4] >= -1 && s.refs[4] < limits.points));
 }
 
 // A + x (B - A) [+ y (C - A)] [+ z (D - A)] with n = reference 0 coordinates.
@@ -323,7 +324,7 @@ std::span<const TExecutorRow> DerivedPointRows() {
 
 std::span<const TStepShape> DerivedPointShapes() {
     static constexpr TStepShape shapes[] = {
-        {401, ".ppp", RelativeCountFits}, {402, "ppp"}, {403, "pppp"}, {423, "p"}, {442, "ppp"},
+        {401, ".ppp", RelativeCountFits}, {402, "ppp"}, {403, "pppp"}, {423, "n"}, {442, "ppp"},
     };
     return shapes;
 }

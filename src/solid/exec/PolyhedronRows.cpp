@@ -124,7 +124,7 @@ void AppendPyramidBase(TSolidHooks& hooks, int16_t base, int n, bool apexBelow) 
 
 // --- step 300: solid on a plane figure -----------------------------------------------------
 
-bool PlaneBaseFits(const TStep& s, const TFigureCapacities&) {
+bool PlaneBaseFits(const TStep& s, const TStepLimits&) {
     TSolidStepCounts counts;
     if (!SolidStepCounts(s, counts)) return false;
     for (int i = 1; i <= s.refs[0]; ++i)
@@ -443,7 +443,7 @@ int16_t StepPyramid(TExecContext& ctx, std::string* description) {
 
 // --- step 307: random prism or pyramid --------------------------------------------------------
 
-bool RandomSolidFits(const TStep& s, const TFigureCapacities&) {
+bool RandomSolidFits(const TStep& s, const TStepLimits&) {
     TSolidStepCounts counts;
     return SolidStepCounts(s, counts) && s.refs[1] >= 0 && s.refs[1] < RandomBaseKinds;
 }
@@ -520,7 +520,7 @@ int16_t StepRandomPrismOrPyramid(TExecContext& ctx, std::string* description) {
 
 // --- step 305: vertex-type solid -------------------------------------------------------------
 
-bool SolidCountsFit(const TStep& s, const TFigureCapacities&) {
+bool SolidCountsFit(const TStep& s, const TStepLimits&) {
     TSolidStepCounts counts;
     return SolidStepCounts(s, counts);
 }

@@ -132,5 +132,9 @@ std::span<const TStepShape> SpaceTransformShapes();
 // Plane cuts and the discarding of one side (448-451): PlaneCutRows.cpp.
 std::span<const TExecutorRow> PlaneCutRows();
 std::span<const TStepShape> PlaneCutShapes();
+// A space triangle's circumcentre, incentre and orthocentre (107, 124, 128):
+// SpaceTriangleRows.cpp.
+std::span<const TExecutorRow> SpaceTriangleRows();
+std::span<const TStepShape> SpaceTriangleShapes();
 
 } // namespace kv

@@ -20,16 +20,16 @@ template <class T> std::vector<T> JoinTopics(std::initializer_list<std::span<con
 } // namespace
 
 std::span<const TExecutorRow> SolidExecutorRows() {
-    static const std::vector<TExecutorRow> rows =
-        JoinTopics<TExecutorRow>({SpacePointRows, PolyhedronRows, CurvedSolidRows, SpaceIntersectionRows,
-                                  AttributeRows, DerivedPointRows, SpaceTransformRows, PlaneCutRows});
+    static const std::vector<TExecutorRow> rows = JoinTopics<TExecutorRow>(
+        {SpacePointRows, PolyhedronRows, CurvedSolidRows, SpaceIntersectionRows, AttributeRows,
+         DerivedPointRows, SpaceTransformRows, PlaneCutRows, SpaceTriangleRows});
     return rows;
 }
 
 std::span<const TStepShape> SolidStepShapes() {
     static const std::vector<TStepShape> shapes = JoinTopics<TStepShape>(
         {SpacePointShapes, PolyhedronShapes, CurvedSolidShapes, SpaceIntersectionShapes, AttributeShapes,
-         DerivedPointShapes, SpaceTransformShapes, PlaneCutShapes});
+         DerivedPointShapes, SpaceTransformShapes, PlaneCutShapes, SpaceTriangleShapes});
     return shapes;
 }
 

@@ -220,6 +220,10 @@ constexpr TCountRow Rows[] = {
     {403, Fixed<1, 1>},
     {422, Fixed<1, 0>},
     {442, Fixed<1, 1>},
+    // A space triangle's centres.
+    {107, Fixed<1, 0>},
+    {124, Fixed<1, 0>},
+    {128, Fixed<1, 0>},
 
     // Plane cuts: the discarding steps make nothing; a cut's points follow the listed
     // solids' edges and curved objects (CutRoomCount), which the figure holds.

@@ -318,8 +318,9 @@ int16_t StepIntersectSphereDisc(TExecContext& ctx, std::string* description) {
             if (rho2 < MinCircleSquared) rho2 = 0;
             rho = sqrtl(rho2);
             d = Vec3Distance(m.points3[D], C);
-            // The circle misses the disc, or encloses it: no arc of it lies on the disc.
-            if (d > rho + R || rho > d + R) code = SurfaceCodeNothingToShow;
+            // Only a circle that misses the disc is refused; one around the whole
+            // disc is still made, with an empty arc.
+            if (d > rho + R) code = SurfaceCodeNothingToShow;
         }
     }
     if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
@@ -335,7 +336,9 @@ int16_t StepIntersectSphereDisc(TExecContext& ctx, std::string* description) {
     Vec3SetLength(u, rho);
     TVec3 Q = C + u;
     Real arc = 2 * CrossPi;
-    if (R < d + rho) {
+    if (rho >= d + R) {
+        arc = 0; // no point of the circle lies on the disc
+    } else if (R < d + rho) {
         // The part of the circle inside the disc: 2A about the direction of D.
         TVec3 w = Vec3Cross(m.surfaces[disc].frame[2], u);
         Vec3SetLength(w, rho);
@@ -367,7 +370,7 @@ constexpr TExecutorRow CrossingRows[] = {
 // --- static checks ----------------------------------------------------------------------------
 
 // The kind in reference k, or -1 (an older step leaves it unset).
-template <int K> bool KindRefFits(const TStep& s, const TFigureCapacities&) {
+template <int K> bool KindRefFits(const TStep& s, const TStepLimits&) {
     return s.refs[K] >= -1 && s.refs[K] <= LastSurfaceKind;
 }
 

@@ -50,10 +50,10 @@ int16_t StepSpaceDeletePoint(TExecContext& ctx, std::string* description) {
 
 // --- step 208: vector sum ----------------------------------------------------------------
 
-bool SpaceVectorSumFits(const TStep& s, const TFigureCapacities&) {
+bool SpaceVectorSumFits(const TStep& s, const TStepLimits& limits) {
     if (!CountWithin(s, 0, SpaceVectorSumMaxPairs) || s.refs[0] < 1) return false;
     for (int k = 1; k <= 2 * s.refs[0] + 1; ++k)
-        if (s.refs[k] < -1 || s.refs[k] >= MaxPoints) return false;
+        if (s.refs[k] < -1 || s.refs[k] >= limits.points) return false;
     return true;
 }
 
@@ -81,8 +81,8 @@ int16_t StepSpaceVectorSum(TExecContext& ctx, std::string* description) {
     return 0;
 }
 
-bool SpaceDeletedPointsFit(const TStep& s, const TFigureCapacities&) {
-    return PointListFits(s, 0, StepRefCount);
+bool SpaceDeletedPointsFit(const TStep& s, const TStepLimits& limits) {
+    return PointListFits(s, 0, StepRefCount, limits);
 }
 
 } // namespace

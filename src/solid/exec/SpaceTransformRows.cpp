@@ -164,7 +164,7 @@ int16_t StepTranslate3D(TExecContext& ctx, std::string* description) {
 // --- step 446: rotation about an axis -------------------------------------------------------
 
 // Reference 0 is the axis mode.
-bool RotationModeFits(const TStep& s, const TFigureCapacities&) {
+bool RotationModeFits(const TStep& s, const TStepLimits&) {
     return s.refs[0] >= 1 && s.refs[0] <= 4;
 }
 
@@ -272,8 +272,8 @@ int16_t StepReflect3D(TExecContext& ctx, std::string* description) {
 // Reference 6: the target face hidden under the copy, -1 for none.
 constexpr int AttachHiddenFaceRef = 6;
 
-bool AttachFaceFits(const TStep& s, const TFigureCapacities& caps) {
-    return s.refs[AttachHiddenFaceRef] >= -1 && s.refs[AttachHiddenFaceRef] < caps.faces;
+bool AttachFaceFits(const TStep& s, const TStepLimits& limits) {
+    return s.refs[AttachHiddenFaceRef] >= -1 && s.refs[AttachHiddenFaceRef] < limits.faces;
 }
 
 // "L = anexar T1 para DEF along ABC"
@@ -368,7 +368,7 @@ int16_t StepAttachCopy(TExecContext& ctx, std::string* description) {
 // --- step 456: a regular polygon hinged on an edge ----------------------------------------------
 
 // Reference 3: the number of sides.
-bool HingeSidesFit(const TStep& s, const TFigureCapacities&) {
+bool HingeSidesFit(const TStep& s, const TStepLimits&) {
     return s.refs[3] >= SolidMinSides && s.refs[3] <= SolidMaxSides;
 }
 

@@ -6,6 +6,7 @@
 // fixed point list and allocates nothing.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "kernel/Vec3.h"

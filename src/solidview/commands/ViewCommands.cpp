@@ -16,6 +16,11 @@ namespace {
 
 constexpr Real HalfTurn = 3.141592653589793238462643383279502884L;
 
+// A formula longer than its step field would be cut there and change its value.
+bool FitsStepField(const std::string& formula) {
+    return formula.size() <= StepTextFieldBytes - 1;
+}
+
 } // namespace
 
 int16_t TSolidViewCommands::RunPendingStep() {
@@ -44,6 +49,8 @@ int16_t TSolidViewCommands::RegularPolygonFace(int sides, const std::string& len
         code = SolidViewCodeOutOfRange;
     else if (f.LastFace() + 1 > f.FaceCap())
         code = SolidViewCodeNotFound;
+    else if (!FitsStepField(length))
+        code = SolidViewCodeOutOfRange;
     if (code != 0) {
         host_.ShowCode(code);
         return code;
@@ -95,11 +102,15 @@ int16_t TSolidViewCommands::EditPointXYZ(int point) {
 
 int16_t TSolidViewCommands::AddLibrarySolidStep(int16_t type, const std::string& edge, int colour,
                                                 bool mirror) {
+    if (!FitsStepField(edge)) {
+        host_.ShowCode(SolidViewCodeOutOfRange);
+        return SolidViewCodeOutOfRange;
+    }
     TStep& step = host_.History().BeginStep(type);
     step.variant = mirror ? 1 : 0;
     // The sixth real holds the colour + 1; 0 keeps the solid's own colours.
     step.reals[5] = colour >= 0 ? colour + 1 : 0;
-    step.SetTexts(edge.substr(0, StepTextFieldBytes - 1), "", "");
+    step.SetTexts(edge, "", "");
     TFigureModel& f = host_.Figure();
     const int first = f.LastPoint() + 1;
     if (const int16_t code = RunPendingStep()) return code;
@@ -123,6 +134,7 @@ int16_t TSolidViewCommands::CubePyramid(const std::string& layers, const std::st
     const int64_t d = typed ? *typed : 0;
     int16_t code = CheckCommandRoom(host_.Figure(), SolidCommandId::CubePyramid, d);
     if (code == 0 && d < 1) code = SolidViewCodeNothingToDo;
+    if (code == 0 && !FitsStepField(edge)) code = SolidViewCodeOutOfRange;
     if (code) {
         host_.ShowCode(code);
         return code;
@@ -131,7 +143,7 @@ int16_t TSolidViewCommands::CubePyramid(const std::string& layers, const std::st
     TStep& step = host_.History().BeginStep(
         StepTypePyramidOfCubes,
         {static_cast<int16_t>(d), static_cast<int16_t>(points), static_cast<int16_t>(faces)});
-    step.SetTexts(edge.substr(0, StepTextFieldBytes - 1), "", "");
+    step.SetTexts(edge, "", "");
     return RunPendingStep();
 }
 

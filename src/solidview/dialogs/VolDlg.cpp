@@ -32,6 +32,7 @@ void TVolDlg::CmCompute() {
         return;
     }
     SetCaption(FormulaToUtf8(text));
+    SetItemText(VolResultId, FormulaToUtf8(text));
 }
 
 } // namespace kv

@@ -1,6 +1,7 @@
 #pragma once
 // TVolDlg ("VOLUME"): the volume of the convex hull of the listed vertices; "calcular"
-// (and Enter) writes it in the caption, code 1 with fewer than four defined points.
+// (and Enter) writes it in the caption and in the dialog's body (a window manager may
+// cut a long caption short), code 1 with fewer than four defined points.
 
 #include <cstdint>
 #include <string>
@@ -12,6 +13,7 @@ namespace kv {
 inline constexpr const char* VolDlgResource = "VOLUME";
 inline constexpr int VolVerticesId = 211;
 inline constexpr int VolComputeId = 91; // "calcular"
+inline constexpr int VolResultId = 231; // the last volume computed
 // Characters the vertex list takes.
 inline constexpr int VolTextChars = 999;
 // "não posso entender": fewer than four points.

@@ -72,15 +72,6 @@ bool DocReadFieldText(TBinaryReader& r, size_t width, std::string* out) {
     return true;
 }
 
-// Every entry before the list's end names a point of the figure.
-bool DocPointListWithin(const TMacroPointList& list, int last) {
-    for (int16_t x : list) {
-        if (x < 0) return true;
-        if (x > last) return false;
-    }
-    return true;
-}
-
 bool DocReadHead(TBinaryReader& r, TSolidDocValues* v) {
     for (int16_t& s : v->settings)
         s = r.I16();
@@ -253,9 +244,8 @@ int ReadSolidDocument(TBinaryReader& r, TSolidDocModel& m, int* skippedFunctions
     r.Skip(8);
     if (!r.Ok()) return DocCannotOpen;
     if (ReadMacroPointList(r, &m.macro.given) != 0) return DocCannotOpen;
+    // Entries past the figure's last point go after the replay (DropPointEntriesPastLastPoint).
     if (!FlagSet(v, SfNoResult) && ReadMacroPointList(r, &m.macro.result) != 0) return DocCannotOpen;
-    if (!DocPointListWithin(m.macro.given, last) || !DocPointListWithin(m.macro.result, last))
-        return DocCannotOpen;
     std::string path;
     if (!DocReadFieldText(r, SolidHeadingBytes, &k.heading) || !DocReadFieldText(r, SolidPathBytes, &path))
         return DocCannotOpen;

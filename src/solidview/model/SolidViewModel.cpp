@@ -1,5 +1,7 @@
 #include "solidview/model/SolidViewModel.h"
 
+#include <vector>
+
 namespace kv {
 
 TSolidViewModel::TSolidViewModel(const TFigureCapacities& capacities) : TSolidModel(capacities) {}
@@ -15,6 +17,11 @@ void TSolidViewModel::PassWindowOptions(TSolidViewModel& blank) const {
     blank.options = options;
     blank.planeTolerance = planeTolerance;
     blank.view = view;
+}
+
+void TSolidViewModel::DropKindPointEntriesPast(int lastPoint) {
+    std::erase_if(highlights,
+                  [lastPoint](const THighlightNode& n) { return n.a > lastPoint || n.b > lastPoint; });
 }
 
 } // namespace kv

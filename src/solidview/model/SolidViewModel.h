@@ -21,6 +21,9 @@ struct TSolidViewModel : TSolidModel {
 
     TSolidViewOptions view;
     THighlightList highlights;
+
+    // A highlighted segment goes with either of its points.
+    void DropKindPointEntriesPast(int lastPoint) override;
 };
 
 } // namespace kv

@@ -28,6 +28,7 @@ TVec2 Project(const TSolidViewContext& ctx, TVec3 p) {
 struct TArcSamples {
     std::vector<TVec2> points = std::vector<TVec2>(MaxCurveSamples + 1);
     std::vector<uint8_t> flags = std::vector<uint8_t>(MaxCurveSamples + 1);
+    std::vector<uint8_t> inView = std::vector<uint8_t>(MaxCurveSamples + 1);
 };
 
 TArcSamples& ArcSamples() {
@@ -35,7 +36,8 @@ TArcSamples& ArcSamples() {
     return samples;
 }
 
-// A polyline sample's place in the view and pixel, each found when first asked.
+// A polyline sample's place in the view and pixel, each found when first asked
+// (the place is known beforehand when the sampling found it).
 struct TSamplePixel {
     int8_t inView = -1; // not asked yet
     bool converted = false;
@@ -96,7 +98,7 @@ void DrawSegment3D(const TSolidViewContext& ctx, TDeviceContext& dc, TVec3 a, TV
                    const TPen& hidden) {
     if (!ClipToNearPlane(ctx.Camera(), a, b)) return;
     const int16_t mode = ctx.Mode();
-    if (ctx.assumeConvex) {
+    if (ctx.ConvexShortcut()) {
         if (IsPointVisible(ctx, a) && IsPointVisible(ctx, b) && IsPointVisible(ctx, Vec3Midpoint(a, b)))
             DrawProjectedSegment(ctx, dc, a, b, visible, 0);
         else if (mode != SolidModeRayTraced)
@@ -128,8 +130,12 @@ void DrawSegment3D(const TSolidViewContext& ctx, TDeviceContext& dc, TVec3 a, TV
         DrawProjectedSegment(ctx, dc, start, b, hidden, 1);
 }
 
-bool SampleArc3D(const TSolidViewContext& ctx, TVec3 centre, TVec3 u, TVec3 v, Real t0, Real t1, int n,
-                 TVec2* points, uint8_t* flags, bool testVisibility) {
+namespace {
+
+// SampleArc3D, also keeping whether each sample in front of the eye lies in the view
+// (when inView is given), which the drawing would otherwise ask again.
+bool SampleArc(const TSolidViewContext& ctx, TVec3 centre, TVec3 u, TVec3 v, Real t0, Real t1, int n,
+               TVec2* points, uint8_t* flags, uint8_t* inView, bool testVisibility) {
     if (n == 0) return false;
     const Real delta = (t1 - t0) / n;
     const Real first = n > 0 ? t0 : t1;
@@ -144,10 +150,13 @@ bool SampleArc3D(const TSolidViewContext& ctx, TVec3 centre, TVec3 u, TVec3 v, R
         if (!InFrontOfEye(camera, p)) {
             flags[k] = SampleBehindEye;
             out = true;
+            if (inView) inView[k] = 0;
         } else {
             flags[k] =
                 !testVisibility || IsPointBeyondNearPlaneVisible(ctx, p) ? SampleVisible : SampleHidden;
-            if (!ctx.view->IsInView(points[k])) out = true;
+            const bool seen = ctx.view->IsInView(points[k]);
+            if (!seen) out = true;
+            if (inView) inView[k] = seen ? 1 : 0;
         }
         const Real next = c * cd - s * sd;
         s = c * sd + s * cd;
@@ -156,8 +165,9 @@ bool SampleArc3D(const TSolidViewContext& ctx, TVec3 centre, TVec3 u, TVec3 v, R
     return out;
 }
 
-void DrawSampledPolyline(const TSolidViewContext& ctx, TDeviceContext& dc, const TVec2* points,
-                         const uint8_t* flags, int n) {
+// DrawSampledPolyline with the samples' places in the view when the sampling kept them.
+void DrawSamples(const TSolidViewContext& ctx, TDeviceContext& dc, const TVec2* points, const uint8_t* flags,
+                 const uint8_t* inView, int n) {
     const bool dotted = ctx.Mode() == SolidModeDotted;
     int run = 0; // consecutive hidden pieces
     // Each inner sample ends one piece and starts the next: its place in the view and
@@ -167,6 +177,7 @@ void DrawSampledPolyline(const TSolidViewContext& ctx, TDeviceContext& dc, const
         TSamplePixel& from = cache[(j - 1) & 1];
         TSamplePixel& to = cache[j & 1];
         to = TSamplePixel{};
+        if (inView && flags[j] != SampleBehindEye) to.inView = static_cast<int8_t>(inView[j]);
         const uint8_t f0 = flags[j - 1], f1 = flags[j];
         if (f0 == SampleBehindEye || f1 == SampleBehindEye) {
             run = 0;
@@ -187,6 +198,18 @@ void DrawSampledPolyline(const TSolidViewContext& ctx, TDeviceContext& dc, const
             DrawSegment2D(ctx, dc, points[j - 1], points[j]);
         }
     }
+}
+
+} // namespace
+
+bool SampleArc3D(const TSolidViewContext& ctx, TVec3 centre, TVec3 u, TVec3 v, Real t0, Real t1, int n,
+                 TVec2* points, uint8_t* flags, bool testVisibility) {
+    return SampleArc(ctx, centre, u, v, t0, t1, n, points, flags, nullptr, testVisibility);
+}
+
+void DrawSampledPolyline(const TSolidViewContext& ctx, TDeviceContext& dc, const TVec2* points,
+                         const uint8_t* flags, int n) {
+    DrawSamples(ctx, dc, points, flags, nullptr, n);
 }
 
 void FillProjectedPolygon(const TSolidViewContext& ctx, TDeviceContext& dc, const TVec2* points, int count,
@@ -228,15 +251,16 @@ void DrawArc3D(const TSolidViewContext& ctx, TDeviceContext& dc, TVec3 centre, T
     TVec2* points = samples.points.data();
     uint8_t* flags = samples.flags.data();
     // A fill needs no visibility; its samples are asked only when it cannot be filled.
-    bool out = SampleArc3D(ctx, centre, u, v, t0, t1, n, points, flags, !fill);
+    uint8_t* inView = samples.inView.data();
+    bool out = SampleArc(ctx, centre, u, v, t0, t1, n, points, flags, inView, !fill);
     const bool behind = std::find(flags, flags + n + 1, SampleBehindEye) != flags + n + 1;
-    if (fill && behind) out = SampleArc3D(ctx, centre, u, v, t0, t1, n, points, flags, true);
+    if (fill && behind) out = SampleArc(ctx, centre, u, v, t0, t1, n, points, flags, inView, true);
     const TPen old = dc.SelectPen(outline ? CreateItemPen(ctx.pens, pen) : TPen{TPenStyle::Null, 0, 0});
     // A circle that reaches behind the eye has no polygon to fill: its outline only.
     if (fill && !behind)
         FillProjectedPolygon(ctx, dc, points, n, fillColour, out);
     else
-        DrawSampledPolyline(ctx, dc, points, flags, n);
+        DrawSamples(ctx, dc, points, flags, inView, n);
     dc.SelectPen(old);
 }
 

@@ -32,8 +32,8 @@ void DrawSegmentWithPen(const TSolidViewContext& ctx, TDeviceContext& dc, TVec2 
 // The space segment's part beyond the near plane, projected, with the given pen.
 void DrawProjectedSegment(const TSolidViewContext& ctx, TDeviceContext& dc, TVec3 a, TVec3 b, const TPen& pen,
                           int hidden);
-// The space segment with hidden-line handling: with assumed convexity by its ends and
-// midpoint, otherwise sampled (80 samples per view width) into visible runs with the
+// The space segment with hidden-line handling: by its ends and midpoint where the
+// context's convexity shortcut holds, otherwise sampled (80 samples per view width) into visible runs with the
 // visible pen and, in mode 1, hidden runs with the hidden pen.
 void DrawSegment3D(const TSolidViewContext& ctx, TDeviceContext& dc, TVec3 a, TVec3 b, const TPen& visible,
                    const TPen& hidden);

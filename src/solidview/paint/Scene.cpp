@@ -272,7 +272,7 @@ void DrawPainted(const TSolidViewContext& ctx, TDeviceContext& dc, TDepthOrder& 
     }
     ComputeDepthKeys(ctx, sort);
     // One convex solid alone: a face whose centroid is hidden is a back face.
-    const bool cull = ctx.assumeConvex && m.GroupCounter() <= 1 && m.LastSurface() < 0;
+    const bool cull = ctx.ConvexShortcut();
     for (int j = sort.Count(); j >= 1; --j) {
         const int item = sort.order[static_cast<size_t>(j)];
         if (!(sort.key[static_cast<size_t>(item)] > DrawnKeyMinimum)) continue;

@@ -82,6 +82,12 @@ struct TSolidViewContext {
     bool unitSphere = false;
 
     const TCameraState& Camera() const { return model->camera; }
+    // Assumed convexity lets a face or an edge be judged by a few of its points only
+    // where that is sound: one convex solid (a single point group) and no curved
+    // object, which could hide part of an edge whose ends and midpoint it leaves seen.
+    bool ConvexShortcut() const {
+        return assumeConvex && figure->GroupCounter() <= 1 && figure->LastSurface() < 0;
+    }
     int16_t Mode() const { return options.mode; }
     // Exporting at high resolution: widths are multiplied by the factor.
     int16_t HighResolutionFactor() const { return pens.recordingMetafile ? pens.highResolutionFactor : 1; }

@@ -33,6 +33,12 @@ std::vector<TExecutorRow> MakeSphereRows() {
     return rows;
 }
 
+// An angle-side-angle triangle has no placement on the sphere (its menu offers
+// none): no spherical document holds one.
+bool NoSphericalPlacement(const TStep&, const TStepLimits&) {
+    return false;
+}
+
 std::vector<TExecutorRow> MakeSphereKindRows() {
     const std::span<const TExecutorRow> solid = SolidExecutorRows();
     std::vector<TExecutorRow> rows(solid.begin(), solid.end());
@@ -55,6 +61,16 @@ std::span<const TExecutorRow> SphereExecutorRows() {
 std::span<const TExecutorRow> SphereKindExecutorRows() {
     static const std::vector<TExecutorRow> rows = MakeSphereKindRows();
     return rows;
+}
+
+std::span<const TStepShape> SphereStepShapes() {
+    static const std::vector<TStepShape> shapes = [] {
+        std::vector<TStepShape> all = {{51, "", NoSphericalPlacement}};
+        const std::span<const TStepShape> solid = SolidStepShapes();
+        all.insert(all.end(), solid.begin(), solid.end());
+        return all;
+    }();
+    return shapes;
 }
 
 } // namespace kv

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "engine/exec/Dispatch.h"
+#include "engine/exec/StepChecks.h"
 
 namespace kv {
 
@@ -22,5 +23,8 @@ bool SphereTypeBuilt(int16_t type);
 std::span<const TExecutorRow> SphereExecutorRows();
 // The rows of the spherical window's kind: the solid model's, then the sphere's.
 std::span<const TExecutorRow> SphereKindExecutorRows();
+// The shapes of the spherical kind's stored steps: the sphere's own, then the solid
+// model's.
+std::span<const TStepShape> SphereStepShapes();
 
 } // namespace kv

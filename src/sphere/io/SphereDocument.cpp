@@ -292,10 +292,8 @@ int ReadSphereDocument(TBinaryReader& r, TSphereModel& m) {
     const int last = h.settings[SsLastPoint];
     if (ReadMacroPointList(r, &m.tracedPoints) != 0 || ReadMacroPointList(r, &m.macro.given) != 0)
         return SphereCannotOpen;
+    // Entries past the figure's last point go after the replay (DropPointEntriesPastLastPoint).
     if (!h.On(SfNoResult) && ReadMacroPointList(r, &m.macro.result) != 0) return SphereCannotOpen;
-    if (!MacroPointListWithin(m.tracedPoints, last) || !MacroPointListWithin(m.macro.given, last) ||
-        !MacroPointListWithin(m.macro.result, last))
-        return SphereCannotOpen;
     if (!r.ZeroText(SphereHeadingBytes, &h.heading)) return SphereCannotOpen;
     if (!ReadSpherePoints(r, last, f)) return SphereCannotOpen;
     // A mask of 0 or below is an unprotected document, whose file has no block.

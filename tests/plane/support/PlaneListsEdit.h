@@ -1,0 +1,130 @@
+#pragma once
+// Random edits of a plane window's figure (Euclidean, hyperbolic, Voronoi) for the
+// property tests of its documents: the plane's steps run as commands, undo and redo,
+// and entries naming the figure's points in every list the plane keeps beside the
+// history (temporary trace, macro points, marks, conics, five-point conics, bounce).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "engine/support/ListsFollowTable.h"
+#include "plane/FigrEWin.h"
+#include "plane/model/PlaneModel.h"
+
+namespace kvtest {
+
+inline void RandomPlaneStep(kv::TFigrEWin& w, std::mt19937& rng) {
+    kv::TFigureModel& f = w.Figure();
+    const int16_t a = AnyPoint(f, rng), b = AnyPoint(f, rng);
+    switch (f.LastPoint() < 1 ? 0 : RandomBelow(rng, 5)) {
+    case 0: {
+        // A free point; its place waits in its slot (inside the hyperbolic disk too).
+        std::uniform_real_distribution<double> at(-0.6, 0.6);
+        f.points[f.LastPoint() + 1] = {at(rng), at(rng)};
+        RunAsCommand(w, kv::TStep(121, {w.FreeLabelCode()}));
+        break;
+    }
+    case 1: {
+        static const char* const sides[][3] = {{"3", "4", "5"}, {"2", "2", "3"}, {"1", "1.5", "2"}};
+        const auto& t = sides[RandomBelow(rng, 3)];
+        kv::TStep step(53, {-1, -1, -1, 0, 0, -1});
+        step.SetTexts(t[0], t[1], t[2]);
+        RunAsCommand(w, step);
+        break;
+    }
+    case 2:
+        RunAsCommand(w, kv::TStep(111, {a, b, 0, 0, 0}));
+        break;
+    case 3: {
+        if (f.LastSegment() < 0) break;
+        const int16_t s = static_cast<int16_t>(RandomBelow(rng, f.LastSegment() + 1));
+        kv::TStep step(101, {f.segments[s].points[0], f.segments[s].LastPoint(), s});
+        step.SetTexts("1/3", "", "");
+        RunAsCommand(w, step);
+        break;
+    }
+    default:
+        RunAsCommand(w, kv::TStep(91, {a, b, -1, 2, 0, 0}));
+        break;
+    }
+}
+
+// An entry naming points of the figure in one of the plane's own lists.
+inline void RandomPlaneListEntry(kv::TPlaneModel& m, std::mt19937& rng) {
+    const kv::TFigureModel& f = *m.figure;
+    if (f.LastPoint() < 0) return;
+    const auto point = [&] { return AnyPoint(f, rng); };
+    switch (RandomBelow(rng, 4)) {
+    case 0: {
+        // An angle arc names three points; a tick two and no line record.
+        const bool angle = RandomBelow(rng, 2) == 0;
+        const int16_t third = angle ? point() : int16_t{-1};
+        m.marks.push_back(kv::TPlaneMark{{point(), point(), third}, int16_t(angle ? 3 : 1), 1});
+        break;
+    }
+    case 1: {
+        kv::TPlaneConic conic;
+        conic.points = {point(), point(), point()};
+        m.conics.push_back(conic);
+        break;
+    }
+    case 2: {
+        kv::TConic5Node node;
+        kv::InitConic5Node(&node);
+        for (int16_t& p : node.points)
+            p = point();
+        m.conics5.push_back(node);
+        break;
+    }
+    default:
+        m.bounce.first = point();
+        m.bounce.second = point();
+        break;
+    }
+}
+
+// No entry of the plane's lists names a point past the figure's last.
+inline ::testing::AssertionResult PlaneListsWithinTable(const kv::TPlaneModel& m) {
+    if (auto engine = EngineListsWithinTable(m); !engine) return engine;
+    const int last = m.figure->LastPoint();
+    const auto past = [last](int16_t p) { return p > last; };
+    for (const kv::TPlaneMark& mark : m.marks)
+        if (past(mark.refs[0]) || past(mark.refs[1]) ||
+            (kv::MarkIsAngular(kv::MarkKindOf(mark)) && past(mark.refs[2])))
+            return ::testing::AssertionFailure() << "a mark past " << last;
+    for (const kv::TPlaneConic& c : m.conics)
+        for (int16_t p : c.points)
+            if (past(p)) return ::testing::AssertionFailure() << "a conic past " << last;
+    for (const kv::TConic5Node& n : m.conics5)
+        for (int16_t p : n.points)
+            if (past(p)) return ::testing::AssertionFailure() << "a five-point conic past " << last;
+    // 0 also stands for no bounce point.
+    if (m.bounce.first > std::max(last, 0) || m.bounce.second > std::max(last, 0))
+        return ::testing::AssertionFailure() << "the bounce path past " << last;
+    return ::testing::AssertionSuccess();
+}
+
+// One random edit: a step while the figure has room under `pointCap` points, an undo
+// or a redo, or a list entry.
+inline void RandomPlaneEdit(kv::TFigrEWin& w, std::mt19937& rng, int pointCap) {
+    switch (RandomBelow(rng, 6)) {
+    case 0:
+    case 1:
+        if (w.Figure().LastPoint() + 4 < pointCap) RandomPlaneStep(w, rng);
+        break;
+    case 2:
+    case 3:
+        UndoOrRedo(w, rng);
+        break;
+    case 4:
+        RandomEngineListEntry(w.EngineModel(), rng, true);
+        break;
+    default:
+        RandomPlaneListEntry(w.PlaneModel(), rng);
+        break;
+    }
+}
+
+} // namespace kvtest
