@@ -16,7 +16,7 @@ constexpr int16_t VoronoiNoRoomCode = 4;
 constexpr int16_t SiteMark = 1;
 constexpr int16_t BlackPaletteIndex = 0;
 
-bool HoldsMoreThanTheSites(const TDocumentModel& model) {
+bool HoldsMoreThanTheSites(const TEngineModel& model) {
     return static_cast<const TPlaneModel&>(model).figure->LastPoint() > VoronoiLastSiteIndex;
 }
 
@@ -166,14 +166,7 @@ void TFigrVWin::EvLButtonDown(const TMouseInfo& mouse) {
     StartMouseTool(ModeDrag, pixel);
 }
 
-int TFigrVWin::ReadBody(TDocumentModel& into) {
-    if (const int code = TFigrEWin::ReadBody(into); code != 0) return code;
-    return HoldsMoreThanTheSites(into) ? CodeCannotOpenFile : 0;
-}
-
-int TFigrVWin::CompleteModel(TDocumentModel& model) {
-    if (const int code = TFigrEWin::CompleteModel(model); code != 0) return code;
-    // The replay may make points the stored table did not hold.
+int TFigrVWin::CheckReplayedModel(const TEngineModel& model) {
     return HoldsMoreThanTheSites(model) ? CodeCannotOpenFile : 0;
 }
 

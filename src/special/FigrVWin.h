@@ -49,8 +49,7 @@ public:
     void EvRButtonDown(const TMouseInfo& mouse) override;
     // A document whose point table goes past the 24 sites is refused with 11: the
     // cells would leave the rest out unseen, and saving would drop them.
-    int ReadBody(TDocumentModel& into) override;
-    int CompleteModel(TDocumentModel& model) override;
+    int CheckReplayedModel(const TEngineModel& model) override;
 
 protected:
     void SetupWindow() override;

@@ -183,7 +183,7 @@ int TFigr10Win::CompleteModel(TDocumentModel& model) {
     // points the steps never make: they go, the figure opens.
     DropPointEntriesPastLastPoint(m);
     kind->ModelReplayed(m);
-    return 0;
+    return CheckReplayedModel(m);
 }
 
 std::optional<TOLMWin::TDocumentPrintValues>

@@ -262,6 +262,8 @@ protected:
     virtual void PrepareModelForRead(TEngineModel&) {}
     // After a body was read and checked: values the window fits to the screen. Base: nothing.
     virtual void ModelBodyRead(TEngineModel&) {}
+    // After the replay on open: a code refuses the document (a kind's own limits). Base: 0.
+    virtual int CheckReplayedModel(const TEngineModel&) { return 0; }
     // The window's pictures of a figure rebuilt without it (pixels, scenes). Base: nothing.
     virtual void ProjectTakenFigure() {}
     // A kind's own body reader counts the user functions it left out.
