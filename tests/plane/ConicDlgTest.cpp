@@ -23,9 +23,12 @@ class ConicDialogs : public ::testing::Test {
 protected:
     void SetUp() override {
         Script().Clear();
-        // A, B, C, D, E, F.
-        for (int i = 0; i < 6; ++i)
-            w.Point(i, (i * i) % 5);
+        // A, B, C, D, E, F, made by steps as the user makes them: a saved document
+        // opens with its points only when its history makes them.
+        for (int i = 0; i < 6; ++i) {
+            w.Figure().points[i] = {kv::Real(i), kv::Real((i * i) % 5)};
+            ASSERT_EQ(w.RunStep(121, {w.FreeLabelCode()}), 0);
+        }
         w.SetModified(false);
     }
     void TearDown() override { Script().Clear(); }

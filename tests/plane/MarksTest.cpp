@@ -387,8 +387,9 @@ TEST(Marks, TheFigureLayerAndTheWholeFigureCarryTheMarks) {
     EXPECT_TRUE(dc.Records().empty());
 }
 
-// Marks are never renumbered: after an undo they may name points and lines that are
-// gone; they are skipped, and drawn again when a redo brings their objects back.
+// Marks are never renumbered: after an undo they may name a line that is gone; they
+// are skipped, and drawn again when a redo brings it back. Marks naming a point an
+// undo took away go with it (the lists follow the point table).
 TEST(Marks, MarksOnObjectsAnUndoTookAwayAreSkipped) {
     TMarkWin w;
     const int16_t a = w.FreePoint(-2, 0), b = w.FreePoint(2, 0);
@@ -404,12 +405,12 @@ TEST(Marks, MarksOnObjectsAnUndoTookAwayAreSkipped) {
     const std::vector<TDrawn> withoutLine = DrawMarksOf(w);
     EXPECT_LT(withoutLine.size(), before);
     EXPECT_FALSE(withoutLine.empty()) << "the angle marks stay";
-    ASSERT_TRUE(w.UndoRedo(0)); // c
-    EXPECT_TRUE(DrawMarksOf(w).empty());
-    EXPECT_EQ(w.PlaneModel().marks.size(), 3u);
-    ASSERT_TRUE(w.UndoRedo(-1));
     ASSERT_TRUE(w.UndoRedo(-1));
     EXPECT_EQ(DrawMarksOf(w).size(), before);
+    ASSERT_TRUE(w.UndoRedo(0)); // the segment
+    ASSERT_TRUE(w.UndoRedo(0)); // c
+    EXPECT_TRUE(DrawMarksOf(w).empty());
+    EXPECT_TRUE(w.PlaneModel().marks.empty());
 
     // Indices far beyond the tables, negative ones and odd codes and counts.
     TMarkWin hostile;

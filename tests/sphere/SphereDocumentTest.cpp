@@ -496,6 +496,13 @@ TEST(SphereDocumentWindow, AfterRandomEditsWithUndoAndRedoTheSavedDocumentOpensT
         reader.SetFileName(again);
         ASSERT_TRUE(reader.WriteBody());
         EXPECT_EQ(kvtest::ReadFileBytes(again), saved);
+    }
+}
+
+} // namespace
+
+namespace {
+
 // Stored steps naming points, lines or circles that no step before them made (well
 // inside the tables), and the angle-side-angle triangle the sphere has no placement
 // for: refused with 11, the open figure kept. The same figure naming what exists
