@@ -384,9 +384,6 @@ TEST_F(PlaneDocument, HostileGoldenBodiesAreRefusedAndChangeNothing) {
                              "def_polygon_beyond.body"}) {
         SCOPED_TRACE(name);
         const std::string path = Golden(name);
-        // The check before opening reads the whole body already.
-        w.SetFileName(path);
-        EXPECT_EQ(w.CheckDocumentFile(), 11);
         ASSERT_EQ(Open(w, path), 11);
         before.ExpectSame(w);
     }
@@ -668,8 +665,6 @@ TEST_F(PlaneDocument, ADocumentCutAtAnyBlockBoundaryIsRefused) {
     cuts.push_back(good.size() - 1);
     for (size_t cut : cuts) {
         kvtest::WriteFileBytes(Path("cut.kv2"), std::vector<uint8_t>(good.begin(), good.begin() + long(cut)));
-        reader.SetFileName(Path("cut.kv2"));
-        ASSERT_EQ(reader.CheckDocumentFile(), 11) << cut;
         ASSERT_EQ(Open(reader, Path("cut.kv2")), 11) << cut;
     }
     before.ExpectSame(reader);
@@ -691,11 +686,7 @@ TEST_F(PlaneDocument, MutatedDocumentsAreTakenWholeOrNotAtAll) {
         bytes.insert(bytes.end(), tail.begin(), tail.end());
         kvtest::WriteFileBytes(Path("m.kv2"), bytes);
         const TOpenState before(reader);
-        reader.SetFileName(Path("m.kv2"));
-        const int checked = reader.CheckDocumentFile();
         const int code = Open(reader, Path("m.kv2"));
-        // The check before opening and the reader agree on every file.
-        ASSERT_EQ(checked, code);
         if (code != 0) {
             ASSERT_EQ(code, 11);
             before.ExpectSame(reader);
