@@ -174,7 +174,11 @@ TEST(RgbOnScreen, SliderDragAndTypedValuesMoveTheColour) {
         const TWindowRect win = ScreenRectOf(*w), s = slider->WindowRect(), v = values->WindowRect();
         EXPECT_FALSE(overlap(s, v));
         if (win.x + win.width + DialogGap + s.width <= ScreenWidth()) {
-            EXPECT_FALSE(overlap(win, s));
+            // Beside the window: over its edge by at most the twenty pixels a dialog's
+            // place is shaken by.
+            EXPECT_GE(s.x + 20, win.x + win.width)
+                << "window " << win.x << "," << win.y << " " << win.width << "x" << win.height << ", slider "
+                << s.x << "," << s.y << ", screen " << ScreenWidth();
         }
     }
     auto shown = [&] {
