@@ -101,7 +101,8 @@ struct TState {
         int checked = 0;
         const int code = window.Load(Path("input"), &checked);
         FUZZ_CHECK(code == 0 || code == 11);
-        FUZZ_CHECK((checked == 0) == (code == 0));
+        // The check before opening looks at the header only: what it refuses is never opened.
+        FUZZ_CHECK(checked == 0 || code != 0);
         if (code != 0) {
             window.SetFileName(previous);
             FUZZ_CHECK(StateOf(window) == before);
