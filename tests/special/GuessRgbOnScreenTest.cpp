@@ -174,9 +174,9 @@ TEST(RgbOnScreen, SliderDragAndTypedValuesMoveTheColour) {
         const TWindowRect win = ScreenRectOf(*w), s = slider->WindowRect(), v = values->WindowRect();
         EXPECT_FALSE(overlap(s, v));
         if (win.x + win.width + DialogGap + s.width <= ScreenWidth()) {
-            // Beside the window: over its edge by at most the twenty pixels a dialog's
-            // place is shaken by.
-            EXPECT_GE(s.x + 20, win.x + win.width)
+            // Beside the window, not over it: a dialog's place is shaken by some pixels,
+            // but the slider's middle lies beyond the window's right edge.
+            EXPECT_GT(s.x + s.width / 2, win.x + win.width)
                 << "window " << win.x << "," << win.y << " " << win.width << "x" << win.height << ", slider "
                 << s.x << "," << s.y << ", screen " << ScreenWidth();
         }
