@@ -13,6 +13,7 @@
 #include <random>
 
 #include "DcPainter.h"
+#include "PixelFloor.h"
 
 namespace {
 
@@ -115,23 +116,16 @@ BENCHMARK(BM_PlainPixelWrites)->Unit(benchmark::kMillisecond);
 void BM_DrawVersusFloor(benchmark::State& state) {
     TFigure figure = MakeFigure();
     kv::TBitmap bitmap(1000, 700);
-    double drawn = 0, plain = 0;
-    using Clock = std::chrono::steady_clock;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        DrawFigure(bitmap, figure);
-        benchmark::DoNotOptimize(bitmap.Pixel(500, 350));
-        auto t1 = Clock::now();
-        PlainFigure(bitmap, figure);
-        benchmark::DoNotOptimize(bitmap.Pixel(500, 350));
-        auto t2 = Clock::now();
-        drawn += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        plain += std::chrono::duration<double, std::milli>(t2 - t1).count();
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["draw_ms"] = drawn / n;
-    state.counters["floor_ms"] = plain / n;
-    state.counters["ratio"] = plain > 0 ? drawn / plain : 0;
+    kv::bench::DrawVersusFloor(
+        state,
+        [&] {
+            DrawFigure(bitmap, figure);
+            benchmark::DoNotOptimize(bitmap.Pixel(500, 350));
+        },
+        [&] {
+            PlainFigure(bitmap, figure);
+            benchmark::DoNotOptimize(bitmap.Pixel(500, 350));
+        });
 }
 BENCHMARK(BM_DrawVersusFloor)->Unit(benchmark::kMillisecond);
 
