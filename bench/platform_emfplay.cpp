@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "platform/Application.h"
+#include "AppMain.h"
 #include "DcPainter.h"
 #include "platform/EmfPicture.h"
 #include "platform/EmfWriter.h"
@@ -44,16 +44,7 @@ std::vector<uint8_t> MakePicture() {
     return dc.Finish();
 }
 
-// Fonts need the application object.
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static kv::TApplication app(argc, argv);
-}
-
 void BM_PlayPicture(benchmark::State& state) {
-    EnsureApplication();
     kv::TEmfPicture picture(MakePicture());
     kv::TBitmap bitmap(600, 400);
     for (auto _ : state) {
@@ -65,7 +56,6 @@ BENCHMARK(BM_PlayPicture)->Unit(benchmark::kMillisecond);
 
 // The same drawing made directly, for the player's share of the time.
 void BM_DrawDirectly(benchmark::State& state) {
-    EnsureApplication();
     kv::TBitmap bitmap(600, 400);
     for (auto _ : state) {
         kv::TImageDc dc(bitmap);
@@ -75,3 +65,6 @@ void BM_DrawDirectly(benchmark::State& state) {
 BENCHMARK(BM_DrawDirectly)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// Fonts need the application object, which must go before Qt's own exit routines run.
+KORVANE_BENCHMARK_MAIN_WITH_APP()
