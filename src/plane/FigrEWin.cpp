@@ -473,17 +473,10 @@ TPlaneDocValues TFigrEWin::PlaneValues() {
     return PlaneHeadOf(PlaneModel());
 }
 
-bool TFigrEWin::WriteBody() {
+void TFigrEWin::StoreDocumentValues() {
     StoreWindowValues();
     StoreNotes();
     if (PlaneModel().graphStored) StoreGraphWindowSettings();
-    if (!OpenDocumentForWrite(FileName())) return false;
-    // A body that cannot be written whole leaves the old file as it was.
-    if (!WritePlaneDocument(*OutFile(), PlaneModel())) {
-        DiscardFile();
-        return false;
-    }
-    return CloseFile();
 }
 
 void TFigrEWin::PrepareModelForRead(TEngineModel& into) {

@@ -157,10 +157,11 @@ public:
                         bool withEquation) override;
 
     // --- the document body ---
-    // The kind's blocks with the engine's and the framework's between them; a body
-    // that ends early, runs on past its last block or names what is not there is
-    // refused with 11 and the open document stays.
-    bool WriteBody() override;
+    // The kind's blocks with the engine's and the framework's between them (written
+    // and read through the kind's document); a body that ends early, runs on past its
+    // last block or names what is not there is refused with 11 and the open document
+    // stays.
+    void StoreDocumentValues() override;
     // A new document keeps none of the lists and names of the one before.
     void ClearDocument() override;
 

@@ -245,17 +245,10 @@ void TFigrRWin::ShowWidget() {
     if (documentDialogsPending_) ReopenDocumentDialogs();
 }
 
-bool TFigrRWin::WriteBody() {
+void TFigrRWin::StoreDocumentValues() {
     StoreWindowValues();
     StoreNotes();
     if (SolidDocModel().graphStored) StoreGraphWindowSettings();
-    if (!OpenDocumentForWrite(FileName())) return false;
-    // A body that cannot be written whole leaves the old file as it was.
-    if (!WriteSolidDocument(*OutFile(), SolidDocModel(), FileName())) {
-        DiscardFile();
-        return false;
-    }
-    return CloseFile();
 }
 
 void TFigrRWin::EngineDocumentTaken() {

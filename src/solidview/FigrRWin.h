@@ -99,7 +99,7 @@ public:
     void EditMeasurements() override;
 
     // --- the document ---
-    bool WriteBody() override;
+    void StoreDocumentValues() override;
     // The window's values the document stores, copied into the model before a save.
     void StoreWindowValues();
     // The window's own slots of "korvane3.ini", each taken into its domain.

@@ -140,7 +140,7 @@ public:
     // The window's state into the document's values, and back after a read.
     void StoreWindowValues();
     void TakeWindowValues();
-    bool WriteBody() override;
+    void StoreDocumentValues() override;
     std::span<const TStepShape> KindStepShapes() const override;
 
 protected:

@@ -32,17 +32,10 @@ void TFigrSWin::TakeWindowValues() {
     kept_.labelPlacement = v.labelPlacement;
 }
 
-bool TFigrSWin::WriteBody() {
+void TFigrSWin::StoreDocumentValues() {
     StoreWindowValues();
     StoreNotes();
     if (SphereModel().windowValues.graphStored) StoreGraphWindowSettings();
-    if (!OpenDocumentForWrite(FileName())) return false;
-    // A body that cannot be written whole leaves the old file as it was.
-    if (!WriteSphereDocument(*OutFile(), SphereModel())) {
-        DiscardFile();
-        return false;
-    }
-    return CloseFile();
 }
 
 std::span<const TStepShape> TFigrSWin::KindStepShapes() const {

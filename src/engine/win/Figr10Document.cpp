@@ -147,6 +147,18 @@ int TFigr10Win::ReadPointList(TPointListBlock which, TEngineModel& into) {
 
 // --- the life cycle ------------------------------------------------------------------------
 
+bool TFigr10Win::WriteBody() {
+    TKindDocument* kind = KindDocument();
+    if (!kind) return TFigr09Win::WriteBody();
+    StoreDocumentValues();
+    if (!OpenDocumentForWrite(FileName())) return false;
+    if (!kind->WriteBody(*OutFile(), EngineModel(), FileName())) {
+        DiscardFile();
+        return false;
+    }
+    return CloseFile();
+}
+
 int TFigr10Win::ReadBody(TDocumentModel& into) {
     TKindDocument* kind = KindDocument();
     if (!kind) return CannotOpen;

@@ -177,6 +177,9 @@ public:
     // printed as it stands; the steps that could not be made again are told when the
     // window takes the document.
     int CompleteModel(TDocumentModel& model) final;
+    // Writes the model through the kind's writer, after the window's values are
+    // stored in it; a body that cannot be written whole leaves the old file as it was.
+    bool WriteBody() override;
     // A construction document prints with its own number format and thickness.
     std::optional<TDocumentPrintValues> DocumentPrintValues(const TDocumentModel& model) const override;
     // Bodies read and figures rebuilt whole (by a document's replay or the window's
@@ -257,6 +260,9 @@ protected:
     // The kind's reader, writer and replay environment; null for a window that reads
     // no documents of its own.
     virtual TKindDocument* KindDocument() { return nullptr; }
+    // Before a save: what the window holds of the document (its values, notes, the
+    // graph window's place) into the model. Base: nothing.
+    virtual void StoreDocumentValues() {}
     // Before the body is read into a blank model: what a document that does not store
     // a value keeps of the window's. Base: nothing.
     virtual void PrepareModelForRead(TEngineModel&) {}

@@ -7,6 +7,7 @@
 // and s = sqrt 3 (sqrt 2 for the 4.8.8 patch); they are written, turned by the step's
 // angle, only at the first execution and stay in the point table for the replays.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <span>
@@ -372,7 +373,9 @@ void CopyTilingFills(const TFigureModel& m, const TImageWork& images, TTilingWor
 // multiple of the full turn over its vertex order; the images of those points that are
 // new form the next generation, and the images of the edges among the turned points
 // (and of their filled triangles) are added where missing.
-int16_t RunGenerations(TExecContext& ctx, TTilingWork& w, const int16_t orders[3], int generations) {
+// A positive `untilLastPoint` ends the generations once the point table reaches it.
+int16_t RunGenerations(TExecContext& ctx, TTilingWork& w, const int16_t orders[3], int generations,
+                       int untilLastPoint = -1) {
     TFigureModel& m = ctx.model;
     TGeometryHooks& geometry = ctx.Geometry();
     struct TEdge {
@@ -423,6 +426,7 @@ int16_t RunGenerations(TExecContext& ctx, TTilingWork& w, const int16_t orders[3
             }
         }
         first = last + 1;
+        if (untilLastPoint >= 0 && m.LastPoint() >= untilLastPoint) break;
     }
     return 0;
 }
@@ -471,6 +475,92 @@ void NumberTilingPoints(TFigureModel& m) {
     }
 }
 
+// Lays down the triangles about the centre, then the generations (all `generations`,
+// or until the point table reaches `untilLastPoint`), the lines merged.
+int16_t LayTiling(TExecContext& ctx, TTilingWork& w, const int16_t orders[3], int generations,
+                  int untilLastPoint) {
+    TFigureModel& m = ctx.model;
+    const int p = orders[0], q = orders[1], r = orders[2];
+    const Real A = Pi / p, B = Pi / q, C = Pi / r;
+    TVec2 Q(SideRadius(C, A, B), 0);
+    TVec2 R(SideRadius(B, C, A) * cosl(A), SideRadius(B, C, A) * sinl(A));
+    const bool halfPlane = m.hypModel == THypModel::HalfPlane;
+    auto put = [&](TVec2 v, int16_t code) {
+        if (halfPlane) DiskToHalfPlane(v);
+        return m.AddPoint(v.x, v.y, -1, code);
+    };
+    put(TVec2(0, 0), 0);
+    for (int k = 0; k < p; ++k) {
+        put(Q, static_cast<int16_t>(2 * k + 1));
+        put(R, static_cast<int16_t>(2 * k + 2));
+        w.kind[2 * k + 1] = 1;
+        w.kind[2 * k + 2] = 2;
+        Vec2Rotate(&Q, 2 * A);
+        Vec2Rotate(&R, 2 * A);
+    }
+    const int16_t rim = static_cast<int16_t>(2 * p);
+    for (int16_t k = 1; k <= rim; ++k)
+        AddTilingEdge(m, w, 0, k, nullptr);
+    for (int16_t k = 1; k <= rim; ++k)
+        AddTilingEdge(m, w, k, static_cast<int16_t>(k == rim ? 1 : k + 1), nullptr);
+    // Every second triangle about the centre, those turned like the fundamental one.
+    for (int16_t k = 0; k < p; ++k)
+        AddTilingFill(w, 0, static_cast<int16_t>(2 * k + 1), static_cast<int16_t>(2 * k + 2));
+    const int16_t code = RunGenerations(ctx, w, orders, generations, untilLastPoint);
+    std::fill(m.selected.begin(), m.selected.end(), uint8_t{0});
+    return code;
+}
+
+// The group's orders: each 2..MaxTriangleOrder, and 1/p + 1/q + 1/r < 1 in whole numbers.
+bool HyperbolicOrders(const int16_t orders[3]) {
+    for (int i = 0; i < 3; ++i)
+        if (orders[i] < 2 || orders[i] > MaxTriangleOrder) return false;
+    const long p = orders[0], q = orders[1], r = orders[2];
+    return q * r + p * r + p * q < p * q * r;
+}
+
+// Whether the line records 0..lastLine still hold their points, as they do between the
+// replays of one window.
+bool TilingLinesStand(const TFigureModel& m, int lastPoint, int lastLine) {
+    for (int s = 0; s <= lastLine; ++s) {
+        const TSegmentRec& l = m.segments[s];
+        if (l.count < 2 || l.count > MaxPointsOnSegment) return false;
+        for (int k = 0; k < l.count; ++k)
+            if (l.points[k] < 0 || l.points[k] > lastPoint) return false;
+    }
+    return true;
+}
+
+// A model read from a file holds the tiling's points where they were saved but no line
+// records: the tiling is laid down again from the group until it has as many points,
+// its lines checked against the stored count, and the stored places, marks and labels
+// put back, each line's curve through them. The object tables are left empty for the
+// replay proper.
+int16_t RebuildTilingLines(TExecContext& ctx, int16_t lastPoint, int16_t lastLine) {
+    TFigureModel& m = ctx.model;
+    const int16_t orders[3] = {ctx.Ref(0), ctx.Ref(1), ctx.Ref(2)};
+    if (!HyperbolicOrders(orders)) return ExecCodeInconsistent;
+    const size_t count = static_cast<size_t>(lastPoint) + 1;
+    const std::vector<TVec2> places(&m.points[0], &m.points[0] + count);
+    const std::vector<TPointAttr> attrs(&m.attrs[0], &m.attrs[0] + count);
+    const std::vector<TPointDef> defs(&m.defs[0], &m.defs[0] + count);
+    TTilingWork w; // no fill target: the regions were read with the document
+    int16_t code = LayTiling(ctx, w, orders, MaxGenerations, lastPoint);
+    if (code == 0) {
+        MergeLines(m);
+        if (m.LastPoint() != lastPoint || m.LastSegment() != lastLine) code = ExecCodeInconsistent;
+    }
+    std::copy(places.begin(), places.end(), &m.points[0]);
+    std::copy(attrs.begin(), attrs.end(), &m.attrs[0]);
+    std::copy(defs.begin(), defs.end(), &m.defs[0]);
+    for (int s = 0; s <= m.LastSegment(); ++s) {
+        const TSegmentRec& l = m.segments[s];
+        if (code == 0) m.HyperbolicSegmentCurve(s, l.points[0], l.LastPoint());
+    }
+    m.ResetObjectTables();
+    return code;
+}
+
 int16_t StepHyperbolicTess(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     if (!m.IsHyperbolic()) return ReserveAndFail(m, ExecCodeInconsistent, 0, 0);
@@ -481,6 +571,9 @@ int16_t StepHyperbolicTess(TExecContext& ctx, std::string* description) {
             return ExecCodeInconsistent;
         if (m.LastPoint() >= 0 || m.LastSegment() >= 0)
             return ReserveAndFail(m, ExecCodeInconsistent, lastPoint + 1, lastLine + 1);
+        if (!TilingLinesStand(m, lastPoint, lastLine))
+            if (const int16_t code = RebuildTilingLines(ctx, lastPoint, lastLine))
+                return ReserveAndFail(m, code, lastPoint + 1, lastLine + 1);
         for (int16_t i = 0; i <= lastPoint; ++i)
             if (m.AddPoint(m.points[i].x, m.points[i].y, -1, i) != i) {
                 m.ReserveObjects(lastPoint - m.LastPoint(), lastLine + 1, 0, 0, 0);
@@ -492,48 +585,19 @@ int16_t StepHyperbolicTess(TExecContext& ctx, std::string* description) {
     } else {
         const int16_t orders[3] = {ctx.Ref(0), ctx.Ref(1), ctx.Ref(2)};
         const int16_t generations = ctx.Ref(3);
-        for (int16_t o : orders)
-            if (o < 2 || o > MaxTriangleOrder) return ExecCodeInconsistent;
-        // 1/p + 1/q + 1/r < 1, in whole numbers.
-        const long p = orders[0], q = orders[1], r = orders[2];
-        if (q * r + p * r + p * q >= p * q * r) return ExecCodeInconsistent;
+        if (!HyperbolicOrders(orders)) return ExecCodeInconsistent;
+        const long p = orders[0];
         if (generations < 0 || generations > MaxGenerations) return ExecCodeOutOfRange;
         if (m.LastPoint() >= 0 || m.LastSegment() >= 0) return ExecCodeInconsistent;
         if (2 * p + 1 > MaxPoints || 4 * p - 1 > m.SegmentCap()) return ExecCodeNoRoom;
 
-        const Real A = Pi / p, B = Pi / q, C = Pi / r;
-        TVec2 Q(SideRadius(C, A, B), 0);
-        TVec2 R(SideRadius(B, C, A) * cosl(A), SideRadius(B, C, A) * sinl(A));
         TTilingWork w;
         w.fills = ctx.Geometry().FillTarget();
         const int fillsBefore = w.fills.regions ? w.fills.regions->Count() : 0;
         if (w.fills.regions)
             for (const TFillRegion& region : w.fills.regions->regions)
                 w.filled.insert(TriangleKey(region));
-        const bool halfPlane = m.hypModel == THypModel::HalfPlane;
-        auto put = [&](TVec2 v, int16_t code) {
-            if (halfPlane) DiskToHalfPlane(v);
-            return m.AddPoint(v.x, v.y, -1, code);
-        };
-        put(TVec2(0, 0), 0);
-        for (int k = 0; k < p; ++k) {
-            put(Q, static_cast<int16_t>(2 * k + 1));
-            put(R, static_cast<int16_t>(2 * k + 2));
-            w.kind[2 * k + 1] = 1;
-            w.kind[2 * k + 2] = 2;
-            Vec2Rotate(&Q, 2 * A);
-            Vec2Rotate(&R, 2 * A);
-        }
-        const int16_t rim = static_cast<int16_t>(2 * p);
-        for (int16_t k = 1; k <= rim; ++k)
-            AddTilingEdge(m, w, 0, k, nullptr);
-        for (int16_t k = 1; k <= rim; ++k)
-            AddTilingEdge(m, w, k, static_cast<int16_t>(k == rim ? 1 : k + 1), nullptr);
-        // Every second triangle about the centre, those turned like the fundamental one.
-        for (int16_t k = 0; k < p; ++k)
-            AddTilingFill(w, 0, static_cast<int16_t>(2 * k + 1), static_cast<int16_t>(2 * k + 2));
-        const int16_t code = RunGenerations(ctx, w, orders, generations);
-        std::fill(m.selected.begin(), m.selected.end(), uint8_t{0});
+        const int16_t code = LayTiling(ctx, w, orders, generations, -1);
         if (code) {
             // The command gives the objects back; the regions on them go too.
             if (w.fills.regions) w.fills.regions->regions.resize(static_cast<size_t>(fillsBefore));
