@@ -299,7 +299,7 @@ void TFigrEWin::ApplyPlaneSettings(const TPlaneSettings& s) {
     SetMarkSizes(s.markSizes);
     SetMouseDeleteAllowed(s.rightButtonDeletes);
     MutableView().SetZoomFactor(s.zoomFactor);
-    MutableView().SetPanPercent(s.panFraction * 100);
+    MutableView().SetPanStep(s.panFraction);
     UnitCommands().TransformTexts().rotation = s.rotationText;
     UnitCommands().TransformTexts().dilation = s.dilationText;
 }

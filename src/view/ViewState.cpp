@@ -320,6 +320,12 @@ int16_t TWorldView::SetPanPercent(Real percent) {
     return code;
 }
 
+int16_t TWorldView::SetPanStep(Real fraction) {
+    int16_t code = CheckPositive(fraction);
+    if (code == 0) state_.panStep = fraction;
+    return code;
+}
+
 std::string TWorldView::PanPercentText() const {
     return FormatReal(state_.panStep * 100, 4, 2);
 }

@@ -181,6 +181,8 @@ public:
     int16_t SetZoomFactor(Real factor);
     // The pan step from a percentage; the same checks as the zoom factor.
     int16_t SetPanPercent(Real percent);
+    // The pan step as a fraction of the view, kept exactly (settings files store it so).
+    int16_t SetPanStep(Real fraction);
     // The pan step as the prompt shows it: percent, 4 digits and 2 decimals.
     std::string PanPercentText() const;
     void SetTickIntervals(Real x, Real y);

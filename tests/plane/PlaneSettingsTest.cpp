@@ -206,3 +206,24 @@ TEST(PlaneSettings, AWindowsOptionsComeBackInTheNextWindow) {
         EXPECT_TRUE(next.CommandState().monitorTraces);
     }
 }
+
+// The pan fraction is stored less 0.05. Whatever a file holds, the file a window then
+// writes is read by the next window to the same pan step, which it writes bit for bit:
+// reading the settings at every start never drifts it.
+TEST(PlaneSettings, ThePanFractionAWindowWritesComesBackBitForBit) {
+    const Real stored[] = {0, 0.2L, 1.0L / 3 - 0.05L, 0.07L, 0.95L, -0.04L};
+    for (Real x : stored) {
+        SCOPED_TRACE(static_cast<double>(x));
+        TPlaneTestWin first(false);
+        first.KindSettings().realsB[2] = x;
+        first.TakeKindSettings();
+        first.StoreKindSettings();
+        const Real written = first.KindSettings().realsB[2];
+        TPlaneTestWin next(false);
+        next.KindSettings().realsB[2] = written;
+        next.TakeKindSettings();
+        EXPECT_EQ(next.ViewState().panStep, first.ViewState().panStep);
+        next.StoreKindSettings();
+        EXPECT_EQ(next.KindSettings().realsB[2], written);
+    }
+}
