@@ -2,27 +2,19 @@
 
 #include <utility>
 
+#include "engine/win/WindowCommandHost.h"
 #include "plane/EdGridDlg.h"
 
 namespace kv {
 
 // What the modules of this level reach the window through.
-class TFigrDWin::THosts final : public TUnitFigureHost, public TAttachHost {
+class TFigrDWin::THosts final : public TWindowCommandHost<TFigrDWin, TUnitFigureHost, TAttachHost> {
 public:
-    explicit THosts(TFigrDWin& window) : w_(window) {}
-
-    // --- shared ---
-    TWindow* DialogParent() override { return &w_; }
-    void ShowCode(int16_t code) override { w_.ShowCode(code); }
-    TFigureModel& Figure() override { return w_.Figure(); }
-    THistory& History() override { return w_.History(); }
-    TStepTransaction BeginSteps() override { return w_.BeginSteps(); }
+    using TWindowCommandHost::TWindowCommandHost;
 
     // --- unit figures and point editing ---
-    TPenAttr StyleBoxPen() const override { return w_.StyleBoxPen(); }
     bool IsHyperbolic() const override { return w_.IsHyperbolic(); }
     bool IsHalfPlane() const override { return w_.IsHalfPlane(); }
-    void UpdateMenu() override { w_.UpdateMenu(1); }
     int16_t Evaluate(std::string& text, TVec3& value) override { return w_.Evaluate(text, value); }
     std::string FormatNumber(Real value) const override { return w_.FormatNumber(value); }
     void Replay() override { w_.ReplayHistory(nullptr, 0); }
@@ -56,14 +48,10 @@ public:
         w_.ClearTraceMarks();
         w_.SetViewBox(centre.x, centre.y, half.x, half.y, false);
     }
-    void FitViewToFigure() override { w_.FitViewToFigure(true); }
     void RedrawTopLayer() override {
         w_.InvalidateBuffer(LayerTop);
         w_.Invalidate();
     }
-
-private:
-    TFigrDWin& w_;
 };
 
 TFigrDWin::TFigrDWin(TWindow* owner, std::string title, bool hyperbolic)

@@ -11,6 +11,7 @@
 #include "engine/dialogs/SlideDlg.h"
 #include "engine/dialogs/ToolDlg.h"
 #include "engine/exec/StepChecks.h"
+#include "engine/win/WindowCommandHost.h"
 #include "framework/WinPlacement.h"
 #include "framework/WindowFactory.h"
 #include "kernel/Random.h"
@@ -54,25 +55,14 @@ void CollectCommands(const TMenuItem& item, std::vector<int>& into) {
 } // namespace
 
 // What the modules of this level reach the window through.
-class TFigrEWin::THosts final : public TBounceHost,
-                                public TStepDialogHost,
-                                public TModelessHost,
-                                public TMarkHost,
-                                public TEquationHost,
-                                public TConicHost,
-                                public TSolidHost,
-                                public TPlaneRulesHost {
+class TFigrEWin::THosts final
+    : public TWindowCommandHost<TFigrEWin, TBounceHost, TStepDialogHost, TModelessHost, TMarkHost,
+                                TEquationHost, TConicHost, TSolidHost, TPlaneRulesHost> {
 public:
-    explicit THosts(TFigrEWin& window) : w_(window) {}
+    using TWindowCommandHost::TWindowCommandHost;
 
     // --- shared ---
-    TWindow* DialogParent() override { return &w_; }
-    void ShowCode(int16_t code) override { w_.ShowCode(code); }
     TPlaneModel& Model() override { return w_.PlaneModel(); }
-    TFigureModel& Figure() override { return w_.Figure(); }
-    const TFigureModel& Figure() const override { return w_.Figure(); }
-    THistory& History() override { return w_.History(); }
-    TStepTransaction BeginSteps() override { return w_.BeginSteps(); }
     bool IsHyperbolic() const override { return w_.IsHyperbolic(); }
     bool IsHalfPlane() const override { return w_.IsHalfPlane(); }
     bool AxesShown() const override { return w_.AxesSettings().axesShown; }
@@ -84,10 +74,8 @@ public:
     // --- bounce path ---
     TVec2 ViewHalfSizes() const override { return {w_.ViewState().halfWidth, w_.ViewState().halfHeight}; }
     Real NearPointTolerance() const override { return w_.NearPointTolerance(); }
-    void MarkModified() override { w_.SetModified(true); }
 
     // --- step dialogs ---
-    TPenAttr StyleBoxPen() const override { return w_.StyleBoxPen(); }
     bool ChooseCircle(int16_t& circle) override {
         TSelCircDlg dlg(w_, "SELCIRC", &circle);
         return dlg.Execute() == IdOk;
@@ -95,12 +83,10 @@ public:
     // Setting the option again hands the image options to the image pass.
     void PrepareImages() override { w_.SetAlwaysNextLabel(w_.AlwaysNextLabel()); }
     void CopyFillToImages() override { w_.CopyFillToImages(); }
-    void FitViewToFigure() override { w_.FitViewToFigure(true); }
     void TransformationDone() override {
         w_.TransformationDone();
         w_.SetFocus();
     }
-    void RefreshObjectDialogs() override { w_.RefreshObjectDialogs(); }
     void ConstructTriangleCentres(int16_t stepType, int captionString) override {
         w_.ConstructTriangleCentres(stepType, captionString, 0);
     }
@@ -114,14 +100,6 @@ public:
         w_.UpdateMenu(0);
     }
     bool DialogMade(const char* resource) const override { return w_.Dialogs().Find(resource) != nullptr; }
-    void ShowDoUndoDialog(const char* resource, int16_t command, int16_t undoType, const std::string& text1,
-                          const std::string& text2) override {
-        w_.Dialogs().Open(resource, [&] {
-            return std::make_unique<TDoUndoDlg>(&w_, w_.DoUndoHost(), resource, command, undoType, text1,
-                                                text2);
-        });
-    }
-
     void ShowPoincareDialog() override { kv::ShowPoincareDialog(w_); }
 
     // --- marks ---
@@ -166,9 +144,6 @@ public:
     int ConicCount() const override {
         return static_cast<int>(w_.PlaneModel().conics.size() + w_.PlaneModel().conics5.size());
     }
-
-private:
-    TFigrEWin& w_;
 };
 
 const TPlaneKindResources& PlaneKindResources(bool hyperbolic) {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/commands/CommandHost.h"
 #include "engine/model/FigureModel.h"
 #include "engine/model/Lookups.h"
 #include "framework/Dialogs.h"
 #include "kernel/Codepage.h"
 #include "kernel/NumberText.h"
 #include "plane/FigrEWin.h"
-#include "plane/commands/CommandModule.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
 #include "platform/SystemMetrics.h"
@@ -139,7 +139,7 @@ std::string DescribeMark(const TPlaneMark& m, const TFigureModel& figure) {
     return line;
 }
 
-int ChooseListEntry(int count, int selected, TPlaneCommandHost& host) {
+int ChooseListEntry(int count, int selected, TCommandHost& host) {
     if (count <= 0) return -1;
     if (count == 1) return 0;
     if (selected >= 0 && selected < count) return selected;

@@ -20,7 +20,7 @@
 
 namespace kv {
 
-class TPlaneCommandHost;
+class TCommandHost;
 class TDeviceContext;
 class TFigrEWin;
 class TFigureModel;
@@ -71,7 +71,7 @@ std::string DescribeMark(const TPlaneMark& mark, const TFigureModel& figure);
 // The list entry an action on the list acts on: -1 for an empty list, the only
 // entry of a one-entry list, otherwise the selected one; several entries and no
 // selection give -1 after message 15.
-int ChooseListEntry(int count, int selected, TPlaneCommandHost& host);
+int ChooseListEntry(int count, int selected, TCommandHost& host);
 
 // The window's marks, newest first; nothing in hyperbolic windows, during the
 // slow-motion replay or while the history is empty.

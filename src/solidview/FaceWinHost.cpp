@@ -1,5 +1,4 @@
-// The faces dialog on the solid window: its host, the menu command that shows it, the
-// refresh after a step and the red outline of the face it chose.
+// The faces dialog's host on the solid window.
 
 #include "solidview/FaceWinHost.h"
 
@@ -16,43 +15,8 @@ namespace {
 constexpr int FacePickerTitle = 242;
 // The window's font slot of the list.
 constexpr int FaceListFontSlot = 6;
-// The chosen face's outline: "rubro", two pixels, solid.
-constexpr TPenAttr ChosenFacePen{4, 2, 0};
 
 } // namespace
-
-// --- the window's side ---------------------------------------------------------------------------
-
-TFaceDlg* TFigrRWin::FaceDialog() {
-    return Dialogs().Find<TFaceDlg>(FaceDlgResource);
-}
-
-void TFigrRWin::CmFaceDialog() {
-    if (!faceHost_) faceHost_ = std::make_unique<TFaceWinHost>(*this);
-    Dialogs().Open(FaceDlgResource, [this] { return std::make_unique<TFaceDlg>(this, *faceHost_); });
-    InvalidateBuffer(LayerTop);
-    Invalidate();
-}
-
-void TFigrRWin::RefreshLinearDialog() {
-    if (TFaceDlg* dlg = FaceDialog()) {
-        dlg->FillList(false);
-        dlg->SelectFirst();
-    }
-}
-
-void TFigrRWin::ClearDocument() {
-    TFigrQWin::ClearDocument();
-    RefreshLinearDialog();
-}
-
-void TFigrRWin::DrawTopLayer(TDeviceContext& dc, int point) {
-    const TFaceDlg* dlg = FaceDialog();
-    // The outline goes first: the points and labels stay readable over it.
-    if (History().Count() > 0 && dlg && dlg->IsVisible() && !dlg->IsHidden() && dlg->Selected() >= 0)
-        OutlineFace(ViewContext(), dc, dlg->Selected(), ChosenFacePen);
-    TFigrQWin::DrawTopLayer(dc, point);
-}
 
 // --- the host ------------------------------------------------------------------------------------
 

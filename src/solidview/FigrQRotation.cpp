@@ -6,24 +6,6 @@
 
 namespace kv {
 
-namespace {
-
-// "S=sair X,Y,Z,A=eixos R=rápido L=lento espaço=rev", without a number after it.
-constexpr int RotationKeysStatusKind = 11;
-
-} // namespace
-
-void TFigrQWin::TRotationWinHost::RepaintAll() {
-    w_.InvalidateBuffer(0);
-    w_.Invalidate();
-}
-
-void TFigrQWin::TRotationWinHost::ShowKeysTitle() {
-    title_ = w_.Caption();
-    w_.SetStatusTitle(RotationKeysStatusKind, -1, 0);
-    w_.SetFocus();
-}
-
 bool TFigrQWin::Command(int id) {
     if (rotation_.Running()) {
         rotation_.Stop();

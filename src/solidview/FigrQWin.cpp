@@ -7,6 +7,7 @@
 
 #include "engine/dialogs/DoUndoDlg.h"
 #include "engine/model/History.h"
+#include "engine/win/WindowCommandHost.h"
 #include "framework/DocHeader.h"
 #include "framework/Palette.h"
 #include "kernel/Random.h"
@@ -99,6 +100,113 @@ std::unique_ptr<TSolidViewModel> MakeModel(bool spherical) {
 
 } // namespace
 
+// The window as its command modules and dialogs see it.
+struct TFigrQWin::THosts {
+    class TView final : public TWindowCommandHost<TFigrQWin, TSolidViewHost> {
+    public:
+        using TWindowCommandHost::TWindowCommandHost;
+        int RandomValue() override { return Random31(); }
+        bool AskRegularPolygon(std::string& sides, std::string& length) override;
+        bool AskCoordinates(std::array<std::string, 3>& texts) override;
+        bool AskCubePyramid(std::string& layers, std::string& edge) override;
+        void RefreshLinearDialog() override { w_.RefreshLinearDialog(); }
+        void ResetObjectTables() override { w_.ResetObjectTables(); }
+        int16_t ReplayStep(TStep& step) override { return w_.ExecuteStepOf(step, nullptr); }
+        void ReplayHistory() override { w_.ReplayHistory(nullptr, 1); }
+        int16_t EvaluateText(std::string& text) override;
+        void PointEdited(int point) override;
+        int16_t PointAtPixel(TPoint pixel) override;
+    };
+
+    class TObserver final : public TWindowCommandHost<TFigrQWin, TObserverHost>, public TObsDlgHost {
+    public:
+        using TWindowCommandHost::TWindowCommandHost;
+        void ShowCode(int16_t code) override { w_.ShowCode(code); }
+        TCameraState& Camera() override { return w_.Camera(); }
+        TSolidOptions& Options() override { return w_.SolidViewModel().options; }
+        void CorrectObserver() override { w_.CorrectObserver(); }
+        void ObserverMoved() override;
+        void ObserverPlaced() override;
+        void FigureChanged() override;
+        int16_t Evaluate(std::string& text, Real& value) override;
+        std::string FormatNumber(Real value) override { return w_.FormatNumber(value); }
+        bool AskRotationStep(std::string& degrees) override;
+        bool AskAxisLengths(std::array<std::string, 3>& texts) override;
+        TVec3 Observer() override { return w_.Camera().observer; }
+        int16_t EvalNumber(std::string& text, Real& value) override;
+        bool ObserverTooClose(TVec3 observer) override { return w_.ObserverTooClose(observer); }
+        bool ObserverTooFar(TVec3 observer) override { return w_.ObserverTooFar(observer); }
+        void MoveObserver(TVec3 observer) override;
+    };
+
+    class TLibrary final : public TPolyLibHost {
+    public:
+        explicit TLibrary(TFigrQWin& window) : w_(window) {}
+        int16_t AddLibrarySolidStep(int16_t type, const std::string& edge, int colour, bool mirror) override {
+            return w_.AddLibrarySolidStep(type, edge, colour, mirror);
+        }
+        int HistoryCount() override { return w_.History().Count(); }
+        void UndoStep(int16_t type) override { w_.UndoRedo(type); }
+        void OpenColourPicker(int16_t* colour) override {
+            w_.OpenColorWindow(LoadString(StringFaceWord), colour, 0);
+        }
+        void HideColourPicker() override { w_.HideColorWindow(); }
+        TLogFont ListFont() override { return w_.Fonts().logFonts[PolyLibListFontSlot]; }
+
+    private:
+        TFigrQWin& w_;
+    };
+
+    class TDialogs final : public TWindowCommandHost<TFigrQWin, TSolidDialogHost> {
+    public:
+        using TWindowCommandHost::TWindowCommandHost;
+        TRandom& Random() override { return w_.Random(); }
+        void StepShown() override { w_.ShowCommittedStep(TCommitPolicy::Redraw); }
+        void RefreshLinearDialog() override { w_.RefreshLinearDialog(); }
+        void ShowDialog(const TSolidDialogRequest& request) override;
+        std::string FormatNumber(Real value) override { return w_.FormatNumber(value); }
+        void ReplayMoved() override;
+    };
+
+    class TRotation final : public TWindowCommandHost<TFigrQWin, TRotationHost> {
+    public:
+        using TWindowCommandHost::TWindowCommandHost;
+        TSolidModel& SolidModel() override { return w_.SolidModel(); }
+        TRandom& Random() override { return w_.Random(); }
+        void ReplayHistory() override { w_.ReplayHistory(nullptr, 1); }
+        void ProjectPoints() override { w_.ProjectPoints(-1); }
+        void UpdateSurfaceFrames() override { w_.UpdateSurfaceFrames(); }
+        void RepaintAll() override {
+            w_.InvalidateBuffer(0);
+            w_.Invalidate();
+        }
+        int32_t AnimationDelay() override { return w_.AnimationDelay(); }
+        void SetAnimationDelay(int32_t delay) override { w_.SetAnimationDelay(delay); }
+        void ShowKeysTitle() override {
+            title_ = w_.Caption();
+            w_.SetStatusTitle(RotationKeysStatusKind, -1, 0);
+            w_.SetFocus();
+        }
+        void RestoreTitle() override { w_.SetCaption(title_); }
+        void StartFrames(int milliseconds) override { w_.SetTimer(RotationFrameTimer, milliseconds); }
+        void StopFrames() override { w_.KillTimer(RotationFrameTimer); }
+        int PollKey() override { return w_.PollKey(); }
+
+    private:
+        // "S=sair X,Y,Z,A=eixos R=rápido L=lento espaço=rev", without a number after it.
+        static constexpr int RotationKeysStatusKind = 11;
+        std::string title_;
+    };
+
+    explicit THosts(TFigrQWin& w) : view(w), observer(w), library(w), dialogs(w), rotation(w) {}
+
+    TView view;
+    TObserver observer;
+    TLibrary library;
+    TDialogs dialogs;
+    TRotation rotation;
+};
+
 const TSolidViewKindResources& SolidViewKindResources(bool spherical) {
     return spherical ? SphereResources : SolidResources;
 }
@@ -106,7 +214,8 @@ const TSolidViewKindResources& SolidViewKindResources(bool spherical) {
 TFigrQWin::TFigrQWin(TWindow* owner, std::string title, bool spherical,
                      std::unique_ptr<TSolidViewModel> model)
     : TFigrPSWin(owner, std::move(title), model ? std::move(model) : MakeModel(spherical)),
-      spherical_(spherical) {
+      spherical_(spherical), hosts_(std::make_unique<THosts>(*this)), commands_(hosts_->view),
+      observer_(hosts_->observer), dialogCommands_(hosts_->dialogs), rotation_(hosts_->rotation) {
     const TSolidViewKindResources& r = SolidViewKindResources(spherical);
     Expr().SetDimension(3);
     AssignMenu(r.menu);
@@ -584,7 +693,7 @@ TObsDlg* TFigrQWin::ObserverDialog() {
 }
 
 void TFigrQWin::ShowObserverDialog() {
-    Dialogs().Open("OBSKV", [this] { return std::make_unique<TObsDlg>(this, obsHost_); });
+    Dialogs().Open("OBSKV", [this] { return std::make_unique<TObsDlg>(this, hosts_->observer); });
     // A dialog shown again follows the observer's moves while it was hidden.
     RefreshObserverDialog();
 }
@@ -595,8 +704,7 @@ void TFigrQWin::RefreshObserverDialog() {
 }
 
 void TFigrQWin::ShowCoordinateDialog() {
-    host_.ShowDoUndoDialog(
-        {"XYZINPUT", DialogPointByXYZ, StepTypePointByCoordinates3D, {"0.0", "0.0", "0.0", ""}});
+    ShowDoUndoDialog({"XYZINPUT", DialogPointByXYZ, StepTypePointByCoordinates3D, {"0.0", "0.0", "0.0", ""}});
 }
 
 void TFigrQWin::ViewOptionToggled() {
@@ -621,7 +729,7 @@ void TFigrQWin::CmLabelsInDotted() {
     SetModified(true);
 }
 
-void TFigrQWin::TObsHost::ObserverMoved() {
+void TFigrQWin::THosts::TObserver::ObserverMoved() {
     w_.RefreshObserverDialog();
     w_.ClearTraceMarks();
     w_.SetupCamera();
@@ -630,7 +738,7 @@ void TFigrQWin::TObsHost::ObserverMoved() {
     w_.RedrawScene(false);
 }
 
-void TFigrQWin::TObsHost::ObserverPlaced() {
+void TFigrQWin::THosts::TObserver::ObserverPlaced() {
     w_.RefreshObserverDialog();
     w_.ClearTraceMarks();
     w_.FitViewToScene();
@@ -639,35 +747,35 @@ void TFigrQWin::TObsHost::ObserverPlaced() {
     w_.Invalidate();
 }
 
-void TFigrQWin::TObsHost::FigureChanged() {
+void TFigrQWin::THosts::TObserver::FigureChanged() {
     w_.InvalidateBuffer(LayerFigure);
     w_.Invalidate();
 }
 
-int16_t TFigrQWin::TObsHost::Evaluate(std::string& text, Real& value) {
+int16_t TFigrQWin::THosts::TObserver::Evaluate(std::string& text, Real& value) {
     TVec3 v;
     const int16_t code = w_.Evaluate(text, v);
     value = v.x;
     return code;
 }
 
-int16_t TFigrQWin::TObsHost::EvalNumber(std::string& text, Real& value) {
+int16_t TFigrQWin::THosts::TObserver::EvalNumber(std::string& text, Real& value) {
     const int16_t code = Evaluate(text, value);
     return code > 0 ? code : int16_t{0};
 }
 
-bool TFigrQWin::TObsHost::AskRotationStep(std::string& degrees) {
+bool TFigrQWin::THosts::TObserver::AskRotationStep(std::string& degrees) {
     TInpDlg dlg(&w_, LoadString(RotationStepCaptionString), LoadString(RotationStepPromptString), &degrees,
                 RotationStepLength + 2);
     return dlg.Execute() == IdOk;
 }
 
-bool TFigrQWin::TObsHost::AskAxisLengths(std::array<std::string, 3>& texts) {
+bool TFigrQWin::THosts::TObserver::AskAxisLengths(std::array<std::string, 3>& texts) {
     TGenDlg dlg(&w_, "AXLEN", AxisLengthFieldSize, &texts[0], &texts[1], &texts[2]);
     return dlg.Execute() == IdOk;
 }
 
-void TFigrQWin::TObsHost::MoveObserver(TVec3 observer) {
+void TFigrQWin::THosts::TObserver::MoveObserver(TVec3 observer) {
     w_.Camera().observer = observer;
     w_.ClearTraceMarks();
     w_.RedrawScene(true);
@@ -682,7 +790,7 @@ bool TFigrQWin::VolumeText(std::string& text) {
     return true;
 }
 
-void TFigrQWin::TDialogHost::ShowDialog(const TSolidDialogRequest& r) {
+void TFigrQWin::THosts::TDialogs::ShowDialog(const TSolidDialogRequest& r) {
     const auto& t = r.texts;
     TDlg* dlg = w_.Dialogs().Open(r.resource, [&] {
         return std::make_unique<TDoUndoDlg>(&w_, w_.DoUndoHost(), r.resource, r.command, r.undoType, t[0],
@@ -691,7 +799,7 @@ void TFigrQWin::TDialogHost::ShowDialog(const TSolidDialogRequest& r) {
     if (auto* doUndo = dynamic_cast<TDoUndoDlg*>(dlg)) doUndo->SetRepeat(r.repeat);
 }
 
-void TFigrQWin::TDialogHost::ReplayMoved() {
+void TFigrQWin::THosts::TDialogs::ReplayMoved() {
     w_.ReplayHistory(nullptr, 1);
     TFigureModel& f = w_.Figure();
     f.busy = true;
@@ -706,15 +814,7 @@ TPolyLibDlg* TFigrQWin::PolyLibDialog() {
 }
 
 void TFigrQWin::CmPolyLib() {
-    Dialogs().Open("POLYLIB", [this] { return std::make_unique<TPolyLibDlg>(this, libHost_); });
-}
-
-int TFigrQWin::TLibHost::HistoryCount() {
-    return w_.History().Count();
-}
-
-void TFigrQWin::TLibHost::OpenColourPicker(int16_t* colour) {
-    w_.OpenColorWindow(LoadString(StringFaceWord), colour, 0);
+    Dialogs().Open("POLYLIB", [this] { return std::make_unique<TPolyLibDlg>(this, hosts_->library); });
 }
 
 std::unique_ptr<TMouseTool> TFigrQWin::MakeKindTool(int16_t mode, bool& found) {
@@ -727,46 +827,35 @@ std::unique_ptr<TMouseTool> TFigrQWin::MakeKindTool(int16_t mode, bool& found) {
 
 // --- the host of the view commands ------------------------------------------------------------
 
-int TFigrQWin::THost::RandomValue() {
-    return Random31();
-}
-
-bool TFigrQWin::THost::AskRegularPolygon(std::string& sides, std::string& length) {
+bool TFigrQWin::THosts::TView::AskRegularPolygon(std::string& sides, std::string& length) {
     TGenDlg dlg(&w_, "REGPOLY", CoordinateFieldSize, &sides, &length);
     dlg.AddNumberField(211, TNumberKind::Integer);
     return dlg.Execute() == IdOk;
 }
 
-bool TFigrQWin::THost::AskCubePyramid(std::string& layers, std::string& edge) {
+bool TFigrQWin::THosts::TView::AskCubePyramid(std::string& layers, std::string& edge) {
     TGenDlg dlg(&w_, "CUBEPYR", CoordinateFieldSize, &layers, &edge);
     dlg.AddNumberField(211, TNumberKind::Integer);
     return dlg.Execute() == IdOk;
 }
 
-void TFigrQWin::THost::ShowDoUndoDialog(const TDoUndoRequest& r) {
-    w_.Dialogs().Open(r.resource, [&] {
-        return std::make_unique<TDoUndoDlg>(&w_, w_.DoUndoHost(), r.resource, r.command, r.undoType,
-                                            r.texts[0], r.texts[1], r.texts[2], r.texts[3]);
-    });
-}
-
-bool TFigrQWin::THost::AskCoordinates(std::array<std::string, 3>& texts) {
+bool TFigrQWin::THosts::TView::AskCoordinates(std::array<std::string, 3>& texts) {
     TGenDlg dlg(&w_, "XYZEDIT", CoordinateFieldSize, &texts[0], &texts[1], &texts[2]);
     return dlg.Execute() == IdOk;
 }
 
-int16_t TFigrQWin::THost::EvaluateText(std::string& text) {
+int16_t TFigrQWin::THosts::TView::EvaluateText(std::string& text) {
     TVec3 value;
     return w_.Evaluate(text, value);
 }
 
-void TFigrQWin::THost::PointEdited(int point) {
+void TFigrQWin::THosts::TView::PointEdited(int point) {
     w_.ProjectPoints(point);
     w_.InvalidateBuffer(LayerBackground);
     w_.Invalidate();
 }
 
-int16_t TFigrQWin::THost::PointAtPixel(TPoint pixel) {
+int16_t TFigrQWin::THosts::TView::PointAtPixel(TPoint pixel) {
     TVec2 at;
     w_.PixelToWorld(pixel, &at);
     return w_.PointNear(at.x, at.y, ClickPixels * w_.ViewState().unitsPerPixelX);

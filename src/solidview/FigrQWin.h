@@ -290,55 +290,6 @@ private:
     void UpdateScene();
     TAxes3DLook AxesLook() const;
 
-    class THost : public TSolidViewHost {
-    public:
-        explicit THost(TFigrQWin& window) : w_(window) {}
-        TFigureModel& Figure() override { return w_.Figure(); }
-        THistory& History() override { return w_.History(); }
-        TStepTransaction BeginSteps() override { return w_.BeginSteps(); }
-        void ShowCode(int16_t code) override { w_.ShowCode(code); }
-        void UpdateMenu() override { w_.UpdateMenu(1); }
-        int RandomValue() override;
-        bool AskRegularPolygon(std::string& sides, std::string& length) override;
-        bool AskCoordinates(std::array<std::string, 3>& texts) override;
-        bool AskCubePyramid(std::string& layers, std::string& edge) override;
-        void ShowDoUndoDialog(const TDoUndoRequest& request) override;
-        void RefreshLinearDialog() override { w_.RefreshLinearDialog(); }
-        void ResetObjectTables() override { w_.ResetObjectTables(); }
-        int16_t ReplayStep(TStep& step) override { return w_.ExecuteStepOf(step, nullptr); }
-        void ReplayHistory() override { w_.ReplayHistory(nullptr, 1); }
-        int16_t EvaluateText(std::string& text) override;
-        void PointEdited(int point) override;
-        void SetModified() override { w_.SetModified(true); }
-        int16_t PointAtPixel(TPoint pixel) override;
-
-    private:
-        TFigrQWin& w_;
-    };
-
-    class TObsHost : public TObserverHost, public TObsDlgHost {
-    public:
-        explicit TObsHost(TFigrQWin& window) : w_(window) {}
-        TCameraState& Camera() override { return w_.Camera(); }
-        TSolidOptions& Options() override { return w_.SolidViewModel().options; }
-        void CorrectObserver() override { w_.CorrectObserver(); }
-        void ObserverMoved() override;
-        void ObserverPlaced() override;
-        void FigureChanged() override;
-        int16_t Evaluate(std::string& text, Real& value) override;
-        std::string FormatNumber(Real value) override { return w_.FormatNumber(value); }
-        void ShowCode(int16_t code) override { w_.ShowCode(code); }
-        bool AskRotationStep(std::string& degrees) override;
-        bool AskAxisLengths(std::array<std::string, 3>& texts) override;
-        TVec3 Observer() override { return w_.Camera().observer; }
-        int16_t EvalNumber(std::string& text, Real& value) override;
-        bool ObserverTooClose(TVec3 observer) override { return w_.ObserverTooClose(observer); }
-        bool ObserverTooFar(TVec3 observer) override { return w_.ObserverTooFar(observer); }
-        void MoveObserver(TVec3 observer) override;
-
-    private:
-        TFigrQWin& w_;
-    };
     // The open observer dialog shows where the observer now stands.
     void RefreshObserverDialog();
     // The option toggles' ending: check marks, the figure layer and the repaint.
@@ -346,64 +297,6 @@ private:
 
     // The library dialog's list takes this font slot of the window.
     static constexpr int PolyLibListFontSlot = 6;
-    class TLibHost : public TPolyLibHost {
-    public:
-        explicit TLibHost(TFigrQWin& window) : w_(window) {}
-        int16_t AddLibrarySolidStep(int16_t type, const std::string& edge, int colour, bool mirror) override {
-            return w_.AddLibrarySolidStep(type, edge, colour, mirror);
-        }
-        int HistoryCount() override;
-        void UndoStep(int16_t type) override { w_.UndoRedo(type); }
-        void OpenColourPicker(int16_t* colour) override;
-        void HideColourPicker() override { w_.HideColorWindow(); }
-        TLogFont ListFont() override { return w_.Fonts().logFonts[PolyLibListFontSlot]; }
-
-    private:
-        TFigrQWin& w_;
-    };
-
-    class TDialogHost : public TSolidDialogHost {
-    public:
-        explicit TDialogHost(TFigrQWin& window) : w_(window) {}
-        TFigureModel& Figure() override { return w_.Figure(); }
-        THistory& History() override { return w_.History(); }
-        TStepTransaction BeginSteps() override { return w_.BeginSteps(); }
-        TRandom& Random() override { return w_.Random(); }
-        void ShowCode(int16_t code) override { w_.ShowCode(code); }
-        void StepShown() override { w_.ShowCommittedStep(TCommitPolicy::Redraw); }
-        void FitViewToFigure() override { w_.FitViewToFigure(true); }
-        void RefreshLinearDialog() override { w_.RefreshLinearDialog(); }
-        void RefreshObjectDialogs() override { w_.RefreshObjectDialogs(); }
-        void ShowDialog(const TSolidDialogRequest& request) override;
-        std::string FormatNumber(Real value) override { return w_.FormatNumber(value); }
-        void ReplayMoved() override;
-
-    private:
-        TFigrQWin& w_;
-    };
-
-    class TRotationWinHost : public TRotationHost {
-    public:
-        explicit TRotationWinHost(TFigrQWin& window) : w_(window) {}
-        TSolidModel& SolidModel() override { return w_.SolidModel(); }
-        TRandom& Random() override { return w_.Random(); }
-        void ReplayHistory() override { w_.ReplayHistory(nullptr, 1); }
-        void ProjectPoints() override { w_.ProjectPoints(-1); }
-        void UpdateSurfaceFrames() override { w_.UpdateSurfaceFrames(); }
-        void RepaintAll() override;
-        int32_t AnimationDelay() override { return w_.AnimationDelay(); }
-        void SetAnimationDelay(int32_t delay) override { w_.SetAnimationDelay(delay); }
-        void ShowKeysTitle() override;
-        void RestoreTitle() override { w_.SetCaption(title_); }
-        void StartFrames(int milliseconds) override { w_.SetTimer(RotationFrameTimer, milliseconds); }
-        void StopFrames() override { w_.KillTimer(RotationFrameTimer); }
-        int PollKey() override { return w_.PollKey(); }
-        void UpdateMenu() override { w_.UpdateMenu(0); }
-
-    private:
-        TFigrQWin& w_;
-        std::string title_;
-    };
     static constexpr int RotationFrameTimer = 0x4B52;
 
     bool spherical_;
@@ -414,15 +307,13 @@ private:
     int rayThreads_ = 0;
     std::vector<TColorRef> rayPixels_;
     TBitmap rayPicture_;
-    THost host_{*this};
-    TSolidViewCommands commands_{host_};
-    TLibHost libHost_{*this};
-    TObsHost obsHost_{*this};
-    TObserverCommands observer_{obsHost_};
-    TDialogHost dialogHost_{*this};
-    TSolidDialogCommands dialogCommands_{dialogHost_};
-    TRotationWinHost rotationHost_{*this};
-    TRotationAnimation rotation_{rotationHost_};
+    // The window as its command modules and dialogs see it (FigrQWin.cpp).
+    struct THosts;
+    std::unique_ptr<THosts> hosts_;
+    TSolidViewCommands commands_;
+    TObserverCommands observer_;
+    TSolidDialogCommands dialogCommands_;
+    TRotationAnimation rotation_;
 };
 
 } // namespace kv

@@ -1,37 +1,25 @@
-// The solid window's curved-objects dialog: its command, its host and the two
-// restoring actions that take a step out of the history.
+// The solid window's faces and curved-objects dialogs: the faces dialog's command,
+// refresh and the red outline of the face it chose; the curved objects' restoring
+// actions that take a step out of the history and their highlight.
 
 #include <utility>
 
 #include "engine/model/FigureModel.h"
 #include "framework/ColWin.h"
 #include "platform/Resources.h"
+#include "solidview/FaceWinHost.h"
 #include "solidview/FigrRWin.h"
+#include "solidview/paint/Scene.h"
 
 namespace kv {
 
 namespace {
-// The dialog's list takes this font slot of the window.
-constexpr int CurvListFontSlot = 6;
+// The chosen face's outline: "rubro", two pixels, solid.
+constexpr TPenAttr ChosenFacePen{4, 2, 0};
 } // namespace
 
 TCurvDlg* TFigrRWin::CurvDialog() {
     return Dialogs().Find<TCurvDlg>(CurvDlgResource);
-}
-
-void TFigrRWin::CmCurvDialog() {
-    const bool made = CurvDialog() != nullptr;
-    Dialogs().OnRefresh(CurvDlgResource, [](TDlg& dlg) {
-        auto& curves = static_cast<TCurvDlg&>(dlg);
-        curves.FillList();
-        curves.SelectionChanged(false);
-    });
-    Dialogs().Open(CurvDlgResource, [this] { return std::make_unique<TCurvDlg>(this, curvHost_); });
-    // Shown again: its object highlighted again.
-    if (TCurvDlg* dlg = CurvDialog(); made && dlg) {
-        dlg->FillList();
-        dlg->SelectionChanged();
-    }
 }
 
 bool TFigrRWin::RestoreSurface(int index) {
@@ -59,44 +47,37 @@ void TFigrRWin::DrawCurvedHighlight(TDeviceContext& dc) {
     if (const int index = HighlightedSurface(); index >= 0) DrawSurfaceHighlight(dc, index);
 }
 
-std::string TFigrRWin::TCurvWinHost::SurfaceText(int index, int chars) {
-    std::string text;
-    w_.DescribeSurface(index, text, chars);
-    return text;
+// --- the faces dialog ---------------------------------------------------------------------------
+
+TFaceDlg* TFigrRWin::FaceDialog() {
+    return Dialogs().Find<TFaceDlg>(FaceDlgResource);
 }
 
-bool TFigrRWin::TCurvWinHost::ToggleSurfaceTransparency(int index) {
-    const TFigureModel& f = w_.Figure();
-    if (!f.IsSurfaceIndex(index) || !f.surfaces[index].inUse) return false;
-    // Transparent already: the step that made it so goes, rather than a second one
-    // piling up on it.
-    if (f.surfaces[index].transparent) return w_.RemoveSurfaceTransparency(index);
-    return w_.ToggleTransparencyStep(1, index) == 0;
+void TFigrRWin::CmFaceDialog() {
+    if (!faceHost_) faceHost_ = std::make_unique<TFaceWinHost>(*this);
+    Dialogs().Open(FaceDlgResource, [this] { return std::make_unique<TFaceDlg>(this, *faceHost_); });
+    InvalidateBuffer(LayerTop);
+    Invalidate();
 }
 
-void TFigrRWin::TCurvWinHost::ToggleAllLabels() {
-    w_.ShowAllLabels(0);
-    w_.Invalidate();
+void TFigrRWin::RefreshLinearDialog() {
+    if (TFaceDlg* dlg = FaceDialog()) {
+        dlg->FillList(false);
+        dlg->SelectFirst();
+    }
 }
 
-void TFigrRWin::TCurvWinHost::OpenColourPicker(int titleString, int16_t* colour, int32_t code) {
-    w_.OpenColorWindow(LoadString(titleString), colour, code);
+void TFigrRWin::ClearDocument() {
+    TFigrQWin::ClearDocument();
+    RefreshLinearDialog();
 }
 
-void TFigrRWin::TCurvWinHost::RefreshColourPicker() {
-    if (!w_.IsColorWindowOpen()) return;
-    w_.ColorWindow()->InvalidateBuffer(0);
-    w_.ColorWindow()->Invalidate();
-}
-
-void TFigrRWin::TCurvWinHost::HighlightSurface(int index) {
-    if (w_.curvHighlight_ == index) return;
-    w_.curvHighlight_ = index;
-    w_.Invalidate();
-}
-
-TLogFont TFigrRWin::TCurvWinHost::ListFont() {
-    return w_.Fonts().logFonts[CurvListFontSlot];
+void TFigrRWin::DrawTopLayer(TDeviceContext& dc, int point) {
+    const TFaceDlg* dlg = FaceDialog();
+    // The outline goes first: the points and labels stay readable over it.
+    if (History().Count() > 0 && dlg && dlg->IsVisible() && !dlg->IsHidden() && dlg->Selected() >= 0)
+        OutlineFace(ViewContext(), dc, dlg->Selected(), ChosenFacePen);
+    TFigrQWin::DrawTopLayer(dc, point);
 }
 
 } // namespace kv

@@ -29,8 +29,6 @@ constexpr int CmAllFacesWhiteId = 617;
 // The protection mask of the history features.
 constexpr int CondenseHistoryFeature = 2;
 constexpr int16_t CondenseNotAllowed = 12;
-// The message box with one ok button.
-constexpr int ListMessageOkBox = 0;
 
 } // namespace
 
@@ -49,14 +47,6 @@ void TFigrRWin::SetupListCommands(TCommandTable& table) {
         ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastSurface() >= 0);
     });
     table.Enabler(CmCondenseId, [](TCommandTarget&, TCommandEnabler& ce) { ce.Enable(true); });
-}
-
-std::string TFigrRWin::TListWinHost::DocumentName() {
-    return FileNameWithoutDir(w_.FileName());
-}
-
-void TFigrRWin::TListWinHost::ShowMessage(const std::string& caption, const std::string& text) {
-    w_.AskYesNoCancel(caption, text, ListMessageOkBox);
 }
 
 int16_t TFigrRWin::CmCondense() {

@@ -9,9 +9,11 @@
 #include "engine/exec/StepChecks.h"
 #include "engine/exec/StepTransaction.h"
 #include "engine/model/FigureModel.h"
+#include "engine/win/WindowCommandHost.h"
 #include "framework/Dialogs.h"
 #include "framework/Palette.h"
 #include "kernel/Codepage.h"
+#include "kernel/Paths.h"
 #include "platform/CommandTable.h"
 #include "platform/Resources.h"
 #include "solidview/FaceWinHost.h"
@@ -19,10 +21,16 @@
 #include "solidview/commands/CommandRoom.h"
 #include "solidview/dialogs/ObjectColourSource.h"
 #include "solidview/io/SolidDocumentIo.h"
+#include "solidview/tools/SolidTools.h"
 
 namespace kv {
 
 namespace {
+
+// The curved objects' dialog lists in this font slot of the window.
+constexpr int CurvListFontSlot = 6;
+// The message box with one ok button.
+constexpr int ListMessageOkBox = 0;
 
 // "&Curvo > &Esfera > &Raio-centro ...".
 constexpr int CmSphereDialogId = 763;
@@ -88,9 +96,170 @@ constexpr int16_t StepTypeSurfaceLineColour = 385;
 
 } // namespace
 
+// The window as its command modules and dialogs see it.
+struct TFigrRWin::THosts {
+    class TConstructionWinHost final : public TWindowCommandHost<TFigrRWin, TConstructionHost> {
+    public:
+        using TWindowCommandHost::TWindowCommandHost;
+        std::string FormatNumber(Real value) override { return w_.FormatNumber(value); }
+        int32_t RandomValue() override;
+        bool AskFields(const char* resource, std::span<std::string> texts, int integers,
+                       bool* check) override;
+        bool AskChoice(const char* resource, std::span<std::string> texts, int count, int& choice) override;
+        bool AskLine(int caption, int prompt, std::string& text, int size) override;
+        void RefreshLinearDialog() override { w_.RefreshLinearDialog(); }
+        void FigureChanged() override;
+    };
+
+    class TDlgHosts final : public TCoordHost, public TSphHost, public TVolHost, public TSliceHost {
+    public:
+        explicit TDlgHosts(TFigrRWin& window) : w_(window) {}
+        bool PointPlace(int p, TVec3& place) override;
+        std::string PointLabel(int p) override;
+        void SceneBox(TVec3& lo, TVec3& hi) override;
+        std::string FormatNumber(Real value) override { return w_.FormatNumber(value); }
+        int16_t Evaluate(std::string& text, Real& value) override;
+        int16_t MovePointGroup(int p, TVec3 place) override { return w_.MovePointGroup(p, place); }
+        void UpdateFacePlanesOfPoint(int p) override { w_.UpdateFacePlanesOfPoint(p); }
+        int SliderRange() override;
+        int SliderPage() override;
+        void PointMoved() override;
+        void RequestFrame() override { w_.Invalidate(); }
+        void ShowCode(int16_t code) override { w_.ShowCode(code); }
+        int16_t AddSphereByCentre(const std::string& centre, const std::string& radius,
+                                  const std::string& point, bool noPoint) override {
+            return w_.AddSphereByCentre(centre, radius, point, noPoint);
+        }
+        void UndoSphere() override { w_.UndoRedo(StepTypeSphereByCentre); }
+        bool VolumeText(std::string& text) override { return w_.VolumeText(text); }
+        bool CutByEquation(const TCutRequest& r, const std::string& a, const std::string& b,
+                           const std::string& c, const std::string& d) override {
+            return w_.CutByEquation(r, a, b, c, d);
+        }
+        bool CutByThreePoints(const TCutRequest& r, const std::string& points) override {
+            return w_.CutByThreePoints(r, points);
+        }
+        bool CutByPointAndLines(const TCutRequest& r, const std::string& point, const std::string& line,
+                                const std::string& line2, bool parallel) override {
+            return w_.CutByPointAndLines(r, point, line, line2, parallel);
+        }
+        bool UndoStep(int16_t type) override { return w_.UndoRedo(type); }
+
+    private:
+        TFigrRWin& w_;
+    };
+
+    class TCutWinHost final : public TWindowCommandHost<TFigrRWin, TCutHost> {
+    public:
+        using TWindowCommandHost::TWindowCommandHost;
+        TSolidModel& SolidModel() override { return w_.SolidViewModel(); }
+        void CutShown() override;
+    };
+
+    class THLWinHost final : public THLHost {
+    public:
+        explicit THLWinHost(TFigrRWin& window) : w_(window) {}
+        THighlightList& Highlights() override { return w_.Highlights(); }
+        bool SegmentPoints(const std::string& text, int16_t& a, int16_t& b) override;
+        std::string Label(int point) override;
+        std::string ColourName(int index) override { return w_.ColorName(index); }
+        void HighlightsChanged() override;
+        bool ConfirmClearAll() override;
+        void OpenColourPicker(int16_t* colour) override;
+        void HideColourPicker() override { w_.HideColorWindow(); }
+        void ShowCode(int16_t code) override { w_.ShowCode(code); }
+
+    private:
+        TFigrRWin& w_;
+    };
+
+    class TInterWinHost final : public TInterHost {
+    public:
+        explicit TInterWinHost(TFigrRWin& window) : w_(window) {}
+        int LastSurface() override { return w_.Figure().LastSurface(); }
+        int16_t SurfaceKind(int index) override { return w_.Figure().surfaces[index].kind; }
+        std::string SurfaceText(int index) override;
+        int16_t LineSurfaceStep(int16_t type, const std::string& segment, int surface) override;
+        bool IntersectSphereConeStep(int sphere, int other) override {
+            return w_.DialogCommands().IntersectSphereConeStep(sphere, other);
+        }
+        bool IntersectSphereDiscStep(int sphere, int disc) override {
+            return w_.DialogCommands().IntersectSphereDiscStep(sphere, disc);
+        }
+        bool IntersectSpheresStep(int a, int b) override {
+            return w_.DialogCommands().IntersectSpheresStep(a, b);
+        }
+        void RefreshObjectDialogs() override { w_.RefreshObjectDialogs(); }
+        bool UndoStep(int16_t type) override { return w_.UndoRedo(type); }
+        void ShowCode(int16_t code) override { w_.ShowCode(code); }
+
+    private:
+        TFigrRWin& w_;
+    };
+
+    class TCurvWinHost final : public TCurvHost {
+    public:
+        explicit TCurvWinHost(TFigrRWin& window) : w_(window) {}
+        const TFigureModel& Figure() override { return w_.Figure(); }
+        int16_t DisplayMode() override { return w_.DisplayMode(); }
+        std::string SurfaceText(int index, int chars) override;
+        bool DeleteSurface(int index) override { return w_.DeleteSurfaceStep(index); }
+        bool RestoreSurface(int index) override { return w_.RestoreSurface(index); }
+        bool ToggleSurfaceTransparency(int index) override;
+        void ToggleAllLabels() override;
+        void OpenColourPicker(int titleString, int16_t* colour, int32_t code) override;
+        void HideColourPicker() override { w_.HideColorWindow(); }
+        void RefreshColourPicker() override;
+        void HighlightSurface(int index) override;
+        void DialogClosed() override { HighlightSurface(-1); }
+        TLogFont ListFont() override;
+
+    private:
+        TFigrRWin& w_;
+    };
+
+    class TSolidMouseHost final : public TSolidToolHost {
+    public:
+        explicit TSolidMouseHost(TFigrRWin& window) : w_(window) {}
+        TFigureToolHost& Base() override { return w_.FigureToolHost(); }
+        void ShowCoordDialog(int point) override { w_.ShowCoordDialog(point); }
+
+    private:
+        TFigrRWin& w_;
+    };
+
+    class TListWinHost final : public TWindowCommandHost<TFigrRWin, TSolidListHost> {
+    public:
+        using TWindowCommandHost::TWindowCommandHost;
+        TEdgeList& Edges() override { return w_.SolidViewModel().edges; }
+        void DescribeSurface(int i, std::string& out) override { w_.DescribeSurface(i, out, 0); }
+        std::string DocumentName() override;
+        void ShowList(TListWindow which, std::string_view text, const std::string& title,
+                      const std::string& fileName) override {
+            w_.ShowListWindow(which, text, title, fileName);
+        }
+        void ShowMessage(const std::string& caption, const std::string& text) override;
+    };
+
+    explicit THosts(TFigrRWin& w)
+        : construction(w), dialogs(w), cut(w), highlights(w), intersections(w), curves(w), mouse(w),
+          lists(w) {}
+
+    TConstructionWinHost construction;
+    TDlgHosts dialogs;
+    TCutWinHost cut;
+    THLWinHost highlights;
+    TInterWinHost intersections;
+    TCurvWinHost curves;
+    TSolidMouseHost mouse;
+    TListWinHost lists;
+};
+
 TFigrRWin::TFigrRWin(TWindow* owner, std::string title, bool macroWindow)
     : TFigrQWin(owner, std::move(title), false, std::make_unique<TSolidDocModel>()),
-      madeAsMacroWindow_(macroWindow) {
+      hosts_(std::make_unique<THosts>(*this)), solidLists_(hosts_->lists), cuts_(hosts_->cut),
+      construction_(hosts_->construction), linear_(hosts_->construction, construction_),
+      transforms_(hosts_->construction), madeAsMacroWindow_(macroWindow) {
     for (int i = 0; i < static_cast<int>(std::size(SolidHelpSections)); ++i)
         SetHelpSectionName(i, SolidHelpSections[i]);
 }
@@ -270,7 +439,7 @@ void TFigrRWin::CmSphereDialog() {
     Dialogs().Open(SphDlgResource, [this] {
         std::string centre;
         Figure().LabelOf(Figure().LastPoint(), centre);
-        return std::make_unique<TSphDlg>(this, dlgHosts_, centre, "1.00", "");
+        return std::make_unique<TSphDlg>(this, hosts_->dialogs, centre, "1.00", "");
     });
 }
 
@@ -282,7 +451,7 @@ void TFigrRWin::CmVolumeDialog() {
     Dialogs().Open(VolDlgResource, [this] {
         std::string vertices;
         DefinedLabelsText(vertices, 4);
-        return std::make_unique<TVolDlg>(this, dlgHosts_, vertices);
+        return std::make_unique<TVolDlg>(this, hosts_->dialogs, vertices);
     });
 }
 
@@ -295,7 +464,7 @@ void TFigrRWin::CmSliceDialog() {
         std::string solids, vertex;
         DefinedLabelRange(solids);
         Figure().LabelOf(Figure().LastPoint(), vertex);
-        return std::make_unique<TSliceDlg>(this, dlgHosts_, solids, vertex);
+        return std::make_unique<TSliceDlg>(this, hosts_->dialogs, solids, vertex);
     });
 }
 
@@ -304,10 +473,10 @@ THLDlg* TFigrRWin::HighlightDialog() {
 }
 
 void TFigrRWin::CmHighlightDialog() {
-    Dialogs().Open(HLDlgResource, [this] { return std::make_unique<THLDlg>(this, hlHost_); });
+    Dialogs().Open(HLDlgResource, [this] { return std::make_unique<THLDlg>(this, hosts_->highlights); });
 }
 
-bool TFigrRWin::THLWinHost::SegmentPoints(const std::string& text, int16_t& a, int16_t& b) {
+bool TFigrRWin::THosts::THLWinHost::SegmentPoints(const std::string& text, int16_t& a, int16_t& b) {
     int16_t p[3] = {-1, -1, -1};
     if (w_.Figure().ParseDefinedLabels(UpperCaseCp1252(text), p, 2) != 2) return false;
     a = p[0];
@@ -315,24 +484,24 @@ bool TFigrRWin::THLWinHost::SegmentPoints(const std::string& text, int16_t& a, i
     return true;
 }
 
-std::string TFigrRWin::THLWinHost::Label(int point) {
+std::string TFigrRWin::THosts::THLWinHost::Label(int point) {
     std::string out;
     w_.Figure().LabelOf(point, out);
     return out;
 }
 
-void TFigrRWin::THLWinHost::HighlightsChanged() {
+void TFigrRWin::THosts::THLWinHost::HighlightsChanged() {
     w_.InvalidateBuffer(LayerFigure);
     w_.Invalidate();
     w_.SetModified(true);
 }
 
-bool TFigrRWin::THLWinHost::ConfirmClearAll() {
+bool TFigrRWin::THosts::THLWinHost::ConfirmClearAll() {
     return w_.AskYesNoCancel(LoadString(StringHighlightCareful), LoadString(StringHighlightDeleteAll), 1) ==
            IdYes;
 }
 
-void TFigrRWin::THLWinHost::OpenColourPicker(int16_t* colour) {
+void TFigrRWin::THosts::THLWinHost::OpenColourPicker(int16_t* colour) {
     w_.OpenColorWindow(LoadString(StringHighlightPicker), colour, 0);
 }
 
@@ -348,21 +517,23 @@ void TFigrRWin::CmSegIntDialog() {
     Dialogs().Open(SegIntDlgResource, [this] {
         std::string segment;
         DefinedLabelsText(segment, 2);
-        return std::make_unique<TSegIntDlg>(this, interHost_, segment);
+        return std::make_unique<TSegIntDlg>(this, hosts_->intersections, segment);
     });
 }
 
 void TFigrRWin::CmSurfIntDialog() {
-    Dialogs().Open(SurfIntDlgResource, [this] { return std::make_unique<TSurfIntDlg>(this, interHost_); });
+    Dialogs().Open(SurfIntDlgResource,
+                   [this] { return std::make_unique<TSurfIntDlg>(this, hosts_->intersections); });
 }
 
-std::string TFigrRWin::TInterWinHost::SurfaceText(int index) {
+std::string TFigrRWin::THosts::TInterWinHost::SurfaceText(int index) {
     std::string text;
     w_.DescribeSurface(index, text, InterDescriptionChars);
     return text;
 }
 
-int16_t TFigrRWin::TInterWinHost::LineSurfaceStep(int16_t type, const std::string& segment, int surface) {
+int16_t TFigrRWin::THosts::TInterWinHost::LineSurfaceStep(int16_t type, const std::string& segment,
+                                                          int surface) {
     TFigureModel& f = w_.Figure();
     const std::string labels = UpperCaseCp1252(segment);
     int16_t p[3] = {-1, -1, -1};
@@ -390,7 +561,7 @@ int16_t TFigrRWin::TInterWinHost::LineSurfaceStep(int16_t type, const std::strin
     return code;
 }
 
-void TFigrRWin::TCutWinHost::CutShown() {
+void TFigrRWin::THosts::TCutWinHost::CutShown() {
     w_.ShowCommittedStep(TCommitPolicy::Redraw);
     w_.RefreshObjectDialogs();
     w_.RefreshLinearDialog();
@@ -422,45 +593,45 @@ int16_t TFigrRWin::EditCoordinatesOf(const std::string& label) {
 }
 
 void TFigrRWin::ShowCoordDialog(int point) {
-    Dialogs().Make(CoordDlgResource, [this] { return std::make_unique<TCoordDlg>(this, dlgHosts_); });
+    Dialogs().Make(CoordDlgResource, [this] { return std::make_unique<TCoordDlg>(this, hosts_->dialogs); });
     if (TCoordDlg* dlg = CoordDialog()) dlg->SetPoint(point);
     Dialogs().Open(CoordDlgResource, [] { return nullptr; });
 }
 
-bool TFigrRWin::TDlgHosts::PointPlace(int p, TVec3& place) {
+bool TFigrRWin::THosts::TDlgHosts::PointPlace(int p, TVec3& place) {
     const TFigureModel& f = w_.Figure();
     if (!f.IsPointDefined(p)) return false;
     place = f.points3[p];
     return true;
 }
 
-std::string TFigrRWin::TDlgHosts::PointLabel(int p) {
+std::string TFigrRWin::THosts::TDlgHosts::PointLabel(int p) {
     std::string out;
     w_.Figure().LabelOf(p, out);
     return out;
 }
 
-void TFigrRWin::TDlgHosts::SceneBox(TVec3& lo, TVec3& hi) {
+void TFigrRWin::THosts::TDlgHosts::SceneBox(TVec3& lo, TVec3& hi) {
     lo = w_.Camera().sceneMin;
     hi = w_.Camera().sceneMax;
 }
 
-int16_t TFigrRWin::TDlgHosts::Evaluate(std::string& text, Real& value) {
+int16_t TFigrRWin::THosts::TDlgHosts::Evaluate(std::string& text, Real& value) {
     TVec3 v;
     const int16_t code = w_.Evaluate(text, v);
     value = v.x;
     return code > 0 ? code : int16_t{0};
 }
 
-int TFigrRWin::TDlgHosts::SliderRange() {
+int TFigrRWin::THosts::TDlgHosts::SliderRange() {
     return w_.AnimSettings().framesPerRange;
 }
 
-int TFigrRWin::TDlgHosts::SliderPage() {
+int TFigrRWin::THosts::TDlgHosts::SliderPage() {
     return w_.AnimSettings().pageSize;
 }
 
-void TFigrRWin::TDlgHosts::PointMoved() {
+void TFigrRWin::THosts::TDlgHosts::PointMoved() {
     // The next paint takes a data sample when data are collected.
     w_.AnimSettings().parameterChanged = true;
     w_.InvalidateBuffer(w_.Traces().Empty() ? LayerFigure : LayerBackground);
@@ -608,12 +779,12 @@ void TFigrRWin::ShowMirrorDialog() {
     });
 }
 
-int32_t TFigrRWin::TConstructionWinHost::RandomValue() {
+int32_t TFigrRWin::THosts::TConstructionWinHost::RandomValue() {
     return w_.Random().Next31();
 }
 
-bool TFigrRWin::TConstructionWinHost::AskFields(const char* resource, std::span<std::string> texts,
-                                                int integers, bool* check) {
+bool TFigrRWin::THosts::TConstructionWinHost::AskFields(const char* resource, std::span<std::string> texts,
+                                                        int integers, bool* check) {
     std::string* t[7] = {};
     for (size_t i = 0; i < texts.size() && i < 7; ++i)
         t[i] = &texts[i];
@@ -654,8 +825,8 @@ private:
 
 } // namespace
 
-bool TFigrRWin::TConstructionWinHost::AskChoice(const char* resource, std::span<std::string> texts, int count,
-                                                int& choice) {
+bool TFigrRWin::THosts::TConstructionWinHost::AskChoice(const char* resource, std::span<std::string> texts,
+                                                        int count, int& choice) {
     int chosen = count;
     TChoiceDlg dlg(&w_, resource, &chosen, choice, texts);
     if (dlg.Execute() != IdOk) return false;
@@ -663,12 +834,12 @@ bool TFigrRWin::TConstructionWinHost::AskChoice(const char* resource, std::span<
     return true;
 }
 
-bool TFigrRWin::TConstructionWinHost::AskLine(int caption, int prompt, std::string& text, int size) {
+bool TFigrRWin::THosts::TConstructionWinHost::AskLine(int caption, int prompt, std::string& text, int size) {
     TInpDlg dlg(&w_, LoadString(caption), LoadString(prompt), &text, size);
     return dlg.Execute() == IdOk;
 }
 
-void TFigrRWin::TConstructionWinHost::FigureChanged() {
+void TFigrRWin::THosts::TConstructionWinHost::FigureChanged() {
     w_.InvalidateBuffer(LayerFigure);
     w_.Invalidate();
 }
@@ -743,6 +914,92 @@ void TFigrRWin::TakeKindSettings() {
     m.camera.observer = s.observer;
     MutableView().SetZoomFactor(s.zoomFactor);
     m.options.rotationStep = s.rotationStep;
+}
+
+// --- the curved objects' dialog -------------------------------------------------------------
+
+void TFigrRWin::CmCurvDialog() {
+    const bool made = CurvDialog() != nullptr;
+    Dialogs().OnRefresh(CurvDlgResource, [](TDlg& dlg) {
+        auto& curves = static_cast<TCurvDlg&>(dlg);
+        curves.FillList();
+        curves.SelectionChanged(false);
+    });
+    Dialogs().Open(CurvDlgResource, [this] { return std::make_unique<TCurvDlg>(this, hosts_->curves); });
+    // Shown again: its object highlighted again.
+    if (TCurvDlg* dlg = CurvDialog(); made && dlg) {
+        dlg->FillList();
+        dlg->SelectionChanged();
+    }
+}
+
+std::string TFigrRWin::THosts::TCurvWinHost::SurfaceText(int index, int chars) {
+    std::string text;
+    w_.DescribeSurface(index, text, chars);
+    return text;
+}
+
+bool TFigrRWin::THosts::TCurvWinHost::ToggleSurfaceTransparency(int index) {
+    const TFigureModel& f = w_.Figure();
+    if (!f.IsSurfaceIndex(index) || !f.surfaces[index].inUse) return false;
+    // Transparent already: the step that made it so goes, rather than a second one
+    // piling up on it.
+    if (f.surfaces[index].transparent) return w_.RemoveSurfaceTransparency(index);
+    return w_.ToggleTransparencyStep(1, index) == 0;
+}
+
+void TFigrRWin::THosts::TCurvWinHost::ToggleAllLabels() {
+    w_.ShowAllLabels(0);
+    w_.Invalidate();
+}
+
+void TFigrRWin::THosts::TCurvWinHost::OpenColourPicker(int titleString, int16_t* colour, int32_t code) {
+    w_.OpenColorWindow(LoadString(titleString), colour, code);
+}
+
+void TFigrRWin::THosts::TCurvWinHost::RefreshColourPicker() {
+    if (!w_.IsColorWindowOpen()) return;
+    w_.ColorWindow()->InvalidateBuffer(0);
+    w_.ColorWindow()->Invalidate();
+}
+
+void TFigrRWin::THosts::TCurvWinHost::HighlightSurface(int index) {
+    if (w_.curvHighlight_ == index) return;
+    w_.curvHighlight_ = index;
+    w_.Invalidate();
+}
+
+TLogFont TFigrRWin::THosts::TCurvWinHost::ListFont() {
+    return w_.Fonts().logFonts[CurvListFontSlot];
+}
+
+// --- the lists' host -------------------------------------------------------------------------
+
+std::string TFigrRWin::THosts::TListWinHost::DocumentName() {
+    return FileNameWithoutDir(w_.FileName());
+}
+
+void TFigrRWin::THosts::TListWinHost::ShowMessage(const std::string& caption, const std::string& text) {
+    w_.AskYesNoCancel(caption, text, ListMessageOkBox);
+}
+
+// --- the mouse ------------------------------------------------------------------------------
+
+std::unique_ptr<TMouseTool> TFigrRWin::MakeKindTool(int16_t mode, bool& found) {
+    const TToolRow<TSolidToolHost>* row = FindToolRow(SolidToolRows(), mode);
+    if (!row) return TFigrQWin::MakeKindTool(mode, found);
+    found = true;
+    return row->make(hosts_->mouse, mode);
+}
+
+void TFigrRWin::EvRButtonDown(const TMouseInfo& mouse) {
+    // The 3-D level edits the typed coordinates of mode 122.
+    TFigrQWin::EvRButtonDown(mouse);
+    if (CurrentMouseTool()) return;
+    const TPoint pixel{mouse.x, mouse.y};
+    if (TextModeRightClick(pixel)) return;
+    // Reprojects every point and repaints.
+    if (MouseMode() == SolidModeCoordinates) RecentreViewAt(pixel);
 }
 
 } // namespace kv

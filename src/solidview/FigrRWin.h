@@ -225,192 +225,21 @@ private:
 
     TSolidKindDocument kindDocument_;
 
-    class TConstructionWinHost : public TConstructionHost {
-    public:
-        explicit TConstructionWinHost(TFigrRWin& window) : w_(window) {}
-        TFigureModel& Figure() override { return w_.Figure(); }
-        THistory& History() override { return w_.History(); }
-        TStepTransaction BeginSteps() override { return w_.BeginSteps(); }
-        void ShowCode(int16_t code) override { w_.ShowCode(code); }
-        void UpdateMenu() override { w_.UpdateMenu(1); }
-        std::string FormatNumber(Real value) override { return w_.FormatNumber(value); }
-        int32_t RandomValue() override;
-        bool AskFields(const char* resource, std::span<std::string> texts, int integers,
-                       bool* check) override;
-        bool AskChoice(const char* resource, std::span<std::string> texts, int count, int& choice) override;
-        bool AskLine(int caption, int prompt, std::string& text, int size) override;
-        void RefreshLinearDialog() override { w_.RefreshLinearDialog(); }
-        void RefreshObjectDialogs() override { w_.RefreshObjectDialogs(); }
-        void FigureChanged() override;
-        void FitViewToFigure() override { w_.FitViewToFigure(true); }
-
-    private:
-        TFigrRWin& w_;
-    };
-
-    class TDlgHosts : public TCoordHost, public TSphHost, public TVolHost, public TSliceHost {
-    public:
-        explicit TDlgHosts(TFigrRWin& window) : w_(window) {}
-        bool PointPlace(int p, TVec3& place) override;
-        std::string PointLabel(int p) override;
-        void SceneBox(TVec3& lo, TVec3& hi) override;
-        std::string FormatNumber(Real value) override { return w_.FormatNumber(value); }
-        int16_t Evaluate(std::string& text, Real& value) override;
-        int16_t MovePointGroup(int p, TVec3 place) override { return w_.MovePointGroup(p, place); }
-        void UpdateFacePlanesOfPoint(int p) override { w_.UpdateFacePlanesOfPoint(p); }
-        int SliderRange() override;
-        int SliderPage() override;
-        void PointMoved() override;
-        void RequestFrame() override { w_.Invalidate(); }
-        void ShowCode(int16_t code) override { w_.ShowCode(code); }
-        int16_t AddSphereByCentre(const std::string& centre, const std::string& radius,
-                                  const std::string& point, bool noPoint) override {
-            return w_.AddSphereByCentre(centre, radius, point, noPoint);
-        }
-        void UndoSphere() override { w_.UndoRedo(StepTypeSphereByCentre); }
-        bool VolumeText(std::string& text) override { return w_.VolumeText(text); }
-        bool CutByEquation(const TCutRequest& r, const std::string& a, const std::string& b,
-                           const std::string& c, const std::string& d) override {
-            return w_.CutByEquation(r, a, b, c, d);
-        }
-        bool CutByThreePoints(const TCutRequest& r, const std::string& points) override {
-            return w_.CutByThreePoints(r, points);
-        }
-        bool CutByPointAndLines(const TCutRequest& r, const std::string& point, const std::string& line,
-                                const std::string& line2, bool parallel) override {
-            return w_.CutByPointAndLines(r, point, line, line2, parallel);
-        }
-        bool UndoStep(int16_t type) override { return w_.UndoRedo(type); }
-
-    private:
-        TFigrRWin& w_;
-    };
-
-    class TCutWinHost : public TCutHost {
-    public:
-        explicit TCutWinHost(TFigrRWin& window) : w_(window) {}
-        TFigureModel& Figure() override { return w_.Figure(); }
-        TSolidModel& SolidModel() override { return w_.SolidViewModel(); }
-        THistory& History() override { return w_.History(); }
-        TStepTransaction BeginSteps() override { return w_.BeginSteps(); }
-        void ShowCode(int16_t code) override { w_.ShowCode(code); }
-        void CutShown() override;
-
-    private:
-        TFigrRWin& w_;
-    };
-
-    class THLWinHost : public THLHost {
-    public:
-        explicit THLWinHost(TFigrRWin& window) : w_(window) {}
-        THighlightList& Highlights() override { return w_.Highlights(); }
-        bool SegmentPoints(const std::string& text, int16_t& a, int16_t& b) override;
-        std::string Label(int point) override;
-        std::string ColourName(int index) override { return w_.ColorName(index); }
-        void HighlightsChanged() override;
-        bool ConfirmClearAll() override;
-        void OpenColourPicker(int16_t* colour) override;
-        void HideColourPicker() override { w_.HideColorWindow(); }
-        void ShowCode(int16_t code) override { w_.ShowCode(code); }
-
-    private:
-        TFigrRWin& w_;
-    };
-
-    class TInterWinHost : public TInterHost {
-    public:
-        explicit TInterWinHost(TFigrRWin& window) : w_(window) {}
-        int LastSurface() override { return w_.Figure().LastSurface(); }
-        int16_t SurfaceKind(int index) override { return w_.Figure().surfaces[index].kind; }
-        std::string SurfaceText(int index) override;
-        int16_t LineSurfaceStep(int16_t type, const std::string& segment, int surface) override;
-        bool IntersectSphereConeStep(int sphere, int other) override {
-            return w_.DialogCommands().IntersectSphereConeStep(sphere, other);
-        }
-        bool IntersectSphereDiscStep(int sphere, int disc) override {
-            return w_.DialogCommands().IntersectSphereDiscStep(sphere, disc);
-        }
-        bool IntersectSpheresStep(int a, int b) override {
-            return w_.DialogCommands().IntersectSpheresStep(a, b);
-        }
-        void RefreshObjectDialogs() override { w_.RefreshObjectDialogs(); }
-        bool UndoStep(int16_t type) override { return w_.UndoRedo(type); }
-        void ShowCode(int16_t code) override { w_.ShowCode(code); }
-
-    private:
-        TFigrRWin& w_;
-    };
-
-    class TCurvWinHost : public TCurvHost {
-    public:
-        explicit TCurvWinHost(TFigrRWin& window) : w_(window) {}
-        const TFigureModel& Figure() override { return w_.Figure(); }
-        int16_t DisplayMode() override { return w_.DisplayMode(); }
-        std::string SurfaceText(int index, int chars) override;
-        bool DeleteSurface(int index) override { return w_.DeleteSurfaceStep(index); }
-        bool RestoreSurface(int index) override { return w_.RestoreSurface(index); }
-        bool ToggleSurfaceTransparency(int index) override;
-        void ToggleAllLabels() override;
-        void OpenColourPicker(int titleString, int16_t* colour, int32_t code) override;
-        void HideColourPicker() override { w_.HideColorWindow(); }
-        void RefreshColourPicker() override;
-        void HighlightSurface(int index) override;
-        void DialogClosed() override { HighlightSurface(-1); }
-        TLogFont ListFont() override;
-
-    private:
-        TFigrRWin& w_;
-    };
-
-    class TSolidMouseHost : public TSolidToolHost {
-    public:
-        explicit TSolidMouseHost(TFigrRWin& window) : w_(window) {}
-        TFigureToolHost& Base() override { return w_.FigureToolHost(); }
-        void ShowCoordDialog(int point) override { w_.ShowCoordDialog(point); }
-
-    private:
-        TFigrRWin& w_;
-    };
-
-    class TListWinHost : public TSolidListHost {
-    public:
-        explicit TListWinHost(TFigrRWin& window) : w_(window) {}
-        TFigureModel& Figure() override { return w_.Figure(); }
-        TEdgeList& Edges() override { return w_.SolidViewModel().edges; }
-        THistory& History() override { return w_.History(); }
-        TStepTransaction BeginSteps() override { return w_.BeginSteps(); }
-        void ShowCode(int16_t code) override { w_.ShowCode(code); }
-        void DescribeSurface(int i, std::string& out) override { w_.DescribeSurface(i, out, 0); }
-        std::string DocumentName() override;
-        void ShowList(TListWindow which, std::string_view text, const std::string& title,
-                      const std::string& fileName) override {
-            w_.ShowListWindow(which, text, title, fileName);
-        }
-        void ShowMessage(const std::string& caption, const std::string& text) override;
-
-    private:
-        TFigrRWin& w_;
-    };
     // The highlighted curved object over the picture (see HighlightedSurface).
     void DrawCurvedHighlight(TDeviceContext& dc);
 
-    TListWinHost listHost_{*this};
-    TSolidListCommands solidLists_{listHost_};
-    TSolidMouseHost solidToolHost_{*this};
-    TDlgHosts dlgHosts_{*this};
-    TCurvWinHost curvHost_{*this};
+    // The window as its command modules and dialogs see it (FigrRWin.cpp).
+    struct THosts;
+    std::unique_ptr<THosts> hosts_;
+    TSolidListCommands solidLists_;
+    TCutCommands cuts_;
+    TConstructionCommands construction_;
+    TLinearCommands linear_;
+    TSpaceTransformCommands transforms_;
     int curvHighlight_ = -1;
-    THLWinHost hlHost_{*this};
-    TInterWinHost interHost_{*this};
-    TCutWinHost cutHost_{*this};
-    TCutCommands cuts_{cutHost_};
     bool madeAsMacroWindow_;
     bool toolbarWanted_ = false;
     bool documentDialogsPending_ = false;
-    TConstructionWinHost constructionHost_{*this};
-    TConstructionCommands construction_{constructionHost_};
-    TLinearCommands linear_{constructionHost_, construction_};
-    TSpaceTransformCommands transforms_{constructionHost_};
     std::unique_ptr<TFaceWinHost> faceHost_;
 };
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/win/WindowCommandHost.h"
 #include "framework/Palette.h"
 #include "platform/DcRegion.h"
 #include "platform/Resources.h"
@@ -22,11 +23,9 @@ bool HoldsMoreThanTheSites(const TEngineModel& model) {
 
 } // namespace
 
-class TFigrVWin::THost final : public TVoronoiHost {
+class TFigrVWin::THost final : public TWindowCommandHost<TFigrVWin, TVoronoiHost> {
 public:
-    explicit THost(TFigrVWin& w) : w_(w) {}
-    TWindow* DialogParent() override { return &w_; }
-    void ShowCode(int16_t code) override { w_.ShowCode(code); }
+    using TWindowCommandHost::TWindowCommandHost;
     int16_t BisectorThickness() const override { return w_.Figure().currentStyle.width; }
     bool PromptNonNegative(int16_t* field, int promptString) override {
         return w_.PromptNonNegative(field, promptString);
@@ -38,9 +37,6 @@ public:
         w_.SetModified();
     }
     bool HasBackgroundPicture() const override { return w_.BackgroundPicture() != nullptr; }
-
-private:
-    TFigrVWin& w_;
 };
 
 TFigrVWin::TFigrVWin(TWindow* owner, std::string title)

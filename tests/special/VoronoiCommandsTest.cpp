@@ -17,9 +17,8 @@ using kvtest::Script;
 
 namespace {
 
-class TVoronoiHostDouble : public TVoronoiHost {
+class TVoronoiHostDouble : public kvtest::TStepHostDouble<TVoronoiHost> {
 public:
-    TWindow* DialogParent() override { return nullptr; }
     void ShowCode(int16_t code) override { shown.push_back(code); }
     int16_t BisectorThickness() const override { return thickness; }
     bool PromptNonNegative(int16_t* field, int promptString) override {

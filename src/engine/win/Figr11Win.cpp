@@ -14,6 +14,7 @@
 #include "engine/dialogs/SlideDlg.h"
 #include "engine/win/GraphWin.h"
 #include "engine/win/OptionCommands.h"
+#include "engine/win/WindowCommandHost.h"
 #include "framework/NoteWin.h"
 #include "framework/TextWin.h"
 #include "kernel/Codepage.h"
@@ -33,34 +34,11 @@ constexpr int Figr11TopLayer = 2;
 
 // The window as its command modules and dialogs see it.
 struct TFigr11Win::THosts {
-    // What every module's host answers the same way.
-    template <class Host> class TBase : public Host {
-    public:
-        explicit TBase(TFigr11Win& window) : w_(window) {}
-        TFigureModel& Figure() override { return w_.Figure(); }
-        THistory& History() override { return w_.History(); }
-        TStepSite& StepSite() override { return w_.StepSite(); }
-        TPenAttr StyleBoxPen() override { return w_.StyleBoxPen(); }
-        void ShowCode(int16_t code) override { w_.ShowCode(code); }
-        TWindow* DialogParent() override { return &w_; }
-        void FitViewToFigure() override { w_.FitViewToFigure(true); }
-        void RedrawLayer(int layer) override {
-            w_.InvalidateBuffer(layer);
-            w_.Invalidate();
-        }
-        void Repaint() override { w_.Invalidate(); }
-        void MarkModified() override { w_.SetModified(true); }
-        void UpdateMenu(int redraw) override { w_.UpdateMenu(redraw); }
-        void RefreshObjectDialogs() override { w_.RefreshObjectDialogs(); }
-        void ShowDoUndoDialog(const TDoUndoRequest& request) override { THosts::ShowDoUndo(w_, request); }
-
-    protected:
-        TFigr11Win& w_;
-    };
+    template <class Host> using TBase = TWindowCommandHost<TFigr11Win, Host>;
 
     class TLines : public TBase<TLineHost> {
     public:
-        using TBase::TBase;
+        using TWindowCommandHost::TWindowCommandHost;
         int16_t PointNeeded(int point) override { return w_.PointNeeded(point); }
         bool MouseDeleteAllowed() override { return w_.MouseDeleteAllowed(); }
         void ShowNewPoint(int16_t point) override {
@@ -71,7 +49,7 @@ struct TFigr11Win::THosts {
 
     class TCircles : public TBase<TCircleHost> {
     public:
-        using TBase::TBase;
+        using TWindowCommandHost::TWindowCommandHost;
         TRandom& Random() override { return w_.Random(); }
         std::optional<std::string> ClipboardText() override { return Clipboard::Text(); }
         int16_t PointByXY(const std::string& x, const std::string& y) override {
@@ -92,7 +70,7 @@ struct TFigr11Win::THosts {
 
     class TOptions : public TBase<TOptionHost> {
     public:
-        using TBase::TBase;
+        using TWindowCommandHost::TWindowCommandHost;
         TCommandState& CommandState() override { return w_.CommandState(); }
         TExprEngine& Evaluator() override { return w_.Expr(); }
         int16_t MouseMode() override { return w_.MouseMode(); }
@@ -123,7 +101,7 @@ struct TFigr11Win::THosts {
 
     class TLists : public TBase<TListHost> {
     public:
-        using TBase::TBase;
+        using TWindowCommandHost::TWindowCommandHost;
         TEngineModel& EngineModel() override { return w_.EngineModel(); }
         TExprEngine& Evaluator() override { return w_.Expr(); }
         TCommandState& CommandState() override { return w_.CommandState(); }
@@ -155,7 +133,7 @@ struct TFigr11Win::THosts {
 
     class TUnits : public TBase<TUnitHost> {
     public:
-        using TBase::TBase;
+        using TWindowCommandHost::TWindowCommandHost;
         TExecEnvironment& Environment() override { return w_.Environment(); }
         bool FirstExecution() override { return w_.FirstExecution(); }
         void SetFirstExecution(bool on) override { w_.SetFirstExecution(on); }
@@ -321,7 +299,6 @@ struct TFigr11Win::THosts {
 
     // The modeless dialogs, each made on first use and shown; a dialog already made
     // keeps its texts.
-    static void ShowDoUndo(TFigr11Win& w, const TDoUndoRequest& request);
     static void ShowCircleDialog(TFigr11Win& w, TCircleDialog which);
     static void ShowList(TFigr11Win& w, TListWindow which, std::string_view text, const std::string& title,
                          const std::string& fileName);
@@ -430,9 +407,9 @@ void TFigr11Win::SetupCommands(TCommandTable& table) {
 
 // --- the modeless dialogs of the modules ---------------------------------------------------------
 
-void TFigr11Win::THosts::ShowDoUndo(TFigr11Win& w, const TDoUndoRequest& r) {
-    w.Dialogs().Open(r.resource, [&] {
-        return std::make_unique<TDoUndoDlg>(&w, w.DoUndoHost(), r.resource, r.command, r.undoType, r.texts[0],
+void TFigr11Win::ShowDoUndoDialog(const TDoUndoRequest& r) {
+    Dialogs().Open(r.resource, [&] {
+        return std::make_unique<TDoUndoDlg>(this, DoUndoHost(), r.resource, r.command, r.undoType, r.texts[0],
                                             r.texts[1], r.texts[2], r.texts[3]);
     });
 }

@@ -205,6 +205,9 @@ public:
     TFillDlg* FillDialog() const;
     TCopyDlg* CopyDialog() const;
     TDoUndoDlg* MirrorDialog() const;
+    // The modeless do/undo dialog of the request's template, made on first use and
+    // shown; a dialog already made keeps its texts.
+    void ShowDoUndoDialog(const TDoUndoRequest& request);
 
 protected:
     // The window kind's help on measurements.

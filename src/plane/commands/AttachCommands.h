@@ -7,20 +7,19 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/commands/CommandHost.h"
+#include "engine/commands/CommandModule.h"
 #include "kernel/Vec2.h"
-#include "plane/commands/CommandModule.h"
 
 namespace kv {
 
-class TAttachHost : public virtual TPlaneStepHost {
+class TAttachHost : public virtual TCommandHost {
 public:
     // The view: its centre and half sizes.
     virtual TVec2 ViewCentre() const = 0;
     virtual TVec2 ViewHalfSizes() const = 0;
     // A wider view box (the old one goes on the view stack; the trace marks go).
     virtual void WidenView(TVec2 centre, TVec2 halfSizes) = 0;
-    // The view widened so that the whole figure fits.
-    virtual void FitViewToFigure() = 0;
     virtual void RedrawTopLayer() = 0;
 };
 

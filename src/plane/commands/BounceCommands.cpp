@@ -24,8 +24,9 @@ constexpr int16_t BounceCodeSamePoint = 122;
 
 } // namespace
 
-void TBounceCommands::Register(TCommandTable& table, TPlaneModuleOf<TBounceCommands> of) {
-    table.On(CmBounceId, [of](TCommandTarget& t, int) { of(t).CmBounce(); });
+void TBounceCommands::Register(TCommandTable& table, TModuleOf<TBounceCommands> of) {
+    TModuleCommands<TBounceCommands> m(table, of);
+    m.On(CmBounceId, &TBounceCommands::CmBounce);
 }
 
 bool TBounceCommands::Shown() const {

@@ -8,23 +8,23 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/commands/CommandHost.h"
+#include "engine/commands/CommandModule.h"
 #include "kernel/Vec2.h"
 #include "plane/BouncePath.h"
-#include "plane/commands/CommandModule.h"
 
 namespace kv {
 
 class TCommandTable;
 struct TPlaneModel;
 
-class TBounceHost : public virtual TPlaneCommandHost {
+class TBounceHost : public virtual TCommandHost {
 public:
     // The document: its figure, its conics and the path's settings.
     virtual TPlaneModel& Model() = 0;
     // The view's half sizes (the last leg's reach) and the nearness of the bounce.
     virtual TVec2 ViewHalfSizes() const = 0;
     virtual Real NearPointTolerance() const = 0;
-    virtual void MarkModified() = 0;
     // The path lies on the top layer.
     virtual void RedrawTopLayer() = 0;
 };
@@ -33,7 +33,7 @@ class TBounceCommands {
 public:
     static constexpr int CmBounceId = 806;
     explicit TBounceCommands(TBounceHost& host) : host_(host) {}
-    static void Register(TCommandTable& table, TPlaneModuleOf<TBounceCommands> of);
+    static void Register(TCommandTable& table, TModuleOf<TBounceCommands> of);
 
     // The dialog BNCE: "ativar" through SetBouncePath, "desativar" hides the path.
     void CmBounce();

@@ -15,9 +15,10 @@ constexpr int16_t StepPointOnConic = 203;
 
 } // namespace
 
-void TConicCommands::Register(TCommandTable& table, TPlaneModuleOf<TConicCommands> of) {
-    table.On(CmConic3Id, [of](TCommandTarget& t, int) { of(t).CmConic3(); });
-    table.On(CmConic5Id, [of](TCommandTarget& t, int) { of(t).CmConic5(); });
+void TConicCommands::Register(TCommandTable& table, TModuleOf<TConicCommands> of) {
+    TModuleCommands<TConicCommands> m(table, of);
+    m.On(CmConic3Id, &TConicCommands::CmConic3);
+    m.On(CmConic5Id, &TConicCommands::CmConic5);
 }
 
 void TConicCommands::CmConic3() {

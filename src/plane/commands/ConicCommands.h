@@ -8,8 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/commands/CommandHost.h"
+#include "engine/commands/CommandModule.h"
 #include "kernel/LogFont.h"
-#include "plane/commands/CommandModule.h"
 
 namespace kv {
 
@@ -20,7 +21,7 @@ class TConstructionDlgHost;
 class TDlg;
 struct TPlaneModel;
 
-class TConicHost : public virtual TPlaneStepHost {
+class TConicHost : public virtual TCommandHost {
 public:
     // The document: its figure and its two conic lists.
     virtual TPlaneModel& Model() = 0;
@@ -44,7 +45,7 @@ public:
     static constexpr int CmConic3Id = 1168, CmConic5Id = 719;
 
     explicit TConicCommands(TConicHost& host) : host_(host) {}
-    static void Register(TCommandTable& table, TPlaneModuleOf<TConicCommands> of);
+    static void Register(TCommandTable& table, TModuleOf<TConicCommands> of);
     TConicHost& Host() const { return host_; }
 
     // The dialogs, made at first use (Euclidean windows only).

@@ -22,9 +22,10 @@ template <size_t N> bool AnyEmpty(const std::array<std::string, N>& texts) {
 
 } // namespace
 
-void TEquationCommands::Register(TCommandTable& table, TPlaneModuleOf<TEquationCommands> of) {
-    table.On(CmLineByEquationId, [of](TCommandTarget& t, int) { of(t).CmLineByEquation(); });
-    table.On(CmCircleByEquationId, [of](TCommandTarget& t, int) { of(t).CmCircleByEquation(); });
+void TEquationCommands::Register(TCommandTable& table, TModuleOf<TEquationCommands> of) {
+    TModuleCommands<TEquationCommands> m(table, of);
+    m.On(CmLineByEquationId, &TEquationCommands::CmLineByEquation);
+    m.On(CmCircleByEquationId, &TEquationCommands::CmCircleByEquation);
 }
 
 void TEquationCommands::CmLineByEquation() {

@@ -9,9 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/commands/CommandHost.h"
+#include "engine/commands/CommandModule.h"
 #include "kernel/LogFont.h"
 #include "kernel/PenAttr.h"
-#include "plane/commands/CommandModule.h"
 
 namespace kv {
 
@@ -19,11 +20,9 @@ class TCommandTable;
 class TDlg;
 class TRandom;
 
-class TEquationHost : public virtual TPlaneStepHost {
+class TEquationHost : public virtual TCommandHost {
 public:
     virtual bool IsHyperbolic() const = 0;
-    // The drawing style of the style box (the width and line style of the figures).
-    virtual TPenAttr StyleBoxPen() const = 0;
     // The window's generator: the steps keep where their figure's points fall.
     virtual TRandom& Random() = 0;
     // What the dialogs show and change: the font of their edits, a colour slot's
@@ -44,7 +43,7 @@ public:
     static constexpr int16_t NothingToDo = -1;
 
     explicit TEquationCommands(TEquationHost& host) : host_(host) {}
-    static void Register(TCommandTable& table, TPlaneModuleOf<TEquationCommands> of);
+    static void Register(TCommandTable& table, TModuleOf<TEquationCommands> of);
     TEquationHost& Host() const { return host_; }
 
     // The dialogs; nothing in hyperbolic windows.

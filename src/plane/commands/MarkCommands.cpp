@@ -19,8 +19,9 @@ constexpr int SizeFieldChars = 9;
 
 } // namespace
 
-void TMarkCommands::Register(TCommandTable& table, TPlaneModuleOf<TMarkCommands> of) {
-    table.On(CmMarksId, [of](TCommandTarget& t, int) { of(t).CmMarks(); });
+void TMarkCommands::Register(TCommandTable& table, TModuleOf<TMarkCommands> of) {
+    TModuleCommands<TMarkCommands> m(table, of);
+    m.On(CmMarksId, &TMarkCommands::CmMarks);
     table.Enabler(CmMarksId, [of](TCommandTarget& t, TCommandEnabler& ce) { ce.Enable(of(t).CanMark()); });
     for (int id = CmMarkSizeFirstId; id <= CmMarkSizeLastId; ++id)
         table.On(id, [of](TCommandTarget& t, int i) { of(t).EditMarkSize(i - CmMarkSizeFirstId); });

@@ -6,15 +6,16 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/commands/CommandHost.h"
+#include "engine/commands/CommandModule.h"
 #include "kernel/LogFont.h"
-#include "plane/commands/CommandModule.h"
 
 namespace kv {
 
 class TCommandTable;
 struct TPlaneModel;
 
-class TMarkHost : public virtual TPlaneCommandHost {
+class TMarkHost : public virtual TCommandHost {
 public:
     // The document: its figure, its marks and their sizes.
     virtual TPlaneModel& Model() = 0;
@@ -30,7 +31,7 @@ public:
 class TMarkCommands {
 public:
     explicit TMarkCommands(TMarkHost& host) : host_(host) {}
-    static void Register(TCommandTable& table, TPlaneModuleOf<TMarkCommands> of);
+    static void Register(TCommandTable& table, TModuleOf<TMarkCommands> of);
 
     // The enabler of 971: a Euclidean figure with a line to mark.
     bool CanMark() const;

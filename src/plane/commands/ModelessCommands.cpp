@@ -18,23 +18,29 @@ constexpr int16_t DialogPointOnPolygon = 18, StepPointOnPolygon = 204;
 constexpr int16_t DialogHypercycle = 20, StepHypercycle = 130;
 constexpr int16_t DialogHorocycle = 21, StepHorocycle = 138;
 
+void OpenDoUndo(TCommandHost& host, const char* resource, int16_t command, int16_t undoType,
+                std::string text1, std::string text2) {
+    host.ShowDoUndoDialog({resource, command, undoType, {std::move(text1), std::move(text2), {}, {}}});
+}
+
 } // namespace
 
-void TModelessCommands::Register(TCommandTable& table, TPlaneModuleOf<TModelessCommands> of) {
-    table.On(CmPointByCoordinatesId, [of](TCommandTarget& t, int) { of(t).CmPointByCoordinates(); });
-    table.On(CmParallelsId, [of](TCommandTarget& t, int) { of(t).CmParallels(); });
-    table.On(CmCommonPerpendicularId, [of](TCommandTarget& t, int) { of(t).CmCommonPerpendicular(); });
-    table.On(CmAttachFigureId, [of](TCommandTarget& t, int) { of(t).CmAttachFigure(); });
-    table.On(CmPointOnPolygonId, [of](TCommandTarget& t, int) { of(t).CmPointOnPolygon(); });
-    table.On(CmHypercycleId, [of](TCommandTarget& t, int) { of(t).CmHypercycle(); });
-    table.On(CmHorocycleId, [of](TCommandTarget& t, int) { of(t).CmHorocycle(); });
-    table.On(CmPoincareId, [of](TCommandTarget& t, int) { of(t).CmPoincare(); });
+void TModelessCommands::Register(TCommandTable& table, TModuleOf<TModelessCommands> of) {
+    TModuleCommands<TModelessCommands> m(table, of);
+    m.On(CmPointByCoordinatesId, &TModelessCommands::CmPointByCoordinates);
+    m.On(CmParallelsId, &TModelessCommands::CmParallels);
+    m.On(CmCommonPerpendicularId, &TModelessCommands::CmCommonPerpendicular);
+    m.On(CmAttachFigureId, &TModelessCommands::CmAttachFigure);
+    m.On(CmPointOnPolygonId, &TModelessCommands::CmPointOnPolygon);
+    m.On(CmHypercycleId, &TModelessCommands::CmHypercycle);
+    m.On(CmHorocycleId, &TModelessCommands::CmHorocycle);
+    m.On(CmPoincareId, &TModelessCommands::CmPoincare);
 }
 
 void TModelessCommands::CmPointByCoordinates() {
     // Typed coordinates mean little without the axes to read them against.
     if (!host_.DialogMade("XYINPUT") && !host_.AxesShown()) host_.ShowAxes();
-    host_.ShowDoUndoDialog("XYINPUT", DialogPointByXY, StepPointByXY, "0.0", "0.0");
+    OpenDoUndo(host_, "XYINPUT", DialogPointByXY, StepPointByXY, "0.0", "0.0");
 }
 
 void TModelessCommands::CmParallels() {
@@ -45,21 +51,21 @@ void TModelessCommands::CmParallels() {
     const int more = hyperbolic ? 2 : 1;
     if (!host_.HasRoomFor(more, more)) return;
     if (hyperbolic)
-        host_.ShowDoUndoDialog("PARA", DialogHypParallels, StepHypParallels, line, point);
+        OpenDoUndo(host_, "PARA", DialogHypParallels, StepHypParallels, line, point);
     else
-        host_.ShowDoUndoDialog("PARA", DialogParallels, StepParallels, line, point);
+        OpenDoUndo(host_, "PARA", DialogParallels, StepParallels, line, point);
 }
 
 void TModelessCommands::CmCommonPerpendicular() {
     std::string first, second;
     if (!host_.IsHyperbolic() || !SuggestLineLabels(host_.Figure(), first, SuggestTwoLines, second)) return;
-    host_.ShowDoUndoDialog("COMMPERP", DialogCommonPerpendicular, StepCommonPerpendicular, first, second);
+    OpenDoUndo(host_, "COMMPERP", DialogCommonPerpendicular, StepCommonPerpendicular, first, second);
 }
 
 void TModelessCommands::CmAttachFigure() {
     std::string carried, side;
     if (host_.IsHyperbolic() || !SuggestLineLabels(host_.Figure(), carried, SuggestTwoLines, side)) return;
-    host_.ShowDoUndoDialog("GLUE2", DialogAttachFigure, StepAttachFigure, carried, side);
+    OpenDoUndo(host_, "GLUE2", DialogAttachFigure, StepAttachFigure, carried, side);
 }
 
 void TModelessCommands::CmPointOnPolygon() {
@@ -68,8 +74,8 @@ void TModelessCommands::CmPointOnPolygon() {
     if (f.LastPoint() < 2) return;
     std::string labels;
     f.LastLabelsText(labels, 3, 3);
-    host_.ShowDoUndoDialog("POLYPT", DialogPointOnPolygon, StepPointOnPolygon, labels,
-                           PolygonPointDefaultParameter);
+    OpenDoUndo(host_, "POLYPT", DialogPointOnPolygon, StepPointOnPolygon, labels,
+               PolygonPointDefaultParameter);
 }
 
 void TModelessCommands::CmHypercycle() {
@@ -78,7 +84,7 @@ void TModelessCommands::CmHypercycle() {
     if (!host_.IsHyperbolic() || f.LastHypercycle() >= f.HypercycleCap() ||
         !SuggestLineLabels(f, line, SuggestLineAndPoint, point))
         return;
-    host_.ShowDoUndoDialog("EQUIDIST", DialogHypercycle, StepHypercycle, line, point);
+    OpenDoUndo(host_, "EQUIDIST", DialogHypercycle, StepHypercycle, line, point);
 }
 
 void TModelessCommands::CmHorocycle() {
@@ -87,7 +93,7 @@ void TModelessCommands::CmHorocycle() {
     if (!host_.IsHyperbolic() || f.LastHorocycle() >= f.HorocycleCap() ||
         !SuggestLineLabels(f, line, SuggestLineSecondPoint, point))
         return;
-    host_.ShowDoUndoDialog("HOROCYC", DialogHorocycle, StepHorocycle, line, point);
+    OpenDoUndo(host_, "HOROCYC", DialogHorocycle, StepHorocycle, line, point);
 }
 
 } // namespace kv

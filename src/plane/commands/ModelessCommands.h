@@ -9,16 +9,16 @@
 #include <cstdint>
 #include <string>
 
-#include "plane/commands/CommandModule.h"
+#include "engine/commands/CommandHost.h"
+#include "engine/commands/CommandModule.h"
 
 namespace kv {
 
 class TCommandTable;
 class TFigureModel;
 
-class TModelessHost : public virtual TPlaneCommandHost {
+class TModelessHost : public virtual TCommandHost {
 public:
-    virtual TFigureModel& Figure() = 0;
     virtual bool IsHyperbolic() const = 0;
     // Whether the tables and the labels have room for so many new points and lines.
     virtual bool HasRoomFor(int points, int segments) const = 0;
@@ -27,10 +27,6 @@ public:
     virtual void ShowAxes() = 0;
     // Whether the dialog of this resource was made already.
     virtual bool DialogMade(const char* resource) const = 0;
-    // Opens the do/undo dialog of the resource for the dialog command and the undo
-    // type, with two texts (made the first time, shown again later).
-    virtual void ShowDoUndoDialog(const char* resource, int16_t command, int16_t undoType,
-                                  const std::string& text1, const std::string& text2) = 0;
     // The Poincaré connection's circle dialog (POINCARE), made at first use.
     virtual void ShowPoincareDialog() = 0;
 };
@@ -45,7 +41,7 @@ public:
     static constexpr const char* PolygonPointDefaultParameter = "1.75";
 
     explicit TModelessCommands(TModelessHost& host) : host_(host) {}
-    static void Register(TCommandTable& table, TPlaneModuleOf<TModelessCommands> of);
+    static void Register(TCommandTable& table, TModuleOf<TModelessCommands> of);
 
     // Point by coordinates: the first opening shows the axes.
     void CmPointByCoordinates();

@@ -77,7 +77,7 @@ bool Suggested(const TFigureModel& f, int kind) {
 
 } // namespace
 
-void TPlaneRules::Register(TCommandTable& table, TPlaneModuleOf<TPlaneRules> of) {
+void TPlaneRules::Register(TCommandTable& table, TModuleOf<TPlaneRules> of) {
     for (const TPlaneRule& rule : PlaneRuleTable)
         table.Enabler(rule.command,
                       [of](TCommandTarget& t, TCommandEnabler& ce) { of(t).CePlaneCommand(ce); });

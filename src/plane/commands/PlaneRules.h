@@ -7,7 +7,8 @@
 
 #include <optional>
 
-#include "plane/commands/CommandModule.h"
+#include "engine/commands/CommandHost.h"
+#include "engine/commands/CommandModule.h"
 
 namespace kv {
 
@@ -15,10 +16,8 @@ class TCommandEnabler;
 class TCommandTable;
 class TFigureModel;
 
-class TPlaneRulesHost {
+class TPlaneRulesHost : public virtual TCommandHost {
 public:
-    virtual ~TPlaneRulesHost() = default;
-    virtual const TFigureModel& Figure() const = 0;
     // Three-point and five-point conics of the document together.
     virtual int ConicCount() const = 0;
     virtual bool AxesShown() const = 0;
@@ -30,8 +29,8 @@ public:
 
 class TPlaneRules {
 public:
-    explicit TPlaneRules(const TPlaneRulesHost& host) : host_(host) {}
-    static void Register(TCommandTable& table, TPlaneModuleOf<TPlaneRules> of);
+    explicit TPlaneRules(TPlaneRulesHost& host) : host_(host) {}
+    static void Register(TCommandTable& table, TModuleOf<TPlaneRules> of);
 
     // Whether the figure can serve the command; nullopt for a command the table
     // does not name.
@@ -39,7 +38,7 @@ public:
     void CePlaneCommand(TCommandEnabler& ce) const;
 
 private:
-    const TPlaneRulesHost& host_;
+    TPlaneRulesHost& host_;
 };
 
 } // namespace kv

@@ -41,9 +41,10 @@ protected:
 
 } // namespace
 
-void TSolidCommands::Register(TCommandTable& table, TPlaneModuleOf<TSolidCommands> of) {
-    table.On(CmPrismId, [of](TCommandTarget& t, int) { of(t).CmPrism(); });
-    table.On(CmPyramidId, [of](TCommandTarget& t, int) { of(t).CmPyramid(); });
+void TSolidCommands::Register(TCommandTable& table, TModuleOf<TSolidCommands> of) {
+    TModuleCommands<TSolidCommands> m(table, of);
+    m.On(CmPrismId, &TSolidCommands::CmPrism);
+    m.On(CmPyramidId, &TSolidCommands::CmPyramid);
 }
 
 int16_t TSolidCommands::BuildSolidFromBase(bool prism) {

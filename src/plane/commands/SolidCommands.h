@@ -7,18 +7,18 @@
 #include <optional>
 #include <string>
 
+#include "engine/commands/CommandHost.h"
+#include "engine/commands/CommandModule.h"
 #include "engine/model/HandOvers.h"
 #include "kernel/Vec3.h"
-#include "plane/commands/CommandModule.h"
 
 namespace kv {
 
 class TCommandTable;
 class TFigureModel;
 
-class TSolidHost : public virtual TPlaneCommandHost {
+class TSolidHost : public virtual TCommandHost {
 public:
-    virtual TFigureModel& Figure() = 0;
     // A formula's value: the evaluator's code (above 0 for an error) and the value.
     virtual int16_t Evaluate(std::string& text, TVec3& value) = 0;
     // Whether a solid kind takes a solid on a base, and handing one to it (the
@@ -33,7 +33,7 @@ class TSolidCommands {
 public:
     static constexpr int CmPrismId = 612, CmPyramidId = 611;
     explicit TSolidCommands(TSolidHost& host) : host_(host) {}
-    static void Register(TCommandTable& table, TPlaneModuleOf<TSolidCommands> of);
+    static void Register(TCommandTable& table, TModuleOf<TSolidCommands> of);
 
     // The SOLID dialog, its checks and the hand-over: 0, -1 cancelled, 1 fewer than 3
     // points, no solid kind or a number that does not evaluate, 17 fewer than 3 base

@@ -97,18 +97,19 @@ int64_t TypedCount(const std::string& text) {
 
 } // namespace
 
-void TStepDialogCommands::Register(TCommandTable& table, TPlaneModuleOf<TStepDialogCommands> of) {
-    table.On(CmRandomPointOnSegmentId, [of](TCommandTarget& t, int) { of(t).CmRandomPointOnSegment(); });
-    table.On(CmRandomPointOnCircleId, [of](TCommandTarget& t, int) { of(t).CmRandomPointOnCircle(); });
-    table.On(CmPolygonCentroidId, [of](TCommandTarget& t, int) { of(t).CmPolygonCentroid(); });
-    table.On(CmVertexCentroidId, [of](TCommandTarget& t, int) { of(t).CmVertexCentroid(); });
-    table.On(CmTranslateId, [of](TCommandTarget& t, int) { of(t).CmTranslate(); });
-    table.On(CmGlideReflectId, [of](TCommandTarget& t, int) { of(t).CmGlideReflect(); });
-    table.On(CmInvertId, [of](TCommandTarget& t, int) { of(t).CmInvert(); });
-    table.On(CmRectCircleArrayId, [of](TCommandTarget& t, int) { of(t).CmRectCircleArray(); });
-    table.On(CmTriCircleArrayId, [of](TCommandTarget& t, int) { of(t).CmTriCircleArray(); });
-    table.On(CmBrocardPointId, [of](TCommandTarget& t, int) { of(t).CmBrocardPoint(); });
-    table.On(CmFermatPointId, [of](TCommandTarget& t, int) { of(t).CmFermatPoint(); });
+void TStepDialogCommands::Register(TCommandTable& table, TModuleOf<TStepDialogCommands> of) {
+    TModuleCommands<TStepDialogCommands> m(table, of);
+    m.On(CmRandomPointOnSegmentId, &TStepDialogCommands::CmRandomPointOnSegment);
+    m.On(CmRandomPointOnCircleId, &TStepDialogCommands::CmRandomPointOnCircle);
+    m.On(CmPolygonCentroidId, &TStepDialogCommands::CmPolygonCentroid);
+    m.On(CmVertexCentroidId, &TStepDialogCommands::CmVertexCentroid);
+    m.On(CmTranslateId, &TStepDialogCommands::CmTranslate);
+    m.On(CmGlideReflectId, &TStepDialogCommands::CmGlideReflect);
+    m.On(CmInvertId, &TStepDialogCommands::CmInvert);
+    m.On(CmRectCircleArrayId, &TStepDialogCommands::CmRectCircleArray);
+    m.On(CmTriCircleArrayId, &TStepDialogCommands::CmTriCircleArray);
+    m.On(CmBrocardPointId, &TStepDialogCommands::CmBrocardPoint);
+    m.On(CmFermatPointId, &TStepDialogCommands::CmFermatPoint);
 }
 
 // --- the protocol --------------------------------------------------------------------------

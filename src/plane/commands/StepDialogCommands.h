@@ -7,29 +7,26 @@
 
 #include <cstdint>
 
+#include "engine/commands/CommandHost.h"
+#include "engine/commands/CommandModule.h"
 #include "kernel/PenAttr.h"
-#include "plane/commands/CommandModule.h"
 
 namespace kv {
 
 class TCommandTable;
 
-class TStepDialogHost : public virtual TPlaneStepHost {
+class TStepDialogHost : public virtual TCommandHost {
 public:
     virtual bool IsHyperbolic() const = 0;
-    // The drawing style of the style box (the arrays' circles).
-    virtual TPenAttr StyleBoxPen() const = 0;
     // SELCIRC: the circle chosen; false when cancelled.
     virtual bool ChooseCircle(int16_t& circle) = 0;
     // Before an image step: the image options go to the image pass.
     virtual void PrepareImages() = 0;
-    // After a committed image step: the fill copied onto the images, the view
-    // widened to the figure.
+    // After a committed image step: the fill copied onto the images (the view is
+    // then widened to the figure).
     virtual void CopyFillToImages() = 0;
-    virtual void FitViewToFigure() = 0;
     // What the window does after a transformation (and the focus back to it).
     virtual void TransformationDone() = 0;
-    virtual void RefreshObjectDialogs() = 0;
     virtual void RedrawTopLayer() = 0;
     // The engine's triangle-centre command.
     virtual void ConstructTriangleCentres(int16_t stepType, int captionString) = 0;
@@ -38,7 +35,7 @@ public:
 class TStepDialogCommands {
 public:
     explicit TStepDialogCommands(TStepDialogHost& host) : host_(host) {}
-    static void Register(TCommandTable& table, TPlaneModuleOf<TStepDialogCommands> of);
+    static void Register(TCommandTable& table, TModuleOf<TStepDialogCommands> of);
 
     void CmRandomPointOnSegment();                          // 730, step 81
     void CmRandomPointOnCircle();                           // 731, step 82

@@ -60,14 +60,14 @@ int LeadingCount(const std::string& text) {
 
 } // namespace
 
-void TUnitFigureCommands::Register(TCommandTable& table, TPlaneModuleOf<TUnitFigureCommands> of) {
-    table.On(CmGridId, [of](TCommandTarget& t, int) { of(t).CmGrid(); });
-    table.On(CmRandomTrapeziumId, [of](TCommandTarget& t, int) { of(t).CmRandomTrapezium(); });
-    table.On(CmRandomParallelogramId, [of](TCommandTarget& t, int) { of(t).CmRandomParallelogram(); });
-    table.On(CmRandomIsoscelesTrapeziumId,
-             [of](TCommandTarget& t, int) { of(t).CmRandomIsoscelesTrapezium(); });
-    table.On(CmRandomRectangleId, [of](TCommandTarget& t, int) { of(t).CmRandomRectangle(); });
-    table.On(CmEditCoordinatesId, [of](TCommandTarget& t, int) { of(t).CmEditCoordinates(); });
+void TUnitFigureCommands::Register(TCommandTable& table, TModuleOf<TUnitFigureCommands> of) {
+    TModuleCommands<TUnitFigureCommands> m(table, of);
+    m.On(CmGridId, &TUnitFigureCommands::CmGrid);
+    m.On(CmRandomTrapeziumId, &TUnitFigureCommands::CmRandomTrapezium);
+    m.On(CmRandomParallelogramId, &TUnitFigureCommands::CmRandomParallelogram);
+    m.On(CmRandomIsoscelesTrapeziumId, &TUnitFigureCommands::CmRandomIsoscelesTrapezium);
+    m.On(CmRandomRectangleId, &TUnitFigureCommands::CmRandomRectangle);
+    m.On(CmEditCoordinatesId, &TUnitFigureCommands::CmEditCoordinates);
 }
 
 // --- unit figures -------------------------------------------------------------------------------
@@ -101,7 +101,7 @@ void TUnitFigureCommands::CmGrid() {
     // Below 0: done, with a remark.
     if (code < 0) txn.SetCode(0);
     if (txn.Commit(TCommitPolicy::FitView)) {
-        host_.UpdateMenu();
+        host_.UpdateMenu(1);
         return;
     }
     if (code > 0) host_.ShowCode(code);
@@ -122,7 +122,7 @@ void TUnitFigureCommands::RandomQuadrilateral(int16_t type) {
     TStepTransaction txn = host_.BeginSteps();
     const int16_t code = txn.Run(true);
     if (txn.Commit(TCommitPolicy::FitView)) {
-        host_.UpdateMenu();
+        host_.UpdateMenu(1);
         return;
     }
     if (code > 0) host_.ShowCode(code);

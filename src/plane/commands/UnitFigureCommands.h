@@ -8,22 +8,19 @@
 #include <string>
 #include <string_view>
 
+#include "engine/commands/CommandHost.h"
+#include "engine/commands/CommandModule.h"
 #include "kernel/PenAttr.h"
 #include "kernel/Vec3.h"
-#include "plane/commands/CommandModule.h"
 
 namespace kv {
 
 class TCommandTable;
 
-class TUnitFigureHost : public virtual TPlaneStepHost {
+class TUnitFigureHost : public virtual TCommandHost {
 public:
-    // The drawing style of the style box (the figures' lines).
-    virtual TPenAttr StyleBoxPen() const = 0;
     virtual bool IsHyperbolic() const = 0;
     virtual bool IsHalfPlane() const = 0;
-    // After a unit figure was committed.
-    virtual void UpdateMenu() = 0;
     // A formula's value: the evaluator's code (above 0 an error; -4 a point) and value.
     virtual int16_t Evaluate(std::string& text, TVec3& value) = 0;
     // A number in the window's format (with the blanks of its width).
@@ -43,7 +40,7 @@ public:
 class TUnitFigureCommands {
 public:
     explicit TUnitFigureCommands(TUnitFigureHost& host) : host_(host) {}
-    static void Register(TCommandTable& table, TPlaneModuleOf<TUnitFigureCommands> of);
+    static void Register(TCommandTable& table, TModuleOf<TUnitFigureCommands> of);
 
     // Columns and rows 2..50 (17 otherwise); 2 when the points do not fit, 117 when
     // the row and column lines do not; a failing step leaves the tables as they were.

@@ -168,7 +168,7 @@ int16_t TConstructionCommands::Run(bool first, TCommitPolicy policy) {
     const int16_t code = txn.Run(first);
     const bool committed = txn.Commit(policy);
     if (!committed && code > 0) host_.ShowCode(code);
-    host_.UpdateMenu();
+    host_.UpdateMenu(1);
     return committed ? int16_t{0} : code > 0 ? code : txn.Code();
 }
 

@@ -32,14 +32,8 @@ inline constexpr int16_t ConstructionCodeFewVertices = 136; // "não há vértic
 // diagonals 2 cos(pi / p)); five faces take the values their sum of sizes fixes.
 Real VertexFigureRadius(int n, const int* sizes);
 
-class TConstructionHost {
+class TConstructionHost : public virtual TCommandHost {
 public:
-    virtual ~TConstructionHost() = default;
-    virtual TFigureModel& Figure() = 0;
-    virtual THistory& History() = 0;
-    virtual TStepTransaction BeginSteps() = 0;
-    virtual void ShowCode(int16_t code) = 0;
-    virtual void UpdateMenu() = 0;
     virtual std::string FormatNumber(Real value) = 0;
     virtual int32_t RandomValue() = 0;
     // A modal dialog of edits 211, 212, ... holding `texts` (the first `integers` of
@@ -53,11 +47,8 @@ public:
     // The one-line dialog with a caption and a prompt (string ids).
     virtual bool AskLine(int caption, int prompt, std::string& text, int size) = 0;
     virtual void RefreshLinearDialog() = 0;
-    virtual void RefreshObjectDialogs() = 0;
     // The figure layer is stale and the window repaints.
     virtual void FigureChanged() = 0;
-    // The view takes in the whole figure again.
-    virtual void FitViewToFigure() = 0;
 };
 
 class TConstructionCommands {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/commands/CommandHost.h"
+
 namespace kv {
 
 class TFigureModel;
@@ -28,14 +30,9 @@ inline constexpr int16_t CutCodePlaneTooLong = 139; // "no máximo 76 caracteres
 // The plane text "a,b,c,d," fills two step text fields at most.
 inline constexpr size_t CutPlaneTextMax = 80;
 
-class TCutHost {
+class TCutHost : public virtual TCommandHost {
 public:
-    virtual ~TCutHost() = default;
-    virtual TFigureModel& Figure() = 0;
     virtual TSolidModel& SolidModel() = 0;
-    virtual THistory& History() = 0;
-    virtual TStepTransaction BeginSteps() = 0;
-    virtual void ShowCode(int16_t code) = 0;
     // After a cut: the object dialogs and the faces dialog follow the figure.
     virtual void CutShown() = 0;
 };

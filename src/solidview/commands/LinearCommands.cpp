@@ -64,7 +64,7 @@ int16_t TLinearCommands::IntersectLinePlane(const std::string& segment, const st
     TStepTransaction txn = host_.BeginSteps();
     const int16_t code = txn.Run(true);
     const bool committed = txn.Commit(TCommitPolicy::Redraw);
-    host_.UpdateMenu();
+    host_.UpdateMenu(1);
     if (!committed) return code > 0 ? code : txn.Code();
     host_.FitViewToFigure();
     return 0;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/commands/CommandHost.h"
 #include "kernel/Vec3.h"
 #include "solid/model/SolidModel.h"
 
@@ -33,9 +34,8 @@ TVec3 ObserverTurned(TVec3 observer, Real step, int turn);
 // None for an observer on the vertical axis.
 std::optional<TVec3> ObserverTilted(TVec3 observer, bool up);
 
-class TObserverHost {
+class TObserverHost : public virtual TCommandHost {
 public:
-    virtual ~TObserverHost() = default;
     virtual TCameraState& Camera() = 0;
     virtual TSolidOptions& Options() = 0;
     // Halves the observer while too far, doubles it while too close.
@@ -50,7 +50,6 @@ public:
     // 0 for a plain number, minus the kind of a measurement, else the error code.
     virtual int16_t Evaluate(std::string& text, Real& value) = 0;
     virtual std::string FormatNumber(Real value) = 0;
-    virtual void ShowCode(int16_t code) = 0;
     // The one-line prompt of the rotation step (false: not confirmed).
     virtual bool AskRotationStep(std::string& degrees) = 0;
     // AXLEN: true when "congelar" ended it, false for "cancelar".

@@ -54,7 +54,7 @@ bool TRotationAnimation::Start() {
 
     host_.ShowKeysTitle();
     RestartFrames();
-    host_.UpdateMenu();
+    host_.UpdateMenu(0);
     return true;
 }
 
@@ -150,14 +150,14 @@ void TRotationAnimation::Stop() {
     groups_ = {};
     saved_ = {};
     host_.RestoreTitle();
-    host_.UpdateMenu();
+    host_.UpdateMenu(0);
 }
 
 void TRotationAnimation::RestartFrames() {
     host_.StartFrames(FrameMilliseconds(host_.AnimationDelay()));
 }
 
-void TRotationAnimation::Register(TCommandTable& table, TModuleOf of) {
+void TRotationAnimation::Register(TCommandTable& table, TModuleOf<TRotationAnimation> of) {
     table.On(CmRotationAnimationId, [of](TCommandTarget& t, int) { of(t).Start(); });
     table.Enabler(CmRotationAnimationId, [of](TCommandTarget& t, TCommandEnabler& ce) {
         TRotationAnimation& a = of(t);

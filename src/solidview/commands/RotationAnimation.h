@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/commands/CommandHost.h"
+#include "engine/commands/CommandModule.h"
 #include "kernel/Vec3.h"
 #include "platform/CommandTable.h"
 
@@ -21,10 +23,8 @@ struct TSolidModel;
 inline constexpr int CmRotationAnimationId = 833;
 
 // What the animation needs of its window.
-class TRotationHost {
+class TRotationHost : public virtual TCommandHost {
 public:
-    virtual ~TRotationHost() = default;
-
     virtual TSolidModel& SolidModel() = 0;
     virtual TRandom& Random() = 0;
     virtual void ReplayHistory() = 0;
@@ -44,7 +44,6 @@ public:
     // The next key the poll collected: 0 for none; an accelerator comes as 'S' and its
     // command runs once control is back in the event loop.
     virtual int PollKey() = 0;
-    virtual void UpdateMenu() = 0;
 };
 
 class TRotationAnimation {
@@ -87,8 +86,7 @@ public:
     static int FrameMilliseconds(int32_t animationDelay);
 
     // Registers 833 with its enabler; `of` finds the module of the window the table serves.
-    using TModuleOf = TRotationAnimation& (*)(TCommandTarget&);
-    static void Register(TCommandTable& table, TModuleOf of);
+    static void Register(TCommandTable& table, TModuleOf<TRotationAnimation> of);
 
 private:
     struct TGroup {

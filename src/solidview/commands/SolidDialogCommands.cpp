@@ -509,7 +509,7 @@ void TSolidDialogCommands::CmGreatCircle() {
         {"GREAT", DialogGreatCircle, StepTypeGreatCircle, {Label(n), Label(n - 1), Label(n - 2)}});
 }
 
-void TSolidDialogCommands::Register(TCommandTable& table, TSolidDialogCommands& (*of)(TCommandTarget&)) {
+void TSolidDialogCommands::Register(TCommandTable& table, TModuleOf<TSolidDialogCommands> of) {
     TModuleCommands<TSolidDialogCommands> m(table, of);
     m.On(SolidCommandId::Prism, &TSolidDialogCommands::CmPrism);
     m.On(SolidCommandId::Pyramid, &TSolidDialogCommands::CmPyramid);

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/commands/CommandHost.h"
+#include "engine/commands/CommandModule.h"
 #include "kernel/Vec3.h"
 
 namespace kv {
@@ -75,21 +77,14 @@ struct TSolidDialogRequest {
     bool repeat = false;
 };
 
-class TSolidDialogHost {
+class TSolidDialogHost : public virtual TCommandHost {
 public:
-    virtual ~TSolidDialogHost() = default;
-    virtual TFigureModel& Figure() = 0;
-    virtual THistory& History() = 0;
-    virtual TStepTransaction BeginSteps() = 0;
     // The window's seeded generator.
     virtual TRandom& Random() = 0;
-    virtual void ShowCode(int16_t code) = 0;
     // After a commit: the scene (box, camera, every point projected) and the figure
     // layer follow the new step.
     virtual void StepShown() = 0;
-    virtual void FitViewToFigure() = 0;
     virtual void RefreshLinearDialog() = 0;
-    virtual void RefreshObjectDialogs() = 0;
     virtual void ShowDialog(const TSolidDialogRequest& request) = 0;
     virtual std::string FormatNumber(Real value) = 0;
     // After points moved: the history replayed as a drag replays it, the scene redrawn
@@ -116,7 +111,7 @@ public:
     explicit TSolidDialogCommands(TSolidDialogHost& host) : host_(host) {}
 
     // The solid window's menu commands that open the dialogs, with their enablers.
-    static void Register(TCommandTable& table, TSolidDialogCommands& (*of)(TCommandTarget&));
+    static void Register(TCommandTable& table, TModuleOf<TSolidDialogCommands> of);
 
     // --- the dialog commands (texts t1..t5 in field order, b the radio button 1..3) ---
     // XYZINPUT: 116 with the point table full; b = 2 re-evaluates the formulas at every

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/commands/CommandHost.h"
 #include "engine/commands/CommandState.h"
 #include "engine/exec/StepTransaction.h"
 
@@ -28,15 +29,10 @@ inline constexpr int SolidStringData = 102;
 inline constexpr int16_t StepTypeAllFacesWhite = 383;
 inline constexpr int16_t StepTypeAllFacesTransparent = 386;
 
-class TSolidListHost {
+class TSolidListHost : public virtual TCommandHost {
 public:
-    virtual ~TSolidListHost() = default;
-    virtual TFigureModel& Figure() = 0;
     // The edge table the Euler counts rebuild.
     virtual TEdgeList& Edges() = 0;
-    virtual THistory& History() = 0;
-    virtual TStepTransaction BeginSteps() = 0;
-    virtual void ShowCode(int16_t code) = 0;
     // The description of curved object i (Windows-1252) appended in the window's format.
     virtual void DescribeSurface(int i, std::string& out) = 0;
     // The document's file name without its folder.

@@ -28,7 +28,7 @@ int16_t TSpaceTransformCommands::Run() {
     const int16_t code = txn.Run(true);
     const bool committed = txn.Commit(TCommitPolicy::Redraw);
     if (!committed && code > 0) host_.ShowCode(code);
-    host_.UpdateMenu();
+    host_.UpdateMenu(1);
     if (!committed) return code > 0 ? code : txn.Code();
     host_.RefreshLinearDialog();
     host_.RefreshObjectDialogs();
@@ -141,7 +141,7 @@ int16_t TSpaceTransformCommands::Reflect(const std::string& plane, const std::st
     TStepTransaction txn = host_.BeginSteps();
     const int16_t code = txn.Run(true);
     if (!txn.Commit(TCommitPolicy::Redraw)) return code > 0 ? code : txn.Code();
-    host_.UpdateMenu();
+    host_.UpdateMenu(1);
     host_.RefreshLinearDialog();
     host_.RefreshObjectDialogs();
     host_.FitViewToFigure();

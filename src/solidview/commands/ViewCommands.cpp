@@ -28,7 +28,7 @@ int16_t TSolidViewCommands::RunPendingStep() {
     const int16_t code = txn.Run(true);
     const bool committed = txn.Commit(TCommitPolicy::FitView);
     if (!committed && code > 0) host_.ShowCode(code);
-    host_.UpdateMenu();
+    host_.UpdateMenu(1);
     return committed ? int16_t{0} : code > 0 ? code : txn.Code();
 }
 
@@ -87,7 +87,7 @@ int16_t TSolidViewCommands::EditPointXYZ(int point) {
             }
             if (code == 0) {
                 step.SetTexts(texts[0], texts[1], texts[2]);
-                host_.SetModified();
+                host_.MarkModified();
                 stored = true;
             }
         }

@@ -40,16 +40,8 @@ inline constexpr int16_t DialogAltitudeOnPlane = 33;
 // A face holds at most this many vertices.
 inline constexpr int RegularFaceMaxSides = 24;
 
-class TSolidViewHost {
+class TSolidViewHost : public virtual TCommandHost {
 public:
-    virtual ~TSolidViewHost() = default;
-
-    virtual TFigureModel& Figure() = 0;
-    virtual THistory& History() = 0;
-    // A transaction over the window (the pending step is run and committed by it).
-    virtual TStepTransaction BeginSteps() = 0;
-    virtual void ShowCode(int16_t code) = 0;
-    virtual void UpdateMenu() = 0;
     // The window's generator for dialog defaults.
     virtual int RandomValue() = 0;
 
@@ -60,8 +52,6 @@ public:
     virtual bool AskCoordinates(std::array<std::string, 3>& texts) = 0;
     // CUBEPYR: the number of layers and the cube edge.
     virtual bool AskCubePyramid(std::string& layers, std::string& edge) = 0;
-    // A shared construction dialog (ALTI, ALTIFACE).
-    virtual void ShowDoUndoDialog(const TDoUndoRequest& request) = 0;
     // The open faces dialog shows the new faces.
     virtual void RefreshLinearDialog() = 0;
 
@@ -75,7 +65,6 @@ public:
     virtual int16_t EvaluateText(std::string& text) = 0;
     // After a point's texts changed: projects it again and redraws the figure.
     virtual void PointEdited(int point) = 0;
-    virtual void SetModified() = 0;
 
     // --- the mouse ---
     // The point drawn within 5 pixel widths of the pixel, or -1.

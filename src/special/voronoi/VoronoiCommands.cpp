@@ -8,12 +8,13 @@
 
 namespace kv {
 
-void TVoronoiCommands::Register(TCommandTable& table, TPlaneModuleOf<TVoronoiCommands> of) {
-    table.On(CmBisectorThicknessId, [of](TCommandTarget& t, int) { of(t).CmBisectorThickness(); });
+void TVoronoiCommands::Register(TCommandTable& table, TModuleOf<TVoronoiCommands> of) {
+    TModuleCommands<TVoronoiCommands> m(table, of);
+    m.On(CmBisectorThicknessId, &TVoronoiCommands::CmBisectorThickness);
     table.Enabler(CmBisectorThicknessId, [of](TCommandTarget& t, TCommandEnabler& ce) {
         ce.Enable(of(t).CanSetBisectorThickness());
     });
-    table.On(CmVoronoiHelpId, [of](TCommandTarget& t, int) { of(t).CmHelp(); });
+    m.On(CmVoronoiHelpId, &TVoronoiCommands::CmHelp);
 }
 
 void TVoronoiCommands::CmBisectorThickness() {

@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-#include "plane/commands/CommandModule.h"
+#include "engine/commands/CommandHost.h"
+#include "engine/commands/CommandModule.h"
 
 namespace kv {
 
@@ -20,7 +21,7 @@ inline constexpr int VoronoiHelpSecondString = 792;
 // The point table's last index from which a right click in empty space adds nothing.
 inline constexpr int32_t VoronoiLastSiteIndex = 23;
 
-class TVoronoiHost : public virtual TPlaneCommandHost {
+class TVoronoiHost : public virtual TCommandHost {
 public:
     // The current style thickness: the width of the outlined cells.
     virtual int16_t BisectorThickness() const = 0;
@@ -38,7 +39,7 @@ enum class TVoronoiClick { DeleteSite, AddSite, Full };
 class TVoronoiCommands {
 public:
     explicit TVoronoiCommands(TVoronoiHost& host) : host_(host) {}
-    static void Register(TCommandTable& table, TPlaneModuleOf<TVoronoiCommands> of);
+    static void Register(TCommandTable& table, TModuleOf<TVoronoiCommands> of);
 
     void CmBisectorThickness();
     bool CanSetBisectorThickness() const { return host_.HasBackgroundPicture(); }

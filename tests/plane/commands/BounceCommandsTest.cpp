@@ -17,19 +17,14 @@ using kvtest::TCommandRig;
 
 namespace {
 
-class TBounceHostDouble : public TBounceHost {
+class TBounceHostDouble : public kvtest::TStepHostDouble<TBounceHost> {
 public:
-    TWindow* DialogParent() override { return nullptr; }
-    void ShowCode(int16_t code) override { rig.shown.push_back(code); }
     TPlaneModel& Model() override { return rig.model; }
     TVec2 ViewHalfSizes() const override { return half; }
     Real NearPointTolerance() const override { return 0.0002L; }
-    void MarkModified() override { ++modifiedMarks; }
     void RedrawTopLayer() override { ++topRedraws; }
 
-    TCommandRig rig;
     TVec2 half{5, 5};
-    int modifiedMarks = 0;
     int topRedraws = 0;
 };
 

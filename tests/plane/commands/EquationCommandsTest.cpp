@@ -22,7 +22,7 @@ namespace {
 class TEquationHostDouble : public kvtest::TStepHostDouble<TEquationHost> {
 public:
     bool IsHyperbolic() const override { return hyperbolic; }
-    TPenAttr StyleBoxPen() const override { return {0, 3, 2}; }
+    TPenAttr StyleBoxPen() override { return {0, 3, 2}; }
     TRandom& Random() override { return random; }
     TLogFont TableFont() override { return {}; }
     int16_t SlotColour(int slot) override { return static_cast<int16_t>(100 + slot); }

@@ -19,17 +19,14 @@ using kvtest::TCommandRig;
 
 namespace {
 
-class TMarkHostDouble : public TMarkHost {
+class TMarkHostDouble : public kvtest::TStepHostDouble<TMarkHost> {
 public:
-    TWindow* DialogParent() override { return nullptr; }
-    void ShowCode(int16_t code) override { rig.shown.push_back(code); }
     TPlaneModel& Model() override { return rig.model; }
     bool IsHyperbolic() const override { return hyperbolic; }
     TLogFont LabelFont() override { return {}; }
     void MarksChanged() override { ++changes; }
     void HideColourPicker() override { ++pickerHidden; }
 
-    TCommandRig rig;
     bool hyperbolic = false;
     int changes = 0;
     int pickerHidden = 0;

@@ -23,13 +23,10 @@ struct TOpenedDialog {
     bool operator==(const TOpenedDialog&) const = default;
 };
 
-class TModelessHostDouble : public TModelessHost {
+class TModelessHostDouble : public kvtest::TStepHostDouble<TModelessHost> {
 public:
     explicit TModelessHostDouble(bool hyperbolicWindow)
-        : rig(hyperbolicWindow), hyperbolic(hyperbolicWindow) {}
-    TWindow* DialogParent() override { return nullptr; }
-    void ShowCode(int16_t code) override { rig.shown.push_back(code); }
-    TFigureModel& Figure() override { return rig.Figure(); }
+        : TStepHostDouble(hyperbolicWindow), hyperbolic(hyperbolicWindow) {}
     bool IsHyperbolic() const override { return hyperbolic; }
     bool HasRoomFor(int points, int segments) const override {
         roomAsked.push_back({points, segments});
@@ -45,13 +42,11 @@ public:
             if (d.resource == resource) return true;
         return false;
     }
-    void ShowDoUndoDialog(const char* resource, int16_t command, int16_t undoType, const std::string& text1,
-                          const std::string& text2) override {
-        opened.push_back({resource, command, undoType, text1, text2});
+    void ShowDoUndoDialog(const TDoUndoRequest& r) override {
+        opened.push_back({r.resource, r.command, r.undoType, r.texts[0], r.texts[1]});
     }
     void ShowPoincareDialog() override { opened.push_back({"POINCARE", 0, 0, {}, {}}); }
 
-    TCommandRig rig;
     bool hyperbolic;
     bool room = true;
     bool axes = false;

@@ -16,16 +16,14 @@ using kvtest::TCommandRig;
 
 namespace {
 
-class TRulesHostDouble : public TPlaneRulesHost {
+class TRulesHostDouble : public kvtest::TStepHostDouble<TPlaneRulesHost> {
 public:
-    const TFigureModel& Figure() const override { return *rig.model.figure; }
     int ConicCount() const override { return conics; }
     bool AxesShown() const override { return axes; }
     bool IsHyperbolic() const override { return hyperbolic; }
     bool IsHalfPlane() const override { return halfPlane; }
     bool HasSolidBuilder() const override { return builder; }
 
-    TCommandRig rig;
     int conics = 0;
     bool axes = false, hyperbolic = false, halfPlane = false, builder = false;
 };

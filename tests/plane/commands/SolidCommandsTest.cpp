@@ -19,11 +19,8 @@ using kvtest::TCommandRig;
 
 namespace {
 
-class TSolidHostDouble : public TSolidHost {
+class TSolidHostDouble : public kvtest::TStepHostDouble<TSolidHost> {
 public:
-    TWindow* DialogParent() override { return nullptr; }
-    void ShowCode(int16_t code) override { rig.shown.push_back(code); }
-    TFigureModel& Figure() override { return rig.Figure(); }
     // Numbers only: enough for the dialog's fields.
     int16_t Evaluate(std::string& text, TVec3& value) override {
         char* end = nullptr;
@@ -39,7 +36,6 @@ public:
     }
     TWindow* SolidOwner() override { return nullptr; }
 
-    TCommandRig rig;
     bool builder = true;
     int16_t answer = 0;
     std::vector<TSolidOnBase> handed;

@@ -21,7 +21,7 @@ namespace {
 class TStepDialogHostDouble : public kvtest::TStepHostDouble<TStepDialogHost> {
 public:
     bool IsHyperbolic() const override { return hyperbolic; }
-    TPenAttr StyleBoxPen() const override { return {3, 2, 1}; }
+    TPenAttr StyleBoxPen() override { return {3, 2, 1}; }
     bool ChooseCircle(int16_t& circle) override {
         if (chosenCircle < 0) return false;
         circle = chosenCircle;

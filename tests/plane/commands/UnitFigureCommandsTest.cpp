@@ -26,10 +26,10 @@ class TUnitHostDouble : public kvtest::TStepHostDouble<TUnitFigureHost> {
 public:
     explicit TUnitHostDouble(bool hyperbolicWindow = false, bool halfPlaneWindow = false)
         : TStepHostDouble(hyperbolicWindow), hyperbolic(hyperbolicWindow), halfPlane(halfPlaneWindow) {}
-    TPenAttr StyleBoxPen() const override { return {5, 2, 0}; }
+    TPenAttr StyleBoxPen() override { return {5, 2, 0}; }
     bool IsHyperbolic() const override { return hyperbolic; }
     bool IsHalfPlane() const override { return halfPlane; }
-    void UpdateMenu() override { calls.push_back("menu"); }
+    void UpdateMenu(int) override { calls.push_back("menu"); }
     // Numbers only; "P" stands for a formula that gives a point.
     int16_t Evaluate(std::string& text, TVec3& value) override {
         if (text == "P") return -4;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/commands/CommandHost.h"
 #include "engine/exec/StepTransaction.h"
 #include "engine/model/History.h"
 #include "plane/model/PlaneModel.h"
@@ -60,17 +61,29 @@ public:
     std::vector<int16_t> shown;
 };
 
-// The step host's part of a module's host double: no dialog parent (the script
+// The engine host's part of a module's host double: no dialog parent (the script
 // answers the dialogs), the codes shown into the rig, the rig's figure, history and
-// transactions.
+// transactions; what else the module asks of its window is counted.
 template <class Host> struct TStepHostDouble : Host {
     explicit TStepHostDouble(bool hyperbolic = false) : rig(hyperbolic) {}
-    kv::TWindow* DialogParent() override { return nullptr; }
-    void ShowCode(int16_t code) override { rig.shown.push_back(code); }
     kv::TFigureModel& Figure() override { return rig.Figure(); }
     kv::THistory& History() override { return rig.History(); }
-    kv::TStepTransaction BeginSteps() override { return kv::TStepTransaction(rig); }
+    kv::TStepSite& StepSite() override { return rig; }
+    kv::TPenAttr StyleBoxPen() override { return {}; }
+    void ShowCode(int16_t code) override { rig.shown.push_back(code); }
+    kv::TWindow* DialogParent() override { return nullptr; }
+    void FitViewToFigure() override { ++fits; }
+    void RedrawLayer(int layer) override { redrawn.push_back(layer); }
+    void Repaint() override { ++repaints; }
+    void MarkModified() override { ++modifiedMarks; }
+    void UpdateMenu(int) override { ++menuUpdates; }
+    void RefreshObjectDialogs() override { ++objectRefreshes; }
+    void ShowDoUndoDialog(const kv::TDoUndoRequest& request) override { doUndoDialogs.push_back(request); }
+
     TCommandRig rig;
+    std::vector<int> redrawn;
+    std::vector<kv::TDoUndoRequest> doUndoDialogs;
+    int fits = 0, repaints = 0, modifiedMarks = 0, menuUpdates = 0, objectRefreshes = 0;
 };
 
 // A command target that stands for the window a module's table entries run on.

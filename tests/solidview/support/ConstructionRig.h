@@ -16,9 +16,15 @@ namespace kvtest {
 struct TConstructionRig : TSolidRig, kv::TConstructionHost {
     kv::TFigureModel& Figure() override { return Fig(); }
     kv::THistory& History() override { return history; }
-    kv::TStepTransaction BeginSteps() override { return kv::TStepTransaction(*this); }
+    kv::TStepSite& StepSite() override { return *this; }
+    kv::TPenAttr StyleBoxPen() override { return {}; }
     void ShowCode(int16_t code) override { shown.push_back(code); }
-    void UpdateMenu() override {}
+    kv::TWindow* DialogParent() override { return nullptr; }
+    void RedrawLayer(int) override {}
+    void Repaint() override {}
+    void MarkModified() override {}
+    void UpdateMenu(int) override {}
+    void ShowDoUndoDialog(const kv::TDoUndoRequest&) override {}
     std::string FormatNumber(kv::Real value) override { return std::to_string(static_cast<double>(value)); }
     int32_t RandomValue() override { return random.Next31(); }
     bool AskFields(const char* resource, std::span<std::string> texts, int, bool* check) override {
