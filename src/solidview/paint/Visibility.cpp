@@ -7,6 +7,7 @@
 #include "solid/model/Camera.h"
 #include "solid/model/SightTests.h"
 #include "solid/model/SpaceInline.h"
+#include "view/Clip.h"
 
 namespace kv {
 
@@ -91,6 +92,33 @@ bool FaceCanHide(const TFaceRec& face) {
 
 bool SurfaceCanHide(const TSurfaceRec& s) {
     return s.inUse && !s.transparent && (s.kind <= 3 || s.kind == 6) && s.kind >= 0;
+}
+
+// Reals that keep their relative precision in double (zero too), so that a plane
+// value worked out in double has a known bound on its rounding.
+constexpr Real MinFastMagnitude = 1e-280L, MaxFastMagnitude = 1e280L;
+bool FastReal(Real v) {
+    const Real a = fabsl(v);
+    return a == 0 || (a >= MinFastMagnitude && a <= MaxFastMagnitude);
+}
+// The rounding of a plane value in double stays far under this fraction of the sum of
+// its terms' magnitudes; beyond it, the value in double has the exact value's sign and
+// so the extended one's, which is nonzero. Tiny sums go to the extended test.
+constexpr double PlaneSignMargin = 1e-14;
+constexpr double MinFastTermSum = 1e-250;
+// The eye's value on a face's plane within these bounds multiplies a value that double
+// could decide without running out of the extended range.
+constexpr Real MinFastEyeValue = 1e-1000L, MaxFastEyeValue = 1e1000L;
+
+// The sign of the plane (a, b, c, d) at q: a x + b y + c z - d, or 0 where double
+// cannot tell.
+int FastPlaneSign(const double* plane, const double* q) {
+    const double ax = plane[0] * q[0], by = plane[1] * q[1], cz = plane[2] * q[2];
+    const double value = ax + by + cz - plane[3];
+    const double sum = std::fabs(ax) + std::fabs(by) + std::fabs(cz) + std::fabs(plane[3]);
+    if (!(sum > MinFastTermSum)) return 0; // NaN too
+    const double margin = PlaneSignMargin * sum;
+    return value > margin ? 1 : value < -margin ? -1 : 0;
 }
 
 } // namespace
@@ -193,8 +221,8 @@ bool IsPointBeyondNearPlaneVisible(const TSolidViewContext& ctx, TVec3 p) {
     int32_t x = 0, y = 0;
     if (m.LastFace() >= 0 || (ctx.grid && m.LastSurface() >= 0)) ProjectToPixel(c, *ctx.view, q, x, y);
     if (ctx.grid) {
-        for (int16_t f : ctx.grid->FacesAt(x, y))
-            if (FaceHidesPoint(ctx, f, q, x, y)) return false;
+        // A face hides nothing whose pixel lies outside the area.
+        if (ctx.view->IsPixelInArea(x, y) && ctx.grid->AnyFaceHides(ctx, q, x, y)) return false;
         for (int16_t k : ctx.grid->SurfacesAt(x, y))
             if (SurfaceHidesPoint(ctx, k, q)) return false;
         return true;
@@ -230,6 +258,8 @@ void TVisibilityGrid::Build(const TSolidViewContext& ctx) {
 
     std::vector<int16_t> ids;
     std::vector<TRect> boxes;
+    sights_.assign(static_cast<size_t>(std::max(m.LastFace() + 1, 0)), TFaceSight{});
+    pixels_.clear();
     for (int f = 0; f <= m.LastFace(); ++f) {
         const TFaceRec& face = m.faces[f];
         if (!FaceCanHide(face)) continue;
@@ -248,6 +278,7 @@ void TVisibilityGrid::Build(const TSolidViewContext& ctx) {
         if (bad) continue;
         ids.push_back(static_cast<int16_t>(f));
         boxes.push_back(behind ? whole : box);
+        SightOfFace(ctx, f, behind, sights_[static_cast<size_t>(f)]);
     }
     Fill(faces_, cellsX_ * cellsY_, ids, boxes);
 
@@ -263,6 +294,68 @@ void TVisibilityGrid::Build(const TSolidViewContext& ctx) {
         allSurfaces_.push_back(static_cast<int16_t>(k));
     }
     Fill(surfaces_, cellsX_ * cellsY_, ids, boxes);
+}
+
+void TVisibilityGrid::SightOfFace(const TSolidViewContext& ctx, int f, bool behind, TFaceSight& sight) {
+    // The face's polygon as FaceHidesPoint makes it for each question.
+    const TFigureModel& m = *ctx.figure;
+    if (f >= ctx.model->facePlanes.size()) return;
+    const TFaceRec& face = m.faces[f];
+    const TCameraState& c = ctx.Camera();
+    const int n = std::min<int>(face.count, MaxFaceVertices);
+    TPoint pixels[MaxCutFaceVertices];
+    for (int k = 0; k < n; ++k)
+        pixels[k] = TPoint{m.screenX[face.vertices[k]], m.screenY[face.vertices[k]]};
+    int count = n;
+    if (behind) {
+        TVec3 corners[MaxFaceVertices], cut[MaxCutFaceVertices];
+        for (int k = 0; k < n; ++k)
+            corners[k] = m.points3[face.vertices[k]];
+        count = CutPolygonAtNearPlane(c, corners, n, cut);
+        for (int k = 0; k < count; ++k)
+            ProjectToPixel(c, *ctx.view, cut[k], pixels[k].x, pixels[k].y);
+    }
+    if (count < 3) return;
+    sight.first = static_cast<int32_t>(pixels_.size());
+    sight.count = count;
+    sight.box = TRect{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (int k = 0; k < count; ++k) {
+        const TPoint p = pixels[k];
+        pixels_.push_back(p);
+        sight.box.left = std::min(sight.box.left, p.x), sight.box.right = std::max(sight.box.right, p.x);
+        sight.box.top = std::min(sight.box.top, p.y), sight.box.bottom = std::max(sight.box.bottom, p.y);
+    }
+    const TPlane& plane = ctx.model->facePlanes[f];
+    sight.eyeValue = PlaneValue(plane, c.observer);
+    const Real eye = fabsl(sight.eyeValue);
+    sight.fast = eye >= MinFastEyeValue && eye <= MaxFastEyeValue && FastReal(plane.a) && FastReal(plane.b) &&
+                 FastReal(plane.c) && FastReal(plane.d);
+    sight.plane[0] = static_cast<double>(plane.a), sight.plane[1] = static_cast<double>(plane.b);
+    sight.plane[2] = static_cast<double>(plane.c), sight.plane[3] = static_cast<double>(plane.d);
+    sight.hides = true;
+}
+
+bool TVisibilityGrid::AnyFaceHides(const TSolidViewContext& ctx, const TVec3& q, int32_t x, int32_t y) const {
+    const double qd[3] = {static_cast<double>(q.x), static_cast<double>(q.y), static_cast<double>(q.z)};
+    const bool fast = FastReal(q.x) && FastReal(q.y) && FastReal(q.z);
+    for (int16_t f : FacesAt(x, y)) {
+        if (f < 0 || static_cast<size_t>(f) >= sights_.size()) {
+            if (FaceHidesPoint(ctx, f, q, x, y)) return true;
+            continue;
+        }
+        const TFaceSight& s = sights_[static_cast<size_t>(f)];
+        // Outside its polygon's box the winding number is 0.
+        if (!s.hides || x < s.box.left || x > s.box.right || y < s.box.top || y > s.box.bottom) continue;
+        // The eye and q strictly on opposite sides of the plane.
+        const int side = fast && s.fast ? FastPlaneSign(s.plane, qd) : 0;
+        if (side != 0) {
+            if ((side > 0) == (s.eyeValue > 0)) continue;
+        } else if (!(s.eyeValue * PlaneValue(ctx.model->facePlanes[f], q) < 0)) {
+            continue;
+        }
+        if (PixelInPolygonNonzero(x, y, pixels_.data() + s.first, s.count)) return true;
+    }
+    return false;
 }
 
 int TVisibilityGrid::CellOf(int32_t x, int32_t y) const {
