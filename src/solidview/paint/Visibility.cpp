@@ -18,7 +18,7 @@ constexpr int MaxCutFaceVertices = 2 * MaxFaceVertices;
 // Pixels added around a curved object's projected box against rounding.
 constexpr int32_t ObjectBoxMargin = 2;
 // About this many cells across and down the drawing area, none under 8 pixels.
-constexpr int32_t GridCellsAcross = 32;
+constexpr int32_t GridCellsAcross = 64;
 constexpr int32_t MinCellPixels = 8;
 
 // Distance of p in front of the eye along the line of sight, times |view|.
@@ -281,6 +281,10 @@ void TVisibilityGrid::Build(const TSolidViewContext& ctx) {
         SightOfFace(ctx, f, behind, sights_[static_cast<size_t>(f)]);
     }
     Fill(faces_, cellsX_ * cellsY_, ids, boxes);
+    // Each cell's faces with their polygons' boxes beside them, read in a row.
+    itemBoxes_.resize(faces_.items.size());
+    for (size_t i = 0; i < faces_.items.size(); ++i)
+        itemBoxes_[i] = sights_[static_cast<size_t>(faces_.items[i])].box;
 
     ids.clear();
     boxes.clear();
@@ -332,20 +336,27 @@ void TVisibilityGrid::SightOfFace(const TSolidViewContext& ctx, int f, bool behi
                  FastReal(plane.c) && FastReal(plane.d);
     sight.plane[0] = static_cast<double>(plane.a), sight.plane[1] = static_cast<double>(plane.b);
     sight.plane[2] = static_cast<double>(plane.c), sight.plane[3] = static_cast<double>(plane.d);
-    sight.hides = true;
 }
 
 bool TVisibilityGrid::AnyFaceHides(const TSolidViewContext& ctx, const TVec3& q, int32_t x, int32_t y) const {
-    const double qd[3] = {static_cast<double>(q.x), static_cast<double>(q.y), static_cast<double>(q.z)};
-    const bool fast = FastReal(q.x) && FastReal(q.y) && FastReal(q.z);
-    for (int16_t f : FacesAt(x, y)) {
-        if (f < 0 || static_cast<size_t>(f) >= sights_.size()) {
-            if (FaceHidesPoint(ctx, f, q, x, y)) return true;
-            continue;
-        }
+    const int cell = CellOf(x, y);
+    if (cell < 0 || faces_.start.empty()) return false;
+    double qd[3] = {};
+    bool fast = false, converted = false;
+    for (int32_t i = faces_.start[cell]; i < faces_.start[cell + 1]; ++i) {
+        // Outside its polygon's box (empty for a face that hides nothing) the winding
+        // number is 0.
+        const TRect& b = itemBoxes_[static_cast<size_t>(i)];
+        if (x < b.left || x > b.right || y < b.top || y > b.bottom) continue;
+        const int16_t f = faces_.items[static_cast<size_t>(i)];
         const TFaceSight& s = sights_[static_cast<size_t>(f)];
-        // Outside its polygon's box the winding number is 0.
-        if (!s.hides || x < s.box.left || x > s.box.right || y < s.box.top || y > s.box.bottom) continue;
+        if (!converted) {
+            qd[0] = static_cast<double>(q.x);
+            qd[1] = static_cast<double>(q.y);
+            qd[2] = static_cast<double>(q.z);
+            fast = FastReal(q.x) && FastReal(q.y) && FastReal(q.z);
+            converted = true;
+        }
         // The eye and q strictly on opposite sides of the plane.
         const int side = fast && s.fast ? FastPlaneSign(s.plane, qd) : 0;
         if (side != 0) {

@@ -86,13 +86,12 @@ private:
     // without the extended precision.
     struct TFaceSight {
         int32_t first = 0;
-        int32_t count = 0; // under 3: hides nothing
-        TRect box{0, 0, -1, -1};
+        int32_t count = 0;       // under 3: hides nothing
+        TRect box{0, 0, -1, -1}; // empty when the face hides nothing
         Real eyeValue = 0;
         double plane[4] = {};
         // false: every question goes to the extended test
         bool fast = false;
-        bool hides = false;
     };
     void SightOfFace(const TSolidViewContext& ctx, int f, bool behind, TFaceSight& sight);
 
@@ -110,6 +109,7 @@ private:
     TBins faces_, surfaces_;
     std::vector<int16_t> allSurfaces_;
     std::vector<TFaceSight> sights_; // by face
+    std::vector<TRect> itemBoxes_;   // beside faces_.items
     std::vector<TPoint> pixels_;
 };
 
