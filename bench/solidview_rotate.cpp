@@ -47,13 +47,8 @@ void BuildRotateScene(kvtest::TSolidViewTestWin& w) {
     w.ProjectPoints(-1);
 }
 
-void BM_RotateStep(benchmark::State& state) {
-    kvtest::TSolidViewTestWin w;
-    BuildRotateScene(w);
-    if (w.Figure().LastFace() != 61 || w.Figure().LastSurface() != 2) {
-        state.SkipWithError("the figure was not built");
-        return;
-    }
+// Each iteration turns the observer and repaints, in the display mode of argument 0.
+void TurnAndPaint(benchmark::State& state, kvtest::TSolidViewTestWin& w) {
     w.ViewOptions().mode = static_cast<int16_t>(state.range(0));
     kvtest::TNullDc dc;
     w.Paint(dc);
@@ -61,6 +56,16 @@ void BM_RotateStep(benchmark::State& state) {
         w.Command(CmTurnLeft);
         w.Paint(dc);
     }
+}
+
+void BM_RotateStep(benchmark::State& state) {
+    kvtest::TSolidViewTestWin w;
+    BuildRotateScene(w);
+    if (w.Figure().LastFace() != 61 || w.Figure().LastSurface() != 2) {
+        state.SkipWithError("the figure was not built");
+        return;
+    }
+    TurnAndPaint(state, w);
     state.counters["faces"] = w.Figure().LastFace() + 1;
 }
 BENCHMARK(BM_RotateStep)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
@@ -144,13 +149,7 @@ void BM_TurnLargeFigure(benchmark::State& state) {
         state.SkipWithError("the figure is not 1001 faces");
         return;
     }
-    w.ViewOptions().mode = static_cast<int16_t>(state.range(0));
-    kvtest::TNullDc dc;
-    w.Paint(dc);
-    for (auto _ : state) {
-        w.Command(CmTurnLeft);
-        w.Paint(dc);
-    }
+    TurnAndPaint(state, w);
     state.counters["points"] = w.Figure().LastPoint() + 1;
 }
 BENCHMARK(BM_TurnLargeFigure)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);

@@ -94,6 +94,27 @@ bool SurfaceCanHide(const TSurfaceRec& s) {
     return s.inUse && !s.transparent && (s.kind <= 3 || s.kind == 6) && s.kind >= 0;
 }
 
+// The screen polygon of a face with n valid vertices: their stored pixels, or, when one
+// lies behind the near plane, the projection of the face's part beyond it. Its corner
+// count.
+int FaceScreenPolygon(const TSolidViewContext& ctx, const TFaceRec& face, int n, bool behind,
+                      TPoint* pixels) {
+    const TFigureModel& m = *ctx.figure;
+    if (!behind) {
+        for (int k = 0; k < n; ++k)
+            pixels[k] = TPoint{m.screenX[face.vertices[k]], m.screenY[face.vertices[k]]};
+        return n;
+    }
+    const TCameraState& c = ctx.Camera();
+    TVec3 corners[MaxFaceVertices], cut[MaxCutFaceVertices];
+    for (int k = 0; k < n; ++k)
+        corners[k] = m.points3[face.vertices[k]];
+    const int count = CutPolygonAtNearPlane(c, corners, n, cut);
+    for (int k = 0; k < count; ++k)
+        ProjectToPixel(c, *ctx.view, cut[k], pixels[k].x, pixels[k].y);
+    return count;
+}
+
 // Reals that keep their relative precision in double (zero too), so that a plane
 // value worked out in double has a known bound on its rounding.
 constexpr Real MinFastMagnitude = 1e-280L, MaxFastMagnitude = 1e280L;
@@ -172,17 +193,8 @@ bool FaceHidesPoint(const TSolidViewContext& ctx, int f, TVec3 q, int32_t x, int
         const int16_t v = face.vertices[k];
         if (v < 0 || v >= m.points3.size()) return false;
         behind = behind || !InFrontOfEye(c, m.points3[v]);
-        pixels[k] = TPoint{m.screenX[v], m.screenY[v]};
     }
-    int count = n;
-    if (behind) {
-        TVec3 corners[MaxFaceVertices], cut[MaxCutFaceVertices];
-        for (int k = 0; k < n; ++k)
-            corners[k] = m.points3[face.vertices[k]];
-        count = CutPolygonAtNearPlane(c, corners, n, cut);
-        for (int k = 0; k < count; ++k)
-            ProjectToPixel(c, *ctx.view, cut[k], pixels[k].x, pixels[k].y);
-    }
+    const int count = FaceScreenPolygon(ctx, face, n, behind, pixels);
     return count >= 3 && PixelInPolygonNonzero(x, y, pixels, count);
 }
 
@@ -302,23 +314,12 @@ void TVisibilityGrid::Build(const TSolidViewContext& ctx) {
 
 void TVisibilityGrid::SightOfFace(const TSolidViewContext& ctx, int f, bool behind, TFaceSight& sight) {
     // The face's polygon as FaceHidesPoint makes it for each question.
-    const TFigureModel& m = *ctx.figure;
     if (f >= ctx.model->facePlanes.size()) return;
-    const TFaceRec& face = m.faces[f];
+    const TFaceRec& face = ctx.figure->faces[f];
     const TCameraState& c = ctx.Camera();
-    const int n = std::min<int>(face.count, MaxFaceVertices);
     TPoint pixels[MaxCutFaceVertices];
-    for (int k = 0; k < n; ++k)
-        pixels[k] = TPoint{m.screenX[face.vertices[k]], m.screenY[face.vertices[k]]};
-    int count = n;
-    if (behind) {
-        TVec3 corners[MaxFaceVertices], cut[MaxCutFaceVertices];
-        for (int k = 0; k < n; ++k)
-            corners[k] = m.points3[face.vertices[k]];
-        count = CutPolygonAtNearPlane(c, corners, n, cut);
-        for (int k = 0; k < count; ++k)
-            ProjectToPixel(c, *ctx.view, cut[k], pixels[k].x, pixels[k].y);
-    }
+    const int count =
+        FaceScreenPolygon(ctx, face, std::min<int>(face.count, MaxFaceVertices), behind, pixels);
     if (count < 3) return;
     sight.first = static_cast<int32_t>(pixels_.size());
     sight.count = count;
