@@ -6,6 +6,10 @@
 // scene's box and camera, every point projected) and the three layers rebuilt, in
 // display modes 0 (painted), 1 (hidden lines dotted) and 2 (hidden lines shown).
 // Goal: under 16 ms, one frame at 60 Hz.
+//
+// The same drag on a large figure made by steps: in place of the one library solid,
+// four great icosahedra (edges 4 to 7), two snub dodecahedra and a tetrahedron about
+// the origin, 908 faces in all. Goal: 12 ms dotted.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +26,13 @@ namespace {
 // The rhombicosidodecahedron's step type; the cylinder on two centres.
 constexpr int16_t StepRhombicosidodecahedron = 325;
 constexpr int16_t StepCylinder = 351;
+// The library solids of the large figure: step type and edge.
+struct TLibraryStep {
+    int16_t type;
+    const char* edge;
+};
+constexpr TLibraryStep LargeFigureSolids[] = {{336, "4"}, {336, "5"},   {336, "6"}, {336, "7"},
+                                              {330, "1"}, {330, "1.5"}, {316, "2"}};
 
 class TDragBenchWin : public TFigrRWin {
 public:
@@ -32,8 +43,11 @@ public:
         SyncView();
         Random().Seed(1);
     }
-    bool Build() {
-        if (AddLibrarySolidStep(StepRhombicosidodecahedron, "2", -1, false) != 0) return false;
+    bool Build(bool large) {
+        if (!large && AddLibrarySolidStep(StepRhombicosidodecahedron, "2", -1, false) != 0) return false;
+        if (large)
+            for (const TLibraryStep& solid : LargeFigureSolids)
+                if (AddLibrarySolidStep(solid.type, solid.edge, -1, false) != 0) return false;
         const int first = Figure().LastPoint() + 1;
         // Cylinder axis, two sphere centres with their north poles, the dragged point.
         const char* points[][3] = {{"5", "0", "0"},   {"5", "0", "3"},   {"0", "5", "1"}, {"0", "5", "2.5"},
@@ -53,14 +67,15 @@ public:
         Figure().LabelOf(first + 5, d);
         if (AddSphereByCentre(a, "", b, false) != 0 || AddSphereByCentre(c, "", d, false) != 0) return false;
         dragged = first + 6;
-        return Figure().LastFace() == 61 && Figure().LastSurface() >= 2;
+        return Figure().LastFace() == (large ? 907 : 61) && Figure().LastSurface() >= 2;
     }
     int dragged = -1;
 };
 
+// Arguments: the display mode, and whether the figure is the large one.
 void BM_DragByScrollBar(benchmark::State& state) {
     TDragBenchWin w;
-    if (!w.Build()) {
+    if (!w.Build(state.range(1) != 0)) {
         state.SkipWithError("the figure was not built");
         return;
     }
@@ -85,7 +100,7 @@ void BM_DragByScrollBar(benchmark::State& state) {
     state.counters["faces"] = w.Figure().LastFace() + 1;
     state.counters["steps"] = w.History().Count();
 }
-BENCHMARK(BM_DragByScrollBar)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragByScrollBar)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -9,11 +9,19 @@
 // under "A&nim > &Unidade de rotação": one frame turns every point group about its
 // centroid, projects the points again, recomputes the curved objects' frames and
 // repaints the three layers, in the same three display modes and with the same goal.
+//
+// The same turn on the largest figure the face table holds: 1001 faces (83 boxes on a
+// floor of 495 tiles and 8 triangles) with their 2669 points, and with the point table
+// filled (7878 points scattered over the scene), in each display mode.
+// Goals: 12 ms dotted, 10 ms with hidden lines shown.
 
 #include <benchmark/benchmark.h>
 
 #include "AppMain.h"
+#include "HiddenScene.h"
 #include "engine/NullDc.h"
+#include "kernel/Capacities.h"
+#include "kernel/Random.h"
 #include "solidview/support/SolidViewTestWin.h"
 
 using namespace kv;
@@ -39,13 +47,8 @@ void BuildRotateScene(kvtest::TSolidViewTestWin& w) {
     w.ProjectPoints(-1);
 }
 
-void BM_RotateStep(benchmark::State& state) {
-    kvtest::TSolidViewTestWin w;
-    BuildRotateScene(w);
-    if (w.Figure().LastFace() != 61 || w.Figure().LastSurface() != 2) {
-        state.SkipWithError("the figure was not built");
-        return;
-    }
+// Each iteration turns the observer and repaints, in the display mode of argument 0.
+void TurnAndPaint(benchmark::State& state, kvtest::TSolidViewTestWin& w) {
     w.ViewOptions().mode = static_cast<int16_t>(state.range(0));
     kvtest::TNullDc dc;
     w.Paint(dc);
@@ -53,6 +56,16 @@ void BM_RotateStep(benchmark::State& state) {
         w.Command(CmTurnLeft);
         w.Paint(dc);
     }
+}
+
+void BM_RotateStep(benchmark::State& state) {
+    kvtest::TSolidViewTestWin w;
+    BuildRotateScene(w);
+    if (w.Figure().LastFace() != 61 || w.Figure().LastSurface() != 2) {
+        state.SkipWithError("the figure was not built");
+        return;
+    }
+    TurnAndPaint(state, w);
     state.counters["faces"] = w.Figure().LastFace() + 1;
 }
 BENCHMARK(BM_RotateStep)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
@@ -109,6 +122,37 @@ void BM_AnimationFrame(benchmark::State& state) {
     w.Rotation().Stop();
 }
 BENCHMARK(BM_AnimationFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// Arguments: the display mode, and whether the point table is filled.
+void BM_TurnLargeFigure(benchmark::State& state) {
+    kvtest::TSolidViewTestWin w;
+    w.MoveWindow({0, 0, 1000, 700});
+    w.SyncView();
+    // The figure layer draws a figure with a history: one point made by a step.
+    if (w.PointXYZ("0", "0", "0") != 0) {
+        state.SkipWithError("the first point was not made");
+        return;
+    }
+    kvbench::BuildHiddenScene(w.Figure());
+    if (state.range(1)) {
+        TRandom random(7);
+        while (w.Figure().LastPoint() < MaxPoints - 1)
+            w.Point(random.Uniform(0, 36), random.Uniform(0, 16), random.Uniform(0, 3));
+    }
+    w.Camera().observer = kvbench::HiddenSceneObserver;
+    w.Camera().viewCentre = kvbench::HiddenSceneCentre;
+    w.ComputeSceneBox();
+    w.FitViewToScene();
+    w.SetupCamera();
+    w.ProjectPoints(-1);
+    if (w.Figure().LastFace() != 1000) {
+        state.SkipWithError("the figure is not 1001 faces");
+        return;
+    }
+    TurnAndPaint(state, w);
+    state.counters["points"] = w.Figure().LastPoint() + 1;
+}
+BENCHMARK(BM_TurnLargeFigure)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

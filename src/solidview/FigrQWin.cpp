@@ -420,7 +420,7 @@ void TFigrQWin::DrawAxes3D(TDeviceContext& dc) {
 
 namespace {
 
-// Polls the window's keys between the edges of a dotted drawing.
+// Polls the window's keys during a dotted drawing.
 class TKeyStop : public TDrawingStop {
 public:
     explicit TKeyStop(TOLMWin& w) : w_(w) {}
@@ -462,9 +462,10 @@ void TFigrQWin::DrawScene(TDeviceContext& dc, const TSolidViewContext& ctx) {
     default: {
         TSolidViewContext dotted = ctx;
         TKeyStop keys(*this);
+        TTimedStop timed(keys);
         const std::string title = Caption();
         if (!busy) {
-            dotted.stop = &keys;
+            dotted.stop = &timed;
             SetStatusTitle(DottedStatusKind, 0, 0);
         }
         kv::DrawHiddenDotted(dotted, dc);

@@ -2,8 +2,9 @@
 // random keys, and the order of equal keys its sift gives), back faces left out of a
 // lone convex solid in the painted mode, the cube's 9 solid and 3 dotted edges with
 // assumed convexity, the halo of a nearer edge drawn over a farther one, a dotted
-// drawing stopped after an edge, and the window's layer, printout and trace entry
-// points (an empty history draws nothing; a printout of a ray-traced view is empty).
+// drawing stopped after an edge (by a key: asked at once, then once per interval of
+// the clock), and the window's layer, printout and trace entry points (an empty
+// history draws nothing; a printout of a ray-traced view is empty).
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 
 #include "kernel/RefTable.h"
 #include "platform/DcRecording.h"
+#include "platform/KeyPoll.h"
 #include "solid/model/Camera.h"
 #include "solidview/paint/Primitives.h"
 #include "solidview/paint/Scene.h"
@@ -165,6 +167,7 @@ class TStopAfter : public TDrawingStop {
 public:
     explicit TStopAfter(int edges) : left_(edges) {}
     bool StopRequested() override { return --left_ <= 0; }
+    int Left() const { return left_; }
 
 private:
     int left_;
@@ -178,6 +181,63 @@ TEST(SolidScene, ADottedDrawingStopsAfterTheCurrentEdge) {
     TRecordingDc dc;
     EXPECT_FALSE(DrawHiddenDotted(ctx, dc));
     EXPECT_EQ(SceneRecordsOf(dc, TDcOp::Polyline).size(), 2u);
+}
+
+// A clock the test moves by hand, in microseconds.
+int64_t handClock = 0;
+int64_t HandClock() {
+    return handClock;
+}
+
+TEST(SolidScene, ATimedStopAsksAtOnceAndThenOncePerInterval) {
+    // The clock at each question, and whether the inner stop is asked then.
+    struct Case {
+        int64_t at;
+        bool asked;
+    };
+    const Case cases[] = {{100, true},   {100, false},  {4099, false}, {4100, true},
+                          {4101, false}, {9000, true},  {9001, false}, {12999, false},
+                          {13000, true}, {50000, true}, {50000, false}};
+    TStopAfter inner(1000);
+    TTimedStop stop(inner, 4000, &HandClock);
+    for (const Case& c : cases) {
+        handClock = c.at;
+        const int before = inner.Left();
+        EXPECT_FALSE(stop.StopRequested()) << c.at;
+        EXPECT_EQ(before - inner.Left(), c.asked ? 1 : 0) << c.at;
+    }
+    // The inner stop's answer comes through when it is asked.
+    TStopAfter once(1);
+    TTimedStop timed(once, 4000, &HandClock);
+    EXPECT_TRUE(timed.StopRequested());
+}
+
+TEST(SolidScene, AKeyStopsTheWindowsDottedDrawingAfterItsFirstEdge) {
+    // The cube drawn without assumed convexity: each edge in visible and dotted
+    // pieces; a key waiting when the drawing starts leaves one edge drawn.
+    const auto sceneStrokes = [](bool key) {
+        kvtest::TSolidViewTestWin w;
+        EXPECT_EQ(w.PointXYZ("0.5", "0.5", "0.5"), 0);
+        w.UnitCube();
+        w.SolidModel().options.assumeConvex = false;
+        w.Look({4, 3, 2.5L}, {0.5L, 0.5L, 0.5L});
+        w.ViewOptions().mode = SolidModeDotted;
+        const std::string caption = w.Caption();
+        ClearPolledKeys();
+        if (key) PushPolledKey({'S', 0}, &w);
+        TRecordingDc dc;
+        w.DrawFigureLayer(dc);
+        EXPECT_EQ(w.Caption(), caption);
+        ClearPolledKeys();
+        int strokes = 0;
+        for (const TDcRecord& r : SceneRecordsOf(dc, TDcOp::Polyline))
+            strokes += r.state.pen.style == TPenStyle::Dot || r.state.pen.style == TPenStyle::Solid;
+        return strokes;
+    };
+    const int whole = sceneStrokes(false), stopped = sceneStrokes(true);
+    EXPECT_GE(whole, 12);
+    EXPECT_GE(stopped, 1);
+    EXPECT_LE(stopped, 2) << "one edge: a visible and a dotted piece at most";
 }
 
 TEST(SolidScene, ANearerEdgeCutsAHaloGapIntoAFartherOne) {

@@ -1,8 +1,8 @@
 // Visibility of points: the cube's vertices from a table of eyes, random points
 // against the independent ray reference (tools/ref_hiddenline.py), the screen grid
 // against the plain loop over random scenes with faces and curved objects, the
-// nonzero winding rule, and the cases the display mode, transparency, the drawing
-// area and the eye's near plane decide.
+// nonzero winding rule, points a hair off a face, and the cases the display mode,
+// transparency, the drawing area and the eye's near plane decide.
 
 #include <gtest/gtest.h>
 
@@ -130,6 +130,40 @@ TEST(SolidVisibility, TheScreenGridGivesThePlainLoopsAnswers) {
     // The scenes hide a fair share of the points, so the grid was put to the test.
     EXPECT_GT(hidden, total / 10);
     EXPECT_LT(hidden, total * 9 / 10);
+}
+
+TEST(SolidVisibility, APointAHairFromAFaceIsJudgedByItsSideInTheGridToo) {
+    // With no step towards the eye, a point a hair in front of a front face of the
+    // cube is seen and one a hair behind it is hidden, at distances that double
+    // cannot hold (1 - 2^-60 is 1 in double); on the face itself it is seen.
+    struct Case {
+        TVec3 onFace, outward;
+    };
+    const Case cases[] = {
+        {{1, 0.45L, 0.55L}, {1, 0, 0}}, {{0.45L, 0, 0.55L}, {0, -1, 0}}, {{0.55L, 0.45L, 1}, {0, 0, 1}}};
+    const Real hairs[] = {0x1p-62L, 0x1p-60L, 0x1p-54L, 0x1p-40L, 1e-3L};
+    for (const TVec3 eye : {TVec3(6, -5, 4), TVec3(7, -0.25L, 3)}) {
+        kvtest::TSolidViewTestWin w;
+        SeenCube(w, eye);
+        w.SolidModel().sceneTolerance = 0;
+        const TSolidViewContext plain = VisContext(w);
+        TVisibilityGrid grid;
+        grid.Build(plain);
+        TSolidViewContext gridded = plain;
+        gridded.grid = &grid;
+        for (const Case& c : cases) {
+            // Only the faces the eye is beyond.
+            if (Vec3Dot(eye - c.onFace, c.outward) <= 0) continue;
+            for (const TSolidViewContext* ctx : {&plain, static_cast<const TSolidViewContext*>(&gridded)}) {
+                const char* how = ctx == &plain ? "plain" : "grid";
+                EXPECT_TRUE(IsPointVisible(*ctx, c.onFace)) << how;
+                for (const Real hair : hairs) {
+                    EXPECT_TRUE(IsPointVisible(*ctx, c.onFace + hair * c.outward)) << how << " " << hair;
+                    EXPECT_FALSE(IsPointVisible(*ctx, c.onFace - hair * c.outward)) << how << " " << hair;
+                }
+            }
+        }
+    }
 }
 
 TEST(SolidVisibility, NonzeroWindingCountsAPointInsideTwoLoopsOfAStar) {

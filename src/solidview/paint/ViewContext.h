@@ -49,6 +49,31 @@ public:
     virtual bool StopRequested() = 0;
 };
 
+// Microseconds of a steady clock, for TTimedStop.
+using TMicrosecondClock = int64_t (*)();
+int64_t SteadyMicroseconds();
+
+// Asks another stop (a key poll, which runs the event queue) on the first question
+// and then at most once per interval, so that a drawing of thousands of pieces pays
+// for a clock reading per piece rather than for a poll.
+class TTimedStop : public TDrawingStop {
+public:
+    // Polls of the keyboard during a long drawing: often enough to feel immediate.
+    static constexpr int64_t DefaultInterval = 4000;
+
+    explicit TTimedStop(TDrawingStop& inner, int64_t intervalMicroseconds = DefaultInterval,
+                        TMicrosecondClock clock = &SteadyMicroseconds)
+        : inner_(inner), interval_(intervalMicroseconds), clock_(clock) {}
+    bool StopRequested() override;
+
+private:
+    TDrawingStop& inner_;
+    int64_t interval_;
+    TMicrosecondClock clock_;
+    bool asked_ = false;
+    int64_t last_ = 0;
+};
+
 // How far inside the limb (in O.p) a point of the unit sphere still counts as seen.
 inline constexpr Real UnitSphereLimbTolerance = 1e-12L;
 

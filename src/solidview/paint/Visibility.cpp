@@ -7,6 +7,7 @@
 #include "solid/model/Camera.h"
 #include "solid/model/SightTests.h"
 #include "solid/model/SpaceInline.h"
+#include "view/Clip.h"
 
 namespace kv {
 
@@ -17,7 +18,7 @@ constexpr int MaxCutFaceVertices = 2 * MaxFaceVertices;
 // Pixels added around a curved object's projected box against rounding.
 constexpr int32_t ObjectBoxMargin = 2;
 // About this many cells across and down the drawing area, none under 8 pixels.
-constexpr int32_t GridCellsAcross = 32;
+constexpr int32_t GridCellsAcross = 64;
 constexpr int32_t MinCellPixels = 8;
 
 // Distance of p in front of the eye along the line of sight, times |view|.
@@ -93,6 +94,54 @@ bool SurfaceCanHide(const TSurfaceRec& s) {
     return s.inUse && !s.transparent && (s.kind <= 3 || s.kind == 6) && s.kind >= 0;
 }
 
+// The screen polygon of a face with n valid vertices: their stored pixels, or, when one
+// lies behind the near plane, the projection of the face's part beyond it. Its corner
+// count.
+int FaceScreenPolygon(const TSolidViewContext& ctx, const TFaceRec& face, int n, bool behind,
+                      TPoint* pixels) {
+    const TFigureModel& m = *ctx.figure;
+    if (!behind) {
+        for (int k = 0; k < n; ++k)
+            pixels[k] = TPoint{m.screenX[face.vertices[k]], m.screenY[face.vertices[k]]};
+        return n;
+    }
+    const TCameraState& c = ctx.Camera();
+    TVec3 corners[MaxFaceVertices], cut[MaxCutFaceVertices];
+    for (int k = 0; k < n; ++k)
+        corners[k] = m.points3[face.vertices[k]];
+    const int count = CutPolygonAtNearPlane(c, corners, n, cut);
+    for (int k = 0; k < count; ++k)
+        ProjectToPixel(c, *ctx.view, cut[k], pixels[k].x, pixels[k].y);
+    return count;
+}
+
+// Reals that keep their relative precision in double (zero too), so that a plane
+// value worked out in double has a known bound on its rounding.
+constexpr Real MinFastMagnitude = 1e-280L, MaxFastMagnitude = 1e280L;
+bool FastReal(Real v) {
+    const Real a = fabsl(v);
+    return a == 0 || (a >= MinFastMagnitude && a <= MaxFastMagnitude);
+}
+// The rounding of a plane value in double stays far under this fraction of the sum of
+// its terms' magnitudes; beyond it, the value in double has the exact value's sign and
+// so the extended one's, which is nonzero. Tiny sums go to the extended test.
+constexpr double PlaneSignMargin = 1e-14;
+constexpr double MinFastTermSum = 1e-250;
+// The eye's value on a face's plane within these bounds multiplies a value that double
+// could decide without running out of the extended range.
+constexpr Real MinFastEyeValue = 1e-1000L, MaxFastEyeValue = 1e1000L;
+
+// The sign of the plane (a, b, c, d) at q: a x + b y + c z - d, or 0 where double
+// cannot tell.
+int FastPlaneSign(const double* plane, const double* q) {
+    const double ax = plane[0] * q[0], by = plane[1] * q[1], cz = plane[2] * q[2];
+    const double value = ax + by + cz - plane[3];
+    const double sum = std::fabs(ax) + std::fabs(by) + std::fabs(cz) + std::fabs(plane[3]);
+    if (!(sum > MinFastTermSum)) return 0; // NaN too
+    const double margin = PlaneSignMargin * sum;
+    return value > margin ? 1 : value < -margin ? -1 : 0;
+}
+
 } // namespace
 
 bool InFrontOfEye(const TCameraState& camera, TVec3 p) {
@@ -144,17 +193,8 @@ bool FaceHidesPoint(const TSolidViewContext& ctx, int f, TVec3 q, int32_t x, int
         const int16_t v = face.vertices[k];
         if (v < 0 || v >= m.points3.size()) return false;
         behind = behind || !InFrontOfEye(c, m.points3[v]);
-        pixels[k] = TPoint{m.screenX[v], m.screenY[v]};
     }
-    int count = n;
-    if (behind) {
-        TVec3 corners[MaxFaceVertices], cut[MaxCutFaceVertices];
-        for (int k = 0; k < n; ++k)
-            corners[k] = m.points3[face.vertices[k]];
-        count = CutPolygonAtNearPlane(c, corners, n, cut);
-        for (int k = 0; k < count; ++k)
-            ProjectToPixel(c, *ctx.view, cut[k], pixels[k].x, pixels[k].y);
-    }
+    const int count = FaceScreenPolygon(ctx, face, n, behind, pixels);
     return count >= 3 && PixelInPolygonNonzero(x, y, pixels, count);
 }
 
@@ -193,8 +233,8 @@ bool IsPointBeyondNearPlaneVisible(const TSolidViewContext& ctx, TVec3 p) {
     int32_t x = 0, y = 0;
     if (m.LastFace() >= 0 || (ctx.grid && m.LastSurface() >= 0)) ProjectToPixel(c, *ctx.view, q, x, y);
     if (ctx.grid) {
-        for (int16_t f : ctx.grid->FacesAt(x, y))
-            if (FaceHidesPoint(ctx, f, q, x, y)) return false;
+        // A face hides nothing whose pixel lies outside the area.
+        if (ctx.view->IsPixelInArea(x, y) && ctx.grid->AnyFaceHides(ctx, q, x, y)) return false;
         for (int16_t k : ctx.grid->SurfacesAt(x, y))
             if (SurfaceHidesPoint(ctx, k, q)) return false;
         return true;
@@ -230,6 +270,8 @@ void TVisibilityGrid::Build(const TSolidViewContext& ctx) {
 
     std::vector<int16_t> ids;
     std::vector<TRect> boxes;
+    sights_.assign(static_cast<size_t>(std::max(m.LastFace() + 1, 0)), TFaceSight{});
+    pixels_.clear();
     for (int f = 0; f <= m.LastFace(); ++f) {
         const TFaceRec& face = m.faces[f];
         if (!FaceCanHide(face)) continue;
@@ -248,8 +290,13 @@ void TVisibilityGrid::Build(const TSolidViewContext& ctx) {
         if (bad) continue;
         ids.push_back(static_cast<int16_t>(f));
         boxes.push_back(behind ? whole : box);
+        SightOfFace(ctx, f, behind, sights_[static_cast<size_t>(f)]);
     }
     Fill(faces_, cellsX_ * cellsY_, ids, boxes);
+    // Each cell's faces with their polygons' boxes beside them, read in a row.
+    itemBoxes_.resize(faces_.items.size());
+    for (size_t i = 0; i < faces_.items.size(); ++i)
+        itemBoxes_[i] = sights_[static_cast<size_t>(faces_.items[i])].box;
 
     ids.clear();
     boxes.clear();
@@ -263,6 +310,64 @@ void TVisibilityGrid::Build(const TSolidViewContext& ctx) {
         allSurfaces_.push_back(static_cast<int16_t>(k));
     }
     Fill(surfaces_, cellsX_ * cellsY_, ids, boxes);
+}
+
+void TVisibilityGrid::SightOfFace(const TSolidViewContext& ctx, int f, bool behind, TFaceSight& sight) {
+    // The face's polygon as FaceHidesPoint makes it for each question.
+    if (f >= ctx.model->facePlanes.size()) return;
+    const TFaceRec& face = ctx.figure->faces[f];
+    const TCameraState& c = ctx.Camera();
+    TPoint pixels[MaxCutFaceVertices];
+    const int count =
+        FaceScreenPolygon(ctx, face, std::min<int>(face.count, MaxFaceVertices), behind, pixels);
+    if (count < 3) return;
+    sight.first = static_cast<int32_t>(pixels_.size());
+    sight.count = count;
+    sight.box = TRect{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (int k = 0; k < count; ++k) {
+        const TPoint p = pixels[k];
+        pixels_.push_back(p);
+        sight.box.left = std::min(sight.box.left, p.x), sight.box.right = std::max(sight.box.right, p.x);
+        sight.box.top = std::min(sight.box.top, p.y), sight.box.bottom = std::max(sight.box.bottom, p.y);
+    }
+    const TPlane& plane = ctx.model->facePlanes[f];
+    sight.eyeValue = PlaneValue(plane, c.observer);
+    const Real eye = fabsl(sight.eyeValue);
+    sight.fast = eye >= MinFastEyeValue && eye <= MaxFastEyeValue && FastReal(plane.a) && FastReal(plane.b) &&
+                 FastReal(plane.c) && FastReal(plane.d);
+    sight.plane[0] = static_cast<double>(plane.a), sight.plane[1] = static_cast<double>(plane.b);
+    sight.plane[2] = static_cast<double>(plane.c), sight.plane[3] = static_cast<double>(plane.d);
+}
+
+bool TVisibilityGrid::AnyFaceHides(const TSolidViewContext& ctx, const TVec3& q, int32_t x, int32_t y) const {
+    const int cell = CellOf(x, y);
+    if (cell < 0 || faces_.start.empty()) return false;
+    double qd[3] = {};
+    bool fast = false, converted = false;
+    for (int32_t i = faces_.start[cell]; i < faces_.start[cell + 1]; ++i) {
+        // Outside its polygon's box (empty for a face that hides nothing) the winding
+        // number is 0.
+        const TRect& b = itemBoxes_[static_cast<size_t>(i)];
+        if (x < b.left || x > b.right || y < b.top || y > b.bottom) continue;
+        const int16_t f = faces_.items[static_cast<size_t>(i)];
+        const TFaceSight& s = sights_[static_cast<size_t>(f)];
+        if (!converted) {
+            qd[0] = static_cast<double>(q.x);
+            qd[1] = static_cast<double>(q.y);
+            qd[2] = static_cast<double>(q.z);
+            fast = FastReal(q.x) && FastReal(q.y) && FastReal(q.z);
+            converted = true;
+        }
+        // The eye and q strictly on opposite sides of the plane.
+        const int side = fast && s.fast ? FastPlaneSign(s.plane, qd) : 0;
+        if (side != 0) {
+            if ((side > 0) == (s.eyeValue > 0)) continue;
+        } else if (!(s.eyeValue * PlaneValue(ctx.model->facePlanes[f], q) < 0)) {
+            continue;
+        }
+        if (PixelInPolygonNonzero(x, y, pixels_.data() + s.first, s.count)) return true;
+    }
+    return false;
 }
 
 int TVisibilityGrid::CellOf(int32_t x, int32_t y) const {

@@ -74,7 +74,27 @@ public:
     int CellsX() const { return cellsX_; }
     int CellsY() const { return cellsY_; }
 
+    // Whether a face of FacesAt(x, y) hides q (already moved towards the eye) whose
+    // pixel (x, y) lies in the area: FaceHidesPoint's answers, from what Build kept of
+    // the faces.
+    bool AnyFaceHides(const TSolidViewContext& ctx, const TVec3& q, int32_t x, int32_t y) const;
+
 private:
+    // What one frame knows of a face that can hide: its screen polygon (cut at the
+    // near plane where needed) in `pixels_`, the polygon's box, the eye's value on the
+    // face's plane, and the plane in double for the questions whose answer is clear
+    // without the extended precision.
+    struct TFaceSight {
+        int32_t first = 0;
+        int32_t count = 0;       // under 3: hides nothing
+        TRect box{0, 0, -1, -1}; // empty when the face hides nothing
+        Real eyeValue = 0;
+        double plane[4] = {};
+        // false: every question goes to the extended test
+        bool fast = false;
+    };
+    void SightOfFace(const TSolidViewContext& ctx, int f, bool behind, TFaceSight& sight);
+
     int CellOf(int32_t x, int32_t y) const;
     // Compressed rows: cell c's entries are items[start[c] .. start[c + 1]).
     struct TBins {
@@ -88,6 +108,9 @@ private:
     int cellsX_ = 0, cellsY_ = 0;
     TBins faces_, surfaces_;
     std::vector<int16_t> allSurfaces_;
+    std::vector<TFaceSight> sights_; // by face
+    std::vector<TRect> itemBoxes_;   // beside faces_.items
+    std::vector<TPoint> pixels_;
 };
 
 } // namespace kv
