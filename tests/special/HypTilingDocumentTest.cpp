@@ -6,7 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -122,6 +127,107 @@ TEST(HypTilingDocument, AReopenedTilingHasItsLinesCurvesAndFills) {
         EXPECT_TRUE(kvtest::SameRecords(Picture(r), Picture(w)));
         // The opened tiling is dragged as the saved one is: every line follows.
         EXPECT_TRUE(r.ReplaysCleanly());
+    }
+}
+
+} // namespace
+
+namespace {
+
+using TTriangle = std::array<int, 3>;
+
+TTriangle Sorted(int a, int b, int c) {
+    TTriangle t{a, b, c};
+    std::sort(t.begin(), t.end());
+    return t;
+}
+
+// The triangles the drawn lines bound: three points each two of which follow each
+// other on a shown line record; coloured as a chessboard from the fundamental
+// triangle (points 0, 1, 2), which is coloured.
+std::map<TTriangle, bool> DrawnTriangles(const TFigureModel& f) {
+    std::map<int, std::set<int>> next;
+    for (int s = 0; s <= f.LastSegment(); ++s) {
+        const TSegmentRec& r = f.segments[s];
+        if (!r.shown) continue;
+        for (int k = 0; k + 1 < r.count; ++k) {
+            next[r.points[k]].insert(r.points[k + 1]);
+            next[r.points[k + 1]].insert(r.points[k]);
+        }
+    }
+    std::map<std::pair<int, int>, std::vector<TTriangle>> bySide;
+    std::set<TTriangle> triangles;
+    for (const auto& [a, around] : next)
+        for (int b : around)
+            for (int c : around)
+                if (b < c && next[b].count(c)) triangles.insert(Sorted(a, b, c));
+    for (const TTriangle& t : triangles)
+        for (int i = 0; i < 3; ++i)
+            bySide[std::minmax(t[i], t[(i + 1) % 3])].push_back(t);
+    std::map<TTriangle, bool> coloured{{Sorted(0, 1, 2), true}};
+    std::vector<TTriangle> todo{Sorted(0, 1, 2)};
+    while (!todo.empty()) {
+        const TTriangle t = todo.back();
+        todo.pop_back();
+        for (int i = 0; i < 3; ++i)
+            for (const TTriangle& u : bySide[std::minmax(t[i], t[(i + 1) % 3])])
+                if (coloured.emplace(u, !coloured[t]).second) todo.push_back(u);
+    }
+    EXPECT_EQ(coloured.size(), triangles.size()) << "the drawn triangles hang together";
+    return coloured;
+}
+
+// After a drag as after the tiling is laid down, every coloured triangle the lines
+// bound has its fill, and the fill is drawn over the triangle (its record's box reaches
+// the triangle's corners that are in view); no fill lies outside the lines.
+TEST(HypTilingFigure, EveryColouredTriangleTheLinesBoundIsFilledAfterADrag) {
+    const struct {
+        int p, q, r, dx, dy;
+        size_t triangles; // twice the reference's fills: the patch is a chessboard
+    } cases[] = {{5, 4, 3, 0, 0, 710}, {5, 4, 3, -50, -50, 710}, {2, 3, 7, 80, 10, 352}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.p << c.q << c.r << " dragged " << c.dx << "," << c.dy);
+        THypTilingTestWin w;
+        ASSERT_EQ(w.BuildHyperbolicTiling(c.p, c.q, c.r), 0);
+        if (c.dx != 0 || c.dy != 0) DragVertex(w, c.dx, c.dy);
+        const TFigureModel& f = w.Figure();
+        const std::map<TTriangle, bool> drawn = DrawnTriangles(f);
+        EXPECT_EQ(drawn.size(), c.triangles);
+        std::map<TTriangle, const TFillRegion*> fills;
+        for (const TFillRegion& region : f.fillRegions.regions)
+            fills[Sorted(region.points[0], region.points[1], region.points[2])] = &region;
+        int coloured = 0;
+        for (const auto& [t, isColoured] : drawn) {
+            if (!isColoured) {
+                EXPECT_EQ(fills.count(t), 0u) << "a fill on an uncoloured triangle";
+                continue;
+            }
+            ++coloured;
+            ASSERT_EQ(fills.count(t), 1u) << "triangle " << t[0] << " " << t[1] << " " << t[2];
+            const TFillRegion& region = *fills[t];
+            TRecordingDc dc;
+            w.FillPolygonByCodes(dc, std::span<const int16_t>(region.points, FillRegionSlots), region.colour);
+            // A triangle a pixel or two across near the rim has no pixel of its own.
+            TRect span{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+            for (int v : t) {
+                const TPoint at = w.PixelOf(f.points[v]);
+                span = {std::min(span.left, at.x), std::min(span.top, at.y), std::max(span.right, at.x),
+                        std::max(span.bottom, at.y)};
+            }
+            if (span.right - span.left <= 2 && span.bottom - span.top <= 2) continue;
+            for (int v : t) {
+                const TPoint at = w.PixelOf(f.points[v]);
+                if (at.x < 1 || at.y < 1 || at.x >= 999 || at.y >= 699) continue;
+                ASSERT_EQ(dc.Records().size(), 1u);
+                const TRect& box = dc.Records()[0].box;
+                // The region's pixels stop a pixel or two short of a sharp corner.
+                const int slack = 3;
+                EXPECT_TRUE(box.left <= at.x + slack && at.x - slack < box.right && box.top <= at.y + slack &&
+                            at.y - slack < box.bottom)
+                    << "corner " << v << " at " << at.x << "," << at.y;
+            }
+        }
+        EXPECT_EQ(coloured, f.fillRegions.Count()) << "every fill is one of the lines' triangles";
     }
 }
 
