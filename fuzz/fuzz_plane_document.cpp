@@ -16,7 +16,7 @@
 
 #include "DocumentFuzzSupport.h"
 #include "FuzzCheck.h"
-#include "engine/io/EngineBlocks.h"
+#include "PlaneFuzzSupport.h"
 #include "plane/FigrEWin.h"
 #include "plane/PlaneDocument.h"
 
@@ -46,13 +46,7 @@ public:
 // Everything a refused file must leave as it was.
 std::vector<uint8_t> StateOf(TFuzzPlaneWin& w) {
     TBinaryWriter out;
-    FUZZ_CHECK(WriteHistoryBlock(out, std::as_const(w.History()).Steps()));
-    const TFigureModel& f = w.Figure();
-    out.I16(f.LastPoint());
-    out.I16(f.LastSegment());
-    out.I16(f.LastCircle());
-    for (int i = 0; i <= f.LastPoint(); ++i)
-        out.Vec2(f.points[i]);
+    AppendPlaneFigure(out, w);
     const TPlaneDocValues& v = w.PlaneValues();
     WritePlaneHead(out, v);
     WritePlaneTexts(out, v);
