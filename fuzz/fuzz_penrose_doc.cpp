@@ -32,17 +32,6 @@ public:
         MoveWindow({0, 0, 500, 400});
         FUZZ_CHECK(Create());
     }
-    int Load(const std::string& path) {
-        SetFileName(path);
-        const int code = ReadDocument();
-        DiscardFile();
-        return code;
-    }
-    std::vector<uint8_t> SaveTo(const std::string& path) {
-        SetFileName(path);
-        FUZZ_CHECK(WriteBody());
-        return ReadFuzzFile(path);
-    }
 };
 
 // The tiling and the window values a refused file must leave as they were.
@@ -65,12 +54,7 @@ std::vector<uint8_t> StateOf(TFuzzPenrWin& w) {
         for (Real p : t.Family(f).Positions())
             out.Real10(p);
     WritePenroseHead(out, w.DocumentValues());
-    out.U8(w.IsModified() ? 1 : 0);
-    for (const std::string& s : {w.Caption(), w.FileName()}) {
-        for (char c : s)
-            out.U8(static_cast<uint8_t>(c));
-        out.U8(0);
-    }
+    AppendWindowMarks(out, w);
     return out.Data();
 }
 
@@ -95,9 +79,7 @@ void CheckTiling(const TPenroseTiling& t) {
 struct TSide {
     explicit TSide(TPenroseKind kind)
         : window(kind), scratch(kind), extension(kind == TPenroseKind::Kites ? ".kit" : ".rho") {
-        FUZZ_CHECK(window.OpenDocumentForWrite(Path("header")));
-        FUZZ_CHECK(window.CloseFile());
-        header = ReadFuzzFile(Path("header"));
+        header = OwnHeaderOf(window, Path("header"));
         Restore();
     }
     std::string Path(const char* name) const { return folder + "/" + name + extension; }
@@ -110,24 +92,12 @@ struct TSide {
         window.SetModified(true);
     }
     void Run(const uint8_t* data, size_t size) {
-        std::vector<uint8_t> bytes = header;
-        bytes.insert(bytes.end(), data, data + size);
-        WriteFuzzFile(Path("input"), bytes);
-        const std::vector<uint8_t> before = StateOf(window);
-        const std::string previous = window.FileName();
-        const int code = window.Load(Path("input"));
-        FUZZ_CHECK(code == 0 || code == 11);
-        if (code != 0) {
-            window.SetFileName(previous);
-            FUZZ_CHECK(StateOf(window) == before);
-            return;
-        }
+        if (!OpenFuzzInput(window, Path("input"), header, data, size, StateOf)) return;
         CheckTiling(window.Tiling());
         const TViewState& v = window.ViewState();
         FUZZ_CHECK(std::isfinite(v.halfWidth) && v.halfWidth > 0);
         // What was taken saves and opens again to the same tiling.
-        window.SaveTo(Path("saved"));
-        FUZZ_CHECK(scratch.Load(Path("saved")) == 0);
+        CheckReopens(window, scratch, Path("saved"));
         FUZZ_CHECK(scratch.Tiling().LastTile() == window.Tiling().LastTile());
         FUZZ_CHECK(scratch.Tiling().LastEdge() == window.Tiling().LastEdge());
         Restore();

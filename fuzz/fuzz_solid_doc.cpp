@@ -30,16 +30,6 @@ public:
         MoveWindow({0, 0, 500, 400});
         FUZZ_CHECK(Create());
     }
-    int Load(const std::string& path) {
-        SetFileName(path);
-        const int code = ReadDocument();
-        DiscardFile();
-        return code;
-    }
-    void SaveTo(const std::string& path) {
-        SetFileName(path);
-        FUZZ_CHECK(WriteBody());
-    }
 };
 
 std::string SolidFuzzPath(const char* name) {
@@ -63,20 +53,15 @@ std::vector<uint8_t> SolidStateOf(TFuzzSolidWin& w) {
     out.I16(w.Decimals());
     out.I16(w.MouseMode());
     out.Real10(w.Camera().observer.x);
-    out.U8(w.IsModified() ? 1 : 0);
-    for (const std::string& s : {w.Caption(), w.FileName(), w.FigureDescription()}) {
-        for (char c : s)
-            out.U8(static_cast<uint8_t>(c));
-        out.U8(0);
-    }
+    for (char c : w.FigureDescription())
+        out.U8(static_cast<uint8_t>(c));
+    AppendWindowMarks(out, w);
     return out.Data();
 }
 
 struct TSolidFuzzSide {
     TSolidFuzzSide() {
-        FUZZ_CHECK(window.OpenDocumentForWrite(SolidFuzzPath("header")));
-        FUZZ_CHECK(window.CloseFile());
-        header = ReadFuzzFile(SolidFuzzPath("header"));
+        header = OwnHeaderOf(window, SolidFuzzPath("header"));
         Restore();
     }
     // A figure of its own with an unsaved change.
@@ -87,31 +72,9 @@ struct TSolidFuzzSide {
         window.SetModified(true);
     }
     void Run(const uint8_t* data, size_t size) {
-        std::vector<uint8_t> bytes = header;
-        bytes.insert(bytes.end(), data, data + size);
-        WriteFuzzFile(SolidFuzzPath("input"), bytes);
-        const std::vector<uint8_t> before = SolidStateOf(window);
         const std::string previous = window.FileName();
-        const int code = window.Load(SolidFuzzPath("input"));
-        FUZZ_CHECK(code == 0 || code == 11);
-        if (code != 0) {
-            window.SetFileName(previous);
-            FUZZ_CHECK(SolidStateOf(window) == before);
-            return;
-        }
-        // What was taken saves and opens again to the same figure.
-        window.SaveTo(SolidFuzzPath("saved"));
-        FUZZ_CHECK(scratch.Load(SolidFuzzPath("saved")) == 0);
-        FUZZ_CHECK(scratch.History().Count() == window.History().Count());
-        FUZZ_CHECK(scratch.Figure().LastPoint() == window.Figure().LastPoint());
-        // And so it does after an undo: the lists kept beside the history follow the
-        // point table.
-        if (window.UndoRedo(0)) {
-            window.SaveTo(SolidFuzzPath("saved"));
-            FUZZ_CHECK(scratch.Load(SolidFuzzPath("saved")) == 0);
-            FUZZ_CHECK(scratch.History().Count() == window.History().Count());
-            FUZZ_CHECK(scratch.Figure().LastPoint() == window.Figure().LastPoint());
-        }
+        if (!OpenFuzzInput(window, SolidFuzzPath("input"), header, data, size, SolidStateOf)) return;
+        CheckReopensBeforeAndAfterUndo(window, scratch, SolidFuzzPath("saved"));
         window.SetFileName(previous);
         Restore();
     }

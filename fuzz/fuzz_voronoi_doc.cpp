@@ -31,18 +31,6 @@ public:
         SyncView();
     }
     void AddSite(TVec2 at) { FUZZ_CHECK(PickOrAddPoint(at) == 0); }
-    // CheckDocumentFile, then ReadDocument, as the open command does.
-    int Load(const std::string& path, int* checked) {
-        SetFileName(path);
-        *checked = CheckDocumentFile();
-        const int code = *checked > 0 ? *checked : ReadDocument();
-        DiscardFile();
-        return code;
-    }
-    void SaveTo(const std::string& path) {
-        SetFileName(path);
-        FUZZ_CHECK(WriteBody());
-    }
 };
 
 // The sites in index order, with the slots of deleted ones.
@@ -65,49 +53,27 @@ std::vector<uint8_t> StateOf(TFuzzVoronoiWin& w) {
     for (uint8_t b : sites)
         out.U8(b);
     out.I16(w.Figure().currentStyle.width);
-    out.U8(w.IsModified() ? 1 : 0);
-    for (const std::string& s : {w.Caption(), w.FileName()}) {
-        for (char c : s)
-            out.U8(static_cast<uint8_t>(c));
-        out.U8(0);
-    }
+    AppendWindowMarks(out, w);
     return out.Data();
 }
 
 struct TState {
     TState() {
-        FUZZ_CHECK(window.OpenDocumentForWrite(Path("header")));
-        FUZZ_CHECK(window.CloseFile());
-        header = ReadFuzzFile(Path("header"));
+        header = OwnHeaderOf(window, Path("header"));
         for (TVec2 p : {TVec2{-3, -2}, TVec2{2, -1}, TVec2{0.5L, 3}, TVec2{-1, 1}})
             window.AddSite(p);
-        window.SaveTo(Path("own"));
+        SaveFuzzDocument(window, Path("own"));
         Restore();
     }
     std::string Path(const char* name) const { return folder + "/" + name + ".vor"; }
     // The window's own sites again, with one more site not saved.
     void Restore() {
-        int checked = 0;
-        FUZZ_CHECK(window.Load(Path("own"), &checked) == 0);
+        FUZZ_CHECK(OpenLikeTheOpenCommand(window, Path("own")) == 0);
         window.AddSite({3, 2.5L});
         window.SetModified(true);
     }
     void Run(const uint8_t* data, size_t size) {
-        std::vector<uint8_t> bytes = header;
-        bytes.insert(bytes.end(), data, data + size);
-        WriteFuzzFile(Path("input"), bytes);
-        const std::vector<uint8_t> before = StateOf(window);
-        const std::string previous = window.FileName();
-        int checked = 0;
-        const int code = window.Load(Path("input"), &checked);
-        FUZZ_CHECK(code == 0 || code == 11);
-        // The check before opening looks at the header only: what it refuses is never opened.
-        FUZZ_CHECK(checked == 0 || code != 0);
-        if (code != 0) {
-            window.SetFileName(previous);
-            FUZZ_CHECK(StateOf(window) == before);
-            return;
-        }
+        if (!OpenFuzzInput(window, Path("input"), header, data, size, StateOf)) return;
         FUZZ_CHECK(window.Figure().LastPoint() <= VoronoiLastSiteIndex);
         TVoronoiSites sites;
         TVoronoiCell cells[VoronoiMaxSites];
@@ -115,8 +81,7 @@ struct TState {
         for (int i = 0; i < sites.count; ++i)
             FUZZ_CHECK(cells[i].count >= 0 && cells[i].count <= VoronoiMaxCellVertices);
         // What was taken saves and opens again to the same sites.
-        window.SaveTo(Path("saved"));
-        FUZZ_CHECK(scratch.Load(Path("saved"), &checked) == 0);
+        CheckReopens(window, scratch, Path("saved"));
         FUZZ_CHECK(SitesOf(scratch) == SitesOf(window));
         Restore();
     }

@@ -8,7 +8,9 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import golden_framework as framework  # noqa: E402
 import golden_plane_doc as plane  # noqa: E402
+import golden_sphere_doc as sphere  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CORPUS = os.path.join(HERE, "..", "fuzz", "corpus")
@@ -138,6 +140,35 @@ def main():
                     ("utf16", "\ufeffOlá".encode("utf-16-le")), ("zeros", b"abc\0def"), ("own", b"linha\r\n\0"),
                     ("cut_utf8", b"\xc3\xa7\xc3")]:
         put("text_file", name + ".txt", t)
+    # Whole spherical documents: header and style block (with palette bytes once) before
+    # the golden bodies; one with free points and an arc in its history.
+    head = framework.header(14641, 14, 0) + framework.style_block()
+    put("sphere_window", "figure.kvs", head + sphere.body())
+    put("sphere_window", "palette.kvs",
+        framework.header(14641, 13, 3) + framework.style_block(framework.PALETTE3) + sphere.body())
+    put("sphere_window", "absent_blocks.kvs", head + sphere.body(flags=sphere.with_flags(f17=1, f21=1)))
+    put("sphere_window", "graph_notes.kvs", head + sphere.body(
+        flags=sphere.with_flags(f7=0, f24=0), tail=sphere.graph(sphere.GRAPH) + sphere.notes("notas")))
+    steps = [plane.step(i, 121, [i]) for i in range(3)] + [plane.step(3, 111, [0, 1, 0, 0, 0])]
+    put("sphere_window", "arc.kvs", head + sphere.body(
+        traced=(), given=(), result=(), lists=plane.shorts(len(steps)) + b"".join(steps) + plane.shorts(0) * 6))
+    # Plane document bodies whose first step lays down a starting patch of the Euclidean
+    # tilings (types 11..22, a tilt in degrees, one mirrored), one with a translation
+    # step after it.
+    for kind in range(11, 23):
+        put("tiling_doc", "patch%d.body" % kind, plane.body(history=[plane.step(0, kind, text="0")]))
+    put("tiling_doc", "mirrored.body", plane.body(history=[plane.step(0, 13, text="0.3", variant=1)]))
+    put("tiling_doc", "translated.body", plane.body(history=[plane.step(0, 11, text="0"),
+                                                             plane.step(1, 81, [0, 1, 1, 0, 0, 0], "1")]))
+    # Settings files of every kind: the framework's array A and nothing else set, and the
+    # golden plane, spherical and hyperbolic ones.
+    for kind in (625, 441, 676, 14641, 1936, 1945, 1947):
+        ints = struct.pack("<21i", *([50, 10, 24, 6, 7, 0, 10, 8, 13, 2, 14, 17] + [0] * 9)) + bytes(2 * 84)
+        put("window_settings", "kind%d.ini" % kind,
+            framework.header(kind, 3, 0) + framework.style_block() + ints + bytes(3 * 210 + 3 * 21 + 256))
+    put("window_settings", "plane.ini", framework.plane_settings())
+    put("window_settings", "sphere.ini", framework.sphere_settings())
+    put("window_settings", "hyperbolic.ini", framework.settings())
 
 
 if __name__ == "__main__":
