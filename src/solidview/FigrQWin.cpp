@@ -477,11 +477,12 @@ void TFigrQWin::DrawScene(TDeviceContext& dc, const TSolidViewContext& ctx) {
 
 void TFigrQWin::DrawFigureLayer(TDeviceContext& dc) {
     if (History().Count() == 0) return;
-    UpdateAllPointVisibility();
     // The edge table once for the whole drawing.
     BuildEdgeList();
     TVisibilityGrid grid;
     const TSolidViewContext ctx = DrawingContext(grid);
+    // The drawing's screen grid serves the points' visible flags too.
+    kv::UpdateAllPointVisibility(ctx, Figure());
     DrawScene(dc, ctx);
     DrawAxes3D(dc);
     // Over a ray-traced picture the curves came with its highlights already.
