@@ -55,6 +55,11 @@ TPrintArea ComputePrintArea(const TPrintDevice& device, const TPrintLayout& layo
     return a;
 }
 
+Real ComputePrintTextScale(int32_t printWidth, int32_t screenWidth, int32_t devicePpi, int32_t screenPpi) {
+    if (printWidth <= 0 || screenWidth <= 0 || devicePpi <= 0 || screenPpi <= 0) return 1.0L;
+    return std::min(1.0L, Real(printWidth) / screenWidth * screenPpi / devicePpi);
+}
+
 // --- the printout ---------------------------------------------------------------------------
 
 TOLMPrintout::TOLMPrintout(std::string title, TOLMWin* window) : title_(std::move(title)), window_(window) {
@@ -213,6 +218,7 @@ void TOLMWin::RestoreScreenArea() {
     SetAreaToClient();
     CreateAreaRegion();
     print_.charRatio = 1.0L;
+    print_.textScale = 1.0L;
 }
 
 void TOLMWin::MeasureDeviceScale(TDeviceContext& dc) {
@@ -224,6 +230,27 @@ void TOLMWin::MeasureDeviceScale(TDeviceContext& dc) {
     int32_t onDevice = dc.GetTextExtent("E").cy;
     print_.charRatio = onScreen > 0 && onDevice > 0 ? Real(onDevice) / onScreen : 1.0L;
     print_.vertPpi = dc.GetDeviceCaps(TDeviceCap::LogPixelsY);
+    // The drawing area is the device's now; the client area is what the screen shows.
+    print_.textScale =
+        ComputePrintTextScale(AreaWidth(), ClientRect().width, dc.GetDeviceCaps(TDeviceCap::LogPixelsX),
+                              screen->GetDeviceCaps(TDeviceCap::LogPixelsX));
+}
+
+Real TOLMWin::ActiveTextScale() const {
+    // Only a printout scales its texts; a metafile keeps its own sizes.
+    return print_.printing ? print_.textScale : 1.0L;
+}
+
+int32_t TOLMWin::PrintedFontHeight(int32_t points, int pixelsPerInch) const {
+    const int32_t height = MulDiv(points, pixelsPerInch, 72);
+    const Real scale = ActiveTextScale();
+    if (scale >= 1.0L || height <= 0) return -height;
+    // Never below one pixel: a text the print can hold stays on it.
+    return -std::max<int32_t>(1, RoundToInt(height * scale));
+}
+
+int32_t TOLMWin::PrintedTextOffset(int32_t screenPixels, int32_t devicePixelsPerPixel) const {
+    return RoundToInt(Real(screenPixels) * devicePixelsPerPixel * ActiveTextScale());
 }
 
 void TOLMWin::ScaleFonts(bool on, int pixelsPerInch) {
@@ -234,7 +261,7 @@ void TOLMWin::ScaleFonts(bool on, int pixelsPerInch) {
         for (int i = 0; i < FontSlotCount; ++i) {
             int32_t points =
                 static_cast<int32_t>(std::min<int64_t>(std::llabs(fonts.pointSizes[i]), MaxPointSize));
-            fonts.logFonts[i].height = -MulDiv(points, pixelsPerInch, 72);
+            fonts.logFonts[i].height = PrintedFontHeight(points, pixelsPerInch);
         }
     } else if (fonts.savedLogFonts) {
         fonts.logFonts = *fonts.savedLogFonts;

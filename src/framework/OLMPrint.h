@@ -38,6 +38,13 @@ struct TPrintArea {
 TPrintArea ComputePrintArea(const TPrintDevice& device, const TPrintLayout& layout, Real printWidth,
                             int32_t screenWidth, int32_t screenHeight);
 
+// The share of their point size at which texts print with a picture `printWidth`
+// device pixels wide at `devicePpi` that is `screenWidth` pixels wide on a screen of
+// `screenPpi`: the picture's own scale against the screen's size of the points, so
+// that texts keep the screen's layout on a picture printed smaller than it shows
+// there; never above 1 (a larger picture keeps the point sizes), 1 without measures.
+Real ComputePrintTextScale(int32_t printWidth, int32_t screenWidth, int32_t devicePpi, int32_t screenPpi);
+
 // One sheet of a window's print job: the window's own document, or (simultaneous
 // printing) each document of the window's list loaded in turn.
 class TOLMPrintout {

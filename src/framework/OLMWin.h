@@ -74,6 +74,9 @@ struct TPrintState {
     TPrintDevice device;
     Real charRatio = 1.0L; // character height on the device / on the screen
     int32_t vertPpi = 72;
+    // The share of their point size at which texts print: below 1 when the picture
+    // prints smaller than the screen shows it, so that texts keep their place on it.
+    Real textScale = 1.0L;
     int16_t lineThickness = 0; // pixels added to the frame pen
     int16_t scaleMultiplier = 1;
     bool scaledDevice = false; // pen widths are multiplied by the scale multiplier
@@ -234,6 +237,15 @@ public:
     void SetPrintLineThickness(int16_t t) { print_.lineThickness = t; }
     Real DeviceCharRatio() const { return print_.charRatio; }
     int32_t DeviceVertPpi() const { return print_.vertPpi; }
+    // The text scale measured for the device, applied while printing only.
+    Real PrintTextScale() const { return print_.textScale; }
+    // The height of a font of `points` points printed at `pixelsPerInch` (negative:
+    // a character height), at the print's text scale.
+    int32_t PrintedFontHeight(int32_t points, int pixelsPerInch) const;
+    // A screen length `screenPixels` long near a text (a label's offset from its
+    // point) on the device, at the print's text scale; `devicePixelsPerPixel` is the
+    // device's size of a screen pixel at the texts' point size.
+    int32_t PrintedTextOffset(int32_t screenPixels, int32_t devicePixelsPerPixel) const;
     // What the printout read of the device it draws on.
     void SetPrintDevice(const TPrintDevice& device) { print_.device = device; }
     bool IsSimultaneousPrint() const { return print_.simultaneous; }
@@ -336,10 +348,14 @@ public:
     void Paint(TDeviceContext& dc) override;
 
     // --- printing helpers ---
-    // Device character-height ratio and vertical pixels per inch of a device.
+    // Device character-height ratio and vertical pixels per inch of a device, and the
+    // print's text scale: the drawing area against the screen's (the client area).
     void MeasureDeviceScale(TDeviceContext& dc);
-    // on: fonts sized for `pixelsPerInch` (the screen fonts kept aside); off: back.
+    // on: fonts sized for `pixelsPerInch` at the print's text scale (the screen fonts
+    // kept aside); off: back.
     void ScaleFonts(bool on, int pixelsPerInch);
+    // The print's text scale while printing, else 1.
+    Real ActiveTextScale() const;
     // The border of the drawing area when the print frame is on.
     void DrawPrintFrame(TDeviceContext& dc);
     void CheckMenu(int id, bool on) { CheckMenuItem(id, on); }

@@ -347,7 +347,7 @@ void TOLMWint::DrawLabels(TDeviceContext& dc, int backgroundSlot) {
         if (recording)
             font.height = -(points * MetafileOptions().highResolutionFactor);
         else if (printing)
-            font.height = -MulDiv(points, DeviceVertPpi(), 72);
+            font.height = PrintedFontHeight(points, DeviceVertPpi());
         dc.SelectFont(font);
         LabelToWorld(label);
         const TSize extent = dc.GetTextExtent(label.Text());

@@ -343,6 +343,51 @@ TEST(Printout, DeviceScaleAndTheScreenAreaAfterwards) {
     EXPECT_EQ(win.DeviceCharRatio(), 1.0L);
 }
 
+// Texts print at the picture's own scale against the screen's size of their points,
+// so that a picture printed smaller than the screen shows it keeps their places on
+// it; a picture printed larger keeps the point sizes.
+TEST(Printout, TextsPrintAtThePicturesScale) {
+    const struct {
+        int32_t printWidth, screenWidth, devicePpi, screenPpi;
+        long double scale;
+    } cases[] = {
+        {1800, 800, 600, 96, 0.36L},  // 3 inches at 600 per inch from 800 screen pixels
+        {3600, 640, 1200, 96, 0.45L}, // the default 7.62 cm on a 1200 per inch PDF page
+        {7200, 600, 1200, 96, 0.96L}, {9600, 600, 1200, 96, 1.0L}, {9000, 600, 1200, 120, 1.0L},
+        {0, 800, 600, 96, 1.0L},      {1800, 0, 600, 96, 1.0L},    {1800, 800, 0, 96, 1.0L},
+        {1800, 800, 600, -96, 1.0L},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(
+            static_cast<double>(ComputePrintTextScale(c.printWidth, c.screenWidth, c.devicePpi, c.screenPpi)),
+            static_cast<double>(c.scale), 1e-15)
+            << c.printWidth << " " << c.screenWidth << " " << c.devicePpi << " " << c.screenPpi;
+
+    // The window measures it against its client area and applies it to the fonts
+    // while printing only (a metafile keeps its own sizes), until the screen area
+    // comes back.
+    SetScreenDescription(TScreenDescription{}); // 96 per inch
+    TPrintWin win;
+    win.MoveWindow({0, 0, 800, 600});
+    win.SetPrinting(true);
+    win.SetArea(1800, 1350, 550, 840);
+    T600DpiDc dc;
+    win.MeasureDeviceScale(dc);
+    EXPECT_NEAR(static_cast<double>(win.PrintTextScale()), 0.36, 1e-15);
+    win.ScaleFonts(true, 600);
+    EXPECT_EQ(win.Fonts().logFonts[0].height, -36); // 12 points at 600 per inch: 100, at 0.36
+    EXPECT_EQ(win.PrintedTextOffset(10, 6), 22);    // 60 device pixels at 0.36 (21.6)
+    win.ScaleFonts(false, 0);
+    win.SetPrinting(false);
+    win.ScaleFonts(true, 600);
+    EXPECT_EQ(win.Fonts().logFonts[0].height, -100);
+    EXPECT_EQ(win.PrintedTextOffset(10, 6), 60);
+    win.ScaleFonts(false, 0);
+    win.RestoreScreenArea();
+    EXPECT_EQ(win.PrintTextScale(), 1.0L);
+    ClearScreenDescription();
+}
+
 // --- whole jobs on paper ------------------------------------------------------------------------
 
 TEST(Printing, FrameAtTheMarginsOfThePdfSheet) {

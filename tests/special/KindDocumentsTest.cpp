@@ -1,12 +1,14 @@
 // The one document life cycle of every construction kind. Two documents printed on
 // one sheet each come out as they print alone in a window that opened them, with
 // their own lines, circles and faces, number format and print thickness, whatever
-// the printing window holds; opening a document reads its body once and rebuilds
-// its figure once; steps that cannot be made again are told, the document opens.
+// the printing window holds; printed smaller than on the screen, the texts keep the
+// screen's layout; opening a document reads its body once and rebuilds its figure
+// once; steps that cannot be made again are told, the document opens.
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "engine/exec/StepTransaction.h"
+#include "engine/win/OptionCommands.h"
 #include "framework/OLMPrint.h"
 #include "plane/support/PlaneTestWin.h"
 #include "platform/DcRecording.h"
@@ -177,6 +180,85 @@ TEST_P(KindDocumentOpen, ReadsTheBodyOnceAndReplaysOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, KindDocumentOpen, ::testing::ValuesIn(KindRows),
+                         [](const ::testing::TestParamInfo<TKindRow>& info) { return info.param.name; });
+
+// A printer of 600 pixels an inch.
+class T600DpiRecordingDc : public TRecordingDc {
+public:
+    int GetDeviceCaps(TDeviceCap cap) const override {
+        if (cap == TDeviceCap::LogPixelsX || cap == TDeviceCap::LogPixelsY) return 600;
+        return TRecordingDc::GetDeviceCaps(cap);
+    }
+};
+
+struct TTextBox {
+    std::string text;
+    TRect box;
+};
+
+std::vector<TTextBox> TextBoxes(const std::vector<TDcRecord>& records) {
+    std::vector<TTextBox> texts;
+    for (const TDcRecord& r : records)
+        if (r.op == TDcOp::TextOut) texts.push_back({r.text, r.box});
+    return texts;
+}
+
+using PrintedTexts = KindsOnOneSheet;
+
+// Printed on a picture smaller than the screen shows it, the point labels (beside
+// their points) and the measurement texts keep the screen's layout: each text box is
+// its box on the screen at the picture's scale, so a text clear of the figure on the
+// screen stays clear of it on paper; and every text lies inside the printed picture.
+TEST_P(PrintedTexts, KeepTheScreensLayoutOnASmallerPicture) {
+    std::unique_ptr<TFigr11Win> w = GetParam().make();
+    GetParam().figure(*w, 1);
+    TFigureModel& f = w->Figure();
+    for (int i = 0; i <= f.LastPoint(); ++i) {
+        f.attrs[i].labelShown = 1;
+        f.attrs[i].offsetX = f.attrs[i].offsetY = LabelOffsetBeside;
+    }
+    w->MeasureLineHeight();
+    w->AddMeasure("2/3+1/7+5/11", -1, true);
+    w->AddMeasure("1/9", -1, true);
+
+    TRecordingDc screen;
+    w->DrawFigure(screen);
+    const std::vector<TTextBox> shown = TextBoxes(screen.Records());
+    ASSERT_GE(shown.size(), 3u); // a label at least (the sphere hides some) and the two texts
+
+    T600DpiRecordingDc printer;
+    const int32_t screenWidth = w->AreaWidth();
+    const TPrintArea area = ComputePrintArea(ReadPrintDevice(printer), w->PrintLayout(), w->PrintWidth(),
+                                             screenWidth, w->AreaHeight());
+    // The picture is smaller than on a screen of 96 pixels an inch.
+    const double scale = double(area.width) / screenWidth;
+    ASSERT_LT(scale, 600.0 / 96);
+    w->Colors().indices[0] = 1;
+    TOLMPrintout printout("folha", w.get());
+    ASSERT_TRUE(printout.PrintPage(printer));
+    w->RestoreScreenArea();
+    const std::vector<TTextBox> printed = TextBoxes(printer.Records());
+
+    ASSERT_EQ(printed.size(), shown.size());
+    for (size_t i = 0; i < printed.size(); ++i) {
+        SCOPED_TRACE(printed[i].text);
+        EXPECT_EQ(printed[i].text, shown[i].text);
+        const TRect& p = printed[i].box;
+        const TRect& s = shown[i].box;
+        // Within a screen pixel and a tenth of the text's own size at the picture's scale.
+        const double slack = scale * (1 + 0.1 * std::max(s.right - s.left, s.bottom - s.top));
+        EXPECT_NEAR(p.left - area.left, scale * s.left, slack);
+        EXPECT_NEAR(p.top - area.top, scale * s.top, slack);
+        EXPECT_NEAR(p.right - area.left, scale * s.right, slack);
+        EXPECT_NEAR(p.bottom - area.top, scale * s.bottom, slack);
+        EXPECT_GE(p.left, area.left);
+        EXPECT_GE(p.top, area.top);
+        EXPECT_LE(p.right, area.left + area.width);
+        EXPECT_LE(p.bottom, area.top + area.height);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PrintedTexts, ::testing::ValuesIn(KindRows),
                          [](const ::testing::TestParamInfo<TKindRow>& info) { return info.param.name; });
 
 // A triangle step whose texts do not evaluate ("0/0"): the document opens with its

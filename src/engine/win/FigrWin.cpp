@@ -418,9 +418,10 @@ void TFigrWin::DrawLabelOf(TDeviceContext& dc, int i, TPoint at, bool screen, in
     const int lowered = mainSize.cy * 15 / 32;
     const int width = mainSize.cx + subSize.cx;
     const int height = std::max(mainSize.cy, lowered + subSize.cy);
+    // Printed, the offset keeps its length against the label's own printed size.
     const int scale = IsPrinting() ? std::max(1, DeviceVertPpi() / 96) : 1;
-    const int left = at.x + a.offsetX * scale - width / 2;
-    const int top = at.y + a.offsetY * scale - height / 2;
+    const int left = at.x + PrintedTextOffset(a.offsetX, scale) - width / 2;
+    const int top = at.y + PrintedTextOffset(a.offsetY, scale) - height / 2;
     dc.TextOut(left, top, main);
     if (subscript[0]) {
         dc.SelectFont(subFont);
