@@ -370,8 +370,7 @@ void TFigrRWin::ColorChanged(int32_t code) {
     }
     // Only a step its executor carried out becomes history; a refused one is given
     // back whole and its code shown.
-    const int16_t result = txn.Run(true);
-    if (!txn.Commit(TCommitPolicy::Redraw) && result > 0) ShowCode(result);
+    txn.RunAndCommit(TCommitPolicy::Redraw);
 }
 
 // --- the document ----------------------------------------------------------------------------
@@ -537,27 +536,23 @@ int16_t TFigrRWin::THosts::TInterWinHost::LineSurfaceStep(int16_t type, const st
     TFigureModel& f = w_.Figure();
     const std::string labels = UpperCaseCp1252(segment);
     int16_t p[3] = {-1, -1, -1};
-    int16_t code = 0;
-    if (f.ParseDefinedLabels(labels, p, 2) != 2 || !f.IsSurfaceIndex(surface)) code = InterCodeNotFound;
-    if (!code) {
-        const TSurfaceRec& s = f.surfaces[surface];
-        TStepTransaction txn = w_.BeginSteps();
-        TStep& step =
-            w_.History().BeginStep(type, {p[0], p[1], s.points[0], s.points[1], s.points[2], s.points[3]});
-        // The disc and the cylinders, frustums and cones name their kind.
-        if (type == StepTypeLineDisc) step.refs[5] = s.kind;
-        if (type == StepTypeLineConeCylinder) step.refs[6] = s.kind;
-        std::string description;
-        w_.DescribeSurface(surface, description, InterFieldChars);
-        step.SetTexts(labels.substr(0, InterFieldChars), description, "");
-        txn.Run(true);
-        // Only a step its executor made is kept; a refused one gives back its points.
-        if (txn.Commit(TCommitPolicy::Redraw))
-            w_.RefreshObjectDialogs();
-        else
-            code = txn.Code() != 0 ? txn.Code() : InterCodeNotFound;
+    if (f.ParseDefinedLabels(labels, p, 2) != 2 || !f.IsSurfaceIndex(surface)) {
+        w_.ShowCode(InterCodeNotFound);
+        return InterCodeNotFound;
     }
-    if (code > 0) w_.ShowCode(code);
+    const TSurfaceRec& s = f.surfaces[surface];
+    TStepTransaction txn = w_.BeginSteps();
+    TStep& step =
+        w_.History().BeginStep(type, {p[0], p[1], s.points[0], s.points[1], s.points[2], s.points[3]});
+    // The disc and the cylinders, frustums and cones name their kind.
+    if (type == StepTypeLineDisc) step.refs[5] = s.kind;
+    if (type == StepTypeLineConeCylinder) step.refs[6] = s.kind;
+    std::string description;
+    w_.DescribeSurface(surface, description, InterFieldChars);
+    step.SetTexts(labels.substr(0, InterFieldChars), description, "");
+    // Only a step its executor made is kept; a refused one gives back its points.
+    const int16_t code = txn.RunAndCommit(TCommitPolicy::Redraw);
+    if (code == 0) w_.RefreshObjectDialogs();
     return code;
 }
 

@@ -116,9 +116,7 @@ void TFigrGWin::SetGameTitle(std::string title) {
 }
 
 bool TFigrGWin::RunExampleStep() {
-    TStepTransaction txn = BeginSteps();
-    txn.Run(true);
-    return txn.Commit(TCommitPolicy::Quiet);
+    return BeginSteps().RunAndCommit(TCommitPolicy::Quiet) == 0;
 }
 
 void TFigrGWin::GuessNewExample() {

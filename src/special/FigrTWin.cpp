@@ -117,10 +117,7 @@ int16_t TFigrTWin::Translate(int16_t a, int16_t b, int factor, std::string_view 
     images.keepPens = CommandState().copyAttributes;
     images.alwaysNextLabel = AlwaysNextLabel();
     History().BeginStep(step);
-    TStepTransaction txn = BeginSteps();
-    int16_t code = txn.Run(true);
-    if (code == 0 && !txn.Commit(TCommitPolicy::Quiet)) code = txn.Code();
-    if (code != 0) {
+    if (const int16_t code = BeginSteps().RunAndCommit(TCommitPolicy::Quiet)) {
         // The transaction has given back what the step made.
         ShowCode(code);
         return code;

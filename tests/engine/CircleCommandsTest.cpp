@@ -44,11 +44,9 @@ TTables Tables(TFigr11Win& w) {
 
 // A committed step of the engine's own executors, run as a command would.
 int16_t RunStep(TFigr11Win& w, const TStep& step) {
+    TStepTransaction txn = w.BeginSteps();
     w.History().BeginStep(step);
-    w.SetFirstExecution(true);
-    const int16_t code = w.ExecuteStep(nullptr);
-    w.SetFirstExecution(false);
-    return w.FinishStep(code) ? 0 : (code ? code : int16_t{-1});
+    return txn.RunAndCommit(TCommitPolicy::Redraw);
 }
 
 // The pen of the style box, as the steps store it (each field minus 1).

@@ -99,7 +99,7 @@ TEST_P(EngineTables, LibraryPolyhedronReachesTheBuilderWithTheMirrorFlag) {
 TEST_P(EngineTables, TransformationFlagThroughCommitUndoAndRedo) {
     ASSERT_EQ(AddPointStep(*w, 0, 0), 0);
     w->History().BeginStep(446);
-    ASSERT_TRUE(w->FinishStep(0));
+    ASSERT_TRUE(w->BeginSteps().Commit(TCommitPolicy::Redraw)); // committed without its executor
     EXPECT_TRUE(w->History().transformationFlag);
     ASSERT_TRUE(w->UndoRedo(0));
     EXPECT_FALSE(w->History().transformationFlag);

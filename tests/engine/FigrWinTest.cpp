@@ -451,7 +451,7 @@ TEST_P(EngineWindow, CommitBeyondSixteenBitStepNumbersIsRefusedWithFour) {
         s.type = 35; // no executor
     ASSERT_EQ(w->History().Assign(std::move(steps)), 0);
     w->History().BeginStep(35);
-    EXPECT_FALSE(w->FinishStep(0));
+    EXPECT_FALSE(w->BeginSteps().Commit(TCommitPolicy::Redraw));
     EXPECT_FALSE(w->History().HasPending());
     EXPECT_EQ(w->History().Count(), MaxHistorySteps);
     EXPECT_EQ(kvtest::CountMessages(HistoryFullCode), 1);

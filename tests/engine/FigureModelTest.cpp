@@ -292,6 +292,37 @@ TEST_F(FigureModelLabelLists, SelectLabels) {
 
 // --- polygons and names ----------------------------------------------------------------------
 
+// A computed point's group in every geometry: the group its defining points share
+// when it is at least 1; steps 401 and 442 of the space window accept the free
+// points' group 0 as well.
+TEST(FigureModelGroups, AComputedPointTakesTheGroupItsPointsShare) {
+    TFigureModel m;
+    const int16_t g3a = 0, g3b = 1, g4 = 2, free0 = 3, free1 = 4, fixed = 5;
+    for (const int16_t group :
+         std::initializer_list<int16_t>{3, 3, 4, PointGroupFree, PointGroupFree, PointGroupFixed})
+        m.AddPoint(0, 0, group, -1);
+    const struct {
+        std::vector<int16_t> points;
+        int16_t lowest;
+        int16_t group;
+    } cases[] = {
+        {{g3a, g3b}, 1, 3},
+        {{g3a, g3b}, 0, 3},
+        {{free0, free1}, 1, -1},
+        {{free0, free1}, 0, 0},
+        {{free0, g3a}, 0, -1},
+        {{fixed, fixed}, 0, -1},
+        {{g3a, g4}, 1, -1},
+        {{g3a, 99}, 1, -1},
+        {{g3a, -1}, 0, -1},
+        {{}, 0, -1},
+        {{g4}, 1, 4},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GroupRule(m, c.points.data(), static_cast<int>(c.points.size()), c.lowest), c.group)
+            << c.points.size() << " points, lowest " << c.lowest;
+}
+
 TEST(FigureModelPolygon, StrideGivesGcdCycles) {
     TFigureModel m;
     m.ReserveObjects(10, 0, 0, 0, 0);

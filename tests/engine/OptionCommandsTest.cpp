@@ -376,8 +376,9 @@ struct TMacroFixture : ::testing::Test {
         for (int i = 0; i < 3; ++i)
             ASSERT_EQ(w.AddMovingPoint(i, 0, 0), 0);
         // Step 03, a segment AB: a step a macro may hold.
+        TStepTransaction txn = w.BeginSteps();
         w.History().BeginStep(TStep(111, {0, 1, 0, 0, -1}));
-        ASSERT_TRUE(w.FinishStep(w.ExecuteStep(nullptr)));
+        ASSERT_EQ(txn.RunAndCommit(TCommitPolicy::Redraw, false), 0);
     }
     // The listing's lines: description, blank, then the steps.
     static constexpr int SegmentLine = 5;

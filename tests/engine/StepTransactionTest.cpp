@@ -174,6 +174,62 @@ TEST(StepTransaction, AFullHistoryRefusesTheCommitAndEverythingGoesBack) {
     }
 }
 
+// The one run-and-commit of every command: 0 only when the step was kept, else the
+// code that stopped it, shown once unless the caller asked to tell it itself.
+TEST(StepTransaction, RunAndCommitAnswersWhatStoppedTheStepAndShowsItOnce) {
+    using P = TCommitPolicy;
+    const struct {
+        P policy;
+        int16_t code;     // the executor's answer
+        bool fullHistory; // the history has no room left
+        bool pending;     // a step was begun
+        int16_t answer;
+        std::vector<int16_t> shown;
+    } cases[] = {
+        {P::Redraw, 0, false, true, 0, {}},
+        {P::Redraw, 6, false, true, 6, {6}},
+        {P::Redraw, -1, false, true, -1, {}},
+        {P::FitView, 9, false, true, 9, {9}},
+        {P::RedrawAtOnce, -1, false, true, 0, {}},
+        {P::RedrawAtOnce, 2, false, true, 2, {2}},
+        {P::KeepUnlessNoRoom, 6, false, true, 0, {}},
+        {P::KeepUnlessNoRoom, 4, false, true, 4, {4}},
+        {P::Quiet, 6, false, true, 6, {}},
+        // The history's refusal stands for the step's success, told once.
+        {P::Redraw, 0, true, true, HistoryFullCode, {HistoryFullCode}},
+        {P::RedrawAtOnce, 0, true, true, HistoryFullCode, {HistoryFullCode}},
+        {P::KeepUnlessNoRoom, 6, true, true, HistoryFullCode, {HistoryFullCode}},
+        {P::Quiet, 0, true, true, HistoryFullCode, {}},
+        // Nothing begun is nothing made: 2, "não posso encontrar".
+        {P::Redraw, 0, false, false, 2, {2}},
+        {P::Quiet, 0, false, false, 2, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "policy " << static_cast<int>(c.policy) << " code " << c.code
+                     << (c.fullHistory ? " full" : "") << (c.pending ? "" : " none begun"));
+        TTestSite site;
+        if (c.fullHistory) {
+            ASSERT_EQ(site.history.Assign(std::vector<TStep>(MaxHistorySteps, TStep(121))), 0);
+        }
+        site.executor = [&](TStep&, bool) { return Greedy(site.model, c.code); };
+        const std::vector<std::string> before = site.State();
+        const int steps = site.history.Count();
+        TStepTransaction txn(site);
+        if (c.pending) site.history.BeginStep(300);
+        EXPECT_EQ(txn.RunAndCommit(c.policy), c.answer);
+        EXPECT_TRUE(txn.Finished());
+        EXPECT_EQ(site.shown, c.shown);
+        if (c.answer == 0) {
+            EXPECT_EQ(site.history.Count(), steps + 1);
+            EXPECT_EQ(site.committed, std::vector<TCommitPolicy>{c.policy});
+        } else {
+            EXPECT_TRUE(SameLines(before, site.State()));
+            EXPECT_TRUE(site.committed.empty());
+        }
+    }
+}
+
 TEST(StepTransaction, RunWithoutAPendingStepRunsNothingAndCommitsNothing) {
     TTestSite site;
     int runs = 0;

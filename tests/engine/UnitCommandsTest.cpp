@@ -571,11 +571,9 @@ TEST_F(UnitCommands, RandomMovablePointsTakeParametersInsideTheirObjects) {
     TUnitStubWin w;
     Points(w, {{0, 0}, {4, 2}, {10, 10}, {11, 10}});
     auto command = [&](const TStep& s) {
+        TStepTransaction txn = w.BeginSteps();
         w.History().BeginStep(s);
-        w.SetFirstExecution(true);
-        const int16_t code = w.ExecuteStep(nullptr);
-        w.SetFirstExecution(false);
-        ASSERT_TRUE(w.FinishStep(code)) << code;
+        ASSERT_EQ(txn.RunAndCommit(TCommitPolicy::Redraw), 0);
     };
     command(TStep(111, {0, 1, 0, 0, -1}));
     command(TStep(201, {0, 1, 0}));

@@ -90,7 +90,8 @@ TEST(PlanePaintCases, TheDraggedPointIsDrawnAgainEvenAtIndexZero) {
     for (TVec2 p : {TVec2{1, 1}, TVec2{-2, 0.5L}})
         w.Figure().attrs[w.Point(p.x, p.y)].mark = PointMarkColourDot;
     w.History().BeginStep(35);
-    ASSERT_TRUE(w.FinishStep(0)); // the top layer stays empty while the history is
+    ASSERT_TRUE(
+        w.BeginSteps().Commit(TCommitPolicy::Redraw)); // the top layer stays empty while the history is
     auto discs = [&](int dragged) {
         TRecordingDc dc;
         w.DrawTopLayer(dc, dragged);

@@ -190,9 +190,7 @@ void TCircleCommands::ConstructTriangleFromData(int kind) {
     TStep& step = host_.History().BeginStep(data.stepType);
     step.SetTexts(texts[0], texts[1], texts[2]);
     step.SetStyle(3, host_.StyleBoxPen());
-    TStepTransaction txn = host_.BeginSteps();
-    const int16_t code = txn.Run(true);
-    if (!txn.Commit(TCommitPolicy::FitView) && code > 0) host_.ShowCode(code);
+    host_.BeginSteps().RunAndCommit(TCommitPolicy::FitView);
     host_.UpdateMenu(0);
 }
 

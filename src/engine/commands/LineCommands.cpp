@@ -269,9 +269,7 @@ int16_t TLineCommands::DeleteLinesFromText(std::string_view text) {
 
 void TLineCommands::CmDeleteAllLines() {
     host_.History().BeginStep(StepDeleteAllSegments);
-    TStepTransaction txn = host_.BeginSteps();
-    const int16_t code = txn.Run(false);
-    if (!txn.Commit(TCommitPolicy::KeepUnlessNoRoom) && code > 0) host_.ShowCode(code);
+    host_.BeginSteps().RunAndCommit(TCommitPolicy::KeepUnlessNoRoom, false);
 }
 
 void TLineCommands::CmDeletePoints() {

@@ -144,9 +144,7 @@ void TUnitCommands::Register(TCommandTable& table, TModuleOf<TUnitCommands> of) 
 // --- the protocol of unit figures --------------------------------------------------------------
 
 void TUnitCommands::CommitUnitFigure() {
-    TStepTransaction txn = host_.BeginSteps();
-    const int16_t code = txn.Run(true);
-    if (!txn.Commit(TCommitPolicy::FitView) && code > 0) host_.ShowCode(code);
+    host_.BeginSteps().RunAndCommit(TCommitPolicy::FitView);
     host_.UpdateMenu(1);
 }
 

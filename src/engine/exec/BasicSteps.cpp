@@ -92,12 +92,6 @@ Real GeometryDistance(const TFigureModel& m, TVec2 p, TVec2 q) {
     return PlaneDistance(m.IsHyperbolic(), m.hypModel, p, q);
 }
 
-// The group shared by two points when positive, else -1.
-int16_t SharedGroup(const TFigureModel& m, int16_t a, int16_t b) {
-    int16_t g = m.defs[a].group;
-    return g > 0 && g == m.defs[b].group ? g : PointGroupFixed;
-}
-
 } // namespace
 
 int16_t EvalStepNumber(TExecContext& ctx, int field, Real& value) {
@@ -398,7 +392,8 @@ int16_t StepApolloniusCircle(TExecContext& ctx, std::string* description) {
     TVec2 centre, p1, p2;
     Real radius = 0;
     Vec2ApolloniusCircle(m.points[a], m.points[b], k, centre, p1, p2, radius);
-    const int16_t group = SharedGroup(m, a, b);
+    const int16_t pair[2] = {a, b};
+    const int16_t group = GroupRule(m, pair, 2);
     int added = (m.AddPoint(p1.x, p1.y, group, -1) >= 0) + (m.AddPoint(p2.x, p2.y, group, -1) >= 0) +
                 (m.AddPoint(centre.x, centre.y, group, -1) >= 0);
     if (added < 3) {

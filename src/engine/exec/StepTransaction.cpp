@@ -1,5 +1,6 @@
 #include "engine/exec/StepTransaction.h"
 
+#include "engine/exec/BasicSteps.h"
 #include "engine/exec/Transform.h"
 #include "engine/model/History.h"
 
@@ -40,6 +41,25 @@ int16_t TStepTransaction::Append() {
 }
 
 bool TStepTransaction::Commit(TCommitPolicy policy) {
+    if (Finish(policy)) return true;
+    // A refusal of the history: the steps the mouse makes and the quiet ones leave
+    // it to their caller.
+    if (refusedByHistory_ && policy != TCommitPolicy::Quiet && policy != TCommitPolicy::RedrawAtOnce)
+        site_.ShowCode(code_);
+    return false;
+}
+
+int16_t TStepTransaction::RunAndCommit(TCommitPolicy policy, bool first) {
+    Run(first);
+    if (Finish(policy)) return 0;
+    // Nothing pending made nothing: no success either.
+    if (code_ == 0) code_ = ExecCodeNotFound;
+    if (code_ > 0 && policy != TCommitPolicy::Quiet) site_.ShowCode(code_);
+    return code_;
+}
+
+bool TStepTransaction::Finish(TCommitPolicy policy) {
+    refusedByHistory_ = false;
     if (finished_) return false;
     bool accept = code_ == 0;
     if (policy == TCommitPolicy::RedrawAtOnce) accept = code_ <= 0;
@@ -48,9 +68,7 @@ bool TStepTransaction::Commit(TCommitPolicy policy) {
     if (accept && h.HasPending()) {
         if (const int16_t refused = site_.CommitPending()) {
             code_ = refused;
-            // The steps the mouse makes and the quiet ones leave it to their caller.
-            if (policy != TCommitPolicy::Quiet && policy != TCommitPolicy::RedrawAtOnce)
-                site_.ShowCode(refused);
+            refusedByHistory_ = true;
             GiveBack();
             return false;
         }

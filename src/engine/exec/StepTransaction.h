@@ -79,6 +79,11 @@ public:
     // history refuses gives back too; Code() then holds the refusal, which is told
     // except under RedrawAtOnce and Quiet.
     bool Commit(TCommitPolicy policy);
+    // Runs the pending step and finishes under the policy: how a command makes one
+    // step. 0 when committed; otherwise what stopped it: the executor's code, the
+    // history's refusal, or 2 when no step was pending. A positive code is shown
+    // once, under every policy but Quiet, whose caller tells it.
+    int16_t RunAndCommit(TCommitPolicy policy, bool first = true);
     // Finishes by giving everything back now.
     void GiveBack();
     bool Finished() const { return finished_; }
@@ -86,6 +91,9 @@ public:
     const TFigureModel::TTableEnds& Ends() const { return ends_; }
 
 private:
+    // Commit without showing a refusal of the history.
+    bool Finish(TCommitPolicy policy);
+
     TStepSite& site_;
     TFigureModel::TTableEnds ends_;
     int historyCount_ = 0;
@@ -97,6 +105,7 @@ private:
     int16_t groupCounter_ = 0;
     bool randomFigure_ = false;
     int16_t code_ = 0;
+    bool refusedByHistory_ = false;
     bool finished_ = false;
 };
 

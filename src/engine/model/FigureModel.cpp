@@ -682,6 +682,18 @@ int16_t TFigureModel::NextGroup() {
     return groupCounter_;
 }
 
+int16_t GroupRule(const TFigureModel& model, const int16_t* points, int n, int16_t lowest) {
+    if (n <= 0) return PointGroupFixed;
+    int16_t group = PointGroupFixed;
+    for (int i = 0; i < n; ++i) {
+        if (!model.IsPointIndex(points[i])) return PointGroupFixed;
+        const int16_t g = model.defs[points[i]].group;
+        if (g < lowest || (i > 0 && g != group)) return PointGroupFixed;
+        group = g;
+    }
+    return group;
+}
+
 // Each measurement text rewritten in the scratch text; a list that may change takes
 // the rewritten texts. Returns how many texts would pass 60 characters.
 template <class Labels, class Rewrite>

@@ -392,4 +392,10 @@ private:
     mutable std::string measureScratch_;
 };
 
+// The group of a point computed from the listed points, in every geometry: their
+// common group when each carries the same group of at least `lowest`, else -1
+// (fixed). Invalid indices, or none listed, give -1. A few space steps keep the
+// free points' group 0 too (lowest 0).
+int16_t GroupRule(const TFigureModel& model, const int16_t* points, int n, int16_t lowest = 1);
+
 } // namespace kv

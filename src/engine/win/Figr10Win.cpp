@@ -130,15 +130,11 @@ void TFigr10Win::ShowCommittedStep(TCommitPolicy policy) {
 }
 
 bool TFigr10Win::CommitAndFitView() {
-    if (!FinishStep(0)) return false;
-    FitViewToFigure(true);
-    return true;
+    return BeginSteps().Commit(TCommitPolicy::FitView);
 }
 
 bool TFigr10Win::CommitAndRedraw() {
-    if (CommitStep() != 0) return false;
-    ShowCommittedStep(TCommitPolicy::RedrawAtOnce);
-    return true;
+    return BeginSteps().Commit(TCommitPolicy::RedrawAtOnce);
 }
 
 } // namespace kv

@@ -659,10 +659,7 @@ void TFigr11Win::TakeEngineWindowValues(const TWindowValues& v) {
 int16_t TFigr11Win::RunFigureBuildingStep(TStep& step, const std::string& title,
                                           const std::function<void()>& placeView) {
     step.SetText(title);
-    TStepTransaction txn = BeginSteps();
-    int16_t code = txn.Run(true);
-    if (code == 0 && !txn.Commit(TCommitPolicy::Quiet)) code = txn.Code();
-    if (code != 0) {
+    if (const int16_t code = BeginSteps().RunAndCommit(TCommitPolicy::Quiet)) {
         // What the step made was given back; the cleared document stays.
         ShowCode(code);
         InvalidateBuffer(LayerBackground);

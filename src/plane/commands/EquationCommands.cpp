@@ -49,11 +49,7 @@ TStep& TEquationCommands::BeginEquationStep(int16_t type, int form, int16_t colo
 // Runs the pending step and keeps it on success; a failure gives back what the
 // executor reserved and shows its code.
 int16_t TEquationCommands::RunAndFinish() {
-    TStepTransaction txn = host_.BeginSteps();
-    const int16_t code = txn.Run(true);
-    if (txn.Commit(TCommitPolicy::Redraw)) return 0;
-    if (code > 0) host_.ShowCode(code);
-    return code;
+    return host_.BeginSteps().RunAndCommit(TCommitPolicy::Redraw);
 }
 
 int16_t TEquationCommands::Refuse() {

@@ -117,12 +117,7 @@ void TStepDialogCommands::Register(TCommandTable& table, TModuleOf<TStepDialogCo
 bool TStepDialogCommands::CommitDialogStep() {
     // Whatever the step reserved or made is given back on failure, even when the
     // tables filled up before the executor could reserve all it meant to.
-    TStepTransaction txn = host_.BeginSteps();
-    const int16_t code = txn.Run(true);
-    if (txn.Commit(TCommitPolicy::Redraw)) return true;
-    // A step that ran but was not committed has had its refusal shown already.
-    if (code > 0) host_.ShowCode(code);
-    return false;
+    return host_.BeginSteps().RunAndCommit(TCommitPolicy::Redraw) == 0;
 }
 
 // --- random points -------------------------------------------------------------------------

@@ -31,10 +31,6 @@ namespace kv {
 inline constexpr int GridMinCount = 2, GridMaxCount = 50;
 inline constexpr int VectorSumMaxPairs = (StepRefCount - 2) / 2; // 2k + 1 references after the count
 
-// Group of a point computed from the listed points: their common group when every
-// one carries the same group >= 1, else -1. Invalid indices give -1.
-int16_t GroupRule(const TFigureModel& model, const int16_t* points, int n);
-
 // A typed formula as a number: 0, the evaluator's code, or 1 (a point or no finite
 // value).
 int16_t EvalExpression(TExecContext& ctx, std::string_view text, Real& value);

@@ -22,18 +22,6 @@ Real Taxicab(TVec2 a, TVec2 b) {
 
 } // namespace
 
-int16_t GroupRule(const TFigureModel& model, const int16_t* points, int n) {
-    if (n <= 0) return -1;
-    int16_t group = -1;
-    for (int i = 0; i < n; ++i) {
-        if (!model.IsPointIndex(points[i])) return -1;
-        const int16_t g = model.defs[points[i]].group;
-        if (g < 1 || (i > 0 && g != group)) return -1;
-        group = g;
-    }
-    return group;
-}
-
 int16_t EvalExpression(TExecContext& ctx, std::string_view text, Real& value) {
     value = 0;
     char scratch[StepTextBufferBytes];

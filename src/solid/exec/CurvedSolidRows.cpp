@@ -102,7 +102,7 @@ int16_t StepCylinder(TExecContext& ctx, std::string* description) {
     const Real apex = fabsl(r1 - r2) <= MinCylinderSize ? ApexAtInfinity : h * r1 / (r1 - r2);
     AddFramedSurface(m, TSurfaceRec(v, a, b, -1, -1, r1, r2, h, apex));
     const int16_t ab[] = {a, b};
-    const int16_t g = SolidGroupRule(m, ab, 2);
+    const int16_t g = GroupRule(m, ab, 2);
     TVec3 rim = e;
     Vec3SetLength(rim, r1);
     const int16_t baseRim = AddSurfacePoint(ctx, m.points3[a] + rim, g);
@@ -149,7 +149,7 @@ int16_t StepSphereInCone(TExecContext& ctx, std::string* description) {
     const Real H = Vec3Distance(A, B), slant = sqrtl(H * H + r * r);
     const Real rho = r * H / (slant + r);
     const int16_t ab[] = {a, b};
-    const int16_t g = SolidGroupRule(m, ab, 2);
+    const int16_t g = GroupRule(m, ab, 2);
     const int16_t c = AddSurfacePoint(ctx, A + (rho / H) * (B - A), g);
     AddFramedSurface(m, TSurfaceRec(KindSphere, c, a, -1, -1, rho, -1, 0, 0));
     const TVec3 P = A + (r / slant) * (B - A);
@@ -182,7 +182,7 @@ int16_t StepDandelinSphere(TExecContext& ctx, std::string* description) {
     if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
     if (code) return RefuseSolidStep(m, code, reserve);
 
-    const int16_t g = SolidGroupRule(m, refs, 2);
+    const int16_t g = GroupRule(m, refs, 2);
     int16_t made[4];
     for (int k = 0; k < 4; ++k)
         made[k] = AddSurfacePoint(ctx, Q[k], g);
@@ -218,7 +218,7 @@ int16_t StepLatitudeCircle(TExecContext& ctx, std::string* description) {
     const TVec3 O = m.points3[o], N = m.points3[n];
     const Real phi = degrees * CurvedDegToRad;
     const int16_t on[] = {o, n};
-    const int16_t c = AddSurfacePoint(ctx, O + sinl(phi) * (N - O), SolidGroupRule(m, on, 2));
+    const int16_t c = AddSurfacePoint(ctx, O + sinl(phi) * (N - O), GroupRule(m, on, 2));
     AddFramedSurface(m,
                      TSurfaceRec(KindLatitude, c, n, -1, o, Vec3Distance(O, N) * cosl(phi), 1, degrees, -1));
     DescribeLastSurface(ctx, description);
@@ -256,7 +256,7 @@ int16_t StepMeridian(TExecContext& ctx, std::string* description) {
     const Real lambda = degrees * CurvedDegToRad;
     const int16_t on[] = {o, n};
     const int16_t x =
-        AddSurfacePoint(ctx, O + (R * cosl(lambda)) * u + (R * sinl(lambda)) * w, SolidGroupRule(m, on, 2));
+        AddSurfacePoint(ctx, O + (R * cosl(lambda)) * u + (R * sinl(lambda)) * w, GroupRule(m, on, 2));
     AddFramedSurface(m, TSurfaceRec(KindMeridian, o, n, x, -1, R, 0.5L, degrees, -1));
     DescribeLastSurface(ctx, description);
     return 0;
@@ -294,7 +294,7 @@ int16_t StepLatLongPoint(TExecContext& ctx, std::string* description) {
     const TVec3 along = cosl(lambda) * u + sinl(lambda) * w;
     const TVec3 P = O + (cosl(phi) * Vec3Distance(N, O)) * along + sinl(phi) * (N - O);
     const int16_t on[] = {refs[0], refs[2]};
-    AddSurfacePoint(ctx, P, SolidGroupRule(m, on, 2));
+    AddSurfacePoint(ctx, P, GroupRule(m, on, 2));
     // P para latitude T1; longitude T2; esfera ON(Z)
     const int16_t d[] = {9,
                          32,
@@ -355,7 +355,7 @@ int16_t StepDisc(TExecContext& ctx, std::string* description) {
         e = AcrossAxis(m.points3[n] - m.points3[c], r);
     }
     const int16_t cn[] = {c, n};
-    const int16_t rim = AddSurfacePoint(ctx, m.points3[c] + e, SolidGroupRule(m, cn, 2));
+    const int16_t rim = AddSurfacePoint(ctx, m.points3[c] + e, GroupRule(m, cn, 2));
     AddFramedSurface(m, TSurfaceRec(KindDisc, c, n, rim, -1, r, 1, -1, -1));
     DescribeLastSurface(ctx, description);
     return 0;
@@ -389,7 +389,7 @@ int16_t StepSphere(TExecContext& ctx, std::string* description) {
         c = AddUnitPoints(ctx, C, {TVec3(0, 0, r)});
         p = static_cast<int16_t>(c + 1);
     } else if (mode == 1) {
-        p = AddSurfacePoint(ctx, m.points3[c] + TVec3(0, 0, r), SolidGroupRule(m, &c, 1));
+        p = AddSurfacePoint(ctx, m.points3[c] + TVec3(0, 0, r), GroupRule(m, &c, 1));
     } else {
         r = Vec3Distance(m.points3[c], m.points3[p]);
     }
@@ -413,7 +413,7 @@ int16_t StepCircumsphere(TExecContext& ctx, std::string* description) {
     if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
     if (code) return RefuseSolidStep(m, code, reserve);
 
-    const int16_t o = AddSurfacePoint(ctx, O, SolidGroupRule(m, refs, 4));
+    const int16_t o = AddSurfacePoint(ctx, O, GroupRule(m, refs, 4));
     AddSphereObject(m, o, refs[0], Vec3Distance(O, m.points3[refs[0]]));
     // O = circuncentro de ABCD
     const int16_t d[] = {9, 32, 61, 32, 5, StringCircumcentre, 32, 5, StringWordOf, 32, 10, 11, 12, 13};
@@ -459,7 +459,7 @@ int16_t StepSphericalSegment(TExecContext& ctx, std::string* description) {
     const TVec3 O = m.points3[o], N = m.points3[n];
     const Real R = Vec3Distance(O, N);
     const int16_t on[] = {o, n};
-    const int16_t g = SolidGroupRule(m, on, 2);
+    const int16_t g = GroupRule(m, on, 2);
     const TVec3 H = N + (2 * t) * (O - N);
     const int16_t h = AddSurfacePoint(ctx, H, g);
     AddFramedSurface(m, TSurfaceRec(KindSphere, o, n, -1, -1, R, 1 - 2 * t, 2 * t * R, 0));
@@ -488,7 +488,7 @@ int16_t StepInsphere(TExecContext& ctx, std::string* description) {
     if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
     if (code) return RefuseSolidStep(m, code, reserve);
 
-    const int16_t g = SolidGroupRule(m, refs, 4);
+    const int16_t g = GroupRule(m, refs, 4);
     const int16_t i = AddSurfacePoint(ctx, I, g);
     int16_t t[4];
     for (int k = 0; k < 4; ++k)

@@ -43,13 +43,8 @@ int16_t EvalFieldValue(TExecContext& ctx, int field, TVec3& value) {
     return ctx.Evaluator().Evaluate(text, value);
 }
 
-// The group the points share (free points' group 0 included), else -1.
-int16_t SharedGroup(const TFigureModel& m, const int16_t* points, int n) {
-    const int16_t group = m.defs[points[0]].group;
-    for (int i = 1; i < n; ++i)
-        if (m.defs[points[i]].group != group) return -1;
-    return group >= 0 ? group : int16_t{-1};
-}
+// Steps 401 and 442 keep the free points' group 0 as well.
+constexpr int16_t LowestSharedGroup = PointGroupFree;
 
 // A derived point with the next free label, and with `from` the edge from it: the
 // step's room was checked before. Its index.
@@ -155,7 +150,7 @@ int16_t StepPointByRelativeCoordinates(TExecContext& ctx, std::string* descripti
     TVec3 P = A;
     for (int i = 0; i < n; ++i)
         P = P + c[i] * (m.points3[points[i + 1]] - A);
-    AddDerivedPoint(ctx, *hooks, P, SharedGroup(m, points, n + 1));
+    AddDerivedPoint(ctx, *hooks, P, GroupRule(m, points, n + 1, LowestSharedGroup));
     if (n == 1) {
         const int16_t d[] = {9, 32, 5, StringAt, 32, 1, 32, 5, StringRelativeWord, 32, 11, 12, 0};
         DescribeSolidStep(ctx, description, d);
@@ -184,7 +179,7 @@ int16_t StepFootOnLine(TExecContext& ctx, std::string* description) {
     Real t = 0;
     if (!Vec3ProjectOnLine(m.points3[p[2]], m.points3[p[0]], m.points3[p[1]], foot, t))
         return RefuseSolidStep(m, CodeCoincidentPoints, 1);
-    AddDerivedPoint(ctx, *hooks, foot, SolidGroupRule(m, p, 3), p[2]);
+    AddDerivedPoint(ctx, *hooks, foot, GroupRule(m, p, 3), p[2]);
     const int16_t d[] = {9,  32, 61, 32, 5, StringFootWord, 32, 12, 32, 5, StringPerpendicularWord,
                          32, 10, 11, 0};
     DescribeSolidStep(ctx, description, d);
@@ -203,7 +198,7 @@ int16_t StepFootOnPlane(TExecContext& ctx, std::string* description) {
     if (!Vec3PlaneNormal(A, m.points3[p[1]], m.points3[p[2]], n, false))
         return RefuseSolidStep(m, Vec3CodeCollinear, 1);
     const TVec3 F = D - (Vec3Dot(D - A, n) / Vec3Dot(n, n)) * n;
-    AddDerivedPoint(ctx, *hooks, F, SolidGroupRule(m, p, 4), p[3]);
+    AddDerivedPoint(ctx, *hooks, F, GroupRule(m, p, 4), p[3]);
     const int16_t d[] = {
         9,  32, 61, 32, 5, StringFootWord, 32, 13, 32, 5, StringPerpendicularWord, 32, 5, StringPlaneWord,
         32, 10, 11, 12, 0};
@@ -296,7 +291,7 @@ int16_t StepPlaneNormal(TExecContext& ctx, std::string* description) {
         if (result > 0 || !std::isfinite(v.x)) return RefuseSolidStep(m, ExecCodeCannotUnderstand, 1);
         if (!Vec3SetLength(n, v.x)) return RefuseSolidStep(m, Vec3CodeCollinear, 1);
     }
-    AddDerivedPoint(ctx, *hooks, B + n, SharedGroup(m, p, 3), p[1]);
+    AddDerivedPoint(ctx, *hooks, B + n, GroupRule(m, p, 3, LowestSharedGroup), p[1]);
     if (scaled) {
         const int16_t d[] = {11, 9, 32, 61, 32, 5, StringPlaneNormalWord, 40, 3, 44, 1, 41, 0};
         DescribeSolidStep(ctx, description, d);

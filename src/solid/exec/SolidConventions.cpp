@@ -30,15 +30,6 @@ int16_t RefuseSolidStep(TFigureModel& m, int16_t code, int points) {
     return code;
 }
 
-int16_t SolidGroupRule(const TFigureModel& model, const int16_t* points, int n) {
-    if (n <= 0 || !model.IsPointIndex(points[0])) return PointGroupFixed;
-    const int16_t g = model.defs[points[0]].group;
-    if (g < 1) return PointGroupFixed;
-    for (int k = 1; k < n; ++k)
-        if (!model.IsPointIndex(points[k]) || model.defs[points[k]].group != g) return PointGroupFixed;
-    return g;
-}
-
 // The value kind of a point result.
 constexpr int16_t SolidPointResultKind = -4;
 

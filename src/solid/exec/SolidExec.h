@@ -65,9 +65,6 @@ bool SolidRoomFor(const TFigureModel& m, const TSolidStepCounts& counts);
 // A refusal: the step's points are reserved undefined, so that later steps keep their
 // indices; answers the code.
 int16_t RefuseSolidStep(TFigureModel& m, int16_t code, int points);
-// Group of a point computed from the listed points: their group when all share one of
-// at least 1, else -1. An index outside the table gives -1.
-int16_t SolidGroupRule(const TFigureModel& model, const int16_t* points, int n);
 // How a step's formula is refused (code 1): on an error code of the evaluator, on a
 // point too (the usual rule), or on any result that is not a plain number.
 enum class TTextRule { Number, AnyValue, PlainNumber };

@@ -108,7 +108,7 @@ int16_t StepIntersectLineSphere(TExecContext& ctx, std::string* description) {
     if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
     if (code) return RefuseSolidStep(m, code, reserve);
 
-    const int16_t g = SolidGroupRule(m, refs, 4);
+    const int16_t g = GroupRule(m, refs, 4);
     const bool tangent = position == 1 || position == 2 || position == 33;
     // The crossings strictly inside the segment; a touching point wherever it lies.
     if (tangent || position == 5 || position == 6)
@@ -163,7 +163,7 @@ int16_t StepIntersectSpheres(TExecContext& ctx, std::string* description) {
 
     const TVec3 A = m.points3[refs[0]], C = m.points3[refs[2]];
     const int16_t ac[] = {refs[0], refs[2]};
-    const int16_t g = SolidGroupRule(m, ac, 2);
+    const int16_t g = GroupRule(m, ac, 2);
     const Real t = (r1 * r1 - r2 * r2) * 0.5L / (d * d) + 0.5L;
     const TVec3 M = A + t * (C - A);
     const int16_t mi = AddSurfacePoint(ctx, M, g);
@@ -210,7 +210,7 @@ int16_t StepIntersectSphereCylinder(TExecContext& ctx, std::string* description)
     Real t = 0;
     Vec3ProjectOnLine(m.points3[S], m.points3[p2], m.points3[p3], F, t);
     const int16_t group[] = {p2, S, p3};
-    const int16_t f = AddSurfacePoint(ctx, F, SolidGroupRule(m, group, 3));
+    const int16_t f = AddSurfacePoint(ctx, F, GroupRule(m, group, 3));
     const TSurfaceRec& solid = m.surfaces[surface];
     const Real radius = Vec3Distance(m.points3[s.refs[1]], m.points3[S]);
     AddFramedSurface(m, TSurfaceRec(KindSphereCylinderCurve, S, f, p2, p3, radius, solid.params[0],
@@ -242,7 +242,7 @@ int16_t StepIntersectLineDisc(TExecContext& ctx, std::string* description) {
     if (code) return RefuseSolidStep(m, code, reserve);
 
     const int16_t group[] = {refs[0], refs[1], refs[2]};
-    AddSurfacePoint(ctx, X, SolidGroupRule(m, group, 3));
+    AddSurfacePoint(ctx, X, GroupRule(m, group, 3));
     // X = reta AB interceptar disco <disc>
     const int16_t d[] = {9,  32, 61,         32, 5, StringLineWord, 32, 1, 32, 5, StringIntersect,
                          32, 5,  StringDisc, 32, 2};
@@ -269,7 +269,7 @@ int16_t StepIntersectLineCylinder(TExecContext& ctx, std::string* description) {
     if (code) return RefuseSolidStep(m, code, reserve);
 
     const int16_t group[] = {s.refs[0], s.refs[1], s.refs[2]};
-    const int16_t g = SolidGroupRule(m, group, 3);
+    const int16_t g = GroupRule(m, group, 3);
     int16_t made[2] = {-1, -1};
     for (int k = 0; k < 2; ++k) {
         if (mask & (1 << k))
@@ -327,7 +327,7 @@ int16_t StepIntersectSphereDisc(TExecContext& ctx, std::string* description) {
     if (code) return RefuseSolidStep(m, code, reserve);
 
     const int16_t group[] = {S, D, third};
-    const int16_t g = SolidGroupRule(m, group, 3);
+    const int16_t g = GroupRule(m, group, 3);
     const int16_t c = AddSurfacePoint(ctx, C, g);
     const int16_t axis = AddSurfacePoint(ctx, C + n, g);
     // From the circle's centre towards the disc's; with the sphere's centre on the

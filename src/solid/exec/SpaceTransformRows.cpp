@@ -397,7 +397,7 @@ int16_t StepDihedralAngle(TExecContext& ctx, std::string* description) {
     const TVec3 t = cosl(phi) * normal + sinl(phi) * away;
     const Real alpha = TwoPi / n, ca = cosl(alpha), sa = sinl(alpha);
     TVec3 e = u, w = Vec3Cross(t, u), q = B;
-    const int16_t group = SolidGroupRule(m, p, 3);
+    const int16_t group = GroupRule(m, p, 3);
     int16_t vertices[SolidMaxSides] = {p[0], p[1]};
     for (int k = 2; k < n; ++k) {
         e = ca * e + sa * w;

@@ -164,12 +164,9 @@ int16_t TConstructionCommands::Refuse(int16_t code) {
 }
 
 int16_t TConstructionCommands::Run(bool first, TCommitPolicy policy) {
-    TStepTransaction txn = host_.BeginSteps();
-    const int16_t code = txn.Run(first);
-    const bool committed = txn.Commit(policy);
-    if (!committed && code > 0) host_.ShowCode(code);
+    const int16_t code = host_.BeginSteps().RunAndCommit(policy, first);
     host_.UpdateMenu(1);
-    return committed ? int16_t{0} : code > 0 ? code : txn.Code();
+    return code;
 }
 
 // --- polyhedra ------------------------------------------------------------------------------

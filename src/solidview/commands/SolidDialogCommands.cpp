@@ -82,10 +82,7 @@ bool FitsStepFields(std::initializer_list<std::string_view> texts) {
 // --- the module ---------------------------------------------------------------------------
 
 int16_t TSolidDialogCommands::RunStep(TStepTransaction& txn, bool first) {
-    txn.Run(first);
-    if (txn.Commit(TCommitPolicy::Quiet)) return 0;
-    // A refusal without a code of its own still is no success.
-    return txn.Code() != 0 ? txn.Code() : SolidDialogCodeNotFound;
+    return txn.RunAndCommit(TCommitPolicy::Quiet, first);
 }
 
 std::string TSolidDialogCommands::Label(int point) {

@@ -86,12 +86,7 @@ TEulerCounts TSolidListCommands::EulerCounts() {
 int16_t TSolidListCommands::AllFacesStep(int16_t type) {
     TStepTransaction txn = host_.BeginSteps();
     host_.History().BeginStep(type);
-    const int16_t code = txn.Run(true);
-    if (txn.Commit(TCommitPolicy::Redraw)) return 0;
-    // A commit the history refused was told by the transaction.
-    if (code <= 0) return txn.Code();
-    host_.ShowCode(code);
-    return code;
+    return txn.RunAndCommit(TCommitPolicy::Redraw);
 }
 
 } // namespace kv

@@ -24,12 +24,9 @@ bool IsRepeatable(int16_t type) {
 } // namespace
 
 int16_t TSpaceTransformCommands::Run() {
-    TStepTransaction txn = host_.BeginSteps();
-    const int16_t code = txn.Run(true);
-    const bool committed = txn.Commit(TCommitPolicy::Redraw);
-    if (!committed && code > 0) host_.ShowCode(code);
+    const int16_t code = host_.BeginSteps().RunAndCommit(TCommitPolicy::Redraw);
     host_.UpdateMenu(1);
-    if (!committed) return code > 0 ? code : txn.Code();
+    if (code != 0) return code;
     host_.RefreshLinearDialog();
     host_.RefreshObjectDialogs();
     host_.FitViewToFigure();

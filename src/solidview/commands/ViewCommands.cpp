@@ -24,12 +24,9 @@ bool FitsStepField(const std::string& formula) {
 } // namespace
 
 int16_t TSolidViewCommands::RunPendingStep() {
-    TStepTransaction txn = host_.BeginSteps();
-    const int16_t code = txn.Run(true);
-    const bool committed = txn.Commit(TCommitPolicy::FitView);
-    if (!committed && code > 0) host_.ShowCode(code);
+    const int16_t code = host_.BeginSteps().RunAndCommit(TCommitPolicy::FitView);
     host_.UpdateMenu(1);
-    return committed ? int16_t{0} : code > 0 ? code : txn.Code();
+    return code;
 }
 
 int16_t TSolidViewCommands::NewRegularPolygon() {

@@ -165,8 +165,7 @@ int16_t StepSphArcByAngle(TExecContext& ctx, std::string* description) {
     const TVec3 radius = B - centre;
     const TVec3 perp = Vec3Cross(A, radius);
     const Real a = degrees * SphPi / 180;
-    const int16_t p =
-        AddSpherePoint(ctx, centre + cosl(a) * radius + sinl(a) * perp, SphereGroupRule(m, pts, 2));
+    const int16_t p = AddSpherePoint(ctx, centre + cosl(a) * radius + sinl(a) * perp, GroupRule(m, pts, 2));
     if (p < 0) return SphereReserveAndFail(m, SphCodeNoRoom, 1, 0, 1);
     m.SetCurrentStyle(ctx.step, 3);
     const int16_t i = AddSphereCircle(m, pts[0], pts[1], degrees);
@@ -197,7 +196,7 @@ int16_t StepSphIntersectLines(TExecContext& ctx, std::string* description) {
     const TVec3 x[2] = {n, -n};
     int16_t made[2];
     MakeCrossings(
-        ctx, x, SphereGroupRule(m, pts, 4), made,
+        ctx, x, GroupRule(m, pts, 4), made,
         [&](TVec3 p) { return OnLineArc(m, line1, p) && OnLineArc(m, line2, p); },
         [&](int16_t i) {
             InsertPointInLine(m, i, line1);
@@ -236,7 +235,7 @@ int16_t StepSphIntersectLineCircle(TExecContext& ctx, std::string* description) 
         Vec3Normalize(p);
     int16_t made[2];
     MakeCrossings(
-        ctx, x, SphereGroupRule(m, pts, 4), made,
+        ctx, x, GroupRule(m, pts, 4), made,
         [&](TVec3 p) { return OnLineArc(m, line, p) && OnCircleArc(m, circle, p); },
         [&](int16_t i) {
             AddPointToCircle(m, i, circle);
@@ -261,7 +260,7 @@ int16_t StepSphIntersectCircles(TExecContext& ctx, std::string* description) {
     if (const int16_t room = SphereRoomCode(m, 2, 0, 0)) return SphereReserveAndFail(m, room, 2, 0, 0);
     int16_t made[2];
     MakeCrossings(
-        ctx, x, SphereGroupRule(m, pts, 4), made,
+        ctx, x, GroupRule(m, pts, 4), made,
         [&](TVec3 p) { return OnCircleArc(m, circle1, p) && OnCircleArc(m, circle2, p); },
         [&](int16_t i) {
             AddPointToCircle(m, i, circle1);

@@ -53,9 +53,6 @@ inline constexpr Real SphExecEps = static_cast<Real>(1e-16);
 // that point.
 inline constexpr Real SphSharedPointTolerance = static_cast<Real>(1e-13);
 
-// The common group of the listed points (>= 1), else -1; an invalid index gives -1.
-int16_t SphereGroupRule(const TFigureModel& m, const int16_t* points, int n);
-
 // 0 when the tables take that many more points, lines and circles; else the code of
 // the first that does not fit: pointsCode for points, 117 for lines, 4 for circles
 // (the tangent-circle steps give 116 when the labels run out while adding).

@@ -12,15 +12,6 @@
 
 namespace kv {
 
-int16_t SphereGroupRule(const TFigureModel& m, const int16_t* points, int n) {
-    if (n <= 0 || !m.IsPointIndex(points[0])) return -1;
-    const int16_t g = m.defs[points[0]].group;
-    if (g < 1) return -1;
-    for (int i = 1; i < n; ++i)
-        if (!m.IsPointIndex(points[i]) || m.defs[points[i]].group != g) return -1;
-    return g;
-}
-
 int16_t SphereRoomCode(const TFigureModel& m, int points, int lines, int circles, int16_t pointsCode) {
     if (points > 0 && m.LastPoint() + points > MaxPoints - 1) return pointsCode;
     if (lines > 0 && m.LastSegment() + lines > m.SegmentCap()) return SphCodeTooManyLines;

@@ -383,7 +383,7 @@ int16_t StepSphAttachRegularPolygon(TExecContext& ctx, std::string* description)
     if (given < 0) AddSphereLine(m, a, b, false);
     if (given < 0) m.segments[m.LastSegment()].pen = PlainPen;
     const int16_t ab[2] = {a, b};
-    const int16_t group = SphereGroupRule(m, ab, 2);
+    const int16_t group = GroupRule(m, ab, 2);
     const bool reuse = ctx.Ref(39) < 0;
     int16_t previous = b;
     int added = 0;

@@ -71,7 +71,7 @@ int16_t StepSphAngleByValue(TExecContext& ctx, std::string* description) {
     m.SetCurrentStyle(ctx.step, 3);
     // Opposite A and B fix no direction: the step fails rather than make nothing,
     // which would shift the numbering of every later step.
-    if (!GreatCircleAtAngle(ctx, pts[0], pts[1], degrees * DegreesToRadians, SphereGroupRule(m, pts, 2)))
+    if (!GreatCircleAtAngle(ctx, pts[0], pts[1], degrees * DegreesToRadians, GroupRule(m, pts, 2)))
         return SphereReserveAndFail(m, SphCodeBadData, 1, 1, 0);
     const int16_t t[] = {5, StringAngleWord, 32, 11, 10, 9, 32, 61, 32, 1, 0};
     DescribeSphereStep(ctx, description, t);
@@ -100,7 +100,7 @@ int16_t StepSphPerpendicular(TExecContext& ctx, std::string* description) {
     const TVec3 X = kind == PerpendicularAltitude
                         ? Vec3Cross(m.segmentGreatCircles[line].pole, n)
                         : static_cast<Real>(0.8) * P + static_cast<Real>(0.6) * Vec3Cross(P, n);
-    const int16_t x = AddSpherePoint(ctx, X, SphereGroupRule(m, pts, 3));
+    const int16_t x = AddSpherePoint(ctx, X, GroupRule(m, pts, 3));
     if (x < 0) return SphereReserveAndFail(m, SphCodeNoRoom, 1, 1, 0);
     m.SetCurrentStyle(ctx.step, 5);
     AddSphereLine(m, pts[0], x, kind == PerpendicularWhole);
@@ -122,7 +122,7 @@ int16_t StepSphTangentsFromPoint(TExecContext& ctx, std::string* description) {
     TVec3 touch[2];
     if (!code) code = SphTangentsFromPoint(m.points3[pts[0]], m.points3[pts[1]], m.points3[pts[2]], touch);
     if (code) return SphereReserveAndFail(m, code, 2, 2, 0);
-    const int16_t group = SphereGroupRule(m, pts, 3);
+    const int16_t group = GroupRule(m, pts, 3);
     m.SetCurrentStyle(ctx.step, 4);
     for (int k = 0; k < 2; ++k) {
         const int16_t t = AddSpherePoint(ctx, touch[k], group);
@@ -152,7 +152,7 @@ int16_t StepSphTangentAtPoint(TExecContext& ctx, std::string* description) {
     if (code) return SphereReserveAndFail(m, code, 1, 1, 0);
     // One radian from B along the great circle across the radius AB.
     const TVec3 X = cosl(1) * m.points3[pts[1]] + sinl(1) * n;
-    const int16_t x = AddSpherePoint(ctx, X, SphereGroupRule(m, pts, 2));
+    const int16_t x = AddSpherePoint(ctx, X, GroupRule(m, pts, 2));
     if (x < 0) return SphereReserveAndFail(m, SphCodeNoRoom, 1, 1, 0);
     m.SetCurrentStyle(ctx.step, 3);
     AddSphereLine(m, pts[1], x, true);
@@ -180,7 +180,7 @@ int16_t StepSphCommonTangents(TExecContext& ctx, std::string* description) {
         code = SphCommonTangents(m.points3[pts[0]], m.points3[pts[1]], m.points3[pts[2]], m.points3[pts[3]],
                                  ctx.step.variant != 0, on1, on2);
     if (code) return SphereReserveAndFail(m, code, 4, 2, 0);
-    const int16_t group = SphereGroupRule(m, pts, 3);
+    const int16_t group = GroupRule(m, pts, 3);
     m.SetCurrentStyle(ctx.step, 6);
     for (int k = 0; k < 2; ++k) {
         const int16_t a = AddSpherePoint(ctx, on1[k], group);

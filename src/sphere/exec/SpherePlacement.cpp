@@ -33,7 +33,7 @@ bool SlackArcCos(Real cosine, Real& angle) {
 // The group two points share when it is at least 1, else -1.
 int16_t PlaceSharedGroup(const TFigureModel& m, int16_t a, int16_t b) {
     const int16_t pair[2] = {a, b};
-    return SphereGroupRule(m, pair, 2);
+    return GroupRule(m, pair, 2);
 }
 
 } // namespace

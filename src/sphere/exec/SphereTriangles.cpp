@@ -26,18 +26,6 @@ bool SphFits(const TFigureModel& m, int points, int circles) {
     return m.LastPoint() + points <= MaxPoints - 1 && m.LastCircle() + circles <= m.CircleCap();
 }
 
-// The common group of the listed points when it is at least 1, else -1.
-int16_t SphGroupOf(const TFigureModel& m, const int16_t* points, int n) {
-    int16_t group = -1;
-    for (int i = 0; i < n; ++i) {
-        if (!m.IsPointIndex(points[i])) return -1;
-        const int16_t g = m.defs[points[i]].group;
-        if (g < 1 || (i > 0 && g != group)) return -1;
-        group = g;
-    }
-    return group;
-}
-
 // Adds the points in order; when one cannot be added (the labels run out) the rest
 // of the slots and the circles that would follow are claimed and the answer is false.
 bool SphAddPoints(TExecContext& ctx, const TVec3* p, int n, int16_t group, int circlesAfter) {
@@ -297,7 +285,7 @@ int16_t SphRunSoddy(TExecContext& ctx, int16_t created[2]) {
     }
     if (!SphFits(m, 4 * count, count)) return fail(ExecCodeNoRoom);
     const int16_t centres[3] = {ctx.Ref(0), ctx.Ref(1), ctx.Ref(2)};
-    const int16_t pointGroup = SphGroupOf(m, centres, 3);
+    const int16_t pointGroup = GroupRule(m, centres, 3);
     for (int k = 0; k < 2; ++k) {
         if (skip[k]) continue;
         if (!SphAddPoints(ctx, sol[k], 4, pointGroup, 1)) return ExecCodeOutOfLabels;
@@ -348,7 +336,7 @@ int16_t SphStepTangentCircles(TExecContext& ctx, std::string* description) {
     int16_t lines[3];
     for (int i = 0; i < 3; ++i)
         lines[i] = FindLineThrough(m, p[(i + 1) % 3], p[(i + 2) % 3]);
-    const int16_t group = SphGroupOf(m, p, 3);
+    const int16_t group = GroupRule(m, p, 3);
     if (!SphAddPoints(ctx, out + 1, 3, group, 3)) return ExecCodeOutOfLabels;
     const int16_t first = static_cast<int16_t>(m.LastPoint() - 2); // T1
     for (int i = 0; i < 3; ++i)
@@ -396,7 +384,7 @@ int16_t GatherTangentCircles(TExecContext& ctx, TVec3 centres[3], TVec3 touch[4]
             if (k < 0 || !m.circles[k].shown || !SphCircleOf(m, k, unused, r[i])) return ExecCodeNotFound;
         }
     }
-    group = SphGroupOf(m, p, 3);
+    group = GroupRule(m, p, 3);
     for (int i = 0; i < 3; ++i)
         centres[i] = SphUnitPoint(m, p[i]);
     for (int i = 0; i < 3; ++i)

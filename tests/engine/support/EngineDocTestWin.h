@@ -211,14 +211,11 @@ private:
     TDesk* desk_;
 };
 
-// A command through the window: first execution, then commit (or drop on failure).
-// 0, the executor's code, or -1 when the commit was refused.
+// A command through the window, committed as every command is: 0, or what stopped it.
 inline int16_t WindowCommand(TEngineTestWin& w, const kv::TStep& step) {
+    kv::TStepTransaction txn = w.BeginSteps();
     w.History().BeginStep(step);
-    w.SetFirstExecution(true);
-    const int16_t code = w.ExecuteStep(nullptr);
-    w.SetFirstExecution(false);
-    return w.FinishStep(code) ? 0 : (code ? code : int16_t{-1});
+    return txn.RunAndCommit(kv::TCommitPolicy::Redraw);
 }
 
 // Every list the engine keeps, through its block writer: equal bytes, equal lists.

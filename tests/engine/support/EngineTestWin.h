@@ -59,20 +59,16 @@ inline int16_t ExecTestPoint(kv::TExecContext& ctx, std::string*) {
     return 0;
 }
 
-// Builds, executes (first execution) and commits a point step; the code.
+// Builds, executes (first execution) and commits a point step as a command does; the code.
 inline int16_t AddPointStep(kv::TMacWin& w, kv::Real x, kv::Real y, int16_t code = -1) {
+    kv::TStepTransaction txn = w.BeginSteps();
     w.History().BeginStep(TestPointStepType, {code}, {x, y, 1});
-    w.SetFirstExecution(true);
-    const int16_t result = w.ExecuteStep(nullptr);
-    w.SetFirstExecution(false);
-    return w.FinishStep(result) ? 0 : result;
+    return txn.RunAndCommit(kv::TCommitPolicy::Redraw);
 }
 inline int16_t AddRandomPointStep(kv::TMacWin& w) {
+    kv::TStepTransaction txn = w.BeginSteps();
     w.History().BeginStep(TestPointStepType, {-1}, {0, 0, 0});
-    w.SetFirstExecution(true);
-    const int16_t result = w.ExecuteStep(nullptr);
-    w.SetFirstExecution(false);
-    return w.FinishStep(result) ? 0 : result;
+    return txn.RunAndCommit(kv::TCommitPolicy::Redraw);
 }
 
 class TEngineTestWin : public kv::TMacWin, public TEngineProbe {

@@ -27,12 +27,9 @@ public:
 
     // Builds, executes and commits a point step at (x + perHash · #, y); the code.
     int16_t AddMovingPoint(kv::Real x, kv::Real y, kv::Real perHash) {
-        kv::TStep& step = History().BeginStep(StepTypePoint, {-1}, {x, y, 1, perHash});
-        (void)step;
-        SetFirstExecution(true);
-        const int16_t result = ExecuteStep(nullptr);
-        SetFirstExecution(false);
-        return FinishStep(result) ? 0 : result;
+        kv::TStepTransaction txn = BeginSteps();
+        History().BeginStep(StepTypePoint, {-1}, {x, y, 1, perHash});
+        return txn.RunAndCommit(kv::TCommitPolicy::Redraw);
     }
 
     bool DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures, bool) override {

@@ -98,10 +98,7 @@ protected:
 
 private:
     int Commit() {
-        SetFirstExecution(true);
-        const int16_t code = ExecuteStep(nullptr);
-        SetFirstExecution(false);
-        return FinishStep(code) ? Figure().LastPoint() : -1;
+        return BeginSteps().RunAndCommit(kv::TCommitPolicy::Redraw) == 0 ? Figure().LastPoint() : -1;
     }
     static int16_t FixedStep(kv::TExecContext& ctx, std::string*) {
         const int16_t group = ctx.model.NextGroup();

@@ -114,6 +114,28 @@ TEST(EquationModule, WhatAStepCannotStoreIsRefusedBeforeAnyStep) {
     }
 }
 
+// A step whose executor succeeded but which the full history could not take made
+// nothing: the creator answers the refusal, told once, and leaves no object.
+TEST(EquationModule, AStepTheFullHistoryRefusesIsNoSuccess) {
+    for (bool line : {true, false}) {
+        SCOPED_TRACE(line ? "line" : "circle");
+        TEquationHostDouble host;
+        TEquationCommands equations(host);
+        ASSERT_EQ(host.rig.History().Assign(std::vector<TStep>(MaxHistorySteps, TStep(121))), 0);
+        host.rig.executor = [&host](TStep&, bool) {
+            host.rig.Figure().ReserveObjects(2, 1, 1, 0, 0);
+            return int16_t{0};
+        };
+        const TFigureModel::TTableEnds ends = host.rig.Figure().TableEnds();
+        const int16_t code = line ? equations.CreateLine({"3", "4", "12", "1"}, LineFormGeneral, 3)
+                                  : equations.CreateCircle({"1", "2", "3"}, CircleFormCentreRadius, 3);
+        EXPECT_EQ(code, HistoryFullCode);
+        EXPECT_EQ(host.rig.shown, std::vector<int16_t>{HistoryFullCode});
+        EXPECT_EQ(host.rig.Figure().TableEnds(), ends);
+        EXPECT_EQ(host.rig.History().Count(), MaxHistorySteps);
+    }
+}
+
 TEST(EquationModule, AFailingExecutorShowsItsCodeAndKeepsNothing) {
     TEquationHostDouble host;
     TEquationCommands equations(host);
