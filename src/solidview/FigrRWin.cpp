@@ -12,6 +12,7 @@
 #include "framework/Dialogs.h"
 #include "framework/Palette.h"
 #include "kernel/Codepage.h"
+#include "kernel/MessageCodes.h"
 #include "platform/CommandTable.h"
 #include "platform/Resources.h"
 #include "solidview/FaceWinHost.h"
@@ -56,7 +57,6 @@ constexpr int16_t EditCoordinatesNoPoint = 2;
 // The line-plane intersection dialog's "encontrar" and "desfazer"; "sem mais espaço".
 constexpr int16_t LinePlaneCommand = 9;
 constexpr int16_t LinePlaneStep = 373;
-constexpr int16_t SolidNoRoomCode = 4;
 // The mirror dialog's "refletir" and "desfazer" in space.
 constexpr int16_t SolidMirrorCommand = 43;
 constexpr int16_t SolidMirrorStep = 447;
@@ -374,7 +374,7 @@ int16_t TFigrRWin::TInterWinHost::LineSurfaceStep(int16_t type, const std::strin
     const std::string labels = UpperCaseCp1252(segment);
     int16_t p[3] = {-1, -1, -1};
     int16_t code = 0;
-    if (f.ParseDefinedLabels(labels, p, 2) != 2 || !f.IsSurfaceIndex(surface)) code = InterCodeNotFound;
+    if (f.ParseDefinedLabels(labels, p, 2) != 2 || !f.IsSurfaceIndex(surface)) code = CodeNotFound;
     if (!code) {
         const TSurfaceRec& s = f.surfaces[surface];
         TStepTransaction txn = w_.BeginSteps();
@@ -391,7 +391,7 @@ int16_t TFigrRWin::TInterWinHost::LineSurfaceStep(int16_t type, const std::strin
         if (txn.Commit(TCommitPolicy::Redraw))
             w_.RefreshObjectDialogs();
         else
-            code = txn.Code() != 0 ? txn.Code() : InterCodeNotFound;
+            code = txn.Code() != 0 ? txn.Code() : CodeNotFound;
     }
     if (code > 0) w_.ShowCode(code);
     return code;
@@ -592,7 +592,7 @@ void TFigrRWin::SetupCommands(TCommandTable& table) {
 void TFigrRWin::ShowLineIntersectionDialog() {
     TFigureModel& f = Figure();
     if (f.LastPoint() >= MaxPoints - 1) {
-        ShowCode(SolidNoRoomCode);
+        ShowCode(CodeNoRoom);
         return;
     }
     std::string segment, plane;

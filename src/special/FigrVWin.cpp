@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "framework/Palette.h"
+#include "kernel/MessageCodes.h"
 #include "platform/DcRegion.h"
 #include "platform/Resources.h"
 
@@ -12,7 +13,6 @@ namespace kv {
 
 namespace {
 
-constexpr int16_t VoronoiNoRoomCode = 4;
 constexpr int16_t SiteMark = 1;
 constexpr int16_t BlackPaletteIndex = 0;
 
@@ -167,7 +167,7 @@ void TFigrVWin::EvLButtonDown(const TMouseInfo& mouse) {
 }
 
 int TFigrVWin::CheckReplayedModel(const TEngineModel& model) {
-    return HoldsMoreThanTheSites(model) ? CodeCannotOpenFile : 0;
+    return HoldsMoreThanTheSites(model) ? CodeCannotOpen : 0;
 }
 
 void TFigrVWin::EvRButtonDown(const TMouseInfo& mouse) {
@@ -177,7 +177,7 @@ void TFigrVWin::EvRButtonDown(const TMouseInfo& mouse) {
     int16_t code = 0;
     switch (TVoronoiCommands::RightClick(hit, Figure().LastPoint())) {
     case TVoronoiClick::Full:
-        code = VoronoiNoRoomCode;
+        code = CodeNoRoom;
         break;
     case TVoronoiClick::AddSite: {
         TVec2 at;

@@ -34,14 +34,14 @@ int16_t EvalField(TExecContext& ctx, int field, Real& value) {
     TVec3 v;
     int16_t result = ctx.Evaluator().Evaluate(text, v);
     value = v.x;
-    if (result <= 0 && !std::isfinite(value)) return ExecCodeCannotUnderstand;
+    if (result <= 0 && !std::isfinite(value)) return CodeCannotUnderstand;
     return result;
 }
 
 // A typed number: 0, or 1 when the text fails or gives a point.
 int16_t EvalNumber(TExecContext& ctx, int field, Real& value) {
     int16_t result = EvalField(ctx, field, value);
-    return result > 0 || result == PointResultKind ? ExecCodeCannotUnderstand : int16_t{0};
+    return result > 0 || result == PointResultKind ? CodeCannotUnderstand : int16_t{0};
 }
 
 // Replaces text field `field` by a text cut to 40 characters.
@@ -77,7 +77,7 @@ void ClaimMissingPoints(TFigureModel& m, int before, int n) {
 // undefined; on success a point is in place whatever the hook did.
 template <class Place> int16_t PlaceOnePoint(TExecContext& ctx, int16_t code, Place place) {
     TFigureModel& m = ctx.model;
-    if (!code && !PointsFit(m, 1)) code = ExecCodeNoRoom;
+    if (!code && !PointsFit(m, 1)) code = CodeNoRoom;
     const int before = m.LastPoint();
     if (!code) code = place();
     if (code) {
@@ -130,15 +130,15 @@ namespace {
 int16_t OtherLeg(const TFigureModel& m, Real c, Real a, Real& leg) {
     if (m.IsHyperbolic()) {
         Real v = coshl(c) * coshl(c) - coshl(a) * coshl(a);
-        if (!(v >= Eps)) return ExecCodeInconsistent;
+        if (!(v >= Eps)) return CodeInconsistent;
         leg = logl(coshl(c) + sqrtl(v)) - logl(coshl(a));
     } else if (m.IsSpherical()) {
         Real ca = cosl(a);
-        if (!(ca >= Eps) || ca < cosl(c) + Eps) return ExecCodeInconsistent;
+        if (!(ca >= Eps) || ca < cosl(c) + Eps) return CodeInconsistent;
         leg = acosl(std::clamp(cosl(c) / ca, Real{-1}, Real{1}));
     } else {
         Real v = c * c - a * a;
-        if (!(v >= Eps)) return ExecCodeInconsistent;
+        if (!(v >= Eps)) return CodeInconsistent;
         leg = sqrtl(v);
     }
     return 0;
@@ -154,13 +154,13 @@ int16_t PlaceTriangle(TExecContext& ctx, int16_t type) {
         if (m.IsHyperbolic()) return g.PlaceHyperbolicTriangleAAA(ctx);
         if (m.IsSpherical()) return g.PlaceSphericalTriangleAAA(ctx);
         // Three angles fix no triangle of the Euclidean plane.
-        return ExecCodeInconsistent;
+        return CodeInconsistent;
     case 51:
         // The sphere has no angle-side-angle placement.
-        if (m.IsSpherical()) return ExecCodeInconsistent;
+        if (m.IsSpherical()) return CodeInconsistent;
         r[0] *= DegToRad;
         r[2] *= DegToRad;
-        if (r[0] + r[2] + Eps > Pi) return ExecCodeOutOfRange;
+        if (r[0] + r[2] + Eps > Pi) return CodeOutOfRange;
         return g.PlaceTriangleASA(ctx);
     case 52: {
         r[1] *= DegToRad;
@@ -181,7 +181,7 @@ int16_t PlaceTriangle(TExecContext& ctx, int16_t type) {
     default: { // 53, and 67 once its other leg is known
         const Real d[3] = {r[0] - r[1] - r[2], r[1] - r[2] - r[0], r[2] - r[0] - r[1]};
         for (Real x : d)
-            if (x > Eps) return ExecCodeInconsistent;
+            if (x > Eps) return CodeInconsistent;
         for (int k = 0; k < 3; ++k)
             if (fabsl(d[k]) <= Eps) {
                 s.refs[20] = static_cast<int16_t>(16 + k);
@@ -199,7 +199,7 @@ int16_t AddPlacedPolygon(TExecContext& ctx, int n) {
     TFigureModel& m = ctx.model;
     int16_t group = m.NextGroup();
     m.SetCurrentStyle(ctx.step, 3);
-    return m.AddPolygon(n, group, 1) == n ? int16_t{0} : ExecCodeNoRoom;
+    return m.AddPolygon(n, group, 1) == n ? int16_t{0} : CodeNoRoom;
 }
 
 bool PolygonFits(const TFigureModel& m, int n) {
@@ -219,9 +219,9 @@ int16_t StepTriangle(TExecContext& ctx, std::string* description) {
         if (!(hc && k == 1)) code = EvalNumber(ctx, k, s.reals[k]);
     if (!code &&
         (!(s.reals[0] >= Eps) || !(s.reals[2] >= Eps) || (type != 52 && !hc && !(s.reals[1] >= Eps))))
-        code = ExecCodeNotPositive;
+        code = CodePositiveValue;
     if (!code && hc) code = OtherLeg(m, s.reals[0], s.reals[2], s.reals[1]);
-    if (!code && !PolygonFits(m, 3)) code = ExecCodeNoRoom;
+    if (!code && !PolygonFits(m, 3)) code = CodeNoRoom;
     if (!code) code = PlaceTriangle(ctx, hc ? int16_t{53} : type);
     if (!code) code = AddPlacedPolygon(ctx, 3);
     if (code) {
@@ -247,13 +247,13 @@ int16_t StepQuadrilateral(TExecContext& ctx, std::string* description) {
     for (int k = 0; k < 3 && !code; ++k)
         code = EvalNumber(ctx, k, r[k]);
     // A second side of zero or less would fold the figure over: refused like the first.
-    if (!code && (!(r[0] >= Eps) || !(r[1] >= Eps) || !(r[2] >= Eps))) code = ExecCodeNotPositive;
+    if (!code && (!(r[0] >= Eps) || !(r[1] >= Eps) || !(r[2] >= Eps))) code = CodePositiveValue;
     if (!code) {
         r[1] *= DegToRad;
-        if (!(r[1] < Pi - Eps)) code = ExecCodeOutOfRange;
+        if (!(r[1] < Pi - Eps)) code = CodeOutOfRange;
     }
     r[3] = r[4] = 0;
-    if (!code && !PolygonFits(m, 4)) code = ExecCodeNoRoom;
+    if (!code && !PolygonFits(m, 4)) code = CodeNoRoom;
     if (!code) {
         if (m.IsHyperbolic())
             code = ctx.Placements().PlaceHyperbolicTriangleSAS(ctx, true);
@@ -280,9 +280,9 @@ int16_t StepQuadrilateral(TExecContext& ctx, std::string* description) {
 
 int16_t StepCircleCentrePoint(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
-    int16_t code = m.LastCircle() >= m.CircleCap() ? ExecCodeNoRoom : int16_t{0};
+    int16_t code = m.LastCircle() >= m.CircleCap() ? CodeNoRoom : int16_t{0};
     const int16_t c = ctx.DefinedPointRef(0), p = ctx.DefinedPointRef(1);
-    if (c < 0 || p < 0) code = ExecCodeNotFound;
+    if (c < 0 || p < 0) code = CodeNotFound;
     if (code) {
         m.ReserveObjects(0, 0, 1, 0, 0);
         return code;
@@ -304,7 +304,7 @@ int16_t StepPointOnSegment(TExecContext& ctx, std::string* description) {
     Real t = 0;
     int16_t code = EvalNumber(ctx, 0, t);
     const int16_t a = ctx.DefinedPointRef(0), b = ctx.DefinedPointRef(1), seg = ctx.SegmentRef(2);
-    if (!code && (a < 0 || b < 0 || seg < 0)) code = ExecCodeNotFound;
+    if (!code && (a < 0 || b < 0 || seg < 0)) code = CodeNotFound;
     code = PlaceOnePoint(ctx, code, [&] {
         return m.IsHyperbolic() ? ctx.Placements().PlacePointOnHyperbolicSegment(ctx, a, b, seg, t)
                                 : ctx.Placements().PlacePointOnSegment(ctx, a, b, seg, t);
@@ -320,7 +320,7 @@ int16_t StepPointOnCircle(TExecContext& ctx, std::string* description) {
     Real degrees = 0;
     int16_t code = EvalNumber(ctx, 0, degrees);
     const int16_t c = ctx.DefinedPointRef(0), q = ctx.DefinedPointRef(1), circle = ctx.CircleRef(2);
-    if (!code && (c < 0 || q < 0 || circle < 0)) code = ExecCodeNotFound;
+    if (!code && (c < 0 || q < 0 || circle < 0)) code = CodeNotFound;
     const Real radians = degrees * DegToRad;
     code = PlaceOnePoint(ctx, code, [&] {
         return m.IsHyperbolic() ? ctx.Placements().PlacePointOnHyperbolicCircle(ctx, circle, q, radians)
@@ -336,8 +336,8 @@ int16_t StepPointOnCircle(TExecContext& ctx, std::string* description) {
 int16_t StepSegment(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     const int16_t a = ctx.DefinedPointRef(0), b = ctx.DefinedPointRef(1);
-    int16_t code = a < 0 || b < 0 ? ExecCodeNotFound : int16_t{0};
-    if (!code && m.LastSegment() >= m.SegmentCap()) code = ExecCodeNoRoom;
+    int16_t code = a < 0 || b < 0 ? CodeNotFound : int16_t{0};
+    if (!code && m.LastSegment() >= m.SegmentCap()) code = CodeNoRoom;
     if (code) {
         m.ReserveObjects(0, 1, 0, 0, 0);
         return code;
@@ -361,7 +361,7 @@ int16_t StepSegment(TExecContext& ctx, std::string* description) {
 int16_t StepRetractSegment(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     const int16_t end = ctx.Ref(0), seg = ctx.SegmentRef(1);
-    if (seg < 0 || !m.segments[seg].shown) return ExecCodeNoSuchLine;
+    if (seg < 0 || !m.segments[seg].shown) return CodeNoSuchLine;
     TSegmentRec& line = m.segments[seg];
     bool on;
     if (m.IsSpherical()) {
@@ -387,10 +387,10 @@ int16_t StepApolloniusCircle(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     const int16_t a = ctx.DefinedPointRef(0), b = ctx.DefinedPointRef(1);
     Real k = 0;
-    int16_t code = a < 0 || b < 0 ? ExecCodeNotFound : EvalNumber(ctx, 0, k);
+    int16_t code = a < 0 || b < 0 ? CodeNotFound : EvalNumber(ctx, 0, k);
     // A ratio of zero or less has no circle: the kernel would put every point on A.
-    if (!code && !(k >= Eps)) code = ExecCodeNotPositive;
-    if (!code && (!PointsFit(m, 3) || m.LastCircle() >= m.CircleCap())) code = ExecCodeNoRoom;
+    if (!code && !(k >= Eps)) code = CodePositiveValue;
+    if (!code && (!PointsFit(m, 3) || m.LastCircle() >= m.CircleCap())) code = CodeNoRoom;
     if (code) {
         m.ReserveObjects(3, 0, 1, 0, 0);
         return code;
@@ -403,7 +403,7 @@ int16_t StepApolloniusCircle(TExecContext& ctx, std::string* description) {
                 (m.AddPoint(centre.x, centre.y, group, -1) >= 0);
     if (added < 3) {
         m.ReserveObjects(3 - added, 0, 1, 0, 0);
-        return ExecCodeNoRoom;
+        return CodeNoRoom;
     }
     const int16_t c = m.LastPoint();
     m.SetCurrentStyle(ctx.step, 3);
@@ -476,11 +476,11 @@ int16_t StepPenAttributes(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     const TStep& s = ctx.step;
     const int16_t n = s.refs[0];
-    if (n < 0 || n > PenObjectsPerStep) return ExecCodeInconsistent;
+    if (n < 0 || n > PenObjectsPerStep) return CodeInconsistent;
     const int16_t colour = s.refs[1], style = s.refs[2], width = s.refs[3];
     // Painters index the palette and the line styles with these.
     if (colour < 0 || colour >= PaletteColorCount || style < 0 || style >= LineStyleCount || width < 0)
-        return ExecCodeInconsistent;
+        return CodeInconsistent;
     const bool lines = s.variant == 1;
     for (int k = 4; k < 4 + n; ++k) {
         const int16_t i = s.refs[k];
@@ -515,7 +515,7 @@ Real NextSlotParameter(const TFigureModel& m) {
 int16_t StepMovablePointOnSegment(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     const int16_t a = ctx.DefinedPointRef(0), b = ctx.DefinedPointRef(1), seg = ctx.SegmentRef(2);
-    int16_t code = a < 0 || b < 0 || seg < 0 || !m.segments[seg].shown ? ExecCodeNotFound : int16_t{0};
+    int16_t code = a < 0 || b < 0 || seg < 0 || !m.segments[seg].shown ? CodeNotFound : int16_t{0};
     code = PlaceOnePoint(ctx, code, [&] {
         const Real t = NextSlotParameter(m);
         return m.IsHyperbolic() ? ctx.Placements().PlacePointOnHyperbolicSegment(ctx, a, b, seg, t)
@@ -533,7 +533,7 @@ int16_t StepMovablePointOnSegment(TExecContext& ctx, std::string* description) {
 int16_t StepMovablePointOnCircle(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     const int16_t c = ctx.DefinedPointRef(0), q = ctx.DefinedPointRef(1), circle = ctx.CircleRef(2);
-    int16_t code = c < 0 || q < 0 || circle < 0 || !m.circles[circle].shown ? ExecCodeNotFound : int16_t{0};
+    int16_t code = c < 0 || q < 0 || circle < 0 || !m.circles[circle].shown ? CodeNotFound : int16_t{0};
     code = PlaceOnePoint(ctx, code, [&] {
         const Real radians = NextSlotParameter(m) * m.circles[circle].arcAngle * DegToRad;
         return m.IsHyperbolic() ? ctx.Placements().PlacePointOnHyperbolicCircle(ctx, circle, q, radians)
@@ -585,7 +585,7 @@ void DescribeCurvePoint(TExecContext& ctx, std::string* description, int field, 
 int16_t StepPointOnHypercycle(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     const int16_t n = ctx.HypercycleRef(0);
-    int16_t code = ExecCodeNotFound;
+    int16_t code = CodeNotFound;
     if (n >= 0 && n < m.hypercycleCurves.size() && m.hypercycles[n].shown) {
         const TModelCurve& curve = m.hypercycleCurves[n];
         const int16_t base = curve.refs[0], point = curve.refs[1];
@@ -604,12 +604,12 @@ int16_t StepPointOnHypercycle(TExecContext& ctx, std::string* description) {
 int16_t StepPointOnHorocycle(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     const int16_t n = ctx.HorocycleRef(0);
-    int16_t code = ExecCodeNotFound;
+    int16_t code = CodeNotFound;
     if (n >= 0 && n < m.horocycleCurves.size() && m.horocycles[n].shown) {
         const TModelCurve& curve = m.horocycleCurves[n];
         code = 0;
         for (int16_t p : curve.refs)
-            if (!m.IsPointDefined(p)) code = ExecCodeNotFound;
+            if (!m.IsPointDefined(p)) code = CodeNotFound;
     }
     code = PlaceOnePoint(
         ctx, code, [&] { return ctx.Placements().PlacePointOnHorocycle(ctx, n, NextSlotParameter(m)); });
@@ -639,7 +639,7 @@ int16_t PlaceChain(TExecContext& ctx, TVec2* pts, int n, int kind, Real R, Real 
     if (!m.IsHyperbolic()) {
         const Real outer = ring ? R * s / (1 - s) : r;
         const Real radii[3] = {R, outer, sqrtl(R * (R + 2 * outer))};
-        return Vec2CircleChain(pts, radii, n, ring) ? ExecCodeInconsistent : int16_t{0};
+        return Vec2CircleChain(pts, radii, n, ring) ? CodeInconsistent : int16_t{0};
     }
     // In the disk with P at its centre the circles are Euclidean circles about it.
     const TVec2 P = pts[0];
@@ -649,10 +649,10 @@ int16_t PlaceChain(TExecContext& ctx, TVec2* pts, int n, int kind, Real R, Real 
     pts[1] = direction;
     const Real rho = tanhl(R / 2);
     const Real outer = ring ? rho * s / (1 - s) : (tanhl((R + 2 * r) / 2) - rho) / 2;
-    if (!(rho + 2 * outer < 1)) return ExecCodeInconsistent;
+    if (!(rho + 2 * outer < 1)) return CodeInconsistent;
     if (ring) r = (2 * atanhl(rho + 2 * outer) - R) / 2;
     const Real radii[3] = {rho, outer, sqrtl(rho * (rho + 2 * outer))};
-    if (Vec2CircleChain(pts, radii, n, ring)) return ExecCodeInconsistent;
+    if (Vec2CircleChain(pts, radii, n, ring)) return CodeInconsistent;
     // The model centre of a circle is not its hyperbolic centre.
     const Real centreRadius = tanhl((R + r) / 2);
     for (int i = 1; i <= n; ++i)
@@ -680,26 +680,26 @@ int16_t StepCircleChain(TExecContext& ctx, std::string* description) {
     const bool ring = kind > 0;
     // Counts come from documents and macros: they are checked before they drive
     // reservations or divide.
-    if (kind < 0 || kind > 2 || n < (ring ? 3 : 1) || n > ChainMaxCircles) return ExecCodeOutOfRange;
+    if (kind < 0 || kind > 2 || n < (ring ? 3 : 1) || n > ChainMaxCircles) return CodeOutOfRange;
     const int nPoints = 3 * n + (ring ? 1 : 0), nCircles = n + 1;
-    int16_t code = s.refs[2] != nPoints || s.refs[3] != nCircles ? ExecCodeInconsistent : int16_t{0};
+    int16_t code = s.refs[2] != nPoints || s.refs[3] != nCircles ? CodeInconsistent : int16_t{0};
     Real R = 0, r = 0;
     if (!code) {
         code = EvalField(ctx, 0, R);
-        if (code == PointResultKind) code = ExecCodeCannotUnderstand;
+        if (code == PointResultKind) code = CodeCannotUnderstand;
         if (code < 0) code = 0;
     }
     if (!code && kind == 0) {
         code = EvalField(ctx, 1, r);
-        if (code == PointResultKind) code = ExecCodeCannotUnderstand;
+        if (code == PointResultKind) code = CodeCannotUnderstand;
         if (code < 0) code = 0;
     }
     const bool congruent = m.IsHyperbolic() && kind == 2;
-    if (!code && congruent && n < CongruentRingMinCircles) code = ExecCodeOutOfRange;
+    if (!code && congruent && n < CongruentRingMinCircles) code = CodeOutOfRange;
     if (!code && congruent) R = CongruentRingRadius(n);
-    if (!code && (!(R >= EpsFine) || (kind == 0 && !(r >= EpsFine)))) code = ExecCodeNotPositive;
-    if (!code && m.IsHyperbolic() && ring && logl(sinl(Pi / n)) + R + Eps > 0) code = ExecCodeInconsistent;
-    if (!code && (!PointsFit(m, nPoints) || m.LastCircle() + nCircles > m.CircleCap())) code = ExecCodeNoRoom;
+    if (!code && (!(R >= EpsFine) || (kind == 0 && !(r >= EpsFine)))) code = CodePositiveValue;
+    if (!code && m.IsHyperbolic() && ring && logl(sinl(Pi / n)) + R + Eps > 0) code = CodeInconsistent;
+    if (!code && (!PointsFit(m, nPoints) || m.LastCircle() + nCircles > m.CircleCap())) code = CodeNoRoom;
     const int16_t first = static_cast<int16_t>(m.LastPoint() + 1);
     if (!code) {
         TVec2* pts = &m.points[first];

@@ -17,6 +17,7 @@
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/ModelStepText.h"
 #include "engine/exec/Transform.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/PlaneConstruct.h"
 #include "kernel/RegularPolygon.h"
 #include "plane/exec/PlaneExec.h"
@@ -31,8 +32,6 @@ constexpr Real Pi = 3.141592653589793238462643383279502884L;
 constexpr Real DegToRad = Pi / 180;
 constexpr Real NearZero = static_cast<Real>(1e-16);
 constexpr Real SameDistance = static_cast<Real>(1e-13);
-
-constexpr int16_t CodeCoincident = 127; // "pontos coincidentes"
 
 // Description words.
 constexpr int StringLength = 244;     // "comprimento"
@@ -119,18 +118,18 @@ int16_t StepRegularPolygon(TExecContext& ctx, std::string* description) {
     const int k = star ? mode : 1;
     // A polygon needs three vertices and a star a step between 1 and n - 1; neither
     // may pass the tables.
-    int16_t code = n < 3 || k < 1 || k >= n ? ExecCodeOutOfRange : FigureRoom(m, n, n);
+    int16_t code = n < 3 || k < 1 || k >= n ? CodeOutOfRange : FigureRoom(m, n, n);
     Real side = 0, alpha = 0;
     if (!code) code = Number(ctx, 0, side);
-    if (!code && side < NearZero) code = ExecCodeNotPositive;
+    if (!code && side < NearZero) code = CodePositiveValue;
     const bool angleMode = m.IsHyperbolic() && !star && mode == 2;
     if (!code && m.IsHyperbolic()) {
         if (angleMode) {
             Real degrees = 0;
             code = Number(ctx, 1, degrees);
-            if (!code && degrees < NearZero) code = ExecCodeNotPositive;
+            if (!code && degrees < NearZero) code = CodePositiveValue;
             // The angle sum must stay below that of a Euclidean polygon.
-            if (!code && n * (180 - degrees) < 360 + static_cast<Real>(1e-13)) code = ExecCodeInconsistent;
+            if (!code && n * (180 - degrees) < 360 + static_cast<Real>(1e-13)) code = CodeInconsistent;
             if (!code) {
                 alpha = degrees * DegToRad;
                 const Real h = cosl(Pi / n) / sinl(alpha / 2);
@@ -177,7 +176,7 @@ int16_t StepRegularPolygon(TExecContext& ctx, std::string* description) {
     }
     m.randomFigureFlag = true;
     m.SetCurrentStyle(s, 3);
-    if (m.AddPolygon(n, m.NextGroup(), k) != n) return ExecCodeOutOfLabels;
+    if (m.AddPolygon(n, m.NextGroup(), k) != n) return CodeOutOfLabels;
     if (description) {
         int16_t codes[32];
         int c = 0;
@@ -212,7 +211,7 @@ int16_t StepSegmentByLength(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     Real length = 0, degrees = 0;
     int16_t code = Number(ctx, 0, length);
-    if (!code && length < NearZero) code = ExecCodeCannotUnderstand;
+    if (!code && length < NearZero) code = CodeCannotUnderstand;
     if (!code) code = Number(ctx, 1, degrees);
     if (code) {
         m.ReserveObjects(2, 1, 0, 0, 0);
@@ -229,7 +228,7 @@ int16_t StepSegmentByLength(TExecContext& ctx, std::string* description) {
     // The second point follows the texts at every replay.
     P[1] = P[0] + length * TVec2(cosl(degrees * DegToRad), sinl(degrees * DegToRad));
     const int16_t first = static_cast<int16_t>(m.LastPoint() + 1);
-    if (m.AddPoints(2, m.NextGroup(), false, 0, 0) != 2) return ExecCodeOutOfLabels;
+    if (m.AddPoints(2, m.NextGroup(), false, 0, 0) != 2) return CodeOutOfLabels;
     m.SetCurrentStyle(ctx.step, 3);
     const int16_t seg = m.AddSegment(first, static_cast<int16_t>(first + 1));
     if (m.IsHyperbolic()) m.HyperbolicSegmentCurve(seg, first, static_cast<int16_t>(first + 1));
@@ -252,12 +251,12 @@ int16_t StepGrid(TExecContext& ctx, std::string* description) {
         return code;
     };
     if (cols < GridMinCount || cols > GridMaxCount || rows < GridMinCount || rows > GridMaxCount)
-        return refuse(ExecCodeOutOfRange);
+        return refuse(CodeOutOfRange);
     Real width = 0, height = 0, degrees = 0;
     int16_t code = Number(ctx, 0, width);
     if (!code) code = Number(ctx, 1, height);
     if (!code) code = Number(ctx, 2, degrees);
-    if (!code && (width < NearZero || height < NearZero)) code = ExecCodeCannotUnderstand;
+    if (!code && (width < NearZero || height < NearZero)) code = CodeCannotUnderstand;
     if (code) return refuse(code);
     if (const int16_t room = FigureRoom(m, cols * rows, lines ? cols + rows : 0))
         return RefuseForRoom(ctx, room, cols * rows, lines ? cols + rows : 0);
@@ -276,7 +275,7 @@ int16_t StepGrid(TExecContext& ctx, std::string* description) {
         for (int j = 0; j < cols; ++j)
             P[i * cols + j] = origin + static_cast<Real>(i) * rowStep + static_cast<Real>(j) * colStep;
     const int first = m.LastPoint() + 1;
-    if (m.AddPoints(cols * rows, m.NextGroup(), false, 0, 0) != cols * rows) return ExecCodeOutOfLabels;
+    if (m.AddPoints(cols * rows, m.NextGroup(), false, 0, 0) != cols * rows) return CodeOutOfLabels;
     if (lines) {
         m.SetCurrentStyle(s, 3);
         auto line = [&](int start, int stride, int count) {
@@ -398,11 +397,11 @@ int16_t StepCircleCentreRadius(TExecContext& ctx, std::string* description) {
     Real r = 0;
     // The last failing test gives the code.
     int16_t code = Number(ctx, 0, r);
-    if (!code && r < NearZero) code = ExecCodeNotPositive;
+    if (!code && r < NearZero) code = CodePositiveValue;
     const int16_t c = ctx.DefinedPointRef(0);
-    if (c < 0) code = ExecCodeNotFound;
-    if (m.LastCircle() + 1 >= std::min(CircleCountLimit, m.CircleCap() + 1)) code = ExecCodeNoRoom;
-    if (!code && m.LastPoint() >= MaxPoints - 1) code = ExecCodeOutOfLabels;
+    if (c < 0) code = CodeNotFound;
+    if (m.LastCircle() + 1 >= std::min(CircleCountLimit, m.CircleCap() + 1)) code = CodeNoRoom;
+    if (!code && m.LastPoint() >= MaxPoints - 1) code = CodeOutOfLabels;
     if (code) {
         m.ReserveObjects(1, 0, 1, 0, 0);
         return code;
@@ -431,7 +430,7 @@ int16_t StepCircleCentreRadius(TExecContext& ctx, std::string* description) {
     }
     if (m.AddPoint(P.x, P.y, PointGroupFixed, -1) < 0) {
         m.ReserveObjects(1, 0, 1, 0, 0);
-        return ExecCodeOutOfLabels;
+        return CodeOutOfLabels;
     }
     const int16_t point = m.LastPoint();
     m.SetCurrentStyle(ctx.step, 3);
@@ -467,11 +466,11 @@ int16_t StepCircleCentreRadius(TExecContext& ctx, std::string* description) {
 int16_t StepArcToPoint(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     const int16_t a = ctx.DefinedPointRef(0), b = ctx.DefinedPointRef(1), c = ctx.DefinedPointRef(2);
-    int16_t code = a < 0 || b < 0 || c < 0 ? ExecCodeNotFound : int16_t{0};
-    if (!code && m.LastCircle() + 1 >= std::min(CircleCountLimit, m.CircleCap() + 1)) code = ExecCodeNoRoom;
+    int16_t code = a < 0 || b < 0 || c < 0 ? CodeNotFound : int16_t{0};
+    if (!code && m.LastCircle() + 1 >= std::min(CircleCountLimit, m.CircleCap() + 1)) code = CodeNoRoom;
     if (!code &&
         fabsl(Distance(m, m.points[a], m.points[b]) - Distance(m, m.points[a], m.points[c])) > SameDistance)
-        code = ExecCodeInconsistent;
+        code = CodeInconsistent;
     if (code) {
         m.ReserveObjects(0, 0, 1, 0, 0);
         return code;
@@ -496,12 +495,12 @@ int16_t StepArcByAngle(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     // The last failing test gives the code.
     int16_t code =
-        m.LastCircle() + 1 >= std::min(CircleCountLimit, m.CircleCap() + 1) ? ExecCodeNoRoom : int16_t{0};
+        m.LastCircle() + 1 >= std::min(CircleCountLimit, m.CircleCap() + 1) ? CodeNoRoom : int16_t{0};
     Real degrees = 0;
-    if (Number(ctx, 0, degrees)) code = ExecCodeCannotUnderstand;
+    if (Number(ctx, 0, degrees)) code = CodeCannotUnderstand;
     const int16_t a = ctx.DefinedPointRef(0), b = ctx.DefinedPointRef(1);
-    if (a < 0 || b < 0) code = ExecCodeNotFound;
-    if (!code && m.LastPoint() >= MaxPoints - 1) code = ExecCodeOutOfLabels;
+    if (a < 0 || b < 0) code = CodeNotFound;
+    if (!code && m.LastPoint() >= MaxPoints - 1) code = CodeOutOfLabels;
     if (code) {
         m.ReserveObjects(1, 0, 1, 0, 0);
         return code;
@@ -512,7 +511,7 @@ int16_t StepArcByAngle(TExecContext& ctx, std::string* description) {
     const int16_t group = ga >= 1 && ga == m.defs[b].group ? ga : PointGroupFixed;
     if (m.AddPoint(P.x, P.y, group, -1) < 0) {
         m.ReserveObjects(1, 0, 1, 0, 0);
-        return ExecCodeOutOfLabels;
+        return CodeOutOfLabels;
     }
     const int16_t p = m.LastPoint();
     m.SetCurrentStyle(ctx.step, 3);
@@ -540,7 +539,7 @@ int16_t StepVectorSum(TExecContext& ctx, std::string* description) {
     // The pairs and the base must lie within the references.
     if (k < 1 || k > VectorSumMaxPairs) {
         m.ReserveObjects(1, 1, 0, 0, 0);
-        return ExecCodeOutOfRange;
+        return CodeOutOfRange;
     }
     int16_t list[StepRefCount];
     int16_t code = ctx.DefinedPointRefs(1, 2 * k + 1, list);
@@ -555,7 +554,7 @@ int16_t StepVectorSum(TExecContext& ctx, std::string* description) {
         P = P + (m.points[list[2 * i + 1]] - m.points[list[2 * i]]);
     if (m.AddPoint(P.x, P.y, PointGroupFixed, -1) < 0) {
         m.ReserveObjects(1, 1, 0, 0, 0);
-        return ExecCodeOutOfLabels;
+        return CodeOutOfLabels;
     }
     const int16_t p = m.LastPoint();
     const TPenAttr style = m.currentStyle;

@@ -10,6 +10,7 @@
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/ModelStepText.h"
 #include "engine/model/Lookups.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/PlaneConstruct.h"
 #include "plane/exec/PlaneExec.h"
 #include "view/Hyperbolic.h"
@@ -17,10 +18,6 @@
 namespace kv {
 
 namespace {
-
-constexpr int16_t CodeNotFound = 2;     // "não posso encontrar"
-constexpr int16_t CodeNoRoom = 4;       // "sem mais espaço"
-constexpr int16_t CodeNotPositive = 14; // "valor positivo?": a curve refused the point
 
 constexpr int StringIntersect = 2420; // "interceptar"
 
@@ -311,7 +308,7 @@ int16_t IntersectCurves(TExecContext& ctx, std::string* description, TCurveKind 
         made[k] = m.LastPoint();
         const bool first = Register(m, k0, n0, made[k]);
         const bool second = Register(m, k1, n1, made[k]);
-        if (!first || !second) code = code ? code : CodeNotPositive;
+        if (!first || !second) code = code ? code : CodePositiveValue;
     }
     if (made[0] < 0 && made[1] < 0 && code == 0) code = CodeNotFound;
     Describe(ctx, description, made, k0, n0, k1, n1);

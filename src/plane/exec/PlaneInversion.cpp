@@ -16,6 +16,7 @@
 
 #include "engine/exec/ModelStepText.h"
 #include "engine/exec/Transform.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/PlaneConstruct.h"
 #include "plane/exec/PlaneExec.h"
 
@@ -27,9 +28,6 @@ constexpr Real Pi = 3.141592653589793238462643383279502884L;
 constexpr Real TwoPiL = 2 * Pi;
 constexpr Real DegreesPerRadian = 180 / Pi;
 constexpr Real NearZero = static_cast<Real>(1e-16);
-
-constexpr int16_t CodeNotFound = 2; // "não posso encontrar"
-constexpr int16_t CodeNoRoom = 4;   // "sem mais espaço"
 
 constexpr int StringInvert = 227;   // "inverter"
 constexpr int StringInCircle = 228; // "no círculo"

@@ -10,6 +10,7 @@
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/ModelStepText.h"
 #include "engine/model/Lookups.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/PlaneConstruct.h"
 #include "plane/exec/PlaneExec.h"
 #include "view/Hyperbolic.h"
@@ -18,12 +19,6 @@ namespace kv {
 
 namespace {
 
-constexpr int16_t CodeNotFound = 2;         // "não posso encontrar"
-constexpr int16_t CodeNoRoom = 4;           // "sem mais espaço"
-constexpr int16_t CodeNotPositive = 14;     // "valor positivo?": an object refused the point
-constexpr int16_t CodeOutOfRange = 17;      // "fora dos limites"
-constexpr int16_t CodeNoSuchSegment = 135;  // "não há tal segmento"
-constexpr int16_t CodeNoIntersection = 138; // "sem interseção"
 // Successes the command handlers treat apart: the new point lies outside the view
 // (the view is widened to the figure), or it lies beyond the drawn end of a
 // hyperbolic segment that grew to reach it (the figure layer is drawn again).
@@ -68,7 +63,7 @@ int16_t PlaceMeetingPoint(TFigureModel& m, TVec2 p, int16_t standing, int16_t gr
         code = CodeNoRoom;
         return -1;
     }
-    if (!registerOnObjects(i)) code = CodeNotPositive;
+    if (!registerOnObjects(i)) code = CodePositiveValue;
     return i;
 }
 

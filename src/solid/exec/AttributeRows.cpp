@@ -59,7 +59,7 @@ int16_t StepDeleteSurface(TExecContext& ctx, std::string* description) {
     bool param = false;
     DeleteLookup(s.refs[0], points, param);
     const int16_t i = FindSurface(m, s.refs[0], s.refs + 1, points, param ? &s.reals[1] : nullptr);
-    if (i < 0) return ExecCodeNotFound;
+    if (i < 0) return CodeNotFound;
     m.surfaces[i].inUse = 0;
     if (description) {
         std::string text;
@@ -80,10 +80,10 @@ int16_t StepAddOrDeleteFace(TExecContext& ctx, std::string* description) {
     const bool add = s.variant != 0;
     if (add) {
         // A face has 2 (an edge) to 24 vertices, all of them points.
-        if (n < 2 || n > MaxFaceVertices || !m.AllPointsDefined(n, s.refs)) return ExecCodeNotFound;
+        if (n < 2 || n > MaxFaceVertices || !m.AllPointsDefined(n, s.refs)) return CodeNotFound;
         TSolidHooks* hooks = SolidHooksOf(ctx);
-        if (!hooks) return ExecCodeInconsistent;
-        if (!SolidRoomFor(m, TSolidStepCounts{0, 1, 0})) return ExecCodeNoRoom;
+        if (!hooks) return CodeInconsistent;
+        if (!SolidRoomFor(m, TSolidStepCounts{0, 1, 0})) return CodeNoRoom;
         TFaceRec face;
         face.SetVertices(n, s.refs);
         ComputeFacePlane(hooks->Model(), m.AddFace(face));
@@ -96,7 +96,7 @@ int16_t StepAddOrDeleteFace(TExecContext& ctx, std::string* description) {
         for (int k = 0; k <= last && count < MaxFaceVertices; ++k)
             if (parsed[k] != LabelListMark && m.IsPointIndex(parsed[k])) vertices[count++] = parsed[k];
         const int16_t face = count >= 2 ? FindFaceByVertices(m, vertices.data(), count) : int16_t{-1};
-        if (face < 0) return ExecCodeNotFound;
+        if (face < 0) return CodeNotFound;
         m.faces[face].shown = 0;
     }
     // apagar segmento AB; adicionar face ABC
@@ -215,11 +215,11 @@ int16_t StepSubdivideFace(TExecContext& ctx, std::string* description) {
     const bool aboutCentre = s.variant != 0;
     const bool reuse = s.refs[StepRefCount - 1] < 0;
     TSolidHooks* hooks = SolidHooksOf(ctx);
-    if (!hooks) return ExecCodeInconsistent;
+    if (!hooks) return CodeInconsistent;
     // Every new vertex might be a new point.
-    if (!SolidRoomFor(m, SubdivisionCounts(n, aboutCentre))) return ExecCodeNoRoom;
+    if (!SolidRoomFor(m, SubdivisionCounts(n, aboutCentre))) return CodeNoRoom;
     for (int k = 0; k < n; ++k)
-        if (!m.IsPointIndex(m.faces[f].vertices[k])) return ExecCodeNotFound;
+        if (!m.IsPointIndex(m.faces[f].vertices[k])) return CodeNotFound;
 
     TSolidModel& model = hooks->Model();
     const TFaceRec original = m.faces[f];

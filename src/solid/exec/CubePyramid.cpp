@@ -69,14 +69,14 @@ bool CubePyramidCounts(const TStep& step, TSolidStepCounts& out) {
 int16_t StepPyramidOfCubes(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     TSolidHooks* hooks = SolidHooksOf(ctx);
-    if (!hooks) return ExecCodeInconsistent;
+    if (!hooks) return CodeInconsistent;
     TSolidStepCounts counts;
     if (const int16_t code = CheckSolidStep(ctx, counts)) return code;
     const int n = ctx.step.refs[0];
     // A point's x serves as the edge; a formula that fails leaves no edge.
     Real e = 0;
     EvalSolidText(ctx, 0, TTextRule::AnyValue, e);
-    if (!(e >= CubeMinEdge)) return RefuseSolidStep(m, ExecCodeNotPositive, counts.points);
+    if (!(e >= CubeMinEdge)) return RefuseSolidStep(m, CodePositiveValue, counts.points);
 
     const int first = m.LastPoint() + 1;
     TCubeBuild b{m, first, {}};

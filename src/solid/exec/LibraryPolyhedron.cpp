@@ -83,16 +83,15 @@ int16_t BuildLibraryPolyhedron(TExecContext& ctx, const TPolyhedronCall& call, s
     TFigureModel& m = ctx.model;
     TSolidHooks* hooks = SolidHooksOf(ctx);
     TSolidStepCounts counts;
-    if (!hooks || !LibrarySolidCounts(call.index, counts)) return ExecCodeInconsistent;
+    if (!hooks || !LibrarySolidCounts(call.index, counts)) return CodeInconsistent;
     const TLibrarySolidTables& tables = LibrarySolidTables[call.index];
     const int nv = counts.points, nf = counts.faces;
     if (static_cast<int>(tables.vertices.size()) != 1 + 3 * nv || !LibraryFacesSound(tables.faces, nv, nf))
-        return RefuseSolidStep(m, ExecCodeInconsistent, 0);
-    if (!SolidRoomFor(m, counts)) return RefuseSolidStep(m, ExecCodeNoRoom, nv);
+        return RefuseSolidStep(m, CodeInconsistent, 0);
+    if (!SolidRoomFor(m, counts)) return RefuseSolidStep(m, CodeNoRoom, nv);
     Real edge = 0;
-    if (EvalSolidText(ctx, 0, TTextRule::Number, edge))
-        return RefuseSolidStep(m, ExecCodeCannotUnderstand, nv);
-    if (!(edge >= LibraryMinEdge)) return RefuseSolidStep(m, ExecCodeOutOfRange, nv);
+    if (EvalSolidText(ctx, 0, TTextRule::Number, edge)) return RefuseSolidStep(m, CodeCannotUnderstand, nv);
+    if (!(edge >= LibraryMinEdge)) return RefuseSolidStep(m, CodeOutOfRange, nv);
 
     const Real s = edge * CoordValue(tables.vertices[0]);
     // The mirror image of a chiral solid is its point reflection through the frame's origin.

@@ -43,7 +43,7 @@ int16_t StepPlaneCut(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     const int start = m.LastPoint();
     TSolidHooks* hooks = SolidHooksOf(ctx);
-    if (!hooks) return ExecCodeInconsistent;
+    if (!hooks) return CodeInconsistent;
     TSolidModel& model = hooks->Model();
     TPlane plane;
     int16_t code = SetCuttingPlane(ctx, model, plane);
@@ -65,7 +65,7 @@ int16_t StepPlaneCutDiscard(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     const int start = m.LastPoint();
     TSolidHooks* hooks = SolidHooksOf(ctx);
-    if (!hooks) return ExecCodeInconsistent;
+    if (!hooks) return CodeInconsistent;
     TSolidModel& model = hooks->Model();
     TPlane plane;
     int16_t code = SetCuttingPlane(ctx, model, plane);
@@ -73,9 +73,9 @@ int16_t StepPlaneCutDiscard(TExecContext& ctx, std::string* description) {
     const int16_t P = ctx.DefinedPointRef(vertexRef);
     if (!code) {
         if (P < 0)
-            code = ExecCodeNotFound;
+            code = CodeNotFound;
         else if (fabsl(PlaneValue(plane, m.points3[P])) < model.planeTolerance)
-            code = SurfaceCodeCoplanar;
+            code = CodeCoplanar;
     }
     if (code) {
         if (!ctx.firstExecution) ReserveRecorded(ctx, start);
@@ -90,7 +90,7 @@ int16_t StepPlaneCutDiscard(TExecContext& ctx, std::string* description) {
     if (cap) {
         // The cap's faces must fit before anything is hidden.
         const int caps = CapKeptSide(nullptr, m, nullptr, work, plane, model.planeTolerance, s);
-        if (m.LastFace() + caps > m.FaceCap()) return ExecCodeNoRoom;
+        if (m.LastFace() + caps > m.FaceCap()) return CodeNoRoom;
         ClassifyPointsByPlane(m, plane, model.planeTolerance, m.LastPoint(), side);
     }
     for (int f = 0; f <= m.LastFace(); ++f)

@@ -58,7 +58,7 @@ constexpr int RandomBaseKinds = 3; // regular, inscribed, convex
 // reserved).
 int16_t BeginPolyhedron(TExecContext& ctx, TSolidHooks*& hooks, TSolidStepCounts& counts) {
     hooks = SolidHooksOf(ctx);
-    if (!hooks) return ExecCodeInconsistent;
+    if (!hooks) return CodeInconsistent;
     return CheckSolidStep(ctx, counts);
 }
 
@@ -139,9 +139,9 @@ bool PlaneBaseFits(const TStep& s, const TStepLimits&) {
 int16_t StepSolidFromPlaneFigure(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     TSolidHooks* hooks = SolidHooksOf(ctx);
-    if (!hooks) return ExecCodeInconsistent;
-    if (!PlaneBaseFits(ctx.step, m.Capacities())) return ExecCodeOutOfRange;
-    if (m.LastPoint() >= 0 || m.LastFace() >= 0) return ExecCodeInconsistent;
+    if (!hooks) return CodeInconsistent;
+    if (!PlaneBaseFits(ctx.step, m.Capacities())) return CodeOutOfRange;
+    if (m.LastPoint() >= 0 || m.LastFace() >= 0) return CodeInconsistent;
     const int n = ctx.step.refs[0];
     const bool prism = ctx.step.variant != 0;
     const TVec3 v(ctx.step.reals[0], ctx.step.reals[1], ctx.step.reals[2]);
@@ -194,14 +194,14 @@ int16_t StepBox(TExecContext& ctx, std::string* description) {
     if (const int16_t code = BeginPolyhedron(ctx, hooks, counts)) return code;
     const bool cube = ctx.step.variant != 0;
     Real a = 0, b = 0, c = 0;
-    int16_t code = EvalStepNumber(ctx, 0, a) ? ExecCodeCannotUnderstand : int16_t{0};
+    int16_t code = EvalStepNumber(ctx, 0, a) ? CodeCannotUnderstand : int16_t{0};
     if (cube) {
         b = c = a;
     } else {
-        if (EvalStepNumber(ctx, 1, b)) code = ExecCodeCannotUnderstand;
-        if (EvalStepNumber(ctx, 2, c)) code = ExecCodeCannotUnderstand;
+        if (EvalStepNumber(ctx, 1, b)) code = CodeCannotUnderstand;
+        if (EvalStepNumber(ctx, 2, c)) code = CodeCannotUnderstand;
     }
-    if (!code && (a < Eps || b < Eps || c < Eps)) code = ExecCodeNotPositive;
+    if (!code && (a < Eps || b < Eps || c < Eps)) code = CodePositiveValue;
     if (code) return RefuseSolidStep(m, code, counts.points);
 
     const int first = m.LastPoint() + 1;
@@ -248,7 +248,7 @@ int16_t EvalEdgeFormula(TExecContext& ctx, const char* text, int length, int& po
     TVec3 v;
     const int16_t result = ctx.Evaluator().Evaluate(formula, v);
     value = v.x;
-    if (result > 0 || result == PolyPointKind || !std::isfinite(value)) return ExecCodeCannotUnderstand;
+    if (result > 0 || result == PolyPointKind || !std::isfinite(value)) return CodeCannotUnderstand;
     return 0;
 }
 
@@ -271,21 +271,21 @@ int16_t StepTetrahedron(TExecContext& ctx, std::string* description) {
     int pos = 0;
     for (Real& edge : L) {
         if (EvalEdgeFormula(ctx, text, length, pos, edge))
-            code = ExecCodeCannotUnderstand;
+            code = CodeCannotUnderstand;
         else if (edge < Eps)
-            code = ExecCodeNotPositive;
+            code = CodePositiveValue;
     }
     // A, B, C the base, D the apex: AB = L0, AC = L1, BC = L2, CD = L3, BD = L4, AD = L5.
     Real c1 = 0, c2 = 0, s1 = 0, y = 0, z = 0;
     if (!code && (!TriangleCosine(L[0], L[1], L[2], c1) || !TriangleCosine(L[5], L[0], L[4], c2)))
-        code = ExecCodeInconsistent;
+        code = CodeInconsistent;
     if (!code) {
         s1 = L[1] * sqrtl(1 - c1 * c1);
         const Real s2 = L[5] * sqrtl(1 - c2 * c2);
         const Real dx = L[5] * c2 - L[1] * c1;
         y = (dx * dx + s2 * s2 + s1 * s1 - L[3] * L[3]) / (2 * s1);
         const Real z2 = s2 * s2 - y * y;
-        if (!(z2 >= Eps)) code = ExecCodeInconsistent;
+        if (!(z2 >= Eps)) code = CodeInconsistent;
         z = sqrtl(z2);
     }
     if (code) return RefuseSolidStep(m, code, counts.points);
@@ -315,9 +315,9 @@ int16_t StepTetrahedron(TExecContext& ctx, std::string* description) {
 // when the edge (and, with positiveSecond, the second measure) lies below Eps.
 int16_t EvalEdgeAndMeasure(TExecContext& ctx, Real& e, Real& v, bool positiveSecond) {
     int16_t code = 0;
-    if (EvalStepNumber(ctx, 0, e)) code = ExecCodeCannotUnderstand;
-    if (EvalStepNumber(ctx, 1, v)) code = ExecCodeCannotUnderstand;
-    if (!code && (e < Eps || (positiveSecond && v < Eps))) code = ExecCodeNotPositive;
+    if (EvalStepNumber(ctx, 0, e)) code = CodeCannotUnderstand;
+    if (EvalStepNumber(ctx, 1, v)) code = CodeCannotUnderstand;
+    if (!code && (e < Eps || (positiveSecond && v < Eps))) code = CodePositiveValue;
     return code;
 }
 
@@ -396,7 +396,7 @@ int16_t StepPyramid(TExecContext& ctx, std::string* description) {
     const Real R = (e / 2) / sinl(PolyPi / n), r = (e / 2) / tanl(PolyPi / n), t = 2 * PolyPi / n;
     const bool faceHeight = ctx.step.refs[1] > 0, lateralEdge = !faceHeight && ctx.step.variant != 0;
     const Real d = faceHeight ? r : lateralEdge ? R : 0;
-    if (!code && fabsl(v) < d + Eps) code = ExecCodeInconsistent;
+    if (!code && fabsl(v) < d + Eps) code = CodeInconsistent;
     if (code) return RefuseSolidStep(m, code, counts.points);
     Real H = d == 0 ? fabsl(v) : sqrtl(v * v - d * d);
     if (v < 0) H = -H;
@@ -454,8 +454,8 @@ bool RandomSolidFits(const TStep& s, const TStepLimits&) {
 int16_t StepRandomPrismOrPyramid(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     TSolidHooks* hooks = SolidHooksOf(ctx);
-    if (!hooks) return ExecCodeInconsistent;
-    if (!RandomSolidFits(ctx.step, m.Capacities())) return ExecCodeOutOfRange;
+    if (!hooks) return CodeInconsistent;
+    if (!RandomSolidFits(ctx.step, m.Capacities())) return CodeOutOfRange;
     TSolidStepCounts counts;
     if (const int16_t code = CheckSolidStep(ctx, counts)) return code;
     const int n = ctx.step.refs[0], kind = ctx.step.refs[1];
@@ -538,16 +538,16 @@ int16_t StepVertexTypeSolid(TExecContext& ctx, std::string* description) {
     const int16_t* p = ctx.step.refs + 1;
     const Real c = ctx.step.reals[0];
     Real e = 0;
-    int16_t code = EvalStepNumber(ctx, 0, e) ? ExecCodeCannotUnderstand : int16_t{0};
-    if (!code && e < Eps) code = ExecCodeNotPositive;
+    int16_t code = EvalStepNumber(ctx, 0, e) ? CodeCannotUnderstand : int16_t{0};
+    if (!code && e < Eps) code = CodePositiveValue;
     const Real h = c * e;
-    if (!code && !(e * e - h * h >= Eps)) code = ExecCodeNotPositive;
+    if (!code && !(e * e - h * h >= Eps)) code = CodePositiveValue;
     // The half angles at the vertex; a c that cannot close them gives no points.
     Real half[VertexTypeMaxFaces] = {};
     for (int i = 0; i < k && !code; ++i) {
         Real arg = cosl(PolyPi / p[i]) / c;
         if (!(c > 0) || !ClampUnitInterval(arg))
-            code = ExecCodeInconsistent;
+            code = CodeInconsistent;
         else
             half[i] = asinl(arg);
     }
@@ -620,8 +620,8 @@ int16_t StepRegularPolygonFace(TExecContext& ctx, std::string* description) {
     if (const int16_t code = BeginPolyhedron(ctx, hooks, counts)) return code;
     const int n = ctx.step.refs[0];
     Real s = 0;
-    int16_t code = EvalStepNumber(ctx, 0, s) ? ExecCodeCannotUnderstand : int16_t{0};
-    if (!code && s < Eps) code = ExecCodeNotPositive;
+    int16_t code = EvalStepNumber(ctx, 0, s) ? CodeCannotUnderstand : int16_t{0};
+    if (!code && s < Eps) code = CodePositiveValue;
     if (code) return RefuseSolidStep(m, code, counts.points);
     const int first = m.LastPoint() + 1;
     if (ctx.firstExecution) {
@@ -636,7 +636,7 @@ int16_t StepRegularPolygonFace(TExecContext& ctx, std::string* description) {
     for (int i = 0; i < 3; ++i)
         polygon[i] = NewSlot(m, first, i);
     if (Vec3RegularPolygon(polygon, static_cast<int16_t>(n), s, cosl(turn), sinl(turn)))
-        return RefuseSolidStep(m, Vec3CodeCollinear, counts.points);
+        return RefuseSolidStep(m, CodeCollinear, counts.points);
     // A replay recomputes the vertices from themselves: one that rounding alone would
     // move stays, so that replays do not creep.
     for (int i = 1; i < n; ++i) {
@@ -681,7 +681,7 @@ int16_t EvalRadius(TExecContext& ctx, Real& r) {
     const int16_t result = ctx.Evaluator().Evaluate(text, v);
     r = v.x;
     if (result > 0) return result;
-    return std::isfinite(r) ? int16_t{0} : ExecCodeCannotUnderstand;
+    return std::isfinite(r) ? int16_t{0} : CodeCannotUnderstand;
 }
 
 // The north pole in slot L+1 places the sphere: its centre lies r below it. Faces

@@ -90,14 +90,14 @@ constexpr int16_t CrossingTail[] = {32, 61, 32, 10, 11, 32, 5, StringCrossing, 3
 int16_t StepSphCircleCentreRadius(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     const int16_t c = ctx.DefinedPointRef(0);
-    int16_t code = c < 0 ? SphCodeNotFound : int16_t{0};
+    int16_t code = c < 0 ? CodeNotFound : int16_t{0};
     Real r = 0;
     if (EvalStepNumber(ctx, 0, r) != 0)
-        code = SphCodeCannotUnderstand;
+        code = CodeCannotUnderstand;
     else if (!(r >= SphExecEps))
-        code = SphCodeNotPositive;
+        code = CodePositiveValue;
     else if (r + SphExecEps > PiDouble) // the formulas' PI is the double value
-        code = SphCodeTooLarge;
+        code = CodeTooLarge;
     if (const int16_t room = SphereRoomCode(m, 1, 0, 1)) code = room;
     if (code) return SphereReserveAndFail(m, code, 1, 0, 1);
     const TVec3 C = m.points3[c];
@@ -108,7 +108,7 @@ int16_t StepSphCircleCentreRadius(TExecContext& ctx, std::string* description) {
     const Real theta = 2 * SphPi * static_cast<Real>(0.0001) * ctx.Ref(1);
     const TVec3 d = cosl(theta) * v + sinl(theta) * w;
     const int16_t p = AddSpherePoint(ctx, cosl(r) * C + sinl(r) * d, -1);
-    if (p < 0) return SphereReserveAndFail(m, SphCodeNoRoom, 1, 0, 1);
+    if (p < 0) return SphereReserveAndFail(m, CodeNoRoom, 1, 0, 1);
     m.SetCurrentStyle(ctx.step, 3);
     AddSphereCircle(m, c, p, 360);
     const int16_t t[] = {5,  StringCircle, 32, 5, StringThrough, 32, 9, 32, 5, StringCentre,
@@ -122,14 +122,14 @@ int16_t StepSphCircleCentreRadius(TExecContext& ctx, std::string* description) {
 int16_t StepSphArcToPoint(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     int16_t pts[3];
-    int16_t code = ctx.DefinedPointRefs(0, 3, pts) != 0 ? SphCodeNotFound : int16_t{0};
+    int16_t code = ctx.DefinedPointRefs(0, 3, pts) != 0 ? CodeNotFound : int16_t{0};
     if (!code) code = SphereRoomCode(m, 0, 0, 1);
     Real alpha = 0;
     if (!code) {
         const TVec3 A = m.points3[pts[0]], B = m.points3[pts[1]], C = m.points3[pts[2]];
         alpha = SphAngle(B, A, C, false) * 180 / SphPi;
         if (ctx.step.variant && alpha < 0) alpha += 360;
-        if (fabsl(SphDistance(A, B) - SphDistance(A, C)) > SphSharedPointTolerance) code = SphCodeBadData;
+        if (fabsl(SphDistance(A, B) - SphDistance(A, C)) > SphSharedPointTolerance) code = CodeInconsistent;
     }
     if (code) return SphereReserveAndFail(m, code, 0, 0, 1);
     m.SetCurrentStyle(ctx.step, 3);
@@ -146,18 +146,18 @@ int16_t StepSphArcByAngle(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     int16_t code = SphereRoomCode(m, 1, 0, 1);
     Real degrees = 0;
-    if (EvalStepNumber(ctx, 0, degrees) != 0) code = SphCodeCannotUnderstand;
+    if (EvalStepNumber(ctx, 0, degrees) != 0) code = CodeCannotUnderstand;
     int16_t pts[2];
     if (ctx.DefinedPointRefs(0, 2, pts) != 0) {
-        code = SphCodeNotFound;
+        code = CodeNotFound;
     } else {
         const TVec3 A = m.points3[pts[0]], B = m.points3[pts[1]];
         const Real dot = Vec3Dot(A, B);
-        if (fabsl(dot + SphExecEps) > 1) code = SphCodeCoincident;
+        if (fabsl(dot + SphExecEps) > 1) code = CodeCoincident;
         // Opposite points span no circle: its radius would be zero and the new
         // point B itself.
         const TVec3 radius = B - dot * A;
-        if (dot < 0 && sqrtl(Vec3Dot(radius, radius)) < SphExecEps) code = SphCodeBadData;
+        if (dot < 0 && sqrtl(Vec3Dot(radius, radius)) < SphExecEps) code = CodeInconsistent;
     }
     if (code) return SphereReserveAndFail(m, code, 1, 0, 1);
     const TVec3 A = m.points3[pts[0]], B = m.points3[pts[1]];
@@ -167,7 +167,7 @@ int16_t StepSphArcByAngle(TExecContext& ctx, std::string* description) {
     const Real a = degrees * SphPi / 180;
     const int16_t p =
         AddSpherePoint(ctx, centre + cosl(a) * radius + sinl(a) * perp, SphereGroupRule(m, pts, 2));
-    if (p < 0) return SphereReserveAndFail(m, SphCodeNoRoom, 1, 0, 1);
+    if (p < 0) return SphereReserveAndFail(m, CodeNoRoom, 1, 0, 1);
     m.SetCurrentStyle(ctx.step, 3);
     const int16_t i = AddSphereCircle(m, pts[0], pts[1], degrees);
     m.circles[i].AddPoint(p);
@@ -189,10 +189,10 @@ int16_t StepSphIntersectLines(TExecContext& ctx, std::string* description) {
     int16_t pts[4];
     const int16_t line1 = ctx.Ref(4), line2 = ctx.Ref(5);
     if (!SphereLineShown(m, line1) || !SphereLineShown(m, line2) || ctx.DefinedPointRefs(0, 4, pts) != 0)
-        return SphereReserveAndFail(m, SphCodeNoSuchSegment, 2, 0, 0);
+        return SphereReserveAndFail(m, CodeNoSuchSegment, 2, 0, 0);
     TVec3 n = Vec3Cross(m.segmentGreatCircles[line1].pole, m.segmentGreatCircles[line2].pole);
     if (sqrtl(Vec3Dot(n, n)) < SphExecEps || !Vec3Normalize(n))
-        return SphereReserveAndFail(m, SphCodeCoplanar, 2, 0, 0);
+        return SphereReserveAndFail(m, CodeCoplanar, 2, 0, 0);
     if (const int16_t room = SphereRoomCode(m, 2, 0, 0)) return SphereReserveAndFail(m, room, 2, 0, 0);
     const TVec3 x[2] = {n, -n};
     int16_t made[2];
@@ -214,12 +214,12 @@ int16_t StepSphIntersectLineCircle(TExecContext& ctx, std::string* description) 
     int16_t pts[4];
     const int16_t line = ctx.Ref(4), circle = ctx.Ref(5);
     if (!SphereLineShown(m, line) || !SphereCircleShown(m, circle) || ctx.DefinedPointRefs(0, 4, pts) != 0)
-        return SphereReserveAndFail(m, SphCodeNotFound, 2, 0, 0);
+        return SphereReserveAndFail(m, CodeNotFound, 2, 0, 0);
     const TVec3 n = m.segmentGreatCircles[line].pole;
     const TVec3 C = m.points3[pts[2]];
     TVec3 dir = Vec3Cross(C, n);
     if (sqrtl(Vec3Dot(dir, dir)) < SphExecEps || !Vec3Normalize(dir))
-        return SphereReserveAndFail(m, SphCodeBadData, 2, 0, 0);
+        return SphereReserveAndFail(m, CodeInconsistent, 2, 0, 0);
     if (const int16_t room = SphereRoomCode(m, 2, 0, 0)) return SphereReserveAndFail(m, room, 2, 0, 0);
     // The great circle's plane (X.n = 0) and the circle's (X.C = h) meet in the line
     // X0 + s dir. h keeps its sign: the plane of a circle wider than a hemisphere
@@ -229,7 +229,7 @@ int16_t StepSphIntersectLineCircle(TExecContext& ctx, std::string* description) 
     const Real sinPhi = Vec3Dot(w, C);
     const TVec3 x0 = (h / sinPhi) * w;
     const Real rest = 1 - Vec3Dot(x0, x0);
-    if (!(rest >= -SphSharedPointTolerance)) return SphereReserveAndFail(m, SphCodeNotFound, 2, 0, 0);
+    if (!(rest >= -SphSharedPointTolerance)) return SphereReserveAndFail(m, CodeNotFound, 2, 0, 0);
     const Real s = sqrtl(std::max(rest, Real{0}));
     TVec3 x[2] = {x0 - s * dir, x0 + s * dir};
     for (TVec3& p : x)
@@ -254,10 +254,10 @@ int16_t StepSphIntersectCircles(TExecContext& ctx, std::string* description) {
     const int16_t circle1 = ctx.Ref(4), circle2 = ctx.Ref(5);
     if (!SphereCircleShown(m, circle1) || !SphereCircleShown(m, circle2) ||
         ctx.DefinedPointRefs(0, 4, pts) != 0)
-        return SphereReserveAndFail(m, SphCodeNotFound, 2, 0, 0);
+        return SphereReserveAndFail(m, CodeNotFound, 2, 0, 0);
     TVec3 x[2];
     if (!SphIntersectCircles(m.points3[pts[0]], m.points3[pts[1]], m.points3[pts[2]], m.points3[pts[3]], x))
-        return SphereReserveAndFail(m, SphCodeNotFound, 2, 0, 0);
+        return SphereReserveAndFail(m, CodeNotFound, 2, 0, 0);
     if (const int16_t room = SphereRoomCode(m, 2, 0, 0)) return SphereReserveAndFail(m, room, 2, 0, 0);
     int16_t made[2];
     MakeCrossings(
@@ -282,7 +282,7 @@ int16_t StepSphIncentre(TExecContext& ctx, std::string* description) {
     const TVec3 v[3] = {m.points3[tri[0]], m.points3[tri[1]], m.points3[tri[2]]};
     TVec3 out[4];
     SphIncenter(v, out);
-    if (AddSpherePoint(ctx, out[0], group) < 0) return SphereReserveAndFail(m, SphCodeNoRoom, 1, 0, 0);
+    if (AddSpherePoint(ctx, out[0], group) < 0) return SphereReserveAndFail(m, CodeNoRoom, 1, 0, 0);
     DescribeTrianglePoint(ctx, description, WordIncentre);
     return 0;
 }
