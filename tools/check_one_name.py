@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Check that each number of a named family has one definition, in its own header.
 
-A family is a header of `constexpr` integers (the message codes). Any
+A family is a header of `constexpr` integers (message codes, the codes of step descriptions). Any
 other source file that defines a constant of the same name, or gives one of the
 family's values another name the family's rule recognises, fails the check with its
 file and line. Exit status 0 when every family has one name per number, 1 otherwise.
@@ -56,8 +56,14 @@ def quotes_its_message(family, name, value, line):
     return text is not None and "//" in line and '"%s"' % text in line.split("//", 1)[1]
 
 
+def by_name_only(family, name, value, line):
+    """A family whose numbers are too common to recognise under another name."""
+    return False
+
+
 FAMILIES = [
     Family("message code", "src/kernel/MessageCodes.h", quotes_its_message),
+    Family("description code", "src/engine/model/DescriptionCodes.h", by_name_only),
 ]
 
 
@@ -100,14 +106,14 @@ def check(root, folders):
 SELF_TEST_SOURCE = """\
 constexpr int16_t CodeNoRoom = 4;
 inline constexpr int16_t TableFull = 4; // "sem mais espaço"
-static constexpr int16_t Other = 3, CodeCannotUnderstand = 1;
+static constexpr int16_t Other = 3, DescString = 5;
 constexpr int16_t First = 1,
                   CodeNotFound = 2;
 constexpr int16_t ColourSlot = 4;
 constexpr int16_t NoRoom = 4; // what a full table gives
 """
 SELF_TEST_EXPECTED = ["1: message code CodeNoRoom", "2: message code 4 named TableFull",
-                      "3: message code CodeCannotUnderstand", "4: message code CodeNotFound"]
+                      "3: description code DescString", "4: message code CodeNotFound"]
 
 
 def self_test(root):

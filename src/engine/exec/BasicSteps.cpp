@@ -11,6 +11,7 @@
 #include "engine/exec/LabelSteps.h"
 #include "engine/exec/ModelStepText.h"
 #include "engine/exec/Transform.h"
+#include "engine/model/DescriptionCodes.h"
 #include "kernel/LabelCode.h"
 #include "kernel/PlaneConstruct.h"
 #include "kernel/Random.h"
@@ -230,10 +231,13 @@ int16_t StepTriangle(TExecContext& ctx, std::string* description) {
     }
     int16_t kind = static_cast<int16_t>(hc ? StringHypotenuseLeg : StringTriangleKindBase + (type - 50));
     if (hc) {
-        const int16_t t[] = {4, 3, 32, 61, 32, 5, kind, 40, 1, 44, 3, 41, 32, 30, 3, 0};
+        const int16_t t[] = {DescLastLabels, 3,   ' ',       '=', ' ', DescString,    kind, '(',
+                             DescText1,      ',', DescText3, ')', ' ', DescStyleNote, 3,    DescEnd};
         Describe(ctx, description, t);
     } else {
-        const int16_t t[] = {4, 3, 32, 61, 32, 5, kind, 40, 1, 44, 2, 44, 3, 41, 32, 30, 3, 0};
+        const int16_t t[] = {DescLastLabels, 3,   ' ',       '=',           ' ',       DescString,
+                             kind,           '(', DescText1, ',',           DescText2, ',',
+                             DescText3,      ')', ' ',       DescStyleNote, 3,         DescEnd};
         Describe(ctx, description, t);
     }
     return 0;
@@ -270,8 +274,28 @@ int16_t StepQuadrilateral(TExecContext& ctx, std::string* description) {
     const int16_t kind = s.type == 56   ? StringParallelogram
                          : s.type == 63 ? StringIsoscelesTrapezium
                                         : StringKite;
-    const int16_t t[] = {4, 4,  32, 61, 32, 5, StringTriangleKindBase + 2, 32, 5, kind, 32, 40, 1, 44, 2, 44,
-                         3, 41, 32, 30, 3,  0};
+    const int16_t t[] = {DescLastLabels,
+                         4,
+                         ' ',
+                         '=',
+                         ' ',
+                         DescString,
+                         StringTriangleKindBase + 2,
+                         ' ',
+                         DescString,
+                         kind,
+                         ' ',
+                         '(',
+                         DescText1,
+                         ',',
+                         DescText2,
+                         ',',
+                         DescText3,
+                         ')',
+                         ' ',
+                         DescStyleNote,
+                         3,
+                         DescEnd};
     Describe(ctx, description, t);
     return 0;
 }
@@ -294,7 +318,8 @@ int16_t StepCircleCentrePoint(TExecContext& ctx, std::string* description) {
     } else {
         m.circleSizes[i].radius = GeometryDistance(m, m.points[c], m.points[p]);
     }
-    const int16_t t[] = {10, 11, 32, 61, 32, 5, StringCircleWord, 32, 30, 3, 0};
+    const int16_t t[] = {DescRef0,         DescRef1, ' ',           '=', ' ',    DescString,
+                         StringCircleWord, ' ',      DescStyleNote, 3,   DescEnd};
     Describe(ctx, description, t);
     return 0;
 }
@@ -310,7 +335,9 @@ int16_t StepPointOnSegment(TExecContext& ctx, std::string* description) {
                                 : ctx.Placements().PlacePointOnSegment(ctx, a, b, seg, t);
     });
     if (code) return code;
-    const int16_t d[] = {9, 32, 5, StringOn, 32, 5, StringSegmentWord, 32, 10, 11, 32, 5, StringAt, 32, 1, 0};
+    const int16_t d[] = {DescNewest,        ' ', DescString, StringOn, ' ', DescString,
+                         StringSegmentWord, ' ', DescRef0,   DescRef1, ' ', DescString,
+                         StringAt,          ' ', DescText1,  DescEnd};
     Describe(ctx, description, d);
     return 0;
 }
@@ -327,8 +354,9 @@ int16_t StepPointOnCircle(TExecContext& ctx, std::string* description) {
                                 : ctx.Placements().PlacePointOnCircle(ctx, c, q, circle, radians);
     });
     if (code) return code;
-    const int16_t d[] = {9,  32, 5,        StringOn, 32, 5, StringCircleWord, 32, 10, 11,
-                         32, 5,  StringAt, 32,       1,  5, StringDegrees,    0};
+    const int16_t d[] = {DescNewest,       ' ', DescString, StringOn,   ' ',           DescString,
+                         StringCircleWord, ' ', DescRef0,   DescRef1,   ' ',           DescString,
+                         StringAt,         ' ', DescText1,  DescString, StringDegrees, DescEnd};
     Describe(ctx, description, d);
     return 0;
 }
@@ -353,7 +381,7 @@ int16_t StepSegment(TExecContext& ctx, std::string* description) {
         if (m.IsSpherical()) m.SphericalSegmentCurve(i, a, b);
     }
     const int16_t word = type == 116 ? StringLine : type == 117 ? StringRay : StringSegmentWord;
-    const int16_t d[] = {5, word, 32, 10, 11, 32, 30, 3, 0};
+    const int16_t d[] = {DescString, word, ' ', DescRef0, DescRef1, ' ', DescStyleNote, 3, DescEnd};
     Describe(ctx, description, d);
     return 0;
 }
@@ -377,8 +405,10 @@ int16_t StepRetractSegment(TExecContext& ctx, std::string* description) {
     }
     int16_t first = line.points[0], last = line.LastPoint();
     if (end < 0) std::swap(first, last);
-    const int16_t d[] = {5, static_cast<int16_t>(on ? StringExtend : StringRetract), 32, 6, first, 6, last,
-                         0};
+    const int16_t d[] = {DescString, static_cast<int16_t>(on ? StringExtend : StringRetract),
+                         ' ',        DescLabel,
+                         first,      DescLabel,
+                         last,       DescEnd};
     Describe(ctx, description, d);
     return 0;
 }
@@ -410,8 +440,26 @@ int16_t StepApolloniusCircle(TExecContext& ctx, std::string* description) {
     const int16_t i = m.AddCircle(c, static_cast<int16_t>(c - 1), 360);
     m.circles[i].AddPoint(static_cast<int16_t>(c - 2));
     m.circleSizes[i].radius = radius;
-    const int16_t d[] = {9,  8,  32, 5, StringApollonius, 40, 8, 10, 58, 8, 11, 32, 61, 32, 1, 41,
-                         32, 30, 3,  0};
+    const int16_t d[] = {DescNewest,
+                         DescSecondNewest,
+                         ' ',
+                         DescString,
+                         StringApollonius,
+                         '(',
+                         DescSecondNewest,
+                         DescRef0,
+                         ':',
+                         DescSecondNewest,
+                         DescRef1,
+                         ' ',
+                         '=',
+                         ' ',
+                         DescText1,
+                         ')',
+                         ' ',
+                         DescStyleNote,
+                         3,
+                         DescEnd};
     Describe(ctx, description, d);
     return 0;
 }
@@ -448,7 +496,7 @@ int16_t StepDeleteLine(TExecContext& ctx, std::string* description) {
     DeleteListed(ctx, [&](int16_t seg) {
         if (m.IsSegmentIndex(seg)) m.segments[seg].shown = 0;
     });
-    const int16_t d[] = {5, StringDeleteLine, 58, 32, 1, 0};
+    const int16_t d[] = {DescString, StringDeleteLine, ':', ' ', DescText1, DescEnd};
     Describe(ctx, description, d);
     return 0;
 }
@@ -458,7 +506,7 @@ int16_t StepDeleteCircle(TExecContext& ctx, std::string* description) {
     DeleteListed(ctx, [&](int16_t circle) {
         if (m.IsCircleIndex(circle)) m.circles[circle].shown = 0;
     });
-    const int16_t d[] = {5, StringDeleteCircle, 58, 32, 1, 0};
+    const int16_t d[] = {DescString, StringDeleteCircle, ':', ' ', DescText1, DescEnd};
     Describe(ctx, description, d);
     return 0;
 }
@@ -467,7 +515,7 @@ int16_t StepDeleteAllSegments(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     for (int i = 0; i <= m.LastSegment(); ++i)
         m.segments[i].shown = 0;
-    const int16_t d[] = {5, StringAllSegmentsDeleted, 0};
+    const int16_t d[] = {DescString, StringAllSegmentsDeleted, DescEnd};
     Describe(ctx, description, d);
     return 0;
 }
@@ -494,8 +542,11 @@ int16_t StepPenAttributes(TExecContext& ctx, std::string* description) {
         note.refs[1] = static_cast<int16_t>(colour - 1);
         note.refs[2] = static_cast<int16_t>(width - 1);
         note.refs[3] = static_cast<int16_t>(style - 1);
-        const int16_t d[] = {5, static_cast<int16_t>(lines ? StringLine : StringArc), 32, 30, 1, 58, 32, 1,
-                             0};
+        const int16_t d[] = {DescString, static_cast<int16_t>(lines ? StringLine : StringArc),
+                             ' ',        DescStyleNote,
+                             1,          ':',
+                             ' ',        DescText1,
+                             DescEnd};
         Describe(ctx, note, description, d);
     }
     return 0;
@@ -524,8 +575,10 @@ int16_t StepMovablePointOnSegment(TExecContext& ctx, std::string* description) {
     if (code) return code;
     TPointDef& def = m.defs[m.LastPoint()];
     def.Set(def.group, seg, -1, a, b);
-    const int16_t d[] = {5, StringMovable,     32, 9,  32, 5, StringAt, 32, 24, 32, 5, StringOn, 32,
-                         5, StringSegmentWord, 32, 10, 11, 0};
+    const int16_t d[] = {DescString, StringMovable, ' ',      DescNewest,    ' ',
+                         DescString, StringAt,      ' ',      DescParameter, ' ',
+                         DescString, StringOn,      ' ',      DescString,    StringSegmentWord,
+                         ' ',        DescRef0,      DescRef1, DescEnd};
     Describe(ctx, description, d);
     return 0;
 }
@@ -542,8 +595,10 @@ int16_t StepMovablePointOnCircle(TExecContext& ctx, std::string* description) {
     if (code) return code;
     TPointDef& def = m.defs[m.LastPoint()];
     def.Set(def.group, -1, circle, c, q);
-    const int16_t d[] = {5, StringMovable,    32, 9,  32, 5, StringAt, 32, 24, 32, 5, StringOn, 32,
-                         5, StringCircleWord, 32, 10, 11, 0};
+    const int16_t d[] = {DescString, StringMovable, ' ',      DescNewest,    ' ',
+                         DescString, StringAt,      ' ',      DescParameter, ' ',
+                         DescString, StringOn,      ' ',      DescString,    StringCircleWord,
+                         ' ',        DescRef0,      DescRef1, DescEnd};
     Describe(ctx, description, d);
     return 0;
 }
@@ -558,24 +613,24 @@ void DescribeCurvePoint(TExecContext& ctx, std::string* description, int field, 
     scratch.clear();
     name(scratch);
     SetField(ctx.step, field, scratch);
-    const int16_t d[] = {5,
+    const int16_t d[] = {DescString,
                          StringMovable,
-                         32,
-                         9,
-                         32,
-                         5,
+                         ' ',
+                         DescNewest,
+                         ' ',
+                         DescString,
                          StringAt,
-                         32,
-                         24,
-                         32,
-                         5,
+                         ' ',
+                         DescParameter,
+                         ' ',
+                         DescString,
                          StringOn,
-                         32,
-                         5,
+                         ' ',
+                         DescString,
                          word,
-                         32,
+                         ' ',
                          static_cast<int16_t>(field + 1),
-                         0};
+                         DescEnd};
     Describe(ctx, description, d);
     SetField(ctx.step, field, {});
 }
@@ -758,13 +813,19 @@ int16_t StepCircleChain(TExecContext& ctx, std::string* description) {
         const int16_t kindId = static_cast<int16_t>(StringChainBase + kind);
         const int16_t nn = static_cast<int16_t>(n);
         if (ring) {
-            const int16_t d[] = {6, first, 6,  T(1), 40, 6, C(1),   6,  D(1), 44, 46, 46, 46, 44, 6, C(n),
-                                 9, 41,    32, 61,   32, 5, kindId, 32, 40,   23, nn, 44, 1,  41, 0};
+            const int16_t d[] = {DescLabel,  first,  DescLabel,  T(1), '(',        DescLabel, C(1),
+                                 DescLabel,  D(1),   ',',        '.',  '.',        '.',       ',',
+                                 DescLabel,  C(n),   DescNewest, ')',  ' ',        '=',       ' ',
+                                 DescString, kindId, ' ',        '(',  DescNumber, nn,        ',',
+                                 DescText1,  ')',    DescEnd};
             Describe(ctx, description, d);
         } else {
-            const int16_t d[] = {6,  first, 6,  T(1), 40, 6,  C(1), 6,  D(1), 44, 46,     46,
-                                 46, 44,    6,  C(n), 9,  41, 32,   61, 32,   5,  kindId, 32,
-                                 40, 23,    nn, 44,   1,  44, 2,    41, 32,   30, 4,      0};
+            const int16_t d[] = {DescLabel, first,      DescLabel, T(1),          '(',        DescLabel,
+                                 C(1),      DescLabel,  D(1),      ',',           '.',        '.',
+                                 '.',       ',',        DescLabel, C(n),          DescNewest, ')',
+                                 ' ',       '=',        ' ',       DescString,    kindId,     ' ',
+                                 '(',       DescNumber, nn,        ',',           DescText1,  ',',
+                                 DescText2, ')',        ' ',       DescStyleNote, 4,          DescEnd};
             Describe(ctx, description, d);
         }
     }

@@ -6,6 +6,7 @@
 
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/ModelStepText.h"
+#include "engine/model/DescriptionCodes.h"
 #include "engine/model/Lookups.h"
 
 namespace kv {
@@ -299,14 +300,75 @@ int16_t Transform(TExecContext& ctx, std::string* description, int selectionFiel
 }
 
 // "L = rotacionar  T3 (T1 graus; dilatar T2), centro C"
-constexpr int16_t RotateWords[] = {25,  0,  5,  32, 61,  32, 5, 773, 32, 32, 3, 32,  40, 1,  32, 5,
-                                   199, 59, 32, 5,  772, 32, 2, 41,  44, 32, 5, 171, 32, 10, 0};
-constexpr int16_t RotateRepeatWords[] = {25,  0,  5,  32, 61,  32, 5, 773, 32, 5,  222, 32,  40, 1,  32, 5,
-                                         199, 59, 32, 5,  772, 32, 2, 41,  44, 32, 5,   171, 32, 10, 0};
+constexpr int16_t RotateWords[] = {DescLastLabelsUpTo,
+                                   0,
+                                   5,
+                                   ' ',
+                                   '=',
+                                   ' ',
+                                   DescString,
+                                   773,
+                                   ' ',
+                                   ' ',
+                                   DescText3,
+                                   ' ',
+                                   '(',
+                                   DescText1,
+                                   ' ',
+                                   DescString,
+                                   199,
+                                   ';',
+                                   ' ',
+                                   DescString,
+                                   772,
+                                   ' ',
+                                   DescText2,
+                                   ')',
+                                   ',',
+                                   ' ',
+                                   DescString,
+                                   171,
+                                   ' ',
+                                   DescRef0,
+                                   DescEnd};
+constexpr int16_t RotateRepeatWords[] = {DescLastLabelsUpTo,
+                                         0,
+                                         5,
+                                         ' ',
+                                         '=',
+                                         ' ',
+                                         DescString,
+                                         773,
+                                         ' ',
+                                         DescString,
+                                         222,
+                                         ' ',
+                                         '(',
+                                         DescText1,
+                                         ' ',
+                                         DescString,
+                                         199,
+                                         ';',
+                                         ' ',
+                                         DescString,
+                                         772,
+                                         ' ',
+                                         DescText2,
+                                         ')',
+                                         ',',
+                                         ' ',
+                                         DescString,
+                                         171,
+                                         ' ',
+                                         DescRef0,
+                                         DescEnd};
 // "L = refletir  T2 em espelho AB"
-constexpr int16_t ReflectWords[] = {25, 0, 5, 32, 61, 32, 5, 225, 32, 32, 2, 32, 5, 226, 32, 10, 11, 0};
-constexpr int16_t ReflectRepeatWords[] = {25, 0,   5,  32, 61,  32, 5,  225, 32,
-                                          5,  222, 32, 5,  226, 32, 10, 11,  0};
+constexpr int16_t ReflectWords[] = {DescLastLabelsUpTo, 0,   5,   ' ',      '=',       ' ',
+                                    DescString,         225, ' ', ' ',      DescText2, ' ',
+                                    DescString,         226, ' ', DescRef0, DescRef1,  DescEnd};
+constexpr int16_t ReflectRepeatWords[] = {DescLastLabelsUpTo, 0,   5,   ' ',        '=',      ' ',
+                                          DescString,         225, ' ', DescString, 222,      ' ',
+                                          DescString,         226, ' ', DescRef0,   DescRef1, DescEnd};
 
 // A typed number in text `field`: 0, or 1 when it does not evaluate to one.
 int16_t Number(TExecContext& ctx, int field, Real& value) {

@@ -8,6 +8,7 @@
 
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/Transform.h"
+#include "engine/model/DescriptionCodes.h"
 #include "kernel/MessageCodes.h"
 #include "kernel/RegularPolygon.h"
 #include "kernel/Vec2.h"
@@ -95,8 +96,23 @@ static int16_t StepAttachRegularPolygon(TExecContext& ctx, std::string* descript
     }
     AddPlaneLine(m, previous, a, false, false);
     if (description) {
-        const int16_t codes[] = {11, 12, 4,  static_cast<int16_t>(added), 32, 61, 32, 5, WordRegularPolygon,
-                                 32, 40, 23, static_cast<int16_t>(n),     41, 32, 30, 4};
+        const int16_t codes[] = {DescRef1,
+                                 DescRef2,
+                                 DescLastLabels,
+                                 static_cast<int16_t>(added),
+                                 ' ',
+                                 '=',
+                                 ' ',
+                                 DescString,
+                                 WordRegularPolygon,
+                                 ' ',
+                                 '(',
+                                 DescNumber,
+                                 static_cast<int16_t>(n),
+                                 ')',
+                                 ' ',
+                                 DescStyleNote,
+                                 4};
         DescribePlaneStep(ctx, description, codes);
     }
     // Reused vertices leave their slots reserved: the step takes as many points
@@ -167,20 +183,33 @@ static int16_t StepAttachFigure(TExecContext& ctx, std::string* description) {
     const int excluded = m.IsSegmentIndex(ctx.Ref(4)) ? ctx.Ref(4) : -1;
     code = FinishImageStep(ctx, p, l, c, excluded);
     if (code) return code;
-    const int16_t codes[] = {25,       Clamped(m.LastPoint() - p),
-                             12,       32,
-                             61,       32,
-                             5,        WordAttach,
-                             32,       5,
-                             WordCopy, 40,
-                             1,        41,
-                             32,       5,
-                             WordWith, 32,
-                             10,       11,
-                             32,       61,
-                             61,       62,
-                             32,       12,
-                             13};
+    const int16_t codes[] = {DescLastLabelsUpTo,
+                             Clamped(m.LastPoint() - p),
+                             12,
+                             ' ',
+                             '=',
+                             ' ',
+                             DescString,
+                             WordAttach,
+                             ' ',
+                             DescString,
+                             WordCopy,
+                             '(',
+                             DescText1,
+                             ')',
+                             ' ',
+                             DescString,
+                             WordWith,
+                             ' ',
+                             DescRef0,
+                             DescRef1,
+                             ' ',
+                             '=',
+                             '=',
+                             '>',
+                             ' ',
+                             DescRef2,
+                             DescRef3};
     DescribePlaneStep(ctx, description, codes);
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/ModelStepText.h"
 #include "engine/exec/Transform.h"
+#include "engine/model/DescriptionCodes.h"
 #include "kernel/MessageCodes.h"
 #include "kernel/PlaneConstruct.h"
 #include "kernel/RegularPolygon.h"
@@ -232,8 +233,26 @@ int16_t StepSegmentByLength(TExecContext& ctx, std::string* description) {
     m.SetCurrentStyle(ctx.step, 3);
     const int16_t seg = m.AddSegment(first, static_cast<int16_t>(first + 1));
     if (m.IsHyperbolic()) m.HyperbolicSegmentCurve(seg, first, static_cast<int16_t>(first + 1));
-    const int16_t codes[] = {
-        4, 2, 32, 61, 32, 5, StringSegmentWord, 32, 40, 1, 59, 2, 32, 5, StringDegreesWord, 41, 32, 30, 3, 0};
+    const int16_t codes[] = {DescLastLabels,
+                             2,
+                             ' ',
+                             '=',
+                             ' ',
+                             DescString,
+                             StringSegmentWord,
+                             ' ',
+                             '(',
+                             DescText1,
+                             ';',
+                             DescText2,
+                             ' ',
+                             DescString,
+                             StringDegreesWord,
+                             ')',
+                             ' ',
+                             DescStyleNote,
+                             3,
+                             DescEnd};
     Render(ctx, description, codes);
     return 0;
 }
@@ -295,39 +314,39 @@ int16_t StepGrid(TExecContext& ctx, std::string* description) {
             line(first + j, cols, rows);
     }
     if (description) {
-        const int16_t codes[] = {6,
+        const int16_t codes[] = {DescLabel,
                                  static_cast<int16_t>(first),
-                                 45,
-                                 9,
-                                 32,
-                                 61,
-                                 32,
-                                 23,
+                                 '-',
+                                 DescNewest,
+                                 ' ',
+                                 '=',
+                                 ' ',
+                                 DescNumber,
                                  static_cast<int16_t>(cols),
-                                 45,
-                                 5,
+                                 '-',
+                                 DescString,
                                  StringBy,
-                                 45,
-                                 23,
+                                 '-',
+                                 DescNumber,
                                  static_cast<int16_t>(rows),
-                                 32,
-                                 5,
+                                 ' ',
+                                 DescString,
                                  StringGrid,
-                                 32,
-                                 40,
-                                 1,
-                                 59,
-                                 2,
-                                 59,
-                                 3,
-                                 32,
-                                 5,
+                                 ' ',
+                                 '(',
+                                 DescText1,
+                                 ';',
+                                 DescText2,
+                                 ';',
+                                 DescText3,
+                                 ' ',
+                                 DescString,
                                  StringDegreesWord,
-                                 41,
-                                 32,
-                                 30,
+                                 ')',
+                                 ' ',
+                                 DescStyleNote,
                                  3,
-                                 0};
+                                 DescEnd};
         Render(ctx, description, codes);
     }
     return 0;
@@ -367,24 +386,24 @@ int16_t StepCopySubfigure(TExecContext& ctx, std::string* description) {
     SyncStepCounts(ctx);
     if (code) return code;
     if (description) {
-        const int16_t codes[] = {25,
+        const int16_t codes[] = {DescLastLabelsUpTo,
                                  static_cast<int16_t>(std::clamp(m.LastPoint() - p, 0, MaxPoints - 1)),
                                  12,
-                                 32,
-                                 61,
-                                 32,
-                                 5,
+                                 ' ',
+                                 '=',
+                                 ' ',
+                                 DescString,
                                  StringCopy,
-                                 32,
-                                 40,
-                                 2,
-                                 41,
-                                 32,
-                                 5,
+                                 ' ',
+                                 '(',
+                                 DescText2,
+                                 ')',
+                                 ' ',
+                                 DescString,
                                  StringMagnified,
-                                 32,
-                                 1,
-                                 0};
+                                 ' ',
+                                 DescText1,
+                                 DescEnd};
         Render(ctx, description, codes);
     }
     return 0;
@@ -436,27 +455,11 @@ int16_t StepCircleCentreRadius(TExecContext& ctx, std::string* description) {
     m.SetCurrentStyle(ctx.step, 3);
     const int16_t circle = m.AddCircle(c, point, 360);
     m.circleSizes[circle].radius = Distance(m, C, P);
-    const int16_t codes[] = {5,
-                             StringCircleWord,
-                             32,
-                             5,
-                             StringThrough,
-                             32,
-                             9,
-                             32,
-                             5,
-                             StringCentreWord,
-                             32,
-                             10,
-                             32,
-                             5,
-                             StringRadius,
-                             32,
-                             1,
-                             32,
-                             30,
-                             3,
-                             0};
+    const int16_t codes[] = {DescString, StringCircleWord, ' ', DescString,    StringThrough,
+                             ' ',        DescNewest,       ' ', DescString,    StringCentreWord,
+                             ' ',        DescRef0,         ' ', DescString,    StringRadius,
+                             ' ',        DescText1,        ' ', DescStyleNote, 3,
+                             DescEnd};
     Render(ctx, description, codes);
     return 0;
 }
@@ -483,8 +486,9 @@ int16_t StepArcToPoint(TExecContext& ctx, std::string* description) {
     m.circles[circle].AddPoint(c);
     if (m.IsHyperbolic()) m.circleSizes[circle].extent = radians;
     m.circleSizes[circle].radius = Distance(m, A, B);
-    const int16_t codes[] = {11, 12, 32, 61, 32, 5, StringArc, 59, 32, 5, StringCentreWord,
-                             32, 10, 32, 30, 3,  0};
+    const int16_t codes[] = {
+        DescRef1,   DescRef2,         ' ', '=',      ' ', DescString,    StringArc, ';',    ' ',
+        DescString, StringCentreWord, ' ', DescRef0, ' ', DescStyleNote, 3,         DescEnd};
     Render(ctx, description, codes);
     return 0;
 }
@@ -520,12 +524,15 @@ int16_t StepArcByAngle(TExecContext& ctx, std::string* description) {
     if (m.IsHyperbolic()) m.circleSizes[circle].extent = radians;
     m.circleSizes[circle].radius = Distance(m, m.points[a], m.points[b]);
     if (ctx.Ref(2) >= 0) {
-        const int16_t codes[] = {11, 9,  32, 61, 32, 5, StringArc, 59, 32, 5, StringCentreWord,
-                                 32, 10, 32, 30, 3,  0};
+        const int16_t codes[] = {
+            DescRef1,   DescNewest,       ' ', '=',      ' ', DescString,    StringArc, ';',    ' ',
+            DescString, StringCentreWord, ' ', DescRef0, ' ', DescStyleNote, 3,         DescEnd};
         Render(ctx, description, codes);
     } else {
-        const int16_t codes[] = {11, 9,  32, 61, 32, 5, StringArc, 32, 40, 1, 41, 59, 32, 5, StringCentreWord,
-                                 32, 10, 32, 30, 3,  0};
+        const int16_t codes[] = {
+            DescRef1, DescNewest, ' ',           '=', ' ',    DescString, StringArc,        ' ',
+            '(',      DescText1,  ')',           ';', ' ',    DescString, StringCentreWord, ' ',
+            DescRef0, ' ',        DescStyleNote, 3,   DescEnd};
         Render(ctx, description, codes);
     }
     return 0;
@@ -562,7 +569,8 @@ int16_t StepVectorSum(TExecContext& ctx, std::string* description) {
     const int16_t seg = m.AddSegment(o, p);
     m.currentStyle = style;
     if (m.IsHyperbolic()) m.HyperbolicSegmentCurve(seg, o, p);
-    const int16_t codes[] = {6, o, 9, 32, 61, 32, 5, StringVectorSum, 32, 40, 1, 41, 0};
+    const int16_t codes[] = {DescLabel,       o,   DescNewest, ' ',       '=', ' ',    DescString,
+                             StringVectorSum, ' ', '(',        DescText1, ')', DescEnd};
     Render(ctx, description, codes);
     return 0;
 }

@@ -9,6 +9,7 @@
 
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/ModelStepText.h"
+#include "engine/model/DescriptionCodes.h"
 #include "engine/model/Lookups.h"
 #include "kernel/MessageCodes.h"
 #include "kernel/PlaneConstruct.h"
@@ -238,22 +239,22 @@ void Describe(TExecContext& ctx, std::string* out, const int16_t (&made)[2], TCu
     size_t n = 0;
     for (const int16_t p : made)
         if (p >= 0) t[n++] = 6, t[n++] = p;
-    const int16_t tail[] = {32,
-                            61,
-                            32,
-                            5,
+    const int16_t tail[] = {' ',
+                            '=',
+                            ' ',
+                            DescString,
                             static_cast<int16_t>(WordOf(k0)),
-                            32,
-                            2,
-                            32,
-                            5,
+                            ' ',
+                            DescText2,
+                            ' ',
+                            DescString,
                             StringIntersect,
-                            32,
-                            5,
+                            ' ',
+                            DescString,
                             static_cast<int16_t>(WordOf(k1)),
-                            32,
-                            3,
-                            0};
+                            ' ',
+                            DescText3,
+                            DescEnd};
     for (const int16_t v : tail)
         t[n++] = v;
     TModelStepTextSource source(ctx.model, ctx.step, ExecStrings());

@@ -8,6 +8,7 @@
 
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/ModelStepText.h"
+#include "engine/model/DescriptionCodes.h"
 #include "engine/model/Lookups.h"
 #include "kernel/MessageCodes.h"
 #include "kernel/PlaneConstruct.h"
@@ -134,8 +135,9 @@ static int16_t StepPointInTriangle(TExecContext& ctx, std::string* description) 
     const int16_t g = m.defs[a].group;
     const int16_t group = m.defs[b].group == g && m.defs[c].group == g ? g : PointGroupFixed;
     AddPlanePoint(m, A + u * (B - A) + v * (C - A), group);
-    const int16_t d[] = {9,  32, 5,        StringOn, 32, 5, WordTriangle, 32, 11, 12, 13,
-                         32, 5,  StringAt, 32,       40, 1, 44,           2,  41, 0};
+    const int16_t d[] = {DescNewest, ' ',      DescString, StringOn, ' ',       DescString, WordTriangle,
+                         ' ',        DescRef1, DescRef2,   DescRef3, ' ',       DescString, StringAt,
+                         ' ',        '(',      DescText1,  ',',      DescText2, ')',        DescEnd};
     DescribePlaneStep(ctx, description, d);
     return 0;
 }
@@ -160,7 +162,8 @@ static int16_t StepBisectAngle(TExecContext& ctx, std::string* description) {
         for (int16_t p : abc)
             m.AppendLabel(labels, p);
         SetTextField(ctx.step, 2, labels);
-        const int16_t d[] = {5, StringRay, 32, 11, 9, 32, 5, WordBisectAngle, 32, 3, 32, 30, 3, 0};
+        const int16_t d[] = {DescString,      StringRay, ' ',       DescRef1, DescNewest,    ' ', DescString,
+                             WordBisectAngle, ' ',       DescText3, ' ',      DescStyleNote, 3,   DescEnd};
         DescribePlaneStep(ctx, description, d);
     }
     return 0;
@@ -180,7 +183,8 @@ static int16_t StepAngleByValue(TExecContext& ctx, std::string* description) {
     const int16_t vb[] = {v, b};
     m.SetCurrentStyle(ctx.step, 3);
     AddTurnedRay(m, v, b, degrees * DegToRad, GroupRule(m, vb, 2));
-    const int16_t d[] = {5, WordAngle, 32, 11, 10, 9, 32, 61, 32, 1, 32, 30, 3, 0};
+    const int16_t d[] = {DescString, WordAngle, ' ',       DescRef1, DescRef0,      DescNewest, ' ',
+                         '=',        ' ',       DescText1, ' ',      DescStyleNote, 3,          DescEnd};
     DescribePlaneStep(ctx, description, d);
     return 0;
 }
@@ -219,7 +223,8 @@ static int16_t StepPerpendicularOrParallel(TExecContext& ctx, std::string* descr
     int16_t code = 0;
     if (kind == KindAltitude && !InsertPointInLine(m, q, line)) code = CodeNoRoom;
     const int16_t word = kind == KindParallel ? WordParallelTo : WordPerpendicularTo;
-    const int16_t d[] = {10, 9, 32, 5, word, 32, 11, 12, 32, 30, 5, 0};
+    const int16_t d[] = {DescRef0, DescNewest, ' ', DescString,    word, ' ',
+                         DescRef1, DescRef2,   ' ', DescStyleNote, 5,    DescEnd};
     DescribePlaneStep(ctx, description, d);
     return code;
 }
@@ -258,35 +263,35 @@ static int16_t StepPoincareArc(TExecContext& ctx, std::string* description) {
     rec.AddPoint(e2);
     rec.curved = g.straight ? 0 : 1;
     m.circleSizes[arc].radius = Vec2Distance(&g.centre, &g.end[0]);
-    const int16_t d[] = {5,
+    const int16_t d[] = {DescString,
                          StringArc,
-                         32,
-                         8,
-                         9,
-                         32,
-                         5,
+                         ' ',
+                         DescSecondNewest,
+                         DescNewest,
+                         ' ',
+                         DescString,
                          WordThrough,
-                         32,
-                         11,
-                         12,
-                         32,
-                         5,
+                         ' ',
+                         DescRef1,
+                         DescRef2,
+                         ' ',
+                         DescString,
                          WordCentre,
-                         32,
-                         7,
-                         44,
-                         32,
-                         5,
+                         ' ',
+                         DescThirdNewest,
+                         ',',
+                         ' ',
+                         DescString,
                          WordPerpendicularTo,
-                         32,
-                         5,
+                         ' ',
+                         DescString,
                          StringCircleWord,
-                         32,
-                         6,
+                         ' ',
+                         DescLabel,
                          kc,
-                         6,
+                         DescLabel,
                          kf,
-                         0};
+                         DescEnd};
     DescribePlaneStep(ctx, description, d);
     return 0;
 }
@@ -336,8 +341,10 @@ static int16_t StepHyperbolicParallels(TExecContext& ctx, std::string* descripti
         const int16_t q = AddPlanePoint(m, ParallelPoint(m.hypModel, m.points[p], e), group);
         AddPlaneLine(m, p, q, false, true);
     }
-    const int16_t d[] = {10, 8,  32, 5, WordParallelTo, 32, 1, 59, 32, 10, 9, 32, 5, WordParallelTo, 32, 1,
-                         32, 30, 4,  0};
+    const int16_t d[] = {
+        DescRef0, DescSecondNewest, ' ', DescString, WordParallelTo, ' ', DescText1, ';', ' ',
+        DescRef0, DescNewest,       ' ', DescString, WordParallelTo, ' ', DescText1, ' ', DescStyleNote,
+        4,        DescEnd};
     DescribePlaneStep(ctx, description, d);
     return 0;
 }
@@ -369,7 +376,9 @@ static int16_t StepHypercycle(TExecContext& ctx, std::string* description) {
     const int16_t n = m.LastHypercycle();
     m.hypercycles[n] = CurveThrough(a, ColourDarkBlue);
     m.HypercycleCurve(n, line, a);
-    const int16_t d[] = {5, StringHypercycleWord, 32, 40, 6, first, 6, last, 44, 11, 41, 0};
+    const int16_t d[] = {
+        DescString, StringHypercycleWord, ' ', '(', DescLabel, first, DescLabel, last, ',', DescRef1, ')',
+        DescEnd};
     DescribePlaneStep(ctx, description, d);
     return 0;
 }
@@ -386,7 +395,7 @@ static int16_t StepHorocycle(TExecContext& ctx, std::string* description) {
     const int16_t n = m.LastHorocycle();
     m.horocycles[n] = CurveThrough(a, ColourKiwi);
     m.HorocycleCurve(n, r0, r1, a);
-    const int16_t d[] = {5, StringHorocycleWord, 32, 40, 1, 44, 13, 41, 0};
+    const int16_t d[] = {DescString, StringHorocycleWord, ' ', '(', DescText1, ',', DescRef3, ')', DescEnd};
     DescribePlaneStep(ctx, description, d);
     return 0;
 }
@@ -418,7 +427,9 @@ static int16_t StepCommonPerpendicular(TExecContext& ctx, std::string* descripti
     }
     m.SetCurrentStyle(ctx.step, 3);
     AddPlaneLine(m, p1, p2, true, true);
-    const int16_t d[] = {8, 9, 32, 5, WordPerpendicularTo, 32, 1, 44, 2, 32, 30, 3, 0};
+    const int16_t d[] = {DescSecondNewest, DescNewest, ' ',       DescString, WordPerpendicularTo, ' ',
+                         DescText1,        ',',        DescText2, ' ',        DescStyleNote,       3,
+                         DescEnd};
     DescribePlaneStep(ctx, description, d);
     return code;
 }

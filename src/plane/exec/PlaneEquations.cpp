@@ -8,6 +8,7 @@
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/ModelStepText.h"
 #include "engine/exec/Transform.h"
+#include "engine/model/DescriptionCodes.h"
 #include "plane/exec/PlaneExec.h"
 
 namespace kv {
@@ -47,7 +48,7 @@ bool Finite(TVec2 p) {
 // "reta AB: " and the like.
 void DescribeHead(const TExecContext& ctx, std::string* out, int word) {
     TModelStepTextSource source(ctx.model, ctx.step, ExecStrings());
-    const int16_t codes[] = {5, static_cast<int16_t>(word), 32, 4, 2, 58, 32};
+    const int16_t codes[] = {DescString, static_cast<int16_t>(word), ' ', DescLastLabels, 2, ':', ' '};
     StepText(source, out, codes);
 }
 
@@ -56,33 +57,33 @@ void DescribeHead(const TExecContext& ctx, std::string* out, int word) {
 void DescribeTail(const TExecContext& ctx, std::string* out) {
     TModelStepTextSource source(ctx.model, ctx.step, ExecStrings());
     const int16_t colour = ctx.Ref(1);
-    const int16_t codes[] = {32,
-                             40,
-                             21,
+    const int16_t codes[] = {' ',
+                             '(',
+                             DescColourName,
                              colour,
-                             41,
-                             32,
-                             40,
-                             5,
+                             ')',
+                             ' ',
+                             '(',
+                             DescString,
                              StringStyleNoteColour,
-                             32,
-                             21,
+                             ' ',
+                             DescColourName,
                              colour,
-                             44,
-                             32,
-                             5,
+                             ',',
+                             ' ',
+                             DescString,
                              StringStyleNoteWidth,
-                             32,
-                             23,
+                             ' ',
+                             DescNumber,
                              static_cast<int16_t>(ctx.Ref(2) + 1),
-                             44,
-                             32,
-                             5,
+                             ',',
+                             ' ',
+                             DescString,
                              StringStyleNoteStyle,
-                             32,
-                             22,
+                             ' ',
+                             DescLineStyle,
                              static_cast<int16_t>(ctx.Ref(3) + 1),
-                             41};
+                             ')'};
     std::string tail;
     StepText(source, &tail, codes);
     *out += tail;

@@ -16,6 +16,7 @@
 
 #include "engine/exec/ModelStepText.h"
 #include "engine/exec/Transform.h"
+#include "engine/model/DescriptionCodes.h"
 #include "kernel/MessageCodes.h"
 #include "kernel/PlaneConstruct.h"
 #include "plane/exec/PlaneExec.h"
@@ -433,8 +434,23 @@ private:
 };
 
 // "<new points> = inverter <selection> no círculo OP"
-constexpr int16_t InvertWords[] = {25, 0,  5,  32, 61, 32, 5, StringInvert, 32, 3, 32, 5, StringInCircle,
-                                   32, 10, 11, 0};
+constexpr int16_t InvertWords[] = {DescLastLabelsUpTo,
+                                   0,
+                                   5,
+                                   ' ',
+                                   '=',
+                                   ' ',
+                                   DescString,
+                                   StringInvert,
+                                   ' ',
+                                   DescText3,
+                                   ' ',
+                                   DescString,
+                                   StringInCircle,
+                                   ' ',
+                                   DescRef0,
+                                   DescRef1,
+                                   DescEnd};
 
 void SetField(TStep& step, int field, std::string_view text) {
     char* f = step.textArea + field * StepTextFieldBytes;

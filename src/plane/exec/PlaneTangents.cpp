@@ -6,6 +6,7 @@
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/ModelStepText.h"
 #include "engine/exec/Transform.h"
+#include "engine/model/DescriptionCodes.h"
 #include "kernel/TriangleCentres.h"
 #include "plane/exec/PlaneExec.h"
 #include "view/Hyperbolic.h"
@@ -75,7 +76,12 @@ static int16_t StepTangentsFromPoint(TExecContext& ctx, std::string* description
         m.circles[circle].AddPoint(p);
         AddPlaneLine(m, c, p, false, false);
     }
-    const int16_t d[] = {12, 9, 44, 32, 12, 8, 32, 5, WordTangentToCircle, 32, 10, 11, 32, 30, 4, 0};
+    const int16_t d[] = {DescRef2, DescNewest,    ',',
+                         ' ',      DescRef2,      DescSecondNewest,
+                         ' ',      DescString,    WordTangentToCircle,
+                         ' ',      DescRef0,      DescRef1,
+                         ' ',      DescStyleNote, 4,
+                         DescEnd};
     DescribePlaneStep(ctx, description, d);
     return 0;
 }
@@ -102,7 +108,9 @@ static int16_t StepTangentAtPoint(TExecContext& ctx, std::string* description) {
     const int16_t q = AddPlanePoint(m, Q, SharedGroup(m, ab));
     m.SetCurrentStyle(ctx.step, 3);
     AddPlaneLine(m, b, q, true, true);
-    const int16_t d[] = {11, 9, 32, 5, WordTangentToCircle, 32, 10, 11, 32, 30, 3, 0};
+    const int16_t d[] = {DescRef1, DescNewest, ' ',      DescString, WordTangentToCircle,
+                         ' ',      DescRef0,   DescRef1, ' ',        DescStyleNote,
+                         3,        DescEnd};
     DescribePlaneStep(ctx, description, d);
     return 0;
 }
@@ -134,10 +142,7 @@ static int16_t StepCommonTangents(TExecContext& ctx, std::string* description) {
         AddPlaneLine(m, p, q, false, false);
     }
     // clang-format off
-    const int16_t t[] = {16, 7, 32, 5, WordTangentToCircle, 32, 5, StringCircleWord, 32, 10, 11, 32, 5, WordAnd,
-                         32, 5, WordTangentToCircle, 32, 13, 14, 17,
-                         8, 9, 32, 5, WordTangentToCircle, 32, 5, StringCircleWord, 32, 10, 11, 32, 5, WordAnd,
-                         32, 5, WordTangentToCircle, 32, 13, 14, 32, 30, 6, 0};
+    const int16_t t[] = {DescFourthNewest, DescThirdNewest, ' ', DescString, WordTangentToCircle, ' ', DescString, StringCircleWord, ' ', DescRef0, DescRef1, ' ', DescString, WordAnd, ' ', DescString, WordTangentToCircle, ' ', DescRef3, DescRef4, DescNewLine, DescSecondNewest, DescNewest, ' ', DescString, WordTangentToCircle, ' ', DescString, StringCircleWord, ' ', DescRef0, DescRef1, ' ', DescString, WordAnd, ' ', DescString, WordTangentToCircle, ' ', DescRef3, DescRef4, ' ', DescStyleNote, 6, DescEnd};
     // clang-format on
     DescribePlaneStep(ctx, description, t);
     return 0;
@@ -159,7 +164,7 @@ static int16_t StepDeletePoint(TExecContext& ctx, std::string* description) {
         for (int s = 0; s <= m.LastSegment(); ++s)
             m.segments[s].RemovePoint(p);
     }
-    const int16_t d[] = {5, WordDeletePoint, 58, 32, 1, 0};
+    const int16_t d[] = {DescString, WordDeletePoint, ':', ' ', DescText1, DescEnd};
     DescribePlaneStep(ctx, description, d);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/exec/BasicSteps.h"
+#include "engine/model/DescriptionCodes.h"
 #include "engine/model/Lookups.h"
 #include "kernel/LineConic.h"
 #include "kernel/MessageCodes.h"
@@ -93,8 +94,9 @@ int16_t StepPointOnPolygon(TExecContext& ctx, std::string* description) {
     m.defs[point].polygon = polygon;
     m.defs[point].parameter = t;
     if (description) {
-        const int16_t typed[] = {9, 32, 5, StringOn, 32, 1, 32, 40, 2, 41, 0};
-        const int16_t drawn[] = {9, 32, 5, StringOn, 32, 1, 0};
+        const int16_t typed[] = {DescNewest, ' ', DescString, StringOn, ' ',    DescText1,
+                                 ' ',        '(', DescText2,  ')',      DescEnd};
+        const int16_t drawn[] = {DescNewest, ' ', DescString, StringOn, ' ', DescText1, DescEnd};
         DescribePlaneStep(ctx, description,
                           ctx.step.variant ? std::span<const int16_t>(typed)
                                            : std::span<const int16_t>(drawn));
@@ -144,7 +146,9 @@ int16_t StepPointOnConic(TExecContext& ctx, std::string* description) {
             word = StringHyperbola;
         else if (fabsl(e - 1) < ParabolaTolerance)
             word = StringParabola;
-        const int16_t d[] = {9, 32, 5, StringOn, 32, 5, word, 40, 11, 12, 13, 41, 32, 5, StringAt, 32, 1, 0};
+        const int16_t d[] = {DescNewest, ' ',        DescString, StringOn, ' ',       DescString,
+                             word,       '(',        DescRef1,   DescRef2, DescRef3,  ')',
+                             ' ',        DescString, StringAt,   ' ',      DescText1, DescEnd};
         DescribePlaneStep(ctx, description, d);
     }
     return 0;

@@ -16,6 +16,7 @@
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/ModelStepText.h"
 #include "engine/exec/Transform.h"
+#include "engine/model/DescriptionCodes.h"
 #include "kernel/Random.h"
 #include "plane/exec/PlaneExec.h"
 #include "plane/exec/RandomDraws.h"
@@ -46,8 +47,9 @@ constexpr int StringRandomRhombus = 3331;
 // "<new labels> = <words> (style)".
 void DescribeFigure(const TExecContext& ctx, std::string* out, int n, int words) {
     if (!out) return;
-    const int16_t codes[] = {
-        4, static_cast<int16_t>(n), 32, 61, 32, 5, static_cast<int16_t>(words), 32, 30, 3, 0};
+    const int16_t codes[] = {DescLastLabels, static_cast<int16_t>(n),     ' ', '=',           ' ',
+                             DescString,     static_cast<int16_t>(words), ' ', DescStyleNote, 3,
+                             DescEnd};
     TModelStepTextSource source(ctx.model, ctx.step, ExecStrings());
     StepText(source, out, codes);
 }
@@ -353,22 +355,22 @@ int16_t StepRandomPolygon(TExecContext& ctx, std::string* description) {
     if (const int16_t code = FinishPolygon(ctx, n, convex ? int16_t{0} : m.NextGroup())) return code;
     if (description) {
         const int16_t codes[] = {
-            4,
+            DescLastLabels,
             static_cast<int16_t>(n),
-            32,
-            61,
-            32,
-            5,
+            ' ',
+            '=',
+            ' ',
+            DescString,
             static_cast<int16_t>(convex ? StringRandomConvexPolygon : StringRandomInscribedPolygon),
-            32,
-            40,
-            23,
+            ' ',
+            '(',
+            DescNumber,
             static_cast<int16_t>(n),
-            41,
-            32,
-            30,
+            ')',
+            ' ',
+            DescStyleNote,
             3,
-            0};
+            DescEnd};
         TModelStepTextSource source(m, s, ExecStrings());
         StepText(source, description, codes);
     }

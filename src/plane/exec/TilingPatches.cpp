@@ -16,6 +16,7 @@
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/ModelStepText.h"
 #include "engine/exec/Transform.h"
+#include "engine/model/DescriptionCodes.h"
 #include "engine/model/FillRegions.h"
 #include "engine/model/Lookups.h"
 #include "kernel/Vec2.h"
@@ -176,7 +177,7 @@ int16_t PatchAngle(TExecContext& ctx, Real& angle) {
 // "<label range> principiante <word>".
 void DescribePatch(const TExecContext& ctx, std::string* out, int16_t word) {
     if (!out) return;
-    const int16_t codes[] = {26, 32, 5, StringBeginner, 32, 5, word, 0};
+    const int16_t codes[] = {DescLabelRange, ' ', DescString, StringBeginner, ' ', DescString, word, DescEnd};
     TModelStepTextSource source(ctx.model, ctx.step, ExecStrings());
     StepText(source, out, codes);
 }

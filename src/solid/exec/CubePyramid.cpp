@@ -15,6 +15,7 @@
 #include <initializer_list>
 
 #include "engine/exec/BasicSteps.h"
+#include "engine/model/DescriptionCodes.h"
 #include "solid/exec/SolidExec.h"
 #include "solid/exec/SolidHooks.h"
 
@@ -175,21 +176,33 @@ int16_t StepPyramidOfCubes(TExecContext& ctx, std::string* description) {
         AppendSolidFace(*hooks, b.faces[f] + 1, b.faces[f][0]);
 
     if (n == 1) {
-        const int16_t d[] = {4,  8, 32, 61, 32, 5, StringCubePyramidWord, 59, 32, 5, StringCubeEdgeWord,
-                             32, 1, 0};
+        const int16_t d[] = {DescLastLabels,
+                             8,
+                             ' ',
+                             '=',
+                             ' ',
+                             DescString,
+                             StringCubePyramidWord,
+                             ';',
+                             ' ',
+                             DescString,
+                             StringCubeEdgeWord,
+                             ' ',
+                             DescText1,
+                             DescEnd};
         DescribeSolidStep(ctx, description, d);
     } else {
-        const int16_t d[] = {6,  static_cast<int16_t>(first),
-                             6,  static_cast<int16_t>(first + 1),
-                             46, 46,
-                             46, 4,
-                             2,  32,
-                             61, 32,
-                             5,  StringCubePyramidWord,
-                             59, 32,
-                             5,  StringCubeEdgeWord,
-                             32, 1,
-                             0};
+        const int16_t d[] = {DescLabel,  static_cast<int16_t>(first),
+                             DescLabel,  static_cast<int16_t>(first + 1),
+                             '.',        '.',
+                             '.',        DescLastLabels,
+                             2,          ' ',
+                             '=',        ' ',
+                             DescString, StringCubePyramidWord,
+                             ';',        ' ',
+                             DescString, StringCubeEdgeWord,
+                             ' ',        DescText1,
+                             DescEnd};
         DescribeSolidStep(ctx, description, d);
     }
     return 0;

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "engine/exec/BasicSteps.h"
+#include "engine/model/DescriptionCodes.h"
 #include "kernel/Vec3.h"
 #include "solid/exec/SolidExec.h"
 #include "solid/exec/SolidHooks.h"
@@ -158,7 +159,8 @@ int16_t StepSphereInCone(TExecContext& ctx, std::string* description) {
     const int16_t q = AddSurfacePoint(ctx, P + AcrossAxis(B - A, touch), g);
     AddFramedSurface(m, TSurfaceRec(KindDisc, p, b, q, -1, touch, 1, -1, -1));
     // esferaCA inscrito no cone AB
-    const int16_t d[] = {5, StringSphere, 6, c, 6, a, 32, 5, StringInscribedInCone, 32, 6, a, 6, b};
+    const int16_t d[] = {DescString, StringSphere,          DescLabel, c,         DescLabel, a,         ' ',
+                         DescString, StringInscribedInCone, ' ',       DescLabel, a,         DescLabel, b};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }
@@ -190,8 +192,9 @@ int16_t StepDandelinSphere(TExecContext& ctx, std::string* description) {
     AddFramedSurface(m, TSurfaceRec(KindDisc, made[2], refs[1], made[3], -1, circle, 1, -1, -1));
     // esferaSF inscrito no cone AB: the sphere by its two defining points, as its
     // description names it, the cone by its axis.
-    const int16_t d[] = {5, StringSphere,          6,  made[0], 6,       made[1], 32,
-                         5, StringInscribedInCone, 32, 6,       refs[0], 6,       refs[1]};
+    const int16_t d[] = {
+        DescString, StringSphere,          DescLabel, made[0],   DescLabel, made[1],   ' ',
+        DescString, StringInscribedInCone, ' ',       DescLabel, refs[0],   DescLabel, refs[1]};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }
@@ -296,31 +299,31 @@ int16_t StepLatLongPoint(TExecContext& ctx, std::string* description) {
     const int16_t on[] = {refs[0], refs[2]};
     AddSurfacePoint(ctx, P, SolidGroupRule(m, on, 2));
     // P para latitude T1; longitude T2; esfera ON(Z)
-    const int16_t d[] = {9,
-                         32,
-                         5,
+    const int16_t d[] = {DescNewest,
+                         ' ',
+                         DescString,
                          StringFor,
-                         32,
-                         5,
+                         ' ',
+                         DescString,
                          StringLatitude,
-                         32,
-                         1,
-                         59,
-                         32,
-                         5,
+                         ' ',
+                         DescText1,
+                         ';',
+                         ' ',
+                         DescString,
                          StringLongitude,
-                         32,
-                         2,
-                         59,
-                         32,
-                         5,
+                         ' ',
+                         DescText2,
+                         ';',
+                         ' ',
+                         DescString,
                          StringSphere,
-                         32,
-                         10,
-                         12,
-                         40,
-                         11,
-                         41};
+                         ' ',
+                         DescRef0,
+                         DescRef2,
+                         '(',
+                         DescRef1,
+                         ')'};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }
@@ -395,7 +398,8 @@ int16_t StepSphere(TExecContext& ctx, std::string* description) {
     }
     AddSphereObject(m, c, p, r);
     // CP = esfera; raio T1
-    const int16_t d[] = {6, c, 6, p, 32, 61, 32, 5, StringSphere, 59, 32, 5, StringRadius, 32, 1};
+    const int16_t d[] = {DescLabel,    c,   DescLabel, p,          ' ',          '=', ' ',      DescString,
+                         StringSphere, ';', ' ',       DescString, StringRadius, ' ', DescText1};
     DescribeSolidStep(ctx, description, std::span<const int16_t>(d, mode == 0 ? size_t{9} : std::size(d)));
     return 0;
 }
@@ -416,7 +420,8 @@ int16_t StepCircumsphere(TExecContext& ctx, std::string* description) {
     const int16_t o = AddSurfacePoint(ctx, O, SolidGroupRule(m, refs, 4));
     AddSphereObject(m, o, refs[0], Vec3Distance(O, m.points3[refs[0]]));
     // O = circuncentro de ABCD
-    const int16_t d[] = {9, 32, 61, 32, 5, StringCircumcentre, 32, 5, StringWordOf, 32, 10, 11, 12, 13};
+    const int16_t d[] = {DescNewest, ' ',          '=', ' ',      DescString, StringCircumcentre, ' ',
+                         DescString, StringWordOf, ' ', DescRef0, DescRef1,   DescRef2,           DescRef3};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }
@@ -439,7 +444,9 @@ int16_t StepHemisphere(TExecContext& ctx, std::string* description) {
     AddFramedSurface(m, TSurfaceRec(KindSphere, o, p, -1, -1, r, 0, r, 0));
     AddFramedSurface(m, TSurfaceRec(KindDisc, o, p, q, -1, r, 1, 0, 0));
     // OQ = hemisfério; raio T1
-    const int16_t d[] = {6, o, 6, q, 32, 61, 32, 5, StringHemisphere, 59, 32, 5, StringRadius, 32, 1};
+    const int16_t d[] = {DescLabel,    o,          DescLabel,        q,   ' ', '=',
+                         ' ',          DescString, StringHemisphere, ';', ' ', DescString,
+                         StringRadius, ' ',        DescText1};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }
@@ -495,36 +502,36 @@ int16_t StepInsphere(TExecContext& ctx, std::string* description) {
         t[k] = AddSurfacePoint(ctx, touch[k], g);
     AddSphereObject(m, i, t[0], Vec3Distance(I, touch[0]));
     // I = incentro de ABCD; tangência  para T3T2T1T4
-    const int16_t d[] = {6,
+    const int16_t d[] = {DescLabel,
                          i,
-                         32,
-                         61,
-                         32,
-                         5,
+                         ' ',
+                         '=',
+                         ' ',
+                         DescString,
                          StringIncentre,
-                         32,
-                         5,
+                         ' ',
+                         DescString,
                          StringWordOf,
-                         32,
-                         10,
-                         11,
-                         12,
-                         13,
-                         59,
-                         32,
-                         5,
+                         ' ',
+                         DescRef0,
+                         DescRef1,
+                         DescRef2,
+                         DescRef3,
+                         ';',
+                         ' ',
+                         DescString,
                          StringTouching,
-                         32,
-                         5,
+                         ' ',
+                         DescString,
                          StringFor,
-                         32,
-                         6,
+                         ' ',
+                         DescLabel,
                          t[2],
-                         6,
+                         DescLabel,
                          t[1],
-                         6,
+                         DescLabel,
                          t[0],
-                         6,
+                         DescLabel,
                          t[3]};
     DescribeSolidStep(ctx, description, d);
     return 0;

@@ -8,6 +8,7 @@
 
 #include "engine/ExprEngine.h"
 #include "engine/exec/BasicSteps.h"
+#include "engine/model/DescriptionCodes.h"
 #include "kernel/MessageCodes.h"
 #include "kernel/Random.h"
 #include "solid/exec/SolidExec.h"
@@ -120,8 +121,23 @@ int16_t StepCopySubfigure3D(TExecContext& ctx, std::string* description) {
     ReserveStepPoints(ctx, start);
     if (code) return code;
     const int16_t made = static_cast<int16_t>(m.LastPoint() - start.points);
-    const int16_t d[] = {25, made, 12, 32, 61, 32, 5, StringCopyWord, 40, 2, 41, 32, 5, StringEnlargedWord,
-                         32, 1,    0};
+    const int16_t d[] = {DescLastLabelsUpTo,
+                         made,
+                         12,
+                         ' ',
+                         '=',
+                         ' ',
+                         DescString,
+                         StringCopyWord,
+                         '(',
+                         DescText2,
+                         ')',
+                         ' ',
+                         DescString,
+                         StringEnlargedWord,
+                         ' ',
+                         DescText1,
+                         DescEnd};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }
@@ -157,15 +173,20 @@ int16_t StepPointByRelativeCoordinates(TExecContext& ctx, std::string* descripti
         P = P + c[i] * (m.points3[points[i + 1]] - A);
     AddDerivedPoint(ctx, *hooks, P, SharedGroup(m, points, n + 1));
     if (n == 1) {
-        const int16_t d[] = {9, 32, 5, StringAt, 32, 1, 32, 5, StringRelativeWord, 32, 11, 12, 0};
+        const int16_t d[] = {DescNewest, ' ',      DescString, StringAt,           ' ',
+                             DescText1,  ' ',      DescString, StringRelativeWord, ' ',
+                             DescRef1,   DescRef2, DescEnd};
         DescribeSolidStep(ctx, description, d);
     } else if (n == 2) {
-        const int16_t d[] = {9,  32, 5, StringAt,           32, 40, 1,  44, 2,
-                             41, 32, 5, StringRelativeWord, 32, 11, 12, 13, 0};
+        const int16_t d[] = {DescNewest,         ' ', DescString, StringAt, ' ',      '(',
+                             DescText1,          ',', DescText2,  ')',      ' ',      DescString,
+                             StringRelativeWord, ' ', DescRef1,   DescRef2, DescRef3, DescEnd};
         DescribeSolidStep(ctx, description, d);
     } else {
-        const int16_t d[] = {9,  32, 5, StringAt,           32, 40, 1,  44, 2,  44, 3,
-                             41, 32, 5, StringRelativeWord, 32, 11, 12, 13, 14, 0};
+        const int16_t d[] = {
+            DescNewest, ' ',      DescString, StringAt, ' ',    '(',        DescText1,          ',',
+            DescText2,  ',',      DescText3,  ')',      ' ',    DescString, StringRelativeWord, ' ',
+            DescRef1,   DescRef2, DescRef3,   DescRef4, DescEnd};
         DescribeSolidStep(ctx, description, d);
     }
     return 0;
@@ -185,8 +206,21 @@ int16_t StepFootOnLine(TExecContext& ctx, std::string* description) {
     if (!Vec3ProjectOnLine(m.points3[p[2]], m.points3[p[0]], m.points3[p[1]], foot, t))
         return RefuseSolidStep(m, CodeCoincident, 1);
     AddDerivedPoint(ctx, *hooks, foot, SolidGroupRule(m, p, 3), p[2]);
-    const int16_t d[] = {9,  32, 61, 32, 5, StringFootWord, 32, 12, 32, 5, StringPerpendicularWord,
-                         32, 10, 11, 0};
+    const int16_t d[] = {DescNewest,
+                         ' ',
+                         '=',
+                         ' ',
+                         DescString,
+                         StringFootWord,
+                         ' ',
+                         DescRef2,
+                         ' ',
+                         DescString,
+                         StringPerpendicularWord,
+                         ' ',
+                         DescRef0,
+                         DescRef1,
+                         DescEnd};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }
@@ -204,9 +238,25 @@ int16_t StepFootOnPlane(TExecContext& ctx, std::string* description) {
         return RefuseSolidStep(m, CodeCollinear, 1);
     const TVec3 F = D - (Vec3Dot(D - A, n) / Vec3Dot(n, n)) * n;
     AddDerivedPoint(ctx, *hooks, F, SolidGroupRule(m, p, 4), p[3]);
-    const int16_t d[] = {
-        9,  32, 61, 32, 5, StringFootWord, 32, 13, 32, 5, StringPerpendicularWord, 32, 5, StringPlaneWord,
-        32, 10, 11, 12, 0};
+    const int16_t d[] = {DescNewest,
+                         ' ',
+                         '=',
+                         ' ',
+                         DescString,
+                         StringFootWord,
+                         ' ',
+                         DescRef3,
+                         ' ',
+                         DescString,
+                         StringPerpendicularWord,
+                         ' ',
+                         DescString,
+                         StringPlaneWord,
+                         ' ',
+                         DescRef0,
+                         DescRef1,
+                         DescRef2,
+                         DescEnd};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }
@@ -246,10 +296,11 @@ int16_t StepPointByCoordinates3D(TExecContext& ctx, std::string* description) {
     }
     m.AddPoints(1, fixedGroup >= 0 ? fixedGroup : int16_t{-1}, ctx.firstExecution, 1, PointMarkColourDot);
     if (fixedGroup >= 0) {
-        const int16_t d[] = {9, 32, 61, 32, 27, 0};
+        const int16_t d[] = {DescNewest, ' ', '=', ' ', DescCoordinates, DescEnd};
         DescribeSolidStep(ctx, description, d);
     } else {
-        const int16_t d[] = {9, 32, 61, 32, 40, 1, 44, 2, 44, 3, 41, 0};
+        const int16_t d[] = {DescNewest, ' ',       '=', ' ',       '(', DescText1,
+                             ',',        DescText2, ',', DescText3, ')', DescEnd};
         DescribeSolidStep(ctx, description, d);
     }
     return 0;
@@ -270,7 +321,8 @@ int16_t StepRetrievedPoints(TExecContext& ctx, std::string* description) {
         const TVec3 p = m.points3[i];
         ctx.Geometry().AddPoint3D(ctx, p.x, p.y, p.z, RetrievedGroup, m.attrs[i].labelCode);
     }
-    const int16_t d[] = {23, static_cast<int16_t>(last + 1), 32, 5, StringRetrievedWord, 0};
+    const int16_t d[] = {DescNumber, static_cast<int16_t>(last + 1), ' ', DescString, StringRetrievedWord,
+                         DescEnd};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }
@@ -298,10 +350,12 @@ int16_t StepPlaneNormal(TExecContext& ctx, std::string* description) {
     }
     AddDerivedPoint(ctx, *hooks, B + n, SharedGroup(m, p, 3), p[1]);
     if (scaled) {
-        const int16_t d[] = {11, 9, 32, 61, 32, 5, StringPlaneNormalWord, 40, 3, 44, 1, 41, 0};
+        const int16_t d[] = {DescRef1, DescNewest, ' ', '=',       ' ', DescString, StringPlaneNormalWord,
+                             '(',      DescText3,  ',', DescText1, ')', DescEnd};
         DescribeSolidStep(ctx, description, d);
     } else {
-        const int16_t d[] = {11, 9, 32, 61, 32, 5, StringPlaneNormalWord, 40, 3, 41, 0};
+        const int16_t d[] = {DescRef1, DescNewest, ' ', '=',    ' ', DescString, StringPlaneNormalWord,
+                             '(',      DescText3,  ')', DescEnd};
         DescribeSolidStep(ctx, description, d);
     }
     return 0;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/exec/BasicSteps.h"
+#include "engine/model/DescriptionCodes.h"
 #include "kernel/CoordValueTable.h"
 #include "solid/exec/SolidExec.h"
 #include "solid/exec/SolidHooks.h"
@@ -121,12 +122,41 @@ int16_t BuildLibraryPolyhedron(TExecContext& ctx, const TPolyhedronCall& call, s
 
     const int16_t id = call.nameId;
     if (ctx.step.variant) {
-        const int16_t d[] = {25, static_cast<int16_t>(nv), 12, 32, 61, 32, 45, 91, 5, id, 93, 59, 32,
-                             5,  StringLibraryEdgeWord,    32, 1,  0};
+        const int16_t d[] = {DescLastLabelsUpTo,
+                             static_cast<int16_t>(nv),
+                             12,
+                             ' ',
+                             '=',
+                             ' ',
+                             '-',
+                             '[',
+                             DescString,
+                             id,
+                             ']',
+                             ';',
+                             ' ',
+                             DescString,
+                             StringLibraryEdgeWord,
+                             ' ',
+                             DescText1,
+                             DescEnd};
         DescribeSolidStep(ctx, description, d);
     } else {
-        const int16_t d[] = {25, static_cast<int16_t>(nv), 12, 32, 61, 32, 5, id, 59, 32,
-                             5,  StringLibraryEdgeWord,    32, 1,  0};
+        const int16_t d[] = {DescLastLabelsUpTo,
+                             static_cast<int16_t>(nv),
+                             12,
+                             ' ',
+                             '=',
+                             ' ',
+                             DescString,
+                             id,
+                             ';',
+                             ' ',
+                             DescString,
+                             StringLibraryEdgeWord,
+                             ' ',
+                             DescText1,
+                             DescEnd};
         DescribeSolidStep(ctx, description, d);
     }
     return 0;

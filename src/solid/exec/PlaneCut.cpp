@@ -10,6 +10,7 @@
 
 #include "engine/ExprEngine.h"
 #include "engine/exec/BasicSteps.h"
+#include "engine/model/DescriptionCodes.h"
 #include "engine/model/Lookups.h"
 #include "kernel/Text.h"
 #include "solid/exec/SolidExec.h"
@@ -235,28 +236,30 @@ int16_t CuttingPlaneOf(TExecContext& ctx, TPlane& plane) {
 void DescribePlaneCut(const TExecContext& ctx, std::string* out) {
     if (!out) return;
     // cortar T3; plano <plane>
-    const int16_t head[] = {5, StringCut, 32, 3, 59, 32, 5, StringPlane, 32};
+    const int16_t head[] = {DescString, StringCut, ' ', DescText3, ';', ' ', DescString, StringPlane, ' '};
     DescribeSolidStep(ctx, out, head);
     std::string tail;
     switch (PlaneCutVariant(ctx.step)) {
     case 0: {
-        const int16_t d[] = {28};
+        const int16_t d[] = {DescPlaneEquation};
         DescribeSolidStep(ctx, &tail, d);
         break;
     }
     case 1: {
-        const int16_t d[] = {10, 11, 12};
+        const int16_t d[] = {DescRef0, DescRef1, DescRef2};
         DescribeSolidStep(ctx, &tail, d);
         break;
     }
     case 2: {
-        const int16_t d[] = {5, StringThrough, 32, 10, 32, 5, StringPerpendicularTo, 32, 11, 12};
+        const int16_t d[] = {DescString, StringThrough,         ' ', DescRef0, ' ',
+                             DescString, StringPerpendicularTo, ' ', DescRef1, DescRef2};
         DescribeSolidStep(ctx, &tail, d);
         break;
     }
     default: {
-        const int16_t d[] = {5, StringThrough, 32, 10, 32, 5, StringParallelTo, 32, 11, 12, 32,
-                             5, StringAnd,     32, 13, 14};
+        const int16_t d[] = {DescString,       StringThrough, ' ',      DescRef0, ' ', DescString,
+                             StringParallelTo, ' ',           DescRef1, DescRef2, ' ', DescString,
+                             StringAnd,        ' ',           DescRef3, DescRef4};
         DescribeSolidStep(ctx, &tail, d);
         break;
     }

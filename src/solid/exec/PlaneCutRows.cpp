@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/exec/BasicSteps.h"
+#include "engine/model/DescriptionCodes.h"
 #include "solid/exec/PlaneCut.h"
 #include "solid/exec/SolidExec.h"
 #include "solid/exec/SolidHooks.h"
@@ -104,8 +105,15 @@ int16_t StepPlaneCutDiscard(TExecContext& ctx, std::string* description) {
     }
     if (cap) CapKeptSide(&m, m, &model, work, plane, model.planeTolerance, s);
     // remover vértices de T3 on same side of plane as P
-    const int16_t d[] = {
-        5, StringRemoveVerticesOf, 32, 3, 32, 5, StringSameSideAs, 32, static_cast<int16_t>(10 + vertexRef)};
+    const int16_t d[] = {DescString,
+                         StringRemoveVerticesOf,
+                         ' ',
+                         DescText3,
+                         ' ',
+                         DescString,
+                         StringSameSideAs,
+                         ' ',
+                         static_cast<int16_t>(10 + vertexRef)};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }

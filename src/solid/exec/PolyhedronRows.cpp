@@ -10,6 +10,7 @@
 
 #include "engine/ExprEngine.h"
 #include "engine/exec/BasicSteps.h"
+#include "engine/model/DescriptionCodes.h"
 #include "kernel/LabelCode.h"
 #include "kernel/RegularPolygon.h"
 #include "solid/exec/CubePyramid.h"
@@ -220,11 +221,26 @@ int16_t StepBox(TExecContext& ctx, std::string* description) {
         AppendSolidFace(*hooks, v, 4);
     }
     if (cube) {
-        const int16_t d[] = {4, 8, 32, 61, 32, 5, StringCubeWord, 59, 32, 5, StringEdgeLengthWord, 32, 1, 0};
+        const int16_t d[] = {DescLastLabels,
+                             8,
+                             ' ',
+                             '=',
+                             ' ',
+                             DescString,
+                             StringCubeWord,
+                             ';',
+                             ' ',
+                             DescString,
+                             StringEdgeLengthWord,
+                             ' ',
+                             DescText1,
+                             DescEnd};
         DescribeSolidStep(ctx, description, d);
     } else {
-        const int16_t d[] = {4,  8, 32,           61, 32, 5, StringBoxWord, 32, 1, 32, 5, StringByWord, 32, 2,
-                             32, 5, StringByWord, 32, 3,  0};
+        const int16_t d[] = {
+            DescLastLabels, 8,   ' ',        '=',          ' ', DescString, StringBoxWord, ' ',
+            DescText1,      ' ', DescString, StringByWord, ' ', DescText2,  ' ',           DescString,
+            StringByWord,   ' ', DescText3,  DescEnd};
         DescribeSolidStep(ctx, description, d);
     }
     return 0;
@@ -304,7 +320,20 @@ int16_t StepTetrahedron(TExecContext& ctx, std::string* description) {
                              static_cast<int16_t>(first + face[2])};
         AppendSolidFace(*hooks, v, 3);
     }
-    const int16_t d[] = {4, 4, 32, 61, 32, 5, StringTetrahedronWord, 59, 32, 5, StringLengthWord, 32, 29, 0};
+    const int16_t d[] = {DescLastLabels,
+                         4,
+                         ' ',
+                         '=',
+                         ' ',
+                         DescString,
+                         StringTetrahedronWord,
+                         ';',
+                         ' ',
+                         DescString,
+                         StringLengthWord,
+                         ' ',
+                         DescWholeText,
+                         DescEnd};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }
@@ -413,30 +442,30 @@ int16_t StepPyramid(TExecContext& ctx, std::string* description) {
     const int16_t word = faceHeight    ? StringFaceHeightWord
                          : lateralEdge ? StringLateralEdgeWord
                                        : StringHeightWord;
-    const int16_t dd[] = {25,
+    const int16_t dd[] = {DescLastLabelsUpTo,
                           static_cast<int16_t>(n + 1),
                           12,
-                          32,
-                          61,
-                          32,
-                          23,
+                          ' ',
+                          '=',
+                          ' ',
+                          DescNumber,
                           static_cast<int16_t>(n),
-                          45,
-                          5,
+                          '-',
+                          DescString,
                           StringPyramidWord,
-                          59,
-                          32,
-                          5,
+                          ';',
+                          ' ',
+                          DescString,
                           StringEdgeLengthWord,
-                          32,
-                          1,
-                          59,
-                          32,
-                          5,
+                          ' ',
+                          DescText1,
+                          ';',
+                          ' ',
+                          DescString,
                           word,
-                          32,
-                          2,
-                          0};
+                          ' ',
+                          DescText2,
+                          DescEnd};
     DescribeSolidStep(ctx, description, dd);
     return 0;
 }
@@ -647,24 +676,24 @@ int16_t StepRegularPolygonFace(TExecContext& ctx, std::string* description) {
     m.randomFigureFlag = true;
     AddSolidPoints(ctx, n);
     AppendSolidFaceRange(*hooks, static_cast<int16_t>(first), n);
-    const int16_t d[] = {4,
+    const int16_t d[] = {DescLastLabels,
                          static_cast<int16_t>(n),
-                         32,
-                         61,
-                         32,
-                         5,
+                         ' ',
+                         '=',
+                         ' ',
+                         DescString,
                          StringRegularPolygonWord,
-                         40,
-                         23,
+                         '(',
+                         DescNumber,
                          static_cast<int16_t>(n),
-                         59,
-                         32,
-                         5,
+                         ';',
+                         ' ',
+                         DescString,
                          StringLengthWord,
-                         32,
-                         1,
-                         41,
-                         0};
+                         ' ',
+                         DescText1,
+                         ')',
+                         DescEnd};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }
@@ -718,24 +747,24 @@ int16_t StepPolarTiling(TExecContext& ctx, std::string* description) {
                              ring(bands - 1, i)};
         AppendSolidFace(*hooks, v, 3);
     }
-    const int16_t d[] = {25,
+    const int16_t d[] = {DescLastLabelsUpTo,
                          static_cast<int16_t>(counts.points),
                          5,
-                         32,
-                         61,
-                         32,
-                         5,
+                         ' ',
+                         '=',
+                         ' ',
+                         DescString,
                          StringPolarTilingWord,
-                         40,
-                         23,
+                         '(',
+                         DescNumber,
                          static_cast<int16_t>(bands),
-                         44,
-                         23,
+                         ',',
+                         DescNumber,
                          static_cast<int16_t>(sectors),
-                         44,
-                         1,
-                         41,
-                         0};
+                         ',',
+                         DescText1,
+                         ')',
+                         DescEnd};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }

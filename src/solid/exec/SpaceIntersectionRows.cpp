@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/exec/BasicSteps.h"
+#include "engine/model/DescriptionCodes.h"
 #include "kernel/LineConic.h"
 #include "kernel/Vec3.h"
 #include "solid/exec/SolidExec.h"
@@ -82,8 +83,9 @@ int16_t StepIntersectLinePlane(TExecContext& ctx, std::string* description) {
     const Real t = fa / (fa - fb);
     AddSurfacePoint(ctx, (1 - t) * A + t * B, PointGroupFixed);
     // X = reta AB interceptar plano CDE
-    const int16_t d[] = {9,  32, 61,          32, 5, StringLineWord, 32, 1, 32, 5, StringIntersect,
-                         32, 5,  StringPlane, 32, 2};
+    const int16_t d[] = {DescNewest, ' ',         '=', ' ',        DescString,      StringLineWord,
+                         ' ',        DescText1,   ' ', DescString, StringIntersect, ' ',
+                         DescString, StringPlane, ' ', DescText2};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }
@@ -120,10 +122,15 @@ int16_t StepIntersectLineSphere(TExecContext& ctx, std::string* description) {
     else
         m.ReserveObjects(1, 0, 0, 0, 0);
     // Y e X = reta AB interceptar esfera <sphere>; a touching point alone when tangent.
-    const int16_t two[] = {9, 32, 5, StringAnd,       32, 8, 32,           61, 32, 5, StringLineWord, 32,
-                           1, 32, 5, StringIntersect, 32, 5, StringSphere, 32, 2};
-    const int16_t one[] = {8,  32, 61,           32, 5, StringLineWord, 32, 1, 32, 5, StringIntersect,
-                           32, 5,  StringSphere, 32, 2};
+    const int16_t two[] = {DescNewest,       ' ', DescString, StringAnd,    ' ',
+                           DescSecondNewest, ' ', '=',        ' ',          DescString,
+                           StringLineWord,   ' ', DescText1,  ' ',          DescString,
+                           StringIntersect,  ' ', DescString, StringSphere, ' ',
+                           DescText2};
+    const int16_t one[] = {DescSecondNewest, ' ', '=',        ' ',          DescString,
+                           StringLineWord,   ' ', DescText1,  ' ',          DescString,
+                           StringIntersect,  ' ', DescString, StringSphere, ' ',
+                           DescText2};
     if (tangent)
         DescribeSolidStep(ctx, description, one);
     else
@@ -180,9 +187,27 @@ int16_t StepIntersectSpheres(TExecContext& ctx, std::string* description) {
     const int16_t axis = rho < r1 ? refs[0] : refs[2];
     AddFramedSurface(m, TSurfaceRec(KindDisc, mi, axis, ri, -1, rho, 1, 0, 0));
     // MR = (esfera AB) interceptar (esfera CD)
-    const int16_t dd[] = {
-        8,  9,  32, 61,           32, 40, 5, StringSphere, 32, 1, 41, 32, 5, StringIntersect,
-        32, 40, 5,  StringSphere, 32, 2,  41};
+    const int16_t dd[] = {DescSecondNewest,
+                          DescNewest,
+                          ' ',
+                          '=',
+                          ' ',
+                          '(',
+                          DescString,
+                          StringSphere,
+                          ' ',
+                          DescText1,
+                          ')',
+                          ' ',
+                          DescString,
+                          StringIntersect,
+                          ' ',
+                          '(',
+                          DescString,
+                          StringSphere,
+                          ' ',
+                          DescText2,
+                          ')'};
     DescribeSolidStep(ctx, description, dd);
     return 0;
 }
@@ -218,7 +243,9 @@ int16_t StepIntersectSphereCylinder(TExecContext& ctx, std::string* description)
     // (esfera AB) interceptar (cilindro <surface>)
     const int16_t kind = s.refs[6];
     const int16_t word = kind == KindFrustum ? StringFrustum : kind == KindCone ? StringCone : StringCylinder;
-    const int16_t d[] = {40, 5, StringSphere, 32, 1, 41, 32, 5, StringIntersect, 32, 40, 5, word, 32, 2, 41};
+    const int16_t d[] = {'(',  DescString, StringSphere,    ' ', DescText1, ')',
+                         ' ',  DescString, StringIntersect, ' ', '(',       DescString,
+                         word, ' ',        DescText2,       ')'};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }
@@ -244,8 +271,9 @@ int16_t StepIntersectLineDisc(TExecContext& ctx, std::string* description) {
     const int16_t group[] = {refs[0], refs[1], refs[2]};
     AddSurfacePoint(ctx, X, SolidGroupRule(m, group, 3));
     // X = reta AB interceptar disco <disc>
-    const int16_t d[] = {9,  32, 61,         32, 5, StringLineWord, 32, 1, 32, 5, StringIntersect,
-                         32, 5,  StringDisc, 32, 2};
+    const int16_t d[] = {DescNewest, ' ',        '=', ' ',        DescString,      StringLineWord,
+                         ' ',        DescText1,  ' ', DescString, StringIntersect, ' ',
+                         DescString, StringDisc, ' ', DescText2};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }
@@ -279,8 +307,9 @@ int16_t StepIntersectLineCylinder(TExecContext& ctx, std::string* description) {
     }
     if (description) {
         // PQ = (reta AB) interceptar (<surface>)
-        const int16_t d[] = {6, made[0],        6,  made[1], 32, 61, 32, 40,
-                             5, StringLineWord, 32, 1,       41, 32, 5,  StringIntersect};
+        const int16_t d[] = {DescLabel, made[0], DescLabel,  made[1],        ' ', '=',
+                             ' ',       '(',     DescString, StringLineWord, ' ', DescText1,
+                             ')',       ' ',     DescString, StringIntersect};
         DescribeSolidStep(ctx, description, d);
         description->append(" (");
         DescribeSurface(m, surface, *description, 255);
@@ -351,8 +380,27 @@ int16_t StepIntersectSphereDisc(TExecContext& ctx, std::string* description) {
     AddFramedSurface(m,
                      TSurfaceRec(KindSpherePlaneCircle, c, axis, q, third, rho, arc / (2 * CrossPi), 0, 0));
     // (esfera ...) interceptar (disco ...) = <the three new points>
-    const int16_t dd[] = {40, 5, StringSphere, 32, 1,  41, 32, 5, StringIntersect, 32, 40, 5, StringDisc,
-                          32, 2, 41,           32, 61, 32, 4,  3};
+    const int16_t dd[] = {'(',
+                          DescString,
+                          StringSphere,
+                          ' ',
+                          DescText1,
+                          ')',
+                          ' ',
+                          DescString,
+                          StringIntersect,
+                          ' ',
+                          '(',
+                          DescString,
+                          StringDisc,
+                          ' ',
+                          DescText2,
+                          ')',
+                          ' ',
+                          '=',
+                          ' ',
+                          DescLastLabels,
+                          3};
     DescribeSolidStep(ctx, description, dd);
     return 0;
 }

@@ -2,6 +2,7 @@
 // window's (and the spherical window's) versions of the engine's point steps.
 
 #include "engine/exec/BasicSteps.h"
+#include "engine/model/DescriptionCodes.h"
 #include "solid/exec/SolidExec.h"
 #include "solid/exec/SolidHooks.h"
 
@@ -26,7 +27,8 @@ int16_t StepSpaceFreePoint(TExecContext& ctx, std::string* description) {
     const TVec3 p = m.points3[slot];
     if (ctx.Geometry().AddPoint3D(ctx, p.x, p.y, p.z, FreePointGroup, -1) < 0)
         return RefuseSolidStep(m, CodeNoRoom, 1);
-    const int16_t d[] = {5, StringMovable, 32, 9, 32, 5, StringAt, 32, 27, 0};
+    const int16_t d[] = {DescString, StringMovable, ' ', DescNewest,      ' ',
+                         DescString, StringAt,      ' ', DescCoordinates, DescEnd};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }
@@ -43,7 +45,7 @@ int16_t StepSpaceDeletePoint(TExecContext& ctx, std::string* description) {
         m.defined[p] = 0;
         m.ReleaseLabel(p);
     }
-    const int16_t d[] = {5, StringDeletePointWord, 58, 32, 1, 0};
+    const int16_t d[] = {DescString, StringDeletePointWord, ':', ' ', DescText1, DescEnd};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }
@@ -76,7 +78,8 @@ int16_t StepSpaceVectorSum(TExecContext& ctx, std::string* description) {
         return RefuseSolidStep(m, CodeNoRoom, 1);
     const int16_t edge[] = {base, m.LastPoint()};
     AppendSolidFace(*hooks, edge, 2);
-    const int16_t d[] = {6, base, 9, 32, 61, 32, 5, StringVectorSumWord, 40, 1, 41, 0};
+    const int16_t d[] = {DescLabel,           base, DescNewest, ' ', '=',    ' ', DescString,
+                         StringVectorSumWord, '(',  DescText1,  ')', DescEnd};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }

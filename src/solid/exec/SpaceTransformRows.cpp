@@ -9,6 +9,7 @@
 
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/Transform.h"
+#include "engine/model/DescriptionCodes.h"
 #include "kernel/MessageCodes.h"
 #include "solid/exec/SolidExec.h"
 #include "solid/exec/SolidHooks.h"
@@ -95,11 +96,48 @@ int16_t PlaneOfReferences(TExecContext& ctx, TVec3& a, TVec3& n) {
 // --- step 443: translation along the normal of a plane -----------------------------------
 
 // "L = transladar  T2 T1 distante do plano ABC"
-constexpr int16_t PerpendicularWords[] = {
-    25, 0, 5, 32, 61, 32, 5, StringTranslate, 32, 32, 2, 32, 1, 32, 5, StringFromPlane, 32, 10, 11, 12, 0};
-constexpr int16_t PerpendicularRepeatWords[] = {
-    25, 0,  5,  32, 61, 32, 5, StringTranslate, 32, 5, StringTheirImages, 32, 1, 32, 5, StringFromPlane,
-    32, 10, 11, 12, 0};
+constexpr int16_t PerpendicularWords[] = {DescLastLabelsUpTo,
+                                          0,
+                                          5,
+                                          ' ',
+                                          '=',
+                                          ' ',
+                                          DescString,
+                                          StringTranslate,
+                                          ' ',
+                                          ' ',
+                                          DescText2,
+                                          ' ',
+                                          DescText1,
+                                          ' ',
+                                          DescString,
+                                          StringFromPlane,
+                                          ' ',
+                                          DescRef0,
+                                          DescRef1,
+                                          DescRef2,
+                                          DescEnd};
+constexpr int16_t PerpendicularRepeatWords[] = {DescLastLabelsUpTo,
+                                                0,
+                                                5,
+                                                ' ',
+                                                '=',
+                                                ' ',
+                                                DescString,
+                                                StringTranslate,
+                                                ' ',
+                                                DescString,
+                                                StringTheirImages,
+                                                ' ',
+                                                DescText1,
+                                                ' ',
+                                                DescString,
+                                                StringFromPlane,
+                                                ' ',
+                                                DescRef0,
+                                                DescRef1,
+                                                DescRef2,
+                                                DescEnd};
 
 int16_t StepPerpendicularTranslate(TExecContext& ctx, std::string* description) {
     TSolidHooks* hooks = SolidHooksOf(ctx);
@@ -116,11 +154,48 @@ int16_t StepPerpendicularTranslate(TExecContext& ctx, std::string* description) 
 // --- step 444: dilation ----------------------------------------------------------------------
 
 // "L = dilatar  T2(T1), centro P"
-constexpr int16_t DilateWords[] = {25, 0,  5,  32, 61, 32,           5,  StringDilate, 32, 32, 2, 40,
-                                   1,  41, 44, 32, 5,  StringCentre, 32, 10,           0};
-constexpr int16_t DilateRepeatWords[] = {
-    25, 0,  5,  32, 61, 32,           5,  StringDilate, 32, 5, StringTheirImages, 40,
-    1,  41, 44, 32, 5,  StringCentre, 32, 10,           0};
+constexpr int16_t DilateWords[] = {DescLastLabelsUpTo,
+                                   0,
+                                   5,
+                                   ' ',
+                                   '=',
+                                   ' ',
+                                   DescString,
+                                   StringDilate,
+                                   ' ',
+                                   ' ',
+                                   DescText2,
+                                   '(',
+                                   DescText1,
+                                   ')',
+                                   ',',
+                                   ' ',
+                                   DescString,
+                                   StringCentre,
+                                   ' ',
+                                   DescRef0,
+                                   DescEnd};
+constexpr int16_t DilateRepeatWords[] = {DescLastLabelsUpTo,
+                                         0,
+                                         5,
+                                         ' ',
+                                         '=',
+                                         ' ',
+                                         DescString,
+                                         StringDilate,
+                                         ' ',
+                                         DescString,
+                                         StringTheirImages,
+                                         '(',
+                                         DescText1,
+                                         ')',
+                                         ',',
+                                         ' ',
+                                         DescString,
+                                         StringCentre,
+                                         ' ',
+                                         DescRef0,
+                                         DescEnd};
 
 int16_t StepDilate3D(TExecContext& ctx, std::string* description) {
     TSolidHooks* hooks = SolidHooksOf(ctx);
@@ -139,10 +214,12 @@ int16_t StepDilate3D(TExecContext& ctx, std::string* description) {
 // --- step 445: translation by a vector -------------------------------------------------------
 
 // "L = transladar  T2 (T1)*AB"
-constexpr int16_t TranslateWords[] = {25, 0, 5,  32, 61, 32, 5, StringTranslate, 32, 32, 2, 32,
-                                      40, 1, 41, 42, 10, 11, 0};
+constexpr int16_t TranslateWords[] = {
+    DescLastLabelsUpTo, 0,   5,   ' ',       '=', ' ', DescString, StringTranslate, ' ',    ' ',
+    DescText2,          ' ', '(', DescText1, ')', '*', DescRef0,   DescRef1,        DescEnd};
 constexpr int16_t TranslateRepeatWords[] = {
-    25, 0, 5, 32, 61, 32, 5, StringTranslate, 32, 5, StringTheirImages, 32, 40, 1, 41, 42, 10, 11, 0};
+    DescLastLabelsUpTo, 0,   5,   ' ',       '=', ' ', DescString, StringTranslate, ' ',    DescString,
+    StringTheirImages,  ' ', '(', DescText1, ')', '*', DescRef0,   DescRef1,        DescEnd};
 
 int16_t StepTranslate3D(TExecContext& ctx, std::string* description) {
     TSolidHooks* hooks = SolidHooksOf(ctx);
@@ -187,22 +264,60 @@ int16_t RotationAxis(TExecContext& ctx, int mode, TVec3& o, TVec3& v) {
 }
 
 // "L = rotacionar  T2 T1 graus; eixo" and the axis of the mode.
-constexpr int16_t RotateHead[] = {
-    25, 0, 5, 32, 61, 32, 5, StringRotate, 32, 32, 2, 32, 1, 32, 5, StringDegreesWord, 59, 32, 5, StringAxis};
-constexpr int16_t RotateRepeatHead[] = {
-    25, 0,  5, 32,        61, 32, 5, StringRotate, 32, 5, StringTheirImages, 32, 1, 32, 5, StringDegreesWord,
-    59, 32, 5, StringAxis};
+constexpr int16_t RotateHead[] = {DescLastLabelsUpTo,
+                                  0,
+                                  5,
+                                  ' ',
+                                  '=',
+                                  ' ',
+                                  DescString,
+                                  StringRotate,
+                                  ' ',
+                                  ' ',
+                                  DescText2,
+                                  ' ',
+                                  DescText1,
+                                  ' ',
+                                  DescString,
+                                  StringDegreesWord,
+                                  ';',
+                                  ' ',
+                                  DescString,
+                                  StringAxis};
+constexpr int16_t RotateRepeatHead[] = {DescLastLabelsUpTo,
+                                        0,
+                                        5,
+                                        ' ',
+                                        '=',
+                                        ' ',
+                                        DescString,
+                                        StringRotate,
+                                        ' ',
+                                        DescString,
+                                        StringTheirImages,
+                                        ' ',
+                                        DescText1,
+                                        ' ',
+                                        DescString,
+                                        StringDegreesWord,
+                                        ';',
+                                        ' ',
+                                        DescString,
+                                        StringAxis};
 // " AB"
-constexpr int16_t AxisOfTwoPoints[] = {32, 11, 12, 0};
+constexpr int16_t AxisOfTwoPoints[] = {' ', DescRef1, DescRef2, DescEnd};
 // " perpendicular à ABC para circuncentro"
-constexpr int16_t AxisOfTriangle[] = {32, 5, StringPerpendicularTo, 32, 11, 12, 13, 32, 5, StringFor,
-                                      32, 5, StringCircumcentre,    0};
+constexpr int16_t AxisOfTriangle[] = {
+    ' ', DescString, StringPerpendicularTo, ' ',    DescRef1, DescRef2, DescRef3, ' ', DescString, StringFor,
+    ' ', DescString, StringCircumcentre,    DescEnd};
 // " {circuncentro ABCD)->(ponto médio AB)}"
-constexpr int16_t AxisToMidpoint[] = {32, 123, 5, StringCircumcentre, 32, 11, 12, 13, 14,  41, 45,
-                                      62, 40,  5, StringMidpoint,     32, 11, 12, 41, 125, 0};
+constexpr int16_t AxisToMidpoint[] = {
+    ' ', '{', DescString, StringCircumcentre, ' ', DescRef1, DescRef2, DescRef3, DescRef4, ')',    '-',
+    '>', '(', DescString, StringMidpoint,     ' ', DescRef1, DescRef2, ')',      '}',      DescEnd};
 // " {circuncentro ABCD)->A}"
-constexpr int16_t AxisToVertex[] = {32, 123, 5, StringCircumcentre, 32, 11, 12, 13, 14, 41, 45, 62,
-                                    11, 125, 0};
+constexpr int16_t AxisToVertex[] = {
+    ' ', '{', DescString, StringCircumcentre, ' ', DescRef1, DescRef2, DescRef3, DescRef4,
+    ')', '-', '>',        DescRef1,           '}', DescEnd};
 
 void DescribeRotation(const TExecContext& ctx, std::string* out, int mode, int made) {
     if (!out) return;
@@ -247,11 +362,44 @@ int16_t StepRotate3D(TExecContext& ctx, std::string* description) {
 // --- step 447: reflection in a plane ----------------------------------------------------------
 
 // "L = refletir  T2 em espelho ABC"
-constexpr int16_t MirrorWords[] = {25, 0,  5,  32, 61, 32, 5, StringReflect, 32, 32, 2, 32, 5, StringInMirror,
-                                   32, 10, 11, 12, 0};
-constexpr int16_t MirrorRepeatWords[] = {
-    25, 0,  5,  32, 61, 32, 5, StringReflect, 32, 5, StringTheirImages, 32, 5, StringInMirror,
-    32, 10, 11, 12, 0};
+constexpr int16_t MirrorWords[] = {DescLastLabelsUpTo,
+                                   0,
+                                   5,
+                                   ' ',
+                                   '=',
+                                   ' ',
+                                   DescString,
+                                   StringReflect,
+                                   ' ',
+                                   ' ',
+                                   DescText2,
+                                   ' ',
+                                   DescString,
+                                   StringInMirror,
+                                   ' ',
+                                   DescRef0,
+                                   DescRef1,
+                                   DescRef2,
+                                   DescEnd};
+constexpr int16_t MirrorRepeatWords[] = {DescLastLabelsUpTo,
+                                         0,
+                                         5,
+                                         ' ',
+                                         '=',
+                                         ' ',
+                                         DescString,
+                                         StringReflect,
+                                         ' ',
+                                         DescString,
+                                         StringTheirImages,
+                                         ' ',
+                                         DescString,
+                                         StringInMirror,
+                                         ' ',
+                                         DescRef0,
+                                         DescRef1,
+                                         DescRef2,
+                                         DescEnd};
 
 int16_t StepReflect3D(TExecContext& ctx, std::string* description) {
     TSolidHooks* hooks = SolidHooksOf(ctx);
@@ -273,31 +421,31 @@ bool AttachFaceFits(const TStep& s, const TStepLimits& limits) {
 }
 
 // "L = anexar T1 para DEF along ABC"
-constexpr int16_t AttachWords[] = {25,
+constexpr int16_t AttachWords[] = {DescLastLabelsUpTo,
                                    0,
                                    CopyLabelsShown,
-                                   32,
-                                   61,
-                                   32,
-                                   5,
+                                   ' ',
+                                   '=',
+                                   ' ',
+                                   DescString,
                                    StringAttach,
-                                   32,
-                                   1,
-                                   32,
-                                   5,
+                                   ' ',
+                                   DescText1,
+                                   ' ',
+                                   DescString,
                                    StringAttachTo,
-                                   32,
-                                   13,
-                                   14,
-                                   15,
-                                   32,
-                                   5,
+                                   ' ',
+                                   DescRef3,
+                                   DescRef4,
+                                   DescRef5,
+                                   ' ',
+                                   DescString,
                                    StringAlong,
-                                   32,
-                                   10,
-                                   11,
-                                   12,
-                                   0};
+                                   ' ',
+                                   DescRef0,
+                                   DescRef1,
+                                   DescRef2,
+                                   DescEnd};
 
 // The copy of the objects of text 1 scaled, moved and turned so that the images of A,
 // B, C (references 0..2) fall on D, E, F (references 3..5).
@@ -404,8 +552,20 @@ int16_t StepDihedralAngle(TExecContext& ctx, std::string* description) {
         vertices[k] = m.LastPoint();
     }
     AppendSolidFace(*hooks, vertices, n);
-    const int16_t d[] = {10, 11, 25, static_cast<int16_t>(n - 2), CopyLabelsShown, 124, 10, 11, 12, 32, 61,
-                         32, 1,  0};
+    const int16_t d[] = {DescRef0,
+                         DescRef1,
+                         DescLastLabelsUpTo,
+                         static_cast<int16_t>(n - 2),
+                         CopyLabelsShown,
+                         '|',
+                         DescRef0,
+                         DescRef1,
+                         DescRef2,
+                         ' ',
+                         '=',
+                         ' ',
+                         DescText1,
+                         DescEnd};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/TriangleText.h"
+#include "engine/model/DescriptionCodes.h"
 #include "engine/model/Lookups.h"
 #include "kernel/Sphere.h"
 #include "kernel/SphereConstruct.h"
@@ -83,7 +84,8 @@ void DescribeCrossing(const TExecContext& ctx, std::string* out, const int16_t (
     DescribeSphereStep(ctx, out, {t, n});
 }
 
-constexpr int16_t CrossingTail[] = {32, 61, 32, 10, 11, 32, 5, StringCrossing, 32, 12, 13, 0};
+constexpr int16_t CrossingTail[] = {
+    ' ', '=', ' ', DescRef0, DescRef1, ' ', DescString, StringCrossing, ' ', DescRef2, DescRef3, DescEnd};
 
 // --- 92: circle by centre and angular radius --------------------------------------------
 
@@ -111,8 +113,9 @@ int16_t StepSphCircleCentreRadius(TExecContext& ctx, std::string* description) {
     if (p < 0) return SphereReserveAndFail(m, CodeNoRoom, 1, 0, 1);
     m.SetCurrentStyle(ctx.step, 3);
     AddSphereCircle(m, c, p, 360);
-    const int16_t t[] = {5,  StringCircle, 32, 5, StringThrough, 32, 9, 32, 5, StringCentre,
-                         32, 10,           32, 5, StringRadius,  32, 1, 0};
+    const int16_t t[] = {DescString, StringCircle, ' ',          DescString,   StringThrough, ' ',
+                         DescNewest, ' ',          DescString,   StringCentre, ' ',           DescRef0,
+                         ' ',        DescString,   StringRadius, ' ',          DescText1,     DescEnd};
     DescribeSphereStep(ctx, description, t);
     return 0;
 }
@@ -135,7 +138,8 @@ int16_t StepSphArcToPoint(TExecContext& ctx, std::string* description) {
     m.SetCurrentStyle(ctx.step, 3);
     const int16_t i = AddSphereCircle(m, pts[0], pts[1], alpha);
     m.circles[i].AddPoint(pts[2]);
-    const int16_t t[] = {11, 12, 32, 61, 32, 5, StringArcWord, 59, 32, 5, StringCentre, 32, 10, 0};
+    const int16_t t[] = {DescRef1, DescRef2, ' ',        '=',          ' ', DescString, StringArcWord,
+                         ';',      ' ',      DescString, StringCentre, ' ', DescRef0,   DescEnd};
     DescribeSphereStep(ctx, description, t);
     return 0;
 }
@@ -172,11 +176,13 @@ int16_t StepSphArcByAngle(TExecContext& ctx, std::string* description) {
     const int16_t i = AddSphereCircle(m, pts[0], pts[1], degrees);
     m.circles[i].AddPoint(p);
     if (ctx.Ref(2) >= 0) {
-        const int16_t t[] = {11, 9, 32, 61, 32, 5, StringArcWord, 59, 32, 5, StringCentre, 32, 10, 0};
+        const int16_t t[] = {DescRef1, DescNewest, ' ',        '=',          ' ', DescString, StringArcWord,
+                             ';',      ' ',        DescString, StringCentre, ' ', DescRef0,   DescEnd};
         DescribeSphereStep(ctx, description, t);
     } else {
-        const int16_t t[] = {11, 9, 32,           61, 32, 5, StringArcWord, 40, 1, 41, 59,
-                             32, 5, StringCentre, 32, 10, 0};
+        const int16_t t[] = {DescRef1,      DescNewest,   ' ',       '=',      ' ',    DescString,
+                             StringArcWord, '(',          DescText1, ')',      ';',    ' ',
+                             DescString,    StringCentre, ' ',       DescRef0, DescEnd};
         DescribeSphereStep(ctx, description, t);
     }
     return 0;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/exec/BasicSteps.h"
+#include "engine/model/DescriptionCodes.h"
 #include "engine/model/Lookups.h"
 #include "kernel/SphereConstruct.h"
 #include "kernel/SphereMeasure.h"
@@ -49,7 +50,9 @@ int16_t StepSphBisectAngle(TExecContext& ctx, std::string* description) {
     m.SetCurrentStyle(ctx.step, 3);
     if (!GreatCircleAtAngle(ctx, tri[1], tri[0], theta / 2, group))
         return SphereReserveAndFail(m, CodeInconsistent, 1, 1, 0);
-    const int16_t t[] = {5, StringHalfLine, 32, 11, 9, 32, 5, StringBisectAngle, 32, 10, 11, 12, 0};
+    const int16_t t[] = {DescString, StringHalfLine,    ' ', DescRef1, DescNewest, ' ',
+                         DescString, StringBisectAngle, ' ', DescRef0, DescRef1,   DescRef2,
+                         DescEnd};
     DescribeSphereStep(ctx, description, t);
     return 0;
 }
@@ -73,7 +76,8 @@ int16_t StepSphAngleByValue(TExecContext& ctx, std::string* description) {
     // which would shift the numbering of every later step.
     if (!GreatCircleAtAngle(ctx, pts[0], pts[1], degrees * DegreesToRadians, SphereGroupRule(m, pts, 2)))
         return SphereReserveAndFail(m, CodeInconsistent, 1, 1, 0);
-    const int16_t t[] = {5, StringAngleWord, 32, 11, 10, 9, 32, 61, 32, 1, 0};
+    const int16_t t[] = {DescString, StringAngleWord, ' ',    DescRef1, DescRef0, DescNewest, ' ', '=',
+                         ' ',        DescText1,       DescEnd};
     DescribeSphereStep(ctx, description, t);
     return 0;
 }
@@ -105,7 +109,8 @@ int16_t StepSphPerpendicular(TExecContext& ctx, std::string* description) {
     m.SetCurrentStyle(ctx.step, 5);
     AddSphereLine(m, pts[0], x, kind == PerpendicularWhole);
     if (kind == PerpendicularAltitude) InsertPointInLine(m, x, line);
-    const int16_t t[] = {10, 9, 32, 5, StringPerpendicular, 32, 11, 12, 0};
+    const int16_t t[] = {DescRef0, DescNewest, ' ',      DescString, StringPerpendicular,
+                         ' ',      DescRef1,   DescRef2, DescEnd};
     DescribeSphereStep(ctx, description, t);
     return 0;
 }
@@ -130,7 +135,8 @@ int16_t StepSphTangentsFromPoint(TExecContext& ctx, std::string* description) {
         m.circles[circle].AddPoint(t); // a circle listing 50 points keeps its list
         AddSphereLine(m, pts[2], t, false);
     }
-    const int16_t t[] = {12, 9, 44, 32, 12, 8, 32, 5, StringTangentTo, 32, 10, 11, 0};
+    const int16_t t[] = {DescRef2,   DescNewest,      ',', ' ',      DescRef2, DescSecondNewest, ' ',
+                         DescString, StringTangentTo, ' ', DescRef0, DescRef1, DescEnd};
     DescribeSphereStep(ctx, description, t);
     return 0;
 }
@@ -156,7 +162,8 @@ int16_t StepSphTangentAtPoint(TExecContext& ctx, std::string* description) {
     if (x < 0) return SphereReserveAndFail(m, CodeNoRoom, 1, 1, 0);
     m.SetCurrentStyle(ctx.step, 3);
     AddSphereLine(m, pts[1], x, true);
-    const int16_t t[] = {11, 9, 32, 61, 32, 5, StringTangentTo, 32, 10, 11, 0};
+    const int16_t t[] = {DescRef1,        DescNewest, ' ',      '=',      ' ',    DescString,
+                         StringTangentTo, ' ',        DescRef0, DescRef1, DescEnd};
     DescribeSphereStep(ctx, description, t);
     return 0;
 }
@@ -193,9 +200,12 @@ int16_t StepSphCommonTangents(TExecContext& ctx, std::string* description) {
         // the tangents move with the circles.
         AddSphereLine(m, a, b, false);
     }
-    const int16_t t[] = {
-        16, 7, 32, 5, StringCircleLabel, 32, 10, 11, 32, 5, StringAnd, 32, 5, StringTangentTo, 32, 13, 14, 17,
-        8,  9, 32, 5, StringCircleLabel, 32, 10, 11, 32, 5, StringAnd, 32, 5, StringTangentTo, 32, 13, 14, 0};
+    const int16_t t[] = {DescFourthNewest, DescThirdNewest, ' ', DescString, StringCircleLabel, ' ',
+                         DescRef0,         DescRef1,        ' ', DescString, StringAnd,         ' ',
+                         DescString,       StringTangentTo, ' ', DescRef3,   DescRef4,          DescNewLine,
+                         DescSecondNewest, DescNewest,      ' ', DescString, StringCircleLabel, ' ',
+                         DescRef0,         DescRef1,        ' ', DescString, StringAnd,         ' ',
+                         DescString,       StringTangentTo, ' ', DescRef3,   DescRef4,          DescEnd};
     DescribeSphereStep(ctx, description, t);
     return 0;
 }
@@ -225,7 +235,21 @@ int16_t StepSphPolarTriangle(TExecContext& ctx, std::string* description) {
     m.SetCurrentStyle(ctx.step, 4);
     for (int k = 0; k < 3; ++k)
         AddSphereLine(m, made[k], tri[(k + 1) % 3], false);
-    const int16_t t[] = {7, 8, 9, 32, 61, 32, 5, StringPolarTriangle, 40, 1, 41, 32, 30, 4, 0};
+    const int16_t t[] = {DescThirdNewest,
+                         DescSecondNewest,
+                         DescNewest,
+                         ' ',
+                         '=',
+                         ' ',
+                         DescString,
+                         StringPolarTriangle,
+                         '(',
+                         DescText1,
+                         ')',
+                         ' ',
+                         DescStyleNote,
+                         4,
+                         DescEnd};
     DescribeSphereStep(ctx, description, t);
     return 0;
 }
