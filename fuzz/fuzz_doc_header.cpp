@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TDocHeader h;
     TDocStyleBlock s;
     uint16_t code = ReadHeaderAndStyle(r, kind, &h, &s, 7);
-    FUZZ_CHECK(code == 0 || code == CodeCannotOpenFile);
+    FUZZ_CHECK(code == 0 || code == CodeCannotOpen);
     if (code != 0) return 0;
     TPrintLayout layout = h.PrintLayout();
     FUZZ_CHECK(std::isfinite(layout.scale) && std::isfinite(layout.width) && std::isfinite(layout.left));
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::string notes;
     uint16_t notesCode = ReadNotesBlock(r, &notes);
-    FUZZ_CHECK(notesCode == 0 || notesCode == CodeCannotOpenFile);
+    FUZZ_CHECK(notesCode == 0 || notesCode == CodeCannotOpen);
     if (notesCode == 0) FUZZ_CHECK(notes.size() <= NotesMaxChars);
     return 0;
 }

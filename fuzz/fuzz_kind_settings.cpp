@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TBinaryReader r(data, size);
     TKindSettings s;
     uint16_t code = ReadKindSettings(r, kind, &s);
-    FUZZ_CHECK(code == 0 || code == CodeCannotOpenFile);
+    FUZZ_CHECK(code == 0 || code == CodeCannotOpen);
     if (code != 0) return 0;
     for (const auto* reals : {&s.realsA, &s.realsB, &s.realsC})
         for (Real v : *reals)

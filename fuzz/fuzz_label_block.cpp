@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         TBinaryReader r(data, size);
         TLabelList list(1);
         const int16_t code = ReadLabelBlock(r, kind, &list);
-        FUZZ_CHECK(code == 0 || code == LabelCodeBadBlock);
+        FUZZ_CHECK(code == 0 || code == CodeCannotOpen);
         if (code != 0) {
             FUZZ_CHECK(list.size() == 1 && list[0].Text().empty());
             continue;

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TBinaryReader r(data, size);
     std::vector<TPictureNode> list;
     const int code = ReadPictureBlock(r, &list);
-    FUZZ_CHECK(code == 0 || code == CodeDamagedPictures);
+    FUZZ_CHECK(code == 0 || code == CodeCannotOpen);
     if (code != 0) {
         FUZZ_CHECK(list.empty());
         return 0;

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TBinaryReader r(data, size);
     TProtectionBlock b;
     uint16_t code = ReadProtectionBlock(r, &b);
-    FUZZ_CHECK(code == 0 || code == CodeCannotOpenFile);
+    FUZZ_CHECK(code == 0 || code == CodeCannotOpen);
     if (code != 0) return 0;
     for (const std::string* t : {&b.passwordSlot, &b.author, &b.date, &b.email, &b.homePage})
         FUZZ_CHECK(t->size() < ProtectionTextBytes);

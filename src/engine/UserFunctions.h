@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kernel/MessageCodes.h"
 #include "kernel/Records.h"
 
 namespace kv {
@@ -24,12 +25,7 @@ inline constexpr int UserFuncNameMax = UserFuncNameBytes - 1; // 9
 inline constexpr int UserFuncBodyMax = UserFuncBodyBytes - 1; // 60
 
 // Message codes of the user functions.
-inline constexpr int16_t FuncMissingData = 24;    // "faltando dados"
-inline constexpr int16_t FuncBadName = 1;         // "não posso entender"
-inline constexpr int16_t FuncDuplicateName = 122; // "duplicar legenda"
-inline constexpr int16_t FuncNoArgument = 140;    // "sem ocorrências de X"
-inline constexpr int16_t FuncSelectOne = 15;      // "faça uma seleção"
-inline constexpr int16_t FuncTooLong = 17;        // expansion beyond the limit
+inline constexpr int16_t FuncTooLong = 17; // expansion beyond the limit
 
 // Names a function may not take because formulas already read them inside square
 // brackets: the keywords, the coordinate functions X, Y, Z and the measurement

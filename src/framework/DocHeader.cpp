@@ -132,18 +132,18 @@ uint16_t ReadHeaderAndStyle(TBinaryReader& r, int32_t kind, TDocHeader* header, 
                          &h.reserved[2]};
     for (int32_t* field : fields)
         *field = r.I32();
-    if (!r.Ok() || h.kind != kind || h.version < 1 || h.version > maxVersion) return CodeCannotOpenFile;
+    if (!r.Ok() || h.kind != kind || h.version < 1 || h.version > maxVersion) return CodeCannotOpen;
     // The data model holds exactly ten fonts, fifteen colour slots and 25 palette
     // entries; anything else is not a file of ours.
     if (h.fontCount != FontSlotCount || h.colorSlotCount != ColorSlotCount || h.paletteCount < 0 ||
         h.paletteCount > PaletteColorCount)
-        return CodeCannotOpenFile;
+        return CodeCannotOpen;
 
     TDocStyleBlock s;
     for (int32_t& size : s.pointSizes)
         size = r.I32();
     for (TLogFont& font : s.logFonts)
-        if (!ReadRecord(r, &font)) return CodeCannotOpenFile; // also an unterminated face name
+        if (!ReadRecord(r, &font)) return CodeCannotOpen; // also an unterminated face name
     for (TColorRef& c : s.fontColors)
         c = r.U32();
     r.Skip(StyleBlockSpareBytes);
@@ -154,7 +154,7 @@ uint16_t ReadHeaderAndStyle(TBinaryReader& r, int32_t kind, TDocHeader* header, 
     r.Bytes(s.red.data(), p);
     r.Bytes(s.green.data(), p);
     r.Bytes(s.blue.data(), p);
-    if (!r.Ok()) return CodeCannotOpenFile;
+    if (!r.Ok()) return CodeCannotOpen;
 
     *header = h;
     *style = s;

@@ -15,6 +15,7 @@
 #include "framework/StyleSlots.h"
 #include "framework/WinPlacement.h"
 #include "kernel/BinaryIO.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/Records.h"
 #include "kernel/Vec2.h"
 
@@ -25,8 +26,6 @@ inline constexpr size_t StyleBlockSpareBytes = 68; // four 17-byte blocks withou
 // Ten fonts, fifteen colour slots, no palette bytes.
 inline constexpr size_t StyleBlockBytes = 68 * FontSlotCount + StyleBlockSpareBytes + 2 * ColorSlotCount;
 static_assert(StyleBlockBytes == 778);
-
-inline constexpr uint16_t CodeCannotOpenFile = 11;
 
 // Document kinds (header field 0).
 inline constexpr int32_t KindPlane = 625;

@@ -291,13 +291,13 @@ bool TFileMsgWin::AcceptsDocument(int32_t kind, int32_t version) const {
 
 int TFileMsgWin::CheckDocumentFile() {
     std::optional<std::vector<uint8_t>> head = ReadFilePrefix(FileName(), DocHeaderBytes);
-    if (!head) return CodeCannotOpenFile;
+    if (!head) return CodeCannotOpen;
     if (doc_.kind <= 0) return 0; // a window without a typed header (text windows)
-    if (head->size() < DocHeaderBytes) return CodeCannotOpenFile;
+    if (head->size() < DocHeaderBytes) return CodeCannotOpen;
     TBinaryReader r(*head);
     int32_t kind = r.I32();
     int32_t version = r.I32();
-    if (!AcceptsDocument(kind, version)) return CodeCannotOpenFile;
+    if (!AcceptsDocument(kind, version)) return CodeCannotOpen;
     doc_.readVersion = version;
     return 0;
 }
@@ -341,7 +341,7 @@ void TFileMsgWin::Open() {
 }
 
 int TFileMsgWin::OpenStartupDocument() {
-    if (!fileData_) return CodeCannotOpenFile;
+    if (!fileData_) return CodeCannotOpen;
     std::string previous = fileData_->fileName;
     std::string last = doc_.docName;
     bool ours = false;
@@ -363,7 +363,7 @@ int TFileMsgWin::OpenStartupDocument() {
         if (ours) ShowOpenError(code);
     }
     fileData_->fileName = previous;
-    return CodeCannotOpenFile;
+    return CodeCannotOpen;
 }
 
 // --- saving ---------------------------------------------------------------------------------

@@ -26,6 +26,7 @@
 #include "framework/Protection.h"
 #include "framework/WinPlacement.h"
 #include "kernel/BinaryIO.h"
+#include "kernel/MessageCodes.h"
 #include "platform/CommonDialogs.h"
 #include "platform/FrameWindow.h"
 
@@ -45,13 +46,6 @@ inline constexpr int CmCloseDocumentId = 361;
 
 // The progress texts of the title bar are strings 600 + kind.
 inline constexpr int StatusTitleStrings = 600;
-
-// The error code of a failed save.
-inline constexpr int CodeCannotSave = 12;
-// The error code of a refused password, and the messages after the password command.
-inline constexpr int CodeNotAuthorized = 27;
-inline constexpr int CodeUnprotected = 28;
-inline constexpr int CodeProtected = 29;
 
 // What a window knows of its screen, measured when it is made.
 struct TScreenMetrics {

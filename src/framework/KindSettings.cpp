@@ -6,14 +6,13 @@
 #include <optional>
 #include <vector>
 
+#include "kernel/MessageCodes.h"
 #include "platform/FileIO.h"
 #include "platform/SettingsDirectory.h"
 
 namespace kv {
 namespace {
 
-constexpr uint16_t CodeNotFound = 2;
-constexpr uint16_t CodeCannotSave = 12;
 // A settings file may carry up to 25 palette bytes per channel after the style block.
 constexpr size_t MaxSettingsFileBytes = KindSettingsBytes + 3 * PaletteColorCount;
 
@@ -48,7 +47,7 @@ uint16_t ReadKindSettings(TBinaryReader& r, int32_t kind, TKindSettings* out) {
         r.Bytes(bytes->data(), bytes->size());
     char name[SettingsDocNameBytes];
     r.Bytes(name, sizeof name);
-    if (!r.Ok() || std::memchr(name, 0, sizeof name) == nullptr) return CodeCannotOpenFile;
+    if (!r.Ok() || std::memchr(name, 0, sizeof name) == nullptr) return CodeCannotOpen;
     s.documentName = name;
     *out = std::move(s);
     return 0;
@@ -102,7 +101,7 @@ void WriteNotesBlock(TBinaryWriter& w, std::string_view notes) {
 
 uint16_t ReadNotesBlock(TBinaryReader& r, std::string* notes) {
     std::string text;
-    if (!r.Text16(&text, NotesMaxLength)) return CodeCannotOpenFile;
+    if (!r.Text16(&text, NotesMaxLength)) return CodeCannotOpen;
     text.resize(std::strlen(text.c_str()));
     *notes = std::move(text);
     return 0;

@@ -103,12 +103,12 @@ bool TOLMPrintout::PrintPage(TDeviceContext& dc) {
 
 int TOLMPrintout::Print() {
     TPrintJob job;
-    if (!job.Start(title_)) return CodeCannotOpenFile;
+    if (!job.Start(title_)) return CodeCannotOpen;
     if (!PrintPage(job.Dc())) {
         job.Abort();
-        return CodeCannotOpenFile;
+        return CodeCannotOpen;
     }
-    return job.End() ? 0 : CodeCannotOpenFile;
+    return job.End() ? 0 : CodeCannotOpen;
 }
 
 // --- the window's print members -------------------------------------------------------------
@@ -155,7 +155,7 @@ void TOLMWin::Print() {
     Colors().indices[0] = background;
     Invalidate();
     if (code != 0) ShowError(code);
-    if (printout.UnreadDocuments() > 0) ShowError(CodeCannotOpenFile);
+    if (printout.UnreadDocuments() > 0) ShowError(CodeCannotOpen);
 }
 
 void TOLMWin::CmPrint() {

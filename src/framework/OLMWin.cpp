@@ -135,14 +135,14 @@ TWinPlacement TOLMWin::CurrentPlacement() const {
 }
 
 bool TOLMWin::ReadSettings() {
-    settings_.readCode = CodeFileNotFound;
+    settings_.readCode = CodeNotFound;
     if (!settings_.read || settings_.name.empty()) return false;
     TKindSettings s;
     settings_.readCode = LoadKindSettings(settings_.name, DocumentKind(), &s);
     // The window is moved to the stored placement as it opens.
     if (settings_.readCode == 0 &&
         !IsPlacementAcceptable(s.header.Placement(), TPlacementUse::SettingsFile, TScreenInfo::Current()))
-        settings_.readCode = CodeCannotOpenFile;
+        settings_.readCode = CodeCannotOpen;
     if (settings_.readCode != 0) return false;
     ApplyHeaderAndStyle(s.header, s.style, &Model());
     ApplyPaletteBytes(Model().palette);
@@ -211,13 +211,12 @@ int32_t TOLMWin::OpenDocumentForRead(TDocumentModel& into) {
 int TOLMWin::CheckDocumentFile() {
     if (DocumentKind() <= 0) return TPreWin::CheckDocumentFile();
     std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(FileName());
-    if (!bytes) return CodeCannotOpenFile;
+    if (!bytes) return CodeCannotOpen;
     TBinaryReader r(*bytes);
     TDocHeader header;
     TDocStyleBlock style;
-    if (ReadHeaderAndStyle(r, DocumentKind(), &header, &style, FormatVersion()) != 0)
-        return CodeCannotOpenFile;
-    if (!AcceptsDocument(header.kind, header.version)) return CodeCannotOpenFile;
+    if (ReadHeaderAndStyle(r, DocumentKind(), &header, &style, FormatVersion()) != 0) return CodeCannotOpen;
+    if (!AcceptsDocument(header.kind, header.version)) return CodeCannotOpen;
     return TPreWin::CheckDocumentFile(); // records the version read
 }
 
@@ -341,7 +340,7 @@ void TOLMWin::SetHelpSectionName(int section, std::string name) {
 void TOLMWin::ShowHelpText(std::string_view resourceName, std::string_view search) {
     std::optional<std::string> raw = FindHelpText(resourceName);
     if (!raw || !helpWin_) {
-        ShowError(CodeCannotOpenFile);
+        ShowError(CodeCannotOpen);
         return;
     }
     std::string text = Utf8ToCp1252(*raw);
@@ -398,9 +397,9 @@ void TOLMWin::StoreNotes() {
 
 int TOLMWin::ReadNotes(TDocumentModel& into) {
     TBinaryReader* r = InFile();
-    if (!r) return CodeCannotOpenFile;
+    if (!r) return CodeCannotOpen;
     std::string notes;
-    if (ReadNotesBlock(*r, &notes) != 0) return CodeCannotOpenFile;
+    if (ReadNotesBlock(*r, &notes) != 0) return CodeCannotOpen;
     into.notes = std::move(notes);
     return 0;
 }

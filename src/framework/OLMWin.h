@@ -25,6 +25,7 @@
 #include "framework/OLMPrint.h"
 #include "framework/PreWin.h"
 #include "framework/TextWin.h" // CmPrinterSetupId
+#include "kernel/MessageCodes.h"
 #include "platform/Bitmap.h"
 #include "platform/DcTypes.h"
 
@@ -58,12 +59,6 @@ inline constexpr int MaxSimultaneousDocuments = 12;
 inline constexpr size_t HelpTextMaxChars = 64000;
 // What PollKey returns when an accelerator ended the loop.
 inline constexpr int PollKeyStop = 'S';
-
-// Error codes of this level.
-inline constexpr int CodeCannotUnderstand = 1; // message 401
-inline constexpr int CodeLowMemory = 3;        // message 403
-inline constexpr int CodeOutOfRange = 17;      // message 417
-inline constexpr int CodeBitmapKept = 22;      // message 422
 
 // The print job and the device being drawn on.
 struct TPrintState {

@@ -2,15 +2,13 @@
 
 #include "framework/FileMsgWin.h"
 #include "kernel/Codepage.h"
+#include "kernel/MessageCodes.h"
 
 namespace kv {
 
 namespace {
 
 constexpr int AskPwdMaxLength = PwdMaxChars + 1; // a buffer with its terminator
-constexpr int CodeNothingToDo = 9;
-constexpr int CodeDisagree = 30;
-constexpr int CodeCannotUnderstand = 1;
 
 // A block text in an edit: UTF-8, at most PwdMaxChars characters.
 std::string ToEdit(const std::string& bytes) {

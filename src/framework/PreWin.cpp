@@ -186,7 +186,7 @@ void TPreWin::SetPicture(TBitmap picture, bool fromFile) {
 }
 
 int TPreWin::LoadBackgroundBitmap() {
-    if (!PictureFileData()) return CodeFileNotFound;
+    if (!PictureFileData()) return CodeNotFound;
     TBitmap picture;
     int code = picture.LoadBmp(PictureFileData()->fileName);
     if (code != 0) return code;

@@ -17,6 +17,7 @@
 #include "framework/FontWin.h"
 #include "framework/LayerStack.h"
 #include "framework/StyleSlots.h"
+#include "kernel/MessageCodes.h"
 #include "platform/Bitmap.h"
 #include "platform/DcRegion.h"
 
@@ -28,10 +29,6 @@ class TDeviceContext;
 inline constexpr int CmRemoveBackgroundId = 356;
 inline constexpr int CmOpenBackgroundId = 372;
 inline constexpr int CmPasteBackgroundId = 373;
-
-// Error codes of this level.
-inline constexpr int CodeFileNotFound = 2;
-inline constexpr int CodeTooLarge = 20;
 
 // The drawing area: pixels, offsets inside the client area or on the printer page.
 struct TDrawingArea {

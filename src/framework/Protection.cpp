@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kernel/MessageCodes.h"
 #include "platform/PasswordHash.h"
 
 namespace kv {
 namespace {
-
-constexpr uint16_t CodeCannotOpenFile = 11;
 
 // The earlier scramble: every byte c became c^7 mod 251; reading raises to 143,
 // its inverse exponent (7 * 143 = 1 mod 250).
@@ -86,7 +85,7 @@ void WriteProtectionBlock(TBinaryWriter& w, const TProtectionBlock& b) {
 uint16_t ReadProtectionBlock(TBinaryReader& r, TProtectionBlock* block) {
     std::string texts[5];
     for (std::string& text : texts) {
-        if (!r.Text16(&text, ProtectionTextBytes)) return CodeCannotOpenFile;
+        if (!r.Text16(&text, ProtectionTextBytes)) return CodeCannotOpen;
         text.resize(std::strlen(text.c_str())); // a zero inside ends the text
     }
     block->passwordSlot = std::move(texts[0]);

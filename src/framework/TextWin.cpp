@@ -236,11 +236,11 @@ int TTextWin::ReadBody(TDocumentModel&) {
     // two bytes of CR LF or four of UTF-8; one byte more tells a longer file.
     constexpr size_t MostBytes = 4 * static_cast<size_t>(TextLimit) + 1;
     std::optional<std::vector<uint8_t>> bytes = ReadFilePrefix(FileName(), MostBytes + 1);
-    if (!bytes) return CodeCannotOpenFile;
+    if (!bytes) return CodeCannotOpen;
     std::string_view raw(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     if (!IsEightBitText(raw)) {
         SetOpenRefusal(LoadString(NotTextString));
-        return CodeCannotOpenFile;
+        return CodeCannotOpen;
     }
     raw = raw.substr(0, std::min(raw.find('\0'), raw.size())); // our own files end with a zero byte
     int lost = 0;
@@ -250,7 +250,7 @@ int TTextWin::ReadBody(TDocumentModel&) {
         if (size_t at = why.find("%d"); at != std::string::npos)
             why.replace(at, 2, std::to_string(TextLimit));
         SetOpenRefusal(std::move(why));
-        return CodeCannotOpenFile;
+        return CodeCannotOpen;
     }
     charsLostOnRead_ = lost;
     buffer_ = std::move(text);
@@ -377,9 +377,9 @@ int TTextout::Layout(TDeviceContext& dc) {
     if (int sheet = dc.GetDeviceCaps(TDeviceCap::PhysicalWidth); sheet > 0)
         right = std::min(right, sheet - RoundToInt(px * left_) - ox); // the left margin again on the right
     lineWidth_ = std::max(1, right - x_);
-    if (py <= 0 || height <= 0 || x_ >= horzRes) return CodeNoRoomOnPage;
+    if (py <= 0 || height <= 0 || x_ >= horzRes) return CodeOutOfRange;
     linesPerPage_ = RoundToInt(py * height) / lineHeight_;
-    return linesPerPage_ >= 1 ? 0 : CodeNoRoomOnPage;
+    return linesPerPage_ >= 1 ? 0 : CodeOutOfRange;
 }
 
 bool TTextout::PrintPage(TDeviceContext& dc) {
@@ -425,7 +425,7 @@ bool TTextout::PrintPage(TDeviceContext& dc) {
 
 int TTextout::Print() {
     TPrintJob job;
-    if (!job.Start(title_)) return CodeNoPrinter;
+    if (!job.Start(title_)) return CodeCannotOpen;
     TDeviceContext& dc = job.Dc();
     if (int code = Layout(dc)) {
         job.Abort();
@@ -434,9 +434,9 @@ int TTextout::Print() {
     while (PrintPage(dc))
         if (!job.NewPage()) {
             job.Abort();
-            return CodeNoPrinter;
+            return CodeCannotOpen;
         }
-    return job.End() ? 0 : CodeNoPrinter;
+    return job.End() ? 0 : CodeCannotOpen;
 }
 
 // --- commands ---------------------------------------------------------------------------------------
@@ -495,7 +495,7 @@ void TTextWin::CmPrint() {
         if (!RunPrinterSetupDialog(this, PdfNameFor(FileName()))) return;
     }
     int code = PrintText();
-    if (code == CodeNoPrinter)
+    if (code == CodeCannotOpen)
         ShowNoPrinterMessage(this); // not a file that could not be opened
     else if (code != 0)
         ShowError(code);

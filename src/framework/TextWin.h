@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "framework/FontWin.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/Vec2.h"
 #include "platform/TextEditControl.h"
 
@@ -38,10 +39,6 @@ inline constexpr int CmTextSelectAllId = 119;
 inline constexpr int CmTextHelpId = 351;
 inline constexpr int CmFindNextId = 352;
 inline constexpr int CmFindId = 353;
-
-// Error codes of text printing.
-inline constexpr int CodeNoPrinter = 11;    // the printer could not be opened
-inline constexpr int CodeNoRoomOnPage = 17; // the margins leave no room for one line
 
 // A text file's bytes as the window's Windows-1252 text. Bytes that are valid
 // UTF-8 and not plain ASCII are read as UTF-8 (an incomplete sequence cut off at

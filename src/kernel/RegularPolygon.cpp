@@ -15,9 +15,9 @@ inline TVec3 TurnAboutZ(TVec3 v, Real c, Real s) {
 } // namespace
 
 int16_t Vec2PolygonOnSide(TVec2* pts, int16_t n) {
-    if (n < 3) return GeneratorFailed;
+    if (n < 3) return CodeNotFound;
     TVec2 d = pts[1] - pts[0];
-    if (!(d.x * d.x + d.y * d.y >= Eps)) return GeneratorFailed;
+    if (!(d.x * d.x + d.y * d.y >= Eps)) return CodeNotFound;
     Real a = TwoPi / n;
     Real c = cosl(a), s = sinl(a);
     for (int i = 2; i < n; ++i) {
@@ -29,7 +29,7 @@ int16_t Vec2PolygonOnSide(TVec2* pts, int16_t n) {
 
 int16_t Vec2StarPolygon(TVec2* pts, int16_t n, int16_t step, Real side, bool placeSecond) {
     // A step that is a multiple of n has no circumcircle (sin h = 0).
-    if (n < 3 || step < 1 || step % n == 0 || !(fabsl(side) >= Eps)) return GeneratorFailed;
+    if (n < 3 || step < 1 || step % n == 0 || !(fabsl(side) >= Eps)) return CodeNotFound;
     Real a = TwoPi / n;
     Real b = step * a;
     Real h = b * 0.5L;
@@ -39,7 +39,7 @@ int16_t Vec2StarPolygon(TVec2* pts, int16_t n, int16_t step, Real side, bool pla
     }
     Real R = (side * 0.5L) / sinl(h);
     TVec2 u = pts[0] - pts[1];
-    if (!Vec2SetLength(&u, R)) return GeneratorFailed;
+    if (!Vec2SetLength(&u, R)) return CodeNotFound;
     Vec2Rotate(&u, HalfPi + h);
     TVec2 C = pts[1] - u;
     Real cb = cosl(b), sb = sinl(b), ca = cosl(a), sa = sinl(a);
@@ -58,12 +58,12 @@ int16_t Vec2StarPolygon(TVec2* pts, int16_t n, int16_t step, Real side, bool pla
 }
 
 int16_t Vec3RegularPolygon(TVec3* pts, int16_t n, Real side, Real cosA, Real sinA) {
-    if (n < 3) return GeneratorFailed;
+    if (n < 3) return CodeNotFound;
     TVec3 e1 = pts[1] - pts[0], e2 = pts[2] - pts[1];
     TVec3 N = Vec3Cross(e1, e2);
-    if (!Vec3Normalize(N)) return GeneratorFailed;
+    if (!Vec3Normalize(N)) return CodeNotFound;
     TVec3 v = e1;
-    if (!Vec3SetLength(v, side)) return GeneratorFailed;
+    if (!Vec3SetLength(v, side)) return CodeNotFound;
     TVec3 w = Vec3Cross(N, v);
     for (int i = 1; i < n; ++i) {
         pts[i] = pts[i - 1] + v;
@@ -74,15 +74,15 @@ int16_t Vec3RegularPolygon(TVec3* pts, int16_t n, Real side, Real cosA, Real sin
 }
 
 int16_t SphRegularPolygon(TVec3* pts, int32_t n, Real turn) {
-    if (n < 3) return GeneratorFailed;
+    if (n < 3) return CodeNotFound;
     Real ct = cosl(turn), st = sinl(turn);
     for (int32_t i = 2; i < n; ++i) {
         TVec3 P = pts[i - 1], Q = pts[i - 2];
         // Equal or opposite neighbours give no arc to continue.
         TVec3 u = Vec3Cross(Q, P);
-        if (!Vec3Normalize(u)) return GeneratorFailed;
+        if (!Vec3Normalize(u)) return CodeNotFound;
         Real k = Vec3Dot(Q, P);
-        if (!ClampUnitInterval(k)) return GeneratorFailed;
+        if (!ClampUnitInterval(k)) return CodeNotFound;
         Real s = sqrtl(1 - k * k);
         TVec3 t = Vec3Cross(u, P);
         pts[i] = k * P + s * (ct * t + st * u);
@@ -91,12 +91,12 @@ int16_t SphRegularPolygon(TVec3* pts, int32_t n, Real turn) {
 }
 
 int16_t Vec2CircleChain(TVec2* pts, const Real r[3], int32_t n, bool closed) {
-    if (n < 1 || !(r[1] >= Eps) || !(r[0] + r[1] >= Eps)) return GeneratorFailed;
+    if (n < 1 || !(r[1] >= Eps) || !(r[0] + r[1] >= Eps)) return CodeNotFound;
     TVec2 C = pts[0];
     TVec2 d = pts[1] - C;
-    if (!Vec2Normalize(&d)) return GeneratorFailed;
+    if (!Vec2Normalize(&d)) return CodeNotFound;
     Real q = r[1] / (r[0] + r[1]);
-    if (!ClampUnitInterval(q)) return GeneratorFailed;
+    if (!ClampUnitInterval(q)) return CodeNotFound;
     Real half = asinl(q);
     Real phi = 2 * half;
     TVec2 v1 = r[0] * d, v2 = (r[0] + r[1]) * d;
@@ -114,14 +114,14 @@ int16_t Vec2CircleChain(TVec2* pts, const Real r[3], int32_t n, bool closed) {
 }
 
 int16_t SphCircleChain(TVec3* pts, const Real r[3], int32_t n, bool closed) {
-    if (n < 1 || !(r[1] >= Eps)) return GeneratorFailed;
+    if (n < 1 || !(r[1] >= Eps)) return CodeNotFound;
     TVec3 nh = Vec3Cross(pts[0], pts[1]);
-    if (!Vec3Normalize(nh)) return GeneratorFailed;
+    if (!Vec3Normalize(nh)) return CodeNotFound;
     TVec3 t = Vec3Cross(nh, pts[0]);
     Real sOuter = sinl(r[0] + r[1]);
-    if (!(fabsl(sOuter) >= Eps)) return GeneratorFailed;
+    if (!(fabsl(sOuter) >= Eps)) return CodeNotFound;
     Real q = sinl(r[1]) / sOuter;
-    if (!ClampUnitInterval(q)) return GeneratorFailed;
+    if (!ClampUnitInterval(q)) return CodeNotFound;
     Real psi = asinl(q);
     Real s0 = sinl(r[0]), s2 = sinl(r[2]);
     TVec3 v1(s0 * t.x, s0 * t.y, cosl(r[0]));

@@ -1,16 +1,15 @@
 #pragma once
 // Generators that fill a caller's vertex array in place: regular and star
 // polygons in the plane, in a plane of space and on the unit sphere, and chains
-// of equal circles around a circle. Each returns 0, or GeneratorFailed on
+// of equal circles around a circle. Each returns 0, or CodeNotFound on
 // degenerate input (then the points may be partly written).
 
 #include <cstdint>
 
+#include "kernel/MessageCodes.h"
 #include "kernel/Vec3.h"
 
 namespace kv {
-
-inline constexpr int16_t GeneratorFailed = 2;
 
 // Regular n-gon on the side pts[0]pts[1], turning counter-clockwise; writes pts[2 .. n-1].
 int16_t Vec2PolygonOnSide(TVec2* pts, int16_t n);

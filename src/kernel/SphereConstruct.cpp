@@ -77,19 +77,19 @@ bool SphExcenter(const TVec3 tri[3], TVec3 out[4]) {
 
 int16_t SphTangentsFromPoint(TVec3 c, TVec3 p, TVec3 q, TVec3 out[2]) {
     Real h = Vec3Dot(c, p), g = Vec3Dot(c, q);
-    if (h < g + Eps) return SphCodeInconsistent; // on or inside the circle
+    if (h < g + Eps) return CodeInconsistent; // on or inside the circle
     // Tangents need |g| <= h: q inside the mirror cap about -c has none, and a
     // great circle (h = 0) has none through a point off it.
-    if (g + h < Eps) return SphCodeInconsistent;
+    if (g + h < Eps) return CodeInconsistent;
     // Touch points T: c.T = h and q.T = k; n runs along the line of both planes.
     Real k = g / h;
     Real ss = 1 - g * g;
     TVec3 n = Vec3Cross(c, q);
-    if (!(ss >= Eps) || !Vec3Normalize(n)) return SphCodeInconsistent;
+    if (!(ss >= Eps) || !Vec3Normalize(n)) return CodeInconsistent;
     TVec3 m = Vec3Cross(q, n);
     TVec3 X0 = k * q + (fabsl(h - k * g) / sqrtl(ss)) * m;
     TVec3 pair[2];
-    if (!LineMeetsUnitSphere(X0, n, pair)) return SphCodeInconsistent;
+    if (!LineMeetsUnitSphere(X0, n, pair)) return CodeInconsistent;
     out[0] = pair[0];
     out[1] = pair[1];
     return 0;
@@ -97,12 +97,12 @@ int16_t SphTangentsFromPoint(TVec3 c, TVec3 p, TVec3 q, TVec3 out[2]) {
 
 int16_t SphCommonTangents(TVec3 c1, TVec3 p1, TVec3 c2, TVec3 p2, bool inner, TVec3 out1[2], TVec3 out2[2]) {
     Real D = SphDistance(c1, c2), r1 = SphDistance(c1, p1), r2 = SphDistance(c2, p2);
-    if (inner && D < r1 + r2 + Eps) return SphCodeNothing;
-    if (!inner && D < fabsl(r1 - r2) + Eps) return SphCodeNothing;
-    if (D < Eps) return SphCodeNothing;
+    if (inner && D < r1 + r2 + Eps) return CodeNothingToShow;
+    if (!inner && D < fabsl(r1 - r2) + Eps) return CodeNothingToShow;
+    if (D < Eps) return CodeNothingToShow;
     Real s1 = sinl(r1), s2 = sinl(r2), cD = cosl(D);
     Real Q = inner ? s1 * s1 + s2 * s2 + 2 * s1 * s2 * cD : s1 * s1 + s2 * s2 - 2 * s1 * s2 * cD;
-    if (Q < EpsFine) return SphCodeNothing;
+    if (Q < EpsFine) return CodeNothingToShow;
     // x: distance from c1 to the centre of similitude S, from
     // sin r1 / sin |S c1| = sin r2 / sin |S c2|. Taken with its cosine, so that
     // an obtuse x (beyond c1 for a small second circle) is not folded back.
@@ -112,7 +112,7 @@ int16_t SphCommonTangents(TVec3 c1, TVec3 p1, TVec3 c2, TVec3 p2, bool inner, TV
     SphPointAtDistance(c2, S, D + x);
     TVec3 t1[2], t2[2];
     if (SphTangentsFromPoint(c1, p1, S, t1) != 0 || SphTangentsFromPoint(c2, p2, S, t2) != 0)
-        return SphCodeNothing;
+        return CodeNothingToShow;
     out1[0] = t1[0];
     out1[1] = t1[1];
     out2[0] = t2[0];

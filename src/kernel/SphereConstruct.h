@@ -7,13 +7,10 @@
 
 #include <cstdint>
 
+#include "kernel/MessageCodes.h"
 #include "kernel/Vec3.h"
 
 namespace kv {
-
-// Result codes (shown as string 400 + code).
-inline constexpr int16_t SphCodeInconsistent = 6; // "dado inconsistente"
-inline constexpr int16_t SphCodeNothing = 10;     // "nada para mostrar"
 
 // out[0] on the side of c1 x c2, out[1] the other; false (and out untouched for
 // equal or opposite poles, zero vectors for circles that miss) when they do not meet.

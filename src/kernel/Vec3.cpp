@@ -138,7 +138,7 @@ int16_t Vec3Circumcenter(TVec3 a, TVec3 b, TVec3 c, TVec3& centre) {
     Real D = 2 * (U * W - K * K);
     int16_t code = 0;
     if (!(fabsl(D) >= Eps)) {
-        code = Vec3CodeCollinear;
+        code = CodeCollinear;
         D = D < 0 ? -Eps : Eps;
     }
     Real alpha = W * (U - K) / D, beta = U * (W - K) / D;
@@ -195,7 +195,7 @@ int16_t Vec3Circumsphere(TVec3 a, TVec3 b, TVec3 c, TVec3 d, TVec3& centre) {
     Real det = Vec3Triple(u, v, w);
     int16_t code = 0;
     if (!(fabsl(det) >= Eps)) {
-        code = Vec3CodeCoplanar;
+        code = CodeCoplanar;
         det = det < 0 ? -Eps : Eps;
     }
     Real x = Vec3Triple(TVec3(hu, u.y, u.z), TVec3(hv, v.y, v.z), TVec3(hw, w.y, w.z)) / det;

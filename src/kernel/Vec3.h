@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "kernel/MessageCodes.h"
 #include "kernel/Vec2.h"
 
 namespace kv {
@@ -40,10 +41,6 @@ constexpr bool operator==(TVec3 a, TVec3 b) {
 
 inline constexpr TVec3 ZeroVec3{};
 
-// Error codes of the space routines.
-inline constexpr int16_t Vec3CodeCollinear = 129; // "pontos colineares"
-inline constexpr int16_t Vec3CodeCoplanar = 143;  // "pontos coplanares"
-
 // Length below Eps: false and v unchanged.
 bool Vec3Normalize(TVec3& v);
 // A negative length reverses the direction.
@@ -66,19 +63,19 @@ bool Vec3ProjectOnLine(TVec3 p, TVec3 a, TVec3 b, TVec3& foot, Real& t);
 void Vec3Decompose(TVec3 p, TVec3 n, TVec3& par, TVec3& perp);
 // (p2 - p1) x (p0 - p1); 0 for collinear points, out then a unit vector across p0 - p1.
 bool Vec3PlaneNormal(TVec3 p0, TVec3 p1, TVec3 p2, TVec3& out, bool unit);
-// 0, or Vec3CodeCollinear with a centre computed on a clamped determinant.
+// 0, or CodeCollinear with a centre computed on a clamped determinant.
 int16_t Vec3Circumcenter(TVec3 a, TVec3 b, TVec3 c, TVec3& centre);
 // The centre of the inscribed circle, (|BC| a + |CA| b + |AB| c) / perimeter; a
 // itself when the three points (nearly) coincide.
 TVec3 Vec3Incenter(TVec3 a, TVec3 b, TVec3 c);
 // The meeting point of the altitudes, a + b + c - 2 circumcentre: 0, or
-// Vec3CodeCollinear (h then unchanged).
+// CodeCollinear (h then unchanged).
 int16_t Vec3Orthocenter(TVec3 a, TVec3 b, TVec3 c, TVec3& h);
 // Centre of the inscribed sphere and its touching points on the faces opposite
 // b, c, d and a; a flat tetrahedron gives five copies of b.
 void Vec3Insphere(TVec3 a, TVec3 b, TVec3 c, TVec3 d, TVec3& centre, TVec3& tB, TVec3& tC, TVec3& tD,
                   TVec3& tA);
-// 0, or Vec3CodeCoplanar with a centre computed on a clamped determinant.
+// 0, or CodeCoplanar with a centre computed on a clamped determinant.
 int16_t Vec3Circumsphere(TVec3 a, TVec3 b, TVec3 c, TVec3 d, TVec3& centre);
 // Two vectors across n; with scaled set both get the length of n.
 void Vec3OrthoBasis(TVec3 n, TVec3& e1, TVec3& e2, bool scaled);

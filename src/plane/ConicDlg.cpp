@@ -271,7 +271,7 @@ void TConicRecDlg::CmDraw() {
     int16_t points[5];
     if (ReadPoints(model, ReadLabels(ConicPairId, LabelChars), points, 5) < 5 ||
         !model.AllPointsDefined(5, points)) {
-        Host().ShowError(CodeNoVertices);
+        Host().ShowError(CodeTooFewVertices);
         return;
     }
     for (int i = 0; i < 5; ++i)

@@ -11,6 +11,7 @@
 #include "engine/dialogs/ConstructionDlgHost.h"
 #include "engine/model/Lookups.h" // CodeDuplicateLabel
 #include "framework/StyleSlots.h" // TableFontSlot
+#include "kernel/MessageCodes.h"
 
 namespace kv {
 
@@ -39,7 +40,6 @@ inline constexpr int ConicColourId = 204;
 inline constexpr int ConicUndoId = 98;
 // The step that places a point on a conic; "desfazer" takes back only that.
 inline constexpr int16_t StepTypePointOnConic = 203;
-inline constexpr int16_t CodeNoVertices = 136; // "não há vértices suficientes"
 
 // What both lists share: the window, choosing an entry, deleting one or all.
 class TConicListDlg : public TConstructionDlg {

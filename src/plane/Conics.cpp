@@ -7,6 +7,7 @@
 #include "engine/ExprEngine.h"
 #include "engine/model/FigureModel.h"
 #include "kernel/Codepage.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/PlaneConstruct.h"
 #include "plane/FigrEWin.h"
 #include "plane/exec/PlaneExec.h"
@@ -19,9 +20,6 @@ namespace {
 
 constexpr Real ConicEps = 1e-13L;
 constexpr Real AxisMergeFactor = 1000;
-constexpr int16_t ConicCodeNotFound = 2;
-constexpr int16_t ConicCodeNoRoom = 4;
-constexpr int16_t ConicCodeOutOfRange = 17;
 
 // Words of the list texts.
 constexpr int StringFoci = 1752;
@@ -312,7 +310,7 @@ TVec2 PointOnFocalConic(TVec2 f1, TVec2 f2, TVec2 p, bool ellipse, Real t) {
 int16_t PointOnDirectrixConic(TVec2 a, TVec2 b, TVec2 f, Real e, Real t, TVec2* out) {
     const Real e2 = e * e;
     const bool parabola = std::fabs(1 - e) < ParabolaTolerance;
-    if (!parabola && e < 1 && std::fabs(t) > 2 * e / std::sqrt(1 - e2)) return ConicCodeOutOfRange;
+    if (!parabola && e < 1 && std::fabs(t) > 2 * e / std::sqrt(1 - e2)) return CodeOutOfRange;
     TVec2 foot;
     Real param = 0;
     if (!Vec2ProjectOnLine(f, a, b, &foot, &param)) {
@@ -336,21 +334,21 @@ namespace {
 // Adds the point in the group the three defining points share.
 int16_t AddConicPoint(TFigureModel& model, const int16_t refs[3], TVec2 at) {
     const int16_t group = GroupRule(model, refs, 3);
-    return model.AddPoint(at.x, at.y, group, -1) < 0 ? ConicCodeNoRoom : 0;
+    return model.AddPoint(at.x, at.y, group, -1) < 0 ? CodeNoRoom : 0;
 }
 
 } // namespace
 
 int16_t AddPointOnFocalConic(TFigureModel& model, bool ellipse, int16_t f1, int16_t f2, int16_t p, Real t) {
     const int16_t refs[3] = {f1, f2, p};
-    if (!model.AllPointsDefined(3, refs)) return ConicCodeNotFound;
+    if (!model.AllPointsDefined(3, refs)) return CodeNotFound;
     const TVec2 at = PointOnFocalConic(model.points[f1], model.points[f2], model.points[p], ellipse, t);
     return AddConicPoint(model, refs, at);
 }
 
 int16_t AddPointOnDirectrixConic(TFigureModel& model, int16_t a, int16_t b, int16_t f, Real e, Real t) {
     const int16_t refs[3] = {a, b, f};
-    if (!model.AllPointsDefined(3, refs)) return ConicCodeNotFound;
+    if (!model.AllPointsDefined(3, refs)) return CodeNotFound;
     TVec2 at;
     const int16_t code = PointOnDirectrixConic(model.points[a], model.points[b], model.points[f], e, t, &at);
     if (code != 0) return code;

@@ -2,17 +2,13 @@
 
 #include "engine/ExprText.h"
 #include "kernel/Codepage.h"
+#include "kernel/MessageCodes.h"
 #include "plane/FigrDWin.h"
 #include "platform/CommandTable.h"
 
 namespace kv {
 
-namespace {
-
-constexpr int16_t GridEditCodeNotFound = 2; // "não posso encontrar"
-constexpr int16_t GridEditCodeNoRoom = 4;   // "sem mais espaço": nothing to undo
-
-} // namespace
+namespace {} // namespace
 
 TEdGridDlg::TEdGridDlg(TFigrDWin& window) : TDlg(&window, "GRIDEDIT"), window_(window) {
     const TFigureModel& f = window.Figure();
@@ -53,7 +49,7 @@ std::string TEdGridDlg::ReadLabel() const {
 void TEdGridDlg::CmShow() {
     std::string label = ReadLabel(), x, y;
     if (!window_.GetPointText(x, y, label)) {
-        window_.ShowCode(GridEditCodeNotFound);
+        window_.ShowCode(CodeNotFound);
         return;
     }
     x_ = std::move(x);
@@ -66,7 +62,7 @@ void TEdGridDlg::CmMove() {
     TTexts before;
     before.label = ReadLabel();
     if (!window_.GetPointText(before.x, before.y, before.label)) {
-        window_.ShowCode(GridEditCodeNotFound);
+        window_.ShowCode(CodeNotFound);
         return;
     }
     label_ = before.label;
@@ -84,7 +80,7 @@ void TEdGridDlg::CmMove() {
 
 void TEdGridDlg::CmUndo() {
     if (!undoAvailable_) {
-        window_.ShowCode(GridEditCodeNoRoom);
+        window_.ShowCode(CodeNoRoom);
         return;
     }
     x_ = undo_.x;

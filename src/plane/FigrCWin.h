@@ -9,19 +9,13 @@
 #include <cstdint>
 #include <string>
 
+#include "kernel/MessageCodes.h"
 #include "plane/FigrBWin.h"
 
 namespace kv {
 
 inline constexpr int CmOrderedPointModeId = 727;
 inline constexpr int CmAutoExtendId = 1156;
-
-// Message codes of this level.
-inline constexpr int16_t PlaneCodeNotFound = 2;       // "não posso encontrar"
-inline constexpr int16_t PlaneCodeNoRoom = 4;         // "sem mais espaço"
-inline constexpr int16_t PlaneCodeTooManyLines = 117; // "retas demais"
-inline constexpr int16_t PlaneCodeSegmentNeeds = 133; // "necessário para o segmento"
-inline constexpr int16_t PlaneCodeCircleNeeds = 134;  // "necessário para a circunferência"
 
 // The finders' reach in pixels, taken in world units from the view's x scale.
 inline constexpr int HitPixels = 5;

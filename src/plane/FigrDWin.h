@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "kernel/MessageCodes.h"
 #include "plane/FigrC2Win.h"
 #include "plane/commands/AttachCommands.h"
 #include "plane/commands/UnitFigureCommands.h"
@@ -38,8 +39,6 @@ public:
     static constexpr int PickPixels = 4;
     // What PickOrAddPoint answers for an existing point: this plus its index.
     static constexpr int16_t PickedPointBase = 1000;
-    // Code of EditPointCoordinates for a point no coordinates step made.
-    static constexpr int16_t NotEditableCode = 18;
 
     // Whether a tool that changes the figure or the texts is under way (the
     // coordinates only shown do not count).

@@ -7,6 +7,7 @@
 #include "engine/model/Lookups.h"
 #include "framework/Dialogs.h"
 #include "kernel/Codepage.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/NumberText.h"
 #include "plane/FigrEWin.h"
 #include "platform/MessageBox.h"
@@ -18,7 +19,6 @@ namespace kv {
 
 namespace {
 
-constexpr int16_t CodeSelectOne = 15; // "faça uma seleção"
 // The typed size prompt takes at most 9 characters.
 constexpr int SizeFieldChars = 9;
 // Stroke modes of DrawStrokes.
@@ -143,7 +143,7 @@ int ChooseListEntry(int count, int selected, TCommandHost& host) {
     if (count <= 0) return -1;
     if (count == 1) return 0;
     if (selected >= 0 && selected < count) return selected;
-    host.ShowCode(CodeSelectOne);
+    host.ShowCode(CodeMakeSelection);
     return -1;
 }
 

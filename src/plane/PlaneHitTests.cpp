@@ -204,13 +204,11 @@ int16_t TFigrCWin::PointNeeded(int point) {
     const TFigureModel& f = Figure();
     for (int i = 0; i <= f.LastCircle(); ++i) {
         const TCircleRec& c = f.circles[i];
-        if (c.shown && (c.centre == point || (c.count == 1 && c.points[0] == point)))
-            return PlaneCodeCircleNeeds;
+        if (c.shown && (c.centre == point || (c.count == 1 && c.points[0] == point))) return CodeCircleNeeds;
     }
     for (int i = 0; i <= f.LastSegment(); ++i) {
         const TSegmentRec& r = f.segments[i];
-        if (r.shown && r.count == 2 && r.IndexOf(static_cast<int16_t>(point)) >= 0)
-            return PlaneCodeSegmentNeeds;
+        if (r.shown && r.count == 2 && r.IndexOf(static_cast<int16_t>(point)) >= 0) return CodeSegmentNeeds;
     }
     return 0;
 }
@@ -222,10 +220,10 @@ Real TFigrCWin::HypAngleFraction(TVec2 v, TVec2 p, TVec2 q) const {
 int16_t TFigrCWin::AddRayTo(int16_t v, TVec2 end, int16_t group, bool hyperbolic) {
     TFigureModel& f = Figure();
     // Both entries are checked before either is made, so a refusal adds nothing.
-    if (!HasRoomFor(1, 0, 0)) return PlaneCodeNoRoom;
-    if (!HasRoomFor(0, 1, 0)) return PlaneCodeTooManyLines;
+    if (!HasRoomFor(1, 0, 0)) return CodeNoRoom;
+    if (!HasRoomFor(0, 1, 0)) return CodeTooManyLines;
     const int16_t point = AddPoint(end.x, end.y, group, -1);
-    if (point < 0) return PlaneCodeNoRoom;
+    if (point < 0) return CodeNoRoom;
     const int16_t ray = f.AddSegment(v, point);
     f.segments[ray].shown = 1;
     if (hyperbolic) HyperbolicSegmentCurve(ray, v, point);
@@ -235,7 +233,7 @@ int16_t TFigrCWin::AddRayTo(int16_t v, TVec2 end, int16_t group, bool hyperbolic
 
 int16_t TFigrCWin::AddRayAtAngle(int16_t v, int16_t b, Real angle, int16_t group) {
     const TFigureModel& f = Figure();
-    if (!f.IsPointDefined(v) || !f.IsPointDefined(b)) return PlaneCodeNotFound;
+    if (!f.IsPointDefined(v) || !f.IsPointDefined(b)) return CodeNotFound;
     TVec2 u = f.points[b] - f.points[v];
     Vec2Rotate(&u, angle);
     return AddRayTo(v, f.points[v] + u * RayTurnFactor, group, false);
@@ -243,7 +241,7 @@ int16_t TFigrCWin::AddRayAtAngle(int16_t v, int16_t b, Real angle, int16_t group
 
 int16_t TFigrCWin::AddHypRayAtAngle(int16_t v, int16_t b, Real angle, int16_t group) {
     const TFigureModel& f = Figure();
-    if (!f.IsPointDefined(v) || !f.IsPointDefined(b)) return PlaneCodeNotFound;
+    if (!f.IsPointDefined(v) || !f.IsPointDefined(b)) return CodeNotFound;
     TVec2 end;
     HypTurnRay(f.points[v], f.points[b], angle, end);
     return AddRayTo(v, end, group, true);
@@ -251,21 +249,21 @@ int16_t TFigrCWin::AddHypRayAtAngle(int16_t v, int16_t b, Real angle, int16_t gr
 
 int16_t TFigrCWin::AddPointOnPolygon(int polygon, int16_t group, Real parameter) {
     TFigureModel& f = Figure();
-    if (!f.IsFaceIndex(polygon)) return PlaneCodeNotFound;
+    if (!f.IsFaceIndex(polygon)) return CodeNotFound;
     const TFaceRec& face = f.faces[polygon];
     const int n = face.count;
-    if (n < 1 || n > MaxFaceVertices) return PlaneCodeNotFound;
+    if (n < 1 || n > MaxFaceVertices) return CodeNotFound;
     TVec2 v[FaceSlots];
     for (int k = 0; k < n; ++k) {
-        if (!f.IsPointIndex(face.vertices[k])) return PlaneCodeNotFound;
+        if (!f.IsPointIndex(face.vertices[k])) return CodeNotFound;
         v[k] = f.points[face.vertices[k]];
     }
     v[n] = v[0];
-    if (!HasRoomFor(1, 0, 0)) return PlaneCodeNoRoom;
+    if (!HasRoomFor(1, 0, 0)) return CodeNoRoom;
     const Real fraction = parameter - truncl(parameter);
     Vec2PointAlongPolyline(n, v, fraction);
     const int16_t point = AddPoint(v[0].x, v[0].y, group, -1);
-    if (point < 0) return PlaneCodeNoRoom;
+    if (point < 0) return CodeNoRoom;
     f.defs[point].polygon = static_cast<int16_t>(polygon);
     return 0;
 }

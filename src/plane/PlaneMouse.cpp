@@ -12,6 +12,7 @@
 #include "engine/model/Lookups.h"
 #include "framework/Dialogs.h"
 #include "kernel/LineConic.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/PlaneConstruct.h"
 #include "plane/FigrDWin.h"
 #include "view/OLMWinm.h"
@@ -26,8 +27,6 @@ constexpr int16_t StepTypePointOnLine = 201;
 constexpr int16_t StepTypePointOnCircle = 202;
 constexpr int16_t StepTypePointOnHypercycle = 207;
 constexpr int16_t StepTypePointOnHorocycle = 209;
-constexpr int16_t NoFreeLabelCode = 116;
-constexpr int16_t NoRoomCode = 4;
 // Edits of the coordinates editor hold 40 characters.
 constexpr int CoordinateEditSize = 41;
 // The snapping of a dragged point onto its circle or curve never gives up because
@@ -134,7 +133,7 @@ void TFigrDWin::EvRButtonDown(const TMouseInfo& mouse) {
     if (picked >= PickedPointBase) {
         const int point = picked - PickedPointBase;
         code = EditPointCoordinates(point);
-        if (code == NotEditableCode && !KeepsPoint(point)) {
+        if (code == CodeNotEditable && !KeepsPoint(point)) {
             const int16_t deleted = MouseDeletePoint(point);
             if (deleted >= 0) code = deleted;
         }
@@ -314,7 +313,7 @@ int16_t TFigrDWin::AddFreePointAt(TVec2 at) {
     TFigureModel& f = Figure();
     const int16_t label = FreeLabelCode();
     if (f.LastPoint() >= MaxPoints - 1 || label < 0) {
-        ShowCode(label < 0 ? NoFreeLabelCode : NoRoomCode);
+        ShowCode(label < 0 ? CodeOutOfLabels : CodeNoRoom);
         return -1;
     }
     // The free point takes the position waiting in its slot.
@@ -341,8 +340,8 @@ int16_t TFigrDWin::PickOrAddPoint(TVec2 at) {
         }
     }
     TFigureModel& f = Figure();
-    if (f.LastPoint() >= MaxPoints - 1) return NoRoomCode;
-    if (f.FreeLabelCode() < 0) return NoFreeLabelCode;
+    if (f.LastPoint() >= MaxPoints - 1) return CodeNoRoom;
+    if (f.FreeLabelCode() < 0) return CodeOutOfLabels;
     const int16_t built = PointOnObjectsAt(at);
     if (built < 0)
         AddFreePointAt(at);
@@ -433,7 +432,7 @@ int16_t TFigrDWin::EditPointCoordinates(int point) {
         }
     }
     ReplayHistory(nullptr, 0);
-    if (low >= steps || History()[low].type != StepTypeCoordinates) return NotEditableCode;
+    if (low >= steps || History()[low].type != StepTypeCoordinates) return CodeNotEditable;
     TStep& step = History()[low];
     std::string x(step.FieldText(0)), y(step.FieldText(1));
     const std::string oldX = x, oldY = y;

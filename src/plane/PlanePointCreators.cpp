@@ -7,6 +7,7 @@
 
 #include "engine/model/Lookups.h"
 #include "kernel/Capacities.h"
+#include "kernel/MessageCodes.h"
 #include "plane/ConicDlg.h"
 #include "plane/Conics.h"
 #include "plane/FigrEWin.h"
@@ -15,10 +16,6 @@ namespace kv {
 
 namespace {
 
-constexpr int16_t CreatorCodeNotFound = 2;     // "não posso encontrar"
-constexpr int16_t CreatorCodeOutOfRange = 17;  // "fora dos limites"
-constexpr int16_t CreatorCodeDuplicate = 122;  // "duplicar legenda"
-constexpr int16_t CreatorCodeNoSuchLine = 135; // "não há tal segmento"
 constexpr int MaxPolygonPoints = 24;
 
 // The labels as typed, without the blanks and separators the field may end with.
@@ -37,17 +34,17 @@ int16_t TFigrC2Win::PairLine(std::string_view pair, int16_t& a, int16_t& b, int1
     int n = 0;
     for (int i = 0; i <= last && n < 3; ++i)
         if (parsed[i] != LabelListMark && Figure().IsPointIndex(parsed[i])) points[n++] = parsed[i];
-    if (n < 2) return CreatorCodeNotFound;
+    if (n < 2) return CodeNotFound;
     a = points[0];
     b = points[1];
-    if (a == b) return CreatorCodeDuplicate;
+    if (a == b) return CodeDuplicateLabel;
     line = FindLineThrough(Figure(), a, b);
-    return line < 0 ? CreatorCodeNoSuchLine : int16_t{0};
+    return line < 0 ? CodeNoSuchSegment : int16_t{0};
 }
 
 int16_t TFigrC2Win::MakePairPointStep(int16_t type, const std::string& pair, const std::string& point) {
     const int16_t p = FindLabel(point);
-    if (p < 0) return CreatorCodeNotFound;
+    if (p < 0) return CodeNotFound;
     int16_t a = -1, b = -1, line = -1;
     if (const int16_t code = PairLine(pair, a, b, line)) return code;
     TStep& step = type == 130   ? History().BeginStep(type, {line, p})
@@ -99,9 +96,9 @@ int16_t TFigrC2Win::DoPointOnPolygon(const std::string& list, const std::string&
     const int n = f.ParseDefinedLabels(list, defined, MaxPolygonPoints + 1);
     int16_t code = 0;
     if (n > MaxPolygonPoints || listed > MaxPolygonPoints)
-        code = CreatorCodeOutOfRange;
+        code = CodeOutOfRange;
     else if (n == 0 || listed != n)
-        code = CreatorCodeNotFound;
+        code = CodeNotFound;
     if (!code) {
         // Drawn once here and kept with the point, so every replay finds it.
         const int slot = f.LastPoint() + 1;

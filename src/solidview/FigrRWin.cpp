@@ -14,6 +14,7 @@
 #include "framework/Palette.h"
 #include "kernel/Codepage.h"
 #include "kernel/Paths.h"
+#include "kernel/MessageCodes.h"
 #include "platform/CommandTable.h"
 #include "platform/Resources.h"
 #include "solidview/FaceWinHost.h"
@@ -64,7 +65,6 @@ constexpr int16_t EditCoordinatesNoPoint = 2;
 // The line-plane intersection dialog's "encontrar" and "desfazer"; "sem mais espaço".
 constexpr int16_t LinePlaneCommand = 9;
 constexpr int16_t LinePlaneStep = 373;
-constexpr int16_t SolidNoRoomCode = 4;
 // The mirror dialog's "refletir" and "desfazer" in space.
 constexpr int16_t SolidMirrorCommand = 43;
 constexpr int16_t SolidMirrorStep = 447;
@@ -537,8 +537,8 @@ int16_t TFigrRWin::THosts::TInterWinHost::LineSurfaceStep(int16_t type, const st
     const std::string labels = UpperCaseCp1252(segment);
     int16_t p[3] = {-1, -1, -1};
     if (f.ParseDefinedLabels(labels, p, 2) != 2 || !f.IsSurfaceIndex(surface)) {
-        w_.ShowCode(InterCodeNotFound);
-        return InterCodeNotFound;
+        w_.ShowCode(CodeNotFound);
+        return CodeNotFound;
     }
     const TSurfaceRec& s = f.surfaces[surface];
     TStepTransaction txn = w_.BeginSteps();
@@ -751,7 +751,7 @@ void TFigrRWin::SetupCommands(TCommandTable& table) {
 void TFigrRWin::ShowLineIntersectionDialog() {
     TFigureModel& f = Figure();
     if (f.LastPoint() >= MaxPoints - 1) {
-        ShowCode(SolidNoRoomCode);
+        ShowCode(CodeNoRoom);
         return;
     }
     std::string segment, plane;

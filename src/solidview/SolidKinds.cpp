@@ -2,17 +2,13 @@
 
 #include "engine/model/HandOvers.h"
 #include "framework/WindowFactory.h"
+#include "kernel/MessageCodes.h"
 #include "platform/Application.h"
 #include "solidview/FigrRMWin.h"
 
 namespace kv {
 
-namespace {
-
-// "não posso criar a janela"
-constexpr int16_t CodeNoWindow = 3;
-
-} // namespace
+namespace {} // namespace
 
 int16_t OpenSolidOnPlaneBase(const TSolidOnBase& solid, const TWindowFactory* factory, TFigrRWin** made) {
     auto* window = new TFigrRMWin(solid.owner, solid.title);
@@ -26,7 +22,7 @@ int16_t OpenSolidOnPlaneBase(const TSolidOnBase& solid, const TWindowFactory* fa
     if (!window->Create()) {
         delete window;
         if (made) *made = nullptr;
-        return CodeNoWindow;
+        return CodeLowMemory;
     }
     // A document window has no parent: nothing else frees it once it is closed.
     SetDeleteWhenShutDown(window, true);

@@ -197,7 +197,7 @@ void TFigrGWin::TransformationDone() {
 }
 
 int16_t TFigrGWin::EditPointCoordinates(int point) {
-    if (KeepsPoint(point)) return NotEditableCode;
+    if (KeepsPoint(point)) return CodeNotEditable;
     return TFigrEWin::EditPointCoordinates(point);
 }
 

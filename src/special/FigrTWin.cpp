@@ -10,6 +10,7 @@
 #include "engine/model/FillRegions.h"
 #include "engine/model/History.h"
 #include "framework/Dialogs.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/NumberText.h"
 #include "platform/Resources.h"
 #include "special/SpecialDocuments.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr Real Pi = 3.141592653589793238462643383279502884L;
 constexpr int16_t TranslateStepType = 145;
-constexpr int16_t TiltCodeNotUnderstood = 1;
 constexpr int TiltTextSize = 21;
 // The fitted view grows by this much while it stays inside the box, then shrinks once.
 constexpr Real FitGrowth = 1.1L, FitShrink = 0.8L;
@@ -131,7 +131,7 @@ int16_t TFigrTWin::BuildTilingByTranslations(const TTilingPreset& preset) {
     SetTitle(false);
     int16_t code = 0;
     int16_t b = -1, c = -1, d = -1, e = -1;
-    if (!PairPoints(preset.first, b, c) || !PairPoints(preset.second, d, e)) code = ExecCodeNotFound;
+    if (!PairPoints(preset.first, b, c) || !PairPoints(preset.second, d, e)) code = CodeNotFound;
     for (int i = 0; code == 0 && i < preset.n; ++i)
         code = Translate(b, c, TilingRowFactor(i), preset.patch, false);
     if (code == 0) {
@@ -171,7 +171,7 @@ void TFigrTWin::AskTilt() {
     TVec3 value;
     // An angle or any other measurement is no plain number of degrees.
     if (Evaluate(text, value) != 0 || !std::isfinite(value.x)) {
-        ShowCode(TiltCodeNotUnderstood);
+        ShowCode(CodeCannotUnderstand);
         return;
     }
     tiling_.tilt = value.x * Pi / 180;

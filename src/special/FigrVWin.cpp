@@ -6,6 +6,7 @@
 
 #include "engine/win/WindowCommandHost.h"
 #include "framework/Palette.h"
+#include "kernel/MessageCodes.h"
 #include "platform/DcRegion.h"
 #include "platform/Resources.h"
 
@@ -13,7 +14,6 @@ namespace kv {
 
 namespace {
 
-constexpr int16_t VoronoiNoRoomCode = 4;
 constexpr int16_t SiteMark = 1;
 constexpr int16_t BlackPaletteIndex = 0;
 
@@ -163,7 +163,7 @@ void TFigrVWin::EvLButtonDown(const TMouseInfo& mouse) {
 }
 
 int TFigrVWin::CheckReplayedModel(const TEngineModel& model) {
-    return HoldsMoreThanTheSites(model) ? CodeCannotOpenFile : 0;
+    return HoldsMoreThanTheSites(model) ? CodeCannotOpen : 0;
 }
 
 void TFigrVWin::EvRButtonDown(const TMouseInfo& mouse) {
@@ -173,7 +173,7 @@ void TFigrVWin::EvRButtonDown(const TMouseInfo& mouse) {
     int16_t code = 0;
     switch (TVoronoiCommands::RightClick(hit, Figure().LastPoint())) {
     case TVoronoiClick::Full:
-        code = VoronoiNoRoomCode;
+        code = CodeNoRoom;
         break;
     case TVoronoiClick::AddSite: {
         TVec2 at;

@@ -21,7 +21,7 @@ bool TGuessDlg::CanClose() {
         ticked += on ? 1 : 0;
     }
     if (ticked == 0) {
-        MessageBox(Parent() ? Parent() : this, MessageText(GuessNoKindCode), "hmm...");
+        MessageBox(Parent() ? Parent() : this, MessageText(CodeNeedAtLeastOne), "hmm...");
         return false;
     }
     return TDlg::CanClose();

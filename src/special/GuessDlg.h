@@ -3,12 +3,12 @@
 // may use, one check box each; at least one must stay ticked.
 
 #include "framework/Dialogs.h"
+#include "kernel/MessageCodes.h"
 #include "special/guess/GuessModel.h"
 
 namespace kv {
 
 inline constexpr int GuessFirstKindBoxId = 270; // + kind
-inline constexpr int16_t GuessNoKindCode = 25;  // "precisa de pelo menos um"
 
 class TGuessDlg : public TDlg {
 public:

@@ -9,6 +9,7 @@
 #include "engine/dialogs/FillDlg.h"
 #include "engine/model/Lookups.h"
 #include "kernel/LineConic.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/Sphere.h"
 #include "solidview/paint/Primitives.h"
 #include "sphere/FigrSWin.h"
@@ -20,8 +21,6 @@ namespace kv {
 namespace {
 
 constexpr int16_t SphereStepFreePoint = 121;
-constexpr int16_t SphereNoFreeLabelCode = 116;
-constexpr int16_t SphereNoRoomCode = 4;
 constexpr int16_t SpherePickedPointBase = 1000;
 constexpr int SphereBandSamples = 101;
 
@@ -97,8 +96,8 @@ int16_t TFigrSWin::PointClick(TPoint pixel) {
     if (!MouseToSphere(pixel, q)) return 0;
     const int16_t hit = FindPointNear(q, HitTolerance());
     if (hit >= 0) return static_cast<int16_t>(SpherePickedPointBase + hit);
-    if (FreeLabelCode() < 0) return SphereNoFreeLabelCode;
-    if (Figure().LastPoint() >= MaxPoints - 1) return SphereNoRoomCode;
+    if (FreeLabelCode() < 0) return CodeOutOfLabels;
+    if (Figure().LastPoint() >= MaxPoints - 1) return CodeNoRoom;
     const int16_t placed = PlacePointAtClick(q);
     if (placed < 0) {
         AddFreePointAt(q);
@@ -113,7 +112,7 @@ int16_t TFigrSWin::AddFreePointAt(TVec3 at) {
     TFigureModel& f = Figure();
     const int16_t label = FreeLabelCode();
     if (f.LastPoint() >= MaxPoints - 1 || label < 0) {
-        ShowCode(label < 0 ? SphereNoFreeLabelCode : SphereNoRoomCode);
+        ShowCode(label < 0 ? CodeOutOfLabels : CodeNoRoom);
         return -1;
     }
     // The free point takes the coordinates waiting in its slot.

@@ -80,8 +80,8 @@ int AppendArc(const TWorldView& view, TVec2 C, TVec2 d, Real s, std::vector<TVec
 } // namespace
 
 int16_t CheckPrintThickness(long long value) {
-    if (value < 0) return FillCodePositiveValue;
-    if (value > MaxPrintThickness) return FillCodeOutOfRange;
+    if (value < 0) return CodePositiveValue;
+    if (value > MaxPrintThickness) return CodeOutOfRange;
     return 0;
 }
 

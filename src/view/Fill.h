@@ -15,6 +15,7 @@
 #include <span>
 #include <vector>
 
+#include "kernel/MessageCodes.h"
 #include "kernel/NumberText.h"
 #include "kernel/SmallRecords.h"
 #include "kernel/Vec2.h"
@@ -37,9 +38,6 @@ enum class TDrawTarget {
     Pictex,   // a PiCTeX export: shadings and arc commands through the writer
 };
 
-// Error codes of the print-thickness setting.
-inline constexpr int16_t FillCodePositiveValue = 14; // "valor positivo?"
-inline constexpr int16_t FillCodeOutOfRange = 17;    // "fora dos limites"
 // A thicker extra pen width only blots the printout.
 inline constexpr int16_t MaxPrintThickness = 100;
 

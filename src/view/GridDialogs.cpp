@@ -310,7 +310,7 @@ TViewDialogRequest ReadViewFields(const TViewDialogFields& f, const TViewState& 
     auto read = [&](const std::string& text, Real* value) {
         if (r.code) return;
         int16_t code = eval(text, value);
-        if (code == 0 && !std::isfinite(*value)) code = ViewCodeOutOfRange;
+        if (code == 0 && !std::isfinite(*value)) code = CodeOutOfRange;
         r.code = code;
     };
     r.cornerFlag = f.corners;
@@ -322,7 +322,7 @@ TViewDialogRequest ReadViewFields(const TViewDialogFields& f, const TViewState& 
         read(f.top, &top);
         if (r.code) return r;
         if (!(right >= left + Eps) || !(top >= bottom + Eps)) {
-            r.code = ViewDialogInconsistent;
+            r.code = CodeInconsistent;
             return r;
         }
         r.cx = (left + right) * 0.5L, r.cy = (bottom + top) * 0.5L;
@@ -337,7 +337,7 @@ TViewDialogRequest ReadViewFields(const TViewDialogFields& f, const TViewState& 
     read(f.width, &width);
     if (r.code) return r;
     if (!(width >= Eps)) {
-        r.code = ViewCodePositiveValue;
+        r.code = CodePositiveValue;
         return r;
     }
     r.cx = cx, r.cy = cy;

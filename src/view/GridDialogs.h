@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "framework/Dialogs.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/Vec2.h"
 
 namespace kv {
@@ -40,9 +41,6 @@ inline constexpr int GridApplyId = 91;
 inline constexpr int ViewCentreModeId = 251, ViewCornerModeId = 252;
 inline constexpr int ViewLeftId = 211, ViewRightId = 212, ViewBottomId = 213, ViewTopId = 214;
 inline constexpr int ViewCentreXId = 215, ViewCentreYId = 216, ViewWidthId = 217;
-
-// Message codes of the view dialog.
-inline constexpr int16_t ViewDialogInconsistent = 6; // "dado inconsistente"
 
 // The window's number reader: 0 and the value, or an error code (a formula in
 // expression windows; the plain number otherwise).

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "framework/StyleSlots.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/NumberText.h"
 #include "platform/Bitmap.h"
 #include "platform/CommonDialogs.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr int InputCaption = 5; // "entrada"
 constexpr int PromptBufferBytes = 50;
 constexpr int UntitledString = 29; // "sem nome"
-constexpr int16_t CodeNotUnderstood = 1;
 // The colour window tells the window with this code that the dashed-line colour changed.
 constexpr int32_t DashedLineColorCallback = CmDashedLineColorId;
 constexpr int16_t PiCharacterMin = 32, PiCharacterMax = 255;
@@ -168,16 +168,16 @@ bool TGridWin::PromptNonNegative(int16_t* field, int promptString) {
     if (dialog.Execute() != IdOk) return false;
     const std::optional<int32_t> value = ParseIntegerField(text);
     if (!value) {
-        ShowError(CodeNotUnderstood);
+        ShowError(CodeCannotUnderstand);
         return false;
     }
     if (*value < 0) {
-        ShowError(ViewCodePositiveValue);
+        ShowError(CodePositiveValue);
         return false;
     }
     // Widths are 16-bit in documents.
     if (*value > INT16_MAX) {
-        ShowError(ViewCodeOutOfRange);
+        ShowError(CodeOutOfRange);
         return false;
     }
     if (*value == *field) return false;
@@ -250,7 +250,7 @@ void TGridWin::CmPiCharacter() {
     if (dialog.Execute() != IdOk) return;
     const std::optional<int32_t> value = ParseIntegerField(text);
     if (!value || *value < PiCharacterMin || *value > PiCharacterMax) {
-        ShowError(ViewCodeOutOfRange);
+        ShowError(CodeOutOfRange);
         return;
     }
     ViewModel().axes.piChar = static_cast<int16_t>(*value);
@@ -334,7 +334,7 @@ bool TGridWin::BeginPictex(bool whiteSpace) {
 
     pictexFile_ = std::fopen(file.fileName.c_str(), "wb");
     if (!pictexFile_) {
-        ShowError(GridCodeCannotOpen);
+        ShowError(CodeCannotOpen);
         return false;
     }
     pictex_ = std::make_unique<TPictexWriter>(View(), [this](Real v) { return FormatNumber(v); });
@@ -370,7 +370,7 @@ void TGridWin::EndPictex() {
     if (ok)
         MessageBox(this, LoadString(PictexSavedString), LoadString(SuccessCaptionString));
     else
-        ShowError(GridCodeCannotSave);
+        ShowError(CodeCannotSave);
 }
 
 bool TGridWin::ExportPictex(bool whiteSpace, const std::function<void(TDeviceContext&)>& draw) {

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "framework/Dialogs.h"
+#include "kernel/MessageCodes.h"
 #include "view/AxesGrid.h"
 #include "view/GridDialogs.h"
 #include "view/OLMWing.h"
@@ -47,10 +48,6 @@ inline constexpr int PiCharacterPromptString = 321;
 inline constexpr int TeXFilterString = 98;
 inline constexpr int PictexSavedString = 89; // "salvo em arquivo PiCTeX"
 inline constexpr int SuccessCaptionString = 88;
-
-// Message codes of this level.
-inline constexpr int16_t GridCodeCannotOpen = 11; // "não posso abrir arquivo"
-inline constexpr int16_t GridCodeCannotSave = 12; // "não posso salvar arquivo"
 
 class TGridWin : public TOLMWing {
 public:

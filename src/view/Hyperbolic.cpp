@@ -132,7 +132,7 @@ int16_t HypGeodesicDisk(TVec2 P, TVec2 Q, TGeodesic& g) {
 }
 
 int16_t HypGeodesicHalfPlane(TVec2 P, TVec2 Q, TGeodesic& g) {
-    if (Vec2TaxicabDistance(&P, &Q) < EpsFine) return HypCodeCoincident;
+    if (Vec2TaxicabDistance(&P, &Q) < EpsFine) return CodeCoincident;
     // The circle through Q and its mirror image is centred on the real axis.
     g.straight = !Vec2Circumcenter(Q, P, TVec2(Q.x, -Q.y), &g.centre);
     if (g.straight) {
@@ -221,17 +221,17 @@ int16_t HypIntersectLines(THypModel model, TVec2 A, TVec2 B, TVec2 C, TVec2 D, T
     MoveToOrigin(model, A, C);
     MoveToOrigin(model, A, D);
     TGeodesic g;
-    if (HypGeodesicDisk(C, D, g) != 0) return HypCodeCoincident;
+    if (HypGeodesicDisk(C, D, g) != 0) return CodeCoincident;
     if (g.straight) { // both lines pass through A
         X = A;
         return 0;
     }
     TVec2 meet[2];
     int16_t code = Vec2IntersectLineCircle(Origin, B, g.centre, Length(g.centre - C), meet);
-    if (code % 32 > 6) return HypCodeNoIntersection;
+    if (code % 32 > 6) return CodeNoIntersection;
     TVec2 x = Norm2(meet[0]) < 1 ? meet[0] : meet[1];
     // Only asymptotically parallel lines get here: their meeting point is ideal.
-    if (Norm2(x) >= 1 - EpsFine) return HypCodeNoIntersection;
+    if (Norm2(x) >= 1 - EpsFine) return CodeNoIntersection;
     MoveFromOrigin(model, A, x);
     X = x;
     return 0;
@@ -251,7 +251,7 @@ int16_t HypPerpendicular(THypModel model, TVec2 A, TVec2 B, TVec2 P, TVec2& X, i
         MoveToOrigin(model, P, A);
         MoveToOrigin(model, P, B);
         TGeodesic g;
-        if (HypGeodesicDisk(A, B, g) != 0) return HypCodeCoincident;
+        if (HypGeodesicDisk(A, B, g) != 0) return CodeCoincident;
         TVec2 v = B - A, w;
         if (g.straight) {
             w = TVec2(-v.y, v.x);
@@ -268,7 +268,7 @@ int16_t HypPerpendicular(THypModel model, TVec2 A, TVec2 B, TVec2 P, TVec2& X, i
     MoveToOrigin(model, A, B);
     MoveToOrigin(model, A, P);
     Real lb = Length(B), lp = Length(P);
-    if (lb < Eps || lp < Eps) return HypCodeCoincident;
+    if (lb < Eps || lp < Eps) return CodeCoincident;
     TVec2 u = (1 / lb) * B;
     Real c = Vec2Dot(&P, &u) / lp;     // cosine of the angle at A
     if (std::fabs(c) <= Eps) return 0; // the foot is A itself
@@ -362,9 +362,9 @@ int16_t HypTangentsFromPoint(THypModel model, TVec2 C, TVec2 Q, TVec2 P, TVec2 o
     MoveToOrigin(model, P, C);
     MoveToOrigin(model, P, Q);
     TVec2 M; // the constructions work in the disk whatever the window's model
-    if (!HypCircleToModel(THypModel::Disk, C, Q, M)) return HypCodeCoincident;
+    if (!HypCircleToModel(THypModel::Disk, C, Q, M)) return CodeCoincident;
     Real rho = Length(M - Q), m = Length(M);
-    if (m < rho + EpsFine) return HypCodeInconsistent;
+    if (m < rho + EpsFine) return CodeInconsistent;
     Real alpha = std::acos(rho / m);
     TVec2 v = (-rho / m) * M; // from M towards the centre, of length rho
     TVec2 v0 = v, v1 = v;
@@ -403,8 +403,7 @@ int16_t HypCommonTangents(THypModel model, TVec2 C1, TVec2 Q1, TVec2 C2, TVec2 Q
     Real h = (1 / r1 - r1) * 0.5L;
     TVec2 Z[2];
     TVec2 through2(M2.x + (inner ? h - rho2 : h + rho2), M2.y);
-    if (Vec2IntersectCircles(Origin, TVec2(h + r1, 0), M2, through2, Z) == CirclesNone)
-        return HypCodeNotFound;
+    if (Vec2IntersectCircles(Origin, TVec2(h + r1, 0), M2, through2, Z) == CirclesNone) return CodeNotFound;
     if (Vec2Cross(M2, Z[0]) < 0) std::swap(Z[0], Z[1]);
     for (int k = 0; k < 2; ++k) {
         out1[k] = Z[k] - (h / Length(Z[k])) * Z[k];
@@ -481,10 +480,10 @@ int16_t HypRegularPolygon(THypModel model, TVec2* points, int32_t count, Real in
     const Real s = std::sin(Pi - interiorAngle), c = std::cos(Pi - interiorAngle);
     for (int32_t i = 2; i < count; ++i) {
         TVec2 z = points[i - 2];
-        if (!MoveToOrigin(model, points[i - 1], z)) return HypCodeNotFound;
+        if (!MoveToOrigin(model, points[i - 1], z)) return CodeNotFound;
         // The previous vertex seen from the centre, turned clockwise by the angle.
         TVec2 w(z.y * s - z.x * c, -(z.x * s + z.y * c));
-        if (!MoveFromOrigin(model, points[i - 1], w)) return HypCodeNotFound;
+        if (!MoveFromOrigin(model, points[i - 1], w)) return CodeNotFound;
         points[i] = w;
     }
     return 0;
@@ -521,14 +520,14 @@ int16_t SphGreatCircle(TVec3 P, TVec3 Q, TVec3 frame[3], Real& angle) {
     frame[0] = P;
     angle = Vec3Angle(P, ZeroVec3, Q);
     TVec3 n = Vec3Cross(P, Q);
-    if (!Vec3Normalize(n)) return Vec3CodeCollinear;
+    if (!Vec3Normalize(n)) return CodeCollinear;
     frame[1] = Vec3Cross(n, P);
     frame[2] = n;
     return 0;
 }
 
 int16_t Vec2OrthogonalCircle(TVec2 O, TVec2 R, TVec2 P, TVec2 Q, TGeodesic& g) {
-    if (Vec2TaxicabDistance(&P, &Q) < EpsFine) return HypCodeCoincident;
+    if (Vec2TaxicabDistance(&P, &Q) < EpsFine) return CodeCoincident;
     const Real k = Norm2(R - O); // squared radius of the reference circle
     // Inverted in the reference circle, P gives a third point of the orthogonal
     // circle. Next to the centre its image is too far off, so Q is taken when it

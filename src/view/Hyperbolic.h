@@ -12,18 +12,13 @@
 
 #include <cstdint>
 
+#include "kernel/MessageCodes.h"
 #include "kernel/Vec2.h"
 #include "kernel/Vec3.h"
 
 namespace kv {
 
 enum class THypModel { Disk, HalfPlane };
-
-// Result codes (shown as string 400 + code).
-inline constexpr int16_t HypCodeNotFound = 2;         // "não posso encontrar"
-inline constexpr int16_t HypCodeInconsistent = 6;     // "dado inconsistente"
-inline constexpr int16_t HypCodeCoincident = 127;     // "pontos coincidentes"
-inline constexpr int16_t HypCodeNoIntersection = 138; // "sem interseção"
 
 // Modes of HypPerpendicular.
 inline constexpr int HypPerpSecondPoint = 3; // P on the line: a second point of the perpendicular at P
@@ -80,7 +75,7 @@ int MoveFromOrigin(THypModel model, TVec2 a, TVec2& p);
 // or Q lies at V.
 Real HypAngle(THypModel model, TVec2 P, TVec2 V, TVec2 Q);
 
-// 0, or HypCodeCoincident.
+// 0, or CodeCoincident.
 int16_t HypGeodesicDisk(TVec2 P, TVec2 Q, TGeodesic& g);
 int16_t HypGeodesicHalfPlane(TVec2 P, TVec2 Q, TGeodesic& g);
 int16_t HypGeodesic(THypModel model, TVec2 P, TVec2 Q, TGeodesic& g);
@@ -94,16 +89,16 @@ int HypCommonPerpendicular(THypModel model, TVec2 A, TVec2 B, TVec2 C, TVec2 D, 
 // M = the Euclidean centre of the model figure of the circle about C through P
 // (its Euclidean radius is |M - P|): 1; 0 and M = C when the radius is below EpsFine.
 int HypCircleToModel(THypModel model, TVec2 C, TVec2 P, TVec2& M);
-// Meeting point X of lines AB and CD: 0; HypCodeCoincident when C and D
-// coincide; HypCodeNoIntersection when the lines do not meet inside the model.
+// Meeting point X of lines AB and CD: 0; CodeCoincident when C and D
+// coincide; CodeNoIntersection when the lines do not meet inside the model.
 // Two lines through A give X = A.
 int16_t HypIntersectLines(THypModel model, TVec2 A, TVec2 B, TVec2 C, TVec2 D, TVec2& X);
 // X at the fraction t of the distance from A towards B (0.5: the midpoint).
 void HypPointOnSegment(THypModel model, TVec2 A, TVec2 B, Real t, TVec2& X);
 // HypPerpFoot: X = foot of the perpendicular from P on line AB (X = A and
-// HypCodeCoincident when P or B lies at A). HypPerpSecondPoint: X = a second
+// CodeCoincident when P or B lies at A). HypPerpSecondPoint: X = a second
 // point of the perpendicular to AB at its point P, on the left of A->B
-// (HypCodeCoincident when A and B coincide). Otherwise 0.
+// (CodeCoincident when A and B coincide). Otherwise 0.
 int16_t HypPerpendicular(THypModel model, TVec2 A, TVec2 B, TVec2 P, TVec2& X, int mode);
 // 1 and the circumcentre; 0 when the perpendicular bisectors do not meet.
 int HypCircumcenter(THypModel model, TVec2 A, TVec2 B, TVec2 C, TVec2& X);
@@ -119,11 +114,11 @@ void HypRotateAbout(THypModel model, TVec2 C, TVec2 P, Real angle, TVec2& X);
 // polygons of either orientation, reflex vertices included.
 void HypPolygonAreaPerimeter(THypModel model, TVec2* points, int32_t last, TVec2& out);
 // Touch points of the two tangents from P to the circle about C through Q: 0;
-// HypCodeCoincident when the circle has no size; HypCodeInconsistent when P is
+// CodeCoincident when the circle has no size; CodeInconsistent when P is
 // not outside it.
 int16_t HypTangentsFromPoint(THypModel model, TVec2 C, TVec2 Q, TVec2 P, TVec2 out[2]);
 // Touch points of the outer (inner) common tangents of two circles, out1[k]
-// and out2[k] on tangent k: 0; HypCodeNotFound when there is no such pair; the
+// and out2[k] on tangent k: 0; CodeNotFound when there is no such pair; the
 // code of HypTangentsFromPoint when one circle is a point.
 int16_t HypCommonTangents(THypModel model, TVec2 C1, TVec2 Q1, TVec2 C2, TVec2 Q2, bool inner, TVec2 out1[2],
                           TVec2 out2[2]);
@@ -140,7 +135,7 @@ void HypRotateAboutPoint(THypModel model, TVec2 A, Real cosA, Real sinA, TVec2& 
 int HypTransport(THypModel model, TVec2 A, TVec2 B, TVec2 P, TVec2& X);
 // Fills points[2 .. count-1] from the first side points[0] -> points[1]: every
 // vertex gets the interior angle, and the vertices run counter-clockwise. 0;
-// HypCodeNotFound when a vertex reaches the boundary (a motion degenerates).
+// CodeNotFound when a vertex reaches the boundary (a motion degenerates).
 int16_t HypRegularPolygon(THypModel model, TVec2* points, int32_t count, Real interiorAngle);
 // A point X of the bisector of the angle PVQ; false when P or Q lies at V.
 bool HypBisector(THypModel model, TVec2 P, TVec2 V, TVec2 Q, TVec2& X);
@@ -153,11 +148,11 @@ Real HypParallelismAngle(THypModel model, TVec2 A, TVec2 P);
 
 // The great circle through unit vectors P and Q as P cos t + frame[1] sin t,
 // frame = (P, direction of travel at P towards Q, P x Q normalised), with Q at
-// t = angle: 0, or Vec3CodeCollinear when P, Q and the centre are collinear.
+// t = angle: 0, or CodeCollinear when P, Q and the centre are collinear.
 int16_t SphGreatCircle(TVec3 P, TVec3 Q, TVec3 frame[3], Real& angle);
 // The circle through P and Q orthogonal to the circle about O through R, as a
 // geodesic record whose ends are its meeting points with the reference circle
-// (straight when P, Q and O are collinear): 0, or HypCodeCoincident.
+// (straight when P, Q and O are collinear): 0, or CodeCoincident.
 int16_t Vec2OrthogonalCircle(TVec2 O, TVec2 R, TVec2 P, TVec2 Q, TGeodesic& g);
 
 } // namespace kv

@@ -22,18 +22,18 @@ void WriteLabelBlock(TBinaryWriter& w, const TLabelList& list) {
 
 int16_t ReadLabelBlock(TBinaryReader& r, TLabelBlockKind kind, TLabelList* out) {
     const int16_t count = r.I16();
-    if (!r.Ok()) return LabelCodeBadBlock;
+    if (!r.Ok()) return CodeCannotOpen;
     TLabelList list;
     if (count > 0) {
         // The block carries no length of its own: the count must fit the bytes left.
         if (static_cast<size_t>(count) * TextLabelBytes > r.Remaining()) {
             r.Fail();
-            return LabelCodeBadBlock;
+            return CodeCannotOpen;
         }
         list.reserve(static_cast<size_t>(count));
         for (int16_t i = 0; i < count; ++i) {
             TTextLabel label;
-            if (!ReadRecord(r, &label)) return LabelCodeBadBlock;
+            if (!ReadRecord(r, &label)) return CodeCannotOpen;
             if (kind == TLabelBlockKind::TextLabels) label.shown = 1;
             list.push_back(label);
         }

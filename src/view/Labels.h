@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kernel/MessageCodes.h"
 #include "kernel/Records.h"
 #include "kernel/Vec2.h"
 #include "platform/DcTypes.h"
@@ -28,8 +29,6 @@ class TWorldView;
 
 using TLabelList = std::vector<TTextLabel>;
 
-// The code of a label block that does not fit the file.
-inline constexpr int16_t LabelCodeBadBlock = 11;
 // Point sizes are kept to this range wherever they are multiplied (font heights for
 // a printer or a metafile, tenths for the font dialog), so no product overflows.
 inline constexpr int16_t LabelPointSizeMin = 1;

@@ -342,7 +342,7 @@ bool TOLMWinm::WritePictures() {
 int TOLMWinm::ReadPictures(TDocumentModel& into) {
     TBinaryReader* r = InFile();
     auto* model = dynamic_cast<TPictureModel*>(&into);
-    if (!r || !model) return CodeDamagedPictures;
+    if (!r || !model) return CodeCannotOpen;
     return ReadPictureBlock(*r, &model->pictures);
 }
 

@@ -88,7 +88,7 @@ bool TTextDlg::CanClose() {
     } else if (IsChecked(TextDlgObjectId)) {
         const int count = ItemCount(TextDlgObjectListId);
         const int chosen = count == 1 ? 0 : GetSelIndex(TextDlgObjectListId);
-        if (count > 1 && chosen < 0) window_.ShowError(LabelCodeNoSelection);
+        if (count > 1 && chosen < 0) window_.ShowError(CodeMakeSelection);
         const std::vector<int16_t>& table = window_.ObjectIndexTable();
         if (count == 0 || chosen < 0 || static_cast<size_t>(chosen) >= table.size()) return false;
         attachment = table[static_cast<size_t>(chosen)];
@@ -403,7 +403,7 @@ void TOLMWint::WriteLabels(const TLabelList& list) {
 
 int TOLMWint::ReadLabels(TLabelBlockKind kind, TLabelList* out) {
     TBinaryReader* r = InFile();
-    if (!r) return CodeCannotOpenFile;
+    if (!r) return CodeCannotOpen;
     return ReadLabelBlock(*r, kind, out);
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "framework/Dialogs.h"
+#include "kernel/MessageCodes.h"
 #include "view/GridWin.h"
 #include "view/Labels.h"
 #include "view/ViewModel.h"
@@ -47,8 +48,6 @@ inline constexpr int TextDlgFontId = 60;
 inline constexpr int DefaultDashCode = 150;
 // The font slot new labels take their font and size from.
 inline constexpr int LabelFontSlot = 4;
-// Code shown when "outro" has objects but none is selected ("faça uma seleção").
-inline constexpr int16_t LabelCodeNoSelection = 15;
 
 class TOLMWint;
 

@@ -83,7 +83,7 @@ int16_t TPictexWriter::WriteHeader(int mode, Real width, int boxNumber) {
     Real ux = CmPerUnitX();
     std::string uxText = X(ux);
     Real shown = ParseReal(uxText);
-    if (!(std::fabs(shown * 2 * s.halfWidth / width - 1) <= 0.1L)) code = PictexCodeInconsistent;
+    if (!(std::fabs(shown * 2 * s.halfWidth / width - 1) <= 0.1L)) code = CodeInconsistent;
     Line("setcoordinatesystem units <" + uxText + "cm," + X(CmPerUnitY()) + "cm>");
 
     const TVec2 corners[4] = {{s.xmin, s.ymin}, {s.xmin, s.ymax}, {s.xmax, s.ymin}, {s.xmax, s.ymax}};

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "kernel/MessageCodes.h"
 #include "kernel/NumberText.h"
 #include "kernel/Vec2.h"
 
@@ -26,9 +27,6 @@ enum TPictexMode : int16_t {
     PictexTexCompilable = 2, // "TeX compilável": input pictex, no box
     PictexTexInsertable = 3, // "TeX inserível": the picture alone
 };
-
-// Message codes of the export.
-inline constexpr int16_t PictexCodeInconsistent = 6; // "dado inconsistente"
 
 class TPictexWriter {
 public:

@@ -54,14 +54,14 @@ void WritePictureBlock(TBinaryWriter& w, const std::vector<TPictureNode>& pictur
 
 int ReadPictureBlock(TBinaryReader& r, std::vector<TPictureNode>* out) {
     const int16_t stored = r.I16();
-    if (!r.Ok()) return CodeDamagedPictures;
+    if (!r.Ok()) return CodeCannotOpen;
     const bool current = stored < 0;
     const size_t count = static_cast<size_t>(std::abs(static_cast<int32_t>(stored)));
     // Every picture takes at least its fixed fields and a metafile header: a count
     // that the bytes left cannot hold is refused before anything is reserved.
     const size_t smallest =
         PictureRectBytes + 1 + (current ? PictureExtraBytes : 0) + 4 + MetafileHeaderBytes;
-    if (count > MaxPictures || count > r.Remaining() / smallest) return CodeDamagedPictures;
+    if (count > MaxPictures || count > r.Remaining() / smallest) return CodeCannotOpen;
     std::vector<TPictureNode> list;
     list.reserve(count);
     for (size_t i = 0; i < count; ++i) {
@@ -76,11 +76,11 @@ int ReadPictureBlock(TBinaryReader& r, std::vector<TPictureNode>* out) {
             r.Skip(PictureExtraBytes - 4);
         }
         const uint32_t n = r.U32();
-        if (!r.Ok() || n < MetafileHeaderBytes || n > r.Remaining()) return CodeDamagedPictures;
+        if (!r.Ok() || n < MetafileHeaderBytes || n > r.Remaining()) return CodeCannotOpen;
         std::vector<uint8_t> bits(n);
-        if (!r.Bytes(bits.data(), n)) return CodeDamagedPictures;
+        if (!r.Bytes(bits.data(), n)) return CodeCannotOpen;
         TEmfHeaderInfo header;
-        if (!TEmfPicture::ReadHeader(bits, &header) || header.totalBytes != n) return CodeDamagedPictures;
+        if (!TEmfPicture::ReadHeader(bits, &header) || header.totalBytes != n) return CodeCannotOpen;
         p.metafile = TEmfPicture(std::move(bits));
         p.sequenceId = static_cast<int32_t>(i);
         list.push_back(std::move(p));
@@ -152,7 +152,7 @@ TPictureDialogResult ReadPictureDialog(const TPictureDialogFields& fields, const
     if (result.attachment != picture.attachment && !(result.attachment < 0 && !picture.IsAttached()))
         result.changed = true;
     if (!valid) {
-        result.code = CodeInconsistentEntry;
+        result.code = CodeInconsistent;
         result.changed = false;
     }
     return result;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kernel/BinaryIO.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/Vec2.h"
 #include "platform/DcTypes.h"
 #include "platform/EmfPicture.h"
@@ -19,11 +20,6 @@
 namespace kv {
 
 struct TViewState;
-
-// Message codes of the pictures.
-inline constexpr int16_t CodeNoClipboardPicture = 5; // "sem gráficos na área de transferência"
-inline constexpr int16_t CodeInconsistentEntry = 6;  // "dado inconsistente"
-inline constexpr int16_t CodeDamagedPictures = 11;   // "não posso abrir arquivo"
 
 // The metafile header record: the smallest picture there is.
 inline constexpr uint32_t MetafileHeaderBytes = 88;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kernel/MessageCodes.h"
 #include "kernel/NumberText.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
@@ -10,8 +11,6 @@ namespace kv {
 
 namespace {
 
-constexpr int16_t CodePositiveValue = 14; // "valor positivo?"
-constexpr int16_t CodeOutOfRange = 17;    // "fora dos limites"
 constexpr Real MinWidth = 0.1L;
 constexpr int ModeCount = 4;
 // A picture wider than this many centimetres is no picture.

@@ -57,9 +57,9 @@ bool IsSound(const TViewState& s) {
 int16_t EvalPlainNumber(std::string_view typed, Real* value) {
     const std::string text = DecimalCommaAsPoint(typed);
     // An overflowing text ("1e5000") is out of range, not a missing number.
-    if (NumberTextOverflows(text)) return ViewCodeOutOfRange;
+    if (NumberTextOverflows(text)) return CodeOutOfRange;
     Real v = ParseReal(text);
-    if (!InLimit(v)) return ViewCodeOutOfRange;
+    if (!InLimit(v)) return CodeOutOfRange;
     *value = v;
     return 0;
 }
@@ -159,7 +159,7 @@ int TWorldView::DrawSegment(TDeviceContext& dc, TVec2 p, TVec2 q, bool clip) con
 // --- view changes -------------------------------------------------------------------------
 
 int16_t TWorldView::Commit(const TViewState& next, bool push) {
-    if (!IsSound(next)) return ViewCodeOutOfRange;
+    if (!IsSound(next)) return CodeOutOfRange;
     if (push) Push();
     state_ = next;
     state_.viewUnchanged = false;
@@ -301,8 +301,8 @@ void TWorldView::ViewHistory(int operation) {
 namespace {
 
 int16_t CheckPositive(Real v) {
-    if (!InLimit(v)) return ViewCodeOutOfRange;
-    if (v < Eps) return ViewCodePositiveValue;
+    if (!InLimit(v)) return CodeOutOfRange;
+    if (v < Eps) return CodePositiveValue;
     return 0;
 }
 

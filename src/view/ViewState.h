@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kernel/MessageCodes.h"
 #include "kernel/NumberText.h"
 #include "kernel/SmallRecords.h"
 #include "kernel/Vec2.h"
@@ -25,10 +26,6 @@
 namespace kv {
 
 class TDeviceContext;
-
-// Error codes of the view.
-inline constexpr int16_t ViewCodePositiveValue = 14; // "valor positivo?"
-inline constexpr int16_t ViewCodeOutOfRange = 17;    // "fora dos limites"
 
 // No centre or half-size of a view, and no typed number, may go beyond this.
 inline constexpr Real ViewLimit = 1e300L;

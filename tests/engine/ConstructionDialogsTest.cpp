@@ -103,7 +103,7 @@ TEST_F(DoUndoDialog, RepeatedDoIsNothingToDoUntilUndone) {
 
     dlg.UserClick(DoUndoDoId);
     EXPECT_EQ(window.done.size(), 1u);
-    EXPECT_EQ(window.errors, std::vector<int16_t>{NothingToDoCode});
+    EXPECT_EQ(window.errors, std::vector<int16_t>{CodeNothingToDo});
     EXPECT_EQ(window.history.Count(), 2);
 
     dlg.UserClick(DoUndoUndoId);
@@ -404,11 +404,11 @@ TEST(MacroDialog, RangesHoldingUnrepeatableStepsAreRefused) {
 }
 
 TEST(MacroDialog, MessagesHaveTheirTexts) {
-    EXPECT_EQ(LoadString(400 + MacroRenamesLabelsCode), "macro mudar as legendas");
-    EXPECT_EQ(LoadString(400 + MacroTakesMouseDataCode), "macro incluir dados do mouse");
-    EXPECT_EQ(LoadString(400 + MacroDeletesLinesCode), "macro apagar todas as retas");
-    EXPECT_EQ(LoadString(400 + MacroRandomCode), "macro criar elementos aleatórios");
-    EXPECT_EQ(LoadString(400 + MacroNoChoiceCode), "faça uma seleção");
+    EXPECT_EQ(LoadString(400 + CodeMacroRenamesLabels), "macro mudar as legendas");
+    EXPECT_EQ(LoadString(400 + CodeMacroTakesMouseData), "macro incluir dados do mouse");
+    EXPECT_EQ(LoadString(400 + CodeMacroDeletesLines), "macro apagar todas as retas");
+    EXPECT_EQ(LoadString(400 + CodeMacroRandom), "macro criar elementos aleatórios");
+    EXPECT_EQ(LoadString(400 + CodeMakeSelection), "faça uma seleção");
     EXPECT_EQ(MacroCaption({0, 12}), "macro = passos 0 ... 12");
 }
 

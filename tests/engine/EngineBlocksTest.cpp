@@ -179,7 +179,7 @@ TEST(EngineBlocksUserFunctions, BadNamesAndBodiesAreSkippedAndCounted) {
     ASSERT_EQ(functions.size(), 2u);
     EXPECT_EQ(functions[0].Name(), "F");
     EXPECT_EQ(functions[1].Name(), "OK_1");
-    EXPECT_EQ(CodeUserFunctionSkipped, 1);
+    EXPECT_EQ(CodeCannotUnderstand, 1);
 }
 
 TEST(EngineBlocksUserFunctions, NameAndBodyRules) {
@@ -497,7 +497,7 @@ TEST(EngineBlocksRefused, DamagedBlocksAreRefusedWith11AndChangeNothing) {
     };
     for (const Case& c : cases) {
         bool untouched = false;
-        EXPECT_EQ(ReadInto(c.block, Golden(c.file), &untouched), CodeCannotOpenFile) << c.file;
+        EXPECT_EQ(ReadInto(c.block, Golden(c.file), &untouched), CodeCannotOpen) << c.file;
         EXPECT_TRUE(untouched) << c.file;
     }
 }
@@ -514,7 +514,7 @@ TEST(EngineBlocksRefused, EveryCutOfAValidBlockIsRefused) {
         for (size_t n = 0; n < file.size(); ++n) {
             bool untouched = false;
             Bytes cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(n));
-            ASSERT_EQ(ReadInto(c.block, cut, &untouched), CodeCannotOpenFile) << c.file << " cut at " << n;
+            ASSERT_EQ(ReadInto(c.block, cut, &untouched), CodeCannotOpen) << c.file << " cut at " << n;
             ASSERT_TRUE(untouched);
         }
     }
@@ -580,7 +580,7 @@ TEST(EngineBlocksRefused, MutatedBlocksOpenSoundOrAreRefused) {
                     ASSERT_TRUE(s.backgroundColour >= 0 && s.backgroundColour < PaletteColorCount);
                 }
             }
-            ASSERT_TRUE(code == 0 || code == CodeCannotOpenFile);
+            ASSERT_TRUE(code == 0 || code == CodeCannotOpen);
             (code == 0 ? opened : refused)++;
         }
     }

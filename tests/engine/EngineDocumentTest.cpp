@@ -284,7 +284,7 @@ TEST_F(EngineDocument, UnusableUserFunctionsAreSkippedAndReportedOnce) {
     TEngineDocTestWin reader;
     kvtest::Script().Clear();
     ASSERT_EQ(Open(reader, Path("f.kv2")), 0);
-    EXPECT_EQ(kvtest::CountMessages(CodeUserFunctionSkipped), 1);
+    EXPECT_EQ(kvtest::CountMessages(CodeCannotUnderstand), 1);
     EXPECT_EQ(reader.SkippedUserFunctions(), 3);
     ASSERT_EQ(reader.EngineModel().userFunctions.Count(), 1);
     EXPECT_EQ(reader.EngineModel().userFunctions[0].Name(), "BOM");
@@ -294,7 +294,7 @@ TEST_F(EngineDocument, UnusableUserFunctionsAreSkippedAndReportedOnce) {
     Save(writer, Path("g.kv2"));
     kvtest::Script().Clear();
     ASSERT_EQ(Open(reader, Path("g.kv2")), 0);
-    EXPECT_EQ(kvtest::CountMessages(CodeUserFunctionSkipped), 0);
+    EXPECT_EQ(kvtest::CountMessages(CodeCannotUnderstand), 0);
 }
 
 // Graph values that would hang come back as the cleared document's; the figure opens.

@@ -237,8 +237,8 @@ TEST_P(EngineWindow, RenameThroughThePrompt) {
     // To the label of another point: "legenda em uso", nothing changes.
     kvtest::Script().Clear();
     kvtest::AnswerPrompt("C");
-    EXPECT_EQ(w->RenamePointAt(LabelCentre(*w, 0)), LabelInUseCode);
-    EXPECT_EQ(kvtest::CountMessages(LabelInUseCode), 1);
+    EXPECT_EQ(w->RenamePointAt(LabelCentre(*w, 0)), CodeLabelInUse);
+    EXPECT_EQ(kvtest::CountMessages(CodeLabelInUse), 1);
     EXPECT_EQ(w->Figure().LabelCodeOf(0), Code("B"));
 
     // Cancelled, the same label, an unreadable one.
@@ -438,8 +438,8 @@ TEST_P(EngineWindow, RenameThatMakesAMeasureTooLongChangesNothing) {
     w->AddMeasure(formula, 0, true);
     w->Figure().attrs[0].labelShown = 1;
     kvtest::AnswerPrompt("A_12");
-    EXPECT_EQ(w->RenamePointAt(LabelCentre(*w, 0)), MeasureTooLongCode);
-    EXPECT_EQ(kvtest::CountMessages(MeasureTooLongCode), 1);
+    EXPECT_EQ(w->RenamePointAt(LabelCentre(*w, 0)), CodeCalculationsTooLong);
+    EXPECT_EQ(kvtest::CountMessages(CodeCalculationsTooLong), 1);
     EXPECT_EQ(w->Figure().LabelCodeOf(0), Code("A"));
     EXPECT_EQ(MeasureTexts(), std::vector<std::string>{formula});
     EXPECT_EQ(w->History().Count(), 2);
@@ -454,7 +454,7 @@ TEST_P(EngineWindow, CommitBeyondSixteenBitStepNumbersIsRefusedWithFour) {
     EXPECT_FALSE(w->BeginSteps().Commit(TCommitPolicy::Redraw));
     EXPECT_FALSE(w->History().HasPending());
     EXPECT_EQ(w->History().Count(), MaxHistorySteps);
-    EXPECT_EQ(kvtest::CountMessages(HistoryFullCode), 1);
+    EXPECT_EQ(kvtest::CountMessages(CodeNoRoom), 1);
 }
 
 TEST_P(EngineWindow, FrameMeasuresKeepTheirPlaceInTheFrameWhenTheViewScales) {

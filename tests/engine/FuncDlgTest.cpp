@@ -119,7 +119,7 @@ TEST_F(FuncDlg, EnterStoresAppendsAndWarnsWithoutArgument) {
     Enter("MAX", "[F](X)+A");
     Enter("G", "[MAX](2)");        // no X: a warning, stored all the same
     Enter("H", "[X](A)*[MAX](3)"); // the coordinate function is no argument
-    EXPECT_EQ(kvtest::CountMessages(FuncNoArgument), 2);
+    EXPECT_EQ(kvtest::CountMessages(CodeNoX), 2);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"F(X) = X*X+1", "MAX(X) = [F](X)+A", "G(X) = [MAX](2)",
                                                  "H(X) = [X](A)*[MAX](3)"}));
     EXPECT_EQ(host.modified, 4);
@@ -160,8 +160,8 @@ TEST_F(FuncDlg, EditingRenamesChecksTheNewNameAndRebuilds) {
     kvtest::Script().Clear();
     Enter("F", "X+2");
     Enter("COS", "X+2");
-    EXPECT_EQ(kvtest::CountMessages(FuncDuplicateName), 1);
-    EXPECT_EQ(kvtest::CountMessages(FuncBadName), 1);
+    EXPECT_EQ(kvtest::CountMessages(CodeDuplicateLabel), 1);
+    EXPECT_EQ(kvtest::CountMessages(CodeCannotUnderstand), 1);
     EXPECT_EQ(dlg.EditingIndex(), 1);
     EXPECT_EQ(host.rebuilds, 0);
 
@@ -181,7 +181,7 @@ TEST_F(FuncDlg, CopyingStoresANewFunction) {
     EXPECT_EQ(dlg.EditingIndex(), -1);
     kvtest::Script().Clear();
     dlg.UserClick(FuncEnterId); // the same name is taken
-    EXPECT_EQ(kvtest::CountMessages(FuncDuplicateName), 1);
+    EXPECT_EQ(kvtest::CountMessages(CodeDuplicateLabel), 1);
     dlg.UserTypeText(FuncNameId, "G");
     dlg.UserClick(FuncEnterId);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"F(X) = X+1", "G(X) = X+1"}));
@@ -205,7 +205,7 @@ TEST_F(FuncDlg, ChoosingNeedsASelectionOnlyAmongSeveral) {
     dlg.SetSelIndex(FuncListId, -1);
     for (int button : {FuncEditId, FuncCopyId, FuncDeleteId})
         dlg.UserClick(button);
-    EXPECT_EQ(kvtest::CountMessages(FuncSelectOne), 3);
+    EXPECT_EQ(kvtest::CountMessages(CodeMakeSelection), 3);
     EXPECT_EQ(host.list.Count(), 2);
     EXPECT_EQ(dlg.EditingIndex(), -1);
 }

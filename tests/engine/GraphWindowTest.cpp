@@ -356,7 +356,7 @@ TEST_F(GraphWindow, AxisDialogAsksForASelection) {
     TGraphWin& g = Open({"#", "#*#"});
     Script().AnswerDialog("GRVBLS").Click(TVblDlg::HorizontalId).Press(IdOk);
     g.Command(CmGraphVariablesId);
-    EXPECT_EQ(kvtest::CountMessages(TraceCodeSelectOne), 1);
+    EXPECT_EQ(kvtest::CountMessages(CodeMakeSelection), 1);
     EXPECT_EQ(g.HorizontalChoice(), 0);
 }
 

@@ -213,12 +213,12 @@ TEST(HistoryNumbers, The32768thCommitIsRefused) {
     EXPECT_EQ(history[MaxHistorySteps - 1].number, 32766);
     EXPECT_FALSE(history.CanCommit());
     history.BeginStep(112);
-    EXPECT_EQ(history.CommitStep(), HistoryFullCode);
+    EXPECT_EQ(history.CommitStep(), CodeNoRoom);
     EXPECT_TRUE(history.HasPending()); // the caller decides
-    EXPECT_EQ(history.FinishStep(0), HistoryFullCode);
+    EXPECT_EQ(history.FinishStep(0), CodeNoRoom);
     EXPECT_FALSE(history.HasPending());
     EXPECT_EQ(history.Count(), MaxHistorySteps);
-    EXPECT_EQ(history.AppendRead(TStep(111)), HistoryFullCode);
+    EXPECT_EQ(history.AppendRead(TStep(111)), CodeNoRoom);
 
     // Undo and redo at the limit keep the numbers in range.
     TFigureModel model;
@@ -245,7 +245,7 @@ TEST(HistoryNumbers, ReadStepsAreNumberedInOrder) {
     EXPECT_EQ(history[2].number, 2);
     EXPECT_FALSE(history.HasPending());
     std::vector<TStep> tooMany(MaxHistorySteps + 1, TStep(122));
-    EXPECT_EQ(history.Assign(std::move(tooMany)), HistoryFullCode);
+    EXPECT_EQ(history.Assign(std::move(tooMany)), CodeNoRoom);
     EXPECT_EQ(history.Count(), 3);
 
     history.BeginStep(111);

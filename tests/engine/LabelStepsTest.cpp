@@ -77,7 +77,7 @@ TEST_F(LabelSteps, RenameRefusals) {
     struct Case {
         int16_t point, code, result;
     };
-    for (Case c : {Case{0, Code("B"), LabelInUseCode}, Case{0, Code("A"), -2}, Case{5, Code("Q"), 2},
+    for (Case c : {Case{0, Code("B"), CodeLabelInUse}, Case{0, Code("A"), -2}, Case{5, Code("Q"), 2},
                    Case{0, 7878, 1}, Case{0, -1, 1}}) {
         EXPECT_EQ(RenamePoint(model, history, c.point, c.code), c.result) << c.point << " " << c.code;
         EXPECT_EQ(history.Count(), 2);
@@ -92,7 +92,7 @@ TEST_F(LabelSteps, ARenameThatMakesAMeasureTooLongIsRefusedWhole) {
     const std::string full = std::string(56, '1') + "+A*B"; // 60 characters
     AddMeasure("A+B");
     AddMeasure(full);
-    EXPECT_EQ(RenamePoint(model, history, 0, Code("A_12")), MeasureTooLongCode);
+    EXPECT_EQ(RenamePoint(model, history, 0, Code("A_12")), CodeCalculationsTooLong);
     EXPECT_EQ(Measures(), (std::vector<std::string>{"A+B", full})); // no "[TOOLONG]", no half change
     EXPECT_EQ(LabelOf(0), "A");
     EXPECT_EQ(history.Count(), 2);
@@ -126,8 +126,8 @@ TEST_F(LabelSteps, SwapExchangesLabelsAndMeasuresInOnePass) {
 TEST_F(LabelSteps, SwapRefusals) {
     AddPoints(2);
     model.RelabelPoint(1, Code("B_12"));
-    AddMeasure(std::string(50, '1') + "+A+A+A+A+A");                        // 60 characters
-    EXPECT_EQ(SwapLabels(model, history, "A", "B_12"), MeasureTooLongCode); // A grows to B_12
+    AddMeasure(std::string(50, '1') + "+A+A+A+A+A");                             // 60 characters
+    EXPECT_EQ(SwapLabels(model, history, "A", "B_12"), CodeCalculationsTooLong); // A grows to B_12
     EXPECT_EQ(SwapLabels(model, history, "A", "Q"), 2);
     EXPECT_EQ(SwapLabels(model, history, "A", "A"), -2);
     EXPECT_EQ(history.Count(), 2);
@@ -167,7 +167,7 @@ TEST_F(LabelSteps, AnUndoThatWouldMakeAMeasureTooLongChangesNothing) {
     model.RelabelPoint(0, Code("A_12"));
     ASSERT_EQ(RenamePoint(model, history, 0, Code("D")), 0);
     AddMeasure(std::string(56, '1') + "+D*B"); // 60 characters: "A_12" would not fit
-    EXPECT_EQ(history.UndoRedo(0, model, *this), MeasureTooLongCode);
+    EXPECT_EQ(history.UndoRedo(0, model, *this), CodeCalculationsTooLong);
     EXPECT_EQ(history.Count(), 3);
     EXPECT_EQ(LabelOf(0), "D");
     EXPECT_EQ(Measures()[0], std::string(56, '1') + "+D*B");
@@ -182,7 +182,7 @@ TEST_F(LabelSteps, ExecutorsCheckTheirReferences) {
     };
     for (const Case& c :
          {Case{StepTypeRename, {0, 5, 3}, 2}, Case{StepTypeRename, {0, -1, 3}, 2},
-          Case{StepTypeRename, {0, 0, 7878}, 2}, Case{StepTypeRename, {0, 0, 1}, LabelInUseCode},
+          Case{StepTypeRename, {0, 0, 7878}, 2}, Case{StepTypeRename, {0, 0, 1}, CodeLabelInUse},
           Case{StepTypeSwap, {0, 2}, 2}, Case{StepTypeSwap, {-3, 1}, 2}}) {
         TStep step(c.type);
         for (size_t i = 0; i < c.refs.size(); ++i)

@@ -225,7 +225,7 @@ TEST_F(MacroApplyTest, UndoRestoresTheTargetBitForBit) {
     EXPECT_EQ(host.rebuilds, 0); // one replay of our own, not one per step
     EXPECT_EQ(Snapshot(target), before);
     EXPECT_FALSE(state.HasMark());
-    EXPECT_EQ(state.UndoApply(t, host), MacroCodeNothingToDo);
+    EXPECT_EQ(state.UndoApply(t, host), CodeNothingToDo);
 }
 
 TEST_F(MacroApplyTest, UndoRefusesBeforeChangingAnything) {
@@ -243,15 +243,15 @@ TEST_F(MacroApplyTest, UndoRefusesBeforeChangingAnything) {
         EXPECT_EQ(state.Marks().size(), 2u);
     };
     // A protected target.
-    expectRefused(MacroCodeNotAuthorized);
+    expectRefused(CodeNotAuthorized);
     host.unlocked = true;
     // Steps up to the initial mark are never undone: not even part of an application.
     target.rig.history.initialMark = 6;
-    expectRefused(MacroCodeCannotUndo);
+    expectRefused(CodeCannotUndo);
     target.rig.history.initialMark = -1;
     // A step built after the application: it cannot be taken back as one.
     target.Command(TStep(111, {0, 1, 0, 0, 0}));
-    expectRefused(MacroCodeCannotUndo);
+    expectRefused(CodeCannotUndo);
 }
 
 TEST_F(MacroApplyTest, CaptionNamesGivenAndResultPoints) {
@@ -275,10 +275,10 @@ TEST_F(MacroApplyTest, RefusedApplicationsChangeNothing) {
     // A protected macro document lends no steps.
     TMacroApplyOptions locked;
     locked.macroUnlocked = false;
-    EXPECT_EQ(state.ApplyMacro(macro.def, m, t, locked), MacroCodeNotAuthorized);
+    EXPECT_EQ(state.ApplyMacro(macro.def, m, t, locked), CodeNotAuthorized);
     EXPECT_EQ(Snapshot(target), before);
     // A figure is no macro of itself.
-    EXPECT_EQ(state.ApplyMacro(macro.def, m, m), MacroCodeInconsistent);
+    EXPECT_EQ(state.ApplyMacro(macro.def, m, m), CodeInconsistent);
     EXPECT_EQ(Snapshot(macro.figure), macroBefore);
     EXPECT_FALSE(state.HasMark());
 }
@@ -304,7 +304,7 @@ TEST_F(MacroApplyTest, StepsTheTargetKindCannotTakeAreInconsistent) {
         SCOPED_TRACE(c.what);
         macro.figure.rig.history[2].CopyFrom(original);
         c.spoil(macro.figure.rig.history[2]);
-        EXPECT_EQ(Apply(), MacroCodeInconsistent);
+        EXPECT_EQ(Apply(), CodeInconsistent);
         EXPECT_EQ(Snapshot(target), before);
         EXPECT_FALSE(state.HasMark());
     }
@@ -337,10 +337,10 @@ TEST_F(MacroApplyTest, RangeFromTheDocumentIsChecked) {
         SCOPED_TRACE(testing::Message() << c.first << ".." << c.last);
         macro.def.first = c.first;
         macro.def.last = c.last;
-        EXPECT_EQ(CheckMacroDefinition(macro.def, macro.figure.rig.history), MacroCodeUndefined);
-        EXPECT_EQ(Apply(), MacroCodeUndefined);
+        EXPECT_EQ(CheckMacroDefinition(macro.def, macro.figure.rig.history), CodeMacroUndefined);
+        EXPECT_EQ(Apply(), CodeMacroUndefined);
         TMacroFigure m = macro.figure.View(), t = target.View();
-        EXPECT_EQ(state.ApplyMacro(macro.def, m, t), MacroCodeUndefined);
+        EXPECT_EQ(state.ApplyMacro(macro.def, m, t), CodeMacroUndefined);
         EXPECT_EQ(Snapshot(target), before);
     }
     macro.def.first = 0;
@@ -352,18 +352,18 @@ TEST_F(MacroApplyTest, GivenPointsNeedTargetPoints) {
     // Reapplying before any application.
     std::vector<int16_t> none;
     EXPECT_EQ(state.MapGivenPoints(macro.def, macro.figure.rig.history, target.rig.model, none, true),
-              MacroCodeInconsistent);
+              CodeInconsistent);
     // Fewer chosen points than given points, or an undefined one.
     const int16_t two[] = {3, 4};
     EXPECT_EQ(state.MapGivenPoints(macro.def, macro.figure.rig.history, target.rig.model, two, false),
-              MacroCodeInconsistent);
+              CodeInconsistent);
     const int16_t beyond[] = {3, 4, 40};
     EXPECT_EQ(state.MapGivenPoints(macro.def, macro.figure.rig.history, target.rig.model, beyond, false),
-              MacroCodeInconsistent);
+              CodeInconsistent);
     // A target with fewer points than given points.
     TFigure empty(3);
     EXPECT_EQ(state.MapGivenPoints(macro.def, macro.figure.rig.history, empty.rig.model, none, false),
-              MacroCodeTooFewPoints);
+              CodeTooFewVertices);
 }
 
 TEST(MacroApply, TextTooLongAfterRenamingRollsBack) {
@@ -384,7 +384,7 @@ TEST(MacroApply, TextTooLongAfterRenamingRollsBack) {
                                    state.DefaultTargetPoints(macro.def, tm), false),
               0);
     TMacroFigure m = macro.figure.View(), t = target.View();
-    EXPECT_EQ(state.ApplyMacro(macro.def, m, t), MacroCodeTooLong);
+    EXPECT_EQ(state.ApplyMacro(macro.def, m, t), CodeOutOfRange);
     EXPECT_EQ(Snapshot(target), before);
     EXPECT_FALSE(state.HasMark());
     EXPECT_EQ(std::string(step.FieldText(0)), text);
@@ -393,7 +393,7 @@ TEST(MacroApply, TextTooLongAfterRenamingRollsBack) {
 TEST_F(MacroApplyTest, MeasurementNameInAMacroTextFails) {
     macro.figure.rig.history[4].SetTexts("[X](A)", "", "");
     const std::vector<uint8_t> before = Snapshot(target);
-    EXPECT_EQ(Apply(), MacroCodeCannotUnderstand);
+    EXPECT_EQ(Apply(), CodeCannotUnderstand);
     EXPECT_EQ(Snapshot(target), before);
 }
 
@@ -410,7 +410,7 @@ TEST(MacroApply, PointsBeyondTheTableRollBack) {
                                    state.DefaultTargetPoints(macro.def, target.rig.model), false),
               0);
     TMacroFigure m = macro.figure.View(), t = target.View();
-    EXPECT_EQ(state.ApplyMacro(macro.def, m, t), MacroCodeNoRoom);
+    EXPECT_EQ(state.ApplyMacro(macro.def, m, t), CodeNoRoom);
     EXPECT_GE(state.Mapped(3), MaxPoints);
     EXPECT_EQ(Snapshot(target), before);
     EXPECT_FALSE(state.HasMark());
@@ -582,7 +582,7 @@ TEST_F(MacroRemapTest, ReferenceTableAsTranscribed) {
                     std::string(row.checked).find(static_cast<char>('0' + k)) != std::string::npos;
                 const int16_t code = state.RemapStep(probe, macro, target, nullptr);
                 if (checked) {
-                    EXPECT_EQ(code, MacroCodeCannotUnderstand) << "reference " << k;
+                    EXPECT_EQ(code, CodeCannotUnderstand) << "reference " << k;
                 } else if (row.objects.empty()) {
                     EXPECT_EQ(code, 0) << "reference " << k;
                 }
@@ -602,7 +602,7 @@ TEST_F(MacroRemapTest, CountsOfTheStepAreShiftedByTheOffsets) {
     EXPECT_EQ(step.lastSegment, 10);
     EXPECT_EQ(step.lastCircle, 2);
     step.lastPoint = MaxPoints - 3;
-    EXPECT_EQ(state.RemapStep(step, macro, target, nullptr), MacroCodeNoRoom);
+    EXPECT_EQ(state.RemapStep(step, macro, target, nullptr), CodeNoRoom);
 }
 
 TEST_F(MacroRemapTest, MappedIndexBeyondTheTableIsNoRoom) {
@@ -610,7 +610,7 @@ TEST_F(MacroRemapTest, MappedIndexBeyondTheTableIsNoRoom) {
     for (int16_t type : {91, 141, 203, 92}) {
         SCOPED_TRACE(type);
         TStep step(type, {3, 3, 3, 3});
-        EXPECT_EQ(state.RemapStep(step, macro, target, nullptr), MacroCodeNoRoom);
+        EXPECT_EQ(state.RemapStep(step, macro, target, nullptr), CodeNoRoom);
     }
 }
 
@@ -631,7 +631,7 @@ TEST_F(MacroRemapTest, LinesOfTheMacroFoundThroughTheirEnds) {
     EXPECT_EQ(onLine.refs[1], 104);
 
     TStep missing(130, {static_cast<int16_t>(ml + 1), 4});
-    EXPECT_EQ(state.RemapStep(missing, macro, target, nullptr), MacroCodeCannotUnderstand);
+    EXPECT_EQ(state.RemapStep(missing, macro, target, nullptr), CodeCannotUnderstand);
 }
 
 TEST_F(MacroRemapTest, PenAttributesNameTheTargetObjects) {
@@ -654,7 +654,7 @@ TEST_F(MacroRemapTest, PenAttributesNameTheTargetObjects) {
     // A macro circle without its image in the target.
     const int16_t other = macro.AddCircle(8, 9, 360);
     TStep unmatched(160, {1, 3, 1, 2, other});
-    EXPECT_EQ(state.RemapStep(unmatched, macro, target, nullptr), MacroCodeCannotUnderstand);
+    EXPECT_EQ(state.RemapStep(unmatched, macro, target, nullptr), CodeCannotUnderstand);
 }
 
 TEST_F(MacroRemapTest, CountsFromTheDocumentStayWithinTheReferences) {
@@ -665,12 +665,12 @@ TEST_F(MacroRemapTest, CountsFromTheDocumentStayWithinTheReferences) {
         int countRef;
         int16_t expected;
     } const cases[] = {
-        {"pen objects beyond 36", 160, 37, 0, MacroCodeInconsistent},
-        {"negative pen count", 160, -1, 0, MacroCodeInconsistent},
-        {"point pairs beyond the references", 208, 20, 0, MacroCodeInconsistent},
-        {"negative point pairs", 208, -3, 0, MacroCodeInconsistent},
-        {"face references beyond 39", 380, 40, 39, MacroCodeInconsistent},
-        {"negative face references", 380, -2, 39, MacroCodeInconsistent},
+        {"pen objects beyond 36", 160, 37, 0, CodeInconsistent},
+        {"negative pen count", 160, -1, 0, CodeInconsistent},
+        {"point pairs beyond the references", 208, 20, 0, CodeInconsistent},
+        {"negative point pairs", 208, -3, 0, CodeInconsistent},
+        {"face references beyond 39", 380, 40, 39, CodeInconsistent},
+        {"negative face references", 380, -2, 39, CodeInconsistent},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -729,7 +729,7 @@ TEST_F(MacroRemapTest, FacesFoundByTheirMappedVertices) {
     EXPECT_EQ(kept.refs[0], 1);
     // A face whose image is missing.
     TStep missing(381, {static_cast<int16_t>(mf + 1)});
-    EXPECT_EQ(state.RemapStep(missing, macro, target, nullptr), MacroCodeCannotUnderstand);
+    EXPECT_EQ(state.RemapStep(missing, macro, target, nullptr), CodeCannotUnderstand);
 }
 
 TEST_F(MacroRemapTest, PointInTriangleKeepsItsModeAndMapsItsVertices) {
@@ -743,7 +743,7 @@ TEST_F(MacroRemapTest, PointInTriangleKeepsItsModeAndMapsItsVertices) {
     EXPECT_EQ(step.refs[3], 104);
     // A vertex without its image refuses; the mode is never looked up.
     TStep unmapped(106, {2, 0, 50, 4});
-    EXPECT_EQ(state.RemapStep(unmapped, macro, target, nullptr), MacroCodeCannotUnderstand);
+    EXPECT_EQ(state.RemapStep(unmapped, macro, target, nullptr), CodeCannotUnderstand);
     TStep negativeMode(106, {-1, 0, 1, 4});
     EXPECT_EQ(state.RemapStep(negativeMode, macro, target, nullptr), 0);
 }
@@ -764,7 +764,7 @@ TEST_F(MacroRemapTest, TangentAtPointNamesTheTargetCircle) {
     EXPECT_EQ(step.refs[3], 0); // the style is kept
     // Without the circle in the target the step cannot be applied.
     TStep missing(136, {3, 6, mc, 0, 0, -1});
-    EXPECT_EQ(state.RemapStep(missing, macro, target, nullptr), MacroCodeCannotUnderstand);
+    EXPECT_EQ(state.RemapStep(missing, macro, target, nullptr), CodeCannotUnderstand);
 }
 
 TEST_F(MacroRemapTest, PointPairTextIsRebuiltFromTheTargetLabels) {
@@ -835,7 +835,7 @@ TEST(MacroRemapCurves, HypercyclesAndHorocyclesByTheirDefiningPoints) {
     // A horocycle whose image is not in the target.
     state.SetMapped(5, 110);
     TStep noMatch(174, {0, 1, 7});
-    EXPECT_EQ(state.RemapStep(noMatch, macro, target, nullptr), MacroCodeCannotUnderstand);
+    EXPECT_EQ(state.RemapStep(noMatch, macro, target, nullptr), CodeCannotUnderstand);
 }
 
 // --- step texts ------------------------------------------------------------------------
@@ -859,14 +859,14 @@ TEST_F(MacroRemapTest, StepTextsNameTheTargetPoints) {
          "[PI]" + a, 0},                      // the stored pi symbol
         {"B\xfd", b + "^2", 0},               // the square sign
         {"[SQRT](A)", "[SQR](" + a + ")", 0}, // the first name of the code
-        {"[X](A)", "", MacroCodeCannotUnderstand},
-        {"[PER](ABC)", "", MacroCodeCannotUnderstand},
-        {"[FOO](2)", "", MacroCodeCannotUnderstand},
-        {"[SIN(2)", "", MacroCodeCannotUnderstand},
+        {"[X](A)", "", CodeCannotUnderstand},
+        {"[PER](ABC)", "", CodeCannotUnderstand},
+        {"[FOO](2)", "", CodeCannotUnderstand},
+        {"[SIN(2)", "", CodeCannotUnderstand},
         {"(A", "", 123},
         {"A)+(B", "", 123},
-        {"K+1", "", MacroCodeCannotUnderstand}, // K is point 10: unmapped
-        {"A+A+A+A+A+A+A+A+A+A+B", "", MacroCodeTooLong},
+        {"K+1", "", CodeCannotUnderstand}, // K is point 10: unmapped
+        {"A+A+A+A+A+A+A+A+A+A+B", "", CodeOutOfRange},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.in);
@@ -923,7 +923,7 @@ TEST(MacroPointLists, HostileListsAreRefused) {
         TBinaryReader r(golden);
         TMacroPointList list = EmptyMacroPointList();
         list[0] = 9;
-        EXPECT_EQ(ReadMacroPointList(r, &list), MacroCodeCannotOpen);
+        EXPECT_EQ(ReadMacroPointList(r, &list), CodeCannotOpen);
         EXPECT_EQ(list[0], 9);
         EXPECT_EQ(MacroListCount(list), 1);
     }

@@ -312,7 +312,7 @@ TEST_F(MacroWindow, UndoAfterTheTargetChangedCannotBeDone) {
     const std::vector<uint8_t> now = Tables(*target);
     kvtest::Script().Clear();
     ASSERT_TRUE(macro->CommandIfEnabled(CmUndoApplyMacroId));
-    EXPECT_EQ(kvtest::CountMessages(MacroCodeCannotUndo), 1);
+    EXPECT_EQ(kvtest::CountMessages(CodeCannotUndo), 1);
     EXPECT_EQ(Tables(*target), now);
 }
 
@@ -345,20 +345,20 @@ TEST_F(MacroWindow, RefusalsShowTheirMessageAndChangeNothing) {
     };
     const TCase cases[] = {
         {"a bracketed name the keywords do not know", [&] { macro->History()[2].SetText("[X](A)"); },
-         MacroCodeCannotUnderstand},
-        {"the range beyond the history", [&] { macro->EngineModel().macro.last = 9; }, MacroCodeUndefined},
+         CodeCannotUnderstand},
+        {"the range beyond the history", [&] { macro->EngineModel().macro.last = 9; }, CodeMacroUndefined},
         {"the range backwards",
          [&] { macro->EngineModel().macro.first = 3, macro->EngineModel().macro.last = 2; },
-         MacroCodeUndefined},
+         CodeMacroUndefined},
         {"no given points", [&] { macro->EngineModel().macro.given = EmptyMacroPointList(); },
-         MacroCodeUndefined},
+         CodeMacroUndefined},
         {"fewer target points than given points",
          [&] {
              target->ClearDocument();
              ASSERT_EQ(target->AddPointStep(0, 0), 0);
          },
-         MacroCodeTooFewPoints},
-        {"a typed list without points", [] { kvtest::Script().Clear(); }, MacroCodeInconsistent},
+         CodeTooFewVertices},
+        {"a typed list without points", [] { kvtest::Script().Clear(); }, CodeInconsistent},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -370,7 +370,7 @@ TEST_F(MacroWindow, RefusalsShowTheirMessageAndChangeNothing) {
         c.arrange();
         const std::vector<uint8_t> before = Tables(*target);
         kvtest::Script().Clear();
-        const bool typed = c.code == MacroCodeInconsistent;
+        const bool typed = c.code == CodeInconsistent;
         ASSERT_TRUE(Apply(typed ? "?!" : "AB"));
         EXPECT_EQ(kvtest::CountMessages(c.code), 1);
         EXPECT_EQ(Tables(*target), before);
@@ -386,7 +386,7 @@ TEST_F(MacroWindow, ATargetWithoutRoomForTheNewPointsTakesTheApplicationBack) {
         ASSERT_EQ(target->AddPointStep(target->Figure().LastPoint() * 1e-3L, 1), 0);
     const std::vector<uint8_t> before = Tables(*target);
     ASSERT_TRUE(Apply("AB"));
-    EXPECT_EQ(kvtest::CountMessages(MacroCodeNoRoom), 1);
+    EXPECT_EQ(kvtest::CountMessages(CodeNoRoom), 1);
     EXPECT_EQ(Tables(*target), before);
     EXPECT_FALSE(macro->MacroState().HasMark());
 }
@@ -424,7 +424,7 @@ TEST_F(MacroWindow, ALockedTargetKeepsItsApplicationAndItsMarks) {
     ASSERT_TRUE(macro->CommandIfEnabled(CmUndoApplyMacroId));
     EXPECT_EQ(Tables(*target), applied);
     EXPECT_EQ(macro->MacroState().Marks().size(), 2u);
-    EXPECT_EQ(kvtest::CountMessages(MacroCodeNotAuthorized), 0); // the password box said it
+    EXPECT_EQ(kvtest::CountMessages(CodeNotAuthorized), 0); // the password box said it
 }
 
 TEST_F(MacroWindow, ClosingTheTargetFirstClosesItsMacroWindows) {
@@ -488,7 +488,7 @@ TEST_F(MacroWindow, ATargetThatTakesAnotherDocumentForgetsTheApplications) {
     EXPECT_FALSE(macro->QueryCommand(CmUndoApplyMacroId).Enabled());
     kvtest::Script().Clear();
     macro->Command(CmUndoApplyMacroId);
-    EXPECT_EQ(kvtest::CountMessages(MacroCodeNothingToDo), 1);
+    EXPECT_EQ(kvtest::CountMessages(CodeNothingToDo), 1);
     EXPECT_EQ(Tables(*target), now);
 }
 

@@ -222,7 +222,7 @@ TEST(OptionCommands, PointSizeTakesPositiveIntegersOnly) {
         AnswerPrompt(c.typed);
         ASSERT_TRUE(w.Command(CmPointSizeId));
         EXPECT_EQ(w.ViewState().pointSize, c.size) << (c.typed ? c.typed : "cancel");
-        EXPECT_EQ(CountMessages(OptionCodePositiveValue), c.messages14);
+        EXPECT_EQ(CountMessages(CodePositiveValue), c.messages14);
         EXPECT_EQ(w.IsModified(), c.size != 4);
         const TInteractionRecord* prompt = Script().Records().empty() ? nullptr : &Script().Records()[0];
         ASSERT_NE(prompt, nullptr);
@@ -315,7 +315,7 @@ TEST(OptionCommands, AsciiCodesAreTakenOnlyWhenAllLieIn1To255) {
         s.Press(IdOk);
         ASSERT_TRUE(w.Command(CmAsciiCodesId));
         const TInteractionRecord& r = Script().Records().at(0);
-        EXPECT_EQ(CountMessages(OptionCodeOutOfRange), c.accepted ? 0 : 1) << c.typed[0] << c.typed[4];
+        EXPECT_EQ(CountMessages(CodeOutOfRange), c.accepted ? 0 : 1) << c.typed[0] << c.typed[4];
         const TExprEngine& e = w.Expr();
         const std::array<int16_t, 5> now = {
             e.DisplayCharCode(TExprEngine::DegreeChar), e.DisplayCharCode(TExprEngine::PiChar),
@@ -405,7 +405,7 @@ TEST_F(TMacroFixture, DefinitionStoresRangeGivenAndResultPoints) {
     EXPECT_EQ(def.result[0], 2);
     EXPECT_EQ(w.ListCommands().MacroCaptionText(), "macro(A,B)");
     EXPECT_TRUE(w.IsModified());
-    EXPECT_EQ(CountMessages(OptionCodeMacroUndefined), 0);
+    EXPECT_EQ(CountMessages(CodeMacroUndefined), 0);
 }
 
 TEST_F(TMacroFixture, NoGivenPointIsAnUndefinedMacro) {
@@ -416,7 +416,7 @@ TEST_F(TMacroFixture, NoGivenPointIsAnUndefinedMacro) {
         .Type(MacroGivenId, "Q")
         .Press(IdOk);
     ASSERT_TRUE(w.Command(CmDefineMacroId));
-    EXPECT_EQ(CountMessages(OptionCodeMacroUndefined), 1);
+    EXPECT_EQ(CountMessages(CodeMacroUndefined), 1);
     EXPECT_EQ(w.EngineModel().macro.GivenCount(), 0);
     EXPECT_EQ(w.ListCommands().MacroCaptionText(), "macro indefinido");
 }
@@ -548,12 +548,12 @@ TEST(DataSamples, TableStopsBeforeALineThatWouldReach64000) {
 
 TEST_F(TDataFixture, TableWithoutSamplesOrColumnsShowsNothingToShow) {
     ASSERT_TRUE(w.Command(CmDataTableId));
-    EXPECT_EQ(CountMessages(OptionCodeNothingToShow), 1);
+    EXPECT_EQ(CountMessages(CodeNothingToShow), 1);
     ASSERT_EQ(w.CollectDataSample(), 1);
     for (TTextLabel& m : w.Measures())
         m.shown = 0;
     ASSERT_TRUE(w.Command(CmDataTableId));
-    EXPECT_EQ(CountMessages(OptionCodeNothingToShow), 2);
+    EXPECT_EQ(CountMessages(CodeNothingToShow), 2);
 }
 
 TEST_F(TDataFixture, ZeroAsksBeforeFreeingTheSamples) {
@@ -580,7 +580,7 @@ TEST(OptionCommands, ColumnWidthNeedsRoomForTheDecimals) {
         AnswerPrompt(c.typed);
         ASSERT_TRUE(w.Command(CmColumnWidthId));
         EXPECT_EQ(w.CommandState().columnWidth, c.width) << c.typed;
-        EXPECT_EQ(CountMessages(OptionCodeOutOfRange), c.refusals) << c.typed;
+        EXPECT_EQ(CountMessages(CodeOutOfRange), c.refusals) << c.typed;
     }
 }
 

@@ -177,7 +177,7 @@ TEST_F(SlideDialog, UnreadableValueChangesNothing) {
     window.calls.clear();
     dlg->UserTypeText(SlideValueId, "2+");
     dlg->UserClick(IdOk);
-    EXPECT_EQ(window.errors, std::vector<int16_t>{SlideBadValueCode});
+    EXPECT_EQ(window.errors, std::vector<int16_t>{CodeCannotUnderstand});
     EXPECT_EQ(window.vars[2].value, 0.5L);
     EXPECT_EQ(window.modified, 0);
     EXPECT_TRUE(window.calls.empty());

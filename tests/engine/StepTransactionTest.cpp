@@ -167,7 +167,7 @@ TEST(StepTransaction, AFullHistoryRefusesTheCommitAndEverythingGoesBack) {
         site.history.BeginStep(300);
         EXPECT_EQ(txn.Run(true), 0);
         EXPECT_FALSE(txn.Commit(policy));
-        EXPECT_EQ(txn.Code(), HistoryFullCode);
+        EXPECT_EQ(txn.Code(), CodeNoRoom);
         EXPECT_TRUE(SameLines(before, site.State()));
         // Told by the window unless the caller tells it.
         EXPECT_EQ(site.shown.size(), policy == TCommitPolicy::Redraw ? 1u : 0u);

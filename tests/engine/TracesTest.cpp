@@ -571,7 +571,7 @@ TEST(TracesBlock, HostileBlocksAreRefusedWith11AndChangeNothing) {
         TTraceSet set;
         set.Append(TTrace(TraceKindFigure, true, 2, 0, 0, 1, 10, 3, 0));
         TBinaryReader r(bytes);
-        EXPECT_EQ(set.Read(r), CodeCannotOpenFile);
+        EXPECT_EQ(set.Read(r), CodeCannotOpen);
         ASSERT_EQ(set.Count(), 1);
         EXPECT_EQ(set[0].control, 2);
     }

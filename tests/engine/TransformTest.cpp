@@ -397,7 +397,7 @@ TEST(TransformRoom, StepsWithoutRoomAreRefusedAndLeaveNothing) {
     struct TCase {
         int kind;
         int16_t code;
-    } cases[] = {{Points, ExecCodeOutOfLabels}, {Lines, ExecCodeTooManyLines}, {Circles, ExecCodeNoRoom}};
+    } cases[] = {{Points, CodeOutOfLabels}, {Lines, CodeTooManyLines}, {Circles, CodeNoRoom}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.kind);
         TEngineRig rig;
@@ -430,11 +430,11 @@ TEST(TransformRoom, UndefinedOperandsAreNotRoomRefusals) {
     Square(m);
     m.defined[4] = 0;
     const int16_t rotate = rig.Command(Rotation(4, "90", "1", "A"));
-    EXPECT_EQ(rotate, ExecCodeNotFound);
+    EXPECT_EQ(rotate, CodeNotFound);
     EXPECT_FALSE(IsRoomRefusal(rotate));
-    EXPECT_EQ(rig.Command(Reflection(0, 4, "B")), ExecCodeNotFound);
-    EXPECT_EQ(rig.Command(Rotation(0, "90*", "1", "B")), ExecCodeCannotUnderstand);
-    EXPECT_FALSE(IsRoomRefusal(ExecCodeNotFound) || IsRoomRefusal(ExecCodeCannotUnderstand));
+    EXPECT_EQ(rig.Command(Reflection(0, 4, "B")), CodeNotFound);
+    EXPECT_EQ(rig.Command(Rotation(0, "90*", "1", "B")), CodeCannotUnderstand);
+    EXPECT_FALSE(IsRoomRefusal(CodeNotFound) || IsRoomRefusal(CodeCannotUnderstand));
 }
 
 TEST(TransformRoom, AFailingCommittedStepKeepsTheSlotsOfItsFirstExecution) {
@@ -447,7 +447,7 @@ TEST(TransformRoom, AFailingCommittedStepKeepsTheSlotsOfItsFirstExecution) {
     step.lastSegment = 5;
     step.lastCircle = 1;
     m.defined[4] = 0;
-    EXPECT_EQ(rig.Run(step, nullptr, false), ExecCodeNotFound);
+    EXPECT_EQ(rig.Run(step, nullptr, false), CodeNotFound);
     EXPECT_EQ(m.LastPoint(), 6);
     EXPECT_EQ(m.LastSegment(), 5);
     EXPECT_EQ(m.LastCircle(), 1);
@@ -460,8 +460,8 @@ TEST(TransformCopyTexts, TextsLongerThanTheStepKeepsAreRefused) {
         int16_t code;
     } cases[] = {
         {mag40, list81, 0},
-        {mag40 + "0", "ABC", ExecCodeOutOfRange},
-        {"2", list81 + "B", ExecCodeOutOfRange},
+        {mag40 + "0", "ABC", CodeOutOfRange},
+        {"2", list81 + "B", CodeOutOfRange},
         {"1.5", "ABCDEFGHIJKLMNOPQRSTUVWXYZ,A'B'C'D'E'F'G'H'", 0},
     };
     for (const TCase& c : cases) {
@@ -494,7 +494,7 @@ TEST(TransformCommands, StepsNeedExactlyTheirOperands) {
         {false, "AB", "A", StepNotMade},
         {false, "", "A", StepNotMade},
         {false, "Q", "A", StepNotMade},
-        {false, "E", "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNO", ExecCodeOutOfRange},
+        {false, "E", "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNO", CodeOutOfRange},
         {true, "ce", "ab", 0},
         {true, "C", "A", StepNotMade},
         {true, "CDE", "A", StepNotMade},

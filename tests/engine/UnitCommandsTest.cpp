@@ -408,7 +408,7 @@ TEST_F(UnitCommands, RoomRefusalsAreNeverCommittedByTheCommandsThatCommitAnyway)
         EXPECT_EQ(w.History().Count(), 3);
         EXPECT_FALSE(w.History().HasPending());
         EXPECT_EQ(w.Figure().LastPoint(), last);
-        EXPECT_EQ(CountMessages(ExecCodeOutOfLabels), 1);
+        EXPECT_EQ(CountMessages(CodeOutOfLabels), 1);
     }
 }
 
@@ -511,7 +511,7 @@ TEST_F(UnitCommands, TheCopyDialogOpensOnTheDefinedLabelsAndCopiesThroughTheWind
     dlg->UserClick(CdlgDoId);
     EXPECT_EQ(w.History().Count(), 4);
     EXPECT_EQ(w.Figure().LastPoint(), last);
-    EXPECT_EQ(CountMessages(ExecCodeTooManyLines), 1);
+    EXPECT_EQ(CountMessages(CodeTooManyLines), 1);
 }
 
 TEST_F(UnitCommands, RemovingDuplicateRegionsOnTheWindow) {

@@ -81,12 +81,12 @@ public:
 
     // Read whole before anything of the window changes, as every reader must.
     int ReadDocument() override {
-        if (!OpenFileForRead(FileName())) return CodeCannotOpenFile;
+        if (!OpenFileForRead(FileName())) return CodeCannotOpen;
         TBinaryReader& r = *InFile();
         r.Skip(80);
         int n = r.U16();
         std::string body(static_cast<size_t>(n), '\0');
-        if (!r.Bytes(body.data(), body.size())) return CodeCannotOpenFile;
+        if (!r.Bytes(body.data(), body.size())) return CodeCannotOpen;
         ClearDocument();
         text = body;
         CloseFile();
@@ -423,7 +423,7 @@ TEST_F(FileMsgWin, OpenStartupDocument) {
         TTestDocWin win;
         win.SetOpenLast(true);
         win.SetDocumentName(Path("gone.kv2"));
-        EXPECT_EQ(win.OpenStartupDocument(), CodeCannotOpenFile);
+        EXPECT_EQ(win.OpenStartupDocument(), CodeCannotOpen);
         EXPECT_EQ(win.FileName(), "sem nome1.kv2");
         EXPECT_TRUE(Script().Records().empty());
     }
@@ -434,11 +434,11 @@ TEST_F(FileMsgWin, OpenStartupDocument) {
         win.SetStartupDocumentName(Path("gone.kv2"));
         win.SetOpenLast(true);
         win.SetDocumentName(Path("start.kv2"));
-        EXPECT_EQ(win.OpenStartupDocument(), CodeCannotOpenFile);
+        EXPECT_EQ(win.OpenStartupDocument(), CodeCannotOpen);
         EXPECT_EQ(win.text, "");
         EXPECT_EQ(win.FileName(), "sem nome1.kv2");
         ASSERT_EQ(Script().Records().size(), 1u);
-        EXPECT_EQ(Script().Records()[0].text, LoadString(400 + CodeCannotOpenFile));
+        EXPECT_EQ(Script().Records()[0].text, LoadString(400 + CodeCannotOpen));
     }
 }
 

@@ -64,7 +64,7 @@ public:
     void ClearDocument() override { ++clears; }
     int ReadBody(TDocumentModel& into) override {
         int32_t v = OpenDocumentForRead(into);
-        if (v <= 0 || v > FormatVersion()) return CodeCannotOpenFile;
+        if (v <= 0 || v > FormatVersion()) return CodeCannotOpen;
         ++bodies;
         return ReadNotes(into);
     }
@@ -179,7 +179,7 @@ TEST(OLMWinSettings, FileOfAnotherKindLeavesTheDefaults) {
     TTestKindWin defaults("", KindPlane, 7);
     ASSERT_TRUE(w.Create());
     EXPECT_FALSE(w.SettingsWereRead());
-    EXPECT_EQ(w.SettingsReadCode(), CodeCannotOpenFile); // refused, and said so
+    EXPECT_EQ(w.SettingsReadCode(), CodeCannotOpen); // refused, and said so
     EXPECT_EQ(w.takes, 0);
     EXPECT_EQ(w.AnimationDelay(), 0);
     EXPECT_EQ(w.Colors().indices, defaults.Colors().indices);
@@ -269,7 +269,7 @@ TEST_F(OLMWinDocument, RefusedHeadersChangeNothing) {
         Script().Clear();
         Script().AnswerFile(path);
         w.Open();
-        EXPECT_EQ(CountMessages(CodeCannotOpenFile), 1);
+        EXPECT_EQ(CountMessages(CodeCannotOpen), 1);
         EXPECT_EQ(w.clears, 0);
         EXPECT_EQ(w.FileName(), before);
         EXPECT_FALSE(w.HasOpenFile());
@@ -363,7 +363,7 @@ TEST_F(OLMWinDocument, PlacementBeyondAnyScreenIsNeverApplied) {
         fromSettings.SetWriteSettings(false);
         ASSERT_TRUE(fromSettings.Create());
         EXPECT_FALSE(fromSettings.SettingsWereRead());
-        EXPECT_EQ(fromSettings.SettingsReadCode(), CodeCannotOpenFile);
+        EXPECT_EQ(fromSettings.SettingsReadCode(), CodeCannotOpen);
         EXPECT_LT(fromSettings.NormalGeometry().width, ScreenWidth());
 
         std::string path = Path("placement.kv2");
@@ -382,12 +382,11 @@ class TGuardedWin : public TTestKindWin {
 public:
     TGuardedWin() : TTestKindWin("") { SetHasNotepad(true); }
     int ReadBody(TDocumentModel& into) override {
-        if (OpenDocumentForRead(into) <= 0) return CodeCannotOpenFile;
+        if (OpenDocumentForRead(into) <= 0) return CodeCannotOpen;
         TBinaryReader& r = *InFile();
         into.protection.mask = r.I16();
-        if (into.protection.mask != 0 && ReadProtectionBlock(r, &into.protection) != 0)
-            return CodeCannotOpenFile;
-        if (!r.Ok()) return CodeCannotOpenFile;
+        if (into.protection.mask != 0 && ReadProtectionBlock(r, &into.protection) != 0) return CodeCannotOpen;
+        if (!r.Ok()) return CodeCannotOpen;
         ++bodies;
         return ReadNotes(into);
     }
@@ -497,7 +496,7 @@ TEST_F(OLMWinDocument, ADamagedBodyLeavesTheOpenDocumentExactlyAsItWas) {
         Script().Clear();
         Script().AnswerFile(Path("danificado.kv2"));
         w.Open();
-        EXPECT_EQ(CountMessages(CodeCannotOpenFile), 1);
+        EXPECT_EQ(CountMessages(CodeCannotOpen), 1);
         EXPECT_EQ(w.clears, 1);
         EXPECT_FALSE(w.HasOpenFile());
         before.ExpectSame(w);
@@ -505,7 +504,7 @@ TEST_F(OLMWinDocument, ADamagedBodyLeavesTheOpenDocumentExactlyAsItWas) {
         // Without dialogs, on a modified document: still nothing changed.
         w.SetModified(true);
         const TOpenDocument modified(w);
-        EXPECT_EQ(w.OpenByName(Path("danificado.kv2")), CodeCannotOpenFile);
+        EXPECT_EQ(w.OpenByName(Path("danificado.kv2")), CodeCannotOpen);
         modified.ExpectSame(w);
     }
 }
@@ -590,7 +589,7 @@ TEST_F(OLMWinDocument, NotesLongerThanTheNotepadAreRefused) {
         ASSERT_TRUE(w.OpenFileForRead(path));
         TDocumentModel into;
         into.notes = "antes";
-        EXPECT_EQ(w.ReadNotes(into), CodeCannotOpenFile) << n;
+        EXPECT_EQ(w.ReadNotes(into), CodeCannotOpen) << n;
         EXPECT_EQ(into.notes, "antes");
         EXPECT_EQ(w.Notepad()->Buffer(), "antes");
         w.DiscardFile();
@@ -627,7 +626,7 @@ TEST(OLMWinHelp, TextIsShownUpToTheMarks) {
     EXPECT_EQ(w.HelpWindow()->Buffer().size(), HelpTextMaxChars);
 
     w.ShowHelpText("NOSUCHHELP");
-    EXPECT_EQ(CountMessages(CodeCannotOpenFile), 1);
+    EXPECT_EQ(CountMessages(CodeCannotOpen), 1);
 }
 
 // A help text shown after the user opened a file of theirs in the help window

@@ -39,7 +39,7 @@ public:
 
     int ReadDocument() override {
         ClearDocument();
-        if (!OpenFileForRead(FileName())) return CodeCannotOpenFile;
+        if (!OpenFileForRead(FileName())) return CodeCannotOpen;
         TBinaryReader& r = *InFile();
         r.Skip(80);
         // Each document brings its own protection, locked.
@@ -47,7 +47,7 @@ public:
         protection.mask = r.I16();
         if (protection.mask != 0)
             if (uint16_t code = ReadProtectionBlock(r, &protection)) return code;
-        if (!r.Text16(&text, 1000) || !CloseFile()) return CodeCannotOpenFile;
+        if (!r.Text16(&text, 1000) || !CloseFile()) return CodeCannotOpen;
         Protection() = protection;
         MarkNamed(FileName());
         SetModified(false);

@@ -62,8 +62,8 @@ public:
     }
     std::string& Text() { return static_cast<TTextModel&>(Model()).text; }
     int ReadBody(TDocumentModel& into) override {
-        if (OpenDocumentForRead(into) <= 0) return CodeCannotOpenFile;
-        return InFile()->Text16(&static_cast<TTextModel&>(into).text, 100) ? 0 : CodeCannotOpenFile;
+        if (OpenDocumentForRead(into) <= 0) return CodeCannotOpen;
+        return InFile()->Text16(&static_cast<TTextModel&>(into).text, 100) ? 0 : CodeCannotOpen;
     }
     bool WriteBody() override {
         if (!OpenDocumentForWrite(FileName())) return false;
@@ -403,7 +403,7 @@ TEST(Printing, FrameAtTheMarginsOfThePdfSheet) {
     win.SetPrintLayout(layout);
     win.Colors().indices[0] = 6; // a blue background on the screen
     win.Command(CmPrintId);
-    ASSERT_EQ(CountMessages(CodeCannotOpenFile), 0);
+    ASSERT_EQ(CountMessages(CodeCannotOpen), 0);
     ASSERT_EQ(win.drawn.size(), 1u);
     // The paper is white while printing; the screen gets its background back.
     EXPECT_EQ(win.drawn[0].background, PaletteColor(1));
@@ -441,7 +441,7 @@ TEST(Printing, AFailedDrawingGivesUpTheJob) {
     win.failRender = true;
     win.Command(CmPrintId);
     EXPECT_FALSE(sheet.Exists());
-    EXPECT_EQ(CountMessages(CodeCannotOpenFile), 1);
+    EXPECT_EQ(CountMessages(CodeCannotOpen), 1);
     EXPECT_FALSE(win.IsPrinting());
 }
 
@@ -449,7 +449,7 @@ TEST(Printing, WithoutAPdfFileThePrintDialogComesFirst) {
     TPrintWin win;
     win.Command(CmPrintId); // the scripted printer dialog is cancelled
     EXPECT_TRUE(win.drawn.empty());
-    EXPECT_EQ(CountMessages(CodeCannotOpenFile), 0);
+    EXPECT_EQ(CountMessages(CodeCannotOpen), 0);
 }
 
 TEST(Printing, TwoDocumentsOnOneSheetAndBothWindowsKeepTheirOwn) {
@@ -583,7 +583,7 @@ TEST(Printing, AnUnreadableDocumentIsLeftOffTheSheet) {
     ASSERT_EQ(win.drawn.size(), 1u);
     EXPECT_EQ(win.drawn[0].text, "B");
     EXPECT_TRUE(sheet.Exists());
-    EXPECT_EQ(CountMessages(CodeCannotOpenFile), 1);
+    EXPECT_EQ(CountMessages(CodeCannotOpen), 1);
 }
 
 // Several documents on one sheet, each drawn from its own file at its own layout and

@@ -50,14 +50,14 @@ TEST(ReaderMutation, DocumentHeaderRefusesOrReadsUsableValues) {
         TDocStyleBlock s;
         TBinaryReader r(bad);
         uint16_t code = ReadHeaderAndStyle(r, KindPlane, &h, &s, 7);
-        ASSERT_TRUE(code == 0 || code == CodeCannotOpenFile) << i;
+        ASSERT_TRUE(code == 0 || code == CodeCannotOpen) << i;
         if (code != 0) continue;
         TPrintLayout layout = h.PrintLayout();
         EXPECT_TRUE(std::isfinite(layout.scale) && std::isfinite(layout.width)) << i;
         UseFonts(s, vs);
         std::string notes;
         uint16_t notesCode = ReadNotesBlock(r, &notes);
-        EXPECT_TRUE(notesCode == 0 || notesCode == CodeCannotOpenFile) << i;
+        EXPECT_TRUE(notesCode == 0 || notesCode == CodeCannotOpen) << i;
     }
 }
 
@@ -72,7 +72,7 @@ TEST(ReaderMutation, SettingsFileRefusesOrReadsUsableValues) {
         TKindSettings s;
         TBinaryReader r(bad);
         uint16_t code = ReadKindSettings(r, KindHyperbolic, &s);
-        ASSERT_TRUE(code == 0 || code == CodeCannotOpenFile) << i;
+        ASSERT_TRUE(code == 0 || code == CodeCannotOpen) << i;
         if (code != 0) continue;
         for (const auto* reals : {&s.realsA, &s.realsB, &s.realsC})
             for (Real v : *reals)
@@ -93,7 +93,7 @@ TEST(ReaderMutation, ProtectionBlockRefusesOrReadsBoundedTexts) {
         TProtectionBlock b;
         TBinaryReader r(bad);
         uint16_t code = ReadProtectionBlock(r, &b);
-        ASSERT_TRUE(code == 0 || code == CodeCannotOpenFile) << i;
+        ASSERT_TRUE(code == 0 || code == CodeCannotOpen) << i;
         if (code != 0) continue;
         for (const std::string* t : {&b.passwordSlot, &b.author, &b.date, &b.email, &b.homePage})
             EXPECT_LT(t->size(), ProtectionTextBytes) << i;

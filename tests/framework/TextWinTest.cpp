@@ -611,12 +611,12 @@ TEST(TextWin, MarginsWithoutRoomPrintNothing) {
     // A top margin below the printable area: not one line fits.
     TTextout printout("t", "a\r\nb", TextFont(), 12, 1.0L, 11.0L);
     TPageDc dc;
-    EXPECT_EQ(printout.Layout(dc), CodeNoRoomOnPage);
+    EXPECT_EQ(printout.Layout(dc), CodeOutOfRange);
     EXPECT_FALSE(printout.PrintPage(dc));
     EXPECT_TRUE(dc.Lines().empty());
     // A left margin beyond the page's width.
     TTextout wide("t", "a", TextFont(), 12, 9.0L, 1.0L);
-    EXPECT_EQ(wide.Layout(dc), CodeNoRoomOnPage);
+    EXPECT_EQ(wide.Layout(dc), CodeOutOfRange);
 
     PrintToPdfFile pdf;
     TTextWin win(nullptr, "texto", "", "a\r\nb", 0);
@@ -624,7 +624,7 @@ TEST(TextWin, MarginsWithoutRoomPrintNothing) {
     layout.top = 40.0L;
     win.SetPrintLayout(layout);
     win.Command(CmTextPrintId);
-    EXPECT_EQ(LastMessage(), LoadString(400 + CodeNoRoomOnPage));
+    EXPECT_EQ(LastMessage(), LoadString(400 + CodeOutOfRange));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf.Path())));
 }
 

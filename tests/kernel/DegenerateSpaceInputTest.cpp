@@ -68,22 +68,22 @@ std::vector<Case> Cases() {
         {"Vec3Circumcenter coincident points",
          [] {
              TVec3 c;
-             return Vec3Circumcenter(X, X, X, c) == Vec3CodeCollinear && Finite(c);
+             return Vec3Circumcenter(X, X, X, c) == CodeCollinear && Finite(c);
          }},
         {"Vec3Circumcenter collinear points",
          [] {
              TVec3 c;
-             return Vec3Circumcenter(X, 2 * X, 3 * X, c) == Vec3CodeCollinear && Finite(c);
+             return Vec3Circumcenter(X, 2 * X, 3 * X, c) == CodeCollinear && Finite(c);
          }},
         {"Vec3Circumsphere coincident points",
          [] {
              TVec3 c;
-             return Vec3Circumsphere(Y, Y, Y, Y, c) == Vec3CodeCoplanar && Finite(c);
+             return Vec3Circumsphere(Y, Y, Y, Y, c) == CodeCoplanar && Finite(c);
          }},
         {"Vec3Circumsphere collinear points",
          [] {
              TVec3 c;
-             return Vec3Circumsphere(X, 2 * X, 3 * X, 4 * X, c) == Vec3CodeCoplanar && Finite(c);
+             return Vec3Circumsphere(X, 2 * X, 3 * X, 4 * X, c) == CodeCoplanar && Finite(c);
          }},
         {"Vec3Insphere coincident points",
          [] {

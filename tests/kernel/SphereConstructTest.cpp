@@ -147,7 +147,7 @@ TEST(SphereConstruct, CommonTangentsReallyTouch) {
         if (mustExist || exists) {
             EXPECT_EQ(code, 0);
         } else if (clear) {
-            EXPECT_EQ(code, SphCodeNothing);
+            EXPECT_EQ(code, CodeNothingToShow);
         }
         if (code != 0) return;
         for (int k = 0; k < 2; ++k)

@@ -156,7 +156,7 @@ TEST(Vec3, Circumcenter) {
     TVec3 c;
     EXPECT_EQ(Vec3Circumcenter(ZeroVec3, TVec3(2, 0, 0), TVec3(0, 2, 0), c), 0);
     ExpectNear3(c, TVec3(1, 1, 0), 1e-19L);
-    EXPECT_EQ(Vec3Circumcenter(ZeroVec3, TVec3(1, 1, 1), TVec3(2, 2, 2), c), Vec3CodeCollinear);
+    EXPECT_EQ(Vec3Circumcenter(ZeroVec3, TVec3(1, 1, 1), TVec3(2, 2, 2), c), CodeCollinear);
     EXPECT_TRUE(Finite(c));
     for (const auto& row : LoadRefTable(Table, "circumcenter")) {
         const auto& in = row.in;
@@ -176,8 +176,7 @@ TEST(Vec3, CircumsphereClosedFormsAndReference) {
     EXPECT_NEAR_XL(Vec3Distance(c, d), sqrtl(3.0L), 1e-18L);
     EXPECT_EQ(Vec3Circumsphere(ZeroVec3, TVec3(2, 0, 0), TVec3(0, 2, 0), TVec3(0, 0, 2), c), 0);
     ExpectNear3(c, TVec3(1, 1, 1), 1e-18L);
-    EXPECT_EQ(Vec3Circumsphere(ZeroVec3, TVec3(1, 0, 0), TVec3(0, 1, 0), TVec3(1, 1, 0), c),
-              Vec3CodeCoplanar);
+    EXPECT_EQ(Vec3Circumsphere(ZeroVec3, TVec3(1, 0, 0), TVec3(0, 1, 0), TVec3(1, 1, 0), c), CodeCoplanar);
     EXPECT_TRUE(Finite(c));
     for (const auto& row : LoadRefTable(Table, "circumsphere")) {
         const auto& in = row.in;

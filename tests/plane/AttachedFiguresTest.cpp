@@ -160,10 +160,10 @@ TEST(AttachedRegularPolygon, HostileCountsAndMissingPointsKeepTheSlots) {
     const TFigureModel& f = w.Figure();
     const Counts before = CountsOf(f);
     for (int16_t n : {int16_t{-5}, int16_t{0}, int16_t{2}, int16_t{30000}}) {
-        EXPECT_EQ(w.Run(Polygon(n, 0, 1, -1)), ExecCodeInconsistent) << n;
+        EXPECT_EQ(w.Run(Polygon(n, 0, 1, -1)), CodeInconsistent) << n;
         ExpectReserved(f, before, {0, 0, 0}, "count " + std::to_string(n));
     }
-    EXPECT_EQ(w.Run(Polygon(5, 0, 9, -1)), ExecCodeNotFound);
+    EXPECT_EQ(w.Run(Polygon(5, 0, 9, -1)), CodeNotFound);
     ExpectReserved(f, before, {0, 0, 0}, "first execution");
 
     // A committed pentagon whose side point goes away on replay still takes its
@@ -293,9 +293,9 @@ TEST(AttachedGlideReflection, FailuresAndAFailingReplayKeepTheSlots) {
         const char* factor;
         int16_t code;
     } cases[] = {
-        {0, 9, "1", ExecCodeNotFound},
-        {0, 9, "1+", ExecCodeCannotUnderstand}, // the factor's failure wins
-        {0, 0, "1", ExecCodeCannotUnderstand},  // no axis
+        {0, 9, "1", CodeNotFound},
+        {0, 9, "1+", CodeCannotUnderstand}, // the factor's failure wins
+        {0, 0, "1", CodeCannotUnderstand},  // no axis
     };
     for (const Case& c : cases) {
         EXPECT_EQ(w.Run(MakeStep(150, {{0, c.a}, {1, c.b}}, c.factor, "C")), c.code) << c.factor;
@@ -341,10 +341,10 @@ TEST(AttachedFigure, RefusalsInTheirOrder) {
     struct Case {
         int16_t a, b, c, d, code;
     } cases[] = {
-        {0, 1, 2, 9, ExecCodeNotFound},
-        {0, 1, 2, 2, 122},                // the same label twice
-        {0, 4, 2, 3, ExecCodeOutOfRange}, // a source segment of no length
-        {0, 0, 2, 3, ExecCodeOutOfRange}, // the last check wins
+        {0, 1, 2, 9, CodeNotFound},
+        {0, 1, 2, 2, 122},            // the same label twice
+        {0, 4, 2, 3, CodeOutOfRange}, // a source segment of no length
+        {0, 0, 2, 3, CodeOutOfRange}, // the last check wins
     };
     for (const Case& c : cases) {
         EXPECT_EQ(w.Run(MakeStep(155, {{0, c.a}, {1, c.b}, {2, c.c}, {3, c.d}, {4, -1}}, "A B")), c.code)
@@ -473,13 +473,13 @@ TEST(CircleArrays, BadRadiusReservesAndHostileCountsAreRefused) {
     w.Point(0, 0);
     const TFigureModel& f = w.Figure();
     Counts before = CountsOf(f);
-    EXPECT_EQ(w.Run(RectArray(2, 3, "0")), ExecCodeNotPositive);
+    EXPECT_EQ(w.Run(RectArray(2, 3, "0")), CodePositiveValue);
     ExpectReserved(f, before, {12, 0, 6}, "zero radius");
     before = CountsOf(f);
-    EXPECT_EQ(w.Run(TriArray(3, "-1")), ExecCodeNotPositive);
+    EXPECT_EQ(w.Run(TriArray(3, "-1")), CodePositiveValue);
     ExpectReserved(f, before, {12, 0, 6}, "negative radius");
     before = CountsOf(f);
-    EXPECT_EQ(w.Run(RectArray(2, 2, "1+")), ExecCodeCannotUnderstand);
+    EXPECT_EQ(w.Run(RectArray(2, 2, "1+")), CodeCannotUnderstand);
     ExpectReserved(f, before, {8, 0, 4}, "radius that does not evaluate");
     before = CountsOf(f);
     struct Case {
@@ -500,5 +500,5 @@ TEST(CircleArrays, BadRadiusReservesAndHostileCountsAreRefused) {
         EXPECT_EQ(f.LastCircle(), before.circles) << c.what;
     }
     // Counts that agree but pass the circle table: refused for room.
-    EXPECT_EQ(w.Run(RectArray(40, 40, "1")), ExecCodeNoRoom);
+    EXPECT_EQ(w.Run(RectArray(40, 40, "1")), CodeNoRoom);
 }

@@ -206,7 +206,7 @@ TEST_F(ConicDialogs, TheFivePointDialogChecksItsPoints) {
         const char* labels;
         int16_t code;
     };
-    for (const Case& c : {Case{"ABC", CodeNoVertices}, Case{"ABCDZ", CodeNoVertices},
+    for (const Case& c : {Case{"ABC", CodeTooFewVertices}, Case{"ABCDZ", CodeTooFewVertices},
                           Case{"AABCD", CodeDuplicateLabel}, Case{"A B C D A", CodeDuplicateLabel}}) {
         Script().Clear();
         d.UserTypeText(ConicPairId, c.labels);

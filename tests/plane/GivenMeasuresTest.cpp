@@ -443,11 +443,11 @@ TEST(PlaneGivenMeasures, ARegularPolygonWithoutRoomLeavesTheTables) {
     TWin w;
     TFigureModel& f = w.Figure();
     ASSERT_TRUE(f.ReserveObjects(MaxPoints - 4, 0, 0, 0, 0));
-    EXPECT_EQ(w.Step(55, {5, -1}, "1"), ExecCodeOutOfLabels);
+    EXPECT_EQ(w.Step(55, {5, -1}, "1"), CodeOutOfLabels);
     EXPECT_EQ(f.LastPoint(), MaxPoints - 5);
     EXPECT_EQ(f.LastSegment(), -1);
     ASSERT_TRUE(f.ReserveObjects(-(MaxPoints - 4), f.SegmentCap() - 2, 0, 0, 0));
-    EXPECT_EQ(w.Step(55, {5, -1}, "1"), ExecCodeTooManyLines);
+    EXPECT_EQ(w.Step(55, {5, -1}, "1"), CodeTooManyLines);
     EXPECT_EQ(f.LastPoint(), -1);
     EXPECT_EQ(f.LastSegment(), f.SegmentCap() - 3);
 }

@@ -464,7 +464,7 @@ TEST(PlaneMouseRight, APointMadeByCoordinatesIsEditedInItsDialog) {
     EXPECT_EQ(w.History()[0].FieldText(0), "1.5");
     EXPECT_NEAR(w.At(p).x, 1.5L, 1e-15L);
     EXPECT_EQ(kvtest::CountMessageBoxes(), 1);
-    EXPECT_EQ(w.EditPointCoordinates(p + 1), TFigrDWin::NotEditableCode);
+    EXPECT_EQ(w.EditPointCoordinates(p + 1), CodeNotEditable);
 }
 
 TEST(PlaneMouseRight, TheOtherModesHandTheButtonsToTheirTools) {

@@ -339,7 +339,7 @@ TEST_F(PlaneStepCommands, AFullHistoryGivesBackWhatTheStepMade) {
         ASSERT_EQ(w.History().CommitStep(), 0);
     }
     Script().AnswerDialog("CIRCRECT").Press(IdOk);
-    ExpectRefused(w, CmRectArray, HistoryFullCode);
+    ExpectRefused(w, CmRectArray, CodeNoRoom);
 }
 
 TEST_F(PlaneStepCommands, TheArraysTestTheRoomOfBothTables) {

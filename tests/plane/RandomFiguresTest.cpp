@@ -455,14 +455,14 @@ TEST(PlaneRandomFigures, AFigureWithoutRoomMakesNothing) {
     const int points = f.LastPoint();
     for (int16_t type : {int16_t{54}, int16_t{57}, int16_t{59}, int16_t{60}, int16_t{61}, int16_t{65},
                          int16_t{71}, int16_t{72}, int16_t{73}, int16_t{75}}) {
-        EXPECT_EQ(w.Random(type), ExecCodeOutOfLabels) << type;
+        EXPECT_EQ(w.Random(type), CodeOutOfLabels) << type;
         EXPECT_EQ(f.LastPoint(), points) << type;
         EXPECT_EQ(f.LastSegment(), -1) << type;
     }
     const int steps = w.History().Count();
     ASSERT_TRUE(w.Command(712)); // "&Aleatório > &Triângulo"
     EXPECT_EQ(w.History().Count(), steps) << "a room refusal is not committed";
-    EXPECT_EQ(kvtest::CountMessages(ExecCodeOutOfLabels), 1);
+    EXPECT_EQ(kvtest::CountMessages(CodeOutOfLabels), 1);
 }
 
 // The random polygon command asks for at most 360 sides (one degree a sector): more is

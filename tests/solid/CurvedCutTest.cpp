@@ -84,7 +84,7 @@ TEST(CurvedCuts, SpheresGiveDiscsAgainstTheReference) {
         for (int i = 2; i <= 4; ++i)
             EXPECT_EQ(m.defined[i] != 0, r.out.at(0) != 0);
         if (r.out.at(0) == 0) {
-            EXPECT_EQ(code, CutCodeNothingToDo);
+            EXPECT_EQ(code, CodeNothingToDo);
             continue;
         }
         ASSERT_EQ(code, 0);
@@ -125,8 +125,8 @@ TEST(CurvedCuts, DiscChords) {
     } cases[] = {
         {"through the centre", {1, 0, 0}, 0, 0, {0, -1, 0}, {0, 1, 0}},
         {"touching the rim", {1, 0, 0}, 1, 0, {1, 0, 0}, {1, 0, 0}},
-        {"beyond the rim", {1, 0, 0}, 2, CutCodeNothingToDo, {}, {}},
-        {"parallel", {0, 0, 1}, 0.5L, CutCodeNothingToDo, {}, {}},
+        {"beyond the rim", {1, 0, 0}, 2, CodeNothingToDo, {}, {}},
+        {"parallel", {0, 0, 1}, 0.5L, CodeNothingToDo, {}, {}},
     };
     for (const TCase& k : cases) {
         SCOPED_TRACE(k.name);
@@ -330,7 +330,7 @@ TEST(CurvedCuts, PlaneThroughAConesApexGivesTwoGenerators) {
 TEST(CurvedCuts, APlaneMissingAFrustumMakesNothing) {
     TSolidRig rig;
     CurvedCutObject(rig, KindFrustum, {{0, 0, 0}, {0, 0, 2}}, 2, 1, 2, 4);
-    EXPECT_EQ(CurvedCutBy(rig, TVec3(0, 0, 1), 3), CutCodeNothingToDo);
+    EXPECT_EQ(CurvedCutBy(rig, TVec3(0, 0, 1), 3), CodeNothingToDo);
     const TFigureModel& m = rig.Fig();
     EXPECT_EQ(m.LastPoint(), 1 + 4);
     for (int i = 2; i <= 5; ++i)

@@ -314,11 +314,11 @@ TEST(SolidSight, DandelinSpheresThatDoNotExist) {
         int16_t code;
     } cases[] = {
         {"collinear plane points", {{0, 0, 1}, {1, 0, 1}, {2, 0, 1}}, 2, false, 129},
-        {"plane through the apex", {{0, 0, 4}, {1, 0, 4}, {0, 1, 4}}, 2, false, DandelinCodeNone},
+        {"plane through the apex", {{0, 0, 4}, {1, 0, 4}, {0, 1, 4}}, 2, false, CodeNothingToShow},
         // Above the apex, parallel to a side line: sigma = gamma puts the centre at
         // infinity.
-        {"plane parallel to a side", {{0, 0, 6}, {0, 1, 6}, {1, 0, 8}}, 2, false, DandelinCodeNone},
-        {"nothing beyond it either", {{0, 0, 6}, {0, 1, 6}, {1, 0, 8}}, 2, true, DandelinCodeNone},
+        {"plane parallel to a side", {{0, 0, 6}, {0, 1, 6}, {1, 0, 8}}, 2, false, CodeNothingToShow},
+        {"nothing beyond it either", {{0, 0, 6}, {0, 1, 6}, {1, 0, 8}}, 2, true, CodeNothingToShow},
     };
     for (const TCase& c : cases) {
         TVec3 Q[5] = {{0, 0, 0}, {0, 0, 4}, c.plane[0], c.plane[1], c.plane[2]};

@@ -87,7 +87,7 @@ struct TMove {
 
 int16_t RunImageStep(TExecContext& ctx, const TMove& move) {
     TSolidHooks* hooks = SolidHooksOf(ctx);
-    if (!hooks) return RefCodeInconsistent;
+    if (!hooks) return CodeInconsistent;
     TFigureModel& m = ctx.model;
     m.SelectLabels(ctx.step.FieldText(0));
     hooks->CopyPointsForImages(ctx);
@@ -354,7 +354,7 @@ TEST(SolidImages, FullTablesRefuseWithoutWritingPastThem) {
     while (m.LastFace() < m.FaceCap())
         rig.Face({A, B, C});
     rig.executor = [](TExecContext& ctx) { return RunImageStep(ctx, {TMove::Translate, {0, 0, 1}}); };
-    EXPECT_EQ(rig.Command(SelectionStep("ABC")), ExecCodeNoRoom);
+    EXPECT_EQ(rig.Command(SelectionStep("ABC")), CodeNoRoom);
     // Refused and given back whole.
     EXPECT_EQ(m.LastPoint(), 2);
     EXPECT_EQ(m.LastFace(), m.FaceCap());
@@ -367,7 +367,7 @@ TEST(SolidImages, FullTablesRefuseWithoutWritingPastThem) {
         full.Point(i, 0, 0);
     TStep step = SelectionStep("A-C", false);
     TExecContext ctx = full.Context(step, true);
-    EXPECT_EQ(RunImageStep(ctx, {TMove::Translate, {0, 1, 0}}), ExecCodeNoRoom);
+    EXPECT_EQ(RunImageStep(ctx, {TMove::Translate, {0, 1, 0}}), CodeNoRoom);
     EXPECT_EQ(f.LastPoint(), MaxPoints - 1);
 }
 

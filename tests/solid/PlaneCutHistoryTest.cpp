@@ -69,7 +69,7 @@ TEST(PlaneCutRoom, RefusedWithFourAndOnlyTheRecordedPoints) {
         std::vector<TFaceRec> before(m.faces.begin(), m.faces.begin() + faces + 1);
         const int16_t start = m.LastPoint();
         TExecContext ctx = rig.Context(cut, true);
-        EXPECT_EQ(rig.table.Execute(cut.type, ctx, nullptr), ExecCodeNoRoom);
+        EXPECT_EQ(rig.table.Execute(cut.type, ctx, nullptr), CodeNoRoom);
         EXPECT_EQ(m.LastPoint(), cut.lastPoint);
         EXPECT_EQ(m.LastFace(), faces);
         for (int f = 0; f <= faces; ++f)
@@ -89,7 +89,7 @@ TEST(PlaneCutRoom, ARecordedCountBelowTheStartReleasesNothing) {
     SetSurfaceStepText(cut, 2, "A-H");
     cut.lastPoint = 2;
     TExecContext ctx = rig.Context(cut, false);
-    EXPECT_EQ(rig.table.Execute(448, ctx, nullptr), ExecCodeInconsistent);
+    EXPECT_EQ(rig.table.Execute(448, ctx, nullptr), CodeInconsistent);
     EXPECT_EQ(rig.Fig().LastPoint(), 7);
 }
 
@@ -236,7 +236,7 @@ TEST(PlaneCutDiscard, ACapWithoutRoomHidesNothing) {
     discard.lastPoint = m.LastPoint();
     const std::string before = CutCapEulerCounts(m);
     TExecContext ctx = rig.Context(discard, true);
-    EXPECT_EQ(rig.table.Execute(449, ctx, nullptr), ExecCodeNoRoom);
+    EXPECT_EQ(rig.table.Execute(449, ctx, nullptr), CodeNoRoom);
     EXPECT_EQ(CutCapEulerCounts(m), before);
     EXPECT_TRUE(m.defined[4]);
 }
@@ -250,15 +250,15 @@ TEST(PlaneCutDiscard, Codes) {
     SetSurfaceStepText(s, 2, "A-H");
     s.refs[3] = onPlane;
     TExecContext ctx = rig.Context(s, true);
-    EXPECT_EQ(rig.table.Execute(449, ctx, nullptr), SurfaceCodeCoplanar);
+    EXPECT_EQ(rig.table.Execute(449, ctx, nullptr), CodeCoplanar);
     s.refs[3] = 7000;
-    EXPECT_EQ(rig.table.Execute(449, ctx, nullptr), ExecCodeNotFound);
+    EXPECT_EQ(rig.table.Execute(449, ctx, nullptr), CodeNotFound);
     // 451 (through the point perpendicular to the line of points 0 and 4: z = 0.5)
     // reads its vertex from reference 5, not from 3.
     TStep t(451, {onPlane, 0, 4, 7, -1, onPlane});
     SetSurfaceStepText(t, 2, "A-H");
     TExecContext tctx = rig.Context(t, true);
-    EXPECT_EQ(rig.table.Execute(451, tctx, nullptr), SurfaceCodeCoplanar);
+    EXPECT_EQ(rig.table.Execute(451, tctx, nullptr), CodeCoplanar);
     t.refs[5] = 7;
     t.refs[3] = onPlane;
     EXPECT_EQ(rig.table.Execute(451, tctx, nullptr), 0);
@@ -464,7 +464,7 @@ protected:
 TEST_F(PlaneCutSlice, BeforeAndAfterTheCut) {
     CubeAndPlane();
     Real area = 0;
-    EXPECT_EQ(Eval("[SLICE](IJK,ABCDEFGH)", area), ExecCodeNotFound);
+    EXPECT_EQ(Eval("[SLICE](IJK,ABCDEFGH)", area), CodeNotFound);
     TStep cut(448, {8, 9, 10});
     cut.variant = 1;
     SetSurfaceStepText(cut, 2, "A-H");
@@ -519,10 +519,10 @@ TEST_F(PlaneCutSlice, FormsAndCodes) {
         {"[SLICE](IJK,LMNOA)", -2, 4},
         {"[SLICE](IJK,LMN)", exprerr::CannotUnderstand, 0},
         {"[SLICE](IJ,LMNO)", exprerr::CannotUnderstand, 0},
-        {"[SLICE](IJK,LMNO+1)", ExecCodeNotFound, 0},
-        {"[SLICE](IJZ,LMNO)", ExecCodeNotFound, 0},
-        {"[SLICE](IJK,LMNOZ)", ExecCodeNotFound, 0},
-        {"[SLICE](IJK,ABCDEFGH)", ExecCodeNotFound, 0},
+        {"[SLICE](IJK,LMNO+1)", CodeNotFound, 0},
+        {"[SLICE](IJZ,LMNO)", CodeNotFound, 0},
+        {"[SLICE](IJK,LMNOZ)", CodeNotFound, 0},
+        {"[SLICE](IJK,ABCDEFGH)", CodeNotFound, 0},
         {sixty, -2, 4},
         {sixtyOne, exprerr::OutOfRange, 0},
         {"[SLICE](IJK,LMNO)+[SLICE](IJK,LMNO)", -2, 8},
@@ -577,7 +577,7 @@ TEST(PlaneCutSliceChains, TwentyFiveVerticesAreTooMany) {
             ASSERT_EQ(code, 0);
             EXPECT_NEAR(static_cast<double>(area), 12 * sin(2 * 3.14159265358979323846 / 24), 1e-14);
         } else {
-            EXPECT_EQ(code, ExecCodeNotFound);
+            EXPECT_EQ(code, CodeNotFound);
         }
     }
 }

@@ -285,7 +285,7 @@ TEST(PlaneCuts, TouchingPlanesSplitNothing) {
         SCOPED_TRACE(k.name);
         TSolidRig rig;
         kvtest::CutCube(rig);
-        EXPECT_EQ(rig.Command(CutByEquation(rig, k.a, k.b, k.c, k.d, "A-H")), CutCodeNothingToDo);
+        EXPECT_EQ(rig.Command(CutByEquation(rig, k.a, k.b, k.c, k.d, "A-H")), CodeNothingToDo);
         EXPECT_EQ(rig.Fig().LastFace(), 5);
         EXPECT_EQ(rig.Fig().LastPoint(), 7);
     }
@@ -341,13 +341,13 @@ TEST(PlaneCuts, PlaneCodes) {
     TStep parallelLines(450, {A, A, B, C, A});
     parallelLines.variant = 1;
     TCase cases[] = {
-        {"zero normal", equation("0,0,0,1,"), ExecCodeInconsistent},
+        {"zero normal", equation("0,0,0,1,"), CodeInconsistent},
         {"no comma after d", equation("0,0,1,0.5"), emptyCode},
         {"a formula without a value", equation("0,0,1,Q(,"), 0},
-        {"undefined point", undefinedPoint, ExecCodeNotFound},
-        {"collinear points", collinear, SurfaceCodeCollinear},
-        {"coincident line points", sameLinePoints, SurfaceCodeCollinear},
-        {"parallel lines", parallelLines, SurfaceCodeCollinear},
+        {"undefined point", undefinedPoint, CodeNotFound},
+        {"collinear points", collinear, CodeCollinear},
+        {"coincident line points", sameLinePoints, CodeCollinear},
+        {"parallel lines", parallelLines, CodeCollinear},
     };
     for (TCase& k : cases) {
         SCOPED_TRACE(k.name);

@@ -98,7 +98,7 @@ TEST(FaceDialog, ATypedSegmentIsListedButTakesNoAttribute) {
     EXPECT_EQ(w.Figure().faces[segment].transparent, 0);
     w.Press(FaceCentreId, "AB");
     w.Press(FaceMidpointId, "AB");
-    EXPECT_EQ(CountMessages(FaceCodeNothingToDo), 2);
+    EXPECT_EQ(CountMessages(CodeNothingToDo), 2);
     w.ColorChanged(FaceColourChangeCode);
     EXPECT_EQ(w.History().Count(), steps);
     EXPECT_EQ(w.Figure().LastFace(), segment);
@@ -115,7 +115,7 @@ TEST(FaceDialog, AFaceAlreadyThereOrTooFewLabelsGiveNine) {
     for (const char* typed : refused) {
         SCOPED_TRACE(typed);
         w.Press(FaceAddId, typed);
-        EXPECT_EQ(CountMessages(FaceCodeNothingToDo), ++shown);
+        EXPECT_EQ(CountMessages(CodeNothingToDo), ++shown);
         EXPECT_EQ(w.History().Count(), steps);
     }
     TFaceRec spare;
@@ -125,7 +125,7 @@ TEST(FaceDialog, AFaceAlreadyThereOrTooFewLabelsGiveNine) {
     while (w.Figure().LastFace() < w.Figure().FaceCap())
         w.Figure().AddFace(spare);
     w.Press(FaceAddId, "BCE");
-    EXPECT_EQ(CountMessages(FaceCodeNoRoom), 1);
+    EXPECT_EQ(CountMessages(CodeNoRoom), 1);
     EXPECT_EQ(w.History().Count(), steps);
 }
 
@@ -190,12 +190,12 @@ TEST(FaceDialog, BothSubdivisionsTestTheRoomTheyUse) {
         const int lastPoint = f.LastPoint(), lastFace = f.LastFace();
         w.Press(c.button, "ABCD");
         if (c.shortPoints || c.shortFaces) {
-            EXPECT_EQ(CountMessages(FaceCodeNoRoom), 1);
+            EXPECT_EQ(CountMessages(CodeNoRoom), 1);
             EXPECT_EQ(w.History().Count(), w.steps);
             EXPECT_EQ(f.LastPoint(), lastPoint);
             EXPECT_EQ(f.LastFace(), lastFace);
         } else {
-            EXPECT_EQ(CountMessages(FaceCodeNoRoom), 0);
+            EXPECT_EQ(CountMessages(CodeNoRoom), 0);
             ASSERT_EQ(w.History().Count(), w.steps + 1);
             EXPECT_EQ(w.LastType(), FaceTestSubdivide);
             EXPECT_EQ(f.LastPoint(), MaxPoints - 1);

@@ -67,7 +67,7 @@ TEST(SolidHighlights, HostileBlocksAreRefusedWith11AndChangeNothing) {
         const std::vector<uint8_t> bytes = HighlightFixture(name);
         TBinaryReader in(bytes);
         THighlightList list = ThreeNodes;
-        EXPECT_EQ(ReadHighlights(in, list), HighlightCodeBadBlock) << name;
+        EXPECT_EQ(ReadHighlights(in, list), CodeCannotOpen) << name;
         EXPECT_TRUE(SameNodes(list, ThreeNodes)) << name;
     }
 }

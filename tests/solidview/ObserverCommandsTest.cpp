@@ -254,9 +254,9 @@ TEST(SolidObserver, ObserverDialogMovesOrRefuses) {
         int16_t code;
     } cases[] = {
         {"60", "80", "60", 0},
-        {"0.5", "0.5", "4", ObserverCodeTooClose},
-        {"1000000", "0", "0", ObserverCodeTooFar},
-        {"-1000000", "1000000", "60", ObserverCodeTooFar},
+        {"0.5", "0.5", "4", CodeTooClose},
+        {"1000000", "0", "0", CodeTooFar},
+        {"-1000000", "1000000", "60", CodeTooFar},
         {"(", "80", "60", -1},
         {"60", "80", "6*/2", -1},
     };

@@ -139,12 +139,12 @@ TEST(SolidMouse, TheMovePointsModeHandsThePointUnderTheMouseToTheCoordinatesDial
         const int16_t p = w.ClickablePoint(c.typed);
         ASSERT_GE(p, 0);
         if (c.freeGroup) w.Figure().defs[p].group = 0;
-        const int before = kvtest::CountMessages(SolidPointFixedCode);
+        const int before = kvtest::CountMessages(CodeCannotMove);
         w.Press(w.PixelOfPoint(p));
         // The press acts at once and holds nothing: the release and a drag move nothing.
         EXPECT_EQ(w.CurrentMouseTool(), nullptr);
         w.Release(w.PixelOfPoint(p));
-        EXPECT_EQ(kvtest::CountMessages(SolidPointFixedCode), before + (c.dialog ? 0 : 1));
+        EXPECT_EQ(kvtest::CountMessages(CodeCannotMove), before + (c.dialog ? 0 : 1));
         if (c.dialog) {
             ASSERT_NE(w.CoordDialog(), nullptr);
             EXPECT_EQ(w.CoordDialog()->Point(), p);

@@ -159,7 +159,7 @@ TEST(GuessWin, KindsDialogWantsOneKindAndAppliesOnOk) {
     TGuessTestWin w;
     Script().AnswerDialog("GUESS").Click(270).Click(271).Click(272).Press(IdOk).Click(273).Press(IdOk);
     w.Command(CmGuessKindsId);
-    EXPECT_EQ(kvtest::CountMessages(GuessNoKindCode), 1);
+    EXPECT_EQ(kvtest::CountMessages(CodeNeedAtLeastOne), 1);
     EXPECT_EQ(w.EnabledKinds(), GuessOnly(3));
     // The next example is a glide.
     w.Command(CmGuessNewExampleId);

@@ -45,7 +45,7 @@ TEST(SphereRows, UnbuiltSphereTypesAnswerTwoAndLeaveTheFigure) {
         if (!(e.levels & ExecLevelFigrSWin) || SphereTypeBuilt(e.type)) continue;
         TStep step(e.type, {0, 1});
         TExecContext ctx{w.Figure(), step, true, w.Environment()};
-        EXPECT_EQ(w.Executors().Execute(e.type, ctx, nullptr), SphereCodeNotBuilt) << e.type;
+        EXPECT_EQ(w.Executors().Execute(e.type, ctx, nullptr), CodeNotFound) << e.type;
         EXPECT_EQ(w.Figure().LastPoint(), 1) << e.type;
         EXPECT_EQ(w.Figure().LastSegment(), -1) << e.type;
         EXPECT_EQ(w.Figure().LastCircle(), -1) << e.type;

@@ -60,12 +60,12 @@ TEST(GridDialogs, ViewFieldsAreCheckedBeforeTheViewChanges) {
         TViewDialogFields fields;
         int16_t code;
     } cases[] = {
-        {"right left of left", {true, "2", "1", "0", "1", "", "", ""}, ViewDialogInconsistent},
-        {"top on bottom", {true, "0", "1", "3", "3", "", "", ""}, ViewDialogInconsistent},
-        {"width 0", {false, "", "", "", "", "0", "0", "0"}, ViewCodePositiveValue},
-        {"negative width", {false, "", "", "", "", "0", "0", "-4"}, ViewCodePositiveValue},
-        {"overflowing corner", {true, "0", "1e5000", "0", "1", "", "", ""}, ViewCodeOutOfRange},
-        {"overflowing centre", {false, "", "", "", "", "-1e400", "0", "1"}, ViewCodeOutOfRange},
+        {"right left of left", {true, "2", "1", "0", "1", "", "", ""}, CodeInconsistent},
+        {"top on bottom", {true, "0", "1", "3", "3", "", "", ""}, CodeInconsistent},
+        {"width 0", {false, "", "", "", "", "0", "0", "0"}, CodePositiveValue},
+        {"negative width", {false, "", "", "", "", "0", "0", "-4"}, CodePositiveValue},
+        {"overflowing corner", {true, "0", "1e5000", "0", "1", "", "", ""}, CodeOutOfRange},
+        {"overflowing centre", {false, "", "", "", "", "-1e400", "0", "1"}, CodeOutOfRange},
         {"good corners", {true, "-1", "3", "2", "4", "", "", ""}, 0},
         {"good centre", {false, "", "", "", "", "1", "2", "6"}, 0},
     };
@@ -99,7 +99,7 @@ TEST(GridDialogs, ViewReaderErrorsAndInfinitiesAreReported) {
         *v = INFINITY;
         return 0;
     };
-    EXPECT_EQ(ReadViewFields(f, view.State(), infinite).code, ViewCodeOutOfRange);
+    EXPECT_EQ(ReadViewFields(f, view.State(), infinite).code, CodeOutOfRange);
 }
 
 TEST(GridDialogs, ViewChangesOnlyWhenSomethingDiffers) {
@@ -285,13 +285,13 @@ TEST(GridDialogs, ViewDialogShowsErrorsAndAppliesWithoutClosing) {
     dlg.UserClick(ViewCornerModeId);
     dlg.UserTypeText(ViewRightId, "-6");
     dlg.UserClick(IdOk);
-    EXPECT_EQ(host.errors, (std::vector<int16_t>{ViewDialogInconsistent}));
+    EXPECT_EQ(host.errors, (std::vector<int16_t>{CodeInconsistent}));
     EXPECT_FALSE(dlg.IsEnded());
 
     dlg.UserClick(ViewCentreModeId);
     dlg.UserTypeText(ViewWidthId, "0");
     dlg.UserClick(IdOk);
-    EXPECT_EQ(host.errors, (std::vector<int16_t>{ViewDialogInconsistent, ViewCodePositiveValue}));
+    EXPECT_EQ(host.errors, (std::vector<int16_t>{CodeInconsistent, CodePositiveValue}));
     EXPECT_TRUE(host.requests.empty());
 
     dlg.UserTypeText(ViewWidthId, "4");

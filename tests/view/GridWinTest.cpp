@@ -96,10 +96,10 @@ TEST(GridWinPictex, FailuresAreReportedAndNeverCalledSuccess) {
         bool asksOverwrite; // only regular files are overwritten
         int16_t code;
     } cases[] = {
-        {"missing folder", dir.filePath("nada/figura.tex").toStdString(), false, GridCodeCannotOpen},
+        {"missing folder", dir.filePath("nada/figura.tex").toStdString(), false, CodeCannotOpen},
         // The system's always-full device (under a name with the extension the
         // save dialog would add) takes the open and refuses every byte.
-        {"full device", fullDevice, false, GridCodeCannotSave},
+        {"full device", fullDevice, false, CodeCannotSave},
     };
     for (const TCase& c : cases) {
         TViewTestWin w;

@@ -43,12 +43,12 @@ TVec2 Boundary() {
 }
 
 const TCase Cases[] = {
-    {"geodesic of coincident points", HypCodeCoincident,
+    {"geodesic of coincident points", CodeCoincident,
      [](THypModel m, TOutputs&) {
          TGeodesic g;
          return HypGeodesic(m, M(0.2L, 0.3L), M(0.2L, 0.3L), g);
      }},
-    {"orthogonal circle of coincident points", HypCodeCoincident,
+    {"orthogonal circle of coincident points", CodeCoincident,
      [](THypModel, TOutputs&) {
          TGeodesic g;
          return Vec2OrthogonalCircle(TVec2(1, 2), TVec2(3, 2), TVec2(1.5L, 2), TVec2(1.5L, 2), g);
@@ -62,7 +62,7 @@ const TCase Cases[] = {
          EXPECT_TRUE(kvtest::Near(g.end[0], TVec2(1, 0)));
          return code;
      }},
-    {"lines: the second line's points coincide", HypCodeCoincident,
+    {"lines: the second line's points coincide", CodeCoincident,
      [](THypModel m, TOutputs&) {
          TVec2 x;
          return HypIntersectLines(m, M(-0.5L, 0), M(0.5L, 0), M(0.1L, 0.2L), M(0.1L, 0.2L), x);
@@ -83,12 +83,12 @@ const TCase Cases[] = {
          EXPECT_EQ(x, M(0.3L, 0.1L));
          return code;
      }},
-    {"lines: ultraparallel", HypCodeNoIntersection,
+    {"lines: ultraparallel", CodeNoIntersection,
      [](THypModel m, TOutputs&) {
          TVec2 x;
          return HypIntersectLines(m, M(-0.5L, 0.1L), M(0.5L, 0.1L), M(-0.5L, -0.1L), M(0.5L, -0.2L), x);
      }},
-    {"foot from the line's first point", HypCodeCoincident,
+    {"foot from the line's first point", CodeCoincident,
      [](THypModel m, TOutputs& o) {
          TVec2 x;
          int code = HypPerpendicular(m, M(0.1L, 0.1L), M(0.5L, 0), M(0.1L, 0.1L), x, HypPerpFoot);
@@ -96,7 +96,7 @@ const TCase Cases[] = {
          EXPECT_EQ(x, M(0.1L, 0.1L));
          return code;
      }},
-    {"foot on a line of coincident points", HypCodeCoincident,
+    {"foot on a line of coincident points", CodeCoincident,
      [](THypModel m, TOutputs&) {
          TVec2 x;
          return HypPerpendicular(m, M(0.1L, 0.1L), M(0.1L, 0.1L), M(0.5L, 0), x, HypPerpFoot);
@@ -108,33 +108,33 @@ const TCase Cases[] = {
          o.Add(x);
          return code;
      }},
-    {"perpendicular on a line of coincident points", HypCodeCoincident,
+    {"perpendicular on a line of coincident points", CodeCoincident,
      [](THypModel m, TOutputs&) {
          TVec2 x;
          return HypPerpendicular(m, M(0.1L, 0.1L), M(0.1L, 0.1L), M(0.1L, 0.1L), x, HypPerpSecondPoint);
      }},
-    {"tangents to a circle of no size", HypCodeCoincident,
+    {"tangents to a circle of no size", CodeCoincident,
      [](THypModel m, TOutputs&) {
          TVec2 out[2];
          return HypTangentsFromPoint(m, M(0.1L, 0.2L), M(0.1L, 0.2L), M(0.6L, 0), out);
      }},
-    {"tangents from a point inside the circle", HypCodeInconsistent,
+    {"tangents from a point inside the circle", CodeInconsistent,
      [](THypModel m, TOutputs&) {
          TVec2 out[2];
          return HypTangentsFromPoint(m, M(0.1L, 0.2L), M(0.5L, 0.2L), M(0.2L, 0.1L), out);
      }},
-    {"tangents from a point on the circle", HypCodeInconsistent,
+    {"tangents from a point on the circle", CodeInconsistent,
      [](THypModel m, TOutputs&) {
          TVec2 out[2];
          return HypTangentsFromPoint(m, M(0.1L, 0.2L), M(0.5L, 0.2L), M(0.5L, 0.2L), out);
      }},
-    {"outer tangents of concentric circles", HypCodeNotFound,
+    {"outer tangents of concentric circles", CodeNotFound,
      [](THypModel m, TOutputs&) {
          TVec2 o1[2], o2[2];
          return HypCommonTangents(m, M(0.2L, 0.1L), M(0.4L, 0.1L), M(0.2L, 0.1L), M(0.6L, 0.1L), false, o1,
                                   o2);
      }},
-    {"inner tangents of overlapping circles", HypCodeNotFound,
+    {"inner tangents of overlapping circles", CodeNotFound,
      [](THypModel m, TOutputs&) {
          TVec2 o1[2], o2[2];
          return HypCommonTangents(m, M(0, 0), M(0.5L, 0), M(0.45L, 0), M(0.7L, 0), true, o1, o2);
@@ -154,7 +154,7 @@ const TCase Cases[] = {
          TVec2 out[2];
          return HypIntersectLineCircle(m, M(-0.5L, 0), M(0.5L, 0), M(0, 0.6L), M(0, 0.5L), out);
      }},
-    {"great circle through antipodal points", Vec3CodeCollinear,
+    {"great circle through antipodal points", CodeCollinear,
      [](THypModel, TOutputs& o) {
          TVec3 frame[3];
          Real angle;
@@ -162,7 +162,7 @@ const TCase Cases[] = {
          o.Add(angle);
          return code;
      }},
-    {"great circle through one point twice", Vec3CodeCollinear,
+    {"great circle through one point twice", CodeCollinear,
      [](THypModel, TOutputs&) {
          TVec3 frame[3];
          Real angle;
@@ -269,7 +269,7 @@ const TCase Cases[] = {
          o.Add(b);
          return ok;
      }},
-    {"regular polygon reaching the boundary", HypCodeNotFound,
+    {"regular polygon reaching the boundary", CodeNotFound,
      [](THypModel m, TOutputs&) {
          TVec2 pts[5] = {M(0, 0), M(1, 0)};
          return HypRegularPolygon(m, pts, 5, 1.5L);

@@ -64,7 +64,7 @@ TEST(HyperbolicRules, AsymptoticallyParallelLinesDoNotMeet) {
         TVec2 x;
         EXPECT_EQ(HypIntersectLines(model, ToModel(model, a), ToModel(model, b), ToModel(model, c),
                                     ToModel(model, d), x),
-                  HypCodeNoIntersection)
+                  CodeNoIntersection)
             << ModelName(model);
         // Turned a little towards the diameter, the second line meets it.
         TVec2 c2 = c, d2 = d;
@@ -160,7 +160,7 @@ TEST(HyperbolicRules, CommonTangentsOfACircleAndAPoint) {
         // A point inside the circle has no tangents: the code of the tangents from a point.
         EXPECT_EQ(HypCommonTangents(model, ToModel(model, {0.2L, 0.2L}), ToModel(model, {0.2L, 0.2L}), c, q,
                                     false, o1, o2),
-                  HypCodeInconsistent);
+                  CodeInconsistent);
     }
 }
 
@@ -231,7 +231,7 @@ TEST(HyperbolicRules, OrthogonalCircleOfAnyReferenceCircle) {
         EXPECT_TRUE(Near(Vec2Dot(&oc, &oc), radius2 + 4, 1e-17L)) << "orthogonal";
     }
     TGeodesic g;
-    EXPECT_EQ(Vec2OrthogonalCircle(o, r, TVec2(2.5L, 3.5L), TVec2(2.5L, 3.5L), g), HypCodeCoincident);
+    EXPECT_EQ(Vec2OrthogonalCircle(o, r, TVec2(2.5L, 3.5L), TVec2(2.5L, 3.5L), g), CodeCoincident);
 }
 
 TEST(HyperbolicRules, WindowDistanceFollowsTheGeometry) {

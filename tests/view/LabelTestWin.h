@@ -85,7 +85,7 @@ public:
 
     int ReadBody(kv::TDocumentModel& into) override {
         int32_t v = OpenDocumentForRead(into);
-        if (v <= 0 || v > FormatVersion()) return kv::CodeCannotOpenFile;
+        if (v <= 0 || v > FormatVersion()) return kv::CodeCannotOpen;
         return ReadLabels(kv::TLabelBlockKind::TextLabels, &static_cast<kv::TLabelModel&>(into).labels);
     }
     bool WriteBody() override {

@@ -163,10 +163,10 @@ TEST(LabelBlock, CountsAndShortBlocks) {
         int16_t code;
         size_t size;
     } cases[] = {
-        {"count beyond the records", withCount(5, golden.size()), LabelCodeBadBlock, 0},
-        {"largest count", withCount(INT16_MAX, golden.size()), LabelCodeBadBlock, 0},
-        {"last record cut short", withCount(4, golden.size() - 1), LabelCodeBadBlock, 0},
-        {"no count at all", {0x01}, LabelCodeBadBlock, 0},
+        {"count beyond the records", withCount(5, golden.size()), CodeCannotOpen, 0},
+        {"largest count", withCount(INT16_MAX, golden.size()), CodeCannotOpen, 0},
+        {"last record cut short", withCount(4, golden.size() - 1), CodeCannotOpen, 0},
+        {"no count at all", {0x01}, CodeCannotOpen, 0},
         {"zero", withCount(0, 2), 0, 0},
         {"negative count: none", withCount(-3, golden.size()), 0, 0},
         {"fewer than present", withCount(2, golden.size()), 0, 2},
@@ -195,7 +195,7 @@ TEST(LabelBlock, MutatedCopiesAreRefusedOrSound) {
         TLabelList list(1, MakeLabel("before"));
         TBinaryReader r(bytes);
         const int16_t code = ReadLabelBlock(r, TLabelBlockKind::TextLabels, &list);
-        ASSERT_TRUE(code == 0 || code == LabelCodeBadBlock);
+        ASSERT_TRUE(code == 0 || code == CodeCannotOpen);
         if (code != 0) {
             ++refused;
             ASSERT_EQ(list.size(), 1u);
@@ -520,7 +520,7 @@ TEST(LabelWindow, OtherWithoutSelectionStaysOpen) {
         if (r.name == "NEWTEXT") dialog = &r;
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->refusedCloses, 1);
-    EXPECT_EQ(kvtest::CountMessages(LabelCodeNoSelection), 1);
+    EXPECT_EQ(kvtest::CountMessages(CodeMakeSelection), 1);
     EXPECT_TRUE(w.Labels().empty());
 }
 

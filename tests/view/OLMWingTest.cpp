@@ -32,13 +32,13 @@ TEST(OLMWingPrompts, ZoomFactorAndPanStep) {
         Real zoomFactor, panStep;
         bool modified;
     } cases[] = {
-        {CmZoomFactorId, "1e5000", ViewCodeOutOfRange, 1.01L, 0.01L, false},
-        {CmZoomFactorId, "abc", ViewCodePositiveValue, 1.01L, 0.01L, false},
-        {CmZoomFactorId, "-2", ViewCodePositiveValue, 1.01L, 0.01L, false},
+        {CmZoomFactorId, "1e5000", CodeOutOfRange, 1.01L, 0.01L, false},
+        {CmZoomFactorId, "abc", CodePositiveValue, 1.01L, 0.01L, false},
+        {CmZoomFactorId, "-2", CodePositiveValue, 1.01L, 0.01L, false},
         {CmZoomFactorId, "2.5", 0, 2.5L, 0.01L, true},
         {CmZoomFactorId, nullptr, 0, 1.01L, 0.01L, false},
-        {CmPanPercentId, "1e5000", ViewCodeOutOfRange, 1.01L, 0.01L, false},
-        {CmPanPercentId, "0", ViewCodePositiveValue, 1.01L, 0.01L, false},
+        {CmPanPercentId, "1e5000", CodeOutOfRange, 1.01L, 0.01L, false},
+        {CmPanPercentId, "0", CodePositiveValue, 1.01L, 0.01L, false},
         {CmPanPercentId, "5", 0, 1.01L, 0.05L, true},
         {CmPanPercentId, nullptr, 0, 1.01L, 0.01L, false},
     };
@@ -157,8 +157,8 @@ TEST(OLMWingView, UnsoundChangeKeepsTheView) {
     ASSERT_TRUE(w.Create());
     w.SyncView();
     const TViewState start = w.ViewState();
-    EXPECT_EQ(w.SetViewByCentre(0, 0, 1e301L), ViewCodeOutOfRange);
-    EXPECT_EQ(w.SetViewBox(0, 0, 1, 0, true), ViewCodeOutOfRange);
+    EXPECT_EQ(w.SetViewByCentre(0, 0, 1e301L), CodeOutOfRange);
+    EXPECT_EQ(w.SetViewBox(0, 0, 1, 0, true), CodeOutOfRange);
     EXPECT_EQ(w.ViewState().halfWidth, start.halfWidth);
     EXPECT_EQ(w.View().StackSize(), 0u);
     EXPECT_FALSE(w.IsModified());

@@ -94,7 +94,7 @@ TEST_F(Pictex, UnitsFollowTheAreaAndAUnitTheFormatCannotShowIsReported) {
 
     // Without decimals the unit 0.8 shows as "1": 25 % off, told but written.
     TPictexWriter coarse(view_, [](Real v) { return FormatReal(v, 1, 0); });
-    EXPECT_EQ(coarse.WriteHeader(3, 8, 1), PictexCodeInconsistent);
+    EXPECT_EQ(coarse.WriteHeader(3, 8, 1), CodeInconsistent);
     EXPECT_NE(coarse.Text().find("units <1cm,1cm>"), std::string::npos) << coarse.Text();
     EXPECT_NE(coarse.Text().find(R"(\setlinear)"), std::string::npos);
 }

@@ -88,7 +88,7 @@ public:
     }
 
     int ReadBody(kv::TDocumentModel& into) override {
-        if (OpenDocumentForRead(into) <= 0) return kv::CodeCannotOpenFile;
+        if (OpenDocumentForRead(into) <= 0) return kv::CodeCannotOpen;
         if (int code = ReadLabels(kv::TLabelBlockKind::TextLabels, &static_cast<kv::TLabelModel&>(into).labels))
             return code;
         return ReadPictures(into);

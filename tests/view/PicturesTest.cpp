@@ -168,7 +168,7 @@ TEST_F(Pictures, UntrustedSizesAndMetafilesAreRefused) {
         TBinaryReader r(c.bytes);
         std::vector<TPictureNode> list(1);
         list[0].sequenceId = 77;
-        EXPECT_EQ(ReadPictureBlock(r, &list), CodeDamagedPictures) << c.what;
+        EXPECT_EQ(ReadPictureBlock(r, &list), CodeCannotOpen) << c.what;
         ASSERT_EQ(list.size(), 1u) << c.what;
         EXPECT_EQ(list[0].sequenceId, 77) << c.what;
     }
@@ -185,7 +185,7 @@ TEST_F(Pictures, MutatedBlocksGiveElevenOrASoundList) {
         std::vector<TPictureNode> list;
         const int code = ReadPictureBlock(r, &list);
         if (code != 0) {
-            EXPECT_EQ(code, CodeDamagedPictures);
+            EXPECT_EQ(code, CodeCannotOpen);
             EXPECT_TRUE(list.empty());
             ++refused;
             continue;
@@ -293,7 +293,7 @@ TEST_F(Pictures, DocumentKeepsItsPicturesAndARefusedOneChangesNothing) {
         reader.SetFileName(damaged);
         const int code = reader.ReadDocument();
         if (code != 0) {
-            EXPECT_EQ(code, CodeCannotOpenFile);
+            EXPECT_EQ(code, CodeCannotOpen);
             ASSERT_EQ(reader.Pictures().size(), 2u);
             EXPECT_EQ(Block(reader.Pictures()), golden);
             ++refused;
@@ -435,7 +435,7 @@ TEST_F(Pictures, EditingThroughTheDialog) {
     EXPECT_EQ(dialog->caption, "editar gráfico");
     EXPECT_EQ(dialog->refusedCloses, 1);
     EXPECT_EQ(dialog->Control(TMetaDlg::HeightId)->text, PictureCentimetres(50, 96));
-    EXPECT_EQ(CountMessages(CodeInconsistentEntry), 1);
+    EXPECT_EQ(CountMessages(CodeInconsistent), 1);
     EXPECT_FALSE(w.IsModified());
     EXPECT_EQ(w.Pictures()[0].xRight, pasted.xRight);
 

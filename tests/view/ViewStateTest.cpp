@@ -351,7 +351,7 @@ TEST(ViewChanges, UnsoundViewsAreRefusedAndChangeNothing) {
                        : c.op == 1 ? view.SetViewBox(c.cx, c.cy, c.hw, c.hh, true)
                        : c.op == 2 ? view.SetViewBox(c.cx, c.cy, c.hw, c.hh, false)
                                    : view.SetViewCentreHalf(c.cx, c.cy, c.hw, c.hh, false);
-        EXPECT_EQ(code, ViewCodeOutOfRange) << c.name;
+        EXPECT_EQ(code, CodeOutOfRange) << c.name;
         EXPECT_TRUE(SameView(before, view.State())) << c.name;
         EXPECT_EQ(view.StackSize(), 1u) << c.name << ": a refused view is not pushed";
     }
@@ -363,7 +363,7 @@ TEST(ViewChanges, ZoomAndPanStopBeforeTheViewLeavesTheLimit) {
     ASSERT_EQ(view.Zoom(true), 0);
     ASSERT_EQ(view.Zoom(true), 0);
     TViewState before = view.State();
-    EXPECT_EQ(view.Zoom(true), ViewCodeOutOfRange); // 5e300
+    EXPECT_EQ(view.Zoom(true), CodeOutOfRange); // 5e300
     EXPECT_TRUE(SameView(before, view.State()));
     // Three steps in from 5e200 give 5e-100: still a sound view.
     ASSERT_EQ(view.Zoom(false), 0);
@@ -375,7 +375,7 @@ TEST(ViewChanges, ZoomAndPanStopBeforeTheViewLeavesTheLimit) {
     ASSERT_EQ(far.SetViewByCentre(9e299L, 0, 1e299L), 0);
     ASSERT_EQ(far.SetPanPercent(100), 0);
     before = far.State();
-    EXPECT_EQ(far.Pan(far.State().panStep, 0), ViewCodeOutOfRange); // centre 1.1e300
+    EXPECT_EQ(far.Pan(far.State().panStep, 0), CodeOutOfRange); // centre 1.1e300
     EXPECT_TRUE(SameView(before, far.State()));
     EXPECT_EQ(far.Pan(-far.State().panStep, 0), 0);
 }
@@ -419,12 +419,12 @@ TEST_F(TypedNumbersInBrazil, ZoomFactorPrompt) {
         int16_t code;
         Real factor; // afterwards
     } cases[] = {
-        {"1e5000", ViewCodeOutOfRange, 1.01L},
-        {"-1e5000", ViewCodeOutOfRange, 1.01L},
-        {"1.1e300", ViewCodeOutOfRange, 1.01L},
-        {"abc", ViewCodePositiveValue, 1.01L},
-        {"-2", ViewCodePositiveValue, 1.01L},
-        {"1e-17", ViewCodePositiveValue, 1.01L},
+        {"1e5000", CodeOutOfRange, 1.01L},
+        {"-1e5000", CodeOutOfRange, 1.01L},
+        {"1.1e300", CodeOutOfRange, 1.01L},
+        {"abc", CodePositiveValue, 1.01L},
+        {"-2", CodePositiveValue, 1.01L},
+        {"1e-17", CodePositiveValue, 1.01L},
         {"0.5", 0, 0.5L},
         {" 2.25 ", 0, 2.25L},
         {"1e300", 0, 1e300L},
@@ -440,8 +440,8 @@ TEST_F(TypedNumbersInBrazil, ZoomFactorPrompt) {
         int16_t code;
         Real value;
     } numbers[] = {
-        {"1e5000", ViewCodeOutOfRange, 7},
-        {"-1e301", ViewCodeOutOfRange, 7},
+        {"1e5000", CodeOutOfRange, 7},
+        {"-1e301", CodeOutOfRange, 7},
         {"-1e300", 0, -1e300L},
         {"0.5", 0, 0.5L},
         {"nan", 0, 0},
@@ -453,8 +453,8 @@ TEST_F(TypedNumbersInBrazil, ZoomFactorPrompt) {
         EXPECT_EQ(value, n.value) << n.text;
     }
     TWorldView view;
-    EXPECT_EQ(view.SetPanPercent(0), ViewCodePositiveValue);
-    EXPECT_EQ(view.SetPanPercent(std::numeric_limits<Real>::infinity()), ViewCodeOutOfRange);
+    EXPECT_EQ(view.SetPanPercent(0), CodePositiveValue);
+    EXPECT_EQ(view.SetPanPercent(std::numeric_limits<Real>::infinity()), CodeOutOfRange);
     EXPECT_EQ(view.State().panStep, 0.01L);
 }
 

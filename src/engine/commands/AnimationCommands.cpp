@@ -109,7 +109,7 @@ bool TAnimationCommands::CopyPointAt(std::string_view label) {
     // no slot or label left there is nothing to build ("fora das legendas").
     const int next = figure.LastPoint() + 1;
     if (next >= MaxPoints || figure.FreeLabelCode() < 0) {
-        host_.ShowCode(CodeNoFreeLabel);
+        host_.ShowCode(CodeOutOfLabels);
         return true;
     }
     if (figure.IsThreeDimensional() && !figure.points3.empty()) {
@@ -149,8 +149,8 @@ void TAnimationCommands::CmVariableSlider(int command) {
 
 int16_t TAnimationCommands::SetScrollSteps(std::string_view shortSteps, std::string_view mediumSteps) {
     Real n = 0, m = 0;
-    if (!ReadScrollReal(shortSteps, &n) || !ReadScrollReal(mediumSteps, &m)) return CodeScrollOutOfRange;
-    if (!(n >= 2 && n <= MaxScrollSteps && m >= 1 && m <= n)) return CodeScrollOutOfRange;
+    if (!ReadScrollReal(shortSteps, &n) || !ReadScrollReal(mediumSteps, &m)) return CodeOutOfRange;
+    if (!(n >= 2 && n <= MaxScrollSteps && m >= 1 && m <= n)) return CodeOutOfRange;
     const int32_t steps = static_cast<int32_t>(n);
     const int32_t medium = std::max<int32_t>(static_cast<int32_t>(m), 1);
     settings_.framesPerRange = steps;

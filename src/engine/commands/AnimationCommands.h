@@ -11,6 +11,7 @@
 #include "engine/exec/StepTransaction.h"
 #include "engine/model/Animation.h"
 #include "engine/model/Macro.h"
+#include "kernel/MessageCodes.h"
 #include "platform/CommandTable.h"
 
 namespace kv {
@@ -77,9 +78,6 @@ public:
     static constexpr int CmScrollStepsId = 1169;
     static constexpr int CmLinkVariablesId = 1170;
     static constexpr int CmTracedPointsId = 1133;
-    // Codes.
-    static constexpr int16_t CodeScrollOutOfRange = 17; // "fora dos limites"
-    static constexpr int16_t CodeNoFreeLabel = 116;
 
     explicit TAnimationCommands(TAnimationHost& host);
     TAnimationCommands(const TAnimationCommands&) = delete;

@@ -19,6 +19,7 @@
 #include "engine/model/PastedNumbers.h"
 #include "framework/Dialogs.h"
 #include "kernel/LabelCode.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/Random.h"
 #include "platform/Resources.h"
 
@@ -69,14 +70,6 @@ constexpr int PolarTriangleCaption = 253;
 constexpr int ListTrianglesPrompt = 276;
 constexpr int TangentCirclesCaption = 697;
 constexpr int ThreeCentresPrompt = 699;
-
-// Codes.
-constexpr int16_t CodeNoSuchLine = 105;
-constexpr int16_t CodeAlreadyLabelled = 102;
-constexpr int16_t CodeOutOfLabels = 116;
-constexpr int16_t CodeTooManyLines = 117;
-constexpr int16_t CodeDuplicateLabels = 122;
-constexpr int16_t CodeNoSuchSegment = 135;
 
 // Characters a generic dialog's text holds (as a step's text field).
 constexpr int DialogTextSize = 40;
@@ -203,7 +196,7 @@ void TCircleCommands::ConstructTriangleCentres(int16_t stepType, int captionStri
     std::array<int16_t, 100> list{};
     const int last = host_.Figure().ParseLabelList(text, list.data(), 99);
     if (last <= 2) {
-        host_.ShowCode(CodeNotUnderstood);
+        host_.ShowCode(CodeCannotUnderstand);
         return;
     }
     const bool sides = stepType == 132 || stepType == 134;
@@ -232,7 +225,7 @@ void TCircleCommands::ConstructTriangleCentres(int16_t stepType, int captionStri
         }
         TStepTransaction txn = host_.BeginSteps();
         code = txn.Run(false);
-        if (!txn.Commit(TCommitPolicy::Redraw) && code == 0) code = HistoryFullCode;
+        if (!txn.Commit(TCommitPolicy::Redraw) && code == 0) code = CodeNoRoom;
     }
     if (code > 0) host_.ShowCode(code);
 }
@@ -279,7 +272,7 @@ int16_t TCircleCommands::DoDivideCircle(const std::string& labels, const std::st
         const int16_t c = list[i], p = list[i + 1];
         if (!host_.Figure().IsPointDefined(c) || !host_.Figure().IsPointDefined(p)) continue;
         if (c == p) {
-            code = CodeDuplicateLabels;
+            code = CodeDuplicateLabel;
             break;
         }
         const int16_t circle = FindCircleThrough(host_.Figure(), c, p);
@@ -290,7 +283,7 @@ int16_t TCircleCommands::DoDivideCircle(const std::string& labels, const std::st
         host_.History().BeginStep(102, {c, p, circle}).SetText(angle);
         TStepTransaction txn = host_.BeginSteps();
         code = txn.Run(false);
-        if (!txn.Commit(TCommitPolicy::Redraw) && code == 0) code = HistoryFullCode;
+        if (!txn.Commit(TCommitPolicy::Redraw) && code == 0) code = CodeNoRoom;
     }
     if (code == 0) host_.FitViewToFigure();
     return code;
@@ -333,7 +326,7 @@ int16_t TCircleCommands::DoRelativeCoords(int count, const std::string& labels, 
                 break;
             }
             if (a == b) {
-                code = CodeDuplicateLabels;
+                code = CodeDuplicateLabel;
                 break;
             }
             if (solid) {
@@ -349,7 +342,7 @@ int16_t TCircleCommands::DoRelativeCoords(int count, const std::string& labels, 
             TStepTransaction txn = host_.BeginSteps();
             code = txn.Run(false);
             if (!txn.Commit(TCommitPolicy::Redraw)) {
-                if (code == 0) code = HistoryFullCode;
+                if (code == 0) code = CodeNoRoom;
                 break;
             }
             if (solid) ShowNewSolidPoint();
@@ -362,13 +355,13 @@ int16_t TCircleCommands::DoRelativeCoords(int count, const std::string& labels, 
         std::array<int16_t, 99> plain{};
         const int labelsRead = PlainLabels(list.data(), last, plain.data(), 99);
         if (labelsRead != count + 1 || !host_.Figure().AllPointsDefined(count + 1, plain.data()))
-            return CodeNotUnderstood;
+            return CodeCannotUnderstand;
         TStep& step =
             host_.History().BeginStep(401, {static_cast<int16_t>(count), list[0], list[1], list[2], list[3]});
         step.SetTexts(text1, text2, text3);
         TStepTransaction txn = host_.BeginSteps();
         code = txn.Run(false);
-        if (!txn.Commit(TCommitPolicy::Redraw)) return code ? code : HistoryFullCode;
+        if (!txn.Commit(TCommitPolicy::Redraw)) return code ? code : CodeNoRoom;
         ShowNewSolidPoint();
         return 0;
     }
@@ -380,7 +373,7 @@ int16_t TCircleCommands::DoRelativeCoords(int count, const std::string& labels, 
         step.SetTexts(text1, text2, "");
         TStepTransaction txn = host_.BeginSteps();
         code = txn.Run(false);
-        if (!txn.Commit(TCommitPolicy::Redraw) && code == 0) code = HistoryFullCode;
+        if (!txn.Commit(TCommitPolicy::Redraw) && code == 0) code = CodeNoRoom;
         return code;
     }
     return 0;
@@ -389,7 +382,7 @@ int16_t TCircleCommands::DoRelativeCoords(int count, const std::string& labels, 
 void TCircleCommands::PastePoints() {
     const std::optional<std::string> text = host_.ClipboardText();
     if (!text || text->empty()) {
-        host_.ShowCode(NothingToDoCode);
+        host_.ShowCode(CodeNothingToDo);
         return;
     }
     const bool space = host_.Figure().IsThreeDimensional();
@@ -408,10 +401,10 @@ void TCircleCommands::PastePoints() {
             if (last > 0) break;
         }
     }
-    if (last == DialogCodeOutOfRange) {
+    if (last == CodeOutOfRange) {
         host_.ShowCode(last);
     } else if (last > 0) {
-        host_.ShowCode(NothingToDoCode);
+        host_.ShowCode(CodeNothingToDo);
     }
 }
 
@@ -465,7 +458,7 @@ int16_t TCircleCommands::MakeCircleOrArc(int kind, const TArcTexts& texts, bool 
         host_.RefreshObjectDialogs();
         return 0;
     }
-    return code > 0 ? code : HistoryFullCode;
+    return code > 0 ? code : CodeNoRoom;
 }
 
 void TCircleCommands::CmApollonius() {
@@ -478,7 +471,7 @@ void TCircleCommands::CmApollonius() {
     const int16_t pa = host_.Figure().FindLabel(UpperCaseFormula(a)),
                   pb = host_.Figure().FindLabel(UpperCaseFormula(b));
     if (pa < 0 || pb < 0) {
-        host_.ShowCode(CodeNotUnderstood);
+        host_.ShowCode(CodeCannotUnderstand);
         return;
     }
     TStep& step = host_.History().BeginStep(129, {pa, pb});
@@ -524,7 +517,7 @@ void TCircleCommands::CmTangentCircles() {
     const int last = host_.Figure().ParseLabelList(text, list.data(), 50);
     int16_t centres[3];
     if (PlainLabels(list.data(), last, centres, 3) < 3) {
-        host_.ShowCode(CodeNotUnderstood);
+        host_.ShowCode(CodeCannotUnderstand);
         return;
     }
     TStep& step = host_.History().BeginStep(133, {centres[0], centres[1], centres[2], 0});
@@ -534,13 +527,13 @@ void TCircleCommands::CmTangentCircles() {
     if (txn.Commit(TCommitPolicy::Redraw)) {
         host_.RefreshObjectDialogs();
     } else {
-        host_.ShowCode(code ? code : HistoryFullCode);
+        host_.ShowCode(code ? code : CodeNoRoom);
     }
 }
 
 int16_t TCircleCommands::DoCircleRing(const std::string& inner, const std::string& outer, int count,
                                       int mode) {
-    if (count < 1 || count > RingMaxCircles || mode < 0 || mode > 2) return DialogCodeOutOfRange;
+    if (count < 1 || count > RingMaxCircles || mode < 0 || mode > 2) return CodeOutOfRange;
     const int points = 3 * count + (mode > 0 ? 1 : 0);
     TStep& step =
         host_.History().BeginStep(169, {static_cast<int16_t>(count), static_cast<int16_t>(mode),
@@ -549,7 +542,7 @@ int16_t TCircleCommands::DoCircleRing(const std::string& inner, const std::strin
     step.SetTexts(inner, outer, "");
     TStepTransaction txn = host_.BeginSteps();
     const int16_t code = txn.Run(true);
-    if (!txn.Commit(TCommitPolicy::Redraw)) return code ? code : HistoryFullCode;
+    if (!txn.Commit(TCommitPolicy::Redraw)) return code ? code : CodeNoRoom;
     host_.FitViewToFigure();
     host_.RefreshObjectDialogs();
     return 0;
@@ -569,10 +562,10 @@ int16_t TCircleCommands::IntersectLineCircle(std::string_view line, int circle) 
     std::array<int16_t, 41> list{};
     const int last = host_.Figure().ParseLabelList(line, list.data(), 40);
     int16_t ab[3] = {-1, -1, -1};
-    if (PlainLabels(list.data(), last, ab, 3) != 2) return CodeNotUnderstood;
+    if (PlainLabels(list.data(), last, ab, 3) != 2) return CodeCannotUnderstand;
     const TFigureModel& f = host_.Figure();
     const int16_t segment = FindLineThrough(f, ab[0], ab[1]);
-    if (segment < 0) return CodeNotUnderstood;
+    if (segment < 0) return CodeCannotUnderstand;
     int16_t centre = -1, first = -1;
     if (!CircleDefiningPoints(circle, centre, first)) return CodeNotFound;
     const TSegmentRec& s = f.segments[segment];
@@ -665,7 +658,7 @@ int16_t TCircleCommands::TangentsFromPoint(int circle, std::string_view point) {
         code = txn.Run(false);
         if (txn.Commit(TCommitPolicy::Redraw)) return 0;
     }
-    return code ? code : HistoryFullCode;
+    return code ? code : CodeNoRoom;
 }
 
 int16_t TCircleCommands::CommonTangents(int a, int b, bool inner) {
@@ -678,21 +671,21 @@ int16_t TCircleCommands::CommonTangents(int a, int b, bool inner) {
     TStepTransaction txn = host_.BeginSteps();
     const int16_t code = txn.Run(false);
     if (txn.Commit(TCommitPolicy::Redraw)) return 0;
-    return code ? code : HistoryFullCode;
+    return code ? code : CodeNoRoom;
 }
 
 int16_t TCircleCommands::ConnectInPoincareDisk(int circle, std::string_view labels) {
     std::array<int16_t, 41> list{};
     const int last = host_.Figure().ParseLabelList(labels, list.data(), 40);
     int16_t ab[3] = {-1, -1, -1};
-    if (PlainLabels(list.data(), last, ab, 3) < 2) return CodeNotUnderstood;
+    if (PlainLabels(list.data(), last, ab, 3) < 2) return CodeCannotUnderstand;
     if (!host_.Figure().IsPointDefined(ab[0]) || !host_.Figure().IsPointDefined(ab[1])) return CodeNotFound;
-    if (ab[0] == ab[1]) return CodeDuplicateLabels;
+    if (ab[0] == ab[1]) return CodeDuplicateLabel;
     host_.History().BeginStep(118, {static_cast<int16_t>(circle), ab[0], ab[1]});
     TStepTransaction txn = host_.BeginSteps();
     const int16_t code = txn.Run(false);
     if (txn.Commit(TCommitPolicy::Redraw)) return 0;
-    return code ? code : HistoryFullCode;
+    return code ? code : CodeNoRoom;
 }
 
 int16_t TCircleCommands::DeleteCircle(int circle) {
@@ -703,7 +696,7 @@ int16_t TCircleCommands::DeleteCircle(int circle) {
     const int16_t code = txn.Run(false);
     const bool committed = txn.Commit(TCommitPolicy::KeepUnlessNoRoom);
     host_.RefreshObjectDialogs();
-    return committed ? 0 : (code ? code : HistoryFullCode);
+    return committed ? 0 : (code ? code : CodeNoRoom);
 }
 
 // --- pens and polygons ----------------------------------------------------------------------------
@@ -711,7 +704,7 @@ int16_t TCircleCommands::DeleteCircle(int circle) {
 int16_t TCircleCommands::ApplyPenAttributes(TPenTarget target, std::string_view text,
                                             std::span<const int16_t> objects, int16_t width, int16_t style,
                                             int16_t colour) {
-    if (objects.empty()) return NothingToDoCode;
+    if (objects.empty()) return CodeNothingToDo;
     // Broken lines are drawn one pixel wide only.
     if (width > 1 && style >= 1 && style <= 4) style = 0;
     // Circles are named one by one: each step then names exactly its own circles.
@@ -746,7 +739,7 @@ int16_t TCircleCommands::ApplyPenAttributes(TPenTarget target, std::string_view 
         step.SetText(CutAtLabelBoundary(stepText, PenTextMax));
         TStepTransaction txn = host_.BeginSteps();
         code = txn.Run(false);
-        if (!txn.Commit(TCommitPolicy::KeepUnlessNoRoom)) return code ? code : HistoryFullCode;
+        if (!txn.Commit(TCommitPolicy::KeepUnlessNoRoom)) return code ? code : CodeNoRoom;
         next = end;
     }
     return code;
@@ -754,7 +747,7 @@ int16_t TCircleCommands::ApplyPenAttributes(TPenTarget target, std::string_view 
 
 void TCircleCommands::CmCircleAttributes() {
     if (host_.Figure().LastCircle() < 0) {
-        host_.ShowCode(NothingToDoCode);
+        host_.ShowCode(CodeNothingToDo);
         return;
     }
     host_.RunPenDialog(TPenDialog::Circles);
@@ -762,7 +755,7 @@ void TCircleCommands::CmCircleAttributes() {
 
 void TCircleCommands::CmLineAttributes() {
     if (host_.Figure().LastSegment() < 0) {
-        host_.ShowCode(NothingToDoCode);
+        host_.ShowCode(CodeNothingToDo);
         return;
     }
     host_.RunPenDialog(TPenDialog::Lines);
@@ -778,10 +771,10 @@ int16_t TCircleCommands::DoAttachRegularPolygon(const std::string& sides, const 
     const long n = std::strtol(sides.c_str(), nullptr, 10);
     std::array<int16_t, 100> list{};
     const int last = host_.Figure().ParseLabelList(labels, list.data(), 99);
-    if (last < 2) return CodeNotUnderstood;
+    if (last < 2) return CodeCannotUnderstand;
     // Fewer than three sides is no polygon, and its counts would give back slots
     // the step never took.
-    if (n < 3 || n > MaxPoints) return DialogCodeOutOfRange;
+    if (n < 3 || n > MaxPoints) return CodeOutOfRange;
     int16_t code = 0;
     bool attached = false;
     for (int i = 0; i + 1 <= last; ++i) {
@@ -821,7 +814,7 @@ int16_t TCircleCommands::RunRedrawn() {
     TStepTransaction txn = host_.BeginSteps();
     const int16_t code = txn.Run(false);
     if (txn.Commit(TCommitPolicy::RedrawAtOnce)) return 0;
-    return code > 0 ? code : HistoryFullCode;
+    return code > 0 ? code : CodeNoRoom;
 }
 
 } // namespace kv

@@ -15,6 +15,7 @@
 #include "framework/Dialogs.h"
 #include "kernel/Codepage.h"
 #include "kernel/LabelCode.h"
+#include "kernel/MessageCodes.h"
 #include "platform/Resources.h"
 
 namespace kv {
@@ -54,19 +55,6 @@ constexpr int BisectorSegmentsString = 271; // "segmentos da mediatriz"
 constexpr int BisectAnglesString = 282;     // "bissecionar ângulos"
 constexpr int VectorSumString = 652;        // "soma de vetores"
 constexpr int VectorListString = 651;       // "lista de vetores; ponto base"
-
-// Codes.
-constexpr int16_t CodeUnreadable = 1;
-constexpr int16_t CodeNotFound = 2;
-constexpr int16_t CodeInconsistent = 6;
-constexpr int16_t CodeNothingToDo = 9;
-constexpr int16_t CodeOutOfBounds = 17;
-constexpr int16_t CodeMissingData = 24;
-constexpr int16_t CodeNoSuchLine = 105;
-constexpr int16_t CodeDuplicate = 122;
-constexpr int16_t CodeCollinear = 129;
-constexpr int16_t CodeNoSuchSegment = 135;
-constexpr int16_t CodeAlreadyDrawn = 137;
 
 // Step types.
 constexpr int16_t StepPointOnSegment = 101;
@@ -161,7 +149,7 @@ int16_t TLineCommands::LinesFromText(int16_t type, std::string_view text) {
     TFigureModel& f = host_.Figure();
     std::array<int16_t, ListEntries + 1> list{};
     const int last = f.ParseLabelList(text, list.data(), ListEntries);
-    if (last < 2) return CodeUnreadable;
+    if (last < 2) return CodeCannotUnderstand;
     int16_t code = 0;
     for (int i = 0; i < last; ++i) {
         const int16_t a = list[i], b = list[i + 1];
@@ -207,7 +195,7 @@ int16_t TLineCommands::ExtensionsFromText(std::string_view text) {
     TFigureModel& f = host_.Figure();
     std::array<int16_t, ListEntries + 1> list{};
     const int last = f.ParseLabelList(text, list.data(), ListEntries);
-    if (last < 2) return CodeUnreadable;
+    if (last < 2) return CodeCannotUnderstand;
     int16_t code = 0;
     // One pair per token: entries 0-1, 3-4, ...
     for (int i = 0; i + 1 <= last && code == 0; i += 3) {
@@ -215,7 +203,7 @@ int16_t TLineCommands::ExtensionsFromText(std::string_view text) {
         if (!f.IsPointDefined(a) || !f.IsPointDefined(b)) {
             code = CodeNotFound;
         } else if (a == b) {
-            code = CodeDuplicate;
+            code = CodeDuplicateLabel;
         } else if (const int16_t line = FindLineThrough(f, a, b); line < 0) {
             code = CodeNoSuchLine;
         } else {
@@ -240,7 +228,7 @@ int16_t TLineCommands::DeleteLinesFromText(std::string_view text) {
     TFigureModel& f = host_.Figure();
     std::array<int16_t, DeleteListEntries + 1> list{};
     const int last = f.ParseLabelList(text, list.data(), DeleteListEntries);
-    if (last < 2) return CodeUnreadable;
+    if (last < 2) return CodeCannotUnderstand;
     std::array<int16_t, 3 * MaxDeleteTriples> triples{};
     int count = 0;
     for (int i = 0; i < last && count < MaxDeleteTriples; ++i) {
@@ -339,14 +327,14 @@ int16_t TLineCommands::PerpendicularBisectorsFromText(std::string_view text) {
     TFigureModel& f = host_.Figure();
     std::array<int16_t, BisectorListEntries + 1> list{};
     const int last = f.ParseLabelList(text, list.data(), BisectorListEntries);
-    if (last < 2) return CodeUnreadable;
+    if (last < 2) return CodeCannotUnderstand;
     int16_t code = 0;
     for (int i = 0; i + 1 <= last && code == 0; i += 3) {
         const int16_t a = list[i], b = list[i + 1];
         const int16_t line =
             f.IsPointDefined(a) && f.IsPointDefined(b) ? FindLineThrough(f, a, b) : int16_t{-1};
         if (line < 0) {
-            code = CodeUnreadable;
+            code = CodeCannotUnderstand;
             break;
         }
         // The midpoint; a midpoint that fails is not kept (its perpendicular would
@@ -380,7 +368,7 @@ int16_t TLineCommands::BisectAnglesFromText(std::string_view text) {
     TFigureModel& f = host_.Figure();
     std::array<int16_t, ListEntries + 1> list{};
     const int last = f.ParseLabelList(text, list.data(), ListEntries);
-    if (last < 3) return CodeUnreadable;
+    if (last < 3) return CodeCannotUnderstand;
     int16_t code = 0;
     // One triple per token: entries 0-2, 4-6, ...
     for (int i = 0; i + 2 <= last && code == 0; i += 4) {
@@ -411,7 +399,7 @@ int16_t TLineCommands::VectorSumFromText(std::string_view text) {
     if (code != 0) return code;
     const int n = (last - 1) / 3;
     // The parsed list holds up to 32 vectors, the step only MaxVectors.
-    if (n > MaxVectors) return CodeOutOfBounds;
+    if (n > MaxVectors) return CodeOutOfRange;
     TStep& step = host_.History().BeginStep(StepVectorSum, {static_cast<int16_t>(n)});
     for (int k = 0; k < n; ++k) {
         step.refs[1 + 2 * k] = list[3 * k];
@@ -466,7 +454,7 @@ int16_t TLineCommands::DoLineThroughPoint(const std::string& lineText, const std
     const int16_t p = f.FindLabel(pointText);
     int16_t a = -1, b = -1;
     if (p < 0 || !TwoLabels(f, lineText, a, b)) return CodeNotFound;
-    if (a == b) return CodeDuplicate;
+    if (a == b) return CodeDuplicateLabel;
     const int16_t line = FindLineThrough(f, a, b);
     if (line < 0) return CodeNoSuchSegment;
     if ((kind == KindParallel || kind == KindAltitude) && f.segments[line].IndexOf(p) >= 0)
@@ -483,7 +471,7 @@ int16_t TLineCommands::DoLineThroughPoint(const std::string& lineText, const std
 
 int16_t TLineCommands::DoAngle(const std::string& lineText, const std::string& angleText) {
     int16_t a = -1, b = -1;
-    if (!TwoLabels(host_.Figure(), lineText, a, b)) return CodeUnreadable;
+    if (!TwoLabels(host_.Figure(), lineText, a, b)) return CodeCannotUnderstand;
     TStep& step = host_.History().BeginStep(StepAngleByValue, {a, b});
     step.SetStyle(LineStyleRef, host_.StyleBoxPen());
     step.SetText(angleText);

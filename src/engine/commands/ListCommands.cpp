@@ -207,7 +207,7 @@ void TListCommands::CmDefineMacro() {
     std::array<int16_t, MacroListEntries> points;
     const int n = f.ParseDefinedLabels(given, points.data(), MacroListMaxPoints);
     std::string labels;
-    if (n == 0 || f.CommaLabelsText(points.data(), labels) == 0) host_.ShowCode(OptionCodeMacroUndefined);
+    if (n == 0 || f.CommaLabelsText(points.data(), labels) == 0) host_.ShowCode(CodeMacroUndefined);
     SetMacroPointList(def.given, std::span<const int16_t>(points.data(), static_cast<size_t>(n)));
 
     // Room for the marks that follow each label of the text.
@@ -264,7 +264,7 @@ void TListCommands::CmDataTable() {
     const std::vector<std::string> headings = DataColumnHeadings();
     const std::vector<TDataSample>& samples = host_.DataSamples();
     if (headings.empty() || samples.empty()) {
-        host_.ShowCode(OptionCodeNothingToShow);
+        host_.ShowCode(CodeNothingToShow);
         return;
     }
     const std::string text = DataTableText(headings, samples, host_.CommandState().columnWidth,
@@ -287,7 +287,7 @@ void TListCommands::CmColumnWidth() {
     const std::optional<int32_t> width = ParseIntegerField(text);
     // Narrower columns could not hold a number of the window's format.
     if (!width || *width < host_.Decimals() + 3 || *width > INT16_MAX) {
-        host_.ShowCode(OptionCodeOutOfRange);
+        host_.ShowCode(CodeOutOfRange);
         return;
     }
     host_.CommandState().columnWidth = static_cast<int16_t>(*width);

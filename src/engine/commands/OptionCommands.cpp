@@ -177,7 +177,7 @@ void TOptionCommands::CmPointSize() {
     if (!PromptLine(host_, StringPointSizeCaption, StringPoints, text, PointSizeChars + 2, true)) return;
     const std::optional<int32_t> size = ParseIntegerField(text);
     if (!size || *size <= 0 || *size > INT16_MAX) {
-        host_.ShowCode(OptionCodePositiveValue);
+        host_.ShowCode(CodePositiveValue);
         return;
     }
     host_.SetPointSize(static_cast<int16_t>(*size));
@@ -260,7 +260,7 @@ void TOptionCommands::CmAsciiCodes() {
     for (int i = 0; i < AsciiCodeCount; ++i) {
         const std::optional<int32_t> code = ParseIntegerField(texts[i]);
         if (!code || *code < AsciiCodeMin || *code > AsciiCodeMax) {
-            host_.ShowCode(OptionCodeOutOfRange);
+            host_.ShowCode(CodeOutOfRange);
             return;
         }
         codes[i] = static_cast<int16_t>(*code);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "kernel/MessageCodes.h"
 #include "platform/CommandTable.h"
 
 namespace kv {
@@ -29,7 +30,6 @@ public:
 class TReplayCommands {
 public:
     static constexpr int CmSlowReplayId = 1163;
-    static constexpr int16_t CodeNotAuthorized = 27; // "não autorizado"
 
     explicit TReplayCommands(TReplayCommandsHost& host) : host_(host) {}
 

@@ -17,6 +17,7 @@
 #include "engine/model/History.h"
 #include "engine/win/FigrWin.h" // the prompts' captions
 #include "framework/Dialogs.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/Random.h"
 #include "platform/Resources.h"
 
@@ -59,13 +60,6 @@ constexpr int LengthString = 244;     // "comprimento"
 constexpr int DegreesString = 199;    // "graus"
 constexpr int AngleString = 208;      // "ângulo"
 constexpr int SidesString = 236;      // "lados"
-
-// Message codes.
-constexpr int16_t UnitCodeNotUnderstood = 1;
-constexpr int16_t UnitCodeNotFound = 2;
-constexpr int16_t UnitCodeNoRoom = 4;
-constexpr int16_t UnitCodeTooSmall = 14;
-constexpr int16_t UnitCodeOutOfRange = 17;
 
 // The fields of the dialogs hold what a step text field keeps (40 characters).
 constexpr int UnitFieldSize = StepTextFieldBytes;
@@ -159,7 +153,7 @@ void TUnitCommands::CommitRandomFigure() {
 
 void TUnitCommands::CmSegmentByLength() {
     if (host_.Figure().LastPoint() >= LastSegmentPointIndex) {
-        host_.ShowCode(UnitCodeNotFound);
+        host_.ShowCode(CodeNotFound);
         return;
     }
     std::string length = "1.0";
@@ -226,11 +220,11 @@ void TUnitCommands::RegularPolygonStep(int n, int16_t second, uint8_t variant, b
     const TFigureModel& f = host_.Figure();
     // Typed counts saturate at 32 bits: compared without adding to them.
     if (refused || n < 3 || n > LineRoom - f.LastSegment()) {
-        host_.ShowCode(UnitCodeOutOfRange);
+        host_.ShowCode(CodeOutOfRange);
         return;
     }
     if (n > PointRoom - 1 - f.LastPoint()) {
-        host_.ShowCode(UnitCodeNotFound);
+        host_.ShowCode(CodeNotFound);
         return;
     }
     TStep& step = host_.History().BeginStep(55, {static_cast<int16_t>(n), second});
@@ -268,7 +262,7 @@ void TUnitCommands::CmRandomFigure(int id) {
                          : id == CmRandomRhombusId       ? 75
                                                          : 54;
     if (type == 54 && host_.Figure().LastCircle() + 1 >= CircleRoom) {
-        host_.ShowCode(UnitCodeNoRoom);
+        host_.ShowCode(CodeNoRoom);
         return;
     }
     TStep& step = host_.History().BeginStep(type);
@@ -287,11 +281,11 @@ void TUnitCommands::CmRandomPolygon(int id) {
                                3, std::min(360, LineRoom - host_.Figure().LastSegment()), n);
     if (code == PromptCancelled) return;
     if (code) {
-        host_.ShowCode(UnitCodeOutOfRange);
+        host_.ShowCode(CodeOutOfRange);
         return;
     }
     if (host_.Figure().LastPoint() + n > LastCopyPointIndex) {
-        host_.ShowCode(UnitCodeNotFound);
+        host_.ShowCode(CodeNotFound);
         return;
     }
     TStep& step = host_.History().BeginStep(62, {static_cast<int16_t>(n)});
@@ -315,14 +309,14 @@ int16_t TUnitCommands::CopySubfigure(std::string_view points, std::string_view f
     const int16_t parsed = host_.Figure().ParseLabelList(vertices, list.data(), MaxPoints);
     // The last applicable code wins.
     int16_t code = 0;
-    if (parsed < 0) code = UnitCodeNotUnderstood;
-    if (host_.Figure().LastPoint() + parsed > LastCopyPointIndex) code = UnitCodeNotFound;
+    if (parsed < 0) code = CodeCannotUnderstand;
+    if (host_.Figure().LastPoint() + parsed > LastCopyPointIndex) code = CodeNotFound;
     std::string formula(factor);
     TVec3 value;
     if (host_.Environment().evaluator.Evaluate(formula, value) > 0)
-        code = UnitCodeNotUnderstood;
+        code = CodeCannotUnderstand;
     else if (fabsl(value.x) < SmallestMagnification)
-        code = UnitCodeTooSmall;
+        code = CodePositiveValue;
     if (code) return code;
     TStep step(host_.Figure().IsThreeDimensional() ? StepTypeCopy3D : StepTypeCopy2D);
     if (const int16_t tooLong = SetCopySubfigureTexts(step, factor, vertices)) return tooLong;

@@ -23,10 +23,10 @@ constexpr int StyleNameFirst = 173; // "sólido" .. "invisível"
 
 int16_t ReadPenWidth(std::string_view text, int16_t& width) {
     const std::optional<int32_t> value = ParseIntegerField(LimitUtf8(text, WidthChars));
-    if (!value) return CodeNotUnderstood;
+    if (!value) return CodeCannotUnderstand;
     if (*value < 0) return CodePositiveValue;
     // The pen width is 16 bits wide, and wider pens than this draw nothing sensible.
-    if (*value > MaxPenWidth) return DialogCodeOutOfRange;
+    if (*value > MaxPenWidth) return CodeOutOfRange;
     width = static_cast<int16_t>(*value);
     return 0;
 }

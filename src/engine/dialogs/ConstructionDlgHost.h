@@ -13,6 +13,7 @@
 
 #include "framework/Dialogs.h"
 #include "kernel/LogFont.h"
+#include "kernel/MessageCodes.h"
 
 namespace kv {
 
@@ -104,17 +105,6 @@ inline constexpr int CdlgFirstListId = 293;
 inline constexpr int CdlgSecondListId = 294;
 inline constexpr int CdlgFirstCheckId = 271;
 inline constexpr int CdlgSecondCheckId = 272;
-
-// Message codes the dialogs give.
-inline constexpr int16_t CodeNotUnderstood = 1;
-inline constexpr int16_t CodeNotFound = 2;
-inline constexpr int16_t CodeNoRoom = 4;
-inline constexpr int16_t CodeNothingToDo = 9;
-inline constexpr int16_t CodePositiveValue = 14;
-inline constexpr int16_t CodeMakeSelection = 15;
-inline constexpr int16_t DialogCodeOutOfRange = 17;
-inline constexpr int16_t CodeTooFewCircles = 146;
-inline constexpr int16_t CodeTooManyCircles = 147;
 
 // Formulas and labels are read in capitals; only ASCII letters change, so that the
 // symbol codes kept inside formulas (pi, phi, root, square) survive.

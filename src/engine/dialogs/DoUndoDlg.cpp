@@ -91,7 +91,7 @@ void TDoUndoDlg::CmDo() {
         texts_[i] = UpperCaseCp1252(Utf8ToFormula(typed));
     }
     if (!repeat_ && texts_ == lastDone_) {
-        host_.ShowError(NothingToDoCode);
+        host_.ShowError(CodeNothingToDo);
         return;
     }
     if (host_.ExecDialogCommand(commandType_, texts_, option)) lastDone_ = texts_;

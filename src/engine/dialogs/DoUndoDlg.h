@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "framework/Dialogs.h"
+#include "kernel/MessageCodes.h"
 
 namespace kv {
 
@@ -26,8 +27,6 @@ inline constexpr int DoUndoFirstOptionId = 251;
 inline constexpr int DoUndoOptionCount = 3;
 inline constexpr int DoUndoDoId = 91;
 inline constexpr int DoUndoUndoId = 98;
-// "nada a fazer"
-inline constexpr int16_t NothingToDoCode = 9;
 
 using TDoUndoTexts = std::array<std::string, DoUndoTextCount>;
 

@@ -144,12 +144,11 @@ void TFillDlg::CmFill() {
     region.circle = -1;
     if (IsChecked(FillCircleId)) {
         const int circle = ChosenCircle();
-        if (circle < 0) return ShowError(FillCodeNoSelection);
+        if (circle < 0) return ShowError(CodeMakeSelection);
         region.circle = static_cast<int16_t>(circle);
     } else {
         const std::string labels = Utf8ToCp1252(LimitUtf8(GetItemText(FillLabelsId), FillLabelsLimit));
-        if (PolygonFromLabels(host_.FillFigure(), labels, &region) < 3)
-            return ShowError(FillCodeTooFewPoints);
+        if (PolygonFromLabels(host_.FillFigure(), labels, &region) < 3) return ShowError(CodeOutOfLabels);
     }
     const TFillPlace place = IsChecked(FillBeforeId) ? TFillPlace::Before : TFillPlace::After;
     host_.FillRegions().Insert(region, ChosenRegion(), place);
@@ -161,7 +160,7 @@ void TFillDlg::CmFill() {
 void TFillDlg::CmDeleteOne() {
     TFillRegionList& list = host_.FillRegions();
     const int chosen = ChosenRegion();
-    if (list.Empty() || chosen < 0 || chosen >= list.Count()) return ShowError(FillCodeNoSelection);
+    if (list.Empty() || chosen < 0 || chosen >= list.Count()) return ShowError(CodeMakeSelection);
     list.Remove(chosen);
     host_.FillRegionsChanged();
     FillRegionList();

@@ -13,6 +13,7 @@
 
 #include "engine/model/FillRegions.h"
 #include "framework/Dialogs.h"
+#include "kernel/MessageCodes.h"
 
 namespace kv {
 
@@ -40,9 +41,6 @@ inline constexpr int FillColourSlot = 5;
 inline constexpr int FillLabelsLimit = 499;
 inline constexpr int FillClickedLabelsLimit = 250;
 
-// Message codes of the dialog.
-inline constexpr int16_t FillCodeNoSelection = 15;   // "faça uma seleção"
-inline constexpr int16_t FillCodeTooFewPoints = 116; // "fora das legendas"
 // Strings of the delete-all question.
 inline constexpr int FillDeleteAllString = 147; // "apagar todos os itens?"
 inline constexpr int FillCautionCaptionString = 2;  // "cuidado!"

@@ -22,15 +22,15 @@ std::string UpperAscii(std::string text) {
 
 TFuncCheck CheckFunctionFields(const TUserFunctionList& list, std::string_view name, std::string_view body,
                                int editing) {
-    if (body.empty()) return {FuncMissingData, true};
-    if (name.empty()) return {FuncMissingData, false};
+    if (body.empty()) return {CodeMissingData, true};
+    if (name.empty()) return {CodeMissingData, false};
     // Formulas read keywords, coordinate and measurement functions inside square
     // brackets: none of them can be a function's name, in either mode.
-    if (!IsFunctionNameSpelling(name) || IsReservedFunctionName(name)) return {FuncBadName, false};
-    if (list.FindOther(name, editing) >= 0) return {FuncDuplicateName, false};
+    if (!IsFunctionNameSpelling(name) || IsReservedFunctionName(name)) return {CodeCannotUnderstand, false};
+    if (list.FindOther(name, editing) >= 0) return {CodeDuplicateLabel, false};
     // What the document reader would refuse is never stored.
     for (char c : body)
-        if (!IsUserFunctionBodyByte(static_cast<unsigned char>(c))) return {FuncBadName, true};
+        if (!IsUserFunctionBodyByte(static_cast<unsigned char>(c))) return {CodeCannotUnderstand, true};
     return {};
 }
 
@@ -117,7 +117,7 @@ void TFuncDlg::CmEnter() {
     TVec3 value;
     int16_t result = host_.ExprEngine().Evaluate(test, value);
     if (result > 0) return Refuse(BodyTestMessage(result), true);
-    if (!BodyUsesArgument(body)) host_.ShowError(FuncNoArgument);
+    if (!BodyUsesArgument(body)) host_.ShowError(CodeNoX);
 
     if (editing_ >= 0) {
         list[editing_].SetName(name);
@@ -140,7 +140,7 @@ int TFuncDlg::ChooseFunction() {
     if (count == 1) return 0;
     const int selected = GetSelIndex(FuncListId);
     if (selected >= 0 && selected < count) return selected;
-    host_.ShowError(FuncSelectOne);
+    host_.ShowError(CodeMakeSelection);
     return -1;
 }
 

@@ -16,13 +16,13 @@ constexpr int StringSteps = 142;
 int16_t RefusalOfType(int16_t type) {
     switch (type) {
     case 120:
-        return MacroRenamesLabelsCode;
+        return CodeMacroRenamesLabels;
     case 121:
-        return MacroTakesMouseDataCode;
+        return CodeMacroTakesMouseData;
     case 144:
-        return MacroDeletesLinesCode;
+        return CodeMacroDeletesLines;
     default:
-        return type <= 80 || type == 90 ? MacroRandomCode : int16_t{0};
+        return type <= 80 || type == 90 ? CodeMacroRandom : int16_t{0};
     }
 }
 
@@ -97,7 +97,7 @@ int TMacDlg::ChosenStep() {
     const int step = index >= 0 && index < static_cast<int>(lines_.size())
                          ? StepNumberOfLine(lines_[static_cast<size_t>(index)])
                          : -1;
-    if (step < 0) host_.ShowError(MacroNoChoiceCode);
+    if (step < 0) host_.ShowError(CodeMakeSelection);
     return step;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/Dialogs.h"
+#include "kernel/MessageCodes.h"
 
 namespace kv {
 
@@ -19,14 +20,6 @@ inline constexpr int MacroStartId = 1130, MacroStopId = 1131;
 inline constexpr int MacroGivenId = 211, MacroResultId = 212;
 // Characters of the given-points and result-points texts.
 inline constexpr int MacroPointsTextChars = 254;
-
-// Messages of steps a macro cannot hold.
-inline constexpr int16_t MacroRenamesLabelsCode = 110;  // step type 120
-inline constexpr int16_t MacroTakesMouseDataCode = 111; // step type 121
-inline constexpr int16_t MacroDeletesLinesCode = 112;   // step type 144
-inline constexpr int16_t MacroRandomCode = 113;         // types up to 80, and 90
-// "faça uma seleção"
-inline constexpr int16_t MacroNoChoiceCode = 15;
 
 struct TMacroRange {
     int16_t first = 0, last = 0;

@@ -91,7 +91,7 @@ void TMeasDlg::CmEnter() {
     std::string value;
     const int16_t result = Host().ExprEngine().FormatMeasurement(formula, value);
     if (result > 0) {
-        Host().ShowError(CodeNotUnderstood);
+        Host().ShowError(CodeCannotUnderstand);
         return;
     }
     Host().AddMeasure(formula, result);

@@ -112,7 +112,7 @@ void TSlideDlg::CmOk() {
     int16_t code = 0;
     TypedValue(typed, code);
     if (code > 0) {
-        host_.ShowError(SlideBadValueCode);
+        host_.ShowError(CodeCannotUnderstand);
         return;
     }
     TAnimVar& var = host_.AnimVar(variable_);

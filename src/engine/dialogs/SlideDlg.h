@@ -11,6 +11,7 @@
 
 #include "engine/ExprTokens.h"
 #include "framework/Dialogs.h"
+#include "kernel/MessageCodes.h"
 
 namespace kv {
 
@@ -36,8 +37,6 @@ inline constexpr int SlideCaptionString = 84;
 inline constexpr int SlideTimeCaptionString = 90;
 // The step type of a point copied by "vértice em".
 inline constexpr int16_t CopyPointStepType = 121;
-// "não posso entender"
-inline constexpr int16_t SlideBadValueCode = 1;
 
 // What the slider needs of its window.
 class TSlideHost {

@@ -69,28 +69,28 @@ int16_t BuildTrace(const TTraceFields& f, TFigureModel& model, TExprEngine& engi
         t.control = static_cast<int16_t>(f.variable);
     } else {
         const int16_t point = model.FindLabel(Cut(f.pointLabel, TraceLabelChars));
-        if (point < 0) return TraceCodeCannotUnderstand;
+        if (point < 0) return CodeCannotUnderstand;
         t.control = point;
     }
     if (!EvaluateNumber(engine, f.start, &t.start) || !EvaluateNumber(engine, f.end, &t.end))
-        return TraceCodeCannotUnderstand;
+        return CodeCannotUnderstand;
     long steps = 0;
     // The record keeps the steps in 16 bits.
-    if (!ParseWhole(f.steps, &steps) || steps < 2 || steps > 32767) return TraceCodeCannotUnderstand;
+    if (!ParseWhole(f.steps, &steps) || steps < 2 || steps > 32767) return CodeCannotUnderstand;
     t.steps = static_cast<int16_t>(steps);
-    if (t.end < t.start) return TraceCodeCannotUnderstand;
+    if (t.end < t.start) return CodeCannotUnderstand;
     if (f.onPoint) {
         t.kind = TraceKindPath;
         const int16_t point = model.FindLabel(Cut(f.tracedLabel, TraceLabelChars));
-        if (!model.IsPointDefined(point)) return TraceCodeCannotUnderstand;
+        if (!model.IsPointDefined(point)) return CodeCannotUnderstand;
         t.tracedPoint = point;
     } else {
         t.kind = f.withLabels ? TraceKindFigureLabels : TraceKindFigure;
     }
     long width = 0;
-    if (!ParseWhole(f.width, &width) || width < 0) return TraceCodeCannotUnderstand;
+    if (!ParseWhole(f.width, &width) || width < 0) return CodeCannotUnderstand;
     // The pen keeps the width in one byte; beyond 128 is out of range, not cut.
-    if (width > TraceMaxPenWidth) return TraceCodeOutOfRange;
+    if (width > TraceMaxPenWidth) return CodeOutOfRange;
     if (width == 0) width = 1;
     t.pen = static_cast<int16_t>((f.colour & 0xff) | (width << 8));
     *trace = t;
@@ -207,7 +207,7 @@ int TTraceDlg::ChooseTrace() {
     if (count == 1) return 0;
     const int selected = GetSelIndex(TraceListId);
     if (selected >= 0 && selected < count) return selected;
-    host_.ShowError(TraceCodeSelectOne);
+    host_.ShowError(CodeMakeSelection);
     return -1;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "framework/Dialogs.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/Records.h"
 
 namespace kv {
@@ -44,10 +45,6 @@ inline constexpr int TraceColourId = 206;      // "cor"
 inline constexpr int TraceColourSlot = 6;
 // Labels typed into the editor are read up to this many characters.
 inline constexpr size_t TraceLabelChars = 29;
-// Codes of the editor.
-inline constexpr int16_t TraceCodeCannotUnderstand = 1; // "não posso entender"
-inline constexpr int16_t TraceCodeOutOfRange = 17;      // "fora dos limites"
-inline constexpr int16_t TraceCodeSelectOne = 15;       // "faça uma seleção"
 // String of the confirmation of "apagar todos".
 inline constexpr int StringDeleteAllItems = 147; // "apagar todos os itens?"
 inline constexpr int StringCareful = 2;          // "cuidado!"

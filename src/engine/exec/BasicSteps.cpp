@@ -11,6 +11,7 @@
 #include "engine/exec/LabelSteps.h"
 #include "engine/exec/ModelStepText.h"
 #include "engine/exec/Transform.h"
+#include "engine/model/DescriptionCodes.h"
 #include "kernel/LabelCode.h"
 #include "kernel/PlaneConstruct.h"
 #include "kernel/Random.h"
@@ -34,14 +35,14 @@ int16_t EvalField(TExecContext& ctx, int field, Real& value) {
     TVec3 v;
     int16_t result = ctx.Evaluator().Evaluate(text, v);
     value = v.x;
-    if (result <= 0 && !std::isfinite(value)) return ExecCodeCannotUnderstand;
+    if (result <= 0 && !std::isfinite(value)) return CodeCannotUnderstand;
     return result;
 }
 
 // A typed number: 0, or 1 when the text fails or gives a point.
 int16_t EvalNumber(TExecContext& ctx, int field, Real& value) {
     int16_t result = EvalField(ctx, field, value);
-    return result > 0 || result == PointResultKind ? ExecCodeCannotUnderstand : int16_t{0};
+    return result > 0 || result == PointResultKind ? CodeCannotUnderstand : int16_t{0};
 }
 
 // Replaces text field `field` by a text cut to 40 characters.
@@ -77,7 +78,7 @@ void ClaimMissingPoints(TFigureModel& m, int before, int n) {
 // undefined; on success a point is in place whatever the hook did.
 template <class Place> int16_t PlaceOnePoint(TExecContext& ctx, int16_t code, Place place) {
     TFigureModel& m = ctx.model;
-    if (!code && !PointsFit(m, 1)) code = ExecCodeNoRoom;
+    if (!code && !PointsFit(m, 1)) code = CodeNoRoom;
     const int before = m.LastPoint();
     if (!code) code = place();
     if (code) {
@@ -124,15 +125,15 @@ namespace {
 int16_t OtherLeg(const TFigureModel& m, Real c, Real a, Real& leg) {
     if (m.IsHyperbolic()) {
         Real v = coshl(c) * coshl(c) - coshl(a) * coshl(a);
-        if (!(v >= Eps)) return ExecCodeInconsistent;
+        if (!(v >= Eps)) return CodeInconsistent;
         leg = logl(coshl(c) + sqrtl(v)) - logl(coshl(a));
     } else if (m.IsSpherical()) {
         Real ca = cosl(a);
-        if (!(ca >= Eps) || ca < cosl(c) + Eps) return ExecCodeInconsistent;
+        if (!(ca >= Eps) || ca < cosl(c) + Eps) return CodeInconsistent;
         leg = acosl(std::clamp(cosl(c) / ca, Real{-1}, Real{1}));
     } else {
         Real v = c * c - a * a;
-        if (!(v >= Eps)) return ExecCodeInconsistent;
+        if (!(v >= Eps)) return CodeInconsistent;
         leg = sqrtl(v);
     }
     return 0;
@@ -148,13 +149,13 @@ int16_t PlaceTriangle(TExecContext& ctx, int16_t type) {
         if (m.IsHyperbolic()) return g.PlaceHyperbolicTriangleAAA(ctx);
         if (m.IsSpherical()) return g.PlaceSphericalTriangleAAA(ctx);
         // Three angles fix no triangle of the Euclidean plane.
-        return ExecCodeInconsistent;
+        return CodeInconsistent;
     case 51:
         // The sphere has no angle-side-angle placement.
-        if (m.IsSpherical()) return ExecCodeInconsistent;
+        if (m.IsSpherical()) return CodeInconsistent;
         r[0] *= DegToRad;
         r[2] *= DegToRad;
-        if (r[0] + r[2] + Eps > Pi) return ExecCodeOutOfRange;
+        if (r[0] + r[2] + Eps > Pi) return CodeOutOfRange;
         return g.PlaceTriangleASA(ctx);
     case 52: {
         r[1] *= DegToRad;
@@ -175,7 +176,7 @@ int16_t PlaceTriangle(TExecContext& ctx, int16_t type) {
     default: { // 53, and 67 once its other leg is known
         const Real d[3] = {r[0] - r[1] - r[2], r[1] - r[2] - r[0], r[2] - r[0] - r[1]};
         for (Real x : d)
-            if (x > Eps) return ExecCodeInconsistent;
+            if (x > Eps) return CodeInconsistent;
         for (int k = 0; k < 3; ++k)
             if (fabsl(d[k]) <= Eps) {
                 s.refs[20] = static_cast<int16_t>(16 + k);
@@ -193,7 +194,7 @@ int16_t AddPlacedPolygon(TExecContext& ctx, int n) {
     TFigureModel& m = ctx.model;
     int16_t group = m.NextGroup();
     m.SetCurrentStyle(ctx.step, 3);
-    return m.AddPolygon(n, group, 1) == n ? int16_t{0} : ExecCodeNoRoom;
+    return m.AddPolygon(n, group, 1) == n ? int16_t{0} : CodeNoRoom;
 }
 
 bool PolygonFits(const TFigureModel& m, int n) {
@@ -213,9 +214,9 @@ int16_t StepTriangle(TExecContext& ctx, std::string* description) {
         if (!(hc && k == 1)) code = EvalNumber(ctx, k, s.reals[k]);
     if (!code &&
         (!(s.reals[0] >= Eps) || !(s.reals[2] >= Eps) || (type != 52 && !hc && !(s.reals[1] >= Eps))))
-        code = ExecCodeNotPositive;
+        code = CodePositiveValue;
     if (!code && hc) code = OtherLeg(m, s.reals[0], s.reals[2], s.reals[1]);
-    if (!code && !PolygonFits(m, 3)) code = ExecCodeNoRoom;
+    if (!code && !PolygonFits(m, 3)) code = CodeNoRoom;
     if (!code) code = PlaceTriangle(ctx, hc ? int16_t{53} : type);
     if (!code) code = AddPlacedPolygon(ctx, 3);
     if (code) {
@@ -224,10 +225,13 @@ int16_t StepTriangle(TExecContext& ctx, std::string* description) {
     }
     int16_t kind = static_cast<int16_t>(hc ? StringHypotenuseLeg : StringTriangleKindBase + (type - 50));
     if (hc) {
-        const int16_t t[] = {4, 3, 32, 61, 32, 5, kind, 40, 1, 44, 3, 41, 32, 30, 3, 0};
+        const int16_t t[] = {DescLastLabels, 3,   ' ',       '=', ' ', DescString,    kind, '(',
+                             DescText1,      ',', DescText3, ')', ' ', DescStyleNote, 3,    DescEnd};
         Describe(ctx, description, t);
     } else {
-        const int16_t t[] = {4, 3, 32, 61, 32, 5, kind, 40, 1, 44, 2, 44, 3, 41, 32, 30, 3, 0};
+        const int16_t t[] = {DescLastLabels, 3,   ' ',       '=',           ' ',       DescString,
+                             kind,           '(', DescText1, ',',           DescText2, ',',
+                             DescText3,      ')', ' ',       DescStyleNote, 3,         DescEnd};
         Describe(ctx, description, t);
     }
     return 0;
@@ -241,13 +245,13 @@ int16_t StepQuadrilateral(TExecContext& ctx, std::string* description) {
     for (int k = 0; k < 3 && !code; ++k)
         code = EvalNumber(ctx, k, r[k]);
     // A second side of zero or less would fold the figure over: refused like the first.
-    if (!code && (!(r[0] >= Eps) || !(r[1] >= Eps) || !(r[2] >= Eps))) code = ExecCodeNotPositive;
+    if (!code && (!(r[0] >= Eps) || !(r[1] >= Eps) || !(r[2] >= Eps))) code = CodePositiveValue;
     if (!code) {
         r[1] *= DegToRad;
-        if (!(r[1] < Pi - Eps)) code = ExecCodeOutOfRange;
+        if (!(r[1] < Pi - Eps)) code = CodeOutOfRange;
     }
     r[3] = r[4] = 0;
-    if (!code && !PolygonFits(m, 4)) code = ExecCodeNoRoom;
+    if (!code && !PolygonFits(m, 4)) code = CodeNoRoom;
     if (!code) {
         if (m.IsHyperbolic())
             code = ctx.Placements().PlaceHyperbolicTriangleSAS(ctx, true);
@@ -264,8 +268,28 @@ int16_t StepQuadrilateral(TExecContext& ctx, std::string* description) {
     const int16_t kind = s.type == 56   ? StringParallelogram
                          : s.type == 63 ? StringIsoscelesTrapezium
                                         : StringKite;
-    const int16_t t[] = {4, 4,  32, 61, 32, 5, StringTriangleKindBase + 2, 32, 5, kind, 32, 40, 1, 44, 2, 44,
-                         3, 41, 32, 30, 3,  0};
+    const int16_t t[] = {DescLastLabels,
+                         4,
+                         ' ',
+                         '=',
+                         ' ',
+                         DescString,
+                         StringTriangleKindBase + 2,
+                         ' ',
+                         DescString,
+                         kind,
+                         ' ',
+                         '(',
+                         DescText1,
+                         ',',
+                         DescText2,
+                         ',',
+                         DescText3,
+                         ')',
+                         ' ',
+                         DescStyleNote,
+                         3,
+                         DescEnd};
     Describe(ctx, description, t);
     return 0;
 }
@@ -274,9 +298,9 @@ int16_t StepQuadrilateral(TExecContext& ctx, std::string* description) {
 
 int16_t StepCircleCentrePoint(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
-    int16_t code = m.LastCircle() >= m.CircleCap() ? ExecCodeNoRoom : int16_t{0};
+    int16_t code = m.LastCircle() >= m.CircleCap() ? CodeNoRoom : int16_t{0};
     const int16_t c = ctx.DefinedPointRef(0), p = ctx.DefinedPointRef(1);
-    if (c < 0 || p < 0) code = ExecCodeNotFound;
+    if (c < 0 || p < 0) code = CodeNotFound;
     if (code) {
         m.ReserveObjects(0, 0, 1, 0, 0);
         return code;
@@ -288,7 +312,8 @@ int16_t StepCircleCentrePoint(TExecContext& ctx, std::string* description) {
     } else {
         m.circleSizes[i].radius = GeometryDistance(m, m.points[c], m.points[p]);
     }
-    const int16_t t[] = {10, 11, 32, 61, 32, 5, StringCircleWord, 32, 30, 3, 0};
+    const int16_t t[] = {DescRef0,         DescRef1, ' ',           '=', ' ',    DescString,
+                         StringCircleWord, ' ',      DescStyleNote, 3,   DescEnd};
     Describe(ctx, description, t);
     return 0;
 }
@@ -298,13 +323,15 @@ int16_t StepPointOnSegment(TExecContext& ctx, std::string* description) {
     Real t = 0;
     int16_t code = EvalNumber(ctx, 0, t);
     const int16_t a = ctx.DefinedPointRef(0), b = ctx.DefinedPointRef(1), seg = ctx.SegmentRef(2);
-    if (!code && (a < 0 || b < 0 || seg < 0)) code = ExecCodeNotFound;
+    if (!code && (a < 0 || b < 0 || seg < 0)) code = CodeNotFound;
     code = PlaceOnePoint(ctx, code, [&] {
         return m.IsHyperbolic() ? ctx.Placements().PlacePointOnHyperbolicSegment(ctx, a, b, seg, t)
                                 : ctx.Placements().PlacePointOnSegment(ctx, a, b, seg, t);
     });
     if (code) return code;
-    const int16_t d[] = {9, 32, 5, StringOn, 32, 5, StringSegmentWord, 32, 10, 11, 32, 5, StringAt, 32, 1, 0};
+    const int16_t d[] = {DescNewest,        ' ', DescString, StringOn, ' ', DescString,
+                         StringSegmentWord, ' ', DescRef0,   DescRef1, ' ', DescString,
+                         StringAt,          ' ', DescText1,  DescEnd};
     Describe(ctx, description, d);
     return 0;
 }
@@ -314,15 +341,16 @@ int16_t StepPointOnCircle(TExecContext& ctx, std::string* description) {
     Real degrees = 0;
     int16_t code = EvalNumber(ctx, 0, degrees);
     const int16_t c = ctx.DefinedPointRef(0), q = ctx.DefinedPointRef(1), circle = ctx.CircleRef(2);
-    if (!code && (c < 0 || q < 0 || circle < 0)) code = ExecCodeNotFound;
+    if (!code && (c < 0 || q < 0 || circle < 0)) code = CodeNotFound;
     const Real radians = degrees * DegToRad;
     code = PlaceOnePoint(ctx, code, [&] {
         return m.IsHyperbolic() ? ctx.Placements().PlacePointOnHyperbolicCircle(ctx, circle, q, radians)
                                 : ctx.Placements().PlacePointOnCircle(ctx, c, q, circle, radians);
     });
     if (code) return code;
-    const int16_t d[] = {9,  32, 5,        StringOn, 32, 5, StringCircleWord, 32, 10, 11,
-                         32, 5,  StringAt, 32,       1,  5, StringDegrees,    0};
+    const int16_t d[] = {DescNewest,       ' ', DescString, StringOn,   ' ',           DescString,
+                         StringCircleWord, ' ', DescRef0,   DescRef1,   ' ',           DescString,
+                         StringAt,         ' ', DescText1,  DescString, StringDegrees, DescEnd};
     Describe(ctx, description, d);
     return 0;
 }
@@ -330,8 +358,8 @@ int16_t StepPointOnCircle(TExecContext& ctx, std::string* description) {
 int16_t StepSegment(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     const int16_t a = ctx.DefinedPointRef(0), b = ctx.DefinedPointRef(1);
-    int16_t code = a < 0 || b < 0 ? ExecCodeNotFound : int16_t{0};
-    if (!code && m.LastSegment() >= m.SegmentCap()) code = ExecCodeNoRoom;
+    int16_t code = a < 0 || b < 0 ? CodeNotFound : int16_t{0};
+    if (!code && m.LastSegment() >= m.SegmentCap()) code = CodeNoRoom;
     if (code) {
         m.ReserveObjects(0, 1, 0, 0, 0);
         return code;
@@ -347,7 +375,7 @@ int16_t StepSegment(TExecContext& ctx, std::string* description) {
         if (m.IsSpherical()) m.SphericalSegmentCurve(i, a, b);
     }
     const int16_t word = type == 116 ? StringLine : type == 117 ? StringRay : StringSegmentWord;
-    const int16_t d[] = {5, word, 32, 10, 11, 32, 30, 3, 0};
+    const int16_t d[] = {DescString, word, ' ', DescRef0, DescRef1, ' ', DescStyleNote, 3, DescEnd};
     Describe(ctx, description, d);
     return 0;
 }
@@ -355,7 +383,7 @@ int16_t StepSegment(TExecContext& ctx, std::string* description) {
 int16_t StepRetractSegment(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     const int16_t end = ctx.Ref(0), seg = ctx.SegmentRef(1);
-    if (seg < 0 || !m.segments[seg].shown) return ExecCodeNoSuchLine;
+    if (seg < 0 || !m.segments[seg].shown) return CodeNoSuchLine;
     TSegmentRec& line = m.segments[seg];
     bool on;
     if (m.IsSpherical()) {
@@ -371,8 +399,10 @@ int16_t StepRetractSegment(TExecContext& ctx, std::string* description) {
     }
     int16_t first = line.points[0], last = line.LastPoint();
     if (end < 0) std::swap(first, last);
-    const int16_t d[] = {5, static_cast<int16_t>(on ? StringExtend : StringRetract), 32, 6, first, 6, last,
-                         0};
+    const int16_t d[] = {DescString, static_cast<int16_t>(on ? StringExtend : StringRetract),
+                         ' ',        DescLabel,
+                         first,      DescLabel,
+                         last,       DescEnd};
     Describe(ctx, description, d);
     return 0;
 }
@@ -381,10 +411,10 @@ int16_t StepApolloniusCircle(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     const int16_t a = ctx.DefinedPointRef(0), b = ctx.DefinedPointRef(1);
     Real k = 0;
-    int16_t code = a < 0 || b < 0 ? ExecCodeNotFound : EvalNumber(ctx, 0, k);
+    int16_t code = a < 0 || b < 0 ? CodeNotFound : EvalNumber(ctx, 0, k);
     // A ratio of zero or less has no circle: the kernel would put every point on A.
-    if (!code && !(k >= Eps)) code = ExecCodeNotPositive;
-    if (!code && (!PointsFit(m, 3) || m.LastCircle() >= m.CircleCap())) code = ExecCodeNoRoom;
+    if (!code && !(k >= Eps)) code = CodePositiveValue;
+    if (!code && (!PointsFit(m, 3) || m.LastCircle() >= m.CircleCap())) code = CodeNoRoom;
     if (code) {
         m.ReserveObjects(3, 0, 1, 0, 0);
         return code;
@@ -398,15 +428,33 @@ int16_t StepApolloniusCircle(TExecContext& ctx, std::string* description) {
                 (m.AddPoint(centre.x, centre.y, group, -1) >= 0);
     if (added < 3) {
         m.ReserveObjects(3 - added, 0, 1, 0, 0);
-        return ExecCodeNoRoom;
+        return CodeNoRoom;
     }
     const int16_t c = m.LastPoint();
     m.SetCurrentStyle(ctx.step, 3);
     const int16_t i = m.AddCircle(c, static_cast<int16_t>(c - 1), 360);
     m.circles[i].AddPoint(static_cast<int16_t>(c - 2));
     m.circleSizes[i].radius = radius;
-    const int16_t d[] = {9,  8,  32, 5, StringApollonius, 40, 8, 10, 58, 8, 11, 32, 61, 32, 1, 41,
-                         32, 30, 3,  0};
+    const int16_t d[] = {DescNewest,
+                         DescSecondNewest,
+                         ' ',
+                         DescString,
+                         StringApollonius,
+                         '(',
+                         DescSecondNewest,
+                         DescRef0,
+                         ':',
+                         DescSecondNewest,
+                         DescRef1,
+                         ' ',
+                         '=',
+                         ' ',
+                         DescText1,
+                         ')',
+                         ' ',
+                         DescStyleNote,
+                         3,
+                         DescEnd};
     Describe(ctx, description, d);
     return 0;
 }
@@ -443,7 +491,7 @@ int16_t StepDeleteLine(TExecContext& ctx, std::string* description) {
     DeleteListed(ctx, [&](int16_t seg) {
         if (m.IsSegmentIndex(seg)) m.segments[seg].shown = 0;
     });
-    const int16_t d[] = {5, StringDeleteLine, 58, 32, 1, 0};
+    const int16_t d[] = {DescString, StringDeleteLine, ':', ' ', DescText1, DescEnd};
     Describe(ctx, description, d);
     return 0;
 }
@@ -453,7 +501,7 @@ int16_t StepDeleteCircle(TExecContext& ctx, std::string* description) {
     DeleteListed(ctx, [&](int16_t circle) {
         if (m.IsCircleIndex(circle)) m.circles[circle].shown = 0;
     });
-    const int16_t d[] = {5, StringDeleteCircle, 58, 32, 1, 0};
+    const int16_t d[] = {DescString, StringDeleteCircle, ':', ' ', DescText1, DescEnd};
     Describe(ctx, description, d);
     return 0;
 }
@@ -462,7 +510,7 @@ int16_t StepDeleteAllSegments(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     for (int i = 0; i <= m.LastSegment(); ++i)
         m.segments[i].shown = 0;
-    const int16_t d[] = {5, StringAllSegmentsDeleted, 0};
+    const int16_t d[] = {DescString, StringAllSegmentsDeleted, DescEnd};
     Describe(ctx, description, d);
     return 0;
 }
@@ -471,11 +519,11 @@ int16_t StepPenAttributes(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     const TStep& s = ctx.step;
     const int16_t n = s.refs[0];
-    if (n < 0 || n > PenObjectsPerStep) return ExecCodeInconsistent;
+    if (n < 0 || n > PenObjectsPerStep) return CodeInconsistent;
     const int16_t colour = s.refs[1], style = s.refs[2], width = s.refs[3];
     // Painters index the palette and the line styles with these.
     if (colour < 0 || colour >= PaletteColorCount || style < 0 || style >= LineStyleCount || width < 0)
-        return ExecCodeInconsistent;
+        return CodeInconsistent;
     const bool lines = s.variant == 1;
     for (int k = 4; k < 4 + n; ++k) {
         const int16_t i = s.refs[k];
@@ -489,8 +537,11 @@ int16_t StepPenAttributes(TExecContext& ctx, std::string* description) {
         note.refs[1] = static_cast<int16_t>(colour - 1);
         note.refs[2] = static_cast<int16_t>(width - 1);
         note.refs[3] = static_cast<int16_t>(style - 1);
-        const int16_t d[] = {5, static_cast<int16_t>(lines ? StringLine : StringArc), 32, 30, 1, 58, 32, 1,
-                             0};
+        const int16_t d[] = {DescString, static_cast<int16_t>(lines ? StringLine : StringArc),
+                             ' ',        DescStyleNote,
+                             1,          ':',
+                             ' ',        DescText1,
+                             DescEnd};
         Describe(ctx, note, description, d);
     }
     return 0;
@@ -510,7 +561,7 @@ Real NextSlotParameter(const TFigureModel& m) {
 int16_t StepMovablePointOnSegment(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     const int16_t a = ctx.DefinedPointRef(0), b = ctx.DefinedPointRef(1), seg = ctx.SegmentRef(2);
-    int16_t code = a < 0 || b < 0 || seg < 0 || !m.segments[seg].shown ? ExecCodeNotFound : int16_t{0};
+    int16_t code = a < 0 || b < 0 || seg < 0 || !m.segments[seg].shown ? CodeNotFound : int16_t{0};
     code = PlaceOnePoint(ctx, code, [&] {
         const Real t = NextSlotParameter(m);
         return m.IsHyperbolic() ? ctx.Placements().PlacePointOnHyperbolicSegment(ctx, a, b, seg, t)
@@ -519,8 +570,10 @@ int16_t StepMovablePointOnSegment(TExecContext& ctx, std::string* description) {
     if (code) return code;
     TPointDef& def = m.defs[m.LastPoint()];
     def.Set(def.group, seg, -1, a, b);
-    const int16_t d[] = {5, StringMovable,     32, 9,  32, 5, StringAt, 32, 24, 32, 5, StringOn, 32,
-                         5, StringSegmentWord, 32, 10, 11, 0};
+    const int16_t d[] = {DescString, StringMovable, ' ',      DescNewest,    ' ',
+                         DescString, StringAt,      ' ',      DescParameter, ' ',
+                         DescString, StringOn,      ' ',      DescString,    StringSegmentWord,
+                         ' ',        DescRef0,      DescRef1, DescEnd};
     Describe(ctx, description, d);
     return 0;
 }
@@ -528,7 +581,7 @@ int16_t StepMovablePointOnSegment(TExecContext& ctx, std::string* description) {
 int16_t StepMovablePointOnCircle(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     const int16_t c = ctx.DefinedPointRef(0), q = ctx.DefinedPointRef(1), circle = ctx.CircleRef(2);
-    int16_t code = c < 0 || q < 0 || circle < 0 || !m.circles[circle].shown ? ExecCodeNotFound : int16_t{0};
+    int16_t code = c < 0 || q < 0 || circle < 0 || !m.circles[circle].shown ? CodeNotFound : int16_t{0};
     code = PlaceOnePoint(ctx, code, [&] {
         const Real radians = NextSlotParameter(m) * m.circles[circle].arcAngle * DegToRad;
         return m.IsHyperbolic() ? ctx.Placements().PlacePointOnHyperbolicCircle(ctx, circle, q, radians)
@@ -537,8 +590,10 @@ int16_t StepMovablePointOnCircle(TExecContext& ctx, std::string* description) {
     if (code) return code;
     TPointDef& def = m.defs[m.LastPoint()];
     def.Set(def.group, -1, circle, c, q);
-    const int16_t d[] = {5, StringMovable,    32, 9,  32, 5, StringAt, 32, 24, 32, 5, StringOn, 32,
-                         5, StringCircleWord, 32, 10, 11, 0};
+    const int16_t d[] = {DescString, StringMovable, ' ',      DescNewest,    ' ',
+                         DescString, StringAt,      ' ',      DescParameter, ' ',
+                         DescString, StringOn,      ' ',      DescString,    StringCircleWord,
+                         ' ',        DescRef0,      DescRef1, DescEnd};
     Describe(ctx, description, d);
     return 0;
 }
@@ -553,24 +608,24 @@ void DescribeCurvePoint(TExecContext& ctx, std::string* description, int field, 
     scratch.clear();
     name(scratch);
     SetField(ctx.step, field, scratch);
-    const int16_t d[] = {5,
+    const int16_t d[] = {DescString,
                          StringMovable,
-                         32,
-                         9,
-                         32,
-                         5,
+                         ' ',
+                         DescNewest,
+                         ' ',
+                         DescString,
                          StringAt,
-                         32,
-                         24,
-                         32,
-                         5,
+                         ' ',
+                         DescParameter,
+                         ' ',
+                         DescString,
                          StringOn,
-                         32,
-                         5,
+                         ' ',
+                         DescString,
                          word,
-                         32,
+                         ' ',
                          static_cast<int16_t>(field + 1),
-                         0};
+                         DescEnd};
     Describe(ctx, description, d);
     SetField(ctx.step, field, {});
 }
@@ -580,7 +635,7 @@ void DescribeCurvePoint(TExecContext& ctx, std::string* description, int field, 
 int16_t StepPointOnHypercycle(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     const int16_t n = ctx.HypercycleRef(0);
-    int16_t code = ExecCodeNotFound;
+    int16_t code = CodeNotFound;
     if (n >= 0 && n < m.hypercycleCurves.size() && m.hypercycles[n].shown) {
         const TModelCurve& curve = m.hypercycleCurves[n];
         const int16_t base = curve.refs[0], point = curve.refs[1];
@@ -599,12 +654,12 @@ int16_t StepPointOnHypercycle(TExecContext& ctx, std::string* description) {
 int16_t StepPointOnHorocycle(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     const int16_t n = ctx.HorocycleRef(0);
-    int16_t code = ExecCodeNotFound;
+    int16_t code = CodeNotFound;
     if (n >= 0 && n < m.horocycleCurves.size() && m.horocycles[n].shown) {
         const TModelCurve& curve = m.horocycleCurves[n];
         code = 0;
         for (int16_t p : curve.refs)
-            if (!m.IsPointDefined(p)) code = ExecCodeNotFound;
+            if (!m.IsPointDefined(p)) code = CodeNotFound;
     }
     code = PlaceOnePoint(
         ctx, code, [&] { return ctx.Placements().PlacePointOnHorocycle(ctx, n, NextSlotParameter(m)); });
@@ -634,7 +689,7 @@ int16_t PlaceChain(TExecContext& ctx, TVec2* pts, int n, int kind, Real R, Real 
     if (!m.IsHyperbolic()) {
         const Real outer = ring ? R * s / (1 - s) : r;
         const Real radii[3] = {R, outer, sqrtl(R * (R + 2 * outer))};
-        return Vec2CircleChain(pts, radii, n, ring) ? ExecCodeInconsistent : int16_t{0};
+        return Vec2CircleChain(pts, radii, n, ring) ? CodeInconsistent : int16_t{0};
     }
     // In the disk with P at its centre the circles are Euclidean circles about it.
     const TVec2 P = pts[0];
@@ -644,10 +699,10 @@ int16_t PlaceChain(TExecContext& ctx, TVec2* pts, int n, int kind, Real R, Real 
     pts[1] = direction;
     const Real rho = tanhl(R / 2);
     const Real outer = ring ? rho * s / (1 - s) : (tanhl((R + 2 * r) / 2) - rho) / 2;
-    if (!(rho + 2 * outer < 1)) return ExecCodeInconsistent;
+    if (!(rho + 2 * outer < 1)) return CodeInconsistent;
     if (ring) r = (2 * atanhl(rho + 2 * outer) - R) / 2;
     const Real radii[3] = {rho, outer, sqrtl(rho * (rho + 2 * outer))};
-    if (Vec2CircleChain(pts, radii, n, ring)) return ExecCodeInconsistent;
+    if (Vec2CircleChain(pts, radii, n, ring)) return CodeInconsistent;
     // The model centre of a circle is not its hyperbolic centre.
     const Real centreRadius = tanhl((R + r) / 2);
     for (int i = 1; i <= n; ++i)
@@ -675,26 +730,26 @@ int16_t StepCircleChain(TExecContext& ctx, std::string* description) {
     const bool ring = kind > 0;
     // Counts come from documents and macros: they are checked before they drive
     // reservations or divide.
-    if (kind < 0 || kind > 2 || n < (ring ? 3 : 1) || n > ChainMaxCircles) return ExecCodeOutOfRange;
+    if (kind < 0 || kind > 2 || n < (ring ? 3 : 1) || n > ChainMaxCircles) return CodeOutOfRange;
     const int nPoints = 3 * n + (ring ? 1 : 0), nCircles = n + 1;
-    int16_t code = s.refs[2] != nPoints || s.refs[3] != nCircles ? ExecCodeInconsistent : int16_t{0};
+    int16_t code = s.refs[2] != nPoints || s.refs[3] != nCircles ? CodeInconsistent : int16_t{0};
     Real R = 0, r = 0;
     if (!code) {
         code = EvalField(ctx, 0, R);
-        if (code == PointResultKind) code = ExecCodeCannotUnderstand;
+        if (code == PointResultKind) code = CodeCannotUnderstand;
         if (code < 0) code = 0;
     }
     if (!code && kind == 0) {
         code = EvalField(ctx, 1, r);
-        if (code == PointResultKind) code = ExecCodeCannotUnderstand;
+        if (code == PointResultKind) code = CodeCannotUnderstand;
         if (code < 0) code = 0;
     }
     const bool congruent = m.IsHyperbolic() && kind == 2;
-    if (!code && congruent && n < CongruentRingMinCircles) code = ExecCodeOutOfRange;
+    if (!code && congruent && n < CongruentRingMinCircles) code = CodeOutOfRange;
     if (!code && congruent) R = CongruentRingRadius(n);
-    if (!code && (!(R >= EpsFine) || (kind == 0 && !(r >= EpsFine)))) code = ExecCodeNotPositive;
-    if (!code && m.IsHyperbolic() && ring && logl(sinl(Pi / n)) + R + Eps > 0) code = ExecCodeInconsistent;
-    if (!code && (!PointsFit(m, nPoints) || m.LastCircle() + nCircles > m.CircleCap())) code = ExecCodeNoRoom;
+    if (!code && (!(R >= EpsFine) || (kind == 0 && !(r >= EpsFine)))) code = CodePositiveValue;
+    if (!code && m.IsHyperbolic() && ring && logl(sinl(Pi / n)) + R + Eps > 0) code = CodeInconsistent;
+    if (!code && (!PointsFit(m, nPoints) || m.LastCircle() + nCircles > m.CircleCap())) code = CodeNoRoom;
     const int16_t first = static_cast<int16_t>(m.LastPoint() + 1);
     if (!code) {
         TVec2* pts = &m.points[first];
@@ -753,13 +808,19 @@ int16_t StepCircleChain(TExecContext& ctx, std::string* description) {
         const int16_t kindId = static_cast<int16_t>(StringChainBase + kind);
         const int16_t nn = static_cast<int16_t>(n);
         if (ring) {
-            const int16_t d[] = {6, first, 6,  T(1), 40, 6, C(1),   6,  D(1), 44, 46, 46, 46, 44, 6, C(n),
-                                 9, 41,    32, 61,   32, 5, kindId, 32, 40,   23, nn, 44, 1,  41, 0};
+            const int16_t d[] = {DescLabel,  first,  DescLabel,  T(1), '(',        DescLabel, C(1),
+                                 DescLabel,  D(1),   ',',        '.',  '.',        '.',       ',',
+                                 DescLabel,  C(n),   DescNewest, ')',  ' ',        '=',       ' ',
+                                 DescString, kindId, ' ',        '(',  DescNumber, nn,        ',',
+                                 DescText1,  ')',    DescEnd};
             Describe(ctx, description, d);
         } else {
-            const int16_t d[] = {6,  first, 6,  T(1), 40, 6,  C(1), 6,  D(1), 44, 46,     46,
-                                 46, 44,    6,  C(n), 9,  41, 32,   61, 32,   5,  kindId, 32,
-                                 40, 23,    nn, 44,   1,  44, 2,    41, 32,   30, 4,      0};
+            const int16_t d[] = {DescLabel, first,      DescLabel, T(1),          '(',        DescLabel,
+                                 C(1),      DescLabel,  D(1),      ',',           '.',        '.',
+                                 '.',       ',',        DescLabel, C(n),          DescNewest, ')',
+                                 ' ',       '=',        ' ',       DescString,    kindId,     ' ',
+                                 '(',       DescNumber, nn,        ',',           DescText1,  ',',
+                                 DescText2, ')',        ' ',       DescStyleNote, 4,          DescEnd};
             Describe(ctx, description, d);
         }
     }

@@ -18,18 +18,9 @@
 #include "engine/exec/Dispatch.h"
 #include "engine/exec/ExecContext.h"
 #include "engine/model/StepText.h"
+#include "kernel/MessageCodes.h"
 
 namespace kv {
-
-// Codes of the basic executors.
-inline constexpr int16_t ExecCodeCannotUnderstand = 1; // "não posso entender"
-inline constexpr int16_t ExecCodeNotFound = 2;         // "não posso encontrar"
-inline constexpr int16_t ExecCodeNoRoom = 4;           // "sem mais espaço"
-inline constexpr int16_t ExecCodeInconsistent = 6;     // "dado inconsistente"
-inline constexpr int16_t ExecCodeLineFull = 9;         // a line lists 50 points
-inline constexpr int16_t ExecCodeNotPositive = 14;     // "valor positivo?"; also a full circle
-inline constexpr int16_t ExecCodeOutOfRange = 17;      // "fora dos limites"
-inline constexpr int16_t ExecCodeNoSuchLine = 105;     // "não há tal reta"
 
 // String ids of the descriptions.
 inline constexpr int StringLine = 216;             // "reta"

@@ -84,9 +84,9 @@ void SettlePoint(TVec2& slot, TVec2 value) {
 
 int16_t TExecContext::RefCount(int k, int16_t& count) const {
     count = 0;
-    if (k < 0 || k >= StepRefCount) return RefCodeNotFound;
+    if (k < 0 || k >= StepRefCount) return CodeNotFound;
     int16_t n = step.refs[k];
-    if (n < 0 || k + 1 + n > StepRefCount) return RefCodeInconsistent;
+    if (n < 0 || k + 1 + n > StepRefCount) return CodeInconsistent;
     count = n;
     return 0;
 }
@@ -95,7 +95,7 @@ int16_t TExecContext::DefinedPointRefs(int first, int n, int16_t* out) const {
     if (int16_t code = CheckRefs(first, n)) return code;
     for (int i = 0; i < n; ++i) {
         out[i] = DefinedPointRef(first + i);
-        if (out[i] < 0) return RefCodeNotFound;
+        if (out[i] < 0) return CodeNotFound;
     }
     return 0;
 }

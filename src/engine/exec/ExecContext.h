@@ -15,16 +15,13 @@
 #include "engine/exec/Dispatch.h"
 #include "engine/exec/ImageWork.h"
 #include "engine/model/FigureModel.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/Records.h"
 
 namespace kv {
 
 class TExprEngine;
 class TRandom;
-
-// Codes of the reference accessors (string 400 + code).
-inline constexpr int16_t RefCodeNotFound = 2;     // "não posso encontrar"
-inline constexpr int16_t RefCodeInconsistent = 6; // "dado inconsistente"
 
 // Receives the lines of a history listing.
 class TListingSink {
@@ -167,7 +164,7 @@ struct TExecContext {
     int16_t Ref(int k) const { return k >= 0 && k < StepRefCount ? step.refs[k] : int16_t{-1}; }
     // References first .. first + n - 1 all lie within the 40: 0, else 2.
     int16_t CheckRefs(int first, int n) const {
-        return first >= 0 && n >= 0 && first + n <= StepRefCount ? 0 : RefCodeNotFound;
+        return first >= 0 && n >= 0 && first + n <= StepRefCount ? 0 : CodeNotFound;
     }
     // A count in reference k whose entries follow it: 0 and the count, or 6 when it
     // is negative or its entries would pass the 40 references (2 for k itself).

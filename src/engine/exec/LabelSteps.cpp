@@ -32,9 +32,9 @@ int16_t RenameStep(TFigureModel& model, TStep& step, std::string* description) {
         *description += ' ';
         AppendLabelText(*description, newCode);
     }
-    if (point < 0 || !IsValidLabelCode(newCode)) return RefCodeNotFound;
+    if (point < 0 || !IsValidLabelCode(newCode)) return CodeNotFound;
     int16_t carrier = model.PointOfLabel(newCode);
-    if (carrier >= 0 && carrier != point) return LabelInUseCode;
+    if (carrier >= 0 && carrier != point) return CodeLabelInUse;
     model.RelabelPoint(point, newCode);
     return 0;
 }
@@ -51,7 +51,7 @@ int16_t SwapStep(TFigureModel& model, TStep& step, std::string* description) {
         *description += ' ';
         model.AppendLabel(*description, b);
     }
-    if (a < 0 || b < 0) return RefCodeNotFound;
+    if (a < 0 || b < 0) return CodeNotFound;
     model.SwapPointLabels(a, b);
     return 0;
 }
@@ -67,13 +67,13 @@ int16_t ExecSwapStep(TExecContext& ctx, std::string* description) {
 }
 
 int16_t RenamePoint(TFigureModel& model, THistory& history, int16_t point, int16_t newCode) {
-    if (!model.IsPointIndex(point)) return RefCodeNotFound;
+    if (!model.IsPointIndex(point)) return CodeNotFound;
     if (!IsValidLabelCode(newCode)) return 1;
     const int16_t oldCode = model.LabelCodeOf(point);
     if (newCode == oldCode) return -2;
-    if (model.PointOfLabel(newCode) >= 0) return LabelInUseCode;
-    if (!model.MeasuresAcceptRename(oldCode, newCode)) return MeasureTooLongCode;
-    if (!history.CanCommit()) return HistoryFullCode;
+    if (model.PointOfLabel(newCode) >= 0) return CodeLabelInUse;
+    if (!model.MeasuresAcceptRename(oldCode, newCode)) return CodeCalculationsTooLong;
+    if (!history.CanCommit()) return CodeNoRoom;
     TStep& step = history.BeginStep(StepTypeRename, {oldCode, point, newCode});
     if (int16_t code = RenameStep(model, step, nullptr)) return history.FinishStep(code);
     model.RenameInMeasures(oldCode, newCode);
@@ -82,11 +82,11 @@ int16_t RenamePoint(TFigureModel& model, THistory& history, int16_t point, int16
 
 int16_t SwapLabels(TFigureModel& model, THistory& history, std::string_view textA, std::string_view textB) {
     const int16_t a = model.FindLabel(textA), b = model.FindLabel(textB);
-    if (a < 0 || b < 0) return RefCodeNotFound;
+    if (a < 0 || b < 0) return CodeNotFound;
     if (a == b) return -2;
     const int16_t codeA = model.LabelCodeOf(a), codeB = model.LabelCodeOf(b);
-    if (!model.MeasuresAcceptSwap(codeA, codeB)) return MeasureTooLongCode;
-    if (!history.CanCommit()) return HistoryFullCode;
+    if (!model.MeasuresAcceptSwap(codeA, codeB)) return CodeCalculationsTooLong;
+    if (!history.CanCommit()) return CodeNoRoom;
     TStep& step = history.BeginStep(StepTypeSwap, {a, b});
     if (int16_t code = SwapStep(model, step, nullptr)) return history.FinishStep(code);
     model.SwapInMeasures(codeA, codeB);

@@ -9,13 +9,11 @@
 #include <string_view>
 
 #include "engine/exec/ExecContext.h"
+#include "kernel/MessageCodes.h"
 
 namespace kv {
 
 class THistory;
-
-// "legenda em uso"
-inline constexpr int16_t LabelInUseCode = 118;
 
 // Type 120, references: old label code, point, new label code. The point's own
 // label is freed (whatever the step's old code says) and the point takes the new

@@ -85,7 +85,7 @@ int TReplayer::Replay(std::span<TStep> steps, const TReplayRequest& request) {
         }
         // A step that made points out of reach of the arithmetic (a text such as
         // "1e99999") is as lost as one its executor refused.
-        if (code <= 0 && request.failures && !PointsFinite(model_, pointsBefore)) code = ExecCodeInconsistent;
+        if (code <= 0 && request.failures && !PointsFinite(model_, pointsBefore)) code = CodeInconsistent;
         if (code > 0 && request.failures) request.failures->push_back({step.number, step.type, code});
         if (slow) {
             request.slowMotion->ShowStep(model_, i);

@@ -6,6 +6,7 @@
 
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/ModelStepText.h"
+#include "engine/model/DescriptionCodes.h"
 #include "engine/model/Lookups.h"
 
 namespace kv {
@@ -119,14 +120,14 @@ int16_t CreateImagePoints(TExecContext& ctx, int16_t type, bool reuse) {
     } scope(geometry, m, reuse);
     for (int i = 0; i <= last; ++i) {
         if (!m.selected[i]) continue;
-        if (m.LastPoint() >= ImagePointLimit) return ExecCodeOutOfLabels;
+        if (m.LastPoint() >= ImagePointLimit) return CodeOutOfLabels;
         const int16_t label = ImageLabelCode(m, m.LabelCodeOf(i), work.alwaysNextLabel);
-        if (label < 0) return ExecCodeOutOfLabels;
+        if (label < 0) return CodeOutOfLabels;
         const bool defined = m.defined[i] != 0;
         const int16_t image =
             geometry.AddImagePoint(ctx, static_cast<int16_t>(i), group, label, type, reuse && defined);
         if (image < 0) {
-            if (m.LastPoint() >= ImagePointLimit) return ExecCodeOutOfLabels;
+            if (m.LastPoint() >= ImagePointLimit) return CodeOutOfLabels;
             continue; // a window that makes no images
         }
         // The image of an undefined point keeps its slot but stays undefined, so
@@ -166,9 +167,9 @@ template <class Shares> int16_t MakeImageLines(TExecContext& ctx, int excludedLi
     for (int i = 0; i <= lastBefore; ++i) {
         if (i == excludedLine || !m.segments[i].shown) continue;
         if (!ImageLine(m, work, m.segments[i], copy) || shares(copy, lastBefore)) continue;
-        if (m.LastSegment() + 1 >= ImageLineLimit) return ExecCodeTooManyLines;
+        if (m.LastSegment() + 1 >= ImageLineLimit) return CodeTooManyLines;
         const int16_t index = m.AddSegment(copy.points[0], copy.points[1]);
-        if (index < 0) return ExecCodeTooManyLines;
+        if (index < 0) return CodeTooManyLines;
         if (!work.keepPens) copy.pen = TPenAttr{0, 1, 0};
         m.segments[index] = copy;
         const int16_t a = copy.points[0], b = copy.points[copy.count - 1];
@@ -219,9 +220,9 @@ int16_t CreateImageCircles(TExecContext& ctx, int16_t type) {
         if (n < 1) continue;
         std::fill(copy.points + n, std::end(copy.points), int16_t{-1});
         copy.count = static_cast<int16_t>(n);
-        if (m.LastCircle() + 1 >= ImageCircleLimit) return ExecCodeNoRoom;
+        if (m.LastCircle() + 1 >= ImageCircleLimit) return CodeNoRoom;
         const int16_t index = m.AddCircle(centre, copy.points[0], copy.arcAngle);
-        if (index < 0) return ExecCodeNoRoom;
+        if (index < 0) return CodeNoRoom;
         if (!work.keepPens) copy.pen = TPenAttr{0, 1, 0};
         if (IsMirroringType(type)) copy.arcAngle = -copy.arcAngle;
         m.circles[index] = copy;
@@ -299,14 +300,75 @@ int16_t Transform(TExecContext& ctx, std::string* description, int selectionFiel
 }
 
 // "L = rotacionar  T3 (T1 graus; dilatar T2), centro C"
-constexpr int16_t RotateWords[] = {25,  0,  5,  32, 61,  32, 5, 773, 32, 32, 3, 32,  40, 1,  32, 5,
-                                   199, 59, 32, 5,  772, 32, 2, 41,  44, 32, 5, 171, 32, 10, 0};
-constexpr int16_t RotateRepeatWords[] = {25,  0,  5,  32, 61,  32, 5, 773, 32, 5,  222, 32,  40, 1,  32, 5,
-                                         199, 59, 32, 5,  772, 32, 2, 41,  44, 32, 5,   171, 32, 10, 0};
+constexpr int16_t RotateWords[] = {DescLastLabelsUpTo,
+                                   0,
+                                   5,
+                                   ' ',
+                                   '=',
+                                   ' ',
+                                   DescString,
+                                   773,
+                                   ' ',
+                                   ' ',
+                                   DescText3,
+                                   ' ',
+                                   '(',
+                                   DescText1,
+                                   ' ',
+                                   DescString,
+                                   199,
+                                   ';',
+                                   ' ',
+                                   DescString,
+                                   772,
+                                   ' ',
+                                   DescText2,
+                                   ')',
+                                   ',',
+                                   ' ',
+                                   DescString,
+                                   171,
+                                   ' ',
+                                   DescRef0,
+                                   DescEnd};
+constexpr int16_t RotateRepeatWords[] = {DescLastLabelsUpTo,
+                                         0,
+                                         5,
+                                         ' ',
+                                         '=',
+                                         ' ',
+                                         DescString,
+                                         773,
+                                         ' ',
+                                         DescString,
+                                         222,
+                                         ' ',
+                                         '(',
+                                         DescText1,
+                                         ' ',
+                                         DescString,
+                                         199,
+                                         ';',
+                                         ' ',
+                                         DescString,
+                                         772,
+                                         ' ',
+                                         DescText2,
+                                         ')',
+                                         ',',
+                                         ' ',
+                                         DescString,
+                                         171,
+                                         ' ',
+                                         DescRef0,
+                                         DescEnd};
 // "L = refletir  T2 em espelho AB"
-constexpr int16_t ReflectWords[] = {25, 0, 5, 32, 61, 32, 5, 225, 32, 32, 2, 32, 5, 226, 32, 10, 11, 0};
-constexpr int16_t ReflectRepeatWords[] = {25, 0,   5,  32, 61,  32, 5,  225, 32,
-                                          5,  222, 32, 5,  226, 32, 10, 11,  0};
+constexpr int16_t ReflectWords[] = {DescLastLabelsUpTo, 0,   5,   ' ',      '=',       ' ',
+                                    DescString,         225, ' ', ' ',      DescText2, ' ',
+                                    DescString,         226, ' ', DescRef0, DescRef1,  DescEnd};
+constexpr int16_t ReflectRepeatWords[] = {DescLastLabelsUpTo, 0,   5,   ' ',        '=',      ' ',
+                                          DescString,         225, ' ', DescString, 222,      ' ',
+                                          DescString,         226, ' ', DescRef0,   DescRef1, DescEnd};
 
 // A typed number in text `field`: 0, or 1 when it does not evaluate to one.
 int16_t Number(TExecContext& ctx, int field, Real& value) {
@@ -319,9 +381,9 @@ constexpr Real DegreesToRadians = static_cast<Real>(3.14159265358979323846264338
 
 int16_t StepRotateDilate(TExecContext& ctx, std::string* description) {
     Real degrees = 0, factor = 1;
-    if (Number(ctx, 0, degrees) || Number(ctx, 1, factor)) return Refuse(ctx, ExecCodeCannotUnderstand);
+    if (Number(ctx, 0, degrees) || Number(ctx, 1, factor)) return Refuse(ctx, CodeCannotUnderstand);
     const int16_t centre = ctx.DefinedPointRef(0);
-    if (centre < 0) return Refuse(ctx, ExecCodeNotFound);
+    if (centre < 0) return Refuse(ctx, CodeNotFound);
     return Transform(ctx, description, 2, RotateWords, RotateRepeatWords, [&] {
         ctx.Geometry().RotateDilateImages(ctx, centre, factor, degrees * DegreesToRadians);
     });
@@ -329,7 +391,7 @@ int16_t StepRotateDilate(TExecContext& ctx, std::string* description) {
 
 int16_t StepReflect(TExecContext& ctx, std::string* description) {
     const int16_t a = ctx.DefinedPointRef(0), b = ctx.DefinedPointRef(1);
-    if (a < 0 || b < 0) return Refuse(ctx, ExecCodeNotFound);
+    if (a < 0 || b < 0) return Refuse(ctx, CodeNotFound);
     return Transform(ctx, description, 1, ReflectWords, ReflectRepeatWords, [&] {
         TGeometryHooks& g = ctx.Geometry();
         if (ctx.model.IsHyperbolic())
@@ -378,7 +440,7 @@ int16_t MakeRotateDilateStep(TFigureModel& model, std::string_view selection, st
     if (!NamesExactly(model, centre, 1, &c)) return StepNotMade;
     if (selection.size() > StepFieldChars || degrees.size() > StepFieldChars ||
         factor.size() > StepFieldChars)
-        return ExecCodeOutOfRange;
+        return CodeOutOfRange;
     out = TStep(146, {c});
     out.SetTexts(degrees, factor, UpperCased(selection));
     if (!saveLabels) out.refs[39] = 1;
@@ -389,7 +451,7 @@ int16_t MakeReflectStep(TFigureModel& model, std::string_view mirror, std::strin
                         bool saveLabels, TStep& out) {
     int16_t ab[2];
     if (!NamesExactly(model, mirror, 2, ab)) return StepNotMade;
-    if (selection.size() > StepFieldChars) return ExecCodeOutOfRange;
+    if (selection.size() > StepFieldChars) return CodeOutOfRange;
     out = TStep(147, {ab[0], ab[1]});
     out.SetTexts("", UpperCased(selection), "");
     if (!saveLabels) out.refs[39] = 1;
@@ -505,7 +567,7 @@ int RemoveDuplicateFillRegions(TFillRegionList& fills, int from) {
 
 int16_t SetCopySubfigureTexts(TStep& step, std::string_view magnification, std::string_view vertices) {
     if (magnification.size() > CopyMagnificationMaxChars || vertices.size() > CopyVerticesMaxChars)
-        return ExecCodeOutOfRange;
+        return CodeOutOfRange;
     std::memset(step.textArea, 0, sizeof step.textArea);
     std::memcpy(step.textArea, magnification.data(), magnification.size());
     std::memcpy(step.textArea + StepTextFieldBytes, vertices.data(), vertices.size());

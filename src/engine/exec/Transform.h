@@ -20,16 +20,13 @@
 #include "engine/exec/Dispatch.h"
 #include "engine/exec/ExecContext.h"
 #include "engine/model/FillRegions.h"
+#include "kernel/MessageCodes.h"
 
 namespace kv {
 
-// Codes for lack of room (string 400 + code), besides ExecCodeNoRoom (4, "sem mais
-// espaço"), which the images of circles give.
-inline constexpr int16_t ExecCodeOutOfLabels = 116;  // "fora das legendas": points
-inline constexpr int16_t ExecCodeTooManyLines = 117; // "retas demais"
 // Whether a code says the figure had no room for the step's objects.
 constexpr bool IsRoomRefusal(int16_t code) {
-    return code == ExecCodeNoRoom || code == ExecCodeOutOfLabels || code == ExecCodeTooManyLines;
+    return code == CodeNoRoom || code == CodeOutOfLabels || code == CodeTooManyLines;
 }
 
 // Images stop before the tables pass these counts.

@@ -2,6 +2,7 @@
 
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/ModelStepText.h"
+#include "engine/model/DescriptionCodes.h"
 
 namespace kv {
 
@@ -9,12 +10,6 @@ namespace {
 
 constexpr int16_t TriangleWordTouching = 214;       // "tangência "
 constexpr int16_t TriangleWordTangentCircles = 820; // "circunferências tangentes"
-
-// Template codes: the label of the point that follows, the newest three points, the
-// step's text 1, a string-table text, the style note of the references that follow.
-constexpr int16_t TriCodeLabel = 6, TriCodeThirdNewest = 7, TriCodeSecondNewest = 8, TriCodeNewest = 9,
-                  TriCodeText1 = 1;
-constexpr int16_t TriCodeWord = 5, TriCodeStyle = 30;
 
 // Room for the longest template (the Soddy text with both circles).
 constexpr int TriangleTemplateCodes = 32;
@@ -24,7 +19,7 @@ constexpr int TriangleTemplateCodes = 32;
 int AddTriangleStyleCodes(int16_t* t, int n, int styleRef, bool spaced) {
     if (styleRef == TriangleTextNoStyle) return n;
     if (spaced) t[n++] = ' ';
-    t[n++] = TriCodeStyle;
+    t[n++] = DescStyleNote;
     t[n++] = static_cast<int16_t>(styleRef);
     return n;
 }
@@ -40,7 +35,7 @@ void DescribeTriangleStep(const TExecContext& ctx, std::string* out, std::span<c
 void DescribeTrianglePoint(const TExecContext& ctx, std::string* out, int16_t nameId, int16_t field,
                            int styleRef) {
     if (!out) return;
-    int16_t t[TriangleTemplateCodes] = {TriCodeNewest, ' ', '=', ' ', TriCodeWord, nameId, '(', field, ')'};
+    int16_t t[TriangleTemplateCodes] = {DescNewest, ' ', '=', ' ', DescString, nameId, '(', field, ')'};
     const int n = AddTriangleStyleCodes(t, 9, styleRef, true);
     DescribeTriangleStep(ctx, out, std::span<const int16_t>(t, n));
 }
@@ -48,27 +43,27 @@ void DescribeTrianglePoint(const TExecContext& ctx, std::string* out, int16_t na
 void DescribeTouchingCircle(const TExecContext& ctx, std::string* out, int16_t centre, int16_t nameId,
                             int styleRef) {
     if (!out) return;
-    int16_t t[TriangleTemplateCodes] = {TriCodeLabel,
+    int16_t t[TriangleTemplateCodes] = {DescLabel,
                                         centre,
                                         ' ',
                                         '=',
                                         ' ',
-                                        TriCodeWord,
+                                        DescString,
                                         nameId,
                                         '(',
-                                        TriCodeText1,
+                                        DescText1,
                                         ')',
                                         ';',
                                         ' ',
-                                        TriCodeWord,
+                                        DescString,
                                         TriangleWordTouching,
-                                        TriCodeThirdNewest,
+                                        DescThirdNewest,
                                         ',',
                                         ' ',
-                                        TriCodeSecondNewest,
+                                        DescSecondNewest,
                                         ',',
                                         ' ',
-                                        TriCodeNewest};
+                                        DescNewest};
     const int n = AddTriangleStyleCodes(t, 21, styleRef, true);
     DescribeTriangleStep(ctx, out, std::span<const int16_t>(t, n));
 }
@@ -77,12 +72,12 @@ void DescribeSoddyCircles(const TExecContext& ctx, std::string* out, const int16
     if (!out) return;
     int16_t t[TriangleTemplateCodes];
     int n = 0;
-    t[n++] = TriCodeWord;
+    t[n++] = DescString;
     t[n++] = TriangleWordTangentCircles;
     for (int k = 0; k < 2; ++k) {
         if (created[k] < 0) continue;
         for (int16_t code :
-             {int16_t{','}, int16_t{' '}, TriCodeLabel, created[k], TriCodeLabel, int16_t(created[k] + 1)})
+             {int16_t{','}, int16_t{' '}, DescLabel, created[k], DescLabel, int16_t(created[k] + 1)})
             t[n++] = code;
     }
     n = AddTriangleStyleCodes(t, n, 4, false);
@@ -94,10 +89,10 @@ void DescribeTangentCircles(const TExecContext& ctx, std::string* out, const int
     if (!out) return;
     int16_t t[TriangleTemplateCodes];
     int n = 0;
-    t[n++] = TriCodeWord;
+    t[n++] = DescString;
     t[n++] = TriangleWordTangentCircles;
     for (int i = 0; i < 3; ++i)
-        for (int16_t code : {int16_t{' '}, TriCodeLabel, centres[i], TriCodeLabel, touch[i]})
+        for (int16_t code : {int16_t{' '}, DescLabel, centres[i], DescLabel, touch[i]})
             t[n++] = code;
     n = AddTriangleStyleCodes(t, n, styleRef, false);
     DescribeTriangleStep(ctx, out, std::span<const int16_t>(t, n));

@@ -17,7 +17,7 @@ namespace kv {
 
 namespace {
 
-constexpr uint16_t CannotOpen = CodeCannotOpenFile;
+constexpr uint16_t CannotOpen = CodeCannotOpen;
 constexpr size_t MaxBlockCount = std::numeric_limits<int16_t>::max();
 
 constexpr size_t GraphZeroWords = 6;

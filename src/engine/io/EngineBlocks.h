@@ -20,6 +20,7 @@
 #include "framework/WinPlacement.h"
 #include "kernel/BinaryIO.h"
 #include "kernel/LogFont.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/Records.h"
 #include "kernel/Vec2.h"
 #include "platform/DcTypes.h"
@@ -27,10 +28,6 @@
 namespace kv {
 
 struct TEngineModel;
-
-// A user function skipped on reading is reported once with this code (message
-// "não posso entender").
-inline constexpr uint16_t CodeUserFunctionSkipped = 1;
 
 // --- history ---------------------------------------------------------------------------
 
@@ -51,7 +48,7 @@ uint16_t ReadHistoryInto(TBinaryReader& r, TEngineModel& m);
 bool WriteUserFunctionBlock(TBinaryWriter& w, std::span<const TUserFunc> functions);
 // The functions in file order. A function whose name is empty or holds anything but
 // letters, digits and '_', or whose body holds a byte no formula may hold, is left
-// out and counted in *skipped (the window then shows CodeUserFunctionSkipped once).
+// out and counted in *skipped (the window then shows CodeCannotUnderstand once).
 // Every record is still read, so the block's length does not change.
 uint16_t ReadUserFunctionBlock(TBinaryReader& r, std::vector<TUserFunc>* functions, int* skipped = nullptr);
 

@@ -103,13 +103,13 @@ bool WriteFillRegions(TBinaryWriter& w, const TFillRegionList& list) {
 
 uint16_t ReadFillRegions(TBinaryReader& r, TFillRegionList* into) {
     int16_t n = r.I16();
-    if (!r.Ok()) return CodeCannotOpenFile;
+    if (!r.Ok()) return CodeCannotOpen;
     size_t count = n > 0 ? static_cast<size_t>(n) : 0;
     // A count the bytes cannot hold is refused before anything is allocated.
-    if (count > r.Remaining() / FillRegionBytes) return CodeCannotOpenFile;
+    if (count > r.Remaining() / FillRegionBytes) return CodeCannotOpen;
     std::vector<TFillRegion> read(count);
     for (TFillRegion& region : read)
-        if (!ReadRecord(r, &region)) return CodeCannotOpenFile;
+        if (!ReadRecord(r, &region)) return CodeCannotOpen;
     into->regions = std::move(read);
     return 0;
 }

@@ -37,10 +37,10 @@ int16_t RelabelMeasures(const TStep& step, TFigureModel& model, bool undo) {
     if (!LabelStepCodes(step, model, from, to)) return 0;
     if (step.type == StepTypeRename) {
         if (undo) std::swap(from, to);
-        if (!model.MeasuresAcceptRename(from, to)) return MeasureTooLongCode;
+        if (!model.MeasuresAcceptRename(from, to)) return CodeCalculationsTooLong;
         model.RenameInMeasures(from, to);
     } else {
-        if (!model.MeasuresAcceptSwap(from, to)) return MeasureTooLongCode;
+        if (!model.MeasuresAcceptSwap(from, to)) return CodeCalculationsTooLong;
         model.SwapInMeasures(from, to);
     }
     return 0;
@@ -81,7 +81,7 @@ TStep& THistory::BeginStep(const TStep& step) {
 
 int16_t THistory::CommitStep() {
     if (!pending_) return -1;
-    if (!CanCommit()) return HistoryFullCode;
+    if (!CanCommit()) return CodeNoRoom;
     TStep& step = steps_.emplace_back();
     step.CopyFrom(*pending_);
     step.number = static_cast<int16_t>(steps_.size() - 1);
@@ -156,7 +156,7 @@ void THistory::DropStepsFrom(int count) {
 }
 
 int16_t THistory::AppendRead(const TStep& step) {
-    if (!CanCommit()) return HistoryFullCode;
+    if (!CanCommit()) return CodeNoRoom;
     TStep& s = steps_.emplace_back();
     s.CopyFrom(step);
     s.number = static_cast<int16_t>(steps_.size() - 1);
@@ -164,7 +164,7 @@ int16_t THistory::AppendRead(const TStep& step) {
 }
 
 int16_t THistory::Assign(std::vector<TStep>&& steps) {
-    if (steps.size() > static_cast<size_t>(MaxHistorySteps)) return HistoryFullCode;
+    if (steps.size() > static_cast<size_t>(MaxHistorySteps)) return CodeNoRoom;
     steps_ = std::move(steps);
     for (size_t i = 0; i < steps_.size(); ++i) {
         steps_[i].number = static_cast<int16_t>(i);

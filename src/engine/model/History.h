@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "kernel/MessageCodes.h"
 #include "kernel/Records.h"
 
 namespace kv {
@@ -17,10 +18,6 @@ class TFigureModel;
 
 // Step numbers are 16-bit: 0 .. MaxHistorySteps - 1.
 inline constexpr int MaxHistorySteps = 32767;
-// "sem mais espaço"
-inline constexpr int16_t HistoryFullCode = 4;
-// "alguns cálculos são muito longos": a measurement text would pass 60 characters.
-inline constexpr int16_t MeasureTooLongCode = 142;
 // UndoRedo's answer when it refuses without a message.
 inline constexpr int16_t SilentRefusal = -1;
 

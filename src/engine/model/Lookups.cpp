@@ -246,7 +246,7 @@ int16_t GetStepTriangle(const TFigureModel& model, const TStep& step, int16_t tr
     }
     group = -1;
     for (int k = 0; k < 3; ++k)
-        if (!model.IsPointDefined(triangle[k])) return CodeUndefinedPoint;
+        if (!model.IsPointDefined(triangle[k])) return CodeNotFound;
     if (triangle[0] == triangle[1] || triangle[1] == triangle[2] || triangle[0] == triangle[2])
         return CodeDuplicateLabel;
     const int16_t g = model.defs[triangle[0]].group;

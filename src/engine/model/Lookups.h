@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/model/FillRegions.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/Records.h"
 #include "kernel/Vec2.h"
 
@@ -63,10 +64,6 @@ int InsertPointInLine(TFigureModel& model, int16_t point, int line);
 int AddPointToCircle(TFigureModel& model, int16_t point, int circle);
 int AddPointToHypercycle(TFigureModel& model, int16_t point, int hypercycle);
 int AddPointToHorocycle(TFigureModel& model, int16_t point, int horocycle);
-
-// Codes of GetStepTriangle.
-inline constexpr int16_t CodeUndefinedPoint = 2;
-inline constexpr int16_t CodeDuplicateLabel = 122;
 
 // Copies the step's references 0..2 into `triangle` and rewrites `text` as their
 // labels. 2 when one of them is not a defined point, 122 when two are equal, else 0.

@@ -69,7 +69,7 @@ uint16_t ReadMacroPointList(TBinaryReader& r, TMacroPointList* into) {
     TMacroPointList read;
     for (int16_t& v : read)
         v = r.I16();
-    if (!r.Ok()) return MacroCodeCannotOpen;
+    if (!r.Ok()) return CodeCannotOpen;
     TMacroPointList list = EmptyMacroPointList();
     for (int i = 0; i < MacroListEntries; ++i) {
         const int16_t v = read[static_cast<size_t>(i)];
@@ -77,10 +77,10 @@ uint16_t ReadMacroPointList(TBinaryReader& r, TMacroPointList* into) {
             *into = list;
             return 0;
         }
-        if (!IsListPoint(v)) return MacroCodeCannotOpen;
+        if (!IsListPoint(v)) return CodeCannotOpen;
         list[static_cast<size_t>(i)] = v;
     }
-    return MacroCodeCannotOpen; // no -1 among the 21
+    return CodeCannotOpen; // no -1 among the 21
 }
 
 std::string BuildMacroCaption(const TMacroDefinition& def, const TFigureModel& model) {
@@ -95,8 +95,8 @@ std::string BuildMacroCaption(const TMacroDefinition& def, const TFigureModel& m
 
 int16_t CheckMacroDefinition(const TMacroDefinition& def, const THistory& history) {
     const int lastStep = history.Count() - 1;
-    if (def.GivenCount() == 0 || def.last == 0) return MacroCodeUndefined;
-    if (def.first < 0 || def.first > def.last || def.last > lastStep) return MacroCodeUndefined;
+    if (def.GivenCount() == 0 || def.last == 0) return CodeMacroUndefined;
+    if (def.first < 0 || def.first > def.last || def.last > lastStep) return CodeMacroUndefined;
     return 0;
 }
 
@@ -160,16 +160,16 @@ int16_t TMacroState::MapGivenPoints(const TMacroDefinition& def, const THistory&
                                     bool reapply) {
     if (int16_t code = CheckMacroDefinition(def, macroHistory)) return code;
     const int g = def.GivenCount();
-    if (reapply && !CanReapply(def)) return MacroCodeInconsistent;
-    if (target.LastPoint() + 1 < g) return MacroCodeTooFewPoints;
+    if (reapply && !CanReapply(def)) return CodeInconsistent;
+    if (target.LastPoint() + 1 < g) return CodeTooFewVertices;
     std::vector<int16_t> defaults;
     if (reapply) {
         defaults = DefaultTargetPoints(def, target);
         targetPoints = defaults;
     }
-    if (targetPoints.size() < static_cast<size_t>(g)) return MacroCodeInconsistent;
+    if (targetPoints.size() < static_cast<size_t>(g)) return CodeInconsistent;
     for (int i = 0; i < g; ++i)
-        if (!target.IsPointDefined(targetPoints[static_cast<size_t>(i)])) return MacroCodeInconsistent;
+        if (!target.IsPointDefined(targetPoints[static_cast<size_t>(i)])) return CodeInconsistent;
     ClearMap();
     for (int i = 0; i < g; ++i)
         SetMapped(def.given[static_cast<size_t>(i)], targetPoints[static_cast<size_t>(i)]);
@@ -212,7 +212,7 @@ int16_t TMacroState::RemapStepText(std::string& text, const TFigureModel& macro,
     size_t n = 0;
     for (char c : text) {
         if (c == ' ') continue;
-        if (n >= static_cast<size_t>(MaxFormulaLength)) return MacroCodeTooLong;
+        if (n >= static_cast<size_t>(MaxFormulaLength)) return CodeOutOfRange;
         work[n++] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     }
     work[n] = '\0';
@@ -220,11 +220,11 @@ int16_t TMacroState::RemapStepText(std::string& text, const TFigureModel& macro,
         text.clear();
         return 0;
     }
-    if (!InsertSubscriptMarks(work.data(), work.size())) return MacroCodeTooLong;
+    if (!InsertSubscriptMarks(work.data(), work.size())) return CodeOutOfRange;
     const int length = static_cast<int>(std::strlen(work.data()));
     // Calls of user functions may grow the text to the field's size, not beyond.
     const int expandLimit = std::max(static_cast<int>(limit), length);
-    if (evaluator->Hooks().ExpandUserFunctions(work.data(), expandLimit) != 0) return MacroCodeTooLong;
+    if (evaluator->Hooks().ExpandUserFunctions(work.data(), expandLimit) != 0) return CodeOutOfRange;
     work[static_cast<size_t>(expandLimit)] = '\0';
 
     // Bracketed keywords become their code bytes; measurement functions are not
@@ -245,17 +245,17 @@ int16_t TMacroState::RemapStepText(std::string& text, const TFigureModel& macro,
             continue;
         }
         const char* close = static_cast<const char*>(std::memchr(work.data() + i + 1, ']', len - i - 1));
-        if (!close) return MacroCodeCannotUnderstand;
+        if (!close) return CodeCannotUnderstand;
         const int code = KeywordCodeOf(
             std::string_view(work.data() + i + 1, static_cast<size_t>(close - work.data()) - i - 1));
-        if (code < 0) return MacroCodeCannotUnderstand;
+        if (code < 0) return CodeCannotUnderstand;
         codes.push_back(static_cast<int16_t>(code));
         i = static_cast<size_t>(close - work.data()) + 1;
     }
     int depth = 0;
     for (int16_t c : codes) {
         if (c >= 0 && c < 256 && !evaluator->IsAllowedChar(static_cast<unsigned char>(c)))
-            return MacroCodeCannotUnderstand;
+            return CodeCannotUnderstand;
         if (c == '(') ++depth;
         if (c == ')' && --depth < 0) return CodeParentheses;
     }
@@ -275,10 +275,10 @@ int16_t TMacroState::RemapStepText(std::string& text, const TFigureModel& macro,
             const int16_t last = ParseLabelToken(run, labels, MaxLabelsPerRun);
             for (int k = 0; k <= last; ++k) {
                 const int16_t mapped = Mapped(macro.PointOfLabel(labels[k]));
-                if (mapped < 0) return MacroCodeCannotUnderstand;
-                if (mapped >= MaxPoints) return MacroCodeNoRoom;
+                if (mapped < 0) return CodeCannotUnderstand;
+                if (mapped >= MaxPoints) return CodeNoRoom;
                 const int16_t code = target.LabelCodeOf(mapped);
-                if (!IsValidLabelCode(code)) return MacroCodeCannotUnderstand;
+                if (!IsValidLabelCode(code)) return CodeCannotUnderstand;
                 out += LabelText(code);
             }
             i = end;
@@ -293,7 +293,7 @@ int16_t TMacroState::RemapStepText(std::string& text, const TFigureModel& macro,
         }
         ++i;
     }
-    if (out.size() > limit) return MacroCodeTooLong;
+    if (out.size() > limit) return CodeOutOfRange;
     text = std::move(out);
     return 0;
 }
@@ -482,7 +482,7 @@ private:
     void CheckFound(int16_t found) {
         if (found < 0) missing_ = true;
     }
-    int16_t Result() const { return noRoom_ ? MacroCodeNoRoom : missing_ ? MacroCodeCannotUnderstand : 0; }
+    int16_t Result() const { return noRoom_ ? CodeNoRoom : missing_ ? CodeCannotUnderstand : 0; }
 
     // The target line through the mapped ends of a macro line.
     int16_t MacroLine(int segment) {
@@ -586,7 +586,7 @@ int16_t TRemap::Fixed(const TFixedPlan& plan) {
 // its mapped centre through its mapped first point.
 int16_t TRemap::PenAttributes() {
     const int16_t n = Ref(0);
-    if (n < 0 || n > StepRefCount - 4) return MacroCodeInconsistent;
+    if (n < 0 || n > StepRefCount - 4) return CodeInconsistent;
     const bool lines = step_.variant == 1;
     for (int k = 4; k < 4 + n; ++k) {
         Ref(k) = lines ? MacroLine(Ref(k)) : MacroCircle(Ref(k));
@@ -599,19 +599,19 @@ int16_t TRemap::PenAttributes() {
 // pairs separated by ",", then ";" and the last label.
 int16_t TRemap::PointPairsText() {
     const int16_t n = Ref(0);
-    if (n < 0 || 2 * n + 1 >= StepRefCount) return MacroCodeInconsistent;
+    if (n < 0 || 2 * n + 1 >= StepRefCount) return CodeInconsistent;
     std::string text;
     for (int k = 1; k <= 2 * n + 1; ++k) {
         MapRef(k);
-        if (noRoom_) return MacroCodeNoRoom;
-        if (Ref(k) < 0 || !IsValidLabelCode(target_.LabelCodeOf(Ref(k)))) return MacroCodeCannotUnderstand;
+        if (noRoom_) return CodeNoRoom;
+        if (Ref(k) < 0 || !IsValidLabelCode(target_.LabelCodeOf(Ref(k)))) return CodeCannotUnderstand;
         if (k == 2 * n + 1)
             text += ';';
         else if (k > 1 && k % 2 == 1)
             text += ',';
         text += LabelText(target_.LabelCodeOf(Ref(k)));
     }
-    if (text.size() > TMacroState::StepTextFieldChars) return MacroCodeTooLong;
+    if (text.size() > TMacroState::StepTextFieldChars) return CodeOutOfRange;
     step_.SetTexts(text, step_.FieldText(1), step_.FieldText(2));
     return 0;
 }
@@ -626,7 +626,7 @@ int16_t TRemap::Faces() {
     }
     if (type != 380) return 0;
     const int16_t n = Ref(StepRefCount - 1);
-    if (n < 0 || n > StepRefCount - 1) return MacroCodeInconsistent;
+    if (n < 0 || n > StepRefCount - 1) return CodeInconsistent;
     for (int k = 0; k < n; ++k) {
         MapRef(k);
         Check(k);
@@ -752,7 +752,7 @@ int16_t TMacroState::RemapStep(TStep& step, const TFigureModel& macro, const TFi
     if (!Shift(step.lastPoint, pointOffset_, MaxPoints - 1) ||
         !Shift(step.lastSegment, firstOffset_, solid ? target.FaceCap() : target.SegmentCap()) ||
         !Shift(step.lastCircle, secondOffset_, solid ? target.SurfaceCap() : target.CircleCap()))
-        return MacroCodeNoRoom;
+        return CodeNoRoom;
 
     TRemap remap(*this, macro, target, step);
     return remap.Run();
@@ -829,18 +829,18 @@ private:
 
 int16_t TMacroState::ApplyMacro(const TMacroDefinition& def, TMacroFigure& macro, TMacroFigure& target,
                                 const TMacroApplyOptions& options) {
-    if (!options.macroUnlocked) return MacroCodeNotAuthorized;
+    if (!options.macroUnlocked) return CodeNotAuthorized;
     if (int16_t code = CheckMacroDefinition(def, macro.history)) return code;
     // The macro is another figure: applying one to itself would copy steps into the
     // history it reads them from.
     if (!target.table || !target.environment || &macro.model == &target.model ||
         &macro.history == &target.history)
-        return MacroCodeInconsistent;
+        return CodeInconsistent;
 
     // Steps the target's kind could never take are refused before anything changes.
     for (int k = def.first; k <= def.last; ++k)
         if (!StoredStepFits(macro.history[k], *target.table, target.stepShapes, target.model.Capacities()))
-            return MacroCodeInconsistent;
+            return CodeInconsistent;
 
     PushApplyMark(0, target.history, target.fills);
     // Every copied step is appended within one transaction: a step that fails takes
@@ -906,17 +906,16 @@ private:
 } // namespace
 
 int16_t TMacroState::UndoApply(TMacroFigure& target, TUndoRedoHost& host) {
-    if (marks_.empty()) return MacroCodeNothingToDo;
+    if (marks_.empty()) return CodeNothingToDo;
     const TMacroMark after = marks_.back();
-    if (marks_.size() < 2 || after.step != target.history.Count() - 1) return MacroCodeCannotUndo;
+    if (marks_.size() < 2 || after.step != target.history.Count() - 1) return CodeCannotUndo;
     const TMacroMark before = marks_[marks_.size() - 2];
     const int count = after.step - before.step;
-    if (count < 0) return MacroCodeCannotUndo;
-    if (!host.HistoryUnlocked()) return MacroCodeNotAuthorized;
+    if (count < 0) return CodeCannotUndo;
+    if (!host.HistoryUnlocked()) return CodeNotAuthorized;
     // Every step to undo must be one undo takes.
     const int firstUndone = before.step + 1;
-    if (count > 0 && (firstUndone <= target.history.initialMark || firstUndone == 0))
-        return MacroCodeCannotUndo;
+    if (count > 0 && (firstUndone <= target.history.initialMark || firstUndone == 0)) return CodeCannotUndo;
 
     TQuietUndoHost quiet(host);
     for (int i = 0; i < count; ++i) {
@@ -925,7 +924,7 @@ int16_t TMacroState::UndoApply(TMacroFigure& target, TUndoRedoHost& host) {
         // Put back what was taken so far: the application stays whole.
         for (int j = 0; j < i; ++j)
             target.history.UndoRedo(-1, target.model, quiet);
-        return code > 0 ? code : MacroCodeCannotUndo;
+        return code > 0 ? code : CodeCannotUndo;
     }
     if (target.fills && target.fills->Count() > before.fills)
         target.fills->regions.resize(static_cast<size_t>(std::max(before.fills, 0)));

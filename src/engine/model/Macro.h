@@ -22,6 +22,7 @@
 #include "engine/model/FigureModel.h"
 #include "engine/model/FillRegions.h"
 #include "kernel/BinaryIO.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/Records.h"
 
 namespace kv {
@@ -32,18 +33,6 @@ class TExecutorTable;
 class TExprEngine;
 struct TExecEnvironment;
 class TUndoRedoHost;
-
-// Codes (message 400 + code).
-inline constexpr int16_t MacroCodeCannotUnderstand = 1; // "não posso entender"
-inline constexpr int16_t MacroCodeNoRoom = 4;           // "sem mais espaço"
-inline constexpr int16_t MacroCodeInconsistent = 6;     // "dado inconsistente"
-inline constexpr int16_t MacroCodeNothingToDo = 9;      // "nada a fazer"
-inline constexpr int16_t MacroCodeCannotOpen = 11;      // "não posso abrir arquivo"
-inline constexpr int16_t MacroCodeTooLong = 17;         // "fora dos limites"
-inline constexpr int16_t MacroCodeNotAuthorized = 27;   // "não autorizado"
-inline constexpr int16_t MacroCodeCannotUndo = 106;     // "isto não pode ser desfeito"
-inline constexpr int16_t MacroCodeUndefined = 132;      // "macro indefinida"
-inline constexpr int16_t MacroCodeTooFewPoints = 136;   // "não há vértices suficientes"
 
 // --- point lists of the documents ------------------------------------------------------
 

@@ -523,13 +523,13 @@ bool TTraceSet::Write(TBinaryWriter& w) const {
 
 uint16_t TTraceSet::Read(TBinaryReader& r) {
     const int16_t n = r.I16();
-    if (!r.Ok()) return CodeCannotOpenFile;
+    if (!r.Ok()) return CodeCannotOpen;
     const size_t count = n > 0 ? static_cast<size_t>(n) : 0;
     // A count the bytes cannot hold is refused before anything is allocated.
-    if (count > r.Remaining() / TraceBytes) return CodeCannotOpenFile;
+    if (count > r.Remaining() / TraceBytes) return CodeCannotOpen;
     std::vector<TTrace> read(count);
     for (TTrace& t : read)
-        if (!ReadRecord(r, &t)) return CodeCannotOpenFile;
+        if (!ReadRecord(r, &t)) return CodeCannotOpen;
     traces_.clear();
     for (const TTrace& t : read)
         Append(t);

@@ -1,4 +1,5 @@
 #include "engine/tools/MouseTool.h"
+#include "kernel/MessageCodes.h"
 
 namespace kv {
 

@@ -226,7 +226,7 @@ void TFigr10Win::EngineDocumentTaken() {
     InvalidateBuffer(0);
     Invalidate();
     UpdateMenu(1);
-    if (skippedFunctions_ > 0) ShowCode(static_cast<int16_t>(CodeUserFunctionSkipped));
+    if (skippedFunctions_ > 0) ShowCode(static_cast<int16_t>(CodeCannotUnderstand));
     if (!replayFailures_.empty()) {
         // The document opens as it is (its history is the user's); what is missing is said.
         std::string steps;

@@ -11,6 +11,7 @@
 #include "engine/win/GraphWin.h"
 #include "framework/Dialogs.h"
 #include "kernel/LabelCode.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/Paths.h"
 #include "platform/Resources.h"
 #include "view/AxesGrid.h"
@@ -31,8 +32,7 @@ constexpr int GraphsString = 119;        // "gráficos"
 constexpr int ByString = 94;             // "por"
 constexpr int SlowReplayStatusKind = 10; // string 610
 
-constexpr int16_t CodeNeedTwoMeasures = 141; // "precisa de duas medidas"
-constexpr int HistoryFeature = 2;            // the protection mask of the history
+constexpr int HistoryFeature = 2; // the protection mask of the history
 
 } // namespace
 

@@ -305,7 +305,7 @@ int16_t TFigrWin::RenamePointAt(TPoint pixel) {
     const int16_t code = FirstLabelCode(text);
     if (code < 0) return 1;
     const int16_t result = RenamePoint(Figure(), History(), p, code);
-    if (result == LabelInUseCode || result == MeasureTooLongCode || result == HistoryFullCode) {
+    if (result == CodeLabelInUse || result == CodeCalculationsTooLong || result == CodeNoRoom) {
         ShowCode(result);
         return result;
     }

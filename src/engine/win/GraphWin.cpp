@@ -87,7 +87,7 @@ void TVblDlg::SetupCommands(TCommandTable& table) {
 void TVblDlg::Take(int16_t& choice) {
     const int selected = GetSelIndex(ListId);
     if (selected < 0 || static_cast<size_t>(selected) >= formulas_.size()) {
-        MessageBox(this, MessageText(TraceCodeSelectOne), "hmm...");
+        MessageBox(this, MessageText(CodeMakeSelection), "hmm...");
         return;
     }
     choice = static_cast<int16_t>(selected);

@@ -131,11 +131,11 @@ bool TMacWin::AskTargetPoints(std::string& text) {
 }
 
 int16_t TMacWin::MapGivenPoints(bool reapply) {
-    if (!target_) return MacroCodeInconsistent;
+    if (!target_) return CodeInconsistent;
     const TMacroDefinition& def = EngineModel().macro;
     if (const int16_t code = CheckMacroDefinition(def, History())) return code;
-    if (reapply && !CanReapply()) return MacroCodeInconsistent;
-    if (target_->Figure().LastPoint() + 1 < def.GivenCount()) return MacroCodeTooFewPoints;
+    if (reapply && !CanReapply()) return CodeInconsistent;
+    if (target_->Figure().LastPoint() + 1 < def.GivenCount()) return CodeTooFewVertices;
     std::vector<int16_t> points = macro_.DefaultTargetPoints(def, target_->Figure());
     if (!reapply) {
         std::vector<int16_t> list = points;
@@ -147,14 +147,14 @@ int16_t TMacWin::MapGivenPoints(bool reapply) {
         if (!target_) return -1;
         int16_t parsed[MacroListEntries];
         const int n = target_->ParseDefinedLabels(text, parsed, MacroListMaxPoints);
-        if (n <= 0) return MacroCodeInconsistent;
+        if (n <= 0) return CodeInconsistent;
         points.assign(parsed, parsed + n);
     }
     return macro_.MapGivenPoints(def, History(), target_->Figure(), points, reapply);
 }
 
 int16_t TMacWin::ApplyMacro() {
-    if (!target_ || !macroWindow_) return MacroCodeInconsistent;
+    if (!target_ || !macroWindow_) return CodeInconsistent;
     TMacroFigure macro = FigureOf(*this), target = FigureOf(*target_);
     // The command asked the protection check before.
     TMacroApplyOptions options;
@@ -193,14 +193,14 @@ void TMacWin::ApplyCommand(bool reapply) {
 void TMacWin::CmUndoApply() {
     if (!macroWindow_) return;
     if (!target_) {
-        ShowCode(MacroCodeNothingToDo);
+        ShowCode(CodeNothingToDo);
         return;
     }
     TMacroFigure target = FigureOf(*target_);
     TTargetUndoHost host(*this);
     const int16_t code = macro_.UndoApply(target, host);
     // A refused password was answered by the protection check itself.
-    if (code == MacroCodeNotAuthorized) return;
+    if (code == CodeNotAuthorized) return;
     if (code != 0) {
         ShowCode(code);
         return;

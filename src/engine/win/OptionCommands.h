@@ -1,4 +1,6 @@
 #pragma once
+
+#include "kernel/MessageCodes.h"
 #include <cstddef>
 #include <cstdint>
 // Command ids and strings of the mouse modes, options, labels, lists and data
@@ -63,12 +65,6 @@ inline constexpr int StringCurrentMeasures = 787;   // "medidas correntes"
 inline constexpr int StringColumnWidth = 794;       // "largura da coluna"
 inline constexpr int StringCharacters = 795;        // "caracteres"
 inline constexpr int StringCaution = 2;             // "cuidado!"
-
-// Codes.
-inline constexpr int16_t OptionCodeNothingToShow = 10; // "nada para mostrar"
-inline constexpr int16_t OptionCodePositiveValue = 14; // "valor positivo?"
-inline constexpr int16_t OptionCodeOutOfRange = 17;    // "fora dos limites"
-inline constexpr int16_t OptionCodeMacroUndefined = 132;
 
 // Protection mask of the history listing and the macro definition.
 inline constexpr int HistoryProtectionMask = 2;

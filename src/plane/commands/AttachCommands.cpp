@@ -10,6 +10,7 @@
 #include "engine/model/Lookups.h"
 #include "kernel/Capacities.h"
 #include "kernel/LabelCode.h"
+#include "kernel/MessageCodes.h"
 #include "view/ViewState.h"
 
 namespace kv {
@@ -19,10 +20,6 @@ namespace {
 // The step types these commands make.
 constexpr int16_t StepPointByXY = 122;
 constexpr int16_t StepAttachFigure = 155;
-
-constexpr int16_t AttachCodeUnreadable = 1; // "não posso entender"
-constexpr int16_t AttachCodeNotFound = 2;   // "não posso encontrar"
-constexpr int16_t AttachCodeNoLabels = 116; // "fora das legendas"
 
 // Entries of a typed list of sides or of a selection.
 constexpr int AttachListEntries = 99;
@@ -52,16 +49,16 @@ int16_t TAttachCommands::Attach(const std::string& selection, const std::string&
     const int lastChosen = f.ParseLabelList(selection, chosen.data(), AttachListEntries);
     const int lastTarget = f.ParseLabelList(sides, targets.data(), AttachListEntries);
     if (PointEntries(chosen.data(), lastChosen) < 2 || PointEntries(targets.data(), lastTarget) < 2)
-        return AttachCodeUnreadable;
+        return CodeCannotUnderstand;
     // Every replay selects from the step's text: a longer one would copy fewer points.
     const std::string text = UpperCaseCp1252(selection);
-    if (text.size() > StepFieldChars) return AttachCodeUnreadable;
+    if (text.size() > StepFieldChars) return CodeCannotUnderstand;
     int16_t ab[2];
     for (int i = 0, n = 0; n < 2; ++i)
         if (chosen[i] != LabelListMark) ab[n++] = chosen[i];
     const int16_t carriedLine = FindLineThrough(f, ab[0], ab[1]);
 
-    int16_t code = AttachCodeNotFound;
+    int16_t code = CodeNotFound;
     bool attached = false;
     // The separator is no point, so pairs form within each list.
     for (int i = 0; i < lastTarget; ++i) {
@@ -81,7 +78,7 @@ int16_t TAttachCommands::Attach(const std::string& selection, const std::string&
         if (!kept) continue;
         attached = true;
     }
-    if (!attached) return AttachCodeNotFound;
+    if (!attached) return CodeNotFound;
     host_.FitViewToFigure();
     host_.RedrawTopLayer();
     return code;
@@ -91,9 +88,9 @@ int16_t TAttachCommands::Attach(const std::string& selection, const std::string&
 
 int16_t TAttachCommands::PointByXY(const std::string& x, const std::string& y) {
     TFigureModel& f = host_.Figure();
-    if (f.LastPoint() >= MaxPoints - 1) return AttachCodeNoLabels;
+    if (f.LastPoint() >= MaxPoints - 1) return CodeOutOfLabels;
     // Cut to the step's fields, a text would give another number.
-    if (x.size() > StepFieldChars || y.size() > StepFieldChars) return AttachCodeUnreadable;
+    if (x.size() > StepFieldChars || y.size() > StepFieldChars) return CodeCannotUnderstand;
     const int before = f.LastPoint();
     TStep& step = host_.History().BeginStep(StepPointByXY);
     step.SetTexts(x, y, {});
@@ -101,7 +98,7 @@ int16_t TAttachCommands::PointByXY(const std::string& x, const std::string& y) {
     const int16_t code = txn.Run(false);
     // Only a finite point may be kept: the zoom-out below could never show another.
     if (code == 0 && (f.LastPoint() != before + 1 || !Finite(f.points[f.LastPoint()])))
-        txn.SetCode(AttachCodeUnreadable);
+        txn.SetCode(CodeCannotUnderstand);
     if (!txn.Commit(TCommitPolicy::Quiet)) return txn.Code();
 
     // Zoom out by doubling until the point shows, but never past the largest view.

@@ -5,6 +5,7 @@
 
 #include "engine/model/FigureModel.h"
 #include "framework/Dialogs.h"
+#include "kernel/MessageCodes.h"
 #include "platform/CommandTable.h"
 
 namespace kv {
@@ -16,11 +17,6 @@ constexpr int BounceOnChoice = 2;  // radio 252 "ativar"
 constexpr int BounceFieldSize = 40;
 // The vector's labels: a typed list names at most one point per character.
 constexpr int BounceLabelCapacity = BounceFieldSize;
-
-constexpr int16_t BounceCodeNotFound = 2;
-constexpr int16_t BounceCodeNotPositive = 14;
-constexpr int16_t BounceCodeOutOfRange = 17;
-constexpr int16_t BounceCodeSamePoint = 122;
 
 } // namespace
 
@@ -67,11 +63,11 @@ int16_t TBounceCommands::SetBouncePath(std::string_view points, std::string_view
     int n = 0;
     for (int i = 0; i <= last && n < 2; ++i)
         if (parsed[i] != LabelListMark) pair[n++] = parsed[i];
-    if (n < 2 || !f.IsPointDefined(pair[0]) || !f.IsPointDefined(pair[1])) return BounceCodeNotFound;
-    if (pair[0] == pair[1]) return BounceCodeSamePoint;
+    if (n < 2 || !f.IsPointDefined(pair[0]) || !f.IsPointDefined(pair[1])) return CodeNotFound;
+    if (pair[0] == pair[1]) return CodeDuplicateLabel;
     const std::optional<int32_t> count = ParseIntegerField(impacts);
-    if (!count || *count < BounceImpactsMin) return BounceCodeNotPositive;
-    if (*count > BounceImpactsMax) return BounceCodeOutOfRange;
+    if (!count || *count < BounceImpactsMin) return CodePositiveValue;
+    if (*count > BounceImpactsMax) return CodeOutOfRange;
     // The start object: the last shown line record listing the start, overridden by
     // the last shown circle listing it; without one the previous stays.
     for (int i = 0; i <= f.LastSegment(); ++i)

@@ -1,6 +1,7 @@
 #include "plane/commands/ConicCommands.h"
 
 #include "engine/model/History.h"
+#include "kernel/MessageCodes.h"
 #include "plane/ConicDlg.h"
 #include "plane/Conics.h"
 #include "plane/model/PlaneModel.h"
@@ -10,7 +11,6 @@ namespace kv {
 
 namespace {
 
-constexpr int16_t ConicCodeNoSuchConic = 6; // "dado inconsistente"
 constexpr int16_t StepPointOnConic = 203;
 
 } // namespace
@@ -52,7 +52,7 @@ void TConicCommands::Refresh() {
 
 int16_t TConicCommands::CreatePointOnConic(int conic, const std::string& coordinate) {
     const auto& conics = host_.Model().conics;
-    if (conic < 0 || conic >= static_cast<int>(conics.size())) return ConicCodeNoSuchConic;
+    if (conic < 0 || conic >= static_cast<int>(conics.size())) return CodeInconsistent;
     const TPlaneConic& c = conics[static_cast<size_t>(conic)];
     TStep& step = host_.History().BeginStep(StepPointOnConic,
                                             {ConicStepKind(c.kind), c.points[0], c.points[1], c.points[2]});

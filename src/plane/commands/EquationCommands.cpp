@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/model/History.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/Random.h"
 #include "plane/EqnDlg.h"
 #include "platform/CommandTable.h"
@@ -11,7 +12,6 @@ namespace kv {
 
 namespace {
 
-constexpr int16_t EquationCodeNotUnderstood = 1; // "não posso entender"
 // The step keeps one text of 120 characters, or three of 40.
 constexpr size_t JointTextChars = 120;
 constexpr size_t EquationFieldChars = StepTextFieldBytes - 1;
@@ -53,8 +53,8 @@ int16_t TEquationCommands::RunAndFinish() {
 }
 
 int16_t TEquationCommands::Refuse() {
-    host_.ShowCode(EquationCodeNotUnderstood);
-    return EquationCodeNotUnderstood;
+    host_.ShowCode(CodeCannotUnderstand);
+    return CodeCannotUnderstand;
 }
 
 int16_t TEquationCommands::CreateLine(const std::array<std::string, 4>& expressions, int form,

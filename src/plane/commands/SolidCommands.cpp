@@ -4,6 +4,7 @@
 
 #include "engine/model/FigureModel.h"
 #include "framework/Dialogs.h"
+#include "kernel/MessageCodes.h"
 #include "platform/CommandTable.h"
 #include "platform/Resources.h"
 
@@ -23,7 +24,6 @@ constexpr int PrismTitleString = 292;   // "prisma"
 
 constexpr int16_t SolidCancelled = -1;
 constexpr int16_t SolidNotUnderstood = 1;
-constexpr int16_t SolidNotFound = 2;
 constexpr int16_t SolidNotPositive = 14;
 constexpr int16_t SolidOutOfRange = 17;
 
@@ -68,12 +68,12 @@ int16_t TSolidCommands::BuildSolidFromBase(bool prism) {
         if (list[i] != LabelListMark) solid.base.push_back(list[i]);
     if (solid.base.size() < 3 || solid.base.size() > SolidMaxBase) return SolidOutOfRange;
     for (int16_t p : solid.base)
-        if (!f.IsPointDefined(p)) return SolidNotFound;
+        if (!f.IsPointDefined(p)) return CodeNotFound;
     int16_t footPoint = -1;
     if (choice == SolidFootChoice) {
         footPoint = f.FindLabel(foot);
         // An undefined point has no place to measure from.
-        if (!f.IsPointDefined(footPoint)) return SolidNotFound;
+        if (!f.IsPointDefined(footPoint)) return CodeNotFound;
     }
     // A number that does not evaluate, or evaluates to no finite value, is not understood.
     const auto number = [&](std::string text, Real& value) {

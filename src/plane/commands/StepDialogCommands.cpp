@@ -10,6 +10,7 @@
 #include "framework/Dialogs.h"
 #include "kernel/Capacities.h"
 #include "kernel/LabelCode.h"
+#include "kernel/MessageCodes.h"
 #include "platform/CommandTable.h"
 #include "platform/Resources.h"
 
@@ -37,14 +38,6 @@ constexpr int VertexCentroidCaption = 781;  // "centróide do ponto"
 constexpr int VerticesString = 733;         // "vértices"
 constexpr int BrocardCaption = 779;         // "ponto de Brocard"
 constexpr int FermatCaption = 780;          // "ponto de Fermat"
-
-constexpr int16_t CodeNotUnderstood = 1;
-constexpr int16_t CodeNotFound = 2;
-constexpr int16_t CodeNoRoom = 4;
-constexpr int16_t CodeInconsistent = 6;
-constexpr int16_t CodeNothingToDo = 9;
-constexpr int16_t CodeNeedsCircle = 103;
-constexpr int16_t CodeArrayTooLarge = 20; // "muito grande"
 
 // The one-line prompt takes two characters less than its size.
 constexpr int PromptSize(int chars) {
@@ -131,7 +124,7 @@ void TStepDialogCommands::CmRandomPointOnSegment() {
     int16_t a = -1, b = -1, line = -1;
     int16_t code = 0;
     if (!FirstTwoPoints(host_.Figure(), text, a, b))
-        code = CodeNotUnderstood;
+        code = CodeCannotUnderstand;
     else if (!host_.Figure().IsPointDefined(a) || !host_.Figure().IsPointDefined(b))
         code = CodeNotFound;
     else if ((line = FindLineThrough(host_.Figure(), a, b)) < 0)
@@ -252,7 +245,7 @@ void TStepDialogCommands::CircleArrayCommand(bool triangular) {
     const int64_t e = triangular ? n * (n + 1) / 2 : n * m;
     const TFigureModel& f = host_.Figure();
     if (f.LastPoint() + 2 * e >= MaxPoints || f.LastCircle() + e > MaxCircles - 1) {
-        host_.ShowCode(CodeArrayTooLarge);
+        host_.ShowCode(CodeTooLarge);
         return;
     }
     // e is at most 1001 here, and so are n and, for the rectangle, m.

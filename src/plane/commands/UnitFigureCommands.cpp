@@ -10,6 +10,7 @@
 #include "engine/model/History.h"
 #include "framework/Dialogs.h"
 #include "kernel/Capacities.h"
+#include "kernel/MessageCodes.h"
 #include "plane/exec/PlaneExec.h"
 #include "platform/CommandTable.h"
 #include "platform/Resources.h"
@@ -31,11 +32,6 @@ constexpr int CmEditCoordinatesId = 759;
 constexpr int InputCaption = 5;   // "entrada"
 constexpr int CentreString = 171; // "centro"
 
-// Message codes.
-constexpr int16_t UnitCodeNotUnderstood = 1;
-constexpr int16_t UnitCodeNotFound = 2;
-constexpr int16_t UnitCodeOutOfRange = 17;
-constexpr int16_t UnitCodeCannotMove = 104; // "este ponto não pode ser movido"
 // What the evaluator answers for a point instead of a number.
 constexpr int16_t PointResultKind = -4;
 
@@ -80,16 +76,16 @@ void TUnitFigureCommands::CmGrid() {
     const int lastPoint = f.LastPoint(), lastSegment = f.LastSegment();
     const int m = LeadingCount(columns), n = LeadingCount(rows);
     if (m < GridMinCount || m > GridMaxCount || n < GridMinCount || n > GridMaxCount) {
-        host_.ShowCode(UnitCodeOutOfRange);
+        host_.ShowCode(CodeOutOfRange);
         return;
     }
     if (m * n + lastPoint >= PointSlots) {
-        host_.ShowCode(UnitCodeNotFound);
+        host_.ShowCode(CodeNotFound);
         return;
     }
     // A row line per row and a column line per column.
     if (lastSegment + m + n > f.SegmentCap()) {
-        host_.ShowCode(ExecCodeTooManyLines);
+        host_.ShowCode(CodeTooManyLines);
         return;
     }
     TStep& step = host_.History().BeginStep(66, {static_cast<int16_t>(m), static_cast<int16_t>(n)});
@@ -110,11 +106,11 @@ void TUnitFigureCommands::CmGrid() {
 void TUnitFigureCommands::RandomQuadrilateral(int16_t type) {
     const TFigureModel& f = host_.Figure();
     if (f.LastPoint() + QuadrilateralCorners > PointSlots - 1) {
-        host_.ShowCode(ExecCodeOutOfLabels);
+        host_.ShowCode(CodeOutOfLabels);
         return;
     }
     if (f.LastSegment() + QuadrilateralCorners > f.SegmentCap()) {
-        host_.ShowCode(ExecCodeTooManyLines);
+        host_.ShowCode(CodeTooManyLines);
         return;
     }
     TStep& step = host_.History().BeginStep(type);
@@ -147,9 +143,9 @@ int16_t TUnitFigureCommands::MovePointTo(std::string& x, std::string& y, const s
     Real vx = 0, vy = 0;
     const bool xValue = FormulaValue(x, vx);
     const bool yValue = FormulaValue(y, vy);
-    if (p >= 0 && f.defs[p].group < 0) return UnitCodeCannotMove;
-    if (!xValue || !yValue) return UnitCodeNotUnderstood;
-    if (p < 0 || !f.IsPointDefined(p)) return UnitCodeNotFound;
+    if (p >= 0 && f.defs[p].group < 0) return CodeCannotMove;
+    if (!xValue || !yValue) return CodeCannotUnderstand;
+    if (p < 0 || !f.IsPointDefined(p)) return CodeNotFound;
 
     const int16_t group = f.defs[p].group;
     if (group == 0) {

@@ -8,6 +8,8 @@
 
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/Transform.h"
+#include "engine/model/DescriptionCodes.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/RegularPolygon.h"
 #include "kernel/Vec2.h"
 #include "plane/exec/PlaneExec.h"
@@ -19,8 +21,6 @@ namespace {
 
 constexpr Real Pi = 3.141592653589793238462643383279502884L;
 constexpr Real Tiny = static_cast<Real>(1e-16);
-
-constexpr int16_t CodeDuplicateLabel = 122; // "duplicar legenda"
 
 constexpr int16_t WordRegularPolygon = 181; // "polígono regular"
 constexpr int16_t WordAnd = 140;            // "e"
@@ -54,7 +54,7 @@ static int16_t StepAttachRegularPolygon(TExecContext& ctx, std::string* descript
     const int n = ctx.Ref(0);
     // The count comes from the step: no polygon, and nothing reserved, for a count
     // no table could hold.
-    if (n < 3 || n > MaxPoints - 1) return ExecCodeInconsistent;
+    if (n < 3 || n > MaxPoints - 1) return CodeInconsistent;
     const int16_t given = ctx.SegmentRef(3);
     const int points = n - 2, lines = given >= 0 ? n - 1 : n;
     auto refuse = [&](int16_t code) {
@@ -62,8 +62,8 @@ static int16_t StepAttachRegularPolygon(TExecContext& ctx, std::string* descript
         return code;
     };
     const int16_t a = ctx.DefinedPointRef(1), b = ctx.DefinedPointRef(2);
-    if (a < 0 || b < 0) return refuse(ExecCodeNotFound);
-    if (!PlaneTablesFit(m, points, lines, 0)) return refuse(ExecCodeNoRoom);
+    if (a < 0 || b < 0) return refuse(CodeNotFound);
+    if (!PlaneTablesFit(m, points, lines, 0)) return refuse(CodeNoRoom);
     std::vector<TVec2>& x = PolygonScratch();
     if (x.size() < static_cast<size_t>(n)) x.resize(static_cast<size_t>(n));
     x[0] = m.points[a];
@@ -76,7 +76,7 @@ static int16_t StepAttachRegularPolygon(TExecContext& ctx, std::string* descript
     } else {
         code = Vec2PolygonOnSide(x.data(), static_cast<int16_t>(n));
     }
-    if (code) return refuse(ExecCodeNotFound);
+    if (code) return refuse(CodeNotFound);
     m.SetCurrentStyle(s, 4);
     if (given < 0) AddPlaneLine(m, a, b, false, false);
     const int16_t ab[2] = {a, b};
@@ -88,7 +88,7 @@ static int16_t StepAttachRegularPolygon(TExecContext& ctx, std::string* descript
         int16_t v = reuse ? m.PointNear(x[i].x, x[i].y, m.samePointTolerance) : int16_t{-1};
         if (v < 0) {
             v = AddPlanePoint(m, x[i], group);
-            if (v < 0) return ExecCodeOutOfLabels;
+            if (v < 0) return CodeOutOfLabels;
             ++added;
         }
         AddPlaneLine(m, previous, v, false, false);
@@ -96,8 +96,23 @@ static int16_t StepAttachRegularPolygon(TExecContext& ctx, std::string* descript
     }
     AddPlaneLine(m, previous, a, false, false);
     if (description) {
-        const int16_t codes[] = {11, 12, 4,  static_cast<int16_t>(added), 32, 61, 32, 5, WordRegularPolygon,
-                                 32, 40, 23, static_cast<int16_t>(n),     41, 32, 30, 4};
+        const int16_t codes[] = {DescRef1,
+                                 DescRef2,
+                                 DescLastLabels,
+                                 static_cast<int16_t>(added),
+                                 ' ',
+                                 '=',
+                                 ' ',
+                                 DescString,
+                                 WordRegularPolygon,
+                                 ' ',
+                                 '(',
+                                 DescNumber,
+                                 static_cast<int16_t>(n),
+                                 ')',
+                                 ' ',
+                                 DescStyleNote,
+                                 4};
         DescribePlaneStep(ctx, description, codes);
     }
     // Reused vertices leave their slots reserved: the step takes as many points
@@ -112,14 +127,14 @@ static int16_t StepGlideReflect(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     TStep& s = ctx.step;
     const int16_t a = ctx.DefinedPointRef(0), b = ctx.DefinedPointRef(1);
-    int16_t code = a < 0 || b < 0 ? ExecCodeNotFound : int16_t{0};
+    int16_t code = a < 0 || b < 0 ? CodeNotFound : int16_t{0};
     Real k = 0;
-    if (EvalStepNumber(ctx, 0, k)) code = ExecCodeCannotUnderstand;
+    if (EvalStepNumber(ctx, 0, k)) code = CodeCannotUnderstand;
     TVec2 normal;
     if (!code) {
         const TVec2 d = m.points[b] - m.points[a];
         normal = TVec2(-d.y, d.x);
-        if (!Vec2Normalize(&normal)) code = ExecCodeCannotUnderstand;
+        if (!Vec2Normalize(&normal)) code = CodeCannotUnderstand;
     }
     if (code) return RefuseImageStep(ctx, code);
     if (s.variant)
@@ -154,9 +169,9 @@ static int16_t StepAttachFigure(TExecContext& ctx, std::string* description) {
     for (int i = 0; i < 4; ++i)
         q[i] = ctx.DefinedPointRef(i);
     int16_t code = 0;
-    if (q[0] < 0 || q[1] < 0 || q[2] < 0 || q[3] < 0) code = ExecCodeNotFound;
+    if (q[0] < 0 || q[1] < 0 || q[2] < 0 || q[3] < 0) code = CodeNotFound;
     if (ctx.Ref(0) == ctx.Ref(1) || ctx.Ref(2) == ctx.Ref(3)) code = CodeDuplicateLabel;
-    if (q[0] >= 0 && q[1] >= 0 && Dist(m.points[q[0]], m.points[q[1]]) < Tiny) code = ExecCodeOutOfRange;
+    if (q[0] >= 0 && q[1] >= 0 && Dist(m.points[q[0]], m.points[q[1]]) < Tiny) code = CodeOutOfRange;
     if (code) return RefuseImageStep(ctx, code);
     const TVec2 A = m.points[q[0]], B = m.points[q[1]], C = m.points[q[2]], D = m.points[q[3]];
     m.SelectLabels(s.FieldText(0));
@@ -168,20 +183,33 @@ static int16_t StepAttachFigure(TExecContext& ctx, std::string* description) {
     const int excluded = m.IsSegmentIndex(ctx.Ref(4)) ? ctx.Ref(4) : -1;
     code = FinishImageStep(ctx, p, l, c, excluded);
     if (code) return code;
-    const int16_t codes[] = {25,       Clamped(m.LastPoint() - p),
-                             12,       32,
-                             61,       32,
-                             5,        WordAttach,
-                             32,       5,
-                             WordCopy, 40,
-                             1,        41,
-                             32,       5,
-                             WordWith, 32,
-                             10,       11,
-                             32,       61,
-                             61,       62,
-                             32,       12,
-                             13};
+    const int16_t codes[] = {DescLastLabelsUpTo,
+                             Clamped(m.LastPoint() - p),
+                             12,
+                             ' ',
+                             '=',
+                             ' ',
+                             DescString,
+                             WordAttach,
+                             ' ',
+                             DescString,
+                             WordCopy,
+                             '(',
+                             DescText1,
+                             ')',
+                             ' ',
+                             DescString,
+                             WordWith,
+                             ' ',
+                             DescRef0,
+                             DescRef1,
+                             ' ',
+                             '=',
+                             '=',
+                             '>',
+                             ' ',
+                             DescRef2,
+                             DescRef3};
     DescribePlaneStep(ctx, description, codes);
     return 0;
 }
@@ -202,10 +230,10 @@ struct TArrayCounts {
 // inconsistente") and nothing reserved, since none of them can be trusted.
 int16_t ArrayCounts(const TExecContext& ctx, bool triangular, TArrayCounts& out) {
     const int alongY = ctx.Ref(0), alongX = triangular ? ctx.Ref(0) : ctx.Ref(1);
-    if (alongY < 1 || alongX < 1 || alongY > MaxPoints || alongX > MaxPoints) return ExecCodeInconsistent;
+    if (alongY < 1 || alongX < 1 || alongY > MaxPoints || alongX > MaxPoints) return CodeInconsistent;
     const long long e = triangular ? static_cast<long long>(alongX) * (alongX + 1) / 2
                                    : static_cast<long long>(alongY) * alongX;
-    if (e > MaxPoints || ctx.Ref(3) != e || ctx.Ref(2) != 2 * e) return ExecCodeInconsistent;
+    if (e > MaxPoints || ctx.Ref(3) != e || ctx.Ref(2) != 2 * e) return CodeInconsistent;
     out.alongX = alongX;
     out.alongY = alongY;
     out.circles = static_cast<int>(e);
@@ -248,20 +276,20 @@ int16_t MakeArray(TExecContext& ctx, std::string* description, bool triangular, 
     const int e = counts.circles;
     Real r = 0;
     int16_t code = EvalStepNumber(ctx, 0, r);
-    if (!code && !(r >= Tiny)) code = ExecCodeNotPositive;
-    if (!code && !PlaneTablesFit(m, 2 * e, 0, e)) code = ExecCodeNoRoom;
+    if (!code && !(r >= Tiny)) code = CodePositiveValue;
+    if (!code && !PlaneTablesFit(m, 2 * e, 0, e)) code = CodeNoRoom;
     if (code) {
         m.ReserveObjects(2 * e, 0, e, 0, 0);
         return code;
     }
     const int first = m.LastPoint() + 1;
     place(&m.points[first], counts, r);
-    if (m.AddPoints(2 * e, m.NextGroup(), ctx.firstExecution, 1, 0) != 2 * e) return ExecCodeOutOfLabels;
+    if (m.AddPoints(2 * e, m.NextGroup(), ctx.firstExecution, 1, 0) != 2 * e) return CodeOutOfLabels;
     m.SetCurrentStyle(s, 4);
     for (int t = 0; t < e; ++t) {
         const auto centre = static_cast<int16_t>(first + 2 * t);
         const int16_t circle = m.AddCircle(centre, static_cast<int16_t>(centre + 1), 360);
-        if (circle < 0) return ExecCodeNoRoom;
+        if (circle < 0) return CodeNoRoom;
         // Soddy's search and the circle lists read the radius from here.
         if (circle < static_cast<int>(m.circleSizes.size()))
             m.circleSizes[circle].radius = Dist(m.points[centre], m.points[centre + 1]);

@@ -17,6 +17,8 @@
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/ModelStepText.h"
 #include "engine/exec/Transform.h"
+#include "engine/model/DescriptionCodes.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/PlaneConstruct.h"
 #include "kernel/RegularPolygon.h"
 #include "plane/exec/PlaneExec.h"
@@ -31,8 +33,6 @@ constexpr Real Pi = 3.141592653589793238462643383279502884L;
 constexpr Real DegToRad = Pi / 180;
 constexpr Real NearZero = static_cast<Real>(1e-16);
 constexpr Real SameDistance = static_cast<Real>(1e-13);
-
-constexpr int16_t CodeCoincident = 127; // "pontos coincidentes"
 
 // Description words.
 constexpr int StringLength = 244;     // "comprimento"
@@ -119,18 +119,18 @@ int16_t StepRegularPolygon(TExecContext& ctx, std::string* description) {
     const int k = star ? mode : 1;
     // A polygon needs three vertices and a star a step between 1 and n - 1; neither
     // may pass the tables.
-    int16_t code = n < 3 || k < 1 || k >= n ? ExecCodeOutOfRange : FigureRoom(m, n, n);
+    int16_t code = n < 3 || k < 1 || k >= n ? CodeOutOfRange : FigureRoom(m, n, n);
     Real side = 0, alpha = 0;
     if (!code) code = Number(ctx, 0, side);
-    if (!code && side < NearZero) code = ExecCodeNotPositive;
+    if (!code && side < NearZero) code = CodePositiveValue;
     const bool angleMode = m.IsHyperbolic() && !star && mode == 2;
     if (!code && m.IsHyperbolic()) {
         if (angleMode) {
             Real degrees = 0;
             code = Number(ctx, 1, degrees);
-            if (!code && degrees < NearZero) code = ExecCodeNotPositive;
+            if (!code && degrees < NearZero) code = CodePositiveValue;
             // The angle sum must stay below that of a Euclidean polygon.
-            if (!code && n * (180 - degrees) < 360 + static_cast<Real>(1e-13)) code = ExecCodeInconsistent;
+            if (!code && n * (180 - degrees) < 360 + static_cast<Real>(1e-13)) code = CodeInconsistent;
             if (!code) {
                 alpha = degrees * DegToRad;
                 const Real h = cosl(Pi / n) / sinl(alpha / 2);
@@ -177,7 +177,7 @@ int16_t StepRegularPolygon(TExecContext& ctx, std::string* description) {
     }
     m.randomFigureFlag = true;
     m.SetCurrentStyle(s, 3);
-    if (m.AddPolygon(n, m.NextGroup(), k) != n) return ExecCodeOutOfLabels;
+    if (m.AddPolygon(n, m.NextGroup(), k) != n) return CodeOutOfLabels;
     if (description) {
         int16_t codes[32];
         int c = 0;
@@ -212,7 +212,7 @@ int16_t StepSegmentByLength(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     Real length = 0, degrees = 0;
     int16_t code = Number(ctx, 0, length);
-    if (!code && length < NearZero) code = ExecCodeCannotUnderstand;
+    if (!code && length < NearZero) code = CodeCannotUnderstand;
     if (!code) code = Number(ctx, 1, degrees);
     if (code) {
         m.ReserveObjects(2, 1, 0, 0, 0);
@@ -229,12 +229,30 @@ int16_t StepSegmentByLength(TExecContext& ctx, std::string* description) {
     // The second point follows the texts at every replay.
     P[1] = P[0] + length * TVec2(cosl(degrees * DegToRad), sinl(degrees * DegToRad));
     const int16_t first = static_cast<int16_t>(m.LastPoint() + 1);
-    if (m.AddPoints(2, m.NextGroup(), false, 0, 0) != 2) return ExecCodeOutOfLabels;
+    if (m.AddPoints(2, m.NextGroup(), false, 0, 0) != 2) return CodeOutOfLabels;
     m.SetCurrentStyle(ctx.step, 3);
     const int16_t seg = m.AddSegment(first, static_cast<int16_t>(first + 1));
     if (m.IsHyperbolic()) m.HyperbolicSegmentCurve(seg, first, static_cast<int16_t>(first + 1));
-    const int16_t codes[] = {
-        4, 2, 32, 61, 32, 5, StringSegmentWord, 32, 40, 1, 59, 2, 32, 5, StringDegreesWord, 41, 32, 30, 3, 0};
+    const int16_t codes[] = {DescLastLabels,
+                             2,
+                             ' ',
+                             '=',
+                             ' ',
+                             DescString,
+                             StringSegmentWord,
+                             ' ',
+                             '(',
+                             DescText1,
+                             ';',
+                             DescText2,
+                             ' ',
+                             DescString,
+                             StringDegreesWord,
+                             ')',
+                             ' ',
+                             DescStyleNote,
+                             3,
+                             DescEnd};
     Render(ctx, description, codes);
     return 0;
 }
@@ -252,12 +270,12 @@ int16_t StepGrid(TExecContext& ctx, std::string* description) {
         return code;
     };
     if (cols < GridMinCount || cols > GridMaxCount || rows < GridMinCount || rows > GridMaxCount)
-        return refuse(ExecCodeOutOfRange);
+        return refuse(CodeOutOfRange);
     Real width = 0, height = 0, degrees = 0;
     int16_t code = Number(ctx, 0, width);
     if (!code) code = Number(ctx, 1, height);
     if (!code) code = Number(ctx, 2, degrees);
-    if (!code && (width < NearZero || height < NearZero)) code = ExecCodeCannotUnderstand;
+    if (!code && (width < NearZero || height < NearZero)) code = CodeCannotUnderstand;
     if (code) return refuse(code);
     if (const int16_t room = FigureRoom(m, cols * rows, lines ? cols + rows : 0))
         return RefuseForRoom(ctx, room, cols * rows, lines ? cols + rows : 0);
@@ -276,7 +294,7 @@ int16_t StepGrid(TExecContext& ctx, std::string* description) {
         for (int j = 0; j < cols; ++j)
             P[i * cols + j] = origin + static_cast<Real>(i) * rowStep + static_cast<Real>(j) * colStep;
     const int first = m.LastPoint() + 1;
-    if (m.AddPoints(cols * rows, m.NextGroup(), false, 0, 0) != cols * rows) return ExecCodeOutOfLabels;
+    if (m.AddPoints(cols * rows, m.NextGroup(), false, 0, 0) != cols * rows) return CodeOutOfLabels;
     if (lines) {
         m.SetCurrentStyle(s, 3);
         auto line = [&](int start, int stride, int count) {
@@ -296,39 +314,39 @@ int16_t StepGrid(TExecContext& ctx, std::string* description) {
             line(first + j, cols, rows);
     }
     if (description) {
-        const int16_t codes[] = {6,
+        const int16_t codes[] = {DescLabel,
                                  static_cast<int16_t>(first),
-                                 45,
-                                 9,
-                                 32,
-                                 61,
-                                 32,
-                                 23,
+                                 '-',
+                                 DescNewest,
+                                 ' ',
+                                 '=',
+                                 ' ',
+                                 DescNumber,
                                  static_cast<int16_t>(cols),
-                                 45,
-                                 5,
+                                 '-',
+                                 DescString,
                                  StringBy,
-                                 45,
-                                 23,
+                                 '-',
+                                 DescNumber,
                                  static_cast<int16_t>(rows),
-                                 32,
-                                 5,
+                                 ' ',
+                                 DescString,
                                  StringGrid,
-                                 32,
-                                 40,
-                                 1,
-                                 59,
-                                 2,
-                                 59,
-                                 3,
-                                 32,
-                                 5,
+                                 ' ',
+                                 '(',
+                                 DescText1,
+                                 ';',
+                                 DescText2,
+                                 ';',
+                                 DescText3,
+                                 ' ',
+                                 DescString,
                                  StringDegreesWord,
-                                 41,
-                                 32,
-                                 30,
+                                 ')',
+                                 ' ',
+                                 DescStyleNote,
                                  3,
-                                 0};
+                                 DescEnd};
         Render(ctx, description, codes);
     }
     return 0;
@@ -368,24 +386,24 @@ int16_t StepCopySubfigure(TExecContext& ctx, std::string* description) {
     SyncStepCounts(ctx);
     if (code) return code;
     if (description) {
-        const int16_t codes[] = {25,
+        const int16_t codes[] = {DescLastLabelsUpTo,
                                  static_cast<int16_t>(std::clamp(m.LastPoint() - p, 0, MaxPoints - 1)),
                                  12,
-                                 32,
-                                 61,
-                                 32,
-                                 5,
+                                 ' ',
+                                 '=',
+                                 ' ',
+                                 DescString,
                                  StringCopy,
-                                 32,
-                                 40,
-                                 2,
-                                 41,
-                                 32,
-                                 5,
+                                 ' ',
+                                 '(',
+                                 DescText2,
+                                 ')',
+                                 ' ',
+                                 DescString,
                                  StringMagnified,
-                                 32,
-                                 1,
-                                 0};
+                                 ' ',
+                                 DescText1,
+                                 DescEnd};
         Render(ctx, description, codes);
     }
     return 0;
@@ -398,11 +416,11 @@ int16_t StepCircleCentreRadius(TExecContext& ctx, std::string* description) {
     Real r = 0;
     // The last failing test gives the code.
     int16_t code = Number(ctx, 0, r);
-    if (!code && r < NearZero) code = ExecCodeNotPositive;
+    if (!code && r < NearZero) code = CodePositiveValue;
     const int16_t c = ctx.DefinedPointRef(0);
-    if (c < 0) code = ExecCodeNotFound;
-    if (m.LastCircle() + 1 >= std::min(CircleCountLimit, m.CircleCap() + 1)) code = ExecCodeNoRoom;
-    if (!code && m.LastPoint() >= MaxPoints - 1) code = ExecCodeOutOfLabels;
+    if (c < 0) code = CodeNotFound;
+    if (m.LastCircle() + 1 >= std::min(CircleCountLimit, m.CircleCap() + 1)) code = CodeNoRoom;
+    if (!code && m.LastPoint() >= MaxPoints - 1) code = CodeOutOfLabels;
     if (code) {
         m.ReserveObjects(1, 0, 1, 0, 0);
         return code;
@@ -431,33 +449,17 @@ int16_t StepCircleCentreRadius(TExecContext& ctx, std::string* description) {
     }
     if (m.AddPoint(P.x, P.y, PointGroupFixed, -1) < 0) {
         m.ReserveObjects(1, 0, 1, 0, 0);
-        return ExecCodeOutOfLabels;
+        return CodeOutOfLabels;
     }
     const int16_t point = m.LastPoint();
     m.SetCurrentStyle(ctx.step, 3);
     const int16_t circle = m.AddCircle(c, point, 360);
     m.circleSizes[circle].radius = Distance(m, C, P);
-    const int16_t codes[] = {5,
-                             StringCircleWord,
-                             32,
-                             5,
-                             StringThrough,
-                             32,
-                             9,
-                             32,
-                             5,
-                             StringCentreWord,
-                             32,
-                             10,
-                             32,
-                             5,
-                             StringRadius,
-                             32,
-                             1,
-                             32,
-                             30,
-                             3,
-                             0};
+    const int16_t codes[] = {DescString, StringCircleWord, ' ', DescString,    StringThrough,
+                             ' ',        DescNewest,       ' ', DescString,    StringCentreWord,
+                             ' ',        DescRef0,         ' ', DescString,    StringRadius,
+                             ' ',        DescText1,        ' ', DescStyleNote, 3,
+                             DescEnd};
     Render(ctx, description, codes);
     return 0;
 }
@@ -467,11 +469,11 @@ int16_t StepCircleCentreRadius(TExecContext& ctx, std::string* description) {
 int16_t StepArcToPoint(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     const int16_t a = ctx.DefinedPointRef(0), b = ctx.DefinedPointRef(1), c = ctx.DefinedPointRef(2);
-    int16_t code = a < 0 || b < 0 || c < 0 ? ExecCodeNotFound : int16_t{0};
-    if (!code && m.LastCircle() + 1 >= std::min(CircleCountLimit, m.CircleCap() + 1)) code = ExecCodeNoRoom;
+    int16_t code = a < 0 || b < 0 || c < 0 ? CodeNotFound : int16_t{0};
+    if (!code && m.LastCircle() + 1 >= std::min(CircleCountLimit, m.CircleCap() + 1)) code = CodeNoRoom;
     if (!code &&
         fabsl(Distance(m, m.points[a], m.points[b]) - Distance(m, m.points[a], m.points[c])) > SameDistance)
-        code = ExecCodeInconsistent;
+        code = CodeInconsistent;
     if (code) {
         m.ReserveObjects(0, 0, 1, 0, 0);
         return code;
@@ -484,8 +486,9 @@ int16_t StepArcToPoint(TExecContext& ctx, std::string* description) {
     m.circles[circle].AddPoint(c);
     if (m.IsHyperbolic()) m.circleSizes[circle].extent = radians;
     m.circleSizes[circle].radius = Distance(m, A, B);
-    const int16_t codes[] = {11, 12, 32, 61, 32, 5, StringArc, 59, 32, 5, StringCentreWord,
-                             32, 10, 32, 30, 3,  0};
+    const int16_t codes[] = {
+        DescRef1,   DescRef2,         ' ', '=',      ' ', DescString,    StringArc, ';',    ' ',
+        DescString, StringCentreWord, ' ', DescRef0, ' ', DescStyleNote, 3,         DescEnd};
     Render(ctx, description, codes);
     return 0;
 }
@@ -496,12 +499,12 @@ int16_t StepArcByAngle(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     // The last failing test gives the code.
     int16_t code =
-        m.LastCircle() + 1 >= std::min(CircleCountLimit, m.CircleCap() + 1) ? ExecCodeNoRoom : int16_t{0};
+        m.LastCircle() + 1 >= std::min(CircleCountLimit, m.CircleCap() + 1) ? CodeNoRoom : int16_t{0};
     Real degrees = 0;
-    if (Number(ctx, 0, degrees)) code = ExecCodeCannotUnderstand;
+    if (Number(ctx, 0, degrees)) code = CodeCannotUnderstand;
     const int16_t a = ctx.DefinedPointRef(0), b = ctx.DefinedPointRef(1);
-    if (a < 0 || b < 0) code = ExecCodeNotFound;
-    if (!code && m.LastPoint() >= MaxPoints - 1) code = ExecCodeOutOfLabels;
+    if (a < 0 || b < 0) code = CodeNotFound;
+    if (!code && m.LastPoint() >= MaxPoints - 1) code = CodeOutOfLabels;
     if (code) {
         m.ReserveObjects(1, 0, 1, 0, 0);
         return code;
@@ -512,7 +515,7 @@ int16_t StepArcByAngle(TExecContext& ctx, std::string* description) {
     const int16_t group = ga >= 1 && ga == m.defs[b].group ? ga : PointGroupFixed;
     if (m.AddPoint(P.x, P.y, group, -1) < 0) {
         m.ReserveObjects(1, 0, 1, 0, 0);
-        return ExecCodeOutOfLabels;
+        return CodeOutOfLabels;
     }
     const int16_t p = m.LastPoint();
     m.SetCurrentStyle(ctx.step, 3);
@@ -521,12 +524,15 @@ int16_t StepArcByAngle(TExecContext& ctx, std::string* description) {
     if (m.IsHyperbolic()) m.circleSizes[circle].extent = radians;
     m.circleSizes[circle].radius = Distance(m, m.points[a], m.points[b]);
     if (ctx.Ref(2) >= 0) {
-        const int16_t codes[] = {11, 9,  32, 61, 32, 5, StringArc, 59, 32, 5, StringCentreWord,
-                                 32, 10, 32, 30, 3,  0};
+        const int16_t codes[] = {
+            DescRef1,   DescNewest,       ' ', '=',      ' ', DescString,    StringArc, ';',    ' ',
+            DescString, StringCentreWord, ' ', DescRef0, ' ', DescStyleNote, 3,         DescEnd};
         Render(ctx, description, codes);
     } else {
-        const int16_t codes[] = {11, 9,  32, 61, 32, 5, StringArc, 32, 40, 1, 41, 59, 32, 5, StringCentreWord,
-                                 32, 10, 32, 30, 3,  0};
+        const int16_t codes[] = {
+            DescRef1, DescNewest, ' ',           '=', ' ',    DescString, StringArc,        ' ',
+            '(',      DescText1,  ')',           ';', ' ',    DescString, StringCentreWord, ' ',
+            DescRef0, ' ',        DescStyleNote, 3,   DescEnd};
         Render(ctx, description, codes);
     }
     return 0;
@@ -540,7 +546,7 @@ int16_t StepVectorSum(TExecContext& ctx, std::string* description) {
     // The pairs and the base must lie within the references.
     if (k < 1 || k > VectorSumMaxPairs) {
         m.ReserveObjects(1, 1, 0, 0, 0);
-        return ExecCodeOutOfRange;
+        return CodeOutOfRange;
     }
     int16_t list[StepRefCount];
     int16_t code = ctx.DefinedPointRefs(1, 2 * k + 1, list);
@@ -555,7 +561,7 @@ int16_t StepVectorSum(TExecContext& ctx, std::string* description) {
         P = P + (m.points[list[2 * i + 1]] - m.points[list[2 * i]]);
     if (m.AddPoint(P.x, P.y, PointGroupFixed, -1) < 0) {
         m.ReserveObjects(1, 1, 0, 0, 0);
-        return ExecCodeOutOfLabels;
+        return CodeOutOfLabels;
     }
     const int16_t p = m.LastPoint();
     const TPenAttr style = m.currentStyle;
@@ -563,7 +569,8 @@ int16_t StepVectorSum(TExecContext& ctx, std::string* description) {
     const int16_t seg = m.AddSegment(o, p);
     m.currentStyle = style;
     if (m.IsHyperbolic()) m.HyperbolicSegmentCurve(seg, o, p);
-    const int16_t codes[] = {6, o, 9, 32, 61, 32, 5, StringVectorSum, 32, 40, 1, 41, 0};
+    const int16_t codes[] = {DescLabel,       o,   DescNewest, ' ',       '=', ' ',    DescString,
+                             StringVectorSum, ' ', '(',        DescText1, ')', DescEnd};
     Render(ctx, description, codes);
     return 0;
 }

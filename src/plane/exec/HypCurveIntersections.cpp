@@ -9,7 +9,9 @@
 
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/ModelStepText.h"
+#include "engine/model/DescriptionCodes.h"
 #include "engine/model/Lookups.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/PlaneConstruct.h"
 #include "plane/exec/PlaneExec.h"
 #include "view/Hyperbolic.h"
@@ -17,10 +19,6 @@
 namespace kv {
 
 namespace {
-
-constexpr int16_t CodeNotFound = 2;     // "não posso encontrar"
-constexpr int16_t CodeNoRoom = 4;       // "sem mais espaço"
-constexpr int16_t CodeNotPositive = 14; // "valor positivo?": a curve refused the point
 
 constexpr int StringIntersect = 2420; // "interceptar"
 
@@ -241,22 +239,22 @@ void Describe(TExecContext& ctx, std::string* out, const int16_t (&made)[2], TCu
     size_t n = 0;
     for (const int16_t p : made)
         if (p >= 0) t[n++] = 6, t[n++] = p;
-    const int16_t tail[] = {32,
-                            61,
-                            32,
-                            5,
+    const int16_t tail[] = {' ',
+                            '=',
+                            ' ',
+                            DescString,
                             static_cast<int16_t>(WordOf(k0)),
-                            32,
-                            2,
-                            32,
-                            5,
+                            ' ',
+                            DescText2,
+                            ' ',
+                            DescString,
                             StringIntersect,
-                            32,
-                            5,
+                            ' ',
+                            DescString,
                             static_cast<int16_t>(WordOf(k1)),
-                            32,
-                            3,
-                            0};
+                            ' ',
+                            DescText3,
+                            DescEnd};
     for (const int16_t v : tail)
         t[n++] = v;
     TModelStepTextSource source(ctx.model, ctx.step, ExecStrings());
@@ -311,7 +309,7 @@ int16_t IntersectCurves(TExecContext& ctx, std::string* description, TCurveKind 
         made[k] = m.LastPoint();
         const bool first = Register(m, k0, n0, made[k]);
         const bool second = Register(m, k1, n1, made[k]);
-        if (!first || !second) code = code ? code : CodeNotPositive;
+        if (!first || !second) code = code ? code : CodePositiveValue;
     }
     if (made[0] < 0 && made[1] < 0 && code == 0) code = CodeNotFound;
     Describe(ctx, description, made, k0, n0, k1, n1);

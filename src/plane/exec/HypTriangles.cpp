@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kernel/MessageCodes.h"
 #include "kernel/Random.h"
 #include "plane/exec/PlaneExec.h"
 #include "plane/exec/PlaneHooks.h"
@@ -19,9 +20,6 @@ constexpr Real RadiansPerDegree = Pi / 180;
 constexpr Real AngleSumTolerance = static_cast<Real>(1e-13);
 // First placements put V2 within this distance of the disk's centre in x and y.
 constexpr Real FirstPlacementSpread = static_cast<Real>(0.3);
-
-constexpr int16_t CodeInconsistent = 6; // "dado inconsistente"
-constexpr int16_t CodeNoRoom = 4;       // "sem mais espaço"
 
 // Model radius, at the centre of the disk, of a point at hyperbolic distance x.
 Real RadiusOfDistance(Real x) {

@@ -8,7 +8,9 @@
 
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/ModelStepText.h"
+#include "engine/model/DescriptionCodes.h"
 #include "engine/model/Lookups.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/PlaneConstruct.h"
 #include "plane/FigrCWin.h"
 #include "plane/exec/PlaneExec.h"
@@ -55,9 +57,6 @@ constexpr Real RadiansToDegrees = 180 / 3.141592653589793238462643383279502884L;
 constexpr int16_t CircleLimit = 1000;
 constexpr int16_t ColourDarkBlue = 6;
 constexpr int16_t ColourKiwi = 5;
-
-// "muitas círculos" (string 400 + code).
-constexpr int16_t CodeTooManyCircles = 147;
 
 // Words of the descriptions.
 constexpr int16_t WordTriangle = 2360;       // "triângulo"
@@ -124,20 +123,21 @@ void SetTextField(TStep& step, int field, std::string_view text) {
 static int16_t StepPointInTriangle(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     const int16_t a = ctx.DefinedPointRef(1), b = ctx.DefinedPointRef(2), c = ctx.DefinedPointRef(3);
-    int16_t code = a < 0 || b < 0 || c < 0 ? ExecCodeNotFound : int16_t{0};
+    int16_t code = a < 0 || b < 0 || c < 0 ? CodeNotFound : int16_t{0};
     Real u = 0, v = 0;
     const int16_t cu = EvalStepNumber(ctx, 0, u);
     const int16_t cv = EvalStepNumber(ctx, 1, v);
-    if (cu || cv) code = ExecCodeCannotUnderstand;
-    if (!code && !PlaneTablesFit(m, 1, 0, 0)) code = ExecCodeNoRoom;
+    if (cu || cv) code = CodeCannotUnderstand;
+    if (!code && !PlaneTablesFit(m, 1, 0, 0)) code = CodeNoRoom;
     if (code) return ReserveAndFail(m, code, 1, 0);
     const TVec2 A = m.points[a], B = m.points[b], C = m.points[c];
     // The group of A whenever B and C carry it, free points' group 0 included.
     const int16_t g = m.defs[a].group;
     const int16_t group = m.defs[b].group == g && m.defs[c].group == g ? g : PointGroupFixed;
     AddPlanePoint(m, A + u * (B - A) + v * (C - A), group);
-    const int16_t d[] = {9,  32, 5,        StringOn, 32, 5, WordTriangle, 32, 11, 12, 13,
-                         32, 5,  StringAt, 32,       40, 1, 44,           2,  41, 0};
+    const int16_t d[] = {DescNewest, ' ',      DescString, StringOn, ' ',       DescString, WordTriangle,
+                         ' ',        DescRef1, DescRef2,   DescRef3, ' ',       DescString, StringAt,
+                         ' ',        '(',      DescText1,  ',',      DescText2, ')',        DescEnd};
     DescribePlaneStep(ctx, description, d);
     return 0;
 }
@@ -147,9 +147,9 @@ static int16_t StepPointInTriangle(TExecContext& ctx, std::string* description) 
 static int16_t StepBisectAngle(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     const int16_t a = ctx.DefinedPointRef(0), v = ctx.DefinedPointRef(1), c = ctx.DefinedPointRef(2);
-    int16_t code = a < 0 || v < 0 || c < 0 ? ExecCodeNotFound : int16_t{0};
+    int16_t code = a < 0 || v < 0 || c < 0 ? CodeNotFound : int16_t{0};
     if (!code && (a == v || v == c || a == c)) code = CodeDuplicateLabel;
-    if (!code && !PlaneTablesFit(m, 1, 1, 0)) code = ExecCodeNoRoom;
+    if (!code && !PlaneTablesFit(m, 1, 1, 0)) code = CodeNoRoom;
     if (code) return ReserveAndFail(m, code, 1, 1);
     const int16_t abc[] = {a, v, c};
     const int16_t group = GroupRule(m, abc, 3);
@@ -162,7 +162,8 @@ static int16_t StepBisectAngle(TExecContext& ctx, std::string* description) {
         for (int16_t p : abc)
             m.AppendLabel(labels, p);
         SetTextField(ctx.step, 2, labels);
-        const int16_t d[] = {5, StringRay, 32, 11, 9, 32, 5, WordBisectAngle, 32, 3, 32, 30, 3, 0};
+        const int16_t d[] = {DescString,      StringRay, ' ',       DescRef1, DescNewest,    ' ', DescString,
+                             WordBisectAngle, ' ',       DescText3, ' ',      DescStyleNote, 3,   DescEnd};
         DescribePlaneStep(ctx, description, d);
     }
     return 0;
@@ -173,16 +174,17 @@ static int16_t StepAngleByValue(TExecContext& ctx, std::string* description) {
     const int16_t v = ctx.DefinedPointRef(0), b = ctx.DefinedPointRef(1);
     // The last failing test gives the code.
     int16_t code = 0;
-    if (v < 0 || b < 0) code = ExecCodeNotFound;
+    if (v < 0 || b < 0) code = CodeNotFound;
     if (ctx.Ref(0) == ctx.Ref(1)) code = CodeDuplicateLabel;
     Real degrees = 0;
-    if (EvalStepNumber(ctx, 0, degrees)) code = ExecCodeCannotUnderstand;
-    if (!code && !PlaneTablesFit(m, 1, 1, 0)) code = ExecCodeNoRoom;
+    if (EvalStepNumber(ctx, 0, degrees)) code = CodeCannotUnderstand;
+    if (!code && !PlaneTablesFit(m, 1, 1, 0)) code = CodeNoRoom;
     if (code) return ReserveAndFail(m, code, 1, 1);
     const int16_t vb[] = {v, b};
     m.SetCurrentStyle(ctx.step, 3);
     AddTurnedRay(m, v, b, degrees * DegToRad, GroupRule(m, vb, 2));
-    const int16_t d[] = {5, WordAngle, 32, 11, 10, 9, 32, 61, 32, 1, 32, 30, 3, 0};
+    const int16_t d[] = {DescString, WordAngle, ' ',       DescRef1, DescRef0,      DescNewest, ' ',
+                         '=',        ' ',       DescText1, ' ',      DescStyleNote, 3,          DescEnd};
     DescribePlaneStep(ctx, description, d);
     return 0;
 }
@@ -195,14 +197,13 @@ static int16_t StepPerpendicularOrParallel(TExecContext& ctx, std::string* descr
     const int16_t line = ShownLineRef(ctx, 3);
     const int16_t kind = ctx.Ref(4);
     const bool knownKind = kind == KindParallel || kind == KindPerpendicular || kind == KindAltitude;
-    if (p < 0 || a < 0 || b < 0 || line < 0 || !knownKind) return ReserveAndFail(m, ExecCodeNotFound, 1, 1);
-    if (!PlaneTablesFit(m, 1, 1, 0)) return ReserveAndFail(m, ExecCodeNoRoom, 1, 1);
+    if (p < 0 || a < 0 || b < 0 || line < 0 || !knownKind) return ReserveAndFail(m, CodeNotFound, 1, 1);
+    if (!PlaneTablesFit(m, 1, 1, 0)) return ReserveAndFail(m, CodeNoRoom, 1, 1);
     const TVec2 P = m.points[p], A = m.points[a], B = m.points[b];
     TVec2 Q;
     if (m.IsHyperbolic()) {
         const int mode = kind == KindAltitude ? HypPerpFoot : HypPerpSecondPoint;
-        if (HypPerpendicular(m.hypModel, A, B, P, Q, mode) != 0)
-            return ReserveAndFail(m, ExecCodeNotFound, 1, 1);
+        if (HypPerpendicular(m.hypModel, A, B, P, Q, mode) != 0) return ReserveAndFail(m, CodeNotFound, 1, 1);
     } else {
         TVec2 d = PerpendicularLengthFactor * (B - A);
         if (kind != KindParallel) d = TVec2(-d.y, d.x);
@@ -210,8 +211,7 @@ static int16_t StepPerpendicularOrParallel(TExecContext& ctx, std::string* descr
         if (kind == KindAltitude) {
             Real t = 0, s = 0;
             TVec2 foot;
-            if (Vec2IntersectLines(P, Q, A, B, t, s, foot) != 0)
-                return ReserveAndFail(m, ExecCodeNotFound, 1, 1);
+            if (Vec2IntersectLines(P, Q, A, B, t, s, foot) != 0) return ReserveAndFail(m, CodeNotFound, 1, 1);
             Q = foot;
         }
     }
@@ -221,9 +221,10 @@ static int16_t StepPerpendicularOrParallel(TExecContext& ctx, std::string* descr
     const bool full = kind != KindAltitude;
     AddPlaneLine(m, p, q, full, full);
     int16_t code = 0;
-    if (kind == KindAltitude && !InsertPointInLine(m, q, line)) code = ExecCodeNoRoom;
+    if (kind == KindAltitude && !InsertPointInLine(m, q, line)) code = CodeNoRoom;
     const int16_t word = kind == KindParallel ? WordParallelTo : WordPerpendicularTo;
-    const int16_t d[] = {10, 9, 32, 5, word, 32, 11, 12, 32, 30, 5, 0};
+    const int16_t d[] = {DescRef0, DescNewest, ' ', DescString,    word, ' ',
+                         DescRef1, DescRef2,   ' ', DescStyleNote, 5,    DescEnd};
     DescribePlaneStep(ctx, description, d);
     return code;
 }
@@ -240,17 +241,17 @@ static int16_t StepPoincareArc(TExecContext& ctx, std::string* description) {
         kf = m.circles[circle].points[0];
     }
     if (p < 0 || q < 0 || !m.IsPointDefined(kc) || !m.IsPointDefined(kf))
-        return ReserveAndFail(m, ExecCodeNotFound, 3, 0, 1);
+        return ReserveAndFail(m, CodeNotFound, 3, 0, 1);
     if (m.LastCircle() + 1 >= CircleLimit) return ReserveAndFail(m, CodeTooManyCircles, 3, 0, 1);
     const TVec2 C = m.points[kc], F = m.points[kf], P = m.points[p], Q = m.points[q];
     const Real R = Vec2Distance(&C, &F);
     if (!(Vec2Distance(&C, &P) + Eps <= R && Vec2Distance(&C, &Q) + Eps <= R))
-        return ReserveAndFail(m, ExecCodeOutOfRange, 3, 0, 1);
+        return ReserveAndFail(m, CodeOutOfRange, 3, 0, 1);
     TGeodesic g;
     if (const int16_t code = Vec2OrthogonalCircle(C, F, P, Q, g)) return ReserveAndFail(m, code, 3, 0, 1);
     // A straight arc is a diameter of K: its centre point stands at K's centre.
     if (g.straight) g.centre = C;
-    if (!PlaneTablesFit(m, 3, 0, 1)) return ReserveAndFail(m, ExecCodeNoRoom, 3, 0, 1);
+    if (!PlaneTablesFit(m, 3, 0, 1)) return ReserveAndFail(m, CodeNoRoom, 3, 0, 1);
     const int16_t four[] = {p, q, kc, kf};
     const int16_t group = GroupRule(m, four, 4);
     const int16_t centre = AddPlanePoint(m, g.centre, group);
@@ -262,35 +263,35 @@ static int16_t StepPoincareArc(TExecContext& ctx, std::string* description) {
     rec.AddPoint(e2);
     rec.curved = g.straight ? 0 : 1;
     m.circleSizes[arc].radius = Vec2Distance(&g.centre, &g.end[0]);
-    const int16_t d[] = {5,
+    const int16_t d[] = {DescString,
                          StringArc,
-                         32,
-                         8,
-                         9,
-                         32,
-                         5,
+                         ' ',
+                         DescSecondNewest,
+                         DescNewest,
+                         ' ',
+                         DescString,
                          WordThrough,
-                         32,
-                         11,
-                         12,
-                         32,
-                         5,
+                         ' ',
+                         DescRef1,
+                         DescRef2,
+                         ' ',
+                         DescString,
                          WordCentre,
-                         32,
-                         7,
-                         44,
-                         32,
-                         5,
+                         ' ',
+                         DescThirdNewest,
+                         ',',
+                         ' ',
+                         DescString,
                          WordPerpendicularTo,
-                         32,
-                         5,
+                         ' ',
+                         DescString,
                          StringCircleWord,
-                         32,
-                         6,
+                         ' ',
+                         DescLabel,
                          kc,
-                         6,
+                         DescLabel,
                          kf,
-                         0};
+                         DescEnd};
     DescribePlaneStep(ctx, description, d);
     return 0;
 }
@@ -329,8 +330,8 @@ static int16_t StepHyperbolicParallels(TExecContext& ctx, std::string* descripti
     const int16_t p = ctx.DefinedPointRef(0), a = ctx.DefinedPointRef(1), b = ctx.DefinedPointRef(2);
     const int16_t line = ShownLineRef(ctx, 3);
     if (!m.IsHyperbolic() || p < 0 || a < 0 || b < 0 || line < 0 || line >= m.segmentCurves.size())
-        return ReserveAndFail(m, ExecCodeNotFound, 2, 2);
-    if (!PlaneTablesFit(m, 2, 2, 0)) return ReserveAndFail(m, ExecCodeNoRoom, 2, 2);
+        return ReserveAndFail(m, CodeNotFound, 2, 2);
+    if (!PlaneTablesFit(m, 2, 2, 0)) return ReserveAndFail(m, CodeNoRoom, 2, 2);
     const TModelCurve& curve = m.segmentCurves[line];
     const TVec2 ends[2] = {curve.points[0], curve.points[1]};
     const int16_t pab[] = {p, a, b};
@@ -340,8 +341,10 @@ static int16_t StepHyperbolicParallels(TExecContext& ctx, std::string* descripti
         const int16_t q = AddPlanePoint(m, ParallelPoint(m.hypModel, m.points[p], e), group);
         AddPlaneLine(m, p, q, false, true);
     }
-    const int16_t d[] = {10, 8,  32, 5, WordParallelTo, 32, 1, 59, 32, 10, 9, 32, 5, WordParallelTo, 32, 1,
-                         32, 30, 4,  0};
+    const int16_t d[] = {
+        DescRef0, DescSecondNewest, ' ', DescString, WordParallelTo, ' ', DescText1, ';', ' ',
+        DescRef0, DescNewest,       ' ', DescString, WordParallelTo, ' ', DescText1, ' ', DescStyleNote,
+        4,        DescEnd};
     DescribePlaneStep(ctx, description, d);
     return 0;
 }
@@ -367,13 +370,15 @@ static int16_t StepHypercycle(TExecContext& ctx, std::string* description) {
     int16_t first = -1, last = -1;
     if (!m.IsHyperbolic() || line < 0 || a < 0 || line >= m.segmentCurves.size() ||
         !LineEnds(m, line, first, last))
-        return ReserveAndFail(m, ExecCodeNotFound, 0, 0, 0, 1);
-    if (m.LastHypercycle() >= m.HypercycleCap()) return ReserveAndFail(m, ExecCodeNoRoom, 0, 0, 0, 1);
+        return ReserveAndFail(m, CodeNotFound, 0, 0, 0, 1);
+    if (m.LastHypercycle() >= m.HypercycleCap()) return ReserveAndFail(m, CodeNoRoom, 0, 0, 0, 1);
     m.ReserveObjects(0, 0, 0, 1, 0);
     const int16_t n = m.LastHypercycle();
     m.hypercycles[n] = CurveThrough(a, ColourDarkBlue);
     m.HypercycleCurve(n, line, a);
-    const int16_t d[] = {5, StringHypercycleWord, 32, 40, 6, first, 6, last, 44, 11, 41, 0};
+    const int16_t d[] = {
+        DescString, StringHypercycleWord, ' ', '(', DescLabel, first, DescLabel, last, ',', DescRef1, ')',
+        DescEnd};
     DescribePlaneStep(ctx, description, d);
     return 0;
 }
@@ -383,14 +388,14 @@ static int16_t StepHorocycle(TExecContext& ctx, std::string* description) {
     const int16_t r0 = ctx.DefinedPointRef(0), r1 = ctx.DefinedPointRef(1);
     const int16_t line = ShownLineRef(ctx, 2), a = ctx.DefinedPointRef(3);
     if (!m.IsHyperbolic() || r0 < 0 || r1 < 0 || line < 0 || a < 0)
-        return ReserveAndFail(m, ExecCodeNotFound, 0, 0, 0, 0, 1);
-    if (m.segments[line].IndexOf(a) < 0) return ReserveAndFail(m, ExecCodeInconsistent, 0, 0, 0, 0, 1);
-    if (m.LastHorocycle() >= m.HorocycleCap()) return ReserveAndFail(m, ExecCodeNoRoom, 0, 0, 0, 0, 1);
+        return ReserveAndFail(m, CodeNotFound, 0, 0, 0, 0, 1);
+    if (m.segments[line].IndexOf(a) < 0) return ReserveAndFail(m, CodeInconsistent, 0, 0, 0, 0, 1);
+    if (m.LastHorocycle() >= m.HorocycleCap()) return ReserveAndFail(m, CodeNoRoom, 0, 0, 0, 0, 1);
     m.ReserveObjects(0, 0, 0, 0, 1);
     const int16_t n = m.LastHorocycle();
     m.horocycles[n] = CurveThrough(a, ColourKiwi);
     m.HorocycleCurve(n, r0, r1, a);
-    const int16_t d[] = {5, StringHorocycleWord, 32, 40, 1, 44, 13, 41, 0};
+    const int16_t d[] = {DescString, StringHorocycleWord, ' ', '(', DescText1, ',', DescRef3, ')', DescEnd};
     DescribePlaneStep(ctx, description, d);
     return 0;
 }
@@ -405,8 +410,8 @@ static int16_t StepCommonPerpendicular(TExecContext& ctx, std::string* descripti
     if (!m.IsHyperbolic() || l1 < 0 || l2 < 0 || !LineEnds(m, l1, f1, e1) || !LineEnds(m, l2, f2, e2) ||
         !HypCommonPerpendicular(m.hypModel, m.points[f1], m.points[e1], m.points[f2], m.points[e2], foot1,
                                 foot2))
-        return ReserveAndFail(m, ExecCodeNotFound, 2, 1);
-    if (!PlaneTablesFit(m, 2, 1, 0)) return ReserveAndFail(m, ExecCodeNoRoom, 2, 1);
+        return ReserveAndFail(m, CodeNotFound, 2, 1);
+    if (!PlaneTablesFit(m, 2, 1, 0)) return ReserveAndFail(m, CodeNoRoom, 2, 1);
     const int16_t four[] = {f1, e1, f2, e2};
     const int16_t group = GroupRule(m, four, 4);
     const int16_t p1 = AddPlanePoint(m, foot1, group);
@@ -415,14 +420,16 @@ static int16_t StepCommonPerpendicular(TExecContext& ctx, std::string* descripti
     // their lines or neither does, so no line keeps a point that is given back.
     int16_t code = 0;
     if (!InsertPointInLine(m, p1, l1)) {
-        code = ExecCodeNoRoom;
+        code = CodeNoRoom;
     } else if (!InsertPointInLine(m, p2, l2)) {
         m.segments[l1].RemovePoint(p1);
-        code = ExecCodeNoRoom;
+        code = CodeNoRoom;
     }
     m.SetCurrentStyle(ctx.step, 3);
     AddPlaneLine(m, p1, p2, true, true);
-    const int16_t d[] = {8, 9, 32, 5, WordPerpendicularTo, 32, 1, 44, 2, 32, 30, 3, 0};
+    const int16_t d[] = {DescSecondNewest, DescNewest, ' ',       DescString, WordPerpendicularTo, ' ',
+                         DescText1,        ',',        DescText2, ' ',        DescStyleNote,       3,
+                         DescEnd};
     DescribePlaneStep(ctx, description, d);
     return code;
 }

@@ -8,6 +8,7 @@
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/ModelStepText.h"
 #include "engine/exec/Transform.h"
+#include "engine/model/DescriptionCodes.h"
 #include "plane/exec/PlaneExec.h"
 
 namespace kv {
@@ -47,7 +48,7 @@ bool Finite(TVec2 p) {
 // "reta AB: " and the like.
 void DescribeHead(const TExecContext& ctx, std::string* out, int word) {
     TModelStepTextSource source(ctx.model, ctx.step, ExecStrings());
-    const int16_t codes[] = {5, static_cast<int16_t>(word), 32, 4, 2, 58, 32};
+    const int16_t codes[] = {DescString, static_cast<int16_t>(word), ' ', DescLastLabels, 2, ':', ' '};
     StepText(source, out, codes);
 }
 
@@ -56,33 +57,33 @@ void DescribeHead(const TExecContext& ctx, std::string* out, int word) {
 void DescribeTail(const TExecContext& ctx, std::string* out) {
     TModelStepTextSource source(ctx.model, ctx.step, ExecStrings());
     const int16_t colour = ctx.Ref(1);
-    const int16_t codes[] = {32,
-                             40,
-                             21,
+    const int16_t codes[] = {' ',
+                             '(',
+                             DescColourName,
                              colour,
-                             41,
-                             32,
-                             40,
-                             5,
+                             ')',
+                             ' ',
+                             '(',
+                             DescString,
                              StringStyleNoteColour,
-                             32,
-                             21,
+                             ' ',
+                             DescColourName,
                              colour,
-                             44,
-                             32,
-                             5,
+                             ',',
+                             ' ',
+                             DescString,
                              StringStyleNoteWidth,
-                             32,
-                             23,
+                             ' ',
+                             DescNumber,
                              static_cast<int16_t>(ctx.Ref(2) + 1),
-                             44,
-                             32,
-                             5,
+                             ',',
+                             ' ',
+                             DescString,
                              StringStyleNoteStyle,
-                             32,
-                             22,
+                             ' ',
+                             DescLineStyle,
                              static_cast<int16_t>(ctx.Ref(3) + 1),
-                             41};
+                             ')'};
     std::string tail;
     StepText(source, &tail, codes);
     *out += tail;
@@ -95,9 +96,9 @@ int16_t CheckEquationStep(TExecContext& ctx, int lastForm, int lines, int circle
     TFigureModel& m = ctx.model;
     int16_t code = 0;
     if (!PlaneTablesFit(m, 2, lines, circles))
-        code = ExecCodeNoRoom;
+        code = CodeNoRoom;
     else if (ctx.Ref(0) < 0 || ctx.Ref(0) > lastForm || m.IsHyperbolic())
-        code = ExecCodeCannotUnderstand;
+        code = CodeCannotUnderstand;
     if (code) m.ReserveObjects(2, lines, circles, 0, 0);
     return code;
 }
@@ -107,11 +108,11 @@ int16_t CheckEquationStep(TExecContext& ctx, int lastForm, int lines, int circle
 int16_t AddTwoPoints(TFigureModel& m, TVec2 p, TVec2 q, int lines, int circles) {
     if (AddPlanePoint(m, p, PointGroupFixed) < 0) {
         m.ReserveObjects(2, lines, circles, 0, 0);
-        return ExecCodeOutOfLabels;
+        return CodeOutOfLabels;
     }
     if (AddPlanePoint(m, q, PointGroupFixed) < 0) {
         m.ReserveObjects(1, lines, circles, 0, 0);
-        return ExecCodeOutOfLabels;
+        return CodeOutOfLabels;
     }
     return 0;
 }
@@ -135,7 +136,7 @@ int16_t StepLineByEquation(TExecContext& ctx, std::string* description) {
     std::string_view rest(text, static_cast<size_t>(length));
     for (std::string_view& part : e) {
         const size_t comma = rest.find(',');
-        if (comma == std::string_view::npos) return fail(ExecCodeCannotUnderstand);
+        if (comma == std::string_view::npos) return fail(CodeCannotUnderstand);
         part = rest.substr(0, comma);
         rest.remove_prefix(comma + 1);
     }
@@ -144,7 +145,7 @@ int16_t StepLineByEquation(TExecContext& ctx, std::string* description) {
     TVec2 D = form == 0 ? TVec2(v[0], v[1]) : TVec2(v[2], v[3]);
     if (form == 1) D = TVec2(1, v[3]);
     const Real dd = D.x * D.x + D.y * D.y;
-    if (!code && dd < VanishingDirection) code = ExecCodeInconsistent;
+    if (!code && dd < VanishingDirection) code = CodeInconsistent;
     if (code) return fail(code);
 
     TVec2 A, d;
@@ -157,7 +158,7 @@ int16_t StepLineByEquation(TExecContext& ctx, std::string* description) {
         d = D;
     }
     const TVec2 B = A + ctx.step.reals[1] * d;
-    if (!Finite(A) || !Finite(B)) return fail(ExecCodeCannotUnderstand);
+    if (!Finite(A) || !Finite(B)) return fail(CodeCannotUnderstand);
 
     if (const int16_t refused = AddTwoPoints(m, A, B, 1, 0)) return refused;
     m.currentStyle = EquationPen(ctx);
@@ -207,13 +208,13 @@ int16_t StepCircleByEquation(TExecContext& ctx, std::string* description) {
     } else {
         C = TVec2(-v[0] / 2, -v[1] / 2);
         const Real radicand = v[0] * v[0] / 4 + v[1] * v[1] / 4 + v[2];
-        if (radicand < 0) return fail(ExecCodeInconsistent);
+        if (radicand < 0) return fail(CodeInconsistent);
         r = sqrtl(radicand);
     }
     const Real turn = TwoPi * ctx.step.reals[0];
     // A negative radius puts the point on the opposite side: the same circle.
     const TVec2 P = C + r * TVec2(cosl(turn), sinl(turn));
-    if (!Finite(C) || !Finite(P) || !std::isfinite(r)) return fail(ExecCodeCannotUnderstand);
+    if (!Finite(C) || !Finite(P) || !std::isfinite(r)) return fail(CodeCannotUnderstand);
 
     if (const int16_t refused = AddTwoPoints(m, C, P, 0, 1)) return refused;
     m.currentStyle = EquationPen(ctx);

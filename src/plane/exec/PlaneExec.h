@@ -24,6 +24,7 @@
 #include "engine/exec/Dispatch.h"
 #include "engine/exec/ExecContext.h"
 #include "engine/model/FigureModel.h"
+#include "kernel/MessageCodes.h"
 
 namespace kv {
 
@@ -122,13 +123,6 @@ int TranslationText(const TExecContext& ctx, int firstNewPoint, int16_t* t);
 TVec2 ArcMidpointTowards(TVec2 c, TVec2 x, TVec2 o);
 
 // --- triangle centres and circles (TriangleCentres.cpp) ----------------------------
-// Codes of the triangle steps besides the engine's (string 400 + code).
-inline constexpr int16_t TriangleCodeNothingToDo = 9;     // "nada a fazer"
-inline constexpr int16_t TriangleCodeDisagree = 30;       // "não concordam": the Fermat cevians
-inline constexpr int16_t TriangleCodeSideNotShown = 35;   // "lado não mostrado"
-inline constexpr int16_t TriangleCodeCoincident = 127;    // "pontos coincidentes"
-inline constexpr int16_t TriangleCodeCollinear = 129;     // "pontos colineares"
-inline constexpr int16_t TriangleCodeTooFewCircles = 146; // "não há círculos suficientes"
 
 // --- points and lines derived from existing ones, tangents (PlaneConstructions.cpp) ---
 // Renders the step's description from a template; nothing when out is null.

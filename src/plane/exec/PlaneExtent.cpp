@@ -31,7 +31,7 @@ int16_t EvalExpression(TExecContext& ctx, std::string_view text, Real& value) {
     TVec3 v;
     const int16_t result = ctx.Evaluator().Evaluate(scratch, v);
     if (result > 0) return result;
-    if (result == PointResultKind || !std::isfinite(v.x)) return ExecCodeCannotUnderstand;
+    if (result == PointResultKind || !std::isfinite(v.x)) return CodeCannotUnderstand;
     value = v.x;
     return 0;
 }

@@ -16,6 +16,8 @@
 
 #include "engine/exec/ModelStepText.h"
 #include "engine/exec/Transform.h"
+#include "engine/model/DescriptionCodes.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/PlaneConstruct.h"
 #include "plane/exec/PlaneExec.h"
 
@@ -27,9 +29,6 @@ constexpr Real Pi = 3.141592653589793238462643383279502884L;
 constexpr Real TwoPiL = 2 * Pi;
 constexpr Real DegreesPerRadian = 180 / Pi;
 constexpr Real NearZero = static_cast<Real>(1e-16);
-
-constexpr int16_t CodeNotFound = 2; // "não posso encontrar"
-constexpr int16_t CodeNoRoom = 4;   // "sem mais espaço"
 
 constexpr int StringInvert = 227;   // "inverter"
 constexpr int StringInCircle = 228; // "no círculo"
@@ -435,8 +434,23 @@ private:
 };
 
 // "<new points> = inverter <selection> no círculo OP"
-constexpr int16_t InvertWords[] = {25, 0,  5,  32, 61, 32, 5, StringInvert, 32, 3, 32, 5, StringInCircle,
-                                   32, 10, 11, 0};
+constexpr int16_t InvertWords[] = {DescLastLabelsUpTo,
+                                   0,
+                                   5,
+                                   ' ',
+                                   '=',
+                                   ' ',
+                                   DescString,
+                                   StringInvert,
+                                   ' ',
+                                   DescText3,
+                                   ' ',
+                                   DescString,
+                                   StringInCircle,
+                                   ' ',
+                                   DescRef0,
+                                   DescRef1,
+                                   DescEnd};
 
 void SetField(TStep& step, int field, std::string_view text) {
     char* f = step.textArea + field * StepTextFieldBytes;

@@ -9,7 +9,9 @@
 #include "engine/ExprEngine.h"
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/ModelStepText.h"
+#include "engine/model/DescriptionCodes.h"
 #include "engine/model/Lookups.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/PlaneConstruct.h"
 #include "plane/exec/PlaneExec.h"
 #include "view/Hyperbolic.h"
@@ -18,12 +20,6 @@ namespace kv {
 
 namespace {
 
-constexpr int16_t CodeNotFound = 2;         // "não posso encontrar"
-constexpr int16_t CodeNoRoom = 4;           // "sem mais espaço"
-constexpr int16_t CodeNotPositive = 14;     // "valor positivo?": an object refused the point
-constexpr int16_t CodeOutOfRange = 17;      // "fora dos limites"
-constexpr int16_t CodeNoSuchSegment = 135;  // "não há tal segmento"
-constexpr int16_t CodeNoIntersection = 138; // "sem interseção"
 // Successes the command handlers treat apart: the new point lies outside the view
 // (the view is widened to the figure), or it lies beyond the drawn end of a
 // hyperbolic segment that grew to reach it (the figure layer is drawn again).
@@ -68,7 +64,7 @@ int16_t PlaceMeetingPoint(TFigureModel& m, TVec2 p, int16_t standing, int16_t gr
         code = CodeNoRoom;
         return -1;
     }
-    if (!registerOnObjects(i)) code = CodeNotPositive;
+    if (!registerOnObjects(i)) code = CodePositiveValue;
     return i;
 }
 
@@ -116,7 +112,7 @@ int16_t StepFreePoint(TExecContext& ctx, std::string* description) {
     }
     if (!description) return 0;
     if (m.IsHyperbolic()) {
-        const int16_t d[] = {5, StringMovable, 32, 9, 0};
+        const int16_t d[] = {DescString, StringMovable, ' ', DescNewest, DescEnd};
         Describe(ctx, description, d);
         return 0;
     }
@@ -134,7 +130,7 @@ int16_t StepFreePoint(TExecContext& ctx, std::string* description) {
     char* field = ctx.step.textArea + 2 * StepTextFieldBytes;
     std::memset(field, 0, StepTextFieldBytes);
     std::memcpy(field, coords.data(), std::min(coords.size(), static_cast<size_t>(StepTextFieldBytes - 1)));
-    const int16_t d[] = {5, StringMovable, 32, 9, 32, 61, 32, 3, 0};
+    const int16_t d[] = {DescString, StringMovable, ' ', DescNewest, ' ', '=', ' ', DescText3, DescEnd};
     Describe(ctx, description, d);
     std::memset(field, 0, StepTextFieldBytes);
     return 0;
@@ -157,7 +153,7 @@ int16_t StepPointByCoordinates(TExecContext& ctx, std::string* description) {
         return code;
     }
     if (AddComputedPoint(m, {x, y}, PointGroupFixed) < 0) return CodeNoRoom;
-    const int16_t d[] = {9, 32, 61, 32, 40, 1, 44, 2, 41, 0};
+    const int16_t d[] = {DescNewest, ' ', '=', ' ', '(', DescText1, ',', DescText2, ')', DescEnd};
     Describe(ctx, description, d);
     return 0;
 }
@@ -204,7 +200,8 @@ int16_t StepIntersectLines(TExecContext& ctx, std::string* description) {
         if (!IsInViewBox(ctx.Geometry().ViewBox(), p)) code = CodeOutsideView;
         if (off) code = CodeGrewSegment;
     }
-    const int16_t d[] = {9, 32, 61, 32, 10, 11, 32, 5, StringIntersect, 32, 12, 13, 0};
+    const int16_t d[] = {DescNewest,      ' ', '=',      ' ',      DescRef0, DescRef1, ' ', DescString,
+                         StringIntersect, ' ', DescRef2, DescRef3, DescEnd};
     Describe(ctx, description, d);
     return code;
 }
@@ -251,8 +248,21 @@ int16_t StepIntersectLineCircle(TExecContext& ctx, std::string* description) {
                 return AddPointToCircle(m, i, circle) && inserted;
             });
     }
-    const int16_t tail[] = {32, 61, 32, 10, 11, 32, 5, StringIntersect, 32, 5, StringCircleWord,
-                            32, 12, 13, 0};
+    const int16_t tail[] = {' ',
+                            '=',
+                            ' ',
+                            DescRef0,
+                            DescRef1,
+                            ' ',
+                            DescString,
+                            StringIntersect,
+                            ' ',
+                            DescString,
+                            StringCircleWord,
+                            ' ',
+                            DescRef2,
+                            DescRef3,
+                            DescEnd};
     DescribeMeeting(ctx, description, standsFor, tail);
     return code;
 }
@@ -307,9 +317,24 @@ int16_t StepIntersectCircles(TExecContext& ctx, std::string* description) {
             });
     // Touching circles meet once: the second slot stays reserved.
     if (made == 1) m.ReserveObjects(1, 0, 0, 0, 0);
-    const int16_t tail[] = {
-        32, 61, 32, 5, StringCircleWord, 32, 10, 11, 32, 5, StringIntersect, 32, 5, StringCircleWord,
-        32, 12, 13, 0};
+    const int16_t tail[] = {' ',
+                            '=',
+                            ' ',
+                            DescString,
+                            StringCircleWord,
+                            ' ',
+                            DescRef0,
+                            DescRef1,
+                            ' ',
+                            DescString,
+                            StringIntersect,
+                            ' ',
+                            DescString,
+                            StringCircleWord,
+                            ' ',
+                            DescRef2,
+                            DescRef3,
+                            DescEnd};
     DescribeMeeting(ctx, description, standsFor, tail);
     return code;
 }

@@ -6,6 +6,7 @@
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/ModelStepText.h"
 #include "engine/exec/Transform.h"
+#include "engine/model/DescriptionCodes.h"
 #include "kernel/TriangleCentres.h"
 #include "plane/exec/PlaneExec.h"
 #include "view/Hyperbolic.h"
@@ -37,13 +38,13 @@ template <size_t N> int16_t SharedGroup(const TFigureModel& m, const int16_t (&p
 // The room checks of the tangent steps: 116 when the new points would pass the
 // point table, 117 when the lines would pass the line table, else 0.
 int16_t TangentRoom(const TFigureModel& m, int pointLimit, int points) {
-    if (m.LastPoint() >= pointLimit || m.LastPoint() + points > MaxPoints - 1) return ExecCodeOutOfLabels;
+    if (m.LastPoint() >= pointLimit || m.LastPoint() + points > MaxPoints - 1) return CodeOutOfLabels;
     return 0;
 }
 
 int16_t TangentLineRoom(const TFigureModel& m, int lines) {
     if (m.LastSegment() + 1 >= TangentSegmentLimit || m.LastSegment() + lines > m.SegmentCap())
-        return ExecCodeTooManyLines;
+        return CodeTooManyLines;
     return 0;
 }
 
@@ -57,13 +58,13 @@ static int16_t StepTangentsFromPoint(TExecContext& ctx, std::string* description
     const int16_t circle = ShownCircleRef(ctx, 3);
     int16_t code = TangentRoom(m, TwoTangentsPointLimit, 2);
     if (!code) code = TangentLineRoom(m, 2);
-    if (!code && (a < 0 || b < 0 || c < 0 || circle < 0)) code = ExecCodeNotFound;
+    if (!code && (a < 0 || b < 0 || c < 0 || circle < 0)) code = CodeNotFound;
     TVec2 touch[2];
     if (!code) {
         const TVec2 A = m.points[a], B = m.points[b], C = m.points[c];
         const int16_t kernel = m.IsHyperbolic() ? HypTangentsFromPoint(m.hypModel, A, B, C, touch)
                                                 : Vec2TangentsFromPoint(A, B, C, touch);
-        if (kernel) code = ExecCodeInconsistent;
+        if (kernel) code = CodeInconsistent;
     }
     if (code) return ReserveAndFail(m, code, 2, 2);
     const int16_t abc[] = {a, b, c};
@@ -75,7 +76,12 @@ static int16_t StepTangentsFromPoint(TExecContext& ctx, std::string* description
         m.circles[circle].AddPoint(p);
         AddPlaneLine(m, c, p, false, false);
     }
-    const int16_t d[] = {12, 9, 44, 32, 12, 8, 32, 5, WordTangentToCircle, 32, 10, 11, 32, 30, 4, 0};
+    const int16_t d[] = {DescRef2, DescNewest,    ',',
+                         ' ',      DescRef2,      DescSecondNewest,
+                         ' ',      DescString,    WordTangentToCircle,
+                         ' ',      DescRef0,      DescRef1,
+                         ' ',      DescStyleNote, 4,
+                         DescEnd};
     DescribePlaneStep(ctx, description, d);
     return 0;
 }
@@ -84,8 +90,8 @@ static int16_t StepTangentAtPoint(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     const int16_t a = ctx.DefinedPointRef(0), b = ctx.DefinedPointRef(1);
     const int16_t circle = ShownCircleRef(ctx, 2);
-    if (a < 0 || b < 0 || circle < 0) return ReserveAndFail(m, ExecCodeNotFound, 1, 1);
-    if (m.circles[circle].IndexOf(b) < 1) return ReserveAndFail(m, ExecCodeInconsistent, 1, 1);
+    if (a < 0 || b < 0 || circle < 0) return ReserveAndFail(m, CodeNotFound, 1, 1);
+    if (m.circles[circle].IndexOf(b) < 1) return ReserveAndFail(m, CodeInconsistent, 1, 1);
     int16_t code = TangentRoom(m, MaxPoints - 1, 1);
     if (!code) code = TangentLineRoom(m, 1);
     if (code) return ReserveAndFail(m, code, 1, 1);
@@ -102,7 +108,9 @@ static int16_t StepTangentAtPoint(TExecContext& ctx, std::string* description) {
     const int16_t q = AddPlanePoint(m, Q, SharedGroup(m, ab));
     m.SetCurrentStyle(ctx.step, 3);
     AddPlaneLine(m, b, q, true, true);
-    const int16_t d[] = {11, 9, 32, 5, WordTangentToCircle, 32, 10, 11, 32, 30, 3, 0};
+    const int16_t d[] = {DescRef1, DescNewest, ' ',      DescString, WordTangentToCircle,
+                         ' ',      DescRef0,   DescRef1, ' ',        DescStyleNote,
+                         3,        DescEnd};
     DescribePlaneStep(ctx, description, d);
     return 0;
 }
@@ -112,7 +120,7 @@ static int16_t StepCommonTangents(TExecContext& ctx, std::string* description) {
     const int16_t a = ctx.DefinedPointRef(0), b = ctx.DefinedPointRef(1);
     const int16_t d = ctx.DefinedPointRef(3), e = ctx.DefinedPointRef(4);
     const int16_t c1 = ShownCircleRef(ctx, 2), c2 = ShownCircleRef(ctx, 5);
-    int16_t code = a < 0 || b < 0 || d < 0 || e < 0 || c1 < 0 || c2 < 0 ? ExecCodeNotFound : int16_t{0};
+    int16_t code = a < 0 || b < 0 || d < 0 || e < 0 || c1 < 0 || c2 < 0 ? CodeNotFound : int16_t{0};
     if (!code) code = TangentLineRoom(m, 2);
     if (!code) code = TangentRoom(m, FourTouchPointsLimit, 4);
     TVec2 on1[2], on2[2];
@@ -134,10 +142,7 @@ static int16_t StepCommonTangents(TExecContext& ctx, std::string* description) {
         AddPlaneLine(m, p, q, false, false);
     }
     // clang-format off
-    const int16_t t[] = {16, 7, 32, 5, WordTangentToCircle, 32, 5, StringCircleWord, 32, 10, 11, 32, 5, WordAnd,
-                         32, 5, WordTangentToCircle, 32, 13, 14, 17,
-                         8, 9, 32, 5, WordTangentToCircle, 32, 5, StringCircleWord, 32, 10, 11, 32, 5, WordAnd,
-                         32, 5, WordTangentToCircle, 32, 13, 14, 32, 30, 6, 0};
+    const int16_t t[] = {DescFourthNewest, DescThirdNewest, ' ', DescString, WordTangentToCircle, ' ', DescString, StringCircleWord, ' ', DescRef0, DescRef1, ' ', DescString, WordAnd, ' ', DescString, WordTangentToCircle, ' ', DescRef3, DescRef4, DescNewLine, DescSecondNewest, DescNewest, ' ', DescString, WordTangentToCircle, ' ', DescString, StringCircleWord, ' ', DescRef0, DescRef1, ' ', DescString, WordAnd, ' ', DescString, WordTangentToCircle, ' ', DescRef3, DescRef4, ' ', DescStyleNote, 6, DescEnd};
     // clang-format on
     DescribePlaneStep(ctx, description, t);
     return 0;
@@ -159,7 +164,7 @@ static int16_t StepDeletePoint(TExecContext& ctx, std::string* description) {
         for (int s = 0; s <= m.LastSegment(); ++s)
             m.segments[s].RemovePoint(p);
     }
-    const int16_t d[] = {5, WordDeletePoint, 58, 32, 1, 0};
+    const int16_t d[] = {DescString, WordDeletePoint, ':', ' ', DescText1, DescEnd};
     DescribePlaneStep(ctx, description, d);
     return 0;
 }
@@ -172,9 +177,9 @@ static int16_t StepTranslate(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     TStep& s = ctx.step;
     const int16_t a = ctx.DefinedPointRef(0), b = ctx.DefinedPointRef(1);
-    if (a < 0 || b < 0) return RefuseImageStep(ctx, ExecCodeNotFound);
+    if (a < 0 || b < 0) return RefuseImageStep(ctx, CodeNotFound);
     Real k = 0;
-    if (EvalStepNumber(ctx, 0, k)) return RefuseImageStep(ctx, ExecCodeCannotUnderstand);
+    if (EvalStepNumber(ctx, 0, k)) return RefuseImageStep(ctx, CodeCannotUnderstand);
     if (s.variant)
         m.SelectLabels({});
     else

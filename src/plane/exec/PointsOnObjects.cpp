@@ -5,8 +5,10 @@
 #include <cmath>
 
 #include "engine/exec/BasicSteps.h"
+#include "engine/model/DescriptionCodes.h"
 #include "engine/model/Lookups.h"
 #include "kernel/LineConic.h"
+#include "kernel/MessageCodes.h"
 #include "plane/Conics.h"
 #include "plane/exec/PlaneExec.h"
 #include "view/Hyperbolic.h"
@@ -16,13 +18,6 @@ namespace kv {
 
 namespace {
 
-constexpr int16_t CodeCannotUnderstand = 1; // "não posso entender"
-constexpr int16_t CodeNotFound = 2;         // "não posso encontrar"
-constexpr int16_t CodeNoRoom = 4;           // "sem mais espaço"
-constexpr int16_t CodeSegmentFull = 9;      // "nada a fazer"
-constexpr int16_t CodeInconsistent = 6;     // "dado inconsistente"
-constexpr int16_t CodeCurveFull = 14;       // "valor positivo?"
-constexpr int16_t CodeTooConcave = 144;     // "polígono côncavo demais"
 constexpr Real OnEdgeTolerance = static_cast<Real>(1e-13);
 
 // The group shared by two points when positive, else -1.
@@ -99,8 +94,9 @@ int16_t StepPointOnPolygon(TExecContext& ctx, std::string* description) {
     m.defs[point].polygon = polygon;
     m.defs[point].parameter = t;
     if (description) {
-        const int16_t typed[] = {9, 32, 5, StringOn, 32, 1, 32, 40, 2, 41, 0};
-        const int16_t drawn[] = {9, 32, 5, StringOn, 32, 1, 0};
+        const int16_t typed[] = {DescNewest, ' ', DescString, StringOn, ' ',    DescText1,
+                                 ' ',        '(', DescText2,  ')',      DescEnd};
+        const int16_t drawn[] = {DescNewest, ' ', DescString, StringOn, ' ', DescText1, DescEnd};
         DescribePlaneStep(ctx, description,
                           ctx.step.variant ? std::span<const int16_t>(typed)
                                            : std::span<const int16_t>(drawn));
@@ -129,7 +125,7 @@ int16_t StepPointOnConic(TExecContext& ctx, std::string* description) {
     if (!code) code = StepNumber(ctx, 0, t);
     if (!code && kind == ConicStepDirectrix) {
         code = StepNumber(ctx, 1, e);
-        if (!code && e < 0) code = CodeCurveFull;
+        if (!code && e < 0) code = CodePositiveValue;
     }
     // Every success adds a point: without room the step refuses before writing.
     if (!code && !PlaneTablesFit(m, 1, 0, 0)) code = CodeNoRoom;
@@ -150,7 +146,9 @@ int16_t StepPointOnConic(TExecContext& ctx, std::string* description) {
             word = StringHyperbola;
         else if (fabsl(e - 1) < ParabolaTolerance)
             word = StringParabola;
-        const int16_t d[] = {9, 32, 5, StringOn, 32, 5, word, 40, 11, 12, 13, 41, 32, 5, StringAt, 32, 1, 0};
+        const int16_t d[] = {DescNewest, ' ',        DescString, StringOn, ' ',       DescString,
+                             word,       '(',        DescRef1,   DescRef2, DescRef3,  ')',
+                             ' ',        DescString, StringAt,   ' ',      DescText1, DescEnd};
         DescribePlaneStep(ctx, description, d);
     }
     return 0;
@@ -175,7 +173,7 @@ TVec2 HypercyclePointAt(const TModelCurve& curve, TVec2 own, Real t, const TFigu
 int16_t PlacePointOnHypSegment(TExecContext& ctx, int16_t a, int16_t b, int16_t segment, Real t) {
     TFigureModel& m = ctx.model;
     if (!m.IsPointDefined(a) || !m.IsPointDefined(b) || !m.IsSegmentIndex(segment)) return CodeNotFound;
-    if (m.segments[segment].count >= MaxPointsOnSegment) return CodeSegmentFull;
+    if (m.segments[segment].count >= MaxPointsOnSegment) return CodeNothingToDo;
     TVec2 p;
     HypPointOnSegment(m.hypModel, m.points[a], m.points[b], t, p);
     const int16_t point = AddPlanePoint(m, p, SharedGroupOf(m, a, b));
@@ -189,7 +187,7 @@ int16_t PlacePointOnHypCircle(TExecContext& ctx, int16_t circle, int16_t q, Real
     if (!m.IsCircleIndex(circle) || !m.IsPointDefined(q)) return CodeNotFound;
     const int16_t c = m.circles[circle].centre;
     if (!m.IsPointDefined(c)) return CodeNotFound;
-    if (m.circles[circle].count >= MaxPointsOnCircle) return CodeCurveFull;
+    if (m.circles[circle].count >= MaxPointsOnCircle) return CodePositiveValue;
     TVec2 p;
     HypRotateAbout(m.hypModel, m.points[c], m.points[q], radians, p);
     const int16_t point = AddPlanePoint(m, p, SharedGroupOf(m, c, q));
@@ -203,7 +201,7 @@ int16_t PlacePointOnHypercycleAt(TExecContext& ctx, int16_t n, Real t, const TOL
     if (!m.IsHypercycleIndex(n) || n >= m.hypercycleCurves.size()) return CodeNotFound;
     const TModelCurve& curve = m.hypercycleCurves[n];
     if (!m.IsPointDefined(curve.refs[1])) return CodeNotFound;
-    if (m.hypercycles[n].count >= MaxPointsOnCircle) return CodeCurveFull;
+    if (m.hypercycles[n].count >= MaxPointsOnCircle) return CodePositiveValue;
     const TVec2 p = HypercyclePointAt(curve, m.points[curve.refs[1]], t, m, window);
     const int16_t point = AddPlanePoint(m, p, PointGroupFixed);
     if (point < 0) return CodeNoRoom;
@@ -217,7 +215,7 @@ int16_t PlacePointOnHorocycleAt(TExecContext& ctx, int16_t n, Real t) {
     const TModelCurve& curve = m.horocycleCurves[n];
     const int16_t first = curve.refs[0], through = curve.refs[2];
     if (!m.IsPointDefined(first) || !m.IsPointDefined(through)) return CodeNotFound;
-    if (m.horocycles[n].count >= MaxPointsOnCircle) return CodeCurveFull;
+    if (m.horocycles[n].count >= MaxPointsOnCircle) return CodePositiveValue;
     const TVec2 q = m.points[through];
     // A horocycle straight in the model (about an ideal point at infinity) runs
     // through its point and the frame's third point.

@@ -31,8 +31,8 @@ private:
 // 0 when `points` more points and `segments` more segments fit, else 116 (points) or
 // 117 (segments).
 inline int16_t FigureRoom(const TFigureModel& m, int points, int segments) {
-    if (points < 0 || m.LastPoint() + points > MaxPoints - 1) return ExecCodeOutOfLabels;
-    if (segments < 0 || m.LastSegment() + segments > m.SegmentCap()) return ExecCodeTooManyLines;
+    if (points < 0 || m.LastPoint() + points > MaxPoints - 1) return CodeOutOfLabels;
+    if (segments < 0 || m.LastSegment() + segments > m.SegmentCap()) return CodeTooManyLines;
     return 0;
 }
 inline int16_t PolygonRoom(const TFigureModel& m, int n) {

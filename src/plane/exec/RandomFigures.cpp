@@ -16,6 +16,7 @@
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/ModelStepText.h"
 #include "engine/exec/Transform.h"
+#include "engine/model/DescriptionCodes.h"
 #include "kernel/Random.h"
 #include "plane/exec/PlaneExec.h"
 #include "plane/exec/RandomDraws.h"
@@ -46,8 +47,9 @@ constexpr int StringRandomRhombus = 3331;
 // "<new labels> = <words> (style)".
 void DescribeFigure(const TExecContext& ctx, std::string* out, int n, int words) {
     if (!out) return;
-    const int16_t codes[] = {
-        4, static_cast<int16_t>(n), 32, 61, 32, 5, static_cast<int16_t>(words), 32, 30, 3, 0};
+    const int16_t codes[] = {DescLastLabels, static_cast<int16_t>(n),     ' ', '=',           ' ',
+                             DescString,     static_cast<int16_t>(words), ' ', DescStyleNote, 3,
+                             DescEnd};
     TModelStepTextSource source(ctx.model, ctx.step, ExecStrings());
     StepText(source, out, codes);
 }
@@ -62,7 +64,7 @@ TVec2* VertexSlots(TFigureModel& m) {
 int16_t FinishPolygon(TExecContext& ctx, int n, int16_t group) {
     TFigureModel& m = ctx.model;
     m.SetCurrentStyle(ctx.step, 3);
-    return m.AddPolygon(n, group, 1) == n ? int16_t{0} : ExecCodeOutOfLabels;
+    return m.AddPolygon(n, group, 1) == n ? int16_t{0} : CodeOutOfLabels;
 }
 
 // The random-objects byte, then the polygon and its description.
@@ -95,7 +97,7 @@ bool HalfPlane(const TFigureModel& m) {
 // theirs in a hyperbolic document keeps its slots and makes nothing.
 int16_t EuclideanOnly(TFigureModel& m, int n) {
     m.ReserveObjects(n, n, 0, 0, 0);
-    return ExecCodeNotFound;
+    return CodeNotFound;
 }
 
 // --- 54 random circle ---------------------------------------------------------------------
@@ -103,7 +105,7 @@ int16_t EuclideanOnly(TFigureModel& m, int n) {
 int16_t StepRandomCircle(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     if (const int16_t code = FigureRoom(m, 2, 0)) return RefuseForRoom(ctx, code, 2, 0, 1);
-    if (m.LastCircle() >= m.CircleCap()) return RefuseForRoom(ctx, ExecCodeNoRoom, 2, 0, 1);
+    if (m.LastCircle() >= m.CircleCap()) return RefuseForRoom(ctx, CodeNoRoom, 2, 0, 1);
     TVec2* P = VertexSlots(m);
     if (ctx.firstExecution) {
         TRandomDraws d(ctx);
@@ -131,7 +133,7 @@ int16_t StepRandomCircle(TExecContext& ctx, std::string* description) {
         }
     }
     const int16_t centre = static_cast<int16_t>(m.LastPoint() + 1);
-    if (m.AddPoints(2, 0, false, 0, 0) != 2) return ExecCodeOutOfLabels;
+    if (m.AddPoints(2, 0, false, 0, 0) != 2) return CodeOutOfLabels;
     m.SetCurrentStyle(ctx.step, 3);
     const int16_t c = m.AddCircle(centre, static_cast<int16_t>(centre + 1), 360);
     m.circleSizes[c].radius =
@@ -314,7 +316,7 @@ int16_t StepRandomPolygon(TExecContext& ctx, std::string* description) {
     // One sector of at least one degree per vertex: 360 div n must not vanish.
     if (n < 3 || n > RandomPolygonMaxSides) {
         ReserveFitting(m, std::min(n, static_cast<int>(MaxPoints)), std::min(n, static_cast<int>(MaxPoints)));
-        return ExecCodeOutOfRange;
+        return CodeOutOfRange;
     }
     if (const int16_t code = PolygonRoom(m, n)) return RefuseForRoom(ctx, code, n, n);
     const bool convex = s.variant != 0;
@@ -353,22 +355,22 @@ int16_t StepRandomPolygon(TExecContext& ctx, std::string* description) {
     if (const int16_t code = FinishPolygon(ctx, n, convex ? int16_t{0} : m.NextGroup())) return code;
     if (description) {
         const int16_t codes[] = {
-            4,
+            DescLastLabels,
             static_cast<int16_t>(n),
-            32,
-            61,
-            32,
-            5,
+            ' ',
+            '=',
+            ' ',
+            DescString,
             static_cast<int16_t>(convex ? StringRandomConvexPolygon : StringRandomInscribedPolygon),
-            32,
-            40,
-            23,
+            ' ',
+            '(',
+            DescNumber,
             static_cast<int16_t>(n),
-            41,
-            32,
-            30,
+            ')',
+            ' ',
+            DescStyleNote,
             3,
-            0};
+            DescEnd};
         TModelStepTextSource source(m, s, ExecStrings());
         StepText(source, description, codes);
     }
@@ -430,7 +432,7 @@ int16_t StepRandomPointOnSegment(TExecContext& ctx, std::string* description) {
     const int16_t a = ctx.DefinedPointRef(0), b = ctx.DefinedPointRef(1), seg = ctx.SegmentRef(2);
     if (a < 0 || b < 0 || seg < 0 || !m.segments[seg].shown) {
         m.ReserveObjects(1, 0, 0, 0, 0);
-        return ExecCodeNotFound;
+        return CodeNotFound;
     }
     if (ctx.firstExecution)
         if (TPointDef* def = NextDef(m)) def->parameter = TRandomDraws(ctx).Fraction10000();
@@ -446,7 +448,7 @@ int16_t StepRandomPointOnCircle(TExecContext& ctx, std::string* description) {
     const int16_t c = ctx.DefinedPointRef(0), q = ctx.DefinedPointRef(1), circle = ctx.CircleRef(2);
     if (c < 0 || q < 0 || circle < 0 || !m.circles[circle].shown) {
         m.ReserveObjects(1, 0, 0, 0, 0);
-        return ExecCodeNotFound;
+        return CodeNotFound;
     }
     if (ctx.firstExecution)
         if (TPointDef* def = NextDef(m)) def->parameter = TRandomDraws(ctx).Unit();

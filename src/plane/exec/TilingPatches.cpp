@@ -17,6 +17,7 @@
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/ModelStepText.h"
 #include "engine/exec/Transform.h"
+#include "engine/model/DescriptionCodes.h"
 #include "engine/model/FillRegions.h"
 #include "engine/model/Lookups.h"
 #include "kernel/Vec2.h"
@@ -161,8 +162,8 @@ const TPatch* FindPatch(int16_t type) {
 
 // The patch must start its figure: its slots are absolute.
 int16_t PatchRoom(const TFigureModel& m, int points, int lines) {
-    if (m.LastPoint() >= 0 || m.LastSegment() >= 0) return ExecCodeInconsistent;
-    if (points > MaxPoints || lines - 1 > m.SegmentCap()) return ExecCodeNoRoom;
+    if (m.LastPoint() >= 0 || m.LastSegment() >= 0) return CodeInconsistent;
+    if (points > MaxPoints || lines - 1 > m.SegmentCap()) return CodeNoRoom;
     return 0;
 }
 
@@ -177,7 +178,7 @@ int16_t PatchAngle(TExecContext& ctx, Real& angle) {
 // "<label range> principiante <word>".
 void DescribePatch(const TExecContext& ctx, std::string* out, int16_t word) {
     if (!out) return;
-    const int16_t codes[] = {26, 32, 5, StringBeginner, 32, 5, word, 0};
+    const int16_t codes[] = {DescLabelRange, ' ', DescString, StringBeginner, ' ', DescString, word, DescEnd};
     TModelStepTextSource source(ctx.model, ctx.step, ExecStrings());
     StepText(source, out, codes);
 }
@@ -193,7 +194,7 @@ void AddPatchEdge(TFigureModel& m, int16_t a, int16_t b) {
 int16_t StepPatch(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     const TPatch* patch = FindPatch(ctx.step.type);
-    if (!patch) return ExecCodeInconsistent;
+    if (!patch) return CodeInconsistent;
     const int n = static_cast<int>(patch->vertices.size());
     const int lines = patch->boundary + static_cast<int>(patch->edges.size());
     if (const int16_t code = PatchRoom(m, n, lines)) return ReserveAndFail(m, code, n, lines);
@@ -214,11 +215,11 @@ int16_t StepPatch(TExecContext& ctx, std::string* description) {
     }
     const int16_t group = m.NextGroup();
     if (m.AddPolygon(patch->boundary, group, 1) != patch->boundary)
-        return ReserveAndFail(m, ExecCodeOutOfLabels, n, lines);
+        return ReserveAndFail(m, CodeOutOfLabels, n, lines);
     const int inner = n - patch->boundary;
     if (m.AddPoints(inner, group, ctx.firstExecution, 2, PointMarkNone) != inner) {
         m.ReserveObjects(inner, lines - patch->boundary, 0, 0, 0);
-        return ExecCodeOutOfLabels;
+        return CodeOutOfLabels;
     }
     for (const TPatchEdge& e : patch->edges)
         AddPatchEdge(m, e.a, e.b);
@@ -243,13 +244,13 @@ int16_t StepTessQuadrilateral(TExecContext& ctx, std::string* description) {
             m.points[i] = TVec2(d.Between(ranges[i][0], ranges[i][1]), y);
         }
     }
-    if (m.AddPolygon(4, 0, 1) != 4) return ReserveAndFail(m, ExecCodeOutOfLabels, n, lines);
+    if (m.AddPolygon(4, 0, 1) != 4) return ReserveAndFail(m, CodeOutOfLabels, n, lines);
     const TVec2 mid = (m.points[2] + m.points[3]) * static_cast<Real>(0.5);
     m.points[4] = mid * 2 - m.points[0];
     m.points[5] = mid * 2 - m.points[1];
     if (m.AddPoints(2, -1, false, 0, PointMarkNone) != 2) {
         m.ReserveObjects(2, 3, 0, 0, 0);
-        return ExecCodeOutOfLabels;
+        return CodeOutOfLabels;
     }
     AddPatchEdge(m, 2, 4);
     AddPatchEdge(m, 4, 5);
@@ -414,13 +415,13 @@ int16_t RunGenerations(TExecContext& ctx, TTilingWork& w, const int16_t orders[3
                     const int16_t image = images.imageOf[s];
                     if (image > before) w.kind[image] = w.kind[s];
                 }
-                if (code) return IsRoomRefusal(code) ? ExecCodeNoRoom : code;
+                if (code) return IsRoomRefusal(code) ? CodeNoRoom : code;
                 for (const TEdge& e : star) {
                     const int16_t a = images.imageOf[e.a], b = images.imageOf[e.b];
                     if (a < 0 || b < 0 || a == b || w.Joined(a, b)) continue;
                     const TPenAttr plain{0, 1, 0};
                     if (!AddTilingEdge(m, w, a, b, images.keepPens ? &m.segments[e.line].pen : &plain))
-                        return ExecCodeNoRoom;
+                        return CodeNoRoom;
                 }
                 CopyTilingFills(m, images, w);
             }
@@ -563,21 +564,21 @@ int16_t RebuildTilingLines(TExecContext& ctx, int16_t lastPoint, int16_t lastLin
 
 int16_t StepHyperbolicTess(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
-    if (!m.IsHyperbolic()) return ReserveAndFail(m, ExecCodeInconsistent, 0, 0);
+    if (!m.IsHyperbolic()) return ReserveAndFail(m, CodeInconsistent, 0, 0);
     if (!ctx.firstExecution) {
         // The tiling stands in the tables; the step keeps its last indices.
         const int16_t lastPoint = ctx.Ref(3), lastLine = ctx.Ref(4);
         if (lastPoint < 0 || lastPoint >= MaxPoints || lastLine < -1 || lastLine > m.SegmentCap())
-            return ExecCodeInconsistent;
+            return CodeInconsistent;
         if (m.LastPoint() >= 0 || m.LastSegment() >= 0)
-            return ReserveAndFail(m, ExecCodeInconsistent, lastPoint + 1, lastLine + 1);
+            return ReserveAndFail(m, CodeInconsistent, lastPoint + 1, lastLine + 1);
         if (!TilingLinesStand(m, lastPoint, lastLine))
             if (const int16_t code = RebuildTilingLines(ctx, lastPoint, lastLine))
                 return ReserveAndFail(m, code, lastPoint + 1, lastLine + 1);
         for (int16_t i = 0; i <= lastPoint; ++i)
             if (m.AddPoint(m.points[i].x, m.points[i].y, -1, i) != i) {
                 m.ReserveObjects(lastPoint - m.LastPoint(), lastLine + 1, 0, 0, 0);
-                return ExecCodeNoRoom;
+                return CodeNoRoom;
             }
         m.ReserveObjects(0, lastLine + 1, 0, 0, 0);
         for (int s = 0; s <= lastLine; ++s)
@@ -585,11 +586,11 @@ int16_t StepHyperbolicTess(TExecContext& ctx, std::string* description) {
     } else {
         const int16_t orders[3] = {ctx.Ref(0), ctx.Ref(1), ctx.Ref(2)};
         const int16_t generations = ctx.Ref(3);
-        if (!HyperbolicOrders(orders)) return ExecCodeInconsistent;
+        if (!HyperbolicOrders(orders)) return CodeInconsistent;
         const long p = orders[0];
-        if (generations < 0 || generations > MaxGenerations) return ExecCodeOutOfRange;
-        if (m.LastPoint() >= 0 || m.LastSegment() >= 0) return ExecCodeInconsistent;
-        if (2 * p + 1 > MaxPoints || 4 * p - 1 > m.SegmentCap()) return ExecCodeNoRoom;
+        if (generations < 0 || generations > MaxGenerations) return CodeOutOfRange;
+        if (m.LastPoint() >= 0 || m.LastSegment() >= 0) return CodeInconsistent;
+        if (2 * p + 1 > MaxPoints || 4 * p - 1 > m.SegmentCap()) return CodeNoRoom;
 
         TTilingWork w;
         w.fills = ctx.Geometry().FillTarget();

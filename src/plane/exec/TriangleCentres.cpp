@@ -112,16 +112,16 @@ int16_t TrianglePoint(TExecContext& ctx, std::string* description, int16_t nameI
     TVec2 v[3], p;
     int16_t code = StepTriangle(ctx, tri, v, group);
     if (!code) code = compute(v, p);
-    if (!code && !Fits(m, 1, 0)) code = ExecCodeNoRoom;
+    if (!code && !Fits(m, 1, 0)) code = CodeNoRoom;
     if (code) return ReserveAndFail(m, code, 1, 0, 0);
-    if (!AddPoints(m, &p, 1, group, 0)) return ExecCodeNoRoom;
+    if (!AddPoints(m, &p, 1, group, 0)) return CodeNoRoom;
     DescribeTrianglePoint(ctx, description, nameId);
     return 0;
 }
 
 int16_t Circumcentre(const TFigureModel& m, const TVec2 v[3], TVec2& p) {
-    if (m.IsHyperbolic()) return HypCircumcenter(m.hypModel, v[0], v[1], v[2], p) ? 0 : ExecCodeNotFound;
-    return Vec2Circumcenter(v[0], v[1], v[2], &p) ? 0 : TriangleCodeCollinear;
+    if (m.IsHyperbolic()) return HypCircumcenter(m.hypModel, v[0], v[1], v[2], p) ? 0 : CodeNotFound;
+    return Vec2Circumcenter(v[0], v[1], v[2], &p) ? 0 : CodeCollinear;
 }
 
 int16_t StepIncentre(TExecContext& ctx, std::string* description) {
@@ -129,7 +129,7 @@ int16_t StepIncentre(TExecContext& ctx, std::string* description) {
     return TrianglePoint(ctx, description, WordIncentre, [&](const TVec2 v[3], TVec2& p) -> int16_t {
         TVec2 out[4];
         if (m.IsHyperbolic()) {
-            if (!HypIncenter(m.hypModel, v, out, false)) return TriangleCodeCoincident;
+            if (!HypIncenter(m.hypModel, v, out, false)) return CodeCoincident;
         } else {
             Real side[3];
             Vec2Incenter(v, out, side);
@@ -150,18 +150,18 @@ int16_t StepOrthocentre(TExecContext& ctx, std::string* description) {
     return TrianglePoint(ctx, description, WordOrthocentre, [&](const TVec2 v[3], TVec2& p) -> int16_t {
         if (m.IsHyperbolic()) {
             TVec2 t[3] = {v[0], v[1], v[2]};
-            if (!HypOrthocenter(m.hypModel, t)) return ExecCodeNotFound;
+            if (!HypOrthocenter(m.hypModel, t)) return CodeNotFound;
             p = t[0];
             return 0;
         }
         // Collinear points have no orthocentre: the weights below would sum to zero.
-        if (Collinear(v)) return TriangleCodeCollinear;
+        if (Collinear(v)) return CodeCollinear;
         Real q[3], d[3];
         EdgeWeights(v, q, d);
         const Real p0 = d[0] * d[1], p1 = d[1] * d[2], p2 = d[2] * d[0];
         const Real total = p0 + p1 + p2;
         p = (1 / total) * (p1 * v[0] + p2 * v[1] + p0 * v[2]);
-        return std::isfinite(p.x) && std::isfinite(p.y) ? int16_t{0} : TriangleCodeCollinear;
+        return std::isfinite(p.x) && std::isfinite(p.y) ? int16_t{0} : CodeCollinear;
     });
 }
 
@@ -184,7 +184,7 @@ int16_t StepFermatPoint(TExecContext& ctx, std::string* description) {
         Vec2Rotate(&y, -turn);
         const TVec2 X = A + x, Y = A - y;
         Real t, s;
-        return Vec2IntersectLines(B, Y, C, X, t, s, p) ? TriangleCodeDisagree : int16_t{0};
+        return Vec2IntersectLines(B, Y, C, X, t, s, p) ? CodeDisagree : int16_t{0};
     });
 }
 
@@ -211,13 +211,13 @@ int16_t StepCentroid(TExecContext& ctx, std::string* description) {
     int16_t code = 0;
     for (int i = 0; i <= last && i < CentroidListCapacity; ++i) {
         if (!m.IsPointIndex(list[i])) continue; // the marks between tokens
-        if (!m.defined[list[i]]) code = ExecCodeNotFound;
+        if (!m.defined[list[i]]) code = CodeNotFound;
         points[n] = list[i];
         v[n++] = m.points[list[i]];
     }
     if (!code && (n < 3 || (variant != 0 && variant != 2) || (m.IsHyperbolic() && (n != 3 || variant != 0))))
-        code = TriangleCodeNothingToDo;
-    if (!code && !Fits(m, 1, 0)) code = ExecCodeNoRoom;
+        code = CodeNothingToDo;
+    if (!code && !Fits(m, 1, 0)) code = CodeNoRoom;
     if (code) return ReserveAndFail(m, code, 1, 0, 0);
     TVec2 p;
     if (m.IsHyperbolic())
@@ -226,7 +226,7 @@ int16_t StepCentroid(TExecContext& ctx, std::string* description) {
         p = Vec2PolygonCentroid(v, static_cast<int16_t>(n));
     else
         p = Vec2Centroid(v, static_cast<int16_t>(n));
-    if (!AddPoints(m, &p, 1, GroupRule(m, points, n), 0)) return ExecCodeNoRoom;
+    if (!AddPoints(m, &p, 1, GroupRule(m, points, n), 0)) return CodeNoRoom;
     DescribeTrianglePoint(ctx, description, static_cast<int16_t>(StringCentroidBase + variant), 2);
     return 0;
 }
@@ -239,9 +239,9 @@ int16_t StepCircumcircle(TExecContext& ctx, std::string* description) {
     TVec2 v[3], p;
     int16_t code = StepTriangle(ctx, tri, v, group);
     if (!code) code = Circumcentre(m, v, p);
-    if (!code && !Fits(m, 1, 1)) code = ExecCodeNoRoom;
+    if (!code && !Fits(m, 1, 1)) code = CodeNoRoom;
     if (code) return ReserveAndFail(m, code, 1, 0, 1);
-    if (!AddPoints(m, &p, 1, group, 1)) return ExecCodeNoRoom;
+    if (!AddPoints(m, &p, 1, group, 1)) return CodeNoRoom;
     NewCircle(ctx, 4, m.LastPoint(), tri[0], tri[1], tri[2]);
     DescribeTrianglePoint(ctx, description, WordCircumcentre, 1, 4);
     return 0;
@@ -252,7 +252,7 @@ int16_t StepCircumcircle(TExecContext& ctx, std::string* description) {
 int16_t AddTouchingCircle(TExecContext& ctx, std::string* description, const TVec2 out[4], int16_t group,
                           int16_t nameId) {
     TFigureModel& m = ctx.model;
-    if (!AddPoints(m, out, 4, group, 1)) return ExecCodeNoRoom;
+    if (!AddPoints(m, out, 4, group, 1)) return CodeNoRoom;
     const int16_t centre = static_cast<int16_t>(m.LastPoint() - 3);
     for (int k = 0; k < 3; ++k)
         InsertPointInLine(m, static_cast<int16_t>(centre + 1 + k), ctx.SegmentRef(3 + k));
@@ -265,7 +265,7 @@ int16_t AddTouchingCircle(TExecContext& ctx, std::string* description, const TVe
 // text 1 in any case, and its three side lines, whose absence is reported first.
 int16_t TouchingStart(TExecContext& ctx, int16_t tri[3], TVec2 v[3], int16_t& group) {
     const int16_t code = StepTriangle(ctx, tri, v, group);
-    return SideLinesShown(ctx) ? code : TriangleCodeSideNotShown;
+    return SideLinesShown(ctx) ? code : CodeSideNotShown;
 }
 
 int16_t StepIncircle(TExecContext& ctx, std::string* description) {
@@ -275,13 +275,13 @@ int16_t StepIncircle(TExecContext& ctx, std::string* description) {
     int16_t code = TouchingStart(ctx, tri, v, group);
     if (!code) {
         if (m.IsHyperbolic()) {
-            if (!HypIncenter(m.hypModel, v, out, true)) code = TriangleCodeCoincident;
+            if (!HypIncenter(m.hypModel, v, out, true)) code = CodeCoincident;
         } else {
             Real side[3];
             Vec2Incenter(v, out, side);
         }
     }
-    if (!code && !Fits(m, 4, 1)) code = ExecCodeNoRoom;
+    if (!code && !Fits(m, 4, 1)) code = CodeNoRoom;
     if (code) return ReserveAndFail(m, code, 4, 0, 1);
     return AddTouchingCircle(ctx, description, out, group, WordIncentre);
 }
@@ -292,7 +292,7 @@ int16_t StepExcircle(TExecContext& ctx, std::string* description) {
     int16_t tri[3], group;
     TVec2 v[3], out[4];
     int16_t code = TouchingStart(ctx, tri, v, group);
-    if (!code && !Fits(m, 4, 1)) code = ExecCodeNoRoom;
+    if (!code && !Fits(m, 4, 1)) code = CodeNoRoom;
     if (code) return ReserveAndFail(m, code, 4, 0, 1);
     // The circle touches line AB beyond B and line CA beyond C: both lines grow there.
     for (int k : {3, 5}) {
@@ -335,7 +335,7 @@ TSoddyCounts StoredSoddyCounts(const TExecContext& ctx) {
 int16_t GetSoddyTriangle(TExecContext& ctx, TVec2 c[3], TVec2 t[3], Real d[3]) {
     TFigureModel& m = ctx.model;
     int16_t centre[3];
-    if (ctx.DefinedPointRefs(0, 3, centre)) return ExecCodeNotFound;
+    if (ctx.DefinedPointRefs(0, 3, centre)) return CodeNotFound;
     for (int i = 0; i < 3; ++i)
         c[i] = m.points[centre[i]];
     for (int j = 0; j < 3; ++j)
@@ -344,7 +344,7 @@ int16_t GetSoddyTriangle(TExecContext& ctx, TVec2 c[3], TVec2 t[3], Real d[3]) {
         Real r[3];
         for (int i = 0; i < 3; ++i) {
             const int16_t k = ctx.CircleRef(7 + i);
-            if (k < 0 || !m.circles[k].shown) return ExecCodeNotFound;
+            if (k < 0 || !m.circles[k].shown) return CodeNotFound;
             r[i] = m.circleSizes[k].radius;
         }
         // A circle holding both other centres encloses them: it counts with a
@@ -356,10 +356,10 @@ int16_t GetSoddyTriangle(TExecContext& ctx, TVec2 c[3], TVec2 t[3], Real d[3]) {
                 ++enclosing;
             }
         }
-        if (enclosing > 1) return ExecCodeInconsistent;
+        if (enclosing > 1) return CodeInconsistent;
         for (int i = 0; i < 3; ++i)
             if (fabsl(fabsl(r[i] + r[(i + 1) % 3]) - d[(i + 2) % 3]) > SoddyTolerance)
-                return ExecCodeInconsistent;
+                return CodeInconsistent;
         for (int i = 0; i < 3; ++i) {
             const int next = (i + 1) % 3;
             const Real dist = d[(i + 2) % 3];
@@ -412,10 +412,10 @@ int16_t RunSoddy(TExecContext& ctx, int16_t created[2]) {
     TVec2 c[3], t[3];
     Real d[3];
     if (const int16_t code = GetSoddyTriangle(ctx, c, t, d)) return fail(code);
-    if (ctx.firstExecution && std::min({d[0], d[1], d[2]}) < Eps) return fail(TriangleCodeCoincident);
+    if (ctx.firstExecution && std::min({d[0], d[1], d[2]}) < Eps) return fail(CodeCoincident);
     const TVec2 centres[2] = {c[0], c[1]}, touches[2] = {t[0], t[1]};
     TVec2 sol[2][4];
-    if (!Vec2SoddyCircles(centres, touches, d, sol[0], sol[1])) return fail(TriangleCodeCollinear);
+    if (!Vec2SoddyCircles(centres, touches, d, sol[0], sol[1])) return fail(CodeCollinear);
     bool valid[2] = {true, true};
     if (m.IsHyperbolic())
         for (auto& s : sol)
@@ -424,7 +424,7 @@ int16_t RunSoddy(TExecContext& ctx, int16_t created[2]) {
     int count = stored.circles;
     int16_t existing = stored.existing;
     if (ctx.firstExecution) {
-        if (!valid[0] || !valid[1]) return fail(TriangleCodeTooFewCircles);
+        if (!valid[0] || !valid[1]) return fail(CodeTooFewCircles);
         count = 2;
         existing = -1;
         for (int k = 1; k >= 0; --k) {
@@ -434,7 +434,7 @@ int16_t RunSoddy(TExecContext& ctx, int16_t created[2]) {
                 existing = found;
             }
         }
-        if (count == 0) return fail(TriangleCodeNothingToDo);
+        if (count == 0) return fail(CodeNothingToDo);
         ctx.step.refs[10] = static_cast<int16_t>(count);
         ctx.step.refs[11] = static_cast<int16_t>(4 * count);
         ctx.step.refs[12] = existing;
@@ -461,7 +461,7 @@ int16_t RunSoddy(TExecContext& ctx, int16_t created[2]) {
     int toMake = 0;
     for (int k = 0; k < 2; ++k)
         toMake += !exists[k];
-    if (!Fits(m, 4 * toMake, toMake)) return fail(ExecCodeNoRoom);
+    if (!Fits(m, 4 * toMake, toMake)) return fail(CodeNoRoom);
     int16_t group;
     {
         int16_t centre[3] = {ctx.Ref(0), ctx.Ref(1), ctx.Ref(2)};
@@ -473,7 +473,7 @@ int16_t RunSoddy(TExecContext& ctx, int16_t created[2]) {
             m.ReserveObjects(4, 0, 1, 0, 0);
             continue;
         }
-        if (!AddPoints(m, sol[k], 4, group, 1)) return ExecCodeNoRoom;
+        if (!AddPoints(m, sol[k], 4, group, 1)) return CodeNoRoom;
         const int16_t centre = static_cast<int16_t>(m.LastPoint() - 3);
         // Touch points 1, 2, 3 lie on the circles about the second, first and third centre.
         AddPointToCircle(m, static_cast<int16_t>(centre + 1), ctx.Ref(8));
@@ -497,8 +497,8 @@ int16_t StepTangentCircles(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     const bool soddy = ctx.Ref(3) > 0;
     int16_t p[3];
-    int16_t code = ctx.DefinedPointRefs(0, 3, p) ? ExecCodeNotFound : int16_t{0};
-    if (!code && !Fits(m, 3, 3)) code = ExecCodeNoRoom;
+    int16_t code = ctx.DefinedPointRefs(0, 3, p) ? CodeNotFound : int16_t{0};
+    if (!code && !Fits(m, 3, 3)) code = CodeNoRoom;
     if (code) {
         if (!soddy) return ReserveAndFail(m, code, 3, 0, 3);
         if (ctx.firstExecution) return ReserveAndFail(m, code, 3 + 8, 0, 3 + 2);
@@ -518,7 +518,7 @@ int16_t StepTangentCircles(TExecContext& ctx, std::string* description) {
         Vec2Incenter(v, out, side);
     }
     const int16_t group = GroupRule(m, p, 3);
-    if (!AddPoints(m, out + 1, 3, group, 3)) return ExecCodeNoRoom;
+    if (!AddPoints(m, out + 1, 3, group, 3)) return CodeNoRoom;
     const int16_t first = static_cast<int16_t>(m.LastPoint() - 2);
     for (int i = 0; i < 3; ++i)
         if (lines[i] >= 0) InsertPointInLine(m, static_cast<int16_t>(first + i), lines[i]);

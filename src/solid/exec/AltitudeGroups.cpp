@@ -32,7 +32,7 @@ int AltitudeGroups(const TFigureModel& m, const int16_t* list, int last, int kin
 
 int16_t AltitudeStep(const TAltitudeGroup& g, int kind, int16_t point, TStep& step) {
     const int16_t a = g.points[0], b = g.points[1], c = g.points[2];
-    if (a == b || (kind == AltitudeOnPlane && (c == a || c == b))) return AltitudeCodeDuplicateLabel;
+    if (a == b || (kind == AltitudeOnPlane && (c == a || c == b))) return CodeDuplicateLabel;
     TStep s(kind == AltitudeOnLine ? 402 : 403);
     s.refs[0] = a;
     s.refs[1] = b;
@@ -52,7 +52,7 @@ int16_t RunAltitudeCommand(TFigureModel& m, int kind, std::string_view labels, s
     const int last = m.ParseLabelList(labels, list, AltitudeMaxEntries);
     TAltitudeGroup groups[AltitudeMaxEntries];
     const int n = AltitudeGroups(m, list, last, kind, groups, AltitudeMaxEntries);
-    if (n == 0) return AltitudeCodeNoGroup;
+    if (n == 0) return CodeCannotUnderstand;
     const int16_t foot = m.FindLabel(point);
     for (int g = 0; g < n; ++g) {
         TStep step;

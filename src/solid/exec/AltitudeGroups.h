@@ -9,12 +9,12 @@
 #include <string_view>
 
 #include "engine/model/FigureModel.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/Records.h"
 
 namespace kv {
 
-inline constexpr int AltitudeMaxEntries = 95;              // entries the label list is parsed into
-inline constexpr int16_t AltitudeCodeDuplicateLabel = 122; // "duplicar legenda"
+inline constexpr int AltitudeMaxEntries = 95; // entries the label list is parsed into
 inline constexpr int AltitudeOnLine = 1, AltitudeOnPlane = 2;
 
 struct TAltitudeGroup {
@@ -33,9 +33,6 @@ int AltitudeGroups(const TFigureModel& m, const int16_t* list, int last, int kin
 // point, point) or 403 with (plane point x 3, point). 0, or 122 when the group names a
 // point twice (the step is then untouched).
 int16_t AltitudeStep(const TAltitudeGroup& group, int kind, int16_t point, TStep& step);
-
-// Code of an altitude command whose list gives no group at all ("não posso entender").
-inline constexpr int16_t AltitudeCodeNoGroup = 1;
 
 // The altitude command: parses the label list (at most AltitudeMaxEntries entries) and
 // the point (its first label, -1 when it names none), and hands each group's foot step

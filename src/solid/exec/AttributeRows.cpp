@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/exec/BasicSteps.h"
+#include "engine/model/DescriptionCodes.h"
 #include "engine/model/Lookups.h"
 #include "kernel/LabelCode.h"
 #include "kernel/Vec3.h"
@@ -59,13 +60,13 @@ int16_t StepDeleteSurface(TExecContext& ctx, std::string* description) {
     bool param = false;
     DeleteLookup(s.refs[0], points, param);
     const int16_t i = FindSurface(m, s.refs[0], s.refs + 1, points, param ? &s.reals[1] : nullptr);
-    if (i < 0) return ExecCodeNotFound;
+    if (i < 0) return CodeNotFound;
     m.surfaces[i].inUse = 0;
     if (description) {
         std::string text;
         DescribeSurface(m, i, text, AttributeTextLimit);
         SetSurfaceStepText(s, 0, text);
-        const int16_t d[] = {5, StringDelete, 32, 1};
+        const int16_t d[] = {DescString, StringDelete, ' ', DescText1};
         DescribeSolidStep(ctx, description, d);
     }
     return 0;
@@ -80,10 +81,10 @@ int16_t StepAddOrDeleteFace(TExecContext& ctx, std::string* description) {
     const bool add = s.variant != 0;
     if (add) {
         // A face has 2 (an edge) to 24 vertices, all of them points.
-        if (n < 2 || n > MaxFaceVertices || !m.AllPointsDefined(n, s.refs)) return ExecCodeNotFound;
+        if (n < 2 || n > MaxFaceVertices || !m.AllPointsDefined(n, s.refs)) return CodeNotFound;
         TSolidHooks* hooks = SolidHooksOf(ctx);
-        if (!hooks) return ExecCodeInconsistent;
-        if (!SolidRoomFor(m, TSolidStepCounts{0, 1, 0})) return ExecCodeNoRoom;
+        if (!hooks) return CodeInconsistent;
+        if (!SolidRoomFor(m, TSolidStepCounts{0, 1, 0})) return CodeNoRoom;
         TFaceRec face;
         face.SetVertices(n, s.refs);
         ComputeFacePlane(hooks->Model(), m.AddFace(face));
@@ -96,13 +97,13 @@ int16_t StepAddOrDeleteFace(TExecContext& ctx, std::string* description) {
         for (int k = 0; k <= last && count < MaxFaceVertices; ++k)
             if (parsed[k] != LabelListMark && m.IsPointIndex(parsed[k])) vertices[count++] = parsed[k];
         const int16_t face = count >= 2 ? FindFaceByVertices(m, vertices.data(), count) : int16_t{-1};
-        if (face < 0) return ExecCodeNotFound;
+        if (face < 0) return CodeNotFound;
         m.faces[face].shown = 0;
     }
     // apagar segmento AB; adicionar face ABC
-    const int16_t d[] = {5, static_cast<int16_t>(add ? StringAdd : StringDelete),     32,
-                         5, static_cast<int16_t>(n > 2 ? StringFace : StringSegment), 32,
-                         1};
+    const int16_t d[] = {DescString, static_cast<int16_t>(add ? StringAdd : StringDelete),     ' ',
+                         DescString, static_cast<int16_t>(n > 2 ? StringFace : StringSegment), ' ',
+                         DescText1};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }
@@ -115,7 +116,8 @@ int16_t StepFaceColor(TExecContext& ctx, std::string* description) {
     const int16_t face = ctx.FaceRef(0), colour = ctx.Ref(1);
     if (face >= 0 && IsPaletteColour(colour)) m.faces[face].colour = colour;
     // face ABC cor vermelho
-    const int16_t d[] = {5, StringFace, 32, 1, 32, 5, StringColour, 32, 2};
+    const int16_t d[] = {DescString, StringFace,   ' ', DescText1, ' ',
+                         DescString, StringColour, ' ', DescText2};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }
@@ -135,7 +137,7 @@ int16_t StepSurfaceFillColor(TExecContext& ctx, std::string* description) {
     const int16_t object = ctx.SurfaceRef(0), colour = ctx.Ref(1);
     if (object >= 0 && IsPaletteColour(colour)) m.surfaces[object].fillColour = colour;
     // <object> preencher vermelho
-    const int16_t d[] = {32, 5, StringFillWith, 21, colour};
+    const int16_t d[] = {' ', DescString, StringFillWith, DescColourName, colour};
     DescribeSurfaceColour(ctx, description, object, d);
     return 0;
 }
@@ -145,7 +147,7 @@ int16_t StepSurfaceLineColor(TExecContext& ctx, std::string* description) {
     const int16_t object = ctx.SurfaceRef(0), colour = ctx.Ref(1);
     if (object >= 0 && IsPaletteColour(colour)) m.surfaces[object].pen.colour = colour;
     // <object> traço vermelho
-    const int16_t d[] = {32, 5, StringStroke, 32, 21, colour};
+    const int16_t d[] = {' ', DescString, StringStroke, ' ', DescColourName, colour};
     DescribeSurfaceColour(ctx, description, object, d);
     return 0;
 }
@@ -156,7 +158,7 @@ int16_t StepAllFacesWhite(TExecContext& ctx, std::string* description) {
         m.faces[f].colour = 1;
         m.faces[f].transparent = 0;
     }
-    const int16_t d[] = {5, StringAllFacesWhite};
+    const int16_t d[] = {DescString, StringAllFacesWhite};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }
@@ -165,7 +167,7 @@ int16_t StepAllFacesTransparent(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     for (int f = 0; f <= m.LastFace(); ++f)
         m.faces[f].transparent = 1;
-    const int16_t d[] = {5, StringAllFacesClear};
+    const int16_t d[] = {DescString, StringAllFacesClear};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }
@@ -189,14 +191,14 @@ int16_t StepToggleTransparency(TExecContext& ctx, std::string* description) {
         if (text.size() > static_cast<size_t>(AttributeTextLimit)) text.resize(AttributeTextLimit);
         SetSurfaceStepText(s, 0, text);
         const bool now = transparent && *transparent;
-        const int16_t d[] = {5,
+        const int16_t d[] = {DescString,
                              static_cast<int16_t>(now ? StringTransparent : StringOpaque),
-                             32,
-                             5,
+                             ' ',
+                             DescString,
                              static_cast<int16_t>(object ? StringSurface : StringFace),
-                             40,
-                             1,
-                             41};
+                             '(',
+                             DescText1,
+                             ')'};
         DescribeSolidStep(ctx, description, d);
         SetSurfaceStepText(s, 0, "");
     }
@@ -215,11 +217,11 @@ int16_t StepSubdivideFace(TExecContext& ctx, std::string* description) {
     const bool aboutCentre = s.variant != 0;
     const bool reuse = s.refs[StepRefCount - 1] < 0;
     TSolidHooks* hooks = SolidHooksOf(ctx);
-    if (!hooks) return ExecCodeInconsistent;
+    if (!hooks) return CodeInconsistent;
     // Every new vertex might be a new point.
-    if (!SolidRoomFor(m, SubdivisionCounts(n, aboutCentre))) return ExecCodeNoRoom;
+    if (!SolidRoomFor(m, SubdivisionCounts(n, aboutCentre))) return CodeNoRoom;
     for (int k = 0; k < n; ++k)
-        if (!m.IsPointIndex(m.faces[f].vertices[k])) return ExecCodeNotFound;
+        if (!m.IsPointIndex(m.faces[f].vertices[k])) return CodeNotFound;
 
     TSolidModel& model = hooks->Model();
     const TFaceRec original = m.faces[f];
@@ -266,12 +268,12 @@ int16_t StepSubdivideFace(TExecContext& ctx, std::string* description) {
     if (description) {
         SetSurfaceStepText(s, 1, labels);
         // subdividir face ABCD; ponto médio: EFGH
-        const int16_t d[] = {5,  StringSubdivide,
-                             32, 1,
-                             59, 32,
-                             5,  static_cast<int16_t>(aboutCentre ? StringCentre : StringMidpoint),
-                             58, 32,
-                             2};
+        const int16_t d[] = {DescString, StringSubdivide,
+                             ' ',        DescText1,
+                             ';',        ' ',
+                             DescString, static_cast<int16_t>(aboutCentre ? StringCentre : StringMidpoint),
+                             ':',        ' ',
+                             DescText2};
         DescribeSolidStep(ctx, description, d);
     }
     return 0;

@@ -15,6 +15,7 @@
 #include <initializer_list>
 
 #include "engine/exec/BasicSteps.h"
+#include "engine/model/DescriptionCodes.h"
 #include "solid/exec/SolidExec.h"
 #include "solid/exec/SolidHooks.h"
 
@@ -69,14 +70,14 @@ bool CubePyramidCounts(const TStep& step, TSolidStepCounts& out) {
 int16_t StepPyramidOfCubes(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     TSolidHooks* hooks = SolidHooksOf(ctx);
-    if (!hooks) return ExecCodeInconsistent;
+    if (!hooks) return CodeInconsistent;
     TSolidStepCounts counts;
     if (const int16_t code = CheckSolidStep(ctx, counts)) return code;
     const int n = ctx.step.refs[0];
     // A point's x serves as the edge; a formula that fails leaves no edge.
     Real e = 0;
     EvalSolidText(ctx, 0, TTextRule::AnyValue, e);
-    if (!(e >= CubeMinEdge)) return RefuseSolidStep(m, ExecCodeNotPositive, counts.points);
+    if (!(e >= CubeMinEdge)) return RefuseSolidStep(m, CodePositiveValue, counts.points);
 
     const int first = m.LastPoint() + 1;
     TCubeBuild b{m, first, {}};
@@ -175,21 +176,33 @@ int16_t StepPyramidOfCubes(TExecContext& ctx, std::string* description) {
         AppendSolidFace(*hooks, b.faces[f] + 1, b.faces[f][0]);
 
     if (n == 1) {
-        const int16_t d[] = {4,  8, 32, 61, 32, 5, StringCubePyramidWord, 59, 32, 5, StringCubeEdgeWord,
-                             32, 1, 0};
+        const int16_t d[] = {DescLastLabels,
+                             8,
+                             ' ',
+                             '=',
+                             ' ',
+                             DescString,
+                             StringCubePyramidWord,
+                             ';',
+                             ' ',
+                             DescString,
+                             StringCubeEdgeWord,
+                             ' ',
+                             DescText1,
+                             DescEnd};
         DescribeSolidStep(ctx, description, d);
     } else {
-        const int16_t d[] = {6,  static_cast<int16_t>(first),
-                             6,  static_cast<int16_t>(first + 1),
-                             46, 46,
-                             46, 4,
-                             2,  32,
-                             61, 32,
-                             5,  StringCubePyramidWord,
-                             59, 32,
-                             5,  StringCubeEdgeWord,
-                             32, 1,
-                             0};
+        const int16_t d[] = {DescLabel,  static_cast<int16_t>(first),
+                             DescLabel,  static_cast<int16_t>(first + 1),
+                             '.',        '.',
+                             '.',        DescLastLabels,
+                             2,          ' ',
+                             '=',        ' ',
+                             DescString, StringCubePyramidWord,
+                             ';',        ' ',
+                             DescString, StringCubeEdgeWord,
+                             ' ',        DescText1,
+                             DescEnd};
         DescribeSolidStep(ctx, description, d);
     }
     return 0;

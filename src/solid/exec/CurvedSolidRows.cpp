@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "engine/exec/BasicSteps.h"
+#include "engine/model/DescriptionCodes.h"
 #include "kernel/Vec3.h"
 #include "solid/exec/SolidExec.h"
 #include "solid/exec/SolidHooks.h"
@@ -58,7 +59,7 @@ int16_t StepCylinder(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     TStep& s = ctx.step;
     TSolidStepCounts counts;
-    if (!SolidStepCounts(s, counts)) return ExecCodeOutOfRange;
+    if (!SolidStepCounts(s, counts)) return CodeOutOfRange;
     const int reserve = counts.points;
     const int16_t v = s.refs[0];
     const bool unit = s.refs[1] < 0 && s.refs[2] < 0;
@@ -66,7 +67,7 @@ int16_t StepCylinder(TExecContext& ctx, std::string* description) {
     int16_t code = 0;
     if (!unit) {
         a = ctx.DefinedPointRef(1), b = ctx.DefinedPointRef(2);
-        if (a < 0 || b < 0) code = ExecCodeNotFound;
+        if (a < 0 || b < 0) code = CodeNotFound;
     }
     Real r1 = 0, h = 0, r2 = 0;
     if (!code) code = EvalSolidText(ctx, 0, TTextRule::Number, r1);
@@ -76,14 +77,14 @@ int16_t StepCylinder(TExecContext& ctx, std::string* description) {
         if (!unit) h = Vec3Distance(m.points3[a], m.points3[b]);
         if (v == KindCylinder) r2 = r1;
         if (v == KindCone) r2 = 0;
-        if (r1 < MinCylinderSize || r2 < 0 || fabsl(h) < MinCylinderSize) code = ExecCodeNotPositive;
+        if (r1 < MinCylinderSize || r2 < 0 || fabsl(h) < MinCylinderSize) code = CodePositiveValue;
     }
     // A slant height shorter than the radii's difference makes no solid.
     const bool slant = unit && s.variant != 0 && v != KindCylinder;
-    if (!code && slant && fabsl(h) < fabsl(r1 - r2) + MinCylinderSize) code = ExecCodeInconsistent;
+    if (!code && slant && fabsl(h) < fabsl(r1 - r2) + MinCylinderSize) code = CodeInconsistent;
     TSolidHooks* hooks = SolidHooksOf(ctx);
-    if (!code && unit && !hooks) code = ExecCodeInconsistent;
-    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+    if (!code && unit && !hooks) code = CodeInconsistent;
+    if (!code && !SolidRoomFor(m, counts)) code = CodeNoRoom;
     if (code) return RefuseSolidStep(m, code, reserve);
 
     TVec3 e(1, 0, 0);
@@ -136,13 +137,13 @@ int16_t StepSphereInCone(TExecContext& ctx, std::string* description) {
     const TSolidStepCounts counts = SurfaceStepCounts(ctx.step);
     const int reserve = counts.points;
     const int16_t a = ctx.DefinedPointRef(0), b = ctx.DefinedPointRef(1);
-    int16_t code = a < 0 || b < 0 ? ExecCodeNotFound : int16_t{0};
+    int16_t code = a < 0 || b < 0 ? CodeNotFound : int16_t{0};
     Real r = 0;
     if (!code) code = EvalSolidText(ctx, 0, TTextRule::Number, r);
-    if (!code && !(r >= MinRadius)) code = ExecCodeNotPositive;
+    if (!code && !(r >= MinRadius)) code = CodePositiveValue;
     // A cone of no height has no inscribed sphere: every size below divides by it.
-    if (!code && !(Vec3Distance(m.points3[a], m.points3[b]) >= Eps)) code = SurfaceCodeCoincident;
-    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+    if (!code && !(Vec3Distance(m.points3[a], m.points3[b]) >= Eps)) code = CodeCoincident;
+    if (!code && !SolidRoomFor(m, counts)) code = CodeNoRoom;
     if (code) return RefuseSolidStep(m, code, reserve);
 
     const TVec3 A = m.points3[a], B = m.points3[b];
@@ -158,7 +159,8 @@ int16_t StepSphereInCone(TExecContext& ctx, std::string* description) {
     const int16_t q = AddSurfacePoint(ctx, P + AcrossAxis(B - A, touch), g);
     AddFramedSurface(m, TSurfaceRec(KindDisc, p, b, q, -1, touch, 1, -1, -1));
     // esferaCA inscrito no cone AB
-    const int16_t d[] = {5, StringSphere, 6, c, 6, a, 32, 5, StringInscribedInCone, 32, 6, a, 6, b};
+    const int16_t d[] = {DescString, StringSphere,          DescLabel, c,         DescLabel, a,         ' ',
+                         DescString, StringInscribedInCone, ' ',       DescLabel, a,         DescLabel, b};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }
@@ -169,7 +171,7 @@ int16_t StepDandelinSphere(TExecContext& ctx, std::string* description) {
     const int reserve = counts.points;
     Real r = 0;
     int16_t code = EvalSolidText(ctx, 0, TTextRule::Number, r);
-    if (!code && !(r >= MinRadius)) code = ExecCodeNotPositive;
+    if (!code && !(r >= MinRadius)) code = CodePositiveValue;
     int16_t refs[5];
     if (!code) code = ctx.DefinedPointRefs(0, 5, refs);
     TVec3 Q[5];
@@ -179,7 +181,7 @@ int16_t StepDandelinSphere(TExecContext& ctx, std::string* description) {
             Q[k] = m.points3[refs[k]];
         code = ComputeDandelinSphere(Q, r, circle, ctx.step.variant != 0);
     }
-    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+    if (!code && !SolidRoomFor(m, counts)) code = CodeNoRoom;
     if (code) return RefuseSolidStep(m, code, reserve);
 
     const int16_t g = GroupRule(m, refs, 2);
@@ -190,8 +192,9 @@ int16_t StepDandelinSphere(TExecContext& ctx, std::string* description) {
     AddFramedSurface(m, TSurfaceRec(KindDisc, made[2], refs[1], made[3], -1, circle, 1, -1, -1));
     // esferaSF inscrito no cone AB: the sphere by its two defining points, as its
     // description names it, the cone by its axis.
-    const int16_t d[] = {5, StringSphere,          6,  made[0], 6,       made[1], 32,
-                         5, StringInscribedInCone, 32, 6,       refs[0], 6,       refs[1]};
+    const int16_t d[] = {
+        DescString, StringSphere,          DescLabel, made[0],   DescLabel, made[1],   ' ',
+        DescString, StringInscribedInCone, ' ',       DescLabel, refs[0],   DescLabel, refs[1]};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }
@@ -209,10 +212,10 @@ int16_t StepLatitudeCircle(TExecContext& ctx, std::string* description) {
     const TSolidStepCounts counts = SurfaceStepCounts(ctx.step);
     const int reserve = counts.points;
     const int16_t o = ctx.DefinedPointRef(0), n = ctx.DefinedPointRef(1);
-    int16_t code = o < 0 || n < 0 ? ExecCodeNotFound : int16_t{0};
+    int16_t code = o < 0 || n < 0 ? CodeNotFound : int16_t{0};
     Real degrees = 0;
     if (!code) code = EvalSolidText(ctx, 0, TTextRule::Number, degrees);
-    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+    if (!code && !SolidRoomFor(m, counts)) code = CodeNoRoom;
     if (code) return RefuseSolidStep(m, code, reserve);
 
     const TVec3 O = m.points3[o], N = m.points3[n];
@@ -244,8 +247,8 @@ int16_t StepMeridian(TExecContext& ctx, std::string* description) {
     int16_t code = ctx.DefinedPointRefs(0, 3, refs);
     Real degrees = 0;
     if (!code) code = EvalSolidText(ctx, 0, TTextRule::Number, degrees);
-    if (!code && fabsl(degrees) > 180) code = SurfaceCodeOutOfRange;
-    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+    if (!code && fabsl(degrees) > 180) code = CodeOutOfRange;
+    if (!code && !SolidRoomFor(m, counts)) code = CodeNoRoom;
     if (code) return RefuseSolidStep(m, code, reserve);
 
     const int16_t o = refs[0], n = refs[2];
@@ -266,7 +269,7 @@ int16_t StepGreatCircle(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     int16_t refs[3];
     int16_t code = ctx.DefinedPointRefs(0, 3, refs);
-    if (!code && !SolidRoomFor(m, SurfaceStepCounts(ctx.step))) code = ExecCodeNoRoom;
+    if (!code && !SolidRoomFor(m, SurfaceStepCounts(ctx.step))) code = CodeNoRoom;
     if (code) return code;
     const int16_t arc = ctx.Ref(3);
     const int16_t kind = arc >= 0 && arc <= 1 ? static_cast<int16_t>(arc + KindMajorGreatArc) : KindGreatArc;
@@ -284,7 +287,7 @@ int16_t StepLatLongPoint(TExecContext& ctx, std::string* description) {
     Real latitude = 0, longitude = 0;
     if (!code) code = EvalSolidText(ctx, 0, TTextRule::Number, latitude);
     if (!code) code = EvalSolidText(ctx, 1, TTextRule::Number, longitude);
-    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+    if (!code && !SolidRoomFor(m, counts)) code = CodeNoRoom;
     if (code) return RefuseSolidStep(m, code, reserve);
 
     const TVec3 O = m.points3[refs[0]], N = m.points3[refs[2]];
@@ -296,31 +299,31 @@ int16_t StepLatLongPoint(TExecContext& ctx, std::string* description) {
     const int16_t on[] = {refs[0], refs[2]};
     AddSurfacePoint(ctx, P, GroupRule(m, on, 2));
     // P para latitude T1; longitude T2; esfera ON(Z)
-    const int16_t d[] = {9,
-                         32,
-                         5,
+    const int16_t d[] = {DescNewest,
+                         ' ',
+                         DescString,
                          StringFor,
-                         32,
-                         5,
+                         ' ',
+                         DescString,
                          StringLatitude,
-                         32,
-                         1,
-                         59,
-                         32,
-                         5,
+                         ' ',
+                         DescText1,
+                         ';',
+                         ' ',
+                         DescString,
                          StringLongitude,
-                         32,
-                         2,
-                         59,
-                         32,
-                         5,
+                         ' ',
+                         DescText2,
+                         ';',
+                         ' ',
+                         DescString,
                          StringSphere,
-                         32,
-                         10,
-                         12,
-                         40,
-                         11,
-                         41};
+                         ' ',
+                         DescRef0,
+                         DescRef2,
+                         '(',
+                         DescRef1,
+                         ')'};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }
@@ -338,12 +341,12 @@ int16_t StepDisc(TExecContext& ctx, std::string* description) {
     int16_t c = -1, n = -1;
     if (!code && !unit) {
         c = ctx.DefinedPointRef(0), n = ctx.DefinedPointRef(1);
-        if (c < 0 || n < 0) code = ExecCodeNotFound;
+        if (c < 0 || n < 0) code = CodeNotFound;
     }
-    if (!code && !(r >= MinRadius)) code = ExecCodeNotPositive;
+    if (!code && !(r >= MinRadius)) code = CodePositiveValue;
     TSolidHooks* hooks = SolidHooksOf(ctx);
-    if (!code && unit && !hooks) code = ExecCodeInconsistent;
-    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+    if (!code && unit && !hooks) code = CodeInconsistent;
+    if (!code && !SolidRoomFor(m, counts)) code = CodeNoRoom;
     if (code) return RefuseSolidStep(m, code, reserve);
 
     TVec3 e(r, 0, 0);
@@ -365,23 +368,23 @@ int16_t StepSphere(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     TStep& s = ctx.step;
     TSolidStepCounts counts;
-    if (!SolidStepCounts(s, counts)) return ExecCodeOutOfRange;
+    if (!SolidStepCounts(s, counts)) return CodeOutOfRange;
     const int16_t mode = s.refs[2];
     const int reserve = counts.points;
     int16_t code = 0;
     int16_t c = -1, p = -1;
     // A named point must be there; the mode says which are named.
-    if (ctx.Ref(0) >= 0 && (c = ctx.DefinedPointRef(0)) < 0) code = ExecCodeNotFound;
-    if (ctx.Ref(1) >= 0 && (p = ctx.DefinedPointRef(1)) < 0) code = ExecCodeNotFound;
-    if (!code && ((mode < 2 && c < 0) || (mode == 0 && p < 0))) code = ExecCodeNotFound;
+    if (ctx.Ref(0) >= 0 && (c = ctx.DefinedPointRef(0)) < 0) code = CodeNotFound;
+    if (ctx.Ref(1) >= 0 && (p = ctx.DefinedPointRef(1)) < 0) code = CodeNotFound;
+    if (!code && ((mode < 2 && c < 0) || (mode == 0 && p < 0))) code = CodeNotFound;
     Real r = 0;
     if (!code && mode > 0) {
         code = EvalSolidText(ctx, 0, TTextRule::AnyValue, r);
-        if (!code && !(r >= MinRadius)) code = ExecCodeNotPositive;
+        if (!code && !(r >= MinRadius)) code = CodePositiveValue;
     }
     TSolidHooks* hooks = SolidHooksOf(ctx);
-    if (!code && mode == 2 && !hooks) code = ExecCodeInconsistent;
-    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+    if (!code && mode == 2 && !hooks) code = CodeInconsistent;
+    if (!code && !SolidRoomFor(m, counts)) code = CodeNoRoom;
     if (code) return RefuseSolidStep(m, code, reserve);
 
     if (mode == 2) {
@@ -395,7 +398,8 @@ int16_t StepSphere(TExecContext& ctx, std::string* description) {
     }
     AddSphereObject(m, c, p, r);
     // CP = esfera; raio T1
-    const int16_t d[] = {6, c, 6, p, 32, 61, 32, 5, StringSphere, 59, 32, 5, StringRadius, 32, 1};
+    const int16_t d[] = {DescLabel,    c,   DescLabel, p,          ' ',          '=', ' ',      DescString,
+                         StringSphere, ';', ' ',       DescString, StringRadius, ' ', DescText1};
     DescribeSolidStep(ctx, description, std::span<const int16_t>(d, mode == 0 ? size_t{9} : std::size(d)));
     return 0;
 }
@@ -410,13 +414,14 @@ int16_t StepCircumsphere(TExecContext& ctx, std::string* description) {
     if (!code)
         code = Vec3Circumsphere(m.points3[refs[0]], m.points3[refs[1]], m.points3[refs[2]],
                                 m.points3[refs[3]], O);
-    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+    if (!code && !SolidRoomFor(m, counts)) code = CodeNoRoom;
     if (code) return RefuseSolidStep(m, code, reserve);
 
     const int16_t o = AddSurfacePoint(ctx, O, GroupRule(m, refs, 4));
     AddSphereObject(m, o, refs[0], Vec3Distance(O, m.points3[refs[0]]));
     // O = circuncentro de ABCD
-    const int16_t d[] = {9, 32, 61, 32, 5, StringCircumcentre, 32, 5, StringWordOf, 32, 10, 11, 12, 13};
+    const int16_t d[] = {DescNewest, ' ',          '=', ' ',      DescString, StringCircumcentre, ' ',
+                         DescString, StringWordOf, ' ', DescRef0, DescRef1,   DescRef2,           DescRef3};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }
@@ -427,10 +432,10 @@ int16_t StepHemisphere(TExecContext& ctx, std::string* description) {
     const int reserve = counts.points;
     Real r = 0;
     int16_t code = EvalSolidText(ctx, 0, TTextRule::Number, r);
-    if (!code && !(r >= MinRadius)) code = ExecCodeNotPositive;
+    if (!code && !(r >= MinRadius)) code = CodePositiveValue;
     TSolidHooks* hooks = SolidHooksOf(ctx);
-    if (!code && !hooks) code = ExecCodeInconsistent;
-    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+    if (!code && !hooks) code = CodeInconsistent;
+    if (!code && !SolidRoomFor(m, counts)) code = CodeNoRoom;
     if (code) return RefuseSolidStep(m, code, reserve);
 
     const TVec3 O = PlaceSolidAnchor(ctx, *hooks, TVec3(-r, -r, 0), TVec3(r, r, r));
@@ -439,7 +444,9 @@ int16_t StepHemisphere(TExecContext& ctx, std::string* description) {
     AddFramedSurface(m, TSurfaceRec(KindSphere, o, p, -1, -1, r, 0, r, 0));
     AddFramedSurface(m, TSurfaceRec(KindDisc, o, p, q, -1, r, 1, 0, 0));
     // OQ = hemisfério; raio T1
-    const int16_t d[] = {6, o, 6, q, 32, 61, 32, 5, StringHemisphere, 59, 32, 5, StringRadius, 32, 1};
+    const int16_t d[] = {DescLabel,    o,          DescLabel,        q,   ' ', '=',
+                         ' ',          DescString, StringHemisphere, ';', ' ', DescString,
+                         StringRadius, ' ',        DescText1};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }
@@ -449,11 +456,11 @@ int16_t StepSphericalSegment(TExecContext& ctx, std::string* description) {
     const TSolidStepCounts counts = SurfaceStepCounts(ctx.step);
     const int reserve = counts.points;
     const int16_t o = ctx.DefinedPointRef(0), n = ctx.DefinedPointRef(1);
-    int16_t code = o < 0 || n < 0 ? ExecCodeNotFound : int16_t{0};
+    int16_t code = o < 0 || n < 0 ? CodeNotFound : int16_t{0};
     Real t = 0;
     if (!code) code = EvalSolidText(ctx, 0, TTextRule::PlainNumber, t);
-    if (!code && !(t >= Eps && t + Eps <= 1)) code = ExecCodeNotPositive;
-    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+    if (!code && !(t >= Eps && t + Eps <= 1)) code = CodePositiveValue;
+    if (!code && !SolidRoomFor(m, counts)) code = CodeNoRoom;
     if (code) return RefuseSolidStep(m, code, reserve);
 
     const TVec3 O = m.points3[o], N = m.points3[n];
@@ -483,9 +490,9 @@ int16_t StepInsphere(TExecContext& ctx, std::string* description) {
                      touch[2], touch[3]);
         // A flat tetrahedron has no inscribed sphere: the kernel then answers its
         // second vertex for everything.
-        if (I == B && touch[0] == B) code = SurfaceCodeCoplanar;
+        if (I == B && touch[0] == B) code = CodeCoplanar;
     }
-    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+    if (!code && !SolidRoomFor(m, counts)) code = CodeNoRoom;
     if (code) return RefuseSolidStep(m, code, reserve);
 
     const int16_t g = GroupRule(m, refs, 4);
@@ -495,36 +502,36 @@ int16_t StepInsphere(TExecContext& ctx, std::string* description) {
         t[k] = AddSurfacePoint(ctx, touch[k], g);
     AddSphereObject(m, i, t[0], Vec3Distance(I, touch[0]));
     // I = incentro de ABCD; tangência  para T3T2T1T4
-    const int16_t d[] = {6,
+    const int16_t d[] = {DescLabel,
                          i,
-                         32,
-                         61,
-                         32,
-                         5,
+                         ' ',
+                         '=',
+                         ' ',
+                         DescString,
                          StringIncentre,
-                         32,
-                         5,
+                         ' ',
+                         DescString,
                          StringWordOf,
-                         32,
-                         10,
-                         11,
-                         12,
-                         13,
-                         59,
-                         32,
-                         5,
+                         ' ',
+                         DescRef0,
+                         DescRef1,
+                         DescRef2,
+                         DescRef3,
+                         ';',
+                         ' ',
+                         DescString,
                          StringTouching,
-                         32,
-                         5,
+                         ' ',
+                         DescString,
                          StringFor,
-                         32,
-                         6,
+                         ' ',
+                         DescLabel,
                          t[2],
-                         6,
+                         DescLabel,
                          t[1],
-                         6,
+                         DescLabel,
                          t[0],
-                         6,
+                         DescLabel,
                          t[3]};
     DescribeSolidStep(ctx, description, d);
     return 0;
@@ -575,16 +582,16 @@ int16_t StepSphereStack(TExecContext& ctx, std::string* description) {
     const int16_t type = s.type;
     // The counts the command stored must be those of the layers.
     TSolidStepCounts counts;
-    if (!SolidStepCounts(s, counts)) return ExecCodeOutOfRange;
+    if (!SolidStepCounts(s, counts)) return CodeOutOfRange;
     const int reserve = counts.points;
     const int16_t n = s.refs[0];
     const int count = counts.surfaces;
     Real r = 0;
     int16_t code = EvalSolidText(ctx, 0, TTextRule::AnyValue, r);
-    if (!code && !(r >= MinRadius)) code = ExecCodeNotPositive;
+    if (!code && !(r >= MinRadius)) code = CodePositiveValue;
     TSolidHooks* hooks = SolidHooksOf(ctx);
-    if (!code && !hooks) code = ExecCodeInconsistent;
-    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+    if (!code && !hooks) code = CodeInconsistent;
+    if (!code && !SolidRoomFor(m, counts)) code = CodeNoRoom;
     if (code) return RefuseSolidStep(m, code, reserve);
 
     TVec3 lo, hi;

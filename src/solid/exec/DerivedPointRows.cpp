@@ -8,6 +8,8 @@
 
 #include "engine/ExprEngine.h"
 #include "engine/exec/BasicSteps.h"
+#include "engine/model/DescriptionCodes.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/Random.h"
 #include "solid/exec/SolidExec.h"
 #include "solid/exec/SolidHooks.h"
@@ -29,7 +31,6 @@ constexpr int StringFootWord = 771;          // "pé da altitude do"
 constexpr int StringRetrievedWord = 854;     // "pontos retrieved"
 
 constexpr int16_t RetrievedGroup = 1;
-constexpr int16_t CodeCoincidentPoints = 127; // "pontos coincidentes"
 // Reference 39 of a copy: below 0, images reuse points standing at their positions.
 constexpr int CopyReuseRef = 39;
 
@@ -63,7 +64,7 @@ int16_t AddDerivedPoint(TExecContext& ctx, TSolidHooks& hooks, TVec3 p, int16_t 
 // hooks, 4 with the point reserved).
 int16_t BeginDerived(TExecContext& ctx, TSolidHooks*& hooks) {
     hooks = SolidHooksOf(ctx);
-    if (!hooks) return ExecCodeInconsistent;
+    if (!hooks) return CodeInconsistent;
     TSolidStepCounts counts;
     return CheckSolidStep(ctx, counts);
 }
@@ -77,7 +78,7 @@ int16_t BeginDerived(TExecContext& ctx, TSolidHooks*& hooks) {
 int16_t StepCopySubfigure3D(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     TSolidHooks* hooks = SolidHooksOf(ctx);
-    if (!hooks) return ExecCodeInconsistent;
+    if (!hooks) return CodeInconsistent;
     TStep& s = ctx.step;
     TSolidModel& model = hooks->Model();
     m.SelectLabels(s.FieldText(1));
@@ -115,8 +116,23 @@ int16_t StepCopySubfigure3D(TExecContext& ctx, std::string* description) {
     ReserveStepPoints(ctx, start);
     if (code) return code;
     const int16_t made = static_cast<int16_t>(m.LastPoint() - start.points);
-    const int16_t d[] = {25, made, 12, 32, 61, 32, 5, StringCopyWord, 40, 2, 41, 32, 5, StringEnlargedWord,
-                         32, 1,    0};
+    const int16_t d[] = {DescLastLabelsUpTo,
+                         made,
+                         12,
+                         ' ',
+                         '=',
+                         ' ',
+                         DescString,
+                         StringCopyWord,
+                         '(',
+                         DescText2,
+                         ')',
+                         ' ',
+                         DescString,
+                         StringEnlargedWord,
+                         ' ',
+                         DescText1,
+                         DescEnd};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }
@@ -133,7 +149,7 @@ bool RelativeCountFits(const TStep& s, const TStepLimits& limits) {
 // A + x (B - A) [+ y (C - A)] [+ z (D - A)] with n = reference 0 coordinates.
 int16_t StepPointByRelativeCoordinates(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
-    if (!RelativeCountFits(ctx.step, m.Capacities())) return ExecCodeOutOfRange;
+    if (!RelativeCountFits(ctx.step, m.Capacities())) return CodeOutOfRange;
     TSolidHooks* hooks = nullptr;
     if (const int16_t code = BeginDerived(ctx, hooks)) return code;
     const int n = ctx.step.refs[0];
@@ -142,9 +158,9 @@ int16_t StepPointByRelativeCoordinates(TExecContext& ctx, std::string* descripti
     // A and B, x; then C and y; then D and z: the first missing piece names the code.
     for (int i = 0; i < n; ++i) {
         if (ctx.DefinedPointRefs(i == 0 ? 1 : i + 2, i == 0 ? 2 : 1, points + (i == 0 ? 0 : i + 1)))
-            return RefuseSolidStep(m, ExecCodeNotFound, 1);
+            return RefuseSolidStep(m, CodeNotFound, 1);
         if (EvalSolidText(ctx, i, TTextRule::Number, c[i]))
-            return RefuseSolidStep(m, ExecCodeCannotUnderstand, 1);
+            return RefuseSolidStep(m, CodeCannotUnderstand, 1);
     }
     const TVec3 A = m.points3[points[0]];
     TVec3 P = A;
@@ -152,15 +168,20 @@ int16_t StepPointByRelativeCoordinates(TExecContext& ctx, std::string* descripti
         P = P + c[i] * (m.points3[points[i + 1]] - A);
     AddDerivedPoint(ctx, *hooks, P, GroupRule(m, points, n + 1, LowestSharedGroup));
     if (n == 1) {
-        const int16_t d[] = {9, 32, 5, StringAt, 32, 1, 32, 5, StringRelativeWord, 32, 11, 12, 0};
+        const int16_t d[] = {DescNewest, ' ',      DescString, StringAt,           ' ',
+                             DescText1,  ' ',      DescString, StringRelativeWord, ' ',
+                             DescRef1,   DescRef2, DescEnd};
         DescribeSolidStep(ctx, description, d);
     } else if (n == 2) {
-        const int16_t d[] = {9,  32, 5, StringAt,           32, 40, 1,  44, 2,
-                             41, 32, 5, StringRelativeWord, 32, 11, 12, 13, 0};
+        const int16_t d[] = {DescNewest,         ' ', DescString, StringAt, ' ',      '(',
+                             DescText1,          ',', DescText2,  ')',      ' ',      DescString,
+                             StringRelativeWord, ' ', DescRef1,   DescRef2, DescRef3, DescEnd};
         DescribeSolidStep(ctx, description, d);
     } else {
-        const int16_t d[] = {9,  32, 5, StringAt,           32, 40, 1,  44, 2,  44, 3,
-                             41, 32, 5, StringRelativeWord, 32, 11, 12, 13, 14, 0};
+        const int16_t d[] = {
+            DescNewest, ' ',      DescString, StringAt, ' ',    '(',        DescText1,          ',',
+            DescText2,  ',',      DescText3,  ')',      ' ',    DescString, StringRelativeWord, ' ',
+            DescRef1,   DescRef2, DescRef3,   DescRef4, DescEnd};
         DescribeSolidStep(ctx, description, d);
     }
     return 0;
@@ -174,14 +195,27 @@ int16_t StepFootOnLine(TExecContext& ctx, std::string* description) {
     TSolidHooks* hooks = nullptr;
     if (const int16_t code = BeginDerived(ctx, hooks)) return code;
     int16_t p[3];
-    if (ctx.DefinedPointRefs(0, 3, p)) return RefuseSolidStep(m, ExecCodeNotFound, 1);
+    if (ctx.DefinedPointRefs(0, 3, p)) return RefuseSolidStep(m, CodeNotFound, 1);
     TVec3 foot;
     Real t = 0;
     if (!Vec3ProjectOnLine(m.points3[p[2]], m.points3[p[0]], m.points3[p[1]], foot, t))
-        return RefuseSolidStep(m, CodeCoincidentPoints, 1);
+        return RefuseSolidStep(m, CodeCoincident, 1);
     AddDerivedPoint(ctx, *hooks, foot, GroupRule(m, p, 3), p[2]);
-    const int16_t d[] = {9,  32, 61, 32, 5, StringFootWord, 32, 12, 32, 5, StringPerpendicularWord,
-                         32, 10, 11, 0};
+    const int16_t d[] = {DescNewest,
+                         ' ',
+                         '=',
+                         ' ',
+                         DescString,
+                         StringFootWord,
+                         ' ',
+                         DescRef2,
+                         ' ',
+                         DescString,
+                         StringPerpendicularWord,
+                         ' ',
+                         DescRef0,
+                         DescRef1,
+                         DescEnd};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }
@@ -192,16 +226,32 @@ int16_t StepFootOnPlane(TExecContext& ctx, std::string* description) {
     TSolidHooks* hooks = nullptr;
     if (const int16_t code = BeginDerived(ctx, hooks)) return code;
     int16_t p[4];
-    if (ctx.DefinedPointRefs(0, 4, p)) return RefuseSolidStep(m, ExecCodeNotFound, 1);
+    if (ctx.DefinedPointRefs(0, 4, p)) return RefuseSolidStep(m, CodeNotFound, 1);
     const TVec3 A = m.points3[p[0]], D = m.points3[p[3]];
     TVec3 n;
     if (!Vec3PlaneNormal(A, m.points3[p[1]], m.points3[p[2]], n, false))
-        return RefuseSolidStep(m, Vec3CodeCollinear, 1);
+        return RefuseSolidStep(m, CodeCollinear, 1);
     const TVec3 F = D - (Vec3Dot(D - A, n) / Vec3Dot(n, n)) * n;
     AddDerivedPoint(ctx, *hooks, F, GroupRule(m, p, 4), p[3]);
-    const int16_t d[] = {
-        9,  32, 61, 32, 5, StringFootWord, 32, 13, 32, 5, StringPerpendicularWord, 32, 5, StringPlaneWord,
-        32, 10, 11, 12, 0};
+    const int16_t d[] = {DescNewest,
+                         ' ',
+                         '=',
+                         ' ',
+                         DescString,
+                         StringFootWord,
+                         ' ',
+                         DescRef3,
+                         ' ',
+                         DescString,
+                         StringPerpendicularWord,
+                         ' ',
+                         DescString,
+                         StringPlaneWord,
+                         ' ',
+                         DescRef0,
+                         DescRef1,
+                         DescRef2,
+                         DescEnd};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }
@@ -223,28 +273,29 @@ int16_t StepPointByCoordinates3D(TExecContext& ctx, std::string* description) {
         TVec3 v;
         const int16_t r1 = EvalFieldValue(ctx, 0, v);
         if (r1 > 0 || !std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
-            code = r1 > 0 ? r1 : ExecCodeCannotUnderstand;
+            code = r1 > 0 ? r1 : CodeCannotUnderstand;
         else
             p = v;
         for (int field = 1; field <= 2; ++field) {
             const int16_t r = EvalFieldValue(ctx, field, v);
             if (r > 0 || !std::isfinite(v.x))
-                code = r > 0 ? r : ExecCodeCannotUnderstand;
+                code = r > 0 ? r : CodeCannotUnderstand;
             else if (field == 1)
                 p.y = v.x;
             else
                 p.z = v.x;
         }
-        if (!code && m.IsSpherical() && !Vec3Normalize(p)) code = ExecCodeInconsistent;
+        if (!code && m.IsSpherical() && !Vec3Normalize(p)) code = CodeInconsistent;
         if (code) return RefuseSolidStep(m, code, 1);
         m.points3[slot] = p;
     }
     m.AddPoints(1, fixedGroup >= 0 ? fixedGroup : int16_t{-1}, ctx.firstExecution, 1, PointMarkColourDot);
     if (fixedGroup >= 0) {
-        const int16_t d[] = {9, 32, 61, 32, 27, 0};
+        const int16_t d[] = {DescNewest, ' ', '=', ' ', DescCoordinates, DescEnd};
         DescribeSolidStep(ctx, description, d);
     } else {
-        const int16_t d[] = {9, 32, 61, 32, 40, 1, 44, 2, 44, 3, 41, 0};
+        const int16_t d[] = {DescNewest, ' ',       '=', ' ',       '(', DescText1,
+                             ',',        DescText2, ',', DescText3, ')', DescEnd};
         DescribeSolidStep(ctx, description, d);
     }
     return 0;
@@ -258,14 +309,15 @@ int16_t StepPointByCoordinates3D(TExecContext& ctx, std::string* description) {
 int16_t StepRetrievedPoints(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     const int last = ctx.step.refs[0];
-    if (last < -1 || last >= MaxPoints || m.points3.empty()) return ExecCodeOutOfRange;
-    if (m.LastPoint() >= 0 || m.LastFace() >= 0) return ExecCodeInconsistent;
+    if (last < -1 || last >= MaxPoints || m.points3.empty()) return CodeOutOfRange;
+    if (m.LastPoint() >= 0 || m.LastFace() >= 0) return CodeInconsistent;
     m.SetGroupCounter(RetrievedGroup);
     for (int i = 0; i <= last; ++i) {
         const TVec3 p = m.points3[i];
         ctx.Geometry().AddPoint3D(ctx, p.x, p.y, p.z, RetrievedGroup, m.attrs[i].labelCode);
     }
-    const int16_t d[] = {23, static_cast<int16_t>(last + 1), 32, 5, StringRetrievedWord, 0};
+    const int16_t d[] = {DescNumber, static_cast<int16_t>(last + 1), ' ', DescString, StringRetrievedWord,
+                         DescEnd};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }
@@ -279,24 +331,26 @@ int16_t StepPlaneNormal(TExecContext& ctx, std::string* description) {
     TSolidHooks* hooks = nullptr;
     if (const int16_t code = BeginDerived(ctx, hooks)) return code;
     int16_t p[3];
-    if (ctx.DefinedPointRefs(0, 3, p)) return RefuseSolidStep(m, ExecCodeNotFound, 1);
+    if (ctx.DefinedPointRefs(0, 3, p)) return RefuseSolidStep(m, CodeNotFound, 1);
     const bool scaled = ctx.Ref(3) == 0;
     const TVec3 B = m.points3[p[1]];
     TVec3 n;
     if (!Vec3PlaneNormal(m.points3[p[0]], B, m.points3[p[2]], n, scaled))
-        return RefuseSolidStep(m, Vec3CodeCollinear, 1);
+        return RefuseSolidStep(m, CodeCollinear, 1);
     if (scaled) {
         TVec3 v;
         const int16_t result = EvalFieldValue(ctx, 0, v);
-        if (result > 0 || !std::isfinite(v.x)) return RefuseSolidStep(m, ExecCodeCannotUnderstand, 1);
-        if (!Vec3SetLength(n, v.x)) return RefuseSolidStep(m, Vec3CodeCollinear, 1);
+        if (result > 0 || !std::isfinite(v.x)) return RefuseSolidStep(m, CodeCannotUnderstand, 1);
+        if (!Vec3SetLength(n, v.x)) return RefuseSolidStep(m, CodeCollinear, 1);
     }
     AddDerivedPoint(ctx, *hooks, B + n, GroupRule(m, p, 3, LowestSharedGroup), p[1]);
     if (scaled) {
-        const int16_t d[] = {11, 9, 32, 61, 32, 5, StringPlaneNormalWord, 40, 3, 44, 1, 41, 0};
+        const int16_t d[] = {DescRef1, DescNewest, ' ', '=',       ' ', DescString, StringPlaneNormalWord,
+                             '(',      DescText3,  ',', DescText1, ')', DescEnd};
         DescribeSolidStep(ctx, description, d);
     } else {
-        const int16_t d[] = {11, 9, 32, 61, 32, 5, StringPlaneNormalWord, 40, 3, 41, 0};
+        const int16_t d[] = {DescRef1, DescNewest, ' ', '=',    ' ', DescString, StringPlaneNormalWord,
+                             '(',      DescText3,  ')', DescEnd};
         DescribeSolidStep(ctx, description, d);
     }
     return 0;

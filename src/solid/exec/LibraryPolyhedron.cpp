@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/exec/BasicSteps.h"
+#include "engine/model/DescriptionCodes.h"
 #include "kernel/CoordValueTable.h"
 #include "solid/exec/SolidExec.h"
 #include "solid/exec/SolidHooks.h"
@@ -83,16 +84,15 @@ int16_t BuildLibraryPolyhedron(TExecContext& ctx, const TPolyhedronCall& call, s
     TFigureModel& m = ctx.model;
     TSolidHooks* hooks = SolidHooksOf(ctx);
     TSolidStepCounts counts;
-    if (!hooks || !LibrarySolidCounts(call.index, counts)) return ExecCodeInconsistent;
+    if (!hooks || !LibrarySolidCounts(call.index, counts)) return CodeInconsistent;
     const TLibrarySolidTables& tables = LibrarySolidTables[call.index];
     const int nv = counts.points, nf = counts.faces;
     if (static_cast<int>(tables.vertices.size()) != 1 + 3 * nv || !LibraryFacesSound(tables.faces, nv, nf))
-        return RefuseSolidStep(m, ExecCodeInconsistent, 0);
-    if (!SolidRoomFor(m, counts)) return RefuseSolidStep(m, ExecCodeNoRoom, nv);
+        return RefuseSolidStep(m, CodeInconsistent, 0);
+    if (!SolidRoomFor(m, counts)) return RefuseSolidStep(m, CodeNoRoom, nv);
     Real edge = 0;
-    if (EvalSolidText(ctx, 0, TTextRule::Number, edge))
-        return RefuseSolidStep(m, ExecCodeCannotUnderstand, nv);
-    if (!(edge >= LibraryMinEdge)) return RefuseSolidStep(m, ExecCodeOutOfRange, nv);
+    if (EvalSolidText(ctx, 0, TTextRule::Number, edge)) return RefuseSolidStep(m, CodeCannotUnderstand, nv);
+    if (!(edge >= LibraryMinEdge)) return RefuseSolidStep(m, CodeOutOfRange, nv);
 
     const Real s = edge * CoordValue(tables.vertices[0]);
     // The mirror image of a chiral solid is its point reflection through the frame's origin.
@@ -122,12 +122,41 @@ int16_t BuildLibraryPolyhedron(TExecContext& ctx, const TPolyhedronCall& call, s
 
     const int16_t id = call.nameId;
     if (ctx.step.variant) {
-        const int16_t d[] = {25, static_cast<int16_t>(nv), 12, 32, 61, 32, 45, 91, 5, id, 93, 59, 32,
-                             5,  StringLibraryEdgeWord,    32, 1,  0};
+        const int16_t d[] = {DescLastLabelsUpTo,
+                             static_cast<int16_t>(nv),
+                             12,
+                             ' ',
+                             '=',
+                             ' ',
+                             '-',
+                             '[',
+                             DescString,
+                             id,
+                             ']',
+                             ';',
+                             ' ',
+                             DescString,
+                             StringLibraryEdgeWord,
+                             ' ',
+                             DescText1,
+                             DescEnd};
         DescribeSolidStep(ctx, description, d);
     } else {
-        const int16_t d[] = {25, static_cast<int16_t>(nv), 12, 32, 61, 32, 5, id, 59, 32,
-                             5,  StringLibraryEdgeWord,    32, 1,  0};
+        const int16_t d[] = {DescLastLabelsUpTo,
+                             static_cast<int16_t>(nv),
+                             12,
+                             ' ',
+                             '=',
+                             ' ',
+                             DescString,
+                             id,
+                             ';',
+                             ' ',
+                             DescString,
+                             StringLibraryEdgeWord,
+                             ' ',
+                             DescText1,
+                             DescEnd};
         DescribeSolidStep(ctx, description, d);
     }
     return 0;

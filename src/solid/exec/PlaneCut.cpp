@@ -10,6 +10,7 @@
 
 #include "engine/ExprEngine.h"
 #include "engine/exec/BasicSteps.h"
+#include "engine/model/DescriptionCodes.h"
 #include "engine/model/Lookups.h"
 #include "kernel/Text.h"
 #include "solid/exec/SolidExec.h"
@@ -71,7 +72,7 @@ int16_t EquationPlane(TExecContext& ctx, TPlane& plane) {
     }
     if (code) return code;
     plane = TPlane{values[0], values[1], values[2], values[3]};
-    return NormalisePlane(plane) ? int16_t{0} : ExecCodeInconsistent;
+    return NormalisePlane(plane) ? int16_t{0} : CodeInconsistent;
 }
 
 bool SelectedFace(const TFigureModel& m, const TFaceRec& face, const uint8_t* selected, int last) {
@@ -213,7 +214,7 @@ int16_t CuttingPlaneOf(TExecContext& ctx, TPlane& plane) {
     const int v = PlaneCutVariant(ctx.step);
     if (v == 0) return EquationPlane(ctx, plane);
     int16_t p[5];
-    if (ctx.DefinedPointRefs(0, v == 3 ? 5 : 3, p)) return ExecCodeNotFound;
+    if (ctx.DefinedPointRefs(0, v == 3 ? 5 : 3, p)) return CodeNotFound;
     const TFigureModel& m = ctx.model;
     const TVec3 A = m.points3[p[0]], B = m.points3[p[1]], C = m.points3[p[2]];
     TPlane found;
@@ -227,7 +228,7 @@ int16_t CuttingPlaneOf(TExecContext& ctx, TPlane& plane) {
         found = TPlane{n.x, n.y, n.z, Vec3Dot(A, n)};
         ok = NormalisePlane(found);
     }
-    if (!ok) return SurfaceCodeCollinear;
+    if (!ok) return CodeCollinear;
     plane = found;
     return 0;
 }
@@ -235,28 +236,30 @@ int16_t CuttingPlaneOf(TExecContext& ctx, TPlane& plane) {
 void DescribePlaneCut(const TExecContext& ctx, std::string* out) {
     if (!out) return;
     // cortar T3; plano <plane>
-    const int16_t head[] = {5, StringCut, 32, 3, 59, 32, 5, StringPlane, 32};
+    const int16_t head[] = {DescString, StringCut, ' ', DescText3, ';', ' ', DescString, StringPlane, ' '};
     DescribeSolidStep(ctx, out, head);
     std::string tail;
     switch (PlaneCutVariant(ctx.step)) {
     case 0: {
-        const int16_t d[] = {28};
+        const int16_t d[] = {DescPlaneEquation};
         DescribeSolidStep(ctx, &tail, d);
         break;
     }
     case 1: {
-        const int16_t d[] = {10, 11, 12};
+        const int16_t d[] = {DescRef0, DescRef1, DescRef2};
         DescribeSolidStep(ctx, &tail, d);
         break;
     }
     case 2: {
-        const int16_t d[] = {5, StringThrough, 32, 10, 32, 5, StringPerpendicularTo, 32, 11, 12};
+        const int16_t d[] = {DescString, StringThrough,         ' ', DescRef0, ' ',
+                             DescString, StringPerpendicularTo, ' ', DescRef1, DescRef2};
         DescribeSolidStep(ctx, &tail, d);
         break;
     }
     default: {
-        const int16_t d[] = {5, StringThrough, 32, 10, 32, 5, StringParallelTo, 32, 11, 12, 32,
-                             5, StringAnd,     32, 13, 14};
+        const int16_t d[] = {DescString,       StringThrough, ' ',      DescRef0, ' ', DescString,
+                             StringParallelTo, ' ',           DescRef1, DescRef2, ' ', DescString,
+                             StringAnd,        ' ',           DescRef3, DescRef4};
         DescribeSolidStep(ctx, &tail, d);
         break;
     }
@@ -375,7 +378,7 @@ int BuildSectionFaces(TFigureModel* m, const TFigureModel& read, const TEdgeList
 int16_t CutSolidsByPlane(TExecContext& ctx, TSolidModel& model, TCutWork& work, TCutFlags flags,
                          int pointLimit) {
     TFigureModel& m = ctx.model;
-    if (m.LastFace() < 0 && m.LastSurface() < 0) return CutCodeNothingToDo;
+    if (m.LastFace() < 0 && m.LastSurface() < 0) return CodeNothingToDo;
     work.Prepare();
     BuildEdgeList(m, model.edges);
     const uint8_t* selected = m.selected.data();
@@ -383,7 +386,7 @@ int16_t CutSolidsByPlane(TExecContext& ctx, TSolidModel& model, TCutWork& work, 
     const Real tolerance = model.planeTolerance;
     const int L0 = m.LastPoint();
     const int reserve = CutPointsFor(m, model.edges, selected);
-    if (L0 + reserve > MaxPoints - 1 || L0 + reserve > pointLimit) return ExecCodeNoRoom;
+    if (L0 + reserve > MaxPoints - 1 || L0 + reserve > pointLimit) return CodeNoRoom;
 
     // Room first: a dry split and the section chains on the same marks tell how many
     // faces the cut appends; every curved object may add one face or one object.
@@ -402,7 +405,7 @@ int16_t CutSolidsByPlane(TExecContext& ctx, TSolidModel& model, TCutWork& work, 
     }
     if (dry.overflow || m.LastFace() + dry.splits + sections + objectFaces > m.FaceCap() ||
         m.LastSurface() + objects > m.SurfaceCap())
-        return ExecCodeNoRoom;
+        return CodeNoRoom;
 
     // The points that stood before the cut, for the coincidence lookups.
     if (flags.identifyCoincident) work.grid.Build(m, m.samePointTolerance);
@@ -439,7 +442,7 @@ int16_t CutSolidsByPlane(TExecContext& ctx, TSolidModel& model, TCutWork& work, 
         BuildSectionFaces(&m, m, model.edges, work, L1, nullptr, &model);
         return 0;
     }
-    return curved ? int16_t{0} : CutCodeNothingToDo;
+    return curved ? int16_t{0} : CodeNothingToDo;
 }
 
 int CapKeptSide(TFigureModel* m, const TFigureModel& read, TSolidModel* model, TCutWork& work,
@@ -497,9 +500,9 @@ bool SurfaceTouchesSide(const TFigureModel& m, const int16_t* side, int object, 
 int16_t SectionArea(const TFigureModel& m, TCutWork& work, Real tolerance, int16_t a, int16_t b, int16_t c,
                     const int16_t* list, int n, Real& area) {
     work.Prepare();
-    if (!m.IsPointDefined(a) || !m.IsPointDefined(b) || !m.IsPointDefined(c)) return ExecCodeNotFound;
+    if (!m.IsPointDefined(a) || !m.IsPointDefined(b) || !m.IsPointDefined(c)) return CodeNotFound;
     TPlane plane;
-    if (!PlaneFrom3Points(m.points3[a], m.points3[b], m.points3[c], plane)) return SurfaceCodeCollinear;
+    if (!PlaneFrom3Points(m.points3[a], m.points3[b], m.points3[c], plane)) return CodeCollinear;
     uint8_t* selected = work.selected.data();
     std::fill(work.selected.begin(), work.selected.end(), uint8_t{0});
     for (int k = 0; k < n; ++k)
@@ -518,11 +521,11 @@ int16_t SectionArea(const TFigureModel& m, TCutWork& work, Real tolerance, int16
             Real t = 0;
             if (SegmentPlaneIntersection(plane, m.points3[o], m.points3[q], tolerance, &X, &t) ==
                 CrossBetween)
-                return ExecCodeNotFound;
+                return CodeNotFound;
         }
     }
     BuildEdgeList(m, work.edges);
-    if (BuildSectionFaces(nullptr, m, work.edges, work, last, &area, nullptr) == 0) return ExecCodeNotFound;
+    if (BuildSectionFaces(nullptr, m, work.edges, work, last, &area, nullptr) == 0) return CodeNotFound;
     return 0;
 }
 
@@ -545,13 +548,13 @@ int16_t EvalSolidSectionTokens(TExprEngine& engine, const TFigureModel& m, TCutW
         };
         int16_t plane[3];
         for (int k = 0; k < 3; ++k)
-            if ((plane[k] = pointOf(t[s + 2 + k])) < 0) return ExecCodeNotFound;
+            if ((plane[k] = pointOf(t[s + 2 + k])) < 0) return CodeNotFound;
         int16_t list[SliceMaxPoints];
         int n = 0;
         int at = s + 6;
         for (; at <= last && t[at].code != tok::Close; ++at) {
             const int16_t p = pointOf(t[at]);
-            if (p < 0) return ExecCodeNotFound;
+            if (p < 0) return CodeNotFound;
             if (n == SliceMaxPoints) return exprerr::OutOfRange;
             list[n++] = p;
         }

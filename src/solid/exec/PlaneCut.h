@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/exec/ExecContext.h"
+#include "kernel/MessageCodes.h"
 #include "solid/model/Edges.h"
 #include "solid/model/PointGrid.h"
 #include "solid/model/SolidModel.h"
@@ -25,9 +26,6 @@
 namespace kv {
 
 class TExprEngine;
-
-// Codes of the cuts besides the engine's (string 400 + code).
-inline constexpr int16_t CutCodeNothingToDo = 9; // "nada a fazer"
 
 // Side marks of the points: +1 above the plane, -1 below, 0 on it. Points that do not
 // take part (SLICE: points not listed; a cut: the points it reserved and left unused)

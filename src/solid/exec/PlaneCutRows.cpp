@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/exec/BasicSteps.h"
+#include "engine/model/DescriptionCodes.h"
 #include "solid/exec/PlaneCut.h"
 #include "solid/exec/SolidExec.h"
 #include "solid/exec/SolidHooks.h"
@@ -43,7 +44,7 @@ int16_t StepPlaneCut(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     const int start = m.LastPoint();
     TSolidHooks* hooks = SolidHooksOf(ctx);
-    if (!hooks) return ExecCodeInconsistent;
+    if (!hooks) return CodeInconsistent;
     TSolidModel& model = hooks->Model();
     TPlane plane;
     int16_t code = SetCuttingPlane(ctx, model, plane);
@@ -65,7 +66,7 @@ int16_t StepPlaneCutDiscard(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     const int start = m.LastPoint();
     TSolidHooks* hooks = SolidHooksOf(ctx);
-    if (!hooks) return ExecCodeInconsistent;
+    if (!hooks) return CodeInconsistent;
     TSolidModel& model = hooks->Model();
     TPlane plane;
     int16_t code = SetCuttingPlane(ctx, model, plane);
@@ -73,9 +74,9 @@ int16_t StepPlaneCutDiscard(TExecContext& ctx, std::string* description) {
     const int16_t P = ctx.DefinedPointRef(vertexRef);
     if (!code) {
         if (P < 0)
-            code = ExecCodeNotFound;
+            code = CodeNotFound;
         else if (fabsl(PlaneValue(plane, m.points3[P])) < model.planeTolerance)
-            code = SurfaceCodeCoplanar;
+            code = CodeCoplanar;
     }
     if (code) {
         if (!ctx.firstExecution) ReserveRecorded(ctx, start);
@@ -90,7 +91,7 @@ int16_t StepPlaneCutDiscard(TExecContext& ctx, std::string* description) {
     if (cap) {
         // The cap's faces must fit before anything is hidden.
         const int caps = CapKeptSide(nullptr, m, nullptr, work, plane, model.planeTolerance, s);
-        if (m.LastFace() + caps > m.FaceCap()) return ExecCodeNoRoom;
+        if (m.LastFace() + caps > m.FaceCap()) return CodeNoRoom;
         ClassifyPointsByPlane(m, plane, model.planeTolerance, m.LastPoint(), side);
     }
     for (int f = 0; f <= m.LastFace(); ++f)
@@ -104,8 +105,15 @@ int16_t StepPlaneCutDiscard(TExecContext& ctx, std::string* description) {
     }
     if (cap) CapKeptSide(&m, m, &model, work, plane, model.planeTolerance, s);
     // remover vértices de T3 on same side of plane as P
-    const int16_t d[] = {
-        5, StringRemoveVerticesOf, 32, 3, 32, 5, StringSameSideAs, 32, static_cast<int16_t>(10 + vertexRef)};
+    const int16_t d[] = {DescString,
+                         StringRemoveVerticesOf,
+                         ' ',
+                         DescText3,
+                         ' ',
+                         DescString,
+                         StringSameSideAs,
+                         ' ',
+                         static_cast<int16_t>(10 + vertexRef)};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }

@@ -10,6 +10,7 @@
 
 #include "engine/ExprEngine.h"
 #include "engine/exec/BasicSteps.h"
+#include "engine/model/DescriptionCodes.h"
 #include "kernel/LabelCode.h"
 #include "kernel/RegularPolygon.h"
 #include "solid/exec/CubePyramid.h"
@@ -58,7 +59,7 @@ constexpr int RandomBaseKinds = 3; // regular, inscribed, convex
 // reserved).
 int16_t BeginPolyhedron(TExecContext& ctx, TSolidHooks*& hooks, TSolidStepCounts& counts) {
     hooks = SolidHooksOf(ctx);
-    if (!hooks) return ExecCodeInconsistent;
+    if (!hooks) return CodeInconsistent;
     return CheckSolidStep(ctx, counts);
 }
 
@@ -139,9 +140,9 @@ bool PlaneBaseFits(const TStep& s, const TStepLimits&) {
 int16_t StepSolidFromPlaneFigure(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     TSolidHooks* hooks = SolidHooksOf(ctx);
-    if (!hooks) return ExecCodeInconsistent;
-    if (!PlaneBaseFits(ctx.step, m.Capacities())) return ExecCodeOutOfRange;
-    if (m.LastPoint() >= 0 || m.LastFace() >= 0) return ExecCodeInconsistent;
+    if (!hooks) return CodeInconsistent;
+    if (!PlaneBaseFits(ctx.step, m.Capacities())) return CodeOutOfRange;
+    if (m.LastPoint() >= 0 || m.LastFace() >= 0) return CodeInconsistent;
     const int n = ctx.step.refs[0];
     const bool prism = ctx.step.variant != 0;
     const TVec3 v(ctx.step.reals[0], ctx.step.reals[1], ctx.step.reals[2]);
@@ -194,14 +195,14 @@ int16_t StepBox(TExecContext& ctx, std::string* description) {
     if (const int16_t code = BeginPolyhedron(ctx, hooks, counts)) return code;
     const bool cube = ctx.step.variant != 0;
     Real a = 0, b = 0, c = 0;
-    int16_t code = EvalStepNumber(ctx, 0, a) ? ExecCodeCannotUnderstand : int16_t{0};
+    int16_t code = EvalStepNumber(ctx, 0, a) ? CodeCannotUnderstand : int16_t{0};
     if (cube) {
         b = c = a;
     } else {
-        if (EvalStepNumber(ctx, 1, b)) code = ExecCodeCannotUnderstand;
-        if (EvalStepNumber(ctx, 2, c)) code = ExecCodeCannotUnderstand;
+        if (EvalStepNumber(ctx, 1, b)) code = CodeCannotUnderstand;
+        if (EvalStepNumber(ctx, 2, c)) code = CodeCannotUnderstand;
     }
-    if (!code && (a < Eps || b < Eps || c < Eps)) code = ExecCodeNotPositive;
+    if (!code && (a < Eps || b < Eps || c < Eps)) code = CodePositiveValue;
     if (code) return RefuseSolidStep(m, code, counts.points);
 
     const int first = m.LastPoint() + 1;
@@ -220,11 +221,26 @@ int16_t StepBox(TExecContext& ctx, std::string* description) {
         AppendSolidFace(*hooks, v, 4);
     }
     if (cube) {
-        const int16_t d[] = {4, 8, 32, 61, 32, 5, StringCubeWord, 59, 32, 5, StringEdgeLengthWord, 32, 1, 0};
+        const int16_t d[] = {DescLastLabels,
+                             8,
+                             ' ',
+                             '=',
+                             ' ',
+                             DescString,
+                             StringCubeWord,
+                             ';',
+                             ' ',
+                             DescString,
+                             StringEdgeLengthWord,
+                             ' ',
+                             DescText1,
+                             DescEnd};
         DescribeSolidStep(ctx, description, d);
     } else {
-        const int16_t d[] = {4,  8, 32,           61, 32, 5, StringBoxWord, 32, 1, 32, 5, StringByWord, 32, 2,
-                             32, 5, StringByWord, 32, 3,  0};
+        const int16_t d[] = {
+            DescLastLabels, 8,   ' ',        '=',          ' ', DescString, StringBoxWord, ' ',
+            DescText1,      ' ', DescString, StringByWord, ' ', DescText2,  ' ',           DescString,
+            StringByWord,   ' ', DescText3,  DescEnd};
         DescribeSolidStep(ctx, description, d);
     }
     return 0;
@@ -248,7 +264,7 @@ int16_t EvalEdgeFormula(TExecContext& ctx, const char* text, int length, int& po
     TVec3 v;
     const int16_t result = ctx.Evaluator().Evaluate(formula, v);
     value = v.x;
-    if (result > 0 || result == PolyPointKind || !std::isfinite(value)) return ExecCodeCannotUnderstand;
+    if (result > 0 || result == PolyPointKind || !std::isfinite(value)) return CodeCannotUnderstand;
     return 0;
 }
 
@@ -271,21 +287,21 @@ int16_t StepTetrahedron(TExecContext& ctx, std::string* description) {
     int pos = 0;
     for (Real& edge : L) {
         if (EvalEdgeFormula(ctx, text, length, pos, edge))
-            code = ExecCodeCannotUnderstand;
+            code = CodeCannotUnderstand;
         else if (edge < Eps)
-            code = ExecCodeNotPositive;
+            code = CodePositiveValue;
     }
     // A, B, C the base, D the apex: AB = L0, AC = L1, BC = L2, CD = L3, BD = L4, AD = L5.
     Real c1 = 0, c2 = 0, s1 = 0, y = 0, z = 0;
     if (!code && (!TriangleCosine(L[0], L[1], L[2], c1) || !TriangleCosine(L[5], L[0], L[4], c2)))
-        code = ExecCodeInconsistent;
+        code = CodeInconsistent;
     if (!code) {
         s1 = L[1] * sqrtl(1 - c1 * c1);
         const Real s2 = L[5] * sqrtl(1 - c2 * c2);
         const Real dx = L[5] * c2 - L[1] * c1;
         y = (dx * dx + s2 * s2 + s1 * s1 - L[3] * L[3]) / (2 * s1);
         const Real z2 = s2 * s2 - y * y;
-        if (!(z2 >= Eps)) code = ExecCodeInconsistent;
+        if (!(z2 >= Eps)) code = CodeInconsistent;
         z = sqrtl(z2);
     }
     if (code) return RefuseSolidStep(m, code, counts.points);
@@ -304,7 +320,20 @@ int16_t StepTetrahedron(TExecContext& ctx, std::string* description) {
                              static_cast<int16_t>(first + face[2])};
         AppendSolidFace(*hooks, v, 3);
     }
-    const int16_t d[] = {4, 4, 32, 61, 32, 5, StringTetrahedronWord, 59, 32, 5, StringLengthWord, 32, 29, 0};
+    const int16_t d[] = {DescLastLabels,
+                         4,
+                         ' ',
+                         '=',
+                         ' ',
+                         DescString,
+                         StringTetrahedronWord,
+                         ';',
+                         ' ',
+                         DescString,
+                         StringLengthWord,
+                         ' ',
+                         DescWholeText,
+                         DescEnd};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }
@@ -315,9 +344,9 @@ int16_t StepTetrahedron(TExecContext& ctx, std::string* description) {
 // when the edge (and, with positiveSecond, the second measure) lies below Eps.
 int16_t EvalEdgeAndMeasure(TExecContext& ctx, Real& e, Real& v, bool positiveSecond) {
     int16_t code = 0;
-    if (EvalStepNumber(ctx, 0, e)) code = ExecCodeCannotUnderstand;
-    if (EvalStepNumber(ctx, 1, v)) code = ExecCodeCannotUnderstand;
-    if (!code && (e < Eps || (positiveSecond && v < Eps))) code = ExecCodeNotPositive;
+    if (EvalStepNumber(ctx, 0, e)) code = CodeCannotUnderstand;
+    if (EvalStepNumber(ctx, 1, v)) code = CodeCannotUnderstand;
+    if (!code && (e < Eps || (positiveSecond && v < Eps))) code = CodePositiveValue;
     return code;
 }
 
@@ -396,7 +425,7 @@ int16_t StepPyramid(TExecContext& ctx, std::string* description) {
     const Real R = (e / 2) / sinl(PolyPi / n), r = (e / 2) / tanl(PolyPi / n), t = 2 * PolyPi / n;
     const bool faceHeight = ctx.step.refs[1] > 0, lateralEdge = !faceHeight && ctx.step.variant != 0;
     const Real d = faceHeight ? r : lateralEdge ? R : 0;
-    if (!code && fabsl(v) < d + Eps) code = ExecCodeInconsistent;
+    if (!code && fabsl(v) < d + Eps) code = CodeInconsistent;
     if (code) return RefuseSolidStep(m, code, counts.points);
     Real H = d == 0 ? fabsl(v) : sqrtl(v * v - d * d);
     if (v < 0) H = -H;
@@ -413,30 +442,30 @@ int16_t StepPyramid(TExecContext& ctx, std::string* description) {
     const int16_t word = faceHeight    ? StringFaceHeightWord
                          : lateralEdge ? StringLateralEdgeWord
                                        : StringHeightWord;
-    const int16_t dd[] = {25,
+    const int16_t dd[] = {DescLastLabelsUpTo,
                           static_cast<int16_t>(n + 1),
                           12,
-                          32,
-                          61,
-                          32,
-                          23,
+                          ' ',
+                          '=',
+                          ' ',
+                          DescNumber,
                           static_cast<int16_t>(n),
-                          45,
-                          5,
+                          '-',
+                          DescString,
                           StringPyramidWord,
-                          59,
-                          32,
-                          5,
+                          ';',
+                          ' ',
+                          DescString,
                           StringEdgeLengthWord,
-                          32,
-                          1,
-                          59,
-                          32,
-                          5,
+                          ' ',
+                          DescText1,
+                          ';',
+                          ' ',
+                          DescString,
                           word,
-                          32,
-                          2,
-                          0};
+                          ' ',
+                          DescText2,
+                          DescEnd};
     DescribeSolidStep(ctx, description, dd);
     return 0;
 }
@@ -454,8 +483,8 @@ bool RandomSolidFits(const TStep& s, const TStepLimits&) {
 int16_t StepRandomPrismOrPyramid(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     TSolidHooks* hooks = SolidHooksOf(ctx);
-    if (!hooks) return ExecCodeInconsistent;
-    if (!RandomSolidFits(ctx.step, m.Capacities())) return ExecCodeOutOfRange;
+    if (!hooks) return CodeInconsistent;
+    if (!RandomSolidFits(ctx.step, m.Capacities())) return CodeOutOfRange;
     TSolidStepCounts counts;
     if (const int16_t code = CheckSolidStep(ctx, counts)) return code;
     const int n = ctx.step.refs[0], kind = ctx.step.refs[1];
@@ -538,16 +567,16 @@ int16_t StepVertexTypeSolid(TExecContext& ctx, std::string* description) {
     const int16_t* p = ctx.step.refs + 1;
     const Real c = ctx.step.reals[0];
     Real e = 0;
-    int16_t code = EvalStepNumber(ctx, 0, e) ? ExecCodeCannotUnderstand : int16_t{0};
-    if (!code && e < Eps) code = ExecCodeNotPositive;
+    int16_t code = EvalStepNumber(ctx, 0, e) ? CodeCannotUnderstand : int16_t{0};
+    if (!code && e < Eps) code = CodePositiveValue;
     const Real h = c * e;
-    if (!code && !(e * e - h * h >= Eps)) code = ExecCodeNotPositive;
+    if (!code && !(e * e - h * h >= Eps)) code = CodePositiveValue;
     // The half angles at the vertex; a c that cannot close them gives no points.
     Real half[VertexTypeMaxFaces] = {};
     for (int i = 0; i < k && !code; ++i) {
         Real arg = cosl(PolyPi / p[i]) / c;
         if (!(c > 0) || !ClampUnitInterval(arg))
-            code = ExecCodeInconsistent;
+            code = CodeInconsistent;
         else
             half[i] = asinl(arg);
     }
@@ -620,8 +649,8 @@ int16_t StepRegularPolygonFace(TExecContext& ctx, std::string* description) {
     if (const int16_t code = BeginPolyhedron(ctx, hooks, counts)) return code;
     const int n = ctx.step.refs[0];
     Real s = 0;
-    int16_t code = EvalStepNumber(ctx, 0, s) ? ExecCodeCannotUnderstand : int16_t{0};
-    if (!code && s < Eps) code = ExecCodeNotPositive;
+    int16_t code = EvalStepNumber(ctx, 0, s) ? CodeCannotUnderstand : int16_t{0};
+    if (!code && s < Eps) code = CodePositiveValue;
     if (code) return RefuseSolidStep(m, code, counts.points);
     const int first = m.LastPoint() + 1;
     if (ctx.firstExecution) {
@@ -636,7 +665,7 @@ int16_t StepRegularPolygonFace(TExecContext& ctx, std::string* description) {
     for (int i = 0; i < 3; ++i)
         polygon[i] = NewSlot(m, first, i);
     if (Vec3RegularPolygon(polygon, static_cast<int16_t>(n), s, cosl(turn), sinl(turn)))
-        return RefuseSolidStep(m, Vec3CodeCollinear, counts.points);
+        return RefuseSolidStep(m, CodeCollinear, counts.points);
     // A replay recomputes the vertices from themselves: one that rounding alone would
     // move stays, so that replays do not creep.
     for (int i = 1; i < n; ++i) {
@@ -647,24 +676,24 @@ int16_t StepRegularPolygonFace(TExecContext& ctx, std::string* description) {
     m.randomFigureFlag = true;
     AddSolidPoints(ctx, n);
     AppendSolidFaceRange(*hooks, static_cast<int16_t>(first), n);
-    const int16_t d[] = {4,
+    const int16_t d[] = {DescLastLabels,
                          static_cast<int16_t>(n),
-                         32,
-                         61,
-                         32,
-                         5,
+                         ' ',
+                         '=',
+                         ' ',
+                         DescString,
                          StringRegularPolygonWord,
-                         40,
-                         23,
+                         '(',
+                         DescNumber,
                          static_cast<int16_t>(n),
-                         59,
-                         32,
-                         5,
+                         ';',
+                         ' ',
+                         DescString,
                          StringLengthWord,
-                         32,
-                         1,
-                         41,
-                         0};
+                         ' ',
+                         DescText1,
+                         ')',
+                         DescEnd};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }
@@ -681,7 +710,7 @@ int16_t EvalRadius(TExecContext& ctx, Real& r) {
     const int16_t result = ctx.Evaluator().Evaluate(text, v);
     r = v.x;
     if (result > 0) return result;
-    return std::isfinite(r) ? int16_t{0} : ExecCodeCannotUnderstand;
+    return std::isfinite(r) ? int16_t{0} : CodeCannotUnderstand;
 }
 
 // The north pole in slot L+1 places the sphere: its centre lies r below it. Faces
@@ -718,24 +747,24 @@ int16_t StepPolarTiling(TExecContext& ctx, std::string* description) {
                              ring(bands - 1, i)};
         AppendSolidFace(*hooks, v, 3);
     }
-    const int16_t d[] = {25,
+    const int16_t d[] = {DescLastLabelsUpTo,
                          static_cast<int16_t>(counts.points),
                          5,
-                         32,
-                         61,
-                         32,
-                         5,
+                         ' ',
+                         '=',
+                         ' ',
+                         DescString,
                          StringPolarTilingWord,
-                         40,
-                         23,
+                         '(',
+                         DescNumber,
                          static_cast<int16_t>(bands),
-                         44,
-                         23,
+                         ',',
+                         DescNumber,
                          static_cast<int16_t>(sectors),
-                         44,
-                         1,
-                         41,
-                         0};
+                         ',',
+                         DescText1,
+                         ')',
+                         DescEnd};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }

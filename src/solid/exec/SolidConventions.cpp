@@ -45,7 +45,7 @@ int16_t EvalSolidText(TExecContext& ctx, int field, TTextRule rule, Real& value)
     bool refused = result > 0 || !std::isfinite(value);
     if (rule == TTextRule::Number) refused = refused || result == SolidPointResultKind;
     if (rule == TTextRule::PlainNumber) refused = refused || result != 0;
-    return refused ? ExecCodeCannotUnderstand : int16_t{0};
+    return refused ? CodeCannotUnderstand : int16_t{0};
 }
 
 namespace {
@@ -124,12 +124,12 @@ int16_t RewriteOlderSurfaceStep(const TFigureModel& model, TStep& step) {
     default:
         return 0;
     }
-    return ExecCodeNotFound;
+    return CodeNotFound;
 }
 
 int16_t CheckSolidStep(TExecContext& ctx, TSolidStepCounts& counts) {
-    if (!SolidStepCounts(ctx.step, counts)) return ExecCodeOutOfRange;
-    if (!SolidRoomFor(ctx.model, counts)) return RefuseSolidStep(ctx.model, ExecCodeNoRoom, counts.points);
+    if (!SolidStepCounts(ctx.step, counts)) return CodeOutOfRange;
+    if (!SolidRoomFor(ctx.model, counts)) return RefuseSolidStep(ctx.model, CodeNoRoom, counts.points);
     return 0;
 }
 

@@ -6,7 +6,7 @@
 // Conventions every solid executor follows:
 // - It reaches the camera, the face planes and the image copy through
 //   SolidHooksOf(ctx); without solid hooks for the context's figure it refuses with
-//   RefCodeInconsistent (6) and changes nothing.
+//   CodeInconsistent (6) and changes nothing.
 // - A step always occupies the same number of point slots, whether it succeeds or
 //   not: the 3-D window reserves points only (TFigureModel::ReserveObjects), and the
 //   transformation and copy steps bring the table back to their recorded count

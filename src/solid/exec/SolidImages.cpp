@@ -117,7 +117,7 @@ int16_t CreateImagesOfSelection(TExecContext& ctx, int16_t type, bool reuse, int
     TImageStart ends{m.LastPoint(), m.LastFace(), m.LastSurface()};
     if (start) *start = ends;
     TSolidHooks* hooks = SolidHooksOf(ctx);
-    if (!hooks) return RefCodeInconsistent;
+    if (!hooks) return CodeInconsistent;
     if (ends.points < 0) return 0;
     TSolidModel& model = hooks->Model();
     TImageWork& work = hooks->Images3D();
@@ -129,12 +129,12 @@ int16_t CreateImagesOfSelection(TExecContext& ctx, int16_t type, bool reuse, int
     for (int j = 0; j <= ends.points; ++j) {
         if (!m.selected[j]) continue;
         if (m.LastPoint() >= MaxPoints - 1) {
-            code = ExecCodeNoRoom;
+            code = CodeNoRoom;
             break;
         }
         const int16_t label = ImageLabelCode(m, m.attrs[j].labelCode, work.alwaysNextLabel);
         if (hooks->AddImagePoint(ctx, static_cast<int16_t>(j), group, label, type, reuse) < 0) {
-            code = ExecCodeNoRoom;
+            code = CodeNoRoom;
             break;
         }
     }
@@ -146,7 +146,7 @@ int16_t CreateImagesOfSelection(TExecContext& ctx, int16_t type, bool reuse, int
             continue;
         const int16_t added = m.AddFace(image);
         if (added < 0) {
-            code = ExecCodeNoRoom;
+            code = CodeNoRoom;
             break;
         }
         ComputeFacePlane(model, added);
@@ -158,7 +158,7 @@ int16_t CreateImagesOfSelection(TExecContext& ctx, int16_t type, bool reuse, int
         TSurfaceRec image;
         if (!CopySurfaceRemapped(m, work, c, image)) continue;
         if (m.AddSurface(image) < 0) {
-            code = ExecCodeNoRoom;
+            code = CodeNoRoom;
             break;
         }
         surfaceAdded = true;

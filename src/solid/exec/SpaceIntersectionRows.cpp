@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/exec/BasicSteps.h"
+#include "engine/model/DescriptionCodes.h"
 #include "kernel/LineConic.h"
 #include "kernel/Vec3.h"
 #include "solid/exec/SolidExec.h"
@@ -38,7 +39,7 @@ void ProjectNewPoint(TExecContext& ctx, int16_t i) {
 int16_t NamedPointsDefined(const TExecContext& ctx, int first, int n, int required) {
     for (int k = first; k < first + n; ++k) {
         const int16_t r = ctx.Ref(k);
-        if ((r >= 0 || k < first + required) && ctx.DefinedPointRef(k) < 0) return ExecCodeNotFound;
+        if ((r >= 0 || k < first + required) && ctx.DefinedPointRef(k) < 0) return CodeNotFound;
     }
     return 0;
 }
@@ -50,7 +51,7 @@ int16_t NamedAxialSurface(const TExecContext& ctx, int16_t& surface) {
     int16_t code = NamedPointsDefined(ctx, 0, 6, 4);
     if (!code) {
         surface = FindSurface(ctx.model, ctx.Ref(6), ctx.step.refs + 2, 4);
-        if (surface < 0) code = ExecCodeNotFound;
+        if (surface < 0) code = CodeNotFound;
     }
     return code;
 }
@@ -64,11 +65,11 @@ int16_t StepIntersectLinePlane(TExecContext& ctx, std::string* description) {
     int16_t refs[5];
     int16_t code = ctx.DefinedPointRefs(0, 5, refs);
     TSolidHooks* hooks = SolidHooksOf(ctx);
-    if (!code && !hooks) code = ExecCodeInconsistent;
-    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+    if (!code && !hooks) code = CodeInconsistent;
+    if (!code && !SolidRoomFor(m, counts)) code = CodeNoRoom;
     TVec3 n;
     if (!code && !Vec3PlaneNormal(m.points3[refs[2]], m.points3[refs[3]], m.points3[refs[4]], n, true))
-        code = SurfaceCodeCollinear;
+        code = CodeCollinear;
     if (code) return RefuseSolidStep(m, code, reserve);
     // The plane through C, D and E becomes the current plane, also when the line
     // does not cross it.
@@ -77,13 +78,14 @@ int16_t StepIntersectLinePlane(TExecContext& ctx, std::string* description) {
     model.currentPlane = TPlaneRec{n.x, n.y, n.z, Vec3Dot(n, C)};
     const TVec3 A = m.points3[refs[0]], B = m.points3[refs[1]];
     const Real fa = PlaneValue(model.currentPlane, A), fb = PlaneValue(model.currentPlane, B);
-    if (!(fabsl(fa - fb) > model.planeTolerance)) return RefuseSolidStep(m, SurfaceCodeNoCrossing, reserve);
+    if (!(fabsl(fa - fb) > model.planeTolerance)) return RefuseSolidStep(m, CodeNoIntersection, reserve);
     // On the line AB, also beyond A or B.
     const Real t = fa / (fa - fb);
     AddSurfacePoint(ctx, (1 - t) * A + t * B, PointGroupFixed);
     // X = reta AB interceptar plano CDE
-    const int16_t d[] = {9,  32, 61,          32, 5, StringLineWord, 32, 1, 32, 5, StringIntersect,
-                         32, 5,  StringPlane, 32, 2};
+    const int16_t d[] = {DescNewest, ' ',         '=', ' ',        DescString,      StringLineWord,
+                         ' ',        DescText1,   ' ', DescString, StringIntersect, ' ',
+                         DescString, StringPlane, ' ', DescText2};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }
@@ -103,9 +105,9 @@ int16_t StepIntersectLineSphere(TExecContext& ctx, std::string* description) {
         const TVec3 O = m.points3[refs[2]];
         position = Vec3IntersectLineSphere(m.points3[refs[0]], m.points3[refs[1]], O,
                                            Vec3Distance(m.points3[refs[3]], O), X1, X2);
-        if (position == PosNone) code = SurfaceCodeDisagree;
+        if (position == PosNone) code = CodeDisagree;
     }
-    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+    if (!code && !SolidRoomFor(m, counts)) code = CodeNoRoom;
     if (code) return RefuseSolidStep(m, code, reserve);
 
     const int16_t g = GroupRule(m, refs, 4);
@@ -120,10 +122,15 @@ int16_t StepIntersectLineSphere(TExecContext& ctx, std::string* description) {
     else
         m.ReserveObjects(1, 0, 0, 0, 0);
     // Y e X = reta AB interceptar esfera <sphere>; a touching point alone when tangent.
-    const int16_t two[] = {9, 32, 5, StringAnd,       32, 8, 32,           61, 32, 5, StringLineWord, 32,
-                           1, 32, 5, StringIntersect, 32, 5, StringSphere, 32, 2};
-    const int16_t one[] = {8,  32, 61,           32, 5, StringLineWord, 32, 1, 32, 5, StringIntersect,
-                           32, 5,  StringSphere, 32, 2};
+    const int16_t two[] = {DescNewest,       ' ', DescString, StringAnd,    ' ',
+                           DescSecondNewest, ' ', '=',        ' ',          DescString,
+                           StringLineWord,   ' ', DescText1,  ' ',          DescString,
+                           StringIntersect,  ' ', DescString, StringSphere, ' ',
+                           DescText2};
+    const int16_t one[] = {DescSecondNewest, ' ', '=',        ' ',          DescString,
+                           StringLineWord,   ' ', DescText1,  ' ',          DescString,
+                           StringIntersect,  ' ', DescString, StringSphere, ' ',
+                           DescText2};
     if (tangent)
         DescribeSolidStep(ctx, description, one);
     else
@@ -156,9 +163,9 @@ int16_t StepIntersectSpheres(TExecContext& ctx, std::string* description) {
         // rounding of the distances.
         const Real slack = EpsFine * (d + r1 + r2);
         if (!(d >= Eps) || r1 + r2 + slack < d || r2 + d + slack < r1 || d + r1 + slack < r2)
-            code = ExecCodeInconsistent;
+            code = CodeInconsistent;
     }
-    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+    if (!code && !SolidRoomFor(m, counts)) code = CodeNoRoom;
     if (code) return RefuseSolidStep(m, code, reserve);
 
     const TVec3 A = m.points3[refs[0]], C = m.points3[refs[2]];
@@ -180,9 +187,27 @@ int16_t StepIntersectSpheres(TExecContext& ctx, std::string* description) {
     const int16_t axis = rho < r1 ? refs[0] : refs[2];
     AddFramedSurface(m, TSurfaceRec(KindDisc, mi, axis, ri, -1, rho, 1, 0, 0));
     // MR = (esfera AB) interceptar (esfera CD)
-    const int16_t dd[] = {
-        8,  9,  32, 61,           32, 40, 5, StringSphere, 32, 1, 41, 32, 5, StringIntersect,
-        32, 40, 5,  StringSphere, 32, 2,  41};
+    const int16_t dd[] = {DescSecondNewest,
+                          DescNewest,
+                          ' ',
+                          '=',
+                          ' ',
+                          '(',
+                          DescString,
+                          StringSphere,
+                          ' ',
+                          DescText1,
+                          ')',
+                          ' ',
+                          DescString,
+                          StringIntersect,
+                          ' ',
+                          '(',
+                          DescString,
+                          StringSphere,
+                          ' ',
+                          DescText2,
+                          ')'};
     DescribeSolidStep(ctx, description, dd);
     return 0;
 }
@@ -201,9 +226,9 @@ int16_t StepIntersectSphereCylinder(TExecContext& ctx, std::string* description)
     const int16_t p2 = ctx.Ref(2), p3 = ctx.Ref(3);
     if (p2 >= 0 && p3 >= 0 && p2 < MaxPoints && p3 < MaxPoints) {
         const TVec3 d = m.points3[p3] - m.points3[p2];
-        if (!(Vec3Dot(d, d) >= MinAxisSquared)) code = SurfaceCodeCoincident;
+        if (!(Vec3Dot(d, d) >= MinAxisSquared)) code = CodeCoincident;
     }
-    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+    if (!code && !SolidRoomFor(m, counts)) code = CodeNoRoom;
     if (code) return RefuseSolidStep(m, code, reserve);
 
     const int16_t S = s.refs[0];
@@ -218,7 +243,9 @@ int16_t StepIntersectSphereCylinder(TExecContext& ctx, std::string* description)
     // (esfera AB) interceptar (cilindro <surface>)
     const int16_t kind = s.refs[6];
     const int16_t word = kind == KindFrustum ? StringFrustum : kind == KindCone ? StringCone : StringCylinder;
-    const int16_t d[] = {40, 5, StringSphere, 32, 1, 41, 32, 5, StringIntersect, 32, 40, 5, word, 32, 2, 41};
+    const int16_t d[] = {'(',  DescString, StringSphere,    ' ', DescText1, ')',
+                         ' ',  DescString, StringIntersect, ' ', '(',       DescString,
+                         word, ' ',        DescText2,       ')'};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }
@@ -232,20 +259,21 @@ int16_t StepIntersectLineDisc(TExecContext& ctx, std::string* description) {
     if (const int16_t refused = OpenSurfaceStep(ctx, counts)) return refused;
     const int reserve = counts.points;
     const int16_t disc = FindSurface(m, s.refs[5], s.refs + 2, 3);
-    int16_t code = disc < 0 ? ExecCodeNotFound : int16_t{0};
+    int16_t code = disc < 0 ? CodeNotFound : int16_t{0};
     int16_t refs[5];
     if (!code) code = ctx.DefinedPointRefs(0, 5, refs);
     TVec3 X;
     if (!code && !IntersectSegmentDisk(m, disc, m.points3[refs[0]], m.points3[refs[1]], &X))
-        code = ExecCodeNotFound;
-    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+        code = CodeNotFound;
+    if (!code && !SolidRoomFor(m, counts)) code = CodeNoRoom;
     if (code) return RefuseSolidStep(m, code, reserve);
 
     const int16_t group[] = {refs[0], refs[1], refs[2]};
     AddSurfacePoint(ctx, X, GroupRule(m, group, 3));
     // X = reta AB interceptar disco <disc>
-    const int16_t d[] = {9,  32, 61,         32, 5, StringLineWord, 32, 1, 32, 5, StringIntersect,
-                         32, 5,  StringDisc, 32, 2};
+    const int16_t d[] = {DescNewest, ' ',        '=', ' ',        DescString,      StringLineWord,
+                         ' ',        DescText1,  ' ', DescString, StringIntersect, ' ',
+                         DescString, StringDisc, ' ', DescText2};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }
@@ -264,8 +292,8 @@ int16_t StepIntersectLineCylinder(TExecContext& ctx, std::string* description) {
     TVec3 X[2];
     if (!code &&
         !IntersectLineCone(m, surface, m.points3[s.refs[0]], m.points3[s.refs[1]], &mask, X, nullptr))
-        code = ExecCodeNotFound;
-    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+        code = CodeNotFound;
+    if (!code && !SolidRoomFor(m, counts)) code = CodeNoRoom;
     if (code) return RefuseSolidStep(m, code, reserve);
 
     const int16_t group[] = {s.refs[0], s.refs[1], s.refs[2]};
@@ -279,8 +307,9 @@ int16_t StepIntersectLineCylinder(TExecContext& ctx, std::string* description) {
     }
     if (description) {
         // PQ = (reta AB) interceptar (<surface>)
-        const int16_t d[] = {6, made[0],        6,  made[1], 32, 61, 32, 40,
-                             5, StringLineWord, 32, 1,       41, 32, 5,  StringIntersect};
+        const int16_t d[] = {DescLabel, made[0], DescLabel,  made[1],        ' ', '=',
+                             ' ',       '(',     DescString, StringLineWord, ' ', DescText1,
+                             ')',       ' ',     DescString, StringIntersect};
         DescribeSolidStep(ctx, description, d);
         description->append(" (");
         DescribeSurface(m, surface, *description, 255);
@@ -299,9 +328,9 @@ int16_t StepIntersectSphereDisc(TExecContext& ctx, std::string* description) {
     const int reserve = counts.points;
     const int16_t sphere = FindSurface(m, KindSphere, s.refs, 2);
     const int16_t disc = FindSurface(m, s.refs[5], s.refs + 2, 3);
-    int16_t code = sphere < 0 || disc < 0 ? ExecCodeNotFound : int16_t{0};
+    int16_t code = sphere < 0 || disc < 0 ? CodeNotFound : int16_t{0};
     const int16_t S = ctx.DefinedPointRef(0), D = ctx.DefinedPointRef(2), third = ctx.DefinedPointRef(3);
-    if (!code && (S < 0 || D < 0 || third < 0)) code = ExecCodeNotFound;
+    if (!code && (S < 0 || D < 0 || third < 0)) code = CodeNotFound;
     TVec3 n, C;
     Real r = 0, R = 0, rho = 0, d = 0;
     if (!code) {
@@ -310,9 +339,9 @@ int16_t StepIntersectSphereDisc(TExecContext& ctx, std::string* description) {
         n = m.surfaces[disc].frame[2];
         Real t = 0;
         if (!Vec3Normalize(n) || !Vec3ProjectOnLine(m.points3[D], m.points3[S], m.points3[S] + n, C, t))
-            code = ExecCodeInconsistent;
+            code = CodeInconsistent;
         // The sphere's distance from the disc's plane.
-        if (!code && r < fabsl(t)) code = SurfaceCodeNothingToShow;
+        if (!code && r < fabsl(t)) code = CodeNothingToShow;
         if (!code) {
             Real rho2 = r * r - t * t;
             if (rho2 < MinCircleSquared) rho2 = 0;
@@ -320,10 +349,10 @@ int16_t StepIntersectSphereDisc(TExecContext& ctx, std::string* description) {
             d = Vec3Distance(m.points3[D], C);
             // Only a circle that misses the disc is refused; one around the whole
             // disc is still made, with an empty arc.
-            if (d > rho + R) code = SurfaceCodeNothingToShow;
+            if (d > rho + R) code = CodeNothingToShow;
         }
     }
-    if (!code && !SolidRoomFor(m, counts)) code = ExecCodeNoRoom;
+    if (!code && !SolidRoomFor(m, counts)) code = CodeNoRoom;
     if (code) return RefuseSolidStep(m, code, reserve);
 
     const int16_t group[] = {S, D, third};
@@ -351,8 +380,27 @@ int16_t StepIntersectSphereDisc(TExecContext& ctx, std::string* description) {
     AddFramedSurface(m,
                      TSurfaceRec(KindSpherePlaneCircle, c, axis, q, third, rho, arc / (2 * CrossPi), 0, 0));
     // (esfera ...) interceptar (disco ...) = <the three new points>
-    const int16_t dd[] = {40, 5, StringSphere, 32, 1,  41, 32, 5, StringIntersect, 32, 40, 5, StringDisc,
-                          32, 2, 41,           32, 61, 32, 4,  3};
+    const int16_t dd[] = {'(',
+                          DescString,
+                          StringSphere,
+                          ' ',
+                          DescText1,
+                          ')',
+                          ' ',
+                          DescString,
+                          StringIntersect,
+                          ' ',
+                          '(',
+                          DescString,
+                          StringDisc,
+                          ' ',
+                          DescText2,
+                          ')',
+                          ' ',
+                          '=',
+                          ' ',
+                          DescLastLabels,
+                          3};
     DescribeSolidStep(ctx, description, dd);
     return 0;
 }

@@ -2,6 +2,7 @@
 // window's (and the spherical window's) versions of the engine's point steps.
 
 #include "engine/exec/BasicSteps.h"
+#include "engine/model/DescriptionCodes.h"
 #include "solid/exec/SolidExec.h"
 #include "solid/exec/SolidHooks.h"
 
@@ -22,11 +23,12 @@ constexpr int SpaceVectorSumMaxPairs = (StepRefCount - 2) / 2;
 int16_t StepSpaceFreePoint(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     const int slot = m.LastPoint() + 1;
-    if (slot >= MaxPoints || m.points3.empty()) return RefuseSolidStep(m, ExecCodeNoRoom, 1);
+    if (slot >= MaxPoints || m.points3.empty()) return RefuseSolidStep(m, CodeNoRoom, 1);
     const TVec3 p = m.points3[slot];
     if (ctx.Geometry().AddPoint3D(ctx, p.x, p.y, p.z, FreePointGroup, -1) < 0)
-        return RefuseSolidStep(m, ExecCodeNoRoom, 1);
-    const int16_t d[] = {5, StringMovable, 32, 9, 32, 5, StringAt, 32, 27, 0};
+        return RefuseSolidStep(m, CodeNoRoom, 1);
+    const int16_t d[] = {DescString, StringMovable, ' ', DescNewest,      ' ',
+                         DescString, StringAt,      ' ', DescCoordinates, DescEnd};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }
@@ -43,7 +45,7 @@ int16_t StepSpaceDeletePoint(TExecContext& ctx, std::string* description) {
         m.defined[p] = 0;
         m.ReleaseLabel(p);
     }
-    const int16_t d[] = {5, StringDeletePointWord, 58, 32, 1, 0};
+    const int16_t d[] = {DescString, StringDeletePointWord, ':', ' ', DescText1, DescEnd};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }
@@ -61,22 +63,23 @@ bool SpaceVectorSumFits(const TStep& s, const TStepLimits& limits) {
 int16_t StepSpaceVectorSum(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     TSolidHooks* hooks = SolidHooksOf(ctx);
-    if (!hooks) return ExecCodeInconsistent;
-    if (!SpaceVectorSumFits(ctx.step, m.Capacities())) return ExecCodeOutOfRange;
+    if (!hooks) return CodeInconsistent;
+    if (!SpaceVectorSumFits(ctx.step, m.Capacities())) return CodeOutOfRange;
     TSolidStepCounts counts;
     if (const int16_t code = CheckSolidStep(ctx, counts)) return code;
     const int k = ctx.step.refs[0];
     int16_t points[StepRefCount];
-    if (ctx.DefinedPointRefs(1, 2 * k + 1, points)) return RefuseSolidStep(m, ExecCodeNotFound, 1);
+    if (ctx.DefinedPointRefs(1, 2 * k + 1, points)) return RefuseSolidStep(m, CodeNotFound, 1);
     const int16_t base = points[2 * k];
     TVec3 sum = m.points3[base];
     for (int i = 0; i < k; ++i)
         sum = sum + (m.points3[points[2 * i + 1]] - m.points3[points[2 * i]]);
     if (ctx.Geometry().AddPoint3D(ctx, sum.x, sum.y, sum.z, -1, -1) < 0)
-        return RefuseSolidStep(m, ExecCodeNoRoom, 1);
+        return RefuseSolidStep(m, CodeNoRoom, 1);
     const int16_t edge[] = {base, m.LastPoint()};
     AppendSolidFace(*hooks, edge, 2);
-    const int16_t d[] = {6, base, 9, 32, 61, 32, 5, StringVectorSumWord, 40, 1, 41, 0};
+    const int16_t d[] = {DescLabel,           base, DescNewest, ' ', '=',    ' ', DescString,
+                         StringVectorSumWord, '(',  DescText1,  ')', DescEnd};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }

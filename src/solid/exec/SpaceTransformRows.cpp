@@ -9,6 +9,8 @@
 
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/Transform.h"
+#include "engine/model/DescriptionCodes.h"
+#include "kernel/MessageCodes.h"
 #include "solid/exec/SolidExec.h"
 #include "solid/exec/SolidHooks.h"
 #include "solid/exec/SolidImages.h"
@@ -18,8 +20,6 @@ namespace kv {
 
 namespace {
 
-constexpr int16_t TransformCodeCoincident = 127;   // "pontos coincidentes"
-constexpr int16_t TransformCodeNotCongruent = 123; // "não congruentes"
 // Reference 39 of a transformation or an attached copy: below 0, images reuse points
 // standing at their positions.
 constexpr int TransformReuseRef = 39;
@@ -87,29 +87,65 @@ int16_t TransformSelection(TExecContext& ctx, TSolidHooks& hooks, std::string* d
 // found defined: 0, 2 or 129.
 int16_t PlaneOfReferences(TExecContext& ctx, TVec3& a, TVec3& n) {
     int16_t p[3];
-    if (ctx.DefinedPointRefs(0, 3, p)) return ExecCodeNotFound;
+    if (ctx.DefinedPointRefs(0, 3, p)) return CodeNotFound;
     const TFigureModel& m = ctx.model;
     a = m.points3[p[0]];
-    return Vec3PlaneNormal(a, m.points3[p[1]], m.points3[p[2]], n, true) ? int16_t{0} : Vec3CodeCollinear;
+    return Vec3PlaneNormal(a, m.points3[p[1]], m.points3[p[2]], n, true) ? int16_t{0} : CodeCollinear;
 }
 
 // --- step 443: translation along the normal of a plane -----------------------------------
 
 // "L = transladar  T2 T1 distante do plano ABC"
-constexpr int16_t PerpendicularWords[] = {
-    25, 0, 5, 32, 61, 32, 5, StringTranslate, 32, 32, 2, 32, 1, 32, 5, StringFromPlane, 32, 10, 11, 12, 0};
-constexpr int16_t PerpendicularRepeatWords[] = {
-    25, 0,  5,  32, 61, 32, 5, StringTranslate, 32, 5, StringTheirImages, 32, 1, 32, 5, StringFromPlane,
-    32, 10, 11, 12, 0};
+constexpr int16_t PerpendicularWords[] = {DescLastLabelsUpTo,
+                                          0,
+                                          5,
+                                          ' ',
+                                          '=',
+                                          ' ',
+                                          DescString,
+                                          StringTranslate,
+                                          ' ',
+                                          ' ',
+                                          DescText2,
+                                          ' ',
+                                          DescText1,
+                                          ' ',
+                                          DescString,
+                                          StringFromPlane,
+                                          ' ',
+                                          DescRef0,
+                                          DescRef1,
+                                          DescRef2,
+                                          DescEnd};
+constexpr int16_t PerpendicularRepeatWords[] = {DescLastLabelsUpTo,
+                                                0,
+                                                5,
+                                                ' ',
+                                                '=',
+                                                ' ',
+                                                DescString,
+                                                StringTranslate,
+                                                ' ',
+                                                DescString,
+                                                StringTheirImages,
+                                                ' ',
+                                                DescText1,
+                                                ' ',
+                                                DescString,
+                                                StringFromPlane,
+                                                ' ',
+                                                DescRef0,
+                                                DescRef1,
+                                                DescRef2,
+                                                DescEnd};
 
 int16_t StepPerpendicularTranslate(TExecContext& ctx, std::string* description) {
     TSolidHooks* hooks = SolidHooksOf(ctx);
-    if (!hooks) return ExecCodeInconsistent;
+    if (!hooks) return CodeInconsistent;
     TVec3 a, n;
     if (const int16_t code = PlaneOfReferences(ctx, a, n)) return RefuseSpaceImageStep(ctx, code);
     Real d = 0;
-    if (EvalSolidText(ctx, 0, TTextRule::AnyValue, d))
-        return RefuseSpaceImageStep(ctx, ExecCodeCannotUnderstand);
+    if (EvalSolidText(ctx, 0, TTextRule::AnyValue, d)) return RefuseSpaceImageStep(ctx, CodeCannotUnderstand);
     const TFigureModel& m = ctx.model;
     return TransformSelection(ctx, *hooks, description, PerpendicularWords, PerpendicularRepeatWords,
                               [&](TImageWork& work) { TranslateImages(m, work, d * n); });
@@ -118,21 +154,57 @@ int16_t StepPerpendicularTranslate(TExecContext& ctx, std::string* description) 
 // --- step 444: dilation ----------------------------------------------------------------------
 
 // "L = dilatar  T2(T1), centro P"
-constexpr int16_t DilateWords[] = {25, 0,  5,  32, 61, 32,           5,  StringDilate, 32, 32, 2, 40,
-                                   1,  41, 44, 32, 5,  StringCentre, 32, 10,           0};
-constexpr int16_t DilateRepeatWords[] = {
-    25, 0,  5,  32, 61, 32,           5,  StringDilate, 32, 5, StringTheirImages, 40,
-    1,  41, 44, 32, 5,  StringCentre, 32, 10,           0};
+constexpr int16_t DilateWords[] = {DescLastLabelsUpTo,
+                                   0,
+                                   5,
+                                   ' ',
+                                   '=',
+                                   ' ',
+                                   DescString,
+                                   StringDilate,
+                                   ' ',
+                                   ' ',
+                                   DescText2,
+                                   '(',
+                                   DescText1,
+                                   ')',
+                                   ',',
+                                   ' ',
+                                   DescString,
+                                   StringCentre,
+                                   ' ',
+                                   DescRef0,
+                                   DescEnd};
+constexpr int16_t DilateRepeatWords[] = {DescLastLabelsUpTo,
+                                         0,
+                                         5,
+                                         ' ',
+                                         '=',
+                                         ' ',
+                                         DescString,
+                                         StringDilate,
+                                         ' ',
+                                         DescString,
+                                         StringTheirImages,
+                                         '(',
+                                         DescText1,
+                                         ')',
+                                         ',',
+                                         ' ',
+                                         DescString,
+                                         StringCentre,
+                                         ' ',
+                                         DescRef0,
+                                         DescEnd};
 
 int16_t StepDilate3D(TExecContext& ctx, std::string* description) {
     TSolidHooks* hooks = SolidHooksOf(ctx);
-    if (!hooks) return ExecCodeInconsistent;
+    if (!hooks) return CodeInconsistent;
     const int16_t centre = ctx.DefinedPointRef(0);
-    if (centre < 0) return RefuseSpaceImageStep(ctx, ExecCodeNotFound);
+    if (centre < 0) return RefuseSpaceImageStep(ctx, CodeNotFound);
     Real k = 0;
-    if (EvalSolidText(ctx, 0, TTextRule::AnyValue, k))
-        return RefuseSpaceImageStep(ctx, ExecCodeCannotUnderstand);
-    if (fabsl(k) < EpsFine) return RefuseSpaceImageStep(ctx, ExecCodeNotPositive);
+    if (EvalSolidText(ctx, 0, TTextRule::AnyValue, k)) return RefuseSpaceImageStep(ctx, CodeCannotUnderstand);
+    if (fabsl(k) < EpsFine) return RefuseSpaceImageStep(ctx, CodePositiveValue);
     const TFigureModel& m = ctx.model;
     const TVec3 c = m.points3[centre];
     return TransformSelection(ctx, *hooks, description, DilateWords, DilateRepeatWords,
@@ -142,19 +214,20 @@ int16_t StepDilate3D(TExecContext& ctx, std::string* description) {
 // --- step 445: translation by a vector -------------------------------------------------------
 
 // "L = transladar  T2 (T1)*AB"
-constexpr int16_t TranslateWords[] = {25, 0, 5,  32, 61, 32, 5, StringTranslate, 32, 32, 2, 32,
-                                      40, 1, 41, 42, 10, 11, 0};
+constexpr int16_t TranslateWords[] = {
+    DescLastLabelsUpTo, 0,   5,   ' ',       '=', ' ', DescString, StringTranslate, ' ',    ' ',
+    DescText2,          ' ', '(', DescText1, ')', '*', DescRef0,   DescRef1,        DescEnd};
 constexpr int16_t TranslateRepeatWords[] = {
-    25, 0, 5, 32, 61, 32, 5, StringTranslate, 32, 5, StringTheirImages, 32, 40, 1, 41, 42, 10, 11, 0};
+    DescLastLabelsUpTo, 0,   5,   ' ',       '=', ' ', DescString, StringTranslate, ' ',    DescString,
+    StringTheirImages,  ' ', '(', DescText1, ')', '*', DescRef0,   DescRef1,        DescEnd};
 
 int16_t StepTranslate3D(TExecContext& ctx, std::string* description) {
     TSolidHooks* hooks = SolidHooksOf(ctx);
-    if (!hooks) return ExecCodeInconsistent;
+    if (!hooks) return CodeInconsistent;
     int16_t p[2];
-    if (ctx.DefinedPointRefs(0, 2, p)) return RefuseSpaceImageStep(ctx, ExecCodeNotFound);
+    if (ctx.DefinedPointRefs(0, 2, p)) return RefuseSpaceImageStep(ctx, CodeNotFound);
     Real k = 0;
-    if (EvalSolidText(ctx, 0, TTextRule::AnyValue, k))
-        return RefuseSpaceImageStep(ctx, ExecCodeCannotUnderstand);
+    if (EvalSolidText(ctx, 0, TTextRule::AnyValue, k)) return RefuseSpaceImageStep(ctx, CodeCannotUnderstand);
     const TFigureModel& m = ctx.model;
     const TVec3 v = k * (m.points3[p[1]] - m.points3[p[0]]);
     return TransformSelection(ctx, *hooks, description, TranslateWords, TranslateRepeatWords,
@@ -173,7 +246,7 @@ bool RotationModeFits(const TStep& s, const TStepLimits&) {
 // 3 and 4), 127 for a direction of no length.
 int16_t RotationAxis(TExecContext& ctx, int mode, TVec3& o, TVec3& v) {
     int16_t p[4];
-    if (ctx.DefinedPointRefs(1, mode == 1 ? 2 : mode == 2 ? 3 : 4, p)) return ExecCodeNotFound;
+    if (ctx.DefinedPointRefs(1, mode == 1 ? 2 : mode == 2 ? 3 : 4, p)) return CodeNotFound;
     const TFigureModel& m = ctx.model;
     const TVec3 a = m.points3[p[0]], b = m.points3[p[1]];
     if (mode == 1) {
@@ -181,32 +254,70 @@ int16_t RotationAxis(TExecContext& ctx, int mode, TVec3& o, TVec3& v) {
         v = b - a;
     } else if (mode == 2) {
         const TVec3 c = m.points3[p[2]];
-        if (Vec3Circumcenter(a, b, c, o)) return Vec3CodeCollinear;
-        if (!Vec3PlaneNormal(a, b, c, v, true)) return Vec3CodeCollinear;
+        if (Vec3Circumcenter(a, b, c, o)) return CodeCollinear;
+        if (!Vec3PlaneNormal(a, b, c, v, true)) return CodeCollinear;
     } else {
-        if (Vec3Circumsphere(a, b, m.points3[p[2]], m.points3[p[3]], o)) return Vec3CodeCoplanar;
+        if (Vec3Circumsphere(a, b, m.points3[p[2]], m.points3[p[3]], o)) return CodeCoplanar;
         v = mode == 3 ? Vec3Midpoint(a, b) - o : a - o;
     }
-    return Vec3Normalize(v) ? int16_t{0} : TransformCodeCoincident;
+    return Vec3Normalize(v) ? int16_t{0} : CodeCoincident;
 }
 
 // "L = rotacionar  T2 T1 graus; eixo" and the axis of the mode.
-constexpr int16_t RotateHead[] = {
-    25, 0, 5, 32, 61, 32, 5, StringRotate, 32, 32, 2, 32, 1, 32, 5, StringDegreesWord, 59, 32, 5, StringAxis};
-constexpr int16_t RotateRepeatHead[] = {
-    25, 0,  5, 32,        61, 32, 5, StringRotate, 32, 5, StringTheirImages, 32, 1, 32, 5, StringDegreesWord,
-    59, 32, 5, StringAxis};
+constexpr int16_t RotateHead[] = {DescLastLabelsUpTo,
+                                  0,
+                                  5,
+                                  ' ',
+                                  '=',
+                                  ' ',
+                                  DescString,
+                                  StringRotate,
+                                  ' ',
+                                  ' ',
+                                  DescText2,
+                                  ' ',
+                                  DescText1,
+                                  ' ',
+                                  DescString,
+                                  StringDegreesWord,
+                                  ';',
+                                  ' ',
+                                  DescString,
+                                  StringAxis};
+constexpr int16_t RotateRepeatHead[] = {DescLastLabelsUpTo,
+                                        0,
+                                        5,
+                                        ' ',
+                                        '=',
+                                        ' ',
+                                        DescString,
+                                        StringRotate,
+                                        ' ',
+                                        DescString,
+                                        StringTheirImages,
+                                        ' ',
+                                        DescText1,
+                                        ' ',
+                                        DescString,
+                                        StringDegreesWord,
+                                        ';',
+                                        ' ',
+                                        DescString,
+                                        StringAxis};
 // " AB"
-constexpr int16_t AxisOfTwoPoints[] = {32, 11, 12, 0};
+constexpr int16_t AxisOfTwoPoints[] = {' ', DescRef1, DescRef2, DescEnd};
 // " perpendicular à ABC para circuncentro"
-constexpr int16_t AxisOfTriangle[] = {32, 5, StringPerpendicularTo, 32, 11, 12, 13, 32, 5, StringFor,
-                                      32, 5, StringCircumcentre,    0};
+constexpr int16_t AxisOfTriangle[] = {
+    ' ', DescString, StringPerpendicularTo, ' ',    DescRef1, DescRef2, DescRef3, ' ', DescString, StringFor,
+    ' ', DescString, StringCircumcentre,    DescEnd};
 // " {circuncentro ABCD)->(ponto médio AB)}"
-constexpr int16_t AxisToMidpoint[] = {32, 123, 5, StringCircumcentre, 32, 11, 12, 13, 14,  41, 45,
-                                      62, 40,  5, StringMidpoint,     32, 11, 12, 41, 125, 0};
+constexpr int16_t AxisToMidpoint[] = {
+    ' ', '{', DescString, StringCircumcentre, ' ', DescRef1, DescRef2, DescRef3, DescRef4, ')',    '-',
+    '>', '(', DescString, StringMidpoint,     ' ', DescRef1, DescRef2, ')',      '}',      DescEnd};
 // " {circuncentro ABCD)->A}"
-constexpr int16_t AxisToVertex[] = {32, 123, 5, StringCircumcentre, 32, 11, 12, 13, 14, 41, 45, 62,
-                                    11, 125, 0};
+constexpr int16_t AxisToVertex[] = {
+    ' ', '{', DescString, StringCircumcentre, ' ', DescRef1, DescRef2, DescRef3, DescRef4,
+    ')', '-', '>',        DescRef1,           '}', DescEnd};
 
 void DescribeRotation(const TExecContext& ctx, std::string* out, int mode, int made) {
     if (!out) return;
@@ -224,9 +335,9 @@ void DescribeRotation(const TExecContext& ctx, std::string* out, int mode, int m
 
 int16_t StepRotate3D(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
-    if (!RotationModeFits(ctx.step, m.Capacities())) return ExecCodeOutOfRange;
+    if (!RotationModeFits(ctx.step, m.Capacities())) return CodeOutOfRange;
     TSolidHooks* hooks = SolidHooksOf(ctx);
-    if (!hooks) return ExecCodeInconsistent;
+    if (!hooks) return CodeInconsistent;
     const int mode = ctx.step.refs[0];
     TVec3 o, v;
     if (const int16_t code = RotationAxis(ctx, mode, o, v)) return RefuseSpaceImageStep(ctx, code);
@@ -234,7 +345,7 @@ int16_t StepRotate3D(TExecContext& ctx, std::string* description) {
     // twice into radians.
     Real degrees = 0;
     if (EvalSolidText(ctx, 0, TTextRule::PlainNumber, degrees))
-        return RefuseSpaceImageStep(ctx, ExecCodeCannotUnderstand);
+        return RefuseSpaceImageStep(ctx, CodeCannotUnderstand);
     const Real alpha = degrees / RadToDeg;
     // An empty description for the common course; this one is written afterwards.
     static constexpr int16_t NoWords[] = {0, 0};
@@ -251,15 +362,48 @@ int16_t StepRotate3D(TExecContext& ctx, std::string* description) {
 // --- step 447: reflection in a plane ----------------------------------------------------------
 
 // "L = refletir  T2 em espelho ABC"
-constexpr int16_t MirrorWords[] = {25, 0,  5,  32, 61, 32, 5, StringReflect, 32, 32, 2, 32, 5, StringInMirror,
-                                   32, 10, 11, 12, 0};
-constexpr int16_t MirrorRepeatWords[] = {
-    25, 0,  5,  32, 61, 32, 5, StringReflect, 32, 5, StringTheirImages, 32, 5, StringInMirror,
-    32, 10, 11, 12, 0};
+constexpr int16_t MirrorWords[] = {DescLastLabelsUpTo,
+                                   0,
+                                   5,
+                                   ' ',
+                                   '=',
+                                   ' ',
+                                   DescString,
+                                   StringReflect,
+                                   ' ',
+                                   ' ',
+                                   DescText2,
+                                   ' ',
+                                   DescString,
+                                   StringInMirror,
+                                   ' ',
+                                   DescRef0,
+                                   DescRef1,
+                                   DescRef2,
+                                   DescEnd};
+constexpr int16_t MirrorRepeatWords[] = {DescLastLabelsUpTo,
+                                         0,
+                                         5,
+                                         ' ',
+                                         '=',
+                                         ' ',
+                                         DescString,
+                                         StringReflect,
+                                         ' ',
+                                         DescString,
+                                         StringTheirImages,
+                                         ' ',
+                                         DescString,
+                                         StringInMirror,
+                                         ' ',
+                                         DescRef0,
+                                         DescRef1,
+                                         DescRef2,
+                                         DescEnd};
 
 int16_t StepReflect3D(TExecContext& ctx, std::string* description) {
     TSolidHooks* hooks = SolidHooksOf(ctx);
-    if (!hooks) return ExecCodeInconsistent;
+    if (!hooks) return CodeInconsistent;
     TVec3 a, n;
     if (const int16_t code = PlaneOfReferences(ctx, a, n)) return RefuseSpaceImageStep(ctx, code);
     const TFigureModel& m = ctx.model;
@@ -277,49 +421,49 @@ bool AttachFaceFits(const TStep& s, const TStepLimits& limits) {
 }
 
 // "L = anexar T1 para DEF along ABC"
-constexpr int16_t AttachWords[] = {25,
+constexpr int16_t AttachWords[] = {DescLastLabelsUpTo,
                                    0,
                                    CopyLabelsShown,
-                                   32,
-                                   61,
-                                   32,
-                                   5,
+                                   ' ',
+                                   '=',
+                                   ' ',
+                                   DescString,
                                    StringAttach,
-                                   32,
-                                   1,
-                                   32,
-                                   5,
+                                   ' ',
+                                   DescText1,
+                                   ' ',
+                                   DescString,
                                    StringAttachTo,
-                                   32,
-                                   13,
-                                   14,
-                                   15,
-                                   32,
-                                   5,
+                                   ' ',
+                                   DescRef3,
+                                   DescRef4,
+                                   DescRef5,
+                                   ' ',
+                                   DescString,
                                    StringAlong,
-                                   32,
-                                   10,
-                                   11,
-                                   12,
-                                   0};
+                                   ' ',
+                                   DescRef0,
+                                   DescRef1,
+                                   DescRef2,
+                                   DescEnd};
 
 // The copy of the objects of text 1 scaled, moved and turned so that the images of A,
 // B, C (references 0..2) fall on D, E, F (references 3..5).
 int16_t StepAttachCopy(TExecContext& ctx, std::string* description) {
     TSolidHooks* hooks = SolidHooksOf(ctx);
-    if (!hooks) return ExecCodeInconsistent;
+    if (!hooks) return CodeInconsistent;
     TFigureModel& m = ctx.model;
     int16_t p[6];
-    if (ctx.DefinedPointRefs(0, 6, p)) return RefuseSpaceImageStep(ctx, ExecCodeNotFound);
+    if (ctx.DefinedPointRefs(0, 6, p)) return RefuseSpaceImageStep(ctx, CodeNotFound);
     const TVec3 A = m.points3[p[0]], B = m.points3[p[1]], C = m.points3[p[2]];
     const TVec3 D = m.points3[p[3]], E = m.points3[p[4]], F = m.points3[p[5]];
     const Real ab = Vec3Distance(A, B), de = Vec3Distance(D, E);
     // A target edge of no length would fold the copy onto one point.
-    if (ab < EpsFine || de < EpsFine) return RefuseSpaceImageStep(ctx, TransformCodeNotCongruent);
+    if (ab < EpsFine || de < EpsFine) return RefuseSpaceImageStep(ctx, CodeNotCongruent);
     const Real k = de / ab;
     if (fabsl(k * Vec3Distance(B, C) - Vec3Distance(E, F)) > m.samePointTolerance ||
         fabsl(k * Vec3Distance(C, A) - Vec3Distance(F, D)) > m.samePointTolerance)
-        return RefuseSpaceImageStep(ctx, TransformCodeNotCongruent);
+        return RefuseSpaceImageStep(ctx, CodeNotCongruent);
 
     m.SelectLabels(ctx.step.FieldText(0));
     hooks->CopyPointsForImages(ctx);
@@ -377,20 +521,20 @@ bool HingeSidesFit(const TStep& s, const TStepLimits&) {
 // (B - A) x (C - B), 180 continues the face beyond AB.
 int16_t StepDihedralAngle(TExecContext& ctx, std::string* description) {
     TSolidHooks* hooks = SolidHooksOf(ctx);
-    if (!hooks) return ExecCodeInconsistent;
+    if (!hooks) return CodeInconsistent;
     TFigureModel& m = ctx.model;
     TSolidStepCounts counts;
     if (const int16_t code = CheckSolidStep(ctx, counts)) return code;
     const int n = ctx.step.refs[3];
     int16_t p[3];
-    if (ctx.DefinedPointRefs(0, 3, p)) return RefuseSolidStep(m, ExecCodeNotFound, counts.points);
+    if (ctx.DefinedPointRefs(0, 3, p)) return RefuseSolidStep(m, CodeNotFound, counts.points);
     const TVec3 A = m.points3[p[0]], B = m.points3[p[1]], C = m.points3[p[2]];
     const TVec3 u = B - A;
     TVec3 normal = Vec3Cross(u, C - B);
-    if (!Vec3Normalize(normal)) return RefuseSolidStep(m, Vec3CodeCollinear, counts.points);
+    if (!Vec3Normalize(normal)) return RefuseSolidStep(m, CodeCollinear, counts.points);
     Real phi = 0;
     if (EvalSolidText(ctx, 0, TTextRule::Number, phi))
-        return RefuseSolidStep(m, ExecCodeCannotUnderstand, counts.points);
+        return RefuseSolidStep(m, CodeCannotUnderstand, counts.points);
     phi /= RadToDeg;
     TVec3 away = Vec3Cross(u, normal);
     Vec3Normalize(away);
@@ -404,12 +548,24 @@ int16_t StepDihedralAngle(TExecContext& ctx, std::string* description) {
         w = Vec3Cross(t, e);
         q = q + e;
         if (ctx.Geometry().AddPoint3D(ctx, q.x, q.y, q.z, group, -1) < 0)
-            return RefuseSolidStep(m, ExecCodeNoRoom, n - k);
+            return RefuseSolidStep(m, CodeNoRoom, n - k);
         vertices[k] = m.LastPoint();
     }
     AppendSolidFace(*hooks, vertices, n);
-    const int16_t d[] = {10, 11, 25, static_cast<int16_t>(n - 2), CopyLabelsShown, 124, 10, 11, 12, 32, 61,
-                         32, 1,  0};
+    const int16_t d[] = {DescRef0,
+                         DescRef1,
+                         DescLastLabelsUpTo,
+                         static_cast<int16_t>(n - 2),
+                         CopyLabelsShown,
+                         '|',
+                         DescRef0,
+                         DescRef1,
+                         DescRef2,
+                         ' ',
+                         '=',
+                         ' ',
+                         DescText1,
+                         DescEnd};
     DescribeSolidStep(ctx, description, d);
     return 0;
 }

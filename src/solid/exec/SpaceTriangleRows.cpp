@@ -25,7 +25,7 @@ int16_t SpaceTrianglePoint(TExecContext& ctx, std::string* description, int16_t 
     if (!code) code = compute(m.points3[tri[0]], m.points3[tri[1]], m.points3[tri[2]], p);
     if (code) return RefuseSolidStep(m, code, 1);
     if (ctx.Geometry().AddPoint3D(ctx, p.x, p.y, p.z, group, -1) < 0)
-        return RefuseSolidStep(m, ExecCodeNoRoom, 1);
+        return RefuseSolidStep(m, CodeNoRoom, 1);
     DescribeTrianglePoint(ctx, description, nameId);
     return 0;
 }

@@ -164,7 +164,7 @@ int16_t AddFramedSurface(TFigureModel& model, const TSurfaceRec& surface) {
 int16_t OpenSurfaceStep(TExecContext& ctx, TSolidStepCounts& counts) {
     counts = SurfaceStepCounts(ctx.step);
     if (ReadsIndexedSurfaces(ctx.model) && RewriteOlderSurfaceStep(ctx.model, ctx.step))
-        return RefuseSolidStep(ctx.model, ExecCodeNotFound, counts.points);
+        return RefuseSolidStep(ctx.model, CodeNotFound, counts.points);
     return 0;
 }
 

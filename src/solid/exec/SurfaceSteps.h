@@ -21,18 +21,10 @@
 #include "engine/exec/ExecContext.h"
 #include "engine/exec/Transform.h"
 #include "engine/model/StepText.h"
+#include "kernel/MessageCodes.h"
 #include "solid/exec/SolidStepCounts.h"
 
 namespace kv {
-
-// Codes of the curved-object steps besides the engine's (string 400 + code).
-inline constexpr int16_t SurfaceCodeNothingToShow = 10; // "nada para mostrar"
-inline constexpr int16_t SurfaceCodeOutOfRange = 17;    // "fora dos limites"
-inline constexpr int16_t SurfaceCodeDisagree = 30;      // "não concordam"
-inline constexpr int16_t SurfaceCodeCoincident = 127;   // "pontos coincidentes"
-inline constexpr int16_t SurfaceCodeCollinear = 129;    // "pontos colineares"
-inline constexpr int16_t SurfaceCodeNoCrossing = 138;   // "sem interseção"
-inline constexpr int16_t SurfaceCodeCoplanar = 143;     // "pontos coplanares"
 
 // Kinds of curved objects.
 inline constexpr int16_t KindCylinder = 0;

@@ -116,12 +116,11 @@ public:
     }
 
     int16_t Finish() {
-        if (!ended_ || (seen_ & LibraryRequiredKeys) != LibraryRequiredKeys) return LibraryCodeMissing;
-        if (vertexCount_ != s_.nv || faceCount_ != s_.nf || codeCount_ != s_.nv)
-            return LibraryCodeInconsistent;
-        if (s_.nameId != PolyhedronNameBase + s_.index) return LibraryCodeInconsistent;
+        if (!ended_ || (seen_ & LibraryRequiredKeys) != LibraryRequiredKeys) return CodeMissingData;
+        if (vertexCount_ != s_.nv || faceCount_ != s_.nf || codeCount_ != s_.nv) return CodeInconsistent;
+        if (s_.nameId != PolyhedronNameBase + s_.index) return CodeInconsistent;
         // A closed surface has every edge in two faces.
-        if (sideSum_ != 2L * s_.ne) return LibraryCodeInconsistent;
+        if (sideSum_ != 2L * s_.ne) return CodeInconsistent;
         if (s_.volume <= 0) return LibraryCodeOutOfRange;
         return 0;
     }
@@ -130,9 +129,9 @@ private:
     int16_t Header(std::string_view key, std::string_view line, const std::string_view* tok, int n) {
         for (const TIntKey& k : LibraryIntKeys) {
             if (key != k.key) continue;
-            if (n != 2) return LibraryCodeCannotUnderstand;
+            if (n != 2) return CodeCannotUnderstand;
             long v = 0;
-            if (!ParseLibraryInt(tok[1], v)) return LibraryCodeCannotUnderstand;
+            if (!ParseLibraryInt(tok[1], v)) return CodeCannotUnderstand;
             if (v < k.low || v > k.high) return LibraryCodeOutOfRange;
             // Once only: the vertex and face lines are checked against nv and nf as they come.
             if (int16_t code = Mark(k.bit)) return code;
@@ -144,12 +143,12 @@ private:
                      : key == "radius" ? &s_.radius
                                        : nullptr;
         if (real) {
-            if (n != 2 || !ParseLibraryReal(tok[1], *real)) return LibraryCodeCannotUnderstand;
+            if (n != 2 || !ParseLibraryReal(tok[1], *real)) return CodeCannotUnderstand;
             if (std::fabs(*real) > LibraryValueLimit) return LibraryCodeOutOfRange;
             return Mark(key == "volume" ? KeyVolume : key == "area" ? KeyArea : KeyRadius);
         }
         if (key == "name") {
-            if (n < 2) return LibraryCodeCannotUnderstand;
+            if (n < 2) return CodeCannotUnderstand;
             if (int16_t code = Mark(KeyName)) return code;
             s_.name = std::string(TrimLibraryText(line.substr(line.find("name") + 4)));
             return 0;
@@ -159,7 +158,7 @@ private:
     }
 
     int16_t Mark(unsigned bit) {
-        if (seen_ & bit) return LibraryCodeInconsistent;
+        if (seen_ & bit) return CodeInconsistent;
         seen_ |= bit;
         return 0;
     }
@@ -202,12 +201,12 @@ private:
     }
 
     int16_t Vertex(const std::string_view* tok, int n) {
-        if (!(seen_ & KeyNv)) return LibraryCodeMissing;
-        if (n != 4) return LibraryCodeCannotUnderstand;
-        if (vertexCount_ >= s_.nv) return LibraryCodeInconsistent;
+        if (!(seen_ & KeyNv)) return CodeMissingData;
+        if (n != 4) return CodeCannotUnderstand;
+        if (vertexCount_ >= s_.nv) return CodeInconsistent;
         Real c[3];
         for (int k = 0; k < 3; ++k) {
-            if (!ParseLibraryReal(tok[k + 1], c[k])) return LibraryCodeCannotUnderstand;
+            if (!ParseLibraryReal(tok[k + 1], c[k])) return CodeCannotUnderstand;
             if (std::fabs(c[k]) > LibraryValueLimit) return LibraryCodeOutOfRange;
         }
         if (s_.vertices.empty()) s_.vertices.reserve(static_cast<size_t>(s_.nv));
@@ -217,13 +216,13 @@ private:
     }
 
     int16_t Face(const std::string_view* tok, int n) {
-        if (!(seen_ & KeyNv) || !(seen_ & KeyNf)) return LibraryCodeMissing;
-        if (n < 2) return LibraryCodeCannotUnderstand;
+        if (!(seen_ & KeyNv) || !(seen_ & KeyNf)) return CodeMissingData;
+        if (n < 2) return CodeCannotUnderstand;
         long size = 0;
-        if (!ParseLibraryInt(tok[1], size)) return LibraryCodeCannotUnderstand;
+        if (!ParseLibraryInt(tok[1], size)) return CodeCannotUnderstand;
         if (size < 3 || size > MaxFaceVertices) return LibraryCodeOutOfRange;
-        if (n != size + 2) return LibraryCodeInconsistent;
-        if (faceCount_ >= s_.nf) return LibraryCodeInconsistent;
+        if (n != size + 2) return CodeInconsistent;
+        if (faceCount_ >= s_.nf) return CodeInconsistent;
         if (s_.faceTable.empty()) {
             s_.faceTable.push_back(static_cast<int16_t>(s_.nv));
             s_.faceTable.push_back(static_cast<int16_t>(s_.nf));
@@ -232,11 +231,11 @@ private:
         s_.faceTable.push_back(static_cast<int16_t>(size));
         for (int k = 0; k < size; ++k) {
             long v = 0;
-            if (!ParseLibraryInt(tok[k + 2], v)) return LibraryCodeCannotUnderstand;
+            if (!ParseLibraryInt(tok[k + 2], v)) return CodeCannotUnderstand;
             if (v < 1 || v > s_.nv) return LibraryCodeOutOfRange;
             // A vertex twice in one face makes a degenerate side.
             for (size_t j = first; j < s_.faceTable.size(); ++j)
-                if (s_.faceTable[j] == v) return LibraryCodeInconsistent;
+                if (s_.faceTable[j] == v) return CodeInconsistent;
             s_.faceTable.push_back(static_cast<int16_t>(v));
         }
         ++faceCount_;
@@ -245,9 +244,9 @@ private:
     }
 
     int16_t Scale(const std::string_view* tok, int n) {
-        if (n != 2) return LibraryCodeCannotUnderstand;
+        if (n != 2) return CodeCannotUnderstand;
         long v = 0;
-        if (!ParseLibraryInt(tok[1], v)) return LibraryCodeCannotUnderstand;
+        if (!ParseLibraryInt(tok[1], v)) return CodeCannotUnderstand;
         // The scale is a length: a positive entry.
         if (v < 1 || v >= CoordValueCount) return LibraryCodeOutOfRange;
         if (int16_t code = Mark(KeyScale)) return code;
@@ -256,12 +255,12 @@ private:
     }
 
     int16_t Codes(const std::string_view* tok, int n) {
-        if (!(seen_ & KeyNv) || !(seen_ & KeyScale)) return LibraryCodeMissing;
-        if (n != 4) return LibraryCodeCannotUnderstand;
-        if (codeCount_ >= s_.nv) return LibraryCodeInconsistent;
+        if (!(seen_ & KeyNv) || !(seen_ & KeyScale)) return CodeMissingData;
+        if (n != 4) return CodeCannotUnderstand;
+        if (codeCount_ >= s_.nv) return CodeInconsistent;
         for (int k = 1; k <= 3; ++k) {
             long v = 0;
-            if (!ParseLibraryInt(tok[k], v)) return LibraryCodeCannotUnderstand;
+            if (!ParseLibraryInt(tok[k], v)) return CodeCannotUnderstand;
             if (v <= -CoordValueCount || v >= CoordValueCount) return LibraryCodeOutOfRange;
             s_.vertexTable.push_back(static_cast<int16_t>(v));
         }

@@ -11,15 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "kernel/MessageCodes.h"
 #include "kernel/Vec3.h"
 
 namespace kv {
 
-inline constexpr int16_t LibraryCodeCannotUnderstand = 1; // "não posso entender": a malformed line or number
-inline constexpr int16_t LibraryCodeInconsistent = 6;     // "dado inconsistente": counts that do not agree
 inline constexpr int16_t LibraryCodeOutOfRange =
     17; // "fora dos limites": a count, size, number or code out of range
-inline constexpr int16_t LibraryCodeMissing = 24; // "faltando dados": a required line is absent
 
 struct TLibrarySolid {
     int index = -1;  // library index 0..PolyhedronCount-1

@@ -172,22 +172,22 @@ bool IntersectSegmentSphere(const TFigureModel& model, int i, TVec3 A, TVec3 B, 
 
 int16_t ComputeDandelinSphere(TVec3 (&Q)[5], Real& radius, Real& circleRadius, bool beyond) {
     TVec3 n;
-    if (!Vec3PlaneNormal(Q[2], Q[3], Q[4], n, true)) return Vec3CodeCollinear;
+    if (!Vec3PlaneNormal(Q[2], Q[3], Q[4], n, true)) return CodeCollinear;
     const TVec3 apex = Q[1];
     const TVec3 axis = Q[0] - apex;
     const Real h = sqrtl(space::Dot(axis, axis));
-    if (!(h >= Eps)) return DandelinCodeNone;
+    if (!(h >= Eps)) return CodeNothingToShow;
     Real delta = space::Dot(n, Q[2] - apex);
     if (delta > 0) n = -n;
     delta = fabsl(delta);
-    if (!(delta >= Eps)) return DandelinCodeNone;
+    if (!(delta >= Eps)) return CodeNothingToShow;
     const Real sigma = radius / sqrtl(radius * radius + h * h);
     const TVec3 unitAxis = (1 / h) * axis;
     const Real gamma = space::Dot(unitAxis, n);
     // The sphere before the plane needs sigma > gamma, the one beyond it
     // gamma + sigma < 0; at the limits the centre runs off to infinity.
-    if (!beyond && !(sigma - gamma >= Eps)) return DandelinCodeNone;
-    if (beyond && !(gamma + sigma + Eps <= 0)) return DandelinCodeNone;
+    if (!beyond && !(sigma - gamma >= Eps)) return CodeNothingToShow;
+    if (beyond && !(gamma + sigma + Eps <= 0)) return CodeNothingToShow;
     const Real t = beyond ? -delta / (gamma + sigma) : delta / (sigma - gamma);
     const TVec3 centre = apex + t * unitAxis;
     const Real r = sigma * t;

@@ -12,11 +12,9 @@
 #include <cstdint>
 
 #include "engine/model/FigureModel.h"
+#include "kernel/MessageCodes.h"
 
 namespace kv {
-
-// Code of ComputeDandelinSphere when there is no sphere.
-inline constexpr int16_t DandelinCodeNone = 10; // "nada para mostrar"
 
 // Whether segment AB meets disc i (a crossing on the rim counts; a segment parallel
 // to the disc's plane, or lying in it, never does). With `at`, the crossing.
@@ -42,7 +40,7 @@ bool IntersectSegmentSphere(const TFigureModel& model, int i, TVec3 A, TVec3 B, 
 // Q[2..4] three points of the plane; `beyond` picks the sphere on the far side of the
 // plane. Out: Q[0] the sphere's centre, `radius` its radius, Q[1] where it touches the
 // plane, Q[2] the centre of the touch circle, `circleRadius` its radius, Q[3] a point
-// of it. 0, 129 when the plane's points are collinear, or DandelinCodeNone (nothing
+// of it. 0, 129 when the plane's points are collinear, or CodeNothingToShow (nothing
 // changed) when there is no such sphere.
 int16_t ComputeDandelinSphere(TVec3 (&Q)[5], Real& radius, Real& circleRadius, bool beyond);
 

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "kernel/MessageCodes.h"
 // The room checks of the solid window's creating commands, in one table: each command
 // row declares how many points, faces and curved objects its step adds, computed in 64
 // bits from the counts the user typed, and the code it answers when the tables lack
@@ -10,12 +12,6 @@
 namespace kv {
 
 class TFigureModel;
-
-// Codes of the room checks.
-inline constexpr int16_t RoomCodeNoRoom = 4;        // "sem mais espaço"
-inline constexpr int16_t RoomCodeOutOfRange = 17;   // "fora dos limites"
-inline constexpr int16_t RoomCodeTooBig = 20;       // "muito grande"
-inline constexpr int16_t RoomCodeOutOfLabels = 116; // "fora das legendas"
 
 // The menu commands of the solid window that make objects.
 namespace SolidCommandId {

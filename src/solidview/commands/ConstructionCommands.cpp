@@ -174,9 +174,9 @@ int16_t TConstructionCommands::Run(bool first, TCommitPolicy policy) {
 int16_t TConstructionCommands::Box() {
     if (const int16_t code = CheckCommandRoom(host_.Figure(), cmd::Box)) return Refuse(code);
     std::string texts[3] = {"3.0", "2.0", "6.0"};
-    if (!host_.AskFields("BLOCK", texts, 0, nullptr)) return SolidViewCodeCancelled;
+    if (!host_.AskFields("BLOCK", texts, 0, nullptr)) return CodeCannotSave;
     for (const std::string& t : texts)
-        if (!FitsField(t)) return Refuse(SolidViewCodeOutOfRange);
+        if (!FitsField(t)) return Refuse(CodeOutOfRange);
     host_.History().BeginStep(StepBox).SetTexts(texts[0], texts[1], texts[2]);
     const int16_t code = Run(true, TCommitPolicy::FitView);
     if (code == 0) host_.RefreshLinearDialog();
@@ -186,13 +186,13 @@ int16_t TConstructionCommands::Box() {
 int16_t TConstructionCommands::Tetrahedron() {
     if (const int16_t code = CheckCommandRoom(host_.Figure(), cmd::Tetrahedron)) return Refuse(code);
     std::string texts[6] = {"1.0", "1.0", "1.0", "1.0", "1.0", "1.0"};
-    if (!host_.AskFields("GENTET", texts, 0, nullptr)) return SolidViewCodeCancelled;
+    if (!host_.AskFields("GENTET", texts, 0, nullptr)) return CodeCannotSave;
     std::string joined;
     // Each formula ends at its comma, the last one too.
     for (const std::string& t : texts)
         joined += t + ",";
     // Six formulas cut at the end of the area would change the last ones.
-    if (!FitsField(joined, JoinedFormulaChars)) return Refuse(SolidViewCodeOutOfRange);
+    if (!FitsField(joined, JoinedFormulaChars)) return Refuse(CodeOutOfRange);
     host_.History().BeginStep(StepTetrahedron).SetText(joined);
     const int16_t code = Run(true, TCommitPolicy::FitView);
     if (code == 0) host_.RefreshLinearDialog();
@@ -202,8 +202,7 @@ int16_t TConstructionCommands::Tetrahedron() {
 int16_t TConstructionCommands::ConvexHull() {
     std::string text;
     if (!host_.Figure().DefinedLabelsText(text, 4)) return 0;
-    if (!host_.AskLine(StringHullCaption, StringHullPrompt, text, HullFieldSize))
-        return SolidViewCodeCancelled;
+    if (!host_.AskLine(StringHullCaption, StringHullPrompt, text, HullFieldSize)) return CodeCannotSave;
     return HullOf(text);
 }
 
@@ -213,7 +212,7 @@ int16_t TConstructionCommands::HullOf(const std::string& labels) {
     std::vector<int16_t> chosen;
     for (int i = 0; i <= f.LastPoint(); ++i)
         if (f.selected[i] && f.IsPointDefined(i)) chosen.push_back(static_cast<int16_t>(i));
-    if (chosen.size() < 4) return Refuse(ConstructionCodeFewVertices);
+    if (chosen.size() < 4) return Refuse(CodeTooFewVertices);
     std::vector<TVec3> at;
     for (const int16_t p : chosen)
         at.push_back(f.points3[p]);
@@ -224,7 +223,7 @@ int16_t TConstructionCommands::HullOf(const std::string& labels) {
     Real volume = 0;
     ConvexHullVolume(at.data(), static_cast<int16_t>(at.size()), volume,
                      [this] { return host_.RandomValue(); });
-    if (!hull || count <= 0 || !(volume > 0)) return Refuse(ConstructionCodeInconsistent);
+    if (!hull || count <= 0 || !(volume > 0)) return Refuse(CodeInconsistent);
 
     // The faces the figure lacks, as point indices, from the last to the first.
     std::vector<TFaceRec> fresh;
@@ -237,7 +236,7 @@ int16_t TConstructionCommands::HullOf(const std::string& labels) {
         face.SetVertices(n, v);
         if (FindEqualFace(f, face, f.LastPoint(), f.LastFace()) < 0) fresh.push_back(face);
     }
-    if (fresh.empty()) return Refuse(SolidViewCodeNothingToDo);
+    if (fresh.empty()) return Refuse(CodeNothingToDo);
     if (const int16_t code = CheckCommandRoom(f, cmd::ConvexHull, static_cast<int64_t>(fresh.size())))
         return Refuse(code);
     int16_t code = 0;
@@ -261,7 +260,7 @@ int16_t TConstructionCommands::HullOf(const std::string& labels) {
 int16_t TConstructionCommands::VertexTypeSolid() {
     std::string faces = "5", sizes[5] = {"3", "3", "3", "3", "3"}, length = "1.00";
     std::string texts[7] = {faces, sizes[0], sizes[1], sizes[2], sizes[3], sizes[4], length};
-    if (!host_.AskFields("ONEV", texts, 6, nullptr)) return SolidViewCodeCancelled;
+    if (!host_.AskFields("ONEV", texts, 6, nullptr)) return CodeCannotSave;
     for (size_t i = 0; i < 5; ++i)
         sizes[i] = texts[i + 1];
     return VertexTypeSolid(texts[0], sizes, texts[6]);
@@ -274,9 +273,9 @@ int16_t TConstructionCommands::VertexTypeSolid(const std::string& facesText,
     for (int i = 0; i < 5; ++i)
         p[i] = IntegerOf(sizesText[i]);
     int16_t code = 0;
-    if (n < 3 || n > 5) code = SolidViewCodeOutOfRange;
+    if (n < 3 || n > 5) code = CodeOutOfRange;
     for (int i = 0; i < n && i < 5 && !code; ++i)
-        if (p[i] < 3 || p[i] > 24) code = SolidViewCodeOutOfRange;
+        if (p[i] < 3 || p[i] > 24) code = CodeOutOfRange;
     int largest = 0;
     int64_t total = 0;
     for (int i = 0; i < n && i < 5; ++i)
@@ -291,14 +290,14 @@ int16_t TConstructionCommands::VertexTypeSolid(const std::string& facesText,
         const Real half = static_cast<Real>(n) / 2;
         if (s + 1 < half + VertexTypeMargin ||
             s + 1 + VertexTypeMargin > half + static_cast<Real>(2) / p[largest])
-            code = ConstructionCodeInconsistent;
+            code = CodeInconsistent;
     }
     const int64_t k = total - 2 * n + 1;
     // No room outweighs every other refusal.
     if (n >= 3 && n <= 5) {
         if (const int16_t room = CheckCommandRoom(host_.Figure(), cmd::VertexType, k, n)) code = room;
     }
-    if (!code && !FitsField(length)) code = SolidViewCodeOutOfRange;
+    if (!code && !FitsField(length)) code = CodeOutOfRange;
     if (code) return Refuse(code);
     TStep& step = host_.History().BeginStep(StepVertexType);
     step.refs[0] = static_cast<int16_t>(n);
@@ -317,7 +316,7 @@ int16_t TConstructionCommands::VertexTypeSolid(const std::string& facesText,
 
 int16_t TConstructionCommands::SpheresStacked(int kind) {
     std::string texts[2] = {"3", "1.00"};
-    if (!host_.AskFields("SPHLATT", texts, 1, nullptr)) return SolidViewCodeCancelled;
+    if (!host_.AskFields("SPHLATT", texts, 1, nullptr)) return CodeCannotSave;
     return SpheresStacked(kind, texts[0], texts[1]);
 }
 
@@ -326,8 +325,8 @@ int16_t TConstructionCommands::SpheresStacked(int kind, const std::string& layer
     const int64_t h = IntegerOf(layers);
     const int command = cmd::SquarePyramidOfSpheres + kind;
     int16_t code = CheckCommandRoom(host_.Figure(), command, h);
-    if (!code && h <= 1) code = SolidViewCodeNothingToDo;
-    if (!code && !FitsField(radius)) code = SolidViewCodeOutOfRange;
+    if (!code && h <= 1) code = CodeNothingToDo;
+    if (!code && !FitsField(radius)) code = CodeOutOfRange;
     if (code) return Refuse(code);
     TRoomNeed need;
     CommandRoomNeed(command, h, 0, need);
@@ -347,7 +346,7 @@ int16_t TConstructionCommands::CurvedSolid(int command) {
     if (!row) return 0;
     TFigureModel& f = host_.Figure();
     int16_t code = CheckCommandRoom(f, command);
-    if (!code && row->axis && f.LastPoint() < 1) code = SolidViewCodeNotFound;
+    if (!code && row->axis && f.LastPoint() < 1) code = CodeNotFound;
     if (code) return Refuse(code);
 
     const size_t n = std::char_traits<char>::length(row->fields);
@@ -362,14 +361,14 @@ int16_t TConstructionCommands::CurvedSolid(int command) {
     const bool asked = row->resource ? host_.AskFields(row->resource, std::span<std::string>(texts, n), 0,
                                                        row->check ? &slant : nullptr)
                                      : host_.AskLine(row->caption, StringRadius, texts[0], LineFieldSize);
-    if (!asked) return SolidViewCodeCancelled;
+    if (!asked) return CodeCannotSave;
 
     int16_t ends[2] = {-1, -1};
     std::string formulas[3];
     int nextEnd = 0, nextFormula = 0;
     for (size_t i = 0; i < n; ++i) {
         if (row->fields[i] == 'f') {
-            if (!FitsField(texts[i])) return Refuse(SolidViewCodeOutOfRange);
+            if (!FitsField(texts[i])) return Refuse(CodeOutOfRange);
             formulas[nextFormula++] = texts[i];
         } else {
             ends[nextEnd++] = f.FindLabel(texts[i]);
@@ -412,7 +411,7 @@ int16_t TConstructionCommands::SpheresOfTetrahedra(bool inscribed) {
     std::string text;
     if (!host_.Figure().DefinedLabelsText(text, 4)) return 0;
     if (!host_.AskLine(inscribed ? StringInsphere : StringCircumsphere, StringMakeList, text, LineFieldSize))
-        return SolidViewCodeCancelled;
+        return CodeCannotSave;
     return SpheresOfTetrahedra(inscribed, text);
 }
 
@@ -438,7 +437,7 @@ int16_t TConstructionCommands::SpheresOfTetrahedra(bool inscribed, const std::st
         }
     }
     if (inGroup != 0 || groups.empty()) wellFormed = false;
-    if (!wellFormed) return Refuse(ConstructionCodeNotUnderstood);
+    if (!wellFormed) return Refuse(CodeCannotUnderstand);
     const int command = inscribed ? cmd::Insphere : cmd::Circumsphere;
     int16_t code = 0;
     for (const auto& g : groups) {
@@ -480,10 +479,10 @@ int16_t TConstructionCommands::DandelinSphere() {
     ConeDefaults(f, centre, apex, r);
     std::string texts[4] = {"ABC", apex, host_.FormatNumber(r), centre};
     bool below = false;
-    if (!host_.AskFields("DANDELIN", texts, 0, &below)) return SolidViewCodeCancelled;
+    if (!host_.AskFields("DANDELIN", texts, 0, &below)) return CodeCannotSave;
     int16_t plane[4];
-    if (f.ParseDefinedLabels(texts[0], plane, 3) < 3) return Refuse(SolidViewCodeNotFound);
-    if (!FitsField(texts[2])) return Refuse(SolidViewCodeOutOfRange);
+    if (f.ParseDefinedLabels(texts[0], plane, 3) < 3) return Refuse(CodeNotFound);
+    if (!FitsField(texts[2])) return Refuse(CodeOutOfRange);
     TStep& step = host_.History().BeginStep(
         StepDandelin, {f.FindLabel(texts[3]), f.FindLabel(texts[1]), plane[0], plane[1], plane[2]});
     step.variant = below ? 1 : 0;
@@ -500,8 +499,8 @@ int16_t TConstructionCommands::SphereInCone() {
     Real r = 1;
     ConeDefaults(f, centre, apex, r);
     std::string texts[3] = {centre, host_.FormatNumber(r), apex};
-    if (!host_.AskFields("SPHCONE", texts, 0, nullptr)) return SolidViewCodeCancelled;
-    if (!FitsField(texts[1])) return Refuse(SolidViewCodeOutOfRange);
+    if (!host_.AskFields("SPHCONE", texts, 0, nullptr)) return CodeCannotSave;
+    if (!FitsField(texts[1])) return Refuse(CodeOutOfRange);
     TStep& step = host_.History().BeginStep(StepSphereInCone, {f.FindLabel(texts[0]), f.FindLabel(texts[2])});
     step.SetTexts(texts[1], "", "");
     const int16_t code = Run(true, TCommitPolicy::Redraw);
@@ -538,7 +537,7 @@ int16_t TConstructionCommands::SubdivideFace(int face, int variant) {
 
 int16_t TConstructionCommands::DeleteSurface(int index) {
     const TFigureModel& f = host_.Figure();
-    if (index < 0 || !f.IsSurfaceIndex(index)) return SolidViewCodeCancelled;
+    if (index < 0 || !f.IsSurfaceIndex(index)) return CodeCannotSave;
     const TSurfaceRec& s = f.surfaces[index];
     host_.History().BeginStep(StepDeleteSurface, {s.kind, s.points[0], s.points[1], s.points[2], s.points[3]},
                               {s.params[0], s.params[1], s.params[2], s.params[3]});
@@ -555,11 +554,11 @@ int16_t TConstructionCommands::ToggleTransparency(int kind, int item) {
 
 int16_t TConstructionCommands::SolidOnPlaneBase(const TSolidOnBase& base) {
     const int64_t n = static_cast<int64_t>(base.base.size());
-    if (n < SolidMinSides || n > SolidMaxSides) return SolidViewCodeOutOfRange;
+    if (n < SolidMinSides || n > SolidMaxSides) return CodeOutOfRange;
     TFigureModel& f = host_.Figure();
     if (const int16_t code = CheckCommandRoom(f, base.prism ? cmd::Prism : cmd::Pyramid, n)) return code;
     TStep step;
-    if (!SolidOnBaseStep(base, f, step)) return SolidViewCodeOutOfRange;
+    if (!SolidOnBaseStep(base, f, step)) return CodeOutOfRange;
     host_.History().BeginStep(step);
     // The base points are the plane window's: nothing is drawn at random.
     const int16_t code = Run(false, TCommitPolicy::FitView);

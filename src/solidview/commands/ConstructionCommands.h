@@ -13,6 +13,7 @@
 
 #include "engine/exec/StepTransaction.h"
 #include "engine/model/HandOvers.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/Vec3.h"
 #include "solidview/commands/ViewCommands.h"
 
@@ -21,11 +22,6 @@ namespace kv {
 class TFigureModel;
 class THistory;
 struct TFaceRec;
-
-// Codes of the commands besides the view commands' (SolidViewCode*).
-inline constexpr int16_t ConstructionCodeNotUnderstood = 1; // "não posso entender"
-inline constexpr int16_t ConstructionCodeInconsistent = 6;  // "dado inconsistente"
-inline constexpr int16_t ConstructionCodeFewVertices = 136; // "não há vértices suficientes"
 
 // The circumradius of the vertex figure of n faces of the given sizes about one vertex,
 // for edge length 1 (the circumradius of the cyclic polygon whose sides are the faces'

@@ -38,8 +38,8 @@ int16_t TCutCommands::CutByEquation(const TCutRequest& r, const std::string& a, 
                                     const std::string& c, const std::string& d) {
     const std::string plane = a + "," + b + "," + c + "," + d + ",";
     if (plane.size() > CutPlaneTextMax) {
-        host_.ShowCode(CutCodePlaneTooLong);
-        return CutCodePlaneTooLong;
+        host_.ShowCode(CodeTextTooLong);
+        return CodeTextTooLong;
     }
     const int16_t refs[] = {-1, -1, -1};
     return Cut(r, StepTypePlaneCut, refs, 3, 0, plane);
@@ -48,8 +48,8 @@ int16_t TCutCommands::CutByEquation(const TCutRequest& r, const std::string& a, 
 int16_t TCutCommands::CutByThreePoints(const TCutRequest& r, const std::string& points) {
     int16_t refs[3] = {-1, -1, -1};
     if (!Points(host_.Figure(), UpperCaseCp1252(points), refs, 3)) {
-        host_.ShowCode(CutCodeNotFound);
-        return CutCodeNotFound;
+        host_.ShowCode(CodeNotFound);
+        return CodeNotFound;
     }
     return Cut(r, StepTypePlaneCut, refs, 3, 1, "");
 }
@@ -62,8 +62,8 @@ int16_t TCutCommands::CutByPointAndLines(const TCutRequest& r, const std::string
     const bool found = refs[0] >= 0 && Points(f, UpperCaseCp1252(line), refs + 1, 2) &&
                        (!parallel || Points(f, UpperCaseCp1252(line2), refs + 3, 2));
     if (!found) {
-        host_.ShowCode(CutCodeNotFound);
-        return CutCodeNotFound;
+        host_.ShowCode(CodeNotFound);
+        return CodeNotFound;
     }
     return Cut(r, StepTypeOrientedPlaneCut, refs, 5, parallel ? 1 : 0, "");
 }
@@ -72,12 +72,12 @@ int16_t TCutCommands::Cut(const TCutRequest& r, int16_t type, const int16_t* ref
                           uint8_t variant, const std::string& plane) {
     TFigureModel& f = host_.Figure();
     const int16_t vertex = f.FindLabel(UpperCaseCp1252(r.vertex));
-    int16_t code = r.discard && vertex < 0 ? CutCodeNotFound : 0;
+    int16_t code = r.discard && vertex < 0 ? CodeNotFound : 0;
     const std::string solids = UpperCaseCp1252(r.solids);
     // Every new point of the cut must fit before the step exists.
     const int64_t k = code ? 0 : CutRoomCount(host_.SolidModel(), solids);
     const int64_t last = int64_t{f.LastPoint()} + k;
-    if (!code && last > MaxPoints - 1) code = CutCodeNoRoom;
+    if (!code && last > MaxPoints - 1) code = CodeNoRoom;
     if (code) {
         host_.ShowCode(code);
         return code;
@@ -96,7 +96,7 @@ int16_t TCutCommands::Cut(const TCutRequest& r, int16_t type, const int16_t* ref
         host_.History().BeginStep(step);
         txn.Run(true);
         if (!txn.Commit(TCommitPolicy::Quiet)) {
-            code = txn.Code() != 0 ? txn.Code() : CutCodeNotFound;
+            code = txn.Code() != 0 ? txn.Code() : CodeNotFound;
             if (code > 0) host_.ShowCode(code);
             return code;
         }

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "kernel/MessageCodes.h"
 // The solid window's plane cuts: by an equation, through three vertices, or through a
 // point perpendicular to a line or parallel to two lines. Each cut is checked for room
 // before any step exists (the new points of the cut counted in 64 bits), runs through
@@ -23,10 +25,6 @@ inline constexpr int16_t StepTypePlaneCutDiscard = 449;
 inline constexpr int16_t StepTypeOrientedPlaneCut = 450;
 inline constexpr int16_t StepTypeOrientedPlaneCutDiscard = 451;
 
-// Codes of the cuts.
-inline constexpr int16_t CutCodeNotFound = 2;       // "não posso encontrar"
-inline constexpr int16_t CutCodeNoRoom = 4;         // "sem mais espaço"
-inline constexpr int16_t CutCodePlaneTooLong = 139; // "no máximo 76 caracteres"
 // The plane text "a,b,c,d," fills two step text fields at most.
 inline constexpr size_t CutPlaneTextMax = 80;
 

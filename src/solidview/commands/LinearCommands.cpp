@@ -58,7 +58,7 @@ int16_t TLinearCommands::IntersectLinePlane(const std::string& segment, const st
     TFigureModel& f = host_.Figure();
     const std::string line = UpperCaseCp1252(segment), face = UpperCaseCp1252(plane);
     int16_t p[5];
-    if (!NamesExactly(f, face, 3, p + 2) || !NamesExactly(f, line, 2, p)) return LinearCodeInconsistent;
+    if (!NamesExactly(f, face, 3, p + 2) || !NamesExactly(f, line, 2, p)) return CodeInconsistent;
     TStep& step = host_.History().BeginStep(StepLinePlane, {p[0], p[1], p[2], p[3], p[4]});
     step.SetTexts(line, face, "");
     TStepTransaction txn = host_.BeginSteps();
@@ -73,10 +73,10 @@ int16_t TLinearCommands::IntersectLinePlane(const std::string& segment, const st
 int16_t TLinearCommands::EnterSegments() {
     std::string text;
     if (!host_.AskLine(StringNewLinearElements, StringLinearList, text, SegmentsFieldSize))
-        return SolidViewCodeCancelled;
+        return CodeCannotSave;
     const int16_t code = SegmentsFromText(text);
     // A refused step showed its code already.
-    if (code == LinearCodeNothingNew || code == LinearCodeRunTooLong) host_.ShowCode(code);
+    if (code == CodeNotFound || code == CodeOutOfRange) host_.ShowCode(code);
     return code;
 }
 
@@ -86,7 +86,7 @@ int16_t TLinearCommands::SegmentsFromText(std::string_view text) {
     const int last = f.ParseLabelList(text, list.data(), SegmentListEntries);
     // A run a face cannot hold refuses the whole list before anything is added.
     const int16_t tooLong = ForEachRun(f, list.data(), last, [](TLabelRun run) {
-        return run.count > MaxFaceVertices ? LinearCodeRunTooLong : int16_t{0};
+        return run.count > MaxFaceVertices ? CodeOutOfRange : int16_t{0};
     });
     if (tooLong) return tooLong;
     int added = 0;
@@ -103,7 +103,7 @@ int16_t TLinearCommands::SegmentsFromText(std::string_view text) {
     });
     if (added > 0) host_.RefreshLinearDialog();
     if (code) return code;
-    return added > 0 ? int16_t{0} : LinearCodeNothingNew;
+    return added > 0 ? int16_t{0} : CodeNotFound;
 }
 
 } // namespace kv

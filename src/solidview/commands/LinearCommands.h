@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "kernel/MessageCodes.h"
 #include "solidview/commands/ConstructionCommands.h"
 
 namespace kv {
@@ -16,13 +17,6 @@ class TFigureModel;
 
 // The first n (at most 5) defined points the text names, when it names exactly n.
 bool NamesExactly(TFigureModel& figure, std::string_view text, int n, int16_t* points);
-
-// "não posso encontrar": nothing new in the list.
-inline constexpr int16_t LinearCodeNothingNew = 2;
-// A run longer than a face record holds.
-inline constexpr int16_t LinearCodeRunTooLong = 17;
-// "dado inconsistente": the intersection's texts name the wrong number of points.
-inline constexpr int16_t LinearCodeInconsistent = 6;
 
 class TLinearCommands {
 public:

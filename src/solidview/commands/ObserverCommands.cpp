@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kernel/MessageCodes.h"
 #include "kernel/SafeMath.h"
 #include "kernel/Vec2.h"
 #include "solid/model/Camera.h"
@@ -21,9 +22,6 @@ constexpr Real FarFactor = 1000;
 constexpr Real IsometricFactor = 8000;
 // An axis length below this counts as no length.
 constexpr Real ShortestAxis = static_cast<Real>(1e-13);
-// "não posso entender"
-constexpr int16_t CodeNotUnderstood = 1;
-constexpr int16_t CodeCancelled = 12;
 
 Real SceneTaxicabSize(const TCameraState& c) {
     return Vec3TaxicabDistance(c.sceneMax, c.sceneMin);
@@ -108,12 +106,12 @@ void TObserverCommands::TiltObserver(bool up) {
 
 int16_t TObserverCommands::AskRotationStep() {
     std::string text = host_.FormatNumber(host_.Options().rotationStep * RadToDeg);
-    if (!host_.AskRotationStep(text)) return CodeCancelled;
+    if (!host_.AskRotationStep(text)) return CodeCannotSave;
     Real degrees = 0;
     // A measurement is not an angle of turn: only a plain number is taken.
     if (host_.Evaluate(text, degrees) != 0) {
-        host_.ShowCode(CodeNotUnderstood);
-        return CodeNotUnderstood;
+        host_.ShowCode(CodeCannotUnderstand);
+        return CodeCannotUnderstand;
     }
     host_.Options().rotationStep = degrees / RadToDeg;
     return 0;
@@ -138,12 +136,12 @@ int16_t TObserverCommands::AskAxisLengths() {
         values[k] = v;
     }
     if (!valid && freeze) {
-        host_.ShowCode(CodeNotUnderstood);
-        return CodeNotUnderstood;
+        host_.ShowCode(CodeCannotUnderstand);
+        return CodeCannotUnderstand;
     }
     const TVec3 lengths{values[0], values[1], values[2]};
     if (Vec3Distance(lengths, o.axisLengths) < ShortestAxis && freeze == o.fixedAxisLengths)
-        return CodeCancelled;
+        return CodeCannotSave;
     o.axisLengths = lengths;
     o.fixedAxisLengths = freeze;
     host_.FigureChanged();

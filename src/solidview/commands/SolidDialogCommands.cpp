@@ -95,7 +95,7 @@ int16_t TSolidDialogCommands::DoPointByXYZ(const std::string& x, const std::stri
                                            const std::string& groupLabel, int b) {
     TFigureModel& f = host_.Figure();
     if (const int16_t code = CheckCommandRoom(f, SolidCommandId::PointByXYZ)) return code;
-    if (!FitsStepFields({x, y, z})) return SolidDialogCodeOutOfRange;
+    if (!FitsStepFields({x, y, z})) return CodeOutOfRange;
     int16_t group = 0;
     if (b == 2) {
         group = -1;
@@ -115,7 +115,7 @@ int16_t TSolidDialogCommands::DoPointByXYZ(const std::string& x, const std::stri
 int16_t TSolidDialogCommands::DoPointOnSphere(const std::array<std::string, 5>& t) {
     TFigureModel& f = host_.Figure();
     if (const int16_t code = CheckCommandRoom(f, SolidCommandId::LatLongPoint)) return code;
-    if (!FitsStepFields({t[3], t[4]})) return SolidDialogCodeOutOfRange;
+    if (!FitsStepFields({t[3], t[4]})) return CodeOutOfRange;
     const int16_t centre = f.FindLabel(t[0]), pole = f.FindLabel(t[1]), zero = f.FindLabel(t[2]);
     TStepTransaction txn = host_.BeginSteps();
     TStep& step = host_.History().BeginStep(StepTypeLatLongPoint, {centre, zero, pole, -1, -1, -1});
@@ -132,7 +132,7 @@ int16_t TSolidDialogCommands::DoMeridian(const std::string& centre, const std::s
                                          const std::string& zero, const std::string& longitude) {
     TFigureModel& f = host_.Figure();
     if (const int16_t code = CheckCommandRoom(f, SolidCommandId::Meridian)) return code;
-    if (!FitsStepFields({longitude})) return SolidDialogCodeOutOfRange;
+    if (!FitsStepFields({longitude})) return CodeOutOfRange;
     TStepTransaction txn = host_.BeginSteps();
     TStep& step = host_.History().BeginStep(
         StepTypeMeridian, {f.FindLabel(centre), f.FindLabel(zero), f.FindLabel(pole), -1, -1, -1});
@@ -147,7 +147,7 @@ int16_t TSolidDialogCommands::DoLatitudeCircle(const std::string& centre, const 
                                                const std::string& latitude) {
     TFigureModel& f = host_.Figure();
     if (const int16_t code = CheckCommandRoom(f, SolidCommandId::LatitudeCircle)) return code;
-    if (!FitsStepFields({latitude})) return SolidDialogCodeOutOfRange;
+    if (!FitsStepFields({latitude})) return CodeOutOfRange;
     TStepTransaction txn = host_.BeginSteps();
     TStep& step = host_.History().BeginStep(StepTypeLatitudeCircle,
                                             {f.FindLabel(centre), f.FindLabel(pole), -1, -1, -1, -1});
@@ -177,7 +177,7 @@ int16_t TSolidDialogCommands::DoPolarTiling(const std::string& levels, const std
     TFigureModel& f = host_.Figure();
     const int m = TypedInteger(levels), n = TypedInteger(sectors);
     if (const int16_t code = CheckCommandRoom(f, SolidCommandId::PolarTiling, m, n)) return code;
-    if (!FitsStepFields({radius})) return SolidDialogCodeOutOfRange;
+    if (!FitsStepFields({radius})) return CodeOutOfRange;
     // The room check bounds m and n far below what the products need.
     const int points = (m - 1) * n + 2;
     TStepTransaction txn = host_.BeginSteps();
@@ -204,7 +204,7 @@ int16_t TSolidDialogCommands::DoRegularPrismPyramid(const std::string& sides, co
     const int n = TypedInteger(sides);
     const int command = pyramid ? SolidCommandId::Pyramid : SolidCommandId::Prism;
     if (const int16_t code = CheckCommandRoom(f, command, n)) return code;
-    if (!FitsStepFields({edge, height})) return SolidDialogCodeOutOfRange;
+    if (!FitsStepFields({edge, height})) return CodeOutOfRange;
     TStepTransaction txn = host_.BeginSteps();
     TStep& step = host_.History().BeginStep(pyramid ? StepTypePyramid : StepTypePrism,
                                             {static_cast<int16_t>(n), -1, -1, -1, -1, -1});
@@ -238,7 +238,7 @@ int16_t TSolidDialogCommands::DoAntiprism(const std::string& sides, const std::s
     TFigureModel& f = host_.Figure();
     const int n = TypedInteger(sides);
     if (const int16_t code = CheckCommandRoom(f, SolidCommandId::Antiprism, n)) return code;
-    if (!FitsStepFields({edge, height})) return SolidDialogCodeOutOfRange;
+    if (!FitsStepFields({edge, height})) return CodeOutOfRange;
     TStepTransaction txn = host_.BeginSteps();
     TStep& step = host_.History().BeginStep(StepTypeAntiprism, {static_cast<int16_t>(n), -1, -1, -1, -1, -1});
     step.SetTexts(edge, height, "");
@@ -253,13 +253,13 @@ int16_t TSolidDialogCommands::DoHinge(const std::string& sides, const std::strin
     TFigureModel& f = host_.Figure();
     const int n = TypedInteger(sides);
     const int16_t room = CheckCommandRoom(f, SolidCommandId::Hinge, n);
-    if (room == SolidDialogCodeOutOfRange) return room;
+    if (room == CodeOutOfRange) return room;
     int16_t p[HingeListCapacity + 1];
     const int16_t last = f.ParseLabelList(UpperCaseCp1252(plane), p, HingeListCapacity);
     if (last < 2 || !f.IsPointDefined(p[0]) || !f.IsPointDefined(p[1]) || !f.IsPointDefined(p[2]))
-        return SolidDialogCodeNotFound;
+        return CodeNotFound;
     if (room) return room;
-    if (!FitsStepFields({angle})) return SolidDialogCodeOutOfRange;
+    if (!FitsStepFields({angle})) return CodeOutOfRange;
     TStepTransaction txn = host_.BeginSteps();
     TStep& step =
         host_.History().BeginStep(StepTypeHinge, {p[0], p[1], p[2], static_cast<int16_t>(n), -1, -1});
@@ -283,7 +283,7 @@ int16_t TSolidDialogCommands::DoAttach(const std::string& vertices, const std::s
     const auto triple = [&f](const int16_t* list) {
         return f.IsPointDefined(list[0]) && f.IsPointDefined(list[1]) && f.IsPointDefined(list[2]);
     };
-    if (sLast < 2 || tLast < 2 || !triple(s) || !triple(t)) return SolidDialogCodeNotFound;
+    if (sLast < 2 || tLast < 2 || !triple(s) || !triple(t)) return CodeNotFound;
     int16_t code = 0;
     bool committed = false;
     // Each sublist names one target triangle: its first three points.
@@ -293,7 +293,7 @@ int16_t TSolidDialogCommands::DoAttach(const std::string& vertices, const std::s
             ++end;
         if (end - i >= 3) {
             if (!triple(t + i)) {
-                code = SolidDialogCodeNotFound;
+                code = CodeNotFound;
                 break;
             }
             TStepTransaction txn = host_.BeginSteps();
@@ -323,8 +323,8 @@ int16_t TSolidDialogCommands::AddSphereByCentre(const std::string& centre, const
     const int16_t e = noPoint ? int16_t{-1} : f.FindLabel(point);
     // Without a point on the sphere the step makes one above the centre.
     int16_t code = CheckCommandRoom(f, SolidCommandId::SphereByCentre, e < 0 ? 1 : 0);
-    if (c < 0) code = SolidDialogCodeNotFound;
-    if (!code && !FitsStepFields({radius})) code = SolidDialogCodeOutOfRange;
+    if (c < 0) code = CodeNotFound;
+    if (!code && !FitsStepFields({radius})) code = CodeOutOfRange;
     if (!code) {
         TStepTransaction txn = host_.BeginSteps();
         TStep& step = host_.History().BeginStep(StepTypeSphereByCentre,
@@ -342,7 +342,7 @@ int16_t TSolidDialogCommands::AddSphereByCentre(const std::string& centre, const
 
 int16_t TSolidDialogCommands::MovePointGroup(int p, TVec3 x) {
     TFigureModel& f = host_.Figure();
-    if (!f.IsPointDefined(p)) return SolidDialogCodeNotFound;
+    if (!f.IsPointDefined(p)) return CodeNotFound;
     const int16_t g = f.defs[p].group;
     const TVec3 delta = x - f.points3[p];
     if (g == 0) {
@@ -381,8 +381,7 @@ std::string TSolidDialogCommands::SurfaceLabels(int index, int n) {
 
 bool TSolidDialogCommands::IntersectSphereConeStep(int sphere, int other) {
     const TFigureModel& f = host_.Figure();
-    if (!f.IsSurfaceIndex(sphere) || !f.IsSurfaceIndex(other))
-        return FinishBuilder(SolidDialogCodeNotFound) == 0;
+    if (!f.IsSurfaceIndex(sphere) || !f.IsSurfaceIndex(other)) return FinishBuilder(CodeNotFound) == 0;
     const TSurfaceRec& s = f.surfaces[sphere];
     const TSurfaceRec& o = f.surfaces[other];
     const std::string second = "(" + SurfaceLabels(other, 2) + ";" + host_.FormatNumber(o.params[0]) + ")";
@@ -397,8 +396,7 @@ bool TSolidDialogCommands::IntersectSphereConeStep(int sphere, int other) {
 
 bool TSolidDialogCommands::IntersectSphereDiscStep(int sphere, int disc) {
     const TFigureModel& f = host_.Figure();
-    if (!f.IsSurfaceIndex(sphere) || !f.IsSurfaceIndex(disc))
-        return FinishBuilder(SolidDialogCodeNotFound) == 0;
+    if (!f.IsSurfaceIndex(sphere) || !f.IsSurfaceIndex(disc)) return FinishBuilder(CodeNotFound) == 0;
     const TSurfaceRec& s = f.surfaces[sphere];
     const TSurfaceRec& d = f.surfaces[disc];
     const std::string second = "(" + SurfaceLabels(disc, 2) + ";" + host_.FormatNumber(d.params[0]) + ")";
@@ -413,7 +411,7 @@ bool TSolidDialogCommands::IntersectSphereDiscStep(int sphere, int disc) {
 
 bool TSolidDialogCommands::IntersectSpheresStep(int a, int b) {
     const TFigureModel& f = host_.Figure();
-    if (!f.IsSurfaceIndex(a) || !f.IsSurfaceIndex(b)) return FinishBuilder(SolidDialogCodeNotFound) == 0;
+    if (!f.IsSurfaceIndex(a) || !f.IsSurfaceIndex(b)) return FinishBuilder(CodeNotFound) == 0;
     const TSurfaceRec& sa = f.surfaces[a];
     const TSurfaceRec& sb = f.surfaces[b];
     TStepTransaction txn = host_.BeginSteps();

@@ -16,6 +16,7 @@
 
 #include "engine/commands/CommandHost.h"
 #include "engine/commands/CommandModule.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/Vec3.h"
 
 namespace kv {
@@ -62,10 +63,6 @@ inline constexpr int16_t DialogPolarTiling = 53;
 // Curved-object kinds the commands look for.
 inline constexpr int16_t SurfaceKindCone = 2;
 inline constexpr int16_t SurfaceKindSphere = 3;
-
-// Codes.
-inline constexpr int16_t SolidDialogCodeNotFound = 2;    // "não posso encontrar"
-inline constexpr int16_t SolidDialogCodeOutOfRange = 17; // "fora dos limites"
 
 // A modeless construction dialog as a command opens it.
 struct TSolidDialogRequest {

@@ -37,17 +37,17 @@ int16_t TSpaceTransformCommands::Run() {
 
 int16_t TSpaceTransformCommands::CmTranslate() {
     std::string texts[3] = {"1.0", "", ""};
-    if (!host_.Figure().DefinedLabelsText(texts[1], 2)) return SolidViewCodeCancelled;
+    if (!host_.Figure().DefinedLabelsText(texts[1], 2)) return CodeCannotSave;
     host_.Figure().DefinedLabelRange(texts[2]);
-    if (!host_.AskFields("VECBOX", texts, 0, nullptr)) return SolidViewCodeCancelled;
+    if (!host_.AskFields("VECBOX", texts, 0, nullptr)) return CodeCannotSave;
     return Translate(texts[0], texts[1], texts[2]);
 }
 
 int16_t TSpaceTransformCommands::CmPerpendicularTranslate() {
     std::string texts[3] = {"", "1.0", ""};
-    if (!host_.Figure().DefinedLabelsText(texts[0], 3)) return SolidViewCodeCancelled;
+    if (!host_.Figure().DefinedLabelsText(texts[0], 3)) return CodeCannotSave;
     host_.Figure().DefinedLabelRange(texts[2]);
-    if (!host_.AskFields("NORMAL", texts, 0, nullptr)) return SolidViewCodeCancelled;
+    if (!host_.AskFields("NORMAL", texts, 0, nullptr)) return CodeCannotSave;
     return PerpendicularTranslate(texts[0], texts[1], texts[2]);
 }
 
@@ -56,24 +56,24 @@ int16_t TSpaceTransformCommands::CmDilate() {
     std::string texts[3] = {"", "", "0.50"};
     f.DefinedLabelRange(texts[0]);
     f.LabelOf(f.LastPoint(), texts[1]);
-    if (!host_.AskFields("DIL3D", texts, 0, nullptr)) return SolidViewCodeCancelled;
+    if (!host_.AskFields("DIL3D", texts, 0, nullptr)) return CodeCannotSave;
     return Dilate(texts[0], texts[1], texts[2]);
 }
 
 int16_t TSpaceTransformCommands::CmRotate() {
     std::string texts[3] = {"", "72.0", ""};
-    if (!host_.Figure().DefinedLabelsText(texts[2], 2)) return SolidViewCodeCancelled;
+    if (!host_.Figure().DefinedLabelsText(texts[2], 2)) return CodeCannotSave;
     host_.Figure().DefinedLabelRange(texts[0]);
     int choice = static_cast<int>(TRotationAxis::TetrahedronToVertex);
-    if (!host_.AskChoice("ROT3D", texts, 4, choice)) return SolidViewCodeCancelled;
+    if (!host_.AskChoice("ROT3D", texts, 4, choice)) return CodeCannotSave;
     return Rotate(texts[0], texts[1], texts[2], static_cast<TRotationAxis>(std::clamp(choice, 1, 4)));
 }
 
 int16_t TSpaceTransformCommands::CmPlaneNormal() {
     std::string texts[2] = {"", "1.0"};
-    if (!host_.Figure().DefinedLabelsText(texts[0], 3)) return SolidViewCodeCancelled;
+    if (!host_.Figure().DefinedLabelsText(texts[0], 3)) return CodeCannotSave;
     int choice = 2; // "comprimento BD ="
-    if (!host_.AskChoice("CROSSPR", texts, 2, choice)) return SolidViewCodeCancelled;
+    if (!host_.AskChoice("CROSSPR", texts, 2, choice)) return CodeCannotSave;
     return PlaneNormal(texts[0], choice == 2, texts[1]);
 }
 
@@ -83,8 +83,8 @@ int16_t TSpaceTransformCommands::Translate(const std::string& multiple, const st
                                            const std::string& vertices) {
     int16_t ab[2];
     if (!NamesExactly(vector, 2, ab)) {
-        host_.ShowCode(TransformCodeWrongLabels);
-        return TransformCodeWrongLabels;
+        host_.ShowCode(CodeCannotUnderstand);
+        return CodeCannotUnderstand;
     }
     TStep& step = host_.History().BeginStep(StepTranslate3D, {ab[0], ab[1]});
     step.SetTexts(multiple, UpperCaseCp1252(vertices), "");
@@ -95,8 +95,8 @@ int16_t TSpaceTransformCommands::PerpendicularTranslate(const std::string& plane
                                                         const std::string& vertices) {
     int16_t p[3];
     if (!NamesExactly(plane, 3, p)) {
-        host_.ShowCode(TransformCodeWrongLabels);
-        return TransformCodeWrongLabels;
+        host_.ShowCode(CodeCannotUnderstand);
+        return CodeCannotUnderstand;
     }
     TStep& step = host_.History().BeginStep(StepPerpendicularTranslate, {p[0], p[1], p[2]});
     step.SetTexts(distance, UpperCaseCp1252(vertices), "");
@@ -106,7 +106,7 @@ int16_t TSpaceTransformCommands::PerpendicularTranslate(const std::string& plane
 int16_t TSpaceTransformCommands::Dilate(const std::string& vertices, const std::string& centre,
                                         const std::string& factor) {
     const int16_t c = host_.Figure().FindLabel(UpperCaseCp1252(centre));
-    if (!host_.Figure().IsPointDefined(c)) return SolidViewCodeCancelled;
+    if (!host_.Figure().IsPointDefined(c)) return CodeCannotSave;
     TStep& step = host_.History().BeginStep(StepDilate3D, {c});
     step.SetTexts(factor, UpperCaseCp1252(vertices), "");
     return Run();
@@ -119,8 +119,8 @@ int16_t TSpaceTransformCommands::Rotate(const std::string& vertices, const std::
     const int k = host_.Figure().ParseDefinedLabels(axis, list.data(), RotationAxisEntries);
     // Axes 1 to 3 need one point more than their number, axis 4 a whole tetrahedron.
     if ((c < 4 && k <= c) || (c == 4 && k < 4)) {
-        host_.ShowCode(TransformCodeWrongLabels);
-        return TransformCodeWrongLabels;
+        host_.ShowCode(CodeCannotUnderstand);
+        return CodeCannotUnderstand;
     }
     for (int i = k; i < 4; ++i)
         list[i] = -1;
@@ -132,7 +132,7 @@ int16_t TSpaceTransformCommands::Rotate(const std::string& vertices, const std::
 
 int16_t TSpaceTransformCommands::Reflect(const std::string& plane, const std::string& vertices) {
     int16_t p[3];
-    if (!NamesExactly(plane, 3, p)) return TransformCodeNoMirror;
+    if (!NamesExactly(plane, 3, p)) return CodeNotFound;
     TStep& step = host_.History().BeginStep(StepReflect3D, {p[0], p[1], p[2]});
     step.SetTexts("", UpperCaseCp1252(vertices), "");
     TStepTransaction txn = host_.BeginSteps();
@@ -149,8 +149,8 @@ int16_t TSpaceTransformCommands::PlaneNormal(const std::string& plane, bool scal
                                              const std::string& length) {
     int16_t p[3];
     if (!NamesExactly(plane, 3, p)) {
-        host_.ShowCode(TransformCodeWrongLabels);
-        return TransformCodeWrongLabels;
+        host_.ShowCode(CodeCannotUnderstand);
+        return CodeCannotUnderstand;
     }
     // Reference 3: 0 for a normal of the given length, 1 for the cross product itself.
     TStep& step =
@@ -165,7 +165,7 @@ bool TSpaceTransformCommands::CanRepeat() {
 }
 
 int16_t TSpaceTransformCommands::RepeatLast() {
-    if (!CanRepeat()) return SolidViewCodeCancelled;
+    if (!CanRepeat()) return CodeCannotSave;
     TStep copy;
     copy.CopyFrom(*host_.History().Last());
     copy.number = -1;

@@ -9,15 +9,11 @@
 #include <cstdint>
 #include <string>
 
+#include "kernel/MessageCodes.h"
 #include "solidview/commands/ConstructionCommands.h"
 #include "solidview/commands/LinearCommands.h"
 
 namespace kv {
-
-// "não posso entender": a label text naming the wrong number of points.
-inline constexpr int16_t TransformCodeWrongLabels = 1;
-// "não posso encontrar": the mirror's plane names the wrong number of points.
-inline constexpr int16_t TransformCodeNoMirror = 2;
 
 // The rotation axes of "&Transf > &Rotacionar ...", as the dialog numbers them.
 enum class TRotationAxis : int16_t {

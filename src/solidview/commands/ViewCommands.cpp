@@ -32,7 +32,7 @@ int16_t TSolidViewCommands::RunPendingStep() {
 int16_t TSolidViewCommands::NewRegularPolygon() {
     // The default: 5, 6 or 7 sides of length 1.
     std::string sides = std::to_string(host_.RandomValue() % 3 + 5), length = "1.0";
-    if (!host_.AskRegularPolygon(sides, length)) return SolidViewCodeCancelled;
+    if (!host_.AskRegularPolygon(sides, length)) return CodeCannotSave;
     const std::optional<int32_t> n = ParseIntegerField(sides);
     return RegularPolygonFace(n ? *n : 0, length);
 }
@@ -43,11 +43,11 @@ int16_t TSolidViewCommands::RegularPolygonFace(int sides, const std::string& len
     // A face holds 24 vertices: more sides would overrun it. Counts are compared
     // without adding to them (a typed count may be near the 32-bit limit).
     if (sides < 3 || sides > RegularFaceMaxSides || sides > MaxPoints - 1 - f.LastPoint())
-        code = SolidViewCodeOutOfRange;
+        code = CodeOutOfRange;
     else if (f.LastFace() + 1 > f.FaceCap())
-        code = SolidViewCodeNotFound;
+        code = CodeNotFound;
     else if (!FitsStepField(length))
-        code = SolidViewCodeOutOfRange;
+        code = CodeOutOfRange;
     if (code != 0) {
         host_.ShowCode(code);
         return code;
@@ -91,7 +91,7 @@ int16_t TSolidViewCommands::EditPointXYZ(int point) {
         break;
     }
     host_.ReplayHistory();
-    if (!found) code = SolidViewCodeNotEditable;
+    if (!found) code = CodeNotEditable;
     if (stored) host_.PointEdited(point);
     if (code > 0) host_.ShowCode(code);
     return code;
@@ -100,8 +100,8 @@ int16_t TSolidViewCommands::EditPointXYZ(int point) {
 int16_t TSolidViewCommands::AddLibrarySolidStep(int16_t type, const std::string& edge, int colour,
                                                 bool mirror) {
     if (!FitsStepField(edge)) {
-        host_.ShowCode(SolidViewCodeOutOfRange);
-        return SolidViewCodeOutOfRange;
+        host_.ShowCode(CodeOutOfRange);
+        return CodeOutOfRange;
     }
     TStep& step = host_.History().BeginStep(type);
     step.variant = mirror ? 1 : 0;
@@ -122,7 +122,7 @@ int16_t TSolidViewCommands::AddLibrarySolidStep(int16_t type, const std::string&
 
 int16_t TSolidViewCommands::CmCubePyramid() {
     std::string layers = "3", edge = "1.00";
-    if (!host_.AskCubePyramid(layers, edge)) return SolidViewCodeCancelled;
+    if (!host_.AskCubePyramid(layers, edge)) return CodeCannotSave;
     return CubePyramid(layers, edge);
 }
 
@@ -130,8 +130,8 @@ int16_t TSolidViewCommands::CubePyramid(const std::string& layers, const std::st
     const std::optional<int32_t> typed = ParseIntegerField(layers);
     const int64_t d = typed ? *typed : 0;
     int16_t code = CheckCommandRoom(host_.Figure(), SolidCommandId::CubePyramid, d);
-    if (code == 0 && d < 1) code = SolidViewCodeNothingToDo;
-    if (code == 0 && !FitsStepField(edge)) code = SolidViewCodeOutOfRange;
+    if (code == 0 && d < 1) code = CodeNothingToDo;
+    if (code == 0 && !FitsStepField(edge)) code = CodeOutOfRange;
     if (code) {
         host_.ShowCode(code);
         return code;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/commands/CommandHost.h"
+#include "kernel/MessageCodes.h"
 #include "platform/DcTypes.h"
 
 namespace kv {
@@ -19,14 +20,6 @@ class TFigureModel;
 class THistory;
 class TStepTransaction;
 struct TStep;
-
-// Codes of the commands.
-inline constexpr int16_t SolidViewCodeNotFound = 2;     // "não posso encontrar"
-inline constexpr int16_t SolidViewCodeOutOfRange = 17;  // "fora dos limites"
-inline constexpr int16_t SolidViewCodeNotEditable = 18; // "isto não pode ser editado"
-inline constexpr int16_t SolidViewCodeCancelled = 12;
-inline constexpr int16_t SolidViewCodeNothingToDo = 9; // "nada a fazer"
-inline constexpr int16_t SolidViewCodeTooBig = 20;     // "muito grande"
 
 // Step types of the commands.
 inline constexpr int16_t StepTypeRegularPolygonFace = 308;

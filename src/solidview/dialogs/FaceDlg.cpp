@@ -161,14 +161,14 @@ bool TFaceDlg::IsLastStep(const TLibUndoNode& node) {
 void TFaceDlg::CmAdd() {
     TFigureModel& f = host_.Figure();
     if (f.LastFace() >= f.FaceCap()) {
-        host_.ShowCode(FaceCodeNoRoom);
+        host_.ShowCode(CodeNoRoom);
         return;
     }
     const std::string typed = UpperCaseCp1252(FaceEntryLabels(Utf8ToFormula(GetItemText(FaceListId))));
     TFaceRec face;
     if (typed.empty() || FaceFromLabels(f, typed, face) < 2 ||
         FindEqualFace(f, face, f.LastPoint(), f.LastFace()) >= 0) {
-        host_.ShowCode(FaceCodeNothingToDo);
+        host_.ShowCode(CodeNothingToDo);
         return;
     }
     if (host_.AddOrDeleteFace(face, -1, typed) != 0) return;
@@ -203,14 +203,14 @@ void TFaceDlg::CmTransparent() {
 void TFaceDlg::Subdivide(int variant) {
     const int face = SelectedFace(true);
     if (!IsUsable(face)) {
-        host_.ShowCode(FaceCodeNothingToDo);
+        host_.ShowCode(CodeNothingToDo);
         return;
     }
     // The room the executor will ask for, tested the same way before the step is
     // built: a subdivision that just fits is made, one that does not is refused here.
     TFigureModel& f = host_.Figure();
     if (!SolidRoomFor(f, SubdivisionCounts(f.faces[face].count, variant != 0))) {
-        host_.ShowCode(FaceCodeNoRoom);
+        host_.ShowCode(CodeNoRoom);
         return;
     }
     if (host_.SubdivideFace(face, variant) != 0) return;

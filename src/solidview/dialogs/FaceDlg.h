@@ -14,6 +14,7 @@
 
 #include "framework/Dialogs.h"
 #include "kernel/LogFont.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/Records.h"
 #include "solidview/dialogs/ObjectColourSource.h"
 
@@ -37,9 +38,6 @@ inline constexpr int FaceNumbersId = 823;
 inline constexpr int FaceEditChars = 130;
 // The colour picker's change code of the selected face's colour.
 inline constexpr int32_t FaceColourChangeCode = 4;
-// "sem mais espaço" and "nada a fazer".
-inline constexpr int16_t FaceCodeNoRoom = 4;
-inline constexpr int16_t FaceCodeNothingToDo = 9;
 
 class TFaceHost {
 public:

@@ -81,7 +81,7 @@ void THLDlg::CmColour() {
 void THLDlg::CmDelete() {
     const std::vector<int> chosen = GetSelIndices(HLListId);
     if (chosen.empty()) {
-        host_.ShowCode(HLCodeSelect);
+        host_.ShowCode(CodeMakeSelection);
         return;
     }
     THighlightList& list = host_.Highlights();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "framework/Dialogs.h"
+#include "kernel/MessageCodes.h"
 #include "solidview/paint/Highlights.h"
 
 namespace kv {
@@ -25,7 +26,6 @@ inline constexpr int HLTextChars = 19;
 inline constexpr int HLMaxWidth = 100;
 // The colour of new segments at first (palette index).
 inline constexpr int16_t HLFirstColour = 4;
-inline constexpr int16_t HLCodeSelect = 15; // "faça uma seleção"
 
 class THLHost {
 public:

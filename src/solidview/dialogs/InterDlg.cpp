@@ -65,11 +65,11 @@ void TSegIntDlg::CmDo() {
     int object = n == 1 ? 0 : GetSelIndex(InterListId);
     int16_t code = 0;
     if (n == 0)
-        code = InterCodeNothing;
+        code = CodeNothingToDo;
     else if (object < 0)
-        code = InterCodeSelect;
+        code = CodeMakeSelection;
     else if (!Allowed(host_.SurfaceKind(object)))
-        code = InterCodeNotAllowed;
+        code = CodeNotCongruent;
     if (code) {
         host_.ShowCode(code);
         return;
@@ -91,16 +91,16 @@ TSurfIntDlg::TSurfIntDlg(TWindow* parent, TInterHost& host)
 void TSurfIntDlg::CmDo() {
     const std::vector<int> chosen = GetSelIndices(InterListId);
     if (chosen.size() != 2) {
-        host_.ShowCode(InterCodeSelectTwo);
+        host_.ShowCode(CodeSelectTwo);
         return;
     }
     int a = chosen[0], b = chosen[1];
     if (host_.SurfaceKind(a) != InterKindSphere) std::swap(a, b);
     int16_t code = 0;
     if (host_.SurfaceKind(a) != InterKindSphere)
-        code = InterCodeNeedSphere;
+        code = CodeNeedSphere;
     else if (!Allowed(host_.SurfaceKind(b)))
-        code = InterCodeNotAllowed;
+        code = CodeNotCongruent;
     if (code) {
         host_.ShowCode(code);
         return;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/Dialogs.h"
+#include "kernel/MessageCodes.h"
 
 namespace kv {
 
@@ -21,14 +22,6 @@ inline constexpr int InterDoId = 91;   // "marcar", "fazer"
 inline constexpr int InterUndoId = 98; // "desfazer"
 inline constexpr int InterSegmentChars = 19;
 inline constexpr int InterKindCount = 11;
-
-// Codes of the dialogs.
-inline constexpr int16_t InterCodeNotFound = 2;     // "não posso encontrar"
-inline constexpr int16_t InterCodeNothing = 9;      // "nada a fazer"
-inline constexpr int16_t InterCodeSelect = 15;      // "faça uma seleção"
-inline constexpr int16_t InterCodeSelectTwo = 23;   // "selecionar dois"
-inline constexpr int16_t InterCodeNeedSphere = 119; // "precisa de uma esfera"
-inline constexpr int16_t InterCodeNotAllowed = 123; // "não congruentes"
 
 // Steps of a line meeting a curved object.
 inline constexpr int16_t StepTypeLineSphere = 374;

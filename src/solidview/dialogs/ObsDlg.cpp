@@ -50,9 +50,9 @@ int16_t TObsDlg::Apply() {
     }
     const TVec3 proposal{c[0], c[1], c[2]};
     // A value that overflowed is no place to stand.
-    if (code == 0 && !IsFinitePlace(proposal)) code = ObserverCodeNotUnderstood;
-    if (code == 0 && host_.ObserverTooClose(proposal)) code = ObserverCodeTooClose;
-    if (code == 0 && host_.ObserverTooFar(proposal)) code = ObserverCodeTooFar;
+    if (code == 0 && !IsFinitePlace(proposal)) code = CodeCannotUnderstand;
+    if (code == 0 && host_.ObserverTooClose(proposal)) code = CodeTooClose;
+    if (code == 0 && host_.ObserverTooFar(proposal)) code = CodeTooFar;
     if (code != 0) {
         host_.ShowCode(code);
         return code;

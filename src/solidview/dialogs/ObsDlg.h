@@ -8,6 +8,7 @@
 #include <string>
 
 #include "framework/Dialogs.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/Vec3.h"
 
 namespace kv {
@@ -15,10 +16,6 @@ namespace kv {
 // Control ids of "OBSKV".
 inline constexpr int ObsDlgFirstEditId = 211; // x, y, z: 211..213
 inline constexpr int ObsDlgApplyId = 91;
-// "próximo demais do observador" and "longe demais do observador".
-inline constexpr int16_t ObserverCodeTooClose = 115;
-inline constexpr int16_t ObserverCodeTooFar = 114;
-inline constexpr int16_t ObserverCodeNotUnderstood = 1;
 
 class TObsDlgHost {
 public:

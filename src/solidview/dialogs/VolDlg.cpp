@@ -28,7 +28,7 @@ void TVolDlg::CmCancel() {
 void TVolDlg::CmCompute() {
     std::string text = Utf8ToFormula(LimitUtf8(GetItemText(VolVerticesId), VolTextChars));
     if (!host_.VolumeText(text)) {
-        host_.ShowCode(VolCodeTooFew);
+        host_.ShowCode(CodeCannotUnderstand);
         return;
     }
     SetCaption(FormulaToUtf8(text));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/Dialogs.h"
+#include "kernel/MessageCodes.h"
 
 namespace kv {
 
@@ -16,8 +17,6 @@ inline constexpr int VolComputeId = 91; // "calcular"
 inline constexpr int VolResultId = 231; // the last volume computed
 // Characters the vertex list takes.
 inline constexpr int VolTextChars = 999;
-// "não posso entender": fewer than four points.
-inline constexpr int16_t VolCodeTooFew = 1;
 
 class TVolHost {
 public:

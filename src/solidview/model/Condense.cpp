@@ -7,6 +7,7 @@
 #include "engine/exec/StepTransaction.h"
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/Random.h"
 #include "solid/exec/SolidHooks.h"
 #include "solid/model/SolidModel.h"
@@ -15,7 +16,6 @@ namespace kv {
 
 namespace {
 
-constexpr int16_t CondenseCodeNothingToDo = 9;
 // The labels a condensed step keeps of its face.
 constexpr int CondenseLabelChars = StepTextFieldBytes - 1;
 constexpr int16_t CondenseWhite = 1;
@@ -46,7 +46,7 @@ private:
 int16_t BuildCondensedHistory(const TFigureModel& from, TSolidModel& into, const TExecutorTable& table,
                               const std::function<std::string(int16_t)>& colourName) {
     TFigureModel& to = *into.figure;
-    if (from.points3.empty() || to.points3.empty()) return CondenseCodeNothingToDo;
+    if (from.points3.empty() || to.points3.empty()) return CodeNothingToDo;
     // The shown faces, and the points they use numbered in point order.
     std::vector<int> faces;
     std::vector<int16_t> renumbered(static_cast<size_t>(from.LastPoint() + 1), -1);

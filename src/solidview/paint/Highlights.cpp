@@ -22,11 +22,10 @@ void WriteHighlights(TBinaryWriter& out, const THighlightList& list) {
 
 int16_t ReadHighlights(TBinaryReader& in, THighlightList& list) {
     const int16_t count = in.I16();
-    if (!in.Ok()) return HighlightCodeBadBlock;
+    if (!in.Ok()) return CodeCannotOpen;
     THighlightList read;
     // The count is checked against what the block holds before anything is kept.
-    if (count > 0 && in.Remaining() < static_cast<size_t>(count) * HighlightNodeBytes)
-        return HighlightCodeBadBlock;
+    if (count > 0 && in.Remaining() < static_cast<size_t>(count) * HighlightNodeBytes) return CodeCannotOpen;
     for (int k = 0; k < count; ++k) {
         THighlightNode node;
         node.a = in.I16();
@@ -37,7 +36,7 @@ int16_t ReadHighlights(TBinaryReader& in, THighlightList& list) {
         if (!in.Ok() || node.a < 0 || node.a >= MaxPoints || node.b < 0 || node.b >= MaxPoints ||
             node.colour < 0 || node.colour >= PaletteColorCount || node.widthWord < 0 ||
             node.widthWord > MaxHighlightWidthWord)
-            return HighlightCodeBadBlock;
+            return CodeCannotOpen;
         read.push_back(node);
     }
     list = std::move(read);

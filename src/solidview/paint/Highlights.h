@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "kernel/MessageCodes.h"
 #include "solidview/paint/ViewContext.h"
 
 namespace kv {
@@ -27,8 +28,6 @@ using THighlightList = std::vector<THighlightNode>;
 inline constexpr int HighlightNodeBytes = 12;
 inline constexpr int16_t HighlightArrowFlag = 1000;
 inline constexpr int16_t MaxHighlightWidthWord = 1999;
-// Code of a block that cannot be read: "não posso abrir arquivo".
-inline constexpr int16_t HighlightCodeBadBlock = 11;
 
 void WriteHighlights(TBinaryWriter& out, const THighlightList& list);
 // Reads a block into `list` (replacing it) and answers 0; 11 (list untouched) for a

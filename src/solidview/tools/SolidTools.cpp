@@ -20,7 +20,7 @@ public:
         // Points typed by their coordinates belong to no group: their formulas, not
         // the dialog, say where they are (the right button edits those).
         if (base.Figure().defs[p].group < 0) {
-            base.ShowCode(SolidPointFixedCode);
+            base.ShowCode(CodeCannotMove);
             return false;
         }
         host_.ShowCoordDialog(p);

@@ -13,13 +13,12 @@
 #include <span>
 
 #include "engine/tools/FigureTools.h"
+#include "kernel/MessageCodes.h"
 
 namespace kv {
 
 // Mouse modes of the solid window's "&Botões" menu the tools act on.
 inline constexpr int16_t SolidModeMovePoints = 122, SolidModeCoordinates = 125;
-// "este ponto não pode ser movido".
-inline constexpr int16_t SolidPointFixedCode = 104;
 
 // What the solid window's tools ask of it beyond the engine's host.
 class TSolidToolHost {

@@ -61,12 +61,12 @@ TPenroseTiling::TForceRequest TPenroseTiling::AttachOn(TForceFrame& f, int16_t x
     TForceRequest r;
     if (e < 0) {
         r.what = TForceRequest::Fail;
-        r.code = PenroseInconsistent;
+        r.code = CodeInconsistent;
         return r;
     }
     if (directed && !fromX) {
         r.what = TForceRequest::Fail;
-        r.code = PenroseEdgesDisagree;
+        r.code = CodeSegmentsDisagree;
         return r;
     }
     return AttachOnEdge(f, e, side, kind);
@@ -96,7 +96,7 @@ int16_t TPenroseTiling::RunForcing(int16_t tile, int16_t edge) {
         }
         if (lastTile_ + 1 > capacity_ - 1) {
             stack_.clear();
-            return PenroseTableFull;
+            return CodeNoRoom;
         }
         const int16_t result =
             AttachTile(r.edge, r.side, r.kind, r.kind == 0 ? rules_.kiteColour : rules_.dartColour);
@@ -171,7 +171,7 @@ TPenroseTiling::TForceRequest TPenroseTiling::Resume(TForceFrame& f) {
         }
         case 21:
             f.s = edges_[static_cast<size_t>(f.lastEdge)].side[1];
-            if (f.s < 0) return fail(PenroseInconsistent);
+            if (f.s < 0) return fail(CodeInconsistent);
             f.i = 0;
             f.pc = 22;
             break;
@@ -184,7 +184,7 @@ TPenroseTiling::TForceRequest TPenroseTiling::Resume(TForceFrame& f) {
             return AttachOn(f, tile(f.s).v[2], tile(f.s).v[1], 0, kite, false);
         case 23:
             f.s = edges_[static_cast<size_t>(f.lastEdge)].side[0];
-            if (f.s < 0) return fail(PenroseInconsistent);
+            if (f.s < 0) return fail(CodeInconsistent);
             ++f.i;
             f.pc = 22;
             break;
@@ -193,7 +193,7 @@ TPenroseTiling::TForceRequest TPenroseTiling::Resume(TForceFrame& f) {
             return AttachOn(f, tile(f.k).v[2], tile(f.k).v[f.m], static_cast<int16_t>(f.m / 2), kite, false);
         case 31:
             f.t = OtherTile(f.lastEdge, f.k);
-            if (f.t < 0) return fail(PenroseInconsistent);
+            if (f.t < 0) return fail(CodeInconsistent);
             f.pc = 32;
             return AttachOn(f, tile(f.t).v[2], tile(f.t).v[f.m], static_cast<int16_t>(f.m / 2), dart, false);
         case 32:
@@ -202,7 +202,7 @@ TPenroseTiling::TForceRequest TPenroseTiling::Resume(TForceFrame& f) {
                             false);
         case 33:
             f.u = OtherTile(f.lastEdge, f.t);
-            if (f.u < 0) return fail(PenroseInconsistent);
+            if (f.u < 0) return fail(CodeInconsistent);
             f.pc = 34;
             return AttachOn(f, tile(f.u).v[0], tile(f.u).v[3], 0, dart, false);
         case 34:
@@ -248,8 +248,8 @@ TPenroseTiling::TForceRequest TPenroseTiling::Resume(TForceFrame& f) {
             for (int k = 0; k < 4; ++k) {
                 bool fromFirst = false;
                 f.e[k] = FindEdge(ends[k][0], ends[k][1], &fromFirst);
-                if (f.e[k] < 0) return fail(PenroseInconsistent);
-                if (!fromFirst) return fail(PenroseEdgesDisagree);
+                if (f.e[k] < 0) return fail(CodeInconsistent);
+                if (!fromFirst) return fail(CodeSegmentsDisagree);
             }
             if (!thin) {
                 if (IsKind(edges_[static_cast<size_t>(f.e[0])].side[1], 1)) {
@@ -264,7 +264,7 @@ TPenroseTiling::TForceRequest TPenroseTiling::Resume(TForceFrame& f) {
         }
         case ThickRhomb + 1:
             f.s = edges_[static_cast<size_t>(f.e[1])].side[0];
-            if (f.s < 0) return fail(PenroseInconsistent);
+            if (f.s < 0) return fail(CodeInconsistent);
             f.pc = ThickRhomb + 2;
             return AttachOn(f, tile(f.s).v[0], tile(f.s).v[3], 0, 1, true);
         case ThickRhomb + 2:
@@ -275,7 +275,7 @@ TPenroseTiling::TForceRequest TPenroseTiling::Resume(TForceFrame& f) {
             return done;
         case ThickRhomb + 3:
             f.s = edges_[static_cast<size_t>(f.e[2])].side[1];
-            if (f.s < 0) return fail(PenroseInconsistent);
+            if (f.s < 0) return fail(CodeInconsistent);
             f.pc = ThickRhomb + 4;
             return AttachOn(f, tile(f.s).v[0], tile(f.s).v[1], 1, 1, true);
         case ThickRhomb + 4:
@@ -317,7 +317,7 @@ TPenroseTiling::TForceRequest TPenroseTiling::Resume(TForceFrame& f) {
             break;
         case ThinRhomb + 7:
             f.s = edges_[static_cast<size_t>(f.lastEdge)].side[1];
-            if (f.s < 0) return fail(PenroseInconsistent);
+            if (f.s < 0) return fail(CodeInconsistent);
             f.pc = ThinRhomb + 8;
             return AttachOn(f, tile(f.s).v[0], tile(f.s).v[1], 1, 1, true);
         case ThinRhomb + 8:
@@ -329,7 +329,7 @@ TPenroseTiling::TForceRequest TPenroseTiling::Resume(TForceFrame& f) {
             break;
         case ThinRhomb + 9:
             f.s = edges_[static_cast<size_t>(f.lastEdge)].side[0];
-            if (f.s < 0) return fail(PenroseInconsistent);
+            if (f.s < 0) return fail(CodeInconsistent);
             f.pc = ThinRhomb + 10;
             return AttachOn(f, tile(f.s).v[0], tile(f.s).v[3], 0, 1, true);
         case ThinRhomb + 10:

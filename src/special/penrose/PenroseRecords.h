@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "kernel/Capacities.h"
+#include "kernel/MessageCodes.h"
 
 namespace kv {
 
@@ -18,10 +19,6 @@ enum class TPenroseKind : int16_t { Kites = 0, Rhombs = 1 };
 
 // Result codes of the attachment (0 success).
 inline constexpr int16_t PenroseSideTaken = -1;
-inline constexpr int16_t PenroseTableFull = 4;       // "sem mais espaço"
-inline constexpr int16_t PenroseInconsistent = 6;    // "dado inconsistente"
-inline constexpr int16_t PenroseEdgesDisagree = 124; // "segmentos não coincidem"
-inline constexpr int16_t PenroseIncompatible = 145;  // "ladrilho incompatível"
 
 // Side 0 is the left of first -> second, side 1 the right; -1 marks a free side.
 struct TPenroseEdge {

@@ -201,7 +201,7 @@ int16_t TPenroseTiling::AttachTile(int16_t edge, int16_t side, int16_t kind, int
     if (base.side[side] != -1) return PenroseSideTaken;
     if (lastVertex_ + 2 > capacity_ - 1 || lastEdge_ + 3 > capacity_ - 1 || lastTile_ + 1 > capacity_ - 1 ||
         (!replaying_ && lastMove_ + 1 > capacity_ - 1))
-        return PenroseTableFull;
+        return CodeNoRoom;
 
     const bool rhombs = kind_ == TPenroseKind::Rhombs;
     const int16_t d = base.direction, t = base.type;
@@ -265,7 +265,7 @@ int16_t TPenroseTiling::AttachTile(int16_t edge, int16_t side, int16_t kind, int
         // Another arrow on the shared edge breaks the matching; a tile already on the
         // new tile's side would overlap it.
         if (!fromFirst || x.type != pairs[k].type || x.side[pairs[k].tileSide] != -1)
-            return PenroseEdgesDisagree;
+            return CodeSegmentsDisagree;
     }
 
     // Tiles never overlap: a corner that meets no vertex may still lie inside a tile.
@@ -274,7 +274,7 @@ int16_t TPenroseTiling::AttachTile(int16_t edge, int16_t side, int16_t kind, int
         corners[k] = v[k] == n1 && newN1   ? p1
                      : v[k] == n0 && newN0 ? p0
                                            : vertices_[static_cast<size_t>(v[k])];
-    if (OverlapsTiles(corners, kind)) return PenroseIncompatible;
+    if (OverlapsTiles(corners, kind)) return CodeIncompatibleTile;
 
     if (newN1) AppendVertex(p1);
     if (newN0) AppendVertex(p0);
@@ -296,7 +296,7 @@ int16_t TPenroseTiling::AttachTile(int16_t edge, int16_t side, int16_t kind, int
         moves_[static_cast<size_t>(m)] = TPenroseMove{edge, side, kind, colour, 1};
         tile.move = m;
     }
-    return AddTileBars(T) ? 0 : PenroseIncompatible;
+    return AddTileBars(T) ? 0 : CodeIncompatibleTile;
 }
 
 bool TPenroseTiling::AddTileBars(int16_t index) {
@@ -328,7 +328,7 @@ bool TPenroseTiling::AddAmmannBar(int k, TVec2 q) {
 }
 
 int16_t TPenroseTiling::AttachOfKind(int16_t edge, int16_t side, int16_t kind) {
-    if (lastTile_ + 1 > capacity_ - 1) return PenroseTableFull;
+    if (lastTile_ + 1 > capacity_ - 1) return CodeNoRoom;
     const int16_t r = AttachTile(edge, side, kind, kind == 0 ? rules_.kiteColour : rules_.dartColour);
     if (r != 0) return r;
     if (!rules_.forced || replaying_) return 0;

@@ -59,7 +59,7 @@ TRgbApply RgbApplyValues(std::string_view red, std::string_view green, std::stri
     TRgbApply result;
     const std::optional<Real> typed[3] = {RgbTypedValue(red), RgbTypedValue(green), RgbTypedValue(blue)};
     if (!typed[0] || !typed[1] || !typed[2]) {
-        result.code = RgbOutOfRangeCode;
+        result.code = CodeOutOfRange;
         return result;
     }
     Real v[3] = {*typed[0], *typed[1], *typed[2]};

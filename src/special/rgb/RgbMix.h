@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "kernel/MessageCodes.h"
 #include "kernel/Vec2.h"
 
 namespace kv {
@@ -14,8 +15,6 @@ namespace kv {
 inline constexpr int RgbRedCorner = 0, RgbGreenCorner = 1, RgbBlueCorner = 2;
 // The point that carries the colour.
 inline constexpr int RgbColourPoint = 3;
-// The message of a typed value that is negative or not a number ("fora dos limites").
-inline constexpr int16_t RgbOutOfRangeCode = 17;
 // 1/255, a little above, as the demo has always scaled a typed channel.
 inline constexpr double RgbBrightnessPerStep = 0.003921569;
 
@@ -39,7 +38,7 @@ uint32_t RgbColorRef(const TRgbChannels& c);
 
 // What the typed values do.
 struct TRgbApply {
-    int16_t code = 0;            // 0, or RgbOutOfRangeCode with nothing changed
+    int16_t code = 0;            // 0, or CodeOutOfRange with nothing changed
     bool setsBrightness = false; // all three below 256 once rounded
     Real brightness = 0;
     bool movesPoint = false; // false when the three are 0: the point stays

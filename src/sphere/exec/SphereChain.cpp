@@ -30,9 +30,9 @@ constexpr int ChainRingMost = 6;
 // Mode 2 writes its radius into text 1 at a first execution.
 int16_t ChainRadii(TExecContext& ctx, int n, int kind, Real& r1, Real& r2) {
     TStep& s = ctx.step;
-    if (EvalStepNumber(ctx, 0, r1) != 0) return SphCodeCannotUnderstand;
+    if (EvalStepNumber(ctx, 0, r1) != 0) return CodeCannotUnderstand;
     r2 = r1;
-    if (kind == 0 && EvalStepNumber(ctx, 1, r2) != 0) return SphCodeCannotUnderstand;
+    if (kind == 0 && EvalStepNumber(ctx, 1, r2) != 0) return CodeCannotUnderstand;
     const Real sine = sinl(ChainPi / n);
     if (kind == 1 && r1 >= ChainSlack) r2 = atanl(sinl(r1) * sine / (1 - cosl(r1) * sine));
     if (kind == 2) {
@@ -47,9 +47,9 @@ int16_t ChainRadii(TExecContext& ctx, int n, int kind, Real& r1, Real& r2) {
             s.SetTexts(radius, second, third);
         }
     }
-    if (!(r1 >= ChainSlack) || !(r2 >= ChainSlack)) return SphCodeNotPositive;
+    if (!(r1 >= ChainSlack) || !(r2 >= ChainSlack)) return CodePositiveValue;
     // The outer circles must stay apart from the centre's antipode.
-    if (!(r1 + r2 + ChainSlack < ChainPi)) return SphCodeBadData;
+    if (!(r1 + r2 + ChainSlack < ChainPi)) return CodeInconsistent;
     return 0;
 }
 
@@ -63,18 +63,18 @@ int16_t StepSphCircleChain(TExecContext& ctx, std::string* description) {
     // Counts come from documents and macros: checked before they drive reservations
     // or divide.
     if (kind < 0 || kind > 2 || n < (ring ? ChainRingLeast : 1) || n > (ring ? ChainRingMost : ChainOpenMost))
-        return SphCodeBadData;
+        return CodeInconsistent;
     const int nPoints = 3 * n + (ring ? 1 : 0), nCircles = n + 1;
     auto fail = [&](int16_t code) { return SphereReserveAndFail(m, code, nPoints, 0, nCircles); };
-    if (s.refs[2] != nPoints || s.refs[3] != nCircles) return fail(SphCodeBadData);
+    if (s.refs[2] != nPoints || s.refs[3] != nCircles) return fail(CodeInconsistent);
     if (m.LastPoint() + 3 * n + 1 > MaxPoints - 1 || m.LastCircle() + nCircles > m.CircleCap())
-        return fail(SphCodeNoRoom);
+        return fail(CodeNoRoom);
     Real r1 = 0, r2 = 0;
     if (const int16_t code = ChainRadii(ctx, n, kind, r1, r2)) return fail(code);
     // The distance from the centre to where two neighbouring circles touch (a right
     // triangle with the centre of one of them).
     const Real cosTouch = cosl(r1 + r2) / cosl(r2);
-    if (!(fabsl(cosTouch) <= 1 + ChainSlack)) return fail(SphCodeBadData);
+    if (!(fabsl(cosTouch) <= 1 + ChainSlack)) return fail(CodeInconsistent);
     const Real radii[3] = {r1, r2, acosl(std::clamp(cosTouch, Real{-1}, Real{1}))};
 
     const int16_t f = static_cast<int16_t>(m.LastPoint() + 1);
@@ -92,12 +92,12 @@ int16_t StepSphCircleChain(TExecContext& ctx, std::string* description) {
     TVec3 before[3 * ChainOpenMost + 1];
     std::copy(pts, pts + nPoints, before);
     TVec3 centre = pts[0];
-    if (!Vec3Normalize(centre)) return fail(SphCodeBadData);
+    if (!Vec3Normalize(centre)) return fail(CodeInconsistent);
     SphereTurnFromPole(centre, pts[1], true);
     pts[0] = TVec3{0, 0, 1};
     if (SphCircleChain(pts, radii, n, ring) != 0) {
         std::copy(before, before + nPoints, pts);
-        return fail(SphCodeBadData);
+        return fail(CodeInconsistent);
     }
     pts[0] = centre;
     for (int k = 1; k < nPoints; ++k) {

@@ -8,6 +8,7 @@
 
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/TriangleText.h"
+#include "engine/model/DescriptionCodes.h"
 #include "engine/model/Lookups.h"
 #include "kernel/Sphere.h"
 #include "kernel/SphereConstruct.h"
@@ -83,21 +84,22 @@ void DescribeCrossing(const TExecContext& ctx, std::string* out, const int16_t (
     DescribeSphereStep(ctx, out, {t, n});
 }
 
-constexpr int16_t CrossingTail[] = {32, 61, 32, 10, 11, 32, 5, StringCrossing, 32, 12, 13, 0};
+constexpr int16_t CrossingTail[] = {
+    ' ', '=', ' ', DescRef0, DescRef1, ' ', DescString, StringCrossing, ' ', DescRef2, DescRef3, DescEnd};
 
 // --- 92: circle by centre and angular radius --------------------------------------------
 
 int16_t StepSphCircleCentreRadius(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     const int16_t c = ctx.DefinedPointRef(0);
-    int16_t code = c < 0 ? SphCodeNotFound : int16_t{0};
+    int16_t code = c < 0 ? CodeNotFound : int16_t{0};
     Real r = 0;
     if (EvalStepNumber(ctx, 0, r) != 0)
-        code = SphCodeCannotUnderstand;
+        code = CodeCannotUnderstand;
     else if (!(r >= SphExecEps))
-        code = SphCodeNotPositive;
+        code = CodePositiveValue;
     else if (r + SphExecEps > PiDouble) // the formulas' PI is the double value
-        code = SphCodeTooLarge;
+        code = CodeTooLarge;
     if (const int16_t room = SphereRoomCode(m, 1, 0, 1)) code = room;
     if (code) return SphereReserveAndFail(m, code, 1, 0, 1);
     const TVec3 C = m.points3[c];
@@ -108,11 +110,12 @@ int16_t StepSphCircleCentreRadius(TExecContext& ctx, std::string* description) {
     const Real theta = 2 * SphPi * static_cast<Real>(0.0001) * ctx.Ref(1);
     const TVec3 d = cosl(theta) * v + sinl(theta) * w;
     const int16_t p = AddSpherePoint(ctx, cosl(r) * C + sinl(r) * d, -1);
-    if (p < 0) return SphereReserveAndFail(m, SphCodeNoRoom, 1, 0, 1);
+    if (p < 0) return SphereReserveAndFail(m, CodeNoRoom, 1, 0, 1);
     m.SetCurrentStyle(ctx.step, 3);
     AddSphereCircle(m, c, p, 360);
-    const int16_t t[] = {5,  StringCircle, 32, 5, StringThrough, 32, 9, 32, 5, StringCentre,
-                         32, 10,           32, 5, StringRadius,  32, 1, 0};
+    const int16_t t[] = {DescString, StringCircle, ' ',          DescString,   StringThrough, ' ',
+                         DescNewest, ' ',          DescString,   StringCentre, ' ',           DescRef0,
+                         ' ',        DescString,   StringRadius, ' ',          DescText1,     DescEnd};
     DescribeSphereStep(ctx, description, t);
     return 0;
 }
@@ -122,20 +125,21 @@ int16_t StepSphCircleCentreRadius(TExecContext& ctx, std::string* description) {
 int16_t StepSphArcToPoint(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     int16_t pts[3];
-    int16_t code = ctx.DefinedPointRefs(0, 3, pts) != 0 ? SphCodeNotFound : int16_t{0};
+    int16_t code = ctx.DefinedPointRefs(0, 3, pts) != 0 ? CodeNotFound : int16_t{0};
     if (!code) code = SphereRoomCode(m, 0, 0, 1);
     Real alpha = 0;
     if (!code) {
         const TVec3 A = m.points3[pts[0]], B = m.points3[pts[1]], C = m.points3[pts[2]];
         alpha = SphAngle(B, A, C, false) * 180 / SphPi;
         if (ctx.step.variant && alpha < 0) alpha += 360;
-        if (fabsl(SphDistance(A, B) - SphDistance(A, C)) > SphSharedPointTolerance) code = SphCodeBadData;
+        if (fabsl(SphDistance(A, B) - SphDistance(A, C)) > SphSharedPointTolerance) code = CodeInconsistent;
     }
     if (code) return SphereReserveAndFail(m, code, 0, 0, 1);
     m.SetCurrentStyle(ctx.step, 3);
     const int16_t i = AddSphereCircle(m, pts[0], pts[1], alpha);
     m.circles[i].AddPoint(pts[2]);
-    const int16_t t[] = {11, 12, 32, 61, 32, 5, StringArcWord, 59, 32, 5, StringCentre, 32, 10, 0};
+    const int16_t t[] = {DescRef1, DescRef2, ' ',        '=',          ' ', DescString, StringArcWord,
+                         ';',      ' ',      DescString, StringCentre, ' ', DescRef0,   DescEnd};
     DescribeSphereStep(ctx, description, t);
     return 0;
 }
@@ -146,18 +150,18 @@ int16_t StepSphArcByAngle(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     int16_t code = SphereRoomCode(m, 1, 0, 1);
     Real degrees = 0;
-    if (EvalStepNumber(ctx, 0, degrees) != 0) code = SphCodeCannotUnderstand;
+    if (EvalStepNumber(ctx, 0, degrees) != 0) code = CodeCannotUnderstand;
     int16_t pts[2];
     if (ctx.DefinedPointRefs(0, 2, pts) != 0) {
-        code = SphCodeNotFound;
+        code = CodeNotFound;
     } else {
         const TVec3 A = m.points3[pts[0]], B = m.points3[pts[1]];
         const Real dot = Vec3Dot(A, B);
-        if (fabsl(dot + SphExecEps) > 1) code = SphCodeCoincident;
+        if (fabsl(dot + SphExecEps) > 1) code = CodeCoincident;
         // Opposite points span no circle: its radius would be zero and the new
         // point B itself.
         const TVec3 radius = B - dot * A;
-        if (dot < 0 && sqrtl(Vec3Dot(radius, radius)) < SphExecEps) code = SphCodeBadData;
+        if (dot < 0 && sqrtl(Vec3Dot(radius, radius)) < SphExecEps) code = CodeInconsistent;
     }
     if (code) return SphereReserveAndFail(m, code, 1, 0, 1);
     const TVec3 A = m.points3[pts[0]], B = m.points3[pts[1]];
@@ -165,17 +169,20 @@ int16_t StepSphArcByAngle(TExecContext& ctx, std::string* description) {
     const TVec3 radius = B - centre;
     const TVec3 perp = Vec3Cross(A, radius);
     const Real a = degrees * SphPi / 180;
-    const int16_t p = AddSpherePoint(ctx, centre + cosl(a) * radius + sinl(a) * perp, GroupRule(m, pts, 2));
-    if (p < 0) return SphereReserveAndFail(m, SphCodeNoRoom, 1, 0, 1);
+    const int16_t p =
+        AddSpherePoint(ctx, centre + cosl(a) * radius + sinl(a) * perp, GroupRule(m, pts, 2));
+    if (p < 0) return SphereReserveAndFail(m, CodeNoRoom, 1, 0, 1);
     m.SetCurrentStyle(ctx.step, 3);
     const int16_t i = AddSphereCircle(m, pts[0], pts[1], degrees);
     m.circles[i].AddPoint(p);
     if (ctx.Ref(2) >= 0) {
-        const int16_t t[] = {11, 9, 32, 61, 32, 5, StringArcWord, 59, 32, 5, StringCentre, 32, 10, 0};
+        const int16_t t[] = {DescRef1, DescNewest, ' ',        '=',          ' ', DescString, StringArcWord,
+                             ';',      ' ',        DescString, StringCentre, ' ', DescRef0,   DescEnd};
         DescribeSphereStep(ctx, description, t);
     } else {
-        const int16_t t[] = {11, 9, 32,           61, 32, 5, StringArcWord, 40, 1, 41, 59,
-                             32, 5, StringCentre, 32, 10, 0};
+        const int16_t t[] = {DescRef1,      DescNewest,   ' ',       '=',      ' ',    DescString,
+                             StringArcWord, '(',          DescText1, ')',      ';',    ' ',
+                             DescString,    StringCentre, ' ',       DescRef0, DescEnd};
         DescribeSphereStep(ctx, description, t);
     }
     return 0;
@@ -188,10 +195,10 @@ int16_t StepSphIntersectLines(TExecContext& ctx, std::string* description) {
     int16_t pts[4];
     const int16_t line1 = ctx.Ref(4), line2 = ctx.Ref(5);
     if (!SphereLineShown(m, line1) || !SphereLineShown(m, line2) || ctx.DefinedPointRefs(0, 4, pts) != 0)
-        return SphereReserveAndFail(m, SphCodeNoSuchSegment, 2, 0, 0);
+        return SphereReserveAndFail(m, CodeNoSuchSegment, 2, 0, 0);
     TVec3 n = Vec3Cross(m.segmentGreatCircles[line1].pole, m.segmentGreatCircles[line2].pole);
     if (sqrtl(Vec3Dot(n, n)) < SphExecEps || !Vec3Normalize(n))
-        return SphereReserveAndFail(m, SphCodeCoplanar, 2, 0, 0);
+        return SphereReserveAndFail(m, CodeCoplanar, 2, 0, 0);
     if (const int16_t room = SphereRoomCode(m, 2, 0, 0)) return SphereReserveAndFail(m, room, 2, 0, 0);
     const TVec3 x[2] = {n, -n};
     int16_t made[2];
@@ -213,12 +220,12 @@ int16_t StepSphIntersectLineCircle(TExecContext& ctx, std::string* description) 
     int16_t pts[4];
     const int16_t line = ctx.Ref(4), circle = ctx.Ref(5);
     if (!SphereLineShown(m, line) || !SphereCircleShown(m, circle) || ctx.DefinedPointRefs(0, 4, pts) != 0)
-        return SphereReserveAndFail(m, SphCodeNotFound, 2, 0, 0);
+        return SphereReserveAndFail(m, CodeNotFound, 2, 0, 0);
     const TVec3 n = m.segmentGreatCircles[line].pole;
     const TVec3 C = m.points3[pts[2]];
     TVec3 dir = Vec3Cross(C, n);
     if (sqrtl(Vec3Dot(dir, dir)) < SphExecEps || !Vec3Normalize(dir))
-        return SphereReserveAndFail(m, SphCodeBadData, 2, 0, 0);
+        return SphereReserveAndFail(m, CodeInconsistent, 2, 0, 0);
     if (const int16_t room = SphereRoomCode(m, 2, 0, 0)) return SphereReserveAndFail(m, room, 2, 0, 0);
     // The great circle's plane (X.n = 0) and the circle's (X.C = h) meet in the line
     // X0 + s dir. h keeps its sign: the plane of a circle wider than a hemisphere
@@ -228,7 +235,7 @@ int16_t StepSphIntersectLineCircle(TExecContext& ctx, std::string* description) 
     const Real sinPhi = Vec3Dot(w, C);
     const TVec3 x0 = (h / sinPhi) * w;
     const Real rest = 1 - Vec3Dot(x0, x0);
-    if (!(rest >= -SphSharedPointTolerance)) return SphereReserveAndFail(m, SphCodeNotFound, 2, 0, 0);
+    if (!(rest >= -SphSharedPointTolerance)) return SphereReserveAndFail(m, CodeNotFound, 2, 0, 0);
     const Real s = sqrtl(std::max(rest, Real{0}));
     TVec3 x[2] = {x0 - s * dir, x0 + s * dir};
     for (TVec3& p : x)
@@ -253,10 +260,10 @@ int16_t StepSphIntersectCircles(TExecContext& ctx, std::string* description) {
     const int16_t circle1 = ctx.Ref(4), circle2 = ctx.Ref(5);
     if (!SphereCircleShown(m, circle1) || !SphereCircleShown(m, circle2) ||
         ctx.DefinedPointRefs(0, 4, pts) != 0)
-        return SphereReserveAndFail(m, SphCodeNotFound, 2, 0, 0);
+        return SphereReserveAndFail(m, CodeNotFound, 2, 0, 0);
     TVec3 x[2];
     if (!SphIntersectCircles(m.points3[pts[0]], m.points3[pts[1]], m.points3[pts[2]], m.points3[pts[3]], x))
-        return SphereReserveAndFail(m, SphCodeNotFound, 2, 0, 0);
+        return SphereReserveAndFail(m, CodeNotFound, 2, 0, 0);
     if (const int16_t room = SphereRoomCode(m, 2, 0, 0)) return SphereReserveAndFail(m, room, 2, 0, 0);
     int16_t made[2];
     MakeCrossings(
@@ -281,7 +288,7 @@ int16_t StepSphIncentre(TExecContext& ctx, std::string* description) {
     const TVec3 v[3] = {m.points3[tri[0]], m.points3[tri[1]], m.points3[tri[2]]};
     TVec3 out[4];
     SphIncenter(v, out);
-    if (AddSpherePoint(ctx, out[0], group) < 0) return SphereReserveAndFail(m, SphCodeNoRoom, 1, 0, 0);
+    if (AddSpherePoint(ctx, out[0], group) < 0) return SphereReserveAndFail(m, CodeNoRoom, 1, 0, 0);
     DescribeTrianglePoint(ctx, description, WordIncentre);
     return 0;
 }

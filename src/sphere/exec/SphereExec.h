@@ -26,26 +26,9 @@
 #include "engine/exec/Dispatch.h"
 #include "engine/exec/ExecContext.h"
 #include "engine/model/FigureModel.h"
+#include "kernel/MessageCodes.h"
 
 namespace kv {
-
-// Codes of the sphere's executors (string 400 + code).
-inline constexpr int16_t SphCodeCannotUnderstand = 1; // "não posso entender"
-inline constexpr int16_t SphCodeNotFound = 2;         // "não posso encontrar"
-inline constexpr int16_t SphCodeNoRoom = 4;           // "sem mais espaço"
-inline constexpr int16_t SphCodeBadData = 6;          // "dado inconsistente"
-inline constexpr int16_t SphCodeNothingToDo = 9;      // "nada a fazer"
-inline constexpr int16_t SphCodeNothingToShow = 10;   // "nada para mostrar"
-inline constexpr int16_t SphCodeNotPositive = 14;     // "valor positivo?"
-inline constexpr int16_t SphCodeTooLarge = 20;        // "muito grande"
-inline constexpr int16_t SphCodeNoLabels = 116;       // "fora das legendas"
-inline constexpr int16_t SphCodeTooManyLines = 117;   // "retas demais"
-inline constexpr int16_t SphCodeDuplicate = 122;      // "duplicar legenda"
-inline constexpr int16_t SphCodeSideNotShown = 35;    // "lado não mostrado"
-inline constexpr int16_t SphCodeCoincident = 127;     // "pontos coincidentes"
-inline constexpr int16_t SphCodeCollinear = 129;      // "pontos colineares"
-inline constexpr int16_t SphCodeNoSuchSegment = 135;  // "não há tal segmento"
-inline constexpr int16_t SphCodeCoplanar = 143;       // "pontos coplanares"
 
 // Below this a vector counts as zero, an arc or radius as empty.
 inline constexpr Real SphExecEps = static_cast<Real>(1e-16);
@@ -57,7 +40,7 @@ inline constexpr Real SphSharedPointTolerance = static_cast<Real>(1e-13);
 // the first that does not fit: pointsCode for points, 117 for lines, 4 for circles
 // (the tangent-circle steps give 116 when the labels run out while adding).
 int16_t SphereRoomCode(const TFigureModel& m, int points, int lines, int circles,
-                       int16_t pointsCode = SphCodeNoRoom);
+                       int16_t pointsCode = CodeNoRoom);
 
 // Claims the step's slots (points, lines, circles) and answers the code.
 inline int16_t SphereReserveAndFail(TFigureModel& m, int16_t code, int points, int lines, int circles) {

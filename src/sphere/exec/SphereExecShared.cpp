@@ -14,8 +14,8 @@ namespace kv {
 
 int16_t SphereRoomCode(const TFigureModel& m, int points, int lines, int circles, int16_t pointsCode) {
     if (points > 0 && m.LastPoint() + points > MaxPoints - 1) return pointsCode;
-    if (lines > 0 && m.LastSegment() + lines > m.SegmentCap()) return SphCodeTooManyLines;
-    if (circles > 0 && m.LastCircle() + circles > m.CircleCap()) return SphCodeNoRoom;
+    if (lines > 0 && m.LastSegment() + lines > m.SegmentCap()) return CodeTooManyLines;
+    if (circles > 0 && m.LastCircle() + circles > m.CircleCap()) return CodeNoRoom;
     return 0;
 }
 

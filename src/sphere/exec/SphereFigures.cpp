@@ -77,8 +77,8 @@ TVec3 FigDrawAbout(TExecContext& ctx, TVec3 w, Real s0, Real s1, Real a0 = 0, Re
 
 // 0 when n more points and n more lines fit; else 4.
 int16_t FigPolygonRoom(const TFigureModel& m, int points, int lines) {
-    if (points > 0 && m.LastPoint() + points > MaxPoints - 1) return SphCodeNoRoom;
-    if (lines > 0 && m.LastSegment() + lines > m.SegmentCap()) return SphCodeNoRoom;
+    if (points > 0 && m.LastPoint() + points > MaxPoints - 1) return CodeNoRoom;
+    if (lines > 0 && m.LastSegment() + lines > m.SegmentCap()) return CodeNoRoom;
     return 0;
 }
 
@@ -88,7 +88,7 @@ int16_t FigCheckCount(TFigureModel& m, int n, int most, int points, int lines) {
     if (n >= 3 && n <= most) return 0;
     const int clampedPoints = std::clamp(points, 0, static_cast<int>(MaxPoints));
     const int clampedLines = std::clamp(lines, 0, static_cast<int>(MaxPoints));
-    return SphereReserveAndFail(m, ExecCodeOutOfRange, clampedPoints, clampedLines, 0);
+    return SphereReserveAndFail(m, CodeOutOfRange, clampedPoints, clampedLines, 0);
 }
 
 // "<n new labels> = <name>".
@@ -113,7 +113,7 @@ int16_t FigFinishPolygon(TExecContext& ctx, int n, int16_t group) {
     TFigureModel& m = ctx.model;
     const int first = m.LastPoint() + 1;
     m.SetCurrentStyle(ctx.step, 3);
-    if (m.AddPolygon(n, group, 1) != n) return SphCodeNoLabels;
+    if (m.AddPolygon(n, group, 1) != n) return CodeOutOfLabels;
     FigShowNewPoints(ctx, first);
     ProjectSpherePoints(ctx, first, m.LastPoint());
     return 0;
@@ -139,7 +139,7 @@ int16_t StepSphRandomCircle(TExecContext& ctx, std::string* description) {
         P[1] = FigDrawAbout(ctx, w, static_cast<Real>(0.4), static_cast<Real>(0.55));
     }
     const int16_t centre = static_cast<int16_t>(m.LastPoint() + 1);
-    if (m.AddPoints(2, 0, ctx.firstExecution, 1, PointMarkColourDot) != 2) return SphCodeNoLabels;
+    if (m.AddPoints(2, 0, ctx.firstExecution, 1, PointMarkColourDot) != 2) return CodeOutOfLabels;
     ProjectSpherePoints(ctx, centre, centre + 1);
     // The circle gets its frame here, as every circle of the sphere does: painters and
     // hit tests only read it.
@@ -273,27 +273,27 @@ int16_t StepSphRandomRhombus(TExecContext& ctx, std::string* description) {
 int16_t RegularPolygonShape(TExecContext& ctx, int n, int mode, Real& side, Real& alpha) {
     const Real c = cosl(FigTwoPi / n);
     if (mode == 1) {
-        if (EvalStepNumber(ctx, 0, side) != 0) return SphCodeCannotUnderstand;
-        if (!(side >= SphExecEps)) return SphCodeNotPositive;
-        if (SphExecEps + n * side > FigTwoPi) return SphCodeBadData;
+        if (EvalStepNumber(ctx, 0, side) != 0) return CodeCannotUnderstand;
+        if (!(side >= SphExecEps)) return CodePositiveValue;
+        if (SphExecEps + n * side > FigTwoPi) return CodeInconsistent;
         // The circumradius from the side, then the angle at a vertex.
         const Real rho = acosl(sqrtl((cosl(side) - c) / (1 - c)));
         Real sinHalf = sinl(rho) * sqrtl(1 - c * c) / sinl(side);
-        if (!ClampUnitInterval(sinHalf)) return SphCodeBadData;
+        if (!ClampUnitInterval(sinHalf)) return CodeInconsistent;
         alpha = 2 * asinl(sinHalf);
         return 0;
     }
     Real degrees = 0;
-    if (EvalStepNumber(ctx, 1, degrees) != 0) return SphCodeCannotUnderstand;
-    if (!(degrees >= SphExecEps)) return SphCodeNotPositive;
+    if (EvalStepNumber(ctx, 1, degrees) != 0) return CodeCannotUnderstand;
+    if (!(degrees >= SphExecEps)) return CodePositiveValue;
     // The angle sum must exceed that of a plane polygon, and an angle stays below a
     // straight one.
-    if (SphExecEps + n * (180 - degrees) > 360 || !(degrees + FigCosineSlack < 180)) return SphCodeBadData;
+    if (SphExecEps + n * (180 - degrees) > 360 || !(degrees + FigCosineSlack < 180)) return CodeInconsistent;
     alpha = degrees * FigDegToRad;
     Real cosSide = (2 * c + cosl(alpha) + 1) / (1 - cosl(alpha));
-    if (!(fabsl(cosSide) <= 1 + FigCosineSlack)) return SphCodeBadData;
+    if (!(fabsl(cosSide) <= 1 + FigCosineSlack)) return CodeInconsistent;
     side = acosl(std::clamp(cosSide, Real{-1}, Real{1}));
-    if (!(side >= SphExecEps)) return SphCodeBadData;
+    if (!(side >= SphExecEps)) return CodeInconsistent;
     return 0;
 }
 
@@ -307,7 +307,7 @@ int16_t StepSphRegularPolygon(TExecContext& ctx, std::string* description) {
     const int stride = s.variant ? mode : 1;
     Real side = 0, alpha = 0;
     int16_t code =
-        mode == 1 || mode == 2 ? RegularPolygonShape(ctx, n, mode, side, alpha) : SphCodeCannotUnderstand;
+        mode == 1 || mode == 2 ? RegularPolygonShape(ctx, n, mode, side, alpha) : CodeCannotUnderstand;
     TVec3* P = FigSlots(m);
     if (!code && ctx.firstExecution) {
         const TVec3 w = SphereObserverDirection(ctx);
@@ -318,13 +318,13 @@ int16_t StepSphRegularPolygon(TExecContext& ctx, std::string* description) {
         // The side is imposed again at every execution, from the first vertex towards
         // the second, so that a dragged vertex keeps the polygon's shape.
         FigImposeSide(P, side);
-        if (SphRegularPolygon(P, n, FigPi - alpha) != 0) code = SphCodeBadData;
+        if (SphRegularPolygon(P, n, FigPi - alpha) != 0) code = CodeInconsistent;
     }
     if (code) return SphereReserveAndFail(m, code, n, n, 0);
     m.randomFigureFlag = true;
     m.SetCurrentStyle(s, 3);
     const int first = m.LastPoint() + 1;
-    if (m.AddPolygon(n, m.NextGroup(), stride) != n) return SphCodeNoLabels;
+    if (m.AddPolygon(n, m.NextGroup(), stride) != n) return CodeOutOfLabels;
     FigShowNewPoints(ctx, first);
     ProjectSpherePoints(ctx, first, m.LastPoint());
     if (description) {
@@ -366,12 +366,12 @@ int16_t StepSphAttachRegularPolygon(TExecContext& ctx, std::string* description)
     };
     if (const int16_t code = FigPolygonRoom(m, points, lines)) return refuse(code);
     const int16_t a = ctx.DefinedPointRef(1), b = ctx.DefinedPointRef(2);
-    if (a < 0 || b < 0) return refuse(SphCodeNotFound);
+    if (a < 0 || b < 0) return refuse(CodeNotFound);
     const TVec3 A = m.points3[a], B = m.points3[b];
     const Real d = Vec3Dot(A, B), c = cosl(FigTwoPi / n);
-    if (d < c + FigCosineSlack) return refuse(SphCodeTooLarge);
+    if (d < c + FigCosineSlack) return refuse(CodeTooLarge);
     // Equal ends span no side at all.
-    if (d > 1 - FigCosineSlack) return refuse(SphCodeCoincident);
+    if (d > 1 - FigCosineSlack) return refuse(CodeCoincident);
     std::vector<TVec3>& V = FigVertexScratch();
     if (V.size() < static_cast<size_t>(n)) V.resize(static_cast<size_t>(n));
     V[0] = A;
@@ -379,7 +379,7 @@ int16_t StepSphAttachRegularPolygon(TExecContext& ctx, std::string* description)
     const Real rho = acosl(sqrtl((d - c) / (1 - c)));
     Real sinHalf = sinl(rho) * sqrtl(1 - c * c) / sqrtl(1 - d * d);
     if (!ClampUnitInterval(sinHalf) || SphRegularPolygon(V.data(), n, FigPi - 2 * asinl(sinHalf)) != 0)
-        return refuse(SphCodeBadData);
+        return refuse(CodeInconsistent);
     if (given < 0) AddSphereLine(m, a, b, false);
     if (given < 0) m.segments[m.LastSegment()].pen = PlainPen;
     const int16_t ab[2] = {a, b};
@@ -395,7 +395,7 @@ int16_t StepSphAttachRegularPolygon(TExecContext& ctx, std::string* description)
         int16_t v = reuse ? FindPointNear(m, V[static_cast<size_t>(k)], m.samePointTolerance) : int16_t{-1};
         if (v < 0) {
             v = AddSpherePoint(ctx, V[static_cast<size_t>(k)], group);
-            if (v < 0) return SphCodeNoLabels;
+            if (v < 0) return CodeOutOfLabels;
             ++added;
         }
         join(previous, v);
@@ -416,9 +416,9 @@ int16_t StepSphAttachRegularPolygon(TExecContext& ctx, std::string* description)
 int16_t StepSphSegmentByLength(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     Real length = 0;
-    int16_t code = EvalStepNumber(ctx, 0, length) != 0 ? SphCodeCannotUnderstand : int16_t{0};
+    int16_t code = EvalStepNumber(ctx, 0, length) != 0 ? CodeCannotUnderstand : int16_t{0};
     if (!code && (!(length >= FigCosineSlack) || length + FigCosineSlack > FigPi))
-        code = SphCodeCannotUnderstand;
+        code = CodeCannotUnderstand;
     if (!code) code = FigPolygonRoom(m, 2, 1);
     if (code) return SphereReserveAndFail(m, code, 2, 1, 0);
     TVec3* P = FigSlots(m);
@@ -435,7 +435,7 @@ int16_t StepSphSegmentByLength(TExecContext& ctx, std::string* description) {
     // The length is imposed again at every execution, from the first end.
     FigImposeSide(P, length);
     const int16_t first = static_cast<int16_t>(m.LastPoint() + 1);
-    if (m.AddPoints(2, m.NextGroup(), ctx.firstExecution, 1, PointMarkColourDot) != 2) return SphCodeNoLabels;
+    if (m.AddPoints(2, m.NextGroup(), ctx.firstExecution, 1, PointMarkColourDot) != 2) return CodeOutOfLabels;
     ProjectSpherePoints(ctx, first, first + 1);
     AddSphereLine(m, first, static_cast<int16_t>(first + 1), false);
     m.segments[m.LastSegment()].pen = PlainPen;

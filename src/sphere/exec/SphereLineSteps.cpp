@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/exec/BasicSteps.h"
+#include "engine/model/DescriptionCodes.h"
 #include "engine/model/Lookups.h"
 #include "kernel/SphereConstruct.h"
 #include "kernel/SphereMeasure.h"
@@ -48,8 +49,10 @@ int16_t StepSphBisectAngle(TExecContext& ctx, std::string* description) {
     const Real theta = SphAngle(m.points3[tri[0]], m.points3[tri[1]], m.points3[tri[2]], false);
     m.SetCurrentStyle(ctx.step, 3);
     if (!GreatCircleAtAngle(ctx, tri[1], tri[0], theta / 2, group))
-        return SphereReserveAndFail(m, SphCodeBadData, 1, 1, 0);
-    const int16_t t[] = {5, StringHalfLine, 32, 11, 9, 32, 5, StringBisectAngle, 32, 10, 11, 12, 0};
+        return SphereReserveAndFail(m, CodeInconsistent, 1, 1, 0);
+    const int16_t t[] = {DescString, StringHalfLine,    ' ', DescRef1, DescNewest, ' ',
+                         DescString, StringBisectAngle, ' ', DescRef0, DescRef1,   DescRef2,
+                         DescEnd};
     DescribeSphereStep(ctx, description, t);
     return 0;
 }
@@ -61,19 +64,20 @@ int16_t StepSphAngleByValue(TExecContext& ctx, std::string* description) {
     int16_t pts[2];
     int16_t code = 0;
     if (ctx.DefinedPointRefs(0, 2, pts) != 0)
-        code = SphCodeNotFound;
+        code = CodeNotFound;
     else if (pts[0] == pts[1])
-        code = SphCodeDuplicate;
+        code = CodeDuplicateLabel;
     Real degrees = 0;
-    if (EvalStepNumber(ctx, 0, degrees) != 0) code = SphCodeCannotUnderstand;
+    if (EvalStepNumber(ctx, 0, degrees) != 0) code = CodeCannotUnderstand;
     if (const int16_t room = SphereRoomCode(m, 1, 1, 0)) code = room;
     if (code) return SphereReserveAndFail(m, code, 1, 1, 0);
     m.SetCurrentStyle(ctx.step, 3);
     // Opposite A and B fix no direction: the step fails rather than make nothing,
     // which would shift the numbering of every later step.
     if (!GreatCircleAtAngle(ctx, pts[0], pts[1], degrees * DegreesToRadians, GroupRule(m, pts, 2)))
-        return SphereReserveAndFail(m, SphCodeBadData, 1, 1, 0);
-    const int16_t t[] = {5, StringAngleWord, 32, 11, 10, 9, 32, 61, 32, 1, 0};
+        return SphereReserveAndFail(m, CodeInconsistent, 1, 1, 0);
+    const int16_t t[] = {DescString, StringAngleWord, ' ',    DescRef1, DescRef0, DescNewest, ' ', '=',
+                         ' ',        DescText1,       DescEnd};
     DescribeSphereStep(ctx, description, t);
     return 0;
 }
@@ -85,13 +89,13 @@ int16_t StepSphPerpendicular(TExecContext& ctx, std::string* description) {
     int16_t pts[3];
     const int16_t line = ctx.Ref(3), kind = ctx.Ref(4);
     int16_t code = ctx.DefinedPointRefs(0, 3, pts) != 0 || !SphereLineShown(m, line)
-                       ? SphCodeNotFound
+                       ? CodeNotFound
                        : SphereRoomCode(m, 1, 1, 0);
     TVec3 n{};
     if (!code) {
         const TVec3 P = m.points3[pts[0]];
         n = Vec3Cross(P, m.segmentGreatCircles[line].pole);
-        if (!SphUnit(n)) code = SphCodeBadData; // P is a pole of the line
+        if (!SphUnit(n)) code = CodeInconsistent; // P is a pole of the line
     }
     if (code) return SphereReserveAndFail(m, code, 1, 1, 0);
     const TVec3 P = m.points3[pts[0]];
@@ -101,11 +105,12 @@ int16_t StepSphPerpendicular(TExecContext& ctx, std::string* description) {
                         ? Vec3Cross(m.segmentGreatCircles[line].pole, n)
                         : static_cast<Real>(0.8) * P + static_cast<Real>(0.6) * Vec3Cross(P, n);
     const int16_t x = AddSpherePoint(ctx, X, GroupRule(m, pts, 3));
-    if (x < 0) return SphereReserveAndFail(m, SphCodeNoRoom, 1, 1, 0);
+    if (x < 0) return SphereReserveAndFail(m, CodeNoRoom, 1, 1, 0);
     m.SetCurrentStyle(ctx.step, 5);
     AddSphereLine(m, pts[0], x, kind == PerpendicularWhole);
     if (kind == PerpendicularAltitude) InsertPointInLine(m, x, line);
-    const int16_t t[] = {10, 9, 32, 5, StringPerpendicular, 32, 11, 12, 0};
+    const int16_t t[] = {DescRef0, DescNewest, ' ',      DescString, StringPerpendicular,
+                         ' ',      DescRef1,   DescRef2, DescEnd};
     DescribeSphereStep(ctx, description, t);
     return 0;
 }
@@ -117,7 +122,7 @@ int16_t StepSphTangentsFromPoint(TExecContext& ctx, std::string* description) {
     int16_t pts[3];
     const int16_t circle = ctx.Ref(3);
     int16_t code = ctx.DefinedPointRefs(0, 3, pts) != 0 || !SphereCircleShown(m, circle)
-                       ? SphCodeNotFound
+                       ? CodeNotFound
                        : SphereRoomCode(m, 2, 2, 0);
     TVec3 touch[2];
     if (!code) code = SphTangentsFromPoint(m.points3[pts[0]], m.points3[pts[1]], m.points3[pts[2]], touch);
@@ -126,11 +131,12 @@ int16_t StepSphTangentsFromPoint(TExecContext& ctx, std::string* description) {
     m.SetCurrentStyle(ctx.step, 4);
     for (int k = 0; k < 2; ++k) {
         const int16_t t = AddSpherePoint(ctx, touch[k], group);
-        if (t < 0) return SphereReserveAndFail(m, SphCodeNoRoom, 2 - k, 2 - k, 0);
+        if (t < 0) return SphereReserveAndFail(m, CodeNoRoom, 2 - k, 2 - k, 0);
         m.circles[circle].AddPoint(t); // a circle listing 50 points keeps its list
         AddSphereLine(m, pts[2], t, false);
     }
-    const int16_t t[] = {12, 9, 44, 32, 12, 8, 32, 5, StringTangentTo, 32, 10, 11, 0};
+    const int16_t t[] = {DescRef2,   DescNewest,      ',', ' ',      DescRef2, DescSecondNewest, ' ',
+                         DescString, StringTangentTo, ' ', DescRef0, DescRef1, DescEnd};
     DescribeSphereStep(ctx, description, t);
     return 0;
 }
@@ -142,21 +148,22 @@ int16_t StepSphTangentAtPoint(TExecContext& ctx, std::string* description) {
     int16_t pts[2];
     const int16_t circle = ctx.Ref(2);
     int16_t code = ctx.DefinedPointRefs(0, 2, pts) != 0 || !SphereCircleShown(m, circle)
-                       ? SphCodeNotFound
+                       ? CodeNotFound
                        : SphereRoomCode(m, 1, 1, 0);
     TVec3 n{};
     if (!code) {
         n = Vec3Cross(m.points3[pts[0]], m.points3[pts[1]]);
-        if (m.circles[circle].IndexOf(pts[1]) < 0 || !SphUnit(n)) code = SphCodeBadData;
+        if (m.circles[circle].IndexOf(pts[1]) < 0 || !SphUnit(n)) code = CodeInconsistent;
     }
     if (code) return SphereReserveAndFail(m, code, 1, 1, 0);
     // One radian from B along the great circle across the radius AB.
     const TVec3 X = cosl(1) * m.points3[pts[1]] + sinl(1) * n;
     const int16_t x = AddSpherePoint(ctx, X, GroupRule(m, pts, 2));
-    if (x < 0) return SphereReserveAndFail(m, SphCodeNoRoom, 1, 1, 0);
+    if (x < 0) return SphereReserveAndFail(m, CodeNoRoom, 1, 1, 0);
     m.SetCurrentStyle(ctx.step, 3);
     AddSphereLine(m, pts[1], x, true);
-    const int16_t t[] = {11, 9, 32, 61, 32, 5, StringTangentTo, 32, 10, 11, 0};
+    const int16_t t[] = {DescRef1,        DescNewest, ' ',      '=',      ' ',    DescString,
+                         StringTangentTo, ' ',        DescRef0, DescRef1, DescEnd};
     DescribeSphereStep(ctx, description, t);
     return 0;
 }
@@ -170,11 +177,11 @@ int16_t StepSphCommonTangents(TExecContext& ctx, std::string* description) {
     int16_t code = 0;
     if (ctx.DefinedPointRefs(0, 2, pts) != 0 || ctx.DefinedPointRefs(3, 2, pts + 2) != 0 ||
         !SphereCircleShown(m, circle1) || !SphereCircleShown(m, circle2))
-        code = SphCodeNotFound;
+        code = CodeNotFound;
     else if (m.LastSegment() + 2 > m.SegmentCap())
-        code = SphCodeTooManyLines;
+        code = CodeTooManyLines;
     else if (m.LastPoint() + 4 > MaxPoints - 1)
-        code = SphCodeNoLabels;
+        code = CodeOutOfLabels;
     TVec3 on1[2], on2[2];
     if (!code)
         code = SphCommonTangents(m.points3[pts[0]], m.points3[pts[1]], m.points3[pts[2]], m.points3[pts[3]],
@@ -184,18 +191,21 @@ int16_t StepSphCommonTangents(TExecContext& ctx, std::string* description) {
     m.SetCurrentStyle(ctx.step, 6);
     for (int k = 0; k < 2; ++k) {
         const int16_t a = AddSpherePoint(ctx, on1[k], group);
-        if (a < 0) return SphereReserveAndFail(m, SphCodeNoLabels, 4 - 2 * k, 2 - k, 0);
+        if (a < 0) return SphereReserveAndFail(m, CodeOutOfLabels, 4 - 2 * k, 2 - k, 0);
         m.circles[circle1].AddPoint(a);
         const int16_t b = AddSpherePoint(ctx, on2[k], group);
-        if (b < 0) return SphereReserveAndFail(m, SphCodeNoLabels, 3 - 2 * k, 2 - k, 0);
+        if (b < 0) return SphereReserveAndFail(m, CodeOutOfLabels, 3 - 2 * k, 2 - k, 0);
         m.circles[circle2].AddPoint(b);
         // The great-circle record is made at every execution, a listing's included:
         // the tangents move with the circles.
         AddSphereLine(m, a, b, false);
     }
-    const int16_t t[] = {
-        16, 7, 32, 5, StringCircleLabel, 32, 10, 11, 32, 5, StringAnd, 32, 5, StringTangentTo, 32, 13, 14, 17,
-        8,  9, 32, 5, StringCircleLabel, 32, 10, 11, 32, 5, StringAnd, 32, 5, StringTangentTo, 32, 13, 14, 0};
+    const int16_t t[] = {DescFourthNewest, DescThirdNewest, ' ', DescString, StringCircleLabel, ' ',
+                         DescRef0,         DescRef1,        ' ', DescString, StringAnd,         ' ',
+                         DescString,       StringTangentTo, ' ', DescRef3,   DescRef4,          DescNewLine,
+                         DescSecondNewest, DescNewest,      ' ', DescString, StringCircleLabel, ' ',
+                         DescRef0,         DescRef1,        ' ', DescString, StringAnd,         ' ',
+                         DescString,       StringTangentTo, ' ', DescRef3,   DescRef4,          DescEnd};
     DescribeSphereStep(ctx, description, t);
     return 0;
 }
@@ -213,19 +223,33 @@ int16_t StepSphPolarTriangle(TExecContext& ctx, std::string* description) {
     if (!code) {
         for (int k = 0; k < 3; ++k) {
             polar[k] = Vec3Cross(m.points3[tri[(k + 1) % 3]], m.points3[tri[(k + 2) % 3]]);
-            if (!SphUnit(polar[k])) code = SphCodeBadData; // two vertices equal or opposite
+            if (!SphUnit(polar[k])) code = CodeInconsistent; // two vertices equal or opposite
         }
     }
     if (code) return SphereReserveAndFail(m, code, 3, 3, 0);
     int16_t made[3];
     for (int k = 0; k < 3; ++k) {
         made[k] = AddSpherePoint(ctx, polar[k], group);
-        if (made[k] < 0) return SphereReserveAndFail(m, SphCodeNoRoom, 3 - k, 3, 0);
+        if (made[k] < 0) return SphereReserveAndFail(m, CodeNoRoom, 3 - k, 3, 0);
     }
     m.SetCurrentStyle(ctx.step, 4);
     for (int k = 0; k < 3; ++k)
         AddSphereLine(m, made[k], tri[(k + 1) % 3], false);
-    const int16_t t[] = {7, 8, 9, 32, 61, 32, 5, StringPolarTriangle, 40, 1, 41, 32, 30, 4, 0};
+    const int16_t t[] = {DescThirdNewest,
+                         DescSecondNewest,
+                         DescNewest,
+                         ' ',
+                         '=',
+                         ' ',
+                         DescString,
+                         StringPolarTriangle,
+                         '(',
+                         DescText1,
+                         ')',
+                         ' ',
+                         DescStyleNote,
+                         4,
+                         DescEnd};
     DescribeSphereStep(ctx, description, t);
     return 0;
 }

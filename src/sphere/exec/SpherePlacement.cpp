@@ -43,10 +43,10 @@ int16_t PlaceSphTriangleSAS(TExecContext& ctx, TVec3 towards, bool fourthVertex)
     Real* r = ctx.step.reals;
     const Real a = r[0], angleB = r[1], c = r[2];
     if (!(a + PlaceBoundSlack <= PlacePi) || !(c + PlaceBoundSlack <= PlacePi) || !std::isfinite(angleB))
-        return SphCodeBadData;
+        return CodeInconsistent;
     const int first = m.LastPoint() + 1;
     const int count = fourthVertex ? 4 : 3;
-    if (m.points3.empty() || first + count > MaxPoints) return SphCodeNoRoom;
+    if (m.points3.empty() || first + count > MaxPoints) return CodeNoRoom;
     TVec3* slot = &m.points3[first];
     if (ctx.firstExecution) {
         SphRandomPointAbout(ctx.Random(), FirstSlotSineLow, FirstSlotSineHigh, 0, TwoPi, towards, slot[0]);
@@ -60,7 +60,7 @@ int16_t PlaceSphTriangleSAS(TExecContext& ctx, TVec3 towards, bool fourthVertex)
     if (!Vec3Normalize(v)) {
         TVec3 e2;
         Vec3OrthoBasis(pole, v, e2, false);
-        if (!Vec3Normalize(v)) return SphCodeBadData;
+        if (!Vec3Normalize(v)) return CodeInconsistent;
     }
     const TVec3 u = Vec3Cross(pole, v);
     const TVec3 A = cosl(c) * pole + sinl(c) * v;
@@ -80,15 +80,15 @@ int16_t PlaceSphTriangleSAS(TExecContext& ctx, TVec3 towards, bool fourthVertex)
 int16_t PlaceSphTriangleAAA(TExecContext& ctx, TVec3 towards) {
     Real* r = ctx.step.reals;
     for (int k = 0; k < 3; ++k) {
-        if (!(r[k] + PlaceBoundSlack <= 180)) return SphCodeBadData;
+        if (!(r[k] + PlaceBoundSlack <= 180)) return CodeInconsistent;
         r[k] *= PlaceDegToRad;
     }
     const Real A = r[0], B = r[1], C = r[2];
-    if (!(A + B + C >= PlacePi + PlaceBoundSlack)) return SphCodeBadData;
+    if (!(A + B + C >= PlacePi + PlaceBoundSlack)) return CodeInconsistent;
     Real a = 0, c = 0;
     if (!SlackArcCos((cosl(A) + cosl(B) * cosl(C)) / (sinl(B) * sinl(C)), a) ||
         !SlackArcCos((cosl(C) + cosl(A) * cosl(B)) / (sinl(A) * sinl(B)), c))
-        return SphCodeBadData;
+        return CodeInconsistent;
     r[0] = a;
     r[2] = c;
     return PlaceSphTriangleSAS(ctx, towards, false);
@@ -97,10 +97,10 @@ int16_t PlaceSphTriangleAAA(TExecContext& ctx, TVec3 towards) {
 int16_t PlaceSphTriangleSSS(TExecContext& ctx, TVec3 towards) {
     Real* r = ctx.step.reals;
     for (int k = 0; k < 3; ++k)
-        if (!(r[k] + PlaceBoundSlack <= PlacePi)) return SphCodeBadData;
+        if (!(r[k] + PlaceBoundSlack <= PlacePi)) return CodeInconsistent;
     const Real a = r[0], b = r[1], c = r[2];
     Real angleB = 0;
-    if (!SlackArcCos((cosl(b) - cosl(a) * cosl(c)) / (sinl(a) * sinl(c)), angleB)) return SphCodeBadData;
+    if (!SlackArcCos((cosl(b) - cosl(a) * cosl(c)) / (sinl(a) * sinl(c)), angleB)) return CodeInconsistent;
     r[1] = angleB;
     return PlaceSphTriangleSAS(ctx, towards, false);
 }
@@ -108,24 +108,24 @@ int16_t PlaceSphTriangleSSS(TExecContext& ctx, TVec3 towards) {
 int16_t PlaceSphPointOnSegment(TExecContext& ctx, int16_t a, int16_t b, int16_t s, Real t) {
     TFigureModel& m = ctx.model;
     if (!m.IsPointDefined(a) || !m.IsPointDefined(b) || !m.IsSegmentIndex(s) || m.points3.empty())
-        return SphCodeNotFound;
-    if (!m.segments[s].shown || m.segments[s].count >= MaxPointsOnSegment) return SphCodeNothingToDo;
+        return CodeNotFound;
+    if (!m.segments[s].shown || m.segments[s].count >= MaxPointsOnSegment) return CodeNothingToDo;
     const TGreatCircleRec& g = m.segmentGreatCircles[s];
     const Real theta = t * g.angle;
     const TVec3 P = cosl(theta) * g.start + sinl(theta) * g.tangent;
-    if (AddSpherePoint(ctx, P, PlaceSharedGroup(m, a, b)) < 0) return SphCodeNoRoom;
-    return InsertPointInLine(m, m.LastPoint(), s) ? int16_t{0} : SphCodeNothingToDo;
+    if (AddSpherePoint(ctx, P, PlaceSharedGroup(m, a, b)) < 0) return CodeNoRoom;
+    return InsertPointInLine(m, m.LastPoint(), s) ? int16_t{0} : CodeNothingToDo;
 }
 
 int16_t PlaceSphPointOnCircle(TExecContext& ctx, int16_t centre, int16_t point, int16_t c, Real radians) {
     TFigureModel& m = ctx.model;
     if (!m.IsPointDefined(centre) || !m.IsPointDefined(point) || !m.IsCircleIndex(c) || m.points3.empty())
-        return SphCodeNotFound;
-    if (!m.circles[c].shown || m.circles[c].count >= MaxPointsOnCircle) return SphCodeNothingToDo;
+        return CodeNotFound;
+    if (!m.circles[c].shown || m.circles[c].count >= MaxPointsOnCircle) return CodeNothingToDo;
     const TSphCircleFrame& f = m.circleFrames[c];
     const TVec3 P = f.centre + cosl(radians) * f.radial + sinl(radians) * f.binormal;
-    if (AddSpherePoint(ctx, P, PlaceSharedGroup(m, centre, point)) < 0) return SphCodeNoRoom;
-    return AddPointToCircle(m, m.LastPoint(), c) ? int16_t{0} : SphCodeNothingToDo;
+    if (AddSpherePoint(ctx, P, PlaceSharedGroup(m, centre, point)) < 0) return CodeNoRoom;
+    return AddPointToCircle(m, m.LastPoint(), c) ? int16_t{0} : CodeNothingToDo;
 }
 
 Real SphPointDistance(const TFigureModel& m, int16_t a, int16_t b) {

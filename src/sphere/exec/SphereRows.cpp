@@ -10,7 +10,7 @@ namespace kv {
 namespace {
 
 int16_t SphereStepNotBuilt(TExecContext&, std::string*) {
-    return SphereCodeNotBuilt;
+    return CodeNotFound;
 }
 
 // The executor of a type among the topics' rows; the not-built answer otherwise.

@@ -10,11 +10,9 @@
 
 #include "engine/exec/Dispatch.h"
 #include "engine/exec/StepChecks.h"
+#include "kernel/MessageCodes.h"
 
 namespace kv {
-
-// What a sphere type without its executor yet answers.
-inline constexpr int16_t SphereCodeNotBuilt = 2;
 
 // Whether the sphere computes the type itself (its topic rows list it).
 bool SphereTypeBuilt(int16_t type);

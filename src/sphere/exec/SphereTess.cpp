@@ -141,14 +141,14 @@ int16_t StepSphericalTess(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     TStep& s = ctx.step;
     TTessCounts counts;
-    if (!TessCountsOf(s, counts)) return SphCodeBadData;
+    if (!TessCountsOf(s, counts)) return CodeInconsistent;
     const bool figureEmpty = m.LastPoint() < 0 && m.LastSegment() < 0;
     // A step that holds its counts was built once: its fills are in the list (a
     // document keeps them), so it is never built again, not even by a redraw of the
     // random figures.
     const bool fresh = ctx.firstExecution && s.refs[4] < 0 && s.refs[5] < 0;
     if (fresh) {
-        if (!figureEmpty) return SphCodeBadData;
+        if (!figureEmpty) return CodeInconsistent;
         const TGeometryHooks::TFillTarget target = ctx.Geometry().FillTarget();
         if (s.refs[0] == TessKindDihedral)
             BuildDihedralTess(ctx, s.refs[3], true);
@@ -167,8 +167,8 @@ int16_t StepSphericalTess(TExecContext& ctx, std::string* description) {
     }
     // The stored counts come from a document or a macro: taken only when they are the
     // group's, and only by a step that opens its figure.
-    if (s.refs[4] != counts.points - 1 || s.refs[5] != counts.lines - 1) return SphCodeBadData;
-    if (!figureEmpty) return SphereReserveAndFail(m, SphCodeBadData, counts.points, counts.lines, 0);
+    if (s.refs[4] != counts.points - 1 || s.refs[5] != counts.lines - 1) return CodeInconsistent;
+    if (!figureEmpty) return SphereReserveAndFail(m, CodeInconsistent, counts.points, counts.lines, 0);
     for (int16_t i = 0; i < counts.points; ++i) {
         const TVec3 p = m.points3[i];
         ctx.Geometry().AddPoint3D(ctx, p.x, p.y, p.z, -1, i);

@@ -92,20 +92,20 @@ int16_t SphTrianglePoint(TExecContext& ctx, std::string* description, int16_t na
     int16_t tri[3], group;
     TVec3 v[3], p;
     int16_t code = SphStepTriangle(ctx, tri, v, group);
-    if (!code && !SphFits(m, 1, circles)) code = ExecCodeNoRoom;
+    if (!code && !SphFits(m, 1, circles)) code = CodeNoRoom;
     if (!code) code = compute(v, p);
     if (code) {
         m.ReserveObjects(1, 0, circles, 0, 0);
         return code;
     }
-    if (!SphAddPoints(ctx, &p, 1, group, circles)) return ExecCodeOutOfLabels;
+    if (!SphAddPoints(ctx, &p, 1, group, circles)) return CodeOutOfLabels;
     if (circles) SphNewCircle(ctx, 4, m.LastPoint(), tri[0], tri[1], tri[2]);
     DescribeTrianglePoint(ctx, description, nameId);
     return 0;
 }
 
 int16_t SphCircumcentreOf(const TVec3 v[3], TVec3& p) {
-    return SphCircumcenter(v[0], v[1], v[2], p) ? int16_t{0} : SphCodeCollinear;
+    return SphCircumcenter(v[0], v[1], v[2], p) ? int16_t{0} : CodeCollinear;
 }
 
 int16_t SphStepCircumcentre(TExecContext& ctx, std::string* description) {
@@ -122,13 +122,13 @@ int16_t SphStepOrthocentre(TExecContext& ctx, std::string* description) {
     return SphTrianglePoint(ctx, description, WordOrthocentre, 0, [](const TVec3 v[3], TVec3& h) {
         const TVec3 &A = v[0], &B = v[1], &C = v[2];
         // On one great circle every altitude passes through its poles: no orthocentre.
-        if (!(fabsl(Vec3Dot(A, Vec3Cross(B, C))) >= Eps)) return SphCodeCollinear;
+        if (!(fabsl(Vec3Dot(A, Vec3Cross(B, C))) >= Eps)) return CodeCollinear;
         TVec3 e0 = Vec3Cross(A, B), e1 = Vec3Cross(B, C);
-        if (!Vec3Normalize(e0) || !Vec3Normalize(e1)) return ExecCodeInconsistent;
+        if (!Vec3Normalize(e0) || !Vec3Normalize(e1)) return CodeInconsistent;
         TVec3 a0 = Vec3Cross(C, e0), a1 = Vec3Cross(A, e1);
-        if (!Vec3Normalize(a0) || !Vec3Normalize(a1)) return ExecCodeInconsistent;
+        if (!Vec3Normalize(a0) || !Vec3Normalize(a1)) return CodeInconsistent;
         h = Vec3Cross(a0, a1);
-        if (!Vec3Normalize(h)) return ExecCodeInconsistent;
+        if (!Vec3Normalize(h)) return CodeInconsistent;
         if (!Vec3SameHemisphere(A, B, C, h)) h = -h;
         return int16_t{0};
     });
@@ -143,9 +143,9 @@ int16_t SphTouchingStart(TExecContext& ctx, int16_t tri[3], TVec3 v[3], int16_t&
     int16_t code = SphStepTriangle(ctx, tri, v, group);
     for (int k = 3; k <= 5 && !code; ++k) {
         const int16_t s = ctx.SegmentRef(k);
-        if (s < 0 || !ctx.model.segments[s].shown) code = SphCodeSideNotShown;
+        if (s < 0 || !ctx.model.segments[s].shown) code = CodeSideNotShown;
     }
-    if (!code && !SphFits(ctx.model, 4, 1)) code = ExecCodeNoRoom;
+    if (!code && !SphFits(ctx.model, 4, 1)) code = CodeNoRoom;
     return code;
 }
 
@@ -155,7 +155,7 @@ int16_t SphTouchingStart(TExecContext& ctx, int16_t tri[3], TVec3 v[3], int16_t&
 int16_t SphAddTouchingCircle(TExecContext& ctx, std::string* description, const TVec3 out[4], int16_t group,
                              int16_t nameId) {
     TFigureModel& m = ctx.model;
-    if (!SphAddPoints(ctx, out, 4, group, 1)) return ExecCodeOutOfLabels;
+    if (!SphAddPoints(ctx, out, 4, group, 1)) return CodeOutOfLabels;
     const int16_t centre = static_cast<int16_t>(m.LastPoint() - 3);
     constexpr int SideOfTouch[3] = {4, 5, 3};
     for (int k = 0; k < 3; ++k)
@@ -171,7 +171,7 @@ int16_t SphStepIncircle(TExecContext& ctx, std::string* description) {
     int16_t code = SphTouchingStart(ctx, tri, v, group);
     if (!code) {
         SphIncenter(v, out);
-        if (!SphAllUnit(out, 4)) code = SphCodeCollinear;
+        if (!SphAllUnit(out, 4)) code = CodeCollinear;
     }
     if (code) {
         ctx.model.ReserveObjects(4, 0, 1, 0, 0);
@@ -185,8 +185,8 @@ int16_t SphStepExcircle(TExecContext& ctx, std::string* description) {
     int16_t tri[3], group;
     TVec3 v[3], out[4];
     int16_t code = SphTouchingStart(ctx, tri, v, group);
-    if (!code && !SphExcenter(v, out)) code = ExecCodeInconsistent;
-    if (!code && !SphAllUnit(out, 4)) code = SphCodeCollinear;
+    if (!code && !SphExcenter(v, out)) code = CodeInconsistent;
+    if (!code && !SphAllUnit(out, 4)) code = CodeCollinear;
     // For a clockwise ABC the kernel answers the antipodal circle, whose touch points
     // lie on the far halves of the three great circles: the excircle is its antipode.
     if (!code && Vec3Dot(v[0], Vec3Cross(v[1], v[2])) < 0)
@@ -252,9 +252,9 @@ int16_t SphRunSoddy(TExecContext& ctx, int16_t created[2]) {
     Real d[3];
     int16_t group;
     if (const int16_t code = GatherTangentCircles(ctx, c, t, d, group)) return fail(code);
-    if (std::min({d[0], d[1], d[2]}) < Eps) return fail(SphCodeCoincident);
+    if (std::min({d[0], d[1], d[2]}) < Eps) return fail(CodeCoincident);
     TVec3 sol[2][4];
-    if (SphSoddyCircles(c, t + 1, sol[0], sol[1]) != 0) return fail(SphCodeCollinear);
+    if (SphSoddyCircles(c, t + 1, sol[0], sol[1]) != 0) return fail(CodeCollinear);
 
     int count = stored.circles;
     int16_t existing = ctx.CircleRef(12);
@@ -270,7 +270,7 @@ int16_t SphRunSoddy(TExecContext& ctx, int16_t created[2]) {
         ctx.step.refs[10] = static_cast<int16_t>(count);
         ctx.step.refs[11] = static_cast<int16_t>(4 * count);
         ctx.step.refs[12] = existing;
-        if (count == 0) return SphCodeNothingToDo;
+        if (count == 0) return CodeNothingToDo;
     }
     bool skip[2] = {false, false};
     if (count <= 0) {
@@ -283,12 +283,12 @@ int16_t SphRunSoddy(TExecContext& ctx, int16_t created[2]) {
         else
             skip[0] = true;
     }
-    if (!SphFits(m, 4 * count, count)) return fail(ExecCodeNoRoom);
+    if (!SphFits(m, 4 * count, count)) return fail(CodeNoRoom);
     const int16_t centres[3] = {ctx.Ref(0), ctx.Ref(1), ctx.Ref(2)};
     const int16_t pointGroup = GroupRule(m, centres, 3);
     for (int k = 0; k < 2; ++k) {
         if (skip[k]) continue;
-        if (!SphAddPoints(ctx, sol[k], 4, pointGroup, 1)) return ExecCodeOutOfLabels;
+        if (!SphAddPoints(ctx, sol[k], 4, pointGroup, 1)) return CodeOutOfLabels;
         const int16_t centre = static_cast<int16_t>(m.LastPoint() - 3);
         // Touch points 1, 2, 3 lie on the circles about the first, third and second centre.
         AddPointToCircle(m, static_cast<int16_t>(centre + 1), ctx.Ref(7));
@@ -315,8 +315,8 @@ int16_t SphStepTangentCircles(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     const bool soddy = ctx.Ref(3) > 0;
     int16_t p[3];
-    int16_t code = ctx.DefinedPointRefs(0, 3, p) ? ExecCodeNotFound : int16_t{0};
-    if (!code && !SphFits(m, 3, 3)) code = ExecCodeNoRoom;
+    int16_t code = ctx.DefinedPointRefs(0, 3, p) ? CodeNotFound : int16_t{0};
+    if (!code && !SphFits(m, 3, 3)) code = CodeNoRoom;
     TVec3 v[3], out[4];
     if (!code) {
         for (int i = 0; i < 3; ++i)
@@ -324,7 +324,7 @@ int16_t SphStepTangentCircles(TExecContext& ctx, std::string* description) {
         SphIncenter(v, out);
         // Centres on one great circle (or two of them equal or opposite) have no
         // incircle: the kernel leaves zero vectors, which are no points of the sphere.
-        if (!SphAllUnit(out, 4)) code = ExecCodeInconsistent;
+        if (!SphAllUnit(out, 4)) code = CodeInconsistent;
     }
     if (code) {
         // The Soddy part's slots as its first execution recorded them (none before).
@@ -337,7 +337,7 @@ int16_t SphStepTangentCircles(TExecContext& ctx, std::string* description) {
     for (int i = 0; i < 3; ++i)
         lines[i] = FindLineThrough(m, p[(i + 1) % 3], p[(i + 2) % 3]);
     const int16_t group = GroupRule(m, p, 3);
-    if (!SphAddPoints(ctx, out + 1, 3, group, 3)) return ExecCodeOutOfLabels;
+    if (!SphAddPoints(ctx, out + 1, 3, group, 3)) return CodeOutOfLabels;
     const int16_t first = static_cast<int16_t>(m.LastPoint() - 2); // T1
     for (int i = 0; i < 3; ++i)
         if (lines[i] >= 0) InsertPointInLine(m, static_cast<int16_t>(first + i), lines[i]);
@@ -375,13 +375,13 @@ int16_t GatherTangentCircles(TExecContext& ctx, TVec3 centres[3], TVec3 touch[4]
     const TFigureModel& m = ctx.model;
     int16_t p[3];
     group = -1;
-    if (ctx.DefinedPointRefs(0, 3, p)) return ExecCodeNotFound;
+    if (ctx.DefinedPointRefs(0, 3, p)) return CodeNotFound;
     Real r[3];
     if (ctx.step.variant) {
         for (int i = 0; i < 3; ++i) {
             const int16_t k = ctx.CircleRef(7 + i);
             TVec3 unused;
-            if (k < 0 || !m.circles[k].shown || !SphCircleOf(m, k, unused, r[i])) return ExecCodeNotFound;
+            if (k < 0 || !m.circles[k].shown || !SphCircleOf(m, k, unused, r[i])) return CodeNotFound;
         }
     }
     group = GroupRule(m, p, 3);
@@ -402,10 +402,10 @@ int16_t GatherTangentCircles(TExecContext& ctx, TVec3 centres[3], TVec3 touch[4]
             ++enclosing;
         }
     }
-    if (enclosing > 1) return ExecCodeInconsistent;
+    if (enclosing > 1) return CodeInconsistent;
     for (int i = 0; i < 3; ++i)
         if (fabsl(d[(i + 2) % 3] - fabsl(r[i] + r[(i + 1) % 3])) > SphTangencyTolerance)
-            return ExecCodeInconsistent;
+            return CodeInconsistent;
     // Circles i and j = i + 1 touch at T(k + 1), k = i + 2: at distance |r_i| from
     // centre i towards centre j, or away from it when circle j encloses circle i.
     for (int i = 0; i < 3; ++i) {
@@ -416,7 +416,7 @@ int16_t GatherTangentCircles(TExecContext& ctx, TVec3 centres[3], TVec3 touch[4]
             continue;
         }
         TVec3 n = Vec3Cross(centres[i], centres[j]);
-        if (!Vec3Normalize(n)) return ExecCodeInconsistent;
+        if (!Vec3Normalize(n)) return CodeInconsistent;
         Real s = fabsl(r[i]);
         if (r[j] < 0) s = -s;
         out = cosl(s) * centres[i] + sinl(s) * Vec3Cross(n, centres[i]);

@@ -45,7 +45,7 @@ TEST(ReplayCommandsModule, TheSlowReplayRunsOnlyOverAnUnlockedHistory) {
         L log;
     } cases[] = {
         {"empty", true, true, 0, L{}},
-        {"locked", false, false, TReplayCommands::CodeNotAuthorized, L{"password"}},
+        {"locked", false, false, CodeNotAuthorized, L{"password"}},
         {"unlocked", false, true, 0,
          L{"password", "slow on", "title", "replay in slow motion", "repaint", "title back", "slow off"}},
     };

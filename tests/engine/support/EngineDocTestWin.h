@@ -103,7 +103,7 @@ public:
         m.macro.first = r.I16();
         m.macro.last = r.I16();
         const uint8_t noGraph = r.U8(), noResult = r.U8();
-        if (!r.Ok()) return kv::CodeCannotOpenFile;
+        if (!r.Ok()) return kv::CodeCannotOpen;
         int code = ReadPointList(B::TracedPoints, m);
         if (!code) code = ReadPointList(B::MacroGiven, m);
         if (!code && !noResult) code = ReadPointList(B::MacroResult, m);
@@ -117,7 +117,7 @@ public:
         if (!code) code = ReadPictures(into);
         if (!code && !noGraph) code = ReadGraphSettings(m);
         // Blocks that read more or less than was written end elsewhere than the file.
-        if (!code && !r.AtEnd()) code = kv::CodeCannotOpenFile;
+        if (!code && !r.AtEnd()) code = kv::CodeCannotOpen;
         return code;
     }
 
@@ -199,11 +199,11 @@ private:
     }
     static int ReadPointTables(kv::TBinaryReader& r, kv::TFigureModel& f) {
         const int16_t last = r.I16();
-        if (!r.Ok() || last < -1 || last >= kv::MaxPoints) return kv::CodeCannotOpenFile;
+        if (!r.Ok() || last < -1 || last >= kv::MaxPoints) return kv::CodeCannotOpen;
         for (int i = 0; i <= last; ++i) {
             f.points[i] = r.Vec2();
             if (!kv::ReadRecord(r, &f.attrs[i]) || !kv::ReadRecord(r, &f.defs[i]) || !r.Ok())
-                return kv::CodeCannotOpenFile;
+                return kv::CodeCannotOpen;
         }
         return 0;
     }
