@@ -37,20 +37,14 @@ constexpr int DataCollectionColor = 4;
 // "não posso abrir arquivo"
 // "&Unidades > P&olígono regular ...".
 constexpr int CmRegularPolygonFaceId = 707;
-// "&Unidades > &Poliedro > Pirâmi&de de cubos" and "&Clássicos ...".
-constexpr int CmCubePyramidId = 659;
+// "&Unidades > &Poliedro > &Clássicos ...".
 constexpr int CmPolyLibId = 859;
-// "&Linear > &Altitudes > às &Retas ..." and "aos &Planos ...".
-constexpr int CmAltitudeLinesId = 670;
-constexpr int CmAltitudePlanesId = 671;
 // The one-line prompt of the rotation step: "ângulo do observador", "graus".
 constexpr int RotationStepCaptionString = 728;
 constexpr int RotationStepPromptString = 199;
 constexpr int RotationStepLength = 21;
 // AXLEN's three lengths.
 constexpr int AxisLengthFieldSize = 21;
-// The new-point dialog of typed coordinates: dialog command 31, undone by step 422.
-constexpr int16_t DialogPointByXYZ = 31;
 // "face", the title of the colour picker of the library dialog.
 constexpr int StringFaceWord = 242;
 // The axes take colour slot 3.
@@ -657,17 +651,8 @@ void TFigrQWin::SetupCommands(TCommandTable& table) {
             ce.Enable(KindRunsStep(w, c.type) && w.Figure().LastPoint() + 1 >= c.points);
         });
     table.On(CmObserverDialogId, &TFigrQWin::ShowObserverDialog);
-    table.On(CmObserverNearerId, &TFigrQWin::ObserverNearer);
-    table.On(CmObserverFartherId, &TFigrQWin::ObserverFarther);
-    table.On(CmObserverFarId, &TFigrQWin::ObserverFar);
-    table.On(CmObserverIsometricId, &TFigrQWin::ObserverIsometric);
-    table.On(CmTurnLeftId, &TFigrQWin::CmTurnLeft);
-    table.On(CmTurnRightId, &TFigrQWin::CmTurnRight);
-    table.On(CmTiltUpId, &TFigrQWin::CmTiltUp);
-    table.On(CmTiltDownId, &TFigrQWin::CmTiltDown);
-    table.On(CmRotationStepId, &TFigrQWin::AskRotationStep);
-    table.On(CmCoordinateDialogId, &TFigrQWin::ShowCoordinateDialog);
-    table.On(CmFixedAxisLengthsId, &TFigrQWin::AskAxisLengths);
+    TObserverCommands::Register(
+        table, [](TCommandTarget& t) -> TObserverCommands& { return static_cast<TFigrQWin&>(t).observer_; });
     table.On(CmAxisLabelsId, &TFigrQWin::CmAxisLabels);
     table.On(CmLabelsInDottedId, &TFigrQWin::CmLabelsInDotted);
     table.On(CmAxisArrowsId, &TFigrQWin::CmAxisArrows);
@@ -676,16 +661,8 @@ void TFigrQWin::SetupCommands(TCommandTable& table) {
         ce.Enable(!static_cast<TFigrQWin&>(target).IsSphericalVariant());
     });
     table.On(CmPolyLibId, &TFigrQWin::CmPolyLib);
-    table.On(CmCubePyramidId, &TFigrQWin::CmCubePyramid);
-    table.On(CmAltitudeLinesId, &TFigrQWin::CmAltitudeLines);
-    table.On(CmAltitudePlanesId, &TFigrQWin::CmAltitudePlanes);
-    // A foot on a line needs three points, one on a plane four.
-    table.Enabler(CmAltitudeLinesId, [](TCommandTarget& target, TCommandEnabler& ce) {
-        ce.Enable(static_cast<TFigrQWin&>(target).Figure().LastPoint() >= 2);
-    });
-    table.Enabler(CmAltitudePlanesId, [](TCommandTarget& target, TCommandEnabler& ce) {
-        ce.Enable(static_cast<TFigrQWin&>(target).Figure().LastPoint() >= 3);
-    });
+    TSolidViewCommands::Register(
+        table, [](TCommandTarget& t) -> TSolidViewCommands& { return static_cast<TFigrQWin&>(t).commands_; });
 }
 
 // --- the observer and the view options ---------------------------------------------------------
@@ -703,10 +680,6 @@ void TFigrQWin::ShowObserverDialog() {
 void TFigrQWin::RefreshObserverDialog() {
     TObsDlg* dlg = ObserverDialog();
     if (dlg && !dlg->IsHidden()) dlg->ShowObserver();
-}
-
-void TFigrQWin::ShowCoordinateDialog() {
-    ShowDoUndoDialog({"XYZINPUT", DialogPointByXYZ, StepTypePointByCoordinates3D, {"0.0", "0.0", "0.0", ""}});
 }
 
 void TFigrQWin::ViewOptionToggled() {

@@ -40,21 +40,10 @@ inline constexpr int CmSolidModeRayTracedId = 854;
 inline constexpr int CmSolidHighlightsId = 855;
 inline constexpr int CmLabelsInDottedId = 770;
 inline constexpr int CmAssumeConvexId = 822;
-inline constexpr int CmFixedAxisLengthsId = 830;
 inline constexpr int CmAxisLabelsId = 116;
 inline constexpr int CmAxisArrowsId = 118;
-// "&Ver > &Observador", "&Ver > Rotacio&nar" and "&Ponto > &Coordenadas (absoluta) ...".
+// "&Ver > &Observador" (the observer's moves are in ObserverCommands.h).
 inline constexpr int CmObserverDialogId = 864;
-inline constexpr int CmObserverNearerId = 982;
-inline constexpr int CmObserverFartherId = 983;
-inline constexpr int CmObserverFarId = 986;
-inline constexpr int CmObserverIsometricId = 994;
-inline constexpr int CmTurnLeftId = 984;
-inline constexpr int CmTurnRightId = 985;
-inline constexpr int CmTiltUpId = 989;
-inline constexpr int CmTiltDownId = 990;
-inline constexpr int CmRotationStepId = 993;
-inline constexpr int CmCoordinateDialogId = 789;
 // The mouse mode whose right button edits a point's coordinates.
 inline constexpr int16_t MouseModeMovePoints3D = 122;
 
@@ -142,7 +131,7 @@ public:
     void CmTiltDown() { TiltObserver(false); }
     void AskRotationStep() { observer_.AskRotationStep(); }
     void AskAxisLengths() { observer_.AskAxisLengths(); }
-    void ShowCoordinateDialog();
+    void ShowCoordinateDialog() { commands_.ShowCoordinateDialog(); }
     void CmAxisArrows();
     void CmAxisLabels();
     void CmLabelsInDotted();

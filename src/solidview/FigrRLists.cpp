@@ -20,12 +20,7 @@ namespace kv {
 
 namespace {
 
-constexpr int CmFaceListId = 813;
-constexpr int CmSurfaceListId = 814;
-constexpr int CmEulerCountsId = 825;
 constexpr int CmCondenseId = 853;
-constexpr int CmAllFacesTransparentId = 616;
-constexpr int CmAllFacesWhiteId = 617;
 // The protection mask of the history features.
 constexpr int CondenseHistoryFeature = 2;
 constexpr int16_t CondenseNotAllowed = 12;
@@ -33,19 +28,10 @@ constexpr int16_t CondenseNotAllowed = 12;
 } // namespace
 
 void TFigrRWin::SetupListCommands(TCommandTable& table) {
-    table.On(CmFaceListId, &TFigrRWin::CmFaceList);
-    table.On(CmSurfaceListId, &TFigrRWin::CmSurfaceList);
-    table.On(CmEulerCountsId, &TFigrRWin::CmEulerCounts);
-    table.On(CmAllFacesTransparentId, &TFigrRWin::CmAllFacesTransparent);
-    table.On(CmAllFacesWhiteId, &TFigrRWin::CmAllFacesWhite);
-    table.On(CmCondenseId, [](TCommandTarget& t, int) { static_cast<TFigrRWin&>(t).CmCondense(); });
-    for (const int id : {CmFaceListId, CmEulerCountsId, CmAllFacesTransparentId, CmAllFacesWhiteId})
-        table.Enabler(id, [](TCommandTarget& t, TCommandEnabler& ce) {
-            ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastFace() >= 0);
-        });
-    table.Enabler(CmSurfaceListId, [](TCommandTarget& t, TCommandEnabler& ce) {
-        ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastSurface() >= 0);
+    TSolidListCommands::Register(table, [](TCommandTarget& t) -> TSolidListCommands& {
+        return static_cast<TFigrRWin&>(t).solidLists_;
     });
+    table.On(CmCondenseId, [](TCommandTarget& t, int) { static_cast<TFigrRWin&>(t).CmCondense(); });
     table.Enabler(CmCondenseId, [](TCommandTarget&, TCommandEnabler& ce) { ce.Enable(true); });
 }
 

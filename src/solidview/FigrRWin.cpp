@@ -48,9 +48,8 @@ constexpr int StringHighlightCareful = 2, StringHighlightDeleteAll = 147;
 constexpr int StringHighlightPicker = 230;
 // "&Linear > &Segmento ou face ...".
 constexpr int CmSolidSegmentsId = 771;
-// "&Transf > &Espelho ..." and "&Transf > Repetir últi&mo".
+// "&Transf > &Espelho ...".
 constexpr int CmSolidMirrorId = 753;
-constexpr int CmSolidRepeatId = 352;
 // "&Ponto > &Interseção de reta e > &Plano ...".
 constexpr int CmSolidLinePlaneId = 780;
 // "&Editar > C&oordenadas ...": its prompt (a label of at most 10 characters) and the
@@ -74,9 +73,6 @@ constexpr int ConstructionFieldSize = StepTextFieldBytes;
 // The random tetrahedron is the random pyramid on three sides, base choice 2.
 constexpr const char* RandomTetrahedronSides = "3";
 constexpr int RandomTetrahedronBase = 2;
-
-// The curved solids, built from one table of the construction module.
-constexpr int CurvedSolidCommands[] = {632, 623, 635, 636, 631, 622, 620, 626, 625, 633, 634};
 
 // The help of each menu's "Ajuda" item (330 + index), then the measurements' and the
 // macros'; a macro window shows the macros' help as its main help.
@@ -638,21 +634,9 @@ void TFigrRWin::THosts::TDlgHosts::PointMoved() {
 void TFigrRWin::SetupCommands(TCommandTable& table) {
     TFigrQWin::SetupCommands(table);
     namespace cmd = SolidCommandId;
-    table.On(cmd::Box, &TFigrRWin::CmBox);
-    table.On(cmd::Tetrahedron, &TFigrRWin::CmTetrahedron);
-    table.On(cmd::ConvexHull, &TFigrRWin::CmConvexHull);
-    table.On(cmd::VertexType, &TFigrRWin::CmVertexTypeSolid);
-    table.On(cmd::Circumsphere, &TFigrRWin::CmCircumsphere);
-    table.On(cmd::Insphere, &TFigrRWin::CmInsphere);
-    table.On(cmd::DandelinSphere, &TFigrRWin::CmDandelinSphere);
-    table.On(cmd::SphereInCone, &TFigrRWin::CmSphereInCone);
-    for (int kind = 0; kind < 3; ++kind)
-        table.On(cmd::SquarePyramidOfSpheres + kind, [kind](TCommandTarget& t, int) {
-            static_cast<TFigrRWin&>(t).construction_.SpheresStacked(kind);
-        });
-    for (const int id : CurvedSolidCommands)
-        table.On(id,
-                 [id](TCommandTarget& t, int) { static_cast<TFigrRWin&>(t).construction_.CurvedSolid(id); });
+    TConstructionCommands::Register(table, [](TCommandTarget& t) -> TConstructionCommands& {
+        return static_cast<TFigrRWin&>(t).construction_;
+    });
     // The random tetrahedron: the random pyramid's dialog command on a triangle
     // inscribed in a circle, without its dialog.
     table.On(cmd::RandomTetrahedron, [](TCommandTarget& t, int) {
@@ -660,13 +644,6 @@ void TFigrRWin::SetupCommands(TCommandTable& table) {
         if (const int16_t code = w.DoPrismPyramid(RandomTetrahedronSides, RandomTetrahedronBase, 1); code > 0)
             w.ShowCode(code);
     });
-    for (const int id :
-         {cmd::ConvexHull, cmd::Circumsphere, cmd::Insphere, cmd::DandelinSphere, cmd::SphereInCone,
-          cmd::Cylinder, cmd::Frustum, cmd::Cone, cmd::Disc, cmd::SphericalSegment})
-        table.Enabler(id, [id](TCommandTarget& t, TCommandEnabler& ce) {
-            ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastPoint() + 1 >=
-                      TConstructionCommands::PointsNeeded(id));
-        });
     // The modeless construction dialogs and the sphere dialog.
     TSolidDialogCommands::Register(table, [](TCommandTarget& t) -> TSolidDialogCommands& {
         return static_cast<TFigrRWin&>(t).DialogCommands();
@@ -707,25 +684,9 @@ void TFigrRWin::SetupCommands(TCommandTable& table) {
         table.Enabler(id, [](TCommandTarget& t, TCommandEnabler& ce) {
             ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastFace() >= 0);
         });
-    // "&Transf" and the plane normal, each greyed below the points it asks for; the
-    // dilation and the rotation (points 0) need a face.
-    const struct {
-        int id;
-        int points;
-        int16_t (TSpaceTransformCommands::*run)();
-    } transformCommands[] = {{751, 2, &TSpaceTransformCommands::CmTranslate},
-                             {757, 4, &TSpaceTransformCommands::CmPerpendicularTranslate},
-                             {754, 0, &TSpaceTransformCommands::CmDilate},
-                             {752, 0, &TSpaceTransformCommands::CmRotate},
-                             {672, 3, &TSpaceTransformCommands::CmPlaneNormal}};
-    for (const auto& c : transformCommands) {
-        table.On(c.id,
-                 [run = c.run](TCommandTarget& t, int) { (static_cast<TFigrRWin&>(t).transforms_.*run)(); });
-        table.Enabler(c.id, [points = c.points](TCommandTarget& t, TCommandEnabler& ce) {
-            const TFigureModel& f = static_cast<TFigrRWin&>(t).Figure();
-            ce.Enable(points ? f.LastPoint() + 1 >= points : f.LastFace() >= 0);
-        });
-    }
+    TSpaceTransformCommands::Register(table, [](TCommandTarget& t) -> TSpaceTransformCommands& {
+        return static_cast<TFigrRWin&>(t).transforms_;
+    });
     table.On(CmEditCoordinatesId, &TFigrRWin::CmEditCoordinates);
     table.Enabler(CmEditCoordinatesId, [](TCommandTarget& t, TCommandEnabler& ce) {
         ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastPoint() >= 0);
@@ -738,11 +699,6 @@ void TFigrRWin::SetupCommands(TCommandTable& table) {
     // "A&nim > &Unidade de rotação" (the animation itself lives with the 3-D view).
     TRotationAnimation::Register(table, [](TCommandTarget& t) -> TRotationAnimation& {
         return static_cast<TFigrRWin&>(t).Rotation();
-    });
-    table.On(CmSolidRepeatId,
-             [](TCommandTarget& t, int) { static_cast<TFigrRWin&>(t).transforms_.RepeatLast(); });
-    table.Enabler(CmSolidRepeatId, [](TCommandTarget& t, TCommandEnabler& ce) {
-        ce.Enable(static_cast<TFigrRWin&>(t).transforms_.CanRepeat());
     });
     // "&Outros": lists, condensing, Euler counts, the colours of all faces.
     SetupListCommands(table);

@@ -43,12 +43,13 @@ bool ReadScrollReal(std::string_view text, Real* value) {
 
 TAnimationCommands::TAnimationCommands(TAnimationHost& host) : host_(host) {}
 
-void TAnimationCommands::Register(TCommandTable& table, TModuleOf of) {
+void TAnimationCommands::Register(TCommandTable& table, TModuleOf<TAnimationCommands> of) {
+    TModuleCommands<TAnimationCommands> m(table, of);
     for (int id = CmFirstSliderId; id <= CmLastSliderId; ++id)
-        table.On(id, [of](TCommandTarget& t, int command) { of(t).CmVariableSlider(command); });
-    table.On(CmScrollStepsId, [of](TCommandTarget& t, int) { of(t).CmScrollSteps(); });
-    table.On(CmLinkVariablesId, [of](TCommandTarget& t, int) { of(t).CmLinkVariables(); });
-    table.On(CmTracedPointsId, [of](TCommandTarget& t, int) { of(t).CmTracedPoints(); });
+        m.OnCall(id, [](TAnimationCommands& a, int command) { a.CmVariableSlider(command); });
+    m.On(CmScrollStepsId, &TAnimationCommands::CmScrollSteps);
+    m.On(CmLinkVariablesId, &TAnimationCommands::CmLinkVariables);
+    m.On(CmTracedPointsId, &TAnimationCommands::CmTracedPoints);
 }
 
 // --- animation ---------------------------------------------------------------------------------

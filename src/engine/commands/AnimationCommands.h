@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/commands/CommandModule.h"
 #include "engine/dialogs/SlideDlg.h"
 #include "engine/exec/StepTransaction.h"
 #include "engine/model/Animation.h"
@@ -85,8 +86,7 @@ public:
 
     // Registers the commands in a window class's table; `of` finds the module of the
     // window the table serves.
-    using TModuleOf = TAnimationCommands& (*)(TCommandTarget&);
-    static void Register(TCommandTable& table, TModuleOf of);
+    static void Register(TCommandTable& table, TModuleOf<TAnimationCommands> of);
 
     TAnimSettings& Settings() { return settings_; }
     const TAnimSettings& Settings() const { return settings_; }

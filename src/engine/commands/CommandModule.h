@@ -20,9 +20,15 @@ template <class M> class TModuleCommands {
 public:
     TModuleCommands(TCommandTable& table, TModuleOf<M> of) : table_(table), of_(of) {}
 
-    void On(int id, void (M::*handler)()) {
-        table_.On(
-            id, TCommandTable::THandler([of = of_, handler](TCommandTarget& t, int) { (of(t).*handler)(); }));
+    // A handler's result (a code it has shown already) is not the table's concern.
+    template <class R> void On(int id, R (M::*handler)()) {
+        table_.On(id, TCommandTable::THandler([of = of_, handler](TCommandTarget& t, int) {
+                      static_cast<void>((of(t).*handler)());
+                  }));
+    }
+    // An entry that runs `run(module, id)`: for a command that hands the module an argument.
+    template <class F> void OnCall(int id, F run) {
+        table_.On(id, TCommandTable::THandler([of = of_, run](TCommandTarget& t, int i) { run(of(t), i); }));
     }
     // One handler for the ids first..last; it receives the id.
     void OnRange(int first, int last, void (M::*handler)(int)) {
@@ -34,6 +40,12 @@ public:
         table_.Enabler(id,
                        TCommandTable::TEnabler([of = of_, enabler](TCommandTarget& t, TCommandEnabler& e) {
                            (of(t).*enabler)(e);
+                       }));
+    }
+    // An enabler that asks `rule(module)` whether the command is offered.
+    template <class F> void EnabledWhen(int id, F rule) {
+        table_.Enabler(id, TCommandTable::TEnabler([of = of_, rule](TCommandTarget& t, TCommandEnabler& ce) {
+                           ce.Enable(rule(of(t)));
                        }));
     }
     void EnablerRange(int first, int last, void (M::*enabler)(TCommandEnabler&)) {

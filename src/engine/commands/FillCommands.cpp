@@ -5,9 +5,10 @@
 
 namespace kv {
 
-void TFillCommands::Register(TCommandTable& table, TModuleOf of) {
+void TFillCommands::Register(TCommandTable& table, TModuleOf<TFillCommands> of) {
+    TModuleCommands<TFillCommands> m(table, of);
     for (int id = CmFirstFillModeId; id <= CmLastFillModeId; ++id)
-        table.On(id, [of](TCommandTarget& t, int mode) { of(t).SetFillMode(mode); });
+        m.OnCall(id, [](TFillCommands& f, int mode) { f.SetFillMode(mode); });
 }
 
 TBrush TFillCommands::Brush(int hatch, TColorRef colour) {

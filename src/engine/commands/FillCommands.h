@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/commands/CommandModule.h"
 #include "platform/CommandTable.h"
 #include "platform/DeviceContext.h"
 
@@ -46,8 +47,7 @@ public:
 
     // Registers the fill modes in a window class's table; `of` finds the module of
     // the window the table serves.
-    using TModuleOf = TFillCommands& (*)(TCommandTarget&);
-    static void Register(TCommandTable& table, TModuleOf of);
+    static void Register(TCommandTable& table, TModuleOf<TFillCommands> of);
 
     // Hatch 0..6 of a region to its brush (an unknown hatch fills solid).
     static TBrush Brush(int hatch, TColorRef colour);

@@ -187,7 +187,7 @@ void TMenuState::PutChecks() {
         host_.CheckMenu(check.command, check.checked(host_));
 }
 
-void TMenuState::Register(TCommandTable& table, TModuleOf of) {
+void TMenuState::Register(TCommandTable& table, TModuleOf<TMenuState> of) {
     for (const TMenuRule& rule : Rules())
         table.Enabler(rule.command, [of](TCommandTarget& t, TCommandEnabler& ce) { of(t).Enable(ce); });
     for (const TCheck& check : Checks())

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/commands/CommandModule.h"
 #include "platform/CommandTable.h"
 
 namespace kv {
@@ -91,8 +92,7 @@ public:
 
     // Registers the enablers in a window class's table; `of` finds the module of the
     // window the table serves.
-    using TModuleOf = TMenuState& (*)(TCommandTarget&);
-    static void Register(TCommandTable& table, TModuleOf of);
+    static void Register(TCommandTable& table, TModuleOf<TMenuState> of);
 
     // The clipboard is asked only when wanted.
     TMenuFacts Facts(bool withClipboard) const;

@@ -2,8 +2,9 @@
 
 namespace kv {
 
-void TReplayCommands::Register(TCommandTable& table, TModuleOf of) {
-    table.On(CmSlowReplayId, [of](TCommandTarget& t, int) { of(t).SlowReplay(); });
+void TReplayCommands::Register(TCommandTable& table, TModuleOf<TReplayCommands> of) {
+    TModuleCommands<TReplayCommands> m(table, of);
+    m.On(CmSlowReplayId, &TReplayCommands::SlowReplay);
 }
 
 int16_t TReplayCommands::SlowReplay() {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/commands/CommandModule.h"
 #include "kernel/MessageCodes.h"
 #include "platform/CommandTable.h"
 
@@ -35,8 +36,7 @@ public:
 
     // Registers the command in a window class's table; `of` finds the module of the
     // window the table serves.
-    using TModuleOf = TReplayCommands& (*)(TCommandTarget&);
-    static void Register(TCommandTable& table, TModuleOf of);
+    static void Register(TCommandTable& table, TModuleOf<TReplayCommands> of);
 
     // "Repetir em câmera lenta": 27 when the history is protected and stays locked,
     // 0 otherwise (nothing happens with an empty history).

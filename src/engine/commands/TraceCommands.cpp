@@ -19,9 +19,10 @@ bool SameTraceValue(Real a, Real b) {
 
 TTraceCommands::TTraceCommands(TTraceCommandsHost& host) : host_(host) {}
 
-void TTraceCommands::Register(TCommandTable& table, TModuleOf of) {
-    table.On(CmTracesId, [of](TCommandTarget& target, int) { of(target).CmTraces(); });
-    table.On(CmRetraceId, [of](TCommandTarget& target, int) { of(target).CmRetrace(); });
+void TTraceCommands::Register(TCommandTable& table, TModuleOf<TTraceCommands> of) {
+    TModuleCommands<TTraceCommands> m(table, of);
+    m.On(CmTracesId, &TTraceCommands::CmTraces);
+    m.On(CmRetraceId, &TTraceCommands::CmRetrace);
 }
 
 // --- painting from the cache --------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/commands/CommandModule.h"
 #include "engine/dialogs/TraceDlg.h"
 #include "engine/model/Traces.h"
 #include "kernel/Vec2.h"
@@ -81,8 +82,7 @@ public:
 
     // Registers the module's commands in a window class's table; `of` finds the
     // module of the window the table serves.
-    using TModuleOf = TTraceCommands& (*)(TCommandTarget&);
-    static void Register(TCommandTable& table, TModuleOf of);
+    static void Register(TCommandTable& table, TModuleOf<TTraceCommands> of);
 
     // Painting draws what the cache holds; it never computes a trace.
     void DrawTraces(TDeviceContext& dc);

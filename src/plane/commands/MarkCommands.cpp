@@ -22,9 +22,9 @@ constexpr int SizeFieldChars = 9;
 void TMarkCommands::Register(TCommandTable& table, TModuleOf<TMarkCommands> of) {
     TModuleCommands<TMarkCommands> m(table, of);
     m.On(CmMarksId, &TMarkCommands::CmMarks);
-    table.Enabler(CmMarksId, [of](TCommandTarget& t, TCommandEnabler& ce) { ce.Enable(of(t).CanMark()); });
+    m.EnabledWhen(CmMarksId, [](TMarkCommands& marks) { return marks.CanMark(); });
     for (int id = CmMarkSizeFirstId; id <= CmMarkSizeLastId; ++id)
-        table.On(id, [of](TCommandTarget& t, int i) { of(t).EditMarkSize(i - CmMarkSizeFirstId); });
+        m.OnCall(id, [](TMarkCommands& marks, int i) { marks.EditMarkSize(i - CmMarkSizeFirstId); });
 }
 
 bool TMarkCommands::CanMark() const {

@@ -566,4 +566,26 @@ int16_t TConstructionCommands::SolidOnPlaneBase(const TSolidOnBase& base) {
     return code;
 }
 
+void TConstructionCommands::Register(TCommandTable& table, TModuleOf<TConstructionCommands> of) {
+    namespace cmd = SolidCommandId;
+    using C = TConstructionCommands;
+    TModuleCommands<C> m(table, of);
+    m.On(cmd::Box, &C::Box);
+    m.On(cmd::Tetrahedron, &C::Tetrahedron);
+    m.On(cmd::ConvexHull, &C::ConvexHull);
+    m.On(cmd::VertexType, &C::VertexTypeSolid);
+    m.OnCall(cmd::Circumsphere, [](C& c, int) { c.SpheresOfTetrahedra(false); });
+    m.OnCall(cmd::Insphere, [](C& c, int) { c.SpheresOfTetrahedra(true); });
+    m.On(cmd::DandelinSphere, &C::DandelinSphere);
+    m.On(cmd::SphereInCone, &C::SphereInCone);
+    for (int kind = 0; kind < 3; ++kind)
+        m.OnCall(cmd::SquarePyramidOfSpheres + kind, [kind](C& c, int) { c.SpheresStacked(kind); });
+    for (const TCurvedRow& row : CurvedRows)
+        m.OnCall(row.command, [](C& c, int command) { c.CurvedSolid(command); });
+    for (const int id :
+         {cmd::ConvexHull, cmd::Circumsphere, cmd::Insphere, cmd::DandelinSphere, cmd::SphereInCone,
+          cmd::Cylinder, cmd::Frustum, cmd::Cone, cmd::Disc, cmd::SphericalSegment})
+        m.EnabledWhen(id, [id](C& c) { return c.host_.Figure().LastPoint() + 1 >= PointsNeeded(id); });
+}
+
 } // namespace kv

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 
+#include "engine/commands/CommandModule.h"
 #include "engine/exec/StepTransaction.h"
 #include "engine/model/HandOvers.h"
 #include "kernel/MessageCodes.h"
@@ -88,6 +89,8 @@ public:
 
     // The minimum number of points each command needs to be offered (0: always).
     static int PointsNeeded(int command);
+    // The menu commands above with their enablers.
+    static void Register(TCommandTable& table, TModuleOf<TConstructionCommands> of);
 
 private:
     // Runs the pending step: 0 committed, else its code, shown.

@@ -148,4 +148,19 @@ int16_t TObserverCommands::AskAxisLengths() {
     return 0;
 }
 
+void TObserverCommands::Register(TCommandTable& table, TModuleOf<TObserverCommands> of) {
+    using C = TObserverCommands;
+    TModuleCommands<C> m(table, of);
+    m.On(CmObserverNearerId, &C::ObserverNearer);
+    m.On(CmObserverFartherId, &C::ObserverFarther);
+    m.On(CmObserverFarId, &C::ObserverFar);
+    m.On(CmObserverIsometricId, &C::ObserverIsometric);
+    m.OnCall(CmTurnLeftId, [](C& c, int) { c.RotateObserverSideways(1); });
+    m.OnCall(CmTurnRightId, [](C& c, int) { c.RotateObserverSideways(-1); });
+    m.OnCall(CmTiltUpId, [](C& c, int) { c.TiltObserver(true); });
+    m.OnCall(CmTiltDownId, [](C& c, int) { c.TiltObserver(false); });
+    m.On(CmRotationStepId, &C::AskRotationStep);
+    m.On(CmFixedAxisLengthsId, &C::AskAxisLengths);
+}
+
 } // namespace kv

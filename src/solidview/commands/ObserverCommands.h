@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/commands/CommandHost.h"
+#include "engine/commands/CommandModule.h"
 #include "kernel/Vec3.h"
 #include "solid/model/SolidModel.h"
 
@@ -33,6 +34,19 @@ TVec3 ObserverTurned(TVec3 observer, Real step, int turn);
 // zenith up, and back by the same amount down, so that up then down restores it.
 // None for an observer on the vertical axis.
 std::optional<TVec3> ObserverTilted(TVec3 observer, bool up);
+
+// "&Ver > &Observador" and "&Ver > Rotacio&nar": the observer's moves; the axes'
+// fixed lengths.
+inline constexpr int CmObserverNearerId = 982;
+inline constexpr int CmObserverFartherId = 983;
+inline constexpr int CmObserverFarId = 986;
+inline constexpr int CmObserverIsometricId = 994;
+inline constexpr int CmTurnLeftId = 984;
+inline constexpr int CmTurnRightId = 985;
+inline constexpr int CmTiltUpId = 989;
+inline constexpr int CmTiltDownId = 990;
+inline constexpr int CmRotationStepId = 993;
+inline constexpr int CmFixedAxisLengthsId = 830;
 
 class TObserverHost : public virtual TCommandHost {
 public:
@@ -70,6 +84,7 @@ public:
     int16_t AskRotationStep();
     // 0, 1 for a frozen input that does not evaluate, 12 when nothing changed.
     int16_t AskAxisLengths();
+    static void Register(TCommandTable& table, TModuleOf<TObserverCommands> of);
 
 private:
     TObserverHost& host_;

@@ -158,11 +158,10 @@ void TRotationAnimation::RestartFrames() {
 }
 
 void TRotationAnimation::Register(TCommandTable& table, TModuleOf<TRotationAnimation> of) {
-    table.On(CmRotationAnimationId, [of](TCommandTarget& t, int) { of(t).Start(); });
-    table.Enabler(CmRotationAnimationId, [of](TCommandTarget& t, TCommandEnabler& ce) {
-        TRotationAnimation& a = of(t);
-        ce.Enable(a.Running() || CanStart(a.host_.SolidModel()));
-    });
+    TModuleCommands<TRotationAnimation> m(table, of);
+    m.On(CmRotationAnimationId, &TRotationAnimation::Start);
+    m.EnabledWhen(CmRotationAnimationId,
+                  [](TRotationAnimation& a) { return a.Running() || CanStart(a.host_.SolidModel()); });
 }
 
 } // namespace kv

@@ -89,4 +89,17 @@ int16_t TSolidListCommands::AllFacesStep(int16_t type) {
     return txn.RunAndCommit(TCommitPolicy::Redraw);
 }
 
+void TSolidListCommands::Register(TCommandTable& table, TModuleOf<TSolidListCommands> of) {
+    using C = TSolidListCommands;
+    TModuleCommands<C> m(table, of);
+    m.On(CmFaceListId, &C::FaceList);
+    m.On(CmSurfaceListId, &C::SurfaceList);
+    m.On(CmEulerCountsId, &C::EulerCounts);
+    m.OnCall(CmAllFacesTransparentId, [](C& c, int) { c.AllFacesStep(StepTypeAllFacesTransparent); });
+    m.OnCall(CmAllFacesWhiteId, [](C& c, int) { c.AllFacesStep(StepTypeAllFacesWhite); });
+    for (const int id : {CmFaceListId, CmEulerCountsId, CmAllFacesTransparentId, CmAllFacesWhiteId})
+        m.EnabledWhen(id, [](C& c) { return c.host_.Figure().LastFace() >= 0; });
+    m.EnabledWhen(CmSurfaceListId, [](C& c) { return c.host_.Figure().LastSurface() >= 0; });
+}
+
 } // namespace kv

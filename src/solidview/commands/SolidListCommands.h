@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/commands/CommandHost.h"
+#include "engine/commands/CommandModule.h"
 #include "engine/commands/CommandState.h"
 #include "engine/exec/StepTransaction.h"
 
@@ -55,6 +56,13 @@ TEulerCounts CountEuler(const TFigureModel& figure, TEdgeList& edges);
 // exactly one face, "faces" otherwise.
 std::string EulerCountsText(const TEulerCounts& counts);
 
+// The menu commands of the lists, the counts and the colours of all faces.
+inline constexpr int CmFaceListId = 813;
+inline constexpr int CmSurfaceListId = 814;
+inline constexpr int CmEulerCountsId = 825;
+inline constexpr int CmAllFacesTransparentId = 616;
+inline constexpr int CmAllFacesWhiteId = 617;
+
 class TSolidListCommands {
 public:
     explicit TSolidListCommands(TSolidListHost& host) : host_(host) {}
@@ -70,6 +78,8 @@ public:
     // "&Outros > &Cores > Faces &transparentes" (386) and "Faces &brancas" (383): one
     // step without references; 0, or the code shown.
     int16_t AllFacesStep(int16_t type);
+    // The lists, the counts and the colours of all faces with their enablers.
+    static void Register(TCommandTable& table, TModuleOf<TSolidListCommands> of);
 
 private:
     TSolidListHost& host_;

@@ -174,4 +174,27 @@ int16_t TSpaceTransformCommands::RepeatLast() {
     return Run();
 }
 
+void TSpaceTransformCommands::Register(TCommandTable& table, TModuleOf<TSpaceTransformCommands> of) {
+    using C = TSpaceTransformCommands;
+    TModuleCommands<C> m(table, of);
+    const struct {
+        int id;
+        int points;
+        int16_t (C::*run)();
+    } commands[] = {{CmSpaceTranslateId, 2, &C::CmTranslate},
+                    {CmSpacePerpendicularTranslateId, 4, &C::CmPerpendicularTranslate},
+                    {CmSpaceDilateId, 0, &C::CmDilate},
+                    {CmSpaceRotateId, 0, &C::CmRotate},
+                    {CmPlaneNormalId, 3, &C::CmPlaneNormal}};
+    for (const auto& c : commands) {
+        m.On(c.id, c.run);
+        m.EnabledWhen(c.id, [points = c.points](C& t) {
+            const TFigureModel& f = t.host_.Figure();
+            return points ? f.LastPoint() + 1 >= points : f.LastFace() >= 0;
+        });
+    }
+    m.On(CmRepeatTransformId, &C::RepeatLast);
+    m.EnabledWhen(CmRepeatTransformId, [](C& t) { return t.CanRepeat(); });
+}
+
 } // namespace kv

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/commands/CommandModule.h"
 #include "kernel/MessageCodes.h"
 #include "solidview/commands/ConstructionCommands.h"
 #include "solidview/commands/LinearCommands.h"
@@ -22,6 +23,14 @@ enum class TRotationAxis : int16_t {
     TetrahedronToEdge = 3, // tetrahedron's circumcentre to the first two vertices' midpoint
     TetrahedronToVertex = 4,
 };
+
+// The menu commands of the transformations.
+inline constexpr int CmSpaceTranslateId = 751;
+inline constexpr int CmSpacePerpendicularTranslateId = 757;
+inline constexpr int CmSpaceDilateId = 754;
+inline constexpr int CmSpaceRotateId = 752;
+inline constexpr int CmPlaneNormalId = 672;
+inline constexpr int CmRepeatTransformId = 352;
 
 class TSpaceTransformCommands {
 public:
@@ -54,6 +63,9 @@ public:
     int16_t RepeatLast();
     // Whether the last step is a transformation "Repetir último" repeats.
     bool CanRepeat();
+    // "&Transf", the plane normal and "Repetir último", each greyed below the points
+    // it asks for; the dilation and the rotation need a face.
+    static void Register(TCommandTable& table, TModuleOf<TSpaceTransformCommands> of);
 
 private:
     // Runs the pending step: 0 committed, else its code (a positive one shown).

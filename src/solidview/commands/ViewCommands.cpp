@@ -168,4 +168,21 @@ int16_t TSolidViewCommands::EditClickedPoint(TPoint pixel) {
     return EditPointXYZ(point);
 }
 
+void TSolidViewCommands::ShowCoordinateDialog() {
+    host_.ShowDoUndoDialog(
+        {"XYZINPUT", DialogPointByXYZ, StepTypePointByCoordinates3D, {"0.0", "0.0", "0.0", ""}});
+}
+
+void TSolidViewCommands::Register(TCommandTable& table, TModuleOf<TSolidViewCommands> of) {
+    using C = TSolidViewCommands;
+    TModuleCommands<C> m(table, of);
+    m.On(CmCubePyramidId, &C::CmCubePyramid);
+    m.OnCall(CmAltitudeLinesId, [](C& c, int) { c.CmAltitude(1); });
+    m.OnCall(CmAltitudePlanesId, [](C& c, int) { c.CmAltitude(2); });
+    // A foot on a line needs three points, one on a plane four.
+    m.EnabledWhen(CmAltitudeLinesId, [](C& c) { return c.host_.Figure().LastPoint() >= 2; });
+    m.EnabledWhen(CmAltitudePlanesId, [](C& c) { return c.host_.Figure().LastPoint() >= 3; });
+    m.On(CmCoordinateDialogId, &C::ShowCoordinateDialog);
+}
+
 } // namespace kv

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/commands/CommandHost.h"
+#include "engine/commands/CommandModule.h"
 #include "kernel/MessageCodes.h"
 #include "platform/DcTypes.h"
 
@@ -32,6 +33,15 @@ inline constexpr int16_t DialogAltitudeOnLine = 32;
 inline constexpr int16_t DialogAltitudeOnPlane = 33;
 // A face holds at most this many vertices.
 inline constexpr int RegularFaceMaxSides = 24;
+
+// "&Unidades > &Poliedro > Pirâmi&de de cubos", "&Linear > &Altitudes > às &Retas ..."
+// and "aos &Planos ...", "&Ponto > &Coordenadas (absoluta) ...".
+inline constexpr int CmCubePyramidId = 659;
+inline constexpr int CmAltitudeLinesId = 670;
+inline constexpr int CmAltitudePlanesId = 671;
+inline constexpr int CmCoordinateDialogId = 789;
+// The dialog command of the coordinates dialog.
+inline constexpr int16_t DialogPointByXYZ = 31;
 
 class TSolidViewHost : public virtual TCommandHost {
 public:
@@ -94,6 +104,9 @@ public:
     // "às &Retas ..." (kind 1) and "aos &Planos ..." (kind 2): the altitude dialog with
     // the labels of the first two (three) points and of the last point.
     void CmAltitude(int kind);
+    // "&Ponto > &Coordenadas (absoluta) ...": the XYZINPUT dialog at the origin.
+    void ShowCoordinateDialog();
+    static void Register(TCommandTable& table, TModuleOf<TSolidViewCommands> of);
 
 private:
     // Runs the pending step as a command with the view fitted: 0 when committed, else

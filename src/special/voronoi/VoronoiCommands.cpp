@@ -11,9 +11,7 @@ namespace kv {
 void TVoronoiCommands::Register(TCommandTable& table, TModuleOf<TVoronoiCommands> of) {
     TModuleCommands<TVoronoiCommands> m(table, of);
     m.On(CmBisectorThicknessId, &TVoronoiCommands::CmBisectorThickness);
-    table.Enabler(CmBisectorThicknessId, [of](TCommandTarget& t, TCommandEnabler& ce) {
-        ce.Enable(of(t).CanSetBisectorThickness());
-    });
+    m.EnabledWhen(CmBisectorThicknessId, [](TVoronoiCommands& v) { return v.CanSetBisectorThickness(); });
     m.On(CmVoronoiHelpId, &TVoronoiCommands::CmHelp);
 }
 
