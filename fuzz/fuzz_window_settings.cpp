@@ -15,6 +15,7 @@
 #include "DocumentFuzzSupport.h"
 #include "FuzzCheck.h"
 #include "framework/KindSettings.h"
+#include "kernel/MessageCodes.h"
 #include "plane/FigrEWin.h"
 #include "solidview/FigrRWin.h"
 #include "special/FigrGWin.h"
@@ -75,7 +76,7 @@ void Run(TSettingsProbe& p, const uint8_t* data, size_t size) {
     const std::vector<uint8_t> before = Written(p);
     WriteFuzzFile(KindSettingsPath(p.Window().SettingsName()), std::vector<uint8_t>(data, data + size));
     if (!ReadAndTake(p)) {
-        FUZZ_CHECK(p.Window().SettingsReadCode() == CodeCannotOpenFile);
+        FUZZ_CHECK(p.Window().SettingsReadCode() == CodeCannotOpen);
         FUZZ_CHECK(Written(p) == before);
         return;
     }

@@ -12,6 +12,7 @@
 #include "StepMix.h"
 #include "engine/exec/StepTransaction.h"
 #include "engine/model/History.h"
+#include "kernel/MessageCodes.h"
 #include "support/FigureSnapshot.h"
 
 using namespace kv;
@@ -196,10 +197,10 @@ TEST(StepTransaction, RunAndCommitAnswersWhatStoppedTheStepAndShowsItOnce) {
         {P::KeepUnlessNoRoom, 4, false, true, 4, {4}},
         {P::Quiet, 6, false, true, 6, {}},
         // The history's refusal stands for the step's success, told once.
-        {P::Redraw, 0, true, true, HistoryFullCode, {HistoryFullCode}},
-        {P::RedrawAtOnce, 0, true, true, HistoryFullCode, {HistoryFullCode}},
-        {P::KeepUnlessNoRoom, 6, true, true, HistoryFullCode, {HistoryFullCode}},
-        {P::Quiet, 0, true, true, HistoryFullCode, {}},
+        {P::Redraw, 0, true, true, CodeNoRoom, {CodeNoRoom}},
+        {P::RedrawAtOnce, 0, true, true, CodeNoRoom, {CodeNoRoom}},
+        {P::KeepUnlessNoRoom, 6, true, true, CodeNoRoom, {CodeNoRoom}},
+        {P::Quiet, 0, true, true, CodeNoRoom, {}},
         // Nothing begun is nothing made: 2, "não posso encontrar".
         {P::Redraw, 0, false, false, 2, {2}},
         {P::Quiet, 0, false, false, 2, {}},

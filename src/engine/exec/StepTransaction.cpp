@@ -3,6 +3,7 @@
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/Transform.h"
 #include "engine/model/History.h"
+#include "kernel/MessageCodes.h"
 
 namespace kv {
 
@@ -53,7 +54,7 @@ int16_t TStepTransaction::RunAndCommit(TCommitPolicy policy, bool first) {
     Run(first);
     if (Finish(policy)) return 0;
     // Nothing pending made nothing: no success either.
-    if (code_ == 0) code_ = ExecCodeNotFound;
+    if (code_ == 0) code_ = CodeNotFound;
     if (code_ > 0 && policy != TCommitPolicy::Quiet) site_.ShowCode(code_);
     return code_;
 }

@@ -20,6 +20,7 @@
 #include "engine/model/DescriptionCodes.h"
 #include "engine/model/FillRegions.h"
 #include "engine/model/Lookups.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/Vec2.h"
 #include "plane/exec/PlaneExec.h"
 #include "plane/exec/RandomDraws.h"
@@ -540,7 +541,7 @@ bool TilingLinesStand(const TFigureModel& m, int lastPoint, int lastLine) {
 int16_t RebuildTilingLines(TExecContext& ctx, int16_t lastPoint, int16_t lastLine) {
     TFigureModel& m = ctx.model;
     const int16_t orders[3] = {ctx.Ref(0), ctx.Ref(1), ctx.Ref(2)};
-    if (!HyperbolicOrders(orders)) return ExecCodeInconsistent;
+    if (!HyperbolicOrders(orders)) return CodeInconsistent;
     const size_t count = static_cast<size_t>(lastPoint) + 1;
     const std::vector<TVec2> places(&m.points[0], &m.points[0] + count);
     const std::vector<TPointAttr> attrs(&m.attrs[0], &m.attrs[0] + count);
@@ -549,7 +550,7 @@ int16_t RebuildTilingLines(TExecContext& ctx, int16_t lastPoint, int16_t lastLin
     int16_t code = LayTiling(ctx, w, orders, MaxGenerations, lastPoint);
     if (code == 0) {
         MergeLines(m);
-        if (m.LastPoint() != lastPoint || m.LastSegment() != lastLine) code = ExecCodeInconsistent;
+        if (m.LastPoint() != lastPoint || m.LastSegment() != lastLine) code = CodeInconsistent;
     }
     std::copy(places.begin(), places.end(), &m.points[0]);
     std::copy(attrs.begin(), attrs.end(), &m.attrs[0]);

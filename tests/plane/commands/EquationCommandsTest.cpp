@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kernel/Random.h"
+#include "kernel/MessageCodes.h"
 #include "plane/EqnDlg.h"
 #include "plane/commands/EquationCommands.h"
 #include "plane/support/CommandHostRig.h"
@@ -129,8 +130,8 @@ TEST(EquationModule, AStepTheFullHistoryRefusesIsNoSuccess) {
         const TFigureModel::TTableEnds ends = host.rig.Figure().TableEnds();
         const int16_t code = line ? equations.CreateLine({"3", "4", "12", "1"}, LineFormGeneral, 3)
                                   : equations.CreateCircle({"1", "2", "3"}, CircleFormCentreRadius, 3);
-        EXPECT_EQ(code, HistoryFullCode);
-        EXPECT_EQ(host.rig.shown, std::vector<int16_t>{HistoryFullCode});
+        EXPECT_EQ(code, CodeNoRoom);
+        EXPECT_EQ(host.rig.shown, std::vector<int16_t>{CodeNoRoom});
         EXPECT_EQ(host.rig.Figure().TableEnds(), ends);
         EXPECT_EQ(host.rig.History().Count(), MaxHistorySteps);
     }
