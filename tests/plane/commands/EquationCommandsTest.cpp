@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel/Random.h"
 #include "kernel/MessageCodes.h"
+#include "kernel/Random.h"
 #include "plane/EqnDlg.h"
 #include "plane/commands/EquationCommands.h"
 #include "plane/support/CommandHostRig.h"
