@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "plane/EdGridDlg.h"
+#include "plane/dialogs/EdGridDlg.h"
 
 namespace kv {
 
 // What the modules of this level reach the window through.
-class TFigrDWin::THosts final : public TUnitFigureHost, public TAttachHost {
+class TFigrDWin::THosts final : public TUnitFigureHost, public TAttachHost, public TEdGridHost {
 public:
     explicit THosts(TFigrDWin& window) : w_(window) {}
 
@@ -15,6 +15,7 @@ public:
     TWindow* DialogParent() override { return &w_; }
     void ShowCode(int16_t code) override { w_.ShowCode(code); }
     TFigureModel& Figure() override { return w_.Figure(); }
+    const TFigureModel& Figure() const override { return w_.Figure(); }
     THistory& History() override { return w_.History(); }
     TStepTransaction BeginSteps() override { return w_.BeginSteps(); }
 
@@ -45,7 +46,7 @@ public:
         if (!w_.AxesSettings().axesShown) w_.ToggleAxes();
         w_.InvalidateBuffer(LayerFigure);
         w_.Invalidate();
-        TEdGridDlg dlg(w_);
+        TEdGridDlg dlg(*this);
         dlg.Execute();
     }
 
@@ -60,6 +61,14 @@ public:
     void RedrawTopLayer() override {
         w_.InvalidateBuffer(LayerTop);
         w_.Invalidate();
+    }
+
+    // --- coordinates of a point ---
+    bool GetPointText(std::string& x, std::string& y, std::string& label) override {
+        return w_.GetPointText(x, y, label);
+    }
+    int16_t MovePointTo(std::string& x, std::string& y, const std::string& label) override {
+        return w_.MovePointTo(x, y, label);
     }
 
 private:

@@ -14,11 +14,11 @@
 #include "framework/WinPlacement.h"
 #include "framework/WindowFactory.h"
 #include "kernel/Random.h"
-#include "plane/Coasters.h"
-#include "plane/ConicDlg.h"
-#include "plane/EqnDlg.h"
-#include "plane/PoincareDlg.h"
-#include "plane/SelCircDlg.h"
+#include "plane/PlaneCoasters.h"
+#include "plane/dialogs/ConicDlg.h"
+#include "plane/dialogs/EqnDlg.h"
+#include "plane/dialogs/PoincareDlg.h"
+#include "plane/dialogs/SelCircDlg.h"
 #include "plane/io/PlaneDocumentIo.h"
 #include "plane/model/PlaneKindDocument.h"
 #include "platform/CommonDialogs.h"
@@ -61,7 +61,8 @@ class TFigrEWin::THosts final : public TBounceHost,
                                 public TEquationHost,
                                 public TConicHost,
                                 public TSolidHost,
-                                public TPlaneRulesHost {
+                                public TPlaneRulesHost,
+                                public TPoincareHost {
 public:
     explicit THosts(TFigrEWin& window) : w_(window) {}
 
@@ -122,7 +123,12 @@ public:
         });
     }
 
-    void ShowPoincareDialog() override { kv::ShowPoincareDialog(w_); }
+    void ShowPoincareDialog() override {
+        w_.Dialogs().Open("POINCARE", [this] { return std::make_unique<TPoincareDlg>(*this); });
+    }
+    int16_t ConnectInPoincareDisk(int circle, std::string_view labels) override {
+        return w_.ConnectInPoincareDisk(circle, labels);
+    }
 
     // --- marks ---
     TLogFont LabelFont() override { return w_.Fonts().logFonts[PointLabelFontSlot]; }
@@ -170,6 +176,22 @@ public:
 private:
     TFigrEWin& w_;
 };
+
+TPoincareDlg* PoincareDialog(const TFigrEWin& window) {
+    return window.Dialogs().Find<TPoincareDlg>("POINCARE");
+}
+
+TConicDlg* ConicDialog(const TFigrEWin& window) {
+    return window.Conics().ConicDialog();
+}
+
+TConicRecDlg* Conic5Dialog(const TFigrEWin& window) {
+    return window.Conics().Conic5Dialog();
+}
+
+int16_t CreatePointOnConicStep(TFigrEWin& window, int conic, const std::string& coordinate) {
+    return window.Conics().CreatePointOnConic(conic, coordinate);
+}
 
 const TPlaneKindResources& PlaneKindResources(bool hyperbolic) {
     return hyperbolic ? HyperbolicResources : EuclideanResources;

@@ -7,9 +7,9 @@
 
 #include "engine/model/Lookups.h"
 #include "kernel/Capacities.h"
-#include "plane/ConicDlg.h"
-#include "plane/Conics.h"
 #include "plane/FigrEWin.h"
+#include "plane/dialogs/ConicDlg.h"
+#include "plane/model/Conics.h"
 
 namespace kv {
 

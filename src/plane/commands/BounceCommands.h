@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "kernel/Vec2.h"
-#include "plane/BouncePath.h"
 #include "plane/commands/CommandModule.h"
+#include "plane/model/BouncePath.h"
 
 namespace kv {
 

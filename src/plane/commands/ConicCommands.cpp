@@ -1,8 +1,8 @@
 #include "plane/commands/ConicCommands.h"
 
 #include "engine/model/History.h"
-#include "plane/ConicDlg.h"
-#include "plane/Conics.h"
+#include "plane/dialogs/ConicDlg.h"
+#include "plane/model/Conics.h"
 #include "plane/model/PlaneModel.h"
 #include "platform/CommandTable.h"
 

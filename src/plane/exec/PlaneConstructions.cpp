@@ -10,7 +10,6 @@
 #include "engine/exec/ModelStepText.h"
 #include "engine/model/Lookups.h"
 #include "kernel/PlaneConstruct.h"
-#include "plane/FigrCWin.h"
 #include "plane/exec/PlaneExec.h"
 #include "view/Hyperbolic.h"
 

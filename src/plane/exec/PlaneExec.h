@@ -30,6 +30,8 @@ namespace kv {
 // Bounds of the counts the grid (66) and vector-sum (208) steps carry.
 inline constexpr int GridMinCount = 2, GridMaxCount = 50;
 inline constexpr int VectorSumMaxPairs = (StepRefCount - 2) / 2; // 2k + 1 references after the count
+// The second point of a ray at an angle stands this fraction of |VB| from V.
+inline constexpr Real RayTurnFactor = 0.69314718056L;
 
 // Group of a point computed from the listed points: their common group when every
 // one carries the same group >= 1, else -1. Invalid indices give -1.

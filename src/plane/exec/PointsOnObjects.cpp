@@ -7,8 +7,8 @@
 #include "engine/exec/BasicSteps.h"
 #include "engine/model/Lookups.h"
 #include "kernel/LineConic.h"
-#include "plane/Conics.h"
 #include "plane/exec/PlaneExec.h"
+#include "plane/model/Conics.h"
 #include "view/Hyperbolic.h"
 #include "view/OLMWing.h"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "kernel/Random.h"
-#include "plane/EqnDlg.h"
 #include "plane/commands/EquationCommands.h"
+#include "plane/dialogs/EqnDlg.h"
 #include "plane/support/CommandHostRig.h"
 
 using namespace kv;
