@@ -7,9 +7,9 @@
 
 #include "AllocationCounter.h"
 #include "AppMain.h"
-#include "plane/BouncePath.h"
-#include "plane/Conics.h"
 #include "plane/FigrEWin.h"
+#include "plane/model/BouncePath.h"
+#include "plane/model/Conics.h"
 #include "platform/PaintDc.h"
 
 namespace {

@@ -6,8 +6,9 @@
 
 #include "AllocationCounter.h"
 #include "AppMain.h"
-#include "plane/Conics.h"
 #include "plane/FigrEWin.h"
+#include "plane/model/Conics.h"
+#include "plane/paint/ConicPaint.h"
 #include "platform/PaintDc.h"
 
 namespace {
@@ -59,11 +60,11 @@ void BM_PlaneConics(benchmark::State& state) {
     Fill(w);
     kv::TBitmap bitmap(1000, 700);
     auto dc = kv::MakeBitmapDc(bitmap);
-    kv::DrawConics(w, *dc); // warm-up
+    kv::DrawConics(w.PaintContext(*dc)); // warm-up
     long frames = 0;
     kvtest::StartCountingAllocations();
     for (auto _ : state) {
-        kv::DrawConics(w, *dc);
+        kv::DrawConics(w.PaintContext(*dc));
         ++frames;
         benchmark::DoNotOptimize(bitmap.Pixel(500, 350));
     }

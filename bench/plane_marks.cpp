@@ -5,7 +5,8 @@
 
 #include "AppMain.h"
 #include "plane/FigrEWin.h"
-#include "plane/Marks.h"
+#include "plane/model/Marks.h"
+#include "plane/paint/MarkPaint.h"
 #include "platform/PaintDc.h"
 
 namespace {
@@ -54,7 +55,7 @@ void BM_PlaneMarks(benchmark::State& state) {
     for (auto _ : state) {
         auto dc = kv::MakeBitmapDc(bitmap);
         dc->FillRect({0, 0, 1000, 700}, kv::TBrush::Solid(kv::Rgb(255, 255, 255)));
-        kv::DrawMarks(w, *dc);
+        kv::DrawMarks(w.PaintContext(*dc));
         benchmark::DoNotOptimize(bitmap.Pixel(500, 350));
     }
 }

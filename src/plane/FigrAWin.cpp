@@ -3,6 +3,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/SystemMetrics.h"
+
 namespace kv {
 
 TFigrAWin::TFigrAWin(TWindow* owner, std::string title, bool hyperbolic)
@@ -10,5 +12,21 @@ TFigrAWin::TFigrAWin(TWindow* owner, std::string title, bool hyperbolic)
               std::make_unique<TPlaneModel>(TFigureCapacities::Plane(hyperbolic))) {}
 
 TFigrAWin::~TFigrAWin() = default;
+
+TPlanePaint TFigrAWin::PaintContext(TDeviceContext& dc) {
+    TPlanePaint p;
+    p.fill = &FillContext(dc);
+    p.figure = &Figure();
+    p.lists = &PlaneModel();
+    p.expr = &Expr();
+    p.hyperbolic = IsHyperbolic();
+    p.slowMotion = CommandState().slowMotion;
+    p.emptyHistory = History().Count() == 0;
+    p.positiveAngles = CommandState().positiveAngles;
+    p.counterClockwise = CommandState().counterClockwise;
+    p.solidArrows = AxesSettings().solidArrows;
+    p.screenWidth = ScreenWidth();
+    return p;
+}
 
 } // namespace kv

@@ -12,6 +12,7 @@
 
 #include "engine/win/MacWin.h"
 #include "plane/model/PlaneModel.h"
+#include "plane/paint/PlanePaintContext.h"
 
 namespace kv {
 
@@ -30,6 +31,9 @@ public:
     void SetReservedWord(int16_t word) { PlaneModel().reservedWord = word; }
     const std::array<int16_t, 4>& MarkSizes() const { return PlaneModel().markSizes; }
     void SetMarkSizes(const std::array<int16_t, 4>& sizes) { PlaneModel().markSizes = sizes; }
+
+    // What the plane's painters read for a drawing on dc.
+    TPlanePaint PaintContext(TDeviceContext& dc);
 
     // Replaces the measurements of the figure in the evaluator's tokens (coordinates,
     // distances, areas, perimeters, angles, circles, sectors and arcs, in the window's

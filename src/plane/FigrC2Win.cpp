@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "engine/dialogs/FillDlg.h"
-#include "plane/PlaneKinds.h"
 #include "plane/exec/PlaneExec.h"
+#include "plane/exec/PlaneRows.h"
 
 namespace kv {
 

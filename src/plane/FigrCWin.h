@@ -19,8 +19,6 @@ inline constexpr int CmAutoExtendId = 1156;
 
 // The finders' reach in pixels, taken in world units from the view's x scale.
 inline constexpr int HitPixels = 5;
-// The second point of a ray at an angle stands this fraction of |VB| from V.
-inline constexpr Real RayTurnFactor = 0.69314718056L;
 
 // Positions in the menu bar and in the line menu that follow the tables.
 inline constexpr int LineMenuPosition = 2;

@@ -3,14 +3,17 @@
 #include <utility>
 
 #include "engine/win/WindowCommandHost.h"
-#include "plane/EdGridDlg.h"
+#include "plane/dialogs/EdGridDlg.h"
 
 namespace kv {
 
 // What the modules of this level reach the window through.
-class TFigrDWin::THosts final : public TWindowCommandHost<TFigrDWin, TUnitFigureHost, TAttachHost> {
+class TFigrDWin::THosts final
+    : public TWindowCommandHost<TFigrDWin, TUnitFigureHost, TAttachHost, TEdGridHost> {
 public:
     using TWindowCommandHost::TWindowCommandHost;
+    using TWindowCommandHost::Figure;
+    const TFigureModel& Figure() const override { return w_.Figure(); }
 
     // --- unit figures and point editing ---
     bool IsHyperbolic() const override { return w_.IsHyperbolic(); }
@@ -37,7 +40,7 @@ public:
         if (!w_.AxesSettings().axesShown) w_.ToggleAxes();
         w_.InvalidateBuffer(LayerFigure);
         w_.Invalidate();
-        TEdGridDlg dlg(w_);
+        TEdGridDlg dlg(*this);
         dlg.Execute();
     }
 
@@ -51,6 +54,14 @@ public:
     void RedrawTopLayer() override {
         w_.InvalidateBuffer(LayerTop);
         w_.Invalidate();
+    }
+
+    // --- coordinates of a point ---
+    bool GetPointText(std::string& x, std::string& y, std::string& label) override {
+        return w_.GetPointText(x, y, label);
+    }
+    int16_t MovePointTo(std::string& x, std::string& y, const std::string& label) override {
+        return w_.MovePointTo(x, y, label);
     }
 };
 

@@ -15,11 +15,11 @@
 #include "framework/WinPlacement.h"
 #include "framework/WindowFactory.h"
 #include "kernel/Random.h"
-#include "plane/Coasters.h"
-#include "plane/ConicDlg.h"
-#include "plane/EqnDlg.h"
-#include "plane/PoincareDlg.h"
-#include "plane/SelCircDlg.h"
+#include "plane/PlaneCoasters.h"
+#include "plane/dialogs/ConicDlg.h"
+#include "plane/dialogs/EqnDlg.h"
+#include "plane/dialogs/PoincareDlg.h"
+#include "plane/dialogs/SelCircDlg.h"
 #include "plane/io/PlaneDocumentIo.h"
 #include "plane/model/PlaneKindDocument.h"
 #include "platform/CommonDialogs.h"
@@ -57,9 +57,11 @@ void CollectCommands(const TMenuItem& item, std::vector<int>& into) {
 // What the modules of this level reach the window through.
 class TFigrEWin::THosts final
     : public TWindowCommandHost<TFigrEWin, TBounceHost, TStepDialogHost, TModelessHost, TMarkHost,
-                                TEquationHost, TConicHost, TSolidHost, TPlaneRulesHost> {
+                                TEquationHost, TConicHost, TSolidHost, TPlaneRulesHost, TPoincareHost> {
 public:
     using TWindowCommandHost::TWindowCommandHost;
+    using TWindowCommandHost::Figure;
+    const TFigureModel& Figure() const override { return w_.Figure(); }
 
     // --- shared ---
     TPlaneModel& Model() override { return w_.PlaneModel(); }
@@ -100,7 +102,12 @@ public:
         w_.UpdateMenu(0);
     }
     bool DialogMade(const char* resource) const override { return w_.Dialogs().Find(resource) != nullptr; }
-    void ShowPoincareDialog() override { kv::ShowPoincareDialog(w_); }
+    void ShowPoincareDialog() override {
+        w_.Dialogs().Open("POINCARE", [this] { return std::make_unique<TPoincareDlg>(*this); });
+    }
+    int16_t ConnectInPoincareDisk(int circle, std::string_view labels) override {
+        return w_.ConnectInPoincareDisk(circle, labels);
+    }
 
     // --- marks ---
     TLogFont LabelFont() override { return w_.Fonts().logFonts[PointLabelFontSlot]; }
@@ -145,6 +152,22 @@ public:
         return static_cast<int>(w_.PlaneModel().conics.size() + w_.PlaneModel().conics5.size());
     }
 };
+
+TPoincareDlg* PoincareDialog(const TFigrEWin& window) {
+    return window.Dialogs().Find<TPoincareDlg>("POINCARE");
+}
+
+TConicDlg* ConicDialog(const TFigrEWin& window) {
+    return window.Conics().ConicDialog();
+}
+
+TConicRecDlg* Conic5Dialog(const TFigrEWin& window) {
+    return window.Conics().Conic5Dialog();
+}
+
+int16_t CreatePointOnConicStep(TFigrEWin& window, int conic, const std::string& coordinate) {
+    return window.Conics().CreatePointOnConic(conic, coordinate);
+}
 
 const TPlaneKindResources& PlaneKindResources(bool hyperbolic) {
     return hyperbolic ? HyperbolicResources : EuclideanResources;

@@ -16,7 +16,6 @@
 #include "engine/model/HandOvers.h"
 #include "framework/Dialogs.h"
 #include "plane/FigrDWin.h"
-#include "plane/PlaneSettings.h"
 #include "plane/commands/BounceCommands.h"
 #include "plane/commands/ConicCommands.h"
 #include "plane/commands/EquationCommands.h"
@@ -27,6 +26,7 @@
 #include "plane/commands/StepDialogCommands.h"
 #include "plane/io/PlaneBlocks.h"
 #include "plane/model/PlaneKindDocument.h"
+#include "plane/model/PlaneSettings.h"
 
 namespace kv {
 
@@ -44,6 +44,9 @@ inline constexpr int16_t WhitePaletteIndex = 1;
 // A point this close to the model's boundary counts as outside.
 inline constexpr Real DomainMargin = 1e-16L;
 
+class TConicDlg;
+class TConicRecDlg;
+class TPoincareDlg;
 class TWindowFactory;
 
 // What the kind decides.
@@ -250,5 +253,14 @@ private:
     // The commands under the line menu's items that need a line.
     std::vector<int> commandsNeedingLines_;
 };
+
+// The window's Poincaré circle dialog ("&Circunferência > &Poincaré ..."), nullptr
+// until first opened.
+TPoincareDlg* PoincareDialog(const TFigrEWin& window);
+// The window's conic dialogs, nullptr until first opened, and its point on a conic
+// (TConicCommands::CreatePointOnConic).
+TConicDlg* ConicDialog(const TFigrEWin& window);
+TConicRecDlg* Conic5Dialog(const TFigrEWin& window);
+int16_t CreatePointOnConicStep(TFigrEWin& window, int conic, const std::string& coordinate);
 
 } // namespace kv

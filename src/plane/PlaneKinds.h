@@ -3,10 +3,7 @@
 // Euclidean and hyperbolic window kinds with the launcher's factory, and the plane
 // kinds' executor rows, which the window lays over the engine's.
 
-#include <span>
-
-#include "engine/exec/Dispatch.h"
-#include "engine/exec/StepChecks.h"
+#include "plane/exec/PlaneRows.h"
 
 namespace kv {
 
@@ -14,10 +11,5 @@ class TWindowFactory;
 
 // Registers TWindowKind::Plane and TWindowKind::Hyperbolic.
 void RegisterPlaneWindowKinds(TWindowFactory& factory);
-
-// The executors of the plane steps (the rows of the plane levels).
-std::span<const TExecutorRow> PlaneExecutorRows();
-// What the plane steps' references hold, beyond the engine's common shapes.
-std::span<const TStepShape> PlaneStepShapes();
 
 } // namespace kv

@@ -6,9 +6,10 @@
 #include <optional>
 
 #include "kernel/PlaneConstruct.h"
-#include "plane/Conics.h"
 #include "plane/FigrEWin.h"
-#include "plane/Marks.h"
+#include "plane/paint/ConicPaint.h"
+#include "plane/paint/MarkPaint.h"
+#include "plane/paint/PlanePaintContext.h"
 #include "view/Pictex.h"
 
 namespace kv {
@@ -21,33 +22,11 @@ constexpr int DataCollectionColor = 4;
 
 } // namespace
 
-// Selects an object's pen (and its PiCTeX line style) for the lifetime of the
-// object; the device context gets its previous pen back on every path.
-class TFigrCWin::TObjectPen {
+// An object's pen through the window's fill context for dc.
+class TFigrCWin::TObjectPen : public TPlaneObjectPen {
 public:
     TObjectPen(TFigrCWin& window, TDeviceContext& dc, TPenAttr attr)
-        : dc_(dc), writer_(window.Pictex()), old_(dc.State().pen) {
-        // Objects of one style follow each other in a layer: an equal pen is not
-        // selected again, and the layer's loops keep it between objects.
-        const TPen pen = window.CreateItemPen(attr);
-        if (!(pen == old_)) dc.SelectPen(pen);
-        if (writer_) writer_->LineStyle(attr.style, false);
-    }
-    ~TObjectPen() {
-        if (writer_) writer_->LineStyle(1, true);
-        if (keep_) return;
-        if (!(dc_.State().pen == old_)) dc_.SelectPen(old_);
-    }
-    // The pen stays for the next object; the loop restores the layer's pen.
-    void Keep() { keep_ = true; }
-    TObjectPen(const TObjectPen&) = delete;
-    TObjectPen& operator=(const TObjectPen&) = delete;
-
-private:
-    TDeviceContext& dc_;
-    TPictexWriter* writer_;
-    TPen old_;
-    bool keep_ = false;
+        : TPlaneObjectPen(window.FillContext(dc), attr) {}
 };
 
 // A drawing loop's pen: whatever the objects select, the context gets the pen it
@@ -119,16 +98,7 @@ void TFigrCWin::DrawLineItem(TDeviceContext& dc, TVec2 a, TVec2 b, bool extended
 void TFigrCWin::DrawLineShape(TDeviceContext& dc, TVec2 a, TVec2 b, bool extendedA, bool extendedB,
                               const TModelCurve* curve) {
     if (!IsHyperbolic() || !curve) {
-        // Every point of the line inside the view lies within this distance of a and
-        // of b, however close a and b are: the line reaches the view's edges.
-        TVec2 d = b - a;
-        if (Vec2Normalize(&d) == 0) return;
-        const TViewState& v = ViewState();
-        const Real reach =
-            Vec2Distance(&a, &v.centre) + Vec2Distance(&b, &v.centre) + 2 * (v.halfWidth + v.halfHeight);
-        if (extendedA) a = a - d * reach;
-        if (extendedB) b = b + d * reach;
-        DrawClippedSegment(dc, a, b);
+        DrawExtendedLine(FillContext(dc), a, b, extendedA, extendedB);
         return;
     }
     if (curve->kind != 0) {
@@ -204,8 +174,9 @@ void TFigrCWin::DrawFigure(TDeviceContext& dc) {
 void TFigrEWin::DrawFigureLayer(TDeviceContext& dc) {
     if (!IsHyperbolic()) {
         TFigrDWin::DrawFigureLayer(dc);
-        DrawConics(*this, dc);
-        DrawMarks(*this, dc);
+        const TPlanePaint paint = PaintContext(dc);
+        DrawConics(paint);
+        DrawMarks(paint);
         return;
     }
     if (!CommandState().slowMotion) DrawFillRegions(dc);
@@ -217,7 +188,7 @@ void TFigrEWin::DrawFigureLayer(TDeviceContext& dc) {
 
 void TFigrEWin::DrawShapes(TDeviceContext& dc) {
     TFigrDWin::DrawShapes(dc);
-    DrawConics(*this, dc);
+    DrawConics(PaintContext(dc));
 }
 
 void TFigrEWin::DrawHypercycles(TDeviceContext& dc) {

@@ -8,9 +8,11 @@
 #include "engine/model/Lookups.h"
 #include "kernel/Capacities.h"
 #include "kernel/MessageCodes.h"
-#include "plane/ConicDlg.h"
-#include "plane/Conics.h"
+#include "plane/dialogs/ConicDlg.h"
+#include "plane/model/Conics.h"
 #include "plane/FigrEWin.h"
+#include "plane/dialogs/ConicDlg.h"
+#include "plane/model/Conics.h"
 
 namespace kv {
 

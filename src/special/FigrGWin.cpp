@@ -7,7 +7,7 @@
 
 #include "framework/Palette.h"
 #include "kernel/NumberText.h"
-#include "plane/Marks.h"
+#include "plane/model/Marks.h"
 #include "platform/CommandTable.h"
 #include "platform/Resources.h"
 #include "platform/SystemMetrics.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "plane/BouncePath.h"
-#include "plane/Conics.h"
+#include "plane/model/BouncePath.h"
+#include "plane/model/Conics.h"
 #include "plane/support/PlaneTestWin.h"
 #include "platform/DcRecording.h"
 #include "support/ScriptedMessages.h"

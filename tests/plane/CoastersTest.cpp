@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/Palette.h"
-#include "plane/Coasters.h"
+#include "plane/PlaneCoasters.h"
 #include "platform/Application.h"
 #include "platform/Bitmap.h"
 #include "platform/DcRecording.h"
@@ -84,7 +84,7 @@ TEST(Coasters, EuclideanShapesAreDisksAndPolygonsOutlinedInOneComponent) {
     TRandom random(5);
     const int shapes = 2000;
     for (int i = 0; i < shapes; ++i)
-        DrawRandomShape(w, dc, random);
+        DrawRandomShape(w.PaintContext(dc), random);
     ASSERT_EQ(dc.Records().size(), static_cast<size_t>(shapes));
     int disks = 0;
     for (const TDcRecord& r : dc.Records()) {

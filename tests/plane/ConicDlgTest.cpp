@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/exec/Dispatch.h"
-#include "plane/ConicDlg.h"
-#include "plane/Conics.h"
-#include "plane/EqnDlg.h"
+#include "plane/dialogs/ConicDlg.h"
+#include "plane/dialogs/EqnDlg.h"
+#include "plane/model/Conics.h"
 #include "plane/support/PlaneTestWin.h"
 #include "platform/Resources.h"
 #include "support/ScriptedMessages.h"

@@ -7,7 +7,8 @@
 
 #include "kernel/Codepage.h"
 #include "kernel/RefTable.h"
-#include "plane/Conics.h"
+#include "plane/model/Conics.h"
+#include "plane/paint/ConicPaint.h"
 #include "plane/support/PlaneStepWin.h"
 #include "plane/support/PlaneTestWin.h"
 #include "platform/DcRecording.h"
@@ -426,7 +427,7 @@ TEST(ConicDrawing, AHyperbolaIsNeverJoinedAcrossItsBranches) {
     const int16_t f1 = w.Point(-1, 0), f2 = w.Point(1, 0), p = w.Point(0.5L, 0.3L);
     w.AddConic(ConicHyperbola, f1, f2, p);
     TRecordingDc dc;
-    DrawConics(w, dc);
+    DrawConics(w.PaintContext(dc));
     const auto pieces = DrawnPieces(w, dc);
     ASSERT_GT(pieces.size(), 100u);
     const Real pixel = w.ViewState().unitsPerPixelX;
@@ -459,24 +460,24 @@ TEST(ConicDrawing, ConicsFollowTheirPointsAndWaitForUndefinedOnes) {
     const int16_t f1 = w.Point(0, 0), f2 = w.Point(4, 0), p = w.Point(2, 3);
     w.AddConic(ConicEllipse, f1, f2, p);
     TRecordingDc first;
-    DrawConics(w, first);
+    DrawConics(w.PaintContext(first));
     ASSERT_GT(Polylines(first), 100);
     EXPECT_EQ(first.Records().front().state.pen.color, w.CreateItemPenFrom(5, 1, 0).color);
     // Moved foci: the drawn ellipse is the new one.
     w.Figure().points[f2] = {2, 1};
     TRecordingDc moved;
-    DrawConics(w, moved);
+    DrawConics(w.PaintContext(moved));
     const Real twoA = Dist({0, 0}, {2, 3}) + Dist({2, 1}, {2, 3});
     const Real pixel = w.ViewState().unitsPerPixelX;
     for (const auto& piece : DrawnPieces(w, moved))
         EXPECT_NEAR(Dist(piece.first, {0, 0}) + Dist(piece.first, {2, 1}), twoA, 4 * pixel);
     w.Figure().defined[p] = 0;
     TRecordingDc undefined;
-    DrawConics(w, undefined);
+    DrawConics(w.PaintContext(undefined));
     EXPECT_EQ(Polylines(undefined), 0);
     w.Figure().defined[p] = 1;
     TRecordingDc again;
-    DrawConics(w, again);
+    DrawConics(w.PaintContext(again));
     EXPECT_GT(Polylines(again), 100);
     // The context keeps its pen.
     EXPECT_EQ(again.State().pen, TRecordingDc().State().pen);
@@ -487,11 +488,11 @@ TEST(ConicDrawing, CoincidingFociDrawTheCircleForAnEllipseAndNothingForAHyperbol
     const int16_t f = w.Point(1, 1), g = w.Point(1, 1), p = w.Point(3, 1);
     w.AddConic(ConicHyperbola, f, g, p);
     TRecordingDc hyperbola;
-    DrawConics(w, hyperbola);
+    DrawConics(w.PaintContext(hyperbola));
     EXPECT_TRUE(hyperbola.Records().empty());
     w.PlaneModel().conics.front().kind = ConicEllipse;
     TRecordingDc circle;
-    DrawConics(w, circle);
+    DrawConics(w.PaintContext(circle));
     const auto pieces = DrawnPieces(w, circle);
     ASSERT_FALSE(pieces.empty());
     const Real pixel = w.ViewState().unitsPerPixelX;
@@ -505,7 +506,7 @@ TEST(ConicDrawing, AnEccentricityFormulaIsEvaluatedAtEveryDrawing) {
     TPlaneConic& conic = w.AddConic(ConicDirectrix, a, b, f, "#");
     w.Expr().AnimVar(0).value = 0.5L;
     TRecordingDc ellipse;
-    DrawConics(w, ellipse);
+    DrawConics(w.PaintContext(ellipse));
     EXPECT_EQ(conic.value, 0.5L);
     const Real pixel = w.ViewState().unitsPerPixelX;
     const auto check = [&](const TRecordingDc& dc, Real e) {
@@ -519,14 +520,14 @@ TEST(ConicDrawing, AnEccentricityFormulaIsEvaluatedAtEveryDrawing) {
     for (Real e : {1.0L, 1.0L - 1e-14L, 1.7L}) {
         w.Expr().AnimVar(0).value = e;
         TRecordingDc dc;
-        DrawConics(w, dc);
+        DrawConics(w.PaintContext(dc));
         check(dc, e);
     }
     // Negative or unreadable: nothing.
     for (const char* text : {"-1", "1/0+", "(("}) {
         conic.expression = text;
         TRecordingDc dc;
-        DrawConics(w, dc);
+        DrawConics(w.PaintContext(dc));
         EXPECT_EQ(Polylines(dc), 0) << text;
     }
 }
@@ -559,7 +560,7 @@ TEST(ConicDrawing, PictexGetsOnePlotPerRunAndSolidLinesAfterEachConic) {
     TPictexWriter writer(w.View(), [&w](Real v) { return w.FormatNumber(v); });
     w.AttachPictex(&writer);
     TRecordingDc dc;
-    DrawConics(w, dc);
+    DrawConics(w.PaintContext(dc));
     w.AttachPictex(nullptr);
     const std::string& t = writer.Text();
     int plots = 0, solids = 0;

@@ -11,7 +11,7 @@
 
 #include "framework/Palette.h"
 #include "plane/FigrEWin.h"
-#include "plane/Marks.h"
+#include "plane/model/Marks.h"
 #include "plane/support/PlaneScreen.h"
 #include "platform/SystemMetrics.h"
 #include "support/NativeDialog.h"

@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "engine/exec/Dispatch.h"
-#include "plane/MarkDlg.h"
-#include "plane/Marks.h"
+#include "plane/dialogs/MarkDlg.h"
+#include "plane/model/Marks.h"
+#include "plane/paint/MarkPaint.h"
 #include "plane/support/PlaneTestWin.h"
 #include "platform/DcRecording.h"
 #include "platform/Resources.h"
@@ -94,7 +95,7 @@ std::vector<TDrawn> Drawn(const TPlaneTestWin& w, const TRecordingDc& dc) {
 
 std::vector<TDrawn> DrawMarksOf(TMarkWin& w) {
     TRecordingDc dc;
-    DrawMarks(w, dc);
+    DrawMarks(w.PaintContext(dc));
     return Drawn(w, dc);
 }
 
@@ -383,7 +384,7 @@ TEST(Marks, TheFigureLayerAndTheWholeFigureCarryTheMarks) {
     h.PlaneModel().marks.push_back(m);
     ASSERT_EQ(h.RunStep(111, {p, q, 0, 0, 0}), 0);
     TRecordingDc dc;
-    DrawMarks(h, dc);
+    DrawMarks(h.PaintContext(dc));
     EXPECT_TRUE(dc.Records().empty());
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/exec/Dispatch.h"
-#include "plane/EqnDlg.h"
+#include "plane/dialogs/EqnDlg.h"
 #include "plane/support/PlaneStepWin.h"
 #include "support/ScriptedMessages.h"
 

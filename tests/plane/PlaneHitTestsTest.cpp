@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "plane/exec/PlaneExec.h"
 #include "plane/support/PlaneTestWin.h"
 #include "view/Hyperbolic.h"
 

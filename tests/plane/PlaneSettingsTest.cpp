@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "kernel/BinaryIO.h"
-#include "plane/PlaneSettings.h"
+#include "plane/model/PlaneSettings.h"
 #include "plane/support/PlaneTestWin.h"
 
 using namespace kv;

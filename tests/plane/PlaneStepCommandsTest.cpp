@@ -11,7 +11,7 @@
 #include "engine/dialogs/ConstructionDlgHost.h"
 #include "engine/model/History.h"
 #include "kernel/Capacities.h"
-#include "plane/SelCircDlg.h"
+#include "plane/dialogs/SelCircDlg.h"
 #include "plane/support/PlaneTestWin.h"
 #include "support/ScriptedMessages.h"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/exec/Transform.h"
-#include "plane/EdGridDlg.h"
-#include "plane/PoincareDlg.h"
+#include "plane/dialogs/EdGridDlg.h"
+#include "plane/dialogs/PoincareDlg.h"
 #include "plane/support/HypReference.h"
 #include "plane/support/PlaneTestWin.h"
 #include "support/ScriptedMessages.h"

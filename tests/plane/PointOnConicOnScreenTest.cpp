@@ -10,9 +10,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "plane/ConicDlg.h"
-#include "plane/Conics.h"
 #include "plane/FigrEWin.h"
+#include "plane/dialogs/ConicDlg.h"
+#include "plane/model/Conics.h"
 #include "plane/support/PlaneScreen.h"
 #include "support/NativeDialog.h"
 #include "support/ScriptedMessages.h"

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <string>
 
-#include "plane/ConicDlg.h"
-#include "plane/Conics.h"
+#include "plane/dialogs/ConicDlg.h"
+#include "plane/model/Conics.h"
 #include "plane/support/PlaneStepWin.h"
 #include "support/ScriptedMessages.h"
 

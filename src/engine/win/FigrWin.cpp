@@ -21,6 +21,7 @@
 #include "view/AxesGrid.h"
 #include "view/Clip.h"
 #include "view/Pictex.h"
+#include "view/Strokes.h"
 
 namespace kv {
 
@@ -472,46 +473,11 @@ void TFigrWin::DrawPointsPictex(TPictexWriter& writer, int first, int last) {
 }
 
 void TFigrWin::DrawClippedSegment(TDeviceContext& dc, TVec2 a, TVec2 b) {
-    const TViewState& v = ViewState();
-    const Real ix = v.unitsPerPixelX, iy = v.unitsPerPixelY;
-    if (!ClipSegment(v.xmin + ix, v.xmax - ix, v.ymin + iy, v.ymax - iy, a, b, false)) return;
-    if (std::fabs(b.x - a.x) + std::fabs(b.y - a.y) <= ClippedSegmentTolerance) return;
-    if (TPictexWriter* writer = Pictex()) {
-        writer->SegmentInset(a, b);
-        return;
-    }
-    DrawSegment(dc, a, b, false);
+    kv::DrawClippedSegment(FillContext(dc), a, b);
 }
 
 void TFigrWin::DrawArrow(TDeviceContext& dc, TVec2 a, TVec2 b, bool clip, bool shaft, Real head) {
-    if (shaft) {
-        if (clip)
-            DrawClippedSegment(dc, a, b);
-        else if (TPictexWriter* writer = Pictex())
-            writer->Segment(a, b, 0);
-        else
-            DrawSegment(dc, a, b, false);
-    }
-    const Real dx = b.x - a.x, dy = b.y - a.y, length = std::sqrt(dx * dx + dy * dy);
-    if (!IsInView(b) || !(length > 0)) return;
-    const std::array<TVec2, 2> barbs = ArrowBarbs(TVec2{dx / length, dy / length});
-    const TVec2 p1{b.x + head * barbs[0].x, b.y + head * barbs[0].y};
-    const TVec2 p2{b.x + head * barbs[1].x, b.y + head * barbs[1].y};
-    if (TPictexWriter* writer = Pictex()) {
-        writer->Segment(b, p1, 0);
-        writer->Segment(b, p2, 0);
-        return;
-    }
-    if (AxesSettings().solidArrows) {
-        TPoint pts[3];
-        WorldToPixel(b, &pts[0]);
-        WorldToPixel(p1, &pts[1]);
-        WorldToPixel(p2, &pts[2]);
-        dc.Polygon(pts, 3);
-    } else {
-        DrawSegment(dc, b, p1, false);
-        DrawSegment(dc, b, p2, false);
-    }
+    kv::DrawArrow(FillContext(dc), a, b, clip, shaft, head, AxesSettings().solidArrows);
 }
 
 // --- measurement texts -----------------------------------------------------------------------------

@@ -48,8 +48,6 @@ inline constexpr int16_t RenameUnchanged = -2;
 inline constexpr int ToggleLabelPixels = 3;
 // Pixels within which ShowCoordsAtMouse finds a point.
 inline constexpr int CoordsAtMousePixels = 5;
-// A clipped segment shorter than this is not drawn.
-inline constexpr Real ClippedSegmentTolerance = 1e-16L;
 
 // Font and colour slots of the construction windows.
 inline constexpr int PointLabelFontSlot = 0;

@@ -11,7 +11,7 @@
 #include "engine/commands/CommandHost.h"
 #include "engine/commands/CommandModule.h"
 #include "kernel/Vec2.h"
-#include "plane/BouncePath.h"
+#include "plane/model/BouncePath.h"
 
 namespace kv {
 

@@ -2,8 +2,8 @@
 
 #include "engine/model/History.h"
 #include "kernel/MessageCodes.h"
-#include "plane/ConicDlg.h"
-#include "plane/Conics.h"
+#include "plane/dialogs/ConicDlg.h"
+#include "plane/model/Conics.h"
 #include "plane/model/PlaneModel.h"
 #include "platform/CommandTable.h"
 

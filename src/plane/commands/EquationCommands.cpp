@@ -5,7 +5,7 @@
 #include "engine/model/History.h"
 #include "kernel/MessageCodes.h"
 #include "kernel/Random.h"
-#include "plane/EqnDlg.h"
+#include "plane/dialogs/EqnDlg.h"
 #include "platform/CommandTable.h"
 
 namespace kv {

@@ -4,8 +4,8 @@
 
 #include "framework/Dialogs.h"
 #include "kernel/NumberText.h"
-#include "plane/MarkDlg.h"
-#include "plane/Marks.h"
+#include "plane/dialogs/MarkDlg.h"
+#include "plane/model/Marks.h"
 #include "plane/model/PlaneModel.h"
 #include "platform/CommandTable.h"
 #include "platform/Resources.h"

@@ -12,7 +12,6 @@
 #include "engine/model/Lookups.h"
 #include "kernel/MessageCodes.h"
 #include "kernel/PlaneConstruct.h"
-#include "plane/FigrCWin.h"
 #include "plane/exec/PlaneExec.h"
 #include "view/Hyperbolic.h"
 

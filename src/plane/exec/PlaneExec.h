@@ -31,6 +31,8 @@ namespace kv {
 // Bounds of the counts the grid (66) and vector-sum (208) steps carry.
 inline constexpr int GridMinCount = 2, GridMaxCount = 50;
 inline constexpr int VectorSumMaxPairs = (StepRefCount - 2) / 2; // 2k + 1 references after the count
+// The second point of a ray at an angle stands this fraction of |VB| from V.
+inline constexpr Real RayTurnFactor = 0.69314718056L;
 
 // A typed formula as a number: 0, the evaluator's code, or 1 (a point or no finite
 // value).

@@ -2,8 +2,8 @@
 // history is taken (see engine/exec/StepChecks.h).
 
 #include "engine/exec/StepChecks.h"
-#include "plane/PlaneKinds.h"
 #include "plane/exec/PlaneExec.h"
+#include "plane/exec/PlaneRows.h"
 #include "plane/exec/RandomDraws.h"
 
 namespace kv {

@@ -9,8 +9,9 @@
 #include "engine/model/Lookups.h"
 #include "kernel/LineConic.h"
 #include "kernel/MessageCodes.h"
-#include "plane/Conics.h"
+#include "plane/model/Conics.h"
 #include "plane/exec/PlaneExec.h"
+#include "plane/model/Conics.h"
 #include "view/Hyperbolic.h"
 #include "view/OLMWing.h"
 

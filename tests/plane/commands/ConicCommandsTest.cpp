@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "plane/Conics.h"
 #include "plane/commands/ConicCommands.h"
+#include "plane/model/Conics.h"
 #include "plane/support/CommandHostRig.h"
 
 using namespace kv;

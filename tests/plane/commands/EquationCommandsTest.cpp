@@ -11,8 +11,8 @@
 
 #include "kernel/MessageCodes.h"
 #include "kernel/Random.h"
-#include "plane/EqnDlg.h"
 #include "plane/commands/EquationCommands.h"
+#include "plane/dialogs/EqnDlg.h"
 #include "plane/support/CommandHostRig.h"
 
 using namespace kv;

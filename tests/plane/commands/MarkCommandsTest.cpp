@@ -7,9 +7,9 @@
 #include <array>
 #include <string>
 
-#include "plane/MarkDlg.h"
-#include "plane/Marks.h"
 #include "plane/commands/MarkCommands.h"
+#include "plane/dialogs/MarkDlg.h"
+#include "plane/model/Marks.h"
 #include "plane/support/CommandHostRig.h"
 #include "support/ScriptedMessages.h"
 

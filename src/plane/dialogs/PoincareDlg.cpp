@@ -1,7 +1,7 @@
-#include "plane/PoincareDlg.h"
+#include "plane/dialogs/PoincareDlg.h"
 
+#include "engine/model/FigureModel.h"
 #include "kernel/Codepage.h"
-#include "plane/FigrEWin.h"
 #include "platform/CommandTable.h"
 
 namespace kv {
@@ -13,12 +13,12 @@ constexpr int PointLabelChars = 18;
 
 } // namespace
 
-TPoincareDlg::TPoincareDlg(TFigr11Win& window)
-    : TCircDlg(&window, window.ConstructionDlgHost(), "POINCARE", 1), window_(window) {}
+TPoincareDlg::TPoincareDlg(TPoincareHost& host)
+    : TCircDlg(host.DialogParent(), host.DialogHost(), "POINCARE", 1), host_(host) {}
 
 void TPoincareDlg::SetupWindow() {
     // The last two points, the labels one after the other.
-    const TFigureModel& f = window_.Figure();
+    const TFigureModel& f = host_.Figure();
     std::string labels;
     const int last = f.LastPoint();
     if (last >= 1) f.AppendLabel(labels, last - 1);
@@ -41,22 +41,14 @@ void TPoincareDlg::CmConnect() {
         return;
     }
     if (!CheckShown(circle)) return;
-    if (!Report(window_.ConnectInPoincareDisk(circle, ReadLabels(PoincarePointsId, PointLabelChars)))) return;
+    if (!Report(host_.ConnectInPoincareDisk(circle, ReadLabels(PoincarePointsId, PointLabelChars)))) return;
     // The arc is a circle record: every open circle list, this one too, shows it.
-    window_.RefreshObjectDialogs();
+    host_.RefreshObjectDialogs();
     FillCircleLists();
 }
 
 void TPoincareDlg::CmUndo() {
     Host().UndoStep(StepTypePoincareArc);
-}
-
-void ShowPoincareDialog(TFigrEWin& window) {
-    window.Dialogs().Open("POINCARE", [&] { return std::make_unique<TPoincareDlg>(window); });
-}
-
-TPoincareDlg* PoincareDialog(const TFigrEWin& window) {
-    return window.Dialogs().Find<TPoincareDlg>("POINCARE");
 }
 
 } // namespace kv

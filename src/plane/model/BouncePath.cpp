@@ -1,6 +1,6 @@
 // The bounce path: a ray reflected off the figure's segments, circles and conics.
 
-#include "plane/BouncePath.h"
+#include "plane/model/BouncePath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "engine/model/FigureModel.h"
 #include "kernel/LineConic.h"
 #include "kernel/PlaneConstruct.h"
-#include "plane/Conics.h"
+#include "plane/model/Conics.h"
 
 namespace kv {
 

@@ -17,7 +17,6 @@ namespace kv {
 
 class TConicCommands;
 class TConicHost;
-class TFigrEWin;
 struct TPlaneModel;
 
 // Control ids of both dialogs.
@@ -118,11 +117,5 @@ protected:
 private:
     void CmDraw();
 };
-
-// The window's dialogs, nullptr until first opened, and its point on a conic
-// (TConicCommands::CreatePointOnConic).
-TConicDlg* ConicDialog(const TFigrEWin& window);
-TConicRecDlg* Conic5Dialog(const TFigrEWin& window);
-int16_t CreatePointOnConicStep(TFigrEWin& window, int conic, const std::string& coordinate);
 
 } // namespace kv

@@ -1,18 +1,16 @@
-#include "plane/Conics.h"
+#include "plane/model/Conics.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "engine/ExprEngine.h"
 #include "engine/model/FigureModel.h"
+#include "framework/Palette.h"
 #include "kernel/Codepage.h"
 #include "kernel/MessageCodes.h"
 #include "kernel/PlaneConstruct.h"
-#include "plane/FigrEWin.h"
 #include "plane/exec/PlaneExec.h"
 #include "platform/Resources.h"
-#include "view/Pictex.h"
 
 namespace kv {
 
@@ -392,172 +390,13 @@ void DescribeConic(const TFigureModel& model, const TPlaneConic& conic, std::str
         out += third;
     }
     out += " [";
-    out += Utf8ToCp1252(TOLMWin::ColorName(conic.colour));
+    out += Utf8ToCp1252(PaletteColorName(conic.colour));
     out += "]";
 }
 
 void DescribeConic5(const TFigureModel& model, const TConic5Node& node, std::string& out) {
     for (int16_t p : node.points)
         model.AppendLabel(out, p);
-}
-
-// --- drawing -------------------------------------------------------------------------------
-
-namespace {
-
-// Joins consecutive samples that both lie in the view; a sample outside breaks the
-// line. While exporting PiCTeX each unbroken run becomes one plot.
-class TViewPolyline : public TConicSink {
-public:
-    TViewPolyline(TFigrEWin& window, TDeviceContext& dc)
-        : window_(window), dc_(dc), pictex_(window.Pictex()) {}
-    ~TViewPolyline() override { Break(); }
-    void Sample(TVec2 p) override {
-        if (!window_.IsInView(p)) {
-            Break();
-            return;
-        }
-        if (pictex_) {
-            if (!running_) pictex_->BeginPlot();
-            pictex_->PlotPoint(p);
-        } else if (running_) {
-            window_.DrawSegment(dc_, last_, p, false);
-        }
-        last_ = p;
-        running_ = true;
-    }
-    void Break() override {
-        if (running_ && pictex_) pictex_->EndPlot();
-        running_ = false;
-    }
-
-private:
-    TFigrEWin& window_;
-    TDeviceContext& dc_;
-    TPictexWriter* pictex_;
-    TVec2 last_;
-    bool running_ = false;
-};
-
-// The conic's pen for one curve; the previous pen comes back, and a PiCTeX export
-// returns to solid lines.
-class TConicPen {
-public:
-    TConicPen(TFigrEWin& window, TDeviceContext& dc, int16_t colour)
-        : window_(window), dc_(dc), old_(dc.State().pen) {
-        dc.SelectPen(window.CreateItemPenFrom(colour, 1, 0));
-    }
-    ~TConicPen() {
-        dc_.SelectPen(old_);
-        if (TPictexWriter* w = window_.Pictex()) w->LineStyle(1, true);
-    }
-    TConicPen(const TConicPen&) = delete;
-    TConicPen& operator=(const TConicPen&) = delete;
-
-private:
-    TFigrEWin& window_;
-    TDeviceContext& dc_;
-    TPen old_;
-};
-
-void DrawCentral(TFigrEWin& window, TDeviceContext& dc, bool ellipse, TVec2 c, TVec2 u, TVec2 v) {
-    TViewPolyline line(window, dc);
-    SampleCentralConic(ellipse, c, u, v, ConicSampleCount, line);
-}
-
-void DrawParabolaCurve(TFigrEWin& window, TDeviceContext& dc, TVec2 a, TVec2 b, TVec2 f) {
-    const TViewState& view = window.ViewState();
-    TViewPolyline line(window, dc);
-    SampleParabola(a, b, f, view.centre, view.halfWidth, view.halfHeight, line);
-}
-
-// The eccentricity of a directrix conic from its formula; false when it cannot be
-// evaluated.
-bool EvalEccentricity(TFigrEWin& window, TPlaneConic& conic) {
-    char text[PlaneConicExpressionBytes + 1] = {};
-    const size_t n = std::min(conic.expression.size(), ConicFormulaChars);
-    std::memcpy(text, conic.expression.data(), n);
-    TVec3 value;
-    if (window.Expr().Evaluate(text, value) > 0) return false;
-    conic.value = value.x;
-    return true;
-}
-
-void DrawThreePointConic(TFigrEWin& window, TDeviceContext& dc, TPlaneConic& conic) {
-    const TFigureModel& f = window.Figure();
-    if (!f.AllPointsDefined(3, conic.points.data())) return;
-    const TVec2 p0 = f.points[conic.points[0]], p1 = f.points[conic.points[1]],
-                p2 = f.points[conic.points[2]];
-    TVec2 c, u, v;
-    if (conic.kind == ConicDirectrix) {
-        if (!EvalEccentricity(window, conic) || conic.value < 0) return;
-        const Real e = conic.value;
-        if (std::fabs(e - 1) < ParabolaTolerance) {
-            TConicPen pen(window, dc, conic.colour);
-            DrawParabolaCurve(window, dc, p0, p1, p2);
-            return;
-        }
-        if (!DirectrixConicFrame(p0, p1, p2, e, &c, &u, &v)) return;
-        TConicPen pen(window, dc, conic.colour);
-        DrawCentral(window, dc, e < 1, c, u, v);
-        return;
-    }
-    const bool ellipse = conic.kind != ConicHyperbola;
-    if (FocalConicFrame(p0, p1, p2, ellipse, &c, &u, &v)) {
-        TConicPen pen(window, dc, conic.colour);
-        DrawCentral(window, dc, ellipse, c, u, v);
-    } else if (ellipse) {
-        TConicPen pen(window, dc, conic.colour);
-        window.DrawArcClipped(dc, p0, u, TwoPi, 1);
-    }
-}
-
-void DrawFivePointConic(TFigrEWin& window, TDeviceContext& dc, TConic5Node& node) {
-    const TFigureModel& f = window.Figure();
-    if (!f.AllPointsDefined(5, node.points)) return;
-    TVec2 points[5];
-    for (int i = 0; i < 5; ++i)
-        points[i] = f.points[node.points[i]];
-    if (!ComputeConic5(points, &node)) return;
-    const TVec2* s = node.shape;
-    const TPenAttr pen{node.colour, 1, 0};
-    switch (node.kind) {
-    case Conic5Parabola: {
-        TConicPen selected(window, dc, node.colour);
-        DrawParabolaCurve(window, dc, s[1], s[2], s[0]);
-        break;
-    }
-    case Conic5Ellipse:
-    case Conic5Hyperbola: {
-        TConicPen selected(window, dc, node.colour);
-        DrawCentral(window, dc, node.kind == Conic5Ellipse, s[0], s[1], s[2]);
-        break;
-    }
-    case Conic5OneLine:
-        window.DrawLineItem(dc, s[0], s[1], true, true, pen, nullptr);
-        break;
-    case Conic5ParallelLines:
-        window.DrawLineItem(dc, s[0], s[1], true, true, pen, nullptr);
-        window.DrawLineItem(dc, s[2], s[3], true, true, pen, nullptr);
-        break;
-    case Conic5CrossingLines:
-        window.DrawLineItem(dc, s[0], s[1], true, true, pen, nullptr);
-        window.DrawLineItem(dc, s[0], s[2], true, true, pen, nullptr);
-        break;
-    default:
-        break;
-    }
-}
-
-} // namespace
-
-void DrawConics(TFigrEWin& window, TDeviceContext& dc) {
-    if (window.IsHyperbolic() || window.History().Count() == 0 || window.CommandState().slowMotion) return;
-    TPlaneModel& lists = window.PlaneModel();
-    for (TPlaneConic& conic : lists.conics)
-        DrawThreePointConic(window, dc, conic);
-    for (TConic5Node& node : lists.conics5)
-        DrawFivePointConic(window, dc, node);
 }
 
 } // namespace kv

@@ -1,4 +1,4 @@
-#include "plane/Coasters.h"
+#include "plane/PlaneCoasters.h"
 
 #include <algorithm>
 #include <chrono>
@@ -15,7 +15,6 @@
 #include "platform/PaintDc.h"
 #include "platform/Resources.h"
 #include "platform/Window.h"
-#include "view/ViewState.h"
 
 namespace kv {
 
@@ -23,8 +22,6 @@ namespace {
 
 constexpr int PressAnyKeyStatusKind = 8; // string 608
 constexpr int BackgroundPalette = 7;     // "musgo"
-constexpr int DiskPalette = 1;           // "branco"
-constexpr int ArcPalette = 4;            // "rubro"
 
 constexpr int CentreString = 171;  // "centro"
 constexpr int ThroughString = 168; // "através de"
@@ -32,19 +29,8 @@ constexpr int RadiusString = 169;  // "raio"
 constexpr int ArcString = 172;     // "arco"
 constexpr int DegreesString = 199; // "graus"
 
-constexpr int MaxPolygonVertices = 18;
 // Between frames the loop looks for a key at least this often.
 constexpr auto PollInterval = std::chrono::milliseconds(5);
-
-int Component(TRandom& random) {
-    return 100 + random.Next31() % 150;
-}
-
-void Ellipse(const TFigrEWin& w, TDeviceContext& dc, const TCoasterDisk& d) {
-    const TVec2 c = d.centre;
-    dc.Ellipse(w.PixelOfX(c.x - d.radius), w.PixelOfY(c.y + d.radius), w.PixelOfX(c.x + d.radius),
-               w.PixelOfY(c.y - d.radius));
-}
 
 // The picture the window shows now, brought up to date.
 TBitmap CurrentPicture(TFigrEWin& w) {
@@ -83,70 +69,6 @@ private:
 
 } // namespace
 
-TCoasterDisk RandomCoasterDisk(const TViewState& v, TRandom& random) {
-    const Real u = random.Uniform(-1, 1);
-    const Real t = random.Uniform(-1, 1);
-    const Real x = (v.xmin + v.xmax) / 2 + u * (v.xmax - v.xmin) / 2;
-    const Real y = (v.ymin + v.ymax) / 2 + t * (v.ymax - v.ymin) / 2;
-    const Real room = std::min(
-        {std::fabs(x - v.xmax), std::fabs(x - v.xmin), std::fabs(v.ymax - y), std::fabs(v.ymin - y)});
-    return {{x, y}, room * random.Uniform(0.7L, 0.9L)};
-}
-
-TColorRef CoasterOutline(int r, int g, int b) {
-    if (r >= g && r >= b) return Rgb(r, 0, 0);
-    if (b >= g) return Rgb(0, 0, b);
-    return Rgb(0, g, 0);
-}
-
-void DrawRandomShape(TFigrEWin& w, TDeviceContext& dc, TRandom& random) {
-    const int r = Component(random);
-    const int g = Component(random);
-    const int b = Component(random);
-    const TBrush oldBrush = dc.SelectBrush(TBrush::Solid(Rgb(r, g, b)));
-    const TPen oldPen = dc.SelectPen(TPen{TPenStyle::Solid, 0, CoasterOutline(r, g, b)});
-    const TCoasterDisk d = RandomCoasterDisk(w.ViewState(), random);
-    if (random.Next31() % 10 < 2) {
-        Ellipse(w, dc, d);
-    } else {
-        const int n = 3 + random.Next31() % 16;
-        const Real theta = (random.Next31() % 1000) * 0.001L;
-        TVec2 arm;
-        Vec2FromPolar(d.radius, theta, &arm);
-        const Real c = std::cos(TwoPi / n), s = std::sin(TwoPi / n);
-        TPoint vertices[MaxPolygonVertices];
-        for (int i = 0; i < n; ++i) {
-            arm = {arm.x * c - arm.y * s, arm.x * s + arm.y * c};
-            w.WorldToPixel(d.centre + arm, &vertices[i]);
-        }
-        dc.Polygon(vertices, n);
-    }
-    dc.SelectPen(oldPen);
-    dc.SelectBrush(oldBrush);
-}
-
-void DrawRandomHypDisk(TFigrEWin& w, TDeviceContext& dc, TRandom& random) {
-    const TBrush oldBrush = dc.SelectBrush(TBrush::Solid(PaletteColor(DiskPalette)));
-    const TPen oldPen = dc.SelectPen(w.CreatePenRGB(Rgb(0, 0, 0), 1));
-    const TCoasterDisk d = RandomCoasterDisk(w.ViewState(), random);
-    Ellipse(w, dc, d);
-    // A twentieth of the radius on the screen; below 20 pixels the arcs are one pixel wide.
-    const int width = (w.PixelOfX(d.radius) - w.PixelOfX(0)) / 20;
-    dc.SelectPen(w.CreatePenRGB(PaletteColor(ArcPalette), static_cast<int16_t>(std::clamp(width, 0, 32767))));
-    // Circles of radius r about C ± w with |w| = r√2 cut the rim at right angles.
-    const Real phi = random.Uniform(-1.57L, 1.57L);
-    TVec2 arm;
-    Vec2FromPolar(std::sqrt(2.0L) * d.radius, phi, &arm);
-    const TVec2 h = arm * 0.5L;
-    const TVec2 across{-h.y, h.x};
-    const TVec2 C = d.centre;
-    dc.SelectBrush(TBrush::Hollow());
-    w.DrawArcBetween(dc, C + arm, C + h + across, C + h - across);
-    w.DrawArcBetween(dc, C - arm, C - h + across, C - h - across);
-    dc.SelectPen(oldPen);
-    dc.SelectBrush(oldBrush);
-}
-
 void PlayCoasters(TFigrEWin& w, TRandom& random, const TCoasterFrameHook& afterFrame) {
     const std::string title = w.Caption();
     TBitmap picture = CurrentPicture(w);
@@ -174,9 +96,9 @@ void PlayCoasters(TFigrEWin& w, TRandom& random, const TCoasterFrameHook& afterF
         const auto now = Clock::now();
         if (now >= next) {
             if (hyperbolic)
-                DrawRandomHypDisk(w, *dc, random);
+                DrawRandomHypDisk(w.PaintContext(*dc), random);
             else
-                DrawRandomShape(w, *dc, random);
+                DrawRandomShape(w.PaintContext(*dc), random);
             if (screen) screen->Refresh();
             if (afterFrame) afterFrame(picture, frame);
             ++frame;

@@ -4,13 +4,26 @@
 // hidden by "fechar".
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/dialogs/CircDlg.h"
 
 namespace kv {
 
-class TFigr11Win;
-class TFigrEWin;
+class TFigureModel;
+
+// What the dialog needs of its window.
+class TPoincareHost {
+public:
+    virtual ~TPoincareHost() = default;
+    virtual TWindow* DialogParent() = 0;
+    virtual TConstructionDlgHost& DialogHost() = 0;
+    virtual const TFigureModel& Figure() const = 0;
+    // The arc orthogonal to the circle through the two labelled points: 0 or the code.
+    virtual int16_t ConnectInPoincareDisk(int circle, std::string_view labels) = 0;
+    // Every open list of objects shows the new arc.
+    virtual void RefreshObjectDialogs() = 0;
+};
 
 // Control ids of "POINCARE" besides the circle list (293).
 inline constexpr int PoincarePointsId = 211;
@@ -21,7 +34,7 @@ inline constexpr int16_t StepTypePoincareArc = 118;
 
 class TPoincareDlg : public TCircDlg {
 public:
-    explicit TPoincareDlg(TFigr11Win& window);
+    explicit TPoincareDlg(TPoincareHost& host);
 
 protected:
     void SetupWindow() override;
@@ -33,12 +46,7 @@ private:
     // "desfazer": the last step, only when it is a connection.
     void CmUndo();
 
-    TFigr11Win& window_;
+    TPoincareHost& host_;
 };
-
-// "&Circunferência > &Poincaré ...": made on first use, then shown again.
-void ShowPoincareDialog(TFigrEWin& window);
-// The window's dialog, nullptr until first opened.
-TPoincareDlg* PoincareDialog(const TFigrEWin& window);
 
 } // namespace kv

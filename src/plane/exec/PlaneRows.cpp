@@ -1,9 +1,10 @@
 // The plane kinds' executor rows. Kept apart from the registration, which needs the
 // launcher's factory: the window levels link this without the launcher.
 
+#include "plane/exec/PlaneRows.h"
+
 #include <vector>
 
-#include "plane/PlaneKinds.h"
 #include "plane/exec/PlaneExec.h"
 
 namespace kv {

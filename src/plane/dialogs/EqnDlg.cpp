@@ -1,4 +1,4 @@
-#include "plane/EqnDlg.h"
+#include "plane/dialogs/EqnDlg.h"
 
 #include <array>
 

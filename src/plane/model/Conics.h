@@ -17,9 +17,7 @@
 
 namespace kv {
 
-class TDeviceContext;
 class TFigureModel;
-class TFigrEWin;
 
 // Kinds of a three-point conic.
 inline constexpr int16_t ConicEllipse = 0;
@@ -111,9 +109,6 @@ inline constexpr int16_t ConicStepKind(int16_t conicKind) {
 void DescribeConic(const TFigureModel& model, const TPlaneConic& conic, std::string& out);
 // The five labels run together.
 void DescribeConic5(const TFigureModel& model, const TConic5Node& node, std::string& out);
-
-// Both lists of the window, with the conic colour, width 1 and solid lines.
-void DrawConics(TFigrEWin& window, TDeviceContext& dc);
 
 // "Cônicas com &3 pontos  ..." and "Cônicas com &5 pontos ...".
 inline constexpr int CmConic3Id = 1168;

@@ -1,25 +1,25 @@
-#include "plane/EdGridDlg.h"
+#include "plane/dialogs/EdGridDlg.h"
 
 #include "engine/ExprText.h"
+#include "engine/model/FigureModel.h"
 #include "kernel/Codepage.h"
 #include "kernel/MessageCodes.h"
-#include "plane/FigrDWin.h"
 #include "platform/CommandTable.h"
 
 namespace kv {
 
 namespace {} // namespace
 
-TEdGridDlg::TEdGridDlg(TFigrDWin& window) : TDlg(&window, "GRIDEDIT"), window_(window) {
-    const TFigureModel& f = window.Figure();
+TEdGridDlg::TEdGridDlg(TEdGridHost& host) : TDlg(host.DialogParent(), "GRIDEDIT"), host_(host) {
+    const TFigureModel& f = host.Figure();
     const int last = f.LastPoint();
     if (last < 0) return;
     f.LabelOf(last, label_);
     std::string label = label_;
-    if (!window.GetPointText(x_, y_, label)) {
+    if (!host.GetPointText(x_, y_, label)) {
         // An undefined last point: its label, and its coordinates as they stand.
-        x_ = window.FormatNumber(f.points[last].x);
-        y_ = window.FormatNumber(f.points[last].y);
+        x_ = host.FormatNumber(f.points[last].x);
+        y_ = host.FormatNumber(f.points[last].y);
     }
 }
 
@@ -48,8 +48,8 @@ std::string TEdGridDlg::ReadLabel() const {
 
 void TEdGridDlg::CmShow() {
     std::string label = ReadLabel(), x, y;
-    if (!window_.GetPointText(x, y, label)) {
-        window_.ShowCode(CodeNotFound);
+    if (!host_.GetPointText(x, y, label)) {
+        host_.ShowCode(CodeNotFound);
         return;
     }
     x_ = std::move(x);
@@ -61,17 +61,17 @@ void TEdGridDlg::CmShow() {
 void TEdGridDlg::CmMove() {
     TTexts before;
     before.label = ReadLabel();
-    if (!window_.GetPointText(before.x, before.y, before.label)) {
-        window_.ShowCode(CodeNotFound);
+    if (!host_.GetPointText(before.x, before.y, before.label)) {
+        host_.ShowCode(CodeNotFound);
         return;
     }
     label_ = before.label;
     x_ = Utf8ToFormula(GetItemText(EdGridXId));
     y_ = Utf8ToFormula(GetItemText(EdGridYId));
-    const int16_t code = window_.MovePointTo(x_, y_, label_);
+    const int16_t code = host_.MovePointTo(x_, y_, label_);
     if (code > 0) {
         // A refused move keeps the undo of the last one that was made.
-        window_.ShowCode(code);
+        host_.ShowCode(code);
         return;
     }
     undo_ = std::move(before);
@@ -80,13 +80,13 @@ void TEdGridDlg::CmMove() {
 
 void TEdGridDlg::CmUndo() {
     if (!undoAvailable_) {
-        window_.ShowCode(CodeNoRoom);
+        host_.ShowCode(CodeNoRoom);
         return;
     }
     x_ = undo_.x;
     y_ = undo_.y;
     label_ = undo_.label;
-    window_.MovePointTo(x_, y_, label_);
+    host_.MovePointTo(x_, y_, label_);
     FillEdits();
     undoAvailable_ = false;
 }

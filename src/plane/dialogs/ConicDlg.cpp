@@ -1,4 +1,4 @@
-#include "plane/ConicDlg.h"
+#include "plane/dialogs/ConicDlg.h"
 
 #include <algorithm>
 
@@ -6,9 +6,8 @@
 #include "engine/dialogs/TraceDlg.h"
 #include "engine/model/FigureModel.h"
 #include "kernel/Codepage.h"
-#include "plane/Conics.h"
-#include "plane/FigrEWin.h"
 #include "plane/commands/ConicCommands.h"
+#include "plane/model/Conics.h"
 #include "platform/CommandTable.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
@@ -291,17 +290,5 @@ void TConicRecDlg::CmDraw() {
 }
 
 // --- the window's dialogs ------------------------------------------------------------------
-
-TConicDlg* ConicDialog(const TFigrEWin& window) {
-    return window.Conics().ConicDialog();
-}
-
-TConicRecDlg* Conic5Dialog(const TFigrEWin& window) {
-    return window.Conics().Conic5Dialog();
-}
-
-int16_t CreatePointOnConicStep(TFigrEWin& window, int conic, const std::string& coordinate) {
-    return window.Conics().CreatePointOnConic(conic, coordinate);
-}
 
 } // namespace kv

@@ -1,4 +1,4 @@
-#include "plane/PlaneSettings.h"
+#include "plane/model/PlaneSettings.h"
 
 #include <algorithm>
 #include <climits>

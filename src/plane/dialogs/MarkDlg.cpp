@@ -1,10 +1,10 @@
-#include "plane/MarkDlg.h"
+#include "plane/dialogs/MarkDlg.h"
 
 #include "engine/dialogs/TraceDlg.h"
 #include "kernel/Codepage.h"
 #include "kernel/NumberText.h"
-#include "plane/Marks.h"
 #include "plane/commands/MarkCommands.h"
+#include "plane/model/Marks.h"
 #include "plane/model/PlaneModel.h"
 #include "platform/CommandTable.h"
 #include "platform/MessageBox.h"

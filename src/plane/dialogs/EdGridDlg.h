@@ -2,13 +2,30 @@
 // "GRIDEDIT": shows the coordinates of a point by its label and moves it (or its
 // group) to typed coordinates, with one level of undo. Modal, for one command.
 
+#include <cstdint>
 #include <string>
 
 #include "framework/Dialogs.h"
+#include "kernel/Vec2.h"
 
 namespace kv {
 
-class TFigrDWin;
+class TFigureModel;
+
+// What the dialog needs of its window.
+class TEdGridHost {
+public:
+    virtual ~TEdGridHost() = default;
+    virtual TWindow* DialogParent() = 0;
+    virtual const TFigureModel& Figure() const = 0;
+    virtual std::string FormatNumber(Real value) const = 0;
+    virtual void ShowCode(int16_t code) = 0;
+    // The labelled point's coordinates as the window formats them; false when no
+    // defined point has the label.
+    virtual bool GetPointText(std::string& x, std::string& y, std::string& label) = 0;
+    // The labelled point (or its group) to the typed coordinates: 0 or the code.
+    virtual int16_t MovePointTo(std::string& x, std::string& y, const std::string& label) = 0;
+};
 
 // Control ids of "GRIDEDIT".
 inline constexpr int EdGridXId = 211;
@@ -21,7 +38,7 @@ inline constexpr int EdGridUndoId = 98;
 class TEdGridDlg : public TDlg {
 public:
     // Starts on the window's last point.
-    explicit TEdGridDlg(TFigrDWin& window);
+    explicit TEdGridDlg(TEdGridHost& host);
 
     // The texts as the dialog holds them (figure bytes).
     const std::string& XText() const { return x_; }
@@ -47,7 +64,7 @@ private:
     void CmUndo();
     std::string ReadLabel() const;
 
-    TFigrDWin& window_;
+    TEdGridHost& host_;
     // Texts of any length: a coordinate far from the origin formats long.
     std::string x_, y_, label_;
     TTexts undo_;

@@ -1,4 +1,4 @@
-#include "plane/SelCircDlg.h"
+#include "plane/dialogs/SelCircDlg.h"
 
 #include "engine/dialogs/FillDlg.h"
 #include "engine/win/Figr10Win.h"

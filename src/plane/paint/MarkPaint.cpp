@@ -1,26 +1,21 @@
-#include "plane/Marks.h"
+#include "plane/paint/MarkPaint.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
-#include "engine/commands/CommandHost.h"
-#include "engine/model/FigureModel.h"
-#include "engine/model/Lookups.h"
-#include "framework/Dialogs.h"
-#include "kernel/Codepage.h"
-#include "kernel/MessageCodes.h"
-#include "kernel/NumberText.h"
-#include "plane/FigrEWin.h"
-#include "platform/MessageBox.h"
-#include "platform/Resources.h"
-#include "platform/SystemMetrics.h"
+#include "plane/model/Marks.h"
+#include "platform/DeviceContext.h"
+#include "view/Arc.h"
+#include "view/Pens.h"
 #include "view/Pictex.h"
+#include "view/Strokes.h"
+#include "view/ViewState.h"
 
 namespace kv {
 
 namespace {
 
-// The typed size prompt takes at most 9 characters.
-constexpr int SizeFieldChars = 9;
 // Stroke modes of DrawStrokes.
 constexpr int StrokeTick = 1;
 constexpr int StrokeBarbs = 2;
@@ -33,18 +28,18 @@ constexpr Real FirstBarbAt = 0.4L;
 // Successive angle arcs alternate outside and inside by this fraction of the radius.
 constexpr Real ArcStep = 0.12L;
 
-// Everything a mark drawer needs of the window for one pass over the list.
+// Everything a mark drawer needs for one pass over the list.
 struct TMarkPainter {
-    TFigrEWin& w;
+    const TPlanePaint& p;
     TDeviceContext& dc;
     std::array<Real, 4> world;
     TPictexWriter* pictex;
 
-    void Segment(TVec2 p, TVec2 q) const {
+    void Segment(TVec2 a, TVec2 b) const {
         if (pictex)
-            pictex->Segment(p, q, 0);
+            pictex->Segment(a, b, 0);
         else
-            w.DrawSegment(dc, p, q, false);
+            p.View().DrawSegment(dc, a, b, false);
     }
 
     // `n` strokes pairs from P0 + c d on, each next one L further along d.
@@ -53,7 +48,7 @@ struct TMarkPainter {
         TVec2 u = d;
         if (!Vec2SetLength(&u, length)) return;
         TVec2 s = p0 + d * c;
-        if (!w.IsInView(s)) return;
+        if (!p.View().IsInView(s)) return;
         const TVec2 across{-u.y, u.x};
         const TVec2 w1 = u * a + across * b, w2 = u * a - across * b;
         for (int i = 0; i < n; ++i) {
@@ -75,10 +70,9 @@ struct TMarkPainter {
     void AngleArcs(const TPlaneMark& m, TVec2 p0, TVec2 v, TVec2 p2, Real factor, int count) const {
         const Real r = world[MarkArcSize] * factor;
         Real alpha = Vec2SignedAngle(p0, v, p2);
-        const TCommandState& state = w.CommandState();
         // Clockwise angles hidden and counted counter-clockwise: the long way round,
         // as the angle measurements count it.
-        if (alpha < 0 && state.positiveAngles && state.counterClockwise) alpha += TwoPi;
+        if (alpha < 0 && p.positiveAngles && p.counterClockwise) alpha += TwoPi;
         TVec2 e = p0 - v;
         if (!Vec2Normalize(&e)) return;
         TVec2 e2 = p2 - v;
@@ -89,7 +83,7 @@ struct TMarkPainter {
             const int step = (k + 1) / 2;
             const Real delta = k % 2 == 0 ? -ArcStep : ArcStep;
             const Real rk = r * (1 + delta * step);
-            w.DrawArcClipped(dc, v, v + e * rk, alpha, 0);
+            DrawArcClipped(*p.fill, v, v + e * rk, alpha, 0);
             // The directed angle's heads keep the plain arrow length.
             if (heads) Strokes(StrokeArrowHead, v + e2 * rk, tangent, 1, BarbAlong, BarbAcross, 0, 1);
         }
@@ -98,61 +92,13 @@ struct TMarkPainter {
 
 } // namespace
 
-std::array<Real, 4> MarkWorldSizes(const std::array<int16_t, 4>& sizes, int screenWidth,
-                                   Real unitsPerPixelX) {
-    std::array<Real, 4> world{};
-    for (size_t i = 0; i < world.size(); ++i)
-        world[i] = screenWidth * 0.001L * sizes[i] * unitsPerPixelX;
-    world[MarkTickSize] /= 2;
-    return world;
-}
-
-bool MakeMark(TFigureModel& figure, std::string_view labels, int kind, int count, int sizeIndex,
-              TPlaneMark* mark) {
-    if (kind < 1 || kind > MarkKindCount) return false;
-    const int needed = MarkIsAngular(kind) ? 3 : 2;
-    int16_t list[4] = {-1, -1, -1, -1};
-    figure.ParseLabelList(labels, list, needed);
-    for (int i = 0; i < needed; ++i)
-        if (!figure.IsPointDefined(list[i])) return false;
-    TPlaneMark m;
-    m.refs = {list[0], list[1], needed == 3 ? list[2] : FindLineThrough(figure, list[0], list[1])};
-    m.code = static_cast<int16_t>(std::clamp(sizeIndex, 0, MarkSizeIndexMax) * 10 + kind);
-    m.count = kind == MarkRightAngle || kind == MarkVector
-                  ? int16_t{1}
-                  : static_cast<int16_t>(std::clamp(count, 1, MarkCountMax));
-    *mark = m;
-    return true;
-}
-
-std::string DescribeMark(const TPlaneMark& m, const TFigureModel& figure) {
-    const int kind = MarkKindOf(m);
-    std::string line = kind >= 1 && kind <= MarkKindCount ? LoadString(MarkKindNameString + kind - 1) : "?";
-    if (m.count > 1) line += " (" + std::to_string(m.count) + ")";
-    line += " em ";
-    std::string labels;
-    figure.AppendLabel(labels, m.refs[0]);
-    figure.AppendLabel(labels, m.refs[1]);
-    if (MarkIsAngular(kind)) figure.AppendLabel(labels, m.refs[2]);
-    line += Cp1252ToUtf8(labels);
-    if (MarkSizeIndexOf(m) > 0) line += " (mult " + FormatReal(MarkFactorOf(m), 3, 1) + ")";
-    return line;
-}
-
-int ChooseListEntry(int count, int selected, TCommandHost& host) {
-    if (count <= 0) return -1;
-    if (count == 1) return 0;
-    if (selected >= 0 && selected < count) return selected;
-    host.ShowCode(CodeMakeSelection);
-    return -1;
-}
-
-void DrawMarks(TFigrEWin& w, TDeviceContext& dc) {
-    const std::vector<TPlaneMark>& marks = w.PlaneModel().marks;
-    if (marks.empty() || w.IsHyperbolic() || w.CommandState().slowMotion || w.History().Count() == 0) return;
-    const TFigureModel& f = w.Figure();
+void DrawMarks(const TPlanePaint& p) {
+    const std::vector<TPlaneMark>& marks = p.lists->marks;
+    if (marks.empty() || !p.ShowsPlaneLists()) return;
+    const TFigureModel& f = p.Figure();
+    TDeviceContext& dc = p.Dc();
     const TMarkPainter paint{
-        w, dc, MarkWorldSizes(w.MarkSizes(), ScreenWidth(), w.ViewState().unitsPerPixelX), w.Pictex()};
+        p, dc, MarkWorldSizes(p.lists->markSizes, p.screenWidth, p.ViewState().unitsPerPixelX), p.Pictex()};
     for (const TPlaneMark& m : marks) {
         const int kind = MarkKindOf(m);
         const int16_t p0 = m.refs[0], p1 = m.refs[1], p2 = m.refs[2];
@@ -169,7 +115,7 @@ void DrawMarks(TFigrEWin& w, TDeviceContext& dc) {
             if (!f.IsSegmentIndex(p2) || !f.segments[p2].shown) continue;
             attr = {f.segments[p2].pen.colour, f.segments[p2].pen.width, 0};
         }
-        const TPen pen = w.CreateItemPen(attr);
+        const TPen pen = CreateItemPen(p.fill->pens, attr);
         const TPen oldPen = dc.SelectPen(pen);
         switch (kind) {
         case MarkTick:
@@ -179,9 +125,9 @@ void DrawMarks(TFigrEWin& w, TDeviceContext& dc) {
             paint.Strokes(StrokeBarbs, a, v - a, count, BarbAlong, BarbAcross, FirstBarbAt, factor);
             break;
         case MarkVector: {
-            const bool solid = w.AxesSettings().solidArrows;
+            const bool solid = p.solidArrows;
             const TBrush oldBrush = solid ? dc.SelectBrush(TBrush::Solid(pen.color)) : dc.State().brush;
-            w.DrawArrow(dc, a, v, false, true, paint.world[MarkArrowSize] * factor);
+            DrawArrow(*p.fill, a, v, false, true, paint.world[MarkArrowSize] * factor, solid);
             if (solid) dc.SelectBrush(oldBrush);
             break;
         }

@@ -21,8 +21,6 @@
 namespace kv {
 
 class TCommandHost;
-class TDeviceContext;
-class TFigrEWin;
 class TFigureModel;
 
 inline constexpr int CmMarksId = 971;
@@ -72,9 +70,5 @@ std::string DescribeMark(const TPlaneMark& mark, const TFigureModel& figure);
 // entry of a one-entry list, otherwise the selected one; several entries and no
 // selection give -1 after message 15.
 int ChooseListEntry(int count, int selected, TCommandHost& host);
-
-// The window's marks, newest first; nothing in hyperbolic windows, during the
-// slow-motion replay or while the history is empty.
-void DrawMarks(TFigrEWin& window, TDeviceContext& dc);
 
 } // namespace kv
