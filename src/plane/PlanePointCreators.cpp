@@ -8,8 +8,6 @@
 #include "engine/model/Lookups.h"
 #include "kernel/Capacities.h"
 #include "kernel/MessageCodes.h"
-#include "plane/dialogs/ConicDlg.h"
-#include "plane/model/Conics.h"
 #include "plane/FigrEWin.h"
 #include "plane/dialogs/ConicDlg.h"
 #include "plane/model/Conics.h"

@@ -9,7 +9,6 @@
 #include "engine/model/Lookups.h"
 #include "kernel/LineConic.h"
 #include "kernel/MessageCodes.h"
-#include "plane/model/Conics.h"
 #include "plane/exec/PlaneExec.h"
 #include "plane/model/Conics.h"
 #include "view/Hyperbolic.h"
