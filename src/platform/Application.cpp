@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 #include <algorithm>
 #include <clocale>
@@ -217,7 +218,9 @@ namespace kv {
 bool SetApplicationIcon(const std::string& name) {
     const QString path = ":/korvane/icons/" + QString::fromStdString(name) + ".svg";
     if (name.empty() || !QFile::exists(path)) return false;
-    QApplication::setWindowIcon(QIcon(path));
+    // Drawing the icon loads the image plugins: done once the event loop runs, after
+    // the first window is on the screen, not before it.
+    QTimer::singleShot(0, qApp, [path] { QApplication::setWindowIcon(QIcon(path)); });
     return true;
 }
 

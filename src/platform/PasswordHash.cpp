@@ -2,8 +2,8 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
-#include <QtNetwork/QPasswordDigestor>
 
 namespace kv {
 namespace {
@@ -15,9 +15,10 @@ constexpr size_t KeyChars = 43;  // base64 of 32 bytes without padding
 constexpr auto Base64Options = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
 
 QByteArray DeriveKey(std::string_view password, const QByteArray& salt) {
-    QByteArray secret(password.data(), static_cast<qsizetype>(password.size()));
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, secret, salt,
-                                              PasswordHashIterations, KeyBytes);
+    std::string key = DerivePbkdf2Sha256(
+        password, std::string_view(salt.constData(), static_cast<size_t>(salt.size())), PasswordHashIterations,
+        KeyBytes);
+    return QByteArray(key.data(), static_cast<qsizetype>(key.size()));
 }
 
 bool IsBase64UrlText(std::string_view text) {
@@ -36,6 +37,34 @@ QByteArray DecodeBase64Url(std::string_view text) {
 }
 
 } // namespace
+
+std::string DerivePbkdf2Sha256(std::string_view password, std::string_view salt, int iterations, int keyBytes) {
+    // PBKDF2 with HMAC-SHA256: block i is U1 ^ U2 ^ ... ^ Uc, U1 = HMAC(P, S || INT(i)),
+    // Uj = HMAC(P, Uj-1); the blocks are joined and cut to the key's length.
+    std::string key;
+    if (iterations < 1 || keyBytes < 1) return key;
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256,
+                                   QByteArray(password.data(), static_cast<qsizetype>(password.size())));
+    for (quint32 block = 1; key.size() < static_cast<size_t>(keyBytes); ++block) {
+        const char index[4] = {char(block >> 24), char((block >> 16) & 0xff), char((block >> 8) & 0xff),
+                               char(block & 0xff)};
+        mac.reset();
+        mac.addData(salt.data(), static_cast<qsizetype>(salt.size()));
+        mac.addData(index, 4);
+        QByteArray u = mac.result();
+        QByteArray t = u;
+        for (int j = 1; j < iterations; ++j) {
+            mac.reset();
+            mac.addData(u);
+            u = mac.result();
+            for (qsizetype k = 0; k < t.size(); ++k)
+                t[k] = static_cast<char>(t[k] ^ u[k]);
+        }
+        key.append(t.constData(), static_cast<size_t>(t.size()));
+    }
+    key.resize(static_cast<size_t>(keyBytes));
+    return key;
+}
 
 std::string HashPassword(std::string_view password) {
     QByteArray salt(SaltBytes, '\0');

@@ -13,6 +13,8 @@ namespace kv {
 inline constexpr std::string_view PasswordHashPrefix = "$kvh1$";
 inline constexpr int PasswordHashIterations = 50000;
 
+// PBKDF2-HMAC-SHA256 of `password` and `salt`: `keyBytes` bytes (empty when a count is below 1).
+std::string DerivePbkdf2Sha256(std::string_view password, std::string_view salt, int iterations, int keyBytes);
 // A fresh random salt every call: hashing one password twice gives two texts.
 std::string HashPassword(std::string_view password);
 // The text has the stored form's exact shape (prefix, lengths, alphabet).

@@ -368,7 +368,11 @@ TStore& Store() {
         while (it.hasNext())
             files.push_back(it.next());
         std::sort(files.begin(), files.end());
+        // Only the templates are read now; a help text is read when it is first asked
+        // for, and the icons by whoever draws them.
         for (const QString& path : files) {
+            QFileInfo info(path);
+            if (info.suffix() != "kvr") continue;
             QFile f(path);
             if (!f.open(QIODevice::ReadOnly)) {
                 store->errors.push_back(path.toStdString() + ": cannot read");
@@ -376,11 +380,7 @@ TStore& Store() {
             }
             QByteArray bytes = f.readAll();
             std::string text(bytes.constData(), static_cast<size_t>(bytes.size()));
-            QFileInfo info(path);
-            if (info.suffix() == "kvr")
-                ParseInto(*store, info.fileName().toStdString(), text, store->errors);
-            else if (info.suffix() == "txt" && info.dir().dirName() == "help")
-                store->help[info.completeBaseName().toStdString()] = std::move(text);
+            ParseInto(*store, info.fileName().toStdString(), text, store->errors);
         }
     }
     return *store;
@@ -426,8 +426,15 @@ std::string MessageText(int code) {
 std::optional<std::string> FindHelpText(std::string_view name) {
     auto& m = Store().help;
     auto it = m.find(name);
-    if (it == m.end()) return std::nullopt;
-    return it->second;
+    if (it != m.end()) return it->second;
+    // Topic names are plain file names: nothing that could leave the help folder.
+    if (name.empty() || name.find_first_of("/\\:") != std::string_view::npos) return std::nullopt;
+    QFile f(":/korvane/help/" + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) + ".txt");
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray bytes = f.readAll();
+    std::string text(bytes.constData(), static_cast<size_t>(bytes.size()));
+    m.emplace(std::string(name), text);
+    return text;
 }
 
 const std::vector<std::string>& ResourceErrors() {

@@ -55,3 +55,36 @@ TEST(PasswordHash, MalformedStoredFormsNeverVerify) {
             << s;
     }
 }
+
+// The key derivation against the published PBKDF2-HMAC-SHA256 test vectors (RFC 7914,
+// section 11), with a key that is not a whole number of blocks and counts below one.
+TEST(PasswordHash, KeyDerivationMatchesThePublishedVectors) {
+    struct Case {
+        const char* password;
+        const char* salt;
+        int iterations;
+        int keyBytes;
+        const char* hex;
+    };
+    const Case cases[] = {
+        {"passwd", "salt", 1, 64,
+         "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
+         "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783"},
+        {"Password", "NaCl", 80000, 64,
+         "4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56"
+         "a1d425a1225833549adb841b51c9b3176a272bdebba1d078478f62b397f33c8d"},
+        {"passwd", "salt", 1, 20, "55ac046e56e3089fec1691c22544b605f9418521"},
+        {"passwd", "salt", 0, 32, ""},
+        {"passwd", "salt", 1, 0, ""},
+    };
+    for (const Case& c : cases) {
+        std::string key = DerivePbkdf2Sha256(c.password, c.salt, c.iterations, c.keyBytes);
+        std::string hex;
+        for (unsigned char b : key) {
+            const char* digits = "0123456789abcdef";
+            hex += digits[b >> 4];
+            hex += digits[b & 15];
+        }
+        EXPECT_EQ(hex, c.hex) << c.password << " " << c.iterations << " " << c.keyBytes;
+    }
+}

@@ -1,7 +1,8 @@
 #pragma once
 // Hand-over between a second copy of the program and the first one: the first
-// copy listens on a per-user local socket; a second copy sends it its command
-// line (a document to open), waits for the acknowledgement and exits.
+// copy listens on a per-user local (Unix domain) socket; a second copy sends it
+// its command line (a document to open), waits for the acknowledgement and exits.
+// Plain sockets watched by the event loop: no network library is loaded at start.
 
 #include <QByteArray>
 #include <QObject>
@@ -11,8 +12,7 @@
 
 #include "platform/HandOver.h"
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace kv {
 
@@ -42,10 +42,13 @@ public:
     bool Listen(std::function<void(const QByteArray&)> handler);
 
 private:
+    class TSender;
+    bool Bind();
     void OnNewConnection();
-    void OnReadyRead(QLocalSocket* socket);
+    void OnReadyRead(TSender* sender);
     QString serverName_;
-    std::unique_ptr<QLocalServer> server_;
+    int listenFd_ = -1;
+    std::unique_ptr<QSocketNotifier> notifier_;
     std::function<void(const QByteArray&)> handler_;
 };
 

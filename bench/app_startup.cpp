@@ -1,0 +1,109 @@
+// Time from starting the program to its first window on the screen, paired in one run with
+// the smallest Qt Widgets program that shows a window. Needs an X display (e.g. Xvfb): the
+// benchmark watches the root window and stops the clock when a new top-level window is mapped;
+// the process is then killed. Its peak memory so far is reported beside the time.
+
+#include <benchmark/benchmark.h>
+#include <xcb/xcb.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct TFreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+
+struct TStart {
+    double seconds = -1;
+    long peakKiB = 0;
+};
+
+// Starts `path` with a fresh settings folder and waits (at most 10 s) for it to map a window.
+TStart TimeToFirstWindow(xcb_connection_t* c, const char* path, const std::string& configDir) {
+    TStart result;
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv("KORVANE_CONFIG_DIR", configDir.c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        execl(path, path, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (pid < 0) return result;
+    pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+    auto deadline = start + std::chrono::seconds(10);
+    while (result.seconds < 0 && std::chrono::steady_clock::now() < deadline) {
+        while (std::unique_ptr<xcb_generic_event_t, TFreeDeleter> ev{xcb_poll_for_event(c)}) {
+            if ((ev->response_type & 0x7f) != XCB_MAP_NOTIFY) continue;
+            auto* map = reinterpret_cast<xcb_map_notify_event_t*>(ev.get());
+            if (map->override_redirect) continue;
+            result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            break;
+        }
+        if (result.seconds < 0) poll(&fd, 1, 5);
+    }
+    kill(pid, SIGKILL);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    result.peakKiB = usage.ru_maxrss;
+    // Windows of the killed process go away; drop their events before the next start.
+    while (std::unique_ptr<xcb_generic_event_t, TFreeDeleter> ev{xcb_poll_for_event(c)}) {
+    }
+    return result;
+}
+
+void BM_StartToFirstWindow(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no X display (run under Xvfb)");
+        return;
+    }
+    const char* path = state.range(0) ? KORVANE_APP_PATH : KORVANE_HELLO_PATH;
+    int screenNumber = 0;
+    xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(c)) {
+        state.SkipWithError("cannot connect to the X display");
+        xcb_disconnect(c);
+        return;
+    }
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, screen->root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c);
+    char dir[] = "/tmp/korvane-startup-XXXXXX";
+    std::string configDir = mkdtemp(dir) ? dir : "/tmp";
+    long peak = 0;
+    for (auto _ : state) {
+        TStart s = TimeToFirstWindow(c, path, configDir);
+        if (s.seconds < 0) {
+            state.SkipWithError("no window within 10 s");
+            break;
+        }
+        state.SetIterationTime(s.seconds);
+        peak = std::max(peak, s.peakKiB);
+    }
+    state.counters["peak_MiB"] = static_cast<double>(peak) / 1024.0;
+    xcb_disconnect(c);
+    std::string rm = "rm -rf '" + configDir + "'";
+    if (configDir != "/tmp") (void)std::system(rm.c_str());
+}
+
+}  // namespace
+
+BENCHMARK(BM_StartToFirstWindow)
+    ->ArgName("korvane")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
