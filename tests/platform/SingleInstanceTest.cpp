@@ -7,6 +7,8 @@
 #include <QLocalSocket>
 #include <QThread>
 #include <atomic>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <mutex>
 #include <thread>
 
@@ -124,6 +126,27 @@ TEST(SingleInstance, StaleSocketIsTakenOver) {
     stale.close();
     TSingleInstance first(key);
     EXPECT_TRUE(first.Listen([](const QByteArray&) {}));
+}
+
+// The socket is the user's alone (the owner reads and writes, nobody else anything),
+// and while a first copy listens a second cannot take its place.
+TEST(SingleInstance, TheSocketIsTheUsersAloneAndALiveOneIsNotTakenOver) {
+    QString key = UniqueKey() + "-mode";
+    FirstInstance first(key);
+    first.start();
+    ASSERT_TRUE(WaitFor(first.listening));
+    struct stat info {};
+    ASSERT_EQ(stat(QFile::encodeName(TSingleInstance(key).ServerName()).constData(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+    EXPECT_EQ(info.st_mode & 077, 0u);
+    EXPECT_EQ(info.st_mode & 0600, 0600u);
+    EXPECT_EQ(info.st_uid, getuid());
+    TSingleInstance second(key);
+    EXPECT_FALSE(second.Listen([](const QByteArray&) {}));
+    EXPECT_EQ(second.SendToFirstInstance("c.kv2"), THandOverResult::Delivered);
+    first.quit();
+    first.wait();
+    EXPECT_EQ(first.received, QList<QByteArray>{"c.kv2"});
 }
 
 namespace {
