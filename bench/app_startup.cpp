@@ -68,7 +68,9 @@ void BM_StartToFirstWindow(benchmark::State& state) {
         state.SkipWithError("no X display (run under Xvfb)");
         return;
     }
-    const char* path = state.range(0) ? KORVANE_APP_PATH : KORVANE_HELLO_PATH;
+    // KORVANE_STARTUP_PROGRAM times another build of the program (a before/after pair).
+    const char* other = std::getenv("KORVANE_STARTUP_PROGRAM");
+    const char* path = state.range(0) ? (other && *other ? other : KORVANE_APP_PATH) : KORVANE_HELLO_PATH;
     int screenNumber = 0;
     xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
     if (xcb_connection_has_error(c)) {
