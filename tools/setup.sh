@@ -17,7 +17,7 @@ phase_done() {
 
 packages=(
     g++ cmake ninja-build pkg-config mold
-    qt6-base-dev qt6-svg-dev libgl-dev
+    qt6-base-dev qt6-svg-dev libgl-dev libxcb1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation2 fonts-urw-base35 fonts-dejavu-core
     libemf2svg-dev python3 python3-mpmath python3-sympy python3-numpy qhull-bin libqhull-dev poppler-utils
