@@ -1,0 +1,312 @@
+#include "platform/WideLine.h"
+
+#include <QLineF>
+#include <QPointF>
+#include <algorithm>
+#include <cmath>
+
+// Every step below does the painter's own arithmetic in its own order (its
+// stroker's outline with cubic round ends, its flattening of the cubics, its
+// rounding to 1/64 pixel and its 16.16 edge walk sampling pixel centres), so
+// that the pixels come out the same, ties and all. The geometry goes through
+// QLineF for the same reason.
+
+namespace kv {
+
+namespace {
+
+// Control points of a quarter circle as a cubic, per unit radius: the stroker's.
+constexpr double Kappa = 0.5522847498;
+// The filler flattens cubics to this tolerance at scale 1.
+constexpr double CurveThreshold = 0.25;
+// Ends and widths beyond these go through the painter, which clips far outlines itself.
+constexpr int FarCoordinate = 8192;
+constexpr int WidestPen = 1024;
+
+using TFixed = TWideLineBuffers::TFixed;
+using TEdge = TWideLineBuffers::TEdge;
+
+struct TCubic {
+    double x1, y1, x2, y2, x3, y3, x4, y4;
+};
+
+// The outline as the stroker hands it on, flattened as the filler does.
+class TOutlineWriter {
+public:
+    explicit TOutlineWriter(std::vector<double>& pts) : pts_(pts) { pts_.clear(); }
+
+    // The last two points written: a round end turns from the line they make.
+    QPointF back1, back2;
+
+    void MoveTo(QPointF p) {
+        back2 = back1;
+        back1 = p;
+        Push(p.x(), p.y());
+    }
+    void LineTo(QPointF p) { MoveTo(p); }
+    void CubicTo(QPointF c1, QPointF c2, QPointF e) {
+        if (c2.x() == e.x() && c2.y() == e.y())
+            back2 = c1.x() == e.x() && c1.y() == e.y() ? back1 : c1;
+        else
+            back2 = c2;
+        back1 = e;
+        const size_t n = pts_.size();
+        Flatten({pts_[n - 2], pts_[n - 1], c1.x(), c1.y(), c2.x(), c2.y(), e.x(), e.y()});
+    }
+
+    // A round end about `focal`, from the side just written to the line `next`.
+    void RoundEnd(QPointF focal, const QLineF& next, double offset) {
+        const QLineF prev(back2, back1);
+        QLineF l1 = prev;
+        const double dp = QPointF::dotProduct(QPointF(prev.dx(), prev.dy()), QPointF(next.dx(), next.dy()));
+        if (dp > 0)
+            l1 = QLineF(prev.p2(), prev.p1());
+        else
+            l1.translate(l1.dx(), l1.dy());
+        l1.setLength(Kappa * offset);
+        QLineF l2(focal.x(), focal.y(), prev.x2(), prev.y2());
+        l2.translate(-l2.dy(), l2.dx());
+        l2.setLength(Kappa * offset);
+        CubicTo(l1.p2(), l2.p2(), l2.p1());
+        l2 = QLineF(l2.x1(), l2.y1(), l2.x1() - l2.dx(), l2.y1() - l2.dy());
+        l1.translate(next.x1() - l1.x1(), next.y1() - l1.y1());
+        CubicTo(l2.p2(), l1.p2(), l1.p1());
+    }
+
+    // Closes the outline unless it already ends (nearly) where it began.
+    void Close() {
+        const QPointF first(pts_[0], pts_[1]), last(pts_[pts_.size() - 2], pts_.back());
+        if (last != first) Push(first.x(), first.y());
+    }
+
+private:
+    void Push(double x, double y) {
+        pts_.push_back(x);
+        pts_.push_back(y);
+    }
+
+    // Halves a cubic until its control points lie close to its chord (relative
+    // to the chord's length in steps), at most nine times.
+    void Flatten(const TCubic& curve) {
+        TCubic stack[10];
+        int levels[10];
+        stack[0] = curve;
+        levels[0] = 9;
+        int top = 0;
+        while (top >= 0) {
+            const TCubic& b = stack[top];
+            const double dy = b.y4 - b.y1, dx = b.x4 - b.x1;
+            double l = std::abs(dx) + std::abs(dy), d;
+            if (l > 1.) {
+                d = std::abs(dx * (b.y1 - b.y2) - dy * (b.x1 - b.x2)) +
+                    std::abs(dx * (b.y1 - b.y3) - dy * (b.x1 - b.x3));
+            } else {
+                d = std::abs(b.x1 - b.x2) + std::abs(b.y1 - b.y2) + std::abs(b.x1 - b.x3) +
+                    std::abs(b.y1 - b.y3);
+                l = 1.;
+            }
+            if (d < CurveThreshold * l || levels[top] == 0) {
+                Push(b.x4, b.y4);
+                --top;
+            } else {
+                const TCubic c = b;
+                TCubic& first = stack[top + 1];
+                TCubic& second = stack[top];
+                const double mx = (c.x2 + c.x3) * .5, my = (c.y2 + c.y3) * .5;
+                first.x1 = c.x1, first.y1 = c.y1;
+                first.x2 = (c.x1 + c.x2) * .5, first.y2 = (c.y1 + c.y2) * .5;
+                second.x4 = c.x4, second.y4 = c.y4;
+                second.x3 = (c.x3 + c.x4) * .5, second.y3 = (c.y3 + c.y4) * .5;
+                first.x3 = (first.x2 + mx) * .5, first.y3 = (first.y2 + my) * .5;
+                second.x2 = (second.x3 + mx) * .5, second.y2 = (second.y3 + my) * .5;
+                first.x4 = second.x1 = (first.x3 + second.x2) * .5;
+                first.y4 = second.y1 = (first.y3 + second.y2) * .5;
+                levels[top + 1] = --levels[top];
+                ++top;
+            }
+        }
+    }
+
+    std::vector<double>& pts_;
+};
+
+// Edges of the outline for the row scan; rows top .. bottom of the clip, x
+// clamped to the clip's left and right boundaries, in 16.16.
+class TEdgeWriter {
+public:
+    TEdgeWriter(std::vector<TEdge>& edges, int top, int bottom, int left, int right)
+        : edges_(edges), top_(top), bottom_(bottom), leftFP_(int64_t(left) << 16),
+          rightFP_(int64_t(right + 1) << 16) {
+        edges_.clear();
+    }
+
+    // The edge from a to b: rows whose centres it spans, x at each centre.
+    void Add(TFixed a, TFixed b) {
+        int winding = 1;
+        if (a.y > b.y) {
+            std::swap(a, b);
+            winding = -1;
+        }
+        int iTop = std::max(top_, int((a.y + 32) >> 6));
+        int iBottom = std::min(bottom_, int((b.y - 32) >> 6));
+        if (iTop > iBottom) return;
+        const int64_t aFP = 32768 + a.x * 1024;
+        if (b.x == a.x) {
+            Push(std::clamp(aFP, leftFP_, rightFP_), 0, iTop, iBottom, winding);
+            return;
+        }
+        const double slope = double(b.x - a.x) / double(b.y - a.y);
+        const int64_t slopeFP = int64_t(slope * 65536.);
+        int64_t xFP = aFP + ((slopeFP * (int64_t(iTop) * 65536 + 32768 - a.y * 1024)) >> 16);
+        if (Clip(xFP, iTop, iBottom, slopeFP, leftFP_, winding)) return;
+        if (Clip(xFP, iTop, iBottom, slopeFP, rightFP_, winding)) return;
+        Push(xFP, slopeFP, iTop, iBottom, winding);
+    }
+
+private:
+    void Push(int64_t x, int64_t delta, int top, int bottom, int winding) {
+        edges_.push_back({x, delta, top, bottom, winding});
+    }
+
+    // The part of an edge beyond a side of the clip runs along that side, cut at
+    // the row where the edge crosses it; true when nothing of the edge is left.
+    bool Clip(int64_t& xFP, int& iTop, int& iBottom, int64_t slopeFP, int64_t edgeFP, int winding) {
+        const bool right = edgeFP == rightFP_;
+        if (xFP == edgeFP) {
+            if ((slopeFP > 0) ^ right) return false;
+            Push(edgeFP, 0, iTop, iBottom, winding);
+            return true;
+        }
+        const int64_t lastFP = xFP + slopeFP * (iBottom - iTop);
+        if (lastFP == edgeFP) {
+            if ((slopeFP < 0) ^ right) return false;
+            Push(edgeFP, 0, iTop, iBottom, winding);
+            return true;
+        }
+        if ((lastFP < edgeFP) ^ (xFP < edgeFP)) {
+            const int64_t deltaY = int64_t(double(edgeFP - xFP) / (double(slopeFP) * (1. / 65536.)));
+            if ((xFP < edgeFP) ^ right) {
+                const int iHeight = int((deltaY + 1) >> 16);
+                const int iMiddle = iTop + iHeight;
+                Push(edgeFP, 0, iTop, iMiddle, winding);
+                if (iMiddle == iBottom) return true;
+                xFP += slopeFP * (iHeight + 1);
+                iTop = iMiddle + 1;
+            } else {
+                const int iHeight = int(deltaY >> 16);
+                const int iMiddle = iTop + iHeight;
+                if (iMiddle != iBottom) {
+                    Push(edgeFP, 0, iMiddle + 1, iBottom, winding);
+                    iBottom = iMiddle;
+                }
+            }
+            return false;
+        }
+        if ((xFP < edgeFP) ^ right) {
+            Push(edgeFP, 0, iTop, iBottom, winding);
+            return true;
+        }
+        return false;
+    }
+
+    std::vector<TEdge>& edges_;
+    int top_, bottom_;
+    int64_t leftFP_, rightFP_;
+};
+
+} // namespace
+
+bool WideLineSpans(TPoint a, TPoint b, int width, double shift, const TRect& clip, TWideLineBuffers& buffers,
+                   std::vector<TSpan>& out) {
+    out.clear();
+    auto far = [](TPoint p) { return std::abs(p.x) > FarCoordinate || std::abs(p.y) > FarCoordinate; };
+    if (a == b || width < 2 || width > WidestPen || far(a) || far(b)) return false;
+    if (clip.IsEmpty()) return true;
+
+    // The stroker's outline: one side, the round end at b, the other side back,
+    // the round end at a.
+    const double offset = width / 2.0;
+    const QPointF pa(a.x + shift, a.y + shift), pb(b.x + shift, b.y + shift);
+    TOutlineWriter outline(buffers.outline);
+    QLineF forth(pa, pb);
+    QLineF normal = forth.normalVector();
+    normal.setLength(offset);
+    forth.translate(normal.dx(), normal.dy());
+    QLineF back(pb, pa);
+    normal = back.normalVector();
+    normal.setLength(offset);
+    back.translate(normal.dx(), normal.dy());
+    outline.MoveTo(forth.p1());
+    outline.LineTo(forth.p2());
+    outline.RoundEnd(pb, back, offset);
+    outline.LineTo(back.p2());
+    outline.RoundEnd(pa, forth, offset);
+    outline.Close();
+
+    // To 1/64 pixel, rounded as the filler rounds.
+    const std::vector<double>& pts = buffers.outline;
+    std::vector<TFixed>& fixed = buffers.fixed;
+    fixed.clear();
+    int64_t minY = 0, maxY = 0;
+    for (size_t i = 0; i < pts.size(); i += 2) {
+        const TFixed p{qRound(pts[i] * 64), qRound(pts[i + 1] * 64)};
+        minY = i == 0 ? p.y : std::min(minY, p.y);
+        maxY = i == 0 ? p.y : std::max(maxY, p.y);
+        fixed.push_back(p);
+    }
+
+    // Rows whose centres the outline spans, within the clip.
+    const int top = std::max(clip.top, int((minY + 32) >> 6));
+    const int bottom = std::min(clip.bottom - 1, int((maxY - 32) >> 6));
+    if (top > bottom) return true;
+    TEdgeWriter edges(buffers.edges, top, bottom, clip.left, clip.right - 1);
+    for (size_t i = 0; i + 1 < fixed.size(); ++i)
+        edges.Add(fixed[i], fixed[i + 1]);
+
+    // Row by row: the crossings of the edges with the row's centre line, left to
+    // right; pixels from one crossing to the next are set where the winding
+    // number between them is not zero.
+    std::vector<TEdge>& all = buffers.edges;
+    if (all.empty()) return true;
+    std::sort(all.begin(), all.end(), [](const TEdge& p, const TEdge& q) { return p.top < q.top; });
+    std::vector<int>& active = buffers.active;
+    std::vector<TWideLineBuffers::TCrossing>& row = buffers.row;
+    active.clear();
+    size_t next = 0;
+    for (int y = all.front().top; y <= bottom; ++y) {
+        for (; next < all.size() && all[next].top == y; ++next)
+            active.push_back(static_cast<int>(next));
+        if (active.empty()) {
+            if (next == all.size()) break;
+            continue;
+        }
+        row.clear();
+        for (int e : active)
+            row.push_back({int(all[static_cast<size_t>(e)].x >> 16), all[static_cast<size_t>(e)].winding});
+        for (size_t i = 1; i < row.size(); ++i)
+            for (size_t j = i; j > 0 && row[j].x < row[j - 1].x; --j)
+                std::swap(row[j], row[j - 1]);
+        int winding = 0;
+        for (size_t i = 0; i + 1 < row.size(); ++i) {
+            winding += row[i].winding;
+            if (winding != 0 && row[i + 1].x > row[i].x) {
+                if (!out.empty() && out.back().y == y && out.back().right == row[i].x)
+                    out.back().right = row[i + 1].x;
+                else
+                    out.push_back({y, row[i].x, row[i + 1].x});
+            }
+        }
+        // Edges ending on this row leave; the others step to the next.
+        size_t kept = 0;
+        for (int e : active) {
+            TEdge& edge = all[static_cast<size_t>(e)];
+            if (edge.bottom == y) continue;
+            edge.x += edge.delta;
+            active[kept++] = e;
+        }
+        active.resize(kept);
+    }
+    return true;
+}
+
+} // namespace kv
