@@ -537,8 +537,11 @@ bool TImageDc::FastWideLine(const TPoint* points, int count, double shift) {
     if (!WideLineSpans(points[0], points[1], state_.pen.width, shift, clip, wideLine_, spans_)) return false;
     const TColorRef c = state_.pen.color;
     const uint32_t color = 0xFF000000u | (RgbRed(c) << 16) | (RgbGreen(c) << 8) | RgbBlue(c);
+    // The pixels' address once: scanLine() asks whether the image is shared every time.
+    uint32_t* bits = reinterpret_cast<uint32_t*>(img.bits());
+    const ptrdiff_t row = static_cast<ptrdiff_t>(img.bytesPerLine() / 4);
     for (const TSpan& s : spans_) {
-        uint32_t* line = reinterpret_cast<uint32_t*>(img.scanLine(s.y));
+        uint32_t* line = bits + s.y * row;
         std::fill(line + s.left, line + s.right, color);
     }
     return true;

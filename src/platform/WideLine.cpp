@@ -94,7 +94,7 @@ private:
         levels[0] = 9;
         int top = 0;
         while (top >= 0) {
-            const TCubic& b = stack[top];
+            TCubic& b = stack[top];
             const double dy = b.y4 - b.y1, dx = b.x4 - b.x1;
             double l = std::abs(dx) + std::abs(dy), d;
             if (l > 1.) {
@@ -105,26 +105,33 @@ private:
                     std::abs(b.y1 - b.y3);
                 l = 1.;
             }
-            if (d < CurveThreshold * l || levels[top] == 0) {
+            if (d < CurveThreshold * l || levels[top] == 0 || WithinOneBand(b)) {
                 Push(b.x4, b.y4);
                 --top;
-            } else {
-                const TCubic c = b;
-                TCubic& first = stack[top + 1];
-                TCubic& second = stack[top];
-                const double mx = (c.x2 + c.x3) * .5, my = (c.y2 + c.y3) * .5;
-                first.x1 = c.x1, first.y1 = c.y1;
-                first.x2 = (c.x1 + c.x2) * .5, first.y2 = (c.y1 + c.y2) * .5;
-                second.x4 = c.x4, second.y4 = c.y4;
-                second.x3 = (c.x3 + c.x4) * .5, second.y3 = (c.y3 + c.y4) * .5;
-                first.x3 = (first.x2 + mx) * .5, first.y3 = (first.y2 + my) * .5;
-                second.x2 = (second.x3 + mx) * .5, second.y2 = (second.y3 + my) * .5;
-                first.x4 = second.x1 = (first.x3 + second.x2) * .5;
-                first.y4 = second.y1 = (first.y3 + second.y2) * .5;
-                levels[top + 1] = --levels[top];
-                ++top;
+                continue;
             }
+            // The first half above the second on the stack; the second in place.
+            TCubic& first = stack[top + 1];
+            const double m12x = (b.x1 + b.x2) * .5, m12y = (b.y1 + b.y2) * .5;
+            const double m23x = (b.x2 + b.x3) * .5, m23y = (b.y2 + b.y3) * .5;
+            const double m34x = (b.x3 + b.x4) * .5, m34y = (b.y3 + b.y4) * .5;
+            const double ax = (m12x + m23x) * .5, ay = (m12y + m23y) * .5;
+            const double bx = (m34x + m23x) * .5, by = (m34y + m23y) * .5;
+            const double mx = (ax + bx) * .5, my = (ay + by) * .5;
+            first = {b.x1, b.y1, m12x, m12y, ax, ay, mx, my};
+            b.x1 = mx, b.y1 = my, b.x2 = bx, b.y2 = by, b.x3 = m34x, b.y3 = m34y;
+            levels[top + 1] = --levels[top];
+            ++top;
         }
+    }
+
+    // Every point the halving makes lies within the control points' rows; when
+    // these cross no pixel centre line, no edge among them bounds a pixel and
+    // the piece's end alone stands for them.
+    static bool WithinOneBand(const TCubic& b) {
+        const int64_t lowest = qRound(std::min(std::min(b.y1, b.y2), std::min(b.y3, b.y4)) * 64);
+        const int64_t highest = qRound(std::max(std::max(b.y1, b.y2), std::max(b.y3, b.y4)) * 64);
+        return (lowest - 32) >> 6 == (highest - 32) >> 6;
     }
 
     std::vector<double>& pts_;
@@ -280,14 +287,18 @@ bool WideLineSpans(TPoint a, TPoint b, int width, double shift, const TRect& cli
             if (next == all.size()) break;
             continue;
         }
-        row.clear();
-        for (int e : active)
-            row.push_back({int(all[static_cast<size_t>(e)].x >> 16), all[static_cast<size_t>(e)].winding});
-        for (size_t i = 1; i < row.size(); ++i)
+        // Most rows cross the outline twice, at its sides.
+        const size_t n = active.size();
+        row.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            const TEdge& edge = all[static_cast<size_t>(active[i])];
+            row[i] = {int(edge.x >> 16), edge.winding};
+        }
+        for (size_t i = 1; i < n; ++i)
             for (size_t j = i; j > 0 && row[j].x < row[j - 1].x; --j)
                 std::swap(row[j], row[j - 1]);
         int winding = 0;
-        for (size_t i = 0; i + 1 < row.size(); ++i) {
+        for (size_t i = 0; i + 1 < n; ++i) {
             winding += row[i].winding;
             if (winding != 0 && row[i + 1].x > row[i].x) {
                 if (!out.empty() && out.back().y == y && out.back().right == row[i].x)
