@@ -165,8 +165,11 @@ public:
         const double slope = double(b.x - a.x) / double(b.y - a.y);
         const int64_t slopeFP = int64_t(slope * 65536.);
         int64_t xFP = aFP + ((slopeFP * (int64_t(iTop) * 65536 + 32768 - a.y * 1024)) >> 16);
-        if (Clip(xFP, iTop, iBottom, slopeFP, leftFP_, winding)) return;
-        if (Clip(xFP, iTop, iBottom, slopeFP, rightFP_, winding)) return;
+        const int64_t lastFP = xFP + slopeFP * (iBottom - iTop);
+        if (std::min(xFP, lastFP) <= leftFP_ || std::max(xFP, lastFP) >= rightFP_) {
+            if (Clip(xFP, iTop, iBottom, slopeFP, leftFP_, winding)) return;
+            if (Clip(xFP, iTop, iBottom, slopeFP, rightFP_, winding)) return;
+        }
         Push(xFP, slopeFP, iTop, iBottom, winding);
     }
 
@@ -250,25 +253,22 @@ bool WideLineSpans(TPoint a, TPoint b, int width, double shift, const TRect& cli
     outline.RoundEnd(pa, forth, offset);
     outline.Close();
 
-    // To 1/64 pixel, rounded as the filler rounds.
+    // Rows whose centres the outline spans, within the clip (rounding to 1/64
+    // pixel as the filler does keeps the order of the coordinates).
     const std::vector<double>& pts = buffers.outline;
-    std::vector<TFixed>& fixed = buffers.fixed;
-    fixed.clear();
-    int64_t minY = 0, maxY = 0;
-    for (size_t i = 0; i < pts.size(); i += 2) {
-        const TFixed p{qRound(pts[i] * 64), qRound(pts[i + 1] * 64)};
-        minY = i == 0 ? p.y : std::min(minY, p.y);
-        maxY = i == 0 ? p.y : std::max(maxY, p.y);
-        fixed.push_back(p);
-    }
-
-    // Rows whose centres the outline spans, within the clip.
-    const int top = std::max(clip.top, int((minY + 32) >> 6));
-    const int bottom = std::min(clip.bottom - 1, int((maxY - 32) >> 6));
+    double lowest = pts[1], highest = pts[1];
+    for (size_t i = 3; i < pts.size(); i += 2)
+        lowest = std::min(lowest, pts[i]), highest = std::max(highest, pts[i]);
+    const int top = std::max(clip.top, int((int64_t(qRound(lowest * 64)) + 32) >> 6));
+    const int bottom = std::min(clip.bottom - 1, int((int64_t(qRound(highest * 64)) - 32) >> 6));
     if (top > bottom) return true;
     TEdgeWriter edges(buffers.edges, top, bottom, clip.left, clip.right - 1);
-    for (size_t i = 0; i + 1 < fixed.size(); ++i)
-        edges.Add(fixed[i], fixed[i + 1]);
+    TFixed from{qRound(pts[0] * 64), qRound(pts[1] * 64)};
+    for (size_t i = 2; i < pts.size(); i += 2) {
+        const TFixed to{qRound(pts[i] * 64), qRound(pts[i + 1] * 64)};
+        edges.Add(from, to);
+        from = to;
+    }
 
     // Row by row: the crossings of the edges with the row's centre line, left to
     // right; pixels from one crossing to the next are set where the winding
@@ -287,24 +287,33 @@ bool WideLineSpans(TPoint a, TPoint b, int width, double shift, const TRect& cli
             if (next == all.size()) break;
             continue;
         }
-        // Most rows cross the outline twice, at its sides.
         const size_t n = active.size();
-        row.resize(n);
-        for (size_t i = 0; i < n; ++i) {
-            const TEdge& edge = all[static_cast<size_t>(active[i])];
-            row[i] = {int(edge.x >> 16), edge.winding};
-        }
-        for (size_t i = 1; i < n; ++i)
-            for (size_t j = i; j > 0 && row[j].x < row[j - 1].x; --j)
-                std::swap(row[j], row[j - 1]);
-        int winding = 0;
-        for (size_t i = 0; i + 1 < n; ++i) {
-            winding += row[i].winding;
-            if (winding != 0 && row[i + 1].x > row[i].x) {
-                if (!out.empty() && out.back().y == y && out.back().right == row[i].x)
-                    out.back().right = row[i + 1].x;
-                else
-                    out.push_back({y, row[i].x, row[i + 1].x});
+        if (n == 2) {
+            // Most rows cross the outline twice, at its sides: inside between them.
+            const TEdge &p = all[static_cast<size_t>(active[0])], &q = all[static_cast<size_t>(active[1])];
+            const int px = int(p.x >> 16), qx = int(q.x >> 16);
+            if (px < qx && p.winding != 0)
+                out.push_back({y, px, qx});
+            else if (qx < px && q.winding != 0)
+                out.push_back({y, qx, px});
+        } else {
+            row.resize(n);
+            for (size_t i = 0; i < n; ++i) {
+                const TEdge& edge = all[static_cast<size_t>(active[i])];
+                row[i] = {int(edge.x >> 16), edge.winding};
+            }
+            for (size_t i = 1; i < n; ++i)
+                for (size_t j = i; j > 0 && row[j].x < row[j - 1].x; --j)
+                    std::swap(row[j], row[j - 1]);
+            int winding = 0;
+            for (size_t i = 0; i + 1 < n; ++i) {
+                winding += row[i].winding;
+                if (winding != 0 && row[i + 1].x > row[i].x) {
+                    if (!out.empty() && out.back().y == y && out.back().right == row[i].x)
+                        out.back().right = row[i + 1].x;
+                    else
+                        out.push_back({y, row[i].x, row[i + 1].x});
+                }
             }
         }
         // Edges ending on this row leave; the others step to the next.

@@ -24,7 +24,6 @@ struct TWideLineBuffers {
         int x, winding;
     };
     std::vector<double> outline; // x, y pairs
-    std::vector<TFixed> fixed;
     std::vector<TEdge> edges;
     std::vector<int> active;
     std::vector<TCrossing> row;
