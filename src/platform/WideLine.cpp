@@ -33,7 +33,17 @@ struct TCubic {
 // The outline as the stroker hands it on, flattened as the filler does.
 class TOutlineWriter {
 public:
-    explicit TOutlineWriter(std::vector<double>& pts) : pts_(pts) { pts_.clear(); }
+    // The most an outline can hold: four cubics of at most 512 pieces, three
+    // lines and the closing point.
+    static constexpr size_t Capacity = 2 * (4 + 4 * 512);
+
+    explicit TOutlineWriter(std::vector<double>& pts) : pts_(pts) {
+        if (pts_.size() < Capacity) pts_.resize(Capacity);
+        at_ = pts_.data();
+    }
+    // The coordinates written, x and y by turns.
+    const double* Data() const { return pts_.data(); }
+    size_t Size() const { return static_cast<size_t>(at_ - pts_.data()); }
 
     // The last two points written: a round end turns from the line they make.
     QPointF back1, back2;
@@ -50,8 +60,7 @@ public:
         else
             back2 = c2;
         back1 = e;
-        const size_t n = pts_.size();
-        Flatten({pts_[n - 2], pts_[n - 1], c1.x(), c1.y(), c2.x(), c2.y(), e.x(), e.y()});
+        Flatten({at_[-2], at_[-1], c1.x(), c1.y(), c2.x(), c2.y(), e.x(), e.y()});
     }
 
     // A round end about `focal`, from the side just written to the line `next`.
@@ -75,14 +84,15 @@ public:
 
     // Closes the outline unless it already ends (nearly) where it began.
     void Close() {
-        const QPointF first(pts_[0], pts_[1]), last(pts_[pts_.size() - 2], pts_.back());
+        const QPointF first(pts_[0], pts_[1]), last(at_[-2], at_[-1]);
         if (last != first) Push(first.x(), first.y());
     }
 
 private:
     void Push(double x, double y) {
-        pts_.push_back(x);
-        pts_.push_back(y);
+        at_[0] = x;
+        at_[1] = y;
+        at_ += 2;
     }
 
     // Halves a cubic until its control points lie close to its chord (relative
@@ -135,6 +145,7 @@ private:
     }
 
     std::vector<double>& pts_;
+    double* at_;
 };
 
 // Edges of the outline for the row scan; rows top .. bottom of the clip, x
@@ -143,9 +154,14 @@ class TEdgeWriter {
 public:
     TEdgeWriter(std::vector<TEdge>& edges, int top, int bottom, int left, int right)
         : edges_(edges), top_(top), bottom_(bottom), leftFP_(int64_t(left) << 16),
-          rightFP_(int64_t(right + 1) << 16) {
-        edges_.clear();
+          rightFP_(int64_t(right + 1) << 16) {}
+
+    // Room for the edges of `points` points: a clipped edge leaves three pieces.
+    void Reserve(size_t points) {
+        if (edges_.size() < 3 * points) edges_.resize(3 * points);
+        at_ = edges_.data();
     }
+    size_t Count() const { return static_cast<size_t>(at_ - edges_.data()); }
 
     // The edge from a to b: rows whose centres it spans, x at each centre.
     void Add(TFixed a, TFixed b) {
@@ -175,7 +191,7 @@ public:
 
 private:
     void Push(int64_t x, int64_t delta, int top, int bottom, int winding) {
-        edges_.push_back({x, delta, top, bottom, winding});
+        *at_++ = {x, delta, top, bottom, winding};
     }
 
     // The part of an edge beyond a side of the clip runs along that side, cut at
@@ -220,6 +236,7 @@ private:
     }
 
     std::vector<TEdge>& edges_;
+    TEdge* at_ = nullptr;
     int top_, bottom_;
     int64_t leftFP_, rightFP_;
 };
@@ -255,16 +272,18 @@ bool WideLineSpans(TPoint a, TPoint b, int width, double shift, const TRect& cli
 
     // Rows whose centres the outline spans, within the clip (rounding to 1/64
     // pixel as the filler does keeps the order of the coordinates).
-    const std::vector<double>& pts = buffers.outline;
+    const double* pts = outline.Data();
+    const size_t size = outline.Size();
     double lowest = pts[1], highest = pts[1];
-    for (size_t i = 3; i < pts.size(); i += 2)
+    for (size_t i = 3; i < size; i += 2)
         lowest = std::min(lowest, pts[i]), highest = std::max(highest, pts[i]);
     const int top = std::max(clip.top, int((int64_t(qRound(lowest * 64)) + 32) >> 6));
     const int bottom = std::min(clip.bottom - 1, int((int64_t(qRound(highest * 64)) - 32) >> 6));
     if (top > bottom) return true;
     TEdgeWriter edges(buffers.edges, top, bottom, clip.left, clip.right - 1);
+    edges.Reserve(size / 2);
     TFixed from{qRound(pts[0] * 64), qRound(pts[1] * 64)};
-    for (size_t i = 2; i < pts.size(); i += 2) {
+    for (size_t i = 2; i < size; i += 2) {
         const TFixed to{qRound(pts[i] * 64), qRound(pts[i + 1] * 64)};
         edges.Add(from, to);
         from = to;
@@ -273,18 +292,19 @@ bool WideLineSpans(TPoint a, TPoint b, int width, double shift, const TRect& cli
     // Row by row: the crossings of the edges with the row's centre line, left to
     // right; pixels from one crossing to the next are set where the winding
     // number between them is not zero.
-    std::vector<TEdge>& all = buffers.edges;
-    if (all.empty()) return true;
-    std::sort(all.begin(), all.end(), [](const TEdge& p, const TEdge& q) { return p.top < q.top; });
+    const size_t count = edges.Count();
+    if (count == 0) return true;
+    TEdge* all = buffers.edges.data();
+    std::sort(all, all + count, [](const TEdge& p, const TEdge& q) { return p.top < q.top; });
     std::vector<int>& active = buffers.active;
     std::vector<TWideLineBuffers::TCrossing>& row = buffers.row;
     active.clear();
     size_t next = 0;
-    for (int y = all.front().top; y <= bottom; ++y) {
-        for (; next < all.size() && all[next].top == y; ++next)
+    for (int y = all[0].top; y <= bottom; ++y) {
+        for (; next < count && all[next].top == y; ++next)
             active.push_back(static_cast<int>(next));
         if (active.empty()) {
-            if (next == all.size()) break;
+            if (next == count) break;
             continue;
         }
         const size_t n = active.size();
