@@ -154,4 +154,26 @@ void BM_CirclesOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_CirclesOnly)->Unit(benchmark::kMillisecond);
 
+// 3000 short wide lines, the halos the solid window draws under its edges in the
+// mode that shows hidden lines: through the painter's stroker and path filler
+// (argument 0) and as spans (1), the same pixels.
+void BM_WideLines(benchmark::State& state) {
+    std::mt19937 rng(80);
+    std::uniform_int_distribution<int> x(20, 979), y(20, 679), d(-40, 40);
+    std::vector<kv::TPoint> ends;
+    for (int i = 0; i < 3000; ++i) {
+        const kv::TPoint a{x(rng), y(rng)};
+        ends.push_back(a), ends.push_back({a.x + d(rng), a.y + d(rng)});
+    }
+    kv::TBitmap bitmap(1000, 700);
+    for (auto _ : state) {
+        kv::TImageDc dc(bitmap);
+        dc.SetWideLineSpans(state.range(0) != 0);
+        dc.SelectPen({kv::TPenStyle::Solid, 4, kv::Rgb(255, 255, 255)});
+        for (size_t i = 0; i < ends.size(); i += 2)
+            dc.Polyline(&ends[i], 2);
+    }
+}
+BENCHMARK(BM_WideLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -11,6 +11,7 @@
 
 #include "FontQt.h"
 #include "platform/EmfPicture.h"
+#include "platform/WideLine.h"
 
 namespace kv {
 
@@ -35,6 +36,16 @@ Qt::BrushStyle HatchPattern(THatch h) {
         return Qt::DiagCrossPattern;
     }
     return Qt::HorPattern;
+}
+
+// A wide open line is filled as the outline of its stroke, moved by half a pixel
+// so that the pixels whose centres lie within width / 2 of the line are the ones
+// set: round caps then reach as far past the end as before the start (Qt's own
+// wide pen reaches one pixel less towards the right and the bottom). An even
+// width has pixels exactly width / 2 away on both sides: a shift a little short
+// of half a pixel keeps those above and to the left, where Qt's pen put them.
+double WideLineShift(int width) {
+    return width % 2 ? 0.5 : 0.5 - 1.0 / 64;
 }
 
 QPolygon ToQPolygon(const TPoint* p, int n) {
@@ -124,6 +135,7 @@ void TPainterDc::Stroke(const TPoint* points, int count, bool closed) {
     const TPen& p = state_.pen;
     if (p.style == TPenStyle::Null || !painter_->isActive() || count < 1) return;
     if (p.width <= 1 && p.style == TPenStyle::Solid && FastLines(points, count, closed)) return;
+    if (p.width > 1 && !closed && FastWideLine(points, count, WideLineShift(p.width))) return;
     ApplyRop();
     bool styled = p.width <= 1 && p.style != TPenStyle::Solid;
     if (styled && state_.bkMode == TBkMode::Opaque) {
@@ -149,15 +161,7 @@ void TPainterDc::Stroke(const TPoint* points, int count, bool closed) {
         }
         painter_->drawLines(lines_.data(), static_cast<int>(lines_.size()));
     } else if (!closed && p.width > 1) {
-        // A wide open line is filled as the outline of its stroke, moved by
-        // half a pixel so that the pixels whose centres lie within width / 2
-        // of the line are the ones set: round caps then reach as far past
-        // the end as before the start (Qt's own wide pen reaches one pixel
-        // less towards the right and the bottom).
-        // An even width has pixels exactly width / 2 away on both sides: a
-        // shift a little short of half a pixel keeps those above and to the
-        // left, where Qt's pen put them.
-        const double shift = p.width % 2 ? 0.5 : 0.5 - 1.0 / 64;
+        const double shift = WideLineShift(p.width);
         QPainterPath line;
         line.moveTo(points[0].x + shift, points[0].y + shift);
         for (int i = 1; i < count; ++i)
@@ -515,6 +519,30 @@ bool TImageDc::FastLines(const TPoint* points, int count, bool closed) {
             RasterLine(bits, stride, clip, a, b, [color](uint32_t* p) { *p = ~(*p ^ color) | 0xFF000000u; });
             break;
         }
+    }
+    return true;
+}
+
+bool TImageDc::FastWideLine(const TPoint* points, int count, double shift) {
+    QImage& img = bitmap_.Image();
+    if (!wideLineSpans_ || count != 2 || img.format() != QImage::Format_RGB32 || state_.rop2 != TRop2::Copy)
+        return false;
+    TRect clip{0, 0, img.width(), img.height()};
+    if (state_.clip) {
+        if (state_.clip->Region().rectCount() > 1) return false; // only rectangles are clipped here
+        const TRect c = state_.clip->Bounds();
+        clip = {std::max(clip.left, c.left), std::max(clip.top, c.top), std::min(clip.right, c.right),
+                std::min(clip.bottom, c.bottom)};
+    }
+    if (!WideLineSpans(points[0], points[1], state_.pen.width, shift, clip, wideLine_, spans_)) return false;
+    const TColorRef c = state_.pen.color;
+    const uint32_t color = 0xFF000000u | (RgbRed(c) << 16) | (RgbGreen(c) << 8) | RgbBlue(c);
+    // The pixels' address once: scanLine() asks whether the image is shared every time.
+    uint32_t* bits = reinterpret_cast<uint32_t*>(img.bits());
+    const ptrdiff_t row = static_cast<ptrdiff_t>(img.bytesPerLine() / 4);
+    for (const TSpan& s : spans_) {
+        uint32_t* line = bits + s.y * row;
+        std::fill(line + s.left, line + s.right, color);
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/DeviceContext.h"
+#include "platform/WideLine.h"
 
 class QPrinter;
 class QSvgGenerator;
@@ -31,6 +32,12 @@ protected:
     // Draws one-pixel solid lines without QPainter when the device allows it.
     virtual bool FastLines(const TPoint* points, int count, bool closed) {
         (void)points, (void)count, (void)closed;
+        return false;
+    }
+    // Draws a wide solid open line without QPainter when the device allows it,
+    // through the pixel centres of its points moved by `shift`.
+    virtual bool FastWideLine(const TPoint* points, int count, double shift) {
+        (void)points, (void)count, (void)shift;
         return false;
     }
 
@@ -70,10 +77,14 @@ public:
     ~TImageDc() override;
     TColorRef GetPixel(int x, int y) const override;
     TBitmap& Bitmap() { return bitmap_; }
+    // Wide lines through QPainter's stroker and path filler instead of spans
+    // written here (the same pixels, slower), to compare the two.
+    void SetWideLineSpans(bool on) { wideLineSpans_ = on; }
 
 protected:
     void DoSetPixel(int x, int y, TColorRef c) override;
     bool FastLines(const TPoint* points, int count, bool closed) override;
+    bool FastWideLine(const TPoint* points, int count, double shift) override;
     // A solid brush copied into the pixels row by row, where no clipping but a
     // rectangle's is selected; otherwise through the regions.
     void DoPaintPolygonRegion(const TPoint* points, int count, TFillMode mode, const TRect& within) override;
@@ -81,6 +92,8 @@ protected:
 private:
     TBitmap& bitmap_;
     std::vector<TSpan> spans_; // reused between fills
+    TWideLineBuffers wideLine_;
+    bool wideLineSpans_ = true;
 };
 
 // Drawing on a window, from its paint event.
