@@ -122,24 +122,59 @@ bool FastReal(Real v) {
     const Real a = fabsl(v);
     return a == 0 || (a >= MinFastMagnitude && a <= MaxFastMagnitude);
 }
-// The rounding of a plane value in double stays far under this fraction of the sum of
-// its terms' magnitudes; beyond it, the value in double has the exact value's sign and
-// so the extended one's, which is nonzero. Tiny sums go to the extended test.
+// A plane value at the step towards the eye, the step and the value both worked out in
+// double, is off the extended one by far less than this fraction of |a| m_x + |b| m_y +
+// |c| m_z + |d| (m bounding the coordinates): beyond it, the value in double has the
+// extended one's sign, which is nonzero. Tiny sums go to the extended test.
 constexpr double PlaneSignMargin = 1e-14;
 constexpr double MinFastTermSum = 1e-250;
 // The eye's value on a face's plane within these bounds multiplies a value that double
 // could decide without running out of the extended range.
 constexpr Real MinFastEyeValue = 1e-1000L, MaxFastEyeValue = 1e1000L;
 
-// The sign of the plane (a, b, c, d) at q: a x + b y + c z - d, or 0 where double
-// cannot tell.
-int FastPlaneSign(const double* plane, const double* q) {
-    const double ax = plane[0] * q[0], by = plane[1] * q[1], cz = plane[2] * q[2];
-    const double value = ax + by + cz - plane[3];
-    const double sum = std::fabs(ax) + std::fabs(by) + std::fabs(cz) + std::fabs(plane[3]);
+// The sign of the plane (a, b, c, d) at the step q in double, whose coordinates are at
+// most m_i in size and a few roundings of m_i from the extended step's: a x + b y +
+// c z - d, or 0 where double cannot tell.
+int FastPlaneSign(const double* plane, const double* q, const double* m) {
+    const double value = plane[0] * q[0] + plane[1] * q[1] + plane[2] * q[2] - plane[3];
+    const double sum = std::fabs(plane[0]) * m[0] + std::fabs(plane[1]) * m[1] + std::fabs(plane[2]) * m[2] +
+                       std::fabs(plane[3]);
     if (!(sum > MinFastTermSum)) return 0; // NaN too
     const double margin = PlaneSignMargin * sum;
     return value > margin ? 1 : value < -margin ? -1 : 0;
+}
+
+double Dot3(const double* a, const double* b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+double AbsDot3(const double* a, const double* b) {
+    return std::fabs(a[0] * b[0]) + std::fabs(a[1] * b[1]) + std::fabs(a[2] * b[2]);
+}
+
+// Eight roundings of double: more than any of the short sums and products below makes
+// relative to the magnitudes of its terms.
+constexpr double RoundingBound = 0x1p-50;
+// Depths and distances to the eye below these go to the extended routines, which
+// treat the tiny ones apart.
+constexpr double MinFastDepth = 1e-12, MinFastEyeDistance = 1e-12;
+// The step towards the eye at most 1 / sqrt(4.5) of the way to it, so that it stays on
+// the point's side of the eye.
+constexpr double StepReachFactor = 4.5;
+// A curved object's frame counts as orthonormal within this; a cone answers by its
+// ball only when its apex height is at least this fraction of its base radius.
+constexpr Real FrameTolerance = 1e-9L, MinConeSteepness = 0.01L;
+// A sight line misses a ball only when it passes beyond the radius by this fraction of
+// the lengths around it.
+constexpr double BallMargin = 1e-5;
+
+// A value rounded as RoundToInt does when it lies more than `bound` from a half.
+bool RoundClear(double value, double bound, int32_t& out) {
+    if (!(std::fabs(value) < 1e9) || !(bound < 0.25)) return false;
+    const double whole = std::floor(value);
+    const double part = value - whole;
+    if (!(std::fabs(part - 0.5) > bound)) return false;
+    out = static_cast<int32_t>(whole) + (part > 0.5 ? 1 : 0);
+    return true;
 }
 
 } // namespace
@@ -216,7 +251,24 @@ bool SurfaceHidesPoint(const TSolidViewContext& ctx, int k, TVec3 q) {
     }
 }
 
+namespace {
+
+// A step towards the eye, so that the point's own face or surface does not hide it.
+TVec3 StepTowardsEye(const TSolidViewContext& ctx, const TVec3& p) {
+    TVec3 toEye = ctx.Camera().observer - p;
+    return Vec3SetLength(toEye, ctx.model->sceneTolerance) ? p + toEye : p;
+}
+
+// Whether the screen grid answers for p: it knows neither the display mode that shows
+// everything nor the unit sphere.
+bool GridAnswers(const TSolidViewContext& ctx) {
+    return ctx.grid && ctx.Mode() != SolidModeShown && !ctx.unitSphere;
+}
+
+} // namespace
+
 bool IsPointVisible(const TSolidViewContext& ctx, TVec3 p) {
+    if (GridAnswers(ctx)) return ctx.grid->PointVisible(ctx, p, false);
     return InFrontOfEye(ctx.Camera(), p) && IsPointBeyondNearPlaneVisible(ctx, p);
 }
 
@@ -226,19 +278,11 @@ bool IsPointBeyondNearPlaneVisible(const TSolidViewContext& ctx, TVec3 p) {
     // The limb itself (O.p = 1) is seen: its samples land on either side of 1 by
     // rounding, which would break the outline into dots.
     if (ctx.unitSphere) return Vec3Dot(c.observer, p) > 1 - UnitSphereLimbTolerance;
-    // A step towards the eye, so that the point's own face or surface does not hide it.
-    TVec3 toEye = c.observer - p;
-    const TVec3 q = Vec3SetLength(toEye, ctx.model->sceneTolerance) ? p + toEye : p;
+    if (ctx.grid) return ctx.grid->PointVisible(ctx, p, true);
+    const TVec3 q = StepTowardsEye(ctx, p);
     const TFigureModel& m = *ctx.figure;
     int32_t x = 0, y = 0;
-    if (m.LastFace() >= 0 || (ctx.grid && m.LastSurface() >= 0)) ProjectToPixel(c, *ctx.view, q, x, y);
-    if (ctx.grid) {
-        // A face hides nothing whose pixel lies outside the area.
-        if (ctx.view->IsPixelInArea(x, y) && ctx.grid->AnyFaceHides(ctx, q, x, y)) return false;
-        for (int16_t k : ctx.grid->SurfacesAt(x, y))
-            if (SurfaceHidesPoint(ctx, k, q)) return false;
-        return true;
-    }
+    if (m.LastFace() >= 0) ProjectToPixel(c, *ctx.view, q, x, y);
     for (int f = 0; f <= m.LastFace(); ++f)
         if (FaceHidesPoint(ctx, f, q, x, y)) return false;
     for (int k = 0; k <= m.LastSurface(); ++k)
@@ -310,6 +354,46 @@ void TVisibilityGrid::Build(const TSolidViewContext& ctx) {
         allSurfaces_.push_back(static_cast<int16_t>(k));
     }
     Fill(surfaces_, cellsX_ * cellsY_, ids, boxes);
+    balls_.assign(static_cast<size_t>(std::max(m.LastSurface() + 1, 0)), TBall{});
+    for (int16_t k : allSurfaces_)
+        BallOfSurface(ctx, k, balls_[static_cast<size_t>(k)]);
+
+    // The camera and the view in double for the points' questions.
+    const TViewState& st = ctx.view->State();
+    const Real d2 = c.d * c.d, limit = NearLimit(c), tolerance = ctx.model->sceneTolerance;
+    const Real reals[] = {c.observer.x,
+                          c.observer.y,
+                          c.observer.z,
+                          c.view.x,
+                          c.view.y,
+                          c.view.z,
+                          c.right.x,
+                          c.right.y,
+                          c.right.z,
+                          c.up.x,
+                          c.up.y,
+                          c.up.z,
+                          d2,
+                          limit,
+                          tolerance,
+                          st.xmin,
+                          st.ymax,
+                          st.pixelsPerUnitX,
+                          st.pixelsPerUnitY};
+    camera_.usable = std::all_of(std::begin(reals), std::end(reals), FastReal);
+    const auto put = [](double* to, const TVec3& v) {
+        to[0] = static_cast<double>(v.x), to[1] = static_cast<double>(v.y), to[2] = static_cast<double>(v.z);
+    };
+    put(camera_.observer, c.observer);
+    put(camera_.view, c.view);
+    put(camera_.right, c.right);
+    put(camera_.up, c.up);
+    camera_.d2 = static_cast<double>(d2), camera_.nearLimit = static_cast<double>(limit);
+    camera_.tolerance = static_cast<double>(tolerance);
+    camera_.xmin = static_cast<double>(st.xmin), camera_.ymax = static_cast<double>(st.ymax);
+    camera_.pixelsPerUnitX = static_cast<double>(st.pixelsPerUnitX);
+    camera_.pixelsPerUnitY = static_cast<double>(st.pixelsPerUnitY);
+    camera_.left = area.left, camera_.top = area.top;
 }
 
 void TVisibilityGrid::SightOfFace(const TSolidViewContext& ctx, int f, bool behind, TFaceSight& sight) {
@@ -339,11 +423,118 @@ void TVisibilityGrid::SightOfFace(const TSolidViewContext& ctx, int f, bool behi
     sight.plane[2] = static_cast<double>(plane.c), sight.plane[3] = static_cast<double>(plane.d);
 }
 
-bool TVisibilityGrid::AnyFaceHides(const TSolidViewContext& ctx, const TVec3& q, int32_t x, int32_t y) const {
+// What one question of the grid knows of its point: p, observer - p and the bound
+// |observer| + |p| on each coordinate in double, and the step towards the eye in double
+// and in the extended precision once something asks for it.
+struct TVisibilityGrid::TPointQuery {
+    explicit TPointQuery(const TVec3& point) : p(point) {}
+    const TVec3& p;
+    bool fast = false;
+    double pd[3] = {}, w[3] = {}, mw[3] = {};
+    double t = 0, tBound = 0; // (observer - p) . view and the bound on its rounding
+    bool haveFastStep = false;
+    double qd[3] = {}, mq[3] = {}; // the step and the bound on each coordinate's magnitude
+    bool haveStep = false;
+    TVec3 q;
+
+    const TVec3& Step(const TSolidViewContext& ctx) {
+        if (!haveStep) q = StepTowardsEye(ctx, p), haveStep = true;
+        return q;
+    }
+    void FastStep(double tolerance) {
+        if (haveFastStep) return;
+        const double r = tolerance / std::sqrt(Dot3(w, w));
+        for (int i = 0; i < 3; ++i) {
+            qd[i] = pd[i] + w[i] * r;
+            mq[i] = std::fabs(pd[i]) + mw[i] * std::fabs(r);
+        }
+        haveFastStep = true;
+    }
+};
+
+bool TVisibilityGrid::Prepare(TPointQuery& query) const {
+    const TVec3& p = query.p;
+    if (!camera_.usable || !FastReal(p.x) || !FastReal(p.y) || !FastReal(p.z)) return false;
+    query.pd[0] = static_cast<double>(p.x), query.pd[1] = static_cast<double>(p.y);
+    query.pd[2] = static_cast<double>(p.z);
+    for (int i = 0; i < 3; ++i) {
+        query.w[i] = camera_.observer[i] - query.pd[i];
+        query.mw[i] = std::fabs(camera_.observer[i]) + std::fabs(query.pd[i]);
+    }
+    query.t = Dot3(query.w, camera_.view);
+    query.tBound = RoundingBound * AbsDot3(query.mw, camera_.view);
+    // The step towards the eye stays on the near side of the eye, and its length is one
+    // the extended routine sets (see FastPixel).
+    const double ww = Dot3(query.w, query.w);
+    query.fast = ww >= MinFastEyeDistance * MinFastEyeDistance &&
+                 ww >= StepReachFactor * camera_.tolerance * camera_.tolerance && std::isfinite(ww);
+    return query.fast;
+}
+
+int TVisibilityGrid::DepthSide(const TPointQuery& query) const {
+    // The extended depth lies within the bound of the one in double, and the near
+    // limit within its own rounding.
+    const double diff = query.t - camera_.nearLimit;
+    const double bound = 2 * (query.tBound + RoundingBound * camera_.nearLimit);
+    return diff > bound ? 1 : diff < -bound ? -1 : 0;
+}
+
+bool TVisibilityGrid::FastPixel(const TVec3& p, int32_t& x, int32_t& y) const {
+    TPointQuery query(p);
+    return Prepare(query) && FastPixel(query, x, y);
+}
+
+bool TVisibilityGrid::FastPixel(const TPointQuery& query, int32_t& x, int32_t& y) const {
+    // The step towards the eye moves the point along its own ray from the eye, so it
+    // projects where the point does; the extended projection of the step differs from
+    // the exact one by far less than double's own rounding. Each pixel coordinate is
+    // rounded here when it lies clear of a half by more than twice the bound on that
+    // rounding.
+    const double t = query.t;
+    if (!(t > MinFastDepth) || !(query.tBound < 1e-6 * t)) return false;
+    const double a = Dot3(query.w, camera_.right), b = Dot3(query.w, camera_.up);
+    const double k = camera_.d2 / t;
+    const double wx = -k * a, wy = -k * b;
+    const double dx =
+        k * (std::fabs(a) * query.tBound / t + RoundingBound * AbsDot3(query.mw, camera_.right)) +
+        RoundingBound * std::fabs(wx);
+    const double dy = k * (std::fabs(b) * query.tBound / t + RoundingBound * AbsDot3(query.mw, camera_.up)) +
+                      RoundingBound * std::fabs(wy);
+    const double px = (wx - camera_.xmin) * camera_.pixelsPerUnitX + camera_.left;
+    const double py = (camera_.ymax - wy) * camera_.pixelsPerUnitY + camera_.top;
+    const double bx = 2 * (std::fabs(camera_.pixelsPerUnitX) *
+                               (dx + RoundingBound * (std::fabs(wx) + std::fabs(camera_.xmin))) +
+                           RoundingBound * std::fabs(px));
+    const double by = 2 * (std::fabs(camera_.pixelsPerUnitY) *
+                               (dy + RoundingBound * (std::fabs(wy) + std::fabs(camera_.ymax))) +
+                           RoundingBound * std::fabs(py));
+    return RoundClear(px, bx, x) && RoundClear(py, by, y);
+}
+
+bool TVisibilityGrid::PointVisible(const TSolidViewContext& ctx, const TVec3& p, bool inFront) const {
+    TPointQuery query(p);
+    const bool fast = Prepare(query);
+    if (!inFront) {
+        const int side = fast ? DepthSide(query) : 0;
+        if (side < 0 || (side == 0 && !InFrontOfEye(ctx.Camera(), p))) return false;
+    }
+    const TFigureModel& m = *ctx.figure;
+    if (m.LastFace() < 0 && m.LastSurface() < 0) return true;
+    int32_t x = 0, y = 0;
+    if (!fast || !FastPixel(query, x, y)) ProjectToPixel(ctx.Camera(), *ctx.view, query.Step(ctx), x, y);
+    // A face hides nothing whose pixel lies outside the area.
+    if (ctx.view->IsPixelInArea(x, y) && AnyFaceHides(ctx, query, x, y)) return false;
+    for (int16_t k : SurfacesAt(x, y)) {
+        if (fast && MissesBall(query, k)) continue;
+        if (SurfaceHidesPoint(ctx, k, query.Step(ctx))) return false;
+    }
+    return true;
+}
+
+bool TVisibilityGrid::AnyFaceHides(const TSolidViewContext& ctx, TPointQuery& query, int32_t x,
+                                   int32_t y) const {
     const int cell = CellOf(x, y);
     if (cell < 0 || faces_.start.empty()) return false;
-    double qd[3] = {};
-    bool fast = false, converted = false;
     for (int32_t i = faces_.start[cell]; i < faces_.start[cell + 1]; ++i) {
         // Outside its polygon's box (empty for a face that hides nothing) the winding
         // number is 0.
@@ -351,23 +542,78 @@ bool TVisibilityGrid::AnyFaceHides(const TSolidViewContext& ctx, const TVec3& q,
         if (x < b.left || x > b.right || y < b.top || y > b.bottom) continue;
         const int16_t f = faces_.items[static_cast<size_t>(i)];
         const TFaceSight& s = sights_[static_cast<size_t>(f)];
-        if (!converted) {
-            qd[0] = static_cast<double>(q.x);
-            qd[1] = static_cast<double>(q.y);
-            qd[2] = static_cast<double>(q.z);
-            fast = FastReal(q.x) && FastReal(q.y) && FastReal(q.z);
-            converted = true;
+        // The eye and the step strictly on opposite sides of the plane.
+        int side = 0;
+        if (query.fast && s.fast) {
+            query.FastStep(camera_.tolerance);
+            side = FastPlaneSign(s.plane, query.qd, query.mq);
         }
-        // The eye and q strictly on opposite sides of the plane.
-        const int side = fast && s.fast ? FastPlaneSign(s.plane, qd) : 0;
         if (side != 0) {
             if ((side > 0) == (s.eyeValue > 0)) continue;
-        } else if (!(s.eyeValue * PlaneValue(ctx.model->facePlanes[f], q) < 0)) {
+        } else if (!(s.eyeValue * PlaneValue(ctx.model->facePlanes[f], query.Step(ctx)) < 0)) {
             continue;
         }
         if (PixelInPolygonNonzero(x, y, pixels_.data() + s.first, s.count)) return true;
     }
     return false;
+}
+
+bool TVisibilityGrid::MissesBall(TPointQuery& query, int k) const {
+    if (k < 0 || static_cast<size_t>(k) >= balls_.size()) return false;
+    const TBall& ball = balls_[static_cast<size_t>(k)];
+    if (!(ball.radius >= 0)) return false;
+    query.FastStep(camera_.tolerance);
+    // The closest point of the segment from the step to the eye.
+    double w[3], d[3];
+    for (int i = 0; i < 3; ++i) {
+        w[i] = query.qd[i] - ball.centre[i];
+        d[i] = camera_.observer[i] - query.qd[i];
+    }
+    const double dd = Dot3(d, d);
+    const double s = dd > 0 ? std::clamp(-Dot3(w, d) / dd, 0.0, 1.0) : 0.0;
+    double closest[3];
+    for (int i = 0; i < 3; ++i)
+        closest[i] = w[i] + s * d[i];
+    // Far wider than what the objects' crossing routines round, even where a sight line
+    // grazes the side; taxicab lengths bound the straight ones from above.
+    const double scale = ball.radius + ball.slack + std::fabs(w[0]) + std::fabs(w[1]) + std::fabs(w[2]) +
+                         std::fabs(d[0]) + std::fabs(d[1]) + std::fabs(d[2]);
+    const double reach = ball.radius + BallMargin * scale;
+    return Dot3(closest, closest) > reach * reach;
+}
+
+void TVisibilityGrid::BallOfSurface(const TSolidViewContext& ctx, int k, TBall& ball) const {
+    ball = TBall{};
+    const TFigureModel& m = *ctx.figure;
+    const TSurfaceRec& s = m.surfaces[k];
+    if (!m.IsPointIndex(s.points[0])) return;
+    TVec3 centre = m.points3[s.points[0]];
+    Real radius = fabsl(s.params[0]), slack = 0;
+    if (s.kind <= 2) {
+        // The side lies in the frame's coordinates between z = 0 and z = H, within the
+        // larger of the end radii of the axis; only an orthonormal frame makes those
+        // lengths in space.
+        const TVec3* F = s.frame;
+        for (int i = 0; i < 3; ++i)
+            for (int j = i; j < 3; ++j)
+                if (!(fabsl(space::Dot(F[i], F[j]) - (i == j ? 1 : 0)) <= FrameTolerance)) return;
+        const Real R = radius, H = s.params[2], h0 = s.params[3];
+        Real rmax = R;
+        if (h0 <= FarAway) {
+            // A cone much flatter than wide solves a badly conditioned quadratic.
+            if (!(fabsl(h0) >= MinConeSteepness * R)) return;
+            rmax = std::max(R, fabsl(R * (h0 - H) / h0));
+            slack = fabsl(h0);
+        }
+        centre = centre + (H / 2) * F[2];
+        radius = sqrtl(rmax * rmax + H * H / 4);
+    }
+    if (!Finite(centre) || !FastReal(radius) || !FastReal(slack) || !FastReal(centre.x) ||
+        !FastReal(centre.y) || !FastReal(centre.z))
+        return;
+    ball.centre[0] = static_cast<double>(centre.x), ball.centre[1] = static_cast<double>(centre.y);
+    ball.centre[2] = static_cast<double>(centre.z);
+    ball.radius = static_cast<double>(radius), ball.slack = static_cast<double>(slack);
 }
 
 int TVisibilityGrid::CellOf(int32_t x, int32_t y) const {

@@ -74,12 +74,27 @@ public:
     int CellsX() const { return cellsX_; }
     int CellsY() const { return cellsY_; }
 
-    // Whether a face of FacesAt(x, y) hides q (already moved towards the eye) whose
-    // pixel (x, y) lies in the area: FaceHidesPoint's answers, from what Build kept of
-    // the faces.
-    bool AnyFaceHides(const TSolidViewContext& ctx, const TVec3& q, int32_t x, int32_t y) const;
+    // IsPointVisible's answer for p in the dotted and painted modes off the unit sphere
+    // (`inFront`: the caller found p beyond the near plane already). Each step is first
+    // taken in double and goes to the extended arithmetic only where double cannot be
+    // sure of the answer: the near plane, the pixel, the side of a face's plane, and a
+    // ball about each curved object that the sight line misses.
+    bool PointVisible(const TSolidViewContext& ctx, const TVec3& p, bool inFront) const;
+
+    // The pixel ProjectToPixel gives p's step towards the eye, worked out in double;
+    // false where the rounding is too close to call (or p is out of double's reach).
+    bool FastPixel(const TVec3& p, int32_t& x, int32_t& y) const;
 
 private:
+    struct TPointQuery;
+    bool Prepare(TPointQuery& query) const;
+    int DepthSide(const TPointQuery& query) const;
+    bool FastPixel(const TPointQuery& query, int32_t& x, int32_t& y) const;
+    // Whether a face of the cell of (x, y), which lies in the area, hides the query's
+    // step towards the eye: FaceHidesPoint's answers, from what Build kept of the faces.
+    bool AnyFaceHides(const TSolidViewContext& ctx, TPointQuery& query, int32_t x, int32_t y) const;
+    bool MissesBall(TPointQuery& query, int k) const;
+
     // What one frame knows of a face that can hide: its screen polygon (cut at the
     // near plane where needed) in `pixels_`, the polygon's box, the eye's value on the
     // face's plane, and the plane in double for the questions whose answer is clear
@@ -109,7 +124,24 @@ private:
     TBins faces_, surfaces_;
     std::vector<int16_t> allSurfaces_;
     std::vector<TFaceSight> sights_; // by face
-    std::vector<TRect> itemBoxes_;   // beside faces_.items
+
+    // The camera and the view in double (usable: all of them within double's reach).
+    struct TFastCamera {
+        bool usable = false;
+        double observer[3] = {}, view[3] = {}, right[3] = {}, up[3] = {};
+        double d2 = 0, nearLimit = 0, tolerance = 0;
+        double xmin = 0, pixelsPerUnitX = 0, left = 0, ymax = 0, pixelsPerUnitY = 0, top = 0;
+    };
+    TFastCamera camera_;
+    // A ball about the part of a curved object that can hide, in double; `slack` widens
+    // the margin of the test against it (a cone's apex height). None: radius < 0.
+    struct TBall {
+        double centre[3] = {};
+        double radius = -1, slack = 0;
+    };
+    void BallOfSurface(const TSolidViewContext& ctx, int k, TBall& ball) const;
+    std::vector<TBall> balls_;     // by curved object
+    std::vector<TRect> itemBoxes_; // beside faces_.items
     std::vector<TPoint> pixels_;
 };
 
