@@ -1,7 +1,10 @@
 #include "solidview/paint/Visibility.h"
 
 #include <algorithm>
+#include <bit>
+#include <cfloat>
 #include <cmath>
+#include <cstring>
 
 #include "kernel/NumberText.h"
 #include "solid/model/Camera.h"
@@ -117,14 +120,31 @@ int FaceScreenPolygon(const TSolidViewContext& ctx, const TFaceRec& face, int n,
 
 // Reals that keep their relative precision in double (zero too), so that a plane
 // value worked out in double has a known bound on its rounding.
+#if LDBL_MANT_DIG == 64
+// Read from the x87 extended format's bits (a 64-bit significand with its leading bit,
+// then the sign and a 15-bit exponent): zero, or a normal value in [2^-930, 2^930),
+// which lies inside [1e-280, 1e280]. A frame asks this thousands of times.
+bool FastReal(const Real& v) {
+    unsigned char bytes[sizeof(Real)];
+    std::memcpy(bytes, &v, sizeof bytes);
+    uint64_t significand = 0;
+    uint16_t top = 0;
+    std::memcpy(&significand, bytes, sizeof significand);
+    std::memcpy(&top, bytes + sizeof significand, sizeof top);
+    const int biased = top & 0x7fff;
+    if (biased == 0) return significand == 0;
+    return (significand >> 63) != 0 && biased >= 16383 - 930 && biased < 16383 + 930;
+}
+#else
 constexpr Real MinFastMagnitude = 1e-280L, MaxFastMagnitude = 1e280L;
-bool FastReal(Real v) {
+bool FastReal(const Real& v) {
     const Real a = fabsl(v);
     return a == 0 || (a >= MinFastMagnitude && a <= MaxFastMagnitude);
 }
+#endif
 // A plane value at the step towards the eye, the step and the value both worked out in
-// double, is off the extended one by far less than this fraction of |a| m_x + |b| m_y +
-// |c| m_z + |d| (m bounding the coordinates): beyond it, the value in double has the
+// double, is off the extended one by far less than this fraction of (|a| + |b| + |c|) m
+// + |d| (m bounding the coordinates): beyond it, the value in double has the
 // extended one's sign, which is nonzero. Tiny sums go to the extended test.
 constexpr double PlaneSignMargin = 1e-14;
 constexpr double MinFastTermSum = 1e-250;
@@ -133,15 +153,21 @@ constexpr double MinFastTermSum = 1e-250;
 constexpr Real MinFastEyeValue = 1e-1000L, MaxFastEyeValue = 1e1000L;
 
 // The sign of the plane (a, b, c, d) at the step q in double, whose coordinates are at
-// most m_i in size and a few roundings of m_i from the extended step's: a x + b y +
-// c z - d, or 0 where double cannot tell.
-int FastPlaneSign(const double* plane, const double* q, const double* m) {
+// most m in size and a few roundings of m from the extended step's: a x + b y + c z - d,
+// or 0 where double cannot tell. normSum: |a| + |b| + |c|.
+int FastPlaneSign(const double* plane, double normSum, const double* q, double m) {
     const double value = plane[0] * q[0] + plane[1] * q[1] + plane[2] * q[2] - plane[3];
-    const double sum = std::fabs(plane[0]) * m[0] + std::fabs(plane[1]) * m[1] + std::fabs(plane[2]) * m[2] +
-                       std::fabs(plane[3]);
+    const double sum = normSum * m + std::fabs(plane[3]);
     if (!(sum > MinFastTermSum)) return 0; // NaN too
     const double margin = PlaneSignMargin * sum;
     return value > margin ? 1 : value < -margin ? -1 : 0;
+}
+
+// p in double when each coordinate keeps its relative precision there.
+bool ToDouble(const TVec3& p, double* out) {
+    if (!FastReal(p.x) || !FastReal(p.y) || !FastReal(p.z)) return false;
+    out[0] = static_cast<double>(p.x), out[1] = static_cast<double>(p.y), out[2] = static_cast<double>(p.z);
+    return true;
 }
 
 double Dot3(const double* a, const double* b) {
@@ -198,9 +224,12 @@ bool ClipToNearPlane(const TCameraState& camera, TVec3& a, TVec3& b) {
 
 bool PixelInPolygonNonzero(int32_t x, int32_t y, const TPoint* polygon, int n) {
     int winding = 0;
-    for (int i = 0; i < n; ++i) {
-        const TPoint& p = polygon[i];
-        const TPoint& q = polygon[(i + 1) % n];
+    if (n <= 0) return false;
+    // Each edge from its predecessor corner, the closing edge first.
+    const TPoint* from = polygon + n - 1;
+    for (int i = 0; i < n; from = polygon + i, ++i) {
+        const TPoint& p = *from;
+        const TPoint& q = polygon[i];
         const int64_t side =
             static_cast<int64_t>(q.x - p.x) * (y - p.y) - static_cast<int64_t>(x - p.x) * (q.y - p.y);
         if (p.y <= y) {
@@ -294,6 +323,11 @@ void UpdateAllPointVisibility(const TSolidViewContext& ctx, TFigureModel& figure
     const int last = std::min<int>(figure.LastPoint(), figure.visible.size() - 1);
     const bool all =
         ctx.Mode() == SolidModeShown || (ctx.Mode() == SolidModeDotted && ctx.options.labelsInDotted);
+    if (!all && GridAnswers(ctx)) {
+        for (int i = 0; i <= last; ++i)
+            figure.visible[i] = ctx.grid->PointVisible(ctx, figure.points3[i], false) ? 1 : 0;
+        return;
+    }
     for (int i = 0; i <= last; ++i)
         figure.visible[i] = all || IsPointVisible(ctx, figure.points3[i]) ? 1 : 0;
 }
@@ -311,55 +345,70 @@ void TVisibilityGrid::Build(const TSolidViewContext& ctx) {
     const TRect whole{left_, top_, left_ + width_, top_ + height_};
     const TFigureModel& m = *ctx.figure;
     const TCameraState& c = ctx.Camera();
+    SetUpFastCamera(ctx);
 
-    std::vector<int16_t> ids;
-    std::vector<TRect> boxes;
+    ids_.clear();
+    boxes_.clear();
+    faceBoxes_.clear();
+    vertexFront_.assign(static_cast<size_t>(std::max(m.points3.size(), 0)), 0);
     sights_.assign(static_cast<size_t>(std::max(m.LastFace() + 1, 0)), TFaceSight{});
     pixels_.clear();
     for (int f = 0; f <= m.LastFace(); ++f) {
         const TFaceRec& face = m.faces[f];
         if (!FaceCanHide(face)) continue;
-        TRect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+        const int n = std::min<int>(face.count, MaxFaceVertices);
         bool behind = false, bad = false;
-        for (int k = 0; k < std::min<int>(face.count, MaxFaceVertices); ++k) {
+        for (int k = 0; k < n; ++k) {
             const int16_t v = face.vertices[k];
             if (v < 0 || v >= m.points3.size()) {
                 bad = true;
                 break;
             }
-            behind = behind || !InFrontOfEye(c, m.points3[v]);
-            box.left = std::min(box.left, m.screenX[v]), box.right = std::max(box.right, m.screenX[v]);
-            box.top = std::min(box.top, m.screenY[v]), box.bottom = std::max(box.bottom, m.screenY[v]);
+            // Faces share their vertices: each point's side of the near plane once.
+            int8_t& front = vertexFront_[static_cast<size_t>(v)];
+            if (front == 0) {
+                const int side = DepthSide(m.points3[v]);
+                front = side > 0 || (side == 0 && InFrontOfEye(c, m.points3[v])) ? 1 : -1;
+            }
+            behind = behind || front < 0;
         }
         if (bad) continue;
-        ids.push_back(static_cast<int16_t>(f));
-        boxes.push_back(behind ? whole : box);
-        SightOfFace(ctx, f, behind, sights_[static_cast<size_t>(f)]);
+        TFaceSight& sight = sights_[static_cast<size_t>(f)];
+        SightOfFace(ctx, f, n, behind, sight);
+        // A polygon under three corners hides nothing; a face reaching behind the eye
+        // may cover any cell.
+        if (sight.count < 3) continue;
+        ids_.push_back(static_cast<int16_t>(f));
+        boxes_.push_back(behind ? whole : sight.box);
+        const TRect& b = sight.box;
+        faceBoxes_.push_back(TItemBox{b.left, b.top,
+                                      static_cast<uint32_t>(static_cast<int64_t>(b.right) - b.left),
+                                      static_cast<uint32_t>(static_cast<int64_t>(b.bottom) - b.top)});
     }
-    Fill(faces_, cellsX_ * cellsY_, ids, boxes);
     // Each cell's faces with their polygons' boxes beside them, read in a row.
-    itemBoxes_.resize(faces_.items.size());
-    for (size_t i = 0; i < faces_.items.size(); ++i)
-        itemBoxes_[i] = sights_[static_cast<size_t>(faces_.items[i])].box;
+    Fill(faces_, ids_, boxes_, &faceBoxes_, &itemBoxes_);
 
-    ids.clear();
-    boxes.clear();
+    ids_.clear();
+    boxes_.clear();
     allSurfaces_.clear();
     for (int k = 0; k <= m.LastSurface(); ++k) {
         if (!SurfaceCanHide(m.surfaces[k])) continue;
         TRect box;
         if (!SurfacePixelBox(ctx, k, box)) box = whole;
-        ids.push_back(static_cast<int16_t>(k));
-        boxes.push_back(box);
+        ids_.push_back(static_cast<int16_t>(k));
+        boxes_.push_back(box);
         allSurfaces_.push_back(static_cast<int16_t>(k));
     }
-    Fill(surfaces_, cellsX_ * cellsY_, ids, boxes);
+    Fill(surfaces_, ids_, boxes_, nullptr, nullptr);
     balls_.assign(static_cast<size_t>(std::max(m.LastSurface() + 1, 0)), TBall{});
     for (int16_t k : allSurfaces_)
         BallOfSurface(ctx, k, balls_[static_cast<size_t>(k)]);
+}
 
-    // The camera and the view in double for the points' questions.
+void TVisibilityGrid::SetUpFastCamera(const TSolidViewContext& ctx) {
+    const TCameraState& c = ctx.Camera();
     const TViewState& st = ctx.view->State();
+    const TViewArea& area = ctx.view->Area();
     const Real d2 = c.d * c.d, limit = NearLimit(c), tolerance = ctx.model->sceneTolerance;
     const Real reals[] = {c.observer.x,
                           c.observer.y,
@@ -380,7 +429,8 @@ void TVisibilityGrid::Build(const TSolidViewContext& ctx) {
                           st.ymax,
                           st.pixelsPerUnitX,
                           st.pixelsPerUnitY};
-    camera_.usable = std::all_of(std::begin(reals), std::end(reals), FastReal);
+    camera_.usable =
+        std::all_of(std::begin(reals), std::end(reals), [](const Real& v) { return FastReal(v); });
     const auto put = [](double* to, const TVec3& v) {
         to[0] = static_cast<double>(v.x), to[1] = static_cast<double>(v.y), to[2] = static_cast<double>(v.z);
     };
@@ -396,67 +446,82 @@ void TVisibilityGrid::Build(const TSolidViewContext& ctx) {
     camera_.left = area.left, camera_.top = area.top;
 }
 
-void TVisibilityGrid::SightOfFace(const TSolidViewContext& ctx, int f, bool behind, TFaceSight& sight) {
+void TVisibilityGrid::SightOfFace(const TSolidViewContext& ctx, int f, int n, bool behind,
+                                  TFaceSight& sight) {
     // The face's polygon as FaceHidesPoint makes it for each question.
     if (f >= ctx.model->facePlanes.size()) return;
     const TFaceRec& face = ctx.figure->faces[f];
-    const TCameraState& c = ctx.Camera();
-    TPoint pixels[MaxCutFaceVertices];
-    const int count =
-        FaceScreenPolygon(ctx, face, std::min<int>(face.count, MaxFaceVertices), behind, pixels);
-    if (count < 3) return;
-    sight.first = static_cast<int32_t>(pixels_.size());
+    const TFigureModel& m = *ctx.figure;
+    const size_t first = pixels_.size();
+    if (!behind) {
+        for (int k = 0; k < n; ++k)
+            pixels_.push_back(TPoint{m.screenX[face.vertices[k]], m.screenY[face.vertices[k]]});
+    } else {
+        TPoint cut[MaxCutFaceVertices];
+        const int count = FaceScreenPolygon(ctx, face, n, true, cut);
+        pixels_.insert(pixels_.end(), cut, cut + std::max(count, 0));
+    }
+    const int count = static_cast<int>(pixels_.size() - first);
+    if (count < 3) {
+        pixels_.resize(first);
+        return;
+    }
+    sight.first = static_cast<int32_t>(first);
     sight.count = count;
     sight.box = TRect{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-    for (int k = 0; k < count; ++k) {
-        const TPoint p = pixels[k];
-        pixels_.push_back(p);
+    for (size_t k = first; k < pixels_.size(); ++k) {
+        const TPoint p = pixels_[k];
         sight.box.left = std::min(sight.box.left, p.x), sight.box.right = std::max(sight.box.right, p.x);
         sight.box.top = std::min(sight.box.top, p.y), sight.box.bottom = std::max(sight.box.bottom, p.y);
     }
     const TPlane& plane = ctx.model->facePlanes[f];
-    sight.eyeValue = PlaneValue(plane, c.observer);
+    sight.eyeValue = PlaneValue(plane, ctx.Camera().observer);
     const Real eye = fabsl(sight.eyeValue);
     sight.fast = eye >= MinFastEyeValue && eye <= MaxFastEyeValue && FastReal(plane.a) && FastReal(plane.b) &&
                  FastReal(plane.c) && FastReal(plane.d);
     sight.plane[0] = static_cast<double>(plane.a), sight.plane[1] = static_cast<double>(plane.b);
     sight.plane[2] = static_cast<double>(plane.c), sight.plane[3] = static_cast<double>(plane.d);
+    sight.normSum = std::fabs(sight.plane[0]) + std::fabs(sight.plane[1]) + std::fabs(sight.plane[2]);
+    sight.eyeAbove = sight.eyeValue > 0;
 }
 
 // What one question of the grid knows of its point: p, observer - p and the bound
 // |observer| + |p| on each coordinate in double, and the step towards the eye in double
 // and in the extended precision once something asks for it.
 struct TVisibilityGrid::TPointQuery {
+    // Left uninitialised where Prepare or the steps write before anything reads: a
+    // frame makes thousands of these.
     explicit TPointQuery(const TVec3& point) : p(point) {}
     const TVec3& p;
     bool fast = false;
-    double pd[3] = {}, w[3] = {}, mw[3] = {};
+    double pd[3], w[3], mw[3];
     double t = 0, tBound = 0; // (observer - p) . view and the bound on its rounding
     bool haveFastStep = false;
-    double qd[3] = {}, mq[3] = {}; // the step and the bound on each coordinate's magnitude
+    double qd[3], mq = 0; // the step and a bound on its coordinates' magnitudes
     bool haveStep = false;
-    TVec3 q;
+    Real q[3];
 
-    const TVec3& Step(const TSolidViewContext& ctx) {
-        if (!haveStep) q = StepTowardsEye(ctx, p), haveStep = true;
-        return q;
+    TVec3 Step(const TSolidViewContext& ctx) {
+        if (!haveStep) {
+            const TVec3 v = StepTowardsEye(ctx, p);
+            q[0] = v.x, q[1] = v.y, q[2] = v.z;
+            haveStep = true;
+        }
+        return TVec3(q[0], q[1], q[2]);
     }
     void FastStep(double tolerance) {
         if (haveFastStep) return;
         const double r = tolerance / std::sqrt(Dot3(w, w));
         for (int i = 0; i < 3; ++i) {
             qd[i] = pd[i] + w[i] * r;
-            mq[i] = std::fabs(pd[i]) + mw[i] * std::fabs(r);
+            mq = std::max(mq, std::fabs(pd[i]) + mw[i] * std::fabs(r));
         }
         haveFastStep = true;
     }
 };
 
 bool TVisibilityGrid::Prepare(TPointQuery& query) const {
-    const TVec3& p = query.p;
-    if (!camera_.usable || !FastReal(p.x) || !FastReal(p.y) || !FastReal(p.z)) return false;
-    query.pd[0] = static_cast<double>(p.x), query.pd[1] = static_cast<double>(p.y);
-    query.pd[2] = static_cast<double>(p.z);
+    if (!camera_.usable || !ToDouble(query.p, query.pd)) return false;
     for (int i = 0; i < 3; ++i) {
         query.w[i] = camera_.observer[i] - query.pd[i];
         query.mw[i] = std::fabs(camera_.observer[i]) + std::fabs(query.pd[i]);
@@ -471,12 +536,22 @@ bool TVisibilityGrid::Prepare(TPointQuery& query) const {
     return query.fast;
 }
 
-int TVisibilityGrid::DepthSide(const TPointQuery& query) const {
+int TVisibilityGrid::DepthSide(double t, double tBound) const {
     // The extended depth lies within the bound of the one in double, and the near
     // limit within its own rounding.
-    const double diff = query.t - camera_.nearLimit;
-    const double bound = 2 * (query.tBound + RoundingBound * camera_.nearLimit);
+    const double diff = t - camera_.nearLimit;
+    const double bound = 2 * (tBound + RoundingBound * camera_.nearLimit);
     return diff > bound ? 1 : diff < -bound ? -1 : 0;
+}
+
+int TVisibilityGrid::DepthSide(const TVec3& p) const {
+    double pd[3], w[3], mw[3];
+    if (!camera_.usable || !ToDouble(p, pd)) return 0;
+    for (int i = 0; i < 3; ++i) {
+        w[i] = camera_.observer[i] - pd[i];
+        mw[i] = std::fabs(camera_.observer[i]) + std::fabs(pd[i]);
+    }
+    return DepthSide(Dot3(w, camera_.view), RoundingBound * AbsDot3(mw, camera_.view));
 }
 
 bool TVisibilityGrid::FastPixel(const TVec3& p, int32_t& x, int32_t& y) const {
@@ -515,7 +590,7 @@ bool TVisibilityGrid::PointVisible(const TSolidViewContext& ctx, const TVec3& p,
     TPointQuery query(p);
     const bool fast = Prepare(query);
     if (!inFront) {
-        const int side = fast ? DepthSide(query) : 0;
+        const int side = fast ? DepthSide(query.t, query.tBound) : 0;
         if (side < 0 || (side == 0 && !InFrontOfEye(ctx.Camera(), p))) return false;
     }
     const TFigureModel& m = *ctx.figure;
@@ -535,25 +610,31 @@ bool TVisibilityGrid::AnyFaceHides(const TSolidViewContext& ctx, TPointQuery& qu
                                    int32_t y) const {
     const int cell = CellOf(x, y);
     if (cell < 0 || faces_.start.empty()) return false;
-    for (int32_t i = faces_.start[cell]; i < faces_.start[cell + 1]; ++i) {
-        // Outside its polygon's box (empty for a face that hides nothing) the winding
-        // number is 0.
-        const TRect& b = itemBoxes_[static_cast<size_t>(i)];
-        if (x < b.left || x > b.right || y < b.top || y > b.bottom) continue;
-        const int16_t f = faces_.items[static_cast<size_t>(i)];
-        const TFaceSight& s = sights_[static_cast<size_t>(f)];
-        // The eye and the step strictly on opposite sides of the plane.
-        int side = 0;
-        if (query.fast && s.fast) {
-            query.FastStep(camera_.tolerance);
-            side = FastPlaneSign(s.plane, query.qd, query.mq);
+    const int32_t end = faces_.start[cell + 1];
+    for (int32_t chunk = faces_.start[cell]; chunk < end; chunk += 32) {
+        // Outside its polygon's box the winding number is 0. The boxes of a run of
+        // entries are tested without a branch each, which the processor could not
+        // foretell.
+        const int32_t n = std::min<int32_t>(32, end - chunk);
+        uint32_t holding = 0;
+        for (int32_t j = 0; j < n; ++j)
+            holding |= static_cast<uint32_t>(itemBoxes_[static_cast<size_t>(chunk + j)].Holds(x, y)) << j;
+        for (; holding != 0; holding &= holding - 1) {
+            const int16_t f = faces_.items[static_cast<size_t>(chunk + std::countr_zero(holding))];
+            const TFaceSight& s = sights_[static_cast<size_t>(f)];
+            // The eye and the step strictly on opposite sides of the plane.
+            int side = 0;
+            if (query.fast && s.fast) {
+                query.FastStep(camera_.tolerance);
+                side = FastPlaneSign(s.plane, s.normSum, query.qd, query.mq);
+            }
+            if (side != 0) {
+                if ((side > 0) == s.eyeAbove) continue;
+            } else if (!(s.eyeValue * PlaneValue(ctx.model->facePlanes[f], query.Step(ctx)) < 0)) {
+                continue;
+            }
+            if (PixelInPolygonNonzero(x, y, pixels_.data() + s.first, s.count)) return true;
         }
-        if (side != 0) {
-            if ((side > 0) == (s.eyeValue > 0)) continue;
-        } else if (!(s.eyeValue * PlaneValue(ctx.model->facePlanes[f], query.Step(ctx)) < 0)) {
-            continue;
-        }
-        if (PixelInPolygonNonzero(x, y, pixels_.data() + s.first, s.count)) return true;
     }
     return false;
 }
@@ -621,9 +702,10 @@ int TVisibilityGrid::CellOf(int32_t x, int32_t y) const {
     return (y - top_) / cellH_ * cellsX_ + (x - left_) / cellW_;
 }
 
-void TVisibilityGrid::Fill(TBins& bins, int cells, const std::vector<int16_t>& ids,
-                           const std::vector<TRect>& boxes) const {
+void TVisibilityGrid::Fill(TBins& bins, const std::vector<int16_t>& ids, const std::vector<TRect>& boxes,
+                           const std::vector<TItemBox>* tags, std::vector<TItemBox>* itemTags) {
     // Boxes here hold their right and bottom pixels; cells are counted, then filled.
+    const int cells = cellsX_ * cellsY_;
     bins.start.assign(static_cast<size_t>(cells) + 1, 0);
     const auto range = [this](const TRect& b, int& cx0, int& cx1, int& cy0, int& cy1) {
         const int32_t x0 = std::max(b.left, left_), x1 = std::min(b.right, left_ + width_ - 1);
@@ -641,13 +723,17 @@ void TVisibilityGrid::Fill(TBins& bins, int cells, const std::vector<int16_t>& i
                     ++bins.start[static_cast<size_t>(cy * cellsX_ + cx) + 1];
     for (int c = 0; c < cells; ++c)
         bins.start[c + 1] += bins.start[c];
-    bins.items.assign(static_cast<size_t>(bins.start[cells]), 0);
-    std::vector<int32_t> next(bins.start.begin(), bins.start.end() - 1);
+    bins.items.resize(static_cast<size_t>(bins.start[cells]));
+    if (itemTags) itemTags->resize(bins.items.size());
+    next_.assign(bins.start.begin(), bins.start.end() - 1);
     for (size_t i = 0; i < boxes.size(); ++i)
         if (range(boxes[i], cx0, cx1, cy0, cy1))
             for (int cy = cy0; cy <= cy1; ++cy)
-                for (int cx = cx0; cx <= cx1; ++cx)
-                    bins.items[static_cast<size_t>(next[cy * cellsX_ + cx]++)] = ids[i];
+                for (int cx = cx0; cx <= cx1; ++cx) {
+                    const auto at = static_cast<size_t>(next_[cy * cellsX_ + cx]++);
+                    bins.items[at] = ids[i];
+                    if (itemTags) (*itemTags)[at] = (*tags)[i];
+                }
 }
 
 std::span<const int16_t> TVisibilityGrid::FacesAt(int32_t x, int32_t y) const {

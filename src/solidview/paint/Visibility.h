@@ -88,7 +88,10 @@ public:
 private:
     struct TPointQuery;
     bool Prepare(TPointQuery& query) const;
-    int DepthSide(const TPointQuery& query) const;
+    // Whether a point of depth t (within tBound of the extended one), or p, lies beyond
+    // the near plane (1) or not (-1) for sure; 0 where the extended test must say.
+    int DepthSide(double t, double tBound) const;
+    int DepthSide(const TVec3& p) const;
     bool FastPixel(const TPointQuery& query, int32_t& x, int32_t& y) const;
     // Whether a face of the cell of (x, y), which lies in the area, hides the query's
     // step towards the eye: FaceHidesPoint's answers, from what Build kept of the faces.
@@ -105,10 +108,15 @@ private:
         TRect box{0, 0, -1, -1}; // empty when the face hides nothing
         Real eyeValue = 0;
         double plane[4] = {};
+        double normSum = 0; // |a| + |b| + |c|
+        bool eyeAbove = false;
         // false: every question goes to the extended test
         bool fast = false;
     };
-    void SightOfFace(const TSolidViewContext& ctx, int f, bool behind, TFaceSight& sight);
+    // Fills the sight of face f, its n vertices valid, from the stored pixels or (when a
+    // vertex lies behind the near plane) its part beyond the near plane.
+    void SightOfFace(const TSolidViewContext& ctx, int f, int n, bool behind, TFaceSight& sight);
+    void SetUpFastCamera(const TSolidViewContext& ctx);
 
     int CellOf(int32_t x, int32_t y) const;
     // Compressed rows: cell c's entries are items[start[c] .. start[c + 1]).
@@ -116,7 +124,19 @@ private:
         std::vector<int32_t> start;
         std::vector<int16_t> items;
     };
-    void Fill(TBins& bins, int cells, const std::vector<int16_t>& ids, const std::vector<TRect>& boxes) const;
+    // A face polygon's box as a corner and extents, tested with one comparison a side.
+    struct TItemBox {
+        int32_t left = 0, top = 0;
+        uint32_t width = 0, height = 0;
+        bool Holds(int32_t x, int32_t y) const {
+            return (static_cast<uint32_t>(static_cast<int64_t>(x) - left) <= width) &
+                   (static_cast<uint32_t>(static_cast<int64_t>(y) - top) <= height);
+        }
+    };
+    // Sorts ids[i] into the cells boxes[i] covers; with tags, itemTags gets tags[i]
+    // beside each entry.
+    void Fill(TBins& bins, const std::vector<int16_t>& ids, const std::vector<TRect>& boxes,
+              const std::vector<TItemBox>* tags, std::vector<TItemBox>* itemTags);
 
     int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     int32_t cellW_ = 1, cellH_ = 1;
@@ -140,9 +160,15 @@ private:
         double radius = -1, slack = 0;
     };
     void BallOfSurface(const TSolidViewContext& ctx, int k, TBall& ball) const;
-    std::vector<TBall> balls_;     // by curved object
-    std::vector<TRect> itemBoxes_; // beside faces_.items
+    std::vector<TBall> balls_;        // by curved object
+    std::vector<TItemBox> itemBoxes_; // beside faces_.items
     std::vector<TPoint> pixels_;
+    // Scratch rows of Build, kept for the next frame.
+    std::vector<int16_t> ids_;
+    std::vector<TRect> boxes_;
+    std::vector<TItemBox> faceBoxes_;
+    std::vector<int8_t> vertexFront_; // by point: 1 beyond the near plane, -1 not, 0 not asked
+    std::vector<int32_t> next_;
 };
 
 } // namespace kv
