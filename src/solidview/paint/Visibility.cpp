@@ -643,24 +643,30 @@ bool TVisibilityGrid::MissesBall(TPointQuery& query, int k) const {
     if (k < 0 || static_cast<size_t>(k) >= balls_.size()) return false;
     const TBall& ball = balls_[static_cast<size_t>(k)];
     if (!(ball.radius >= 0)) return false;
-    query.FastStep(camera_.tolerance);
-    // The closest point of the segment from the step to the eye.
-    double w[3], d[3];
-    for (int i = 0; i < 3; ++i) {
-        w[i] = query.qd[i] - ball.centre[i];
-        d[i] = camera_.observer[i] - query.qd[i];
+    // The sight segment from the eye: to the point itself, which holds the step to it
+    // between (for a step towards the eye), or else to the step.
+    double u[3];
+    if (camera_.tolerance >= 0) {
+        for (int i = 0; i < 3; ++i)
+            u[i] = -query.w[i];
+    } else {
+        query.FastStep(camera_.tolerance);
+        for (int i = 0; i < 3; ++i)
+            u[i] = query.qd[i] - camera_.observer[i];
     }
-    const double dd = Dot3(d, d);
-    const double s = dd > 0 ? std::clamp(-Dot3(w, d) / dd, 0.0, 1.0) : 0.0;
-    double closest[3];
-    for (int i = 0; i < 3; ++i)
-        closest[i] = w[i] + s * d[i];
     // Far wider than what the objects' crossing routines round, even where a sight line
-    // grazes the side; taxicab lengths bound the straight ones from above.
-    const double scale = ball.radius + ball.slack + std::fabs(w[0]) + std::fabs(w[1]) + std::fabs(w[2]) +
-                         std::fabs(d[0]) + std::fabs(d[1]) + std::fabs(d[2]);
-    const double reach = ball.radius + BallMargin * scale;
-    return Dot3(closest, closest) > reach * reach;
+    // grazes the side, and than the cancellation below; taxicab lengths bound the
+    // straight ones from above.
+    const double reach = ball.radius + BallMargin * (ball.radius + ball.slack + ball.eyeTaxicab +
+                                                     std::fabs(u[0]) + std::fabs(u[1]) + std::fabs(u[2]));
+    const double eu = Dot3(ball.fromEye, u), uu = Dot3(u, u);
+    // The closest point of the segment to the centre: the eye, the far end, or between.
+    if (!(eu > 0)) return ball.eyeDistance2 > reach * reach;
+    if (!(eu < uu)) {
+        const double d[3] = {ball.fromEye[0] - u[0], ball.fromEye[1] - u[1], ball.fromEye[2] - u[2]};
+        return Dot3(d, d) > reach * reach;
+    }
+    return ball.eyeDistance2 * uu - eu * eu > reach * reach * uu;
 }
 
 void TVisibilityGrid::BallOfSurface(const TSolidViewContext& ctx, int k, TBall& ball) const {
@@ -695,6 +701,11 @@ void TVisibilityGrid::BallOfSurface(const TSolidViewContext& ctx, int k, TBall& 
     ball.centre[0] = static_cast<double>(centre.x), ball.centre[1] = static_cast<double>(centre.y);
     ball.centre[2] = static_cast<double>(centre.z);
     ball.radius = static_cast<double>(radius), ball.slack = static_cast<double>(slack);
+    for (int i = 0; i < 3; ++i)
+        ball.fromEye[i] = ball.centre[i] - camera_.observer[i];
+    ball.eyeDistance2 = Dot3(ball.fromEye, ball.fromEye);
+    ball.eyeTaxicab = std::fabs(ball.fromEye[0]) + std::fabs(ball.fromEye[1]) + std::fabs(ball.fromEye[2]);
+    if (!camera_.usable || !std::isfinite(ball.eyeDistance2)) ball.radius = -1;
 }
 
 int TVisibilityGrid::CellOf(int32_t x, int32_t y) const {

@@ -158,6 +158,9 @@ private:
     struct TBall {
         double centre[3] = {};
         double radius = -1, slack = 0;
+        // centre - eye, its squared length and its taxicab length
+        double fromEye[3] = {};
+        double eyeDistance2 = 0, eyeTaxicab = 0;
     };
     void BallOfSurface(const TSolidViewContext& ctx, int k, TBall& ball) const;
     std::vector<TBall> balls_;        // by curved object
