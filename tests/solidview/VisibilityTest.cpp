@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kernel/RefTable.h"
+#include "solid/model/Camera.h"
 #include "solidview/paint/Visibility.h"
 #include "support/SolidViewTestWin.h"
 
@@ -164,6 +165,210 @@ TEST(SolidVisibility, APointAHairFromAFaceIsJudgedByItsSideInTheGridToo) {
             }
         }
     }
+}
+
+// A window's dotted context and the same with the frame's screen grid built.
+struct TGridded {
+    explicit TGridded(kvtest::TSolidViewTestWin& w) : plain(VisContext(w)), gridded(plain) {
+        grid.Build(plain);
+        gridded.grid = &grid;
+    }
+    TVisibilityGrid grid;
+    TSolidViewContext plain, gridded;
+};
+
+// The point the observer sees at pixel (x, y) (fractions allowed) of the picture,
+// `along` times as far from the eye as the picture plane.
+TVec3 PointAtPixel(kvtest::TSolidViewTestWin& w, Real x, Real y, Real along) {
+    const TWorldView& view = w.View();
+    const TVec3 onPicture = PicturePointTo3D(w.Camera(), view.PixelToWorldX(x), view.PixelToWorldY(y));
+    return w.Camera().observer + along * (onPicture - w.Camera().observer);
+}
+
+TEST(SolidVisibility, TheGridsPixelInDoubleIsTheExtendedOneOrItDeclines) {
+    // Points on rays through pixel places a hair from a half (where the rounding is
+    // decided by the last bits) and from a whole pixel: the pixel of the point's step
+    // towards the eye in double is the extended projection's, or none at all.
+    const Real offsets[] = {0,       0x1p-52L, -0x1p-52L, 0x1p-46L, -0x1p-46L, 1e-11L,
+                            -1e-11L, 1e-7L,    -1e-7L,    0.25L,    -0.25L};
+    int declined = 0, taken = 0;
+    for (const TVec3 eye : {TVec3(6, 8, 6), TVec3(-5, 7, 4), TVec3(3, -4, -6)}) {
+        kvtest::TSolidViewTestWin w;
+        SeenCube(w, eye);
+        const TGridded g(w);
+        for (const int base : {37, 250, 411})
+            for (const Real half : {0.5L, 0.0L})
+                for (const Real offset : offsets)
+                    for (const Real along : {0.75L, 1.0L, 2.5L})
+                        for (const bool acrossX : {true, false}) {
+                            const Real x = acrossX ? base + half + offset : 123.25L;
+                            const Real y = acrossX ? 321.75L : base + half + offset;
+                            const TVec3 p = PointAtPixel(w, x, y, along);
+                            TVec3 toEye = w.Camera().observer - p;
+                            ASSERT_TRUE(Vec3SetLength(toEye, w.SolidModel().sceneTolerance));
+                            int32_t wantX = 0, wantY = 0, gotX = 0, gotY = 0;
+                            ProjectToPixel(w.Camera(), w.View(), p + toEye, wantX, wantY);
+                            if (!g.grid.FastPixel(p, gotX, gotY)) {
+                                ++declined;
+                                // Only a place a hair from a half is left to the extended test.
+                                EXPECT_EQ(half, 0.5L) << x << " " << y;
+                                EXPECT_LT(fabsl(offset), 1e-9L) << x << " " << y;
+                                continue;
+                            }
+                            ++taken;
+                            EXPECT_EQ(gotX, wantX) << x << " " << y << " along " << along;
+                            EXPECT_EQ(gotY, wantY) << x << " " << y << " along " << along;
+                        }
+    }
+    EXPECT_GT(declined, 20);
+    EXPECT_GT(taken, declined * 3);
+}
+
+TEST(SolidVisibility, APointAHairFromTheNearPlaneIsJudgedAsTheExtendedTestJudgesIt) {
+    // Points at the near plane's depth and a hair either side, across the view: the
+    // grid's depth in double decides only what the extended test decides the same way.
+    kvtest::TSolidViewTestWin w;
+    SeenCube(w, {6, 8, 6});
+    const TGridded g(w);
+    const TCameraState& c = w.Camera();
+    const Real hairs[] = {0, 0x1p-62L, -0x1p-62L, 0x1p-52L, -0x1p-52L, 0x1p-44L, -0x1p-44L, 1e-6L, -1e-6L};
+    int seen = 0, total = 0;
+    for (const Real hair : hairs)
+        for (const Real across : {0.0L, 0.01L, -0.02L}) {
+            // depth (O - p) . view = (fraction + hair) d^2 with view of length d.
+            const TVec3 p =
+                c.observer - (NearPlaneFraction + hair) * c.view + across * c.right + across * c.up;
+            const bool front = InFrontOfEye(c, p);
+            EXPECT_EQ(IsPointVisible(g.plain, p), front) << hair << " " << across;
+            EXPECT_EQ(IsPointVisible(g.gridded, p), front) << hair << " " << across;
+            seen += front;
+            ++total;
+        }
+    EXPECT_GT(seen, 0);
+    EXPECT_LT(seen, total);
+}
+
+TEST(SolidVisibility, APointWhoseStepLandsAHairFromAFaceIsJudgedByTheStepsSide) {
+    // With the step towards the eye, each point is placed so that its step lands a hair
+    // in front of or behind a front face of the cube: the grid, working the step out in
+    // double, judges as the plain loop does, and by the step's side where the hair is
+    // clear of the extended rounding.
+    struct Face {
+        TVec3 corner, across, up, outward;
+    };
+    const Face faces[] = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
+                          {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
+                          {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+    const Real hairs[] = {0x1p-62L, 0x1p-56L, 0x1p-54L, 0x1p-52L, 0x1p-50L, 0x1p-46L, 0x1p-40L, 1e-3L};
+    const Real places[] = {0.1L, 0.35L, 0.6L, 0.85L};
+    for (const Real tolerance : {1e-4L, 0.0625L})
+        for (const TVec3 eye : {TVec3(6, -5, 4), TVec3(7, -0.25L, 3)}) {
+            kvtest::TSolidViewTestWin w;
+            SeenCube(w, eye);
+            w.SolidModel().sceneTolerance = tolerance;
+            const TGridded g(w);
+            for (const Face& f : faces) {
+                // Only the faces the eye is beyond.
+                if (Vec3Dot(eye - f.corner, f.outward) <= 0) continue;
+                for (const Real a : places)
+                    for (const Real b : places)
+                        for (const Real hair : hairs)
+                            for (const Real sign : {1.0L, -1.0L}) {
+                                const TVec3 target =
+                                    f.corner + a * f.across + b * f.up + (sign * hair) * f.outward;
+                                // p = target - tolerance * unit(eye - p), found by iteration.
+                                TVec3 p = target;
+                                for (int k = 0; k < 8; ++k) {
+                                    TVec3 toEye = eye - p;
+                                    ASSERT_TRUE(Vec3SetLength(toEye, tolerance));
+                                    p = target - toEye;
+                                }
+                                const bool plain = IsPointVisible(g.plain, p);
+                                EXPECT_EQ(IsPointVisible(g.gridded, p), plain)
+                                    << tolerance << " " << a << " " << b << " " << sign * hair;
+                                if (hair >= 0x1p-54L) {
+                                    EXPECT_EQ(plain, sign > 0) << tolerance << " " << sign * hair;
+                                }
+                            }
+            }
+        }
+}
+
+TEST(SolidVisibility, SightLinesGrazingACurvedObjectsRimAreJudgedAsThePlainLoopJudgesThem) {
+    // A curved object's ball touches it along its rims: sight lines through points a
+    // hair inside and outside the rims, from several eyes, must reach the object's own
+    // test whenever they could meet it. Some objects stand tilted, and two have frames
+    // that are not orthonormal, which no ball may stand for.
+    struct Object {
+        int16_t kind;
+        Real radius, top, height, apex; // apex: > FarAway for a cylinder
+        TVec3 axis;
+        bool skewFrame;
+    };
+    const Real cylinder = 2 * FarAway;
+    const Object objects[] = {
+        {0, 1, 1, 2, cylinder, {0, 0, 1}, false}, {1, 1, 1.5L, 1, -2, {0, 0, 1}, false},
+        {1, 2, 0.5L, 3, 4, {1, 2, 2}, false},     {2, 1.25L, 0, 2, 2, {0, 1, 1}, false},
+        {3, 1, 0, 0, 0, {0, 0, 1}, false},        {3, 1.5L, 0, 0, 0, {1, 0, 1}, false},
+        {6, 1, 0, 0, 0, {0, 0.6L, 0.8L}, false},  {0, 1, 1, 2, cylinder, {0, 0, 1}, true},
+        {2, 1.25L, 0, 2, 2, {1, 1, 0.5L}, true},
+    };
+    const TVec3 eyes[] = {{7, 1, 3}, {-4, 6, 0.5L}, {2, -3, 8}, {0.5L, 0.25L, -6}};
+    const Real hairs[] = {1e-12L, -1e-12L, 1e-7L, -1e-7L, 1e-3L, -1e-3L};
+    int hidden = 0, total = 0;
+    for (const Object& o : objects)
+        for (const TVec3& eye : eyes) {
+            kvtest::TSolidViewTestWin w;
+            const int16_t base = w.Point(0, 0, 0);
+            TVec3 axis = o.axis;
+            ASSERT_TRUE(Vec3SetLength(axis, o.kind == 3 ? o.radius : o.height));
+            const int16_t tip = w.Point(axis.x, axis.y, axis.z);
+            const int16_t third = w.Point(1, 0, 0);
+            const int16_t k = w.Figure().AddSurface(
+                o.kind == 6 ? TSurfaceRec(6, base, tip, third, -1, o.radius, 0, 0, 0)
+                            : TSurfaceRec(o.kind, base, tip, -1, -1, o.radius, o.top, o.height, o.apex));
+            w.Look(eye, {0, 0, 0.5L});
+            w.SolidModel().sceneTolerance = 1e-4L;
+            TSurfaceRec& s = w.Figure().surfaces[k];
+            // The object's frame as the sight tests read it: the rims in space.
+            const TVec3 f0 = s.frame[0], f1 = s.frame[1], f2 = s.frame[2];
+            // A frame axis at half length stretches the side to twice the radius that way.
+            const Real squeeze = o.skewFrame ? 0.5L : 1;
+            s.frame[0] = squeeze * s.frame[0];
+            const TGridded g(w);
+            std::vector<TVec3> rims;
+            for (int step = 0; step < 24; ++step) {
+                const Real angle = step * 0.2617993877991494365L;
+                const TVec3 round = (cosl(angle) / squeeze) * f0 + sinl(angle) * f1;
+                if (o.kind == 6) {
+                    TVec3 r = round;
+                    Vec3SetLength(r, o.radius);
+                    rims.push_back(r);
+                } else if (o.kind == 3) {
+                    rims.push_back(o.radius * round);
+                    rims.push_back(o.radius * (0.6L * round + 0.8L * f2));
+                } else {
+                    rims.push_back(o.radius * round);
+                    rims.push_back(o.height * f2 + o.top * round);
+                    rims.push_back(0.5L * o.height * f2 + 0.5L * (o.radius + o.top) * round);
+                }
+            }
+            for (const TVec3& rim : rims)
+                for (const Real hair : hairs)
+                    for (const Real beyond : {0.25L, 1.5L}) {
+                        // Nudged out from the axis and along it, then carried away from the eye.
+                        const TVec3 x = rim + hair * (rim + 0.5L * f2);
+                        const TVec3 p = x + beyond * (x - eye);
+                        const bool want = IsPointVisible(g.plain, p);
+                        ASSERT_EQ(IsPointVisible(g.gridded, p), want)
+                            << "kind " << o.kind << " eye " << eye.x << " " << eye.y << " " << eye.z
+                            << " hair " << hair;
+                        hidden += !want;
+                        ++total;
+                    }
+        }
+    EXPECT_GT(hidden, total / 5);
+    EXPECT_LT(hidden, total * 4 / 5);
 }
 
 TEST(SolidVisibility, NonzeroWindingCountsAPointInsideTwoLoopsOfAStar) {

@@ -74,12 +74,30 @@ public:
     int CellsX() const { return cellsX_; }
     int CellsY() const { return cellsY_; }
 
-    // Whether a face of FacesAt(x, y) hides q (already moved towards the eye) whose
-    // pixel (x, y) lies in the area: FaceHidesPoint's answers, from what Build kept of
-    // the faces.
-    bool AnyFaceHides(const TSolidViewContext& ctx, const TVec3& q, int32_t x, int32_t y) const;
+    // IsPointVisible's answer for p in the dotted and painted modes off the unit sphere
+    // (`inFront`: the caller found p beyond the near plane already). Each step is first
+    // taken in double and goes to the extended arithmetic only where double cannot be
+    // sure of the answer: the near plane, the pixel, the side of a face's plane, and a
+    // ball about each curved object that the sight line misses.
+    bool PointVisible(const TSolidViewContext& ctx, const TVec3& p, bool inFront) const;
+
+    // The pixel ProjectToPixel gives p's step towards the eye, worked out in double;
+    // false where the rounding is too close to call (or p is out of double's reach).
+    bool FastPixel(const TVec3& p, int32_t& x, int32_t& y) const;
 
 private:
+    struct TPointQuery;
+    bool Prepare(TPointQuery& query) const;
+    // Whether a point of depth t (within tBound of the extended one), or p, lies beyond
+    // the near plane (1) or not (-1) for sure; 0 where the extended test must say.
+    int DepthSide(double t, double tBound) const;
+    int DepthSide(const TVec3& p) const;
+    bool FastPixel(const TPointQuery& query, int32_t& x, int32_t& y) const;
+    // Whether a face of the cell of (x, y), which lies in the area, hides the query's
+    // step towards the eye: FaceHidesPoint's answers, from what Build kept of the faces.
+    bool AnyFaceHides(const TSolidViewContext& ctx, TPointQuery& query, int32_t x, int32_t y) const;
+    bool MissesBall(TPointQuery& query, int k) const;
+
     // What one frame knows of a face that can hide: its screen polygon (cut at the
     // near plane where needed) in `pixels_`, the polygon's box, the eye's value on the
     // face's plane, and the plane in double for the questions whose answer is clear
@@ -90,10 +108,15 @@ private:
         TRect box{0, 0, -1, -1}; // empty when the face hides nothing
         Real eyeValue = 0;
         double plane[4] = {};
+        double normSum = 0; // |a| + |b| + |c|
+        bool eyeAbove = false;
         // false: every question goes to the extended test
         bool fast = false;
     };
-    void SightOfFace(const TSolidViewContext& ctx, int f, bool behind, TFaceSight& sight);
+    // Fills the sight of face f, its n vertices valid, from the stored pixels or (when a
+    // vertex lies behind the near plane) its part beyond the near plane.
+    void SightOfFace(const TSolidViewContext& ctx, int f, int n, bool behind, TFaceSight& sight);
+    void SetUpFastCamera(const TSolidViewContext& ctx);
 
     int CellOf(int32_t x, int32_t y) const;
     // Compressed rows: cell c's entries are items[start[c] .. start[c + 1]).
@@ -101,7 +124,19 @@ private:
         std::vector<int32_t> start;
         std::vector<int16_t> items;
     };
-    void Fill(TBins& bins, int cells, const std::vector<int16_t>& ids, const std::vector<TRect>& boxes) const;
+    // A face polygon's box as a corner and extents, tested with one comparison a side.
+    struct TItemBox {
+        int32_t left = 0, top = 0;
+        uint32_t width = 0, height = 0;
+        bool Holds(int32_t x, int32_t y) const {
+            return (static_cast<uint32_t>(static_cast<int64_t>(x) - left) <= width) &
+                   (static_cast<uint32_t>(static_cast<int64_t>(y) - top) <= height);
+        }
+    };
+    // Sorts ids[i] into the cells boxes[i] covers; with tags, itemTags gets tags[i]
+    // beside each entry.
+    void Fill(TBins& bins, const std::vector<int16_t>& ids, const std::vector<TRect>& boxes,
+              const std::vector<TItemBox>* tags, std::vector<TItemBox>* itemTags);
 
     int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     int32_t cellW_ = 1, cellH_ = 1;
@@ -109,8 +144,34 @@ private:
     TBins faces_, surfaces_;
     std::vector<int16_t> allSurfaces_;
     std::vector<TFaceSight> sights_; // by face
-    std::vector<TRect> itemBoxes_;   // beside faces_.items
+
+    // The camera and the view in double (usable: all of them within double's reach).
+    struct TFastCamera {
+        bool usable = false;
+        double observer[3] = {}, view[3] = {}, right[3] = {}, up[3] = {};
+        double d2 = 0, nearLimit = 0, tolerance = 0;
+        double xmin = 0, pixelsPerUnitX = 0, left = 0, ymax = 0, pixelsPerUnitY = 0, top = 0;
+    };
+    TFastCamera camera_;
+    // A ball about the part of a curved object that can hide, in double; `slack` widens
+    // the margin of the test against it (a cone's apex height). None: radius < 0.
+    struct TBall {
+        double centre[3] = {};
+        double radius = -1, slack = 0;
+        // centre - eye, its squared length and its taxicab length
+        double fromEye[3] = {};
+        double eyeDistance2 = 0, eyeTaxicab = 0;
+    };
+    void BallOfSurface(const TSolidViewContext& ctx, int k, TBall& ball) const;
+    std::vector<TBall> balls_;        // by curved object
+    std::vector<TItemBox> itemBoxes_; // beside faces_.items
     std::vector<TPoint> pixels_;
+    // Scratch rows of Build, kept for the next frame.
+    std::vector<int16_t> ids_;
+    std::vector<TRect> boxes_;
+    std::vector<TItemBox> faceBoxes_;
+    std::vector<int8_t> vertexFront_; // by point: 1 beyond the near plane, -1 not, 0 not asked
+    std::vector<int32_t> next_;
 };
 
 } // namespace kv
