@@ -225,6 +225,8 @@ private:
     bool pointDragging_ = false;
     TWindowHooks sphereHooks_;
     TSphereKindDocument kindDocument_;
+    // Derived from the figure and the view alone, so painting may renew it.
+    mutable TSphereKeptStrokes keptStrokes_;
 };
 
 } // namespace kv

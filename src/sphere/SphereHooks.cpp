@@ -24,13 +24,14 @@ int16_t TSphereHooks::AddPoint3D(TExecContext& ctx, Real x, Real y, Real z, int1
     if (result < 0) return result;
     TFigureModel& m = ctx.model;
     const int last = m.LastPoint();
-    int32_t px = 0, py = 0;
-    if (ProjectToPixel(m.points3[last], px, py)) {
+    if (const TWorldView* view = View()) {
+        int32_t px = 0, py = 0;
+        // The point is drawn from its place on the picture plane: a step committed
+        // without a new projection of the figure shows it where it is. Every point
+        // a replay makes comes through here: one projection gives both.
+        m.points[last] = kv::ProjectToPixel(Model().camera, *view, m.points3[last], px, py);
         m.screenX[last] = px;
         m.screenY[last] = py;
-        // The point is drawn from its place on the picture plane: a step committed
-        // without a new projection of the figure shows it where it is.
-        m.points[last] = ProjectPoint(Model().camera, m.points3[last]);
     }
     return result;
 }

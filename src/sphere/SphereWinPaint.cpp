@@ -27,6 +27,7 @@ TSpherePaint TFigrSWin::PaintContext() const {
     p.sphereColour = colors.indices[SphereColorSlot];
     p.backgroundColour = colors.indices[0];
     p.linesHidden = HideLines();
+    p.kept = &keptStrokes_;
     return p;
 }
 

@@ -271,6 +271,23 @@ TEST(SolidPrimitives, APolylineLeavingTheViewIsCutAtItsEdgeAndResumesInside) {
     EXPECT_EQ(pieces, want);
 }
 
+// A polyline that leaves the view for one sample and comes back is cut where it leaves
+// and again where it returns: the piece back in starts at its own crossing of the side.
+TEST(SolidPrimitives, APolylinePokingOutOfTheViewIsCutAtBothCrossings) {
+    TSquareScene s;
+    // 62.5 pixels a unit, the right side one pixel in at x = 3.984 (pixel 499): the way
+    // out crosses it at y = 1.094 (row 181.625), the way back at y = 1.706 (row 143.375).
+    const std::vector<TVec2> points{{3.2L, 0.8L}, {4.8L, 1.4L}, {3.2L, 2.0L}};
+    const std::vector<uint8_t> flags{SampleVisible, SampleVisible, SampleVisible};
+    TRecordingDc dc;
+    DrawSampledPolyline(s.Context(SolidModeShown, false), dc, points.data(), flags.data(), 2);
+    std::vector<std::vector<TPoint>> pieces;
+    for (const TDcRecord& r : dc.Records())
+        if (r.op == TDcOp::Polyline) pieces.push_back(r.points);
+    const std::vector<std::vector<TPoint>> want{{{450, 200}, {499, 182}}, {{499, 143}, {450, 125}}};
+    EXPECT_EQ(pieces, want);
+}
+
 TEST(SolidPrimitives, ArcsFillOnlyFullCirclesAndCountsBelowOneDrawNothing) {
     TSquareScene s;
     // Beside the square, seen whole.

@@ -7,14 +7,17 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/win/OptionCommands.h"
 #include "kernel/Sphere.h"
 #include "platform/DcRecording.h"
+#include "platform/PaintDc.h"
 #include "solid/model/Camera.h"
 #include "sphere/paint/SpherePaint.h"
 #include "sphere/support/SphereTestWin.h"
@@ -57,12 +60,28 @@ struct TSpherePaintWin : kvtest::TSphereTestWin {
     }
 };
 
-// Strokes drawn: each piece between two samples is one two-point polyline.
+// Pieces drawn: a polyline of k points is k - 1 pieces between samples.
 int SpherePaintPieces(const TRecordingDc& dc) {
     int n = 0;
     for (const TDcRecord& r : dc.Records())
         if (r.op == TDcOp::Polyline) n += static_cast<int>(r.points.size()) - 1;
     return n;
+}
+
+// One piece of a stroke: its two pixels and its pen.
+struct TSpherePiece {
+    TPoint a, b;
+    TPen pen;
+    bool operator==(const TSpherePiece&) const = default;
+};
+
+std::vector<TSpherePiece> SpherePieces(const TRecordingDc& dc) {
+    std::vector<TSpherePiece> pieces;
+    for (const TDcRecord& r : dc.Records())
+        if (r.op == TDcOp::Polyline)
+            for (size_t k = 1; k < r.points.size(); ++k)
+                pieces.push_back({r.points[k - 1], r.points[k], r.state.pen});
+    return pieces;
 }
 
 TEST(SpherePaintSamples, GreatCirclesArcsAndCirclesTakeTheirCounts) {
@@ -98,8 +117,8 @@ TEST(SpherePaintSamples, GreatCirclesArcsAndCirclesTakeTheirCounts) {
     EXPECT_EQ(SphereArcSamples(2 * PaintTestPi, false), 101);
 }
 
-// In the painted and dotted modes every solid stroke runs between samples on the near
-// side: each stroke's ends are the pixels of samples with O.p > 1, and no stroke
+// In the painted and dotted modes every solid piece runs between samples on the near
+// side: each piece's ends are the pixels of samples with O.p > 1, and no piece
 // joins a hidden sample (the equator seen from the default observer projects to an
 // ellipse whose near and far halves lie apart).
 TEST(SpherePaintSamples, SolidRunsLieOnTheNearSide) {
@@ -124,24 +143,24 @@ TEST(SpherePaintSamples, SolidRunsLieOnTheNearSide) {
         int visiblePieces = 0;
         for (int k = 0; k < 101; ++k)
             visiblePieces += seen[k] && seen[k + 1];
+        // A stroke may be a run of pieces: each piece is judged by its own ends.
         int solid = 0;
-        for (const TDcRecord& r : dc.Records()) {
-            if (r.op != TDcOp::Polyline) continue;
-            // The sample nearest each end of the stroke.
+        for (const TSpherePiece& piece : SpherePieces(dc)) {
+            // The sample nearest each end of the piece.
             int ends[2] = {-1, -1};
             for (int e = 0; e < 2; ++e) {
-                const TPoint q = r.points[e == 0 ? 0 : r.points.size() - 1];
+                const TPoint q = e == 0 ? piece.a : piece.b;
                 int best = 0;
                 long bestD = 1L << 40;
                 for (int k = 0; k <= 101; ++k) {
                     const long dx = pixels[k].x - q.x, dy = pixels[k].y - q.y;
                     if (dx * dx + dy * dy < bestD) bestD = dx * dx + dy * dy, best = k;
                 }
-                EXPECT_LE(bestD, 2) << "a stroke ends off the samples";
+                EXPECT_LE(bestD, 2) << "a piece ends off the samples";
                 ends[e] = best;
             }
             if (seen[ends[0]] && seen[ends[1]]) ++solid;
-            // Painted: hidden strokes are left out altogether.
+            // Painted: hidden pieces are left out altogether.
             if (mode == SolidModePainted) {
                 EXPECT_TRUE(seen[ends[0]] && seen[ends[1]]);
             }
@@ -293,6 +312,143 @@ TEST(SpherePaintPictex, ExportOfAFigureCompiles) {
     }
     for (const kvtest::TTexRun& run : kvtest::TexRuns(0))
         kvtest::ExpectTexCompiles("sphere", run, text);
+}
+
+// The figure of the strokes tests: a whole great circle, an arc, a full circle, a
+// circle's arc and a circle near the antipode of its centre (small on the picture,
+// many short pieces), all with the given pen.
+void StrokesFigure(TSpherePaintWin& w, TPenAttr pen) {
+    w.Arc(TVec3{1, 0, 0}, TVec3{0, 1, 0}, true);
+    w.Arc(TVec3{0.6L, 0.8L, 0}, TVec3{0, 0.6L, 0.8L}, false);
+    w.Circle(TVec3{0.6L, 0, 0.8L}, 0.5L, 360);
+    w.Circle(TVec3{0, 0.8L, 0.6L}, 0.9L, -270);
+    w.Circle(TVec3{-0.6L, -0.64L, -0.48L}, 2.9L, 360);
+    for (int i = 0; i <= w.Figure().LastSegment(); ++i)
+        w.Figure().segments[i].pen = pen;
+    for (int i = 0; i <= w.Figure().LastCircle(); ++i)
+        w.Figure().circles[i].pen = pen;
+}
+
+// The arcs and circles as the window draws them (its kept strokes) and piece by piece
+// without keeping anything.
+void DrawKept(TSpherePaintWin& w, TDeviceContext& dc) {
+    w.DrawArcs(dc);
+    w.DrawCircles(dc);
+}
+void DrawUnkept(TSpherePaintWin& w, TDeviceContext& dc) {
+    TSpherePaint p = w.PaintContext();
+    p.kept = nullptr;
+    DrawSphereArcs(p, dc);
+    DrawSphereCircles(p, dc);
+}
+
+// A run of pieces goes to the device as one polyline where the pen is thin and solid,
+// piece by piece otherwise; drawn anew or from the kept strokes, the pieces are those
+// drawn one by one and so are the pixels, also where curves leave the view.
+TEST(SpherePaintStrokes, RunsDrawThePiecesAndPixelsOfOneByOne) {
+    struct TPenCase {
+        const char* what;
+        TPenAttr pen;
+        bool batched;
+    } pens[] = {{"thin", {0, 1, 0}, true}, {"wide", {3, 3, 0}, false}, {"dotted", {4, 1, 1}, false}};
+    for (const TPenCase& pc : pens) {
+        // One window through every view and mode: its kept strokes go along.
+        TSpherePaintWin w;
+        StrokesFigure(w, pc.pen);
+        for (bool zoomed : {false, true})
+            for (int16_t mode : {SolidModePainted, SolidModeDotted, SolidModeShown}) {
+                const std::string what =
+                    std::string(pc.what) + (zoomed ? " zoomed" : "") + " mode " + std::to_string(mode);
+                w.ViewOptions().mode = mode;
+                if (zoomed) {
+                    ASSERT_EQ(w.SetViewByCentre(0.3L, 0.2L, 0.45L), 0);
+                }
+                TRecordingDc unkept, first, again;
+                DrawUnkept(w, unkept);
+                DrawKept(w, first);
+                DrawKept(w, again);
+                const std::vector<TSpherePiece> pieces = SpherePieces(unkept);
+                ASSERT_GT(pieces.size(), 100u) << what;
+                // Zoomed in, curves are cut at the view's sides, one pixel inside them.
+                const auto atSide = [](const TSpherePiece& p) {
+                    return p.b.x == 1 || p.b.x == 499 || p.b.y == 1 || p.b.y == 499;
+                };
+                EXPECT_EQ(std::any_of(pieces.begin(), pieces.end(), atSide), zoomed) << what;
+                EXPECT_EQ(SpherePieces(first), pieces) << what;
+                EXPECT_EQ(SpherePieces(again), pieces) << what;
+                const size_t strokes = again.Records().size();
+                if (pc.batched)
+                    EXPECT_LT(strokes * 4, pieces.size()) << what;
+                else
+                    EXPECT_EQ(strokes, pieces.size()) << what;
+
+                TBitmap blank(500, 500), kept(500, 500), byPieces(500, 500);
+                for (TBitmap* b : {&blank, &kept, &byPieces})
+                    b->Fill(Rgb(255, 255, 255));
+                DrawKept(w, *MakeBitmapDc(kept));
+                DrawUnkept(w, *MakeBitmapDc(byPieces));
+                // Equal pictures encode to equal bytes.
+                EXPECT_EQ(kept.ToPng(), byPieces.ToPng()) << what;
+                EXPECT_NE(byPieces.ToPng(), blank.ToPng()) << what;
+            }
+    }
+}
+
+// Kept strokes are drawn again only while nothing they came from changed: after each
+// change below the window draws what a drawing from scratch draws, and each change
+// does change that drawing.
+TEST(SpherePaintStrokes, KeptStrokesFollowTheFigureTheCameraTheViewAndTheMode) {
+    struct TCase {
+        const char* what;
+        std::function<void(TSpherePaintWin&)> change;
+    } cases[] = {
+        {"a circle's point moves",
+         [](TSpherePaintWin& w) {
+             TFigureModel& f = w.Figure();
+             const TCircleRec& c = f.circles[0];
+             const TVec3 pole = f.points3[c.centre];
+             TVec3 first = f.points3[c.points[0]] + TVec3{0.05L, -0.05L, 0};
+             Vec3Normalize(first);
+             f.points3[c.points[0]] = first;
+             TSphCircleFrame& frame = f.circleFrames[0];
+             SphCircleFrame(pole, first, frame, frame.height);
+         }},
+        {"an arc's end moves",
+         [](TSpherePaintWin& w) {
+             TFigureModel& f = w.Figure();
+             const int16_t p = f.segments[1].points[0], q = f.segments[1].LastPoint();
+             f.points3[q] = TVec3{0, 0.8L, 0.6L};
+             ASSERT_TRUE(f.SphericalSegmentCurve(1, p, q));
+         }},
+        {"the observer turns", [](TSpherePaintWin& w) { w.CmTurnLeft(); }},
+        {"the observer comes nearer", [](TSpherePaintWin& w) { w.ObserverNearer(); }},
+        {"the view zooms", [](TSpherePaintWin& w) { ASSERT_EQ(w.SetViewByCentre(0.1L, 0, 0.8L), 0); }},
+        {"the area changes",
+         [](TSpherePaintWin& w) {
+             w.MoveWindow({0, 0, 400, 300});
+             w.SyncView();
+         }},
+        {"the mode changes", [](TSpherePaintWin& w) { w.ViewOptions().mode = SolidModeShown; }},
+        {"the pen changes",
+         [](TSpherePaintWin& w) {
+             w.Figure().circles[0].pen = TPenAttr{5, 2, 0};
+             w.Figure().segments[0].pen = TPenAttr{6, 1, 2};
+         }},
+    };
+    for (const TCase& c : cases) {
+        TSpherePaintWin w;
+        w.ViewOptions().mode = SolidModeDotted;
+        StrokesFigure(w, TPenAttr{0, 1, 0});
+        TRecordingDc warm, before;
+        DrawKept(w, warm);
+        DrawUnkept(w, before);
+        c.change(w);
+        TRecordingDc kept, fresh;
+        DrawKept(w, kept);
+        DrawUnkept(w, fresh);
+        EXPECT_NE(SpherePieces(fresh), SpherePieces(before)) << c.what;
+        EXPECT_EQ(SpherePieces(kept), SpherePieces(fresh)) << c.what;
+    }
 }
 
 } // namespace

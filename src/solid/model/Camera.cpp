@@ -54,10 +54,11 @@ TVec2 ProjectPoint(const TCameraState& c, TVec3 p) {
     return TVec2(k * space::Dot(W, c.right), k * space::Dot(W, c.up));
 }
 
-void ProjectToPixel(const TCameraState& camera, const TWorldView& view, TVec3 p, int32_t& px, int32_t& py) {
+TVec2 ProjectToPixel(const TCameraState& camera, const TWorldView& view, TVec3 p, int32_t& px, int32_t& py) {
     const TVec2 q = ProjectPoint(camera, p);
     px = RoundToInt(view.WorldToPixelX(q.x));
     py = RoundToInt(view.WorldToPixelY(q.y));
+    return q;
 }
 
 TVec3 PicturePointTo3D(const TCameraState& c, Real x, Real y) {

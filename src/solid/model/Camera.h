@@ -27,8 +27,9 @@ void SetupCamera(TCameraState& camera);
 // the observer's plane parallel to the picture plane is sent FarAway times out
 // instead of dividing by zero; a point behind the observer is mirrored through it.
 TVec2 ProjectPoint(const TCameraState& camera, TVec3 p);
-// The pixel of p in the world view (rounded, saturated to 32 bits).
-void ProjectToPixel(const TCameraState& camera, const TWorldView& view, TVec3 p, int32_t& px, int32_t& py);
+// The pixel of p in the world view (rounded, saturated to 32 bits); returns p's
+// picture-plane coordinates, from which the pixel came.
+TVec2 ProjectToPixel(const TCameraState& camera, const TWorldView& view, TVec3 p, int32_t& px, int32_t& py);
 // The space point of the picture plane at (x, y): view centre + x right + y up.
 TVec3 PicturePointTo3D(const TCameraState& camera, Real x, Real y);
 

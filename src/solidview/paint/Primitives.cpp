@@ -165,11 +165,15 @@ bool SampleArc(const TSolidViewContext& ctx, TVec3 centre, TVec3 u, TVec3 v, Rea
     return out;
 }
 
-// DrawSampledPolyline with the samples' places in the view when the sampling kept them.
-void DrawSamples(const TSolidViewContext& ctx, TDeviceContext& dc, const TVec2* points, const uint8_t* flags,
-                 const uint8_t* inView, int n) {
+// The pieces DrawSampledPolyline draws, as pixels into `out` (the pieces of a run
+// join end to start: a run ends where the curve leaves the view or a piece is left
+// out). While exporting, the pieces go to the PiCTeX writer instead.
+void CollectStrokes(const TSolidViewContext& ctx, const TVec2* points, const uint8_t* flags,
+                    const uint8_t* inView, int n, TCurveStrokes& out) {
+    out.Clear();
     const bool dotted = ctx.Mode() == SolidModeDotted;
-    int run = 0; // consecutive hidden pieces
+    int run = 0;       // consecutive hidden pieces
+    int lastDrawn = 0; // the last piece drawn, 0 for none
     // Each inner sample ends one piece and starts the next: its place in the view and
     // its pixel are worked out once, for the piece before it and the one after.
     TSamplePixel cache[2];
@@ -188,16 +192,61 @@ void DrawSamples(const TSolidViewContext& ctx, TDeviceContext& dc, const TVec2* 
         else
             ++run;
         if (!((f0 == SampleVisible && f1 == SampleVisible) || (dotted && run % 2 == 1))) continue;
-        // A piece wholly in view is drawn unclipped, as DrawSegment2D would draw it.
-        if (!ctx.pictex && from.InView(*ctx.view, points[j - 1]) && to.InView(*ctx.view, points[j])) {
-            const TPoint a = from.Pixel(*ctx.view, points[j - 1]);
-            const TPoint b = to.Pixel(*ctx.view, points[j]);
+        TVec2 p = points[j - 1], q = points[j];
+        if (ctx.pictex) {
+            if (ctx.view->ClipToView(p, q)) ctx.pictex->Segment(p, q, 0);
+            continue;
+        }
+        TPoint a, b;
+        const bool startInView = from.InView(*ctx.view, points[j - 1]);
+        if (startInView && to.InView(*ctx.view, points[j])) {
+            // A piece wholly in view is drawn unclipped, as DrawSegment2D would draw it.
+            a = from.Pixel(*ctx.view, points[j - 1]);
+            b = to.Pixel(*ctx.view, points[j]);
+        } else {
+            if (!ctx.view->ClipToView(p, q)) continue;
+            ctx.view->WorldToPixel(p, &a);
+            ctx.view->WorldToPixel(q, &b);
+        }
+        // The piece goes on from the last one where the curve stays in view between them.
+        if (lastDrawn == j - 1 && lastDrawn > 0 && startInView && out.points.back() == a) {
+            out.points.push_back(b);
+            out.runEnds.back() = static_cast<int32_t>(out.points.size());
+        } else {
+            out.points.push_back(a);
+            out.points.push_back(b);
+            out.runEnds.push_back(static_cast<int32_t>(out.points.size()));
+        }
+        lastDrawn = j;
+    }
+}
+
+// The pieces of the strokes with the selected pen, each as its own line.
+void DrawPieces(TDeviceContext& dc, const TCurveStrokes& strokes) {
+    int32_t begin = 0;
+    for (const int32_t end : strokes.runEnds) {
+        for (int32_t k = begin + 1; k < end; ++k) {
+            const TPoint a = strokes.points[static_cast<size_t>(k - 1)],
+                         b = strokes.points[static_cast<size_t>(k)];
             dc.MoveTo(a.x, a.y);
             dc.LineTo(b.x, b.y);
-        } else {
-            DrawSegment2D(ctx, dc, points[j - 1], points[j]);
         }
+        begin = end;
     }
+}
+
+// The samples' strokes, kept here between calls so that drawing allocates nothing.
+TCurveStrokes& StrokeBuffer() {
+    thread_local TCurveStrokes strokes;
+    return strokes;
+}
+
+// DrawSampledPolyline with the samples' places in the view when the sampling kept them.
+void DrawSamples(const TSolidViewContext& ctx, TDeviceContext& dc, const TVec2* points, const uint8_t* flags,
+                 const uint8_t* inView, int n) {
+    TCurveStrokes& strokes = StrokeBuffer();
+    CollectStrokes(ctx, points, flags, inView, n, strokes);
+    DrawPieces(dc, strokes);
 }
 
 } // namespace
@@ -261,6 +310,73 @@ void DrawArc3D(const TSolidViewContext& ctx, TDeviceContext& dc, TVec3 centre, T
         FillProjectedPolygon(ctx, dc, points, n, fillColour, out);
     else
         DrawSamples(ctx, dc, points, flags, inView, n);
+    dc.SelectPen(old);
+}
+
+void DrawCurveStrokes(TDeviceContext& dc, const TCurveStrokes& strokes) {
+    const TPen& pen = dc.State().pen;
+    // A thin solid line leaves out its last pixel, which the next piece of the run
+    // sets as its first: the run sets what its pieces set. Styled and wide pens
+    // would carry their pattern or join their pieces differently.
+    if (pen.style != TPenStyle::Solid || pen.width > 1) {
+        DrawPieces(dc, strokes);
+        return;
+    }
+    int32_t begin = 0;
+    for (const int32_t end : strokes.runEnds) {
+        dc.Polyline(strokes.points.data() + begin, end - begin);
+        begin = end;
+    }
+    // Where the last piece drawn one by one would have left the current position.
+    if (!strokes.points.empty()) dc.MoveTo(strokes.points.back().x, strokes.points.back().y);
+}
+
+namespace {
+
+// Everything the strokes of an arc follow from.
+TKeptArc::TKey KeptArcKey(const TSolidViewContext& ctx, TVec3 centre, TVec3 u, TVec3 v, Real t0, Real t1,
+                          int n) {
+    TKeptArc::TKey k;
+    k.centre = centre, k.u = u, k.v = v;
+    k.t0 = t0, k.t1 = t1, k.n = n;
+    k.mode = ctx.Mode();
+    const TCameraState& camera = ctx.Camera();
+    k.observer = camera.observer, k.view = camera.view, k.right = camera.right, k.up = camera.up;
+    k.d = camera.d;
+    const TViewState& state = ctx.view->State();
+    k.xmin = state.xmin, k.xmax = state.xmax, k.ymin = state.ymin, k.ymax = state.ymax;
+    k.pixelsPerUnitX = state.pixelsPerUnitX, k.pixelsPerUnitY = state.pixelsPerUnitY;
+    k.unitsPerPixelX = state.unitsPerPixelX, k.unitsPerPixelY = state.unitsPerPixelY;
+    const TViewArea& area = ctx.view->Area();
+    k.left = area.left, k.top = area.top, k.width = area.width, k.height = area.height;
+    return k;
+}
+
+} // namespace
+
+void DrawKeptArc3D(const TSolidViewContext& ctx, TDeviceContext& dc, TKeptArc& kept, TVec3 centre, TVec3 u,
+                   TVec3 v, Real t0, Real t1, int n, TPenAttr pen) {
+    const int16_t mode = ctx.Mode();
+    if (!ctx.unitSphere || ctx.pictex || n < 1) {
+        kept.valid = false;
+        DrawArc3D(ctx, dc, centre, u, v, t0, t1, n, pen, 0, true);
+        return;
+    }
+    n = std::min(n, MaxCurveSamples);
+    // As DrawArc3D: no outline, nothing drawn.
+    if (!(ctx.options.highlights || (mode != SolidModePainted && mode != SolidModeRayTraced))) return;
+    const TKeptArc::TKey key = KeptArcKey(ctx, centre, u, v, t0, t1, n);
+    if (!kept.valid || !(kept.key == key)) {
+        TArcSamples& samples = ArcSamples();
+        SampleArc(ctx, centre, u, v, t0, t1, n, samples.points.data(), samples.flags.data(),
+                  samples.inView.data(), true);
+        CollectStrokes(ctx, samples.points.data(), samples.flags.data(), samples.inView.data(), n,
+                       kept.strokes);
+        kept.key = key;
+        kept.valid = true;
+    }
+    const TPen old = dc.SelectPen(CreateItemPen(ctx.pens, pen));
+    DrawCurveStrokes(dc, kept.strokes);
     dc.SelectPen(old);
 }
 

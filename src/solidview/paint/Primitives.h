@@ -8,6 +8,7 @@
 // across the view.
 
 #include <cstdint>
+#include <vector>
 
 #include "kernel/PenAttr.h"
 #include "platform/DcTypes.h"
@@ -33,8 +34,8 @@ void DrawSegmentWithPen(const TSolidViewContext& ctx, TDeviceContext& dc, TVec2 
 void DrawProjectedSegment(const TSolidViewContext& ctx, TDeviceContext& dc, TVec3 a, TVec3 b, const TPen& pen,
                           int hidden);
 // The space segment with hidden-line handling: by its ends and midpoint where the
-// context's convexity shortcut holds, otherwise sampled (80 samples per view width) into visible runs with the
-// visible pen and, in mode 1, hidden runs with the hidden pen.
+// context's convexity shortcut holds, otherwise sampled (80 samples per view width) into visible runs with
+// the visible pen and, in mode 1, hidden runs with the hidden pen.
 void DrawSegment3D(const TSolidViewContext& ctx, TDeviceContext& dc, TVec3 a, TVec3 b, const TPen& visible,
                    const TPen& hidden);
 
@@ -66,5 +67,51 @@ void DrawProjectedArrow(const TSolidViewContext& ctx, TDeviceContext& dc, TVec2 
 // the highlights option off; n above MaxCurveSamples takes MaxCurveSamples.
 void DrawArc3D(const TSolidViewContext& ctx, TDeviceContext& dc, TVec3 centre, TVec3 u, TVec3 v, Real t0,
                Real t1, int n, TPenAttr pen, int16_t fillColour, bool noFill);
+
+// The pieces a sampled curve draws, in device pixels, gathered into runs: within a
+// run each piece starts where the one before it ended, and a run ends where the
+// curve leaves the view or a piece is left out.
+struct TCurveStrokes {
+    std::vector<TPoint> points;   // the runs' points one run after another
+    std::vector<int32_t> runEnds; // one past each run's last point; every run has two or more
+
+    void Clear() {
+        points.clear();
+        runEnds.clear();
+    }
+};
+
+// The strokes with the selected pen: a run as one polyline where that sets the same
+// pixels as its pieces one by one (a thin solid pen), otherwise piece by piece.
+void DrawCurveStrokes(TDeviceContext& dc, const TCurveStrokes& strokes);
+
+// An arc of a figure drawn at every repaint, and its strokes as they were last drawn
+// with what they were drawn from: the curve, the camera, the view and the mode.
+struct TKeptArc {
+    struct TKey {
+        TVec3 centre, u, v;
+        Real t0 = 0, t1 = 0;
+        int n = 0;
+        int16_t mode = 0;
+        TVec3 observer, view, right, up;
+        Real d = 0;
+        Real xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+        Real pixelsPerUnitX = 0, pixelsPerUnitY = 0, unitsPerPixelX = 0, unitsPerPixelY = 0;
+        int32_t left = 0, top = 0, width = 0, height = 0;
+        bool operator==(const TKey&) const = default;
+    };
+    TKey key;
+    bool valid = false;
+    TCurveStrokes strokes;
+};
+
+// DrawArc3D of an arc that is never filled, seen on the unit sphere (whose limb alone
+// hides anything): while the arc, the camera, the view and the mode are those `kept`
+// was drawn with, its strokes are drawn again without sampling the arc; otherwise
+// they are worked out and kept. The same pixels either way, and as DrawArc3D sets
+// them; runs go to the device as single polylines where the pen allows. Anything
+// else (another visibility, PiCTeX) is drawn by DrawArc3D and nothing is kept.
+void DrawKeptArc3D(const TSolidViewContext& ctx, TDeviceContext& dc, TKeptArc& kept, TVec3 centre, TVec3 u,
+                   TVec3 v, Real t0, Real t1, int n, TPenAttr pen);
 
 } // namespace kv

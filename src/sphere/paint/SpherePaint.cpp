@@ -88,8 +88,12 @@ void DrawSphereArc(const TSpherePaint& p, TDeviceContext& dc, int i) {
         t1 = PaintTwoPi;
     }
     TPictexStyle style(p.view.pictex, s.pen.style);
-    DrawArc3D(p.view, dc, TVec3{}, g.start, g.tangent, t0, t1, SphereArcSamples(t1 - t0, whole), s.pen, 0,
-              true);
+    const int n = SphereArcSamples(t1 - t0, whole);
+    if (p.kept)
+        DrawKeptArc3D(p.view, dc, TSphereKeptStrokes::At(p.kept->segments, i), TVec3{}, g.start, g.tangent,
+                      t0, t1, n, s.pen);
+    else
+        DrawArc3D(p.view, dc, TVec3{}, g.start, g.tangent, t0, t1, n, s.pen, 0, true);
 }
 
 void DrawSphereArcs(const TSpherePaint& p, TDeviceContext& dc) {
@@ -109,8 +113,13 @@ void DrawSphereCircle(const TSpherePaint& p, TDeviceContext& dc, int i) {
     const Real rho = SphDistance(f.points3[c.centre], f.points3[c.points[0]]);
     const Real degrees = c.full ? 360 : c.arcAngle;
     TPictexStyle style(p.view.pictex, c.pen.style);
-    DrawArc3D(p.view, dc, frame.centre, frame.radial, frame.binormal, 0, degrees * PaintDegToRad,
-              SphereCircleSamples(rho, degrees), c.pen, 0, true);
+    const Real sweep = degrees * PaintDegToRad;
+    const int n = SphereCircleSamples(rho, degrees);
+    if (p.kept)
+        DrawKeptArc3D(p.view, dc, TSphereKeptStrokes::At(p.kept->circles, i), frame.centre, frame.radial,
+                      frame.binormal, 0, sweep, n, c.pen);
+    else
+        DrawArc3D(p.view, dc, frame.centre, frame.radial, frame.binormal, 0, sweep, n, c.pen, 0, true);
 }
 
 void DrawSphereCircles(const TSpherePaint& p, TDeviceContext& dc) {

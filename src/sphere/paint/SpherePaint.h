@@ -7,8 +7,10 @@
 // change nothing.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/model/FigureModel.h"
+#include "solidview/paint/Primitives.h"
 #include "solidview/paint/ViewContext.h"
 #include "sphere/model/Limb.h"
 
@@ -23,6 +25,17 @@ inline constexpr int SphereFullCircleSamples = 101;
 // No arc or circle takes fewer samples.
 inline constexpr int SphereMinArcSamples = 20;
 
+// The strokes of the figure's arcs and circles as the window last drew them, by
+// record: a drag moves a few of them and draws the rest again as they were.
+struct TSphereKeptStrokes {
+    std::vector<TKeptArc> segments, circles;
+
+    static TKeptArc& At(std::vector<TKeptArc>& list, int i) {
+        if (static_cast<size_t>(i) >= list.size()) list.resize(static_cast<size_t>(i) + 1);
+        return list[static_cast<size_t>(i)];
+    }
+};
+
 struct TSpherePaint {
     // Made by the window for the target: its mode, pens and PiCTeX writer.
     TSolidViewContext view;
@@ -33,6 +46,8 @@ struct TSpherePaint {
     int16_t backgroundColour = 1;
     // "Esconder retas": no segment record is drawn.
     bool linesHidden = false;
+    // The window's kept strokes, when it keeps them.
+    TSphereKeptStrokes* kept = nullptr;
 
     const TFigureModel& Figure() const { return *view.figure; }
 };
