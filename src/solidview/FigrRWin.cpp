@@ -13,8 +13,8 @@
 #include "framework/Dialogs.h"
 #include "framework/Palette.h"
 #include "kernel/Codepage.h"
-#include "kernel/Paths.h"
 #include "kernel/MessageCodes.h"
+#include "kernel/Paths.h"
 #include "platform/CommandTable.h"
 #include "platform/Resources.h"
 #include "solidview/FaceWinHost.h"
@@ -271,14 +271,6 @@ void TFigrRWin::SetupWindow() {
     if (!IsMacroWindow()) OpenStartupDocument();
     if (toolbarWanted_) ShowToolbar();
     UpdateMenu(1);
-}
-
-void TFigrRWin::CmAssumeConvex() {
-    TSolidOptions& options = SolidDocModel().options;
-    options.assumeConvex = !options.assumeConvex;
-    UpdateMenu(0);
-    InvalidateBuffer(LayerFigure);
-    Invalidate();
 }
 
 // --- printing and the metafile picture --------------------------------------------------------
@@ -672,7 +664,8 @@ void TFigrRWin::SetupCommands(TCommandTable& table) {
     });
     table.On(CmVolumeDialogId, &TFigrRWin::CmVolumeDialog);
     table.On(CmSliceDialogId, &TFigrRWin::CmSliceDialog);
-    table.On(CmAssumeConvexId, &TFigrRWin::CmAssumeConvex);
+    TDisplayCommands::RegisterAssumeConvex(
+        table, [](TCommandTarget& t) -> TDisplayCommands& { return static_cast<TFigrRWin&>(t).Display(); });
     // A segment needs two points; the handler is the engine's, which calls EnterSegments.
     table.Enabler(CmSolidSegmentsId, [](TCommandTarget& t, TCommandEnabler& ce) {
         ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastPoint() >= 1);

@@ -124,8 +124,6 @@ public:
     // Codes 4 (face), 5 (curved object's fill) and 6 (its line) become a colour step
     // on the object the dialog has chosen; other codes go to the engine.
     void ColorChanged(int32_t code) override;
-    // "&Ver > &Convexidade assumida".
-    void CmAssumeConvex();
 
     // --- the coordinates and sphere dialogs ---
     // "&Curvo > &Esfera > &Raio-centro ...": the sphere dialog, made on first use with
