@@ -37,8 +37,6 @@ constexpr int DataCollectionColor = 4;
 // "não posso abrir arquivo"
 // "&Unidades > P&olígono regular ...".
 constexpr int CmRegularPolygonFaceId = 707;
-// "&Unidades > &Poliedro > &Clássicos ...".
-constexpr int CmPolyLibId = 859;
 // The one-line prompt of the rotation step: "ângulo do observador", "graus".
 constexpr int RotationStepCaptionString = 728;
 constexpr int RotationStepPromptString = 199;
@@ -104,6 +102,7 @@ struct TFigrQWin::THosts {
         bool AskCoordinates(std::array<std::string, 3>& texts) override;
         bool AskCubePyramid(std::string& layers, std::string& edge) override;
         void RefreshLinearDialog() override { w_.RefreshLinearDialog(); }
+        void ShowLibraryDialog() override;
         void ResetObjectTables() override { w_.ResetObjectTables(); }
         int16_t ReplayStep(TStep& step) override { return w_.ExecuteStepOf(step, nullptr); }
         void ReplayHistory() override { w_.ReplayHistory(nullptr, 1); }
@@ -131,6 +130,7 @@ struct TFigrQWin::THosts {
         bool ObserverTooClose(TVec3 observer) override { return w_.ObserverTooClose(observer); }
         bool ObserverTooFar(TVec3 observer) override { return w_.ObserverTooFar(observer); }
         void MoveObserver(TVec3 observer) override;
+        void ShowObserverDialog() override;
     };
 
     class TLibrary final : public TPolyLibHost {
@@ -160,6 +160,15 @@ struct TFigrQWin::THosts {
         void ShowDialog(const TSolidDialogRequest& request) override;
         std::string FormatNumber(Real value) override { return w_.FormatNumber(value); }
         void ReplayMoved() override;
+    };
+
+    class TDisplay final : public TWindowCommandHost<TFigrQWin, TDisplayHost> {
+    public:
+        using TWindowCommandHost::TWindowCommandHost;
+        TSolidViewOptions& ViewOptions() override { return w_.ViewOptions(); }
+        TSolidOptions& SolidOptions() override { return w_.SolidViewModel().options; }
+        TAxesGridSettings& Axes() override { return w_.MutableAxesSettings(); }
+        bool Spherical() override { return w_.IsSphericalVariant(); }
     };
 
     class TRotation final : public TWindowCommandHost<TFigrQWin, TRotationHost> {
@@ -192,12 +201,13 @@ struct TFigrQWin::THosts {
         std::string title_;
     };
 
-    explicit THosts(TFigrQWin& w) : view(w), observer(w), library(w), dialogs(w), rotation(w) {}
+    explicit THosts(TFigrQWin& w) : view(w), observer(w), library(w), dialogs(w), display(w), rotation(w) {}
 
     TView view;
     TObserver observer;
     TLibrary library;
     TDialogs dialogs;
+    TDisplay display;
     TRotation rotation;
 };
 
@@ -209,7 +219,8 @@ TFigrQWin::TFigrQWin(TWindow* owner, std::string title, bool spherical,
                      std::unique_ptr<TSolidViewModel> model)
     : TFigrPSWin(owner, std::move(title), model ? std::move(model) : MakeModel(spherical)),
       spherical_(spherical), hosts_(std::make_unique<THosts>(*this)), commands_(hosts_->view),
-      observer_(hosts_->observer), dialogCommands_(hosts_->dialogs), rotation_(hosts_->rotation) {
+      observer_(hosts_->observer), dialogCommands_(hosts_->dialogs), display_(hosts_->display),
+      rotation_(hosts_->rotation) {
     const TSolidViewKindResources& r = SolidViewKindResources(spherical);
     Expr().SetDimension(3);
     AssignMenu(r.menu);
@@ -590,25 +601,6 @@ void TFigrQWin::SetRayTraceThreads(int threads) {
     if (rayPool_) rayPool_->SetThreadCount(threads);
 }
 
-void TFigrQWin::SetDisplayMode(int16_t mode) {
-    if (mode == DisplayMode()) return;
-    ViewOptions().mode = mode;
-    UpdateMenu(0);
-    InvalidateBuffer(LayerFigure);
-    Invalidate();
-    SetModified(true);
-}
-
-void TFigrQWin::CmHighlights() {
-    ViewOptions().highlights = !ViewOptions().highlights;
-    UpdateMenu(0);
-    const int16_t mode = DisplayMode();
-    if (mode == SolidModeDotted || mode == SolidModeShown) return;
-    InvalidateBuffer(LayerFigure);
-    Invalidate();
-    SetModified(true);
-}
-
 void TFigrQWin::DrawTopLayer(TDeviceContext& dc, int point) {
     TFigrPSWin::DrawTopLayer(dc, point);
     if (History().Count() == 0) return;
@@ -630,15 +622,8 @@ void TFigrQWin::EvRButtonDown(const TMouseInfo& mouse) {
 
 void TFigrQWin::SetupCommands(TCommandTable& table) {
     TFigrPSWin::SetupCommands(table);
-    table.On(CmSolidModePaintedId, &TFigrQWin::CmDisplayPainted);
-    table.On(CmSolidModeDottedId, &TFigrQWin::CmDisplayDotted);
-    table.On(CmSolidModeShownId, &TFigrQWin::CmDisplayShown);
-    table.On(CmSolidModeRayTracedId, &TFigrQWin::CmDisplayRayTraced);
-    table.On(CmSolidHighlightsId, &TFigrQWin::CmHighlights);
-    table.Enabler(CmSolidHighlightsId, [](TCommandTarget& target, TCommandEnabler& ce) {
-        const int16_t mode = static_cast<TFigrQWin&>(target).DisplayMode();
-        ce.Enable(mode != SolidModeDotted && mode != SolidModeShown);
-    });
+    TDisplayCommands::Register(
+        table, [](TCommandTarget& t) -> TDisplayCommands& { return static_cast<TFigrQWin&>(t).display_; });
     table.Enabler(CmRegularPolygonFaceId, [](TCommandTarget& target, TCommandEnabler& ce) {
         ce.Enable(KindRunsStep(static_cast<TFigrQWin&>(target), StepTypeRegularPolygonFace));
     });
@@ -650,17 +635,8 @@ void TFigrQWin::SetupCommands(TCommandTable& table) {
             auto& w = static_cast<TFigrQWin&>(target);
             ce.Enable(KindRunsStep(w, c.type) && w.Figure().LastPoint() + 1 >= c.points);
         });
-    table.On(CmObserverDialogId, &TFigrQWin::ShowObserverDialog);
     TObserverCommands::Register(
         table, [](TCommandTarget& t) -> TObserverCommands& { return static_cast<TFigrQWin&>(t).observer_; });
-    table.On(CmAxisLabelsId, &TFigrQWin::CmAxisLabels);
-    table.On(CmLabelsInDottedId, &TFigrQWin::CmLabelsInDotted);
-    table.On(CmAxisArrowsId, &TFigrQWin::CmAxisArrows);
-    // The spherical window draws no arrows on its axes.
-    table.Enabler(CmAxisArrowsId, [](TCommandTarget& target, TCommandEnabler& ce) {
-        ce.Enable(!static_cast<TFigrQWin&>(target).IsSphericalVariant());
-    });
-    table.On(CmPolyLibId, &TFigrQWin::CmPolyLib);
     TSolidViewCommands::Register(
         table, [](TCommandTarget& t) -> TSolidViewCommands& { return static_cast<TFigrQWin&>(t).commands_; });
 }
@@ -671,37 +647,15 @@ TObsDlg* TFigrQWin::ObserverDialog() {
     return Dialogs().Find<TObsDlg>("OBSKV");
 }
 
-void TFigrQWin::ShowObserverDialog() {
-    Dialogs().Open("OBSKV", [this] { return std::make_unique<TObsDlg>(this, hosts_->observer); });
+void TFigrQWin::THosts::TObserver::ShowObserverDialog() {
+    w_.Dialogs().Open("OBSKV", [this] { return std::make_unique<TObsDlg>(&w_, *this); });
     // A dialog shown again follows the observer's moves while it was hidden.
-    RefreshObserverDialog();
+    w_.RefreshObserverDialog();
 }
 
 void TFigrQWin::RefreshObserverDialog() {
     TObsDlg* dlg = ObserverDialog();
     if (dlg && !dlg->IsHidden()) dlg->ShowObserver();
-}
-
-void TFigrQWin::ViewOptionToggled() {
-    UpdateMenu(0);
-    InvalidateBuffer(LayerFigure);
-    Invalidate();
-}
-
-void TFigrQWin::CmAxisArrows() {
-    MutableAxesSettings().arrows = !AxesSettings().arrows;
-    ViewOptionToggled();
-}
-
-void TFigrQWin::CmAxisLabels() {
-    MutableAxesSettings().axisNamesShown = !AxesSettings().axisNamesShown;
-    ViewOptionToggled();
-}
-
-void TFigrQWin::CmLabelsInDotted() {
-    ViewOptions().labelsInDotted = !ViewOptions().labelsInDotted;
-    ViewOptionToggled();
-    SetModified(true);
 }
 
 void TFigrQWin::THosts::TObserver::ObserverMoved() {
@@ -788,8 +742,8 @@ TPolyLibDlg* TFigrQWin::PolyLibDialog() {
     return Dialogs().Find<TPolyLibDlg>("POLYLIB");
 }
 
-void TFigrQWin::CmPolyLib() {
-    Dialogs().Open("POLYLIB", [this] { return std::make_unique<TPolyLibDlg>(this, hosts_->library); });
+void TFigrQWin::THosts::TView::ShowLibraryDialog() {
+    w_.Dialogs().Open("POLYLIB", [this] { return std::make_unique<TPolyLibDlg>(&w_, w_.hosts_->library); });
 }
 
 std::unique_ptr<TMouseTool> TFigrQWin::MakeKindTool(int16_t mode, bool& found) {

@@ -15,6 +15,7 @@
 #include "platform/Bitmap.h"
 #include "solid/FigrPSWin.h"
 #include "solidview/commands/CutCommands.h"
+#include "solidview/commands/DisplayCommands.h"
 #include "solidview/commands/ObserverCommands.h"
 #include "solidview/commands/RotationAnimation.h"
 #include "solidview/commands/SolidDialogCommands.h"
@@ -32,18 +33,6 @@ namespace kv {
 class TBinaryReader;
 class TBinaryWriter;
 
-// Commands whose check marks this level keeps.
-inline constexpr int CmSolidModeDottedId = 815;
-inline constexpr int CmSolidModePaintedId = 816;
-inline constexpr int CmSolidModeShownId = 817;
-inline constexpr int CmSolidModeRayTracedId = 854;
-inline constexpr int CmSolidHighlightsId = 855;
-inline constexpr int CmLabelsInDottedId = 770;
-inline constexpr int CmAssumeConvexId = 822;
-inline constexpr int CmAxisLabelsId = 116;
-inline constexpr int CmAxisArrowsId = 118;
-// "&Ver > &Observador" (the observer's moves are in ObserverCommands.h).
-inline constexpr int CmObserverDialogId = 864;
 // The mouse mode whose right button edits a point's coordinates.
 inline constexpr int16_t MouseModeMovePoints3D = 122;
 
@@ -77,6 +66,7 @@ public:
     TSolidViewCommands& ViewCommands() { return commands_; }
     TObserverCommands& ObserverCommands() { return observer_; }
     TSolidDialogCommands& DialogCommands() { return dialogCommands_; }
+    TDisplayCommands& Display() { return display_; }
 
     // --- the scene ---
     void ComputeSceneBox();
@@ -91,15 +81,9 @@ public:
     bool IsPointVisible(TVec3 p) const;
     virtual void UpdateAllPointVisibility();
 
-    // --- the scene by display mode ---
-    // 0 painted, 1 hidden lines dotted, 2 hidden lines shown, 3 ray traced; choosing
-    // the current mode again changes nothing.
-    void SetDisplayMode(int16_t mode);
-    void CmHighlights();
-    void CmDisplayPainted() { SetDisplayMode(SolidModePainted); }
-    void CmDisplayDotted() { SetDisplayMode(SolidModeDotted); }
-    void CmDisplayShown() { SetDisplayMode(SolidModeShown); }
-    void CmDisplayRayTraced() { SetDisplayMode(SolidModeRayTraced); }
+    // --- the scene by display mode (forwarders to the display commands) ---
+    void SetDisplayMode(int16_t mode) { display_.SetDisplayMode(mode); }
+    void CmHighlights() { display_.ToggleHighlights(); }
     // Curved object `index` over the painted figure in "rubro", width 2 (nothing more
     // for a negative index), then the points and labels again.
     void HighlightSurface(TDeviceContext& dc, int index);
@@ -117,7 +101,6 @@ public:
     void DrawWholePicture(TDeviceContext& dc);
 
     // --- the observer and the view options (forwarders to the observer commands) ---
-    void ShowObserverDialog();
     TObsDlg* ObserverDialog();
     void ObserverNearer() { observer_.ObserverNearer(); }
     void ObserverFarther() { observer_.ObserverFarther(); }
@@ -132,9 +115,6 @@ public:
     void AskRotationStep() { observer_.AskRotationStep(); }
     void AskAxisLengths() { observer_.AskAxisLengths(); }
     void ShowCoordinateDialog() { commands_.ShowCoordinateDialog(); }
-    void CmAxisArrows();
-    void CmAxisLabels();
-    void CmLabelsInDotted();
 
     // --- highlighted segments ---
     void DrawHighlights(TDeviceContext& dc);
@@ -149,8 +129,6 @@ public:
     int16_t AddLibrarySolidStep(int16_t type, const std::string& edge, int colour, bool mirror) override {
         return commands_.AddLibrarySolidStep(type, edge, colour, mirror);
     }
-    // "&Unidades > &Poliedro > &Clássicos ...": the library dialog, made on first use.
-    void CmPolyLib();
     TPolyLibDlg* PolyLibDialog();
     void CmCubePyramid() { commands_.CmCubePyramid(); }
     void CmAltitudeLines() { commands_.CmAltitude(1); }
@@ -281,8 +259,6 @@ private:
 
     // The open observer dialog shows where the observer now stands.
     void RefreshObserverDialog();
-    // The option toggles' ending: check marks, the figure layer and the repaint.
-    void ViewOptionToggled();
 
     // The library dialog's list takes this font slot of the window.
     static constexpr int PolyLibListFontSlot = 6;
@@ -302,6 +278,7 @@ private:
     TSolidViewCommands commands_;
     TObserverCommands observer_;
     TSolidDialogCommands dialogCommands_;
+    TDisplayCommands display_;
     TRotationAnimation rotation_;
 };
 

@@ -53,13 +53,6 @@ TFaceDlg* TFigrRWin::FaceDialog() {
     return Dialogs().Find<TFaceDlg>(FaceDlgResource);
 }
 
-void TFigrRWin::CmFaceDialog() {
-    if (!faceHost_) faceHost_ = std::make_unique<TFaceWinHost>(*this);
-    Dialogs().Open(FaceDlgResource, [this] { return std::make_unique<TFaceDlg>(this, *faceHost_); });
-    InvalidateBuffer(LayerTop);
-    Invalidate();
-}
-
 void TFigrRWin::RefreshLinearDialog() {
     if (TFaceDlg* dlg = FaceDialog()) {
         dlg->FillList(false);

@@ -13,8 +13,8 @@
 #include "framework/Dialogs.h"
 #include "framework/Palette.h"
 #include "kernel/Codepage.h"
-#include "kernel/Paths.h"
 #include "kernel/MessageCodes.h"
+#include "kernel/Paths.h"
 #include "platform/CommandTable.h"
 #include "platform/Resources.h"
 #include "solidview/FaceWinHost.h"
@@ -33,13 +33,6 @@ constexpr int CurvListFontSlot = 6;
 // The message box with one ok button.
 constexpr int ListMessageOkBox = 0;
 
-// "&Curvo > &Esfera > &Raio-centro ...".
-constexpr int CmSphereDialogId = 763;
-constexpr int CmVolumeDialogId = 785;
-constexpr int CmSliceDialogId = 851;
-constexpr int CmHighlightDialogId = 860;
-constexpr int CmSegIntDialogId = 800, CmSurfIntDialogId = 777;
-constexpr int CmCurvDialogId = 888;
 // A step text field and the description a curved object gives.
 constexpr int InterFieldChars = 40, InterDescriptionChars = 255;
 // "cuidado!" and "apagar todos os itens?" before all highlighted segments go.
@@ -52,15 +45,6 @@ constexpr int CmSolidSegmentsId = 771;
 constexpr int CmSolidMirrorId = 753;
 // "&Ponto > &Interseção de reta e > &Plano ...".
 constexpr int CmSolidLinePlaneId = 780;
-// "&Editar > C&oordenadas ...": its prompt (a label of at most 10 characters) and the
-// code of a label that names no point.
-constexpr int CmEditCoordinatesId = 886;
-// "&Editar > Elementos &lineares ...".
-constexpr int CmFaceDialogId = 885;
-constexpr int EditCoordinatesCaption = 731; // "editar coordenadas para"
-constexpr int EditCoordinatesPrompt = 732;  // "qual ponto?"
-constexpr int EditCoordinatesFieldSize = 11;
-constexpr int16_t EditCoordinatesNoPoint = 2;
 // The line-plane intersection dialog's "encontrar" and "desfazer"; "sem mais espaço".
 constexpr int16_t LinePlaneCommand = 9;
 constexpr int16_t LinePlaneStep = 373;
@@ -69,10 +53,6 @@ constexpr int16_t SolidMirrorCommand = 43;
 constexpr int16_t SolidMirrorStep = 447;
 // The edits of the construction dialogs hold what a step's text field keeps.
 constexpr int ConstructionFieldSize = StepTextFieldBytes;
-
-// The random tetrahedron is the random pyramid on three sides, base choice 2.
-constexpr const char* RandomTetrahedronSides = "3";
-constexpr int RandomTetrahedronBase = 2;
 
 // The help of each menu's "Ajuda" item (330 + index), then the measurements' and the
 // macros'; a macro window shows the macros' help as its main help.
@@ -237,9 +217,24 @@ struct TFigrRWin::THosts {
         void ShowMessage(const std::string& caption, const std::string& text) override;
     };
 
+    class TOpeners final : public TWindowCommandHost<TFigrRWin, TWindowDialogHost> {
+    public:
+        using TWindowCommandHost::TWindowCommandHost;
+        void OpenSphereDialog() override;
+        void OpenVolumeDialog() override;
+        void OpenSliceDialog() override;
+        void OpenHighlightDialog() override;
+        void OpenSegmentIntersectionDialog() override;
+        void OpenSurfaceIntersectionDialog() override;
+        void OpenCurvedObjectsDialog() override;
+        void OpenFacesDialog() override;
+        void ShowCoordDialog(int point) override { w_.ShowCoordDialog(point); }
+        int16_t EditTypedPoint(int point) override { return w_.EditPointXYZ(point); }
+    };
+
     explicit THosts(TFigrRWin& w)
-        : construction(w), dialogs(w), cut(w), highlights(w), intersections(w), curves(w), mouse(w),
-          lists(w) {}
+        : construction(w), dialogs(w), cut(w), highlights(w), intersections(w), curves(w), mouse(w), lists(w),
+          openers(w), faces(w) {}
 
     TConstructionWinHost construction;
     TDlgHosts dialogs;
@@ -249,13 +244,15 @@ struct TFigrRWin::THosts {
     TCurvWinHost curves;
     TSolidMouseHost mouse;
     TListWinHost lists;
+    TOpeners openers;
+    TFaceWinHost faces;
 };
 
 TFigrRWin::TFigrRWin(TWindow* owner, std::string title, bool macroWindow)
     : TFigrQWin(owner, std::move(title), false, std::make_unique<TSolidDocModel>()),
       hosts_(std::make_unique<THosts>(*this)), solidLists_(hosts_->lists), cuts_(hosts_->cut),
       construction_(hosts_->construction), linear_(hosts_->construction, construction_),
-      transforms_(hosts_->construction), madeAsMacroWindow_(macroWindow) {
+      transforms_(hosts_->construction), windowDialogs_(hosts_->openers), madeAsMacroWindow_(macroWindow) {
     for (int i = 0; i < static_cast<int>(std::size(SolidHelpSections)); ++i)
         SetHelpSectionName(i, SolidHelpSections[i]);
 }
@@ -271,14 +268,6 @@ void TFigrRWin::SetupWindow() {
     if (!IsMacroWindow()) OpenStartupDocument();
     if (toolbarWanted_) ShowToolbar();
     UpdateMenu(1);
-}
-
-void TFigrRWin::CmAssumeConvex() {
-    TSolidOptions& options = SolidDocModel().options;
-    options.assumeConvex = !options.assumeConvex;
-    UpdateMenu(0);
-    InvalidateBuffer(LayerFigure);
-    Invalidate();
 }
 
 // --- printing and the metafile picture --------------------------------------------------------
@@ -430,11 +419,11 @@ TSphDlg* TFigrRWin::SphereDialog() {
     return Dialogs().Find<TSphDlg>(SphDlgResource);
 }
 
-void TFigrRWin::CmSphereDialog() {
-    Dialogs().Open(SphDlgResource, [this] {
+void TFigrRWin::THosts::TOpeners::OpenSphereDialog() {
+    w_.Dialogs().Open(SphDlgResource, [this] {
         std::string centre;
-        Figure().LabelOf(Figure().LastPoint(), centre);
-        return std::make_unique<TSphDlg>(this, hosts_->dialogs, centre, "1.00", "");
+        w_.Figure().LabelOf(w_.Figure().LastPoint(), centre);
+        return std::make_unique<TSphDlg>(&w_, w_.hosts_->dialogs, centre, "1.00", "");
     });
 }
 
@@ -442,11 +431,11 @@ TVolDlg* TFigrRWin::VolumeDialog() {
     return Dialogs().Find<TVolDlg>(VolDlgResource);
 }
 
-void TFigrRWin::CmVolumeDialog() {
-    Dialogs().Open(VolDlgResource, [this] {
+void TFigrRWin::THosts::TOpeners::OpenVolumeDialog() {
+    w_.Dialogs().Open(VolDlgResource, [this] {
         std::string vertices;
-        DefinedLabelsText(vertices, 4);
-        return std::make_unique<TVolDlg>(this, hosts_->dialogs, vertices);
+        w_.DefinedLabelsText(vertices, 4);
+        return std::make_unique<TVolDlg>(&w_, w_.hosts_->dialogs, vertices);
     });
 }
 
@@ -454,12 +443,12 @@ TSliceDlg* TFigrRWin::SliceDialog() {
     return Dialogs().Find<TSliceDlg>(SliceDlgResource);
 }
 
-void TFigrRWin::CmSliceDialog() {
-    Dialogs().Open(SliceDlgResource, [this] {
+void TFigrRWin::THosts::TOpeners::OpenSliceDialog() {
+    w_.Dialogs().Open(SliceDlgResource, [this] {
         std::string solids, vertex;
-        DefinedLabelRange(solids);
-        Figure().LabelOf(Figure().LastPoint(), vertex);
-        return std::make_unique<TSliceDlg>(this, hosts_->dialogs, solids, vertex);
+        w_.DefinedLabelRange(solids);
+        w_.Figure().LabelOf(w_.Figure().LastPoint(), vertex);
+        return std::make_unique<TSliceDlg>(&w_, w_.hosts_->dialogs, solids, vertex);
     });
 }
 
@@ -467,8 +456,8 @@ THLDlg* TFigrRWin::HighlightDialog() {
     return Dialogs().Find<THLDlg>(HLDlgResource);
 }
 
-void TFigrRWin::CmHighlightDialog() {
-    Dialogs().Open(HLDlgResource, [this] { return std::make_unique<THLDlg>(this, hosts_->highlights); });
+void TFigrRWin::THosts::TOpeners::OpenHighlightDialog() {
+    w_.Dialogs().Open(HLDlgResource, [this] { return std::make_unique<THLDlg>(&w_, w_.hosts_->highlights); });
 }
 
 bool TFigrRWin::THosts::THLWinHost::SegmentPoints(const std::string& text, int16_t& a, int16_t& b) {
@@ -508,17 +497,17 @@ TSurfIntDlg* TFigrRWin::SurfIntDialog() {
     return Dialogs().Find<TSurfIntDlg>(SurfIntDlgResource);
 }
 
-void TFigrRWin::CmSegIntDialog() {
-    Dialogs().Open(SegIntDlgResource, [this] {
+void TFigrRWin::THosts::TOpeners::OpenSegmentIntersectionDialog() {
+    w_.Dialogs().Open(SegIntDlgResource, [this] {
         std::string segment;
-        DefinedLabelsText(segment, 2);
-        return std::make_unique<TSegIntDlg>(this, hosts_->intersections, segment);
+        w_.DefinedLabelsText(segment, 2);
+        return std::make_unique<TSegIntDlg>(&w_, w_.hosts_->intersections, segment);
     });
 }
 
-void TFigrRWin::CmSurfIntDialog() {
-    Dialogs().Open(SurfIntDlgResource,
-                   [this] { return std::make_unique<TSurfIntDlg>(this, hosts_->intersections); });
+void TFigrRWin::THosts::TOpeners::OpenSurfaceIntersectionDialog() {
+    w_.Dialogs().Open(SurfIntDlgResource,
+                      [this] { return std::make_unique<TSurfIntDlg>(&w_, w_.hosts_->intersections); });
 }
 
 std::string TFigrRWin::THosts::TInterWinHost::SurfaceText(int index) {
@@ -552,6 +541,12 @@ int16_t TFigrRWin::THosts::TInterWinHost::LineSurfaceStep(int16_t type, const st
     return code;
 }
 
+void TFigrRWin::THosts::TOpeners::OpenFacesDialog() {
+    w_.Dialogs().Open(FaceDlgResource, [this] { return std::make_unique<TFaceDlg>(&w_, w_.hosts_->faces); });
+    w_.InvalidateBuffer(LayerTop);
+    w_.Invalidate();
+}
+
 void TFigrRWin::THosts::TCutWinHost::CutShown() {
     w_.ShowCommittedStep(TCommitPolicy::Redraw);
     w_.RefreshObjectDialogs();
@@ -560,27 +555,6 @@ void TFigrRWin::THosts::TCutWinHost::CutShown() {
 
 TCoordDlg* TFigrRWin::CoordDialog() {
     return Dialogs().Find<TCoordDlg>(CoordDlgResource);
-}
-
-void TFigrRWin::CmEditCoordinates() {
-    std::string label;
-    Figure().LabelOf(Figure().LastPoint(), label);
-    TInpDlg dlg(this, LoadString(EditCoordinatesCaption), LoadString(EditCoordinatesPrompt), &label,
-                EditCoordinatesFieldSize);
-    if (dlg.Execute() == IdOk) EditCoordinatesOf(label);
-}
-
-int16_t TFigrRWin::EditCoordinatesOf(const std::string& label) {
-    TFigureModel& f = Figure();
-    const int16_t p = f.FindLabel(UpperCaseCp1252(label));
-    if (!f.IsPointDefined(p)) {
-        ShowCode(EditCoordinatesNoPoint);
-        return EditCoordinatesNoPoint;
-    }
-    // EditPointXYZ shows its own code.
-    if (f.defs[p].group < 0) return EditPointXYZ(p);
-    ShowCoordDialog(p);
-    return 0;
 }
 
 void TFigrRWin::ShowCoordDialog(int point) {
@@ -637,42 +611,16 @@ void TFigrRWin::SetupCommands(TCommandTable& table) {
     TConstructionCommands::Register(table, [](TCommandTarget& t) -> TConstructionCommands& {
         return static_cast<TFigrRWin&>(t).construction_;
     });
-    // The random tetrahedron: the random pyramid's dialog command on a triangle
-    // inscribed in a circle, without its dialog.
-    table.On(cmd::RandomTetrahedron, [](TCommandTarget& t, int) {
-        auto& w = static_cast<TFigrRWin&>(t);
-        if (const int16_t code = w.DoPrismPyramid(RandomTetrahedronSides, RandomTetrahedronBase, 1); code > 0)
-            w.ShowCode(code);
-    });
-    // The modeless construction dialogs and the sphere dialog.
+    // The modeless construction dialogs and the random tetrahedron.
     TSolidDialogCommands::Register(table, [](TCommandTarget& t) -> TSolidDialogCommands& {
         return static_cast<TFigrRWin&>(t).DialogCommands();
     });
-    table.On(CmSphereDialogId, &TFigrRWin::CmSphereDialog);
-    table.Enabler(CmSphereDialogId, [](TCommandTarget& t, TCommandEnabler& ce) {
-        ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastPoint() >= 0);
+    // The window's modeless dialogs and the coordinate editing.
+    TWindowDialogs::Register(table, [](TCommandTarget& t) -> TWindowDialogs& {
+        return static_cast<TFigrRWin&>(t).windowDialogs_;
     });
-    for (const int id : {CmVolumeDialogId, CmSliceDialogId})
-        table.Enabler(id, [](TCommandTarget& t, TCommandEnabler& ce) {
-            ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastPoint() >= 2);
-        });
-    table.On(CmHighlightDialogId, &TFigrRWin::CmHighlightDialog);
-    table.On(CmCurvDialogId, &TFigrRWin::CmCurvDialog);
-    table.Enabler(CmCurvDialogId, [](TCommandTarget& t, TCommandEnabler& ce) {
-        ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastSurface() >= 0);
-    });
-    table.On(CmSegIntDialogId, &TFigrRWin::CmSegIntDialog);
-    table.On(CmSurfIntDialogId, &TFigrRWin::CmSurfIntDialog);
-    for (const int id : {CmSegIntDialogId, CmSurfIntDialogId})
-        table.Enabler(id, [](TCommandTarget& t, TCommandEnabler& ce) {
-            ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastSurface() >= 0);
-        });
-    table.Enabler(CmHighlightDialogId, [](TCommandTarget& t, TCommandEnabler& ce) {
-        ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastPoint() >= 1);
-    });
-    table.On(CmVolumeDialogId, &TFigrRWin::CmVolumeDialog);
-    table.On(CmSliceDialogId, &TFigrRWin::CmSliceDialog);
-    table.On(CmAssumeConvexId, &TFigrRWin::CmAssumeConvex);
+    TDisplayCommands::RegisterAssumeConvex(
+        table, [](TCommandTarget& t) -> TDisplayCommands& { return static_cast<TFigrRWin&>(t).Display(); });
     // A segment needs two points; the handler is the engine's, which calls EnterSegments.
     table.Enabler(CmSolidSegmentsId, [](TCommandTarget& t, TCommandEnabler& ce) {
         ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastPoint() >= 1);
@@ -686,15 +634,6 @@ void TFigrRWin::SetupCommands(TCommandTable& table) {
         });
     TSpaceTransformCommands::Register(table, [](TCommandTarget& t) -> TSpaceTransformCommands& {
         return static_cast<TFigrRWin&>(t).transforms_;
-    });
-    table.On(CmEditCoordinatesId, &TFigrRWin::CmEditCoordinates);
-    table.Enabler(CmEditCoordinatesId, [](TCommandTarget& t, TCommandEnabler& ce) {
-        ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastPoint() >= 0);
-    });
-    // The faces dialog.
-    table.On(CmFaceDialogId, &TFigrRWin::CmFaceDialog);
-    table.Enabler(CmFaceDialogId, [](TCommandTarget& t, TCommandEnabler& ce) {
-        ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastFace() >= 0);
     });
     // "A&nim > &Unidade de rotação" (the animation itself lives with the 3-D view).
     TRotationAnimation::Register(table, [](TCommandTarget& t) -> TRotationAnimation& {
@@ -869,16 +808,16 @@ void TFigrRWin::TakeKindSettings() {
 
 // --- the curved objects' dialog -------------------------------------------------------------
 
-void TFigrRWin::CmCurvDialog() {
-    const bool made = CurvDialog() != nullptr;
-    Dialogs().OnRefresh(CurvDlgResource, [](TDlg& dlg) {
+void TFigrRWin::THosts::TOpeners::OpenCurvedObjectsDialog() {
+    const bool made = w_.CurvDialog() != nullptr;
+    w_.Dialogs().OnRefresh(CurvDlgResource, [](TDlg& dlg) {
         auto& curves = static_cast<TCurvDlg&>(dlg);
         curves.FillList();
         curves.SelectionChanged(false);
     });
-    Dialogs().Open(CurvDlgResource, [this] { return std::make_unique<TCurvDlg>(this, hosts_->curves); });
+    w_.Dialogs().Open(CurvDlgResource, [this] { return std::make_unique<TCurvDlg>(&w_, w_.hosts_->curves); });
     // Shown again: its object highlighted again.
-    if (TCurvDlg* dlg = CurvDialog(); made && dlg) {
+    if (TCurvDlg* dlg = w_.CurvDialog(); made && dlg) {
         dlg->FillList();
         dlg->SelectionChanged();
     }

@@ -15,6 +15,7 @@
 #include "solidview/commands/LinearCommands.h"
 #include "solidview/commands/SolidListCommands.h"
 #include "solidview/commands/TransformCommands.h"
+#include "solidview/commands/WindowDialogs.h"
 #include "solidview/dialogs/CoordDlg.h"
 #include "solidview/dialogs/CurvDlg.h"
 #include "solidview/dialogs/FaceDlg.h"
@@ -28,8 +29,6 @@
 #include "solidview/tools/SolidTools.h"
 
 namespace kv {
-
-class TFaceWinHost;
 
 class TFigrRWin : public TFigrQWin {
 public:
@@ -124,42 +123,18 @@ public:
     // Codes 4 (face), 5 (curved object's fill) and 6 (its line) become a colour step
     // on the object the dialog has chosen; other codes go to the engine.
     void ColorChanged(int32_t code) override;
-    // "&Ver > &Convexidade assumida".
-    void CmAssumeConvex();
 
-    // --- the coordinates and sphere dialogs ---
-    // "&Curvo > &Esfera > &Raio-centro ...": the sphere dialog, made on first use with
-    // the label of the newest point as its centre.
-    void CmSphereDialog();
+    // --- the window's modeless dialogs (opened by the window dialogs module) ---
+    TWindowDialogs& WindowDialogs() { return windowDialogs_; }
     TSphDlg* SphereDialog();
-    // "&Editar > C&oordenadas ...": asks the point, then as EditCoordinatesOf.
-    void CmEditCoordinates();
-    // A point with a negative group (a point typed by its coordinates) goes to the
-    // coordinate editor, any other to the coordinates dialog; 2, shown, when the
-    // label names no point.
-    int16_t EditCoordinatesOf(const std::string& label);
     // The coordinates dialog, made on first use, set to point p and shown.
     void ShowCoordDialog(int point);
     TCoordDlg* CoordDialog();
-    // "&Outros > &Volume ...": the volume dialog, made on first use with the labels of
-    // the first four defined points.
-    void CmVolumeDialog();
     TVolDlg* VolumeDialog();
-    // "&Linear > &Cortar plano ...": the cut dialog, made on first use with the range
-    // of the defined labels and the label of the newest point.
-    void CmSliceDialog();
     TSliceDlg* SliceDialog();
-    // "&Ver > Atributos do &segmento ...": the highlighted-segments dialog.
-    void CmHighlightDialog();
     THLDlg* HighlightDialog();
-    // "&Ponto > &Interseção de reta e > &Superfície curva ..." and "&Curvo >
-    // &Interseções ...": the intersection dialogs.
-    void CmSegIntDialog();
-    void CmSurfIntDialog();
     TSegIntDlg* SegIntDialog();
     TSurfIntDlg* SurfIntDialog();
-    // "&Editar > Elementos &curvos ...": the curved-objects dialog, made on first use.
-    void CmCurvDialog();
     TCurvDlg* CurvDialog();
     // The curved-objects dialog's restoring actions: the step 379 that deleted curved
     // object `index`, or the step 384 that made it transparent, taken out of the
@@ -171,9 +146,6 @@ public:
     int HighlightedSurface() const;
 
     // --- the faces dialog ---
-    // "&Editar > Elementos &lineares ...": the faces dialog, made on first use and
-    // shown again.
-    void CmFaceDialog();
     TFaceDlg* FaceDialog();
     // After a step that changed the faces: the dialog's list anew, its first entry
     // selected.
@@ -236,11 +208,11 @@ private:
     TConstructionCommands construction_;
     TLinearCommands linear_;
     TSpaceTransformCommands transforms_;
+    TWindowDialogs windowDialogs_;
     int curvHighlight_ = -1;
     bool madeAsMacroWindow_;
     bool toolbarWanted_ = false;
     bool documentDialogsPending_ = false;
-    std::unique_ptr<TFaceWinHost> faceHost_;
 };
 
 } // namespace kv

@@ -161,6 +161,7 @@ void TObserverCommands::Register(TCommandTable& table, TModuleOf<TObserverComman
     m.OnCall(CmTiltDownId, [](C& c, int) { c.TiltObserver(false); });
     m.On(CmRotationStepId, &C::AskRotationStep);
     m.On(CmFixedAxisLengthsId, &C::AskAxisLengths);
+    m.On(CmObserverDialogId, &C::ShowObserverDialog);
 }
 
 } // namespace kv

@@ -35,8 +35,9 @@ TVec3 ObserverTurned(TVec3 observer, Real step, int turn);
 // None for an observer on the vertical axis.
 std::optional<TVec3> ObserverTilted(TVec3 observer, bool up);
 
-// "&Ver > &Observador" and "&Ver > Rotacio&nar": the observer's moves; the axes'
-// fixed lengths.
+// "&Ver > &Observador" and "&Ver > Rotacio&nar": the observer's moves and its dialog;
+// the axes' fixed lengths.
+inline constexpr int CmObserverDialogId = 864;
 inline constexpr int CmObserverNearerId = 982;
 inline constexpr int CmObserverFartherId = 983;
 inline constexpr int CmObserverFarId = 986;
@@ -68,6 +69,8 @@ public:
     virtual bool AskRotationStep(std::string& degrees) = 0;
     // AXLEN: true when "congelar" ended it, false for "cancelar".
     virtual bool AskAxisLengths(std::array<std::string, 3>& texts) = 0;
+    // The modeless observer dialog, made on first use, showing where the observer stands.
+    virtual void ShowObserverDialog() = 0;
 };
 
 class TObserverCommands {
@@ -84,6 +87,8 @@ public:
     int16_t AskRotationStep();
     // 0, 1 for a frozen input that does not evaluate, 12 when nothing changed.
     int16_t AskAxisLengths();
+    // "&Ver > &Observador > &Coordenadas ...".
+    void ShowObserverDialog() { host_.ShowObserverDialog(); }
     static void Register(TCommandTable& table, TModuleOf<TObserverCommands> of);
 
 private:

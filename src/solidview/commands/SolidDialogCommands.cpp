@@ -34,6 +34,9 @@ constexpr int AttachTargetCapacity = 99;
 // The attached copy's "remover": the target face is hidden under the copy.
 constexpr int AttachHideFace = 1;
 constexpr int AttachHiddenFaceRef = 6;
+// The random tetrahedron is the random pyramid on three sides, base choice 2.
+constexpr const char* RandomTetrahedronSides = "3";
+constexpr int RandomTetrahedronBase = 2;
 
 int TypedInteger(const std::string& text) {
     const std::optional<int32_t> n = ParseIntegerField(text);
@@ -504,6 +507,12 @@ void TSolidDialogCommands::CmGreatCircle() {
         {"GREAT", DialogGreatCircle, StepTypeGreatCircle, {Label(n), Label(n - 1), Label(n - 2)}});
 }
 
+int16_t TSolidDialogCommands::CmRandomTetrahedron() {
+    const int16_t code = DoPrismPyramid(RandomTetrahedronSides, RandomTetrahedronBase, 1);
+    if (code > 0) host_.ShowCode(code);
+    return code;
+}
+
 void TSolidDialogCommands::Register(TCommandTable& table, TModuleOf<TSolidDialogCommands> of) {
     TModuleCommands<TSolidDialogCommands> m(table, of);
     m.On(SolidCommandId::Prism, &TSolidDialogCommands::CmPrism);
@@ -518,6 +527,7 @@ void TSolidDialogCommands::Register(TCommandTable& table, TModuleOf<TSolidDialog
     m.On(SolidCommandId::Meridian, &TSolidDialogCommands::CmMeridian);
     m.On(SolidCommandId::LatitudeCircle, &TSolidDialogCommands::CmLatitudeCircle);
     m.On(SolidCommandId::GreatCircle, &TSolidDialogCommands::CmGreatCircle);
+    m.On(SolidCommandId::RandomTetrahedron, &TSolidDialogCommands::CmRandomTetrahedron);
     // Points counted as the last index + 1; "at least two faces" as the last face index.
     const auto points = [&table, of](int id, int needed) {
         table.Enabler(id, TCommandTable::TEnabler([of, needed](TCommandTarget& t, TCommandEnabler& ce) {

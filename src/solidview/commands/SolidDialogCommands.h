@@ -178,6 +178,9 @@ public:
     void CmMeridian();
     void CmLatitudeCircle();
     void CmGreatCircle();
+    // The random tetrahedron: the random pyramid's dialog command on a triangle
+    // inscribed in a circle, without its dialog; 0, or the code shown.
+    int16_t CmRandomTetrahedron();
 
 private:
     // Runs the pending step (with the first-execution flag when `first`) and commits it

@@ -183,6 +183,7 @@ void TSolidViewCommands::Register(TCommandTable& table, TModuleOf<TSolidViewComm
     m.EnabledWhen(CmAltitudeLinesId, [](C& c) { return c.host_.Figure().LastPoint() >= 2; });
     m.EnabledWhen(CmAltitudePlanesId, [](C& c) { return c.host_.Figure().LastPoint() >= 3; });
     m.On(CmCoordinateDialogId, &C::ShowCoordinateDialog);
+    m.On(CmPolyLibId, &C::ShowLibraryDialog);
 }
 
 } // namespace kv

@@ -40,6 +40,8 @@ inline constexpr int CmCubePyramidId = 659;
 inline constexpr int CmAltitudeLinesId = 670;
 inline constexpr int CmAltitudePlanesId = 671;
 inline constexpr int CmCoordinateDialogId = 789;
+// "&Unidades > &Poliedro > &Clássicos ...".
+inline constexpr int CmPolyLibId = 859;
 // The dialog command of the coordinates dialog.
 inline constexpr int16_t DialogPointByXYZ = 31;
 
@@ -57,6 +59,8 @@ public:
     virtual bool AskCubePyramid(std::string& layers, std::string& edge) = 0;
     // The open faces dialog shows the new faces.
     virtual void RefreshLinearDialog() = 0;
+    // The modeless library dialog, made on first use.
+    virtual void ShowLibraryDialog() = 0;
 
     // --- replay ---
     // The tables cleared before a replay (stored 3-D positions kept).
@@ -106,6 +110,8 @@ public:
     void CmAltitude(int kind);
     // "&Ponto > &Coordenadas (absoluta) ...": the XYZINPUT dialog at the origin.
     void ShowCoordinateDialog();
+    // "&Unidades > &Poliedro > &Clássicos ...": the library dialog.
+    void ShowLibraryDialog() { host_.ShowLibraryDialog(); }
     static void Register(TCommandTable& table, TModuleOf<TSolidViewCommands> of);
 
 private:
