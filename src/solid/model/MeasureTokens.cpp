@@ -145,6 +145,20 @@ int16_t MeasureInSpace(int function, bool dihedral, TSpacePoints& p, TExprToken&
     return 0;
 }
 
+class TSolidMeasures final : public TSpaceMeasures {
+public:
+    int PointLimit() const override { return SolidMeasurePointLimit; }
+    bool DihedralBars() const override { return true; }
+    bool IsFunction(int code) const override { return IsSolidMeasureFunction(code); }
+    bool IsForeign(int code) const override { return IsForeignSolidFunction(code); }
+    bool CountFits(int function, bool dihedral, int n) const override {
+        return SolidPointCountFits(function, dihedral, n);
+    }
+    int16_t Measure(int function, bool dihedral, TSpacePoints& points, TExprToken& value) const override {
+        return MeasureInSpace(function, dihedral, points, value);
+    }
+};
+
 } // namespace
 
 TSpacePoints::TSpacePoints(const TFigureModel& figure, int limit)
@@ -203,7 +217,7 @@ int CollectSpacePoints(const TExprToken* t, int first, int last, TSpacePoints& p
     return i;
 }
 
-int16_t EvalSolidMeasureTokens(TExprEngine& engine, const TFigureModel& figure) {
+int16_t EvalSpaceMeasureTokens(TExprEngine& engine, const TFigureModel& figure, const TSpaceMeasures& m) {
     // Once set, later measurements are still collected and removed but not computed;
     // a later error replaces it.
     int16_t error = 0;
@@ -213,36 +227,56 @@ int16_t EvalSolidMeasureTokens(TExprEngine& engine, const TFigureModel& figure) 
     for (int at = 0; at <= engine.LastToken(); ++at) {
         TExprToken* t = engine.Tokens();
         const int code = t[at].code;
-        if (code == tok::Range || code == tok::Bar) { // outside any list of labels
+        if (code == tok::Range || (code == tok::Bar && m.DihedralBars())) { // outside any list of labels
             fail(exprerr::Inconsistent);
             continue;
         }
-        if (IsForeignSolidFunction(code)) {
+        if (m.IsForeign(code)) {
             fail(exprerr::CannotUnderstand);
             continue;
         }
-        const bool function = IsSolidMeasureFunction(code);
+        const bool function = m.IsFunction(code);
         if (!function && !tok::IsLabel(code)) continue;
 
-        TSpacePoints points(figure, SolidMeasurePointLimit);
+        TSpacePoints points(figure, m.PointLimit());
         bool dihedral = false;
         const int i = CollectSpacePoints(t, function ? at + 1 : at, engine.LastToken(), points, function,
-                                         true, error, dihedral);
+                                         m.DihedralBars(), error, dihedral);
         // The measurement's own token stays and takes the value (a bare list keeps its
         // first label).
         engine.DeleteTokens(at + 1, i - 1);
-        if (!SolidPointCountFits(function ? code : 0, dihedral, points.Count()))
-            fail(exprerr::CannotUnderstand);
+        t = engine.Tokens();
+
+        if (function && m.TakesRadius(code) && points.Count() == 0 && at < engine.LastToken() &&
+            t[at + 1].code == tok::Number) {
+            const Real r = t[at + 1].value[0];
+            if (r < 0) {
+                fail(exprerr::CannotUnderstand);
+                continue;
+            }
+            if (error) continue;
+            engine.DeleteTokens(at + 1, at + 1);
+            TExprToken value{};
+            value.code = tok::Number;
+            m.MeasureRadius(code, r, value);
+            engine.Tokens()[at] = value;
+            continue;
+        }
+        if (!m.CountFits(function ? code : 0, dihedral, points.Count())) fail(exprerr::CannotUnderstand);
         if (error) continue;
         TExprToken value{};
         value.code = tok::Number;
-        fail(MeasureInSpace(function ? code : 0, dihedral, points, value));
+        fail(m.Measure(function ? code : 0, dihedral, points, value));
         if (!error) engine.Tokens()[at] = value;
     }
     if (error) return error;
 
     engine.EndMeasurements();
     return 0;
+}
+
+int16_t EvalSolidMeasureTokens(TExprEngine& engine, const TFigureModel& figure) {
+    return EvalSpaceMeasureTokens(engine, figure, TSolidMeasures{});
 }
 
 } // namespace kv

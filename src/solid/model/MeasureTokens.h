@@ -58,6 +58,38 @@ private:
 int CollectSpacePoints(const TExprToken* t, int first, int last, TSpacePoints& points, bool function,
                        bool dihedralBars, int16_t& error, bool& dihedral);
 
+// What one window measures in space: the 3-D windows and the sphere read their
+// formulas' labels alike and differ in these answers.
+class TSpaceMeasures {
+public:
+    virtual ~TSpaceMeasures() = default;
+    // The most points one measurement takes (up to SolidMeasurePointLimit).
+    virtual int PointLimit() const = 0;
+    // Whether a bar inside a run of labels makes a dihedral angle; without, a bar
+    // ends the run and one outside a run is left to IsForeign.
+    virtual bool DihedralBars() const = 0;
+    virtual bool IsFunction(int code) const = 0;
+    // Another window's measurement: the tree would silently read it as 0.
+    virtual bool IsForeign(int code) const = 0;
+    // Whether n points (a bare list when `function` is 0) fit the measurement.
+    virtual bool CountFits(int function, bool dihedral, int n) const = 0;
+    // Whether the function also takes a bare number, its radius ("[PIE](2").
+    virtual bool TakesRadius(int function) const {
+        (void)function;
+        return false;
+    }
+    // The value of a measurement by its radius r >= 0.
+    virtual void MeasureRadius(int function, Real r, TExprToken& value) const {
+        (void)function, (void)r, (void)value;
+    }
+    // The value of a measurement whose points fit it: 0, or its error.
+    virtual int16_t Measure(int function, bool dihedral, TSpacePoints& points, TExprToken& value) const = 0;
+};
+
+// Replaces the measurements `m` knows in the evaluator's tokens: 0, or the last error
+// met (later measurements are still collected and removed). Allocates nothing.
+int16_t EvalSpaceMeasureTokens(TExprEngine& engine, const TFigureModel& figure, const TSpaceMeasures& m);
+
 // Replaces the measurements of the figure's 3-D points in the evaluator's tokens:
 // coordinates, distances, polygon areas and perimeters, angles, dihedral angles
 // ("ABC|DEF"), solid angles ("<<"), the volumes of a sphere and a cone, circles,

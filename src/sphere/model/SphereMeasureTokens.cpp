@@ -105,66 +105,39 @@ void MeasureOnSphere(int function, TSphereAngleOptions options, TSpacePoints& p,
     }
 }
 
+// The sphere has no dihedral angles: a bar ends a run of labels.
+class TSphereMeasures final : public TSpaceMeasures {
+public:
+    explicit TSphereMeasures(TSphereAngleOptions options) : options_(options) {}
+
+    int PointLimit() const override { return SphereMeasurePointLimit; }
+    bool DihedralBars() const override { return false; }
+    bool IsFunction(int code) const override { return IsSphereMeasureFunction(code); }
+    bool IsForeign(int code) const override { return IsForeignSphereFunction(code); }
+    bool CountFits(int function, bool dihedral, int n) const override {
+        (void)dihedral;
+        return SpherePointCountFits(function, n);
+    }
+    bool TakesRadius(int function) const override { return function == tok::Pie || function == tok::Cir; }
+    void MeasureRadius(int function, Real r, TExprToken& value) const override {
+        value.kind = function == tok::Pie ? kind::Area : kind::Length;
+        value.value[0] = function == tok::Pie ? PiDouble * r * r : TwoPi * r;
+    }
+    int16_t Measure(int function, bool dihedral, TSpacePoints& points, TExprToken& value) const override {
+        (void)dihedral;
+        MeasureOnSphere(function, options_, points, value);
+        return 0;
+    }
+
+private:
+    TSphereAngleOptions options_;
+};
+
 } // namespace
 
 int16_t EvalSphereMeasureTokens(TExprEngine& engine, const TFigureModel& figure,
                                 TSphereAngleOptions options) {
-    // Once set, later measurements are still collected and removed but not computed;
-    // a later error replaces it.
-    int16_t error = 0;
-    const auto fail = [&error](int16_t code) {
-        if (code) error = code;
-    };
-    for (int at = 0; at <= engine.LastToken(); ++at) {
-        TExprToken* t = engine.Tokens();
-        const int code = t[at].code;
-        if (code == tok::Range) { // outside any list of labels
-            fail(exprerr::Inconsistent);
-            continue;
-        }
-        if (IsForeignSphereFunction(code)) {
-            fail(exprerr::CannotUnderstand);
-            continue;
-        }
-        const bool function = IsSphereMeasureFunction(code);
-        if (!function && !tok::IsLabel(code)) continue;
-
-        TSpacePoints points(figure, SphereMeasurePointLimit);
-        bool dihedral = false; // the sphere has no dihedral angles: a bar ends the run
-        const int i = CollectSpacePoints(t, function ? at + 1 : at, engine.LastToken(), points, function,
-                                         false, error, dihedral);
-        // The measurement's own token stays and takes the value (a bare run keeps its
-        // first label).
-        engine.DeleteTokens(at + 1, i - 1);
-        t = engine.Tokens();
-
-        if ((code == tok::Pie || code == tok::Cir) && points.Count() == 0 && at < engine.LastToken() &&
-            t[at + 1].code == tok::Number) {
-            const Real r = t[at + 1].value[0];
-            if (r < 0) {
-                fail(exprerr::CannotUnderstand);
-                continue;
-            }
-            if (error) continue;
-            engine.DeleteTokens(at + 1, at + 1);
-            TExprToken value{};
-            value.code = tok::Number;
-            value.kind = code == tok::Pie ? kind::Area : kind::Length;
-            value.value[0] = code == tok::Pie ? PiDouble * r * r : TwoPi * r;
-            engine.Tokens()[at] = value;
-            continue;
-        }
-        if (!SpherePointCountFits(function ? code : 0, points.Count())) fail(exprerr::CannotUnderstand);
-        if (error) continue;
-        TExprToken value{};
-        value.code = tok::Number;
-        MeasureOnSphere(function ? code : 0, options, points, value);
-        engine.Tokens()[at] = value;
-    }
-    if (error) return error;
-
-    engine.EndMeasurements();
-    return 0;
+    return EvalSpaceMeasureTokens(engine, figure, TSphereMeasures(options));
 }
 
 } // namespace kv
