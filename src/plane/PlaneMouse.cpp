@@ -39,8 +39,8 @@ constexpr Real PolygonPerimeterFloor = 1e-16L;
 constexpr Real IdealPointReach = 1e-12L;
 
 bool IsDrawingMode(int16_t mode) {
-    return mode == TFigrDWin::ModeSegments || mode == TFigrDWin::ModeCircles || mode == TFigrDWin::ModeRays ||
-           mode == TFigrDWin::ModeLines;
+    return mode == MouseModeSegments || mode == MouseModeCircles || mode == MouseModeRays ||
+           mode == MouseModeLines;
 }
 
 Real Taxicab(TVec2 a, TVec2 b) {
@@ -115,13 +115,13 @@ void TFigrDWin::EvRButtonDown(const TMouseInfo& mouse) {
     if (TextModeRightClick(pixel)) return;
     const int16_t mode = MouseMode();
     switch (mode) {
-    case ModeDrag:
+    case MouseModeDragPoints:
         ToggleLabelAt(pixel);
         return;
-    case ModeCoordinates:
+    case MouseModeCoordinates:
         RecentreViewAt(pixel);
         return;
-    case ModeRotation:
+    case MouseModeRotation:
         SetRotationCentreAt(at);
         return;
     default:
@@ -466,7 +466,7 @@ void TFigrDWin::DrawTopLayer(TDeviceContext& dc, int point) {
 void TFigrDWin::DrawBandPreview(TDeviceContext& dc, int16_t mode, TVec2 s, TVec2 q) {
     const TPenAttr black{0, 1, 0};
     if (IsHyperbolic() && IsOutsideDomain(q)) return;
-    if (mode == ModeCircles) {
+    if (mode == MouseModeCircles) {
         TVec2 centre = s;
         if (IsHyperbolic() && !HypCircleToModel(s, q, centre)) return;
         const TPen old = dc.SelectPen(CreatePenRGB(Rgb(0, 0, 0), 1));
@@ -474,8 +474,8 @@ void TFigrDWin::DrawBandPreview(TDeviceContext& dc, int16_t mode, TVec2 s, TVec2
         dc.SelectPen(old);
         return;
     }
-    const bool beyondQ = mode != ModeSegments;
-    const bool beyondS = mode == ModeLines;
+    const bool beyondQ = mode != MouseModeSegments;
+    const bool beyondS = mode == MouseModeLines;
     if (!IsHyperbolic()) {
         DrawLineItem(dc, s, q, beyondS, beyondQ, black, nullptr);
         return;

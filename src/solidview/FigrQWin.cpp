@@ -621,7 +621,7 @@ void TFigrQWin::DrawTopLayer(TDeviceContext& dc, int point) {
 
 void TFigrQWin::EvRButtonDown(const TMouseInfo& mouse) {
     if (rotation_.Running()) return;
-    if (MouseMode() == MouseModeMovePoints3D && !CurrentMouseTool()) {
+    if (MouseMode() == MouseModeDragPoints && !CurrentMouseTool()) {
         EditClickedPoint(TPoint{mouse.x, mouse.y});
         return;
     }
@@ -793,7 +793,7 @@ void TFigrQWin::CmPolyLib() {
 }
 
 std::unique_ptr<TMouseTool> TFigrQWin::MakeKindTool(int16_t mode, bool& found) {
-    if (mode == MouseModeMovePoints3D) {
+    if (mode == MouseModeDragPoints) {
         found = true;
         return nullptr;
     }

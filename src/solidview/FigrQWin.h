@@ -44,8 +44,6 @@ inline constexpr int CmAxisLabelsId = 116;
 inline constexpr int CmAxisArrowsId = 118;
 // "&Ver > &Observador" (the observer's moves are in ObserverCommands.h).
 inline constexpr int CmObserverDialogId = 864;
-// The mouse mode whose right button edits a point's coordinates.
-inline constexpr int16_t MouseModeMovePoints3D = 122;
 
 // What a variant of the level names: menu, help, files and document kind.
 struct TSolidViewKindResources {

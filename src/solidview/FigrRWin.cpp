@@ -13,8 +13,8 @@
 #include "framework/Dialogs.h"
 #include "framework/Palette.h"
 #include "kernel/Codepage.h"
-#include "kernel/Paths.h"
 #include "kernel/MessageCodes.h"
+#include "kernel/Paths.h"
 #include "platform/CommandTable.h"
 #include "platform/Resources.h"
 #include "solidview/FaceWinHost.h"
@@ -950,7 +950,7 @@ void TFigrRWin::EvRButtonDown(const TMouseInfo& mouse) {
     const TPoint pixel{mouse.x, mouse.y};
     if (TextModeRightClick(pixel)) return;
     // Reprojects every point and repaints.
-    if (MouseMode() == SolidModeCoordinates) RecentreViewAt(pixel);
+    if (MouseMode() == MouseModeCoordinates) RecentreViewAt(pixel);
 }
 
 } // namespace kv

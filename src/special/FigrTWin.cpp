@@ -37,7 +37,7 @@ TFigrTWin::TFigrTWin(TWindow* owner, std::string title)
     SetMainHelpName("TESSHELP");
     SetSettingsName(TilingSettingsFile);
     SetDragHighlight(false);
-    SetMouseMode(ModeDrag);
+    SetMouseMode(MouseModeDragPoints);
     // The copies' points keep their labels hidden like the patch's.
     CommandState().newPointLabel = false;
     MutableView().SetPanPercent(TilingPanStep * 100);

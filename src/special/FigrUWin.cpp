@@ -29,7 +29,7 @@ TFigrUWin::TFigrUWin(TWindow* owner, std::string title)
     SetMainHelpName("HTESSHELP");
     SetSettingsName(TilingSettingsFile);
     SetDragHighlight(false);
-    SetMouseMode(ModeDrag);
+    SetMouseMode(MouseModeDragPoints);
     SetHideLines(true);
     SetAlwaysNextLabel(true);
     // A dragged vertex moves the whole tiling: every line's curve follows.

@@ -30,7 +30,7 @@ TFigrWWin::TFigrWWin(TWindow* owner, std::string title) : TFigrSWin(owner, std::
     AssignAccelerators("STESSMENU");
     SetMainHelpName("STESSHELP");
     SetSettingsName(TilingSettingsFile);
-    SetMouseMode(SphereModeDrag);
+    SetMouseMode(MouseModeDragPoints);
     SetHideLines(true);
     SetAlwaysNextLabel(true);
     // A dragged vertex turns the whole tiling: every mirror follows.

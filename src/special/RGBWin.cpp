@@ -142,7 +142,7 @@ void TRGBWin::BuildFigure() {
         f.attrs[i].mark = 0;
     }
     f.attrs[RgbColourPoint].mark = RgbColourPointMark;
-    SetMouseMode(ModeDrag);
+    SetMouseMode(MouseModeDragPoints);
     for (const char* text : RgbWeightTexts)
         AddMeasure(text, 0, false);
     FitViewToFigure(false);

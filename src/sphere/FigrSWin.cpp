@@ -46,7 +46,7 @@ constexpr int SphereSlotName = 744; // "esfera"
 TFigrSWin::TFigrSWin(TWindow* owner, std::string title)
     : TFigrQWin(owner, std::move(title), true, std::make_unique<TSphereModel>()),
       sphereHooks_(*this, SphereModel()) {
-    SetMouseMode(MouseModeSphereSegments);
+    SetMouseMode(MouseModeSegments);
     for (int i = 0; i < static_cast<int>(std::size(SphereHelpSections)); ++i)
         SetHelpSectionName(i, SphereHelpSections[i]);
     TColorSlots& colours = Colors();

@@ -184,7 +184,7 @@ TEST(SphTilingWindow, TheFillColourRecoloursEveryFill) {
 
 TEST(SphTilingWindow, ItsSetUp) {
     TSphTilingWin w;
-    EXPECT_EQ(w.MouseMode(), SphereModeDrag);
+    EXPECT_EQ(w.MouseMode(), MouseModeDragPoints);
     EXPECT_TRUE(w.HideLines());
     EXPECT_EQ(w.Group()[1], 3);
     EXPECT_EQ(w.Group()[2], 4);

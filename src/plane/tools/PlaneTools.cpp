@@ -258,7 +258,7 @@ public:
         shown_ = false;
         q_ = in.at;
         const int16_t end = b_.PointUnder(in.at);
-        if (mode_ == PlaneModeCircles) {
+        if (mode_ == MouseModeCircles) {
             FinishCircle(end, in.at);
         } else if (end >= 0 && end != start_) {
             FinishStraight(end);
@@ -286,8 +286,8 @@ private:
     // it (deleted when it already does and the mouse may delete).
     void FinishStraight(int16_t e) {
         const int16_t s = start_;
-        const int16_t type = mode_ == PlaneModeLines  ? StepTypeLine
-                             : mode_ == PlaneModeRays ? StepTypeRay
+        const int16_t type = mode_ == MouseModeLines  ? StepTypeLine
+                             : mode_ == MouseModeRays ? StepTypeRay
                                                       : StepTypeSegment;
         THistory& history = b_.History();
         const int16_t line = FindLineThrough(b_.Figure(), s, e);
@@ -351,10 +351,10 @@ std::unique_ptr<TMouseTool> CoordinatesRow(TPlaneToolHost& host, int16_t mode) {
 }
 
 constexpr TToolRow<TPlaneToolHost> PlaneRows[] = {
-    {PlaneModeSegments, MakeRubberBand},   {PlaneModeCircles, MakeRubberBand},
-    {PlaneModeRays, MakeRubberBand},       {PlaneModeLines, MakeRubberBand},
-    {PlaneModeDrag, MakePointDrag},        {PlaneModeCoordinates, CoordinatesRow},
-    {PlaneModeRotation, MakeRotationDrag},
+    {MouseModeSegments, MakeRubberBand},   {MouseModeCircles, MakeRubberBand},
+    {MouseModeRays, MakeRubberBand},       {MouseModeLines, MakeRubberBand},
+    {MouseModeDragPoints, MakePointDrag},  {MouseModeCoordinates, CoordinatesRow},
+    {MouseModeRotation, MakeRotationDrag},
 };
 
 } // namespace

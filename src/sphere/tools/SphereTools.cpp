@@ -205,7 +205,7 @@ public:
         TVec3 q;
         if (h_.MouseToSphere(in.pixel, q)) q_ = q;
         const int16_t end = h_.PointNear(q_);
-        if (mode_ == SphereModeCircles) {
+        if (mode_ == MouseModeCircles) {
             FinishCircle(end);
         } else if (end >= 0 && end != start_) {
             FinishLine(end);
@@ -232,7 +232,7 @@ private:
     void FinishLine(int16_t e) {
         const int16_t line = FindLineThrough(b_.Figure(), e, start_);
         if (line < 0) {
-            const int16_t type = mode_ == SphereModeLines ? SphereStepGreatCircle : SphereStepSegment;
+            const int16_t type = mode_ == MouseModeLines ? SphereStepGreatCircle : SphereStepSegment;
             b_.History().BeginStep(type, {start_, e}).SetStyle(SphereBandStyleRef, h_.StyleBoxPen());
             CommitToolStep(b_, false);
         } else if (h_.MouseDeleteAllowed()) {
@@ -262,9 +262,9 @@ std::unique_ptr<TMouseTool> SphereCoordinatesRow(TSphereToolHost& host, int16_t 
 }
 
 constexpr TToolRow<TSphereToolHost> SphereRows[] = {
-    {SphereModeSegments, MakeSphereRubberBand},    {SphereModeCircles, MakeSphereRubberBand},
-    {SphereModeLines, MakeSphereRubberBand},       {SphereModeDrag, MakeSpherePointDrag},
-    {SphereModeCoordinates, SphereCoordinatesRow}, {SphereModeRotation, MakeSphereRotationDrag},
+    {MouseModeSegments, MakeSphereRubberBand},    {MouseModeCircles, MakeSphereRubberBand},
+    {MouseModeLines, MakeSphereRubberBand},       {MouseModeDragPoints, MakeSpherePointDrag},
+    {MouseModeCoordinates, SphereCoordinatesRow}, {MouseModeRotation, MakeSphereRotationDrag},
 };
 
 } // namespace
