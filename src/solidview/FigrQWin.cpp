@@ -7,6 +7,7 @@
 
 #include "engine/dialogs/DoUndoDlg.h"
 #include "engine/model/History.h"
+#include "engine/model/StepTypes.h"
 #include "engine/win/WindowCommandHost.h"
 #include "framework/DocHeader.h"
 #include "framework/Palette.h"

@@ -5,6 +5,7 @@
 #include "engine/dialogs/FillDlg.h"
 #include "engine/exec/StepTransaction.h"
 #include "engine/model/History.h"
+#include "engine/model/StepTypes.h"
 #include "framework/Dialogs.h"
 #include "kernel/Codepage.h"
 #include "platform/Resources.h"
@@ -89,7 +90,7 @@ int16_t TFigrWWin::BuildSphericalTiling(int kind, int n) {
     ClearDocument();
     group_ = group;
     const std::string title = TessStepTitle(SphericalTitleString, group[0], group[1], group[2]);
-    TStep& step = History().BeginStep(SphericalTessStepType,
+    TStep& step = History().BeginStep(StepTypeSphericalTess,
                                       {static_cast<int16_t>(kind), group[0], group[1], group[2], -1, -1});
     return RunFigureBuildingStep(step, title, [this] { RestoreFigureView(); });
 }

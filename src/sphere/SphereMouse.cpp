@@ -8,6 +8,7 @@
 
 #include "engine/dialogs/FillDlg.h"
 #include "engine/model/Lookups.h"
+#include "engine/model/StepTypes.h"
 #include "kernel/LineConic.h"
 #include "kernel/MessageCodes.h"
 #include "kernel/Sphere.h"
@@ -20,7 +21,6 @@ namespace kv {
 
 namespace {
 
-constexpr int16_t SphereStepFreePoint = 121;
 constexpr int16_t SpherePickedPointBase = 1000;
 constexpr int SphereBandSamples = 101;
 
@@ -117,7 +117,7 @@ int16_t TFigrSWin::AddFreePointAt(TVec3 at) {
     }
     // The free point takes the coordinates waiting in its slot.
     f.points3[f.LastPoint() + 1] = at;
-    History().BeginStep(SphereStepFreePoint, {label});
+    History().BeginStep(StepTypeFreePoint, {label});
     if (!CommitToolStep(FigureToolHost(), true)) return -1;
     return f.LastPoint();
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/model/StepTypes.h"
 #include "framework/WindowFactory.h"
 #include "kernel/RefTable.h"
 #include "platform/Resources.h"

@@ -7,6 +7,7 @@
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
 #include "engine/model/Lookups.h"
+#include "engine/model/StepTypes.h"
 #include "engine/tools/HeldPointTool.h"
 #include "view/ViewState.h"
 
@@ -14,10 +15,6 @@ namespace kv {
 
 namespace {
 
-constexpr int16_t StepTypeSegment = 111;
-constexpr int16_t StepTypeRetract = 112;
-constexpr int16_t StepTypeLine = 116;
-constexpr int16_t StepTypeRay = 117;
 // Where the executors of these steps read the drawing style.
 constexpr int SegmentStyleRef = 3;
 
@@ -316,11 +313,11 @@ private:
         }
         // The last end first.
         if (changeLast) {
-            history.BeginStep(StepTypeRetract, {1, line});
+            history.BeginStep(StepTypeRetractSegment, {1, line});
             if (!CommitToolStep(b_, false)) return;
         }
         if (changeFirst) {
-            history.BeginStep(StepTypeRetract, {-1, line});
+            history.BeginStep(StepTypeRetractSegment, {-1, line});
             CommitToolStep(b_, false);
         }
     }

@@ -7,6 +7,7 @@
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
 #include "engine/model/Lookups.h"
+#include "engine/model/StepTypes.h"
 #include "engine/tools/HeldPointTool.h"
 #include "kernel/SphereMeasure.h"
 #include "sphere/model/SphereArcs.h"
@@ -15,8 +16,6 @@ namespace kv {
 
 namespace {
 
-constexpr int16_t SphereStepSegment = 111;
-constexpr int16_t SphereStepGreatCircle = 116;
 // Where the executors of these steps read the drawing style.
 constexpr int SphereBandStyleRef = 3;
 // An arc this short gives a sliding point the parameter 0.
@@ -232,7 +231,7 @@ private:
     void FinishLine(int16_t e) {
         const int16_t line = FindLineThrough(b_.Figure(), e, start_);
         if (line < 0) {
-            const int16_t type = mode_ == MouseModeLines ? SphereStepGreatCircle : SphereStepSegment;
+            const int16_t type = mode_ == MouseModeLines ? StepTypeLine : StepTypeSegment;
             b_.History().BeginStep(type, {start_, e}).SetStyle(SphereBandStyleRef, h_.StyleBoxPen());
             CommitToolStep(b_, false);
         } else if (h_.MouseDeleteAllowed()) {
