@@ -89,7 +89,7 @@ void BM_PlaneDragFreePoint(benchmark::State& state) {
     // every step of the figure makes its objects.
     w.CmAutoExtend();
     const int failed = Build(w);
-    w.OptionCommands().CmMouseMode(kv::TFigrDWin::ModeDrag);
+    w.OptionCommands().CmMouseMode(kv::MouseModeDragPoints);
     kv::TBitmap picture(1000, 700);
     {
         auto dc = kv::MakeBitmapDc(picture);

@@ -17,15 +17,15 @@
 #include "engine/NullDc.h"
 #include "engine/exec/StepTransaction.h"
 #include "engine/model/History.h"
+#include "engine/model/StepTypes.h"
 #include "solidview/FigrRWin.h"
 
 using namespace kv;
 
 namespace {
 
-// The rhombicosidodecahedron's step type; the cylinder on two centres.
+// The rhombicosidodecahedron's step type.
 constexpr int16_t StepRhombicosidodecahedron = 325;
-constexpr int16_t StepCylinder = 351;
 // The library solids of the large figure: step type and edge.
 struct TLibraryStep {
     int16_t type;
@@ -56,7 +56,7 @@ public:
             if (DoPointByXYZ(p[0], p[1], p[2], "", 1) != 0) return false;
         TStepTransaction txn = BeginSteps();
         TStep& cylinder = History().BeginStep(
-            StepCylinder, {0, static_cast<int16_t>(first), static_cast<int16_t>(first + 1), 2, -1, -1});
+            StepTypeCylinder, {0, static_cast<int16_t>(first), static_cast<int16_t>(first + 1), 2, -1, -1});
         cylinder.SetTexts("1", "", "");
         txn.Run(true);
         if (!txn.Commit(TCommitPolicy::Quiet)) return false;

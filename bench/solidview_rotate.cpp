@@ -20,6 +20,7 @@
 #include "AppMain.h"
 #include "HiddenScene.h"
 #include "engine/NullDc.h"
+#include "engine/model/StepTypes.h"
 #include "kernel/Capacities.h"
 #include "kernel/Random.h"
 #include "solidview/support/SolidViewTestWin.h"
@@ -70,11 +71,6 @@ void BM_RotateStep(benchmark::State& state) {
 }
 BENCHMARK(BM_RotateStep)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// Step types of the curved solids: on an axis (kind 0, the cylinder, with two rim
-// points) and the sphere by its centre with a typed radius.
-constexpr int16_t StepAxisSolid = 351;
-constexpr int16_t StepSphereByCentre = 361;
-
 // The rotate scene with its cylinder and spheres made by steps on typed points.
 bool BuildAnimatedScene(kvtest::TSolidViewTestWin& w) {
     w.MoveWindow({0, 0, 1000, 700});
@@ -84,7 +80,7 @@ bool BuildAnimatedScene(kvtest::TSolidViewTestWin& w) {
         return w.PointXYZ(x, y, z) == 0 ? w.Figure().LastPoint() : -1;
     };
     const int16_t a = point("5", "0", "0"), b = point("5", "0", "3");
-    TStep cylinder(StepAxisSolid, {0, a, b, 2});
+    TStep cylinder(StepTypeCylinder, {0, a, b, 2});
     cylinder.SetTexts("1", "", "");
     if (a < 0 || b < 0 || w.RunStep(cylinder) != 0) return false;
     const struct {
@@ -92,7 +88,7 @@ bool BuildAnimatedScene(kvtest::TSolidViewTestWin& w) {
     } spheres[] = {{"0", "5", "1", "1.5"}, {"-4", "-3", "2", "1"}};
     for (const auto& s : spheres) {
         const int16_t c = point(s.x, s.y, s.z);
-        TStep sphere(StepSphereByCentre, {c, -1, 1});
+        TStep sphere(StepTypeSphere, {c, -1, 1});
         sphere.SetTexts(s.radius, "", "");
         if (c < 0 || w.RunStep(sphere) != 0) return false;
     }

@@ -92,7 +92,7 @@ void BM_SphereDragFreePoint(benchmark::State& state) {
     kv::Vec3Normalize(towards);
     const int16_t held = w.FreePoint(towards);
     const int failed = Build(w, static_cast<int>(state.range(0)));
-    w.SetMouseMode(kv::SphereModeDrag);
+    w.SetMouseMode(kv::MouseModeDragPoints);
     kv::TBitmap picture(1000, 700);
     {
         auto dc = kv::MakeBitmapDc(picture);

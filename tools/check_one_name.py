@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Check that each number of a named family has one definition, in its own header.
 
-A family is a header of `constexpr` integers (message codes, the codes of step descriptions). Any
+A family is a header of `constexpr` integers (message codes, the codes of step descriptions,
+mouse modes, step types). Any
 other source file that defines a constant of the same name, or gives one of the
 family's values another name the family's rule recognises, fails the check with its
 file and line. Exit status 0 when every family has one name per number, 1 otherwise.
@@ -64,6 +65,8 @@ def by_name_only(family, name, value, line):
 FAMILIES = [
     Family("message code", "src/kernel/MessageCodes.h", quotes_its_message),
     Family("description code", "src/engine/model/DescriptionCodes.h", by_name_only),
+    Family("mouse mode", "src/view/MouseModes.h", by_name_only),
+    Family("step type", "src/engine/model/StepTypes.h", by_name_only),
 ]
 
 
@@ -86,8 +89,12 @@ def check(root, folders):
         for number, line in enumerate(lines, 1):
             if "constexpr" not in line:
                 continue
-            # A definition may go on to the next line (a long declarator list).
-            joined = line if ";" in line else line + " " + " ".join(lines[number:number + 3])
+            # A definition may go on over the next lines (a long declarator list).
+            joined = line
+            for more in lines[number:number + 12]:
+                if ";" in joined:
+                    break
+                joined += " " + more
             for name, value in definitions_in(joined):
                 for family in FAMILIES:
                     if rel == family.header:
@@ -111,9 +118,19 @@ constexpr int16_t First = 1,
                   CodeNotFound = 2;
 constexpr int16_t ColourSlot = 4;
 constexpr int16_t NoRoom = 4; // what a full table gives
+    static constexpr int16_t MouseModeText = 123, Kept = 122;
+constexpr int16_t ModeDrag = 122;
+constexpr int16_t StepTypeSegment = 111;
+inline constexpr int16_t StepSegment = 111;
+constexpr int16_t StepBox = 301, StepTetrahedron = 302,
+                  StepDisc = 360,
+                  StepSphere = 361,
+                  StepTypeSphere = 361;
 """
 SELF_TEST_EXPECTED = ["1: message code CodeNoRoom", "2: message code 4 named TableFull",
-                      "3: description code DescString", "4: message code CodeNotFound"]
+                      "3: description code DescString", "4: message code CodeNotFound",
+                      "8: mouse mode MouseModeText", "10: step type StepTypeSegment",
+                      "12: step type StepTypeSphere"]
 
 
 def self_test(root):

@@ -30,11 +30,6 @@ public:
     void SetDefaultHyperbolicView();
 
     // --- the mouse (PlaneMouse.cpp; the tools themselves in plane/tools) ---
-    // Mouse modes of the "&Botões" menu this level acts on.
-    static constexpr int16_t ModeSegments = PlaneModeSegments, ModeCircles = PlaneModeCircles,
-                             ModeDrag = PlaneModeDrag, ModeCoordinates = PlaneModeCoordinates,
-                             ModeRotation = PlaneModeRotation, ModeRays = PlaneModeRays,
-                             ModeLines = PlaneModeLines;
     // Reach of the right-button point tool in pixels (x and y each).
     static constexpr int PickPixels = 4;
     // What PickOrAddPoint answers for an existing point: this plus its index.

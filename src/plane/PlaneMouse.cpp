@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/model/Lookups.h"
+#include "engine/model/StepTypes.h"
 #include "framework/Dialogs.h"
 #include "kernel/LineConic.h"
 #include "kernel/MessageCodes.h"
@@ -21,12 +22,6 @@ namespace kv {
 
 namespace {
 
-constexpr int16_t StepTypeFreePoint = 121;
-constexpr int16_t StepTypeCoordinates = 122;
-constexpr int16_t StepTypePointOnLine = 201;
-constexpr int16_t StepTypePointOnCircle = 202;
-constexpr int16_t StepTypePointOnHypercycle = 207;
-constexpr int16_t StepTypePointOnHorocycle = 209;
 // Edits of the coordinates editor hold 40 characters.
 constexpr int CoordinateEditSize = 41;
 // The snapping of a dragged point onto its circle or curve never gives up because
@@ -39,8 +34,8 @@ constexpr Real PolygonPerimeterFloor = 1e-16L;
 constexpr Real IdealPointReach = 1e-12L;
 
 bool IsDrawingMode(int16_t mode) {
-    return mode == TFigrDWin::ModeSegments || mode == TFigrDWin::ModeCircles || mode == TFigrDWin::ModeRays ||
-           mode == TFigrDWin::ModeLines;
+    return mode == MouseModeSegments || mode == MouseModeCircles || mode == MouseModeRays ||
+           mode == MouseModeLines;
 }
 
 Real Taxicab(TVec2 a, TVec2 b) {
@@ -115,13 +110,13 @@ void TFigrDWin::EvRButtonDown(const TMouseInfo& mouse) {
     if (TextModeRightClick(pixel)) return;
     const int16_t mode = MouseMode();
     switch (mode) {
-    case ModeDrag:
+    case MouseModeDragPoints:
         ToggleLabelAt(pixel);
         return;
-    case ModeCoordinates:
+    case MouseModeCoordinates:
         RecentreViewAt(pixel);
         return;
-    case ModeRotation:
+    case MouseModeRotation:
         SetRotationCentreAt(at);
         return;
     default:
@@ -391,11 +386,11 @@ int16_t TFigrDWin::PointOnObjectsAt(TVec2 at) {
     if (lines.first >= 0) {
         const TSegmentRec& r = f.segments[lines.first];
         f.defs[next].parameter = lines.parameter;
-        History().BeginStep(StepTypePointOnLine, {r.points[0], r.LastPoint(), lines.first});
+        History().BeginStep(StepTypeMovablePointOnSegment, {r.points[0], r.LastPoint(), lines.first});
     } else if (circles.first >= 0) {
         const TCircleRec& c = f.circles[circles.first];
         f.defs[next].parameter = circles.parameter;
-        History().BeginStep(StepTypePointOnCircle, {c.centre, c.points[0], circles.first});
+        History().BeginStep(StepTypeMovablePointOnCircle, {c.centre, c.points[0], circles.first});
     } else if (hypercycles.first >= 0) {
         f.defs[next].parameter = hypercycles.parameter;
         History().BeginStep(StepTypePointOnHypercycle, {hypercycles.first});
@@ -432,7 +427,7 @@ int16_t TFigrDWin::EditPointCoordinates(int point) {
         }
     }
     ReplayHistory(nullptr, 0);
-    if (low >= steps || History()[low].type != StepTypeCoordinates) return CodeNotEditable;
+    if (low >= steps || History()[low].type != StepTypePointByCoordinates) return CodeNotEditable;
     TStep& step = History()[low];
     std::string x(step.FieldText(0)), y(step.FieldText(1));
     const std::string oldX = x, oldY = y;
@@ -466,7 +461,7 @@ void TFigrDWin::DrawTopLayer(TDeviceContext& dc, int point) {
 void TFigrDWin::DrawBandPreview(TDeviceContext& dc, int16_t mode, TVec2 s, TVec2 q) {
     const TPenAttr black{0, 1, 0};
     if (IsHyperbolic() && IsOutsideDomain(q)) return;
-    if (mode == ModeCircles) {
+    if (mode == MouseModeCircles) {
         TVec2 centre = s;
         if (IsHyperbolic() && !HypCircleToModel(s, q, centre)) return;
         const TPen old = dc.SelectPen(CreatePenRGB(Rgb(0, 0, 0), 1));
@@ -474,8 +469,8 @@ void TFigrDWin::DrawBandPreview(TDeviceContext& dc, int16_t mode, TVec2 s, TVec2
         dc.SelectPen(old);
         return;
     }
-    const bool beyondQ = mode != ModeSegments;
-    const bool beyondS = mode == ModeLines;
+    const bool beyondQ = mode != MouseModeSegments;
+    const bool beyondS = mode == MouseModeLines;
     if (!IsHyperbolic()) {
         DrawLineItem(dc, s, q, beyondS, beyondQ, black, nullptr);
         return;

@@ -7,6 +7,7 @@
 
 #include "engine/dialogs/DoUndoDlg.h"
 #include "engine/model/History.h"
+#include "engine/model/StepTypes.h"
 #include "engine/win/WindowCommandHost.h"
 #include "framework/DocHeader.h"
 #include "framework/Palette.h"
@@ -613,7 +614,7 @@ void TFigrQWin::DrawTopLayer(TDeviceContext& dc, int point) {
 
 void TFigrQWin::EvRButtonDown(const TMouseInfo& mouse) {
     if (rotation_.Running()) return;
-    if (MouseMode() == MouseModeMovePoints3D && !CurrentMouseTool()) {
+    if (MouseMode() == MouseModeDragPoints && !CurrentMouseTool()) {
         EditClickedPoint(TPoint{mouse.x, mouse.y});
         return;
     }
@@ -747,7 +748,7 @@ void TFigrQWin::THosts::TView::ShowLibraryDialog() {
 }
 
 std::unique_ptr<TMouseTool> TFigrQWin::MakeKindTool(int16_t mode, bool& found) {
-    if (mode == MouseModeMovePoints3D) {
+    if (mode == MouseModeDragPoints) {
         found = true;
         return nullptr;
     }

@@ -33,9 +33,6 @@ namespace kv {
 class TBinaryReader;
 class TBinaryWriter;
 
-// The mouse mode whose right button edits a point's coordinates.
-inline constexpr int16_t MouseModeMovePoints3D = 122;
-
 // What a variant of the level names: menu, help, files and document kind.
 struct TSolidViewKindResources {
     const char* menu;

@@ -9,6 +9,7 @@
 #include "engine/exec/StepChecks.h"
 #include "engine/exec/StepTransaction.h"
 #include "engine/model/FigureModel.h"
+#include "engine/model/StepTypes.h"
 #include "engine/win/WindowCommandHost.h"
 #include "framework/Dialogs.h"
 #include "framework/Palette.h"
@@ -47,10 +48,8 @@ constexpr int CmSolidMirrorId = 753;
 constexpr int CmSolidLinePlaneId = 780;
 // The line-plane intersection dialog's "encontrar" and "desfazer"; "sem mais espaço".
 constexpr int16_t LinePlaneCommand = 9;
-constexpr int16_t LinePlaneStep = 373;
 // The mirror dialog's "refletir" and "desfazer" in space.
 constexpr int16_t SolidMirrorCommand = 43;
-constexpr int16_t SolidMirrorStep = 447;
 // The edits of the construction dialogs hold what a step's text field keeps.
 constexpr int ConstructionFieldSize = StepTextFieldBytes;
 
@@ -66,9 +65,6 @@ constexpr int SolidMacroHelpSection = 12;
 constexpr int32_t FaceColourCode = 4;
 constexpr int32_t SurfaceFillColourCode = 5;
 constexpr int32_t SurfaceLineColourCode = 6;
-constexpr int16_t StepTypeFaceColour = 381;
-constexpr int16_t StepTypeSurfaceFillColour = 382;
-constexpr int16_t StepTypeSurfaceLineColour = 385;
 
 } // namespace
 
@@ -106,7 +102,7 @@ struct TFigrRWin::THosts {
                                   const std::string& point, bool noPoint) override {
             return w_.AddSphereByCentre(centre, radius, point, noPoint);
         }
-        void UndoSphere() override { w_.UndoRedo(StepTypeSphereByCentre); }
+        void UndoSphere() override { w_.UndoRedo(StepTypeSphere); }
         bool VolumeText(std::string& text) override { return w_.VolumeText(text); }
         bool CutByEquation(const TCutRequest& r, const std::string& a, const std::string& b,
                            const std::string& c, const std::string& d) override {
@@ -339,9 +335,9 @@ void TFigrRWin::ColorChanged(int32_t code) {
     if (!(face ? f.IsFaceIndex(object) : f.IsSurfaceIndex(object)) || colour < 0 ||
         colour >= PaletteColorCount)
         return;
-    const int16_t type = face                            ? StepTypeFaceColour
-                         : code == SurfaceFillColourCode ? StepTypeSurfaceFillColour
-                                                         : StepTypeSurfaceLineColour;
+    const int16_t type = face                            ? StepTypeFaceColor
+                         : code == SurfaceFillColourCode ? StepTypeSurfaceFillColor
+                                                         : StepTypeSurfaceLineColor;
     TStepTransaction txn = BeginSteps();
     TStep& step = History().BeginStep(type);
     step.refs[0] = static_cast<int16_t>(object);
@@ -530,8 +526,8 @@ int16_t TFigrRWin::THosts::TInterWinHost::LineSurfaceStep(int16_t type, const st
     TStep& step =
         w_.History().BeginStep(type, {p[0], p[1], s.points[0], s.points[1], s.points[2], s.points[3]});
     // The disc and the cylinders, frustums and cones name their kind.
-    if (type == StepTypeLineDisc) step.refs[5] = s.kind;
-    if (type == StepTypeLineConeCylinder) step.refs[6] = s.kind;
+    if (type == StepTypeIntersectLineDisc) step.refs[5] = s.kind;
+    if (type == StepTypeIntersectLineCylinder) step.refs[6] = s.kind;
     std::string description;
     w_.DescribeSurface(surface, description, InterFieldChars);
     step.SetTexts(labels.substr(0, InterFieldChars), description, "");
@@ -654,8 +650,8 @@ void TFigrRWin::ShowLineIntersectionDialog() {
     f.LabelOf(f.LastPoint(), segment);
     f.LabelOf(f.LastPoint() - 1, segment);
     Dialogs().Open("INTSP", [&] {
-        return std::make_unique<TDoUndoDlg>(this, DoUndoHost(), "INTSP", LinePlaneCommand, LinePlaneStep,
-                                            segment, plane, "", "");
+        return std::make_unique<TDoUndoDlg>(this, DoUndoHost(), "INTSP", LinePlaneCommand,
+                                            StepTypeIntersectLinePlane, segment, plane, "", "");
     });
 }
 
@@ -664,8 +660,8 @@ void TFigrRWin::ShowMirrorDialog() {
     if (!Figure().DefinedLabelsText(plane, 3)) return;
     Figure().DefinedLabelRange(vertices);
     Dialogs().Open("MIRRA", [&] {
-        return std::make_unique<TDoUndoDlg>(this, DoUndoHost(), "MIRRA", SolidMirrorCommand, SolidMirrorStep,
-                                            plane, vertices, "", "");
+        return std::make_unique<TDoUndoDlg>(this, DoUndoHost(), "MIRRA", SolidMirrorCommand,
+                                            StepTypeReflect3D, plane, vertices, "", "");
     });
 }
 
@@ -889,7 +885,7 @@ void TFigrRWin::EvRButtonDown(const TMouseInfo& mouse) {
     const TPoint pixel{mouse.x, mouse.y};
     if (TextModeRightClick(pixel)) return;
     // Reprojects every point and repaints.
-    if (MouseMode() == SolidModeCoordinates) RecentreViewAt(pixel);
+    if (MouseMode() == MouseModeCoordinates) RecentreViewAt(pixel);
 }
 
 } // namespace kv

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/model/HandOvers.h"
+#include "engine/model/StepTypes.h"
 #include "solidview/FigrQWin.h"
 #include "solidview/commands/ConstructionCommands.h"
 #include "solidview/commands/LinearCommands.h"

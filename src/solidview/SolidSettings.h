@@ -14,13 +14,14 @@
 #include "solid/model/SolidModel.h"
 #include "solidview/model/SolidDocModel.h"
 #include "solidview/paint/ViewContext.h"
+#include "view/MouseModes.h"
 
 namespace kv {
 
 inline constexpr Real SolidDefaultZoom = 1.01L;
 
 struct TSolidSettings {
-    int16_t mouseMode = 123;
+    int16_t mouseMode = MouseModeText;
     bool labelsOpaque = true;
     int16_t pointSize = 4;
     int16_t displayMode = SolidModePainted;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/model/StepTypes.h"
 #include "engine/win/OptionCommands.h"
 
 #include "framework/Palette.h"
@@ -18,8 +19,6 @@ namespace kv {
 
 namespace {
 
-constexpr int16_t StepPointByXY = 122;
-constexpr int16_t StepSegment = 111;
 constexpr int SegmentStyleRef = 3;
 constexpr TPenAttr GuessSegmentPen{0, 1, 0};
 // Field width and decimals of the coordinates written into the steps.
@@ -133,14 +132,14 @@ void TFigrGWin::GuessNewExample() {
     const TVec2* at[2] = {example_.red, example_.blue};
     for (const TVec2* triangle : at)
         for (int i = 0; i < 3; ++i) {
-            TStep& step = History().BeginStep(StepPointByXY);
+            TStep& step = History().BeginStep(StepTypePointByCoordinates);
             step.SetTexts(FormatReal(triangle[i].x, GuessCoordWidth, GuessCoordDecimals),
                           FormatReal(triangle[i].y, GuessCoordWidth, GuessCoordDecimals), {});
             if (!RunExampleStep()) return;
         }
     const int16_t sides[6][2] = {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5}, {5, 3}};
     for (const auto& side : sides) {
-        History().BeginStep(StepSegment, {side[0], side[1]}).SetStyle(SegmentStyleRef, GuessSegmentPen);
+        History().BeginStep(StepTypeSegment, {side[0], side[1]}).SetStyle(SegmentStyleRef, GuessSegmentPen);
         if (!RunExampleStep()) return;
     }
     for (int i = 0; i < 3; ++i) {

@@ -9,6 +9,7 @@
 #include "engine/exec/Transform.h"
 #include "engine/model/FillRegions.h"
 #include "engine/model/History.h"
+#include "engine/model/StepTypes.h"
 #include "framework/Dialogs.h"
 #include "kernel/MessageCodes.h"
 #include "kernel/NumberText.h"
@@ -20,7 +21,6 @@ namespace kv {
 namespace {
 
 constexpr Real Pi = 3.141592653589793238462643383279502884L;
-constexpr int16_t TranslateStepType = 145;
 constexpr int TiltTextSize = 21;
 // The fitted view grows by this much while it stays inside the box, then shrinks once.
 constexpr Real FitGrowth = 1.1L, FitShrink = 0.8L;
@@ -37,7 +37,7 @@ TFigrTWin::TFigrTWin(TWindow* owner, std::string title)
     SetMainHelpName("TESSHELP");
     SetSettingsName(TilingSettingsFile);
     SetDragHighlight(false);
-    SetMouseMode(ModeDrag);
+    SetMouseMode(MouseModeDragPoints);
     // The copies' points keep their labels hidden like the patch's.
     CommandState().newPointLabel = false;
     MutableView().SetPanPercent(TilingPanStep * 100);
@@ -110,7 +110,7 @@ bool TFigrTWin::PairPoints(std::string_view labels, int16_t& a, int16_t& b) {
 
 int16_t TFigrTWin::Translate(int16_t a, int16_t b, int factor, std::string_view objects,
                              bool previousImages) {
-    TStep step(TranslateStepType, {a, b});
+    TStep step(StepTypeTranslate, {a, b});
     step.SetTexts(FormatNumber(factor), objects, "");
     step.variant = previousImages ? 1 : 0;
     TImageWork& images = GeometryHooks().Images();
@@ -205,7 +205,7 @@ void TFigrTWin::FitViewToSafeBox() {
 }
 
 void TFigrTWin::RefreshQuadrilateral() {
-    if (tiling_.type != TilingTypeQuadrilateral) return;
+    if (tiling_.type != StepTypeTessQuadrilateral) return;
     const TFigureModel& f = Figure();
     if (f.LastPoint() < 3) return;
     ComputeTilingTranslations(tiling_, tiling_.type, 0, std::span<const TVec2>(&f.points[0], 4));

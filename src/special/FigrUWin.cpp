@@ -5,6 +5,7 @@
 #include "engine/dialogs/FillDlg.h"
 #include "engine/exec/StepTransaction.h"
 #include "engine/model/History.h"
+#include "engine/model/StepTypes.h"
 #include "framework/Dialogs.h"
 #include "kernel/Codepage.h"
 #include "platform/Resources.h"
@@ -29,7 +30,7 @@ TFigrUWin::TFigrUWin(TWindow* owner, std::string title)
     SetMainHelpName("HTESSHELP");
     SetSettingsName(TilingSettingsFile);
     SetDragHighlight(false);
-    SetMouseMode(ModeDrag);
+    SetMouseMode(MouseModeDragPoints);
     SetHideLines(true);
     SetAlwaysNextLabel(true);
     // A dragged vertex moves the whole tiling: every line's curve follows.
@@ -64,7 +65,7 @@ int16_t TFigrUWin::BuildHyperbolicTiling(int p, int q, int r) {
     group_ = {static_cast<int16_t>(p), static_cast<int16_t>(q), static_cast<int16_t>(r)};
     const std::string title = TessStepTitle(HyperbolicTitleString, p, q, r);
     TStep& step =
-        History().BeginStep(HyperbolicTessStepType, {group_[0], group_[1], group_[2], check.depth, -1, -1});
+        History().BeginStep(StepTypeHyperbolicTess, {group_[0], group_[1], group_[2], check.depth, -1, -1});
     return RunFigureBuildingStep(step, title, [this] {
         MutableView().SetViewCentreHalf(0, 0, TilingViewHalf, TilingViewHalf, false);
     });

@@ -13,7 +13,6 @@
 namespace kv {
 
 inline constexpr int CmHyperbolicTessId = 653;
-inline constexpr int16_t HyperbolicTessStepType = 30;
 inline constexpr int HyperbolicTitleString = 248; // "mosaico hiperbólico"
 
 class TFigrUWin : public TFigrEWin {

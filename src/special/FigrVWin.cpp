@@ -159,7 +159,7 @@ bool TFigrVWin::RenderForPrint(TDeviceContext* dc) {
 void TFigrVWin::EvLButtonDown(const TMouseInfo& mouse) {
     const TPoint pixel{mouse.x, mouse.y};
     if (CurrentMouseTool()) EndMouseTool(pixel);
-    StartMouseTool(ModeDrag, pixel);
+    StartMouseTool(MouseModeDragPoints, pixel);
 }
 
 int TFigrVWin::CheckReplayedModel(const TEngineModel& model) {

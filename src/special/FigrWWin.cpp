@@ -5,6 +5,7 @@
 #include "engine/dialogs/FillDlg.h"
 #include "engine/exec/StepTransaction.h"
 #include "engine/model/History.h"
+#include "engine/model/StepTypes.h"
 #include "framework/Dialogs.h"
 #include "kernel/Codepage.h"
 #include "platform/Resources.h"
@@ -30,7 +31,7 @@ TFigrWWin::TFigrWWin(TWindow* owner, std::string title) : TFigrSWin(owner, std::
     AssignAccelerators("STESSMENU");
     SetMainHelpName("STESSHELP");
     SetSettingsName(TilingSettingsFile);
-    SetMouseMode(SphereModeDrag);
+    SetMouseMode(MouseModeDragPoints);
     SetHideLines(true);
     SetAlwaysNextLabel(true);
     // A dragged vertex turns the whole tiling: every mirror follows.
@@ -89,7 +90,7 @@ int16_t TFigrWWin::BuildSphericalTiling(int kind, int n) {
     ClearDocument();
     group_ = group;
     const std::string title = TessStepTitle(SphericalTitleString, group[0], group[1], group[2]);
-    TStep& step = History().BeginStep(SphericalTessStepType,
+    TStep& step = History().BeginStep(StepTypeSphericalTess,
                                       {static_cast<int16_t>(kind), group[0], group[1], group[2], -1, -1});
     return RunFigureBuildingStep(step, title, [this] { RestoreFigureView(); });
 }

@@ -14,7 +14,6 @@ namespace kv {
 
 // "&Tess > (2,2,&n) ...", "(2,3,&3)", "(2,3,&4)", "(2,3,&5)": the kinds 0..3 in order.
 inline constexpr int CmSphericalTessFirstId = 654;
-inline constexpr int16_t SphericalTessStepType = 31;
 inline constexpr int SphericalTitleString = 254; // "mosaico esférico"
 
 class TFigrWWin : public TFigrSWin {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/dialogs/SlideDlg.h"
+#include "engine/model/StepTypes.h"
 #include "platform/CommandTable.h"
 #include "platform/SystemMetrics.h"
 #include "special/RGBDlg.h"
@@ -16,9 +17,6 @@ namespace kv {
 
 namespace {
 
-constexpr int16_t StepRandomTriangle = 60;
-constexpr int16_t StepRandomRectangle = 72;
-constexpr int16_t StepFreePoint = 121;
 constexpr int32_t RgbStaleAreaWidth = 11;
 constexpr int16_t RgbWhite = 1;
 constexpr int16_t RgbColourPointMark = 2;
@@ -104,7 +102,7 @@ void TRGBWin::BuildFigure() {
     // The triangle: a random triangle whose corners are given, so that it draws nothing.
     for (int i = 0; i < 3; ++i)
         f.points[i] = RgbStartCorners[i];
-    History().BeginStep(StepRandomTriangle);
+    History().BeginStep(StepTypeRandomTriangle);
     {
         TStepTransaction txn = BeginSteps();
         txn.Run(false);
@@ -116,7 +114,7 @@ void TRGBWin::BuildFigure() {
     const TVec2 centroid = static_cast<Real>(1) / 3 * (f.points[0] + f.points[1] + f.points[2]);
     const Real shift = static_cast<Real>(0.2), spread = static_cast<Real>(0.4);
     f.points[RgbColourPoint] = TVec2(centroid.x + shift - spread * u1, centroid.y + shift - spread * u2);
-    History().BeginStep(StepFreePoint, {f.FreeLabelCode()});
+    History().BeginStep(StepTypeFreePoint, {f.FreeLabelCode()});
     {
         TStepTransaction txn = BeginSteps();
         txn.Run(true);
@@ -131,7 +129,7 @@ void TRGBWin::BuildFigure() {
     // The swatch: a random rectangle whose corners are given, a point group of its own.
     for (int i = 0; i < 4; ++i)
         f.points[RgbSwatchFirst + i] = RgbStartSwatch[i];
-    History().BeginStep(StepRandomRectangle);
+    History().BeginStep(StepTypeRandomRectangle);
     {
         TStepTransaction txn = BeginSteps();
         txn.Run(false);
@@ -142,7 +140,7 @@ void TRGBWin::BuildFigure() {
         f.attrs[i].mark = 0;
     }
     f.attrs[RgbColourPoint].mark = RgbColourPointMark;
-    SetMouseMode(ModeDrag);
+    SetMouseMode(MouseModeDragPoints);
     for (const char* text : RgbWeightTexts)
         AddMeasure(text, 0, false);
     FitViewToFigure(false);

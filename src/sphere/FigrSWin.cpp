@@ -18,6 +18,7 @@
 #include "engine/dialogs/ToolDlg.h"
 #include "engine/exec/StepTransaction.h"
 #include "engine/model/History.h"
+#include "engine/model/StepTypes.h"
 #include "platform/Resources.h"
 #include "sphere/io/SphereDocument.h"
 #include "sphere/model/SphereArcs.h"
@@ -46,7 +47,7 @@ constexpr int SphereSlotName = 744; // "esfera"
 TFigrSWin::TFigrSWin(TWindow* owner, std::string title)
     : TFigrQWin(owner, std::move(title), true, std::make_unique<TSphereModel>()),
       sphereHooks_(*this, SphereModel()) {
-    SetMouseMode(MouseModeSphereSegments);
+    SetMouseMode(MouseModeSegments);
     for (int i = 0; i < static_cast<int>(std::size(SphereHelpSections)); ++i)
         SetHelpSectionName(i, SphereHelpSections[i]);
     TColorSlots& colours = Colors();
@@ -240,9 +241,6 @@ constexpr int CircleRadiusString = 169;  // "raio"
 constexpr int CircleArcString = 172;     // "arco"
 constexpr int CircleDegreesString = 199; // "graus"
 
-constexpr int16_t SphStepMovableOnLine = 201;
-constexpr int16_t SphStepMovableOnCircle = 202;
-
 } // namespace
 
 int16_t TFigrSWin::EvalMeasureTokens(TExprEngine& engine) {
@@ -315,14 +313,14 @@ int16_t TFigrSWin::PlacePointAtClick(TVec3 click) {
     if (lines.first >= 0) {
         const TSegmentRec& r = f.segments[lines.first];
         f.defs[next].parameter = lines.ratio;
-        History().BeginStep(SphStepMovableOnLine, {r.points[0], r.LastPoint(), lines.first});
+        History().BeginStep(StepTypeMovablePointOnSegment, {r.points[0], r.LastPoint(), lines.first});
     } else {
         const TCircleRec& c = f.circles[circles.first];
         // The step turns the parameter's share of the circle's arc; the hit is a share
         // of a full turn.
         const Real arc = c.arcAngle > 0 ? c.arcAngle : 360;
         f.defs[next].parameter = circles.ratio * 360 / arc;
-        History().BeginStep(SphStepMovableOnCircle, {c.centre, c.points[0], circles.first});
+        History().BeginStep(StepTypeMovablePointOnCircle, {c.centre, c.points[0], circles.first});
     }
     TStepTransaction txn = BeginSteps();
     const int16_t code = txn.Run(true);

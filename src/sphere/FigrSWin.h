@@ -19,8 +19,6 @@
 
 namespace kv {
 
-// "&Botões > &Segmentos (BE)".
-inline constexpr int16_t MouseModeSphereSegments = 120;
 // The colour slots of the limb ("Circu&nferência limiar ...") and of the sphere's
 // disc ("&Esfera ..."), which also lies behind opaque point labels.
 inline constexpr int LimbColorSlot = 11;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/model/StepTypes.h"
 #include "kernel/Sphere.h"
 #include "kernel/Vec3.h"
 #include "solid/model/Camera.h"
@@ -14,8 +15,6 @@ namespace {
 // The dilation is skipped for factors this close to 1: a pure turn keeps the
 // distances exactly.
 constexpr Real UnitFactorTolerance = static_cast<Real>(1e-16);
-// Type of the subfigure copy, whose replay keeps the positions its images first got.
-constexpr int16_t SphereCopySubfigureType = 90;
 
 } // namespace
 
@@ -92,7 +91,8 @@ int16_t TSphereHooks::AddImagePoint(TExecContext& ctx, int16_t source, int16_t g
     if (reuse) image = ReusedPointNear(m, p, true);
     if (image < 0) {
         const int slot = m.LastPoint() + 1;
-        if (type == SphereCopySubfigureType && !ctx.firstExecution && slot < MaxPoints) p = m.points3[slot];
+        // A subfigure copy's replay keeps the positions its images first got.
+        if (type == StepTypeCopySubfigure && !ctx.firstExecution && slot < MaxPoints) p = m.points3[slot];
         if (AddPoint3D(ctx, p.x, p.y, p.z, group, code) < 0) return -1;
         image = m.LastPoint();
         ImagePointAdded(m, image);

@@ -8,6 +8,7 @@
 
 #include "engine/dialogs/FillDlg.h"
 #include "engine/model/Lookups.h"
+#include "engine/model/StepTypes.h"
 #include "kernel/LineConic.h"
 #include "kernel/MessageCodes.h"
 #include "kernel/Sphere.h"
@@ -20,12 +21,11 @@ namespace kv {
 
 namespace {
 
-constexpr int16_t SphereStepFreePoint = 121;
 constexpr int16_t SpherePickedPointBase = 1000;
 constexpr int SphereBandSamples = 101;
 
 bool IsSphereDrawingMode(int16_t mode) {
-    return mode == SphereModeSegments || mode == SphereModeCircles || mode == SphereModeLines;
+    return mode == MouseModeSegments || mode == MouseModeCircles || mode == MouseModeLines;
 }
 
 } // namespace
@@ -70,13 +70,13 @@ void TFigrSWin::EvRButtonDown(const TMouseInfo& mouse) {
     if (TextModeRightClick(pixel)) return;
     const int16_t mode = MouseMode();
     switch (mode) {
-    case SphereModeDrag:
+    case MouseModeDragPoints:
         ToggleLabelAt(pixel);
         return;
-    case SphereModeCoordinates:
+    case MouseModeCoordinates:
         EditClickedPoint(pixel);
         return;
-    case SphereModeRotation:
+    case MouseModeRotation:
         SetRotationCentre(pixel);
         return;
     default:
@@ -117,7 +117,7 @@ int16_t TFigrSWin::AddFreePointAt(TVec3 at) {
     }
     // The free point takes the coordinates waiting in its slot.
     f.points3[f.LastPoint() + 1] = at;
-    History().BeginStep(SphereStepFreePoint, {label});
+    History().BeginStep(StepTypeFreePoint, {label});
     if (!CommitToolStep(FigureToolHost(), true)) return -1;
     return f.LastPoint();
 }
@@ -180,7 +180,7 @@ void TFigrSWin::FollowMovedPoints(int point) {
 void TFigrSWin::DrawBandPreview(TDeviceContext& dc, int16_t mode, TVec3 a, TVec3 q) {
     const TPenAttr black{0, 1, 0};
     const TSolidViewContext ctx = ViewContext();
-    if (mode == SphereModeCircles) {
+    if (mode == MouseModeCircles) {
         TSphCircleFrame frame;
         SphCircleFrame(a, q, frame, frame.height);
         DrawArc3D(ctx, dc, frame.centre, frame.radial, frame.binormal, 0, TwoPi, SphereBandSamples, black, 0,
@@ -190,7 +190,7 @@ void TFigrSWin::DrawBandPreview(TDeviceContext& dc, int16_t mode, TVec3 a, TVec3
     // The great circle through a and q from a: the tangent at a towards q.
     TVec3 tangent = q - Vec3Dot(a, q) * a;
     if (!Vec3Normalize(tangent)) return;
-    const Real sweep = mode == SphereModeLines ? TwoPi : Vec3Angle(a, TVec3{}, q);
+    const Real sweep = mode == MouseModeLines ? TwoPi : Vec3Angle(a, TVec3{}, q);
     DrawArc3D(ctx, dc, TVec3{}, a, tangent, 0, sweep, SphereBandSamples, black, 0, true);
 }
 

@@ -26,10 +26,6 @@ inline constexpr int CmCopyMetafileId = 311;
 inline constexpr int CmSaveMetafileId = 370;
 inline constexpr int CmHighResolutionId = 371;
 
-// Mouse modes of the window kinds that reach the pictures.
-inline constexpr int16_t MouseModeDrag = 123;
-inline constexpr int16_t MouseModePaste = 124;
-
 // Strings of this level.
 inline constexpr int MetafileFilterString = 99;
 

@@ -233,7 +233,7 @@ TEST(ToolDialog, ClickSetsTheModeAndKindsKeepTheirButtonsHidden) {
         TToolDlg dlg(nullptr, window, c.resource);
         ASSERT_TRUE(dlg.Create());
         EXPECT_EQ(dlg.CheckedMode(), c.startMode);
-        for (int id = FirstToolMode; id <= LastToolMode; ++id) {
+        for (int id = FirstMouseMode; id <= LastMouseMode; ++id) {
             const bool hide = std::find(c.hidden.begin(), c.hidden.end(), id) != c.hidden.end();
             EXPECT_EQ(dlg.IsItemVisible(id), !hide) << id;
         }
@@ -250,7 +250,7 @@ TEST(ToolDialog, ClickSetsTheModeAndKindsKeepTheirButtonsHidden) {
         window.mode = c.startMode;
         dlg.ShowMode();
         EXPECT_EQ(dlg.CheckedMode(), c.startMode);
-        for (int id = FirstToolMode; id <= LastToolMode; ++id) {
+        for (int id = FirstMouseMode; id <= LastMouseMode; ++id) {
             const bool hide = std::find(c.hidden.begin(), c.hidden.end(), id) != c.hidden.end();
             EXPECT_EQ(dlg.IsItemVisible(id), !hide) << id;
         }

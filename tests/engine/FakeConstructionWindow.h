@@ -12,6 +12,7 @@
 #include "engine/dialogs/ConstructionDlgHost.h"
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
+#include "engine/model/StepTypes.h"
 
 namespace kv::test {
 
@@ -89,12 +90,12 @@ struct TFakeWindow : TConstructionDlgHost, TUndoRedoHost {
     int16_t CopySubfigure(std::string_view points, std::string_view factor, bool rotate) override {
         texts = {std::string(points), std::string(factor)};
         args = {rotate};
-        return Commit(model.IsThreeDimensional() ? StepTypeCopy3D : StepTypeCopy2D);
+        return Commit(model.IsThreeDimensional() ? StepTypeCopySubfigure3D : StepTypeCopySubfigure);
     }
     int16_t DoCircleRing(std::string_view inner, std::string_view outer, int count, int mode) override {
         texts = {std::string(inner), std::string(outer)};
         args = {count, mode};
-        return Commit(StepTypeCircleRing);
+        return Commit(StepTypeCircleChain);
     }
     int16_t DeleteCircle(int circle) override {
         args = {circle};
@@ -102,17 +103,17 @@ struct TFakeWindow : TConstructionDlgHost, TUndoRedoHost {
     }
     int16_t ConstructSoddyCircles(int a, int b, int c) override {
         args = {a, b, c};
-        return Commit(StepTypeSoddy);
+        return Commit(StepTypeSoddyCircles);
     }
     int16_t IntersectLineCircle(std::string_view line, int circle) override {
         texts = {std::string(line)};
         args = {circle};
-        return Commit(StepTypeLineCircle);
+        return Commit(StepTypeIntersectLineCircle);
     }
     int16_t IntersectCircles(int a, int b) override {
         calls.push_back("intersect");
         args = {a, b};
-        return Commit(StepTypeCircleCircle);
+        return Commit(StepTypeIntersectCircles);
     }
     int16_t CommonTangents(int a, int b, bool inner) override {
         calls.push_back("tangents");
@@ -127,7 +128,7 @@ struct TFakeWindow : TConstructionDlgHost, TUndoRedoHost {
     int16_t MakeCircleOrArc(int mode, const TArcTexts& t, bool clockwise) override {
         arcTexts = t;
         args = {mode, clockwise};
-        return Commit(static_cast<int16_t>(StepTypeCircleOrArcBase + mode));
+        return Commit(static_cast<int16_t>(StepTypeCircleCentrePoint - 1 + mode));
     }
     TExprEngine& ExprEngine() override { return engine; }
     void AddMeasure(std::string_view formula, int16_t kind) override {

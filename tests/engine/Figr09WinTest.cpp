@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/LabelCodes.h"
+#include "engine/model/StepTypes.h"
 #include "engine/support/EngineTestKinds.h"
 #include "platform/Resources.h"
 #include "support/ScriptedMessages.h"
@@ -76,7 +77,7 @@ TEST_P(EngineTables, PendingStepRunsThroughTheWindowsTable) {
     }
     EXPECT_EQ(w->Figure().LastPoint(), 0);
     // The kind's row.
-    const TExecutorTable::TRow* row = w->Executors().Find(kvtest::TestPointStepType);
+    const TExecutorTable::TRow* row = w->Executors().Find(kv::StepTypeFreePoint);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->suppliedBy, ExecLevelFigrC2Win);
     EXPECT_EQ(w->Executors().Find(StepTypeSwap)->suppliedBy, ExecLevelFigrWin);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/LabelCodes.h"
+#include "engine/model/StepTypes.h"
 #include "engine/support/EngineTestKinds.h"
 #include "kernel/LabelCode.h"
 #include "platform/DcRecording.h"
@@ -543,12 +544,12 @@ TEST_P(EngineWindow, DraggingAFrameMeasureFixesItInTheFigure) {
 TEST_P(EngineWindow, FinishStepWithACodeDropsThePendingStep) {
     ASSERT_EQ(AddPointStep(*w, 0, 0), 0);
     w->SetModified(false);
-    w->History().BeginStep(kvtest::TestPointStepType, {-1}, {1, 1, 1});
+    w->History().BeginStep(kv::StepTypeFreePoint, {-1}, {1, 1, 1});
     EXPECT_FALSE(w->FinishStep(6));
     EXPECT_FALSE(w->History().HasPending());
     EXPECT_EQ(w->History().Count(), 1);
     EXPECT_FALSE(w->IsModified());
-    w->History().BeginStep(kvtest::TestPointStepType, {-1}, {1, 1, 1});
+    w->History().BeginStep(kv::StepTypeFreePoint, {-1}, {1, 1, 1});
     EXPECT_TRUE(w->FinishStep(0));
     EXPECT_EQ(w->History()[1].number, 1);
     EXPECT_TRUE(w->IsModified());

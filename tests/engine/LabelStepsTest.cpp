@@ -8,14 +8,13 @@
 #include "LabelCodes.h"
 #include "engine/exec/LabelSteps.h"
 #include "engine/model/History.h"
+#include "engine/model/StepTypes.h"
 #include "engine/support/TestEnvironment.h"
 
 namespace kv {
 namespace {
 
 using test::Code;
-
-constexpr int16_t TestPointStep = 121;
 
 // A figure of free points whose replay runs the real label executors.
 struct LabelSteps : ::testing::Test, TUndoRedoHost {
@@ -27,14 +26,14 @@ struct LabelSteps : ::testing::Test, TUndoRedoHost {
         model.ResetObjectTables();
         for (TStep& step : history.Steps()) {
             TExecContext ctx{model, step, false, env.env};
-            if (step.type == TestPointStep) model.AddPoint(step.reals[0], step.reals[1], 0, -1);
+            if (step.type == StepTypeFreePoint) model.AddPoint(step.reals[0], step.reals[1], 0, -1);
             if (step.type == StepTypeRename) ExecRenameStep(ctx, nullptr);
             if (step.type == StepTypeSwap) ExecSwapStep(ctx, nullptr);
         }
     }
     void AddPoints(int n) {
         for (int i = 0; i < n; ++i) {
-            history.BeginStep(TestPointStep, {}, {Real(i), 0});
+            history.BeginStep(StepTypeFreePoint, {}, {Real(i), 0});
             model.AddPoint(i, 0, 0, -1);
             ASSERT_EQ(history.FinishStep(0), 0);
         }

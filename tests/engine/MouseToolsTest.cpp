@@ -71,7 +71,7 @@ TEST(EngineMouseTools, APointLabelFollowsTheMouseAndACancelPutsItBack) {
     host.figure.AddPoint(0, 0, 0, -1);
     host.figure.attrs[0].offsetX = 3;
     host.labelUnder = 0;
-    std::unique_ptr<TMouseTool> tool = MakeTextModeTool(host, ToolModeText);
+    std::unique_ptr<TMouseTool> tool = MakeTextModeTool(host, MouseModeText);
     ASSERT_TRUE(tool->Press(At(100, 100)));
     EXPECT_EQ(tool->Subject(), TToolSubject::PointLabel);
     tool->Move(At(110, 95));
@@ -84,14 +84,14 @@ TEST(EngineMouseTools, APointLabelFollowsTheMouseAndACancelPutsItBack) {
     EXPECT_EQ(host.figure.attrs[0].offsetY, 0);
     EXPECT_FALSE(host.modified);
     // Offsets stop at the ends of their 16 bits.
-    tool = MakeTextModeTool(host, ToolModeText);
+    tool = MakeTextModeTool(host, MouseModeText);
     ASSERT_TRUE(tool->Press(At(0, 0)));
     tool->Move(At(40000, -40000));
     EXPECT_EQ(host.figure.attrs[0].offsetX, 32767);
     EXPECT_EQ(host.figure.attrs[0].offsetY, -32768);
     // Nothing under the press: no tool holds the mouse.
     host.labelUnder = -1;
-    EXPECT_FALSE(MakeTextModeTool(host, ToolModeText)->Press(At(5, 5)));
+    EXPECT_FALSE(MakeTextModeTool(host, MouseModeText)->Press(At(5, 5)));
 }
 
 TEST(EngineMouseTools, APictureLandsWhereTheButtonIsReleasedInsideTheArea) {
@@ -108,7 +108,7 @@ TEST(EngineMouseTools, APictureLandsWhereTheButtonIsReleasedInsideTheArea) {
     };
     for (const auto& c : cases) {
         host.picturesMoved.clear();
-        std::unique_ptr<TMouseTool> tool = MakePictureTool(host, ToolModePaste);
+        std::unique_ptr<TMouseTool> tool = MakePictureTool(host, MouseModePaste);
         ASSERT_TRUE(tool->Press(At(15, 14)));
         EXPECT_EQ(tool->Held(), 7);
         tool->Move(At(c.release.x, c.release.y));
@@ -118,6 +118,6 @@ TEST(EngineMouseTools, APictureLandsWhereTheButtonIsReleasedInsideTheArea) {
     }
     // Beside every picture the press pastes there and holds nothing.
     host.pictureUnder = -1;
-    EXPECT_FALSE(MakePictureTool(host, ToolModePaste)->Press(At(60, 70)));
+    EXPECT_FALSE(MakePictureTool(host, MouseModePaste)->Press(At(60, 70)));
     EXPECT_EQ(host.pastes, (std::vector<TPoint>{{60, 70}}));
 }

@@ -109,8 +109,8 @@ TEST(OptionCommands, MouseModesFollowTheCommandsAndTheToolbarShowsThem) {
     ASSERT_NE(toolbar, nullptr);
     EXPECT_TRUE(toolbar->IsVisible());
     EXPECT_EQ(toolbar->CheckedMode(), LastMouseMode);
-    ASSERT_TRUE(w.Command(ToolModeCoordinates));
-    EXPECT_EQ(toolbar->CheckedMode(), ToolModeCoordinates);
+    ASSERT_TRUE(w.Command(MouseModeCoordinates));
+    EXPECT_EQ(toolbar->CheckedMode(), MouseModeCoordinates);
     // A second request shows the same toolbar.
     ASSERT_TRUE(w.Command(CmToolbarId));
     EXPECT_EQ(w.Toolbar(), toolbar);

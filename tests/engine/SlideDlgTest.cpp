@@ -21,6 +21,7 @@
 #include "engine/ExprEngine.h"
 #include "engine/dialogs/SlideDlg.h"
 #include "engine/model/Animation.h"
+#include "engine/model/StepTypes.h"
 #include "kernel/NumberText.h"
 #include "platform/Resources.h"
 #include "support/NativeDialog.h"
@@ -297,7 +298,7 @@ TEST_F(SlideDialog, CopyPointUndoAndClose) {
     dlg->UserClick(SlideCopyPointId);
     EXPECT_EQ(window.copied, (std::vector<std::string>{"A", "ABCDEFGHIJKLMNOPQRS"}));
     dlg->UserClick(SlideUndoId);
-    EXPECT_EQ(window.undone, std::vector<int16_t>{CopyPointStepType});
+    EXPECT_EQ(window.undone, std::vector<int16_t>{StepTypeFreePoint});
     dlg->UserClick(IdCancel);
     EXPECT_TRUE(dlg->IsHidden());
 }

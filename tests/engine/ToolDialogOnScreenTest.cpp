@@ -24,7 +24,7 @@ QAbstractButton* NativeButton(const TDialog& dlg, int id) {
 struct TWindowStub : TToolHost {
     int16_t mode = 120;
     int menuUpdates = 0;
-    std::vector<int> hidden{ToolModeCoordinates};
+    std::vector<int> hidden{MouseModeCoordinates};
     int16_t MouseMode() const override { return mode; }
     void SetMouseMode(int16_t m) override { mode = m; }
     std::span<const int> HiddenToolButtons() const override { return hidden; }
@@ -38,7 +38,7 @@ TEST(ToolDialogOnScreen, ClickOnTheNativeButton) {
     dlg.Show();
     Settle(200);
     QAbstractButton* text = NativeButton(dlg, 123);
-    QAbstractButton* coordinates = NativeButton(dlg, ToolModeCoordinates);
+    QAbstractButton* coordinates = NativeButton(dlg, MouseModeCoordinates);
     ASSERT_NE(text, nullptr);
     ASSERT_NE(coordinates, nullptr);
     EXPECT_TRUE(NativeButton(dlg, 120)->isChecked());

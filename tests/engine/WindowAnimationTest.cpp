@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/dialogs/SlideDlg.h"
+#include "engine/model/StepTypes.h"
 #include "engine/support/MenuAnimTestWin.h"
 #include "kernel/NumberText.h"
 #include "platform/KeyPoll.h"
@@ -305,7 +306,7 @@ TEST_F(WindowAnimation, VertexAtCopiesThePointAndUndoTakesItBack) {
     slider->SetItemText(SlideLabelId, "A");
     slider->UserClick(SlideCopyPointId);
     ASSERT_EQ(w.History().Count(), steps + 1);
-    EXPECT_EQ(w.History()[steps].type, CopyPointStepType);
+    EXPECT_EQ(w.History()[steps].type, StepTypeFreePoint);
     ASSERT_EQ(w.Figure().LastPoint(), 1);
     EXPECT_EQ(w.Figure().points[1].x, 1.5L);
     EXPECT_EQ(w.Figure().points[1].y, -2);

@@ -59,7 +59,7 @@ void PlayOnScreen(bool hyperbolic) {
     ASSERT_TRUE(w.Create());
     w.Show();
     Settle();
-    ASSERT_TRUE(w.ChooseMenuItem(TFigrDWin::ModeSegments));
+    ASSERT_TRUE(w.ChooseMenuItem(MouseModeSegments));
     Settle(100);
     const QImage before = w.ClientWidget()->grab().toImage();
     const std::string title = w.Caption();

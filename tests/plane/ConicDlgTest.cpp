@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/exec/Dispatch.h"
+#include "engine/model/StepTypes.h"
 #include "plane/dialogs/ConicDlg.h"
 #include "plane/dialogs/EqnDlg.h"
 #include "plane/model/Conics.h"

@@ -139,7 +139,7 @@ TEST(PlaneOnScreenConics, TheConicThroughFiveClickedPointsFollowsADraggedPoint) 
     Settle();
     w->Colors().indices[ConicColorSlot] = 12;
     const TColorRef conic = w->CreateItemPenFrom(12, 1, 0).color;
-    ASSERT_TRUE(w->ChooseMenuItem(TFigrDWin::ModeSegments));
+    ASSERT_TRUE(w->ChooseMenuItem(MouseModeSegments));
     for (TVec2 p : {TVec2{3, 0}, TVec2{0, 2.5L}, TVec2{-2.5L, 0}, TVec2{0, -2.5L}, TVec2{1.5L, 2}}) {
         Send(*w, QEvent::MouseButtonPress, p, Qt::RightButton, Qt::RightButton);
         Send(*w, QEvent::MouseButtonRelease, p, Qt::RightButton, Qt::NoButton);
@@ -160,7 +160,7 @@ TEST(PlaneOnScreenConics, TheConicThroughFiveClickedPointsFollowsADraggedPoint) 
     EXPECT_TRUE(ColourNear(*w, before, {3, -0.3L}, conic, 8));
 
     // A onto the circle through the other four: the conic becomes that circle.
-    ASSERT_TRUE(w->ChooseMenuItem(TFigrDWin::ModeDrag));
+    ASSERT_TRUE(w->ChooseMenuItem(MouseModeDragPoints));
     const TVec2 from = w->Figure().points[0], to{2.5L, 0};
     Send(*w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     for (int i = 1; i <= 6; ++i)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/model/Lookups.h"
+#include "engine/model/StepTypes.h"
 #include "kernel/Capacities.h"
 #include "plane/support/HypReference.h"
 #include "plane/support/PlaneTestWin.h"
@@ -21,11 +22,6 @@ using kvtest::DiskFromOrigin;
 using kvtest::DiskToOrigin;
 using kvtest::FromCx;
 using kvtest::ToCx;
-
-constexpr int16_t StepHypercycle = 130;
-constexpr int16_t StepHorocycle = 138;
-constexpr int16_t LineHypercycle = 171, CircleHypercycle = 172, Hypercycles = 173, Horocycles = 174,
-                  LineHorocycle = 175, CircleHorocycle = 176, HorocycleHypercycle = 177;
 
 constexpr Real Tol = 1e-9L;
 
@@ -63,7 +59,7 @@ public:
     // The hypercycle over line ab through o, built by the engine's step.
     int16_t Hypercycle(int16_t a, int16_t b, int16_t o) {
         const int16_t line = Line(a, b);
-        EXPECT_EQ(RunStep(StepHypercycle, {line, o}), 0);
+        EXPECT_EQ(RunStep(StepTypeHypercycle, {line, o}), 0);
         hyper_.push_back({a, b, o});
         return Figure().LastHypercycle();
     }
@@ -74,7 +70,7 @@ public:
         const Cx d = Cx(0, -1) * towards * static_cast<Real>(0.5);
         const int16_t a = Point(FromDisk(c)), b = Point(FromDisk(DiskFromOrigin(c, FromCx(d))));
         const int16_t line = Line(a, b);
-        EXPECT_EQ(RunStep(StepHorocycle, {a, b, line, a}), 0);
+        EXPECT_EQ(RunStep(StepTypeHorocycle, {a, b, line, a}), 0);
         horo_.push_back({xi, a});
         return Figure().LastHorocycle();
     }
@@ -164,7 +160,7 @@ TEST_P(HypCurveIntersections, CreatedPointsLieOnBothCurves) {
          [](THypCurvesWin& w) {
              TFigure f(w);
              const int16_t line = w.Line(w.P(0.2L, 0.5L), w.P(0.2L, -0.6L));
-             ASSERT_LE(w.Intersect(LineHypercycle, line, f.hyperX), 0);
+             ASSERT_LE(w.Intersect(StepTypeIntersectLineHypercycle, line, f.hyperX), 0);
              for (const int16_t p : w.Created()) {
                  EXPECT_NEAR(w.LineOffset(line, w.Disk(p)), 0, Tol);
                  EXPECT_NEAR(w.HypercycleOffset(0, w.Disk(p)), 0, Tol);
@@ -176,7 +172,7 @@ TEST_P(HypCurveIntersections, CreatedPointsLieOnBothCurves) {
          [](THypCurvesWin& w) {
              TFigure f(w);
              const int16_t line = w.Line(w.P(0.2L, 0.5L), w.P(0.2L, -0.1L), false, true);
-             ASSERT_LE(w.Intersect(LineHypercycle, line, f.hyperX), 0);
+             ASSERT_LE(w.Intersect(StepTypeIntersectLineHypercycle, line, f.hyperX), 0);
              for (const int16_t p : w.Created())
                  EXPECT_NEAR(w.HypercycleOffset(0, w.Disk(p)), 0, Tol);
          }},
@@ -184,7 +180,7 @@ TEST_P(HypCurveIntersections, CreatedPointsLieOnBothCurves) {
          [](THypCurvesWin& w) {
              TFigure f(w);
              const int16_t c = w.Circle(w.P(0.1L, -0.3L), w.P(0.1L, -0.6L));
-             ASSERT_LE(w.Intersect(CircleHypercycle, c, f.hyperX), 0);
+             ASSERT_LE(w.Intersect(StepTypeIntersectCircleHypercycle, c, f.hyperX), 0);
              for (const int16_t p : w.Created()) {
                  EXPECT_NEAR(w.CircleOffset(c, w.Disk(p)), 0, Tol);
                  EXPECT_NEAR(w.HypercycleOffset(0, w.Disk(p)), 0, Tol);
@@ -194,7 +190,7 @@ TEST_P(HypCurveIntersections, CreatedPointsLieOnBothCurves) {
         {"two hypercycles meet once, on the diagonal", 1,
          [](THypCurvesWin& w) {
              TFigure f(w);
-             ASSERT_LE(w.Intersect(Hypercycles, f.hyperX, f.hyperY), 0);
+             ASSERT_LE(w.Intersect(StepTypeIntersectHypercycles, f.hyperX, f.hyperY), 0);
              // The model circles x^2 + (y - 1.05)^2 = 1.45^2 and (x + 1.05)^2 + y^2 =
              // 1.45^2 meet inside the disk at x = -y = (-2.1 + sqrt(12.41)) / 4.
              const Real x = (-2.1L + std::sqrt(12.41L)) / 4;
@@ -209,7 +205,7 @@ TEST_P(HypCurveIntersections, CreatedPointsLieOnBothCurves) {
         {"horocycle and hypercycle", 2,
          [](THypCurvesWin& w) {
              TFigure f(w);
-             ASSERT_LE(w.Intersect(HorocycleHypercycle, f.horo, f.hyperX), 0);
+             ASSERT_LE(w.Intersect(StepTypeIntersectHorocycleHypercycle, f.horo, f.hyperX), 0);
              // x^2 + (y + 1/2)^2 = 1/4 against x^2 + (y - 1.05)^2 = 1.45^2: y = -1/3.1.
              const Real y = -1 / 3.1L;
              for (const int16_t p : w.Created()) {
@@ -224,7 +220,7 @@ TEST_P(HypCurveIntersections, CreatedPointsLieOnBothCurves) {
          [](THypCurvesWin& w) {
              TFigure f(w);
              const int16_t h = w.Horocycle({0.5L, 0}, Cx(1, 0));
-             ASSERT_LE(w.Intersect(HorocycleHypercycle, h, f.hyperX), 0);
+             ASSERT_LE(w.Intersect(StepTypeIntersectHorocycleHypercycle, h, f.hyperX), 0);
              // (x - 3/4)^2 + y^2 = 1/16 against the hypercycle's circle: besides 1,
              // x = 1.98 / 2.96, y = -0.7 / 2.96.
              for (const int16_t p : w.Created()) {
@@ -236,7 +232,7 @@ TEST_P(HypCurveIntersections, CreatedPointsLieOnBothCurves) {
          [](THypCurvesWin& w) {
              TFigure f(w);
              const int16_t h = w.Horocycle({0.3L, 0.1L}, Cx(1, 0));
-             ASSERT_LE(w.Intersect(Horocycles, f.horo, h), 0);
+             ASSERT_LE(w.Intersect(StepTypeIntersectHorocycles, f.horo, h), 0);
              for (const int16_t p : w.Created()) {
                  EXPECT_NEAR(w.HorocycleOffset(0, w.Disk(p)), 0, Tol);
                  EXPECT_NEAR(w.HorocycleOffset(1, w.Disk(p)), 0, Tol);
@@ -246,7 +242,7 @@ TEST_P(HypCurveIntersections, CreatedPointsLieOnBothCurves) {
          [](THypCurvesWin& w) {
              TFigure f(w);
              const int16_t line = w.Line(w.P(0.2L, 0.5L), w.P(0.2L, -0.6L));
-             ASSERT_LE(w.Intersect(LineHorocycle, line, f.horo), 0);
+             ASSERT_LE(w.Intersect(StepTypeIntersectLineHorocycle, line, f.horo), 0);
              for (const int16_t p : w.Created()) {
                  EXPECT_NEAR(w.LineOffset(line, w.Disk(p)), 0, Tol);
                  EXPECT_NEAR(w.HorocycleOffset(0, w.Disk(p)), 0, Tol);
@@ -256,7 +252,7 @@ TEST_P(HypCurveIntersections, CreatedPointsLieOnBothCurves) {
          [](THypCurvesWin& w) {
              TFigure f(w);
              const int16_t line = w.Line(w.P(0.2L, 0.5L), w.P(0.2L, -0.6L), true, true);
-             ASSERT_LE(w.Intersect(LineHorocycle, line, f.horo), 0);
+             ASSERT_LE(w.Intersect(StepTypeIntersectLineHorocycle, line, f.horo), 0);
              for (const int16_t p : w.Created())
                  EXPECT_NEAR(w.HorocycleOffset(0, w.Disk(p)), 0, Tol);
          }},
@@ -264,7 +260,7 @@ TEST_P(HypCurveIntersections, CreatedPointsLieOnBothCurves) {
          [](THypCurvesWin& w) {
              TFigure f(w);
              const int16_t c = w.Circle(w.P(0, 0), w.P(0, -0.3L));
-             ASSERT_LE(w.Intersect(CircleHorocycle, c, f.horo), 0);
+             ASSERT_LE(w.Intersect(StepTypeIntersectCircleHorocycle, c, f.horo), 0);
              // x^2 + y^2 = 0.09 against x^2 + (y + 1/2)^2 = 1/4: y = -0.09.
              for (const int16_t p : w.Created()) {
                  EXPECT_NEAR(w.Disk(p).y, -0.09L, Tol);
@@ -277,7 +273,7 @@ TEST_P(HypCurveIntersections, CreatedPointsLieOnBothCurves) {
          [](THypCurvesWin& w) {
              const int16_t h1 = w.Horocycle({0.5L, 0.5L}, Cx(1, 0));
              const int16_t h2 = w.Horocycle({-0.5L, 0.5L}, Cx(-1, 0));
-             ASSERT_LE(w.Intersect(Horocycles, h1, h2), 0);
+             ASSERT_LE(w.Intersect(StepTypeIntersectHorocycles, h1, h2), 0);
              for (const int16_t p : w.Created()) {
                  EXPECT_NEAR(w.Disk(p).x, 0, 1e-6L);
                  EXPECT_NEAR(w.Disk(p).y, 0, 1e-6L);
@@ -300,7 +296,7 @@ TEST_P(HypCurveIntersections, CreatedPointsLieOnBothCurves) {
 TEST_P(HypCurveIntersections, HalfPlanePointsOutsideTheUnitCircleAreKept) {
     const int16_t h = w.Hypercycle(w.P(-0.3L, 0), w.P(0.3L, 0), w.P(0, 0.4L));
     const int16_t line = w.Line(w.P(0.2L, -0.5L), w.P(0.2L, 0.6L));
-    ASSERT_EQ(w.Intersect(LineHypercycle, line, h), 0);
+    ASSERT_EQ(w.Intersect(StepTypeIntersectLineHypercycle, line, h), 0);
     ASSERT_EQ(w.Created().size(), 1u);
     const TVec2 p = w.Figure().points[w.Created()[0]];
     EXPECT_NEAR(w.HypercycleOffset(0, w.Disk(w.Created()[0])), 0, Tol);
@@ -318,7 +314,7 @@ TEST_P(HypCurveIntersections, SharedPointIsNotMadeAgain) {
     const int16_t h = w.Horocycle({0.3L, -0.1L}, Cx(1, 0));
     const int16_t shared = w.Figure().horocycles[h].points[0];
     ASSERT_TRUE(AddPointToHorocycle(w.Figure(), shared, f.horo));
-    ASSERT_EQ(w.Intersect(Horocycles, f.horo, h, shared), 0);
+    ASSERT_EQ(w.Intersect(StepTypeIntersectHorocycles, f.horo, h, shared), 0);
     const std::vector<int16_t> made = w.Created();
     ASSERT_EQ(made.size(), 1u);
     const TVec2 p = w.Disk(made[0]);
@@ -337,29 +333,32 @@ TEST_P(HypCurveIntersections, FailuresReserveTwoPointSlots) {
     const std::vector<TFail> fails = {
         {"segment ending before the hypercycle",
          [](THypCurvesWin& w, TFigure& f) {
-             return w.Intersect(LineHypercycle, w.Line(w.P(0.2L, 0.5L), w.P(0.2L, -0.1L)), f.hyperX);
+             return w.Intersect(StepTypeIntersectLineHypercycle, w.Line(w.P(0.2L, 0.5L), w.P(0.2L, -0.1L)),
+                                f.hyperX);
          }},
         {"curves apart",
          [](THypCurvesWin& w, TFigure& f) {
              const int16_t c = w.Circle(w.P(0, 0.5L), w.P(0, 0.6L));
-             return w.Intersect(CircleHorocycle, c, f.horo);
+             return w.Intersect(StepTypeIntersectCircleHorocycle, c, f.horo);
          }},
         {"hidden hypercycle",
          [](THypCurvesWin& w, TFigure& f) {
              w.Figure().hypercycles[f.hyperY].shown = 0;
-             return w.Intersect(Hypercycles, f.hyperX, f.hyperY);
+             return w.Intersect(StepTypeIntersectHypercycles, f.hyperX, f.hyperY);
          }},
         {"undefined point of a horocycle",
          [](THypCurvesWin& w, TFigure& f) {
              w.Figure().defined[w.Figure().horocycleCurves[f.horo].refs[2]] = 0;
-             return w.Intersect(HorocycleHypercycle, f.horo, f.hyperX);
+             return w.Intersect(StepTypeIntersectHorocycleHypercycle, f.horo, f.hyperX);
          }},
         {"no such hypercycle",
-         [](THypCurvesWin& w, TFigure& f) { return w.Intersect(Hypercycles, f.hyperX, 25); }},
+         [](THypCurvesWin& w, TFigure& f) {
+             return w.Intersect(StepTypeIntersectHypercycles, f.hyperX, 25);
+         }},
         {"nested horocycles about one ideal point touch only on the rim",
          [](THypCurvesWin& w, TFigure& f) {
              const int16_t h = w.Horocycle({0, -0.4L}, Cx(0, -1));
-             return w.Intersect(Horocycles, f.horo, h);
+             return w.Intersect(StepTypeIntersectHorocycles, f.horo, h);
          }},
     };
     for (const TFail& c : fails) {
@@ -378,7 +377,7 @@ TEST_P(HypCurveIntersections, FullCurveGivesCode14) {
     TSegmentRec& r = w.Figure().hypercycles[f.hyperY];
     while (r.count < MaxPointsOnSegment)
         r.points[r.count++] = r.points[0];
-    EXPECT_EQ(w.Intersect(Hypercycles, f.hyperX, f.hyperY), 14);
+    EXPECT_EQ(w.Intersect(StepTypeIntersectHypercycles, f.hyperX, f.hyperY), 14);
     EXPECT_EQ(w.Figure().LastPoint(), w.before + 2);
     EXPECT_EQ(w.Created().size(), 1u);
 }
@@ -387,7 +386,7 @@ TEST_P(HypCurveIntersections, FullCurveGivesCode14) {
 // the names are empty again.
 TEST_P(HypCurveIntersections, DescriptionNamesBothCurves) {
     TFigure f(w);
-    ASSERT_EQ(w.Intersect(HorocycleHypercycle, f.horo, f.hyperX), 0);
+    ASSERT_EQ(w.Intersect(StepTypeIntersectHorocycleHypercycle, f.horo, f.hyperX), 0);
     std::string p, q, hyper;
     w.Figure().LabelOf(w.before + 1, p);
     w.Figure().LabelOf(w.before + 2, q);
@@ -404,7 +403,7 @@ TEST_P(HypCurveIntersections, WindowCommandStoresTheHorocycleFirst) {
     TFigure f(w);
     ASSERT_EQ(w.IntersectHypercycleHorocycle(f.hyperX, f.horo), 0);
     const TStep& step = *w.History().Last();
-    EXPECT_EQ(step.type, HorocycleHypercycle);
+    EXPECT_EQ(step.type, StepTypeIntersectHorocycleHypercycle);
     EXPECT_EQ(step.refs[0], f.horo);
     EXPECT_EQ(step.refs[1], f.hyperX);
     EXPECT_EQ(step.refs[2], -1);

@@ -111,9 +111,9 @@ TEST(PlaneMouseBand, DrawingModesMakeTheirLineKindFromPointToPoint) {
         int16_t mode, type;
         bool first, last;
     };
-    const Case cases[] = {{TFigrDWin::ModeSegments, 111, false, false},
-                          {TFigrDWin::ModeRays, 117, false, true},
-                          {TFigrDWin::ModeLines, 116, true, true}};
+    const Case cases[] = {{MouseModeSegments, 111, false, false},
+                          {MouseModeRays, 117, false, true},
+                          {MouseModeLines, 116, true, true}};
     for (bool hyperbolic : {false, true})
         for (const Case& c : cases) {
             TMouseWin w(hyperbolic);
@@ -143,7 +143,7 @@ TEST(PlaneMouseBand, DrawingModesMakeTheirLineKindFromPointToPoint) {
 TEST(PlaneMouseBand, ANewLineTakesTheStyleBoxPen) {
     TMouseWin w;
     const int16_t a = w.Point(-2, 0), b = w.Point(2, 0);
-    w.Mode(TFigrDWin::ModeSegments);
+    w.Mode(MouseModeSegments);
     w.Drag(w.At(a), w.At(b));
     ASSERT_EQ(w.History().Count(), 1);
     const TPenAttr box = w.StyleBoxPen();
@@ -157,7 +157,7 @@ TEST(PlaneMouseBand, NoLineFromAPointToItselfOrToEmptySpaceOrFromEmptySpace) {
     TMouseWin w;
     const int16_t a = w.Point(-2, 0);
     w.Point(2, 0);
-    w.Mode(TFigrDWin::ModeSegments);
+    w.Mode(MouseModeSegments);
     w.Drag(w.At(a), w.At(a));
     w.Drag(w.At(a), {0, 3});
     w.Drag({0, 3}, w.At(a));
@@ -175,14 +175,14 @@ TEST(PlaneMouseBand, AnExistingLineIsMadeToMatchTheDraggedKind) {
     };
     // Over a segment AB (A listed first).
     const Case cases[] = {
-        {TFigrDWin::ModeLines, true, true, true, 2},
-        {TFigrDWin::ModeRays, true, false, true, 1},
-        {TFigrDWin::ModeRays, false, true, false, 1},
+        {MouseModeLines, true, true, true, 2},
+        {MouseModeRays, true, false, true, 1},
+        {MouseModeRays, false, true, false, 1},
     };
     for (const Case& c : cases) {
         TMouseWin w;
         const int16_t a = w.Point(-2, 0), b = w.Point(2, 1);
-        w.Mode(TFigrDWin::ModeSegments);
+        w.Mode(MouseModeSegments);
         w.Drag(w.At(a), w.At(b));
         ASSERT_EQ(w.History().Count(), 1);
         w.Mode(c.mode);
@@ -201,7 +201,7 @@ TEST(PlaneMouseBand, AnExistingLineIsMadeToMatchTheDraggedKind) {
 TEST(PlaneMouseBand, DraggingTheSameSegmentAgainDeletesItOnlyWhenAllowed) {
     TMouseWin w;
     const int16_t a = w.Point(-2, 0), b = w.Point(2, 1);
-    w.Mode(TFigrDWin::ModeSegments);
+    w.Mode(MouseModeSegments);
     w.Drag(w.At(a), w.At(b));
     w.Drag(w.At(a), w.At(b));
     EXPECT_EQ(w.History().Count(), 1) << "deleting by the mouse is off";
@@ -215,7 +215,7 @@ TEST(PlaneMouseBand, DraggingTheSameSegmentAgainDeletesItOnlyWhenAllowed) {
 TEST(PlaneMouseBand, ACircleFromCentreToPointAndItsDeletion) {
     TMouseWin w;
     const int16_t c = w.Point(0, 0), p = w.Point(2, 0);
-    w.Mode(TFigrDWin::ModeCircles);
+    w.Mode(MouseModeCircles);
     w.Drag(w.At(c), w.At(p));
     ASSERT_EQ(w.History().Count(), 1);
     EXPECT_EQ(w.History()[0].type, 91);
@@ -233,7 +233,7 @@ TEST(PlaneMouseBand, ACircleDraggedToEmptySpaceMakesItsPointThere) {
         TMouseWin w(hyperbolic);
         const Real s = hyperbolic ? 0.2L : 1;
         const int16_t c = w.FreePoint(0, 0);
-        w.Mode(TFigrDWin::ModeCircles);
+        w.Mode(MouseModeCircles);
         const TVec2 to{2 * s, 1 * s};
         w.Drag(w.At(c), to);
         ASSERT_EQ(w.History().Count(), 3) << hyperbolic;
@@ -260,7 +260,7 @@ TEST(PlaneMouseBand, ARefusedStepIsShownAndNothingIsKept) {
     while (f.LastSegment() < f.SegmentCap())
         f.AddSegment(c, d);
     const int lines = f.LastSegment();
-    w.Mode(TFigrDWin::ModeSegments);
+    w.Mode(MouseModeSegments);
     w.Drag(w.At(a), w.At(b));
     EXPECT_EQ(w.History().Count(), 0);
     EXPECT_FALSE(w.History().HasPending());
@@ -273,7 +273,7 @@ TEST(PlaneMouseBand, ThePreviewFollowsTheMouseAndGoesAtTheRelease) {
         TMouseWin w(hyperbolic);
         const Real s = hyperbolic ? 0.15L : 1;
         const int16_t a = w.Point(-3 * s, -1 * s);
-        w.Mode(TFigrDWin::ModeSegments);
+        w.Mode(MouseModeSegments);
         w.Press(w.At(a));
         const TVec2 q = w.Seen({3 * s, 2 * s});
         w.MoveTo(q);
@@ -312,7 +312,7 @@ TEST(PlaneMouseBand, TheCirclePreviewIsTheCircleOfTheGeometry) {
         const TVec2 centre = model == 2 ? TVec2{0.2L, 1} : hyperbolic ? TVec2{0.3L, 0.1L} : TVec2{1, 1};
         const TVec2 through = model == 2 ? TVec2{0.6L, 0.7L} : hyperbolic ? TVec2{0.5L, 0.4L} : TVec2{3, 2};
         const int16_t c = w.Point(centre.x, centre.y);
-        w.Mode(TFigrDWin::ModeCircles);
+        w.Mode(MouseModeCircles);
         w.Press(w.At(c));
         const TVec2 q = w.Seen(through);
         w.MoveTo(q);
@@ -348,7 +348,7 @@ TEST(PlaneMouseRight, AClickMakesAFreePointWithTheNextLabel) {
     for (int model = 0; model < 3; ++model) {
         TMouseWin w(model > 0, model == 2);
         const TVec2 where = model == 2 ? TVec2{0.3L, 0.8L} : TVec2{0.3L, 0.2L};
-        w.Mode(TFigrDWin::ModeSegments);
+        w.Mode(MouseModeSegments);
         w.RightClick(where);
         ASSERT_EQ(w.Figure().LastPoint(), 0) << model;
         EXPECT_EQ(w.History().Count(), 1);
@@ -373,8 +373,7 @@ TEST(PlaneMouseRight, OutsideTheHyperbolicModelNothingIsMade) {
     const Case cases[] = {{false, {0.8L, 0.8L}}, {false, {1.2L, 0}}, {true, {0.5L, -0.2L}}};
     for (const Case& c : cases) {
         TMouseWin w(true, c.halfPlane);
-        for (int16_t mode :
-             {TFigrDWin::ModeSegments, TFigrDWin::ModeCircles, TFigrDWin::ModeRays, TFigrDWin::ModeLines}) {
+        for (int16_t mode : {MouseModeSegments, MouseModeCircles, MouseModeRays, MouseModeLines}) {
             w.Mode(mode);
             w.RightClick(c.at);
         }
@@ -388,7 +387,7 @@ TEST(PlaneMouseRight, AClickOnASegmentPutsAMovablePointOnIt) {
     TMouseWin w;
     const int16_t a = w.Point(-2, 0), b = w.Point(2, 2);
     w.Line(a, b);
-    w.Mode(TFigrDWin::ModeSegments);
+    w.Mode(MouseModeSegments);
     const TVec2 click = w.Seen({1, 1.52L});
     w.RightClick(click);
     ASSERT_EQ(w.History().Count(), 1);
@@ -410,7 +409,7 @@ TEST(PlaneMouseRight, AClickOnACirclePutsAMovablePointOnIt) {
     TMouseWin w;
     const int16_t c = w.Point(0, 0), q = w.Point(2, 0);
     w.Circle(c, q);
-    w.Mode(TFigrDWin::ModeCircles);
+    w.Mode(MouseModeCircles);
     w.RightClick(w.Seen({0, 2.02L}));
     ASSERT_EQ(w.History().Count(), 1);
     EXPECT_EQ(w.History()[0].type, 202);
@@ -423,7 +422,7 @@ TEST(PlaneMouseRight, AClickOnACirclePutsAMovablePointOnIt) {
 TEST(PlaneMouseRight, WithinFourPixelsOfAPointNoNewPointIsMade) {
     TMouseWin w;
     const int16_t a = w.FreePoint(1, 1);
-    w.Mode(TFigrDWin::ModeSegments);
+    w.Mode(MouseModeSegments);
     const Real pixel = w.ViewState().unitsPerPixelX;
     // 3 pixels away: the point itself, which no coordinates step made (message 18);
     // deleting by the mouse is off.
@@ -448,7 +447,7 @@ TEST(PlaneMouseRight, APointMadeByCoordinatesIsEditedInItsDialog) {
     ASSERT_EQ(w.RunStep(122, {}, "1", "2"), 0);
     const int16_t p = w.Figure().LastPoint();
     ASSERT_EQ(p, 0);
-    w.Mode(TFigrDWin::ModeSegments);
+    w.Mode(MouseModeSegments);
     kvtest::Script().AnswerDialog("XYEDIT").Type(211, "1.5").Type(212, "-0.5").Press(IdOk);
     w.RightClick(w.At(p));
     EXPECT_EQ(w.History()[0].FieldText(0), "1.5");
@@ -471,13 +470,13 @@ TEST(PlaneMouseRight, TheOtherModesHandTheButtonsToTheirTools) {
     TMouseWin w;
     const int16_t a = w.FreePoint(1, 1);
     // Drag mode: the right button shows or hides the label.
-    w.Mode(TFigrDWin::ModeDrag);
+    w.Mode(MouseModeDragPoints);
     const uint8_t shown = w.Figure().attrs[a].labelShown;
     w.RightClick(w.At(a));
     EXPECT_NE(w.Figure().attrs[a].labelShown, shown);
     // Coordinates mode: the left button shows the point's coordinates while held, the
     // right one moves the view's centre there.
-    w.Mode(TFigrDWin::ModeCoordinates);
+    w.Mode(MouseModeCoordinates);
     w.Press(w.At(a));
     EXPECT_EQ(w.CoordsShownPoint(), a);
     EXPECT_FALSE(w.MouseToolActive());
@@ -492,7 +491,7 @@ TEST(PlaneMouseRight, TheOtherModesHandTheButtonsToTheirTools) {
 TEST(PlaneMouseRight, TheRotationModeMovesTheCentre) {
     TMouseWin w;
     const int16_t a = w.Point(1, 2);
-    w.Mode(TFigrDWin::ModeRotation);
+    w.Mode(MouseModeRotation);
     w.RightClick(w.At(a) + TVec2{0.04L, 0});
     EXPECT_EQ(w.RotationCentre().x, 1);
     EXPECT_EQ(w.RotationCentre().y, 2);
@@ -510,7 +509,7 @@ TEST(PlaneMouseDrag, AFreePointFollowsTheMouseWithOneReplayPerMove) {
         const int16_t p = w.FreePoint(start.x, start.y);
         const int16_t q = w.FreePoint(start.x - 0.3L, start.y + 0.2L);
         ASSERT_EQ(w.RunStep(111, {p, q}), 0);
-        w.Mode(TFigrDWin::ModeDrag);
+        w.Mode(MouseModeDragPoints);
         w.replays = 0;
         const TVec2 to = start + TVec2{0.3L, -0.2L};
         w.Drag(w.At(p), to, 5);
@@ -536,7 +535,7 @@ TEST(PlaneMouseDrag, AFreePointDoesNotLeaveTheHyperbolicModel) {
         TMouseWin w(true, halfPlane);
         const TVec2 start = halfPlane ? TVec2{0, 0.5L} : TVec2{0, 0.5L};
         const int16_t p = w.FreePoint(start.x, start.y);
-        w.Mode(TFigrDWin::ModeDrag);
+        w.Mode(MouseModeDragPoints);
         w.Press(w.At(p));
         w.MoveTo(halfPlane ? TVec2{0.1L, 0.3L} : TVec2{0.1L, 0.6L});
         const TVec2 inside = w.At(p);
@@ -551,7 +550,7 @@ TEST(PlaneMouseDrag, OrderedPointModeRoundsTheFreePointAtTheRelease) {
     TMouseWin w;
     const int16_t p = w.FreePoint(1, 1);
     w.CmOrderedPointMode();
-    w.Mode(TFigrDWin::ModeDrag);
+    w.Mode(MouseModeDragPoints);
     w.Press(w.At(p));
     w.MoveTo({1.3L, 2.62L});
     EXPECT_NEAR(w.At(p).x, 1.3L, 0.02L) << "not while it moves";
@@ -581,7 +580,7 @@ TEST(PlaneMouseDrag, DraggingAConstructedPointMovesTheWholeFigure) {
         };
         const Real ab = dist(a, b), ac = dist(a, c), bd = dist(b, d);
         const TVec2 centre = w.ViewState().centre, before = w.At(x);
-        w.Mode(TFigrDWin::ModeDrag);
+        w.Mode(MouseModeDragPoints);
         const TVec2 to = before + TVec2{0.1L * s, 0.05L * s};
         if (!hyperbolic) {
             // The mouse moves on the screen while the view moves under it.
@@ -628,7 +627,7 @@ TEST(PlaneMouseDrag, APointOnASegmentStaysOnItAndItsParameterReproducesIt) {
         ASSERT_EQ(w.RunStep(201, {a, b, 0}), 0);
         const int16_t p = w.Figure().LastPoint();
         const TVec2 before = w.At(p);
-        w.Mode(TFigrDWin::ModeDrag);
+        w.Mode(MouseModeDragPoints);
         w.Drag(before, c.mouse, 3);
         const TVec2 A = w.At(a), B = w.At(b), P = w.At(p);
         const Real size = Length(B - A);
@@ -655,7 +654,7 @@ TEST(PlaneMouseDrag, APointOnACircleStaysOnItAndItsParameterReproducesIt) {
     w.Figure().defs[w.Figure().LastPoint() + 1].parameter = 0.1L;
     ASSERT_EQ(w.RunStep(202, {c, q, 0}), 0);
     const int16_t p = w.Figure().LastPoint();
-    w.Mode(TFigrDWin::ModeDrag);
+    w.Mode(MouseModeDragPoints);
     for (TVec2 mouse : {TVec2{0.5L, 3}, TVec2{-3, -0.1L}, TVec2{0.6L, -1}, TVec2{0.5L, 0.52L}}) {
         w.Drag(w.At(p), mouse, 3);
         const TVec2 C = w.At(c), Q = w.At(q), P = w.At(p);
@@ -904,7 +903,7 @@ TEST(PlaneMouseDrag, AGroupMovesAsAWholeAndKeepsItsDistances) {
         ASSERT_GT(w.Figure().defs[0].group, 0);
         const TVec2 left = w.At(outsider);
         const std::vector<Real> before = GroupDistances(w, 0);
-        w.Mode(TFigrDWin::ModeDrag);
+        w.Mode(MouseModeDragPoints);
         const TVec2 start = w.At(0);
         const TVec2 to = start + (hyperbolic ? TVec2{0.1L, 0.06L} : TVec2{1, 0.5L});
         w.replays = 0;
@@ -933,7 +932,7 @@ TEST(PlaneMouseDrag, RotationTurnsTheGroupAboutTheCentreKeepingDistances) {
         std::vector<Real> radii;
         for (int i = 0; i < 4; ++i)
             radii.push_back(dist(centre, w.At(i)));
-        w.Mode(TFigrDWin::ModeRotation);
+        w.Mode(MouseModeRotation);
         int16_t p = 0;
         // A vertex away from the centre.
         while (p < 3 && dist(centre, w.At(p)) < 0.1L)
@@ -967,7 +966,7 @@ TEST(PlaneMouseDrag, RotationRefusesPointsOnObjectsAndAtTheCentre) {
     w.Figure().defs[w.Figure().LastPoint() + 1].parameter = 0.5L;
     ASSERT_EQ(w.RunStep(201, {a, b, 0}), 0);
     const int16_t p = w.Figure().LastPoint();
-    w.Mode(TFigrDWin::ModeRotation);
+    w.Mode(MouseModeRotation);
     w.SetRotationCentre({0.02L, 0.02L});
     w.Press(w.At(p));
     EXPECT_FALSE(w.MouseToolActive()) << "on a segment";
@@ -982,7 +981,7 @@ TEST(PlaneMouseDrag, RotationRefusesPointsOnObjectsAndAtTheCentre) {
 TEST(PlaneMouseDrag, InTheFillDialogsMouseModeAClickNamesThePointAndMovesNothing) {
     TMouseWin w;
     const int16_t a = w.FreePoint(1, 1);
-    w.Mode(TFigrDWin::ModeDrag);
+    w.Mode(MouseModeDragPoints);
     ASSERT_TRUE(w.Command(788));
     TFillDlg* fill = w.FillDialog();
     ASSERT_NE(fill, nullptr);

@@ -112,8 +112,8 @@ void BuildAndCheck(bool hyperbolic) {
 
     const Real s = hyperbolic ? 0.2L : 1;
     const TVec2 a{-2 * s, -1 * s}, b{2 * s, -1 * s}, c{0.5L * s, 2 * s};
-    ASSERT_TRUE(w->ChooseMenuItem(TFigrDWin::ModeSegments));
-    ASSERT_EQ(w->MouseMode(), TFigrDWin::ModeSegments);
+    ASSERT_TRUE(w->ChooseMenuItem(MouseModeSegments));
+    ASSERT_EQ(w->MouseMode(), MouseModeSegments);
     if (hyperbolic) {
         RightClick(*w, {0.8L, 0.75L}); // outside the disk
         EXPECT_EQ(w->Figure().LastPoint(), -1) << "nothing outside the disk";
@@ -125,9 +125,9 @@ void BuildAndCheck(bool hyperbolic) {
     ASSERT_EQ(w->Figure().LastPoint(), 2);
     Drag(*w, w->Figure().points[0], w->Figure().points[1]);
     Drag(*w, w->Figure().points[1], w->Figure().points[2]);
-    ASSERT_TRUE(w->ChooseMenuItem(TFigrDWin::ModeCircles));
+    ASSERT_TRUE(w->ChooseMenuItem(MouseModeCircles));
     Drag(*w, w->Figure().points[0], w->Figure().points[2]);
-    ASSERT_TRUE(w->ChooseMenuItem(TFigrDWin::ModeDrag));
+    ASSERT_TRUE(w->ChooseMenuItem(MouseModeDragPoints));
     const TVec2 moved = w->Figure().points[2] + TVec2{0.5L * s, 0.3L * s};
     Drag(*w, w->Figure().points[2], moved);
     Shot(*w, hyperbolic ? "-mouse-hyperbolic.png" : "-mouse-plane.png");

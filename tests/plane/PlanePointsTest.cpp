@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/model/StepTypes.h"
 #include "kernel/Capacities.h"
 #include "plane/exec/PlaneExec.h"
 #include "plane/support/HypReference.h"
@@ -23,15 +24,6 @@ using kvtest::TPlaneTestWin;
 namespace {
 
 using Cx = std::complex<Real>;
-
-constexpr int16_t StepIntersectLines = 103;
-constexpr int16_t StepIntersectLineCircle = 104;
-constexpr int16_t StepIntersectCircles = 105;
-constexpr int16_t StepFreePoint = 121;
-constexpr int16_t StepPointByCoordinates = 122;
-constexpr int16_t StepCircle = 91;
-constexpr int16_t StepSegment = 111;
-constexpr int16_t StepLine = 116;
 
 // The window's three geometries.
 struct TGeometry {
@@ -71,18 +63,18 @@ public:
     int16_t Free(Real x, Real y) {
         const int16_t slot = static_cast<int16_t>(Figure().LastPoint() + 1);
         Figure().points[slot] = {x, y};
-        EXPECT_EQ(Run(StepFreePoint, {-1}), 0);
+        EXPECT_EQ(Run(StepTypeFreePoint, {-1}), 0);
         return slot;
     }
     int16_t Free(TVec2 p) { return Free(p.x, p.y); }
     // Lines and circles through the engine's own steps (run without a description,
     // so that hyperbolic model curves are made).
-    int16_t Segment(int16_t a, int16_t b, int16_t type = StepSegment) {
+    int16_t Segment(int16_t a, int16_t b, int16_t type = StepTypeSegment) {
         EXPECT_EQ(RunStep(type, {a, b, -1, 0, -1}), 0);
         return Figure().LastSegment();
     }
     int16_t CircleStep(int16_t centre, int16_t point) {
-        EXPECT_EQ(RunStep(StepCircle, {centre, point, -1, -1, 0, -1}), 0);
+        EXPECT_EQ(RunStep(StepTypeCircleCentrePoint, {centre, point, -1, -1, 0, -1}), 0);
         return Figure().LastCircle();
     }
 
@@ -350,7 +342,7 @@ TEST(PlanePointsConventions, TheViewBoxHoldsItsCorners) {
 TEST(PlanePointsFree, TakesTheCoordinatesOfItsSlotAndTheLabelOfItsStep) {
     TPointsWin w;
     w.Figure().points[0] = {1.5L, -2};
-    ASSERT_EQ(w.Run(StepFreePoint, {7}), 0);
+    ASSERT_EQ(w.Run(StepTypeFreePoint, {7}), 0);
     EXPECT_EQ(w.Figure().LastPoint(), 0);
     EXPECT_EQ(w.At(0).x, 1.5L);
     EXPECT_EQ(w.At(0).y, -2);
@@ -361,7 +353,7 @@ TEST(PlanePointsFree, TakesTheCoordinatesOfItsSlotAndTheLabelOfItsStep) {
     EXPECT_TRUE(w.History().Steps().back().FieldText(2).empty());
     // A taken label code gives the next free one.
     w.Figure().points[1] = {3, 3};
-    ASSERT_EQ(w.Run(StepFreePoint, {7}), 0);
+    ASSERT_EQ(w.Run(StepTypeFreePoint, {7}), 0);
     EXPECT_NE(w.Figure().LabelCodeOf(1), 7);
 }
 
@@ -402,8 +394,8 @@ TEST(PlanePointsFree, KeepsItsDraggedPositionThroughADocument) {
         TPointsWin w(g);
         const int16_t a = w.Free(-0.5L, 0), b = w.Free(0.5L, 0.1L), c = w.Free(0.1L, -0.5L),
                       d = w.Free(0, 0.5L);
-        const int16_t s1 = w.Segment(a, b, StepLine), s2 = w.Segment(c, d, StepLine);
-        ASSERT_EQ(w.Run(StepIntersectLines, {a, b, c, d, s1, s2}), 0);
+        const int16_t s1 = w.Segment(a, b, StepTypeLine), s2 = w.Segment(c, d, StepTypeLine);
+        ASSERT_EQ(w.Run(StepTypeIntersectLines, {a, b, c, d, s1, s2}), 0);
         w.Figure().points[d] = {0.3L, 0.45L}; // the drag
         w.ReplayHistory(nullptr, 0);
         const TVec2 x = w.At(d + 1);
@@ -426,13 +418,13 @@ TEST(PlanePointsFree, AFullPointTableRefusesWithNoRoom) {
     TPointsWin w;
     for (int i = 0; i < MaxPoints; ++i)
         ASSERT_GE(w.Figure().AddPoint(i, 0, 0, -1), 0);
-    EXPECT_EQ(w.Run(StepFreePoint, {-1}), 4);
+    EXPECT_EQ(w.Run(StepTypeFreePoint, {-1}), 4);
     EXPECT_EQ(w.Figure().LastPoint(), MaxPoints - 1);
 }
 
 TEST(PlanePointsByCoordinates, EvaluatesItsTextsAndDescribesThem) {
     TPointsWin w;
-    ASSERT_EQ(w.Run(StepPointByCoordinates, {}, "2*3", "1/4"), 0);
+    ASSERT_EQ(w.Run(StepTypePointByCoordinates, {}, "2*3", "1/4"), 0);
     EXPECT_EQ(w.At(0).x, 6);
     EXPECT_EQ(w.At(0).y, 0.25L);
     EXPECT_EQ(w.Figure().defs[0].group, PointGroupFixed);
@@ -455,7 +447,7 @@ TEST(PlanePointsByCoordinates, AFailingTextReservesItsSlot) {
         const int16_t codeX = std::max<int16_t>(w.Expr().Evaluate(x, v), 0);
         const int16_t codeY = std::max<int16_t>(w.Expr().Evaluate(y, v), 0);
         ASSERT_TRUE(codeX > 0 || codeY > 0) << c.x << " " << c.y;
-        EXPECT_EQ(w.Run(StepPointByCoordinates, {}, c.x, c.y), codeY > 0 ? codeY : codeX)
+        EXPECT_EQ(w.Run(StepTypePointByCoordinates, {}, c.x, c.y), codeY > 0 ? codeY : codeX)
             << c.x << " " << c.y;
         EXPECT_EQ(w.Figure().LastPoint(), 1) << c.x;
         EXPECT_FALSE(w.Defined(1)) << c.x;
@@ -476,7 +468,7 @@ TEST(PlanePointsByCoordinates, HyperbolicPointsMustLieInsideTheModel) {
                           {&Euclidean, "2", "-9", 0}};
     for (const Case& c : cases) {
         TPointsWin w(*c.g);
-        EXPECT_EQ(w.Run(StepPointByCoordinates, {}, c.x, c.y), c.code)
+        EXPECT_EQ(w.Run(StepTypePointByCoordinates, {}, c.x, c.y), c.code)
             << c.g->name << " " << c.x << " " << c.y;
         EXPECT_EQ(w.Figure().LastPoint(), 0);
         EXPECT_EQ(w.Defined(0), c.code == 0);
@@ -486,7 +478,7 @@ TEST(PlanePointsByCoordinates, HyperbolicPointsMustLieInsideTheModel) {
 TEST(PlanePointsByCoordinates, FollowsAnAnimationVariableAtEveryReplay) {
     TPointsWin w;
     w.Expr().AnimVar(0).value = 0.25L;
-    ASSERT_EQ(w.Run(StepPointByCoordinates, {}, "2*#", "1"), 0);
+    ASSERT_EQ(w.Run(StepTypePointByCoordinates, {}, "2*#", "1"), 0);
     EXPECT_EQ(w.At(0).x, 0.5L);
     w.Expr().AnimVar(0).value = 0.75L;
     w.ReplayHistory(nullptr, 0);
@@ -499,7 +491,7 @@ TEST(PlanePointsLines, EuclideanSegmentsMeetWhereTheyCross) {
     TPointsWin w;
     const int16_t a = w.Free(0, 0), b = w.Free(4, 0), c = w.Free(1, -1), d = w.Free(1, 3);
     const int16_t s1 = w.Segment(a, b), s2 = w.Segment(c, d);
-    ASSERT_EQ(w.Run(StepIntersectLines, {a, b, c, d, s1, s2}), 0);
+    ASSERT_EQ(w.Run(StepTypeIntersectLines, {a, b, c, d, s1, s2}), 0);
     const int16_t p = w.Figure().LastPoint();
     EXPECT_NEAR(w.At(p).x, 1, 1e-18);
     EXPECT_NEAR(w.At(p).y, 0, 1e-18);
@@ -522,23 +514,41 @@ TEST(PlanePointsLines, EuclideanOutcomes) {
         TVec2 p;
     };
     const Case cases[] = {
-        {"parallel lines", {0, 0}, {4, 0}, {0, 1}, {4, 1}, StepLine, StepLine, false, 138, {}},
-        {"the same line twice", {0, 0}, {4, 0}, {1, 0}, {2, 0}, StepLine, StepLine, false, 138, {}},
-        {"segments apart", {0, 0}, {1, 0}, {3, -1}, {3, 1}, StepSegment, StepSegment, false, 138, {}},
+        {"parallel lines", {0, 0}, {4, 0}, {0, 1}, {4, 1}, StepTypeLine, StepTypeLine, false, 138, {}},
+        {"the same line twice", {0, 0}, {4, 0}, {1, 0}, {2, 0}, StepTypeLine, StepTypeLine, false, 138, {}},
+        {"segments apart", {0, 0}, {1, 0}, {3, -1}, {3, 1}, StepTypeSegment, StepTypeSegment, false, 138, {}},
         {"segments apart, AutoExtend",
          {0, 0},
          {1, 0},
          {3, -1},
          {3, 1},
-         StepSegment,
-         StepSegment,
+         StepTypeSegment,
+         StepTypeSegment,
          true,
          0,
          {3, 0}},
-        {"a ray reaches it", {0, 0}, {1, 0}, {3, -1}, {3, 1}, 117, StepSegment, false, 0, {3, 0}},
-        {"behind the ray", {0, 0}, {1, 0}, {-3, -1}, {-3, 1}, 117, StepSegment, false, 138, {}},
-        {"lines beyond the view", {0, 0}, {1, 0}, {8, -1}, {8, 1}, StepLine, StepLine, false, -1, {8, 0}},
-        {"touching at an end", {0, 0}, {2, 0}, {2, 0}, {2, 3}, StepSegment, StepSegment, false, 0, {2, 0}},
+        {"a ray reaches it", {0, 0}, {1, 0}, {3, -1}, {3, 1}, 117, StepTypeSegment, false, 0, {3, 0}},
+        {"behind the ray", {0, 0}, {1, 0}, {-3, -1}, {-3, 1}, 117, StepTypeSegment, false, 138, {}},
+        {"lines beyond the view",
+         {0, 0},
+         {1, 0},
+         {8, -1},
+         {8, 1},
+         StepTypeLine,
+         StepTypeLine,
+         false,
+         -1,
+         {8, 0}},
+        {"touching at an end",
+         {0, 0},
+         {2, 0},
+         {2, 0},
+         {2, 3},
+         StepTypeSegment,
+         StepTypeSegment,
+         false,
+         0,
+         {2, 0}},
     };
     for (const Case& c : cases) {
         TPointsWin w;
@@ -546,7 +556,7 @@ TEST(PlanePointsLines, EuclideanOutcomes) {
         const int16_t a = w.Free(c.a), b = w.Free(c.b), cc = w.Free(c.c), d = w.Free(c.d);
         const int16_t s1 = w.Segment(a, b, c.type1), s2 = w.Segment(cc, d, c.type2);
         const int16_t last = w.Figure().LastPoint();
-        EXPECT_EQ(w.Run(StepIntersectLines, {a, b, cc, d, s1, s2}), c.code) << c.name;
+        EXPECT_EQ(w.Run(StepTypeIntersectLines, {a, b, cc, d, s1, s2}), c.code) << c.name;
         // One slot either way.
         ASSERT_EQ(w.Figure().LastPoint(), last + 1) << c.name;
         const int16_t p = static_cast<int16_t>(last + 1);
@@ -556,7 +566,7 @@ TEST(PlanePointsLines, EuclideanOutcomes) {
         EXPECT_NEAR(w.At(p).y, c.p.y, 1e-15) << c.name;
         EXPECT_TRUE(w.SegmentLists(s1, p) && w.SegmentLists(s2, p)) << c.name;
         // Committed: the step is in the history.
-        EXPECT_EQ(w.History().Steps().back().type, StepIntersectLines) << c.name;
+        EXPECT_EQ(w.History().Steps().back().type, StepTypeIntersectLines) << c.name;
     }
 }
 
@@ -565,7 +575,7 @@ TEST(PlanePointsLines, WithAutoExtendBothSegmentsGrowToTheMeetingPoint) {
     w.SetAutoExtend(true);
     const int16_t a = w.Free(0, 0), b = w.Free(1, 0), c = w.Free(3, 1), d = w.Free(3, 2);
     const int16_t s1 = w.Segment(a, b), s2 = w.Segment(c, d);
-    ASSERT_EQ(w.Run(StepIntersectLines, {a, b, c, d, s1, s2}), 0);
+    ASSERT_EQ(w.Run(StepTypeIntersectLines, {a, b, c, d, s1, s2}), 0);
     const int16_t p = w.Figure().LastPoint();
     EXPECT_EQ(w.SegmentPoints(s1), (std::vector<int16_t>{a, b, p}));
     EXPECT_EQ(w.SegmentPoints(s2), (std::vector<int16_t>{p, c, d}));
@@ -581,7 +591,7 @@ TEST(PlanePointsLines, MissingInputsGiveNoSuchSegment) {
         if (variant == 1) w.Figure().defined[c] = 0;
         if (variant == 2) refs[4] = 57;
         if (variant == 3) refs[1] = -1;
-        EXPECT_EQ(w.Run(StepIntersectLines, {refs[0], refs[1], refs[2], refs[3], refs[4], refs[5]}), 135)
+        EXPECT_EQ(w.Run(StepTypeIntersectLines, {refs[0], refs[1], refs[2], refs[3], refs[4], refs[5]}), 135)
             << variant;
         EXPECT_EQ(w.Figure().LastPoint(), d + 1) << variant;
         EXPECT_FALSE(w.Defined(d + 1)) << variant;
@@ -595,11 +605,11 @@ TEST(PlanePointsLines, ARefusedInsertionStaysAFailure) {
         TPointsWin w;
         const int16_t a = w.Free(0, 0), b = w.Free(1, 0);
         const int16_t c = w.Free(outside ? 8 : 0.5L, -1), d = w.Free(outside ? 8 : 0.5L, 1);
-        const int16_t s1 = w.Segment(a, b, StepLine), s2 = w.Segment(c, d, StepLine);
+        const int16_t s1 = w.Segment(a, b, StepTypeLine), s2 = w.Segment(c, d, StepTypeLine);
         TSegmentRec& full = w.Figure().segments[s1];
         while (full.count < MaxPointsOnSegment)
             full.InsertPoint(a, 1);
-        EXPECT_EQ(w.Run(StepIntersectLines, {a, b, c, d, s1, s2}), 4) << outside;
+        EXPECT_EQ(w.Run(StepTypeIntersectLines, {a, b, c, d, s1, s2}), 4) << outside;
         // The point was made and registered on the other line.
         EXPECT_TRUE(w.Defined(d + 1)) << outside;
         EXPECT_TRUE(w.SegmentLists(s2, d + 1)) << outside;
@@ -616,9 +626,10 @@ TEST(PlanePointsLines, HyperbolicLinesMeetAtTheReferencePoint) {
                 int16_t p[4];
                 for (int k = 0; k < 4; ++k)
                     p[k] = w.Free(move(g.halfPlane, row.in[static_cast<size_t>(k)]));
-                const int16_t s1 = w.Segment(p[0], p[1], StepLine), s2 = w.Segment(p[2], p[3], StepLine);
+                const int16_t s1 = w.Segment(p[0], p[1], StepTypeLine),
+                              s2 = w.Segment(p[2], p[3], StepTypeLine);
                 // Moved far enough, the point may leave the view (-1), still a success.
-                const int16_t code = w.Run(StepIntersectLines, {p[0], p[1], p[2], p[3], s1, s2});
+                const int16_t code = w.Run(StepTypeIntersectLines, {p[0], p[1], p[2], p[3], s1, s2});
                 ASSERT_TRUE(code == 0 || code == -1) << row.name << " " << code;
                 const int16_t x = w.Figure().LastPoint();
                 const TVec2 expected = move(g.halfPlane, row.out[0]);
@@ -656,7 +667,7 @@ TEST(PlanePointsLines, HyperbolicSegmentsShortOfTheMeetingPoint) {
             w.SetAutoExtend(autoExtend);
             int16_t p[4];
             const auto [s1, s2] = ShortSegments(w, g, p);
-            const int16_t code = w.Run(StepIntersectLines, {p[0], p[1], p[2], p[3], s1, s2});
+            const int16_t code = w.Run(StepTypeIntersectLines, {p[0], p[1], p[2], p[3], s1, s2});
             const int16_t x = static_cast<int16_t>(p[3] + 1);
             ASSERT_EQ(w.Figure().LastPoint(), x) << g.name;
             if (!autoExtend) {
@@ -667,7 +678,7 @@ TEST(PlanePointsLines, HyperbolicSegmentsShortOfTheMeetingPoint) {
             EXPECT_EQ(code, -2) << g.name;
             EXPECT_EQ(w.SegmentPoints(s1), (std::vector<int16_t>{p[0], p[1], x})) << g.name;
             EXPECT_EQ(w.SegmentPoints(s2), (std::vector<int16_t>{p[2], p[3], x})) << g.name;
-            EXPECT_EQ(w.History().Steps().back().type, StepIntersectLines) << g.name;
+            EXPECT_EQ(w.History().Steps().back().type, StepTypeIntersectLines) << g.name;
         }
     }
 }
@@ -683,7 +694,7 @@ TEST(PlanePointsLines, HyperbolicGrowthIntoAFullLineStaysAFailure) {
         TSegmentRec& full = w.Figure().segments[s2];
         while (full.count < MaxPointsOnSegment)
             full.InsertPoint(p[2], 1);
-        EXPECT_EQ(w.Run(StepIntersectLines, {p[0], p[1], p[2], p[3], s1, s2}), 4) << g.name;
+        EXPECT_EQ(w.Run(StepTypeIntersectLines, {p[0], p[1], p[2], p[3], s1, s2}), 4) << g.name;
         EXPECT_TRUE(w.Defined(p[3] + 1)) << g.name;
         EXPECT_TRUE(w.SegmentLists(s1, p[3] + 1)) << g.name;
     }
@@ -699,8 +710,8 @@ TEST(PlanePointsLines, HyperbolicLinesThatDoNotMeet) {
             if (g.halfPlane) DiskToHalfPlane(pts[k]);
             p[k] = w.Free(pts[k]);
         }
-        const int16_t s1 = w.Segment(p[0], p[1], StepLine), s2 = w.Segment(p[2], p[3], StepLine);
-        EXPECT_EQ(w.Run(StepIntersectLines, {p[0], p[1], p[2], p[3], s1, s2}), 138) << g.name;
+        const int16_t s1 = w.Segment(p[0], p[1], StepTypeLine), s2 = w.Segment(p[2], p[3], StepTypeLine);
+        EXPECT_EQ(w.Run(StepTypeIntersectLines, {p[0], p[1], p[2], p[3], s1, s2}), 138) << g.name;
         EXPECT_EQ(w.Figure().LastPoint(), p[3] + 1) << g.name;
     }
 }
@@ -719,15 +730,15 @@ TEST(PlanePointsLineCircle, EuclideanOutcomes) {
         int16_t code;
     };
     const std::vector<Case> cases = {
-        {"across", {-6, 3}, {6, 3}, StepSegment, 360, {{4, 3}, {-4, 3}}, {true, true}, 0},
-        {"across, reversed", {6, 3}, {-6, 3}, StepSegment, 360, {{-4, 3}, {4, 3}}, {true, true}, 0},
-        {"half a segment", {0, 3}, {6, 3}, StepSegment, 360, {{4, 3}}, {true, false}, 0},
-        {"other half", {-6, 3}, {0, 3}, StepSegment, 360, {{-4, 3}}, {false, true}, 0},
-        {"short segment inside", {-1, 3}, {1, 3}, StepSegment, 360, {}, {false, false}, 2},
-        {"a quarter arc", {-6, 3}, {6, 3}, StepSegment, 90, {{4, 3}}, {true, false}, 0},
-        {"an arc backwards", {-6, 3}, {6, 3}, StepSegment, -300, {{-4, 3}}, {false, true}, 0},
-        {"tangent", {-6, 5}, {6, 5}, StepSegment, 360, {{0, 5}, {0, 5}}, {true, true}, 0},
-        {"missing", {-6, 6}, {6, 6}, StepLine, 360, {}, {false, false}, 2},
+        {"across", {-6, 3}, {6, 3}, StepTypeSegment, 360, {{4, 3}, {-4, 3}}, {true, true}, 0},
+        {"across, reversed", {6, 3}, {-6, 3}, StepTypeSegment, 360, {{-4, 3}, {4, 3}}, {true, true}, 0},
+        {"half a segment", {0, 3}, {6, 3}, StepTypeSegment, 360, {{4, 3}}, {true, false}, 0},
+        {"other half", {-6, 3}, {0, 3}, StepTypeSegment, 360, {{-4, 3}}, {false, true}, 0},
+        {"short segment inside", {-1, 3}, {1, 3}, StepTypeSegment, 360, {}, {false, false}, 2},
+        {"a quarter arc", {-6, 3}, {6, 3}, StepTypeSegment, 90, {{4, 3}}, {true, false}, 0},
+        {"an arc backwards", {-6, 3}, {6, 3}, StepTypeSegment, -300, {{-4, 3}}, {false, true}, 0},
+        {"tangent", {-6, 5}, {6, 5}, StepTypeSegment, 360, {{0, 5}, {0, 5}}, {true, true}, 0},
+        {"missing", {-6, 6}, {6, 6}, StepTypeLine, 360, {}, {false, false}, 2},
     };
     for (const Case& c : cases) {
         TPointsWin w;
@@ -739,7 +750,7 @@ TEST(PlanePointsLineCircle, EuclideanOutcomes) {
         }
         const int16_t a = w.Free(c.a), b = w.Free(c.b);
         const int16_t line = w.Segment(a, b, c.lineType);
-        EXPECT_EQ(w.Run(StepIntersectLineCircle, {a, b, o, q, line, circle, -1}), c.code) << c.name;
+        EXPECT_EQ(w.Run(StepTypeIntersectLineCircle, {a, b, o, q, line, circle, -1}), c.code) << c.name;
         ASSERT_EQ(w.Figure().LastPoint(), b + 2) << c.name;
         size_t next = 0;
         std::string labels;
@@ -772,7 +783,7 @@ TEST(PlanePointsLineCircle, PointsJoinTheLineInOrder) {
     const int16_t circle = w.CircleStep(o, q);
     const int16_t a = w.Free(-6, 3), b = w.Free(6, 3);
     const int16_t line = w.Segment(a, b);
-    ASSERT_EQ(w.Run(StepIntersectLineCircle, {a, b, o, q, line, circle, -1}), 0);
+    ASSERT_EQ(w.Run(StepTypeIntersectLineCircle, {a, b, o, q, line, circle, -1}), 0);
     EXPECT_EQ(w.SegmentPoints(line),
               (std::vector<int16_t>{a, static_cast<int16_t>(b + 2), static_cast<int16_t>(b + 1), b}));
 }
@@ -786,8 +797,8 @@ TEST(PlanePointsLineCircle, AnExistingPointStandsForItsIntersection) {
         const int16_t circle = w.CircleStep(o, q);
         const int16_t e = w.Free(4 + offset, 3);
         const int16_t a = w.Free(-6, 3);
-        const int16_t line = w.Segment(a, e, StepLine);
-        ASSERT_EQ(w.Run(StepIntersectLineCircle, {a, e, o, q, line, circle, e}), 0) << offset;
+        const int16_t line = w.Segment(a, e, StepTypeLine);
+        ASSERT_EQ(w.Run(StepTypeIntersectLineCircle, {a, e, o, q, line, circle, e}), 0) << offset;
         ASSERT_EQ(w.Figure().LastPoint(), a + 2);
         EXPECT_FALSE(w.Defined(a + 1)) << offset; // P1 is E: its slot stays reserved
         ASSERT_TRUE(w.Defined(a + 2)) << offset;
@@ -801,8 +812,8 @@ TEST(PlanePointsLineCircle, AnExistingPointStandsForItsIntersection) {
     const int16_t circle = w.CircleStep(o, q);
     const int16_t e = w.Free(4, 3.0L + 0.002L * 0.02L);
     const int16_t a = w.Free(-6, 3);
-    const int16_t line = w.Segment(a, w.Free(6, 3), StepLine);
-    ASSERT_EQ(w.Run(StepIntersectLineCircle, {a, static_cast<int16_t>(a + 1), o, q, line, circle, e}), 0);
+    const int16_t line = w.Segment(a, w.Free(6, 3), StepTypeLine);
+    ASSERT_EQ(w.Run(StepTypeIntersectLineCircle, {a, static_cast<int16_t>(a + 1), o, q, line, circle, e}), 0);
     EXPECT_TRUE(w.Defined(a + 2));
     EXPECT_TRUE(w.Defined(a + 3));
 }
@@ -812,8 +823,8 @@ TEST(PlanePointsLineCircle, ATangentLineThroughAnExistingPointNamesItTwice) {
     const int16_t o = w.Free(0, 0), q = w.Free(5, 0);
     const int16_t circle = w.CircleStep(o, q);
     const int16_t t = w.Free(0, 5), a = w.Free(-6, 5);
-    const int16_t line = w.Segment(a, t, StepLine);
-    ASSERT_EQ(w.Run(StepIntersectLineCircle, {a, t, o, q, line, circle, t}), 0);
+    const int16_t line = w.Segment(a, t, StepTypeLine);
+    ASSERT_EQ(w.Run(StepTypeIntersectLineCircle, {a, t, o, q, line, circle, t}), 0);
     EXPECT_EQ(w.Figure().LastPoint(), a + 2);
     EXPECT_FALSE(w.Defined(a + 1));
     EXPECT_FALSE(w.Defined(a + 2));
@@ -831,7 +842,7 @@ TEST(PlanePointsLineCircle, MissingInputsGiveNotFoundAndTwoSlots) {
         if (variant == 1) w.Figure().circles[circle].shown = 0;
         if (variant == 2) w.Figure().defined[q] = 0;
         const int16_t circleRef = variant == 3 ? int16_t{9} : circle;
-        EXPECT_EQ(w.Run(StepIntersectLineCircle, {a, b, o, q, line, circleRef, -1}), 2) << variant;
+        EXPECT_EQ(w.Run(StepTypeIntersectLineCircle, {a, b, o, q, line, circleRef, -1}), 2) << variant;
         EXPECT_EQ(w.Figure().LastPoint(), b + 2) << variant;
         EXPECT_FALSE(w.Defined(b + 1) || w.Defined(b + 2)) << variant;
     }
@@ -848,7 +859,7 @@ TEST(PlanePointsLineCircle, ARefusedRegistrationGivesValuePositive) {
     TCircleRec& full = w.Figure().circles[circle];
     while (full.count < MaxPointsOnCircle)
         full.AddPoint(q);
-    EXPECT_EQ(w.Run(StepIntersectLineCircle, {a, b, o, q, line, circle, -1}), 14);
+    EXPECT_EQ(w.Run(StepTypeIntersectLineCircle, {a, b, o, q, line, circle, -1}), 14);
     EXPECT_TRUE(w.Defined(b + 1) && w.Defined(b + 2));
     EXPECT_TRUE(w.SegmentLists(line, b + 1) && w.SegmentLists(line, b + 2));
 }
@@ -866,7 +877,7 @@ TEST(PlanePointsLineCircle, HyperbolicMeetingPointsMatchTheReference) {
                 const int16_t circle = w.CircleStep(p[2], p[3]);
                 const int16_t line = w.Segment(p[0], p[1]);
                 const std::string what = std::string(g.name) + " " + row.name;
-                ASSERT_EQ(w.Run(StepIntersectLineCircle, {p[0], p[1], p[2], p[3], line, circle, -1}), 0)
+                ASSERT_EQ(w.Run(StepTypeIntersectLineCircle, {p[0], p[1], p[2], p[3], line, circle, -1}), 0)
                     << what;
                 const int16_t x1 = static_cast<int16_t>(p[3] + 1), x2 = static_cast<int16_t>(p[3] + 2);
                 ASSERT_TRUE(w.Defined(x1) && w.Defined(x2)) << what;
@@ -895,8 +906,8 @@ TEST(PlanePointsCircles, EuclideanCirclesMeetWithP1OnTheCounterClockwiseSide) {
         TPointsWin w;
         const int16_t c1 = w.Free(0, 0), q1 = w.Free(5, 0), c2 = w.Free(6, 0), q2 = w.Free(11, 0);
         const int16_t k1 = w.CircleStep(c1, q1), k2 = w.CircleStep(c2, q2);
-        const int16_t r = swapped ? w.Run(StepIntersectCircles, {c2, q2, c1, q1, k2, k1})
-                                  : w.Run(StepIntersectCircles, {c1, q1, c2, q2, k1, k2});
+        const int16_t r = swapped ? w.Run(StepTypeIntersectCircles, {c2, q2, c1, q1, k2, k1})
+                                  : w.Run(StepTypeIntersectCircles, {c1, q1, c2, q2, k1, k2});
         ASSERT_EQ(r, 0);
         const int16_t p1 = static_cast<int16_t>(q2 + 1), p2 = static_cast<int16_t>(q2 + 2);
         EXPECT_NEAR(w.At(p1).x, 3, 1e-15);
@@ -921,7 +932,7 @@ TEST(PlanePointsCircles, ASharedListedPointIsReused) {
     const int16_t e = w.Free(3, -4);
     const int16_t c1 = w.Free(0, 0), c2 = w.Free(6, 0);
     const int16_t k1 = w.CircleStep(c1, e), k2 = w.CircleStep(c2, e);
-    ASSERT_EQ(w.Run(StepIntersectCircles, {c1, e, c2, e, k1, k2}), 0);
+    ASSERT_EQ(w.Run(StepTypeIntersectCircles, {c1, e, c2, e, k1, k2}), 0);
     const int16_t p1 = static_cast<int16_t>(c2 + 1), p2 = static_cast<int16_t>(c2 + 2);
     ASSERT_EQ(w.Figure().LastPoint(), p2);
     EXPECT_TRUE(w.Defined(p1));
@@ -936,7 +947,7 @@ TEST(PlanePointsCircles, APointNotListedOnBothIsNotReused) {
     const int16_t c1 = w.Free(0, 0), q1 = w.Free(5, 0), c2 = w.Free(6, 0), q2 = w.Free(11, 0);
     w.Free(3, 4);
     const int16_t k1 = w.CircleStep(c1, q1), k2 = w.CircleStep(c2, q2);
-    ASSERT_EQ(w.Run(StepIntersectCircles, {c1, q1, c2, q2, k1, k2}), 0);
+    ASSERT_EQ(w.Run(StepTypeIntersectCircles, {c1, q1, c2, q2, k1, k2}), 0);
     EXPECT_TRUE(w.Defined(w.Figure().LastPoint() - 1) && w.Defined(w.Figure().LastPoint()));
 }
 
@@ -947,7 +958,7 @@ TEST(PlanePointsCircles, CirclesSharingTwoListedPointsGiveNotFound) {
     const int16_t k1 = w.CircleStep(c1, e), k2 = w.CircleStep(c2, e);
     w.Figure().circles[k1].AddPoint(f);
     w.Figure().circles[k2].AddPoint(f);
-    EXPECT_EQ(w.Run(StepIntersectCircles, {c1, e, c2, e, k1, k2}), 2);
+    EXPECT_EQ(w.Run(StepTypeIntersectCircles, {c1, e, c2, e, k1, k2}), 2);
     EXPECT_EQ(w.Figure().LastPoint(), c2 + 2);
     EXPECT_FALSE(w.Defined(c2 + 1) || w.Defined(c2 + 2));
 }
@@ -965,7 +976,7 @@ TEST(PlanePointsCircles, TouchingCirclesMakeOnePointAndReserveTheOther) {
         TPointsWin w;
         const int16_t c1 = w.Free(0, 0), q1 = w.Free(0, 5), c2 = w.Free(c.c2), q2 = w.Free(c.q2);
         const int16_t k1 = w.CircleStep(c1, q1), k2 = w.CircleStep(c2, q2);
-        ASSERT_EQ(w.Run(StepIntersectCircles, {c1, q1, c2, q2, k1, k2}), 0) << c.name;
+        ASSERT_EQ(w.Run(StepTypeIntersectCircles, {c1, q1, c2, q2, k1, k2}), 0) << c.name;
         const int16_t p = static_cast<int16_t>(q2 + 1);
         ASSERT_EQ(w.Figure().LastPoint(), p + 1) << c.name;
         EXPECT_TRUE(w.Defined(p)) << c.name;
@@ -990,7 +1001,7 @@ TEST(PlanePointsCircles, TouchingHyperbolicCirclesReuseTheirCommonPoint) {
                 DiskToHalfPlane(v);
         const int16_t o = w.Free(pts[0]), c1 = w.Free(pts[1]), c2 = w.Free(pts[2]);
         const int16_t k1 = w.CircleStep(c1, o), k2 = w.CircleStep(c2, o);
-        ASSERT_EQ(w.Run(StepIntersectCircles, {c1, o, c2, o, k1, k2}), 0) << g.name;
+        ASSERT_EQ(w.Run(StepTypeIntersectCircles, {c1, o, c2, o, k1, k2}), 0) << g.name;
         EXPECT_EQ(w.Figure().LastPoint(), c2 + 2) << g.name;
         EXPECT_FALSE(w.Defined(c2 + 1) || w.Defined(c2 + 2)) << g.name;
         EXPECT_EQ(w.description, w.Label(o) + " = c\xEDrculo " + w.Label(c1) + w.Label(o) +
@@ -1010,14 +1021,14 @@ TEST(PlanePointsCircles, CirclesThatDoNotMeetGiveNotFound) {
         TPointsWin w;
         const int16_t c1 = w.Free(0, 0), q1 = w.Free(5, 0), c2 = w.Free(c.c2), q2 = w.Free(c.q2);
         const int16_t k1 = w.CircleStep(c1, q1), k2 = w.CircleStep(c2, q2);
-        EXPECT_EQ(w.Run(StepIntersectCircles, {c1, q1, c2, q2, k1, k2}), 2) << c.name;
+        EXPECT_EQ(w.Run(StepTypeIntersectCircles, {c1, q1, c2, q2, k1, k2}), 2) << c.name;
         EXPECT_EQ(w.Figure().LastPoint(), q2 + 2) << c.name;
     }
     TPointsWin w;
     const int16_t c1 = w.Free(0, 0), q1 = w.Free(5, 0), c2 = w.Free(6, 0), q2 = w.Free(11, 0);
     const int16_t k1 = w.CircleStep(c1, q1), k2 = w.CircleStep(c2, q2);
     w.Figure().circles[k2].shown = 0;
-    EXPECT_EQ(w.Run(StepIntersectCircles, {c1, q1, c2, q2, k1, k2}), 2);
+    EXPECT_EQ(w.Run(StepTypeIntersectCircles, {c1, q1, c2, q2, k1, k2}), 2);
     EXPECT_EQ(w.Figure().LastPoint(), q2 + 2);
 }
 
@@ -1034,7 +1045,7 @@ TEST(PlanePointsCircles, HyperbolicCirclesMeetAtTheReferencePoints) {
                     p[k] = w.Free(move(g.halfPlane, row.in[static_cast<size_t>(k)]));
                 const int16_t k1 = w.CircleStep(p[0], p[1]), k2 = w.CircleStep(p[2], p[3]);
                 const std::string what = std::string(g.name) + " " + row.name;
-                ASSERT_EQ(w.Run(StepIntersectCircles, {p[0], p[1], p[2], p[3], k1, k2}), 0) << what;
+                ASSERT_EQ(w.Run(StepTypeIntersectCircles, {p[0], p[1], p[2], p[3], k1, k2}), 0) << what;
                 const Real r1 = HypDist(g.halfPlane, w.At(p[0]), w.At(p[1]));
                 const Real r2 = HypDist(g.halfPlane, w.At(p[2]), w.At(p[3]));
                 for (int k = 0; k < 2; ++k) {
@@ -1073,7 +1084,7 @@ TEST(PlanePointsOnBothObjects, RandomFiguresInEveryGeometry) {
             int16_t p[6];
             for (int k = 0; k < 6; ++k)
                 p[k] = w.Free(in[k]);
-            const int16_t l1 = w.Segment(p[0], p[1], StepLine), l2 = w.Segment(p[2], p[3], StepLine);
+            const int16_t l1 = w.Segment(p[0], p[1], StepTypeLine), l2 = w.Segment(p[2], p[3], StepTypeLine);
             const int16_t k1 = w.CircleStep(p[2], p[3]), k2 = w.CircleStep(p[4], p[5]);
             const Real r1 = g.hyperbolic ? HypDist(g.halfPlane, in[2], in[3]) : Distance(in[2], in[3]);
             const Real r2 = g.hyperbolic ? HypDist(g.halfPlane, in[4], in[5]) : Distance(in[4], in[5]);
@@ -1088,14 +1099,14 @@ TEST(PlanePointsOnBothObjects, RandomFiguresInEveryGeometry) {
             };
             const std::string what = std::string(g.name) + " round " + std::to_string(round);
             int16_t before = w.Figure().LastPoint();
-            if (w.Run(StepIntersectLines, {p[0], p[1], p[2], p[3], l1, l2}) <= 0) {
+            if (w.Run(StepTypeIntersectLines, {p[0], p[1], p[2], p[3], l1, l2}) <= 0) {
                 const TVec2 x = w.At(before + 1);
                 EXPECT_LT(onLine(p[0], p[1], x), 1e-13) << what;
                 EXPECT_LT(onLine(p[2], p[3], x), 1e-13) << what;
                 ++made;
             }
             before = w.Figure().LastPoint();
-            if (w.Run(StepIntersectLineCircle, {p[0], p[1], p[4], p[5], l1, k2, -1}) <= 0) {
+            if (w.Run(StepTypeIntersectLineCircle, {p[0], p[1], p[4], p[5], l1, k2, -1}) <= 0) {
                 for (int k = 1; k <= 2; ++k) {
                     if (!w.Defined(before + k)) continue;
                     const TVec2 x = w.At(before + k);
@@ -1105,7 +1116,7 @@ TEST(PlanePointsOnBothObjects, RandomFiguresInEveryGeometry) {
                 }
             }
             before = w.Figure().LastPoint();
-            if (w.Run(StepIntersectCircles, {p[2], p[3], p[4], p[5], k1, k2}) <= 0) {
+            if (w.Run(StepTypeIntersectCircles, {p[2], p[3], p[4], p[5], k1, k2}) <= 0) {
                 for (int k = 1; k <= 2; ++k) {
                     if (!w.Defined(before + k)) continue;
                     const TVec2 x = w.At(before + k);
@@ -1131,9 +1142,9 @@ TEST(PlanePointsSlots, AFailingIntersectionKeepsTheLaterIndices) {
         int16_t type;
         int slotCount;
     };
-    const Case cases[] = {{"two lines", StepIntersectLines, 1},
-                          {"a line and a circle", StepIntersectLineCircle, 2},
-                          {"two circles", StepIntersectCircles, 2}};
+    const Case cases[] = {{"two lines", StepTypeIntersectLines, 1},
+                          {"a line and a circle", StepTypeIntersectLineCircle, 2},
+                          {"two circles", StepTypeIntersectCircles, 2}};
     for (const TGeometry& g : {Euclidean, Disk, HalfPlane}) {
         for (const Case& c : cases) {
             TPointsWin w(g);
@@ -1141,11 +1152,11 @@ TEST(PlanePointsSlots, AFailingIntersectionKeepsTheLaterIndices) {
             // no longer meet.
             TVec2 in[5] = {{-0.5L, 0}, {0.5L, 0}, {0.1L, -0.5L}, {0.1L, 0.3L}, {-0.3L, 0.6L}};
             TVec2 moved[2] = {{0.7L, -0.5L}, {0.8L, 0.3L}};
-            if (c.type == StepIntersectLineCircle) {
+            if (c.type == StepTypeIntersectLineCircle) {
                 in[3] = {0.1L, 0.1L}; // the circle about C through D crosses the line AB
                 moved[0] = in[2], moved[1] = {0.1L, -0.2L};
             }
-            if (c.type == StepIntersectCircles) {
+            if (c.type == StepTypeIntersectCircles) {
                 in[1] = {0, 0}, in[2] = {0.3L, 0}, in[3] = {-0.1L, 0};
                 moved[0] = in[2], moved[1] = {0.28L, 0};
             }
@@ -1156,11 +1167,11 @@ TEST(PlanePointsSlots, AFailingIntersectionKeepsTheLaterIndices) {
             for (int k = 0; k < 4; ++k)
                 p[k] = w.Free(in[k]);
             int16_t o1, o2;
-            if (c.type == StepIntersectLines) {
+            if (c.type == StepTypeIntersectLines) {
                 o1 = w.Segment(p[0], p[1]);
                 o2 = w.Segment(p[2], p[3]);
-            } else if (c.type == StepIntersectLineCircle) {
-                o1 = w.Segment(p[0], p[1], StepLine);
+            } else if (c.type == StepTypeIntersectLineCircle) {
+                o1 = w.Segment(p[0], p[1], StepTypeLine);
                 o2 = w.CircleStep(p[2], p[3]);
             } else {
                 o1 = w.CircleStep(p[0], p[1]);

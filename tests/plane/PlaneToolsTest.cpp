@@ -235,7 +235,7 @@ TEST(PlaneTools, ThePasteModeDragsAnEmbeddedPictureWithTheMouse) {
     EXPECT_EQ(w.PictureRect(0), (TRect{200, 300, 280, 340}));
     EXPECT_FALSE(w.IsModified());
     // In the other modes the press does not move it.
-    w.OptionCommands().CmMouseMode(TFigrDWin::ModeDrag);
+    w.OptionCommands().CmMouseMode(MouseModeDragPoints);
     w.Drag({205, 305}, {100, 100});
     EXPECT_EQ(w.PictureRect(0), (TRect{200, 300, 280, 340}));
     // It moves back with the mouse.
@@ -308,7 +308,7 @@ TEST(PlaneTools, ACancelledDragLeavesEverythingAsItWas) {
 TEST(PlaneTools, ANewDocumentOrARefusedKeyEndsNothingItShouldNot) {
     TToolWin w;
     const int16_t a = w.FreePoint(1, 1);
-    w.OptionCommands().CmMouseMode(TFigrDWin::ModeDrag);
+    w.OptionCommands().CmMouseMode(MouseModeDragPoints);
     const TPoint from = w.PixelOf(w.Figure().points[a]);
     // Keys other than Escape leave the drag running.
     w.Press(from);
@@ -329,7 +329,7 @@ TEST(PlaneTools, TheCoordinatesModeWritesThePointsCoordinatesBesideTheMouseWhile
     TToolWin w;
     const int16_t a = w.FreePoint(1.5L, -2);
     w.Figure().attrs[a].labelShown = 0;
-    w.OptionCommands().CmMouseMode(TFigrDWin::ModeCoordinates);
+    w.OptionCommands().CmMouseMode(MouseModeCoordinates);
     auto texts = [&w] {
         TRecordingDc dc;
         w.DrawTopLayer(dc, -1);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/model/StepTypes.h"
 #include "plane/dialogs/ConicDlg.h"
 #include "plane/model/Conics.h"
 #include "plane/support/PlaneStepWin.h"
@@ -23,7 +24,6 @@ using kvtest::TPlaneStepWin;
 namespace {
 
 constexpr long double Pi = 3.141592653589793238462643383279502884L;
-constexpr int16_t StepPointOnConic = 203;
 
 long double Dist(TVec2 a, TVec2 b) {
     return std::hypot(a.x - b.x, a.y - b.y);
@@ -47,7 +47,7 @@ struct TConicWin : TPlaneStepWin {
     }
     int16_t Place(int16_t kind, std::initializer_list<int16_t> points, const char* t, const char* e = "1.0",
                   std::string* description = nullptr) {
-        TStep step(StepPointOnConic);
+        TStep step(StepTypePointOnConic);
         step.refs[0] = kind;
         int k = 1;
         for (int16_t p : points)
@@ -149,7 +149,7 @@ TEST(PointOnConicStep, RefusalsKeepOneSlot) {
     // Conics belong to the Euclidean plane: a hyperbolic document's step gets 1.
     TPlaneStepWin h(true);
     h.Point(0, 0), h.Point(0.4L, 0), h.Point(0.2L, 0.3L);
-    TStep step(StepPointOnConic);
+    TStep step(StepTypePointOnConic);
     step.refs[0] = ConicStepEllipse, step.refs[1] = 0, step.refs[2] = 1, step.refs[3] = 2;
     step.SetTexts("0.5", "1.0", {});
     EXPECT_EQ(h.Run(step), 1);
@@ -251,7 +251,7 @@ TEST_F(PointOnConicDialog, MarkingBuildsTheStepOnTheChosenConic) {
     Mark(d, "0.125");
     ASSERT_EQ(w.History().Count(), base + 1);
     const TStep& s = w.History()[base + 0];
-    EXPECT_EQ(s.type, StepPointOnConic);
+    EXPECT_EQ(s.type, StepTypePointOnConic);
     EXPECT_EQ(s.refs[0], ConicStepEllipse);
     EXPECT_EQ(s.refs[1], 0);
     EXPECT_EQ(s.refs[2], 1);

@@ -122,12 +122,12 @@ const std::vector<TCase>& Cases() {
         // --- mouse tools ---
         {"segment drawn with the mouse", false,
          [](TSampleWin& w) {
-             w.OptionCommands().CmMouseMode(TFigrDWin::ModeSegments);
+             w.OptionCommands().CmMouseMode(MouseModeSegments);
              w.Drag({-3, 2}, {-2, 4});
          }},
         {"circle drawn with the mouse", false,
          [](TSampleWin& w) {
-             w.OptionCommands().CmMouseMode(TFigrDWin::ModeCircles);
+             w.OptionCommands().CmMouseMode(MouseModeCircles);
              w.Drag({-3, -3}, {-2, -3.5L});
          }},
         {"point put on a line with the mouse", false,
@@ -136,7 +136,7 @@ const std::vector<TCase>& Cases() {
          }},
         {"hyperbolic segment drawn with the mouse", true,
          [](TSampleWin& w) {
-             w.OptionCommands().CmMouseMode(TFigrDWin::ModeSegments);
+             w.OptionCommands().CmMouseMode(MouseModeSegments);
              w.Drag({-0.3L, 0.2L}, {-0.2L, 0.4L});
          }},
     };

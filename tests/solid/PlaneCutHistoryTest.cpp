@@ -12,6 +12,7 @@
 #include "AllocationCounter.h"
 #include "engine/exec/Replay.h"
 #include "engine/exec/StepChecks.h"
+#include "engine/model/StepTypes.h"
 #include "kernel/Codepage.h"
 #include "solid/exec/PlaneCut.h"
 #include "solid/exec/SurfaceSteps.h"
@@ -209,8 +210,8 @@ TEST(PlaneCutDiscard, TheCapClosesWhatIsKept) {
         if (c.cap && !c.octahedron)
             for (int k = 0; k < m.faces[last].count; ++k) {
                 const TVec3 p = m.points3[m.faces[last].vertices[k]];
-                EXPECT_NEAR(static_cast<double>(c.plane[0] == '0' ? p.z : p.x + p.y), c.plane[0] == '0' ? 0.5 : 1,
-                            1e-15);
+                EXPECT_NEAR(static_cast<double>(c.plane[0] == '0' ? p.z : p.x + p.y),
+                            c.plane[0] == '0' ? 0.5 : 1, 1e-15);
             }
     }
 }
@@ -428,7 +429,7 @@ protected:
         w = std::make_unique<kvtest::TSolidTestWin>();
     }
     int16_t Point(Real x, Real y, Real z) {
-        return w->Command(TStep(kvtest::TestPoint3DStepType, {}, {x, y, z, 1}));
+        return w->Command(TStep(kv::StepTypePointByCoordinates3D, {}, {x, y, z, 1}));
     }
     void Face(std::initializer_list<int16_t> v) {
         TFaceRec f;

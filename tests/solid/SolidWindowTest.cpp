@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/model/StepTypes.h"
 #include "kernel/Capacities.h"
 #include "kernel/Codepage.h"
 #include "solid/model/Camera.h"
@@ -34,7 +35,7 @@ protected:
         return txn.Commit(TCommitPolicy::Quiet) ? int16_t{0} : txn.Code();
     }
     int16_t Point(Real x, Real y, Real z) {
-        return Command(TStep(kvtest::TestPoint3DStepType, {}, {x, y, z, 1}));
+        return Command(TStep(kv::StepTypePointByCoordinates3D, {}, {x, y, z, 1}));
     }
     std::unique_ptr<TFigrPSWin> w;
 };
@@ -79,7 +80,7 @@ TEST_P(SolidWindow, CurvedObjectsAreDescribedInTheWindowsNumberFormat) {
 TEST_P(SolidWindow, AReplayKeepsPositionsAndTheSceneBox) {
     ASSERT_EQ(Point(1, 2, 3), 0);
     ASSERT_EQ(Point(-1, 0, 5), 0);
-    ASSERT_EQ(Command(TStep(kvtest::TestPoint3DStepType)), 0); // drawn from the generator
+    ASSERT_EQ(Command(TStep(kv::StepTypePointByCoordinates3D)), 0); // drawn from the generator
     TFigureModel& m = w->Figure();
     const TVec3 drawn = m.points3[2];
     w->ReplayHistory(nullptr, 0);
@@ -130,7 +131,7 @@ TEST_P(SolidWindow, TheHooksFollowADocumentModelTheWindowTakes) {
     std::unique_ptr<TSolidModel> fresh = GetParam().model();
     TSolidModel* taken = fresh.get();
     w->ReplaceModel(std::move(fresh));
-    TStep step(kvtest::TestPoint3DStepType);
+    TStep step(kv::StepTypePointByCoordinates3D);
     TExecContext ctx{w->Figure(), step, true, w->Environment()};
     TSolidHooks* hooks = SolidHooksOf(ctx);
     ASSERT_NE(hooks, nullptr);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/exec/Replay.h"
+#include "engine/model/StepTypes.h"
 #include "kernel/Codepage.h"
 #include "kernel/RefTable.h"
 #include "support/SolidRig.h"
@@ -19,8 +20,6 @@ using kvtest::At;
 using kvtest::LoadRefTable;
 
 namespace {
-
-constexpr int16_t CircumcentreStep = 124, OrthocentreStep = 128, IncentreStep = 107;
 
 Real TriangleScale(TVec3 a, TVec3 b, TVec3 c) {
     return 1 + std::max({Vec3Distance(a, TVec3()), Vec3Distance(b, TVec3()), Vec3Distance(c, TVec3())});
@@ -35,7 +34,7 @@ TEST(SpaceTriangleCentres, PointsAgreeWithTheReference) {
         rig.Point(A.x, A.y, A.z);
         rig.Point(B.x, B.y, B.z);
         rig.Point(C.x, C.y, C.z);
-        const int16_t types[] = {CircumcentreStep, OrthocentreStep, IncentreStep};
+        const int16_t types[] = {StepTypeCircumcentre, StepTypeOrthocentre, StepTypeIncentre};
         for (int k = 0; k < 3; ++k) {
             SCOPED_TRACE(types[k]);
             ASSERT_EQ(rig.Command(TStep(types[k], {0, 1, 2})), 0);
@@ -73,9 +72,9 @@ TEST(SpaceTriangleCentres, DescriptionsAndReplay) {
         int16_t refs[3];
         const char* text;
     } cases[] = {
-        {CircumcentreStep, {0, 1, 2}, "E = circuncentro(ABC)"},
-        {IncentreStep, {0, 1, 2}, "F = incentro(ABC)"},
-        {OrthocentreStep, {0, 1, 3}, "G = ortocentro(ABD)"},
+        {StepTypeCircumcentre, {0, 1, 2}, "E = circuncentro(ABC)"},
+        {StepTypeIncentre, {0, 1, 2}, "F = incentro(ABC)"},
+        {StepTypeOrthocentre, {0, 1, 3}, "G = ortocentro(ABD)"},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(rig.Command(TStep(c.type, {c.refs[0], c.refs[1], c.refs[2]})), 0);
@@ -96,9 +95,9 @@ TEST(SpaceTriangleCentres, TheCentreTakesTheVerticesGroup) {
     rig.Point(4, 0, 0, 3);
     rig.Point(0, 0, 4, 3);
     rig.Point(0, 4, 0, 5);
-    ASSERT_EQ(rig.Command(TStep(CircumcentreStep, {0, 1, 2})), 0);
+    ASSERT_EQ(rig.Command(TStep(StepTypeCircumcentre, {0, 1, 2})), 0);
     EXPECT_EQ(rig.Fig().defs[rig.Fig().LastPoint()].group, 3);
-    ASSERT_EQ(rig.Command(TStep(OrthocentreStep, {0, 1, 3})), 0);
+    ASSERT_EQ(rig.Command(TStep(StepTypeOrthocentre, {0, 1, 3})), 0);
     EXPECT_EQ(rig.Fig().defs[rig.Fig().LastPoint()].group, -1);
 }
 
@@ -121,8 +120,8 @@ TEST(SpaceTriangleCentres, DegenerateTrianglesGiveThePlanesCodes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (const auto& [type, code] :
-             {std::pair{CircumcentreStep, c.circumcentre}, std::pair{OrthocentreStep, c.orthocentre},
-              std::pair{IncentreStep, c.incentre}}) {
+             {std::pair{StepTypeCircumcentre, c.circumcentre}, std::pair{StepTypeOrthocentre, c.orthocentre},
+              std::pair{StepTypeIncentre, c.incentre}}) {
             SCOPED_TRACE(type);
             kvtest::TSolidRig rig;
             rig.Point(1, 1, 1);

@@ -16,6 +16,7 @@
 
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
+#include "engine/model/StepTypes.h"
 #include "framework/ColWin.h"
 #include "solidview/dialogs/CurvDlg.h"
 #include "support/ScriptedMessages.h"
@@ -280,7 +281,7 @@ TEST(CurvedObjectsDialog, RefazerRestoresAnObjectDeletedByAnyStep379AndNoOther) 
 TEST(CurvedObjectsDialog, RefazerTellsSpheresOnTheSamePointsApart) {
     TCurvTestWin w;
     const int first = w.Sphere();
-    kv::TStep bigger(kvtest::SolidRigSphereType, {w.Figure().surfaces[first].points[0], -1, 1});
+    kv::TStep bigger(kv::StepTypeSphere, {w.Figure().surfaces[first].points[0], -1, 1});
     bigger.SetTexts("2", "", "");
     ASSERT_EQ(w.RunStep(bigger), 0);
     const int second = w.Figure().LastSurface();

@@ -10,6 +10,7 @@
 
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
+#include "engine/model/StepTypes.h"
 #include "solid/exec/PlaneCut.h"
 #include "solid/model/Edges.h"
 #include "solidview/commands/SolidDialogCommands.h"
@@ -23,14 +24,12 @@ using kvtest::Script;
 
 namespace {
 
-constexpr int16_t CutTestBoxType = 301;
-
 // The window with a unit cube A..H from (0, 0, 0) made by the box step.
 struct TCutCubeWin : kvtest::TSolidRigWin {
     TCutCubeWin() {
         Cleared();
         Script().Clear();
-        TStep box(CutTestBoxType);
+        TStep box(StepTypeBox);
         box.SetTexts("1", "1", "1");
         EXPECT_EQ(RunStep(box), 0);
     }

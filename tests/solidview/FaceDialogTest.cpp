@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/model/FigureModel.h"
+#include "engine/model/StepTypes.h"
 #include "framework/ColWin.h"
 #include "framework/Palette.h"
 #include "platform/DcRecording.h"
@@ -23,8 +24,6 @@ using kvtest::Script;
 namespace {
 
 constexpr int CmFaceDialogTestId = 885;
-constexpr int16_t FaceTestAddOrHide = 380, FaceTestColour = 381, FaceTestTransparency = 384,
-                  FaceTestSubdivide = 387;
 
 // A square ABCD at the ground with an apex E over it, the square a face (made by the
 // window's step builder), and the dialog open through its menu item.
@@ -83,7 +82,7 @@ TEST(FaceDialog, ATypedSegmentIsListedButTakesNoAttribute) {
     TFaceTestWin w;
     w.Press(FaceAddId, "ab");
     ASSERT_EQ(w.History().Count(), w.steps + 1);
-    EXPECT_EQ(w.LastType(), FaceTestAddOrHide);
+    EXPECT_EQ(w.LastType(), StepTypeAddOrDeleteFace);
     const int segment = w.Figure().LastFace();
     EXPECT_EQ(w.Figure().faces[segment].count, 2);
     ASSERT_EQ(w.dlg->ItemCount(FaceListId), 2);
@@ -146,7 +145,7 @@ TEST(FaceDialog, WithoutNumbersTheListStillChoosesAndDeletes) {
     EXPECT_TRUE(w.dlg->IsItemEnabled(FaceColourId));
     // The chosen entry stands in the edit field: "apagar" hides that face.
     w.dlg->UserClick(FaceDeleteId);
-    EXPECT_EQ(w.LastType(), FaceTestAddOrHide);
+    EXPECT_EQ(w.LastType(), StepTypeAddOrDeleteFace);
     EXPECT_EQ(w.History()[w.History().Count() - 1].variant, 0);
     EXPECT_EQ(w.Figure().faces[2].shown, 0);
     EXPECT_EQ(w.dlg->ItemCount(FaceListId), 2);
@@ -197,7 +196,7 @@ TEST(FaceDialog, BothSubdivisionsTestTheRoomTheyUse) {
         } else {
             EXPECT_EQ(CountMessages(CodeNoRoom), 0);
             ASSERT_EQ(w.History().Count(), w.steps + 1);
-            EXPECT_EQ(w.LastType(), FaceTestSubdivide);
+            EXPECT_EQ(w.LastType(), StepTypeSubdivideFace);
             EXPECT_EQ(f.LastPoint(), MaxPoints - 1);
             EXPECT_EQ(f.LastFace(), f.FaceCap());
             EXPECT_EQ(f.faces[0].shown, 0);
@@ -215,7 +214,7 @@ TEST(FaceDialog, UndoTakesBackOnlyItsOwnLastSteps) {
     EXPECT_EQ(w.Figure().faces[0].transparent, 1);
     w.Press(FaceCentreId, "ABE");
     ASSERT_EQ(w.History().Count(), w.steps + 3);
-    const int16_t expected[] = {FaceTestSubdivide, FaceTestTransparency, FaceTestAddOrHide};
+    const int16_t expected[] = {StepTypeSubdivideFace, StepTypeToggleTransparency, StepTypeAddOrDeleteFace};
     for (int16_t type : expected) {
         EXPECT_EQ(w.LastType(), type);
         const int before = w.History().Count();
@@ -244,7 +243,7 @@ TEST(FaceDialog, UndoTakesBackOnlyItsOwnLastSteps) {
     const int withOther = w.History().Count();
     w.dlg->UserClick(FaceUndoId);
     EXPECT_EQ(w.History().Count(), withOther);
-    EXPECT_EQ(w.LastType(), FaceTestAddOrHide);
+    EXPECT_EQ(w.LastType(), StepTypeAddOrDeleteFace);
 }
 
 // "cor" binds the colour picker to the chosen face with change code 4; a picked colour
@@ -265,7 +264,7 @@ TEST(FaceDialog, AColourPickedThroughCorIsOneColourStep) {
     *picker->EditedIndex() = 7;
     w.ColorChanged(picker->CallbackCode());
     ASSERT_EQ(w.History().Count(), steps + 1);
-    EXPECT_EQ(w.LastType(), FaceTestColour);
+    EXPECT_EQ(w.LastType(), StepTypeFaceColor);
     EXPECT_EQ(w.History()[steps].refs[0], 0);
     EXPECT_EQ(w.History()[steps].refs[1], 7);
     EXPECT_EQ(w.Figure().faces[0].colour, 7);

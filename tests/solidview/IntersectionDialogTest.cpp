@@ -11,6 +11,7 @@
 
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
+#include "engine/model/StepTypes.h"
 #include "solidview/dialogs/InterDlg.h"
 #include "support/ScriptedMessages.h"
 #include "support/SolidWinRig.h"
@@ -29,7 +30,7 @@ struct TInterTestWin : kvtest::TSolidRigWin {
     // A sphere of radius 1 about a new point at (x, 0, 0); its index.
     int Sphere(const char* x) {
         const int16_t c = FreePoint(x, "0", "0");
-        TStep s(kvtest::SolidRigSphereType, {c, -1, 1});
+        TStep s(kv::StepTypeSphere, {c, -1, 1});
         s.SetTexts("1", "", "");
         EXPECT_EQ(RunStep(s), 0);
         return Figure().LastSurface();
@@ -38,7 +39,7 @@ struct TInterTestWin : kvtest::TSolidRigWin {
     int Cylinder(const char* x) {
         const int16_t a = FreePoint(x, "0", "-1"), b = FreePoint(x, "0", "1");
         const int first = Figure().LastSurface() + 1;
-        TStep s(kvtest::SolidRigAxisSolidType, {0, a, b, 2});
+        TStep s(kv::StepTypeCylinder, {0, a, b, 2});
         s.SetTexts("1", "", "");
         EXPECT_EQ(RunStep(s), 0);
         // The step may add the cylinder's rims after it.
@@ -79,7 +80,7 @@ TEST(IntersectionDialogs, ALineMeetsTheOneListedSphereOnBothSurfaces) {
     const int last = s.Figure().LastPoint(), steps = s.History().Count();
     dlg->UserClick(InterDoId); // one object: no selection needed
     ASSERT_EQ(s.History().Count(), steps + 1);
-    EXPECT_EQ(s.History()[steps].type, StepTypeLineSphere);
+    EXPECT_EQ(s.History()[steps].type, StepTypeIntersectLineSphere);
     ASSERT_GT(s.Figure().LastPoint(), last);
     const TVec3 centre = s.Figure().points3[0];
     int on = 0;
@@ -165,7 +166,7 @@ TEST(IntersectionDialogs, TheCodesOfBothDialogs) {
     const int steps = w.History().Count();
     surf->UserClick(InterDoId);
     ASSERT_EQ(w.History().Count(), steps + 1);
-    EXPECT_EQ(w.History()[steps].type, StepTypeIntersectSphereCone);
+    EXPECT_EQ(w.History()[steps].type, StepTypeIntersectSphereCylinder);
     EXPECT_EQ(w.History()[steps].refs[0], w.Figure().surfaces[sphere].points[0]);
     surf->UserClick(InterUndoId);
     EXPECT_EQ(w.History().Count(), steps);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/model/History.h"
+#include "engine/model/StepTypes.h"
 #include "framework/TextWin.h"
 #include "kernel/Codepage.h"
 #include "platform/DcRecording.h"
@@ -241,7 +242,7 @@ void SolidListsCondensable(TSolidRigWin& w, bool extras) {
     if (extras) w.FreePoint("9", "9", "9");
     SolidListsBox(w);
     if (extras) {
-        TStep cylinder(kvtest::SolidRigAxisSolidType, {0, 1, 2, 2});
+        TStep cylinder(kv::StepTypeCylinder, {0, 1, 2, 2});
         cylinder.SetTexts("0.5", "", "");
         ASSERT_EQ(w.RunStep(cylinder), 0);
     }
@@ -341,7 +342,7 @@ TEST_F(SolidLists, AFigureWithoutFacesCondensesToAnEmptyOne) {
     TSolidRigWin w;
     w.Cleared();
     w.FreePoint("1", "2", "3");
-    TStep sphere(kvtest::SolidRigSphereType, {0, -1, 1});
+    TStep sphere(kv::StepTypeSphere, {0, -1, 1});
     sphere.SetTexts("1", "", "");
     ASSERT_EQ(w.RunStep(sphere), 0);
     w.SetModified(false);

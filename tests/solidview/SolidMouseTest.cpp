@@ -135,7 +135,7 @@ TEST(SolidMouse, TheMovePointsModeHandsThePointUnderTheMouseToTheCoordinatesDial
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TSolidMouseWin w;
-        w.Mode(SolidModeMovePoints);
+        w.Mode(MouseModeDragPoints);
         const int16_t p = w.ClickablePoint(c.typed);
         ASSERT_GE(p, 0);
         if (c.freeGroup) w.Figure().defs[p].group = 0;
@@ -156,7 +156,7 @@ TEST(SolidMouse, TheMovePointsModeHandsThePointUnderTheMouseToTheCoordinatesDial
 
 TEST(SolidMouse, TheMovePointsModeIgnoresAClickAwayFromThePoints) {
     TSolidMouseWin w;
-    w.Mode(SolidModeMovePoints);
+    w.Mode(MouseModeDragPoints);
     w.Press(w.EmptyPixel());
     w.Release(w.EmptyPixel());
     EXPECT_EQ(w.CoordDialog(), nullptr);
@@ -166,7 +166,7 @@ TEST(SolidMouse, TheMovePointsModeIgnoresAClickAwayFromThePoints) {
 // The right button of mode 122 still edits the formulas of a typed point.
 TEST(SolidMouse, TheMovePointsModesRightButtonEditsATypedPoint) {
     TSolidMouseWin w;
-    w.Mode(SolidModeMovePoints);
+    w.Mode(MouseModeDragPoints);
     const int16_t p = w.ClickablePoint(true);
     ASSERT_GE(p, 0);
     Script().AnswerDialog("XYZEDIT").Type(211, "4").Press(IdOk);
@@ -179,7 +179,7 @@ TEST(SolidMouse, TheMovePointsModesRightButtonEditsATypedPoint) {
 
 TEST(SolidMouse, TheCoordinatesModeShowsThePointsCoordinatesWhileHeld) {
     TSolidMouseWin w;
-    w.Mode(SolidModeCoordinates);
+    w.Mode(MouseModeCoordinates);
     const int16_t p = w.ClickablePoint(true);
     ASSERT_GE(p, 0);
     auto texts = [&w] {
@@ -208,7 +208,7 @@ TEST(SolidMouse, TheCoordinatesModeShowsThePointsCoordinatesWhileHeld) {
 
 TEST(SolidMouse, TheCoordinatesModesRightButtonRecentresTheViewAndReprojects) {
     TSolidMouseWin w;
-    w.Mode(SolidModeCoordinates);
+    w.Mode(MouseModeCoordinates);
     w.SetModified(false);
     const int16_t p = w.ClickablePoint(false);
     ASSERT_GE(p, 0);
@@ -236,7 +236,7 @@ TEST(SolidMouse, TheCoordinatesModesRightButtonRecentresTheViewAndReprojects) {
     EXPECT_NE(w.PixelOfPoint(p).x, pixel.x);
     EXPECT_TRUE(w.IsModified());
     // The other modes' right button leaves the view where it is.
-    w.Mode(SolidModeMovePoints);
+    w.Mode(MouseModeDragPoints);
     const TViewState kept = w.ViewState();
     w.RightClick(w.EmptyPixel());
     EXPECT_EQ(w.ViewState().xmin, kept.xmin);
@@ -298,7 +298,7 @@ TEST(SolidMouse, ThePasteModeDragsAndEditsPictures) {
 // --- no drag turns or moves anything --------------------------------------------------------------
 
 TEST(SolidMouse, NoModeTurnsTheFigureOrMovesAPointByDragging) {
-    for (const int16_t mode : {SolidModeMovePoints, MouseModeText, MouseModePaste, SolidModeCoordinates}) {
+    for (const int16_t mode : {MouseModeDragPoints, MouseModeText, MouseModePaste, MouseModeCoordinates}) {
         SCOPED_TRACE(mode);
         TSolidMouseWin w;
         w.Mode(mode);

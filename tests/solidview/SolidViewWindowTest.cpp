@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/model/StepTypes.h"
 #include "framework/WindowFactory.h"
 #include "kernel/RefTable.h"
 #include "platform/Resources.h"
@@ -186,7 +187,7 @@ TEST(SolidViewWindow, TheRightButtonEditsOnlyPointsWithoutAGroup) {
     ASSERT_EQ(w.ViewCommands().RegularPolygonFace(4, "1"), 0);
     w.FitViewToFigure(true);
     TPoint typed{w.Figure().screenX[0], w.Figure().screenY[0]};
-    w.SetMouseMode(MouseModeMovePoints3D);
+    w.SetMouseMode(MouseModeDragPoints);
     Script().Clear();
     Script().AnswerDialog("XYZEDIT").Type(211, "0.5").Press(IdOk);
     TMouseInfo click;

@@ -10,6 +10,7 @@
 
 #include "engine/dialogs/FillDlg.h"
 #include "engine/model/History.h"
+#include "engine/model/StepTypes.h"
 #include "special/support/TilingTestWin.h"
 #include "support/ScriptedMessages.h"
 
@@ -116,7 +117,7 @@ TEST(HypTilingFigure, CountsTrianglesAndAreaAgreeWithTheReference) {
         ASSERT_EQ(w.BuildHyperbolicTiling(ref.p, ref.q, ref.r), 0);
         const TFigureModel& f = w.Figure();
         const TStep& step = w.History().Steps()[0];
-        EXPECT_EQ(step.type, HyperbolicTessStepType);
+        EXPECT_EQ(step.type, StepTypeHyperbolicTess);
         EXPECT_EQ(step.refs[0], ref.p);
         EXPECT_EQ(std::string(step.FieldText(0)), "mosaico hiperb\xf3lico(" + std::to_string(ref.p) + "," +
                                                       std::to_string(ref.q) + "," + std::to_string(ref.r) +

@@ -122,7 +122,7 @@ const TServiceRow ServiceRows[] = {
      [](TServicesWin& w) -> std::string {
          w.outside = [](TVec2 p) { return p.x > 1; };
          w.PickOrAddPoint({0, 0});
-         w.OptionCommands().CmMouseMode(TFigrDWin::ModeDrag);
+         w.OptionCommands().CmMouseMode(MouseModeDragPoints);
          w.EvLButtonDown(w.At({0, 0}, TMouseButton::Left, true));
          w.EvMouseMove(w.At({2, 1}, TMouseButton::None, true));
          const TVec2 refused = w.Figure().points[0];

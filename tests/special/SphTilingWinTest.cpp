@@ -14,6 +14,7 @@
 
 #include "engine/dialogs/FillDlg.h"
 #include "engine/model/History.h"
+#include "engine/model/StepTypes.h"
 #include "kernel/Sphere.h"
 #include "platform/Clipboard.h"
 #include "special/support/TilingTestWin.h"
@@ -101,7 +102,7 @@ TEST(SphTilingGroups, EachGroupIsBuiltWithItsTitleCountsAndFillsOfHalfTheSphere)
         EXPECT_EQ(w.Group()[2], c.r);
         ASSERT_EQ(w.History().Count(), 1);
         const TStep& step = w.History().Steps()[0];
-        EXPECT_EQ(step.type, SphericalTessStepType);
+        EXPECT_EQ(step.type, StepTypeSphericalTess);
         EXPECT_EQ(step.refs[0], c.kind);
         EXPECT_EQ(std::string(step.FieldText(0)), "mosaico esf\xe9rico" + name);
         EXPECT_EQ(w.FileName(), "mosaico esférico" + name);
@@ -184,7 +185,7 @@ TEST(SphTilingWindow, TheFillColourRecoloursEveryFill) {
 
 TEST(SphTilingWindow, ItsSetUp) {
     TSphTilingWin w;
-    EXPECT_EQ(w.MouseMode(), SphereModeDrag);
+    EXPECT_EQ(w.MouseMode(), MouseModeDragPoints);
     EXPECT_TRUE(w.HideLines());
     EXPECT_EQ(w.Group()[1], 3);
     EXPECT_EQ(w.Group()[2], 4);

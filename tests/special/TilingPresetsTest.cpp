@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/model/History.h"
+#include "engine/model/StepTypes.h"
 #include "plane/support/PlaneTestWin.h"
 #include "special/support/TilingTestWin.h"
 #include "support/ScriptedMessages.h"
@@ -175,10 +176,10 @@ TEST_P(TilingPresetFigures, BuildTheReferenceFigure) {
     EXPECT_EQ(w.FileName(), LoadString(preset.titleString) + ".kv2");
     for (int i = 0; i <= f.LastPoint(); ++i) {
         EXPECT_EQ(f.attrs[i].labelShown, 0) << i;
-        EXPECT_EQ(f.attrs[i].mark, preset.type == TilingTypeQuadrilateral && i < 4 ? 1 : 0) << i;
+        EXPECT_EQ(f.attrs[i].mark, preset.type == StepTypeTessQuadrilateral && i < 4 ? 1 : 0) << i;
     }
     EXPECT_TRUE(w.IsModified());
-    if (preset.type == TilingTypeQuadrilateral) return;
+    if (preset.type == StepTypeTessQuadrilateral) return;
 
     const long double edge = preset.type == 16 ? 1 : 2;
     for (int s = 0; s <= f.LastSegment(); ++s) {

@@ -79,7 +79,7 @@ TEST(SphereKinds, TheLauncherOpensNumberedWindowsThatStartFromTheDefaults) {
         EXPECT_TRUE(w->IsCreated());
         EXPECT_FALSE(w->IsMacroWindow());
         EXPECT_FALSE(w->SettingsWereRead());
-        EXPECT_EQ(w->MouseMode(), MouseModeSphereSegments);
+        EXPECT_EQ(w->MouseMode(), MouseModeSegments);
         EXPECT_EQ(w->Camera().observer, (TVec3{6, 8, 5}));
         EXPECT_EQ(w->DocumentKind(), 14641);
         EXPECT_EQ(w->MainHelpName(), "KVSHELP");
@@ -109,7 +109,7 @@ TEST(SphereKinds, AMacroWindowIsASphericalWindowThatReadsButNeverWritesTheSettin
         SCOPED_TRACE(c.what);
         TFigrSMWin* target = launcher.Open();
         ASSERT_NE(target, nullptr);
-        EXPECT_EQ(target->MouseMode(), MouseModeSphereSegments);
+        EXPECT_EQ(target->MouseMode(), MouseModeSegments);
         if (target->MacroWindowsUseDefaults() != c.macroDefaults) target->Command(CmMacroDefaultsId);
         ASSERT_EQ(target->MacroWindowsUseDefaults(), c.macroDefaults);
 
@@ -120,7 +120,7 @@ TEST(SphereKinds, AMacroWindowIsASphericalWindowThatReadsButNeverWritesTheSettin
         ASSERT_EQ(target->MacroWindows().size(), 1u);
         ASSERT_TRUE(macro->Create());
         EXPECT_EQ(macro->SettingsWereRead(), c.reads);
-        EXPECT_EQ(macro->MouseMode(), c.reads ? 121 : MouseModeSphereSegments);
+        EXPECT_EQ(macro->MouseMode(), c.reads ? 121 : MouseModeSegments);
         // Its own document kind and files, and the sphere's macro help.
         EXPECT_EQ(macro->DocumentKind(), 14641);
         EXPECT_EQ(macro->FileData()->defaultExt, "kvs");

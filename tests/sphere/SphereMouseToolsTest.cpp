@@ -146,7 +146,7 @@ TEST(SphereMouse, EveryPixelOnTheDiscIsAVisibleUnitPointThatProjectsBack) {
 
 TEST(SphereMouse, AClickOffTheDiscMakesNothingInAnyMode) {
     for (int16_t mode :
-         {SphereModeSegments, SphereModeCircles, SphereModeLines, SphereModeDrag, SphereModeRotation}) {
+         {MouseModeSegments, MouseModeCircles, MouseModeLines, MouseModeDragPoints, MouseModeRotation}) {
         SCOPED_TRACE(mode);
         TSphMouseWin w;
         TSphMouseFrame fr(w);
@@ -171,7 +171,7 @@ TEST(SphereMouse, AClickOffTheDiscMakesNothingInAnyMode) {
 TEST(SphereMouse, RightClicksMakeFreePointsAndAHitPointIsNotMadeTwice) {
     TSphMouseWin w;
     TSphMouseFrame fr(w);
-    w.SetMouseMode(SphereModeSegments);
+    w.SetMouseMode(MouseModeSegments);
     const TVec3 p = fr.At(0.3L, 1);
     w.RightClick(w.PixelOf(p));
     ASSERT_EQ(w.Figure().LastPoint(), 0);
@@ -199,7 +199,7 @@ TEST(SphereMouse, ARightClickOnAPointDeletesItOnlyWhenAllowed) {
         TSphMouseWin w;
         TSphMouseFrame fr(w);
         const int16_t a = w.FreePoint(fr.At(0.4L, 1));
-        w.SetMouseMode(SphereModeSegments);
+        w.SetMouseMode(MouseModeSegments);
         w.SetMouseDeleteAllowed(allowed);
         w.RightClick(w.PixelOfPoint(a));
         EXPECT_EQ(w.Figure().IsPointDefined(a), !allowed);
@@ -213,7 +213,7 @@ TEST(SphereMouse, InTheFillDialogsMouseModeAClickNamesThePointAndMovesNothing) {
     TSphMouseFrame fr(w);
     w.FreePoint(fr.At(0.4L, 1));
     const int16_t b = w.FreePoint(fr.At(0.3L, 3));
-    w.SetMouseMode(SphereModeDrag);
+    w.SetMouseMode(MouseModeDragPoints);
     ASSERT_TRUE(w.Command(788));
     TFillDlg* fill = w.FillDialog();
     ASSERT_NE(fill, nullptr);
@@ -235,7 +235,7 @@ TEST(SphereMouse, EachMoveOfADragReplaysOnce) {
     const int16_t a = w.FreePoint(fr.At(0.4L, 1));
     const int16_t b = w.FreePoint(fr.At(0.4L, 3));
     ASSERT_EQ(w.RunStep(111, {a, b}), 0);
-    w.SetMouseMode(SphereModeDrag);
+    w.SetMouseMode(MouseModeDragPoints);
     w.replays = 0;
     w.Drag(w.PixelOfPoint(a), w.PixelOf(fr.At(0.6L, 1.5L)), 7);
     EXPECT_EQ(w.replays, 7);
@@ -257,7 +257,7 @@ TEST(SphereMouse, TheCoordinatesModeEditsOnlyPointsMadeByCoordinates) {
     ASSERT_EQ(w.RunStep(422, {-1}, x, y, z), 0);
     const int16_t typed = w.Figure().LastPoint();
     ASSERT_LT(w.Figure().defs[typed].group, 0);
-    w.SetMouseMode(SphereModeCoordinates);
+    w.SetMouseMode(MouseModeCoordinates);
     kvtest::Script().Clear();
     kvtest::Script().AnswerDialog("XYZEDIT").Press(IdCancel);
     w.RightClick(w.PixelOfPoint(a));
@@ -276,11 +276,11 @@ struct TSphBandCase {
 
 TEST(SphereMouse, ADrawingDragBuildsOnlyBetweenPoints) {
     const TSphBandCase cases[] = {
-        {SphereModeSegments, true, true, 0, 1, 0},  {SphereModeSegments, false, true, 0, 0, 0},
-        {SphereModeSegments, true, false, 0, 0, 0}, {SphereModeSegments, false, false, 0, 0, 0},
-        {SphereModeLines, true, true, 0, 1, 0},     {SphereModeLines, true, false, 0, 0, 0},
-        {SphereModeCircles, true, true, 0, 0, 1},   {SphereModeCircles, true, false, 1, 0, 1},
-        {SphereModeCircles, false, true, 0, 0, 0},
+        {MouseModeSegments, true, true, 0, 1, 0},  {MouseModeSegments, false, true, 0, 0, 0},
+        {MouseModeSegments, true, false, 0, 0, 0}, {MouseModeSegments, false, false, 0, 0, 0},
+        {MouseModeLines, true, true, 0, 1, 0},     {MouseModeLines, true, false, 0, 0, 0},
+        {MouseModeCircles, true, true, 0, 0, 1},   {MouseModeCircles, true, false, 1, 0, 1},
+        {MouseModeCircles, false, true, 0, 0, 0},
     };
     for (const TSphBandCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + (c.startOnPoint ? " from A" : " from empty") +
@@ -298,7 +298,7 @@ TEST(SphereMouse, ADrawingDragBuildsOnlyBetweenPoints) {
         EXPECT_EQ(w.Figure().LastCircle(), c.circles - 1);
         if (c.segments == 1) {
             EXPECT_GE(FindLineThrough(w.Figure(), a, b), 0);
-            EXPECT_EQ(w.History()[w.History().Count() - 1].type, c.mode == SphereModeLines ? 116 : 111);
+            EXPECT_EQ(w.History()[w.History().Count() - 1].type, c.mode == MouseModeLines ? 116 : 111);
         }
         if (c.circles == 1) {
             const int16_t through = c.points ? static_cast<int16_t>(b + 1) : b;
@@ -313,7 +313,7 @@ TEST(SphereMouse, ADrawingDragBuildsOnlyBetweenPoints) {
 }
 
 TEST(SphereMouse, RedrawingDeletesExactlyWhenAllowed) {
-    for (int16_t mode : {SphereModeSegments, SphereModeCircles}) {
+    for (int16_t mode : {MouseModeSegments, MouseModeCircles}) {
         for (bool allowed : {false, true}) {
             SCOPED_TRACE(std::to_string(mode) + (allowed ? " allowed" : " not allowed"));
             kvtest::Script().Clear();
@@ -324,7 +324,7 @@ TEST(SphereMouse, RedrawingDeletesExactlyWhenAllowed) {
             w.SetMouseMode(mode);
             w.SetMouseDeleteAllowed(allowed);
             w.Drag(w.PixelOfPoint(a), w.PixelOfPoint(b));
-            const bool circle = mode == SphereModeCircles;
+            const bool circle = mode == MouseModeCircles;
             ASSERT_EQ(circle ? FindCircleThrough(w.Figure(), a, b) : FindLineThrough(w.Figure(), a, b), 0);
             w.Drag(w.PixelOfPoint(a), w.PixelOfPoint(b));
             const int16_t found =
@@ -407,7 +407,7 @@ TEST(SphereMouse, APointOnASegmentIsDraggedAlongIt) {
     const int16_t b = w.FreePoint(fr.At(0.5L, 2));
     ASSERT_EQ(w.RunStep(111, {a, b}), 0);
     const TGreatCircleRec g = w.Figure().segmentGreatCircles[0];
-    w.SetMouseMode(SphereModeSegments);
+    w.SetMouseMode(MouseModeSegments);
     TVec3 mid = cosl(g.angle / 2) * g.start + sinl(g.angle / 2) * g.tangent;
     w.RightClick(w.PixelOf(mid));
     const int16_t p = w.Figure().LastPoint();
@@ -416,7 +416,7 @@ TEST(SphereMouse, APointOnASegmentIsDraggedAlongIt) {
     ASSERT_EQ(w.Figure().defs[p].parent, 0);
     EXPECT_EQ(w.History()[w.History().Count() - 1].type, 201);
     EXPECT_NEAR(static_cast<double>(w.Figure().defs[p].parameter), 0.5, 0.05);
-    w.SetMouseMode(SphereModeDrag);
+    w.SetMouseMode(MouseModeDragPoints);
     TPoint at = w.PixelOfPoint(p);
     w.Press(at);
     for (Real t : {0.3L, 0.7L, 0.95L, 1.4L, -0.3L, 0.1L}) {
@@ -455,7 +455,7 @@ TEST(SphereMouse, ARigidDragKeepsEveryDistance) {
     const int16_t o = w.Figure().LastPoint();
     ASSERT_LT(w.Figure().defs[o].group, 0);
     const std::vector<Real> before = SphMouseGram(w.Figure());
-    w.SetMouseMode(SphereModeDrag);
+    w.SetMouseMode(MouseModeDragPoints);
     const TVec3 start = w.Figure().points3[o];
     w.Drag(w.PixelOfPoint(o), w.PixelOf(fr.At(0.5L, -2)), 9);
     EXPECT_GT(Vec3TaxicabDistance(w.Figure().points3[o], start), 0.2L);
@@ -474,7 +474,7 @@ TEST(SphereMouse, TheRotationDragKeepsDistancesFromTheCentre) {
     const int16_t c = w.FreePoint(fr.At(0, 0));
     const int16_t k = w.FreePoint(fr.At(0.5L, 0));
     const int16_t other = w.FreePoint(fr.At(0.5L, 2));
-    w.SetMouseMode(SphereModeRotation);
+    w.SetMouseMode(MouseModeRotation);
     // No centre chosen yet: the zero vector, and nothing moves.
     const TVec3 kAt = w.Figure().points3[k];
     w.Drag(w.PixelOfPoint(k), w.PixelOf(fr.At(0.5L, 1)));
@@ -508,9 +508,9 @@ TEST(SphereMouse, EscapeDuringADragPutsEveryPointAndTheLabelBack) {
         bool rigid; // the point of no group: the whole figure turns
     };
     const TCase cases[] = {
-        {"free point", SphereModeDrag, false},
-        {"whole figure", SphereModeDrag, true},
-        {"rotation", SphereModeRotation, false},
+        {"free point", MouseModeDragPoints, false},
+        {"whole figure", MouseModeDragPoints, true},
+        {"rotation", MouseModeRotation, false},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -521,8 +521,8 @@ TEST(SphereMouse, EscapeDuringADragPutsEveryPointAndTheLabelBack) {
         const int16_t k = w.FreePoint(fr.At(0.6L, 4));
         ASSERT_EQ(w.RunStep(124, {a, b, k}), 0);
         const int16_t o = w.Figure().LastPoint();
-        if (c.mode == SphereModeRotation) {
-            w.SetMouseMode(SphereModeRotation);
+        if (c.mode == MouseModeRotation) {
+            w.SetMouseMode(MouseModeRotation);
             w.RightClick(w.PixelOfPoint(a));
         }
         const int16_t held = c.rigid ? o : k;
@@ -554,7 +554,7 @@ TEST(SphereMouse, TheLabelToggleAdvancesThePointTypeOfAHiddenLabel) {
     TSphMouseWin w;
     TSphMouseFrame fr(w);
     const int16_t p = w.FreePoint(fr.At(0.3L, 0));
-    w.SetMouseMode(SphereModeDrag);
+    w.SetMouseMode(MouseModeDragPoints);
     TPointAttr& a = w.Figure().attrs[p];
     a.labelShown = 1;
     a.mark = 4;

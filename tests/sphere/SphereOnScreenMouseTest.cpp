@@ -154,8 +154,8 @@ TEST(SphereOnScreenMouse, ATriangleMadeByTheMouseComesBackAfterSaving) {
     const int cx = w->AreaWidth() / 2, cy = w->AreaHeight() / 2;
     const int r = std::min(cx, cy) / 3;
 
-    ASSERT_TRUE(w->ChooseMenuItem(SphereModeSegments));
-    ASSERT_EQ(w->MouseMode(), SphereModeSegments);
+    ASSERT_TRUE(w->ChooseMenuItem(MouseModeSegments));
+    ASSERT_EQ(w->MouseMode(), MouseModeSegments);
     // Off the disc: nothing, neither by the right button nor by a left click.
     SphRightClick(*w, {3, 3});
     SphDrag(*w, {3, 3}, {4, 4});
@@ -173,13 +173,13 @@ TEST(SphereOnScreenMouse, ATriangleMadeByTheMouseComesBackAfterSaving) {
     EXPECT_EQ(w->Figure().LastSegment(), 2);
 
     // A circle about A dragged out to empty space: a new point there, on it.
-    ASSERT_TRUE(w->ChooseMenuItem(SphereModeCircles));
+    ASSERT_TRUE(w->ChooseMenuItem(MouseModeCircles));
     SphDrag(*w, SphPixelOf(*w, 0), {cx - r, cy - r});
     ASSERT_EQ(w->Figure().LastPoint(), 3);
     EXPECT_EQ(FindCircleThrough(w->Figure(), 0, 3), 0);
 
     // C dragged: its sides follow.
-    ASSERT_TRUE(w->ChooseMenuItem(SphereModeDrag));
+    ASSERT_TRUE(w->ChooseMenuItem(MouseModeDragPoints));
     const TVec3 cBefore = w->Figure().points3[2];
     SphDrag(*w, SphPixelOf(*w, 2), {c.x + r / 3, c.y - r / 4});
     EXPECT_GT(Vec3TaxicabDistance(w->Figure().points3[2], cBefore), 0.02L);

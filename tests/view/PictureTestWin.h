@@ -11,6 +11,7 @@
 #include "platform/DeviceContext.h"
 #include "platform/Resources.h"
 #include "view/AxesGrid.h"
+#include "view/MouseModes.h"
 #include "view/OLMWinm.h"
 
 namespace kvtest {
@@ -89,7 +90,8 @@ public:
 
     int ReadBody(kv::TDocumentModel& into) override {
         if (OpenDocumentForRead(into) <= 0) return kv::CodeCannotOpen;
-        if (int code = ReadLabels(kv::TLabelBlockKind::TextLabels, &static_cast<kv::TLabelModel&>(into).labels))
+        if (int code =
+                ReadLabels(kv::TLabelBlockKind::TextLabels, &static_cast<kv::TLabelModel&>(into).labels))
             return code;
         return ReadPictures(into);
     }
@@ -102,7 +104,7 @@ public:
 
     void EvLButtonDown(const kv::TMouseInfo& mouse) override {
         if (MouseMode() == kv::MouseModePaste) EditPicture({mouse.x, mouse.y});
-        if (MouseMode() == kv::MouseModeDrag) DragPicture({mouse.x, mouse.y});
+        if (MouseMode() == kv::MouseModeText) DragPicture({mouse.x, mouse.y});
     }
 
     using TOLMWinm::ScaleFonts;

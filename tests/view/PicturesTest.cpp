@@ -481,7 +481,7 @@ TEST_F(Pictures, DragMovesThePictureAndALetGoOutsideKeepsIt) {
     Place(w);
     Clipboard::SetMetafile(TEmfPicture(kvtest::DataFile("minimal.emf", Script_)));
     w.EditPicture({50, 50});
-    w.SetMouseMode(MouseModeDrag);
+    w.SetMouseMode(MouseModeText);
     auto mouse = [](int x, int y) {
         TMouseInfo m;
         m.x = x, m.y = y;

@@ -7,6 +7,7 @@
 #include "engine/ExprEngine.h"
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
+#include "engine/model/StepTypes.h"
 #include "framework/DialogTable.h"
 #include "framework/Dialogs.h"
 #include "framework/OLMWin.h"
@@ -118,11 +119,11 @@ bool TAnimationCommands::CopyPointAt(std::string_view label) {
         // every replay): the step itself carries nothing.
         figure.points3[next] = figure.points3[point];
         figure.attrs[next].labelShown = 1;
-        host_.History().BeginStep(CopyPointStepType);
+        host_.History().BeginStep(StepTypeFreePoint);
     } else {
         const TVec2 at = figure.points[point];
         figure.points[next] = at;
-        host_.History().BeginStep(CopyPointStepType, {figure.FreeLabelCode()}, {at.x, at.y, 1});
+        host_.History().BeginStep(StepTypeFreePoint, {figure.FreeLabelCode()}, {at.x, at.y, 1});
     }
     TStepTransaction txn = host_.BeginSteps();
     txn.Run(true);

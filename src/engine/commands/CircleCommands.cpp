@@ -17,6 +17,7 @@
 #include "engine/model/History.h"
 #include "engine/model/Lookups.h"
 #include "engine/model/PastedNumbers.h"
+#include "engine/model/StepTypes.h"
 #include "framework/Dialogs.h"
 #include "kernel/LabelCode.h"
 #include "kernel/MessageCodes.h"

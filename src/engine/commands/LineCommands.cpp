@@ -12,6 +12,7 @@
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
 #include "engine/model/Lookups.h"
+#include "engine/model/StepTypes.h"
 #include "framework/Dialogs.h"
 #include "kernel/Codepage.h"
 #include "kernel/LabelCode.h"
@@ -55,21 +56,6 @@ constexpr int BisectorSegmentsString = 271; // "segmentos da mediatriz"
 constexpr int BisectAnglesString = 282;     // "bissecionar ângulos"
 constexpr int VectorSumString = 652;        // "soma de vetores"
 constexpr int VectorListString = 651;       // "lista de vetores; ponto base"
-
-// Step types.
-constexpr int16_t StepPointOnSegment = 101;
-constexpr int16_t StepIntersectLines = 103;
-constexpr int16_t StepSegment = 111;
-constexpr int16_t StepRetract = 112;
-constexpr int16_t StepBisectAngle = 113;
-constexpr int16_t StepAngleByValue = 114;
-constexpr int16_t StepPerpendicular = 115;
-constexpr int16_t StepLine = 116;
-constexpr int16_t StepRay = 117;
-constexpr int16_t StepDeletePoint = 141;
-constexpr int16_t StepDeleteLine = 142;
-constexpr int16_t StepDeleteAllSegments = 144;
-constexpr int16_t StepVectorSum = 208;
 
 // Dialog commands.
 constexpr int16_t DialogAngle = 1;
@@ -167,21 +153,23 @@ int16_t TLineCommands::LinesFromText(int16_t type, std::string_view text) {
 }
 
 void TLineCommands::ConstructLinesFromLabels(int16_t type) {
-    const int caption = type == StepLine ? NewLineString : type == StepRay ? NewRayString : NewSegmentString;
+    const int caption = type == StepTypeLine  ? NewLineString
+                        : type == StepTypeRay ? NewRayString
+                                              : NewSegmentString;
     AskList(host_, caption, MakeListString, ListInputSize,
             [this, type](std::string_view text) { return LinesFromText(type, text); });
 }
 
 void TLineCommands::CmSegments() {
-    ConstructLinesFromLabels(StepSegment);
+    ConstructLinesFromLabels(StepTypeSegment);
 }
 
 void TLineCommands::CmLines() {
-    ConstructLinesFromLabels(StepLine);
+    ConstructLinesFromLabels(StepTypeLine);
 }
 
 void TLineCommands::CmRays() {
-    ConstructLinesFromLabels(StepRay);
+    ConstructLinesFromLabels(StepTypeRay);
 }
 
 // --- extensions and deletions ---
@@ -210,7 +198,7 @@ int16_t TLineCommands::ExtensionsFromText(std::string_view text) {
             // The sign tells at which end the extension is switched.
             const TSegmentRec& s = f.segments[line];
             const auto end = static_cast<int16_t>(s.IndexOf(b) - s.IndexOf(a));
-            host_.History().BeginStep(StepRetract, {end, line});
+            host_.History().BeginStep(StepTypeRetractSegment, {end, line});
             TStepTransaction txn = host_.BeginSteps();
             code = txn.Run(false);
             txn.Commit(TCommitPolicy::Redraw);
@@ -244,7 +232,7 @@ int16_t TLineCommands::DeleteLinesFromText(std::string_view text) {
     int16_t shown = 0;
     for (int first = 0; first < count; first += TriplesPerDeleteStep) {
         // Every reference starts at -1, which ends the list of a step not full.
-        TStep& step = host_.History().BeginStep(StepDeleteLine);
+        TStep& step = host_.History().BeginStep(StepTypeDeleteLine);
         const int n = std::min(TriplesPerDeleteStep, count - first);
         std::copy_n(triples.begin() + 3 * first, 3 * n, step.refs);
         step.SetText(text);
@@ -256,7 +244,7 @@ int16_t TLineCommands::DeleteLinesFromText(std::string_view text) {
 }
 
 void TLineCommands::CmDeleteAllLines() {
-    host_.History().BeginStep(StepDeleteAllSegments);
+    host_.History().BeginStep(StepTypeDeleteAllSegments);
     host_.BeginSteps().RunAndCommit(TCommitPolicy::KeepUnlessNoRoom, false);
 }
 
@@ -280,7 +268,7 @@ int16_t TLineCommands::DeletePointsFromText(std::string_view text) {
         }
         std::string label;
         f.LabelOf(p, label);
-        host_.History().BeginStep(StepDeletePoint, {p}).SetText(label);
+        host_.History().BeginStep(StepTypeDeletePoint, {p}).SetText(label);
         TStepTransaction txn = host_.BeginSteps();
         const int16_t result = txn.Run(false);
         txn.Commit(TCommitPolicy::Redraw);
@@ -296,7 +284,7 @@ int16_t TLineCommands::MouseDeletePoint(int point) {
     if (const int16_t needed = host_.PointNeeded(point); needed > 0) return needed;
     std::string label;
     host_.Figure().LabelOf(point, label);
-    host_.History().BeginStep(StepDeletePoint, {static_cast<int16_t>(point)}).SetText(label);
+    host_.History().BeginStep(StepTypeDeletePoint, {static_cast<int16_t>(point)}).SetText(label);
     TStepTransaction txn = host_.BeginSteps();
     const int16_t code = txn.Run(false);
     return txn.Commit(TCommitPolicy::KeepUnlessNoRoom) ? int16_t{0} : code;
@@ -307,7 +295,7 @@ int16_t TLineCommands::MouseDeleteLine(int a, int b, int line) {
     host_.Figure().LabelOf(a, labels);
     host_.Figure().LabelOf(b, labels);
     host_.History()
-        .BeginStep(StepDeleteLine,
+        .BeginStep(StepTypeDeleteLine,
                    {static_cast<int16_t>(a), static_cast<int16_t>(b), static_cast<int16_t>(line)})
         .SetText(labels);
     TStepTransaction txn = host_.BeginSteps();
@@ -339,7 +327,7 @@ int16_t TLineCommands::PerpendicularBisectorsFromText(std::string_view text) {
         }
         // The midpoint; a midpoint that fails is not kept (its perpendicular would
         // name a point that is not there).
-        host_.History().BeginStep(StepPointOnSegment, {a, b, line}).SetText("0.5");
+        host_.History().BeginStep(StepTypePointOnSegment, {a, b, line}).SetText("0.5");
         TStepTransaction midpoint = host_.BeginSteps();
         code = midpoint.Run(false);
         if (!midpoint.Commit(TCommitPolicy::Quiet)) {
@@ -348,7 +336,7 @@ int16_t TLineCommands::PerpendicularBisectorsFromText(std::string_view text) {
         }
         const auto mid = f.LastPoint();
         TStep& perpendicular =
-            host_.History().BeginStep(StepPerpendicular, {mid, a, b, line, KindPerpendicular});
+            host_.History().BeginStep(StepTypePerpendicularOrParallel, {mid, a, b, line, KindPerpendicular});
         perpendicular.SetStyle(PerpendicularStyleRef, host_.StyleBoxPen());
         TStepTransaction foot = host_.BeginSteps();
         foot.Run(false);
@@ -374,7 +362,7 @@ int16_t TLineCommands::BisectAnglesFromText(std::string_view text) {
     for (int i = 0; i + 2 <= last && code == 0; i += 4) {
         const int16_t a = list[i], v = list[i + 1], c = list[i + 2];
         if (!f.IsPointDefined(a) || !f.IsPointDefined(v) || !f.IsPointDefined(c)) continue;
-        host_.History().BeginStep(StepBisectAngle, {a, v, c}).SetStyle(LineStyleRef, host_.StyleBoxPen());
+        host_.History().BeginStep(StepTypeBisectAngle, {a, v, c}).SetStyle(LineStyleRef, host_.StyleBoxPen());
         TStepTransaction txn = host_.BeginSteps();
         code = txn.Run(false);
         txn.Commit(TCommitPolicy::Redraw);
@@ -400,7 +388,7 @@ int16_t TLineCommands::VectorSumFromText(std::string_view text) {
     const int n = (last - 1) / 3;
     // The parsed list holds up to 32 vectors, the step only MaxVectors.
     if (n > MaxVectors) return CodeOutOfRange;
-    TStep& step = host_.History().BeginStep(StepVectorSum, {static_cast<int16_t>(n)});
+    TStep& step = host_.History().BeginStep(StepTypeVectorSum, {static_cast<int16_t>(n)});
     for (int k = 0; k < n; ++k) {
         step.refs[1 + 2 * k] = list[3 * k];
         step.refs[2 + 2 * k] = list[3 * k + 1];
@@ -427,25 +415,25 @@ void TLineCommands::CmPerpendicular() {
     if (PointTableFull() || !SuggestLineLabels(f, line, SuggestOneLine, unused)) return;
     std::string point;
     f.LabelOf(f.LastPoint(), point);
-    host_.ShowDoUndoDialog({"PERP", DialogPerpendicular, StepPerpendicular, {line, point}});
+    host_.ShowDoUndoDialog({"PERP", DialogPerpendicular, StepTypePerpendicularOrParallel, {line, point}});
 }
 
 void TLineCommands::CmAltitude() {
     std::string line, point;
     if (PointTableFull() || !SuggestLineLabels(host_.Figure(), line, SuggestLineAndPoint, point)) return;
-    host_.ShowDoUndoDialog({"ALTI", DialogAltitude, StepPerpendicular, {line, point}});
+    host_.ShowDoUndoDialog({"ALTI", DialogAltitude, StepTypePerpendicularOrParallel, {line, point}});
 }
 
 void TLineCommands::CmNewAngle() {
     std::string line, unused;
     if (PointTableFull() || !SuggestLineLabels(host_.Figure(), line, SuggestOneLine, unused)) return;
-    host_.ShowDoUndoDialog({"DRANG", DialogAngle, StepAngleByValue, {line, "60.0"}});
+    host_.ShowDoUndoDialog({"DRANG", DialogAngle, StepTypeAngleByValue, {line, "60.0"}});
 }
 
 void TLineCommands::ShowIntersectionDialog() {
     std::string first, second;
     if (!SuggestLineLabels(host_.Figure(), first, SuggestTwoLines, second)) return;
-    host_.ShowDoUndoDialog({"INTLL", DialogIntersection, StepIntersectLines, {first, second}});
+    host_.ShowDoUndoDialog({"INTLL", DialogIntersection, StepTypeIntersectLines, {first, second}});
 }
 
 int16_t TLineCommands::DoLineThroughPoint(const std::string& lineText, const std::string& pointText,
@@ -459,7 +447,8 @@ int16_t TLineCommands::DoLineThroughPoint(const std::string& lineText, const std
     if (line < 0) return CodeNoSuchSegment;
     if ((kind == KindParallel || kind == KindAltitude) && f.segments[line].IndexOf(p) >= 0)
         return CodeCollinear;
-    TStep& step = host_.History().BeginStep(StepPerpendicular, {p, a, b, line, static_cast<int16_t>(kind)});
+    TStep& step = host_.History().BeginStep(StepTypePerpendicularOrParallel,
+                                            {p, a, b, line, static_cast<int16_t>(kind)});
     step.SetStyle(PerpendicularStyleRef, host_.StyleBoxPen());
     step.SetText(pointText);
     TStepTransaction txn = host_.BeginSteps();
@@ -472,7 +461,7 @@ int16_t TLineCommands::DoLineThroughPoint(const std::string& lineText, const std
 int16_t TLineCommands::DoAngle(const std::string& lineText, const std::string& angleText) {
     int16_t a = -1, b = -1;
     if (!TwoLabels(host_.Figure(), lineText, a, b)) return CodeCannotUnderstand;
-    TStep& step = host_.History().BeginStep(StepAngleByValue, {a, b});
+    TStep& step = host_.History().BeginStep(StepTypeAngleByValue, {a, b});
     step.SetStyle(LineStyleRef, host_.StyleBoxPen());
     step.SetText(angleText);
     TStepTransaction txn = host_.BeginSteps();
@@ -497,7 +486,7 @@ int16_t TLineCommands::DoIntersection(const std::string& firstText, const std::s
     // Each pair in the order of its line's points.
     if (l1.IndexOf(a) > l1.IndexOf(b)) std::swap(a, b);
     if (l2.IndexOf(c) > l2.IndexOf(d)) std::swap(c, d);
-    TStep& step = host_.History().BeginStep(StepIntersectLines, {a, b, c, d, first, second});
+    TStep& step = host_.History().BeginStep(StepTypeIntersectLines, {a, b, c, d, first, second});
     const bool spherical = figure.IsSpherical();
     int16_t shared[2] = {-1, -1};
     if (spherical && FirstTwoCommon(l1.points, l1.count, l2.points, l2.count, shared) > 0)

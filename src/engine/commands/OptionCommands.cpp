@@ -12,6 +12,7 @@
 #include "engine/ExprEngine.h"
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
+#include "engine/model/StepTypes.h"
 #include "engine/win/Figr10Win.h" // the command ids the window levels check
 #include "engine/win/OptionCommands.h"
 #include "framework/Dialogs.h"
@@ -236,7 +237,7 @@ void TOptionCommands::CmSwapLabels() {
     std::string first, last;
     f.LabelOf(0, first);
     f.LabelOf(f.LastPoint(), last);
-    host_.ShowDoUndoDialog({"SWAPBOX", SwapCommandType, SwapUndoStepType, {first, last}});
+    host_.ShowDoUndoDialog({"SWAPBOX", SwapCommandType, StepTypeSwap, {first, last}});
 }
 
 // --- header, display characters, undo, functions, export -----------------------------------------

@@ -15,6 +15,7 @@
 #include "engine/exec/Transform.h"
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
+#include "engine/model/StepTypes.h"
 #include "engine/win/FigrWin.h" // the prompts' captions
 #include "framework/Dialogs.h"
 #include "kernel/MessageCodes.h"
@@ -318,7 +319,7 @@ int16_t TUnitCommands::CopySubfigure(std::string_view points, std::string_view f
     else if (fabsl(value.x) < SmallestMagnification)
         code = CodePositiveValue;
     if (code) return code;
-    TStep step(host_.Figure().IsThreeDimensional() ? StepTypeCopy3D : StepTypeCopy2D);
+    TStep step(host_.Figure().IsThreeDimensional() ? StepTypeCopySubfigure3D : StepTypeCopySubfigure);
     if (const int16_t tooLong = SetCopySubfigureTexts(step, factor, vertices)) return tooLong;
     step.variant = rotate ? 1 : 0;
     step.reals[0] = value.x;

@@ -6,6 +6,7 @@
 
 #include "engine/model/FigureModel.h"
 #include "engine/model/Lookups.h"
+#include "engine/model/StepTypes.h"
 #include "kernel/Codepage.h"
 #include "kernel/LabelCode.h"
 #include "platform/CommandTable.h"

@@ -5,6 +5,7 @@
 #include "engine/ExprText.h"
 #include "engine/model/FigureModel.h"
 #include "engine/model/Lookups.h"
+#include "engine/model/StepTypes.h"
 #include "kernel/Codepage.h"
 #include "platform/CommandTable.h"
 #include "platform/Resources.h"
@@ -167,7 +168,7 @@ void TSoddyDlg::CmDraw() {
 }
 
 void TSoddyDlg::CmUndo() {
-    Host().UndoStep(StepTypeSoddy);
+    Host().UndoStep(StepTypeSoddyCircles);
 }
 
 // --- line and circle -------------------------------------------------------------------------------
@@ -203,14 +204,14 @@ void TLCIntDlg::CmMark() {
 }
 
 void TLCIntDlg::CmUndo() {
-    Host().UndoStep(StepTypeLineCircle);
+    Host().UndoStep(StepTypeIntersectLineCircle);
 }
 
 // --- two circles ----------------------------------------------------------------------------------
 
 TCircCircDlg::TCircCircDlg(TWindow* parent, TConstructionDlgHost& host, bool tangents, TDlgPos* rememberedPos)
     : TCircDlg(parent, host, tangents ? "TANCC" : "INTCC", 2, rememberedPos), tangents_(tangents),
-      stepType_(tangents ? StepTypeCommonTangents : StepTypeCircleCircle) {}
+      stepType_(tangents ? StepTypeCommonTangents : StepTypeIntersectCircles) {}
 
 void TCircCircDlg::SetupWindow() {
     ShowItem(CdlgFirstCheckId, tangents_);
@@ -341,7 +342,7 @@ void TArcDlg::CmDraw() {
     texts.end = ReadLabels(ArcEndId, ArcLabelChars);
     texts.angle = ReadFormula(ArcAngleId, ArcFormulaChars);
     if (Report(Host().MakeCircleOrArc(mode, texts, IsChecked(ArcClockwiseId))))
-        made_.push_back(static_cast<int16_t>(StepTypeCircleOrArcBase + mode));
+        made_.push_back(static_cast<int16_t>(StepTypeCircleCentrePoint - 1 + mode));
 }
 
 void TArcDlg::CmUndo() {

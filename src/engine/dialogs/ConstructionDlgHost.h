@@ -85,18 +85,6 @@ public:
     virtual void ShowMeasureHelp() = 0;
 };
 
-// Step types the dialogs take back.
-inline constexpr int16_t StepTypePenAttributes = 160;
-inline constexpr int16_t StepTypeCopy2D = 90;
-inline constexpr int16_t StepTypeCopy3D = 390;
-inline constexpr int16_t StepTypeCircleRing = 169;
-inline constexpr int16_t StepTypeDeleteCircle = 143;
-inline constexpr int16_t StepTypeSoddy = 127;
-inline constexpr int16_t StepTypeLineCircle = 104;
-inline constexpr int16_t StepTypeCircleCircle = 105;
-inline constexpr int16_t StepTypeCommonTangents = 137;
-inline constexpr int16_t StepTypeCircleOrArcBase = 90; // + mode 1..4
-
 // Control ids shared by the dialogs.
 inline constexpr int CdlgFirstEditId = 211;
 inline constexpr int CdlgDoId = 91;

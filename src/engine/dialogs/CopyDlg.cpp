@@ -1,6 +1,7 @@
 #include "engine/dialogs/CopyDlg.h"
 
 #include "engine/model/FigureModel.h"
+#include "engine/model/StepTypes.h"
 #include "platform/CommandTable.h"
 
 namespace kv {
@@ -14,7 +15,7 @@ TCopyDlg::TCopyDlg(TWindow* parent, TConstructionDlgHost& host, TDlgPos* remembe
     : TConstructionDlg(parent, host, "COPY", rememberedPos) {}
 
 int16_t TCopyDlg::StepType() const {
-    return Host().Figure().IsThreeDimensional() ? StepTypeCopy3D : StepTypeCopy2D;
+    return Host().Figure().IsThreeDimensional() ? StepTypeCopySubfigure3D : StepTypeCopySubfigure;
 }
 
 void TCopyDlg::SetupWindow() {

@@ -2,6 +2,7 @@
 
 #include "engine/dialogs/NumberList.h"
 #include "engine/model/FigureModel.h"
+#include "engine/model/StepTypes.h"
 #include "kernel/Capacities.h"
 #include "platform/CommandTable.h"
 
@@ -76,7 +77,7 @@ void TRingDlg::CmOption() {
 }
 
 void TRingDlg::RefreshUndo() {
-    EnableItem(CdlgUndoId, Host().LastStepType() == StepTypeCircleRing);
+    EnableItem(CdlgUndoId, Host().LastStepType() == StepTypeCircleChain);
 }
 
 void TRingDlg::CmMark() {
@@ -90,7 +91,7 @@ void TRingDlg::CmMark() {
 }
 
 void TRingDlg::CmUndo() {
-    Host().UndoStep(StepTypeCircleRing);
+    Host().UndoStep(StepTypeCircleChain);
     RefreshUndo();
 }
 

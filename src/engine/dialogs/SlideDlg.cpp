@@ -5,6 +5,7 @@
 
 #include "engine/ExprEngine.h"
 #include "engine/model/Animation.h"
+#include "engine/model/StepTypes.h"
 #include "kernel/Codepage.h"
 #include "kernel/NumberText.h"
 #include "platform/CommandTable.h"
@@ -196,7 +197,7 @@ void TSlideDlg::CmCopyPoint() {
 
 void TSlideDlg::CmUndo() {
     if (IsTime()) return;
-    host_.UndoStep(CopyPointStepType);
+    host_.UndoStep(StepTypeFreePoint);
 }
 
 } // namespace kv

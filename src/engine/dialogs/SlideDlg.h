@@ -35,8 +35,6 @@ inline constexpr int SlideLabelChars = 19;
 // Captions: "valor corrente de " + the variable's name; "corrente [tempo]".
 inline constexpr int SlideCaptionString = 84;
 inline constexpr int SlideTimeCaptionString = 90;
-// The step type of a point copied by "vértice em".
-inline constexpr int16_t CopyPointStepType = 121;
 
 // What the slider needs of its window.
 class TSlideHost {

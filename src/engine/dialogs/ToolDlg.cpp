@@ -9,8 +9,8 @@
 namespace kv {
 
 namespace {
-constexpr std::array<int, 1> HyperbolicHidden{ToolModeCoordinates};
-constexpr std::array<int, 1> SphericalHidden{ToolModeRays};
+constexpr std::array<int, 1> HyperbolicHidden{MouseModeCoordinates};
+constexpr std::array<int, 1> SphericalHidden{MouseModeRays};
 } // namespace
 
 std::span<const int> HiddenToolButtonsOf(TFigureGeometry geometry) {
@@ -36,22 +36,22 @@ void TToolDlg::SetupWindow() {
 
 void TToolDlg::SetupCommands(TCommandTable& table) {
     TDlg::SetupCommands(table);
-    for (int id = FirstToolMode; id <= LastToolMode; ++id)
+    for (int id = FirstMouseMode; id <= LastMouseMode; ++id)
         table.On(id, &TToolDlg::ModeClicked);
 }
 
 void TToolDlg::ShowMode() {
     const int16_t mode = host_.MouseMode();
-    if (mode >= FirstToolMode && mode <= LastToolMode && HasControl(mode)) {
+    if (mode >= FirstMouseMode && mode <= LastMouseMode && HasControl(mode)) {
         SetCheck(mode, true);
         return;
     }
-    for (int id = FirstToolMode; id <= LastToolMode; ++id)
+    for (int id = FirstMouseMode; id <= LastMouseMode; ++id)
         SetCheck(id, false);
 }
 
 int16_t TToolDlg::CheckedMode() const {
-    for (int16_t id = FirstToolMode; id <= LastToolMode; ++id)
+    for (int16_t id = FirstMouseMode; id <= LastMouseMode; ++id)
         if (IsChecked(id)) return id;
     return 0;
 }

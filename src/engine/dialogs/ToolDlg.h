@@ -9,16 +9,11 @@
 #include <string>
 
 #include "framework/Dialogs.h"
+#include "view/MouseModes.h"
 
 namespace kv {
 
 enum class TFigureGeometry;
-
-// The mouse modes are the "&Botões" commands; each has a radio button of that id.
-inline constexpr int16_t FirstToolMode = 120;
-inline constexpr int16_t LastToolMode = 128;
-inline constexpr int16_t ToolModeCoordinates = 125;
-inline constexpr int16_t ToolModeRays = 127;
 
 // What the toolbar needs of its window.
 class TToolHost {

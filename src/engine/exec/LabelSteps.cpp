@@ -1,6 +1,7 @@
 #include "engine/exec/LabelSteps.h"
 
 #include "engine/model/History.h"
+#include "engine/model/StepTypes.h"
 #include "platform/Resources.h"
 
 namespace kv {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/model/FigureModel.h"
+#include "engine/model/StepTypes.h"
 
 namespace kv {
 

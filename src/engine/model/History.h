@@ -21,10 +21,6 @@ inline constexpr int MaxHistorySteps = 32767;
 // UndoRedo's answer when it refuses without a message.
 inline constexpr int16_t SilentRefusal = -1;
 
-// Step types that undo and redo treat specially.
-inline constexpr int16_t StepTypeRename = 120;
-inline constexpr int16_t StepTypeSwap = 123;
-
 // What undo and redo need from the window.
 class TUndoRedoHost {
 public:

@@ -10,6 +10,7 @@
 
 #include "engine/ExprEngine.h"
 #include "engine/ExprTokens.h"
+#include "view/MouseModes.h"
 
 namespace kv {
 
@@ -29,7 +30,7 @@ struct TWindowValues {
     explicit TWindowValues(Real defaultSpeed) : speed(defaultSpeed) {}
 
     int16_t decimals = 5;
-    int16_t mouseMode = 120;
+    int16_t mouseMode = MouseModeSegments;
     int16_t labelPlacement = 927;
     int16_t fillMode = 901;
     int16_t printThickness = 0;

@@ -195,8 +195,8 @@ private:
 };
 
 constexpr TToolRow<TFigureToolHost> EngineRows[] = {
-    {ToolModeText, MakeTextModeTool},
-    {ToolModePaste, MakePictureTool},
+    {MouseModeText, MakeTextModeTool},
+    {MouseModePaste, MakePictureTool},
 };
 
 } // namespace

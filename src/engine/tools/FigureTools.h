@@ -10,6 +10,7 @@
 #include "engine/tools/MouseTool.h"
 #include "kernel/Records.h"
 #include "view/Labels.h"
+#include "view/MouseModes.h"
 
 namespace kv {
 
@@ -48,10 +49,6 @@ public:
     // The point's coordinates as the window writes them, beside the pixel.
     virtual void DrawPointCoordinates(TDeviceContext& dc, int16_t point, TPoint pixel) = 0;
 };
-
-// Mouse modes of the common rows.
-inline constexpr int16_t ToolModeText = 123;
-inline constexpr int16_t ToolModePaste = 124;
 
 // Mode 123: a free text label, a point's label or a measurement text, in that order.
 std::unique_ptr<TMouseTool> MakeTextModeTool(TFigureToolHost& host, int16_t mode);

@@ -17,6 +17,7 @@
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
 #include "engine/model/Lookups.h"
+#include "engine/model/StepTypes.h"
 #include "engine/tools/FigureTools.h"
 #include "kernel/Vec2.h"
 #include "kernel/Vec3.h"
@@ -80,12 +81,13 @@ protected:
 // (step 91, drawn in the style box's pen), or its deletion when it exists and the
 // mouse may delete; the open object dialogs follow either way.
 template <class THost> void FinishCircleOrDelete(THost& h, int16_t centre, int16_t through) {
-    constexpr int16_t StepTypeCircle = 91;
     constexpr int CircleStyleRef = 3; // where the circle's executor reads its style
     TFigureToolHost& b = h.Base();
     const int16_t circle = FindCircleThrough(b.Figure(), centre, through);
     if (circle < 0) {
-        b.History().BeginStep(StepTypeCircle, {centre, through}).SetStyle(CircleStyleRef, h.StyleBoxPen());
+        b.History()
+            .BeginStep(StepTypeCircleCentrePoint, {centre, through})
+            .SetStyle(CircleStyleRef, h.StyleBoxPen());
         CommitToolStep(b, false);
     } else if (h.MouseDeleteAllowed()) {
         const int16_t code = h.DeleteCircle(circle);

@@ -20,14 +20,9 @@
 #include "engine/win/FuncWin.h"
 #include "framework/DialogTable.h"
 #include "kernel/Random.h"
+#include "view/MouseModes.h"
 
 namespace kv {
-
-// Mouse modes of a construction window.
-inline constexpr int16_t MouseModeSegments = 120;
-inline constexpr int16_t MouseModeText = 123;
-inline constexpr int16_t FirstMouseMode = 120;
-inline constexpr int16_t LastMouseMode = 128;
 
 // Commands this level checks in the menu.
 inline constexpr int CmShowUnitsId = 735;

@@ -42,9 +42,8 @@ inline constexpr int CmZeroDataId = 52;
 inline constexpr int CmDataTableId = 749;
 inline constexpr int CmColumnWidthId = 728;
 
-// The swap dialog's command and the step type its "undo" takes back.
+// The swap dialog's command.
 inline constexpr int SwapCommandType = 12;
-inline constexpr int SwapUndoStepType = 123;
 
 // Strings.
 inline constexpr int StringOf = 101;                // "de"

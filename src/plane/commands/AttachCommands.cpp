@@ -8,6 +8,7 @@
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
 #include "engine/model/Lookups.h"
+#include "engine/model/StepTypes.h"
 #include "kernel/Capacities.h"
 #include "kernel/LabelCode.h"
 #include "kernel/MessageCodes.h"
@@ -16,10 +17,6 @@
 namespace kv {
 
 namespace {
-
-// The step types these commands make.
-constexpr int16_t StepPointByXY = 122;
-constexpr int16_t StepAttachFigure = 155;
 
 // Entries of a typed list of sides or of a selection.
 constexpr int AttachListEntries = 99;
@@ -66,7 +63,7 @@ int16_t TAttachCommands::Attach(const std::string& selection, const std::string&
         if (!f.IsPointDefined(c) || !f.IsPointDefined(d)) continue;
         // A side that already has its line gets no copy of the carried one.
         const int16_t skipped = FindLineThrough(f, c, d) >= 0 ? carriedLine : int16_t{-1};
-        TStep& step = host_.History().BeginStep(StepAttachFigure, {ab[0], ab[1], c, d, skipped});
+        TStep& step = host_.History().BeginStep(StepTypeAttachFigure, {ab[0], ab[1], c, d, skipped});
         step.SetTexts(text, {}, {});
         if (!host_.History().saveLabels) step.refs[39] = 1;
         // A copy keeps the counts of its first execution at every replay: it must
@@ -92,7 +89,7 @@ int16_t TAttachCommands::PointByXY(const std::string& x, const std::string& y) {
     // Cut to the step's fields, a text would give another number.
     if (x.size() > StepFieldChars || y.size() > StepFieldChars) return CodeCannotUnderstand;
     const int before = f.LastPoint();
-    TStep& step = host_.History().BeginStep(StepPointByXY);
+    TStep& step = host_.History().BeginStep(StepTypePointByCoordinates);
     step.SetTexts(x, y, {});
     TStepTransaction txn = host_.BeginSteps();
     const int16_t code = txn.Run(false);

@@ -1,6 +1,7 @@
 #include "plane/commands/ConicCommands.h"
 
 #include "engine/model/History.h"
+#include "engine/model/StepTypes.h"
 #include "kernel/MessageCodes.h"
 #include "plane/dialogs/ConicDlg.h"
 #include "plane/model/Conics.h"
@@ -8,12 +9,6 @@
 #include "platform/CommandTable.h"
 
 namespace kv {
-
-namespace {
-
-constexpr int16_t StepPointOnConic = 203;
-
-} // namespace
 
 void TConicCommands::Register(TCommandTable& table, TModuleOf<TConicCommands> of) {
     TModuleCommands<TConicCommands> m(table, of);
@@ -54,7 +49,7 @@ int16_t TConicCommands::CreatePointOnConic(int conic, const std::string& coordin
     const auto& conics = host_.Model().conics;
     if (conic < 0 || conic >= static_cast<int>(conics.size())) return CodeInconsistent;
     const TPlaneConic& c = conics[static_cast<size_t>(conic)];
-    TStep& step = host_.History().BeginStep(StepPointOnConic,
+    TStep& step = host_.History().BeginStep(StepTypePointOnConic,
                                             {ConicStepKind(c.kind), c.points[0], c.points[1], c.points[2]});
     step.SetTexts(coordinate, c.expression, {});
     TStepTransaction txn = host_.BeginSteps();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/model/History.h"
+#include "engine/model/StepTypes.h"
 #include "kernel/MessageCodes.h"
 #include "kernel/Random.h"
 #include "plane/dialogs/EqnDlg.h"
@@ -69,7 +70,7 @@ int16_t TEquationCommands::CreateLine(const std::array<std::string, 4>& expressi
         joint += ',';
     }
     if (joint.size() > JointTextChars) return Refuse();
-    TStep& step = BeginEquationStep(StepLineByEquation, form, colour);
+    TStep& step = BeginEquationStep(StepTypeLineByEquation, form, colour);
     step.SetText(joint);
     step.reals[0] = host_.Random().Uniform(0.5L, 1);
     step.reals[1] = host_.Random().Uniform(1.5L, 2.5L);
@@ -81,7 +82,7 @@ int16_t TEquationCommands::CreateCircle(const std::array<std::string, 3>& expres
     if (AnyEmpty(expressions)) return NothingToDo;
     for (const std::string& e : expressions)
         if (e.size() > EquationFieldChars || e.find('\0') != std::string::npos) return Refuse();
-    TStep& step = BeginEquationStep(StepCircleByEquation, form, colour);
+    TStep& step = BeginEquationStep(StepTypeCircleByEquation, form, colour);
     step.SetTexts(expressions[0], expressions[1], expressions[2]);
     step.reals[0] = host_.Random().Uniform(0, 1);
     return RunAndFinish();

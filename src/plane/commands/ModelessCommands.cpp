@@ -2,21 +2,22 @@
 
 #include "engine/model/FigureModel.h"
 #include "engine/model/Lookups.h"
+#include "engine/model/StepTypes.h"
 #include "platform/CommandTable.h"
 
 namespace kv {
 
 namespace {
 
-// Dialog commands and the step types their "undo" takes back.
-constexpr int16_t DialogPointByXY = 13, StepPointByXY = 122;
-constexpr int16_t DialogParallels = 2, StepParallels = 115;
-constexpr int16_t DialogHypParallels = 19, StepHypParallels = 119;
-constexpr int16_t DialogCommonPerpendicular = 22, StepCommonPerpendicular = 139;
-constexpr int16_t DialogAttachFigure = 15, StepAttachFigure = 155;
-constexpr int16_t DialogPointOnPolygon = 18, StepPointOnPolygon = 204;
-constexpr int16_t DialogHypercycle = 20, StepHypercycle = 130;
-constexpr int16_t DialogHorocycle = 21, StepHorocycle = 138;
+// Dialog commands of the dialogs opened here.
+constexpr int16_t DialogPointByXY = 13;
+constexpr int16_t DialogParallels = 2;
+constexpr int16_t DialogHypParallels = 19;
+constexpr int16_t DialogCommonPerpendicular = 22;
+constexpr int16_t DialogAttachFigure = 15;
+constexpr int16_t DialogPointOnPolygon = 18;
+constexpr int16_t DialogHypercycle = 20;
+constexpr int16_t DialogHorocycle = 21;
 
 void OpenDoUndo(TCommandHost& host, const char* resource, int16_t command, int16_t undoType,
                 std::string text1, std::string text2) {
@@ -40,7 +41,7 @@ void TModelessCommands::Register(TCommandTable& table, TModuleOf<TModelessComman
 void TModelessCommands::CmPointByCoordinates() {
     // Typed coordinates mean little without the axes to read them against.
     if (!host_.DialogMade("XYINPUT") && !host_.AxesShown()) host_.ShowAxes();
-    OpenDoUndo(host_, "XYINPUT", DialogPointByXY, StepPointByXY, "0.0", "0.0");
+    OpenDoUndo(host_, "XYINPUT", DialogPointByXY, StepTypePointByCoordinates, "0.0", "0.0");
 }
 
 void TModelessCommands::CmParallels() {
@@ -51,21 +52,21 @@ void TModelessCommands::CmParallels() {
     const int more = hyperbolic ? 2 : 1;
     if (!host_.HasRoomFor(more, more)) return;
     if (hyperbolic)
-        OpenDoUndo(host_, "PARA", DialogHypParallels, StepHypParallels, line, point);
+        OpenDoUndo(host_, "PARA", DialogHypParallels, StepTypeHyperbolicParallels, line, point);
     else
-        OpenDoUndo(host_, "PARA", DialogParallels, StepParallels, line, point);
+        OpenDoUndo(host_, "PARA", DialogParallels, StepTypePerpendicularOrParallel, line, point);
 }
 
 void TModelessCommands::CmCommonPerpendicular() {
     std::string first, second;
     if (!host_.IsHyperbolic() || !SuggestLineLabels(host_.Figure(), first, SuggestTwoLines, second)) return;
-    OpenDoUndo(host_, "COMMPERP", DialogCommonPerpendicular, StepCommonPerpendicular, first, second);
+    OpenDoUndo(host_, "COMMPERP", DialogCommonPerpendicular, StepTypeCommonPerpendicular, first, second);
 }
 
 void TModelessCommands::CmAttachFigure() {
     std::string carried, side;
     if (host_.IsHyperbolic() || !SuggestLineLabels(host_.Figure(), carried, SuggestTwoLines, side)) return;
-    OpenDoUndo(host_, "GLUE2", DialogAttachFigure, StepAttachFigure, carried, side);
+    OpenDoUndo(host_, "GLUE2", DialogAttachFigure, StepTypeAttachFigure, carried, side);
 }
 
 void TModelessCommands::CmPointOnPolygon() {
@@ -74,7 +75,7 @@ void TModelessCommands::CmPointOnPolygon() {
     if (f.LastPoint() < 2) return;
     std::string labels;
     f.LastLabelsText(labels, 3, 3);
-    OpenDoUndo(host_, "POLYPT", DialogPointOnPolygon, StepPointOnPolygon, labels,
+    OpenDoUndo(host_, "POLYPT", DialogPointOnPolygon, StepTypePointOnPolygon, labels,
                PolygonPointDefaultParameter);
 }
 
@@ -84,7 +85,7 @@ void TModelessCommands::CmHypercycle() {
     if (!host_.IsHyperbolic() || f.LastHypercycle() >= f.HypercycleCap() ||
         !SuggestLineLabels(f, line, SuggestLineAndPoint, point))
         return;
-    OpenDoUndo(host_, "EQUIDIST", DialogHypercycle, StepHypercycle, line, point);
+    OpenDoUndo(host_, "EQUIDIST", DialogHypercycle, StepTypeHypercycle, line, point);
 }
 
 void TModelessCommands::CmHorocycle() {
@@ -93,7 +94,7 @@ void TModelessCommands::CmHorocycle() {
     if (!host_.IsHyperbolic() || f.LastHorocycle() >= f.HorocycleCap() ||
         !SuggestLineLabels(f, line, SuggestLineSecondPoint, point))
         return;
-    OpenDoUndo(host_, "HOROCYC", DialogHorocycle, StepHorocycle, line, point);
+    OpenDoUndo(host_, "HOROCYC", DialogHorocycle, StepTypeHorocycle, line, point);
 }
 
 } // namespace kv

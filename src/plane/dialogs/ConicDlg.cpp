@@ -5,6 +5,7 @@
 #include "engine/ExprEngine.h"
 #include "engine/dialogs/TraceDlg.h"
 #include "engine/model/FigureModel.h"
+#include "engine/model/StepTypes.h"
 #include "kernel/Codepage.h"
 #include "plane/commands/ConicCommands.h"
 #include "plane/model/Conics.h"

@@ -37,8 +37,6 @@ inline constexpr int ConicDeleteId = 52;
 inline constexpr int ConicDeleteAllId = 54;
 inline constexpr int ConicColourId = 204;
 inline constexpr int ConicUndoId = 98;
-// The step that places a point on a conic; "desfazer" takes back only that.
-inline constexpr int16_t StepTypePointOnConic = 203;
 
 // What both lists share: the window, choosing an entry, deleting one or all.
 class TConicListDlg : public TConstructionDlg {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/ExprText.h"
+#include "engine/model/StepTypes.h"
 #include "kernel/Records.h"
 #include "plane/commands/EquationCommands.h"
 #include "platform/CommandTable.h"
@@ -36,7 +37,7 @@ int TEquationDlg::Form() const {
 }
 
 void TEquationDlg::SetupWindow() {
-    const int edits = stepType_ == StepLineByEquation ? 4 : 3;
+    const int edits = stepType_ == StepTypeLineByEquation ? 4 : 3;
     for (int i = 0; i < edits; ++i)
         SetItemFont(EqnFirstEditId + i, commands_.Host().TableFont());
     TDlg::SetupWindow();
@@ -67,7 +68,8 @@ void TEquationDlg::Hide() {
     TDlg::Hide();
 }
 
-TEqnLnDlg::TEqnLnDlg(TEquationCommands& commands) : TEquationDlg(commands, "EQNLN", StepLineByEquation, 3) {}
+TEqnLnDlg::TEqnLnDlg(TEquationCommands& commands)
+    : TEquationDlg(commands, "EQNLN", StepTypeLineByEquation, 3) {}
 
 void TEqnLnDlg::UpdateLabels() {
     static constexpr const char* Labels[3][4] = {
@@ -88,7 +90,8 @@ void TEqnLnDlg::CmDraw() {
     commands_.CreateLine(EditTexts<4>(*this), Form(), commands_.Host().SlotColour(EqnColourSlot));
 }
 
-TEqnCiDlg::TEqnCiDlg(TEquationCommands& commands) : TEquationDlg(commands, "EQNCI", StepCircleByEquation, 2) {
+TEqnCiDlg::TEqnCiDlg(TEquationCommands& commands)
+    : TEquationDlg(commands, "EQNCI", StepTypeCircleByEquation, 2) {
     for (int i = 0; i < 3; ++i)
         SetTextLimit(EqnFirstEditId + i, static_cast<int>(EqnFieldChars));
 }

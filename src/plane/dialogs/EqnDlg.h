@@ -23,8 +23,6 @@ inline constexpr int EqnDrawId = 91;        // "desenhar"
 inline constexpr int EqnUndoId = 98;        // "desfazer"
 // The window's colour slot whose colour new equation figures take.
 inline constexpr int EqnColourSlot = 7;
-inline constexpr int16_t StepLineByEquation = 205;
-inline constexpr int16_t StepCircleByEquation = 206;
 // Menu commands of the plane window.
 inline constexpr int CmLineByEquationId = 831;
 inline constexpr int CmCircleByEquationId = 832;

@@ -1,6 +1,7 @@
 #include "plane/dialogs/PoincareDlg.h"
 
 #include "engine/model/FigureModel.h"
+#include "engine/model/StepTypes.h"
 #include "kernel/Codepage.h"
 #include "platform/CommandTable.h"
 

@@ -29,8 +29,6 @@ public:
 inline constexpr int PoincarePointsId = 211;
 inline constexpr int PoincareConnectId = 91;
 inline constexpr int PoincareUndoId = 98;
-// The step the dialog makes and takes back.
-inline constexpr int16_t StepTypePoincareArc = 118;
 
 class TPoincareDlg : public TCircDlg {
 public:

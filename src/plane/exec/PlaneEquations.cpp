@@ -9,14 +9,13 @@
 #include "engine/exec/ModelStepText.h"
 #include "engine/exec/Transform.h"
 #include "engine/model/DescriptionCodes.h"
+#include "engine/model/StepTypes.h"
 #include "plane/exec/PlaneExec.h"
 
 namespace kv {
 
 namespace {
 
-constexpr int16_t StepLineByEquationType = 205;
-constexpr int16_t StepCircleByEquationType = 206;
 constexpr int StringLineWord = 216;   // "reta"
 constexpr int StringCircleWord = 201; // "círculo"
 // Below this squared length the direction of a line counts as vanished.
@@ -234,8 +233,8 @@ int16_t StepCircleByEquation(TExecContext& ctx, std::string* description) {
 }
 
 constexpr TExecutorRow Rows[] = {
-    {StepLineByEquationType, ExecLevelFigrC2Win, &StepLineByEquation},
-    {StepCircleByEquationType, ExecLevelFigrC2Win, &StepCircleByEquation},
+    {StepTypeLineByEquation, ExecLevelFigrC2Win, &StepLineByEquation},
+    {StepTypeCircleByEquation, ExecLevelFigrC2Win, &StepCircleByEquation},
 };
 
 } // namespace

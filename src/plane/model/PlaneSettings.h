@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/win/FigrWin.h" // the mouse modes
 #include "framework/KindSettings.h"
 #include "kernel/Vec2.h"
+#include "view/MouseModes.h"
 
 namespace kv {
 
@@ -23,7 +23,7 @@ inline constexpr int16_t LabelsBesideId = 928;
 inline constexpr size_t PlaneSettingsTextMax = 20;
 
 struct TPlaneSettings {
-    int16_t mouseMode = FirstMouseMode;
+    int16_t mouseMode = MouseModeSegments;
     bool labelsOpaque = true;
     int16_t pointSize = 4;
     int16_t reservedWord = 4;

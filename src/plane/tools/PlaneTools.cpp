@@ -7,6 +7,7 @@
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
 #include "engine/model/Lookups.h"
+#include "engine/model/StepTypes.h"
 #include "engine/tools/HeldPointTool.h"
 #include "view/ViewState.h"
 
@@ -14,10 +15,6 @@ namespace kv {
 
 namespace {
 
-constexpr int16_t StepTypeSegment = 111;
-constexpr int16_t StepTypeRetract = 112;
-constexpr int16_t StepTypeLine = 116;
-constexpr int16_t StepTypeRay = 117;
 // Where the executors of these steps read the drawing style.
 constexpr int SegmentStyleRef = 3;
 
@@ -258,7 +255,7 @@ public:
         shown_ = false;
         q_ = in.at;
         const int16_t end = b_.PointUnder(in.at);
-        if (mode_ == PlaneModeCircles) {
+        if (mode_ == MouseModeCircles) {
             FinishCircle(end, in.at);
         } else if (end >= 0 && end != start_) {
             FinishStraight(end);
@@ -286,8 +283,8 @@ private:
     // it (deleted when it already does and the mouse may delete).
     void FinishStraight(int16_t e) {
         const int16_t s = start_;
-        const int16_t type = mode_ == PlaneModeLines  ? StepTypeLine
-                             : mode_ == PlaneModeRays ? StepTypeRay
+        const int16_t type = mode_ == MouseModeLines  ? StepTypeLine
+                             : mode_ == MouseModeRays ? StepTypeRay
                                                       : StepTypeSegment;
         THistory& history = b_.History();
         const int16_t line = FindLineThrough(b_.Figure(), s, e);
@@ -316,11 +313,11 @@ private:
         }
         // The last end first.
         if (changeLast) {
-            history.BeginStep(StepTypeRetract, {1, line});
+            history.BeginStep(StepTypeRetractSegment, {1, line});
             if (!CommitToolStep(b_, false)) return;
         }
         if (changeFirst) {
-            history.BeginStep(StepTypeRetract, {-1, line});
+            history.BeginStep(StepTypeRetractSegment, {-1, line});
             CommitToolStep(b_, false);
         }
     }
@@ -351,10 +348,10 @@ std::unique_ptr<TMouseTool> CoordinatesRow(TPlaneToolHost& host, int16_t mode) {
 }
 
 constexpr TToolRow<TPlaneToolHost> PlaneRows[] = {
-    {PlaneModeSegments, MakeRubberBand},   {PlaneModeCircles, MakeRubberBand},
-    {PlaneModeRays, MakeRubberBand},       {PlaneModeLines, MakeRubberBand},
-    {PlaneModeDrag, MakePointDrag},        {PlaneModeCoordinates, CoordinatesRow},
-    {PlaneModeRotation, MakeRotationDrag},
+    {MouseModeSegments, MakeRubberBand},   {MouseModeCircles, MakeRubberBand},
+    {MouseModeRays, MakeRubberBand},       {MouseModeLines, MakeRubberBand},
+    {MouseModeDragPoints, MakePointDrag},  {MouseModeCoordinates, CoordinatesRow},
+    {MouseModeRotation, MakeRotationDrag},
 };
 
 } // namespace

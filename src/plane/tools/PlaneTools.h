@@ -10,15 +10,11 @@
 #include "engine/tools/FigureTools.h"
 #include "kernel/PenAttr.h"
 #include "view/Hyperbolic.h"
+#include "view/MouseModes.h"
 
 namespace kv {
 
 struct TViewState;
-
-// Mouse modes of the "&Botões" menu the plane's rows act on.
-inline constexpr int16_t PlaneModeSegments = 120, PlaneModeCircles = 121, PlaneModeDrag = 122,
-                         PlaneModeCoordinates = 125, PlaneModeRotation = 126, PlaneModeRays = 127,
-                         PlaneModeLines = 128;
 
 // What the plane's tools ask of the plane window beyond the engine's host.
 class TPlaneToolHost {

@@ -1,15 +1,11 @@
 #include "solid/exec/SolidHooks.h"
 
+#include "engine/model/StepTypes.h"
 #include "solid/exec/LibraryPolyhedron.h"
 #include "solid/model/Camera.h"
 #include "view/ViewState.h"
 
 namespace kv {
-
-// Type of the subfigure copy, whose replay keeps the positions its images first got.
-namespace {
-constexpr int16_t CopySubfigureType = 390;
-}
 
 int16_t TSolidHooks::BuildPolyhedronFromTables(TExecContext& ctx, const TPolyhedronCall& call,
                                                std::string* description) {
@@ -52,7 +48,8 @@ int16_t TSolidHooks::AddImagePoint(TExecContext& ctx, int16_t source, int16_t gr
     if (reuse) image = ReusedPointNear(m, p, false);
     if (image < 0) {
         const int slot = m.LastPoint() + 1;
-        if (type == CopySubfigureType && !ctx.firstExecution && slot < MaxPoints) p = m.points3[slot];
+        // A subfigure copy's replay keeps the positions its images first got.
+        if (type == StepTypeCopySubfigure3D && !ctx.firstExecution && slot < MaxPoints) p = m.points3[slot];
         if (AddPoint3D(ctx, p.x, p.y, p.z, group, code) < 0) return -1;
         image = m.LastPoint();
         ImagePointAdded(m, image);

@@ -10,6 +10,7 @@
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
 #include "engine/model/Lookups.h"
+#include "engine/model/StepTypes.h"
 #include "framework/Dialogs.h"
 #include "kernel/Capacities.h"
 #include "kernel/ConvexHull.h"
@@ -47,11 +48,6 @@ constexpr int StringNewHemisphere = 727;
 constexpr int StringRadius = 169;   // "raio"
 constexpr int StringMakeList = 105; // "faça uma lista"
 
-constexpr int16_t StepBox = 301, StepTetrahedron = 302, StepVertexType = 305, StepCylinder = 351,
-                  StepSphereInCone = 352, StepDandelin = 353, StepDisc = 360, StepSphere = 361,
-                  StepCircumsphere = 363, StepHemisphere = 364, StepSphericalSegment = 365,
-                  StepInsphere = 366, StepSquarePyramidOfSpheres = 367, StepAddFace = 380,
-                  StepDeleteSurface = 379, StepToggleTransparency = 384, StepSubdivideFace = 387;
 constexpr int16_t SurfaceKindCone = 2;
 
 bool FitsField(const std::string& text, size_t chars = FormulaChars) {
@@ -92,26 +88,35 @@ struct TCurvedRow {
 };
 
 constexpr TCurvedRow CurvedRows[] = {
-    {cmd::UnitCylinder, "CYLI", 0, "ff", {"1.00", "2.00"}, StepCylinder, 0, false, true, false},
-    {cmd::Cylinder, "CYLIN", 0, "afb", {"", "3.00", ""}, StepCylinder, 0, true, false, false},
-    {cmd::UnitFrustum, "FRUS", 0, "fff", {"2.00", "3.00", "1.00"}, StepCylinder, 1, false, true, false},
-    {cmd::Frustum, "FRUST", 0, "afbf", {"", "1.00", "", "2.00"}, StepCylinder, 1, true, false, false},
-    {cmd::UnitCone, "CONE", 0, "ff", {"1.00", "2.00"}, StepCylinder, 2, false, true, true},
-    {cmd::Cone, "CONEY", 0, "afb", {"", "2.00", ""}, StepCylinder, 2, true, false, false},
-    {cmd::Disc, "DISK", 0, "afb", {"", "1.00", ""}, StepDisc, -1, true, true, false},
-    {cmd::UnitDisc, nullptr, StringNewDisc, "f", {"1.00"}, StepDisc, -1, false, true, false},
+    {cmd::UnitCylinder, "CYLI", 0, "ff", {"1.00", "2.00"}, StepTypeCylinder, 0, false, true, false},
+    {cmd::Cylinder, "CYLIN", 0, "afb", {"", "3.00", ""}, StepTypeCylinder, 0, true, false, false},
+    {cmd::UnitFrustum, "FRUS", 0, "fff", {"2.00", "3.00", "1.00"}, StepTypeCylinder, 1, false, true, false},
+    {cmd::Frustum, "FRUST", 0, "afbf", {"", "1.00", "", "2.00"}, StepTypeCylinder, 1, true, false, false},
+    {cmd::UnitCone, "CONE", 0, "ff", {"1.00", "2.00"}, StepTypeCylinder, 2, false, true, true},
+    {cmd::Cone, "CONEY", 0, "afb", {"", "2.00", ""}, StepTypeCylinder, 2, true, false, false},
+    {cmd::Disc, "DISK", 0, "afb", {"", "1.00", ""}, StepTypeDisc, -1, true, true, false},
+    {cmd::UnitDisc, nullptr, StringNewDisc, "f", {"1.00"}, StepTypeDisc, -1, false, true, false},
     {cmd::SphericalSegment,
      "SPHSEG",
      0,
      "abf",
      {"", "", "0.5"},
-     StepSphericalSegment,
+     StepTypeSphericalSegment,
      -1,
      true,
      false,
      false},
-    {cmd::UnitSphere, nullptr, StringNewSphere, "f", {"1.00"}, StepSphere, -1, false, true, false},
-    {cmd::UnitHemisphere, nullptr, StringNewHemisphere, "f", {"1.0"}, StepHemisphere, -1, false, true, false},
+    {cmd::UnitSphere, nullptr, StringNewSphere, "f", {"1.00"}, StepTypeSphere, -1, false, true, false},
+    {cmd::UnitHemisphere,
+     nullptr,
+     StringNewHemisphere,
+     "f",
+     {"1.0"},
+     StepTypeHemisphere,
+     -1,
+     false,
+     true,
+     false},
 };
 
 const TCurvedRow* FindCurvedRow(int command) {
@@ -177,7 +182,7 @@ int16_t TConstructionCommands::Box() {
     if (!host_.AskFields("BLOCK", texts, 0, nullptr)) return CodeCannotSave;
     for (const std::string& t : texts)
         if (!FitsField(t)) return Refuse(CodeOutOfRange);
-    host_.History().BeginStep(StepBox).SetTexts(texts[0], texts[1], texts[2]);
+    host_.History().BeginStep(StepTypeBox).SetTexts(texts[0], texts[1], texts[2]);
     const int16_t code = Run(true, TCommitPolicy::FitView);
     if (code == 0) host_.RefreshLinearDialog();
     return code;
@@ -193,7 +198,7 @@ int16_t TConstructionCommands::Tetrahedron() {
         joined += t + ",";
     // Six formulas cut at the end of the area would change the last ones.
     if (!FitsField(joined, JoinedFormulaChars)) return Refuse(CodeOutOfRange);
-    host_.History().BeginStep(StepTetrahedron).SetText(joined);
+    host_.History().BeginStep(StepTypeTetrahedron).SetText(joined);
     const int16_t code = Run(true, TCommitPolicy::FitView);
     if (code == 0) host_.RefreshLinearDialog();
     return code;
@@ -241,7 +246,7 @@ int16_t TConstructionCommands::HullOf(const std::string& labels) {
         return Refuse(code);
     int16_t code = 0;
     for (const TFaceRec& face : fresh) {
-        TStep& step = host_.History().BeginStep(StepAddFace);
+        TStep& step = host_.History().BeginStep(StepTypeAddOrDeleteFace);
         step.variant = 1;
         std::string text;
         for (int i = 0; i < face.count; ++i) {
@@ -299,7 +304,7 @@ int16_t TConstructionCommands::VertexTypeSolid(const std::string& facesText,
     }
     if (!code && !FitsField(length)) code = CodeOutOfRange;
     if (code) return Refuse(code);
-    TStep& step = host_.History().BeginStep(StepVertexType);
+    TStep& step = host_.History().BeginStep(StepTypeVertexTypeSolid);
     step.refs[0] = static_cast<int16_t>(n);
     int ordered[5] = {};
     for (int i = 0; i < n; ++i) {
@@ -331,7 +336,7 @@ int16_t TConstructionCommands::SpheresStacked(int kind, const std::string& layer
     TRoomNeed need;
     CommandRoomNeed(command, h, 0, need);
     TStep& step = host_.History().BeginStep(
-        static_cast<int16_t>(StepSquarePyramidOfSpheres + kind),
+        static_cast<int16_t>(StepTypeSquarePyramidOfSpheres + kind),
         {static_cast<int16_t>(h), static_cast<int16_t>(need.points), static_cast<int16_t>(need.surfaces)});
     step.SetTexts(radius, "", "");
     const int16_t result = Run(true, TCommitPolicy::FitView);
@@ -375,12 +380,12 @@ int16_t TConstructionCommands::CurvedSolid(int command) {
         }
     }
     TStep* step = nullptr;
-    if (row->type == StepCylinder) {
+    if (row->type == StepTypeCylinder) {
         // What the step makes besides its curved objects: the rim points, and the axis
         // of a unit solid.
         TRoomNeed need;
         CommandRoomNeed(command, 0, 0, need);
-        step = &host_.History().BeginStep(StepCylinder,
+        step = &host_.History().BeginStep(StepTypeCylinder,
                                           {row->shape, ends[0], ends[1], static_cast<int16_t>(need.points)});
         // A frustum on two centres keeps its second radius in the third field.
         if (command == cmd::Frustum)
@@ -388,7 +393,7 @@ int16_t TConstructionCommands::CurvedSolid(int command) {
         else
             step->SetTexts(formulas[0], formulas[1], formulas[2]);
         step->variant = slant ? 1 : 0;
-    } else if (row->type == StepDisc || row->type == StepSphere) {
+    } else if (row->type == StepTypeDisc || row->type == StepTypeSphere) {
         TRoomNeed need;
         CommandRoomNeed(command, 0, 0, need);
         step = &host_.History().BeginStep(row->type, {ends[0], ends[1], static_cast<int16_t>(need.points)});
@@ -445,7 +450,8 @@ int16_t TConstructionCommands::SpheresOfTetrahedra(bool inscribed, const std::st
             host_.ShowCode(code);
             break;
         }
-        host_.History().BeginStep(inscribed ? StepInsphere : StepCircumsphere, {g[0], g[1], g[2], g[3]});
+        host_.History().BeginStep(inscribed ? StepTypeInsphere : StepTypeCircumsphere,
+                                  {g[0], g[1], g[2], g[3]});
         if ((code = Run(true, TCommitPolicy::Redraw)) != 0) break;
         host_.RefreshObjectDialogs();
     }
@@ -484,7 +490,7 @@ int16_t TConstructionCommands::DandelinSphere() {
     if (f.ParseDefinedLabels(texts[0], plane, 3) < 3) return Refuse(CodeNotFound);
     if (!FitsField(texts[2])) return Refuse(CodeOutOfRange);
     TStep& step = host_.History().BeginStep(
-        StepDandelin, {f.FindLabel(texts[3]), f.FindLabel(texts[1]), plane[0], plane[1], plane[2]});
+        StepTypeDandelinSphere, {f.FindLabel(texts[3]), f.FindLabel(texts[1]), plane[0], plane[1], plane[2]});
     step.variant = below ? 1 : 0;
     step.SetTexts(texts[2], "", "");
     const int16_t code = Run(true, TCommitPolicy::Redraw);
@@ -501,7 +507,8 @@ int16_t TConstructionCommands::SphereInCone() {
     std::string texts[3] = {centre, host_.FormatNumber(r), apex};
     if (!host_.AskFields("SPHCONE", texts, 0, nullptr)) return CodeCannotSave;
     if (!FitsField(texts[1])) return Refuse(CodeOutOfRange);
-    TStep& step = host_.History().BeginStep(StepSphereInCone, {f.FindLabel(texts[0]), f.FindLabel(texts[2])});
+    TStep& step =
+        host_.History().BeginStep(StepTypeSphereInCone, {f.FindLabel(texts[0]), f.FindLabel(texts[2])});
     step.SetTexts(texts[1], "", "");
     const int16_t code = Run(true, TCommitPolicy::Redraw);
     if (code == 0) host_.RefreshObjectDialogs();
@@ -511,7 +518,7 @@ int16_t TConstructionCommands::SphereInCone() {
 // --- builders of the faces and curved-objects dialogs -----------------------------------------
 
 int16_t TConstructionCommands::AddOrDeleteFace(const TFaceRec& face, int index, const std::string& labels) {
-    TStep& step = host_.History().BeginStep(StepAddFace);
+    TStep& step = host_.History().BeginStep(StepTypeAddOrDeleteFace);
     if (index < 0) {
         step.variant = 1;
         for (int i = 0; i < face.count && i < MaxFaceVertices; ++i)
@@ -527,7 +534,7 @@ int16_t TConstructionCommands::AddOrDeleteFace(const TFaceRec& face, int index, 
 int16_t TConstructionCommands::SubdivideFace(int face, int variant) {
     std::string labels;
     host_.Figure().FaceLabelsText(labels, face, static_cast<int>(FormulaChars));
-    TStep& step = host_.History().BeginStep(StepSubdivideFace, {static_cast<int16_t>(face)});
+    TStep& step = host_.History().BeginStep(StepTypeSubdivideFace, {static_cast<int16_t>(face)});
     step.variant = static_cast<uint8_t>(variant);
     // Without "Salvar legendas" the new points are made anew rather than reused.
     if (!host_.History().saveLabels) step.refs[StepRefCount - 1] = 1;
@@ -539,13 +546,14 @@ int16_t TConstructionCommands::DeleteSurface(int index) {
     const TFigureModel& f = host_.Figure();
     if (index < 0 || !f.IsSurfaceIndex(index)) return CodeCannotSave;
     const TSurfaceRec& s = f.surfaces[index];
-    host_.History().BeginStep(StepDeleteSurface, {s.kind, s.points[0], s.points[1], s.points[2], s.points[3]},
+    host_.History().BeginStep(StepTypeDeleteSurface,
+                              {s.kind, s.points[0], s.points[1], s.points[2], s.points[3]},
                               {s.params[0], s.params[1], s.params[2], s.params[3]});
     return Run(false, TCommitPolicy::Redraw);
 }
 
 int16_t TConstructionCommands::ToggleTransparency(int kind, int item) {
-    TStep& step = host_.History().BeginStep(StepToggleTransparency, {static_cast<int16_t>(item)});
+    TStep& step = host_.History().BeginStep(StepTypeToggleTransparency, {static_cast<int16_t>(item)});
     step.variant = kind ? 1 : 0;
     return Run(false, TCommitPolicy::Redraw);
 }

@@ -6,6 +6,7 @@
 #include "engine/exec/StepTransaction.h"
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
+#include "engine/model/StepTypes.h"
 #include "solid/exec/PlaneCut.h"
 #include "solid/exec/SurfaceSteps.h"
 #include "solid/model/SolidModel.h"

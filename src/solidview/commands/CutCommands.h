@@ -19,12 +19,6 @@ class THistory;
 class TStepTransaction;
 struct TSolidModel;
 
-// Step types of the cuts and their discarding steps.
-inline constexpr int16_t StepTypePlaneCut = 448;
-inline constexpr int16_t StepTypePlaneCutDiscard = 449;
-inline constexpr int16_t StepTypeOrientedPlaneCut = 450;
-inline constexpr int16_t StepTypeOrientedPlaneCutDiscard = 451;
-
 // The plane text "a,b,c,d," fills two step text fields at most.
 inline constexpr size_t CutPlaneTextMax = 80;
 

@@ -8,6 +8,7 @@
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
 #include "engine/model/Lookups.h"
+#include "engine/model/StepTypes.h"
 #include "kernel/Capacities.h"
 #include "kernel/LabelCode.h"
 #include "kernel/Records.h"
@@ -41,7 +42,6 @@ template <class Take> int16_t ForEachRun(const TFigureModel& f, const int16_t* l
     return 0;
 }
 
-constexpr int16_t StepLinePlane = 373;
 constexpr int NamesExactlyMost = 5;
 
 } // namespace
@@ -59,7 +59,7 @@ int16_t TLinearCommands::IntersectLinePlane(const std::string& segment, const st
     const std::string line = UpperCaseCp1252(segment), face = UpperCaseCp1252(plane);
     int16_t p[5];
     if (!NamesExactly(f, face, 3, p + 2) || !NamesExactly(f, line, 2, p)) return CodeInconsistent;
-    TStep& step = host_.History().BeginStep(StepLinePlane, {p[0], p[1], p[2], p[3], p[4]});
+    TStep& step = host_.History().BeginStep(StepTypeIntersectLinePlane, {p[0], p[1], p[2], p[3], p[4]});
     step.SetTexts(line, face, "");
     TStepTransaction txn = host_.BeginSteps();
     const int16_t code = txn.Run(true);

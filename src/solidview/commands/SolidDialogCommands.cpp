@@ -11,6 +11,7 @@
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
 #include "engine/model/Lookups.h"
+#include "engine/model/StepTypes.h"
 #include "framework/Dialogs.h"
 #include "kernel/Capacities.h"
 #include "kernel/ConvexHull.h"
@@ -227,7 +228,7 @@ int16_t TSolidDialogCommands::DoPrismPyramid(const std::string& sides, int optio
     if (const int16_t code = CheckCommandRoom(f, command, n)) return code;
     TStepTransaction txn = host_.BeginSteps();
     TStep& step = host_.History().BeginStep(
-        StepTypeRandomPrismPyramid,
+        StepTypeRandomPrismOrPyramid,
         {static_cast<int16_t>(n), static_cast<int16_t>(option - 1), -1, -1, -1, -1});
     step.variant = pyramid ? 1 : 0;
     if (const int16_t code = RunStep(txn, true)) return code;
@@ -265,7 +266,7 @@ int16_t TSolidDialogCommands::DoHinge(const std::string& sides, const std::strin
     if (!FitsStepFields({angle})) return CodeOutOfRange;
     TStepTransaction txn = host_.BeginSteps();
     TStep& step =
-        host_.History().BeginStep(StepTypeHinge, {p[0], p[1], p[2], static_cast<int16_t>(n), -1, -1});
+        host_.History().BeginStep(StepTypeDihedralAngle, {p[0], p[1], p[2], static_cast<int16_t>(n), -1, -1});
     step.SetTexts(angle, "", "");
     if (const int16_t code = RunStep(txn, true)) return code;
     host_.FitViewToFigure();
@@ -330,7 +331,7 @@ int16_t TSolidDialogCommands::AddSphereByCentre(const std::string& centre, const
     if (!code && !FitsStepFields({radius})) code = CodeOutOfRange;
     if (!code) {
         TStepTransaction txn = host_.BeginSteps();
-        TStep& step = host_.History().BeginStep(StepTypeSphereByCentre,
+        TStep& step = host_.History().BeginStep(StepTypeSphere,
                                                 {c, e, static_cast<int16_t>(e < 0 ? 1 : 0), -1, -1, -1});
         step.SetTexts(radius, "", "");
         code = RunStep(txn, false);
@@ -390,8 +391,8 @@ bool TSolidDialogCommands::IntersectSphereConeStep(int sphere, int other) {
     const std::string second = "(" + SurfaceLabels(other, 2) + ";" + host_.FormatNumber(o.params[0]) + ")";
     TStepTransaction txn = host_.BeginSteps();
     TStep& step =
-        host_.History().BeginStep(StepTypeIntersectSphereCone, {s.points[0], s.points[1], o.points[0],
-                                                                o.points[1], o.points[2], o.points[3]});
+        host_.History().BeginStep(StepTypeIntersectSphereCylinder, {s.points[0], s.points[1], o.points[0],
+                                                                    o.points[1], o.points[2], o.points[3]});
     step.refs[6] = o.kind;
     step.SetTexts(SurfaceLabels(sphere, 2), second.substr(0, StepFieldChars), "");
     return RunIntersection(txn);
@@ -455,11 +456,11 @@ void TSolidDialogCommands::CmAntiprism() {
 }
 
 void TSolidDialogCommands::CmRandomPrism() {
-    host_.ShowDialog({"RNDPRI", DialogRandomPrism, StepTypeRandomPrismPyramid, {"7"}, true});
+    host_.ShowDialog({"RNDPRI", DialogRandomPrism, StepTypeRandomPrismOrPyramid, {"7"}, true});
 }
 
 void TSolidDialogCommands::CmRandomPyramid() {
-    host_.ShowDialog({"RNDPYR", DialogRandomPyramid, StepTypeRandomPrismPyramid, {"7"}, true});
+    host_.ShowDialog({"RNDPYR", DialogRandomPyramid, StepTypeRandomPrismOrPyramid, {"7"}, true});
 }
 
 void TSolidDialogCommands::CmPolarTiling() {
@@ -479,7 +480,7 @@ void TSolidDialogCommands::CmHinge() {
     if (!host_.Figure().DefinedLabelsText(first, 3)) return;
     // A triangle, a square or a pentagon to start with.
     const int sides = 3 + static_cast<int>(host_.Random().Next31() % 3);
-    host_.ShowDialog({"HINGE", DialogHinge, StepTypeHinge, {std::to_string(sides), first, "90.0"}});
+    host_.ShowDialog({"HINGE", DialogHinge, StepTypeDihedralAngle, {std::to_string(sides), first, "90.0"}});
 }
 
 void TSolidDialogCommands::CmLatLongPoint() {

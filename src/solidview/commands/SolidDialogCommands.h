@@ -29,23 +29,6 @@ class TCommandEnabler;
 class TCommandTable;
 class TCommandTarget;
 
-// Step types the dialogs make and undo.
-inline constexpr int16_t StepTypePrism = 303;
-inline constexpr int16_t StepTypePyramid = 304;
-inline constexpr int16_t StepTypeAntiprism = 306;
-inline constexpr int16_t StepTypeRandomPrismPyramid = 307;
-inline constexpr int16_t StepTypePolarTiling = 309;
-inline constexpr int16_t StepTypeLatitudeCircle = 357;
-inline constexpr int16_t StepTypeMeridian = 358;
-inline constexpr int16_t StepTypeGreatCircle = 359;
-inline constexpr int16_t StepTypeSphereByCentre = 361;
-inline constexpr int16_t StepTypeLatLongPoint = 370;
-inline constexpr int16_t StepTypeIntersectSpheres = 375;
-inline constexpr int16_t StepTypeIntersectSphereCone = 376;
-inline constexpr int16_t StepTypeIntersectSphereDisc = 388;
-inline constexpr int16_t StepTypeAttachCopy = 455;
-inline constexpr int16_t StepTypeHinge = 456;
-
 // The dialog commands (TFigrWin::ExecDialogCommand) of the solid window's dialogs.
 inline constexpr int16_t DialogAttach3D = 34;
 inline constexpr int16_t DialogHinge = 35;

@@ -4,6 +4,7 @@
 
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
+#include "engine/model/StepTypes.h"
 #include "engine/win/OptionCommands.h"
 #include "platform/Resources.h"
 #include "solid/model/Edges.h"

@@ -26,9 +26,6 @@ inline constexpr int SolidStringFace = 242;
 inline constexpr int SolidStringVertices = 733;
 inline constexpr int SolidStringEdges = 734;
 inline constexpr int SolidStringData = 102;
-// Step types of all faces white and all faces transparent.
-inline constexpr int16_t StepTypeAllFacesWhite = 383;
-inline constexpr int16_t StepTypeAllFacesTransparent = 386;
 
 class TSolidListHost : public virtual TCommandHost {
 public:

@@ -6,19 +6,18 @@
 #include "engine/dialogs/DoUndoDlg.h"
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
+#include "engine/model/StepTypes.h"
 #include "kernel/Records.h"
 
 namespace kv {
 
 namespace {
 
-constexpr int16_t StepPlaneNormal = 442, StepPerpendicularTranslate = 443, StepDilate3D = 444,
-                  StepTranslate3D = 445, StepRotate3D = 446, StepReflect3D = 447;
 // The axis text is read up to this many labels.
 constexpr int RotationAxisEntries = 5;
 
 bool IsRepeatable(int16_t type) {
-    return type >= StepPerpendicularTranslate && type <= StepReflect3D;
+    return type >= StepTypePerpendicularTranslate && type <= StepTypeReflect3D;
 }
 
 } // namespace
@@ -86,7 +85,7 @@ int16_t TSpaceTransformCommands::Translate(const std::string& multiple, const st
         host_.ShowCode(CodeCannotUnderstand);
         return CodeCannotUnderstand;
     }
-    TStep& step = host_.History().BeginStep(StepTranslate3D, {ab[0], ab[1]});
+    TStep& step = host_.History().BeginStep(StepTypeTranslate3D, {ab[0], ab[1]});
     step.SetTexts(multiple, UpperCaseCp1252(vertices), "");
     return Run();
 }
@@ -98,7 +97,7 @@ int16_t TSpaceTransformCommands::PerpendicularTranslate(const std::string& plane
         host_.ShowCode(CodeCannotUnderstand);
         return CodeCannotUnderstand;
     }
-    TStep& step = host_.History().BeginStep(StepPerpendicularTranslate, {p[0], p[1], p[2]});
+    TStep& step = host_.History().BeginStep(StepTypePerpendicularTranslate, {p[0], p[1], p[2]});
     step.SetTexts(distance, UpperCaseCp1252(vertices), "");
     return Run();
 }
@@ -107,7 +106,7 @@ int16_t TSpaceTransformCommands::Dilate(const std::string& vertices, const std::
                                         const std::string& factor) {
     const int16_t c = host_.Figure().FindLabel(UpperCaseCp1252(centre));
     if (!host_.Figure().IsPointDefined(c)) return CodeCannotSave;
-    TStep& step = host_.History().BeginStep(StepDilate3D, {c});
+    TStep& step = host_.History().BeginStep(StepTypeDilate3D, {c});
     step.SetTexts(factor, UpperCaseCp1252(vertices), "");
     return Run();
 }
@@ -124,7 +123,7 @@ int16_t TSpaceTransformCommands::Rotate(const std::string& vertices, const std::
     }
     for (int i = k; i < 4; ++i)
         list[i] = -1;
-    TStep& step = host_.History().BeginStep(StepRotate3D,
+    TStep& step = host_.History().BeginStep(StepTypeRotate3D,
                                             {static_cast<int16_t>(c), list[0], list[1], list[2], list[3]});
     step.SetTexts(degrees, UpperCaseCp1252(vertices), "");
     return Run();
@@ -133,7 +132,7 @@ int16_t TSpaceTransformCommands::Rotate(const std::string& vertices, const std::
 int16_t TSpaceTransformCommands::Reflect(const std::string& plane, const std::string& vertices) {
     int16_t p[3];
     if (!NamesExactly(plane, 3, p)) return CodeNotFound;
-    TStep& step = host_.History().BeginStep(StepReflect3D, {p[0], p[1], p[2]});
+    TStep& step = host_.History().BeginStep(StepTypeReflect3D, {p[0], p[1], p[2]});
     step.SetTexts("", UpperCaseCp1252(vertices), "");
     TStepTransaction txn = host_.BeginSteps();
     const int16_t code = txn.Run(true);
@@ -153,8 +152,8 @@ int16_t TSpaceTransformCommands::PlaneNormal(const std::string& plane, bool scal
         return CodeCannotUnderstand;
     }
     // Reference 3: 0 for a normal of the given length, 1 for the cross product itself.
-    TStep& step =
-        host_.History().BeginStep(StepPlaneNormal, {p[0], p[1], p[2], static_cast<int16_t>(scaled ? 0 : 1)});
+    TStep& step = host_.History().BeginStep(StepTypePlaneNormal,
+                                            {p[0], p[1], p[2], static_cast<int16_t>(scaled ? 0 : 1)});
     step.SetTexts(length, "", UpperCaseCp1252(plane));
     return Run();
 }

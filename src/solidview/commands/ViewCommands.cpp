@@ -6,6 +6,7 @@
 #include "engine/exec/StepTransaction.h"
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
+#include "engine/model/StepTypes.h"
 #include "framework/Dialogs.h"
 #include "kernel/Capacities.h"
 #include "solidview/commands/CommandRoom.h"

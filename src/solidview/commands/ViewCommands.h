@@ -22,12 +22,6 @@ class THistory;
 class TStepTransaction;
 struct TStep;
 
-// Step types of the commands.
-inline constexpr int16_t StepTypeRegularPolygonFace = 308;
-inline constexpr int16_t StepTypePointByCoordinates3D = 422;
-inline constexpr int16_t StepTypePyramidOfCubes = 371;
-inline constexpr int16_t StepTypeFootOnLine = 402;
-inline constexpr int16_t StepTypeFootOnPlane = 403;
 // The dialog commands of the altitude dialogs (TFigrWin::ExecDialogCommand).
 inline constexpr int16_t DialogAltitudeOnLine = 32;
 inline constexpr int16_t DialogAltitudeOnPlane = 33;

@@ -2,6 +2,7 @@
 
 #include "engine/ExprText.h"
 #include "engine/model/FigureModel.h"
+#include "engine/model/StepTypes.h"
 #include "platform/CommandTable.h"
 #include "platform/Resources.h"
 

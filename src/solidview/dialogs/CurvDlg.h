@@ -35,9 +35,6 @@ inline constexpr int32_t CurvLineColourCode = 6;
 // A list entry's description is cut to this many characters.
 inline constexpr int CurvDescriptionChars = 255;
 
-inline constexpr int16_t StepTypeDeleteSurface = 379;
-inline constexpr int16_t StepTypeToggleTransparency = 384;
-
 // The first step of `steps` that took the object `s` out of use: a step 379 whose
 // first reference is the object's kind and whose next four are its defining points;
 // -1 for none.

@@ -8,6 +8,7 @@
 #include "engine/dialogs/DoUndoDlg.h"
 #include "engine/model/FigureModel.h"
 #include "engine/model/Lookups.h"
+#include "engine/model/StepTypes.h"
 #include "platform/CommandTable.h"
 #include "solid/exec/SolidExec.h"
 #include "solid/model/Faces.h"
@@ -16,9 +17,6 @@ namespace kv {
 
 namespace {
 
-constexpr int16_t FaceStepAddOrHide = 380;
-constexpr int16_t FaceStepTransparency = 384;
-constexpr int16_t FaceStepSubdivide = 387;
 // A list entry's number: three digits at least, then ".  ".
 constexpr int FaceNumberDigits = 3;
 constexpr const char* FaceNumberEnd = ".  ";
@@ -172,7 +170,7 @@ void TFaceDlg::CmAdd() {
         return;
     }
     if (host_.AddOrDeleteFace(face, -1, typed) != 0) return;
-    Push(FaceStepAddOrHide);
+    Push(StepTypeAddOrDeleteFace);
     FillList(false);
     SetSelIndex(FaceListId, ItemCount(FaceListId) - 1);
     ApplySelection();
@@ -185,7 +183,7 @@ void TFaceDlg::CmDelete() {
     std::string labels;
     f.FaceLabelsText(labels, face, 0);
     if (host_.AddOrDeleteFace(f.faces[face], face, labels) != 0) return;
-    Push(FaceStepAddOrHide);
+    Push(StepTypeAddOrDeleteFace);
     FillList(false);
     SelectFirst();
 }
@@ -194,7 +192,7 @@ void TFaceDlg::CmTransparent() {
     const int face = SelectedFace(true);
     if (!IsUsable(face)) return;
     if (host_.ToggleFaceTransparency(face) != 0) return;
-    Push(FaceStepTransparency);
+    Push(StepTypeToggleTransparency);
     selected_ = face;
     UpdateColourButton();
     host_.SelectionChanged();
@@ -214,7 +212,7 @@ void TFaceDlg::Subdivide(int variant) {
         return;
     }
     if (host_.SubdivideFace(face, variant) != 0) return;
-    Push(FaceStepSubdivide);
+    Push(StepTypeSubdivideFace);
     FillList(false);
     SelectFirst();
 }

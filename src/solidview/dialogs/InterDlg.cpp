@@ -1,6 +1,7 @@
 #include "solidview/dialogs/InterDlg.h"
 
 #include "engine/ExprText.h"
+#include "engine/model/StepTypes.h"
 #include "platform/CommandTable.h"
 #include "platform/Controls.h"
 #include "platform/Resources.h"
@@ -75,9 +76,9 @@ void TSegIntDlg::CmDo() {
         return;
     }
     const int16_t kind = host_.SurfaceKind(object);
-    const int16_t type = kind == InterKindSphere ? StepTypeLineSphere
-                         : kind == InterKindDisc ? StepTypeLineDisc
-                                                 : StepTypeLineConeCylinder;
+    const int16_t type = kind == InterKindSphere ? StepTypeIntersectLineSphere
+                         : kind == InterKindDisc ? StepTypeIntersectLineDisc
+                                                 : StepTypeIntersectLineCylinder;
     const std::string segment = Utf8ToFormula(LimitUtf8(GetItemText(InterSegmentId), InterSegmentChars));
     if (host_.LineSurfaceStep(type, segment, object) == 0) undo_.push_back(type);
 }
@@ -115,7 +116,7 @@ void TSurfIntDlg::CmDo() {
         type = StepTypeIntersectSphereDisc;
         made = host_.IntersectSphereDiscStep(a, b);
     } else {
-        type = StepTypeIntersectSphereCone;
+        type = StepTypeIntersectSphereCylinder;
         made = host_.IntersectSphereConeStep(a, b);
     }
     if (made) {

@@ -23,11 +23,6 @@ inline constexpr int InterUndoId = 98; // "desfazer"
 inline constexpr int InterSegmentChars = 19;
 inline constexpr int InterKindCount = 11;
 
-// Steps of a line meeting a curved object.
-inline constexpr int16_t StepTypeLineSphere = 374;
-inline constexpr int16_t StepTypeLineDisc = 377;
-inline constexpr int16_t StepTypeLineConeCylinder = 378;
-
 class TInterHost {
 public:
     virtual ~TInterHost() = default;

@@ -1,6 +1,7 @@
 #include "solidview/dialogs/SliceDlg.h"
 
 #include "engine/ExprText.h"
+#include "engine/model/StepTypes.h"
 #include "platform/CommandTable.h"
 #include "platform/Controls.h"
 

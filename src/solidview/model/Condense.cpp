@@ -7,6 +7,7 @@
 #include "engine/exec/StepTransaction.h"
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
+#include "engine/model/StepTypes.h"
 #include "kernel/MessageCodes.h"
 #include "kernel/Random.h"
 #include "solid/exec/SolidHooks.h"
@@ -79,7 +80,7 @@ int16_t BuildCondensedHistory(const TFigureModel& from, TSolidModel& into, const
         return txn.Append();
     };
 
-    into.history.BeginStep(CondenseStepPoints, {last});
+    into.history.BeginStep(StepTypeRetrievedPoints, {last});
     if (const int16_t code = append()) return code;
     // A first execution shows new points its own way; these keep how they were shown.
     for (int p = 0; p <= from.LastPoint(); ++p)
@@ -89,7 +90,7 @@ int16_t BuildCondensedHistory(const TFigureModel& from, TSolidModel& into, const
         const TFaceRec& face = from.faces[i];
         labels.clear();
         from.FaceLabelsText(labels, i, CondenseLabelChars);
-        TStep& add = into.history.BeginStep(CondenseStepFace);
+        TStep& add = into.history.BeginStep(StepTypeAddOrDeleteFace);
         add.variant = 1;
         int n = 0;
         for (int k = 0; k < face.count; ++k)
@@ -100,14 +101,14 @@ int16_t BuildCondensedHistory(const TFigureModel& from, TSolidModel& into, const
         if (const int16_t code = append()) return code;
         const int16_t made = to.LastFace();
         if (face.colour != CondenseWhite) {
-            TStep& colour = into.history.BeginStep(CondenseStepFaceColour, {made, face.colour});
+            TStep& colour = into.history.BeginStep(StepTypeFaceColor, {made, face.colour});
             name = colourName ? colourName(face.colour) : std::string();
             if (name.size() > static_cast<size_t>(CondenseLabelChars)) name.resize(CondenseLabelChars);
             colour.SetTexts(labels, name, "");
             if (const int16_t code = append()) return code;
         }
         if (face.transparent) {
-            TStep& clear = into.history.BeginStep(CondenseStepTransparency, {made});
+            TStep& clear = into.history.BeginStep(StepTypeToggleTransparency, {made});
             clear.variant = 0;
             clear.SetTexts(labels, "", "");
             if (const int16_t code = append()) return code;

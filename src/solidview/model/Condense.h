@@ -17,12 +17,6 @@ class TExecutorTable;
 class TFigureModel;
 struct TSolidModel;
 
-// The step types of a condensed history.
-inline constexpr int16_t CondenseStepPoints = 423;
-inline constexpr int16_t CondenseStepFace = 380;
-inline constexpr int16_t CondenseStepFaceColour = 381;
-inline constexpr int16_t CondenseStepTransparency = 384;
-
 // Builds the condensed history of `from` in `into`, a blank model whose figure and
 // history are empty, running every step through `table` as a first execution.
 // `colourName` gives a palette colour's name (Windows-1252) for the colour steps.

@@ -14,6 +14,7 @@
 #include "engine/model/WindowValues.h"
 #include "kernel/Records.h"
 #include "solidview/model/SolidViewModel.h"
+#include "view/MouseModes.h"
 
 namespace kv {
 
@@ -27,7 +28,7 @@ inline constexpr int SolidAnimationVariables = 6;
 // position and the PiCTeX mode word.
 struct TSolidWindowValues : TWindowValues {
     TSolidWindowValues() : TWindowValues(0.1L) {
-        mouseMode = 123;
+        mouseMode = MouseModeText;
         fillCopy = true;
     }
 

@@ -37,8 +37,8 @@ std::unique_ptr<TMouseTool> SolidCoordinatesRow(TSolidToolHost& host, int16_t mo
 }
 
 constexpr TToolRow<TSolidToolHost> SolidRows[] = {
-    {SolidModeMovePoints, MakeCoordDialogPick},
-    {SolidModeCoordinates, SolidCoordinatesRow},
+    {MouseModeDragPoints, MakeCoordDialogPick},
+    {MouseModeCoordinates, SolidCoordinatesRow},
 };
 
 } // namespace

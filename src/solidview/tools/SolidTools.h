@@ -14,11 +14,9 @@
 
 #include "engine/tools/FigureTools.h"
 #include "kernel/MessageCodes.h"
+#include "view/MouseModes.h"
 
 namespace kv {
-
-// Mouse modes of the solid window's "&Botões" menu the tools act on.
-inline constexpr int16_t SolidModeMovePoints = 122, SolidModeCoordinates = 125;
 
 // What the solid window's tools ask of it beyond the engine's host.
 class TSolidToolHost {

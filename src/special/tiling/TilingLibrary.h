@@ -9,17 +9,16 @@
 #include <span>
 #include <string_view>
 
+#include "engine/model/StepTypes.h"
 #include "kernel/Vec2.h"
 
 namespace kv {
 
-inline constexpr int16_t FirstTilingType = 11;
-inline constexpr int16_t TilingTypeQuadrilateral = 22;
 inline constexpr int MaxTilingVectors = 12;
 
 // Whether a step type lays down a Euclidean starting patch.
 constexpr bool IsTilingPatchType(int16_t type) {
-    return type >= FirstTilingType && type <= TilingTypeQuadrilateral;
+    return type >= StepTypeTess33344 && type <= StepTypeTessQuadrilateral;
 }
 
 // The view never leaves this box: beyond it the tiling may run out of tiles.

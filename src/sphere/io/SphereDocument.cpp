@@ -12,6 +12,7 @@
 #include "framework/Protection.h"
 #include "sphere/model/SphereModel.h"
 #include "view/Labels.h"
+#include "view/MouseModes.h"
 #include "view/Pictures.h"
 
 namespace kv {
@@ -37,7 +38,7 @@ struct TSphereStoredDomain {
 };
 constexpr TSphereStoredDomain SphereStoredDomains[] = {
     {SsDecimals, 0, 15},
-    {SsMouseMode, 120, 128},
+    {SsMouseMode, FirstMouseMode, LastMouseMode},
     {SsPointSize, 1, 9999},
     {SsDashedColor, 0, 24},
 };

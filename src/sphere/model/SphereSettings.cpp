@@ -27,7 +27,6 @@ enum : int {
 // Positions in real array 1 (realsB).
 enum : int { SphereSlotObserver = 0, SphereSlotZoom = 3, SphereSlotRotationStep };
 
-constexpr int SphereFirstMouseMode = 120, SphereLastMouseMode = 128;
 constexpr int SphereMaxPointSize = 9999; // four digits in the point-size prompt
 constexpr int SphereMaxDecimals = 15;    // the Decimals command's limit
 constexpr int SphereMaxTickPixels = 2000;
@@ -81,7 +80,7 @@ void StoreSphereSettings(const TSphereSettings& s, TKindSettings& file) {
 
 void TakeSphereSettings(const TKindSettings& file, TSphereSettings& s) {
     const auto& a = file.intsB;
-    TakeSphereInt(a[SphereSlotMouseMode], SphereFirstMouseMode, SphereLastMouseMode, s.mouseMode);
+    TakeSphereInt(a[SphereSlotMouseMode], FirstMouseMode, LastMouseMode, s.mouseMode);
     s.labelsOpaque = a[SphereSlotOpaque] != 0;
     TakeSphereInt(a[SphereSlotPointSize], 1, SphereMaxPointSize, s.pointSize);
     if (a[SphereSlotDisplayMode] == SphereRayTracedMode)

@@ -15,11 +15,12 @@
 #include "kernel/Vec3.h"
 #include "solid/model/SolidModel.h"
 #include "sphere/model/Limb.h"
+#include "view/MouseModes.h"
 
 namespace kv {
 
 struct TSphereSettings {
-    int16_t mouseMode = 120;
+    int16_t mouseMode = MouseModeSegments;
     bool labelsOpaque = true;
     int16_t pointSize = 4;
     int16_t displayMode = 0;

@@ -7,6 +7,7 @@
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
 #include "engine/model/Lookups.h"
+#include "engine/model/StepTypes.h"
 #include "engine/tools/HeldPointTool.h"
 #include "kernel/SphereMeasure.h"
 #include "sphere/model/SphereArcs.h"
@@ -15,8 +16,6 @@ namespace kv {
 
 namespace {
 
-constexpr int16_t SphereStepSegment = 111;
-constexpr int16_t SphereStepGreatCircle = 116;
 // Where the executors of these steps read the drawing style.
 constexpr int SphereBandStyleRef = 3;
 // An arc this short gives a sliding point the parameter 0.
@@ -205,7 +204,7 @@ public:
         TVec3 q;
         if (h_.MouseToSphere(in.pixel, q)) q_ = q;
         const int16_t end = h_.PointNear(q_);
-        if (mode_ == SphereModeCircles) {
+        if (mode_ == MouseModeCircles) {
             FinishCircle(end);
         } else if (end >= 0 && end != start_) {
             FinishLine(end);
@@ -232,7 +231,7 @@ private:
     void FinishLine(int16_t e) {
         const int16_t line = FindLineThrough(b_.Figure(), e, start_);
         if (line < 0) {
-            const int16_t type = mode_ == SphereModeLines ? SphereStepGreatCircle : SphereStepSegment;
+            const int16_t type = mode_ == MouseModeLines ? StepTypeLine : StepTypeSegment;
             b_.History().BeginStep(type, {start_, e}).SetStyle(SphereBandStyleRef, h_.StyleBoxPen());
             CommitToolStep(b_, false);
         } else if (h_.MouseDeleteAllowed()) {
@@ -262,9 +261,9 @@ std::unique_ptr<TMouseTool> SphereCoordinatesRow(TSphereToolHost& host, int16_t 
 }
 
 constexpr TToolRow<TSphereToolHost> SphereRows[] = {
-    {SphereModeSegments, MakeSphereRubberBand},    {SphereModeCircles, MakeSphereRubberBand},
-    {SphereModeLines, MakeSphereRubberBand},       {SphereModeDrag, MakeSpherePointDrag},
-    {SphereModeCoordinates, SphereCoordinatesRow}, {SphereModeRotation, MakeSphereRotationDrag},
+    {MouseModeSegments, MakeSphereRubberBand},    {MouseModeCircles, MakeSphereRubberBand},
+    {MouseModeLines, MakeSphereRubberBand},       {MouseModeDragPoints, MakeSpherePointDrag},
+    {MouseModeCoordinates, SphereCoordinatesRow}, {MouseModeRotation, MakeSphereRotationDrag},
 };
 
 } // namespace

@@ -12,12 +12,9 @@
 #include "engine/tools/FigureTools.h"
 #include "kernel/PenAttr.h"
 #include "kernel/Vec3.h"
+#include "view/MouseModes.h"
 
 namespace kv {
-
-// Mouse modes of the sphere's "&Botões" menu the tools act on.
-inline constexpr int16_t SphereModeSegments = 120, SphereModeCircles = 121, SphereModeDrag = 122,
-                         SphereModeCoordinates = 125, SphereModeRotation = 126, SphereModeLines = 128;
 
 // What the sphere's tools ask of the spherical window beyond the engine's host.
 class TSphereToolHost {

@@ -10,6 +10,7 @@
 #include "engine/StepMix.h"
 #include "engine/commands/AnimationCommands.h"
 #include "engine/model/History.h"
+#include "engine/model/StepTypes.h"
 #include "framework/DialogTable.h"
 
 using namespace kv;
@@ -206,7 +207,7 @@ TEST_F(AnimationCommands, CopyingAPointMakesAStepAtItsPlace) {
     ASSERT_EQ(host.rig.history.Count(), steps + 1);
     // The step names the next free label and stands where B stands.
     const TStep& copy = host.rig.history[steps];
-    EXPECT_EQ(copy.type, CopyPointStepType);
+    EXPECT_EQ(copy.type, StepTypeFreePoint);
     EXPECT_EQ(copy.refs[0], freeLabel);
     EXPECT_EQ(copy.reals[0], host.rig.model.points[1].x);
     EXPECT_EQ(copy.reals[1], host.rig.model.points[1].y);

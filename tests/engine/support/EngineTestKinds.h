@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/model/StepTypes.h"
 #include "engine/support/EngineTestWin.h"
 #include "plane/PlaneKinds.h"
 #include "plane/support/PlaneTestWin.h"
@@ -45,8 +46,8 @@ protected:
         static const std::vector<kv::TExecutorRow> rows = [] {
             std::vector<kv::TExecutorRow> all;
             for (const kv::TExecutorRow& row : KindRows())
-                if (row.type != TestPointStepType) all.push_back(row);
-            all.push_back({TestPointStepType, kv::ExecLevelFigrC2Win, Exec});
+                if (row.type != kv::StepTypeFreePoint) all.push_back(row);
+            all.push_back({kv::StepTypeFreePoint, kv::ExecLevelFigrC2Win, Exec});
             return all;
         }();
         return rows;

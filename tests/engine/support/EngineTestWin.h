@@ -23,6 +23,7 @@
 #include <string>
 
 #include "engine/ExprStubHook.h"
+#include "engine/model/StepTypes.h"
 #include "engine/win/MacWin.h"
 #include "kernel/Random.h"
 #include "plane/exec/PlaneHooks.h"
@@ -45,7 +46,6 @@ inline TEngineProbe& Probe(kv::TMacWin& w) {
 // The test's construction step: one point with the label code of reference 0 (or the
 // next free one); on the first execution drawn from the window's generator in
 // [-5, 5] x [-5, 5] unless reals 2 is 1 (then reals 0 and 1 are kept).
-inline constexpr int16_t TestPointStepType = 121;
 inline int16_t ExecTestPoint(kv::TExecContext& ctx, std::string*) {
     if (ctx.firstExecution && ctx.step.reals[2] != 1) {
         ctx.step.reals[0] = ctx.Random().Uniform(-5, 5);
@@ -62,12 +62,12 @@ inline int16_t ExecTestPoint(kv::TExecContext& ctx, std::string*) {
 // Builds, executes (first execution) and commits a point step as a command does; the code.
 inline int16_t AddPointStep(kv::TMacWin& w, kv::Real x, kv::Real y, int16_t code = -1) {
     kv::TStepTransaction txn = w.BeginSteps();
-    w.History().BeginStep(TestPointStepType, {code}, {x, y, 1});
+    w.History().BeginStep(kv::StepTypeFreePoint, {code}, {x, y, 1});
     return txn.RunAndCommit(kv::TCommitPolicy::Redraw);
 }
 inline int16_t AddRandomPointStep(kv::TMacWin& w) {
     kv::TStepTransaction txn = w.BeginSteps();
-    w.History().BeginStep(TestPointStepType, {-1}, {0, 0, 0});
+    w.History().BeginStep(kv::StepTypeFreePoint, {-1}, {0, 0, 0});
     return txn.RunAndCommit(kv::TCommitPolicy::Redraw);
 }
 
@@ -113,7 +113,7 @@ public:
     }
     int16_t AddRandomPointStep() { return kvtest::AddRandomPointStep(*this); }
 
-    static constexpr int16_t StepTypePoint = TestPointStepType;
+    static constexpr int16_t StepTypePoint = kv::StepTypeFreePoint;
 
 protected:
     std::span<const kv::TExecutorRow> KindExecutorRows() const override {

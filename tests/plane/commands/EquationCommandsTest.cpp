@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/model/StepTypes.h"
 #include "kernel/MessageCodes.h"
 #include "kernel/Random.h"
 #include "plane/commands/EquationCommands.h"
@@ -72,7 +73,7 @@ TEST(EquationModule, TheDialogsButtonsGoThroughTheHost) {
     ASSERT_TRUE(dialog.Command(EqnDrawId));
     ASSERT_EQ(host.rig.Steps(), 1);
     const TStep& step = host.rig.LastStep();
-    EXPECT_EQ(step.type, StepCircleByEquation);
+    EXPECT_EQ(step.type, StepTypeCircleByEquation);
     EXPECT_EQ(step.refs[0], CircleFormCentreRadius);
     EXPECT_EQ(step.refs[1], 100 + EqnColourSlot);
     EXPECT_EQ(step.refs[2], 2) << "width less one";
@@ -81,7 +82,7 @@ TEST(EquationModule, TheDialogsButtonsGoThroughTheHost) {
     ASSERT_TRUE(dialog.Command(EqnColourId));
     ASSERT_TRUE(dialog.Command(EqnUndoId));
     EXPECT_EQ(host.edited, std::vector<int>{EqnColourSlot});
-    EXPECT_EQ(host.undone, std::vector<int16_t>{StepCircleByEquation});
+    EXPECT_EQ(host.undone, std::vector<int16_t>{StepTypeCircleByEquation});
     dialog.Hide();
     EXPECT_EQ(host.pickerHidden, 1);
 }

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/model/StepTypes.h"
 #include "kernel/RefTable.h"
 #include "solid/FigrPSWin.h"
 #include "solid/exec/SolidExec.h"
@@ -32,7 +33,6 @@
 
 namespace kvtest {
 
-inline constexpr int16_t TestPoint3DStepType = 422;
 inline int16_t ExecTestPoint3D(kv::TExecContext& ctx, std::string*) {
     kv::TStep& s = ctx.step;
     if (ctx.firstExecution && s.reals[3] != 1)
@@ -86,7 +86,7 @@ public:
     }
     // A point at (x, y, z) made by the test's point step.
     int16_t PointStep(kv::Real x, kv::Real y, kv::Real z) {
-        kv::TStep s(TestPoint3DStepType, {}, {x, y, z, 1});
+        kv::TStep s(kv::StepTypePointByCoordinates3D, {}, {x, y, z, 1});
         return Command(s);
     }
 
@@ -96,7 +96,7 @@ protected:
     std::span<const kv::TExecutorRow> KindExecutorRows() const override {
         static const std::vector<kv::TExecutorRow> rows = [] {
             std::vector<kv::TExecutorRow> all(kv::SolidExecutorRows().begin(), kv::SolidExecutorRows().end());
-            all.push_back({TestPoint3DStepType, kv::ExecLevelFigrPSWin, &ExecTestPoint3D});
+            all.push_back({kv::StepTypePointByCoordinates3D, kv::ExecLevelFigrPSWin, &ExecTestPoint3D});
             all.push_back({TestFailingStepType, kv::ExecLevelFigrPSWin, &ExecTestFailing});
             return all;
         }();
@@ -116,8 +116,9 @@ protected:
         static const std::vector<kv::TExecutorRow> rows = [] {
             std::vector<kv::TExecutorRow> all;
             for (const kv::TExecutorRow& row : kv::SolidExecutorRows())
-                if (row.type != TestPoint3DStepType && row.type != TestFailingStepType) all.push_back(row);
-            all.push_back({TestPoint3DStepType, kv::ExecLevelFigrPSWin, &ExecTestPoint3D});
+                if (row.type != kv::StepTypePointByCoordinates3D && row.type != TestFailingStepType)
+                    all.push_back(row);
+            all.push_back({kv::StepTypePointByCoordinates3D, kv::ExecLevelFigrPSWin, &ExecTestPoint3D});
             all.push_back({TestFailingStepType, kv::ExecLevelFigrPSWin, &ExecTestFailing});
             return all;
         }();

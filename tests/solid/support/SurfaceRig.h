@@ -15,6 +15,7 @@
 #include "SolidRig.h"
 #include "engine/exec/Replay.h"
 #include "engine/exec/StepChecks.h"
+#include "engine/model/StepTypes.h"
 #include "kernel/RefTable.h"
 #include "solid/exec/SurfaceSteps.h"
 #include "support/Mutate.h"
@@ -55,7 +56,6 @@ inline int16_t RunSurfaceStep(TSolidRig& rig, kv::TStep& step, std::string* text
 // A free point at reals 0..2 with the next free label: type 422 in the rig's table,
 // standing for the steps that place points, so that a fixture history starts from
 // points of its own.
-inline constexpr int16_t SurfacePointType = 422;
 inline int16_t ExecSurfaceFixturePoint(kv::TExecContext& ctx, std::string*) {
     const kv::TStep& s = ctx.step;
     if (ctx.model.AddPoint3D(s.reals[0], s.reals[1], s.reals[2], kv::PointGroupFree, -1) >= 0) return 0;
@@ -63,7 +63,8 @@ inline int16_t ExecSurfaceFixturePoint(kv::TExecContext& ctx, std::string*) {
     return 4;
 }
 inline void AddSurfacePointRow(TSolidRig& rig) {
-    static const kv::TExecutorRow row{SurfacePointType, kv::ExecLevelFigrPSWin, &ExecSurfaceFixturePoint};
+    static const kv::TExecutorRow row{kv::StepTypePointByCoordinates3D, kv::ExecLevelFigrPSWin,
+                                      &ExecSurfaceFixturePoint};
     rig.table.Overlay(std::span<const kv::TExecutorRow>(&row, 1));
 }
 // Appends a step to the rig's history as a document brings it, and runs it.
@@ -72,7 +73,7 @@ inline int16_t AppendSurfaceStep(TSolidRig& rig, const kv::TStep& step) {
     return RunSurfaceStep(rig, *rig.history.Last(), nullptr, true);
 }
 inline int16_t AppendSurfacePoint(TSolidRig& rig, kv::Real x, kv::Real y, kv::Real z) {
-    AppendSurfaceStep(rig, kv::TStep(SurfacePointType, {}, {x, y, z}));
+    AppendSurfaceStep(rig, kv::TStep(kv::StepTypePointByCoordinates3D, {}, {x, y, z}));
     return rig.Fig().LastPoint();
 }
 

@@ -22,6 +22,7 @@
 
 #include "engine/exec/ExecContext.h"
 #include "engine/model/History.h"
+#include "engine/model/StepTypes.h"
 #include "kernel/Records.h"
 #include "solid/exec/SolidExec.h"
 #include "solid/model/Camera.h"

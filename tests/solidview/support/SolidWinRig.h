@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/exec/ExecContext.h"
+#include "engine/model/StepTypes.h"
 #include "solidview/FigrRWin.h"
 #include "solidview/commands/ViewCommands.h"
 
@@ -19,10 +20,6 @@ namespace kvtest {
 
 // The library rows the tests build ("cubo").
 inline constexpr int16_t SolidRigCubeType = 317;
-// Step types of the curved solids: on an axis (kind 0, the cylinder; reference 3
-// counts the rim points it makes) and the sphere by its centre (mode 1: radius typed).
-inline constexpr int16_t SolidRigAxisSolidType = 351;
-inline constexpr int16_t SolidRigSphereType = 361;
 
 class TSolidRigWin : public kv::TFigrRWin {
 public:
@@ -64,10 +61,10 @@ inline void SolidSampleFigure(TSolidRigWin& w) {
     const int16_t c = w.FreePoint("-3", "0", "1");
     w.FreePoint("0", "3", "1");
     EXPECT_EQ(w.AddLibrarySolidStep(SolidRigCubeType, "2", -1, false), 0);
-    kv::TStep cylinder(SolidRigAxisSolidType, {0, a, b, 2});
+    kv::TStep cylinder(kv::StepTypeCylinder, {0, a, b, 2});
     cylinder.SetTexts("1", "", "");
     EXPECT_EQ(w.RunStep(cylinder), 0);
-    kv::TStep sphere(SolidRigSphereType, {c, -1, 1});
+    kv::TStep sphere(kv::StepTypeSphere, {c, -1, 1});
     sphere.SetTexts("1", "", "");
     EXPECT_EQ(w.RunStep(sphere), 0);
     w.SetModified(false);
