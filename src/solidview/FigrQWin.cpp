@@ -36,8 +36,6 @@ constexpr TSolidViewKindResources SphereResources{"FIGSMENU",    "KVSHELP", "rod
 // Measurement texts while data are collected: "rubro".
 constexpr int DataCollectionColor = 4;
 // "não posso abrir arquivo"
-// "&Unidades > P&olígono regular ...".
-constexpr int CmRegularPolygonFaceId = 707;
 // The one-line prompt of the rotation step: "ângulo do observador", "graus".
 constexpr int RotationStepCaptionString = 728;
 constexpr int RotationStepPromptString = 199;
@@ -65,22 +63,6 @@ constexpr int DottedStatusKind = 1;
 // "volume", before " = " and the hull's volume.
 constexpr int VolumeWordString = 736;
 
-// Commands of the engine that build plane steps, with the step and the points it needs:
-// "&Ponto > &Especial" (circumcentre, incentre, orthocentre) and the circle by centre
-// and radius.
-struct TPlaneStepCommand {
-    int id;
-    int16_t type;
-    int points;
-};
-constexpr TPlaneStepCommand PlaneStepCommands[] = {{767, 124, 3}, {717, 107, 3}, {723, 128, 3}, {763, 92, 1}};
-
-// A row the kind did not supply runs the base executor, which makes nothing.
-bool KindRunsStep(TFigrQWin& w, int16_t type) {
-    const TExecutorTable::TRow* row = w.Executors().Find(type);
-    return row && row->suppliedBy != ExecLevelBase;
-}
-
 // What ends a long drawing from the keyboard: "S", Esc or an accelerator.
 bool IsStopKey(int key) {
     return key == 'S' || key == PollKeyStop || key == KeyEscape;
@@ -99,6 +81,11 @@ struct TFigrQWin::THosts {
     public:
         using TWindowCommandHost::TWindowCommandHost;
         int RandomValue() override { return Random31(); }
+        // A row the kind did not supply runs the base executor.
+        bool KindRunsStep(int16_t type) override {
+            const TExecutorTable::TRow* row = w_.Executors().Find(type);
+            return row && row->suppliedBy != ExecLevelBase;
+        }
         bool AskRegularPolygon(std::string& sides, std::string& length) override;
         bool AskCoordinates(std::array<std::string, 3>& texts) override;
         bool AskCubePyramid(std::string& layers, std::string& edge) override;
@@ -625,17 +612,6 @@ void TFigrQWin::SetupCommands(TCommandTable& table) {
     TFigrPSWin::SetupCommands(table);
     TDisplayCommands::Register(
         table, [](TCommandTarget& t) -> TDisplayCommands& { return static_cast<TFigrQWin&>(t).display_; });
-    table.Enabler(CmRegularPolygonFaceId, [](TCommandTarget& target, TCommandEnabler& ce) {
-        ce.Enable(KindRunsStep(static_cast<TFigrQWin&>(target), StepTypeRegularPolygonFace));
-    });
-    // Where the kind has no executor of its own for these (the solid window) a step
-    // would make nothing and its document would not open again; a level above may
-    // give the command a handler and an enabler of its own.
-    for (const TPlaneStepCommand& c : PlaneStepCommands)
-        table.Enabler(c.id, [c](TCommandTarget& target, TCommandEnabler& ce) {
-            auto& w = static_cast<TFigrQWin&>(target);
-            ce.Enable(KindRunsStep(w, c.type) && w.Figure().LastPoint() + 1 >= c.points);
-        });
     TObserverCommands::Register(
         table, [](TCommandTarget& t) -> TObserverCommands& { return static_cast<TFigrQWin&>(t).observer_; });
     TSolidViewCommands::Register(

@@ -1,6 +1,6 @@
-// The solid window's "&Outros" commands that read or rebuild the whole figure: the
-// lists, condensing, the Euler counts, the colours of all faces, and the measurements
-// dialog over the scene with every label shown.
+// The solid window's side of the "&Outros" commands that read or rebuild the whole
+// figure: the document a condensed history replaces, and the measurements dialog over
+// the scene with every label shown.
 
 #include <algorithm>
 #include <memory>
@@ -10,43 +10,26 @@
 
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
-#include "kernel/Codepage.h"
-#include "kernel/Paths.h"
-#include "platform/CommandTable.h"
 #include "solidview/FigrRWin.h"
-#include "solidview/model/Condense.h"
 
 namespace kv {
 
 namespace {
 
-constexpr int CmCondenseId = 853;
 // The protection mask of the history features.
-constexpr int CondenseHistoryFeature = 2;
-constexpr int16_t CondenseNotAllowed = 12;
+constexpr int HistoryFeature = 2;
 
 } // namespace
 
-void TFigrRWin::SetupListCommands(TCommandTable& table) {
-    TSolidListCommands::Register(table, [](TCommandTarget& t) -> TSolidListCommands& {
-        return static_cast<TFigrRWin&>(t).solidLists_;
-    });
-    table.On(CmCondenseId, [](TCommandTarget& t, int) { static_cast<TFigrRWin&>(t).CmCondense(); });
-    table.Enabler(CmCondenseId, [](TCommandTarget&, TCommandEnabler& ce) { ce.Enable(true); });
+bool TFigrRWin::MayRebuildDocument() {
+    return QuerySave() && CheckProtection(HistoryFeature);
 }
 
-int16_t TFigrRWin::CmCondense() {
-    if (!QuerySave() || !CheckProtection(CondenseHistoryFeature)) return CondenseNotAllowed;
-    // The new history is made whole in a model of its own: a step that fails there
-    // leaves this document exactly as it was.
-    std::unique_ptr<TDocumentModel> blank = Model().Blank();
-    auto& made = static_cast<TSolidDocModel&>(*blank);
-    const int16_t code = BuildCondensedHistory(
-        Figure(), made, Executors(), [](int16_t colour) { return Utf8ToCp1252(ColorName(colour)); });
-    if (code != 0) {
-        ShowCode(code);
-        return code;
-    }
+std::unique_ptr<TSolidModel> TFigrRWin::BlankDocument() const {
+    return std::unique_ptr<TSolidModel>(static_cast<TSolidModel*>(Model().Blank().release()));
+}
+
+void TFigrRWin::TakeRebuiltDocument(TSolidModel& made) {
     const TFigureModel& kept = *made.figure;
     std::span<const TStep> madeSteps = std::as_const(made.history).Steps();
     std::vector<TStep> steps(madeSteps.begin(), madeSteps.end());
@@ -69,7 +52,6 @@ int16_t TFigrRWin::CmCondense() {
     RefreshObjectDialogs();
     FitViewToFigure(true);
     UpdateMenu(1);
-    return 0;
 }
 
 void TFigrRWin::EditMeasurements() {

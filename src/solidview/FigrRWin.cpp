@@ -40,12 +40,6 @@ constexpr int InterFieldChars = 40, InterDescriptionChars = 255;
 constexpr int StringHighlightCareful = 2, StringHighlightDeleteAll = 147;
 // The colour picker of new highlighted segments is titled "espessura".
 constexpr int StringHighlightPicker = 230;
-// "&Linear > &Segmento ou face ...".
-constexpr int CmSolidSegmentsId = 771;
-// "&Transf > &Espelho ...".
-constexpr int CmSolidMirrorId = 753;
-// "&Ponto > &Interseção de reta e > &Plano ...".
-constexpr int CmSolidLinePlaneId = 780;
 // The line-plane intersection dialog's "encontrar" and "desfazer"; "sem mais espaço".
 constexpr int16_t LinePlaneCommand = 9;
 // The mirror dialog's "refletir" and "desfazer" in space.
@@ -211,6 +205,10 @@ struct TFigrRWin::THosts {
             w_.ShowListWindow(which, text, title, fileName);
         }
         void ShowMessage(const std::string& caption, const std::string& text) override;
+        bool MayRebuildDocument() override { return w_.MayRebuildDocument(); }
+        std::unique_ptr<TSolidModel> BlankDocument() override { return w_.BlankDocument(); }
+        const TExecutorTable& Executors() override { return w_.Executors(); }
+        void TakeRebuiltDocument(TSolidModel& made) override { w_.TakeRebuiltDocument(made); }
     };
 
     class TOpeners final : public TWindowCommandHost<TFigrRWin, TWindowDialogHost> {
@@ -617,17 +615,8 @@ void TFigrRWin::SetupCommands(TCommandTable& table) {
     });
     TDisplayCommands::RegisterAssumeConvex(
         table, [](TCommandTarget& t) -> TDisplayCommands& { return static_cast<TFigrRWin&>(t).Display(); });
-    // A segment needs two points; the handler is the engine's, which calls EnterSegments.
-    table.Enabler(CmSolidSegmentsId, [](TCommandTarget& t, TCommandEnabler& ce) {
-        ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastPoint() >= 1);
-    });
-    // The mirror and the line-plane intersection are the engine's commands, which call
-    // ShowMirrorDialog and ShowLineIntersectionDialog; a plane of the figure needs a face. The repetition
-    // repeats this window's transformations.
-    for (const int id : {CmSolidMirrorId, CmSolidLinePlaneId})
-        table.Enabler(id, [](TCommandTarget& t, TCommandEnabler& ce) {
-            ce.Enable(static_cast<TFigrRWin&>(t).Figure().LastFace() >= 0);
-        });
+    TLinearCommands::Register(
+        table, [](TCommandTarget& t) -> TLinearCommands& { return static_cast<TFigrRWin&>(t).linear_; });
     TSpaceTransformCommands::Register(table, [](TCommandTarget& t) -> TSpaceTransformCommands& {
         return static_cast<TFigrRWin&>(t).transforms_;
     });
@@ -636,7 +625,9 @@ void TFigrRWin::SetupCommands(TCommandTable& table) {
         return static_cast<TFigrRWin&>(t).Rotation();
     });
     // "&Outros": lists, condensing, Euler counts, the colours of all faces.
-    SetupListCommands(table);
+    TSolidListCommands::Register(table, [](TCommandTarget& t) -> TSolidListCommands& {
+        return static_cast<TFigrRWin&>(t).solidLists_;
+    });
 }
 
 void TFigrRWin::ShowLineIntersectionDialog() {

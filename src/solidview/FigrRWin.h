@@ -89,11 +89,6 @@ public:
     void CmEulerCounts() { solidLists_.EulerCounts(); }
     void CmAllFacesTransparent() { solidLists_.AllFacesStep(StepTypeAllFacesTransparent); }
     void CmAllFacesWhite() { solidLists_.AllFacesStep(StepTypeAllFacesWhite); }
-    // "&Outros > &Listas > &Condensar ...": after the save question and the history's
-    // password, the shown faces become the whole document, rebuilt by a short history
-    // made in a model of its own and taken only when every step of it succeeded; the
-    // document stays as it was otherwise. 0; 12 when not allowed; else the code, shown.
-    int16_t CmCondense();
     // The measurements dialog over the scene with every label shown; the labels are
     // put back as they were when it closes.
     void EditMeasurements() override;
@@ -193,7 +188,10 @@ protected:
 
 private:
     void TakeWindowValues();
-    void SetupListCommands(TCommandTable& table);
+    // Condensing's window side (see TSolidListHost).
+    bool MayRebuildDocument();
+    std::unique_ptr<TSolidModel> BlankDocument() const;
+    void TakeRebuiltDocument(TSolidModel& made);
     void ReopenDocumentDialogs();
 
     TSolidKindDocument kindDocument_;

@@ -1,6 +1,6 @@
 // The solid window's editing commands in the window: "&Editar > C&oordenadas ..."
 // with a label that names no point and with a vertex of a box, and the transformation
-// items ungreyed by what they need.
+// items and the window's dialogs ungreyed by what they need.
 
 #include <gtest/gtest.h>
 
@@ -50,4 +50,30 @@ TEST(SolidEditingWindow, TransformationItemsNeedTheirPointsAndFaces) {
     ASSERT_EQ(w.History().Count(), 3);
     EXPECT_EQ(w.History()[2].type, 444);
     EXPECT_EQ(w.History()[2].variant, 1);
+}
+
+TEST(SolidEditingWindow, EachDialogIsOfferedOnceTheFigureHoldsWhatItWorksOn) {
+    // The stage of the figure from which each item is offered: 1..3 points, then a
+    // face on the three, then a sphere.
+    const struct {
+        int id;
+        int stage;
+    } items[] = {{763, 1}, {886, 1}, {860, 2}, {785, 3}, {851, 3}, {885, 4}, {888, 5}, {800, 5}, {777, 5}};
+    TFigrRMWin w(nullptr, "sem nome1.kv3");
+    const auto check = [&](int stage) {
+        for (const auto& item : items)
+            EXPECT_EQ(w.QueryCommand(item.id).Enabled(), stage >= item.stage)
+                << "item " << item.id << " at stage " << stage;
+    };
+    check(0);
+    for (const char* x : {"0", "1", "0"}) {
+        ASSERT_EQ(w.DoPointByXYZ(x, w.Figure().LastPoint() == 1 ? "1" : "0", "0", "", 1), 0);
+        check(w.Figure().LastPoint() + 1);
+    }
+    ASSERT_EQ(w.Linear().SegmentsFromText("ABC"), 0);
+    ASSERT_EQ(w.Figure().LastFace(), 0);
+    check(4);
+    ASSERT_EQ(w.AddSphereByCentre("A", "1.00", "", true), 0);
+    ASSERT_EQ(w.Figure().LastSurface(), 0);
+    check(5);
 }

@@ -324,7 +324,7 @@ TEST_F(SolidLists, CondensingKeepsOnlyTheFacesAndTheirPoints) {
     TSolidRigWin w;
     SolidListsCondensable(w, true);
     ASSERT_GE(w.Figure().LastSurface(), 0);
-    ASSERT_EQ(w.CmCondense(), 0);
+    ASSERT_EQ(w.SolidLists().Condense(), 0);
     const TFigureModel& f = w.Figure();
     EXPECT_EQ(f.LastPoint(), 7);
     EXPECT_EQ(f.LastSurface(), -1);
@@ -346,7 +346,7 @@ TEST_F(SolidLists, AFigureWithoutFacesCondensesToAnEmptyOne) {
     sphere.SetTexts("1", "", "");
     ASSERT_EQ(w.RunStep(sphere), 0);
     w.SetModified(false);
-    ASSERT_EQ(w.CmCondense(), 0);
+    ASSERT_EQ(w.SolidLists().Condense(), 0);
     EXPECT_EQ(SolidListsTypes(w.History()), std::vector<int16_t>{423});
     EXPECT_EQ(w.History()[0].refs[0], -1);
     EXPECT_EQ(w.Figure().LastPoint(), -1);
@@ -410,7 +410,7 @@ TEST_F(SolidLists, ACondensingWhoseStepFailsLeavesTheDocumentAsItWas) {
     w.SetModified(false);
     const TSolidListsDocument before = SolidListsDocumentOf(w);
     Script().Clear();
-    EXPECT_EQ(w.CmCondense(), 4);
+    EXPECT_EQ(w.SolidLists().Condense(), 4);
     EXPECT_EQ(kvtest::CountMessages(4), 1);
     EXPECT_EQ(SolidListsDocumentOf(w), before);
     EXPECT_EQ(w.Figure().faces[3].transparent, 1);
@@ -425,7 +425,7 @@ TEST_F(SolidLists, CondensingAsksToSaveAndForTheHistoryPassword) {
     w.SetModified(true);
     TSolidListsDocument before = SolidListsDocumentOf(w);
     Script().AnswerMessage(IdCancel);
-    EXPECT_EQ(w.CmCondense(), 12);
+    EXPECT_EQ(w.SolidLists().Condense(), 12);
     EXPECT_EQ(SolidListsDocumentOf(w), before);
     // A protected history without its password.
     w.SetModified(false);
@@ -435,12 +435,12 @@ TEST_F(SolidLists, CondensingAsksToSaveAndForTheHistoryPassword) {
     before = SolidListsDocumentOf(w);
     Script().Clear();
     Script().AnswerDialog("ASKPW").Type(211, "errada").Press(IdOk);
-    EXPECT_EQ(w.CmCondense(), 12);
+    EXPECT_EQ(w.SolidLists().Condense(), 12);
     EXPECT_EQ(SolidListsDocumentOf(w), before);
     // With it, the figure is condensed.
     Script().Clear();
     Script().AnswerDialog("ASKPW").Type(211, "segredo").Press(IdOk);
-    EXPECT_EQ(w.CmCondense(), 0);
+    EXPECT_EQ(w.SolidLists().Condense(), 0);
     EXPECT_EQ(w.History()[0].type, 423);
     EXPECT_EQ(w.Figure().LastPoint(), 7);
     // The condensed document keeps its protection.

@@ -106,4 +106,11 @@ int16_t TLinearCommands::SegmentsFromText(std::string_view text) {
     return added > 0 ? int16_t{0} : CodeNotFound;
 }
 
+void TLinearCommands::Register(TCommandTable& table, TModuleOf<TLinearCommands> of) {
+    using C = TLinearCommands;
+    TModuleCommands<C> m(table, of);
+    m.EnabledWhen(CmSolidSegmentsId, [](C& c) { return c.host_.Figure().LastPoint() >= 1; });
+    m.EnabledWhen(CmSolidLinePlaneId, [](C& c) { return c.host_.Figure().LastFace() >= 0; });
+}
+
 } // namespace kv

@@ -8,12 +8,19 @@
 #include <string>
 #include <string_view>
 
+#include "engine/commands/CommandModule.h"
 #include "kernel/MessageCodes.h"
 #include "solidview/commands/ConstructionCommands.h"
 
 namespace kv {
 
 class TFigureModel;
+
+// "&Linear > &Segmento ou face ..." and "&Ponto > &Interseção de reta e > &Plano ...":
+// the engine's commands, which call the window's EnterSegments and
+// ShowLineIntersectionDialog.
+inline constexpr int CmSolidSegmentsId = 771;
+inline constexpr int CmSolidLinePlaneId = 780;
 
 // The first n (at most 5) defined points the text names, when it names exactly n.
 bool NamesExactly(TFigureModel& figure, std::string_view text, int n, int16_t* points);
@@ -36,6 +43,8 @@ public:
     // points meets the plane of three; 6 unless the texts name exactly two and three
     // defined points. The code goes back to the dialog, which shows it.
     int16_t IntersectLinePlane(const std::string& segment, const std::string& plane);
+    // The enablers of the two: a segment needs two points, a plane of the figure a face.
+    static void Register(TCommandTable& table, TModuleOf<TLinearCommands> of);
 
 private:
     TConstructionHost& host_;

@@ -6,8 +6,13 @@
 #include "engine/model/History.h"
 #include "engine/model/StepTypes.h"
 #include "engine/win/OptionCommands.h"
+#include "framework/Palette.h"
+#include "kernel/Codepage.h"
+#include "kernel/MessageCodes.h"
 #include "platform/Resources.h"
 #include "solid/model/Edges.h"
+#include "solid/model/SolidModel.h"
+#include "solidview/model/Condense.h"
 
 namespace kv {
 
@@ -90,6 +95,22 @@ int16_t TSolidListCommands::AllFacesStep(int16_t type) {
     return txn.RunAndCommit(TCommitPolicy::Redraw);
 }
 
+int16_t TSolidListCommands::Condense() {
+    if (!host_.MayRebuildDocument()) return CodeCannotSave;
+    // The new history is made whole in a document of its own: a step that fails there
+    // leaves this document exactly as it was.
+    const std::unique_ptr<TSolidModel> made = host_.BlankDocument();
+    const int16_t code = BuildCondensedHistory(host_.Figure(), *made, host_.Executors(), [](int16_t colour) {
+        return Utf8ToCp1252(PaletteColorName(colour));
+    });
+    if (code != 0) {
+        host_.ShowCode(code);
+        return code;
+    }
+    host_.TakeRebuiltDocument(*made);
+    return 0;
+}
+
 void TSolidListCommands::Register(TCommandTable& table, TModuleOf<TSolidListCommands> of) {
     using C = TSolidListCommands;
     TModuleCommands<C> m(table, of);
@@ -101,6 +122,8 @@ void TSolidListCommands::Register(TCommandTable& table, TModuleOf<TSolidListComm
     for (const int id : {CmFaceListId, CmEulerCountsId, CmAllFacesTransparentId, CmAllFacesWhiteId})
         m.EnabledWhen(id, [](C& c) { return c.host_.Figure().LastFace() >= 0; });
     m.EnabledWhen(CmSurfaceListId, [](C& c) { return c.host_.Figure().LastSurface() >= 0; });
+    m.On(CmCondenseId, &C::Condense);
+    m.EnabledWhen(CmCondenseId, [](C&) { return true; });
 }
 
 } // namespace kv

@@ -5,6 +5,7 @@
 // window through TSolidListHost.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,8 @@ namespace kv {
 class TFigureModel;
 class THistory;
 class TEdgeList;
+class TExecutorTable;
+struct TSolidModel;
 
 // "faces", "curvas e superfícies", "face", "vértices", "arestas", "dados".
 inline constexpr int SolidStringFaces = 729;
@@ -40,6 +43,18 @@ public:
                           const std::string& fileName) = 0;
     // A message box with one ok button.
     virtual void ShowMessage(const std::string& caption, const std::string& text) = 0;
+
+    // --- condensing ---
+    // The save question, then the history's password: true when the document may be
+    // rebuilt.
+    virtual bool MayRebuildDocument() = 0;
+    // A blank document of the window's kind, to build a new history in.
+    virtual std::unique_ptr<TSolidModel> BlankDocument() = 0;
+    // The executors the window replays with.
+    virtual const TExecutorTable& Executors() = 0;
+    // The points' places and attributes and the history of `made` become the
+    // document's; the rest of the figure goes, its protection and author card stay.
+    virtual void TakeRebuiltDocument(TSolidModel& made) = 0;
 };
 
 // V, E and F of V - E + F: the defined points, the edges of the shown faces and the
@@ -59,6 +74,8 @@ inline constexpr int CmSurfaceListId = 814;
 inline constexpr int CmEulerCountsId = 825;
 inline constexpr int CmAllFacesTransparentId = 616;
 inline constexpr int CmAllFacesWhiteId = 617;
+// "&Outros > &Listas > &Condensar ...".
+inline constexpr int CmCondenseId = 853;
 
 class TSolidListCommands {
 public:
@@ -75,6 +92,11 @@ public:
     // "&Outros > &Cores > Faces &transparentes" (386) and "Faces &brancas" (383): one
     // step without references; 0, or the code shown.
     int16_t AllFacesStep(int16_t type);
+    // "&Outros > &Listas > &Condensar ...": after the save question and the history's
+    // password, the shown faces become the whole document, rebuilt by a short history
+    // made in a blank document and taken only when every step of it succeeded; the
+    // document stays as it was otherwise. 0; 12 when not allowed; else the code, shown.
+    int16_t Condense();
     // The lists, the counts and the colours of all faces with their enablers.
     static void Register(TCommandTable& table, TModuleOf<TSolidListCommands> of);
 

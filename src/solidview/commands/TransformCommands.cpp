@@ -192,6 +192,9 @@ void TSpaceTransformCommands::Register(TCommandTable& table, TModuleOf<TSpaceTra
             return points ? f.LastPoint() + 1 >= points : f.LastFace() >= 0;
         });
     }
+    // "&Transf > &Espelho ..." is the engine's command, which calls the window's
+    // ShowMirrorDialog; its plane is one of the figure's, so it needs a face.
+    m.EnabledWhen(CmSolidMirrorId, [](C& t) { return t.host_.Figure().LastFace() >= 0; });
     m.On(CmRepeatTransformId, &C::RepeatLast);
     m.EnabledWhen(CmRepeatTransformId, [](C& t) { return t.CanRepeat(); });
 }

@@ -31,6 +31,8 @@ inline constexpr int CmSpaceDilateId = 754;
 inline constexpr int CmSpaceRotateId = 752;
 inline constexpr int CmPlaneNormalId = 672;
 inline constexpr int CmRepeatTransformId = 352;
+// "&Transf > &Espelho ...".
+inline constexpr int CmSolidMirrorId = 753;
 
 class TSpaceTransformCommands {
 public:

@@ -17,6 +17,16 @@ namespace {
 
 constexpr Real HalfTurn = 3.141592653589793238462643383279502884L;
 
+// Commands of the engine that build plane steps, with the step and the points it needs:
+// "&Ponto > &Especial" (circumcentre, incentre, orthocentre) and the circle by centre
+// and radius.
+struct TPlaneStepCommand {
+    int id;
+    int16_t type;
+    int points;
+};
+constexpr TPlaneStepCommand PlaneStepCommands[] = {{767, 124, 3}, {717, 107, 3}, {723, 128, 3}, {763, 92, 1}};
+
 // A formula longer than its step field would be cut there and change its value.
 bool FitsStepField(const std::string& formula) {
     return formula.size() <= StepTextFieldBytes - 1;
@@ -185,6 +195,15 @@ void TSolidViewCommands::Register(TCommandTable& table, TModuleOf<TSolidViewComm
     m.EnabledWhen(CmAltitudePlanesId, [](C& c) { return c.host_.Figure().LastPoint() >= 3; });
     m.On(CmCoordinateDialogId, &C::ShowCoordinateDialog);
     m.On(CmPolyLibId, &C::ShowLibraryDialog);
+    m.EnabledWhen(CmRegularPolygonFaceId,
+                  [](C& c) { return c.host_.KindRunsStep(StepTypeRegularPolygonFace); });
+    // Where the kind has no executor of its own for these (the solid window) a step
+    // would make nothing and its document would not open again; a level above may
+    // give the command a handler and an enabler of its own.
+    for (const TPlaneStepCommand& p : PlaneStepCommands)
+        m.EnabledWhen(p.id, [p](C& c) {
+            return c.host_.KindRunsStep(p.type) && c.host_.Figure().LastPoint() + 1 >= p.points;
+        });
 }
 
 } // namespace kv

@@ -36,6 +36,9 @@ inline constexpr int CmAltitudePlanesId = 671;
 inline constexpr int CmCoordinateDialogId = 789;
 // "&Unidades > &Poliedro > &Clássicos ...".
 inline constexpr int CmPolyLibId = 859;
+// "&Unidades > P&olígono regular ...": the engine's command, which calls the window's
+// NewRegularPolygon.
+inline constexpr int CmRegularPolygonFaceId = 707;
 // The dialog command of the coordinates dialog.
 inline constexpr int16_t DialogPointByXYZ = 31;
 
@@ -43,6 +46,9 @@ class TSolidViewHost : public virtual TCommandHost {
 public:
     // The window's generator for dialog defaults.
     virtual int RandomValue() = 0;
+    // Whether the window's kind supplies an executor of its own for the step type (a
+    // row of the base executor makes nothing).
+    virtual bool KindRunsStep(int16_t type) = 0;
 
     // --- dialogs (false: not confirmed) ---
     // REGPOLY: the number of sides and the side length.
