@@ -101,6 +101,14 @@ void TFileMsgWin::SetFileData(std::unique_ptr<TOpenSaveData> data) {
     if (fileData_ && fileData_->fileName.empty()) fileData_->fileName = doc_.untitledName;
 }
 
+void TFileMsgWin::SetFileTypes(std::string filter, std::string defaultExt, std::string fileName) {
+    auto data = std::make_unique<TOpenSaveData>();
+    data->filter = std::move(filter);
+    data->defaultExt = std::move(defaultExt);
+    data->fileName = std::move(fileName);
+    SetFileData(std::move(data));
+}
+
 std::string TFileMsgWin::FileName() const {
     return fileData_ ? fileData_->fileName : std::string();
 }

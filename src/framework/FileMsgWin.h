@@ -87,6 +87,10 @@ public:
     // --- the file dialogs' data (created by the subclass that knows its file type) ---
     TOpenSaveData* FileData() const { return fileData_.get(); }
     void SetFileData(std::unique_ptr<TOpenSaveData> data);
+    // The same from the document type's filter ("description|pattern|...") and the
+    // extension a chosen name without one gets; the name offered first is `fileName`,
+    // or the untitled name when that is empty.
+    void SetFileTypes(std::string filter, std::string defaultExt, std::string fileName = {});
     TOpenSaveData* PictureFileData() const { return pictureFileData_.get(); }
     void SetPictureFileData(std::unique_ptr<TOpenSaveData> data) { pictureFileData_ = std::move(data); }
     // The dialog data's file name ("" without dialog data).

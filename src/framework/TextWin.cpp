@@ -111,11 +111,7 @@ TTextWin::TTextWin(TWindow* owner, std::string title, std::string fileName, std:
                         width * (75 + rHeight % 20) / 100);
     AssignMenu("TEXTMENU");
     AssignAccelerators("TEXTMENU");
-    auto data = std::make_unique<TOpenSaveData>();
-    data->filter = LoadString(64);
-    data->defaultExt = "txt";
-    data->fileName = std::move(fileName);
-    SetFileData(std::move(data));
+    SetFileTypes(LoadString(64), "txt", std::move(fileName));
     SetPrintFormat(0, false);
     control_->SetLimit(TextLimit);
     control_->SetFont(Fonts().logFonts[fontSlot_]);

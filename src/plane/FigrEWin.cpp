@@ -192,11 +192,7 @@ TFigrEWin::TFigrEWin(TWindow* owner, std::string title, bool hyperbolic, bool ha
     if (macroWindow) SetWriteSettings(false);
     // The title the launcher gave ("sem nome" with the counter) names every new document.
     SetUntitledName(Caption());
-    auto data = std::make_unique<TOpenSaveData>();
-    data->filter = LoadString(r.filterString);
-    data->defaultExt = r.extension;
-    data->fileName = UntitledName();
-    SetFileData(std::move(data));
+    SetFileTypes(LoadString(r.filterString), r.extension);
     AddDialogRefreshes();
     SetPrintFormat(2, true);
     kept_ = CurrentPlaneSettings();

@@ -218,11 +218,7 @@ TFigrQWin::TFigrQWin(TWindow* owner, std::string title, bool spherical,
     SetDocumentKind(r.documentKind, CurrentFormatVersion);
     SetSettingsName(r.settingsFile);
     SetUntitledName(Caption());
-    auto data = std::make_unique<TOpenSaveData>();
-    data->filter = LoadString(r.filterString);
-    data->defaultExt = r.extension;
-    data->fileName = UntitledName();
-    SetFileData(std::move(data));
+    SetFileTypes(LoadString(r.filterString), r.extension);
     SetMouseMode(MouseModeText);
     MutableAxesSettings().axisNamesShown = true;
     ViewOptions() = TSolidViewOptions{};

@@ -46,11 +46,7 @@ TFigrVWin::TFigrVWin(TWindow* owner, std::string title)
     AssignAccelerators("VORMENU");
     SetDocumentKind(DocKindVoronoi, PlaneFormatVersion);
     SetSettingsName(VoronoiSettingsFile);
-    auto data = std::make_unique<TOpenSaveData>();
-    data->filter = LoadString(VoronoiFilterString);
-    data->defaultExt = "vor";
-    data->fileName = UntitledName();
-    SetFileData(std::move(data));
+    SetFileTypes(LoadString(VoronoiFilterString), "vor");
     // No help text of its own: its help is the message box of 354.
     SetMainHelpName("");
     // Black sites and labels on the coloured cells, the labels without boxes, and a

@@ -70,11 +70,7 @@ TPenrWin::TPenrWin(TWindow* owner, std::string title, TPenroseKind kind)
         SetHelpSectionName(i, PenroseHelpSections[i]);
     SetDocumentKind(r.documentKind, PenroseFormatVersion);
     SetSettingsName(r.settingsFile);
-    auto data = std::make_unique<TOpenSaveData>();
-    data->filter = LoadString(r.filterString);
-    data->defaultExt = r.extension;
-    data->fileName = Caption();
-    SetFileData(std::move(data));
+    SetFileTypes(LoadString(r.filterString), r.extension, Caption());
     TColorSlots& colors = Colors();
     for (size_t i = 0; i < std::size(SlotDefaults); ++i) {
         colors.indices[i + 1] = SlotDefaults[i].index;

@@ -117,10 +117,7 @@ TGraphWin::TGraphWin(TFigr10Win& source)
     SetSettingsName(GraphSettingsFileName);
     SetReadSettings(false);
     // No command opens or saves a graph; the data is there for the file dialogs' sake.
-    auto data = std::make_unique<TOpenSaveData>();
-    data->filter = "Figr Files (*.KVG)|*.kvg";
-    data->defaultExt = "kvg";
-    SetFileData(std::move(data));
+    SetFileTypes("Figr Files (*.KVG)|*.kvg", "kvg");
     AssignMenu("GRAFMENU");
     SetMainHelpName("KV2HELP");
 }
