@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <utility>
 
@@ -18,7 +17,6 @@ namespace kv {
 namespace {
 
 constexpr uint16_t CannotOpen = CodeCannotOpen;
-constexpr size_t MaxBlockCount = std::numeric_limits<int16_t>::max();
 
 constexpr size_t GraphZeroWords = 6;
 constexpr size_t GraphZeroReals = 8;

@@ -34,11 +34,6 @@ bool IsPointRef(int16_t v, int highestPoint) {
     return v >= 0 && v <= highestPoint;
 }
 
-// A list block's count is an int16.
-bool CountFits(size_t count) {
-    return count <= static_cast<size_t>(INT16_MAX);
-}
-
 // Settings the reader keeps as stored, within the values the window can use.
 struct TStoredDomain {
     int index;
@@ -124,7 +119,7 @@ void WritePlaneTexts(TBinaryWriter& w, const TPlaneDocValues& v) {
 }
 
 bool WritePlaneMarks(TBinaryWriter& w, const TPlaneDocValues& v) {
-    if (!CountFits(v.marks.size())) return false;
+    if (!BlockCountFits(v.marks.size())) return false;
     w.I16(static_cast<int16_t>(v.marks.size()));
     for (const TPlaneMark& m : v.marks) {
         for (int16_t x : m.refs)
@@ -137,7 +132,7 @@ bool WritePlaneMarks(TBinaryWriter& w, const TPlaneDocValues& v) {
 }
 
 bool WritePlaneConics(TBinaryWriter& w, const TPlaneDocValues& v) {
-    if (!CountFits(v.conics.size())) return false;
+    if (!BlockCountFits(v.conics.size())) return false;
     w.I16(static_cast<int16_t>(v.conics.size()));
     for (const TPlaneConic& c : v.conics) {
         for (int16_t x : c.points)
@@ -156,7 +151,7 @@ bool WritePlaneConics(TBinaryWriter& w, const TPlaneDocValues& v) {
 }
 
 bool WritePlaneConics5(TBinaryWriter& w, const TPlaneDocValues& v) {
-    if (!CountFits(v.conics5.size())) return false;
+    if (!BlockCountFits(v.conics5.size())) return false;
     w.I16(static_cast<int16_t>(v.conics5.size()));
     for (const TConic5Node& n : v.conics5)
         WriteRecord(w, n);
