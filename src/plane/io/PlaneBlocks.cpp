@@ -9,6 +9,7 @@
 #include <utility>
 
 // The mouse-mode and fill-mode ranges and the picture's file name follow the windows'.
+#include "engine/io/HeadBlocks.h"
 #include "engine/win/Figr10Win.h"
 #include "framework/PreWin.h"
 
@@ -92,12 +93,7 @@ TPlaneDocValues::TPlaneDocValues() : animVars(PlaneAnimationWritten) {
 // --- writers -----------------------------------------------------------------------------
 
 void WritePlaneHead(TBinaryWriter& w, const TPlaneDocValues& v) {
-    for (int16_t s : v.settings)
-        w.I16(s);
-    for (uint8_t f : v.flags)
-        w.U8(f);
-    for (Real x : v.reals)
-        w.Real10(x);
+    WriteHeadBlocks(w, v.settings, v.flags, v.reals);
     if (!v.flags[PfNoSymbols])
         for (int16_t s : v.symbols)
             w.I16(s);
@@ -106,11 +102,7 @@ void WritePlaneHead(TBinaryWriter& w, const TPlaneDocValues& v) {
     for (int16_t s : v.markSizes)
         w.I16(s);
     w.Zeros(8);
-    for (const TAnimVar& a : v.animVars) {
-        w.Real10(a.minimum);
-        w.Real10(a.value);
-        w.Real10(a.maximum);
-    }
+    WriteAnimVars(w, v.animVars);
 }
 
 void WritePlaneTexts(TBinaryWriter& w, const TPlaneDocValues& v) {
@@ -193,12 +185,7 @@ void ClampStoredValues(TPlaneDocValues* v) {
 
 bool ReadPlaneHead(TBinaryReader& r, int maxPoints, TPlaneDocValues* out) {
     TPlaneDocValues v;
-    for (int16_t& s : v.settings)
-        s = r.I16();
-    for (uint8_t& f : v.flags)
-        f = r.U8();
-    for (Real& x : v.reals)
-        x = r.RealFinite();
+    ReadHeadBlocks(r, v.settings, v.flags, v.reals);
     if (!r.Ok()) return false;
     const int16_t last = v.settings[PsLastPoint];
     if (last < -1 || last >= maxPoints) return false;
@@ -223,11 +210,7 @@ bool ReadPlaneHead(TBinaryReader& r, int maxPoints, TPlaneDocValues* out) {
         s = r.I16();
     r.Skip(8);
     v.animVars.assign(static_cast<size_t>(animations), TAnimVar{});
-    for (TAnimVar& a : v.animVars) {
-        a.minimum = r.RealFinite();
-        a.value = r.RealFinite();
-        a.maximum = r.RealFinite();
-    }
+    ReadAnimVars(r, v.animVars);
     if (!r.Ok()) return false;
     // The document form keeps six variables.
     v.animVars.resize(PlaneAnimationWritten);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/io/EngineBlocks.h"
+#include "engine/io/HeadBlocks.h"
 #include "engine/win/FigrWin.h" // the mouse modes
 #include "framework/KindSettings.h"
 #include "framework/Protection.h"
@@ -36,12 +37,7 @@ bool FlagSet(const TSolidDocValues& v, int flag) {
 }
 
 bool DocReadHead(TBinaryReader& r, TSolidDocValues* v) {
-    for (int16_t& s : v->settings)
-        s = r.I16();
-    for (uint8_t& f : v->flags)
-        f = r.U8();
-    for (Real& x : v->reals)
-        x = r.RealFinite();
+    ReadHeadBlocks(r, v->settings, v->flags, v->reals);
     if (!r.Ok()) return false;
     const auto& s = v->settings;
     const int16_t last = s[SsLastPoint];
@@ -196,12 +192,7 @@ int ReadSolidDocument(TBinaryReader& r, TSolidDocModel& m, int* skippedFunctions
     k.measureDialogX = r.I32();
     k.measureDialogY = r.I32();
     const int variables = 3 + v.settings[SsExtraAnimation];
-    for (int i = 0; i < variables; ++i) {
-        TAnimVar& a = k.animVars[static_cast<size_t>(i)];
-        a.minimum = r.RealFinite();
-        a.value = r.RealFinite();
-        a.maximum = r.RealFinite();
-    }
+    ReadAnimVars(r, std::span(k.animVars).first(static_cast<size_t>(variables)));
     m.options.axisLengths = r.Vec3();
     m.camera.observer = r.Vec3();
     r.Skip(8);
@@ -253,18 +244,10 @@ bool WriteSolidDocument(TBinaryWriter& w, const TSolidDocModel& m, std::string_v
     const TFigureModel& f = *m.figure;
     bool ok = BlockCountFits(m.labels.size()) && BlockCountFits(f.measures.size()) &&
               BlockCountFits(m.highlights.size());
-    for (int16_t s : v.settings)
-        w.I16(s);
-    w.Bytes(v.flags.data(), v.flags.size());
-    for (Real x : v.reals)
-        w.Real10(x);
+    WriteHeadBlocks(w, v.settings, v.flags, v.reals);
     w.I32(k.measureDialogX);
     w.I32(k.measureDialogY);
-    for (const TAnimVar& a : k.animVars) {
-        w.Real10(a.minimum);
-        w.Real10(a.value);
-        w.Real10(a.maximum);
-    }
+    WriteAnimVars(w, k.animVars);
     w.Vec3(m.options.axisLengths);
     w.Vec3(m.camera.observer);
     w.Zeros(8);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/io/EngineBlocks.h"
+#include "engine/io/HeadBlocks.h"
 #include "engine/model/FillRegions.h"
 #include "engine/model/Macro.h"
 #include "framework/KindSettings.h"
@@ -65,12 +66,7 @@ bool SphereDefinitionWithin(const TPointDef& d, int last, const TFigureCapacitie
 }
 
 bool ReadSphereHead(TBinaryReader& r, TSphereHead& h) {
-    for (int16_t& s : h.settings)
-        s = r.I16();
-    for (uint8_t& f : h.flags)
-        f = r.U8();
-    for (Real& x : h.reals)
-        x = r.RealFinite();
+    ReadHeadBlocks(r, h.settings, h.flags, h.reals);
     if (!r.Ok()) return false;
     const int16_t last = h.settings[SsLastPoint];
     if (last < -1 || last >= MaxPoints) return false;
@@ -83,12 +79,7 @@ bool ReadSphereHead(TBinaryReader& r, TSphereHead& h) {
             s = r.I16();
     h.dialogX = r.I32();
     h.dialogY = r.I32();
-    for (int k = 0; k < animations; ++k) {
-        TAnimVar& a = h.animVars[static_cast<size_t>(k)];
-        a.minimum = r.RealFinite();
-        a.value = r.RealFinite();
-        a.maximum = r.RealFinite();
-    }
+    ReadAnimVars(r, std::span(h.animVars).first(static_cast<size_t>(animations)));
     h.axisLengths = r.Vec3();
     // Any stored observer is taken: one that is not finite and outside the sphere
     // becomes the default when the head is taken.
@@ -308,21 +299,12 @@ bool WriteSphereDocument(TBinaryWriter& w, const TSphereModel& m) {
     const TSphereHead h = SphereHeadOf(m);
     const TFigureModel& f = *m.figure;
     bool ok = BlockCountFits(m.labels.size()) && BlockCountFits(f.measures.size());
-    for (int16_t s : h.settings)
-        w.I16(s);
-    for (uint8_t b : h.flags)
-        w.U8(b);
-    for (Real x : h.reals)
-        w.Real10(x);
+    WriteHeadBlocks(w, h.settings, h.flags, h.reals);
     for (int16_t s : h.symbols)
         w.I16(s);
     w.I32(h.dialogX);
     w.I32(h.dialogY);
-    for (const TAnimVar& a : h.animVars) {
-        w.Real10(a.minimum);
-        w.Real10(a.value);
-        w.Real10(a.maximum);
-    }
+    WriteAnimVars(w, h.animVars);
     w.Vec3(h.axisLengths);
     w.Vec3(h.observer);
     WriteMacroPointList(w, m.tracedPoints);
