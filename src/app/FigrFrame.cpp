@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "framework/PlacementIo.h"
 #include "kernel/BinaryIO.h"
 #include "platform/Application.h"
 #include "platform/FileIO.h"
@@ -30,11 +31,7 @@ constexpr size_t SettingsReadLimit = 256;
 
 std::vector<uint8_t> EncodeFrameSettings(const TFrameSettings& s) {
     TBinaryWriter w;
-    w.I32(s.placement.x);
-    w.I32(s.placement.y);
-    w.I32(s.placement.width);
-    w.I32(s.placement.height);
-    w.U8(s.placement.maximized);
+    WritePlacement(w, s.placement);
     w.U8(s.openLast);
     w.U8(s.useDefaults);
     return w.Data();
@@ -44,11 +41,8 @@ bool DecodeFrameSettings(const std::vector<uint8_t>& bytes, TFrameSettings* sett
     if (bytes.size() < static_cast<size_t>(FrameSettingsBytes)) return false;
     TBinaryReader r(bytes);
     TFrameSettings s;
-    s.placement.x = r.I32();
-    s.placement.y = r.I32();
-    s.placement.width = r.I32();
-    s.placement.height = r.I32();
-    s.placement.maximized = r.U8() != 0;
+    s.placement = ReadPlacement(r);
+    s.placement.maximized = s.placement.maximized != 0;
     s.openLast = r.U8() != 0;
     s.useDefaults = r.U8() != 0;
     if (!r.Ok()) return false;

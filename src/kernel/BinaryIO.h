@@ -15,10 +15,20 @@
 #include <vector>
 
 #include "kernel/Vec2.h"
+#include "kernel/Vec3.h"
 
 namespace kv {
 
 inline constexpr int ExtendedBytes = 10;
+// A list block counts its records in a 16-bit word.
+inline constexpr size_t MaxBlockCount = 32767;
+inline bool BlockCountFits(size_t count) {
+    return count <= MaxBlockCount;
+}
+// An option byte as stored: 1 on, 0 off.
+inline uint8_t FlagByte(bool on) {
+    return on ? 1 : 0;
+}
 
 // The 10 stored bytes of an extended real, and back.
 void PackExtended(long double value, uint8_t out[ExtendedBytes]);
@@ -34,6 +44,7 @@ public:
     void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
     void Real10(long double v);
     void Vec2(const TVec2& v) { Real10(v.x), Real10(v.y); }
+    void Vec3(const TVec3& v) { Real10(v.x), Real10(v.y), Real10(v.z); }
     void Bytes(const void* data, size_t n);
     void Zeros(size_t n) { bytes_.insert(bytes_.end(), n, 0); }
     // A field of exactly `width` bytes: the text, cut to width - 1, zero-padded.
@@ -77,6 +88,13 @@ public:
         TVec2 v;
         v.x = RealFinite();
         v.y = RealFinite();
+        return v;
+    }
+    TVec3 Vec3() {
+        TVec3 v;
+        v.x = RealFinite();
+        v.y = RealFinite();
+        v.z = RealFinite();
         return v;
     }
     bool Bytes(void* out, size_t n);

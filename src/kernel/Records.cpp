@@ -452,20 +452,6 @@ void ReadPen(TBinaryReader& r, TPenAttr* pen) {
     pen->style = r.I16();
 }
 
-void WriteVec3(TBinaryWriter& w, const TVec3& v) {
-    w.Real10(v.x);
-    w.Real10(v.y);
-    w.Real10(v.z);
-}
-
-TVec3 ReadVec3(TBinaryReader& r) {
-    TVec3 v;
-    v.x = r.RealFinite();
-    v.y = r.RealFinite();
-    v.z = r.RealFinite();
-    return v;
-}
-
 // A text field kept byte for byte; it must end with a zero inside the field.
 bool ReadTextField(TBinaryReader& r, char* field, size_t width) {
     if (!r.Bytes(field, width)) return false;
@@ -676,7 +662,7 @@ void WriteRecord(TBinaryWriter& w, const TSurfaceRec& s) {
     for (Real v : s.params)
         w.Real10(v);
     for (const TVec3& v : s.frame)
-        WriteVec3(w, v);
+        w.Vec3(v);
     w.U8(s.inUse);
     w.I16(s.CutOutlineFlag);
     for (int16_t v : s.CutPoints)
@@ -700,7 +686,7 @@ bool ReadRecord(TBinaryReader& r, TSurfaceRec* s) {
     for (Real& v : s->params)
         v = r.RealFinite();
     for (TVec3& v : s->frame)
-        v = ReadVec3(r);
+        v = r.Vec3();
     s->inUse = r.U8();
     s->CutOutlineFlag = r.I16();
     for (int16_t& v : s->CutPoints)

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <utility>
 
 #include "engine/ExprEngine.h"
 #include "engine/model/EngineModel.h"
+#include "framework/PlacementIo.h"
 #include "view/AxesGrid.h"
 #include "view/Labels.h"
 #include "view/ViewState.h"
@@ -18,7 +18,6 @@ namespace kv {
 namespace {
 
 constexpr uint16_t CannotOpen = CodeCannotOpen;
-constexpr size_t MaxBlockCount = std::numeric_limits<int16_t>::max();
 
 constexpr size_t GraphZeroWords = 6;
 constexpr size_t GraphZeroReals = 8;
@@ -200,11 +199,7 @@ void WriteGraphSettingsBlock(TBinaryWriter& w, const TGraphSettings& s) {
     w.Real10(s.tickIntervalX - 1);
     w.Real10(s.tickIntervalY - 1);
     w.Zeros(ExtendedBytes * GraphZeroReals);
-    w.I32(s.placement.x);
-    w.I32(s.placement.y);
-    w.I32(s.placement.width);
-    w.I32(s.placement.height);
-    w.U8(s.placement.maximized);
+    WritePlacement(w, s.placement);
     w.U8(s.resetMark);
     w.U8(s.cornerMode);
     w.I16(s.horizontalChoice);
@@ -260,11 +255,7 @@ uint16_t ReadGraphSettingsBlock(TBinaryReader& r, const TGraphSettings& defaults
     }
     r.Skip(ExtendedBytes * GraphZeroReals);
 
-    s.placement.x = r.I32();
-    s.placement.y = r.I32();
-    s.placement.width = r.I32();
-    s.placement.height = r.I32();
-    s.placement.maximized = r.U8();
+    s.placement = ReadPlacement(r);
     if (!IsUsablePlacement(s.placement) || s.placement.width <= 0 || s.placement.height <= 0)
         fix.Take(&s.placement, defaults.placement);
     s.resetMark = r.U8();

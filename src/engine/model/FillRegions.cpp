@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 
 #include "engine/model/FigureModel.h"
 #include "framework/DocHeader.h"
@@ -94,7 +93,7 @@ std::string FillRegionText(const TFigureModel& model, const TFillRegion& region,
 // --- document block ---------------------------------------------------------------------------
 
 bool WriteFillRegions(TBinaryWriter& w, const TFillRegionList& list) {
-    if (list.regions.size() > static_cast<size_t>(std::numeric_limits<int16_t>::max())) return false;
+    if (!BlockCountFits(list.regions.size())) return false;
     w.I16(static_cast<int16_t>(list.regions.size()));
     for (const TFillRegion& region : list.regions)
         WriteRecord(w, region);

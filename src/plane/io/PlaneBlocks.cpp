@@ -9,6 +9,7 @@
 #include <utility>
 
 // The mouse-mode and fill-mode ranges and the picture's file name follow the windows'.
+#include "engine/io/HeadBlocks.h"
 #include "engine/win/Figr10Win.h"
 #include "framework/PreWin.h"
 
@@ -32,11 +33,6 @@ bool ReadCount(TBinaryReader& r, size_t recordBytes, int16_t* count) {
 
 bool IsPointRef(int16_t v, int highestPoint) {
     return v >= 0 && v <= highestPoint;
-}
-
-// A list block's count is an int16.
-bool CountFits(size_t count) {
-    return count <= static_cast<size_t>(INT16_MAX);
 }
 
 // Settings the reader keeps as stored, within the values the window can use.
@@ -97,12 +93,7 @@ TPlaneDocValues::TPlaneDocValues() : animVars(PlaneAnimationWritten) {
 // --- writers -----------------------------------------------------------------------------
 
 void WritePlaneHead(TBinaryWriter& w, const TPlaneDocValues& v) {
-    for (int16_t s : v.settings)
-        w.I16(s);
-    for (uint8_t f : v.flags)
-        w.U8(f);
-    for (Real x : v.reals)
-        w.Real10(x);
+    WriteHeadBlocks(w, v.settings, v.flags, v.reals);
     if (!v.flags[PfNoSymbols])
         for (int16_t s : v.symbols)
             w.I16(s);
@@ -111,11 +102,7 @@ void WritePlaneHead(TBinaryWriter& w, const TPlaneDocValues& v) {
     for (int16_t s : v.markSizes)
         w.I16(s);
     w.Zeros(8);
-    for (const TAnimVar& a : v.animVars) {
-        w.Real10(a.minimum);
-        w.Real10(a.value);
-        w.Real10(a.maximum);
-    }
+    WriteAnimVars(w, v.animVars);
 }
 
 void WritePlaneTexts(TBinaryWriter& w, const TPlaneDocValues& v) {
@@ -124,7 +111,7 @@ void WritePlaneTexts(TBinaryWriter& w, const TPlaneDocValues& v) {
 }
 
 bool WritePlaneMarks(TBinaryWriter& w, const TPlaneDocValues& v) {
-    if (!CountFits(v.marks.size())) return false;
+    if (!BlockCountFits(v.marks.size())) return false;
     w.I16(static_cast<int16_t>(v.marks.size()));
     for (const TPlaneMark& m : v.marks) {
         for (int16_t x : m.refs)
@@ -137,7 +124,7 @@ bool WritePlaneMarks(TBinaryWriter& w, const TPlaneDocValues& v) {
 }
 
 bool WritePlaneConics(TBinaryWriter& w, const TPlaneDocValues& v) {
-    if (!CountFits(v.conics.size())) return false;
+    if (!BlockCountFits(v.conics.size())) return false;
     w.I16(static_cast<int16_t>(v.conics.size()));
     for (const TPlaneConic& c : v.conics) {
         for (int16_t x : c.points)
@@ -156,7 +143,7 @@ bool WritePlaneConics(TBinaryWriter& w, const TPlaneDocValues& v) {
 }
 
 bool WritePlaneConics5(TBinaryWriter& w, const TPlaneDocValues& v) {
-    if (!CountFits(v.conics5.size())) return false;
+    if (!BlockCountFits(v.conics5.size())) return false;
     w.I16(static_cast<int16_t>(v.conics5.size()));
     for (const TConic5Node& n : v.conics5)
         WriteRecord(w, n);
@@ -198,12 +185,7 @@ void ClampStoredValues(TPlaneDocValues* v) {
 
 bool ReadPlaneHead(TBinaryReader& r, int maxPoints, TPlaneDocValues* out) {
     TPlaneDocValues v;
-    for (int16_t& s : v.settings)
-        s = r.I16();
-    for (uint8_t& f : v.flags)
-        f = r.U8();
-    for (Real& x : v.reals)
-        x = r.RealFinite();
+    ReadHeadBlocks(r, v.settings, v.flags, v.reals);
     if (!r.Ok()) return false;
     const int16_t last = v.settings[PsLastPoint];
     if (last < -1 || last >= maxPoints) return false;
@@ -228,11 +210,7 @@ bool ReadPlaneHead(TBinaryReader& r, int maxPoints, TPlaneDocValues* out) {
         s = r.I16();
     r.Skip(8);
     v.animVars.assign(static_cast<size_t>(animations), TAnimVar{});
-    for (TAnimVar& a : v.animVars) {
-        a.minimum = r.RealFinite();
-        a.value = r.RealFinite();
-        a.maximum = r.RealFinite();
-    }
+    ReadAnimVars(r, v.animVars);
     if (!r.Ok()) return false;
     // The document form keeps six variables.
     v.animVars.resize(PlaneAnimationWritten);

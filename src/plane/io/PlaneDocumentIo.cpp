@@ -25,15 +25,6 @@ bool FlagOn(const TPlaneDocValues& v, int flag) {
     return v.flags[static_cast<size_t>(flag)] != 0;
 }
 
-uint8_t Flag(bool on) {
-    return on ? 1 : 0;
-}
-
-// A list block's count is an int16.
-bool CountFits(size_t count) {
-    return count <= static_cast<size_t>(INT16_MAX);
-}
-
 bool IsHalfPlane(const TPlaneModel& m) {
     return m.figure->IsHyperbolic() && m.figure->hypModel == THypModel::HalfPlane;
 }
@@ -122,29 +113,29 @@ TPlaneDocValues PlaneHeadOf(const TPlaneModel& m) {
     v.settings[PsAnimationExtra] = PlaneAnimationWritten - 3;
     v.settings[PsProtection] = m.protection.mask;
     v.settings[PsPrintThickness] = k.printThickness;
-    v.flags[PfShowUnits] = Flag(k.showUnits);
-    v.flags[PfAutoExtend] = Flag(k.autoExtend);
-    v.flags[PfSaveLabels] = Flag(m.history.saveLabels);
-    v.flags[PfAxisPoints] = Flag(axes.gridPoints);
-    v.flags[PfAxesShown] = Flag(axes.axesShown);
-    v.flags[PfTickMarks] = Flag(axes.tickMarks);
-    v.flags[PfArrows] = Flag(axes.arrows);
-    v.flags[PfNoGraph] = Flag(!m.graphStored);
-    v.flags[PfColorDashed] = Flag(m.dashed.colorize);
-    v.flags[PfNegativeHidden] = Flag(k.positiveAngles);
+    v.flags[PfShowUnits] = FlagByte(k.showUnits);
+    v.flags[PfAutoExtend] = FlagByte(k.autoExtend);
+    v.flags[PfSaveLabels] = FlagByte(m.history.saveLabels);
+    v.flags[PfAxisPoints] = FlagByte(axes.gridPoints);
+    v.flags[PfAxesShown] = FlagByte(axes.axesShown);
+    v.flags[PfTickMarks] = FlagByte(axes.tickMarks);
+    v.flags[PfArrows] = FlagByte(axes.arrows);
+    v.flags[PfNoGraph] = FlagByte(!m.graphStored);
+    v.flags[PfColorDashed] = FlagByte(m.dashed.colorize);
+    v.flags[PfNegativeHidden] = FlagByte(k.positiveAngles);
     for (size_t i = 0; i < 3; ++i) {
-        v.flags[PfSliderOpen + i] = Flag(k.slidersOpen[i]);
-        v.flags[PfSliderClosed + i] = Flag(!k.lateSlidersOpen[i]);
+        v.flags[PfSliderOpen + i] = FlagByte(k.slidersOpen[i]);
+        v.flags[PfSliderClosed + i] = FlagByte(!k.lateSlidersOpen[i]);
     }
-    v.flags[PfToolbarOpen] = Flag(k.toolbarOpen);
-    v.flags[PfCopyAttributes] = Flag(k.copyAttributes);
-    v.flags[PfFillCopy] = Flag(k.fillCopy);
-    v.flags[PfMonitorTraces] = Flag(k.monitorTraces);
+    v.flags[PfToolbarOpen] = FlagByte(k.toolbarOpen);
+    v.flags[PfCopyAttributes] = FlagByte(k.copyAttributes);
+    v.flags[PfFillCopy] = FlagByte(k.fillCopy);
+    v.flags[PfMonitorTraces] = FlagByte(k.monitorTraces);
     v.flags[PfNoResult] = v.flags[PfNoSymbols] = v.flags[PfNoConic5] = v.flags[PfLegacyConics] = 0;
-    v.flags[PfNoRightDelete] = Flag(!k.rightButtonDeletes);
-    v.flags[PfClockwise] = Flag(!k.counterClockwise);
-    v.flags[PfNoNotes] = Flag(!m.notesStored);
-    v.flags[PfNoBitmap] = Flag(!m.pictureNamed);
+    v.flags[PfNoRightDelete] = FlagByte(!k.rightButtonDeletes);
+    v.flags[PfClockwise] = FlagByte(!k.counterClockwise);
+    v.flags[PfNoNotes] = FlagByte(!m.notesStored);
+    v.flags[PfNoBitmap] = FlagByte(!m.pictureNamed);
     // The half-plane's view means nothing in the disk the document is kept in: the
     // disk's own view stands for it.
     const bool halfPlane = IsHalfPlane(m);
@@ -316,7 +307,7 @@ int ReadPlaneDocument(TBinaryReader& r, TPlaneModel& m, int* skippedFunctions) {
 bool WritePlaneDocument(TBinaryWriter& w, const TPlaneModel& m) {
     const TPlaneDocValues v = PlaneHeadOf(m);
     // Every block is written; one that cannot be makes the whole a failure.
-    bool ok = CountFits(m.labels.size()) && CountFits(m.figure->measures.size());
+    bool ok = BlockCountFits(m.labels.size()) && BlockCountFits(m.figure->measures.size());
     WritePlaneHead(w, v);
     WriteMacroPointList(w, m.tracedPoints);
     WriteMacroPointList(w, m.macro.given);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/io/EngineBlocks.h"
+#include "engine/io/HeadBlocks.h"
 #include "engine/win/FigrWin.h" // the mouse modes
 #include "framework/KindSettings.h"
 #include "framework/Protection.h"
@@ -35,50 +36,8 @@ bool FlagSet(const TSolidDocValues& v, int flag) {
     return v.flags[static_cast<size_t>(flag)] != 0;
 }
 
-uint8_t FlagByte(bool on) {
-    return on ? 1 : 0;
-}
-
-bool DocCountFits(size_t count) {
-    return count <= static_cast<size_t>(INT16_MAX);
-}
-
-void DocWriteVec3(TBinaryWriter& w, const TVec3& p) {
-    w.Real10(p.x);
-    w.Real10(p.y);
-    w.Real10(p.z);
-}
-
-TVec3 DocReadVec3(TBinaryReader& r) {
-    TVec3 p;
-    p.x = r.RealFinite();
-    p.y = r.RealFinite();
-    p.z = r.RealFinite();
-    return p;
-}
-
-// A zero-terminated text in a field of `width` bytes; false when the field is cut
-// short or holds no zero.
-bool DocReadFieldText(TBinaryReader& r, size_t width, std::string* out) {
-    if (r.Remaining() < width) {
-        r.Fail();
-        return false;
-    }
-    std::vector<char> raw(width);
-    r.Bytes(raw.data(), width);
-    const auto zero = std::find(raw.begin(), raw.end(), '\0');
-    if (zero == raw.end()) return false;
-    out->assign(raw.begin(), zero);
-    return true;
-}
-
 bool DocReadHead(TBinaryReader& r, TSolidDocValues* v) {
-    for (int16_t& s : v->settings)
-        s = r.I16();
-    for (uint8_t& f : v->flags)
-        f = r.U8();
-    for (Real& x : v->reals)
-        x = r.RealFinite();
+    ReadHeadBlocks(r, v->settings, v->flags, v->reals);
     if (!r.Ok()) return false;
     const auto& s = v->settings;
     const int16_t last = s[SsLastPoint];
@@ -97,7 +56,7 @@ bool DocReadPointBlocks(TBinaryReader& r, int last, TFigureModel& f) {
     constexpr size_t PointBytes = 30 + 17 + 2;
     if (static_cast<size_t>(last + 1) * PointBytes > r.Remaining()) return false;
     for (int i = 0; i <= last; ++i)
-        f.points3[i] = DocReadVec3(r);
+        f.points3[i] = r.Vec3();
     for (int i = 0; i <= last; ++i) {
         TPointAttr& a = f.attrs[i];
         if (!ReadRecord(r, &a)) return false;
@@ -233,21 +192,16 @@ int ReadSolidDocument(TBinaryReader& r, TSolidDocModel& m, int* skippedFunctions
     k.measureDialogX = r.I32();
     k.measureDialogY = r.I32();
     const int variables = 3 + v.settings[SsExtraAnimation];
-    for (int i = 0; i < variables; ++i) {
-        TAnimVar& a = k.animVars[static_cast<size_t>(i)];
-        a.minimum = r.RealFinite();
-        a.value = r.RealFinite();
-        a.maximum = r.RealFinite();
-    }
-    m.options.axisLengths = DocReadVec3(r);
-    m.camera.observer = DocReadVec3(r);
+    ReadAnimVars(r, std::span(k.animVars).first(static_cast<size_t>(variables)));
+    m.options.axisLengths = r.Vec3();
+    m.camera.observer = r.Vec3();
     r.Skip(8);
     if (!r.Ok()) return DocCannotOpen;
     if (ReadMacroPointList(r, &m.macro.given) != 0) return DocCannotOpen;
     // Entries past the figure's last point go after the replay (DropPointEntriesPastLastPoint).
     if (!FlagSet(v, SfNoResult) && ReadMacroPointList(r, &m.macro.result) != 0) return DocCannotOpen;
     std::string path;
-    if (!DocReadFieldText(r, SolidHeadingBytes, &k.heading) || !DocReadFieldText(r, SolidPathBytes, &path))
+    if (!r.ZeroText(SolidHeadingBytes, &k.heading) || !r.ZeroText(SolidPathBytes, &path))
         return DocCannotOpen;
     if (!DocReadPointBlocks(r, last, f)) return DocCannotOpen;
     const int16_t mask = v.settings[SsProtection];
@@ -288,22 +242,14 @@ bool WriteSolidDocument(TBinaryWriter& w, const TSolidDocModel& m, std::string_v
     const TSolidDocValues v = DocHeadOf(m);
     const TSolidWindowValues& k = m.windowValues;
     const TFigureModel& f = *m.figure;
-    bool ok =
-        DocCountFits(m.labels.size()) && DocCountFits(f.measures.size()) && DocCountFits(m.highlights.size());
-    for (int16_t s : v.settings)
-        w.I16(s);
-    w.Bytes(v.flags.data(), v.flags.size());
-    for (Real x : v.reals)
-        w.Real10(x);
+    bool ok = BlockCountFits(m.labels.size()) && BlockCountFits(f.measures.size()) &&
+              BlockCountFits(m.highlights.size());
+    WriteHeadBlocks(w, v.settings, v.flags, v.reals);
     w.I32(k.measureDialogX);
     w.I32(k.measureDialogY);
-    for (const TAnimVar& a : k.animVars) {
-        w.Real10(a.minimum);
-        w.Real10(a.value);
-        w.Real10(a.maximum);
-    }
-    DocWriteVec3(w, m.options.axisLengths);
-    DocWriteVec3(w, m.camera.observer);
+    WriteAnimVars(w, k.animVars);
+    w.Vec3(m.options.axisLengths);
+    w.Vec3(m.camera.observer);
     w.Zeros(8);
     WriteMacroPointList(w, m.macro.given);
     WriteMacroPointList(w, m.macro.result);
@@ -311,7 +257,7 @@ bool WriteSolidDocument(TBinaryWriter& w, const TSolidDocModel& m, std::string_v
     w.FixedText(path, SolidPathBytes);
     const int last = f.LastPoint();
     for (int i = 0; i <= last; ++i)
-        DocWriteVec3(w, f.points3[i]);
+        w.Vec3(f.points3[i]);
     for (int i = 0; i <= last; ++i)
         WriteRecord(w, f.attrs[i]);
     for (int code = 0; code <= last; ++code)

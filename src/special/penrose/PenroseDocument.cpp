@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/io/HeadBlocks.h"
+
 namespace kv {
 
 namespace {
@@ -19,12 +21,8 @@ int16_t Clamp16(int16_t v, int16_t lo, int16_t hi) {
 } // namespace
 
 int ReadPenroseHead(TBinaryReader& r, int capacity, TPenroseDocValues* v) {
-    for (int16_t& w : v->words)
-        w = r.I16();
-    for (uint8_t& f : v->flags)
-        f = r.U8();
-    for (Real& x : v->reals)
-        x = r.Real10();
+    // The view is repaired when taken (SoundPenroseView), not refused.
+    ReadHeadBlocks(r, v->words, v->flags, v->reals, true);
     if (!r.Ok()) return CannotOpen;
     // The count decides how much is read: never beyond the move table, never more
     // than the file holds.
@@ -46,12 +44,7 @@ int ReadPenroseHead(TBinaryReader& r, int capacity, TPenroseDocValues* v) {
 void WritePenroseHead(TBinaryWriter& w, const TPenroseDocValues& v) {
     TPenroseDocValues out = v;
     out.words[PwLastMove] = static_cast<int16_t>(static_cast<int>(v.moves.size()) - 1);
-    for (int16_t x : out.words)
-        w.I16(x);
-    for (uint8_t f : out.flags)
-        w.U8(f);
-    for (Real x : out.reals)
-        w.Real10(x);
+    WriteHeadBlocks(w, out.words, out.flags, out.reals);
     for (const TPenroseMove& m : v.moves) {
         w.I16(m.edge);
         w.I16(m.side);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/io/EngineBlocks.h"
+#include "engine/io/HeadBlocks.h"
 #include "engine/model/FillRegions.h"
 #include "engine/model/Macro.h"
 #include "framework/KindSettings.h"
@@ -43,14 +44,6 @@ constexpr TSphereStoredDomain SphereStoredDomains[] = {
     {SsDashedColor, 0, 24},
 };
 
-uint8_t SphereFlag(bool on) {
-    return on ? 1 : 0;
-}
-
-bool SphereCountFits(size_t count) {
-    return count <= static_cast<size_t>(INT16_MAX);
-}
-
 // The raw head blocks as the file has them.
 struct TSphereHead {
     std::array<int16_t, SphereSettingCount> settings{};
@@ -65,20 +58,6 @@ struct TSphereHead {
     bool On(int flag) const { return flags[static_cast<size_t>(flag)] != 0; }
 };
 
-TVec3 ReadSphereVec3(TBinaryReader& r) {
-    TVec3 v;
-    v.x = r.RealFinite();
-    v.y = r.RealFinite();
-    v.z = r.RealFinite();
-    return v;
-}
-
-void WriteSphereVec3(TBinaryWriter& w, TVec3 v) {
-    w.Real10(v.x);
-    w.Real10(v.y);
-    w.Real10(v.z);
-}
-
 // A definition names only objects the tables can hold: a line, a circle, and points
 // of the figure.
 bool SphereDefinitionWithin(const TPointDef& d, int last, const TFigureCapacities& caps) {
@@ -88,12 +67,7 @@ bool SphereDefinitionWithin(const TPointDef& d, int last, const TFigureCapacitie
 }
 
 bool ReadSphereHead(TBinaryReader& r, TSphereHead& h) {
-    for (int16_t& s : h.settings)
-        s = r.I16();
-    for (uint8_t& f : h.flags)
-        f = r.U8();
-    for (Real& x : h.reals)
-        x = r.RealFinite();
+    ReadHeadBlocks(r, h.settings, h.flags, h.reals);
     if (!r.Ok()) return false;
     const int16_t last = h.settings[SsLastPoint];
     if (last < -1 || last >= MaxPoints) return false;
@@ -106,13 +80,8 @@ bool ReadSphereHead(TBinaryReader& r, TSphereHead& h) {
             s = r.I16();
     h.dialogX = r.I32();
     h.dialogY = r.I32();
-    for (int k = 0; k < animations; ++k) {
-        TAnimVar& a = h.animVars[static_cast<size_t>(k)];
-        a.minimum = r.RealFinite();
-        a.value = r.RealFinite();
-        a.maximum = r.RealFinite();
-    }
-    h.axisLengths = ReadSphereVec3(r);
+    ReadAnimVars(r, std::span(h.animVars).first(static_cast<size_t>(animations)));
+    h.axisLengths = r.Vec3();
     // Any stored observer is taken: one that is not finite and outside the sphere
     // becomes the default when the head is taken.
     h.observer.x = r.Real10();
@@ -125,7 +94,7 @@ bool ReadSphereHead(TBinaryReader& r, TSphereHead& h) {
 // one (then put back on the sphere). The zero vector stands for a slot no step ever
 // gave a place (a reserved point that stayed undefined) and is kept as it is.
 bool ReadSpherePoint(TBinaryReader& r, TVec3& p) {
-    p = ReadSphereVec3(r);
+    p = r.Vec3();
     if (!r.Ok()) return false;
     if (p == TVec3{}) return true;
     const Real length = sqrtl(Vec3Dot(p, p));
@@ -238,28 +207,28 @@ TSphereHead SphereHeadOf(const TSphereModel& m) {
     h.settings[SsAnimationExtra] = SphereAnimationWritten - 3;
     h.settings[SsProtection] = m.protection.mask;
     h.settings[SsPrintThickness] = k.printThickness;
-    h.flags[SfShowUnits] = SphereFlag(k.showUnits);
-    h.flags[SfAutoExtend] = SphereFlag(k.autoExtend);
-    h.flags[SfSaveLabels] = SphereFlag(m.history.saveLabels);
-    h.flags[SfGridPoints] = SphereFlag(m.axes.gridPoints);
-    h.flags[SfAxesShown] = SphereFlag(m.axes.axesShown);
-    h.flags[SfTickMarks] = SphereFlag(m.axes.tickMarks);
-    h.flags[SfArrows] = SphereFlag(m.axes.arrows);
-    h.flags[SfNoGraph] = SphereFlag(!k.graphStored);
-    h.flags[SfColorDashed] = SphereFlag(m.dashed.colorize);
-    h.flags[SfAngleFold] = SphereFlag(k.angleFold);
+    h.flags[SfShowUnits] = FlagByte(k.showUnits);
+    h.flags[SfAutoExtend] = FlagByte(k.autoExtend);
+    h.flags[SfSaveLabels] = FlagByte(m.history.saveLabels);
+    h.flags[SfGridPoints] = FlagByte(m.axes.gridPoints);
+    h.flags[SfAxesShown] = FlagByte(m.axes.axesShown);
+    h.flags[SfTickMarks] = FlagByte(m.axes.tickMarks);
+    h.flags[SfArrows] = FlagByte(m.axes.arrows);
+    h.flags[SfNoGraph] = FlagByte(!k.graphStored);
+    h.flags[SfColorDashed] = FlagByte(m.dashed.colorize);
+    h.flags[SfAngleFold] = FlagByte(k.angleFold);
     for (int i = 0; i < 3; ++i) {
-        h.flags[static_cast<size_t>(SfSliderOpen + i)] = SphereFlag(k.slidersOpen[static_cast<size_t>(i)]);
+        h.flags[static_cast<size_t>(SfSliderOpen + i)] = FlagByte(k.slidersOpen[static_cast<size_t>(i)]);
         h.flags[static_cast<size_t>(SfSliderClosed + i)] =
-            SphereFlag(!k.lateSlidersOpen[static_cast<size_t>(i)]);
+            FlagByte(!k.lateSlidersOpen[static_cast<size_t>(i)]);
     }
-    h.flags[SfToolbarOpen] = SphereFlag(k.toolbarOpen);
-    h.flags[SfCopyAttributes] = SphereFlag(k.copyAttributes);
-    h.flags[SfFillCopy] = SphereFlag(k.fillCopy);
-    h.flags[SfTracesShown] = SphereFlag(k.monitorTraces);
-    h.flags[SfNoRightDelete] = SphereFlag(!k.rightButtonDeletes);
-    h.flags[SfClockwise] = SphereFlag(!k.counterClockwise);
-    h.flags[SfNoNotes] = SphereFlag(!k.notesStored);
+    h.flags[SfToolbarOpen] = FlagByte(k.toolbarOpen);
+    h.flags[SfCopyAttributes] = FlagByte(k.copyAttributes);
+    h.flags[SfFillCopy] = FlagByte(k.fillCopy);
+    h.flags[SfTracesShown] = FlagByte(k.monitorTraces);
+    h.flags[SfNoRightDelete] = FlagByte(!k.rightButtonDeletes);
+    h.flags[SfClockwise] = FlagByte(!k.counterClockwise);
+    h.flags[SfNoNotes] = FlagByte(!k.notesStored);
     for (int i = SfFiller; i < SphereFlagCount; ++i)
         h.flags[static_cast<size_t>(i)] = 1;
     h.reals[SrCentreX] = view.centre.x;
@@ -330,30 +299,21 @@ int ReadSphereDocument(TBinaryReader& r, TSphereModel& m) {
 bool WriteSphereDocument(TBinaryWriter& w, const TSphereModel& m) {
     const TSphereHead h = SphereHeadOf(m);
     const TFigureModel& f = *m.figure;
-    bool ok = SphereCountFits(m.labels.size()) && SphereCountFits(f.measures.size());
-    for (int16_t s : h.settings)
-        w.I16(s);
-    for (uint8_t b : h.flags)
-        w.U8(b);
-    for (Real x : h.reals)
-        w.Real10(x);
+    bool ok = BlockCountFits(m.labels.size()) && BlockCountFits(f.measures.size());
+    WriteHeadBlocks(w, h.settings, h.flags, h.reals);
     for (int16_t s : h.symbols)
         w.I16(s);
     w.I32(h.dialogX);
     w.I32(h.dialogY);
-    for (const TAnimVar& a : h.animVars) {
-        w.Real10(a.minimum);
-        w.Real10(a.value);
-        w.Real10(a.maximum);
-    }
-    WriteSphereVec3(w, h.axisLengths);
-    WriteSphereVec3(w, h.observer);
+    WriteAnimVars(w, h.animVars);
+    w.Vec3(h.axisLengths);
+    w.Vec3(h.observer);
     WriteMacroPointList(w, m.tracedPoints);
     WriteMacroPointList(w, m.macro.given);
     WriteMacroPointList(w, m.macro.result);
     w.FixedText(h.heading, SphereHeadingBytes);
     for (int i = 0; i <= f.LastPoint(); ++i)
-        WriteSphereVec3(w, f.points3[i]);
+        w.Vec3(f.points3[i]);
     for (int i = 0; i <= f.LastPoint(); ++i)
         WriteRecord(w, f.attrs[i]);
     for (int i = 0; i <= f.LastPoint(); ++i)
