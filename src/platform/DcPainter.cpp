@@ -534,7 +534,9 @@ bool TImageDc::FastWideLine(const TPoint* points, int count, double shift) {
         clip = {std::max(clip.left, c.left), std::max(clip.top, c.top), std::min(clip.right, c.right),
                 std::min(clip.bottom, c.bottom)};
     }
-    if (!WideLineSpans(points[0], points[1], state_.pen.width, shift, clip, wideLine_, spans_)) return false;
+    // Shared by all bitmaps: a layer is drawn through a new context every frame.
+    thread_local TWideLineBuffers buffers;
+    if (!WideLineSpans(points[0], points[1], state_.pen.width, shift, clip, buffers, spans_)) return false;
     const TColorRef c = state_.pen.color;
     const uint32_t color = 0xFF000000u | (RgbRed(c) << 16) | (RgbGreen(c) << 8) | RgbBlue(c);
     // The pixels' address once: scanLine() asks whether the image is shared every time.

@@ -76,7 +76,7 @@ TEST(WideLines, SpansSetThePixelsOfThePathFiller) {
     const TPoint steps[] = {{1, 0},   {0, 1},  {1, 1},  {1, -1},  {7, 1},    {1, 7},  {-7, 2},
                             {3, -11}, {13, 5}, {20, 0}, {0, -20}, {-15, 15}, {25, 1}, {-1, 24},
                             {6, 8},   {-8, 6}, {2, 1},  {-1, -2}, {17, -3},  {30, 29}};
-    for (int width : {2, 3, 4, 5, 6, 7, 8, 9, 12, 16})
+    for (int width : {2, 3, 4, 5, 6, 7, 8, 9, 12, 16, 24, 41})
         for (TPoint d : steps)
             cases.push_back({{c, {c.x + d.x, c.y + d.y}}, width, {}});
     // Ends on, at and beyond the bitmap's edges (it is 80 x 60).
@@ -151,10 +151,11 @@ TEST(WideLines, LinesTheSpansDoNotCoverAreRefused) {
     EXPECT_FALSE(WideLineSpans({5, 5}, {50, 5}, 5000, 0.5, clip, buffers, spans));
     EXPECT_TRUE(spans.empty());
     ASSERT_TRUE(WideLineSpans({5, 5}, {50, 5}, 4, 0.5 - 1.0 / 64, clip, buffers, spans));
-    // Rows 3 .. 6 from x = 3 to 52: the round ends reach two pixels past each end.
-    ASSERT_EQ(spans.size(), 4u);
-    EXPECT_EQ(spans.front().y, 3);
-    EXPECT_EQ(spans.back().y, 6);
+    // The pixels whose centres lie within 2 of the line from (5.484, 5.484) to
+    // (50.484, 5.484): rows 3 .. 6, the round ends reaching two pixels past the
+    // ends on the row through the line and less on the others.
+    const std::vector<TSpan> want = {{3, 5, 51}, {4, 4, 52}, {5, 3, 52}, {6, 4, 52}};
+    EXPECT_EQ(spans, want);
 }
 
 } // namespace

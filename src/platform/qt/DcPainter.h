@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "platform/DeviceContext.h"
-#include "platform/WideLine.h"
 
 class QPrinter;
 class QSvgGenerator;
@@ -92,7 +91,6 @@ protected:
 private:
     TBitmap& bitmap_;
     std::vector<TSpan> spans_; // reused between fills
-    TWideLineBuffers wideLine_;
     bool wideLineSpans_ = true;
 };
 
