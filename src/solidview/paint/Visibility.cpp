@@ -352,6 +352,7 @@ void TVisibilityGrid::Build(const TSolidViewContext& ctx) {
     faceBoxes_.clear();
     vertexFront_.assign(static_cast<size_t>(std::max(m.points3.size(), 0)), 0);
     sights_.assign(static_cast<size_t>(std::max(m.LastFace() + 1, 0)), TFaceSight{});
+    eyeValues_.assign(sights_.size(), 0);
     pixels_.clear();
     for (int f = 0; f <= m.LastFace(); ++f) {
         const TFaceRec& face = m.faces[f];
@@ -374,13 +375,14 @@ void TVisibilityGrid::Build(const TSolidViewContext& ctx) {
         }
         if (bad) continue;
         TFaceSight& sight = sights_[static_cast<size_t>(f)];
-        SightOfFace(ctx, f, n, behind, sight);
+        TRect box;
+        SightOfFace(ctx, f, n, behind, sight, box);
         // A polygon under three corners hides nothing; a face reaching behind the eye
         // may cover any cell.
         if (sight.count < 3) continue;
         ids_.push_back(static_cast<int16_t>(f));
-        boxes_.push_back(behind ? whole : sight.box);
-        const TRect& b = sight.box;
+        boxes_.push_back(behind ? whole : box);
+        const TRect& b = box;
         faceBoxes_.push_back(TItemBox{b.left, b.top,
                                       static_cast<uint32_t>(static_cast<int64_t>(b.right) - b.left),
                                       static_cast<uint32_t>(static_cast<int64_t>(b.bottom) - b.top)});
@@ -446,8 +448,8 @@ void TVisibilityGrid::SetUpFastCamera(const TSolidViewContext& ctx) {
     camera_.left = area.left, camera_.top = area.top;
 }
 
-void TVisibilityGrid::SightOfFace(const TSolidViewContext& ctx, int f, int n, bool behind,
-                                  TFaceSight& sight) {
+void TVisibilityGrid::SightOfFace(const TSolidViewContext& ctx, int f, int n, bool behind, TFaceSight& sight,
+                                  TRect& box) {
     // The face's polygon as FaceHidesPoint makes it for each question.
     if (f >= ctx.model->facePlanes.size()) return;
     const TFaceRec& face = ctx.figure->faces[f];
@@ -468,21 +470,22 @@ void TVisibilityGrid::SightOfFace(const TSolidViewContext& ctx, int f, int n, bo
     }
     sight.first = static_cast<int32_t>(first);
     sight.count = count;
-    sight.box = TRect{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    box = TRect{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
     for (size_t k = first; k < pixels_.size(); ++k) {
         const TPoint p = pixels_[k];
-        sight.box.left = std::min(sight.box.left, p.x), sight.box.right = std::max(sight.box.right, p.x);
-        sight.box.top = std::min(sight.box.top, p.y), sight.box.bottom = std::max(sight.box.bottom, p.y);
+        box.left = std::min(box.left, p.x), box.right = std::max(box.right, p.x);
+        box.top = std::min(box.top, p.y), box.bottom = std::max(box.bottom, p.y);
     }
     const TPlane& plane = ctx.model->facePlanes[f];
-    sight.eyeValue = PlaneValue(plane, ctx.Camera().observer);
-    const Real eye = fabsl(sight.eyeValue);
+    const Real eyeValue = PlaneValue(plane, ctx.Camera().observer);
+    eyeValues_[static_cast<size_t>(f)] = eyeValue;
+    const Real eye = fabsl(eyeValue);
     sight.fast = eye >= MinFastEyeValue && eye <= MaxFastEyeValue && FastReal(plane.a) && FastReal(plane.b) &&
                  FastReal(plane.c) && FastReal(plane.d);
     sight.plane[0] = static_cast<double>(plane.a), sight.plane[1] = static_cast<double>(plane.b);
     sight.plane[2] = static_cast<double>(plane.c), sight.plane[3] = static_cast<double>(plane.d);
     sight.normSum = std::fabs(sight.plane[0]) + std::fabs(sight.plane[1]) + std::fabs(sight.plane[2]);
-    sight.eyeAbove = sight.eyeValue > 0;
+    sight.eyeAbove = eyeValue > 0;
 }
 
 // What one question of the grid knows of its point: p, observer - p and the bound
@@ -630,7 +633,9 @@ bool TVisibilityGrid::AnyFaceHides(const TSolidViewContext& ctx, TPointQuery& qu
             }
             if (side != 0) {
                 if ((side > 0) == s.eyeAbove) continue;
-            } else if (!(s.eyeValue * PlaneValue(ctx.model->facePlanes[f], query.Step(ctx)) < 0)) {
+            } else if (!(eyeValues_[static_cast<size_t>(f)] *
+                             PlaneValue(ctx.model->facePlanes[f], query.Step(ctx)) <
+                         0)) {
                 continue;
             }
             if (PixelInPolygonNonzero(x, y, pixels_.data() + s.first, s.count)) return true;

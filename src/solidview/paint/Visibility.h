@@ -98,24 +98,22 @@ private:
     bool AnyFaceHides(const TSolidViewContext& ctx, TPointQuery& query, int32_t x, int32_t y) const;
     bool MissesBall(TPointQuery& query, int k) const;
 
-    // What one frame knows of a face that can hide: its screen polygon (cut at the
-    // near plane where needed) in `pixels_`, the polygon's box, the eye's value on the
-    // face's plane, and the plane in double for the questions whose answer is clear
+    // What one frame asks of a face that can hide, in one cache line: its screen
+    // polygon (cut at the near plane where needed) in `pixels_`, the side of its plane
+    // the eye is on, and the plane in double for the questions whose answer is clear
     // without the extended precision.
-    struct TFaceSight {
-        int32_t first = 0;
-        int32_t count = 0;       // under 3: hides nothing
-        TRect box{0, 0, -1, -1}; // empty when the face hides nothing
-        Real eyeValue = 0;
+    struct alignas(64) TFaceSight {
         double plane[4] = {};
         double normSum = 0; // |a| + |b| + |c|
+        int32_t first = 0;
+        int32_t count = 0; // under 3: hides nothing
         bool eyeAbove = false;
         // false: every question goes to the extended test
         bool fast = false;
     };
     // Fills the sight of face f, its n vertices valid, from the stored pixels or (when a
     // vertex lies behind the near plane) its part beyond the near plane.
-    void SightOfFace(const TSolidViewContext& ctx, int f, int n, bool behind, TFaceSight& sight);
+    void SightOfFace(const TSolidViewContext& ctx, int f, int n, bool behind, TFaceSight& sight, TRect& box);
     void SetUpFastCamera(const TSolidViewContext& ctx);
 
     int CellOf(int32_t x, int32_t y) const;
@@ -143,7 +141,8 @@ private:
     int cellsX_ = 0, cellsY_ = 0;
     TBins faces_, surfaces_;
     std::vector<int16_t> allSurfaces_;
-    std::vector<TFaceSight> sights_; // by face
+    std::vector<TFaceSight> sights_; // by face, a cache line each
+    std::vector<Real> eyeValues_;    // by face: the eye's value on its plane
 
     // The camera and the view in double (usable: all of them within double's reach).
     struct TFastCamera {
