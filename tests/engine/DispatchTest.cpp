@@ -12,7 +12,6 @@
 
 #include "engine/exec/Dispatch.h"
 #include "engine/exec/ExecContext.h"
-#include "engine/model/StepTypes.h"
 #include "engine/support/TestEnvironment.h"
 #include "platform/Resources.h"
 
@@ -69,8 +68,8 @@ const char* const DispatchText = R"(
 175 TFigr09Win::StepIntersectLineHorocycle; 176 TFigr09Win::StepIntersectCircleHorocycle;
 177 TFigr09Win::StepIntersectHorocycleHypercycle; 201 TFigr09Win::StepMovablePointOnSegment;
 202 TFigr09Win::StepMovablePointOnCircle; 203 TFigr09Win::StepPointOnConic;
-204 TFigr09Win::StepPointOnPolygon; 205 TFigr09Win::StepTypeLineByEquation;
-206 TFigr09Win::StepTypeCircleByEquation; 207 TFigr09Win::StepPointOnHypercycle;
+204 TFigr09Win::StepPointOnPolygon; 205 TFigr09Win::StepLineByEquation;
+206 TFigr09Win::StepCircleByEquation; 207 TFigr09Win::StepPointOnHypercycle;
 208 TFigr09Win::StepVectorSum; 209 TFigr09Win::StepPointOnHorocycle;
 300 TFigr09Win::StepSolidFromPlaneFigure; 301 TFigr09Win::StepBox;
 302 TFigr09Win::StepTetrahedron; 303 TFigr09Win::StepPrism; 304 TFigr09Win::StepPyramid;
