@@ -4,7 +4,6 @@
 
 #include "engine/ExprText.h"
 #include "kernel/Records.h"
-#include "plane/commands/EquationCommands.h"
 #include "platform/CommandTable.h"
 
 namespace kv {
@@ -25,7 +24,7 @@ template <size_t N> std::array<std::string, N> EditTexts(const TDlg& dlg) {
 
 // --- the dialogs -----------------------------------------------------------------------------
 
-TEquationDlg::TEquationDlg(TEquationCommands& commands, const char* resourceName, int16_t stepType, int forms)
+TEquationDlg::TEquationDlg(TEquationDlgHost& commands, const char* resourceName, int16_t stepType, int forms)
     : TDlg(commands.Host().DialogParent(), resourceName), commands_(commands), stepType_(stepType),
       forms_(forms) {}
 
@@ -67,7 +66,7 @@ void TEquationDlg::Hide() {
     TDlg::Hide();
 }
 
-TEqnLnDlg::TEqnLnDlg(TEquationCommands& commands) : TEquationDlg(commands, "EQNLN", StepLineByEquation, 3) {}
+TEqnLnDlg::TEqnLnDlg(TEquationDlgHost& commands) : TEquationDlg(commands, "EQNLN", StepLineByEquation, 3) {}
 
 void TEqnLnDlg::UpdateLabels() {
     static constexpr const char* Labels[3][4] = {
@@ -88,7 +87,7 @@ void TEqnLnDlg::CmDraw() {
     commands_.CreateLine(EditTexts<4>(*this), Form(), commands_.Host().SlotColour(EqnColourSlot));
 }
 
-TEqnCiDlg::TEqnCiDlg(TEquationCommands& commands) : TEquationDlg(commands, "EQNCI", StepCircleByEquation, 2) {
+TEqnCiDlg::TEqnCiDlg(TEquationDlgHost& commands) : TEquationDlg(commands, "EQNCI", StepCircleByEquation, 2) {
     for (int i = 0; i < 3; ++i)
         SetTextLimit(EqnFirstEditId + i, static_cast<int>(EqnFieldChars));
 }
