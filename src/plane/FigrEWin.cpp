@@ -57,10 +57,11 @@ void CollectCommands(const TMenuItem& item, std::vector<int>& into) {
 // What the modules of this level reach the window through.
 class TFigrEWin::THosts final
     : public TWindowCommandHost<TFigrEWin, TBounceHost, TStepDialogHost, TModelessHost, TMarkHost,
-                                TEquationHost, TConicHost, TSolidHost, TPlaneRulesHost, TPoincareHost> {
+                                TEquationHost, TConicHost, TSolidHost, TPlaneRulesHost, TPoincareHost,
+                                TSelCircHost> {
 public:
-    using TWindowCommandHost::TWindowCommandHost;
     using TWindowCommandHost::Figure;
+    using TWindowCommandHost::TWindowCommandHost;
     const TFigureModel& Figure() const override { return w_.Figure(); }
 
     // --- shared ---
@@ -79,8 +80,12 @@ public:
 
     // --- step dialogs ---
     bool ChooseCircle(int16_t& circle) override {
-        TSelCircDlg dlg(w_, "SELCIRC", &circle);
+        TSelCircDlg dlg(*this, "SELCIRC", &circle);
         return dlg.Execute() == IdOk;
+    }
+    bool DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures,
+                        bool withEquation) override {
+        return w_.DescribeCircle(circle, out, firstPointOnly, withMeasures, withEquation);
     }
     // Setting the option again hands the image options to the image pass.
     void PrepareImages() override { w_.SetAlwaysNextLabel(w_.AlwaysNextLabel()); }

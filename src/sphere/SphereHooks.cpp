@@ -6,6 +6,7 @@
 #include "kernel/Sphere.h"
 #include "kernel/Vec3.h"
 #include "solid/model/Camera.h"
+#include "sphere/exec/SphereExec.h"
 #include "sphere/exec/SpherePlacement.h"
 
 namespace kv {
@@ -80,25 +81,9 @@ void TSphereHooks::ReflectImagesSpherical(TExecContext& ctx, int16_t a, int16_t 
         }
 }
 
-int16_t TSphereHooks::AddImagePoint(TExecContext& ctx, int16_t source, int16_t group, int16_t code,
-                                    int16_t type, bool reuse) {
-    TFigureModel& m = ctx.model;
-    if (source < 0 || source >= MaxPoints || m.points3.empty()) return -1;
-    TImageWork& work = Images3D();
-    TVec3 p = work.copy3[source];
-    int16_t image = -1;
-    // Only a defined point is reused: an undefined one holds a stale position.
-    if (reuse) image = ReusedPointNear(m, p, true);
-    if (image < 0) {
-        const int slot = m.LastPoint() + 1;
-        // A subfigure copy's replay keeps the positions its images first got.
-        if (type == StepTypeCopySubfigure && !ctx.firstExecution && slot < MaxPoints) p = m.points3[slot];
-        if (AddPoint3D(ctx, p.x, p.y, p.z, group, code) < 0) return -1;
-        image = m.LastPoint();
-        ImagePointAdded(m, image);
-    }
-    work.imageOf[source] = image;
-    return image;
+int16_t TSphereHooks::FindImagePoint(const TFigureModel& model, int16_t source) {
+    if (model.points3.empty()) return -1;
+    return ReusedPointNear(model, Images3D().copy3[source], true);
 }
 
 Real TSphereHooks::Distance(const TFigureModel& model, int16_t a, int16_t b) {
@@ -145,6 +130,27 @@ int16_t TSphereHooks::PlacePointOnSegment(TExecContext& ctx, int16_t a, int16_t 
 int16_t TSphereHooks::PlacePointOnCircle(TExecContext& ctx, int16_t centre, int16_t point, int16_t circle,
                                          Real radians) {
     return PlaceSphPointOnCircle(ctx, centre, point, circle, radians);
+}
+
+int16_t TSphereHooks::GatherSoddyCircles(TExecContext& ctx, TSoddyWork& work) {
+    return GatherSphereSoddyCircles(ctx, work);
+}
+
+int16_t TSphereHooks::SolveSoddyCircles(TExecContext& ctx, TSoddyWork& work) {
+    return SolveSphereSoddyCircles(ctx, work);
+}
+
+int16_t TSphereHooks::FindSoddyCircle(const TFigureModel& model, const TSoddyCircle& solution) {
+    return FindSphereSoddyCircle(model, solution);
+}
+
+bool TSphereHooks::IsSoddyCircle(const TFigureModel& model, int n, const TSoddyCircle& solution) {
+    return IsSphereSoddyCircle(model, n, solution);
+}
+
+int16_t TSphereHooks::AddSoddyCircle(TExecContext& ctx, const TSoddyCircle& solution, int16_t group,
+                                     int16_t& centre) {
+    return AddSphereSoddyCircle(ctx, solution, group, centre);
 }
 
 } // namespace kv

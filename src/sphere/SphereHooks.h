@@ -29,13 +29,6 @@ public:
     // Mirrors the selected copies in the plane of the great circle through points a
     // and b; nothing moves when a and b are equal or opposite.
     void ReflectImagesSpherical(TExecContext& ctx, int16_t a, int16_t b) override;
-    // With reuse the first defined point within the figure's same-point tolerance of
-    // the copy is the image (unlike the solid's, an undefined point is never taken:
-    // its position is stale); otherwise a new 3-D point at the copy (a replayed copy
-    // of a subfigure takes the position its slot already holds). -1 when no point
-    // slot or label is left.
-    int16_t AddImagePoint(TExecContext& ctx, int16_t source, int16_t group, int16_t code, int16_t type,
-                          bool reuse) override;
 
     // --- the metric and the placements of the engine's steps (SpherePlacement.h) ---
     // The great-circle distance: image circles take their radius from it.
@@ -48,6 +41,20 @@ public:
     int16_t PlacePointOnSegment(TExecContext& ctx, int16_t a, int16_t b, int16_t segment, Real t) override;
     int16_t PlacePointOnCircle(TExecContext& ctx, int16_t centre, int16_t point, int16_t circle,
                                Real radians) override;
+    // The Soddy circles of three circles of the sphere.
+    int16_t GatherSoddyCircles(TExecContext& ctx, TSoddyWork& work) override;
+    int16_t SolveSoddyCircles(TExecContext& ctx, TSoddyWork& work) override;
+    int16_t FindSoddyCircle(const TFigureModel& model, const TSoddyCircle& solution) override;
+    bool IsSoddyCircle(const TFigureModel& model, int n, const TSoddyCircle& solution) override;
+    int16_t AddSoddyCircle(TExecContext& ctx, const TSoddyCircle& solution, int16_t group,
+                           int16_t& centre) override;
+
+protected:
+    // The image reuses the first defined point within the figure's same-point
+    // tolerance of the copy (unlike the solid's, an undefined point is never taken: its
+    // position is stale). The copy of a subfigure is type 90, as in the plane.
+    int16_t FindImagePoint(const TFigureModel& model, int16_t source) override;
+    int16_t CopySubfigureType() const override { return 90; }
 
 private:
     // The unit direction of the observer, about which new figures are drawn.

@@ -10,6 +10,7 @@
 
 #include "engine/dialogs/ConstructionDlgHost.h"
 #include "engine/model/History.h"
+#include "framework/StyleSlots.h"
 #include "kernel/Capacities.h"
 #include "plane/dialogs/SelCircDlg.h"
 #include "plane/support/PlaneTestWin.h"
@@ -80,6 +81,22 @@ public:
     // The command exists in this window's menu.
     bool Offers(int command) { return FindMenuItem(command) != nullptr; }
     int16_t a, b, c, d, e, ab, circle;
+};
+
+// The circle list's host answered from a plane window, as the window's own host does.
+class TSelCircWindowHost final : public TSelCircHost {
+public:
+    explicit TSelCircWindowHost(TPlaneTestWin& w) : w_(w) {}
+    TWindow* DialogParent() override { return &w_; }
+    const TFigureModel& Figure() const override { return w_.Figure(); }
+    TLogFont TableFont() override { return w_.Fonts().logFonts[TableFontSlot]; }
+    bool DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures,
+                        bool withEquation) override {
+        return w_.DescribeCircle(circle, out, firstPointOnly, withMeasures, withEquation);
+    }
+
+private:
+    TPlaneTestWin& w_;
 };
 
 class PlaneStepCommands : public ::testing::Test {
@@ -408,7 +425,8 @@ TEST_F(PlaneStepCommands, TheCircleListShowsEveryCircleInTheTableFont) {
     w.Circle(w.b, w.c);
     w.Fonts().logFonts[TableFontSlot].height = 23;
     int16_t chosen = -1;
-    TSelCircDlg dlg(w, "SELCIRC", &chosen);
+    TSelCircWindowHost host(w);
+    TSelCircDlg dlg(host, "SELCIRC", &chosen);
     Script().AnswerDialog("SELCIRC").Select(SelCircListId, 0).Press(IdOk);
     ASSERT_EQ(dlg.Execute(), IdOk);
     EXPECT_EQ(chosen, 0);
@@ -422,7 +440,8 @@ TEST_F(PlaneStepCommands, WithoutACircleTheRandomPointCannotBeChosen) {
     TPlaneTestWin w(false);
     w.Point(0, 0);
     int16_t chosen = -1;
-    TSelCircDlg dlg(w, "SELCIRC", &chosen);
+    TSelCircWindowHost host(w);
+    TSelCircDlg dlg(host, "SELCIRC", &chosen);
     Script().AnswerDialog("SELCIRC").Press(IdOk);
     EXPECT_EQ(dlg.Execute(), IdCancel);
     EXPECT_EQ(chosen, -1);

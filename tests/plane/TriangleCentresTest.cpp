@@ -660,6 +660,26 @@ TEST(TriangleCentresSoddy, OnlyTheMissingSolutionIsMade) {
     EXPECT_NEAR(f.circleSizes[existing + 1].radius, outer[2], 1e-14);
 }
 
+// A replay of a step that made one circle, whose avoided circle now matches neither
+// solution: the plane leaves out the second and makes the first (the sphere does the
+// opposite, see SphereTangentCircles).
+TEST(TriangleCentresSoddy, AReplayWhoseAvoidedCircleMatchesNeitherMakesTheFirst) {
+    TCentresWin w;
+    TFigureModel& f = w.Figure();
+    const TTouchingCircles t = MakeTouchingCircles(w);
+    const int16_t lastCircle = f.LastCircle();
+    ASSERT_EQ(w.Run(SoddyStep(t)), 0);
+    const Real first = f.circleSizes[lastCircle + 1].radius, second = f.circleSizes[lastCircle + 2].radius;
+    ASSERT_GT(std::fabs(first - second), 1e-3L);
+    TStep& step = w.History()[w.History().Count() - 1];
+    step.refs[10] = 1;
+    step.refs[11] = 4;
+    step.refs[12] = t.circles[0];
+    w.Replay();
+    EXPECT_EQ(f.LastCircle(), lastCircle + 1);
+    EXPECT_NEAR(f.circleSizes[lastCircle + 1].radius, first, 1e-14);
+}
+
 TEST(TriangleCentresSoddy, InconsistentCircles) {
     TCentresWin w;
     TFigureModel& f = w.Figure();

@@ -259,6 +259,30 @@ TEST(SphereTangentCircles, ADrawnSoddyCircleIsNotMadeAgain) {
     EXPECT_EQ(m.LastPoint(), lastPoint + 4);
 }
 
+// A replay of a step that made one circle, whose avoided circle now matches neither
+// solution: the sphere leaves out the first and makes the second (the plane does the
+// opposite, see TriangleCentresSoddy).
+TEST(SphereTangentCircles, AReplayWhoseAvoidedCircleMatchesNeitherMakesTheSecond) {
+    TSphereCentresRig rig;
+    TVec3 c[3];
+    TanCentres(0.8L, 0.7L, 0.9L, c);
+    const int16_t p[3] = {rig.FreePoint(c[0]), rig.FreePoint(c[1]), rig.FreePoint(c[2])};
+    ASSERT_EQ(rig.Command(TStep(133, {p[0], p[1], p[2], 0})), 0);
+    TFigureModel& m = rig.Fig();
+    const int16_t given[3] = {0, 1, 2};
+    ASSERT_EQ(rig.Command(TanSoddyStep(m, given)), 0);
+    ASSERT_EQ(m.LastCircle(), 4);
+    const Real first = TanCircleOf(m, 3).radius, second = TanCircleOf(m, 4).radius;
+    ASSERT_GT(fabsl(first - second), 1e-3L);
+    TStep& step = rig.history.Steps().back();
+    step.refs[10] = 1;
+    step.refs[11] = 4;
+    step.refs[12] = given[0];
+    rig.Replay();
+    EXPECT_EQ(m.LastCircle(), 3);
+    EXPECT_NEAR(static_cast<double>(TanCircleOf(m, 3).radius), static_cast<double>(second), 1e-12);
+}
+
 // Hostile steps from a document: references outside their tables or the counts of a
 // replay out of range are refused (2 or 6), and the slots a replay claims are bounded
 // (0..8 points, 0..2 circles); nothing is dropped.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/exec/SoddyCircles.h"
 #include "kernel/Random.h"
 
 namespace kv {
@@ -49,6 +50,25 @@ int16_t TPlacementHooks::PlacePointOnHypercycle(TExecContext&, int16_t, Real) {
 int16_t TPlacementHooks::PlacePointOnHorocycle(TExecContext&, int16_t, Real) {
     return 0;
 }
+int16_t TPlacementHooks::GatherSoddyCircles(TExecContext&, TSoddyWork&) {
+    return CodeNotFound;
+}
+int16_t TPlacementHooks::SolveSoddyCircles(TExecContext&, TSoddyWork&) {
+    return CodeCollinear;
+}
+int16_t TPlacementHooks::FindSoddyCircle(const TFigureModel&, const TSoddyCircle&) {
+    return -1;
+}
+bool TPlacementHooks::IsSoddyCircle(const TFigureModel&, int, const TSoddyCircle&) {
+    return false;
+}
+int TPlacementHooks::UnmatchedSoddyCircle(const TSoddyWork&) {
+    return 0;
+}
+int16_t TPlacementHooks::AddSoddyCircle(TExecContext&, const TSoddyCircle&, int16_t, int16_t& centre) {
+    centre = -1;
+    return 0;
+}
 
 int16_t TGeometryHooks::AddPoint3D(TExecContext& ctx, Real x, Real y, Real z, int16_t group, int16_t code) {
     return ctx.model.AddPoint3D(x, y, z, group, code);
@@ -70,7 +90,24 @@ void TGeometryHooks::RotateDilateImages(TExecContext&, int16_t, Real, Real) {}
 void TGeometryHooks::ReflectImagesEuclidean(TExecContext&, int16_t, int16_t) {}
 void TGeometryHooks::ReflectImagesHyperbolic(TExecContext&, int16_t, int16_t) {}
 void TGeometryHooks::ReflectImagesSpherical(TExecContext&, int16_t, int16_t) {}
-int16_t TGeometryHooks::AddImagePoint(TExecContext&, int16_t, int16_t, int16_t, int16_t, bool) {
+int16_t TGeometryHooks::AddImagePoint(TExecContext& ctx, int16_t source, int16_t group, int16_t code,
+                                      int16_t type, bool reuse) {
+    TFigureModel& m = ctx.model;
+    if (source < 0 || source >= MaxPoints) return -1;
+    int16_t image = reuse ? FindImagePoint(m, source) : int16_t{-1};
+    if (image < 0) {
+        const int slot = m.LastPoint() + 1;
+        const bool keep = type == CopySubfigureType() && !ctx.firstExecution && slot < MaxPoints;
+        image = AddImagePointAt(ctx, source, keep ? slot : -1, group, code);
+        if (image < 0) return -1;
+    }
+    Images().imageOf[source] = image;
+    return image;
+}
+int16_t TGeometryHooks::FindImagePoint(const TFigureModel&, int16_t) {
+    return -1;
+}
+int16_t TGeometryHooks::AddImagePointAt(TExecContext&, int16_t, int, int16_t, int16_t) {
     return -1;
 }
 

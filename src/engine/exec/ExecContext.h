@@ -41,6 +41,8 @@ struct TViewBox {
 };
 
 struct TFillRegionList;
+struct TSoddyCircle;
+struct TSoddyWork;
 class TSolidHooks;
 
 // What every geometry (Euclidean plane, hyperbolic plane, sphere, space) offers the
@@ -79,9 +81,11 @@ public:
     virtual void ReflectImagesSpherical(TExecContext& ctx, int16_t a, int16_t b);
     // Makes (or, with reuse, finds) the image of point `source` at its copy, with the
     // group and label code, records it in the map and returns its index; -1 when no
-    // point slot or label is left. The default makes none.
-    virtual int16_t AddImagePoint(TExecContext& ctx, int16_t source, int16_t group, int16_t code,
-                                  int16_t type, bool reuse);
+    // point slot or label is left. A replayed copy of a subfigure puts a new image
+    // where its slot's point stands, so that copies the user moved stay there. The
+    // geometry finds and adds the points (the hooks below); by default it makes none.
+    int16_t AddImagePoint(TExecContext& ctx, int16_t source, int16_t group, int16_t code, int16_t type,
+                          bool reuse);
     // Around the AddImagePoint calls of one transformation: a geometry whose reuse
     // lookup keeps an index of the points builds it here. Nothing by default.
     virtual void BeginImagePoints(const TFigureModel&) {}
@@ -99,6 +103,19 @@ public:
     // Told by such a step once its regions are in the list: an open list of them
     // shows the new ones.
     virtual void FillRegionsChanged() {}
+
+protected:
+    // --- the geometry's side of AddImagePoint ---------------------------------------------
+    // An existing point standing at the copy of `source` that may serve as its image,
+    // -1 when none (the default).
+    virtual int16_t FindImagePoint(const TFigureModel& model, int16_t source);
+    // A new point with the group and label code at the copy of `source`, or, with
+    // slot >= 0, where the point of that slot stands: its index, -1 when none can be
+    // added (the default).
+    virtual int16_t AddImagePointAt(TExecContext& ctx, int16_t source, int slot, int16_t group, int16_t code);
+    // The step type of the copy of a subfigure, whose replay keeps its images where
+    // they stand.
+    virtual int16_t CopySubfigureType() const { return 90; }
 
 private:
     TImageWork images_;
@@ -136,6 +153,29 @@ public:
     // "Aut&oestender": an intersection beyond the drawn ends of a segment or ray
     // still counts, and the line grows to reach it. Off by default.
     virtual bool AutoExtend() const { return false; }
+
+    // --- the Soddy circles (SoddyCircles.h) -------------------------------------------
+    // The three tangent circles of the step: centres of references 0..2; with the
+    // variant flag the shown circles of references 7..9, else the circles about the
+    // centres that touch at the touch points of their incircle. 0, 2 or 6; the default
+    // has none (2).
+    virtual int16_t GatherSoddyCircles(TExecContext& ctx, TSoddyWork& work);
+    // Their two Soddy circles, each marked valid or not: 0, or 129 when the kernel
+    // finds the data degenerate (the default).
+    virtual int16_t SolveSoddyCircles(TExecContext& ctx, TSoddyWork& work);
+    // The first shown circle with the solution's centre and radius, -1 when none.
+    virtual int16_t FindSoddyCircle(const TFigureModel& model, const TSoddyCircle& solution);
+    // Whether circle n (in use or not; -1 none) has the solution's centre and radius.
+    virtual bool IsSoddyCircle(const TFigureModel& model, int n, const TSoddyCircle& solution);
+    // Which solution (0 or 1) a replay leaves out when its step made one circle and the
+    // existing circle it avoided matches neither. The default: the first.
+    virtual int UnmatchedSoddyCircle(const TSoddyWork& work);
+    // The solution's centre and touch points (with the group, next free labels), each
+    // touch point listed on the given circle it touches, and the circle in the style
+    // of references 4..6: 0 and its centre, or the code when a point cannot be added
+    // (the remaining slots claimed). The default adds nothing.
+    virtual int16_t AddSoddyCircle(TExecContext& ctx, const TSoddyCircle& solution, int16_t group,
+                                   int16_t& centre);
 };
 
 // What executors run with besides the figure: the window's evaluator, its seeded

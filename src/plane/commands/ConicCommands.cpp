@@ -19,7 +19,7 @@ void TConicCommands::Register(TCommandTable& table, TModuleOf<TConicCommands> of
 void TConicCommands::CmConic3() {
     if (host_.IsHyperbolic()) return;
     host_.ShowDialog("CONIC3PT", [this] {
-        auto dialog = std::make_unique<TConicDlg>(*this);
+        auto dialog = std::make_unique<TConicDlg>(host_);
         dialog->SetPointCreator([this](int conic, const std::string& coordinate) {
             return CreatePointOnConic(conic, coordinate);
         });
@@ -29,7 +29,7 @@ void TConicCommands::CmConic3() {
 
 void TConicCommands::CmConic5() {
     if (host_.IsHyperbolic()) return;
-    host_.ShowDialog("CONIC5PT", [this] { return std::make_unique<TConicRecDlg>(*this); });
+    host_.ShowDialog("CONIC5PT", [this] { return std::make_unique<TConicRecDlg>(host_); });
 }
 
 TConicDlg* TConicCommands::ConicDialog() const {

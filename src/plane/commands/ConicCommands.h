@@ -4,41 +4,14 @@
 // the document's, and the point placed on a three-point conic by a step.
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <string>
 
-#include "engine/commands/CommandHost.h"
 #include "engine/commands/CommandModule.h"
-#include "kernel/LogFont.h"
+#include "plane/dialogs/ConicDlg.h"
 
 namespace kv {
 
 class TCommandTable;
-class TConicDlg;
-class TConicRecDlg;
-class TConstructionDlgHost;
-class TDlg;
-struct TPlaneModel;
-
-class TConicHost : public virtual TCommandHost {
-public:
-    // The document: its figure and its two conic lists.
-    virtual TPlaneModel& Model() = 0;
-    virtual bool IsHyperbolic() const = 0;
-    // What the construction dialogs share (labels, formulas, the colour picker,
-    // taking back a step, the modified mark).
-    virtual TConstructionDlgHost& DialogHost() = 0;
-    // The font of the lists, and a colour slot's palette colour.
-    virtual TLogFont TableFont() = 0;
-    virtual int16_t SlotColour(int slot) = 0;
-    // The lists changed: the figure layer is drawn again.
-    virtual void ConicsChanged() = 0;
-    // The modeless dialog of the resource: opened (made by `make` the first time),
-    // or the one made so far (nullptr: none).
-    virtual void ShowDialog(const char* resource, const std::function<std::unique_ptr<TDlg>()>& make) = 0;
-    virtual TDlg* Dialog(const char* resource) const = 0;
-};
 
 class TConicCommands {
 public:

@@ -6,27 +6,12 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/commands/CommandHost.h"
 #include "engine/commands/CommandModule.h"
-#include "kernel/LogFont.h"
+#include "plane/dialogs/MarkDlg.h"
 
 namespace kv {
 
 class TCommandTable;
-struct TPlaneModel;
-
-class TMarkHost : public virtual TCommandHost {
-public:
-    // The document: its figure, its marks and their sizes.
-    virtual TPlaneModel& Model() = 0;
-    virtual bool IsHyperbolic() const = 0;
-    // The font of the point labels (the dialog's list and points field).
-    virtual TLogFont LabelFont() = 0;
-    // The marks changed: the figure layer is drawn again and the document marked.
-    virtual void MarksChanged() = 0;
-    // The colour picker a mark dialog may have left open.
-    virtual void HideColourPicker() = 0;
-};
 
 class TMarkCommands {
 public:

@@ -7,7 +7,6 @@
 #include "engine/model/FigureModel.h"
 #include "engine/model/StepTypes.h"
 #include "kernel/Codepage.h"
-#include "plane/commands/ConicCommands.h"
 #include "plane/model/Conics.h"
 #include "platform/CommandTable.h"
 #include "platform/MessageBox.h"
@@ -40,9 +39,8 @@ int16_t ConicColour(TConicHost& host) {
 
 // --- the common part -----------------------------------------------------------------------
 
-TConicListDlg::TConicListDlg(TConicCommands& commands, std::string resourceName)
-    : TConstructionDlg(commands.Host().DialogParent(), commands.Host().DialogHost(), std::move(resourceName)),
-      host_(commands.Host()) {}
+TConicListDlg::TConicListDlg(TConicHost& host, std::string resourceName)
+    : TConstructionDlg(host.DialogParent(), host.DialogHost(), std::move(resourceName)), host_(host) {}
 
 TPlaneModel& TConicListDlg::Model() const {
     return host_.Model();
@@ -111,7 +109,7 @@ void TConicListDlg::CmColour() {
 
 // --- three-point conics --------------------------------------------------------------------
 
-TConicDlg::TConicDlg(TConicCommands& commands) : TConicListDlg(commands, "CONIC3PT") {}
+TConicDlg::TConicDlg(TConicHost& host) : TConicListDlg(host, "CONIC3PT") {}
 
 void TConicDlg::SetupWindow() {
     const TFigureModel& model = Figure();
@@ -227,7 +225,7 @@ void TConicDlg::CmUndo() {
 
 // --- five-point conics ---------------------------------------------------------------------
 
-TConicRecDlg::TConicRecDlg(TConicCommands& commands) : TConicListDlg(commands, "CONIC5PT") {}
+TConicRecDlg::TConicRecDlg(TConicHost& host) : TConicListDlg(host, "CONIC5PT") {}
 
 void TConicRecDlg::SetupWindow() {
     std::string labels;

@@ -6,18 +6,40 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "engine/commands/CommandHost.h"
 #include "engine/dialogs/ConstructionDlgHost.h"
 #include "engine/model/Lookups.h" // CodeDuplicateLabel
 #include "framework/StyleSlots.h" // TableFontSlot
+#include "kernel/LogFont.h"
 #include "kernel/MessageCodes.h"
 
 namespace kv {
 
-class TConicCommands;
-class TConicHost;
+class TDlg;
 struct TPlaneModel;
+
+// What the dialogs and the conics module need of the window.
+class TConicHost : public virtual TCommandHost {
+public:
+    // The document: its figure and its two conic lists.
+    virtual TPlaneModel& Model() = 0;
+    virtual bool IsHyperbolic() const = 0;
+    // What the construction dialogs share (labels, formulas, the colour picker,
+    // taking back a step, the modified mark).
+    virtual TConstructionDlgHost& DialogHost() = 0;
+    // The font of the lists, and a colour slot's palette colour.
+    virtual TLogFont TableFont() = 0;
+    virtual int16_t SlotColour(int slot) = 0;
+    // The lists changed: the figure layer is drawn again.
+    virtual void ConicsChanged() = 0;
+    // The modeless dialog of the resource: opened (made by `make` the first time),
+    // or the one made so far (nullptr: none).
+    virtual void ShowDialog(const char* resource, const std::function<std::unique_ptr<TDlg>()>& make) = 0;
+    virtual TDlg* Dialog(const char* resource) const = 0;
+};
 
 // Control ids of both dialogs.
 inline constexpr int ConicEllipseId = 251;
@@ -41,7 +63,7 @@ inline constexpr int ConicUndoId = 98;
 // What both lists share: the window, choosing an entry, deleting one or all.
 class TConicListDlg : public TConstructionDlg {
 public:
-    TConicListDlg(TConicCommands& commands, std::string resourceName);
+    TConicListDlg(TConicHost& host, std::string resourceName);
     // The list again from the window's (after the document changed).
     void Refill() { FillList(); }
 
@@ -74,7 +96,7 @@ private:
 
 class TConicDlg : public TConicListDlg {
 public:
-    explicit TConicDlg(TConicCommands& commands);
+    explicit TConicDlg(TConicHost& host);
     // What "marcar ponto na coordenada" runs for the chosen conic and the typed
     // coordinate: 0 or the code to show.
     using TPointCreator = std::function<int16_t(int conic, const std::string& coordinate)>;
@@ -102,7 +124,7 @@ private:
 
 class TConicRecDlg : public TConicListDlg {
 public:
-    explicit TConicRecDlg(TConicCommands& commands);
+    explicit TConicRecDlg(TConicHost& host);
 
 protected:
     void SetupWindow() override;

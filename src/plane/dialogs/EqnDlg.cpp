@@ -5,7 +5,6 @@
 #include "engine/ExprText.h"
 #include "engine/model/StepTypes.h"
 #include "kernel/Records.h"
-#include "plane/commands/EquationCommands.h"
 #include "platform/CommandTable.h"
 
 namespace kv {
@@ -26,7 +25,7 @@ template <size_t N> std::array<std::string, N> EditTexts(const TDlg& dlg) {
 
 // --- the dialogs -----------------------------------------------------------------------------
 
-TEquationDlg::TEquationDlg(TEquationCommands& commands, const char* resourceName, int16_t stepType, int forms)
+TEquationDlg::TEquationDlg(TEquationDlgHost& commands, const char* resourceName, int16_t stepType, int forms)
     : TDlg(commands.Host().DialogParent(), resourceName), commands_(commands), stepType_(stepType),
       forms_(forms) {}
 
@@ -68,8 +67,7 @@ void TEquationDlg::Hide() {
     TDlg::Hide();
 }
 
-TEqnLnDlg::TEqnLnDlg(TEquationCommands& commands)
-    : TEquationDlg(commands, "EQNLN", StepTypeLineByEquation, 3) {}
+TEqnLnDlg::TEqnLnDlg(TEquationDlgHost& commands) : TEquationDlg(commands, "EQNLN", StepTypeLineByEquation, 3) {}
 
 void TEqnLnDlg::UpdateLabels() {
     static constexpr const char* Labels[3][4] = {
@@ -90,8 +88,7 @@ void TEqnLnDlg::CmDraw() {
     commands_.CreateLine(EditTexts<4>(*this), Form(), commands_.Host().SlotColour(EqnColourSlot));
 }
 
-TEqnCiDlg::TEqnCiDlg(TEquationCommands& commands)
-    : TEquationDlg(commands, "EQNCI", StepTypeCircleByEquation, 2) {
+TEqnCiDlg::TEqnCiDlg(TEquationDlgHost& commands) : TEquationDlg(commands, "EQNCI", StepTypeCircleByEquation, 2) {
     for (int i = 0; i < 3; ++i)
         SetTextLimit(EqnFirstEditId + i, static_cast<int>(EqnFieldChars));
 }

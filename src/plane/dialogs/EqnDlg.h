@@ -5,14 +5,46 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "engine/commands/CommandHost.h"
 #include "framework/Dialogs.h"
+#include "kernel/LogFont.h"
 
 namespace kv {
 
 class TCommandTable;
-class TEquationCommands;
+class TRandom;
+
+// What the dialogs and the equations module need of the window.
+class TEquationHost : public virtual TCommandHost {
+public:
+    virtual bool IsHyperbolic() const = 0;
+    // The window's generator: the steps keep where their figure's points fall.
+    virtual TRandom& Random() = 0;
+    // What the dialogs show and change: the font of their edits, a colour slot's
+    // palette colour and its editor, taking back the last step of a type.
+    virtual TLogFont TableFont() = 0;
+    virtual int16_t SlotColour(int slot) = 0;
+    virtual void EditColourSlot(int slot) = 0;
+    virtual void HideColourPicker() = 0;
+    virtual void UndoStep(int16_t stepType) = 0;
+    // Opens the modeless dialog of the resource: made by `make` the first time,
+    // shown again later.
+    virtual void ShowDialog(const char* resource, const std::function<std::unique_ptr<TDlg>()>& make) = 0;
+};
+
+// What the dialogs' "desenhar" runs: the equations module's creators, which turn the
+// typed texts into a committed step (0, a code, or a negative value for nothing done).
+class TEquationDlgHost {
+public:
+    virtual ~TEquationDlgHost() = default;
+    virtual TEquationHost& Host() const = 0;
+    virtual int16_t CreateLine(const std::array<std::string, 4>& expressions, int form, int16_t colour) = 0;
+    virtual int16_t CreateCircle(const std::array<std::string, 3>& expressions, int form, int16_t colour) = 0;
+};
 
 // Control ids of both dialogs.
 inline constexpr int EqnFirstEditId = 211;  // 211-214 (211-213 in the circle dialog)
@@ -42,14 +74,14 @@ public:
     void Hide() override;
 
 protected:
-    TEquationDlg(TEquationCommands& commands, const char* resourceName, int16_t stepType, int forms);
+    TEquationDlg(TEquationDlgHost& commands, const char* resourceName, int16_t stepType, int forms);
     void SetupWindow() override;
     void SetupCommands(TCommandTable& table) override;
     void CmCancel() override;
     virtual void UpdateLabels() = 0;
     virtual void CmDraw() = 0;
 
-    TEquationCommands& commands_;
+    TEquationDlgHost& commands_;
 
 private:
     int16_t stepType_;
@@ -58,7 +90,7 @@ private:
 
 class TEqnLnDlg : public TEquationDlg {
 public:
-    explicit TEqnLnDlg(TEquationCommands& commands);
+    explicit TEqnLnDlg(TEquationDlgHost& commands);
 
 protected:
     void UpdateLabels() override;
@@ -67,7 +99,7 @@ protected:
 
 class TEqnCiDlg : public TEquationDlg {
 public:
-    explicit TEqnCiDlg(TEquationCommands& commands);
+    explicit TEqnCiDlg(TEquationDlgHost& commands);
 
 protected:
     void UpdateLabels() override;

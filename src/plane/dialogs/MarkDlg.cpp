@@ -3,7 +3,6 @@
 #include "engine/dialogs/TraceDlg.h"
 #include "kernel/Codepage.h"
 #include "kernel/NumberText.h"
-#include "plane/commands/MarkCommands.h"
 #include "plane/model/Marks.h"
 #include "plane/model/PlaneModel.h"
 #include "platform/CommandTable.h"

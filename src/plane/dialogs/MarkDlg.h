@@ -5,11 +5,27 @@
 
 #include <memory>
 
+#include "engine/commands/CommandHost.h"
 #include "framework/Dialogs.h"
+#include "kernel/LogFont.h"
 
 namespace kv {
 
-class TMarkHost;
+struct TPlaneModel;
+
+// What the dialog and the marks module need of the window.
+class TMarkHost : public virtual TCommandHost {
+public:
+    // The document: its figure, its marks and their sizes.
+    virtual TPlaneModel& Model() = 0;
+    virtual bool IsHyperbolic() const = 0;
+    // The font of the point labels (the dialog's list and points field).
+    virtual TLogFont LabelFont() = 0;
+    // The marks changed: the figure layer is drawn again and the document marked.
+    virtual void MarksChanged() = 0;
+    // The colour picker a mark dialog may have left open.
+    virtual void HideColourPicker() = 0;
+};
 
 // Control ids of "ACCENTS".
 inline constexpr int MarkWhereId = 211;    // "onde": the points

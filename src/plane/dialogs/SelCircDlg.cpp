@@ -1,22 +1,20 @@
 #include "plane/dialogs/SelCircDlg.h"
 
 #include "engine/dialogs/FillDlg.h"
-#include "engine/win/Figr10Win.h"
 #include "kernel/Codepage.h"
 
 namespace kv {
 
-TSelCircDlg::TSelCircDlg(TFigr10Win& window, std::string resourceName, int16_t* circle)
-    : TDlg(&window, std::move(resourceName)), window_(window), circle_(circle) {}
+TSelCircDlg::TSelCircDlg(TSelCircHost& host, std::string resourceName, int16_t* circle)
+    : TDlg(host.DialogParent(), std::move(resourceName)), host_(host), circle_(circle) {}
 
 void TSelCircDlg::SetupWindow() {
-    SetItemFont(SelCircListId, window_.Fonts().logFonts[TableFontSlot]);
+    SetItemFont(SelCircListId, host_.TableFont());
     ListCircles(
-        window_.Figure(),
+        host_.Figure(),
         [this](int circle, std::string& out, bool firstPointOnly, bool withMeasures, bool withEquation) {
             std::string text;
-            const bool inUse =
-                window_.DescribeCircle(circle, text, firstPointOnly, withMeasures, withEquation);
+            const bool inUse = host_.DescribeCircle(circle, text, firstPointOnly, withMeasures, withEquation);
             out += Cp1252ToUtf8(text);
             return inUse;
         },

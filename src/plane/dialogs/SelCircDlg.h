@@ -6,17 +6,30 @@
 #include <string>
 
 #include "framework/Dialogs.h"
-#include "framework/StyleSlots.h" // TableFontSlot
+#include "kernel/LogFont.h"
 
 namespace kv {
 
-class TFigr10Win;
+class TFigureModel;
+
+// What the dialog needs of its window.
+class TSelCircHost {
+public:
+    virtual ~TSelCircHost() = default;
+    virtual TWindow* DialogParent() = 0;
+    virtual const TFigureModel& Figure() const = 0;
+    // The font of the list.
+    virtual TLogFont TableFont() = 0;
+    // The list's line of a circle; false when the circle is not in use.
+    virtual bool DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures,
+                                bool withEquation) = 0;
+};
 
 inline constexpr int SelCircListId = 293;
 
 class TSelCircDlg : public TDlg {
 public:
-    TSelCircDlg(TFigr10Win& window, std::string resourceName, int16_t* circle);
+    TSelCircDlg(TSelCircHost& host, std::string resourceName, int16_t* circle);
 
 protected:
     // One line per circle, in circle order, in the table font.
@@ -26,7 +39,7 @@ protected:
     bool CanClose() override;
 
 private:
-    TFigr10Win& window_;
+    TSelCircHost& host_;
     int16_t* circle_;
 };
 

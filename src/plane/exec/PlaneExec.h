@@ -23,6 +23,7 @@
 
 #include "engine/exec/Dispatch.h"
 #include "engine/exec/ExecContext.h"
+#include "engine/exec/SoddyCircles.h"
 #include "engine/model/FigureModel.h"
 #include "kernel/MessageCodes.h"
 
@@ -125,6 +126,13 @@ int TranslationText(const TExecContext& ctx, int firstNewPoint, int16_t* t);
 TVec2 ArcMidpointTowards(TVec2 c, TVec2 x, TVec2 o);
 
 // --- triangle centres and circles (TriangleCentres.cpp) ----------------------------
+// The plane's Soddy-circle hooks (see TPlacementHooks): the circles in the figure's
+// model coordinates, measured in the window's metric.
+int16_t GatherPlaneSoddyCircles(TExecContext& ctx, TSoddyWork& work);
+int16_t SolvePlaneSoddyCircles(TExecContext& ctx, TSoddyWork& work);
+int16_t FindPlaneSoddyCircle(const TFigureModel& model, const TSoddyCircle& solution);
+bool IsPlaneSoddyCircle(const TFigureModel& model, int n, const TSoddyCircle& solution);
+int16_t AddPlaneSoddyCircle(TExecContext& ctx, const TSoddyCircle& solution, int16_t group, int16_t& centre);
 
 // --- points and lines derived from existing ones, tangents (PlaneConstructions.cpp) ---
 // Renders the step's description from a template; nothing when out is null.

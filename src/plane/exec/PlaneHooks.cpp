@@ -219,22 +219,17 @@ void TPlaneHooks::ReflectImagesEuclidean(TExecContext& ctx, int16_t a, int16_t b
         if (m.selected[i]) ReflectPointInLine(pa, n, &work.copy[i]);
 }
 
-int16_t TPlaneHooks::AddImagePoint(TExecContext& ctx, int16_t source, int16_t group, int16_t code,
-                                   int16_t type, bool reuse) {
+int16_t TPlaneHooks::FindImagePoint(const TFigureModel& model, int16_t source) {
+    const TVec2 p = Images().copy[source];
+    return model.PointNear(p.x, p.y, model.samePointTolerance);
+}
+
+int16_t TPlaneHooks::AddImagePointAt(TExecContext& ctx, int16_t source, int slot, int16_t group,
+                                     int16_t code) {
     TFigureModel& m = ctx.model;
-    if (source < 0 || source >= MaxPoints) return -1;
-    TImageWork& work = Images();
-    TVec2 p = work.copy[source];
-    int16_t image = -1;
-    if (reuse) image = m.PointNear(p.x, p.y, m.samePointTolerance);
-    if (image < 0) {
-        const int slot = m.LastPoint() + 1;
-        if (type == 90 && !ctx.firstExecution && slot < MaxPoints) p = m.points[slot];
-        if (m.AddPoint(p.x, p.y, group, code) < 0) return -1;
-        image = m.LastPoint();
-    }
-    work.imageOf[source] = image;
-    return image;
+    const TVec2 p = slot >= 0 ? m.points[slot] : Images().copy[source];
+    if (m.AddPoint(p.x, p.y, group, code) < 0) return -1;
+    return m.LastPoint();
 }
 
 int16_t TPlaneHooks::PlaceHyperbolicTriangleAAA(TExecContext& ctx) {
@@ -249,11 +244,13 @@ int16_t TPlaneHooks::PlaceHyperbolicTriangleSSS(TExecContext& ctx) {
     return PlaceHypTriangleSSS(ctx);
 }
 
-int16_t TPlaneHooks::PlacePointOnHyperbolicSegment(TExecContext& ctx, int16_t a, int16_t b, int16_t segment, Real t) {
+int16_t TPlaneHooks::PlacePointOnHyperbolicSegment(TExecContext& ctx, int16_t a, int16_t b, int16_t segment,
+                                                   Real t) {
     return PlacePointOnHypSegment(ctx, a, b, segment, t);
 }
 
-int16_t TPlaneHooks::PlacePointOnHyperbolicCircle(TExecContext& ctx, int16_t circle, int16_t point, Real radians) {
+int16_t TPlaneHooks::PlacePointOnHyperbolicCircle(TExecContext& ctx, int16_t circle, int16_t point,
+                                                  Real radians) {
     return PlacePointOnHypCircle(ctx, circle, point, radians);
 }
 
@@ -263,6 +260,31 @@ int16_t TPlaneHooks::PlacePointOnHypercycle(TExecContext& ctx, int16_t n, Real t
 
 int16_t TPlaneHooks::PlacePointOnHorocycle(TExecContext& ctx, int16_t n, Real t) {
     return PlacePointOnHorocycleAt(ctx, n, t);
+}
+
+int16_t TPlaneHooks::GatherSoddyCircles(TExecContext& ctx, TSoddyWork& work) {
+    return GatherPlaneSoddyCircles(ctx, work);
+}
+
+int16_t TPlaneHooks::SolveSoddyCircles(TExecContext& ctx, TSoddyWork& work) {
+    return SolvePlaneSoddyCircles(ctx, work);
+}
+
+int16_t TPlaneHooks::FindSoddyCircle(const TFigureModel& model, const TSoddyCircle& solution) {
+    return FindPlaneSoddyCircle(model, solution);
+}
+
+bool TPlaneHooks::IsSoddyCircle(const TFigureModel& model, int n, const TSoddyCircle& solution) {
+    return IsPlaneSoddyCircle(model, n, solution);
+}
+
+int TPlaneHooks::UnmatchedSoddyCircle(const TSoddyWork& work) {
+    return work.solutions[0].valid ? 1 : 0;
+}
+
+int16_t TPlaneHooks::AddSoddyCircle(TExecContext& ctx, const TSoddyCircle& solution, int16_t group,
+                                    int16_t& centre) {
+    return AddPlaneSoddyCircle(ctx, solution, group, centre);
 }
 
 } // namespace kv

@@ -52,11 +52,6 @@ public:
     // the hyperbolic distance from the centre, and the reflection is in the geodesic
     // through a and b (nothing moves when they coincide), in the window's model.
     void ReflectImagesHyperbolic(TExecContext& ctx, int16_t a, int16_t b) override;
-    // With reuse, a defined point within the figure's same-point tolerance of the copy
-    // in x and in y is the image. A replayed copy of a subfigure (type 90) puts a new
-    // image where its slot's point stands, so that copies the user moved stay there.
-    int16_t AddImagePoint(TExecContext& ctx, int16_t source, int16_t group, int16_t code, int16_t type,
-                          bool reuse) override;
 
     // The hyperbolic placements, in the figure's model.
     int16_t PlaceHyperbolicTriangleAAA(TExecContext& ctx) override;
@@ -64,10 +59,29 @@ public:
     int16_t PlaceHyperbolicTriangleSSS(TExecContext& ctx) override;
     int16_t PlacePointOnHyperbolicSegment(TExecContext& ctx, int16_t a, int16_t b, int16_t segment,
                                           Real t) override;
-    int16_t PlacePointOnHyperbolicCircle(TExecContext& ctx, int16_t circle, int16_t point, Real radians) override;
+    int16_t PlacePointOnHyperbolicCircle(TExecContext& ctx, int16_t circle, int16_t point,
+                                         Real radians) override;
     // Without a window the hypercycle's point is placed without its pixel checks.
     int16_t PlacePointOnHypercycle(TExecContext& ctx, int16_t n, Real t) override;
     int16_t PlacePointOnHorocycle(TExecContext& ctx, int16_t n, Real t) override;
+
+    // The Soddy circles: the given circles as the model draws them; in the hyperbolic
+    // plane a solution is valid when its touch points have a hyperbolic circumcentre.
+    int16_t GatherSoddyCircles(TExecContext& ctx, TSoddyWork& work) override;
+    int16_t SolveSoddyCircles(TExecContext& ctx, TSoddyWork& work) override;
+    int16_t FindSoddyCircle(const TFigureModel& model, const TSoddyCircle& solution) override;
+    bool IsSoddyCircle(const TFigureModel& model, int n, const TSoddyCircle& solution) override;
+    // Neither solution matching, the second is left out when the first is valid.
+    int UnmatchedSoddyCircle(const TSoddyWork& work) override;
+    int16_t AddSoddyCircle(TExecContext& ctx, const TSoddyCircle& solution, int16_t group,
+                           int16_t& centre) override;
+
+protected:
+    // The image: a defined point within the figure's same-point tolerance of the copy
+    // in x and in y, else a new point.
+    int16_t FindImagePoint(const TFigureModel& model, int16_t source) override;
+    int16_t AddImagePointAt(TExecContext& ctx, int16_t source, int slot, int16_t group,
+                            int16_t code) override;
 
 private:
     TViewBox box_;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/exec/BasicSteps.h"
+#include "engine/exec/SoddyCircles.h"
 #include "engine/exec/TriangleText.h"
 #include "engine/model/Lookups.h"
 #include "kernel/LabelCode.h"
@@ -22,8 +23,6 @@ namespace kv {
 namespace {
 
 constexpr Real Pi = 3.141592653589793238462643383279502884L;
-// Tolerance of the tangency and enclosure tests of the Soddy step.
-constexpr Real SoddyTolerance = static_cast<Real>(1e-5);
 // A typed centroid list holds at most one label per character of its text.
 constexpr int CentroidListCapacity = StepTextFieldBytes;
 
@@ -313,22 +312,6 @@ int16_t StepExcircle(TExecContext& ctx, std::string* description) {
 
 // --- tangent circles and Soddy circles --------------------------------------------------------
 
-// References 10..12 of the Soddy step come back from documents: bounded here before
-// they decide how many slots a replay claims.
-struct TSoddyCounts {
-    int circles = 0; // ref 10: 0..2
-    int points = 0;  // ref 11: 0..8
-    int16_t existing = -1;
-};
-
-TSoddyCounts StoredSoddyCounts(const TExecContext& ctx) {
-    TSoddyCounts c;
-    c.circles = std::clamp<int>(ctx.Ref(10), 0, 2);
-    c.points = std::clamp<int>(ctx.Ref(11), 0, 8);
-    c.existing = ctx.CircleRef(12);
-    return c;
-}
-
 // The three circles about the centres of references 0..2: centres c, touch points t
 // (t[i] where circles i and i + 1 touch) and the distances d (d[j] between the two
 // centres other than c[j]), all in model coordinates. 0 or a code.
@@ -400,97 +383,12 @@ int16_t GetSoddyTriangle(TExecContext& ctx, TVec2 c[3], TVec2 t[3], Real d[3]) {
     return 0;
 }
 
-// The Soddy circles of the three circles about references 0..2 (circles in 7..9).
-// `created` receives the centre of each circle made, -1 where none was.
-int16_t RunSoddy(TExecContext& ctx, int16_t created[2]) {
-    TFigureModel& m = ctx.model;
-    created[0] = created[1] = -1;
-    const TSoddyCounts stored = StoredSoddyCounts(ctx);
-    const auto fail = [&](int16_t code) {
-        return ctx.firstExecution ? code : ReserveAndFail(m, code, stored.points, 0, stored.circles);
-    };
-    TVec2 c[3], t[3];
-    Real d[3];
-    if (const int16_t code = GetSoddyTriangle(ctx, c, t, d)) return fail(code);
-    if (ctx.firstExecution && std::min({d[0], d[1], d[2]}) < Eps) return fail(CodeCoincident);
-    const TVec2 centres[2] = {c[0], c[1]}, touches[2] = {t[0], t[1]};
-    TVec2 sol[2][4];
-    if (!Vec2SoddyCircles(centres, touches, d, sol[0], sol[1])) return fail(CodeCollinear);
-    bool valid[2] = {true, true};
-    if (m.IsHyperbolic())
-        for (auto& s : sol)
-            valid[&s - sol] = HypCircumcenter(m.hypModel, s[1], s[2], s[3], s[0]) != 0;
-
-    int count = stored.circles;
-    int16_t existing = stored.existing;
-    if (ctx.firstExecution) {
-        if (!valid[0] || !valid[1]) return fail(CodeTooFewCircles);
-        count = 2;
-        existing = -1;
-        for (int k = 1; k >= 0; --k) {
-            const int16_t found = FindCircleByCentreRadius(m, sol[k][0], sol[k][1]);
-            if (found >= 0) {
-                --count;
-                existing = found;
-            }
-        }
-        if (count == 0) return fail(CodeNothingToDo);
-        ctx.step.refs[10] = static_cast<int16_t>(count);
-        ctx.step.refs[11] = static_cast<int16_t>(4 * count);
-        ctx.step.refs[12] = existing;
-    }
-    bool exists[2] = {false, false};
-    if (count < 2) {
-        const auto matches = [&](const TVec2* s) {
-            if (existing < 0) return false;
-            const TCircleRec& e = m.circles[existing];
-            if (!m.IsPointIndex(e.centre) || !m.IsPointIndex(e.points[0])) return false;
-            const TVec2 ec = m.points[e.centre];
-            return Distance(m, s[0], ec) < SoddyTolerance &&
-                   fabsl(Distance(m, s[0], s[1]) - Distance(m, ec, m.points[e.points[0]])) < SoddyTolerance;
-        };
-        if (matches(sol[0]))
-            exists[0] = true;
-        else if (matches(sol[1]) || valid[0])
-            exists[1] = true;
-        else
-            exists[0] = true;
-        // A stored count of none makes nothing.
-        if (count <= 0) exists[0] = exists[1] = true;
-    }
-    int toMake = 0;
-    for (int k = 0; k < 2; ++k)
-        toMake += !exists[k];
-    if (!Fits(m, 4 * toMake, toMake)) return fail(CodeNoRoom);
-    int16_t group;
-    {
-        int16_t centre[3] = {ctx.Ref(0), ctx.Ref(1), ctx.Ref(2)};
-        group = GroupRule(m, centre, 3);
-    }
-    for (int k = 0; k < 2; ++k) {
-        if (exists[k]) continue;
-        if (!valid[k]) {
-            m.ReserveObjects(4, 0, 1, 0, 0);
-            continue;
-        }
-        if (!AddPoints(m, sol[k], 4, group, 1)) return CodeNoRoom;
-        const int16_t centre = static_cast<int16_t>(m.LastPoint() - 3);
-        // Touch points 1, 2, 3 lie on the circles about the second, first and third centre.
-        AddPointToCircle(m, static_cast<int16_t>(centre + 1), ctx.Ref(8));
-        AddPointToCircle(m, static_cast<int16_t>(centre + 2), ctx.Ref(7));
-        AddPointToCircle(m, static_cast<int16_t>(centre + 3), ctx.Ref(9));
-        NewCircle(ctx, 4, centre, centre + 1, centre + 2, centre + 3);
-        created[k] = centre;
-    }
-    return 0;
+TVec3 Lift(TVec2 v) {
+    return TVec3(v.x, v.y, 0);
 }
 
-int16_t StepSoddyCircles(TExecContext& ctx, std::string* description) {
-    int16_t created[2];
-    const int16_t code = RunSoddy(ctx, created);
-    if (code) return code;
-    DescribeSoddyCircles(ctx, description, created);
-    return 0;
+TVec2 Flat(const TVec3& v) {
+    return TVec2(v.x, v.y);
 }
 
 int16_t StepTangentCircles(TExecContext& ctx, std::string* description) {
@@ -530,7 +428,7 @@ int16_t StepTangentCircles(TExecContext& ctx, std::string* description) {
         // The Soddy part reads the centres and the three new circles of this step.
         const uint8_t variant = ctx.step.variant;
         ctx.step.variant = 0;
-        code = RunSoddy(ctx, created);
+        code = RunSoddyCircles(ctx, created);
         ctx.step.variant = variant;
     }
     const int16_t touch[3] = {first, static_cast<int16_t>(first + 1), static_cast<int16_t>(first + 2)};
@@ -541,13 +439,74 @@ int16_t StepTangentCircles(TExecContext& ctx, std::string* description) {
 constexpr TExecutorRow Rows[] = {
     {107, ExecLevelFigrC2Win, &StepIncentre},     {108, ExecLevelFigrC2Win, &StepCentroid},
     {124, ExecLevelFigrC2Win, &StepCircumcentre}, {125, ExecLevelFigrC2Win, &StepFermatPoint},
-    {126, ExecLevelFigrC2Win, &StepBrocardPoint}, {127, ExecLevelFigrC2Win, &StepSoddyCircles},
+    {126, ExecLevelFigrC2Win, &StepBrocardPoint}, {127, ExecLevelFigrC2Win, &kv::StepSoddyCircles},
     {128, ExecLevelFigrC2Win, &StepOrthocentre},  {131, ExecLevelFigrC2Win, &StepCircumcircle},
     {132, ExecLevelFigrC2Win, &StepIncircle},     {133, ExecLevelFigrC2Win, &StepTangentCircles},
     {134, ExecLevelFigrC2Win, &StepExcircle},
 };
 
 } // namespace
+
+int16_t GatherPlaneSoddyCircles(TExecContext& ctx, TSoddyWork& work) {
+    TVec2 c[3], t[3];
+    Real d[3];
+    if (const int16_t code = GetSoddyTriangle(ctx, c, t, d)) return code;
+    for (int i = 0; i < 3; ++i) {
+        work.centres[i] = Lift(c[i]);
+        work.touch[i] = Lift(t[i]);
+        work.distances[i] = d[i];
+    }
+    return 0;
+}
+
+int16_t SolvePlaneSoddyCircles(TExecContext& ctx, TSoddyWork& work) {
+    const TFigureModel& m = ctx.model;
+    const TVec2 centres[2] = {Flat(work.centres[0]), Flat(work.centres[1])};
+    const TVec2 touches[2] = {Flat(work.touch[0]), Flat(work.touch[1])};
+    TVec2 sol[2][4];
+    if (!Vec2SoddyCircles(centres, touches, work.distances, sol[0], sol[1])) return CodeCollinear;
+    for (int k = 0; k < 2; ++k) {
+        // In the hyperbolic plane the circle's own centre is the hyperbolic
+        // circumcentre of its touch points; a model circle without one is no circle.
+        TSoddyCircle& out = work.solutions[k];
+        out.valid =
+            !m.IsHyperbolic() || HypCircumcenter(m.hypModel, sol[k][1], sol[k][2], sol[k][3], sol[k][0]);
+        for (int i = 0; i < 4; ++i)
+            out.p[i] = Lift(sol[k][i]);
+    }
+    return 0;
+}
+
+int16_t FindPlaneSoddyCircle(const TFigureModel& model, const TSoddyCircle& solution) {
+    return FindCircleByCentreRadius(model, Flat(solution.p[0]), Flat(solution.p[1]));
+}
+
+bool IsPlaneSoddyCircle(const TFigureModel& model, int n, const TSoddyCircle& solution) {
+    if (!model.IsCircleIndex(n)) return false;
+    const TCircleRec& e = model.circles[n];
+    if (!model.IsPointIndex(e.centre) || !model.IsPointIndex(e.points[0])) return false;
+    const TVec2 centre = Flat(solution.p[0]), ec = model.points[e.centre];
+    return Distance(model, centre, ec) < SoddyTolerance &&
+           fabsl(Distance(model, centre, Flat(solution.p[1])) -
+                 Distance(model, ec, model.points[e.points[0]])) < SoddyTolerance;
+}
+
+int16_t AddPlaneSoddyCircle(TExecContext& ctx, const TSoddyCircle& solution, int16_t group, int16_t& centre) {
+    TFigureModel& m = ctx.model;
+    centre = -1;
+    TVec2 p[4];
+    for (int i = 0; i < 4; ++i)
+        p[i] = Flat(solution.p[i]);
+    if (!AddPoints(m, p, 4, group, 1)) return CodeNoRoom;
+    const int16_t first = static_cast<int16_t>(m.LastPoint() - 3);
+    // Touch points 1, 2, 3 lie on the circles about the second, first and third centre.
+    AddPointToCircle(m, static_cast<int16_t>(first + 1), ctx.Ref(8));
+    AddPointToCircle(m, static_cast<int16_t>(first + 2), ctx.Ref(7));
+    AddPointToCircle(m, static_cast<int16_t>(first + 3), ctx.Ref(9));
+    NewCircle(ctx, 4, first, first + 1, first + 2, first + 3);
+    centre = first;
+    return 0;
+}
 
 std::span<const TExecutorRow> TriangleCentreRows() {
     return Rows;

@@ -38,24 +38,19 @@ void TSolidHooks::BeginImages(const TFigureModel& model) {
     gridActive_ = true;
 }
 
-int16_t TSolidHooks::AddImagePoint(TExecContext& ctx, int16_t source, int16_t group, int16_t code,
-                                   int16_t type, bool reuse) {
+int16_t TSolidHooks::FindImagePoint(const TFigureModel& model, int16_t source) {
+    if (model.points3.empty()) return -1;
+    return ReusedPointNear(model, Images3D().copy3[source], false);
+}
+
+int16_t TSolidHooks::AddImagePointAt(TExecContext& ctx, int16_t source, int slot, int16_t group,
+                                     int16_t code) {
     TFigureModel& m = ctx.model;
-    if (source < 0 || source >= MaxPoints || m.points3.empty()) return -1;
-    TImageWork& work = Images3D();
-    TVec3 p = work.copy3[source];
-    int16_t image = -1;
-    if (reuse) image = ReusedPointNear(m, p, false);
-    if (image < 0) {
-        const int slot = m.LastPoint() + 1;
-        // A subfigure copy's replay keeps the positions its images first got.
-        if (type == StepTypeCopySubfigure3D && !ctx.firstExecution && slot < MaxPoints) p = m.points3[slot];
-        if (AddPoint3D(ctx, p.x, p.y, p.z, group, code) < 0) return -1;
-        image = m.LastPoint();
-        ImagePointAdded(m, image);
-    }
-    work.imageOf[source] = image;
-    m.imageFlags[image] = 1;
+    if (m.points3.empty()) return -1;
+    const TVec3 p = slot >= 0 ? m.points3[slot] : Images3D().copy3[source];
+    if (AddPoint3D(ctx, p.x, p.y, p.z, group, code) < 0) return -1;
+    const int16_t image = m.LastPoint();
+    ImagePointAdded(m, image);
     return image;
 }
 

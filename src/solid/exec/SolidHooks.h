@@ -59,13 +59,6 @@ public:
     // outside them by a scan.
     void BeginImages(const TFigureModel& model);
     void EndImages() { gridActive_ = false; }
-    // With reuse, an existing point (defined or not) within the figure's same-point
-    // tolerance of the copy, the lowest such index; otherwise a new 3-D point at the
-    // copy with the group and label code (a replayed copy of a subfigure, type 390,
-    // takes the position its slot already holds). Records the image in the map; -1
-    // when no point slot or label is left.
-    int16_t AddImagePoint(TExecContext& ctx, int16_t source, int16_t group, int16_t code, int16_t type,
-                          bool reuse) override;
 
     // The engine's image steps bracket their images with these: the grid answers.
     void BeginImagePoints(const TFigureModel& model) override { BeginImages(model); }
@@ -78,6 +71,13 @@ public:
     }
 
 protected:
+    // The image (AddImagePoint): an existing point (defined or not) within the figure's
+    // same-point tolerance of the copy, the lowest such index; otherwise a new 3-D point.
+    // The copy of a subfigure is type 390.
+    int16_t FindImagePoint(const TFigureModel& model, int16_t source) override;
+    int16_t AddImagePointAt(TExecContext& ctx, int16_t source, int slot, int16_t group,
+                            int16_t code) override;
+    int16_t CopySubfigureType() const override { return 390; }
     // The reuse lookup of AddImagePoint: the lowest point within the figure's
     // same-point tolerance of p (only defined ones with definedOnly), from the grid
     // between BeginImages and EndImages, else from a scan; -1 when none.

@@ -133,10 +133,12 @@ int16_t CreateImagesOfSelection(TExecContext& ctx, int16_t type, bool reuse, int
             break;
         }
         const int16_t label = ImageLabelCode(m, m.attrs[j].labelCode, work.alwaysNextLabel);
-        if (hooks->AddImagePoint(ctx, static_cast<int16_t>(j), group, label, type, reuse) < 0) {
+        const int16_t image = hooks->AddImagePoint(ctx, static_cast<int16_t>(j), group, label, type, reuse);
+        if (image < 0) {
             code = CodeNoRoom;
             break;
         }
+        m.imageFlags[image] = 1;
     }
     hooks->EndImages();
 

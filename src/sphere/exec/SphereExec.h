@@ -101,6 +101,13 @@ int16_t GatherTangentCircles(TExecContext& ctx, TVec3 centres[3], TVec3 touch[4]
 // The first shown circle whose centre lies within the tolerance of `centre` and
 // whose radius differs from the distance centre-point by less than it; -1 when none.
 int16_t FindEqualCircle(const TFigureModel& model, TVec3 centre, TVec3 point);
+// The sphere's Soddy-circle hooks (see TPlacementHooks), over GatherTangentCircles,
+// SphSoddyCircles and FindEqualCircle.
+int16_t GatherSphereSoddyCircles(TExecContext& ctx, TSoddyWork& work);
+int16_t SolveSphereSoddyCircles(TExecContext& ctx, TSoddyWork& work);
+int16_t FindSphereSoddyCircle(const TFigureModel& model, const TSoddyCircle& solution);
+bool IsSphereSoddyCircle(const TFigureModel& model, int n, const TSoddyCircle& solution);
+int16_t AddSphereSoddyCircle(TExecContext& ctx, const TSoddyCircle& solution, int16_t group, int16_t& centre);
 
 // --- executor rows of each topic (joined by SphereExecutorRows) ----------------------
 // Circles by centre and radius, arcs, crossings and the incentre (SphereCircleSteps.cpp).

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/exec/BasicSteps.h"
+#include "engine/exec/SoddyCircles.h"
 #include "engine/exec/Transform.h"
 #include "engine/exec/TriangleText.h"
 #include "engine/model/Lookups.h"
@@ -207,17 +208,6 @@ int16_t SphStepExcircle(TExecContext& ctx, std::string* description) {
 
 // --- tangent circles and Soddy circles ---------------------------------------------------
 
-// References 10 and 11 of a Soddy step come back from documents: bounded here before
-// they decide how many slots a replay claims.
-struct TSphSoddyCounts {
-    int circles = 0; // ref 10: 0..2
-    int points = 0;  // ref 11: 0..8
-};
-
-TSphSoddyCounts SphStoredSoddyCounts(const TExecContext& ctx) {
-    return {std::clamp<int>(ctx.Ref(10), 0, 2), std::clamp<int>(ctx.Ref(11), 0, 8)};
-}
-
 // Circle i's centre and radius (from its first listed point); false when either
 // point is not defined.
 bool SphCircleOf(const TFigureModel& m, int i, TVec3& centre, Real& radius) {
@@ -235,77 +225,6 @@ bool SphSameCircle(const TFigureModel& m, int n, const TVec3 s[4]) {
     if (!m.IsCircleIndex(n) || !SphCircleOf(m, n, centre, radius)) return false;
     return SphDistance(s[0], centre) < SphTangencyTolerance &&
            fabsl(SphDistance(s[0], s[1]) - radius) < SphTangencyTolerance;
-}
-
-// The Soddy circles of the three circles about references 0..2 (circles in 7..9).
-// `created` receives the centre of each circle made, -1 where none was. A failure
-// in a replay claims the slots the first execution recorded in references 10, 11.
-int16_t SphRunSoddy(TExecContext& ctx, int16_t created[2]) {
-    TFigureModel& m = ctx.model;
-    created[0] = created[1] = -1;
-    const TSphSoddyCounts stored = SphStoredSoddyCounts(ctx);
-    const auto fail = [&](int16_t code) {
-        if (!ctx.firstExecution) m.ReserveObjects(stored.points, 0, stored.circles, 0, 0);
-        return code;
-    };
-    TVec3 c[3], t[4];
-    Real d[3];
-    int16_t group;
-    if (const int16_t code = GatherTangentCircles(ctx, c, t, d, group)) return fail(code);
-    if (std::min({d[0], d[1], d[2]}) < Eps) return fail(CodeCoincident);
-    TVec3 sol[2][4];
-    if (SphSoddyCircles(c, t + 1, sol[0], sol[1]) != 0) return fail(CodeCollinear);
-
-    int count = stored.circles;
-    int16_t existing = ctx.CircleRef(12);
-    if (ctx.firstExecution) {
-        count = 2;
-        existing = FindEqualCircle(m, sol[0][0], sol[0][1]);
-        if (existing >= 0) count = 1;
-        const int16_t other = FindEqualCircle(m, sol[1][0], sol[1][1]);
-        if (other >= 0) {
-            --count;
-            if (existing < 0) existing = other;
-        }
-        ctx.step.refs[10] = static_cast<int16_t>(count);
-        ctx.step.refs[11] = static_cast<int16_t>(4 * count);
-        ctx.step.refs[12] = existing;
-        if (count == 0) return CodeNothingToDo;
-    }
-    bool skip[2] = {false, false};
-    if (count <= 0) {
-        skip[0] = skip[1] = true;
-    } else if (count == 1) {
-        if (SphSameCircle(m, existing, sol[0]))
-            skip[0] = true;
-        else if (SphSameCircle(m, existing, sol[1]))
-            skip[1] = true;
-        else
-            skip[0] = true;
-    }
-    if (!SphFits(m, 4 * count, count)) return fail(CodeNoRoom);
-    const int16_t centres[3] = {ctx.Ref(0), ctx.Ref(1), ctx.Ref(2)};
-    const int16_t pointGroup = GroupRule(m, centres, 3);
-    for (int k = 0; k < 2; ++k) {
-        if (skip[k]) continue;
-        if (!SphAddPoints(ctx, sol[k], 4, pointGroup, 1)) return CodeOutOfLabels;
-        const int16_t centre = static_cast<int16_t>(m.LastPoint() - 3);
-        // Touch points 1, 2, 3 lie on the circles about the first, third and second centre.
-        AddPointToCircle(m, static_cast<int16_t>(centre + 1), ctx.Ref(7));
-        AddPointToCircle(m, static_cast<int16_t>(centre + 2), ctx.Ref(9));
-        AddPointToCircle(m, static_cast<int16_t>(centre + 3), ctx.Ref(8));
-        SphNewCircle(ctx, 4, centre, centre + 1, centre + 2, centre + 3);
-        created[k] = centre;
-    }
-    return 0;
-}
-
-int16_t SphStepSoddyCircles(TExecContext& ctx, std::string* description) {
-    int16_t created[2];
-    const int16_t code = SphRunSoddy(ctx, created);
-    if (code) return code;
-    DescribeSoddyCircles(ctx, description, created);
-    return 0;
 }
 
 // Three circles about the centres of references 0..2, touching pairwise at the touch
@@ -328,8 +247,7 @@ int16_t SphStepTangentCircles(TExecContext& ctx, std::string* description) {
     }
     if (code) {
         // The Soddy part's slots as its first execution recorded them (none before).
-        const TSphSoddyCounts stored =
-            soddy && !ctx.firstExecution ? SphStoredSoddyCounts(ctx) : TSphSoddyCounts{};
+        const TSoddyCounts stored = soddy && !ctx.firstExecution ? StoredSoddyCounts(ctx) : TSoddyCounts{};
         m.ReserveObjects(3 + stored.points, 0, 3 + stored.circles, 0, 0);
         return code;
     }
@@ -354,7 +272,7 @@ int16_t SphStepTangentCircles(TExecContext& ctx, std::string* description) {
         // The Soddy part reads the centres and the three new circles of this step.
         const uint8_t variant = ctx.step.variant;
         ctx.step.variant = 0;
-        soddyCode = SphRunSoddy(ctx, created);
+        soddyCode = RunSoddyCircles(ctx, created);
         ctx.step.variant = variant;
     }
     DescribeTangentCircles(ctx, description, p, firstListed, TriangleTextNoStyle,
@@ -363,7 +281,7 @@ int16_t SphStepTangentCircles(TExecContext& ctx, std::string* description) {
 }
 
 constexpr TExecutorRow SphTriangleRowTable[] = {
-    {124, ExecLevelFigrSWin, &SphStepCircumcentre}, {127, ExecLevelFigrSWin, &SphStepSoddyCircles},
+    {124, ExecLevelFigrSWin, &SphStepCircumcentre}, {127, ExecLevelFigrSWin, &StepSoddyCircles},
     {128, ExecLevelFigrSWin, &SphStepOrthocentre},  {131, ExecLevelFigrSWin, &SphStepCircumcircle},
     {132, ExecLevelFigrSWin, &SphStepIncircle},     {133, ExecLevelFigrSWin, &SphStepTangentCircles},
     {134, ExecLevelFigrSWin, &SphStepExcircle},
@@ -435,6 +353,43 @@ int16_t FindEqualCircle(const TFigureModel& model, TVec3 centre, TVec3 point) {
             return static_cast<int16_t>(i);
     }
     return -1;
+}
+
+int16_t GatherSphereSoddyCircles(TExecContext& ctx, TSoddyWork& work) {
+    int16_t group;
+    return GatherTangentCircles(ctx, work.centres, work.touch, work.distances, group);
+}
+
+int16_t SolveSphereSoddyCircles(TExecContext&, TSoddyWork& work) {
+    TVec3 sol[2][4];
+    if (SphSoddyCircles(work.centres, work.touch + 1, sol[0], sol[1]) != 0) return CodeCollinear;
+    for (int k = 0; k < 2; ++k)
+        for (int i = 0; i < 4; ++i)
+            work.solutions[k].p[i] = sol[k][i];
+    return 0;
+}
+
+int16_t FindSphereSoddyCircle(const TFigureModel& model, const TSoddyCircle& solution) {
+    return FindEqualCircle(model, solution.p[0], solution.p[1]);
+}
+
+bool IsSphereSoddyCircle(const TFigureModel& model, int n, const TSoddyCircle& solution) {
+    return SphSameCircle(model, n, solution.p);
+}
+
+int16_t AddSphereSoddyCircle(TExecContext& ctx, const TSoddyCircle& solution, int16_t group,
+                             int16_t& centre) {
+    TFigureModel& m = ctx.model;
+    centre = -1;
+    if (!SphAddPoints(ctx, solution.p, 4, group, 1)) return CodeOutOfLabels;
+    const int16_t first = static_cast<int16_t>(m.LastPoint() - 3);
+    // Touch points 1, 2, 3 lie on the circles about the first, third and second centre.
+    AddPointToCircle(m, static_cast<int16_t>(first + 1), ctx.Ref(7));
+    AddPointToCircle(m, static_cast<int16_t>(first + 2), ctx.Ref(9));
+    AddPointToCircle(m, static_cast<int16_t>(first + 3), ctx.Ref(8));
+    SphNewCircle(ctx, 4, first, first + 1, first + 2, first + 3);
+    centre = first;
+    return 0;
 }
 
 std::span<const TExecutorRow> SphereTriangleRows() {

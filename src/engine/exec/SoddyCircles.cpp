@@ -1,0 +1,90 @@
+#include "engine/exec/SoddyCircles.h"
+
+#include <algorithm>
+
+#include "engine/exec/TriangleText.h"
+#include "kernel/Capacities.h"
+#include "kernel/Vec2.h"
+
+namespace kv {
+
+TSoddyCounts StoredSoddyCounts(const TExecContext& ctx) {
+    TSoddyCounts c;
+    c.circles = std::clamp<int>(ctx.Ref(10), 0, 2);
+    c.points = std::clamp<int>(ctx.Ref(11), 0, 8);
+    c.existing = ctx.CircleRef(12);
+    return c;
+}
+
+int16_t RunSoddyCircles(TExecContext& ctx, int16_t created[2]) {
+    TFigureModel& m = ctx.model;
+    TPlacementHooks& geometry = ctx.Placements();
+    created[0] = created[1] = -1;
+    const TSoddyCounts stored = StoredSoddyCounts(ctx);
+    const auto fail = [&](int16_t code) {
+        if (!ctx.firstExecution) m.ReserveObjects(stored.points, 0, stored.circles, 0, 0);
+        return code;
+    };
+    TSoddyWork work;
+    if (const int16_t code = geometry.GatherSoddyCircles(ctx, work)) return fail(code);
+    // Centres that came together later still replay: the kernel answers for them.
+    if (ctx.firstExecution && std::min({work.distances[0], work.distances[1], work.distances[2]}) < Eps)
+        return fail(CodeCoincident);
+    if (const int16_t code = geometry.SolveSoddyCircles(ctx, work)) return fail(code);
+    const TSoddyCircle* sol = work.solutions;
+
+    int count = stored.circles;
+    int16_t existing = stored.existing;
+    if (ctx.firstExecution) {
+        if (!sol[0].valid || !sol[1].valid) return fail(CodeTooFewCircles);
+        // The first solution's circle is the one remembered when both exist.
+        count = 2;
+        existing = -1;
+        for (int k = 1; k >= 0; --k) {
+            const int16_t found = geometry.FindSoddyCircle(m, sol[k]);
+            if (found >= 0) {
+                --count;
+                existing = found;
+            }
+        }
+        ctx.step.refs[10] = static_cast<int16_t>(count);
+        ctx.step.refs[11] = static_cast<int16_t>(4 * count);
+        ctx.step.refs[12] = existing;
+        if (count == 0) return CodeNothingToDo;
+    }
+    bool skip[2] = {false, false};
+    if (count <= 0) {
+        skip[0] = skip[1] = true;
+    } else if (count == 1) {
+        if (geometry.IsSoddyCircle(m, existing, sol[0]))
+            skip[0] = true;
+        else if (geometry.IsSoddyCircle(m, existing, sol[1]))
+            skip[1] = true;
+        else
+            skip[geometry.UnmatchedSoddyCircle(work) == 0 ? 0 : 1] = true;
+    }
+    const int toMake = !skip[0] + !skip[1];
+    if (m.LastPoint() + 4 * toMake > MaxPoints - 1 || m.LastCircle() + toMake > m.CircleCap())
+        return fail(CodeNoRoom);
+    const int16_t centres[3] = {ctx.Ref(0), ctx.Ref(1), ctx.Ref(2)};
+    const int16_t group = GroupRule(m, centres, 3);
+    for (int k = 0; k < 2; ++k) {
+        if (skip[k]) continue;
+        if (!sol[k].valid) {
+            m.ReserveObjects(4, 0, 1, 0, 0);
+            continue;
+        }
+        if (const int16_t code = geometry.AddSoddyCircle(ctx, sol[k], group, created[k])) return code;
+    }
+    return 0;
+}
+
+int16_t StepSoddyCircles(TExecContext& ctx, std::string* description) {
+    int16_t created[2];
+    const int16_t code = RunSoddyCircles(ctx, created);
+    if (code) return code;
+    DescribeSoddyCircles(ctx, description, created);
+    return 0;
+}
+
+} // namespace kv
