@@ -54,7 +54,7 @@ protected:
     // tolerance of the copy (unlike the solid's, an undefined point is never taken: its
     // position is stale). The copy of a subfigure is type 90, as in the plane.
     int16_t FindImagePoint(const TFigureModel& model, int16_t source) override;
-    int16_t CopySubfigureType() const override { return 90; }
+    int16_t CopySubfigureType() const override { return StepTypeCopySubfigure; }
 
 private:
     // The unit direction of the observer, about which new figures are drawn.

@@ -15,6 +15,7 @@
 #include "engine/exec/Dispatch.h"
 #include "engine/exec/ImageWork.h"
 #include "engine/model/FigureModel.h"
+#include "engine/model/StepTypes.h"
 #include "kernel/MessageCodes.h"
 #include "kernel/Records.h"
 
@@ -115,7 +116,7 @@ protected:
     virtual int16_t AddImagePointAt(TExecContext& ctx, int16_t source, int slot, int16_t group, int16_t code);
     // The step type of the copy of a subfigure, whose replay keeps its images where
     // they stand.
-    virtual int16_t CopySubfigureType() const { return 90; }
+    virtual int16_t CopySubfigureType() const { return StepTypeCopySubfigure; }
 
 private:
     TImageWork images_;

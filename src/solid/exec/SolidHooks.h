@@ -77,7 +77,7 @@ protected:
     int16_t FindImagePoint(const TFigureModel& model, int16_t source) override;
     int16_t AddImagePointAt(TExecContext& ctx, int16_t source, int slot, int16_t group,
                             int16_t code) override;
-    int16_t CopySubfigureType() const override { return 390; }
+    int16_t CopySubfigureType() const override { return StepTypeCopySubfigure3D; }
     // The reuse lookup of AddImagePoint: the lowest point within the figure's
     // same-point tolerance of p (only defined ones with definedOnly), from the grid
     // between BeginImages and EndImages, else from a scan; -1 when none.
