@@ -30,25 +30,6 @@ public:
     }
 };
 
-// Non-ASCII bytes that all form complete UTF-8 sequences (the structure only).
-bool LooksLikeUtf8(std::string_view text) {
-    bool wide = false;
-    for (size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const size_t n = c < 0x80                ? 1
-                         : c >= 0xC2 && c < 0xE0 ? 2
-                         : c >= 0xE0 && c < 0xF0 ? 3
-                         : c >= 0xF0 && c < 0xF5 ? 4
-                                                 : 0;
-        if (n == 0 || i + n > text.size()) return false;
-        for (size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-        wide = wide || n > 1;
-        i += n;
-    }
-    return wide;
-}
-
 TFuzzTextWin* window = nullptr;
 TFuzzTextWin* scratch = nullptr;
 
@@ -89,9 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(std::string(bytes.begin(), bytes.end()) == window->Buffer() + std::string(1, '\0'));
     FUZZ_CHECK(window->Buffer().size() >= text.size());
     FUZZ_CHECK(scratch->Load(saved) == 0);
-    // Windows-1252 bytes that happen to spell UTF-8 are read as UTF-8 again: that
-    // guess aside, the text comes back whole.
-    if (!LooksLikeUtf8(window->Buffer())) FUZZ_CHECK(scratch->Buffer() == window->Buffer());
+    // Our own file comes back whole, also where its bytes happen to spell UTF-8.
+    FUZZ_CHECK(scratch->Buffer() == window->Buffer());
     ScriptedInteraction()->Clear();
     return 0;
 }

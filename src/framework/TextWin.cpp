@@ -238,9 +238,15 @@ int TTextWin::ReadBody(TDocumentModel&) {
         SetOpenRefusal(LoadString(NotTextString));
         return CodeCannotOpen;
     }
-    raw = raw.substr(0, std::min(raw.find('\0'), raw.size())); // our own files end with a zero byte
+    // Our own files end with a zero byte after Windows-1252 text: they open as written,
+    // never through the UTF-8 guess (their bytes may happen to spell UTF-8).
+    const size_t zero = raw.find('\0');
+    const bool ours = zero != std::string_view::npos;
+    raw = raw.substr(0, std::min(zero, raw.size()));
     int lost = 0;
-    std::string text = bytes->size() > MostBytes ? std::string() : DecodeTextFile(raw, &lost);
+    std::string text = bytes->size() > MostBytes ? std::string()
+                       : ours                    ? std::string(raw)
+                                                 : DecodeTextFile(raw, &lost);
     if (bytes->size() > MostBytes || EditorLength(text) > static_cast<size_t>(TextLimit)) {
         std::string why = LoadString(TooLongString);
         if (size_t at = why.find("%d"); at != std::string::npos)

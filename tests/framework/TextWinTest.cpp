@@ -375,6 +375,32 @@ TEST(TextWin, SavesTheTextWithExactlyOneZeroByte) {
     EXPECT_EQ(ReadBytes(path + ".txt"), std::string("!linha 1\r\nma\xe7\xe3\r\nfim\0", 20));
 }
 
+// A saved text opens as it was saved, also where its Windows-1252 bytes happen to
+// spell UTF-8 (whole, or cut off at the end): the zero byte at its end says it is ours.
+TEST(TextWin, ASavedTextOpensAsItWasSavedWhereItsBytesSpellUtf8) {
+    QTemporaryDir dir;
+    int n = 0;
+    std::string path;
+    for (const std::string& text : {std::string("\xc3\xa7"), std::string("\xd0\x90\xd0"),
+                                    std::string("a\xc3\xa7\xc3"), std::string("\xe2\x82\xac")}) {
+        path = (dir.path() + "/salvo" + QString::number(++n) + ".txt").toStdString();
+        TTextWin win(nullptr, "texto", "", text, 0);
+        Script().AnswerFile(path);
+        win.Command(CmSaveAsId);
+        ASSERT_EQ(ReadBytes(path), text + std::string(1, '\0'));
+        TTextWin again(nullptr, "texto", "", "", 0);
+        Script().AnswerFile(path);
+        again.Command(CmOpenId);
+        EXPECT_EQ(again.Buffer(), text);
+    }
+    // Another program's UTF-8 file (no zero byte) still opens as UTF-8.
+    WriteBytes(path, "\xc3\xa7");
+    TTextWin other(nullptr, "texto", "", "", 0);
+    Script().AnswerFile(path);
+    other.Command(CmOpenId);
+    EXPECT_EQ(other.Buffer(), "\xe7");
+}
+
 TEST(TextWin, OpenAsksBeforeDroppingTypedText) {
     QTemporaryDir dir;
     std::string other = (dir.path() + "/outro.txt").toStdString();
