@@ -227,17 +227,25 @@ TEST(SphereTangentCircles, TangencyToleranceAndEnclosure) {
     EXPECT_EQ(GatherTangentCircles(ctx, centres, touch, d, touchGroup), 6);
 }
 
-// With one Soddy circle drawn only the other is made; with both, 9.
-TEST(SphereTangentCircles, ADrawnSoddyCircleIsNotMadeAgain) {
-    TSphereCentresRig rig;
+namespace {
+// Three circles tangent about a triangle (circles 0-2, step 133) and both their
+// Soddy circles (3 and 4).
+void DrawBothSoddyCircles(TSphereCentresRig& rig, const int16_t (&given)[3]) {
     TVec3 c[3];
     TanCentres(0.8L, 0.7L, 0.9L, c);
     const int16_t p[3] = {rig.FreePoint(c[0]), rig.FreePoint(c[1]), rig.FreePoint(c[2])};
     ASSERT_EQ(rig.Command(TStep(133, {p[0], p[1], p[2], 0})), 0);
-    TFigureModel& m = rig.Fig();
+    ASSERT_EQ(rig.Command(TanSoddyStep(rig.Fig(), given)), 0);
+    ASSERT_EQ(rig.Fig().LastCircle(), 4);
+}
+} // namespace
+
+// With one Soddy circle drawn only the other is made; with both, 9.
+TEST(SphereTangentCircles, ADrawnSoddyCircleIsNotMadeAgain) {
+    TSphereCentresRig rig;
     const int16_t given[3] = {0, 1, 2};
-    ASSERT_EQ(rig.Command(TanSoddyStep(m, given)), 0);
-    ASSERT_EQ(m.LastCircle(), 4);
+    ASSERT_NO_FATAL_FAILURE(DrawBothSoddyCircles(rig, given));
+    TFigureModel& m = rig.Fig();
     EXPECT_EQ(rig.Command(TanSoddyStep(m, given)), 9);
     EXPECT_EQ(m.LastCircle(), 4);
     // The second Soddy circle is deleted: the step makes it alone, and records so.
@@ -264,14 +272,9 @@ TEST(SphereTangentCircles, ADrawnSoddyCircleIsNotMadeAgain) {
 // opposite, see TriangleCentresSoddy).
 TEST(SphereTangentCircles, AReplayWhoseAvoidedCircleMatchesNeitherMakesTheSecond) {
     TSphereCentresRig rig;
-    TVec3 c[3];
-    TanCentres(0.8L, 0.7L, 0.9L, c);
-    const int16_t p[3] = {rig.FreePoint(c[0]), rig.FreePoint(c[1]), rig.FreePoint(c[2])};
-    ASSERT_EQ(rig.Command(TStep(133, {p[0], p[1], p[2], 0})), 0);
-    TFigureModel& m = rig.Fig();
     const int16_t given[3] = {0, 1, 2};
-    ASSERT_EQ(rig.Command(TanSoddyStep(m, given)), 0);
-    ASSERT_EQ(m.LastCircle(), 4);
+    ASSERT_NO_FATAL_FAILURE(DrawBothSoddyCircles(rig, given));
+    TFigureModel& m = rig.Fig();
     const Real first = TanCircleOf(m, 3).radius, second = TanCircleOf(m, 4).radius;
     ASSERT_GT(fabsl(first - second), 1e-3L);
     TStep& step = rig.history.Steps().back();
