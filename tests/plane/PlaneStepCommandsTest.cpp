@@ -10,8 +10,11 @@
 
 #include "engine/dialogs/ConstructionDlgHost.h"
 #include "engine/model/History.h"
+#include "engine/win/OptionCommands.h"
+#include "framework/TextWin.h"
 #include "framework/StyleSlots.h"
 #include "kernel/Capacities.h"
+#include "kernel/Codepage.h"
 #include "plane/dialogs/SelCircDlg.h"
 #include "plane/support/PlaneTestWin.h"
 #include "support/ScriptedMessages.h"
@@ -434,6 +437,24 @@ TEST_F(PlaneStepCommands, TheCircleListShowsEveryCircleInTheTableFont) {
     ASSERT_NE(dlg.ItemFont(SelCircListId), nullptr);
     EXPECT_EQ(dlg.ItemFont(SelCircListId)->height, 23);
     EXPECT_FALSE(dlg.IsItemVisible(294));
+    // The list speaks UTF-8 like the rest of the dialog ("atravÃ©s de" was the word
+    // converted a second time).
+    EXPECT_EQ(dlg.ItemString(SelCircListId, 0), "centro A; através de D");
+}
+
+TEST_F(PlaneStepCommands, EveryCircleTextSaysThroughInItsOwnEncoding) {
+    for (const bool hyperbolic : {false, true}) {
+        TSampleWin w(hyperbolic);
+        // The construction dialogs' lists (Soddy, tangents, intersections) are UTF-8.
+        std::string text;
+        EXPECT_TRUE(w.ConstructionDlgHost().DescribeCircle(w.circle, text, false, false, false));
+        EXPECT_EQ(text, "centro A; através de D") << hyperbolic;
+        // The circle list window holds Windows-1252 text like the other lists.
+        ASSERT_TRUE(w.Command(CmCircleListId));
+        const TTextWin* list = w.ListWindow(TListWindow::Circles);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->Buffer(), Utf8ToCp1252("centro A; através de D\r\n")) << hyperbolic;
+    }
 }
 
 TEST_F(PlaneStepCommands, WithoutACircleTheRandomPointCannotBeChosen) {

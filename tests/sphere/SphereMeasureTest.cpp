@@ -12,6 +12,10 @@
 #include <vector>
 
 #include "engine/ExprEngine.h"
+#include "engine/dialogs/ConstructionDlgHost.h"
+#include "engine/win/OptionCommands.h"
+#include "framework/TextWin.h"
+#include "kernel/Codepage.h"
 #include "kernel/RefTable.h"
 #include "sphere/model/SphereMeasureTokens.h"
 #include "sphere/support/SphereStepsFixture.h"
@@ -235,6 +239,22 @@ TEST(SphereMeasure, CirclesInTheLists) {
     text.clear();
     EXPECT_FALSE(f.w.DescribeCircle(full, text, true, false, false));
     EXPECT_FALSE(f.w.DescribeCircle(full + 1, text, true, false, false));
+}
+
+TEST(SphereMeasure, EveryCircleTextSaysThroughInItsOwnEncoding) {
+    TMeasSphFigure f;
+    const int16_t c = f.P(0, 0, 1), p = f.P(1, 0, 0);
+    const int16_t circle = f.Circle(c, p);
+    // The construction dialogs' lists are UTF-8 ("atravÃ©s de" was the word converted
+    // a second time).
+    std::string text;
+    EXPECT_TRUE(f.w.ConstructionDlgHost().DescribeCircle(circle, text, false, false, false));
+    EXPECT_EQ(text, "centro A; através de B");
+    // The circle list window holds Windows-1252 text like the other lists.
+    ASSERT_TRUE(f.w.Command(CmCircleListId));
+    const TTextWin* list = f.w.ListWindow(TListWindow::Circles);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Buffer().find(Utf8ToCp1252("centro A; através de B")), 0u) << list->Buffer();
 }
 
 } // namespace

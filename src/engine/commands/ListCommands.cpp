@@ -90,7 +90,8 @@ void TListCommands::CmCircleList() {
         if (!f.circles[i].shown) continue;
         line.clear();
         host_.DescribeCircle(i, line, false, axes, axes);
-        text += line;
+        // The description is UTF-8; the list's text is Windows-1252 like the other lists.
+        text += Utf8ToCp1252(line);
         text += ListLineEnd;
         ++count;
     }

@@ -34,7 +34,7 @@ public:
     // The document's file name without its folder.
     virtual std::string DocumentName() = 0;
     virtual std::string FigureDescription() = 0;
-    // The window kind's text of a circle (Windows-1252), appended; whether it is in use.
+    // The window kind's text of a circle (UTF-8), appended; whether it is in use.
     virtual bool DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures,
                                 bool withEquation) = 0;
     // The point's coordinates "(x,y)" in the window's format, appended.

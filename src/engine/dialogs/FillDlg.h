@@ -56,7 +56,7 @@ public:
     // Opens the colour picker on a colour slot; hides it again.
     virtual void OpenColourPicker(int slot) = 0;
     virtual void HideColourPicker() = 0;
-    // The window's one-line circle text; false when the circle is not in use.
+    // The window's one-line circle text (UTF-8); false when the circle is not in use.
     virtual bool DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures,
                                 bool withEquation) = 0;
     // The regions changed: the figure layer is invalidated and the window repainted.

@@ -225,6 +225,7 @@ public:
     // ===== virtuals the command levels and window kinds implement =====
     // 134 or 133 when another object needs the point, else 0.
     virtual int16_t PointNeeded(int point);
+    // The one-line text of a circle for the lists (UTF-8), appended; whether it is in use.
     virtual bool DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures,
                                 bool withEquation);
     virtual void CopyFillToImages();

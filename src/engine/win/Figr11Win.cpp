@@ -176,10 +176,7 @@ struct TFigr11Win::THosts {
         TFigureModel& Figure() override { return w_.Figure(); }
         bool DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures,
                             bool withEquation) override {
-            std::string text;
-            const bool inUse = w_.DescribeCircle(circle, text, firstPointOnly, withMeasures, withEquation);
-            out += Cp1252ToUtf8(text);
-            return inUse;
+            return w_.DescribeCircle(circle, out, firstPointOnly, withMeasures, withEquation);
         }
         void CircleName(int circle, std::string& out) override { w_.CircleName(circle, out); }
         TLogFont LabelFont() override { return w_.Fonts().logFonts[PointLabelFontSlot]; }

@@ -1,7 +1,6 @@
 #include "plane/dialogs/SelCircDlg.h"
 
 #include "engine/dialogs/FillDlg.h"
-#include "kernel/Codepage.h"
 
 namespace kv {
 
@@ -13,10 +12,7 @@ void TSelCircDlg::SetupWindow() {
     ListCircles(
         host_.Figure(),
         [this](int circle, std::string& out, bool firstPointOnly, bool withMeasures, bool withEquation) {
-            std::string text;
-            const bool inUse = host_.DescribeCircle(circle, text, firstPointOnly, withMeasures, withEquation);
-            out += Cp1252ToUtf8(text);
-            return inUse;
+            return host_.DescribeCircle(circle, out, firstPointOnly, withMeasures, withEquation);
         },
         *this, SelCircListId);
     TDlg::SetupWindow();

@@ -20,7 +20,7 @@ public:
     virtual const TFigureModel& Figure() const = 0;
     // The font of the list.
     virtual TLogFont TableFont() = 0;
-    // The list's line of a circle; false when the circle is not in use.
+    // The list's line of a circle (UTF-8); false when the circle is not in use.
     virtual bool DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures,
                                 bool withEquation) = 0;
 };

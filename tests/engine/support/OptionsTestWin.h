@@ -38,7 +38,7 @@ public:
         const kv::TCircleRec& c = f.circles[circle];
         out += "centro ";
         AppendLabel(out, c.centre);
-        out += kv::Utf8ToCp1252("; através de ");
+        out += "; através de ";
         for (int k = 0; k < (firstPointOnly ? 1 : c.count); ++k)
             AppendLabel(out, c.points[k]);
         if (withMeasures) out += "; raio " + FormatNumber(f.circleSizes[circle].radius);
