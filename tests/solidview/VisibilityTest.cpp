@@ -426,4 +426,36 @@ TEST(SolidVisibility, LabelsInTheDottedModeShowEveryPoint) {
     EXPECT_EQ(w.Figure().visible[0], 1);
 }
 
+TEST(SolidVisibility, TheFlagsOfAWholeTableAreEachPointsOwnAnswer) {
+    // The table's flags are worked out run by run, the pixels of a run first: tables of
+    // a few runs and a part, with points behind the eye and beside the drawing area.
+    std::mt19937 gen(81);
+    std::uniform_real_distribution<double> around(-6, 6), eyeAt(-12, 12);
+    int hidden = 0, total = 0;
+    for (int scene = 0; scene < 8; ++scene) {
+        kvtest::TSolidViewTestWin w;
+        RandomScene(w, gen);
+        for (int k = 0; k < 150 + 37 * scene; ++k)
+            w.Point(around(gen), around(gen), around(gen));
+        const TVec3 eye = scene % 4 == 3 ? TVec3(around(gen) / 4, around(gen) / 4, around(gen) / 4)
+                                         : TVec3(eyeAt(gen), eyeAt(gen), eyeAt(gen));
+        w.Look(eye, {0.25L, -0.5L, 0.125L});
+        w.SolidModel().sceneTolerance = 1e-4L;
+        const TGridded g(w);
+        TFigureModel& m = w.Figure();
+        std::fill(m.visible.begin(), m.visible.end(), 2);
+        UpdateAllPointVisibility(g.gridded, m);
+        for (int i = 0; i <= m.LastPoint(); ++i) {
+            const bool want = IsPointVisible(g.plain, m.points3[i]);
+            ASSERT_EQ(m.visible[i], want ? 1 : 0) << "scene " << scene << " point " << i;
+            hidden += !want;
+            ++total;
+        }
+        // Nothing past the table's last point is touched.
+        EXPECT_EQ(m.visible[m.LastPoint() + 1], 2);
+    }
+    EXPECT_GT(hidden, total / 10);
+    EXPECT_LT(hidden, total * 9 / 10);
+}
+
 } // namespace
