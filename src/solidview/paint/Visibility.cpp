@@ -24,7 +24,7 @@ constexpr int MaxCutFaceVertices = 2 * MaxFaceVertices;
 // Pixels added around a curved object's projected box against rounding.
 constexpr int32_t ObjectBoxMargin = 2;
 // About this many cells across and down the drawing area, none under 8 pixels.
-constexpr int32_t GridCellsAcross = 64;
+constexpr int32_t GridCellsAcross = 32;
 constexpr int32_t MinCellPixels = 8, MaxCellPixels = 255;
 
 // Distance of p in front of the eye along the line of sight, times |view|.
