@@ -103,18 +103,24 @@ void RandomScene(kvtest::TSolidViewTestWin& w, std::mt19937& gen) {
     w.Figure().AddSurface(TSurfaceRec(6, c, n, -1, -1, size(gen), 0, 0, 0));
 }
 
+// RandomScene seen from a random eye; the eye of every fourth scene stands inside it,
+// so that objects reach behind the eye.
+void LookAtRandomScene(kvtest::TSolidViewTestWin& w, std::mt19937& gen, int scene) {
+    std::uniform_real_distribution<double> around(-4, 4), eyeAt(-12, 12);
+    RandomScene(w, gen);
+    const TVec3 eye = scene % 4 == 3 ? TVec3(around(gen) / 2, around(gen) / 2, around(gen) / 2)
+                                     : TVec3(eyeAt(gen), eyeAt(gen), eyeAt(gen));
+    w.Look(eye, {0.25L, -0.5L, 0.125L});
+    w.SolidModel().sceneTolerance = 1e-4L;
+}
+
 TEST(SolidVisibility, TheScreenGridGivesThePlainLoopsAnswers) {
     std::mt19937 gen(49);
-    std::uniform_real_distribution<double> around(-4, 4), eyeAt(-12, 12);
+    std::uniform_real_distribution<double> around(-4, 4);
     int hidden = 0, total = 0;
     for (int scene = 0; scene < 12; ++scene) {
         kvtest::TSolidViewTestWin w;
-        RandomScene(w, gen);
-        // Some eyes stand inside the scene, so that objects reach behind the eye.
-        const TVec3 eye = scene % 4 == 3 ? TVec3(around(gen) / 2, around(gen) / 2, around(gen) / 2)
-                                         : TVec3(eyeAt(gen), eyeAt(gen), eyeAt(gen));
-        w.Look(eye, {0.25L, -0.5L, 0.125L});
-        w.SolidModel().sceneTolerance = 1e-4L;
+        LookAtRandomScene(w, gen, scene);
         TSolidViewContext plain = VisContext(w);
         TVisibilityGrid grid;
         grid.Build(plain);
@@ -430,17 +436,14 @@ TEST(SolidVisibility, TheFlagsOfAWholeTableAreEachPointsOwnAnswer) {
     // The table's flags are worked out run by run, the pixels of a run first: tables of
     // a few runs and a part, with points behind the eye and beside the drawing area.
     std::mt19937 gen(81);
-    std::uniform_real_distribution<double> around(-6, 6), eyeAt(-12, 12);
+    std::uniform_real_distribution<double> around(-6, 6);
     int hidden = 0, total = 0;
     for (int scene = 0; scene < 8; ++scene) {
         kvtest::TSolidViewTestWin w;
-        RandomScene(w, gen);
+        LookAtRandomScene(w, gen, scene);
         for (int k = 0; k < 150 + 37 * scene; ++k)
             w.Point(around(gen), around(gen), around(gen));
-        const TVec3 eye = scene % 4 == 3 ? TVec3(around(gen) / 4, around(gen) / 4, around(gen) / 4)
-                                         : TVec3(eyeAt(gen), eyeAt(gen), eyeAt(gen));
-        w.Look(eye, {0.25L, -0.5L, 0.125L});
-        w.SolidModel().sceneTolerance = 1e-4L;
+        w.ProjectPoints(-1);
         const TGridded g(w);
         TFigureModel& m = w.Figure();
         std::fill(m.visible.begin(), m.visible.end(), 2);
