@@ -158,8 +158,7 @@ constexpr Real MinFastEyeValue = 1e-1000L, MaxFastEyeValue = 1e1000L;
 // The sign of the plane (a, b, c, d) at the step q in double, whose coordinates are at
 // most m in size and a few roundings of m from the extended step's: whether
 // a x + b y + c z - d is negative (`below`) for sure, and whether double cannot tell
-// (`unsure`, NaN planes too). No branches: a frame asks it for faces in no order the
-// processor could foretell.
+// (`unsure`, NaN planes too).
 void FastPlaneSign(const double* plane, const double* q, double m, bool& below, bool& unsure) {
     const double value = plane[0] * q[0] + plane[1] * q[1] + plane[2] * q[2] - plane[3];
     const double normSum = std::fabs(plane[0]) + std::fabs(plane[1]) + std::fabs(plane[2]);
@@ -606,8 +605,8 @@ bool TVisibilityGrid::PointVisible(const TSolidViewContext& ctx, const TVec3& p,
     return at == LocatedInCell ? !Hides(ctx, query, x, y, PlaceOf(x, y)) : at == LocatedSeen;
 }
 
-int TVisibilityGrid::Locate(const TSolidViewContext& ctx, TPointQuery& query, bool inFront, int32_t& x,
-                            int32_t& y) const {
+inline int TVisibilityGrid::Locate(const TSolidViewContext& ctx, TPointQuery& query, bool inFront, int32_t& x,
+                                   int32_t& y) const {
     const bool fast = Prepare(query);
     if (!inFront) {
         const int side = fast ? DepthSide(query.t, query.tBound) : 0;
@@ -619,8 +618,8 @@ int TVisibilityGrid::Locate(const TSolidViewContext& ctx, TPointQuery& query, bo
     return LocatedInCell;
 }
 
-bool TVisibilityGrid::Hides(const TSolidViewContext& ctx, TPointQuery& query, int32_t x, int32_t y,
-                            const TCellPlace& at) const {
+inline bool TVisibilityGrid::Hides(const TSolidViewContext& ctx, TPointQuery& query, int32_t x, int32_t y,
+                                   const TCellPlace& at) const {
     // A face hides nothing whose pixel lies outside the area.
     if (ctx.view->IsPixelInArea(x, y) && AnyFaceHides(ctx, query, x, y, at)) return true;
     for (int16_t k : SurfacesIn(at.cell)) {
@@ -699,30 +698,19 @@ bool TVisibilityGrid::AnyFaceHides(const TSolidViewContext& ctx, TPointQuery& qu
         const int32_t n = std::min<int32_t>(32, end - chunk);
         const uint32_t holding = !cellBoxesUsable_ ? (n == 32 ? ~0u : (1u << n) - 1)
                                                    : BoxesHolding(cellBoxes_.data() + chunk, n, at.place);
-        if (holding == 0) continue;
-        // The eye and the step strictly on opposite sides of the face's plane: in double
-        // where it can tell, else in the extended precision. The polygons of the faces
-        // left hold the answer.
         const int16_t* ids = faces_.items.data() + chunk;
-        uint32_t behind = 0, unsure = holding;
-        if (query.fast) {
-            query.FastStep(camera_.tolerance);
-            unsure = 0;
-            for (uint32_t bits = holding; bits != 0; bits &= bits - 1) {
-                const int j = std::countr_zero(bits);
-                bool below = false, open = false;
-                FastPlaneSign(planes_[static_cast<size_t>(ids[j])].plane, query.qd, query.mq, below, open);
-                behind |= static_cast<uint32_t>(below) << j;
-                unsure |= static_cast<uint32_t>(open) << j;
+        for (uint32_t bits = holding; bits != 0; bits &= bits - 1) {
+            const auto f = static_cast<size_t>(ids[std::countr_zero(bits)]);
+            // The eye and the step strictly on opposite sides of the face's plane: in
+            // double where it can tell, else in the extended precision.
+            bool below = false, open = true;
+            if (query.fast) {
+                query.FastStep(camera_.tolerance);
+                FastPlaneSign(planes_[f].plane, query.qd, query.mq, below, open);
             }
-        }
-        for (; unsure != 0; unsure &= unsure - 1) {
-            const int j = std::countr_zero(unsure);
-            const auto f = static_cast<size_t>(ids[j]);
-            if (eyeValues_[f] * PlaneValue(ctx.model->facePlanes[f], query.Step(ctx)) < 0) behind |= 1u << j;
-        }
-        for (; behind != 0; behind &= behind - 1) {
-            const TFacePolygon& g = polygons_[static_cast<size_t>(ids[std::countr_zero(behind)])];
+            if (open) below = eyeValues_[f] * PlaneValue(ctx.model->facePlanes[f], query.Step(ctx)) < 0;
+            if (!below) continue;
+            const TFacePolygon& g = polygons_[f];
             if (PixelInPolygonNonzero(x, y, pixels_.data() + g.first, g.count)) return true;
         }
     }
@@ -802,7 +790,7 @@ int TVisibilityGrid::CellOf(int32_t x, int32_t y) const {
     return PlaceOf(x, y).cell;
 }
 
-TVisibilityGrid::TCellPlace TVisibilityGrid::PlaceOf(int32_t x, int32_t y) const {
+inline TVisibilityGrid::TCellPlace TVisibilityGrid::PlaceOf(int32_t x, int32_t y) const {
     const int64_t dx = static_cast<int64_t>(x) - left_, dy = static_cast<int64_t>(y) - top_;
     if (dx < 0 || dy < 0 || dx >= width_ || dy >= height_) return {};
     const uint32_t cx = byCellW_(static_cast<uint32_t>(dx)), cy = byCellH_(static_cast<uint32_t>(dy));
@@ -895,7 +883,7 @@ std::span<const int16_t> TVisibilityGrid::SurfacesAt(int32_t x, int32_t y) const
     return SurfacesIn(CellOf(x, y));
 }
 
-std::span<const int16_t> TVisibilityGrid::SurfacesIn(int cell) const {
+inline std::span<const int16_t> TVisibilityGrid::SurfacesIn(int cell) const {
     if (cell < 0 || surfaces_.start.empty()) return allSurfaces_;
     return {surfaces_.items.data() + surfaces_.start[cell],
             surfaces_.items.data() + surfaces_.start[cell + 1]};
