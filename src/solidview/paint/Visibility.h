@@ -96,7 +96,6 @@ private:
     // hide anything), or its pixel (x, y) found for the cell's faces and objects to judge.
     enum { LocatedHidden = 0, LocatedSeen = 1, LocatedInCell = 2 };
     int Locate(const TSolidViewContext& ctx, TPointQuery& query, bool inFront, int32_t& x, int32_t& y) const;
-    // Whether a face or curved object hides the located point.
     // A pixel's cell (-1 outside the grid's area) and its place in the cell, packed as the
     // cell boxes are.
     struct TCellPlace {
@@ -104,6 +103,7 @@ private:
         uint32_t place = 0;
     };
     TCellPlace PlaceOf(int32_t x, int32_t y) const;
+    // Whether a face or curved object hides the located point.
     bool Hides(const TSolidViewContext& ctx, TPointQuery& query, int32_t x, int32_t y,
                const TCellPlace& at) const;
     // Asks the memory for the entries of a cell (none: -1) ahead of their use.
