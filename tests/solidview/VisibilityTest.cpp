@@ -103,18 +103,24 @@ void RandomScene(kvtest::TSolidViewTestWin& w, std::mt19937& gen) {
     w.Figure().AddSurface(TSurfaceRec(6, c, n, -1, -1, size(gen), 0, 0, 0));
 }
 
+// RandomScene seen from a random eye; the eye of every fourth scene stands inside it,
+// so that objects reach behind the eye.
+void LookAtRandomScene(kvtest::TSolidViewTestWin& w, std::mt19937& gen, int scene) {
+    std::uniform_real_distribution<double> around(-4, 4), eyeAt(-12, 12);
+    RandomScene(w, gen);
+    const TVec3 eye = scene % 4 == 3 ? TVec3(around(gen) / 2, around(gen) / 2, around(gen) / 2)
+                                     : TVec3(eyeAt(gen), eyeAt(gen), eyeAt(gen));
+    w.Look(eye, {0.25L, -0.5L, 0.125L});
+    w.SolidModel().sceneTolerance = 1e-4L;
+}
+
 TEST(SolidVisibility, TheScreenGridGivesThePlainLoopsAnswers) {
     std::mt19937 gen(49);
-    std::uniform_real_distribution<double> around(-4, 4), eyeAt(-12, 12);
+    std::uniform_real_distribution<double> around(-4, 4);
     int hidden = 0, total = 0;
     for (int scene = 0; scene < 12; ++scene) {
         kvtest::TSolidViewTestWin w;
-        RandomScene(w, gen);
-        // Some eyes stand inside the scene, so that objects reach behind the eye.
-        const TVec3 eye = scene % 4 == 3 ? TVec3(around(gen) / 2, around(gen) / 2, around(gen) / 2)
-                                         : TVec3(eyeAt(gen), eyeAt(gen), eyeAt(gen));
-        w.Look(eye, {0.25L, -0.5L, 0.125L});
-        w.SolidModel().sceneTolerance = 1e-4L;
+        LookAtRandomScene(w, gen, scene);
         TSolidViewContext plain = VisContext(w);
         TVisibilityGrid grid;
         grid.Build(plain);
@@ -424,6 +430,138 @@ TEST(SolidVisibility, LabelsInTheDottedModeShowEveryPoint) {
     ctx.options.labelsInDotted = true;
     UpdateAllPointVisibility(ctx, w.Figure());
     EXPECT_EQ(w.Figure().visible[0], 1);
+}
+
+TEST(SolidVisibility, TheFlagsOfAWholeTableAreEachPointsOwnAnswer) {
+    // The table's flags are worked out run by run, the pixels of a run first: tables of
+    // a few runs and a part, with points behind the eye and beside the drawing area.
+    std::mt19937 gen(81);
+    std::uniform_real_distribution<double> around(-6, 6);
+    int hidden = 0, total = 0;
+    for (int scene = 0; scene < 8; ++scene) {
+        kvtest::TSolidViewTestWin w;
+        LookAtRandomScene(w, gen, scene);
+        for (int k = 0; k < 150 + 37 * scene; ++k)
+            w.Point(around(gen), around(gen), around(gen));
+        w.ProjectPoints(-1);
+        const TGridded g(w);
+        TFigureModel& m = w.Figure();
+        std::fill(m.visible.begin(), m.visible.end(), 2);
+        UpdateAllPointVisibility(g.gridded, m);
+        for (int i = 0; i <= m.LastPoint(); ++i) {
+            const bool want = IsPointVisible(g.plain, m.points3[i]);
+            ASSERT_EQ(m.visible[i], want ? 1 : 0) << "scene " << scene << " point " << i;
+            hidden += !want;
+            ++total;
+        }
+        // Nothing past the table's last point is touched.
+        EXPECT_EQ(m.visible[m.LastPoint() + 1], 2);
+    }
+    EXPECT_GT(hidden, total / 10);
+    EXPECT_LT(hidden, total * 9 / 10);
+}
+
+TEST(SolidVisibility, PixelsOnAndBesideTheEdgesOfAFacesBoxAreJudgedAsThePlainLoopJudgesThem) {
+    // The grid keeps each face's screen box cut to every cell it covers. The view moved a
+    // pixel at a time puts the edges of the faces' boxes at every place of a cell, on the
+    // cells' borders too; points behind the faces at the pixels on and either side of
+    // each edge, and along the rows and columns between. A square and a triangle lie
+    // flat, seen at a slant; a wall seen head on is a rectangle of pixels, whose left
+    // column and top row are inside it.
+    struct Scene {
+        bool wall;
+        TVec3 eye, centre;
+    };
+    const Scene scenes[] = {{false, {2.25L, -6, 9}, {2.5L, 1, 0}}, {true, {1, -7, 1}, {1, 3, 1}}};
+    int hidden = 0, seen = 0;
+    for (const Scene& scene : scenes) {
+        kvtest::TSolidViewTestWin w;
+        // The faces' plane: its normal and its value there.
+        TVec3 normal(0, 0, 1);
+        Real level = 0;
+        if (scene.wall) {
+            normal = TVec3(0, 1, 0), level = 3;
+            w.Face({w.Point(0, 3, 0), w.Point(2, 3, 0), w.Point(2, 3, 2), w.Point(0, 3, 2)});
+            w.Face(
+                {w.Point(2.5L, 3, 2), w.Point(3.5L, 3, 2), w.Point(3.5L, 3, 0.5L), w.Point(2.5L, 3, 0.5L)});
+        } else {
+            w.Face({w.Point(0, 0, 0), w.Point(2, 0, 0), w.Point(2, 2, 0), w.Point(0, 2, 0)});
+            w.Face({w.Point(3, -1, 0), w.Point(5, 0.5L, 0), w.Point(3.5L, 2.5L, 0)});
+        }
+        const TVec3 eye = scene.eye;
+        w.Look(eye, scene.centre);
+        w.SolidModel().sceneTolerance = 1e-4L;
+        const TWorldView& view = w.View();
+        const Real pixel = view.PixelToWorldX(1) - view.PixelToWorldX(0);
+        const Real cx = (view.PixelToWorldX(0) + view.PixelToWorldX(view.Area().width)) / 2;
+        const Real cy = (view.PixelToWorldY(0) + view.PixelToWorldY(view.Area().height)) / 2;
+        const Real halfW = view.Area().width * fabsl(pixel) / 2,
+                   halfH = view.Area().height * fabsl(pixel) / 2;
+        for (int shift = 0; shift < 20; ++shift) {
+            w.MutableView().SetViewCentreHalf(cx + shift * pixel, cy + shift * pixel, halfW, halfH, false);
+            w.ProjectPoints(-1);
+            const TGridded grid(w);
+            for (int face = 0; face <= 1; ++face) {
+                const TFaceRec& rec = w.Figure().faces[face];
+                TRect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+                for (int k = 0; k < rec.count; ++k) {
+                    const int32_t x = w.Figure().screenX[rec.vertices[k]];
+                    const int32_t y = w.Figure().screenY[rec.vertices[k]];
+                    box = TRect{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+                                std::max(box.bottom, y)};
+                }
+                for (int32_t y = box.top - 1; y <= box.bottom + 1; ++y)
+                    for (int32_t x = box.left - 1; x <= box.right + 1; ++x) {
+                        const bool nearEdge = std::abs(x - box.left) <= 1 || std::abs(x - box.right) <= 1 ||
+                                              std::abs(y - box.top) <= 1 || std::abs(y - box.bottom) <= 1;
+                        if (!nearEdge) continue;
+                        // Twice as far from the eye as the faces' plane along the pixel's ray.
+                        const TVec3 ray = PointAtPixel(w, x, y, 1) - eye;
+                        const TVec3 p =
+                            eye + (2 * (level - Vec3Dot(normal, eye)) / Vec3Dot(normal, ray)) * ray;
+                        const bool want = IsPointVisible(grid.plain, p);
+                        ASSERT_EQ(IsPointVisible(grid.gridded, p), want)
+                            << "wall " << scene.wall << " shift " << shift << " face " << face << " pixel "
+                            << x << "," << y;
+                        want ? ++seen : ++hidden;
+                    }
+            }
+        }
+    }
+    EXPECT_GT(hidden, 600);
+    EXPECT_GT(seen, 600);
+}
+
+TEST(SolidVisibility, TheGridOfAVeryWideOrTallAreaGivesThePlainLoopsAnswers) {
+    // Cells of more than 255 pixels, whose places the grid's byte-sized cell boxes cannot
+    // hold, in areas wider or taller than 64 such cells.
+    std::mt19937 gen(80);
+    std::uniform_real_distribution<double> around(-4, 4), eyeAt(-12, 12);
+    int hidden = 0, total = 0;
+    for (const TViewArea area : {TViewArea{0, 0, 17000, 420, false}, TViewArea{3, 5, 380, 16500, false}}) {
+        for (int scene = 0; scene < 3; ++scene) {
+            kvtest::TSolidViewTestWin w;
+            RandomScene(w, gen);
+            w.MutableView().SetArea(area);
+            // The scene across the area's short side.
+            const Real unit = 6.0L / std::min(area.width, area.height);
+            w.MutableView().SetViewCentreHalf(0, 0, area.width * unit, area.height * unit, false);
+            w.Look(TVec3(eyeAt(gen), eyeAt(gen), eyeAt(gen)), {0.25L, -0.5L, 0.125L});
+            w.SolidModel().sceneTolerance = 1e-4L;
+            const TGridded g(w);
+            ASSERT_GT(std::max(area.width / g.grid.CellsX(), area.height / g.grid.CellsY()), 255);
+            for (int k = 0; k < 300; ++k) {
+                const TVec3 p(around(gen), around(gen), around(gen));
+                const bool want = IsPointVisible(g.plain, p);
+                ASSERT_EQ(IsPointVisible(g.gridded, p), want)
+                    << area.width << " scene " << scene << " point " << k;
+                hidden += !want;
+                ++total;
+            }
+        }
+    }
+    EXPECT_GT(hidden, total / 10);
+    EXPECT_LT(hidden, total * 9 / 10);
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "kernel/NumberText.h"
 #include "solid/model/Camera.h"
@@ -21,8 +24,8 @@ constexpr int MaxCutFaceVertices = 2 * MaxFaceVertices;
 // Pixels added around a curved object's projected box against rounding.
 constexpr int32_t ObjectBoxMargin = 2;
 // About this many cells across and down the drawing area, none under 8 pixels.
-constexpr int32_t GridCellsAcross = 64;
-constexpr int32_t MinCellPixels = 8;
+constexpr int32_t GridCellsAcross = 32;
+constexpr int32_t MinCellPixels = 8, MaxCellPixels = 255;
 
 // Distance of p in front of the eye along the line of sight, times |view|.
 Real DepthTimesDistance(const TCameraState& c, const TVec3& p) {
@@ -153,14 +156,17 @@ constexpr double MinFastTermSum = 1e-250;
 constexpr Real MinFastEyeValue = 1e-1000L, MaxFastEyeValue = 1e1000L;
 
 // The sign of the plane (a, b, c, d) at the step q in double, whose coordinates are at
-// most m in size and a few roundings of m from the extended step's: a x + b y + c z - d,
-// or 0 where double cannot tell. normSum: |a| + |b| + |c|.
-int FastPlaneSign(const double* plane, double normSum, const double* q, double m) {
+// most m in size and a few roundings of m from the extended step's: whether
+// a x + b y + c z - d is negative (`below`) for sure, and whether double cannot tell
+// (`unsure`, NaN planes too).
+void FastPlaneSign(const double* plane, const double* q, double m, bool& below, bool& unsure) {
     const double value = plane[0] * q[0] + plane[1] * q[1] + plane[2] * q[2] - plane[3];
+    const double normSum = std::fabs(plane[0]) + std::fabs(plane[1]) + std::fabs(plane[2]);
     const double sum = normSum * m + std::fabs(plane[3]);
-    if (!(sum > MinFastTermSum)) return 0; // NaN too
     const double margin = PlaneSignMargin * sum;
-    return value > margin ? 1 : value < -margin ? -1 : 0;
+    const bool usable = sum > MinFastTermSum; // false for NaN too
+    below = usable & (value < -margin);
+    unsure = !usable | !((value > margin) | (value < -margin));
 }
 
 // p in double when each coordinate keeps its relative precision there.
@@ -324,8 +330,7 @@ void UpdateAllPointVisibility(const TSolidViewContext& ctx, TFigureModel& figure
     const bool all =
         ctx.Mode() == SolidModeShown || (ctx.Mode() == SolidModeDotted && ctx.options.labelsInDotted);
     if (!all && GridAnswers(ctx)) {
-        for (int i = 0; i <= last; ++i)
-            figure.visible[i] = ctx.grid->PointVisible(ctx, figure.points3[i], false) ? 1 : 0;
+        ctx.grid->UpdateVisible(ctx, figure, last);
         return;
     }
     for (int i = 0; i <= last; ++i)
@@ -340,6 +345,10 @@ void TVisibilityGrid::Build(const TSolidViewContext& ctx) {
     width_ = std::max<int32_t>(area.width, 1), height_ = std::max<int32_t>(area.height, 1);
     cellW_ = std::max(MinCellPixels, (width_ + GridCellsAcross - 1) / GridCellsAcross);
     cellH_ = std::max(MinCellPixels, (height_ + GridCellsAcross - 1) / GridCellsAcross);
+    byCellW_.Set(static_cast<uint32_t>(cellW_));
+    byCellH_.Set(static_cast<uint32_t>(cellH_));
+    // A place in a cell fits in a byte, with room for the box of no place.
+    cellBoxesUsable_ = cellW_ <= MaxCellPixels && cellH_ <= MaxCellPixels;
     cellsX_ = (width_ + cellW_ - 1) / cellW_;
     cellsY_ = (height_ + cellH_ - 1) / cellH_;
     const TRect whole{left_, top_, left_ + width_, top_ + height_};
@@ -351,8 +360,9 @@ void TVisibilityGrid::Build(const TSolidViewContext& ctx) {
     boxes_.clear();
     faceBoxes_.clear();
     vertexFront_.assign(static_cast<size_t>(std::max(m.points3.size(), 0)), 0);
-    sights_.assign(static_cast<size_t>(std::max(m.LastFace() + 1, 0)), TFaceSight{});
-    eyeValues_.assign(sights_.size(), 0);
+    planes_.assign(static_cast<size_t>(std::max(m.LastFace() + 1, 0)), TFacePlane{});
+    polygons_.assign(planes_.size(), TFacePolygon{});
+    eyeValues_.assign(planes_.size(), 0);
     pixels_.clear();
     for (int f = 0; f <= m.LastFace(); ++f) {
         const TFaceRec& face = m.faces[f];
@@ -374,21 +384,18 @@ void TVisibilityGrid::Build(const TSolidViewContext& ctx) {
             behind = behind || front < 0;
         }
         if (bad) continue;
-        TFaceSight& sight = sights_[static_cast<size_t>(f)];
+        TFacePolygon& polygon = polygons_[static_cast<size_t>(f)];
         TRect box;
-        SightOfFace(ctx, f, n, behind, sight, box);
+        SightOfFace(ctx, f, n, behind, planes_[static_cast<size_t>(f)], polygon, box);
         // A polygon under three corners hides nothing; a face reaching behind the eye
         // may cover any cell.
-        if (sight.count < 3) continue;
+        if (polygon.count < 3) continue;
         ids_.push_back(static_cast<int16_t>(f));
         boxes_.push_back(behind ? whole : box);
-        const TRect& b = box;
-        faceBoxes_.push_back(TItemBox{b.left, b.top,
-                                      static_cast<uint32_t>(static_cast<int64_t>(b.right) - b.left),
-                                      static_cast<uint32_t>(static_cast<int64_t>(b.bottom) - b.top)});
+        faceBoxes_.push_back(box);
     }
     // Each cell's faces with their polygons' boxes beside them, read in a row.
-    Fill(faces_, ids_, boxes_, &faceBoxes_, &itemBoxes_);
+    Fill(faces_, ids_, boxes_, &faceBoxes_, &cellBoxes_);
 
     ids_.clear();
     boxes_.clear();
@@ -448,8 +455,8 @@ void TVisibilityGrid::SetUpFastCamera(const TSolidViewContext& ctx) {
     camera_.left = area.left, camera_.top = area.top;
 }
 
-void TVisibilityGrid::SightOfFace(const TSolidViewContext& ctx, int f, int n, bool behind, TFaceSight& sight,
-                                  TRect& box) {
+void TVisibilityGrid::SightOfFace(const TSolidViewContext& ctx, int f, int n, bool behind, TFacePlane& sight,
+                                  TFacePolygon& polygon, TRect& box) {
     // The face's polygon as FaceHidesPoint makes it for each question.
     if (f >= ctx.model->facePlanes.size()) return;
     const TFaceRec& face = ctx.figure->faces[f];
@@ -468,8 +475,8 @@ void TVisibilityGrid::SightOfFace(const TSolidViewContext& ctx, int f, int n, bo
         pixels_.resize(first);
         return;
     }
-    sight.first = static_cast<int32_t>(first);
-    sight.count = count;
+    polygon.first = static_cast<int32_t>(first);
+    polygon.count = count;
     box = TRect{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
     for (size_t k = first; k < pixels_.size(); ++k) {
         const TPoint p = pixels_[k];
@@ -480,12 +487,13 @@ void TVisibilityGrid::SightOfFace(const TSolidViewContext& ctx, int f, int n, bo
     const Real eyeValue = PlaneValue(plane, ctx.Camera().observer);
     eyeValues_[static_cast<size_t>(f)] = eyeValue;
     const Real eye = fabsl(eyeValue);
-    sight.fast = eye >= MinFastEyeValue && eye <= MaxFastEyeValue && FastReal(plane.a) && FastReal(plane.b) &&
-                 FastReal(plane.c) && FastReal(plane.d);
-    sight.plane[0] = static_cast<double>(plane.a), sight.plane[1] = static_cast<double>(plane.b);
-    sight.plane[2] = static_cast<double>(plane.c), sight.plane[3] = static_cast<double>(plane.d);
-    sight.normSum = std::fabs(sight.plane[0]) + std::fabs(sight.plane[1]) + std::fabs(sight.plane[2]);
-    sight.eyeAbove = eyeValue > 0;
+    const bool fast = eye >= MinFastEyeValue && eye <= MaxFastEyeValue && FastReal(plane.a) &&
+                      FastReal(plane.b) && FastReal(plane.c) && FastReal(plane.d);
+    // Negating every coefficient negates the value in double exactly, rounding and all.
+    const Real sign = eyeValue > 0 ? 1 : -1;
+    const Real coefficients[4] = {plane.a, plane.b, plane.c, plane.d};
+    for (int i = 0; i < 4; ++i)
+        sight.plane[i] = fast ? static_cast<double>(sign * coefficients[i]) : std::nan("");
 }
 
 // What one question of the grid knows of its point: p, observer - p and the bound
@@ -494,8 +502,9 @@ void TVisibilityGrid::SightOfFace(const TSolidViewContext& ctx, int f, int n, bo
 struct TVisibilityGrid::TPointQuery {
     // Left uninitialised where Prepare or the steps write before anything reads: a
     // frame makes thousands of these.
-    explicit TPointQuery(const TVec3& point) : p(point) {}
-    const TVec3& p;
+    TPointQuery() = default;
+    explicit TPointQuery(const TVec3& point) : p(&point) {}
+    const TVec3* p = nullptr;
     bool fast = false;
     double pd[3], w[3], mw[3];
     double t = 0, tBound = 0; // (observer - p) . view and the bound on its rounding
@@ -506,7 +515,7 @@ struct TVisibilityGrid::TPointQuery {
 
     TVec3 Step(const TSolidViewContext& ctx) {
         if (!haveStep) {
-            const TVec3 v = StepTowardsEye(ctx, p);
+            const TVec3 v = StepTowardsEye(ctx, *p);
             q[0] = v.x, q[1] = v.y, q[2] = v.z;
             haveStep = true;
         }
@@ -524,7 +533,7 @@ struct TVisibilityGrid::TPointQuery {
 };
 
 bool TVisibilityGrid::Prepare(TPointQuery& query) const {
-    if (!camera_.usable || !ToDouble(query.p, query.pd)) return false;
+    if (!camera_.usable || !ToDouble(*query.p, query.pd)) return false;
     for (int i = 0; i < 3; ++i) {
         query.w[i] = camera_.observer[i] - query.pd[i];
         query.mw[i] = std::fabs(camera_.observer[i]) + std::fabs(query.pd[i]);
@@ -591,54 +600,118 @@ bool TVisibilityGrid::FastPixel(const TPointQuery& query, int32_t& x, int32_t& y
 
 bool TVisibilityGrid::PointVisible(const TSolidViewContext& ctx, const TVec3& p, bool inFront) const {
     TPointQuery query(p);
+    int32_t x = 0, y = 0;
+    const int at = Locate(ctx, query, inFront, x, y);
+    return at == LocatedInCell ? !Hides(ctx, query, x, y, PlaceOf(x, y)) : at == LocatedSeen;
+}
+
+inline int TVisibilityGrid::Locate(const TSolidViewContext& ctx, TPointQuery& query, bool inFront, int32_t& x,
+                                   int32_t& y) const {
     const bool fast = Prepare(query);
     if (!inFront) {
         const int side = fast ? DepthSide(query.t, query.tBound) : 0;
-        if (side < 0 || (side == 0 && !InFrontOfEye(ctx.Camera(), p))) return false;
+        if (side < 0 || (side == 0 && !InFrontOfEye(ctx.Camera(), *query.p))) return LocatedHidden;
     }
     const TFigureModel& m = *ctx.figure;
-    if (m.LastFace() < 0 && m.LastSurface() < 0) return true;
-    int32_t x = 0, y = 0;
+    if (m.LastFace() < 0 && m.LastSurface() < 0) return LocatedSeen;
     if (!fast || !FastPixel(query, x, y)) ProjectToPixel(ctx.Camera(), *ctx.view, query.Step(ctx), x, y);
-    // A face hides nothing whose pixel lies outside the area.
-    if (ctx.view->IsPixelInArea(x, y) && AnyFaceHides(ctx, query, x, y)) return false;
-    for (int16_t k : SurfacesAt(x, y)) {
-        if (fast && MissesBall(query, k)) continue;
-        if (SurfaceHidesPoint(ctx, k, query.Step(ctx))) return false;
-    }
-    return true;
+    return LocatedInCell;
 }
 
-bool TVisibilityGrid::AnyFaceHides(const TSolidViewContext& ctx, TPointQuery& query, int32_t x,
-                                   int32_t y) const {
-    const int cell = CellOf(x, y);
+inline bool TVisibilityGrid::Hides(const TSolidViewContext& ctx, TPointQuery& query, int32_t x, int32_t y,
+                                   const TCellPlace& at) const {
+    // A face hides nothing whose pixel lies outside the area.
+    if (ctx.view->IsPixelInArea(x, y) && AnyFaceHides(ctx, query, x, y, at)) return true;
+    for (int16_t k : SurfacesIn(at.cell)) {
+        if (query.fast && MissesBall(query, k)) continue;
+        if (SurfaceHidesPoint(ctx, k, query.Step(ctx))) return true;
+    }
+    return false;
+}
+
+void TVisibilityGrid::UpdateVisible(const TSolidViewContext& ctx, TFigureModel& figure, int last) const {
+    // The points go in runs: first every pixel of a run, whose steps do not wait on one
+    // another, then the cells' faces, each cell's entries fetched a few points ahead.
+    constexpr int Run = 64, Ahead = 4;
+    TPointQuery queries[Run];
+    int32_t xs[Run], ys[Run];
+    TCellPlace places[Run];
+    int8_t at[Run];
+    for (int first = 0; first <= last; first += Run) {
+        const int n = std::min(Run, last + 1 - first);
+        for (int j = 0; j < n; ++j) {
+            queries[j] = TPointQuery(figure.points3[first + j]);
+            xs[j] = 0, ys[j] = 0;
+            at[j] = static_cast<int8_t>(Locate(ctx, queries[j], false, xs[j], ys[j]));
+            places[j] = at[j] == LocatedInCell ? PlaceOf(xs[j], ys[j]) : TCellPlace{};
+        }
+        for (int j = 0; j < n; ++j) {
+            if (j + Ahead < n) FetchCell(places[j + Ahead].cell);
+            const bool seen = at[j] == LocatedInCell ? !Hides(ctx, queries[j], xs[j], ys[j], places[j])
+                                                     : at[j] == LocatedSeen;
+            figure.visible[first + j] = seen ? 1 : 0;
+        }
+    }
+}
+
+void TVisibilityGrid::FetchCell(int cell) const {
+    if (cell < 0 || faces_.start.empty()) return;
+    const auto from = static_cast<size_t>(faces_.start[cell]),
+               end = static_cast<size_t>(faces_.start[cell + 1]);
+    if (from == end) return;
+    __builtin_prefetch(faces_.items.data() + from);
+    for (size_t k = from; k < end; k += 16)
+        __builtin_prefetch(cellBoxes_.data() + k);
+}
+
+uint32_t TVisibilityGrid::BoxesHolding(const uint32_t* boxes, int n, uint32_t place) {
+    uint32_t holding = 0;
+#if defined(__SSE2__)
+    // Four boxes a step: each byte at most the place's, then all four bytes of a box.
+    const __m128i at = _mm_set1_epi32(static_cast<int32_t>(place));
+    for (int k = 0; k < n; k += 4) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(boxes + k));
+        const __m128i atMost = _mm_cmpeq_epi8(_mm_max_epu8(b, at), at);
+        const __m128i all = _mm_cmpeq_epi32(atMost, _mm_set1_epi32(-1));
+        holding |= static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(all))) << k;
+    }
+    return n >= 32 ? holding : holding & ((1u << n) - 1);
+#else
+    for (int j = 0; j < n; ++j) {
+        bool holds = true;
+        for (int shift = 0; shift < 32; shift += 8)
+            holds = holds & (((boxes[j] >> shift) & 255) <= ((place >> shift) & 255));
+        holding |= static_cast<uint32_t>(holds) << j;
+    }
+    return holding;
+#endif
+}
+
+bool TVisibilityGrid::AnyFaceHides(const TSolidViewContext& ctx, TPointQuery& query, int32_t x, int32_t y,
+                                   const TCellPlace& at) const {
+    const int cell = at.cell;
     if (cell < 0 || faces_.start.empty()) return false;
     const int32_t end = faces_.start[cell + 1];
     for (int32_t chunk = faces_.start[cell]; chunk < end; chunk += 32) {
         // Outside its polygon's box the winding number is 0. The boxes of a run of
-        // entries are tested without a branch each, which the processor could not
-        // foretell.
+        // entries are tested together, without a branch the processor could not foretell.
         const int32_t n = std::min<int32_t>(32, end - chunk);
-        uint32_t holding = 0;
-        for (int32_t j = 0; j < n; ++j)
-            holding |= static_cast<uint32_t>(itemBoxes_[static_cast<size_t>(chunk + j)].Holds(x, y)) << j;
-        for (; holding != 0; holding &= holding - 1) {
-            const int16_t f = faces_.items[static_cast<size_t>(chunk + std::countr_zero(holding))];
-            const TFaceSight& s = sights_[static_cast<size_t>(f)];
-            // The eye and the step strictly on opposite sides of the plane.
-            int side = 0;
-            if (query.fast && s.fast) {
+        const uint32_t holding = !cellBoxesUsable_ ? (n == 32 ? ~0u : (1u << n) - 1)
+                                                   : BoxesHolding(cellBoxes_.data() + chunk, n, at.place);
+        const int16_t* ids = faces_.items.data() + chunk;
+        for (uint32_t bits = holding; bits != 0; bits &= bits - 1) {
+            const auto f = static_cast<size_t>(ids[std::countr_zero(bits)]);
+            // The eye and the step strictly on opposite sides of the face's plane: in
+            // double where it can tell, else in the extended precision.
+            bool below = false, open = true;
+            if (query.fast) {
                 query.FastStep(camera_.tolerance);
-                side = FastPlaneSign(s.plane, s.normSum, query.qd, query.mq);
+                FastPlaneSign(planes_[f].plane, query.qd, query.mq, below, open);
             }
-            if (side != 0) {
-                if ((side > 0) == s.eyeAbove) continue;
-            } else if (!(eyeValues_[static_cast<size_t>(f)] *
-                             PlaneValue(ctx.model->facePlanes[f], query.Step(ctx)) <
-                         0)) {
-                continue;
-            }
-            if (PixelInPolygonNonzero(x, y, pixels_.data() + s.first, s.count)) return true;
+            if (open) below = eyeValues_[f] * PlaneValue(ctx.model->facePlanes[f], query.Step(ctx)) < 0;
+            if (!below) continue;
+            const TFacePolygon& g = polygons_[f];
+            if (PixelInPolygonNonzero(x, y, pixels_.data() + g.first, g.count)) return true;
         }
     }
     return false;
@@ -714,12 +787,34 @@ void TVisibilityGrid::BallOfSurface(const TSolidViewContext& ctx, int k, TBall& 
 }
 
 int TVisibilityGrid::CellOf(int32_t x, int32_t y) const {
-    if (x < left_ || y < top_ || x - left_ >= width_ || y - top_ >= height_) return -1;
-    return (y - top_) / cellH_ * cellsX_ + (x - left_) / cellW_;
+    return PlaceOf(x, y).cell;
 }
 
+inline TVisibilityGrid::TCellPlace TVisibilityGrid::PlaceOf(int32_t x, int32_t y) const {
+    const int64_t dx = static_cast<int64_t>(x) - left_, dy = static_cast<int64_t>(y) - top_;
+    if (dx < 0 || dy < 0 || dx >= width_ || dy >= height_) return {};
+    const uint32_t cx = byCellW_(static_cast<uint32_t>(dx)), cy = byCellH_(static_cast<uint32_t>(dy));
+    const auto px = static_cast<uint32_t>(dx) - cx * static_cast<uint32_t>(cellW_);
+    const auto py = static_cast<uint32_t>(dy) - cy * static_cast<uint32_t>(cellH_);
+    return {static_cast<int>(cy) * cellsX_ + static_cast<int>(cx),
+            (px | (255 - px) << 8 | py << 16 | (255 - py) << 24) & 0xffffffffu};
+}
+
+namespace {
+
+// The part of the pixels lo..hi (lo <= hi) within the cell's `size` pixels from
+// `origin`, as a cell box keeps it: its first place in the low byte, 255 - its last in
+// the high one; a part that misses the cell starts at 255, beyond every place.
+inline uint32_t CellSpan(int32_t lo, int32_t hi, int32_t origin, int32_t size) {
+    const int64_t a = static_cast<int64_t>(lo) - origin, b = static_cast<int64_t>(hi) - origin;
+    const auto first = static_cast<uint32_t>(b < 0 || a >= size ? 255 : std::max<int64_t>(a, 0));
+    return first | static_cast<uint32_t>(255 - std::clamp<int64_t>(b, 0, size - 1)) << 8;
+}
+
+} // namespace
+
 void TVisibilityGrid::Fill(TBins& bins, const std::vector<int16_t>& ids, const std::vector<TRect>& boxes,
-                           const std::vector<TItemBox>* tags, std::vector<TItemBox>* itemTags) {
+                           const std::vector<TRect>* polygonBoxes, std::vector<uint32_t>* cellBoxes) {
     // Boxes here hold their right and bottom pixels; cells are counted, then filled.
     const int cells = cellsX_ * cellsY_;
     bins.start.assign(static_cast<size_t>(cells) + 1, 0);
@@ -740,16 +835,42 @@ void TVisibilityGrid::Fill(TBins& bins, const std::vector<int16_t>& ids, const s
     for (int c = 0; c < cells; ++c)
         bins.start[c + 1] += bins.start[c];
     bins.items.resize(static_cast<size_t>(bins.start[cells]));
-    if (itemTags) itemTags->resize(bins.items.size());
+    // BoxesHolding reads whole groups of four.
+    if (cellBoxes) cellBoxes->resize(bins.items.size() + 4, 255);
     next_.assign(bins.start.begin(), bins.start.end() - 1);
-    for (size_t i = 0; i < boxes.size(); ++i)
-        if (range(boxes[i], cx0, cx1, cy0, cy1))
-            for (int cy = cy0; cy <= cy1; ++cy)
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        if (!range(boxes[i], cx0, cx1, cy0, cy1)) continue;
+        const int16_t id = ids[i];
+        for (int cy = cy0; cy <= cy1; ++cy) {
+            int32_t* next = next_.data() + static_cast<size_t>(cy) * cellsX_;
+            if (!cellBoxes) {
+                for (int cx = cx0; cx <= cx1; ++cx)
+                    bins.items[static_cast<size_t>(next[cx]++)] = id;
+                continue;
+            }
+            // The polygon's box in this row of cells, then in each cell of the row.
+            const TRect& r = (*polygonBoxes)[i];
+            const bool covers = r.left == boxes[i].left && r.right == boxes[i].right;
+            const uint32_t rows = CellSpan(r.top, r.bottom, top_ + cy * cellH_, cellH_) << 16;
+            if (covers) {
+                // The columns between the first and the last are the polygon box's whole.
+                const uint32_t first = rows | CellSpan(r.left, r.right, left_ + cx0 * cellW_, cellW_);
+                const uint32_t inner = rows | static_cast<uint32_t>(255 - (cellW_ - 1)) << 8;
+                const uint32_t last = rows | CellSpan(r.left, r.right, left_ + cx1 * cellW_, cellW_);
                 for (int cx = cx0; cx <= cx1; ++cx) {
-                    const auto at = static_cast<size_t>(next_[cy * cellsX_ + cx]++);
-                    bins.items[at] = ids[i];
-                    if (itemTags) (*itemTags)[at] = (*tags)[i];
+                    const auto at = static_cast<size_t>(next[cx]++);
+                    bins.items[at] = id;
+                    (*cellBoxes)[at] = cx == cx0 ? first : cx == cx1 ? last : inner;
                 }
+                continue;
+            }
+            for (int cx = cx0; cx <= cx1; ++cx) {
+                const auto at = static_cast<size_t>(next[cx]++);
+                bins.items[at] = id;
+                (*cellBoxes)[at] = rows | CellSpan(r.left, r.right, left_ + cx * cellW_, cellW_);
+            }
+        }
+    }
 }
 
 std::span<const int16_t> TVisibilityGrid::FacesAt(int32_t x, int32_t y) const {
@@ -759,7 +880,10 @@ std::span<const int16_t> TVisibilityGrid::FacesAt(int32_t x, int32_t y) const {
 }
 
 std::span<const int16_t> TVisibilityGrid::SurfacesAt(int32_t x, int32_t y) const {
-    const int cell = CellOf(x, y);
+    return SurfacesIn(CellOf(x, y));
+}
+
+inline std::span<const int16_t> TVisibilityGrid::SurfacesIn(int cell) const {
     if (cell < 0 || surfaces_.start.empty()) return allSurfaces_;
     return {surfaces_.items.data() + surfaces_.start[cell],
             surfaces_.items.data() + surfaces_.start[cell + 1]};

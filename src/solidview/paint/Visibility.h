@@ -81,6 +81,10 @@ public:
     // ball about each curved object that the sight line misses.
     bool PointVisible(const TSolidViewContext& ctx, const TVec3& p, bool inFront) const;
 
+    // The visible flags of points 0..last of the figure (within its tables), each
+    // PointVisible's answer for a point not yet placed against the near plane.
+    void UpdateVisible(const TSolidViewContext& ctx, TFigureModel& figure, int last) const;
+
     // The pixel ProjectToPixel gives p's step towards the eye, worked out in double;
     // false where the rounding is too close to call (or p is out of double's reach).
     bool FastPixel(const TVec3& p, int32_t& x, int32_t& y) const;
@@ -88,6 +92,22 @@ public:
 private:
     struct TPointQuery;
     bool Prepare(TPointQuery& query) const;
+    // PointVisible up to the faces: not seen for sure (the near plane), seen (nothing can
+    // hide anything), or its pixel (x, y) found for the cell's faces and objects to judge.
+    enum { LocatedHidden = 0, LocatedSeen = 1, LocatedInCell = 2 };
+    int Locate(const TSolidViewContext& ctx, TPointQuery& query, bool inFront, int32_t& x, int32_t& y) const;
+    // A pixel's cell (-1 outside the grid's area) and its place in the cell, packed as the
+    // cell boxes are.
+    struct TCellPlace {
+        int cell = -1;
+        uint32_t place = 0;
+    };
+    TCellPlace PlaceOf(int32_t x, int32_t y) const;
+    // Whether a face or curved object hides the located point.
+    bool Hides(const TSolidViewContext& ctx, TPointQuery& query, int32_t x, int32_t y,
+               const TCellPlace& at) const;
+    // Asks the memory for the entries of a cell (none: -1) ahead of their use.
+    void FetchCell(int cell) const;
     // Whether a point of depth t (within tBound of the extended one), or p, lies beyond
     // the near plane (1) or not (-1) for sure; 0 where the extended test must say.
     int DepthSide(double t, double tBound) const;
@@ -95,25 +115,26 @@ private:
     bool FastPixel(const TPointQuery& query, int32_t& x, int32_t& y) const;
     // Whether a face of the cell of (x, y), which lies in the area, hides the query's
     // step towards the eye: FaceHidesPoint's answers, from what Build kept of the faces.
-    bool AnyFaceHides(const TSolidViewContext& ctx, TPointQuery& query, int32_t x, int32_t y) const;
+    bool AnyFaceHides(const TSolidViewContext& ctx, TPointQuery& query, int32_t x, int32_t y,
+                      const TCellPlace& at) const;
+    std::span<const int16_t> SurfacesIn(int cell) const;
     bool MissesBall(TPointQuery& query, int k) const;
 
-    // What one frame asks of a face that can hide, in one cache line: its screen
-    // polygon (cut at the near plane where needed) in `pixels_`, the side of its plane
-    // the eye is on, and the plane in double for the questions whose answer is clear
-    // without the extended precision.
-    struct alignas(64) TFaceSight {
+    // What one frame asks first of a face that can hide, two faces to a cache line: its
+    // plane in double, its sign turned so that the eye's side is positive; NaN where
+    // every question goes to the extended test.
+    struct alignas(32) TFacePlane {
         double plane[4] = {};
-        double normSum = 0; // |a| + |b| + |c|
-        int32_t first = 0;
-        int32_t count = 0; // under 3: hides nothing
-        bool eyeAbove = false;
-        // false: every question goes to the extended test
-        bool fast = false;
     };
-    // Fills the sight of face f, its n vertices valid, from the stored pixels or (when a
-    // vertex lies behind the near plane) its part beyond the near plane.
-    void SightOfFace(const TSolidViewContext& ctx, int f, int n, bool behind, TFaceSight& sight, TRect& box);
+    // Its screen polygon (cut at the near plane where needed) in `pixels_`; under three
+    // corners it hides nothing.
+    struct TFacePolygon {
+        int32_t first = 0, count = 0;
+    };
+    // Fills the plane and polygon of face f, its n vertices valid, from the stored pixels
+    // or (when a vertex lies behind the near plane) its part beyond the near plane.
+    void SightOfFace(const TSolidViewContext& ctx, int f, int n, bool behind, TFacePlane& plane,
+                     TFacePolygon& polygon, TRect& box);
     void SetUpFastCamera(const TSolidViewContext& ctx);
 
     int CellOf(int32_t x, int32_t y) const;
@@ -122,27 +143,42 @@ private:
         std::vector<int32_t> start;
         std::vector<int16_t> items;
     };
-    // A face polygon's box as a corner and extents, tested with one comparison a side.
-    struct TItemBox {
-        int32_t left = 0, top = 0;
-        uint32_t width = 0, height = 0;
-        bool Holds(int32_t x, int32_t y) const {
-            return (static_cast<uint32_t>(static_cast<int64_t>(x) - left) <= width) &
-                   (static_cast<uint32_t>(static_cast<int64_t>(y) - top) <= height);
-        }
-    };
-    // Sorts ids[i] into the cells boxes[i] covers; with tags, itemTags gets tags[i]
-    // beside each entry.
+    // A face polygon's box within one cell, from the cell's corner and cut to it, in a
+    // word: x0 <= px <= x1 and y0 <= py <= y1 kept as the bytes x0, 255 - x1, y0 and
+    // 255 - y1 from the lowest, so that one "at most" a byte against the place's px,
+    // 255 - px, py and 255 - py tests all four sides. A box that misses the cell starts
+    // at 255, beyond every place in a cell.
+    // Bit j set where boxes[j] (j < n <= 32) holds the place; reads the rest of a group
+    // of four past n.
+    static uint32_t BoxesHolding(const uint32_t* boxes, int n, uint32_t place);
+    // Sorts ids[i] into the cells boxes[i] covers; with polygon boxes, cellBoxes gets
+    // polygonBoxes[i] cut to the cell beside each entry.
     void Fill(TBins& bins, const std::vector<int16_t>& ids, const std::vector<TRect>& boxes,
-              const std::vector<TItemBox>* tags, std::vector<TItemBox>* itemTags);
+              const std::vector<TRect>* polygonBoxes, std::vector<uint32_t>* cellBoxes);
 
     int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     int32_t cellW_ = 1, cellH_ = 1;
+    // Division of a 32-bit whole by a fixed d >= 2 as one multiplication by
+    // m = ceil(2^64 / d): m n / 2^64 exceeds n / d by under n / 2^64 < 2^-32, less than
+    // the 1/d that n / d's fraction stays short of a whole, so the whole part is exact.
+    struct TDivider {
+        uint64_t m = 0;
+        void Set(uint32_t d) { m = UINT64_MAX / d + 1; }
+        uint32_t operator()(uint32_t n) const {
+            __extension__ using TWide = unsigned __int128;
+            return static_cast<uint32_t>((static_cast<TWide>(m) * n) >> 64);
+        }
+    };
+    TDivider byCellW_, byCellH_;
+    // Cells of at most 255 pixels each way, whose places fit the cell boxes' bytes; in
+    // larger ones every entry goes to the plane and polygon tests.
+    bool cellBoxesUsable_ = true;
     int cellsX_ = 0, cellsY_ = 0;
     TBins faces_, surfaces_;
     std::vector<int16_t> allSurfaces_;
-    std::vector<TFaceSight> sights_; // by face, a cache line each
-    std::vector<Real> eyeValues_;    // by face: the eye's value on its plane
+    std::vector<TFacePlane> planes_;     // by face
+    std::vector<TFacePolygon> polygons_; // by face
+    std::vector<Real> eyeValues_;        // by face: the eye's value on its plane
 
     // The camera and the view in double (usable: all of them within double's reach).
     struct TFastCamera {
@@ -163,12 +199,12 @@ private:
     };
     void BallOfSurface(const TSolidViewContext& ctx, int k, TBall& ball) const;
     std::vector<TBall> balls_;        // by curved object
-    std::vector<TItemBox> itemBoxes_; // beside faces_.items
+    std::vector<uint32_t> cellBoxes_; // beside faces_.items, and a group of four more
     std::vector<TPoint> pixels_;
     // Scratch rows of Build, kept for the next frame.
     std::vector<int16_t> ids_;
     std::vector<TRect> boxes_;
-    std::vector<TItemBox> faceBoxes_;
+    std::vector<TRect> faceBoxes_;
     std::vector<int8_t> vertexFront_; // by point: 1 beyond the near plane, -1 not, 0 not asked
     std::vector<int32_t> next_;
 };
