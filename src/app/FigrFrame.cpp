@@ -102,11 +102,17 @@ void TFigrFrame::SetupCommands(TCommandTable& t) {
 void TFigrFrame::SetupWindow() {
     TFrameWindow::SetupWindow();
     ReadFramePlacement();
+}
+
+TOLMWin* TFigrFrame::FrameworkWindow() {
     // A plain window-kind window that is never shown: it brings the about box and
-    // the program help.
-    frameworkWindow_ = std::make_unique<TOLMWin>(this, "name.ext");
-    frameworkWindow_->Create();
-    frameworkWindow_->Hide();
+    // the program help. Made on first use, so that the frame shows without waiting for it.
+    if (!frameworkWindow_ && IsCreated()) {
+        frameworkWindow_ = std::make_unique<TOLMWin>(this, "name.ext");
+        frameworkWindow_->Create();
+        frameworkWindow_->Hide();
+    }
+    return frameworkWindow_.get();
 }
 
 void TFigrFrame::ReadFramePlacement() {
@@ -303,15 +309,15 @@ void TFigrFrame::CeUseDefaults(TCommandEnabler& e) {
 
 // Both are shown by the hidden framework window, which the window-kind base brings.
 void TFigrFrame::CmAbout() {
-    if (frameworkWindow_) frameworkWindow_->ShowAbout();
+    if (TOLMWin* window = FrameworkWindow()) window->ShowAbout();
 }
 
 void TFigrFrame::CmHelp() {
-    if (frameworkWindow_) frameworkWindow_->ShowHelpText("PROGHELP");
+    if (TOLMWin* window = FrameworkWindow()) window->ShowHelpText("PROGHELP");
 }
 
 void TFigrFrame::CeFrameworkWindow(TCommandEnabler& e) {
-    e.Enable(frameworkWindow_ != nullptr);
+    e.Enable(IsCreated());
 }
 
 } // namespace kv
