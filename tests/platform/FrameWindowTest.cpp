@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
+#include <QStyleFactory>
 
 #include "platform/Application.h"
 #include "platform/FrameWindow.h"
+#include "platform/SystemMetrics.h"
 
 using namespace kv;
 
@@ -243,4 +247,30 @@ TEST(FrameWindow, OwnerDeletesItsChildren) {
         child->destroyedFlag = &destroyed;
     }
     EXPECT_TRUE(destroyed);
+}
+
+// Window placement asks for a menu bar's height without building one; it must be the
+// height a built menu bar asks for, whatever the style and the menu bar's font.
+TEST(SystemMetrics, MenuBarHeightIsWhatABuiltMenuBarAsksFor) {
+    const QString style = QApplication::style()->name();
+    const QFont barFont = QApplication::font("QMenuBar");
+    for (const QString& key : QStyleFactory::keys()) {
+        QApplication::setStyle(key);
+        for (int points : {0, 6, 9, 14, 30}) {
+            QFont font = barFont;
+            if (points) font.setPointSize(points);
+            QApplication::setFont(font, "QMenuBar");
+            SCOPED_TRACE(key.toStdString() + ", " + std::to_string(font.pointSize()) + " pt");
+            QMenuBar bar;
+            bar.addMenu("X");
+            EXPECT_EQ(MenuBarHeight(), bar.sizeHint().height());
+            // A frame's own bar, with its menus' texts, is as high.
+            QMainWindow window;
+            window.menuBar()->addMenu("&Janela");
+            window.menuBar()->addMenu("A&juda");
+            EXPECT_EQ(MenuBarHeight(), window.menuBar()->sizeHint().height());
+        }
+    }
+    QApplication::setStyle(style);
+    QApplication::setFont(barFont, "QMenuBar");
 }
