@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QStyle>
 #include <QTimer>
 #include <QTranslator>
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "CommonDialogsQt.h"
+#include "ProgramStyle.h"
 #include "QtBridge.h"
 #include "platform/FrameWindow.h"
 #include "platform/KeyPoll.h"
@@ -93,6 +95,8 @@ struct TApplication::TImpl {
 
 TApplication::TApplication(int& argc, char** argv) : impl_(std::make_unique<TImpl>()) {
     if (!QApplication::instance()) impl_->qtApp = std::make_unique<QApplication>(argc, argv);
+    if (const QString style = QApplication::style()->name(); !style.isEmpty())
+        QApplication::setStyle(NewProgramStyle(style));
     // Qt has just set the user's locale; numbers in files and formulas need the point.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setQuitOnLastWindowClosed(false);
