@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -177,6 +178,10 @@ void TFigrFrame::Paint() {
     files.swap(PendingStartupFiles);
     for (const std::string& file : files)
         if (!file.empty()) OpenDocumentByExtension(file);
+    // Resources are read as they are asked for; the rest are checked once the window
+    // is up, and whatever is broken in them is said on the error output.
+    for (const std::string& error : ResourceErrors())
+        std::fprintf(stderr, "resource: %s\n", error.c_str());
 }
 
 void TFigrFrame::EvTimer(int id) {

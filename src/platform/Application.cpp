@@ -11,7 +11,6 @@
 #include <QTranslator>
 #include <algorithm>
 #include <clocale>
-#include <cstdio>
 #include <unordered_set>
 #include <vector>
 
@@ -20,7 +19,6 @@
 #include "QtBridge.h"
 #include "platform/FrameWindow.h"
 #include "platform/KeyPoll.h"
-#include "platform/Resources.h"
 
 namespace kv {
 
@@ -133,8 +131,6 @@ void TApplication::SetMainWindow(TFrameWindow* frame) {
 }
 
 int TApplication::Run() {
-    for (const std::string& error : ResourceErrors())
-        std::fprintf(stderr, "resource: %s\n", error.c_str());
     InitMainWindow();
     if (!mainWindow_) return 1;
     if (!mainWindow_->Create()) return 1;

@@ -11,6 +11,35 @@ TEST(Resources, BuiltInFilesParseCleanly) {
         ADD_FAILURE() << error;
 }
 
+// Look-ups read the template files only as far as they need, in the order of their
+// names, and find what reading them all finds. A suite of its own, so that it starts
+// in a process that has read nothing yet: names from the middle of the order, from its
+// end and from its start, then one that is nowhere (every file is read for it).
+TEST(ResourceLookups, FindWhatReadingEveryFileFinds) {
+    const TMenuTemplate* launcher = FindMenuTemplate("FIGRMENU"); // launcher.kvr
+    ASSERT_NE(launcher, nullptr);
+    ASSERT_FALSE(launcher->items.empty());
+    EXPECT_EQ(launcher->items[0].text, "&Janela");
+    EXPECT_EQ(LoadString(17), "fator de dilatação");            // view.kvr
+    const TMenuTemplate* voronoi = FindMenuTemplate("VORMENU"); // voronoi.kvr, the last
+    ASSERT_NE(voronoi, nullptr);
+    const TDialogTemplate* tiling = FindDialogTemplate("HTESS"); // tiling.kvr
+    ASSERT_NE(tiling, nullptr);
+    EXPECT_EQ(tiling->caption, "mosaico hiperbólico");
+    const TDialogTemplate* grid = FindDialogTemplate("SETGRID"); // axesgrid.kvr, the first
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->caption, "grade");
+    EXPECT_NE(FindAccelTemplate("VORMENU"), nullptr);
+    EXPECT_EQ(FindDialogTemplate("NOSUCHDIALOG"), nullptr);
+    EXPECT_FALSE(HasString(7));
+    EXPECT_TRUE(ResourceErrors().empty());
+    // What was handed out stays where it was while further files were read.
+    EXPECT_EQ(FindMenuTemplate("FIGRMENU"), launcher);
+    EXPECT_EQ(FindMenuTemplate("VORMENU"), voronoi);
+    EXPECT_EQ(FindDialogTemplate("HTESS"), tiling);
+    EXPECT_EQ(launcher->items[0].text, "&Janela");
+}
+
 TEST(Resources, StringTableKeepsTheProgramsTexts) {
     struct {
         int id;
@@ -128,7 +157,8 @@ TEST(Resources, HelpTextsByName) {
 // shipped help text must be well-formed UTF-8 whose characters all have a byte there
 // (a character without one would show as a replacement), and fit that width.
 TEST(Resources, ShippedHelpTextsFitTheHelpWindow) {
-    for (const char* name : {"PROGHELP", "KV2MEASH", "KV2ANIMH", "KV2MACRH", "KV2HELP", "KVHHELP", "KV3HELP"}) {
+    for (const char* name :
+         {"PROGHELP", "KV2MEASH", "KV2ANIMH", "KV2MACRH", "KV2HELP", "KVHHELP", "KV3HELP"}) {
         const std::optional<std::string> text = FindHelpText(name);
         ASSERT_TRUE(text.has_value()) << name;
         EXPECT_FALSE(text->empty()) << name;
