@@ -80,26 +80,13 @@ bool Tokenize(std::string_view line, std::vector<TToken>& tokens, std::string& e
                 // A backslash: the escaped character follows.
                 if (i >= line.size()) break;
                 char e = line[i++];
-                switch (e) {
-                case 'n':
-                    t.text += '\n';
-                    break;
-                case 'r':
-                    t.text += '\r';
-                    break;
-                case 't':
-                    t.text += '\t';
-                    break;
-                case '"':
-                    t.text += '"';
-                    break;
-                case '\\':
-                    t.text += '\\';
-                    break;
-                default:
+                static constexpr std::string_view escaped = "nrt\"\\", meant = "\n\r\t\"\\";
+                size_t k = escaped.find(e);
+                if (k == std::string_view::npos) {
                     error = std::string("unknown escape \\") + e;
                     return false;
                 }
+                t.text += meant[k];
             }
             if (!closed) {
                 error = "unterminated text";

@@ -124,6 +124,20 @@ END
     EXPECT_EQ(dialog->controls[1].flags, unsigned(CfGroup | CfChecked));
 }
 
+// Every escape a text may hold, between plain runs, at its start and at its end.
+TEST(Resources, TextsKeepEveryEscape) {
+    auto errors = AddResourceText("escapes.kvr", "STRINGTABLE\n"
+                                                 "  90020 \"\\n\\r\\t\\\"\\\\\"\n"
+                                                 "  90021 \"um \\\"dois\\\" três\\\\quatro\\tcinco\"\n"
+                                                 "  90022 \"\"  # nothing\n"
+                                                 "END\n");
+    ASSERT_TRUE(errors.empty()) << errors[0];
+    EXPECT_EQ(LoadString(90020), "\n\r\t\"\\");
+    EXPECT_EQ(LoadString(90021), "um \"dois\" três\\quatro\tcinco");
+    EXPECT_TRUE(HasString(90022));
+    EXPECT_EQ(LoadString(90022), "");
+}
+
 TEST(Resources, FaultyTextReportsFileAndLine) {
     struct {
         const char* text;
@@ -138,6 +152,8 @@ TEST(Resources, FaultyTextReportsFileAndLine) {
         {"STRINGTABLE\n  90002 \"open\n", "bad.kvr:2:"},
         {"MENU M2BAD\n  POPUP \"p\"\n", "bad.kvr:2:"}, // missing END
         {"NONSENSE\n", "bad.kvr:1:"},
+        {"STRINGTABLE\n  90003 \"a\\q\"\nEND\n", "bad.kvr:2:"}, // unknown escape
+        {"STRINGTABLE\n  90004 \"a\\\nEND\n", "bad.kvr:2:"},    // escape at the line's end
     };
     for (const auto& c : cases) {
         auto errors = AddResourceText("bad.kvr", c.text);
