@@ -1,7 +1,8 @@
 // Time from starting the program to its first window on the screen, paired in one run with
 // the smallest Qt Widgets program that shows a window. Needs an X display (e.g. Xvfb): the
 // benchmark watches the root window and stops the clock when a new top-level window is mapped;
-// the process is then killed. Its peak memory so far is reported beside the time.
+// the process is then killed. Its peak memory, processor time and page faults so far are reported
+// beside the time.
 
 #include <benchmark/benchmark.h>
 #include <xcb/xcb.h>
@@ -25,7 +26,9 @@ struct TFreeDeleter {
 
 struct TStart {
     double seconds = -1;
+    double cpuSeconds = 0;
     long peakKiB = 0;
+    long pageFaults = 0;
 };
 
 // Starts `path` with a fresh settings folder and waits (at most 10 s) for it to map a window.
@@ -57,6 +60,9 @@ TStart TimeToFirstWindow(xcb_connection_t* c, const char* path, const std::strin
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     result.peakKiB = usage.ru_maxrss;
+    result.pageFaults = usage.ru_minflt + usage.ru_majflt;
+    result.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
     // Windows of the killed process go away; drop their events before the next start.
     while (std::unique_ptr<xcb_generic_event_t, TFreeDeleter> ev{xcb_poll_for_event(c)}) {
     }
@@ -85,6 +91,8 @@ void BM_StartToFirstWindow(benchmark::State& state) {
     char dir[] = "/tmp/korvane-startup-XXXXXX";
     std::string configDir = mkdtemp(dir) ? dir : "/tmp";
     long peak = 0;
+    double cpu = 0;
+    double faults = 0;
     for (auto _ : state) {
         TStart s = TimeToFirstWindow(c, path, configDir);
         if (s.seconds < 0) {
@@ -93,14 +101,22 @@ void BM_StartToFirstWindow(benchmark::State& state) {
         }
         state.SetIterationTime(s.seconds);
         peak = std::max(peak, s.peakKiB);
+        cpu += s.cpuSeconds;
+        faults += static_cast<double>(s.pageFaults);
     }
     state.counters["peak_MiB"] = static_cast<double>(peak) / 1024.0;
+    // Processor time of a start (all its threads, up to the kill): steadier than the
+    // wall time on a busy machine.
+    if (state.iterations() > 0) {
+        state.counters["cpu_ms"] = cpu * 1e3 / static_cast<double>(state.iterations());
+        state.counters["page_faults"] = faults / static_cast<double>(state.iterations());
+    }
     xcb_disconnect(c);
     std::string rm = "rm -rf '" + configDir + "'";
     if (configDir != "/tmp") (void)std::system(rm.c_str());
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_StartToFirstWindow)
     ->ArgName("korvane")

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -102,11 +103,17 @@ void TFigrFrame::SetupCommands(TCommandTable& t) {
 void TFigrFrame::SetupWindow() {
     TFrameWindow::SetupWindow();
     ReadFramePlacement();
+}
+
+TOLMWin* TFigrFrame::FrameworkWindow() {
     // A plain window-kind window that is never shown: it brings the about box and
-    // the program help.
-    frameworkWindow_ = std::make_unique<TOLMWin>(this, "name.ext");
-    frameworkWindow_->Create();
-    frameworkWindow_->Hide();
+    // the program help. Made on first use, so that the frame shows without waiting for it.
+    if (!frameworkWindow_ && IsCreated()) {
+        frameworkWindow_ = std::make_unique<TOLMWin>(this, "name.ext");
+        frameworkWindow_->Create();
+        frameworkWindow_->Hide();
+    }
+    return frameworkWindow_.get();
 }
 
 void TFigrFrame::ReadFramePlacement() {
@@ -171,6 +178,10 @@ void TFigrFrame::Paint() {
     files.swap(PendingStartupFiles);
     for (const std::string& file : files)
         if (!file.empty()) OpenDocumentByExtension(file);
+    // Resources are read as they are asked for; the rest are checked once the window
+    // is up, and whatever is broken in them is said on the error output.
+    for (const std::string& error : ResourceErrors())
+        std::fprintf(stderr, "resource: %s\n", error.c_str());
 }
 
 void TFigrFrame::EvTimer(int id) {
@@ -303,15 +314,15 @@ void TFigrFrame::CeUseDefaults(TCommandEnabler& e) {
 
 // Both are shown by the hidden framework window, which the window-kind base brings.
 void TFigrFrame::CmAbout() {
-    if (frameworkWindow_) frameworkWindow_->ShowAbout();
+    if (TOLMWin* window = FrameworkWindow()) window->ShowAbout();
 }
 
 void TFigrFrame::CmHelp() {
-    if (frameworkWindow_) frameworkWindow_->ShowHelpText("PROGHELP");
+    if (TOLMWin* window = FrameworkWindow()) window->ShowHelpText("PROGHELP");
 }
 
 void TFigrFrame::CeFrameworkWindow(TCommandEnabler& e) {
-    e.Enable(frameworkWindow_ != nullptr);
+    e.Enable(IsCreated());
 }
 
 } // namespace kv

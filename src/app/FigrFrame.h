@@ -95,8 +95,9 @@ public:
     bool MaximizeAtFirstPaint() const { return maximizeAtFirstPaint_ != 0; }
     // The counter of new untitled windows of a kind (0 for kinds without one).
     int NewWindowCounter(TWindowKind kind) const;
-    // The hidden framework window that shows the about box and the program help.
-    TOLMWin* FrameworkWindow() const { return frameworkWindow_.get(); }
+    // The hidden framework window that shows the about box and the program help:
+    // made when first wanted once the frame is set up (nullptr before that).
+    TOLMWin* FrameworkWindow();
 
 protected:
     void SetupCommands(TCommandTable& table) override;
@@ -124,7 +125,7 @@ private:
     void LogForTests(const std::string& line) const;
 
     TWinPlacement placement_{};
-    std::unique_ptr<TOLMWin> frameworkWindow_; // created and hidden at set-up
+    std::unique_ptr<TOLMWin> frameworkWindow_; // created hidden when first wanted
     uint8_t maximizeAtFirstPaint_ = 0;
     std::string settingsName_ = FrameSettingsName;
     uint8_t openLast_ = 0;

@@ -6,19 +6,19 @@
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QStyle>
 #include <QTimer>
 #include <QTranslator>
 #include <algorithm>
 #include <clocale>
-#include <cstdio>
 #include <unordered_set>
 #include <vector>
 
 #include "CommonDialogsQt.h"
+#include "ProgramStyle.h"
 #include "QtBridge.h"
 #include "platform/FrameWindow.h"
 #include "platform/KeyPoll.h"
-#include "platform/Resources.h"
 
 namespace kv {
 
@@ -93,6 +93,8 @@ struct TApplication::TImpl {
 
 TApplication::TApplication(int& argc, char** argv) : impl_(std::make_unique<TImpl>()) {
     if (!QApplication::instance()) impl_->qtApp = std::make_unique<QApplication>(argc, argv);
+    if (const QString style = QApplication::style()->name(); !style.isEmpty())
+        QApplication::setStyle(NewProgramStyle(style));
     // Qt has just set the user's locale; numbers in files and formulas need the point.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setQuitOnLastWindowClosed(false);
@@ -129,8 +131,6 @@ void TApplication::SetMainWindow(TFrameWindow* frame) {
 }
 
 int TApplication::Run() {
-    for (const std::string& error : ResourceErrors())
-        std::fprintf(stderr, "resource: %s\n", error.c_str());
     InitMainWindow();
     if (!mainWindow_) return 1;
     if (!mainWindow_->Create()) return 1;

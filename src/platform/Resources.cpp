@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <memory>
+#include <span>
 
 #include "platform/CommandTable.h"
 
@@ -35,6 +36,8 @@ struct TStore {
     std::map<int, std::string> strings;
     std::map<std::string, std::string, std::less<>> help;
     std::vector<std::string> errors;
+    std::vector<QString> unread; // the template files, in the order they are read
+    size_t nextUnread = 0;
 };
 
 // --- tokens -----------------------------------------------------------------------
@@ -45,7 +48,7 @@ struct TToken {
 
 struct TLine {
     int number = 0;
-    std::vector<TToken> tokens;
+    std::span<const TToken> tokens; // in the file's token list
 };
 
 // Splits one line into words and quoted texts; '#' outside quotes starts a comment.
@@ -63,37 +66,27 @@ bool Tokenize(std::string_view line, std::vector<TToken>& tokens, std::string& e
             ++i;
             bool closed = false;
             while (i < line.size()) {
+                // Plain characters up to the next quote or escape go in at once.
+                size_t run = line.find_first_of("\"\\", i);
+                if (run == std::string_view::npos) run = line.size();
+                t.text.append(line.substr(i, run - i));
+                i = run;
+                if (i >= line.size()) break;
                 char d = line[i++];
                 if (d == '"') {
                     closed = true;
                     break;
                 }
-                if (d == '\\') {
-                    if (i >= line.size()) break;
-                    char e = line[i++];
-                    switch (e) {
-                    case 'n':
-                        t.text += '\n';
-                        break;
-                    case 'r':
-                        t.text += '\r';
-                        break;
-                    case 't':
-                        t.text += '\t';
-                        break;
-                    case '"':
-                        t.text += '"';
-                        break;
-                    case '\\':
-                        t.text += '\\';
-                        break;
-                    default:
-                        error = std::string("unknown escape \\") + e;
-                        return false;
-                    }
-                } else {
-                    t.text += d;
+                // A backslash: the escaped character follows.
+                if (i >= line.size()) break;
+                char e = line[i++];
+                static constexpr std::string_view escaped = "nrt\"\\", meant = "\n\r\t\"\\";
+                size_t k = escaped.find(e);
+                if (k == std::string_view::npos) {
+                    error = std::string("unknown escape \\") + e;
+                    return false;
                 }
+                t.text += meant[k];
             }
             if (!closed) {
                 error = "unterminated text";
@@ -101,9 +94,11 @@ bool Tokenize(std::string_view line, std::vector<TToken>& tokens, std::string& e
             }
             tokens.push_back(std::move(t));
         } else {
-            TToken t;
+            size_t start = i;
             while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '"')
-                t.text += line[i++];
+                ++i;
+            TToken t;
+            t.text.assign(line.substr(start, i - start));
             tokens.push_back(std::move(t));
         }
     }
@@ -130,20 +125,31 @@ public:
         : store_(store), file_(std::move(file)), errors_(errors) {}
 
     void Parse(std::string_view text) {
+        // Every token of the file in one list; a line is its number and its stretch of
+        // the list, pointed to once the list has stopped growing.
+        std::vector<std::pair<int, size_t>> firsts;
         int number = 0;
         size_t pos = 0;
         while (pos <= text.size()) {
             size_t end = text.find('\n', pos);
             if (end == std::string_view::npos) end = text.size();
             ++number;
-            TLine line;
-            line.number = number;
+            const size_t first = tokens_.size();
             std::string error;
-            if (!Tokenize(text.substr(pos, end - pos), line.tokens, error))
+            if (!Tokenize(text.substr(pos, end - pos), tokens_, error)) {
                 Error(number, error);
-            else if (!line.tokens.empty())
-                lines_.push_back(std::move(line));
+                tokens_.resize(first);
+            } else if (tokens_.size() > first) {
+                firsts.emplace_back(number, first);
+            }
             pos = end + 1;
+        }
+        lines_.reserve(firsts.size());
+        for (size_t k = 0; k < firsts.size(); ++k) {
+            const size_t first = firsts[k].second;
+            const size_t last = k + 1 < firsts.size() ? firsts[k + 1].second : tokens_.size();
+            lines_.push_back(
+                {firsts[k].first, std::span<const TToken>(tokens_).subspan(first, last - first)});
         }
         while (next_ < lines_.size())
             ParseBlock();
@@ -153,6 +159,7 @@ private:
     TStore& store_;
     std::string file_;
     std::vector<std::string>& errors_;
+    std::vector<TToken> tokens_;
     std::vector<TLine> lines_;
     size_t next_ = 0;
 
@@ -364,56 +371,72 @@ TStore& Store() {
     if (!store) {
         store = std::make_unique<TStore>();
         QDirIterator it(":/korvane", QDir::Files, QDirIterator::Subdirectories);
-        std::vector<QString> files;
-        while (it.hasNext())
-            files.push_back(it.next());
-        std::sort(files.begin(), files.end());
-        // Only the templates are read now; a help text is read when it is first asked
-        // for, and the icons by whoever draws them.
-        for (const QString& path : files) {
-            QFileInfo info(path);
-            if (info.suffix() != "kvr") continue;
-            QFile f(path);
-            if (!f.open(QIODevice::ReadOnly)) {
-                store->errors.push_back(path.toStdString() + ": cannot read");
-                continue;
-            }
-            QByteArray bytes = f.readAll();
-            std::string text(bytes.constData(), static_cast<size_t>(bytes.size()));
-            ParseInto(*store, info.fileName().toStdString(), text, store->errors);
+        while (it.hasNext()) {
+            QString path = it.next();
+            if (path.endsWith(".kvr")) store->unread.push_back(std::move(path));
         }
+        std::sort(store->unread.begin(), store->unread.end());
     }
     return *store;
+}
+
+// Reads the next template file not read yet, in the order of their names; false when
+// every one is read. Files are read as look-ups need them, always in that order, so a
+// look-up finds what reading them all would find (the first definition of a name).
+// Help texts are read when first asked for, and the icons by whoever draws them.
+bool ReadNextFile(TStore& store) {
+    if (store.nextUnread >= store.unread.size()) return false;
+    const QString& path = store.unread[store.nextUnread++];
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        store.errors.push_back(path.toStdString() + ": cannot read");
+        return true;
+    }
+    QByteArray bytes = f.readAll();
+    ParseInto(store, QFileInfo(path).fileName().toStdString(),
+              std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), store.errors);
+    return true;
+}
+
+TStore& StoreReadWhole() {
+    TStore& store = Store();
+    while (ReadNextFile(store)) {
+    }
+    return store;
+}
+
+// The entry for `key` in one of the store's tables, reading further files until it
+// turns up or none is left.
+template <class Map, class Key> const typename Map::mapped_type* Find(Map TStore::*table, const Key& key) {
+    TStore& store = Store();
+    for (;;) {
+        const Map& map = store.*table;
+        if (auto it = map.find(key); it != map.end()) return &it->second;
+        if (!ReadNextFile(store)) return nullptr;
+    }
 }
 
 } // namespace
 
 const TMenuTemplate* FindMenuTemplate(std::string_view name) {
-    auto& m = Store().menus;
-    auto it = m.find(name);
-    return it == m.end() ? nullptr : &it->second;
+    return Find(&TStore::menus, name);
 }
 
 const TAccelTemplate* FindAccelTemplate(std::string_view name) {
-    auto& m = Store().accels;
-    auto it = m.find(name);
-    return it == m.end() ? nullptr : &it->second;
+    return Find(&TStore::accels, name);
 }
 
 const TDialogTemplate* FindDialogTemplate(std::string_view name) {
-    auto& m = Store().dialogs;
-    auto it = m.find(name);
-    return it == m.end() ? nullptr : &it->second;
+    return Find(&TStore::dialogs, name);
 }
 
 std::string LoadString(int id) {
-    auto& m = Store().strings;
-    auto it = m.find(id);
-    return it == m.end() ? std::string() : it->second;
+    const std::string* text = Find(&TStore::strings, id);
+    return text ? *text : std::string();
 }
 
 bool HasString(int id) {
-    return Store().strings.count(id) != 0;
+    return Find(&TStore::strings, id) != nullptr;
 }
 
 std::string MessageText(int code) {
@@ -438,12 +461,13 @@ std::optional<std::string> FindHelpText(std::string_view name) {
 }
 
 const std::vector<std::string>& ResourceErrors() {
-    return Store().errors;
+    return StoreReadWhole().errors;
 }
 
 std::vector<std::string> AddResourceText(std::string_view fileName, std::string_view text) {
+    // After the built-in files, as if it were the last of them.
     std::vector<std::string> errors;
-    ParseInto(Store(), std::string(fileName), text, errors);
+    ParseInto(StoreReadWhole(), std::string(fileName), text, errors);
     return errors;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The program's resources: menus, accelerator tables, dialog templates, the
 // string table and raw help texts. They are UTF-8 text files under resources/,
-// compiled into the binary and parsed once on first use (format: resources/README.md).
+// compiled into the binary and read as look-ups need them (format: resources/README.md).
 
 #include <map>
 #include <optional>
@@ -99,7 +99,8 @@ std::string MessageText(int code);
 // A raw help text by resource name (the file's name without ".txt").
 std::optional<std::string> FindHelpText(std::string_view name);
 
-// Problems found while parsing the built-in resources ("file:line: message"); empty when sound.
+// Problems found while parsing the built-in resources ("file:line: message"); empty when
+// sound. Reads every built-in file not read yet.
 const std::vector<std::string>& ResourceErrors();
 
 // Adds resources from text in the format of resources/*.kvr, as if it were one more

@@ -1,9 +1,9 @@
 #include "platform/SystemMetrics.h"
 
 #include <QApplication>
-#include <QMenuBar>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionMenuItem>
 
 namespace kv {
 
@@ -28,9 +28,32 @@ int CaptionHeight() {
 }
 
 int MenuBarHeight() {
-    QMenuBar bar;
-    bar.addMenu("X");
-    return bar.sizeHint().height();
+    // What a menu bar holding one menu asks for, worked out as the bar does it (its
+    // item's size from the style, framed by the bar's panel and margins) without
+    // building one: a menu bar's constructor loads every image plug-in to read the
+    // icon of its extension button.
+    QStyle* style = QApplication::style();
+    if (!style) return 20;
+    const QFont font = QApplication::font("QMenuBar");
+    const QFontMetrics metrics(font);
+    QStyleOptionMenuItem item;
+    item.menuItemType = QStyleOptionMenuItem::Normal;
+    item.checkType = QStyleOptionMenuItem::NotCheckable;
+    item.state = QStyle::State_Enabled;
+    item.text = QStringLiteral("X");
+    item.font = font;
+    item.fontMetrics = metrics;
+    item.palette = QApplication::palette("QMenuBar");
+    const QSize itemSize = style->sizeFromContents(QStyle::CT_MenuBarItem, &item,
+                                                   metrics.size(Qt::TextShowMnemonic, item.text), nullptr);
+    const int frame = style->pixelMetric(QStyle::PM_MenuBarPanelWidth);
+    const QSize contents(itemSize.width() + 2 * (frame + style->pixelMetric(QStyle::PM_MenuBarHMargin)),
+                         itemSize.height() + 2 * (frame + style->pixelMetric(QStyle::PM_MenuBarVMargin)));
+    QStyleOptionMenuItem bar;
+    bar.menuItemType = QStyleOptionMenuItem::Normal;
+    bar.checkType = QStyleOptionMenuItem::NotCheckable;
+    bar.palette = item.palette;
+    return style->sizeFromContents(QStyle::CT_MenuBar, &bar, contents, nullptr).height();
 }
 
 } // namespace kv

@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QToolBar>
+#include <QToolButton>
 
+#include "ProgramStyle.h"
 #include "platform/Application.h"
 #include "platform/FrameWindow.h"
+#include "platform/SystemMetrics.h"
 
 using namespace kv;
 
@@ -243,4 +251,66 @@ TEST(FrameWindow, OwnerDeletesItsChildren) {
         child->destroyedFlag = &destroyed;
     }
     EXPECT_TRUE(destroyed);
+}
+
+// Window placement asks for a menu bar's height without building one; it must be the
+// height a built menu bar asks for, whatever the style and the menu bar's font.
+TEST(SystemMetrics, MenuBarHeightIsWhatABuiltMenuBarAsksFor) {
+    const QString style = static_cast<QProxyStyle*>(QApplication::style())->baseStyle()->name();
+    const QFont barFont = QApplication::font("QMenuBar");
+    for (const QString& key : QStyleFactory::keys()) {
+        QApplication::setStyle(key);
+        for (int points : {0, 6, 9, 14, 30}) {
+            QFont font = barFont;
+            if (points) font.setPointSize(points);
+            QApplication::setFont(font, "QMenuBar");
+            SCOPED_TRACE(key.toStdString() + ", " + std::to_string(font.pointSize()) + " pt");
+            QMenuBar bar;
+            bar.addMenu("X");
+            EXPECT_EQ(MenuBarHeight(), bar.sizeHint().height());
+            // A frame's own bar, with its menus' texts, is as high.
+            QMainWindow window;
+            window.menuBar()->addMenu("&Janela");
+            window.menuBar()->addMenu("A&juda");
+            EXPECT_EQ(MenuBarHeight(), window.menuBar()->sizeHint().height());
+        }
+    }
+    QApplication::setStyle(NewProgramStyle(style));
+    QApplication::setFont(barFont, "QMenuBar");
+}
+
+// The program's style reads the icon of the menu and tool bars' extension buttons only
+// when it is drawn; the buttons look as the platform's style draws them.
+TEST(ProgramStyle, ExtensionButtonsAreDrawnAsThePlatformStyleDrawsThem) {
+    const QString style = static_cast<QProxyStyle*>(QApplication::style())->baseStyle()->name();
+    auto shots = [] {
+        std::vector<QImage> images;
+        for (int width : {110, 160, 600}) {
+            QMainWindow window;
+            for (const char* title : {"&Arquivo", "&Editar", "&Janela", "A&juda", "&Medidas"})
+                window.menuBar()->addMenu(title);
+            window.setCentralWidget(new QWidget);
+            window.resize(width, 80);
+            window.show();
+            QCoreApplication::processEvents();
+            auto* extension = window.menuBar()->findChild<QToolButton*>();
+            EXPECT_TRUE(extension && extension->isVisible() == (width < 600)) << width;
+            images.push_back(window.grab().toImage());
+        }
+        QToolBar bar;
+        for (int i = 0; i < 12; ++i)
+            bar.addAction(QString("ação %1").arg(i));
+        bar.resize(150, 40);
+        bar.show();
+        QCoreApplication::processEvents();
+        images.push_back(bar.grab().toImage());
+        return images;
+    };
+    QApplication::setStyle(style);
+    const std::vector<QImage> platform = shots();
+    QApplication::setStyle(NewProgramStyle(style));
+    const std::vector<QImage> program = shots();
+    ASSERT_EQ(platform.size(), program.size());
+    for (size_t i = 0; i < platform.size(); ++i)
+        EXPECT_TRUE(platform[i] == program[i]) << "picture " << i;
 }

@@ -11,6 +11,35 @@ TEST(Resources, BuiltInFilesParseCleanly) {
         ADD_FAILURE() << error;
 }
 
+// Look-ups read the template files only as far as they need, in the order of their
+// names, and find what reading them all finds. A suite of its own, so that it starts
+// in a process that has read nothing yet: names from the middle of the order, from its
+// end and from its start, then one that is nowhere (every file is read for it).
+TEST(ResourceLookups, FindWhatReadingEveryFileFinds) {
+    const TMenuTemplate* launcher = FindMenuTemplate("FIGRMENU"); // launcher.kvr
+    ASSERT_NE(launcher, nullptr);
+    ASSERT_FALSE(launcher->items.empty());
+    EXPECT_EQ(launcher->items[0].text, "&Janela");
+    EXPECT_EQ(LoadString(17), "fator de dilatação");            // view.kvr
+    const TMenuTemplate* voronoi = FindMenuTemplate("VORMENU"); // voronoi.kvr, the last
+    ASSERT_NE(voronoi, nullptr);
+    const TDialogTemplate* tiling = FindDialogTemplate("HTESS"); // tiling.kvr
+    ASSERT_NE(tiling, nullptr);
+    EXPECT_EQ(tiling->caption, "mosaico hiperbólico");
+    const TDialogTemplate* grid = FindDialogTemplate("SETGRID"); // axesgrid.kvr, the first
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->caption, "grade");
+    EXPECT_NE(FindAccelTemplate("VORMENU"), nullptr);
+    EXPECT_EQ(FindDialogTemplate("NOSUCHDIALOG"), nullptr);
+    EXPECT_FALSE(HasString(7));
+    EXPECT_TRUE(ResourceErrors().empty());
+    // What was handed out stays where it was while further files were read.
+    EXPECT_EQ(FindMenuTemplate("FIGRMENU"), launcher);
+    EXPECT_EQ(FindMenuTemplate("VORMENU"), voronoi);
+    EXPECT_EQ(FindDialogTemplate("HTESS"), tiling);
+    EXPECT_EQ(launcher->items[0].text, "&Janela");
+}
+
 TEST(Resources, StringTableKeepsTheProgramsTexts) {
     struct {
         int id;
@@ -95,6 +124,20 @@ END
     EXPECT_EQ(dialog->controls[1].flags, unsigned(CfGroup | CfChecked));
 }
 
+// Every escape a text may hold, between plain runs, at its start and at its end.
+TEST(Resources, TextsKeepEveryEscape) {
+    auto errors = AddResourceText("escapes.kvr", "STRINGTABLE\n"
+                                                 "  90020 \"\\n\\r\\t\\\"\\\\\"\n"
+                                                 "  90021 \"um \\\"dois\\\" três\\\\quatro\\tcinco\"\n"
+                                                 "  90022 \"\"  # nothing\n"
+                                                 "END\n");
+    ASSERT_TRUE(errors.empty()) << errors[0];
+    EXPECT_EQ(LoadString(90020), "\n\r\t\"\\");
+    EXPECT_EQ(LoadString(90021), "um \"dois\" três\\quatro\tcinco");
+    EXPECT_TRUE(HasString(90022));
+    EXPECT_EQ(LoadString(90022), "");
+}
+
 TEST(Resources, FaultyTextReportsFileAndLine) {
     struct {
         const char* text;
@@ -109,6 +152,8 @@ TEST(Resources, FaultyTextReportsFileAndLine) {
         {"STRINGTABLE\n  90002 \"open\n", "bad.kvr:2:"},
         {"MENU M2BAD\n  POPUP \"p\"\n", "bad.kvr:2:"}, // missing END
         {"NONSENSE\n", "bad.kvr:1:"},
+        {"STRINGTABLE\n  90003 \"a\\q\"\nEND\n", "bad.kvr:2:"}, // unknown escape
+        {"STRINGTABLE\n  90004 \"a\\\nEND\n", "bad.kvr:2:"},    // escape at the line's end
     };
     for (const auto& c : cases) {
         auto errors = AddResourceText("bad.kvr", c.text);
@@ -128,7 +173,8 @@ TEST(Resources, HelpTextsByName) {
 // shipped help text must be well-formed UTF-8 whose characters all have a byte there
 // (a character without one would show as a replacement), and fit that width.
 TEST(Resources, ShippedHelpTextsFitTheHelpWindow) {
-    for (const char* name : {"PROGHELP", "KV2MEASH", "KV2ANIMH", "KV2MACRH", "KV2HELP", "KVHHELP", "KV3HELP"}) {
+    for (const char* name :
+         {"PROGHELP", "KV2MEASH", "KV2ANIMH", "KV2MACRH", "KV2HELP", "KVHHELP", "KV3HELP"}) {
         const std::optional<std::string> text = FindHelpText(name);
         ASSERT_TRUE(text.has_value()) << name;
         EXPECT_FALSE(text->empty()) << name;
