@@ -413,16 +413,41 @@ template <class T> T CeilDiv(T n, T d) {
     return q * d < n ? q + 1 : q;
 }
 
-// One line from a to b without b, into 32-bit pixels, clipped to `clip`. The
-// minor coordinate of step k is round(k * d / steps) with ties towards a, the
-// same pixels as PixelBeforeEnd gives for the last one.
+// The clip of a thin line: its first and last visible column and row.
+struct TLineClip {
+    int64_t left, top, right, bottom;
+    bool Contains(TPoint p) const { return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom; }
+};
+
+// Walks n pixels from `at`: each step moves along the major axis, and also along
+// the minor one whenever the error term e (in (-2 steps, 0] before the step)
+// turns positive.
+template <class Op>
+inline void WalkLine(uint32_t* bits, ptrdiff_t at, int64_t n, int64_t e, int64_t twoMinor, int64_t twoSteps,
+                     ptrdiff_t majorStep, ptrdiff_t minorStep, Op op) {
+    // A mask, not a branch: the minor steps of a line follow no pattern a
+    // predictor could learn. Kept as f = -e, the mask is f's sign after the
+    // step, and the step waits on four instructions of the one before.
+    int64_t f = -e;
+    for (; n > 0; --n) {
+        op(bits + at);
+        f -= twoMinor;
+        const int64_t carry = f >> 63; // all ones when e turned positive
+        at += majorStep + (minorStep & carry);
+        f += twoSteps & carry;
+    }
+}
+
+// One line from a to b without b, into 32-bit pixels (rowStep of them a row),
+// clipped to `clip`. The minor coordinate of step k is round(k * d / steps)
+// with ties towards a, the same pixels as PixelBeforeEnd gives for the last one.
 //
 // The steps whose pixel lies in the clip form one range (the minor coordinate
 // only ever moves one way), so the range is found once and walked without
 // tests: a line of a billion pixels costs no more than its visible part, and
 // the inner loop is a store and a branch-free error step.
 template <class Op>
-void RasterLine(uint32_t* bits, qsizetype stride, const QRect& clip, TPoint a, TPoint b, Op op) {
+void RasterLine(uint32_t* bits, ptrdiff_t rowStep, const TLineClip& clip, TPoint a, TPoint b, Op op) {
     // 64-bit: the far points of figures reach the ends of the int range.
     const int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
     const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
@@ -432,15 +457,13 @@ void RasterLine(uint32_t* bits, qsizetype stride, const QRect& clip, TPoint a, T
     const int64_t minor = xMajor ? ady : adx;
     const int64_t sMajor = (xMajor ? dx : dy) < 0 ? -1 : 1, sMinor = (xMajor ? dy : dx) < 0 ? -1 : 1;
     const int64_t aMajor = xMajor ? a.x : a.y, aMinor = xMajor ? a.y : a.x;
-    const int64_t majorLo = xMajor ? clip.left() : clip.top(),
-                  majorHi = xMajor ? clip.right() : clip.bottom();
-    const int64_t minorLo = xMajor ? clip.top() : clip.left(),
-                  minorHi = xMajor ? clip.bottom() : clip.right();
     int64_t k0, k1, c, e;
-    if (clip.contains(a.x, a.y) && clip.contains(b.x, b.y)) {
+    if (clip.Contains(a) && clip.Contains(b)) {
         // Inside the clip from end to end (the usual case): nothing to cut.
         k0 = 0, k1 = steps - 1, c = 0, e = -steps;
     } else {
+        const int64_t majorLo = xMajor ? clip.left : clip.top, majorHi = xMajor ? clip.right : clip.bottom;
+        const int64_t minorLo = xMajor ? clip.top : clip.left, minorHi = xMajor ? clip.bottom : clip.right;
         // Steps k whose major coordinate is visible.
         k0 = std::max<int64_t>(sMajor > 0 ? majorLo - aMajor : aMajor - majorHi, 0);
         k1 = std::min<int64_t>(sMajor > 0 ? majorHi - aMajor : aMajor - majorLo, steps - 1);
@@ -473,21 +496,43 @@ void RasterLine(uint32_t* bits, qsizetype stride, const QRect& clip, TPoint a, T
     // The error term e = -steps + 2 minor k - 2 steps c(k) lies in (-2 steps, 0].
     const int64_t x = xMajor ? aMajor + sMajor * k0 : aMinor + sMinor * c;
     const int64_t y = xMajor ? aMinor + sMinor * c : aMajor + sMajor * k0;
-    const ptrdiff_t rowStep = static_cast<ptrdiff_t>(stride / 4);
     const ptrdiff_t majorStep = xMajor ? sMajor : sMajor * rowStep;
     const ptrdiff_t minorStep = xMajor ? sMinor * rowStep : sMinor;
-    const ptrdiff_t diagonalStep = majorStep + minorStep;
-    const int64_t twoMinor = 2 * minor, twoSteps = 2 * steps;
-    ptrdiff_t at = static_cast<ptrdiff_t>(y) * rowStep + static_cast<ptrdiff_t>(x);
-    for (int64_t n = k1 - k0 + 1; n > 0; --n) {
-        op(bits + at);
-        // Conditional moves, not branches: the minor steps of a line follow
-        // no pattern a predictor could learn.
-        e += twoMinor;
-        const bool carry = e > 0;
-        at += carry ? diagonalStep : majorStep;
-        e = carry ? e - twoSteps : e;
+    WalkLine(bits, static_cast<ptrdiff_t>(y) * rowStep + static_cast<ptrdiff_t>(x), k1 - k0 + 1, e, 2 * minor,
+             2 * steps, majorStep, minorStep, op);
+}
+
+// A line whose ends both lie inside the clip: the whole line is walked, in int
+// arithmetic (the ends are pixels of an image).
+template <class Op>
+inline void RasterLineInside(uint32_t* bits, ptrdiff_t rowStep, TPoint a, TPoint b, Op op) {
+    const int dx = b.x - a.x, dy = b.y - a.y;
+    const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    const bool xMajor = adx >= ady;
+    const int steps = xMajor ? adx : ady;
+    const ptrdiff_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -rowStep : rowStep;
+    const ptrdiff_t majorStep = xMajor ? sx : sy;
+    WalkLine(bits, a.y * rowStep + a.x, steps, -steps, 2 * int64_t(xMajor ? ady : adx), 2 * int64_t(steps),
+             majorStep, xMajor ? sy : sx, op);
+}
+
+template <class Op>
+void RasterPolyline(uint32_t* bits, ptrdiff_t rowStep, const TLineClip& clip, const TPoint* points, int count,
+                    bool closed, Op op) {
+    // Most polylines (the chords of an arc) lie inside the clip: then no line
+    // needs its ends tested or its visible part found.
+    bool inside = true;
+    for (int i = 0; i < count && inside; ++i)
+        inside = clip.Contains(points[i]);
+    const int n = closed ? count : count - 1;
+    if (inside) {
+        for (int i = 0; i + 1 < count; ++i)
+            RasterLineInside(bits, rowStep, points[i], points[i + 1], op);
+        if (closed) RasterLineInside(bits, rowStep, points[count - 1], points[0], op);
+        return;
     }
+    for (int i = 0; i < n; ++i)
+        RasterLine(bits, rowStep, clip, points[i], points[(i + 1) % count], op);
 }
 } // namespace
 
@@ -501,24 +546,23 @@ bool TImageDc::FastLines(const TPoint* points, int count, bool closed) {
         clip = clip.intersected(r.boundingRect());
         if (clip.isEmpty()) return true;
     }
+    const TLineClip box{clip.left(), clip.top(), clip.right(), clip.bottom()};
     const TColorRef c = state_.pen.color;
     const uint32_t color = 0xFF000000u | (RgbRed(c) << 16) | (RgbGreen(c) << 8) | RgbBlue(c);
     uint32_t* bits = reinterpret_cast<uint32_t*>(img.bits());
-    const qsizetype stride = img.bytesPerLine();
-    int n = closed ? count : count - 1;
-    for (int i = 0; i < n; ++i) {
-        TPoint a = points[i], b = points[(i + 1) % count];
-        switch (state_.rop2) {
-        case TRop2::Copy:
-            RasterLine(bits, stride, clip, a, b, [color](uint32_t* p) { *p = color; });
-            break;
-        case TRop2::Xor:
-            RasterLine(bits, stride, clip, a, b, [color](uint32_t* p) { *p = (*p ^ color) | 0xFF000000u; });
-            break;
-        case TRop2::NotXor:
-            RasterLine(bits, stride, clip, a, b, [color](uint32_t* p) { *p = ~(*p ^ color) | 0xFF000000u; });
-            break;
-        }
+    const ptrdiff_t row = static_cast<ptrdiff_t>(img.bytesPerLine() / 4);
+    switch (state_.rop2) {
+    case TRop2::Copy:
+        RasterPolyline(bits, row, box, points, count, closed, [color](uint32_t* p) { *p = color; });
+        break;
+    case TRop2::Xor:
+        RasterPolyline(bits, row, box, points, count, closed,
+                       [color](uint32_t* p) { *p = (*p ^ color) | 0xFF000000u; });
+        break;
+    case TRop2::NotXor:
+        RasterPolyline(bits, row, box, points, count, closed,
+                       [color](uint32_t* p) { *p = ~(*p ^ color) | 0xFF000000u; });
+        break;
     }
     return true;
 }
