@@ -383,7 +383,16 @@ TTextMetrics TPainterDc::GetTextMetrics() const {
 // ---- off-screen bitmap
 
 TImageDc::TImageDc(TBitmap& bitmap) : bitmap_(bitmap) {
-    if (!bitmap_.IsNull()) Begin(&bitmap_.Image());
+    if (bitmap_.IsNull()) return;
+    QImage& img = bitmap_.Image();
+    Begin(&img);
+    if (img.format() == QImage::Format_RGB32) {
+        // The painter holds the same pixels from here to the end: thin lines
+        // take them without asking the image for every polyline.
+        pixels_ = reinterpret_cast<uint32_t*>(img.bits());
+        rowStep_ = static_cast<ptrdiff_t>(img.bytesPerLine() / 4);
+        width_ = img.width(), height_ = img.height();
+    }
 }
 TImageDc::~TImageDc() {
     End();
@@ -403,6 +412,11 @@ void TImageDc::DoSetPixel(int x, int y, TColorRef c) {
 }
 
 namespace {
+// A colour as a pixel of an RGB32 image.
+uint32_t PixelOf(TColorRef c) {
+    return 0xFF000000u | (RgbRed(c) << 16) | (RgbGreen(c) << 8) | RgbBlue(c);
+}
+
 // floor(n / d) and ceil(n / d) for d > 0 (int64_t or __int128).
 template <class T> T FloorDiv(T n, T d) {
     T q = n / d;
@@ -504,16 +518,35 @@ void RasterLine(uint32_t* bits, ptrdiff_t rowStep, const TLineClip& clip, TPoint
 
 // A line whose ends both lie inside the clip: the whole line is walked, in int
 // arithmetic (the ends are pixels of an image).
+//
+// Below 2^14 steps the minor offset c(k) = floor(N / D), N = 2 minor k + steps
+// - 1, D = 2 steps, is taken as floor(N R / 2^48) with R = ceil(2^48 / D): N R
+// / 2^48 exceeds N / D by less than N / 2^48 < 1 / D (as N D < 6 steps^3 <
+// 2^48), too little to reach the next integer, and N R stays below 2^64. Each
+// pixel then follows from k alone, with no chain of steps to wait on.
 template <class Op>
 inline void RasterLineInside(uint32_t* bits, ptrdiff_t rowStep, TPoint a, TPoint b, Op op) {
     const int dx = b.x - a.x, dy = b.y - a.y;
     const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
     const bool xMajor = adx >= ady;
     const int steps = xMajor ? adx : ady;
+    const int minor = xMajor ? ady : adx;
     const ptrdiff_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -rowStep : rowStep;
-    const ptrdiff_t majorStep = xMajor ? sx : sy;
-    WalkLine(bits, a.y * rowStep + a.x, steps, -steps, 2 * int64_t(xMajor ? ady : adx), 2 * int64_t(steps),
-             majorStep, xMajor ? sy : sx, op);
+    const ptrdiff_t majorStep = xMajor ? sx : sy, minorStep = xMajor ? sy : sx;
+    ptrdiff_t at = a.y * rowStep + a.x;
+    if (steps >= (1 << 14)) {
+        WalkLine(bits, at, steps, -steps, 2 * int64_t(minor), 2 * int64_t(steps), majorStep, minorStep, op);
+        return;
+    }
+    if (steps == 0) return;
+    const uint64_t d = 2 * uint64_t(steps), r = ((uint64_t(1) << 48) + d - 1) / d;
+    const uint64_t rise = 2 * uint64_t(minor) * r;
+    uint64_t n = uint64_t(steps - 1) * r;
+    for (int k = 0; k < steps; ++k) {
+        op(bits + at + static_cast<ptrdiff_t>(n >> 48) * minorStep);
+        n += rise;
+        at += majorStep;
+    }
 }
 
 template <class Op>
@@ -537,9 +570,8 @@ void RasterPolyline(uint32_t* bits, ptrdiff_t rowStep, const TLineClip& clip, co
 } // namespace
 
 bool TImageDc::FastLines(const TPoint* points, int count, bool closed) {
-    QImage& img = bitmap_.Image();
-    if (img.format() != QImage::Format_RGB32 || count < 2) return false;
-    QRect clip(0, 0, img.width(), img.height());
+    if (!pixels_ || count < 2) return false;
+    QRect clip(0, 0, width_, height_);
     if (state_.clip) {
         const QRegion& r = state_.clip->Region();
         if (r.rectCount() > 1) return false; // only rectangles are clipped here
@@ -547,10 +579,9 @@ bool TImageDc::FastLines(const TPoint* points, int count, bool closed) {
         if (clip.isEmpty()) return true;
     }
     const TLineClip box{clip.left(), clip.top(), clip.right(), clip.bottom()};
-    const TColorRef c = state_.pen.color;
-    const uint32_t color = 0xFF000000u | (RgbRed(c) << 16) | (RgbGreen(c) << 8) | RgbBlue(c);
-    uint32_t* bits = reinterpret_cast<uint32_t*>(img.bits());
-    const ptrdiff_t row = static_cast<ptrdiff_t>(img.bytesPerLine() / 4);
+    const uint32_t color = PixelOf(state_.pen.color);
+    uint32_t* bits = pixels_;
+    const ptrdiff_t row = rowStep_;
     switch (state_.rop2) {
     case TRop2::Copy:
         RasterPolyline(bits, row, box, points, count, closed, [color](uint32_t* p) { *p = color; });
@@ -581,8 +612,7 @@ bool TImageDc::FastWideLine(const TPoint* points, int count, double shift) {
     // Shared by all bitmaps: a layer is drawn through a new context every frame.
     thread_local TWideLineBuffers buffers;
     if (!WideLineSpans(points[0], points[1], state_.pen.width, shift, clip, buffers, spans_)) return false;
-    const TColorRef c = state_.pen.color;
-    const uint32_t color = 0xFF000000u | (RgbRed(c) << 16) | (RgbGreen(c) << 8) | RgbBlue(c);
+    const uint32_t color = PixelOf(state_.pen.color);
     // The pixels' address once: scanLine() asks whether the image is shared every time.
     uint32_t* bits = reinterpret_cast<uint32_t*>(img.bits());
     const ptrdiff_t row = static_cast<ptrdiff_t>(img.bytesPerLine() / 4);
@@ -593,30 +623,48 @@ bool TImageDc::FastWideLine(const TPoint* points, int count, double shift) {
     return true;
 }
 
+bool TImageDc::DirectFillBox(const TBrush& brush, const TRect& within, TRect* box) const {
+    if (!pixels_ || brush.style != TBrushStyle::Solid || state_.rop2 != TRop2::Copy ||
+        (state_.clip && state_.clip->Region().rectCount() > 1))
+        return false;
+    *box = {std::max(within.left, 0), std::max(within.top, 0), std::min(within.right, width_),
+            std::min(within.bottom, height_)};
+    if (state_.clip) {
+        const TRect c = state_.clip->Bounds();
+        *box = {std::max(box->left, c.left), std::max(box->top, c.top), std::min(box->right, c.right),
+                std::min(box->bottom, c.bottom)};
+    }
+    return true;
+}
+
+void TImageDc::DoFillRect(const TRect& r, const TBrush& brush) {
+    // Within a million pixels of the origin the painter fills exactly the
+    // rectangle's pixels; beyond it the painter decides.
+    const int32_t Far = 1 << 20;
+    TRect box;
+    if (r.left < -Far || r.top < -Far || r.right > Far || r.bottom > Far || !DirectFillBox(brush, r, &box)) {
+        TPainterDc::DoFillRect(r, brush);
+        return;
+    }
+    if (box.IsEmpty()) return;
+    const uint32_t color = PixelOf(brush.color);
+    for (int32_t y = box.top; y < box.bottom; ++y)
+        std::fill(pixels_ + y * rowStep_ + box.left, pixels_ + y * rowStep_ + box.right, color);
+}
+
 void TImageDc::DoPaintPolygonRegion(const TPoint* points, int count, TFillMode mode, const TRect& within) {
-    QImage& img = bitmap_.Image();
     const TBrush& brush = state_.brush;
     if (brush.style == TBrushStyle::Null) return;
-    if (img.format() != QImage::Format_RGB32 || brush.style != TBrushStyle::Solid ||
-        state_.rop2 != TRop2::Copy || (state_.clip && state_.clip->Region().rectCount() > 1)) {
+    TRect box;
+    if (!DirectFillBox(brush, within, &box)) {
         TPainterDc::DoPaintPolygonRegion(points, count, mode, within);
         return;
     }
-    TRect box{std::max(within.left, 0), std::max(within.top, 0), std::min(within.right, img.width()),
-              std::min(within.bottom, img.height())};
-    if (state_.clip) {
-        const TRect c = state_.clip->Bounds();
-        box = {std::max(box.left, c.left), std::max(box.top, c.top), std::min(box.right, c.right),
-               std::min(box.bottom, c.bottom)};
-    }
     if (box.IsEmpty()) return;
     PolygonRegionSpans(points, count, mode, box, spans_);
-    const TColorRef c = brush.color;
-    const uint32_t color = 0xFF000000u | (RgbRed(c) << 16) | (RgbGreen(c) << 8) | RgbBlue(c);
-    for (const TSpan& s : spans_) {
-        uint32_t* line = reinterpret_cast<uint32_t*>(img.scanLine(s.y));
-        std::fill(line + s.left, line + s.right, color);
-    }
+    const uint32_t color = PixelOf(brush.color);
+    for (const TSpan& s : spans_)
+        std::fill(pixels_ + s.y * rowStep_ + s.left, pixels_ + s.y * rowStep_ + s.right, color);
 }
 
 // ---- window

@@ -284,6 +284,77 @@ TEST(DcEdgeCases, ThinPolylinesAreTheClosedFormPixelsOfTheirLines) {
     }
 }
 
+// The longest lines inside a bitmap, on both sides of 2^14 steps (where the walk
+// changes its arithmetic), with minor slopes whose halves tie.
+TEST(DcEdgeCases, LongThinLinesAreTheirClosedFormPixels) {
+    const int w = 16400, h = 48;
+    const TRect clip{0, 0, w, h};
+    const struct {
+        TPoint a, b;
+    } lines[] = {{{0, 0}, {16383, 47}}, {{16384, 1}, {0, 46}}, {{2, 40}, {16386, 9}}, {{16399, 47}, {1, 0}}};
+    for (const auto& l : lines) {
+        SCOPED_TRACE(testing::Message()
+                     << "(" << l.a.x << "," << l.a.y << ") to (" << l.b.x << "," << l.b.y << ")");
+        TBitmap got(w, h, White);
+        {
+            TImageDc dc(got);
+            dc.SelectPen({TPenStyle::Solid, 1, Black});
+            TPoint pts[2] = {l.a, l.b};
+            dc.Polyline(pts, 2);
+        }
+        std::vector<uint8_t> ink(size_t(w) * h, 0);
+        InkClosedForm(l.a, l.b, clip, w, ink);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ(got.Pixel(x, y), ink[size_t(y) * w + x] ? Black : White)
+                    << "pixel " << x << "," << y;
+    }
+}
+
+// A solid rectangle fills exactly its pixels inside the bitmap and the clip and
+// leaves every other pixel as it was: rectangles inside, across the edges,
+// outside and far away, with and without a clip rectangle, copied (straight into
+// the pixels) and xored (through the painter).
+TEST(DcEdgeCases, SolidRectanglesFillExactlyTheirPixels) {
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> nearX(-30, 130), nearY(-30, 110), far(-2000000000, 2000000000),
+        channel(0, 255);
+    const TRect clip{13, 7, 61, 55};
+    for (int round = 0; round < 300; ++round) {
+        TRect r{nearX(rng), nearY(rng), nearX(rng), nearY(rng)};
+        if (r.right < r.left) std::swap(r.left, r.right);
+        if (r.bottom < r.top) std::swap(r.top, r.bottom);
+        if (round % 7 == 3) r.left = -std::abs(far(rng)), r.bottom = std::abs(far(rng));
+        const bool clipped = round % 2 == 1, xorMode = round % 5 == 2;
+        SCOPED_TRACE(testing::Message() << "round " << round << " (" << r.left << "," << r.top << ")-("
+                                        << r.right << "," << r.bottom << ")");
+        TBitmap b(100, 80);
+        std::vector<TColorRef> before(100 * 80);
+        {
+            TImageDc noise(b);
+            for (int y = 0; y < 80; ++y)
+                for (int x = 0; x < 100; ++x)
+                    noise.SetPixel(x, y, before[y * 100 + x] = Rgb(channel(rng), channel(rng), channel(rng)));
+        }
+        const TColorRef brush = Rgb(channel(rng), channel(rng), channel(rng));
+        {
+            TImageDc dc(b);
+            if (clipped) dc.IntersectClipRect(clip);
+            if (xorMode) dc.SetRop2(TRop2::Xor);
+            dc.FillRect(r, TBrush::Solid(brush));
+        }
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const bool in =
+                    x >= r.left && x < r.right && y >= r.top && y < r.bottom &&
+                    (!clipped || (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom));
+                const TColorRef old = before[y * 100 + x];
+                const TColorRef want = !in ? old : xorMode ? (old ^ brush) & 0xFFFFFF : brush;
+                ASSERT_EQ(b.Pixel(x, y), want) << "pixel " << x << "," << y;
+            }
+    }
+}
+
 // A wide pen's round caps reach width / 2 pixels past each end of an open
 // line, the same at the start as at the end, whatever the direction; across
 // the line the same distance on both sides (odd widths, where the pixels
