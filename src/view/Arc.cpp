@@ -15,7 +15,7 @@ namespace {
 
 constexpr Real FullTurn = 2 * PiDouble;
 
-Real Radius(TVec2 C, TVec2 P) {
+Real Radius(const TVec2& C, const TVec2& P) {
     TVec2 d = P - C;
     Real rr = d.x * d.x + d.y * d.y;
     return rr < Eps ? 0 : std::sqrt(rr);
@@ -35,7 +35,7 @@ int32_t ChordPixel(double a, int32_t size, int32_t offset) {
 // The angle from P to X about C, counter-clockwise in [0, 2 pi), in double:
 // it only orders the arc's marks. Angles within the kernel's tolerance of 0 or
 // pi are taken as those, as Vec2SignedAngle takes them.
-Real TurnFromStart(TVec2 P, TVec2 C, TVec2 X) {
+Real TurnFromStart(const TVec2& P, const TVec2& C, const TVec2& X) {
     const double ux = static_cast<double>(P.x - C.x), uy = static_cast<double>(P.y - C.y);
     const double wx = static_cast<double>(X.x - C.x), wy = static_cast<double>(X.y - C.y);
     const double n = (ux * ux + uy * uy) * (wx * wx + wy * wy);
@@ -57,7 +57,8 @@ Real TurnFromStart(TVec2 P, TVec2 C, TVec2 X) {
 // from every point of the arc, well clear of the tolerances (1e-4 beyond the end,
 // under 1e-6 at the start) by which the crossings' angles split an arc into
 // pieces, and the arc from P through s is one piece.
-bool ArcWellInside(TVec2 C, TVec2 P, TVec2 E, Real s, Real rho, Real xmin, Real xmax, Real ymin, Real ymax) {
+bool ArcWellInside(const TVec2& C, const TVec2& P, const TVec2& E, Real s, Real rho, Real xmin, Real xmax,
+                   Real ymin, Real ymax) {
     const Real rr = rho * rho;
     if (!(s >= 0 && s <= PiDouble)) return false;
     const TVec2 d0 = P - C, d1 = E - C;
@@ -92,7 +93,7 @@ int ChordCount(double sweep, double t) {
 }
 
 // The chords of the arc from P about C through s, on the screen.
-void DrawChords(TFillContext& ctx, TVec2 C, TVec2 P, Real s, Real rho) {
+void DrawChords(TFillContext& ctx, const TVec2& C, const TVec2& P, Real s, Real rho) {
     const TWorldView& view = *ctx.view;
     const TViewState& v = view.State();
     const TViewArea& area = view.Area();
@@ -133,13 +134,16 @@ void PictexArcWithPen(TPictexWriter& writer, TVec2 C, TVec2 P, Real degrees, int
     if (penWidth > 1) writer.Line("setplotsymbol({" + p + "fiverm .})");
 }
 
-void DrawArc(TFillContext& ctx, TVec2 C, TVec2 P, TVec2 Q, Real s, int penWidth) {
+namespace {
+
+// DrawArc for a caller that has the radius, Radius(C, P), at hand.
+void DrawArcOfRadius(TFillContext& ctx, const TVec2& C, const TVec2& P, const TVec2& Q, Real s, int penWidth,
+                     Real rho) {
     if (ctx.target == TDrawTarget::Pictex) {
         if (ctx.pictex) PictexArcWithPen(*ctx.pictex, C, P, s * RadToDeg, penWidth);
         return;
     }
     const TWorldView& view = *ctx.view;
-    Real rho = Radius(C, P);
     if (ctx.target == TDrawTarget::Printer) {
         if (rho < Eps) return;
         TPoint a = PixelOfPoint(view, {C.x - rho, C.y + rho});
@@ -154,6 +158,12 @@ void DrawArc(TFillContext& ctx, TVec2 C, TVec2 P, TVec2 Q, Real s, int penWidth)
         return;
     }
     DrawChords(ctx, C, P, s, rho);
+}
+
+} // namespace
+
+void DrawArc(TFillContext& ctx, TVec2 C, TVec2 P, TVec2 Q, Real s, int penWidth) {
+    DrawArcOfRadius(ctx, C, P, Q, s, penWidth, Radius(C, P));
 }
 
 void DrawArcClipped(TFillContext& ctx, TVec2 C, TVec2 P, Real s, int penWidth) {
@@ -190,8 +200,8 @@ struct TArcBox {
 
 // The pieces of the arc from P through s >= 0 about C (radius rho) inside the
 // box, from its crossings with the box's sides; `full` for a whole turn.
-void DrawPieces(TFillContext& ctx, TVec2 C, TVec2 P, TVec2 E, Real s, bool full, Real rho, const TArcBox& box,
-                int penWidth) {
+void DrawPieces(TFillContext& ctx, const TVec2& C, const TVec2& P, const TVec2& E, Real s, bool full,
+                Real rho, const TArcBox& box, int penWidth) {
     // Crossings with the sides of the box, then the ends inside it: at most 10.
     // Plain members, so that the array is left unset: the marks are written
     // before they are read (and zeroing ten of them cost as much as the rest of
@@ -251,18 +261,20 @@ void DrawArcClippedTo(TFillContext& ctx, TVec2 C, TVec2 P, TVec2 E, Real s, int 
     if (rho < Eps) return;
     const TViewState& v = ctx.view->State();
     if (C.x - rho > v.xmin && C.x + rho < v.xmax && C.y - rho > v.ymin && C.y + rho < v.ymax) {
-        DrawArc(ctx, C, P, E, s, penWidth);
+        DrawArcOfRadius(ctx, C, P, E, s, penWidth, rho);
         return;
     }
-    if (s < 0) {
+    const bool turned = s < 0;
+    if (turned) {
         s = -s;
         std::swap(P, E);
     }
     const TArcBox box(v);
     if (ArcWellInside(C, P, E, s, rho, box.xmin, box.xmax, box.ymin, box.ymax)) {
         // Every crossing lies so far beyond the arc's ends that the pieces
-        // would be the whole arc.
-        DrawArc(ctx, C, P, E, s, penWidth);
+        // would be the whole arc (and rho is still P's radius unless the ends
+        // were swapped).
+        DrawArcOfRadius(ctx, C, P, E, s, penWidth, turned ? Radius(C, P) : rho);
         return;
     }
     DrawPieces(ctx, C, P, E, s, full, rho, box, penWidth);
