@@ -141,7 +141,7 @@ protected:
 
 private:
     // The straight object with the pen already selected.
-    void DrawLineShape(TDeviceContext& dc, TVec2 a, TVec2 b, bool extendedA, bool extendedB,
+    void DrawLineShape(TFillContext& ctx, const TVec2& a, const TVec2& b, bool extendedA, bool extendedB,
                        const TModelCurve* curve);
     int16_t AddRayTo(int16_t v, TVec2 end, int16_t group, bool hyperbolic);
 

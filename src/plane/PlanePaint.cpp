@@ -11,6 +11,7 @@
 #include "plane/paint/MarkPaint.h"
 #include "plane/paint/PlanePaintContext.h"
 #include "view/Pictex.h"
+#include "view/Strokes.h"
 
 namespace kv {
 
@@ -27,6 +28,7 @@ class TFigrCWin::TObjectPen : public TPlaneObjectPen {
 public:
     TObjectPen(TFigrCWin& window, TDeviceContext& dc, TPenAttr attr)
         : TPlaneObjectPen(window.FillContext(dc), attr) {}
+    TObjectPen(const TFillContext& ctx, TPenAttr attr) : TPlaneObjectPen(ctx, attr) {}
 };
 
 // A drawing loop's pen: whatever the objects select, the context gets the pen it
@@ -84,32 +86,35 @@ void TFigrCWin::DrawLineRecord(TDeviceContext& dc, int i, bool keepPen) {
     const int16_t a = r.points[0], b = r.LastPoint();
     if (r.count < 2 || !f.IsPointIndex(a) || !f.IsPointIndex(b)) return;
     const TModelCurve* curve = f.segmentCurves.empty() ? nullptr : &f.segmentCurves[i];
-    TObjectPen selected(*this, dc, r.pen);
+    // One fill context for the pen and the shape: a layer draws thousands of lines.
+    TFillContext& ctx = FillContext(dc);
+    TObjectPen selected(ctx, r.pen);
     if (keepPen) selected.Keep();
-    DrawLineShape(dc, f.points[a], f.points[b], r.extendedFirst != 0, r.extendedLast != 0, curve);
+    DrawLineShape(ctx, f.points[a], f.points[b], r.extendedFirst != 0, r.extendedLast != 0, curve);
 }
 
 void TFigrCWin::DrawLineItem(TDeviceContext& dc, TVec2 a, TVec2 b, bool extendedA, bool extendedB,
                              TPenAttr pen, const TModelCurve* curve) {
-    TObjectPen selected(*this, dc, pen);
-    DrawLineShape(dc, a, b, extendedA, extendedB, curve);
+    TFillContext& ctx = FillContext(dc);
+    TObjectPen selected(ctx, pen);
+    DrawLineShape(ctx, a, b, extendedA, extendedB, curve);
 }
 
-void TFigrCWin::DrawLineShape(TDeviceContext& dc, TVec2 a, TVec2 b, bool extendedA, bool extendedB,
-                              const TModelCurve* curve) {
+void TFigrCWin::DrawLineShape(TFillContext& ctx, const TVec2& a, const TVec2& b, bool extendedA,
+                              bool extendedB, const TModelCurve* curve) {
     if (!IsHyperbolic() || !curve) {
-        DrawExtendedLine(FillContext(dc), a, b, extendedA, extendedB);
+        DrawExtendedLine(ctx, a, b, extendedA, extendedB);
         return;
     }
     if (curve->kind != 0) {
-        DrawClippedSegment(dc, extendedA ? curve->points[0] : a, extendedB ? curve->points[1] : b);
+        kv::DrawClippedSegment(ctx, extendedA ? curve->points[0] : a, extendedB ? curve->points[1] : b);
         return;
     }
-    const TVec2 centre = curve->points[2];
+    const TVec2& centre = curve->points[2];
     if (extendedA && extendedB) {
-        DrawArcOrdered(dc, centre, curve->points[0], curve->points[1]);
+        kv::DrawArcOrdered(ctx, centre, curve->points[0], curve->points[1]);
     } else {
-        DrawArcBetween(dc, centre, extendedA ? curve->points[0] : a, extendedB ? curve->points[1] : b);
+        kv::DrawArcBetween(ctx, centre, extendedA ? curve->points[0] : a, extendedB ? curve->points[1] : b);
     }
 }
 
@@ -117,12 +122,13 @@ void TFigrCWin::DrawCircleRecord(TDeviceContext& dc, int i, bool keepPen) {
     const TFigureModel& f = Figure();
     const TCircleRec& c = f.circles[i];
     if (c.count < 1 || !f.IsPointIndex(c.centre) || !f.IsPointIndex(c.points[0])) return;
-    TObjectPen selected(*this, dc, c.pen);
+    TFillContext& ctx = FillContext(dc);
+    TObjectPen selected(ctx, c.pen);
     if (keepPen) selected.Keep();
     const TVec2 p = f.points[c.points[0]];
     if (!c.curved) {
         const int16_t last = c.points[c.count - 1];
-        if (c.count > 1 && f.IsPointIndex(last)) DrawClippedSegment(dc, p, f.points[last]);
+        if (c.count > 1 && f.IsPointIndex(last)) kv::DrawClippedSegment(ctx, p, f.points[last]);
         return;
     }
     TVec2 m = f.points[c.centre];
@@ -143,7 +149,7 @@ void TFigrCWin::DrawCircleRecord(TDeviceContext& dc, int i, bool keepPen) {
             if (angle < 0 && sweep > 0) sweep -= TwoPi;
         }
     }
-    DrawArcClipped(dc, m, p, sweep, c.pen.width);
+    kv::DrawArcClipped(ctx, m, p, sweep, c.pen.width);
 }
 
 // --- the top layer --------------------------------------------------------------------------

@@ -383,7 +383,16 @@ TTextMetrics TPainterDc::GetTextMetrics() const {
 // ---- off-screen bitmap
 
 TImageDc::TImageDc(TBitmap& bitmap) : bitmap_(bitmap) {
-    if (!bitmap_.IsNull()) Begin(&bitmap_.Image());
+    if (bitmap_.IsNull()) return;
+    QImage& img = bitmap_.Image();
+    Begin(&img);
+    if (img.format() == QImage::Format_RGB32) {
+        // The painter holds the same pixels from here to the end: thin lines
+        // take them without asking the image for every polyline.
+        pixels_ = reinterpret_cast<uint32_t*>(img.bits());
+        rowStep_ = static_cast<ptrdiff_t>(img.bytesPerLine() / 4);
+        width_ = img.width(), height_ = img.height();
+    }
 }
 TImageDc::~TImageDc() {
     End();
@@ -403,6 +412,11 @@ void TImageDc::DoSetPixel(int x, int y, TColorRef c) {
 }
 
 namespace {
+// A colour as a pixel of an RGB32 image.
+uint32_t PixelOf(TColorRef c) {
+    return 0xFF000000u | (RgbRed(c) << 16) | (RgbGreen(c) << 8) | RgbBlue(c);
+}
+
 // floor(n / d) and ceil(n / d) for d > 0 (int64_t or __int128).
 template <class T> T FloorDiv(T n, T d) {
     T q = n / d;
@@ -413,16 +427,41 @@ template <class T> T CeilDiv(T n, T d) {
     return q * d < n ? q + 1 : q;
 }
 
-// One line from a to b without b, into 32-bit pixels, clipped to `clip`. The
-// minor coordinate of step k is round(k * d / steps) with ties towards a, the
-// same pixels as PixelBeforeEnd gives for the last one.
+// The clip of a thin line: its first and last visible column and row.
+struct TLineClip {
+    int64_t left, top, right, bottom;
+    bool Contains(TPoint p) const { return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom; }
+};
+
+// Walks n pixels from `at`: each step moves along the major axis, and also along
+// the minor one whenever the error term e (in (-2 steps, 0] before the step)
+// turns positive.
+template <class Op>
+inline void WalkLine(uint32_t* bits, ptrdiff_t at, int64_t n, int64_t e, int64_t twoMinor, int64_t twoSteps,
+                     ptrdiff_t majorStep, ptrdiff_t minorStep, Op op) {
+    // A mask, not a branch: the minor steps of a line follow no pattern a
+    // predictor could learn. Kept as f = -e, the mask is f's sign after the
+    // step, and the step waits on four instructions of the one before.
+    int64_t f = -e;
+    for (; n > 0; --n) {
+        op(bits + at);
+        f -= twoMinor;
+        const int64_t carry = f >> 63; // all ones when e turned positive
+        at += majorStep + (minorStep & carry);
+        f += twoSteps & carry;
+    }
+}
+
+// One line from a to b without b, into 32-bit pixels (rowStep of them a row),
+// clipped to `clip`. The minor coordinate of step k is round(k * d / steps)
+// with ties towards a, the same pixels as PixelBeforeEnd gives for the last one.
 //
 // The steps whose pixel lies in the clip form one range (the minor coordinate
 // only ever moves one way), so the range is found once and walked without
 // tests: a line of a billion pixels costs no more than its visible part, and
 // the inner loop is a store and a branch-free error step.
 template <class Op>
-void RasterLine(uint32_t* bits, qsizetype stride, const QRect& clip, TPoint a, TPoint b, Op op) {
+void RasterLine(uint32_t* bits, ptrdiff_t rowStep, const TLineClip& clip, TPoint a, TPoint b, Op op) {
     // 64-bit: the far points of figures reach the ends of the int range.
     const int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
     const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
@@ -432,15 +471,13 @@ void RasterLine(uint32_t* bits, qsizetype stride, const QRect& clip, TPoint a, T
     const int64_t minor = xMajor ? ady : adx;
     const int64_t sMajor = (xMajor ? dx : dy) < 0 ? -1 : 1, sMinor = (xMajor ? dy : dx) < 0 ? -1 : 1;
     const int64_t aMajor = xMajor ? a.x : a.y, aMinor = xMajor ? a.y : a.x;
-    const int64_t majorLo = xMajor ? clip.left() : clip.top(),
-                  majorHi = xMajor ? clip.right() : clip.bottom();
-    const int64_t minorLo = xMajor ? clip.top() : clip.left(),
-                  minorHi = xMajor ? clip.bottom() : clip.right();
     int64_t k0, k1, c, e;
-    if (clip.contains(a.x, a.y) && clip.contains(b.x, b.y)) {
+    if (clip.Contains(a) && clip.Contains(b)) {
         // Inside the clip from end to end (the usual case): nothing to cut.
         k0 = 0, k1 = steps - 1, c = 0, e = -steps;
     } else {
+        const int64_t majorLo = xMajor ? clip.left : clip.top, majorHi = xMajor ? clip.right : clip.bottom;
+        const int64_t minorLo = xMajor ? clip.top : clip.left, minorHi = xMajor ? clip.bottom : clip.right;
         // Steps k whose major coordinate is visible.
         k0 = std::max<int64_t>(sMajor > 0 ? majorLo - aMajor : aMajor - majorHi, 0);
         k1 = std::min<int64_t>(sMajor > 0 ? majorHi - aMajor : aMajor - majorLo, steps - 1);
@@ -473,52 +510,90 @@ void RasterLine(uint32_t* bits, qsizetype stride, const QRect& clip, TPoint a, T
     // The error term e = -steps + 2 minor k - 2 steps c(k) lies in (-2 steps, 0].
     const int64_t x = xMajor ? aMajor + sMajor * k0 : aMinor + sMinor * c;
     const int64_t y = xMajor ? aMinor + sMinor * c : aMajor + sMajor * k0;
-    const ptrdiff_t rowStep = static_cast<ptrdiff_t>(stride / 4);
     const ptrdiff_t majorStep = xMajor ? sMajor : sMajor * rowStep;
     const ptrdiff_t minorStep = xMajor ? sMinor * rowStep : sMinor;
-    const ptrdiff_t diagonalStep = majorStep + minorStep;
-    const int64_t twoMinor = 2 * minor, twoSteps = 2 * steps;
-    ptrdiff_t at = static_cast<ptrdiff_t>(y) * rowStep + static_cast<ptrdiff_t>(x);
-    for (int64_t n = k1 - k0 + 1; n > 0; --n) {
-        op(bits + at);
-        // Conditional moves, not branches: the minor steps of a line follow
-        // no pattern a predictor could learn.
-        e += twoMinor;
-        const bool carry = e > 0;
-        at += carry ? diagonalStep : majorStep;
-        e = carry ? e - twoSteps : e;
+    WalkLine(bits, static_cast<ptrdiff_t>(y) * rowStep + static_cast<ptrdiff_t>(x), k1 - k0 + 1, e, 2 * minor,
+             2 * steps, majorStep, minorStep, op);
+}
+
+// A line whose ends both lie inside the clip: the whole line is walked, in int
+// arithmetic (the ends are pixels of an image).
+//
+// Below 2^14 steps the minor offset c(k) = floor(N / D), N = 2 minor k + steps
+// - 1, D = 2 steps, is taken as floor(N R / 2^48) with R = ceil(2^48 / D): N R
+// / 2^48 exceeds N / D by less than N / 2^48 < 1 / D (as N D < 6 steps^3 <
+// 2^48), too little to reach the next integer, and N R stays below 2^64. Each
+// pixel then follows from k alone, with no chain of steps to wait on.
+template <class Op>
+inline void RasterLineInside(uint32_t* bits, ptrdiff_t rowStep, TPoint a, TPoint b, Op op) {
+    const int dx = b.x - a.x, dy = b.y - a.y;
+    const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    const bool xMajor = adx >= ady;
+    const int steps = xMajor ? adx : ady;
+    const int minor = xMajor ? ady : adx;
+    const ptrdiff_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -rowStep : rowStep;
+    const ptrdiff_t majorStep = xMajor ? sx : sy, minorStep = xMajor ? sy : sx;
+    ptrdiff_t at = a.y * rowStep + a.x;
+    if (steps >= (1 << 14)) {
+        WalkLine(bits, at, steps, -steps, 2 * int64_t(minor), 2 * int64_t(steps), majorStep, minorStep, op);
+        return;
     }
+    if (steps == 0) return;
+    const uint64_t d = 2 * uint64_t(steps), r = ((uint64_t(1) << 48) + d - 1) / d;
+    const uint64_t rise = 2 * uint64_t(minor) * r;
+    uint64_t n = uint64_t(steps - 1) * r;
+    for (int k = 0; k < steps; ++k) {
+        op(bits + at + static_cast<ptrdiff_t>(n >> 48) * minorStep);
+        n += rise;
+        at += majorStep;
+    }
+}
+
+template <class Op>
+void RasterPolyline(uint32_t* bits, ptrdiff_t rowStep, const TLineClip& clip, const TPoint* points, int count,
+                    bool closed, Op op) {
+    // Most polylines (the chords of an arc) lie inside the clip: then no line
+    // needs its ends tested or its visible part found.
+    bool inside = true;
+    for (int i = 0; i < count && inside; ++i)
+        inside = clip.Contains(points[i]);
+    const int n = closed ? count : count - 1;
+    if (inside) {
+        for (int i = 0; i + 1 < count; ++i)
+            RasterLineInside(bits, rowStep, points[i], points[i + 1], op);
+        if (closed) RasterLineInside(bits, rowStep, points[count - 1], points[0], op);
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+        RasterLine(bits, rowStep, clip, points[i], points[(i + 1) % count], op);
 }
 } // namespace
 
 bool TImageDc::FastLines(const TPoint* points, int count, bool closed) {
-    QImage& img = bitmap_.Image();
-    if (img.format() != QImage::Format_RGB32 || count < 2) return false;
-    QRect clip(0, 0, img.width(), img.height());
+    if (!pixels_ || count < 2) return false;
+    QRect clip(0, 0, width_, height_);
     if (state_.clip) {
         const QRegion& r = state_.clip->Region();
         if (r.rectCount() > 1) return false; // only rectangles are clipped here
         clip = clip.intersected(r.boundingRect());
         if (clip.isEmpty()) return true;
     }
-    const TColorRef c = state_.pen.color;
-    const uint32_t color = 0xFF000000u | (RgbRed(c) << 16) | (RgbGreen(c) << 8) | RgbBlue(c);
-    uint32_t* bits = reinterpret_cast<uint32_t*>(img.bits());
-    const qsizetype stride = img.bytesPerLine();
-    int n = closed ? count : count - 1;
-    for (int i = 0; i < n; ++i) {
-        TPoint a = points[i], b = points[(i + 1) % count];
-        switch (state_.rop2) {
-        case TRop2::Copy:
-            RasterLine(bits, stride, clip, a, b, [color](uint32_t* p) { *p = color; });
-            break;
-        case TRop2::Xor:
-            RasterLine(bits, stride, clip, a, b, [color](uint32_t* p) { *p = (*p ^ color) | 0xFF000000u; });
-            break;
-        case TRop2::NotXor:
-            RasterLine(bits, stride, clip, a, b, [color](uint32_t* p) { *p = ~(*p ^ color) | 0xFF000000u; });
-            break;
-        }
+    const TLineClip box{clip.left(), clip.top(), clip.right(), clip.bottom()};
+    const uint32_t color = PixelOf(state_.pen.color);
+    uint32_t* bits = pixels_;
+    const ptrdiff_t row = rowStep_;
+    switch (state_.rop2) {
+    case TRop2::Copy:
+        RasterPolyline(bits, row, box, points, count, closed, [color](uint32_t* p) { *p = color; });
+        break;
+    case TRop2::Xor:
+        RasterPolyline(bits, row, box, points, count, closed,
+                       [color](uint32_t* p) { *p = (*p ^ color) | 0xFF000000u; });
+        break;
+    case TRop2::NotXor:
+        RasterPolyline(bits, row, box, points, count, closed,
+                       [color](uint32_t* p) { *p = ~(*p ^ color) | 0xFF000000u; });
+        break;
     }
     return true;
 }
@@ -537,8 +612,7 @@ bool TImageDc::FastWideLine(const TPoint* points, int count, double shift) {
     // Shared by all bitmaps: a layer is drawn through a new context every frame.
     thread_local TWideLineBuffers buffers;
     if (!WideLineSpans(points[0], points[1], state_.pen.width, shift, clip, buffers, spans_)) return false;
-    const TColorRef c = state_.pen.color;
-    const uint32_t color = 0xFF000000u | (RgbRed(c) << 16) | (RgbGreen(c) << 8) | RgbBlue(c);
+    const uint32_t color = PixelOf(state_.pen.color);
     // The pixels' address once: scanLine() asks whether the image is shared every time.
     uint32_t* bits = reinterpret_cast<uint32_t*>(img.bits());
     const ptrdiff_t row = static_cast<ptrdiff_t>(img.bytesPerLine() / 4);
@@ -549,30 +623,48 @@ bool TImageDc::FastWideLine(const TPoint* points, int count, double shift) {
     return true;
 }
 
+bool TImageDc::DirectFillBox(const TBrush& brush, const TRect& within, TRect* box) const {
+    if (!pixels_ || brush.style != TBrushStyle::Solid || state_.rop2 != TRop2::Copy ||
+        (state_.clip && state_.clip->Region().rectCount() > 1))
+        return false;
+    *box = {std::max(within.left, 0), std::max(within.top, 0), std::min(within.right, width_),
+            std::min(within.bottom, height_)};
+    if (state_.clip) {
+        const TRect c = state_.clip->Bounds();
+        *box = {std::max(box->left, c.left), std::max(box->top, c.top), std::min(box->right, c.right),
+                std::min(box->bottom, c.bottom)};
+    }
+    return true;
+}
+
+void TImageDc::DoFillRect(const TRect& r, const TBrush& brush) {
+    // Within a million pixels of the origin the painter fills exactly the
+    // rectangle's pixels; beyond it the painter decides.
+    const int32_t Far = 1 << 20;
+    TRect box;
+    if (r.left < -Far || r.top < -Far || r.right > Far || r.bottom > Far || !DirectFillBox(brush, r, &box)) {
+        TPainterDc::DoFillRect(r, brush);
+        return;
+    }
+    if (box.IsEmpty()) return;
+    const uint32_t color = PixelOf(brush.color);
+    for (int32_t y = box.top; y < box.bottom; ++y)
+        std::fill(pixels_ + y * rowStep_ + box.left, pixels_ + y * rowStep_ + box.right, color);
+}
+
 void TImageDc::DoPaintPolygonRegion(const TPoint* points, int count, TFillMode mode, const TRect& within) {
-    QImage& img = bitmap_.Image();
     const TBrush& brush = state_.brush;
     if (brush.style == TBrushStyle::Null) return;
-    if (img.format() != QImage::Format_RGB32 || brush.style != TBrushStyle::Solid ||
-        state_.rop2 != TRop2::Copy || (state_.clip && state_.clip->Region().rectCount() > 1)) {
+    TRect box;
+    if (!DirectFillBox(brush, within, &box)) {
         TPainterDc::DoPaintPolygonRegion(points, count, mode, within);
         return;
     }
-    TRect box{std::max(within.left, 0), std::max(within.top, 0), std::min(within.right, img.width()),
-              std::min(within.bottom, img.height())};
-    if (state_.clip) {
-        const TRect c = state_.clip->Bounds();
-        box = {std::max(box.left, c.left), std::max(box.top, c.top), std::min(box.right, c.right),
-               std::min(box.bottom, c.bottom)};
-    }
     if (box.IsEmpty()) return;
     PolygonRegionSpans(points, count, mode, box, spans_);
-    const TColorRef c = brush.color;
-    const uint32_t color = 0xFF000000u | (RgbRed(c) << 16) | (RgbGreen(c) << 8) | RgbBlue(c);
-    for (const TSpan& s : spans_) {
-        uint32_t* line = reinterpret_cast<uint32_t*>(img.scanLine(s.y));
-        std::fill(line + s.left, line + s.right, color);
-    }
+    const uint32_t color = PixelOf(brush.color);
+    for (const TSpan& s : spans_)
+        std::fill(pixels_ + s.y * rowStep_ + s.left, pixels_ + s.y * rowStep_ + s.right, color);
 }
 
 // ---- window

@@ -1,5 +1,6 @@
 #include "view/Arc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -14,7 +15,7 @@ namespace {
 
 constexpr Real FullTurn = 2 * PiDouble;
 
-Real Radius(TVec2 C, TVec2 P) {
+Real Radius(const TVec2& C, const TVec2& P) {
     TVec2 d = P - C;
     Real rr = d.x * d.x + d.y * d.y;
     return rr < Eps ? 0 : std::sqrt(rr);
@@ -34,7 +35,7 @@ int32_t ChordPixel(double a, int32_t size, int32_t offset) {
 // The angle from P to X about C, counter-clockwise in [0, 2 pi), in double:
 // it only orders the arc's marks. Angles within the kernel's tolerance of 0 or
 // pi are taken as those, as Vec2SignedAngle takes them.
-Real TurnFromStart(TVec2 P, TVec2 C, TVec2 X) {
+Real TurnFromStart(const TVec2& P, const TVec2& C, const TVec2& X) {
     const double ux = static_cast<double>(P.x - C.x), uy = static_cast<double>(P.y - C.y);
     const double wx = static_cast<double>(X.x - C.x), wy = static_cast<double>(X.y - C.y);
     const double n = (ux * ux + uy * uy) * (wx * wx + wy * wy);
@@ -50,18 +51,55 @@ Real TurnFromStart(TVec2 P, TVec2 C, TVec2 X) {
     return a < 0 ? a + FullTurn : a;
 }
 
+// Whether the arc from P about C through s, ending at E, lies inside the box
+// with a margin of 4e-4 radii, for a sweep of at most half a turn. A crossing of
+// the circle with the box's sides is then more than 2e-4 of a turn (in radians)
+// from every point of the arc, well clear of the tolerances (1e-4 beyond the end,
+// under 1e-6 at the start) by which the crossings' angles split an arc into
+// pieces, and the arc from P through s is one piece.
+bool ArcWellInside(const TVec2& C, const TVec2& P, const TVec2& E, Real s, Real rho, Real xmin, Real xmax,
+                   Real ymin, Real ymax) {
+    const Real rr = rho * rho;
+    if (!(s >= 0 && s <= PiDouble)) return false;
+    const TVec2 d0 = P - C, d1 = E - C;
+    // P and E on the circle of radius rho (E where P turned by s ends, within the
+    // angles' tolerance): an end off it is left to the pieces.
+    if (!(std::fabs(d0.x * d0.x + d0.y * d0.y - rr) <= 1e-9L * rr)) return false;
+    if (!(std::fabs(d1.x * d1.x + d1.y * d1.y - rr) <= 1e-9L * rr)) return false;
+    Real left = std::min(P.x, E.x), right = std::max(P.x, E.x);
+    Real bottom = std::min(P.y, E.y), top = std::max(P.y, E.y);
+    // The circle's extreme points within the sweep from d0 to d1 (a turn of at
+    // most half a turn); near an end they count, whichever side they lie.
+    const Real slack = 1e-6L * rho;
+    if (d0.y <= slack && d1.y >= -slack) right = C.x + rho;
+    if (d0.y >= -slack && d1.y <= slack) left = C.x - rho;
+    if (d0.x >= -slack && d1.x <= slack) top = C.y + rho;
+    if (d0.x <= slack && d1.x >= -slack) bottom = C.y - rho;
+    const Real m = 4e-4L * rho;
+    return left - m > xmin && right + m < xmax && bottom - m > ymin && top + m < ymax;
+}
+
+// The number of chords for a sweep of `sweep` radians on a circle where half a
+// pixel is `t` radii: none strays more than half a pixel from the arc, and there
+// are at least 10.
+int ChordCount(double sweep, double t) {
+    // Most arcs need no more than the 10 chords, and acos(1 - t) >= sqrt(2 t)
+    // shows it without the arc cosine: 9.99 leaves room for every rounding,
+    // and t >= 1e-10 for that of 1 - t.
+    if (t >= 1e-10 && sweep * 0.5 <= 9.99 * std::sqrt(2 * t)) return 10;
+    const double chords = (sweep * 0.5) / std::acos(1 - t);
+    const int k = chords < MaxArcChords ? static_cast<int>(std::ceil(chords)) : MaxArcChords;
+    return k < 10 ? 10 : k;
+}
+
 // The chords of the arc from P about C through s, on the screen.
-void DrawChords(TFillContext& ctx, TVec2 C, TVec2 P, Real s, Real rho) {
+void DrawChords(TFillContext& ctx, const TVec2& C, const TVec2& P, Real s, Real rho) {
     const TWorldView& view = *ctx.view;
     const TViewState& v = view.State();
     const TViewArea& area = view.Area();
     const Real u = v.unitsPerPixelX;
     if (!(rho >= u)) return;
-    // No chord strays more than half a pixel from the arc.
-    const double chords =
-        (std::fabs(static_cast<double>(s)) * 0.5) / std::acos(1 - static_cast<double>((u * 0.5L) / rho));
-    int k = chords < MaxArcChords ? static_cast<int>(std::ceil(chords)) : MaxArcChords;
-    if (k < 10) k = 10;
+    const int k = ChordCount(std::fabs(static_cast<double>(s)), static_cast<double>((u * 0.5L) / rho));
     const double step = static_cast<double>(s) / k;
     const double cs = std::cos(step), sn = std::sin(step);
     // Pixels from the area's left and top edges: the centre's, and a world unit's.
@@ -96,13 +134,16 @@ void PictexArcWithPen(TPictexWriter& writer, TVec2 C, TVec2 P, Real degrees, int
     if (penWidth > 1) writer.Line("setplotsymbol({" + p + "fiverm .})");
 }
 
-void DrawArc(TFillContext& ctx, TVec2 C, TVec2 P, TVec2 Q, Real s, int penWidth) {
+namespace {
+
+// DrawArc for a caller that has the radius, Radius(C, P), at hand.
+void DrawArcOfRadius(TFillContext& ctx, const TVec2& C, const TVec2& P, const TVec2& Q, Real s, int penWidth,
+                     Real rho) {
     if (ctx.target == TDrawTarget::Pictex) {
         if (ctx.pictex) PictexArcWithPen(*ctx.pictex, C, P, s * RadToDeg, penWidth);
         return;
     }
     const TWorldView& view = *ctx.view;
-    Real rho = Radius(C, P);
     if (ctx.target == TDrawTarget::Printer) {
         if (rho < Eps) return;
         TPoint a = PixelOfPoint(view, {C.x - rho, C.y + rho});
@@ -119,33 +160,55 @@ void DrawArc(TFillContext& ctx, TVec2 C, TVec2 P, TVec2 Q, Real s, int penWidth)
     DrawChords(ctx, C, P, s, rho);
 }
 
+} // namespace
+
+void DrawArc(TFillContext& ctx, TVec2 C, TVec2 P, TVec2 Q, Real s, int penWidth) {
+    DrawArcOfRadius(ctx, C, P, Q, s, penWidth, Radius(C, P));
+}
+
 void DrawArcClipped(TFillContext& ctx, TVec2 C, TVec2 P, Real s, int penWidth) {
     if (std::fabs(s) + 1e-6L > FullTurn) s = FullTurn;
     TVec2 d = P - C;
-    Vec2Rotate(&d, s);
+    if (s == FullTurn) {
+        // Whole circles (most of them) take the turn's cosine and sine once, as
+        // Vec2Rotate gives them and in its arithmetic.
+        static const TVec2 turn = [] {
+            TVec2 u{1, 0};
+            Vec2Rotate(&u, FullTurn);
+            return u;
+        }();
+        const Real x = d.x * turn.x - d.y * turn.y;
+        d.y = d.x * turn.y + d.y * turn.x;
+        d.x = x;
+    } else {
+        Vec2Rotate(&d, s);
+    }
     DrawArcClippedTo(ctx, C, P, C + d, s, penWidth);
 }
 
-void DrawArcClippedTo(TFillContext& ctx, TVec2 C, TVec2 P, TVec2 E, Real s, int penWidth) {
-    const bool full = s + 1e-6L > FullTurn;
-    Real rho = Radius(C, P);
-    if (rho < Eps) return;
-    const TViewState& v = ctx.view->State();
-    if (C.x - rho > v.xmin && C.x + rho < v.xmax && C.y - rho > v.ymin && C.y + rho < v.ymax) {
-        DrawArc(ctx, C, P, E, s, penWidth);
-        return;
-    }
-    if (s < 0) {
-        s = -s;
-        std::swap(P, E);
-    }
-    const Real e = 1e-5L * (v.xmax - v.xmin);
-    const Real xmin = v.xmin + e, xmax = v.xmax - e, ymin = v.ymin + e, ymax = v.ymax - e;
+namespace {
 
-    // Crossings with the sides of the shrunk view, then the ends inside it: at most 10.
+// The view shrunk by a hair, whose sides cut the arcs.
+struct TArcBox {
+    Real xmin, xmax, ymin, ymax;
+    explicit TArcBox(const TViewState& v) {
+        const Real e = 1e-5L * (v.xmax - v.xmin);
+        xmin = v.xmin + e, xmax = v.xmax - e, ymin = v.ymin + e, ymax = v.ymax - e;
+    }
+    bool StrictlyInside(TVec2 p) const { return p.x > xmin && p.x < xmax && p.y > ymin && p.y < ymax; }
+};
+
+// The pieces of the arc from P through s >= 0 about C (radius rho) inside the
+// box, from its crossings with the box's sides; `full` for a whole turn.
+void DrawPieces(TFillContext& ctx, const TVec2& C, const TVec2& P, const TVec2& E, Real s, bool full,
+                Real rho, const TArcBox& box, int penWidth) {
+    // Crossings with the sides of the box, then the ends inside it: at most 10.
+    // Plain members, so that the array is left unset: the marks are written
+    // before they are read (and zeroing ten of them cost as much as the rest of
+    // an arc's clipping).
     struct TMark {
-        TVec2 p;
-        Real angle;
+        Real x, y, angle;
+        TVec2 P() const { return {x, y}; }
     };
     TMark marks[10];
     int count = 0;
@@ -159,25 +222,24 @@ void DrawArcClippedTo(TFillContext& ctx, TVec2 C, TVec2 P, TVec2 E, Real s, int 
         for (Real t : {foot - h, foot + h}) {
             if (!(t > lo && t < hi)) continue;
             TVec2 X = horizontal ? TVec2{t, at} : TVec2{at, t};
-            marks[count++] = {X, TurnFromStart(P, C, X)};
+            marks[count++] = {X.x, X.y, TurnFromStart(P, C, X)};
         }
     };
-    crossings(true, ymax, xmin, xmax);
-    crossings(true, ymin, xmin, xmax);
-    crossings(false, xmin, ymin, ymax);
-    crossings(false, xmax, ymin, ymax);
+    crossings(true, box.ymax, box.xmin, box.xmax);
+    crossings(true, box.ymin, box.xmin, box.xmax);
+    crossings(false, box.xmin, box.ymin, box.ymax);
+    crossings(false, box.xmax, box.ymin, box.ymax);
     const bool crossed = count > 0;
-    auto strictlyInside = [&](TVec2 p) { return p.x > xmin && p.x < xmax && p.y > ymin && p.y < ymax; };
-    const bool startIn = strictlyInside(P);
-    if (startIn) marks[count++] = {P, 0};
-    if (strictlyInside(E)) marks[count++] = {E, s};
+    const bool startIn = box.StrictlyInside(P);
+    if (startIn) marks[count++] = {P.x, P.y, 0};
+    if (box.StrictlyInside(E)) marks[count++] = {E.x, E.y, s};
     // Ascending angles; equal angles keep their order.
     for (int i = 1; i < count; ++i)
         for (int j = i; j > 0 && marks[j].angle < marks[j - 1].angle; --j)
             std::swap(marks[j], marks[j - 1]);
     if (startIn && full && count > 2) {
         // The piece through the start is one arc.
-        marks[0] = {marks[count - 2].p, marks[count - 2].angle - FullTurn};
+        marks[0] = {marks[count - 2].x, marks[count - 2].y, marks[count - 2].angle - FullTurn};
         count -= 2;
     }
     if (!crossed) {
@@ -187,8 +249,46 @@ void DrawArcClippedTo(TFillContext& ctx, TVec2 C, TVec2 P, TVec2 E, Real s, int 
     for (int i = 0; i + 1 < count; i += 2) {
         const TMark& x = marks[i];
         const TMark& y = marks[i + 1];
-        if (y.angle < s + 1e-4L) DrawArc(ctx, C, x.p, y.p, y.angle - x.angle, penWidth);
+        if (y.angle < s + 1e-4L) DrawArc(ctx, C, x.P(), y.P(), y.angle - x.angle, penWidth);
     }
+}
+
+} // namespace
+
+void DrawArcClippedTo(TFillContext& ctx, TVec2 C, TVec2 P, TVec2 E, Real s, int penWidth) {
+    const bool full = s + 1e-6L > FullTurn;
+    Real rho = Radius(C, P);
+    if (rho < Eps) return;
+    const TViewState& v = ctx.view->State();
+    if (C.x - rho > v.xmin && C.x + rho < v.xmax && C.y - rho > v.ymin && C.y + rho < v.ymax) {
+        DrawArcOfRadius(ctx, C, P, E, s, penWidth, rho);
+        return;
+    }
+    const bool turned = s < 0;
+    if (turned) {
+        s = -s;
+        std::swap(P, E);
+    }
+    const TArcBox box(v);
+    if (ArcWellInside(C, P, E, s, rho, box.xmin, box.xmax, box.ymin, box.ymax)) {
+        // Every crossing lies so far beyond the arc's ends that the pieces
+        // would be the whole arc (and rho is still P's radius unless the ends
+        // were swapped).
+        DrawArcOfRadius(ctx, C, P, E, s, penWidth, turned ? Radius(C, P) : rho);
+        return;
+    }
+    DrawPieces(ctx, C, P, E, s, full, rho, box, penWidth);
+}
+
+void DrawArcPieces(TFillContext& ctx, TVec2 C, TVec2 P, TVec2 E, Real s, int penWidth) {
+    const bool full = s + 1e-6L > FullTurn;
+    Real rho = Radius(C, P);
+    if (rho < Eps) return;
+    if (s < 0) {
+        s = -s;
+        std::swap(P, E);
+    }
+    DrawPieces(ctx, C, P, E, s, full, rho, TArcBox(ctx.view->State()), penWidth);
 }
 
 void DrawArcBetween(TFillContext& ctx, TVec2 C, TVec2 P, TVec2 Q) {

@@ -25,6 +25,10 @@ void DrawArcClipped(TFillContext& ctx, TVec2 C, TVec2 P, Real s, int penWidth);
 // The same for a caller that knows the arc's end E (P turned by s about C) and a
 // sweep already brought within one turn.
 void DrawArcClippedTo(TFillContext& ctx, TVec2 C, TVec2 P, TVec2 E, Real s, int penWidth);
+// The parts of that arc inside the view found from its crossings with the view's
+// sides alone (DrawArcClippedTo draws the whole arc at once where it lies well
+// inside the view, the same lines), to compare the two.
+void DrawArcPieces(TFillContext& ctx, TVec2 C, TVec2 P, TVec2 E, Real s, int penWidth);
 // The shorter arc of the circle about C between its points P and Q
 // (counter-clockwise from P for opposite points).
 void DrawArcBetween(TFillContext& ctx, TVec2 C, TVec2 P, TVec2 Q);

@@ -173,10 +173,30 @@ TEST(DcEdgeCases, ArcOutlinesAreTheRoundedPointsOfTheirDefinition) {
     }
 }
 
-// Thin lines against the closed form of their pixels: step k of the longer
-// axis puts the other coordinate at round(k * d / steps), ties towards the
-// start, and the end pixel is left out. Random ends near and far outside a
-// small bitmap, with and without a clip rectangle, in every rop.
+// Counts the pixels of the thin line from a to b in `ink` (a w-pixel-wide image)
+// by their closed form: step k of the longer axis puts the other coordinate at
+// round(k * d / steps), ties towards the start, and the end pixel is left out.
+// Only the pixels inside the clip count.
+void InkClosedForm(TPoint a, TPoint b, const TRect& clip, int w, std::vector<uint8_t>& ink) {
+    // Walk the visible values of the longer axis: k = its distance from a.
+    const int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
+    const int64_t steps = std::max(std::llabs(dx), std::llabs(dy));
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const int64_t minor = xMajor ? std::llabs(dy) : std::llabs(dx);
+    const int sAlong = (xMajor ? dx : dy) < 0 ? -1 : 1, sAcross = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    for (int64_t along = xMajor ? clip.left : clip.top; along < (xMajor ? clip.right : clip.bottom);
+         ++along) {
+        int64_t k = (along - (xMajor ? a.x : a.y)) * sAlong;
+        if (k < 0 || k >= steps) continue;
+        __int128 c = (__int128(2) * minor * k + steps - 1) / (__int128(2) * steps);
+        int64_t across = (xMajor ? a.y : a.x) + sAcross * static_cast<int64_t>(c);
+        int64_t x = xMajor ? along : across, y = xMajor ? across : along;
+        if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom) ++ink[y * w + x];
+    }
+}
+
+// Thin lines against the closed form of their pixels. Random ends near and far
+// outside a small bitmap, with and without a clip rectangle, in every rop.
 TEST(DcEdgeCases, ThinLinesHitExactlyTheClosedFormPixels) {
     std::mt19937 rng(41);
     std::uniform_int_distribution<int> nearX(-40, 140), nearY(-40, 120), far(-2000000000, 2000000000);
@@ -199,27 +219,139 @@ TEST(DcEdgeCases, ThinLinesHitExactlyTheClosedFormPixels) {
             dc.MoveTo(a.x, a.y);
             dc.LineTo(b.x, b.y);
         }
-        // Walk the visible values of the longer axis: k = its distance from a.
         std::vector<uint8_t> ink(100 * 80, 0);
-        const int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
-        const int64_t steps = std::max(std::llabs(dx), std::llabs(dy));
-        const bool xMajor = std::llabs(dx) >= std::llabs(dy);
-        const int64_t minor = xMajor ? std::llabs(dy) : std::llabs(dx);
-        const int sAlong = (xMajor ? dx : dy) < 0 ? -1 : 1, sAcross = (xMajor ? dy : dx) < 0 ? -1 : 1;
-        for (int64_t along = xMajor ? clip.left : clip.top; along < (xMajor ? clip.right : clip.bottom);
-             ++along) {
-            int64_t k = (along - (xMajor ? a.x : a.y)) * sAlong;
-            if (k < 0 || k >= steps) continue;
-            __int128 c = (__int128(2) * minor * k + steps - 1) / (__int128(2) * steps);
-            int64_t across = (xMajor ? a.y : a.x) + sAcross * static_cast<int64_t>(c);
-            int64_t x = xMajor ? along : across, y = xMajor ? across : along;
-            if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom) ink[y * 100 + x] = 1;
-        }
+        InkClosedForm(a, b, clip, 100, ink);
         // Blue on white: xor gives yellow, not-xor blue again.
         const TColorRef drawn = rop == TRop2::Xor ? Rgb(255, 255, 0) : Rgb(0, 0, 255);
         for (int y = 0; y < 80; ++y)
             for (int x = 0; x < 100; ++x)
                 ASSERT_EQ(got.Pixel(x, y), ink[y * 100 + x] ? drawn : White) << "pixel " << x << "," << y;
+    }
+}
+
+// Polylines and polygon outlines are their lines' closed-form pixels, each line
+// drawn once: those lying wholly inside the clip (walked without clipping),
+// those with a vertex outside it or far away, closed or open, short chords like
+// an arc's and long lines, with xor showing every pixel drawn twice.
+TEST(DcEdgeCases, ThinPolylinesAreTheClosedFormPixelsOfTheirLines) {
+    std::mt19937 rng(73);
+    std::uniform_int_distribution<int> inX(0, 99), inY(0, 79), nearX(-40, 140), nearY(-40, 120), chord(-6, 6),
+        count(2, 12), far(-2000000000, 2000000000);
+    const TRect clips[] = {{0, 0, 100, 80}, {13, 7, 61, 55}};
+    for (int round = 0; round < 800; ++round) {
+        const int n = count(rng);
+        std::vector<TPoint> pts;
+        TPoint p{inX(rng), inY(rng)};
+        for (int i = 0; i < n; ++i) {
+            if (round % 4 == 0)
+                p = {nearX(rng), nearY(rng)};
+            else if (round % 4 == 1)
+                p = {inX(rng), inY(rng)};
+            else
+                p = {std::clamp(p.x + chord(rng), 0, 99), std::clamp(p.y + chord(rng), 0, 79)};
+            pts.push_back(p);
+        }
+        if (round % 9 == 4) pts[n / 2] = {far(rng), far(rng)};
+        const bool closed = round % 3 == 2, clipped = round % 5 == 1;
+        const TRect clip = clips[clipped ? 1 : 0];
+        const bool xorMode = round % 2 == 1;
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        TBitmap got(100, 80, White);
+        {
+            TImageDc dc(got);
+            if (clipped) dc.IntersectClipRect(clip);
+            if (xorMode) dc.SetRop2(TRop2::Xor);
+            dc.SelectPen({TPenStyle::Solid, 1, Rgb(0, 0, 255)});
+            dc.SelectBrush(TBrush::Hollow());
+            if (closed)
+                dc.Polygon(pts.data(), n);
+            else
+                dc.Polyline(pts.data(), n);
+        }
+        std::vector<uint8_t> ink(100 * 80, 0);
+        for (int i = 0; i + 1 < n; ++i)
+            InkClosedForm(pts[i], pts[i + 1], clip, 100, ink);
+        if (closed) InkClosedForm(pts[n - 1], pts[0], clip, 100, ink);
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const int times = ink[y * 100 + x];
+                const TColorRef want = times == 0 ? White
+                                       : xorMode  ? (times % 2 ? Rgb(255, 255, 0) : White)
+                                                  : Rgb(0, 0, 255);
+                ASSERT_EQ(got.Pixel(x, y), want)
+                    << "pixel " << x << "," << y << " drawn " << times << " times";
+            }
+    }
+}
+
+// The longest lines inside a bitmap, on both sides of 2^14 steps (where the walk
+// changes its arithmetic), with minor slopes whose halves tie.
+TEST(DcEdgeCases, LongThinLinesAreTheirClosedFormPixels) {
+    const int w = 16400, h = 48;
+    const TRect clip{0, 0, w, h};
+    const struct {
+        TPoint a, b;
+    } lines[] = {{{0, 0}, {16383, 47}}, {{16384, 1}, {0, 46}}, {{2, 40}, {16386, 9}}, {{16399, 47}, {1, 0}}};
+    for (const auto& l : lines) {
+        SCOPED_TRACE(testing::Message()
+                     << "(" << l.a.x << "," << l.a.y << ") to (" << l.b.x << "," << l.b.y << ")");
+        TBitmap got(w, h, White);
+        {
+            TImageDc dc(got);
+            dc.SelectPen({TPenStyle::Solid, 1, Black});
+            TPoint pts[2] = {l.a, l.b};
+            dc.Polyline(pts, 2);
+        }
+        std::vector<uint8_t> ink(size_t(w) * h, 0);
+        InkClosedForm(l.a, l.b, clip, w, ink);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ(got.Pixel(x, y), ink[size_t(y) * w + x] ? Black : White)
+                    << "pixel " << x << "," << y;
+    }
+}
+
+// A solid rectangle fills exactly its pixels inside the bitmap and the clip and
+// leaves every other pixel as it was: rectangles inside, across the edges,
+// outside and far away, with and without a clip rectangle, copied (straight into
+// the pixels) and xored (through the painter).
+TEST(DcEdgeCases, SolidRectanglesFillExactlyTheirPixels) {
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> nearX(-30, 130), nearY(-30, 110), far(-2000000000, 2000000000),
+        channel(0, 255);
+    const TRect clip{13, 7, 61, 55};
+    for (int round = 0; round < 300; ++round) {
+        TRect r{nearX(rng), nearY(rng), nearX(rng), nearY(rng)};
+        if (r.right < r.left) std::swap(r.left, r.right);
+        if (r.bottom < r.top) std::swap(r.top, r.bottom);
+        if (round % 7 == 3) r.left = -std::abs(far(rng)), r.bottom = std::abs(far(rng));
+        const bool clipped = round % 2 == 1, xorMode = round % 5 == 2;
+        SCOPED_TRACE(testing::Message() << "round " << round << " (" << r.left << "," << r.top << ")-("
+                                        << r.right << "," << r.bottom << ")");
+        TBitmap b(100, 80);
+        std::vector<TColorRef> before(100 * 80);
+        {
+            TImageDc noise(b);
+            for (int y = 0; y < 80; ++y)
+                for (int x = 0; x < 100; ++x)
+                    noise.SetPixel(x, y, before[y * 100 + x] = Rgb(channel(rng), channel(rng), channel(rng)));
+        }
+        const TColorRef brush = Rgb(channel(rng), channel(rng), channel(rng));
+        {
+            TImageDc dc(b);
+            if (clipped) dc.IntersectClipRect(clip);
+            if (xorMode) dc.SetRop2(TRop2::Xor);
+            dc.FillRect(r, TBrush::Solid(brush));
+        }
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const bool in =
+                    x >= r.left && x < r.right && y >= r.top && y < r.bottom &&
+                    (!clipped || (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom));
+                const TColorRef old = before[y * 100 + x];
+                const TColorRef want = !in ? old : xorMode ? (old ^ brush) & 0xFFFFFF : brush;
+                ASSERT_EQ(b.Pixel(x, y), want) << "pixel " << x << "," << y;
+            }
     }
 }
 

@@ -3,7 +3,9 @@
 // counter-clockwise order, and the PiCTeX plot symbols of the pen widths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -168,6 +170,90 @@ TEST_F(TArcFixture, ChordCountIsCapped) {
     dc.Clear();
     DrawArc(ctx, {0, 0}, {0.01L, 0}, {0.01L, 0}, 2 * Pi, 1);
     EXPECT_TRUE(dc.Records().empty());
+}
+
+// The chord counts against their definition: the fewest chords none of which
+// strays more than half a pixel from the arc, at least 10 and at most
+// MaxArcChords; sweeps on both sides of the tenth chord and radii from a pixel
+// to a billion pixels.
+TEST_F(TArcFixture, ChordCountsAreTheFewestWithinHalfAPixel) {
+    const Real u = view.State().unitsPerPixelX;
+    auto defined = [&](Real rho, Real s) {
+        const double t = static_cast<double>((u * 0.5L) / rho);
+        const double chords = (std::fabs(static_cast<double>(s)) * 0.5) / std::acos(1 - t);
+        const int k = chords < MaxArcChords ? static_cast<int>(std::ceil(chords)) : MaxArcChords;
+        return std::max(k, 10);
+    };
+    std::vector<std::pair<Real, Real>> cases; // radius, sweep
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> exponent(0, 9), sweep(-2 * Pi, 2 * Pi), jitter(-1, 1);
+    for (int i = 0; i < 400; ++i) {
+        const Real rho = u * std::pow(10.0L, static_cast<Real>(exponent(rng)));
+        cases.push_back({rho, static_cast<Real>(sweep(rng))});
+        // The sweep of exactly ten chords, and a hair either side of it.
+        const Real ten = 20 * std::acos(1 - static_cast<double>((u * 0.5L) / rho));
+        for (Real hair : {0.0L, 1e-15L, 1e-12L, 1e-9L, 1e-6L, 1e-3L, 2e-3L})
+            cases.push_back({rho, ten * (1 + hair * static_cast<Real>(jitter(rng)))});
+    }
+    cases.push_back({u, Pi}), cases.push_back({u, 0}), cases.push_back({1e12L * u, 2 * Pi});
+    for (auto [rho, s] : cases) {
+        dc.Clear();
+        DrawArc(ctx, {0, 0}, {rho, 0}, {rho, 0}, s, 1);
+        auto lines = Polylines();
+        ASSERT_EQ(lines.size(), 1u);
+        ASSERT_EQ(static_cast<int>(lines[0].size()) - 1, defined(rho, s))
+            << "radius " << static_cast<double>(rho) << " sweep " << static_cast<double>(s);
+    }
+}
+
+// Where an arc lies well inside the view it is drawn whole at once, and where it
+// comes near a side its pieces are found: the lines are those of the pieces
+// either way. Circles larger than the view (whole circles inside it are drawn
+// directly), arcs of every sweep up to a half turn either way, ends from far
+// inside the view to a hair from its sides, and ends off the circle.
+TEST_F(TArcFixture, ArcsWellInsideTheViewAreDrawnAsTheirPieces) {
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<double> unit(0, 1), inView(-4.9, 4.9), exponent(0.5, 4);
+    int drawn = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const Real rho = std::pow(10.0L, static_cast<Real>(exponent(rng)));
+        // A point of the circle inside the view, and the circle's centre.
+        TVec2 X{static_cast<Real>(inView(rng)), static_cast<Real>(inView(rng))};
+        if (round % 3 == 0) {
+            // A hair inside a side of the view: 1e-9 to 1e-2 radii.
+            const Real gap = rho * std::pow(10.0L, -2 - 7 * static_cast<Real>(unit(rng))) + 5e-5L;
+            const int side = round / 3 % 4;
+            (side < 2 ? X.x : X.y) = (side % 2 ? -1 : 1) * (5 - gap);
+        }
+        const Real a = 2 * Pi * static_cast<Real>(unit(rng));
+        const TVec2 C{X.x - rho * std::cos(a), X.y - rho * std::sin(a)};
+        // Sweeps from a millionth of the view's width to a half turn, both ways.
+        const Real most = std::min(Pi, 15 / rho);
+        Real s = most * std::pow(static_cast<Real>(unit(rng)), 3);
+        if (round % 7 == 0) s = Pi;
+        if (round % 2) s = -s;
+        TVec2 P = X, E = P - C;
+        if (round % 5 == 1) {
+            // X is the end rather than the start.
+            Vec2Rotate(&E, -s);
+            std::swap(P, E);
+            P = C + P;
+            E = E - C;
+        }
+        Vec2Rotate(&E, s);
+        E = C + E;
+        if (round % 11 == 5) E = C + (E - C) * (round % 2 ? 0.5L : 1.0000001L); // off the circle
+        SCOPED_TRACE(testing::Message() << "round " << round << " radius " << static_cast<double>(rho)
+                                        << " sweep " << static_cast<double>(s));
+        dc.Clear();
+        DrawArcClippedTo(ctx, C, P, E, s, 1);
+        auto whole = Polylines();
+        dc.Clear();
+        DrawArcPieces(ctx, C, P, E, s, 1);
+        ASSERT_EQ(whole, Polylines());
+        drawn += !whole.empty();
+    }
+    EXPECT_GT(drawn, 2500);
 }
 
 TEST(PrinterArc, NegativeSweepDrawsTheShortArc) {

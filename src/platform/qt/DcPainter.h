@@ -84,12 +84,20 @@ protected:
     void DoSetPixel(int x, int y, TColorRef c) override;
     bool FastLines(const TPoint* points, int count, bool closed) override;
     bool FastWideLine(const TPoint* points, int count, double shift) override;
-    // A solid brush copied into the pixels row by row, where no clipping but a
-    // rectangle's is selected; otherwise through the regions.
+    // A solid brush copied into the pixels row by row where DirectFillBox says
+    // so; otherwise through the painter (the regions for polygons).
+    void DoFillRect(const TRect& r, const TBrush& brush) override;
     void DoPaintPolygonRegion(const TPoint* points, int count, TFillMode mode, const TRect& within) override;
 
 private:
+    // Whether a solid brush is copied straight into the pixels (with no clipping
+    // but a rectangle's), and the part of `within` it fills.
+    bool DirectFillBox(const TBrush& brush, const TRect& within, TRect* box) const;
     TBitmap& bitmap_;
+    // The 32-bit pixels of an RGB32 image (null otherwise), its row length and size.
+    uint32_t* pixels_ = nullptr;
+    ptrdiff_t rowStep_ = 0;
+    int width_ = 0, height_ = 0;
     std::vector<TSpan> spans_; // reused between fills
     bool wideLineSpans_ = true;
 };
