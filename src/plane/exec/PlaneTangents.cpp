@@ -82,7 +82,7 @@ static int16_t StepTangentsFromPoint(TExecContext& ctx, std::string* description
                          ' ',      DescRef0,      DescRef1,
                          ' ',      DescStyleNote, 4,
                          DescEnd};
-    DescribePlaneStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -111,7 +111,7 @@ static int16_t StepTangentAtPoint(TExecContext& ctx, std::string* description) {
     const int16_t d[] = {DescRef1, DescNewest, ' ',      DescString, WordTangentToCircle,
                          ' ',      DescRef0,   DescRef1, ' ',        DescStyleNote,
                          3,        DescEnd};
-    DescribePlaneStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -144,7 +144,7 @@ static int16_t StepCommonTangents(TExecContext& ctx, std::string* description) {
     // clang-format off
     const int16_t t[] = {DescFourthNewest, DescThirdNewest, ' ', DescString, WordTangentToCircle, ' ', DescString, StringCircleWord, ' ', DescRef0, DescRef1, ' ', DescString, WordAnd, ' ', DescString, WordTangentToCircle, ' ', DescRef3, DescRef4, DescNewLine, DescSecondNewest, DescNewest, ' ', DescString, WordTangentToCircle, ' ', DescString, StringCircleWord, ' ', DescRef0, DescRef1, ' ', DescString, WordAnd, ' ', DescString, WordTangentToCircle, ' ', DescRef3, DescRef4, ' ', DescStyleNote, 6, DescEnd};
     // clang-format on
-    DescribePlaneStep(ctx, description, t);
+    DescribeStep(ctx, description, t);
     return 0;
 }
 
@@ -165,7 +165,7 @@ static int16_t StepDeletePoint(TExecContext& ctx, std::string* description) {
             m.segments[s].RemovePoint(p);
     }
     const int16_t d[] = {DescString, WordDeletePoint, ':', ' ', DescText1, DescEnd};
-    DescribePlaneStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -190,12 +190,12 @@ static int16_t StepTranslate(TExecContext& ctx, std::string* description) {
         TranslateImagesHyperbolic(ctx, a, b);
     else
         TranslateImages(ctx, k * (m.points[b] - m.points[a]));
-    const int16_t code = FinishImageStep(ctx, p, l, c, -1);
+    const int16_t code = FinishImageStep(ctx, ctx.step.type, p, l, c, -1);
     if (code || !description) return code;
     int16_t t[32];
     const int len = TranslationText(ctx, p, t);
     t[len] = 0;
-    DescribePlaneStep(ctx, description, std::span<const int16_t>(t, len));
+    DescribeStep(ctx, description, std::span<const int16_t>(t, len));
     return 0;
 }
 

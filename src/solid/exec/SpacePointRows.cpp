@@ -29,7 +29,7 @@ int16_t StepSpaceFreePoint(TExecContext& ctx, std::string* description) {
         return RefuseSolidStep(m, CodeNoRoom, 1);
     const int16_t d[] = {DescString, StringMovable, ' ', DescNewest,      ' ',
                          DescString, StringAt,      ' ', DescCoordinates, DescEnd};
-    DescribeSolidStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -46,7 +46,7 @@ int16_t StepSpaceDeletePoint(TExecContext& ctx, std::string* description) {
         m.ReleaseLabel(p);
     }
     const int16_t d[] = {DescString, StringDeletePointWord, ':', ' ', DescText1, DescEnd};
-    DescribeSolidStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -80,7 +80,7 @@ int16_t StepSpaceVectorSum(TExecContext& ctx, std::string* description) {
     AppendSolidFace(*hooks, edge, 2);
     const int16_t d[] = {DescLabel,           base, DescNewest, ' ', '=',    ' ', DescString,
                          StringVectorSumWord, '(',  DescText1,  ')', DescEnd};
-    DescribeSolidStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
