@@ -476,6 +476,26 @@ template <class Hide> void DeleteListed(TExecContext& ctx, Hide hide) {
 
 } // namespace
 
+int16_t DeletePoints(TExecContext& ctx, std::string* description, bool fromRecords) {
+    TFigureModel& m = ctx.model;
+    for (int k = 0; k < StepRefCount && ctx.Ref(k) >= 0; ++k) {
+        const int16_t p = ctx.PointRef(k);
+        if (p < 0) continue;
+        m.defined[p] = 0;
+        m.ReleaseLabel(p);
+        if (!fromRecords) continue;
+        // Records keep what they cannot do without: a circle its only point, a line
+        // its last two.
+        for (int c = 0; c <= m.LastCircle(); ++c)
+            m.circles[c].RemovePoint(p);
+        for (int s = 0; s <= m.LastSegment(); ++s)
+            m.segments[s].RemovePoint(p);
+    }
+    const int16_t d[] = {DescString, StringDeletePoint, ':', ' ', DescText1, DescEnd};
+    DescribeStep(ctx, description, d);
+    return 0;
+}
+
 int16_t StepDeleteLine(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     DeleteListed(ctx, [&](int16_t seg) {

@@ -23,7 +23,6 @@ constexpr int TangentSegmentLimit = 8999;
 // Words of the descriptions.
 constexpr int16_t WordTangentToCircle = 215; // "tangente à circunferência"
 constexpr int16_t WordAnd = 140;             // "e"
-constexpr int16_t WordDeletePoint = 218;     // "apagar ponto"
 
 int16_t ShownCircleRef(const TExecContext& ctx, int k) {
     const int16_t circle = ctx.CircleRef(k);
@@ -150,23 +149,9 @@ static int16_t StepCommonTangents(TExecContext& ctx, std::string* description) {
 
 // --- deleting points -------------------------------------------------------------------------
 
+// Lines and circles stop listing the deleted points.
 static int16_t StepDeletePoint(TExecContext& ctx, std::string* description) {
-    TFigureModel& m = ctx.model;
-    for (int k = 0; k < StepRefCount && ctx.Ref(k) >= 0; ++k) {
-        const int16_t p = ctx.PointRef(k);
-        if (p < 0) continue;
-        m.defined[p] = 0;
-        m.ReleaseLabel(p);
-        // Records keep what they cannot do without: a circle its only point, a line
-        // its last two.
-        for (int c = 0; c <= m.LastCircle(); ++c)
-            m.circles[c].RemovePoint(p);
-        for (int s = 0; s <= m.LastSegment(); ++s)
-            m.segments[s].RemovePoint(p);
-    }
-    const int16_t d[] = {DescString, WordDeletePoint, ':', ' ', DescText1, DescEnd};
-    DescribeStep(ctx, description, d);
-    return 0;
+    return DeletePoints(ctx, description, true);
 }
 
 // --- translation -------------------------------------------------------------------------------
