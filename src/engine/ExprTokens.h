@@ -92,6 +92,35 @@ inline constexpr bool IsFunction(int code) {
 inline constexpr bool IsLabel(int code) {
     return code >= LabelBase;
 }
+
+// Whether a measurement takes n points: `function` is its token, 0 for a bare list of
+// labels; a dihedral angle ("ABC|DEF") is a bare list with a bar after its third point.
+// The same in every window, each of which asks only about what it measures.
+inline constexpr bool MeasurePointCountFits(int function, bool dihedral, int n) {
+    if (dihedral) return n == 6;
+    switch (function) {
+    case CoordX:
+    case CoordY:
+    case CoordZ:
+        return n == 1;
+    case Cir:
+    case AngP:
+    case SVol:
+        return n == 2;
+    case Angle:
+    case Arc:
+    case CVol:
+        return n == 3;
+    case Pie:
+        return n == 2 || n == 3;
+    case Per:
+        return n >= 3;
+    case DoubleLt:
+        return n >= 4;
+    default:
+        return n >= 1;
+    }
+}
 } // namespace tok
 
 // --- value kinds ------------------------------------------------------------------

@@ -123,27 +123,6 @@ int CollectPoints(const TExprToken* t, int first, int last, TPointCollector& poi
     return i;
 }
 
-// How many points a measurement takes.
-bool PointCountFits(int function, int n) {
-    switch (function) {
-    case tok::CoordX:
-    case tok::CoordY:
-        return n == 1;
-    case tok::Cir:
-    case tok::AngP:
-        return n == 2;
-    case tok::Angle:
-    case tok::Arc:
-        return n == 3;
-    case tok::Pie:
-        return n == 2 || n == 3;
-    case tok::Per:
-        return n >= 3;
-    default: // a plain list of labels
-        return n >= 1;
-    }
-}
-
 } // namespace
 
 int16_t TFigrAWin::EvalMeasureTokens(TExprEngine& engine) {
@@ -218,7 +197,7 @@ int16_t EvalPlaneMeasureTokens(TExprEngine& engine, const TFigureModel& figure, 
             t[at] = value;
             continue;
         }
-        if (!PointCountFits(function ? code : 0, n)) {
+        if (!tok::MeasurePointCountFits(function ? code : 0, false, n)) {
             error = exprerr::CannotUnderstand;
             continue;
         }

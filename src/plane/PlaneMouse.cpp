@@ -305,18 +305,9 @@ bool TFigrDWin::ConstrainedTarget(int point, TVec2 q, TVec2& at, Real& parameter
 // --- free points by the mouse ------------------------------------------------------------------
 
 int16_t TFigrDWin::AddFreePointAt(TVec2 at) {
-    TFigureModel& f = Figure();
-    const int16_t label = FreeLabelCode();
-    if (f.LastPoint() >= MaxPoints - 1 || label < 0) {
-        ShowCode(label < 0 ? CodeOutOfLabels : CodeNoRoom);
-        return -1;
-    }
     // The free point takes the position waiting in its slot.
-    f.points[f.LastPoint() + 1] = at;
-    History().BeginStep(StepTypeFreePoint, {label});
-    if (!CommitToolStep(FigureToolHost(), true)) return -1;
-    const int16_t point = f.LastPoint();
-    if (OrderedPointMode()) RoundPoints(point);
+    const int16_t point = AddFreePoint([at](TFigureModel& f, int slot) { f.points[slot] = at; });
+    if (point >= 0 && OrderedPointMode()) RoundPoints(point);
     return point;
 }
 

@@ -148,9 +148,13 @@ bool TSphereHooks::IsSoddyCircle(const TFigureModel& model, int n, const TSoddyC
     return IsSphereSoddyCircle(model, n, solution);
 }
 
-int16_t TSphereHooks::AddSoddyCircle(TExecContext& ctx, const TSoddyCircle& solution, int16_t group,
-                                     int16_t& centre) {
-    return AddSphereSoddyCircle(ctx, solution, group, centre);
+int16_t TSphereHooks::AddPointAt(TExecContext& ctx, const TVec3& at, int16_t group) {
+    return AddPoint3D(ctx, at.x, at.y, at.z, group, -1);
+}
+
+int16_t TSphereHooks::AddFullCircle(TExecContext& ctx, int styleRef, int16_t centre, int16_t p1, int16_t p2,
+                                    int16_t p3) {
+    return AddSphereFullCircle(ctx, styleRef, centre, p1, p2, p3);
 }
 
 } // namespace kv

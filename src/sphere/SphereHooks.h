@@ -46,8 +46,13 @@ public:
     int16_t SolveSoddyCircles(TExecContext& ctx, TSoddyWork& work) override;
     int16_t FindSoddyCircle(const TFigureModel& model, const TSoddyCircle& solution) override;
     bool IsSoddyCircle(const TFigureModel& model, int n, const TSoddyCircle& solution) override;
-    int16_t AddSoddyCircle(TExecContext& ctx, const TSoddyCircle& solution, int16_t group,
-                           int16_t& centre) override;
+    // Touch points 1, 2, 3 lie on the circles about the first, third and second centre.
+    std::array<int, 3> SoddyTouchedCircles() const override { return {7, 9, 8}; }
+    // A point of the sphere at the unit vector; 116 when the labels run out.
+    int16_t AddPointAt(TExecContext& ctx, const TVec3& at, int16_t group) override;
+    int16_t PointRefusalCode() const override { return CodeOutOfLabels; }
+    int16_t AddFullCircle(TExecContext& ctx, int styleRef, int16_t centre, int16_t p1, int16_t p2,
+                          int16_t p3) override;
 
 protected:
     // The image reuses the first defined point within the figure's same-point

@@ -109,17 +109,8 @@ int16_t TFigrSWin::PointClick(TPoint pixel) {
 }
 
 int16_t TFigrSWin::AddFreePointAt(TVec3 at) {
-    TFigureModel& f = Figure();
-    const int16_t label = FreeLabelCode();
-    if (f.LastPoint() >= MaxPoints - 1 || label < 0) {
-        ShowCode(label < 0 ? CodeOutOfLabels : CodeNoRoom);
-        return -1;
-    }
     // The free point takes the coordinates waiting in its slot.
-    f.points3[f.LastPoint() + 1] = at;
-    History().BeginStep(StepTypeFreePoint, {label});
-    if (!CommitToolStep(FigureToolHost(), true)) return -1;
-    return f.LastPoint();
+    return AddFreePoint([at](TFigureModel& f, int slot) { f.points3[slot] = at; });
 }
 
 bool TFigrSWin::ToggleLabelAt(TPoint pixel) {

@@ -367,6 +367,15 @@ TEST(HyperbolicMeasures, AngleOfParallelismAtAPointItselfIsARightAngle) {
     }
 }
 
+// The angle of parallelism is that of a point over a line's distance: two points.
+TEST(HyperbolicMeasures, TheAngleOfParallelismTakesTwoPoints) {
+    TPlaneTestWin w(true, false);
+    w.Point(0.1L, 0.2L);
+    w.Point(0.3L, 0.6L);
+    w.Point(-0.4L, 0.1L);
+    Check(w, {{"[ANGP](A)", 1}, {"[ANGP](ABC)", 1}, {"[ANGP]()", 1}});
+}
+
 // The areas of tools/ref_plane_area.py: quadratures of the model's area element.
 TEST(HyperbolicMeasures, TriangleAreasAgreeWithTheQuadratureOfTheAreaElement) {
     for (const TModelCase& m : Models) {

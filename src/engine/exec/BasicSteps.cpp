@@ -52,16 +52,6 @@ void SetField(TStep& step, int field, std::string_view text) {
     std::memcpy(f, text.data(), std::min(text.size(), static_cast<size_t>(StepTextFieldBytes - 1)));
 }
 
-void Describe(const TExecContext& ctx, const TStep& step, std::string* out, std::span<const int16_t> codes) {
-    if (!out) return;
-    TModelStepTextSource source(ctx.model, step, ExecStrings());
-    StepText(source, out, codes);
-}
-
-void Describe(const TExecContext& ctx, std::string* out, std::span<const int16_t> codes) {
-    Describe(ctx, ctx.step, out, codes);
-}
-
 // Room for n more points after the last one.
 bool PointsFit(const TFigureModel& m, int n) {
     return m.LastPoint() + n <= MaxPoints - 1;
@@ -227,12 +217,12 @@ int16_t StepTriangle(TExecContext& ctx, std::string* description) {
     if (hc) {
         const int16_t t[] = {DescLastLabels, 3,   ' ',       '=', ' ', DescString,    kind, '(',
                              DescText1,      ',', DescText3, ')', ' ', DescStyleNote, 3,    DescEnd};
-        Describe(ctx, description, t);
+        DescribeStep(ctx, description, t);
     } else {
         const int16_t t[] = {DescLastLabels, 3,   ' ',       '=',           ' ',       DescString,
                              kind,           '(', DescText1, ',',           DescText2, ',',
                              DescText3,      ')', ' ',       DescStyleNote, 3,         DescEnd};
-        Describe(ctx, description, t);
+        DescribeStep(ctx, description, t);
     }
     return 0;
 }
@@ -290,7 +280,7 @@ int16_t StepQuadrilateral(TExecContext& ctx, std::string* description) {
                          DescStyleNote,
                          3,
                          DescEnd};
-    Describe(ctx, description, t);
+    DescribeStep(ctx, description, t);
     return 0;
 }
 
@@ -314,7 +304,7 @@ int16_t StepCircleCentrePoint(TExecContext& ctx, std::string* description) {
     }
     const int16_t t[] = {DescRef0,         DescRef1, ' ',           '=', ' ',    DescString,
                          StringCircleWord, ' ',      DescStyleNote, 3,   DescEnd};
-    Describe(ctx, description, t);
+    DescribeStep(ctx, description, t);
     return 0;
 }
 
@@ -332,7 +322,7 @@ int16_t StepPointOnSegment(TExecContext& ctx, std::string* description) {
     const int16_t d[] = {DescNewest,        ' ', DescString, StringOn, ' ', DescString,
                          StringSegmentWord, ' ', DescRef0,   DescRef1, ' ', DescString,
                          StringAt,          ' ', DescText1,  DescEnd};
-    Describe(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -351,7 +341,7 @@ int16_t StepPointOnCircle(TExecContext& ctx, std::string* description) {
     const int16_t d[] = {DescNewest,       ' ', DescString, StringOn,   ' ',           DescString,
                          StringCircleWord, ' ', DescRef0,   DescRef1,   ' ',           DescString,
                          StringAt,         ' ', DescText1,  DescString, StringDegrees, DescEnd};
-    Describe(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -376,7 +366,7 @@ int16_t StepSegment(TExecContext& ctx, std::string* description) {
     }
     const int16_t word = type == 116 ? StringLine : type == 117 ? StringRay : StringSegmentWord;
     const int16_t d[] = {DescString, word, ' ', DescRef0, DescRef1, ' ', DescStyleNote, 3, DescEnd};
-    Describe(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -403,7 +393,7 @@ int16_t StepRetractSegment(TExecContext& ctx, std::string* description) {
                          ' ',        DescLabel,
                          first,      DescLabel,
                          last,       DescEnd};
-    Describe(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -455,7 +445,7 @@ int16_t StepApolloniusCircle(TExecContext& ctx, std::string* description) {
                          DescStyleNote,
                          3,
                          DescEnd};
-    Describe(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -486,13 +476,33 @@ template <class Hide> void DeleteListed(TExecContext& ctx, Hide hide) {
 
 } // namespace
 
+int16_t DeletePoints(TExecContext& ctx, std::string* description, bool fromRecords) {
+    TFigureModel& m = ctx.model;
+    for (int k = 0; k < StepRefCount && ctx.Ref(k) >= 0; ++k) {
+        const int16_t p = ctx.PointRef(k);
+        if (p < 0) continue;
+        m.defined[p] = 0;
+        m.ReleaseLabel(p);
+        if (!fromRecords) continue;
+        // Records keep what they cannot do without: a circle its only point, a line
+        // its last two.
+        for (int c = 0; c <= m.LastCircle(); ++c)
+            m.circles[c].RemovePoint(p);
+        for (int s = 0; s <= m.LastSegment(); ++s)
+            m.segments[s].RemovePoint(p);
+    }
+    const int16_t d[] = {DescString, StringDeletePoint, ':', ' ', DescText1, DescEnd};
+    DescribeStep(ctx, description, d);
+    return 0;
+}
+
 int16_t StepDeleteLine(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     DeleteListed(ctx, [&](int16_t seg) {
         if (m.IsSegmentIndex(seg)) m.segments[seg].shown = 0;
     });
     const int16_t d[] = {DescString, StringDeleteLine, ':', ' ', DescText1, DescEnd};
-    Describe(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -502,7 +512,7 @@ int16_t StepDeleteCircle(TExecContext& ctx, std::string* description) {
         if (m.IsCircleIndex(circle)) m.circles[circle].shown = 0;
     });
     const int16_t d[] = {DescString, StringDeleteCircle, ':', ' ', DescText1, DescEnd};
-    Describe(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -511,7 +521,7 @@ int16_t StepDeleteAllSegments(TExecContext& ctx, std::string* description) {
     for (int i = 0; i <= m.LastSegment(); ++i)
         m.segments[i].shown = 0;
     const int16_t d[] = {DescString, StringAllSegmentsDeleted, DescEnd};
-    Describe(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -542,7 +552,7 @@ int16_t StepPenAttributes(TExecContext& ctx, std::string* description) {
                              1,          ':',
                              ' ',        DescText1,
                              DescEnd};
-        Describe(ctx, note, description, d);
+        DescribeStep(ctx, note, description, d);
     }
     return 0;
 }
@@ -574,7 +584,7 @@ int16_t StepMovablePointOnSegment(TExecContext& ctx, std::string* description) {
                          DescString, StringAt,      ' ',      DescParameter, ' ',
                          DescString, StringOn,      ' ',      DescString,    StringSegmentWord,
                          ' ',        DescRef0,      DescRef1, DescEnd};
-    Describe(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -594,7 +604,7 @@ int16_t StepMovablePointOnCircle(TExecContext& ctx, std::string* description) {
                          DescString, StringAt,      ' ',      DescParameter, ' ',
                          DescString, StringOn,      ' ',      DescString,    StringCircleWord,
                          ' ',        DescRef0,      DescRef1, DescEnd};
-    Describe(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -626,7 +636,7 @@ void DescribeCurvePoint(TExecContext& ctx, std::string* description, int field, 
                          ' ',
                          static_cast<int16_t>(field + 1),
                          DescEnd};
-    Describe(ctx, description, d);
+    DescribeStep(ctx, description, d);
     SetField(ctx.step, field, {});
 }
 
@@ -813,7 +823,7 @@ int16_t StepCircleChain(TExecContext& ctx, std::string* description) {
                                  DescLabel,  C(n),   DescNewest, ')',  ' ',        '=',       ' ',
                                  DescString, kindId, ' ',        '(',  DescNumber, nn,        ',',
                                  DescText1,  ')',    DescEnd};
-            Describe(ctx, description, d);
+            DescribeStep(ctx, description, d);
         } else {
             const int16_t d[] = {DescLabel, first,      DescLabel, T(1),          '(',        DescLabel,
                                  C(1),      DescLabel,  D(1),      ',',           '.',        '.',
@@ -821,7 +831,7 @@ int16_t StepCircleChain(TExecContext& ctx, std::string* description) {
                                  ' ',       '=',        ' ',       DescString,    kindId,     ' ',
                                  '(',       DescNumber, nn,        ',',           DescText1,  ',',
                                  DescText2, ')',        ' ',       DescStyleNote, 4,          DescEnd};
-            Describe(ctx, description, d);
+            DescribeStep(ctx, description, d);
         }
     }
     return 0;

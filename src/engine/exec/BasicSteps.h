@@ -37,6 +37,7 @@ inline constexpr int StringAt = 2303;
 inline constexpr int StringDegrees = 2304;
 inline constexpr int StringMovable = 2305;
 inline constexpr int StringApollonius = 2306;
+inline constexpr int StringDeletePoint = 218; // "apagar ponto"
 inline constexpr int StringDeleteLine = 2307;
 inline constexpr int StringDeleteCircle = 2308;
 inline constexpr int StringAllSegmentsDeleted = 2309;
@@ -71,6 +72,10 @@ int16_t StepSegment(TExecContext& ctx, std::string* description);
 int16_t StepRetractSegment(TExecContext& ctx, std::string* description);
 // Type 129: references A, B; the style at 3..5; text 1 the ratio.
 int16_t StepApolloniusCircle(TExecContext& ctx, std::string* description);
+// Type 141: the points of the references up to the first negative one become undefined
+// and free their labels; with `fromRecords` lines and circles stop listing them too
+// (each keeping what it cannot do without), without it every record keeps its list.
+int16_t DeletePoints(TExecContext& ctx, std::string* description, bool fromRecords);
 // Types 142 and 143: up to 13 triples (first point, last point, object) ended by a
 // negative first entry; 144 hides every segment.
 int16_t StepDeleteLine(TExecContext& ctx, std::string* description);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/exec/BasicSteps.h"
+#include "engine/exec/ModelStepText.h"
 #include "engine/exec/SoddyCircles.h"
 #include "kernel/Random.h"
 
@@ -65,9 +67,11 @@ bool TPlacementHooks::IsSoddyCircle(const TFigureModel&, int, const TSoddyCircle
 int TPlacementHooks::UnmatchedSoddyCircle(const TSoddyWork&) {
     return 0;
 }
-int16_t TPlacementHooks::AddSoddyCircle(TExecContext&, const TSoddyCircle&, int16_t, int16_t& centre) {
-    centre = -1;
-    return 0;
+int16_t TPlacementHooks::AddPointAt(TExecContext&, const TVec3&, int16_t) {
+    return -1;
+}
+int16_t TPlacementHooks::AddFullCircle(TExecContext&, int, int16_t, int16_t, int16_t, int16_t) {
+    return -1;
 }
 
 int16_t TGeometryHooks::AddPoint3D(TExecContext& ctx, Real x, Real y, Real z, int16_t group, int16_t code) {
@@ -135,6 +139,17 @@ int16_t TExecContext::DefinedPointRefs(int first, int n, int16_t* out) const {
         if (out[i] < 0) return CodeNotFound;
     }
     return 0;
+}
+
+void DescribeStep(const TExecContext& ctx, std::string* out, std::span<const int16_t> codes) {
+    DescribeStep(ctx, ctx.step, out, codes);
+}
+
+void DescribeStep(const TExecContext& ctx, const TStep& step, std::string* out,
+                  std::span<const int16_t> codes) {
+    if (!out) return;
+    TModelStepTextSource source(ctx.model, step, ExecStrings());
+    StepText(source, out, codes);
 }
 
 TVec3 RandomSpherePoint(TRandom& random) {

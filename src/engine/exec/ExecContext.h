@@ -8,7 +8,9 @@
 // them through the accessors below, which never index outside the 40 references
 // or outside a table.
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -171,12 +173,21 @@ public:
     // Which solution (0 or 1) a replay leaves out when its step made one circle and the
     // existing circle it avoided matches neither. The default: the first.
     virtual int UnmatchedSoddyCircle(const TSoddyWork& work);
-    // The solution's centre and touch points (with the group, next free labels), each
-    // touch point listed on the given circle it touches, and the circle in the style
-    // of references 4..6: 0 and its centre, or the code when a point cannot be added
-    // (the remaining slots claimed). The default adds nothing.
-    virtual int16_t AddSoddyCircle(TExecContext& ctx, const TSoddyCircle& solution, int16_t group,
-                                   int16_t& centre);
+    // The reference (7..9) of the given circle that touch point 1, 2, 3 of a Soddy
+    // circle lies on. The default: 7, 8, 9.
+    virtual std::array<int, 3> SoddyTouchedCircles() const { return {7, 8, 9}; }
+
+    // --- points and circles the shared constructions make ------------------------------
+    // A point at `at` (plane: x and y; sphere: a unit vector) with the group and the
+    // next free label: its index, or -1 when none can be added (the default adds none).
+    virtual int16_t AddPointAt(TExecContext& ctx, const TVec3& at, int16_t group);
+    // What a construction answers when AddPointAt adds no point. The default: 4.
+    virtual int16_t PointRefusalCode() const { return CodeNoRoom; }
+    // A full shown circle about `centre` in the style of references styleRef..styleRef + 2
+    // listing p1 and, when not -1, p2 and p3, its radius the distance to p1 in the
+    // geometry's metric: its index, or -1 (the default adds none).
+    virtual int16_t AddFullCircle(TExecContext& ctx, int styleRef, int16_t centre, int16_t p1, int16_t p2,
+                                  int16_t p3);
 };
 
 // What executors run with besides the figure: the window's evaluator, its seeded
@@ -226,6 +237,12 @@ struct TExecContext {
     // lies outside the 40 or names no defined point (out is then partly written).
     int16_t DefinedPointRefs(int first, int n, int16_t* out) const;
 };
+
+// Renders the step's description from a template through the figure model (`step`:
+// another step's, as a note of it); nothing when out is null.
+void DescribeStep(const TExecContext& ctx, std::string* out, std::span<const int16_t> codes);
+void DescribeStep(const TExecContext& ctx, const TStep& step, std::string* out,
+                  std::span<const int16_t> codes);
 
 // A random point of the unit sphere: (sin t cos f, sin t sin f, cos t) with t drawn
 // uniformly in [0, pi] and f in [0, 2 pi].

@@ -1,8 +1,10 @@
 #include "engine/exec/SoddyCircles.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/exec/TriangleText.h"
+#include "engine/model/Lookups.h"
 #include "kernel/Capacities.h"
 #include "kernel/Vec2.h"
 
@@ -15,6 +17,32 @@ TSoddyCounts StoredSoddyCounts(const TExecContext& ctx) {
     c.existing = ctx.CircleRef(12);
     return c;
 }
+
+namespace {
+
+// One solution's centre and touch points with the group, each touch point listed on the
+// given circle it touches, then the circle through them in the style of references 4..6.
+// A point that cannot be added claims the rest of the solution's slots.
+int16_t AddSoddyCircle(TExecContext& ctx, TPlacementHooks& geometry, const TSoddyCircle& solution,
+                       int16_t group, int16_t& centre) {
+    TFigureModel& m = ctx.model;
+    centre = -1;
+    for (int i = 0; i < 4; ++i) {
+        if (geometry.AddPointAt(ctx, solution.p[i], group) < 0) {
+            m.ReserveObjects(4 - i, 0, 1, 0, 0);
+            return geometry.PointRefusalCode();
+        }
+    }
+    const auto first = static_cast<int16_t>(m.LastPoint() - 3);
+    const std::array<int, 3> touched = geometry.SoddyTouchedCircles();
+    for (int k = 0; k < 3; ++k)
+        AddPointToCircle(m, static_cast<int16_t>(first + 1 + k), ctx.Ref(touched[k]));
+    geometry.AddFullCircle(ctx, 4, first, first + 1, first + 2, first + 3);
+    centre = first;
+    return 0;
+}
+
+} // namespace
 
 int16_t RunSoddyCircles(TExecContext& ctx, int16_t created[2]) {
     TFigureModel& m = ctx.model;
@@ -74,7 +102,7 @@ int16_t RunSoddyCircles(TExecContext& ctx, int16_t created[2]) {
             m.ReserveObjects(4, 0, 1, 0, 0);
             continue;
         }
-        if (const int16_t code = geometry.AddSoddyCircle(ctx, sol[k], group, created[k])) return code;
+        if (const int16_t code = AddSoddyCircle(ctx, geometry, sol[k], group, created[k])) return code;
     }
     return 0;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The Soddy circles of three mutually tangent circles (step 127, and the second part
 // of the tangent-circles step 133), written once for every geometry: the bookkeeping
-// of references 10..12, the existing circle a step avoids, the slots a replay claims
-// and the room check live here; gathering the circles, the kernel, comparing and
-// adding circles are the geometry's placement hooks.
+// of references 10..12, the existing circle a step avoids, the slots a replay claims,
+// the room check and each new circle's centre, touch points and circle live here;
+// gathering the circles, the kernel, comparing circles, adding a point or a circle and
+// which given circle each touch point lies on are the geometry's placement hooks.
 
 #include <cstdint>
 #include <string>

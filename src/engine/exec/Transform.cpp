@@ -239,6 +239,18 @@ int16_t CreateImageCircles(TExecContext& ctx, int16_t type) {
     return 0;
 }
 
+int16_t FinishImageStep(TExecContext& ctx, int16_t type, int p, int l, int c, int excludedLine) {
+    TFigureModel& m = ctx.model;
+    const int16_t code = CreateImages(ctx, type, ctx.Ref(StepRefCount - 1) < 0, excludedLine);
+    if (code && ctx.step.number < 0) {
+        // Never half made: the command drops the step.
+        m.ReserveObjects(p - m.LastPoint(), l - m.LastSegment(), c - m.LastCircle(), 0, 0);
+        return code;
+    }
+    SyncStepCounts(ctx);
+    return code;
+}
+
 int16_t CreateImages(TExecContext& ctx, int16_t type, bool reuse, int excludedLine) {
     if (ctx.model.LastPoint() < 0) return 0;
     int16_t code = CreateImagePoints(ctx, type, reuse);
@@ -279,22 +291,14 @@ int16_t Transform(TExecContext& ctx, std::string* description, int selectionFiel
     const int p = m.LastPoint(), l = m.LastSegment(), c = m.LastCircle();
     ctx.Geometry().CopyPointsForImages(ctx);
     motion();
-    const int16_t code = CreateImages(ctx, s.type, ctx.Ref(39) < 0, -1);
-    if (code && s.number < 0) {
-        // Never half made: the command drops the step.
-        m.ReserveObjects(p - m.LastPoint(), l - m.LastSegment(), c - m.LastCircle(), 0, 0);
-        return code;
-    }
-    SyncStepCounts(ctx);
-    if (code) return code;
+    if (const int16_t code = FinishImageStep(ctx, s.type, p, l, c, -1)) return code;
     if (description) {
         int16_t codes[48];
         std::span<const int16_t> t = s.variant ? repeatWords : words;
         const size_t n = std::min(t.size(), std::size(codes));
         std::copy_n(t.begin(), n, codes);
         codes[1] = static_cast<int16_t>(std::clamp(m.LastPoint() - p, 0, 7877));
-        TModelStepTextSource source(m, s, ExecStrings());
-        StepText(source, description, std::span<const int16_t>(codes, n));
+        DescribeStep(ctx, description, std::span<const int16_t>(codes, n));
     }
     return 0;
 }

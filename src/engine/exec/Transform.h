@@ -68,6 +68,11 @@ int16_t StepReflect(TExecContext& ctx, std::string* description);
 // Images of the moved copies. Returns 0, or the room code of the first table that
 // ran out (images are made as far as there is room).
 int16_t CreateImages(TExecContext& ctx, int16_t type, bool reuse, int excludedLine);
+// The images of a step of the type (CreateImages, reference 39 negative asking for
+// reuse; excludedLine a line left out, or -1), then the step's counts kept for its
+// replays. A first execution that fails is never half made: what it made is given back
+// (p, l, c: the last point, line and circle before it). Returns the code.
+int16_t FinishImageStep(TExecContext& ctx, int16_t type, int p, int l, int c, int excludedLine);
 // Each selected point gets an image point; the map and the image flags are set.
 int16_t CreateImagePoints(TExecContext& ctx, int16_t type, bool reuse);
 // Each shown line (but the excluded one) gets a copy through the images of its

@@ -26,18 +26,12 @@ int AddTriangleStyleCodes(int16_t* t, int n, int styleRef, bool spaced) {
 
 } // namespace
 
-void DescribeTriangleStep(const TExecContext& ctx, std::string* out, std::span<const int16_t> codes) {
-    if (!out) return;
-    TModelStepTextSource source(ctx.model, ctx.step, ExecStrings());
-    StepText(source, out, codes);
-}
-
 void DescribeTrianglePoint(const TExecContext& ctx, std::string* out, int16_t nameId, int16_t field,
                            int styleRef) {
     if (!out) return;
     int16_t t[TriangleTemplateCodes] = {DescNewest, ' ', '=', ' ', DescString, nameId, '(', field, ')'};
     const int n = AddTriangleStyleCodes(t, 9, styleRef, true);
-    DescribeTriangleStep(ctx, out, std::span<const int16_t>(t, n));
+    DescribeStep(ctx, out, std::span<const int16_t>(t, n));
 }
 
 void DescribeTouchingCircle(const TExecContext& ctx, std::string* out, int16_t centre, int16_t nameId,
@@ -65,7 +59,7 @@ void DescribeTouchingCircle(const TExecContext& ctx, std::string* out, int16_t c
                                         ' ',
                                         DescNewest};
     const int n = AddTriangleStyleCodes(t, 21, styleRef, true);
-    DescribeTriangleStep(ctx, out, std::span<const int16_t>(t, n));
+    DescribeStep(ctx, out, std::span<const int16_t>(t, n));
 }
 
 void DescribeSoddyCircles(const TExecContext& ctx, std::string* out, const int16_t created[2]) {
@@ -81,7 +75,7 @@ void DescribeSoddyCircles(const TExecContext& ctx, std::string* out, const int16
             t[n++] = code;
     }
     n = AddTriangleStyleCodes(t, n, 4, false);
-    DescribeTriangleStep(ctx, out, std::span<const int16_t>(t, n));
+    DescribeStep(ctx, out, std::span<const int16_t>(t, n));
 }
 
 void DescribeTangentCircles(const TExecContext& ctx, std::string* out, const int16_t centres[3],
@@ -95,7 +89,7 @@ void DescribeTangentCircles(const TExecContext& ctx, std::string* out, const int
         for (int16_t code : {int16_t{' '}, DescLabel, centres[i], DescLabel, touch[i]})
             t[n++] = code;
     n = AddTriangleStyleCodes(t, n, styleRef, false);
-    DescribeTriangleStep(ctx, out, std::span<const int16_t>(t, n));
+    DescribeStep(ctx, out, std::span<const int16_t>(t, n));
     if (!soddyCreated) return;
     // The text renderer replaces its output, so the Soddy part is rendered apart.
     std::string more;

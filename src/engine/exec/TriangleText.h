@@ -23,9 +23,6 @@ inline constexpr int16_t WordFermatPoint = 780;  // "ponto de Fermat"
 // For a builder's style reference: the text carries no style note.
 inline constexpr int TriangleTextNoStyle = -1;
 
-// The template through the figure model; nothing when out is null.
-void DescribeTriangleStep(const TExecContext& ctx, std::string* out, std::span<const int16_t> codes);
-
 // "<newest point> = <name>(<text of field>)", then " <style note of references
 // styleRef..>" unless styleRef is TriangleTextNoStyle.
 void DescribeTrianglePoint(const TExecContext& ctx, std::string* out, int16_t nameId, int16_t field = 1,

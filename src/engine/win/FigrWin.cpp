@@ -171,6 +171,23 @@ int16_t TFigrWin::LabelAtPixel(TPoint pixel) const {
     return -1;
 }
 
+// --- free points by the mouse ------------------------------------------------------------------
+
+int16_t TFigrWin::FreePointLabel() {
+    const int16_t label = FreeLabelCode();
+    if (Figure().LastPoint() >= MaxPoints - 1 || label < 0) {
+        ShowCode(label < 0 ? CodeOutOfLabels : CodeNoRoom);
+        return -1;
+    }
+    return label;
+}
+
+int16_t TFigrWin::CommitFreePoint(int16_t label) {
+    History().BeginStep(StepTypeFreePoint, {label});
+    if (!CommitToolStep(FigureToolHost(), true)) return -1;
+    return Figure().LastPoint();
+}
+
 // --- labels and the mouse ---------------------------------------------------------------------
 
 bool TFigrWin::ToggleLabelAt(TPoint pixel) {

@@ -130,6 +130,17 @@ public:
     // The first shown point label whose box holds the pixel; -1 when none.
     int16_t LabelAtPixel(TPoint pixel) const;
 
+    // --- free points by the mouse ---
+    // A free point whose position `place(figure, slot)` writes into the next point slot,
+    // committed as a step: its index, or -1 with the refusal shown (no room, no free
+    // label, or the step refused).
+    template <class Place> int16_t AddFreePoint(Place&& place) {
+        const int16_t label = FreePointLabel();
+        if (label < 0) return -1;
+        place(Figure(), Figure().LastPoint() + 1);
+        return CommitFreePoint(label);
+    }
+
     // --- labels and the mouse ---
     // 1 shows every label, -1 hides them, 0 gives all the opposite of the last point's.
     void ShowAllLabels(int mode);
@@ -342,6 +353,10 @@ protected:
 public:
     // Shows message 400 + code with the "hmm..." caption.
     void ShowCode(int16_t code);
+    // AddFreePoint's two halves: the label of the new point (-1 with the refusal shown),
+    // and the step that makes the point waiting in its slot.
+    int16_t FreePointLabel();
+    int16_t CommitFreePoint(int16_t label);
 
 private:
     // What undo and redo need from the window.

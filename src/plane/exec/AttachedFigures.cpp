@@ -113,7 +113,7 @@ static int16_t StepAttachRegularPolygon(TExecContext& ctx, std::string* descript
                                  ' ',
                                  DescStyleNote,
                                  4};
-        DescribePlaneStep(ctx, description, codes);
+        DescribeStep(ctx, description, codes);
     }
     // Reused vertices leave their slots reserved: the step takes as many points
     // whatever it finds in place, as when it fails.
@@ -150,13 +150,13 @@ static int16_t StepGlideReflect(TExecContext& ctx, std::string* description) {
         TranslateImages(ctx, k * (m.points[b] - m.points[a]));
         ReflectImagesInLine(ctx, m.points[a], normal);
     }
-    code = FinishImageStep(ctx, p, l, c, -1);
+    code = FinishImageStep(ctx, ctx.step.type, p, l, c, -1);
     if (code || !description) return code;
     int16_t t[40];
     int len = TranslationText(ctx, p, t);
     for (int16_t x : std::initializer_list<int16_t>{59, 32, 5, WordAnd, 32, 5, StringReflect, 32, 10, 11})
         t[len++] = x;
-    DescribePlaneStep(ctx, description, std::span<const int16_t>(t, len));
+    DescribeStep(ctx, description, std::span<const int16_t>(t, len));
     return 0;
 }
 
@@ -181,7 +181,7 @@ static int16_t StepAttachFigure(TExecContext& ctx, std::string* description) {
     const Real turn = Vec2SignedAngle(B + (C - A), C, D);
     ctx.Geometry().RotateDilateImages(ctx, q[2], Dist(C, D) / Dist(A, B), turn);
     const int excluded = m.IsSegmentIndex(ctx.Ref(4)) ? ctx.Ref(4) : -1;
-    code = FinishImageStep(ctx, p, l, c, excluded);
+    code = FinishImageStep(ctx, ctx.step.type, p, l, c, excluded);
     if (code) return code;
     const int16_t codes[] = {DescLastLabelsUpTo,
                              Clamped(m.LastPoint() - p),
@@ -210,7 +210,7 @@ static int16_t StepAttachFigure(TExecContext& ctx, std::string* description) {
                              ' ',
                              DescRef2,
                              DescRef3};
-    DescribePlaneStep(ctx, description, codes);
+    DescribeStep(ctx, description, codes);
     return 0;
 }
 
@@ -262,7 +262,7 @@ void DescribeArray(const TExecContext& ctx, std::string* description, int first,
     for (int16_t x :
          {int16_t{32}, int16_t{40}, int16_t{1}, int16_t{41}, int16_t{32}, int16_t{30}, int16_t{4}})
         t[len++] = x;
-    DescribePlaneStep(ctx, description, std::span<const int16_t>(t, len));
+    DescribeStep(ctx, description, std::span<const int16_t>(t, len));
 }
 
 // Radius, room, registration of the points and the circles; `place` writes the

@@ -50,12 +50,6 @@ constexpr int StringRadius = 3337;
 // Step limits.
 constexpr int CircleCountLimit = 1000;
 
-void Render(const TExecContext& ctx, std::string* out, std::span<const int16_t> codes) {
-    if (!out) return;
-    TModelStepTextSource source(ctx.model, ctx.step, ExecStrings());
-    StepText(source, out, codes);
-}
-
 // The step's text `field` as a number: 0, or 1.
 int16_t Number(TExecContext& ctx, int field, Real& value) {
     return EvalStepNumber(ctx, field, value);
@@ -201,7 +195,7 @@ int16_t StepRegularPolygon(TExecContext& ctx, std::string* description) {
         }
         for (int16_t v : {int16_t{41}, int16_t{32}, int16_t{30}, int16_t{3}, int16_t{0}})
             codes[c++] = v;
-        Render(ctx, description, std::span<const int16_t>(codes, static_cast<size_t>(c)));
+        DescribeStep(ctx, description, std::span<const int16_t>(codes, static_cast<size_t>(c)));
     }
     return 0;
 }
@@ -253,7 +247,7 @@ int16_t StepSegmentByLength(TExecContext& ctx, std::string* description) {
                              DescStyleNote,
                              3,
                              DescEnd};
-    Render(ctx, description, codes);
+    DescribeStep(ctx, description, codes);
     return 0;
 }
 
@@ -347,7 +341,7 @@ int16_t StepGrid(TExecContext& ctx, std::string* description) {
                                  DescStyleNote,
                                  3,
                                  DescEnd};
-        Render(ctx, description, codes);
+        DescribeStep(ctx, description, codes);
     }
     return 0;
 }
@@ -377,14 +371,7 @@ int16_t StepCopySubfigure(TExecContext& ctx, std::string* description) {
         }
     }
     m.NextGroup();
-    const int16_t code = CreateImages(ctx, 90, ctx.Ref(StepRefCount - 1) < 0, -1);
-    if (code && s.number < 0) {
-        // Never half made: the command drops the step.
-        m.ReserveObjects(p - m.LastPoint(), l - m.LastSegment(), c - m.LastCircle(), 0, 0);
-        return code;
-    }
-    SyncStepCounts(ctx);
-    if (code) return code;
+    if (const int16_t code = FinishImageStep(ctx, StepTypeCopySubfigure, p, l, c, -1)) return code;
     if (description) {
         const int16_t codes[] = {DescLastLabelsUpTo,
                                  static_cast<int16_t>(std::clamp(m.LastPoint() - p, 0, MaxPoints - 1)),
@@ -404,7 +391,7 @@ int16_t StepCopySubfigure(TExecContext& ctx, std::string* description) {
                                  ' ',
                                  DescText1,
                                  DescEnd};
-        Render(ctx, description, codes);
+        DescribeStep(ctx, description, codes);
     }
     return 0;
 }
@@ -460,7 +447,7 @@ int16_t StepCircleCentreRadius(TExecContext& ctx, std::string* description) {
                              ' ',        DescRef0,         ' ', DescString,    StringRadius,
                              ' ',        DescText1,        ' ', DescStyleNote, 3,
                              DescEnd};
-    Render(ctx, description, codes);
+    DescribeStep(ctx, description, codes);
     return 0;
 }
 
@@ -489,7 +476,7 @@ int16_t StepArcToPoint(TExecContext& ctx, std::string* description) {
     const int16_t codes[] = {
         DescRef1,   DescRef2,         ' ', '=',      ' ', DescString,    StringArc, ';',    ' ',
         DescString, StringCentreWord, ' ', DescRef0, ' ', DescStyleNote, 3,         DescEnd};
-    Render(ctx, description, codes);
+    DescribeStep(ctx, description, codes);
     return 0;
 }
 
@@ -527,13 +514,13 @@ int16_t StepArcByAngle(TExecContext& ctx, std::string* description) {
         const int16_t codes[] = {
             DescRef1,   DescNewest,       ' ', '=',      ' ', DescString,    StringArc, ';',    ' ',
             DescString, StringCentreWord, ' ', DescRef0, ' ', DescStyleNote, 3,         DescEnd};
-        Render(ctx, description, codes);
+        DescribeStep(ctx, description, codes);
     } else {
         const int16_t codes[] = {
             DescRef1, DescNewest, ' ',           '=', ' ',    DescString, StringArc,        ' ',
             '(',      DescText1,  ')',           ';', ' ',    DescString, StringCentreWord, ' ',
             DescRef0, ' ',        DescStyleNote, 3,   DescEnd};
-        Render(ctx, description, codes);
+        DescribeStep(ctx, description, codes);
     }
     return 0;
 }
@@ -571,7 +558,7 @@ int16_t StepVectorSum(TExecContext& ctx, std::string* description) {
     if (m.IsHyperbolic()) m.HyperbolicSegmentCurve(seg, o, p);
     const int16_t codes[] = {DescLabel,       o,   DescNewest, ' ',       '=', ' ',    DescString,
                              StringVectorSum, ' ', '(',        DescText1, ')', DescEnd};
-    Render(ctx, description, codes);
+    DescribeStep(ctx, description, codes);
     return 0;
 }
 

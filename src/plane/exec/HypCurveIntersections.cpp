@@ -257,8 +257,7 @@ void Describe(TExecContext& ctx, std::string* out, const int16_t (&made)[2], TCu
                             DescEnd};
     for (const int16_t v : tail)
         t[n++] = v;
-    TModelStepTextSource source(ctx.model, ctx.step, ExecStrings());
-    StepText(source, out, {t, n});
+    DescribeStep(ctx, out, {t, n});
     for (char* f : fields)
         std::memset(f, 0, StepTextFieldBytes);
 }

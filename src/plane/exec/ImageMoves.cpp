@@ -51,19 +51,6 @@ int16_t RefuseImageStep(TExecContext& ctx, int16_t code) {
     return code;
 }
 
-int16_t FinishImageStep(TExecContext& ctx, int p, int l, int c, int excludedLine) {
-    TFigureModel& m = ctx.model;
-    const TStep& s = ctx.step;
-    const int16_t code = CreateImages(ctx, s.type, ctx.Ref(39) < 0, excludedLine);
-    if (code && s.number < 0) {
-        // Never half made: the command drops the step.
-        m.ReserveObjects(p - m.LastPoint(), l - m.LastSegment(), c - m.LastCircle(), 0, 0);
-        return code;
-    }
-    SyncStepCounts(ctx);
-    return code;
-}
-
 int TranslationText(const TExecContext& ctx, int firstNewPoint, int16_t* t) {
     constexpr int16_t WordTranslate = 221; // "transladar"
     constexpr int16_t WordAxis = 122;      // "eixo"

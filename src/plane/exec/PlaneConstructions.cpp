@@ -17,12 +17,6 @@
 
 namespace kv {
 
-void DescribePlaneStep(const TExecContext& ctx, std::string* out, std::span<const int16_t> codes) {
-    if (!out) return;
-    TModelStepTextSource source(ctx.model, ctx.step, ExecStrings());
-    StepText(source, out, codes);
-}
-
 bool PlaneTablesFit(const TFigureModel& m, int points, int lines, int circles) {
     return m.LastPoint() + points <= MaxPoints - 1 && m.LastSegment() + lines <= m.SegmentCap() &&
            m.LastCircle() + circles <= m.CircleCap();
@@ -137,7 +131,7 @@ static int16_t StepPointInTriangle(TExecContext& ctx, std::string* description) 
     const int16_t d[] = {DescNewest, ' ',      DescString, StringOn, ' ',       DescString, WordTriangle,
                          ' ',        DescRef1, DescRef2,   DescRef3, ' ',       DescString, StringAt,
                          ' ',        '(',      DescText1,  ',',      DescText2, ')',        DescEnd};
-    DescribePlaneStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -163,7 +157,7 @@ static int16_t StepBisectAngle(TExecContext& ctx, std::string* description) {
         SetTextField(ctx.step, 2, labels);
         const int16_t d[] = {DescString,      StringRay, ' ',       DescRef1, DescNewest,    ' ', DescString,
                              WordBisectAngle, ' ',       DescText3, ' ',      DescStyleNote, 3,   DescEnd};
-        DescribePlaneStep(ctx, description, d);
+        DescribeStep(ctx, description, d);
     }
     return 0;
 }
@@ -184,7 +178,7 @@ static int16_t StepAngleByValue(TExecContext& ctx, std::string* description) {
     AddTurnedRay(m, v, b, degrees * DegToRad, GroupRule(m, vb, 2));
     const int16_t d[] = {DescString, WordAngle, ' ',       DescRef1, DescRef0,      DescNewest, ' ',
                          '=',        ' ',       DescText1, ' ',      DescStyleNote, 3,          DescEnd};
-    DescribePlaneStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -224,7 +218,7 @@ static int16_t StepPerpendicularOrParallel(TExecContext& ctx, std::string* descr
     const int16_t word = kind == KindParallel ? WordParallelTo : WordPerpendicularTo;
     const int16_t d[] = {DescRef0, DescNewest, ' ', DescString,    word, ' ',
                          DescRef1, DescRef2,   ' ', DescStyleNote, 5,    DescEnd};
-    DescribePlaneStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return code;
 }
 
@@ -291,7 +285,7 @@ static int16_t StepPoincareArc(TExecContext& ctx, std::string* description) {
                          DescLabel,
                          kf,
                          DescEnd};
-    DescribePlaneStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -344,7 +338,7 @@ static int16_t StepHyperbolicParallels(TExecContext& ctx, std::string* descripti
         DescRef0, DescSecondNewest, ' ', DescString, WordParallelTo, ' ', DescText1, ';', ' ',
         DescRef0, DescNewest,       ' ', DescString, WordParallelTo, ' ', DescText1, ' ', DescStyleNote,
         4,        DescEnd};
-    DescribePlaneStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -378,7 +372,7 @@ static int16_t StepHypercycle(TExecContext& ctx, std::string* description) {
     const int16_t d[] = {
         DescString, StringHypercycleWord, ' ', '(', DescLabel, first, DescLabel, last, ',', DescRef1, ')',
         DescEnd};
-    DescribePlaneStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -395,7 +389,7 @@ static int16_t StepHorocycle(TExecContext& ctx, std::string* description) {
     m.horocycles[n] = CurveThrough(a, ColourKiwi);
     m.HorocycleCurve(n, r0, r1, a);
     const int16_t d[] = {DescString, StringHorocycleWord, ' ', '(', DescText1, ',', DescRef3, ')', DescEnd};
-    DescribePlaneStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -429,7 +423,7 @@ static int16_t StepCommonPerpendicular(TExecContext& ctx, std::string* descripti
     const int16_t d[] = {DescSecondNewest, DescNewest, ' ',       DescString, WordPerpendicularTo, ' ',
                          DescText1,        ',',        DescText2, ' ',        DescStyleNote,       3,
                          DescEnd};
-    DescribePlaneStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return code;
 }
 

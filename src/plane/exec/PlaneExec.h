@@ -111,10 +111,6 @@ void ReflectImagesInLine(TExecContext& ctx, TVec2 a, TVec2 n);
 // A replayed image step that fails gives back, or claims, what its first execution
 // made, so that later steps keep their indices; returns the code.
 int16_t RefuseImageStep(TExecContext& ctx, int16_t code);
-// Makes the images of the moved copies (excludedLine: a line left out, or -1). A first
-// execution that fails is never half made: what it made is given back (p, l, c: the
-// last point, line and circle before it). Returns the code.
-int16_t FinishImageStep(TExecContext& ctx, int p, int l, int c, int excludedLine);
 // The translation's description into t (room for 24 codes) after the images from
 // firstNewPoint were made: "<images> = transladar <what> (<factor>) AB", the
 // hyperbolic form naming the axis. Returns the number of codes written.
@@ -132,11 +128,13 @@ int16_t GatherPlaneSoddyCircles(TExecContext& ctx, TSoddyWork& work);
 int16_t SolvePlaneSoddyCircles(TExecContext& ctx, TSoddyWork& work);
 int16_t FindPlaneSoddyCircle(const TFigureModel& model, const TSoddyCircle& solution);
 bool IsPlaneSoddyCircle(const TFigureModel& model, int n, const TSoddyCircle& solution);
-int16_t AddPlaneSoddyCircle(TExecContext& ctx, const TSoddyCircle& solution, int16_t group, int16_t& centre);
+// A full shown circle in the style of references styleRef..styleRef + 2 listing up to
+// three points (-1 for none); its radius entry is the distance from the centre to the
+// first of them in the window's metric. Its index, or -1.
+int16_t AddPlaneFullCircle(TExecContext& ctx, int styleRef, int16_t centre, int16_t p1, int16_t p2,
+                           int16_t p3);
 
 // --- points and lines derived from existing ones, tangents (PlaneConstructions.cpp) ---
-// Renders the step's description from a template; nothing when out is null.
-void DescribePlaneStep(const TExecContext& ctx, std::string* out, std::span<const int16_t> codes);
 // Whether the tables take that many more points, line records and circles.
 bool PlaneTablesFit(const TFigureModel& m, int points, int lines, int circles);
 // A computed point with the next free label: its index, -1 when the table is full.

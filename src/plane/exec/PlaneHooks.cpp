@@ -282,9 +282,13 @@ int TPlaneHooks::UnmatchedSoddyCircle(const TSoddyWork& work) {
     return work.solutions[0].valid ? 1 : 0;
 }
 
-int16_t TPlaneHooks::AddSoddyCircle(TExecContext& ctx, const TSoddyCircle& solution, int16_t group,
-                                    int16_t& centre) {
-    return AddPlaneSoddyCircle(ctx, solution, group, centre);
+int16_t TPlaneHooks::AddPointAt(TExecContext& ctx, const TVec3& at, int16_t group) {
+    return ctx.model.AddPoint(at.x, at.y, group, -1);
+}
+
+int16_t TPlaneHooks::AddFullCircle(TExecContext& ctx, int styleRef, int16_t centre, int16_t p1, int16_t p2,
+                                   int16_t p3) {
+    return AddPlaneFullCircle(ctx, styleRef, centre, p1, p2, p3);
 }
 
 } // namespace kv

@@ -73,8 +73,12 @@ public:
     bool IsSoddyCircle(const TFigureModel& model, int n, const TSoddyCircle& solution) override;
     // Neither solution matching, the second is left out when the first is valid.
     int UnmatchedSoddyCircle(const TSoddyWork& work) override;
-    int16_t AddSoddyCircle(TExecContext& ctx, const TSoddyCircle& solution, int16_t group,
-                           int16_t& centre) override;
+    // Touch points 1, 2, 3 lie on the circles about the second, first and third centre.
+    std::array<int, 3> SoddyTouchedCircles() const override { return {8, 7, 9}; }
+    // A point of the plane at (x, y); 4 when the labels run out.
+    int16_t AddPointAt(TExecContext& ctx, const TVec3& at, int16_t group) override;
+    int16_t AddFullCircle(TExecContext& ctx, int styleRef, int16_t centre, int16_t p1, int16_t p2,
+                          int16_t p3) override;
 
 protected:
     // The image: a defined point within the figure's same-point tolerance of the copy

@@ -491,8 +491,7 @@ int16_t StepInvert(TExecContext& ctx, std::string* description) {
         int16_t codes[std::size(InvertWords)];
         std::copy(std::begin(InvertWords), std::end(InvertWords), codes);
         codes[1] = static_cast<int16_t>(std::clamp(m.LastPoint() - lastPoint, 0, MaxPoints - 1));
-        TModelStepTextSource source(m, s, ExecStrings());
-        StepText(source, description, codes);
+        DescribeStep(ctx, description, codes);
         SetField(s, 2, {});
     }
     return 0;

@@ -33,12 +33,6 @@ Real CoincidenceTolerance(TExecContext& ctx) {
     return static_cast<Real>(0.001) * ctx.Geometry().ViewBox().unitsPerPixel;
 }
 
-void Describe(const TExecContext& ctx, std::string* out, std::span<const int16_t> codes) {
-    if (!out) return;
-    TModelStepTextSource source(ctx.model, ctx.step, ExecStrings());
-    StepText(source, out, codes);
-}
-
 // The index of the point just added, or -1 (nothing added, one slot reserved) when
 // the table or the labels are full.
 int16_t AddComputedPoint(TFigureModel& m, TVec2 p, int16_t group) {
@@ -78,7 +72,7 @@ void DescribeMeeting(const TExecContext& ctx, std::string* out, const int16_t (&
         if (p >= 0) t[n++] = 6, t[n++] = p;
     for (const int16_t v : tail)
         if (n < std::size(t)) t[n++] = v;
-    Describe(ctx, out, {t, n});
+    DescribeStep(ctx, out, {t, n});
 }
 
 bool ShownSegment(const TFigureModel& m, int n) {
@@ -113,7 +107,7 @@ int16_t StepFreePoint(TExecContext& ctx, std::string* description) {
     if (!description) return 0;
     if (m.IsHyperbolic()) {
         const int16_t d[] = {DescString, StringMovable, ' ', DescNewest, DescEnd};
-        Describe(ctx, description, d);
+        DescribeStep(ctx, description, d);
         return 0;
     }
     // The coordinates travel in text 3, which is emptied again.
@@ -131,7 +125,7 @@ int16_t StepFreePoint(TExecContext& ctx, std::string* description) {
     std::memset(field, 0, StepTextFieldBytes);
     std::memcpy(field, coords.data(), std::min(coords.size(), static_cast<size_t>(StepTextFieldBytes - 1)));
     const int16_t d[] = {DescString, StringMovable, ' ', DescNewest, ' ', '=', ' ', DescText3, DescEnd};
-    Describe(ctx, description, d);
+    DescribeStep(ctx, description, d);
     std::memset(field, 0, StepTextFieldBytes);
     return 0;
 }
@@ -154,7 +148,7 @@ int16_t StepPointByCoordinates(TExecContext& ctx, std::string* description) {
     }
     if (AddComputedPoint(m, {x, y}, PointGroupFixed) < 0) return CodeNoRoom;
     const int16_t d[] = {DescNewest, ' ', '=', ' ', '(', DescText1, ',', DescText2, ')', DescEnd};
-    Describe(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -202,7 +196,7 @@ int16_t StepIntersectLines(TExecContext& ctx, std::string* description) {
     }
     const int16_t d[] = {DescNewest,      ' ', '=',      ' ',      DescRef0, DescRef1, ' ', DescString,
                          StringIntersect, ' ', DescRef2, DescRef3, DescEnd};
-    Describe(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return code;
 }
 

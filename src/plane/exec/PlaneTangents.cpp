@@ -23,7 +23,6 @@ constexpr int TangentSegmentLimit = 8999;
 // Words of the descriptions.
 constexpr int16_t WordTangentToCircle = 215; // "tangente à circunferência"
 constexpr int16_t WordAnd = 140;             // "e"
-constexpr int16_t WordDeletePoint = 218;     // "apagar ponto"
 
 int16_t ShownCircleRef(const TExecContext& ctx, int k) {
     const int16_t circle = ctx.CircleRef(k);
@@ -82,7 +81,7 @@ static int16_t StepTangentsFromPoint(TExecContext& ctx, std::string* description
                          ' ',      DescRef0,      DescRef1,
                          ' ',      DescStyleNote, 4,
                          DescEnd};
-    DescribePlaneStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -111,7 +110,7 @@ static int16_t StepTangentAtPoint(TExecContext& ctx, std::string* description) {
     const int16_t d[] = {DescRef1, DescNewest, ' ',      DescString, WordTangentToCircle,
                          ' ',      DescRef0,   DescRef1, ' ',        DescStyleNote,
                          3,        DescEnd};
-    DescribePlaneStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -144,29 +143,15 @@ static int16_t StepCommonTangents(TExecContext& ctx, std::string* description) {
     // clang-format off
     const int16_t t[] = {DescFourthNewest, DescThirdNewest, ' ', DescString, WordTangentToCircle, ' ', DescString, StringCircleWord, ' ', DescRef0, DescRef1, ' ', DescString, WordAnd, ' ', DescString, WordTangentToCircle, ' ', DescRef3, DescRef4, DescNewLine, DescSecondNewest, DescNewest, ' ', DescString, WordTangentToCircle, ' ', DescString, StringCircleWord, ' ', DescRef0, DescRef1, ' ', DescString, WordAnd, ' ', DescString, WordTangentToCircle, ' ', DescRef3, DescRef4, ' ', DescStyleNote, 6, DescEnd};
     // clang-format on
-    DescribePlaneStep(ctx, description, t);
+    DescribeStep(ctx, description, t);
     return 0;
 }
 
 // --- deleting points -------------------------------------------------------------------------
 
+// Lines and circles stop listing the deleted points.
 static int16_t StepDeletePoint(TExecContext& ctx, std::string* description) {
-    TFigureModel& m = ctx.model;
-    for (int k = 0; k < StepRefCount && ctx.Ref(k) >= 0; ++k) {
-        const int16_t p = ctx.PointRef(k);
-        if (p < 0) continue;
-        m.defined[p] = 0;
-        m.ReleaseLabel(p);
-        // Records keep what they cannot do without: a circle its only point, a line
-        // its last two.
-        for (int c = 0; c <= m.LastCircle(); ++c)
-            m.circles[c].RemovePoint(p);
-        for (int s = 0; s <= m.LastSegment(); ++s)
-            m.segments[s].RemovePoint(p);
-    }
-    const int16_t d[] = {DescString, WordDeletePoint, ':', ' ', DescText1, DescEnd};
-    DescribePlaneStep(ctx, description, d);
-    return 0;
+    return DeletePoints(ctx, description, true);
 }
 
 // --- translation -------------------------------------------------------------------------------
@@ -190,12 +175,12 @@ static int16_t StepTranslate(TExecContext& ctx, std::string* description) {
         TranslateImagesHyperbolic(ctx, a, b);
     else
         TranslateImages(ctx, k * (m.points[b] - m.points[a]));
-    const int16_t code = FinishImageStep(ctx, p, l, c, -1);
+    const int16_t code = FinishImageStep(ctx, ctx.step.type, p, l, c, -1);
     if (code || !description) return code;
     int16_t t[32];
     const int len = TranslationText(ctx, p, t);
     t[len] = 0;
-    DescribePlaneStep(ctx, description, std::span<const int16_t>(t, len));
+    DescribeStep(ctx, description, std::span<const int16_t>(t, len));
     return 0;
 }
 

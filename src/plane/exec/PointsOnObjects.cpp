@@ -97,9 +97,8 @@ int16_t StepPointOnPolygon(TExecContext& ctx, std::string* description) {
         const int16_t typed[] = {DescNewest, ' ', DescString, StringOn, ' ',    DescText1,
                                  ' ',        '(', DescText2,  ')',      DescEnd};
         const int16_t drawn[] = {DescNewest, ' ', DescString, StringOn, ' ', DescText1, DescEnd};
-        DescribePlaneStep(ctx, description,
-                          ctx.step.variant ? std::span<const int16_t>(typed)
-                                           : std::span<const int16_t>(drawn));
+        DescribeStep(ctx, description,
+                     ctx.step.variant ? std::span<const int16_t>(typed) : std::span<const int16_t>(drawn));
     }
     return 0;
 }
@@ -149,7 +148,7 @@ int16_t StepPointOnConic(TExecContext& ctx, std::string* description) {
         const int16_t d[] = {DescNewest, ' ',        DescString, StringOn, ' ',       DescString,
                              word,       '(',        DescRef1,   DescRef2, DescRef3,  ')',
                              ' ',        DescString, StringAt,   ' ',      DescText1, DescEnd};
-        DescribePlaneStep(ctx, description, d);
+        DescribeStep(ctx, description, d);
     }
     return 0;
 }

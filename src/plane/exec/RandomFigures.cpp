@@ -50,8 +50,7 @@ void DescribeFigure(const TExecContext& ctx, std::string* out, int n, int words)
     const int16_t codes[] = {DescLastLabels, static_cast<int16_t>(n),     ' ', '=',           ' ',
                              DescString,     static_cast<int16_t>(words), ' ', DescStyleNote, 3,
                              DescEnd};
-    TModelStepTextSource source(ctx.model, ctx.step, ExecStrings());
-    StepText(source, out, codes);
+    DescribeStep(ctx, out, codes);
 }
 
 // The n vertex slots after the last point.
@@ -371,8 +370,7 @@ int16_t StepRandomPolygon(TExecContext& ctx, std::string* description) {
             DescStyleNote,
             3,
             DescEnd};
-        TModelStepTextSource source(m, s, ExecStrings());
-        StepText(source, description, codes);
+        DescribeStep(ctx, description, codes);
     }
     return 0;
 }

@@ -180,8 +180,7 @@ int16_t PatchAngle(TExecContext& ctx, Real& angle) {
 void DescribePatch(const TExecContext& ctx, std::string* out, int16_t word) {
     if (!out) return;
     const int16_t codes[] = {DescLabelRange, ' ', DescString, StringBeginner, ' ', DescString, word, DescEnd};
-    TModelStepTextSource source(ctx.model, ctx.step, ExecStrings());
-    StepText(source, out, codes);
+    DescribeStep(ctx, out, codes);
 }
 
 // A line record joining two patch points, in the patch's plain style.
@@ -614,8 +613,7 @@ int16_t StepHyperbolicTess(TExecContext& ctx, std::string* description) {
     }
     if (!description) return 0;
     const int16_t codes[] = {65, 66, 67, 46, 46, 46, 25, 3, 3, 61, 1, 0};
-    TModelStepTextSource source(ctx.model, ctx.step, ExecStrings());
-    StepText(source, description, codes);
+    DescribeStep(ctx, description, codes);
     return 0;
 }
 

@@ -52,19 +52,6 @@ bool AddPoints(TFigureModel& m, const TVec2* p, int n, int16_t group, int circle
     return true;
 }
 
-// A full shown circle in the style of references k..k+2 listing up to three points;
-// its radius entry is the distance from the centre to the first of them.
-int16_t NewCircle(TExecContext& ctx, int styleRef, int16_t centre, int16_t p1, int16_t p2, int16_t p3) {
-    TFigureModel& m = ctx.model;
-    m.SetCurrentStyle(ctx.step, styleRef);
-    const int16_t i = m.AddCircle(centre, p1, 360);
-    if (i < 0) return i;
-    if (p2 >= 0) m.circles[i].AddPoint(p2);
-    if (p3 >= 0) m.circles[i].AddPoint(p3);
-    m.circleSizes[i].radius = Distance(m, m.points[centre], m.points[p1]);
-    return i;
-}
-
 // Text 1 becomes the labels of the triangle in references 0..2, at every execution,
 // so a renamed vertex shows in the next listing. 0, 2 (a vertex undefined) or 122
 // (two vertices the same point).
@@ -241,7 +228,7 @@ int16_t StepCircumcircle(TExecContext& ctx, std::string* description) {
     if (!code && !Fits(m, 1, 1)) code = CodeNoRoom;
     if (code) return ReserveAndFail(m, code, 1, 0, 1);
     if (!AddPoints(m, &p, 1, group, 1)) return CodeNoRoom;
-    NewCircle(ctx, 4, m.LastPoint(), tri[0], tri[1], tri[2]);
+    AddPlaneFullCircle(ctx, 4, m.LastPoint(), tri[0], tri[1], tri[2]);
     DescribeTrianglePoint(ctx, description, WordCircumcentre, 1, 4);
     return 0;
 }
@@ -255,7 +242,7 @@ int16_t AddTouchingCircle(TExecContext& ctx, std::string* description, const TVe
     const int16_t centre = static_cast<int16_t>(m.LastPoint() - 3);
     for (int k = 0; k < 3; ++k)
         InsertPointInLine(m, static_cast<int16_t>(centre + 1 + k), ctx.SegmentRef(3 + k));
-    NewCircle(ctx, 6, centre, centre + 1, centre + 2, centre + 3);
+    AddPlaneFullCircle(ctx, 6, centre, centre + 1, centre + 2, centre + 3);
     DescribeTouchingCircle(ctx, description, centre, nameId, 6);
     return 0;
 }
@@ -421,8 +408,8 @@ int16_t StepTangentCircles(TExecContext& ctx, std::string* description) {
     for (int i = 0; i < 3; ++i)
         if (lines[i] >= 0) InsertPointInLine(m, static_cast<int16_t>(first + i), lines[i]);
     for (int i = 0; i < 3; ++i)
-        ctx.step.refs[7 + i] = NewCircle(ctx, 4, p[i], static_cast<int16_t>(first + i),
-                                         static_cast<int16_t>(first + (i + 2) % 3), -1);
+        ctx.step.refs[7 + i] = AddPlaneFullCircle(ctx, 4, p[i], static_cast<int16_t>(first + i),
+                                                  static_cast<int16_t>(first + (i + 2) % 3), -1);
     int16_t created[2] = {-1, -1};
     if (soddy) {
         // The Soddy part reads the centres and the three new circles of this step.
@@ -491,21 +478,16 @@ bool IsPlaneSoddyCircle(const TFigureModel& model, int n, const TSoddyCircle& so
                  Distance(model, ec, model.points[e.points[0]])) < SoddyTolerance;
 }
 
-int16_t AddPlaneSoddyCircle(TExecContext& ctx, const TSoddyCircle& solution, int16_t group, int16_t& centre) {
+int16_t AddPlaneFullCircle(TExecContext& ctx, int styleRef, int16_t centre, int16_t p1, int16_t p2,
+                           int16_t p3) {
     TFigureModel& m = ctx.model;
-    centre = -1;
-    TVec2 p[4];
-    for (int i = 0; i < 4; ++i)
-        p[i] = Flat(solution.p[i]);
-    if (!AddPoints(m, p, 4, group, 1)) return CodeNoRoom;
-    const int16_t first = static_cast<int16_t>(m.LastPoint() - 3);
-    // Touch points 1, 2, 3 lie on the circles about the second, first and third centre.
-    AddPointToCircle(m, static_cast<int16_t>(first + 1), ctx.Ref(8));
-    AddPointToCircle(m, static_cast<int16_t>(first + 2), ctx.Ref(7));
-    AddPointToCircle(m, static_cast<int16_t>(first + 3), ctx.Ref(9));
-    NewCircle(ctx, 4, first, first + 1, first + 2, first + 3);
-    centre = first;
-    return 0;
+    m.SetCurrentStyle(ctx.step, styleRef);
+    const int16_t i = m.AddCircle(centre, p1, 360);
+    if (i < 0) return i;
+    if (p2 >= 0) m.circles[i].AddPoint(p2);
+    if (p3 >= 0) m.circles[i].AddPoint(p3);
+    m.circleSizes[i].radius = Distance(m, m.points[centre], m.points[p1]);
+    return i;
 }
 
 std::span<const TExecutorRow> TriangleCentreRows() {

@@ -67,7 +67,7 @@ int16_t StepDeleteSurface(TExecContext& ctx, std::string* description) {
         DescribeSurface(m, i, text, AttributeTextLimit);
         SetSurfaceStepText(s, 0, text);
         const int16_t d[] = {DescString, StringDelete, ' ', DescText1};
-        DescribeSolidStep(ctx, description, d);
+        DescribeStep(ctx, description, d);
     }
     return 0;
 }
@@ -104,7 +104,7 @@ int16_t StepAddOrDeleteFace(TExecContext& ctx, std::string* description) {
     const int16_t d[] = {DescString, static_cast<int16_t>(add ? StringAdd : StringDelete),     ' ',
                          DescString, static_cast<int16_t>(n > 2 ? StringFace : StringSegment), ' ',
                          DescText1};
-    DescribeSolidStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -118,7 +118,7 @@ int16_t StepFaceColor(TExecContext& ctx, std::string* description) {
     // face ABC cor vermelho
     const int16_t d[] = {DescString, StringFace,   ' ', DescText1, ' ',
                          DescString, StringColour, ' ', DescText2};
-    DescribeSolidStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -126,7 +126,7 @@ int16_t StepFaceColor(TExecContext& ctx, std::string* description) {
 void DescribeSurfaceColour(const TExecContext& ctx, std::string* description, int16_t object,
                            std::span<const int16_t> codes) {
     if (!description) return;
-    DescribeSolidStep(ctx, description, codes);
+    DescribeStep(ctx, description, codes);
     std::string text;
     DescribeSurface(ctx.model, object, text);
     description->insert(0, text);
@@ -159,7 +159,7 @@ int16_t StepAllFacesWhite(TExecContext& ctx, std::string* description) {
         m.faces[f].transparent = 0;
     }
     const int16_t d[] = {DescString, StringAllFacesWhite};
-    DescribeSolidStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -168,7 +168,7 @@ int16_t StepAllFacesTransparent(TExecContext& ctx, std::string* description) {
     for (int f = 0; f <= m.LastFace(); ++f)
         m.faces[f].transparent = 1;
     const int16_t d[] = {DescString, StringAllFacesClear};
-    DescribeSolidStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -199,7 +199,7 @@ int16_t StepToggleTransparency(TExecContext& ctx, std::string* description) {
                              '(',
                              DescText1,
                              ')'};
-        DescribeSolidStep(ctx, description, d);
+        DescribeStep(ctx, description, d);
         SetSurfaceStepText(s, 0, "");
     }
     return 0;
@@ -274,7 +274,7 @@ int16_t StepSubdivideFace(TExecContext& ctx, std::string* description) {
                              DescString, static_cast<int16_t>(aboutCentre ? StringCentre : StringMidpoint),
                              ':',        ' ',
                              DescText2};
-        DescribeSolidStep(ctx, description, d);
+        DescribeStep(ctx, description, d);
     }
     return 0;
 }

@@ -190,7 +190,7 @@ int16_t StepPyramidOfCubes(TExecContext& ctx, std::string* description) {
                              ' ',
                              DescText1,
                              DescEnd};
-        DescribeSolidStep(ctx, description, d);
+        DescribeStep(ctx, description, d);
     } else {
         const int16_t d[] = {DescLabel,  static_cast<int16_t>(first),
                              DescLabel,  static_cast<int16_t>(first + 1),
@@ -203,7 +203,7 @@ int16_t StepPyramidOfCubes(TExecContext& ctx, std::string* description) {
                              DescString, StringCubeEdgeWord,
                              ' ',        DescText1,
                              DescEnd};
-        DescribeSolidStep(ctx, description, d);
+        DescribeStep(ctx, description, d);
     }
     return 0;
 }

@@ -125,7 +125,7 @@ int16_t StepCylinder(TExecContext& ctx, std::string* description) {
         if (v == KindFrustum)
             for (int c : {59, 32, 5, StringRadius, 32, 3})
                 d[n++] = static_cast<int16_t>(c);
-        DescribeSolidStep(ctx, description, std::span<const int16_t>(d, static_cast<size_t>(n)));
+        DescribeStep(ctx, description, std::span<const int16_t>(d, static_cast<size_t>(n)));
     }
     return 0;
 }
@@ -161,7 +161,7 @@ int16_t StepSphereInCone(TExecContext& ctx, std::string* description) {
     // esferaCA inscrito no cone AB
     const int16_t d[] = {DescString, StringSphere,          DescLabel, c,         DescLabel, a,         ' ',
                          DescString, StringInscribedInCone, ' ',       DescLabel, a,         DescLabel, b};
-    DescribeSolidStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -195,7 +195,7 @@ int16_t StepDandelinSphere(TExecContext& ctx, std::string* description) {
     const int16_t d[] = {
         DescString, StringSphere,          DescLabel, made[0],   DescLabel, made[1],   ' ',
         DescString, StringInscribedInCone, ' ',       DescLabel, refs[0],   DescLabel, refs[1]};
-    DescribeSolidStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -324,7 +324,7 @@ int16_t StepLatLongPoint(TExecContext& ctx, std::string* description) {
                          '(',
                          DescRef1,
                          ')'};
-    DescribeSolidStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -400,7 +400,7 @@ int16_t StepSphere(TExecContext& ctx, std::string* description) {
     // CP = esfera; raio T1
     const int16_t d[] = {DescLabel,    c,   DescLabel, p,          ' ',          '=', ' ',      DescString,
                          StringSphere, ';', ' ',       DescString, StringRadius, ' ', DescText1};
-    DescribeSolidStep(ctx, description, std::span<const int16_t>(d, mode == 0 ? size_t{9} : std::size(d)));
+    DescribeStep(ctx, description, std::span<const int16_t>(d, mode == 0 ? size_t{9} : std::size(d)));
     return 0;
 }
 
@@ -422,7 +422,7 @@ int16_t StepCircumsphere(TExecContext& ctx, std::string* description) {
     // O = circuncentro de ABCD
     const int16_t d[] = {DescNewest, ' ',          '=', ' ',      DescString, StringCircumcentre, ' ',
                          DescString, StringWordOf, ' ', DescRef0, DescRef1,   DescRef2,           DescRef3};
-    DescribeSolidStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -447,7 +447,7 @@ int16_t StepHemisphere(TExecContext& ctx, std::string* description) {
     const int16_t d[] = {DescLabel,    o,          DescLabel,        q,   ' ', '=',
                          ' ',          DescString, StringHemisphere, ';', ' ', DescString,
                          StringRadius, ' ',        DescText1};
-    DescribeSolidStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -533,7 +533,7 @@ int16_t StepInsphere(TExecContext& ctx, std::string* description) {
                          t[0],
                          DescLabel,
                          t[3]};
-    DescribeSolidStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -621,7 +621,7 @@ int16_t StepSphereStack(TExecContext& ctx, std::string* description) {
         const int name = StringSquareStack + (type - 367);
         for (int c : {32, 61, 32, 5, name, 59, 32, 5, StringRadius, 32, 1})
             d[len++] = static_cast<int16_t>(c);
-        DescribeSolidStep(ctx, description, std::span<const int16_t>(d, static_cast<size_t>(len)));
+        DescribeStep(ctx, description, std::span<const int16_t>(d, static_cast<size_t>(len)));
     }
     return 0;
 }

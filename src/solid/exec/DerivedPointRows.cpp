@@ -133,7 +133,7 @@ int16_t StepCopySubfigure3D(TExecContext& ctx, std::string* description) {
                          ' ',
                          DescText1,
                          DescEnd};
-    DescribeSolidStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -171,18 +171,18 @@ int16_t StepPointByRelativeCoordinates(TExecContext& ctx, std::string* descripti
         const int16_t d[] = {DescNewest, ' ',      DescString, StringAt,           ' ',
                              DescText1,  ' ',      DescString, StringRelativeWord, ' ',
                              DescRef1,   DescRef2, DescEnd};
-        DescribeSolidStep(ctx, description, d);
+        DescribeStep(ctx, description, d);
     } else if (n == 2) {
         const int16_t d[] = {DescNewest,         ' ', DescString, StringAt, ' ',      '(',
                              DescText1,          ',', DescText2,  ')',      ' ',      DescString,
                              StringRelativeWord, ' ', DescRef1,   DescRef2, DescRef3, DescEnd};
-        DescribeSolidStep(ctx, description, d);
+        DescribeStep(ctx, description, d);
     } else {
         const int16_t d[] = {
             DescNewest, ' ',      DescString, StringAt, ' ',    '(',        DescText1,          ',',
             DescText2,  ',',      DescText3,  ')',      ' ',    DescString, StringRelativeWord, ' ',
             DescRef1,   DescRef2, DescRef3,   DescRef4, DescEnd};
-        DescribeSolidStep(ctx, description, d);
+        DescribeStep(ctx, description, d);
     }
     return 0;
 }
@@ -216,7 +216,7 @@ int16_t StepFootOnLine(TExecContext& ctx, std::string* description) {
                          DescRef0,
                          DescRef1,
                          DescEnd};
-    DescribeSolidStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -252,7 +252,7 @@ int16_t StepFootOnPlane(TExecContext& ctx, std::string* description) {
                          DescRef1,
                          DescRef2,
                          DescEnd};
-    DescribeSolidStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -292,11 +292,11 @@ int16_t StepPointByCoordinates3D(TExecContext& ctx, std::string* description) {
     m.AddPoints(1, fixedGroup >= 0 ? fixedGroup : int16_t{-1}, ctx.firstExecution, 1, PointMarkColourDot);
     if (fixedGroup >= 0) {
         const int16_t d[] = {DescNewest, ' ', '=', ' ', DescCoordinates, DescEnd};
-        DescribeSolidStep(ctx, description, d);
+        DescribeStep(ctx, description, d);
     } else {
         const int16_t d[] = {DescNewest, ' ',       '=', ' ',       '(', DescText1,
                              ',',        DescText2, ',', DescText3, ')', DescEnd};
-        DescribeSolidStep(ctx, description, d);
+        DescribeStep(ctx, description, d);
     }
     return 0;
 }
@@ -318,7 +318,7 @@ int16_t StepRetrievedPoints(TExecContext& ctx, std::string* description) {
     }
     const int16_t d[] = {DescNumber, static_cast<int16_t>(last + 1), ' ', DescString, StringRetrievedWord,
                          DescEnd};
-    DescribeSolidStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -347,11 +347,11 @@ int16_t StepPlaneNormal(TExecContext& ctx, std::string* description) {
     if (scaled) {
         const int16_t d[] = {DescRef1, DescNewest, ' ', '=',       ' ', DescString, StringPlaneNormalWord,
                              '(',      DescText3,  ',', DescText1, ')', DescEnd};
-        DescribeSolidStep(ctx, description, d);
+        DescribeStep(ctx, description, d);
     } else {
         const int16_t d[] = {DescRef1, DescNewest, ' ', '=',    ' ', DescString, StringPlaneNormalWord,
                              '(',      DescText3,  ')', DescEnd};
-        DescribeSolidStep(ctx, description, d);
+        DescribeStep(ctx, description, d);
     }
     return 0;
 }

@@ -140,7 +140,7 @@ int16_t BuildLibraryPolyhedron(TExecContext& ctx, const TPolyhedronCall& call, s
                              ' ',
                              DescText1,
                              DescEnd};
-        DescribeSolidStep(ctx, description, d);
+        DescribeStep(ctx, description, d);
     } else {
         const int16_t d[] = {DescLastLabelsUpTo,
                              static_cast<int16_t>(nv),
@@ -157,7 +157,7 @@ int16_t BuildLibraryPolyhedron(TExecContext& ctx, const TPolyhedronCall& call, s
                              ' ',
                              DescText1,
                              DescEnd};
-        DescribeSolidStep(ctx, description, d);
+        DescribeStep(ctx, description, d);
     }
     return 0;
 }

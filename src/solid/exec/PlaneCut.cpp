@@ -237,30 +237,30 @@ void DescribePlaneCut(const TExecContext& ctx, std::string* out) {
     if (!out) return;
     // cortar T3; plano <plane>
     const int16_t head[] = {DescString, StringCut, ' ', DescText3, ';', ' ', DescString, StringPlane, ' '};
-    DescribeSolidStep(ctx, out, head);
+    DescribeStep(ctx, out, head);
     std::string tail;
     switch (PlaneCutVariant(ctx.step)) {
     case 0: {
         const int16_t d[] = {DescPlaneEquation};
-        DescribeSolidStep(ctx, &tail, d);
+        DescribeStep(ctx, &tail, d);
         break;
     }
     case 1: {
         const int16_t d[] = {DescRef0, DescRef1, DescRef2};
-        DescribeSolidStep(ctx, &tail, d);
+        DescribeStep(ctx, &tail, d);
         break;
     }
     case 2: {
         const int16_t d[] = {DescString, StringThrough,         ' ', DescRef0, ' ',
                              DescString, StringPerpendicularTo, ' ', DescRef1, DescRef2};
-        DescribeSolidStep(ctx, &tail, d);
+        DescribeStep(ctx, &tail, d);
         break;
     }
     default: {
         const int16_t d[] = {DescString,       StringThrough, ' ',      DescRef0, ' ', DescString,
                              StringParallelTo, ' ',           DescRef1, DescRef2, ' ', DescString,
                              StringAnd,        ' ',           DescRef3, DescRef4};
-        DescribeSolidStep(ctx, &tail, d);
+        DescribeStep(ctx, &tail, d);
         break;
     }
     }

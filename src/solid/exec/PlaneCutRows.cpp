@@ -114,7 +114,7 @@ int16_t StepPlaneCutDiscard(TExecContext& ctx, std::string* description) {
                          StringSameSideAs,
                          ' ',
                          static_cast<int16_t>(10 + vertexRef)};
-    DescribeSolidStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 

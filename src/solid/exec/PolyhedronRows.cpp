@@ -182,7 +182,7 @@ int16_t StepSolidFromPlaneFigure(TExecContext& ctx, std::string* description) {
                          5,
                          StringFromPlaneWord,
                          0};
-    DescribeSolidStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -235,13 +235,13 @@ int16_t StepBox(TExecContext& ctx, std::string* description) {
                              ' ',
                              DescText1,
                              DescEnd};
-        DescribeSolidStep(ctx, description, d);
+        DescribeStep(ctx, description, d);
     } else {
         const int16_t d[] = {
             DescLastLabels, 8,   ' ',        '=',          ' ', DescString, StringBoxWord, ' ',
             DescText1,      ' ', DescString, StringByWord, ' ', DescText2,  ' ',           DescString,
             StringByWord,   ' ', DescText3,  DescEnd};
-        DescribeSolidStep(ctx, description, d);
+        DescribeStep(ctx, description, d);
     }
     return 0;
 }
@@ -334,7 +334,7 @@ int16_t StepTetrahedron(TExecContext& ctx, std::string* description) {
                          ' ',
                          DescWholeText,
                          DescEnd};
-    DescribeSolidStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -400,7 +400,7 @@ int16_t StepPrismOrAntiprism(TExecContext& ctx, std::string* description, bool a
                          32,
                          2,
                          0};
-    DescribeSolidStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -466,7 +466,7 @@ int16_t StepPyramid(TExecContext& ctx, std::string* description) {
                           ' ',
                           DescText2,
                           DescEnd};
-    DescribeSolidStep(ctx, description, dd);
+    DescribeStep(ctx, description, dd);
     return 0;
 }
 
@@ -543,7 +543,7 @@ int16_t StepRandomPrismOrPyramid(TExecContext& ctx, std::string* description) {
                          5,
                          pyramid ? int16_t{StringPyramidWord} : int16_t{StringPrismWord},
                          0};
-    DescribeSolidStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -632,7 +632,7 @@ int16_t StepVertexTypeSolid(TExecContext& ctx, std::string* description) {
         d[n++] = p[i];
     }
     d[n++] = 41;
-    DescribeSolidStep(ctx, description, std::span<const int16_t>(d, static_cast<size_t>(n)));
+    DescribeStep(ctx, description, std::span<const int16_t>(d, static_cast<size_t>(n)));
     return 0;
 }
 
@@ -694,7 +694,7 @@ int16_t StepRegularPolygonFace(TExecContext& ctx, std::string* description) {
                          DescText1,
                          ')',
                          DescEnd};
-    DescribeSolidStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -765,7 +765,7 @@ int16_t StepPolarTiling(TExecContext& ctx, std::string* description) {
                          DescText1,
                          ')',
                          DescEnd};
-    DescribeSolidStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 

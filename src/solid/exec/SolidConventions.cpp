@@ -14,12 +14,6 @@
 
 namespace kv {
 
-void DescribeSolidStep(const TExecContext& ctx, std::string* out, std::span<const int16_t> codes) {
-    if (!out) return;
-    TModelStepTextSource source(ctx.model, ctx.step, ExecStrings());
-    StepText(source, out, codes);
-}
-
 bool SolidRoomFor(const TFigureModel& m, const TSolidStepCounts& counts) {
     return m.LastPoint() + counts.points <= MaxPoints - 1 && m.LastFace() + counts.faces <= m.FaceCap() &&
            m.LastSurface() + counts.surfaces <= m.SurfaceCap();

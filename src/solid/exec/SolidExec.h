@@ -58,8 +58,6 @@ std::span<const TExecutorRow> SolidExecutorRows();
 std::span<const TStepShape> SolidStepShapes();
 
 // --- what the executors share (SolidConventions.cpp) ------------------------------------
-// Renders the step's description from a template; nothing when out is null.
-void DescribeSolidStep(const TExecContext& ctx, std::string* out, std::span<const int16_t> codes);
 // Whether the tables take that many more points, faces and curved objects.
 bool SolidRoomFor(const TFigureModel& m, const TSolidStepCounts& counts);
 // A refusal: the step's points are reserved undefined, so that later steps keep their

@@ -86,7 +86,7 @@ int16_t StepIntersectLinePlane(TExecContext& ctx, std::string* description) {
     const int16_t d[] = {DescNewest, ' ',         '=', ' ',        DescString,      StringLineWord,
                          ' ',        DescText1,   ' ', DescString, StringIntersect, ' ',
                          DescString, StringPlane, ' ', DescText2};
-    DescribeSolidStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -132,9 +132,9 @@ int16_t StepIntersectLineSphere(TExecContext& ctx, std::string* description) {
                            StringIntersect,  ' ', DescString, StringSphere, ' ',
                            DescText2};
     if (tangent)
-        DescribeSolidStep(ctx, description, one);
+        DescribeStep(ctx, description, one);
     else
-        DescribeSolidStep(ctx, description, two);
+        DescribeStep(ctx, description, two);
     return 0;
 }
 
@@ -208,7 +208,7 @@ int16_t StepIntersectSpheres(TExecContext& ctx, std::string* description) {
                           ' ',
                           DescText2,
                           ')'};
-    DescribeSolidStep(ctx, description, dd);
+    DescribeStep(ctx, description, dd);
     return 0;
 }
 
@@ -246,7 +246,7 @@ int16_t StepIntersectSphereCylinder(TExecContext& ctx, std::string* description)
     const int16_t d[] = {'(',  DescString, StringSphere,    ' ', DescText1, ')',
                          ' ',  DescString, StringIntersect, ' ', '(',       DescString,
                          word, ' ',        DescText2,       ')'};
-    DescribeSolidStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -274,7 +274,7 @@ int16_t StepIntersectLineDisc(TExecContext& ctx, std::string* description) {
     const int16_t d[] = {DescNewest, ' ',        '=', ' ',        DescString,      StringLineWord,
                          ' ',        DescText1,  ' ', DescString, StringIntersect, ' ',
                          DescString, StringDisc, ' ', DescText2};
-    DescribeSolidStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -310,7 +310,7 @@ int16_t StepIntersectLineCylinder(TExecContext& ctx, std::string* description) {
         const int16_t d[] = {DescLabel, made[0], DescLabel,  made[1],        ' ', '=',
                              ' ',       '(',     DescString, StringLineWord, ' ', DescText1,
                              ')',       ' ',     DescString, StringIntersect};
-        DescribeSolidStep(ctx, description, d);
+        DescribeStep(ctx, description, d);
         description->append(" (");
         DescribeSurface(m, surface, *description, 255);
         description->append(")");
@@ -401,7 +401,7 @@ int16_t StepIntersectSphereDisc(TExecContext& ctx, std::string* description) {
                           ' ',
                           DescLastLabels,
                           3};
-    DescribeSolidStep(ctx, description, dd);
+    DescribeStep(ctx, description, dd);
     return 0;
 }
 

@@ -11,7 +11,6 @@ namespace kv {
 namespace {
 
 constexpr int16_t FreePointGroup = 0;
-constexpr int StringDeletePointWord = 218; // "apagar ponto"
 constexpr int StringVectorSumWord = 652;   // "soma de vetores"
 // Pairs of a vector sum: 2k + 1 references follow the count.
 constexpr int SpaceVectorSumMaxPairs = (StepRefCount - 2) / 2;
@@ -29,7 +28,7 @@ int16_t StepSpaceFreePoint(TExecContext& ctx, std::string* description) {
         return RefuseSolidStep(m, CodeNoRoom, 1);
     const int16_t d[] = {DescString, StringMovable, ' ', DescNewest,      ' ',
                          DescString, StringAt,      ' ', DescCoordinates, DescEnd};
-    DescribeSolidStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 
@@ -38,16 +37,7 @@ int16_t StepSpaceFreePoint(TExecContext& ctx, std::string* description) {
 // The listed points become undefined and free their labels; faces and curved objects
 // keep their vertex lists.
 int16_t StepSpaceDeletePoint(TExecContext& ctx, std::string* description) {
-    TFigureModel& m = ctx.model;
-    for (int k = 0; k < StepRefCount && ctx.Ref(k) >= 0; ++k) {
-        const int16_t p = ctx.PointRef(k);
-        if (p < 0) continue;
-        m.defined[p] = 0;
-        m.ReleaseLabel(p);
-    }
-    const int16_t d[] = {DescString, StringDeletePointWord, ':', ' ', DescText1, DescEnd};
-    DescribeSolidStep(ctx, description, d);
-    return 0;
+    return DeletePoints(ctx, description, false);
 }
 
 // --- step 208: vector sum ----------------------------------------------------------------
@@ -80,7 +70,7 @@ int16_t StepSpaceVectorSum(TExecContext& ctx, std::string* description) {
     AppendSolidFace(*hooks, edge, 2);
     const int16_t d[] = {DescLabel,           base, DescNewest, ' ', '=',    ' ', DescString,
                          StringVectorSumWord, '(',  DescText1,  ')', DescEnd};
-    DescribeSolidStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 

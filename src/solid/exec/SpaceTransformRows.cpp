@@ -54,7 +54,7 @@ void DescribeImages(const TExecContext& ctx, std::string* out, const int16_t (&w
     int16_t codes[N];
     std::copy_n(words, N, codes);
     codes[1] = static_cast<int16_t>(std::clamp(made, 0, MaxPoints - 1));
-    DescribeSolidStep(ctx, out, codes);
+    DescribeStep(ctx, out, codes);
 }
 
 // Steps 2 to 6 of every transformation: the selection (the previous step's images
@@ -330,7 +330,7 @@ void DescribeRotation(const TExecContext& ctx, std::string* out, int mode, int m
                                           : mode == 3 ? std::span<const int16_t>(AxisToMidpoint)
                                                       : std::span<const int16_t>(AxisToVertex);
     std::copy(axis.begin(), axis.end(), codes + HeadSize);
-    DescribeSolidStep(ctx, out, std::span<const int16_t>(codes, HeadSize + axis.size()));
+    DescribeStep(ctx, out, std::span<const int16_t>(codes, HeadSize + axis.size()));
 }
 
 int16_t StepRotate3D(TExecContext& ctx, std::string* description) {
@@ -566,7 +566,7 @@ int16_t StepDihedralAngle(TExecContext& ctx, std::string* description) {
                          ' ',
                          DescText1,
                          DescEnd};
-    DescribeSolidStep(ctx, description, d);
+    DescribeStep(ctx, description, d);
     return 0;
 }
 

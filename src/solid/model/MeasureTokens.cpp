@@ -39,33 +39,6 @@ bool IsForeignSolidFunction(int code) {
     return code == tok::Vol || code == tok::AngP;
 }
 
-// What a bare list of labels or a measurement function takes: the dihedral angle
-// ABC|DEF is a bare list with a bar after its third point.
-bool SolidPointCountFits(int function, bool dihedral, int n) {
-    if (dihedral) return n == 6;
-    switch (function) {
-    case tok::CoordX:
-    case tok::CoordY:
-    case tok::CoordZ:
-        return n == 1;
-    case tok::Cir:
-    case tok::SVol:
-        return n == 2;
-    case tok::Angle:
-    case tok::Arc:
-    case tok::CVol:
-        return n == 3;
-    case tok::Pie:
-        return n == 2 || n == 3;
-    case tok::Per:
-        return n >= 3;
-    case tok::DoubleLt:
-        return n >= 4;
-    default:
-        return n >= 1;
-    }
-}
-
 // The angle of the planes P0 P1 P2 and P3 P4 P5 from their normals (P1 - P0) x
 // (P2 - P0) and (P4 - P3) x (P5 - P3), in degrees; false for a collinear triple.
 bool DihedralDegrees(const TSpacePoints& p, Real& degrees) {
@@ -151,9 +124,6 @@ public:
     bool DihedralBars() const override { return true; }
     bool IsFunction(int code) const override { return IsSolidMeasureFunction(code); }
     bool IsForeign(int code) const override { return IsForeignSolidFunction(code); }
-    bool CountFits(int function, bool dihedral, int n) const override {
-        return SolidPointCountFits(function, dihedral, n);
-    }
     int16_t Measure(int function, bool dihedral, TSpacePoints& points, TExprToken& value) const override {
         return MeasureInSpace(function, dihedral, points, value);
     }
@@ -262,7 +232,8 @@ int16_t EvalSpaceMeasureTokens(TExprEngine& engine, const TFigureModel& figure, 
             engine.Tokens()[at] = value;
             continue;
         }
-        if (!m.CountFits(function ? code : 0, dihedral, points.Count())) fail(exprerr::CannotUnderstand);
+        if (!tok::MeasurePointCountFits(function ? code : 0, dihedral, points.Count()))
+            fail(exprerr::CannotUnderstand);
         if (error) continue;
         TExprToken value{};
         value.code = tok::Number;

@@ -71,8 +71,6 @@ public:
     virtual bool IsFunction(int code) const = 0;
     // Another window's measurement: the tree would silently read it as 0.
     virtual bool IsForeign(int code) const = 0;
-    // Whether n points (a bare list when `function` is 0) fit the measurement.
-    virtual bool CountFits(int function, bool dihedral, int n) const = 0;
     // Whether the function also takes a bare number, its radius ("[PIE](2").
     virtual bool TakesRadius(int function) const {
         (void)function;

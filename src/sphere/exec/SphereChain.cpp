@@ -169,7 +169,7 @@ int16_t StepSphCircleChain(TExecContext& ctx, std::string* description) {
         }
         t[k++] = 41;
         t[k++] = 0;
-        DescribeSphereStep(ctx, description, {t, k});
+        DescribeStep(ctx, description, {t, k});
     }
     return 0;
 }

@@ -81,7 +81,7 @@ void DescribeCrossing(const TExecContext& ctx, std::string* out, const int16_t (
     }
     for (const int16_t v : tail)
         if (n < std::size(t)) t[n++] = v;
-    DescribeSphereStep(ctx, out, {t, n});
+    DescribeStep(ctx, out, {t, n});
 }
 
 constexpr int16_t CrossingTail[] = {
@@ -116,7 +116,7 @@ int16_t StepSphCircleCentreRadius(TExecContext& ctx, std::string* description) {
     const int16_t t[] = {DescString, StringCircle, ' ',          DescString,   StringThrough, ' ',
                          DescNewest, ' ',          DescString,   StringCentre, ' ',           DescRef0,
                          ' ',        DescString,   StringRadius, ' ',          DescText1,     DescEnd};
-    DescribeSphereStep(ctx, description, t);
+    DescribeStep(ctx, description, t);
     return 0;
 }
 
@@ -140,7 +140,7 @@ int16_t StepSphArcToPoint(TExecContext& ctx, std::string* description) {
     m.circles[i].AddPoint(pts[2]);
     const int16_t t[] = {DescRef1, DescRef2, ' ',        '=',          ' ', DescString, StringArcWord,
                          ';',      ' ',      DescString, StringCentre, ' ', DescRef0,   DescEnd};
-    DescribeSphereStep(ctx, description, t);
+    DescribeStep(ctx, description, t);
     return 0;
 }
 
@@ -178,12 +178,12 @@ int16_t StepSphArcByAngle(TExecContext& ctx, std::string* description) {
     if (ctx.Ref(2) >= 0) {
         const int16_t t[] = {DescRef1, DescNewest, ' ',        '=',          ' ', DescString, StringArcWord,
                              ';',      ' ',        DescString, StringCentre, ' ', DescRef0,   DescEnd};
-        DescribeSphereStep(ctx, description, t);
+        DescribeStep(ctx, description, t);
     } else {
         const int16_t t[] = {DescRef1,      DescNewest,   ' ',       '=',      ' ',    DescString,
                              StringArcWord, '(',          DescText1, ')',      ';',    ' ',
                              DescString,    StringCentre, ' ',       DescRef0, DescEnd};
-        DescribeSphereStep(ctx, description, t);
+        DescribeStep(ctx, description, t);
     }
     return 0;
 }

@@ -71,9 +71,6 @@ bool SphereCircleShown(const TFigureModel& m, int n);
 // into text 1 of the step: 0, 2 or 122; group gets the group the three share, else -1.
 int16_t SphereStepTriangle(TExecContext& ctx, int16_t (&tri)[3], int16_t& group, bool writeLabels);
 
-// Renders the step's description from a template; nothing when out is null.
-void DescribeSphereStep(const TExecContext& ctx, std::string* out, std::span<const int16_t> codes);
-
 // --- figures placed where the user looks ------------------------------------------------
 // The unit vector towards the observer of the context's 3-D view, about which new
 // random figures are drawn; the north pole without a view of the sphere.
@@ -107,7 +104,11 @@ int16_t GatherSphereSoddyCircles(TExecContext& ctx, TSoddyWork& work);
 int16_t SolveSphereSoddyCircles(TExecContext& ctx, TSoddyWork& work);
 int16_t FindSphereSoddyCircle(const TFigureModel& model, const TSoddyCircle& solution);
 bool IsSphereSoddyCircle(const TFigureModel& model, int n, const TSoddyCircle& solution);
-int16_t AddSphereSoddyCircle(TExecContext& ctx, const TSoddyCircle& solution, int16_t group, int16_t& centre);
+// A full shown circle in the style of references styleRef..styleRef + 2 listing up to
+// three points (-1 for none), with its frame and radius from the centre and the first
+// listed point. Its index, or -1.
+int16_t AddSphereFullCircle(TExecContext& ctx, int styleRef, int16_t centre, int16_t p1, int16_t p2,
+                            int16_t p3);
 
 // --- executor rows of each topic (joined by SphereExecutorRows) ----------------------
 // Circles by centre and radius, arcs, crossings and the incentre (SphereCircleSteps.cpp).

@@ -60,12 +60,6 @@ int16_t SphereStepTriangle(TExecContext& ctx, int16_t (&tri)[3], int16_t& group,
     return GetStepTriangle(ctx.model, ctx.step, tri, labels, group);
 }
 
-void DescribeSphereStep(const TExecContext& ctx, std::string* out, std::span<const int16_t> codes) {
-    if (!out) return;
-    TModelStepTextSource source(ctx.model, ctx.step, ExecStrings());
-    StepText(source, out, codes);
-}
-
 TVec3 SphereObserverDirection(TExecContext& ctx) {
     TVec3 w{0, 0, 1};
     if (const TSolidHooks* hooks = SolidHooksOf(ctx)) {

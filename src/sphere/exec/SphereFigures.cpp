@@ -94,7 +94,7 @@ int16_t FigCheckCount(TFigureModel& m, int n, int most, int points, int lines) {
 // "<n new labels> = <name>".
 void FigDescribe(const TExecContext& ctx, std::string* out, int n, int16_t word) {
     const int16_t t[] = {4, static_cast<int16_t>(n), 32, 61, 32, 5, word, 0};
-    DescribeSphereStep(ctx, out, t);
+    DescribeStep(ctx, out, t);
 }
 
 // New vertices show their labels and the coloured dot when first made; a replay
@@ -226,7 +226,7 @@ int16_t StepSphRandomPolygon(TExecContext& ctx, std::string* description) {
     const int16_t t[] = {
         4,  static_cast<int16_t>(n), 32, 61, 32, 5, convex ? WordRandomConvex : WordRandomInscribed, 40,
         23, static_cast<int16_t>(n), 41, 0};
-    DescribeSphereStep(ctx, description, t);
+    DescribeStep(ctx, description, t);
     return 0;
 }
 
@@ -340,7 +340,7 @@ int16_t StepSphRegularPolygon(TExecContext& ctx, std::string* description) {
         for (const int16_t v : {int16_t{5}, mode == 1 ? WordLength : WordAngle, int16_t{32},
                                 static_cast<int16_t>(mode == 1 ? 1 : 2), int16_t{41}, int16_t{0}})
             t[k++] = v;
-        DescribeSphereStep(ctx, description, {t, k});
+        DescribeStep(ctx, description, {t, k});
     }
     return 0;
 }
@@ -404,7 +404,7 @@ int16_t StepSphAttachRegularPolygon(TExecContext& ctx, std::string* description)
     join(previous, a);
     const int16_t t[] = {11, 12, 4,  static_cast<int16_t>(added), 32, 61, 32, 5, WordRegularPolygon,
                          32, 40, 23, static_cast<int16_t>(n),     41, 0};
-    DescribeSphereStep(ctx, description, t);
+    DescribeStep(ctx, description, t);
     // Reused vertices leave their slots claimed: the step takes as many points whatever
     // it finds in place, as when it fails.
     m.ReserveObjects(points - added, 0, 0, 0, 0);
@@ -440,7 +440,7 @@ int16_t StepSphSegmentByLength(TExecContext& ctx, std::string* description) {
     AddSphereLine(m, first, static_cast<int16_t>(first + 1), false);
     m.segments[m.LastSegment()].pen = PlainPen;
     const int16_t t[] = {4, 2, 32, 61, 32, 5, WordSegment, 40, 1, 41, 0};
-    DescribeSphereStep(ctx, description, t);
+    DescribeStep(ctx, description, t);
     return 0;
 }
 

@@ -53,7 +53,7 @@ int16_t StepSphBisectAngle(TExecContext& ctx, std::string* description) {
     const int16_t t[] = {DescString, StringHalfLine,    ' ', DescRef1, DescNewest, ' ',
                          DescString, StringBisectAngle, ' ', DescRef0, DescRef1,   DescRef2,
                          DescEnd};
-    DescribeSphereStep(ctx, description, t);
+    DescribeStep(ctx, description, t);
     return 0;
 }
 
@@ -78,7 +78,7 @@ int16_t StepSphAngleByValue(TExecContext& ctx, std::string* description) {
         return SphereReserveAndFail(m, CodeInconsistent, 1, 1, 0);
     const int16_t t[] = {DescString, StringAngleWord, ' ',    DescRef1, DescRef0, DescNewest, ' ', '=',
                          ' ',        DescText1,       DescEnd};
-    DescribeSphereStep(ctx, description, t);
+    DescribeStep(ctx, description, t);
     return 0;
 }
 
@@ -111,7 +111,7 @@ int16_t StepSphPerpendicular(TExecContext& ctx, std::string* description) {
     if (kind == PerpendicularAltitude) InsertPointInLine(m, x, line);
     const int16_t t[] = {DescRef0, DescNewest, ' ',      DescString, StringPerpendicular,
                          ' ',      DescRef1,   DescRef2, DescEnd};
-    DescribeSphereStep(ctx, description, t);
+    DescribeStep(ctx, description, t);
     return 0;
 }
 
@@ -137,7 +137,7 @@ int16_t StepSphTangentsFromPoint(TExecContext& ctx, std::string* description) {
     }
     const int16_t t[] = {DescRef2,   DescNewest,      ',', ' ',      DescRef2, DescSecondNewest, ' ',
                          DescString, StringTangentTo, ' ', DescRef0, DescRef1, DescEnd};
-    DescribeSphereStep(ctx, description, t);
+    DescribeStep(ctx, description, t);
     return 0;
 }
 
@@ -164,7 +164,7 @@ int16_t StepSphTangentAtPoint(TExecContext& ctx, std::string* description) {
     AddSphereLine(m, pts[1], x, true);
     const int16_t t[] = {DescRef1,        DescNewest, ' ',      '=',      ' ',    DescString,
                          StringTangentTo, ' ',        DescRef0, DescRef1, DescEnd};
-    DescribeSphereStep(ctx, description, t);
+    DescribeStep(ctx, description, t);
     return 0;
 }
 
@@ -206,7 +206,7 @@ int16_t StepSphCommonTangents(TExecContext& ctx, std::string* description) {
                          DescSecondNewest, DescNewest,      ' ', DescString, StringCircleLabel, ' ',
                          DescRef0,         DescRef1,        ' ', DescString, StringAnd,         ' ',
                          DescString,       StringTangentTo, ' ', DescRef3,   DescRef4,          DescEnd};
-    DescribeSphereStep(ctx, description, t);
+    DescribeStep(ctx, description, t);
     return 0;
 }
 
@@ -250,7 +250,7 @@ int16_t StepSphPolarTriangle(TExecContext& ctx, std::string* description) {
                          DescStyleNote,
                          4,
                          DescEnd};
-    DescribeSphereStep(ctx, description, t);
+    DescribeStep(ctx, description, t);
     return 0;
 }
 

@@ -68,7 +68,7 @@ void TessFill(TExecContext& ctx, int16_t a, int16_t b, int16_t c) {
 
 void TessDescribe(const TExecContext& ctx, std::string* out) {
     const int16_t t[] = {65, 66, 67, 46, 46, 46, 25, 3, 3, 32, 61, 32, 1, 0};
-    DescribeSphereStep(ctx, out, t);
+    DescribeStep(ctx, out, t);
 }
 
 } // namespace

@@ -47,22 +47,6 @@ TVec3 SphUnitPoint(const TFigureModel& m, int16_t i) {
     return v;
 }
 
-// A full shown circle in the style of references k..k+2 listing up to three points,
-// with its frame and radius from the centre and the first listed point.
-int16_t SphNewCircle(TExecContext& ctx, int styleRef, int16_t centre, int16_t p1, int16_t p2, int16_t p3) {
-    TFigureModel& m = ctx.model;
-    m.SetCurrentStyle(ctx.step, styleRef);
-    const int16_t i = m.AddCircle(centre, p1, 360);
-    if (i < 0) return i;
-    if (p2 >= 0) m.circles[i].AddPoint(p2);
-    if (p3 >= 0) m.circles[i].AddPoint(p3);
-    const TVec3 c = SphUnitPoint(m, centre), p = SphUnitPoint(m, p1);
-    TSphCircleFrame& frame = m.circleFrames[i];
-    SphCircleFrame(c, p, frame, frame.height);
-    m.circleSizes[i].radius = SphDistance(c, p);
-    return i;
-}
-
 // Text 1 becomes the labels of the triangle in references 0..2, at every execution,
 // so a renamed vertex shows in the next listing. 0, 2 (a vertex undefined) or 122
 // (two vertices the same point).
@@ -100,7 +84,7 @@ int16_t SphTrianglePoint(TExecContext& ctx, std::string* description, int16_t na
         return code;
     }
     if (!SphAddPoints(ctx, &p, 1, group, circles)) return CodeOutOfLabels;
-    if (circles) SphNewCircle(ctx, 4, m.LastPoint(), tri[0], tri[1], tri[2]);
+    if (circles) AddSphereFullCircle(ctx, 4, m.LastPoint(), tri[0], tri[1], tri[2]);
     DescribeTrianglePoint(ctx, description, nameId);
     return 0;
 }
@@ -161,7 +145,7 @@ int16_t SphAddTouchingCircle(TExecContext& ctx, std::string* description, const 
     constexpr int SideOfTouch[3] = {4, 5, 3};
     for (int k = 0; k < 3; ++k)
         InsertPointInLine(m, static_cast<int16_t>(centre + 1 + k), ctx.SegmentRef(SideOfTouch[k]));
-    SphNewCircle(ctx, 6, centre, centre + 1, centre + 2, centre + 3);
+    AddSphereFullCircle(ctx, 6, centre, centre + 1, centre + 2, centre + 3);
     DescribeTouchingCircle(ctx, description, centre, nameId);
     return 0;
 }
@@ -264,7 +248,7 @@ int16_t SphStepTangentCircles(TExecContext& ctx, std::string* description) {
     for (int i = 0; i < 3; ++i) {
         firstListed[i] = static_cast<int16_t>(first + (i + 2) % 3);
         ctx.step.refs[7 + i] =
-            SphNewCircle(ctx, 4, p[i], firstListed[i], static_cast<int16_t>(first + (i + 1) % 3), -1);
+            AddSphereFullCircle(ctx, 4, p[i], firstListed[i], static_cast<int16_t>(first + (i + 1) % 3), -1);
     }
     int16_t created[2] = {-1, -1};
     int16_t soddyCode = 0;
@@ -377,19 +361,19 @@ bool IsSphereSoddyCircle(const TFigureModel& model, int n, const TSoddyCircle& s
     return SphSameCircle(model, n, solution.p);
 }
 
-int16_t AddSphereSoddyCircle(TExecContext& ctx, const TSoddyCircle& solution, int16_t group,
-                             int16_t& centre) {
+int16_t AddSphereFullCircle(TExecContext& ctx, int styleRef, int16_t centre, int16_t p1, int16_t p2,
+                            int16_t p3) {
     TFigureModel& m = ctx.model;
-    centre = -1;
-    if (!SphAddPoints(ctx, solution.p, 4, group, 1)) return CodeOutOfLabels;
-    const int16_t first = static_cast<int16_t>(m.LastPoint() - 3);
-    // Touch points 1, 2, 3 lie on the circles about the first, third and second centre.
-    AddPointToCircle(m, static_cast<int16_t>(first + 1), ctx.Ref(7));
-    AddPointToCircle(m, static_cast<int16_t>(first + 2), ctx.Ref(9));
-    AddPointToCircle(m, static_cast<int16_t>(first + 3), ctx.Ref(8));
-    SphNewCircle(ctx, 4, first, first + 1, first + 2, first + 3);
-    centre = first;
-    return 0;
+    m.SetCurrentStyle(ctx.step, styleRef);
+    const int16_t i = m.AddCircle(centre, p1, 360);
+    if (i < 0) return i;
+    if (p2 >= 0) m.circles[i].AddPoint(p2);
+    if (p3 >= 0) m.circles[i].AddPoint(p3);
+    const TVec3 c = SphUnitPoint(m, centre), p = SphUnitPoint(m, p1);
+    TSphCircleFrame& frame = m.circleFrames[i];
+    SphCircleFrame(c, p, frame, frame.height);
+    m.circleSizes[i].radius = SphDistance(c, p);
+    return i;
 }
 
 std::span<const TExecutorRow> SphereTriangleRows() {

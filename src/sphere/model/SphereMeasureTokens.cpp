@@ -37,20 +37,6 @@ bool IsForeignSphereFunction(int code) {
     }
 }
 
-bool SpherePointCountFits(int function, int n) {
-    switch (function) {
-    case tok::Cir:
-        return n == 2;
-    case tok::Angle:
-    case tok::Arc:
-        return n == 3;
-    case tok::Pie:
-        return n == 2 || n == 3;
-    default:
-        return n >= 1;
-    }
-}
-
 Real FoldAngle(TSphereAngleOptions options, Real a, Real fullTurn) {
     if (!options.fold || a >= 0) return a;
     return options.counterClockwise ? a + fullTurn : -a;
@@ -114,10 +100,6 @@ public:
     bool DihedralBars() const override { return false; }
     bool IsFunction(int code) const override { return IsSphereMeasureFunction(code); }
     bool IsForeign(int code) const override { return IsForeignSphereFunction(code); }
-    bool CountFits(int function, bool dihedral, int n) const override {
-        (void)dihedral;
-        return SpherePointCountFits(function, n);
-    }
     bool TakesRadius(int function) const override { return function == tok::Pie || function == tok::Cir; }
     void MeasureRadius(int function, Real r, TExprToken& value) const override {
         value.kind = function == tok::Pie ? kind::Area : kind::Length;
