@@ -119,6 +119,35 @@ TEST(SphereDocumentBody, GoldenFigureWrittenBackUnchanged) {
     EXPECT_EQ(golden.size(), 784u + 3 * (30 + 17 + 20) + 7 * 2);
 }
 
+// A definition may name a later point (the file allows any point of its table); once
+// an undo gives that point back, the document written must still open.
+TEST(SphereDocumentBody, ADefinitionNamingAPointGivenBackIsWrittenSoThatItOpens) {
+    TSphereModel m;
+    ASSERT_EQ(ReadSphereGolden("figure.body", m), 0);
+    TFigureModel& f = *m.figure;
+    for (int i = 0; i < 3; ++i) {
+        const TVec3 p = f.points3[i];
+        const TPointAttr attr = f.attrs[i];
+        const TPointDef def = f.defs[i];
+        f.AddPoint3D(p.x, p.y, p.z, def.group, attr.labelCode);
+        f.attrs[i] = attr;
+        f.defs[i] = def;
+    }
+    f.defs[0].spare = 2;
+    f.defs[1].spare = 1;
+    TFigureModel::TTableEnds ends = f.TableEnds();
+    --ends.last[static_cast<size_t>(TFigureModel::TTable::Points)];
+    f.GiveBackTo(ends);
+    ASSERT_EQ(f.LastPoint(), 1);
+    TBinaryWriter w;
+    ASSERT_TRUE(WriteSphereDocument(w, m));
+    TSphereModel again;
+    TBinaryReader r(w.Data());
+    ASSERT_EQ(ReadSphereDocument(r, again), 0);
+    EXPECT_EQ(again.figure->defs[0].spare, -1);
+    EXPECT_EQ(again.figure->defs[1].spare, 1);
+}
+
 TEST(SphereDocumentBody, OutOfRangeValuesAreBroughtIntoRange) {
     struct TCase {
         const char* file;

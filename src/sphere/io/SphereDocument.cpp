@@ -316,8 +316,13 @@ bool WriteSphereDocument(TBinaryWriter& w, const TSphereModel& m) {
         w.Vec3(f.points3[i]);
     for (int i = 0; i <= f.LastPoint(); ++i)
         WriteRecord(w, f.attrs[i]);
-    for (int i = 0; i <= f.LastPoint(); ++i)
-        WriteRecord(w, f.defs[i]);
+    for (int i = 0; i <= f.LastPoint(); ++i) {
+        // A point named by a definition but given back with an undo is no longer in the
+        // table: the reader would refuse the whole document for it, so it is written as none.
+        TPointDef def = f.defs[i];
+        if (def.spare > f.LastPoint()) def.spare = -1;
+        WriteRecord(w, def);
+    }
     // The reader looks for the block only behind a positive mask.
     if (m.protection.mask > 0) WriteProtectionBlock(w, m.protection);
     ok = WriteHistoryBlock(w, std::as_const(m.history).Steps()) && ok;
