@@ -46,6 +46,9 @@ inline constexpr Real RadToDeg = static_cast<Real>(57.29577951308232);
 // The double values of pi and pi/2, as the angle routines return them.
 inline constexpr Real PiDouble = static_cast<Real>(3.141592653589793);
 inline constexpr Real HalfPiDouble = static_cast<Real>(1.5707963267948966);
+// pi and the degree to the full 80 bits, for the routines that compute in them.
+inline constexpr Real Pi80 = 3.141592653589793238462643383279502884L;
+inline constexpr Real DegToRad80 = Pi80 / 180;
 // The quarter turn of the space and sphere code: the same double value.
 inline constexpr Real HalfPi = HalfPiDouble;
 // e^42 in double precision: the coordinate of an infinitely far point.

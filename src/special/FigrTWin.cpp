@@ -20,7 +20,6 @@ namespace kv {
 
 namespace {
 
-constexpr Real Pi = 3.141592653589793238462643383279502884L;
 constexpr int TiltTextSize = 21;
 // The fitted view grows by this much while it stays inside the box, then shrinks once.
 constexpr Real FitGrowth = 1.1L, FitShrink = 0.8L;
@@ -165,7 +164,7 @@ int16_t TFigrTWin::LibraryTiling(int command) {
 }
 
 void TFigrTWin::AskTilt() {
-    std::string text = FormatNumber(tiling_.tilt * 180 / Pi);
+    std::string text = FormatNumber(tiling_.tilt * 180 / Pi80);
     TInpDlg dlg(this, LoadString(TiltCaptionString), LoadString(TiltPromptString), &text, TiltTextSize);
     if (dlg.Execute() != IdOk) return;
     TVec3 value;
@@ -174,7 +173,7 @@ void TFigrTWin::AskTilt() {
         ShowCode(CodeCannotUnderstand);
         return;
     }
-    tiling_.tilt = value.x * Pi / 180;
+    tiling_.tilt = value.x * Pi80 / 180;
 }
 
 // --- the view --------------------------------------------------------------------------------

@@ -22,7 +22,6 @@ namespace kv {
 
 namespace {
 
-constexpr Real Pi = 3.141592653589793238462643383279502884L;
 // The value kind of a point result.
 constexpr int16_t PointResultKind = -4;
 
@@ -145,7 +144,7 @@ int16_t PlaceTriangle(TExecContext& ctx, int16_t type) {
         if (m.IsSpherical()) return CodeInconsistent;
         r[0] *= DegToRad;
         r[2] *= DegToRad;
-        if (r[0] + r[2] + Eps > Pi) return CodeOutOfRange;
+        if (r[0] + r[2] + Eps > Pi80) return CodeOutOfRange;
         return g.PlaceTriangleASA(ctx);
     case 52: {
         r[1] *= DegToRad;
@@ -238,7 +237,7 @@ int16_t StepQuadrilateral(TExecContext& ctx, std::string* description) {
     if (!code && (!(r[0] >= Eps) || !(r[1] >= Eps) || !(r[2] >= Eps))) code = CodePositiveValue;
     if (!code) {
         r[1] *= DegToRad;
-        if (!(r[1] < Pi - Eps)) code = CodeOutOfRange;
+        if (!(r[1] < Pi80 - Eps)) code = CodeOutOfRange;
     }
     r[3] = r[4] = 0;
     if (!code && !PolygonFits(m, 4)) code = CodeNoRoom;
@@ -687,7 +686,7 @@ namespace {
 
 // The inner radius of a hyperbolic ring of n circles as large as the inner one.
 Real CongruentRingRadius(int n) {
-    const Real c = cosl(2 * Pi / n);
+    const Real c = cosl(2 * Pi80 / n);
     return (logl(c + sqrtl(2 * c - 1)) - logl(1 - c)) / 2;
 }
 
@@ -695,7 +694,7 @@ Real CongruentRingRadius(int n) {
 int16_t PlaceChain(TExecContext& ctx, TVec2* pts, int n, int kind, Real R, Real r) {
     const TFigureModel& m = ctx.model;
     const bool ring = kind > 0;
-    const Real s = sinl(Pi / n);
+    const Real s = sinl(Pi80 / n);
     if (!m.IsHyperbolic()) {
         const Real outer = ring ? R * s / (1 - s) : r;
         const Real radii[3] = {R, outer, sqrtl(R * (R + 2 * outer))};
@@ -758,7 +757,7 @@ int16_t StepCircleChain(TExecContext& ctx, std::string* description) {
     if (!code && congruent && n < CongruentRingMinCircles) code = CodeOutOfRange;
     if (!code && congruent) R = CongruentRingRadius(n);
     if (!code && (!(R >= EpsFine) || (kind == 0 && !(r >= EpsFine)))) code = CodePositiveValue;
-    if (!code && m.IsHyperbolic() && ring && logl(sinl(Pi / n)) + R + Eps > 0) code = CodeInconsistent;
+    if (!code && m.IsHyperbolic() && ring && logl(sinl(Pi80 / n)) + R + Eps > 0) code = CodeInconsistent;
     if (!code && (!PointsFit(m, nPoints) || m.LastCircle() + nCircles > m.CircleCap())) code = CodeNoRoom;
     const int16_t first = static_cast<int16_t>(m.LastPoint() + 1);
     if (!code) {

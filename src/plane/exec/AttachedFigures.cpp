@@ -19,7 +19,6 @@ namespace kv {
 
 namespace {
 
-constexpr Real Pi = 3.141592653589793238462643383279502884L;
 constexpr Real Tiny = static_cast<Real>(1e-16);
 
 constexpr int16_t WordRegularPolygon = 181; // "polígono regular"
@@ -71,7 +70,7 @@ static int16_t StepAttachRegularPolygon(TExecContext& ctx, std::string* descript
     int16_t code = 0;
     if (m.IsHyperbolic()) {
         const Real d = HypDistance(m.hypModel, x[0], x[1]);
-        const Real alpha = 2 * asinl(cosl(Pi / n) / coshl(d / 2));
+        const Real alpha = 2 * asinl(cosl(Pi80 / n) / coshl(d / 2));
         code = HypRegularPolygon(m.hypModel, x.data(), n, alpha);
     } else {
         code = Vec2PolygonOnSide(x.data(), static_cast<int16_t>(n));

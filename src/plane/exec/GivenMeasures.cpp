@@ -29,8 +29,6 @@ namespace kv {
 
 namespace {
 
-constexpr Real Pi = 3.141592653589793238462643383279502884L;
-constexpr Real DegToRad = Pi / 180;
 constexpr Real NearZero = static_cast<Real>(1e-16);
 constexpr Real SameDistance = static_cast<Real>(1e-13);
 
@@ -91,13 +89,13 @@ void HypStarVertices(TExecContext& ctx, TVec2* P, int n, int k, Real side) {
     TVec2 centre(x, d.Between(-third, third));
     if (HalfPlane(m)) DiskToHalfPlane(centre);
     // sinh(R) sin(pi k / n) = sinh(s / 2) in the right triangle of a side.
-    const Real R = asinhl(sinhl(side / 2) / sinl(Pi * k / n));
+    const Real R = asinhl(sinhl(side / 2) / sinl(Pi80 * k / n));
     const Real r = HypDistanceToRadius(R);
     const int g = std::gcd(n, k);
     int at = 0;
     for (int c = 0; c < g; ++c)
         for (int j = 0; j < n / g; ++j) {
-            const Real a = Pi / 2 + 2 * Pi * (static_cast<Real>(j) * k + c) / n;
+            const Real a = Pi80 / 2 + 2 * Pi80 * (static_cast<Real>(j) * k + c) / n;
             TVec2 v(r * cosl(a), r * sinl(a));
             MoveFromOrigin(m.hypModel, centre, v);
             P[at++] = v;
@@ -126,12 +124,12 @@ int16_t StepRegularPolygon(TExecContext& ctx, std::string* description) {
             // The angle sum must stay below that of a Euclidean polygon.
             if (!code && n * (180 - degrees) < 360 + static_cast<Real>(1e-13)) code = CodeInconsistent;
             if (!code) {
-                alpha = degrees * DegToRad;
-                const Real h = cosl(Pi / n) / sinl(alpha / 2);
+                alpha = degrees * DegToRad80;
+                const Real h = cosl(Pi80 / n) / sinl(alpha / 2);
                 side = 2 * logl(h + sqrtl(h * h - 1));
             }
         } else {
-            alpha = 2 * asinl(std::clamp(cosl(Pi * k / n) / coshl(side / 2), Real{-1}, Real{1}));
+            alpha = 2 * asinl(std::clamp(cosl(Pi80 * k / n) / coshl(side / 2), Real{-1}, Real{1}));
         }
     }
     if (!code && ctx.firstExecution) {
@@ -155,7 +153,7 @@ int16_t StepRegularPolygon(TExecContext& ctx, std::string* description) {
             const Real fifth = static_cast<Real>(0.2);
             const Real x = box.centre.x + d.Between(-fifth, fifth) * box.halfWidth;
             P[0] = TVec2(x, box.centre.y + d.Between(-fifth, fifth) * box.halfHeight);
-            const Real theta = 3 * Pi * k / n + Pi / 2;
+            const Real theta = 3 * Pi80 * k / n + Pi80 / 2;
             P[1] = P[0] + side * TVec2(cosl(theta), sinl(theta));
             if (!Vec2SetDistance(&P[0], &P[1], side)) code = CodeCoincident;
             if (!code && Vec2StarPolygon(P, static_cast<int16_t>(n), static_cast<int16_t>(k), side, false))
@@ -221,7 +219,7 @@ int16_t StepSegmentByLength(TExecContext& ctx, std::string* description) {
         P[0] = TVec2(box.centre.x + static_cast<Real>(0.1) * (1 - 2 * d.Unit()), y);
     }
     // The second point follows the texts at every replay.
-    P[1] = P[0] + length * TVec2(cosl(degrees * DegToRad), sinl(degrees * DegToRad));
+    P[1] = P[0] + length * TVec2(cosl(degrees * DegToRad80), sinl(degrees * DegToRad80));
     const int16_t first = static_cast<int16_t>(m.LastPoint() + 1);
     if (m.AddPoints(2, m.NextGroup(), false, 0, 0) != 2) return CodeOutOfLabels;
     m.SetCurrentStyle(ctx.step, 3);
@@ -273,7 +271,7 @@ int16_t StepGrid(TExecContext& ctx, std::string* description) {
     if (code) return refuse(code);
     if (const int16_t room = FigureRoom(m, cols * rows, lines ? cols + rows : 0))
         return RefuseForRoom(ctx, room, cols * rows, lines ? cols + rows : 0);
-    const Real theta = degrees * DegToRad;
+    const Real theta = degrees * DegToRad80;
     const TVec2 u(cosl(theta), sinl(theta)), v(-sinl(theta), cosl(theta));
     const TVec2 colStep = (width / (cols - 1)) * u, rowStep = (height / (rows - 1)) * v;
     TVec2* P = Slots(m);
@@ -357,7 +355,7 @@ int16_t StepCopySubfigure(TExecContext& ctx, std::string* description) {
     geometry.CopyPointsForImages(ctx);
     if (ctx.firstExecution) {
         TRandomDraws d(ctx);
-        const Real phi = d.Unit() * 2 * Pi;
+        const Real phi = d.Unit() * 2 * Pi80;
         const TViewBox box = ctx.Geometry().ViewBox();
         const Real x = box.centre.x - box.halfWidth + 2 * box.halfWidth * d.Unit();
         const TVec2 o(x, box.centre.y - box.halfHeight + 2 * box.halfHeight * d.Unit());
@@ -416,7 +414,7 @@ int16_t StepCircleCentreRadius(TExecContext& ctx, std::string* description) {
     const TVec2 C = m.points[c];
     TVec2 P;
     if (!m.IsHyperbolic()) {
-        const Real psi = 2 * Pi * static_cast<Real>(0.0001) * k;
+        const Real psi = 2 * Pi80 * static_cast<Real>(0.0001) * k;
         P = C + r * TVec2(cosl(psi), sinl(psi));
     } else {
         TVec2 P0;
@@ -467,9 +465,9 @@ int16_t StepArcToPoint(TExecContext& ctx, std::string* description) {
     }
     const TVec2 A = m.points[a], B = m.points[b], C = m.points[c];
     Real radians = m.IsHyperbolic() ? HypAngle(m.hypModel, B, A, C) : Vec2SignedAngle(B, A, C);
-    if (ctx.step.variant && radians < 0) radians += 2 * Pi;
+    if (ctx.step.variant && radians < 0) radians += 2 * Pi80;
     m.SetCurrentStyle(ctx.step, 3);
-    const int16_t circle = m.AddCircle(a, b, radians / DegToRad);
+    const int16_t circle = m.AddCircle(a, b, radians / DegToRad80);
     m.circles[circle].AddPoint(c);
     if (m.IsHyperbolic()) m.circleSizes[circle].extent = radians;
     m.circleSizes[circle].radius = Distance(m, A, B);
@@ -496,7 +494,7 @@ int16_t StepArcByAngle(TExecContext& ctx, std::string* description) {
         m.ReserveObjects(1, 0, 1, 0, 0);
         return code;
     }
-    const Real radians = degrees * DegToRad;
+    const Real radians = degrees * DegToRad80;
     const TVec2 P = TurnedAbout(m, m.points[a], m.points[b], radians);
     const int16_t ga = m.defs[a].group;
     const int16_t group = ga >= 1 && ga == m.defs[b].group ? ga : PointGroupFixed;

@@ -15,8 +15,6 @@ namespace kv {
 
 namespace {
 
-constexpr Real Pi = 3.141592653589793238462643383279502884L;
-constexpr Real RadiansPerDegree = Pi / 180;
 constexpr Real AngleSumTolerance = static_cast<Real>(1e-13);
 // First placements put V2 within this distance of the disk's centre in x and y.
 constexpr Real FirstPlacementSpread = static_cast<Real>(0.3);
@@ -74,9 +72,9 @@ int16_t PlaceAtSecondVertex(TExecContext& ctx, Real rp, Real rq, Real cosB, Real
 int16_t PlaceHypTriangleAAA(TExecContext& ctx) {
     Real* r = ctx.step.reals;
     for (int k = 0; k < 3; ++k)
-        r[k] *= RadiansPerDegree;
+        r[k] *= DegToRad80;
     const Real A = r[0], B = r[1], C = r[2];
-    if (A + B + C + AngleSumTolerance > Pi) return CodeInconsistent;
+    if (A + B + C + AngleSumTolerance > Pi80) return CodeInconsistent;
     // Sides opposite A (V1V2) and C (V2V3) from the angles.
     const Real coshA = (cosl(A) + cosl(B) * cosl(C)) / (sinl(B) * sinl(C));
     const Real coshC = (cosl(C) + cosl(A) * cosl(B)) / (sinl(A) * sinl(B));

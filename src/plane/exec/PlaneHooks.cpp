@@ -11,7 +11,6 @@ namespace kv {
 
 namespace {
 
-constexpr Real Pi = 3.141592653589793238462643383279502884L;
 
 TVec2 Turned(TVec2 v, Real angle) {
     Vec2Rotate(&v, angle);
@@ -80,7 +79,7 @@ int16_t TPlaneHooks::PlaceTriangleASA(TExecContext& ctx) {
     const TVec2 unit(cosl(1), sinl(1));
     if (kind == 0) {
         const Real alpha = s.reals[0], side = s.reals[1], beta = s.reals[2];
-        const Real gamma = Pi - alpha - beta;
+        const Real gamma = Pi80 - alpha - beta;
         if (!(alpha >= Eps) || !(beta >= Eps) || !(gamma >= Eps)) return 1;
         const Real R = side / (2 * sinl(gamma));
         TVec2 O(0, 0);
@@ -88,7 +87,7 @@ int16_t TPlaneHooks::PlaceTriangleASA(TExecContext& ctx) {
             A = R * unit;
         } else {
             // The centre again from A and B: the triangle keeps its place and turn.
-            TVec2 v = Turned(B - A, Pi / 2 - alpha);
+            TVec2 v = Turned(B - A, Pi80 / 2 - alpha);
             O = Vec2SetLength(&v, R) ? A + v : A - R * unit;
         }
         const TVec2 b = TurnedAbout(O, A, 2 * alpha);
@@ -117,7 +116,7 @@ int16_t TPlaneHooks::PlaceTriangleSSS(TExecContext& ctx) {
     const Real a = r[3], b = r[1], c = r[5];
     switch (s.refs[20]) {
     case 16:
-        r[0] = Pi;
+        r[0] = Pi80;
         r[2] = 0;
         break;
     case 17:
@@ -125,7 +124,7 @@ int16_t TPlaneHooks::PlaceTriangleSSS(TExecContext& ctx) {
         break;
     case 18:
         r[0] = 0;
-        r[2] = Pi;
+        r[2] = Pi80;
         break;
     default:
         SafeArcCos((b * b + c * c - a * a) / (2 * b * c), r[0]);

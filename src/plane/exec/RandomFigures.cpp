@@ -27,8 +27,6 @@ namespace kv {
 
 namespace {
 
-constexpr Real Pi = 3.141592653589793238462643383279502884L;
-constexpr Real DegToRad = Pi / 180;
 
 // Description words.
 constexpr int StringRandomCircle = 3320;
@@ -125,7 +123,7 @@ int16_t StepRandomCircle(TExecContext& ctx, std::string* description) {
                 box.centre.y + d.Between(static_cast<Real>(0.1), static_cast<Real>(0.2)) * box.halfHeight;
             const Real x =
                 box.centre.x + d.Between(static_cast<Real>(0.1), static_cast<Real>(0.2)) * box.halfWidth;
-            const Real phi = d.Unit() * 2 * Pi;
+            const Real phi = d.Unit() * 2 * Pi80;
             const Real rho = d.Between(static_cast<Real>(0.25), static_cast<Real>(0.65)) * box.halfWidth;
             P[0] = TVec2(x, y);
             P[1] = box.centre + rho * TVec2(cosl(phi), sinl(phi));
@@ -151,7 +149,7 @@ int16_t StepRandomTrapezium(TExecContext& ctx, std::string* description) {
         TRandomDraws d(ctx);
         const TViewBox box = ctx.Geometry().ViewBox();
         const Real cx = box.centre.x, cy = box.centre.y, hx = box.halfWidth, hy = box.halfHeight;
-        const Real phi = d.Unit() * 2 * Pi;
+        const Real phi = d.Unit() * 2 * Pi80;
         const Real lo = static_cast<Real>(0.8), hi = static_cast<Real>(0.9);
         const Real e = d.Between(lo, hi), f = d.Between(lo, hi), g = d.Between(lo, hi), h = d.Between(lo, hi);
         const Real lo2 = static_cast<Real>(0.6), hi2 = static_cast<Real>(0.7);
@@ -262,7 +260,7 @@ int16_t RandomTriangle(TExecContext& ctx, std::string* description, bool isoscel
         }
         TVec2* P = VertexSlots(m);
         for (int i = 0; i < 3; ++i) {
-            P[i] = rho * TVec2(cosl(a[i] * DegToRad), sinl(a[i] * DegToRad));
+            P[i] = rho * TVec2(cosl(a[i] * DegToRad80), sinl(a[i] * DegToRad80));
             if (HalfPlane(m)) DiskToHalfPlane(P[i]);
         }
     }
@@ -297,7 +295,7 @@ int16_t StepRandomRightTriangle(TExecContext& ctx, std::string* description) {
     } else {
         if (ctx.firstExecution) {
             TRandomDraws d(ctx);
-            s.reals[0] = Pi / 2;
+            s.reals[0] = Pi80 / 2;
             s.reals[1] = static_cast<Real>(0.7) * ctx.Geometry().ViewBox().halfWidth;
             s.reals[2] = static_cast<Real>(0.2) + static_cast<Real>(1.2) * d.Unit();
         }
@@ -335,7 +333,7 @@ int16_t StepRandomPolygon(TExecContext& ctx, std::string* description) {
         const TVec2 centre = m.IsHyperbolic() ? TVec2(0, 0) : box.centre;
         TVec2* P = VertexSlots(m);
         for (int i = 1; i <= n; ++i) {
-            const Real a = (d.Unit() * (w - 4) + i * w + 2) * DegToRad;
+            const Real a = (d.Unit() * (w - 4) + i * w + 2) * DegToRad80;
             TVec2 v(static_cast<Real>(0.6) * rho * cosl(a) * sx, static_cast<Real>(0.6) * rho * sinl(a) * sy);
             v = centre + v;
             if (m.IsHyperbolic()) {
@@ -409,7 +407,7 @@ int16_t StepRandomRectangle(TExecContext& ctx, std::string* description) {
         TVec2* P = VertexSlots(m);
         // A rectangle inscribed in a circle about the world origin.
         for (int i = 0; i < 2; ++i) {
-            const Real a = (58 * d.Unit() + 70 * (i + 1) + 2) * DegToRad;
+            const Real a = (58 * d.Unit() + 70 * (i + 1) + 2) * DegToRad80;
             P[i] = rho * TVec2(cosl(a), sinl(a));
             P[i + 2] = -1 * P[i];
         }

@@ -51,7 +51,6 @@ struct TPatch {
     std::span<const TPatchEdge> edges; // the records after the boundary cycle, in order
 };
 
-constexpr Real Pi = 3.141592653589793238462643383279502884L;
 constexpr Real Sqrt3 = 1.732050807568877293527446341505872367L;
 constexpr Real Sqrt2 = 1.414213562373095048801688724209698079L;
 
@@ -408,7 +407,7 @@ int16_t RunGenerations(TExecContext& ctx, TTilingWork& w, const int16_t orders[3
             for (int c = 1; c < order; ++c) {
                 const int before = m.LastPoint();
                 geometry.CopyPointsForImages(ctx);
-                geometry.RotateDilateImages(ctx, centre, 1, c * 2 * Pi / order);
+                geometry.RotateDilateImages(ctx, centre, 1, c * 2 * Pi80 / order);
                 const int16_t code = CreateImagePoints(ctx, 146, true);
                 const TImageWork& images = geometry.Images();
                 for (int16_t s : turned) {
@@ -482,7 +481,7 @@ int16_t LayTiling(TExecContext& ctx, TTilingWork& w, const int16_t orders[3], in
                   int untilLastPoint) {
     TFigureModel& m = ctx.model;
     const int p = orders[0], q = orders[1], r = orders[2];
-    const Real A = Pi / p, B = Pi / q, C = Pi / r;
+    const Real A = Pi80 / p, B = Pi80 / q, C = Pi80 / r;
     TVec2 Q(SideRadius(C, A, B), 0);
     TVec2 R(SideRadius(B, C, A) * cosl(A), SideRadius(B, C, A) * sinl(A));
     const bool halfPlane = m.hypModel == THypModel::HalfPlane;

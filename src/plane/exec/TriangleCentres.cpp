@@ -22,7 +22,6 @@ namespace kv {
 
 namespace {
 
-constexpr Real Pi = 3.141592653589793238462643383279502884L;
 // A typed centroid list holds at most one label per character of its text.
 constexpr int CentroidListCapacity = StepTextFieldBytes;
 
@@ -163,7 +162,7 @@ int16_t StepFermatPoint(TExecContext& ctx, std::string* description) {
             }
         }
         const TVec2 A = v[0], B = v[1], C = v[2];
-        const Real turn = Vec2Cross(B - A, A - C) >= 0 ? Pi / 3 : -Pi / 3;
+        const Real turn = Vec2Cross(B - A, A - C) >= 0 ? Pi80 / 3 : -Pi80 / 3;
         // Apexes of the equilateral triangles erected outwards on AB and AC.
         TVec2 x = B - A, y = A - C;
         Vec2Rotate(&x, turn);

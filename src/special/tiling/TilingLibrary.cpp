@@ -7,7 +7,6 @@ namespace kv {
 
 namespace {
 
-constexpr Real Pi = 3.141592653589793238462643383279502884L;
 constexpr Real RootThree = 1.732050807568877293527446341505872367L;
 constexpr Real RootTwo = 1.414213562373095048801688724209698079L;
 
@@ -19,7 +18,7 @@ int Hexad(TVec2 first, std::array<TVec2, MaxTilingVectors>& out) {
     out[0] = first;
     for (int k = 1; k < 6; ++k) {
         out[k] = out[k - 1];
-        Vec2Rotate(&out[k], Pi / 3);
+        Vec2Rotate(&out[k], Pi80 / 3);
     }
     return 6;
 }
@@ -39,19 +38,19 @@ Real TilingPeriod(int32_t type) {
     switch (type) {
     case 11:
     case 20:
-        return Pi;
+        return Pi80;
     case 12:
     case 17:
     case 18:
     case 19:
     case 21:
-        return Pi / 3;
+        return Pi80 / 3;
     case 13:
     case 14:
-        return 2 * Pi / 3;
+        return 2 * Pi80 / 3;
     case 15:
     case 16:
-        return Pi / 2;
+        return Pi80 / 2;
     default:
         return 0;
     }
