@@ -19,7 +19,7 @@
 namespace kv {
 namespace {
 
-int Code(const char* label) {
+int TokenCode(const char* label) {
     int16_t codes[4];
     EXPECT_EQ(ParseLabelToken(label, codes, 4), 0) << label;
     return codes[0];
@@ -47,7 +47,7 @@ public:
     }
 
     int AddPoint(const char* label, Real x = 0, Real y = 0, Real z = 0) {
-        labels.push_back(label ? Code(label) : -1);
+        labels.push_back(label ? TokenCode(label) : -1);
         coordinates.push_back({x, y, z});
         parameters.push_back(0);
         return static_cast<int>(labels.size()) - 1;
