@@ -35,7 +35,11 @@ phase() { # <name> <command...>: runs the command and logs its wall time
 
 # The benchmarks are built here too, though no test runs them: ./run.sh builds them,
 # and a benchmark that no longer compiles would stop it.
-tools/setup.sh build/test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKORVANE_SANITIZE=ON -DKORVANE_TESTS=ON -DKORVANE_BENCH=ON
+# The libraries are compiled at -O1 (the sanitizers' own advice): the suites spend most
+# of their time in library code, which runs about twice as fast, for a few percent more
+# compile time; the test sources stay at -O0.
+tools/setup.sh build/test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKORVANE_SANITIZE=ON -DKORVANE_TESTS=ON -DKORVANE_BENCH=ON \
+    -DKORVANE_LIBRARY_OPTIMISE=-O1
 phase "run (tests)" bash -c 'cd build/test && ctest --output-on-failure --parallel "$0" "${@}"' "$cores" "$@"
 
 # The readers under libFuzzer: a clang build of its own (build/fuzz) runs each

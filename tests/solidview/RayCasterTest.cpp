@@ -350,8 +350,10 @@ namespace {
 
 TEST(SolidRayCaster, AnSPressedWhileTracingLeavesAUsableLayer) {
     // The window's own drawing: "S" waits in the key queue, the first progress report
-    // (after a tenth of a second) finds it and stops; the caption comes back, the
-    // picture is blitted once, and the next drawing runs to its end.
+    // (after a tenth of a second) finds it and stops; the caption comes back, each band
+    // cast so far is blitted once, from the top, the band the stop cut short last and
+    // nothing below it, and the next drawing runs to its end. (This area is two bands:
+    // how many were done before the report depends on the machine's speed.)
     kvtest::TSolidViewTestWin w;
     w.MoveWindow({0, 0, 1600, 1600});
     w.SyncView();
@@ -367,13 +369,24 @@ TEST(SolidRayCaster, AnSPressedWhileTracingLeavesAUsableLayer) {
     ClearPolledKeys();
     if (done) GTEST_SKIP() << "the picture was done before the first report";
     EXPECT_EQ(w.Caption(), caption);
-    size_t blits = 0;
-    for (const TDcRecord& r : stopped.Records())
-        blits += r.op == TDcOp::BitBlt;
-    EXPECT_EQ(blits, 1u);
+    const auto blitted = [](const TRecordingDc& dc) {
+        std::vector<TRect> boxes;
+        for (const TDcRecord& r : dc.Records())
+            if (r.op == TDcOp::BitBlt) boxes.push_back(r.box);
+        return boxes;
+    };
+    const std::vector<TRect> cut = blitted(stopped);
     TRecordingDc again;
     EXPECT_TRUE(w.DrawRayTraced(again));
     EXPECT_EQ(w.Caption(), caption);
+    const std::vector<TRect> whole = blitted(again);
+    ASSERT_FALSE(cut.empty());
+    ASSERT_FALSE(whole.empty());
+    EXPECT_EQ(cut.front().top, whole.front().top);
+    for (size_t i = 1; i < cut.size(); ++i) EXPECT_EQ(cut[i].top, cut[i - 1].bottom) << i;
+    for (size_t i = 1; i < whole.size(); ++i) EXPECT_EQ(whole[i].top, whole[i - 1].bottom) << i;
+    EXPECT_LT(cut.size(), whole.size());
+    EXPECT_LT(cut.back().bottom, whole.back().bottom);
 }
 
 } // namespace
