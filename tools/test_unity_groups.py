@@ -12,7 +12,7 @@ never putting two clashing files in one group, and writes tests/unity_groups.txt
 the list does not name (a new test file) compiles on its own until the tool runs
 again.
 
-Usage: tools/test_unity_groups.py [--size 16] [--log scan.log ...] [--also build.log ...]
+Usage: tools/test_unity_groups.py [--size 32] [--log scan.log ...] [--also build.log ...]
 Without --log it configures build/unity-scan and compiles there (a few minutes; the
 output stays in build/unity-scan/scan.log). --also adds the output of a test build
 that failed with the list written last: run the tool again with it until the build
@@ -82,7 +82,7 @@ def clashes(log):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument('--size', type=int, default=16)
+    ap.add_argument('--size', type=int, default=32)
     ap.add_argument('--log', nargs='+', help='compiler output to read instead of scanning')
     ap.add_argument('--also', nargs='+', default=[],
                     help='more compiler output to read (a unity build that failed with the last list)')

@@ -21,8 +21,6 @@ using kvtest::TextStep;
 
 namespace {
 
-constexpr Real Pi = 3.141592653589793238462643383279502884L;
-
 Real Dist(const TFigureModel& m, int a, int b) {
     TVec2 p = m.points[a], q = m.points[b];
     return Vec2Distance(&p, &q);
@@ -66,7 +64,7 @@ TEST_F(BasicSteps, SidesThreeFourFiveHaveTheRightAngleOppositeFive) {
     EXPECT_NEAR(Dist(m, 0, 1), 3, 1e-15);
     EXPECT_NEAR(Dist(m, 1, 2), 4, 1e-15);
     EXPECT_NEAR(Dist(m, 2, 0), 5, 1e-15);
-    EXPECT_NEAR(AngleAt(m, 0, 1, 2), Pi / 2, 1e-15); // B faces the side CA of length 5
+    EXPECT_NEAR(AngleAt(m, 0, 1, 2), Pi80 / 2, 1e-15); // B faces the side CA of length 5
     EXPECT_EQ(m.LastSegment(), 2);
     EXPECT_EQ(m.defs[0].group, m.defs[2].group);
     EXPECT_GT(m.defs[0].group, 0);
@@ -91,7 +89,7 @@ TEST_F(BasicSteps, ReplaysKeepAMovedTriangleInItsPlaceAndTurn) {
     EXPECT_EQ(m.points[0].x, moved[0].x);
     EXPECT_NEAR(Dist(m, 0, 1), 6, 1e-15);
     EXPECT_NEAR(Dist(m, 1, 2), 8, 1e-15);
-    EXPECT_NEAR(AngleAt(m, 0, 1, 2), Pi / 2, 1e-15);
+    EXPECT_NEAR(AngleAt(m, 0, 1, 2), Pi80 / 2, 1e-15);
     EXPECT_NEAR(Vec2Cross(m.points[1] - m.points[0], moved[1] - moved[0]), 0, 1e-14);
     const TVec2 ab = m.points[1] - m.points[0], was = moved[1] - moved[0];
     EXPECT_GT(Vec2Dot(&ab, &was), 0);
@@ -107,16 +105,16 @@ TEST_F(BasicSteps, HypotenuseFiveAndLegThreeGiveTheLegFour) {
     const int a = m.LastPoint() - 2, b = a + 1, c = a + 2;
     EXPECT_NEAR(Dist(m, b, c), 4, 1e-15);
     EXPECT_NEAR(Dist(m, a, b), 5, 1e-15);
-    EXPECT_NEAR(AngleAt(m, a, c, b), Pi / 2, 1e-15);
+    EXPECT_NEAR(AngleAt(m, a, c, b), Pi80 / 2, 1e-15);
 }
 
 TEST_F(BasicSteps, AngleSideAngleAndSideAngleSide) {
     TStep ala = TextStep(51, {-1, -1, -1, 0, 0, -1}, "30", "2", "60");
     ASSERT_EQ(rig.Run(ala), 0);
     int a = m.LastPoint() - 2;
-    EXPECT_NEAR(Dist(m, a + 1, a + 2), 2, 1e-15);            // the side between the angles
-    EXPECT_NEAR(AngleAt(m, a + 1, a + 2, a), Pi / 6, 1e-15); // alpha at C
-    EXPECT_NEAR(AngleAt(m, a + 2, a + 1, a), Pi / 3, 1e-15); // beta at B
+    EXPECT_NEAR(Dist(m, a + 1, a + 2), 2, 1e-15);              // the side between the angles
+    EXPECT_NEAR(AngleAt(m, a + 1, a + 2, a), Pi80 / 6, 1e-15); // alpha at C
+    EXPECT_NEAR(AngleAt(m, a + 2, a + 1, a), Pi80 / 3, 1e-15); // beta at B
     TStep lal = TextStep(52, {-1, -1, -1, 0, 0, -1}, "2", "60", "2");
     ASSERT_EQ(rig.Run(lal), 0);
     a = m.LastPoint() - 2;
@@ -280,7 +278,7 @@ TEST_F(BasicSteps, PointsOnCirclesTurnAboutTheCentreAndStopAtAFullCircle) {
     ASSERT_EQ(rig.Run(on), 0);
     const int p = m.LastPoint();
     EXPECT_NEAR(Dist(m, 1, p), 3, 1e-15);
-    EXPECT_NEAR(AngleAt(m, 0, 1, p), Pi / 2, 1e-15);
+    EXPECT_NEAR(AngleAt(m, 0, 1, p), Pi80 / 2, 1e-15);
     EXPECT_EQ(m.circles[0].points[1], p);
     while (m.circles[0].count < MaxPointsOnCircle) {
         TStep more = TextStep(102, {1, 0, 0}, "10");
@@ -305,7 +303,7 @@ TEST_F(BasicSteps, MovablePointsTakeTheParameterOfTheirSlot) {
     m.defs[4].parameter = 0.25L; // a quarter of the full circle
     TStep onCircle(202, {1, 0, 0});
     ASSERT_EQ(rig.Run(onCircle), 0);
-    EXPECT_NEAR(AngleAt(m, 0, 1, 4), Pi / 2, 1e-15);
+    EXPECT_NEAR(AngleAt(m, 0, 1, 4), Pi80 / 2, 1e-15);
     EXPECT_EQ(m.defs[4].secondParent, 0);
     EXPECT_EQ(Describe(TStep(202, {1, 0, 0})).substr(0, 8), "móvel F");
 }
@@ -329,7 +327,7 @@ TEST_F(BasicSteps, ApolloniusCirclePointsKeepTheRatio) {
         EXPECT_EQ(circle.points[1], c - 2);
         const Real radius = m.circleSizes[m.LastCircle()].radius;
         for (int i = 0; i < 16; ++i) {
-            const Real t = i * Pi / 8;
+            const Real t = i * Pi80 / 8;
             const TVec2 x = m.points[c] + radius * TVec2(cosl(t), sinl(t));
             TVec2 a = m.points[0], b = m.points[2];
             const Real q = Vec2Distance(&x, &a) / Vec2Distance(&x, &b);
@@ -579,7 +577,7 @@ TEST_F(BasicSteps, QuadrilateralsHaveTheirSidesAndAngle) {
         const int p = m.LastPoint() - 3;
         EXPECT_NEAR(Dist(m, p, p + 1), 5, 1e-15);
         EXPECT_NEAR(Dist(m, p, p + 3), 3, 1e-15);
-        EXPECT_NEAR(AngleAt(m, p + 1, p, p + 3), Pi / 3, 1e-15);
+        EXPECT_NEAR(AngleAt(m, p + 1, p, p + 3), Pi80 / 3, 1e-15);
         // First vertex: the view centre (1, 2) less offsets drawn in [0.4 half size, 1).
         EXPECT_NEAR(1 - m.points[p].x, step.reals[3], 1e-18);
         EXPECT_GE(step.reals[3], 1); // drawn between 1 and 0.4 times the half width 8

@@ -17,10 +17,10 @@ using kvtest::Bytes;
 
 namespace {
 
-constexpr const char* GoldenScript = "tools/golden_engine.py";
+constexpr const char* BlocksGoldenScript = "tools/golden_engine.py";
 
-Bytes Golden(const std::string& name) {
-    return kvtest::DataFile("blocks/" + name, GoldenScript);
+Bytes GoldenBlock(const std::string& name) {
+    return kvtest::DataFile("blocks/" + name, BlocksGoldenScript);
 }
 
 // The look the golden default block was written with.
@@ -67,7 +67,7 @@ Bytes WrittenHistory(const std::vector<TStep>& steps) {
 // --- history ---------------------------------------------------------------------------
 
 TEST(EngineBlocksHistory, GoldenStepsReadFieldByFieldAndWriteBackByteForByte) {
-    Bytes file = Golden("history.bin");
+    Bytes file = GoldenBlock("history.bin");
     TBinaryReader r(file);
     std::vector<TStep> steps;
     ASSERT_EQ(ReadHistoryBlock(r, &steps), 0);
@@ -102,8 +102,8 @@ TEST(EngineBlocksHistory, GoldenStepsReadFieldByFieldAndWriteBackByteForByte) {
 }
 
 TEST(EngineBlocksHistory, EmptyHistoryIsTwoZeroBytes) {
-    EXPECT_EQ(WrittenHistory({}), Golden("history_empty.bin"));
-    Bytes file = Golden("history_empty.bin");
+    EXPECT_EQ(WrittenHistory({}), GoldenBlock("history_empty.bin"));
+    Bytes file = GoldenBlock("history_empty.bin");
     TBinaryReader r(file);
     std::vector<TStep> steps(2);
     ASSERT_EQ(ReadHistoryBlock(r, &steps), 0);
@@ -121,7 +121,7 @@ TEST(EngineBlocksHistory, NegativeCountReadsNothing) {
 
 // Undo and the initial-history mark count on numbers 0, 1, 2 ... in list order.
 TEST(EngineBlocksHistory, StoredNumbersAreRenumberedInListOrder) {
-    Bytes file = Golden("history_numbers.bin"); // numbers 5, 9, -1
+    Bytes file = GoldenBlock("history_numbers.bin"); // numbers 5, 9, -1
     TBinaryReader r(file);
     std::vector<TStep> steps;
     ASSERT_EQ(ReadHistoryBlock(r, &steps), 0);
@@ -130,7 +130,7 @@ TEST(EngineBlocksHistory, StoredNumbersAreRenumberedInListOrder) {
     EXPECT_EQ(steps[1].number, 1);
     EXPECT_EQ(steps[2].number, 2);
     // Apart from the numbers the steps are the golden ones.
-    EXPECT_EQ(WrittenHistory(steps), Golden("history.bin"));
+    EXPECT_EQ(WrittenHistory(steps), GoldenBlock("history.bin"));
 }
 
 TEST(EngineBlocksHistory, WriterNumbersStepsByTheirPlace) {
@@ -148,7 +148,7 @@ TEST(EngineBlocksHistory, WriterNumbersStepsByTheirPlace) {
 // --- user functions ----------------------------------------------------------------------
 
 TEST(EngineBlocksUserFunctions, GoldenListReadsAndWritesBackByteForByte) {
-    Bytes file = Golden("user_functions.bin");
+    Bytes file = GoldenBlock("user_functions.bin");
     TBinaryReader r(file);
     std::vector<TUserFunc> functions;
     int skipped = -1;
@@ -169,7 +169,7 @@ TEST(EngineBlocksUserFunctions, GoldenListReadsAndWritesBackByteForByte) {
 }
 
 TEST(EngineBlocksUserFunctions, BadNamesAndBodiesAreSkippedAndCounted) {
-    Bytes file = Golden("user_functions_bad.bin");
+    Bytes file = GoldenBlock("user_functions_bad.bin");
     TBinaryReader r(file);
     std::vector<TUserFunc> functions;
     int skipped = 0;
@@ -203,7 +203,7 @@ TEST(EngineBlocksUserFunctions, NameAndBodyRules) {
 // --- graph settings ------------------------------------------------------------------
 
 TEST(EngineBlocksGraph, GoldenBlockReadsFieldByFieldAndWritesBackByteForByte) {
-    Bytes file = Golden("graph.bin");
+    Bytes file = GoldenBlock("graph.bin");
     TBinaryReader r(file);
     TGraphSettings s;
     int repaired = -1;
@@ -265,7 +265,7 @@ TEST(EngineBlocksGraph, GoldenBlockReadsFieldByFieldAndWritesBackByteForByte) {
 }
 
 TEST(EngineBlocksGraph, MeasurementTextsAreReadShown) {
-    Bytes file = Golden("graph.bin");
+    Bytes file = GoldenBlock("graph.bin");
     // Both texts hidden in the file.
     for (size_t at : {392 + 176, 392 + 179 + 176})
         file[at] = 0;
@@ -281,7 +281,7 @@ TEST(EngineBlocksGraph, MeasurementTextsAreReadShown) {
 TEST(EngineBlocksGraph, InitialSettingsWriteTheDefaultBlock) {
     TBinaryWriter w;
     WriteGraphSettingsBlock(w, GoldenDefaults());
-    Bytes file = Golden("graph_default.bin");
+    Bytes file = GoldenBlock("graph_default.bin");
     EXPECT_EQ(w.Data(), file) << "first difference at " << kvtest::FirstDifference(w.Data(), file);
 }
 
@@ -338,7 +338,7 @@ TEST(EngineBlocksGraph, ResetKeepsThePlacementAndDropsTheTexts) {
 // Values that would hang the tick loop, divide by zero or index outside a list take
 // their defaults; everything else of the block is kept and the figure still opens.
 TEST(EngineBlocksGraph, HostileValuesTakeTheirDefaults) {
-    Bytes file = Golden("graph_hostile.bin");
+    Bytes file = GoldenBlock("graph_hostile.bin");
     TBinaryReader r(file);
     TGraphSettings d = GoldenDefaults();
     TGraphSettings s;
@@ -370,7 +370,7 @@ TEST(EngineBlocksGraph, HostileValuesTakeTheirDefaults) {
 }
 
 TEST(EngineBlocksGraph, RealsThatAreNoNumbersTakeTheirDefaults) {
-    Bytes file = Golden("graph_nan.bin");
+    Bytes file = GoldenBlock("graph_nan.bin");
     TBinaryReader r(file);
     TGraphSettings s;
     int repaired = 0;
@@ -405,7 +405,7 @@ TEST(EngineBlocksBody, LinkSlotsInTheFileAreIgnored) {
                  {"user_functions.bin", 2 + 2 * UserFuncBytes + 71},
                  {"graph.bin", 392 + 179 + 170}};
     for (const Case& c : cases) {
-        const Bytes golden = Golden(c.file);
+        const Bytes golden = GoldenBlock(c.file);
         Bytes file = golden;
         for (size_t i = 0; i < 4; ++i)
             file[c.link + i] = static_cast<uint8_t>(0xde - i);
@@ -430,7 +430,7 @@ TEST(EngineBlocksBody, LinkSlotsInTheFileAreIgnored) {
 
 // The blocks follow each other in a document body: each reader stops at its end.
 TEST(EngineBlocksBody, BlocksReadOneAfterAnother) {
-    Bytes file = Golden("body.bin");
+    Bytes file = GoldenBlock("body.bin");
     TBinaryReader r(file);
     std::vector<TStep> steps;
     std::vector<TUserFunc> functions;
@@ -497,7 +497,7 @@ TEST(EngineBlocksRefused, DamagedBlocksAreRefusedWith11AndChangeNothing) {
     };
     for (const Case& c : cases) {
         bool untouched = false;
-        EXPECT_EQ(ReadInto(c.block, Golden(c.file), &untouched), CodeCannotOpen) << c.file;
+        EXPECT_EQ(ReadInto(c.block, GoldenBlock(c.file), &untouched), CodeCannotOpen) << c.file;
         EXPECT_TRUE(untouched) << c.file;
     }
 }
@@ -510,7 +510,7 @@ TEST(EngineBlocksRefused, EveryCutOfAValidBlockIsRefused) {
                  {"user_functions.bin", TBlock::Functions},
                  {"graph.bin", TBlock::Graph}};
     for (const Case& c : cases) {
-        Bytes file = Golden(c.file);
+        Bytes file = GoldenBlock(c.file);
         for (size_t n = 0; n < file.size(); ++n) {
             bool untouched = false;
             Bytes cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(n));
@@ -537,7 +537,7 @@ TEST(EngineBlocksRefused, MutatedBlocksOpenSoundOrAreRefused) {
     const char* files[] = {"history.bin", "user_functions.bin", "graph.bin", "graph_default.bin"};
     int refused = 0, opened = 0;
     for (const char* name : files) {
-        const Bytes valid = Golden(name);
+        const Bytes valid = GoldenBlock(name);
         for (int round = 0; round < 1500; ++round) {
             Bytes file = kvtest::Mutate(valid, rng);
             TBinaryReader r(file);

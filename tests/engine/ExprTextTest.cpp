@@ -53,7 +53,7 @@ TEST(ExprText, PreTokenizeRewritesMeasurementFunctions) {
     }
 }
 
-int Code(const char* label) {
+int LabelTokenCode(const char* label) {
     int16_t codes[4];
     return ParseLabelToken(label, codes, 4) == 0 ? codes[0] : -1;
 }
@@ -80,7 +80,7 @@ TEST(ExprRename, OnlyWholeLabelsOutsideBrackets) {
     };
     for (const auto& c : cases) {
         std::string formula = c.formula;
-        TRenameResult r = RenameLabelInFormula(formula, Code(c.from), Code(c.to));
+        TRenameResult r = RenameLabelInFormula(formula, LabelTokenCode(c.from), LabelTokenCode(c.to));
         EXPECT_EQ(r, c.after ? TRenameResult::Renamed : TRenameResult::Unchanged) << c.formula;
         EXPECT_EQ(formula, c.after ? c.after : c.formula) << c.formula;
     }
@@ -90,16 +90,17 @@ TEST(ExprRename, AResultThatWouldNotFitLeavesTheTextAlone) {
     std::string formula = "A+A+A+A+A+A+A+A+A+A+A+A+A+A+A+A+A+A+A+A+A+A+A+A+A+A+A+A+A+A"; // 59 characters
     ASSERT_EQ(formula.size(), 59u);
     const std::string before = formula;
-    EXPECT_EQ(RenameLabelInFormula(formula, Code("A"), Code("B'")), TRenameResult::TooLong);
+    EXPECT_EQ(RenameLabelInFormula(formula, LabelTokenCode("A"), LabelTokenCode("B'")),
+              TRenameResult::TooLong);
     EXPECT_EQ(formula, before);
     std::string one = "A+" + std::string(57, '1'); // 59 + 1 = 60 fits exactly
-    EXPECT_EQ(RenameLabelInFormula(one, Code("A"), Code("B'")), TRenameResult::Renamed);
+    EXPECT_EQ(RenameLabelInFormula(one, LabelTokenCode("A"), LabelTokenCode("B'")), TRenameResult::Renamed);
     EXPECT_EQ(one.size(), 60u);
 }
 
 TEST(ExprRename, SwapExchangesBothLabelsInOnePass) {
     std::string formula = "AB+[PER](BCA)+A_1";
-    EXPECT_EQ(SwapLabelsInFormula(formula, Code("A"), Code("B")), TRenameResult::Renamed);
+    EXPECT_EQ(SwapLabelsInFormula(formula, LabelTokenCode("A"), LabelTokenCode("B")), TRenameResult::Renamed);
     EXPECT_EQ(formula, "BA+[PER](ACB)+A_1");
 }
 

@@ -16,9 +16,9 @@ using namespace kv;
 
 namespace {
 
-class THost : public TFillDialogHost {
+class TFillDlgHost : public TFillDialogHost {
 public:
-    THost() {
+    TFillDlgHost() {
         model.AddPoint(0, 0, 0, -1);         // A
         model.AddPoint(1, 0, 0, -1);         // B
         model.ReserveObjects(1, 0, 0, 0, 0); // C, not defined
@@ -69,7 +69,7 @@ protected:
         dlg->UserClick(FillApplyId);
     }
 
-    THost host;
+    TFillDlgHost host;
     std::unique_ptr<TFillDlg> dlg;
 };
 

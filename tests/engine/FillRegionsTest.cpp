@@ -17,22 +17,14 @@ using kvtest::Bytes;
 
 namespace {
 
-constexpr const char* GoldenScript = "tools/golden_fill.py";
+constexpr const char* FillGoldenScript = "tools/golden_fill.py";
 
-Bytes Golden(const std::string& name) {
-    return kvtest::DataFile("fill/" + name, GoldenScript);
+Bytes GoldenFill(const std::string& name) {
+    return kvtest::DataFile("fill/" + name, FillGoldenScript);
 }
 
 using kvtest::RegionTags;
 using kvtest::TaggedRegion;
-
-TFillRegion Tagged(int16_t tag) {
-    return TaggedRegion(tag);
-}
-
-std::vector<int16_t> Tags(const TFillRegionList& list) {
-    return RegionTags(list);
-}
 
 void ExpectNumbered(const TFillRegionList& list) {
     for (int i = 0; i < list.Count(); ++i)
@@ -71,9 +63,9 @@ TEST(FillRegionList, InsertionsBeforeAndAfterWithAndWithoutAChosenRegion) {
     for (const TCase& c : cases) {
         TFillRegionList list;
         for (int i = 1; i <= c.existing; ++i)
-            list.regions.push_back(Tagged(static_cast<int16_t>(i)));
-        EXPECT_EQ(list.Insert(Tagged(9), c.chosen, c.place), c.index) << c.name;
-        EXPECT_EQ(Tags(list), c.order) << c.name;
+            list.regions.push_back(TaggedRegion(static_cast<int16_t>(i)));
+        EXPECT_EQ(list.Insert(TaggedRegion(9), c.chosen, c.place), c.index) << c.name;
+        EXPECT_EQ(RegionTags(list), c.order) << c.name;
         ExpectNumbered(list);
     }
 }
@@ -81,14 +73,14 @@ TEST(FillRegionList, InsertionsBeforeAndAfterWithAndWithoutAChosenRegion) {
 TEST(FillRegionList, RemovingKeepsNumbersEqualToPositions) {
     TFillRegionList list;
     for (int16_t i = 1; i <= 4; ++i)
-        list.Insert(Tagged(i), -1, TFillPlace::After);
+        list.Insert(TaggedRegion(i), -1, TFillPlace::After);
     EXPECT_TRUE(list.Remove(1));
-    EXPECT_EQ(Tags(list), (std::vector<int16_t>{1, 3, 4}));
+    EXPECT_EQ(RegionTags(list), (std::vector<int16_t>{1, 3, 4}));
     ExpectNumbered(list);
     EXPECT_FALSE(list.Remove(3));
     EXPECT_FALSE(list.Remove(-1));
     EXPECT_EQ(list.Count(), 3);
-    EXPECT_EQ(list.InsertAt(Tagged(7), 4), -1);
+    EXPECT_EQ(list.InsertAt(TaggedRegion(7), 4), -1);
     EXPECT_EQ(list.Count(), 3);
 }
 
@@ -130,7 +122,7 @@ TEST(FillRegionText, NamesPolygonOrCircleHatchAndColour) {
     m.AddPoint(0, 0, 0, -1);
     m.AddPoint(1, 0, 0, -1);
     m.AddPoint(1, 1, 0, -1);
-    TFillRegion poly = Tagged(4);
+    TFillRegion poly = TaggedRegion(4);
     poly.hatch = 2;
     EXPECT_EQ(FillRegionText(m, poly, nullptr), "polígono ABC com quadriculado reto rubro");
 
@@ -164,9 +156,9 @@ TEST(FillRegionText, HatchNamesInOrder) {
 // --- document block ----------------------------------------------------------------------------
 
 TEST(FillRegionBlock, GoldenBlockReadsFieldByFieldAndWritesBackByteForByte) {
-    const Bytes golden = Golden("fill.bin");
+    const Bytes golden = GoldenFill("fill.bin");
     for (const char* name : {"fill.bin", "fill_links.bin"}) {
-        Bytes bytes = Golden(name);
+        Bytes bytes = GoldenFill(name);
         // A block is followed by the next one: the reader stops at its own end.
         bytes.push_back(0x5a);
         TBinaryReader r(bytes);
@@ -207,10 +199,10 @@ TEST(FillRegionBlock, GoldenBlockReadsFieldByFieldAndWritesBackByteForByte) {
 
 TEST(FillRegionBlock, CountOfZeroOrLessReadsNoRecord) {
     for (const char* name : {"fill_empty.bin", "fill_negative.bin"}) {
-        Bytes bytes = Golden(name);
+        Bytes bytes = GoldenFill(name);
         TBinaryReader r(bytes);
         TFillRegionList list;
-        list.regions.push_back(Tagged(1));
+        list.regions.push_back(TaggedRegion(1));
         ASSERT_EQ(ReadFillRegions(r, &list), 0) << name;
         EXPECT_TRUE(list.Empty()) << name;
         EXPECT_EQ(r.Position(), 2u);
@@ -218,7 +210,7 @@ TEST(FillRegionBlock, CountOfZeroOrLessReadsNoRecord) {
     TFillRegionList empty;
     TBinaryWriter w;
     ASSERT_TRUE(WriteFillRegions(w, empty));
-    EXPECT_EQ(w.Data(), Golden("fill_empty.bin"));
+    EXPECT_EQ(w.Data(), GoldenFill("fill_empty.bin"));
 }
 
 TEST(FillRegionBlock, DamagedBlocksAreRefusedAndLeaveTheListAsItWas) {
@@ -233,16 +225,16 @@ TEST(FillRegionBlock, DamagedBlocksAreRefusedAndLeaveTheListAsItWas) {
         "fill_hatch_7.bin",        // no hatch
     };
     for (const char* name : names) {
-        Bytes bytes = Golden(name);
+        Bytes bytes = GoldenFill(name);
         ASSERT_FALSE(bytes.empty()) << name;
         TBinaryReader r(bytes);
         TFillRegionList list;
-        list.regions.push_back(Tagged(5));
+        list.regions.push_back(TaggedRegion(5));
         EXPECT_EQ(ReadFillRegions(r, &list), 11) << name;
-        EXPECT_EQ(Tags(list), std::vector<int16_t>{5}) << name;
+        EXPECT_EQ(RegionTags(list), std::vector<int16_t>{5}) << name;
     }
     // Every cut of the golden block is refused.
-    const Bytes golden = Golden("fill.bin");
+    const Bytes golden = GoldenFill("fill.bin");
     for (size_t n = 0; n < golden.size(); ++n) {
         TBinaryReader r(golden.data(), n);
         TFillRegionList list;

@@ -17,7 +17,7 @@
 namespace kv {
 namespace {
 
-class THost : public TFuncDialogHost, public test::TStubMeasureHook {
+class TFuncDlgHost : public TFuncDialogHost, public test::TStubMeasureHook {
 public:
     TUserFunctionList list;
     TUserFunctionExpander expander;
@@ -35,7 +35,7 @@ public:
 
 class FuncDlg : public ::testing::Test {
 protected:
-    THost host;
+    TFuncDlgHost host;
     TFuncDlg dlg{nullptr, host};
 
     void SetUp() override {

@@ -28,8 +28,9 @@ using kvtest::TextStep;
 namespace {
 
 // A figure with its fill regions and the view an application takes of it.
-struct TFigure {
-    explicit TFigure(uint64_t seed, const TFigureCapacities& caps = TFigureCapacities{}) : rig(seed, caps) {}
+struct TFigureWithFills {
+    explicit TFigureWithFills(uint64_t seed, const TFigureCapacities& caps = TFigureCapacities{})
+        : rig(seed, caps) {}
     TMacroFigure View() {
         TMacroFigure view{rig.model, rig.history, rig.replayer};
         view.table = &rig.table;
@@ -49,7 +50,7 @@ TStep Triangle(const char* a, const char* b, const char* c) {
 }
 
 // Everything a replay and the fill list hold, as bytes: equal bytes are equal tables.
-std::vector<uint8_t> Snapshot(const TFigure& f) {
+std::vector<uint8_t> Snapshot(const TFigureWithFills& f) {
     const TFigureModel& m = f.rig.model;
     TBinaryWriter w;
     w.I16(m.LastPoint());
@@ -91,20 +92,20 @@ struct TCentroidMacro {
         EXPECT_TRUE(SetMacroPointList(def.given, given));
         EXPECT_TRUE(SetMacroPointList(def.result, result));
     }
-    TFigure figure;
+    TFigureWithFills figure;
     TMacroDefinition def;
 };
 
 // A target with a triangle, a segment and a circle of its own, then the triangle
 // P, Q, R the macro is applied to (its last three points).
-void BuildTarget(TFigure& t) {
+void BuildTarget(TFigureWithFills& t) {
     t.Command(Triangle("2", "2", "3"));
     t.Command(TStep(116, {0, 2, 1, 0, 0}));
     t.Command(TStep(91, {1, 2, -1, 0, 0, 0}));
     t.Command(Triangle("5", "6", "7"));
 }
 
-void ExpectNear(TVec2 a, TVec2 b) {
+void ExpectPointNear(TVec2 a, TVec2 b) {
     const Real tol = 1e-15L * (1 + std::fabs(b.x) + std::fabs(b.y));
     EXPECT_NEAR(static_cast<double>(a.x), static_cast<double>(b.x), static_cast<double>(tol));
     EXPECT_NEAR(static_cast<double>(a.y), static_cast<double>(b.y), static_cast<double>(tol));
@@ -128,7 +129,7 @@ protected:
     }
 
     TCentroidMacro macro;
-    TFigure target;
+    TFigureWithFills target;
     TMacroState state;
 };
 
@@ -142,9 +143,9 @@ TEST_F(MacroApplyTest, CentroidOfOtherPointsInClosedForm) {
     ASSERT_EQ(m.LastPoint(), 8);
     const TVec2 p = m.points[P], q = m.points[Q], r = m.points[R];
     const TVec2 mid = 0.5L * (p + q), g = (1.0L / 3) * (p + q + r);
-    ExpectNear(m.points[6], mid);
-    ExpectNear(m.points[7], g);
-    ExpectNear(m.points[8], Turn90(g, p));
+    ExpectPointNear(m.points[6], mid);
+    ExpectPointNear(m.points[7], g);
+    ExpectPointNear(m.points[8], Turn90(g, p));
     // The circle is the target's own new one, about G through P.
     ASSERT_EQ(m.LastCircle(), circles + 1);
     EXPECT_EQ(m.circles[m.LastCircle()].centre, 7);
@@ -158,7 +159,7 @@ TEST_F(MacroApplyTest, CentroidOfOtherPointsInClosedForm) {
 
 TEST_F(MacroApplyTest, SameTablesAsTypingTheConstruction) {
     ASSERT_EQ(Apply(), 0);
-    TFigure typed(11);
+    TFigureWithFills typed(11);
     BuildTarget(typed);
     const TFigureModel& m = typed.rig.model;
     // Points on a line go on the first line through its two points, as the copies
@@ -190,9 +191,9 @@ TEST_F(MacroApplyTest, ReapplyTakesThePreviousResultsWithoutAsking) {
     ASSERT_EQ(Apply(true), 0);
     ASSERT_EQ(m.LastPoint(), 11);
     const TVec2 g = (1.0L / 3) * (p + q + r);
-    ExpectNear(m.points[9], 0.5L * (p + q));
-    ExpectNear(m.points[10], g);
-    ExpectNear(m.points[11], Turn90(g, p));
+    ExpectPointNear(m.points[9], 0.5L * (p + q));
+    ExpectPointNear(m.points[10], g);
+    ExpectPointNear(m.points[11], Turn90(g, p));
     EXPECT_EQ(state.Marks().size(), 4u);
 }
 
@@ -361,7 +362,7 @@ TEST_F(MacroApplyTest, GivenPointsNeedTargetPoints) {
     EXPECT_EQ(state.MapGivenPoints(macro.def, macro.figure.rig.history, target.rig.model, beyond, false),
               CodeInconsistent);
     // A target with fewer points than given points.
-    TFigure empty(3);
+    TFigureWithFills empty(3);
     EXPECT_EQ(state.MapGivenPoints(macro.def, macro.figure.rig.history, empty.rig.model, none, false),
               CodeTooFewVertices);
 }
@@ -370,7 +371,7 @@ TEST(MacroApply, TextTooLongAfterRenamingRollsBack) {
     // The target's points carry labels of three characters; a macro text naming A
     // many times no longer fits its field once A is rewritten.
     TCentroidMacro macro;
-    TFigure target(13);
+    TFigureWithFills target(13);
     for (int i = 0; i < 12; ++i)
         target.Command(Triangle("3", "4", "5"));
     const TFigureModel& tm = target.rig.model;
@@ -399,7 +400,7 @@ TEST_F(MacroApplyTest, MeasurementNameInAMacroTextFails) {
 
 TEST(MacroApply, PointsBeyondTheTableRollBack) {
     TCentroidMacro macro;
-    TFigure target(5);
+    TFigureWithFills target(5);
     // 2626 triangles fill the 7878 point slots: the macro's first new point would be 7878.
     for (int i = 0; i < MaxPoints / 3; ++i)
         ASSERT_EQ(target.rig.Command(Triangle("3", "4", "5")), 0);
@@ -428,7 +429,7 @@ TEST(MacroApply, DamagedMacroStepsApplyWholeOrNotAtAll) {
         "A+B", "[X](A)", "((1)", "1/3", "[PI]/4", "AB", "A+A+A+A+A+A+A+A+A+A+A+A+A"};
     std::mt19937 rng(2024);
     TCentroidMacro macro;
-    TFigure target(11);
+    TFigureWithFills target(11);
     BuildTarget(target);
     const std::vector<TStep> original(macro.figure.rig.history.Steps().begin(),
                                       macro.figure.rig.history.Steps().end());
@@ -879,7 +880,7 @@ TEST_F(MacroRemapTest, StepTextsNameTheTargetPoints) {
 
 // --- point lists ----------------------------------------------------------------------------
 
-constexpr const char* GoldenScript = "tools/golden_macro.py";
+constexpr const char* MacroGoldenScript = "tools/golden_macro.py";
 
 TEST(MacroPointLists, GoldenListsReadAndWriteBack) {
     struct TCase {
@@ -896,7 +897,7 @@ TEST(MacroPointLists, GoldenListsReadAndWriteBack) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.file);
-        const kvtest::Bytes golden = kvtest::DataFile(std::string("macro/") + c.file, GoldenScript);
+        const kvtest::Bytes golden = kvtest::DataFile(std::string("macro/") + c.file, MacroGoldenScript);
         TBinaryReader r(golden);
         TMacroPointList list = EmptyMacroPointList();
         ASSERT_EQ(ReadMacroPointList(r, &list), 0);
@@ -919,7 +920,7 @@ TEST(MacroPointLists, HostileListsAreRefused) {
     for (const char* file :
          {"list_unterminated.bin", "list_point_7878.bin", "list_point_negative.bin", "list_short.bin"}) {
         SCOPED_TRACE(file);
-        const kvtest::Bytes golden = kvtest::DataFile(std::string("macro/") + file, GoldenScript);
+        const kvtest::Bytes golden = kvtest::DataFile(std::string("macro/") + file, MacroGoldenScript);
         TBinaryReader r(golden);
         TMacroPointList list = EmptyMacroPointList();
         list[0] = 9;

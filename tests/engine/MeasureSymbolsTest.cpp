@@ -27,7 +27,7 @@ using namespace kv;
 using kvtest::TEngineTestWin;
 using kvtest::TOptionsTestWin;
 
-const std::string Pi = "\xE3", Phi = "\xE8", Root = "\xFB", Square = "\xFD";
+const std::string PiSign = "\xE3", PhiSign = "\xE8", RootSign = "\xFB", SquareSign = "\xFD";
 
 struct MeasureSymbols : ::testing::Test {
     void SetUp() override {
@@ -39,9 +39,9 @@ struct MeasureSymbols : ::testing::Test {
         ASSERT_EQ(w.AddPointStep(0, 0, kv::test::Code("A")), 0);
         ASSERT_EQ(w.AddPointStep(3, 4, kv::test::Code("B")), 0);
         ASSERT_EQ(w.AddPointStep(3, 0, kv::test::Code("C")), 0);
-        w.AddMeasure("2*" + Pi, -1, true);
+        w.AddMeasure("2*" + PiSign, -1, true);
         w.AddMeasure("[ARCCOS](0)", -1, true);
-        w.AddMeasure(Root + "(AB" + Square + ")+" + Phi + Square + Square, -1, true);
+        w.AddMeasure(RootSign + "(AB" + SquareSign + ")+" + PhiSign + SquareSign + SquareSign, -1, true);
     }
     std::vector<TDcRecord> Texts() {
         TRecordingDc dc;
@@ -100,9 +100,9 @@ TEST(MeasureTex, SymbolsAndSpecialCharactersBecomeTeX) {
     struct TCase {
         std::string formula, value, tex;
     } cases[] = {
-        {"2*" + Pi, " = 6.28", "2*\\pi  = 6.28"},
-        {Root + "(AB" + Square + Square + ")", "", "\\sqrt{}(AB{}^2{}^2)"},
-        {Phi + "^(-1)", "", "\\varphi \\hat{}(-1)"},
+        {"2*" + PiSign, " = 6.28", "2*\\pi  = 6.28"},
+        {RootSign + "(AB" + SquareSign + SquareSign + ")", "", "\\sqrt{}(AB{}^2{}^2)"},
+        {PhiSign + "^(-1)", "", "\\varphi \\hat{}(-1)"},
         {"<ABC", " = 90\xF8", "<ABC = 90{}^\\circ "},
         {"#+$+%+&+_+{}+\\+~", "", "\\#+\\$+\\%+\\&+\\_+\\{\\}+\\backslash +\\sim "},
     };
@@ -140,10 +140,10 @@ TEST(MeasureSymbolsInLists, HistoryListingShowsReadableSymbols) {
     ASSERT_EQ(w.AddPointStep(3, 4, kv::test::Code("B")), 0);
     ASSERT_EQ(w.AddPointStep(3, 0, kv::test::Code("C")), 0);
     w.SetFigureDescription(Utf8ToCp1252("ângulo"));
-    w.EngineModel().userFunctions.Append("F", Root + "(X" + Square + ")+" + Pi);
-    w.AddMeasure("2*" + Pi, -1, true);
+    w.EngineModel().userFunctions.Append("F", RootSign + "(X" + SquareSign + ")+" + PiSign);
+    w.AddMeasure("2*" + PiSign, -1, true);
     w.AddMeasure("[ARCCOS](0)", -1, true);
-    w.AddMeasure(Root + "(AB" + Square + ")+" + Phi, -1, true);
+    w.AddMeasure(RootSign + "(AB" + SquareSign + ")+" + PhiSign, -1, true);
     ASSERT_TRUE(w.Command(CmHistoryListId));
     const TTextWin* list = w.ListWindow(TListWindow::History);
     ASSERT_NE(list, nullptr);

@@ -28,9 +28,9 @@ int TokenCode(const char* label) {
 // A figure as a description sees it: labelled points, a current step, the string
 // table (a few words of its own over the program's) and the window's settings. It
 // throws on an index outside its tables, so a renderer that asks for one fails.
-class TFigure : public TStepTextSource {
+class TDescribedFigure : public TStepTextSource {
 public:
-    TFigure() {
+    TDescribedFigure() {
         for (int k = 0; k < LineStyleCount; ++k)
             styleNames[k] = std::string(strings.Get(StringLineStyleBase + k));
         for (auto [id, word] : std::initializer_list<std::pair<int, const char*>>{{163, "comprimento"},
@@ -94,7 +94,7 @@ public:
     mutable TStepStrings strings;
 };
 
-std::string Render(const TFigure& figure, std::initializer_list<int16_t> codes, int limit = 0,
+std::string Render(const TDescribedFigure& figure, std::initializer_list<int16_t> codes, int limit = 0,
                    std::span<const Real> record = {}) {
     std::string out = "passo impossível";
     StepText(figure, &out, std::span(codes.begin(), codes.size()), limit, record);
@@ -108,13 +108,13 @@ void SetStyle(TStep& step, int k, int colour, int width, int style) {
 }
 
 TEST(StepText, LabelsOfTheNewestPoints) {
-    TFigure figure;
+    TDescribedFigure figure;
     figure.AddPoints({"A", "B", "C"});
     EXPECT_EQ(Render(figure, {4, 3, 32, 61, 32}), "ABC = ");
 }
 
 TEST(StepText, StringAndStyleNote) {
-    TFigure figure;
+    TDescribedFigure figure;
     figure.step.refs[3] = 4;
     figure.step.refs[4] = 0;
     figure.step.refs[5] = -1;
@@ -122,7 +122,7 @@ TEST(StepText, StringAndStyleNote) {
 }
 
 TEST(StepText, TemplateBeginningWithZeroIsEmpty) {
-    TFigure figure;
+    TDescribedFigure figure;
     figure.AddPoints({"A"});
     EXPECT_EQ(Render(figure, {0, 9, 65}), "");
     EXPECT_EQ(Render(figure, {-1, 9}), "");
@@ -131,7 +131,7 @@ TEST(StepText, TemplateBeginningWithZeroIsEmpty) {
 }
 
 TEST(StepText, LastLabelsWithAtMostM) {
-    TFigure figure;
+    TDescribedFigure figure;
     figure.AddPoints({"A", "B", "C", "D", "E", "F", "G"});
     EXPECT_EQ(Render(figure, {25, 5, 3}), "CDE...");
     EXPECT_EQ(Render(figure, {25, 3, 5}), "EFG");
@@ -142,7 +142,7 @@ TEST(StepText, LastLabelsWithAtMostM) {
 }
 
 TEST(StepText, LimitTurnsLongTextsIntoNoMoreRoom) {
-    TFigure figure;
+    TDescribedFigure figure;
     struct Case {
         int length;
         int limit;
@@ -166,12 +166,12 @@ TEST(StepText, LimitTurnsLongTextsIntoNoMoreRoom) {
 }
 
 TEST(StepText, TellingTemplates) {
-    TFigure hyperbolic; // 30: a tiling of the hyperbolic plane
+    TDescribedFigure hyperbolic; // 30: a tiling of the hyperbolic plane
     hyperbolic.AddPoints({"A", "B", "P", "Q", "R"});
     hyperbolic.step.SetText("7,3");
     EXPECT_EQ(Render(hyperbolic, {65, 66, 67, 46, 46, 46, 4, 3, 32, 61, 32, 1}), "ABC...PQR = 7,3");
 
-    TFigure polygon; // 55: a regular polygon
+    TDescribedFigure polygon; // 55: a regular polygon
     polygon.AddPoints({"A", "B", "C", "D", "E"});
     polygon.step.SetText("2");
     SetStyle(polygon.step, 3, 1, 2, 3);
@@ -180,14 +180,14 @@ TEST(StepText, TellingTemplates) {
               "ABCDE = polígono regular(5; 2; comprimento 2) (cor branco, espessura 2, estilo "
               "risco-tracejado)");
 
-    TFigure segment; // 64: a segment by length and angle
+    TDescribedFigure segment; // 64: a segment by length and angle
     segment.AddPoints({"Q", "A", "B"});
     segment.step.SetTexts("3", "45", "");
     SetStyle(segment.step, 3, 24, 3, 5);
     EXPECT_EQ(Render(segment, {4, 2, 32, 61, 32, 5, 189, 40, 1, 59, 32, 2, 32, 5, 199, 41, 32, 30, 3}),
               "AB = segmento(3; 45 graus) (cor vinho, espessura 3, estilo invisível)");
 
-    TFigure circle; // 92: a circle by centre and radius
+    TDescribedFigure circle; // 92: a circle by centre and radius
     circle.AddPoints({"A", "B", "C_1"});
     circle.step.refs[0] = 0;
     circle.step.SetText("2*AB");
@@ -195,13 +195,13 @@ TEST(StepText, TellingTemplates) {
     EXPECT_EQ(Render(circle, {5, 201, 32, 5, 168, 32, 9, 32, 5, 171, 32, 10, 32, 5, 169, 32, 1, 32, 30, 3}),
               "círculo através de C_1 centro A raio 2*AB (cor preto, espessura 1, estilo sólido)");
 
-    TFigure lines; // 103: intersection of two lines
+    TDescribedFigure lines; // 103: intersection of two lines
     lines.AddPoints({"A", "B", "C", "D", "E"});
     for (int r = 0; r < 4; ++r)
         lines.step.refs[r] = static_cast<int16_t>(r);
     EXPECT_EQ(Render(lines, {9, 32, 61, 32, 10, 11, 32, 5, 203, 32, 12, 13}), "E = AB interceptar CD");
 
-    TFigure translation; // 145: translation of seven points by a vector
+    TDescribedFigure translation; // 145: translation of seven points by a vector
     translation.AddPoints({"A", "B", "C", "D", "E", "F", "G", "P", "Q"});
     translation.AddPoints({"A'", "B'", "C'", "D'", "E'", "F'", "G'"});
     translation.step.refs[0] = 7;
@@ -212,7 +212,7 @@ TEST(StepText, TellingTemplates) {
 }
 
 TEST(StepText, CodesOfTheTable) {
-    TFigure figure;
+    TDescribedFigure figure;
     figure.AddPoint("B", 1.5, -2);
     figure.AddPoint(nullptr); // a free slot
     figure.AddPoint("A_1", 0.125, 4);
@@ -252,12 +252,12 @@ TEST(StepText, CodesOfTheTable) {
     const Real record[] = {2.5L, -1};
     EXPECT_EQ(Render(figure, {31, 1, 32, 31, 0}, 0, record), "-1.0  2.5");
 
-    TFigure empty;
+    TDescribedFigure empty;
     EXPECT_EQ(Render(empty, {24, 26, 27, 7, 8, 9, 16, 4, 3, 25, 2, 1}), "...");
 }
 
 TEST(StepText, PlaneEquationFromTheStepText) {
-    TFigure figure;
+    TDescribedFigure figure;
     struct Case {
         const char* text;
         const char* expected;
@@ -276,7 +276,7 @@ TEST(StepText, PlaneEquationFromTheStepText) {
 // The figure's tables end where its data says; references, operands and style
 // values come from step data that nothing checked.
 TEST(StepText, IndicesOutsideTheirTablesRenderEmptyOrQuestionMark) {
-    TFigure figure;
+    TDescribedFigure figure;
     figure.AddPoints({"A", "B", "C"});
     const int16_t refs[] = {-1, 3, 7878, 32767, -32768, 2};
     std::copy(std::begin(refs), std::end(refs), figure.step.refs);
@@ -304,14 +304,14 @@ TEST(StepText, IndicesOutsideTheirTablesRenderEmptyOrQuestionMark) {
     SetStyle(figure.step, 3, -1, -32767, -1);
     EXPECT_EQ(Render(figure, {30, 3}), "(cor ?, espessura -32767, estilo ?)");
 
-    TFigure empty;
+    TDescribedFigure empty;
     std::copy(std::begin(refs), std::end(refs), empty.step.refs);
     EXPECT_EQ(Render(empty, {7, 8, 9, 16, 6, 0, 10, 11, 15}), "");
 }
 
 // Every label of a full point table asked for at once: far more than the work text.
 TEST(StepText, AllLabelsOfAFullTableBecomeNoMoreRoom) {
-    TFigure figure;
+    TDescribedFigure figure;
     for (int code = 0; code < LabelCodeCount; ++code)
         figure.labels.push_back(code);
     figure.coordinates.resize(figure.labels.size());
@@ -331,7 +331,7 @@ TEST(StepText, AllLabelsOfAFullTableBecomeNoMoreRoom) {
 }
 
 TEST(StepText, WorkTextHoldsTwoThousandCharacters) {
-    TFigure figure;
+    TDescribedFigure figure;
     std::vector<int16_t> codes(StepTextWorkChars, 65);
     std::string out;
     StepText(figure, &out, codes);
@@ -349,7 +349,7 @@ TEST(StepText, WorkTextHoldsTwoThousandCharacters) {
 }
 
 TEST(StepText, FixedBufferBoundsTheText) {
-    TFigure figure;
+    TDescribedFigure figure;
     std::vector<int16_t> codes(25, 67);
     char buffer[32];
     std::memset(buffer, '#', sizeof buffer);
@@ -372,7 +372,7 @@ TEST(StepText, FixedBufferBoundsTheText) {
 }
 
 TEST(StepText, StyleTextAlone) {
-    TFigure figure;
+    TDescribedFigure figure;
     SetStyle(figure.step, 3, 5, 1, 0);
     std::string out = "old";
     StyleText(figure, &out, 3);
@@ -384,7 +384,7 @@ TEST(StepText, StyleTextAlone) {
 
 // The history listing renders every step at every listing replay.
 TEST(StepText, RenderingAgainAllocatesNothing) {
-    TFigure figure;
+    TDescribedFigure figure;
     for (const char* label : {"A", "B", "C", "D", "E", "F", "G", "A_1", "B'"})
         figure.AddPoint(label, 1.25, -3);
     figure.parameters.back() = 0.5;

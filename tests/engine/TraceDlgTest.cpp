@@ -20,7 +20,7 @@ namespace {
 
 using kvtest::Script;
 
-struct THost : TTraceDialogHost {
+struct TTraceDlgHost : TTraceDialogHost {
     TFigureModel model;
     TExprEngine engine{2};
     TTraceSet traces;
@@ -29,7 +29,7 @@ struct THost : TTraceDialogHost {
     int hides = 0, modified = 0, marks = 0, changed = 0, added = 0;
 
     // A, B and C defined, D undefined.
-    THost() {
+    TTraceDlgHost() {
         model.AddPoint(0, 0, 0, -1);
         model.AddPoint(1, 0, 0, -1);
         model.AddPoint(0, 1, 0, -1);
@@ -57,7 +57,7 @@ struct THost : TTraceDialogHost {
 
 class TraceDlg : public ::testing::Test {
 protected:
-    THost host;
+    TTraceDlgHost host;
     void SetUp() override { Script().Clear(); }
 
     // Runs the editor on the trace; returns the dialog's record.

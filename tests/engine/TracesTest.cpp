@@ -29,8 +29,6 @@ using kvtest::TextStep;
 
 namespace {
 
-constexpr Real Pi = 3.141592653589793238462643383279502884L;
-
 // The window's side: replays the rig, polls scripted keys, draws a small figure.
 struct TTestHost : TTraceHost {
     explicit TTestHost(TEngineRig& r) : rig(r) { view.SetViewByCentre(0, 0, 20); }
@@ -86,11 +84,11 @@ struct TTestHost : TTraceHost {
 
 // A 3-4-5 triangle ABC, the circle about A through B, the movable point D on it (at
 // parameter 0.1), the segment AB and E on it at 1/(# - 0.5), F on it at #.
-struct TFigure {
+struct TTracedFigure {
     TEngineRig rig{7};
     int16_t a = 0, b = 1, d = -1, e = -1, f = -1;
 
-    TFigure() {
+    TTracedFigure() {
         EXPECT_EQ(rig.Command(TextStep(53, {-1, -1, -1, 2, 0, -1}, "3", "4", "5")), 0);
         EXPECT_EQ(rig.Command(TStep(91, {a, b, -1, 0, 0, 0})), 0);
         rig.model.defs[rig.model.LastPoint() + 1].parameter = 0.1L;
@@ -110,13 +108,13 @@ struct TFigure {
     // D at parameter t: B turned about A by a full turn times t.
     TVec2 OnCircle(Real t) const {
         const TVec2 r = B() - A();
-        const Real c = std::cos(2 * Pi * t), s = std::sin(2 * Pi * t);
+        const Real c = std::cos(2 * Pi80 * t), s = std::sin(2 * Pi80 * t);
         return A() + TVec2(r.x * c - r.y * s, r.x * s + r.y * c);
     }
     TVec2 OnSegment(Real t) const { return A() + (B() - A()) * t; }
 };
 
-void ExpectNear(TVec2 got, TVec2 want) {
+void ExpectTracePointNear(TVec2 got, TVec2 want) {
     const Real tol = 1e-15L * (1 + std::fabs(want.x) + std::fabs(want.y));
     EXPECT_NEAR(static_cast<double>(got.x), static_cast<double>(want.x), static_cast<double>(tol));
     EXPECT_NEAR(static_cast<double>(got.y), static_cast<double>(want.y), static_cast<double>(tol));
@@ -155,7 +153,7 @@ void ExpectSameDrawing(const TRecordingDc& a, const TRecordingDc& b) {
 }
 
 TEST(Traces, PathOfAPointOnACircleDrivenByItsParameterLiesOnTheCircle) {
-    TFigure fig;
+    TTracedFigure fig;
     TTestHost host(fig.rig);
     const TVec2 before = fig.rig.model.points[fig.d];
     TRecordingDc dc;
@@ -164,7 +162,7 @@ TEST(Traces, PathOfAPointOnACircleDrivenByItsParameterLiesOnTheCircle) {
     for (int i = 0; i <= 8; ++i) {
         SCOPED_TRACE(i);
         ASSERT_TRUE(host.visited[static_cast<size_t>(i)]);
-        ExpectNear(*host.visited[static_cast<size_t>(i)], fig.OnCircle(static_cast<Real>(i) / 8));
+        ExpectTracePointNear(*host.visited[static_cast<size_t>(i)], fig.OnCircle(static_cast<Real>(i) / 8));
     }
     // One line from each position to the next, with the trace's pen.
     const std::vector<TDcRecord> lines = LinesOf(dc);
@@ -184,20 +182,20 @@ TEST(Traces, PathOfAPointOnACircleDrivenByItsParameterLiesOnTheCircle) {
 }
 
 TEST(Traces, TwoStepsOfAVariableGiveStartMiddleAndEnd) {
-    TFigure fig;
+    TTracedFigure fig;
     TTestHost host(fig.rig);
     TRecordingDc dc;
     DrawTrace(dc, VariableTrace(fig.f, 2, 0.2L, 0.8L), host);
     ASSERT_EQ(host.visited.size(), 3u);
     const Real want[] = {0.2L, 0.5L, 0.8L};
     for (int i = 0; i < 3; ++i)
-        ExpectNear(*host.visited[static_cast<size_t>(i)], fig.OnSegment(want[i]));
+        ExpectTracePointNear(*host.visited[static_cast<size_t>(i)], fig.OnSegment(want[i]));
     EXPECT_EQ(LinesOf(dc).size(), 2u);
     EXPECT_EQ(fig.rig.evaluator.AnimVar(0).value, 0.25L);
 }
 
 TEST(Traces, AnUndefinedPositionBreaksThePathDirectAndCached) {
-    TFigure fig;
+    TTracedFigure fig;
     TTestHost host(fig.rig);
     host.view.SetViewByCentre(fig.A().x, fig.A().y, 100);
     // # = 0, 0.25, 0.5, 0.75, 1: E at -2, -4, undefined, 4, 2 along AB.
@@ -222,7 +220,7 @@ TEST(Traces, AnUndefinedPositionBreaksThePathDirectAndCached) {
 }
 
 TEST(Traces, PathsGoIntoPictexAsOnePlotPerPiece) {
-    TFigure fig;
+    TTracedFigure fig;
     TTestHost host(fig.rig);
     host.view.SetViewByCentre(fig.A().x, fig.A().y, 100);
     TTraceSet set;
@@ -244,7 +242,7 @@ TEST(Traces, PathsGoIntoPictexAsOnePlotPerPiece) {
 }
 
 TEST(Traces, PositionsOutOfViewBreakThePath) {
-    TFigure fig;
+    TTracedFigure fig;
     TTestHost host(fig.rig);
     // A view that shows only the start of AB: # beyond 0.5 leaves it.
     const TVec2 mid = fig.OnSegment(0.25L);
@@ -264,7 +262,7 @@ TEST(Traces, PositionsOutOfViewBreakThePath) {
 }
 
 TEST(Traces, CachedAndDirectWholeFigureDrawingsAreEqual) {
-    TFigure fig;
+    TTracedFigure fig;
     TTestHost host(fig.rig);
     host.watched = fig.d;
     for (int16_t kind : {TraceKindFigure, TraceKindFigureLabels}) {
@@ -284,7 +282,7 @@ TEST(Traces, CachedAndDirectWholeFigureDrawingsAreEqual) {
 }
 
 TEST(Traces, SStopsTheCurrentAndLaterTracesAndRestoresTheFigure) {
-    TFigure fig;
+    TTracedFigure fig;
     TTestHost host(fig.rig);
     const TVec2 before = fig.rig.model.points[fig.d];
     TTraceSet set;
@@ -311,7 +309,7 @@ TEST(Traces, SStopsTheCurrentAndLaterTracesAndRestoresTheFigure) {
 }
 
 TEST(Traces, NoKeyIsPolledWhileAnAnimationRuns) {
-    TFigure fig;
+    TTracedFigure fig;
     TTestHost host(fig.rig);
     host.animation = true;
     host.stopAtPoll = 1;
@@ -324,14 +322,14 @@ TEST(Traces, NoKeyIsPolledWhileAnAnimationRuns) {
 }
 
 TEST(Traces, ZeroStepsFromAFileDrawTheStartPosition) {
-    TFigure fig;
+    TTracedFigure fig;
     TTestHost host(fig.rig);
     host.watched = fig.d;
     TRecordingDc dc;
     DrawTrace(dc, PointTrace(fig.d, fig.d, 0, 0.25L, 0.75L), host);
     ASSERT_EQ(host.visited.size(), 1u);
     ASSERT_TRUE(host.visited[0]);
-    ExpectNear(*host.visited[0], fig.OnCircle(0.25L));
+    ExpectTracePointNear(*host.visited[0], fig.OnCircle(0.25L));
     EXPECT_EQ(host.rebuilds, 2);
     // The whole figure once, at the start.
     TTraceSet set;
@@ -347,7 +345,7 @@ TEST(Traces, ZeroStepsFromAFileDrawTheStartPosition) {
 }
 
 TEST(Traces, PenWidthIsOneForZeroAndAtMost128) {
-    TFigure fig;
+    TTracedFigure fig;
     TTestHost host(fig.rig);
     host.record = false;
     const struct {
@@ -367,7 +365,7 @@ TEST(Traces, PenWidthIsOneForZeroAndAtMost128) {
 }
 
 TEST(Traces, ATraceOutsideTheCurrentTablesIsSkipped) {
-    TFigure fig;
+    TTracedFigure fig;
     TTestHost host(fig.rig);
     const int16_t last = fig.rig.model.LastPoint();
     TTrace variable7 = VariableTrace(fig.f, 4, 0, 1);
@@ -397,7 +395,7 @@ TEST(Traces, ATraceOutsideTheCurrentTablesIsSkipped) {
 }
 
 TEST(Traces, TheCacheIsComputedOnlyAfterTheChangesThatConcernIt) {
-    TFigure fig;
+    TTracedFigure fig;
     TTestHost host(fig.rig);
     host.record = false;
     TTraceSet set;
@@ -442,7 +440,7 @@ TEST(Traces, TheCacheIsComputedOnlyAfterTheChangesThatConcernIt) {
 
 // A window whose rebuild reports a figure change, as an undo would.
 TEST(Traces, RebuildsOfTheTracesThemselvesDoNotMakeThemStale) {
-    TFigure fig;
+    TTracedFigure fig;
     struct THost : TTestHost {
         using TTestHost::TTestHost;
         void RebuildFigure() override {
@@ -468,7 +466,7 @@ TEST(Traces, RebuildsOfTheTracesThemselvesDoNotMakeThemStale) {
 using kvtest::TNullDc;
 
 TEST(Traces, PaintingTheCacheAllocatesNothing) {
-    TFigure fig;
+    TTracedFigure fig;
     TTestHost host(fig.rig);
     host.record = false;
     host.watched = fig.d;
@@ -485,7 +483,7 @@ TEST(Traces, PaintingTheCacheAllocatesNothing) {
 }
 
 TEST(Traces, DescribeTraceNamesControlTracedPointAndColour) {
-    TFigure fig;
+    TTracedFigure fig;
     TTrace onCircle = PointTrace(fig.d, fig.d, 4);
     onCircle.pen = 4;
     TTrace figure(TraceKindFigureLabels, true, 5, 0, 0, 1, 4, 0, 0);

@@ -23,8 +23,6 @@ using kvtest::TextStep;
 
 namespace {
 
-constexpr Real Pi = 3.141592653589793238462643383279502884L;
-
 // The labels of points first..last joined by ",".
 std::string Labels(const TFigureModel& m, int first, int last) {
     std::string out;
@@ -58,13 +56,13 @@ TEST(TransformRotation, ImagesKeepTheDistanceRatioAndTheTurn) {
         const char* factor;
         Real radians, k;
     } cases[] = {
-        {"90", "2", Pi / 2, 2},
-        {"30", "1", Pi / 6, 1},
-        {"-135", "0.5", -3 * Pi / 4, 0.5L},
+        {"90", "2", Pi80 / 2, 2},
+        {"30", "1", Pi80 / 6, 1},
+        {"-135", "0.5", -3 * Pi80 / 4, 0.5L},
         {"0", "-1", 0, -1},
-        {"180", "1", Pi, 1},
-        {"720+45", "3", Pi / 4, 3},
-        {"1", "1/1000", Pi / 180, 1e-3L},
+        {"180", "1", Pi80, 1},
+        {"720+45", "3", Pi80 / 4, 3},
+        {"1", "1/1000", Pi80 / 180, 1e-3L},
     };
     const TVec2 sources[] = {{1, 0}, {2.5L, -1}, {-3, 4}, {0.125L, 7}};
     for (const TCase& c : cases) {
@@ -84,8 +82,8 @@ TEST(TransformRotation, ImagesKeepTheDistanceRatioAndTheTurn) {
             EXPECT_NEAR(static_cast<double>(Distance(y, centre) / Distance(x, centre)),
                         static_cast<double>(fabsl(c.k)), 1e-15);
             // The turn from d to e, with a negative factor adding half a turn.
-            Real turn = atan2l(Vec2Cross(d, e), Vec2Dot(&d, &e)) - (c.k < 0 ? Pi : 0);
-            turn = remainderl(turn - c.radians, 2 * Pi);
+            Real turn = atan2l(Vec2Cross(d, e), Vec2Dot(&d, &e)) - (c.k < 0 ? Pi80 : 0);
+            turn = remainderl(turn - c.radians, 2 * Pi80);
             EXPECT_NEAR(static_cast<double>(turn), 0, 1e-15);
         }
     }

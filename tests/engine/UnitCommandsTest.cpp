@@ -30,8 +30,6 @@ using kvtest::TUnitStubWin;
 
 namespace {
 
-constexpr Real Pi = 3.141592653589793238462643383279502884L;
-
 constexpr int CmSegment = 705, CmRegular = 707, CmHypRegular = 876, CmStar = 711, CmParallelogram = 708;
 constexpr int CmRandomTriangle = 712, CmRandomCircle = 706, CmInscribed = 714, CmConvex = 715;
 constexpr int CmRotate = 752, CmMirror = 753, CmDilate = 754, CmRepeat = 352;
@@ -246,7 +244,7 @@ TEST_F(UnitCommands, RotationThroughTheDialogKeepsRatioAndTurnAndRemembersItsTex
         const TVec2 x = sources[i], y = w.Figure().points[4 + i];
         const TVec2 d = x - centre, e = y - centre;
         EXPECT_NEAR(static_cast<double>(Distance(y, centre) / Distance(x, centre)), 0.5, 1e-15);
-        const Real turn = remainderl(atan2l(Vec2Cross(d, e), Vec2Dot(&d, &e)) + 3 * Pi / 4, 2 * Pi);
+        const Real turn = remainderl(atan2l(Vec2Cross(d, e), Vec2Dot(&d, &e)) + 3 * Pi80 / 4, 2 * Pi80);
         EXPECT_NEAR(static_cast<double>(turn), 0, 1e-15);
     }
     // The next rotation starts from the angle typed, the dilation from the factor.
@@ -351,7 +349,7 @@ TEST_F(UnitCommands, TheWindowsImageStagesRunOnItsGeometryHooks) {
     Points(w, {{1, 1}, {3, 1}});
     w.Figure().SelectLabels("B");
     EXPECT_EQ(w.CopyPointsForImages(), 2);
-    w.RotateDilateImages(0, 2, Pi / 2);
+    w.RotateDilateImages(0, 2, Pi80 / 2);
     ASSERT_EQ(w.AddImagePoint(1, -1, w.FreeLabelCode(), 146, false), 2);
     EXPECT_NEAR(static_cast<double>(w.Figure().points[2].x), 1, 1e-15);
     EXPECT_NEAR(static_cast<double>(w.Figure().points[2].y), 5, 1e-15);

@@ -35,6 +35,7 @@ namespace {
 
 using kvtest::CountMessages;
 using kvtest::Script;
+using kvtest::WriteFileBytes;
 
 // Every size computed from the screen is exact on any machine.
 class TFixedScreen {
@@ -119,12 +120,7 @@ std::string SettingsFile(const std::string& name) {
     return KindSettingsPath(name);
 }
 
-void WriteBytes(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes ReadBytes(const std::string& path) {
+Bytes FileBytes(const std::string& path) {
     std::optional<std::vector<uint8_t>> b = kv::ReadFileBytes(path);
     return b ? *b : Bytes{};
 }
@@ -143,7 +139,7 @@ TEST(OLMWinSettings, WrittenOnCloseEqualsTheGoldenFileAndReadBack) {
         MakeGoldenState(w);
         w.Destroy(); // closing writes the file
     }
-    Bytes written = ReadBytes(SettingsFile(name));
+    Bytes written = FileBytes(SettingsFile(name));
     Bytes golden = Fixture("olmwin_settings.bin");
     ASSERT_EQ(written.size(), KindSettingsBytes);
     ASSERT_EQ(golden.size(), KindSettingsBytes);
@@ -173,7 +169,7 @@ TEST(OLMWinSettings, WrittenOnCloseEqualsTheGoldenFileAndReadBack) {
 TEST(OLMWinSettings, FileOfAnotherKindLeavesTheDefaults) {
     TFixedScreen screen;
     const std::string name = "shared_name.ini";
-    WriteBytes(SettingsFile(name), Fixture("olmwin_settings.bin")); // hyperbolic kind
+    WriteFileBytes(SettingsFile(name), Fixture("olmwin_settings.bin")); // hyperbolic kind
     TTestKindWin w(name, KindPlane, 7);
     w.SetWriteSettings(false);
     TTestKindWin defaults("", KindPlane, 7);
@@ -191,7 +187,7 @@ TEST(OLMWinSettings, FileOfAnotherKindLeavesTheDefaults) {
 TEST(OLMWinSettings, ReadOffKeepsDefaultsButStillWrites) {
     TFixedScreen screen;
     const std::string name = "read_off.ini";
-    WriteBytes(SettingsFile(name), Fixture("olmwin_settings.bin"));
+    WriteFileBytes(SettingsFile(name), Fixture("olmwin_settings.bin"));
     {
         TTestKindWin w(name, GoldenKind, GoldenVersion);
         w.SetReadSettings(false);
@@ -250,7 +246,7 @@ TEST_F(OLMWinDocument, RefusedHeadersChangeNothing) {
           std::pair{"newer version", version8}}) {
         SCOPED_TRACE(label);
         std::string path = Path("refused.kv2");
-        WriteBytes(path, bytes);
+        WriteFileBytes(path, bytes);
         TTestKindWin w("");
         ASSERT_TRUE(w.Create());
         TFontSlots fonts = w.Fonts();
@@ -290,7 +286,7 @@ TEST_F(OLMWinDocument, GoodDocumentIsReadAndPlaced) {
     kvtest::PutI32(bytes, 20, 200);
     bytes.insert(bytes.end(), {6, 0, 'n', 'o', 't', 'a', 's', 0});
     std::string path = Path("good.kv2");
-    WriteBytes(path, bytes);
+    WriteFileBytes(path, bytes);
     TTestKindWin w("");
     w.SetHasNotepad(true);
     ASSERT_TRUE(w.Create());
@@ -317,7 +313,7 @@ TEST_F(OLMWinDocument, ColourPickerFollowsItsSlotIntoTheDocumentRead) {
     Bytes bytes = Fixture("header_style.bin");
     bytes.insert(bytes.end(), {1, 0, 0});
     std::string path = Path("cores.kv2");
-    WriteBytes(path, bytes);
+    WriteFileBytes(path, bytes);
     TTestKindWin w("");
     ASSERT_TRUE(w.Create());
     w.EditColorSlot(3);
@@ -333,7 +329,7 @@ TEST_F(OLMWinDocument, PlacementOffTheScreenIsReplaced) {
     kvtest::PutI32(bytes, 8, ScreenWidth() - 799); // x + width beyond the screen
     bytes.insert(bytes.end(), {1, 0, 0});
     std::string path = Path("off.kv2");
-    WriteBytes(path, bytes);
+    WriteFileBytes(path, bytes);
     TTestKindWin w("");
     ASSERT_TRUE(w.Create());
     Script().AnswerFile(path);
@@ -358,7 +354,7 @@ TEST_F(OLMWinDocument, PlacementBeyondAnyScreenIsNeverApplied) {
             kvtest::PutI32(document, at, v);
         }
         const std::string name = "placement.ini";
-        WriteBytes(SettingsFile(name), settings);
+        WriteFileBytes(SettingsFile(name), settings);
         TTestKindWin fromSettings(name, GoldenKind, GoldenVersion);
         fromSettings.SetWriteSettings(false);
         ASSERT_TRUE(fromSettings.Create());
@@ -367,7 +363,7 @@ TEST_F(OLMWinDocument, PlacementBeyondAnyScreenIsNeverApplied) {
         EXPECT_LT(fromSettings.NormalGeometry().width, ScreenWidth());
 
         std::string path = Path("placement.kv2");
-        WriteBytes(path, document);
+        WriteFileBytes(path, document);
         TTestKindWin w("");
         ASSERT_TRUE(w.Create());
         TWindowRect before = w.NormalGeometry();
@@ -460,7 +456,7 @@ TEST_F(OLMWinDocument, ADamagedBodyLeavesTheOpenDocumentExactlyAsItWas) {
     WriteNotesBlock(body, "notas boas");
     Bytes good = header;
     good.insert(good.end(), body.Data().begin(), body.Data().end());
-    WriteBytes(Path("boa.kv2"), good);
+    WriteFileBytes(Path("boa.kv2"), good);
 
     const size_t styleEnd = DocHeaderBytes + StyleBlockBytes;
     const size_t protectionAt = styleEnd + 2; // after the mask
@@ -478,7 +474,7 @@ TEST_F(OLMWinDocument, ADamagedBodyLeavesTheOpenDocumentExactlyAsItWas) {
          {std::pair{"notes cut short", notesCut}, std::pair{"protection text of length 0", protectionZero},
           std::pair{"palette bytes, then cut short", paletteThenCut}, std::pair{"no body", noBody}}) {
         SCOPED_TRACE(label);
-        WriteBytes(Path("danificado.kv2"), bytes);
+        WriteFileBytes(Path("danificado.kv2"), bytes);
         TGuardedWin w;
         ASSERT_TRUE(w.Create());
         Script().AnswerFile(Path("boa.kv2"));
@@ -518,7 +514,7 @@ TEST_F(OLMWinDocument, SaveWritesHeaderStyleAndNotes) {
     w.Notepad()->ShowText();
     Script().AnswerFile(path);
     ASSERT_TRUE(w.Save());
-    Bytes bytes = ReadBytes(path);
+    Bytes bytes = FileBytes(path);
     ASSERT_EQ(bytes.size(), 80u + 778u + 2u + 6u);
     TBinaryReader r(bytes);
     TDocHeader h;
@@ -535,14 +531,14 @@ TEST_F(OLMWinDocument, AWindowWithoutNotepadKeepsTheNotesItsDocumentBrought) {
     Bytes bytes = Fixture("header_style.bin");
     bytes.insert(bytes.end(), {6, 0, 'n', 'o', 't', 'a', 's', 0}); // notes "notas"
     const std::string path = Path("notas.kv2");
-    WriteBytes(path, bytes);
+    WriteFileBytes(path, bytes);
     TTestKindWin w(""); // no note window
     ASSERT_TRUE(w.Create());
     ASSERT_EQ(w.OpenByName(path), 0);
     const std::string copy = Path("copia.kv2");
     Script().AnswerFile(copy);
     w.Command(CmSaveAsId);
-    const Bytes saved = ReadBytes(copy);
+    const Bytes saved = FileBytes(copy);
     TBinaryReader r(saved);
     TDocHeader h;
     TDocStyleBlock style;
@@ -585,7 +581,7 @@ TEST_F(OLMWinDocument, NotesLongerThanTheNotepadAreRefused) {
         std::vector<uint8_t> text(std::min<int>(n, 100), 'x');
         out.Bytes(text.data(), text.size());
         std::string path = Path("notes.bin");
-        WriteBytes(path, out.Data());
+        WriteFileBytes(path, out.Data());
         ASSERT_TRUE(w.OpenFileForRead(path));
         TDocumentModel into;
         into.notes = "antes";
@@ -636,7 +632,7 @@ TEST(OLMWinHelp, HelpTextAfterAUserFileIsUnnamedAndUnmodified) {
     AddHelpText("TESTHELP", "texto de ajuda");
     QTemporaryDir dir;
     const std::string userFile = (dir.path() + "/teste1.txt").toStdString();
-    WriteBytes(userFile, Bytes{'m', 'e', 'u'});
+    WriteFileBytes(userFile, Bytes{'m', 'e', 'u'});
     TTestKindWin w("");
     ASSERT_TRUE(w.Create());
     TTextWin* help = w.HelpWindow();
@@ -658,7 +654,7 @@ TEST(OLMWinHelp, HelpTextAfterAUserFileIsUnnamedAndUnmodified) {
     help->CmSave();
     ASSERT_NE(Script().Last(), nullptr);
     EXPECT_EQ(Script().Last()->kind, TInteractionRecord::Kind::SaveFile);
-    EXPECT_EQ(ReadBytes(userFile), (Bytes{'m', 'e', 'u'}));
+    EXPECT_EQ(FileBytes(userFile), (Bytes{'m', 'e', 'u'}));
 }
 
 TEST(OLMWinHelp, HelpCommandsShowTheWindowsSections) {

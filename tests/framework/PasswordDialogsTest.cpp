@@ -15,8 +15,8 @@ using kvtest::Script;
 
 namespace {
 
-constexpr int32_t TestKind = 625;
-constexpr int32_t TestVersion = 3;
+constexpr int32_t ProtectedKind = 625;
+constexpr int32_t ProtectedVersion = 3;
 
 // A document window whose document holds the protection the way the document
 // formats keep it: the mask among its own fields, then the protection block only
@@ -26,7 +26,7 @@ public:
     std::string text;
 
     TProtectedWin() : TFileMsgWin(nullptr, "sem nome1.kv2") {
-        SetDocumentKind(TestKind, TestVersion);
+        SetDocumentKind(ProtectedKind, ProtectedVersion);
         SetUntitledName("sem nome1.kv2");
         auto data = std::make_unique<TOpenSaveData>();
         data->filter = "Documentos planos (*.KV2)|*.kv2|";
@@ -100,7 +100,7 @@ void Protect(TProtectedWin& win, const std::string& password, int16_t mask) {
     win.Protection().unlocked = 0;
 }
 
-bool Contains(const std::vector<uint8_t>& bytes, std::string_view text) {
+bool ContainsText(const std::vector<uint8_t>& bytes, std::string_view text) {
     return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
 }
 
@@ -399,11 +399,11 @@ TEST(PasswordDialogs, BlockWrittenByAWindowHoldsNoReadablePassword) {
     TBinaryWriter w;
     WriteProtectionBlock(w, win.Protection());
     const std::vector<uint8_t>& block = w.Data();
-    EXPECT_FALSE(Contains(block, password));
-    EXPECT_FALSE(Contains(block, bytes));
-    EXPECT_FALSE(Contains(block, "Segredo"));
-    EXPECT_FALSE(Contains(block, "egred"));
-    EXPECT_TRUE(Contains(block, "ana@exemplo.br"));
+    EXPECT_FALSE(ContainsText(block, password));
+    EXPECT_FALSE(ContainsText(block, bytes));
+    EXPECT_FALSE(ContainsText(block, "Segredo"));
+    EXPECT_FALSE(ContainsText(block, "egred"));
+    EXPECT_TRUE(ContainsText(block, "ana@exemplo.br"));
 
     // Read back into another window, the block still knows the password.
     TProtectedWin other;

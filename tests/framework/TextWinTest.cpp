@@ -24,13 +24,13 @@ using kvtest::Script;
 
 namespace {
 
-void WriteBytes(const std::string& path, std::string_view bytes) {
+void WriteFileText(const std::string& path, std::string_view bytes) {
     QFile f(QString::fromStdString(path));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
-std::string ReadBytes(const std::string& path) {
+std::string ReadFileText(const std::string& path) {
     QFile f(QString::fromStdString(path));
     if (!f.open(QIODevice::ReadOnly)) return {};
     return f.readAll().toStdString();
@@ -46,7 +46,7 @@ int PdfPages(const std::string& path) {
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
-std::string LastMessage() {
+std::string LastMessageText() {
     for (auto it = Script().Records().rbegin(); it != Script().Records().rend(); ++it)
         if (it->kind == TInteractionRecord::Kind::MessageBox) return it->text;
     return {};
@@ -118,7 +118,7 @@ TEST(TextWin, OpensAWindows1252TextWithAccentsAndRefusesMoreThan64000) {
     std::string path = (dir.path() + "/acentos.txt").toStdString();
     // "Olá, coração!" / "São Paulo — «ótimo»" in Windows-1252, closed by the zero byte.
     const std::string text = "Ol\xe1, cora\xe7\xe3o!\r\nS\xe3o Paulo \x97 \xab\xf3timo\xbb";
-    WriteBytes(path, text + std::string(1, '\0'));
+    WriteFileText(path, text + std::string(1, '\0'));
     TTextWin win(nullptr, "texto", "", "", 0);
     Script().AnswerFile(path);
     win.Command(CmOpenId);
@@ -136,12 +136,12 @@ TEST(TextWin, OpensAWindows1252TextWithAccentsAndRefusesMoreThan64000) {
 
     std::string big(70000, 'a');
     big[64000] = 'Z';
-    WriteBytes(path, big);
+    WriteFileText(path, big);
     Script().AnswerFile(path);
     win.Command(CmOpenId);
     EXPECT_EQ(win.Buffer(), text) << "refused, not cut";
     big.resize(64000);
-    WriteBytes(path, big);
+    WriteFileText(path, big);
     Script().AnswerFile(path);
     win.Command(CmOpenId);
     EXPECT_EQ(win.Buffer().size(), 64000u);
@@ -183,7 +183,7 @@ TEST(TextWin, TextFilesInUtf8OrWindows1252) {
 TEST(TextWin, Utf8FileOpensAndLostCharactersAreToldOnSaving) {
     QTemporaryDir dir;
     const std::string path = (dir.path() + "/utf8.txt").toStdString();
-    WriteBytes(path, "a\xc3\xa7\xc3\xa3o \xe2\x89\xa0 b");
+    WriteFileText(path, "a\xc3\xa7\xc3\xa3o \xe2\x89\xa0 b");
     TTextWin win(nullptr, "texto", "", "", 0);
     win.Create();
     Script().AnswerFile(path);
@@ -194,8 +194,8 @@ TEST(TextWin, Utf8FileOpensAndLostCharactersAreToldOnSaving) {
     win.Control().ReplaceSelection("!");
     win.Command(CmSaveId);
     EXPECT_EQ(MessageCount(), 1);
-    EXPECT_EQ(LastMessage(), LoadString(1901));
-    EXPECT_EQ(ReadBytes(path), std::string("!a\xe7\xe3o ? b\0", 10));
+    EXPECT_EQ(LastMessageText(), LoadString(1901));
+    EXPECT_EQ(ReadFileText(path), std::string("!a\xe7\xe3o ? b\0", 10));
 
     win.Control().ReplaceSelection("!");
     win.Command(CmSaveId); // told already
@@ -233,15 +233,15 @@ TEST(TextWin, FilesThatDoNotFitOrAreNotEightBitTextAreRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Script().Clear();
-        WriteBytes(path, c.bytes);
+        WriteFileText(path, c.bytes);
         TTextWin win(nullptr, "texto", "a.txt", "antes", 0);
         Script().AnswerFile(path);
         win.Command(CmOpenId);
         EXPECT_EQ(MessageCount(), 1);
-        EXPECT_EQ(LastMessage(), c.message);
+        EXPECT_EQ(LastMessageText(), c.message);
         EXPECT_EQ(win.Buffer(), "antes");
         EXPECT_EQ(win.FileName(), "a.txt");
-        EXPECT_EQ(ReadBytes(path), c.bytes);
+        EXPECT_EQ(ReadFileText(path), c.bytes);
     }
     EXPECT_NE(tooLong.find("64000"), std::string::npos);
 }
@@ -254,7 +254,7 @@ TEST(NoteWin, ALongFileOpensWholeAndSavesWhole) {
     std::string lines;
     for (int i = 0; i < 21000; ++i)
         lines += "ab\r\n";
-    WriteBytes(path, lines);
+    WriteFileText(path, lines);
     TNoteWin notes(nullptr, "bloco de notas", "bloco de notas.txt", "", 0);
     notes.Create();
     Script().AnswerFile(path);
@@ -263,7 +263,7 @@ TEST(NoteWin, ALongFileOpensWholeAndSavesWhole) {
     EXPECT_EQ(notes.Control().TextLength(), 63000);
     notes.Control().ReplaceSelection("!");
     notes.Command(CmSaveId);
-    EXPECT_EQ(ReadBytes(path), "!" + lines + std::string(1, '\0'));
+    EXPECT_EQ(ReadFileText(path), "!" + lines + std::string(1, '\0'));
     EXPECT_EQ(MessageCount(), 0);
 }
 
@@ -271,7 +271,7 @@ TEST(TextWin, MissingFileIsCode11AndKeepsTheText) {
     TTextWin win(nullptr, "texto", "a.txt", "antes", 0);
     Script().AnswerFile("/nonexistent/folder/x.txt");
     win.Command(CmOpenId);
-    EXPECT_EQ(LastMessage(), LoadString(411));
+    EXPECT_EQ(LastMessageText(), LoadString(411));
     EXPECT_EQ(win.Buffer(), "antes");
     EXPECT_EQ(win.FileName(), "a.txt");
 }
@@ -316,7 +316,7 @@ TEST(TextWin, FindIgnoresCaseReports402AfterTheLastMatchThenWraps) {
 
         win.Command(CmFindNextId);
         EXPECT_EQ(MessageCount(), messages + 1);
-        EXPECT_EQ(LastMessage(), LoadString(402));
+        EXPECT_EQ(LastMessageText(), LoadString(402));
         EXPECT_EQ(selection(), (std::pair{0, 0}));
         win.Command(CmFindNextId);
         EXPECT_EQ(selection(), (std::pair{first, first + 3}));
@@ -337,7 +337,7 @@ TEST(TextWin, FindEdgeCases) {
     win.SetSearchText("abc");
     Script().AnswerDialog("ONEINPUT").Type(211, "").Press(IdOk);
     win.Command(CmFindId);
-    EXPECT_EQ(LastMessage(), LoadString(409));
+    EXPECT_EQ(LastMessageText(), LoadString(409));
     EXPECT_TRUE(win.SearchText().empty());
     EXPECT_FALSE(win.QueryCommand(CmFindNextId).Enabled());
 
@@ -352,7 +352,7 @@ TEST(TextWin, SavesTheTextWithExactlyOneZeroByte) {
     QTemporaryDir dir;
     std::string path = (dir.path() + "/saida").toStdString();
     std::string source = (dir.path() + "/entrada.txt").toStdString();
-    WriteBytes(source, std::string("linha 1\r\nma\xe7\xe3\0", 14));
+    WriteFileText(source, std::string("linha 1\r\nma\xe7\xe3\0", 14));
     TTextWin win(nullptr, "texto", "", "", 0);
     Script().AnswerFile(source);
     win.Command(CmOpenId);
@@ -363,7 +363,7 @@ TEST(TextWin, SavesTheTextWithExactlyOneZeroByte) {
     EXPECT_TRUE(win.QueryCommand(CmSaveId).Enabled());
     Script().AnswerFile(path);
     win.Command(CmSaveAsId);
-    EXPECT_EQ(ReadBytes(path + ".txt"), std::string("linha 1\r\nma\xe7\xe3\r\nfim\0", 19));
+    EXPECT_EQ(ReadFileText(path + ".txt"), std::string("linha 1\r\nma\xe7\xe3\r\nfim\0", 19));
     EXPECT_FALSE(win.Control().IsModified());
     EXPECT_FALSE(win.QueryCommand(CmSaveId).Enabled());
 
@@ -372,7 +372,7 @@ TEST(TextWin, SavesTheTextWithExactlyOneZeroByte) {
     win.Command(CmOpenId);
     win.Control().ReplaceSelection("!");
     win.Command(CmSaveId);
-    EXPECT_EQ(ReadBytes(path + ".txt"), std::string("!linha 1\r\nma\xe7\xe3\r\nfim\0", 20));
+    EXPECT_EQ(ReadFileText(path + ".txt"), std::string("!linha 1\r\nma\xe7\xe3\r\nfim\0", 20));
 }
 
 // A saved text opens as it was saved, also where its Windows-1252 bytes happen to
@@ -387,14 +387,14 @@ TEST(TextWin, ASavedTextOpensAsItWasSavedWhereItsBytesSpellUtf8) {
         TTextWin win(nullptr, "texto", "", text, 0);
         Script().AnswerFile(path);
         win.Command(CmSaveAsId);
-        ASSERT_EQ(ReadBytes(path), text + std::string(1, '\0'));
+        ASSERT_EQ(ReadFileText(path), text + std::string(1, '\0'));
         TTextWin again(nullptr, "texto", "", "", 0);
         Script().AnswerFile(path);
         again.Command(CmOpenId);
         EXPECT_EQ(again.Buffer(), text);
     }
     // Another program's UTF-8 file (no zero byte) still opens as UTF-8.
-    WriteBytes(path, "\xc3\xa7");
+    WriteFileText(path, "\xc3\xa7");
     TTextWin other(nullptr, "texto", "", "", 0);
     Script().AnswerFile(path);
     other.Command(CmOpenId);
@@ -404,7 +404,7 @@ TEST(TextWin, ASavedTextOpensAsItWasSavedWhereItsBytesSpellUtf8) {
 TEST(TextWin, OpenAsksBeforeDroppingTypedText) {
     QTemporaryDir dir;
     std::string other = (dir.path() + "/outro.txt").toStdString();
-    WriteBytes(other, "outro");
+    WriteFileText(other, "outro");
     TTextWin win(nullptr, "texto", "a.txt", "antes", 0);
     win.Control().SetSelection(0, 0);
     win.Control().ReplaceSelection("novo "); // typed, not saved
@@ -426,7 +426,7 @@ TEST(TextWin, OpenAsksBeforeDroppingTypedText) {
 TEST(TextWin, ATextEndingInABareCarriageReturn) {
     QTemporaryDir dir;
     std::string path = (dir.path() + "/cr.txt").toStdString();
-    WriteBytes(path, "um\rdois\r"); // lone CRs and no zero byte
+    WriteFileText(path, "um\rdois\r"); // lone CRs and no zero byte
     TTextWin win(nullptr, "texto", "", "", 0);
     Script().AnswerFile(path);
     win.Command(CmOpenId);
@@ -601,7 +601,7 @@ TEST(TextWin, PrintingWithoutAPrinterGoesToAPdfFile) {
     TTextWin win(nullptr, "texto", docPath, text, 0);
 
     win.Command(CmTextPrintId); // the user cancels the printer dialog
-    EXPECT_EQ(LastMessage(), LoadString(1902));
+    EXPECT_EQ(LastMessageText(), LoadString(1902));
     EXPECT_EQ(script->asked, 1);
     EXPECT_EQ(script->offered, (dir.path() + "/notas.pdf").toStdString());
     EXPECT_EQ(MessageCount(), 1); // no "não posso abrir arquivo"
@@ -650,7 +650,7 @@ TEST(TextWin, MarginsWithoutRoomPrintNothing) {
     layout.top = 40.0L;
     win.SetPrintLayout(layout);
     win.Command(CmTextPrintId);
-    EXPECT_EQ(LastMessage(), LoadString(400 + CodeOutOfRange));
+    EXPECT_EQ(LastMessageText(), LoadString(400 + CodeOutOfRange));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf.Path())));
 }
 
@@ -708,7 +708,7 @@ TEST(TextWin, MinusSignFontHelpAndClosing) {
     TTextWin win(nullptr, "texto", "", "a-b-c", 2);
     Script().AnswerDialog("ONEINPUT").Type(211, "300").Press(IdOk);
     win.Command(CmMinusSignId);
-    EXPECT_EQ(LastMessage(), LoadString(401));
+    EXPECT_EQ(LastMessageText(), LoadString(401));
     Script().AnswerDialog("ONEINPUT").Press(IdOk); // the default, 150: the en dash
     win.Command(CmMinusSignId);
     EXPECT_EQ(win.Buffer(), "a\x96"
@@ -752,9 +752,9 @@ TEST(TextWin, MinusSignFontHelpAndClosing) {
 }
 
 namespace {
-class TOwnerWin : public TFileMsgWin {
+class TNotesOwnerWin : public TFileMsgWin {
 public:
-    TOwnerWin() : TFileMsgWin(nullptr, "figura") {}
+    TNotesOwnerWin() : TFileMsgWin(nullptr, "figura") {}
     int asked = 0;
     bool answer = true;
 
@@ -768,7 +768,7 @@ protected:
 } // namespace
 
 TEST(NoteWin, ClosingMarksTheOwnerModified) {
-    TOwnerWin owner;
+    TNotesOwnerWin owner;
     owner.SetFileData(std::make_unique<TOpenSaveData>());
     owner.SetFileName("/pasta/figura.kv2");
     TNoteWin notes(&owner, "title", "bloco de notas.txt", "", 4);
@@ -794,7 +794,7 @@ TEST(NoteWin, ClosingMarksTheOwnerModified) {
 }
 
 TEST(NoteWin, AsksForThePasswordOnce) {
-    TOwnerWin owner;
+    TNotesOwnerWin owner;
     owner.Protection().SetPassword("segredo");
     owner.Protection().mask = ProtectNotepad;
     TNoteWin notes(&owner, "title", "notas.txt", "", 4);

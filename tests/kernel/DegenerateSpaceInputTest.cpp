@@ -18,18 +18,18 @@ using namespace kv;
 
 namespace {
 
-bool Finite(Real v) {
+bool IsFinite(Real v) {
     return std::isfinite(v);
 }
-bool Finite(TVec2 v) {
-    return Finite(v.x) && Finite(v.y);
+bool IsFinite(TVec2 v) {
+    return IsFinite(v.x) && IsFinite(v.y);
 }
-bool Finite(TVec3 v) {
-    return Finite(v.x) && Finite(v.y) && Finite(v.z);
+bool IsFinite(TVec3 v) {
+    return IsFinite(v.x) && IsFinite(v.y) && IsFinite(v.z);
 }
 template <typename T> bool AllFinite(const T* p, int n) {
     for (int i = 0; i < n; ++i)
-        if (!Finite(p[i])) return false;
+        if (!IsFinite(p[i])) return false;
     return true;
 }
 
@@ -58,7 +58,7 @@ std::vector<Case> Cases() {
          [] {
              TVec3 f;
              Real t;
-             return !Vec3ProjectOnLine(Y, X, X, f, t) && Finite(f) && Finite(t);
+             return !Vec3ProjectOnLine(Y, X, X, f, t) && IsFinite(f) && IsFinite(t);
          }},
         {"Vec3PlaneNormal coincident points",
          [] {
@@ -68,22 +68,22 @@ std::vector<Case> Cases() {
         {"Vec3Circumcenter coincident points",
          [] {
              TVec3 c;
-             return Vec3Circumcenter(X, X, X, c) == CodeCollinear && Finite(c);
+             return Vec3Circumcenter(X, X, X, c) == CodeCollinear && IsFinite(c);
          }},
         {"Vec3Circumcenter collinear points",
          [] {
              TVec3 c;
-             return Vec3Circumcenter(X, 2 * X, 3 * X, c) == CodeCollinear && Finite(c);
+             return Vec3Circumcenter(X, 2 * X, 3 * X, c) == CodeCollinear && IsFinite(c);
          }},
         {"Vec3Circumsphere coincident points",
          [] {
              TVec3 c;
-             return Vec3Circumsphere(Y, Y, Y, Y, c) == CodeCoplanar && Finite(c);
+             return Vec3Circumsphere(Y, Y, Y, Y, c) == CodeCoplanar && IsFinite(c);
          }},
         {"Vec3Circumsphere collinear points",
          [] {
              TVec3 c;
-             return Vec3Circumsphere(X, 2 * X, 3 * X, 4 * X, c) == CodeCoplanar && Finite(c);
+             return Vec3Circumsphere(X, 2 * X, 3 * X, 4 * X, c) == CodeCoplanar && IsFinite(c);
          }},
         {"Vec3Insphere coincident points",
          [] {
@@ -95,7 +95,7 @@ std::vector<Case> Cases() {
          [] {
              TVec3 a, b;
              Vec3OrthoBasis(ZeroVec3, a, b, true);
-             return Finite(a) && Finite(b);
+             return IsFinite(a) && IsFinite(b);
          }},
         {"SphRandomPointAbout zero pole",
          [] {
@@ -156,7 +156,7 @@ std::vector<Case> Cases() {
          [] {
              TSphCircleFrame f;
              SphCircleFrame(ZeroVec3, X, f, f.height);
-             return Finite(f.centre) && Finite(f.radial) && Finite(f.binormal) && Finite(f.height);
+             return IsFinite(f.centre) && IsFinite(f.radial) && IsFinite(f.binormal) && IsFinite(f.height);
          }},
         {"Vec2PolygonOnSide n = 0",
          [] {
@@ -312,7 +312,7 @@ std::vector<Case> Cases() {
              Real w[3], total, largest;
              bool ok =
                  TriangleAreaWeights(TVec2(0, 0), TVec2(1, 1), TVec2(2, 2), TVec2(1, 1), w, total, largest);
-             return !ok && AllFinite(w, 3) && Finite(total) && Finite(largest);
+             return !ok && AllFinite(w, 3) && IsFinite(total) && IsFinite(largest);
          }},
     };
 }

@@ -9,22 +9,13 @@ using namespace kv;
 using kvtest::Finite;
 using kvtest::LoadRefTable;
 using kvtest::Near;
-
-namespace {
-const char* const Table = "sphere.tsv";
-
-::testing::AssertionResult Near3(TVec3 got, TVec3 want, long double rel = 1e-15L) {
-    auto r = Near(TVec2(got.x, got.y), TVec2(want.x, want.y), rel);
-    if (!r) return r;
-    return Near(got.z, want.z, rel);
-}
-} // namespace
+using kvtest::SphereTable;
 
 // --- conics against the mpmath table -------------------------------------------
 
 TEST(LineConic, ConicTables) {
     for (const char* section : {"parabola", "ellipse", "hyperbola"}) {
-        for (const auto& r : LoadRefTable(Table, section)) {
+        for (const auto& r : LoadRefTable(SphereTable, section)) {
             SCOPED_TRACE(std::string(section) + ": " + r.name);
             TVec2 out[2] = {TVec2(7, 7), TVec2(7, 7)};
             TVec2 a = r.In(0), b = r.In(2);
@@ -93,16 +84,16 @@ TEST(LineConic, LineSphere) {
     TVec3 P1(9, 9, 9), P2(9, 9, 9);
     // Through the centre with a and b inside: the far point lies beyond b.
     EXPECT_EQ(Vec3IntersectLineSphere(TVec3(-0.5L, 0, 0), TVec3(0.5L, 0, 0), ZeroVec3, 1, P1, P2), 35);
-    EXPECT_TRUE(Near3(P1, TVec3(1, 0, 0)));
-    EXPECT_TRUE(Near3(P2, TVec3(-1, 0, 0)));
+    EXPECT_TRUE(Near(P1, TVec3(1, 0, 0)));
+    EXPECT_TRUE(Near(P2, TVec3(-1, 0, 0)));
     // Sphere of radius 2 about (1, 1, 1), line parallel to z at distance sqrt(2).
     TVec3 c(1, 1, 1);
     EXPECT_EQ(Vec3IntersectLineSphere(TVec3(2, 2, 5), TVec3(2, 2, 6), c, 2, P1, P2), 3);
-    EXPECT_TRUE(Near3(P1, TVec3(2, 2, 1 + std::sqrt(2.0L))));
-    EXPECT_TRUE(Near3(P2, TVec3(2, 2, 1 - std::sqrt(2.0L))));
+    EXPECT_TRUE(Near(P1, TVec3(2, 2, 1 + std::sqrt(2.0L))));
+    EXPECT_TRUE(Near(P2, TVec3(2, 2, 1 - std::sqrt(2.0L))));
     // Tangent lines report where the touching point lies.
     EXPECT_EQ(Vec3IntersectLineSphere(TVec3(3, 1, -4), TVec3(3, 1, -2), c, 2, P1, P2), 33);
-    EXPECT_TRUE(Near3(P1, TVec3(3, 1, 1)) && Near3(P2, TVec3(3, 1, 1)));
+    EXPECT_TRUE(Near(P1, TVec3(3, 1, 1)) && Near(P2, TVec3(3, 1, 1)));
     EXPECT_EQ(Vec3IntersectLineSphere(TVec3(3, 1, 4), TVec3(3, 1, 2), c, 2, P1, P2), 33);
     EXPECT_EQ(Vec3IntersectLineSphere(TVec3(3, 1, -4), TVec3(3, 1, 4), c, 2, P1, P2), 2);
     EXPECT_EQ(Vec3IntersectLineSphere(TVec3(3, 1, 2), TVec3(3, 1, 4), c, 2, P1, P2), 1);
@@ -118,7 +109,7 @@ TEST(LineConic, PerpendicularFoot) {
     TVec3 foot;
     Real h = 0, s = 0, t = 0;
     ASSERT_TRUE(Vec3PerpendicularFoot(TVec3(1, 5, 2), TVec3(-1, 0, 0), TVec3(3, 0, 0), foot, h, s, t));
-    EXPECT_TRUE(Near3(foot, TVec3(1, 0, 0)));
+    EXPECT_TRUE(Near(foot, TVec3(1, 0, 0)));
     EXPECT_TRUE(Near(h, std::sqrt(29.0L)));
     EXPECT_TRUE(Near(s, 2));
     EXPECT_TRUE(Near(t, 0.5L));
@@ -142,7 +133,7 @@ TEST(LineConic, SolveLinear3) {
         TVec3 rhs(Vec3Dot(c.r1, c.x), Vec3Dot(c.r2, c.x), Vec3Dot(c.r3, c.x));
         TVec3 x;
         ASSERT_EQ(SolveLinear3(c.r1, c.r2, c.r3, rhs, x), 0);
-        EXPECT_TRUE(Near3(x, c.x, 1e-17L));
+        EXPECT_TRUE(Near(x, c.x, 1e-17L));
     }
     TVec3 x(5, 5, 5);
     EXPECT_EQ(SolveLinear3({0, 1, 2}, {0, 3, 4}, {0, 5, 7}, {1, 2, 3}, x), PosNone); // zero first column

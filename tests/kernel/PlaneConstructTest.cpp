@@ -9,15 +9,12 @@ using namespace kv;
 using kvtest::Finite;
 using kvtest::LoadRefTable;
 using kvtest::Near;
-
-namespace {
-const char* const Table = "plane.tsv";
-} // namespace
+using kvtest::PlaneTable;
 
 // --- reference tables ---------------------------------------------------------
 
 TEST(PlaneConstruct, IntersectLinesTable) {
-    for (const auto& r : LoadRefTable(Table, "lines")) {
+    for (const auto& r : LoadRefTable(PlaneTable, "lines")) {
         SCOPED_TRACE(r.name);
         Real t = 99, s = 99;
         TVec2 P(7, 7);
@@ -41,7 +38,7 @@ TEST(PlaneConstruct, IntersectLinesParallelKeepsParameters) {
 }
 
 TEST(PlaneConstruct, SetDistanceTable) {
-    for (const auto& r : LoadRefTable(Table, "setdistance")) {
+    for (const auto& r : LoadRefTable(PlaneTable, "setdistance")) {
         SCOPED_TRACE(r.name);
         TVec2 a = r.In(0), p = r.In(2);
         EXPECT_EQ(Vec2SetDistance(&a, &p, r.in[4]), 1);
@@ -50,7 +47,7 @@ TEST(PlaneConstruct, SetDistanceTable) {
 }
 
 TEST(PlaneConstruct, ReflectInAxisTable) {
-    for (const auto& r : LoadRefTable(Table, "reflect")) {
+    for (const auto& r : LoadRefTable(PlaneTable, "reflect")) {
         SCOPED_TRACE(r.name);
         TVec2 p = r.In(0);
         EXPECT_EQ(Vec2ReflectInAxis(&p, r.In(2)), 1);
@@ -59,7 +56,7 @@ TEST(PlaneConstruct, ReflectInAxisTable) {
 }
 
 TEST(PlaneConstruct, InvertTable) {
-    for (const auto& r : LoadRefTable(Table, "invert")) {
+    for (const auto& r : LoadRefTable(PlaneTable, "invert")) {
         SCOPED_TRACE(r.name);
         TVec2 p = r.In(3);
         EXPECT_EQ(Vec2Invert(r.In(0), r.in[2], &p), 1);
@@ -71,14 +68,14 @@ TEST(PlaneConstruct, InvertTable) {
 }
 
 TEST(PlaneConstruct, CrossRatioTable) {
-    for (const auto& r : LoadRefTable(Table, "crossratio")) {
+    for (const auto& r : LoadRefTable(PlaneTable, "crossratio")) {
         SCOPED_TRACE(r.name);
         EXPECT_TRUE(Near(Vec2CrossRatio(r.In(0), r.In(2), r.In(4), r.In(6)), r.out[0]));
     }
 }
 
 TEST(PlaneConstruct, ApolloniusTable) {
-    for (const auto& r : LoadRefTable(Table, "apollonius")) {
+    for (const auto& r : LoadRefTable(PlaneTable, "apollonius")) {
         SCOPED_TRACE(r.name);
         TVec2 centre, P1, P2;
         Real radius = -1;

@@ -16,8 +16,6 @@ namespace {
 using kvtest::Bytes;
 using kvtest::FirstDifference;
 
-constexpr Real Pi = 3.141592653589793238462643383279502884L;
-
 Bytes Fixture(const std::string& name) {
     return kvtest::DataFile("records/" + name, "tools/golden_records.py");
 }
@@ -74,7 +72,7 @@ const std::string StepText122 = [] {
 }();
 
 TStep GoldenSplitStep() {
-    TStep s(42, {}, {1.0L / 3, -2.5L, Pi, 1e-16L, 0, 1739274941520500992.0L});
+    TStep s(42, {}, {1.0L / 3, -2.5L, Pi80, 1e-16L, 0, 1739274941520500992.0L});
     s.number = 7;
     for (int i = 0; i < StepRefCount; ++i)
         s.refs[i] = static_cast<int16_t>(i % 5 ? 100 + 3 * i : -1);
@@ -95,7 +93,7 @@ TTextLabel GoldenTextLabel() {
     t.xLeft = -1.5L;
     t.xRight = 1.75L;
     t.yBottom = 1.0L / 3;
-    t.yTop = Pi;
+    t.yTop = Pi80;
     t.font.height = -16;
     t.font.escapement = 450;
     t.font.orientation = 450;
@@ -123,7 +121,7 @@ TConic5Node GoldenConic5() {
     n.shape[0] = TVec2(0, 0);
     n.shape[1] = TVec2(2, 0);
     n.shape[2] = TVec2(0, 1);
-    n.shape[3] = TVec2(-1.0L / 3, Pi);
+    n.shape[3] = TVec2(-1.0L / 3, Pi80);
     const Real coefficients[6] = {1, 0, 4, 0, 0, -4};
     std::copy(coefficients, coefficients + 6, n.coefficients);
     n.rotation = 0.523598775598298873077107230546583814L; // pi/6
@@ -137,7 +135,7 @@ TConic5Node GoldenConic5() {
 TEST(RecordsGolden, Step) {
     TStep read = CheckGolden(GoldenSplitStep(), "step_split.bin", StepBytes);
     EXPECT_EQ(read.GetText(), StepText95);
-    EXPECT_EQ(read.reals[2], Pi);
+    EXPECT_EQ(read.reals[2], Pi80);
     EXPECT_EQ(read.refs[39], 100 + 3 * 39);
     EXPECT_EQ(read.next, nullptr);
 
@@ -210,7 +208,7 @@ TEST(RecordsGolden, DocumentLists) {
     EXPECT_EQ(rt.Text(), "\xE1rea = [A]");
     EXPECT_STREQ(rt.font.faceName, "Arial");
     EXPECT_EQ(rt.font.escapement, 450);
-    EXPECT_EQ(rt.yTop, Pi);
+    EXPECT_EQ(rt.yTop, Pi80);
 
     TFillRegion f;
     f.number = 1;
@@ -236,7 +234,7 @@ TEST(RecordsGolden, DocumentLists) {
     EXPECT_EQ(rtr.end, 2.25L);
 
     TConic5Node rn = CheckGolden(GoldenConic5(), "conic5.bin", Conic5NodeBytes);
-    EXPECT_EQ(rn.shape[3].y, Pi);
+    EXPECT_EQ(rn.shape[3].y, Pi80);
 }
 
 // --- decisions on field meanings --------------------------------------------------------
@@ -735,14 +733,14 @@ TEST(Conic5, InitShapeAndRotation) {
     EXPECT_EQ(n.shape[2].x, -3);
 
     // A quarter turn maps (x, y) to (-y, x); a sixth of a turn by its closed form.
-    n.rotation = Pi / 2;
+    n.rotation = Pi80 / 2;
     RotateFourPoints(&n);
     EXPECT_NEAR(static_cast<double>(n.shape[0].x), 0, 1e-18);
     EXPECT_NEAR(static_cast<double>(n.shape[0].y), 1, 1e-18);
     EXPECT_NEAR(static_cast<double>(n.shape[2].x), -4, 1e-17);
     EXPECT_NEAR(static_cast<double>(n.shape[2].y), -3, 1e-17);
     n.shape[0] = TVec2(2, 0);
-    n.rotation = Pi / 6;
+    n.rotation = Pi80 / 6;
     RotateFourPoints(&n);
     EXPECT_NEAR(static_cast<double>(n.shape[0].x), std::sqrt(3.0), 1e-15);
     EXPECT_NEAR(static_cast<double>(n.shape[0].y), 1, 1e-15);

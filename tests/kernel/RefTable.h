@@ -10,6 +10,7 @@
 #include <iomanip>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "kernel/Vec2.h"
@@ -23,6 +24,11 @@ struct RefRow {
     kv::TVec2 In(size_t i) const { return {in.at(i), in.at(i + 1)}; }
     kv::TVec2 Out(size_t i) const { return {out.at(i), out.at(i + 1)}; }
 };
+
+// The reference tables that several kernel test files read.
+inline constexpr const char* PlaneTable = "plane.tsv";
+inline constexpr const char* SphereTable = "sphere.tsv";
+inline constexpr const char* SpaceSphereTable = "space_sphere.tsv";
 
 // folder: the test folder whose data/ holds the table.
 inline std::vector<RefRow> LoadRefTable(const std::string& file, const std::string& section,
@@ -65,6 +71,14 @@ inline ::testing::AssertionResult Near(kv::TVec2 got, kv::TVec2 want, long doubl
     if (!x) return x << " (x)";
     auto y = Near(got.y, want.y, rel);
     if (!y) return y << " (y)";
+    return ::testing::AssertionSuccess();
+}
+
+inline ::testing::AssertionResult Near(kv::TVec3 got, kv::TVec3 want, long double rel = 1e-15L) {
+    for (auto [g, w, axis] : {std::tuple{got.x, want.x, 'x'}, {got.y, want.y, 'y'}, {got.z, want.z, 'z'}}) {
+        auto r = Near(g, w, rel);
+        if (!r) return r << " (" << axis << ")";
+    }
     return ::testing::AssertionSuccess();
 }
 

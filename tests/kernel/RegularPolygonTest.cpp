@@ -10,11 +10,8 @@
 using namespace kv;
 using kvtest::ExpectNear3;
 using kvtest::LoadRefTable;
+using kvtest::SpaceSphereTable;
 using kvtest::Unit;
-
-namespace {
-const char* const Table = "space_sphere.tsv";
-}
 
 namespace {
 
@@ -32,7 +29,6 @@ Real Arc(TVec3 a, TVec3 b) {
 // The plane generators turn by the double value of 2 pi / n, so closed forms hold
 // to about 1e-16 only; the references model that constant and are held tighter.
 constexpr Real ClosedFormTol = 1e-15L;
-const Real Pi = acosl(-1.0L);
 
 } // namespace
 
@@ -54,7 +50,7 @@ TEST(RegularPolygon, PentagonDiagonalOverSideIsTheGoldenRatio) {
 }
 
 TEST(RegularPolygon, PolygonOnSideReference) {
-    for (const auto& row : LoadRefTable(Table, "onside")) {
+    for (const auto& row : LoadRefTable(SpaceSphereTable, "onside")) {
         const auto& in = row.in;
         const auto& out = row.out;
         int n = static_cast<int>(in[0]);
@@ -70,7 +66,7 @@ TEST(RegularPolygon, PolygonOnSideReference) {
 
 TEST(RegularPolygon, StarPolygonReference) {
     // {5/2}, {6/2}, {7/3}, {6/3}, {8/3}, {5/1} and a placed second vertex of {7/2}.
-    for (const auto& row : LoadRefTable(Table, "star")) {
+    for (const auto& row : LoadRefTable(SpaceSphereTable, "star")) {
         const auto& in = row.in;
         const auto& out = row.out;
         ASSERT_EQ(in.size(), 8u);
@@ -95,7 +91,7 @@ TEST(RegularPolygon, PentagramVerticesAre144DegreesApart) {
     TVec2 c = Vec2Centroid(p, 5);
     for (int i = 0; i < 5; ++i) {
         EXPECT_NEAR_XL(Dist(p[i], p[(i + 1) % 5]), 1, ClosedFormTol);
-        EXPECT_NEAR_XL(Vec2SignedAngle(p[i], c, p[(i + 1) % 5]), 144 * Pi / 180, ClosedFormTol);
+        EXPECT_NEAR_XL(Vec2SignedAngle(p[i], c, p[(i + 1) % 5]), 144 * Pi80 / 180, ClosedFormTol);
     }
 }
 
@@ -132,7 +128,7 @@ TEST(RegularPolygon, StarPlacesTheSecondVertex) {
 }
 
 TEST(RegularPolygon, SpacePolygonReferenceAndClosing) {
-    for (const auto& row : LoadRefTable(Table, "poly3d")) {
+    for (const auto& row : LoadRefTable(SpaceSphereTable, "poly3d")) {
         const auto& in = row.in;
         const auto& out = row.out;
         ASSERT_EQ(in.size(), 13u);
@@ -152,7 +148,7 @@ TEST(RegularPolygon, SpacePolygonReferenceAndClosing) {
 TEST(RegularPolygon, SphericalCubeFaceClosesOnItself) {
     // Face z = 1 of the cube projected on the sphere: interior angle 120 degrees.
     TVec3 p[6] = {Unit(TVec3(1, 1, 1)), Unit(TVec3(-1, 1, 1))};
-    ASSERT_EQ(SphRegularPolygon(p, 6, Pi / 3), 0);
+    ASSERT_EQ(SphRegularPolygon(p, 6, Pi80 / 3), 0);
     ExpectNear3(p[2], Unit(TVec3(-1, -1, 1)));
     ExpectNear3(p[3], Unit(TVec3(1, -1, 1)));
     ExpectNear3(p[4], p[0]);
@@ -161,7 +157,7 @@ TEST(RegularPolygon, SphericalCubeFaceClosesOnItself) {
 
 TEST(RegularPolygon, SphericalOctantAndGreatCircle) {
     TVec3 p[4] = {TVec3(1, 0, 0), TVec3(0, 1, 0)};
-    ASSERT_EQ(SphRegularPolygon(p, 4, Pi / 2), 0);
+    ASSERT_EQ(SphRegularPolygon(p, 4, Pi80 / 2), 0);
     ExpectNear3(p[2], TVec3(0, 0, 1));
     ExpectNear3(p[3], TVec3(1, 0, 0));
     // Turn 0 walks on along the great circle in equal steps.
@@ -175,7 +171,7 @@ TEST(RegularPolygon, SphericalOctantAndGreatCircle) {
 }
 
 TEST(RegularPolygon, SphericalPentagonReference) {
-    const auto rows = LoadRefTable(Table, "sphpoly");
+    const auto rows = LoadRefTable(SpaceSphereTable, "sphpoly");
     ASSERT_EQ(rows.size(), 1u);
     const auto& in = rows[0].in;
     const auto& out = rows[0].out;
@@ -204,7 +200,7 @@ TEST(RegularPolygon, CircleChainClosesWithSixEqualCircles) {
 }
 
 TEST(RegularPolygon, CircleChainReferenceAndOpenEnd) {
-    for (const auto& row : LoadRefTable(Table, "chain")) {
+    for (const auto& row : LoadRefTable(SpaceSphereTable, "chain")) {
         const auto& in = row.in;
         const auto& out = row.out;
         ASSERT_EQ(in.size(), 9u);
@@ -229,7 +225,7 @@ TEST(RegularPolygon, CircleChainReferenceAndOpenEnd) {
 }
 
 TEST(RegularPolygon, SphericalCircleChainReference) {
-    for (const auto& row : LoadRefTable(Table, "sphchain")) {
+    for (const auto& row : LoadRefTable(SpaceSphereTable, "sphchain")) {
         const auto& in = row.in;
         const auto& out = row.out;
         ASSERT_EQ(in.size(), 8u);

@@ -16,22 +16,12 @@ TVec3 In3(const kvtest::RefRow& r, size_t i) {
     return {r.in.at(i), r.in.at(i + 1), r.in.at(i + 2)};
 }
 
-::testing::AssertionResult Near3(TVec3 got, TVec3 want, long double rel) {
-    for (auto [g, w, axis] : {std::tuple{got.x, want.x, 'x'}, {got.y, want.y, 'y'}, {got.z, want.z, 'z'}}) {
-        auto r = Near(g, w, rel);
-        if (!r) return r << " (" << axis << ")";
-    }
-    return ::testing::AssertionSuccess();
-}
-
 TVec3 Evaluate(int kind, TVec3 c, TVec3 u, TVec3 v, Real t) {
     Real p = cosl(t), q = sinl(t);
     if (kind == 0) return Vec3PointOnCircle(c, u, v, p, q);
     if (kind == 1) return Vec3PointOnHyperbola(c, u, v, p, q);
     return Vec3PointOnParabola(c, u, v, p, q);
 }
-
-const long double Pi = 3.14159265358979323846264338327950288L;
 
 } // namespace
 
@@ -46,7 +36,7 @@ TEST(SpaceConic, PointsMatchTheParametrisations) {
                     : kind == 1 ? Vec3PointOnHyperbola(c, u, v, p, q)
                                 : Vec3PointOnParabola(c, u, v, p, q);
         // The hyperbola and the parabola magnify the rounding of p and q.
-        EXPECT_TRUE(Near3(got, want, kind == 0 ? 1e-17L : 1e-15L));
+        EXPECT_TRUE(Near(got, want, kind == 0 ? 1e-17L : 1e-15L));
     }
 }
 
@@ -96,10 +86,10 @@ TEST(SpaceConic, SolveCosSinClosedForms) {
         bool ok;
         Real t0, t1;
     } cases[] = {
-        {1, 0, 0, true, 3 * Pi / 2, Pi / 2},
-        {0, 1, 0, true, 0, Pi},
+        {1, 0, 0, true, 3 * Pi80 / 2, Pi80 / 2},
+        {0, 1, 0, true, 0, Pi80},
         {1, 0, 1, true, 0, 0}, // tangent: two equal angles
-        {0, -2, 2, true, 3 * Pi / 2, 3 * Pi / 2},
+        {0, -2, 2, true, 3 * Pi80 / 2, 3 * Pi80 / 2},
         {1, 1, 2, false, 0, 0},
         {0, 0, 0, false, 0, 0},
         {1e-9L, 0, 0, false, 0, 0}, // a^2 + b^2 below Eps
@@ -126,22 +116,22 @@ TEST(SpaceConic, CircleMeetsPlaneXHalfAtSixtyDegrees) {
     Real out[2];
     ASSERT_TRUE(
         Vec3CurvePlaneAngles(TVec3(), TVec3(1, 0, 0), TVec3(0, 1, 0), TVec3(1, 0, 0), 0.5L, out, true));
-    EXPECT_TRUE(Near(out[0], 5 * Pi / 3, 1e-15L));
-    EXPECT_TRUE(Near(out[1], Pi / 3, 1e-15L));
+    EXPECT_TRUE(Near(out[0], 5 * Pi80 / 3, 1e-15L));
+    EXPECT_TRUE(Near(out[1], Pi80 / 3, 1e-15L));
 }
 
 TEST(SpaceConic, VerticesAndFarPoints) {
     const TVec3 c(1, -2, 0.5L), u(0.3L, 0.4L, -1.2L), v(-0.7L, 0.2L, 0.1L);
-    EXPECT_TRUE(Near3(Vec3PointOnHyperbola(c, u, v, 1, 0), c + u, 1e-18L));
-    EXPECT_TRUE(Near3(Vec3PointOnHyperbola(c, u, v, 0, 1), c - FarAway * (u + v), 1e-18L));
-    EXPECT_TRUE(Near3(Vec3PointOnHyperbola(c, u, v, 1e-17L, 1), c + FarAway * (u + v), 1e-18L));
-    EXPECT_TRUE(Near3(Vec3PointOnParabola(c, u, v, 1, 0), c + u, 1e-18L));
-    EXPECT_TRUE(Near3(Vec3PointOnParabola(c, u, v, 0, 1), c + 2 * v, 1e-18L));
-    EXPECT_TRUE(Near3(Vec3PointOnCircle(c, u, v, 0.6L, 0.8L), c + 0.6L * u + 0.8L * v, 1e-18L));
+    EXPECT_TRUE(Near(Vec3PointOnHyperbola(c, u, v, 1, 0), c + u, 1e-18L));
+    EXPECT_TRUE(Near(Vec3PointOnHyperbola(c, u, v, 0, 1), c - FarAway * (u + v), 1e-18L));
+    EXPECT_TRUE(Near(Vec3PointOnHyperbola(c, u, v, 1e-17L, 1), c + FarAway * (u + v), 1e-18L));
+    EXPECT_TRUE(Near(Vec3PointOnParabola(c, u, v, 1, 0), c + u, 1e-18L));
+    EXPECT_TRUE(Near(Vec3PointOnParabola(c, u, v, 0, 1), c + 2 * v, 1e-18L));
+    EXPECT_TRUE(Near(Vec3PointOnCircle(c, u, v, 0.6L, 0.8L), c + 0.6L * u + 0.8L * v, 1e-18L));
     // At t = pi the parabola has no point: far out towards -u, never NaN.
     TVec3 far = Vec3PointOnParabola(c, u, v, -1, 0);
     EXPECT_TRUE(std::isfinite(far.x) && std::isfinite(far.y) && std::isfinite(far.z));
-    EXPECT_TRUE(Near3(far, c - FarAway * u, 1e-18L));
+    EXPECT_TRUE(Near(far, c - FarAway * u, 1e-18L));
 }
 
 // The curve lies in a plane parallel to the cutting plane: no crossing, where
@@ -160,5 +150,5 @@ TEST(SpaceConic, ParallelPlaneHasNoCrossing) {
     EXPECT_TRUE(
         Near(Vec3Dot(TVec3(1, -1, 0), Vec3PointOnHyperbola(TVec3(), u, v, cosl(out[0]), sinl(out[0]))), 0.5L,
              1e-15L));
-    EXPECT_TRUE(Near(out[1], Pi / 2, 1e-15L));
+    EXPECT_TRUE(Near(out[1], Pi80 / 2, 1e-15L));
 }

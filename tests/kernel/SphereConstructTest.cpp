@@ -13,12 +13,11 @@ using kvtest::At;
 using kvtest::Finite;
 using kvtest::LoadRefTable;
 using kvtest::Near;
+using kvtest::SphereTable;
 using kvtest::Unit;
 
 namespace {
-const char* const Table = "sphere.tsv";
-
-::testing::AssertionResult Near3(TVec3 got, TVec3 want, long double tol = 1e-15L) {
+::testing::AssertionResult WithinDistance(TVec3 got, TVec3 want, long double tol = 1e-15L) {
     long double d = Vec3Distance(got, want);
     if (d <= tol) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
@@ -55,31 +54,31 @@ TVec3 Around(TVec3 c, TVec3 towards, Real d, Real ang) {
 // --- tables ----------------------------------------------------------------------------
 
 TEST(SphereConstruct, IntersectCirclesTable) {
-    for (const auto& r : LoadRefTable(Table, "sphcircles")) {
+    for (const auto& r : LoadRefTable(SphereTable, "sphcircles")) {
         SCOPED_TRACE(r.name);
         TVec3 out[2] = {TVec3(9, 9, 9), TVec3(9, 9, 9)};
         bool ok = SphIntersectCircles(At(r.in, 0), At(r.in, 3), At(r.in, 6), At(r.in, 9), out);
         EXPECT_EQ(ok, r.out[0] != 0);
-        EXPECT_TRUE(Near3(out[0], At(r.out, 1)));
-        EXPECT_TRUE(Near3(out[1], At(r.out, 4)));
+        EXPECT_TRUE(WithinDistance(out[0], At(r.out, 1)));
+        EXPECT_TRUE(WithinDistance(out[1], At(r.out, 4)));
     }
 }
 
 TEST(SphereConstruct, TriangleCentresTable) {
-    for (const auto& r : LoadRefTable(Table, "sphcentres")) {
+    for (const auto& r : LoadRefTable(SphereTable, "sphcentres")) {
         SCOPED_TRACE(r.name);
         TVec3 tri[3] = {At(r.in, 0), At(r.in, 3), At(r.in, 6)};
         TVec3 centre;
         ASSERT_TRUE(SphCircumcenter(tri[0], tri[1], tri[2], centre));
-        EXPECT_TRUE(Near3(centre, At(r.out, 0)));
+        EXPECT_TRUE(WithinDistance(centre, At(r.out, 0)));
         TVec3 in[4];
         SphIncenter(tri, in);
         for (int i = 0; i < 4; ++i)
-            EXPECT_TRUE(Near3(in[i], At(r.out, 3 + 3 * i))) << "incentre " << i;
+            EXPECT_TRUE(WithinDistance(in[i], At(r.out, 3 + 3 * i))) << "incentre " << i;
         TVec3 ex[4];
         ASSERT_TRUE(SphExcenter(tri, ex));
         for (int i = 0; i < 4; ++i)
-            EXPECT_TRUE(Near3(ex[i], At(r.out, 15 + 3 * i))) << "excentre " << i;
+            EXPECT_TRUE(WithinDistance(ex[i], At(r.out, 15 + 3 * i))) << "excentre " << i;
     }
 }
 
@@ -88,24 +87,24 @@ TEST(SphereConstruct, ExcentreOfAClockwiseTriangleIsTheFarPoint) {
     TVec3 A(1, 0, 0), B(0, 1, 0), C(0, 0, 1);
     TVec3 ccw[3] = {A, B, C}, cw[3] = {A, C, B}, out[4];
     ASSERT_TRUE(SphExcenter(ccw, out));
-    EXPECT_TRUE(Near3(out[0], Unit(TVec3(-1, 1, 1))));
+    EXPECT_TRUE(WithinDistance(out[0], Unit(TVec3(-1, 1, 1))));
     // Clockwise: its antipode, kept because stored figures were built with it.
     ASSERT_TRUE(SphExcenter(cw, out));
-    EXPECT_TRUE(Near3(out[0], Unit(TVec3(1, -1, -1))));
+    EXPECT_TRUE(WithinDistance(out[0], Unit(TVec3(1, -1, -1))));
 }
 
 TEST(SphereConstruct, TangentsFromPointTable) {
-    for (const auto& r : LoadRefTable(Table, "sphtangents")) {
+    for (const auto& r : LoadRefTable(SphereTable, "sphtangents")) {
         SCOPED_TRACE(r.name);
         TVec3 out[2];
         ASSERT_EQ(SphTangentsFromPoint(At(r.in, 0), At(r.in, 3), At(r.in, 6), out), 0);
-        EXPECT_TRUE(Near3(out[0], At(r.out, 0), 1e-14L));
-        EXPECT_TRUE(Near3(out[1], At(r.out, 3), 1e-14L));
+        EXPECT_TRUE(WithinDistance(out[0], At(r.out, 0), 1e-14L));
+        EXPECT_TRUE(WithinDistance(out[1], At(r.out, 3), 1e-14L));
     }
 }
 
 TEST(SphereConstruct, CommonTangentsTable) {
-    for (const auto& r : LoadRefTable(Table, "sphcommon")) {
+    for (const auto& r : LoadRefTable(SphereTable, "sphcommon")) {
         SCOPED_TRACE(r.name);
         TVec3 c1 = At(r.in, 0), p1 = At(r.in, 3), c2 = At(r.in, 6), p2 = At(r.in, 9);
         bool inner = r.in.at(12) != 0;
@@ -118,8 +117,8 @@ TEST(SphereConstruct, CommonTangentsTable) {
             std::swap(a0, a1);
             std::swap(b0, b1);
         }
-        EXPECT_TRUE(Near3(out1[0], a0, 1e-14L) && Near3(out2[0], b0, 1e-14L));
-        EXPECT_TRUE(Near3(out1[1], a1, 1e-14L) && Near3(out2[1], b1, 1e-14L));
+        EXPECT_TRUE(WithinDistance(out1[0], a0, 1e-14L) && WithinDistance(out2[0], b0, 1e-14L));
+        EXPECT_TRUE(WithinDistance(out1[1], a1, 1e-14L) && WithinDistance(out2[1], b1, 1e-14L));
     }
 }
 
@@ -169,7 +168,7 @@ TEST(SphereConstruct, CommonTangentsReallyTouch) {
 }
 
 TEST(SphereConstruct, SoddyTable) {
-    for (const auto& r : LoadRefTable(Table, "soddy")) {
+    for (const auto& r : LoadRefTable(SphereTable, "soddy")) {
         SCOPED_TRACE(r.name);
         TVec3 P[3] = {At(r.in, 0), At(r.in, 3), At(r.in, 6)};
         TVec3 Q[3] = {At(r.in, 9), At(r.in, 12), At(r.in, 15)};
@@ -185,11 +184,11 @@ TEST(SphereConstruct, SoddyTable) {
         TVec3* outs[2] = {first == 0 ? out1 : out2, first == 0 ? out2 : out1};
         for (int j = 0; j < 2; ++j) {
             size_t base = 1 + 13 * j;
-            EXPECT_TRUE(Near3(outs[j][0], At(r.out, base), 1e-14L)) << "pole " << j;
+            EXPECT_TRUE(WithinDistance(outs[j][0], At(r.out, base), 1e-14L)) << "pole " << j;
             EXPECT_TRUE(Near(SphDistance(outs[j][0], outs[j][1]), r.out.at(base + 3), 1e-14L))
                 << "radius " << j;
             for (int i = 1; i <= 3; ++i)
-                EXPECT_TRUE(Near3(outs[j][i], At(r.out, base + 1 + 3 * i), 1e-14L))
+                EXPECT_TRUE(WithinDistance(outs[j][i], At(r.out, base + 1 + 3 * i), 1e-14L))
                     << "touch " << j << "," << i;
         }
     }
@@ -205,8 +204,8 @@ TEST(SphereConstruct, TetrahedralSoddyPairClosedForm) {
     TVec3 Q[3] = {Unit(V1 + V2), Unit(V2 + V0), Unit(V0 + V1)};
     TVec3 out1[4], out2[4];
     ASSERT_EQ(SphSoddyCircles(P, Q, out1, out2), 0);
-    EXPECT_TRUE(Near3(out1[0], -V3));
-    EXPECT_TRUE(Near3(out2[0], V3));
+    EXPECT_TRUE(WithinDistance(out1[0], -V3));
+    EXPECT_TRUE(WithinDistance(out2[0], V3));
     EXPECT_TRUE(Near(SphDistance(out1[0], out1[1]), atanl(sqrtl(2) / 5)));
     EXPECT_TRUE(Near(SphDistance(out2[0], out2[2]), 0.5L * acosl(-1.0L / 3)));
     // [1] on circle 0, [2] on circle 2, [3] on circle 1: the order in which the
@@ -215,9 +214,9 @@ TEST(SphereConstruct, TetrahedralSoddyPairClosedForm) {
     for (TVec3* out : {out1, out2})
         for (int i = 1; i <= 3; ++i)
             EXPECT_TRUE(Near(SphDistance(out[i], on[i - 1]), 0.5L * acosl(-1.0L / 3), 1e-14L)) << i;
-    EXPECT_TRUE(Near3(out2[1], Unit(V0 + V3)));
-    EXPECT_TRUE(Near3(out2[2], Unit(V2 + V3)));
-    EXPECT_TRUE(Near3(out2[3], Unit(V1 + V3)));
+    EXPECT_TRUE(WithinDistance(out2[1], Unit(V0 + V3)));
+    EXPECT_TRUE(WithinDistance(out2[2], Unit(V2 + V3)));
+    EXPECT_TRUE(WithinDistance(out2[3], Unit(V1 + V3)));
 }
 
 // --- closed forms and decisions ------------------------------------------------------------
@@ -225,12 +224,12 @@ TEST(SphereConstruct, TetrahedralSoddyPairClosedForm) {
 TEST(SphereConstruct, Octant) {
     TVec3 tri[3] = {TVec3(1, 0, 0), TVec3(0, 1, 0), TVec3(0, 0, 1)}, out[4], centre;
     ASSERT_TRUE(SphCircumcenter(tri[0], tri[1], tri[2], centre));
-    EXPECT_TRUE(Near3(centre, Unit(TVec3(1, 1, 1))));
+    EXPECT_TRUE(WithinDistance(centre, Unit(TVec3(1, 1, 1))));
     SphIncenter(tri, out);
-    EXPECT_TRUE(Near3(out[0], Unit(TVec3(1, 1, 1))));
-    EXPECT_TRUE(Near3(out[1], Unit(TVec3(0, 1, 1))));
-    EXPECT_TRUE(Near3(out[2], Unit(TVec3(1, 0, 1))));
-    EXPECT_TRUE(Near3(out[3], Unit(TVec3(1, 1, 0))));
+    EXPECT_TRUE(WithinDistance(out[0], Unit(TVec3(1, 1, 1))));
+    EXPECT_TRUE(WithinDistance(out[1], Unit(TVec3(0, 1, 1))));
+    EXPECT_TRUE(WithinDistance(out[2], Unit(TVec3(1, 0, 1))));
+    EXPECT_TRUE(WithinDistance(out[3], Unit(TVec3(1, 1, 0))));
 }
 
 TEST(SphereConstruct, CircumcentreOfPointsOnOneGreatCircleFails) {
@@ -246,8 +245,8 @@ TEST(SphereConstruct, CircumcentreOfPointsOnOneGreatCircleFails) {
 TEST(SphereConstruct, IntersectGreatCircles) {
     TVec3 out[2];
     ASSERT_TRUE(SphIntersectCircles(TVec3(0, 0, 1), TVec3(1, 0, 0), TVec3(1, 0, 0), TVec3(0, 1, 0), out));
-    EXPECT_TRUE(Near3(out[0], TVec3(0, 1, 0))); // side of c1 x c2
-    EXPECT_TRUE(Near3(out[1], TVec3(0, -1, 0)));
+    EXPECT_TRUE(WithinDistance(out[0], TVec3(0, 1, 0))); // side of c1 x c2
+    EXPECT_TRUE(WithinDistance(out[1], TVec3(0, -1, 0)));
 }
 
 // --- degenerate input: failure values, never NaN or infinity ---------------------------------

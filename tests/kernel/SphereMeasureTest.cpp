@@ -11,15 +11,10 @@ using namespace kv;
 using kvtest::At;
 using kvtest::LoadRefTable;
 using kvtest::Near;
-
-namespace {
-const char* const Table = "sphere.tsv";
-
-const long double Pi = 3.141592653589793238462643383279502884L;
-} // namespace
+using kvtest::SphereTable;
 
 TEST(SphereMeasure, DistanceTable) {
-    for (const auto& r : LoadRefTable(Table, "sphdistance")) {
+    for (const auto& r : LoadRefTable(SphereTable, "sphdistance")) {
         SCOPED_TRACE(r.name);
         EXPECT_TRUE(Near(SphDistance(At(r.in, 0), At(r.in, 3)), r.out[0]));
     }
@@ -34,7 +29,7 @@ TEST(SphereMeasure, DistanceSnapsNearTheEnds) {
 }
 
 TEST(SphereMeasure, AngleTable) {
-    for (const auto& r : LoadRefTable(Table, "sphangle")) {
+    for (const auto& r : LoadRefTable(SphereTable, "sphangle")) {
         SCOPED_TRACE(r.name);
         TVec3 p = At(r.in, 0), v = At(r.in, 3), q = At(r.in, 6);
         EXPECT_TRUE(Near(SphAngle(p, v, q, false), r.out[0]));
@@ -51,7 +46,7 @@ TEST(SphereMeasure, AngleOfCoincidentOrOppositeArmsIsZero) {
 }
 
 TEST(SphereMeasure, PolygonTable) {
-    for (const auto& r : LoadRefTable(Table, "sphpolygon")) {
+    for (const auto& r : LoadRefTable(SphereTable, "sphpolygon")) {
         SCOPED_TRACE(r.name);
         std::vector<TVec3> pts;
         for (size_t i = 0; i + 2 < r.in.size(); i += 3)
@@ -76,7 +71,7 @@ TEST(SphereMeasure, PolygonOfOneVertexHasNoArea) {
 }
 
 TEST(SphereMeasure, PlatonicSolidAngles) {
-    for (const auto& r : LoadRefTable(Table, "solidangle")) {
+    for (const auto& r : LoadRefTable(SphereTable, "solidangle")) {
         SCOPED_TRACE(r.name);
         std::vector<TVec3> pts;
         for (size_t i = 0; i + 2 < r.in.size(); i += 3)
@@ -101,11 +96,11 @@ TEST(SphereMeasure, SolidAngleWithANeighbourOnTheCorner) {
 
 TEST(SphereMeasure, Volumes) {
     TVec3 sphere[2] = {TVec3(1, 2, 3), TVec3(1, 2, 4)};
-    EXPECT_TRUE(Near(SphereVolume(sphere), 4 * Pi / 3));
+    EXPECT_TRUE(Near(SphereVolume(sphere), 4 * Pi80 / 3));
     sphere[1] = TVec3(3, 2, 3);
-    EXPECT_TRUE(Near(SphereVolume(sphere), 32 * Pi / 3));
+    EXPECT_TRUE(Near(SphereVolume(sphere), 32 * Pi80 / 3));
     TVec3 cone[3] = {TVec3(0, 0, 0), TVec3(0, 1, 0), TVec3(0, 0, 3)};
-    EXPECT_TRUE(Near(ConeVolume(cone), Pi));
+    EXPECT_TRUE(Near(ConeVolume(cone), Pi80));
     cone[1] = cone[0];
     EXPECT_EQ(ConeVolume(cone), 0);
 }

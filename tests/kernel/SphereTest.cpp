@@ -10,11 +10,8 @@ using namespace kv;
 using kvtest::At;
 using kvtest::ExpectNear3;
 using kvtest::LoadRefTable;
+using kvtest::SpaceSphereTable;
 using kvtest::Unit;
-
-namespace {
-const char* const Table = "space_sphere.tsv";
-}
 
 namespace {
 
@@ -46,7 +43,7 @@ TEST(Sphere, RotateFromPoleEdgeCases) {
 }
 
 TEST(Sphere, RotateFromPoleReference) {
-    for (const auto& row : LoadRefTable(Table, "rotpole")) {
+    for (const auto& row : LoadRefTable(SpaceSphereTable, "rotpole")) {
         const auto& in = row.in;
         const auto& out = row.out;
         ASSERT_EQ(in.size(), 6u);
@@ -101,7 +98,7 @@ TEST(Sphere, PointAtDistance) {
     b = TVec3(-1, 0, 0);
     SphPointAtDistance(TVec3(1, 0, 0), b, 1);
     EXPECT_EQ(b, TVec3(-1, 0, 0));
-    for (const auto& row : LoadRefTable(Table, "pointatdist")) {
+    for (const auto& row : LoadRefTable(SpaceSphereTable, "pointatdist")) {
         const auto& in = row.in;
         const auto& out = row.out;
         ASSERT_EQ(in.size(), 7u);
@@ -121,7 +118,7 @@ TEST(Sphere, RotateDilatePoint) {
     p = TVec3(1, 0, 0);
     EXPECT_FALSE(SphRotateDilatePoint(c, TVec2(1, 0), 2.5L, p));
     EXPECT_EQ(p, TVec3(1, 0, 0));
-    for (const auto& row : LoadRefTable(Table, "rotdilate")) {
+    for (const auto& row : LoadRefTable(SpaceSphereTable, "rotdilate")) {
         const auto& in = row.in;
         const auto& out = row.out;
         ASSERT_EQ(in.size(), 9u);
@@ -137,7 +134,7 @@ TEST(Sphere, CircleFrame) {
     EXPECT_EQ(f.centre, ZeroVec3);
     EXPECT_EQ(f.height, 0);
     EXPECT_EQ(f.binormal, TVec3(0, 1, 0));
-    for (const auto& row : LoadRefTable(Table, "circleframe")) {
+    for (const auto& row : LoadRefTable(SpaceSphereTable, "circleframe")) {
         const auto& in = row.in;
         const auto& out = row.out;
         ASSERT_EQ(out.size(), 10u);

@@ -10,10 +10,9 @@ using namespace kv;
 using kvtest::Finite;
 using kvtest::LoadRefTable;
 using kvtest::Near;
+using kvtest::PlaneTable;
 
 namespace {
-const char* const Table = "plane.tsv";
-
 void Triangle(const kvtest::RefRow& r, TVec2 tri[3]) {
     for (int i = 0; i < 3; ++i)
         tri[i] = r.In(2 * i);
@@ -27,7 +26,7 @@ Real Radius(const TVec2 circle[4]) {
 // --- reference tables ---------------------------------------------------------
 
 TEST(TriangleCentres, IncenterTable) {
-    for (const auto& r : LoadRefTable(Table, "incenter")) {
+    for (const auto& r : LoadRefTable(PlaneTable, "incenter")) {
         SCOPED_TRACE(r.name);
         TVec2 tri[3], out[4];
         Real side[3];
@@ -41,7 +40,7 @@ TEST(TriangleCentres, IncenterTable) {
 }
 
 TEST(TriangleCentres, CircumcenterTable) {
-    for (const auto& r : LoadRefTable(Table, "circumcenter")) {
+    for (const auto& r : LoadRefTable(PlaneTable, "circumcenter")) {
         SCOPED_TRACE(r.name);
         TVec2 centre;
         EXPECT_EQ(Vec2Circumcenter(r.In(0), r.In(2), r.In(4), &centre), 1);
@@ -50,7 +49,7 @@ TEST(TriangleCentres, CircumcenterTable) {
 }
 
 TEST(TriangleCentres, ExcenterTable) {
-    for (const auto& r : LoadRefTable(Table, "excenter")) {
+    for (const auto& r : LoadRefTable(PlaneTable, "excenter")) {
         SCOPED_TRACE(r.name);
         TVec2 tri[3], out[4];
         Triangle(r, tri);
@@ -61,7 +60,7 @@ TEST(TriangleCentres, ExcenterTable) {
 }
 
 TEST(TriangleCentres, TangentsFromPointTable) {
-    for (const auto& r : LoadRefTable(Table, "tangents")) {
+    for (const auto& r : LoadRefTable(PlaneTable, "tangents")) {
         SCOPED_TRACE(r.name);
         TVec2 out[2];
         EXPECT_EQ(Vec2TangentsFromPoint(r.In(0), r.In(2), r.In(4), out), 0);
@@ -73,7 +72,7 @@ TEST(TriangleCentres, TangentsFromPointTable) {
 TEST(TriangleCentres, CommonTangentsTable) {
     // Covers both orders of unequal radii, equal radii and inner tangents:
     // out1[0] is always on the left of c1 -> c2 and pairs with out2[0].
-    for (const auto& r : LoadRefTable(Table, "common")) {
+    for (const auto& r : LoadRefTable(PlaneTable, "common")) {
         SCOPED_TRACE(r.name);
         TVec2 out1[2], out2[2];
         EXPECT_EQ(Vec2CommonTangents(r.In(0), r.In(2), r.In(4), r.In(6), r.in[8] != 0, out1, out2),
@@ -88,7 +87,7 @@ TEST(TriangleCentres, CommonTangentsTable) {
 TEST(TriangleCentres, SoddyCirclesTable) {
     // Externally touching triples in both orientations, and triples in which
     // circle 1, 2 or 3 holds the other two. Expected values: complex Descartes theorem.
-    for (const auto& r : LoadRefTable(Table, "soddy")) {
+    for (const auto& r : LoadRefTable(PlaneTable, "soddy")) {
         SCOPED_TRACE(r.name);
         const TVec2 P[2] = {r.In(0), r.In(2)}, Q[2] = {r.In(4), r.In(6)};
         const Real R[3] = {0, 0, r.in[8]};

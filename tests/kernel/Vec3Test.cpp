@@ -11,16 +11,13 @@ using namespace kv;
 using kvtest::At;
 using kvtest::Finite;
 using kvtest::LoadRefTable;
-
-namespace {
-const char* const Table = "space_sphere.tsv";
-}
+using kvtest::SpaceSphereTable;
 
 namespace {
 
 constexpr Real Tol = 1e-17L;
 
-void ExpectNear3(TVec3 actual, TVec3 expected, Real tol = Tol) {
+void ExpectNearScaled(TVec3 actual, TVec3 expected, Real tol = Tol) {
     Real scale = std::max<Real>(1, fabsl(expected.x) + fabsl(expected.y) + fabsl(expected.z));
     EXPECT_NEAR_XL(actual.x, expected.x, tol * scale);
     EXPECT_NEAR_XL(actual.y, expected.y, tol * scale);
@@ -35,10 +32,10 @@ TEST(Vec3, NormalizeAndSetLength) {
     EXPECT_EQ(tiny, TVec3(1e-17L, 0, 0));
     TVec3 v(3, 0, 4);
     EXPECT_TRUE(Vec3Normalize(v));
-    ExpectNear3(v, TVec3(0.6L, 0, 0.8L), 1e-19L);
+    ExpectNearScaled(v, TVec3(0.6L, 0, 0.8L), 1e-19L);
     TVec3 w(1, 2, 2);
     EXPECT_TRUE(Vec3SetLength(w, -6));
-    ExpectNear3(w, TVec3(-2, -4, -4), 1e-18L);
+    ExpectNearScaled(w, TVec3(-2, -4, -4), 1e-18L);
 }
 
 TEST(Vec3, SmallProductsAndMeasures) {
@@ -62,7 +59,7 @@ TEST(Vec3, AngleEdgeCasesAndReference) {
     EXPECT_EQ(Vec3Angle(o, o, TVec3(1, 0, 0)), 0);
     EXPECT_EQ(Vec3Angle(TVec3(2, 0, 0), o, TVec3(-3, 0, 0)), PiDouble);
     EXPECT_EQ(Vec3Angle(TVec3(0, 2, 0), o, TVec3(0, 0, 5)), HalfPi);
-    for (const auto& row : LoadRefTable(Table, "angle")) {
+    for (const auto& row : LoadRefTable(SpaceSphereTable, "angle")) {
         const auto& in = row.in;
         const auto& out = row.out;
         ASSERT_EQ(in.size(), 9u);
@@ -71,14 +68,14 @@ TEST(Vec3, AngleEdgeCasesAndReference) {
 }
 
 TEST(Vec3, RotateAboutAxisMatchesReferenceAndUndoes) {
-    for (const auto& row : LoadRefTable(Table, "rotaxis")) {
+    for (const auto& row : LoadRefTable(SpaceSphereTable, "rotaxis")) {
         const auto& in = row.in;
         const auto& out = row.out;
         ASSERT_EQ(in.size(), 8u);
         TVec3 axis = At(in, 0), p = At(in, 5);
         TVec3 r = Vec3RotateAboutAxis(axis, in[3], in[4], p);
-        ExpectNear3(r, At(out, 0));
-        ExpectNear3(Vec3RotateAboutAxis(axis, in[3], -in[4], r), p);
+        ExpectNearScaled(r, At(out, 0));
+        ExpectNearScaled(Vec3RotateAboutAxis(axis, in[3], -in[4], r), p);
     }
 }
 
@@ -93,7 +90,7 @@ TEST(Vec3, PolygonAreaPerimeter) {
     EXPECT_EQ(out.x, 0);
     EXPECT_EQ(out.y, 0);
 
-    const auto rows = LoadRefTable(Table, "polyarea");
+    const auto rows = LoadRefTable(SpaceSphereTable, "polyarea");
 
     ASSERT_EQ(rows.size(), 1u);
 
@@ -138,7 +135,7 @@ TEST(Vec3, PlaneNormal) {
     EXPECT_FALSE(Vec3PlaneNormal(TVec3(1, 0, 0), ZeroVec3, TVec3(3, 0, 0), n, false));
     EXPECT_EQ(n, TVec3(0, 1, 0));
 
-    const auto rows = LoadRefTable(Table, "planenormal");
+    const auto rows = LoadRefTable(SpaceSphereTable, "planenormal");
 
     ASSERT_EQ(rows.size(), 1u);
 
@@ -147,23 +144,23 @@ TEST(Vec3, PlaneNormal) {
     const auto& out = rows[0].out;
     ASSERT_EQ(in.size(), 9u);
     EXPECT_TRUE(Vec3PlaneNormal(At(in, 0), At(in, 3), At(in, 6), n, false));
-    ExpectNear3(n, At(out, 0));
+    ExpectNearScaled(n, At(out, 0));
     EXPECT_TRUE(Vec3PlaneNormal(At(in, 0), At(in, 3), At(in, 6), n, true));
-    ExpectNear3(n, At(out, 3));
+    ExpectNearScaled(n, At(out, 3));
 }
 
 TEST(Vec3, Circumcenter) {
     TVec3 c;
     EXPECT_EQ(Vec3Circumcenter(ZeroVec3, TVec3(2, 0, 0), TVec3(0, 2, 0), c), 0);
-    ExpectNear3(c, TVec3(1, 1, 0), 1e-19L);
+    ExpectNearScaled(c, TVec3(1, 1, 0), 1e-19L);
     EXPECT_EQ(Vec3Circumcenter(ZeroVec3, TVec3(1, 1, 1), TVec3(2, 2, 2), c), CodeCollinear);
     EXPECT_TRUE(Finite(c));
-    for (const auto& row : LoadRefTable(Table, "circumcenter")) {
+    for (const auto& row : LoadRefTable(SpaceSphereTable, "circumcenter")) {
         const auto& in = row.in;
         const auto& out = row.out;
         ASSERT_EQ(in.size(), 9u);
         EXPECT_EQ(Vec3Circumcenter(At(in, 0), At(in, 3), At(in, 6), c), 0);
-        ExpectNear3(c, At(out, 0), 5e-18L);
+        ExpectNearScaled(c, At(out, 0), 5e-18L);
     }
 }
 
@@ -172,18 +169,18 @@ TEST(Vec3, CircumsphereClosedFormsAndReference) {
     // Regular tetrahedron inscribed in the cube [-1, 1]^3: centre 0, radius sqrt 3.
     TVec3 a(1, 1, 1), b(1, -1, -1), cc(-1, 1, -1), d(-1, -1, 1);
     EXPECT_EQ(Vec3Circumsphere(a, b, cc, d, c), 0);
-    ExpectNear3(c, ZeroVec3, 1e-18L);
+    ExpectNearScaled(c, ZeroVec3, 1e-18L);
     EXPECT_NEAR_XL(Vec3Distance(c, d), sqrtl(3.0L), 1e-18L);
     EXPECT_EQ(Vec3Circumsphere(ZeroVec3, TVec3(2, 0, 0), TVec3(0, 2, 0), TVec3(0, 0, 2), c), 0);
-    ExpectNear3(c, TVec3(1, 1, 1), 1e-18L);
+    ExpectNearScaled(c, TVec3(1, 1, 1), 1e-18L);
     EXPECT_EQ(Vec3Circumsphere(ZeroVec3, TVec3(1, 0, 0), TVec3(0, 1, 0), TVec3(1, 1, 0), c), CodeCoplanar);
     EXPECT_TRUE(Finite(c));
-    for (const auto& row : LoadRefTable(Table, "circumsphere")) {
+    for (const auto& row : LoadRefTable(SpaceSphereTable, "circumsphere")) {
         const auto& in = row.in;
         const auto& out = row.out;
         ASSERT_EQ(in.size(), 12u);
         EXPECT_EQ(Vec3Circumsphere(At(in, 0), At(in, 3), At(in, 6), At(in, 9), c), 0);
-        ExpectNear3(c, At(out, 0), 5e-18L);
+        ExpectNearScaled(c, At(out, 0), 5e-18L);
         for (int k = 0; k < 4; ++k)
             EXPECT_NEAR_XL(Vec3Distance(c, At(in, 3 * k)), out[3], 5e-18L);
     }
@@ -195,12 +192,12 @@ TEST(Vec3, InsphereClosedForms) {
     // centroid of its face.
     TVec3 a(1, 1, 1), b(1, -1, -1), c(-1, 1, -1), d(-1, -1, 1);
     Vec3Insphere(a, b, c, d, m, tB, tC, tD, tA);
-    ExpectNear3(m, ZeroVec3, 1e-18L);
+    ExpectNearScaled(m, ZeroVec3, 1e-18L);
     EXPECT_NEAR_XL(Vec3Distance(m, tB), 1 / sqrtl(3.0L), 1e-18L);
-    ExpectNear3(tB, (1.0L / 3) * (a + c + d), 1e-18L);
-    ExpectNear3(tC, (1.0L / 3) * (a + b + d), 1e-18L);
-    ExpectNear3(tD, (1.0L / 3) * (a + b + c), 1e-18L);
-    ExpectNear3(tA, (1.0L / 3) * (b + c + d), 1e-18L);
+    ExpectNearScaled(tB, (1.0L / 3) * (a + c + d), 1e-18L);
+    ExpectNearScaled(tC, (1.0L / 3) * (a + b + d), 1e-18L);
+    ExpectNearScaled(tD, (1.0L / 3) * (a + b + c), 1e-18L);
+    ExpectNearScaled(tA, (1.0L / 3) * (b + c + d), 1e-18L);
 
     // The unit corner tetrahedron, in both orientations: r = 1/(3 + sqrt 3).
     const Real r = 1 / (3 + sqrtl(3.0L));
@@ -210,15 +207,15 @@ TEST(Vec3, InsphereClosedForms) {
             Vec3Insphere(ZeroVec3, e1, e3, e2, m, tB, tD, tC, tA);
         else
             Vec3Insphere(ZeroVec3, e1, e2, e3, m, tB, tC, tD, tA);
-        ExpectNear3(m, TVec3(r, r, r), 1e-18L);
-        ExpectNear3(tB, TVec3(0, r, r), 1e-18L);
-        ExpectNear3(tC, TVec3(r, 0, r), 1e-18L);
-        ExpectNear3(tD, TVec3(r, r, 0), 1e-18L);
+        ExpectNearScaled(m, TVec3(r, r, r), 1e-18L);
+        ExpectNearScaled(tB, TVec3(0, r, r), 1e-18L);
+        ExpectNearScaled(tC, TVec3(r, 0, r), 1e-18L);
+        ExpectNearScaled(tD, TVec3(r, r, 0), 1e-18L);
         EXPECT_NEAR_XL(tA.x + tA.y + tA.z, 1, 1e-18L);
         EXPECT_NEAR_XL(Vec3Distance(m, tA), r, 1e-18L);
     }
     Vec3Insphere(ZeroVec3, 2 * e1, 2 * e2, 2 * e3, m, tB, tC, tD, tA);
-    ExpectNear3(m, TVec3(2 * r, 2 * r, 2 * r), 1e-18L);
+    ExpectNearScaled(m, TVec3(2 * r, 2 * r, 2 * r), 1e-18L);
 
     // Four coplanar points: five copies of the second.
     TVec3 q(1, 0, 0);
@@ -229,15 +226,15 @@ TEST(Vec3, InsphereClosedForms) {
 
 TEST(Vec3, InsphereReference) {
     TVec3 m, t[4];
-    for (const auto& row : LoadRefTable(Table, "insphere")) {
+    for (const auto& row : LoadRefTable(SpaceSphereTable, "insphere")) {
         const auto& in = row.in;
         const auto& out = row.out;
         ASSERT_EQ(in.size(), 12u);
         ASSERT_EQ(out.size(), 16u);
         Vec3Insphere(At(in, 0), At(in, 3), At(in, 6), At(in, 9), m, t[0], t[1], t[2], t[3]);
-        ExpectNear3(m, At(out, 0), 5e-18L);
+        ExpectNearScaled(m, At(out, 0), 5e-18L);
         for (int k = 0; k < 4; ++k) {
-            ExpectNear3(t[k], At(out, 4 + 3 * k), 5e-18L);
+            ExpectNearScaled(t[k], At(out, 4 + 3 * k), 5e-18L);
             EXPECT_NEAR_XL(Vec3Distance(m, t[k]), out[3], 5e-18L);
         }
     }

@@ -18,18 +18,17 @@ using kvtest::TPlaneStepWin;
 
 namespace {
 
-constexpr long double Pi = std::numbers::pi_v<long double>;
-
-struct Counts {
+struct AttachedCounts {
     int points, lines, circles;
 };
 
-Counts CountsOf(const TFigureModel& f) {
+AttachedCounts AttachedCountsOf(const TFigureModel& f) {
     return {f.LastPoint(), f.LastSegment(), f.LastCircle()};
 }
 
 // The claimed slots are there and hold nothing.
-void ExpectReserved(const TFigureModel& f, Counts before, Counts claimed, const std::string& what) {
+void ExpectAttachedReserved(const TFigureModel& f, AttachedCounts before, AttachedCounts claimed,
+                            const std::string& what) {
     EXPECT_EQ(f.LastPoint() - before.points, claimed.points) << what;
     EXPECT_EQ(f.LastSegment() - before.lines, claimed.lines) << what;
     EXPECT_EQ(f.LastCircle() - before.circles, claimed.circles) << what;
@@ -81,8 +80,8 @@ TEST(AttachedRegularPolygon, EuclideanPolygonSharesTheSideAndLiesLeftOfAB) {
             const Real side = Dist(A, B);
             // Circumcentre on the left normal of AB at distance (side / 2) cot(pi / n).
             const TVec2 mid = 0.5L * (A + B), normal(-(B - A).y / side, (B - A).x / side);
-            const TVec2 centre = mid + (side / 2 / tanl(Pi / n)) * normal;
-            const Real radius = side / (2 * sinl(Pi / n));
+            const TVec2 centre = mid + (side / 2 / tanl(Pi80 / n)) * normal;
+            const Real radius = side / (2 * sinl(Pi80 / n));
             for (int i = 0; i < n; ++i) {
                 const TVec2 p = v[i], q = v[(i + 1) % n];
                 EXPECT_NEAR(Dist(p, q), side, 1e-15L) << n << " side " << i;
@@ -119,7 +118,7 @@ TEST(AttachedRegularPolygon, HyperbolicPolygonHasEqualSidesAndTheClosedFormAngle
             ASSERT_EQ(f.LastPoint(), n - 1);
             const std::vector<TVec2> v = Vertices(f, n, 2);
             const Real d = Distance(halfPlane, v[0], v[1]);
-            const Real alpha = 2 * asinl(cosl(Pi / n) / coshl(d / 2));
+            const Real alpha = 2 * asinl(cosl(Pi80 / n) / coshl(d / 2));
             for (int i = 0; i < n; ++i) {
                 const TVec2 p = v[(i + n - 1) % n], q = v[i], r = v[(i + 1) % n];
                 EXPECT_NEAR(Distance(halfPlane, q, r), d, 1e-12L) << halfPlane << " n " << n << " side " << i;
@@ -127,7 +126,7 @@ TEST(AttachedRegularPolygon, HyperbolicPolygonHasEqualSidesAndTheClosedFormAngle
                     << halfPlane << " n " << n << " at " << i;
             }
             // Smaller than the Euclidean interior angle.
-            EXPECT_LT(alpha, Pi * (n - 2) / n);
+            EXPECT_LT(alpha, Pi80 * (n - 2) / n);
         }
     }
 }
@@ -142,7 +141,7 @@ TEST(AttachedRegularPolygon, BuildingItAgainReusesTheVerticesAndKeepsTheSlots) {
     const int lines = f.LastSegment();
     ASSERT_EQ(w.Run(Polygon(4, 0, 1, 0, -1)), 0);
     // No vertex doubled: the two slots the step takes stay empty.
-    ExpectReserved(f, {3, lines, f.LastCircle()}, {2, 3, 0}, "second square");
+    ExpectAttachedReserved(f, {3, lines, f.LastCircle()}, {2, 3, 0}, "second square");
     EXPECT_EQ(f.segments[lines + 1].points[0], 1);
     EXPECT_EQ(f.segments[lines + 1].points[f.segments[lines + 1].count - 1], 2);
     EXPECT_EQ(f.segments[lines + 3].points[0], 3);
@@ -158,13 +157,13 @@ TEST(AttachedRegularPolygon, HostileCountsAndMissingPointsKeepTheSlots) {
     TPlaneStepWin w;
     w.Point(0, 0), w.Point(1, 0);
     const TFigureModel& f = w.Figure();
-    const Counts before = CountsOf(f);
+    const AttachedCounts before = AttachedCountsOf(f);
     for (int16_t n : {int16_t{-5}, int16_t{0}, int16_t{2}, int16_t{30000}}) {
         EXPECT_EQ(w.Run(Polygon(n, 0, 1, -1)), CodeInconsistent) << n;
-        ExpectReserved(f, before, {0, 0, 0}, "count " + std::to_string(n));
+        ExpectAttachedReserved(f, before, {0, 0, 0}, "count " + std::to_string(n));
     }
     EXPECT_EQ(w.Run(Polygon(5, 0, 9, -1)), CodeNotFound);
-    ExpectReserved(f, before, {0, 0, 0}, "first execution");
+    ExpectAttachedReserved(f, before, {0, 0, 0}, "first execution");
 
     // A committed pentagon whose side point goes away on replay still takes its
     // three points and five lines, so the square after it keeps its indices.
@@ -174,7 +173,7 @@ TEST(AttachedRegularPolygon, HostileCountsAndMissingPointsKeepTheSlots) {
     ASSERT_EQ(r.Run(Polygon(5, 0, 1, -1)), 0);
     ASSERT_EQ(r.Run(Polygon(4, 0, 1, -1)), 0);
     const TFigureModel& g = r.Figure();
-    const Counts full = CountsOf(g);
+    const AttachedCounts full = AttachedCountsOf(g);
     r.History().Steps()[2].refs[2] = 77;
     r.Replay();
     EXPECT_EQ(g.LastPoint(), full.points);
@@ -305,7 +304,7 @@ TEST(AttachedGlideReflection, FailuresAndAFailingReplayKeepTheSlots) {
     r.Point(0, 0), r.Point(1, 2), r.Point(3, 1);
     ASSERT_EQ(r.Run(MakeStep(150, {{0, 0}, {1, 1}, {39, 1}}, "1", "A C")), 0);
     ASSERT_EQ(r.Run(MakeStep(150, {{0, 0}, {1, 2}, {39, 1}}, "1", "B")), 0);
-    const Counts full = CountsOf(r.Figure());
+    const AttachedCounts full = AttachedCountsOf(r.Figure());
     r.History().Steps()[0].SetTexts("(", "A C", "");
     r.Replay();
     EXPECT_EQ(r.Figure().LastPoint(), full.points);
@@ -472,16 +471,16 @@ TEST(CircleArrays, BadRadiusReservesAndHostileCountsAreRefused) {
     TPlaneStepWin w;
     w.Point(0, 0);
     const TFigureModel& f = w.Figure();
-    Counts before = CountsOf(f);
+    AttachedCounts before = AttachedCountsOf(f);
     EXPECT_EQ(w.Run(RectArray(2, 3, "0")), CodePositiveValue);
-    ExpectReserved(f, before, {12, 0, 6}, "zero radius");
-    before = CountsOf(f);
+    ExpectAttachedReserved(f, before, {12, 0, 6}, "zero radius");
+    before = AttachedCountsOf(f);
     EXPECT_EQ(w.Run(TriArray(3, "-1")), CodePositiveValue);
-    ExpectReserved(f, before, {12, 0, 6}, "negative radius");
-    before = CountsOf(f);
+    ExpectAttachedReserved(f, before, {12, 0, 6}, "negative radius");
+    before = AttachedCountsOf(f);
     EXPECT_EQ(w.Run(RectArray(2, 2, "1+")), CodeCannotUnderstand);
-    ExpectReserved(f, before, {8, 0, 4}, "radius that does not evaluate");
-    before = CountsOf(f);
+    ExpectAttachedReserved(f, before, {8, 0, 4}, "radius that does not evaluate");
+    before = AttachedCountsOf(f);
     struct Case {
         TStep step;
         const char* what;

@@ -13,7 +13,7 @@ namespace {
 using kvtest::Shot;
 using kvtest::SomethingNear;
 
-constexpr int CmBounceId = 806;
+constexpr int CmBounceMenuId = 806;
 
 // The circle of radius 3 about the origin and the segment y = -2 from x = -1 to 1;
 // the path starts at the origin straight down and runs up and down the y axis.
@@ -43,14 +43,14 @@ TEST(PlaneOnScreenBounce, TheCommandShowsAndHidesThePath) {
     f.AppendLabel(labels, o);
     f.AppendLabel(labels, d);
     kvtest::Script().AnswerDialog("BNCE").Type(211, labels).Type(212, "4").Click(252).Press(IdOk);
-    ASSERT_TRUE(w.Command(CmBounceId));
+    ASSERT_TRUE(w.Command(CmBounceMenuId));
     const QImage shown = Shot(w, "-bounce.png");
     for (TVec2 p : probes)
         EXPECT_TRUE(SomethingNear(w, shown, p, background)) << p.y;
     EXPECT_FALSE(SomethingNear(w, shown, {1.5L, 0.5L}, background)) << "only on the axis";
 
     kvtest::Script().AnswerDialog("BNCE").Press(IdOk);
-    ASSERT_TRUE(w.Command(CmBounceId));
+    ASSERT_TRUE(w.Command(CmBounceMenuId));
     const QImage hidden = Shot(w, "-bounce-off.png");
     for (TVec2 p : probes)
         EXPECT_FALSE(SomethingNear(w, hidden, p, background)) << p.y;

@@ -9,22 +9,19 @@
 
 #include "plane/model/BouncePath.h"
 #include "plane/model/Conics.h"
+#include "plane/support/PlaneStepWin.h"
 #include "plane/support/PlaneTestWin.h"
 #include "platform/DcRecording.h"
 #include "support/ScriptedMessages.h"
 
 using namespace kv;
+using kvtest::Dist;
 using kvtest::TPlaneTestWin;
 
 namespace {
 
 constexpr int CmBounceId = 806;
 constexpr Real Tight = 1e-12L;
-constexpr Real Pi = 3.141592653589793238462643383279502884L;
-
-Real Dist(TVec2 a, TVec2 b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
 
 // Distance of p from the line through a and b.
 Real OffLine(TVec2 p, TVec2 a, TVec2 b) {
@@ -130,13 +127,13 @@ TEST(BouncePath, EqualChordsInACircle) {
     TBounceWin w;
     const int16_t o = w.Point(0, 0), s = w.Point(1, 0);
     w.Circle(o, s);
-    const Real a = 144 * Pi / 180;
+    const Real a = 144 * Pi80 / 180;
     const int16_t d = w.Point((1 + std::cos(a)) / 2, std::sin(a) / 2);
     ASSERT_EQ(w.Aim(s, d, 10), 0);
     EXPECT_EQ(w.Bounce().StartKind(), TBounceKind::Circle);
     const std::vector<TVec2> path = w.Path();
     ASSERT_EQ(path.size(), 12u);
-    const Real chord = 2 * std::sin(72 * Pi / 180);
+    const Real chord = 2 * std::sin(72 * Pi80 / 180);
     for (size_t i = 1; i <= 10; ++i) {
         EXPECT_NEAR(Dist(path[i - 1], path[i]), chord, 1e-12L) << i;
         EXPECT_NEAR(Dist(path[i], {0, 0}), 1, 1e-12L) << i;
@@ -290,7 +287,7 @@ TEST(BouncePath, ARayOffTheOutsideOfACurveLeavesIt) {
         }
         int left = 0;
         for (int k = 0; k < 64; ++k) {
-            const Real angle = 2 * Pi * k / 64 + 0.013L;
+            const Real angle = 2 * Pi80 * k / 64 + 0.013L;
             const int16_t s = w.Point(3 * std::cos(angle), 3 * std::sin(angle));
             const int16_t d = w.Point(0.3L * std::cos(3 * angle), 0.3L * std::sin(5 * angle));
             ASSERT_EQ(w.Aim(s, d, 4), 0);

@@ -35,7 +35,7 @@ public:
     }
 };
 
-void RightClick(TFigrEWin& w, TVec2 at) {
+void RightClickAt(TFigrEWin& w, TVec2 at) {
     QWidget* widget = w.ClientWidget();
     TPoint q;
     w.WorldToPixel(at, &q);
@@ -68,7 +68,7 @@ void PlayOnScreen(bool hyperbolic) {
     // All of this runs inside the coasters' loop.
     QImage during;
     std::string duringTitle;
-    QTimer::singleShot(200, [&] { RightClick(w, {0.1L, 0.1L}); });
+    QTimer::singleShot(200, [&] { RightClickAt(w, {0.1L, 0.1L}); });
     QTimer::singleShot(350, [&] {
         duringTitle = w.Caption();
         during = w.ClientWidget()->grab().toImage();
@@ -88,7 +88,7 @@ void PlayOnScreen(bool hyperbolic) {
     EXPECT_EQ(w.ClientWidget()->grab().toImage(), before);
 
     // The same click now makes its point.
-    RightClick(w, {0.1L, 0.1L});
+    RightClickAt(w, {0.1L, 0.1L});
     Settle(100);
     EXPECT_EQ(w.Figure().LastPoint(), points + 1);
 }

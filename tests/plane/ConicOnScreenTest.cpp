@@ -35,7 +35,7 @@ using kvtest::Shot;
 
 // Created and shown with the view about `centre`, a conic colour that stands out
 // from everything else drawn, the points and a segment over the first two.
-void Open(TFigrEWin& w, TVec2 centre, Real halfWidth, std::initializer_list<TVec2> points) {
+void OpenAbout(TFigrEWin& w, TVec2 centre, Real halfWidth, std::initializer_list<TVec2> points) {
     kvtest::Script().Clear();
     w.MoveWindow({40, 40, 520, 520});
     ASSERT_TRUE(w.Create());
@@ -54,7 +54,7 @@ TEST(PlaneOnScreenConics, TheFivePointConicIsDrawnFromTheMenuAndFollowsAMovedPoi
     kvtest::TScreenPlaneWin w("cônicas na tela");
     // Four points of the circle of radius 2.5 about the origin and one off it.
     const int16_t a = 0;
-    Open(w, {0, 0}, 4, {{3, 0}, {0, 2.5L}, {-2.5L, 0}, {0, -2.5L}, {1.5L, 2}});
+    OpenAbout(w, {0, 0}, 4, {{3, 0}, {0, 2.5L}, {-2.5L, 0}, {0, -2.5L}, {1.5L, 2}});
     const TColorRef conic = w.CreateItemPenFrom(12, 1, 0).color;
     TFigureModel& f = w.Figure();
 
@@ -92,7 +92,7 @@ TEST(PlaneOnScreenConics, TheFivePointConicIsDrawnFromTheMenuAndFollowsAMovedPoi
 
 TEST(PlaneOnScreenConics, TheThreePointListDrawsAnEllipseByItsFoci) {
     kvtest::TScreenPlaneWin w("cônicas na tela");
-    Open(w, {2, 0}, 5, {{0, 0}, {4, 0}, {2, 3}});
+    OpenAbout(w, {2, 0}, 5, {{0, 0}, {4, 0}, {2, 3}});
     const TColorRef conic = w.CreateItemPenFrom(12, 1, 0).color;
     const TMenuItem* item = w.FindMenuItem(CmConic3Id);
     ASSERT_NE(item, nullptr);
@@ -117,7 +117,7 @@ TEST(PlaneOnScreenConics, TheThreePointListDrawsAnEllipseByItsFoci) {
     w.Destroy();
 }
 
-void Send(TFigr2Win& w, QEvent::Type type, TVec2 at, Qt::MouseButton button, Qt::MouseButtons held) {
+void SendMouse(TFigr2Win& w, QEvent::Type type, TVec2 at, Qt::MouseButton button, Qt::MouseButtons held) {
     QWidget* widget = w.ClientWidget();
     TPoint q;
     w.WorldToPixel(at, &q);
@@ -141,8 +141,8 @@ TEST(PlaneOnScreenConics, TheConicThroughFiveClickedPointsFollowsADraggedPoint) 
     const TColorRef conic = w->CreateItemPenFrom(12, 1, 0).color;
     ASSERT_TRUE(w->ChooseMenuItem(MouseModeSegments));
     for (TVec2 p : {TVec2{3, 0}, TVec2{0, 2.5L}, TVec2{-2.5L, 0}, TVec2{0, -2.5L}, TVec2{1.5L, 2}}) {
-        Send(*w, QEvent::MouseButtonPress, p, Qt::RightButton, Qt::RightButton);
-        Send(*w, QEvent::MouseButtonRelease, p, Qt::RightButton, Qt::NoButton);
+        SendMouse(*w, QEvent::MouseButtonPress, p, Qt::RightButton, Qt::RightButton);
+        SendMouse(*w, QEvent::MouseButtonRelease, p, Qt::RightButton, Qt::NoButton);
         Settle(50);
     }
     ASSERT_EQ(w->Figure().LastPoint(), 4);
@@ -162,11 +162,11 @@ TEST(PlaneOnScreenConics, TheConicThroughFiveClickedPointsFollowsADraggedPoint) 
     // A onto the circle through the other four: the conic becomes that circle.
     ASSERT_TRUE(w->ChooseMenuItem(MouseModeDragPoints));
     const TVec2 from = w->Figure().points[0], to{2.5L, 0};
-    Send(*w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(*w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     for (int i = 1; i <= 6; ++i)
-        Send(*w, QEvent::MouseMove, from + (to - from) * (i / 6.0L), Qt::NoButton, Qt::LeftButton);
+        SendMouse(*w, QEvent::MouseMove, from + (to - from) * (i / 6.0L), Qt::NoButton, Qt::LeftButton);
     Settle(30);
-    Send(*w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    SendMouse(*w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     Settle(50);
     EXPECT_NEAR(w->Figure().points[0].x, 2.5L, 2 * w->ViewState().unitsPerPixelX);
     const QImage after = Shot(*w, "-conic5-mouse-after.png");

@@ -63,7 +63,7 @@ std::vector<std::pair<TVec2, TVec2>> DrawnPieces(const TPlaneTestWin& w, const T
     return out;
 }
 
-int Polylines(const TRecordingDc& dc) {
+int PolylineCount(const TRecordingDc& dc) {
     int n = 0;
     for (const TDcRecord& r : dc.Records())
         n += r.op == TDcOp::Polyline;
@@ -71,15 +71,15 @@ int Polylines(const TRecordingDc& dc) {
 }
 
 // A window whose figure layer is drawn: a history step over the first two points.
-struct TConicWin : TPlaneTestWin {
-    TConicWin() {
+struct TConicLayerWin : TPlaneTestWin {
+    TConicLayerWin() {
         Point(-20, -20);
         Point(-19, -20);
         EXPECT_EQ(RunStep(111, {0, 1, 0, 0, 0}), 0);
     }
     int Layer(TRecordingDc& dc) {
         DrawFigureLayer(dc);
-        return Polylines(dc);
+        return PolylineCount(dc);
     }
     TPlaneConic& AddConic(int16_t kind, int16_t a, int16_t b, int16_t c, const char* e = "1.0") {
         TPlaneConic conic;
@@ -422,7 +422,7 @@ TEST(ConicTexts, EachKindIsListedWithItsPointsAndColour) {
 // A hyperbola far smaller than the view: the samples next to cos t = 0 both lie in
 // the view, one on each branch.
 TEST(ConicDrawing, AHyperbolaIsNeverJoinedAcrossItsBranches) {
-    TConicWin w;
+    TConicLayerWin w;
     w.SetViewByCentre(0, 0, 1000);
     const int16_t f1 = w.Point(-1, 0), f2 = w.Point(1, 0), p = w.Point(0.5L, 0.3L);
     w.AddConic(ConicHyperbola, f1, f2, p);
@@ -436,7 +436,7 @@ TEST(ConicDrawing, AHyperbolaIsNeverJoinedAcrossItsBranches) {
 }
 
 TEST(ConicDrawing, FourCollinearPointsDrawNothingAndAGoodSetDraws) {
-    TConicWin w;
+    TConicLayerWin w;
     TRecordingDc bare;
     const int base = w.Layer(bare);
     w.AddConic5({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}});
@@ -456,12 +456,12 @@ TEST(ConicDrawing, FourCollinearPointsDrawNothingAndAGoodSetDraws) {
 }
 
 TEST(ConicDrawing, ConicsFollowTheirPointsAndWaitForUndefinedOnes) {
-    TConicWin w;
+    TConicLayerWin w;
     const int16_t f1 = w.Point(0, 0), f2 = w.Point(4, 0), p = w.Point(2, 3);
     w.AddConic(ConicEllipse, f1, f2, p);
     TRecordingDc first;
     DrawConics(w.PaintContext(first));
-    ASSERT_GT(Polylines(first), 100);
+    ASSERT_GT(PolylineCount(first), 100);
     EXPECT_EQ(first.Records().front().state.pen.color, w.CreateItemPenFrom(5, 1, 0).color);
     // Moved foci: the drawn ellipse is the new one.
     w.Figure().points[f2] = {2, 1};
@@ -474,17 +474,17 @@ TEST(ConicDrawing, ConicsFollowTheirPointsAndWaitForUndefinedOnes) {
     w.Figure().defined[p] = 0;
     TRecordingDc undefined;
     DrawConics(w.PaintContext(undefined));
-    EXPECT_EQ(Polylines(undefined), 0);
+    EXPECT_EQ(PolylineCount(undefined), 0);
     w.Figure().defined[p] = 1;
     TRecordingDc again;
     DrawConics(w.PaintContext(again));
-    EXPECT_GT(Polylines(again), 100);
+    EXPECT_GT(PolylineCount(again), 100);
     // The context keeps its pen.
     EXPECT_EQ(again.State().pen, TRecordingDc().State().pen);
 }
 
 TEST(ConicDrawing, CoincidingFociDrawTheCircleForAnEllipseAndNothingForAHyperbola) {
-    TConicWin w;
+    TConicLayerWin w;
     const int16_t f = w.Point(1, 1), g = w.Point(1, 1), p = w.Point(3, 1);
     w.AddConic(ConicHyperbola, f, g, p);
     TRecordingDc hyperbola;
@@ -501,7 +501,7 @@ TEST(ConicDrawing, CoincidingFociDrawTheCircleForAnEllipseAndNothingForAHyperbol
 }
 
 TEST(ConicDrawing, AnEccentricityFormulaIsEvaluatedAtEveryDrawing) {
-    TConicWin w;
+    TConicLayerWin w;
     const int16_t a = w.Point(-3, -1), b = w.Point(3, -1), f = w.Point(0, 1);
     TPlaneConic& conic = w.AddConic(ConicDirectrix, a, b, f, "#");
     w.Expr().AnimVar(0).value = 0.5L;
@@ -528,7 +528,7 @@ TEST(ConicDrawing, AnEccentricityFormulaIsEvaluatedAtEveryDrawing) {
         conic.expression = text;
         TRecordingDc dc;
         DrawConics(w.PaintContext(dc));
-        EXPECT_EQ(Polylines(dc), 0) << text;
+        EXPECT_EQ(PolylineCount(dc), 0) << text;
     }
 }
 
@@ -540,12 +540,12 @@ TEST(ConicDrawing, NothingWithAnEmptyHistoryOrInHyperbolicWindows) {
     w.PlaneModel().conics.push_back(conic);
     TRecordingDc empty;
     w.DrawFigureLayer(empty);
-    EXPECT_EQ(Polylines(empty), 0);
+    EXPECT_EQ(PolylineCount(empty), 0);
     // A new document starts without conics.
     ASSERT_EQ(w.RunStep(111, {a, b, 0, 0, 0}), 0);
     TRecordingDc drawn;
     w.DrawFigureLayer(drawn);
-    EXPECT_GT(Polylines(drawn), 100);
+    EXPECT_GT(PolylineCount(drawn), 100);
     w.ClearDocument();
     EXPECT_TRUE(w.PlaneModel().conics.empty());
 }
@@ -553,7 +553,7 @@ TEST(ConicDrawing, NothingWithAnEmptyHistoryOrInHyperbolicWindows) {
 // While exporting PiCTeX each unbroken run is one plot, and the lines are solid again
 // after each conic.
 TEST(ConicDrawing, PictexGetsOnePlotPerRunAndSolidLinesAfterEachConic) {
-    TConicWin w;
+    TConicLayerWin w;
     const int16_t f1 = w.Point(-1, 0), f2 = w.Point(1, 0), p = w.Point(0.5L, 0.3L);
     w.AddConic(ConicHyperbola, f1, f2, p);
     w.AddConic(ConicEllipse, f1, f2, p);

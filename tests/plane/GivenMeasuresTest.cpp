@@ -27,8 +27,6 @@ using kvtest::TPlaneTestWin;
 
 namespace {
 
-constexpr long double Pi = 3.141592653589793238462643383279502884L;
-
 // Hyperbolic angle at v between the geodesics to p and q, from the law of cosines.
 long double HypAngleAt(bool halfPlane, TVec2 p, TVec2 v, TVec2 q) {
     const long double a = kvtest::Distance(halfPlane, v, p), b = kvtest::Distance(halfPlane, v, q),
@@ -41,8 +39,9 @@ long double EuclidAngleAt(TVec2 p, TVec2 v, TVec2 q) {
     return std::acos((u.x * w.x + u.y * w.y) / (std::hypot(u.x, u.y) * std::hypot(w.x, w.y)));
 }
 
-struct TWin : TPlaneTestWin {
-    explicit TWin(bool hyperbolic = false, bool halfPlane = false) : TPlaneTestWin(hyperbolic, halfPlane) {
+struct TMeasuresWin : TPlaneTestWin {
+    explicit TMeasuresWin(bool hyperbolic = false, bool halfPlane = false)
+        : TPlaneTestWin(hyperbolic, halfPlane) {
         SetRandomSeed(5);
     }
     int16_t Step(int16_t type, std::initializer_list<int16_t> refs, std::string_view t1 = {},
@@ -94,7 +93,7 @@ TEST(PlaneGivenMeasures, EuclideanRegularAndStarPolygons) {
                           {7, 3, "0.8", 0.8L}, {6, 2, "1", 1}, {12, 5, "0.5", 0.5L}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.n) + "/" + std::to_string(c.k));
-        TWin w;
+        TMeasuresWin w;
         const bool star = c.k > 1;
         ASSERT_EQ(w.Step(55, {c.n, star ? c.k : int16_t{-1}}, c.side, {}, {}, star ? 1 : 0), 0);
         const TFigureModel& f = w.Figure();
@@ -102,15 +101,15 @@ TEST(PlaneGivenMeasures, EuclideanRegularAndStarPolygons) {
         ASSERT_EQ(f.LastSegment() + 1, c.n);
         const std::vector<TEdge> e = Edges(f, 0, c.n);
         const long double turn = std::atan2(e[0].b.y - e[0].a.y, e[0].b.x - e[0].a.x);
-        const long double want = 3 * Pi * c.k / c.n + Pi / 2;
-        EXPECT_NEAR(std::remainder(turn - want, 2 * Pi), 0, 1e-15L);
+        const long double want = 3 * Pi80 * c.k / c.n + Pi80 / 2;
+        EXPECT_NEAR(std::remainder(turn - want, 2 * Pi80), 0, 1e-15L);
         EXPECT_EQ(e[0].a, f.points[0]);
         // Every vertex lies on one circle, and every side is a chord of the same angle.
         TVec2 centre(0, 0);
         for (int i = 0; i < c.n; ++i)
             centre = centre + f.points[i];
         centre = (1.0L / c.n) * centre;
-        const long double R = c.s / (2 * std::sin(Pi * c.k / c.n));
+        const long double R = c.s / (2 * std::sin(Pi80 * c.k / c.n));
         for (int i = 0; i < c.n; ++i) {
             EXPECT_NEAR(Dist(e[i].a, e[i].b), c.s, 1e-14L) << "side " << i;
             EXPECT_NEAR(Dist(centre, f.points[i]), R, 1e-14L) << "vertex " << i;
@@ -120,7 +119,7 @@ TEST(PlaneGivenMeasures, EuclideanRegularAndStarPolygons) {
         for (int i = 0; i < c.n; ++i) {
             const int next = i % run == run - 1 ? i - run + 1 : i + 1;
             EXPECT_EQ(e[i].b, e[next].a);
-            EXPECT_NEAR(EuclidAngleAt(e[i].a, e[i].b, e[next].b), Pi - 2 * Pi * c.k / c.n, 1e-13L) << i;
+            EXPECT_NEAR(EuclidAngleAt(e[i].a, e[i].b, e[next].b), Pi80 - 2 * Pi80 * c.k / c.n, 1e-13L) << i;
         }
         EXPECT_TRUE(f.randomFigureFlag);
         // A replay keeps the vertices where they stand.
@@ -128,7 +127,7 @@ TEST(PlaneGivenMeasures, EuclideanRegularAndStarPolygons) {
         w.ReplayHistory(nullptr, 0);
         EXPECT_EQ(f.points[2], v);
     }
-    TWin w;
+    TMeasuresWin w;
     ASSERT_EQ(w.Step(55, {5, 2}, "1", {}, {}, 1), 0);
     EXPECT_NE(w.LastLine().find("polígono regular (5;2;1)"), std::string::npos) << w.LastLine();
 }
@@ -145,16 +144,16 @@ TEST(PlaneGivenMeasures, HyperbolicRegularPolygonsBySideAndByAngle) {
         };
         const Case cases[] = {{5, 1, "1", ""}, {7, 1, "0.4", ""}, {6, 2, "0.6", "100"}, {4, 2, "0.6", "60"}};
         for (const Case& c : cases) {
-            TWin w(true, halfPlane);
+            TMeasuresWin w(true, halfPlane);
             ASSERT_EQ(w.Step(55, {c.n, c.mode}, c.side, c.angle), 0) << c.n;
             const TFigureModel& f = w.Figure();
             long double s, alpha;
             if (c.mode == 1) {
                 s = std::stold(c.side);
-                alpha = 2 * std::asin(std::cos(Pi / c.n) / std::cosh(s / 2));
+                alpha = 2 * std::asin(std::cos(Pi80 / c.n) / std::cosh(s / 2));
             } else {
-                alpha = std::stold(c.angle) * Pi / 180;
-                s = 2 * std::acosh(std::cos(Pi / c.n) / std::sin(alpha / 2));
+                alpha = std::stold(c.angle) * Pi80 / 180;
+                s = 2 * std::acosh(std::cos(Pi80 / c.n) / std::sin(alpha / 2));
             }
             for (int i = 0; i < c.n; ++i) {
                 const TVec2 a = f.points[i], b = f.points[(i + 1) % c.n], d = f.points[(i + 2) % c.n];
@@ -165,20 +164,20 @@ TEST(PlaneGivenMeasures, HyperbolicRegularPolygonsBySideAndByAngle) {
         }
         // n (180 - alpha) <= 360: no hyperbolic polygon.
         for (const char* angle : {"108", "120", "150"}) {
-            TWin w(true, halfPlane);
+            TMeasuresWin w(true, halfPlane);
             EXPECT_EQ(w.Step(55, {5, 2}, "0.6", angle), 6) << angle;
         }
-        TWin w(true, halfPlane);
+        TMeasuresWin w(true, halfPlane);
         EXPECT_EQ(w.Step(55, {6, 2}, "0.6", "120"), 6);
         EXPECT_EQ(w.Step(55, {6, 2}, "0.6", "119.99"), 0);
         // A hyperbolic star {7/2} by its side.
-        TWin star(true, halfPlane);
+        TMeasuresWin star(true, halfPlane);
         ASSERT_EQ(star.Step(55, {7, 2}, "0.5", {}, {}, 1), 0);
         const TFigureModel& f = star.Figure();
         for (int i = 0; i < 7; ++i)
             EXPECT_NEAR(kvtest::Distance(halfPlane, f.points[i], f.points[(i + 1) % 7]), 0.5L, 1e-11L) << i;
     }
-    TWin w(true);
+    TMeasuresWin w(true);
     ASSERT_EQ(w.Step(55, {6, 2}, "0.6", "100"), 0);
     EXPECT_NE(w.LastLine().find("polígono regular (6;ângulo 100)"), std::string::npos) << w.LastLine();
 }
@@ -187,7 +186,7 @@ TEST(PlaneGivenMeasures, HyperbolicRegularPolygonsBySideAndByAngle) {
 // geometry; a disk circle about the centre of the disk starts along +x.
 TEST(PlaneGivenMeasures, CircleByCentreAndRadiusLiesAtTheRadius) {
     {
-        TWin w;
+        TMeasuresWin w;
         const int16_t c = w.Point(1, -2);
         ASSERT_EQ(w.Step(92, {c, 2500}, "3"), 0);
         const TFigureModel& f = w.Figure();
@@ -203,7 +202,7 @@ TEST(PlaneGivenMeasures, CircleByCentreAndRadiusLiesAtTheRadius) {
                                  halfPlane ? TVec2(-2, 3) : TVec2(-0.85L, 0.1L)};
         for (const TVec2 C : centres)
             for (int16_t k : {int16_t{0}, int16_t{2}, int16_t{5}}) {
-                TWin w(true, halfPlane);
+                TMeasuresWin w(true, halfPlane);
                 const int16_t c = w.Point(C.x, C.y);
                 ASSERT_EQ(w.Step(92, {c, k}, "1.25"), 0);
                 const TFigureModel& f = w.Figure();
@@ -212,7 +211,7 @@ TEST(PlaneGivenMeasures, CircleByCentreAndRadiusLiesAtTheRadius) {
                 EXPECT_NEAR(f.circleSizes[0].radius, 1.25L, 1e-12L);
             }
     }
-    TWin w(true);
+    TMeasuresWin w(true);
     const int16_t c = w.Point(0, 0);
     ASSERT_EQ(w.Step(92, {c, 0}, "0.8"), 0);
     EXPECT_NEAR(w.Figure().points[1].x, std::tanh(0.4L), 1e-15L);
@@ -230,7 +229,7 @@ TEST(PlaneGivenMeasures, ArcsSpanTheirAngle) {
     for (int geometry = 0; geometry < 3; ++geometry) {
         const bool hyperbolic = geometry > 0, halfPlane = geometry == 2;
         SCOPED_TRACE(geometry);
-        TWin w(hyperbolic, halfPlane);
+        TMeasuresWin w(hyperbolic, halfPlane);
         const TVec2 A = halfPlane ? TVec2(0.2L, 1) : hyperbolic ? TVec2(0.1L, 0.2L) : TVec2(1, 1);
         const TVec2 B = halfPlane ? TVec2(0.9L, 1.3L) : hyperbolic ? TVec2(0.5L, 0.1L) : TVec2(3, 2);
         const int16_t a = w.Point(A.x, A.y), b = w.Point(B.x, B.y);
@@ -238,7 +237,7 @@ TEST(PlaneGivenMeasures, ArcsSpanTheirAngle) {
         const TFigureModel& f = w.Figure();
         const TVec2 P = f.points[2];
         const long double angle = hyperbolic ? HypAngleAt(halfPlane, B, A, P) : EuclidAngleAt(B, A, P);
-        EXPECT_NEAR(angle, 75 * Pi / 180, 1e-12L);
+        EXPECT_NEAR(angle, 75 * Pi80 / 180, 1e-12L);
         const long double r = hyperbolic ? kvtest::Distance(halfPlane, A, B) : Dist(A, B);
         EXPECT_NEAR(hyperbolic ? kvtest::Distance(halfPlane, A, P) : Dist(A, P), r, 1e-12L);
         EXPECT_EQ(f.circles[0].arcAngle, 75);
@@ -251,12 +250,12 @@ TEST(PlaneGivenMeasures, ArcsSpanTheirAngle) {
         ASSERT_EQ(w.Step(93, {a, 2, b}, {}, {}, {}, 1), 0);
         EXPECT_NEAR(f.circles[2].arcAngle, 285, 1e-10L);
         if (hyperbolic) {
-            EXPECT_NEAR(f.circleSizes[2].extent, 285 * Pi / 180, 1e-10L);
+            EXPECT_NEAR(f.circleSizes[2].extent, 285 * Pi80 / 180, 1e-10L);
         }
         const int16_t off = w.Point(A.x + (B.x - A.x) / 2, A.y + (B.y - A.y) / 2);
         EXPECT_EQ(w.Step(93, {a, b, off}), 6);
     }
-    TWin w;
+    TMeasuresWin w;
     const int16_t a = w.Point(0, 0), b = w.Point(1, 0);
     ASSERT_EQ(w.Step(94, {a, b}, "90"), 0);
     EXPECT_NE(w.LastLine().find("BC = arco (90); centro A"), std::string::npos) << w.LastLine();
@@ -265,7 +264,7 @@ TEST(PlaneGivenMeasures, ArcsSpanTheirAngle) {
 // The 2 x 2 unit grid is a unit square with two row lines and two column lines; the
 // origin stays through replays and the texts are followed.
 TEST(PlaneGivenMeasures, GridOfGivenSizeAndAngle) {
-    TWin w;
+    TMeasuresWin w;
     ASSERT_EQ(w.Step(66, {2, 2}, "1", "1", "0", 1), 0);
     const TFigureModel& f = w.Figure();
     ASSERT_EQ(f.LastPoint(), 3);
@@ -284,11 +283,11 @@ TEST(PlaneGivenMeasures, GridOfGivenSizeAndAngle) {
     EXPECT_GT(f.defs[0].group, 0);
 
     // 4 columns by 3 rows at 30 degrees: rows along u, columns along v.
-    TWin t;
+    TMeasuresWin t;
     ASSERT_EQ(t.Step(66, {4, 3}, "3", "4", "30", 1), 0);
     const TFigureModel& g = t.Figure();
     const TVec2 o = g.points[0];
-    const long double c = std::cos(Pi / 6), s = std::sin(Pi / 6);
+    const long double c = std::cos(Pi80 / 6), s = std::sin(Pi80 / 6);
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 4; ++j) {
             const TVec2 want = o + TVec2(j * c - i * 2 * s, j * s + i * 2 * c);
@@ -299,7 +298,7 @@ TEST(PlaneGivenMeasures, GridOfGivenSizeAndAngle) {
     t.ReplayHistory(nullptr, 0);
     EXPECT_EQ(g.points[0], o);
     // Bad texts: code 1 and the slots kept.
-    TWin bad;
+    TMeasuresWin bad;
     EXPECT_EQ(bad.Step(66, {3, 2}, "0", "1", "0", 1), 1);
     EXPECT_EQ(bad.Figure().LastPoint(), 5);
     EXPECT_EQ(bad.Figure().LastSegment(), 4);
@@ -307,17 +306,17 @@ TEST(PlaneGivenMeasures, GridOfGivenSizeAndAngle) {
 
 // A segment of given length and direction, and one whose length is an animation variable.
 TEST(PlaneGivenMeasures, SegmentByLengthFollowsItsTexts) {
-    TWin w;
+    TMeasuresWin w;
     ASSERT_EQ(w.Step(64, {}, "2.5", "30"), 0);
     const TFigureModel& f = w.Figure();
     const TVec2 a = f.points[0];
-    EXPECT_NEAR(f.points[1].x - a.x, 2.5L * std::cos(Pi / 6), 1e-15L);
+    EXPECT_NEAR(f.points[1].x - a.x, 2.5L * std::cos(Pi80 / 6), 1e-15L);
     EXPECT_NEAR(f.points[1].y - a.y, 1.25L, 1e-15L);
     EXPECT_LE(std::fabs(a.x), 0.1L);
     EXPECT_LE(std::fabs(a.y), 0.1L);
     EXPECT_NE(w.LastLine().find("AB = segmento (2.5;30 graus)"), std::string::npos) << w.LastLine();
 
-    TWin anim;
+    TMeasuresWin anim;
     anim.Expr().AnimVar(0).value = 2;
     ASSERT_EQ(anim.Step(64, {}, "#", "90"), 0);
     const TVec2 first = anim.Figure().points[0];
@@ -333,7 +332,7 @@ TEST(PlaneGivenMeasures, SegmentByLengthFollowsItsTexts) {
 
 // The vector sum is O + sum (head - tail), joined to O by a segment.
 TEST(PlaneGivenMeasures, VectorSumAddsTheVectorsToTheBase) {
-    TWin w;
+    TMeasuresWin w;
     const int16_t a = w.Point(0, 0), b = w.Point(1, 2), c = w.Point(3, 3), d = w.Point(2, 5),
                   o = w.Point(-1, 1);
     ASSERT_EQ(w.Step(208, {2, a, b, c, d, o}, "AB CD"), 0);
@@ -351,7 +350,7 @@ TEST(PlaneGivenMeasures, VectorSumAddsTheVectorsToTheBase) {
 // references give a code and reserve only what fits.
 TEST(PlaneGivenMeasures, HostileCountsGiveACode) {
     for (int16_t n : {int16_t{0}, int16_t{1}, int16_t{2}, int16_t{-4}, int16_t{361}, int16_t{30000}}) {
-        TWin w;
+        TMeasuresWin w;
         const int16_t code = w.Step(55, {n, -1}, "1");
         if (n == 361)
             EXPECT_EQ(code, 0) << "361 vertices fit";
@@ -360,7 +359,7 @@ TEST(PlaneGivenMeasures, HostileCountsGiveACode) {
         EXPECT_LE(w.Figure().LastPoint(), MaxPoints - 1);
     }
     for (int16_t k : {int16_t{0}, int16_t{7}, int16_t{20}, int16_t{-1}}) {
-        TWin w;
+        TMeasuresWin w;
         EXPECT_EQ(w.Step(55, {7, k}, "1", {}, {}, 1), 17) << k;
         EXPECT_EQ(w.Figure().LastPoint(), 6) << "n slots kept";
     }
@@ -369,16 +368,16 @@ TEST(PlaneGivenMeasures, HostileCountsGiveACode) {
     };
     for (const Grid g :
          {Grid{1, 60}, Grid{60, 1}, Grid{0, 0}, Grid{-3, 5}, Grid{30000, 30000}, Grid{51, 2}}) {
-        TWin w;
+        TMeasuresWin w;
         EXPECT_EQ(w.Step(66, {g.m, g.n}, "1", "1", "0", 1), 17) << g.m << "x" << g.n;
         EXPECT_LE(w.Figure().LastPoint() + 1, 50 * 50);
     }
     for (int16_t k : {int16_t{0}, int16_t{20}, int16_t{-2}, int16_t{32767}}) {
-        TWin w;
+        TMeasuresWin w;
         w.Point(0, 0);
         EXPECT_NE(w.Step(208, {k, 0, 0, 0}), 0) << k;
     }
-    TWin w;
+    TMeasuresWin w;
     EXPECT_EQ(w.Step(208, {19, 0}), 2) << "19 pairs reach reference 39";
 }
 
@@ -386,7 +385,7 @@ TEST(PlaneGivenMeasures, HostileCountsGiveACode) {
 // replay; the commands reach the executors on the plane window.
 TEST(PlaneGivenMeasures, CommandsBuildTheFigures) {
     Script().Clear();
-    TWin w;
+    TMeasuresWin w;
     Script().AnswerDialog("REGPOLY").Type(211, "5").Type(212, "2").Press(IdOk);
     ASSERT_TRUE(w.Command(707));
     const TFigureModel& f = w.Figure();
@@ -429,18 +428,18 @@ TEST(PlaneGivenMeasures, CommandsBuildTheFigures) {
     EXPECT_NEAR(f.points[f.LastPoint()].y, want.y, 1e-15L);
 
     // The hyperbolic polygon by its angle.
-    TWin h(true);
+    TMeasuresWin h(true);
     Script().AnswerDialog("HREGPOLY").Type(211, "6").Type(213, "100").Press(IdOk);
     ASSERT_TRUE(h.Command(876));
     ASSERT_EQ(h.Figure().LastPoint(), 5);
     EXPECT_NEAR(HypAngleAt(false, h.Figure().points[0], h.Figure().points[1], h.Figure().points[2]),
-                100 * Pi / 180, 1e-9L);
+                100 * Pi80 / 180, 1e-9L);
 }
 
 // Without room a regular polygon writes nothing, so the command that drops the step
 // leaves the tables as they were.
 TEST(PlaneGivenMeasures, ARegularPolygonWithoutRoomLeavesTheTables) {
-    TWin w;
+    TMeasuresWin w;
     TFigureModel& f = w.Figure();
     ASSERT_TRUE(f.ReserveObjects(MaxPoints - 4, 0, 0, 0, 0));
     EXPECT_EQ(w.Step(55, {5, -1}, "1"), CodeOutOfLabels);
@@ -455,7 +454,7 @@ TEST(PlaneGivenMeasures, ARegularPolygonWithoutRoomLeavesTheTables) {
 // In a replayed document a step without room reserves what still fits, so that the steps
 // after it keep their indices as far as the tables reach.
 TEST(PlaneGivenMeasures, ADocumentStepWithoutRoomReservesWhatFits) {
-    TWin w;
+    TMeasuresWin w;
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(w.Step(66, {50, 50}, "1", "1", "0"), 0);
     ASSERT_EQ(w.Step(55, {300, -1}, "1"), 0);

@@ -10,24 +10,22 @@
 #include "engine/model/StepTypes.h"
 #include "kernel/Capacities.h"
 #include "plane/support/HypReference.h"
+#include "plane/support/PlaneStepWin.h"
 #include "plane/support/PlaneTestWin.h"
 
 using namespace kv;
+using kvtest::Dist;
 using kvtest::TPlaneTestWin;
 
 namespace {
 
-using Cx = std::complex<Real>;
+using kvtest::Cx;
 using kvtest::DiskFromOrigin;
 using kvtest::DiskToOrigin;
 using kvtest::FromCx;
 using kvtest::ToCx;
 
 constexpr Real Tol = 1e-9L;
-
-Real Distance(TVec2 a, TVec2 b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
 
 // Distance of the disk point x from the geodesic through the disk points p and q:
 // with p moved to the centre and q onto the real axis the geodesic is that diameter,
@@ -136,7 +134,7 @@ protected:
 
 // Both models hold the same figure: every step makes exactly two point slots, the
 // created points lie on both curves and their count is the model-free one.
-struct TCase {
+struct TCurveCase {
     const char* name;
     int expected; // created points
     std::function<void(THypCurvesWin&)> run;
@@ -145,9 +143,9 @@ struct TCase {
 // A hypercycle over the real diameter through (0, -0.4) and one over the imaginary
 // diameter through (0.4, 0); a horocycle about -i through 0 (centre -i/2, radius
 // 1/2). The disk point i is avoided: the half-plane has it at infinity.
-struct TFigure {
+struct TCurveFigure {
     int16_t hyperX = -1, hyperY = -1, horo = -1;
-    explicit TFigure(THypCurvesWin& w) {
+    explicit TCurveFigure(THypCurvesWin& w) {
         hyperX = w.Hypercycle(w.P(-0.3L, 0), w.P(0.3L, 0), w.P(0, -0.4L));
         hyperY = w.Hypercycle(w.P(0, -0.3L), w.P(0, 0.3L), w.P(0.4L, 0));
         horo = w.Horocycle({0.4L, -0.2L}, Cx(0, -1));
@@ -155,10 +153,10 @@ struct TFigure {
 };
 
 TEST_P(HypCurveIntersections, CreatedPointsLieOnBothCurves) {
-    const std::vector<TCase> cases = {
+    const std::vector<TCurveCase> cases = {
         {"line crossing a hypercycle", 1,
          [](THypCurvesWin& w) {
-             TFigure f(w);
+             TCurveFigure f(w);
              const int16_t line = w.Line(w.P(0.2L, 0.5L), w.P(0.2L, -0.6L));
              ASSERT_LE(w.Intersect(StepTypeIntersectLineHypercycle, line, f.hyperX), 0);
              for (const int16_t p : w.Created()) {
@@ -170,7 +168,7 @@ TEST_P(HypCurveIntersections, CreatedPointsLieOnBothCurves) {
          }},
         {"line extended beyond its end reaches the hypercycle", 1,
          [](THypCurvesWin& w) {
-             TFigure f(w);
+             TCurveFigure f(w);
              const int16_t line = w.Line(w.P(0.2L, 0.5L), w.P(0.2L, -0.1L), false, true);
              ASSERT_LE(w.Intersect(StepTypeIntersectLineHypercycle, line, f.hyperX), 0);
              for (const int16_t p : w.Created())
@@ -178,7 +176,7 @@ TEST_P(HypCurveIntersections, CreatedPointsLieOnBothCurves) {
          }},
         {"circle crossing a hypercycle", 2,
          [](THypCurvesWin& w) {
-             TFigure f(w);
+             TCurveFigure f(w);
              const int16_t c = w.Circle(w.P(0.1L, -0.3L), w.P(0.1L, -0.6L));
              ASSERT_LE(w.Intersect(StepTypeIntersectCircleHypercycle, c, f.hyperX), 0);
              for (const int16_t p : w.Created()) {
@@ -189,7 +187,7 @@ TEST_P(HypCurveIntersections, CreatedPointsLieOnBothCurves) {
          }},
         {"two hypercycles meet once, on the diagonal", 1,
          [](THypCurvesWin& w) {
-             TFigure f(w);
+             TCurveFigure f(w);
              ASSERT_LE(w.Intersect(StepTypeIntersectHypercycles, f.hyperX, f.hyperY), 0);
              // The model circles x^2 + (y - 1.05)^2 = 1.45^2 and (x + 1.05)^2 + y^2 =
              // 1.45^2 meet inside the disk at x = -y = (-2.1 + sqrt(12.41)) / 4.
@@ -204,7 +202,7 @@ TEST_P(HypCurveIntersections, CreatedPointsLieOnBothCurves) {
          }},
         {"horocycle and hypercycle", 2,
          [](THypCurvesWin& w) {
-             TFigure f(w);
+             TCurveFigure f(w);
              ASSERT_LE(w.Intersect(StepTypeIntersectHorocycleHypercycle, f.horo, f.hyperX), 0);
              // x^2 + (y + 1/2)^2 = 1/4 against x^2 + (y - 1.05)^2 = 1.45^2: y = -1/3.1.
              const Real y = -1 / 3.1L;
@@ -218,7 +216,7 @@ TEST_P(HypCurveIntersections, CreatedPointsLieOnBothCurves) {
          }},
         {"a horocycle about an end of the base line: the rim point is dropped", 1,
          [](THypCurvesWin& w) {
-             TFigure f(w);
+             TCurveFigure f(w);
              const int16_t h = w.Horocycle({0.5L, 0}, Cx(1, 0));
              ASSERT_LE(w.Intersect(StepTypeIntersectHorocycleHypercycle, h, f.hyperX), 0);
              // (x - 3/4)^2 + y^2 = 1/16 against the hypercycle's circle: besides 1,
@@ -230,7 +228,7 @@ TEST_P(HypCurveIntersections, CreatedPointsLieOnBothCurves) {
          }},
         {"two horocycles about -i and 1", 2,
          [](THypCurvesWin& w) {
-             TFigure f(w);
+             TCurveFigure f(w);
              const int16_t h = w.Horocycle({0.3L, 0.1L}, Cx(1, 0));
              ASSERT_LE(w.Intersect(StepTypeIntersectHorocycles, f.horo, h), 0);
              for (const int16_t p : w.Created()) {
@@ -240,7 +238,7 @@ TEST_P(HypCurveIntersections, CreatedPointsLieOnBothCurves) {
          }},
         {"segment cut short by its end meets the horocycle once", 1,
          [](THypCurvesWin& w) {
-             TFigure f(w);
+             TCurveFigure f(w);
              const int16_t line = w.Line(w.P(0.2L, 0.5L), w.P(0.2L, -0.6L));
              ASSERT_LE(w.Intersect(StepTypeIntersectLineHorocycle, line, f.horo), 0);
              for (const int16_t p : w.Created()) {
@@ -250,7 +248,7 @@ TEST_P(HypCurveIntersections, CreatedPointsLieOnBothCurves) {
          }},
         {"the whole line meets the horocycle twice", 2,
          [](THypCurvesWin& w) {
-             TFigure f(w);
+             TCurveFigure f(w);
              const int16_t line = w.Line(w.P(0.2L, 0.5L), w.P(0.2L, -0.6L), true, true);
              ASSERT_LE(w.Intersect(StepTypeIntersectLineHorocycle, line, f.horo), 0);
              for (const int16_t p : w.Created())
@@ -258,7 +256,7 @@ TEST_P(HypCurveIntersections, CreatedPointsLieOnBothCurves) {
          }},
         {"circle and horocycle", 2,
          [](THypCurvesWin& w) {
-             TFigure f(w);
+             TCurveFigure f(w);
              const int16_t c = w.Circle(w.P(0, 0), w.P(0, -0.3L));
              ASSERT_LE(w.Intersect(StepTypeIntersectCircleHorocycle, c, f.horo), 0);
              // x^2 + y^2 = 0.09 against x^2 + (y + 1/2)^2 = 1/4: y = -0.09.
@@ -280,7 +278,7 @@ TEST_P(HypCurveIntersections, CreatedPointsLieOnBothCurves) {
              }
          }},
     };
-    for (const TCase& c : cases) {
+    for (const TCurveCase& c : cases) {
         SCOPED_TRACE(c.name);
         THypCurvesWin win(GetParam());
         c.run(win);
@@ -308,7 +306,7 @@ TEST_P(HypCurveIntersections, HalfPlanePointsOutsideTheUnitCircleAreKept) {
 // A point the two curves already share (ref 2) is not made again: only the other
 // meeting point is added, the shared one's slot stays an undefined placeholder.
 TEST_P(HypCurveIntersections, SharedPointIsNotMadeAgain) {
-    TFigure f(w);
+    TCurveFigure f(w);
     // (0.3, -0.1) lies on the horocycle about -i through 0; the horocycle about 1
     // through it meets that one there and once more.
     const int16_t h = w.Horocycle({0.3L, -0.1L}, Cx(1, 0));
@@ -318,7 +316,7 @@ TEST_P(HypCurveIntersections, SharedPointIsNotMadeAgain) {
     const std::vector<int16_t> made = w.Created();
     ASSERT_EQ(made.size(), 1u);
     const TVec2 p = w.Disk(made[0]);
-    EXPECT_GT(Distance(p, w.Disk(shared)), 0.01L);
+    EXPECT_GT(Dist(p, w.Disk(shared)), 0.01L);
     EXPECT_NEAR(w.HorocycleOffset(0, p), 0, Tol);
     EXPECT_NEAR(w.HorocycleOffset(1, p), 0, Tol);
     EXPECT_EQ(w.Figure().LastPoint(), w.before + 2);
@@ -328,35 +326,35 @@ TEST_P(HypCurveIntersections, SharedPointIsNotMadeAgain) {
 TEST_P(HypCurveIntersections, FailuresReserveTwoPointSlots) {
     struct TFail {
         const char* name;
-        std::function<int16_t(THypCurvesWin&, TFigure&)> run;
+        std::function<int16_t(THypCurvesWin&, TCurveFigure&)> run;
     };
     const std::vector<TFail> fails = {
         {"segment ending before the hypercycle",
-         [](THypCurvesWin& w, TFigure& f) {
+         [](THypCurvesWin& w, TCurveFigure& f) {
              return w.Intersect(StepTypeIntersectLineHypercycle, w.Line(w.P(0.2L, 0.5L), w.P(0.2L, -0.1L)),
                                 f.hyperX);
          }},
         {"curves apart",
-         [](THypCurvesWin& w, TFigure& f) {
+         [](THypCurvesWin& w, TCurveFigure& f) {
              const int16_t c = w.Circle(w.P(0, 0.5L), w.P(0, 0.6L));
              return w.Intersect(StepTypeIntersectCircleHorocycle, c, f.horo);
          }},
         {"hidden hypercycle",
-         [](THypCurvesWin& w, TFigure& f) {
+         [](THypCurvesWin& w, TCurveFigure& f) {
              w.Figure().hypercycles[f.hyperY].shown = 0;
              return w.Intersect(StepTypeIntersectHypercycles, f.hyperX, f.hyperY);
          }},
         {"undefined point of a horocycle",
-         [](THypCurvesWin& w, TFigure& f) {
+         [](THypCurvesWin& w, TCurveFigure& f) {
              w.Figure().defined[w.Figure().horocycleCurves[f.horo].refs[2]] = 0;
              return w.Intersect(StepTypeIntersectHorocycleHypercycle, f.horo, f.hyperX);
          }},
         {"no such hypercycle",
-         [](THypCurvesWin& w, TFigure& f) {
+         [](THypCurvesWin& w, TCurveFigure& f) {
              return w.Intersect(StepTypeIntersectHypercycles, f.hyperX, 25);
          }},
         {"nested horocycles about one ideal point touch only on the rim",
-         [](THypCurvesWin& w, TFigure& f) {
+         [](THypCurvesWin& w, TCurveFigure& f) {
              const int16_t h = w.Horocycle({0, -0.4L}, Cx(0, -1));
              return w.Intersect(StepTypeIntersectHorocycles, f.horo, h);
          }},
@@ -364,7 +362,7 @@ TEST_P(HypCurveIntersections, FailuresReserveTwoPointSlots) {
     for (const TFail& c : fails) {
         SCOPED_TRACE(c.name);
         THypCurvesWin win(GetParam());
-        TFigure f(win);
+        TCurveFigure f(win);
         EXPECT_EQ(c.run(win, f), 2);
         EXPECT_EQ(win.Figure().LastPoint(), win.before + 2);
         EXPECT_TRUE(win.Created().empty());
@@ -373,7 +371,7 @@ TEST_P(HypCurveIntersections, FailuresReserveTwoPointSlots) {
 
 // A curve that refuses the new point (its list full) gives 14; the point stays.
 TEST_P(HypCurveIntersections, FullCurveGivesCode14) {
-    TFigure f(w);
+    TCurveFigure f(w);
     TSegmentRec& r = w.Figure().hypercycles[f.hyperY];
     while (r.count < MaxPointsOnSegment)
         r.points[r.count++] = r.points[0];
@@ -385,7 +383,7 @@ TEST_P(HypCurveIntersections, FullCurveGivesCode14) {
 // The description names the new point and both curves, and the texts that carried
 // the names are empty again.
 TEST_P(HypCurveIntersections, DescriptionNamesBothCurves) {
-    TFigure f(w);
+    TCurveFigure f(w);
     ASSERT_EQ(w.Intersect(StepTypeIntersectHorocycleHypercycle, f.horo, f.hyperX), 0);
     std::string p, q, hyper;
     w.Figure().LabelOf(w.before + 1, p);
@@ -400,7 +398,7 @@ TEST_P(HypCurveIntersections, DescriptionNamesBothCurves) {
 // The window's command (the mouse's two clicked curves) stores the horocycle first
 // for the horocycle and hypercycle step, as documents keep it.
 TEST_P(HypCurveIntersections, WindowCommandStoresTheHorocycleFirst) {
-    TFigure f(w);
+    TCurveFigure f(w);
     ASSERT_EQ(w.IntersectHypercycleHorocycle(f.hyperX, f.horo), 0);
     const TStep& step = *w.History().Last();
     EXPECT_EQ(step.type, StepTypeIntersectHorocycleHypercycle);

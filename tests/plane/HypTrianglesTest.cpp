@@ -15,8 +15,7 @@ using kvtest::TPlaneTestWin;
 
 namespace {
 
-constexpr long double Pi = 3.141592653589793238462643383279502884L;
-constexpr long double Deg = Pi / 180;
+constexpr long double Deg = Pi80 / 180;
 
 struct TMeasured {
     long double side[3];  // |V2V1|, |V1V3|, |V2V3|
@@ -52,7 +51,7 @@ void ExpectLawsOfCosines(const TMeasured& t, long double tol, const std::string&
         EXPECT_NEAR(std::cos(A), -std::cos(B) * std::cos(C) + std::sin(B) * std::sin(C) * std::cosh(a), tol)
             << what << " angles, vertex " << k;
     }
-    EXPECT_LT(t.angle[0] + t.angle[1] + t.angle[2], Pi) << what;
+    EXPECT_LT(t.angle[0] + t.angle[1] + t.angle[2], Pi80) << what;
 }
 
 const std::initializer_list<int16_t> Style = {-1, -1, -1, 0, 0, -1};
@@ -154,7 +153,7 @@ TEST_P(HypTriangles, ThreeSidesIncludingTheHypotenuseAndLegForm) {
     ASSERT_EQ(w.RunStep(67, Style, "2", "", "1"), 0);
     const TMeasured t = Measure(w, 0, hp);
     EXPECT_NEAR(t.side[0], 2, 1e-12L);
-    EXPECT_NEAR(t.angle[2], Pi / 2, 1e-12L);
+    EXPECT_NEAR(t.angle[2], Pi80 / 2, 1e-12L);
     EXPECT_NEAR(std::cosh(t.side[0]), std::cosh(t.side[1]) * std::cosh(t.side[2]), 1e-11L) << "Pythagoras";
 }
 
@@ -190,7 +189,7 @@ TEST_P(HypTriangles, AReplayKeepsV2AndTheDirectionToV1) {
     EXPECT_EQ(f.points[1].y, V2.y);
     EXPECT_NEAR(t.side[0], 1, 1e-12L);
     EXPECT_NEAR(t.side[2], 1, 1e-12L);
-    EXPECT_NEAR(t.angle[1], Pi / 2, 1e-12L);
+    EXPECT_NEAR(t.angle[1], Pi80 / 2, 1e-12L);
     EXPECT_NEAR(kvtest::DistanceToGeodesic(hp, V2, towards, t.v[0]), 0, 1e-12L) << "V1 on the ray towards V1";
     EXPECT_LT(kvtest::HypDistanceRef(hp, t.v[0], towards), kvtest::HypDistanceRef(hp, V2, towards))
         << "on the side of the old V1";
@@ -199,6 +198,6 @@ TEST_P(HypTriangles, AReplayKeepsV2AndTheDirectionToV1) {
     w.ReplayHistory(nullptr, 0);
     const TMeasured u = Measure(w, 0, hp);
     EXPECT_NEAR(u.side[0], 1, 1e-12L);
-    EXPECT_NEAR(u.angle[1], Pi / 2, 1e-12L);
+    EXPECT_NEAR(u.angle[1], Pi80 / 2, 1e-12L);
     EXPECT_TRUE(std::isfinite(static_cast<double>(f.points[0].x)));
 }

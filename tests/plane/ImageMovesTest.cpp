@@ -17,7 +17,7 @@ using kvtest::TPlaneTestWin;
 
 namespace {
 
-constexpr long double Tight = 1e-15L;
+constexpr long double ImageTol = 1e-15L;
 
 std::string LabelOf(const TFigureModel& f, int i) {
     std::string s;
@@ -39,7 +39,7 @@ struct TMoveFixture {
     TVec2 Copy(int i) { return ctx.Geometry().Images().copy[i]; }
 };
 
-void ExpectNear(TVec2 got, TVec2 want, long double tol, const std::string& what) {
+void ExpectImageNear(TVec2 got, TVec2 want, long double tol, const std::string& what) {
     EXPECT_NEAR(got.x, want.x, tol) << what;
     EXPECT_NEAR(got.y, want.y, tol) << what;
 }
@@ -70,7 +70,7 @@ TEST(ImageMoves, RotationAndDilationSendPointsWhereTheClosedFormSays) {
         ASSERT_EQ(w.RunStep(146, {centre}, c.degrees, c.factor, LabelOf(w.Figure(), p)), 0) << c.degrees;
         const TFigureModel& f = w.Figure();
         ASSERT_EQ(f.LastPoint(), q + 1) << "only the selected point gets an image";
-        ExpectNear(f.points[q + 1], C + c.want, Tight, c.degrees);
+        ExpectImageNear(f.points[q + 1], C + c.want, ImageTol, c.degrees);
         EXPECT_EQ(f.points[q].x, C.x + 3) << "an unselected point keeps its place";
     }
 }
@@ -88,11 +88,11 @@ TEST(ImageMoves, EuclideanReflectionIsAnIsometricInvolutionFixingItsLine) {
     const TVec2 d = B - A;
     const long double t = ((P.x - A.x) * d.x + (P.y - A.y) * d.y) / (d.x * d.x + d.y * d.y);
     const TVec2 F = A + t * d;
-    ExpectNear(P1, 2 * F - P, Tight, "mirror image");
-    ExpectNear(m.Copy(onLine), w.Figure().points[onLine], Tight, "a point of the mirror stays");
-    ExpectNear(m.Copy(a), A, 0, "an unselected point stays");
+    ExpectImageNear(P1, 2 * F - P, ImageTol, "mirror image");
+    ExpectImageNear(m.Copy(onLine), w.Figure().points[onLine], ImageTol, "a point of the mirror stays");
+    ExpectImageNear(m.Copy(a), A, 0, "an unselected point stays");
     w.GeometryHooks().ReflectImagesEuclidean(m.ctx, a, b);
-    ExpectNear(m.Copy(p), P, Tight, "twice is the identity");
+    ExpectImageNear(m.Copy(p), P, ImageTol, "twice is the identity");
 }
 
 TEST(ImageMoves, ReflectionInTwoCoincidentPointsLeavesImagesOnTheirSources) {
@@ -111,7 +111,7 @@ TEST(ImageMoves, ReflectionInTwoCoincidentPointsLeavesImagesOnTheirSources) {
             EXPECT_EQ(f.imageFlags[p], 1);
         } else {
             ASSERT_EQ(f.LastPoint(), p + 1);
-            ExpectNear(f.points[p + 1], f.points[p], 0, "image on its source");
+            ExpectImageNear(f.points[p + 1], f.points[p], 0, "image on its source");
         }
     }
 }
@@ -123,17 +123,17 @@ TEST(ImageMoves, EuclideanTranslationAndReflectionInALineMoveOnlySelectedCopies)
     const int16_t p = w.Point(1, 2), q = w.Point(-3, 0.5L), r = w.Point(4, 4);
     TMoveFixture m(w, "A C");
     TranslateImages(m.ctx, {0.25L, -2});
-    ExpectNear(m.Copy(p), {1.25L, 0}, 0, "translated");
-    ExpectNear(m.Copy(r), {4.25L, 2}, 0, "translated");
-    ExpectNear(m.Copy(q), {-3, 0.5L}, 0, "not selected");
+    ExpectImageNear(m.Copy(p), {1.25L, 0}, 0, "translated");
+    ExpectImageNear(m.Copy(r), {4.25L, 2}, 0, "translated");
+    ExpectImageNear(m.Copy(q), {-3, 0.5L}, 0, "not selected");
     // Mirror: the line x = 1 (through (1, 7) with normal (1, 0)).
     ReflectImagesInLine(m.ctx, {1, 7}, {1, 0});
-    ExpectNear(m.Copy(p), {0.75L, 0}, Tight, "reflected");
-    ExpectNear(m.Copy(r), {-2.25L, 2}, Tight, "reflected");
-    ExpectNear(m.Copy(q), {-3, 0.5L}, 0, "not selected");
+    ExpectImageNear(m.Copy(p), {0.75L, 0}, ImageTol, "reflected");
+    ExpectImageNear(m.Copy(r), {-2.25L, 2}, ImageTol, "reflected");
+    ExpectImageNear(m.Copy(q), {-3, 0.5L}, 0, "not selected");
     TVec2 single(3, 3);
     ReflectPointInLine({0, 0}, {0.6L, 0.8L}, &single); // line 3x + 4y = 0
-    ExpectNear(single, {3 - 2 * 4.2L * 0.6L, 3 - 2 * 4.2L * 0.8L}, Tight, "one point");
+    ExpectImageNear(single, {3 - 2 * 4.2L * 0.6L, 3 - 2 * 4.2L * 0.8L}, ImageTol, "one point");
 }
 
 // --- hyperbolic moves, both models -----------------------------------------------------------
@@ -179,9 +179,9 @@ TEST_P(HypImageMoves, ReflectionIsAnIsometricInvolutionFixingItsGeodesic) {
                 tol);
     // The mirror image lies on the other side of the geodesic at the same offset.
     EXPECT_NEAR(kvtest::OffGeodesic(hp, A, B, P1), -kvtest::OffGeodesic(hp, A, B, f.points[p]), tol);
-    ExpectNear(m.Copy(on), mid, tol, "a point of the mirror stays");
+    ExpectImageNear(m.Copy(on), mid, tol, "a point of the mirror stays");
     w.GeometryHooks().ReflectImagesHyperbolic(m.ctx, a, b);
-    ExpectNear(m.Copy(p), f.points[p], tol, "twice is the identity");
+    ExpectImageNear(m.Copy(p), f.points[p], tol, "twice is the identity");
 }
 
 TEST(HypImageMovesDisk, ReflectionInADiameterIsTheEuclideanOne) {
@@ -194,7 +194,7 @@ TEST(HypImageMovesDisk, ReflectionInADiameterIsTheEuclideanOne) {
     // Euclidean mirror image in y = x / 2.
     const TVec2 n(-1 / std::sqrt(5.0L), 2 / std::sqrt(5.0L));
     const long double s = 0.2L * n.x - 0.6L * n.y;
-    ExpectNear(disk, TVec2(0.2L, -0.6L) - 2 * s * n, 1e-15L, "diameter");
+    ExpectImageNear(disk, TVec2(0.2L, -0.6L) - 2 * s * n, 1e-15L, "diameter");
 
     // The same mirror and point in the half-plane window give the Cayley image.
     TPlaneTestWin h(true, true);
@@ -206,7 +206,8 @@ TEST(HypImageMovesDisk, ReflectionInADiameterIsTheEuclideanOne) {
     h.Point(ph.x, ph.y);
     TMoveFixture mh(h, "C");
     h.GeometryHooks().ReflectImagesHyperbolic(mh.ctx, 0, 1);
-    ExpectNear(mh.Copy(2), kvtest::DiskToHalfPlaneRef(disk), 1e-14L, "half-plane through the Cayley map");
+    ExpectImageNear(mh.Copy(2), kvtest::DiskToHalfPlaneRef(disk), 1e-14L,
+                    "half-plane through the Cayley map");
 }
 
 TEST_P(HypImageMoves, ReflectionInCoincidentPointsMovesNothing) {
@@ -219,7 +220,7 @@ TEST_P(HypImageMoves, ReflectionInCoincidentPointsMovesNothing) {
     w.Point(P.x, P.y);
     TMoveFixture m(w, "C");
     w.GeometryHooks().ReflectImagesHyperbolic(m.ctx, 0, 1);
-    ExpectNear(m.Copy(2), P, 0, "unchanged");
+    ExpectImageNear(m.Copy(2), P, 0, "unchanged");
 }
 
 TEST_P(HypImageMoves, TranslationCarriesAToBAlongTheirLineAndKeepsDistances) {
@@ -231,8 +232,8 @@ TEST_P(HypImageMoves, TranslationCarriesAToBAlongTheirLineAndKeepsDistances) {
     TMoveFixture m(w, "A C");
     TranslateImagesHyperbolic(m.ctx, a, b);
     const long double tol = 1e-14L;
-    ExpectNear(m.Copy(a), B, tol, "A goes to B");
-    ExpectNear(m.Copy(b), B, 0, "B is not selected");
+    ExpectImageNear(m.Copy(a), B, tol, "A goes to B");
+    ExpectImageNear(m.Copy(b), B, 0, "B is not selected");
     const TVec2 P1 = m.Copy(p);
     EXPECT_NEAR(kvtest::HypDistanceRef(hp, P1, B), kvtest::HypDistanceRef(hp, P, A), tol);
     // A translation along AB keeps every point's distance from that line, on its side.
@@ -296,15 +297,15 @@ TEST(ImageMoves, ACopyOfASubfigureReplayedKeepsWhereTheUserMovedItsPoints) {
     m.ctx.firstExecution = true;
     const int16_t first = hooks.AddImagePoint(m.ctx, 0, 1, -1, 90, false);
     ASSERT_EQ(first, 2);
-    ExpectNear(w.Figure().points[first], {2, 0}, 0, "first execution");
+    ExpectImageNear(w.Figure().points[first], {2, 0}, 0, "first execution");
     // Replay: the slot after the last point already holds a dragged position.
     w.Figure().points[3] = {5, 5};
     m.ctx.firstExecution = false;
     EXPECT_EQ(hooks.AddImagePoint(m.ctx, 1, 1, -1, 90, false), 3);
-    ExpectNear(w.Figure().points[3], {5, 5}, 0, "the slot's position");
+    ExpectImageNear(w.Figure().points[3], {5, 5}, 0, "the slot's position");
     EXPECT_EQ(m.ctx.Geometry().Images().imageOf[1], 3);
     // Another type places the image at its copy even on replay.
     w.Figure().points[4] = {7, 7};
     EXPECT_EQ(hooks.AddImagePoint(m.ctx, 1, 1, -1, 146, false), 4);
-    ExpectNear(w.Figure().points[4], {3, 0}, 0, "at the copy");
+    ExpectImageNear(w.Figure().points[4], {3, 0}, 0, "at the copy");
 }

@@ -29,8 +29,6 @@ using kvtest::TPlaneTestWin;
 
 namespace {
 
-constexpr Real Pi = 3.141592653589793238462643383279502884L;
-
 // A window whose free points are steps, so that undo and replay rebuild them.
 class TMarkWin : public TPlaneTestWin {
 public:
@@ -106,10 +104,10 @@ Real Length(TVec2 v) {
 // Degrees between two directions, 0..180.
 Real AngleBetween(TVec2 u, TVec2 v) {
     const Real c = (u.x * v.x + u.y * v.y) / (Length(u) * Length(v));
-    return std::acos(std::clamp(c, Real(-1), Real(1))) * 180 / Pi;
+    return std::acos(std::clamp(c, Real(-1), Real(1))) * 180 / Pi80;
 }
 
-int Count(const std::string& text, const std::string& what) {
+int Occurrences(const std::string& text, const std::string& what) {
     int n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
         ++n;
@@ -283,7 +281,7 @@ TEST(Marks, ADirectedClockwiseAngleRunsTheLongWayWhenNegativesAreHidden) {
         w.SetMarkSizes({11, 100, 10, 100});
         w.CommandState().positiveAngles = c.positive;
         w.CommandState().counterClockwise = c.counterClockwise;
-        const TVec2 end{std::cos(-Pi / 3) * 2, std::sin(-Pi / 3) * 2};
+        const TVec2 end{std::cos(-Pi80 / 3) * 2, std::sin(-Pi80 / 3) * 2};
         const int16_t p = w.FreePoint(2, 0), v = w.FreePoint(0, 0), q = w.FreePoint(end.x, end.y);
         w.Segment(p, v);
         w.AddMark({p, v, q}, MarkDirectedAngle, 2);
@@ -363,7 +361,7 @@ TEST(Marks, TheFigureLayerAndTheWholeFigureCarryTheMarks) {
         TRecordingDc dc;
         w.DrawFigure(dc);
         w.AttachPictex(nullptr);
-        return Count(writer.Text(), "plot ");
+        return Occurrences(writer.Text(), "plot ");
     };
     const int withMark = plots();
     w.PlaneModel().marks.clear();

@@ -22,28 +22,28 @@ using kvtest::TPlaneStepWin;
 
 namespace {
 
-constexpr Real Pi = 3.141592653589793238462643383279502884L;
 constexpr Real RayFactor = 0.69314718056L;
 constexpr Real LengthFactor = 1.2345678910111213L;
 
-struct Geometry {
+struct ConstructionGeometry {
     const char* name;
     bool hyperbolic;
     bool halfPlane;
 };
-constexpr Geometry Hyperbolic[] = {{"disk", true, false}, {"half-plane", true, true}};
+constexpr ConstructionGeometry Hyperbolic[] = {{"disk", true, false}, {"half-plane", true, true}};
 
-struct Counts {
+struct ConstructionCounts {
     int points, lines, circles, hypercycles, horocycles;
 };
 
-Counts CountsOf(const TFigureModel& f) {
+ConstructionCounts ConstructionCountsOf(const TFigureModel& f) {
     return {f.LastPoint(), f.LastSegment(), f.LastCircle(), f.LastHypercycle(), f.LastHorocycle()};
 }
 
 // The slots a step claimed since `before`, every one of them undefined or hidden.
-void ExpectReserved(const TFigureModel& f, const Counts& before, const Counts& claimed, const char* what) {
-    const Counts now = CountsOf(f);
+void ExpectConstructionReserved(const TFigureModel& f, const ConstructionCounts& before,
+                                const ConstructionCounts& claimed, const char* what) {
+    const ConstructionCounts now = ConstructionCountsOf(f);
     EXPECT_EQ(now.points - before.points, claimed.points) << what;
     EXPECT_EQ(now.lines - before.lines, claimed.lines) << what;
     EXPECT_EQ(now.circles - before.circles, claimed.circles) << what;
@@ -111,9 +111,9 @@ TEST(PlanePointInTriangle, ATextThatFailsOutranksAnUndefinedVertex) {
     for (const Case& c : cases) {
         TPlaneStepWin w;
         w.Point(0, 0), w.Point(1, 0), w.Point(0, 1);
-        const Counts before = CountsOf(w.Figure());
+        const ConstructionCounts before = ConstructionCountsOf(w.Figure());
         EXPECT_EQ(w.Run(MakeStep(106, {2, 0, 1, c.c}, c.u, "0.5")), c.code) << c.name;
-        ExpectReserved(w.Figure(), before, {1, 0, 0, 0, 0}, c.name);
+        ExpectConstructionReserved(w.Figure(), before, {1, 0, 0, 0, 0}, c.name);
     }
 }
 
@@ -158,7 +158,7 @@ TEST(PlaneTurnedRays, TheEuclideanBisectorHalvesTheSignedAngle) {
 }
 
 TEST(PlaneTurnedRays, TheHyperbolicBisectorHalvesTheAngleInBothModels) {
-    for (const Geometry& g : Hyperbolic) {
+    for (const ConstructionGeometry& g : Hyperbolic) {
         TPlaneStepWin w(true, g.halfPlane);
         const TVec2 pts[] = {{0.6, 0.1}, {0.1, 0.2}, {-0.3, 0.7}};
         for (TVec2 p : pts) {
@@ -191,13 +191,13 @@ TEST(PlaneTurnedRays, AngleByValuePutsTheRayCounterClockwiseFromVB) {
     EXPECT_NEAR(hypotl(VP.x, VP.y), RayFactor * hypotl(VB.x, VB.y), 1e-15L);
     EXPECT_EQ(text.rfind("ângulo BAC = 90 (cor ", 0), 0u) << text;
 
-    for (const Geometry& g : Hyperbolic) {
+    for (const ConstructionGeometry& g : Hyperbolic) {
         TPlaneStepWin h(true, g.halfPlane);
         const TVec2 v = InModel(g.halfPlane, {0.2, -0.3}), b = InModel(g.halfPlane, {-0.4, 0.1});
         h.Point(v.x, v.y), h.Point(b.x, b.y);
         ASSERT_EQ(h.Run(MakeStep(114, {0, 1}, "40")), 0) << g.name;
         const TFigureModel& hf = h.Figure();
-        EXPECT_NEAR(AngleAt(g.halfPlane, hf.points[1], hf.points[0], hf.points[2]), 40 * Pi / 180, 1e-13L)
+        EXPECT_NEAR(AngleAt(g.halfPlane, hf.points[1], hf.points[0], hf.points[2]), 40 * Pi80 / 180, 1e-13L)
             << g.name;
     }
 }
@@ -221,9 +221,9 @@ TEST(PlaneTurnedRays, FailuresReserveAPointAndALine) {
     for (const Case& c : cases) {
         TPlaneStepWin w;
         w.Point(0, 0), w.Point(1, 0), w.Point(0, 1);
-        const Counts before = CountsOf(w.Figure());
+        const ConstructionCounts before = ConstructionCountsOf(w.Figure());
         EXPECT_EQ(w.Run(MakeStep(c.type, {c.r0, c.r1, c.r2}, c.text)), c.code) << c.name;
-        ExpectReserved(w.Figure(), before, {1, 1, 0, 0, 0}, c.name);
+        ExpectConstructionReserved(w.Figure(), before, {1, 1, 0, 0, 0}, c.name);
     }
 }
 
@@ -280,7 +280,7 @@ TEST(PlanePerpendicular, PointsOnTheLineGiveTheLineItselfOrTheSamePlace) {
 }
 
 TEST(PlanePerpendicular, HyperbolicFootAndPerpendicularMeetAtRightAngles) {
-    for (const Geometry& g : Hyperbolic) {
+    for (const ConstructionGeometry& g : Hyperbolic) {
         TPlaneStepWin w(true, g.halfPlane);
         const TVec2 pts[] = {{0.1, 0.5}, {-0.6, -0.1}, {0.5, -0.3}};
         for (TVec2 p : pts) {
@@ -376,9 +376,9 @@ TEST(PlanePerpendicular, FailuresReserveAPointAndALine) {
         w.Point(1, 2), w.Point(0, 0), w.Point(1, 0);
         const int16_t line = w.Line(1, 2);
         if (c.hideLine) w.Figure().segments[line].shown = 0;
-        const Counts before = CountsOf(w.Figure());
+        const ConstructionCounts before = ConstructionCountsOf(w.Figure());
         EXPECT_EQ(w.Run(MakeStep(115, {c.p, 1, 2, line, c.kind})), 2) << c.name;
-        ExpectReserved(w.Figure(), before, {1, 1, 0, 0, 0}, c.name);
+        ExpectConstructionReserved(w.Figure(), before, {1, 1, 0, 0, 0}, c.name);
     }
 }
 
@@ -455,9 +455,9 @@ TEST(PlanePoincareArc, FailuresReserveThreePointsAndACircle) {
         const int16_t k = w.Circle(0, 1);
         w.Figure().circles[k].shown = !c.hide;
         w.Figure().ReserveObjects(0, 0, c.fillCircles, 0, 0);
-        const Counts before = CountsOf(w.Figure());
+        const ConstructionCounts before = ConstructionCountsOf(w.Figure());
         EXPECT_EQ(w.Run(MakeStep(118, {k, 2, 3})), c.code) << c.name;
-        ExpectReserved(w.Figure(), before, {3, 0, 1, 0, 0}, c.name);
+        ExpectConstructionReserved(w.Figure(), before, {3, 0, 1, 0, 0}, c.name);
     }
 }
 
@@ -496,7 +496,7 @@ TEST(PlaneHyperbolicParallels, RaysRunFromThePointToBothIdealEnds) {
     const Case cases[] = {{"centre", {0, 0}, {-0.2, 0.5}, {0.6, 0.3}},
                           {"general", {0.3, -0.4}, {-0.5, 0.2}, {0.4, 0.5}},
                           {"on the line's side", {-0.1, 0.7}, {-0.6, -0.1}, {0.7, 0.1}}};
-    for (const Geometry& g : Hyperbolic)
+    for (const ConstructionGeometry& g : Hyperbolic)
         for (const Case& c : cases) {
             const std::string what = std::string(g.name) + ", " + c.name;
             TPlaneStepWin w(true, g.halfPlane);
@@ -529,7 +529,7 @@ TEST(PlaneHyperbolicParallels, RaysRunFromThePointToBothIdealEnds) {
 // With the ideal end on the diameter through P, beyond the centre, the ray used to
 // leave P on its own side, away from the end it is parallel to.
 TEST(PlaneHyperbolicParallels, RaysAlongTheLineThroughThePointTurnTowardsTheirEnds) {
-    for (const Geometry& g : Hyperbolic) {
+    for (const ConstructionGeometry& g : Hyperbolic) {
         TPlaneStepWin w(true, g.halfPlane);
         // P on the line AB: in the disk a diameter, in the half-plane a vertical line.
         const std::array<TVec2, 3> pts =
@@ -564,16 +564,16 @@ TEST(PlaneHyperbolicParallels, FailuresReserveTwoPointsAndTwoLines) {
         w.Point(0.1, 0.1), w.Point(-0.5, 0.3), w.Point(0.5, 0.3);
         const int16_t line = w.Line(1, 2);
         w.Figure().segments[line].shown = !c.hide;
-        const Counts before = CountsOf(w.Figure());
+        const ConstructionCounts before = ConstructionCountsOf(w.Figure());
         EXPECT_EQ(w.Run(MakeStep(119, {c.p, 1, 2, line})), 2) << c.name;
-        ExpectReserved(w.Figure(), before, {2, 2, 0, 0, 0}, c.name);
+        ExpectConstructionReserved(w.Figure(), before, {2, 2, 0, 0, 0}, c.name);
     }
 }
 
 // --- hypercycle and horocycle ---------------------------------------------------------------
 
 TEST(PlaneHypercycle, PointsOfTheCurveKeepTheirDistanceToTheBaseLine) {
-    for (const Geometry& g : Hyperbolic) {
+    for (const ConstructionGeometry& g : Hyperbolic) {
         TPlaneStepWin w(true, g.halfPlane);
         // Disk: the base line is the real diameter, sinh d = 2|y| / (1 - |X|^2).
         // Half-plane: the unit half-circle, sinh d = ||X|^2 - 1| / (2 y).
@@ -601,7 +601,7 @@ TEST(PlaneHypercycle, PointsOfTheCurveKeepTheirDistanceToTheBaseLine) {
         const Real rho = Dist(K, f.points[2]), want = sinhDistance(f.points[2]);
         int samples = 0;
         for (int k = 0; k < 64; ++k) {
-            const Real t = 2 * Pi * k / 64;
+            const Real t = 2 * Pi80 * k / 64;
             const TVec2 X = K + rho * TVec2(cosl(t), sinl(t));
             const bool inside = g.halfPlane ? X.y > 1e-3L : Dot(X, X) < 1 - 1e-3L;
             if (!inside || (g.halfPlane ? false : X.y * f.points[2].y < 0)) continue;
@@ -614,16 +614,16 @@ TEST(PlaneHypercycle, PointsOfTheCurveKeepTheirDistanceToTheBaseLine) {
 }
 
 TEST(PlaneHorocycle, TheCurveTouchesTheBoundaryAndNeedsAListedPoint) {
-    for (const Geometry& g : Hyperbolic) {
+    for (const ConstructionGeometry& g : Hyperbolic) {
         TPlaneStepWin w(true, g.halfPlane);
         const TVec2 a = InModel(g.halfPlane, {-0.4, 0.2}), b = InModel(g.halfPlane, {0.5, 0.1}),
                     off = InModel(g.halfPlane, {0.1, 0.6});
         w.Point(a.x, a.y), w.Point(b.x, b.y), w.Point(off.x, off.y);
         const int16_t line = w.Line(0, 1);
         // A point off the line: 6 and one horocycle slot.
-        Counts before = CountsOf(w.Figure());
+        ConstructionCounts before = ConstructionCountsOf(w.Figure());
         EXPECT_EQ(w.Run(MakeStep(138, {0, 1, line, 2}, "AB")), 6) << g.name;
-        ExpectReserved(w.Figure(), before, {0, 0, 0, 0, 1}, g.name);
+        ExpectConstructionReserved(w.Figure(), before, {0, 0, 0, 0, 1}, g.name);
         std::string text;
         ASSERT_EQ(w.Run(MakeStep(138, {0, 1, line, 1}, "AB"), &text), 0) << g.name;
         const TFigureModel& f = w.Figure();
@@ -647,25 +647,25 @@ TEST(PlaneHypercycle, FailuresReserveTheirCurve) {
     TPlaneStepWin w(true);
     w.Point(-0.5, 0), w.Point(0.5, 0), w.Point(0.1, 0.3);
     const int16_t line = w.Line(0, 1);
-    Counts before = CountsOf(w.Figure());
+    ConstructionCounts before = ConstructionCountsOf(w.Figure());
     EXPECT_EQ(w.Run(MakeStep(130, {line, 8})), 2);
-    ExpectReserved(w.Figure(), before, {0, 0, 0, 1, 0}, "hypercycle");
-    before = CountsOf(w.Figure());
+    ExpectConstructionReserved(w.Figure(), before, {0, 0, 0, 1, 0}, "hypercycle");
+    before = ConstructionCountsOf(w.Figure());
     w.Figure().segments[line].shown = 0;
     EXPECT_EQ(w.Run(MakeStep(138, {0, 1, line, 0})), 2);
-    ExpectReserved(w.Figure(), before, {0, 0, 0, 0, 1}, "horocycle");
+    ExpectConstructionReserved(w.Figure(), before, {0, 0, 0, 0, 1}, "horocycle");
     TPlaneStepWin e;
     e.Point(0, 0), e.Point(1, 0), e.Point(0, 1);
     const int16_t el = e.Line(0, 1);
-    before = CountsOf(e.Figure());
+    before = ConstructionCountsOf(e.Figure());
     EXPECT_EQ(e.Run(MakeStep(130, {el, 2})), 2);
-    ExpectReserved(e.Figure(), before, {0, 0, 0, 1, 0}, "Euclidean hypercycle");
+    ExpectConstructionReserved(e.Figure(), before, {0, 0, 0, 1, 0}, "Euclidean hypercycle");
 }
 
 // --- the common perpendicular ----------------------------------------------------------------------
 
 TEST(PlaneCommonPerpendicular, FeetMatchTheLeastDistanceOfTheReference) {
-    for (const Geometry& g : Hyperbolic) {
+    for (const ConstructionGeometry& g : Hyperbolic) {
         const auto rows = kvtest::PlaneRefRows(g.halfPlane ? "hyp_common_perpendicular_half"
                                                            : "hyp_common_perpendicular_disk");
         ASSERT_EQ(rows.size(), 2u);
@@ -707,9 +707,9 @@ TEST(PlaneCommonPerpendicular, MeetingLinesAndFullLines) {
     TPlaneStepWin w(true);
     w.Point(-0.5, 0), w.Point(0.5, 0), w.Point(0, -0.5), w.Point(0.1, 0.5);
     const int16_t l1 = w.Line(0, 1), l2 = w.Line(2, 3);
-    Counts before = CountsOf(w.Figure());
+    ConstructionCounts before = ConstructionCountsOf(w.Figure());
     EXPECT_EQ(w.Run(MakeStep(139, {l1, l2})), 2);
-    ExpectReserved(w.Figure(), before, {2, 1, 0, 0, 0}, "meeting lines");
+    ExpectConstructionReserved(w.Figure(), before, {2, 1, 0, 0, 0}, "meeting lines");
 
     // A line that lists 50 points refuses its foot: 4, with the objects made.
     TPlaneStepWin full(true);
@@ -720,10 +720,10 @@ TEST(PlaneCommonPerpendicular, MeetingLinesAndFullLines) {
         f.ReserveObjects(1, 0, 0, 0, 0);
         f.segments[f1].InsertPoint(f.LastPoint(), 1);
     }
-    before = CountsOf(f);
+    before = ConstructionCountsOf(f);
     full.History().BeginStep(MakeStep(139, {f1, f2}));
     EXPECT_EQ(full.RunPendingStep(true), 4);
-    const Counts now = CountsOf(f);
+    const ConstructionCounts now = ConstructionCountsOf(f);
     EXPECT_EQ(now.points - before.points, 2);
     EXPECT_EQ(now.lines - before.lines, 1);
     EXPECT_TRUE(f.defined[now.points]);

@@ -803,12 +803,12 @@ TEST_F(PlaneDocumentPicture, APipeADeviceOrAFolderIsNeverOpened) {
 
 // --- hyperbolic models ------------------------------------------------------------------
 
-Real DiskDistance(TVec2 p, TVec2 q) {
+Real HypDistanceInDisk(TVec2 p, TVec2 q) {
     const Real d2 = (p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y);
     return acoshl(1 + 2 * d2 / ((1 - p.x * p.x - p.y * p.y) * (1 - q.x * q.x - q.y * q.y)));
 }
 
-Real HalfPlaneDistance(TVec2 p, TVec2 q) {
+Real HypDistanceInHalfPlane(TVec2 p, TVec2 q) {
     const Real d2 = (p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y);
     return acoshl(1 + d2 / (2 * p.y * q.y));
 }
@@ -838,10 +838,10 @@ TEST_F(PlaneDocument, HyperbolicDocumentsOpenInEitherModelWithTheSameDistances) 
                 const TVec2 p = f.points[i];
                 EXPECT_TRUE(readerHalf ? p.y > 0 : p.x * p.x + p.y * p.y < 1) << i;
                 for (size_t j = i + 1; j < points.size(); ++j) {
-                    const Real expected = writerHalf ? HalfPlaneDistance(points[i], points[j])
-                                                     : DiskDistance(points[i], points[j]);
-                    const Real got =
-                        readerHalf ? HalfPlaneDistance(p, f.points[j]) : DiskDistance(p, f.points[j]);
+                    const Real expected = writerHalf ? HypDistanceInHalfPlane(points[i], points[j])
+                                                     : HypDistanceInDisk(points[i], points[j]);
+                    const Real got = readerHalf ? HypDistanceInHalfPlane(p, f.points[j])
+                                                : HypDistanceInDisk(p, f.points[j]);
                     EXPECT_NEAR(double(got), double(expected), 1e-12 * std::max(1.0, double(expected)))
                         << i << "-" << j;
                 }

@@ -21,8 +21,6 @@ using kvtest::TPlaneStepWin;
 
 namespace {
 
-constexpr Real Pi = 3.141592653589793238462643383279502884L;
-
 TStep LineStep(int16_t form, std::string_view text, Real r0, Real r1, int16_t colour = 0, int16_t width = 0,
                int16_t style = -1) {
     TStep s = MakeStep(205, {form, colour, width, style});

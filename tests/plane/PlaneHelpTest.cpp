@@ -40,10 +40,10 @@ struct TKindCase {
     const char* menu;
     bool hyperbolic;
 };
-constexpr TKindCase Kinds[] = {{"FIG2MENU", false}, {"FIGHMENU", true}};
+constexpr TKindCase KindCases[] = {{"FIG2MENU", false}, {"FIGHMENU", true}};
 
 TEST(PlaneHelp, EverySectionTheWindowCanShowIsShippedAndFitsTheHelpWindow) {
-    for (const TKindCase& k : Kinds) {
+    for (const TKindCase& k : KindCases) {
         SCOPED_TRACE(k.menu);
         TPlaneTestWin w(k.hyperbolic);
         std::set<std::string> names;
@@ -72,7 +72,7 @@ TEST(PlaneHelp, EverySectionTheWindowCanShowIsShippedAndFitsTheHelpWindow) {
 }
 
 TEST(PlaneHelp, EachMenuHelpNamesEveryItemOfItsMenu) {
-    for (const TKindCase& k : Kinds) {
+    for (const TKindCase& k : KindCases) {
         SCOPED_TRACE(k.menu);
         const TMenuTemplate* menu = FindMenuTemplate(k.menu);
         ASSERT_NE(menu, nullptr);
@@ -100,7 +100,7 @@ TEST(PlaneHelp, EachMenuHelpNamesEveryItemOfItsMenu) {
 }
 
 TEST(PlaneHelp, TheHelpItemOfEachMenuShowsThatMenusSection) {
-    for (const TKindCase& k : Kinds) {
+    for (const TKindCase& k : KindCases) {
         SCOPED_TRACE(k.menu);
         kvtest::Script().Clear();
         TPlaneTestWin w(k.hyperbolic);
@@ -128,7 +128,7 @@ TEST(PlaneHelp, TheHelpItemOfEachMenuShowsThatMenusSection) {
 // On a display: the user opens "Circunferência" in the native menu bar of the window and
 // chooses its help item; the help window comes up showing that menu's section.
 TEST(PlaneOnScreenHelp, TheCircleMenuHelpItemOpensItsSectionOnScreen) {
-    for (const TKindCase& k : Kinds) {
+    for (const TKindCase& k : KindCases) {
         SCOPED_TRACE(k.menu);
         kvtest::Script().Clear();
         TPlaneTestWin w(k.hyperbolic);

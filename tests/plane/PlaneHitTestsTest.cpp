@@ -11,14 +11,13 @@ using kvtest::TPlaneTestWin;
 
 namespace {
 
-constexpr Real Pixel = 0.02L; // the test window's units per pixel
-constexpr Real Pi = 3.141592653589793238462643383279502884L;
+constexpr Real UnitsPerPixel = 0.02L; // the test window's units per pixel
 
 } // namespace
 
 TEST(PlaneHitTests, TheToleranceIsFivePixelsOfTheView) {
     TPlaneTestWin w;
-    EXPECT_NEAR(w.HitTolerance(), 5 * Pixel, 1e-18);
+    EXPECT_NEAR(w.HitTolerance(), 5 * UnitsPerPixel, 1e-18);
 }
 
 // A segment, a ray and a line from (0, 0) to (2, 0); clicks beside and beyond.
@@ -29,10 +28,10 @@ TEST(PlaneHitTests, SegmentsRaysAndLinesAreHitWhereTheyAreDrawn) {
         bool segment, ray, line;
     };
     const Case cases[] = {
-        {"4 px beside the middle", 1, 4 * Pixel, true, true, true},
-        {"6 px beside the middle", 1, 6 * Pixel, false, false, false},
-        {"4 px beyond B", 2 + 4 * Pixel, 0, false, true, true},
-        {"4 px before A", -4 * Pixel, 0, false, false, true},
+        {"4 px beside the middle", 1, 4 * UnitsPerPixel, true, true, true},
+        {"6 px beside the middle", 1, 6 * UnitsPerPixel, false, false, false},
+        {"4 px beyond B", 2 + 4 * UnitsPerPixel, 0, false, true, true},
+        {"4 px before A", -4 * UnitsPerPixel, 0, false, false, true},
         {"far beyond B, on the line", 50, 0.01L, false, true, true},
     };
     for (const Case& c : cases) {
@@ -57,20 +56,20 @@ TEST(PlaneHitTests, AHitSnapsOntoTheLineAndGivesItsParameter) {
     TPlaneTestWin w;
     const int16_t a = w.Point(0, 0), b = w.Point(2, 0);
     w.Line(a, b);
-    TVec2 p{0.5L, 3 * Pixel};
+    TVec2 p{0.5L, 3 * UnitsPerPixel};
     Real t = -7;
     ASSERT_TRUE(TFigrCWin::HitLineEuclidean({0, 0}, {2, 0}, &p, &t, w.HitTolerance(), false, false));
     EXPECT_NEAR(p.x, 0.5L, 1e-18);
     EXPECT_NEAR(p.y, 0, 1e-18);
     EXPECT_NEAR(t, 0.25L, 1e-18);
-    EXPECT_NEAR(w.LinesAt(1.5L, -2 * Pixel).parameter, 0.75L, 1e-18);
+    EXPECT_NEAR(w.LinesAt(1.5L, -2 * UnitsPerPixel).parameter, 0.75L, 1e-18);
 }
 
 // The Euclidean window tests a box, the hyperbolic window the taxicab distance: a
 // click 4.5 pixels off the diagonal is 3.2 pixels away in x and in y (inside the
 // box) but 6.4 pixels in taxicab distance.
 TEST(PlaneHitTests, BoxInTheEuclideanPlaneTaxicabInTheHyperbolic) {
-    const Real d = 4.5L * Pixel / std::sqrt(2.0L);
+    const Real d = 4.5L * UnitsPerPixel / std::sqrt(2.0L);
     const Real x = 0.3L - d, y = 0.3L + d;
     TPlaneTestWin euclidean;
     euclidean.Line(euclidean.Point(0, 0), euclidean.Point(0.6L, 0.6L));
@@ -79,7 +78,7 @@ TEST(PlaneHitTests, BoxInTheEuclideanPlaneTaxicabInTheHyperbolic) {
     hyperbolic.Line(hyperbolic.Point(0, 0), hyperbolic.Point(0.6L, 0.6L));
     EXPECT_EQ(hyperbolic.LinesAt(x, y).first, -1);
     // Closer in, the taxicab test passes too.
-    const Real e = 3 * Pixel / std::sqrt(2.0L);
+    const Real e = 3 * UnitsPerPixel / std::sqrt(2.0L);
     EXPECT_EQ(hyperbolic.LinesAt(0.3L - e / 2, 0.3L + e / 2).first, 0);
 }
 
@@ -90,7 +89,7 @@ TEST(PlaneHitTests, BothCrossingLinesAreFoundTheSecondFromTheSnappedPoint) {
         w.Line(o, w.Point(0.5L, 0), true, true);          // the x-axis
         w.Line(o, w.Point(0, 0.5L), true, true);          // the y-axis
         w.Line(w.Point(0.1L, 0.4L), w.Point(0.4L, 0.4L)); // far from the click
-        const TObjectHits h = w.LinesAt(2 * Pixel, 3 * Pixel);
+        const TObjectHits h = w.LinesAt(2 * UnitsPerPixel, 3 * UnitsPerPixel);
         EXPECT_EQ(h.first, 0) << hyperbolic;
         EXPECT_EQ(h.second, 1) << hyperbolic;
         // The second object is looked for from the point snapped onto the first: a
@@ -98,8 +97,8 @@ TEST(PlaneHitTests, BothCrossingLinesAreFoundTheSecondFromTheSnappedPoint) {
         TPlaneTestWin v(hyperbolic);
         const int16_t p = v.Point(0, 0);
         v.Line(p, v.Point(0.5L, 0), true, true);
-        v.Line(v.Point(0, 6 * Pixel), v.Point(0.5L, 6 * Pixel), true, true);
-        const TObjectHits g = v.LinesAt(0.2L, 2 * Pixel);
+        v.Line(v.Point(0, 6 * UnitsPerPixel), v.Point(0.5L, 6 * UnitsPerPixel), true, true);
+        const TObjectHits g = v.LinesAt(0.2L, 2 * UnitsPerPixel);
         EXPECT_EQ(g.first, 0) << hyperbolic;
         EXPECT_EQ(g.second, -1) << hyperbolic;
     }
@@ -135,8 +134,9 @@ TEST(PlaneHitTests, ArcsAreHitInsideTheirAngleWithAPositiveFraction) {
     for (const Case& c : cases) {
         TPlaneTestWin w;
         w.Circle(w.Point(0, 0), w.Point(1, 0), c.arc);
-        const Real phi = c.phiDegrees * Pi / 180;
-        const TObjectHits h = w.CirclesAt((1 + 3 * Pixel) * cosl(phi), (1 + 3 * Pixel) * sinl(phi));
+        const Real phi = c.phiDegrees * Pi80 / 180;
+        const TObjectHits h =
+            w.CirclesAt((1 + 3 * UnitsPerPixel) * cosl(phi), (1 + 3 * UnitsPerPixel) * sinl(phi));
         EXPECT_EQ(h.first == 0, c.hit) << c.arc << " " << c.phiDegrees;
         if (c.hit) {
             EXPECT_NEAR(h.parameter, c.fraction, 1e-15) << c.arc << " " << c.phiDegrees;
@@ -164,7 +164,7 @@ TEST(PlaneHitTests, AHyperbolicCircleIsHitOnItsModelImage) {
     ASSERT_EQ(HypCircleToModel(THypModel::Disk, c, s, m), 1);
     const Real r = std::hypot(static_cast<double>(s.x - m.x), static_cast<double>(s.y - m.y));
     // The point of the model circle opposite the start, nudged outwards.
-    const TVec2 far{m.x, m.y - r - 2 * Pixel};
+    const TVec2 far{m.x, m.y - r - 2 * UnitsPerPixel};
     const TObjectHits h = w.CirclesAt(far.x, far.y);
     EXPECT_EQ(h.first, 0);
     EXPECT_GT(h.parameter, 0);
@@ -206,7 +206,7 @@ TEST(PlaneHitTests, AHyperbolicSegmentIsHitOnlyOnItsDrawnPart) {
     EXPECT_EQ(w.HypLinePosition(s, {0.25L, 0}), 0);
     EXPECT_EQ(w.HypLinePosition(s, {-0.1L, 0}), -1);
     EXPECT_EQ(w.HypLinePosition(s, {0.7L, 0}), 1);
-    EXPECT_EQ(w.LinesAt(0.25L, 2 * Pixel).first, 0);
+    EXPECT_EQ(w.LinesAt(0.25L, 2 * UnitsPerPixel).first, 0);
     EXPECT_EQ(w.LinesAt(0.7L, 0).first, -1);
     w.Figure().segments[s].extendedLast = 1; // a ray to the boundary
     EXPECT_EQ(w.LinesAt(0.7L, 0).first, 0);
@@ -225,7 +225,7 @@ TEST(PlaneHitTests, CurvesOfTheHyperbolicPlaneAreFoundOnTheirModelCircles) {
     ASSERT_EQ(m.kind, 0);
     // The hypercycle passes through its own point.
     TObjectHits h;
-    w.FindHypercyclesAt({0, 0.3L + 2 * Pixel}, h);
+    w.FindHypercyclesAt({0, 0.3L + 2 * UnitsPerPixel}, h);
     EXPECT_EQ(h.first, 0);
     w.FindHypercyclesAt({0, -0.3L}, h); // the mirror image is not on it
     EXPECT_EQ(h.first, -1);
@@ -236,7 +236,7 @@ TEST(PlaneHitTests, CurvesOfTheHyperbolicPlaneAreFoundOnTheirModelCircles) {
     const TVec2 centre = k.points[2];
     const Real r = std::hypot(static_cast<double>(k.points[0].x - centre.x),
                               static_cast<double>(k.points[0].y - centre.y));
-    w.FindHorocyclesAt({centre.x + r + Pixel, centre.y}, h);
+    w.FindHorocyclesAt({centre.x + r + UnitsPerPixel, centre.y}, h);
     EXPECT_EQ(h.first, 0);
 }
 
@@ -287,7 +287,7 @@ TEST(PlaneHitTests, ARayAtAnAngleTurnsAndShortensTheDirection) {
     TPlaneTestWin w;
     TFigureModel& f = w.Figure();
     const int16_t v = w.Point(1, 1), b = w.Point(3, 1);
-    ASSERT_EQ(w.AddRayAtAngle(v, b, Pi / 2, 2), 0);
+    ASSERT_EQ(w.AddRayAtAngle(v, b, Pi80 / 2, 2), 0);
     const int16_t p = f.LastPoint();
     EXPECT_NEAR(f.points[p].x, 1, 1e-15);
     EXPECT_NEAR(f.points[p].y, 1 + 2 * RayTurnFactor, 1e-15);
@@ -303,7 +303,7 @@ TEST(PlaneHitTests, AHyperbolicRayGetsItsModelCurve) {
     TPlaneTestWin w(true);
     TFigureModel& f = w.Figure();
     const int16_t v = w.Point(0, 0), b = w.Point(0.5L, 0);
-    ASSERT_EQ(w.AddHypRayAtAngle(v, b, Pi / 2, 0), 0);
+    ASSERT_EQ(w.AddHypRayAtAngle(v, b, Pi80 / 2, 0), 0);
     const TVec2 p = f.points[f.LastPoint()];
     EXPECT_NEAR(p.x, 0, 1e-15);
     EXPECT_GT(p.y, 0);

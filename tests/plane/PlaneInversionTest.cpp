@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "plane/exec/PlaneExec.h"
+#include "plane/support/PlaneStepWin.h"
 #include "plane/support/PlaneTestWin.h"
 
 using namespace kv;
+using kvtest::Dist;
 using kvtest::TPlaneTestWin;
 
 namespace {
-
-constexpr long double Pi = 3.141592653589793238462643383279502884L;
 
 // The inversion circle: centre O = (1, -0.5), radius 2 (k = 4), the first two points.
 constexpr TVec2 OCentre(1, -0.5L);
@@ -27,11 +27,7 @@ TVec2 Inv(TVec2 p) {
     return OCentre + (K / (d.x * d.x + d.y * d.y)) * d;
 }
 
-long double Dist(TVec2 a, TVec2 b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
-std::string Label(const TFigureModel& f, int i) {
+std::string PointLabel(const TFigureModel& f, int i) {
     std::string s;
     f.LabelOf(i, s);
     return s;
@@ -51,7 +47,7 @@ struct TFixture {
     int16_t Invert(const std::vector<int16_t>& selected) {
         std::string text;
         for (int16_t i : selected)
-            text += Label(F(), i) + " ";
+            text += PointLabel(F(), i) + " ";
         return w.RunStep(148, {o, p}, "", text);
     }
     // The circle or line made from circle/line index `n` on.
@@ -289,7 +285,7 @@ TEST(PlaneInversion, AnArcNotThroughOKeepsExactlyTheImagesOfItsPoints) {
         const int16_t centre = t.Add(C);
         const TVec2 F = C + TVec2(0, rho);
         const int16_t first = t.Add(F);
-        const long double rad = degrees * Pi / 180;
+        const long double rad = degrees * Pi80 / 180;
         auto onArc = [&](long double frac) {
             TVec2 v(0, rho);
             const long double a = rad * frac;
@@ -304,7 +300,7 @@ TEST(PlaneInversion, AnArcNotThroughOKeepsExactlyTheImagesOfItsPoints) {
         for (long double frac : {0.02L, 0.3L, 0.5L, 0.97L})
             EXPECT_TRUE(PointWithinArc(f, 1, Inv(onArc(frac)))) << degrees << " " << frac;
         for (long double frac : {1.03L, 1.2L, -0.05L})
-            if (std::fabs(rad * frac) < 2 * Pi - 0.01L && std::fabs(rad * (frac - 1)) > 0.01L) {
+            if (std::fabs(rad * frac) < 2 * Pi80 - 0.01L && std::fabs(rad * (frac - 1)) > 0.01L) {
                 EXPECT_FALSE(PointWithinArc(f, 1, Inv(onArc(frac)))) << degrees << " " << frac;
             }
     }
@@ -326,9 +322,9 @@ TEST(PlaneInversion, EveryCaseTakesTheSameSlotsWhateverIsSelected) {
         t.w.Line(through, t.o);
         const int16_t centre = t.Add({5, 5});
         t.w.Circle(centre, a);
-        std::string text = Label(t.F(), centre) + " " + Label(t.F(), through);
-        if (c.selectA) text += " " + Label(t.F(), a);
-        if (c.selectB) text += " " + Label(t.F(), b);
+        std::string text = PointLabel(t.F(), centre) + " " + PointLabel(t.F(), through);
+        if (c.selectA) text += " " + PointLabel(t.F(), a);
+        if (c.selectB) text += " " + PointLabel(t.F(), b);
         ASSERT_EQ(t.w.RunStep(148, {t.o, t.p}, "", text), 0) << c.name;
         last[row][0] = t.F().LastPoint();
         last[row][1] = t.F().LastSegment();
@@ -436,7 +432,7 @@ TEST(PlaneInversion, AReplayWithoutTheCentreRestoresTheStoredCountsAndFails) {
     TFigureModel& f = t.F();
     const int p = f.LastPoint(), l = f.LastSegment(), c = f.LastCircle();
     TStep step(148, {t.o, t.p});
-    step.SetTexts("", Label(f, a) + " " + Label(f, b), "");
+    step.SetTexts("", PointLabel(f, a) + " " + PointLabel(f, b), "");
     TExecContext ctx{f, step, true, t.w.Environment()};
     const TExecutor invert = PlaneInversionRows()[0].executor;
     ASSERT_EQ(invert(ctx, nullptr), 0);
@@ -461,7 +457,7 @@ TEST(PlaneInversion, TheHyperbolicWindowInvertsTheModelCoordinates) {
         const int16_t o = w.Point(O.x, O.y), p = w.Point(O.x + 0.4L, O.y);
         const TVec2 X = O + TVec2(0.2L, 0.3L);
         const int16_t x = w.Point(X.x, X.y);
-        ASSERT_EQ(w.RunStep(148, {o, p}, "", Label(w.Figure(), x)), 0);
+        ASSERT_EQ(w.RunStep(148, {o, p}, "", PointLabel(w.Figure(), x)), 0);
         const TVec2 got = w.Figure().points[x + 1];
         const long double f = 0.16L / (0.2L * 0.2L + 0.3L * 0.3L);
         EXPECT_NEAR(got.x, O.x + f * 0.2L, 1e-15L) << halfPlane;
@@ -474,7 +470,7 @@ TEST(PlaneInversion, TheHyperbolicWindowInvertsTheModelCoordinates) {
 TEST(PlaneInversion, AnArcThroughOGivesARayOnEachSide) {
     const TVec2 C = OCentre + TVec2(2, 0);
     auto at = [&](long double degrees) {
-        const long double a = degrees * Pi / 180;
+        const long double a = degrees * Pi80 / 180;
         return C + TVec2(2 * std::cos(a), 2 * std::sin(a));
     };
     for (bool oneBefore : {false, true}) {

@@ -22,8 +22,6 @@ using kvtest::TPlaneTestWin;
 
 namespace {
 
-constexpr Real Pi = 3.141592653589793238462643383279502884L;
-
 struct TResult {
     int16_t code;
     TVec3 value;
@@ -41,14 +39,14 @@ void SetAngleOptions(TPlaneTestWin& w, bool negativesHidden, bool counterClockwi
 }
 
 // Formula, expected result code (0 or minus the kind, else the error) and value.
-struct TCase {
+struct TFormulaCase {
     const char* formula;
     int16_t code;
     Real x = 0, y = 0;
 };
 
-void Check(TPlaneTestWin& w, const std::vector<TCase>& cases, Real tol = 1e-15L) {
-    for (const TCase& c : cases) {
+void Check(TPlaneTestWin& w, const std::vector<TFormulaCase>& cases, Real tol = 1e-15L) {
+    for (const TFormulaCase& c : cases) {
         const TResult r = Eval(w, c.formula);
         EXPECT_EQ(r.code, c.code) << c.formula;
         EXPECT_NEAR(r.value.x, c.x, tol * std::fmax(1, std::fabs(c.x))) << c.formula;
@@ -80,15 +78,15 @@ TEST_F(EuclideanMeasures, ValuesAndKindsOfEveryForm) {
                  {"[PER](DEF)", -kind::Length, 12},
                  {"<ABC", -kind::Angle, 90},
                  {"<DFE", -kind::Angle, 90},
-                 {"[CIR](HB)", -kind::Length, 4 * Pi},
-                 {"[PIE](HB)", -kind::Area, 4 * Pi},
-                 {"[PIE](HBC)", -kind::Area, Pi},
-                 {"[SECTOR](HBC)", -kind::Area, Pi},
-                 {"[ARC](HBC)", -kind::Length, Pi},
-                 {"[CIR](2)", -kind::Length, 4 * Pi},
-                 {"[PIE](2)", -kind::Area, 4 * Pi},
+                 {"[CIR](HB)", -kind::Length, 4 * Pi80},
+                 {"[PIE](HB)", -kind::Area, 4 * Pi80},
+                 {"[PIE](HBC)", -kind::Area, Pi80},
+                 {"[SECTOR](HBC)", -kind::Area, Pi80},
+                 {"[ARC](HBC)", -kind::Length, Pi80},
+                 {"[CIR](2)", -kind::Length, 4 * Pi80},
+                 {"[PIE](2)", -kind::Area, 4 * Pi80},
                  {"[PIE](0)", -kind::Area, 0},
-                 {"[CIR](1.5)", -kind::Length, 3 * Pi},
+                 {"[CIR](1.5)", -kind::Length, 3 * Pi80},
              });
 }
 
@@ -113,10 +111,10 @@ TEST_F(EuclideanMeasures, NegativeAnglesFollowTheAngleOptions) {
         bool hidden, ccw;
         Real angle, arc, sector;
     } options[] = {
-        {false, true, -90, Pi, Pi},        // negative angles shown; arcs and sectors use the size
-        {false, false, -90, Pi, Pi},       // the same, counter-clockwise off
-        {true, true, 270, 3 * Pi, 3 * Pi}, // hidden, counted counter-clockwise the long way
-        {true, false, 90, Pi, Pi},         // hidden, counted as the size
+        {false, true, -90, Pi80, Pi80},        // negative angles shown; arcs and sectors use the size
+        {false, false, -90, Pi80, Pi80},       // the same, counter-clockwise off
+        {true, true, 270, 3 * Pi80, 3 * Pi80}, // hidden, counted counter-clockwise the long way
+        {true, false, 90, Pi80, Pi80},         // hidden, counted as the size
     };
     for (const auto& o : options) {
         SCOPED_TRACE(std::string(o.hidden ? "hidden" : "shown") + (o.ccw ? ", ccw" : ""));
@@ -126,7 +124,7 @@ TEST_F(EuclideanMeasures, NegativeAnglesFollowTheAngleOptions) {
                      {"<ABC", -kind::Angle, 90}, // a positive angle stays
                      {"[ARC](GBA)", -kind::Length, o.arc},
                      {"[SECTOR](GBA)", -kind::Area, o.sector},
-                     {"[ARC](HBC)", -kind::Length, Pi},
+                     {"[ARC](HBC)", -kind::Length, Pi80},
                  });
     }
 }
@@ -193,7 +191,7 @@ protected:
         return std::fabs(twice) / 2;
     }
     // Angle at B from BA to BC in degrees: BA = (-4, 0), BC = (1, 3).
-    static Real AngleABC() { return std::atan2(-12.0L, -4.0L) * 180 / Pi; }
+    static Real AngleABC() { return std::atan2(-12.0L, -4.0L) * 180 / Pi80; }
 
     const TVec2 corners[5] = {{0, 0}, {4, 0}, {5, 3}, {2, 5}, {-1, 3}};
     TPlaneTestWin w;
@@ -213,7 +211,7 @@ TEST_F(LabelRanges, ARangeNamesEveryLabelBetweenItsEndsInOrder) {
               {"A->B", -kind::Length, ab, ab},
               {"B->A", -kind::Length, ab, ab},
               {"A->A", -kind::Length, 0, 0},
-              {"[ARC](A->C)", -kind::Length, ab * std::fabs(AngleABC()) * Pi / 180},
+              {"[ARC](A->C)", -kind::Length, ab * std::fabs(AngleABC()) * Pi80 / 180},
               {"[PER](A->CD->E)", -kind::Length,
                Perimeter()}, // D names the end of one range and the start of the next
               {"[PER](AB->DE)", -kind::Length, Perimeter()},
@@ -243,7 +241,7 @@ class HundredPoints : public ::testing::Test {
 protected:
     void SetUp() override {
         for (int k = 0; k <= 100; ++k)
-            w.Point(std::cos(2 * Pi * k / 101), std::sin(2 * Pi * k / 101));
+            w.Point(std::cos(2 * Pi80 * k / 101), std::sin(2 * Pi80 * k / 101));
     }
     static std::string Label(int code) { return LabelText(code); }
     static std::string Listed(int first, int last) {
@@ -254,12 +252,12 @@ protected:
     }
     // Perimeter of the polygon of the first n points.
     static Real Perimeter(int n) {
-        const Real chord = 2 * std::sin(Pi / 101);
-        return (n - 1) * chord + 2 * std::sin(Pi * (n - 1) / 101);
+        const Real chord = 2 * std::sin(Pi80 / 101);
+        return (n - 1) * chord + 2 * std::sin(Pi80 * (n - 1) / 101);
     }
     // Area of the polygon of the first 100 points: 99 sectors' triangles of one
     // step and the closing one of two steps.
-    static Real Area100() { return (99 * std::sin(2 * Pi / 101) + std::sin(4 * Pi / 101)) / 2; }
+    static Real Area100() { return (99 * std::sin(2 * Pi80 / 101) + std::sin(4 * Pi80 / 101)) / 2; }
     TPlaneTestWin w;
 };
 
@@ -298,7 +296,7 @@ struct TModelCase {
     bool halfPlane;
     const char* name;
 };
-const TModelCase Models[] = {{false, "disk"}, {true, "half-plane"}};
+const TModelCase TokenModels[] = {{false, "disk"}, {true, "half-plane"}};
 
 // The model's own distance formula.
 Real ClosedFormDistance(bool halfPlane, TVec2 p, TVec2 q) {
@@ -319,7 +317,7 @@ TVec2 RandomPoint(bool halfPlane, std::mt19937_64& gen) {
 }
 
 TEST(HyperbolicMeasures, DistancesParallelismAndAnglesMatchTheClosedForms) {
-    for (const TModelCase& m : Models) {
+    for (const TModelCase& m : TokenModels) {
         SCOPED_TRACE(m.name);
         TPlaneTestWin w(true, m.halfPlane);
         ASSERT_EQ(w.Figure().hypModel, m.halfPlane ? THypModel::HalfPlane : THypModel::Disk);
@@ -337,19 +335,19 @@ TEST(HyperbolicMeasures, DistancesParallelismAndAnglesMatchTheClosedForms) {
             // law of cosines at B
             const Real angleB =
                 std::acos((std::cosh(ab) * std::cosh(bc) - std::cosh(ca)) / (std::sinh(ab) * std::sinh(bc))) *
-                180 / Pi;
-            const Real parallelism = 2 * std::atan(std::exp(-ab)) * 180 / Pi;
+                180 / Pi80;
+            const Real parallelism = 2 * std::atan(std::exp(-ab)) * 180 / Pi80;
             Check(w,
                   {
                       {"AB", -kind::Length, ab, ab},
                       {"[ANGP](AB)", -kind::Angle, parallelism},
-                      {"[CIR](AB)", -kind::Length, 2 * Pi * std::sinh(ab)},
-                      {"[CIR](1)", -kind::Length, 2 * Pi * std::sinh(1.0L)},
-                      {"[PIE](AB)", -kind::Area, 2 * Pi * (std::cosh(ab) - 1)},
-                      {"[PIE](1)", -kind::Area, 2 * Pi * (std::cosh(1.0L) - 1)},
+                      {"[CIR](AB)", -kind::Length, 2 * Pi80 * std::sinh(ab)},
+                      {"[CIR](1)", -kind::Length, 2 * Pi80 * std::sinh(1.0L)},
+                      {"[PIE](AB)", -kind::Area, 2 * Pi80 * (std::cosh(ab) - 1)},
+                      {"[PIE](1)", -kind::Area, 2 * Pi80 * (std::cosh(1.0L) - 1)},
                       {"[PER](ABC)", -kind::Length, ab + bc + ca},
                       {"<ABC", -kind::Angle, angleB}, // the size: negative angles hidden
-                      {"[ARC](ABC)", -kind::Length, std::sinh(ab) * angleB * Pi / 180},
+                      {"[ARC](ABC)", -kind::Length, std::sinh(ab) * angleB * Pi80 / 180},
                       {"[X](A)", 0, a.x},
                       {"A", -kind::Point, a.x, a.y},
                   },
@@ -359,7 +357,7 @@ TEST(HyperbolicMeasures, DistancesParallelismAndAnglesMatchTheClosedForms) {
 }
 
 TEST(HyperbolicMeasures, AngleOfParallelismAtAPointItselfIsARightAngle) {
-    for (const TModelCase& m : Models) {
+    for (const TModelCase& m : TokenModels) {
         TPlaneTestWin w(true, m.halfPlane);
         w.Point(0.3L, 0.6L);
         w.Point(0.3L, 0.6L);
@@ -378,7 +376,7 @@ TEST(HyperbolicMeasures, TheAngleOfParallelismTakesTwoPoints) {
 
 // The areas of tools/ref_plane_area.py: quadratures of the model's area element.
 TEST(HyperbolicMeasures, TriangleAreasAgreeWithTheQuadratureOfTheAreaElement) {
-    for (const TModelCase& m : Models) {
+    for (const TModelCase& m : TokenModels) {
         SCOPED_TRACE(m.name);
         for (const kvtest::RefRow& row :
              kvtest::LoadRefTable("plane_area.tsv", m.halfPlane ? "half" : "disk", "plane")) {
@@ -394,7 +392,7 @@ TEST(HyperbolicMeasures, TriangleAreasAgreeWithTheQuadratureOfTheAreaElement) {
             // the angles of the same triangle: the area is their defect
             SetAngleOptions(w, true, false);
             const Real sum = Eval(w, "<CAB").value.x + Eval(w, "<ABC").value.x + Eval(w, "<BCA").value.x;
-            EXPECT_NEAR_XL((180 - sum) * Pi / 180, row.out.at(0), 1e-13L);
+            EXPECT_NEAR_XL((180 - sum) * Pi80 / 180, row.out.at(0), 1e-13L);
         }
     }
 }

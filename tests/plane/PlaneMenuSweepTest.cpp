@@ -32,10 +32,10 @@ using kvtest::TPlaneTestWin;
 
 namespace {
 
-enum class TGeometry { Euclidean, Disk, HalfPlane };
+enum class TSweepGeometry { Euclidean, Disk, HalfPlane };
 
-std::unique_ptr<TPlaneTestWin> MakeWindow(TGeometry g) {
-    return std::make_unique<TPlaneTestWin>(g != TGeometry::Euclidean, g == TGeometry::HalfPlane);
+std::unique_ptr<TPlaneTestWin> MakeWindow(TSweepGeometry g) {
+    return std::make_unique<TPlaneTestWin>(g != TSweepGeometry::Euclidean, g == TSweepGeometry::HalfPlane);
 }
 
 // A free point made by its step: the coordinates wait in the point's slot.
@@ -48,9 +48,9 @@ int16_t FreePoint(TPlaneTestWin& w, Real x, Real y) {
 
 // A triangle ABC with its sides, a circle about D through E and a free point F,
 // inside the model of each geometry, all made by steps.
-void SampleFigure(TPlaneTestWin& w, TGeometry g) {
-    const Real s = g == TGeometry::Euclidean ? 2 : 0.3L;
-    const Real dy = g == TGeometry::HalfPlane ? 1.5L : 0;
+void SampleFigure(TPlaneTestWin& w, TSweepGeometry g) {
+    const Real s = g == TSweepGeometry::Euclidean ? 2 : 0.3L;
+    const Real dy = g == TSweepGeometry::HalfPlane ? 1.5L : 0;
     const int16_t a = FreePoint(w, -s, -s + dy), b = FreePoint(w, s, -s + dy), c = FreePoint(w, 0, s + dy);
     const int16_t d = FreePoint(w, s, s + dy), e = FreePoint(w, s * 1.4L, s * 1.2L + dy);
     FreePoint(w, -s, s * 0.5L + dy);
@@ -71,7 +71,7 @@ TCounts CountsOf(TPlaneTestWin& w) {
     return {f.LastPoint(), f.LastSegment(), f.LastCircle(), f.LastHypercycle(), f.LastHorocycle()};
 }
 
-std::string Describe(const TCounts& c) {
+std::string DescribeCounts(const TCounts& c) {
     char text[96];
     std::snprintf(text, sizeof text, "points %d segments %d circles %d hypercycles %d horocycles %d",
                   c.points, c.segments, c.circles, c.hypercycles, c.horocycles);
@@ -88,7 +88,7 @@ const std::set<int> Skipped = {
 enum class TSource { Steps, File };
 
 struct TSweepCase {
-    TGeometry geometry;
+    TSweepGeometry geometry;
     TSource source;
 };
 
@@ -101,7 +101,7 @@ protected:
 
     // The sample figure in a new window, made by steps or read from its saved file.
     std::unique_ptr<TPlaneTestWin> SampleWindow(TSource source) {
-        const TGeometry g = GetParam().geometry;
+        const TSweepGeometry g = GetParam().geometry;
         auto w = MakeWindow(g);
         if (source == TSource::Steps) {
             SampleFigure(*w, g);
@@ -110,7 +110,8 @@ protected:
         if (saved_.empty()) {
             auto writer = MakeWindow(g);
             SampleFigure(*writer, g);
-            saved_ = dir_.filePath(g == TGeometry::Euclidean ? "amostra.kv2" : "amostra.kvh").toStdString();
+            saved_ =
+                dir_.filePath(g == TSweepGeometry::Euclidean ? "amostra.kv2" : "amostra.kvh").toStdString();
             writer->SetFileName(saved_);
             EXPECT_TRUE(writer->WriteBody());
         }
@@ -167,7 +168,8 @@ protected:
                 EXPECT_LE(w->ExecuteStepOf(steps[i], nullptr), 0)
                     << "step " << i << " type " << steps[i].type;
             const TCounts rebuilt = CountsOf(*w);
-            EXPECT_EQ(after, rebuilt) << "after: " << Describe(after) << "; rebuilt: " << Describe(rebuilt);
+            EXPECT_EQ(after, rebuilt)
+                << "after: " << DescribeCounts(after) << "; rebuilt: " << DescribeCounts(rebuilt);
             w->SetModified(false);
         }
     }
@@ -185,22 +187,22 @@ TEST_P(PlaneMenuSweep, AcceptedDefaultsLeaveNoFailedStepOrReservedObject) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Geometries, PlaneMenuSweep,
-                         ::testing::Values(TSweepCase{TGeometry::Euclidean, TSource::Steps},
-                                           TSweepCase{TGeometry::Disk, TSource::Steps},
-                                           TSweepCase{TGeometry::HalfPlane, TSource::Steps},
-                                           TSweepCase{TGeometry::Euclidean, TSource::File},
-                                           TSweepCase{TGeometry::Disk, TSource::File},
-                                           TSweepCase{TGeometry::HalfPlane, TSource::File}),
+                         ::testing::Values(TSweepCase{TSweepGeometry::Euclidean, TSource::Steps},
+                                           TSweepCase{TSweepGeometry::Disk, TSource::Steps},
+                                           TSweepCase{TSweepGeometry::HalfPlane, TSource::Steps},
+                                           TSweepCase{TSweepGeometry::Euclidean, TSource::File},
+                                           TSweepCase{TSweepGeometry::Disk, TSource::File},
+                                           TSweepCase{TSweepGeometry::HalfPlane, TSource::File}),
                          [](const ::testing::TestParamInfo<TSweepCase>& info) {
                              std::string name;
                              switch (info.param.geometry) {
-                             case TGeometry::Euclidean:
+                             case TSweepGeometry::Euclidean:
                                  name = "Euclidean";
                                  break;
-                             case TGeometry::Disk:
+                             case TSweepGeometry::Disk:
                                  name = "Disk";
                                  break;
-                             case TGeometry::HalfPlane:
+                             case TSweepGeometry::HalfPlane:
                                  name = "HalfPlane";
                                  break;
                              }

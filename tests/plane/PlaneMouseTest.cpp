@@ -10,16 +10,17 @@
 
 #include "engine/dialogs/FillDlg.h"
 #include "engine/model/Lookups.h"
+#include "plane/support/PlaneStepWin.h"
 #include "plane/support/PlaneTestWin.h"
 #include "platform/DcRecording.h"
 #include "support/ScriptedMessages.h"
 #include "view/Hyperbolic.h"
 
 using namespace kv;
+using kvtest::Cross;
+using kvtest::InModel;
 
 namespace {
-
-constexpr Real Pi = 3.141592653589793238462643383279502884L;
 
 class TMouseWin : public kvtest::TPlaneTestWin {
 public:
@@ -64,17 +65,13 @@ public:
     TVec2 At(int i) const { return Figure().points[i]; }
 };
 
-Real Length(TVec2 v) {
+Real Norm(TVec2 v) {
     return sqrtl(v.x * v.x + v.y * v.y);
 }
 
-Real Cross(TVec2 a, TVec2 b) {
-    return a.x * b.y - a.y * b.x;
-}
-
 // The distance of p from the line through a and b.
-Real OffLine(TVec2 a, TVec2 b, TVec2 p) {
-    return fabsl(Cross(b - a, p - a)) / Length(b - a);
+Real DistanceFromLine(TVec2 a, TVec2 b, TVec2 p) {
+    return fabsl(Cross(b - a, p - a)) / Norm(b - a);
 }
 
 THypModel ModelOf(const TMouseWin& w) {
@@ -93,13 +90,6 @@ int StepsOfType(TMouseWin& w, int16_t type) {
     for (const TStep& s : w.History().Steps())
         n += s.type == type;
     return n;
-}
-
-// Points of the figure in the hyperbolic models: the disk's points, mapped to the
-// half-plane there.
-TVec2 InModel(bool halfPlane, TVec2 disk) {
-    if (halfPlane) DiskToHalfPlane(disk);
-    return disk;
 }
 
 } // namespace
@@ -132,9 +122,9 @@ TEST(PlaneMouseBand, DrawingModesMakeTheirLineKindFromPointToPoint) {
                 // The model curve runs through both points.
                 const TModelCurve& curve = w.Figure().segmentCurves[line];
                 if (curve.kind == 0) {
-                    const Real r = Length(curve.points[0] - curve.points[2]);
-                    EXPECT_NEAR(Length(w.At(a) - curve.points[2]), r, 1e-12L);
-                    EXPECT_NEAR(Length(w.At(b) - curve.points[2]), r, 1e-12L);
+                    const Real r = Norm(curve.points[0] - curve.points[2]);
+                    EXPECT_NEAR(Norm(w.At(a) - curve.points[2]), r, 1e-12L);
+                    EXPECT_NEAR(Norm(w.At(b) - curve.points[2]), r, 1e-12L);
                 }
             }
         }
@@ -288,14 +278,14 @@ TEST(PlaneMouseBand, ThePreviewFollowsTheMouseAndGoesAtTheRelease) {
         // It reaches from the start point to the mouse, no further.
         Real nearS = 1e9, nearQ = 1e9, far = 0;
         for (TVec2 p : drawn) {
-            nearS = std::min(nearS, Length(p - w.At(a)));
-            nearQ = std::min(nearQ, Length(p - q));
-            far = std::max(far, std::min(Length(p - w.At(a)), Length(p - q)));
+            nearS = std::min(nearS, Norm(p - w.At(a)));
+            nearQ = std::min(nearQ, Norm(p - q));
+            far = std::max(far, std::min(Norm(p - w.At(a)), Norm(p - q)));
         }
         const Real pixel = w.ViewState().unitsPerPixelX;
         EXPECT_LT(nearS, 3 * pixel);
         EXPECT_LT(nearQ, 3 * pixel);
-        EXPECT_LT(far, Length(q - w.At(a))) << "a segment does not run beyond its ends";
+        EXPECT_LT(far, Norm(q - w.At(a))) << "a segment does not run beyond its ends";
         w.Release({4 * s, -4 * s});
         TRecordingDc after;
         w.DrawTopLayer(after, -1);
@@ -320,7 +310,7 @@ TEST(PlaneMouseBand, TheCirclePreviewIsTheCircleOfTheGeometry) {
         w.DrawTopLayer(dc, -1);
         w.Release({-10, -10});
         const THypModel hm = ModelOf(w);
-        const Real radius = hyperbolic ? HypDistance(hm, w.At(c), q) : Length(q - w.At(c));
+        const Real radius = hyperbolic ? HypDistance(hm, w.At(c), q) : Norm(q - w.At(c));
         const Real pixel = w.ViewState().unitsPerPixelX;
         int seen = 0;
         for (const TDcRecord& r : dc.Records()) {
@@ -334,7 +324,7 @@ TEST(PlaneMouseBand, TheCirclePreviewIsTheCircleOfTheGeometry) {
                     const Real scale = HypDistance(hm, at, at + TVec2{2 * pixel, 0}) + 1e-12L;
                     EXPECT_NEAR(HypDistance(hm, w.At(c), at), radius, 2 * scale) << model;
                 } else {
-                    EXPECT_NEAR(Length(at - w.At(c)), radius, 2 * pixel);
+                    EXPECT_NEAR(Norm(at - w.At(c)), radius, 2 * pixel);
                 }
             }
         }
@@ -395,7 +385,7 @@ TEST(PlaneMouseRight, AClickOnASegmentPutsAMovablePointOnIt) {
     const int16_t p = w.Figure().LastPoint();
     ASSERT_EQ(p, 2);
     EXPECT_TRUE(w.Figure().IsPointDefined(p));
-    EXPECT_LT(OffLine(w.At(a), w.At(b), w.At(p)), 1e-15L);
+    EXPECT_LT(DistanceFromLine(w.At(a), w.At(b), w.At(p)), 1e-15L);
     EXPECT_EQ(w.Figure().defs[p].parent, 0);
     EXPECT_GE(w.Figure().segments[0].IndexOf(p), 0) << "listed on the segment";
     // The stored parameter reproduces the position.
@@ -414,7 +404,7 @@ TEST(PlaneMouseRight, AClickOnACirclePutsAMovablePointOnIt) {
     ASSERT_EQ(w.History().Count(), 1);
     EXPECT_EQ(w.History()[0].type, 202);
     const int16_t p = w.Figure().LastPoint();
-    EXPECT_NEAR(Length(w.At(p)), 2, 1e-15L);
+    EXPECT_NEAR(Norm(w.At(p)), 2, 1e-15L);
     EXPECT_NEAR(w.At(p).x, 0, 1e-3L);
     EXPECT_EQ(w.Figure().defs[p].secondParent, 0);
 }
@@ -523,8 +513,8 @@ TEST(PlaneMouseDrag, AFreePointFollowsTheMouseWithOneReplayPerMove) {
             // The line follows its point.
             const TModelCurve& curve = w.Figure().segmentCurves[0];
             if (curve.kind == 0) {
-                const Real r = Length(curve.points[0] - curve.points[2]);
-                EXPECT_NEAR(Length(w.At(p) - curve.points[2]), r, 1e-12L);
+                const Real r = Norm(curve.points[0] - curve.points[2]);
+                EXPECT_NEAR(Norm(w.At(p) - curve.points[2]), r, 1e-12L);
             }
         }
     }
@@ -576,7 +566,7 @@ TEST(PlaneMouseDrag, DraggingAConstructedPointMovesTheWholeFigure) {
         ASSERT_LT(w.Figure().defs[x].group, 0);
         const THypModel hm = ModelOf(w);
         auto dist = [&](int i, int j) {
-            return hyperbolic ? HypDistance(hm, w.At(i), w.At(j)) : Length(w.At(i) - w.At(j));
+            return hyperbolic ? HypDistance(hm, w.At(i), w.At(j)) : Norm(w.At(i) - w.At(j));
         };
         const Real ab = dist(a, b), ac = dist(a, c), bd = dist(b, d);
         const TVec2 centre = w.ViewState().centre, before = w.At(x);
@@ -596,7 +586,7 @@ TEST(PlaneMouseDrag, DraggingAConstructedPointMovesTheWholeFigure) {
             EXPECT_NEAR(w.ViewState().centre.y, centre.y - 12 * w.ViewState().unitsPerPixelY, 1e-12L);
         } else {
             w.Drag(before, to);
-            EXPECT_LT(Length(w.At(x) - w.Seen(to)), 1e-12L) << model;
+            EXPECT_LT(Norm(w.At(x) - w.Seen(to)), 1e-12L) << model;
             EXPECT_NEAR(dist(a, b), ab, 1e-12L);
             EXPECT_NEAR(dist(a, c), ac, 1e-12L);
             EXPECT_NEAR(dist(b, d), bd, 1e-12L);
@@ -630,11 +620,11 @@ TEST(PlaneMouseDrag, APointOnASegmentStaysOnItAndItsParameterReproducesIt) {
         w.Mode(MouseModeDragPoints);
         w.Drag(before, c.mouse, 3);
         const TVec2 A = w.At(a), B = w.At(b), P = w.At(p);
-        const Real size = Length(B - A);
-        EXPECT_LT(OffLine(A, B, P), 1e-12L * size) << c.lineType << c.autoExtend;
+        const Real size = Norm(B - A);
+        EXPECT_LT(DistanceFromLine(A, B, P), 1e-12L * size) << c.lineType << c.autoExtend;
         const Real t = w.Figure().defs[p].parameter;
         const TVec2 back = A + t * (B - A);
-        EXPECT_LT(Length(back - P), 1e-12L * size);
+        EXPECT_LT(Norm(back - P), 1e-12L * size);
         if (c.moves) {
             // The foot of the perpendicular from where the mouse was seen.
             const TVec2 m = w.Seen(c.mouse);
@@ -658,14 +648,14 @@ TEST(PlaneMouseDrag, APointOnACircleStaysOnItAndItsParameterReproducesIt) {
     for (TVec2 mouse : {TVec2{0.5L, 3}, TVec2{-3, -0.1L}, TVec2{0.6L, -1}, TVec2{0.5L, 0.52L}}) {
         w.Drag(w.At(p), mouse, 3);
         const TVec2 C = w.At(c), Q = w.At(q), P = w.At(p);
-        EXPECT_NEAR(Length(P - C), 2, 1e-12L * 2) << mouse.x << "," << mouse.y;
-        const Real turn = w.Figure().defs[p].parameter * 2 * Pi;
+        EXPECT_NEAR(Norm(P - C), 2, 1e-12L * 2) << mouse.x << "," << mouse.y;
+        const Real turn = w.Figure().defs[p].parameter * 2 * Pi80;
         const TVec2 back = C + TVec2{(Q - C).x * cosl(turn) - (Q - C).y * sinl(turn),
                                      (Q - C).x * sinl(turn) + (Q - C).y * cosl(turn)};
-        EXPECT_LT(Length(back - P), 1e-12L * 2);
+        EXPECT_LT(Norm(back - P), 1e-12L * 2);
         // On the ray from the centre through the mouse.
         const TVec2 m = w.Seen(mouse);
-        EXPECT_LT(fabsl(Cross(m - C, P - C)), 1e-12L * Length(m - C) * 2);
+        EXPECT_LT(fabsl(Cross(m - C, P - C)), 1e-12L * Norm(m - C) * 2);
     }
 }
 
@@ -686,7 +676,7 @@ TEST(PlaneMouseConstraint, AnArcPointStaysOnTheArcUnlessAutoExtendIsOn) {
                           {135, true, true, 1.5L}, {-30, true, true, 330 / 90.0L}};
     for (const Case& k : cases) {
         w.SetAutoExtend(k.autoExtend);
-        const Real r = k.degrees * Pi / 180;
+        const Real r = k.degrees * Pi80 / 180;
         TVec2 at;
         Real fraction = 0;
         ASSERT_EQ(w.ConstrainedTarget(p, {3 * cosl(r), 3 * sinl(r)}, at, fraction), k.moves) << k.degrees;
@@ -717,7 +707,7 @@ TEST(PlaneMouseConstraint, AHyperbolicLinePointStaysOnTheLineAtItsParameter) {
             EXPECT_LT(HypDistanceToLine(model, f.points[a], f.points[b], at), 1e-12L);
             TVec2 back;
             HypPointOnSegment(model, f.points[a], f.points[b], t, back);
-            EXPECT_LT(Length(back - at), 1e-12L * Length(f.points[b] - f.points[a])) << t;
+            EXPECT_LT(Norm(back - at), 1e-12L * Norm(f.points[b] - f.points[a])) << t;
         }
         // Beyond B on a segment, with AutoExtend off: no move.
         TVec2 at;
@@ -746,8 +736,8 @@ TEST(PlaneMouseConstraint, AHyperbolicCirclePointKeepsItsDistanceFromTheCentre) 
             ASSERT_TRUE(w.ConstrainedTarget(p, InModel(halfPlane, disk), at, fraction));
             EXPECT_NEAR(HypDistance(model, cm, at), radius, 1e-12L) << halfPlane;
             TVec2 back;
-            HypRotateAbout(model, cm, qm, fraction * 2 * Pi, back);
-            EXPECT_LT(Length(back - at), 1e-12L) << fraction;
+            HypRotateAbout(model, cm, qm, fraction * 2 * Pi80, back);
+            EXPECT_LT(Norm(back - at), 1e-12L) << fraction;
         }
     }
 }
@@ -795,12 +785,12 @@ TEST(PlaneMouseConstraint, AHorocyclePointCannotCrossItsIdealPoint) {
     // Creeping towards the ideal point and past it, in small moves.
     Real last = 0.25L;
     for (int k = 1; k <= 20; ++k) {
-        const Real turn = (0.25L + 0.025L * k) * 2 * Pi;
+        const Real turn = (0.25L + 0.025L * k) * 2 * Pi80;
         const TVec2 mouse{0.5L - 0.5L * cosl(turn), -0.5L * sinl(turn)};
         TVec2 at;
         Real fraction = 0;
         if (w.ConstrainedTarget(p, mouse, at, fraction)) {
-            EXPECT_NEAR(Length(at - TVec2{0.5L, 0}), 0.5L, 1e-15L);
+            EXPECT_NEAR(Norm(at - TVec2{0.5L, 0}), 0.5L, 1e-15L);
             f.points[p] = at;
             f.defs[p].parameter = fraction;
             last = fraction;
@@ -811,7 +801,7 @@ TEST(PlaneMouseConstraint, AHorocyclePointCannotCrossItsIdealPoint) {
     // The other way round, through the own point, it may go on.
     TVec2 at;
     Real fraction = 0;
-    const Real back = 0.9L * 2 * Pi;
+    const Real back = 0.9L * 2 * Pi80;
     EXPECT_TRUE(w.ConstrainedTarget(p, {0.5L - 0.5L * cosl(back), -0.5L * sinl(back)}, at, fraction));
     EXPECT_NEAR(fraction, 0.9L, 1e-15L);
     // Just past the ideal point it may not.
@@ -865,8 +855,7 @@ std::vector<Real> GroupDistances(TMouseWin& w, int first) {
     const THypModel model = ModelOf(w);
     for (int i = first; i < first + 4; ++i)
         for (int j = i + 1; j < first + 4; ++j)
-            out.push_back(w.IsHyperbolic() ? HypDistance(model, w.At(i), w.At(j))
-                                           : Length(w.At(i) - w.At(j)));
+            out.push_back(w.IsHyperbolic() ? HypDistance(model, w.At(i), w.At(j)) : Norm(w.At(i) - w.At(j)));
     return out;
 }
 
@@ -909,7 +898,7 @@ TEST(PlaneMouseDrag, AGroupMovesAsAWholeAndKeepsItsDistances) {
         w.replays = 0;
         w.Drag(start, to, 4);
         EXPECT_EQ(w.replays, 4);
-        EXPECT_LT(Length(w.At(0) - w.Seen(to)), 1e-12L) << model;
+        EXPECT_LT(Norm(w.At(0) - w.Seen(to)), 1e-12L) << model;
         const std::vector<Real> after = GroupDistances(w, 0);
         for (size_t k = 0; k < before.size(); ++k)
             EXPECT_NEAR(after[k], before[k], 1e-12L * before[k]) << model << " " << k;
@@ -927,7 +916,7 @@ TEST(PlaneMouseDrag, RotationTurnsTheGroupAboutTheCentreKeepingDistances) {
         const TVec2 centre = model == 2 ? TVec2{0, 1} : TVec2{0, 0};
         w.SetRotationCentre(centre);
         const THypModel hm = ModelOf(w);
-        auto dist = [&](TVec2 a, TVec2 b) { return hyperbolic ? HypDistance(hm, a, b) : Length(a - b); };
+        auto dist = [&](TVec2 a, TVec2 b) { return hyperbolic ? HypDistance(hm, a, b) : Norm(a - b); };
         const std::vector<Real> before = GroupDistances(w, 0);
         std::vector<Real> radii;
         for (int i = 0; i < 4; ++i)
@@ -954,7 +943,7 @@ TEST(PlaneMouseDrag, RotationTurnsTheGroupAboutTheCentreKeepingDistances) {
         const Real turned =
             hyperbolic ? HypAngle(hm, mouse, centre, w.At(p)) : Vec2SignedAngle(mouse, centre, w.At(p));
         EXPECT_NEAR(turned, 0, 1e-12L) << model;
-        EXPECT_GT(Length(w.At(p) - start), 0.01L) << "it turned";
+        EXPECT_GT(Norm(w.At(p) - start), 0.01L) << "it turned";
         EXPECT_EQ(w.At(outsider).x, left.x);
     }
 }

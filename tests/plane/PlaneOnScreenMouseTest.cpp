@@ -81,7 +81,7 @@ TFigureFacts Facts(TFigr2Win& w) {
     return out;
 }
 
-void Shot(TFigr2Win& w, const char* name) {
+void SaveShotIfAsked(TFigr2Win& w, const char* name) {
     if (const char* path = std::getenv("KORVANE_SHOT")) {
         w.Invalidate();
         Settle(200);
@@ -90,7 +90,7 @@ void Shot(TFigr2Win& w, const char* name) {
 }
 
 // The launcher's window of the kind, shown and with its mouse mode chosen from its menu.
-TFigr2Win* Open(TFigrFrame& frame, TWindowKind kind, const std::string& file) {
+TFigr2Win* OpenLauncherWindow(TFigrFrame& frame, TWindowKind kind, const std::string& file) {
     auto* w = dynamic_cast<TFigr2Win*>(frame.OpenKindWindow(kind, file));
     if (!w) return nullptr;
     w->MoveWindow({60, 60, 640, 560});
@@ -106,7 +106,7 @@ void BuildAndCheck(bool hyperbolic) {
     TFigrFrame frame(nullptr, "Korvane");
     if (frame.UseDefaults()) frame.ChooseMenuItem(CmIdUseDefaults);
     const TWindowKind kind = hyperbolic ? TWindowKind::Hyperbolic : TWindowKind::Plane;
-    TFigr2Win* w = Open(frame, kind, "");
+    TFigr2Win* w = OpenLauncherWindow(frame, kind, "");
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->IsCreated());
 
@@ -130,7 +130,7 @@ void BuildAndCheck(bool hyperbolic) {
     ASSERT_TRUE(w->ChooseMenuItem(MouseModeDragPoints));
     const TVec2 moved = w->Figure().points[2] + TVec2{0.5L * s, 0.3L * s};
     Drag(*w, w->Figure().points[2], moved);
-    Shot(*w, hyperbolic ? "-mouse-hyperbolic.png" : "-mouse-plane.png");
+    SaveShotIfAsked(*w, hyperbolic ? "-mouse-hyperbolic.png" : "-mouse-plane.png");
 
     const TFigureFacts built = Facts(*w);
     ASSERT_EQ(built.labels.size(), 3u);
@@ -150,7 +150,7 @@ void BuildAndCheck(bool hyperbolic) {
     w->Destroy();
     delete w;
 
-    TFigr2Win* again = Open(frame, kind, first);
+    TFigr2Win* again = OpenLauncherWindow(frame, kind, first);
     ASSERT_NE(again, nullptr);
     const TFigureFacts read = Facts(*again);
     EXPECT_EQ(read.labels, built.labels);
@@ -162,7 +162,7 @@ void BuildAndCheck(bool hyperbolic) {
     EXPECT_EQ(read.ab, built.ab);
     EXPECT_EQ(read.bc, built.bc);
     EXPECT_EQ(read.circle, built.circle);
-    Shot(*again, hyperbolic ? "-mouse-hyperbolic-reopened.png" : "-mouse-plane-reopened.png");
+    SaveShotIfAsked(*again, hyperbolic ? "-mouse-hyperbolic-reopened.png" : "-mouse-plane-reopened.png");
     kvtest::Script().AnswerFile(second);
     ASSERT_TRUE(again->ChooseMenuItem(CmSaveAsId));
     EXPECT_EQ(kvtest::ReadFileBytes(second), kvtest::ReadFileBytes(first));

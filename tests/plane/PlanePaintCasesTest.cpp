@@ -29,7 +29,7 @@ std::vector<std::vector<TVec2>> Polylines(const TPlaneTestWin& w, const TRecordi
     return out;
 }
 
-void ExpectNear(TVec2 got, TVec2 want, Real tolerance, const char* what) {
+void ExpectDrawnNear(TVec2 got, TVec2 want, Real tolerance, const char* what) {
     EXPECT_NEAR(static_cast<double>(got.x), static_cast<double>(want.x), static_cast<double>(tolerance))
         << what;
     EXPECT_NEAR(static_cast<double>(got.y), static_cast<double>(want.y), static_cast<double>(tolerance))
@@ -54,8 +54,8 @@ TEST(PlanePaintCases, ACircleThatIsNoLongerCurvedIsItsChordOrNothing) {
     ASSERT_EQ(lines.size(), 1u);
     ASSERT_EQ(lines[0].size(), 2u);
     const Real pixel = w.ViewState().unitsPerPixelX;
-    ExpectNear(lines[0].front(), {1, 0}, 2 * pixel, "from the first listed point");
-    ExpectNear(lines[0].back(), {2, 2}, 2 * pixel, "to the last");
+    ExpectDrawnNear(lines[0].front(), {1, 0}, 2 * pixel, "from the first listed point");
+    ExpectDrawnNear(lines[0].back(), {2, 2}, 2 * pixel, "to the last");
 }
 
 // On a diameter of the disk the model curve is straight: a segment stays between its
@@ -78,8 +78,8 @@ TEST(PlanePaintCases, HyperbolicLinesOnADiameterAreStraight) {
         const Real pixel = w.ViewState().unitsPerPixelX;
         for (TVec2 p : lines[0])
             EXPECT_NEAR(static_cast<double>(p.y), 0, static_cast<double>(pixel));
-        ExpectNear(lines[0].front(), {k.from, 0}, 2 * pixel, "first end");
-        ExpectNear(lines[0].back(), {k.to, 0}, 2 * pixel, "last end");
+        ExpectDrawnNear(lines[0].front(), {k.from, 0}, 2 * pixel, "first end");
+        ExpectDrawnNear(lines[0].back(), {k.to, 0}, 2 * pixel, "last end");
     }
 }
 

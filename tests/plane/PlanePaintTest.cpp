@@ -11,8 +11,6 @@ using kvtest::TPlaneTestWin;
 
 namespace {
 
-constexpr Real Pi = 3.141592653589793238462643383279502884L;
-
 // Every vertex of every line drawn, in world coordinates.
 std::vector<TVec2> DrawnPoints(const TPlaneTestWin& w, const TRecordingDc& dc) {
     std::vector<TVec2> out;
@@ -171,7 +169,7 @@ TEST(PlanePaint, ANegativeHyperbolicArcKeepsItsSign) {
         const int16_t c = w.Point(0.2L, 0.1L), s = w.Point(0.2L, 0.5L);
         const int16_t i = w.Circle(c, s, degrees);
         f.circles[i].full = 0;
-        f.circleSizes[i].extent = degrees * Pi / 180;
+        f.circleSizes[i].extent = degrees * Pi80 / 180;
         TVec2 m;
         ASSERT_EQ(HypCircleToModel(THypModel::Disk, f.points[c], f.points[s], m), 1);
         TRecordingDc dc;
@@ -201,7 +199,7 @@ TEST(PlanePaint, AHypercycleOnItsCentresSideIsTheMajorArc) {
     // ends at +-30 degrees (carried by the circle about (2/sqrt 3, 0) of radius 1/sqrt 3).
     const int16_t a = w.Point(-0.5L, 0.2L), b = w.Point(0.5L, 0.2L);
     const int16_t chord = w.Line(a, b, true, true);
-    const Real cx = 2 / std::sqrt(3.0L), r = 1 / std::sqrt(3.0L), t = 160 * Pi / 180;
+    const Real cx = 2 / std::sqrt(3.0L), r = 1 / std::sqrt(3.0L), t = 160 * Pi80 / 180;
     const int16_t c = w.Point(cx - r, 0), d = w.Point(cx + r * cosl(t), r * sinl(t));
     const int16_t near = w.Line(c, d, true, true);
     w.ReserveAll(0, 0, 0, 3, 0);

@@ -15,15 +15,17 @@
 #include "kernel/Capacities.h"
 #include "plane/exec/PlaneExec.h"
 #include "plane/support/HypReference.h"
+#include "plane/support/PlaneStepWin.h"
 #include "plane/support/PlaneTestWin.h"
 #include "view/Hyperbolic.h"
 
 using namespace kv;
+using kvtest::Dist;
 using kvtest::TPlaneTestWin;
 
 namespace {
 
-using Cx = std::complex<Real>;
+using kvtest::Cx;
 
 // The window's three geometries.
 struct TGeometry {
@@ -94,10 +96,6 @@ public:
 
     std::string description;
 };
-
-Real Distance(TVec2 a, TVec2 b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
 
 using kvtest::FromCx;
 using kvtest::OffGeodesic;
@@ -762,7 +760,7 @@ TEST(PlanePointsLineCircle, EuclideanOutcomes) {
             const TVec2 e = c.counted[next++];
             EXPECT_NEAR(w.At(p).x, e.x, 1e-15) << c.name << " slot " << k;
             EXPECT_NEAR(w.At(p).y, e.y, 1e-15) << c.name << " slot " << k;
-            EXPECT_NEAR(Distance(w.At(p), {0, 0}), 5, 1e-15) << c.name;
+            EXPECT_NEAR(Dist(w.At(p), {0, 0}), 5, 1e-15) << c.name;
             EXPECT_TRUE(w.SegmentLists(line, p)) << c.name;
             EXPECT_TRUE(w.CircleLists(circle, p)) << c.name;
             labels += w.Label(p);
@@ -882,7 +880,7 @@ TEST(PlanePointsLineCircle, HyperbolicMeetingPointsMatchTheReference) {
                 const int16_t x1 = static_cast<int16_t>(p[3] + 1), x2 = static_cast<int16_t>(p[3] + 2);
                 ASSERT_TRUE(w.Defined(x1) && w.Defined(x2)) << what;
                 TVec2 e1 = move(g.halfPlane, row.out[0]), e2 = move(g.halfPlane, row.out[1]);
-                if (Distance(w.At(x1), e1) > Distance(w.At(x1), e2)) std::swap(e1, e2);
+                if (Dist(w.At(x1), e1) > Dist(w.At(x1), e2)) std::swap(e1, e2);
                 const Real radius = HypDist(g.halfPlane, w.At(p[2]), w.At(p[3]));
                 for (const auto& [x, e] : {std::pair{x1, e1}, std::pair{x2, e2}}) {
                     EXPECT_NEAR(w.At(x).x, e.x, 1e-14) << what;
@@ -915,8 +913,8 @@ TEST(PlanePointsCircles, EuclideanCirclesMeetWithP1OnTheCounterClockwiseSide) {
         EXPECT_NEAR(w.At(p2).y, swapped ? 4 : -4, 1e-15) << swapped;
         for (int16_t p : {p1, p2}) {
             EXPECT_TRUE(w.CircleLists(k1, p) && w.CircleLists(k2, p));
-            EXPECT_NEAR(Distance(w.At(p), {0, 0}), 5, 1e-15);
-            EXPECT_NEAR(Distance(w.At(p), {6, 0}), 5, 1e-15);
+            EXPECT_NEAR(Dist(w.At(p), {0, 0}), 5, 1e-15);
+            EXPECT_NEAR(Dist(w.At(p), {6, 0}), 5, 1e-15);
         }
         const std::string cA = swapped ? w.Label(c2) + w.Label(q2) : w.Label(c1) + w.Label(q1);
         const std::string cB = swapped ? w.Label(c1) + w.Label(q1) : w.Label(c2) + w.Label(q2);
@@ -1086,16 +1084,15 @@ TEST(PlanePointsOnBothObjects, RandomFiguresInEveryGeometry) {
                 p[k] = w.Free(in[k]);
             const int16_t l1 = w.Segment(p[0], p[1], StepTypeLine), l2 = w.Segment(p[2], p[3], StepTypeLine);
             const int16_t k1 = w.CircleStep(p[2], p[3]), k2 = w.CircleStep(p[4], p[5]);
-            const Real r1 = g.hyperbolic ? HypDist(g.halfPlane, in[2], in[3]) : Distance(in[2], in[3]);
-            const Real r2 = g.hyperbolic ? HypDist(g.halfPlane, in[4], in[5]) : Distance(in[4], in[5]);
+            const Real r1 = g.hyperbolic ? HypDist(g.halfPlane, in[2], in[3]) : Dist(in[2], in[3]);
+            const Real r2 = g.hyperbolic ? HypDist(g.halfPlane, in[4], in[5]) : Dist(in[4], in[5]);
             auto onLine = [&](int16_t a, int16_t b, TVec2 x) {
                 if (g.hyperbolic) return OffGeodesic(g.halfPlane, w.At(a), w.At(b), x);
                 const TVec2 d = w.At(b) - w.At(a), u = x - w.At(a);
                 return std::fabs(d.x * u.y - d.y * u.x) / std::hypot(d.x, d.y);
             };
             auto radiusOff = [&](int16_t c, Real r, TVec2 x) {
-                return std::fabs((g.hyperbolic ? HypDist(g.halfPlane, w.At(c), x) : Distance(w.At(c), x)) -
-                                 r);
+                return std::fabs((g.hyperbolic ? HypDist(g.halfPlane, w.At(c), x) : Dist(w.At(c), x)) - r);
             };
             const std::string what = std::string(g.name) + " round " + std::to_string(round);
             int16_t before = w.Figure().LastPoint();

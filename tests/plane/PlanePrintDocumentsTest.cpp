@@ -25,7 +25,7 @@ namespace {
 // A triangle by its sides, a segment, a point on it and a circle, a mark on the
 // triangle's angle and a conic through its vertices; `scale` sets the sides, the
 // view and the axes apart from document to document.
-void BuildFigure(TPlaneTestWin& w, int scale) {
+void BuildScaledFigure(TPlaneTestWin& w, int scale) {
     const bool hyperbolic = w.IsHyperbolic();
     const std::string a = std::to_string(hyperbolic ? 0.3L * scale : 1.0L * scale);
     const std::string b = std::to_string(hyperbolic ? 0.4L * scale : 1.3L * scale);
@@ -79,7 +79,7 @@ protected:
     // A document of the figure with this scale, saved; its path.
     std::string Saved(const char* name, int scale) {
         TPlaneTestWin w(GetParam().hyperbolic);
-        BuildFigure(w, scale);
+        BuildScaledFigure(w, scale);
         const std::string path = Path(name);
         w.SetFileName(path);
         EXPECT_TRUE(w.WriteBody());

@@ -26,7 +26,7 @@ namespace {
 using kvtest::Shot;
 using kvtest::SomethingNear;
 
-constexpr int CmTranslate = 751;
+constexpr int CmTranslateMenuId = 751;
 
 TEST(PlaneOnScreenStepCommands, TheTranslatedTriangleIsDrawn) {
     kvtest::Script().Clear();
@@ -47,12 +47,12 @@ TEST(PlaneOnScreenStepCommands, TheTranslatedTriangleIsDrawn) {
     ASSERT_FALSE(before.isNull());
     EXPECT_FALSE(SomethingNear(w, before, imageSide, background));
 
-    const TMenuItem* item = w.FindMenuItem(CmTranslate);
+    const TMenuItem* item = w.FindMenuItem(CmTranslateMenuId);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text, "&Transladar ...");
     // The defaults: factor 1.0, the vector AB, the selection A-C.
     kvtest::Script().AnswerDialog("VECBOX").Press(IdOk);
-    ASSERT_TRUE(w.ChooseMenuItem(CmTranslate));
+    ASSERT_TRUE(w.ChooseMenuItem(CmTranslateMenuId));
     ASSERT_EQ(w.History().Count(), 4);
     EXPECT_EQ(w.History().Last()->type, 145);
     const TInteractionRecord* asked = kvtest::Script().Last();

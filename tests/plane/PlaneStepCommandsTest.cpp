@@ -54,16 +54,16 @@ const char* DialogOf(int command, bool hyperbolic) {
     }
 }
 
-struct TEnds {
+struct TCommandEnds {
     int steps, points, segments, circles;
-    bool operator==(const TEnds&) const = default;
+    bool operator==(const TCommandEnds&) const = default;
 };
 
 // A, B, C a triangle with its three sides; the circle about A through D; an
 // undefined point E held in reserve.
-class TSampleWin : public TPlaneTestWin {
+class TCommandSampleWin : public TPlaneTestWin {
 public:
-    explicit TSampleWin(bool hyperbolic) : TPlaneTestWin(hyperbolic) {
+    explicit TCommandSampleWin(bool hyperbolic) : TPlaneTestWin(hyperbolic) {
         const Real s = hyperbolic ? 0.125L : 1;
         a = Point(0, 0);
         b = Point(4 * s, 0);
@@ -77,7 +77,7 @@ public:
         e = static_cast<int16_t>(Figure().LastPoint());
         SetModified(false);
     }
-    TEnds Ends() {
+    TCommandEnds Ends() {
         const TFigureModel& f = Figure();
         return {History().Count(), f.LastPoint(), f.LastSegment(), f.LastCircle()};
     }
@@ -111,8 +111,8 @@ protected:
     }
     // Runs the command and expects its refusal: the code shown once (0: nothing shown)
     // and the history and the tables as they were.
-    static void ExpectRefused(TSampleWin& w, int command, int16_t code) {
-        const TEnds before = w.Ends();
+    static void ExpectRefused(TCommandSampleWin& w, int command, int16_t code) {
+        const TCommandEnds before = w.Ends();
         w.Command(command);
         EXPECT_EQ(w.Ends(), before);
         EXPECT_FALSE(w.History().HasPending());
@@ -127,7 +127,7 @@ protected:
 
 TEST_F(PlaneStepCommands, CancellingAnyDialogChangesNothing) {
     for (bool hyperbolic : {false, true}) {
-        TSampleWin w(hyperbolic);
+        TCommandSampleWin w(hyperbolic);
         for (int command : AllCommands) {
             if (!w.Offers(command)) continue;
             SCOPED_TRACE(testing::Message() << command << (hyperbolic ? " hyperbolic" : " Euclidean"));
@@ -172,14 +172,14 @@ TEST_F(PlaneStepCommands, TheDefaultsBuildEachStep) {
     for (const TCase& k : cases) {
         SCOPED_TRACE(testing::Message() << k.command << (k.hyperbolic ? " hyperbolic" : " Euclidean"));
         Script().Clear();
-        TSampleWin w(k.hyperbolic);
+        TCommandSampleWin w(k.hyperbolic);
         ASSERT_TRUE(w.Offers(k.command));
         Script().AnswerDialog(DialogOf(k.command, k.hyperbolic)).Press(IdOk);
         if (k.type == 0) {
             ExpectRefused(w, k.command, k.code);
             continue;
         }
-        const TEnds before = w.Ends();
+        const TCommandEnds before = w.Ends();
         w.Command(k.command);
         EXPECT_EQ(CountMessageBoxes(), 0);
         EXPECT_FALSE(w.History().HasPending());
@@ -197,7 +197,7 @@ TEST_F(PlaneStepCommands, TheDefaultsBuildEachStep) {
 }
 
 TEST_F(PlaneStepCommands, TheStepsCarryTheDialogsTexts) {
-    TSampleWin w(false);
+    TCommandSampleWin w(false);
     Script().AnswerDialog("VECBOX").Type(211, "2/3").Type(213, "a-c").Press(IdOk);
     w.Command(CmTranslate);
     ASSERT_EQ(w.History().Count(), 1);
@@ -242,8 +242,8 @@ TEST_F(PlaneStepCommands, TheStepsCarryTheDialogsTexts) {
 }
 
 TEST_F(PlaneStepCommands, ATriangularArrayOfFourRowsMakesTenCirclesAndTwentyPoints) {
-    TSampleWin w(false);
-    const TEnds before = w.Ends();
+    TCommandSampleWin w(false);
+    const TCommandEnds before = w.Ends();
     Script().AnswerDialog("CIRCTRI").Type(211, "4").Press(IdOk);
     w.Command(CmTriArray);
     ASSERT_EQ(w.History().Count(), 1);
@@ -261,16 +261,16 @@ TEST_F(PlaneStepCommands, RefusalsAndFailuresShowTheirCodeAndLeaveNothingBehind)
         const char* what;
         int16_t code;
         void (*script)();
-        void (*prepare)(TSampleWin&) = nullptr;
+        void (*prepare)(TCommandSampleWin&) = nullptr;
     } cases[] = {
         {CmRandomOnSegment, "one label", 1, [] { kvtest::AnswerPrompt("a"); }},
         {CmRandomOnSegment, "an undefined point", 2, [] { kvtest::AnswerPrompt("ae"); }},
         {CmRandomOnSegment, "no line through both", 2, [] { kvtest::AnswerPrompt("bd"); }},
         {CmRandomOnCircle, "a circle not shown", 2, [] { Script().AnswerDialog("SELCIRC").Press(IdOk); },
-         [](TSampleWin& w) { w.Figure().circles[w.circle].shown = 0; }},
+         [](TCommandSampleWin& w) { w.Figure().circles[w.circle].shown = 0; }},
         {CmRandomOnCircle, "a circle listing 50 points", 4,
          [] { Script().AnswerDialog("SELCIRC").Press(IdOk); },
-         [](TSampleWin& w) {
+         [](TCommandSampleWin& w) {
              while (w.Figure().circles[w.circle].AddPoint(w.d)) {
              }
          }},
@@ -287,7 +287,8 @@ TEST_F(PlaneStepCommands, RefusalsAndFailuresShowTheirCodeAndLeaveNothingBehind)
          [] { Script().AnswerDialog("INVBOX").Type(212, "A").Press(IdOk); }},
         {CmInvert, "a circle of radius 0", 122,
          [] { Script().AnswerDialog("INVBOX").Type(212, "AA").Press(IdOk); }},
-        {CmInvert, "no circle", 103, [] {}, [](TSampleWin& w) { w.Figure().circles[w.circle].shown = 0; }},
+        {CmInvert, "no circle", 103, [] {},
+         [](TCommandSampleWin& w) { w.Figure().circles[w.circle].shown = 0; }},
         {CmRectArray, "no rows", 9, [] { Script().AnswerDialog("CIRCRECT").Type(211, "0").Press(IdOk); }},
         {CmRectArray, "columns that are no number", 9,
          [] { Script().AnswerDialog("CIRCRECT").Type(212, "x").Press(IdOk); }},
@@ -308,7 +309,7 @@ TEST_F(PlaneStepCommands, RefusalsAndFailuresShowTheirCodeAndLeaveNothingBehind)
     for (const TCase& k : cases) {
         SCOPED_TRACE(testing::Message() << k.command << ": " << k.what);
         Script().Clear();
-        TSampleWin w(false);
+        TCommandSampleWin w(false);
         if (k.prepare) k.prepare(w);
         k.script();
         ExpectRefused(w, k.command, k.code);
@@ -321,7 +322,7 @@ TEST_F(PlaneStepCommands, ARandomPointNeedsRoomOnItsLineAndInTheTable) {
     for (int listed : {49, 50}) {
         SCOPED_TRACE(listed);
         Script().Clear();
-        TSampleWin w(false);
+        TCommandSampleWin w(false);
         TSegmentRec& line = w.Figure().segments[w.ab];
         while (line.count < listed) {
             const int16_t p = w.Point(static_cast<Real>(line.count) / 50, 0);
@@ -340,12 +341,12 @@ TEST_F(PlaneStepCommands, ARandomPointNeedsRoomOnItsLineAndInTheTable) {
 
     // A full point table: the step fails, and the points that were there stay.
     Script().Clear();
-    TSampleWin w(false);
+    TCommandSampleWin w(false);
     w.Figure().ReserveObjects(MaxPoints - 1 - w.Figure().LastPoint(), 0, 0, 0, 0);
     ASSERT_EQ(w.Figure().LastPoint(), MaxPoints - 1);
     const int16_t lastCode = w.Figure().attrs[MaxPoints - 1].labelCode;
     kvtest::AnswerPrompt("AB");
-    const TEnds before = w.Ends();
+    const TCommandEnds before = w.Ends();
     w.Command(CmRandomOnSegment);
     EXPECT_EQ(w.Ends(), before);
     EXPECT_EQ(w.Figure().attrs[MaxPoints - 1].labelCode, lastCode);
@@ -353,7 +354,7 @@ TEST_F(PlaneStepCommands, ARandomPointNeedsRoomOnItsLineAndInTheTable) {
 }
 
 TEST_F(PlaneStepCommands, AFullHistoryGivesBackWhatTheStepMade) {
-    TSampleWin w(false);
+    TCommandSampleWin w(false);
     while (w.History().CanCommit()) {
         w.History().BeginStep(121, {});
         ASSERT_EQ(w.History().CommitStep(), 0);
@@ -374,7 +375,7 @@ TEST_F(PlaneStepCommands, TheArraysTestTheRoomOfBothTables) {
     for (const TCase& k : cases) {
         SCOPED_TRACE(testing::Message() << k.pointsBefore << " " << k.circlesBefore);
         Script().Clear();
-        TSampleWin w(false);
+        TCommandSampleWin w(false);
         TFigureModel& f = w.Figure();
         if (k.pointsBefore) f.ReserveObjects(k.pointsBefore - f.LastPoint(), 0, 0, 0, 0);
         if (k.circlesBefore) f.ReserveObjects(0, 0, k.circlesBefore - f.LastCircle(), 0, 0);
@@ -390,7 +391,7 @@ TEST_F(PlaneStepCommands, TheArraysTestTheRoomOfBothTables) {
 }
 
 TEST_F(PlaneStepCommands, TheCircleIsChosenInTheList) {
-    TSampleWin w(false);
+    TCommandSampleWin w(false);
     // One circle: "ok" takes it without a selection.
     Script().AnswerDialog("SELCIRC").Press(IdOk);
     w.Command(CmRandomOnCircle);
@@ -424,7 +425,7 @@ TEST_F(PlaneStepCommands, TheCircleIsChosenInTheList) {
 }
 
 TEST_F(PlaneStepCommands, TheCircleListShowsEveryCircleInTheTableFont) {
-    TSampleWin w(false);
+    TCommandSampleWin w(false);
     w.Circle(w.b, w.c);
     w.Fonts().logFonts[TableFontSlot].height = 23;
     int16_t chosen = -1;
@@ -444,7 +445,7 @@ TEST_F(PlaneStepCommands, TheCircleListShowsEveryCircleInTheTableFont) {
 
 TEST_F(PlaneStepCommands, EveryCircleTextSaysThroughInItsOwnEncoding) {
     for (const bool hyperbolic : {false, true}) {
-        TSampleWin w(hyperbolic);
+        TCommandSampleWin w(hyperbolic);
         // The construction dialogs' lists (Soddy, tangents, intersections) are UTF-8.
         std::string text;
         EXPECT_TRUE(w.ConstructionDlgHost().DescribeCircle(w.circle, text, false, false, false));
@@ -482,10 +483,10 @@ TEST_F(PlaneStepCommands, ATriangleCentreWithAFullPointTableKeepsThePointsThatWe
     for (const auto& k : cases) {
         SCOPED_TRACE(k.command);
         Script().Clear();
-        TSampleWin w(false);
+        TCommandSampleWin w(false);
         w.Figure().ReserveObjects(MaxPoints - 1 - w.Figure().LastPoint(), 0, 0, 0, 0);
         const int16_t lastCode = w.Figure().attrs[MaxPoints - 1].labelCode;
-        const TEnds before = w.Ends();
+        const TCommandEnds before = w.Ends();
         Script().AnswerDialog().Type(211, k.answer).Press(IdOk);
         w.Command(k.command);
         EXPECT_EQ(w.Ends(), before);
@@ -499,11 +500,11 @@ TEST_F(PlaneStepCommands, ACircleByRadiusWithFullTablesKeepsTheObjectsThatWereTh
     // back nothing that was there (it used to give back a circle and a point).
     for (bool fullCircles : {false, true}) {
         SCOPED_TRACE(fullCircles);
-        TSampleWin w(false);
+        TCommandSampleWin w(false);
         TFigureModel& f = w.Figure();
         f.ReserveObjects(MaxPoints - 1 - f.LastPoint(), 0, fullCircles ? MaxCircles - 1 - f.LastCircle() : 0,
                          0, 0);
-        const TEnds before = w.Ends();
+        const TCommandEnds before = w.Ends();
         TArcTexts texts;
         texts.centre = "A";
         texts.radius = "1";
@@ -515,7 +516,7 @@ TEST_F(PlaneStepCommands, ACircleByRadiusWithFullTablesKeepsTheObjectsThatWereTh
 
 TEST_F(PlaneStepCommands, TheHyperbolicMenuLeavesOutTheCentresWithOnlyEuclideanFormulas) {
     // Fermat, Brocard and the escribed circle have only their Euclidean formulas.
-    TSampleWin euclidean(false), hyperbolic(true);
+    TCommandSampleWin euclidean(false), hyperbolic(true);
     for (int command : {CmFermat, CmBrocard, 769}) {
         EXPECT_TRUE(euclidean.Offers(command)) << command;
         EXPECT_FALSE(hyperbolic.Offers(command)) << command;

@@ -17,21 +17,22 @@ using kvtest::TPlaneStepWin;
 
 namespace {
 
-struct Geometry {
+struct TangentModel {
     const char* name;
     bool halfPlane;
 };
-constexpr Geometry Models[] = {{"disk", false}, {"half-plane", true}};
+constexpr TangentModel TangentModels[] = {{"disk", false}, {"half-plane", true}};
 
-struct Counts {
+struct TangentCounts {
     int points, lines;
 };
 
-Counts CountsOf(const TFigureModel& f) {
+TangentCounts TangentCountsOf(const TFigureModel& f) {
     return {f.LastPoint(), f.LastSegment()};
 }
 
-void ExpectReserved(const TFigureModel& f, Counts before, Counts claimed, const std::string& what) {
+void ExpectTangentReserved(const TFigureModel& f, TangentCounts before, TangentCounts claimed,
+                           const std::string& what) {
     EXPECT_EQ(f.LastPoint() - before.points, claimed.points) << what;
     EXPECT_EQ(f.LastSegment() - before.lines, claimed.lines) << what;
     for (int i = before.points + 1; i <= f.LastPoint(); ++i)
@@ -77,7 +78,7 @@ TEST(PlaneTangentsFromPoint, TouchPointsMatchThalesCircle) {
 }
 
 TEST(PlaneTangentsFromPoint, HyperbolicTouchPointsMatchTheRightTriangle) {
-    for (const Geometry& g : Models) {
+    for (const TangentModel& g : TangentModels) {
         for (const auto& r : kvtest::PlaneRefRows(g.halfPlane ? "hyp_tangents_half" : "hyp_tangents_disk")) {
             TPlaneStepWin w(true, g.halfPlane);
             w.Point(r.in[0], r.in[1]), w.Point(r.in[2], r.in[3]), w.Point(r.in[4], r.in[5]);
@@ -123,10 +124,10 @@ TEST(PlaneTangentsFromPoint, FailuresReserveTwoPointsAndTwoLines) {
             TFigureModel& f = w.Figure();
             f.circles[k].shown = !c.hide;
             f.ReserveObjects(c.fillPoints, c.fillLines, 0, 0, 0);
-            const Counts before = CountsOf(f);
+            const TangentCounts before = TangentCountsOf(f);
             const std::string what = std::string(c.name) + (hyperbolic ? " (disk)" : "");
             EXPECT_EQ(w.Run(MakeStep(135, {0, 1, 2, k})), c.code) << what;
-            ExpectReserved(f, before, {c.claimed, 2}, what);
+            ExpectTangentReserved(f, before, {c.claimed, 2}, what);
         }
     }
 }
@@ -148,7 +149,7 @@ TEST(PlaneTangentAtPoint, IsPerpendicularToTheRadius) {
     EXPECT_TRUE(s.extendedFirst && s.extendedLast);
     EXPECT_EQ(text.rfind("BC tangente à circunferência AB (cor ", 0), 0u) << text;
 
-    for (const Geometry& g : Models) {
+    for (const TangentModel& g : TangentModels) {
         TPlaneStepWin h(true, g.halfPlane);
         const TVec2 a = InModel(g.halfPlane, {0.1, -0.2}), b = InModel(g.halfPlane, {0.5, 0.3});
         h.Point(a.x, a.y), h.Point(b.x, b.y);
@@ -165,12 +166,12 @@ TEST(PlaneTangentAtPoint, APointNotListedOnTheCircleIsRefused) {
     TPlaneStepWin w;
     w.Point(0, 0), w.Point(1, 0), w.Point(0, 1);
     const int16_t k = w.Circle(0, 1);
-    Counts before = CountsOf(w.Figure());
+    TangentCounts before = TangentCountsOf(w.Figure());
     EXPECT_EQ(w.Run(MakeStep(136, {0, 2, k})), 6);
-    ExpectReserved(w.Figure(), before, {1, 1}, "not listed");
-    before = CountsOf(w.Figure());
+    ExpectTangentReserved(w.Figure(), before, {1, 1}, "not listed");
+    before = TangentCountsOf(w.Figure());
     EXPECT_EQ(w.Run(MakeStep(136, {0, 9, k})), 2);
-    ExpectReserved(w.Figure(), before, {1, 1}, "undefined");
+    ExpectTangentReserved(w.Figure(), before, {1, 1}, "undefined");
 }
 
 // --- common tangents ------------------------------------------------------------------------------
@@ -222,9 +223,9 @@ TEST(PlaneCommonTangents, EqualCirclesGiveParallelsAndTouchingOnesNoInnerTangent
     const int16_t t1 = t.Circle(0, 1), t2 = t.Circle(2, 3);
     TStep inner = MakeStep(137, {0, 1, t1, 2, 3, t2});
     inner.variant = 1;
-    const Counts before = CountsOf(t.Figure());
+    const TangentCounts before = TangentCountsOf(t.Figure());
     EXPECT_EQ(t.Run(inner), 10);
-    ExpectReserved(t.Figure(), before, {4, 2}, "touching, inner");
+    ExpectTangentReserved(t.Figure(), before, {4, 2}, "touching, inner");
     EXPECT_EQ(t.Run(MakeStep(137, {0, 1, t1, 2, 3, t2})), 0);
     // Nested circles have neither.
     TPlaneStepWin n;
@@ -233,7 +234,7 @@ TEST(PlaneCommonTangents, EqualCirclesGiveParallelsAndTouchingOnesNoInnerTangent
 }
 
 TEST(PlaneCommonTangents, HyperbolicTangentsMeetBothRadiiAtRightAngles) {
-    for (const Geometry& g : Models) {
+    for (const TangentModel& g : TangentModels) {
         for (uint8_t inner : {0, 1}) {
             TPlaneStepWin w(true, g.halfPlane);
             const TVec2 pts[] = {{-0.5, 0.1}, {-0.3, 0.1}, {0.4, -0.2}, {0.4, 0.05}};
@@ -371,7 +372,7 @@ TEST(PlaneTranslate, AZeroFactorPutsImagesOnTheirSources) {
 }
 
 TEST(PlaneTranslate, TheHyperbolicTranslationCarriesAToB) {
-    for (const Geometry& g : Models) {
+    for (const TangentModel& g : TangentModels) {
         TPlaneStepWin w(true, g.halfPlane);
         const TVec2 pts[] = {{-0.3, 0.1}, {0.2, 0.4}, {0.1, -0.5}};
         for (TVec2 p : pts) {

@@ -22,7 +22,7 @@ namespace {
 using kvtest::Settle;
 using kvtest::SomethingNear;
 
-constexpr int CmGridId = 716;
+constexpr int CmGridMenuId = 716;
 
 TEST(PlaneOnScreenUnitFigures, TheGridWithItsDefaultsHasSevenBySevenFivePointsAndItsLines) {
     kvtest::Script().Clear();
@@ -31,11 +31,11 @@ TEST(PlaneOnScreenUnitFigures, TheGridWithItsDefaultsHasSevenBySevenFivePointsAn
     ASSERT_TRUE(w.Create());
     w.Show();
     Settle();
-    const TMenuItem* item = w.FindMenuItem(CmGridId);
+    const TMenuItem* item = w.FindMenuItem(CmGridMenuId);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text, "&Grade ...");
     kvtest::Script().AnswerDialog("GRIDSPX").Press(IdOk);
-    ASSERT_TRUE(w.ChooseMenuItem(CmGridId));
+    ASSERT_TRUE(w.ChooseMenuItem(CmGridMenuId));
     Settle();
 
     const TInteractionRecord* r = kvtest::Script().Last();

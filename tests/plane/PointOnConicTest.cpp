@@ -17,20 +17,15 @@
 
 using namespace kv;
 using kvtest::CountMessages;
+using kvtest::Dist;
 using kvtest::MakeStep;
 using kvtest::Script;
 using kvtest::TPlaneStepWin;
 
 namespace {
 
-constexpr long double Pi = 3.141592653589793238462643383279502884L;
-
-long double Dist(TVec2 a, TVec2 b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
 // A free point made by a step, so that replays keep it (where it was moved to).
-int16_t FreePoint(TPlaneStepWin& w, Real x, Real y) {
+int16_t FreePointByStep(TPlaneStepWin& w, Real x, Real y) {
     TFigureModel& f = w.Figure();
     const int16_t i = static_cast<int16_t>(f.LastPoint() + 1);
     f.points[i] = {x, y};
@@ -43,7 +38,7 @@ int16_t FreePoint(TPlaneStepWin& w, Real x, Real y) {
 struct TConicWin : TPlaneStepWin {
     TConicWin() {
         for (TVec2 p : {TVec2(0, 0), TVec2(4, 0), TVec2(2, 3), TVec2(0, 0), TVec2(1, 0), TVec2(0, 2)})
-            FreePoint(*this, p.x, p.y);
+            FreePointByStep(*this, p.x, p.y);
     }
     int16_t Place(int16_t kind, std::initializer_list<int16_t> points, const char* t, const char* e = "1.0",
                   std::string* description = nullptr) {
@@ -70,7 +65,7 @@ TEST(PointOnConicStep, FocalConicsPlaceThePointAtItsAngle) {
         TConicWin w;
         ASSERT_EQ(w.Place(ConicStepEllipse, {0, 1, 2}, std::to_string(static_cast<double>(t)).c_str()), 0);
         const TVec2 q = w.Newest();
-        const long double th = 2 * Pi * static_cast<long double>(static_cast<double>(t));
+        const long double th = 2 * Pi80 * static_cast<long double>(static_cast<double>(t));
         EXPECT_NEAR(q.x, 2 + a * std::cos(th), 1e-12L);
         EXPECT_NEAR(q.y, 3 * std::sin(th), 1e-12L);
         EXPECT_NEAR(Dist(q, {0, 0}) + Dist(q, {4, 0}), 2 * a, 1e-12L);
@@ -81,7 +76,7 @@ TEST(PointOnConicStep, FocalConicsPlaceThePointAtItsAngle) {
         const int16_t p = w.Point(4, 3);
         ASSERT_EQ(w.Place(ConicStepHyperbola, {0, 1, p}, std::to_string(static_cast<double>(t)).c_str()), 0);
         const TVec2 q = w.Newest();
-        const long double th = 2 * Pi * static_cast<long double>(static_cast<double>(t));
+        const long double th = 2 * Pi80 * static_cast<long double>(static_cast<double>(t));
         EXPECT_NEAR(q.x, 2 + 1 / std::cos(th), 1e-11L);
         EXPECT_NEAR(q.y, std::sqrt(3.0L) * std::tan(th), 1e-11L);
         EXPECT_NEAR(std::fabs(Dist(q, {0, 0}) - Dist(q, {4, 0})), 2, 1e-11L);
@@ -201,7 +196,7 @@ TEST(PointOnConicStep, AReplayFollowsTheConicsPoints) {
     f.points[5] = TVec2(0, 4); // p = 4
     w.Expr().AnimVar(0).value = 0.8L;
     w.Replay();
-    const long double a = (std::sqrt(13.0L) + 5) / 2, b = std::sqrt(a * a - 9), th = Pi / 4;
+    const long double a = (std::sqrt(13.0L) + 5) / 2, b = std::sqrt(a * a - 9), th = Pi80 / 4;
     EXPECT_NEAR(f.points[6].x, 3 + a * std::cos(th), 1e-12L);
     EXPECT_NEAR(f.points[6].y, b * std::sin(th), 1e-12L);
     const TVec2 q = f.points[7];
@@ -218,7 +213,7 @@ protected:
     void SetUp() override {
         Script().Clear();
         for (TVec2 p : {TVec2(0, 0), TVec2(4, 0), TVec2(2, 3), TVec2(4, 3)})
-            FreePoint(w, p.x, p.y);
+            FreePointByStep(w, p.x, p.y);
         base = w.History().Count();
     }
     void TearDown() override { Script().Clear(); }

@@ -22,13 +22,8 @@ struct Model {
 };
 constexpr Model Models[] = {{"disk", false}, {"half-plane", true}};
 
-// A point given in the disk, in the window's model.
-TVec2 InModel(bool halfPlane, TVec2 disk) {
-    return kvtest::FromDisk(halfPlane, disk);
-}
-
 int16_t AddPoint(TPlaneTestWin& w, bool halfPlane, TVec2 disk) {
-    const TVec2 p = InModel(halfPlane, disk);
+    const TVec2 p = kvtest::FromDisk(halfPlane, disk);
     return w.Point(p.x, p.y);
 }
 
@@ -432,7 +427,7 @@ TEST(CopyPoint, ACopyIsAFreePointAndAFullFigureGets116) {
         SCOPED_TRACE(m ? m->name : "Euclidean");
         TPlaneTestWin w(m != nullptr, m && m->halfPlane);
         TFigureModel& f = w.Figure();
-        const TVec2 at = InModel(m && m->halfPlane, {0.25L, -0.5L});
+        const TVec2 at = kvtest::FromDisk(m && m->halfPlane, {0.25L, -0.5L});
         w.Point(0.1L, 0.2L), w.Point(at.x, at.y);
         w.ShowVariableSlider(0);
         TSlideDlg* slider = w.VariableSlider(0);

@@ -27,7 +27,6 @@ using kvtest::TPlaneTestWin;
 
 namespace {
 
-constexpr long double Pi = 3.141592653589793238462643383279502884L;
 constexpr long double HalfWidth = 5; // the test window's view: -5..5
 
 // The positions of the last n points.
@@ -53,8 +52,8 @@ void ExpectSamePoints(const std::vector<TVec2>& got, const std::vector<TVec2>& w
     }
 }
 
-struct TWin : TPlaneTestWin {
-    explicit TWin(bool hyperbolic = false, bool halfPlane = false, uint64_t seed = 11)
+struct TRandomWin : TPlaneTestWin {
+    explicit TRandomWin(bool hyperbolic = false, bool halfPlane = false, uint64_t seed = 11)
         : TPlaneTestWin(hyperbolic, halfPlane) {
         SetRandomSeed(seed);
     }
@@ -102,7 +101,7 @@ TEST(PlaneRandomFigures, ReplayAndReloadKeepTheFigureAndTheRedrawChangesIt) {
         for (const TFigure& fig : Figures) {
             if (kind.hyperbolic && !fig.hyperbolicToo) continue;
             SCOPED_TRACE(std::string(kind.name) + " type " + std::to_string(fig.type));
-            TWin w(kind.hyperbolic, kind.halfPlane);
+            TRandomWin w(kind.hyperbolic, kind.halfPlane);
             ASSERT_EQ(w.Random(fig.type, {fig.count}, fig.variant), 0);
             const TFigureModel& f = w.Figure();
             ASSERT_EQ(f.LastPoint() + 1, fig.points);
@@ -122,7 +121,7 @@ TEST(PlaneRandomFigures, ReplayAndReloadKeepTheFigureAndTheRedrawChangesIt) {
             const std::string path = dir.filePath("r.kv2").toStdString();
             w.SetFileName(path);
             ASSERT_TRUE(w.WriteBody());
-            TWin reader(kind.hyperbolic, kind.halfPlane, 99);
+            TRandomWin reader(kind.hyperbolic, kind.halfPlane, 99);
             reader.SetFileName(path);
             ASSERT_EQ(reader.ReadDocument(), 0);
             {
@@ -138,7 +137,7 @@ TEST(PlaneRandomFigures, ReplayAndReloadKeepTheFigureAndTheRedrawChangesIt) {
 
 // The redraw of random steps moves the steps built on a random figure with it.
 TEST(PlaneRandomFigures, StepsOnARandomTriangleFollowItsRedraw) {
-    TWin w;
+    TRandomWin w;
     ASSERT_EQ(w.Random(60), 0);
     // The midpoint of the first side, and a random point on the second side.
     ASSERT_EQ(w.RunStep(101, {0, 1, 0}, "0.5"), 0);
@@ -162,7 +161,7 @@ TEST(PlaneRandomFigures, StepsOnARandomTriangleFollowItsRedraw) {
 TEST(PlaneRandomFigures, TrianglesKeepTheirSectorsAndRadius) {
     for (bool hyperbolic : {false, true})
         for (uint64_t seed = 1; seed <= 20; ++seed) {
-            TWin w(hyperbolic, false, seed);
+            TRandomWin w(hyperbolic, false, seed);
             ASSERT_EQ(w.Random(60), 0);
             ASSERT_EQ(w.Random(73), 0);
             const TFigureModel& f = w.Figure();
@@ -170,7 +169,7 @@ TEST(PlaneRandomFigures, TrianglesKeepTheirSectorsAndRadius) {
             for (int i = 0; i < 3; ++i) {
                 const TVec2 p = f.points[i];
                 EXPECT_NEAR(std::hypot(p.x, p.y), rho, 1e-15L);
-                long double deg = std::atan2(p.y, p.x) * 180 / Pi;
+                long double deg = std::atan2(p.y, p.x) * 180 / Pi80;
                 if (deg < 0) deg += 360;
                 // Sectors 120..240, 240..360, 0..120 (360..480).
                 const long double start = 120.0L * (i + 1);
@@ -191,14 +190,14 @@ TEST(PlaneRandomFigures, TrianglesKeepTheirSectorsAndRadius) {
 // n = 7: sectors of 51 degrees starting at 51, each vertex 2 degrees inside its sector.
 TEST(PlaneRandomFigures, PolygonVerticesKeepTheirSectors) {
     for (uint64_t seed = 1; seed <= 10; ++seed) {
-        TWin w(false, false, seed);
+        TRandomWin w(false, false, seed);
         ASSERT_EQ(w.Random(62, {7}), 0);
         const TFigureModel& f = w.Figure();
         ASSERT_EQ(f.LastSegment(), 6);
         for (int i = 0; i < 7; ++i) {
             const TVec2 p = f.points[i];
             EXPECT_NEAR(std::hypot(p.x, p.y), 0.6L * HalfWidth, 1e-15L);
-            long double deg = std::atan2(p.y, p.x) * 180 / Pi;
+            long double deg = std::atan2(p.y, p.x) * 180 / Pi80;
             if (deg < 0) deg += 360;
             if (i == 6 && deg < 51) deg += 360; // the seventh sector runs 357..408
             EXPECT_GE(deg, 51 * (i + 1) + 2 - 1e-9L) << i;
@@ -208,7 +207,7 @@ TEST(PlaneRandomFigures, PolygonVerticesKeepTheirSectors) {
         }
         EXPECT_GT(f.defs[0].group, 0) << "inscribed: one group";
     }
-    TWin w;
+    TRandomWin w;
     ASSERT_EQ(w.Random(62, {7}, 1), 0);
     EXPECT_EQ(w.Figure().defs[0].group, 0) << "convex: free points";
 }
@@ -216,7 +215,7 @@ TEST(PlaneRandomFigures, PolygonVerticesKeepTheirSectors) {
 // The quadrilaterals are what their names say.
 TEST(PlaneRandomFigures, QuadrilateralsHaveTheirShapes) {
     for (uint64_t seed = 1; seed <= 8; ++seed) {
-        TWin w(false, false, seed);
+        TRandomWin w(false, false, seed);
         const TFigureModel& f = w.Figure();
         auto quad = [&](int16_t type) {
             EXPECT_EQ(w.Random(type), 0);
@@ -268,7 +267,7 @@ TEST(PlaneRandomFigures, QuadrilateralsHaveTheirShapes) {
 TEST(PlaneRandomFigures, AReplayedRandomQuadrilateralStillMarksTheFigureRandom) {
     for (int16_t type : {57, 59, 71, 72}) {
         SCOPED_TRACE(type);
-        TWin w;
+        TRandomWin w;
         ASSERT_EQ(w.Random(type), 0);
         w.Figure().randomFigureFlag = false;
         w.ReplayHistory(nullptr, 0);
@@ -280,7 +279,7 @@ TEST(PlaneRandomFigures, HyperbolicKiteRhombusAndRightTriangleHaveTheirShapes) {
     for (bool halfPlane : {false, true})
         for (uint64_t seed = 1; seed <= 8; ++seed) {
             SCOPED_TRACE(halfPlane ? "half-plane" : "disk");
-            TWin w(true, halfPlane, seed);
+            TRandomWin w(true, halfPlane, seed);
             const TFigureModel& f = w.Figure();
             ASSERT_EQ(w.Random(65), 0);
             auto P = Last(f, 4);
@@ -309,7 +308,7 @@ TEST(PlaneRandomFigures, HyperbolicKiteRhombusAndRightTriangleHaveTheirShapes) {
 // random-objects byte alone.
 TEST(PlaneRandomFigures, RandomCircleRadiusInBothGeometries) {
     for (const TKind& kind : Kinds) {
-        TWin w(kind.hyperbolic, kind.halfPlane);
+        TRandomWin w(kind.hyperbolic, kind.halfPlane);
         ASSERT_EQ(w.Random(54), 0);
         const TFigureModel& f = w.Figure();
         ASSERT_EQ(f.LastCircle(), 0);
@@ -325,7 +324,7 @@ TEST(PlaneRandomFigures, RandomCircleRadiusInBothGeometries) {
 // A random point keeps its fraction of the segment, and of the arc, when the defining
 // points move (the random triangle's and circle's points stay where they are put).
 TEST(PlaneRandomFigures, RandomPointsKeepTheirFractionWhenTheirObjectMoves) {
-    TWin w;
+    TRandomWin w;
     TFigureModel& f = w.Figure();
     ASSERT_EQ(w.Random(60), 0); // points 0, 1, 2; segment 0 joins 0 and 1
     ASSERT_EQ(w.Random(54), 0); // centre 3, point 4; circle 0
@@ -348,7 +347,7 @@ TEST(PlaneRandomFigures, RandomPointsKeepTheirFractionWhenTheirObjectMoves) {
     EXPECT_NEAR(f.points[p].x, want.x, 1e-15L);
     EXPECT_NEAR(f.points[p].y, want.y, 1e-15L);
     const TVec2 c = f.points[3], v = TVec2(2, -1) - c;
-    const long double turn = u * 2 * Pi;
+    const long double turn = u * 2 * Pi80;
     EXPECT_NEAR(f.points[r].x, c.x + v.x * std::cos(turn) - v.y * std::sin(turn), 1e-14L);
     EXPECT_NEAR(f.points[r].y, c.y + v.x * std::sin(turn) + v.y * std::cos(turn), 1e-14L);
     // A hidden segment or an undefined end: code 2, one slot reserved for later steps.
@@ -371,7 +370,7 @@ TEST(PlaneRandomFigures, HyperbolicRandomPointsLieOnTheirObjects) {
         if (!kind.hyperbolic) continue;
         SCOPED_TRACE(kind.name);
         const bool hp = kind.halfPlane;
-        TWin w(true, hp);
+        TRandomWin w(true, hp);
         const TFigureModel& f = w.Figure();
         ASSERT_EQ(w.Random(60), 0); // points 0, 1, 2
         ASSERT_EQ(w.Random(54), 0); // centre 3, point 4; circle 0
@@ -390,8 +389,8 @@ TEST(PlaneRandomFigures, HyperbolicRandomPointsLieOnTheirObjects) {
             EXPECT_NEAR(kvtest::Distance(hp, a, m.points[p]), t * kvtest::Distance(hp, a, b), 1e-12L);
             EXPECT_NEAR(kvtest::Distance(hp, m.points[p], b), (1 - t) * kvtest::Distance(hp, a, b), 1e-12L);
             EXPECT_NEAR(kvtest::Distance(hp, c, m.points[r]), kvtest::Distance(hp, c, q), 1e-12L);
-            const long double turn = std::fmod(static_cast<long double>(u) * 2 * Pi, 2 * Pi);
-            EXPECT_NEAR(kvtest::HypAngleRef(hp, q, c, m.points[r]), std::min(turn, 2 * Pi - turn), 1e-12L);
+            const long double turn = std::fmod(static_cast<long double>(u) * 2 * Pi80, 2 * Pi80);
+            EXPECT_NEAR(kvtest::HypAngleRef(hp, q, c, m.points[r]), std::min(turn, 2 * Pi80 - turn), 1e-12L);
             const TSegmentRec& seg = m.segments[0];
             EXPECT_NE(std::find(seg.points, seg.points + seg.count, p), seg.points + seg.count) << "listed";
             EXPECT_EQ(m.defs[p].parent, 0);
@@ -407,7 +406,7 @@ TEST(PlaneRandomFigures, HyperbolicRandomPointsLieOnTheirObjects) {
         const std::string path = dir.filePath("points.kv2").toStdString();
         w.SetFileName(path);
         ASSERT_TRUE(w.WriteBody());
-        TWin reader(true, hp, 99);
+        TRandomWin reader(true, hp, 99);
         reader.SetFileName(path);
         ASSERT_EQ(reader.ReadDocument(), 0);
         ExpectSamePoints(Last(reader.Figure(), 2), drawn, !hp);
@@ -424,7 +423,7 @@ TEST(PlaneRandomFigures, PolygonCountsFromAStepAreRefused) {
     for (int16_t n : {int16_t{0}, int16_t{1}, int16_t{2}, int16_t{361}, int16_t{30000}, int16_t{-7}}) {
         const int reserved = std::clamp<int>(n, 0, MaxPoints);
         {
-            TWin w;
+            TRandomWin w;
             EXPECT_EQ(w.Random(62, {n}), 17) << n;
             EXPECT_EQ(w.Figure().LastPoint() + 1, reserved) << "undefined slots as far as they fit " << n;
             EXPECT_EQ(w.Figure().LastSegment() + 1, std::min(reserved, w.Figure().SegmentCap() + 1)) << n;
@@ -433,7 +432,7 @@ TEST(PlaneRandomFigures, PolygonCountsFromAStepAreRefused) {
         }
         if (reserved + 6 > MaxPoints) continue;
         // A document step in the middle of a history: the steps after it keep their points.
-        TWin w;
+        TRandomWin w;
         ASSERT_EQ(w.Random(60), 0);
         ASSERT_EQ(w.History().AppendRead(TStep(62, {n})), 0);
         ASSERT_EQ(w.History().AppendRead(TStep(60)), 0);
@@ -442,14 +441,14 @@ TEST(PlaneRandomFigures, PolygonCountsFromAStepAreRefused) {
         EXPECT_EQ(f.LastPoint() + 1, 3 + reserved + 3) << n;
         EXPECT_TRUE(f.defined[3 + reserved]) << n;
     }
-    TWin w;
+    TRandomWin w;
     EXPECT_EQ(w.Random(62, {360}), 0) << "one degree a sector";
 }
 
 // A figure without room for its points or segments makes nothing and is never committed.
 TEST(PlaneRandomFigures, AFigureWithoutRoomMakesNothing) {
     kvtest::Script().Clear();
-    TWin w;
+    TRandomWin w;
     TFigureModel& f = w.Figure();
     ASSERT_TRUE(f.ReserveObjects(MaxPoints - 1, 0, 0, 0, 0)); // one slot left
     const int points = f.LastPoint();
@@ -469,7 +468,7 @@ TEST(PlaneRandomFigures, AFigureWithoutRoomMakesNothing) {
 // refused before a step is made, since the command commits whatever the step returns.
 TEST(PlaneRandomFigures, PolygonCommandRefusesMoreSidesThanSectors) {
     kvtest::Script().Clear();
-    TWin w;
+    TRandomWin w;
     kvtest::AnswerPrompt("361");
     ASSERT_TRUE(w.Command(714)); // "Polígono in&scrito ..."
     EXPECT_EQ(w.History().Count(), 0);
@@ -483,7 +482,7 @@ TEST(PlaneRandomFigures, PolygonCommandRefusesMoreSidesThanSectors) {
 
 // The history lines name the figure after its new points.
 TEST(PlaneRandomFigures, DescriptionsNameTheFigures) {
-    TWin w;
+    TRandomWin w;
     ASSERT_EQ(w.Random(60), 0);
     ASSERT_EQ(w.Random(62, {7}), 0);
     ASSERT_EQ(w.Random(54), 0);
@@ -499,7 +498,7 @@ TEST(PlaneRandomFigures, DescriptionsNameTheFigures) {
 // The Euclidean shapes in a hyperbolic document keep their slots and make nothing.
 TEST(PlaneRandomFigures, EuclideanShapesInAHyperbolicWindowKeepTheirSlots) {
     for (int16_t type : {int16_t{57}, int16_t{59}, int16_t{71}, int16_t{72}}) {
-        TWin w(true);
+        TRandomWin w(true);
         EXPECT_EQ(w.Random(type), 2) << type;
         EXPECT_EQ(w.Figure().LastPoint(), 3) << type;
         EXPECT_EQ(w.Figure().LastSegment(), 3) << type;

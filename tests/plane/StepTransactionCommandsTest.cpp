@@ -22,9 +22,9 @@ using TTable = TFigureModel::TTable;
 namespace {
 
 // A, B, C a triangle with its three sides; the circle about A through D.
-class TSampleWin : public kvtest::TPlaneTestWin {
+class TTransactionSampleWin : public kvtest::TPlaneTestWin {
 public:
-    explicit TSampleWin(bool hyperbolic) : TPlaneTestWin(hyperbolic) {
+    explicit TTransactionSampleWin(bool hyperbolic) : TPlaneTestWin(hyperbolic) {
         const Real s = hyperbolic ? 0.125L : 1;
         a = Point(0, 0);
         b = Point(4 * s, 0);
@@ -64,78 +64,79 @@ void Defaults() {
     Script().AnswerDialog().Press(IdOk);
 }
 
-struct TCase {
+struct TTransactionCase {
     const char* name;
     bool hyperbolic;
-    std::function<void(TSampleWin&)> run;
+    std::function<void(TTransactionSampleWin&)> run;
 };
 
-const std::vector<TCase>& Cases() {
-    static const std::vector<TCase> cases = {
+const std::vector<TTransactionCase>& Cases() {
+    static const std::vector<TTransactionCase> cases = {
         // --- menu commands ---
-        {"random triangle", false, [](TSampleWin& w) { w.Command(712); }},
+        {"random triangle", false, [](TTransactionSampleWin& w) { w.Command(712); }},
         {"parallelogram", false,
-         [](TSampleWin& w) {
+         [](TTransactionSampleWin& w) {
              Defaults();
              w.Command(708);
          }},
         {"triangle by sides", false,
-         [](TSampleWin& w) {
+         [](TTransactionSampleWin& w) {
              Defaults();
              w.Command(704);
          }},
         {"circle of Apollonius", false,
-         [](TSampleWin& w) {
+         [](TTransactionSampleWin& w) {
              Defaults();
              w.Command(768);
          }},
         {"circumcentre", false,
-         [](TSampleWin& w) {
+         [](TTransactionSampleWin& w) {
              Prompt("ABC");
              w.Command(767);
          }},
         {"angle bisector", false,
-         [](TSampleWin& w) {
+         [](TTransactionSampleWin& w) {
              Prompt("BAC");
              w.Command(773);
          }},
         {"hyperbolic regular polygon", true,
-         [](TSampleWin& w) {
+         [](TTransactionSampleWin& w) {
              Defaults();
              w.Command(876);
          }},
         // --- dialogs ---
-        {"parallel through a point", false, [](TSampleWin& w) { w.DoLineThroughPoint("AB", "C", 1); }},
-        {"ring of circles", false, [](TSampleWin& w) { w.DoCircleRing("1", "2", 5, 0); }},
-        {"point by coordinates", false, [](TSampleWin& w) { w.DoPointByXY("0.5", "0.25"); }},
-        {"point on a polygon", false, [](TSampleWin& w) { w.DoPointOnPolygon("ABC", "0.4", 1); }},
+        {"parallel through a point", false,
+         [](TTransactionSampleWin& w) { w.DoLineThroughPoint("AB", "C", 1); }},
+        {"ring of circles", false, [](TTransactionSampleWin& w) { w.DoCircleRing("1", "2", 5, 0); }},
+        {"point by coordinates", false, [](TTransactionSampleWin& w) { w.DoPointByXY("0.5", "0.25"); }},
+        {"point on a polygon", false, [](TTransactionSampleWin& w) { w.DoPointOnPolygon("ABC", "0.4", 1); }},
         {"circle by radius", false,
-         [](TSampleWin& w) {
+         [](TTransactionSampleWin& w) {
              TArcTexts texts;
              texts.centre = "B";
              texts.radius = "1";
              w.MakeCircleOrArc(2, texts, false);
          }},
-        {"hyperbolic parallel", true, [](TSampleWin& w) { w.DoHyperbolicParallel("AB", "C"); }},
-        {"hypercycle", true, [](TSampleWin& w) { w.DoEquidistantCurve("AB", "C"); }},
-        {"horocycle", true, [](TSampleWin& w) { w.DoHorocycle("AB", "C"); }},
+        {"hyperbolic parallel", true, [](TTransactionSampleWin& w) { w.DoHyperbolicParallel("AB", "C"); }},
+        {"hypercycle", true, [](TTransactionSampleWin& w) { w.DoEquidistantCurve("AB", "C"); }},
+        {"horocycle", true, [](TTransactionSampleWin& w) { w.DoHorocycle("AB", "C"); }},
         // --- mouse tools ---
         {"segment drawn with the mouse", false,
-         [](TSampleWin& w) {
+         [](TTransactionSampleWin& w) {
              w.OptionCommands().CmMouseMode(MouseModeSegments);
              w.Drag({-3, 2}, {-2, 4});
          }},
         {"circle drawn with the mouse", false,
-         [](TSampleWin& w) {
+         [](TTransactionSampleWin& w) {
              w.OptionCommands().CmMouseMode(MouseModeCircles);
              w.Drag({-3, -3}, {-2, -3.5L});
          }},
         {"point put on a line with the mouse", false,
-         [](TSampleWin& w) {
+         [](TTransactionSampleWin& w) {
              w.RightClick({2, 0});
          }},
         {"hyperbolic segment drawn with the mouse", true,
-         [](TSampleWin& w) {
+         [](TTransactionSampleWin& w) {
              w.OptionCommands().CmMouseMode(MouseModeSegments);
              w.Drag({-0.3L, 0.2L}, {-0.2L, 0.4L});
          }},
@@ -144,14 +145,14 @@ const std::vector<TCase>& Cases() {
 }
 
 TEST(StepTransactionCommands, ACommandCommitsOrLeavesEveryTableAsItWas) {
-    for (const TCase& k : Cases()) {
+    for (const TTransactionCase& k : Cases()) {
         SCOPED_TRACE(k.name);
         int refusals = 0;
         for (int t = 0; t < TFigureModel::TableCount; ++t) {
             const auto table = static_cast<TTable>(t);
             SCOPED_TRACE(kvtest::TableName(table));
             Script().Clear();
-            TSampleWin w(k.hyperbolic);
+            TTransactionSampleWin w(k.hyperbolic);
             if (w.Figure().CapOf(table) < 0) continue; // the kind has no such table
             kvtest::FillTable(w.Figure(), table);
             const std::vector<std::string> before = w.State();

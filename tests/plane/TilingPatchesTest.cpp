@@ -16,17 +16,17 @@
 #include "kernel/Codepage.h"
 #include "plane/exec/PlaneExec.h"
 #include "plane/support/HypReference.h"
+#include "plane/support/PlaneStepWin.h"
 #include "plane/support/PlaneTestWin.h"
 
 using namespace kv;
+using kvtest::Dist;
 using kvtest::TPlaneTestWin;
 
 namespace {
 
-constexpr long double Pi = 3.141592653589793238462643383279502884L;
-
-struct TWin : TPlaneTestWin {
-    TWin() { SetRandomSeed(5); }
+struct TPatchWin : TPlaneTestWin {
+    TPatchWin() { SetRandomSeed(5); }
     int16_t Patch(int16_t type, std::string_view angle = {}, uint8_t variant = 0) {
         TStep& step = History().BeginStep(type, {});
         step.variant = variant;
@@ -60,10 +60,6 @@ const std::vector<TTiling>& Tilings() {
     return t;
 }
 
-long double Dist(TVec2 a, TVec2 b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
 std::pair<int, int> Ends(const TFigureModel& f, int s) {
     const int a = f.segments[s].points[0], b = f.segments[s].LastPoint();
     return {std::min(a, b), std::max(a, b)};
@@ -76,7 +72,7 @@ std::vector<long double> Gaps(const TFigureModel& f, int v) {
         const auto [a, b] = Ends(f, s);
         if (a != v && b != v) continue;
         const TVec2 d = f.points[a == v ? b : a] - f.points[v];
-        dirs.push_back(std::atan2(d.y, d.x) * 180 / Pi);
+        dirs.push_back(std::atan2(d.y, d.x) * 180 / Pi80);
     }
     std::sort(dirs.begin(), dirs.end());
     std::vector<long double> gaps;
@@ -104,7 +100,7 @@ TEST(PlaneTilingPatches, EdgesAndVertexAnglesAreThoseOfTheTiling) {
         for (uint8_t variant : {uint8_t{0}, uint8_t{1}}) {
             if (variant && t.type != 21) continue;
             SCOPED_TRACE(testing::Message() << "type " << t.type << " variant " << int(variant));
-            TWin w;
+            TPatchWin w;
             ASSERT_EQ(w.Patch(t.type, "0.7", variant), 0);
             const TFigureModel& f = w.Figure();
             ASSERT_EQ(f.LastPoint(), t.points - 1);
@@ -153,7 +149,7 @@ TEST(PlaneTilingPatches, EdgesAndVertexAnglesAreThoseOfTheTiling) {
 // Record 22 of the 3.3.3.3.6 patch joins points 16 and 13, which makes point 16 a
 // full vertex of four triangles and a hexagon.
 TEST(PlaneTilingPatches, TheSnubHexagonalPatchHasItsTwentySecondRecord) {
-    TWin w;
+    TPatchWin w;
     ASSERT_EQ(w.Patch(21), 0);
     const TFigureModel& f = w.Figure();
     EXPECT_EQ(Ends(f, 22), std::make_pair(13, 16));
@@ -168,7 +164,7 @@ TEST(PlaneTilingPatches, TheSnubHexagonalPatchHasItsTwentySecondRecord) {
 // atan(sqrt 3 / 2) more, and its variant is the mirror image in the y axis.
 TEST(PlaneTilingPatches, TheAngleTurnsThePatchAndTheVariantMirrorsIt) {
     {
-        TWin w;
+        TPatchWin w;
         ASSERT_EQ(w.Patch(16), 0);
         const long double grid[9][2] = {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2},
                                         {1, 2}, {0, 2}, {0, 1}, {1, 1}};
@@ -179,14 +175,14 @@ TEST(PlaneTilingPatches, TheAngleTurnsThePatchAndTheVariantMirrorsIt) {
         EXPECT_EQ(w.Figure().LastSegment() + 1, 12);
     }
     {
-        TWin w;
+        TPatchWin w;
         ASSERT_EQ(w.Patch(13, "0.5"), 0);
         // Point 2 is (3, sqrt 3): radius sqrt 12 at 30 degrees.
-        const long double r = std::sqrt(12.0L), a = Pi / 6 + 0.5L;
+        const long double r = std::sqrt(12.0L), a = Pi80 / 6 + 0.5L;
         EXPECT_NEAR(static_cast<double>(w.Figure().points[2].x), static_cast<double>(r * std::cos(a)), 1e-15);
         EXPECT_NEAR(static_cast<double>(w.Figure().points[2].y), static_cast<double>(r * std::sin(a)), 1e-15);
     }
-    TWin right, left;
+    TPatchWin right, left;
     ASSERT_EQ(right.Patch(21, "0.25"), 0);
     ASSERT_EQ(left.Patch(21, "0.25", 1), 0);
     const long double a = 0.25L + std::atan(std::sqrt(3.0L) / 2);
@@ -201,7 +197,7 @@ TEST(PlaneTilingPatches, TheAngleTurnsThePatchAndTheVariantMirrorsIt) {
 // The quadrilateral's vertices come from their boxes, and P4, P5 are the half-turn
 // images of P0, P1 about the midpoint of P2P3, joined to the quadrilateral.
 TEST(PlaneTilingPatches, TheQuadrilateralAndItsHalfTurnTile) {
-    TWin w;
+    TPatchWin w;
     ASSERT_EQ(w.Patch(22), 0);
     const TFigureModel& f = w.Figure();
     ASSERT_EQ(f.LastPoint(), 5);
@@ -235,7 +231,7 @@ TEST(PlaneTilingPatches, TheQuadrilateralAndItsHalfTurnTile) {
 // points and records; the history names the patch after its labels.
 TEST(PlaneTilingPatches, ReplayKeepsThePatchAndTheHistoryNamesIt) {
     for (int16_t type : {int16_t{17}, int16_t{21}, int16_t{22}}) {
-        TWin w;
+        TPatchWin w;
         ASSERT_EQ(w.Patch(type, type == 22 ? std::string_view{} : "1.1"), 0) << type;
         const TFigureModel& f = w.Figure();
         const int points = f.LastPoint(), lines = f.LastSegment();
@@ -261,7 +257,7 @@ TEST(PlaneTilingPatches, ReplayKeepsThePatchAndTheHistoryNamesIt) {
 // evaluate is refused and keeps the slots too.
 TEST(PlaneTilingPatches, APatchThatDoesNotStartItsFigureIsRefused) {
     for (int16_t type : {int16_t{13}, int16_t{22}}) {
-        TWin w;
+        TPatchWin w;
         TFigureModel& f = w.Figure();
         w.Point(7, 8);
         TStep step;
@@ -277,7 +273,7 @@ TEST(PlaneTilingPatches, APatchThatDoesNotStartItsFigureIsRefused) {
         EXPECT_EQ(f.LastPoint(), 6) << type;
         EXPECT_EQ(f.LastSegment(), type == 13 ? 8 : 6) << type;
     }
-    TWin w;
+    TPatchWin w;
     TStep step;
     step.type = 13;
     step.SetTexts("((((", {}, {});
@@ -332,16 +328,16 @@ TEST(PlaneHyperbolicTiling, TheCentralPatchIsTheRegularPolygonOfTheTriangleGroup
             const TVec2 q = f.points[2 * k + 1], r = f.points[2 * k + 2];
             const TVec2 q2 = f.points[(2 * k + 2) % (2 * c.p) + 1];
             const long double toQ = CoshDist(o, q), toR = CoshDist(o, r), qr = CoshDist(q, r);
-            EXPECT_NEAR(static_cast<double>(AngleOpposite(qr, toQ, toR)), static_cast<double>(Pi / c.p),
+            EXPECT_NEAR(static_cast<double>(AngleOpposite(qr, toQ, toR)), static_cast<double>(Pi80 / c.p),
                         1e-12);
-            EXPECT_NEAR(static_cast<double>(AngleOpposite(toR, toQ, qr)), static_cast<double>(Pi / c.q),
+            EXPECT_NEAR(static_cast<double>(AngleOpposite(toR, toQ, qr)), static_cast<double>(Pi80 / c.q),
                         1e-12);
-            EXPECT_NEAR(static_cast<double>(AngleOpposite(toQ, toR, qr)), static_cast<double>(Pi / c.r),
+            EXPECT_NEAR(static_cast<double>(AngleOpposite(toQ, toR, qr)), static_cast<double>(Pi80 / c.r),
                         1e-12);
             if (c.r != 2) continue;
             const long double halfSide = std::sqrt((CoshDist(q, q2) + 1) / 2);
             EXPECT_NEAR(static_cast<double>(halfSide),
-                        static_cast<double>(std::cos(Pi / c.p) / std::sin(Pi / c.q)), 1e-12);
+                        static_cast<double>(std::cos(Pi80 / c.p) / std::sin(Pi80 / c.q)), 1e-12);
             EXPECT_NEAR(static_cast<double>(CoshDist(q, r)), static_cast<double>(CoshDist(r, q2)), 1e-12);
         }
     }
@@ -380,11 +376,11 @@ TEST(PlaneHyperbolicTiling, TheFundamentalTriangleAndTheFilledTrianglesAboutTheC
             const long double toQ = kvtest::HypDistanceRef(halfPlane, o, q);
             const long double toR = kvtest::HypDistanceRef(halfPlane, o, r);
             const long double qr = kvtest::HypDistanceRef(halfPlane, q, r);
-            EXPECT_NEAR(static_cast<double>(kvtest::HypAngleRef(halfPlane, q, o, r)), Pi / c.p, 1e-12);
-            EXPECT_NEAR(static_cast<double>(kvtest::HypAngleRef(halfPlane, o, q, r)), Pi / c.q, 1e-12);
-            EXPECT_NEAR(static_cast<double>(kvtest::HypAngleRef(halfPlane, o, r, q)), Pi / c.r, 1e-12);
+            EXPECT_NEAR(static_cast<double>(kvtest::HypAngleRef(halfPlane, q, o, r)), Pi80 / c.p, 1e-12);
+            EXPECT_NEAR(static_cast<double>(kvtest::HypAngleRef(halfPlane, o, q, r)), Pi80 / c.q, 1e-12);
+            EXPECT_NEAR(static_cast<double>(kvtest::HypAngleRef(halfPlane, o, r, q)), Pi80 / c.r, 1e-12);
             EXPECT_NEAR(static_cast<double>(AreaFromSides(toQ, toR, qr)),
-                        Pi * (1 - 1.0 / c.p - 1.0 / c.q - 1.0 / c.r), 1e-12);
+                        Pi80 * (1 - 1.0 / c.p - 1.0 / c.q - 1.0 / c.r), 1e-12);
             const TFillRegionList& fills = w.Figure().fillRegions;
             ASSERT_EQ(fills.Count(), c.p);
             for (int k = 0; k < c.p; ++k) {
@@ -442,7 +438,7 @@ TEST(PlaneHyperbolicTiling, GenerationsMakeExactlyTheEdgesOfTheTiling) {
                 return kvtest::HypDistanceRef(halfPlane, f.points[a], f.points[b]);
             };
             // Sides opposite the p-, q- and r-vertex.
-            const long double A = Pi / c.p, B = Pi / c.q, C = Pi / c.r;
+            const long double A = Pi80 / c.p, B = Pi80 / c.q, C = Pi80 / c.r;
             const long double sides[3] = {std::acosh(CoshSide(A, B, C)), std::acosh(CoshSide(B, C, A)),
                                           std::acosh(CoshSide(C, A, B))};
             auto isSide = [&](long double d) {

@@ -16,13 +16,13 @@
 #include "plane/PlaneKinds.h"
 #include "plane/exec/PlaneExec.h"
 #include "plane/support/HypReference.h"
+#include "plane/support/PlaneStepWin.h"
 #include "plane/support/PlaneTestWin.h"
 
 using namespace kv;
+using kvtest::Dist;
 
 namespace {
-
-constexpr Real Pi = 3.141592653589793238462643383279502884L;
 
 // A plane window whose free points are history steps (the step takes the
 // coordinates the table already holds at the next slot), so replays keep them.
@@ -84,17 +84,13 @@ private:
 };
 
 // A step with every reference given (the rest -1) and a variant.
-TStep MakeStep(int16_t type, std::initializer_list<int16_t> refs, uint8_t variant = 0) {
+TStep StepWithVariant(int16_t type, std::initializer_list<int16_t> refs, uint8_t variant = 0) {
     TStep s(type);
     int i = 0;
     for (int16_t r : refs)
         s.refs[i++] = r;
     s.variant = variant;
     return s;
-}
-
-Real Dist(TVec2 a, TVec2 b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
 }
 
 // --- the reference table --------------------------------------------------------------
@@ -105,7 +101,7 @@ struct TRefTriangle {
     std::map<std::string, std::vector<Real>> values;
 };
 
-std::map<std::string, TRefTriangle> ReadReference() {
+std::map<std::string, TRefTriangle> ReadCentresReference() {
     std::map<std::string, TRefTriangle> out;
     std::ifstream in(std::string(KORVANE_TEST_DATA) + "/triangle_centres.tsv");
     std::string line;
@@ -129,7 +125,7 @@ std::map<std::string, TRefTriangle> ReadReference() {
 }
 
 const std::map<std::string, TRefTriangle>& Reference() {
-    static const auto table = ReadReference();
+    static const auto table = ReadCentresReference();
     return table;
 }
 
@@ -175,7 +171,7 @@ THyp LineNormal(THypModel model, TVec2 p, TVec2 q) {
 }
 
 // Distance from x to the geodesic through p and q.
-Real LineDist(THypModel model, TVec2 x, TVec2 p, TVec2 q) {
+Real GeodesicDist(THypModel model, TVec2 x, TVec2 p, TVec2 q) {
     return std::fabs(kvtest::DistanceToGeodesic(model == THypModel::HalfPlane, p, q, x));
 }
 
@@ -223,7 +219,7 @@ void CheckEuclideanTriangle(const std::string& name) {
     // Inscribed and escribed circles: centre, touch points on AB, BC, CA, radius entry.
     for (int16_t type : {132, 134}) {
         SCOPED_TRACE(type);
-        ASSERT_EQ(w.Run(MakeStep(type, {a, b, c, ab, bc, ca, 0, 0, 0})), 0);
+        ASSERT_EQ(w.Run(StepWithVariant(type, {a, b, c, ab, bc, ca, 0, 0, 0})), 0);
         const auto& r = R.at(type == 132 ? "incentre" : "excentre");
         const int16_t centre = static_cast<int16_t>(f.LastPoint() - 3);
         for (int k = 0; k < 4; ++k)
@@ -336,16 +332,16 @@ TEST(TriangleCentres, EuclideanClosedForms) {
         ASSERT_EQ(w.RunStep(125, {a, b, c}), 0);
         const TVec2 F = w.P(f.LastPoint());
         const Real angles[3] = {angle(B, A, C), angle(C, B, A), angle(A, C, B)};
-        const int wide = angles[0] > 2 * Pi / 3   ? 0
-                         : angles[1] > 2 * Pi / 3 ? 1
-                         : angles[2] > 2 * Pi / 3 ? 2
-                                                  : -1;
+        const int wide = angles[0] > 2 * Pi80 / 3   ? 0
+                         : angles[1] > 2 * Pi80 / 3 ? 1
+                         : angles[2] > 2 * Pi80 / 3 ? 2
+                                                    : -1;
         if (wide >= 0) {
             EXPECT_NEAR(Dist(F, v[wide]), 0, 1e-15);
         } else {
-            EXPECT_NEAR(angle(A, F, B), 2 * Pi / 3, 1e-13);
-            EXPECT_NEAR(angle(B, F, C), 2 * Pi / 3, 1e-13);
-            EXPECT_NEAR(angle(C, F, A), 2 * Pi / 3, 1e-13);
+            EXPECT_NEAR(angle(A, F, B), 2 * Pi80 / 3, 1e-13);
+            EXPECT_NEAR(angle(B, F, C), 2 * Pi80 / 3, 1e-13);
+            EXPECT_NEAR(angle(C, F, A), 2 * Pi80 / 3, 1e-13);
         }
 
         // The first Brocard point: angle OAB = OBC = OCA = w, cot w = cot A + cot B + cot C.
@@ -359,7 +355,7 @@ TEST(TriangleCentres, EuclideanClosedForms) {
         EXPECT_NEAR(angle(W, C, A), omega, 1e-13);
 
         // The inscribed circle touches the three sides at its listed points.
-        ASSERT_EQ(w.Run(MakeStep(132, {a, b, c, ab, bc, ca, 0, 0, 0})), 0);
+        ASSERT_EQ(w.Run(StepWithVariant(132, {a, b, c, ab, bc, ca, 0, 0, 0})), 0);
         const TCircleRec& in = f.circles[f.LastCircle()];
         const Real r = f.circleSizes[f.LastCircle()].radius;
         EXPECT_NEAR(lineDist(A, B, w.P(in.centre)), r, 1e-14);
@@ -405,7 +401,7 @@ TEST(TriangleCentres, FermatPointAtTheVertexOnlyBeyond120Degrees) {
         int vertex; // the expected point, -1: inside
     };
     const auto at = [](Real degrees, Real r) {
-        return TVec2(r * std::cos(degrees * Pi / 180), r * std::sin(degrees * Pi / 180));
+        return TVec2(r * std::cos(degrees * Pi80 / 180), r * std::sin(degrees * Pi80 / 180));
     };
     const Case cases[] = {
         {"exactly 120 degrees at A", {{0, 0}, {1, 0}, {-0.5L, std::sqrt(Real(3)) / 2}}, 0},
@@ -425,7 +421,7 @@ TEST(TriangleCentres, FermatPointAtTheVertexOnlyBeyond120Degrees) {
         } else {
             EXPECT_GT(Dist(F, k.v[0]), 1e-6) << k.name;
             const TVec2 u = k.v[0] - F, s = k.v[1] - F;
-            EXPECT_NEAR(std::acos(Vec2Dot(&u, &s) / (Dist(F, k.v[0]) * Dist(F, k.v[1]))), 2 * Pi / 3, 1e-12)
+            EXPECT_NEAR(std::acos(Vec2Dot(&u, &s) / (Dist(F, k.v[0]) * Dist(F, k.v[1]))), 2 * Pi80 / 3, 1e-12)
                 << k.name;
         }
     }
@@ -457,7 +453,7 @@ TEST(TriangleCentres, CollinearPoints) {
     }
     // A between B and C: the escribed circle opposite A has its centre at infinity.
     const int16_t ab = w.Side(a, b), bc = w.Side(b, c), ca = w.Side(c, a);
-    ASSERT_EQ(w.Run(MakeStep(134, {a, b, c, ab, bc, ca, 0, 0, 0})), 0);
+    ASSERT_EQ(w.Run(StepWithVariant(134, {a, b, c, ab, bc, ca, 0, 0, 0})), 0);
     EXPECT_FALSE(f.circles[f.LastCircle()].curved);
 
     // Three points at one place: the Brocard weights all vanish; the point is that place.
@@ -484,22 +480,23 @@ TEST(TriangleCentres, CommonStartFailures) {
                           Case{131, 1, 1}, Case{132, 4, 1}, Case{134, 4, 1}}) {
         for (int16_t bad : {undefined, int16_t{9000}, int16_t{-1}}) {
             const int16_t lastPoint = f.LastPoint(), lastCircle = f.LastCircle();
-            EXPECT_EQ(w.Run(MakeStep(k.type, {a, bad, c, ab, bc, ca, 0, 0, 0})), 2) << k.type;
+            EXPECT_EQ(w.Run(StepWithVariant(k.type, {a, bad, c, ab, bc, ca, 0, 0, 0})), 2) << k.type;
             EXPECT_EQ(f.LastPoint(), lastPoint + k.points) << k.type;
             EXPECT_EQ(f.LastCircle(), lastCircle + k.circles) << k.type;
         }
-        EXPECT_EQ(w.Run(MakeStep(k.type, {c, a, c, ab, bc, ca, 0, 0, 0})), 122) << k.type;
+        EXPECT_EQ(w.Run(StepWithVariant(k.type, {c, a, c, ab, bc, ca, 0, 0, 0})), 122) << k.type;
     }
     // Inscribed and escribed circles need three shown side lines.
     for (int16_t type : {132, 134}) {
         for (const auto& refs : {std::vector<int16_t>{ab, bc, -1}, std::vector<int16_t>{ab, 400, ca}}) {
             const int16_t lastPoint = f.LastPoint(), lastCircle = f.LastCircle();
-            EXPECT_EQ(w.Run(MakeStep(type, {a, b, c, refs[0], refs[1], refs[2], 0, 0, 0})), 35) << type;
+            EXPECT_EQ(w.Run(StepWithVariant(type, {a, b, c, refs[0], refs[1], refs[2], 0, 0, 0})), 35)
+                << type;
             EXPECT_EQ(f.LastPoint(), lastPoint + 4);
             EXPECT_EQ(f.LastCircle(), lastCircle + 1);
         }
         f.segments[bc].shown = 0;
-        EXPECT_EQ(w.Run(MakeStep(type, {a, b, c, ab, bc, ca, 0, 0, 0})), 35) << type;
+        EXPECT_EQ(w.Run(StepWithVariant(type, {a, b, c, ab, bc, ca, 0, 0, 0})), 35) << type;
         f.segments[bc].shown = 1;
     }
     // The message of code 35, which the string table lacked.
@@ -515,7 +512,7 @@ TEST(TriangleCentres, DescriptionsFollowRenamedVertices) {
     const std::string abc = w.Label(a) + w.Label(b) + w.Label(c);
     ASSERT_EQ(w.RunStep(124, {a, b, c}), 0);
     const std::string o = w.Label(f.LastPoint());
-    ASSERT_EQ(w.Run(MakeStep(132, {a, b, c, ab, bc, ca, 0, 0, 0})), 0);
+    ASSERT_EQ(w.Run(StepWithVariant(132, {a, b, c, ab, bc, ca, 0, 0, 0})), 0);
     const int16_t i = static_cast<int16_t>(f.LastPoint() - 3);
     std::string listing = w.Listing();
     EXPECT_NE(listing.find(o + " = circuncentro(" + abc + ")"), std::string::npos) << listing;
@@ -532,7 +529,7 @@ TEST(TriangleCentres, DescriptionsFollowRenamedVertices) {
     EXPECT_EQ(w.History()[w.History().Count() - 1].FieldText(0), zbc);
 
     // The escribed circle, and the tangent circles with their Soddy circles.
-    ASSERT_EQ(w.Run(MakeStep(134, {a, b, c, ab, bc, ca, 0, 0, 0})), 0);
+    ASSERT_EQ(w.Run(StepWithVariant(134, {a, b, c, ab, bc, ca, 0, 0, 0})), 0);
     const int16_t j = static_cast<int16_t>(f.LastPoint() - 3);
     ASSERT_EQ(w.RunStep(133, {a, b, c, 1, 0, 0}), 0);
     const int16_t t = static_cast<int16_t>(j + 4), s = static_cast<int16_t>(t + 3);
@@ -608,7 +605,7 @@ TTouchingCircles MakeTouchingCircles(TCentresWin& w) {
 }
 
 TStep SoddyStep(const TTouchingCircles& t) {
-    return MakeStep(
+    return StepWithVariant(
         127,
         {t.centres[0], t.centres[1], t.centres[2], -1, 0, 0, 0, t.circles[0], t.circles[1], t.circles[2]}, 1);
 }
@@ -794,12 +791,12 @@ TEST(TriangleCentresHyperbolic, CentresAndCircles) {
 
         ASSERT_EQ(w.RunStep(107, {a, b, c}), 0);
         const TVec2 I = w.P(f.LastPoint());
-        const Real r = LineDist(model, I, A, B);
-        EXPECT_NEAR(LineDist(model, I, B, C), r, tol);
-        EXPECT_NEAR(LineDist(model, I, C, A), r, tol);
+        const Real r = GeodesicDist(model, I, A, B);
+        EXPECT_NEAR(GeodesicDist(model, I, B, C), r, tol);
+        EXPECT_NEAR(GeodesicDist(model, I, C, A), r, tol);
 
         // Touch points on the sides at right angles (hyperbolic Pythagoras).
-        ASSERT_EQ(w.Run(MakeStep(132, {a, b, c, ab, bc, ca, 0, 0, 0})), 0);
+        ASSERT_EQ(w.Run(StepWithVariant(132, {a, b, c, ab, bc, ca, 0, 0, 0})), 0);
         const int16_t centre = static_cast<int16_t>(f.LastPoint() - 3);
         EXPECT_NEAR(Dist(w.P(centre), I), 0, 1e-13);
         EXPECT_NEAR(f.circleSizes[f.LastCircle()].radius, r, tol);
@@ -961,7 +958,7 @@ TEST(TriangleCentresHyperbolic, EuclideanFormulasOnModelCoordinates) {
         ExpectPoint(w.P(f.LastPoint()), ref.values.at("fermat"), 0, 1, name);
         ASSERT_EQ(w.RunStep(126, {a, b, c}), 0);
         ExpectPoint(w.P(f.LastPoint()), ref.values.at("brocard"), 0, 1, name);
-        ASSERT_EQ(w.Run(MakeStep(134, {a, b, c, ab, bc, ca, 0, 0, 0})), 0);
+        ASSERT_EQ(w.Run(StepWithVariant(134, {a, b, c, ab, bc, ca, 0, 0, 0})), 0);
         const int16_t centre = static_cast<int16_t>(f.LastPoint() - 3);
         for (int i = 0; i < 4; ++i)
             ExpectPoint(w.P(centre + i), ref.values.at("excentre"), 2 * i, 1, name);

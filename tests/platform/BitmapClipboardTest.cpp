@@ -14,7 +14,7 @@
 namespace kv {
 namespace {
 
-const TColorRef Red = Rgb(255, 0, 0), Blue = Rgb(0, 0, 255), White = Rgb(255, 255, 255);
+using test::Blue, test::Red, test::White;
 
 TBitmap Sample() {
     TBitmap b(33, 17, White); // odd width: rows are padded in the file

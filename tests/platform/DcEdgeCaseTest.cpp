@@ -15,7 +15,7 @@
 namespace kv {
 namespace {
 
-const TColorRef Black = Rgb(0, 0, 0), White = Rgb(255, 255, 255);
+using test::Black, test::White;
 
 // Every primitive on a bitmap that has no pixels draws nothing and crashes nothing.
 TEST(DcEdgeCases, BitmapWithoutPixelsTakesEveryPrimitive) {

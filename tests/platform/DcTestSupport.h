@@ -5,8 +5,19 @@
 
 #include "platform/Bitmap.h"
 #include "platform/DcTypes.h"
+#include "platform/Font.h"
 
 namespace kv::test {
+
+inline constexpr TColorRef Black = Rgb(0, 0, 0), White = Rgb(255, 255, 255), Red = Rgb(255, 0, 0),
+                           Blue = Rgb(0, 0, 255), Green = Rgb(0, 160, 0);
+
+// The 12-point Courier New the text tests draw with, on a 96-dpi screen.
+inline TLogFont CourierNew12() {
+    TLogFont f = MakeLogFont("Courier New", 12, 96);
+    f.outPrecision = 8, f.clipPrecision = 2, f.quality = 1, f.pitchAndFamily = 49;
+    return f;
+}
 
 // Box (right and bottom excluded) of the pixels that differ from the background.
 inline TRect InkBox(const TBitmap& b, TColorRef background = Rgb(255, 255, 255)) {

@@ -10,13 +10,8 @@
 namespace kv {
 namespace {
 
+using test::CourierNew12;
 using test::InkBox;
-
-TLogFont CourierNew12() {
-    TLogFont f = MakeLogFont("Courier New", 12, 96);
-    f.outPrecision = 8, f.clipPrecision = 2, f.quality = 1, f.pitchAndFamily = 49;
-    return f;
-}
 
 // A device that keeps Windows-1252 only: the base class's UTF-8 path.
 class TBytesOnlyDc : public TRecordingDc {

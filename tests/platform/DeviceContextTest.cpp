@@ -13,22 +13,15 @@
 namespace kv {
 namespace {
 
+using test::Black, test::Blue, test::Green, test::Red, test::White;
+using test::CourierNew12;
 using test::InkBox;
-
-const TColorRef Black = Rgb(0, 0, 0), White = Rgb(255, 255, 255), Red = Rgb(255, 0, 0), Blue = Rgb(0, 0, 255),
-                Green = Rgb(0, 160, 0);
 
 struct TCase {
     const char* name;
     std::function<void(TDeviceContext&)> draw;
     int tolerance; // pixels the ink box may differ (wide round pens)
 };
-
-TLogFont CourierNew12() {
-    TLogFont f = MakeLogFont("Courier New", 12, 96);
-    f.outPrecision = 8, f.clipPrecision = 2, f.quality = 1, f.pitchAndFamily = 49;
-    return f;
-}
 
 std::vector<TCase> Cases() {
     auto line = [](TPen pen) {

@@ -54,7 +54,7 @@ QWidget* WidgetOf(const TDialog& dlg, int id) {
     return nullptr;
 }
 
-void LoadFixture() {
+void LoadDialogFixture() {
     static bool loaded = false;
     if (!loaded) {
         auto errors = AddResourceText("dialog-fixture.kvr", DialogText);
@@ -109,7 +109,7 @@ protected:
 } // namespace
 
 TEST(Dialog, ScriptedRunReturnsOkWithTheEditedValues) {
-    LoadFixture();
+    LoadDialogFixture();
     TScriptedInteraction& s = *ScriptedInteraction();
     s.AnswerDialog("TESTDLG")
         .Type(211, "Bia")
@@ -141,7 +141,7 @@ TEST(Dialog, ScriptedRunReturnsOkWithTheEditedValues) {
 }
 
 TEST(Dialog, CloseCheckRefusingOkKeepsTheDialogOpen) {
-    LoadFixture();
+    LoadDialogFixture();
     TScriptedInteraction& s = *ScriptedInteraction();
     s.AnswerDialog().Type(211, "").Press(IdOk).Type(211, "Caio").Press(IdOk);
     TTestDlg dlg;
@@ -154,7 +154,7 @@ TEST(Dialog, CloseCheckRefusingOkKeepsTheDialogOpen) {
 }
 
 TEST(Dialog, ScriptRunningOutCancelsAndLeavesCallerDataAlone) {
-    LoadFixture();
+    LoadDialogFixture();
     TScriptedInteraction& s = *ScriptedInteraction();
     s.AnswerDialog().Type(211, "").Press(IdOk);
     TTestDlg dlg;
@@ -172,7 +172,7 @@ TEST(Dialog, ScriptRunningOutCancelsAndLeavesCallerDataAlone) {
 }
 
 TEST(Dialog, TextLimitAppliesToTypingInCharacters) {
-    LoadFixture();
+    LoadDialogFixture();
     ScriptedInteraction()->AnswerDialog().Type(211, "açúcar demais").Press(IdOk);
     TTestDlg dlg;
     dlg.limit = 6;
@@ -183,7 +183,7 @@ TEST(Dialog, TextLimitAppliesToTypingInCharacters) {
 }
 
 TEST(Dialog, ListComboAndScrollBar) {
-    LoadFixture();
+    LoadDialogFixture();
     ScriptedInteraction()->AnswerDialog().Select(301, 2).Select(302, 1).Scroll(303, 70).Press(IdOk);
     TTestDlg dlg;
     EXPECT_EQ(dlg.Execute(), IdOk);
@@ -204,7 +204,7 @@ TEST(Dialog, MissingTemplateFailsWithoutShowing) {
 }
 
 TEST(Dialog, ModelessDialogMirrorsItsNativeControls) {
-    LoadFixture();
+    LoadDialogFixture();
     TTestDlg dlg;
     dlg.SetItemText(211, "antes"); // controls exist before the native dialog
     EXPECT_EQ(dlg.GetItemText(211), "antes");
@@ -243,7 +243,7 @@ TEST(Dialog, ModelessDialogMirrorsItsNativeControls) {
 // Dialogs ask the window manager for a title and a close button only, with or
 // without an owner window.
 TEST(Dialog, NoMinimiseOrMaximiseButtons) {
-    LoadFixture();
+    LoadDialogFixture();
     TFrameWindow owner(nullptr, "dono");
     ASSERT_TRUE(owner.Create());
     for (TWindow* parent : {static_cast<TWindow*>(nullptr), static_cast<TWindow*>(&owner)}) {
@@ -261,7 +261,7 @@ TEST(Dialog, NoMinimiseOrMaximiseButtons) {
 }
 
 TEST(Dialog, TemplateWithCoordinatesPlacesControls) {
-    LoadFixture();
+    LoadDialogFixture();
     TDialog dlg(nullptr, "TESTPLACEDDLG");
     ASSERT_TRUE(dlg.Create());
     EXPECT_EQ(dlg.WindowRect().width, 240);
@@ -398,7 +398,7 @@ protected:
 } // namespace
 
 TEST(Dialog, ScrollBarReportsTheEndOfEachScroll) {
-    LoadFixture();
+    LoadDialogFixture();
     TScrollCountDlg dlg;
     ASSERT_TRUE(dlg.Create());
     auto* bar = qobject_cast<QScrollBar*>(WidgetOf(dlg, 303));
@@ -430,7 +430,7 @@ TEST(Dialog, ScrollBarReportsTheEndOfEachScroll) {
 TEST(Dialog, ControlsLeftBehindByADeletedDialogNoLongerReachIt) {
     // The native controls are deleted from the event loop, after the dialog object
     // may be gone: a focus change or a key in that gap must not call into it.
-    LoadFixture();
+    LoadDialogFixture();
     auto dlg = std::make_unique<TTestDlg>();
     ASSERT_TRUE(dlg->Create());
     dlg->Show();

@@ -28,8 +28,7 @@
 namespace kv {
 namespace {
 
-const TColorRef White = Rgb(255, 255, 255), Black = 0, Red = Rgb(255, 0, 0), Blue = Rgb(0, 0, 255),
-                Green = Rgb(0, 160, 0);
+using test::Black, test::Blue, test::Green, test::Red, test::White;
 constexpr int PageW = 420, PageH = 300;
 
 // Where the page's texts are: differences there are antialiasing, not faults.

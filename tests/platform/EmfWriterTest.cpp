@@ -15,7 +15,7 @@
 namespace kv {
 namespace {
 
-const TColorRef Red = Rgb(255, 0, 0), Blue = Rgb(0, 0, 255);
+using test::Blue, test::Red;
 
 std::u16string Description() {
     return std::u16string(u"korvane\0test.kv2\0\0", 18);

@@ -22,7 +22,7 @@ using namespace kv;
 
 namespace {
 
-const char* const MenuText = R"(
+const char* const FrameMenuText = R"(
 MENU TESTFRAMEMENU
     POPUP "&Arquivo"
         ITEM 57 "&Salvar"
@@ -41,10 +41,10 @@ ACCELERATORS TESTFRAMEMENU
 END
 )";
 
-void LoadFixture() {
+void LoadFrameFixture() {
     static bool loaded = false;
     if (!loaded) {
-        auto errors = AddResourceText("frame-fixture.kvr", MenuText);
+        auto errors = AddResourceText("frame-fixture.kvr", FrameMenuText);
         ASSERT_TRUE(errors.empty()) << errors[0];
         loaded = true;
     }
@@ -97,7 +97,7 @@ void SendKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers mods) {
 } // namespace
 
 TEST(FrameWindow, MenuFromResourceWithoutNativeWindow) {
-    LoadFixture();
+    LoadFrameFixture();
     TTestFrame frame;
     EXPECT_FALSE(frame.IsCreated());
     ASSERT_EQ(frame.MenuBar().size(), 2u);
@@ -120,7 +120,7 @@ TEST(FrameWindow, MenuFromResourceWithoutNativeWindow) {
 }
 
 TEST(FrameWindow, NativeMenuBarFollowsEnablersBeforeShowing) {
-    LoadFixture();
+    LoadFrameFixture();
     TTestFrame frame;
     ASSERT_TRUE(frame.Create());
     auto* main = qobject_cast<QMainWindow*>(frame.Widget());
@@ -164,7 +164,7 @@ TEST(FrameWindow, NativeMenuBarFollowsEnablersBeforeShowing) {
 }
 
 TEST(FrameWindow, KeyPressOnNativeWindowReachesAcceleratorHandler) {
-    LoadFixture();
+    LoadFrameFixture();
     TTestFrame frame;
     ASSERT_TRUE(frame.Create());
     frame.Show();
@@ -181,7 +181,7 @@ TEST(FrameWindow, KeyPressOnNativeWindowReachesAcceleratorHandler) {
 }
 
 TEST(FrameWindow, MenuItemTextAndChecksSetDirectly) {
-    LoadFixture();
+    LoadFrameFixture();
     TTestFrame frame;
     ASSERT_TRUE(frame.Create());
     frame.SetMenuItemText(500, "&Outro");
@@ -221,7 +221,7 @@ TEST(FrameWindow, PlacementBeforeAndAfterCreation) {
 }
 
 TEST(FrameWindow, CloseQueryAndShutDownOfAChildFrame) {
-    LoadFixture();
+    LoadFrameFixture();
     TTestFrame owner;
     bool destroyed = false;
     auto* child = new TTestFrame(&owner);

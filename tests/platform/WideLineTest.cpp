@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "DcPainter.h"
+#include "DcTestSupport.h"
 #include "platform/WideLine.h"
 
 namespace kv {
 namespace {
 
-const TColorRef White = Rgb(255, 255, 255);
+using test::White;
 
 struct TLineCase {
     std::vector<TPoint> points;

@@ -19,7 +19,7 @@ using namespace kv;
 
 namespace {
 
-const char* const MenuText = R"(
+const char* const LifetimeMenuText = R"(
 MENU LIFETIMEMENU
     POPUP "&Arquivo"
         ITEM 57 "&Salvar"
@@ -46,7 +46,7 @@ protected:
 // A parent deletes its child frames without shutting them down first (the
 // program's end, a window kind's helper windows).
 TEST(WindowLifetime, DeletedFrameGetsNoCallsFromItsNativeWindow) {
-    ASSERT_TRUE(AddResourceText("lifetime-fixture.kvr", MenuText).empty());
+    ASSERT_TRUE(AddResourceText("lifetime-fixture.kvr", LifetimeMenuText).empty());
     auto* owner = new TWindow(nullptr, "dono");
     auto* frame = new TCountingFrame(owner);
     ASSERT_TRUE(frame->Create());

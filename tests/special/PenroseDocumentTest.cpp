@@ -20,17 +20,14 @@
 #include "support/ScriptedMessages.h"
 
 using namespace kv;
+using kv::test::TPenroseTestWin;
 
 namespace {
 
-constexpr const char* Script = "tools/golden_penrose_doc.py";
+constexpr const char* GoldenDocumentScript = "tools/golden_penrose_doc.py";
 
 const TPenroseMove Deuce[] = {{0, 0, 1, 3, 0}, {0, 1, 0, 8, 0}, {1, 0, 0, 3, 0},
                               {2, 1, 1, 3, 0}, {9, 1, 0, 3, 0}, {10, 0, 0, 8, 0}};
-
-struct TWin : test::TPenroseTestWin {
-    explicit TWin(TPenroseKind kind) : test::TPenroseTestWin(kind) {}
-};
 
 // Everything a refused file must leave as it was.
 struct TWindowState {
@@ -91,14 +88,14 @@ protected:
     }
     // The common header and style block a fresh window of the kind writes.
     std::vector<uint8_t> Header(TPenroseKind kind) {
-        TWin f(kind);
+        TPenroseTestWin f(kind);
         const std::string path = Path(std::string("header") + Ext(kind));
         EXPECT_TRUE(f.w.OpenDocumentForWrite(path));
         EXPECT_TRUE(f.w.CloseFile());
         return kvtest::ReadFileBytes(path);
     }
     std::vector<uint8_t> Body(const char* name) {
-        return kvtest::DataFile(std::string("penrose/") + name, Script);
+        return kvtest::DataFile(std::string("penrose/") + name, GoldenDocumentScript);
     }
     // A golden body behind the kind's header, as a file; its path.
     std::string Golden(const char* name, TPenroseKind kind = TPenroseKind::Kites) {
@@ -123,7 +120,7 @@ protected:
 
 TEST_F(PenroseDocument, GoldenKitesBodyIsReadFieldByFieldAndWrittenBackByteForByte) {
     const std::string path = Golden("kites.body");
-    TWin f(TPenroseKind::Kites);
+    TPenroseTestWin f(TPenroseKind::Kites);
     TPenrWin& w = f.w;
     ASSERT_EQ(Open(w, path), 0);
     EXPECT_EQ(w.Decimals(), 4);
@@ -173,7 +170,7 @@ TEST_F(PenroseDocument, GoldenKitesBodyIsReadFieldByFieldAndWrittenBackByteForBy
 
 TEST_F(PenroseDocument, GoldenRhombsBodyOpensInTheRhombsWindowOnly) {
     const std::string path = Golden("rhombs.body", TPenroseKind::Rhombs);
-    TWin f(TPenroseKind::Rhombs);
+    TPenroseTestWin f(TPenroseKind::Rhombs);
     ASSERT_EQ(Open(f.w, path), 0);
     EXPECT_EQ(f.w.Options().buttonMode, 123);
     EXPECT_EQ(f.w.MouseMode(), 123);
@@ -187,7 +184,7 @@ TEST_F(PenroseDocument, GoldenRhombsBodyOpensInTheRhombsWindowOnly) {
     EXPECT_EQ(SavedBody(f.w), Body("rhombs.body"));
 
     // The other Penrose kind's window refuses it and keeps its tiling.
-    TWin kites(TPenroseKind::Kites);
+    TPenroseTestWin kites(TPenroseKind::Kites);
     const TWindowState before = StateOf(kites.w);
     EXPECT_EQ(Open(kites.w, path), 11);
     kites.w.SetFileName(before.file);
@@ -195,7 +192,7 @@ TEST_F(PenroseDocument, GoldenRhombsBodyOpensInTheRhombsWindowOnly) {
 }
 
 TEST_F(PenroseDocument, NoMovesOpensTheFirstEdgeAlone) {
-    TWin f(TPenroseKind::Kites);
+    TPenroseTestWin f(TPenroseKind::Kites);
     ASSERT_EQ(Open(f.w, Golden("no_moves.body")), 0);
     EXPECT_EQ(f.w.Tiling().LastTile(), -1);
     EXPECT_EQ(f.w.Tiling().LastEdge(), 0);
@@ -206,7 +203,7 @@ TEST_F(PenroseDocument, NoMovesOpensTheFirstEdgeAlone) {
 }
 
 TEST_F(PenroseDocument, ValuesOutOfRangeAreBroughtIntoIt) {
-    TWin f(TPenroseKind::Kites);
+    TPenroseTestWin f(TPenroseKind::Kites);
     ASSERT_EQ(Open(f.w, Golden("clamped.body")), 0);
     EXPECT_EQ(f.w.Decimals(), 18);
     EXPECT_EQ(f.w.Options().buttonMode, 124);
@@ -222,7 +219,7 @@ TEST_F(PenroseDocument, ValuesOutOfRangeAreBroughtIntoIt) {
 // stored list is kept as it was.
 TEST_F(PenroseDocument, MovesThatNameNothingAttachNothingAndStayInTheList) {
     const std::string path = Golden("edge_beyond.body");
-    TWin f(TPenroseKind::Kites);
+    TPenroseTestWin f(TPenroseKind::Kites);
     ASSERT_EQ(Open(f.w, path), 0);
     EXPECT_EQ(f.w.Tiling().LastMove(), 6);
     TPenroseTiling expected(TPenroseKind::Kites);
@@ -243,7 +240,7 @@ class PenroseStoredView : public PenroseDocument, public ::testing::WithParamInt
 // A stored view that is no view refits the tiling; a zoom factor that is no number
 // or too small takes 1.01.
 TEST_P(PenroseStoredView, OpensWithASoundView) {
-    TWin f(TPenroseKind::Kites);
+    TPenroseTestWin f(TPenroseKind::Kites);
     ASSERT_EQ(Open(f.w, Golden(GetParam().file)), 0);
     const TViewState& v = f.w.ViewState();
     EXPECT_TRUE(std::isfinite(v.halfWidth) && v.halfWidth > 0);
@@ -269,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(Views, PenroseStoredView,
                                            TViewCase{"zoom_tiny.body", false, 1.01L}));
 
 TEST_F(PenroseDocument, HostileBodiesAreRefusedAndChangeNothing) {
-    TWin f(TPenroseKind::Kites);
+    TPenroseTestWin f(TPenroseKind::Kites);
     ASSERT_TRUE(f.w.LoadPattern(11));
     TPenroseTiling& t = f.w.Tiling();
     bool attached = false;
@@ -289,7 +286,7 @@ TEST_F(PenroseDocument, HostileBodiesAreRefusedAndChangeNothing) {
 }
 
 TEST_F(PenroseDocument, AGrownTilingSavedAndOpenedAgainIsTheSame) {
-    TWin a(TPenroseKind::Rhombs);
+    TPenroseTestWin a(TPenroseKind::Rhombs);
     ASSERT_TRUE(a.w.LoadPattern(10));
     a.w.CmForcedTiles();
     TPenroseTiling& t = a.w.Tiling();
@@ -306,7 +303,7 @@ TEST_F(PenroseDocument, AGrownTilingSavedAndOpenedAgainIsTheSame) {
     a.w.SetViewBox(0.75L, -1.5L, 4, 4, false);
     const std::vector<uint8_t> saved = Save(a.w, Path("grown.rho"));
 
-    TWin b(TPenroseKind::Rhombs);
+    TPenroseTestWin b(TPenroseKind::Rhombs);
     ASSERT_EQ(Open(b.w, Path("grown.rho")), 0);
     ExpectSameTiles(b.w.Tiling(), t);
     EXPECT_EQ(b.w.Tiling().RedoLimit(), t.LastMove());
@@ -324,7 +321,7 @@ TEST_F(PenroseDocument, AGrownTilingSavedAndOpenedAgainIsTheSame) {
 TEST_F(PenroseDocument, DamagedCopiesOpenSoundlyOrChangeNothing) {
     const std::vector<uint8_t> header = Header(TPenroseKind::Kites);
     const std::vector<uint8_t> body = Body("kites.body");
-    TWin f(TPenroseKind::Kites), g(TPenroseKind::Kites);
+    TPenroseTestWin f(TPenroseKind::Kites), g(TPenroseKind::Kites);
     std::mt19937 rng(64);
     int opened = 0, refused = 0;
     for (int round = 0; round < 200; ++round) {

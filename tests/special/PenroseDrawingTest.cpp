@@ -28,8 +28,8 @@ using namespace kv;
 
 namespace {
 
-struct TWin : test::TPenroseTestWin {
-    explicit TWin(TPenroseKind kind) : test::TPenroseTestWin(kind, 700, 600) {}
+struct TDrawingWin : test::TPenroseTestWin {
+    explicit TDrawingWin(TPenroseKind kind) : test::TPenroseTestWin(kind, 700, 600) {}
 };
 
 const double Phi = (1 + std::sqrt(5.0)) / 2;
@@ -82,7 +82,7 @@ class PenroseDrawing : public ::testing::TestWithParam<TPenroseKind> {};
 // tiles end at the same point of their shared edge, curve 1 with curve 1.
 TEST_P(PenroseDrawing, ArcsFollowTheirTableAndMeetAcrossEdges) {
     const TPenroseKind kind = GetParam();
-    TWin f(kind);
+    TDrawingWin f(kind);
     ASSERT_TRUE(f.w.LoadPattern(kind == TPenroseKind::Kites ? 0 : 1));
     f.w.CmCurves();
     // Shown, the client area takes the window's size: arcs to the pixel.
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, PenroseDrawing,
 // Every bar lies on the line through p u perpendicular to u, p of its family's list;
 // dotted while the option says so.
 TEST(PenroseDrawingBars, BarsLieOnTheirLines) {
-    TWin f(TPenroseKind::Kites);
+    TDrawingWin f(TPenroseKind::Kites);
     ASSERT_TRUE(f.w.LoadPattern(0));
     f.w.CmAmmann(CmAmmannAllId);
     const TPenroseTiling& t = f.w.Tiling();
@@ -196,7 +196,7 @@ TEST(PenroseDrawingBars, BarsLieOnTheirLines) {
 
 // The fills of the colour modes; hidden tiles hide their edges too.
 TEST(PenroseDrawingColours, ColourModesAndHiddenTiles) {
-    TWin f(TPenroseKind::Kites);
+    TDrawingWin f(TPenroseKind::Kites);
     ASSERT_TRUE(f.w.LoadPattern(3));
     const TPenroseTiling& t = f.w.Tiling();
     for (int mode = 0; mode < 3; ++mode) {
@@ -234,7 +234,7 @@ TEST(PenroseDrawingColours, ColourModesAndHiddenTiles) {
 // The export: edges, arcs and bars; no fill and no label; it compiles.
 TEST(PenrosePictex, ExportHoldsEdgesArcsAndBarsOnly) {
     QTemporaryDir dir;
-    TWin f(TPenroseKind::Kites);
+    TDrawingWin f(TPenroseKind::Kites);
     ASSERT_TRUE(f.w.LoadPattern(3));
     f.w.CmCurves();
     f.w.CmAmmann(CmAmmannFirstId);
@@ -279,7 +279,7 @@ TEST(PenrosePictex, ExportHoldsEdgesArcsAndBarsOnly) {
 TEST(PenrosePictex, ProposesTheDocumentsOwnName) {
     QTemporaryDir dir;
     for (TPenroseKind kind : {TPenroseKind::Kites, TPenroseKind::Rhombs}) {
-        TWin f(kind);
+        TDrawingWin f(kind);
         const std::string ext = kind == TPenroseKind::Kites ? ".kit" : ".rho";
         kvtest::Script().Clear();
         kvtest::Script().AnswerFileCancel();
@@ -306,7 +306,7 @@ namespace {
 // "Copiar bitmap": the picture with every tile in its colour, whether or not the
 // window was painted before.
 TEST(PenroseDrawingColours, CopiedBitmapShowsTheTiles) {
-    TWin f(TPenroseKind::Kites);
+    TDrawingWin f(TPenroseKind::Kites);
     f.w.Show();
     ASSERT_TRUE(f.w.LoadPattern(0));
     kvtest::Script().Clear();

@@ -20,15 +20,12 @@
 #include "support/ScriptedMessages.h"
 
 using namespace kv;
+using kv::test::TPenroseTestWin;
 using kvtest::Collect;
 using kvtest::Script;
 using kvtest::TItem;
 
 namespace {
-
-struct TWin : test::TPenroseTestWin {
-    explicit TWin(TPenroseKind kind) : test::TPenroseTestWin(kind) {}
-};
 
 // A small tiling: the deuce, or two rhombs and what one forced click brings.
 void SampleTiling(TPenrWin& w) {
@@ -54,7 +51,7 @@ protected:
     void Sweep(bool accept) {
         std::vector<TItem> items;
         {
-            TWin probe(GetParam());
+            TPenroseTestWin probe(GetParam());
             Collect(probe.w.MenuBar(), "", items);
         }
         ASSERT_GT(items.size(), 40u);
@@ -62,7 +59,7 @@ protected:
             SCOPED_TRACE(std::to_string(item.id) + item.path);
             if (std::getenv("KV_SWEEP_TRACE"))
                 std::fprintf(stderr, "sweep %d%s\n", item.id, item.path.c_str());
-            TWin f(GetParam());
+            TPenroseTestWin f(GetParam());
             SampleTiling(f.w);
             Script().Clear();
             if (accept)
@@ -101,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, PenroseMenuSweep,
 // Every menu and accelerator item has a handler.
 TEST(PenroseMenus, EveryItemHasAHandler) {
     for (TPenroseKind kind : {TPenroseKind::Kites, TPenroseKind::Rhombs}) {
-        TWin f(kind);
+        TPenroseTestWin f(kind);
         std::vector<TItem> items;
         Collect(f.w.MenuBar(), "", items);
         for (const TItem& item : items)

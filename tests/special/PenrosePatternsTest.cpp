@@ -17,6 +17,7 @@
 #include "support/ScriptedMessages.h"
 
 using namespace kv;
+using kv::test::TPenroseTestWin;
 
 namespace {
 
@@ -150,13 +151,9 @@ TEST(PenrosePatterns, OnlyTheWindowsOwnPatternsExist) {
     EXPECT_TRUE(PenrosePattern(TPenroseKind::Kites, 12).moves.empty());
 }
 
-struct TWin : test::TPenroseTestWin {
-    explicit TWin(TPenroseKind kind) : test::TPenroseTestWin(kind) {}
-};
-
 // Through the menu: the sun's data box, the star's 170 rhombs, the save question.
 TEST(PenroseLibraryCommands, SunThenDataReportsItsCounts) {
-    TWin f(TPenroseKind::Kites);
+    TPenroseTestWin f(TPenroseKind::Kites);
     kvtest::Script().Clear();
     f.w.Command(CmPenrosePatternFirstId);
     EXPECT_FALSE(f.w.IsModified());
@@ -173,7 +170,7 @@ TEST(PenroseLibraryCommands, SunThenDataReportsItsCounts) {
     EXPECT_EQ(f.w.Tiling().LastTile(), 98);
     kvtest::Script().Clear();
 
-    TWin r(TPenroseKind::Rhombs);
+    TPenroseTestWin r(TPenroseKind::Rhombs);
     r.w.Command(CmPenrosePatternFirstId + 1);
     EXPECT_EQ(r.w.Tiling().LastTile() + 1, 170);
     EXPECT_NE(r.w.DataText().find("ladrilhos: 170\r\n"), std::string::npos);
@@ -187,7 +184,7 @@ namespace {
 // A click whose forced tiles number ten or more is undone whole; redo brings its
 // moves back one per command; with one tile undo is greyed.
 TEST(PenroseLibraryCommands, UndoTakesBackAWholeForcedClickAndRedoOneMoveAtATime) {
-    TWin f(TPenroseKind::Kites);
+    TPenroseTestWin f(TPenroseKind::Kites);
     ASSERT_TRUE(f.w.LoadPattern(10));
     EXPECT_FALSE(f.w.QueryCommand(CmPenroseUndoId).Enabled());
     ASSERT_TRUE(f.w.LoadPattern(4));
@@ -226,7 +223,7 @@ TEST(PenroseLibraryCommands, UndoTakesBackAWholeForcedClickAndRedoOneMoveAtATime
 
 // Rotating by 50 and then by 310 gives the orientation and the tiles from before.
 TEST(PenroseLibraryCommands, RotatingBy50Then310RestoresTheTiling) {
-    TWin f(TPenroseKind::Rhombs);
+    TPenroseTestWin f(TPenroseKind::Rhombs);
     ASSERT_TRUE(f.w.LoadPattern(1));
     const test::TPenroseState before = test::CaptureState(f.w.Tiling());
     const int16_t orientation = f.w.Tiling().Orientation();

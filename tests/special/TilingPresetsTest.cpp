@@ -26,12 +26,10 @@
 #include "support/ScriptedMessages.h"
 
 using namespace kv;
+using kvtest::PanRightCommand, kvtest::UndoCommand, kvtest::ZoomOutCommand;
 using kvtest::TTilingTestWin;
 
 namespace {
-
-constexpr long double TilingPi = 3.141592653589793238462643383279502884L;
-constexpr int UndoCommand = 98, PanRightCommand = 323, ZoomOutCommand = 106;
 
 struct TPresetCounts {
     int command, points, lines, fills, pointsAfterUndo, linesAfterUndo;
@@ -123,15 +121,15 @@ TEST(TilingTilt, ReducedByThePeriodOfTheType) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.type);
         SCOPED_TRACE(static_cast<double>(c.degrees));
-        EXPECT_NEAR(static_cast<double>(ReduceTiltAngle(c.degrees * TilingPi / 180, c.type) * 180 / TilingPi),
+        EXPECT_NEAR(static_cast<double>(ReduceTiltAngle(c.degrees * Pi80 / 180, c.type) * 180 / Pi80),
                     static_cast<double>(c.turned), 1e-12);
         if (c.type == 22) continue;
         // The patch the window builds is turned by that much: its first edge A -> B.
         TTilingTestWin w;
-        w.SetTilt(c.degrees * TilingPi / 180);
+        w.SetTilt(c.degrees * Pi80 / 180);
         ASSERT_EQ(w.SetTilingType(static_cast<int16_t>(c.type), false), 0);
         const TVec2 d = w.Figure().points[1] - w.Figure().points[0];
-        EXPECT_NEAR(static_cast<double>(std::atan2(d.y, d.x) * 180 / TilingPi), static_cast<double>(c.turned),
+        EXPECT_NEAR(static_cast<double>(std::atan2(d.y, d.x) * 180 / Pi80), static_cast<double>(c.turned),
                     1e-9);
     }
 }
@@ -149,7 +147,7 @@ TEST(TilingTilt, ThePromptTakesDegreesAndRefusesMeasurements) {
     TTilingTestWin w;
     kvtest::AnswerPrompt("100");
     ASSERT_TRUE(w.Command(CmTiltId));
-    EXPECT_NEAR(static_cast<double>(w.Tiling().tilt), static_cast<double>(100 * TilingPi / 180), 1e-15);
+    EXPECT_NEAR(static_cast<double>(w.Tiling().tilt), static_cast<double>(100 * Pi80 / 180), 1e-15);
     // An angle of the figure is a measurement, not a number of degrees.
     w.LibraryTiling(SquarePresetCommand);
     kvtest::AnswerPrompt("<ABC");
@@ -157,7 +155,7 @@ TEST(TilingTilt, ThePromptTakesDegreesAndRefusesMeasurements) {
     kvtest::AnswerPrompt("2+");
     ASSERT_TRUE(w.Command(CmTiltId));
     EXPECT_EQ(kvtest::CountMessages(1), 2);
-    EXPECT_NEAR(static_cast<double>(w.Tiling().tilt), static_cast<double>(100 * TilingPi / 180), 1e-15);
+    EXPECT_NEAR(static_cast<double>(w.Tiling().tilt), static_cast<double>(100 * Pi80 / 180), 1e-15);
 }
 
 TEST_P(TilingPresetFigures, BuildTheReferenceFigure) {
@@ -203,7 +201,7 @@ TEST_P(TilingPresetFigures, BuildTheReferenceFigure) {
         std::vector<long double> dirs;
         for (int q : neighbours[static_cast<size_t>(v)]) {
             const TVec2 d = f.points[q] - f.points[v];
-            dirs.push_back(std::atan2(d.y, d.x) * 180 / TilingPi);
+            dirs.push_back(std::atan2(d.y, d.x) * 180 / Pi80);
         }
         std::sort(dirs.begin(), dirs.end());
         std::vector<int> gaps;

@@ -6,11 +6,10 @@
 #include "special/support/TilingTestWin.h"
 
 using namespace kv;
+using kvtest::PanRightCommand, kvtest::RedoCommand, kvtest::UndoCommand, kvtest::ZoomInCommand;
 using kvtest::TTilingTestWin;
 
 namespace {
-
-constexpr int UndoCommand = 98, RedoCommand = 94, ZoomInCommand = 107, PanRightCommand = 323;
 
 struct TBox {
     Real xmin, xmax, ymin, ymax;

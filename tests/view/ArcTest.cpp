@@ -22,8 +22,6 @@ namespace {
 
 using namespace kv;
 
-constexpr Real Pi = PiDouble;
-
 // The view [-5, 5] x [-5, 5] on 500 x 500 pixels.
 struct TArcFixture : ::testing::Test {
     TWorldView view;
@@ -61,7 +59,7 @@ TEST_F(TArcFixture, QuarterArcEndsWhereItsSweepSays) {
     struct {
         Real s;
         TVec2 end;
-    } cases[] = {{Pi / 2, {0, 1}}, {-Pi / 2, {0, -1}}, {Pi, {-1, 0}}};
+    } cases[] = {{PiDouble / 2, {0, 1}}, {-PiDouble / 2, {0, -1}}, {PiDouble, {-1, 0}}};
     for (const auto& c : cases) {
         dc.Clear();
         DrawArcClipped(ctx, {0, 0}, {1, 0}, c.s, 1);
@@ -83,26 +81,26 @@ TEST_F(TArcFixture, OnlyTheVisiblePiecesOfALargeCircle) {
         TVec2 through; // a point the drawing passes through
     } cases[] = {
         // Crosses the left and right edges once each; the start is far below.
-        {"twice crossing", {0, -20}, {0, -41}, 2 * Pi, 1, {0, 1}},
-        {"twice crossing clockwise", {0, -20}, {0, -41}, -2 * Pi, 1, {0, 1}},
+        {"twice crossing", {0, -20}, {0, -41}, 2 * PiDouble, 1, {0, 1}},
+        {"twice crossing clockwise", {0, -20}, {0, -41}, -2 * PiDouble, 1, {0, 1}},
         // The same circle started at its top, inside the view: one piece through the start.
-        {"start inside", {0, -20}, {0, 1}, 2 * Pi, 1, {0, 1}},
+        {"start inside", {0, -20}, {0, 1}, 2 * PiDouble, 1, {0, 1}},
         // Crosses all four sides; the piece through the start is joined into one.
         {"four pieces",
          {0, 0},
-         {6 * std::cos(Pi / 4), 6 * std::sin(Pi / 4)},
-         2 * Pi,
+         {6 * std::cos(PiDouble / 4), 6 * std::sin(PiDouble / 4)},
+         2 * PiDouble,
          4,
          {4.2426406871L, 4.2426406871L}},
         // An arc inside the view whose circle leaves it.
         {"arc inside",
          {0, -20},
-         {20.5L * std::cos(Pi * 0.45L), -20 + 20.5L * std::sin(Pi * 0.45L)},
-         0.1L * Pi,
+         {20.5L * std::cos(PiDouble * 0.45L), -20 + 20.5L * std::sin(PiDouble * 0.45L)},
+         0.1L * PiDouble,
          1,
          {0, 0.5L}},
         // A circle that passes the view by.
-        {"outside", {20, 20}, {20, 30}, 2 * Pi, 0, {}},
+        {"outside", {20, 20}, {20, 30}, 2 * PiDouble, 0, {}},
     };
     for (const auto& c : cases) {
         dc.Clear();
@@ -124,7 +122,7 @@ TEST_F(TArcFixture, OnlyTheVisiblePiecesOfALargeCircle) {
 
 TEST_F(TArcFixture, CrossingPiecesEndAtTheEdges) {
     // Centre (0, -20), radius 21: meets x = +-5 at y = sqrt(416) - 20.
-    DrawArcClipped(ctx, {0, -20}, {0, -41}, 2 * Pi, 1);
+    DrawArcClipped(ctx, {0, -20}, {0, -41}, 2 * PiDouble, 1);
     auto lines = Polylines();
     ASSERT_EQ(lines.size(), 1u);
     const Real y = std::sqrt(416.0L) - 20;
@@ -162,13 +160,13 @@ TEST_F(TArcFixture, OrderedArcIsTheUpperHalfEitherWay) {
 
 TEST_F(TArcFixture, ChordCountIsCapped) {
     // A radius of a billion units passed directly.
-    DrawArc(ctx, {0, -1e9L}, {0, 0}, {0, 0}, 2 * Pi, 1);
+    DrawArc(ctx, {0, -1e9L}, {0, 0}, {0, 0}, 2 * PiDouble, 1);
     auto lines = Polylines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].size(), static_cast<size_t>(MaxArcChords + 1));
     // Below one pixel of radius nothing is drawn on the screen.
     dc.Clear();
-    DrawArc(ctx, {0, 0}, {0.01L, 0}, {0.01L, 0}, 2 * Pi, 1);
+    DrawArc(ctx, {0, 0}, {0.01L, 0}, {0.01L, 0}, 2 * PiDouble, 1);
     EXPECT_TRUE(dc.Records().empty());
 }
 
@@ -186,7 +184,7 @@ TEST_F(TArcFixture, ChordCountsAreTheFewestWithinHalfAPixel) {
     };
     std::vector<std::pair<Real, Real>> cases; // radius, sweep
     std::mt19937 rng(5);
-    std::uniform_real_distribution<double> exponent(0, 9), sweep(-2 * Pi, 2 * Pi), jitter(-1, 1);
+    std::uniform_real_distribution<double> exponent(0, 9), sweep(-2 * PiDouble, 2 * PiDouble), jitter(-1, 1);
     for (int i = 0; i < 400; ++i) {
         const Real rho = u * std::pow(10.0L, static_cast<Real>(exponent(rng)));
         cases.push_back({rho, static_cast<Real>(sweep(rng))});
@@ -195,7 +193,7 @@ TEST_F(TArcFixture, ChordCountsAreTheFewestWithinHalfAPixel) {
         for (Real hair : {0.0L, 1e-15L, 1e-12L, 1e-9L, 1e-6L, 1e-3L, 2e-3L})
             cases.push_back({rho, ten * (1 + hair * static_cast<Real>(jitter(rng)))});
     }
-    cases.push_back({u, Pi}), cases.push_back({u, 0}), cases.push_back({1e12L * u, 2 * Pi});
+    cases.push_back({u, PiDouble}), cases.push_back({u, 0}), cases.push_back({1e12L * u, 2 * PiDouble});
     for (auto [rho, s] : cases) {
         dc.Clear();
         DrawArc(ctx, {0, 0}, {rho, 0}, {rho, 0}, s, 1);
@@ -225,12 +223,12 @@ TEST_F(TArcFixture, ArcsWellInsideTheViewAreDrawnAsTheirPieces) {
             const int side = round / 3 % 4;
             (side < 2 ? X.x : X.y) = (side % 2 ? -1 : 1) * (5 - gap);
         }
-        const Real a = 2 * Pi * static_cast<Real>(unit(rng));
+        const Real a = 2 * PiDouble * static_cast<Real>(unit(rng));
         const TVec2 C{X.x - rho * std::cos(a), X.y - rho * std::sin(a)};
         // Sweeps from a millionth of the view's width to a half turn, both ways.
-        const Real most = std::min(Pi, 15 / rho);
+        const Real most = std::min(PiDouble, 15 / rho);
         Real s = most * std::pow(static_cast<Real>(unit(rng)), 3);
-        if (round % 7 == 0) s = Pi;
+        if (round % 7 == 0) s = PiDouble;
         if (round % 2) s = -s;
         TVec2 P = X, E = P - C;
         if (round % 5 == 1) {
@@ -262,7 +260,7 @@ TEST(PrinterArc, NegativeSweepDrawsTheShortArc) {
     view.SetArea(TViewArea{0, 0, 200, 200, false});
     view.SetViewCentreHalf(0, 0, 2, 2, false);
     view.Sync();
-    for (Real s : {Pi / 2, -Pi / 2}) {
+    for (Real s : {PiDouble / 2, -PiDouble / 2}) {
         TBitmap bitmap(200, 200);
         std::unique_ptr<TDeviceContext> bitmapDc = MakeBitmapDc(bitmap);
         TDeviceContext& dc = *bitmapDc;
@@ -286,7 +284,7 @@ TEST_F(TArcFixture, PrinterArcTooShortForAPixelIsNotAWholeCircle) {
     ctx.target = TDrawTarget::Printer;
     DrawArcClipped(ctx, {0, 0}, {1, 0}, 1e-4L, 1);
     EXPECT_TRUE(dc.Records().empty());
-    DrawArcClipped(ctx, {0, 0}, {1, 0}, 2 * Pi, 1);
+    DrawArcClipped(ctx, {0, 0}, {1, 0}, 2 * PiDouble, 1);
     ASSERT_EQ(dc.Records().size(), 1u);
     EXPECT_EQ(dc.Records()[0].op, TDcOp::Arc);
 }
@@ -306,7 +304,7 @@ TEST(PictexArc, PlotSymbolsOfThePenWidths) {
         TRecordingDc dc;
         TFillContext ctx{&view, &dc, TDrawTarget::Pictex};
         ctx.pictex = &writer;
-        DrawArcClipped(ctx, {0, 0}, {1, 0}, Pi / 2, c.width);
+        DrawArcClipped(ctx, {0, 0}, {1, 0}, PiDouble / 2, c.width);
         std::string expected;
         if (*c.before) expected += std::string("\\setplotsymbol({\\") + c.before + " .})\r\n";
         expected += "\\circulararc 90.00 degrees from 1.00 0.00 center at 0.00 0.00\r\n";

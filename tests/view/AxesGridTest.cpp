@@ -23,7 +23,6 @@ using namespace kv;
 
 namespace {
 
-constexpr long double Pi = std::numbers::pi_v<long double>;
 const TColorRef GridGreen = Rgb(0, 160, 0), AxisBlue = Rgb(0, 0, 160);
 
 struct TSegment {
@@ -178,11 +177,11 @@ TEST(AxesGrid, PiFractionWritesMultiplesOfPi) {
         {1.5707963L, "p/2", "\\pi/2"},
         {3.14159265L, "p", "\\pi"},
         {-2.35619449L, "-3p/4", "-3\\pi/4"},
-        {2 * Pi, "2p", "2\\pi"},
+        {2 * Pi80, "2p", "2\\pi"},
         {0, "0p", "0\\pi"},
-        {-Pi, "-p", "-\\pi"},
-        {Pi / 3, "p/3", "\\pi/3"},
-        {-5 * Pi / 6, "-5p/6", "-5\\pi/6"},
+        {-Pi80, "-p", "-\\pi"},
+        {Pi80 / 3, "p/3", "\\pi/3"},
+        {-5 * Pi80 / 6, "-5p/6", "-5\\pi/6"},
     };
     for (const TCase& c : cases) {
         EXPECT_EQ(PiFraction(c.value, PiFractionLimit, "p"), c.screen) << static_cast<double>(c.value);
@@ -237,7 +236,7 @@ TEST(AxesGrid, TickLabelTextHasTheAxisDecimalsOrTheIntegerPart) {
 TEST(AxesGrid, PolarAngleAgreesWithAtan2InEveryOctantAndOnTheAxes) {
     for (int k = 0; k < 16; ++k) {
         // The middle of each half-octant, and the directions on the axes.
-        const long double a = -Pi + (k + 0.5L) * Pi / 8;
+        const long double a = -Pi80 + (k + 0.5L) * Pi80 / 8;
         const long double x = 3 * std::cos(a), y = 3 * std::sin(a);
         EXPECT_NEAR(static_cast<double>(PolarAngle(x, y)), static_cast<double>(std::atan2(y, x)), 1e-15) << k;
     }
@@ -254,15 +253,15 @@ TEST(AxesGrid, AngleRangeOfRectSpansWhatTheOriginSees) {
         Real xmin, xmax, ymin, ymax;
         Real a0, a1; // by atan2
     } cases[] = {
-        {1, 3, 1, 3, std::atan2(1.0L, 3.0L), std::atan2(3.0L, 1.0L)},                // origin left, below
-        {1, 3, -3, -1, std::atan2(-3.0L, 1.0L), std::atan2(-1.0L, 3.0L)},            // left, above
-        {1, 3, -1, 2, std::atan2(-1.0L, 1.0L), std::atan2(2.0L, 1.0L)},              // left only
-        {-3, -1, -3, -1, std::atan2(-1.0L, -3.0L), std::atan2(-3.0L, -1.0L)},        // right, above
-        {-3, -1, 1, 3, std::atan2(3.0L, -1.0L), std::atan2(1.0L, -3.0L)},            // right, below
-        {-3, -1, -1, 2, std::atan2(2.0L, -1.0L), std::atan2(-1.0L, -1.0L) + 2 * Pi}, // right only
-        {-1, 2, 1, 3, std::atan2(1.0L, 2.0L), std::atan2(1.0L, -1.0L)},              // below only
-        {-1, 2, -3, -1, std::atan2(-1.0L, -1.0L), std::atan2(-1.0L, 2.0L)},          // above only
-        {-1, 2, -3, 1, 0, 2 * Pi},                                                   // inside
+        {1, 3, 1, 3, std::atan2(1.0L, 3.0L), std::atan2(3.0L, 1.0L)},                  // origin left, below
+        {1, 3, -3, -1, std::atan2(-3.0L, 1.0L), std::atan2(-1.0L, 3.0L)},              // left, above
+        {1, 3, -1, 2, std::atan2(-1.0L, 1.0L), std::atan2(2.0L, 1.0L)},                // left only
+        {-3, -1, -3, -1, std::atan2(-1.0L, -3.0L), std::atan2(-3.0L, -1.0L)},          // right, above
+        {-3, -1, 1, 3, std::atan2(3.0L, -1.0L), std::atan2(1.0L, -3.0L)},              // right, below
+        {-3, -1, -1, 2, std::atan2(2.0L, -1.0L), std::atan2(-1.0L, -1.0L) + 2 * Pi80}, // right only
+        {-1, 2, 1, 3, std::atan2(1.0L, 2.0L), std::atan2(1.0L, -1.0L)},                // below only
+        {-1, 2, -3, -1, std::atan2(-1.0L, -1.0L), std::atan2(-1.0L, 2.0L)},            // above only
+        {-1, 2, -3, 1, 0, 2 * Pi80},                                                   // inside
     };
     for (const TCase& c : cases) {
         Real a0, a1;
@@ -502,7 +501,7 @@ TEST(AxesGrid, ScreenLabelsInMultiplesOfPiUseThePiCharacter) {
     t.s.axesShown = true;
     t.s.tickLabelFlags = TickLabelsX;
     t.s.piMultiplesX = true;
-    t.view.SetTickIntervals(Pi / 2, 1);
+    t.view.SetTickIntervals(Pi80 / 2, 1);
     t.Paint();
     EXPECT_EQ(t.Texts(), (std::vector<std::string>{"-3p/2", "-p", "-p/2", "p/2", "p", "3p/2"}));
     for (const TDcRecord* r : t.Ops(TDcOp::TextOut))
@@ -724,7 +723,7 @@ TEST(AxesGrid, ExportWritesPiCTeXAndLeavesTheDeviceAlone) {
     t.s.tickLabelFlags = TickLabelsX | TickLabelsY;
     t.s.piMultiplesX = true;
     t.s.axisNames = {"\\alpha", "y", "z"};
-    t.view.SetTickIntervals(Pi / 2, 1);
+    t.view.SetTickIntervals(Pi80 / 2, 1);
     TPictexWriter writer(t.view, Format4);
     t.Paint(&writer);
     EXPECT_TRUE(t.dc.Records().empty());

@@ -41,7 +41,7 @@ bool LiangBarsky(const TRealRect& r, TVec2 p, TVec2 q, bool line, TVec2* a, TVec
 // A non-square rectangle, so that a mix-up of x and y shows.
 const TRealRect Box{-1, 2, -1, 1};
 
-double D(Real v) {
+double AsDouble(Real v) {
     return static_cast<double>(v);
 }
 
@@ -150,18 +150,20 @@ TEST(ClipSegment, DiagonalsThroughTheCornersOfTheViewAreKept) {
         const Real tol = 1e-15L * c.halfWidth;
         TVec2 p{-c.far, -c.far}, q{0, 0};
         ASSERT_EQ(view.ClipToView(p, q), 1)
-            << c.pixels << " " << D(c.halfWidth) << " from the corner to the centre";
-        EXPECT_NEAR(D(p.x), D(-corner), D(tol));
-        EXPECT_NEAR(D(p.y), D(-corner), D(tol));
+            << c.pixels << " " << AsDouble(c.halfWidth) << " from the corner to the centre";
+        EXPECT_NEAR(AsDouble(p.x), AsDouble(-corner), AsDouble(tol));
+        EXPECT_NEAR(AsDouble(p.y), AsDouble(-corner), AsDouble(tol));
         EXPECT_TRUE(q == TVec2(0, 0));
         p = {-c.far, -c.far}, q = {c.far, c.far};
-        ASSERT_EQ(view.ClipToView(p, q), 1) << c.pixels << " " << D(c.halfWidth) << " corner to corner";
-        EXPECT_NEAR(D(p.x), D(-corner), D(tol));
-        EXPECT_NEAR(D(q.y), D(corner), D(tol));
+        ASSERT_EQ(view.ClipToView(p, q), 1)
+            << c.pixels << " " << AsDouble(c.halfWidth) << " corner to corner";
+        EXPECT_NEAR(AsDouble(p.x), AsDouble(-corner), AsDouble(tol));
+        EXPECT_NEAR(AsDouble(q.y), AsDouble(corner), AsDouble(tol));
         p = {c.far, -c.far}, q = {-c.far, c.far};
-        ASSERT_EQ(view.ClipToView(p, q), 1) << c.pixels << " " << D(c.halfWidth) << " the other diagonal";
-        EXPECT_NEAR(D(p.x), D(corner), D(tol));
-        EXPECT_NEAR(D(q.x), D(-corner), D(tol));
+        ASSERT_EQ(view.ClipToView(p, q), 1)
+            << c.pixels << " " << AsDouble(c.halfWidth) << " the other diagonal";
+        EXPECT_NEAR(AsDouble(p.x), AsDouble(corner), AsDouble(tol));
+        EXPECT_NEAR(AsDouble(q.x), AsDouble(-corner), AsDouble(tol));
     }
 }
 

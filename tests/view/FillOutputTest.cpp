@@ -67,7 +67,7 @@ TEST(FillOnPaper, DiscSectorHalfPlaneAndClippedPolygon) {
     kvtest::ExpectPaperColours(pdf, view, {dpi, dpi, offsetX, offsetY}, points);
 }
 
-std::string Lower(std::string s) {
+std::string ToLowerCase(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
     return s;
 }
@@ -85,7 +85,7 @@ std::string FilledPolygonSvg(TDrawTarget target) {
     EXPECT_TRUE(FillPolygon(ctx, poly, 3, 5, true));
     std::string svg;
     EXPECT_TRUE(EmfToSvg(dc.Finish(), &svg));
-    return Lower(svg);
+    return ToLowerCase(svg);
 }
 
 TEST(FillInMetafile, ReadersSeeThePolygonInItsColour) {

@@ -17,14 +17,10 @@ using namespace kv;
 
 namespace {
 
-constexpr int Screen = 1280;
+constexpr int ScreenWidth = 1280;
 
 int16_t Plain(std::string_view text, Real* value) {
     return EvalPlainNumber(text, value);
-}
-
-std::string Format4(Real v) {
-    return FormatReal(v, 0, 4);
 }
 
 class THost : public TGridDialogHost {
@@ -36,7 +32,7 @@ public:
     TAxesGridSettings& AxesSettings() override { return settings; }
     TWorldView& WorldView() override { return view; }
     int16_t EvalNumber(std::string_view text, Real* value) override { return Plain(text, value); }
-    std::string FormatNumber(Real value) const override { return Format4(value); }
+    std::string FormatNumber(Real value) const override { return FormatReal(value, 0, 4); }
     void AxesChanged() override { ++axesChanged; }
     void SetViewFromDialog(Real cx, Real cy, Real hw, Real hh, bool corner) override {
         requests.push_back({0, true, cx, cy, hw, hh, corner});
@@ -135,10 +131,10 @@ TEST(GridDialogs, UnchangedFieldsChangeNothing) {
     TWorldView view;
     view.SetTickIntervals(1.5e-6L, 0.25L);
     const TAxesGridSettings before = s;
-    TGridDialogFields f = GridFieldsFrom(s, view.State(), Screen);
+    TGridDialogFields f = GridFieldsFrom(s, view.State(), ScreenWidth);
     EXPECT_EQ(f.tickSize, "0.9");
     EXPECT_EQ(f.intervalX, "0.000001");
-    EXPECT_FALSE(ApplyGridFields(f, s, view, Plain, Screen));
+    EXPECT_FALSE(ApplyGridFields(f, s, view, Plain, ScreenWidth));
     EXPECT_EQ(s.majorTickLength, 11);
     EXPECT_EQ(view.State().tickIntervalX, 1.5e-6L);
     EXPECT_EQ(s.gridFlags, before.gridFlags);
@@ -192,9 +188,9 @@ TEST(GridDialogs, FieldsAreStoredOnlyWithinTheirRanges) {
     for (const TCase& c : cases) {
         TAxesGridSettings s;
         TWorldView view;
-        TGridDialogFields f = GridFieldsFrom(s, view.State(), Screen);
+        TGridDialogFields f = GridFieldsFrom(s, view.State(), ScreenWidth);
         c.edit(f);
-        ApplyGridFields(f, s, view, Plain, Screen);
+        ApplyGridFields(f, s, view, Plain, ScreenWidth);
         EXPECT_TRUE(c.stored(s, view.State())) << c.name;
     }
 }
@@ -239,9 +235,9 @@ TEST(GridDialogs, ThePictureChangesOnlyWhereTheChangeShows) {
         TAxesGridSettings s;
         c.before(s);
         TWorldView view;
-        TGridDialogFields f = GridFieldsFrom(s, view.State(), Screen);
+        TGridDialogFields f = GridFieldsFrom(s, view.State(), ScreenWidth);
         c.edit(f);
-        EXPECT_EQ(ApplyGridFields(f, s, view, Plain, Screen), c.change) << c.name;
+        EXPECT_EQ(ApplyGridFields(f, s, view, Plain, ScreenWidth), c.change) << c.name;
     }
 }
 

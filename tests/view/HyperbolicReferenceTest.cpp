@@ -16,9 +16,7 @@ using kvtest::HypRows;
 using kvtest::ModelName;
 using kvtest::Near;
 
-namespace {
-constexpr Real Pi = std::numbers::pi_v<Real>;
-}
+namespace {}
 
 TEST(HyperbolicReference, Distances) {
     for (auto [model, suffix] : BothModels)
@@ -194,7 +192,7 @@ TEST(HyperbolicReference, PolygonAreaAndPerimeter) {
             for (size_t i = 2; i < r.out.size(); ++i) { // the angles, where listed
                 int v = static_cast<int>(i - 2);
                 Real a = HypAngle(model, pts[(v + n - 1) % n], pts[v], pts[(v + 1) % n]);
-                EXPECT_TRUE(Near(std::fabs(a) * 180 / Pi, r.out[i])) << r.name << " vertex " << v;
+                EXPECT_TRUE(Near(std::fabs(a) * 180 / Pi80, r.out[i])) << r.name << " vertex " << v;
             }
         }
 }

@@ -14,7 +14,7 @@ namespace {
 
 constexpr double PointCm = 2.54 / 72.27;
 
-std::string Fmt(Real v) {
+std::string SixDecimals(Real v) {
     return FormatReal(v, 10, 6);
 }
 
@@ -30,7 +30,7 @@ TEST(PictexTextLines, LinesAreTwelvePointsApartOnPaperAndStayInside) {
         view.SetArea(TViewArea{0, 0, c.areaWidth, c.areaHeight, false});
         view.SetViewCentreHalf(0.25L, -0.5L, c.halfWidth, c.halfWidth * c.areaHeight / c.areaWidth, false);
         view.Sync();
-        TPictexWriter w(view, Fmt);
+        TPictexWriter w(view, SixDecimals);
         w.WriteHeader(PictexTexOnly, c.widthCm, 1);
         const TViewState& s = view.State();
         // Centimetres on paper from the picture's top-left corner.

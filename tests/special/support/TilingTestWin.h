@@ -12,6 +12,10 @@
 
 namespace kvtest {
 
+// Menu commands of the tiling windows.
+inline constexpr int UndoCommand = 98, RedoCommand = 94, ZoomInCommand = 107, ZoomOutCommand = 106,
+                     PanRightCommand = 323;
+
 template <class W> class TTilingTestWinOf : public W {
 public:
     TTilingTestWinOf() : W(nullptr, "sem nome.kv2") {
