@@ -1,8 +1,10 @@
 # Run after a test program is linked: lists its tests and writes a CTest file with
-# one entry per suite, or per shard of a large suite, so that one process runs
-# many tests (a process start under the sanitizers with a QApplication is costly).
+# one entry per suite, per shard of a large suite, or per pack of small suites run
+# together, so that one process runs many tests (a process start under the sanitizers
+# with a QApplication costs more than most small suites).
 # Inputs: EXE, OUT, PREFIX (of the entry names), LABEL, ENV (;-list),
-# SHARD_SIZE (tests per shard), WEIGHTS (file of "suite weight" lines, may be absent).
+# SHARD_SIZE (most tests in a shard or a pack), WEIGHTS (file of "suite weight" lines,
+# may be absent).
 execute_process(
     COMMAND "${EXE}" --gtest_list_tests
     OUTPUT_VARIABLE listing
@@ -39,6 +41,35 @@ if(WEIGHTS AND EXISTS "${WEIGHTS}")
 endif()
 
 set(text "")
+# One entry: its name, its gtest filter, the shard it runs (SHARDS 1: all of it) and
+# its cost: CTest starts the costlier entries first, so that a long one does not end
+# the run alone (a clean build has no timings of its own yet).
+macro(add_entry name filter shards index cost)
+    set(env "${ENV}")
+    if(${shards} GREATER 1)
+        list(APPEND env "GTEST_TOTAL_SHARDS=${shards}" "GTEST_SHARD_INDEX=${index}")
+    endif()
+    string(APPEND text "add_test([=[${name}]=] [=[${EXE}]=] [=[--gtest_filter=${filter}]=])\n")
+    string(APPEND text "set_tests_properties([=[${name}]=] PROPERTIES ENVIRONMENT [=[${env}]=] LABELS [=[${LABEL}]=] COST ${cost})\n")
+endmacro()
+
+# Small suites are packed in listing order, at most SHARD_SIZE tests an entry, named by
+# their suites joined with "+" (so that -R still finds each) in at most 80 characters
+# (CTest pads every line of its log to the longest name).
+set(pack_names "")
+set(pack_filters "")
+set(pack_tests 0)
+macro(flush_pack)
+    if(pack_names)
+        list(JOIN pack_names "+" joined)
+        list(JOIN pack_filters ":" filter)
+        add_entry("${PREFIX}${joined}" "${filter}" 1 0 0)
+    endif()
+    set(pack_names "")
+    set(pack_filters "")
+    set(pack_tests 0)
+endmacro()
+
 foreach(s IN LISTS suites)
     set(shards 1)
     if(DEFINED weight_${s})
@@ -49,18 +80,35 @@ foreach(s IN LISTS suites)
     if(shards GREATER count_${s})
         set(shards ${count_${s}})
     endif()
-    set(filter "${s}.*")
+    if(NOT DEFINED weight_${s} AND shards EQUAL 1)
+        # A suite the weights name keeps an entry of its own; a small one joins the pack.
+        math(EXPR total "${pack_tests} + ${count_${s}}")
+        set(joined "${pack_names}")
+        list(APPEND joined "${s}")
+        list(JOIN joined "+" joined)
+        string(LENGTH "${PREFIX}${joined}" length)
+        if(total GREATER SHARD_SIZE OR length GREATER 80)
+            flush_pack()
+        endif()
+        list(APPEND pack_names "${s}")
+        list(APPEND pack_filters "${s}.*")
+        math(EXPR pack_tests "${pack_tests} + ${count_${s}}")
+        continue()
+    endif()
     math(EXPR last "${shards} - 1")
     foreach(i RANGE ${last})
         set(name "${PREFIX}${s}")
-        set(env "${ENV}")
         if(shards GREATER 1)
             math(EXPR n "${i} + 1")
             set(name "${name}#${n}of${shards}")
-            list(APPEND env "GTEST_TOTAL_SHARDS=${shards}" "GTEST_SHARD_INDEX=${i}")
         endif()
-        string(APPEND text "add_test([=[${name}]=] [=[${EXE}]=] [=[--gtest_filter=${filter}]=])\n")
-        string(APPEND text "set_tests_properties([=[${name}]=] PROPERTIES ENVIRONMENT [=[${env}]=] LABELS [=[${LABEL}]=])\n")
+        # The suites the weights name are the known long ones.
+        set(cost 0)
+        if(DEFINED weight_${s})
+            set(cost 50)
+        endif()
+        add_entry("${name}" "${s}.*" ${shards} ${i} ${cost})
     endforeach()
 endforeach()
+flush_pack()
 file(WRITE "${OUT}" "${text}")
