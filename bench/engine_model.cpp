@@ -38,3 +38,17 @@ static void BM_ResetObjectTables(benchmark::State& state) {
         benchmark::DoNotOptimize(model.ResetObjectTables());
 }
 BENCHMARK(BM_ResetObjectTables);
+
+// A new model, as each window and each document read makes one: the object tables
+// take their memory at once but build only the entries a figure reaches. Arguments:
+// 0 the plane, 1 the hyperbolic plane, 2 the sphere.
+static void BM_NewModel(benchmark::State& state) {
+    const TFigureCapacities capacities = state.range(0) == 0   ? TFigureCapacities::Plane()
+                                         : state.range(0) == 1 ? TFigureCapacities::Plane(true)
+                                                               : TFigureCapacities::Spherical();
+    for (auto _ : state) {
+        TFigureModel model(capacities);
+        benchmark::DoNotOptimize(model.segments.size());
+    }
+}
+BENCHMARK(BM_NewModel)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);

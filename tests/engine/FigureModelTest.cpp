@@ -2,7 +2,9 @@
 // and the reset before a replay.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,65 @@ std::string Label(const TFigureModel& m, int point) {
     std::string s;
     m.LabelOf(point, s);
     return s;
+}
+
+// --- tables built on demand ------------------------------------------------------------------
+
+// An object table builds its entries when they are first written; until then each
+// reads as a new entry, and what was written stays when later entries are built.
+TEST(FixedTableOnDemand, EntriesReadAsNewUntilWrittenAndKeepWhatIsWritten) {
+    TObjectTable<TSegmentRec> table(100);
+    const auto& readOnly = table;
+    const auto isNew = [](const TSegmentRec& s) {
+        return s.count == 0 && s.shown == 0 && s.extendedFirst == 0 && s.extendedLast == 0 &&
+               std::all_of(std::begin(s.points), std::end(s.points), [](int16_t v) { return v == -1; });
+    };
+    for (int i : {0, 1, 50, 99})
+        EXPECT_TRUE(isNew(readOnly[i])) << i;
+
+    table[7] = TSegmentRec(3, 4, 5, 1, 0);
+    table[40].shown = 1; // a field written in an entry never reached before
+    table[20].count = 2;
+    for (int i : {0, 6, 8, 39, 41, 99})
+        EXPECT_TRUE(isNew(readOnly[i])) << i;
+    EXPECT_EQ(readOnly[7].count, 2);
+    EXPECT_EQ(readOnly[7].points[1], 4);
+    EXPECT_EQ(readOnly[7].pen.colour, 5);
+    EXPECT_EQ(readOnly[40].shown, 1);
+    EXPECT_EQ(readOnly[40].points[0], -1);
+    EXPECT_EQ(readOnly[20].count, 2);
+
+    // The whole table at once, and after a move: the same entries.
+    TObjectTable<TSegmentRec> moved(std::move(table));
+    EXPECT_EQ(table.size(), 0);
+    ASSERT_EQ(moved.size(), 100);
+    int written = 0;
+    for (const TSegmentRec& s : moved.span())
+        written += isNew(s) ? 0 : 1;
+    EXPECT_EQ(written, 3);
+    EXPECT_EQ(moved[7].points[0], 3);
+    EXPECT_EQ(moved[40].shown, 1);
+}
+
+// A slot a step reserves in a new model, and the curve records beside it, read as new
+// records, as they did when every entry was built with the model.
+TEST(FixedTableOnDemand, ReservedSlotsOfANewModelAreNewRecords) {
+    TFigureModel m(TFigureCapacities::Plane(true));
+    ASSERT_TRUE(m.ReserveObjects(0, 3, 2, 1, 1));
+    const TFigureModel& r = m;
+    for (int i = 0; i <= 2; ++i) {
+        EXPECT_EQ(r.segments[i].count, 0);
+        EXPECT_EQ(r.segments[i].points[0], -1);
+        EXPECT_EQ(r.segmentCurves[i].refs[0], -1);
+    }
+    for (int i = 0; i <= 1; ++i) {
+        EXPECT_EQ(r.circles[i].centre, -1);
+        EXPECT_EQ(r.circles[i].points[0], -1);
+        EXPECT_EQ(r.circleSizes[i].extent, TwoPi);
+    }
+    EXPECT_EQ(r.hypercycles[0].points[0], -1);
+    EXPECT_EQ(r.horocycles[0].points[0], -1);
+    EXPECT_EQ(r.segments[r.SegmentCap()].points[0], -1);
 }
 
 // --- reservation ---------------------------------------------------------------------------

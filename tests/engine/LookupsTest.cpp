@@ -55,7 +55,7 @@ struct TRandomFigure {
 constexpr int RandomPoints = 12; // few points: many objects share them
 constexpr int RandomRounds = 20;
 
-void FillSegments(TRandomFigure& g, TFixedTable<TSegmentRec>& table, int count) {
+void FillSegments(TRandomFigure& g, TObjectTable<TSegmentRec>& table, int count) {
     for (int i = 0; i < count; ++i) {
         TSegmentRec& s = table[i];
         std::vector<int16_t> pts = g.Distinct(g.Pick(2, 5), RandomPoints);

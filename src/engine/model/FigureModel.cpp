@@ -62,21 +62,21 @@ TFigureModel::TFigureModel(const TFigureCapacities& capacities)
     capacities_.surfaces = std::max(capacities_.surfaces, 0);
 
     if (IsThreeDimensional()) points3 = TFixedTable<TVec3>(MaxPoints);
-    segments = TFixedTable<TSegmentRec>(capacities_.segments);
-    circles = TFixedTable<TCircleRec>(capacities_.circles);
-    circleSizes = TFixedTable<TCircleSize>(capacities_.circles);
-    hypercycles = TFixedTable<TSegmentRec>(capacities_.hypercycles);
-    horocycles = TFixedTable<TSegmentRec>(capacities_.horocycles);
-    faces = TFixedTable<TFaceRec>(capacities_.faces);
-    surfaces = TFixedTable<TSurfaceRec>(capacities_.surfaces);
+    segments = TObjectTable<TSegmentRec>(capacities_.segments);
+    circles = TObjectTable<TCircleRec>(capacities_.circles);
+    circleSizes = TObjectTable<TCircleSize>(capacities_.circles);
+    hypercycles = TObjectTable<TSegmentRec>(capacities_.hypercycles);
+    horocycles = TObjectTable<TSegmentRec>(capacities_.horocycles);
+    faces = TObjectTable<TFaceRec>(capacities_.faces);
+    surfaces = TObjectTable<TSurfaceRec>(capacities_.surfaces);
     if (IsHyperbolic()) {
-        segmentCurves = TFixedTable<TModelCurve>(capacities_.segments);
-        hypercycleCurves = TFixedTable<TModelCurve>(capacities_.hypercycles);
-        horocycleCurves = TFixedTable<TModelCurve>(capacities_.horocycles);
+        segmentCurves = TObjectTable<TModelCurve>(capacities_.segments);
+        hypercycleCurves = TObjectTable<TModelCurve>(capacities_.hypercycles);
+        horocycleCurves = TObjectTable<TModelCurve>(capacities_.horocycles);
     }
     if (IsSpherical()) {
-        segmentGreatCircles = TFixedTable<TGreatCircleRec>(capacities_.segments);
-        circleFrames = TFixedTable<TSphCircleFrame>(capacities_.circles);
+        segmentGreatCircles = TObjectTable<TGreatCircleRec>(capacities_.segments);
+        circleFrames = TObjectTable<TSphCircleFrame>(capacities_.circles);
     }
     std::fill(visible.begin(), visible.end(), uint8_t{1});
     std::fill(labelMap_.begin(), labelMap_.end(), int16_t{-1});
@@ -364,7 +364,7 @@ namespace {
 
 // Objects: a release stops at an empty table; a claim takes the next entry, hidden,
 // and at a full table changes nothing (the last real object stays as it is).
-template <class Rec> bool ReserveTable(int16_t& last, int cap, int count, TFixedTable<Rec>& table) {
+template <class Rec> bool ReserveTable(int16_t& last, int cap, int count, TObjectTable<Rec>& table) {
     if (count < 0) {
         last = static_cast<int16_t>(std::max(-1, last + count));
         return true;

@@ -7,13 +7,17 @@
 // Every table is allocated once, in the constructor, with the capacities of the
 // window kind, and never grows: replaying a figure allocates nothing.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/model/FillRegions.h"
@@ -28,29 +32,98 @@
 
 namespace kv {
 
+// How the elements of a fixed table come into being. Every table's memory is
+// allocated once, when it is made. AtOnce builds (value-initialises) every element
+// then. OnDemand builds an element the first time it is reached for writing, with
+// every element below it, so that an object table costs only the pages its figure
+// uses: a window's tables are megabytes, most figures fill a few entries. Reading an
+// element not yet built gives the value it would have been built with. Its elements
+// are reached one by one through the index (or all at once through the whole-table
+// accessors, which build every element first), never by pointer arithmetic from one
+// element to the next.
+enum class TTableBuild { AtOnce, OnDemand };
+
 // A table of fixed size: indexable like an array, never resized.
-template <class T> class TFixedTable {
+template <class T, TTableBuild Build = TTableBuild::AtOnce> class TFixedTable {
 public:
     TFixedTable() = default;
-    explicit TFixedTable(int size)
-        : data_(size > 0 ? std::make_unique<T[]>(size) : nullptr), size_(size > 0 ? size : 0) {}
-    T& operator[](int i) { return data_[i]; }
-    const T& operator[](int i) const { return data_[i]; }
+    explicit TFixedTable(int size) : size_(size > 0 ? size : 0) {
+        if (size_ == 0) return;
+        data_ = static_cast<T*>(
+            ::operator new (sizeof(T) * static_cast<size_t>(size_), std::align_val_t{alignof(T)}));
+        if constexpr (Build == TTableBuild::AtOnce) BuildThrough(size_ - 1);
+    }
+    TFixedTable(TFixedTable&& other) noexcept
+        : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
+          built_(std::exchange(other.built_, 0)) {}
+    TFixedTable& operator=(TFixedTable&& other) noexcept {
+        if (this != &other) {
+            Release();
+            data_ = std::exchange(other.data_, nullptr);
+            size_ = std::exchange(other.size_, 0);
+            built_ = std::exchange(other.built_, 0);
+        }
+        return *this;
+    }
+    TFixedTable(const TFixedTable&) = delete;
+    TFixedTable& operator=(const TFixedTable&) = delete;
+    ~TFixedTable() { Release(); }
+
+    T& operator[](int i) {
+        if constexpr (Build == TTableBuild::OnDemand)
+            if (i >= built_) [[unlikely]]
+                BuildThrough(std::min(i, size_ - 1));
+        return data_[i];
+    }
+    const T& operator[](int i) const {
+        if constexpr (Build == TTableBuild::OnDemand)
+            if (i >= built_ && i < size_) [[unlikely]]
+                return Blank();
+        return data_[i];
+    }
     int size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    T* data() { return data_.get(); }
-    const T* data() const { return data_.get(); }
-    T* begin() { return data_.get(); }
-    T* end() { return data_.get() + size_; }
-    const T* begin() const { return data_.get(); }
-    const T* end() const { return data_.get() + size_; }
-    std::span<T> span() { return {data_.get(), static_cast<size_t>(size_)}; }
-    std::span<const T> span() const { return {data_.get(), static_cast<size_t>(size_)}; }
+    T* data() { return BuiltAll(); }
+    const T* data() const { return BuiltAll(); }
+    T* begin() { return BuiltAll(); }
+    T* end() { return BuiltAll() + size_; }
+    const T* begin() const { return BuiltAll(); }
+    const T* end() const { return BuiltAll() + size_; }
+    std::span<T> span() { return {BuiltAll(), static_cast<size_t>(size_)}; }
+    std::span<const T> span() const { return {BuiltAll(), static_cast<size_t>(size_)}; }
 
 private:
-    std::unique_ptr<T[]> data_;
+    // Builds the elements up to and including i (below the size). A model belongs to
+    // one thread, so building from a const accessor is safe.
+    [[gnu::noinline]] void BuildThrough(int i) const {
+        for (; built_ <= i; ++built_)
+            ::new (static_cast<void*>(data_ + built_)) T();
+    }
+    T* BuiltAll() const {
+        if constexpr (Build == TTableBuild::OnDemand)
+            if (built_ < size_) BuildThrough(size_ - 1);
+        return data_;
+    }
+    [[gnu::noinline]] static const T& Blank() {
+        static const T blank{};
+        return blank;
+    }
+    void Release() {
+        if constexpr (!std::is_trivially_destructible_v<T>)
+            for (int i = 0; i < built_; ++i)
+                data_[i].~T();
+        if (data_) ::operator delete (data_, std::align_val_t{alignof(T)});
+        data_ = nullptr;
+        size_ = built_ = 0;
+    }
+
+    T* data_ = nullptr;
     int size_ = 0;
+    mutable int built_ = 0; // elements [0, built_) exist
 };
+
+// The object tables a step appends to.
+template <class T> using TObjectTable = TFixedTable<T, TTableBuild::OnDemand>;
 
 // The geometry a figure lives in; it decides which curve records the tables carry.
 enum class TFigureGeometry { Euclidean, Hyperbolic, Spherical, Space };
@@ -213,22 +286,22 @@ public:
     int16_t PointNear3D(TVec3 p, Real tol) const;
 
     // --- object tables -------------------------------------------------------------
-    TFixedTable<TSegmentRec> segments;
-    TFixedTable<TCircleRec> circles;
-    TFixedTable<TCircleSize> circleSizes;
-    TFixedTable<TSegmentRec> hypercycles;
-    TFixedTable<TSegmentRec> horocycles;
-    TFixedTable<TFaceRec> faces;
-    TFixedTable<TSurfaceRec> surfaces;
+    TObjectTable<TSegmentRec> segments;
+    TObjectTable<TCircleRec> circles;
+    TObjectTable<TCircleSize> circleSizes;
+    TObjectTable<TSegmentRec> hypercycles;
+    TObjectTable<TSegmentRec> horocycles;
+    TObjectTable<TFaceRec> faces;
+    TObjectTable<TSurfaceRec> surfaces;
     // Hyperbolic windows: the model curve of each segment, hypercycle and horocycle.
-    TFixedTable<TModelCurve> segmentCurves;
-    TFixedTable<TModelCurve> hypercycleCurves;
-    TFixedTable<TModelCurve> horocycleCurves;
+    TObjectTable<TModelCurve> segmentCurves;
+    TObjectTable<TModelCurve> hypercycleCurves;
+    TObjectTable<TModelCurve> horocycleCurves;
     // Spherical windows: the great-circle record of each segment, and the frame of
     // each circle, made with the circle and again by every replay; painters and hit
     // tests only read them.
-    TFixedTable<TGreatCircleRec> segmentGreatCircles;
-    TFixedTable<TSphCircleFrame> circleFrames;
+    TObjectTable<TGreatCircleRec> segmentGreatCircles;
+    TObjectTable<TSphCircleFrame> circleFrames;
 
     int16_t LastSegment() const { return lastSegment_; }
     int16_t LastCircle() const { return lastCircle_; }

@@ -89,7 +89,7 @@ int LinePosition(const TFigureModel& model, int16_t point, int line) {
     return n;
 }
 
-int AppendToCurve(TFixedTable<TSegmentRec>& table, int last, int16_t point, int n) {
+int AppendToCurve(TObjectTable<TSegmentRec>& table, int last, int16_t point, int n) {
     if (n < 0 || n > last || n >= table.size()) return 0;
     TSegmentRec& s = table[n];
     if (!s.shown) return 0;

@@ -32,7 +32,7 @@ template <size_t N> std::string List(const int16_t (&values)[N], int count) {
 }
 
 inline void AddSegments(std::vector<std::string>& out, const char* name,
-                        const kv::TFixedTable<kv::TSegmentRec>& t, int last) {
+                        const kv::TObjectTable<kv::TSegmentRec>& t, int last) {
     for (int i = 0; i <= last; ++i) {
         const kv::TSegmentRec& s = t[i];
         Add(out, "%s %d: shown %d ext %d %d pen %d %d %d points %s", name, i, s.shown, s.extendedFirst,
