@@ -10,7 +10,7 @@ Extended reals are packed from exact rational values by tools/refcommon.py (sign
 nearest, ties to even).
 
 Besides the valid bodies (an empty figure; free points, segments and a circle;
-intersections; legacy conics; absent blocks, each with the body the program must
+intersections; tangent circles; legacy conics; absent blocks, each with the body the program must
 write back where it differs) it writes damaged ones the reader must refuse with 11,
 and out-of-domain ones it must bring into range. The step_*.body files hold a
 history step no plane document can hold: an unknown type, a reference or count past
@@ -245,6 +245,17 @@ def main():
         step(11, 105, [5, 3, 1, 4, 0, 1]),
     ]
     files["intersections.body"] = body(with_setting(6, 9), points=all_points, history=crossing_steps)
+
+    # Tangent circles (133) about the vertices of A(0, 0), B(4, 0), C(0, 3): the step
+    # makes the incircle's touch points (1, 0), (8/5, 9/5), (0, 1) and three circles,
+    # which it keeps in references 7..9 as its own results (radii 1, 3 and 2: the
+    # semiperimeter 6 less the opposite side). The program wrote such steps before it
+    # read them back as names of circles that had to exist.
+    tri_points, tri_steps = free_points([(0, 0), (4, 0), (0, 3)])
+    touch = [(1, 0), (Fraction(8, 5), Fraction(9, 5)), (0, 1)]
+    tangent_points = tri_points + [(xy, attr(3 + i), pdef(0)) for i, xy in enumerate(touch)]
+    tangent_steps = tri_steps + [step(3, 133, [0, 1, 2, -1, 0, 0, -1, 0, 1, 2], last=(5, -1, 2))]
+    files["tangent_circles.body"] = body(with_setting(6, 5), points=tangent_points, history=tangent_steps)
 
     # Legacy conics (flag 26): 14-byte records, read as "1.0" and 1.0; written back
     # in the current form.

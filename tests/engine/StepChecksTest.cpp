@@ -28,6 +28,13 @@ TStep SegmentStep() {
     return TStep(111, {0, 1, 0, 0, -1});
 }
 
+// The step with references first, first + 1, ... set to the values.
+TStep SlotsFrom(TStep step, int first, std::initializer_list<int16_t> values) {
+    for (int16_t v : values)
+        step.refs[first++] = v;
+    return step;
+}
+
 TEST(StepChecks, EachIndexUpToTheLastOfItsTable) {
     const TExecutorTable table(EngineCommonRows(), PlaneExecutorRows());
     const TFigureCapacities caps;
@@ -130,6 +137,18 @@ TEST(StepChecks, EachIndexUpToTheLastOfItsTable) {
              s = TStep(66, {50, 51});
          },
          false},
+        {"plane: tangent circles made into slot 1000",
+         [](TStep& s) {
+             s = TStep(133, {0, 1, 2});
+             s.refs[9] = 1000;
+         },
+         true},
+        {"plane: tangent circles made into slot 1001",
+         [](TStep& s) {
+             s = TStep(133, {0, 1, 2});
+             s.refs[9] = 1001;
+         },
+         false},
         {"plane: vector sum of 19 pairs", [](TStep& s) { s = TStep(208, {19}); }, true},
         {"plane: vector sum of 20 pairs", [](TStep& s) { s = TStep(208, {20}); }, false},
     };
@@ -194,6 +213,11 @@ TEST(StepChecks, ReplayedStepsNameOnlyObjectsThatExistBeforeThem) {
         {"style references are no names", TStep(111, {0, 1, 30000, 30000, 30000}), true},
         {"a grid of 50 makes its own points", TStep(66, {50, 50}), true},
         {"a step without fixed roles", TStep(53, {-1, -1, -1, 0, 0, -1}), true},
+        // The tangent circles keep the three circles they make in references 7..9:
+        // results, not names; the Soddy circles read the given circles there.
+        {"tangent circles making circles 1..3", SlotsFrom(TStep(133, {0, 1, 2}), 7, {1, 2, 3}), true},
+        {"Soddy circles of circles 1..3", SlotsFrom(TStep(127, {0, 1, 2}), 7, {1, 2, 3}), false},
+        {"Soddy circles of circle 0", SlotsFrom(TStep(127, {0, 1, 2}), 7, {0, 0, 0}), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1058,6 +1058,26 @@ TEST_F(PlaneDocument, GoldenFigureOfIntersectionsComesBackByteForByte) {
     EXPECT_EQ(Save(w, Path("again.kv2")), kvtest::ReadFileBytes(path));
 }
 
+// A document whose tangent circles keep the circles they make in their own references
+// opens: those are the step's results, not circles it needs before it runs.
+TEST_F(PlaneDocument, GoldenTangentCirclesOpenWithTheCirclesTheyMake) {
+    TPlaneTestWin w;
+    ASSERT_EQ(Open(w, Golden("tangent_circles.body")), 0);
+    const TFigureModel& f = w.Figure();
+    ASSERT_EQ(f.LastPoint(), 5);
+    ASSERT_EQ(f.LastCircle(), 2);
+    const Real radii[] = {1, 3, 2};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(f.circles[i].centre, i);
+        EXPECT_NEAR(double(f.circleSizes[i].radius), double(radii[i]), 1e-15) << i;
+    }
+    const std::vector<uint8_t> saved = Save(w, Path("again.kv2"));
+    TPlaneTestWin reader;
+    ASSERT_EQ(Open(reader, Path("again.kv2")), 0);
+    kvtest::ExpectSameHistoryAndPoints(w, reader);
+    EXPECT_EQ(Save(reader, Path("third.kv2")), saved);
+}
+
 TEST_F(PlaneDocument, GoldenLegacyConicsAreReadAsUnitEccentricityAndWrittenInTheCurrentForm) {
     TPlaneTestWin w;
     ASSERT_EQ(Open(w, Golden("legacy_conics.body")), 0);

@@ -28,6 +28,14 @@ int TableSize(char role, const TStepLimits& limits) {
         return limits.horocycles;
     case 'l':
         return LabelCodeCount;
+    case 'S':
+        return limits.room.segments;
+    case 'C':
+        return limits.room.circles;
+    case 'E':
+        return limits.room.hypercycles;
+    case 'H':
+        return limits.room.horocycles;
     default:
         return -1;
     }

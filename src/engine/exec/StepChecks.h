@@ -46,9 +46,11 @@ using TStepCountCheck = bool (*)(const TStep& step, const TStepLimits& limits);
 struct TStepShape {
     int16_t type;
     // One letter per reference from reference 0: p point, s line (segment record),
-    // c circle, e hypercycle, h horocycle, l label code, n a point slot the step fills
-    // itself (bounded by the table even when the step is replayed); anything else
-    // ('.') is not an index. Each index lies in -1 .. its bound - 1.
+    // c circle, e hypercycle, h horocycle, l label code; anything else ('.') is not an
+    // index. Each index lies in -1 .. its bound - 1.
+    // A slot the step writes with an object it makes itself is a result, never a name
+    // it needs before it runs: n for a point, S, C, E, H for a line, circle, hypercycle
+    // or horocycle. A result is bounded by its table's capacity, also on replay.
     const char* refs;
     TStepCountCheck counts = nullptr;
 };
