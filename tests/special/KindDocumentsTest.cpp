@@ -20,8 +20,10 @@
 #include "framework/OLMPrint.h"
 #include "plane/support/PlaneTestWin.h"
 #include "platform/DcRecording.h"
+#include "solidview/FigrQWin.h"
 #include "solidview/support/SolidWinRig.h"
 #include "sphere/support/SphereTestWin.h"
+#include "support/NativeDialog.h"
 #include "support/SameRecords.h"
 #include "support/ScriptedMessages.h"
 
@@ -114,6 +116,8 @@ protected:
     std::string Saved(const char* name, int scale, int16_t decimals) {
         std::unique_ptr<TFigr11Win> w = GetParam().make();
         GetParam().figure(*w, scale);
+        // Each 3-D document is seen from an observer of its own.
+        if (auto* view = dynamic_cast<TFigrQWin*>(w.get())) view->RotateObserverSideways(3 * scale);
         w->AddMeasure("2/3", -1, true);
         w->SetDecimals(decimals);
         w->SetFieldWidth(static_cast<int16_t>(decimals + 2));
@@ -154,6 +158,41 @@ TEST_P(KindsOnOneSheet, EachDocumentPrintsAsItPrintsAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, KindsOnOneSheet, ::testing::ValuesIn(KindRows),
+                         [](const ::testing::TestParamInfo<TKindRow>& info) { return info.param.name; });
+
+using KindsOnOneSheetShown = KindsOnOneSheet;
+
+// The same with real windows, made, shown at 600 x 500 and painted as a user sees
+// them before printing: what a window keeps from painting its own figure on the
+// screen never stands in for a document lent to it.
+TEST_P(KindsOnOneSheetShown, EachDocumentPrintsAsItPrintsAlone) {
+    const std::string a = Saved("a", 1, 2), b = Saved("b", 2, 4), own = Saved("proprio", 3, 7);
+    const auto shown = [](const std::string& path) {
+        std::unique_ptr<TFigr11Win> w = GetParam().make();
+        w->MoveWindow({40, 40, 600, 500});
+        EXPECT_TRUE(w->Create());
+        w->Show();
+        kvtest::Settle(100);
+        w->SetFileName(path);
+        EXPECT_EQ(w->ReadDocument(), 0);
+        w->Invalidate();
+        kvtest::Settle(200);
+        return w;
+    };
+    std::vector<std::vector<TDcRecord>> alone;
+    for (const std::string& path : {a, b}) {
+        std::unique_ptr<TFigr11Win> w = shown(path);
+        alone.push_back(PrintSheet(*w));
+    }
+    EXPECT_FALSE(kvtest::SameRecords(alone[0], alone[1]));
+    std::unique_ptr<TFigr11Win> w = shown(own);
+    const std::vector<TDcRecord> sheet = PrintSheet(*w, {a, b});
+    EXPECT_EQ(sheet.size(), alone[0].size() + alone[1].size());
+    kvtest::ExpectSameRecords(sheet, 0, alone[0], "first document");
+    kvtest::ExpectSameRecords(sheet, alone[0].size(), alone[1], "second document");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, KindsOnOneSheetShown, ::testing::ValuesIn(KindRows),
                          [](const ::testing::TestParamInfo<TKindRow>& info) { return info.param.name; });
 
 using KindDocumentOpen = KindsOnOneSheet;

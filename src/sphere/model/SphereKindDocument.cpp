@@ -40,4 +40,8 @@ std::unique_ptr<TModelHooks> TSphereKindDocument::Hooks(TEngineModel& model) {
     return std::make_unique<TSphereModelHooks>(static_cast<TSphereModel&>(model));
 }
 
+void TSphereKindDocument::ModelReplayed(TEngineModel& model) {
+    SetupSphereCamera(static_cast<TSphereModel&>(model));
+}
+
 } // namespace kv

@@ -14,6 +14,9 @@ public:
     int ReadBody(TBinaryReader& r, TEngineModel& into, int32_t version, int* skippedFunctions) override;
     bool WriteBody(TBinaryWriter& w, const TEngineModel& model, const std::string& fileName) override;
     std::unique_ptr<TModelHooks> Hooks(TEngineModel& model) override;
+    // The camera and the limb of the document's own observer: a document drawn
+    // without being taken (printed on a sheet with others) is seen as it was saved.
+    void ModelReplayed(TEngineModel& model) override;
 };
 
 } // namespace kv
