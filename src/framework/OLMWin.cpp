@@ -519,9 +519,12 @@ void TOLMWin::CmNew() {
 
 void TOLMWin::CmAnimationDelay() {
     int32_t value = options_.animationDelay;
-    if (PromptInt(this, LoadString(InputCaptionString), LoadString(DelayPromptString), 0, INT32_MAX, value) ==
-        0)
+    const int code =
+        PromptInt(this, LoadString(InputCaptionString), LoadString(DelayPromptString), 0, INT32_MAX, value);
+    if (code == 0)
         options_.animationDelay = value;
+    else if (code == PromptOutOfRange)
+        ShowError(code); // a negative delay is refused aloud, the old one kept
 }
 
 std::optional<std::pair<int, int>> TOLMWin::PictureSizePixels(Real widthCm, Real heightCm, int ppi) {

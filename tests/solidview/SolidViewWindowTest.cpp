@@ -74,6 +74,57 @@ TEST(SolidViewWindow, EveryItemOfTheSolidMenuHasAHandler) {
     EXPECT_TRUE(FindHelpText("KV3HELP").has_value());
 }
 
+// "A&nim" of the solid window: the items the rotation animation needs, its delay
+// among them, each in its place; the delay is asked as whole milliseconds, a
+// negative one refused with "fora dos limites" and the old delay kept.
+TEST(SolidViewWindow, TheAnimMenuSetsTheRotationAnimationsDelay) {
+    const TMenuTemplate* menu = FindMenuTemplate("FIG3MENU");
+    ASSERT_NE(menu, nullptr);
+    std::vector<kvtest::TItem> items;
+    kvtest::Collect(menu->items, "", items);
+    std::vector<std::pair<int, std::string>> anim;
+    for (const kvtest::TItem& item : items)
+        if (item.path.rfind(" > A&nim > ", 0) == 0) anim.emplace_back(item.id, item.path.substr(11));
+    const std::vector<std::pair<int, std::string>> expected = {{691, "Variação de &# ..."},
+                                                               {692, "Variação de &$ ..."},
+                                                               {693, "Variação de &@ ..."},
+                                                               {694, "Variação de && ..."},
+                                                               {695, "Variação de &% ..."},
+                                                               {696, "Variação de &? ..."},
+                                                               {697, "&Tempo ..."},
+                                                               {1169, "&Ajustar barras de rolagem ..."},
+                                                               {1170, "&Link do autopiloto ..."},
+                                                               {740, "Traç&os ..."},
+                                                               {1133, "Traço t&emporário ..."},
+                                                               {1132, "&Monitorar traços"},
+                                                               {1164, "&Retraçar"},
+                                                               {833, "&Unidade de rotação"},
+                                                               {112, "&Atraso ..."},
+                                                               {1116, "&Janela gráfica"},
+                                                               {339, "Aj&uda"}};
+    EXPECT_EQ(anim, expected);
+
+    Script().Clear();
+    TFigrRWin w(nullptr, "sem nome1.kv3");
+    w.SetAnimationDelay(40);
+    kvtest::AnswerPrompt("250");
+    ASSERT_TRUE(w.Command(112));
+    EXPECT_EQ(w.AnimationDelay(), 250);
+    ASSERT_FALSE(Script().Records().empty());
+    const TInteractionRecord& asked = Script().Records().back();
+    EXPECT_EQ(asked.caption, "entrada");
+    ASSERT_NE(asked.Control(231), nullptr);
+    EXPECT_EQ(asked.Control(231)->text, "atraso de milisegundo");
+    kvtest::AnswerPrompt("-5");
+    ASSERT_TRUE(w.Command(112));
+    EXPECT_EQ(w.AnimationDelay(), 250);
+    EXPECT_EQ(CountMessages(17), 1);
+    kvtest::AnswerPrompt(nullptr);
+    ASSERT_TRUE(w.Command(112));
+    EXPECT_EQ(w.AnimationDelay(), 250);
+    Script().Clear();
+}
+
 TEST(SolidViewWindow, RegularPolygonBoundsAndRoom) {
     struct Case {
         const char* name;
