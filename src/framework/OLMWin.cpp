@@ -175,12 +175,14 @@ void TOLMWin::TakeKindSettings() {}
 // --- document header ------------------------------------------------------------------------
 
 void TOLMWin::WriteHeader(int32_t kind) {
-    TBinaryWriter* w = OutFile();
-    if (!w) return;
-    TDocHeader header = MakeDocHeader(kind > 0 ? kind : DocumentKind(), FormatVersion(), CurrentPlacement(),
+    if (TBinaryWriter* w = OutFile()) WriteHeaderTo(*w, kind, CurrentPlacement());
+}
+
+void TOLMWin::WriteHeaderTo(TBinaryWriter& w, int32_t kind, const TWinPlacement& placement) {
+    TDocHeader header = MakeDocHeader(kind > 0 ? kind : DocumentKind(), FormatVersion(), placement,
                                       ColorChangesCount(), PrintLayout());
-    WriteDocHeader(*w, header);
-    WriteStyleBlock(*w, header, StyleBlockFromSlots(Fonts(), Colors()));
+    WriteDocHeader(w, header);
+    WriteStyleBlock(w, header, StyleBlockFromSlots(Fonts(), Colors()));
 }
 
 int32_t TOLMWin::ReadHeader(TDocumentModel& into) {

@@ -261,6 +261,8 @@ public:
     int32_t OpenDocumentForRead(TDocumentModel& into);
     // Header and style block on the open file (kind <= 0: the window's own kind).
     void WriteHeader(int32_t kind = 0);
+    // The same on any writer, with the window's place given.
+    void WriteHeaderTo(TBinaryWriter& w, int32_t kind, const TWinPlacement& placement);
     // Header and style block from the open file into the model, only when both are
     // sound: the version, or 0 (the file is then closed and the model unchanged).
     int32_t ReadHeader(TDocumentModel& into);

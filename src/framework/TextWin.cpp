@@ -24,6 +24,15 @@ constexpr int PrintTitleMax = 31;
 constexpr int LostCharactersString = 1901;
 constexpr int TooLongString = 1910;
 constexpr int NotTextString = 1911;
+constexpr int NotCp1252String = 1912;
+constexpr int PasteTooLongString = 1913;
+
+// A message naming the window's limit of characters in place of its "%d".
+std::string WithLimit(int stringId) {
+    std::string text = LoadString(stringId);
+    if (size_t at = text.find("%d"); at != std::string::npos) text.replace(at, 2, std::to_string(TextLimit));
+    return text;
+}
 
 // Length of the longest prefix that is valid UTF-8 when only an incomplete last
 // sequence is wrong; npos when the bytes are not UTF-8.
@@ -114,6 +123,9 @@ TTextWin::TTextWin(TWindow* owner, std::string title, std::string fileName, std:
     SetFileTypes(LoadString(64), "txt", std::move(fileName));
     SetPrintFormat(0, false);
     control_->SetLimit(TextLimit);
+    // A paste cut at the limit would lose its end in silence: it is refused whole.
+    control_->SetPasteRefusedHandler(
+        [this] { MessageBox(this, WithLimit(PasteTooLongString), LoadString(2)); });
     control_->SetFont(Fonts().logFonts[fontSlot_]);
     ShowText();
 }
@@ -248,13 +260,15 @@ int TTextWin::ReadBody(TDocumentModel&) {
                        : ours                    ? std::string(raw)
                                                  : DecodeTextFile(raw, &lost);
     if (bytes->size() > MostBytes || EditorLength(text) > static_cast<size_t>(TextLimit)) {
-        std::string why = LoadString(TooLongString);
-        if (size_t at = why.find("%d"); at != std::string::npos)
-            why.replace(at, 2, std::to_string(TextLimit));
-        SetOpenRefusal(std::move(why));
+        SetOpenRefusal(WithLimit(TooLongString));
         return CodeCannotOpen;
     }
-    charsLostOnRead_ = lost;
+    // A character the window cannot hold would be "?" in the editor and in the file
+    // at the next save: the file is left alone instead.
+    if (lost > 0) {
+        SetOpenRefusal(LoadString(NotCp1252String));
+        return CodeCannotOpen;
+    }
     buffer_ = std::move(text);
     return 0;
 }
@@ -272,10 +286,8 @@ bool TTextWin::WriteBody() {
     // Save reports a failure once; the old file stays as it was.
     if (!OpenFileForWrite(FileName())) return false;
     // What cannot be written as Windows-1252 is said once, not changed in silence.
-    if (charsLostOnRead_ > 0 || control_->CharactersWithoutCp1252() > 0) {
+    if (control_->CharactersWithoutCp1252() > 0)
         MessageBox(this, LoadString(LostCharactersString), LoadString(2));
-        charsLostOnRead_ = 0;
-    }
     CopyControlToBuffer();
     OutFile()->Bytes(buffer_.data(), buffer_.size());
     OutFile()->U8(0);
@@ -485,7 +497,7 @@ void TTextWin::CmCut() {
 }
 
 void TTextWin::CmPaste() {
-    control_->Paste();
+    if (!control_->Paste()) return; // refused: the editor's handler said why
     CopyControlToBuffer();
 }
 

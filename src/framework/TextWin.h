@@ -5,7 +5,9 @@
 //
 // The text buffer mirrors the editor's text with CR LF line ends; the editor holds
 // at most 64000 characters. A ".txt" file keeps the text followed by one zero byte;
-// one that does not fit the editor, or is no 8-bit text, is refused, never cut.
+// one that does not fit the editor, is no 8-bit text or holds characters that
+// Windows-1252 lacks is refused, never cut or changed. A paste that would pass the
+// limit is refused whole, with a message.
 // Text windows are hidden, not destroyed, when the user closes them.
 
 #include <string>
@@ -125,8 +127,6 @@ protected:
     int fontSlot_;
     std::string buffer_;
     bool searchFromHere_ = true;
-    // Characters of the file read that had no Windows-1252 byte; told once when saving.
-    int charsLostOnRead_ = 0;
 };
 
 // The printout of a text: lines end at CR LF, a lone CR or LF, or a form feed

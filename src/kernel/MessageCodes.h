@@ -66,5 +66,6 @@ inline constexpr int16_t CodeTooConcave = 144;          // "polígono côncavo d
 inline constexpr int16_t CodeIncompatibleTile = 145;    // "ladrilho incompatível"
 inline constexpr int16_t CodeTooFewCircles = 146;       // "não há círculos suficientes"
 inline constexpr int16_t CodeTooManyCircles = 147;      // "muitas círculos"
+inline constexpr int16_t CodeTooManySites = 148; // "mais de 24 pontos, o máximo de um diagrama Voronoi"
 
 } // namespace kv

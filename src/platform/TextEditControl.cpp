@@ -1,5 +1,6 @@
 #include "platform/TextEditControl.h"
 
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -15,11 +16,23 @@ namespace kv {
 
 namespace {
 
-// The native editor; it only opens up the first visible block.
+// The native editor; it opens up the first visible block, and lets its control
+// refuse a paste or a drop that would pass the limit.
 class TPlainEdit : public QPlainTextEdit {
 public:
     using QPlainTextEdit::QPlainTextEdit;
     int TopBlock() const { return firstVisibleBlock().blockNumber(); }
+    TTextEditControl* control = nullptr;
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override {
+        if (control && source && source->hasText()) {
+            const QString text = source->text();
+            if (!control->AcceptsPaste(static_cast<int>(text.size() - text.count(QStringLiteral("\r\n")))))
+                return;
+        }
+        QPlainTextEdit::insertFromMimeData(source);
+    }
 };
 
 int UnicodeToCp1252(char32_t c) {
@@ -105,7 +118,10 @@ struct TTextEditControl::TNative {
 TTextEditControl::TTextEditControl(TWindow* parent, int id) : TWindow(parent, std::string()), id_(id) {}
 
 TTextEditControl::~TTextEditControl() {
-    if (native_) QObject::disconnect(native_->limitWatch);
+    if (native_) {
+        QObject::disconnect(native_->limitWatch);
+        native_->edit->control = nullptr;
+    }
 }
 
 // --- native editor ------------------------------------------------------------------
@@ -114,6 +130,7 @@ QWidget* TTextEditControl::CreateWidget(QWidget* parentWidget) {
     native_ = std::make_unique<TNative>();
     auto* edit = new TPlainEdit(parentWidget);
     native_->edit = edit;
+    edit->control = this;
     if (hasFont_) edit->setFont(ToQFont(font_));
     edit->setPlainText(ToQString(text_));
     edit->document()->setModified(modified_);
@@ -293,8 +310,21 @@ void TTextEditControl::Cut() {
     ReplaceSelection({});
 }
 
-void TTextEditControl::Paste() {
-    if (std::optional<std::string> text = Clipboard::Text()) ReplaceSelection(*text);
+bool TTextEditControl::AcceptsPaste(int characters) {
+    if (limit_ <= 0) return true;
+    int start, end;
+    GetSelection(&start, &end);
+    if (characters <= limit_ - (TextLength() - (end - start))) return true;
+    if (pasteRefused_) pasteRefused_();
+    return false;
+}
+
+bool TTextEditControl::Paste() {
+    std::optional<std::string> text = Clipboard::Text();
+    if (!text) return true;
+    if (!AcceptsPaste(static_cast<int>(WithNewlines(*text).size()))) return false;
+    ReplaceSelection(*text);
+    return true;
 }
 
 bool TTextEditControl::ClipboardHasText() {

@@ -10,6 +10,7 @@
 // gives it back with CR LF line ends, as text files keep them. SetText takes
 // CR LF, a lone LF or a lone CR as a line end.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -53,7 +54,14 @@ public:
     void ReplaceSelection(std::string_view bytes);
     void Copy() const;
     void Cut();
-    void Paste();
+    // The clipboard's text in place of the selection. A text that would pass the
+    // limit is not pasted at all (not cut): the refusal handler is called and the
+    // answer is false.
+    bool Paste();
+    // Whether `characters` fit in place of the selection under the limit; calls the
+    // refusal handler when not. The editor's own paste and drops ask it too.
+    bool AcceptsPaste(int characters);
+    void SetPasteRefusedHandler(std::function<void()> handler) { pasteRefused_ = std::move(handler); }
     static bool ClipboardHasText();
 
     // --- search: the first position at or after `from` where the needle stands,
@@ -92,6 +100,7 @@ private:
     int limit_ = 0;
     TLogFont font_;
     bool hasFont_ = false;
+    std::function<void()> pasteRefused_;
     std::unique_ptr<TNative> native_;
 };
 

@@ -40,6 +40,7 @@ TFigrTWin::TFigrTWin(TWindow* owner, std::string title)
     // The copies' points keep their labels hidden like the patch's.
     CommandState().newPointLabel = false;
     MutableView().SetPanPercent(TilingPanStep * 100);
+    DecideModifiedBySavedContent();
 }
 
 TFigrTWin::~TFigrTWin() = default;
@@ -48,7 +49,7 @@ void TFigrTWin::SetupWindow() {
     TFigrEWin::SetupWindow();
     LibraryTiling(SquarePresetCommand);
     // The starting tiling is no change of the user's: closing it at once asks nothing.
-    SetModified(false);
+    ClearModified();
     InvalidateBuffer(LayerFigure);
 }
 
@@ -127,6 +128,9 @@ int16_t TFigrTWin::Translate(int16_t a, int16_t b, int factor, std::string_view 
 
 int16_t TFigrTWin::BuildTilingByTranslations(const TTilingPreset& preset) {
     SetFileName(LoadString(preset.titleString) + ".kv2");
+    // A new document: Salvar asks where it goes, not over the file opened last nor
+    // into the working folder under the preset's name.
+    MarkUnnamed();
     SetTitle(false);
     int16_t code = 0;
     int16_t b = -1, c = -1, d = -1, e = -1;
@@ -244,6 +248,11 @@ int16_t TFigrTWin::Zoom(bool out) {
     Invalidate();
     SetModified();
     return 0;
+}
+
+bool TFigrTWin::QuerySave() {
+    SyncModifiedWithSavedContent();
+    return TFigrEWin::QuerySave();
 }
 
 void TFigrTWin::EngineDocumentTaken() {

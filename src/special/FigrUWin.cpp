@@ -39,6 +39,18 @@ TFigrUWin::TFigrUWin(TWindow* owner, std::string title)
     colors.indices[FillColourSlot] =
         static_cast<int16_t>(FirstFillColour + Random().Next31() % FillColourChoices);
     colors.callbackCodes[FillColourSlot] = FillColourChangedCode;
+    DecideModifiedBySavedContent();
+}
+
+void TFigrUWin::SetupWindow() {
+    TFigrEWin::SetupWindow();
+    // The empty disk as the settings left it is no change of the user's.
+    ClearModified();
+}
+
+bool TFigrUWin::QuerySave() {
+    SyncModifiedWithSavedContent();
+    return TFigrEWin::QuerySave();
 }
 
 TFigrUWin::~TFigrUWin() = default;
@@ -66,9 +78,13 @@ int16_t TFigrUWin::BuildHyperbolicTiling(int p, int q, int r) {
     const std::string title = TessStepTitle(HyperbolicTitleString, p, q, r);
     TStep& step =
         History().BeginStep(StepTypeHyperbolicTess, {group_[0], group_[1], group_[2], check.depth, -1, -1});
-    return RunFigureBuildingStep(step, title, [this] {
+    const int16_t code = RunFigureBuildingStep(step, title, [this] {
         MutableView().SetViewCentreHalf(0, 0, TilingViewHalf, TilingViewHalf, false);
     });
+    // A new document: Salvar asks where it goes, not over the file opened last nor
+    // into the working folder under the tiling's title.
+    if (code == 0) MarkUnnamed();
+    return code;
 }
 
 void TFigrUWin::ColorChanged(int32_t code) {

@@ -159,7 +159,8 @@ void TFigrVWin::EvLButtonDown(const TMouseInfo& mouse) {
 }
 
 int TFigrVWin::CheckReplayedModel(const TEngineModel& model) {
-    return HoldsMoreThanTheSites(model) ? CodeCannotOpen : 0;
+    // The message names the limit: the file itself is sound, only too big for the window.
+    return HoldsMoreThanTheSites(model) ? CodeTooManySites : 0;
 }
 
 void TFigrVWin::EvRButtonDown(const TMouseInfo& mouse) {

@@ -178,43 +178,44 @@ TEST(TextWin, TextFilesInUtf8OrWindows1252) {
     }
 }
 
-// A UTF-8 file opens with its accents; what Windows-1252 lacks is said once on
-// saving (the file keeps its Windows-1252 form with one zero byte).
+// A UTF-8 file whose characters all exist in Windows-1252 opens with its accents
+// and saves in its Windows-1252 form with one zero byte, without a word (one with
+// others is refused: see the next test). A typed character Windows-1252 lacks is
+// said at each save that turns it into "?".
 TEST(TextWin, Utf8FileOpensAndLostCharactersAreToldOnSaving) {
     QTemporaryDir dir;
     const std::string path = (dir.path() + "/utf8.txt").toStdString();
-    WriteFileText(path, "a\xc3\xa7\xc3\xa3o \xe2\x89\xa0 b");
+    WriteFileText(path, "a\xc3\xa7\xc3\xa3o \xe2\x82\xac b");
     TTextWin win(nullptr, "texto", "", "", 0);
     win.Create();
     Script().AnswerFile(path);
     win.Command(CmOpenId);
-    EXPECT_EQ(Cp1252ToUtf8(win.Buffer()), "ação ? b");
+    EXPECT_EQ(Cp1252ToUtf8(win.Buffer()), "ação € b");
     EXPECT_EQ(MessageCount(), 0);
 
     win.Control().ReplaceSelection("!");
     win.Command(CmSaveId);
-    EXPECT_EQ(MessageCount(), 1);
-    EXPECT_EQ(LastMessageText(), LoadString(1901));
-    EXPECT_EQ(ReadFileText(path), std::string("!a\xe7\xe3o ? b\0", 10));
-
-    win.Control().ReplaceSelection("!");
-    win.Command(CmSaveId); // told already
-    EXPECT_EQ(MessageCount(), 1);
+    EXPECT_EQ(MessageCount(), 0);
+    EXPECT_EQ(ReadFileText(path), std::string("!a\xe7\xe3o \x80 b\0", 10));
 
     // A character typed into the editor that Windows-1252 lacks.
     auto* editor = qobject_cast<QPlainTextEdit*>(win.Control().Widget());
     ASSERT_NE(editor, nullptr);
     editor->insertPlainText(QString::fromUtf8("\xe2\x88\x9a"));
     win.Command(CmSaveId);
-    EXPECT_EQ(MessageCount(), 2);
+    EXPECT_EQ(MessageCount(), 1);
+    EXPECT_EQ(LastMessageText(), LoadString(1901));
+    EXPECT_EQ(ReadFileText(path), std::string("!?a\xe7\xe3o \x80 b\0", 11));
 }
 
-// A file the window cannot hold whole, or that is no 8-bit text, is refused with a
-// message naming why (and the limit); the window keeps its text and its file name.
+// A file the window cannot hold whole, that is no 8-bit text or that holds characters
+// Windows-1252 lacks is refused with a message naming why (and the limit); the window
+// keeps its text and its file name, and the file is not touched.
 TEST(TextWin, FilesThatDoNotFitOrAreNotEightBitTextAreRefused) {
     std::string tooLong = LoadString(1910);
     tooLong.replace(tooLong.find("%d"), 2, "64000");
     const std::string notText = LoadString(1911);
+    const std::string notCp1252 = LoadString(1912);
     const struct {
         const char* what;
         std::string bytes;
@@ -227,6 +228,10 @@ TEST(TextWin, FilesThatDoNotFitOrAreNotEightBitTextAreRefused) {
         {"utf-16 with a byte-order mark", std::string("\xff\xfeO\0l\0\xe1\0", 8), notText},
         {"utf-16 big-endian", std::string("\xfe\xff\0O\0l", 6), notText},
         {"zero bytes inside", std::string("abc\0def\0", 8), notText},
+        // "Ω ação π ≈ 3,14": "?" in place of three of them would be saved over the file.
+        {"utf-8 with characters windows-1252 lacks", "\xce\xa9 a\xc3\xa7\xc3\xa3o \xcf\x80 \xe2\x89\x88 3,14",
+         notCp1252},
+        {"utf-8 with one emoji at the end", "a\xc3\xa7\xc3\xa3o \xf0\x9f\x98\x80", notCp1252},
     };
     QTemporaryDir dir;
     const std::string path = (dir.path() + "/grande.txt").toStdString();
@@ -702,6 +707,59 @@ TEST(TextWin, ClipboardCommands) {
     win.Control().GetSelection(&s, &e);
     EXPECT_EQ(s, 0);
     EXPECT_EQ(e, 8);
+}
+
+// A paste that would pass the 64000 characters is refused whole with the limit's
+// message, by the command and by the editor's own paste alike; one that just fits
+// goes in whole (a CR LF of the clipboard counts as one character).
+TEST(TextWin, APasteThatWouldPassTheLimitIsRefusedWhole) {
+    std::string tooLong = LoadString(1913);
+    tooLong.replace(tooLong.find("%d"), 2, "64000");
+    const std::string start(63990, 'a');
+    const struct {
+        const char* what;
+        bool native;  // the editor's own paste (its context menu, a drop) instead of the command
+        int selected; // characters selected at the end of the text
+        std::string clip;
+        bool pasted;
+    } cases[] = {
+        {"command, 11 into 10 free", false, 0, std::string(11, 'x'), false},
+        {"command, 10 into 10 free", false, 0, std::string(10, 'x'), true},
+        {"command, 15 over 5 selected", false, 5, std::string(15, 'x'), true},
+        {"command, 16 over 5 selected", false, 5, std::string(16, 'x'), false},
+        {"command, ten lines in CR LF", false, 0, std::string(5, 'x') + "\r\nx\r\nx\r\n", true},
+        {"command, a cut-off line", false, 0, "linha um\r\nlinha dois", false},
+        {"editor, 11 into 10 free", true, 0, std::string(11, 'x'), false},
+        {"editor, 10 into 10 free", true, 0, std::string(10, 'x'), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Script().Clear();
+        TNoteWin win(nullptr, "bloco de notas", "", start, 0);
+        if (c.native) win.Create();
+        const int length = win.Control().TextLength();
+        win.Control().SetSelection(length - c.selected, length);
+        Clipboard::SetText(c.clip);
+        if (c.native) {
+            auto* editor = qobject_cast<QPlainTextEdit*>(win.Control().Widget());
+            ASSERT_NE(editor, nullptr);
+            editor->paste();
+        } else {
+            win.Command(CmTextPasteId);
+        }
+        win.CopyControlToBuffer();
+        if (c.pasted) {
+            std::string expected = start.substr(0, start.size() - static_cast<size_t>(c.selected)) + c.clip;
+            EXPECT_EQ(win.Buffer(), expected);
+            EXPECT_LE(win.Control().TextLength(), 64000);
+            EXPECT_EQ(MessageCount(), 0);
+        } else {
+            EXPECT_EQ(win.Buffer(), start);
+            EXPECT_FALSE(win.Control().IsModified());
+            EXPECT_EQ(MessageCount(), 1);
+            EXPECT_EQ(LastMessageText(), tooLong);
+        }
+    }
 }
 
 TEST(TextWin, MinusSignFontHelpAndClosing) {

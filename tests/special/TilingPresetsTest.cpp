@@ -518,3 +518,153 @@ TEST(TilingSaveQuestion, AWindowThatSavesAsksAfterAChange) {
         EXPECT_EQ(kvtest::Script().PendingAnswers(), 0u);
     }
 }
+
+namespace {
+
+// Point `p` dragged by (dx, dy) pixels with the left button.
+template <class W> void DragTilingPoint(W& w, int p, int dx, int dy) {
+    using kvtest::TPlaneTestWin;
+    const TPoint from = w.PixelOf(w.Figure().points[p]);
+    const TPoint to{from.x + dx, from.y + dy};
+    w.EvLButtonDown(TPlaneTestWin::Info(from, TMouseButton::Left, true));
+    w.EvMouseMove(TPlaneTestWin::Info({from.x + dx / 2, from.y + dy / 2}, TMouseButton::None, true));
+    w.EvMouseMove(TPlaneTestWin::Info(to, TMouseButton::None, true));
+    w.EvLButtonUp(TPlaneTestWin::Info(to, TMouseButton::Left, false));
+}
+
+enum class TTilingAct { Nothing, Drag, Preset, Undo, UndoThenRedo, Redo, ZoomIn, Labels, LabelsTwice };
+
+} // namespace
+
+// One rule for the tilings windows that save documents: a tiling saved and opened
+// again in a fresh window asks before closing exactly when what Salvar would write
+// has changed since (a drag, a preset, undo, redo, an option or the view), and not
+// after steps that leave it as it was; once saved, it asks nothing again.
+TEST(TilingSaveQuestion, AReopenedTilingAsksExactlyWhenWhatSalvarWritesChanged) {
+    using A = TTilingAct;
+    const struct {
+        const char* what;
+        bool hyperbolic;
+        A act;
+        bool asks;
+    } cases[] = {
+        {"euclidean, nothing", false, A::Nothing, false},
+        {"euclidean, a dragged corner", false, A::Drag, true},
+        {"euclidean, another preset", false, A::Preset, true},
+        {"euclidean, undo", false, A::Undo, true},
+        {"euclidean, undo then redo", false, A::UndoThenRedo, false},
+        {"euclidean, redo after saving an undo", false, A::Redo, true},
+        {"euclidean, zoomed in", false, A::ZoomIn, true},
+        {"euclidean, labels on", false, A::Labels, true},
+        {"euclidean, labels on and off", false, A::LabelsTwice, false},
+        {"hyperbolic, nothing", true, A::Nothing, false},
+        {"hyperbolic, a dragged vertex", true, A::Drag, true},
+        {"hyperbolic, another group", true, A::Preset, true},
+        // The tiling is the document's first step, which is never undone.
+        {"hyperbolic, undo", true, A::Undo, false},
+        {"hyperbolic, zoomed in", true, A::ZoomIn, true},
+        {"hyperbolic, labels on", true, A::Labels, true},
+        {"hyperbolic, labels on and off", true, A::LabelsTwice, false},
+    };
+    constexpr int RedoCommandId = kvtest::RedoCommand, ZoomInCommandId = kvtest::ZoomInCommand;
+    constexpr int LabelsCommand = 823;
+    QTemporaryDir dir;
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++row;
+        const std::string path = dir.filePath(QString("%1.kv2").arg(row)).toStdString();
+        const std::string undone = dir.filePath(QString("%1 desfeito.kv2").arg(row)).toStdString();
+        const std::string saved = dir.filePath(QString("%1 salvo.kv2").arg(row)).toStdString();
+        auto make = [&]() -> std::unique_ptr<TFigrEWin> {
+            if (c.hyperbolic) return std::make_unique<kvtest::THypTilingTestWin>();
+            auto w = std::make_unique<TTilingTestWin>();
+            EXPECT_TRUE(w->Create()); // the set-up lays the starting tiling
+            return w;
+        };
+        {
+            std::unique_ptr<TFigrEWin> writer = make();
+            if (c.hyperbolic)
+                ASSERT_EQ(static_cast<kvtest::THypTilingTestWin&>(*writer).BuildHyperbolicTiling(5, 4, 3), 0);
+            else
+                ASSERT_EQ(static_cast<TTilingTestWin&>(*writer).LibraryTiling(652), 0);
+            writer->SetFileName(path);
+            ASSERT_TRUE(writer->WriteBody());
+        }
+        std::unique_ptr<TFigrEWin> w = make();
+        kvtest::Script().Clear();
+        kvtest::Script().AnswerFile(path);
+        w->Command(CmOpenId);
+        ASSERT_EQ(w->FileName(), path);
+        ASSERT_EQ(kvtest::Script().Records().size(), 1u)
+            << "the file dialog alone: a fresh window asks nothing";
+        kvtest::Script().Clear();
+        ASSERT_TRUE(w->CanClose());
+        ASSERT_TRUE(kvtest::Script().Records().empty()) << "just opened";
+
+        const TFigureModel& f = w->Figure();
+        // A corner of the quadrilateral, a vertex of the hyperbolic tiling.
+        const int dragged = c.hyperbolic ? 1 : 0;
+        const TVec2 vertex = f.points[dragged];
+        switch (c.act) {
+        case A::Nothing:
+            break;
+        case A::Drag:
+            if (c.hyperbolic)
+                DragTilingPoint(static_cast<kvtest::THypTilingTestWin&>(*w), dragged, 30, 20);
+            else
+                DragTilingPoint(static_cast<TTilingTestWin&>(*w), dragged, 30, 20);
+            ASSERT_NE(f.points[dragged], vertex) << "the drag moved the vertex";
+            break;
+        case A::Preset:
+            if (c.hyperbolic)
+                ASSERT_EQ(static_cast<kvtest::THypTilingTestWin&>(*w).BuildHyperbolicTiling(4, 4, 3), 0);
+            else
+                ASSERT_EQ(static_cast<TTilingTestWin&>(*w).LibraryTiling(643), 0);
+            EXPECT_FALSE(w->IsNamed()) << "a new document: Salvar asks for its name";
+            break;
+        case A::Undo:
+            ASSERT_TRUE(w->Command(UndoCommand));
+            break;
+        case A::UndoThenRedo:
+            ASSERT_TRUE(w->Command(UndoCommand));
+            ASSERT_TRUE(w->Command(RedoCommandId));
+            break;
+        case A::Redo:
+            // The undo saved, the redo is the change (a file keeps no steps to redo).
+            ASSERT_TRUE(w->Command(UndoCommand));
+            kvtest::Script().AnswerFile(undone);
+            w->Command(CmSaveAsId);
+            ASSERT_EQ(w->FileName(), undone);
+            ASSERT_TRUE(w->Command(RedoCommandId));
+            ASSERT_EQ(w->History().RedoSteps().size(), 0u) << "redone";
+            break;
+        case A::ZoomIn:
+            ASSERT_TRUE(w->Command(ZoomInCommandId));
+            break;
+        case A::Labels:
+            ASSERT_TRUE(w->Command(LabelsCommand));
+            break;
+        case A::LabelsTwice:
+            ASSERT_TRUE(w->Command(LabelsCommand));
+            ASSERT_TRUE(w->Command(LabelsCommand));
+            break;
+        }
+        kvtest::Script().Clear();
+        if (!c.asks) {
+            EXPECT_TRUE(w->CanClose());
+            EXPECT_TRUE(kvtest::Script().Records().empty());
+            continue;
+        }
+        kvtest::Script().AnswerDialog("YNCMBOX").Press(IdCancel);
+        EXPECT_FALSE(w->CanClose());
+        EXPECT_EQ(kvtest::Script().PendingAnswers(), 0u);
+        // Saved, there is nothing left to lose.
+        kvtest::Script().AnswerFile(saved);
+        w->Command(CmSaveAsId);
+        ASSERT_EQ(w->FileName(), saved);
+        kvtest::Script().Clear();
+        EXPECT_TRUE(w->CanClose());
+        EXPECT_TRUE(kvtest::Script().Records().empty()) << "saved";
+    }
+}

@@ -480,8 +480,9 @@ TEST(VoronoiWinDocument, ASavedDocumentReopensAndSavesTheSameFile) {
 }
 
 // A document holding more points than the window has sites for: a plane document
-// of free points under the Voronoi kind. 24 open; 25 are refused with 11 and the
-// open figure, its name and its modified mark stay.
+// of free points under the Voronoi kind. 24 open; 25 are refused with the message
+// that names the limit of 24 (not only "não posso abrir arquivo") and the open
+// figure, its name and its modified mark stay.
 TEST(VoronoiWinDocument, MoreThanTwentyFourSitesAreRefusedAndTheOpenFigureStays) {
     QTemporaryDir dir;
     for (int count : {24, 25}) {
@@ -513,7 +514,9 @@ TEST(VoronoiWinDocument, MoreThanTwentyFourSitesAreRefusedAndTheOpenFigureStays)
             EXPECT_EQ(kvtest::CountMessageBoxes(), 0);
             continue;
         }
-        EXPECT_EQ(kvtest::CountMessages(11), 1);
+        EXPECT_EQ(kvtest::CountMessages(CodeTooManySites), 1);
+        EXPECT_EQ(kvtest::CountMessageBoxes(), 1);
+        EXPECT_NE(LoadString(400 + CodeTooManySites).find("24"), std::string::npos);
         EXPECT_EQ(VorSitesOf(w), before);
         EXPECT_EQ(w.FileName(), name);
         EXPECT_TRUE(w.IsModified()) << "closing still asks about the sites";

@@ -159,6 +159,32 @@ bool TFigr10Win::WriteBody() {
     return CloseFile();
 }
 
+// --- the question before losing changes, from the content ------------------------------------
+
+std::vector<uint8_t> TFigr10Win::SavedContent() {
+    TBinaryWriter w;
+    TKindDocument* kind = KindDocument();
+    if (!kind) return {};
+    StoreDocumentValues();
+    WriteHeaderTo(w, 0, TWinPlacement{});
+    if (!kind->WriteBody(w, EngineModel(), FileName())) return {};
+    return std::move(w.Data());
+}
+
+void TFigr10Win::DecideModifiedBySavedContent() {
+    modifiedBySavedContent_ = true;
+    savedContent_ = SavedContent();
+}
+
+void TFigr10Win::SyncModifiedWithSavedContent() {
+    if (modifiedBySavedContent_) SetModified(SavedContent() != savedContent_);
+}
+
+void TFigr10Win::ClearModified() {
+    TFigr09Win::ClearModified();
+    if (modifiedBySavedContent_) savedContent_ = SavedContent();
+}
+
 int TFigr10Win::ReadBody(TDocumentModel& into) {
     TKindDocument* kind = KindDocument();
     if (!kind) return CannotOpen;
@@ -215,6 +241,7 @@ int TFigr10Win::ReadDocument() {
     // Taking the document sets the window's view and values through the commands'
     // own paths, which count as changes; the document itself is as it was saved.
     SetModified(false);
+    if (modifiedBySavedContent_) savedContent_ = SavedContent();
     UpdateMenu(0);
     return 0;
 }

@@ -192,6 +192,22 @@ public:
     // The steps the last document's replay could not make again.
     const std::vector<TReplayFailure>& ReplayFailures() const { return replayFailures_; }
 
+    // ===== the question before losing changes, decided from the content =====
+    // What Salvar would write now (header, style block and body), but for the window's
+    // place on the screen, which is no change of the document.
+    std::vector<uint8_t> SavedContent();
+    // Turns the rule on: the window is modified exactly when SavedContent differs from
+    // what the last open or save left, or from what it held when ClearModified last ran
+    // (a starting document); whatever path a change took (a drag, a preset, undo, redo,
+    // an option), and nothing that leaves the content as it was.
+    void DecideModifiedBySavedContent();
+    bool DecidesModifiedBySavedContent() const { return modifiedBySavedContent_; }
+    // The rule applied now; a window that turned it on calls this first in its
+    // QuerySave, so that the levels below still add the notes and the graph.
+    void SyncModifiedWithSavedContent();
+    // Also remembers the content under the rule.
+    void ClearModified() override;
+
     // ===== the engine's part of the document body (Figr10Document.cpp) =====
     // The engine's blocks on the open document file, called by the window kinds'
     // bodies in their document's order. Writers put the window's block on the open
@@ -523,6 +539,8 @@ private:
     int skippedFunctions_ = 0;
     std::vector<TReplayFailure> replayFailures_;
     TDocumentCounts documentCounts_;
+    bool modifiedBySavedContent_ = false;
+    std::vector<uint8_t> savedContent_;
 };
 
 } // namespace kv
