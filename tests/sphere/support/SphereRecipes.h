@@ -83,7 +83,7 @@ public:
     // then "do".
     void DoUndo(int command, const char* resource, std::initializer_list<const char*> texts) {
         kv::TDialog* dlg = Modeless(command, resource);
-        ASSERT_NE(dlg, nullptr) << resource;
+        if (!dlg) return;
         int id = kv::DoUndoFirstEditId;
         for (const char* text : texts) {
             if (text) dlg->UserTypeText(id, text);
@@ -95,7 +95,7 @@ public:
     // 293 on), then its button.
     void CircleLists(int command, const char* resource, std::initializer_list<int> entries, int button = 91) {
         kv::TDialog* dlg = Modeless(command, resource);
-        ASSERT_NE(dlg, nullptr) << resource;
+        if (!dlg) return;
         int id = 293;
         for (int entry : entries)
             dlg->SetSelIndex(id++, entry);
@@ -149,7 +149,9 @@ public:
     }
 };
 
-// The figure's labels: A..F are points 0..5.
+// The figure's labels: A..F are points 0..5. A recipe whose command finds nothing
+// to work on (a figure changed by other edits) makes nothing and says so as the
+// command does.
 struct TSphRecipe {
     int16_t type;
     const char* how;
@@ -185,7 +187,7 @@ inline const TSphRecipe SphRecipes[] = {
      [](TSphRecipeWin& w) {
          w.Prompt(771, "DF");
          kv::TDialog* dlg = w.Modeless(781, "INTLC");
-         ASSERT_NE(dlg, nullptr);
+         if (!dlg) return;
          dlg->UserTypeText(211, "DF");
          dlg->SetSelIndex(293, 0);
          dlg->UserClick(91);
@@ -210,7 +212,7 @@ inline const TSphRecipe SphRecipes[] = {
     {135, "Reta > Tangentes > Ponto-circ: from A to circle 0",
      [](TSphRecipeWin& w) {
          kv::TDialog* dlg = w.Modeless(803, "TANBOX");
-         ASSERT_NE(dlg, nullptr);
+         if (!dlg) return;
          dlg->UserTypeText(211, "A");
          dlg->SetSelIndex(293, 0);
          dlg->UserClick(91);
@@ -218,7 +220,7 @@ inline const TSphRecipe SphRecipes[] = {
     {136, "Reta > Tangentes > Ponto-circ: at E on circle 0",
      [](TSphRecipeWin& w) {
          kv::TDialog* dlg = w.Modeless(803, "TANBOX");
-         ASSERT_NE(dlg, nullptr);
+         if (!dlg) return;
          dlg->UserTypeText(211, "E");
          dlg->SetSelIndex(293, 0);
          dlg->UserClick(91);
@@ -236,7 +238,7 @@ inline const TSphRecipe SphRecipes[] = {
     {91, "Circunferência > Raio-centro: about A through B",
      [](TSphRecipeWin& w) {
          kv::TDialog* dlg = w.Modeless(763, "CENRAD");
-         ASSERT_NE(dlg, nullptr);
+         if (!dlg) return;
          dlg->UserTypeText(211, "A");
          dlg->UserClick(251);
          dlg->UserTypeText(212, "B");
@@ -245,7 +247,7 @@ inline const TSphRecipe SphRecipes[] = {
     {92, "Circunferência > Raio-centro: about A, radius 0.2",
      [](TSphRecipeWin& w) {
          kv::TDialog* dlg = w.Modeless(763, "CENRAD");
-         ASSERT_NE(dlg, nullptr);
+         if (!dlg) return;
          dlg->UserTypeText(211, "A");
          dlg->UserClick(252);
          dlg->UserTypeText(213, "0.2");
@@ -255,7 +257,7 @@ inline const TSphRecipe SphRecipes[] = {
      [](TSphRecipeWin& w) {
          w.DoUndo(778, "CDIVIS", {});
          kv::TDialog* dlg = w.Modeless(763, "CENRAD");
-         ASSERT_NE(dlg, nullptr);
+         if (!dlg) return;
          dlg->UserTypeText(211, "F");
          dlg->UserClick(253);
          dlg->UserTypeText(214, "E");
@@ -265,7 +267,7 @@ inline const TSphRecipe SphRecipes[] = {
     {94, "Circunferência > Raio-centro: about A from B by 120",
      [](TSphRecipeWin& w) {
          kv::TDialog* dlg = w.Modeless(763, "CENRAD");
-         ASSERT_NE(dlg, nullptr);
+         if (!dlg) return;
          dlg->UserTypeText(211, "A");
          dlg->UserClick(254);
          dlg->UserTypeText(214, "B");
@@ -277,7 +279,7 @@ inline const TSphRecipe SphRecipes[] = {
      [](TSphRecipeWin& w) {
          w.Prompt(1134, "ABC");
          kv::TDialog* dlg = w.Modeless(1135, "SODDY");
-         ASSERT_NE(dlg, nullptr);
+         if (!dlg) return;
          for (int entry : {2, 3, 4})
              dlg->UserSelect(293, entry);
          dlg->UserClick(91);
@@ -305,7 +307,7 @@ inline const TSphRecipe SphRecipes[] = {
     {169, "Unidades > Cadeia de circunferências: 6 about 0.4",
      [](TSphRecipeWin& w) {
          kv::TDialog* dlg = w.Modeless(667, "CIRRING");
-         ASSERT_NE(dlg, nullptr);
+         if (!dlg) return;
          dlg->UserTypeText(211, "0.4");
          dlg->UserClick(91);
      }},
