@@ -18,7 +18,6 @@
 #include "kernel/Vec3.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialog.h"
-#include "platform/Keys.h"
 #include "sphere/support/SphereTestWin.h"
 #include "support/ScriptedMessages.h"
 #include "view/MouseModes.h"
