@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -111,6 +112,37 @@ bool SphRoundTrip(const TSphRecipe& r, const std::string& first, const std::stri
 
 int SphFailures() {
     return testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+}
+
+// Bit for bit, including the sign of a zero.
+bool SphSameBits(const TVec3& a, const TVec3& b) {
+    return std::memcmp(&a.x, &b.x, 10) == 0 && std::memcmp(&a.y, &b.y, 10) == 0 &&
+           std::memcmp(&a.z, &b.z, 10) == 0;
+}
+
+// What a reopened document rests on: replaying the history leaves every point where
+// the command put it, to the last bit, however often it runs.
+TEST(SphereStepRoundTrip, ReplaysLeaveEveryPointTheCommandsMadeBitForBit) {
+    for (const TSphRecipe& r : SphRecipes) {
+        SCOPED_TRACE(testing::Message() << r.type << " by " << r.how);
+        TSphRecipeWin w;
+        w.Build();
+        Script().Clear();
+        r.make(w);
+        Script().Clear();
+        Clipboard::Empty();
+        const TFigureModel& f = w.Figure();
+        const std::vector<TVec3> made(f.points3.begin(), f.points3.begin() + (f.LastPoint() + 1));
+        for (int replay = 1; replay <= 2; ++replay) {
+            w.ReplayHistory(nullptr, 0);
+            ASSERT_EQ(f.LastPoint() + 1, static_cast<int>(made.size()));
+            for (int i = 0; i <= f.LastPoint(); ++i) {
+                if (!f.defined[i]) continue;
+                EXPECT_TRUE(SphSameBits(f.points3[i], made[static_cast<size_t>(i)]))
+                    << "point " << i << " after replay " << replay;
+            }
+        }
+    }
 }
 
 TEST(SphereStepRoundTrip, EveryTypeMadeByTheWindowSavesOpensAndSavesTheSameBytes) {
