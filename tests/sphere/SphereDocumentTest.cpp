@@ -492,13 +492,13 @@ TEST(SphereDocumentWindow, AfterRandomEditsWithUndoAndRedoTheSavedDocumentOpensT
     std::set<int16_t> drawn;
     // Every recipe comes in turn, at random moments of the random sequences.
     size_t nextRecipe = 0;
-    for (unsigned seed = 1; seed <= 8; ++seed) {
+    for (unsigned seed = 1; seed <= 16; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         kvtest::TSphRecipeWin w;
         w.Build();
         std::mt19937 rng(seed);
         std::uniform_real_distribution<double> coordinate(-1, 1);
-        for (int edit = 0; edit < 50; ++edit) {
+        for (int edit = 0; edit < 80; ++edit) {
             TFigureModel& f = w.Figure();
             switch (kvtest::RandomBelow(rng, 8)) {
             case 0: {

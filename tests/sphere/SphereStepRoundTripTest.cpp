@@ -284,3 +284,35 @@ TEST(SphereStepRoundTrip, StepsOfTheSolidWindowAreRefusedOnOpening) {
 
 } // namespace
 } // namespace kv
+
+namespace kv {
+namespace {
+
+// A turn or mirror image of the figure records the ends of the line and circle tables
+// it reached; a stored step may name any end within those tables, also past the
+// faces' capacity (a mirror image of 122 great circles did not open again).
+TEST(SphereStepRoundTrip, RecordedEndsOfTheLineAndCircleTablesFitTheirCapacities) {
+    TSphRecipeWin w;
+    const TFigureCapacities caps = w.Figure().Capacities();
+    const struct {
+        int16_t lastSegment, lastCircle;
+        bool fits;
+    } cases[] = {
+        {122, 31, true},
+        {static_cast<int16_t>(caps.faces), static_cast<int16_t>(caps.surfaces), true},
+        {static_cast<int16_t>(caps.segments - 1), static_cast<int16_t>(caps.circles - 1), true},
+        {static_cast<int16_t>(caps.segments), 0, false},
+        {0, static_cast<int16_t>(caps.circles), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lastSegment << " " << c.lastCircle);
+        TStep mirror(147, {0, 1});
+        mirror.lastPoint = 40;
+        mirror.lastSegment = c.lastSegment;
+        mirror.lastCircle = c.lastCircle;
+        EXPECT_EQ(StoredStepFits(mirror, w.Executors(), SphereStepShapes(), caps), c.fits);
+    }
+}
+
+} // namespace
+} // namespace kv
