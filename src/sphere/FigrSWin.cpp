@@ -35,6 +35,8 @@ constexpr const char* SphereHelpSections[] = {"KVSFILEH", "KVSPOINTH", "KVSLINEH
                                               "KVSMISCH", "KVSMEASH",  "KVSMACRH"};
 constexpr int MacroHelpSection = 12;
 
+constexpr int CmSphereAltitudeId = 670; // "&Reta > Perpen&diculares > &Altitudes ..."
+
 // The limb and the sphere start white; the picker answers them as a change of the
 // figure's colours (code 1).
 constexpr int16_t SphereSlotColour = 1;
@@ -132,6 +134,17 @@ void TFigrSWin::SetupWindow() {
     FitViewToScene();
     fitAtFirstPaint_ = true;
     UpdateMenu(1);
+}
+
+void TFigrSWin::SetupCommands(TCommandTable& table) {
+    TFigrQWin::SetupCommands(table);
+    table.On(CmSphereAltitudeId,
+             [](TCommandTarget& t, int) { static_cast<TFigrSWin&>(t).LineCommands().CmAltitude(); });
+}
+
+void TFigrSWin::FitViewToFigure(bool extend) {
+    ProjectPoints(-1);
+    TFigrQWin::FitViewToFigure(extend);
 }
 
 void TFigrSWin::Paint(TDeviceContext& dc) {

@@ -154,6 +154,13 @@ protected:
     // the colour slots kept apart, the toolbar as the settings had it, the view
     // fitted to the sphere (again at the first paint, to the real area).
     void SetupWindow() override;
+    // "&Altitudes ..." is the engine's (a great circle through the point, square to
+    // the line, step 115), not the 3-D view's foot on a chord: that foot lies inside
+    // the sphere, and a document holding it would not open again.
+    void SetupCommands(TCommandTable& table) override;
+    // The sphere's view stays as it is; a point a command made outside the steps'
+    // geometry (by coordinates) is projected so that it is drawn where it lies.
+    void FitViewToFigure(bool extend) override;
     void StoreKindSettings() override;
     void TakeKindSettings() override;
     std::unique_ptr<TMouseTool> MakeKindTool(int16_t mode, bool& found) override;

@@ -116,7 +116,7 @@ const std::map<TExecLevel, const char*> ImplementersText = {
                          "155, 167, 168, 171-177, 203-206"},
     {ExecLevelFigr11Win, "146, 147"},
     {ExecLevelFigrPSWin, "107, 121, 124, 128, 141, 208"},
-    {ExecLevelFigrSWin, "31, 54, 55, 60-62, 64, 65, 73, 75, 92-94, 103-105, 107, 113-115, 124, 127, "
+    {ExecLevelFigrSWin, "31, 54, 55, 60-62, 64, 65, 73, 75, 92-94, 103-107, 113-115, 124, 127, "
                         "128, 131-137, 149, 169, 170"},
     {ExecLevelFigr09Win, "169, 207, 209"},
 };

@@ -9,16 +9,21 @@
 
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/support/ListsFollowTable.h"
 #include "kernel/BinaryIO.h"
+#include "platform/Clipboard.h"
 #include "sphere/io/SphereDocument.h"
 #include "sphere/model/SphereModel.h"
+#include "sphere/support/SphereRecipes.h"
 #include "sphere/support/SphereTestWin.h"
 #include "support/Files.h"
+#include "support/ScriptedMessages.h"
 
 using namespace kv;
 
@@ -445,7 +450,7 @@ TEST(SphereDocumentWindow, DamagedFilesLeaveTheOpenFigureUntouched) {
 
 namespace {
 
-int OpenSphere(kvtest::TSphereTestWin& w, const std::string& path) {
+int OpenSphere(TFigrSWin& w, const std::string& path) {
     w.SetFileName(path);
     const int code = w.ReadDocument();
     w.DiscardFile();
@@ -475,20 +480,27 @@ TEST(SphereDocumentWindow, TheAbsentBlocksFixtureOpensIsWrittenAndOpensAgain) {
     EXPECT_EQ(reader.EngineModel().macro.given[0], -1);
 }
 
-// Random figures of free points and segments on the sphere, undone and redone, with
-// entries in the temporary trace and the macro's lists: the lists follow the point
-// table, and the saved document opens again with the same history, points and lists.
+// Random edits of the small figure on the sphere: free points and segments, steps of
+// every type the window makes through its own commands and mouse, undone and redone,
+// with entries in the temporary trace and the macro's lists: the lists follow the
+// point table, and the saved document opens again with the same history, points and
+// lists, and saves to the same bytes.
 TEST(SphereDocumentWindow, AfterRandomEditsWithUndoAndRedoTheSavedDocumentOpensTheSame) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (unsigned seed = 1; seed <= 8; ++seed) {
+    constexpr size_t recipes = std::size(kvtest::SphRecipes);
+    std::set<int16_t> drawn;
+    // Every recipe comes in turn, at random moments of the random sequences.
+    size_t nextRecipe = 0;
+    for (unsigned seed = 1; seed <= 16; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
-        kvtest::TSphereTestWin w;
+        kvtest::TSphRecipeWin w;
+        w.Build();
         std::mt19937 rng(seed);
         std::uniform_real_distribution<double> coordinate(-1, 1);
-        for (int edit = 0; edit < 50; ++edit) {
+        for (int edit = 0; edit < 80; ++edit) {
             TFigureModel& f = w.Figure();
-            switch (kvtest::RandomBelow(rng, 5)) {
+            switch (kvtest::RandomBelow(rng, 8)) {
             case 0: {
                 // A free point; its place waits in its slot.
                 TVec3 p{coordinate(rng), coordinate(rng), coordinate(rng) + 2};
@@ -505,9 +517,18 @@ TEST(SphereDocumentWindow, AfterRandomEditsWithUndoAndRedoTheSavedDocumentOpensT
             case 3:
                 kvtest::UndoOrRedo(w, rng);
                 break;
-            default:
+            case 4:
                 kvtest::RandomEngineListEntry(w.EngineModel(), rng, true);
                 break;
+            default: {
+                const kvtest::TSphRecipe& r = kvtest::SphRecipes[nextRecipe++ % recipes];
+                drawn.insert(r.type);
+                kvtest::Script().Clear();
+                r.make(w);
+                kvtest::Script().Clear();
+                Clipboard::Empty();
+                break;
+            }
             }
             ASSERT_TRUE(kvtest::EngineListsWithinTable(w.EngineModel())) << "edit " << edit;
         }
@@ -515,7 +536,7 @@ TEST(SphereDocumentWindow, AfterRandomEditsWithUndoAndRedoTheSavedDocumentOpensT
         w.SetFileName(path);
         ASSERT_TRUE(w.WriteBody());
         const kvtest::Bytes saved = kvtest::ReadFileBytes(path);
-        kvtest::TSphereTestWin reader;
+        kvtest::TSphRecipeWin reader;
         ASSERT_EQ(OpenSphere(reader, path), 0);
         kvtest::ExpectSameHistoryAndPoints(w, reader);
         EXPECT_EQ(reader.EngineModel().tracedPoints, w.EngineModel().tracedPoints);
@@ -526,6 +547,10 @@ TEST(SphereDocumentWindow, AfterRandomEditsWithUndoAndRedoTheSavedDocumentOpensT
         ASSERT_TRUE(reader.WriteBody());
         EXPECT_EQ(kvtest::ReadFileBytes(again), saved);
     }
+    std::set<int16_t> types;
+    for (const kvtest::TSphRecipe& r : kvtest::SphRecipes)
+        types.insert(r.type);
+    EXPECT_EQ(drawn, types);
 }
 
 } // namespace

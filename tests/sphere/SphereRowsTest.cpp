@@ -27,7 +27,7 @@ TEST(SphereRows, TableAgreesWithTheSphericalEntriesOfTheDispatchList) {
         if (row->suppliedBy == ExecLevelFigrSWin) supplied.insert(e.type);
     }
     EXPECT_EQ(supplied, spherical);
-    EXPECT_EQ(spherical.size(), 33u);
+    EXPECT_EQ(spherical.size(), 34u);
     // The solid model's rows stand beneath.
     for (const TExecutorRow& row : SolidExecutorRows()) {
         if (spherical.count(row.type)) continue;

@@ -59,7 +59,7 @@ constexpr TDispatchEntry Dispatch[] = {
     {103, "StepIntersectLines", true, ExecLevelFigrC2Win | ExecLevelFigrSWin},
     {104, "StepIntersectLineCircle", true, ExecLevelFigrC2Win | ExecLevelFigrSWin},
     {105, "StepIntersectCircles", true, ExecLevelFigrC2Win | ExecLevelFigrSWin},
-    {106, "StepPointInTriangle", true, ExecLevelFigrC2Win},
+    {106, "StepPointInTriangle", true, ExecLevelFigrC2Win | ExecLevelFigrSWin},
     {107, "StepIncentre", true, ExecLevelFigrC2Win | ExecLevelFigrPSWin | ExecLevelFigrSWin},
     {108, "StepCentroid", true, ExecLevelFigrC2Win},
     {111, "StepSegment", false, ExecLevelFigr09Win},

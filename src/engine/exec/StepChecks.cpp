@@ -156,8 +156,10 @@ bool StoredStepFits(const TStep& step, const TExecutorTable& table, std::span<co
     // cannot come from one of its documents.
     const TExecutorTable::TRow* row = table.Find(step.type);
     if (!row || (row->isVirtual && row->suppliedBy == ExecLevelBase)) return false;
-    // The solid kinds keep faces and surfaces where the plane keeps lines and circles.
-    const bool solid = caps.geometry == TFigureGeometry::Spherical || caps.geometry == TFigureGeometry::Space;
+    // The solid window keeps faces and surfaces where the plane keeps lines and
+    // circles. The sphere's steps record the ends of its line and circle tables (a
+    // turn or mirror image of many great circles passes the faces' capacity).
+    const bool solid = caps.geometry == TFigureGeometry::Space;
     if (!Within(step.lastPoint, MaxPoints) || !Within(step.lastSegment, solid ? caps.faces : caps.segments) ||
         !Within(step.lastCircle, solid ? caps.surfaces : caps.circles))
         return false;

@@ -30,6 +30,13 @@ bool SlackArcCos(Real cosine, Real& angle) {
     return true;
 }
 
+// A vertex a replay finds where it stood (to rounding) stays bit for bit: the frame
+// is rebuilt from the vertices themselves, and taking its rounding back at every
+// replay would move them, and a document opened again, in their last bits.
+void PlaceSettle(TVec3& slot, TVec3 value) {
+    if (!(Vec3TaxicabDistance(slot, value) < ReplaySettleTolerance)) slot = value;
+}
+
 // The group two points share when it is at least 1, else -1.
 int16_t PlaceSharedGroup(const TFigureModel& m, int16_t a, int16_t b) {
     const int16_t pair[2] = {a, b};
@@ -66,13 +73,13 @@ int16_t PlaceSphTriangleSAS(TExecContext& ctx, TVec3 towards, bool fourthVertex)
     const TVec3 A = cosl(c) * pole + sinl(c) * v;
     // C lies at the angle B from BA, turning clockwise seen from outside above B.
     const TVec3 C = cosl(a) * pole + sinl(a) * (cosl(angleB) * v - sinl(angleB) * u);
-    slot[0] = A;
-    slot[1] = pole;
-    slot[2] = C;
+    PlaceSettle(slot[0], A);
+    PlaceSettle(slot[1], pole);
+    PlaceSettle(slot[2], C);
     if (fourthVertex) {
         TVec3 n = Vec3Cross(A, C);
         // A and C equal or opposite span no mirror: D stays on B.
-        slot[3] = Vec3Normalize(n) ? pole - 2 * Vec3Dot(pole, n) * n : pole;
+        PlaceSettle(slot[3], Vec3Normalize(n) ? pole - 2 * Vec3Dot(pole, n) * n : pole);
     }
     return 0;
 }

@@ -34,9 +34,17 @@ std::vector<TExecutorRow> MakeSphereRows() {
 }
 
 // An angle-side-angle triangle has no placement on the sphere (its menu offers
-// none): no spherical document holds one.
+// none), and the solid model's own steps that no spherical command makes place their
+// points off the sphere: no spherical document holds one. One that did would open
+// once, and saved, never again.
 bool NoSphericalPlacement(const TStep&, const TStepLimits&) {
     return false;
+}
+
+// The solid model's steps the spherical window makes itself: free points, deleted
+// points and points by coordinates (normalised on the sphere).
+bool SphereMakesSolidStep(int16_t type) {
+    return type == 121 || type == 141 || type == 422;
 }
 
 std::vector<TExecutorRow> MakeSphereKindRows() {
@@ -66,6 +74,11 @@ std::span<const TExecutorRow> SphereKindExecutorRows() {
 std::span<const TStepShape> SphereStepShapes() {
     static const std::vector<TStepShape> shapes = [] {
         std::vector<TStepShape> all = {{51, "", NoSphericalPlacement}};
+        for (const TExecutorRow& row : SolidExecutorRows())
+            if (!SphereMakesSolidStep(row.type) && !SphereTypeBuilt(row.type))
+                all.push_back({row.type, "", NoSphericalPlacement});
+        for (const TPolyhedronEntry& p : PolyhedronList())
+            all.push_back({p.type, "", NoSphericalPlacement});
         const std::span<const TStepShape> solid = SolidStepShapes();
         all.insert(all.end(), solid.begin(), solid.end());
         return all;

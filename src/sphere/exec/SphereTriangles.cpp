@@ -264,11 +264,17 @@ int16_t SphStepTangentCircles(TExecContext& ctx, std::string* description) {
     return 0;
 }
 
+// "&Ponto > no &Triângulo ..." places no point on the sphere: its step makes nothing,
+// and the documents that hold one number their later points so.
+int16_t SphStepPointInTriangle(TExecContext&, std::string*) {
+    return 0;
+}
+
 constexpr TExecutorRow SphTriangleRowTable[] = {
-    {124, ExecLevelFigrSWin, &SphStepCircumcentre}, {127, ExecLevelFigrSWin, &StepSoddyCircles},
-    {128, ExecLevelFigrSWin, &SphStepOrthocentre},  {131, ExecLevelFigrSWin, &SphStepCircumcircle},
-    {132, ExecLevelFigrSWin, &SphStepIncircle},     {133, ExecLevelFigrSWin, &SphStepTangentCircles},
-    {134, ExecLevelFigrSWin, &SphStepExcircle},
+    {106, ExecLevelFigrSWin, &SphStepPointInTriangle}, {124, ExecLevelFigrSWin, &SphStepCircumcentre},
+    {127, ExecLevelFigrSWin, &StepSoddyCircles},       {128, ExecLevelFigrSWin, &SphStepOrthocentre},
+    {131, ExecLevelFigrSWin, &SphStepCircumcircle},    {132, ExecLevelFigrSWin, &SphStepIncircle},
+    {133, ExecLevelFigrSWin, &SphStepTangentCircles},  {134, ExecLevelFigrSWin, &SphStepExcircle},
 };
 
 } // namespace
