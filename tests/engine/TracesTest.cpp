@@ -29,6 +29,12 @@ using kvtest::TextStep;
 
 namespace {
 
+// The ten bytes of each coordinate: a point copied by value need not copy the padding
+// of its extended reals.
+bool SamePointBits(const TVec2& a, const TVec2& b) {
+    return std::memcmp(&a.x, &b.x, 10) == 0 && std::memcmp(&a.y, &b.y, 10) == 0;
+}
+
 // The window's side: replays the rig, polls scripted keys, draws a small figure.
 struct TTestHost : TTraceHost {
     explicit TTestHost(TEngineRig& r) : rig(r) { view.SetViewByCentre(0, 0, 20); }
@@ -177,7 +183,7 @@ TEST(Traces, PathOfAPointOnACircleDrivenByItsParameterLiesOnTheCircle) {
     // Steps + 1 rebuilds and one more with the parameter back.
     EXPECT_EQ(host.rebuilds, 10);
     EXPECT_EQ(fig.rig.model.defs[fig.d].parameter, 0.1L);
-    EXPECT_EQ(std::memcmp(&fig.rig.model.points[fig.d], &before, sizeof before), 0);
+    EXPECT_TRUE(SamePointBits(fig.rig.model.points[fig.d], before));
     EXPECT_EQ(dc.State().pen, TPen{});
 }
 
@@ -296,7 +302,7 @@ TEST(Traces, SStopsTheCurrentAndLaterTracesAndRestoresTheFigure) {
     EXPECT_EQ(host.begins, 1);
     EXPECT_EQ(host.ends, 1);
     EXPECT_EQ(fig.rig.model.defs[fig.d].parameter, 0.1L);
-    EXPECT_EQ(std::memcmp(&fig.rig.model.points[fig.d], &before, sizeof before), 0);
+    EXPECT_TRUE(SamePointBits(fig.rig.model.points[fig.d], before));
     TRecordingDc dc;
     set.DrawTraces(dc, host);
     EXPECT_EQ(LinesOf(dc).size(), 2u);
