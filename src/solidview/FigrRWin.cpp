@@ -18,6 +18,7 @@
 #include "kernel/Paths.h"
 #include "platform/CommandTable.h"
 #include "platform/Resources.h"
+#include "solid/model/SceneBox.h"
 #include "solidview/FaceWinHost.h"
 #include "solidview/SolidSettings.h"
 #include "solidview/commands/CommandRoom.h"
@@ -393,6 +394,11 @@ void TFigrRWin::ShowWidget() {
 }
 
 void TFigrRWin::StoreDocumentValues() {
+    // The stored scene tolerance is the one of the figure the file holds, even when the
+    // scene was not computed again since the last step (a quiet commit, a window never
+    // painted): opening computes it from the figure, so a document opened and saved
+    // again writes the same bytes.
+    SolidDocModel().sceneTolerance = SceneToleranceOf(SolidDocModel());
     StoreWindowValues();
     StoreNotes();
     if (SolidDocModel().graphStored) StoreGraphWindowSettings();
