@@ -24,6 +24,7 @@
 #include "solidview/FigrRWin.h"
 #include "solidview/io/SolidDocumentIo.h"
 #include "solidview/model/SolidKindDocument.h"
+#include "solidview/support/SolidStepRecipes.h"
 #include "solidview/support/SolidWinRig.h"
 #include "support/Files.h"
 #include "support/Mutate.h"
@@ -522,19 +523,27 @@ kvtest::Bytes HighlightBytes(TFigrRWin& w) {
 } // namespace
 
 // Random figures of free points and cubes, undone and redone, with entries in the
-// macro's lists and highlighted segments between their points: the lists follow the
+// macro's lists and highlighted segments between their points, and steps of every
+// type the window makes, each through its commands (the recipes of the step round
+// trip: one of the other commands or a solid of the library, drawn alike); every
+// other figure starts as the sample figure the recipes name. The lists follow the
 // point table, and the saved document opens again with the same history, points and
 // lists.
 TEST_F(SolidDocumentWindow, AfterRandomEditsWithUndoAndRedoTheSavedDocumentOpensTheSame) {
-    for (unsigned seed = 1; seed <= 8; ++seed) {
+    const std::vector<kvtest::TSolidRecipe>& recipes = kvtest::SolidStepRecipes();
+    std::vector<size_t> commands, library;
+    for (size_t i = 0; i < recipes.size(); ++i)
+        (recipes[i].how.rfind("Unidades > Poliedro > Classicos", 0) == 0 ? library : commands).push_back(i);
+    for (unsigned seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         kvtest::TSolidRigWin w;
         w.Cleared();
+        if (seed % 2 == 0) kvtest::SolidSampleFigure(w);
         std::mt19937 rng(seed);
         std::uniform_int_distribution<int> coordinate(-5, 5);
         for (int edit = 0; edit < 40; ++edit) {
             const TFigureModel& f = w.Figure();
-            switch (kvtest::RandomBelow(rng, 6)) {
+            switch (kvtest::RandomBelow(rng, 8)) {
             case 0: {
                 const std::string x = std::to_string(coordinate(rng)), y = std::to_string(coordinate(rng)),
                                   z = std::to_string(coordinate(rng));
@@ -552,6 +561,17 @@ TEST_F(SolidDocumentWindow, AfterRandomEditsWithUndoAndRedoTheSavedDocumentOpens
             case 4:
                 kvtest::RandomEngineListEntry(w.EngineModel(), rng, false);
                 break;
+            case 5:
+            case 6: {
+                // Half of the draws one of the commands, half a solid of the library.
+                const std::vector<size_t>& from = kvtest::RandomBelow(rng, 2) ? library : commands;
+                const kvtest::TSolidRecipe& r = recipes[from[static_cast<size_t>(
+                    kvtest::RandomBelow(rng, static_cast<int>(from.size())))]];
+                SCOPED_TRACE(r.how);
+                r.make(w);
+                kvtest::Script().Clear();
+                break;
+            }
             default:
                 if (f.LastPoint() >= 0)
                     w.SolidViewModel().highlights.push_back(
