@@ -6,6 +6,8 @@
 // Each recipe starts from the sample figure (SolidSampleFigure: A, B, C, D free, the
 // cube E..L with faces EFGH, EIJF, FJKG, GKLH, EHLI, ILKJ, a cylinder on AB with its two
 // discs and a sphere about C through O) and commits at least one step of its type.
+// On another figure a recipe may find its command greyed or its labels missing: it
+// then does what the window does, which may be nothing (the random edits use them so).
 
 #include <functional>
 #include <initializer_list>
@@ -68,7 +70,7 @@ inline void SolidModeless(TSolidRigWin& w, int id, const char* resource, TSolidE
     Script().Clear();
     w.CommandIfEnabled(id);
     kv::TDlg* dlg = SolidOpenDialog(w, resource);
-    ASSERT_NE(dlg, nullptr) << resource;
+    if (!dlg) return; // greyed on this figure
     for (const auto& [control, text] : edits)
         dlg->UserTypeText(control, text);
     for (const auto& [list, index] : choices)
@@ -86,8 +88,7 @@ inline void SolidModeless(TSolidRigWin& w, int id, const char* resource, TSolidE
 // its cell does.
 inline void SolidPickColour(TSolidRigWin& w, int16_t colour) {
     kv::TColWin* picker = w.ColorWindow();
-    ASSERT_NE(picker, nullptr);
-    ASSERT_NE(picker->EditedIndex(), nullptr);
+    if (!picker || !picker->EditedIndex()) return;
     *picker->EditedIndex() = colour;
     w.ColorChanged(picker->CallbackCode());
 }
@@ -96,7 +97,7 @@ inline void SolidPickColour(TSolidRigWin& w, int16_t colour) {
 inline void SolidLibrarySolid(TSolidRigWin& w, int category, int position) {
     w.CommandIfEnabled(859);
     kv::TDlg* dlg = SolidOpenDialog(w, "POLYLIB");
-    ASSERT_NE(dlg, nullptr);
+    if (!dlg) return;
     dlg->UserClick(kv::PolyLibFirstCategoryId + category);
     dlg->UserSelect(kv::PolyLibListId, position);
     dlg->UserClick(kv::PolyLibBuildId);
@@ -105,7 +106,7 @@ inline void SolidLibrarySolid(TSolidRigWin& w, int category, int position) {
 // The text mode's right button on the label of point p (its box where drawing it
 // leaves it), renamed to `label`.
 inline void SolidRenameByMouse(TSolidRigWin& w, int16_t p, const char* label) {
-    ASSERT_TRUE(w.Command(123));
+    if (!w.Figure().IsPointDefined(p) || !w.Command(123)) return;
     w.FitViewToFigure(true);
     w.ProjectPoints(-1);
     kv::TPointAttr& a = w.Figure().attrs[p];
@@ -113,7 +114,7 @@ inline void SolidRenameByMouse(TSolidRigWin& w, int16_t p, const char* label) {
     a.boxLeft = 6, a.boxTop = -20, a.boxWidth = 14, a.boxHeight = 14;
     w.Figure().visible[p] = true;
     const kv::TPoint at{w.Figure().screenX[p] + 12, w.Figure().screenY[p] - 13};
-    ASSERT_EQ(w.LabelAtPixel(at), p);
+    if (w.LabelAtPixel(at) != p) return;
     Script().Clear();
     AnswerPrompt(label);
     kv::TMouseInfo m;
@@ -139,7 +140,7 @@ inline const std::vector<TSolidRecipe>& SolidStepRecipes() {
              [](TSolidRigWin& w) {
                  w.CommandIfEnabled(691);
                  kv::TSlideDlg* s = w.VariableSlider(0);
-                 ASSERT_NE(s, nullptr);
+                 if (!s) return;
                  s->UserTypeText(kv::SlideLabelId, "F");
                  s->UserClick(kv::SlideCopyPointId);
              }},
@@ -243,6 +244,29 @@ inline const std::vector<TSolidRecipe>& SolidStepRecipes() {
             {380, "Editar > Elementos lineares, apagar",
              [](TSolidRigWin& w) {
                  SolidModeless(w, 885, "FACES", {}, {{kv::FaceListId, 1}}, {}, 52);
+             }},
+            {380, "Linear > Segmento ou face AD, then Editar > Elementos lineares, apagar it",
+             [](TSolidRigWin& w) {
+                 SolidModal(w, 771, {{{211, "AD"}}});
+                 SolidModeless(w, 885, "FACES", {}, {{kv::FaceListId, 6}}, {}, 52);
+             }},
+            {387, "Editar > Elementos lineares, subdivisao ponto medio",
+             [](TSolidRigWin& w) {
+                 SolidModeless(w, 885, "FACES", {}, {{kv::FaceListId, 0}}, {}, 866);
+             }},
+            {380, "Editar > Elementos lineares, adicionar AD, then apagar it",
+             [](TSolidRigWin& w) {
+                 SolidModeless(w, 885, "FACES", {{kv::FaceListId, "AD"}}, {}, {}, kv::FaceAddId);
+                 SolidModeless(w, 885, "FACES", {}, {{kv::FaceListId, 6}}, {}, 52);
+             }},
+            {448, "Linear > Cortar plano, the cube by EGK",
+             [](TSolidRigWin& w) {
+                 SolidModeless(w, 851, "NEWSLICE", {{kv::SliceThreePointsId, "EGK"}});
+             }},
+            {380, "Editar > Elementos lineares, apagar EFGH, then Linear > Segmento ou face AD",
+             [](TSolidRigWin& w) {
+                 SolidModeless(w, 885, "FACES", {}, {{kv::FaceListId, 0}}, {}, 52);
+                 SolidModal(w, 771, {{{211, "AD"}}});
              }},
             {380, "Linear > Envoltorio convexo", [](TSolidRigWin& w) { SolidModal(w, 615); }},
             {381, "Editar > Elementos lineares, cor",
