@@ -345,6 +345,39 @@ TEST_F(SolidDocumentWindow, TheDialogsOpenWhenSavedOpenAgainWithTheDocument) {
     EXPECT_EQ(saved[body + 77], 1);
 }
 
+// Read before the window is made, the document's dialogs wait for the window to be
+// shown: saved meanwhile they are still open in the file (as the window would show
+// them), and once the window is shown they open.
+TEST_F(SolidDocumentWindow, TheDialogsOfADocumentReadBeforeTheWindowIsMadeStayInItsSavesAndOpenWhenShown) {
+    TFigrRWin w(nullptr, "sem nome1.kv3");
+    w.SetReadSettings(false);
+    w.SetWriteSettings(false);
+    ASSERT_EQ(Open(w, GoldenBody("dialogs.body")), 0);
+    const kvtest::Bytes saved = Save(w, Path("dialogs_saved.kv3"));
+    const size_t body = kvtest::ReadFileBytes(Path("header.kv3")).size();
+    ASSERT_GT(saved.size(), body + 90);
+    EXPECT_EQ(saved[body + 70], 1);
+    EXPECT_EQ(saved[body + 73], 1);
+    EXPECT_EQ(saved[body + 78], 0);
+    EXPECT_EQ(saved[body + 77], 1);
+    // Opened in a window not yet made, the saved file saves to the same bytes.
+    TFigrRWin again(nullptr, "sem nome2.kv3");
+    again.SetReadSettings(false);
+    again.SetWriteSettings(false);
+    ASSERT_EQ(Open(again, Path("dialogs_saved.kv3")), 0);
+    EXPECT_EQ(Save(again, Path("dialogs_saved.kv3")), saved);
+
+    ASSERT_TRUE(w.Create());
+    w.Show();
+    for (const int variable : {0, 4}) {
+        const TSlideDlg* slider = w.VariableSlider(variable);
+        EXPECT_TRUE(slider != nullptr && slider->IsVisible()) << variable;
+    }
+    EXPECT_EQ(w.VariableSlider(1), nullptr);
+    ASSERT_NE(w.Toolbar(), nullptr);
+    EXPECT_TRUE(w.Toolbar()->IsVisible());
+}
+
 TEST_F(SolidDocumentWindow, ASaveThatCannotBeWrittenShows412AndLeavesWhatWasThere) {
     TFigrRWin w(nullptr, "sem nome1.kv3");
     const std::string golden = Golden("cube.kv3");
