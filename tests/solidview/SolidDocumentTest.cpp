@@ -619,6 +619,7 @@ TEST_F(SolidDocumentWindow, AfterRandomEditsWithUndoAndRedoTheSavedDocumentOpens
         TFigrRWin reopened(nullptr, "sem nome2.kv3");
         ASSERT_EQ(Open(reopened, Path("r.kv3")), 0);
         kvtest::ExpectSameHistoryAndPoints(w, reopened);
+        kvtest::ExpectSameSolidFigure(w, reopened);
         EXPECT_EQ(HighlightBytes(reopened), HighlightBytes(w));
         EXPECT_EQ(reopened.EngineModel().macro.given, w.EngineModel().macro.given);
         EXPECT_EQ(reopened.EngineModel().macro.result, w.EngineModel().macro.result);

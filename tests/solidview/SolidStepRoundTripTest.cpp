@@ -24,95 +24,6 @@ using namespace kv;
 
 namespace {
 
-// A real as its exact hexadecimal text.
-std::string SolidTripReal(Real v) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%La", v);
-    return text;
-}
-
-std::string SolidTripPen(const TPenAttr& p) {
-    return " pen " + std::to_string(p.colour) + "/" + std::to_string(p.width) + "/" + std::to_string(p.style);
-}
-
-template <class T> std::string SolidTripList(const T* values, int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i)
-        s += " " + std::to_string(values[i]);
-    return s;
-}
-
-// Every field of every record of the tables a solid figure builds, one line each.
-std::vector<std::string> SolidTripTables(const TFigureModel& f) {
-    std::vector<std::string> out;
-    out.push_back("last segment " + std::to_string(f.LastSegment()) + " circle " +
-                  std::to_string(f.LastCircle()) + " face " + std::to_string(f.LastFace()) + " surface " +
-                  std::to_string(f.LastSurface()) + " group " + std::to_string(f.GroupCounter()));
-    for (int i = 0; i <= f.LastPoint(); ++i) {
-        const TPointAttr& a = f.attrs[i];
-        const TPointDef& d = f.defs[i];
-        out.push_back("point " + std::to_string(i) + " label " + std::to_string(a.labelCode) + " shown " +
-                      std::to_string(a.labelShown) + " mark " + std::to_string(a.mark) + " group " +
-                      std::to_string(d.group) + " parents " + std::to_string(d.parent) + "/" +
-                      std::to_string(d.secondParent) + "/" + std::to_string(d.polygon) + "/" +
-                      std::to_string(d.spare) + " parameter " + SolidTripReal(d.parameter));
-    }
-    for (int i = 0; i <= f.LastSegment(); ++i) {
-        const TSegmentRec& s = f.segments[i];
-        out.push_back("segment " + std::to_string(i) + " shown " + std::to_string(s.shown) + " count " +
-                      std::to_string(s.count) + SolidTripList(s.points, MaxPointsOnSegment + 1) +
-                      " extended " + std::to_string(s.extendedFirst) + std::to_string(s.extendedLast) +
-                      SolidTripPen(s.pen));
-    }
-    for (int i = 0; i <= f.LastCircle(); ++i) {
-        const TCircleRec& c = f.circles[i];
-        out.push_back("circle " + std::to_string(i) + " shown " + std::to_string(c.shown) + " centre " +
-                      std::to_string(c.centre) + " count " + std::to_string(c.count) +
-                      SolidTripList(c.points, MaxPointsOnCircle) + " arc " + SolidTripReal(c.arcAngle) +
-                      SolidTripPen(c.pen));
-    }
-    for (int i = 0; i <= f.LastFace(); ++i) {
-        const TFaceRec& r = f.faces[i];
-        out.push_back("face " + std::to_string(i) + " shown " + std::to_string(r.shown) + " count " +
-                      std::to_string(r.count) + SolidTripList(r.vertices, FaceSlots) + " colour " +
-                      std::to_string(r.colour) + " transparent " + std::to_string(r.transparent) +
-                      SolidTripPen(r.pen));
-    }
-    for (int i = 0; i <= f.LastSurface(); ++i) {
-        const TSurfaceRec& s = f.surfaces[i];
-        std::string line = "surface " + std::to_string(i) + " kind " + std::to_string(s.kind) + " in use " +
-                           std::to_string(s.inUse) + " shown " + std::to_string(s.shown) + " defining " +
-                           std::to_string(s.definingCount) + " class " + std::to_string(s.classWord) +
-                           SolidTripList(s.points, 4) + " fill " + std::to_string(s.fillColour) +
-                           " transparent " + std::to_string(s.transparent) + SolidTripPen(s.pen) + " cut " +
-                           std::to_string(s.CutOutlineFlag) + " " + std::to_string(s.CutPointCount) +
-                           SolidTripList(s.CutPoints, 4) + " conic " + std::to_string(s.ConicArcMode) + " " +
-                           std::to_string(s.ConicStepCount);
-        for (Real p : s.params)
-            line += " " + SolidTripReal(p);
-        for (const TVec3& v : s.frame)
-            line += " (" + SolidTripReal(v.x) + " " + SolidTripReal(v.y) + " " + SolidTripReal(v.z) + ")";
-        out.push_back(line);
-    }
-    return out;
-}
-
-// The two windows hold the same figure: history, points, tables and lists.
-void ExpectSameSolidFigure(TFigrRWin& made, TFigrRWin& opened) {
-    kvtest::ExpectSameHistoryAndPoints(made, opened);
-    const std::vector<std::string> a = SolidTripTables(made.Figure()), b = SolidTripTables(opened.Figure());
-    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
-        const std::string none = "(none)";
-        EXPECT_EQ(i < b.size() ? b[i] : none, i < a.size() ? a[i] : none);
-    }
-    EXPECT_EQ(opened.EngineModel().macro.given, made.EngineModel().macro.given);
-    EXPECT_EQ(opened.EngineModel().macro.result, made.EngineModel().macro.result);
-    TBinaryWriter ha, hb;
-    WriteHighlights(ha, made.SolidViewModel().highlights);
-    WriteHighlights(hb, opened.SolidViewModel().highlights);
-    EXPECT_EQ(hb.Data(), ha.Data());
-}
-
 class SolidStepRoundTrip : public ::testing::TestWithParam<size_t> {
 protected:
     void SetUp() override {
@@ -157,7 +68,7 @@ TEST_P(SolidStepRoundTrip, SavedOpensTheSameAndSavesTheSameBytesAlsoAfterAnUndo)
     opened.SetFileName(path());
     ASSERT_EQ(opened.ReadDocument(), 0);
     opened.DiscardFile();
-    ExpectSameSolidFigure(w, opened);
+    kvtest::ExpectSameSolidFigure(w, opened);
     const kvtest::Bytes again = Save(opened);
     EXPECT_EQ(again.size(), saved.size());
     EXPECT_EQ(kvtest::FirstDifference(again, saved), saved.size());
@@ -167,7 +78,7 @@ TEST_P(SolidStepRoundTrip, SavedOpensTheSameAndSavesTheSameBytesAlsoAfterAnUndo)
     const bool undone = w.UndoRedo(0);
     EXPECT_EQ(opened.UndoRedo(0), undone);
     EXPECT_EQ(undone, recipe.type != 300);
-    ExpectSameSolidFigure(w, opened);
+    kvtest::ExpectSameSolidFigure(w, opened);
     const kvtest::Bytes undoneMade = Save(w), undoneOpened = Save(opened);
     EXPECT_EQ(kvtest::FirstDifference(undoneOpened, undoneMade), undoneMade.size());
     EXPECT_EQ(undoneOpened.size(), undoneMade.size());
@@ -183,6 +94,52 @@ std::string SolidTripName(const ::testing::TestParamInfo<size_t>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Recipes, SolidStepRoundTrip,
                          ::testing::Range(size_t{0}, kvtest::SolidStepRecipes().size()), SolidTripName);
+
+// A cut whose plane misses every listed solid is refused and changes nothing: the
+// curved objects keep the cut points of the cut before it, as the figure opened again
+// (where the refused cut never was) has them.
+TEST(SolidStepRefusal, ACutThatCutsNothingLeavesTheCurvedObjectsAsTheyWere) {
+    kvtest::TSolidRigWin w;
+    w.Cleared();
+    kvtest::SolidSampleFigure(w);
+    kvtest::SolidModeless(w, 851, "NEWSLICE");
+    const int steps = w.History().Count();
+    ASSERT_EQ(w.History()[steps - 1].type, 448);
+    const std::vector<std::string> before = kvtest::SolidTripTables(w.Figure());
+    kvtest::SolidModeless(w, 851, "NEWSLICE",
+                          {{SliceFirstCoefficientId, "1"},
+                           {SliceFirstCoefficientId + 1, "0"},
+                           {SliceFirstCoefficientId + 2, "0"},
+                           {SliceFirstCoefficientId + 3, "100"}},
+                          {}, {SliceByEquationId});
+    EXPECT_EQ(w.History().Count(), steps);
+    EXPECT_EQ(kvtest::SolidTripTables(w.Figure()), before);
+}
+
+// A slot a step reserves where a point of an undone solid stood holds no group: as
+// in the figure opened again, which never had that solid (here the line through C and
+// D meets the sphere about C, and a second point it does not have keeps its slot).
+TEST(SolidStepRefusal, ASlotReservedWhereAnUndoneSolidStoodHoldsNoGroup) {
+    kvtest::TSolidRigWin w;
+    w.Cleared();
+    kvtest::SolidSampleFigure(w);
+    const int last = w.Figure().LastPoint();
+    kvtest::SolidLibrarySolid(w, 0, 1);
+    ASSERT_GT(w.Figure().LastPoint(), last + 2);
+    ASSERT_GT(w.Figure().defs[last + 2].group, 0);
+    ASSERT_TRUE(w.UndoRedo(0));
+    kvtest::SolidModeless(w, 800, "SEGSURF", {{211, "CD"}}, {{293, 3}});
+    ASSERT_EQ(w.History()[w.History().Count() - 1].type, 374);
+    const TFigureModel& f = w.Figure();
+    int reserved = 0;
+    for (int i = last + 1; i <= f.LastPoint(); ++i) {
+        if (f.defined[i]) continue;
+        ++reserved;
+        EXPECT_EQ(f.defs[i].group, -1) << i;
+        EXPECT_EQ(f.defs[i].parent, -1) << i;
+    }
+    EXPECT_GT(reserved, 0);
+}
 
 // The types the solid kind executes that no recipe makes, each with why no solid
 // command makes it.

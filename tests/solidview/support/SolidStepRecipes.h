@@ -8,7 +8,11 @@
 // discs and a sphere about C through O) and commits at least one step of its type.
 // On another figure a recipe may find its command greyed or its labels missing: it
 // then does what the window does, which may be nothing (the random edits use them so).
+// Beside them, what a figure saved and opened again must match: the history, the
+// points, every field of every record of the object tables, and the lists.
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -16,11 +20,13 @@
 #include <vector>
 
 #include "engine/dialogs/SlideDlg.h"
+#include "engine/support/ListsFollowTable.h"
 #include "framework/ColWin.h"
 #include "solid/model/LibraryTables.h"
 #include "solidview/dialogs/FaceDlg.h"
 #include "solidview/dialogs/PolyLibDlg.h"
 #include "solidview/dialogs/SliceDlg.h"
+#include "solidview/paint/Highlights.h"
 #include "solidview/support/SolidWinRig.h"
 #include "support/ScriptedMessages.h"
 
@@ -124,6 +130,97 @@ inline void SolidRenameByMouse(TSolidRigWin& w, int16_t p, const char* label) {
     m.rightDown = true;
     w.EvRButtonDown(m);
     Script().Clear();
+}
+
+// --- what a saved figure must be when opened again ---
+
+// A real as its exact hexadecimal text.
+inline std::string SolidTripReal(kv::Real v) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%La", v);
+    return text;
+}
+
+inline std::string SolidTripPen(const kv::TPenAttr& p) {
+    return " pen " + std::to_string(p.colour) + "/" + std::to_string(p.width) + "/" + std::to_string(p.style);
+}
+
+template <class T> std::string SolidTripList(const T* values, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i)
+        s += " " + std::to_string(values[i]);
+    return s;
+}
+
+// Every field of every record of the tables a solid figure builds, one line each.
+inline std::vector<std::string> SolidTripTables(const kv::TFigureModel& f) {
+    std::vector<std::string> out;
+    out.push_back("last segment " + std::to_string(f.LastSegment()) + " circle " +
+                  std::to_string(f.LastCircle()) + " face " + std::to_string(f.LastFace()) + " surface " +
+                  std::to_string(f.LastSurface()) + " group " + std::to_string(f.GroupCounter()));
+    for (int i = 0; i <= f.LastPoint(); ++i) {
+        const kv::TPointAttr& a = f.attrs[i];
+        const kv::TPointDef& d = f.defs[i];
+        out.push_back("point " + std::to_string(i) + " defined " + std::to_string(f.defined[i]) + " label " + std::to_string(a.labelCode) + " shown " +
+                      std::to_string(a.labelShown) + " mark " + std::to_string(a.mark) + " group " +
+                      std::to_string(d.group) + " parents " + std::to_string(d.parent) + "/" +
+                      std::to_string(d.secondParent) + "/" + std::to_string(d.polygon) + "/" +
+                      std::to_string(d.spare) + " parameter " + SolidTripReal(d.parameter));
+    }
+    for (int i = 0; i <= f.LastSegment(); ++i) {
+        const kv::TSegmentRec& s = f.segments[i];
+        out.push_back("segment " + std::to_string(i) + " shown " + std::to_string(s.shown) + " count " +
+                      std::to_string(s.count) + SolidTripList(s.points, kv::MaxPointsOnSegment + 1) +
+                      " extended " + std::to_string(s.extendedFirst) + std::to_string(s.extendedLast) +
+                      SolidTripPen(s.pen));
+    }
+    for (int i = 0; i <= f.LastCircle(); ++i) {
+        const kv::TCircleRec& c = f.circles[i];
+        out.push_back("circle " + std::to_string(i) + " shown " + std::to_string(c.shown) + " centre " +
+                      std::to_string(c.centre) + " count " + std::to_string(c.count) +
+                      SolidTripList(c.points, kv::MaxPointsOnCircle) + " arc " + SolidTripReal(c.arcAngle) +
+                      SolidTripPen(c.pen));
+    }
+    for (int i = 0; i <= f.LastFace(); ++i) {
+        const kv::TFaceRec& r = f.faces[i];
+        out.push_back("face " + std::to_string(i) + " shown " + std::to_string(r.shown) + " count " +
+                      std::to_string(r.count) + SolidTripList(r.vertices, kv::FaceSlots) + " colour " +
+                      std::to_string(r.colour) + " transparent " + std::to_string(r.transparent) +
+                      SolidTripPen(r.pen));
+    }
+    for (int i = 0; i <= f.LastSurface(); ++i) {
+        const kv::TSurfaceRec& s = f.surfaces[i];
+        std::string line = "surface " + std::to_string(i) + " kind " + std::to_string(s.kind) + " in use " +
+                           std::to_string(s.inUse) + " shown " + std::to_string(s.shown) + " defining " +
+                           std::to_string(s.definingCount) + " class " + std::to_string(s.classWord) +
+                           SolidTripList(s.points, 4) + " fill " + std::to_string(s.fillColour) +
+                           " transparent " + std::to_string(s.transparent) + SolidTripPen(s.pen) + " cut " +
+                           std::to_string(s.CutOutlineFlag) + " " + std::to_string(s.CutPointCount) +
+                           SolidTripList(s.CutPoints, 4) + " conic " + std::to_string(s.ConicArcMode) + " " +
+                           std::to_string(s.ConicStepCount);
+        for (kv::Real p : s.params)
+            line += " " + SolidTripReal(p);
+        for (const kv::TVec3& v : s.frame)
+            line += " (" + SolidTripReal(v.x) + " " + SolidTripReal(v.y) + " " + SolidTripReal(v.z) + ")";
+        out.push_back(line);
+    }
+    return out;
+}
+
+// The two windows hold the same figure: history, points, tables and lists.
+inline void ExpectSameSolidFigure(kv::TFigrRWin& made, kv::TFigrRWin& opened) {
+    kvtest::ExpectSameHistoryAndPoints(made, opened);
+    const std::vector<std::string> a = SolidTripTables(made.Figure()), b = SolidTripTables(opened.Figure());
+    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const std::string none = "(none)";
+        EXPECT_EQ(i < b.size() ? b[i] : none, i < a.size() ? a[i] : none);
+    }
+    EXPECT_EQ(opened.EngineModel().macro.given, made.EngineModel().macro.given);
+    EXPECT_EQ(opened.EngineModel().macro.result, made.EngineModel().macro.result);
+    kv::TBinaryWriter ha, hb;
+    kv::WriteHighlights(ha, made.SolidViewModel().highlights);
+    kv::WriteHighlights(hb, opened.SolidViewModel().highlights);
+    EXPECT_EQ(hb.Data(), ha.Data());
 }
 
 // Every recipe; the library's solids one by one.
