@@ -560,8 +560,9 @@ kvtest::Bytes HighlightBytes(TFigrRWin& w) {
 // type the window makes, each through its commands (the recipes of the step round
 // trip: one of the other commands or a solid of the library, drawn alike); every
 // other figure starts as the sample figure the recipes name. The lists follow the
-// point table, and the saved document opens again with the same history, points and
-// lists.
+// point table, and the saved document opens again with the same history, points,
+// tables and lists, saves the same bytes, and after one undo in both windows holds
+// the same figure again.
 TEST_F(SolidDocumentWindow, AfterRandomEditsWithUndoAndRedoTheSavedDocumentOpensTheSame) {
     const std::vector<kvtest::TSolidRecipe>& recipes = kvtest::SolidStepRecipes();
     std::vector<size_t> commands, library;
@@ -627,5 +628,8 @@ TEST_F(SolidDocumentWindow, AfterRandomEditsWithUndoAndRedoTheSavedDocumentOpens
         const kvtest::Bytes again = Save(reopened, Path("r.kv3"));
         EXPECT_EQ(again.size(), saved.size());
         EXPECT_EQ(kvtest::FirstDifference(again, saved), saved.size());
+        // One undo in both: the same figure again.
+        EXPECT_EQ(reopened.UndoRedo(0), w.UndoRedo(0));
+        kvtest::ExpectSameSolidFigure(w, reopened);
     }
 }
