@@ -18,6 +18,7 @@
 #include "kernel/Paths.h"
 #include "platform/CommandTable.h"
 #include "platform/Resources.h"
+#include "solid/model/SceneBox.h"
 #include "solidview/FaceWinHost.h"
 #include "solidview/SolidSettings.h"
 #include "solidview/commands/CommandRoom.h"
@@ -357,7 +358,17 @@ void TFigrRWin::ColorChanged(int32_t code) {
 void TFigrRWin::StoreWindowValues() {
     TSolidDocModel& m = SolidDocModel();
     TSolidWindowValues& v = m.windowValues;
+    // The dialogs a document opens stay open in it while the window waits to be shown
+    // to open them: a document opened and saved again keeps them.
+    const TSolidWindowValues taken = v;
     StoreEngineWindowValues(v);
+    if (documentDialogsPending_) {
+        for (size_t i = 0; i < 3; ++i) {
+            v.slidersOpen[i] = v.slidersOpen[i] || taken.slidersOpen[i];
+            v.lateSlidersOpen[i] = v.lateSlidersOpen[i] || taken.lateSlidersOpen[i];
+        }
+        v.toolbarOpen = v.toolbarOpen || taken.toolbarOpen;
+    }
     v.mouseMode = MouseMode();
     // Graph settings a document brought along stay with it, graph window or not.
     if (GraphWindow()) m.graphStored = true;
@@ -376,9 +387,9 @@ void TFigrRWin::PrepareModelForRead(TEngineModel& into) {
 
 void TFigrRWin::ReopenDocumentDialogs() {
     // Dialogs stand beside a window on the screen: a document read while the window
-    // is set up opens them once the window is shown.
-    documentDialogsPending_ = IsCreated() && !IsVisible();
-    if (documentDialogsPending_ || !IsCreated()) return;
+    // is set up, or before it exists, opens them once the window is shown.
+    documentDialogsPending_ = !IsCreated() || !IsVisible();
+    if (documentDialogsPending_) return;
     const TSolidWindowValues& v = SolidDocModel().windowValues;
     for (int i = 0; i < 3; ++i) {
         if (v.slidersOpen[static_cast<size_t>(i)]) ShowVariableSlider(i);
@@ -393,6 +404,11 @@ void TFigrRWin::ShowWidget() {
 }
 
 void TFigrRWin::StoreDocumentValues() {
+    // The stored scene tolerance is the one of the figure the file holds, even when the
+    // scene was not computed again since the last step (a quiet commit, a window never
+    // painted): opening computes it from the figure, so a document opened and saved
+    // again writes the same bytes.
+    SolidDocModel().sceneTolerance = SceneToleranceOf(SolidDocModel());
     StoreWindowValues();
     StoreNotes();
     if (SolidDocModel().graphStored) StoreGraphWindowSettings();

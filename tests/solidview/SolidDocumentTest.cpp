@@ -24,6 +24,7 @@
 #include "solidview/FigrRWin.h"
 #include "solidview/io/SolidDocumentIo.h"
 #include "solidview/model/SolidKindDocument.h"
+#include "solidview/support/SolidStepRecipes.h"
 #include "solidview/support/SolidWinRig.h"
 #include "support/Files.h"
 #include "support/Mutate.h"
@@ -344,6 +345,39 @@ TEST_F(SolidDocumentWindow, TheDialogsOpenWhenSavedOpenAgainWithTheDocument) {
     EXPECT_EQ(saved[body + 77], 1);
 }
 
+// Read before the window is made, the document's dialogs wait for the window to be
+// shown: saved meanwhile they are still open in the file (as the window would show
+// them), and once the window is shown they open.
+TEST_F(SolidDocumentWindow, TheDialogsOfADocumentReadBeforeTheWindowIsMadeStayInItsSavesAndOpenWhenShown) {
+    TFigrRWin w(nullptr, "sem nome1.kv3");
+    w.SetReadSettings(false);
+    w.SetWriteSettings(false);
+    ASSERT_EQ(Open(w, GoldenBody("dialogs.body")), 0);
+    const kvtest::Bytes saved = Save(w, Path("dialogs_saved.kv3"));
+    const size_t body = kvtest::ReadFileBytes(Path("header.kv3")).size();
+    ASSERT_GT(saved.size(), body + 90);
+    EXPECT_EQ(saved[body + 70], 1);
+    EXPECT_EQ(saved[body + 73], 1);
+    EXPECT_EQ(saved[body + 78], 0);
+    EXPECT_EQ(saved[body + 77], 1);
+    // Opened in a window not yet made, the saved file saves to the same bytes.
+    TFigrRWin again(nullptr, "sem nome2.kv3");
+    again.SetReadSettings(false);
+    again.SetWriteSettings(false);
+    ASSERT_EQ(Open(again, Path("dialogs_saved.kv3")), 0);
+    EXPECT_EQ(Save(again, Path("dialogs_saved.kv3")), saved);
+
+    ASSERT_TRUE(w.Create());
+    w.Show();
+    for (const int variable : {0, 4}) {
+        const TSlideDlg* slider = w.VariableSlider(variable);
+        EXPECT_TRUE(slider != nullptr && slider->IsVisible()) << variable;
+    }
+    EXPECT_EQ(w.VariableSlider(1), nullptr);
+    ASSERT_NE(w.Toolbar(), nullptr);
+    EXPECT_TRUE(w.Toolbar()->IsVisible());
+}
+
 TEST_F(SolidDocumentWindow, ASaveThatCannotBeWrittenShows412AndLeavesWhatWasThere) {
     TFigrRWin w(nullptr, "sem nome1.kv3");
     const std::string golden = Golden("cube.kv3");
@@ -522,19 +556,28 @@ kvtest::Bytes HighlightBytes(TFigrRWin& w) {
 } // namespace
 
 // Random figures of free points and cubes, undone and redone, with entries in the
-// macro's lists and highlighted segments between their points: the lists follow the
-// point table, and the saved document opens again with the same history, points and
-// lists.
+// macro's lists and highlighted segments between their points, and steps of every
+// type the window makes, each through its commands (the recipes of the step round
+// trip: one of the other commands or a solid of the library, drawn alike); every
+// other figure starts as the sample figure the recipes name. The lists follow the
+// point table, and the saved document opens again with the same history, points,
+// tables and lists, saves the same bytes, and after one undo in both windows holds
+// the same figure again.
 TEST_F(SolidDocumentWindow, AfterRandomEditsWithUndoAndRedoTheSavedDocumentOpensTheSame) {
-    for (unsigned seed = 1; seed <= 8; ++seed) {
+    const std::vector<kvtest::TSolidRecipe>& recipes = kvtest::SolidStepRecipes();
+    std::vector<size_t> commands, library;
+    for (size_t i = 0; i < recipes.size(); ++i)
+        (recipes[i].how.rfind("Unidades > Poliedro > Classicos", 0) == 0 ? library : commands).push_back(i);
+    for (unsigned seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         kvtest::TSolidRigWin w;
         w.Cleared();
+        if (seed % 2 == 0) kvtest::SolidSampleFigure(w);
         std::mt19937 rng(seed);
         std::uniform_int_distribution<int> coordinate(-5, 5);
         for (int edit = 0; edit < 40; ++edit) {
             const TFigureModel& f = w.Figure();
-            switch (kvtest::RandomBelow(rng, 6)) {
+            switch (kvtest::RandomBelow(rng, 8)) {
             case 0: {
                 const std::string x = std::to_string(coordinate(rng)), y = std::to_string(coordinate(rng)),
                                   z = std::to_string(coordinate(rng));
@@ -552,6 +595,17 @@ TEST_F(SolidDocumentWindow, AfterRandomEditsWithUndoAndRedoTheSavedDocumentOpens
             case 4:
                 kvtest::RandomEngineListEntry(w.EngineModel(), rng, false);
                 break;
+            case 5:
+            case 6: {
+                // Half of the draws one of the commands, half a solid of the library.
+                const std::vector<size_t>& from = kvtest::RandomBelow(rng, 2) ? library : commands;
+                const kvtest::TSolidRecipe& r = recipes[from[static_cast<size_t>(
+                    kvtest::RandomBelow(rng, static_cast<int>(from.size())))]];
+                SCOPED_TRACE(r.how);
+                r.make(w);
+                kvtest::Script().Clear();
+                break;
+            }
             default:
                 if (f.LastPoint() >= 0)
                     w.SolidViewModel().highlights.push_back(
@@ -566,6 +620,7 @@ TEST_F(SolidDocumentWindow, AfterRandomEditsWithUndoAndRedoTheSavedDocumentOpens
         TFigrRWin reopened(nullptr, "sem nome2.kv3");
         ASSERT_EQ(Open(reopened, Path("r.kv3")), 0);
         kvtest::ExpectSameHistoryAndPoints(w, reopened);
+        kvtest::ExpectSameSolidFigure(w, reopened);
         EXPECT_EQ(HighlightBytes(reopened), HighlightBytes(w));
         EXPECT_EQ(reopened.EngineModel().macro.given, w.EngineModel().macro.given);
         EXPECT_EQ(reopened.EngineModel().macro.result, w.EngineModel().macro.result);
@@ -573,5 +628,8 @@ TEST_F(SolidDocumentWindow, AfterRandomEditsWithUndoAndRedoTheSavedDocumentOpens
         const kvtest::Bytes again = Save(reopened, Path("r.kv3"));
         EXPECT_EQ(again.size(), saved.size());
         EXPECT_EQ(kvtest::FirstDifference(again, saved), saved.size());
+        // One undo in both: the same figure again.
+        EXPECT_EQ(reopened.UndoRedo(0), w.UndoRedo(0));
+        kvtest::ExpectSameSolidFigure(w, reopened);
     }
 }

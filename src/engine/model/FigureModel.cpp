@@ -310,6 +310,10 @@ int16_t TFigureModel::AppendPointSlot(int16_t code, bool isDefined) {
     if (code < 0) return -1;
     int16_t i = ++lastPoint_;
     defined[i] = isDefined ? 1 : 0;
+    // A reserved slot belongs to no group and lies on nothing, as in a figure read from
+    // its file: an undone step's point that stood there leaves nothing a group's move
+    // could carry along. Its parameter stays, as replays keep it.
+    if (!isDefined) defs[i].Set(-1, -1, -1, -1, -1);
     attrs[i].labelCode = code;
     MapLabel(code, i);
     return i;

@@ -424,6 +424,7 @@ int16_t CutSolidsByPlane(TExecContext& ctx, TSolidModel& model, TCutWork& work, 
     for (int c = 0; c <= m.LastSurface(); ++c) {
         TSurfaceRec& s = m.surfaces[c];
         if (!SurfaceSelected(s, selected)) continue;
+        if (c < MaxSurfaces) std::copy(s.CutPoints, s.CutPoints + 4, work.keptCutPoints[c].begin());
         for (int k = 0; k < CutPointCountOf(s); ++k) {
             m.AddPoint3D(0, 0, 0, PointGroupFixed, -1);
             s.CutPoints[k] = m.LastPoint();
@@ -442,7 +443,13 @@ int16_t CutSolidsByPlane(TExecContext& ctx, TSolidModel& model, TCutWork& work, 
         BuildSectionFaces(&m, m, model.edges, work, L1, nullptr, &model);
         return 0;
     }
-    return curved ? int16_t{0} : CodeNothingToDo;
+    if (curved) return 0;
+    for (int c = 0; c <= m.LastSurface() && c < MaxSurfaces; ++c) {
+        TSurfaceRec& s = m.surfaces[c];
+        if (SurfaceSelected(s, selected))
+            std::copy(work.keptCutPoints[c].begin(), work.keptCutPoints[c].end(), s.CutPoints);
+    }
+    return CodeNothingToDo;
 }
 
 int CapKeptSide(TFigureModel* m, const TFigureModel& read, TSolidModel* model, TCutWork& work,

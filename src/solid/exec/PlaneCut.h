@@ -11,6 +11,7 @@
 //
 // Nothing here allocates after the first use of a TCutWork.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,6 +42,9 @@ struct TCutWork {
     std::vector<int32_t> adjStart; // per point: where its neighbours begin in adj
     std::vector<int16_t> adj;      // on-plane neighbours, ascending per point
     std::vector<int16_t> chain;    // the section polygon being walked
+    // The cut points each curved object held before a cut wrote its own: a cut that
+    // cuts nothing gives them back, as a refused step leaves the figure as it was.
+    std::array<std::array<int16_t, 4>, MaxSurfaces> keptCutPoints{};
     void Prepare();
 };
 

@@ -61,10 +61,13 @@ void ExtendBoxBySurface(const TFigureModel& model, int i, TVec3& lo, TVec3& hi) 
             }
 }
 
-void ComputeSceneBox(TSolidModel& model) {
+namespace {
+
+// The unpadded box ComputeSceneBox describes.
+void SceneBounds(const TSolidModel& model, TVec3& lo, TVec3& hi) {
     const TFigureModel& m = *model.figure;
-    TCameraState& camera = model.camera;
-    TVec3 lo(FarAway, FarAway, FarAway), hi(-FarAway, -FarAway, -FarAway);
+    lo = TVec3(FarAway, FarAway, FarAway);
+    hi = TVec3(-FarAway, -FarAway, -FarAway);
     if (!m.points3.empty())
         for (int i = 0; i <= m.LastPoint(); ++i)
             if (m.defined[i] && IsFinite(m.points3[i])) Vec3ExtendBounds(lo, m.points3[i], hi);
@@ -84,9 +87,22 @@ void ComputeSceneBox(TSolidModel& model) {
         hi = hi + margin;
         Vec3ExtendBounds(lo, TVec3(), hi);
     }
+}
+
+} // namespace
+
+Real SceneToleranceOf(const TSolidModel& model) {
+    TVec3 lo, hi;
+    SceneBounds(model, lo, hi);
+    return SceneToleranceFactor * Vec3Distance(lo, hi);
+}
+
+void ComputeSceneBox(TSolidModel& model) {
+    TCameraState& camera = model.camera;
+    TVec3 lo, hi;
+    SceneBounds(model, lo, hi);
     camera.viewCentre = Vec3Midpoint(lo, hi);
-    const Real diagonal = Vec3Distance(lo, hi);
-    model.sceneTolerance = SceneToleranceFactor * diagonal;
+    model.sceneTolerance = SceneToleranceFactor * Vec3Distance(lo, hi);
     model.figure->samePointTolerance = FineToleranceFactor * model.sceneTolerance;
     const TVec3 pad = BoxPadding * (hi - lo);
     camera.sceneMax = hi + pad;

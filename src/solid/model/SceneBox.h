@@ -19,5 +19,7 @@ void ExtendBoxBySurface(const TFigureModel& model, int i, TVec3& lo, TVec3& hi);
 // same-point tolerance to 1e-8 times its diagonal, and moves the observer when it
 // does not see the scene (AdjustObserver).
 void ComputeSceneBox(TSolidModel& model);
+// The scene tolerance ComputeSceneBox sets, for the figure as it stands.
+Real SceneToleranceOf(const TSolidModel& model);
 
 } // namespace kv

@@ -156,11 +156,11 @@ void DocTakeHead(const TSolidDocValues& v, TSolidDocModel& m) {
     // A point size the window could not show keeps the window's.
     if (s[SsPointSize] >= 1 && s[SsPointSize] <= DocMaxPointSize) view.SetPointSize(s[SsPointSize]);
     view.SetZoomFactor(v.reals[SrZoom]);
-    // The half-height follows the window's shape.
-    const TViewState& state = view.State();
-    const Real ratio = state.halfWidth > 0 ? state.halfHeight / state.halfWidth : 1;
-    view.SetViewCentreHalf(v.reals[SrCentreX], v.reals[SrCentreY], v.reals[SrHalfSize],
-                           v.reals[SrHalfSize] * ratio, false);
+    // The half-height follows the window's shape. Only the half-width is asked for: a
+    // half-height asked for too, from the window's ratio, could round above the one the
+    // shape gives and widen the view by a last bit, so a document opened and saved
+    // again would not keep its bytes.
+    view.SetViewCentreHalf(v.reals[SrCentreX], v.reals[SrCentreY], v.reals[SrHalfSize], 0, false);
     m.axes.opaqueLabels = s[SsLabelsOpaque] != 0;
     m.axes.axesShown = FlagSet(v, SfAxesShown);
     if (s[SsDashedColor] >= 0 && s[SsDashedColor] < PaletteColorCount) m.dashed.color = s[SsDashedColor];
