@@ -26,8 +26,10 @@
 #include "platform/SettingsDirectory.h"
 #include "solid/exec/SolidExec.h"
 #include "solidview/FigrRWin.h"
+#include "solidview/commands/CutCommands.h"
 #include "solidview/dialogs/ObjectColourSource.h"
 #include "support/Files.h"
+#include "support/NativeDialog.h"
 #include "support/PrintedPdfPage.h"
 #include "support/ScriptedMessages.h"
 
@@ -185,6 +187,150 @@ TEST(SolidOutput, ARayTracedMetafileHoldsTheDottedDrawingAndIsReadByAnotherProgr
     for (size_t at = svg.find("<path"); at != std::string::npos; at = svg.find("<path", at + 1))
         ++lines;
     EXPECT_GE(lines, 12u);
+}
+
+// --- hidden edges under visible ones --------------------------------------------------------------
+
+namespace {
+
+// The library cube of edge 2 cut through B, D and E with A's side discarded: the top
+// face is the triangle BCD. From the default observer, which lies in the plane x = z,
+// B, C, E and H project onto one screen line, and the hidden edge BE lies over the
+// visible edge BC.
+void CutCube(TFigrRWin& w) {
+    ASSERT_EQ(w.AddLibrarySolidStep(OutputCubeType, "2", -1, false), 0);
+    TCutRequest cut;
+    cut.solids = "A-H";
+    cut.vertex = "A";
+    cut.discard = true;
+    ASSERT_TRUE(w.CutByThreePoints(cut, "BDE"));
+}
+
+int OutputPoint(TFigrRWin& w, const char* label) {
+    return w.Figure().FindLabel(label);
+}
+
+// The pixels a one-pixel line between the two points' pixels sets on an empty bitmap.
+std::vector<TPoint> LinePixels(TPoint a, TPoint b, int width, int height) {
+    TBitmap line(width, height);
+    {
+        auto dc = MakeBitmapDc(line);
+        dc->FillRect({0, 0, width, height}, TBrush::Solid(Rgb(255, 255, 255)));
+        dc->SelectPen({TPenStyle::Solid, 1, Rgb(0, 0, 0)});
+        dc->MoveTo(a.x, a.y);
+        dc->LineTo(b.x, b.y);
+    }
+    std::vector<TPoint> pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (line.Pixel(x, y) == Rgb(0, 0, 0)) pixels.push_back({x, y});
+    return pixels;
+}
+
+// The pixels of the middle half of the segment between the two points' pixels.
+std::vector<TPoint> MiddleHalf(const std::vector<TPoint>& pixels, TPoint a, TPoint b) {
+    std::vector<TPoint> middle;
+    const double lx = b.x - a.x, ly = b.y - a.y, l2 = lx * lx + ly * ly;
+    for (const TPoint& p : pixels) {
+        const double t = ((p.x - a.x) * lx + (p.y - a.y) * ly) / l2;
+        if (t > 0.25 && t < 0.75) middle.push_back(p);
+    }
+    return middle;
+}
+
+} // namespace
+
+// The cube cut through B, D and E in the default view: the visible edge BC keeps
+// every pixel of its middle in the visible pen in the dotted and the shown modes,
+// on the screen and on a printed page, though the hidden edge BE lies over it; a
+// hidden edge elsewhere is still dotted.
+TEST(SolidOutput, AVisibleEdgeKeepsItsPixelsUnderAHiddenEdgeSeenAlongIt) {
+    for (const bool printed : {false, true})
+        for (const int16_t mode : {SolidModeDotted, SolidModeShown}) {
+            SCOPED_TRACE(std::string(printed ? "printed" : "screen") + " mode " + std::to_string(mode));
+            TFigrRWin w(nullptr, "sem nome1.kv3");
+            w.SetWriteSettings(false);
+            ASSERT_TRUE(w.Create());
+            w.Show();
+            w.MoveWindow({40, 40, 640, 520});
+            kvtest::Settle(100);
+            CutCube(w);
+            w.SetDisplayMode(mode);
+            const int b = OutputPoint(w, "B"), c = OutputPoint(w, "C"), e = OutputPoint(w, "E");
+            ASSERT_GE(b, 0);
+            ASSERT_GE(c, 0);
+            ASSERT_GE(e, 0);
+            const TFigureModel& f = w.Figure();
+            ASSERT_TRUE(f.visible[b] && f.visible[c]);
+            // The points' pixels in the picture.
+            std::vector<TPoint> pixels;
+            const auto takePixels = [&] {
+                pixels.clear();
+                for (int i = 0; i <= f.LastPoint(); ++i)
+                    pixels.push_back({f.screenX[i], f.screenY[i]});
+            };
+            takePixels();
+            TBitmap picture(1, 1);
+            if (printed) {
+                // As PrintedPage prints, the points' pixels taken on the page.
+                picture =
+                    TBitmap(OutputPrintLeft + OutputPrintWidth + 20, OutputPrintTop + OutputPrintHeight + 20);
+                auto dc = MakeBitmapDc(picture);
+                dc->FillRect({0, 0, picture.Width(), picture.Height()}, TBrush::Solid(Rgb(255, 255, 255)));
+                w.Colors().indices[0] = 1;
+                w.SetPrinting(true);
+                w.SetArea(OutputPrintWidth, OutputPrintHeight, OutputPrintLeft, OutputPrintTop);
+                w.CreateAreaRegion();
+                w.AreaChanged();
+                EXPECT_TRUE(w.RenderForPrint(dc.get()));
+                takePixels();
+                w.SetPrinting(false);
+                w.RestoreScreenArea();
+            } else {
+                const TWindowRect client = w.ClientRect();
+                picture = TBitmap(client.width, client.height);
+                w.Paint(*MakeBitmapDc(picture));
+            }
+            const auto pixel = [&pixels](int i) { return pixels[static_cast<size_t>(i)]; };
+            const TPoint pb = pixel(b), pc = pixel(c), pe = pixel(e);
+            // E lies on the line BC, beyond C as seen from B.
+            const long cross = long(pc.x - pb.x) * (pe.y - pb.y) - long(pc.y - pb.y) * (pe.x - pb.x);
+            EXPECT_LE(std::abs(cross), 2 * (std::abs(pc.x - pb.x) + std::abs(pc.y - pb.y)));
+            ASSERT_EQ(w.ItemColor(0), Rgb(0, 0, 0));
+            const TColorRef ink = Rgb(0, 0, 0);
+            const std::vector<TPoint> bc =
+                MiddleHalf(LinePixels(pb, pc, picture.Width(), picture.Height()), pb, pc);
+            ASSERT_GT(bc.size(), 20u);
+            int wrong = 0;
+            for (const TPoint& p : bc)
+                wrong += picture.Pixel(p.x, p.y) != ink;
+            EXPECT_EQ(wrong, 0) << "of " << bc.size() << " pixels of BC";
+            if (mode != SolidModeDotted) continue;
+            // The edges from the hidden corner E, but for BE, are still dotted: ink and gaps along them.
+            int dotted = 0;
+            const TEdgeList& edges = w.SolidViewModel().edges;
+            for (int k = 0; k < edges.Count(); ++k) {
+                const int i = edges[k].first, j = edges[k].second;
+                if ((f.visible[i] && f.visible[j]) || (i == b && j == e) || (i == e && j == b)) continue;
+                int inked = 0, gaps = 0;
+                for (const TPoint& p :
+                     MiddleHalf(LinePixels(pixel(i), pixel(j), picture.Width(), picture.Height()), pixel(i),
+                                pixel(j)))
+                    (picture.Pixel(p.x, p.y) == ink ? inked : gaps) += 1;
+                dotted += inked > 3 && gaps > 3;
+            }
+            EXPECT_EQ(dotted, 3);
+            // A metafile is given the same calls: every dotted piece with clear gaps.
+            TRecordingDc calls;
+            w.DrawWholePicture(calls);
+            int dottedPieces = 0;
+            for (const TDcRecord& r : calls.Records())
+                if (r.op == TDcOp::Polyline && r.state.pen.style == TPenStyle::Dot) {
+                    ++dottedPieces;
+                    EXPECT_EQ(r.state.bkMode, TBkMode::Transparent);
+                }
+            EXPECT_EQ(dottedPieces, 4);
+        }
 }
 
 // --- colour steps ----------------------------------------------------------------------------------
