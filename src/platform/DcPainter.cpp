@@ -121,6 +121,9 @@ QPen TPainterDc::MakePen() const {
         default:
             break;
         }
+        if (p.styleScale > 1)
+            for (qreal& d : dashes)
+                d *= p.styleScale;
         if (!dashes.isEmpty()) pen.setDashPattern(dashes);
     } else {
         // Wide pens are solid with round ends and joins.

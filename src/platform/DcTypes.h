@@ -82,6 +82,9 @@ struct TPen {
     TPenStyle style = TPenStyle::Solid;
     int32_t width = 0;
     TColorRef color = 0;
+    // A styled pen's dashes and gaps are this many times their one-pixel lengths: a
+    // picture drawn larger than the screen shows it keeps their share of the picture.
+    int32_t styleScale = 1;
     friend bool operator==(const TPen&, const TPen&) = default;
 };
 struct TBrush {

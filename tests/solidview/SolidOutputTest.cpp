@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/OLMPrint.h"
 #include "framework/Palette.h"
 #include "kernel/Codepage.h"
 #include "platform/Bitmap.h"
@@ -331,6 +332,81 @@ TEST(SolidOutput, AVisibleEdgeKeepsItsPixelsUnderAHiddenEdgeSeenAlongIt) {
                 }
             EXPECT_EQ(dottedPieces, 4);
         }
+}
+
+namespace {
+
+// A printer of 600 pixels an inch.
+class TOutput600DpiDc : public TRecordingDc {
+public:
+    int GetDeviceCaps(TDeviceCap cap) const override {
+        if (cap == TDeviceCap::LogPixelsX || cap == TDeviceCap::LogPixelsY) return 600;
+        return TRecordingDc::GetDeviceCaps(cap);
+    }
+};
+
+// The styled and the solid pens of the lines drawn.
+struct TOutputStrokePens {
+    std::vector<TPen> dotted, solid;
+};
+
+TOutputStrokePens StrokePensOf(const TRecordingDc& dc) {
+    TOutputStrokePens pens;
+    for (const TDcRecord& r : dc.Records())
+        if (r.op == TDcOp::Polyline)
+            (r.state.pen.style == TPenStyle::Solid ? pens.solid : pens.dotted).push_back(r.state.pen);
+    return pens;
+}
+
+} // namespace
+
+// Printed larger than the screen shows it, the hidden edges' dots keep their share of
+// the picture, as the texts do: the dotted pen's period (three pixels on, three off on
+// the screen) is at least the screen's times the printed picture's scale, and less
+// than one more screen period; the screen keeps one-pixel dots.
+TEST(SolidOutput, PrintedDotsKeepTheScreensShareOfThePicture) {
+    TFigrRWin w(nullptr, "sem nome1.kv3");
+    w.SetWriteSettings(false);
+    ASSERT_TRUE(w.Create());
+    w.Show();
+    w.MoveWindow({40, 40, 640, 520});
+    kvtest::Settle(100);
+    CutCube(w);
+    w.SetDisplayMode(SolidModeDotted);
+
+    TRecordingDc screen;
+    w.DrawWholePicture(screen);
+    const TOutputStrokePens shown = StrokePensOf(screen);
+    ASSERT_EQ(shown.dotted.size(), 4u);
+    for (const TPen& p : shown.dotted)
+        EXPECT_EQ(p.styleScale, 1);
+
+    TOutput600DpiDc printer;
+    const int32_t screenWidth = w.AreaWidth();
+    const TPrintArea area = ComputePrintArea(ReadPrintDevice(printer), w.PrintLayout(), w.PrintWidth(),
+                                             screenWidth, w.AreaHeight());
+    const double scale = double(area.width) / screenWidth;
+    ASSERT_GT(scale, 2);
+    w.Colors().indices[0] = 1;
+    TOLMPrintout printout("folha", &w);
+    ASSERT_TRUE(printout.PrintPage(printer));
+    w.RestoreScreenArea();
+    const TOutputStrokePens printed = StrokePensOf(printer);
+    ASSERT_EQ(printed.dotted.size(), 4u);
+    constexpr int ScreenPeriod = 6;
+    for (const TPen& p : printed.dotted) {
+        EXPECT_EQ(p.style, TPenStyle::Dot);
+        EXPECT_GE(ScreenPeriod * p.styleScale, ScreenPeriod * scale);
+        EXPECT_LT(ScreenPeriod * p.styleScale, ScreenPeriod * (scale + 1));
+    }
+    ASSERT_FALSE(printed.solid.empty());
+    for (const TPen& p : printed.solid)
+        EXPECT_EQ(p.styleScale, 1);
+    // The screen's pens come back after the printout.
+    TRecordingDc again;
+    w.DrawWholePicture(again);
+    for (const TPen& p : StrokePensOf(again).dotted)
+        EXPECT_EQ(p.styleScale, 1);
 }
 
 // --- colour steps ----------------------------------------------------------------------------------
