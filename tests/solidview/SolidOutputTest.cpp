@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <span>
@@ -22,6 +23,7 @@
 #include "platform/Bitmap.h"
 #include "platform/DcRecording.h"
 #include "platform/EmfPicture.h"
+#include "platform/EmfPlayer.h"
 #include "platform/PaintDc.h"
 #include "platform/Printer.h"
 #include "platform/SettingsDirectory.h"
@@ -407,6 +409,36 @@ TEST(SolidOutput, PrintedDotsKeepTheScreensShareOfThePicture) {
     w.DrawWholePicture(again);
     for (const TPen& p : StrokePensOf(again).dotted)
         EXPECT_EQ(p.styleScale, 1);
+}
+
+// A high-resolution metafile, drawn nine times the screen's size, holds the hidden
+// edges' dots at nine times the screen's length too, as solid pieces a reader scales
+// with the picture: played at its own size, no dotted pen is left and the hidden
+// edges are pieces of 27 pixels (the screen's 3, nine times).
+TEST(SolidOutput, AHighResolutionMetafileKeepsTheScreensDots) {
+    TFigrRWin w(nullptr, "sem nome1.kv3");
+    w.SetWriteSettings(false);
+    ASSERT_TRUE(w.Create());
+    w.Show();
+    w.MoveWindow({40, 40, 320, 280});
+    kvtest::Settle(100);
+    CutCube(w);
+    w.SetDisplayMode(SolidModeDotted);
+    w.SetHighResolution(true);
+    const std::vector<uint8_t> bytes = w.RecordMetafile();
+    ASSERT_FALSE(bytes.empty());
+    const TWindowRect client = w.ClientRect();
+    TRecordingDc played;
+    EXPECT_EQ(PlayEmf(bytes, played, {0, 0, 9 * client.width, 9 * client.height}), 0);
+    int dotted = 0, dots = 0;
+    for (const TDcRecord& r : played.Records()) {
+        if (r.op != TDcOp::Polyline || r.points.size() != 2) continue;
+        dotted += r.state.pen.style != TPenStyle::Solid;
+        const double length = std::hypot(r.points[1].x - r.points[0].x, r.points[1].y - r.points[0].y);
+        dots += length > 25 && length < 29;
+    }
+    EXPECT_EQ(dotted, 0);
+    EXPECT_GT(dots, 40);
 }
 
 // --- colour steps ----------------------------------------------------------------------------------
