@@ -219,6 +219,7 @@ void TOLMWin::RestoreScreenArea() {
     CreateAreaRegion();
     print_.charRatio = 1.0L;
     print_.textScale = 1.0L;
+    print_.pictureScale = 1.0L;
 }
 
 void TOLMWin::MeasureDeviceScale(TDeviceContext& dc) {
@@ -234,6 +235,8 @@ void TOLMWin::MeasureDeviceScale(TDeviceContext& dc) {
     print_.textScale =
         ComputePrintTextScale(AreaWidth(), ClientRect().width, dc.GetDeviceCaps(TDeviceCap::LogPixelsX),
                               screen->GetDeviceCaps(TDeviceCap::LogPixelsX));
+    print_.pictureScale =
+        AreaWidth() > 0 && ClientRect().width > 0 ? Real(AreaWidth()) / ClientRect().width : 1.0L;
 }
 
 Real TOLMWin::ActiveTextScale() const {

@@ -72,6 +72,8 @@ struct TPrintState {
     // The share of their point size at which texts print: below 1 when the picture
     // prints smaller than the screen shows it, so that texts keep their place on it.
     Real textScale = 1.0L;
+    // Device pixels of the printed picture per pixel of the screen's.
+    Real pictureScale = 1.0L;
     int16_t lineThickness = 0; // pixels added to the frame pen
     int16_t scaleMultiplier = 1;
     bool scaledDevice = false; // pen widths are multiplied by the scale multiplier
@@ -234,6 +236,9 @@ public:
     int32_t DeviceVertPpi() const { return print_.vertPpi; }
     // The text scale measured for the device, applied while printing only.
     Real PrintTextScale() const { return print_.textScale; }
+    // The printed picture's size to the screen's, measured for the device; 1 unless
+    // printing.
+    Real PrintPictureScale() const { return print_.printing ? print_.pictureScale : 1.0L; }
     // The height of a font of `points` points printed at `pixelsPerInch` (negative:
     // a character height), at the print's text scale.
     int32_t PrintedFontHeight(int32_t points, int pixelsPerInch) const;

@@ -104,23 +104,11 @@ QPen TPainterDc::MakePen() const {
         pen.setWidth(0); // one device pixel whatever the transformation
         pen.setCapStyle(Qt::FlatCap);
         pen.setJoinStyle(Qt::MiterJoin);
+        int32_t lengths[6];
+        const int n = PenStyleDashes(p.style, lengths);
         QList<qreal> dashes;
-        switch (p.style) {
-        case TPenStyle::Dash:
-            dashes = {18, 6};
-            break;
-        case TPenStyle::Dot:
-            dashes = {3, 3};
-            break;
-        case TPenStyle::DashDot:
-            dashes = {9, 6, 3, 6};
-            break;
-        case TPenStyle::DashDotDot:
-            dashes = {9, 3, 3, 3, 3, 3};
-            break;
-        default:
-            break;
-        }
+        for (int i = 0; i < n; ++i)
+            dashes.push_back(static_cast<qreal>(lengths[i]) * std::max(1, p.styleScale));
         if (!dashes.isEmpty()) pen.setDashPattern(dashes);
     } else {
         // Wide pens are solid with round ends and joins.

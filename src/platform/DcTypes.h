@@ -82,8 +82,36 @@ struct TPen {
     TPenStyle style = TPenStyle::Solid;
     int32_t width = 0;
     TColorRef color = 0;
+    // A styled pen's dashes and gaps are this many times their one-pixel lengths: a
+    // picture drawn larger than the screen shows it keeps their share of the picture.
+    int32_t styleScale = 1;
     friend bool operator==(const TPen&, const TPen&) = default;
 };
+// The on and off lengths in pixels of a one-pixel pen's style, repeated along the
+// line, into `lengths`; their number (0 for a solid or null pen).
+inline int PenStyleDashes(TPenStyle style, int32_t (&lengths)[6]) {
+    static constexpr int32_t dash[] = {18, 6}, dot[] = {3, 3}, dashDot[] = {9, 6, 3, 6},
+                             dashDotDot[] = {9, 3, 3, 3, 3, 3};
+    const auto copy = [&lengths](const auto& from) {
+        int n = 0;
+        for (const int32_t v : from)
+            lengths[n++] = v;
+        return n;
+    };
+    switch (style) {
+    case TPenStyle::Dash:
+        return copy(dash);
+    case TPenStyle::Dot:
+        return copy(dot);
+    case TPenStyle::DashDot:
+        return copy(dashDot);
+    case TPenStyle::DashDotDot:
+        return copy(dashDotDot);
+    default:
+        return 0;
+    }
+}
+
 struct TBrush {
     TBrushStyle style = TBrushStyle::Solid;
     TColorRef color = Rgb(255, 255, 255);

@@ -245,7 +245,42 @@ void TEmfDc::WritePoly(uint32_t type, bool filled, const TPoint* points, int cou
 }
 
 void TEmfDc::DoPolyline(const TPoint* points, int count) {
-    WritePoly(EmrPolyline, false, points, count);
+    int32_t lengths[6];
+    const TPen pen = state_.pen;
+    const int n = pen.styleScale > 1 && pen.width <= 1 ? PenStyleDashes(pen.style, lengths) : 0;
+    if (n == 0 || count < 2) {
+        WritePoly(EmrPolyline, false, points, count);
+        return;
+    }
+    // A readers' pen style keeps its dots in device pixels: a scaled one goes as its
+    // dashes (and, in opaque mode, its gaps in the background colour) drawn solid,
+    // which every reader scales with the picture.
+    const bool gaps = state_.bkMode == TBkMode::Opaque;
+    int k = 0;                                                      // the pattern's current length
+    double left = static_cast<double>(lengths[0]) * pen.styleScale; // of it still to go
+    for (int i = 1; i < count; ++i) {
+        const double x0 = points[i - 1].x, y0 = points[i - 1].y;
+        const double dx = points[i].x - x0, dy = points[i].y - y0, length = std::hypot(dx, dy);
+        double at = 0;
+        while (at < length) {
+            const double to = std::min(length, at + left);
+            if (k % 2 == 0 || gaps) {
+                state_.pen = {TPenStyle::Solid, pen.width, k % 2 == 0 ? pen.color : state_.bkColor};
+                const TPoint piece[2] = {{static_cast<int32_t>(std::lround(x0 + dx * at / length)),
+                                          static_cast<int32_t>(std::lround(y0 + dy * at / length))},
+                                         {static_cast<int32_t>(std::lround(x0 + dx * to / length)),
+                                          static_cast<int32_t>(std::lround(y0 + dy * to / length))}};
+                if (!(piece[0] == piece[1])) WritePoly(EmrPolyline, false, piece, 2);
+            }
+            left -= to - at;
+            at = to;
+            if (left <= 0) {
+                k = (k + 1) % n;
+                left = static_cast<double>(lengths[k]) * pen.styleScale;
+            }
+        }
+    }
+    state_.pen = pen;
 }
 
 void TEmfDc::DoPolygon(const TPoint* points, int count) {

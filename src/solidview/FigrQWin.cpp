@@ -1,6 +1,7 @@
 #include "solidview/FigrQWin.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -265,7 +266,13 @@ TSolidViewContext TFigrQWin::ViewContext() const {
     for (int i = 0; i < PaletteColorCount; ++i)
         ctx.fillColors[static_cast<size_t>(i)] = DeviceColor(i, false);
     ctx.pictex = Pictex();
-    const TPenContext& pens = ctx.pens;
+    TPenContext& pens = ctx.pens;
+    // Dots drawn larger than the screen shows them keep their share of the picture,
+    // as the texts do, so that paper tells hidden lines from seen ones as the screen does.
+    if (pens.printing)
+        pens.styleScale = std::max(1, static_cast<int>(std::ceil(static_cast<double>(PrintPictureScale()))));
+    else if (pens.recordingMetafile)
+        pens.styleScale = std::max<int>(1, pens.highResolutionFactor);
     ctx.offScreen = pens.printing || pens.recordingMetafile;
     // Only a printer without colour is monochrome.
     ctx.monochrome = pens.printing && !pens.colorPrinter;

@@ -13,6 +13,10 @@ int32_t PenWidth(const TPenContext& c, int32_t width) {
     return width;
 }
 
+bool IsStyled(TPenStyle style) {
+    return style != TPenStyle::Solid && style != TPenStyle::Null;
+}
+
 } // namespace
 
 TPenStyle PenStyleOf(int style) {
@@ -49,6 +53,7 @@ TPen CreateItemPen(const TPenContext& c, TPenAttr attr) {
         pen.color = c.itemColors[color];
     else
         pen.color = PaletteColor(color);
+    if (IsStyled(pen.style)) pen.styleScale = c.styleScale;
     return pen;
 }
 
@@ -59,7 +64,7 @@ TPen CreateItemPenFrom(const TPenContext& c, int16_t color, int16_t width, int16
 }
 
 TPen CreatePenRGB(const TPenContext& c, TColorRef color, int16_t width, TPenStyle style) {
-    return {style, PenWidth(c, width), color};
+    return {style, PenWidth(c, width), color, IsStyled(style) ? c.styleScale : 1};
 }
 
 } // namespace kv

@@ -23,6 +23,8 @@ struct TPenContext {
     bool recordingMetafile = false;
     int16_t highResolutionFactor = 1;
     // "&Colorir": dashed and dotted items are drawn solid in one colour on the screen.
+    // Multiplies the dashes and gaps of styled pens (TPen::styleScale).
+    int32_t styleScale = 1;
     bool colorDashedLines = false;
     int16_t dashedLineColor = 20;
     // The window's item colour of every palette index (never the background's on

@@ -228,6 +228,26 @@ TEST(DeviceContext, PenStylesDrawTheirPatternsWithBackgroundGaps) {
             EXPECT_EQ(gap, mode == TBkMode::Opaque ? Red : White);
         }
     }
+    // A pen's style scale lengthens its dashes and gaps alike.
+    struct {
+        TPenStyle style;
+        int32_t scale;
+        std::vector<int> head;
+    } scaled[] = {
+        {TPenStyle::Dot, 4, {12, 12, 12, 12}},
+        {TPenStyle::Dash, 2, {36, 12, 36, 12}},
+        {TPenStyle::DashDot, 3, {27, 18, 9, 18, 27}},
+    };
+    for (auto& row : scaled) {
+        TBitmap b(200, 10);
+        TImageDc dc(b);
+        dc.SelectPen({row.style, 1, Blue, row.scale});
+        dc.MoveTo(0, 5);
+        dc.LineTo(190, 5);
+        std::vector<int> runs = Runs(b, 5, 0, 190, Blue);
+        ASSERT_GE(runs.size(), row.head.size());
+        EXPECT_EQ(std::vector<int>(runs.begin(), runs.begin() + row.head.size()), row.head);
+    }
     // A styled pen wider than one pixel draws solid.
     TBitmap b(120, 10);
     TImageDc dc(b);

@@ -176,6 +176,78 @@ TEST(EmfPlayer, OwnMetafileGivesTheDirectPixels) {
     EXPECT_EQ(direct.Pixel(165, 275), Green) << "inside the clip";
 }
 
+// On and off run lengths of the ink along a row, from x0 to x1, starting with ink.
+std::vector<int> DashRuns(const TBitmap& b, int y, int x0, int x1, TColorRef ink) {
+    std::vector<int> runs;
+    bool on = true;
+    int n = 0;
+    for (int x = x0; x < x1; ++x) {
+        if ((b.Pixel(x, y) == ink) == on) {
+            ++n;
+        } else {
+            runs.push_back(n);
+            n = 1;
+            on = !on;
+        }
+    }
+    runs.push_back(n);
+    return runs;
+}
+
+// A styled pen drawn larger than one-pixel dots (a high-resolution metafile's hidden
+// lines) keeps its longer dashes through the metafile, where they are drawn as solid
+// pieces: played at its own size it gives the direct pixels, at half its size half
+// the dashes; another program draws the dashes too.
+TEST(EmfPlayer, ScaledPenStylesKeepTheirDashes) {
+    const TScreenDescription s = test::FixedScreen();
+    const auto draw = [](TDeviceContext& dc) {
+        dc.SetBkMode(TBkMode::Transparent);
+        dc.SelectPen({TPenStyle::Dot, 0, Blue, 6});
+        dc.MoveTo(10, 20);
+        dc.LineTo(190, 20);
+        dc.SetBkMode(TBkMode::Opaque);
+        dc.SetBkColor(Red);
+        dc.SelectPen({TPenStyle::DashDot, 0, Blue, 2});
+        dc.MoveTo(10, 40);
+        dc.LineTo(190, 40);
+    };
+    TBitmap direct(200, 60);
+    {
+        TImageDc dc(direct);
+        draw(dc);
+    }
+    TEmfDc emf(TEmfDc::FrameForPixels(200, 60, s), u"", s);
+    draw(emf);
+    const std::vector<uint8_t> bytes = emf.Finish();
+    const TEmfPicture picture(bytes);
+    ASSERT_TRUE(picture.IsValid());
+    TBitmap played(200, 60), half(200, 60);
+    {
+        TImageDc dc(played);
+        dc.DrawPicture(picture, {0, 0, 200, 60});
+        TImageDc small(half);
+        small.DrawPicture(picture, {0, 0, 100, 30});
+    }
+    EXPECT_EQ(DashRuns(played, 20, 10, 190, Blue), DashRuns(direct, 20, 10, 190, Blue));
+    EXPECT_EQ(DashRuns(played, 40, 10, 190, Blue), DashRuns(direct, 40, 10, 190, Blue));
+    EXPECT_EQ(played.Pixel(10 + 18 + 6, 40), Red);
+    EXPECT_EQ(played.Pixel(10 + 18 + 6, 20), Rgb(255, 255, 255));
+    const std::vector<int> dots = DashRuns(direct, 20, 10, 190, Blue);
+    ASSERT_GE(dots.size(), 4u);
+    EXPECT_EQ(std::vector<int>(dots.begin(), dots.begin() + 4), (std::vector<int>{18, 18, 18, 18}));
+    const std::vector<int> halfDots = DashRuns(half, 10, 5, 95, Blue);
+    ASSERT_GE(halfDots.size(), 4u);
+    EXPECT_EQ(std::vector<int>(halfDots.begin(), halfDots.begin() + 4), (std::vector<int>{9, 9, 9, 9}));
+    // Another program draws the pieces: the dotted line's five dots over 180 pixels, and
+    // the other's eight dashes and seven gaps, which opaque mode draws in red.
+    std::string svg;
+    ASSERT_TRUE(EmfToSvg(bytes, &svg));
+    int paths = 0;
+    for (size_t at = svg.find("<path"); at != std::string::npos; at = svg.find("<path", at + 1))
+        ++paths;
+    EXPECT_EQ(paths, 5 + 15) << svg;
+}
+
 // Copied out of the program and pasted back, a picture looks as it was
 // drawn; the PNG beside it for other programs shows the same.
 TEST(EmfPlayer, CopiedAndPastedPictureComesBackTheSame) {

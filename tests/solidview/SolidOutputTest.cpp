@@ -10,24 +10,29 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "framework/OLMPrint.h"
 #include "framework/Palette.h"
 #include "kernel/Codepage.h"
 #include "platform/Bitmap.h"
 #include "platform/DcRecording.h"
 #include "platform/EmfPicture.h"
+#include "platform/EmfPlayer.h"
 #include "platform/PaintDc.h"
 #include "platform/Printer.h"
 #include "platform/SettingsDirectory.h"
 #include "solid/exec/SolidExec.h"
 #include "solidview/FigrRWin.h"
+#include "solidview/commands/CutCommands.h"
 #include "solidview/dialogs/ObjectColourSource.h"
 #include "support/Files.h"
+#include "support/NativeDialog.h"
 #include "support/PrintedPdfPage.h"
 #include "support/ScriptedMessages.h"
 
@@ -185,6 +190,255 @@ TEST(SolidOutput, ARayTracedMetafileHoldsTheDottedDrawingAndIsReadByAnotherProgr
     for (size_t at = svg.find("<path"); at != std::string::npos; at = svg.find("<path", at + 1))
         ++lines;
     EXPECT_GE(lines, 12u);
+}
+
+// --- hidden edges under visible ones --------------------------------------------------------------
+
+namespace {
+
+// The library cube of edge 2 cut through B, D and E with A's side discarded: the top
+// face is the triangle BCD. From the default observer, which lies in the plane x = z,
+// B, C, E and H project onto one screen line, and the hidden edge BE lies over the
+// visible edge BC.
+void CutCube(TFigrRWin& w) {
+    ASSERT_EQ(w.AddLibrarySolidStep(OutputCubeType, "2", -1, false), 0);
+    TCutRequest cut;
+    cut.solids = "A-H";
+    cut.vertex = "A";
+    cut.discard = true;
+    ASSERT_TRUE(w.CutByThreePoints(cut, "BDE"));
+}
+
+int OutputPoint(TFigrRWin& w, const char* label) {
+    return w.Figure().FindLabel(label);
+}
+
+// The pixels a one-pixel line between the two points' pixels sets on an empty bitmap.
+std::vector<TPoint> LinePixels(TPoint a, TPoint b, int width, int height) {
+    TBitmap line(width, height);
+    {
+        auto dc = MakeBitmapDc(line);
+        dc->FillRect({0, 0, width, height}, TBrush::Solid(Rgb(255, 255, 255)));
+        dc->SelectPen({TPenStyle::Solid, 1, Rgb(0, 0, 0)});
+        dc->MoveTo(a.x, a.y);
+        dc->LineTo(b.x, b.y);
+    }
+    std::vector<TPoint> pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (line.Pixel(x, y) == Rgb(0, 0, 0)) pixels.push_back({x, y});
+    return pixels;
+}
+
+// The pixels of the middle half of the segment between the two points' pixels.
+std::vector<TPoint> MiddleHalf(const std::vector<TPoint>& pixels, TPoint a, TPoint b) {
+    std::vector<TPoint> middle;
+    const double lx = b.x - a.x, ly = b.y - a.y, l2 = lx * lx + ly * ly;
+    for (const TPoint& p : pixels) {
+        const double t = ((p.x - a.x) * lx + (p.y - a.y) * ly) / l2;
+        if (t > 0.25 && t < 0.75) middle.push_back(p);
+    }
+    return middle;
+}
+
+} // namespace
+
+// The cube cut through B, D and E in the default view: the visible edge BC keeps
+// every pixel of its middle in the visible pen in the dotted and the shown modes,
+// on the screen and on a printed page, though the hidden edge BE lies over it; a
+// hidden edge elsewhere is still dotted.
+TEST(SolidOutput, AVisibleEdgeKeepsItsPixelsUnderAHiddenEdgeSeenAlongIt) {
+    for (const bool printed : {false, true})
+        for (const int16_t mode : {SolidModeDotted, SolidModeShown}) {
+            SCOPED_TRACE(std::string(printed ? "printed" : "screen") + " mode " + std::to_string(mode));
+            TFigrRWin w(nullptr, "sem nome1.kv3");
+            w.SetWriteSettings(false);
+            ASSERT_TRUE(w.Create());
+            w.Show();
+            w.MoveWindow({40, 40, 640, 520});
+            kvtest::Settle(100);
+            CutCube(w);
+            w.SetDisplayMode(mode);
+            const int b = OutputPoint(w, "B"), c = OutputPoint(w, "C"), e = OutputPoint(w, "E");
+            ASSERT_GE(b, 0);
+            ASSERT_GE(c, 0);
+            ASSERT_GE(e, 0);
+            const TFigureModel& f = w.Figure();
+            ASSERT_TRUE(f.visible[b] && f.visible[c]);
+            // The points' pixels in the picture.
+            std::vector<TPoint> pixels;
+            const auto takePixels = [&] {
+                pixels.clear();
+                for (int i = 0; i <= f.LastPoint(); ++i)
+                    pixels.push_back({f.screenX[i], f.screenY[i]});
+            };
+            takePixels();
+            TBitmap picture(1, 1);
+            if (printed) {
+                // As PrintedPage prints, the points' pixels taken on the page.
+                picture =
+                    TBitmap(OutputPrintLeft + OutputPrintWidth + 20, OutputPrintTop + OutputPrintHeight + 20);
+                auto dc = MakeBitmapDc(picture);
+                dc->FillRect({0, 0, picture.Width(), picture.Height()}, TBrush::Solid(Rgb(255, 255, 255)));
+                w.Colors().indices[0] = 1;
+                w.SetPrinting(true);
+                w.SetArea(OutputPrintWidth, OutputPrintHeight, OutputPrintLeft, OutputPrintTop);
+                w.CreateAreaRegion();
+                w.AreaChanged();
+                EXPECT_TRUE(w.RenderForPrint(dc.get()));
+                takePixels();
+                w.SetPrinting(false);
+                w.RestoreScreenArea();
+            } else {
+                const TWindowRect client = w.ClientRect();
+                picture = TBitmap(client.width, client.height);
+                w.Paint(*MakeBitmapDc(picture));
+            }
+            const auto pixel = [&pixels](int i) { return pixels[static_cast<size_t>(i)]; };
+            const TPoint pb = pixel(b), pc = pixel(c), pe = pixel(e);
+            // E lies on the line BC, beyond C as seen from B.
+            const long cross = long(pc.x - pb.x) * (pe.y - pb.y) - long(pc.y - pb.y) * (pe.x - pb.x);
+            EXPECT_LE(std::abs(cross), 2 * (std::abs(pc.x - pb.x) + std::abs(pc.y - pb.y)));
+            ASSERT_EQ(w.ItemColor(0), Rgb(0, 0, 0));
+            const TColorRef ink = Rgb(0, 0, 0);
+            const std::vector<TPoint> bc =
+                MiddleHalf(LinePixels(pb, pc, picture.Width(), picture.Height()), pb, pc);
+            ASSERT_GT(bc.size(), 20u);
+            int wrong = 0;
+            for (const TPoint& p : bc)
+                wrong += picture.Pixel(p.x, p.y) != ink;
+            EXPECT_EQ(wrong, 0) << "of " << bc.size() << " pixels of BC";
+            if (mode != SolidModeDotted) continue;
+            // The edges from the hidden corner E, but for BE, are still dotted: ink and gaps along them.
+            int dotted = 0;
+            const TEdgeList& edges = w.SolidViewModel().edges;
+            for (int k = 0; k < edges.Count(); ++k) {
+                const int i = edges[k].first, j = edges[k].second;
+                if ((f.visible[i] && f.visible[j]) || (i == b && j == e) || (i == e && j == b)) continue;
+                int inked = 0, gaps = 0;
+                for (const TPoint& p :
+                     MiddleHalf(LinePixels(pixel(i), pixel(j), picture.Width(), picture.Height()), pixel(i),
+                                pixel(j)))
+                    (picture.Pixel(p.x, p.y) == ink ? inked : gaps) += 1;
+                dotted += inked > 3 && gaps > 3;
+            }
+            EXPECT_EQ(dotted, 3);
+            // A metafile is given the same calls: every dotted piece with clear gaps.
+            TRecordingDc calls;
+            w.DrawWholePicture(calls);
+            int dottedPieces = 0;
+            for (const TDcRecord& r : calls.Records())
+                if (r.op == TDcOp::Polyline && r.state.pen.style == TPenStyle::Dot) {
+                    ++dottedPieces;
+                    EXPECT_EQ(r.state.bkMode, TBkMode::Transparent);
+                }
+            EXPECT_EQ(dottedPieces, 4);
+        }
+}
+
+namespace {
+
+// A printer of 600 pixels an inch.
+class TOutput600DpiDc : public TRecordingDc {
+public:
+    int GetDeviceCaps(TDeviceCap cap) const override {
+        if (cap == TDeviceCap::LogPixelsX || cap == TDeviceCap::LogPixelsY) return 600;
+        return TRecordingDc::GetDeviceCaps(cap);
+    }
+};
+
+// The styled and the solid pens of the lines drawn.
+struct TOutputStrokePens {
+    std::vector<TPen> dotted, solid;
+};
+
+TOutputStrokePens StrokePensOf(const TRecordingDc& dc) {
+    TOutputStrokePens pens;
+    for (const TDcRecord& r : dc.Records())
+        if (r.op == TDcOp::Polyline)
+            (r.state.pen.style == TPenStyle::Solid ? pens.solid : pens.dotted).push_back(r.state.pen);
+    return pens;
+}
+
+} // namespace
+
+// Printed larger than the screen shows it, the hidden edges' dots keep their share of
+// the picture, as the texts do: the dotted pen's period (three pixels on, three off on
+// the screen) is at least the screen's times the printed picture's scale, and less
+// than one more screen period; the screen keeps one-pixel dots.
+TEST(SolidOutput, PrintedDotsKeepTheScreensShareOfThePicture) {
+    TFigrRWin w(nullptr, "sem nome1.kv3");
+    w.SetWriteSettings(false);
+    ASSERT_TRUE(w.Create());
+    w.Show();
+    w.MoveWindow({40, 40, 640, 520});
+    kvtest::Settle(100);
+    CutCube(w);
+    w.SetDisplayMode(SolidModeDotted);
+
+    TRecordingDc screen;
+    w.DrawWholePicture(screen);
+    const TOutputStrokePens shown = StrokePensOf(screen);
+    ASSERT_EQ(shown.dotted.size(), 4u);
+    for (const TPen& p : shown.dotted)
+        EXPECT_EQ(p.styleScale, 1);
+
+    TOutput600DpiDc printer;
+    const int32_t screenWidth = w.AreaWidth();
+    const TPrintArea area = ComputePrintArea(ReadPrintDevice(printer), w.PrintLayout(), w.PrintWidth(),
+                                             screenWidth, w.AreaHeight());
+    const double scale = double(area.width) / screenWidth;
+    ASSERT_GT(scale, 2);
+    w.Colors().indices[0] = 1;
+    TOLMPrintout printout("folha", &w);
+    ASSERT_TRUE(printout.PrintPage(printer));
+    w.RestoreScreenArea();
+    const TOutputStrokePens printed = StrokePensOf(printer);
+    ASSERT_EQ(printed.dotted.size(), 4u);
+    constexpr int ScreenPeriod = 6;
+    for (const TPen& p : printed.dotted) {
+        EXPECT_EQ(p.style, TPenStyle::Dot);
+        EXPECT_GE(ScreenPeriod * p.styleScale, ScreenPeriod * scale);
+        EXPECT_LT(ScreenPeriod * p.styleScale, ScreenPeriod * (scale + 1));
+    }
+    ASSERT_FALSE(printed.solid.empty());
+    for (const TPen& p : printed.solid)
+        EXPECT_EQ(p.styleScale, 1);
+    // The screen's pens come back after the printout.
+    TRecordingDc again;
+    w.DrawWholePicture(again);
+    for (const TPen& p : StrokePensOf(again).dotted)
+        EXPECT_EQ(p.styleScale, 1);
+}
+
+// A high-resolution metafile, drawn nine times the screen's size, holds the hidden
+// edges' dots at nine times the screen's length too, as solid pieces a reader scales
+// with the picture: played at its own size, no dotted pen is left and the hidden
+// edges are pieces of 27 pixels (the screen's 3, nine times).
+TEST(SolidOutput, AHighResolutionMetafileKeepsTheScreensDots) {
+    TFigrRWin w(nullptr, "sem nome1.kv3");
+    w.SetWriteSettings(false);
+    ASSERT_TRUE(w.Create());
+    w.Show();
+    w.MoveWindow({40, 40, 320, 280});
+    kvtest::Settle(100);
+    CutCube(w);
+    w.SetDisplayMode(SolidModeDotted);
+    w.SetHighResolution(true);
+    const std::vector<uint8_t> bytes = w.RecordMetafile();
+    ASSERT_FALSE(bytes.empty());
+    const TWindowRect client = w.ClientRect();
+    TRecordingDc played;
+    EXPECT_EQ(PlayEmf(bytes, played, {0, 0, 9 * client.width, 9 * client.height}), 0);
+    int dotted = 0, dots = 0;
+    for (const TDcRecord& r : played.Records()) {
+        if (r.op != TDcOp::Polyline || r.points.size() != 2) continue;
+        dotted += r.state.pen.style != TPenStyle::Solid;
+        const double length = std::hypot(r.points[1].x - r.points[0].x, r.points[1].y - r.points[0].y);
+        dots += length > 25 && length < 29;
+    }
+    EXPECT_EQ(dotted, 0);
+    EXPECT_GT(dots, 40);
 }
 
 // --- colour steps ----------------------------------------------------------------------------------

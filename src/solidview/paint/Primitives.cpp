@@ -88,6 +88,22 @@ void DrawProjectedSegment(const TSolidViewContext& ctx, TDeviceContext& dc, TVec
     DrawSegmentWithPen(ctx, dc, Project(ctx, a), Project(ctx, b), pen, hidden);
 }
 
+namespace {
+
+// A hidden piece with the hidden pen. In the modes that draw every edge as lines its
+// style's gaps leave what is beneath them: a visible edge lying along the same screen
+// line (a hidden edge behind it seen edge-on) keeps all its pixels whichever is drawn
+// first.
+void DrawHiddenPiece(const TSolidViewContext& ctx, TDeviceContext& dc, TVec3 a, TVec3 b, const TPen& pen,
+                     int hidden) {
+    const bool clear = ctx.Mode() == SolidModeDotted || ctx.Mode() == SolidModeShown;
+    const TBkMode old = clear ? dc.SetBkMode(TBkMode::Transparent) : dc.State().bkMode;
+    DrawProjectedSegment(ctx, dc, a, b, pen, hidden);
+    if (clear) dc.SetBkMode(old);
+}
+
+} // namespace
+
 int SegmentSampleCount(const TSolidViewContext& ctx, TVec2 a, TVec2 b) {
     const Real n = Vec2Distance(&a, &b) * SamplesPerHalfWidth / ctx.view->State().halfWidth;
     if (!(n < MaxCurveSamples)) return MaxCurveSamples; // NaN too
@@ -102,7 +118,7 @@ void DrawSegment3D(const TSolidViewContext& ctx, TDeviceContext& dc, TVec3 a, TV
         if (IsPointVisible(ctx, a) && IsPointVisible(ctx, b) && IsPointVisible(ctx, Vec3Midpoint(a, b)))
             DrawProjectedSegment(ctx, dc, a, b, visible, 0);
         else if (mode != SolidModeRayTraced)
-            DrawProjectedSegment(ctx, dc, a, b, hidden, 1);
+            DrawHiddenPiece(ctx, dc, a, b, hidden, 1);
         return;
     }
     const int n = SegmentSampleCount(ctx, Project(ctx, a), Project(ctx, b));
@@ -118,7 +134,7 @@ void DrawSegment3D(const TSolidViewContext& ctx, TDeviceContext& dc, TVec3 a, TV
             start = prev;
             seen = false;
         } else if (v && !seen) {
-            if (mode == SolidModeDotted && !ctx.pictex) DrawProjectedSegment(ctx, dc, start, x, hidden, 0);
+            if (mode == SolidModeDotted && !ctx.pictex) DrawHiddenPiece(ctx, dc, start, x, hidden, 0);
             start = x;
             seen = true;
         }
@@ -127,7 +143,7 @@ void DrawSegment3D(const TSolidViewContext& ctx, TDeviceContext& dc, TVec3 a, TV
     if (seen)
         DrawProjectedSegment(ctx, dc, start, b, visible, 0);
     else if (mode == SolidModeDotted)
-        DrawProjectedSegment(ctx, dc, start, b, hidden, 1);
+        DrawHiddenPiece(ctx, dc, start, b, hidden, 1);
 }
 
 namespace {
