@@ -30,9 +30,6 @@ const std::map<int, const char*> GraphIdleItems = {
     {799, "the texts stand at their first places already"},
 };
 
-// Items that start something running until a key or a timer ends it.
-const std::map<int, const char*> GraphSkippedItems = {};
-
 class GraphMenuSweep : public ::testing::TestWithParam<bool> {
 protected:
     void TearDown() override {
@@ -64,7 +61,6 @@ TEST_P(GraphMenuSweep, EveryEnabledItemDoesSomething) {
     ASSERT_FALSE(items.empty());
     int checked = 0;
     for (const kvtest::TItem& item : items) {
-        if (GraphSkippedItems.count(item.id)) continue;
         SCOPED_TRACE(std::to_string(item.id) + item.path);
         auto source = Source();
         TGraphWin& g = *source->Graph();
