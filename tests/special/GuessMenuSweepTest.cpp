@@ -53,7 +53,7 @@ const TIdleItems GuessIdleItems = {
 };
 const TIdleItems RgbIdleItems = {
     {122, "the mouse mode the window starts in: choosing it again keeps it"},
-    {111, "the view saved before the figure was fitted at the start is the view shown"},
+    {111, "the last view saved while the figure was built is the view shown"},
     {892, "shows the values dialog the window makes when it is set up on the screen; the test "
           "window is not"},
 };
