@@ -13,9 +13,11 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include <QImage>
 #include <QTemporaryDir>
 
 #include "engine/win/Figr11Win.h"
@@ -72,11 +74,16 @@ inline std::string FileDigest(const std::string& path) {
     return TDigest().Add(bytes).Text();
 }
 
+// A row at a time through the library's hash: pixel by pixel the tilings windows'
+// pictures cost more than the commands swept.
 inline void DigestBitmap(TDigest& d, const kv::TBitmap& b) {
     d.Add(b.Width()).Add(b.Height());
-    for (int y = 0; y < b.Height(); ++y)
-        for (int x = 0; x < b.Width(); ++x)
-            d.Add(static_cast<uint32_t>(b.Pixel(x, y)) & 0xFFFFFFu);
+    if (b.IsNull()) return;
+    const QImage& image = b.Image();
+    const size_t rowBytes = static_cast<size_t>(image.bytesPerLine());
+    for (int y = 0; y < image.height(); ++y)
+        d.Add(std::hash<std::string_view>{}(
+            std::string_view(reinterpret_cast<const char*>(image.constScanLine(y)), rowBytes)));
 }
 
 inline void DigestMenu(TDigest& d, const std::vector<kv::TMenuItem>& items) {
