@@ -8,11 +8,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "kernel/MessageCodes.h"
 #include "platform/Clipboard.h"
 #include "platform/Resources.h"
 #include "special/PenrWin.h"
@@ -126,15 +128,38 @@ INSTANTIATE_TEST_SUITE_P(Windows, PenroseMenuSweep,
                              return info.param == TPenroseKind::Kites ? "Kites" : "Rhombs";
                          });
 
-// The snapshot a sweep compares sees nothing change while nothing happens, and sees a
-// tile drawn.
-TEST(PenroseMenus, TheSnapshotIsStableAndSeesTheTiling) {
-    TPenroseTestWin f(TPenroseKind::Kites);
-    SampleTiling(f.w);
-    const kvtest::TNoticed a = kvtest::Notice(f.w);
-    EXPECT_EQ(kvtest::NoticedChange(a, kvtest::Notice(f.w)), "");
-    ASSERT_TRUE(f.w.LoadPattern(4));
-    EXPECT_NE(kvtest::NoticedChange(a, kvtest::Notice(f.w)).find("picture"), std::string::npos);
+// The snapshot a sweep compares sees nothing change while nothing happens, and sees
+// each kind of thing a user notices: the part named changes.
+TEST(PenroseMenus, TheSnapshotIsStableAndSeesWhatAUserNotices) {
+    const struct {
+        const char* part;
+        std::function<void(TPenrWin&)> change;
+    } cases[] = {
+        {"picture", [](TPenrWin& w) { ASSERT_TRUE(w.LoadPattern(4)); }},
+        {"asked", [](TPenrWin& w) { w.ShowError(CodeOutOfRange); }},
+        {"document state", [](TPenrWin& w) { w.SetModified(true); }},
+        {"menu", [](TPenrWin& w) { w.CmAmmann(CmAmmannFirstId); }},
+        {"windows", [](TPenrWin& w) { w.EditColorSlot(1); }},
+        {"windows", [](TPenrWin& w) { w.ShowHelpText(w.MainHelpName()); }},
+        {"clipboard", [](TPenrWin&) { Clipboard::SetText("x"); }},
+        {"settings", [](TPenrWin& w) { w.SetAnimationDelay(w.AnimationDelay() + 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.part);
+        Script().Clear();
+        Clipboard::Empty();
+        TPenroseTestWin f(TPenroseKind::Kites);
+        SampleTiling(f.w);
+        const kvtest::TNoticed a = kvtest::Notice(f.w);
+        EXPECT_EQ(kvtest::NoticedChange(a, kvtest::Notice(f.w)), "");
+        c.change(f.w);
+        EXPECT_NE(kvtest::NoticedChange(a, kvtest::Notice(f.w)).find(c.part), std::string::npos)
+            << kvtest::NoticedChange(a, kvtest::Notice(f.w));
+        f.w.HideColorWindow();
+        f.w.SetModified(false);
+    }
+    Script().Clear();
+    Clipboard::Empty();
 }
 
 // Every menu and accelerator item has a handler.
