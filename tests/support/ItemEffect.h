@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -25,6 +24,7 @@
 #include "engine/win/FuncWin.h"
 #include "engine/win/GraphWin.h"
 #include "engine/win/MacWin.h"
+#include "framework/ColWin.h"
 #include "framework/KindSettings.h"
 #include "framework/NoteWin.h"
 #include "framework/OLMWin.h"
@@ -137,9 +137,8 @@ inline QTemporaryDir& ItemEffectDir() {
     return dir;
 }
 
-// The snapshot; `extra` adds what only the caller's window kind shows (a tiling's
-// moves, a graph's axes). The window's picture is painted at its client size.
-inline TNoticed Notice(kv::TOLMWin& w, const std::function<std::string()>& extra = {}) {
+// The snapshot. The window's picture is painted at its client size.
+inline TNoticed Notice(kv::TOLMWin& w) {
     TNoticed n;
     PrinterDialogs();
     {
@@ -180,7 +179,9 @@ inline TNoticed Notice(kv::TOLMWin& w, const std::function<std::string()>& extra
     }
     {
         TDigest d;
+        // The picker open on another slot shows that slot's title.
         d.Add(w.IsColorWindowOpen());
+        if (w.IsColorWindowOpen()) d.Add(w.ColorWindow()->Caption());
         DigestFileWindow(d, w.Notepad());
         DigestFileWindow(d, w.HelpWindow());
         if (auto* f = dynamic_cast<kv::TFigrWin*>(&w))
@@ -225,7 +226,6 @@ inline TNoticed Notice(kv::TOLMWin& w, const std::function<std::string()>& extra
         n.Put("document", written ? FileDigest(path) : "unwritten");
         w.SetFileName(name);
     }
-    if (extra) n.Put("kind", extra());
     return n;
 }
 
