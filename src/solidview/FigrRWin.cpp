@@ -672,6 +672,11 @@ void TFigrRWin::ShowMirrorDialog() {
     });
 }
 
+void TFigrRWin::RestoreFigureView() {
+    ComputeSceneBox();
+    RedrawScene(true);
+}
+
 int32_t TFigrRWin::THosts::TConstructionWinHost::RandomValue() {
     return w_.Random().Next31();
 }

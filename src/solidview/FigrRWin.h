@@ -64,6 +64,9 @@ public:
     TSpaceTransformCommands& Transforms() { return transforms_; }
     // The mirror dialog on the plane of three points, its "desenhar" the reflection in space.
     void ShowMirrorDialog() override;
+    // Ctrl+W: the scene box, view centre and observer taken from the figure again, and
+    // the view fitted to the scene.
+    void RestoreFigureView() override;
     int16_t DoReflection(const std::string& plane, const std::string& vertices) override {
         return transforms_.Reflect(plane, vertices);
     }

@@ -4,13 +4,16 @@
 // rebuilt, and tables that hold exactly what those steps build: no failed step was
 // committed and no reserved object was left behind. The figure is made by steps, and
 // again read from a saved file: there the points a command makes are marked and
-// labelled as in the figure made by steps.
+// labelled as in the figure made by steps. An item enabled on the figure does
+// something a user can notice (support/ItemEffect.h), unless it is listed below with
+// the reason.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -21,6 +24,7 @@
 #include "plane/support/PlaneTestWin.h"
 #include "platform/Clipboard.h"
 #include "platform/Resources.h"
+#include "support/ItemEffect.h"
 #include "support/MenuCommands.h"
 #include "support/ScriptedMessages.h"
 
@@ -84,6 +88,16 @@ const std::set<int> Skipped = {
     7778, // the coasters: until a key
 };
 
+// Enabled items that rightly change nothing a user sees on the sample figure, each
+// with the reason.
+const std::map<int, const char*> PlaneIdleItems = {
+    {120, "the mouse mode the window starts in: choosing it again keeps it"},
+    {901, "the mixed fill mode the window starts in"},
+    {843, "the sample has no point on a line or circle to move"},
+    {1114, "the top-level window opens the macro window; the test window is the level below it"},
+    {1163, "the slow replay shows each step until a key and ends on the figure it began with"},
+};
+
 // Where the sample figure comes from.
 enum class TSource { Steps, File };
 
@@ -122,12 +136,25 @@ protected:
         return w;
     }
 
-    void Run(TPlaneTestWin& w, int id, bool accept) {
+    // With `watch`, an item enabled before it runs must do something a user notices.
+    void Run(TPlaneTestWin& w, int id, bool accept, bool watch = false) {
         Script().Clear();
+        watch = watch && kvtest::EnabledNow(w, id) && !PlaneIdleItems.count(id);
+        const kvtest::TNoticed before = watch ? kvtest::Notice(w) : kvtest::TNoticed{};
+        const std::string shown = watch ? kvtest::ItemShown(w, id) : "";
+        if (watch && checked_ == 0) {
+            // Nothing done, nothing seen.
+            EXPECT_EQ(kvtest::NoticedChange(before, kvtest::Notice(w)), "");
+        }
         if (accept)
             for (int i = 0; i < 4; ++i)
                 Script().AnswerDialog().Press(IdOk);
         w.Command(id);
+        if (watch) {
+            EXPECT_NE(kvtest::NoticedChange(before, kvtest::Notice(w)), "")
+                << "an enabled item did nothing" << shown;
+            ++checked_;
+        }
         Script().Clear();
     }
 
@@ -146,7 +173,7 @@ protected:
                 std::fprintf(stderr, "sweep %d%s\n", item.id, item.path.c_str());
             auto w = SampleWindow(source);
             const int sampleLast = w->Figure().LastPoint();
-            Run(*w, item.id, accept);
+            Run(*w, item.id, accept, true);
             if (source == TSource::File) {
                 // New points are marked and labelled as in a new document's figure
                 // made by steps.
@@ -172,10 +199,12 @@ protected:
                 << "after: " << DescribeCounts(after) << "; rebuilt: " << DescribeCounts(rebuilt);
             w->SetModified(false);
         }
+        std::fprintf(stderr, "enabled items checked: %d of %zu\n", checked_, items.size());
     }
 
     QTemporaryDir dir_;
     std::string saved_;
+    int checked_ = 0;
 };
 
 TEST_P(PlaneMenuSweep, CancelledDialogsLeaveNoFailedStepOrReservedObject) {

@@ -7,7 +7,8 @@
 // same history and tables. The figure is made by steps, and again read from a saved
 // file. Items whose commands have not come yet stand greyed and are left out by asking
 // the window for a handler, so the sweep grows as they come; an item greyed on the
-// figure is not chosen.
+// figure is not chosen. An item enabled on the figure does something a user can
+// notice (support/ItemEffect.h), unless it is listed below with the reason.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -27,6 +29,7 @@
 #include "kernel/LabelCode.h"
 #include "platform/Clipboard.h"
 #include "platform/Resources.h"
+#include "support/ItemEffect.h"
 #include "support/MenuCommands.h"
 #include "support/ScriptedMessages.h"
 #include "support/SolidWinRig.h"
@@ -60,6 +63,14 @@ std::string DescribeSolidCounts(const TSolidCounts& c) {
 // drive them).
 const std::set<int> SolidSweepSkipped = {
     833, // the rotation animation of the point groups
+};
+
+// Enabled items that rightly change nothing a user sees on the sample figure, each
+// with the reason.
+const std::map<int, const char*> SolidSweepIdle = {
+    {123, "the mouse mode the window starts in: choosing it again keeps it"},
+    {816, "the display mode the window starts in"},
+    {1114, "the top-level window opens the macro window; the test window is the level below it"},
 };
 
 enum class TSolidSource { Steps, File };
@@ -98,13 +109,27 @@ protected:
 
     // The command, its modal dialogs answered; then each modeless dialog it left on
     // the screen gets its default button pressed (accepted) or is closed.
-    static void Run(TSolidRigWin& w, int id, bool accept) {
+    // With `watch`, an item enabled before it runs must do something a user notices
+    // (before its modeless dialogs are answered).
+    void Run(TSolidRigWin& w, int id, bool accept, bool watch = false) {
         Script().Clear();
+        watch = watch && kvtest::EnabledNow(w, id) && !SolidSweepIdle.count(id);
+        const kvtest::TNoticed before = watch ? kvtest::Notice(w) : kvtest::TNoticed{};
+        const std::string shown = watch ? kvtest::ItemShown(w, id) : "";
+        if (watch && checked_ == 0) {
+            // Nothing done, nothing seen.
+            EXPECT_EQ(kvtest::NoticedChange(before, kvtest::Notice(w)), "");
+        }
         if (accept)
             for (int i = 0; i < 4; ++i)
                 Script().AnswerDialog().Press(IdOk);
         // A greyed item cannot be chosen.
         w.CommandIfEnabled(id);
+        if (watch) {
+            EXPECT_NE(kvtest::NoticedChange(before, kvtest::Notice(w)), "")
+                << "an enabled item did nothing" << shown;
+            ++checked_;
+        }
         for (TDlg* dlg : w.Dialogs().All()) {
             if (!dlg->IsVisible() || dlg->IsHidden()) continue;
             Script().Clear();
@@ -141,7 +166,7 @@ protected:
                 std::fprintf(stderr, "sweep %d%s\n", item.id, item.path.c_str());
             auto w = SampleWindow();
             const int sampleSteps = w->History().Count(), sampleLast = w->Figure().LastPoint();
-            Run(*w, item.id, accept);
+            Run(*w, item.id, accept, true);
             if (std::getenv("KV_SWEEP_TRACE"))
                 std::fprintf(stderr, "  steps %d -> %d\n", sampleSteps, w->History().Count());
             if (std::get<0>(GetParam()) == TSolidSource::File) {
@@ -180,10 +205,12 @@ protected:
             EXPECT_EQ(reopened.History().Count(), w->History().Count());
             w->SetModified(false);
         }
+        std::fprintf(stderr, "enabled items checked: %d of %zu\n", checked_, items.size());
     }
 
     QTemporaryDir dir_;
     std::string saved_;
+    int checked_ = 0;
 };
 
 TEST_P(SolidMenuSweep, CancelledDialogsLeaveNoFailedStepOrReservedObject) {
@@ -309,6 +336,34 @@ TEST_F(SolidMenuFaults, TheTriangleCentresWaitForThreePointsAndTheirDocumentOpen
     }
     EXPECT_EQ(w.History().Count(), 6);
     EXPECT_EQ(SaveAndReopen(w), 0);
+}
+
+} // namespace
+
+namespace {
+
+// "&Ver > &Janela" (Ctrl+W) fits the view to the figure's scene again: after a zoom it
+// gives back the view it gave before, and every point of the figure is in the picture.
+TEST(SolidMenuView, TheViewItemFitsTheViewToTheSceneAgain) {
+    TSolidRigWin w;
+    kvtest::SolidSampleFigure(w.Cleared());
+    ASSERT_TRUE(w.CommandIfEnabled(764));
+    const TViewState fitted = w.ViewState();
+    const TFigureModel& f = w.Figure();
+    for (int i = 0; i <= f.LastPoint(); ++i) {
+        if (!f.defined[i]) continue;
+        EXPECT_GE(f.points[i].x, fitted.xmin) << i;
+        EXPECT_LE(f.points[i].x, fitted.xmax) << i;
+        EXPECT_GE(f.points[i].y, fitted.ymin) << i;
+        EXPECT_LE(f.points[i].y, fitted.ymax) << i;
+    }
+    ASSERT_TRUE(w.CommandIfEnabled(107)); // zoom in
+    ASSERT_LT(w.ViewState().halfWidth, fitted.halfWidth);
+    ASSERT_TRUE(w.CommandIfEnabled(764));
+    EXPECT_EQ(w.ViewState().halfWidth, fitted.halfWidth);
+    EXPECT_EQ(w.ViewState().halfHeight, fitted.halfHeight);
+    EXPECT_EQ(w.ViewState().centre.x, fitted.centre.x);
+    EXPECT_EQ(w.ViewState().centre.y, fitted.centre.y);
 }
 
 } // namespace

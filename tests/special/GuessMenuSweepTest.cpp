@@ -1,10 +1,14 @@
 // Every item of the guessing game's and the colour demo's menus, first with every
 // dialog cancelled, then with every dialog accepted as it opens: the history each
-// leaves replays step by step without a failure and rebuilds the point table.
+// leaves replays step by step without a failure and rebuilds the point table; an item
+// enabled on the window does something a user can notice (support/ItemEffect.h),
+// unless it is listed below with the reason.
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -14,6 +18,7 @@
 #include "special/FigrGWin.h"
 #include "special/RGBWin.h"
 #include "special/support/SpecialTestWin.h"
+#include "support/ItemEffect.h"
 #include "support/MenuCommands.h"
 #include "support/ScriptedMessages.h"
 
@@ -38,10 +43,26 @@ public:
     }
 };
 
+// Enabled items that rightly change nothing a user sees, each with the reason.
+using TIdleItems = std::map<int, const char*>;
+const TIdleItems GuessIdleItems = {
+    {98, "the example's own steps cannot be undone, and that refusal is silent"},
+    {120, "the mouse mode the window starts in: choosing it again keeps it"},
+    {901, "the mixed fill mode the window starts in"},
+    {1163, "the slow replay shows each step until a key and ends on the figure it began with"},
+};
+const TIdleItems RgbIdleItems = {
+    {122, "the mouse mode the window starts in: choosing it again keeps it"},
+    {111, "the last view saved while the figure was built is the view shown"},
+    {892, "shows the values dialog the window makes when it is set up on the screen; the test "
+          "window is not"},
+};
+
 struct TSweepCase {
     const char* name;
     bool accept;
     std::function<std::unique_ptr<TFigrEWin>()> make;
+    const TIdleItems* idle;
 };
 
 class SpecialMenuSweep : public ::testing::TestWithParam<TSweepCase> {
@@ -61,14 +82,27 @@ TEST_P(SpecialMenuSweep, EveryItemLeavesAHistoryThatReplays) {
         kvtest::Collect(probe->MenuBar(), "", items);
     }
     ASSERT_FALSE(items.empty());
+    int checked = 0;
     for (const kvtest::TItem& item : items) {
         SCOPED_TRACE(std::to_string(item.id) + item.path);
         std::unique_ptr<TFigrEWin> w = c.make();
         Script().Clear();
+        const bool enabled = kvtest::EnabledNow(*w, item.id) && !c.idle->count(item.id);
+        const kvtest::TNoticed before = enabled ? kvtest::Notice(*w) : kvtest::TNoticed{};
+        const std::string shown = enabled ? kvtest::ItemShown(*w, item.id) : "";
+        if (checked == 0 && enabled) {
+            // Nothing done, nothing seen.
+            EXPECT_EQ(kvtest::NoticedChange(before, kvtest::Notice(*w)), "");
+        }
         if (c.accept)
             for (int i = 0; i < 4; ++i)
                 Script().AnswerDialog().Press(IdOk);
         w->Command(item.id);
+        if (enabled) {
+            EXPECT_NE(kvtest::NoticedChange(before, kvtest::Notice(*w)), "")
+                << "an enabled item did nothing" << shown;
+            ++checked;
+        }
         Script().Clear();
         const int16_t last = w->Figure().LastPoint();
         std::vector<uint8_t> defined(w->Figure().defined.begin(), w->Figure().defined.begin() + last + 1);
@@ -82,6 +116,7 @@ TEST_P(SpecialMenuSweep, EveryItemLeavesAHistoryThatReplays) {
         w->Dialogs().Clear();
         w->SetModified(false);
     }
+    std::fprintf(stderr, "enabled items checked: %d of %zu\n", checked, items.size());
 }
 
 std::unique_ptr<TFigrEWin> MakeGuessSweepWin() {
@@ -91,13 +126,12 @@ std::unique_ptr<TFigrEWin> MakeRgbSweepWin() {
     return std::make_unique<TRgbSweepWin>();
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, SpecialMenuSweep,
-                         ::testing::Values(TSweepCase{"GuessCancelled", false, MakeGuessSweepWin},
-                                           TSweepCase{"GuessAccepted", true, MakeGuessSweepWin},
-                                           TSweepCase{"RgbCancelled", false, MakeRgbSweepWin},
-                                           TSweepCase{"RgbAccepted", true, MakeRgbSweepWin}),
-                         [](const ::testing::TestParamInfo<TSweepCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Windows, SpecialMenuSweep,
+    ::testing::Values(TSweepCase{"GuessCancelled", false, MakeGuessSweepWin, &GuessIdleItems},
+                      TSweepCase{"GuessAccepted", true, MakeGuessSweepWin, &GuessIdleItems},
+                      TSweepCase{"RgbCancelled", false, MakeRgbSweepWin, &RgbIdleItems},
+                      TSweepCase{"RgbAccepted", true, MakeRgbSweepWin, &RgbIdleItems}),
+    [](const ::testing::TestParamInfo<TSweepCase>& info) { return std::string(info.param.name); });
 
 } // namespace

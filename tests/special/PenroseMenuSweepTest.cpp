@@ -1,21 +1,26 @@
 // Every item of both Penrose menus, run on a small tiling: first with every dialog
 // cancelled, then with every dialog accepted as it opens. Whatever a command does, the
 // tiling keeps its bookkeeping, and replaying its move list from its orientation
-// builds exactly its tables.
+// builds exactly its tables. An item enabled on the tiling does something a user can
+// notice (support/ItemEffect.h), unless it is listed below with the reason.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "kernel/MessageCodes.h"
 #include "platform/Clipboard.h"
 #include "platform/Resources.h"
 #include "special/PenrWin.h"
 #include "special/support/PenroseAudit.h"
 #include "special/support/PenroseTestWin.h"
+#include "support/ItemEffect.h"
 #include "support/MenuCommands.h"
 #include "support/ScriptedMessages.h"
 
@@ -42,6 +47,23 @@ void SampleTiling(TPenrWin& w) {
     w.SetModified(false);
 }
 
+// Enabled items that rightly change nothing a user sees on the small tiling, each with
+// the reason.
+using TPenroseIdleItems = std::map<int, const char*>;
+const TPenroseIdleItems& PenroseIdleItems(TPenroseKind kind) {
+    static const TPenroseIdleItems rhombs = {
+        {121, "the mouse mode the window starts in: choosing it again keeps it"},
+        {956, "no Ammann family is drawn already"},
+        {960, "the colouring the window starts in"},
+    };
+    static TPenroseIdleItems kites;
+    if (kites.empty()) {
+        kites = rhombs;
+        kites.emplace(933, "the sample tiling is this pattern");
+    }
+    return kind == TPenroseKind::Kites ? kites : rhombs;
+}
+
 class PenroseMenuSweep : public ::testing::TestWithParam<TPenroseKind> {
 protected:
     void TearDown() override {
@@ -55,6 +77,7 @@ protected:
             Collect(probe.w.MenuBar(), "", items);
         }
         ASSERT_GT(items.size(), 40u);
+        int checked = 0;
         for (const TItem& item : items) {
             SCOPED_TRACE(std::to_string(item.id) + item.path);
             if (std::getenv("KV_SWEEP_TRACE"))
@@ -62,10 +85,19 @@ protected:
             TPenroseTestWin f(GetParam());
             SampleTiling(f.w);
             Script().Clear();
+            const bool enabled =
+                kvtest::EnabledNow(f.w, item.id) && !PenroseIdleItems(GetParam()).count(item.id);
+            const kvtest::TNoticed before = enabled ? kvtest::Notice(f.w) : kvtest::TNoticed{};
+            const std::string shown = enabled ? kvtest::ItemShown(f.w, item.id) : "";
             if (accept)
                 for (int i = 0; i < 4; ++i)
                     Script().AnswerDialog().Press(IdOk);
             f.w.Command(item.id);
+            if (enabled) {
+                EXPECT_NE(kvtest::NoticedChange(before, kvtest::Notice(f.w)), "")
+                    << "an enabled item did nothing" << shown;
+                ++checked;
+            }
             Script().Clear();
             const TPenroseTiling& t = f.w.Tiling();
             EXPECT_EQ(test::AuditPenrose(t), "");
@@ -79,6 +111,7 @@ protected:
             EXPECT_TRUE(test::CaptureState(again) == test::CaptureState(t));
             f.w.SetModified(false);
         }
+        std::fprintf(stderr, "enabled items checked: %d of %zu\n", checked, items.size());
     }
 };
 
@@ -94,6 +127,40 @@ INSTANTIATE_TEST_SUITE_P(Windows, PenroseMenuSweep,
                          ::testing::Values(TPenroseKind::Kites, TPenroseKind::Rhombs), [](const auto& info) {
                              return info.param == TPenroseKind::Kites ? "Kites" : "Rhombs";
                          });
+
+// The snapshot a sweep compares sees nothing change while nothing happens, and sees
+// each kind of thing a user notices: the part named changes.
+TEST(PenroseMenus, TheSnapshotIsStableAndSeesWhatAUserNotices) {
+    const struct {
+        const char* part;
+        std::function<void(TPenrWin&)> change;
+    } cases[] = {
+        {"picture", [](TPenrWin& w) { ASSERT_TRUE(w.LoadPattern(4)); }},
+        {"asked", [](TPenrWin& w) { w.ShowError(CodeOutOfRange); }},
+        {"document state", [](TPenrWin& w) { w.SetModified(true); }},
+        {"menu", [](TPenrWin& w) { w.CmAmmann(CmAmmannFirstId); }},
+        {"windows", [](TPenrWin& w) { w.EditColorSlot(1); }},
+        {"windows", [](TPenrWin& w) { w.ShowHelpText(w.MainHelpName()); }},
+        {"clipboard", [](TPenrWin&) { Clipboard::SetText("x"); }},
+        {"settings", [](TPenrWin& w) { w.SetAnimationDelay(w.AnimationDelay() + 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.part);
+        Script().Clear();
+        Clipboard::Empty();
+        TPenroseTestWin f(TPenroseKind::Kites);
+        SampleTiling(f.w);
+        const kvtest::TNoticed a = kvtest::Notice(f.w);
+        EXPECT_EQ(kvtest::NoticedChange(a, kvtest::Notice(f.w)), "");
+        c.change(f.w);
+        EXPECT_NE(kvtest::NoticedChange(a, kvtest::Notice(f.w)).find(c.part), std::string::npos)
+            << kvtest::NoticedChange(a, kvtest::Notice(f.w));
+        f.w.HideColorWindow();
+        f.w.SetModified(false);
+    }
+    Script().Clear();
+    Clipboard::Empty();
+}
 
 // Every menu and accelerator item has a handler.
 TEST(PenroseMenus, EveryItemHasAHandler) {

@@ -1,19 +1,26 @@
-// Every item of the tilings windows' menus, the Euclidean one on its 4-4-4-4 tiling and
-// the hyperbolic one on its (5, 4, 3) tiling: first with every dialog cancelled, then
-// with every dialog accepted as it opens. Whatever an item does, every committed step
-// succeeds again when the figure is rebuilt, and the rebuilt tables end where the
-// item left them: no failed step was committed and no reserved object was left.
+// Every item of the tilings windows' menus, the Euclidean one on its 4-4-4-4 tiling, the
+// hyperbolic one on its (5, 4, 3) tiling and the spherical one on its first tiling:
+// first with every dialog cancelled, then with every dialog accepted as it opens.
+// Whatever an item does, every committed step succeeds again when the figure is
+// rebuilt, and the rebuilt tables end where the item left them: no failed step was
+// committed and no reserved object was left. An item enabled on the tiling does
+// something a user can notice (support/ItemEffect.h), unless it is listed below with
+// the reason.
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "engine/model/History.h"
+#include "engine/win/Figr10Win.h"
 #include "platform/Clipboard.h"
 #include "special/support/TilingTestWin.h"
+#include "support/ItemEffect.h"
 #include "support/MenuCommands.h"
 #include "support/ScriptedMessages.h"
 
@@ -22,22 +29,39 @@ using kvtest::Script;
 
 namespace {
 
-enum class TTilingSweepKind { Euclidean, Hyperbolic };
+enum class TTilingSweepKind { Euclidean, Hyperbolic, Spherical };
+
+// Enabled items that rightly change nothing a user sees on the tiling, each with the
+// reason.
+using TTilingIdleItems = std::map<int, const char*>;
+const TTilingIdleItems& TilingIdleItems(TTilingSweepKind kind) {
+    static const TTilingIdleItems none;
+    static const TTilingIdleItems spherical = {
+        {764, "building the tiling restored the view already"},
+    };
+    return kind == TTilingSweepKind::Spherical ? spherical : none;
+}
 
 struct TTilingSweepCase {
     TTilingSweepKind kind;
     bool accept;
 };
 
-std::unique_ptr<TFigrEWin> MakeTilingSweepWindow(TTilingSweepKind kind) {
+std::unique_ptr<TFigr10Win> MakeTilingSweepWindow(TTilingSweepKind kind) {
     if (kind == TTilingSweepKind::Euclidean) {
         auto w = std::make_unique<kvtest::TTilingTestWin>();
         EXPECT_EQ(w->LibraryTiling(SquarePresetCommand), 0);
         w->SetModified(false);
         return w;
     }
-    auto w = std::make_unique<kvtest::THypTilingTestWin>();
-    EXPECT_EQ(w->BuildHyperbolicTiling(5, 4, 3), 0);
+    if (kind == TTilingSweepKind::Hyperbolic) {
+        auto w = std::make_unique<kvtest::THypTilingTestWin>();
+        EXPECT_EQ(w->BuildHyperbolicTiling(5, 4, 3), 0);
+        w->SetModified(false);
+        return w;
+    }
+    auto w = std::make_unique<kvtest::TSphTilingTestWin>();
+    EXPECT_EQ(w->BuildSphericalTiling(1, 0), 0);
     w->SetModified(false);
     return w;
 }
@@ -60,14 +84,27 @@ TEST_P(TilingMenuSweep, EveryItemLeavesAHistoryThatReplays) {
         kvtest::Collect(probe->MenuBar(), "", items);
     }
     ASSERT_GT(items.size(), 40u);
+    int checked = 0;
     for (const kvtest::TItem& item : items) {
         SCOPED_TRACE(std::to_string(item.id) + item.path);
         auto w = MakeTilingSweepWindow(c.kind);
         Script().Clear();
+        const bool enabled = kvtest::EnabledNow(*w, item.id) && !TilingIdleItems(c.kind).count(item.id);
+        const kvtest::TNoticed before = enabled ? kvtest::Notice(*w) : kvtest::TNoticed{};
+        const std::string shown = enabled ? kvtest::ItemShown(*w, item.id) : "";
+        if (checked == 0 && enabled) {
+            // Nothing done, nothing seen.
+            EXPECT_EQ(kvtest::NoticedChange(before, kvtest::Notice(*w)), "");
+        }
         if (c.accept)
             for (int i = 0; i < 4; ++i)
                 Script().AnswerDialog().Press(IdOk);
         w->Command(item.id);
+        if (enabled) {
+            EXPECT_NE(kvtest::NoticedChange(before, kvtest::Notice(*w)), "")
+                << "an enabled item did nothing" << shown;
+            ++checked;
+        }
         Script().Clear();
         const TFigureModel::TTableEnds ends = w->Figure().TableEnds();
         EXPECT_FALSE(w->History().HasPending());
@@ -78,16 +115,20 @@ TEST_P(TilingMenuSweep, EveryItemLeavesAHistoryThatReplays) {
         EXPECT_TRUE(w->Figure().TableEnds() == ends) << "the rebuilt tables end elsewhere";
         w->SetModified(false);
     }
+    std::fprintf(stderr, "enabled items checked: %d of %zu\n", checked, items.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Menus, TilingMenuSweep,
                          ::testing::Values(TTilingSweepCase{TTilingSweepKind::Euclidean, false},
                                            TTilingSweepCase{TTilingSweepKind::Euclidean, true},
                                            TTilingSweepCase{TTilingSweepKind::Hyperbolic, false},
-                                           TTilingSweepCase{TTilingSweepKind::Hyperbolic, true}),
+                                           TTilingSweepCase{TTilingSweepKind::Hyperbolic, true},
+                                           TTilingSweepCase{TTilingSweepKind::Spherical, false},
+                                           TTilingSweepCase{TTilingSweepKind::Spherical, true}),
                          [](const ::testing::TestParamInfo<TTilingSweepCase>& info) {
-                             return std::string(info.param.kind == TTilingSweepKind::Euclidean
-                                                    ? "Classicos"
-                                                    : "Hiperbolica") +
-                                    (info.param.accept ? "Accepted" : "Cancelled");
+                             const char* kind = info.param.kind == TTilingSweepKind::Euclidean ? "Classicos"
+                                                : info.param.kind == TTilingSweepKind::Hyperbolic
+                                                    ? "Hiperbolica"
+                                                    : "Esferica";
+                             return std::string(kind) + (info.param.accept ? "Accepted" : "Cancelled");
                          });

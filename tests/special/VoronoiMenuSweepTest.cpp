@@ -1,9 +1,13 @@
 // Every item of the Voronoi menu on a window of five sites, first with every dialog
 // cancelled, then with every dialog accepted as it opens: the history it leaves
-// replays step by step without a failure and rebuilds exactly the point table.
+// replays step by step without a failure and rebuilds exactly the point table; an item
+// enabled on the sites does something a user can notice (support/ItemEffect.h), unless
+// it is listed below with the reason.
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -11,6 +15,7 @@
 
 #include "platform/Clipboard.h"
 #include "special/FigrVWin.h"
+#include "support/ItemEffect.h"
 #include "support/MenuCommands.h"
 #include "support/ScriptedMessages.h"
 
@@ -41,6 +46,10 @@ public:
     }
 };
 
+// Enabled items that rightly change nothing a user sees on the five sites, each with
+// the reason.
+const std::map<int, const char*> VoronoiIdleItems = {};
+
 class VoronoiMenuSweep : public ::testing::TestWithParam<bool> {
 protected:
     void TearDown() override {
@@ -58,14 +67,27 @@ TEST_P(VoronoiMenuSweep, EveryItemLeavesAHistoryThatReplays) {
         kvtest::Collect(probe.MenuBar(), "", items);
     }
     ASSERT_FALSE(items.empty());
+    int checked = 0;
     for (const kvtest::TItem& item : items) {
         SCOPED_TRACE(std::to_string(item.id) + item.path);
         auto w = std::make_unique<TVoronoiSweepWin>();
         Script().Clear();
+        const bool enabled = kvtest::EnabledNow(*w, item.id) && !VoronoiIdleItems.count(item.id);
+        const kvtest::TNoticed before = enabled ? kvtest::Notice(*w) : kvtest::TNoticed{};
+        const std::string shown = enabled ? kvtest::ItemShown(*w, item.id) : "";
+        if (checked == 0 && enabled) {
+            // Nothing done, nothing seen.
+            EXPECT_EQ(kvtest::NoticedChange(before, kvtest::Notice(*w)), "");
+        }
         if (accept)
             for (int i = 0; i < 4; ++i)
                 Script().AnswerDialog().Press(IdOk);
         w->Command(item.id);
+        if (enabled) {
+            EXPECT_NE(kvtest::NoticedChange(before, kvtest::Notice(*w)), "")
+                << "an enabled item did nothing" << shown;
+            ++checked;
+        }
         Script().Clear();
         const int16_t last = w->Figure().LastPoint();
         std::vector<uint8_t> defined(w->Figure().defined.begin(), w->Figure().defined.begin() + last + 1);
@@ -78,6 +100,7 @@ TEST_P(VoronoiMenuSweep, EveryItemLeavesAHistoryThatReplays) {
             EXPECT_EQ(w->Figure().defined[i], defined[i]) << i;
         w->SetModified(false);
     }
+    std::fprintf(stderr, "enabled items checked: %d of %zu\n", checked, items.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, VoronoiMenuSweep, ::testing::Values(false, true),

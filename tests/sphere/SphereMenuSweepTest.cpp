@@ -4,7 +4,9 @@
 // the figure is rebuilt, and tables that hold exactly what those steps build: no
 // failed step was committed and no reserved object was left behind. Items whose
 // command has no handler yet are left out (they stay greyed); the list of them is
-// printed so that it shrinks as handlers land.
+// printed so that it shrinks as handlers land. An item enabled on the figure does
+// something a user can notice (support/ItemEffect.h), unless it is listed below with
+// the reason.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -20,6 +23,7 @@
 #include "platform/Clipboard.h"
 #include "sphere/exec/SphereRows.h"
 #include "sphere/support/SphereTestWin.h"
+#include "support/ItemEffect.h"
 #include "support/MenuCommands.h"
 #include "support/ScriptedMessages.h"
 
@@ -83,6 +87,17 @@ std::string SphSweepDescribe(const TSphSweepCounts& c) {
 // timer ends it, or end the window (their own tests drive them).
 const std::set<int> SphSweepSkipped = {};
 
+// Enabled items that rightly change nothing a user sees on the sample figure, each
+// with the reason.
+const std::map<int, const char*> SphSweepIdle = {
+    {120, "the mouse mode the window starts in: choosing it again keeps it"},
+    {816, "the display mode the window starts in"},
+    {901, "the mixed fill mode the window starts in"},
+    {843, "the sample has no point on a line or circle to move"},
+    {1114, "the top-level window opens the macro window; the test window is the level below it"},
+    {1163, "the slow replay shows each step until a key and ends on the figure it began with"},
+};
+
 // The sweep's shards: every item whose position in the menu is `shard` modulo this.
 constexpr int SphSweepShards = 4;
 
@@ -93,12 +108,25 @@ protected:
         Clipboard::Empty();
     }
 
-    static void Run(TSphSweepWin& w, int id, bool accept) {
+    // An item enabled before it runs must do something a user notices.
+    void Run(TSphSweepWin& w, int id, bool accept) {
         Script().Clear();
+        const bool watch = kvtest::EnabledNow(w, id) && !SphSweepIdle.count(id);
+        const kvtest::TNoticed before = watch ? kvtest::Notice(w) : kvtest::TNoticed{};
+        const std::string shown = watch ? kvtest::ItemShown(w, id) : "";
+        if (watch && checked_ == 0) {
+            // Nothing done, nothing seen.
+            EXPECT_EQ(kvtest::NoticedChange(before, kvtest::Notice(w)), "");
+        }
         if (accept)
             for (int i = 0; i < 4; ++i)
                 Script().AnswerDialog().Press(IdOk);
         w.Command(id);
+        if (watch) {
+            EXPECT_NE(kvtest::NoticedChange(before, kvtest::Notice(w)), "")
+                << "an enabled item did nothing" << shown;
+            ++checked_;
+        }
         Script().Clear();
     }
 
@@ -145,6 +173,7 @@ protected:
             w.SetModified(false);
         }
         EXPECT_GT(ran, 0);
+        std::fprintf(stderr, "enabled items checked: %d of %d run\n", checked_, ran);
         if (GetParam() == 0 && !waiting.empty()) {
             std::string list;
             for (int id : waiting)
@@ -160,6 +189,7 @@ protected:
     }
 
     std::set<int> notBuilt_;
+    int checked_ = 0;
 };
 
 TEST_P(SphereMenuSweep, CancelledDialogsLeaveNoFailedStepOrReservedObject) {
