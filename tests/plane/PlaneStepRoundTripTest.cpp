@@ -1,0 +1,256 @@
+// Every step type the plane windows can make survives Salvar and Abrir: each made
+// once through the window's own command path on a small fixed figure, saved, opened
+// in a fresh window of the same kind: the file opens to the same history, points to
+// the last bit, object tables and lists, saves to the same bytes, and after one undo
+// in both windows they are equal again. Beside it, the types the plane windows
+// execute are exactly the recipes' types and a short list no plane command makes.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/dialogs/DoUndoDlg.h"
+#include "engine/exec/Dispatch.h"
+#include "engine/support/ListsFollowTable.h"
+#include "plane/support/PlaneDocumentParts.h"
+#include "plane/support/PlaneStepRecipes.h"
+#include "plane/support/PlaneTestWin.h"
+#include "support/Files.h"
+#include "support/MenuCommands.h"
+#include "support/ScriptedMessages.h"
+
+using namespace kv;
+using kvtest::Script;
+using kvtest::TPlaneTestWin;
+
+namespace {
+
+bool SameBits(Real a, Real b) {
+    return std::memcmp(&a, &b, 10) == 0;
+}
+
+bool SameLine(const TSegmentRec& s, const TSegmentRec& t) {
+    return s.count == t.count && s.shown == t.shown && s.extendedFirst == t.extendedFirst &&
+           s.extendedLast == t.extendedLast && s.pen.colour == t.pen.colour && s.pen.width == t.pen.width &&
+           s.pen.style == t.pen.style &&
+           std::memcmp(s.points, t.points,
+                       sizeof(int16_t) * size_t(std::clamp<int>(s.count, 0, MaxPointsOnSegment))) == 0;
+}
+
+// What differs between the figures two windows hold, hidden records included; empty
+// when nothing does.
+std::string FigureDifference(const TFigureModel& a, const TFigureModel& b) {
+    std::ostringstream out;
+    if (a.LastPoint() != b.LastPoint()) out << "last point " << a.LastPoint() << " " << b.LastPoint() << "; ";
+    for (int i = 0; i <= std::min(a.LastPoint(), b.LastPoint()); ++i) {
+        if (a.defined[i] != b.defined[i] || a.attrs[i].labelCode != b.attrs[i].labelCode ||
+            a.attrs[i].labelShown != b.attrs[i].labelShown || a.attrs[i].mark != b.attrs[i].mark)
+            out << "point " << i << " definition or label; ";
+        if (!a.defined[i]) continue;
+        if (!SameBits(a.points[i].x, b.points[i].x) || !SameBits(a.points[i].y, b.points[i].y))
+            out << "point " << i << " at " << double(a.points[i].x) << "," << double(a.points[i].y) << " / "
+                << double(b.points[i].x) << "," << double(b.points[i].y) << "; ";
+        const TPointDef &p = a.defs[i], &q = b.defs[i];
+        if (p.group != q.group || p.parent != q.parent || p.secondParent != q.secondParent ||
+            p.polygon != q.polygon || p.spare != q.spare || !SameBits(p.parameter, q.parameter))
+            out << "point " << i << " definition record; ";
+    }
+    const struct {
+        const char* name;
+        int last[2];
+        const TObjectTable<TSegmentRec>* table[2];
+    } lines[] = {{"segment", {a.LastSegment(), b.LastSegment()}, {&a.segments, &b.segments}},
+                 {"hypercycle", {a.LastHypercycle(), b.LastHypercycle()}, {&a.hypercycles, &b.hypercycles}},
+                 {"horocycle", {a.LastHorocycle(), b.LastHorocycle()}, {&a.horocycles, &b.horocycles}}};
+    for (const auto& l : lines) {
+        if (l.last[0] != l.last[1]) out << "last " << l.name << " " << l.last[0] << " " << l.last[1] << "; ";
+        for (int i = 0; i <= std::min(l.last[0], l.last[1]); ++i)
+            if (!SameLine((*l.table[0])[i], (*l.table[1])[i])) out << l.name << " " << i << "; ";
+    }
+    if (a.LastCircle() != b.LastCircle())
+        out << "last circle " << a.LastCircle() << " " << b.LastCircle() << "; ";
+    for (int i = 0; i <= std::min(a.LastCircle(), b.LastCircle()); ++i) {
+        const TCircleRec &c = a.circles[i], &d = b.circles[i];
+        if (c.shown != d.shown || c.centre != d.centre || c.count != d.count || c.full != d.full ||
+            c.curved != d.curved || !SameBits(c.arcAngle, d.arcAngle) ||
+            std::memcmp(c.points, d.points,
+                        sizeof(int16_t) * size_t(std::clamp<int>(c.count, 0, MaxPointsOnCircle))) != 0 ||
+            !SameBits(a.circleSizes[i].radius, b.circleSizes[i].radius))
+            out << "circle " << i << "; ";
+    }
+    if (a.LastFace() != b.LastFace()) out << "last polygon " << a.LastFace() << " " << b.LastFace() << "; ";
+    if (a.GroupCounter() != b.GroupCounter()) out << "group counter; ";
+    return out.str();
+}
+
+std::vector<uint8_t> HistoryOf(TPlaneTestWin& w) {
+    return kvtest::HistoryBytes(w);
+}
+
+// What differs between two windows holding one document; empty when nothing does.
+std::string DocumentDifference(TPlaneTestWin& made, TPlaneTestWin& opened) {
+    std::string d;
+    if (HistoryOf(made) != HistoryOf(opened)) d += "history bytes; ";
+    d += FigureDifference(made.Figure(), opened.Figure());
+    if (kvtest::PlaneDocumentParts(made) != kvtest::PlaneDocumentParts(opened)) d += "document lists; ";
+    return d;
+}
+
+class TRoundTrip {
+public:
+    explicit TRoundTrip(bool hyperbolic) : hyperbolic_(hyperbolic) {}
+
+    std::string Path(const char* name) const {
+        return dir_.filePath(QString(name) + (hyperbolic_ ? ".kvh" : ".kv2")).toStdString();
+    }
+    std::vector<uint8_t> Save(TPlaneTestWin& w, const char* name) {
+        w.SetFileName(Path(name));
+        if (!w.WriteBody()) return {};
+        return kvtest::ReadFileBytes(Path(name));
+    }
+    int Open(TPlaneTestWin& w, const char* name) {
+        w.SetFileName(Path(name));
+        const int code = w.ReadDocument();
+        w.DiscardFile();
+        return code;
+    }
+
+    // Saves the window, opens the file in a fresh window and compares; then one undo
+    // in both and again. What differed, empty when nothing did.
+    std::string Check(TPlaneTestWin& made) {
+        std::string what;
+        const std::vector<uint8_t> saved = Save(made, "made");
+        if (saved.empty()) return "not saved";
+        const int boxes = kvtest::CountMessageBoxes();
+        TPlaneTestWin opened(hyperbolic_);
+        if (const int code = Open(opened, "made"); code != 0)
+            return "opening refused with " + std::to_string(code);
+        if (kvtest::CountMessageBoxes() != boxes)
+            what += "a message on opening: " + Script().Records().back().text + "; ";
+        what += DocumentDifference(made, opened);
+        if (Save(opened, "again") != saved) what += "saved again differs; ";
+        made.Command(CmUndoId);
+        opened.Command(CmUndoId);
+        if (const std::string after = DocumentDifference(made, opened); !after.empty())
+            what += "after an undo: " + after;
+        if (Save(made, "undone") != Save(opened, "undone2")) what += "after an undo the saves differ; ";
+        return what;
+    }
+
+private:
+    bool hyperbolic_;
+    QTemporaryDir dir_;
+};
+
+// The types a step list holds from index `from` on.
+std::set<int> TypesFrom(TPlaneTestWin& w, int from) {
+    std::set<int> types;
+    for (int i = from; i < w.History().Count(); ++i)
+        types.insert(w.History()[i].type);
+    return types;
+}
+
+// The types the window's executor table runs: every row some level supplies, not
+// the base versions of virtual rows, which do nothing, nor the library solids.
+std::set<int> ExecutedTypes(TPlaneTestWin& w) {
+    std::set<int> types;
+    const TExecutorTable& table = w.Executors();
+    for (int type = FirstExecutorType; type <= LastExecutorType; ++type) {
+        const TExecutorTable::TRow* row = table.Find(type);
+        if (!row || FindPolyhedron(type)) continue;
+        if (row->isVirtual && row->suppliedBy == ExecLevelBase) continue;
+        types.insert(type);
+    }
+    return types;
+}
+
+// The types a plane window executes that no plane menu, mouse tool or dialog makes,
+// each with why.
+struct TUnmade {
+    int type;
+    uint8_t kinds;
+    const char* why;
+};
+constexpr TUnmade Unmade[] = {
+    {11, kvtest::RecipeBoth, "tiling: made by the tilings windows"},
+};
+
+std::map<int, const char*> UnmadeFor(bool hyperbolic) {
+    std::map<int, const char*> out;
+    for (const TUnmade& u : Unmade)
+        if (u.kinds & (hyperbolic ? kvtest::RecipeHyperbolic : kvtest::RecipeEuclidean)) out[u.type] = u.why;
+    return out;
+}
+
+class PlaneStepRoundTrip : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { Script().Clear(); }
+    void TearDown() override { Script().Clear(); }
+};
+
+TEST_P(PlaneStepRoundTrip, EveryStepTypeMadeByItsCommandSavesAndOpensTheSame) {
+    const bool hyperbolic = GetParam();
+    TRoundTrip trip(hyperbolic);
+    std::set<int> made, failed;
+    for (const kvtest::TPlaneRecipe* r : kvtest::PlaneRecipesFor(hyperbolic)) {
+        SCOPED_TRACE(testing::Message() << "type " << r->type << ", " << r->how);
+        TPlaneTestWin w(hyperbolic);
+        kvtest::RecipeFigure(w);
+        const int before = w.History().Count();
+        r->make(w);
+        const std::set<int> types = TypesFrom(w, before);
+        EXPECT_EQ(types.count(r->type), 1u) << "the recipe made no step of its type";
+        if (types.count(r->type) == 0) {
+            failed.insert(r->type);
+            continue;
+        }
+        made.insert(r->type);
+        const std::string difference = trip.Check(w);
+        EXPECT_EQ(difference, "");
+        if (!difference.empty()) failed.insert(r->type);
+    }
+    size_t same = 0;
+    for (int type : made)
+        same += failed.count(type) == 0;
+    std::printf("%s window: %zu types made, %zu round-trip\n", hyperbolic ? "hyperbolic" : "Euclidean",
+                made.size(), same);
+}
+
+TEST_P(PlaneStepRoundTrip, EveryTypeTheWindowExecutesHasARecipeOrAReason) {
+    const bool hyperbolic = GetParam();
+    TPlaneTestWin w(hyperbolic);
+    const std::set<int> executed = ExecutedTypes(w);
+    std::set<int> recipes;
+    for (const kvtest::TPlaneRecipe* r : kvtest::PlaneRecipesFor(hyperbolic))
+        recipes.insert(r->type);
+    std::set<int> unmade;
+    for (const auto& [type, why] : UnmadeFor(hyperbolic)) {
+        unmade.insert(type);
+        EXPECT_EQ(recipes.count(type), 0u) << type << " has a recipe and a reason";
+    }
+    std::set<int> left;
+    for (int type : executed)
+        if (!recipes.count(type)) left.insert(type);
+    for (int type : recipes)
+        EXPECT_EQ(executed.count(type), 1u) << type << " has a recipe but no executor";
+    std::string missing;
+    for (int t : left)
+        missing += std::to_string(t) + " ";
+    EXPECT_EQ(left, unmade) << "executed without recipe: " << missing;
+    std::printf("%s window: %zu types executed\n", hyperbolic ? "hyperbolic" : "Euclidean", executed.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PlaneStepRoundTrip, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Hyperbolic" : "Euclidean");
+                         });
+
+} // namespace
