@@ -173,20 +173,69 @@ std::set<int> ExecutedTypes(TPlaneTestWin& w) {
 }
 
 // The types a plane window executes that no plane menu, mouse tool or dialog makes,
-// each with why.
+// each with why; where the reason is a command the kind's menus lack, its id (which
+// the test finds absent), else 0.
 struct TUnmade {
     int type;
     uint8_t kinds;
+    int absentCommand;
     const char* why;
 };
+constexpr uint8_t E = kvtest::RecipeEuclidean, H = kvtest::RecipeHyperbolic, B = kvtest::RecipeBoth;
 constexpr TUnmade Unmade[] = {
-    {11, kvtest::RecipeBoth, "tiling: made by the tilings windows"},
+    {11, B, 0, "tiling 3.3.3.4.4: made by the tilings windows"},
+    {12, B, 0, "tiling 3.6.3.6: made by the tilings windows"},
+    {13, B, 0, "tiling 3.3.3.3.3.3: made by the tilings windows"},
+    {14, B, 0, "hexagonal tiling: made by the tilings windows"},
+    {15, B, 0, "tiling 4.8.8: made by the tilings windows"},
+    {16, B, 0, "tiling 4.4.4.4: made by the tilings windows"},
+    {17, B, 0, "tiling 4.6.12: made by the tilings windows"},
+    {18, B, 0, "tiling 3.4.6.4: made by the tilings windows"},
+    {19, B, 0, "tiling 3.12.12: made by the tilings windows"},
+    {20, B, 0, "tiling 3.3.4.3.4: made by the tilings windows"},
+    {21, B, 0, "tiling 3.3.3.3.6: made by the tilings windows"},
+    {22, B, 0, "quadrilateral tiling: made by the tilings windows"},
+    {30, B, 0, "hyperbolic tiling: made by the hyperbolic tilings window"},
+    {50, E, 700, "three angles fix no Euclidean triangle"},
+    {51, H, 702, "the hyperbolic triangles are by AAA, SAS, SSS and HC"},
+    {57, H, 709, "a random trapezium is Euclidean only"},
+    {59, H, 721, "a random parallelogram is Euclidean only"},
+    {64, H, 705, "a segment by its length is in the Euclidean menu only"},
+    {66, H, 716, "the grid is Euclidean only"},
+    {71, H, 871, "a random isosceles trapezium is Euclidean only"},
+    {72, H, 872, "a random rectangle is Euclidean only"},
+    {90, H, 95, "duplicating is in the Euclidean menu only"},
+    {119, E, 0, "the Euclidean parallels are perpendiculars' steps (115)"},
+    {125, H, 725, "the Fermat point is Euclidean only"},
+    {126, H, 732, "the Brocard point is Euclidean only"},
+    {129, H, 768, "the Apollonius circle is Euclidean only"},
+    {130, E, 835, "hypercycles are hyperbolic"},
+    {134, H, 769, "the excircle is Euclidean only"},
+    {138, E, 836, "horocycles are hyperbolic"},
+    {139, E, 665, "the common perpendicular is hyperbolic"},
+    {148, H, 802, "inversion is Euclidean only"},
+    {155, H, 809, "attaching a figure is Euclidean only"},
+    {167, H, 663, "circle arrays are Euclidean only"},
+    {168, H, 664, "circle arrays are Euclidean only"},
+    {169, E, 667, "the circle chain is in the hyperbolic menu only"},
+    {171, E, 0, "a Euclidean figure has no hypercycles"},
+    {172, E, 0, "a Euclidean figure has no hypercycles"},
+    {173, E, 0, "a Euclidean figure has no hypercycles"},
+    {174, E, 0, "a Euclidean figure has no horocycles"},
+    {175, E, 0, "a Euclidean figure has no horocycles"},
+    {176, E, 0, "a Euclidean figure has no horocycles"},
+    {177, E, 0, "a Euclidean figure has no hypercycles"},
+    {203, H, 1168, "conics are Euclidean only"},
+    {205, H, 831, "equations are Euclidean only"},
+    {206, H, 832, "equations are Euclidean only"},
+    {207, E, 0, "a Euclidean figure has no hypercycles"},
+    {209, E, 0, "a Euclidean figure has no horocycles"},
 };
 
 std::map<int, const char*> UnmadeFor(bool hyperbolic) {
     std::map<int, const char*> out;
     for (const TUnmade& u : Unmade)
-        if (u.kinds & (hyperbolic ? kvtest::RecipeHyperbolic : kvtest::RecipeEuclidean)) out[u.type] = u.why;
+        if (u.kinds & (hyperbolic ? H : E)) out[u.type] = u.why;
     return out;
 }
 
@@ -236,6 +285,10 @@ TEST_P(PlaneStepRoundTrip, EveryTypeTheWindowExecutesHasARecipeOrAReason) {
         unmade.insert(type);
         EXPECT_EQ(recipes.count(type), 0u) << type << " has a recipe and a reason";
     }
+    for (const TUnmade& u : Unmade)
+        if ((u.kinds & (hyperbolic ? H : E)) && u.absentCommand) {
+            EXPECT_EQ(w.FindMenuItem(u.absentCommand), nullptr) << u.type << ": " << u.why;
+        }
     std::set<int> left;
     for (int type : executed)
         if (!recipes.count(type)) left.insert(type);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <initializer_list>
 #include <random>
 #include <span>
@@ -19,6 +20,7 @@
 #include "framework/DialogTable.h"
 #include "framework/Dialogs.h"
 #include "plane/FigrEWin.h"
+#include "platform/DcRecording.h"
 #include "support/ScriptedMessages.h"
 #include "view/MouseModes.h"
 
@@ -158,6 +160,102 @@ inline void RecipeModeless(kv::TFigrEWin& w, int command, std::initializer_list<
     Script().Clear();
 }
 
+// The command's modal dialog runs the actions, then is cancelled unless they ended it.
+inline void RecipeModal(kv::TFigrEWin& w, int command, std::initializer_list<TDlgAct> actions) {
+    Script().Clear();
+    kv::TDialogScript& script = Script().AnswerDialog();
+    for (const TDlgAct& a : actions) {
+        switch (a.kind) {
+        case TDlgAct::Kind::Type:
+            script.Type(a.id, a.text);
+            break;
+        case TDlgAct::Kind::Select:
+            script.Select(a.id, a.value);
+            break;
+        case TDlgAct::Kind::Click:
+            script.Click(a.id);
+            break;
+        }
+    }
+    w.Command(command);
+    Script().Clear();
+}
+
+// The objects the window finds under a place.
+struct TRecipeHits {
+    kv::TObjectHits lines, circles, hypercycles, horocycles;
+};
+
+// A right click in the segments mode where `wanted` holds for the objects found
+// there, away from every point: of the places of a grid over the window, the one
+// nearest the middle. A hyperbolic window is first zoomed to its disk.
+inline void RecipeRightClickWhere(kv::TFigrEWin& w, bool (*wanted)(const TRecipeHits&)) {
+    if (w.IsHyperbolic()) w.SetViewByCentre(0, 0, 1.05L);
+    const kv::TFigureModel& f = w.Figure();
+    std::vector<kv::TPoint> points;
+    for (int i = 0; i <= f.LastPoint(); ++i) {
+        kv::TPoint q;
+        if (f.IsPointDefined(i) && w.WorldToPixel(f.points[i], &q) >= 0) points.push_back(q);
+    }
+    bool found = false;
+    kv::TVec2 best;
+    for (int y = 2; y < 500; y += 2)
+        for (int x = 2; x < 500; x += 2) {
+            bool nearPoint = false;
+            for (const kv::TPoint& q : points)
+                nearPoint = nearPoint || (std::abs(q.x - x) <= 6 && std::abs(q.y - y) <= 6);
+            if (nearPoint) continue;
+            kv::TVec2 at;
+            w.PixelToWorld({x, y}, &at);
+            if (found && at.x * at.x + at.y * at.y >= best.x * best.x + best.y * best.y) continue;
+            TRecipeHits h;
+            w.FindLinesAt(at, h.lines);
+            w.FindCirclesAt(at, h.circles);
+            if (w.IsHyperbolic()) {
+                w.FindHypercyclesAt(at, h.hypercycles);
+                w.FindHorocyclesAt(at, h.horocycles);
+            }
+            if (!wanted(h)) continue;
+            found = true;
+            best = at;
+        }
+    if (!found) {
+        ADD_FAILURE() << "no place with the objects wanted";
+        return;
+    }
+    RecipeRightClick(w, kv::MouseModeSegments, best);
+}
+
+inline int RecipeCount(const kv::TObjectHits& h) {
+    return (h.first >= 0) + (h.second >= 0);
+}
+
+// The hyperbolic curves of the fixed figure: the hypercycle of AB through C, the
+// horocycle of AB through B, and a second of each (of CA through B, of AB through A).
+inline void RecipeHypercycle(kv::TFigrEWin& w, const char* line, const char* through) {
+    RecipeModeless(w, 835, {Type(211, line), Type(212, through), Click(91)});
+}
+inline void RecipeHorocycle(kv::TFigrEWin& w, const char* line, const char* through) {
+    RecipeModeless(w, 836, {Type(211, line), Type(212, through), Click(91)});
+}
+
+// The labels shown and laid out as a paint lays them; a right click in the text mode
+// on A's label and a new name typed.
+inline void RecipeRename(kv::TFigrEWin& w) {
+    RecipeMenu(w, 823, {});
+    kv::TRecordingDc dc;
+    w.DrawPointsAndLabels(dc, -1, 4);
+    const kv::TPointAttr& a = w.Figure().attrs[0];
+    kv::TPoint at;
+    w.WorldToPixel(w.Figure().points[0], &at);
+    kv::TVec2 label;
+    w.PixelToWorld({at.x + a.boxLeft + a.boxWidth / 2, at.y + a.boxTop + a.boxHeight / 2}, &label);
+    Script().Clear();
+    AnswerPrompt("Z");
+    RecipeRightClick(w, kv::MouseModeText, label);
+    Script().Clear();
+}
+
 // The do button of the do/undo dialogs, and of the dialogs that mark or draw.
 inline constexpr int RecipeDo = 91;
 
@@ -203,6 +301,93 @@ inline std::span<const TPlaneRecipe> PlaneStepRecipes() {
          [](W& w) { RecipeDrag(w, kv::MouseModeCircles, RecipeAt(w, 5), RecipeAt(w, 0)); }},
         {92, RecipeBoth, "circle by centre and radius", [](W& w) { RecipeModeless(w, 763, {Click(RecipeDo)}); }},
         {94, RecipeBoth, "arc by its angle", [](W& w) { RecipeModeless(w, 763, {Click(254), Click(RecipeDo)}); }},
+        {93, RecipeBoth, "arc to a point",
+         [](W& w) { RecipeModeless(w, 763, {Type(211, "C"), Type(214, "A"), Click(253), Type(215, "B"), Click(RecipeDo)}); }},
+        {118, RecipeBoth, "Poincaré arc",
+         [](W& w) {
+             RecipeDrag(w, kv::MouseModeCircles, RecipeAt(w, 2), RecipeAt(w, 0));
+             RecipeModeless(w, 889, {Type(211, "DF"), Select(293, 1), Click(RecipeDo)});
+         }},
+        {120, RecipeBoth, "rename a point by its label", [](W& w) { RecipeRename(w); }},
+        {127, RecipeBoth, "Soddy circles",
+         [](W& w) {
+             RecipeMenu(w, 1134, {nullptr});
+             RecipeModeless(w, 1135, {Select(293, 1), Select(293, 2), Select(293, 3), Click(RecipeDo)});
+         }},
+        {160, RecipeBoth, "circle attributes", [](W& w) { RecipeModal(w, 786, {Select(293, 0), Click(RecipeDo)}); }},
+        {160, RecipeBoth, "line attributes", [](W& w) { RecipeModal(w, 784, {Select(293, 0), Click(RecipeDo)}); }},
+        {169, RecipeHyperbolic, "circle chain",
+         [](W& w) { RecipeModeless(w, 667, {Type(211, "0.2"), Type(212, "0.5"), Click(RecipeDo)}); }},
+        {171, RecipeHyperbolic, "right click where a line meets a hypercycle",
+         [](W& w) {
+             RecipeHypercycle(w, "AB", "F");
+             RecipeRightClickWhere(w, [](const TRecipeHits& h) {
+                 return RecipeCount(h.lines) == 1 && RecipeCount(h.hypercycles) == 1 && RecipeCount(h.circles) == 0;
+             });
+         }},
+        {172, RecipeHyperbolic, "right click where a circle meets a hypercycle",
+         [](W& w) {
+             RecipeHypercycle(w, "AB", "D");
+             RecipeRightClickWhere(w, [](const TRecipeHits& h) {
+                 return RecipeCount(h.lines) == 0 && RecipeCount(h.hypercycles) == 1 && RecipeCount(h.circles) == 1;
+             });
+         }},
+        {173, RecipeHyperbolic, "right click where two hypercycles meet",
+         [](W& w) {
+             RecipeHypercycle(w, "AB", "C");
+             RecipeHypercycle(w, "CA", "B");
+             RecipeRightClickWhere(w, [](const TRecipeHits& h) {
+                 return RecipeCount(h.lines) == 0 && RecipeCount(h.hypercycles) == 2 && RecipeCount(h.circles) == 0;
+             });
+         }},
+        {174, RecipeHyperbolic, "right click where two horocycles meet",
+         [](W& w) {
+             RecipeHorocycle(w, "AB", "B");
+             RecipeHorocycle(w, "CA", "C");
+             RecipeRightClickWhere(w, [](const TRecipeHits& h) {
+                 return RecipeCount(h.lines) == 0 && RecipeCount(h.horocycles) == 2 && RecipeCount(h.circles) == 0;
+             });
+         }},
+        {175, RecipeHyperbolic, "right click where a line meets a horocycle",
+         [](W& w) {
+             RecipeHorocycle(w, "AB", "B");
+             RecipeRightClickWhere(w, [](const TRecipeHits& h) {
+                 return RecipeCount(h.lines) == 1 && RecipeCount(h.horocycles) == 1 && RecipeCount(h.circles) == 0;
+             });
+         }},
+        {176, RecipeHyperbolic, "right click where a circle meets a horocycle",
+         [](W& w) {
+             RecipeHorocycle(w, "AB", "B");
+             RecipeDrag(w, kv::MouseModeCircles, RecipeAt(w, 1), RecipeAt(w, 0));
+             RecipeRightClickWhere(w, [](const TRecipeHits& h) {
+                 return RecipeCount(h.lines) == 0 && RecipeCount(h.horocycles) == 1 && RecipeCount(h.circles) == 1;
+             });
+         }},
+        {177, RecipeHyperbolic, "right click where a horocycle meets a hypercycle",
+         [](W& w) {
+             RecipeHypercycle(w, "AB", "C");
+             RecipeHorocycle(w, "CA", "C");
+             RecipeRightClickWhere(w, [](const TRecipeHits& h) {
+                 return RecipeCount(h.lines) == 0 && RecipeCount(h.horocycles) == 1 &&
+                        RecipeCount(h.hypercycles) == 1 && RecipeCount(h.circles) == 0;
+             });
+         }},
+        {203, RecipeEuclidean, "point on a conic",
+         [](W& w) { RecipeModeless(w, 1168, {Click(771), Select(293, 0), Click(RecipeDo)}); }},
+        {207, RecipeHyperbolic, "right click on a hypercycle",
+         [](W& w) {
+             RecipeHypercycle(w, "AB", "C");
+             RecipeRightClickWhere(w, [](const TRecipeHits& h) {
+                 return RecipeCount(h.lines) == 0 && RecipeCount(h.hypercycles) == 1 && RecipeCount(h.circles) == 0;
+             });
+         }},
+        {209, RecipeHyperbolic, "right click on a horocycle",
+         [](W& w) {
+             RecipeHorocycle(w, "AB", "B");
+             RecipeRightClickWhere(w, [](const TRecipeHits& h) {
+                 return RecipeCount(h.lines) == 0 && RecipeCount(h.horocycles) == 1 && RecipeCount(h.circles) == 0;
+             });
+         }},
         {101, RecipeBoth, "point on a segment", [](W& w) { RecipeModeless(w, 794, {Type(211, "AB"), Click(RecipeDo)}); }},
         {102, RecipeBoth, "point on a circle", [](W& w) { RecipeModeless(w, 778, {Click(RecipeDo)}); }},
         {103, RecipeBoth, "lines' intersection",
