@@ -222,11 +222,10 @@ void TakePlaneHead(const TPlaneDocValues& v, TPlaneModel& m) {
         // The stored view is the disk's.
         SetDefaultHyperbolicView(view, true);
     } else {
-        // The half-height follows the window's shape.
-        const TViewState& s = view.State();
-        const Real ratio = s.halfWidth > 0 ? s.halfHeight / s.halfWidth : 1;
-        view.SetViewCentreHalf(v.reals[PrCentreX], v.reals[PrCentreY], v.reals[PrHalfWidth],
-                               v.reals[PrHalfWidth] * ratio, false);
+        // The half-height follows the window's shape. No half-height is asked for: one
+        // from the same shape could only widen the stored half-width by a rounding, and
+        // the document saved again would differ in its last bit.
+        view.SetViewCentreHalf(v.reals[PrCentreX], v.reals[PrCentreY], v.reals[PrHalfWidth], 0, false);
     }
 
     m.reservedWord = v.settings[PsReservedWord];
