@@ -301,6 +301,54 @@ TEST_P(PlaneStepRoundTrip, EveryTypeTheWindowExecutesHasARecipeOrAReason) {
     std::printf("%s window: %zu types executed\n", hyperbolic ? "hyperbolic" : "Euclidean", executed.size());
 }
 
+// Zoomed far out (or widened to images an inversion threw far away), a window once took
+// one pixel's millionth for the distance at which two images are one point: a square
+// attached to a side joined all its vertices into one, and a document saved so opened
+// to another figure, replayed with the view it was opened in.
+TEST_P(PlaneStepRoundTrip, AViewWidenedFarOutJoinsNoDistinctPoints) {
+    const bool hyperbolic = GetParam();
+    TPlaneTestWin w(hyperbolic);
+    kvtest::RecipeFigure(w);
+    ASSERT_EQ(w.SetViewByCentre(0, 0, 1e18L), 0);
+    const int lines = w.Figure().LastSegment();
+    kvtest::RecipeModeless(
+        w, 808, {kvtest::Type(211, "4"), kvtest::Type(212, "AB"), kvtest::Click(kvtest::RecipeDo)});
+    ASSERT_EQ(w.History().Last()->type, 149);
+    const TFigureModel& f = w.Figure();
+    ASSERT_GT(f.LastSegment(), lines);
+    for (int i = lines + 1; i <= f.LastSegment(); ++i)
+        EXPECT_NE(f.segments[i].points[0], f.segments[i].LastPoint()) << "segment " << i;
+    TRoundTrip trip(hyperbolic);
+    EXPECT_EQ(trip.Check(w), "");
+}
+
+// A slot a step claims without filling it (to keep later steps' indices) is a new,
+// hidden record, as a replay into fresh tables finds it: after an undo it once kept
+// the point list of the object undone, which the reopened figure lacked.
+TEST_P(PlaneStepRoundTrip, ASlotClaimedAfterAnUndoIsANewRecord) {
+    TPlaneTestWin w(GetParam());
+    kvtest::RecipeFigure(w);
+    const int lines = w.Figure().LastSegment(), circles = w.Figure().LastCircle();
+    const int steps = w.History().Count();
+    kvtest::RecipeMenu(w, 771, {"DEF"});
+    kvtest::RecipeDrag(w, MouseModeCircles, kvtest::RecipeAt(w, 5), kvtest::RecipeAt(w, 0));
+    ASSERT_GT(w.Figure().LastSegment(), lines);
+    ASSERT_GT(w.Figure().LastCircle(), circles);
+    while (w.History().Count() > steps)
+        ASSERT_TRUE(w.Command(CmUndoId));
+    ASSERT_EQ(w.Figure().LastSegment(), lines);
+    ASSERT_EQ(w.Figure().LastCircle(), circles);
+    ASSERT_TRUE(w.Figure().ReserveObjects(0, 1, 1, 0, 0));
+    const TSegmentRec& s = w.Figure().segments[lines + 1];
+    EXPECT_EQ(s.shown, 0);
+    EXPECT_EQ(s.count, 0);
+    EXPECT_EQ(s.points[0], -1);
+    const TCircleRec& c = w.Figure().circles[circles + 1];
+    EXPECT_EQ(c.shown, 0);
+    EXPECT_EQ(c.count, 0);
+    EXPECT_EQ(c.centre, -1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, PlaneStepRoundTrip, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "Hyperbolic" : "Euclidean");

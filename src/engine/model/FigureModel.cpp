@@ -362,8 +362,10 @@ int16_t TFigureModel::PointNear3D(TVec3 p, Real tol) const {
 
 namespace {
 
-// Objects: a release stops at an empty table; a claim takes the next entry, hidden,
-// and at a full table changes nothing (the last real object stays as it is).
+// Objects: a release stops at an empty table; a claim takes the next entry as a new,
+// hidden record (as a replay into fresh tables finds it, not with the point list of an
+// object given back before), and at a full table changes nothing (the last real object
+// stays as it is).
 template <class Rec> bool ReserveTable(int16_t& last, int cap, int count, TObjectTable<Rec>& table) {
     if (count < 0) {
         last = static_cast<int16_t>(std::max(-1, last + count));
@@ -372,7 +374,7 @@ template <class Rec> bool ReserveTable(int16_t& last, int cap, int count, TObjec
     int k = 0;
     for (; k < count && last < cap; ++k) {
         ++last;
-        table[last].shown = 0;
+        table[last] = Rec();
     }
     return k == count;
 }
