@@ -245,6 +245,9 @@ void TakePlaneHead(const TPlaneDocValues& v, TPlaneModel& m) {
     m.marks = v.marks;
     m.conics = v.conics;
     m.conics5 = v.conics5;
+    // The replay that follows joins images as the window will with the document's view:
+    // a step that reuses the points it finds in place makes what it made when saved.
+    m.figure->samePointTolerance = SamePointToleranceOf(view.State().unitsPerPixelX);
 }
 
 // --- the body -------------------------------------------------------------------------------
