@@ -409,6 +409,13 @@ bool TFigureModel::ReserveObjects(int nPoints, int nSegments, int nCircles, int 
     return ReserveTable(lastHorocycle_, HorocycleCap(), nHorocycles, horocycles) && all;
 }
 
+bool TFigureModel::ClaimStandingSegments(int n) {
+    const int room = std::max(0, SegmentCap() - lastSegment_);
+    const int claimed = std::min(std::max(n, 0), room);
+    lastSegment_ = static_cast<int16_t>(lastSegment_ + claimed);
+    return claimed == n;
+}
+
 int TFigureModel::LastOf(TTable table) const {
     switch (table) {
     case TTable::Points:
