@@ -136,6 +136,13 @@ bool IsDigit(int c) {
 bool IsUpperLetter(int c) {
     return c >= 'A' && c <= 'Z';
 }
+// Tokens before label substitution that end or begin a factor of an implicit product.
+bool IsFactorEnd(int c) {
+    return IsDigit(c) || c == '.' || c == tok::Number || c == tok::Close;
+}
+bool IsFactorStart(int c) {
+    return IsDigit(c) || c == '.' || c == tok::Number || c == tok::Open || tok::IsFunction(c);
+}
 
 locale_t CNumericLocale() {
     static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
@@ -389,6 +396,11 @@ int16_t TExprEngine::SubstituteLabels() {
             run[length++] = static_cast<char>(tokens_[end++].code);
         int16_t last = ParseLabelToken(std::string_view(run, length), codes, MaxLabelsPerRun);
         int count = last < 0 ? 0 : last + 1; // a run that is no label list is dropped
+        // ... unless it stands beside a number or a bracket: there it was a factor, and
+        // without it the text would silently be another value ("1e99999" is not 1).
+        if (count == 0 && (IsFactorEnd(i > 0 ? tokens_[i - 1].code : 0) ||
+                           IsFactorStart(end <= lastToken_ ? tokens_[end].code : 0)))
+            return exprerr::CannotUnderstand;
         for (int k = 0; k < count; ++k)
             tokens_[i + k] =
                 TExprToken{{0, 0, 0}, static_cast<int16_t>(tok::LabelBase + codes[k]), kind::Mixed, nullptr};

@@ -23,7 +23,7 @@ Real TFigrBWin::CircleRadius(int i) const {
 void TFigrBWin::SyncView() {
     TFigrAWin::SyncView();
     const Real pixel = ViewState().unitsPerPixelX;
-    Figure().samePointTolerance = pixel * SamePointPixels;
+    Figure().samePointTolerance = SamePointToleranceOf(pixel);
     nearPointTolerance_ = pixel * NearPointPixels;
 }
 

@@ -9,8 +9,7 @@
 
 namespace kv {
 
-// Tolerances in units of one pixel of the view.
-inline constexpr Real SamePointPixels = 1e-6L; // two images closer than this are one point
+// Tolerances in units of one pixel of the view (SamePointPixels in the plane model).
 inline constexpr Real NearPointPixels = 0.01L; // the bounce path's nearness
 // Fitting widens a box that holds the whole figure by these factors.
 inline constexpr Real FitGrowFactor = 0.6L;

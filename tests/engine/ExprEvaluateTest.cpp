@@ -78,6 +78,10 @@ TEST_F(ExprEvaluate, ParsingEdgeCases) {
         {"2_3", exprerr::Syntax},
         {"A_123", exprerr::NothingToDo}, // no label list: dropped, nothing left
         {"2+A_123", exprerr::Syntax},
+        // Beside a number or a bracket it was a factor: dropped, the value would change.
+        {"2A_123", exprerr::CannotUnderstand},
+        {"A_123(2)", exprerr::CannotUnderstand},
+        {"1e99999", exprerr::CannotUnderstand}, // E_99999 is no label: not 1
         {"(1", exprerr::Parentheses},
         {")(", exprerr::Parentheses},
         {"2|3", exprerr::CannotUnderstand},

@@ -24,6 +24,7 @@
 #include "engine/io/EngineBlocks.h"
 #include "engine/win/GraphWin.h"
 #include "engine/win/OptionCommands.h"
+#include "plane/support/PlaneDocumentParts.h"
 #include "plane/support/PlaneListsEdit.h"
 #include "plane/support/PlaneTestWin.h"
 #include "platform/Bitmap.h"
@@ -57,26 +58,7 @@ TTextLabel Label(const char* text, Real x, Real y) {
 
 // Every list of the document and the kind's own values, through the block writers.
 std::vector<uint8_t> DocumentParts(TPlaneTestWin& w) {
-    TEngineModel& m = w.EngineModel();
-    TBinaryWriter out;
-    WritePlaneHead(out, w.PlaneValues());
-    WritePlaneTexts(out, w.PlaneValues());
-    WritePlaneMarks(out, w.PlaneValues());
-    WritePlaneConics(out, w.PlaneValues());
-    WritePlaneConics5(out, w.PlaneValues());
-    out.I16(m.macro.first);
-    out.I16(m.macro.last);
-    WriteMacroPointList(out, m.macro.given);
-    WriteMacroPointList(out, m.macro.result);
-    WriteMacroPointList(out, m.tracedPoints);
-    WriteHistoryBlock(out, std::as_const(m.history).Steps());
-    WriteUserFunctionBlock(out, m.userFunctions.functions);
-    WriteLabelBlock(out, w.Labels());
-    WriteLabelBlock(out, w.Measures());
-    WritePictureBlock(out, w.Pictures());
-    WriteFillRegions(out, m.figure->fillRegions);
-    m.traces.Write(out);
-    return out.Data();
+    return kvtest::PlaneDocumentParts(w);
 }
 
 // A figure with points, a segment, a circle, a point on the segment, and an entry
@@ -624,6 +606,9 @@ TEST_F(PlaneDocument, AfterRandomEditsWithUndoAndRedoTheSavedDocumentOpensTheSam
         for (unsigned seed = 1; seed <= 10; ++seed) {
             SCOPED_TRACE(testing::Message() << (hyperbolic ? "kvh" : "kv2") << " seed " << seed);
             TPlaneTestWin w(hyperbolic);
+            // The random figures and placements too are the same at every run.
+            w.SetRandomSeed(seed);
+            kvtest::RecipeFigure(w);
             std::mt19937 rng(seed);
             for (int edit = 0; edit < 60; ++edit) {
                 kvtest::RandomPlaneEdit(w, rng, 40);
@@ -638,6 +623,28 @@ TEST_F(PlaneDocument, AfterRandomEditsWithUndoAndRedoTheSavedDocumentOpensTheSam
             EXPECT_EQ(Save(reader, Path(hyperbolic ? "again.kvh" : "again.kv2")), saved);
         }
     }
+}
+
+// The view's half-width is kept to the bit: a window that asked for the half-height
+// its own shape gives as well widened some widths by a rounding, and the document saved
+// again differed in its last bit.
+TEST_F(PlaneDocument, TheViewsHalfWidthIsSavedAgainToTheSameBits) {
+    int rounded = 0;
+    for (int i = 0; i < 40; ++i) {
+        const Real halfWidth = 3.7L + static_cast<Real>(i) / 997;
+        // The half-height a 500 x 500 area gives: not always the width back.
+        rounded += (500 * halfWidth) / 500 != halfWidth;
+        SCOPED_TRACE(testing::Message() << "half-width " << static_cast<double>(halfWidth));
+        TPlaneTestWin writer;
+        ASSERT_EQ(writer.RunStep(53, {-1, -1, -1, 0, 0, -1}, "3", "4", "5"), 0);
+        ASSERT_EQ(writer.SetViewByCentre(0.25L, -0.5L, halfWidth), 0);
+        const std::vector<uint8_t> saved = Save(writer, Path("view.kv2"));
+        TPlaneTestWin reader;
+        ASSERT_EQ(Open(reader, Path("view.kv2")), 0);
+        EXPECT_EQ(reader.ViewState().halfWidth, halfWidth);
+        EXPECT_EQ(Save(reader, Path("again.kv2")), saved);
+    }
+    EXPECT_GT(rounded, 0) << "no width the shape rounds";
 }
 
 TEST_F(PlaneDocument, ADocumentCutAtAnyBlockBoundaryIsRefused) {

@@ -300,20 +300,16 @@ TEST_P(PrintedTexts, KeepTheScreensLayoutOnASmallerPicture) {
 INSTANTIATE_TEST_SUITE_P(Kinds, PrintedTexts, ::testing::ValuesIn(KindRows),
                          [](const ::testing::TestParamInfo<TKindRow>& info) { return info.param.name; });
 
-// A triangle step whose texts do not evaluate ("0/0"): the document opens with its
-// history, the figure without the triangle, and the user is told which step it was.
-// One whose texts overflow ("1e99999") is made again from the places it stored, as
-// its command made it: the figure opens whole and nothing is said.
+// A triangle step whose texts do not evaluate ("0/0"), or whose texts name no label
+// beside a number ("1e99999", which once read as 1 and opened silently as another
+// triangle): the document opens with its history, the figure without the triangle,
+// and the user is told which step it was.
 TEST(KindDocumentSteps, StepsThatCannotBeMadeAgainAreToldAndTheDocumentOpens) {
     QTemporaryDir dir;
-    const struct {
-        const char* text;
-        bool rebuilt;
-    } cases[] = {{"0/0", false}, {"1e99999", true}};
-    for (const auto& c : cases) {
+    for (const char* text : {"0/0", "1e99999"}) {
         kvtest::TPlaneTestWin writer;
         PlaneFigure(writer, 1);
-        writer.History().Steps()[0].SetTexts(c.text, c.text, c.text);
+        writer.History().Steps()[0].SetTexts(text, text, text);
         const std::string path = dir.filePath("passos.kv2").toStdString();
         writer.SetFileName(path);
         ASSERT_TRUE(writer.WriteBody());
@@ -321,20 +317,16 @@ TEST(KindDocumentSteps, StepsThatCannotBeMadeAgainAreToldAndTheDocumentOpens) {
         kvtest::TPlaneTestWin w;
         const int boxes = kvtest::CountMessageBoxes();
         w.SetFileName(path);
-        ASSERT_EQ(w.ReadDocument(), 0) << c.text;
-        EXPECT_EQ(w.History().Count(), 2) << c.text;
+        ASSERT_EQ(w.ReadDocument(), 0) << text;
+        EXPECT_EQ(w.History().Count(), 2) << text;
         EXPECT_FALSE(w.IsModified());
         const TFigureModel& f = w.Figure();
         bool whole = true;
         for (int16_t i = 0; i < 3; ++i)
             whole =
                 whole && f.IsPointDefined(i) && std::isfinite(f.points[i].x) && std::isfinite(f.points[i].y);
-        EXPECT_EQ(whole, c.rebuilt) << c.text;
-        if (c.rebuilt) {
-            EXPECT_EQ(kvtest::CountMessageBoxes(), boxes) << c.text;
-            continue;
-        }
-        ASSERT_EQ(kvtest::CountMessageBoxes(), boxes + 1) << c.text;
+        EXPECT_FALSE(whole) << text;
+        ASSERT_EQ(kvtest::CountMessageBoxes(), boxes + 1) << text;
         // Both steps are named: the triangle and the circle about its vertex.
         const std::string& said = kvtest::Script().Records().back().text;
         EXPECT_NE(said.find("refeitos"), std::string::npos) << said;

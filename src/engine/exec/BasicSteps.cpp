@@ -239,7 +239,9 @@ int16_t StepQuadrilateral(TExecContext& ctx, std::string* description) {
         r[1] *= DegToRad;
         if (!(r[1] < Pi80 - Eps)) code = CodeOutOfRange;
     }
-    r[3] = r[4] = 0;
+    // The first execution's random place of the first vertex is kept in reals 3 and 4;
+    // a replay keeps what the step holds, so a reopened figure saves the same step.
+    if (ctx.firstExecution) r[3] = r[4] = 0;
     if (!code && !PolygonFits(m, 4)) code = CodeNoRoom;
     if (!code) {
         if (m.IsHyperbolic())

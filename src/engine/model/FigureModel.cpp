@@ -366,8 +366,10 @@ int16_t TFigureModel::PointNear3D(TVec3 p, Real tol) const {
 
 namespace {
 
-// Objects: a release stops at an empty table; a claim takes the next entry, hidden,
-// and at a full table changes nothing (the last real object stays as it is).
+// Objects: a release stops at an empty table; a claim takes the next entry as a new,
+// hidden record (as a replay into fresh tables finds it, not with the point list of an
+// object given back before), and at a full table changes nothing (the last real object
+// stays as it is).
 template <class Rec> bool ReserveTable(int16_t& last, int cap, int count, TObjectTable<Rec>& table) {
     if (count < 0) {
         last = static_cast<int16_t>(std::max(-1, last + count));
@@ -376,7 +378,7 @@ template <class Rec> bool ReserveTable(int16_t& last, int cap, int count, TObjec
     int k = 0;
     for (; k < count && last < cap; ++k) {
         ++last;
-        table[last].shown = 0;
+        table[last] = Rec();
     }
     return k == count;
 }
@@ -409,6 +411,13 @@ bool TFigureModel::ReserveObjects(int nPoints, int nSegments, int nCircles, int 
     // Horocycles are released like hypercycles: a failed horocycle step would
     // otherwise shift every later horocycle until the next replay.
     return ReserveTable(lastHorocycle_, HorocycleCap(), nHorocycles, horocycles) && all;
+}
+
+bool TFigureModel::ClaimStandingSegments(int n) {
+    const int room = std::max(0, SegmentCap() - lastSegment_);
+    const int claimed = std::min(std::max(n, 0), room);
+    lastSegment_ = static_cast<int16_t>(lastSegment_ + claimed);
+    return claimed == n;
 }
 
 int TFigureModel::LastOf(TTable table) const {

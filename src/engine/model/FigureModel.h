@@ -349,9 +349,12 @@ public:
 
     // Claims (positive) or gives back (negative) table slots so that a step's objects
     // keep their indices at every replay. A release stops at an empty table; a claim
-    // at a full table changes no existing entry. False when a claim did not get all
-    // it asked for.
+    // takes new, hidden records and at a full table changes no existing entry. False
+    // when a claim did not get all it asked for.
     bool ReserveObjects(int points, int segments, int circles, int hypercycles, int horocycles);
+    // Claims the next n segment records as they stand in the table, for a replay that
+    // finds the lines it made still there; false when the table had no room for all.
+    bool ClaimStandingSegments(int n);
     // Appends a segment in the current style; -1 when the table is full.
     int16_t AddSegment(int16_t a, int16_t b);
     // Appends a circle (centre, first point, arc degrees) in the current style; -1

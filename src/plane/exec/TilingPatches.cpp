@@ -579,7 +579,8 @@ int16_t StepHyperbolicTess(TExecContext& ctx, std::string* description) {
                 m.ReserveObjects(lastPoint - m.LastPoint(), lastLine + 1, 0, 0, 0);
                 return CodeNoRoom;
             }
-        m.ReserveObjects(0, lastLine + 1, 0, 0, 0);
+        // The line records stand where the tiling (or its rebuilding) put them.
+        m.ClaimStandingSegments(lastLine + 1);
         for (int s = 0; s <= lastLine; ++s)
             m.segments[s].shown = 1;
     } else {

@@ -222,8 +222,9 @@ void TakePlaneHead(const TPlaneDocValues& v, TPlaneModel& m) {
         // The stored view is the disk's.
         SetDefaultHyperbolicView(view, true);
     } else {
-        // The half-height follows the window's shape. Asking for it as well could only
-        // widen the stored half-width by a rounding, and the next save would differ.
+        // The half-height follows the window's shape. No half-height is asked for: one
+        // from the same shape could only widen the stored half-width by a rounding, and
+        // the document saved again would differ in its last bit.
         view.SetViewCentreHalf(v.reals[PrCentreX], v.reals[PrCentreY], v.reals[PrHalfWidth], 0, false);
     }
 
@@ -244,6 +245,9 @@ void TakePlaneHead(const TPlaneDocValues& v, TPlaneModel& m) {
     m.marks = v.marks;
     m.conics = v.conics;
     m.conics5 = v.conics5;
+    // The replay that follows joins images as the window will with the document's view:
+    // a step that reuses the points it finds in place makes what it made when saved.
+    m.figure->samePointTolerance = SamePointToleranceOf(view.State().unitsPerPixelX);
 }
 
 // --- the body -------------------------------------------------------------------------------

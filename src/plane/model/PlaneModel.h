@@ -105,6 +105,17 @@ struct TPlaneWindowValues : TWindowValues {
 static_assert(PlaneAnimationWritten == WindowAnimationWritten);
 static_assert(DefaultSymbols == DocumentSymbolDefaults);
 
+// Two images closer than this many pixels of the view are one point: the figure's
+// same-point tolerance follows the view, up to a view 50 times the default width. A
+// view widened to images thrown far away (an inversion's near the centre) would
+// otherwise join whole figures into one point.
+inline constexpr Real SamePointPixels = 1e-6L;
+inline constexpr Real SamePointToleranceCap = 1e-6L;
+inline Real SamePointToleranceOf(Real unitsPerPixel) {
+    const Real tolerance = unitsPerPixel * SamePointPixels;
+    return tolerance < SamePointToleranceCap ? tolerance : SamePointToleranceCap;
+}
+
 struct TPlaneModel : TEngineModel {
     explicit TPlaneModel(const TFigureCapacities& capacities = TFigureCapacities::Plane());
     std::unique_ptr<TDocumentModel> Blank() const override;

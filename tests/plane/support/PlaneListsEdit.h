@@ -1,6 +1,7 @@
 #pragma once
 // Random edits of a plane window's figure (Euclidean, hyperbolic, Voronoi) for the
-// property tests of its documents: the plane's steps run as commands, undo and redo,
+// property tests of its documents: the plane's steps made by the window's commands,
+// mouse tools and dialogs (every type they make), undo and redo,
 // and entries naming the figure's points in every list the plane keeps beside the
 // history (temporary trace, macro points, marks, conics, five-point conics, bounce).
 
@@ -8,47 +9,29 @@
 
 #include <algorithm>
 #include <random>
+#include <vector>
 
 #include "engine/support/ListsFollowTable.h"
 #include "plane/FigrEWin.h"
 #include "plane/model/PlaneModel.h"
+#include "plane/support/PlaneStepRecipes.h"
 
 namespace kvtest {
 
+// A step made as the user makes it: a free point while the figure has fewer than
+// six, else one of the recipes of the window's kind, drawn from every step type its
+// menus, mouse tools and dialogs make.
 inline void RandomPlaneStep(kv::TFigrEWin& w, std::mt19937& rng) {
     kv::TFigureModel& f = w.Figure();
-    const int16_t a = AnyPoint(f, rng), b = AnyPoint(f, rng);
-    switch (f.LastPoint() < 1 ? 0 : RandomBelow(rng, 5)) {
-    case 0: {
-        // A free point; its place waits in its slot (inside the hyperbolic disk too).
+    if (f.LastPoint() < 5) {
+        // Its place waits in its slot (inside the hyperbolic disk too).
         std::uniform_real_distribution<double> at(-0.6, 0.6);
         f.points[f.LastPoint() + 1] = {at(rng), at(rng)};
         RunAsCommand(w, kv::TStep(121, {w.FreeLabelCode()}));
-        break;
+        return;
     }
-    case 1: {
-        static const char* const sides[][3] = {{"3", "4", "5"}, {"2", "2", "3"}, {"1", "1.5", "2"}};
-        const auto& t = sides[RandomBelow(rng, 3)];
-        kv::TStep step(53, {-1, -1, -1, 0, 0, -1});
-        step.SetTexts(t[0], t[1], t[2]);
-        RunAsCommand(w, step);
-        break;
-    }
-    case 2:
-        RunAsCommand(w, kv::TStep(111, {a, b, 0, 0, 0}));
-        break;
-    case 3: {
-        if (f.LastSegment() < 0) break;
-        const int16_t s = static_cast<int16_t>(RandomBelow(rng, f.LastSegment() + 1));
-        kv::TStep step(101, {f.segments[s].points[0], f.segments[s].LastPoint(), s});
-        step.SetTexts("1/3", "", "");
-        RunAsCommand(w, step);
-        break;
-    }
-    default:
-        RunAsCommand(w, kv::TStep(91, {a, b, -1, 2, 0, 0}));
-        break;
-    }
+    const std::vector<const TPlaneRecipe*> recipes = PlaneRecipesFor(w.IsHyperbolic());
+    recipes[static_cast<size_t>(RandomBelow(rng, static_cast<int>(recipes.size())))]->make(w);
 }
 
 // An entry naming points of the figure in one of the plane's own lists.
