@@ -13,6 +13,7 @@
 
 #include "FuzzCheck.h"
 #include "framework/FileMsgWin.h"
+#include "kernel/MessageCodes.h"
 #include "framework/OLMWin.h"
 #include "kernel/BinaryIO.h"
 #include "platform/Application.h"
@@ -87,7 +88,8 @@ inline void AppendWindowMarks(kv::TBinaryWriter& out, const kv::TFileMsgWin& win
 }
 
 // Writes the header and the input as the file at `path` and opens it in the window. Only
-// 11 refuses a file, the check never refuses a file the reader would take, and a refused
+// 11 refuses a file (or 148, a Voronoi document with more sites than the window holds),
+// the check never refuses a file the reader would take, and a refused
 // file leaves `stateOf(window)` as it was (the file name goes back to the window's). True
 // when the file was taken.
 template <class Window, class StateOf>
@@ -100,7 +102,7 @@ bool OpenFuzzInput(Window& window, const std::string& path, const std::vector<ui
     const std::string previous = window.FileName();
     int checked = 0;
     const int code = OpenLikeTheOpenCommand(window, path, &checked);
-    FUZZ_CHECK(code == 0 || code == 11);
+    FUZZ_CHECK(code == 0 || code == 11 || code == kv::CodeTooManySites);
     FUZZ_CHECK(checked == 0 || code != 0);
     if (code == 0) return true;
     window.SetFileName(previous);
