@@ -34,24 +34,7 @@ using kvtest::Collect;
 using kvtest::Script;
 using kvtest::TItem;
 
-class TSphSweepWin : public kvtest::TSphereTestWin {
-public:
-    int16_t RunStep(int16_t type, std::initializer_list<int16_t> refs) {
-        History().BeginStep(type, refs);
-        const int16_t code = RunPendingStep(true);
-        if (code > 0) {
-            History().DropPending();
-            return code;
-        }
-        return CommitStep();
-    }
-    int16_t FreePoint(Real lat, Real lon) {
-        Figure().points3[Figure().LastPoint() + 1] = {cosl(lat) * cosl(lon), cosl(lat) * sinl(lon),
-                                                      sinl(lat)};
-        EXPECT_EQ(RunStep(121, {FreeLabelCode()}), 0);
-        return Figure().LastPoint();
-    }
-};
+using TSphSweepWin = kvtest::TSphereTestWin;
 
 // A triangle ABC with its sides, a circle about D through E and a free point F on the
 // side of the sphere the observer sees, all made by steps.

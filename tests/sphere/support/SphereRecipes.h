@@ -28,23 +28,6 @@ class TSphRecipeWin : public TSphereTestWin {
 public:
     TSphRecipeWin() { FitViewToScene(); }
 
-    // A step run as the sweep runs its figure's steps: committed when it succeeds.
-    int16_t RunStep(int16_t type, std::initializer_list<int16_t> refs) {
-        History().BeginStep(type, refs);
-        const int16_t code = RunPendingStep(true);
-        if (code > 0) {
-            History().DropPending();
-            return code;
-        }
-        return CommitStep();
-    }
-    // A free point at latitude and longitude (radians), made by its step.
-    int16_t FreePoint(kv::Real lat, kv::Real lon) {
-        Figure().points3[Figure().LastPoint() + 1] = {cosl(lat) * cosl(lon), cosl(lat) * sinl(lon),
-                                                      sinl(lat)};
-        EXPECT_EQ(RunStep(121, {FreeLabelCode()}), 0);
-        return Figure().LastPoint();
-    }
     // The fixed figure: A B C and the sides AB BC CA (segments 0..2), D E F, the
     // circles about D through E (circle 0) and about F through E (circle 1).
     void Build() {
