@@ -254,7 +254,7 @@ int16_t StepSubdivideFace(TExecContext& ctx, std::string* description) {
     } else {
         // The polygon of the edge midpoints, then the corner triangles.
         TFaceRec inner = original;
-        std::array<int16_t, MaxFaceVertices + 1> M;
+        std::array<int16_t, MaxFaceVertices + 1> M{};
         for (int k = 0; k < n; ++k)
             M[k] = vertexAt(Vec3Midpoint(m.points3[v[k]], m.points3[v[k + 1]]));
         M[n] = M[0];
