@@ -40,6 +40,7 @@ TFigrTWin::TFigrTWin(TWindow* owner, std::string title)
     // The copies' points keep their labels hidden like the patch's.
     CommandState().newPointLabel = false;
     MutableView().SetPanPercent(TilingPanStep * 100);
+    // Asks before losing a change exactly when what Salvar writes has changed.
     DecideModifiedBySavedContent();
 }
 
@@ -248,11 +249,6 @@ int16_t TFigrTWin::Zoom(bool out) {
     Invalidate();
     SetModified();
     return 0;
-}
-
-bool TFigrTWin::QuerySave() {
-    SyncModifiedWithSavedContent();
-    return TFigrEWin::QuerySave();
 }
 
 void TFigrTWin::EngineDocumentTaken() {

@@ -46,8 +46,6 @@ public:
     // (pan) or stays as it was (zoom out). Without a tiling as the plane window.
     int16_t Pan(Real dx, Real dy) override;
     int16_t Zoom(bool out) override;
-    // Asks before losing a change exactly when what Salvar writes has changed.
-    bool QuerySave() override;
 
 protected:
     // The plane window's set-up, then the 4-4-4-4 preset.

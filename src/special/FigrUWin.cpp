@@ -39,6 +39,7 @@ TFigrUWin::TFigrUWin(TWindow* owner, std::string title)
     colors.indices[FillColourSlot] =
         static_cast<int16_t>(FirstFillColour + Random().Next31() % FillColourChoices);
     colors.callbackCodes[FillColourSlot] = FillColourChangedCode;
+    // Asks before losing a change exactly when what Salvar writes has changed.
     DecideModifiedBySavedContent();
 }
 
@@ -46,11 +47,6 @@ void TFigrUWin::SetupWindow() {
     TFigrEWin::SetupWindow();
     // The empty disk as the settings left it is no change of the user's.
     ClearModified();
-}
-
-bool TFigrUWin::QuerySave() {
-    SyncModifiedWithSavedContent();
-    return TFigrEWin::QuerySave();
 }
 
 TFigrUWin::~TFigrUWin() = default;

@@ -30,9 +30,6 @@ public:
     // Code 8: every fill takes the colour of slot 5.
     void ColorChanged(int32_t code) override;
 
-    // Asks before losing a change exactly when what Salvar writes has changed.
-    bool QuerySave() override;
-
 protected:
     void SetupCommands(TCommandTable& table) override;
     void SetupWindow() override;

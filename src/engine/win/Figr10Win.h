@@ -201,9 +201,8 @@ public:
     // (a starting document); whatever path a change took (a drag, a preset, undo, redo,
     // an option), and nothing that leaves the content as it was.
     void DecideModifiedBySavedContent();
-    bool DecidesModifiedBySavedContent() const { return modifiedBySavedContent_; }
-    // The rule applied now; a window that turned it on calls this first in its
-    // QuerySave, so that the levels below still add the notes and the graph.
+    // The rule applied now (nothing unless it is on): the save question calls it
+    // first, so that the graph and the notes still add their changes.
     void SyncModifiedWithSavedContent();
     // Also remembers the content under the rule.
     void ClearModified() override;

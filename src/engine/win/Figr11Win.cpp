@@ -549,6 +549,7 @@ void TFigr11Win::RecentreViewAt(TPoint pixel) {
 bool TFigr11Win::QuerySave() {
     // A window without points may still hold notes, texts or pictures: the modified
     // mark, not the point table, says whether there is work to lose.
+    SyncModifiedWithSavedContent();
     TGraphWin* graph = graph_.get();
     const bool graphOpen = graph && !graph->IsHidden();
     if (graphOpen && graph->IsModified()) SetModified(true);
