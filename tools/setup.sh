@@ -2,17 +2,26 @@
 # Shared by run.sh and test.sh: installs the Debian 12 packages the build and the
 # tests need (when running as root and something is missing), then configures and
 # builds one configuration. Usage: tools/setup.sh <build-dir> <cmake-args...>
+# (tools/setup.sh --packages-only: the packages alone).
 set -euo pipefail
 
-# When KORVANE_PHASE_LOG names a file, each phase appends "<name> <seconds>" to it.
+# When KORVANE_PHASE_LOG names a file, each phase appends "<name> <wall seconds> <processor
+# seconds>" to it (the processor time of every process the phase waited for, user and system).
+children_cpu() { # the user and system time of this shell's children waited for so far, in seconds
+    awk -v hz="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); printf "%.1f", ($14 + $15) / hz }' "/proc/$$/stat"
+}
 phase_start=$(date +%s.%N)
+phase_cpu=$(children_cpu)
 phase_done() {
-    local now
+    local now cpu
     now=$(date +%s.%N)
+    cpu=$(children_cpu)
     if [ -n "${KORVANE_PHASE_LOG:-}" ]; then
-        awk -v n="$1" -v a="$phase_start" -v b="$now" 'BEGIN { printf "%s %.1f\n", n, b - a }' >>"$KORVANE_PHASE_LOG"
+        awk -v n="$1" -v a="$phase_start" -v b="$now" -v c="$phase_cpu" -v d="$cpu" \
+            'BEGIN { printf "%s %.1f %.1f\n", n, b - a, d - c }' >>"$KORVANE_PHASE_LOG"
     fi
     phase_start=$now
+    phase_cpu=$cpu
 }
 
 packages=(
@@ -55,9 +64,22 @@ if [ "$(id -u)" = 0 ] && ! locale -a 2>/dev/null | grep -qi '^pt_BR\.utf-\?8$'; 
 fi
 
 phase_done packages
+[ "${1:-}" = --packages-only ] && exit 0
 
 build_dir=$1
 shift
+# A folder configured for another compiler than the one asked for starts afresh
+# (CMake keeps the compiler a folder was first configured with).
+for arg in "$@"; do
+    if [[ $arg == -DCMAKE_CXX_COMPILER=* ]] && [ -f "$build_dir/CMakeCache.txt" ]; then
+        cached=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
+        resolve() { readlink -f "$(command -v "$1" 2>/dev/null || echo "$1")"; }
+        if [ "$(resolve "${arg#*=}")" != "$(resolve "$cached")" ]; then
+            echo "$build_dir: configured for $cached, now ${arg#*=}: configuring afresh"
+            rm -rf "$build_dir/CMakeCache.txt" "$build_dir/CMakeFiles"
+        fi
+    fi
+done
 generator=()
 command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
 # A developer's machine with ccache shares compiled objects between checkouts.
