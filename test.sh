@@ -42,10 +42,11 @@ phase() { # <name> <command...>: runs the command and logs its wall and processo
     return "$rc"
 }
 
-# The packages first (tools/setup.sh installs clang among them), then the choice of compiler.
+# The packages first (tools/setup.sh installs clang among them), then the choice of compiler
+# (KORVANE_TEST_CXX=g++ builds the tests with g++ even where clang is installed).
 tools/setup.sh --packages-only
 clang=
-command -v clang++ >/dev/null 2>&1 && clang=1
+command -v clang++ >/dev/null 2>&1 && [ "${KORVANE_TEST_CXX:-clang++}" = clang++ ] && clang=1
 
 # The test build. The libraries are compiled at -O1 (the sanitizers' own advice): the
 # suites spend most of their time in library code, which runs about twice as fast, for a
