@@ -27,6 +27,35 @@ bool RayFinite(const TVec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+Real L1(const TVec3& v) {
+    return fabsl(v.x) + fabsl(v.y) + fabsl(v.z);
+}
+
+// PointInPolygonPx on the closed polygon pts[0..n-1] (n >= 3) without a copy: the
+// same crossings, the products in Wide (64 bits for a polygon whose box spans less
+// than 2^31 pixels each way and a pixel inside that box).
+template <class Wide> bool InPixelPolygon(int32_t x, int32_t y, const TPointPx* pts, int32_t n) {
+    int inside = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const TPointPx& p = pts[i];
+        const TPointPx& q = pts[i + 1 < n ? i + 1 : 0];
+        if ((q.x < x) != (x <= p.x)) continue;
+        const TPointPx& A = p.x < q.x ? p : q;
+        const TPointPx& B = p.x < q.x ? q : p;
+        const Wide lhs = (Wide{y} - A.y) * (Wide{B.x} - A.x);
+        const Wide rhs = (Wide{B.y} - A.y) * (Wide{x} - A.x);
+        if (lhs < rhs) inside ^= 1;
+    }
+    return inside != 0;
+}
+
+// Below this share of the direction's size the ray meets the face's plane too
+// slantingly for a depth bound over a tile: such a face is tested on every ray.
+constexpr Real SlantLimit = 1e-6L;
+// The bound's allowance for the rounding of depths along rays at least that steep
+// (the rounding stays below 1e-12 of the depth).
+constexpr double DepthAllowance = 1e-9;
+
 } // namespace
 
 // --- per frame --------------------------------------------------------------------------------
@@ -57,6 +86,12 @@ void TRayCaster::Prepare(const TSolidViewContext& ctx) {
     rayOrigin_ = p00 - observer_;
     rayStepX_ = at(left_ + 1, top_) - p00;
     rayStepY_ = at(left_, top_ + 1) - p00;
+    columnRays_.resize(static_cast<size_t>(width_));
+    for (int x = 0; x < width_; ++x)
+        columnRays_[static_cast<size_t>(x)] = rayOrigin_ + static_cast<Real>(x) * rayStepX_;
+    rowRays_.resize(static_cast<size_t>(height_));
+    for (int y = 0; y < height_; ++y)
+        rowRays_[static_cast<size_t>(y)] = static_cast<Real>(y) * rayStepY_;
 
     faces_.clear();
     polygons_.clear();
@@ -98,6 +133,9 @@ void TRayCaster::Prepare(const TSolidViewContext& ctx) {
             part.xmin = std::min(part.xmin, px.x), part.xmax = std::max(part.xmax, px.x);
             part.ymin = std::min(part.ymin, px.y), part.ymax = std::max(part.ymax, px.y);
         }
+        part.eyeValue = Dot(part.normal, observer_) - part.d;
+        constexpr int64_t Narrow = int64_t{1} << 31;
+        part.narrow = int64_t{part.xmax} - part.xmin < Narrow && int64_t{part.ymax} - part.ymin < Narrow;
         faces_.push_back(part);
     }
 
@@ -193,6 +231,55 @@ void TRayCaster::Prepare(const TSolidViewContext& ctx) {
         faces_.size(), faceStart_, faceItems_);
     bin([&ctx, this](size_t i, TRect& box) { return SurfacePixelBox(ctx, objects_[i].index, box); },
         objects_.size(), objectStart_, objectItems_);
+
+    // Each tile's faces nearest first by their depth bound over its rays, the index
+    // deciding between equal bounds.
+    directionScale_ = L1(rayOrigin_) + static_cast<Real>(width_) * L1(rayStepX_) +
+                      static_cast<Real>(height_) * L1(rayStepY_);
+    tileFaces_.resize(faceItems_.size());
+    for (int ty = 0; ty < tilesY_; ++ty)
+        for (int tx = 0; tx < tilesX_; ++tx) {
+            const size_t t = static_cast<size_t>(ty * tilesX_ + tx);
+            const auto first = tileFaces_.begin() + faceStart_[t],
+                       last = tileFaces_.begin() + faceStart_[t + 1];
+            if (first == last) continue;
+            const int32_t x0 = tx * RayTileSize, y0 = ty * RayTileSize;
+            const int32_t x1 = std::min(x0 + RayTileSize, width_) - 1,
+                          y1 = std::min(y0 + RayTileSize, height_) - 1;
+            const TVec3 corners[4] = {Direction(x0, y0), Direction(x1, y0), Direction(x0, y1),
+                                      Direction(x1, y1)};
+            for (int32_t j = faceStart_[t]; j < faceStart_[t + 1]; ++j) {
+                const int32_t item = faceItems_[static_cast<size_t>(j)];
+                tileFaces_[static_cast<size_t>(j)] = {
+                    NearestInTile(faces_[static_cast<size_t>(item)], corners), item};
+            }
+            const auto before = [](const TTileFace& a, const TTileFace& b) {
+                return a.nearest < b.nearest || (a.nearest == b.nearest && a.item < b.item);
+            };
+            // Mostly a handful of faces: an insertion sort, which never allocates.
+            for (auto i = first + 1; i < last; ++i) {
+                const TTileFace moving = *i;
+                auto k = i;
+                for (; k > first && before(moving, *(k - 1)); --k)
+                    *k = *(k - 1);
+                *k = moving;
+            }
+        }
+}
+
+double TRayCaster::NearestInTile(const TFacePart& f, const TVec3* corners) const {
+    // Along the rays of a tile, normal . D is affine in the pixel: where it keeps one
+    // sign with the depth positive at the four corners, the depth over the tile lies
+    // between the corners' depths.
+    Real nearest = 0;
+    for (int c = 0; c < 4; ++c) {
+        const Real nd = Dot(f.normal, corners[c]);
+        if (!(fabsl(nd) >= SlantLimit * directionScale_)) return -HUGE_VAL;
+        const Real t = -f.eyeValue / nd;
+        if (!(t > 0) || !std::isfinite(t)) return -HUGE_VAL;
+        nearest = c == 0 ? t : std::min(nearest, t);
+    }
+    return static_cast<double>(nearest) * (1 - DepthAllowance);
 }
 
 int TRayCaster::TileOf(int32_t x, int32_t y) const {
@@ -288,36 +375,51 @@ bool TRayCaster::HitObject(const TObjectPart& o, const TVec3& D, Real k, Real& t
     }
 }
 
-TRayHit TRayCaster::CastRay(int32_t x, int32_t y, TRayScratch& scratch) const {
+TRayHit TRayCaster::CastRay(int32_t x, int32_t y, TRayScratch&) const {
     TRayHit result{background_, 100};
     const int tile = TileOf(x, y);
     if (tile < 0) return result;
+    const size_t t = static_cast<size_t>(tile);
+    const int32_t objectsFirst = objectStart_[t], objectsEnd = objectStart_[t + 1];
+    if (faceStart_[t] == faceStart_[t + 1] && objectsFirst == objectsEnd) return result;
     const TVec3 D = Direction(x - left_, y - top_);
-    const Real length = sqrtl(Dot(D, D));
-    if (!(length > 0)) return result;
-    const Real k = gain_ / length;
+    // Its root is positive exactly when it is.
+    const Real DD = Dot(D, D);
+    if (!(DD > 0)) return result;
     Real best = FarT;
-    Real value = 0;
-    for (int32_t j = faceStart_[static_cast<size_t>(tile)]; j < faceStart_[static_cast<size_t>(tile) + 1];
-         ++j) {
-        const TFacePart& f = faces_[static_cast<size_t>(faceItems_[static_cast<size_t>(j)])];
+    Real nearestNd = 0;
+    int32_t nearest = -1; // position in faces_ of the face hit
+    for (int32_t j = faceStart_[t]; j < faceStart_[t + 1]; ++j) {
+        const TTileFace& e = tileFaces_[static_cast<size_t>(j)];
+        // This face and every later one lie beyond the hit.
+        if (e.nearest > best) break;
+        const TFacePart& f = faces_[static_cast<size_t>(e.item)];
         if (!(f.xmin <= x && x < f.xmax && f.ymin <= y && y < f.ymax)) continue;
+        const TPointPx* polygon = polygons_.data() + f.first;
+        if (!(f.narrow ? InPixelPolygon<int64_t>(x, y, polygon, f.count)
+                       : InPixelPolygon<__int128>(x, y, polygon, f.count)))
+            continue;
         const Real nd = Dot(f.normal, D);
         if (!(fabsl(nd) >= Eps)) continue;
-        const Real t = -(Dot(f.normal, observer_) - f.d) / nd;
-        if (!(t > Eps && t < best)) continue;
-        std::copy_n(polygons_.begin() + f.first, f.count, scratch.polygon.begin());
-        if (!PointInPolygonPx(x, y, scratch.polygon.data(), f.count)) continue;
-        best = t;
-        result.colour = f.colour;
-        value = fabsl(nd) * k;
+        const Real depth = -f.eyeValue / nd;
+        // At equal depth the lower index wins, as when the faces come in index order.
+        if (!(depth > Eps && (depth < best || (depth == best && e.item < nearest)))) continue;
+        best = depth;
+        nearest = e.item;
+        nearestNd = nd;
     }
-    for (int32_t j = objectStart_[static_cast<size_t>(tile)]; j < objectStart_[static_cast<size_t>(tile) + 1];
-         ++j) {
+    if (nearest < 0 && objectsFirst == objectsEnd) return result;
+    const Real k = gain_ / sqrtl(DD);
+    Real value = 0;
+    if (nearest >= 0) {
+        result.colour = faces_[static_cast<size_t>(nearest)].colour;
+        value = fabsl(nearestNd) * k;
+    }
+    for (int32_t j = objectsFirst; j < objectsEnd; ++j) {
         const TObjectPart& o = objects_[static_cast<size_t>(objectItems_[static_cast<size_t>(j)])];
-        Real t = 0, v = 0;
-        if (!HitObject(o, D, k, t, v) || !(t > Eps && t < best)) continue;
-        best = t;
+        Real tObject = 0, v = 0;
+        if (!HitObject(o, D, k, tObject, v) || !(tObject > Eps && tObject < best)) continue;
+        best = tObject;
         result.colour = o.colour;
         value = v;
     }
