@@ -354,12 +354,22 @@ TEST(SolidRayCaster, AnSPressedWhileTracingLeavesAUsableLayer) {
     // The window's own drawing: "S" waits in the key queue, the first progress report
     // (after a tenth of a second) finds it and stops; the caption comes back, each band
     // cast so far is blitted once, from the top, the band the stop cut short last and
-    // nothing below it, and the next drawing runs to its end. (This area is two bands:
-    // how many were done before the report depends on the machine's speed.)
+    // nothing below it, and the next drawing runs to its end. (This area is three
+    // bands: how many were done before the report depends on the machine's speed.
+    // Behind the boxes stand 6 copies of one wall across the view, at equal depths on
+    // every ray, so that each ray weighs them all and the picture takes its time.)
     kvtest::TSolidViewTestWin w;
     w.MoveWindow({0, 0, 1600, 1600});
     w.SyncView();
     w.TwoBoxes();
+    const TVec3 centre(-5, 6, -3), across(5.5L, 6, 0), up(21, -19.25L, -66.25L);
+    for (int k = 0; k < 6; ++k) {
+        const auto corner = [&](Real a, Real b) {
+            const TVec3 p = centre + a * across + b * up;
+            return w.Point(p.x, p.y, p.z);
+        };
+        w.Face({corner(-20, -5), corner(20, -5), corner(20, 5), corner(-20, 5)});
+    }
     w.Look({7, -5, 4}, {1, 0.5L, 0.5L});
     w.ViewOptions().mode = SolidModeRayTraced;
     w.SetRayTraceThreads(1);
