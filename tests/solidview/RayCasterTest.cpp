@@ -619,8 +619,9 @@ TEST(SolidRayCaster, TheThousandFaceSceneIsThePlainLoopsPicture) {
 
 // Rays that graze faces or meet two at depths a double cannot tell apart: a floor
 // with a copy of itself 1e-13 above and one in its plane from other corners, a face
-// nearly edge-on to the eye, two faces crossing, one reaching behind the eye, and a
-// pair meeting at an edge seen from the side; at 4 zooms.
+// nearly edge-on to the eye, two faces crossing, one reaching behind the eye, a pair
+// meeting at an edge seen from the side, and two planes crossing at a slope of 1e-15;
+// at 4 zooms.
 TEST(SolidRayCaster, GrazingAndNearlyEqualDepthsGiveThePlainLoopsPicture) {
     kvtest::TSolidViewTestWin w;
     const auto square = [&w](Real z, Real x0, Real y0, Real x1, Real y1, int16_t colour) {
@@ -653,6 +654,15 @@ TEST(SolidRayCaster, GrazingAndNearlyEqualDepthsGiveThePlainLoopsPicture) {
         {w.Point(-2, 1.5L, 0.5L), w.Point(-1, 1.5L, 0.5L), w.Point(-1, 1.5L, 0), w.Point(-2, 1.5L, 0)});
     w.Figure().faces[top].colour = 10;
     w.Figure().faces[side].colour = 11;
+    // Two planes 1e-15 apart in slope, crossing along x = 0: within a unit of the
+    // line their depths differ by less than a double can tell, not a long double.
+    const auto slope = [&w](Real k, int16_t colour) {
+        const int16_t f = w.Face({w.Point(-2, -3, 0.5L - 2 * k), w.Point(2, -3, 0.5L + 2 * k),
+                                  w.Point(2, -2, 0.5L + 2 * k), w.Point(-2, -2, 0.5L - 2 * k)});
+        w.Figure().faces[f].colour = colour;
+    };
+    slope(0, 12);
+    slope(1e-15L, 13);
     w.Look(eye, {0, 0, 0});
     for (const Real half : {3.0L, 0.5L, 0.01L, 40.0L}) {
         SCOPED_TRACE(static_cast<double>(half));
