@@ -9,11 +9,14 @@
 // affine function of the pixel, and 16 x 16 pixel tiles that list the faces and
 // objects whose screen boxes reach them. A tile lists its faces nearest first by a
 // lower bound of their depth over the tile, so that a ray stops at the first face
-// that cannot come before its hit; the hit is the one the plain loop over every face
-// in index order finds (nearest, the lower index at equal depth), with the same
-// long double depths. CastRay() is const and thread-safe given a scratch of its own,
-// so rows can be shared among threads: every pixel depends on its own ray alone, and
-// the picture is the same whatever the number of threads.
+// that cannot come before its hit. The hit is the one the plain loop over every face
+// in index order finds with long double depths (nearest, the lower index at equal
+// depth): a first pass in double takes a face only where the error bounds of its
+// depth and brightness make every comparison and truncation sure, and leaves the
+// rest (grazing rays, near ties, curved objects) to long double. CastRay() is const
+// and thread-safe given a scratch of its own, so rows can be shared among threads:
+// every pixel depends on its own ray alone, and the picture is the same whatever
+// the number of threads.
 // Buffers keep their capacity: after the first frame of a scene nothing allocates.
 
 #include <array>
