@@ -324,6 +324,14 @@ inline int Orient(const TVec3& a, const TVec3& b, const TVec3& c, const TVec3& d
                                  fabsl(uz) * (fabsl(p5) + fabsl(p6)));
     if (det > bound) return 1;
     if (det < -bound) return -1;
+    // A point in the plane of a face parallel to an axis (a box's, a grid's)
+    // shares that coordinate with its corners: every product then has a zero
+    // difference as a factor, and the value is exactly zero (a difference of
+    // long doubles is zero only when they are equal).
+    auto zero = [](Real u, Real p, Real q, Real r, Real s) {
+        return u == 0 || ((p == 0 || q == 0) && (r == 0 || s == 0));
+    };
+    if (zero(ux, vy, wz, vz, wy) && zero(uy, vz, wx, vx, wz) && zero(uz, vx, wy, vy, wx)) return 0;
     return ExactOrient(a, b, c, d);
 }
 
