@@ -365,6 +365,7 @@ struct TTriangle {
     double plane[4]; // (b - a) x (c - a) and its product with a, on the double copies
     uint32_t mark;
     bool alive;
+    int8_t axis; // the coordinate its corners share exactly (0 .. 2), -1 for none, -2 not yet known
 };
 
 class TIncrementalHull {
@@ -467,7 +468,7 @@ private:
             tris_.push_back({});
         }
         TTriangle& f = tris_[t];
-        f = {{a, b, c}, {-1, -1, -1}, -1, -1, 0, {0, 0, 0, 0}, 0, true};
+        f = {{a, b, c}, {-1, -1, -1}, -1, -1, 0, {0, 0, 0, 0}, 0, true, -2};
         const double* A = &xyz_[3 * static_cast<size_t>(a)];
         const double* B = &xyz_[3 * static_cast<size_t>(b)];
         const double* C = &xyz_[3 * static_cast<size_t>(c)];
@@ -484,21 +485,30 @@ private:
     // exactly when p is strictly above. Decided on double copies of the points
     // (moved to the middle of their box) when the value clears a bound on
     // every rounding for points of that size, otherwise by Orient.
-    inline double Height(int32_t p, int32_t t) const {
+    inline double Height(int32_t p, int32_t t) {
         const double* f = tris_[t].plane;
         const double* d = &xyz_[3 * static_cast<size_t>(p)];
         const double det = f[0] * d[0] + f[1] * d[1] + f[2] * d[2] - f[3];
         if (det > bound_ || det < -bound_) return det;
         return CloseHeight(p, t, det);
     }
-    // Points within rounding of the plane (rare): the exact sign decides, the
-    // height stays tiny.
-    [[gnu::noinline]] double CloseHeight(int32_t p, int32_t t, double det) const {
-        const TTriangle& f = tris_[t];
-        return Orient(pts_[f.v[0]], pts_[f.v[1]], pts_[f.v[2]], pts_[p]) > 0 ? std::max(det, 0.0) + 1e-300
-                                                                             : -1;
+    // Points within rounding of the plane (rare but for many coplanar points):
+    // the exact sign decides, the height stays tiny. A face whose corners
+    // share a coordinate (a face of a box or a grid) holds the points with
+    // that coordinate exactly: those are settled by one comparison.
+    [[gnu::noinline]] double CloseHeight(int32_t p, int32_t t, double det) {
+        TTriangle& f = tris_[t];
+        const TVec3 &a = pts_[f.v[0]], &b = pts_[f.v[1]], &c = pts_[f.v[2]], &q = pts_[p];
+        if (f.axis == -2)
+            f.axis = static_cast<int8_t>(a.x == b.x && a.x == c.x   ? 0
+                                         : a.y == b.y && a.y == c.y ? 1
+                                         : a.z == b.z && a.z == c.z ? 2
+                                                                    : -1);
+        if ((f.axis == 0 && q.x == a.x) || (f.axis == 1 && q.y == a.y) || (f.axis == 2 && q.z == a.z))
+            return -1;
+        return Orient(a, b, c, q) > 0 ? std::max(det, 0.0) + 1e-300 : -1;
     }
-    bool Sees(int32_t p, int32_t t) const { return Height(p, t) > 0; }
+    bool Sees(int32_t p, int32_t t) { return Height(p, t) > 0; }
 
     // Puts p on the first of the faces it sees; a point that sees none is inside.
     void Wait(int32_t p, const int32_t* faces, int32_t count) {
