@@ -830,6 +830,28 @@ void FlatHull(const TVec3* P, int32_t u, const std::vector<int16_t>& orig, const
     faces.start.push_back(static_cast<int32_t>(faces.vertices.size()));
 }
 
+// Leaves out of the convex polygon points[ord[0 .. k - 1]] every corner within
+// EpsFine of the line through its neighbours: a point on a side of a joined
+// face (a grid's points along a box's edge) may be a corner of its triangles
+// and be met first when ordering, but is no corner of the face. Returns the
+// new count.
+int32_t DropStraightCorners(const TVec3* points, int16_t* ord, int32_t k) {
+    for (bool dropped = k > 3; dropped && k > 3;) {
+        dropped = false;
+        for (int32_t i = 0; i < k && k > 3; ++i) {
+            const TVec3 a = points[ord[(i + k - 1) % k]], b = points[ord[i]], c = points[ord[(i + 1) % k]];
+            TVec3 side = c - a;
+            if (!UnitDirection(side)) continue;
+            const TVec3 off = Vec3Cross(side, b - a);
+            if (sqrtl(Vec3Dot(off, off)) > EpsFine) continue;
+            std::copy(ord + i + 1, ord + k, ord + i);
+            --k;
+            dropped = true;
+        }
+    }
+    return k;
+}
+
 // Joins neighbouring triangles of the hull whose corners lie within EpsFine of
 // the plane of the largest among them into one face, a convex polygon.
 void MergeFaces(THullScratch& s, THullFaceList& faces) {
@@ -944,7 +966,9 @@ void MergeFaces(THullScratch& s, THullFaceList& faces) {
         const int32_t m = static_cast<int32_t>(work.size());
         for (int32_t i = 0; i < m; ++i)
             s.facePts[i] = P[work[i]];
-        const int32_t k = OrderFace(s.facePts.data(), m, s.ord.data(), u + 1, s.used.data());
+        const int32_t k =
+            DropStraightCorners(s.facePts.data(), s.ord.data(),
+                                OrderFace(s.facePts.data(), m, s.ord.data(), u + 1, s.used.data()));
         if (k <= 2) continue;
         for (int32_t i = 0; i < k; ++i)
             faces.vertices.push_back(s.orig[work[s.ord[i]]]);
