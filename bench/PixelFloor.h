@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/Bitmap.h"
@@ -31,6 +32,17 @@ inline void PlainLine(uint32_t* bits, ptrdiff_t row, int w, int h, TPoint a, TPo
         if (e2 >= dy) e += dy, x += sx;
         if (e2 <= dx) e += dx, y += sy;
     }
+}
+
+// The pixels from `from` up to `to` in one colour, eight to a store, as plainly as
+// a device can write a row of a fill.
+inline void PlainFill(uint32_t* from, uint32_t* to, uint32_t colour) {
+    using TEight = uint32_t __attribute__((vector_size(32)));
+    const TEight eight = TEight{} + colour;
+    for (; to - from >= 8; from += 8)
+        std::memcpy(from, &eight, sizeof eight);
+    for (; from < to; ++from)
+        *from = colour;
 }
 
 // The pixels of a polygon whose pixel centres lie inside it (even-odd), within the
@@ -55,7 +67,7 @@ inline void PlainPolygon(uint32_t* bits, ptrdiff_t row, const TRect& box, const 
         for (size_t k = 0; k + 1 < xs.size(); k += 2) {
             const int x0 = std::max(box.left, static_cast<int>(std::ceil(xs[k] - 0.5)));
             const int x1 = std::min(box.right, static_cast<int>(std::ceil(xs[k + 1] - 0.5)));
-            std::fill(bits + y * row + x0, bits + y * row + std::max(x0, x1), colour);
+            PlainFill(bits + y * row + x0, bits + y * row + std::max(x0, x1), colour);
         }
     }
 }
@@ -80,7 +92,7 @@ public:
         uint32_t* bits = reinterpret_cast<uint32_t*>(img.bits());
         const ptrdiff_t row = img.bytesPerLine() / 4;
         const int w = img.width(), h = img.height();
-        std::fill(bits, bits + row * h, 0xFFFFFFFFu);
+        PlainFill(bits, bits + row * h, 0xFFFFFFFFu);
         for (const TItem& item : items_) {
             const TPoint* p = points_.data() + item.first;
             if (item.kind == TItem::Fill) {
