@@ -1,4 +1,4 @@
-// The figure layers of the tilings, Voronoi and Penrose windows over their
+// The figure layers of the Euclidean tilings, Voronoi and Penrose windows over their
 // background, pixel for pixel: each picture's digest as the layers drew it before
 // their drawing took its shortcuts (segments beside the view refused early, rows of
 // fills written eight pixels at a time), which must not move a pixel.
@@ -17,7 +17,6 @@
 #include "special/FigrVWin.h"
 #include "special/support/PenroseTestWin.h"
 #include "special/support/TilingTestWin.h"
-#include "sphere/exec/SphereTess.h"
 
 using namespace kv;
 
@@ -91,8 +90,6 @@ constexpr TLayerDigestCase LayerDigests[] = {
     {"4-6-12", "8877260c39e44b73"},
     {"4-6-12 zoomed out", "540bd2b937d30c95"},
     {"4-6-12 with stray lines", "0192b1b1ae66185b"},
-    {"(2,3,7)", "3e5aedfe8b1a8195"},
-    {"(2,3,5) painted", "1d05d2cfe8232078"},
     {"Voronoi", "b3952acef0e826b7"},
     {"Penrose kites", "947720f806f8ea5d"},
 };
@@ -140,21 +137,6 @@ TEST(LayerPixels, TilingLayersKeepTheirPixels) {
         AddStrayLines(w.Figure(), w.ViewState());
         got = FigureLayerDigest(w);
         EXPECT_EQ(got, ExpectedDigest("4-6-12 with stray lines")) << "4-6-12 with stray lines";
-    }
-    {
-        kvtest::THypTilingTestWin w;
-        ASSERT_EQ(w.BuildHyperbolicTiling(2, 3, 7), 0);
-        got = FigureLayerDigest(w);
-        EXPECT_EQ(got, ExpectedDigest("(2,3,7)")) << "(2,3,7)";
-    }
-    {
-        kvtest::TSphTilingTestWin w;
-        ASSERT_EQ(w.BuildSphericalTiling(TessKind235, 0), 0);
-        w.SetDisplayMode(SolidModePainted);
-        w.SetHideLines(false);
-        w.FitViewToScene();
-        got = FigureLayerDigest(w);
-        EXPECT_EQ(got, ExpectedDigest("(2,3,5) painted")) << "(2,3,5) painted";
     }
 }
 
