@@ -1,8 +1,7 @@
 // The index the plane's image steps find their reused points in: it must give the
 // point the scan of the whole table gives, the lowest defined index within the
 // tolerance, also where several points are within it, across cell borders, far out,
-// after points were appended or given back; and an image step with the index makes
-// the same figure as one where every lookup scans.
+// and after points were appended or given back.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -568,10 +568,9 @@ void MergeTilingLinesByScan(TFigureModel& m) {
 
 bool CountHyperbolicTiling(const int16_t orders[3], int generations, int pointLimit, int edgeLimit,
                            TTilingCount& count) {
-    long p = 0, q = 0, r = 0;
     for (int k = 0; k < 3; ++k)
-        if (orders[k] < 2 || orders[k] > 64) return false;
-    p = orders[0], q = orders[1], r = orders[2];
+        if (orders[k] < 2 || orders[k] > MaxTriangleOrder) return false;
+    const long p = orders[0], q = orders[1], r = orders[2];
     if (!(q * r + p * r + p * q < p * q * r)) return false;
     TTilingPattern pattern(orders);
     std::vector<int> layer, next;

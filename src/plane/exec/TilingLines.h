@@ -9,6 +9,9 @@
 
 namespace kv {
 
+// Orders beyond this give vertices indistinguishable at the disk's rim.
+inline constexpr int16_t MaxTriangleOrder = 64;
+
 // A point lies on a line of the merge when it is this close to the line's carrier in
 // the disk (the diameter or the circle orthogonal to the rim).
 inline constexpr Real SameLineTolerance = static_cast<Real>(1e-5);

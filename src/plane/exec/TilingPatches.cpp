@@ -261,8 +261,6 @@ int16_t StepTessQuadrilateral(TExecContext& ctx, std::string* description) {
 
 // --- the hyperbolic tiling of a (p, q, r) triangle group ---------------------------------
 
-// Orders beyond this give vertices indistinguishable at the disk's rim.
-constexpr int16_t MaxTriangleOrder = 64;
 // Even the slowest-growing group, (7, 3, 2), fills the line table within ten
 // generations; a larger count only asks for the refusal later.
 constexpr int16_t MaxGenerations = 12;
