@@ -8,7 +8,6 @@
 #include "kernel/Random.h"
 #include "kernel/Text.h"
 #include "platform/Application.h"
-#include "platform/FontWarmUp.h"
 #include "platform/InstanceChannel.h"
 #include "platform/Resources.h"
 
@@ -82,8 +81,6 @@ int OwlMain(int argc, char** argv) {
         documents.erase(documents.begin(), documents.begin() + static_cast<std::ptrdiff_t>(handed));
     }
     SeedRandomFromClock();
-    // Declared first, so that it is waited for after the application ends.
-    TFontWarmUp fonts;
     TFigr app(argc, argv);
     PendingStartupFiles = std::move(documents);
     return app.Run();

@@ -11,7 +11,6 @@
 #include "kernel/BinaryIO.h"
 #include "platform/Application.h"
 #include "platform/FileIO.h"
-#include "platform/FontWarmUp.h"
 #include "platform/Resources.h"
 #include "platform/SettingsDirectory.h"
 #include "platform/SystemMetrics.h"
@@ -104,8 +103,6 @@ void TFigrFrame::SetupCommands(TCommandTable& t) {
 void TFigrFrame::SetupWindow() {
     TFrameWindow::SetupWindow();
     ReadFramePlacement();
-    // The frame shows next, and its menu bar is measured with the fonts.
-    TFontWarmUp::Await();
 }
 
 TOLMWin* TFigrFrame::FrameworkWindow() {
@@ -133,10 +130,8 @@ void TFigrFrame::ReadFramePlacement() {
             maximizeAtFirstPaint_ = s.placement.maximized;
         }
     }
-    // The launcher's placement is checked against the screen's size alone: measuring a
-    // menu bar for TScreenInfo::Current would load the fonts before the window shows.
-    const TScreenInfo screen{ScreenWidth(), ScreenHeight(), 0};
-    placement_ = *CheckedPlacement(placement_, TPlacementUse::LauncherFrame, screen, ProgramRandom());
+    placement_ =
+        *CheckedPlacement(placement_, TPlacementUse::LauncherFrame, TScreenInfo::Current(), ProgramRandom());
     SetNormalGeometry({placement_.x, placement_.y, placement_.width, placement_.height});
     RefreshOptionChecks();
     DragAcceptFiles(true);
