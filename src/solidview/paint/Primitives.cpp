@@ -376,8 +376,9 @@ void DrawCurveStrokes(TDeviceContext& dc, const TCurveStrokes& strokes) {
 
 namespace {
 
-// A sample of an arc on the unit sphere: the rotation's cosine and sine there (those
-// SampleArc has), its flags, and its projection and pixel once they are known.
+// A sample of an arc on the unit sphere: its flags, and its projection and pixel once
+// they are known; the rotation's cosine and sine there as SampleArc has them, once
+// they are asked for.
 struct TSphereSample {
     Real c = 0, s = 0;
     TVec2 point;
@@ -393,53 +394,45 @@ std::vector<TSphereSample>& SphereSamples() {
     return samples;
 }
 
-// A sample as SampleArc makes it, in extended precision throughout.
-void ExactSphereSample(const TSolidViewContext& ctx, TVec3 centre, TVec3 u, TVec3 v, TSphereSample& x) {
-    const TCameraState& camera = ctx.Camera();
-    const TVec3 p = centre + x.c * u + x.s * v;
-    x.point = ProjectPoint(camera, p);
-    x.pointKnown = true;
-    if (!InFrontOfEye(camera, p)) {
-        x.flag = SampleBehindEye;
-        x.inView = 0;
-    } else {
-        x.flag = IsPointBeyondNearPlaneVisible(ctx, p) ? SampleVisible : SampleHidden;
-        x.inView = ctx.view->IsInView(x.point) ? 1 : 0;
-    }
-}
-
-// The samples of an arc on the unit sphere for the screen, their flags, places in the
-// view and pixels worked out in double. Each answer is taken only where it lies
-// farther from its threshold (the near plane, the limb's tolerance, the view's sides,
-// a pixel's half) than a bound on how far the double value can lie from the extended
-// one; a sample any of whose answers is in doubt is worked out in extended precision.
-// So every answer is the one SampleArc and CollectStrokes give, at a fraction of the
-// cost. The bounds below are some thirty roundings of the terms' magnitudes, times 4.
+// The samples of an arc on the unit sphere for the screen (SampleArc, then
+// CollectStrokes), their flags, places in the view and pixels worked out in double:
+// the cosine and sine by a rotation in double, and the depth, the projection's two
+// dot products and O . p each as an affine form in them. Each answer is taken only
+// where it lies farther from its threshold (the near plane, the limb's tolerance, the
+// view's sides, a pixel's half) than a bound on how far the double value can lie from
+// the extended one; a sample any of whose answers is in doubt is worked out in
+// extended precision, as is any projection the strokes need (a piece cut at the
+// view's side). So every answer is the one of the extended sampling, at a fraction of
+// its cost. The bounds are some thirty roundings of the terms' magnitudes, plus the
+// rotation's drift of a few roundings a sample, times 4.
 class TSphereArcSampler {
 public:
-    TSphereArcSampler(const TSolidViewContext& ctx, TVec3 centre, TVec3 u, TVec3 v)
-        : ctx_(ctx), centre_(centre), u_(u), v_(v) {
+    TSphereArcSampler(const TSolidViewContext& ctx, TVec3 centre, TVec3 u, TVec3 v, Real t0, Real t1, int n,
+                      TSphereSample* samples)
+        : ctx_(ctx), centre_(centre), u_(u), v_(v), t0_(t0), t1_(t1), n_(n), samples_(samples) {
         const TCameraState& camera = ctx.Camera();
-        Load(centre, c_);
-        Load(u, u3_);
-        Load(v, v3_);
-        Load(camera.observer, o_);
-        Load(camera.view, view_);
-        Load(camera.right, right_);
-        Load(camera.up, up_);
+        const TVec3 o = camera.observer;
         Real reach = 0, eye = 0, eyeSum = 0;
         for (int i = 0; i < 3; ++i) {
             reach = std::max(reach, fabsl(Coord(centre, i)) + fabsl(Coord(u, i)) + fabsl(Coord(v, i)));
-            eye = std::max(eye, fabsl(Coord(camera.observer, i)));
-            eyeSum += fabsl(Coord(camera.observer, i));
+            eye = std::max(eye, fabsl(Coord(o, i)));
+            eyeSum += fabsl(Coord(o, i));
         }
+        // observer - p = (observer - centre) - c u - s v, dotted with each axis.
+        const TVec3 oc = o - centre;
+        Form(oc, u, v, camera.view, depth_);
+        Form(oc, u, v, camera.right, right_);
+        Form(oc, u, v, camera.up, up_);
+        Form(TVec3{} - centre, u, v, TVec3{} - o, seen_); // (-centre - c u - s v) . -O = O . p
         // |observer - p| per coordinate, and the rounding of one sample's terms.
         const Real w = reach + eye;
         const Real unit = Safety * RoundingsPerTerm * DoubleEpsilon * w;
-        depthError_ = static_cast<double>(unit * Norm1(camera.view));
-        rightError_ = static_cast<double>(unit * Norm1(camera.right));
-        upError_ = static_cast<double>(unit * Norm1(camera.up));
-        limbError_ = static_cast<double>(Safety * RoundingsPerTerm * DoubleEpsilon * eyeSum * reach);
+        const Real drift = Safety * RoundingsPerStep * DoubleEpsilon * (n + 1);
+        depthError_ = static_cast<double>(unit * Norm1(camera.view) + drift * Turning(depth_));
+        rightError_ = static_cast<double>(unit * Norm1(camera.right) + drift * Turning(right_));
+        upError_ = static_cast<double>(unit * Norm1(camera.up) + drift * Turning(up_));
+        limbError_ = static_cast<double>(Safety * RoundingsPerTerm * DoubleEpsilon * eyeSum * reach +
+                                         drift * Turning(seen_));
         const Real limit = NearPlaneFraction * camera.d * camera.d;
         nearLimit_ = static_cast<double>(limit);
         nearSlack_ = static_cast<double>(4 * DoubleEpsilon * fabsl(limit));
@@ -457,33 +450,48 @@ public:
         // Magnitudes that double keeps with their relative precision, or none of this.
         usable_ = w > MinMagnitude && w < MaxMagnitude && std::isfinite(depthError_) &&
                   std::isfinite(rightError_) && std::isfinite(upError_) && std::isfinite(limbError_) &&
-                  std::isfinite(dd_) && dd_ > 0 && std::isfinite(ppuX_) && std::isfinite(ppuY_);
+                  std::isfinite(dd_) && dd_ > 0 && std::isfinite(ppuX_) && std::isfinite(ppuY_) &&
+                  Finite(depth_) && Finite(right_) && Finite(up_) && Finite(seen_);
     }
 
-    // Sample x at its cosine and sine.
-    void Sample(TSphereSample& x) const {
-        x.pointKnown = x.pixelKnown = false;
-        if (!usable_ || !Quick(x)) ExactSphereSample(ctx_, centre_, u_, v_, x);
+    // Every sample's flags, and the pixels known for sure.
+    void SampleAll() {
+        const Real delta = (t1_ - t0_) / n_;
+        const double cd = static_cast<double>(cosl(delta)), sd = static_cast<double>(sinl(delta));
+        double c = static_cast<double>(cosl(t0_)), s = static_cast<double>(sinl(t0_));
+        for (int k = 0; k <= n_; ++k) {
+            TSphereSample& x = samples_[k];
+            x.pointKnown = x.pixelKnown = false;
+            if (!usable_ || !Quick(c, s, x)) Exact(x);
+            const double next = c * cd - s * sd;
+            s = c * sd + s * cd;
+            c = next;
+        }
     }
-    // Its projection and pixel in extended precision, as CollectStrokes works them out.
-    TVec2 Point(TSphereSample& x) const {
+    // Sample k's projection and pixel in extended precision, as CollectStrokes has them.
+    TVec2 Point(int k) {
+        TSphereSample& x = samples_[k];
         if (!x.pointKnown) {
+            Turn();
             x.point = ProjectPoint(ctx_.Camera(), centre_ + x.c * u_ + x.s * v_);
             x.pointKnown = true;
         }
         return x.point;
     }
-    TPoint Pixel(TSphereSample& x) const {
+    TPoint Pixel(int k) {
+        TSphereSample& x = samples_[k];
         if (!x.pixelKnown) {
-            ctx_.view->WorldToPixel(Point(x), &x.pixel);
+            ctx_.view->WorldToPixel(Point(k), &x.pixel);
             x.pixelKnown = true;
         }
         return x.pixel;
     }
+    uint8_t Flag(int k) const { return samples_[k].flag; }
+    bool InView(int k) const { return samples_[k].inView != 0; }
 
 private:
     static constexpr Real DoubleEpsilon = 0x1p-53L;
-    static constexpr Real RoundingsPerTerm = 32, Safety = 4;
+    static constexpr Real RoundingsPerTerm = 32, RoundingsPerStep = 8, Safety = 4;
     static constexpr Real MinMagnitude = 1e-100L, MaxMagnitude = 1e100L;
     static constexpr double Epsilon = 0x1p-53;
     // A depth known to within this fraction of itself is divided by.
@@ -491,11 +499,17 @@ private:
 
     static Real Coord(const TVec3& p, int i) { return i == 0 ? p.x : i == 1 ? p.y : p.z; }
     static Real Norm1(const TVec3& p) { return fabsl(p.x) + fabsl(p.y) + fabsl(p.z); }
-    static void Load(const TVec3& p, double* out) {
-        out[0] = static_cast<double>(p.x), out[1] = static_cast<double>(p.y),
-        out[2] = static_cast<double>(p.z);
+    // (a - c b - s e) . axis as a0 + c a1 + s a2, its terms worked out in extended precision.
+    static void Form(TVec3 a, TVec3 b, TVec3 e, TVec3 axis, double* out) {
+        out[0] = static_cast<double>(Vec3Dot(a, axis));
+        out[1] = -static_cast<double>(Vec3Dot(b, axis));
+        out[2] = -static_cast<double>(Vec3Dot(e, axis));
     }
-    static double Dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+    static Real Turning(const double* form) { return std::fabs(form[1]) + std::fabs(form[2]); }
+    static bool Finite(const double* form) {
+        return std::isfinite(form[0]) && std::isfinite(form[1]) && std::isfinite(form[2]);
+    }
+    static double At(const double* form, double c, double s) { return form[0] + c * form[1] + s * form[2]; }
 
     // 1 or 0 when value surely lies inside [lo, hi] or outside it, -1 in doubt.
     static int Inside(double value, double error, double lo, double hi) {
@@ -514,15 +528,40 @@ private:
         return true;
     }
 
-    // The sample's answers in double; false when one of them is in doubt.
-    bool Quick(TSphereSample& x) const {
-        const double c = static_cast<double>(x.c), s = static_cast<double>(x.s);
-        double p[3], w[3];
-        for (int i = 0; i < 3; ++i) {
-            p[i] = c_[i] + c * u3_[i] + s * v3_[i];
-            w[i] = o_[i] - p[i];
+    // The cosines and sines of SampleArc's rotation, once.
+    void Turn() {
+        if (turned_) return;
+        turned_ = true;
+        const Real delta = (t1_ - t0_) / n_;
+        Real c = cosl(t0_), s = sinl(t0_);
+        const Real cd = cosl(delta), sd = sinl(delta);
+        for (int k = 0; k <= n_; ++k) {
+            samples_[k].c = c;
+            samples_[k].s = s;
+            const Real next = c * cd - s * sd;
+            s = c * sd + s * cd;
+            c = next;
         }
-        const double t = Dot(w, view_);
+    }
+    // A sample as SampleArc makes it, in extended precision throughout.
+    void Exact(TSphereSample& x) {
+        Turn();
+        const TCameraState& camera = ctx_.Camera();
+        const TVec3 p = centre_ + x.c * u_ + x.s * v_;
+        x.point = ProjectPoint(camera, p);
+        x.pointKnown = true;
+        if (!InFrontOfEye(camera, p)) {
+            x.flag = SampleBehindEye;
+            x.inView = 0;
+        } else {
+            x.flag = IsPointBeyondNearPlaneVisible(ctx_, p) ? SampleVisible : SampleHidden;
+            x.inView = ctx_.view->IsInView(x.point) ? 1 : 0;
+        }
+    }
+
+    // The sample's answers in double; false when one of them is in doubt.
+    bool Quick(double c, double s, TSphereSample& x) const {
+        const double t = At(depth_, c, s);
         const double depthError = depthError_ + nearSlack_;
         if (t + depthError < nearLimit_) {
             x.flag = SampleBehindEye;
@@ -532,7 +571,8 @@ private:
         if (!(t - depthError > nearLimit_)) return false;
         uint8_t flag = SampleVisible;
         if (!shown_) {
-            const double seen = Dot(o_, p);
+            // Seen where O . p > 1 - tolerance.
+            const double seen = At(seen_, c, s);
             if (seen - limbError_ > limb_ + Epsilon)
                 flag = SampleVisible;
             else if (seen + limbError_ < limb_ - Epsilon)
@@ -545,11 +585,11 @@ private:
         if (!(depth > MinDepthToError * depthError_) || !(depth > 2 * static_cast<double>(Eps))) return false;
         const double k = -dd_ / t;
         const double relative = depthError_ / depth + 8 * Epsilon;
-        const double qx = k * Dot(w, right_), qy = k * Dot(w, up_);
-        const double ex = std::fabs(k) * rightError_ * (1 + relative) + std::fabs(qx) * relative + xSlack_ +
-                          4 * Epsilon * std::fabs(qx);
-        const double ey = std::fabs(k) * upError_ * (1 + relative) + std::fabs(qy) * relative + ySlack_ +
-                          4 * Epsilon * std::fabs(qy);
+        const double qx = k * At(right_, c, s), qy = k * At(up_, c, s);
+        const double ex =
+            std::fabs(k) * rightError_ * (1 + relative) + std::fabs(qx) * (relative + 4 * Epsilon) + xSlack_;
+        const double ey =
+            std::fabs(k) * upError_ * (1 + relative) + std::fabs(qy) * (relative + 4 * Epsilon) + ySlack_;
         const int inX = Inside(qx, ex, xmin_, xmax_), inY = Inside(qy, ey, ymin_, ymax_);
         if (inX == 0 || inY == 0) {
             x.inView = 0;
@@ -569,7 +609,11 @@ private:
 
     const TSolidViewContext& ctx_;
     TVec3 centre_, u_, v_;
-    double c_[3], u3_[3], v3_[3], o_[3], view_[3], right_[3], up_[3];
+    Real t0_, t1_;
+    int n_;
+    TSphereSample* samples_;
+    bool turned_ = false;
+    double depth_[3], right_[3], up_[3], seen_[3];
     double depthError_ = 0, rightError_ = 0, upError_ = 0, limbError_ = 0;
     double nearLimit_ = 0, nearSlack_ = 0, limb_ = 0, dd_ = 0;
     double xmin_ = 0, xmax_ = 0, ymin_ = 0, ymax_ = 0, ppuX_ = 0, ppuY_ = 0, xSlack_ = 0, ySlack_ = 0;
@@ -578,41 +622,27 @@ private:
     bool usable_ = false;
 };
 
-// The samples of an arc on the unit sphere as CollectStrokesOf reads them.
+// The sampler's samples as CollectStrokesOf reads them.
 class TSphereSamples {
 public:
-    TSphereSamples(const TSphereArcSampler& sampler, TSphereSample* samples)
-        : sampler_(sampler), samples_(samples) {}
+    explicit TSphereSamples(TSphereArcSampler& sampler) : sampler_(sampler) {}
     void Reach(int) {}
-    uint8_t Flag(int j) const { return samples_[j].flag; }
-    bool InView(int j) const { return samples_[j].inView != 0; }
-    TPoint Pixel(int j) { return sampler_.Pixel(samples_[j]); }
-    TVec2 Point(int j) { return sampler_.Point(samples_[j]); }
+    uint8_t Flag(int j) const { return sampler_.Flag(j); }
+    bool InView(int j) const { return sampler_.InView(j); }
+    TPoint Pixel(int j) { return sampler_.Pixel(j); }
+    TVec2 Point(int j) { return sampler_.Point(j); }
 
 private:
-    const TSphereArcSampler& sampler_;
-    TSphereSample* samples_;
+    TSphereArcSampler& sampler_;
 };
 
 // SampleArc and CollectStrokes of an arc on the unit sphere (n >= 1), the samples
 // mostly worked out in double with the same answers.
 void CollectSphereArcStrokes(const TSolidViewContext& ctx, TVec3 centre, TVec3 u, TVec3 v, Real t0, Real t1,
                              int n, TCurveStrokes& out) {
-    TSphereSample* samples = SphereSamples().data();
-    const TSphereArcSampler sampler(ctx, centre, u, v);
-    // The rotation as SampleArc turns it, so that each sample has its cosine and sine.
-    const Real delta = (t1 - t0) / n;
-    Real c = cosl(t0), s = sinl(t0);
-    const Real cd = cosl(delta), sd = sinl(delta);
-    for (int k = 0; k <= n; ++k) {
-        samples[k].c = c;
-        samples[k].s = s;
-        sampler.Sample(samples[k]);
-        const Real next = c * cd - s * sd;
-        s = c * sd + s * cd;
-        c = next;
-    }
-    TSphereSamples source(sampler, samples);
+    TSphereArcSampler sampler(ctx, centre, u, v, t0, t1, n, SphereSamples().data());
+    sampler.SampleAll();
+    TSphereSamples source(sampler);
     CollectStrokesOf(ctx, source, n, out);
 }
 
