@@ -523,9 +523,9 @@ TEST(SpherePaintStrokes, ALargeFigureDrawsTheSamePiecesFromItsKeptStrokes) {
 
 // Curves whose samples lie where double cannot tell the answer: a great circle that
 // projects onto the view's left side or its top (the samples' picture coordinate is 0
-// give or take a rounding), onto the middle of the first pixel column or row, and a
-// circle at the limb's tolerance. Their extended answers fall either way by rounding;
-// drawn from kept strokes they are still those, piece by piece.
+// give or take a rounding) and great circles that cross it there, the same onto the
+// middle of the first pixel column or row, and a circle at the limb's tolerance. Their extended answers fall
+// either way by rounding; drawn from kept strokes they are still those, piece by piece.
 TEST(SpherePaintStrokes, SamplesAtAViewSideAPixelsHalfOrTheLimbTakeTheExtendedAnswers) {
     const Real pixelHalf = 1.0L / 1024, halfWidth = 250.0L / 512; // 512 pixels a unit
     struct TCase {
@@ -561,6 +561,18 @@ TEST(SpherePaintStrokes, SamplesAtAViewSideAPixelsHalfOrTheLimbTakeTheExtendedAn
                         points.data(), flags.data());
             for (const TVec2& q : points)
                 ASSERT_LT(fabsl(c.across == 1 ? q.x : q.y), 1e-15L) << c.what;
+            // Great circles that cross that plane steeply at one of their samples: there the
+            // picture coordinate is a sum of large terms that cancel.
+            TVec3 e1 = Vec3Cross(pole, TVec3{0.6L, 0.2L, -0.7L});
+            ASSERT_TRUE(Vec3Normalize(e1));
+            const TVec3 e2 = Vec3Cross(pole, e1);
+            for (int j = 0; j < 24; ++j) {
+                const Real phi = 0.26L * j, beta = 0.3L + 0.05L * j;
+                const Real t = 2 * PaintTestPi * (3 + 4 * j) / 101; // that sample of 101 round
+                const TVec3 q = cosl(phi) * e1 + sinl(phi) * e2;
+                const TVec3 m = cosl(beta) * pole + sinl(beta) * Vec3Cross(pole, q);
+                w.Arc(cosl(t) * q - sinl(t) * m, sinl(t) * q + cosl(t) * m, true);
+            }
         } else {
             // O . p = 1 - tolerance all round.
             TVec3 pole = O;
