@@ -214,16 +214,18 @@ void TRecordedDrawing::Play(TDeviceContext& dc) const {
             Apply(dc, states_[static_cast<size_t>(e.state)]);
             current = e.state;
         }
-        const TPoint* pts = points_.data() + e.first;
+        // Only the point entries index the points: for the others `first` counts regions
+        // or text bytes, and offsetting an empty list's pointer by it is undefined.
+        const auto pts = [&] { return points_.data() + e.first; };
         switch (e.op) {
         case TOp::Polyline:
-            dc.Polyline(pts, e.count);
+            dc.Polyline(pts(), e.count);
             break;
         case TOp::PolySegments:
-            dc.PolySegments(pts, e.count);
+            dc.PolySegments(pts(), e.count);
             break;
         case TOp::Polygon:
-            dc.Polygon(pts, e.count);
+            dc.Polygon(pts(), e.count);
             break;
         case TOp::Rectangle:
             dc.Rectangle(e.rect.left, e.rect.top, e.rect.right, e.rect.bottom);
