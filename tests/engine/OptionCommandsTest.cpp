@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "engine/commands/OptionIds.h"
 #include "engine/dialogs/DoUndoDlg.h"
 #include "engine/dialogs/ToolDlg.h"
 #include "engine/support/OptionsTestWin.h"
-#include "engine/win/OptionCommands.h"
 #include "framework/TextWin.h"
 #include "kernel/Codepage.h"
 #include "platform/FontDialog.h"

@@ -10,11 +10,11 @@
 #include <utility>
 
 #include "engine/ExprEngine.h"
+#include "engine/commands/OptionIds.h"
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
 #include "engine/model/StepTypes.h"
 #include "engine/win/Figr10Win.h" // the command ids the window levels check
-#include "engine/win/OptionCommands.h"
 #include "framework/Dialogs.h"
 #include "kernel/Records.h"
 #include "platform/Resources.h"
