@@ -12,7 +12,7 @@
 #include "engine/exec/Replay.h"
 #include "engine/io/EngineBlocks.h"
 #include "engine/model/History.h"
-#include "engine/model/Macro.h"
+#include "engine/exec/Macro.h"
 #include "kernel/Random.h"
 #include "plane/exec/PlaneHooks.h"
 

@@ -16,7 +16,7 @@
 
 #include "StepMix.h"
 #include "engine/model/Lookups.h"
-#include "engine/model/Macro.h"
+#include "engine/exec/Macro.h"
 #include "kernel/BinaryIO.h"
 #include "kernel/LabelCode.h"
 #include "support/Files.h"

@@ -11,7 +11,7 @@
 #include "engine/dialogs/SlideDlg.h"
 #include "engine/exec/StepTransaction.h"
 #include "engine/model/Animation.h"
-#include "engine/model/Macro.h"
+#include "engine/exec/Macro.h"
 #include "kernel/MessageCodes.h"
 #include "platform/CommandTable.h"
 

@@ -16,7 +16,7 @@
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
 #include "engine/model/Listings.h"
-#include "engine/model/Macro.h"
+#include "engine/exec/Macro.h"
 #include "engine/model/Traces.h"
 #include "framework/Dialogs.h"
 #include "kernel/Codepage.h"

@@ -12,7 +12,7 @@
 #include "engine/model/FigureModel.h"
 #include "engine/model/FillRegions.h"
 #include "engine/model/History.h"
-#include "engine/model/Macro.h"
+#include "engine/exec/Macro.h"
 #include "engine/model/Traces.h"
 #include "engine/model/WindowValues.h"
 #include "kernel/Records.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/model/Macro.h"
+#include "engine/exec/Macro.h"
 #include "engine/win/Figr11Win.h"
 
 namespace kv {

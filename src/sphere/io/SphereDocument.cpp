@@ -8,7 +8,7 @@
 #include "engine/io/EngineBlocks.h"
 #include "engine/io/HeadBlocks.h"
 #include "engine/model/FillRegions.h"
-#include "engine/model/Macro.h"
+#include "engine/exec/Macro.h"
 #include "framework/KindSettings.h"
 #include "framework/Protection.h"
 #include "sphere/model/SphereModel.h"

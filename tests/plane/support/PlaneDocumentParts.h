@@ -8,7 +8,7 @@
 
 #include "engine/io/EngineBlocks.h"
 #include "engine/model/FillRegions.h"
-#include "engine/model/Macro.h"
+#include "engine/exec/Macro.h"
 #include "kernel/BinaryIO.h"
 #include "plane/FigrEWin.h"
 #include "plane/io/PlaneBlocks.h"

@@ -1,4 +1,4 @@
-#include "engine/model/Macro.h"
+#include "engine/exec/Macro.h"
 
 #include <algorithm>
 #include <cstring>
