@@ -16,7 +16,7 @@
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
 #include "engine/model/StepTypes.h"
-#include "engine/win/FigrWin.h" // the prompts' captions
+#include "engine/commands/OptionIds.h"
 #include "framework/Dialogs.h"
 #include "kernel/MessageCodes.h"
 #include "kernel/Random.h"

@@ -617,7 +617,7 @@ int16_t StepHyperbolicTess(TExecContext& ctx, std::string* description) {
     return 0;
 }
 
-constexpr TExecutorRow Rows[] = {
+constexpr TExecutorRow PatchRows[] = {
     {11, ExecLevelFigrC1Win, &StepPatch},          {12, ExecLevelFigrC1Win, &StepPatch},
     {13, ExecLevelFigrC1Win, &StepPatch},          {14, ExecLevelFigrC1Win, &StepPatch},
     {15, ExecLevelFigrC1Win, &StepPatch},          {16, ExecLevelFigrC1Win, &StepPatch},
@@ -630,7 +630,7 @@ constexpr TExecutorRow Rows[] = {
 } // namespace
 
 std::span<const TExecutorRow> TilingPatchRows() {
-    return Rows;
+    return PatchRows;
 }
 
 } // namespace kv
