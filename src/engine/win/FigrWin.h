@@ -222,8 +222,6 @@ public:
     // --- history ---
     // 0, or 4 when the history is full (the step stays pending).
     int16_t CommitStep();
-    // code != 0 deletes the pending step; 0 commits it and repaints. True when committed.
-    bool FinishStep(int16_t code);
     // 0 undo, -1 redo, a type: undo only a step of that type. True when done.
     bool UndoRedo(int kind);
     // Takes committed step `index` out of the history and rebuilds the figure
