@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/ExprTokens.h"
 #include "engine/ExprEngine.h"
+#include "engine/ExprTokens.h"
 
 namespace kv {
 

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "engine/exec/StepChecks.h"
-#include "engine/model/MacroDefinition.h"
 #include "engine/model/FigureModel.h"
 #include "engine/model/FillRegions.h"
+#include "engine/model/MacroDefinition.h"
 #include "kernel/BinaryIO.h"
 #include "kernel/MessageCodes.h"
 #include "kernel/Records.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/UserFunctions.h"
-#include "engine/model/GraphSettings.h"
 #include "engine/model/FigureModel.h"
 #include "engine/model/FillRegions.h"
+#include "engine/model/GraphSettings.h"
 #include "engine/model/History.h"
 #include "engine/model/MacroDefinition.h"
 #include "engine/model/Traces.h"
