@@ -24,8 +24,8 @@
 #include "plane/commands/PlaneRules.h"
 #include "plane/commands/SolidCommands.h"
 #include "plane/commands/StepDialogCommands.h"
+#include "plane/doc/PlaneKindDocument.h"
 #include "plane/io/PlaneBlocks.h"
-#include "plane/model/PlaneKindDocument.h"
 #include "plane/model/PlaneSettings.h"
 
 namespace kv {

@@ -9,7 +9,7 @@
 
 #include "engine/ExprEngine.h"
 #include "plane/FigrAWin.h"
-#include "plane/model/PlaneKindDocument.h"
+#include "plane/doc/PlaneKindDocument.h"
 #include "view/Hyperbolic.h"
 
 namespace kv {

@@ -70,20 +70,13 @@ int16_t TFigrTWin::SetTilingType(int16_t type, bool mirror) {
     TStep& step = History().BeginStep(type, {});
     step.SetTexts(FormatReal(angle, 18, 16), "", "");
     step.variant = mirror ? 1 : 0;
-    TStepTransaction txn = BeginSteps();
-    const int16_t code = txn.Run(true);
-    if (code != 0) {
-        ShowCode(code);
+    if (const int16_t code = BeginSteps().RunAndCommit(TCommitPolicy::Quiet)) {
+        ShowCode(code); // remarks too: nothing was made
         return code;
     }
     const TFigureModel& f = Figure();
     ComputeTilingTranslations(tiling_, type, angle,
                               std::span<const TVec2>(&f.points[0], static_cast<size_t>(f.LastPoint() + 1)));
-    if (!txn.Commit(TCommitPolicy::Quiet)) {
-        tiling_.count = 0;
-        ShowCode(txn.Code());
-        return txn.Code();
-    }
     return 0;
 }
 

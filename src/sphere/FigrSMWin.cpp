@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/model/Macro.h"
+#include "engine/exec/Macro.h"
 #include "platform/Resources.h"
 
 namespace kv {

@@ -11,7 +11,7 @@
 #include "kernel/Random.h"
 #include "kernel/SphereMeasure.h"
 #include "solid/model/SolidModel.h"
-#include "sphere/SphereHooks.h"
+#include "sphere/exec/SphereHooks.h"
 #include "sphere/model/SphereArcs.h"
 
 using namespace kv;

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/ExprEngine.h"
+#include "engine/commands/OptionIds.h"
 #include "engine/dialogs/ConstructionDlgHost.h"
-#include "engine/win/OptionCommands.h"
 #include "framework/TextWin.h"
 #include "kernel/Codepage.h"
 #include "kernel/RefTable.h"

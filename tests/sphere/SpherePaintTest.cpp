@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/win/OptionCommands.h"
+#include "engine/commands/OptionIds.h"
 #include "kernel/Sphere.h"
 #include "platform/DcRecording.h"
 #include "platform/PaintDc.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/ExprEngine.h"
+#include "engine/commands/OptionIds.h"
 #include "engine/dialogs/ConstructionDlgHost.h"
 #include "engine/dialogs/DoUndoDlg.h"
 #include "engine/exec/ExecContext.h"
@@ -16,7 +17,6 @@
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
 #include "engine/model/StepTypes.h"
-#include "engine/win/FigrWin.h" // the prompts' captions
 #include "framework/Dialogs.h"
 #include "kernel/MessageCodes.h"
 #include "kernel/Random.h"
@@ -144,12 +144,8 @@ void TUnitCommands::CommitUnitFigure() {
 }
 
 void TUnitCommands::CommitRandomFigure() {
-    TStepTransaction txn = host_.BeginSteps();
-    const int16_t code = txn.Run(true);
-    if (txn.Commit(TCommitPolicy::KeepUnlessNoRoom))
-        host_.FitViewToFigure();
-    else if (IsRoomRefusal(code))
-        host_.ShowCode(code); // nothing was made: say why
+    // A figure that could not be finished is kept; only a lack of room takes it back.
+    if (host_.BeginSteps().RunAndCommit(TCommitPolicy::KeepUnlessNoRoom) == 0) host_.FitViewToFigure();
 }
 
 void TUnitCommands::CmSegmentByLength() {
@@ -366,10 +362,9 @@ void TUnitCommands::RotateDilateDialog(std::string angle, std::string factor) {
     }
     SyncImageOptions();
     host_.History().BeginStep(step);
-    TStepTransaction txn = host_.BeginSteps();
-    const int16_t code = txn.Run(true);
-    if (!txn.Commit(TCommitPolicy::Redraw)) {
-        if (code) host_.ShowCode(code);
+    if (const int16_t code = host_.BeginSteps().RunAndCommit(TCommitPolicy::Redraw)) {
+        // The transaction tells a refusal; a remark (below 0) is told here.
+        if (code < 0) host_.ShowCode(code);
         return;
     }
     host_.CopyFillToImages();
@@ -413,12 +408,7 @@ void TUnitCommands::CmRepeatLast() {
     if (!last || !RepetitionOf(*last, step)) return;
     SyncImageOptions();
     host_.History().BeginStep(step);
-    TStepTransaction txn = host_.BeginSteps();
-    const int16_t code = txn.Run(true);
-    if (!txn.Commit(TCommitPolicy::KeepUnlessNoRoom)) {
-        if (IsRoomRefusal(code)) host_.ShowCode(code);
-        return;
-    }
+    if (host_.BeginSteps().RunAndCommit(TCommitPolicy::KeepUnlessNoRoom) != 0) return;
     host_.CopyFillToImages();
     host_.FitViewToFigure();
     host_.Activate();

@@ -97,27 +97,6 @@ uint16_t ReadHistoryBlock(TBinaryReader& r, std::vector<TStep>* steps) {
 
 // --- user functions ----------------------------------------------------------------------
 
-bool IsValidUserFunctionName(std::string_view name) {
-    if (name.empty() || name.size() >= UserFuncNameBytes) return false;
-    for (char ch : name) {
-        unsigned char c = static_cast<unsigned char>(ch);
-        bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        if (!letter && !(c >= '0' && c <= '9') && c != '_') return false;
-    }
-    return true;
-}
-
-bool IsUserFunctionBodyByte(unsigned char c) {
-    // The tokeniser's own table (in its solid form, which also reads '|'); blanks,
-    // keyword brackets and the '>' of "->" are taken before it runs. Above 127 only
-    // the stored symbols are formula text.
-    static const TExprEngine language(3);
-    if (c < 32) return false;
-    if (c == ' ' || c == '[' || c == ']' || c == '>') return true;
-    if (c >= 128 && c != tok::Pi && c != tok::Phi && c != tok::Sqrt && c != tok::Square) return false;
-    return language.IsAllowedChar(c);
-}
-
 bool WriteUserFunctionBlock(TBinaryWriter& w, std::span<const TUserFunc> functions) {
     return WriteCountedBlock(w, functions);
 }
@@ -146,49 +125,6 @@ uint16_t ReadUserFunctionBlock(TBinaryReader& r, std::vector<TUserFunc>* functio
 }
 
 // --- graph settings ------------------------------------------------------------------
-
-TGraphLook GraphLookOf(const TFontSlots& fonts, const TColorSlots& colors, Real zoomFactor,
-                       const TPrintLayout& printLayout) {
-    TGraphLook look;
-    look.gridColour = colors.indices[GridColorSlot];
-    look.backgroundColour = colors.indices[0];
-    look.font = fonts.logFonts[0];
-    look.fontPointSize = fonts.pointSizes[0];
-    look.fontColour = fonts.colors[0];
-    look.zoomFactor = zoomFactor;
-    look.printLayout = printLayout;
-    return look;
-}
-
-TWinPlacement DefaultGraphPlacement(const TScreenInfo& screen) {
-    TWinPlacement p;
-    int32_t half = screen.width / 2;
-    p.x = half;
-    p.y = screen.captionMenuHeight + 160;
-    p.width = p.height = 3 * half / 4;
-    p.maximized = 0;
-    return p;
-}
-
-void ResetGraphSettings(TGraphSettings* settings, const TGraphLook& look) {
-    TWinPlacement placement = settings->placement;
-    *settings = TGraphSettings();
-    settings->placement = placement;
-    settings->gridColour = look.gridColour;
-    settings->backgroundColour = look.backgroundColour;
-    settings->font = look.font;
-    settings->fontPointSize = look.fontPointSize;
-    settings->fontColour = look.fontColour;
-    settings->zoomFactor = look.zoomFactor;
-    settings->printLayout = look.printLayout;
-}
-
-TGraphSettings MakeGraphSettings(const TGraphLook& look, const TWinPlacement& placement) {
-    TGraphSettings s;
-    ResetGraphSettings(&s, look);
-    s.placement = placement;
-    return s;
-}
 
 void WriteGraphSettingsBlock(TBinaryWriter& w, const TGraphSettings& s) {
     w.I16(s.gridFlags);
@@ -351,14 +287,6 @@ uint16_t ReadGraphSettingsBlock(TBinaryReader& r, const TGraphSettings& defaults
     *settings = std::move(s);
     if (repaired) *repaired = fix.count;
     return 0;
-}
-
-bool FitPlottedPair(TGraphSettings* settings, size_t count) {
-    auto fits = [count](int16_t v) { return v >= 0 && static_cast<size_t>(v) < count; };
-    if (fits(settings->horizontalChoice) && fits(settings->verticalChoice)) return false;
-    settings->horizontalChoice = 0;
-    settings->verticalChoice = 1;
-    return true;
 }
 
 uint16_t ReadHistoryInto(TBinaryReader& r, TEngineModel& m) {

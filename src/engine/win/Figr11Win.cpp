@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/commands/OptionIds.h"
 #include "engine/dialogs/AttrDlg.h"
 #include "engine/dialogs/CircDlg.h"
 #include "engine/dialogs/ConstructionDlgHost.h"
@@ -13,7 +14,6 @@
 #include "engine/dialogs/RingDlg.h"
 #include "engine/dialogs/SlideDlg.h"
 #include "engine/win/GraphWin.h"
-#include "engine/win/OptionCommands.h"
 #include "engine/win/WindowCommandHost.h"
 #include "framework/NoteWin.h"
 #include "framework/TextWin.h"

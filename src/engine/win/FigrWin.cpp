@@ -914,22 +914,6 @@ int16_t TFigrWin::CommitStep() {
     return 0;
 }
 
-bool TFigrWin::FinishStep(int16_t code) {
-    if (code != 0) {
-        History().DropPending();
-        return false;
-    }
-    if (!History().HasPending()) return false;
-    if (const int16_t refused = CommitStep()) {
-        History().DropPending();
-        ShowCode(refused);
-        return false;
-    }
-    InvalidateBuffer(FigureLayer);
-    Invalidate();
-    return true;
-}
-
 bool TFigrWin::UndoRedo(int kind) {
     const int16_t code = History().UndoRedo(kind, Figure(), undoHost_);
     if (code > 0) ShowCode(code);

@@ -48,7 +48,7 @@ Real TurnCcw(TVec2 c, TVec2 p, TVec2 q) {
     return t;
 }
 
-TVec2 TurnedAbout(TVec2 c, TVec2 p, Real radians) {
+TVec2 RotatedAbout(TVec2 c, TVec2 p, Real radians) {
     TVec2 v = p - c;
     Vec2Rotate(&v, radians);
     return c + v;
@@ -65,7 +65,7 @@ Real ArcThrough(TVec2 centre, TVec2 s, TVec2 m, TVec2 e) {
 TVec2 ArcMidpointTowards(TVec2 c, TVec2 x, TVec2 o) {
     const TVec2 u = x - c, w = o - c;
     const Real t = atan2l(Vec2Cross(u, w), Vec2Dot(&u, &w));
-    return TurnedAbout(c, x, t / 2);
+    return RotatedAbout(c, x, t / 2);
 }
 
 namespace {
@@ -347,8 +347,8 @@ private:
                 list[1] = aux;
                 total = 2;
             } else {
-                const TVec2 side1 = Inverted(TurnedAbout(C, O_, Pi / 2));
-                const TVec2 side2 = Inverted(TurnedAbout(C, O_, -Pi / 2));
+                const TVec2 side1 = Inverted(RotatedAbout(C, O_, Pi / 2));
+                const TVec2 side2 = Inverted(RotatedAbout(C, O_, -Pi / 2));
                 const int16_t a = AddPoint(side1);
                 if (a < 0) return true;
                 const int16_t b = AddPoint(side2);
@@ -397,8 +397,8 @@ private:
         if (fabsl(360 - circle.arcAngle) > NearZero && rec.count >= 2) {
             // The arc through the image of its midpoint, between the images of its ends.
             const Real angle = circle.arcAngle / DegreesPerRadian;
-            const TVec2 mid = Inverted(TurnedAbout(C, F, angle / 2));
-            const TVec2 end = Inverted(TurnedAbout(C, F, angle));
+            const TVec2 mid = Inverted(RotatedAbout(C, F, angle / 2));
+            const TVec2 end = Inverted(RotatedAbout(C, F, angle));
             const TVec2 u = At(rec.points[0]) - mid, w = end - mid;
             const Real alpha = atan2l(Vec2Cross(u, w), Vec2Dot(&u, &w));
             const Real arc = TwoPiL - 2 * fabsl(alpha);

@@ -24,7 +24,6 @@ inline constexpr int PlaneRealCount = 20;
 inline constexpr int PlaneSymbolCount = 30;
 inline constexpr size_t PlaneHeadingBytes = 60;
 inline constexpr size_t PlaneBitmapNameBytes = 256;
-inline constexpr size_t PlaneConicExpressionBytes = 41;
 inline constexpr int16_t PlaneAnimationMax = 7;
 
 // Indices of the settings, flags and reals the window reads or writes itself.

@@ -9,7 +9,6 @@
 #include "kernel/Codepage.h"
 #include "kernel/MessageCodes.h"
 #include "kernel/PlaneConstruct.h"
-#include "plane/exec/PlaneExec.h"
 #include "platform/Resources.h"
 
 namespace kv {

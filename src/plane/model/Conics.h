@@ -13,7 +13,7 @@
 
 #include "kernel/Records.h"
 #include "kernel/Vec2.h"
-#include "plane/io/PlaneBlocks.h"
+#include "plane/model/PlaneModel.h"
 
 namespace kv {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "engine/commands/OptionIds.h"
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
 #include "engine/model/StepTypes.h"
-#include "engine/win/OptionCommands.h"
 #include "framework/Palette.h"
 #include "kernel/Codepage.h"
 #include "kernel/MessageCodes.h"

@@ -10,7 +10,7 @@
 #include "engine/win/FigrWin.h" // the mouse modes
 #include "framework/KindSettings.h"
 #include "framework/Protection.h"
-#include "solidview/paint/Highlights.h"
+#include "solidview/io/HighlightBlock.h"
 #include "view/Labels.h"
 #include "view/Pictures.h"
 

@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/exec/Macro.h"
 #include "engine/io/EngineBlocks.h"
 #include "engine/io/HeadBlocks.h"
 #include "engine/model/FillRegions.h"
-#include "engine/model/Macro.h"
 #include "framework/KindSettings.h"
 #include "framework/Protection.h"
 #include "sphere/model/SphereModel.h"

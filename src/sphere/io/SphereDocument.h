@@ -13,13 +13,11 @@
 #include <string>
 
 #include "engine/ExprTokens.h"
-#include "engine/model/WindowValues.h"
 #include "kernel/BinaryIO.h"
 #include "kernel/Vec3.h"
+#include "sphere/model/SphereModel.h"
 
 namespace kv {
-
-struct TSphereModel;
 
 inline constexpr int SphereSettingCount = 30;
 inline constexpr int SphereFlagCount = 30;
@@ -89,18 +87,6 @@ enum TSphereReal : int {
     SrSliderPage = 10,
 };
 
-// What the window keeps of a document besides the figure, the view and the engine's
-// lists: set by the window before a save and taken by it after a read.
-struct TSphereWindowValues : TWindowValues {
-    TSphereWindowValues() : TWindowValues(0.2L) {}
-
-    int16_t pictexMode = 0;
-    bool autoExtend = false;
-    bool angleFold = false;
-    // Whether the document carries graph-window settings and notes.
-    bool graphStored = false;
-    bool notesStored = false;
-};
 static_assert(SphereAnimationWritten == WindowAnimationWritten);
 
 // Reads the body into `m`, a blank spherical model. 0, or 11 for a body that ends

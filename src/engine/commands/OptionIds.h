@@ -77,4 +77,23 @@ inline constexpr int16_t LastPointMark = 4;
 inline constexpr int AsciiFirstEditId = 211;
 inline constexpr int AsciiCodeCount = 5;
 
+// Commands the construction windows check in the menu.
+inline constexpr int CmShowUnitsId = 735;
+inline constexpr int CmSaveLabelsId = 1158;
+inline constexpr int CmMonitorTracesId = 1132;
+
+// Strings of the label and prompt commands.
+inline constexpr int NewLabelCaptionString = 111;   // "nova legenda para o vértice"
+inline constexpr int NewLabelPromptString = 138;    // "mudar para"
+inline constexpr int InputCaptionString = 5;        // "entrada"
+inline constexpr int AttachTextPromptString = 1200; // "ligar texto a"
+inline constexpr int UntitledFigureString = 110;    // "sem título"
+
+// Font and colour slots of the construction windows.
+inline constexpr int PointLabelFontSlot = 0;
+inline constexpr int MeasureFontSlot = 2;
+inline constexpr int SubscriptFontSlot = 3;
+inline constexpr int PointColorSlot = 1;
+inline constexpr int MeasureColorSlot = 13;
+
 } // namespace kv
