@@ -10,6 +10,7 @@
 
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/SoddyCircles.h"
+#include "engine/exec/TouchingCircles.h"
 #include "engine/exec/TriangleText.h"
 #include "engine/model/Lookups.h"
 #include "kernel/LabelCode.h"
@@ -60,15 +61,6 @@ int16_t StepTriangle(TExecContext& ctx, int16_t tri[3], TVec2 v[3], int16_t& gro
     for (int k = 0; k < 3; ++k)
         v[k] = ctx.model.points[tri[k]];
     return 0;
-}
-
-// The side lines of references 3..5 are in use and shown.
-bool SideLinesShown(const TExecContext& ctx) {
-    for (int k = 3; k <= 5; ++k) {
-        const int16_t s = ctx.SegmentRef(k);
-        if (s < 0 || !ctx.model.segments[s].shown) return false;
-    }
-    return true;
 }
 
 // Squared edge lengths q_i = |e_i|^2 of e0 = B - A, e1 = C - B, e2 = A - C and
@@ -232,68 +224,67 @@ int16_t StepCircumcircle(TExecContext& ctx, std::string* description) {
     return 0;
 }
 
-// Centre, then the touch points on AB, BC, CA inserted into the side lines of
-// references 3..5, then the circle through them: the inscribed and escribed circles.
-int16_t AddTouchingCircle(TExecContext& ctx, std::string* description, const TVec2 out[4], int16_t group,
-                          int16_t nameId) {
-    TFigureModel& m = ctx.model;
-    if (!AddPoints(m, out, 4, group, 1)) return CodeNoRoom;
-    const int16_t centre = static_cast<int16_t>(m.LastPoint() - 3);
-    for (int k = 0; k < 3; ++k)
-        InsertPointInLine(m, static_cast<int16_t>(centre + 1 + k), ctx.SegmentRef(3 + k));
-    AddPlaneFullCircle(ctx, 6, centre, centre + 1, centre + 2, centre + 3);
-    DescribeTouchingCircle(ctx, description, centre, nameId, 6);
-    return 0;
-}
+// The plane's side of the touching circles: touch points on AB, BC, CA in the side
+// lines of references 3..5, a missing side line reported before all else, the room
+// checked once the centre is known, the circle's style noted in its text.
+struct TPlaneTouching {
+    using TVec = TVec2;
+    static constexpr bool SidesBeforeTriangle = true;
+    static constexpr bool RoomBeforeCentre = false;
+    static constexpr int16_t NoLabelsCode = CodeNoRoom;
+    static constexpr int SideOfTouch[3] = {3, 4, 5};
+    static constexpr int DescriptionStyleRef = 6;
 
-// The start of the inscribed and escribed circles: the triangle, whose labels go to
-// text 1 in any case, and its three side lines, whose absence is reported first.
-int16_t TouchingStart(TExecContext& ctx, int16_t tri[3], TVec2 v[3], int16_t& group) {
-    const int16_t code = StepTriangle(ctx, tri, v, group);
-    return SideLinesShown(ctx) ? code : CodeSideNotShown;
-}
+    static int16_t Triangle(TExecContext& ctx, int16_t tri[3], TVec2 v[3], int16_t& group) {
+        return StepTriangle(ctx, tri, v, group);
+    }
+    static bool AddPoints(TExecContext& ctx, const TVec2* p, int n, int16_t group, int circlesAfter) {
+        return kv::AddPoints(ctx.model, p, n, group, circlesAfter);
+    }
+    static int16_t AddFullCircle(TExecContext& ctx, int styleRef, int16_t centre, int16_t p1, int16_t p2,
+                                 int16_t p3) {
+        return AddPlaneFullCircle(ctx, styleRef, centre, p1, p2, p3);
+    }
+};
 
 int16_t StepIncircle(TExecContext& ctx, std::string* description) {
-    TFigureModel& m = ctx.model;
-    int16_t tri[3], group;
-    TVec2 v[3], out[4];
-    int16_t code = TouchingStart(ctx, tri, v, group);
-    if (!code) {
-        if (m.IsHyperbolic()) {
-            if (!HypIncenter(m.hypModel, v, out, true)) code = CodeCoincident;
-        } else {
+    const TFigureModel& m = ctx.model;
+    return RunTouchingCircle<TPlaneTouching>(
+        ctx, description, WordIncentre,
+        [&](const TVec2* v, TVec2* out) -> int16_t {
+            if (m.IsHyperbolic()) return HypIncenter(m.hypModel, v, out, true) ? int16_t{0} : CodeCoincident;
             Real side[3];
             Vec2Incenter(v, out, side);
-        }
-    }
-    if (!code && !Fits(m, 4, 1)) code = CodeNoRoom;
-    if (code) return ReserveAndFail(m, code, 4, 0, 1);
-    return AddTouchingCircle(ctx, description, out, group, WordIncentre);
+            return 0;
+        },
+        [](const int16_t*) {});
 }
 
 // In every window by the Euclidean formula on the model coordinates.
 int16_t StepExcircle(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
-    int16_t tri[3], group;
-    TVec2 v[3], out[4];
-    int16_t code = TouchingStart(ctx, tri, v, group);
-    if (!code && !Fits(m, 4, 1)) code = CodeNoRoom;
-    if (code) return ReserveAndFail(m, code, 4, 0, 1);
-    // The circle touches line AB beyond B and line CA beyond C: both lines grow there.
-    for (int k : {3, 5}) {
-        TSegmentRec& line = m.segments[ctx.SegmentRef(k)];
-        const int16_t far = k == 3 ? tri[1] : tri[2];
-        const int a = line.IndexOf(tri[0]);
-        if (a >= 0 && a < line.IndexOf(far))
-            line.extendedLast = 1;
-        else
-            line.extendedFirst = 1;
-    }
-    const int curved = Vec2Excenter(v, out);
-    const int16_t code2 = AddTouchingCircle(ctx, description, out, group, WordExcentre);
+    int curved = 0;
+    const int16_t code = RunTouchingCircle<TPlaneTouching>(
+        ctx, description, WordExcentre,
+        [&](const TVec2* v, TVec2* out) -> int16_t {
+            curved = Vec2Excenter(v, out);
+            return 0;
+        },
+        [&](const int16_t* tri) {
+            // The circle touches line AB beyond B and line CA beyond C: both lines grow there.
+            for (int k : {3, 5}) {
+                TSegmentRec& line = m.segments[ctx.SegmentRef(k)];
+                const int16_t far = k == 3 ? tri[1] : tri[2];
+                const int a = line.IndexOf(tri[0]);
+                if (a >= 0 && a < line.IndexOf(far))
+                    line.extendedLast = 1;
+                else
+                    line.extendedFirst = 1;
+            }
+        });
     // An excentre at infinity leaves a straight circle record, drawn as a segment.
-    if (!code2) m.circles[m.LastCircle()].curved = static_cast<uint8_t>(curved);
-    return code2;
+    if (!code) m.circles[m.LastCircle()].curved = static_cast<uint8_t>(curved);
+    return code;
 }
 
 // --- tangent circles and Soddy circles --------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/SoddyCircles.h"
+#include "engine/exec/TouchingCircles.h"
 #include "engine/exec/Transform.h"
 #include "engine/exec/TriangleText.h"
 #include "engine/model/Lookups.h"
@@ -121,73 +122,62 @@ int16_t SphStepOrthocentre(TExecContext& ctx, std::string* description) {
 
 // --- circles touching the sides ----------------------------------------------------------
 
-// The start of the inscribed and escribed circles: the triangle (whose labels go to
-// text 1 in any case), then its three side lines of references 3..5, which must be in
-// use, then room.
-int16_t SphTouchingStart(TExecContext& ctx, int16_t tri[3], TVec3 v[3], int16_t& group) {
-    int16_t code = SphStepTriangle(ctx, tri, v, group);
-    for (int k = 3; k <= 5 && !code; ++k) {
-        const int16_t s = ctx.SegmentRef(k);
-        if (s < 0 || !ctx.model.segments[s].shown) code = CodeSideNotShown;
-    }
-    if (!code && !SphFits(ctx.model, 4, 1)) code = CodeNoRoom;
-    return code;
-}
+// The sphere's side of the touching circles: touch points on BC, CA, AB (BC is
+// reference 4, CA 5, AB 3), the triangle's own failure reported before missing side
+// lines, the room checked before the centre, no style note in the text.
+struct TSphereTouching {
+    using TVec = TVec3;
+    static constexpr bool SidesBeforeTriangle = false;
+    static constexpr bool RoomBeforeCentre = true;
+    static constexpr int16_t NoLabelsCode = CodeOutOfLabels;
+    static constexpr int SideOfTouch[3] = {4, 5, 3};
+    static constexpr int DescriptionStyleRef = TriangleTextNoStyle;
 
-// Centre and touch points (on BC, CA, AB), each touch point put into its side line
-// (BC is reference 4, CA 5, AB 3), then the circle through them in the style of
-// references 6..8: "I = <name>(ABC); tangência T1, T2, T3".
-int16_t SphAddTouchingCircle(TExecContext& ctx, std::string* description, const TVec3 out[4], int16_t group,
-                             int16_t nameId) {
-    TFigureModel& m = ctx.model;
-    if (!SphAddPoints(ctx, out, 4, group, 1)) return CodeOutOfLabels;
-    const int16_t centre = static_cast<int16_t>(m.LastPoint() - 3);
-    constexpr int SideOfTouch[3] = {4, 5, 3};
-    for (int k = 0; k < 3; ++k)
-        InsertPointInLine(m, static_cast<int16_t>(centre + 1 + k), ctx.SegmentRef(SideOfTouch[k]));
-    AddSphereFullCircle(ctx, 6, centre, centre + 1, centre + 2, centre + 3);
-    DescribeTouchingCircle(ctx, description, centre, nameId);
-    return 0;
-}
+    static int16_t Triangle(TExecContext& ctx, int16_t tri[3], TVec3 v[3], int16_t& group) {
+        return SphStepTriangle(ctx, tri, v, group);
+    }
+    static bool AddPoints(TExecContext& ctx, const TVec3* p, int n, int16_t group, int circlesAfter) {
+        return SphAddPoints(ctx, p, n, group, circlesAfter);
+    }
+    static int16_t AddFullCircle(TExecContext& ctx, int styleRef, int16_t centre, int16_t p1, int16_t p2,
+                                 int16_t p3) {
+        return AddSphereFullCircle(ctx, styleRef, centre, p1, p2, p3);
+    }
+};
 
 int16_t SphStepIncircle(TExecContext& ctx, std::string* description) {
-    int16_t tri[3], group;
-    TVec3 v[3], out[4];
-    int16_t code = SphTouchingStart(ctx, tri, v, group);
-    if (!code) {
-        SphIncenter(v, out);
-        if (!SphAllUnit(out, 4)) code = CodeCollinear;
-    }
-    if (code) {
-        ctx.model.ReserveObjects(4, 0, 1, 0, 0);
-        return code;
-    }
-    return SphAddTouchingCircle(ctx, description, out, group, WordIncentre);
+    return RunTouchingCircle<TSphereTouching>(
+        ctx, description, WordIncentre,
+        [](const TVec3* v, TVec3* out) -> int16_t {
+            SphIncenter(v, out);
+            return SphAllUnit(out, 4) ? int16_t{0} : CodeCollinear;
+        },
+        [](const int16_t*) {});
 }
 
 int16_t SphStepExcircle(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
-    int16_t tri[3], group;
-    TVec3 v[3], out[4];
-    int16_t code = SphTouchingStart(ctx, tri, v, group);
-    if (!code && !SphExcenter(v, out)) code = CodeInconsistent;
-    if (!code && !SphAllUnit(out, 4)) code = CodeCollinear;
-    // For a clockwise ABC the kernel answers the antipodal circle, whose touch points
-    // lie on the far halves of the three great circles: the excircle is its antipode.
-    if (!code && Vec3Dot(v[0], Vec3Cross(v[1], v[2])) < 0)
-        for (TVec3& x : out)
-            x = -x;
-    if (code) {
-        m.ReserveObjects(4, 0, 1, 0, 0);
-        return code;
-    }
-    // The circle touches the great circles of AB and CA beyond the triangle: both
-    // become whole great circles.
-    for (int k : {3, 5}) {
-        TSegmentRec& line = m.segments[ctx.SegmentRef(k)];
-        line.extendedFirst = line.extendedLast = 1;
-    }
-    return SphAddTouchingCircle(ctx, description, out, group, WordExcentre);
+    return RunTouchingCircle<TSphereTouching>(
+        ctx, description, WordExcentre,
+        [](const TVec3* v, TVec3* out) -> int16_t {
+            if (!SphExcenter(v, out)) return CodeInconsistent;
+            if (!SphAllUnit(out, 4)) return CodeCollinear;
+            // For a clockwise ABC the kernel answers the antipodal circle, whose touch
+            // points lie on the far halves of the three great circles: the excircle is
+            // its antipode.
+            if (Vec3Dot(v[0], Vec3Cross(v[1], v[2])) < 0)
+                for (int k = 0; k < 4; ++k)
+                    out[k] = -out[k];
+            return 0;
+        },
+        [&](const int16_t*) {
+            // The circle touches the great circles of AB and CA beyond the triangle: both
+            // become whole great circles.
+            for (int k : {3, 5}) {
+                TSegmentRec& line = m.segments[ctx.SegmentRef(k)];
+                line.extendedFirst = line.extendedLast = 1;
+            }
+        });
 }
 
 // --- tangent circles and Soddy circles ---------------------------------------------------
