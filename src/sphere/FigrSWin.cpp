@@ -94,7 +94,7 @@ TSphereSettings TFigrSWin::CurrentSphereSettings() {
     s.labelsOpaque = AxesSettings().opaqueLabels;
     s.pointSize = ViewState().pointSize;
     s.displayMode = DisplayMode();
-    s.colorOption = DashedLines().colorize;
+    s.colorDashed = DashedLines().colorize;
     s.decimals = Decimals();
     s.showUnits = Expr().ShowUnits();
     s.toolbarOpen = Toolbar() != nullptr && Toolbar()->IsVisible();
@@ -111,7 +111,7 @@ void TFigrSWin::ApplySphereSettings(const TSphereSettings& s) {
     MutableAxesSettings().opaqueLabels = s.labelsOpaque;
     MutableView().SetPointSize(s.pointSize);
     ViewOptions().mode = s.displayMode;
-    SetColorizeDashedLines(s.colorOption);
+    SetColorizeDashedLines(s.colorDashed);
     SetDecimals(s.decimals);
     NumberFormatState().fieldWidth = static_cast<int16_t>(s.decimals + 2);
     Expr().SetShowUnits(s.showUnits);
