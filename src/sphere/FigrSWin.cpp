@@ -232,16 +232,7 @@ void TFigrSWin::ShowWidget() {
 }
 
 void TFigrSWin::ReopenDocumentDialogs() {
-    // A document read while the window is set up (opened from the launcher with a
-    // file): its dialogs wait for the window to be on the screen.
-    documentDialogsPending_ = IsCreated() && !IsVisible();
-    if (documentDialogsPending_ || !IsCreated()) return;
-    const TSphereWindowValues& v = SphereModel().windowValues;
-    for (int i = 0; i < 3; ++i) {
-        if (v.slidersOpen[static_cast<size_t>(i)]) ShowVariableSlider(i);
-        if (v.lateSlidersOpen[static_cast<size_t>(i)]) ShowVariableSlider(3 + i);
-    }
-    if (v.toolbarOpen) ShowToolbar();
+    ReopenWindowValueDialogs(SphereModel().windowValues, TUncreatedDialogs::Skip, documentDialogsPending_);
 }
 
 // --- measurements, object lists and right clicks -----------------------------------------------
