@@ -183,6 +183,13 @@ public:
         return units_.DoReflection(mirror, selection);
     }
     bool OfferClickToFillDialog(TPoint pixel) { return units_.OfferClickToFillDialog(pixel); }
+    // The left button of the drawing kinds first ends a tool still held (its release
+    // was lost) and offers the click to an open fill dialog: true when the dialog took
+    // it, false when the mode's tool is to have it.
+    bool LeftClickTakenFirst(TPoint pixel) {
+        if (CurrentMouseTool()) EndMouseTool(pixel);
+        return OfferClickToFillDialog(pixel);
+    }
     int16_t CopySubfigure(std::string_view points, std::string_view factor, bool rotate) {
         return units_.CopySubfigure(points, factor, rotate);
     }
