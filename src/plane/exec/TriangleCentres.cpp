@@ -227,30 +227,22 @@ int16_t StepCircumcircle(TExecContext& ctx, std::string* description) {
 // The plane's side of the touching circles: touch points on AB, BC, CA in the side
 // lines of references 3..5, a missing side line reported before all else, the room
 // checked once the centre is known, the circle's style noted in its text.
-struct TPlaneTouching {
-    using TVec = TVec2;
-    static constexpr bool SidesBeforeTriangle = true;
-    static constexpr bool RoomBeforeCentre = false;
-    static constexpr int16_t NoLabelsCode = CodeNoRoom;
-    static constexpr int SideOfTouch[3] = {3, 4, 5};
-    static constexpr int DescriptionStyleRef = 6;
-
-    static int16_t Triangle(TExecContext& ctx, int16_t tri[3], TVec2 v[3], int16_t& group) {
-        return StepTriangle(ctx, tri, v, group);
-    }
-    static bool AddPoints(TExecContext& ctx, const TVec2* p, int n, int16_t group, int circlesAfter) {
-        return kv::AddPoints(ctx.model, p, n, group, circlesAfter);
-    }
-    static int16_t AddFullCircle(TExecContext& ctx, int styleRef, int16_t centre, int16_t p1, int16_t p2,
-                                 int16_t p3) {
-        return AddPlaneFullCircle(ctx, styleRef, centre, p1, p2, p3);
-    }
-};
+constexpr TTouchingGeometry<TVec2> PlaneTouching{
+    StepTriangle,
+    [](TExecContext& ctx, const TVec2* p, int n, int16_t group, int circlesAfter) {
+        return AddPoints(ctx.model, p, n, group, circlesAfter);
+    },
+    AddPlaneFullCircle,
+    true,
+    false,
+    CodeNoRoom,
+    {3, 4, 5},
+    6};
 
 int16_t StepIncircle(TExecContext& ctx, std::string* description) {
     const TFigureModel& m = ctx.model;
-    return RunTouchingCircle<TPlaneTouching>(
-        ctx, description, WordIncentre,
+    return RunTouchingCircle(
+        PlaneTouching, ctx, description, WordIncentre,
         [&](const TVec2* v, TVec2* out) -> int16_t {
             if (m.IsHyperbolic()) return HypIncenter(m.hypModel, v, out, true) ? int16_t{0} : CodeCoincident;
             Real side[3];
@@ -264,8 +256,8 @@ int16_t StepIncircle(TExecContext& ctx, std::string* description) {
 int16_t StepExcircle(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     int curved = 0;
-    const int16_t code = RunTouchingCircle<TPlaneTouching>(
-        ctx, description, WordExcentre,
+    const int16_t code = RunTouchingCircle(
+        PlaneTouching, ctx, description, WordExcentre,
         [&](const TVec2* v, TVec2* out) -> int16_t {
             curved = Vec2Excenter(v, out);
             return 0;

@@ -125,29 +125,13 @@ int16_t SphStepOrthocentre(TExecContext& ctx, std::string* description) {
 // The sphere's side of the touching circles: touch points on BC, CA, AB (BC is
 // reference 4, CA 5, AB 3), the triangle's own failure reported before missing side
 // lines, the room checked before the centre, no style note in the text.
-struct TSphereTouching {
-    using TVec = TVec3;
-    static constexpr bool SidesBeforeTriangle = false;
-    static constexpr bool RoomBeforeCentre = true;
-    static constexpr int16_t NoLabelsCode = CodeOutOfLabels;
-    static constexpr int SideOfTouch[3] = {4, 5, 3};
-    static constexpr int DescriptionStyleRef = TriangleTextNoStyle;
-
-    static int16_t Triangle(TExecContext& ctx, int16_t tri[3], TVec3 v[3], int16_t& group) {
-        return SphStepTriangle(ctx, tri, v, group);
-    }
-    static bool AddPoints(TExecContext& ctx, const TVec3* p, int n, int16_t group, int circlesAfter) {
-        return SphAddPoints(ctx, p, n, group, circlesAfter);
-    }
-    static int16_t AddFullCircle(TExecContext& ctx, int styleRef, int16_t centre, int16_t p1, int16_t p2,
-                                 int16_t p3) {
-        return AddSphereFullCircle(ctx, styleRef, centre, p1, p2, p3);
-    }
-};
+constexpr TTouchingGeometry<TVec3> SphereTouching{
+    SphStepTriangle, SphAddPoints, AddSphereFullCircle, false, true,
+    CodeOutOfLabels, {4, 5, 3},    TriangleTextNoStyle};
 
 int16_t SphStepIncircle(TExecContext& ctx, std::string* description) {
-    return RunTouchingCircle<TSphereTouching>(
-        ctx, description, WordIncentre,
+    return RunTouchingCircle(
+        SphereTouching, ctx, description, WordIncentre,
         [](const TVec3* v, TVec3* out) -> int16_t {
             SphIncenter(v, out);
             return SphAllUnit(out, 4) ? int16_t{0} : CodeCollinear;
@@ -157,8 +141,8 @@ int16_t SphStepIncircle(TExecContext& ctx, std::string* description) {
 
 int16_t SphStepExcircle(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
-    return RunTouchingCircle<TSphereTouching>(
-        ctx, description, WordExcentre,
+    return RunTouchingCircle(
+        SphereTouching, ctx, description, WordExcentre,
         [](const TVec3* v, TVec3* out) -> int16_t {
             if (!SphExcenter(v, out)) return CodeInconsistent;
             if (!SphAllUnit(out, 4)) return CodeCollinear;
