@@ -299,19 +299,7 @@ int16_t GetSoddyTriangle(TExecContext& ctx, TVec2 c[3], TVec2 t[3], Real d[3]) {
             if (k < 0 || !m.circles[k].shown) return CodeNotFound;
             r[i] = m.circleSizes[k].radius;
         }
-        // A circle holding both other centres encloses them: it counts with a
-        // negative radius in the tangency conditions.
-        int enclosing = 0;
-        for (int i = 0; i < 3; ++i) {
-            if (d[(i + 1) % 3] < r[i] + SoddyTolerance && d[(i + 2) % 3] < r[i] + SoddyTolerance) {
-                r[i] = -r[i];
-                ++enclosing;
-            }
-        }
-        if (enclosing > 1) return CodeInconsistent;
-        for (int i = 0; i < 3; ++i)
-            if (fabsl(fabsl(r[i] + r[(i + 1) % 3]) - d[(i + 2) % 3]) > SoddyTolerance)
-                return CodeInconsistent;
+        if (const int16_t code = SignTouchingRadii(r, d, SoddyTolerance)) return code;
         for (int i = 0; i < 3; ++i) {
             const int next = (i + 1) % 3;
             const Real dist = d[(i + 2) % 3];

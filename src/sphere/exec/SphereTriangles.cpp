@@ -275,19 +275,7 @@ int16_t GatherTangentCircles(TExecContext& ctx, TVec3 centres[3], TVec3 touch[4]
         SphIncenter(centres, touch);
         return 0;
     }
-    // A circle holding both other centres encloses them: it counts with a negative
-    // radius in the tangency conditions.
-    int enclosing = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (d[(i + 1) % 3] < r[i] + SphTangencyTolerance && d[(i + 2) % 3] < r[i] + SphTangencyTolerance) {
-            r[i] = -r[i];
-            ++enclosing;
-        }
-    }
-    if (enclosing > 1) return CodeInconsistent;
-    for (int i = 0; i < 3; ++i)
-        if (fabsl(d[(i + 2) % 3] - fabsl(r[i] + r[(i + 1) % 3])) > SphTangencyTolerance)
-            return CodeInconsistent;
+    if (const int16_t code = SignTouchingRadii(r, d, SphTangencyTolerance)) return code;
     // Circles i and j = i + 1 touch at T(k + 1), k = i + 2: at distance |r_i| from
     // centre i towards centre j, or away from it when circle j encloses circle i.
     for (int i = 0; i < 3; ++i) {
