@@ -8,6 +8,7 @@
 
 #include "engine/ExprArith.h"
 #include "engine/ExprEngine.h"
+#include "engine/exec/FullCircle.h"
 #include "engine/exec/LabelSteps.h"
 #include "engine/exec/ModelStepText.h"
 #include "engine/exec/Transform.h"
@@ -796,9 +797,7 @@ int16_t StepCircleChain(TExecContext& ctx, std::string* description) {
     m.AddPoints(nPoints, group, ctx.firstExecution, 1, PointMarkColourDot);
     m.SetCurrentStyle(s, 4);
     AddChainCircles(m, first, n, ring, [&](int16_t centre, int16_t p1, int16_t p2, int16_t p3) {
-        const int16_t i = m.AddCircle(centre, p1, 360);
-        if (p2 >= 0) m.circles[i].AddPoint(p2);
-        if (p3 >= 0) m.circles[i].AddPoint(p3);
+        const int16_t i = AddCircleThrough(m, centre, p1, p2, p3);
         m.circleSizes[i].radius = GeometryDistance(m, m.points[centre], m.points[p1]);
         return i;
     });

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/exec/BasicSteps.h"
+#include "engine/exec/FullCircle.h"
 #include "engine/exec/SoddyCircles.h"
 #include "engine/exec/TouchingCircles.h"
 #include "engine/exec/Transform.h"
@@ -333,10 +334,8 @@ int16_t AddSphereFullCircle(TExecContext& ctx, int styleRef, int16_t centre, int
                             int16_t p3) {
     TFigureModel& m = ctx.model;
     m.SetCurrentStyle(ctx.step, styleRef);
-    const int16_t i = m.AddCircle(centre, p1, 360);
+    const int16_t i = AddCircleThrough(m, centre, p1, p2, p3);
     if (i < 0) return i;
-    if (p2 >= 0) m.circles[i].AddPoint(p2);
-    if (p3 >= 0) m.circles[i].AddPoint(p3);
     const TVec3 c = SphUnitPoint(m, centre), p = SphUnitPoint(m, p1);
     TSphCircleFrame& frame = m.circleFrames[i];
     SphCircleFrame(c, p, frame, frame.height);
