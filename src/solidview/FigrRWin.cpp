@@ -386,16 +386,7 @@ void TFigrRWin::PrepareModelForRead(TEngineModel& into) {
 }
 
 void TFigrRWin::ReopenDocumentDialogs() {
-    // Dialogs stand beside a window on the screen: a document read while the window
-    // is set up, or before it exists, opens them once the window is shown.
-    documentDialogsPending_ = !IsCreated() || !IsVisible();
-    if (documentDialogsPending_) return;
-    const TSolidWindowValues& v = SolidDocModel().windowValues;
-    for (int i = 0; i < 3; ++i) {
-        if (v.slidersOpen[static_cast<size_t>(i)]) ShowVariableSlider(i);
-        if (v.lateSlidersOpen[static_cast<size_t>(i)]) ShowVariableSlider(3 + i);
-    }
-    if (v.toolbarOpen) ShowToolbar();
+    ReopenWindowValueDialogs(SolidDocModel().windowValues, TUncreatedDialogs::Wait, documentDialogsPending_);
 }
 
 void TFigrRWin::ShowWidget() {

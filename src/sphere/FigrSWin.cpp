@@ -94,7 +94,7 @@ TSphereSettings TFigrSWin::CurrentSphereSettings() {
     s.labelsOpaque = AxesSettings().opaqueLabels;
     s.pointSize = ViewState().pointSize;
     s.displayMode = DisplayMode();
-    s.colorOption = DashedLines().colorize;
+    s.colorDashed = DashedLines().colorize;
     s.decimals = Decimals();
     s.showUnits = Expr().ShowUnits();
     s.toolbarOpen = Toolbar() != nullptr && Toolbar()->IsVisible();
@@ -111,7 +111,7 @@ void TFigrSWin::ApplySphereSettings(const TSphereSettings& s) {
     MutableAxesSettings().opaqueLabels = s.labelsOpaque;
     MutableView().SetPointSize(s.pointSize);
     ViewOptions().mode = s.displayMode;
-    SetColorizeDashedLines(s.colorOption);
+    SetColorizeDashedLines(s.colorDashed);
     SetDecimals(s.decimals);
     NumberFormatState().fieldWidth = static_cast<int16_t>(s.decimals + 2);
     Expr().SetShowUnits(s.showUnits);
@@ -232,16 +232,7 @@ void TFigrSWin::ShowWidget() {
 }
 
 void TFigrSWin::ReopenDocumentDialogs() {
-    // A document read while the window is set up (opened from the launcher with a
-    // file): its dialogs wait for the window to be on the screen.
-    documentDialogsPending_ = IsCreated() && !IsVisible();
-    if (documentDialogsPending_ || !IsCreated()) return;
-    const TSphereWindowValues& v = SphereModel().windowValues;
-    for (int i = 0; i < 3; ++i) {
-        if (v.slidersOpen[static_cast<size_t>(i)]) ShowVariableSlider(i);
-        if (v.lateSlidersOpen[static_cast<size_t>(i)]) ShowVariableSlider(3 + i);
-    }
-    if (v.toolbarOpen) ShowToolbar();
+    ReopenWindowValueDialogs(SphereModel().windowValues, TUncreatedDialogs::Skip, documentDialogsPending_);
 }
 
 // --- measurements, object lists and right clicks -----------------------------------------------

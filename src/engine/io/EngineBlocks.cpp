@@ -8,6 +8,7 @@
 
 #include "engine/ExprEngine.h"
 #include "engine/model/EngineModel.h"
+#include "framework/KindSettings.h"
 #include "framework/PlacementIo.h"
 #include "view/AxesGrid.h"
 #include "view/Labels.h"
@@ -288,6 +289,30 @@ uint16_t ReadGraphSettingsBlock(TBinaryReader& r, const TGraphSettings& defaults
     if (repaired) *repaired = fix.count;
     return 0;
 }
+
+bool ReadGraphAndNotes(TBinaryReader& r, bool graphStored, bool notesStored, TGraphSettings graphBase,
+                       const TGraphLook* freshLook, TGraphSettings& graph, std::string& notes) {
+    TGraphSettings read;
+    if (graphStored) {
+        if (freshLook) ResetGraphSettings(&graphBase, *freshLook);
+        if (ReadGraphSettingsBlock(r, graphBase, &read) != 0) return false;
+    }
+    std::string readNotes;
+    if (notesStored && ReadNotesBlock(r, &readNotes) != 0) return false;
+    if (graphStored)
+        graph = std::move(read);
+    else if (freshLook)
+        ResetGraphSettings(&graph, *freshLook);
+    if (notesStored) notes = std::move(readNotes);
+    return true;
+}
+
+void WriteGraphAndNotes(TBinaryWriter& w, bool graphStored, bool notesStored, const TGraphSettings& graph,
+                        std::string_view notes) {
+    if (graphStored) WriteGraphSettingsBlock(w, graph);
+    if (notesStored) WriteNotesBlock(w, notes);
+}
+
 
 uint16_t ReadHistoryInto(TBinaryReader& r, TEngineModel& m) {
     constexpr uint16_t CannotOpen = 11;

@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/UserFunctions.h"
@@ -69,5 +71,17 @@ void WriteGraphSettingsBlock(TBinaryWriter& w, const TGraphSettings& settings);
 // a block cut short or a damaged text refuses the document.
 uint16_t ReadGraphSettingsBlock(TBinaryReader& r, const TGraphSettings& defaults, TGraphSettings* settings,
                                 int* repaired = nullptr);
+
+// The tail every construction document's body ends with (the plane's conics of five
+// points aside): the graph window's settings when stored, read over `graphBase` (a
+// repaired field takes its value from it), then the notes when stored. With
+// `freshLook` (the plane and the solid) the base first becomes a new document's graph
+// in that look, which a document without graph settings gets; without it (the
+// sphere) the base is used as given and such a document keeps `graph`. False when
+// either block refuses the document; `graph` and `notes` are then as they were.
+bool ReadGraphAndNotes(TBinaryReader& r, bool graphStored, bool notesStored, TGraphSettings graphBase,
+                       const TGraphLook* freshLook, TGraphSettings& graph, std::string& notes);
+void WriteGraphAndNotes(TBinaryWriter& w, bool graphStored, bool notesStored, const TGraphSettings& graph,
+                        std::string_view notes);
 
 } // namespace kv

@@ -590,6 +590,18 @@ void TFigr11Win::SyncStepCounts(TStep& step) {
 
 // --- a document's window values ------------------------------------------------------------
 
+void TFigr11Win::ReopenWindowValueDialogs(const TWindowValues& v, TUncreatedDialogs uncreated,
+                                          bool& pending) {
+    const bool created = IsCreated();
+    pending = created ? !IsVisible() : uncreated == TUncreatedDialogs::Wait;
+    if (pending || (!created && uncreated == TUncreatedDialogs::Skip)) return;
+    for (size_t i = 0; i < 3; ++i) {
+        if (v.slidersOpen[i]) ShowVariableSlider(static_cast<int>(i));
+        if (v.lateSlidersOpen[i]) ShowVariableSlider(static_cast<int>(3 + i));
+    }
+    if (v.toolbarOpen) ShowToolbar();
+}
+
 void TFigr11Win::StoreEngineWindowValues(TWindowValues& v) {
     const TCommandState& state = CommandState();
     v.decimals = Decimals();

@@ -219,19 +219,10 @@ int ReadSolidDocument(TBinaryReader& r, TSolidDocModel& m, int* skippedFunctions
     if (skippedFunctions) *skippedFunctions += skipped;
     if (ReadPictureBlock(r, &m.pictures) != 0) return DocCannotOpen;
     if (!FlagSet(v, SfNoHighlights) && ReadHighlights(r, m.highlights) != 0) return DocCannotOpen;
-    if (!FlagSet(v, SfNoGraph)) {
-        ResetGraphSettings(&graphDefaults, GraphLookOf(m.fonts, m.colors, windowZoom, m.printLayout));
-        TGraphSettings read;
-        if (ReadGraphSettingsBlock(r, graphDefaults, &read) != 0) return DocCannotOpen;
-        m.graph = std::move(read);
-    } else {
-        ResetGraphSettings(&m.graph, GraphLookOf(m.fonts, m.colors, windowZoom, m.printLayout));
-    }
-    if (!FlagSet(v, SfNoNotes)) {
-        std::string notes;
-        if (ReadNotesBlock(r, &notes) != 0) return DocCannotOpen;
-        m.notes = std::move(notes);
-    }
+    const TGraphLook look = GraphLookOf(m.fonts, m.colors, windowZoom, m.printLayout);
+    if (!ReadGraphAndNotes(r, !FlagSet(v, SfNoGraph), !FlagSet(v, SfNoNotes), graphDefaults, &look, m.graph,
+                           m.notes))
+        return DocCannotOpen;
     // Bytes beyond the last list are not a document of ours.
     if (!r.Ok() || !r.AtEnd()) return DocCannotOpen;
     DocTakeHead(v, m);
@@ -270,8 +261,7 @@ bool WriteSolidDocument(TBinaryWriter& w, const TSolidDocModel& m, std::string_v
     ok = WriteUserFunctionBlock(w, m.userFunctions.functions) && ok;
     WritePictureBlock(w, m.pictures);
     WriteHighlights(w, m.highlights);
-    if (m.graphStored) WriteGraphSettingsBlock(w, m.graph);
-    if (m.notesStored) WriteNotesBlock(w, m.notes);
+    WriteGraphAndNotes(w, m.graphStored, m.notesStored, m.graph, m.notes);
     return ok;
 }
 

@@ -111,66 +111,13 @@ int16_t StepSphCircleChain(TExecContext& ctx, std::string* description) {
     m.AddPoints(nPoints, m.NextGroup(), ctx.firstExecution, 1, PointMarkColourDot);
     ProjectSpherePoints(ctx, f, m.LastPoint());
     m.SetCurrentStyle(s, 4);
-    auto P = [&](int i) { return static_cast<int16_t>(f + i); };
-    auto circle = [&](int16_t c, int16_t p1, int16_t p2, int16_t p3) {
+    AddChainCircles(m, f, n, ring, [&](int16_t c, int16_t p1, int16_t p2, int16_t p3) {
         const int16_t i = AddSphereCircle(m, c, p1, 360);
         if (p2 >= 0) m.circles[i].AddPoint(p2);
         if (p3 >= 0) m.circles[i].AddPoint(p3);
         return i;
-    };
-    const int16_t inner = circle(f, P(1), -1, -1);
-    for (int i = 2; i <= n; ++i)
-        m.circles[inner].AddPoint(P(i));
-    for (int k = 0; k < n; ++k) {
-        const int16_t c = P(n + 1 + k);
-        if (!ring && k == n - 1)
-            circle(c, P(n), n > 1 ? P(3 * n - 1) : int16_t{-1}, -1);
-        else if (!ring && k == 0)
-            circle(c, P(2 * n + 1), P(1), -1);
-        else
-            circle(c, P(2 * n + 1 + k), P(1 + k), k == 0 ? P(3 * n) : P(2 * n + k));
-    }
-    if (description) {
-        int16_t t[40];
-        size_t k = 0;
-        for (const int16_t v : {int16_t{6},
-                                f,
-                                int16_t{6},
-                                P(1),
-                                int16_t{40},
-                                int16_t{6},
-                                P(n + 1),
-                                int16_t{6},
-                                P(2 * n + 1),
-                                int16_t{44},
-                                int16_t{46},
-                                int16_t{46},
-                                int16_t{46},
-                                int16_t{44},
-                                int16_t{6},
-                                P(2 * n),
-                                int16_t{9},
-                                int16_t{41},
-                                int16_t{32},
-                                int16_t{61},
-                                int16_t{32},
-                                int16_t{5},
-                                static_cast<int16_t>(StringChainBase + kind),
-                                int16_t{32},
-                                int16_t{40},
-                                int16_t{23},
-                                static_cast<int16_t>(n),
-                                int16_t{44},
-                                int16_t{1}})
-            t[k++] = v;
-        if (kind == 0) {
-            t[k++] = 44;
-            t[k++] = 2;
-        }
-        t[k++] = 41;
-        t[k++] = 0;
-        DescribeStep(ctx, description, {t, k});
-    }
+    });
+    DescribeCircleChain(ctx, description, f, n, kind, -1); // no style note
     return 0;
 }
 
