@@ -383,8 +383,10 @@ TEST(SolidRayCaster, AnSPressedWhileTracingLeavesAUsableLayer) {
     ASSERT_FALSE(cut.empty());
     ASSERT_FALSE(whole.empty());
     EXPECT_EQ(cut.front().top, whole.front().top);
-    for (size_t i = 1; i < cut.size(); ++i) EXPECT_EQ(cut[i].top, cut[i - 1].bottom) << i;
-    for (size_t i = 1; i < whole.size(); ++i) EXPECT_EQ(whole[i].top, whole[i - 1].bottom) << i;
+    for (size_t i = 1; i < cut.size(); ++i)
+        EXPECT_EQ(cut[i].top, cut[i - 1].bottom) << i;
+    for (size_t i = 1; i < whole.size(); ++i)
+        EXPECT_EQ(whole[i].top, whole[i - 1].bottom) << i;
     EXPECT_LT(cut.size(), whole.size());
     EXPECT_LT(cut.back().bottom, whole.back().bottom);
 }
@@ -428,7 +430,7 @@ TEST(SolidRayCaster, ACylinderIsShadedByItsUnitNormal) {
     TRayCaster caster;
     caster.Prepare(w.ViewContext());
     TRayScratch scratch;
-    const Real a = 60 * kvtest::ViewPi / 180;
+    const Real a = 60 * kv::Pi80 / 180;
     const TVec3 n(cosl(a), sinl(a), 0), X = TVec3(0, 0, 1) + 0.25L * n;
     int32_t x = 0, y = 0;
     ProjectToPixel(w.Camera(), w.View(), X, x, y);
@@ -448,7 +450,7 @@ TEST(SolidRayCaster, AFaceReachingBehindTheEyeIsCutNotMirrored) {
     SetupCamera(c);
     TVec3 corners[MaxFaceVertices], cut[2 * MaxFaceVertices];
     for (int k = 0; k < MaxFaceVertices; ++k) {
-        const Real angle = k * 2 * kvtest::ViewPi / MaxFaceVertices;
+        const Real angle = k * 2 * kv::Pi80 / MaxFaceVertices;
         corners[k] = TVec3(k % 2 ? 12 : 5, 3 * cosl(angle), 3 * sinl(angle));
     }
     const int n = CutPolygonAtNearPlane(c, corners, MaxFaceVertices, cut);

@@ -73,7 +73,6 @@ struct TMacroDefinition {
 };
 
 // String ids of the caption.
-inline constexpr int MacroCaptionString = 141;   // "macro"
 inline constexpr int MacroUndefinedString = 655; // "macro indefinido"
 
 // The macro window's caption: "macro(" + the given labels joined by "," + ")", and

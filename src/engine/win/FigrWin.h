@@ -31,7 +31,6 @@ inline constexpr int CmSaveLabelsId = 1158;
 // Strings of this level.
 inline constexpr int NewLabelCaptionString = 111;   // "nova legenda para o vértice"
 inline constexpr int NewLabelPromptString = 138;    // "mudar para"
-inline constexpr int InputCaptionString = 5;        // "entrada"
 inline constexpr int AttachTextPromptString = 1200; // "ligar texto a"
 inline constexpr int UntitledFigureString = 110;    // "sem título"
 

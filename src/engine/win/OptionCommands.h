@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/CommandIds.h"
 #include "kernel/MessageCodes.h"
 #include <cstddef>
 #include <cstdint>
@@ -28,10 +29,7 @@ inline constexpr int CmSwapLabelsId = 1112;
 
 inline constexpr int CmHeaderId = 887;
 inline constexpr int CmAsciiCodesId = 807;
-inline constexpr int CmUndoId = 98;
-inline constexpr int CmRedoId = 94;
 inline constexpr int CmFunctionsId = 965;
-inline constexpr int CmPictexExportId = 70;
 inline constexpr int CmDefineMacroId = 1121;
 
 inline constexpr int CmLineListId = 746;
@@ -46,8 +44,6 @@ inline constexpr int CmColumnWidthId = 728;
 inline constexpr int SwapCommandType = 12;
 
 // Strings.
-inline constexpr int StringOf = 101;                // "de"
-inline constexpr int StringData = 102;              // "dados"
 inline constexpr int StringPoints = 103;            // "pontos"
 inline constexpr int StringPointSizeCaption = 104;  // "tamanho do ponto é um inteiro positivo"
 inline constexpr int StringDescriptionPrompt = 107; // "descrição da figura"
@@ -56,14 +52,12 @@ inline constexpr int StringDeleteData = 109;        // "apagar dado"
 inline constexpr int StringParameterValues = 112;   // "valores correntes do parâmetro"
 inline constexpr int StringUserFunctions = 113;     // "funções definidas pelo usuário"
 inline constexpr int StringTraces = 114;            // "traços"
-inline constexpr int StringHistory = 115;           // "história"
 inline constexpr int StringLines = 238;             // "retas"
 inline constexpr int StringCircles = 239;           // "círculos"
 inline constexpr int StringUnit = 293;              // "unidade"
 inline constexpr int StringCurrentMeasures = 787;   // "medidas correntes"
 inline constexpr int StringColumnWidth = 794;       // "largura da coluna"
 inline constexpr int StringCharacters = 795;        // "caracteres"
-inline constexpr int StringCaution = 2;             // "cuidado!"
 
 // Protection mask of the history listing and the macro definition.
 inline constexpr int HistoryProtectionMask = 2;

@@ -16,6 +16,7 @@
 #include "kernel/Sphere.h"
 #include "kernel/SphereConstruct.h"
 #include "kernel/SphereMeasure.h"
+#include "kernel/StringIds.h"
 #include "sphere/exec/SphereExec.h"
 
 namespace kv {
@@ -94,11 +95,11 @@ int16_t SphCircumcentreOf(const TVec3 v[3], TVec3& p) {
 }
 
 int16_t SphStepCircumcentre(TExecContext& ctx, std::string* description) {
-    return SphTrianglePoint(ctx, description, WordCircumcentre, 0, SphCircumcentreOf);
+    return SphTrianglePoint(ctx, description, StringCircumcentre, 0, SphCircumcentreOf);
 }
 
 int16_t SphStepCircumcircle(TExecContext& ctx, std::string* description) {
-    return SphTrianglePoint(ctx, description, WordCircumcentre, 1, SphCircumcentreOf);
+    return SphTrianglePoint(ctx, description, StringCircumcentre, 1, SphCircumcentreOf);
 }
 
 // The altitudes from C and from A are the great circles through each vertex and the
@@ -162,7 +163,7 @@ int16_t SphStepIncircle(TExecContext& ctx, std::string* description) {
         ctx.model.ReserveObjects(4, 0, 1, 0, 0);
         return code;
     }
-    return SphAddTouchingCircle(ctx, description, out, group, WordIncentre);
+    return SphAddTouchingCircle(ctx, description, out, group, StringIncentre);
 }
 
 int16_t SphStepExcircle(TExecContext& ctx, std::string* description) {
