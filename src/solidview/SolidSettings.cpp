@@ -32,7 +32,7 @@ enum TSolidRealSlot : int {
 constexpr int SettingsMaxTick = 100;  // pixels
 constexpr Real SettingsMaxZoom = 100; // one step of the zoom commands
 constexpr Real SettingsSmallestZoom = 1.0001L;
-constexpr Real SettingsDegree = 3.141592653589793238462643383279502884L / 180;
+constexpr Real SettingsDegree = Pi80 / 180;
 // The observer stays outside the unit scene and within what the camera handles.
 constexpr Real SettingsObserverMin = 1, SettingsObserverMax = 1e6L;
 

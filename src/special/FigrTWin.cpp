@@ -13,6 +13,7 @@
 #include "framework/Dialogs.h"
 #include "kernel/MessageCodes.h"
 #include "kernel/NumberText.h"
+#include "kernel/StringIds.h"
 #include "platform/Resources.h"
 #include "special/SpecialDocuments.h"
 
@@ -163,7 +164,7 @@ int16_t TFigrTWin::LibraryTiling(int command) {
 
 void TFigrTWin::AskTilt() {
     std::string text = FormatNumber(tiling_.tilt * 180 / Pi80);
-    TInpDlg dlg(this, LoadString(TiltCaptionString), LoadString(TiltPromptString), &text, TiltTextSize);
+    TInpDlg dlg(this, LoadString(TiltCaptionString), LoadString(StringDegreesWord), &text, TiltTextSize);
     if (dlg.Execute() != IdOk) return;
     TVec3 value;
     // An angle or any other measurement is no plain number of degrees.

@@ -442,7 +442,7 @@ TEST(SolidRayCaster, ACylinderIsShadedByItsUnitNormal) {
     TRayCaster caster;
     caster.Prepare(w.ViewContext());
     TRayScratch scratch;
-    const Real a = 60 * kvtest::ViewPi / 180;
+    const Real a = 60 * kv::Pi80 / 180;
     const TVec3 n(cosl(a), sinl(a), 0), X = TVec3(0, 0, 1) + 0.25L * n;
     int32_t x = 0, y = 0;
     ProjectToPixel(w.Camera(), w.View(), X, x, y);
@@ -462,7 +462,7 @@ TEST(SolidRayCaster, AFaceReachingBehindTheEyeIsCutNotMirrored) {
     SetupCamera(c);
     TVec3 corners[MaxFaceVertices], cut[2 * MaxFaceVertices];
     for (int k = 0; k < MaxFaceVertices; ++k) {
-        const Real angle = k * 2 * kvtest::ViewPi / MaxFaceVertices;
+        const Real angle = k * 2 * kv::Pi80 / MaxFaceVertices;
         corners[k] = TVec3(k % 2 ? 12 : 5, 3 * cosl(angle), 3 * sinl(angle));
     }
     const int n = CutPolygonAtNearPlane(c, corners, MaxFaceVertices, cut);

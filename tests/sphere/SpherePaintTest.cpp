@@ -32,8 +32,6 @@ using namespace kv;
 
 namespace {
 
-constexpr Real PaintTestPi = 3.141592653589793238462643383279502884L;
-
 struct TSpherePaintWin : kvtest::TSphereTestWin {
     TSpherePaintWin() { FitViewToScene(); }
     // A segment from a to b with its great-circle record; whole when asked.
@@ -115,7 +113,7 @@ TEST(SpherePaintSamples, GreatCirclesArcsAndCirclesTakeTheirCounts) {
     }
     // Either sense of an arc takes as many samples.
     EXPECT_EQ(SphereCircleSamples(0.5L, -360), 50);
-    EXPECT_EQ(SphereArcSamples(2 * PaintTestPi, false), 101);
+    EXPECT_EQ(SphereArcSamples(2 * kv::Pi80, false), 101);
 }
 
 // In the painted and dotted modes every solid piece runs between samples on the near
@@ -134,7 +132,7 @@ TEST(SpherePaintSamples, SolidRunsLieOnTheNearSide) {
         std::vector<TPoint> pixels;
         std::vector<bool> seen;
         for (int k = 0; k <= 101; ++k) {
-            const Real t = 2 * PaintTestPi * k / 101;
+            const Real t = 2 * kv::Pi80 * k / 101;
             const TVec3 p{cosl(t), sinl(t), 0};
             int32_t x = 0, y = 0;
             ProjectToPixel(camera, w.View(), p, x, y);

@@ -18,6 +18,7 @@
 #include "engine/model/Lookups.h"
 #include "engine/model/PastedNumbers.h"
 #include "engine/model/StepTypes.h"
+#include "framework/CommandIds.h"
 #include "framework/Dialogs.h"
 #include "kernel/LabelCode.h"
 #include "kernel/MessageCodes.h"
@@ -46,7 +47,6 @@ constexpr int CmRelative1Id = 794;
 constexpr int CmRelative2Id = 795;
 constexpr int CmRelative3Id = 796;
 constexpr int CmPastePointsId = 734;
-constexpr int CmCircleOrArcId = 763;
 constexpr int CmApolloniusId = 768;
 constexpr int CmSoddyId = 1135;
 constexpr int CmTangentCirclesId = 1134;
@@ -153,7 +153,7 @@ void TCircleCommands::Register(TCommandTable& table, TModuleOf<TCircleCommands> 
     m.On(CmDivideCircleId, &TCircleCommands::CmDivideCircle);
     m.OnRange(CmRelative1Id, CmRelative3Id, &TCircleCommands::CmRelativeCoords);
     m.On(CmPastePointsId, &TCircleCommands::PastePoints);
-    m.On(CmCircleOrArcId, &TCircleCommands::CmCircleOrArc);
+    m.On(CmRadiusCentreId, &TCircleCommands::CmCircleOrArc);
     m.On(CmApolloniusId, &TCircleCommands::CmApollonius);
     m.On(CmTangentCirclesId, &TCircleCommands::CmTangentCircles);
     for (const auto& entry : CircleDialogCommands)

@@ -7,6 +7,7 @@
 #include "engine/model/FigureModel.h"
 #include "engine/model/Traces.h"
 #include "kernel/Codepage.h"
+#include "kernel/StringIds.h"
 #include "platform/CommandTable.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
@@ -257,7 +258,7 @@ void TTraceDlg::CmDelete() {
 }
 
 void TTraceDlg::CmDeleteAll() {
-    if (MessageBox(this, LoadString(StringDeleteAllItems), LoadString(StringCareful), TMsgButtons::YesNo) !=
+    if (MessageBox(this, LoadString(StringDeleteAllItems), LoadString(StringCaution), TMsgButtons::YesNo) !=
         IdYes)
         return;
     host_.Traces().FreeTraces();

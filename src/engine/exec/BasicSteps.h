@@ -24,8 +24,6 @@
 namespace kv {
 
 // String ids of the descriptions.
-inline constexpr int StringLine = 216;             // "reta"
-inline constexpr int StringRay = 217;              // "semi-reta"
 inline constexpr int StringExtend = 205;           // "estender"
 inline constexpr int StringImpossibleStep = 235;   // "passo impossível"
 inline constexpr int StringChainBase = 250;        // open chain, ring, ring of congruent circles
@@ -38,7 +36,6 @@ inline constexpr int StringAt = 2303;
 inline constexpr int StringDegrees = 2304;
 inline constexpr int StringMovable = 2305;
 inline constexpr int StringApollonius = 2306;
-inline constexpr int StringDeletePoint = 218; // "apagar ponto"
 inline constexpr int StringDeleteLine = 2307;
 inline constexpr int StringDeleteCircle = 2308;
 inline constexpr int StringAllSegmentsDeleted = 2309;

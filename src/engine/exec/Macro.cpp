@@ -13,6 +13,7 @@
 #include "engine/model/History.h"
 #include "engine/model/Lookups.h"
 #include "kernel/LabelCode.h"
+#include "kernel/StringIds.h"
 #include "platform/Resources.h"
 
 namespace kv {

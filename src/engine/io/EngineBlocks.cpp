@@ -10,6 +10,7 @@
 #include "engine/model/EngineModel.h"
 #include "framework/KindSettings.h"
 #include "framework/PlacementIo.h"
+#include "kernel/MessageCodes.h"
 #include "view/AxesGrid.h"
 #include "view/Labels.h"
 #include "view/ViewState.h"
@@ -17,8 +18,6 @@
 namespace kv {
 
 namespace {
-
-constexpr uint16_t CannotOpen = CodeCannotOpen;
 
 constexpr size_t GraphZeroWords = 6;
 constexpr size_t GraphZeroReals = 8;
@@ -86,10 +85,10 @@ bool WriteHistoryBlock(TBinaryWriter& w, std::span<const TStep> steps) {
 
 uint16_t ReadHistoryBlock(TBinaryReader& r, std::vector<TStep>* steps) {
     size_t count = 0;
-    if (!ReadCount(r, StepBytes, &count)) return CannotOpen;
+    if (!ReadCount(r, StepBytes, &count)) return CodeCannotOpen;
     std::vector<TStep> read(count);
     for (size_t i = 0; i < count; ++i) {
-        if (!ReadRecord(r, &read[i])) return CannotOpen;
+        if (!ReadRecord(r, &read[i])) return CodeCannotOpen;
         read[i].number = static_cast<int16_t>(i);
     }
     *steps = std::move(read);
@@ -104,13 +103,13 @@ bool WriteUserFunctionBlock(TBinaryWriter& w, std::span<const TUserFunc> functio
 
 uint16_t ReadUserFunctionBlock(TBinaryReader& r, std::vector<TUserFunc>* functions, int* skipped) {
     size_t count = 0;
-    if (!ReadCount(r, UserFuncBytes, &count)) return CannotOpen;
+    if (!ReadCount(r, UserFuncBytes, &count)) return CodeCannotOpen;
     std::vector<TUserFunc> read;
     read.reserve(count);
     int left = 0;
     for (size_t i = 0; i < count; ++i) {
         TUserFunc f;
-        if (!ReadRecord(r, &f)) return CannotOpen;
+        if (!ReadRecord(r, &f)) return CodeCannotOpen;
         bool bodyOk = true;
         for (char c : f.Body())
             bodyOk = bodyOk && IsUserFunctionBodyByte(static_cast<unsigned char>(c));
@@ -168,7 +167,7 @@ void WriteGraphSettingsBlock(TBinaryWriter& w, const TGraphSettings& s) {
 
 uint16_t ReadGraphSettingsBlock(TBinaryReader& r, const TGraphSettings& defaults, TGraphSettings* settings,
                                 int* repaired) {
-    if (r.Remaining() < GraphSettingsFixedBytes) return CannotOpen;
+    if (r.Remaining() < GraphSettingsFixedBytes) return CodeCannotOpen;
     TGraphSettings s = defaults;
     TRepairs fix;
 
@@ -230,7 +229,7 @@ uint16_t ReadGraphSettingsBlock(TBinaryReader& r, const TGraphSettings& defaults
             fix.Take(field, fallback);
     }
 
-    if (!ReadRecord(r, &s.font)) return CannotOpen; // a face name without its zero
+    if (!ReadRecord(r, &s.font)) return CodeCannotOpen; // a face name without its zero
     s.fontPointSize = r.I32();
     s.backgroundColour = r.I16();
     if (!IsPaletteIndex(s.backgroundColour)) fix.Take(&s.backgroundColour, defaults.backgroundColour);
@@ -267,10 +266,10 @@ uint16_t ReadGraphSettingsBlock(TBinaryReader& r, const TGraphSettings& defaults
         if (s.traceStored) fix.Take(&s.traceStored, uint8_t{0});
     }
     s.measurementsStored = r.U8();
-    if (!r.Ok()) return CannotOpen;
+    if (!r.Ok()) return CodeCannotOpen;
 
     TLabelList labels;
-    if (ReadLabelBlock(r, TLabelBlockKind::TextLabels, &labels) != 0) return CannotOpen;
+    if (ReadLabelBlock(r, TLabelBlockKind::TextLabels, &labels) != 0) return CodeCannotOpen;
     s.measurements = std::move(labels);
 
     // A graph needs two texts: a shorter list is replaced when the window is seeded,
@@ -313,13 +312,11 @@ void WriteGraphAndNotes(TBinaryWriter& w, bool graphStored, bool notesStored, co
     if (notesStored) WriteNotesBlock(w, notes);
 }
 
-
 uint16_t ReadHistoryInto(TBinaryReader& r, TEngineModel& m) {
-    constexpr uint16_t CannotOpen = 11;
     std::vector<TStep> steps;
-    if (ReadHistoryBlock(r, &steps) != 0) return CannotOpen;
+    if (ReadHistoryBlock(r, &steps) != 0) return CodeCannotOpen;
     THistory history;
-    if (history.Assign(std::move(steps)) != 0) return CannotOpen;
+    if (history.Assign(std::move(steps)) != 0) return CodeCannotOpen;
     history.saveLabels = m.history.saveLabels;
     m.history = std::move(history);
     return 0;

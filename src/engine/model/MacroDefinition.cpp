@@ -69,7 +69,7 @@ std::string BuildMacroCaption(const TMacroDefinition& def, const TFigureModel& m
     std::string given, result;
     const int g = model.CommaLabelsText(def.given.data(), given);
     const int r = model.CommaLabelsText(def.result.data(), result);
-    std::string caption = LoadString(MacroCaptionString) + "(" + given + ")";
+    std::string caption = LoadString(StringMacro) + "(" + given + ")";
     if (r == g) caption += "-->(" + result + ")";
     return caption;
 }

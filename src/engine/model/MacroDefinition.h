@@ -13,6 +13,7 @@
 #include "kernel/BinaryIO.h"
 #include "kernel/Capacities.h"
 #include "kernel/Records.h"
+#include "kernel/StringIds.h"
 
 namespace kv {
 
@@ -62,7 +63,6 @@ struct TMacroDefinition {
 };
 
 // String ids of the caption.
-inline constexpr int MacroCaptionString = 141;   // "macro"
 inline constexpr int MacroUndefinedString = 655; // "macro indefinido"
 
 // The macro window's caption: "macro(" + the given labels joined by "," + ")", and

@@ -15,6 +15,7 @@
 #include "engine/dialogs/SlideDlg.h"
 #include "engine/win/GraphWin.h"
 #include "engine/win/WindowCommandHost.h"
+#include "framework/CommandIds.h"
 #include "framework/NoteWin.h"
 #include "framework/TextWin.h"
 #include "kernel/Codepage.h"
@@ -25,8 +26,6 @@
 namespace kv {
 
 namespace {
-constexpr int CmSegmentsId = 771;
-constexpr int CmLineIntersectionId = 780;
 constexpr int Figr11FigureLayer = 1;
 constexpr int Figr11BaseLayer = 0;
 constexpr int Figr11TopLayer = 2;
@@ -386,7 +385,7 @@ void TFigr11Win::SetupCommands(TCommandTable& table) {
     // which a window kind may change.
     table.On(CmSegmentsId, TCommandTable::THandler(
                                [](TCommandTarget& t, int) { static_cast<TFigr11Win&>(t).EnterSegments(); }));
-    table.On(CmLineIntersectionId, TCommandTable::THandler([](TCommandTarget& t, int) {
+    table.On(CmIntersectionId, TCommandTable::THandler([](TCommandTarget& t, int) {
                  static_cast<TFigr11Win&>(t).ShowLineIntersectionDialog();
              }));
     TLineCommands::Register(

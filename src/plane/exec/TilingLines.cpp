@@ -313,7 +313,7 @@ private:
         const double r = static_cast<double>(carrier.r), D = std::hypot(cx, cy);
         // The arc within WalkRadius of the centre: the directions from c within alpha
         // of the direction to the centre.
-        double alpha = 3.14159265358979323846;
+        double alpha = static_cast<double>(PiDouble);
         if (D > 0) {
             const double cosAlpha = (D * D + r * r - WalkRadius * WalkRadius) / (2 * D * r);
             if (cosAlpha >= 1) return;

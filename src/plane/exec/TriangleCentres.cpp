@@ -16,6 +16,7 @@
 #include "engine/model/Lookups.h"
 #include "kernel/LabelCode.h"
 #include "kernel/PlaneConstruct.h"
+#include "kernel/StringIds.h"
 #include "kernel/TriangleCentres.h"
 #include "plane/exec/PlaneExec.h"
 #include "view/Hyperbolic.h"
@@ -28,7 +29,6 @@ namespace {
 constexpr int CentroidListCapacity = StepTextFieldBytes;
 
 // The centroid's names in the descriptions.
-constexpr int16_t StringCentroidBase = 781; // + 0 "centróide do ponto", + 2 "centróide do polígono"
 
 // --- small shared pieces ------------------------------------------------------------------
 
@@ -104,7 +104,7 @@ int16_t Circumcentre(const TFigureModel& m, const TVec2 v[3], TVec2& p) {
 
 int16_t StepIncentre(TExecContext& ctx, std::string* description) {
     const TFigureModel& m = ctx.model;
-    return TrianglePoint(ctx, description, WordIncentre, [&](const TVec2 v[3], TVec2& p) -> int16_t {
+    return TrianglePoint(ctx, description, StringIncentre, [&](const TVec2 v[3], TVec2& p) -> int16_t {
         TVec2 out[4];
         if (m.IsHyperbolic()) {
             if (!HypIncenter(m.hypModel, v, out, false)) return CodeCoincident;
@@ -119,7 +119,7 @@ int16_t StepIncentre(TExecContext& ctx, std::string* description) {
 
 int16_t StepCircumcentre(TExecContext& ctx, std::string* description) {
     const TFigureModel& m = ctx.model;
-    return TrianglePoint(ctx, description, WordCircumcentre,
+    return TrianglePoint(ctx, description, StringCircumcentre,
                          [&](const TVec2 v[3], TVec2& p) { return Circumcentre(m, v, p); });
 }
 
@@ -144,7 +144,7 @@ int16_t StepOrthocentre(TExecContext& ctx, std::string* description) {
 }
 
 int16_t StepFermatPoint(TExecContext& ctx, std::string* description) {
-    return TrianglePoint(ctx, description, WordFermatPoint, [](const TVec2 v[3], TVec2& p) -> int16_t {
+    return TrianglePoint(ctx, description, StringFermatPoint, [](const TVec2 v[3], TVec2& p) -> int16_t {
         Real q[3], d[3];
         EdgeWeights(v, q, d);
         // A vertex whose angle passes 120 degrees is the point itself.
@@ -167,7 +167,7 @@ int16_t StepFermatPoint(TExecContext& ctx, std::string* description) {
 }
 
 int16_t StepBrocardPoint(TExecContext& ctx, std::string* description) {
-    return TrianglePoint(ctx, description, WordBrocardPoint, [](const TVec2 v[3], TVec2& p) -> int16_t {
+    return TrianglePoint(ctx, description, StringBrocardPoint, [](const TVec2 v[3], TVec2& p) -> int16_t {
         Real q[3], d[3];
         EdgeWeights(v, q, d);
         const Real w0 = q[0] * q[1], w1 = q[1] * q[2], w2 = q[2] * q[0];
@@ -205,7 +205,7 @@ int16_t StepCentroid(TExecContext& ctx, std::string* description) {
     else
         p = Vec2Centroid(v, static_cast<int16_t>(n));
     if (!AddPoints(m, &p, 1, GroupRule(m, points, n), 0)) return CodeNoRoom;
-    DescribeTrianglePoint(ctx, description, static_cast<int16_t>(StringCentroidBase + variant), 2);
+    DescribeTrianglePoint(ctx, description, static_cast<int16_t>(StringCentroidOfPoint + variant), 2);
     return 0;
 }
 
@@ -221,7 +221,7 @@ int16_t StepCircumcircle(TExecContext& ctx, std::string* description) {
     if (code) return ReserveAndFail(m, code, 1, 0, 1);
     if (!AddPoints(m, &p, 1, group, 1)) return CodeNoRoom;
     AddPlaneFullCircle(ctx, 4, m.LastPoint(), tri[0], tri[1], tri[2]);
-    DescribeTrianglePoint(ctx, description, WordCircumcentre, 1, 4);
+    DescribeTrianglePoint(ctx, description, StringCircumcentre, 1, 4);
     return 0;
 }
 
@@ -243,7 +243,7 @@ constexpr TTouchingGeometry<TVec2> PlaneTouching{
 int16_t StepIncircle(TExecContext& ctx, std::string* description) {
     const TFigureModel& m = ctx.model;
     return RunTouchingCircle(
-        PlaneTouching, ctx, description, WordIncentre,
+        PlaneTouching, ctx, description, StringIncentre,
         [&](const TVec2* v, TVec2* out) -> int16_t {
             if (m.IsHyperbolic()) return HypIncenter(m.hypModel, v, out, true) ? int16_t{0} : CodeCoincident;
             Real side[3];

@@ -8,6 +8,7 @@
 #include "engine/io/HeadBlocks.h"
 #include "framework/KindSettings.h"
 #include "framework/Protection.h"
+#include "kernel/MessageCodes.h"
 #include "view/Hyperbolic.h"
 #include "view/Labels.h"
 #include "view/Pictures.h"
@@ -16,7 +17,6 @@ namespace kv {
 
 namespace {
 
-constexpr int CannotOpen = 11;
 // Parent codes of points on hypercycles and horocycles.
 constexpr int HypercycleParentBase = 10000, HorocycleParentBase = 20000;
 // Bytes of one point in the three point tables: coordinates, record, definition.
@@ -217,38 +217,38 @@ int ReadPlaneDocument(TBinaryReader& r, TPlaneModel& m, int* skippedFunctions) {
     TPlaneDocValues v;
     // A document without its own symbol characters keeps those of the window.
     std::copy(m.windowValues.symbols.begin(), m.windowValues.symbols.end(), v.symbols.begin());
-    if (!ReadPlaneHead(r, MaxPoints, &v)) return CannotOpen;
+    if (!ReadPlaneHead(r, MaxPoints, &v)) return CodeCannotOpen;
     const int last = v.settings[PsLastPoint];
     if (ReadMacroPointList(r, &m.tracedPoints) != 0 || ReadMacroPointList(r, &m.macro.given) != 0)
-        return CannotOpen;
-    if (!FlagOn(v, PfNoResult) && ReadMacroPointList(r, &m.macro.result) != 0) return CannotOpen;
-    if (!ReadPlaneTexts(r, &v)) return CannotOpen;
-    if (!ReadPointTables(r, last, IsHalfPlane(m), f)) return CannotOpen;
+        return CodeCannotOpen;
+    if (!FlagOn(v, PfNoResult) && ReadMacroPointList(r, &m.macro.result) != 0) return CodeCannotOpen;
+    if (!ReadPlaneTexts(r, &v)) return CodeCannotOpen;
+    if (!ReadPointTables(r, last, IsHalfPlane(m), f)) return CodeCannotOpen;
     m.protection.mask = v.settings[PsProtection];
     m.protection.unlocked = v.settings[PsProtection] < 1 ? 1 : 0;
-    if (v.settings[PsProtection] > 0 && ReadProtectionBlock(r, &m.protection) != 0) return CannotOpen;
-    if (ReadHistoryInto(r, m) != 0) return CannotOpen;
-    if (ReadLabelBlock(r, TLabelBlockKind::TextLabels, &m.labels) != 0) return CannotOpen;
-    if (m.traces.Read(r) != 0) return CannotOpen;
-    if (ReadFillRegions(r, &f.fillRegions) != 0) return CannotOpen;
+    if (v.settings[PsProtection] > 0 && ReadProtectionBlock(r, &m.protection) != 0) return CodeCannotOpen;
+    if (ReadHistoryInto(r, m) != 0) return CodeCannotOpen;
+    if (ReadLabelBlock(r, TLabelBlockKind::TextLabels, &m.labels) != 0) return CodeCannotOpen;
+    if (m.traces.Read(r) != 0) return CodeCannotOpen;
+    if (ReadFillRegions(r, &f.fillRegions) != 0) return CodeCannotOpen;
     // The lists may name any point slot: those past the figure's last point go after
     // the replay, with DropPointEntriesPastLastPoint.
-    if (!ReadPlaneMarks(r, MaxPoints - 1, f.Capacities().segments, &v)) return CannotOpen;
-    if (!ReadPlaneConics(r, MaxPoints - 1, FlagOn(v, PfLegacyConics), &v)) return CannotOpen;
-    if (ReadLabelBlock(r, TLabelBlockKind::MeasurementTexts, &f.measures) != 0) return CannotOpen;
+    if (!ReadPlaneMarks(r, MaxPoints - 1, f.Capacities().segments, &v)) return CodeCannotOpen;
+    if (!ReadPlaneConics(r, MaxPoints - 1, FlagOn(v, PfLegacyConics), &v)) return CodeCannotOpen;
+    if (ReadLabelBlock(r, TLabelBlockKind::MeasurementTexts, &f.measures) != 0) return CodeCannotOpen;
     std::vector<TUserFunc> functions;
     int skipped = 0;
-    if (ReadUserFunctionBlock(r, &functions, &skipped) != 0) return CannotOpen;
+    if (ReadUserFunctionBlock(r, &functions, &skipped) != 0) return CodeCannotOpen;
     m.userFunctions.functions = std::move(functions);
     if (skippedFunctions) *skippedFunctions += skipped;
-    if (ReadPictureBlock(r, &m.pictures) != 0) return CannotOpen;
+    if (ReadPictureBlock(r, &m.pictures) != 0) return CodeCannotOpen;
     const TGraphLook look = GraphLookOf(m.fonts, m.colors, windowZoom, m.printLayout);
     if (!ReadGraphAndNotes(r, !FlagOn(v, PfNoGraph), !FlagOn(v, PfNoNotes), graphDefaults, &look, m.graph,
                            m.notes))
-        return CannotOpen;
-    if (!FlagOn(v, PfNoConic5) && !ReadPlaneConics5(r, MaxPoints - 1, &v)) return CannotOpen;
+        return CodeCannotOpen;
+    if (!FlagOn(v, PfNoConic5) && !ReadPlaneConics5(r, MaxPoints - 1, &v)) return CodeCannotOpen;
     // Bytes beyond the last block are not a document of ours.
-    if (!r.Ok() || !r.AtEnd()) return CannotOpen;
+    if (!r.Ok() || !r.AtEnd()) return CodeCannotOpen;
     TakePlaneHead(v, m);
     return 0;
 }

@@ -22,7 +22,7 @@ constexpr Real AxisMergeFactor = 1000;
 constexpr int StringFoci = 1752;
 constexpr int StringPointOnConic = 1753;
 constexpr int StringDirectrix = 1756;
-constexpr int StringFocus = 1757;
+constexpr int StringConicFocus = 1757;
 constexpr int StringEccentricity = 1758;
 
 TVec2 Perpendicular(TVec2 v) {
@@ -369,7 +369,7 @@ void DescribeConic(const TFigureModel& model, const TPlaneConic& conic, std::str
         word(StringDirectrix);
         out += " = ";
         out += pair;
-        word(StringFocus);
+        word(StringConicFocus);
         out += " = ";
         out += third;
         if (!parabola) {

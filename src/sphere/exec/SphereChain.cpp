@@ -18,7 +18,6 @@ namespace kv {
 
 namespace {
 
-constexpr Real ChainPi = static_cast<Real>(3.14159265358979323846264338327950288L);
 // Radii and the cosines they give are checked against this.
 constexpr Real ChainSlack = static_cast<Real>(1e-13);
 // An open chain holds 1 to 50 circles, a ring 2 to 6.
@@ -33,7 +32,7 @@ int16_t ChainRadii(TExecContext& ctx, int n, int kind, Real& r1, Real& r2) {
     if (EvalStepNumber(ctx, 0, r1) != 0) return CodeCannotUnderstand;
     r2 = r1;
     if (kind == 0 && EvalStepNumber(ctx, 1, r2) != 0) return CodeCannotUnderstand;
-    const Real sine = sinl(ChainPi / n);
+    const Real sine = sinl(Pi80 / n);
     if (kind == 1 && r1 >= ChainSlack) r2 = atanl(sinl(r1) * sine / (1 - cosl(r1) * sine));
     if (kind == 2) {
         r1 = r2 = acosl(std::min(Real{1}, static_cast<Real>(0.5) / sine));
@@ -49,7 +48,7 @@ int16_t ChainRadii(TExecContext& ctx, int n, int kind, Real& r1, Real& r2) {
     }
     if (!(r1 >= ChainSlack) || !(r2 >= ChainSlack)) return CodePositiveValue;
     // The outer circles must stay apart from the centre's antipode.
-    if (!(r1 + r2 + ChainSlack < ChainPi)) return CodeInconsistent;
+    if (!(r1 + r2 + ChainSlack < Pi80)) return CodeInconsistent;
     return 0;
 }
 
@@ -81,9 +80,9 @@ int16_t StepSphCircleChain(TExecContext& ctx, std::string* description) {
     TVec3* pts = &m.points3[f];
     if (ctx.firstExecution) {
         const TVec3 w = SphereObserverDirection(ctx);
-        SphRandomPointAbout(ctx.Random(), static_cast<Real>(0.1), static_cast<Real>(0.2), 0, 2 * ChainPi, w,
+        SphRandomPointAbout(ctx.Random(), static_cast<Real>(0.1), static_cast<Real>(0.2), 0, 2 * Pi80, w,
                             pts[0]);
-        SphRandomPointAbout(ctx.Random(), static_cast<Real>(0.3), static_cast<Real>(0.4), 0, 2 * ChainPi, w,
+        SphRandomPointAbout(ctx.Random(), static_cast<Real>(0.3), static_cast<Real>(0.4), 0, 2 * Pi80, w,
                             pts[1]);
     }
     // The chain is built about the north pole, from the direction of the second slot,

@@ -18,6 +18,7 @@
 #include "kernel/Sphere.h"
 #include "kernel/SphereConstruct.h"
 #include "kernel/SphereMeasure.h"
+#include "kernel/StringIds.h"
 #include "sphere/exec/SphereExec.h"
 
 namespace kv {
@@ -96,11 +97,11 @@ int16_t SphCircumcentreOf(const TVec3 v[3], TVec3& p) {
 }
 
 int16_t SphStepCircumcentre(TExecContext& ctx, std::string* description) {
-    return SphTrianglePoint(ctx, description, WordCircumcentre, 0, SphCircumcentreOf);
+    return SphTrianglePoint(ctx, description, StringCircumcentre, 0, SphCircumcentreOf);
 }
 
 int16_t SphStepCircumcircle(TExecContext& ctx, std::string* description) {
-    return SphTrianglePoint(ctx, description, WordCircumcentre, 1, SphCircumcentreOf);
+    return SphTrianglePoint(ctx, description, StringCircumcentre, 1, SphCircumcentreOf);
 }
 
 // The altitudes from C and from A are the great circles through each vertex and the
@@ -132,7 +133,7 @@ constexpr TTouchingGeometry<TVec3> SphereTouching{
 
 int16_t SphStepIncircle(TExecContext& ctx, std::string* description) {
     return RunTouchingCircle(
-        SphereTouching, ctx, description, WordIncentre,
+        SphereTouching, ctx, description, StringIncentre,
         [](const TVec3* v, TVec3* out) -> int16_t {
             SphIncenter(v, out);
             return SphAllUnit(out, 4) ? int16_t{0} : CodeCollinear;

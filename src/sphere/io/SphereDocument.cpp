@@ -11,6 +11,7 @@
 #include "engine/model/FillRegions.h"
 #include "framework/KindSettings.h"
 #include "framework/Protection.h"
+#include "kernel/MessageCodes.h"
 #include "sphere/model/SphereModel.h"
 #include "view/Labels.h"
 #include "view/MouseModes.h"
@@ -20,7 +21,6 @@ namespace kv {
 
 namespace {
 
-constexpr int SphereCannotOpen = 11;
 // Bytes of one point in the three point tables: coordinates, record, definition.
 constexpr size_t SpherePointBytes = 30 + 17 + 20;
 constexpr int16_t SphereFillModeFirst = 901, SphereFillModeLast = 903;
@@ -213,31 +213,31 @@ TSphereHead SphereHeadOf(const TSphereModel& m) {
 int ReadSphereDocument(TBinaryReader& r, TSphereModel& m) {
     TFigureModel& f = *m.figure;
     TSphereHead h;
-    if (!ReadSphereHead(r, h)) return SphereCannotOpen;
+    if (!ReadSphereHead(r, h)) return CodeCannotOpen;
     const int last = h.settings[SsLastPoint];
     if (ReadMacroPointList(r, &m.tracedPoints) != 0 || ReadMacroPointList(r, &m.macro.given) != 0)
-        return SphereCannotOpen;
+        return CodeCannotOpen;
     // Entries past the figure's last point go after the replay (DropPointEntriesPastLastPoint).
-    if (!h.On(SfNoResult) && ReadMacroPointList(r, &m.macro.result) != 0) return SphereCannotOpen;
-    if (!r.ZeroText(SphereHeadingBytes, &h.heading)) return SphereCannotOpen;
-    if (!ReadSpherePoints(r, last, f)) return SphereCannotOpen;
+    if (!h.On(SfNoResult) && ReadMacroPointList(r, &m.macro.result) != 0) return CodeCannotOpen;
+    if (!r.ZeroText(SphereHeadingBytes, &h.heading)) return CodeCannotOpen;
+    if (!ReadSpherePoints(r, last, f)) return CodeCannotOpen;
     // A mask of 0 or below is an unprotected document, whose file has no block.
     m.protection.mask = h.settings[SsProtection];
     m.protection.unlocked = h.settings[SsProtection] < 1 ? 1 : 0;
-    if (h.settings[SsProtection] > 0 && ReadProtectionBlock(r, &m.protection) != 0) return SphereCannotOpen;
-    if (ReadHistoryInto(r, m) != 0) return SphereCannotOpen;
-    if (ReadLabelBlock(r, TLabelBlockKind::TextLabels, &m.labels) != 0) return SphereCannotOpen;
-    if (m.traces.Read(r) != 0) return SphereCannotOpen;
-    if (ReadFillRegions(r, &f.fillRegions) != 0) return SphereCannotOpen;
-    if (ReadLabelBlock(r, TLabelBlockKind::MeasurementTexts, &f.measures) != 0) return SphereCannotOpen;
+    if (h.settings[SsProtection] > 0 && ReadProtectionBlock(r, &m.protection) != 0) return CodeCannotOpen;
+    if (ReadHistoryInto(r, m) != 0) return CodeCannotOpen;
+    if (ReadLabelBlock(r, TLabelBlockKind::TextLabels, &m.labels) != 0) return CodeCannotOpen;
+    if (m.traces.Read(r) != 0) return CodeCannotOpen;
+    if (ReadFillRegions(r, &f.fillRegions) != 0) return CodeCannotOpen;
+    if (ReadLabelBlock(r, TLabelBlockKind::MeasurementTexts, &f.measures) != 0) return CodeCannotOpen;
     std::vector<TUserFunc> functions;
-    if (ReadUserFunctionBlock(r, &functions) != 0) return SphereCannotOpen;
+    if (ReadUserFunctionBlock(r, &functions) != 0) return CodeCannotOpen;
     m.userFunctions.functions = std::move(functions);
-    if (ReadPictureBlock(r, &m.pictures) != 0) return SphereCannotOpen;
+    if (ReadPictureBlock(r, &m.pictures) != 0) return CodeCannotOpen;
     if (!ReadGraphAndNotes(r, !h.On(SfNoGraph), !h.On(SfNoNotes), m.graph, nullptr, m.graph, m.notes))
-        return SphereCannotOpen;
+        return CodeCannotOpen;
     // Bytes beyond the last block are not a document of ours.
-    if (!r.Ok() || !r.AtEnd()) return SphereCannotOpen;
+    if (!r.Ok() || !r.AtEnd()) return CodeCannotOpen;
     ClampSphereSettings(h);
     TakeSphereHead(h, m);
     return 0;

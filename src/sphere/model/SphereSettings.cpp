@@ -29,7 +29,6 @@ constexpr int SphereLabelsOnTop = 927, SphereLabelsBeside = 928;
 constexpr int SphereLastDisplayMode = 2;
 constexpr int SphereRayTracedMode = 3;
 constexpr Real SphereZoomMin = static_cast<Real>(1e-12), SphereZoomMax = static_cast<Real>(1e6);
-constexpr Real SpherePi = 3.141592653589793238462643383279502884L;
 
 // A value within [lo, hi] replaces `into`; any other leaves the window's value.
 void TakeSphereInt(int32_t value, int lo, int hi, int16_t& into) {
@@ -73,7 +72,7 @@ void TakeSphereSettings(const TKindSettings& file, TSphereSettings& s) {
     s.observer = SphereObserverOrDefault(
         TVec3{r[SphereSlotObserver], r[SphereSlotObserver + 1], r[SphereSlotObserver + 2]});
     TakeSphereReal(r[SphereSlotZoom], SphereZoomMin, SphereZoomMax, s.zoomFactor);
-    TakeSphereReal(r[SphereSlotRotationStep], SphereZoomMin, SpherePi, s.rotationStep);
+    TakeSphereReal(r[SphereSlotRotationStep], SphereZoomMin, Pi80, s.rotationStep);
 }
 
 } // namespace kv
