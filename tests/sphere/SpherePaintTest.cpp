@@ -555,7 +555,7 @@ TEST(SpherePaintStrokes, SamplesAtAViewSideAPixelsHalfOrTheLimbTakeTheExtendedAn
             const TGreatCircleRec& gc = w.Figure().segmentGreatCircles[s];
             std::vector<TVec2> points(102);
             std::vector<uint8_t> flags(102);
-            SampleArc3D(w.ViewContext(), TVec3{}, gc.start, gc.tangent, 0, 2 * PaintTestPi, 101,
+            SampleArc3D(w.ViewContext(), TVec3{}, gc.start, gc.tangent, 0, 2 * kv::Pi80, 101,
                         points.data(), flags.data());
             for (const TVec2& q : points)
                 ASSERT_LT(fabsl(c.across == 1 ? q.x : q.y), 1e-15L) << c.what;
@@ -566,7 +566,7 @@ TEST(SpherePaintStrokes, SamplesAtAViewSideAPixelsHalfOrTheLimbTakeTheExtendedAn
             const TVec3 e2 = Vec3Cross(pole, e1);
             for (int j = 0; j < 24; ++j) {
                 const Real phi = 0.26L * j, beta = 0.3L + 0.05L * j;
-                const Real t = 2 * PaintTestPi * (3 + 4 * j) / 101; // that sample of 101 round
+                const Real t = 2 * kv::Pi80 * (3 + 4 * j) / 101; // that sample of 101 round
                 const TVec3 q = cosl(phi) * e1 + sinl(phi) * e2;
                 const TVec3 m = cosl(beta) * pole + sinl(beta) * Vec3Cross(pole, q);
                 w.Arc(cosl(t) * q - sinl(t) * m, sinl(t) * q + cosl(t) * m, true);
@@ -579,7 +579,7 @@ TEST(SpherePaintStrokes, SamplesAtAViewSideAPixelsHalfOrTheLimbTakeTheExtendedAn
             const int16_t i = w.Circle(pole, rho, 360);
             const TSphCircleFrame& f = w.Figure().circleFrames[i];
             for (int k = 0; k < 12; ++k) {
-                const Real t = k * PaintTestPi / 6;
+                const Real t = k * kv::Pi80 / 6;
                 const TVec3 p = f.centre + cosl(t) * f.radial + sinl(t) * f.binormal;
                 ASSERT_LT(fabsl(Vec3Dot(O, p) - (1 - UnitSphereLimbTolerance)), 1e-17L) << c.what;
             }
