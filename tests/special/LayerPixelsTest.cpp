@@ -1,7 +1,8 @@
-// The figure layers of the Euclidean tilings, Voronoi and Penrose windows over their
-// background, pixel for pixel: each picture's digest as the layers drew it before
-// their drawing took its shortcuts (segments beside the view refused early, rows of
-// fills written eight pixels at a time), which must not move a pixel.
+// The figure layers of the Euclidean, hyperbolic and spherical tilings, Voronoi and
+// Penrose windows over their background, pixel for pixel: each picture's digest as the
+// layers drew it before their drawing took its shortcuts (segments beside the view
+// refused early, rows of fills written eight pixels at a time), which must not move a
+// pixel; the hyperbolic and spherical tilings' as the layers drew them when they joined.
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,14 @@
 #include <set>
 #include <string>
 
+#include "engine/dialogs/FillDlg.h"
 #include "platform/Bitmap.h"
 #include "platform/PaintDc.h"
+#include "solidview/model/ViewOptions.h"
 #include "special/FigrVWin.h"
 #include "special/support/PenroseTestWin.h"
 #include "special/support/TilingTestWin.h"
+#include "sphere/exec/SphereTess.h"
 
 using namespace kv;
 
@@ -85,13 +89,16 @@ struct TLayerDigestCase {
     const char* digest;
 };
 
-// The pictures as the layers drew them before the shortcuts.
+// The pictures as the layers drew them before the shortcuts (the last two: as they
+// drew them when they joined the table).
 constexpr TLayerDigestCase LayerDigests[] = {
     {"4-6-12", "8877260c39e44b73"},
     {"4-6-12 zoomed out", "540bd2b937d30c95"},
     {"4-6-12 with stray lines", "0192b1b1ae66185b"},
     {"Voronoi", "b3952acef0e826b7"},
     {"Penrose kites", "947720f806f8ea5d"},
+    {"(2,3,7)", "193f556bdf715cf5"},
+    {"(2,3,5) painted", "1d05d2cfe8232078"},
 };
 
 std::string ExpectedDigest(const std::string& name) {
@@ -99,6 +106,10 @@ std::string ExpectedDigest(const std::string& name) {
         if (name == c.name) return c.digest;
     return "?";
 }
+
+// A tiling window draws its fill colour at random when it opens (the tilings are
+// filled in it); the pictures are taken in one fixed palette colour.
+constexpr int16_t LayerTilingFillColour = 6;
 
 class TVoronoiLayerWin : public TFigrVWin {
 public:
@@ -161,5 +172,28 @@ TEST(LayerPixels, VoronoiAndPenroseLayersKeepTheirPixels) {
         }
         const std::string got = LayerPixelDigest(picture);
         EXPECT_EQ(got, ExpectedDigest("Penrose kites")) << "Penrose kites";
+    }
+}
+
+TEST(LayerPixels, HyperbolicAndSphericalTilingLayersKeepTheirPixels) {
+    {
+        kvtest::THypTilingTestWin w;
+        w.Colors().indices[FillColourSlot] = LayerTilingFillColour;
+        ASSERT_EQ(w.BuildHyperbolicTiling(2, 3, 7), 0);
+        ASSERT_GT(w.Figure().fillRegions.Count(), 0);
+        const std::string got = FigureLayerDigest(w);
+        EXPECT_EQ(got, ExpectedDigest("(2,3,7)")) << "(2,3,7)";
+    }
+    {
+        kvtest::TSphTilingTestWin w;
+        w.Colors().indices[FillColourSlot] = LayerTilingFillColour;
+        ASSERT_EQ(w.BuildSphericalTiling(TessKind235, 0), 0);
+        ASSERT_GT(w.Figure().fillRegions.Count(), 0);
+        // The fills cut at the limb and the mirrors drawn as great circles over them.
+        w.SetDisplayMode(SolidModePainted);
+        w.SetHideLines(false);
+        w.FitViewToScene();
+        const std::string got = FigureLayerDigest(w);
+        EXPECT_EQ(got, ExpectedDigest("(2,3,5) painted")) << "(2,3,5) painted";
     }
 }
