@@ -5,10 +5,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QImage>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
+#include "platform/Bitmap.h"
+#include "platform/DcRecording.h"
 #include "platform/DcTypes.h"
 
 namespace kv::bench {
@@ -26,6 +33,127 @@ inline void PlainLine(uint32_t* bits, ptrdiff_t row, int w, int h, TPoint a, TPo
         if (e2 <= dx) e += dx, y += sy;
     }
 }
+
+// The pixels from `from` up to `to` in one colour, eight to a store, as plainly as
+// a device can write a row of a fill.
+inline void PlainFill(uint32_t* from, uint32_t* to, uint32_t colour) {
+    using TEight = uint32_t __attribute__((vector_size(32)));
+    const TEight eight = TEight{} + colour;
+    for (; to - from >= 8; from += 8)
+        std::memcpy(from, &eight, sizeof eight);
+    for (; from < to; ++from)
+        *from = colour;
+}
+
+// The pixels of a polygon whose pixel centres lie inside it (even-odd), within the
+// box, row by row.
+inline void PlainPolygon(uint32_t* bits, ptrdiff_t row, const TRect& box, const TPoint* p, int n,
+                         uint32_t colour) {
+    int top = p[0].y, bottom = p[0].y;
+    for (int k = 1; k < n; ++k)
+        top = std::min(top, p[k].y), bottom = std::max(bottom, p[k].y);
+    top = std::max(top, box.top), bottom = std::min(bottom, box.bottom);
+    thread_local std::vector<double> xs;
+    for (int y = top; y < bottom; ++y) {
+        xs.clear();
+        const double cy = y + 0.5;
+        for (int k = 0; k < n; ++k) {
+            const TPoint a = p[k], b = p[(k + 1) % n];
+            if ((a.y <= cy) != (b.y <= cy)) xs.push_back(a.x + (cy - a.y) * (b.x - a.x) / (b.y - a.y));
+        }
+        for (size_t i = 1; i < xs.size(); ++i)
+            for (size_t j = i; j > 0 && xs[j] < xs[j - 1]; --j)
+                std::swap(xs[j], xs[j - 1]);
+        for (size_t k = 0; k + 1 < xs.size(); k += 2) {
+            const int x0 = std::max(box.left, static_cast<int>(std::ceil(xs[k] - 0.5)));
+            const int x1 = std::min(box.right, static_cast<int>(std::ceil(xs[k + 1] - 0.5)));
+            PlainFill(bits + y * row + x0, bits + y * row + std::max(x0, x1), colour);
+        }
+    }
+}
+
+// What a layer hands to the device, kept for its floor: the rectangles and
+// polygons it fills and the lines it draws, in their order. Text, pictures and
+// the other shapes are left out (the floor only gets lower).
+class TFloorRecorder : public TRecordingDc {
+public:
+    struct TItem {
+        enum TKind { Fill, Lines } kind;
+        uint32_t colour;
+        size_t first, count; // into points: a polygon's corners, or two ends a line
+        TRect box;           // a fill's pixels lie within it
+    };
+    const std::vector<TItem>& Items() const { return items_; }
+    const std::vector<TPoint>& Points() const { return points_; }
+
+    // Background, fills and lines as plain pixels into the bitmap.
+    void PlainPicture(TBitmap& bitmap) const {
+        QImage& img = bitmap.Image();
+        uint32_t* bits = reinterpret_cast<uint32_t*>(img.bits());
+        const ptrdiff_t row = img.bytesPerLine() / 4;
+        const int w = img.width(), h = img.height();
+        PlainFill(bits, bits + row * h, 0xFFFFFFFFu);
+        for (const TItem& item : items_) {
+            const TPoint* p = points_.data() + item.first;
+            if (item.kind == TItem::Fill) {
+                const TRect box{std::max(item.box.left, 0), std::max(item.box.top, 0),
+                                std::min(item.box.right, w), std::min(item.box.bottom, h)};
+                PlainPolygon(bits, row, box, p, static_cast<int>(item.count), item.colour);
+            } else {
+                for (size_t i = 0; i + 1 < item.count; i += 2)
+                    PlainLine(bits, row, w, h, p[i], p[i + 1], item.colour);
+            }
+        }
+    }
+
+protected:
+    void DoPolyline(const TPoint* points, int count) override {
+        if (state_.pen.style == TPenStyle::Null) return;
+        const size_t first = points_.size();
+        for (int i = 1; i < count; ++i)
+            points_.push_back(points[i - 1]), points_.push_back(points[i]);
+        Add(TItem::Lines, state_.pen.color, first, {});
+    }
+    void DoPolySegments(const TPoint* ends, int segments) override {
+        if (state_.pen.style == TPenStyle::Null) return;
+        const size_t first = points_.size();
+        points_.insert(points_.end(), ends, ends + 2 * segments);
+        Add(TItem::Lines, state_.pen.color, first, {});
+    }
+    void DoPolygon(const TPoint* points, int count) override {
+        if (state_.brush.style != TBrushStyle::Null) {
+            const size_t first = points_.size();
+            points_.insert(points_.end(), points, points + count);
+            Add(TItem::Fill, state_.brush.color, first,
+                {INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2});
+        }
+        if (state_.pen.style == TPenStyle::Null || count < 2) return;
+        const size_t first = points_.size();
+        for (int i = 0; i < count; ++i)
+            points_.push_back(points[i]), points_.push_back(points[(i + 1) % count]);
+        Add(TItem::Lines, state_.pen.color, first, {});
+    }
+    void DoFillRect(const TRect& r, const TBrush& brush) override {
+        const size_t first = points_.size();
+        points_.insert(points_.end(),
+                       {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}});
+        Add(TItem::Fill, brush.color, first, r);
+    }
+    void DoPaintPolygonRegion(const TPoint* points, int count, TFillMode, const TRect& within) override {
+        if (state_.brush.style == TBrushStyle::Null) return;
+        const size_t first = points_.size();
+        points_.insert(points_.end(), points, points + count);
+        Add(TItem::Fill, state_.brush.color, first, within);
+    }
+
+private:
+    void Add(TItem::TKind kind, TColorRef c, size_t first, TRect box) {
+        const uint32_t colour = 0xFF000000u | (RgbRed(c) << 16) | (RgbGreen(c) << 8) | RgbBlue(c);
+        items_.push_back({kind, colour, first, points_.size() - first, box});
+    }
+    std::vector<TItem> items_;
+    std::vector<TPoint> points_;
+};
 
 // Runs draw() and floor() alternately; the counters give each one's milliseconds
 // and their ratio.

@@ -1,5 +1,5 @@
 // Time from starting the program to its first window on the screen, paired in one run with
-// the smallest Qt Widgets program that shows a window. Needs an X display (e.g. Xvfb): the
+// the smallest Qt Widgets program that shows a window of a size it sets. Needs an X display (e.g. Xvfb): the
 // benchmark watches the root window and stops the clock when a new top-level window is mapped;
 // the process is then killed. Its peak memory, processor time and page faults so far are reported
 // beside the time.
@@ -13,10 +13,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -69,6 +71,17 @@ TStart TimeToFirstWindow(xcb_connection_t* c, const char* path, const std::strin
     return result;
 }
 
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t h = v.size() / 2;
+    return v.size() % 2 ? v[h] : (v[h - 1] + v[h]) / 2;
+}
+
+// Each iteration starts the peer and the program once, alternating which goes first, so that
+// both meet the same machine load; the iteration's time is the program's. The ratio is that of
+// the two medians. The peer sets its window's size, as the launcher does; the second row
+// (unsized_peer:1) pairs the program with a peer that leaves the size to Qt.
 void BM_StartToFirstWindow(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no X display (run under Xvfb)");
@@ -76,7 +89,8 @@ void BM_StartToFirstWindow(benchmark::State& state) {
     }
     // KORVANE_STARTUP_PROGRAM times another build of the program (a before/after pair).
     const char* other = std::getenv("KORVANE_STARTUP_PROGRAM");
-    const char* path = state.range(0) ? (other && *other ? other : KORVANE_APP_PATH) : KORVANE_HELLO_PATH;
+    const char* program = other && *other ? other : KORVANE_APP_PATH;
+    const char* peer = state.range(0) ? KORVANE_HELLO_PATH : KORVANE_HELLO_SIZED_PATH;
     int screenNumber = 0;
     xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
     if (xcb_connection_has_error(c)) {
@@ -90,26 +104,51 @@ void BM_StartToFirstWindow(benchmark::State& state) {
     xcb_flush(c);
     char dir[] = "/tmp/korvane-startup-XXXXXX";
     std::string configDir = mkdtemp(dir) ? dir : "/tmp";
-    long peak = 0;
-    double cpu = 0;
-    double faults = 0;
+    struct TTotals {
+        std::vector<double> seconds;
+        long peak = 0;
+        double cpu = 0, faults = 0;
+        void Add(const TStart& s) {
+            seconds.push_back(s.seconds);
+            peak = std::max(peak, s.peakKiB);
+            cpu += s.cpuSeconds;
+            faults += static_cast<double>(s.pageFaults);
+        }
+    } ours, theirs;
+    bool peerFirst = true;
     for (auto _ : state) {
-        TStart s = TimeToFirstWindow(c, path, configDir);
-        if (s.seconds < 0) {
+        TStart p, s;
+        if (peerFirst) {
+            p = TimeToFirstWindow(c, peer, configDir);
+            s = TimeToFirstWindow(c, program, configDir);
+        } else {
+            s = TimeToFirstWindow(c, program, configDir);
+            p = TimeToFirstWindow(c, peer, configDir);
+        }
+        peerFirst = !peerFirst;
+        if (s.seconds < 0 || p.seconds < 0) {
             state.SkipWithError("no window within 10 s");
             break;
         }
         state.SetIterationTime(s.seconds);
-        peak = std::max(peak, s.peakKiB);
-        cpu += s.cpuSeconds;
-        faults += static_cast<double>(s.pageFaults);
+        ours.Add(s);
+        theirs.Add(p);
     }
-    state.counters["peak_MiB"] = static_cast<double>(peak) / 1024.0;
-    // Processor time of a start (all its threads, up to the kill): steadier than the
-    // wall time on a busy machine.
-    if (state.iterations() > 0) {
-        state.counters["cpu_ms"] = cpu * 1e3 / static_cast<double>(state.iterations());
-        state.counters["page_faults"] = faults / static_cast<double>(state.iterations());
+    if (!ours.seconds.empty()) {
+        const double runs = static_cast<double>(ours.seconds.size());
+        const double oursMs = Median(ours.seconds) * 1e3, theirsMs = Median(theirs.seconds) * 1e3;
+        state.counters["ours_ms"] = oursMs;
+        state.counters["peer_ms"] = theirsMs;
+        state.counters["ratio"] = theirsMs > 0 ? oursMs / theirsMs : 0;
+        state.counters["peak_MiB"] = static_cast<double>(ours.peak) / 1024.0;
+        state.counters["peer_peak_MiB"] = static_cast<double>(theirs.peak) / 1024.0;
+        state.counters["peak_ratio"] =
+            theirs.peak > 0 ? static_cast<double>(ours.peak) / static_cast<double>(theirs.peak) : 0;
+        // Processor time of a start (all its threads, up to the kill): steadier than the
+        // wall time on a busy machine.
+        state.counters["cpu_ms"] = ours.cpu * 1e3 / runs;
+        state.counters["peer_cpu_ms"] = theirs.cpu * 1e3 / runs;
+        state.counters["page_faults"] = ours.faults / runs;
     }
     xcb_disconnect(c);
     std::string rm = "rm -rf '" + configDir + "'";
@@ -119,7 +158,7 @@ void BM_StartToFirstWindow(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_StartToFirstWindow)
-    ->ArgName("korvane")
+    ->ArgName("unsized_peer")
     ->Arg(0)
     ->Arg(1)
     ->UseManualTime()

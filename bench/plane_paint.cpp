@@ -131,7 +131,7 @@ void PlainLines(kv::TBitmap& bitmap, const std::vector<kv::TPoint>& ends) {
     QImage& img = bitmap.Image();
     uint32_t* bits = reinterpret_cast<uint32_t*>(img.bits());
     const ptrdiff_t row = img.bytesPerLine() / 4;
-    std::fill(bits, bits + row * img.height(), 0xFFFFFFFFu);
+    kv::bench::PlainFill(bits, bits + row * img.height(), 0xFFFFFFFFu);
     for (size_t i = 0; i + 1 < ends.size(); i += 2)
         kv::bench::PlainLine(bits, row, img.width(), img.height(), ends[i], ends[i + 1], 0xFF0000A0u);
 }

@@ -1,11 +1,14 @@
 // The hyperbolic tiling step: its replay over a (7, 3, 2) tiling of eight generations
 // (about 2000 points and 900 lines, restored from the tables as a replay restores
-// them; it must allocate nothing, the counter reports what it saw), and the build of
-// a smaller tiling on its first execution, for scale.
+// them; it must allocate nothing, the counter reports what it saw), the build on its
+// first execution for 4 to 9 generations (the rows 5..9 give the growth of the build
+// time with the number of points: 9 generations are 2927 points and 1302 lines), and
+// the refusal of 10 generations, whose lines do not fit the table.
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
 #include "engine/ExprEngine.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/Random.h"
 #include "plane/exec/PlaneExec.h"
 #include "plane/exec/PlaneHooks.h"
@@ -64,4 +67,12 @@ static void BM_BuildHyperbolicTiling(benchmark::State& state) {
     state.counters["points"] = tiling.model.LastPoint() + 1;
     state.counters["lines"] = tiling.model.LastSegment() + 1;
 }
-BENCHMARK(BM_BuildHyperbolicTiling)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildHyperbolicTiling)->Arg(4)->DenseRange(5, 9)->Unit(benchmark::kMillisecond);
+
+static void BM_RefuseHyperbolicTiling(benchmark::State& state) {
+    TTiling tiling(10);
+    for (auto _ : state)
+        if (tiling.Run(true) != CodeNoRoom) state.SkipWithError("the tiling was not refused");
+    state.counters["points"] = tiling.model.LastPoint() + 1;
+}
+BENCHMARK(BM_RefuseHyperbolicTiling)->Unit(benchmark::kMillisecond);

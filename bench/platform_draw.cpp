@@ -56,7 +56,7 @@ void PlainFigure(kv::TBitmap& bitmap, const TFigure& figure) {
     QImage& img = bitmap.Image();
     uint32_t* bits = reinterpret_cast<uint32_t*>(img.bits());
     const ptrdiff_t row = img.bytesPerLine() / 4;
-    std::fill(bits, bits + row * img.height(), 0xFFFFFFFFu);
+    kv::bench::PlainFill(bits, bits + row * img.height(), 0xFFFFFFFFu);
     const uint32_t blue = 0xFF0000A0u, red = 0xFFA00000u;
     for (size_t i = 0; i < figure.segments.size(); i += 2) {
         kv::TPoint a = figure.segments[i], b = figure.segments[i + 1];

@@ -88,7 +88,7 @@ void PlainFigure(TBitmap& bitmap, const TPixelFigure& f) {
     uint32_t* bits = reinterpret_cast<uint32_t*>(img.bits());
     const ptrdiff_t row = img.bytesPerLine() / 4;
     const int w = img.width(), h = img.height();
-    std::fill(bits, bits + row * h, 0xFFFFFFFFu);
+    bench::PlainFill(bits, bits + row * h, 0xFFFFFFFFu);
     for (size_t q = 0; q + 3 < f.quads.size(); q += 4) {
         const TPoint* p = &f.quads[q];
         int top = p[0].y, bottom = p[0].y;
@@ -110,7 +110,7 @@ void PlainFigure(TBitmap& bitmap, const TPixelFigure& f) {
             for (int k = 0; k + 1 < n; k += 2) {
                 const int x0 = std::max(0, static_cast<int>(std::ceil(xs[k] - 0.5)));
                 const int x1 = std::min(w, static_cast<int>(std::ceil(xs[k + 1] - 0.5)));
-                std::fill(bits + y * row + x0, bits + y * row + std::max(x0, x1), colour);
+                bench::PlainFill(bits + y * row + x0, bits + y * row + std::max(x0, x1), colour);
             }
         }
     }

@@ -4,8 +4,10 @@
 // painted mode (the fills cut at the limb, the mirrors as great circles); the goal is one frame at 60 Hz,
 // 16.7 ms each. Each preset's whole build (the patch, its fills and the two rows of
 // translations, the image points found again among thousands) and one undo (the
-// figure rebuilt without its last row) are timed as well.
+// figure rebuilt without its last row) are timed as well. Each figure layer is also
+// paired with its pixel floor.
 #include "AppMain.h"
+#include "PixelFloor.h"
 #include "engine/model/History.h"
 #include "platform/Bitmap.h"
 #include "platform/PaintDc.h"
@@ -69,6 +71,60 @@ void BM_SphericalFigureLayer235(benchmark::State& state) {
     RedrawFigureLayer(state, w);
 }
 BENCHMARK(BM_SphericalFigureLayer235)->Unit(benchmark::kMillisecond);
+
+// The background and figure layers drawn one over the other, as the layer stack
+// draws them, and their floor alternately within each iteration: the rectangles,
+// polygons and lines the two layers hand to the device, written as plain pixels.
+template <class W> void FigureLayerVersusFloor(benchmark::State& state, W& w) {
+    kv::bench::TFloorRecorder recorded;
+    w.DrawLayer(kv::TFigr10Win::LayerBackground, recorded);
+    w.DrawLayer(kv::TFigr10Win::LayerFigure, recorded);
+    kv::TBitmap picture(1000, 700);
+    kv::bench::DrawVersusFloor(
+        state,
+        [&] {
+            {
+                auto dc = kv::MakeBitmapDc(picture);
+                w.DrawLayer(kv::TFigr10Win::LayerBackground, *dc);
+                w.DrawLayer(kv::TFigr10Win::LayerFigure, *dc);
+            }
+            benchmark::DoNotOptimize(picture.Pixel(500, 350));
+        },
+        [&] {
+            recorded.PlainPicture(picture);
+            benchmark::DoNotOptimize(picture.Pixel(500, 350));
+        });
+    int fills = 0, lines = 0;
+    for (const auto& item : recorded.Items())
+        item.kind == kv::bench::TFloorRecorder::TItem::Fill ? ++fills
+                                                            : lines += static_cast<int>(item.count / 2);
+    state.counters["deviceFills"] = fills;
+    state.counters["deviceLines"] = lines;
+}
+
+void BM_TilingLayer4612VersusFloor(benchmark::State& state) {
+    TBenchTilingWin<kv::TFigrTWin> w;
+    if (w.LibraryTiling(642) != 0) state.SkipWithError("the preset failed");
+    FigureLayerVersusFloor(state, w);
+}
+BENCHMARK(BM_TilingLayer4612VersusFloor)->Unit(benchmark::kMillisecond);
+
+void BM_HyperbolicLayer237VersusFloor(benchmark::State& state) {
+    TBenchTilingWin<kv::TFigrUWin> w;
+    if (w.BuildHyperbolicTiling(2, 3, 7) != 0) state.SkipWithError("the tiling failed");
+    FigureLayerVersusFloor(state, w);
+}
+BENCHMARK(BM_HyperbolicLayer237VersusFloor)->Unit(benchmark::kMillisecond);
+
+void BM_SphericalLayer235VersusFloor(benchmark::State& state) {
+    TBenchTilingWin<kv::TFigrWWin> w;
+    if (w.BuildSphericalTiling(kv::TessKind235, 0) != 0) state.SkipWithError("the tiling failed");
+    w.SetDisplayMode(kv::SolidModePainted);
+    w.SetHideLines(false);
+    w.FitViewToScene();
+    FigureLayerVersusFloor(state, w);
+}
+BENCHMARK(BM_SphericalLayer235VersusFloor)->Unit(benchmark::kMillisecond);
 
 void BM_TilingPresetBuild(benchmark::State& state) {
     const int command = static_cast<int>(state.range(0));

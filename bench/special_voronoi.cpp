@@ -1,11 +1,13 @@
 // Dragging a site of a full Voronoi window (24 sites in a 1000 x 700 pixel view of
 // 20 x 14 world units). Each mouse move replays the figure and repaints: the cells
 // are recomputed and the figure layer drawn again. The goal is one frame at 60 Hz,
-// 16.7 ms. The cells alone are timed as well, to tell them from the painting.
+// 16.7 ms. The cells alone are timed as well, to tell them from the painting, and
+// the figure layer is paired with its pixel floor.
 #include <cmath>
 #include <random>
 
 #include "AppMain.h"
+#include "PixelFloor.h"
 #include "platform/Bitmap.h"
 #include "platform/PaintDc.h"
 #include "special/FigrVWin.h"
@@ -56,14 +58,18 @@ public:
     }
 };
 
-void BM_VoronoiDragSiteOfAFullWindow(benchmark::State& state) {
-    TBenchVoronoiWin w;
+// The full window's sites as the user adds them: right clicks.
+void AddSites(TBenchVoronoiWin& w) {
     w.SetViewByCentre(0, 0, 10);
     std::mt19937 rng(1936);
     std::uniform_real_distribution<double> ux(-9, 9), uy(-6, 6);
-    // The sites as the user adds them: right clicks.
     while (w.Figure().LastPoint() + 1 < kv::VoronoiMaxSites)
         w.EvRButtonDown(w.Mouse({ux(rng), uy(rng)}, kv::TMouseButton::Right, false, true));
+}
+
+void BM_VoronoiDragSiteOfAFullWindow(benchmark::State& state) {
+    TBenchVoronoiWin w;
+    AddSites(w);
     kv::TBitmap picture(1000, 700);
     {
         auto dc = kv::MakeBitmapDc(picture);
@@ -91,6 +97,34 @@ void BM_VoronoiDragSiteOfAFullWindow(benchmark::State& state) {
     state.counters["moved"] = static_cast<double>(kv::Vec2Distance(&start, &w.Figure().points[0]));
 }
 BENCHMARK(BM_VoronoiDragSiteOfAFullWindow)->Unit(benchmark::kMillisecond);
+
+// The background and figure layers of the full window drawn one over the other, as
+// the layer stack draws them, and their floor alternately within each iteration:
+// the cells and lines the two layers hand to the device, written as plain pixels.
+void BM_VoronoiLayerVersusFloor(benchmark::State& state) {
+    TBenchVoronoiWin w;
+    AddSites(w);
+    kv::bench::TFloorRecorder recorded;
+    w.DrawLayer(kv::TFigr10Win::LayerBackground, recorded);
+    w.DrawLayer(kv::TFigr10Win::LayerFigure, recorded);
+    kv::TBitmap picture(1000, 700);
+    kv::bench::DrawVersusFloor(
+        state,
+        [&] {
+            {
+                auto dc = kv::MakeBitmapDc(picture);
+                w.DrawLayer(kv::TFigr10Win::LayerBackground, *dc);
+                w.DrawLayer(kv::TFigr10Win::LayerFigure, *dc);
+            }
+            benchmark::DoNotOptimize(picture.Pixel(500, 350));
+        },
+        [&] {
+            recorded.PlainPicture(picture);
+            benchmark::DoNotOptimize(picture.Pixel(500, 350));
+        });
+    state.counters["deviceItems"] = static_cast<double>(recorded.Items().size());
+}
+BENCHMARK(BM_VoronoiLayerVersusFloor)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3,8 +3,15 @@
 // points on arcs and circles) with the mouse tool of the spherical window: each
 // mouse move is one whole replay of the history and one repaint of the cached layers
 // into a 1000 x 700 picture in the dotted mode. The goal is a frame at 60 Hz, 16 ms.
+// The same with a point that half the figure hangs on: every unit's lines and circles
+// go through it or about it, so a move draws two thirds of the curves anew.
+//
+// One turn ("&Ver > Rotacio&nar") or zoom step of the 8000-step figure with its
+// repaint, beside a repaint that changes nothing (every curve drawn from its kept
+// strokes). Goal: 12 ms.
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "AppMain.h"
 #include "platform/Bitmap.h"
@@ -56,14 +63,15 @@ public:
 // Units of eleven steps until the history holds `steps`: four free points, a whole great
 // circle and an arc through them, their crossing, a circle about the first point, the
 // great circle's crossings with it and a movable point on the arc and on the circle.
-int Build(TBenchSphereWin& w, int steps) {
+// With a `hub`, every unit's first point is the hub rather than a free point of its own.
+int Build(TBenchSphereWin& w, int steps, int16_t hub = -1) {
     std::mt19937 rng(30);
     std::normal_distribution<double> g(0, 1);
     auto any = [&] { return kv::TVec3{g(rng), g(rng), g(rng)}; };
     kv::TFigureModel& f = w.Figure();
     int failed = 0;
     while (w.History().Count() + 11 <= steps) {
-        const int16_t p1 = w.FreePoint(any()), p2 = w.FreePoint(any());
+        const int16_t p1 = hub >= 0 ? hub : w.FreePoint(any()), p2 = w.FreePoint(any());
         const int16_t p3 = w.FreePoint(any()), p4 = w.FreePoint(any());
         failed += w.Step(116, {p1, p2}) != 0;
         const int16_t line = f.LastSegment();
@@ -83,7 +91,7 @@ int Build(TBenchSphereWin& w, int steps) {
     return failed;
 }
 
-void BM_SphereDragFreePoint(benchmark::State& state) {
+void DragHeldPoint(benchmark::State& state, bool hub) {
     TBenchSphereWin w;
     // The point dragged is a free one in sight, in the middle of the disc, placed
     // first: a press takes the first point within the hit tolerance, and however
@@ -91,7 +99,7 @@ void BM_SphereDragFreePoint(benchmark::State& state) {
     kv::TVec3 towards = w.Camera().observer;
     kv::Vec3Normalize(towards);
     const int16_t held = w.FreePoint(towards);
-    const int failed = Build(w, static_cast<int>(state.range(0)));
+    const int failed = Build(w, static_cast<int>(state.range(0)), hub ? held : -1);
     w.SetMouseMode(kv::MouseModeDragPoints);
     kv::TBitmap picture(1000, 700);
     {
@@ -101,6 +109,9 @@ void BM_SphereDragFreePoint(benchmark::State& state) {
     int32_t sx = 0, sy = 0;
     w.ProjectToPixel(w.Figure().points3[held], sx, sy);
     const kv::TVec3 start = w.Figure().points3[held];
+    std::vector<kv::TVec3> before;
+    for (int i = 0; i <= w.Figure().LastPoint(); ++i)
+        before.push_back(w.Figure().points3[i]);
     w.EvLButtonDown(w.Mouse({sx, sy}, true));
     int k = 0;
     for (auto _ : state) {
@@ -121,6 +132,14 @@ void BM_SphereDragFreePoint(benchmark::State& state) {
     state.counters["circles"] = w.Figure().LastCircle() + 1;
     state.counters["failedSteps"] = failed;
     state.counters["moved"] = static_cast<double>(kv::Vec3TaxicabDistance(start, w.Figure().points3[held]));
+    // The points that followed the held one: how much of the figure hangs on it.
+    int followed = 0;
+    for (size_t i = 0; i < before.size(); ++i)
+        followed += kv::Vec3TaxicabDistance(before[i], w.Figure().points3[static_cast<int>(i)]) > 1e-9L;
+    state.counters["pointsMoved"] = followed;
+}
+void BM_SphereDragFreePoint(benchmark::State& state) {
+    DragHeldPoint(state, false);
 }
 // Arguments: the figure's steps; 1 for the move and the repaint (the goal), 0 for the
 // move and its replay alone.
@@ -132,6 +151,48 @@ BENCHMARK(BM_SphereDragFreePoint)
     ->Args({4000, 0})
     ->Args({8000, 1})
     ->Args({8000, 0})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_SphereDragHubPoint(benchmark::State& state) {
+    DragHeldPoint(state, true);
+}
+BENCHMARK(BM_SphereDragHubPoint)
+    ->ArgNames({"steps", "repaint"})
+    ->Args({8000, 1})
+    ->Args({8000, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// Arguments: the figure's steps; 0 for a repaint alone (the reference), 1 for a turn
+// to the left and 2 for a zoom step (in and out by turns), each with its repaint.
+void BM_SphereTurnOrZoom(benchmark::State& state) {
+    TBenchSphereWin w;
+    const int failed = Build(w, static_cast<int>(state.range(0)));
+    kv::TBitmap picture(1000, 700);
+    {
+        auto dc = kv::MakeBitmapDc(picture);
+        w.PaintFigure(*dc, -1);
+    }
+    const int64_t what = state.range(1);
+    int k = 0;
+    for (auto _ : state) {
+        if (what == 1)
+            w.CmTurnLeft();
+        else if (what == 2)
+            (++k % 2 != 0) ? w.CmZoomIn() : w.CmZoomOut();
+        auto dc = kv::MakeBitmapDc(picture);
+        w.PaintFigure(*dc, -1);
+        benchmark::DoNotOptimize(picture.Pixel(500, 350));
+    }
+    state.counters["steps"] = w.History().Count();
+    state.counters["segments"] = w.Figure().LastSegment() + 1;
+    state.counters["circles"] = w.Figure().LastCircle() + 1;
+    state.counters["failedSteps"] = failed;
+}
+BENCHMARK(BM_SphereTurnOrZoom)
+    ->ArgNames({"steps", "change"})
+    ->Args({8000, 0})
+    ->Args({8000, 1})
+    ->Args({8000, 2})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -10,7 +10,7 @@
 #include "engine/ExprEngine.h"
 #include "engine/exec/BasicSteps.h"
 #include "kernel/Random.h"
-#include "sphere/SphereHooks.h"
+#include "sphere/exec/SphereHooks.h"
 #include "sphere/exec/SphereRows.h"
 #include "sphere/model/SphereModel.h"
 

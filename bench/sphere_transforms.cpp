@@ -11,7 +11,7 @@
 #include "engine/ExprEngine.h"
 #include "engine/exec/Transform.h"
 #include "kernel/Random.h"
-#include "sphere/SphereHooks.h"
+#include "sphere/exec/SphereHooks.h"
 #include "sphere/model/SphereModel.h"
 
 using namespace kv;

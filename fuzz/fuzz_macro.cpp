@@ -9,10 +9,10 @@
 #include "FuzzCheck.h"
 #include "engine/ExprEngine.h"
 #include "engine/exec/BasicSteps.h"
+#include "engine/exec/Macro.h"
 #include "engine/exec/Replay.h"
 #include "engine/io/EngineBlocks.h"
 #include "engine/model/History.h"
-#include "engine/model/Macro.h"
 #include "kernel/Random.h"
 #include "plane/exec/PlaneHooks.h"
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "framework/CommandIds.h"
 #include "framework/PlacementIo.h"
 #include "kernel/BinaryIO.h"
 #include "platform/Application.h"
@@ -92,12 +93,12 @@ void TFigrFrame::SetupCommands(TCommandTable& t) {
     }
     t.On(CmIdOpenLast, &TFigrFrame::CmOpenLast);
     t.Enabler(CmIdOpenLast, &TFigrFrame::CeOpenLast);
-    t.On(CmIdUseDefaults, &TFigrFrame::CmUseDefaults);
-    t.Enabler(CmIdUseDefaults, &TFigrFrame::CeUseDefaults);
+    t.On(CmUseDefaultsId, &TFigrFrame::CmUseDefaults);
+    t.Enabler(CmUseDefaultsId, &TFigrFrame::CeUseDefaults);
     t.On(CmIdAbout, &TFigrFrame::CmAbout);
     t.Enabler(CmIdAbout, &TFigrFrame::CeFrameworkWindow);
-    t.On(CmIdHelp, &TFigrFrame::CmHelp);
-    t.Enabler(CmIdHelp, &TFigrFrame::CeFrameworkWindow);
+    t.On(CmHelpId, &TFigrFrame::CmHelp);
+    t.Enabler(CmHelpId, &TFigrFrame::CeFrameworkWindow);
 }
 
 void TFigrFrame::SetupWindow() {
@@ -286,7 +287,7 @@ void TFigrFrame::CeWindowKind(TCommandEnabler& e) {
 // --- options --------------------------------------------------------------------------
 
 void TFigrFrame::RefreshOptionChecks() {
-    CheckMenuItem(CmIdUseDefaults, useDefaults_ != 0);
+    CheckMenuItem(CmUseDefaultsId, useDefaults_ != 0);
     CheckMenuItem(CmIdOpenLast, openLast_ != 0);
 }
 

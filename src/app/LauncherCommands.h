@@ -5,8 +5,6 @@
 namespace kv {
 
 inline constexpr int CmIdOpenLast = 48;
-inline constexpr int CmIdUseDefaults = 49;
-inline constexpr int CmIdHelp = 354;
 inline constexpr int CmIdAbout = 355;
 // One per window kind.
 inline constexpr int CmIdPlane = 402;

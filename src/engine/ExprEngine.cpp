@@ -275,22 +275,22 @@ int16_t TExprEngine::RunPipeline(char* text, TVec3& value) {
     if (text[0] == '\0') return exprerr::Empty;
     // A stray byte (an accented letter, a code of the keyword table) must not read as
     // a function: above 127 only the stored symbols are taken.
-    if (!HasOnlyFormulaBytes(text)) return exprerr::CannotUnderstand;
+    if (!HasOnlyFormulaBytes(text)) return CodeCannotUnderstand;
     RemoveBlanks(text);
-    if (dimension_ == 2 && std::strchr(text, '|')) return exprerr::CannotUnderstand;
+    if (dimension_ == 2 && std::strchr(text, '|')) return CodeCannotUnderstand;
 
     size_t length = std::strlen(text);
-    if (length > static_cast<size_t>(MaxFormulaLength)) return exprerr::OutOfRange;
+    if (length > static_cast<size_t>(MaxFormulaLength)) return CodeOutOfRange;
     for (size_t i = 0; i <= length; ++i) {
         char c = text[i];
         copy_[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     }
-    if (!InsertSubscriptMarks(copy_.data(), copy_.size())) return exprerr::OutOfRange;
+    if (!InsertSubscriptMarks(copy_.data(), copy_.size())) return CodeOutOfRange;
 
     int16_t result = hooks_->ExpandUserFunctions(copy_.data(), MaxFormulaLength);
     if (result != 0) return result;
     copy_[MaxFormulaLength] = '\0';
-    if (!HasOnlyFormulaBytes(copy_.data())) return exprerr::CannotUnderstand;
+    if (!HasOnlyFormulaBytes(copy_.data())) return CodeCannotUnderstand;
 
     PreTokenize(copy_.data());
     while (StripOuterParens(copy_.data())) {
@@ -334,7 +334,7 @@ int16_t TExprEngine::ReplaceBracketKeywords() {
     // The square sign becomes "^2": the text grows by one per sign, within the limit.
     size_t squares = static_cast<size_t>(std::count(text, text + length, static_cast<char>(tok::Square)));
     if (squares > 0) {
-        if (length + squares > static_cast<size_t>(MaxFormulaLength)) return exprerr::OutOfRange;
+        if (length + squares > static_cast<size_t>(MaxFormulaLength)) return CodeOutOfRange;
         size_t to = length + squares;
         text[to] = '\0';
         for (size_t i = length; i-- > 0;) {
@@ -355,10 +355,10 @@ int16_t TExprEngine::ReplaceBracketKeywords() {
             continue;
         }
         const char* close = static_cast<const char*>(std::memchr(text + i + 1, ']', length - i - 1));
-        if (!close) return exprerr::CannotUnderstand;
+        if (!close) return CodeCannotUnderstand;
         std::string_view name(text + i + 1, static_cast<size_t>(close - (text + i + 1)));
         int code = KeywordCode(name);
-        if (code < 0) return exprerr::CannotUnderstand;
+        if (code < 0) return CodeCannotUnderstand;
         text[to++] = static_cast<char>(code);
         i = static_cast<size_t>(close - text) + 1;
     }
@@ -376,7 +376,7 @@ int16_t TExprEngine::Tokenize() {
     std::memset(static_cast<void*>(tokens_.data()), 0, static_cast<size_t>(n) * sizeof(TExprToken));
     for (int i = 0; i < n; ++i) {
         unsigned char c = static_cast<unsigned char>(copy_[static_cast<size_t>(i)]);
-        if (!allowed_[c]) return exprerr::CannotUnderstand;
+        if (!allowed_[c]) return CodeCannotUnderstand;
         tokens_[i].code = static_cast<int16_t>(c);
         tokens_[i].kind = kind::Mixed;
     }
@@ -400,7 +400,7 @@ int16_t TExprEngine::SubstituteLabels() {
         // without it the text would silently be another value ("1e99999" is not 1).
         if (count == 0 && (IsFactorEnd(i > 0 ? tokens_[i - 1].code : 0) ||
                            IsFactorStart(end <= lastToken_ ? tokens_[end].code : 0)))
-            return exprerr::CannotUnderstand;
+            return CodeCannotUnderstand;
         for (int k = 0; k < count; ++k)
             tokens_[i + k] =
                 TExprToken{{0, 0, 0}, static_cast<int16_t>(tok::LabelBase + codes[k]), kind::Mixed, nullptr};
@@ -417,7 +417,7 @@ int16_t TExprEngine::ReadNumbers() {
         int end = i;
         while (end <= lastToken_ && (IsDigit(tokens_[end].code) || tokens_[end].code == '.'))
             ++end;
-        if (end - i > MaxNumberRun) return exprerr::CannotUnderstand;
+        if (end - i > MaxNumberRun) return CodeCannotUnderstand;
         // A second point ends the value: 1.2.3 reads 1.2.
         char digits[MaxNumberRun + 1];
         size_t n = 0;
@@ -438,7 +438,7 @@ int16_t TExprEngine::ReadNumbers() {
 }
 
 int16_t TExprEngine::InsertImplicitProducts() {
-    if (lastToken_ < 0) return exprerr::NothingToDo;
+    if (lastToken_ < 0) return CodeNothingToDo;
     for (int i = 0; i <= lastToken_; ++i) {
         int t = tokens_[i].code;
         int p = i > 0 ? tokens_[i - 1].code : 0;
@@ -464,13 +464,13 @@ int16_t TExprEngine::InsertImplicitProducts() {
 }
 
 int16_t TExprEngine::CheckTwoArgFunctions() {
-    if (lastToken_ < 0) return exprerr::NothingToDo;
+    if (lastToken_ < 0) return CodeNothingToDo;
     int open = -1;
     for (int i = 0; i <= lastToken_; ++i) {
         if (tokens_[i].code == tok::Open) open = i;
         if (tokens_[i].code != tok::Comma) continue;
         int function = open >= 1 ? tokens_[open - 1].code : 0;
-        if (function != tok::Slope && function != tok::Eqn) return exprerr::CannotUnderstand;
+        if (function != tok::Slope && function != tok::Eqn) return CodeCannotUnderstand;
         tokens_[i].code = function == tok::Slope ? tok::SlopeOp : tok::EqnOp;
         DeleteTokens(open - 1, open - 1);
         --open;
@@ -573,7 +573,7 @@ int16_t TExprEngine::BuildTree() {
     int deepest = 0;
     for (int i = 0; i < n; ++i)
         deepest = std::max<int>(deepest, nodes_[i].depth);
-    return deepest > MaxExprDepth ? exprerr::OutOfRange : 0;
+    return deepest > MaxExprDepth ? CodeOutOfRange : 0;
 }
 
 // --- evaluation ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "kernel/MessageCodes.h"
 #include "kernel/Vec2.h"
 
 namespace kv {
@@ -139,13 +140,12 @@ inline constexpr int16_t SolidAngle = 11;
 } // namespace kind
 
 // --- error codes of the pipeline ------------------------------------------------
+// Besides these, the pipeline answers with the message codes CodeCannotUnderstand (a bad
+// character, keyword or comma), CodeInconsistent (a label range without ends),
+// CodeNothingToDo and CodeOutOfRange (too long, too deep, too many points).
 namespace exprerr {
-inline constexpr int16_t CannotUnderstand = 1; // bad character, keyword or comma
-inline constexpr int16_t Inconsistent = 6;     // a label range without ends
 inline constexpr int16_t Syntax = 8;
-inline constexpr int16_t NothingToDo = 9;
 inline constexpr int16_t Empty = 12;
-inline constexpr int16_t OutOfRange = 17; // too long, too deep, too many points
 inline constexpr int16_t Impossible = 36; // the tree's arithmetic failed
 inline constexpr int16_t UndefinedPoint = 54;
 inline constexpr int16_t Parentheses = 123;

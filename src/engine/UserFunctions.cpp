@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/ExprEngine.h"
 #include "engine/ExprTokens.h"
-#include "engine/io/EngineBlocks.h"
 
 namespace kv {
 
@@ -188,6 +188,27 @@ int16_t TUserFunctionExpander::Expand(std::span<const TUserFunc> functions, char
         }
     }
     return 0;
+}
+
+bool IsValidUserFunctionName(std::string_view name) {
+    if (name.empty() || name.size() >= UserFuncNameBytes) return false;
+    for (char ch : name) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (!letter && !(c >= '0' && c <= '9') && c != '_') return false;
+    }
+    return true;
+}
+
+bool IsUserFunctionBodyByte(unsigned char c) {
+    // The tokeniser's own table (in its solid form, which also reads '|'); blanks,
+    // keyword brackets and the '>' of "->" are taken before it runs. Above 127 only
+    // the stored symbols are formula text.
+    static const TExprEngine language(3);
+    if (c < 32) return false;
+    if (c == ' ' || c == '[' || c == ']' || c == '>') return true;
+    if (c >= 128 && c != tok::Pi && c != tok::Phi && c != tok::Sqrt && c != tok::Square) return false;
+    return language.IsAllowedChar(c);
 }
 
 } // namespace kv

@@ -84,4 +84,11 @@ private:
     std::vector<char> replacement_; // grows to limit + 1 once
 };
 
+// Names of letters, digits and '_' (1 to 9 of them).
+bool IsValidUserFunctionName(std::string_view name);
+// Bytes a typed formula may hold: printable characters of the formula language and
+// its stored symbols (pi, phi, square root, square). Control bytes never pass: the
+// expansion of user functions uses 1..19 to mask names.
+bool IsUserFunctionBodyByte(unsigned char c);
+
 } // namespace kv

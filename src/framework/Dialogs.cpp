@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "kernel/Codepage.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/NumberText.h"
 #include "kernel/Random.h"
 #include "platform/MessageBox.h"
@@ -340,7 +341,7 @@ int PromptInt(TWindow* parent, std::string caption, std::string prompt, int32_t 
     dialog.AddNumberField(211, TNumberKind::Integer);
     if (dialog.Execute() != IdOk) return PromptCancelled;
     value = ParseInt32(text);
-    return value < lowest || value > highest ? PromptOutOfRange : 0;
+    return value < lowest || value > highest ? CodeOutOfRange : 0;
 }
 
 } // namespace kv

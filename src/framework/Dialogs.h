@@ -197,14 +197,13 @@ private:
     int size_;
 };
 
-// Codes of PromptInt.
+// Codes of PromptInt, besides CodeOutOfRange.
 inline constexpr int PromptCancelled = 12;
-inline constexpr int PromptOutOfRange = 17;
 
 // Asks for an integer in the one-line prompt, starting from `value`. 12 when the
 // dialog did not end with ok (value untouched); otherwise value = the typed text's
 // leading integer (0 for none, saturated at 32 bits), also when out of range, and
-// 17 when it lies outside [lowest, highest], else 0.
+// CodeOutOfRange (17) when it lies outside [lowest, highest], else 0.
 int PromptInt(TWindow* parent, std::string caption, std::string prompt, int32_t lowest, int32_t highest,
               int32_t& value);
 

@@ -6,12 +6,15 @@
 #include <typeinfo>
 
 #include "framework/ColWin.h"
+#include "framework/CommandIds.h"
 #include "framework/Dialogs.h"
 #include "framework/NoteWin.h"
 #include "framework/TextWin.h"
 #include "framework/WinPlacement.h"
 #include "kernel/Codepage.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/NumberText.h"
+#include "kernel/StringIds.h"
 #include "platform/Clipboard.h"
 #include "platform/DeviceContext.h"
 #include "platform/FileIO.h"
@@ -25,7 +28,6 @@ namespace {
 constexpr int HelpTitleString = 297;     // "ajuda do korvane"
 constexpr int HelpFileString = 25;       // "ajuda.txt"
 constexpr int NotepadNameString = 93;    // "bloco de notas"
-constexpr int InputCaptionString = 5;    // "entrada"
 constexpr int DelayPromptString = 24;    // "atraso de milisegundo"
 constexpr int PictureCaptionString = 26; // "tamanho do desenho"
 constexpr int PictureWidthString = 27;   // "largura (cm)"
@@ -70,11 +72,11 @@ void TOLMWin::SetupCommands(TCommandTable& t) {
     t.Enabler(CmDrawInBlackId, &TOLMWin::CeDrawInBlack);
     t.On(CmColorChangesCountId, &TOLMWin::CmColorChangesCount);
     t.Enabler(CmColorChangesCountId, &TOLMWin::CeColorChangesCount);
-    t.On(CmMacroDefaultsId, &TOLMWin::CmMacroDefaults);
-    t.Enabler(CmMacroDefaultsId, &TOLMWin::CeMacroDefaults);
+    t.On(CmUseDefaultsId, &TOLMWin::CmMacroDefaults);
+    t.Enabler(CmUseDefaultsId, &TOLMWin::CeMacroDefaults);
     t.On(CmNotepadId, &TOLMWin::CmNotepad);
     t.Enabler(CmNotepadId, &TOLMWin::CeNotepad);
-    t.On(CmMainHelpId, &TOLMWin::CmMainHelp);
+    t.On(CmHelpId, &TOLMWin::CmMainHelp);
     t.OnRange(CmHelpSectionFirstId, CmHelpSectionLastId, &TOLMWin::CmHelpSection);
     t.OnRange(CmColorSlotFirstId, CmColorSlotLastId, &TOLMWin::CmColorSlot);
     t.On(CmPrintId, &TOLMWin::CmPrint);
@@ -311,7 +313,7 @@ void TOLMWin::UpdateMenuEnables() {
 void TOLMWin::UpdateMenu(int redraw) {
     CheckMenu(CmColorChangesCountId, ColorChangesCount());
     CheckMenu(CmDrawInBlackId, colorState_.drawInBlack);
-    CheckMenu(CmMacroDefaultsId, options_.macroDefaults);
+    CheckMenu(CmUseDefaultsId, options_.macroDefaults);
     UpdateMenuEnables();
     if (redraw) MenuChanged();
 }
@@ -522,10 +524,10 @@ void TOLMWin::CmNew() {
 void TOLMWin::CmAnimationDelay() {
     int32_t value = options_.animationDelay;
     const int code =
-        PromptInt(this, LoadString(InputCaptionString), LoadString(DelayPromptString), 0, INT32_MAX, value);
+        PromptInt(this, LoadString(StringInput), LoadString(DelayPromptString), 0, INT32_MAX, value);
     if (code == 0)
         options_.animationDelay = value;
-    else if (code == PromptOutOfRange)
+    else if (code == CodeOutOfRange)
         ShowError(code); // a negative delay is refused aloud, the old one kept
 }
 

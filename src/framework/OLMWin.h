@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/CommandIds.h"
 #include "framework/KindSettings.h"
 #include "framework/OLMPrint.h"
 #include "framework/PreWin.h"
@@ -42,10 +43,8 @@ inline constexpr int CmPictureSizeId = 90;
 inline constexpr int CmCopyBitmapId = 310;
 inline constexpr int CmDrawInBlackId = 221;
 inline constexpr int CmColorChangesCountId = 56;
-inline constexpr int CmMacroDefaultsId = 49;
 inline constexpr int CmNewId = 78;
 inline constexpr int CmNotepadId = 75;
-inline constexpr int CmMainHelpId = 354;
 inline constexpr int CmHelpSectionFirstId = 330; // 330..342: help sections 0..12
 inline constexpr int CmHelpSectionLastId = 342;
 inline constexpr int CmColorSlotFirstId = 200; // 200..214: colour slots 0..14

@@ -1,5 +1,6 @@
 #include "framework/Palette.h"
 
+#include "kernel/StringIds.h"
 #include "platform/Resources.h"
 
 namespace kv {
@@ -80,7 +81,7 @@ TColorRef OrderedDither(int level, int x, int y) {
 
 std::string PaletteColorName(int index) {
     if (index < 0 || index >= PaletteColorCount) return {};
-    return LoadString(ColorNameStringBase + index);
+    return LoadString(StringColourNameFirst + index);
 }
 
 } // namespace kv

@@ -11,7 +11,6 @@
 
 namespace kv {
 
-inline constexpr int ColorNameStringBase = 30; // string 30 + index names palette entry index
 inline constexpr int DitherSize = 8;
 inline constexpr int DitherLevels = 64;
 

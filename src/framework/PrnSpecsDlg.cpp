@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "kernel/MessageCodes.h"
 #include "kernel/NumberText.h"
 #include "kernel/Vec2.h"
 #include "platform/MessageBox.h"
@@ -47,7 +48,7 @@ int CheckPrintLayout(const TPrintLayout& layout, int variant, const TPaperSize& 
         if (ok && layout.width >= 0) ok = layout.left + width <= sheetWidth;
     }
     if (ok && variant >= 2) ok = std::isfinite(scale) && scale >= Eps;
-    return ok ? 0 : PromptOutOfRange;
+    return ok ? 0 : CodeOutOfRange;
 }
 
 TPrnSpecsDlg::TPrnSpecsDlg(TWindow* parent, int variant, TPrintLayout* layout, TPaperSize paper)
@@ -97,7 +98,7 @@ bool TPrnSpecsDlg::CanClose() {
         l.frame = IsChecked(PrnFrameId) ? 1 : 0;
         l.colorPrinter = IsChecked(PrnColorPrinterId) ? 1 : 0;
     }
-    int code = signsOk ? CheckPrintLayout(l, variant_, paper_) : PromptOutOfRange;
+    int code = signsOk ? CheckPrintLayout(l, variant_, paper_) : CodeOutOfRange;
     if (code != 0) {
         MessageBox(this, MessageText(code), "hmm...");
         return false;

@@ -15,6 +15,7 @@
 
 #include "framework/Dialogs.h"
 #include "framework/DocHeader.h"
+#include "kernel/MessageCodes.h"
 #include "platform/Printer.h"
 
 namespace kv {
@@ -33,7 +34,7 @@ inline constexpr Real CmPerInch = 2.54L;
 // Smallest margin and printed width, inches.
 inline constexpr Real MinPrintInches = 0.25L;
 
-// 0, or PromptOutOfRange (message 417) when the layout (as the dialog of `variant` would store it) does not
+// 0, or CodeOutOfRange (message 417) when the layout (as the dialog of `variant` would store it) does not
 // lie on the sheet: width, margins below a quarter inch, a scale below Eps, values that are not finite, or a
 // picture that starts or (printed by width) ends off the sheet.
 int CheckPrintLayout(const TPrintLayout& layout, int variant, const TPaperSize& paper);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "framework/CommandIds.h"
 #include "framework/PrnSpecsDlg.h"
 #include "kernel/Codepage.h"
 #include "kernel/NumberText.h"
@@ -136,8 +137,8 @@ void TTextWin::SetupCommands(TCommandTable& t) {
     t.On(CmTextFontId, &TTextWin::CmTextFont);
     t.On(CmMinusSignId, &TTextWin::CmMinusSign);
     t.On(CmPrinterSetupId, &TTextWin::CmPrinterSetup);
-    t.On(CmTextCopyId, &TTextWin::CmCopy);
-    t.Enabler(CmTextCopyId, &TTextWin::CeSelection);
+    t.On(CmCopyId, &TTextWin::CmCopy);
+    t.Enabler(CmCopyId, &TTextWin::CeSelection);
     t.On(CmTextCutId, &TTextWin::CmCut);
     t.Enabler(CmTextCutId, &TTextWin::CeSelection);
     t.On(CmTextPasteId, &TTextWin::CmPaste);
@@ -146,8 +147,8 @@ void TTextWin::SetupCommands(TCommandTable& t) {
     t.On(CmTextSelectAllId, &TTextWin::CmSelectAll);
     t.On(CmTextHelpId, &TTextWin::CmHelp);
     t.On(CmFindId, &TTextWin::CmFind);
-    t.On(CmFindNextId, &TTextWin::CmFindNext);
-    t.Enabler(CmFindNextId, &TTextWin::CeFindNext);
+    t.On(CmRepeatId, &TTextWin::CmFindNext);
+    t.Enabler(CmRepeatId, &TTextWin::CeFindNext);
 }
 
 void TTextWin::SetupWindow() {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/CommandIds.h"
 #include "framework/FontWin.h"
 #include "kernel/MessageCodes.h"
 #include "kernel/Vec2.h"
@@ -33,13 +34,11 @@ inline constexpr int CmTextHomeId = 53;
 inline constexpr int CmTextFontId = 61;
 inline constexpr int CmMinusSignId = 92;
 inline constexpr int CmPrinterSetupId = 93;
-inline constexpr int CmTextCopyId = 95;
 inline constexpr int CmTextCutId = 96;
 inline constexpr int CmTextPrintId = 97;
 inline constexpr int CmTextPasteId = 99;
 inline constexpr int CmTextSelectAllId = 119;
 inline constexpr int CmTextHelpId = 351;
-inline constexpr int CmFindNextId = 352;
 inline constexpr int CmFindId = 353;
 
 // A text file's bytes as the window's Windows-1252 text. Bytes that are valid

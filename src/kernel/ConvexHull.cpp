@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kv {
 
@@ -173,6 +174,7 @@ struct TCopyFinder {
     std::vector<int64_t> slice;
     std::vector<uint8_t> merged;
     std::vector<int8_t> side; // the neighbouring slice that may hold copies: -1, +1 or none (0)
+    std::vector<int32_t> at;  // the slot of the point's slice
 
     size_t Find(int64_t key) const {
         const size_t mask = slots.size() - 1;
@@ -182,19 +184,19 @@ struct TCopyFinder {
         return i;
     }
 
-    void Merge(const TVec3* pts, int32_t n, std::vector<TVec3>& uniq, std::vector<int16_t>& orig) {
+    // pts[i] rounded to doubles is X[3 i .. 3 i + 2]; extent is at least the
+    // largest magnitude among them. True when some points are copies: then
+    // uniq, uniqX and orig receive the distinct points, their doubles and
+    // their input indices; false when every point stands for itself.
+    bool Merge(const TVec3* pts, const double* X, double extent, int32_t n, std::vector<TVec3>& uniq,
+               std::vector<double>& uniqX, std::vector<int16_t>& orig) {
         constexpr double Kx = 0.4142135623730950, Ky = 0.3183098861837907, Kz = 0.2674190089311834;
-        double extent = 1;
-        for (int32_t i = 0; i < n; ++i)
-            extent = std::max({extent, std::fabs(static_cast<double>(pts[i].x)),
-                               std::fabs(static_cast<double>(pts[i].y)),
-                               std::fabs(static_cast<double>(pts[i].z))});
         // Eight times the reach of a copy, EpsFine widened by the rounding of
         // the keys (a few units of 2^-53 of the extent): the copies of a point
         // lie in its slice, or for a point in the outer eighths, also in the
         // neighbour on that side. Far slices share the end numbers, which only
         // costs comparisons.
-        const double width = 8 * (static_cast<double>(EpsFine) + 1e-15 * extent);
+        const double width = 8 * (static_cast<double>(EpsFine) + 1e-15 * std::max(extent, 1.0));
         size_t size = 16;
         while (size < 2 * static_cast<size_t>(n))
             size *= 2;
@@ -202,36 +204,46 @@ struct TCopyFinder {
         next.resize(n);
         slice.resize(n);
         side.resize(n);
+        at.resize(n);
         for (int32_t i = n - 1; i >= 0; --i) {
-            const double key = (Kx * static_cast<double>(pts[i].x) + Ky * static_cast<double>(pts[i].y) +
-                                Kz * static_cast<double>(pts[i].z)) /
-                               width;
-            const double floor = std::floor(key);
-            slice[i] = static_cast<int64_t>(std::clamp(floor, -4e18, 4e18));
-            const double f = key - floor;
+            const double* x = X + 3 * static_cast<size_t>(i);
+            const double key = (Kx * x[0] + Ky * x[1] + Kz * x[2]) / width;
+            // floor, without a call into the maths library
+            const double clamped = std::clamp(key, -4e18, 4e18);
+            int64_t whole = static_cast<int64_t>(clamped);
+            whole -= static_cast<double>(whole) > clamped;
+            slice[i] = whole;
+            const double f = clamped - static_cast<double>(whole);
             side[i] = static_cast<int8_t>(f > 0.875 ? 1 : f < 0.125 ? -1 : 0);
-            TSlot& slot = slots[Find(slice[i])];
-            slot.slice = slice[i];
+            const size_t k = Find(whole);
+            TSlot& slot = slots[k];
+            slot.slice = whole;
             next[i] = slot.head;
             slot.head = i;
+            at[i] = static_cast<int32_t>(k);
         }
-        uniq.clear();
-        orig.clear();
         merged.assign(n, 0);
+        bool copies = false;
+        for (int32_t i = 0; i < n; ++i) {
+            if (merged[i]) continue;
+            for (int k = 0; k < (side[i] ? 2 : 1); ++k)
+                for (int32_t j = slots[k ? Find(slice[i] + side[i]) : at[i]].head; j >= 0; j = next[j])
+                    if (j > i && !merged[j] && Vec3TaxicabDistance(pts[i], pts[j]) <= EpsFine)
+                        merged[j] = 1, copies = true;
+        }
+        if (!copies) return false;
+        uniq.clear();
+        uniqX.clear();
+        orig.clear();
         for (int32_t i = 0; i < n; ++i) {
             if (merged[i]) continue;
             uniq.push_back(pts[i]);
+            uniqX.insert(uniqX.end(), X + 3 * static_cast<size_t>(i), X + 3 * static_cast<size_t>(i) + 3);
             orig.push_back(static_cast<int16_t>(i));
-            for (int k = 0; k < (side[i] ? 2 : 1); ++k)
-                for (int32_t j = slots[Find(slice[i] + k * side[i])].head; j >= 0; j = next[j])
-                    if (j > i && !merged[j] && Vec3TaxicabDistance(pts[i], pts[j]) <= EpsFine) merged[j] = 1;
         }
+        return true;
     }
 };
-
-bool Finite(const TVec3& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
 
 // --- the sign of an orientation, exactly -----------------------------------------------------
 // Sums and products of long doubles are carried exactly as expansions (sums of
@@ -324,6 +336,14 @@ inline int Orient(const TVec3& a, const TVec3& b, const TVec3& c, const TVec3& d
                                  fabsl(uz) * (fabsl(p5) + fabsl(p6)));
     if (det > bound) return 1;
     if (det < -bound) return -1;
+    // A point in the plane of a face parallel to an axis (a box's, a grid's)
+    // shares that coordinate with its corners: every product then has a zero
+    // difference as a factor, and the value is exactly zero (a difference of
+    // long doubles is zero only when they are equal).
+    auto zero = [](Real u, Real p, Real q, Real r, Real s) {
+        return u == 0 || ((p == 0 || q == 0) && (r == 0 || s == 0));
+    };
+    if (zero(ux, vy, wz, vz, wy) && zero(uy, vz, wx, vx, wz) && zero(uz, vx, wy, vy, wx)) return 0;
     return ExactOrient(a, b, c, d);
 }
 
@@ -345,6 +365,7 @@ struct TTriangle {
     double plane[4]; // (b - a) x (c - a) and its product with a, on the double copies
     uint32_t mark;
     bool alive;
+    int8_t axis; // the coordinate its corners share exactly (0 .. 2), -1 for none, -2 not yet known
 };
 
 class TIncrementalHull {
@@ -352,23 +373,49 @@ public:
     // The hull of pts[0 .. n - 1] (distinct points, the four of start
     // spanning a solid); random picks the faces, which sets the order of the
     // triangles but never the hull.
-    void Build(const TVec3* pts, int32_t n, const int32_t start[4], const std::function<int32_t()>& random) {
+    void Build(const TVec3* pts, const double* X, int32_t n, const int32_t start[4],
+               const std::function<int32_t()>& random) {
         pts_ = pts;
-        TVec3 lo = pts[0], hi = pts[0];
-        for (int32_t i = 1; i < n; ++i) {
-            lo = TVec3(std::min(lo.x, pts[i].x), std::min(lo.y, pts[i].y), std::min(lo.z, pts[i].z));
-            hi = TVec3(std::max(hi.x, pts[i].x), std::max(hi.y, pts[i].y), std::max(hi.z, pts[i].z));
-        }
-        const TVec3 mid = 0.5L * (lo + hi);
-        Real size = 0;
+        // The box of the points, found on their doubles X: rounding keeps the
+        // order, so each least or greatest long double coordinate is among the
+        // points whose double is the least or greatest one.
+        double dlo[3], dhi[3];
+        for (int k = 0; k < 3; ++k)
+            dlo[k] = dhi[k] = X[k];
+        for (int32_t i = 1; i < n; ++i)
+            for (int k = 0; k < 3; ++k) {
+                const double v = X[3 * static_cast<size_t>(i) + k];
+                dlo[k] = std::min(dlo[k], v);
+                dhi[k] = std::max(dhi[k], v);
+            }
+        auto coord = [](const TVec3& p, int k) { return k == 0 ? p.x : k == 1 ? p.y : p.z; };
+        Real lo[3] = {}, hi[3] = {};
+        bool seen[6] = {};
+        for (int32_t i = 0; i < n; ++i)
+            for (int k = 0; k < 3; ++k) {
+                const double v = X[3 * static_cast<size_t>(i) + k];
+                if (v != dlo[k] && v != dhi[k]) continue;
+                const Real c = coord(pts[i], k);
+                if (v == dlo[k]) lo[k] = seen[k] ? std::min(lo[k], c) : c, seen[k] = true;
+                if (v == dhi[k]) hi[k] = seen[3 + k] ? std::max(hi[k], c) : c, seen[3 + k] = true;
+            }
+        const TVec3 mid = 0.5L * (TVec3(lo[0], lo[1], lo[2]) + TVec3(hi[0], hi[1], hi[2]));
         xyz_.resize(3 * static_cast<size_t>(n));
+        double dsize = 0;
         for (int32_t i = 0; i < n; ++i) {
             const TVec3 q = pts[i] - mid;
-            size = std::max({size, fabsl(q.x), fabsl(q.y), fabsl(q.z)});
-            xyz_[3 * static_cast<size_t>(i)] = static_cast<double>(q.x);
-            xyz_[3 * static_cast<size_t>(i) + 1] = static_cast<double>(q.y);
-            xyz_[3 * static_cast<size_t>(i) + 2] = static_cast<double>(q.z);
+            double* d = &xyz_[3 * static_cast<size_t>(i)];
+            d[0] = static_cast<double>(q.x);
+            d[1] = static_cast<double>(q.y);
+            d[2] = static_cast<double>(q.z);
+            dsize = std::max(dsize, std::max(std::fabs(d[0]), std::max(std::fabs(d[1]), std::fabs(d[2]))));
         }
+        // The largest long double offset, among those whose double is largest.
+        Real size = 0;
+        for (int32_t i = 0; i < n; ++i)
+            for (int k = 0; k < 3; ++k)
+                if (std::fabs(xyz_[3 * static_cast<size_t>(i) + k]) == dsize)
+                    size = std::max(size, fabsl(coord(pts[i], k) - coord(mid, k)));
         // The moves, the copies, the differences, the cross products and the
         // final sum each err by a few units of 2^-53 of size (or its powers):
         // about 700 2^-53 size^3 in all, which 2^-40 size^3 covers with room to
@@ -421,7 +468,7 @@ private:
             tris_.push_back({});
         }
         TTriangle& f = tris_[t];
-        f = {{a, b, c}, {-1, -1, -1}, -1, -1, 0, {0, 0, 0, 0}, 0, true};
+        f = {{a, b, c}, {-1, -1, -1}, -1, -1, 0, {0, 0, 0, 0}, 0, true, -2};
         const double* A = &xyz_[3 * static_cast<size_t>(a)];
         const double* B = &xyz_[3 * static_cast<size_t>(b)];
         const double* C = &xyz_[3 * static_cast<size_t>(c)];
@@ -438,21 +485,30 @@ private:
     // exactly when p is strictly above. Decided on double copies of the points
     // (moved to the middle of their box) when the value clears a bound on
     // every rounding for points of that size, otherwise by Orient.
-    inline double Height(int32_t p, int32_t t) const {
+    inline double Height(int32_t p, int32_t t) {
         const double* f = tris_[t].plane;
         const double* d = &xyz_[3 * static_cast<size_t>(p)];
         const double det = f[0] * d[0] + f[1] * d[1] + f[2] * d[2] - f[3];
         if (det > bound_ || det < -bound_) return det;
         return CloseHeight(p, t, det);
     }
-    // Points within rounding of the plane (rare): the exact sign decides, the
-    // height stays tiny.
-    [[gnu::noinline]] double CloseHeight(int32_t p, int32_t t, double det) const {
-        const TTriangle& f = tris_[t];
-        return Orient(pts_[f.v[0]], pts_[f.v[1]], pts_[f.v[2]], pts_[p]) > 0 ? std::max(det, 0.0) + 1e-300
-                                                                             : -1;
+    // Points within rounding of the plane (rare but for many coplanar points):
+    // the exact sign decides, the height stays tiny. A face whose corners
+    // share a coordinate (a face of a box or a grid) holds the points with
+    // that coordinate exactly: those are settled by one comparison.
+    [[gnu::noinline]] double CloseHeight(int32_t p, int32_t t, double det) {
+        TTriangle& f = tris_[t];
+        const TVec3 &a = pts_[f.v[0]], &b = pts_[f.v[1]], &c = pts_[f.v[2]], &q = pts_[p];
+        if (f.axis == -2)
+            f.axis = static_cast<int8_t>(a.x == b.x && a.x == c.x   ? 0
+                                         : a.y == b.y && a.y == c.y ? 1
+                                         : a.z == b.z && a.z == c.z ? 2
+                                                                    : -1);
+        if ((f.axis == 0 && q.x == a.x) || (f.axis == 1 && q.y == a.y) || (f.axis == 2 && q.z == a.z))
+            return -1;
+        return Orient(a, b, c, q) > 0 ? std::max(det, 0.0) + 1e-300 : -1;
     }
-    bool Sees(int32_t p, int32_t t) const { return Height(p, t) > 0; }
+    bool Sees(int32_t p, int32_t t) { return Height(p, t) > 0; }
 
     // Puts p on the first of the faces it sees; a point that sees none is inside.
     void Wait(int32_t p, const int32_t* faces, int32_t count) {
@@ -596,35 +652,75 @@ namespace {
 
 // Four points spanning a solid, well apart, into start: 1; 0 when every point
 // lies within EpsFine of the plane of start[0 .. 2] (normal gets its unit
-// normal); -1 when every point lies within EpsFine of one line.
-int FindStart(const TVec3* P, int32_t u, int32_t start[4], TVec3& normal) {
-    int32_t i0 = 0;
+// normal); -1 when every point lies within EpsFine of one line. Each point is
+// picked in long double as the first reaching the extreme value; the doubles X
+// (within reach of X's rounding, below range) only narrow down the points
+// worth that look.
+int FindStart(const TVec3* P, const double* X, double range, int32_t u, int32_t start[4], TVec3& normal) {
+    auto x = [X](int32_t i, int k) { return X[3 * static_cast<size_t>(i) + k]; };
+    // The first index of the largest long double value among the points whose
+    // double estimate comes within slack of the largest estimate: the same as
+    // the first index of the largest value over all points.
+    auto pick = [u](auto&& estimate, auto&& value, double slack, Real& best) {
+        double top = -1;
+        for (int32_t i = 0; i < u; ++i)
+            top = std::max(top, estimate(i));
+        int32_t index = -1;
+        best = 0;
+        for (int32_t i = 0; i < u; ++i)
+            if (estimate(i) >= top - slack)
+                if (const Real d = value(i); d > best) best = d, index = i;
+        return index;
+    };
+    // Rounding keeps the order of values: the least x has the least double.
+    double least = x(0, 0);
     for (int32_t i = 1; i < u; ++i)
-        if (P[i].x < P[i0].x) i0 = i;
+        least = std::min(least, x(i, 0));
+    int32_t i0 = -1;
+    for (int32_t i = 0; i < u; ++i)
+        if (x(i, 0) == least && (i0 < 0 || P[i].x < P[i0].x)) i0 = i;
     const TVec3 o = P[i0];
-    int32_t i1 = -1, i2 = -1, i3 = -1;
+    const double ox = x(i0, 0), oy = x(i0, 1), oz = x(i0, 2);
+    // Differences of doubles err by 2^-52 range, their squares and products
+    // by a few times range^2 2^-52: 1e-13 leaves room to spare.
+    const double r2 = 4 * range * range;
     Real best = 0;
-    for (int32_t i = 0; i < u; ++i) {
-        const Real x = P[i].x - o.x, y = P[i].y - o.y, z = P[i].z - o.z;
-        if (const Real d = x * x + y * y + z * z; d > best) best = d, i1 = i;
-    }
+    const int32_t i1 = pick(
+        [&](int32_t i) {
+            const double a = x(i, 0) - ox, b = x(i, 1) - oy, c = x(i, 2) - oz;
+            return a * a + b * b + c * c;
+        },
+        [&](int32_t i) {
+            const Real a = P[i].x - o.x, b = P[i].y - o.y, c = P[i].z - o.z;
+            return a * a + b * b + c * c;
+        },
+        1e-13 * r2, best);
     if (i1 < 0) return -1;
     const TVec3 e = P[i1] - o;
-    best = 0;
-    for (int32_t i = 0; i < u; ++i) {
-        const Real x = P[i].x - o.x, y = P[i].y - o.y, z = P[i].z - o.z;
-        const Real cx = e.y * z - e.z * y, cy = e.z * x - e.x * z, cz = e.x * y - e.y * x;
-        if (const Real d = cx * cx + cy * cy + cz * cz; d > best) best = d, i2 = i;
-    }
+    const double ex = static_cast<double>(e.x), ey = static_cast<double>(e.y), ez = static_cast<double>(e.z);
+    const int32_t i2 = pick(
+        [&](int32_t i) {
+            const double a = x(i, 0) - ox, b = x(i, 1) - oy, c = x(i, 2) - oz;
+            const double cx = ey * c - ez * b, cy = ez * a - ex * c, cz = ex * b - ey * a;
+            return cx * cx + cy * cy + cz * cz;
+        },
+        [&](int32_t i) {
+            const Real a = P[i].x - o.x, b = P[i].y - o.y, c = P[i].z - o.z;
+            const Real cx = e.y * c - e.z * b, cy = e.z * a - e.x * c, cz = e.x * b - e.y * a;
+            return cx * cx + cy * cy + cz * cz;
+        },
+        1e-13 * r2 * r2, best);
     if (i2 < 0 || !(sqrtl(best / Vec3Dot(e, e)) > EpsFine)) return -1;
     normal = Vec3Cross(e, P[i2] - o);
     if (!UnitDirection(normal)) return -1;
-    best = 0;
-    for (int32_t i = 0; i < u; ++i) {
-        const Real d =
-            fabsl(normal.x * (P[i].x - o.x) + normal.y * (P[i].y - o.y) + normal.z * (P[i].z - o.z));
-        if (d > best) best = d, i3 = i;
-    }
+    const double nx = static_cast<double>(normal.x), ny = static_cast<double>(normal.y),
+                 nz = static_cast<double>(normal.z);
+    const int32_t i3 = pick(
+        [&](int32_t i) { return std::fabs(nx * (x(i, 0) - ox) + ny * (x(i, 1) - oy) + nz * (x(i, 2) - oz)); },
+        [&](int32_t i) {
+            return fabsl(normal.x * (P[i].x - o.x) + normal.y * (P[i].y - o.y) + normal.z * (P[i].z - o.z));
+        },
+        1e-13 * 2 * range, best);
     start[0] = i0, start[1] = i1, start[2] = i2, start[3] = i3;
     return best > EpsFine ? 1 : 0;
 }
@@ -636,6 +732,9 @@ struct THullScratch {
     TCopyFinder copies;
     TIncrementalHull hull;
     std::vector<uint8_t> used;
+    std::vector<double> X, uniqX; // the input points' doubles, the distinct points' doubles
+    const TVec3* P = nullptr;     // the distinct points: the input, or points when some were copies
+    int32_t u = 0;                // their count
     std::vector<TVec3> points, facePts, normals;
     std::vector<int16_t> orig, ord;
     std::vector<int32_t> compact, alive, region, byArea, regionStart, regionTris, stack, mark, faceIdx;
@@ -643,26 +742,56 @@ struct THullScratch {
     std::vector<std::pair<Real, int32_t>> flat;
 };
 
-// The distinct points; -1 as FindStart when they span no solid, else 1 with
-// the hull built.
-int PrepareHull(const TVec3* pts, int16_t n, const std::function<int32_t()>& random, THullScratch& s,
-                int32_t start[4], TVec3& normal) {
-    s.copies.Merge(pts, n, s.points, s.orig);
-    const int32_t u = static_cast<int32_t>(s.points.size());
-    if (u < 3) return -1;
-    const int found = FindStart(s.points.data(), u, start, normal);
+// The points as doubles into X, false when a coordinate is not finite or
+// beyond the range of doubles (the hull's filters work on those); extent gets
+// the largest magnitude.
+bool ToDoubles(const TVec3* pts, int32_t n, std::vector<double>& X, double& extent) {
+    X.resize(3 * static_cast<size_t>(n));
+    double big = 0;
+    bool finite = true;
+    for (int32_t i = 0; i < n; ++i) {
+        double* d = &X[3 * static_cast<size_t>(i)];
+        d[0] = static_cast<double>(pts[i].x);
+        d[1] = static_cast<double>(pts[i].y);
+        d[2] = static_cast<double>(pts[i].z);
+        for (int k = 0; k < 3; ++k) {
+            finite = finite && std::isfinite(d[k]);
+            big = std::max(big, std::fabs(d[k]));
+        }
+    }
+    extent = big;
+    return finite;
+}
+
+// The distinct points into s.P and s.u; -1 as FindStart when they span no
+// solid, else 1 with the hull built.
+int PrepareHull(const TVec3* pts, int16_t n, double extent, const std::function<int32_t()>& random,
+                THullScratch& s, int32_t start[4], TVec3& normal) {
+    const double* PX = s.X.data();
+    if (s.copies.Merge(pts, PX, extent, n, s.points, s.uniqX, s.orig)) {
+        s.P = s.points.data();
+        s.u = static_cast<int32_t>(s.points.size());
+        PX = s.uniqX.data();
+    } else {
+        s.P = pts;
+        s.u = n;
+        s.orig.resize(n);
+        for (int32_t i = 0; i < n; ++i)
+            s.orig[i] = static_cast<int16_t>(i);
+    }
+    if (s.u < 3) return -1;
+    const int found = FindStart(s.P, PX, extent, s.u, start, normal);
     if (found <= 0) return found;
-    s.hull.Build(s.points.data(), u, start, random);
+    s.hull.Build(s.P, PX, s.u, start, random);
     return 1;
 }
 
 // Points within EpsFine of one plane: their convex polygon, seen from both sides.
-void FlatHull(const std::vector<TVec3>& P, const std::vector<int16_t>& orig, const int32_t start[4], TVec3 n,
+void FlatHull(const TVec3* P, int32_t u, const std::vector<int16_t>& orig, const int32_t start[4], TVec3 n,
               THullScratch& s, THullFaceList& faces) {
     TVec3 e1 = P[start[1]] - P[start[0]];
     UnitDirection(e1);
     const TVec3 e2 = Vec3Cross(n, e1);
-    const int32_t u = static_cast<int32_t>(P.size());
     // Andrew's monotone chain on the coordinates along e1 and e2.
     auto& pts = s.flat;
     pts.clear();
@@ -701,12 +830,34 @@ void FlatHull(const std::vector<TVec3>& P, const std::vector<int16_t>& orig, con
     faces.start.push_back(static_cast<int32_t>(faces.vertices.size()));
 }
 
+// Leaves out of the convex polygon points[ord[0 .. k - 1]] every corner within
+// EpsFine of the line through its neighbours: a point on a side of a joined
+// face (a grid's points along a box's edge) may be a corner of its triangles
+// and be met first when ordering, but is no corner of the face. Returns the
+// new count.
+int32_t DropStraightCorners(const TVec3* points, int16_t* ord, int32_t k) {
+    for (bool dropped = k > 3; dropped && k > 3;) {
+        dropped = false;
+        for (int32_t i = 0; i < k && k > 3; ++i) {
+            const TVec3 a = points[ord[(i + k - 1) % k]], b = points[ord[i]], c = points[ord[(i + 1) % k]];
+            TVec3 side = c - a;
+            if (!UnitDirection(side)) continue;
+            const TVec3 off = Vec3Cross(side, b - a);
+            if (sqrtl(Vec3Dot(off, off)) > EpsFine) continue;
+            std::copy(ord + i + 1, ord + k, ord + i);
+            --k;
+            dropped = true;
+        }
+    }
+    return k;
+}
+
 // Joins neighbouring triangles of the hull whose corners lie within EpsFine of
 // the plane of the largest among them into one face, a convex polygon.
 void MergeFaces(THullScratch& s, THullFaceList& faces) {
     const std::vector<TTriangle>& tris = s.hull.Triangles();
-    const std::vector<TVec3>& P = s.points;
-    const int32_t u = static_cast<int32_t>(P.size());
+    const TVec3* P = s.P;
+    const int32_t u = s.u;
     s.compact.assign(tris.size(), -1);
     s.alive.clear();
     for (int32_t t = 0; t < static_cast<int32_t>(tris.size()); ++t)
@@ -815,7 +966,9 @@ void MergeFaces(THullScratch& s, THullFaceList& faces) {
         const int32_t m = static_cast<int32_t>(work.size());
         for (int32_t i = 0; i < m; ++i)
             s.facePts[i] = P[work[i]];
-        const int32_t k = OrderFace(s.facePts.data(), m, s.ord.data(), u + 1, s.used.data());
+        const int32_t k =
+            DropStraightCorners(s.facePts.data(), s.ord.data(),
+                                OrderFace(s.facePts.data(), m, s.ord.data(), u + 1, s.used.data()));
         if (k <= 2) continue;
         for (int32_t i = 0; i < k; ++i)
             faces.vertices.push_back(s.orig[work[s.ord[i]]]);
@@ -829,15 +982,15 @@ bool ConvexHullFaces(const TVec3* pts, int16_t n, THullFaceList& faces,
                      const std::function<int32_t()>& random) {
     faces.Clear();
     if (pts == nullptr || n < 3) return false;
-    for (int16_t i = 0; i < n; ++i)
-        if (!Finite(pts[i])) return false;
     thread_local THullScratch scratch;
+    double extent = 0;
+    if (!ToDoubles(pts, n, scratch.X, extent)) return false;
     int32_t start[4];
     TVec3 normal;
-    const int found = PrepareHull(pts, n, random, scratch, start, normal);
+    const int found = PrepareHull(pts, n, extent, random, scratch, start, normal);
     if (found < 0) return false;
     if (found == 0)
-        FlatHull(scratch.points, scratch.orig, start, normal, scratch, faces);
+        FlatHull(scratch.P, scratch.u, scratch.orig, start, normal, scratch, faces);
     else
         MergeFaces(scratch, faces);
     return faces.Count() > 0;
@@ -863,19 +1016,19 @@ std::unique_ptr<TFaceRec[]> ConvexHull3D(const TVec3* pts, int16_t n, int16_t& f
 void ConvexHullVolume(const TVec3* pts, int16_t n, Real& volume, const std::function<int32_t()>& random) {
     volume = 0;
     if (pts == nullptr || n < 4) return;
-    for (int16_t i = 0; i < n; ++i)
-        if (!Finite(pts[i])) return;
     thread_local THullScratch scratch;
+    double extent = 0;
+    if (!ToDoubles(pts, n, scratch.X, extent)) return;
     int32_t start[4];
     TVec3 normal;
-    if (PrepareHull(pts, n, random, scratch, start, normal) <= 0) return;
+    if (PrepareHull(pts, n, extent, random, scratch, start, normal) <= 0) return;
     // Tetrahedra from a point inside to every triangle, straight from the
     // triangulated hull: no face merging can lose volume.
-    const std::vector<TVec3>& P = scratch.points;
+    const TVec3* P = scratch.P;
     TVec3 g;
-    for (const TVec3& p : P)
-        g = g + p;
-    g = (1 / static_cast<Real>(P.size())) * g;
+    for (int32_t i = 0; i < scratch.u; ++i)
+        g = g + P[i];
+    g = (1 / static_cast<Real>(scratch.u)) * g;
     Real sum = 0;
     for (const TTriangle& t : scratch.hull.Triangles())
         if (t.alive) sum += Vec3Triple(P[t.v[0]] - g, P[t.v[1]] - g, P[t.v[2]] - g);

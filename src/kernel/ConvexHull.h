@@ -119,7 +119,8 @@ Real Vec3PyramidVolume(TVec3 apex, TVec3* face, int32_t k);
 
 // Every face of the hull. Points closer than EpsFine (taxicab) count as one,
 // the lowest index standing for them. False, with faces empty, when the points
-// coincide or lie on one line (within EpsFine); points within EpsFine of one
+// coincide or lie on one line (within EpsFine), or when a coordinate is not
+// finite or lies beyond the range of doubles; points within EpsFine of one
 // plane give their polygon twice, once seen from each side. random gives the
 // 31-bit integers behind the order in which points are added: the face set
 // never depends on them, the order of the faces does. About n log n steps

@@ -40,15 +40,14 @@ bool SolveCosSin(Real a, Real b, Real c, Real out[2]) {
     if (a > 1) a = 1;
     // pi to full extended precision, matching asinl: with the double value a
     // tangent case would give 0 and 2 pi instead of two equal angles.
-    constexpr Real pi = std::numbers::pi_v<Real>;
     Real psi = asinl(a);
-    if (b < 0) psi = pi - psi;
+    if (b < 0) psi = Pi80 - psi;
     Real s = asinl(c);
     out[0] = s - psi;
-    out[1] = pi - s - psi;
+    out[1] = Pi80 - s - psi;
     for (int i = 0; i < 2; ++i) {
-        if (out[i] < 0) out[i] += 2 * pi;
-        if (out[i] >= 2 * pi) out[i] = 0;
+        if (out[i] < 0) out[i] += 2 * Pi80;
+        if (out[i] >= 2 * Pi80) out[i] = 0;
     }
     return true;
 }

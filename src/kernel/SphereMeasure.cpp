@@ -6,7 +6,6 @@ namespace kv {
 
 namespace {
 // The double values, as the measurement texts have always shown them.
-constexpr Real FourPiDouble = static_cast<Real>(12.566370614359172);
 constexpr Real OneThirdDouble = static_cast<Real>(1.0 / 3.0);
 } // namespace
 
@@ -57,7 +56,7 @@ Real Vec3SolidAngle(TVec3* pts, int32_t n) {
 
 Real SphereVolume(const TVec3 pts[2]) {
     Real r = Vec3Distance(pts[1], pts[0]);
-    return FourPiDouble * r * r * r * OneThirdDouble;
+    return (4 * PiDouble) * r * r * r * OneThirdDouble;
 }
 
 Real ConeVolume(const TVec3 pts[3]) {

@@ -49,6 +49,7 @@ inline constexpr Real HalfPiDouble = static_cast<Real>(1.5707963267948966);
 // pi and the degree to the full 80 bits, for the routines that compute in them.
 inline constexpr Real Pi80 = 3.141592653589793238462643383279502884L;
 inline constexpr Real DegToRad80 = Pi80 / 180;
+inline constexpr Real TwoPi80 = 2 * Pi80;
 // The quarter turn of the space and sphere code: the same double value.
 inline constexpr Real HalfPi = HalfPiDouble;
 // e^42 in double precision: the coordinate of an infinitely far point.

@@ -2,7 +2,8 @@
 
 #include <utility>
 
-#include "engine/model/Macro.h"
+#include "engine/exec/Macro.h"
+#include "kernel/StringIds.h"
 #include "platform/Resources.h"
 
 namespace kv {
@@ -13,8 +14,7 @@ TFigr2Win::TFigr2Win(TWindow* owner, std::string title, bool hyperbolic)
 TFigr2Win::~TFigr2Win() = default;
 
 void TFigr2Win::OpenMacroWindow() {
-    auto* macro =
-        new TFigrEWin(Parent(), LoadString(MacroCaptionString), IsHyperbolic(), IsHalfPlane(), true);
+    auto* macro = new TFigrEWin(Parent(), LoadString(StringMacro), IsHyperbolic(), IsHalfPlane(), true);
     macro->BecomeMacroWindowOf(*this);
     if (macro->Create()) macro->Show();
 }

@@ -20,8 +20,8 @@
 #include "plane/dialogs/EqnDlg.h"
 #include "plane/dialogs/PoincareDlg.h"
 #include "plane/dialogs/SelCircDlg.h"
+#include "plane/doc/PlaneKindDocument.h"
 #include "plane/io/PlaneDocumentIo.h"
-#include "plane/model/PlaneKindDocument.h"
 #include "platform/CommonDialogs.h"
 #include "platform/Resources.h"
 #include "platform/SystemMetrics.h"
@@ -530,16 +530,7 @@ void TFigrEWin::LoadDocumentBackground() {
 }
 
 void TFigrEWin::ReopenDocumentDialogs() {
-    // A document read while the window is set up: its dialogs wait for the window
-    // to be on the screen, to stand beside it and above it.
-    documentDialogsPending_ = IsCreated() && !IsVisible();
-    if (documentDialogsPending_) return;
-    const TPlaneWindowValues& v = PlaneModel().windowValues;
-    for (int i = 0; i < 3; ++i) {
-        if (v.slidersOpen[static_cast<size_t>(i)]) ShowVariableSlider(i);
-        if (v.lateSlidersOpen[static_cast<size_t>(i)]) ShowVariableSlider(3 + i);
-    }
-    if (v.toolbarOpen) ShowToolbar();
+    ReopenWindowValueDialogs(PlaneModel().windowValues, TUncreatedDialogs::Open, documentDialogsPending_);
 }
 
 } // namespace kv

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/model/HandOvers.h"
+#include "framework/CommandIds.h"
 #include "framework/Dialogs.h"
 #include "plane/FigrDWin.h"
 #include "plane/commands/BounceCommands.h"
@@ -24,8 +25,8 @@
 #include "plane/commands/PlaneRules.h"
 #include "plane/commands/SolidCommands.h"
 #include "plane/commands/StepDialogCommands.h"
+#include "plane/doc/PlaneKindDocument.h"
 #include "plane/io/PlaneBlocks.h"
-#include "plane/model/PlaneKindDocument.h"
 #include "plane/model/PlaneSettings.h"
 
 namespace kv {
@@ -130,9 +131,9 @@ public:
     TSolidCommands& Solids() { return solids_; }
     const TPlaneRules& Rules() const { return rules_; }
 
-    // The commands that open a do/undo dialog of the window.
-    static constexpr int CmPointByCoordinatesId = TModelessCommands::CmPointByCoordinatesId,
-                         CmParallelsId = TModelessCommands::CmParallelsId,
+    // The commands that open a do/undo dialog of the window, besides CmCoordinatesId,
+    // which other windows' menus share.
+    static constexpr int CmParallelsId = TModelessCommands::CmParallelsId,
                          CmCommonPerpendicularId = TModelessCommands::CmCommonPerpendicularId,
                          CmAttachFigureId = TModelessCommands::CmAttachFigureId,
                          CmPointOnPolygonId = TModelessCommands::CmPointOnPolygonId,

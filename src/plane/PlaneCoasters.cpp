@@ -6,7 +6,9 @@
 #include <memory>
 #include <thread>
 
+#include "framework/CommandIds.h"
 #include "framework/Palette.h"
+#include "kernel/StringIds.h"
 #include "plane/FigrEWin.h"
 #include "platform/Bitmap.h"
 #include "platform/CommandTable.h"
@@ -22,12 +24,6 @@ namespace {
 
 constexpr int PressAnyKeyStatusKind = 8; // string 608
 constexpr int BackgroundPalette = 7;     // "musgo"
-
-constexpr int CentreString = 171;  // "centro"
-constexpr int ThroughString = 168; // "através de"
-constexpr int RadiusString = 169;  // "raio"
-constexpr int ArcString = 172;     // "arco"
-constexpr int DegreesString = 199; // "graus"
 
 // Between frames the loop looks for a key at least this often.
 constexpr auto PollInterval = std::chrono::milliseconds(5);
@@ -124,12 +120,12 @@ bool DescribePlaneCircle(const TFigrEWin& w, int i, std::string& out, bool first
     if (i < 0 || i > f.LastCircle()) return false;
     const TCircleRec& c = f.circles[i];
     const bool centreKnown = c.centre >= 0 && c.centre <= f.LastPoint();
-    out += LoadString(CentreString);
+    out += LoadString(StringCentre);
     out += ' ';
     if (centreKnown) w.AppendLabel(out, c.centre);
     if (withMeasures && centreKnown) w.PointCoordsText(c.centre, out, true, false, true);
     out += "; ";
-    out += LoadString(ThroughString);
+    out += LoadString(StringThroughWord);
     out += ' ';
     const int listed = std::clamp<int>(c.count, 0, MaxPointsOnCircle);
     const int named = firstPointOnly ? std::min(listed, 1) : listed;
@@ -138,17 +134,17 @@ bool DescribePlaneCircle(const TFigrEWin& w, int i, std::string& out, bool first
     const Real r = f.circleSizes[i].radius;
     if (withMeasures) {
         out += "; ";
-        out += LoadString(RadiusString);
+        out += LoadString(StringRadiusWord);
         out += ' ';
         out += w.FormatNumber(r);
     }
     if (!c.full) {
         out += "; ";
-        out += LoadString(ArcString);
+        out += LoadString(StringArcWord);
         out += ' ';
         out += w.FormatNumber(c.arcAngle);
         out += ' ';
-        out += LoadString(DegreesString);
+        out += LoadString(StringDegreesWord);
     }
     if (withEquation) {
         const TVec2 centre = centreKnown ? f.points[c.centre] : TVec2{0, 0};
@@ -166,7 +162,7 @@ bool DescribePlaneCircle(const TFigrEWin& w, int i, std::string& out, bool first
 
 void SetupCoastersCommands(TCommandTable& table) {
     // The table serves the plane window's class and those derived from it.
-    table.On(CmPlayCoastersId,
+    table.On(CmCoastersId,
              [](TCommandTarget& t, int) { PlayCoasters(static_cast<TFigrEWin&>(t), ProgramRandom()); });
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "framework/CommandIds.h"
 #include "plane/paint/Coasters.h"
 
 namespace kv {
@@ -19,7 +20,6 @@ class TBitmap;
 class TCommandTable;
 class TFigrEWin;
 
-inline constexpr int CmPlayCoastersId = 7778;
 inline constexpr int CoasterFrameMilliseconds = 20;
 
 // Plays until a key arrives in the window (the key is used up). `afterFrame`, when

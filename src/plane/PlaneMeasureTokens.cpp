@@ -9,7 +9,7 @@
 
 #include "engine/ExprEngine.h"
 #include "plane/FigrAWin.h"
-#include "plane/model/PlaneKindDocument.h"
+#include "plane/doc/PlaneKindDocument.h"
 #include "view/Hyperbolic.h"
 
 namespace kv {
@@ -69,7 +69,7 @@ public:
     // list already too long is not reported for the undefined labels after it.
     bool Add(int code) {
         if (error_ != 0) return false;
-        if (count_ >= MeasurePointLimit) return Fail(exprerr::OutOfRange);
+        if (count_ >= MeasurePointLimit) return Fail(CodeOutOfRange);
         const int16_t point = figure_.PointOfLabel(code);
         if (!figure_.IsPointDefined(point)) return Fail(exprerr::UndefinedPoint);
         points_[static_cast<size_t>(count_++)] = figure_.points[point];
@@ -81,7 +81,7 @@ public:
         const int between = std::abs(to - from) - 1;
         if (error_ != 0) return false;
         if (between <= 0) return true;
-        if (between > MeasurePointLimit - count_) return Fail(exprerr::OutOfRange);
+        if (between > MeasurePointLimit - count_) return Fail(CodeOutOfRange);
         const int step = to > from ? 1 : -1;
         for (int k = 1; k <= between; ++k)
             if (!Add(from + k * step)) return false;
@@ -115,7 +115,7 @@ int CollectPoints(const TExprToken* t, int first, int last, TPointCollector& poi
         }
         if (code != tok::Range) break;
         if (previousLabel < 0 || i == last || !tok::IsLabel(t[i + 1].code))
-            points.Fail(exprerr::Inconsistent);
+            points.Fail(CodeInconsistent);
         else
             points.AddBetween(previousLabel, t[i + 1].code - tok::LabelBase);
         previousLabel = -1;
@@ -153,11 +153,11 @@ int16_t EvalPlaneMeasureTokens(TExprEngine& engine, const TFigureModel& figure, 
         TExprToken* t = engine.Tokens();
         const int code = t[at].code;
         if (code == tok::Range) { // a range outside any list of labels
-            error = exprerr::Inconsistent;
+            error = CodeInconsistent;
             continue;
         }
         if (IsForeignFunction(code, hyperbolic)) {
-            error = exprerr::CannotUnderstand;
+            error = CodeCannotUnderstand;
             continue;
         }
         const bool function = IsMeasureFunction(code, hyperbolic);
@@ -183,7 +183,7 @@ int16_t EvalPlaneMeasureTokens(TExprEngine& engine, const TFigureModel& figure, 
             t[at + 1].code == tok::Number) {
             const Real r = t[at + 1].value[0];
             if (r < 0) {
-                error = exprerr::CannotUnderstand;
+                error = CodeCannotUnderstand;
                 continue;
             }
             engine.DeleteTokens(at + 1, at + 1);
@@ -198,7 +198,7 @@ int16_t EvalPlaneMeasureTokens(TExprEngine& engine, const TFigureModel& figure, 
             continue;
         }
         if (!tok::MeasurePointCountFits(function ? code : 0, false, n)) {
-            error = exprerr::CannotUnderstand;
+            error = CodeCannotUnderstand;
             continue;
         }
 

@@ -72,9 +72,7 @@ Real TurnFraction(TVec2 o, TVec2 m, TVec2 p) {
 // --- the buttons -----------------------------------------------------------------------
 
 void TFigrDWin::EvLButtonDown(const TMouseInfo& mouse) {
-    const TPoint pixel{mouse.x, mouse.y};
-    if (CurrentMouseTool()) EndMouseTool(pixel);
-    if (OfferClickToFillDialog(pixel)) return;
+    if (LeftClickTakenFirst(TPoint{mouse.x, mouse.y})) return;
     // The mode's tool, through the base's look-up.
     TFigrC2Win::EvLButtonDown(mouse);
 }

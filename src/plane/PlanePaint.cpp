@@ -88,6 +88,12 @@ void TFigrCWin::DrawLineRecord(TDeviceContext& dc, int i, bool keepPen) {
     const TModelCurve* curve = f.segmentCurves.empty() ? nullptr : &f.segmentCurves[i];
     // One fill context for the pen and the shape: a layer draws thousands of lines.
     TFillContext& ctx = FillContext(dc);
+    // A close view of a large tiling leaves thousands of segments wholly beside it:
+    // on the screen they are passed over before their pen is made (a printer's or a
+    // metafile's pens are written out, and stay as they were).
+    if (ctx.target == TDrawTarget::Screen && !ctx.pictex && !r.extendedFirst && !r.extendedLast &&
+        (!IsHyperbolic() || !curve) && ClippedSegmentBesideView(ctx, f.points[a], f.points[b]))
+        return;
     TObjectPen selected(ctx, r.pen);
     if (keepPen) selected.Keep();
     DrawLineShape(ctx, f.points[a], f.points[b], r.extendedFirst != 0, r.extendedLast != 0, curve);

@@ -8,6 +8,7 @@
 #include <QSvgGenerator>
 #include <QWidget>
 #include <cmath>
+#include <cstring>
 
 #include "FontQt.h"
 #include "platform/EmfPicture.h"
@@ -405,6 +406,18 @@ uint32_t PixelOf(TColorRef c) {
     return 0xFF000000u | (RgbRed(c) << 16) | (RgbGreen(c) << 8) | RgbBlue(c);
 }
 
+// The pixels from `from` up to `to` in one colour, eight at a time: the compiler
+// keeps a fill of unknown length to one pixel a step, and the rows of fills are
+// most of what a layer of tiles or cells writes.
+inline void FillPixels(uint32_t* from, uint32_t* to, uint32_t colour) {
+    using TEight = uint32_t __attribute__((vector_size(32)));
+    const TEight eight = TEight{} + colour;
+    for (; to - from >= 8; from += 8)
+        std::memcpy(from, &eight, sizeof eight);
+    for (; from < to; ++from)
+        *from = colour;
+}
+
 // floor(n / d) and ceil(n / d) for d > 0 (int64_t or __int128).
 template <class T> T FloorDiv(T n, T d) {
     T q = n / d;
@@ -606,7 +619,7 @@ bool TImageDc::FastWideLine(const TPoint* points, int count, double shift) {
     const ptrdiff_t row = static_cast<ptrdiff_t>(img.bytesPerLine() / 4);
     for (const TSpan& s : spans_) {
         uint32_t* line = bits + s.y * row;
-        std::fill(line + s.left, line + s.right, color);
+        FillPixels(line + s.left, line + s.right, color);
     }
     return true;
 }
@@ -637,7 +650,7 @@ void TImageDc::DoFillRect(const TRect& r, const TBrush& brush) {
     if (box.IsEmpty()) return;
     const uint32_t color = PixelOf(brush.color);
     for (int32_t y = box.top; y < box.bottom; ++y)
-        std::fill(pixels_ + y * rowStep_ + box.left, pixels_ + y * rowStep_ + box.right, color);
+        FillPixels(pixels_ + y * rowStep_ + box.left, pixels_ + y * rowStep_ + box.right, color);
 }
 
 void TImageDc::DoPaintPolygonRegion(const TPoint* points, int count, TFillMode mode, const TRect& within) {
@@ -652,7 +665,7 @@ void TImageDc::DoPaintPolygonRegion(const TPoint* points, int count, TFillMode m
     PolygonRegionSpans(points, count, mode, box, spans_);
     const uint32_t color = PixelOf(brush.color);
     for (const TSpan& s : spans_)
-        std::fill(pixels_ + s.y * rowStep_ + s.left, pixels_ + s.y * rowStep_ + s.right, color);
+        FillPixels(pixels_ + s.y * rowStep_ + s.left, pixels_ + s.y * rowStep_ + s.right, color);
 }
 
 // ---- window

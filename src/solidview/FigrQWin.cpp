@@ -13,6 +13,7 @@
 #include "framework/DocHeader.h"
 #include "framework/Palette.h"
 #include "kernel/Random.h"
+#include "kernel/StringIds.h"
 #include "platform/CommonDialogs.h"
 #include "platform/DeviceContext.h"
 #include "platform/Keys.h"
@@ -39,12 +40,10 @@ constexpr int DataCollectionColor = 4;
 // "não posso abrir arquivo"
 // The one-line prompt of the rotation step: "ângulo do observador", "graus".
 constexpr int RotationStepCaptionString = 728;
-constexpr int RotationStepPromptString = 199;
 constexpr int RotationStepLength = 21;
 // AXLEN's three lengths.
 constexpr int AxisLengthFieldSize = 21;
 // "face", the title of the colour picker of the library dialog.
-constexpr int StringFaceWord = 242;
 // The axes take colour slot 3.
 constexpr int AxesColorSlot = 3;
 // A right click finds points within this many pixel widths.
@@ -55,14 +54,12 @@ constexpr int CoordinateFieldSize = StepTextFieldBytes;
 constexpr TPenAttr HighlightedSurfacePen{4, 2, 0};
 // "raio-traçado " before the percentage done, and "pressione S para sair".
 constexpr int RayTraceTitleString = 1791;
-constexpr int PressSToStopString = 601;
 // The pixels of one band of a ray-traced picture: a window's area at most.
 constexpr int RayBandPixels = 1 << 20;
 // Status title "pressione S para sair" while the dotted drawing runs.
 constexpr int DottedStatusKind = 1;
 
 // "volume", before " = " and the hull's volume.
-constexpr int VolumeWordString = 736;
 
 // What ends a long drawing from the keyboard: "S", Esc or an accelerator.
 bool IsStopKey(int key) {
@@ -433,7 +430,7 @@ public:
     bool Progress(int rowsDone, int rows) override {
         const int percent = rows > 0 ? static_cast<int>(100LL * rowsDone / rows) : 100;
         w_.SetCaption(LoadString(RayTraceTitleString) + std::to_string(percent) + "% --- " +
-                      LoadString(PressSToStopString));
+                      LoadString(StringPressSToStop));
         return IsStopKey(w_.PollKey());
     }
 
@@ -674,7 +671,7 @@ int16_t TFigrQWin::THosts::TObserver::EvalNumber(std::string& text, Real& value)
 }
 
 bool TFigrQWin::THosts::TObserver::AskRotationStep(std::string& degrees) {
-    TInpDlg dlg(&w_, LoadString(RotationStepCaptionString), LoadString(RotationStepPromptString), &degrees,
+    TInpDlg dlg(&w_, LoadString(RotationStepCaptionString), LoadString(StringDegreesWord), &degrees,
                 RotationStepLength + 2);
     return dlg.Execute() == IdOk;
 }
@@ -695,7 +692,7 @@ void TFigrQWin::THosts::TObserver::MoveObserver(TVec3 observer) {
 bool TFigrQWin::VolumeText(std::string& text) {
     Real volume = 0;
     if (!SelectionHullVolume(Figure(), text, volume)) return false;
-    text = LoadString(VolumeWordString) + " = " + FormatNumber(volume);
+    text = LoadString(StringVolume) + " = " + FormatNumber(volume);
     return true;
 }
 

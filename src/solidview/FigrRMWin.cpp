@@ -2,7 +2,8 @@
 
 #include <utility>
 
-#include "engine/model/Macro.h"
+#include "engine/exec/Macro.h"
+#include "kernel/StringIds.h"
 #include "platform/Resources.h"
 
 namespace kv {
@@ -12,7 +13,7 @@ TFigrRMWin::TFigrRMWin(TWindow* owner, std::string title) : TFigrRWin(owner, std
 TFigrRMWin::~TFigrRMWin() = default;
 
 void TFigrRMWin::OpenMacroWindow() {
-    auto* macro = new TFigrRWin(Parent(), LoadString(MacroCaptionString), true);
+    auto* macro = new TFigrRWin(Parent(), LoadString(StringMacro), true);
     macro->BecomeMacroWindowOf(*this);
     if (macro->Create()) macro->Show();
 }

@@ -16,6 +16,7 @@
 #include "kernel/Codepage.h"
 #include "kernel/MessageCodes.h"
 #include "kernel/Paths.h"
+#include "kernel/StringIds.h"
 #include "platform/CommandTable.h"
 #include "platform/Resources.h"
 #include "solid/model/SceneBox.h"
@@ -38,9 +39,7 @@ constexpr int ListMessageOkBox = 0;
 // A step text field and the description a curved object gives.
 constexpr int InterFieldChars = 40, InterDescriptionChars = 255;
 // "cuidado!" and "apagar todos os itens?" before all highlighted segments go.
-constexpr int StringHighlightCareful = 2, StringHighlightDeleteAll = 147;
 // The colour picker of new highlighted segments is titled "espessura".
-constexpr int StringHighlightPicker = 230;
 // The line-plane intersection dialog's "encontrar" and "desfazer"; "sem mais espaço".
 constexpr int16_t LinePlaneCommand = 9;
 // The mirror dialog's "refletir" and "desfazer" in space.
@@ -386,16 +385,7 @@ void TFigrRWin::PrepareModelForRead(TEngineModel& into) {
 }
 
 void TFigrRWin::ReopenDocumentDialogs() {
-    // Dialogs stand beside a window on the screen: a document read while the window
-    // is set up, or before it exists, opens them once the window is shown.
-    documentDialogsPending_ = !IsCreated() || !IsVisible();
-    if (documentDialogsPending_) return;
-    const TSolidWindowValues& v = SolidDocModel().windowValues;
-    for (int i = 0; i < 3; ++i) {
-        if (v.slidersOpen[static_cast<size_t>(i)]) ShowVariableSlider(i);
-        if (v.lateSlidersOpen[static_cast<size_t>(i)]) ShowVariableSlider(3 + i);
-    }
-    if (v.toolbarOpen) ShowToolbar();
+    ReopenWindowValueDialogs(SolidDocModel().windowValues, TUncreatedDialogs::Wait, documentDialogsPending_);
 }
 
 void TFigrRWin::ShowWidget() {
@@ -491,12 +481,11 @@ void TFigrRWin::THosts::THLWinHost::HighlightsChanged() {
 }
 
 bool TFigrRWin::THosts::THLWinHost::ConfirmClearAll() {
-    return w_.AskYesNoCancel(LoadString(StringHighlightCareful), LoadString(StringHighlightDeleteAll), 1) ==
-           IdYes;
+    return w_.AskYesNoCancel(LoadString(StringCaution), LoadString(StringDeleteAllItems), 1) == IdYes;
 }
 
 void TFigrRWin::THosts::THLWinHost::OpenColourPicker(int16_t* colour) {
-    w_.OpenColorWindow(LoadString(StringHighlightPicker), colour, 0);
+    w_.OpenColorWindow(LoadString(StringWidth), colour, 0);
 }
 
 TSegIntDlg* TFigrRWin::SegIntDialog() {

@@ -25,8 +25,8 @@
 #include "solidview/dialogs/SliceDlg.h"
 #include "solidview/dialogs/SphDlg.h"
 #include "solidview/dialogs/VolDlg.h"
+#include "solidview/doc/SolidKindDocument.h"
 #include "solidview/model/SolidDocModel.h"
-#include "solidview/model/SolidKindDocument.h"
 #include "solidview/tools/SolidTools.h"
 
 namespace kv {

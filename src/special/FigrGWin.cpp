@@ -3,8 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/commands/OptionIds.h"
 #include "engine/model/StepTypes.h"
-#include "engine/win/OptionCommands.h"
 
 #include "framework/Palette.h"
 #include "kernel/NumberText.h"

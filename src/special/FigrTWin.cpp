@@ -13,6 +13,7 @@
 #include "framework/Dialogs.h"
 #include "kernel/MessageCodes.h"
 #include "kernel/NumberText.h"
+#include "kernel/StringIds.h"
 #include "platform/Resources.h"
 #include "special/SpecialDocuments.h"
 
@@ -70,20 +71,13 @@ int16_t TFigrTWin::SetTilingType(int16_t type, bool mirror) {
     TStep& step = History().BeginStep(type, {});
     step.SetTexts(FormatReal(angle, 18, 16), "", "");
     step.variant = mirror ? 1 : 0;
-    TStepTransaction txn = BeginSteps();
-    const int16_t code = txn.Run(true);
-    if (code != 0) {
-        ShowCode(code);
+    if (const int16_t code = BeginSteps().RunAndCommit(TCommitPolicy::Quiet)) {
+        ShowCode(code); // remarks too: nothing was made
         return code;
     }
     const TFigureModel& f = Figure();
     ComputeTilingTranslations(tiling_, type, angle,
                               std::span<const TVec2>(&f.points[0], static_cast<size_t>(f.LastPoint() + 1)));
-    if (!txn.Commit(TCommitPolicy::Quiet)) {
-        tiling_.count = 0;
-        ShowCode(txn.Code());
-        return txn.Code();
-    }
     return 0;
 }
 
@@ -170,7 +164,7 @@ int16_t TFigrTWin::LibraryTiling(int command) {
 
 void TFigrTWin::AskTilt() {
     std::string text = FormatNumber(tiling_.tilt * 180 / Pi80);
-    TInpDlg dlg(this, LoadString(TiltCaptionString), LoadString(TiltPromptString), &text, TiltTextSize);
+    TInpDlg dlg(this, LoadString(TiltCaptionString), LoadString(StringDegreesWord), &text, TiltTextSize);
     if (dlg.Execute() != IdOk) return;
     TVec3 value;
     // An angle or any other measurement is no plain number of degrees.

@@ -16,7 +16,6 @@ namespace kv {
 
 inline constexpr int CmTiltId = 890;
 inline constexpr int TiltCaptionString = 799; // "ângulo de inclinação"
-inline constexpr int TiltPromptString = 199;  // "graus"
 inline constexpr Real TilingPanStep = 0.005L;
 
 class TFigrTWin : public TFigrEWin {

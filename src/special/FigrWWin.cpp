@@ -8,6 +8,8 @@
 #include "engine/model/StepTypes.h"
 #include "framework/Dialogs.h"
 #include "kernel/Codepage.h"
+#include "kernel/MessageCodes.h"
+#include "kernel/StringIds.h"
 #include "platform/Resources.h"
 #include "special/SpecialDocuments.h"
 #include "special/tiling/TriangleGroups.h"
@@ -18,10 +20,8 @@ namespace kv {
 namespace {
 
 constexpr int SphTessInputSize = 20;
-constexpr int SphTessInputCaption = 5;   // "entrada"
 constexpr int SphTessDihedralWord = 769; // "diedral"
 constexpr int16_t SphTessFirstFillColour = 4, SphTessFillColourChoices = 7;
-constexpr int16_t SphTessOutOfRange = 17;
 constexpr int SphTessLastCommand = CmSphericalTessFirstId + TessKind235;
 
 } // namespace
@@ -57,7 +57,7 @@ void TFigrWWin::SphericalTilingChoice(int kind) {
         const std::string prompt = LoadString(SphTessDihedralWord) + " [" +
                                    std::to_string(TessDihedralLeast) + "..." +
                                    std::to_string(TessDihedralMost) + "]";
-        TInpDlg dlg(this, LoadString(SphTessInputCaption), prompt, &text, SphTessInputSize);
+        TInpDlg dlg(this, LoadString(StringInput), prompt, &text, SphTessInputSize);
         if (dlg.Execute() != IdOk) return;
         n = GroupLeadingNumber(text);
     }
@@ -69,8 +69,8 @@ int16_t TFigrWWin::BuildSphericalTiling(int kind, int n) {
     switch (kind) {
     case TessKindDihedral:
         if (n < TessDihedralLeast || n > TessDihedralMost) {
-            ShowCode(SphTessOutOfRange);
-            return SphTessOutOfRange;
+            ShowCode(CodeOutOfRange);
+            return CodeOutOfRange;
         }
         group = {2, 2, static_cast<int16_t>(n)};
         break;
@@ -84,8 +84,8 @@ int16_t TFigrWWin::BuildSphericalTiling(int kind, int n) {
         group = {2, 3, 5};
         break;
     default:
-        ShowCode(SphTessOutOfRange);
-        return SphTessOutOfRange;
+        ShowCode(CodeOutOfRange);
+        return CodeOutOfRange;
     }
     ClearDocument();
     group_ = group;

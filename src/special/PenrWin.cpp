@@ -6,8 +6,10 @@
 #include <optional>
 #include <utility>
 
+#include "framework/CommandIds.h"
 #include "framework/Dialogs.h"
 #include "framework/Palette.h"
+#include "kernel/StringIds.h"
 #include "platform/DeviceContext.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
@@ -42,8 +44,7 @@ constexpr TSlotDefault SlotDefaults[] = {{860, 8, -1}, {861, 7, -1}, {862, 4, 1}
                                          {863, 6, 1},  {864, 3, 1},  {865, 14, -1}};
 
 // Strings of the data box.
-constexpr int KitesWordString = 866, DartsWordString = 867, TilesWordString = 868, EdgesWordString = 734,
-              VerticesWordString = 733, RotateTitleString = 773, DegreesPromptString = 199;
+constexpr int KitesWordString = 866, DartsWordString = 867, TilesWordString = 868;
 
 // Dotted bars in PiCTeX: a dot every 2 points.
 constexpr int PictexDotPoints = 2;
@@ -236,8 +237,8 @@ std::string TPenrWin::DataText() const {
     const TPenroseTiling& t = Tiling();
     auto line = [](int word, int n) { return LoadString(word) + ": " + std::to_string(n) + "\r\n"; };
     return line(KitesWordString, t.TileCount(0)) + line(DartsWordString, t.TileCount(1)) + "\r\n" +
-           line(TilesWordString, t.LastTile() + 1) + line(EdgesWordString, t.LastEdge() + 1) +
-           LoadString(VerticesWordString) + ": " + std::to_string(t.LastVertex() + 1);
+           line(TilesWordString, t.LastTile() + 1) + line(StringEdges, t.LastEdge() + 1) +
+           LoadString(StringVertices) + ": " + std::to_string(t.LastVertex() + 1);
 }
 
 void TPenrWin::ShowData() {
@@ -288,7 +289,7 @@ void TPenrWin::PictureChanged() {
 
 void TPenrWin::CmRotate() {
     std::string text = std::to_string(random_.Next31() % 40 + 10);
-    TInpDlg dlg(this, LoadString(RotateTitleString), LoadString(DegreesPromptString), &text, 21);
+    TInpDlg dlg(this, LoadString(StringRotate), LoadString(StringDegreesWord), &text, 21);
     if (dlg.Execute() != IdOk) return;
     // The leading digits, as the prompt's integer reader takes them.
     size_t i = 0;
@@ -375,8 +376,8 @@ void TPenrWin::CeButtonMode(TCommandEnabler& ce) {
 
 void TPenrWin::SetupCommands(TCommandTable& t) {
     TFillWin::SetupCommands(t);
-    t.On(CmPenroseWindowId, &TPenrWin::CmPenroseWindow);
-    t.On(CmPenroseRotateId, &TPenrWin::CmRotate);
+    t.On(CmRestoreViewId, &TPenrWin::CmPenroseWindow);
+    t.On(CmRotateId, &TPenrWin::CmRotate);
     t.OnRange(CmAmmannFirstId, CmAmmannNoneId, &TPenrWin::CmAmmann);
     t.EnablerRange(CmAmmannFirstId, CmAmmannFirstId + 4, &TPenrWin::CeAmmann);
     t.On(CmHideTilesId, &TPenrWin::CmHideTiles);
@@ -391,14 +392,14 @@ void TPenrWin::SetupCommands(TCommandTable& t) {
     t.Enabler(CmCompatibilityId, &TPenrWin::CeCompatibility);
     t.OnRange(CmColourModeFirstId, CmColourModeFirstId + 2, &TPenrWin::CmColourMode);
     t.EnablerRange(CmColourModeFirstId, CmColourModeFirstId + 2, &TPenrWin::CeColourMode);
-    t.On(CmPenroseDataId, &TPenrWin::CmData);
+    t.On(CmDataId, &TPenrWin::CmData);
     t.OnRange(CmPenroseButtonFirstId, CmPenroseButtonFirstId + 3, &TPenrWin::CmButtonMode);
     t.EnablerRange(CmPenroseButtonFirstId, CmPenroseButtonFirstId + 3, &TPenrWin::CeButtonMode);
-    t.On(CmPenroseUndoId, &TPenrWin::CmUndo);
-    t.Enabler(CmPenroseUndoId, &TPenrWin::CeUndo);
-    t.On(CmPenroseRedoId, &TPenrWin::CmRedo);
-    t.Enabler(CmPenroseRedoId, &TPenrWin::CeRedo);
-    t.On(CmPenrosePictexId, &TPenrWin::CmPictex);
+    t.On(CmUndoId, &TPenrWin::CmUndo);
+    t.Enabler(CmUndoId, &TPenrWin::CeUndo);
+    t.On(CmRedoId, &TPenrWin::CmRedo);
+    t.Enabler(CmRedoId, &TPenrWin::CeRedo);
+    t.On(CmPictexExportId, &TPenrWin::CmPictex);
     t.OnRange(CmPenrosePatternFirstId, CmPenrosePatternFirstId + 11, &TPenrWin::CmPattern);
 }
 

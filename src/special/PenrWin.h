@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/CommandIds.h"
 #include "kernel/Random.h"
 #include "special/SpecialDocuments.h"
 #include "special/penrose/PenroseModel.h"
@@ -16,8 +17,6 @@
 namespace kv {
 
 // Commands of the window.
-inline constexpr int CmPenroseWindowId = 764;
-inline constexpr int CmPenroseRotateId = 752;
 inline constexpr int CmAmmannFirstId = 950; // 950..954 the five families, 955 all, 956 none
 inline constexpr int CmAmmannAllId = 955;
 inline constexpr int CmAmmannNoneId = 956;
@@ -26,13 +25,9 @@ inline constexpr int CmBarsSolidId = 946;
 inline constexpr int CmForcedTilesId = 947;
 inline constexpr int CmCompatibilityId = 948;
 inline constexpr int CmCurvesId = 949;
-inline constexpr int CmColourModeFirstId = 960; // 960..962
-inline constexpr int CmPenroseDataId = 825;
-inline constexpr int CmPenroseButtonFirstId = 121; // 121..124
-inline constexpr int CmPenroseUndoId = 98;
-inline constexpr int CmPenroseRedoId = 94;
+inline constexpr int CmColourModeFirstId = 960;     // 960..962
+inline constexpr int CmPenroseButtonFirstId = 121;  // 121..124
 inline constexpr int CmPenrosePatternFirstId = 930; // 930..941 the start patterns
-inline constexpr int CmPenrosePictexId = 70;
 
 // Colour slots beyond the background.
 inline constexpr int PenroseKiteSlot = 1, PenroseDartSlot = 2, PenroseCurve1Slot = 3, PenroseCurve2Slot = 4,

@@ -2,7 +2,8 @@
 
 #include <utility>
 
-#include "engine/model/Macro.h"
+#include "engine/exec/Macro.h"
+#include "kernel/StringIds.h"
 #include "platform/Resources.h"
 
 namespace kv {
@@ -12,7 +13,7 @@ TFigrSMWin::TFigrSMWin(TWindow* owner, std::string title) : TFigrSWin(owner, std
 TFigrSMWin::~TFigrSMWin() = default;
 
 TFigrSWin* TFigrSMWin::MakeMacroWindow() {
-    auto* macro = new TFigrSWin(Parent(), LoadString(MacroCaptionString));
+    auto* macro = new TFigrSWin(Parent(), LoadString(StringMacro));
     macro->BecomeMacroWindowOf(*this);
     return macro;
 }

@@ -19,6 +19,8 @@
 #include "engine/exec/StepTransaction.h"
 #include "engine/model/History.h"
 #include "engine/model/StepTypes.h"
+#include "framework/CommandIds.h"
+#include "kernel/StringIds.h"
 #include "platform/Resources.h"
 #include "sphere/io/SphereDocument.h"
 #include "sphere/model/SphereArcs.h"
@@ -35,14 +37,11 @@ constexpr const char* SphereHelpSections[] = {"KVSFILEH", "KVSPOINTH", "KVSLINEH
                                               "KVSMISCH", "KVSMEASH",  "KVSMACRH"};
 constexpr int MacroHelpSection = 12;
 
-constexpr int CmSphereAltitudeId = 670; // "&Reta > Perpen&diculares > &Altitudes ..."
-
 // The limb and the sphere start white; the picker answers them as a change of the
 // figure's colours (code 1).
 constexpr int16_t SphereSlotColour = 1;
 constexpr int32_t SphereSlotCallback = 1;
-constexpr int LimbSlotName = 255;   // "circunferência limitar"
-constexpr int SphereSlotName = 744; // "esfera"
+constexpr int LimbSlotName = 255; // "circunferência limitar"
 
 } // namespace
 
@@ -54,7 +53,7 @@ TFigrSWin::TFigrSWin(TWindow* owner, std::string title)
         SetHelpSectionName(i, SphereHelpSections[i]);
     TColorSlots& colours = Colors();
     for (const auto& [slot, name] :
-         {std::pair{LimbColorSlot, LimbSlotName}, std::pair{SphereColorSlot, SphereSlotName}}) {
+         {std::pair{LimbColorSlot, LimbSlotName}, std::pair{SphereColorSlot, int{StringSphere}}}) {
         colours.indices[static_cast<size_t>(slot)] = SphereSlotColour;
         colours.titles[static_cast<size_t>(slot)] = LoadString(name);
         colours.callbackCodes[static_cast<size_t>(slot)] = SphereSlotCallback;
@@ -94,7 +93,7 @@ TSphereSettings TFigrSWin::CurrentSphereSettings() {
     s.labelsOpaque = AxesSettings().opaqueLabels;
     s.pointSize = ViewState().pointSize;
     s.displayMode = DisplayMode();
-    s.colorOption = DashedLines().colorize;
+    s.colorDashed = DashedLines().colorize;
     s.decimals = Decimals();
     s.showUnits = Expr().ShowUnits();
     s.toolbarOpen = Toolbar() != nullptr && Toolbar()->IsVisible();
@@ -111,7 +110,7 @@ void TFigrSWin::ApplySphereSettings(const TSphereSettings& s) {
     MutableAxesSettings().opaqueLabels = s.labelsOpaque;
     MutableView().SetPointSize(s.pointSize);
     ViewOptions().mode = s.displayMode;
-    SetColorizeDashedLines(s.colorOption);
+    SetColorizeDashedLines(s.colorDashed);
     SetDecimals(s.decimals);
     NumberFormatState().fieldWidth = static_cast<int16_t>(s.decimals + 2);
     Expr().SetShowUnits(s.showUnits);
@@ -138,7 +137,7 @@ void TFigrSWin::SetupWindow() {
 
 void TFigrSWin::SetupCommands(TCommandTable& table) {
     TFigrQWin::SetupCommands(table);
-    table.On(CmSphereAltitudeId,
+    table.On(CmAltitudeId,
              [](TCommandTarget& t, int) { static_cast<TFigrSWin&>(t).LineCommands().CmAltitude(); });
 }
 
@@ -232,29 +231,12 @@ void TFigrSWin::ShowWidget() {
 }
 
 void TFigrSWin::ReopenDocumentDialogs() {
-    // A document read while the window is set up (opened from the launcher with a
-    // file): its dialogs wait for the window to be on the screen.
-    documentDialogsPending_ = IsCreated() && !IsVisible();
-    if (documentDialogsPending_ || !IsCreated()) return;
-    const TSphereWindowValues& v = SphereModel().windowValues;
-    for (int i = 0; i < 3; ++i) {
-        if (v.slidersOpen[static_cast<size_t>(i)]) ShowVariableSlider(i);
-        if (v.lateSlidersOpen[static_cast<size_t>(i)]) ShowVariableSlider(3 + i);
-    }
-    if (v.toolbarOpen) ShowToolbar();
+    ReopenWindowValueDialogs(SphereModel().windowValues, TUncreatedDialogs::Skip, documentDialogsPending_);
 }
 
 // --- measurements, object lists and right clicks -----------------------------------------------
 
-namespace {
-
-constexpr int CircleCentreString = 171;  // "centro"
-constexpr int CircleThroughString = 168; // "através de"
-constexpr int CircleRadiusString = 169;  // "raio"
-constexpr int CircleArcString = 172;     // "arco"
-constexpr int CircleDegreesString = 199; // "graus"
-
-} // namespace
+namespace {} // namespace
 
 int16_t TFigrSWin::EvalMeasureTokens(TExprEngine& engine) {
     const TCommandState& state = CommandState();
@@ -266,14 +248,14 @@ bool TFigrSWin::DescribeCircle(int circle, std::string& out, bool firstPointOnly
     if (circle < 0 || circle > f.LastCircle()) return false;
     const TCircleRec& c = f.circles[circle];
     const bool centreKnown = f.IsPointIndex(c.centre);
-    out += LoadString(CircleCentreString);
+    out += LoadString(StringCentre);
     out += ' ';
     if (centreKnown) {
         AppendLabel(out, c.centre);
         if (withMeasures) PointCoordsText(c.centre, out, true, false, false);
     }
     out += "; ";
-    out += LoadString(CircleThroughString);
+    out += LoadString(StringThroughWord);
     out += ' ';
     const int listed = std::clamp<int>(c.count, 0, MaxPointsOnCircle);
     const int named = firstPointOnly ? std::min(listed, 1) : listed;
@@ -283,17 +265,17 @@ bool TFigrSWin::DescribeCircle(int circle, std::string& out, bool firstPointOnly
         // The radius in space: the chord from the centre (a point of the sphere) to the
         // circle, as the lists have always given it.
         out += "; ";
-        out += LoadString(CircleRadiusString);
+        out += LoadString(StringRadiusWord);
         out += ' ';
         out += FormatNumber(Vec3Distance(f.points3[c.centre], f.points3[c.points[0]]));
     }
     if (!c.full) {
         out += "; ";
-        out += LoadString(CircleArcString);
+        out += LoadString(StringArcWord);
         out += ' ';
         out += FormatNumber(c.arcAngle);
         out += ' ';
-        out += LoadString(CircleDegreesString);
+        out += LoadString(StringDegreesWord);
     }
     return c.shown != 0;
 }

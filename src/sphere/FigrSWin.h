@@ -9,9 +9,9 @@
 #include <string>
 
 #include "solidview/FigrQWin.h"
-#include "sphere/SphereHooks.h"
+#include "sphere/doc/SphereKindDocument.h"
+#include "sphere/exec/SphereHooks.h"
 #include "sphere/exec/SphereRows.h"
-#include "sphere/model/SphereKindDocument.h"
 #include "sphere/model/SphereModel.h"
 #include "sphere/model/SphereSettings.h"
 #include "sphere/paint/SpherePaint.h"

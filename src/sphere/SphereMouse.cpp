@@ -51,9 +51,7 @@ int16_t TFigrSWin::FindPointNear(TVec3 p, Real tol) const {
 // --- the buttons ------------------------------------------------------------------------------
 
 void TFigrSWin::EvLButtonDown(const TMouseInfo& mouse) {
-    const TPoint pixel{mouse.x, mouse.y};
-    if (CurrentMouseTool()) EndMouseTool(pixel);
-    if (OfferClickToFillDialog(pixel)) return;
+    if (LeftClickTakenFirst(TPoint{mouse.x, mouse.y})) return;
     TFigrQWin::EvLButtonDown(mouse);
 }
 

@@ -17,7 +17,7 @@ namespace kv {
 
 namespace {
 
-constexpr Real InversePi = 0.3183098861837907L;
+constexpr Real InversePi = 1 / Pi80;
 // A tick this close to 0 is the tick at the origin.
 constexpr Real ZeroTick = 1e-13L;
 constexpr Real IndexLimit = 2147483647.0L;

@@ -71,10 +71,29 @@ bool CrossingOnEdge(Real start, Real step, Real lo, Real hi, Real* coordinate) {
 
 } // namespace
 
+namespace {
+
+// Whether the segment p-q lies wholly beyond the side `lo` (below it) or `hi`
+// (above it) of one coordinate, a and b being its ends' coordinates, by more than
+// every rounding and slack of the crossings below could bridge: then no crossing
+// is found, and it is refused without dividing. Most segments of a large figure
+// lie beside a close view.
+bool FarBeside(Real a, Real b, Real lo, Real hi) {
+    const Real margin = 64 * LDBL_EPSILON * (fabsl(a) + fabsl(b) + fabsl(lo) + fabsl(hi));
+    return (a < lo - margin && b < lo - margin) || (a > hi + margin && b > hi + margin);
+}
+
+} // namespace
+
+bool SegmentFarBeside(Real xmin, Real xmax, Real ymin, Real ymax, TVec2 p, TVec2 q) {
+    return FarBeside(p.x, q.x, xmin, xmax) || FarBeside(p.y, q.y, ymin, ymax);
+}
+
 int ClipSegment(Real xmin, Real xmax, Real ymin, Real ymax, TVec2& p, TVec2& q, bool extend) {
     bool inP = Vec2InRect(p, xmin, xmax, ymin, ymax) != 0;
     bool inQ = Vec2InRect(q, xmin, xmax, ymin, ymax) != 0;
     if (inP && inQ && !extend) return 1;
+    if (!extend && (FarBeside(p.x, q.x, xmin, xmax) || FarBeside(p.y, q.y, ymin, ymax))) return 0;
     TCrossingList list(extend);
     if (inP) list.Insert(p.x, p.y, 0);
     Real dx = q.x - p.x, dy = q.y - p.y;

@@ -44,6 +44,9 @@ int16_t SegmentPlaneIntersection(const TPlane& plane, TVec3 p, TVec3 q, Real tol
 // unless extend is set. Edges are tried only for a direction component above
 // 1e-16, so a (nearly) vertical segment meets only the top and bottom edges.
 int ClipSegment(Real xmin, Real xmax, Real ymin, Real ymax, TVec2& p, TVec2& q, bool extend);
+// Whether ClipSegment refuses the segment p-q (not extended) at once: both ends lie
+// beyond one side of the rectangle by more than any rounding of its crossings.
+bool SegmentFarBeside(Real xmin, Real xmax, Real ymin, Real ymax, TVec2 p, TVec2 q);
 int ClipSegmentToRect(const TRealRect& rect, TVec2& p, TVec2& q, bool extend);
 
 } // namespace kv

@@ -5,6 +5,7 @@
 
 #include "framework/Dialogs.h"
 #include "kernel/NumberText.h"
+#include "kernel/StringIds.h"
 #include "platform/Resources.h"
 #include "view/Pictex.h"
 
@@ -12,7 +13,6 @@ namespace kv {
 
 namespace {
 
-constexpr int InputCaption = 5; // "entrada"
 constexpr int PrintThicknessChars = 30;
 constexpr int FigureLayer = 1;
 
@@ -96,7 +96,7 @@ void TFillWin::CmHideColors() {
 
 void TFillWin::CmPrintThickness() {
     std::string text = std::to_string(PrintLineThickness());
-    TInpDlg dialog(this, LoadString(InputCaption), LoadString(PrintThicknessPromptString), &text,
+    TInpDlg dialog(this, LoadString(StringInput), LoadString(PrintThicknessPromptString), &text,
                    PrintThicknessChars);
     // Text that is no whole number stays in the dialog instead of counting as 0.
     dialog.AddNumberField(211, TNumberKind::Integer);

@@ -6,9 +6,11 @@
 #include <optional>
 #include <utility>
 
+#include "framework/CommandIds.h"
 #include "framework/StyleSlots.h"
 #include "kernel/MessageCodes.h"
 #include "kernel/NumberText.h"
+#include "kernel/StringIds.h"
 #include "platform/Bitmap.h"
 #include "platform/CommonDialogs.h"
 #include "platform/MessageBox.h"
@@ -21,7 +23,6 @@ namespace kv {
 
 namespace {
 
-constexpr int InputCaption = 5; // "entrada"
 constexpr int PromptBufferBytes = 50;
 constexpr int UntitledString = 29; // "sem nome"
 // The colour window tells the window with this code that the dashed-line colour changed.
@@ -61,7 +62,7 @@ void TGridWin::SetupCommands(TCommandTable& t) {
     t.Enabler(CmSolidArrowsId, &TGridWin::CeSolidArrows);
     t.On(CmAxisWidthId, &TGridWin::CmAxisWidth);
     t.On(CmAxisPrintWidthId, &TGridWin::CmAxisPrintWidth);
-    t.On(CmGridWidthId, &TGridWin::CmGridWidth);
+    t.On(CmThicknessId, &TGridWin::CmGridWidth);
     t.On(CmGridPrintWidthId, &TGridWin::CmGridPrintWidth);
     t.On(CmOpaqueLabelsId, &TGridWin::CmOpaqueLabels);
     t.Enabler(CmOpaqueLabelsId, &TGridWin::CeOpaqueLabels);
@@ -164,7 +165,7 @@ void TGridWin::CmSolidArrows() {
 
 bool TGridWin::PromptNonNegative(int16_t* field, int promptString) {
     std::string text = std::to_string(*field);
-    TInpDlg dialog(this, LoadString(InputCaption), LoadString(promptString), &text, PromptBufferBytes);
+    TInpDlg dialog(this, LoadString(StringInput), LoadString(promptString), &text, PromptBufferBytes);
     if (dialog.Execute() != IdOk) return false;
     const std::optional<int32_t> value = ParseIntegerField(text);
     if (!value) {
@@ -186,7 +187,7 @@ bool TGridWin::PromptNonNegative(int16_t* field, int promptString) {
 }
 
 void TGridWin::CmAxisWidth() {
-    if (!PromptNonNegative(&ViewModel().axes.axisWidthScreen, ScreenWidthPromptString)) return;
+    if (!PromptNonNegative(&ViewModel().axes.axisWidthScreen, StringShownWidth)) return;
     SetModified();
     if (ViewModel().axes.axesShown) RedrawAxes();
 }
@@ -198,7 +199,7 @@ void TGridWin::CmAxisPrintWidth() {
 }
 
 void TGridWin::CmGridWidth() {
-    if (!PromptNonNegative(&ViewModel().axes.gridWidthScreen, ScreenWidthPromptString)) return;
+    if (!PromptNonNegative(&ViewModel().axes.gridWidthScreen, StringShownWidth)) return;
     SetModified();
     RedrawAxes();
 }

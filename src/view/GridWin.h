@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/CommandIds.h"
 #include "framework/Dialogs.h"
 #include "kernel/MessageCodes.h"
 #include "view/AxesGrid.h"
@@ -32,7 +33,6 @@ inline constexpr int CmToggleAxesId = 109;
 inline constexpr int CmSolidArrowsId = 110;
 inline constexpr int CmPreviousViewId = 111;
 inline constexpr int CmEqualScalesId = 117;
-inline constexpr int CmGridWidthId = 150;
 inline constexpr int CmGridPrintWidthId = 151;
 inline constexpr int CmOpaqueLabelsId = 220;
 inline constexpr int CmDashedLineColorId = 72;
@@ -40,9 +40,8 @@ inline constexpr int CmPiCharacterId = 73;
 inline constexpr int CmGridDialogId = 320;
 
 // Prompts and captions of this level.
-inline constexpr int PrintWidthPromptString = 15;  // "espessura impressa"
-inline constexpr int ScreenWidthPromptString = 16; // "espessura exibida"
-inline constexpr int DashedLineColorString = 91;   // "cor da reta tracejada"
+inline constexpr int PrintWidthPromptString = 15; // "espessura impressa"
+inline constexpr int DashedLineColorString = 91;  // "cor da reta tracejada"
 inline constexpr int PiCharacterTitleString = 320;
 inline constexpr int PiCharacterPromptString = 321;
 inline constexpr int TeXFilterString = 98;

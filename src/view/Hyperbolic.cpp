@@ -9,7 +9,6 @@ namespace kv {
 
 namespace {
 
-constexpr Real Pi = std::numbers::pi_v<Real>;
 constexpr TVec2 Origin{};
 constexpr TVec2 One{1, 0};
 
@@ -349,11 +348,11 @@ void HypPolygonAreaPerimeter(THypModel model, TVec2* points, int32_t last, TVec2
     Real sum = 0, perimeter = 0;
     for (int32_t l = 1; l <= n; ++l) {
         Real theta = HypAngle(model, points[l - 1], points[l], points[l + 1]);
-        sum += theta < 0 ? theta + 2 * Pi : theta;
+        sum += theta < 0 ? theta + 2 * Pi80 : theta;
         perimeter += HypDistance(model, points[l - 1], points[l]);
     }
-    const Real flat = (n - 2) * Pi;
-    if (sum > flat) sum = 2 * Pi * n - sum;
+    const Real flat = (n - 2) * Pi80;
+    if (sum > flat) sum = 2 * Pi80 * n - sum;
     out = TVec2(flat - sum, perimeter);
 }
 
@@ -477,7 +476,7 @@ int HypTransport(THypModel model, TVec2 A, TVec2 B, TVec2 P, TVec2& X) {
 }
 
 int16_t HypRegularPolygon(THypModel model, TVec2* points, int32_t count, Real interiorAngle) {
-    const Real s = std::sin(Pi - interiorAngle), c = std::cos(Pi - interiorAngle);
+    const Real s = std::sin(Pi80 - interiorAngle), c = std::cos(Pi80 - interiorAngle);
     for (int32_t i = 2; i < count; ++i) {
         TVec2 z = points[i - 2];
         if (!MoveToOrigin(model, points[i - 1], z)) return CodeNotFound;
@@ -513,7 +512,7 @@ Real HypParallelismAngle(THypModel model, TVec2 A, TVec2 P) {
     Real q = Norm2(P);
     // A point on the boundary gives 0, not a small negative angle.
     Real g = q < Eps ? 0 : std::min<Real>(1, std::sqrt(q));
-    return 2 * std::atan((1 - g) / (1 + g)) * (180 / Pi);
+    return 2 * std::atan((1 - g) / (1 + g)) * (180 / Pi80);
 }
 
 int16_t SphGreatCircle(TVec3 P, TVec3 Q, TVec3 frame[3], Real& angle) {

@@ -4,6 +4,7 @@
 
 #include "framework/Dialogs.h"
 #include "kernel/NumberText.h"
+#include "kernel/StringIds.h"
 #include "platform/DeviceContext.h"
 #include "platform/Resources.h"
 
@@ -12,7 +13,6 @@ namespace kv {
 namespace {
 
 constexpr int PromptBufferBytes = 50;
-constexpr int InputCaption = 5; // "entrada"
 
 } // namespace
 
@@ -198,7 +198,7 @@ void TOLMWing::DrawAxes3D(TDeviceContext&) {}
 int16_t TOLMWing::PromptNumber(int promptString, const std::string& shown,
                                int16_t (TWorldView::*store)(Real)) {
     std::string text = shown;
-    TInpDlg dialog(this, LoadString(InputCaption), LoadString(promptString), &text, PromptBufferBytes);
+    TInpDlg dialog(this, LoadString(StringInput), LoadString(promptString), &text, PromptBufferBytes);
     if (dialog.Execute() != IdOk) return PromptCancelled;
     Real value = 0;
     int16_t code = EvalNumber(text, &value);

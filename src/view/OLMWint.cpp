@@ -10,6 +10,7 @@
 #include "kernel/Codepage.h"
 #include "kernel/NumberText.h"
 #include "kernel/Random.h"
+#include "kernel/StringIds.h"
 #include "platform/DeviceContext.h"
 #include "platform/FontDialog.h"
 #include "platform/MouseTrack.h"
@@ -416,8 +417,7 @@ void TOLMWint::ClearDocument() {
 
 void TOLMWint::CmClearLabels() {
     if (Labels().empty()) return;
-    if (AskYesNoCancel(LoadString(CautionCaptionString), LoadString(ClearLabelsPromptString), 1) != IdYes)
-        return;
+    if (AskYesNoCancel(LoadString(StringCaution), LoadString(ClearLabelsPromptString), 1) != IdYes) return;
     ClearLabels();
     LabelsChanged();
 }

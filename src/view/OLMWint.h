@@ -31,7 +31,6 @@ inline constexpr int CmToggleLabelsId = 360;
 
 // Strings of this level.
 inline constexpr int ClearLabelsPromptString = 69; // "apagar todo texto?"
-inline constexpr int CautionCaptionString = 2;     // "cuidado!"
 
 // Control ids of "NEWTEXT".
 inline constexpr int TextDlgTextId = 211;

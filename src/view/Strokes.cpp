@@ -24,6 +24,12 @@ void DrawClippedSegment(TFillContext& ctx, TVec2 a, TVec2 b) {
     ctx.view->DrawSegment(*ctx.dc, a, b, false);
 }
 
+bool ClippedSegmentBesideView(const TFillContext& ctx, TVec2 a, TVec2 b) {
+    const TViewState& v = ctx.view->State();
+    const Real ix = v.unitsPerPixelX, iy = v.unitsPerPixelY;
+    return SegmentFarBeside(v.xmin + ix, v.xmax - ix, v.ymin + iy, v.ymax - iy, a, b);
+}
+
 void DrawArrow(TFillContext& ctx, TVec2 a, TVec2 b, bool clip, bool shaft, Real head, bool solidHead) {
     const TWorldView& view = *ctx.view;
     if (shaft) {

@@ -15,6 +15,9 @@ inline constexpr Real ClippedSegmentTolerance = 1e-16L;
 // The segment clipped to the view shrunk by a pixel on each side; an inset PiCTeX
 // segment while exporting.
 void DrawClippedSegment(TFillContext& ctx, TVec2 a, TVec2 b);
+// Whether DrawClippedSegment would draw nothing of a-b for lying wholly beside
+// the view (false does not promise a stroke).
+bool ClippedSegmentBesideView(const TFillContext& ctx, TVec2 a, TVec2 b);
 // A segment with an arrowhead at b (barbs of `head` world units at 150 degrees),
 // clipped when asked, without the shaft when asked; the head only when b is in view,
 // a filled triangle when `solidHead`.

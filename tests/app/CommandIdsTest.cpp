@@ -12,6 +12,7 @@
 
 #include "app/FigrFrame.h"
 #include "framework/ColWin.h"
+#include "framework/CommandIds.h"
 #include "framework/NoteWin.h"
 #include "framework/OLMWin.h"
 #include "framework/PreWin.h"
@@ -139,8 +140,8 @@ std::vector<TKindCase> KindCases() {
         FontSlotCommands,
         BackgroundCommands,
         {CmNewId, CmNumberFormatId, CmAnimationDelayId, CmPictureSizeId, CmCopyBitmapId, CmDrawInBlackId,
-         CmColorChangesCountId, CmMacroDefaultsId, CmNotepadId, CmMainHelpId, CmPrintId,
-         CmSimultaneousPrintId, CmPrinterSetupId},
+         CmColorChangesCountId, CmUseDefaultsId, CmNotepadId, CmHelpId, CmPrintId, CmSimultaneousPrintId,
+         CmPrinterSetupId},
         Range(CmHelpSectionFirstId, CmHelpSectionLastId),
         Range(CmColorSlotFirstId, CmColorSlotLastId),
     });

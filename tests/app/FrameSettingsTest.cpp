@@ -5,6 +5,7 @@
 
 #include "LauncherSupport.h"
 #include "app/FigrFrame.h"
+#include "framework/CommandIds.h"
 #include "framework/WinPlacement.h"
 #include "platform/Application.h"
 #include "platform/SystemMetrics.h"
@@ -133,10 +134,10 @@ TEST(FrameSettings, OptionsExcludeEachOtherAfterACommand) {
         bool openLastAfter, useDefaultsAfter;
     };
     const TCase cases[] = {
-        {0, 1, CmIdOpenLast, true, false},  {0, 1, CmIdUseDefaults, false, false},
-        {1, 0, CmIdOpenLast, false, false}, {1, 0, CmIdUseDefaults, false, true},
-        {0, 0, CmIdOpenLast, true, false},  {0, 0, CmIdUseDefaults, false, true},
-        {1, 1, CmIdOpenLast, false, false}, {1, 1, CmIdUseDefaults, false, false},
+        {0, 1, CmIdOpenLast, true, false},  {0, 1, CmUseDefaultsId, false, false},
+        {1, 0, CmIdOpenLast, false, false}, {1, 0, CmUseDefaultsId, false, true},
+        {0, 0, CmIdOpenLast, true, false},  {0, 0, CmUseDefaultsId, false, true},
+        {1, 1, CmIdOpenLast, false, false}, {1, 1, CmUseDefaultsId, false, false},
     };
     for (const TCase& c : cases) {
         WriteFileBytes(FrameSettingsPath(), SettingsBytes(10, 10, 300, 200, 0, c.openLast, c.useDefaults));
@@ -144,7 +145,7 @@ TEST(FrameSettings, OptionsExcludeEachOtherAfterACommand) {
         frame.ReadFramePlacement();
         // A settings file may hold both; the check marks show what it holds.
         EXPECT_EQ(frame.FindMenuItem(CmIdOpenLast)->checked, c.openLast != 0);
-        EXPECT_EQ(frame.FindMenuItem(CmIdUseDefaults)->checked, c.useDefaults != 0);
+        EXPECT_EQ(frame.FindMenuItem(CmUseDefaultsId)->checked, c.useDefaults != 0);
         ASSERT_TRUE(frame.ChooseMenuItem(c.command));
         std::string what = std::to_string(c.openLast) + std::to_string(c.useDefaults) + " after " +
                            std::to_string(c.command);
@@ -152,9 +153,9 @@ TEST(FrameSettings, OptionsExcludeEachOtherAfterACommand) {
         EXPECT_EQ(frame.UseDefaults(), c.useDefaultsAfter) << what;
         EXPECT_FALSE(frame.OpenLast() && frame.UseDefaults()) << what;
         EXPECT_EQ(frame.FindMenuItem(CmIdOpenLast)->checked, c.openLastAfter) << what;
-        EXPECT_EQ(frame.FindMenuItem(CmIdUseDefaults)->checked, c.useDefaultsAfter) << what;
+        EXPECT_EQ(frame.FindMenuItem(CmUseDefaultsId)->checked, c.useDefaultsAfter) << what;
         EXPECT_EQ(*frame.QueryCommand(CmIdOpenLast).Checked(), c.openLastAfter) << what;
-        EXPECT_EQ(*frame.QueryCommand(CmIdUseDefaults).Checked(), c.useDefaultsAfter) << what;
+        EXPECT_EQ(*frame.QueryCommand(CmUseDefaultsId).Checked(), c.useDefaultsAfter) << what;
     }
     kvtest::RemoveFrameSettings();
 }

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "app/FigrFrame.h"
+#include "framework/CommandIds.h"
 #include "framework/TextWin.h"
 #include "kernel/Codepage.h"
 #include "platform/Interaction.h"
@@ -23,7 +24,7 @@ TEST(FrameworkWindow, AboutAndHelpWorkOnceTheFrameIsSetUp) {
     EXPECT_EQ(fw->Caption(), "name.ext");
     EXPECT_TRUE(fw->SettingsName().empty()); // no settings file of its own
     EXPECT_TRUE(frame.QueryCommand(CmIdAbout).Enabled());
-    EXPECT_TRUE(frame.QueryCommand(CmIdHelp).Enabled());
+    EXPECT_TRUE(frame.QueryCommand(CmHelpId).Enabled());
 
     TScriptedInteraction& script = *ScriptedInteraction();
     script.AnswerMessage(IdOk);
@@ -37,7 +38,7 @@ TEST(FrameworkWindow, AboutAndHelpWorkOnceTheFrameIsSetUp) {
         QRegularExpression("^Korvane \\d+\\.\\d+[^\n]*\\.$").match(QString::fromStdString(about)).hasMatch())
         << about;
 
-    EXPECT_TRUE(frame.ChooseMenuItem(CmIdHelp));
+    EXPECT_TRUE(frame.ChooseMenuItem(CmHelpId));
     TTextWin* help = fw->HelpWindow();
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->IsVisible());

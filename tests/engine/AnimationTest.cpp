@@ -13,6 +13,7 @@
 
 #include "AllocationCounter.h"
 #include "engine/model/Animation.h"
+#include "kernel/StringIds.h"
 
 namespace kv {
 namespace {
@@ -207,18 +208,14 @@ struct TFakeAnimWindow : TAnimHost {
         title = titleString;
         orderOk = orderOk && settings.animating;
     }
-    void RedrawGraph() override {
-        Stage(0, 1);
-    }
+    void RedrawGraph() override { Stage(0, 1); }
     void ReplayHistory() override {
         Stage(1, 2);
         values.push_back(vars[static_cast<size_t>(variable)].value);
         timeValues.push_back(vars[AnimTimeVariable].value);
         if (snapshots.size() < snapshots.capacity()) snapshots.push_back(vars);
     }
-    void ProjectPoints() override {
-        Stage(2, 3);
-    }
+    void ProjectPoints() override { Stage(2, 3); }
     void RenderFrame() override {
         Stage(3, 4);
         clock.now += frameMicros;
@@ -413,7 +410,7 @@ TEST(AnimationLoop, RealTimeLearnsTheStepAndKeepsIt) {
     w.settings.realTime = true;
     w.keys = {{1, 'R'}, {20, 'S'}};
     w.Run(AnimTimeVariable, false);
-    EXPECT_EQ(w.title, AnimRealTimeTitleString);
+    EXPECT_EQ(w.title, StringPressSToStop);
     EXPECT_EQ(w.modified, 0); // 'R' means nothing in real time
     // Frame 1 takes no tick (no time elapsed); frame 2 ticks after one period with TIME
     // 2 ahead of the last tick: the step becomes 1·0.05/2; frame 3 ticks with TIME

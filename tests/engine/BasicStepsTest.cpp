@@ -13,6 +13,7 @@
 #include "StepMix.h"
 #include "engine/exec/BasicSteps.h"
 #include "kernel/Codepage.h"
+#include "kernel/StringIds.h"
 #include "view/Hyperbolic.h"
 
 using namespace kv;
@@ -43,7 +44,7 @@ public:
 };
 
 std::string Colour(int n) {
-    return Cp1252ToUtf8(std::string(ExecStrings().Get(StringColourNameBase + n)));
+    return Cp1252ToUtf8(std::string(ExecStrings().Get(StringColourNameFirst + n)));
 }
 
 // A plane figure with the triangle ABC of sides 3, 4, 5 (AB = 3, BC = 4, CA = 5).

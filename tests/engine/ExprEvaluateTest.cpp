@@ -69,22 +69,22 @@ TEST_F(ExprEvaluate, ParsingEdgeCases) {
         {"2A", -kind::Point, 2, 4},
         {"A2", exprerr::UndefinedPoint}, // A_2
         {"(1)(2)", 0, 2},
-        {"[FOO](1)", exprerr::CannotUnderstand},
-        {"[SIN", exprerr::CannotUnderstand},
-        {"1,2", exprerr::CannotUnderstand},
-        {"[SLOPE]((A),B)", exprerr::CannotUnderstand}, // the latest '(' is not the call's
+        {"[FOO](1)", CodeCannotUnderstand},
+        {"[SIN", CodeCannotUnderstand},
+        {"1,2", CodeCannotUnderstand},
+        {"[SLOPE]((A),B)", CodeCannotUnderstand}, // the latest '(' is not the call's
         {"2+", exprerr::Syntax},
         {"2<3", exprerr::Syntax},
         {"2_3", exprerr::Syntax},
-        {"A_123", exprerr::NothingToDo}, // no label list: dropped, nothing left
+        {"A_123", CodeNothingToDo}, // no label list: dropped, nothing left
         {"2+A_123", exprerr::Syntax},
         // Beside a number or a bracket it was a factor: dropped, the value would change.
-        {"2A_123", exprerr::CannotUnderstand},
-        {"A_123(2)", exprerr::CannotUnderstand},
-        {"1e99999", exprerr::CannotUnderstand}, // E_99999 is no label: not 1
+        {"2A_123", CodeCannotUnderstand},
+        {"A_123(2)", CodeCannotUnderstand},
+        {"1e99999", CodeCannotUnderstand}, // E_99999 is no label: not 1
         {"(1", exprerr::Parentheses},
         {")(", exprerr::Parentheses},
-        {"2|3", exprerr::CannotUnderstand},
+        {"2|3", CodeCannotUnderstand},
         {"1.2.3", 0, 1.2L},
         {"A->C", 6},
         {"#", 0, 2.0L / 3},
@@ -176,11 +176,11 @@ TEST_F(ExprEvaluate, EveryGrowthStaysWithinTheFormulaLimit) {
     ASSERT_EQ(longest.size(), 4000u);
     Check({
         {longest, 0, 2009},
-        {longest + "0", exprerr::OutOfRange},
+        {longest + "0", CodeOutOfRange},
         // A1 is A_1: subscript marks make 3000 characters 4500
-        {Repeat("A1", 1500), exprerr::OutOfRange},
+        {Repeat("A1", 1500), CodeOutOfRange},
         // each square sign becomes "^2"
-        {Repeat("1\xfd+", 1000) + "1", exprerr::OutOfRange},
+        {Repeat("1\xfd+", 1000) + "1", CodeOutOfRange},
         {Repeat("1\xfd+", 999) + "1\xfd", 0, 1000},
     });
 }
@@ -188,9 +188,9 @@ TEST_F(ExprEvaluate, EveryGrowthStaysWithinTheFormulaLimit) {
 TEST_F(ExprEvaluate, NumberRunsLongerThan49CharactersAreRefused) {
     Check({
         {std::string(49, '1'), 0, strtold(std::string(49, '1').c_str(), nullptr)},
-        {std::string(50, '1'), exprerr::CannotUnderstand},
-        {"2+" + std::string(60, '0') + "1", exprerr::CannotUnderstand},
-        {std::string(400, '.'), exprerr::CannotUnderstand},
+        {std::string(50, '1'), CodeCannotUnderstand},
+        {"2+" + std::string(60, '0') + "1", CodeCannotUnderstand},
+        {std::string(400, '.'), CodeCannotUnderstand},
     });
 }
 
@@ -199,14 +199,14 @@ TEST_F(ExprEvaluate, OnlyTheStoredSymbolsAreTakenAbove127) {
         {
             {"\x8e"
              "30",
-             exprerr::CannotUnderstand}, // 142 is SIN's code: not a function when typed
+             CodeCannotUnderstand}, // 142 is SIN's code: not a function when typed
             {"\x80"
              "1",
-             exprerr::CannotUnderstand},
-            {"\xe1", exprerr::CannotUnderstand}, // an accented letter
-            {"\xf8", exprerr::CannotUnderstand}, // the degree character
-            {"\xff", exprerr::CannotUnderstand}, // 255 is RAD's code
-            {"\xb4", exprerr::CannotUnderstand}, // 180, the SLOPE operator
+             CodeCannotUnderstand},
+            {"\xe1", CodeCannotUnderstand}, // an accented letter
+            {"\xf8", CodeCannotUnderstand}, // the degree character
+            {"\xff", CodeCannotUnderstand}, // 255 is RAD's code
+            {"\xb4", CodeCannotUnderstand}, // 180, the SLOPE operator
             {"\xfb"
              "4",
              -kind::Mixed, 2},
@@ -234,8 +234,8 @@ TEST_F(ExprEvaluate, NonFiniteResultsFail) {
 TEST_F(ExprEvaluate, NestingDeeperThan2000LevelsIsRefused) {
     Check({
         {std::string(2000, '-') + "1", 0, 1},
-        {std::string(2001, '-') + "1", exprerr::OutOfRange},
-        {std::string(3999, '-') + "1", exprerr::OutOfRange},
+        {std::string(2001, '-') + "1", CodeOutOfRange},
+        {std::string(3999, '-') + "1", CodeOutOfRange},
         {Repeat("1^", 1999) + "2", 0, 1},
         {Repeat("(", 1999) + "1" + Repeat(")", 1999), 0, 1}, // parentheses alone add no level
         {Repeat("(1+", 999) + "1" + Repeat(")", 999), 0, 1000},
@@ -261,7 +261,7 @@ TEST(ExprEngineSettings, DimensionDecidesWhetherTheBarIsAllowed) {
     TExprEngine plane(2), space(3);
     std::string a = "2|3", b = "2|3";
     TVec3 v;
-    EXPECT_EQ(plane.Evaluate(a, v), exprerr::CannotUnderstand);
+    EXPECT_EQ(plane.Evaluate(a, v), CodeCannotUnderstand);
     EXPECT_EQ(space.Evaluate(b, v), exprerr::Syntax); // read, but only a hook can use it
 }
 
@@ -365,7 +365,7 @@ TEST(ExprHooks, OrderAndResultsOfTheWindowsHooks) {
     EXPECT_EQ(v.x, 7);
 
     text = "[BAD](30)"; // what a body brings in is held to the same bytes
-    EXPECT_EQ(engine.Evaluate(text, v), exprerr::CannotUnderstand);
+    EXPECT_EQ(engine.Evaluate(text, v), CodeCannotUnderstand);
 
     hooks.order.clear();
     hooks.sectionResult = 17;

@@ -541,17 +541,24 @@ TEST_P(EngineWindow, DraggingAFrameMeasureFixesItInTheFigure) {
     EXPECT_EQ(w->DraggedMeasure(), -1);
 }
 
-TEST_P(EngineWindow, FinishStepWithACodeDropsThePendingStep) {
+TEST_P(EngineWindow, AStepThatFailsIsGivenBackAndOneThatRunsIsCommitted) {
     ASSERT_EQ(AddPointStep(*w, 0, 0), 0);
     w->SetModified(false);
     w->History().BeginStep(kv::StepTypeFreePoint, {-1}, {1, 1, 1});
-    EXPECT_FALSE(w->FinishStep(6));
+    {
+        kv::TStepTransaction txn = w->BeginSteps();
+        ASSERT_EQ(txn.Run(true), 0);
+        txn.SetCode(6); // as a command that refuses what its step made
+        EXPECT_FALSE(txn.Commit(kv::TCommitPolicy::Redraw));
+    }
     EXPECT_FALSE(w->History().HasPending());
     EXPECT_EQ(w->History().Count(), 1);
+    EXPECT_EQ(w->Figure().LastPoint(), 0);
     EXPECT_FALSE(w->IsModified());
     w->History().BeginStep(kv::StepTypeFreePoint, {-1}, {1, 1, 1});
-    EXPECT_TRUE(w->FinishStep(0));
+    EXPECT_EQ(w->BeginSteps().RunAndCommit(kv::TCommitPolicy::Redraw), 0);
     EXPECT_EQ(w->History()[1].number, 1);
+    EXPECT_EQ(w->Figure().LastPoint(), 1);
     EXPECT_TRUE(w->IsModified());
 }
 

@@ -16,6 +16,7 @@
 #include "engine/model/Traces.h"
 #include "engine/support/GraphTestWin.h"
 #include "engine/win/GraphWin.h"
+#include "framework/CommandIds.h"
 #include "framework/KindSettings.h"
 #include "kernel/BinaryIO.h"
 #include "platform/Bitmap.h"
@@ -364,12 +365,12 @@ TEST_F(GraphWindow, DrawCommandMakesOneTraceAndEraseDropsIt) {
     TGraphWin& g = Open({"#", "#*#"});
     source->SetModified(false);
     Script().AnswerDialog("GRTRACE").Press(IdCancel);
-    g.Command(CmGraphTraceId);
+    g.Command(CmTracesId);
     EXPECT_TRUE(g.EngineModel().traces.Empty());
     EXPECT_TRUE(source->IsModified());
 
     Script().AnswerDialog("GRTRACE").Type(TraceStepsId, "20").Press(IdOk);
-    g.Command(CmGraphTraceId);
+    g.Command(CmTracesId);
     ASSERT_EQ(g.EngineModel().traces.Count(), 1);
     const TTrace& t = g.EngineModel().traces[0];
     EXPECT_EQ(t.kind, TraceKindFigure);
@@ -379,7 +380,7 @@ TEST_F(GraphWindow, DrawCommandMakesOneTraceAndEraseDropsIt) {
     EXPECT_EQ(t.Colour(), 4);
     // A second run edits the same trace.
     Script().AnswerDialog("GRTRACE").Type(TraceStepsId, "30").Press(IdOk);
-    g.Command(CmGraphTraceId);
+    g.Command(CmTracesId);
     ASSERT_EQ(g.EngineModel().traces.Count(), 1);
     EXPECT_EQ(g.EngineModel().traces[0].steps, 30);
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/commands/OptionIds.h"
 #include "engine/support/OptionsTestWin.h"
-#include "engine/win/OptionCommands.h"
 #include "framework/TextWin.h"
 #include "kernel/Codepage.h"
 #include "kernel/LabelCode.h"

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "StepMix.h"
+#include "engine/exec/Macro.h"
 #include "engine/model/Lookups.h"
-#include "engine/model/Macro.h"
 #include "kernel/BinaryIO.h"
 #include "kernel/LabelCode.h"
 #include "support/Files.h"

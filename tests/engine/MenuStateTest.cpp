@@ -252,8 +252,7 @@ TEST(MenuChecks, OptionsSetTheirCheckMarks) {
         {1149, [](TCheckTestWin& w) { w.MakeToolbar()->Show(); }, false},
         {1133, [](TCheckTestWin& w) { w.TracedPoints()[0] = 0; }, false},
         {1170, [](TCheckTestWin& w) { w.AnimSettings().linked = {0, 1, 0, 0, 0, 0, 1}; }, false},
-        {TFigr10Win::CmMonitorTracesId, [](TCheckTestWin& w) { w.CommandState().monitorTraces = true; },
-         false},
+        {CmMonitorTracesId, [](TCheckTestWin& w) { w.CommandState().monitorTraces = true; }, false},
     };
     std::vector<TMenuItem> items;
     for (const Case& c : cases)
@@ -274,7 +273,7 @@ TEST(MenuChecks, OptionsSetTheirCheckMarks) {
             }
         // Before a popup opens, the enablers say the same (the monitor check is the
         // command level's own).
-        if (c.command != TFigr10Win::CmMonitorTracesId) {
+        if (c.command != CmMonitorTracesId) {
             EXPECT_EQ(w.QueryCommand(c.command).Checked(), std::optional<bool>(true)) << c.command;
         }
     }

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "engine/commands/OptionIds.h"
 #include "engine/dialogs/DoUndoDlg.h"
 #include "engine/dialogs/ToolDlg.h"
 #include "engine/support/OptionsTestWin.h"
-#include "engine/win/OptionCommands.h"
 #include "framework/TextWin.h"
 #include "kernel/Codepage.h"
 #include "platform/FontDialog.h"
@@ -68,7 +68,7 @@ TEST(OptionCommands, EachToggleFlipsItsOptionAndBack) {
         {CmAllowMouseDeleteId, [](TOptionsTestWin& x) { return x.CommandState().allowMouseDelete; }},
         {CmCopyAttributesId, [](TOptionsTestWin& x) { return x.CommandState().copyAttributes; }},
         {CmFillCopyId, [](TOptionsTestWin& x) { return x.CommandState().fillCopy; }},
-        {TFigr10Win::CmMonitorTracesId, [](TOptionsTestWin& x) { return x.CommandState().monitorTraces; }},
+        {CmMonitorTracesId, [](TOptionsTestWin& x) { return x.CommandState().monitorTraces; }},
         {CmCollectDataId, [](TOptionsTestWin& x) { return x.CommandState().dataCollection; }},
         {CmSaveLabelsId, [](TOptionsTestWin& x) { return x.History().saveLabels; }},
         {CmShowUnitsId, [](TOptionsTestWin& x) { return x.Expr().ShowUnits(); }},
@@ -86,9 +86,9 @@ TEST(OptionCommands, EachToggleFlipsItsOptionAndBack) {
 TEST(OptionCommands, MonitoringTracesReachesTheOpenGraphWindow) {
     TOptionsTestWin w;
     w.OpenGraph();
-    ASSERT_TRUE(w.Command(TFigr10Win::CmMonitorTracesId));
+    ASSERT_TRUE(w.Command(CmMonitorTracesId));
     EXPECT_TRUE(w.GraphWindow()->CommandState().monitorTraces);
-    ASSERT_TRUE(w.Command(TFigr10Win::CmMonitorTracesId));
+    ASSERT_TRUE(w.Command(CmMonitorTracesId));
     EXPECT_FALSE(w.GraphWindow()->CommandState().monitorTraces);
 }
 

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/commands/OptionIds.h"
 #include "engine/dialogs/DoUndoDlg.h"
 #include "engine/support/OptionsTestWin.h"
-#include "engine/win/OptionCommands.h"
 #include "support/NativeDialog.h"
 
 namespace kv {

@@ -14,6 +14,7 @@
 #include "StepMix.h"
 #include "engine/exec/Replay.h"
 #include "kernel/Codepage.h"
+#include "kernel/StringIds.h"
 
 using namespace kv;
 using kvtest::TEngineRig;
@@ -119,7 +120,7 @@ TEST(ReplayListing, NumbersAreZeroPaddedToTheWidthOfTheLastNumber) {
         ASSERT_EQ(lines.lines.size(), static_cast<size_t>(c.steps));
         EXPECT_EQ(lines.lines.front().rfind(c.first, 0), 0u) << lines.lines.front();
         EXPECT_EQ(lines.lines.back().rfind(c.last, 0), 0u) << lines.lines.back();
-        const std::string colour = Cp1252ToUtf8(ExecStrings().Get(StringColourNameBase + 1));
+        const std::string colour = Cp1252ToUtf8(ExecStrings().Get(StringColourNameFirst + 1));
         EXPECT_EQ(lines.lines[1].substr(std::strlen(c.first)),
                   "segmento AB (cor " + colour + ", espessura 1, estilo sólido)\r\n");
     }

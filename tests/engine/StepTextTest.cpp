@@ -15,6 +15,7 @@
 #include "engine/model/StepText.h"
 #include "kernel/Codepage.h"
 #include "kernel/LabelCode.h"
+#include "kernel/StringIds.h"
 
 namespace kv {
 namespace {
@@ -32,7 +33,7 @@ class TDescribedFigure : public TStepTextSource {
 public:
     TDescribedFigure() {
         for (int k = 0; k < LineStyleCount; ++k)
-            styleNames[k] = std::string(strings.Get(StringLineStyleBase + k));
+            styleNames[k] = std::string(strings.Get(StringLineStyleFirst + k));
         for (auto [id, word] : std::initializer_list<std::pair<int, const char*>>{{163, "comprimento"},
                                                                                   {168, "através de"},
                                                                                   {169, "raio"},

@@ -10,6 +10,7 @@
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/TriangleText.h"
 #include "kernel/Codepage.h"
+#include "kernel/StringIds.h"
 
 using namespace kv;
 using kvtest::TEngineRig;
@@ -19,7 +20,7 @@ namespace {
 
 // The note of a style triple stored as colour 2, width 0, style -1 (each minus 1).
 std::string TriangleTextNote() {
-    return "(cor " + Cp1252ToUtf8(std::string(ExecStrings().Get(StringColourNameBase + 3))) +
+    return "(cor " + Cp1252ToUtf8(std::string(ExecStrings().Get(StringColourNameFirst + 3))) +
            ", espessura 1, estilo s\xc3\xb3lido)";
 }
 
@@ -48,13 +49,13 @@ struct TriangleTextCase {
 TEST(TriangleText, BuildersWriteTheirTexts) {
     const TriangleTextCase cases[] = {
         {"point",
-         [](const TExecContext& c, std::string* o) { DescribeTrianglePoint(c, o, WordCircumcentre); },
+         [](const TExecContext& c, std::string* o) { DescribeTrianglePoint(c, o, StringCircumcentre); },
          "G = circuncentro(ABC)"},
         {"point, text 2 and style",
          [](const TExecContext& c, std::string* o) { DescribeTrianglePoint(c, o, WordOrthocentre, 2, 4); },
          "G = ortocentro(ACB) #"},
         {"touching circle",
-         [](const TExecContext& c, std::string* o) { DescribeTouchingCircle(c, o, 3, WordIncentre); },
+         [](const TExecContext& c, std::string* o) { DescribeTouchingCircle(c, o, 3, StringIncentre); },
          "D = incentro(ABC); tang\xc3\xaancia E, F, G"},
         {"touching circle and style",
          [](const TExecContext& c, std::string* o) { DescribeTouchingCircle(c, o, 3, WordExcentre, 4); },

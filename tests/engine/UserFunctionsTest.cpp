@@ -117,22 +117,22 @@ TEST_F(UserFunctions, OrderOfTheListDecidesWhichCallsExpand) {
     EXPECT_EQ(v.x, 8);
     // ... but a call of one listed after it is left in the text: an unknown keyword.
     Define({{"G", "[F](X)*2"}, {"F", "X+1"}});
-    EXPECT_EQ(Eval("[G](3)"), exprerr::CannotUnderstand);
+    EXPECT_EQ(Eval("[G](3)"), CodeCannotUnderstand);
     EXPECT_EQ(Eval("[F](3)", &v), 0); // F alone still works
     EXPECT_EQ(v.x, 4);
 }
 
 TEST_F(UserFunctions, EdgeCasesOfCalls) {
     Define({{"F", "X*X"}});
-    EXPECT_EQ(Eval("[F]2"), exprerr::CannotUnderstand);     // no parenthesis after the name
-    EXPECT_EQ(Eval("[F](2"), exprerr::CannotUnderstand);    // no matching parenthesis
-    EXPECT_EQ(Eval("[FOO](1)"), exprerr::CannotUnderstand); // no such function
-    EXPECT_EQ(Eval("[F](2)+[G](1)"), exprerr::CannotUnderstand);
+    EXPECT_EQ(Eval("[F]2"), CodeCannotUnderstand);     // no parenthesis after the name
+    EXPECT_EQ(Eval("[F](2"), CodeCannotUnderstand);    // no matching parenthesis
+    EXPECT_EQ(Eval("[FOO](1)"), CodeCannotUnderstand); // no such function
+    EXPECT_EQ(Eval("[F](2)+[G](1)"), CodeCannotUnderstand);
     // A function that calls itself grows until the limit.
     Define({{"F", "[F](X)+1"}});
-    EXPECT_EQ(Eval("[F](1)"), exprerr::OutOfRange);
+    EXPECT_EQ(Eval("[F](1)"), CodeOutOfRange);
     Define({{"F", "[F](1)"}}); // without its argument too
-    EXPECT_EQ(Eval("[F](123456789)"), exprerr::OutOfRange);
+    EXPECT_EQ(Eval("[F](123456789)"), CodeOutOfRange);
 }
 
 TEST(UserFunctionExpander, TooLongLeavesTheTextAsBeforeThatCall) {

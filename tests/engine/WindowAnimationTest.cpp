@@ -13,6 +13,7 @@
 #include "engine/model/StepTypes.h"
 #include "engine/support/MenuAnimTestWin.h"
 #include "kernel/NumberText.h"
+#include "kernel/StringIds.h"
 #include "platform/KeyPoll.h"
 #include "platform/Keys.h"
 #include "platform/Resources.h"
@@ -137,7 +138,7 @@ TEST_F(WindowAnimation, RealTimeTimeOnAFakeClockLearnsItsStep) {
     ASSERT_NE(time, nullptr);
     w.keys = {{30, 'S'}};
     time->UserClick(SlideWrapId); // "tempo"
-    EXPECT_EQ(w.frameCaption, LoadString(AnimRealTimeTitleString));
+    EXPECT_EQ(w.frameCaption, LoadString(StringPressSToStop));
     ASSERT_EQ(w.values.size(), 30u);
     // Once converged, TIME advances 0.05 per tick of 50 ms.
     for (size_t f = 5; f < w.values.size(); ++f)

@@ -12,6 +12,7 @@
 
 #include "Fixtures.h"
 #include "framework/ColWin.h"
+#include "framework/CommandIds.h"
 #include "framework/NoteWin.h"
 #include "framework/OLMWin.h"
 #include "framework/TextWin.h"
@@ -665,7 +666,7 @@ TEST(OLMWinHelp, HelpCommandsShowTheWindowsSections) {
     w.SetMainHelpName("MAINTEST");
     w.SetHelpSectionName(4, "SECTEST4");
     ASSERT_TRUE(w.Create());
-    EXPECT_TRUE(w.Command(CmMainHelpId));
+    EXPECT_TRUE(w.Command(CmHelpId));
     EXPECT_EQ(w.HelpWindow()->Buffer(), "principal");
     EXPECT_TRUE(w.Command(334));
     EXPECT_EQ(w.HelpWindow()->Buffer(), "unidades");
@@ -871,9 +872,9 @@ TEST(OLMWinOptions, TogglesAndDelay) {
     EXPECT_TRUE(w.DrawInBlack());
     EXPECT_EQ(w.QueryCommand(CmDrawInBlackId).Checked(), std::optional<bool>(true));
     EXPECT_TRUE(w.MacroWindowsUseDefaults());
-    EXPECT_TRUE(w.Command(CmMacroDefaultsId));
+    EXPECT_TRUE(w.Command(CmUseDefaultsId));
     EXPECT_FALSE(w.MacroWindowsUseDefaults());
-    EXPECT_EQ(w.QueryCommand(CmMacroDefaultsId).Checked(), std::optional<bool>(false));
+    EXPECT_EQ(w.QueryCommand(CmUseDefaultsId).Checked(), std::optional<bool>(false));
 
     Script().AnswerDialog("ONEINPUT").Type(211, "250").Press(IdOk);
     EXPECT_TRUE(w.Command(CmAnimationDelayId));

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "framework/CommandIds.h"
 #include "framework/NoteWin.h"
 #include "framework/TextWin.h"
 #include "kernel/Codepage.h"
@@ -312,18 +313,18 @@ TEST(TextWin, FindIgnoresCaseReports402AfterTheLastMatchThenWraps) {
         EXPECT_EQ(selection(), (std::pair{first, first + 3}));
         int messages = MessageCount();
 
-        EXPECT_TRUE(win.ChooseMenuItem(CmFindNextId));
+        EXPECT_TRUE(win.ChooseMenuItem(CmRepeatId));
         EXPECT_EQ(selection(), (std::pair{second, second + 3}));
         EXPECT_EQ(win.Control().FirstVisibleLine(), 2); // line 5 is the fourth visible line
-        win.Command(CmFindNextId);
+        win.Command(CmRepeatId);
         EXPECT_EQ(selection(), (std::pair{third, third + 3}));
         EXPECT_EQ(MessageCount(), messages);
 
-        win.Command(CmFindNextId);
+        win.Command(CmRepeatId);
         EXPECT_EQ(MessageCount(), messages + 1);
         EXPECT_EQ(LastMessageText(), LoadString(402));
         EXPECT_EQ(selection(), (std::pair{0, 0}));
-        win.Command(CmFindNextId);
+        win.Command(CmRepeatId);
         EXPECT_EQ(selection(), (std::pair{first, first + 3}));
     }
 }
@@ -344,7 +345,7 @@ TEST(TextWin, FindEdgeCases) {
     win.Command(CmFindId);
     EXPECT_EQ(LastMessageText(), LoadString(409));
     EXPECT_TRUE(win.SearchText().empty());
-    EXPECT_FALSE(win.QueryCommand(CmFindNextId).Enabled());
+    EXPECT_FALSE(win.QueryCommand(CmRepeatId).Enabled());
 
     // Cancelling the question changes nothing.
     win.SetSearchText("abc");
@@ -687,10 +688,10 @@ TEST(TextWin, PrintsATwoPageTextToPdf) {
 
 TEST(TextWin, ClipboardCommands) {
     TTextWin win(nullptr, "texto", "", "abc def", 0);
-    EXPECT_FALSE(win.QueryCommand(CmTextCopyId).Enabled());
+    EXPECT_FALSE(win.QueryCommand(CmCopyId).Enabled());
     win.Control().SetSelection(4, 7);
-    EXPECT_TRUE(win.QueryCommand(CmTextCopyId).Enabled());
-    win.Command(CmTextCopyId);
+    EXPECT_TRUE(win.QueryCommand(CmCopyId).Enabled());
+    win.Command(CmCopyId);
     EXPECT_EQ(Clipboard::Text(), std::optional<std::string>("def"));
     win.Control().SetSelection(0, 4);
     win.Command(CmTextCutId);
@@ -804,9 +805,9 @@ TEST(TextWin, MinusSignFontHelpAndClosing) {
                             "c");
 
     // The menu comes from the resources with the accelerators named.
-    ASSERT_NE(win.FindMenuItem(CmFindNextId), nullptr);
-    EXPECT_EQ(win.FindMenuItem(CmFindNextId)->text, "Segui&nte");
-    EXPECT_EQ(win.FindAccelerator(TKeyChord{KeyF1 + 2, 0}), std::optional<int>(CmFindNextId));
+    ASSERT_NE(win.FindMenuItem(CmRepeatId), nullptr);
+    EXPECT_EQ(win.FindMenuItem(CmRepeatId)->text, "Segui&nte");
+    EXPECT_EQ(win.FindAccelerator(TKeyChord{KeyF1 + 2, 0}), std::optional<int>(CmRepeatId));
 }
 
 namespace {

@@ -642,3 +642,45 @@ TEST(ConvexHull, NearDegenerateSetsAgreeWithQconvex) {
         }
     }
 }
+
+// The surface grid of a cube: whole faces of coplanar points and rows of
+// collinear points along every edge, where the triangles of a face meet edge
+// points as corners. Each face is the square of the cube's four corners, as
+// qconvex has it, also turned about an axis (coplanar only within rounding)
+// and whatever the order of the points.
+TEST(ConvexHull, CubeSurfaceGridsAgreeWithQhull) {
+    if (!HaveQConvex()) GTEST_SKIP() << "qconvex (qhull-bin) is not installed";
+    const struct {
+        int m; // grid steps along an edge
+        bool turned;
+    } cases[] = {{2, false}, {5, false}, {5, true}, {36, false}, {36, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.m << (c.turned ? " turned" : ""));
+        std::vector<TVec3> p;
+        for (int i = 0; i <= c.m; ++i)
+            for (int j = 0; j <= c.m; ++j)
+                for (int k = 0; k <= c.m; ++k) {
+                    if (i != 0 && i != c.m && j != 0 && j != c.m && k != 0 && k != c.m) continue;
+                    long double x = -1 + 2.0L * i / c.m, y = -1 + 2.0L * j / c.m, z = -1 + 2.0L * k / c.m;
+                    if (c.turned) std::tie(x, y) = std::make_tuple(0.6L * x - 0.8L * y, 0.8L * x + 0.6L * y);
+                    p.push_back({x, y, z});
+                }
+        std::mt19937 rng(static_cast<unsigned>(c.m));
+        std::shuffle(p.begin(), p.end(), rng);
+        ASSERT_EQ(p.size(), static_cast<size_t>(6 * c.m * c.m + 2));
+        FaceSet want;
+        long double wantVolume = 0;
+        ASSERT_TRUE(QConvex(p, want, wantVolume));
+        THullFaceList faces;
+        ASSERT_TRUE(ConvexHullFaces(p.data(), static_cast<int16_t>(p.size()), faces, Random()));
+        ASSERT_EQ(faces.Count(), 6);
+        for (int32_t f = 0; f < faces.Count(); ++f)
+            EXPECT_EQ(faces.Size(f), 4) << "face " << f;
+        EXPECT_EQ(Sets(faces), want);
+        ExpectOutwardConvex(p, faces, Mean(p));
+        Real volume = 0;
+        ConvexHullVolume(p.data(), static_cast<int16_t>(p.size()), volume, Random());
+        EXPECT_NEAR(volume, 8, 1e-15L);
+        EXPECT_NEAR(wantVolume, 8, 1e-9L);
+    }
+}

@@ -17,6 +17,7 @@
 #include "app/FigrFrame.h"
 #include "app/LauncherCommands.h"
 #include "app/WindowKinds.h"
+#include "framework/CommandIds.h"
 #include "framework/Palette.h"
 #include "plane/Figr2Win.h"
 #include "plane/FigrEWin.h"
@@ -132,7 +133,7 @@ void SendMouse(TFigr2Win& w, QEvent::Type type, TVec2 at, Qt::MouseButton button
 TEST(PlaneOnScreenConics, TheConicThroughFiveClickedPointsFollowsADraggedPoint) {
     kvtest::Script().Clear();
     TFigrFrame frame(nullptr, "Korvane");
-    if (frame.UseDefaults()) frame.ChooseMenuItem(CmIdUseDefaults);
+    if (frame.UseDefaults()) frame.ChooseMenuItem(CmUseDefaultsId);
     auto* w = dynamic_cast<TFigr2Win*>(frame.OpenKindWindow(TWindowKind::Plane, ""));
     ASSERT_NE(w, nullptr);
     w->MoveWindow({60, 60, 640, 560});

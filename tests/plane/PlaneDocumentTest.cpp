@@ -18,12 +18,12 @@
 
 #include "engine/SameTables.h"
 #include "engine/commands/AnimationCommands.h"
+#include "engine/commands/OptionIds.h"
 #include "engine/dialogs/SlideDlg.h"
 #include "engine/dialogs/ToolDlg.h"
 #include "engine/exec/Dispatch.h"
 #include "engine/io/EngineBlocks.h"
 #include "engine/win/GraphWin.h"
-#include "engine/win/OptionCommands.h"
 #include "plane/support/PlaneDocumentParts.h"
 #include "plane/support/PlaneListsEdit.h"
 #include "plane/support/PlaneTestWin.h"

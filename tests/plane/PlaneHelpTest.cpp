@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/CommandIds.h"
 #include "framework/OLMWin.h"
 #include "kernel/Codepage.h"
 #include "plane/support/PlaneTestWin.h"
@@ -117,7 +118,7 @@ TEST(PlaneHelp, TheHelpItemOfEachMenuShowsThatMenusSection) {
             EXPECT_TRUE(w.HelpWindow()->IsVisible()) << popup.text;
         }
         // The main help item keeps the window's own text.
-        EXPECT_TRUE(w.ChooseMenuItem(CmMainHelpId));
+        EXPECT_TRUE(w.ChooseMenuItem(CmHelpId));
         EXPECT_EQ(w.HelpWindow()->Buffer(),
                   Utf8ToCp1252(*FindHelpText(k.hyperbolic ? "KVHHELP" : "KV2HELP")));
         EXPECT_EQ(kvtest::CountMessageBoxes(), 0);

@@ -16,6 +16,7 @@
 #include "app/FigrFrame.h"
 #include "app/LauncherCommands.h"
 #include "app/WindowKinds.h"
+#include "framework/CommandIds.h"
 #include "framework/Palette.h"
 #include "plane/Figr2Win.h"
 #include "plane/PlaneKinds.h"
@@ -85,7 +86,7 @@ TEST(PlaneOnScreenLauncher, TheWindowMenuOpensBothKindsAndTheOptionsComeBack) {
     frame.Show();
     Settle();
     if (frame.UseDefaults()) {
-        ASSERT_TRUE(frame.ChooseMenuItem(CmIdUseDefaults));
+        ASSERT_TRUE(frame.ChooseMenuItem(CmUseDefaultsId));
     }
     ASSERT_FALSE(frame.UseDefaults());
 

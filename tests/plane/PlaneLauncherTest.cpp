@@ -6,6 +6,7 @@
 
 #include "app/FigrFrame.h"
 #include "app/WindowKinds.h"
+#include "framework/CommandIds.h"
 #include "plane/Figr2Win.h"
 #include "platform/Bitmap.h"
 #include "platform/PaintDc.h"
@@ -19,7 +20,7 @@ TEST(PlaneLauncher, TheLauncherOpensPlaneAndHyperbolicWindows) {
     TFigrFrame frame(nullptr, "Korvane");
     // Windows read their settings files only while the defaults are not asked for.
     if (frame.UseDefaults()) {
-        ASSERT_TRUE(frame.ChooseMenuItem(CmIdUseDefaults));
+        ASSERT_TRUE(frame.ChooseMenuItem(CmUseDefaultsId));
     }
     ASSERT_FALSE(frame.UseDefaults());
     EXPECT_TRUE(frame.QueryCommand(CmIdPlane).Enabled());

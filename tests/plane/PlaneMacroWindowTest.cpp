@@ -2,7 +2,7 @@
 // window that opens them.
 #include <gtest/gtest.h>
 
-#include "engine/model/Macro.h"
+#include "engine/exec/Macro.h"
 #include "plane/Figr2Win.h"
 #include "platform/Resources.h"
 #include "platform/SystemMetrics.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/dialogs/DoUndoDlg.h"
+#include "framework/CommandIds.h"
 #include "plane/support/PlaneTestWin.h"
 #include "support/ScriptedMessages.h"
 #include "view/ViewState.h"
@@ -46,7 +47,7 @@ public:
     const TStep& LastStep() { return History().Steps().back(); }
 };
 
-constexpr int CmXY = TFigrEWin::CmPointByCoordinatesId;
+constexpr int CmXY = CmCoordinatesId;
 constexpr int CmPara = TFigrEWin::CmParallelsId;
 constexpr int CmCommPerp = TFigrEWin::CmCommonPerpendicularId;
 constexpr int CmGlue = TFigrEWin::CmAttachFigureId;

@@ -16,6 +16,7 @@
 #include <cstdlib>
 
 #include "engine/dialogs/DoUndoDlg.h"
+#include "framework/CommandIds.h"
 #include "framework/Palette.h"
 #include "plane/FigrEWin.h"
 #include "plane/support/PlaneScreen.h"
@@ -54,10 +55,10 @@ TEST(PlaneOnScreenModeless, TypedCoordinatesMakeThePointAndTheAxesShow) {
     ASSERT_FALSE(before.isNull());
     EXPECT_FALSE(SomethingNear(w, before, {-2.5L, 0}, background)) << "no axes yet";
 
-    const TMenuItem* item = w.FindMenuItem(TFigrEWin::CmPointByCoordinatesId);
+    const TMenuItem* item = w.FindMenuItem(CmCoordinatesId);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text, "Coo&rdenadas ...");
-    ASSERT_TRUE(w.ChooseMenuItem(TFigrEWin::CmPointByCoordinatesId));
+    ASSERT_TRUE(w.ChooseMenuItem(CmCoordinatesId));
     auto* dlg = dynamic_cast<TDoUndoDlg*>(w.PlaneDialog(TPlaneDialog::PointByCoordinates));
     ASSERT_NE(dlg, nullptr);
     Settle();

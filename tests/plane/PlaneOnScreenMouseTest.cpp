@@ -19,6 +19,7 @@
 #include "app/LauncherCommands.h"
 #include "app/WindowKinds.h"
 #include "engine/model/Lookups.h"
+#include "framework/CommandIds.h"
 #include "framework/FileMsgWin.h"
 #include "plane/Figr2Win.h"
 #include "support/Files.h"
@@ -104,7 +105,7 @@ void BuildAndCheck(bool hyperbolic) {
     const std::string first = dir.filePath(hyperbolic ? "a.kvh" : "a.kv2").toStdString();
     const std::string second = dir.filePath(hyperbolic ? "b.kvh" : "b.kv2").toStdString();
     TFigrFrame frame(nullptr, "Korvane");
-    if (frame.UseDefaults()) frame.ChooseMenuItem(CmIdUseDefaults);
+    if (frame.UseDefaults()) frame.ChooseMenuItem(CmUseDefaultsId);
     const TWindowKind kind = hyperbolic ? TWindowKind::Hyperbolic : TWindowKind::Plane;
     TFigr2Win* w = OpenLauncherWindow(frame, kind, "");
     ASSERT_NE(w, nullptr);

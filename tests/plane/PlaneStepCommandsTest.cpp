@@ -8,11 +8,11 @@
 #include <cmath>
 #include <string>
 
+#include "engine/commands/OptionIds.h"
 #include "engine/dialogs/ConstructionDlgHost.h"
 #include "engine/model/History.h"
-#include "engine/win/OptionCommands.h"
-#include "framework/TextWin.h"
 #include "framework/StyleSlots.h"
+#include "framework/TextWin.h"
 #include "kernel/Capacities.h"
 #include "kernel/Codepage.h"
 #include "plane/dialogs/SelCircDlg.h"

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <string>
@@ -14,7 +15,9 @@
 #include <vector>
 
 #include "kernel/Codepage.h"
+#include "kernel/MessageCodes.h"
 #include "plane/exec/PlaneExec.h"
+#include "plane/exec/TilingLines.h"
 #include "plane/support/HypReference.h"
 #include "plane/support/PlaneStepWin.h"
 #include "plane/support/PlaneTestWin.h"
@@ -585,6 +588,145 @@ TEST(PlaneHyperbolicTiling, RefusesWhatItCannotBuild) {
     step.refs[4] = 30000;
     EXPECT_EQ(rows.back().executor(ctx, nullptr), 6);
     EXPECT_EQ(w.Figure().LastPoint(), -1);
+}
+
+// The counts on the tiling's pattern, against tools/ref_hyperbolic_tiling.py (which
+// reflects triangles in the disk): the points and edge records of each request, the
+// centre of every kind of vertex, orders up to the largest; a count stops soon after
+// it passes its limits.
+TEST(PlaneHyperbolicTiling, TheCountsOnThePatternAreThoseOfTheTiling) {
+    struct TCase {
+        int16_t p, q, r, generations;
+        int points, edges;
+    };
+    const TCase cases[] = {
+        {7, 3, 2, 0, 15, 28},    {7, 3, 2, 1, 29, 70},   {7, 3, 2, 3, 127, 336}, {7, 3, 2, 9, 2927, 8008},
+        {2, 3, 7, 4, 221, 572},  {3, 7, 2, 4, 217, 582}, {4, 3, 3, 4, 313, 768}, {3, 3, 4, 4, 301, 738},
+        {5, 4, 2, 5, 651, 1650}, {2, 4, 5, 4, 297, 736}, {6, 4, 2, 3, 265, 648}, {64, 64, 64, 0, 129, 256},
+        {3, 3, 64, 1, 385, 774},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.p << " " << c.q << " " << c.r << " generations " << c.generations);
+        const int16_t orders[3] = {c.p, c.q, c.r};
+        TTilingCount count;
+        ASSERT_TRUE(CountHyperbolicTiling(orders, c.generations, 100000, 100000, count));
+        EXPECT_EQ(count.points, c.points);
+        EXPECT_EQ(count.edges, c.edges);
+    }
+    const int16_t orders[3] = {7, 3, 2};
+    TTilingCount count;
+    ASSERT_TRUE(CountHyperbolicTiling(orders, 12, 1000, 100000, count));
+    EXPECT_GT(count.points, 1000);
+    EXPECT_LT(count.points, 2000);
+    const int16_t euclidean[3] = {3, 3, 3}, tooLarge[3] = {7, 3, 65};
+    EXPECT_FALSE(CountHyperbolicTiling(euclidean, 1, 100000, 100000, count));
+    EXPECT_FALSE(CountHyperbolicTiling(tooLarge, 1, 100000, 100000, count));
+}
+
+// Ten generations of (7, 3, 2) make 14350 edges (tools/ref_hyperbolic_tiling.py counts
+// 8008 for nine), more than the line table holds: the request is refused with 4 before
+// anything is laid down, so even the executor alone, without the command that gives
+// objects back, leaves the tables and the fills as they were. Nine generations still
+// fit.
+TEST(PlaneHyperbolicTiling, ARequestThatCannotFitIsRefusedBeforeTheWork) {
+    {
+        THypWin w;
+        TStep step;
+        step.type = 30;
+        for (int16_t k = 0; k < 4; ++k)
+            step.refs[k] = std::array<int16_t, 4>{7, 3, 2, 10}[static_cast<size_t>(k)];
+        TExecContext ctx{w.Figure(), step, true, w.Environment()};
+        EXPECT_EQ(TilingPatchRows().back().executor(ctx, nullptr), CodeNoRoom);
+        EXPECT_EQ(w.Figure().LastPoint(), -1);
+        EXPECT_EQ(w.Figure().LastSegment(), -1);
+        EXPECT_EQ(w.Figure().fillRegions.Count(), 0);
+        EXPECT_EQ(step.refs[3], 10);
+    }
+    for (const bool halfPlane : {false, true}) {
+        kvtest::TPlaneTestWin w(true, halfPlane);
+        w.CommandState().fillCopy = true;
+        EXPECT_EQ(w.RunStep(30, {7, 3, 2, 10}, "ladrilho"), CodeNoRoom);
+        EXPECT_EQ(w.Figure().LastPoint(), -1);
+        EXPECT_EQ(w.Figure().fillRegions.Count(), 0);
+        EXPECT_EQ(w.History().Count(), 0);
+        ASSERT_EQ(w.RunStep(30, {7, 3, 2, 9}, "ladrilho"), 0);
+        EXPECT_EQ(w.Figure().LastPoint() + 1, 2927);
+        EXPECT_EQ(w.Figure().LastSegment() + 1, 1302);
+    }
+}
+
+// The merge looks the records up through an index of their lines; it must join what
+// the scan of every record joins. The edges of a tiling, cut from its merged lines and
+// shuffled, with decoys: points a few millionths off a line (within the merge's
+// tolerance, so that a decoy record joins that line in both) and a hundred thousandths
+// off (outside it, so such a record stays a line of its own).
+TEST(PlaneHyperbolicTiling, TheIndexedMergeJoinsWhatTheScanJoins) {
+    for (const bool halfPlane : {false, true}) {
+        SCOPED_TRACE(halfPlane ? "half-plane" : "disk");
+        kvtest::TPlaneTestWin w(true, halfPlane);
+        ASSERT_EQ(w.RunStep(30, {7, 3, 2, 3}, "ladrilho"), 0);
+        const TFigureModel& tiling = w.Figure();
+        ASSERT_EQ(tiling.LastSegment() + 1, 70);
+        std::vector<std::pair<int16_t, int16_t>> edges;
+        for (int s = 0; s <= tiling.LastSegment(); ++s)
+            for (int k = 1; k < tiling.segments[s].count; ++k)
+                edges.push_back({tiling.segments[s].points[k - 1], tiling.segments[s].points[k]});
+        ASSERT_EQ(edges.size(), 336u);
+        TFigureModel merged{TFigureCapacities::Plane(true)}, scanned{TFigureCapacities::Plane(true)};
+        for (TFigureModel* m : {&merged, &scanned}) {
+            m->hypModel = tiling.hypModel;
+            for (int i = 0; i <= tiling.LastPoint(); ++i)
+                m->AddPoint(tiling.points[i].x, tiling.points[i].y, -1, static_cast<int16_t>(i));
+        }
+        // Decoys beside lines 5, 20 and 40 in the disk: two points off the line's
+        // carrier by `off` on one side, joined by a record that comes first: the line
+        // joins it when its points are within the tolerance.
+        std::vector<std::pair<int16_t, int16_t>> decoys;
+        int lonely = 0;
+        for (const auto& [line, off] : {std::pair{5, 4e-6L}, std::pair{20, 2e-5L}, std::pair{40, 3e-6L}}) {
+            const TSegmentRec& l = tiling.segments[line];
+            ASSERT_GE(l.count, 3);
+            TVec2 a = kvtest::ToDisk(halfPlane, tiling.points[l.points[0]]),
+                  b = kvtest::ToDisk(halfPlane, tiling.points[l.points[1]]),
+                  c = kvtest::ToDisk(halfPlane, tiling.points[l.points[2]]);
+            int16_t ends[2];
+            for (int e = 0; e < 2; ++e) {
+                // At the line's second and third vertex, pushed across it.
+                const TVec2 at = e == 0 ? b : c;
+                TVec2 n(-(c.y - a.y), c.x - a.x);
+                n = n * (1 / std::sqrt(n.x * n.x + n.y * n.y));
+                TVec2 p = at + n * off;
+                p = kvtest::FromDisk(halfPlane, p);
+                for (TFigureModel* m : {&merged, &scanned})
+                    ends[e] = m->AddPoint(p.x, p.y, -1, -1);
+            }
+            decoys.push_back({ends[0], ends[1]});
+            lonely += off > SameLineTolerance;
+        }
+        // The tiling's edges shuffled, some turned round.
+        std::vector<size_t> order(edges.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = (i * 97) % order.size();
+        for (TFigureModel* m : {&merged, &scanned})
+            for (const auto& [a, b] : decoys)
+                ASSERT_GE(m->AddSegment(a, b), 0);
+        for (TFigureModel* m : {&merged, &scanned})
+            for (size_t i : order) {
+                auto [a, b] = edges[i];
+                if (i % 3 == 0) std::swap(a, b);
+                ASSERT_GE(m->AddSegment(a, b), 0);
+            }
+        MergeTilingLines(merged);
+        MergeTilingLinesByScan(scanned);
+        ASSERT_EQ(merged.LastSegment(), scanned.LastSegment());
+        EXPECT_EQ(merged.LastSegment() + 1, 70 + lonely);
+        for (int s = 0; s <= merged.LastSegment(); ++s) {
+            ASSERT_EQ(merged.segments[s].count, scanned.segments[s].count) << s;
+            for (int k = 0; k < merged.segments[s].count; ++k)
+                EXPECT_EQ(merged.segments[s].points[k], scanned.segments[s].points[k]) << s << " " << k;
+        }
+    }
 }
 
 } // namespace

@@ -24,8 +24,6 @@ using kvtest::TSolidRig;
 
 namespace {
 
-constexpr Real CurvedCutPi = 3.141592653589793238462643383279502884L;
-
 // A curved object on new points (defining points in order), with its frame.
 int16_t CurvedCutObject(TSolidRig& rig, int16_t kind, std::initializer_list<TVec3> points, Real p1,
                         Real p2 = 0, Real p3 = 0, Real p4 = 0) {
@@ -175,7 +173,7 @@ void CurvedCutOnPlaneAndSurface(const TFigureModel& m, const TSurfaceRec& conic,
     const Real h = Vec3Distance(P0, P1);
     int sampled = 0;
     for (int k = 0; k < 64; ++k) {
-        const Real t = 2 * CurvedCutPi * k / 64;
+        const Real t = 2 * kv::Pi80 * k / 64;
         if (conic.kind == KindHyperbola && fabsl(cosl(t)) < 0.3L) continue;
         if (conic.kind == KindParabola && cosl(t) < -0.7L) continue;
         const TVec3 X = ConicPointAt(m, conic, t);
@@ -210,7 +208,7 @@ TEST(CurvedCuts, CylindersGiveEllipsesAgainstTheReference) {
         EXPECT_NEAR_XL(sqrtl(Vec3Dot(conic.frame[1], conic.frame[1])), r.out.at(4), 1e-13L);
         // The whole ellipse lies between the end circles.
         EXPECT_EQ(conic.params[0], 0);
-        EXPECT_NEAR_XL(conic.params[1], 2 * CurvedCutPi, 1e-18L);
+        EXPECT_NEAR_XL(conic.params[1], 2 * kv::Pi80, 1e-18L);
         EXPECT_EQ(conic.ConicStepCount, 101);
         // The auxiliary point along the normal shows no label.
         EXPECT_EQ(m.attrs[conic.points[1]].labelShown, 0);
@@ -261,17 +259,17 @@ TEST(CurvedCuts, ConesGiveConicsAgainstTheReference) {
 TEST(CurvedCuts, TiltedCylinderCutEndsOnTheBaseCircle) {
     TSolidRig rig;
     CurvedCutAxial(rig, KindCylinder, {0, 0, 0}, {0, 0, 4}, 1);
-    const Real t = CurvedCutPi / 3;
+    const Real t = kv::Pi80 / 3;
     const TVec3 n(sinl(t), 0, cosl(t));
     ASSERT_EQ(CurvedCutBy(rig, n, cosl(t)), 0);
     const TFigureModel& m = rig.Fig();
     const TSurfaceRec& conic = m.surfaces[1];
     ASSERT_EQ(conic.kind, KindEllipse);
     EXPECT_EQ(conic.ConicArcMode, 1);
-    const Real thetaB = 2 * CurvedCutPi - conic.params[0];
-    EXPECT_NEAR_XL(conic.params[1], 2 * CurvedCutPi + thetaB, 1e-17L);
+    const Real thetaB = 2 * kv::Pi80 - conic.params[0];
+    EXPECT_NEAR_XL(conic.params[1], 2 * kv::Pi80 + thetaB, 1e-17L);
     EXPECT_GT(thetaB, 0);
-    EXPECT_LT(thetaB, CurvedCutPi);
+    EXPECT_LT(thetaB, kv::Pi80);
     // F1 points to the vertex nearer the top.
     EXPECT_GT(conic.frame[0].z, 0);
     for (const Real end : {conic.params[0], conic.params[1]}) {
@@ -364,7 +362,7 @@ TEST(CurvedCuts, AParabolaPointAtTheFarEndStaysFinite) {
     TSolidRig rig;
     CurvedCutObject(rig, KindParabola, {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, -3, 3);
     const TSurfaceRec& s = rig.Fig().surfaces[0];
-    const TVec3 X = ConicPointAt(rig.Fig(), s, CurvedCutPi);
+    const TVec3 X = ConicPointAt(rig.Fig(), s, kv::Pi80);
     EXPECT_TRUE(std::isfinite(X.x) && std::isfinite(X.y) && std::isfinite(X.z));
     EXPECT_LE(fabsl(X.x), 2 * FarAway);
 }

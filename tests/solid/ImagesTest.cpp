@@ -18,7 +18,6 @@
 #include "support/SolidRig.h"
 
 using namespace kv;
-using kvtest::Pi;
 using kvtest::TSolidRig;
 
 namespace {
@@ -32,7 +31,7 @@ TEST(SolidRotationMatrix, OrthonormalWithDeterminantOneAndTheRightTurn) {
     const TVec3 axes[] = {{0, 0, 1}, {1, 0, 0}, {1, 2, 2}, {-0.3L, 0.4L, 1.2L}, {5, -1, 0.25L}};
     for (TVec3 u : axes) {
         Vec3Normalize(u);
-        for (Real theta : {0.0L, 0.3L, Pi / 2, 2.0L, -1.1L, Pi, 7.0L}) {
+        for (Real theta : {0.0L, 0.3L, Pi80 / 2, 2.0L, -1.1L, Pi80, 7.0L}) {
             SetRotationMatrix(model, u, theta);
             const auto& M = model.rotation;
             for (int i = 0; i < 3; ++i)
@@ -69,7 +68,7 @@ TEST(SolidImageMoves, RotationAndReflectionOfSelectedCopiesOnly) {
     rig.hooks.CopyPointsForImages(ctx);
     TImageWork& work = rig.hooks.Images3D();
     rig.Fig().selected[0] = rig.Fig().selected[1] = 1;
-    RotateImages(rig.model, work, TVec3(0, 0, 0), TVec3(0, 0, 1), Pi / 2);
+    RotateImages(rig.model, work, TVec3(0, 0, 0), TVec3(0, 0, 1), Pi80 / 2);
     kvtest::ExpectNear3(work.copy3[0], TVec3(0, 1, 0), 1e-18L);
     ReflectImages(rig.Fig(), work, TVec3(0, 0, 0), TVec3(0, 0, 1));
     // (1, 2, 3) was turned too: (-2, 1, 3), then mirrored.
@@ -242,7 +241,7 @@ TEST(SolidImages, CurvedObjectsFollowTheirDefiningPointsWithNewFrames) {
     m.AddSurface(TSurfaceRec(3, O, Q, -1, -1, 3, -1, 0, 0)); // Q is not selected
     UpdateSurfaceFrames(m);
     rig.executor = [](TExecContext& ctx) {
-        return RunImageStep(ctx, {TMove::Rotate, {}, {0, 0, 0}, {1, 0, 0}, Pi / 2});
+        return RunImageStep(ctx, {TMove::Rotate, {}, {0, 0, 0}, {1, 0, 0}, Pi80 / 2});
     };
     ASSERT_EQ(rig.Command(SelectionStep("AB")), 0);
     ASSERT_EQ(m.LastSurface(), 2);

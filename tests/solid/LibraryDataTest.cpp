@@ -15,6 +15,7 @@
 
 #include "engine/exec/Dispatch.h"
 #include "kernel/CoordValueTable.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/Vec3.h"
 #include "platform/Resources.h"
 #include "solid/model/LibraryData.h"
@@ -221,15 +222,15 @@ struct TLibraryDamage {
 
 TEST(LibraryData, DamagedTextIsRefusedWithItsCode) {
     const TLibraryDamage cases[] = {
-        {"vertex count beyond the point table", "nv 4\n", "nv 7879\n", LibraryCodeOutOfRange},
-        {"vertex count too small for a solid", "nv 4\n", "nv 3\n", LibraryCodeOutOfRange},
+        {"vertex count beyond the point table", "nv 4\n", "nv 7879\n", CodeOutOfRange},
+        {"vertex count too small for a solid", "nv 4\n", "nv 3\n", CodeOutOfRange},
         {"vertex count larger than the v lines", "nv 4\n", "nv 5\n", CodeInconsistent},
-        {"face count beyond the face table", "nf 4\n", "nf 1002\n", LibraryCodeOutOfRange},
-        {"negative face count", "nf 4\n", "nf -4\n", LibraryCodeOutOfRange},
+        {"face count beyond the face table", "nf 4\n", "nf 1002\n", CodeOutOfRange},
+        {"negative face count", "nf 4\n", "nf -4\n", CodeOutOfRange},
         {"count that is not a number", "nf 4\n", "nf four\n", CodeCannotUnderstand},
         {"count with trailing junk", "nf 4\n", "nf 4x\n", CodeCannotUnderstand},
         {"count with overflow", "nv 4\n", "nv 99999999999999999999999\n", CodeCannotUnderstand},
-        {"index beyond the library", "index 0\n", "index 116\n", LibraryCodeOutOfRange},
+        {"index beyond the library", "index 0\n", "index 116\n", CodeOutOfRange},
         {"name string of another index", "\nstring 1000\n", "\nstring 1001\n", CodeInconsistent},
         {"index given twice", "type 316\n", "type 316\nindex 0\n", CodeInconsistent},
         {"no vertex count before the v lines", "nv 4\n", "", CodeMissingData},
@@ -243,27 +244,27 @@ TEST(LibraryData, DamagedTextIsRefusedWithItsCode) {
         {"coordinate not a number", "v -0.3535533905932737622004221810524245196424 ", "v nan ",
          CodeCannotUnderstand},
         {"coordinate far outside any solid", "v -0.3535533905932737622004221810524245196424 ", "v -1e400 ",
-         LibraryCodeOutOfRange},
-        {"face of two vertices", "f 3 1 4 3\n", "f 2 1 4\n", LibraryCodeOutOfRange},
-        {"face beyond the face record", "f 3 1 4 3\n", "f 25 1 4 3\n", LibraryCodeOutOfRange},
+         CodeOutOfRange},
+        {"face of two vertices", "f 3 1 4 3\n", "f 2 1 4\n", CodeOutOfRange},
+        {"face beyond the face record", "f 3 1 4 3\n", "f 25 1 4 3\n", CodeOutOfRange},
         {"face count larger than its numbers", "f 3 1 4 3\n", "f 4 1 4 3\n", CodeInconsistent},
         {"face count smaller than its numbers", "f 3 1 4 3\n", "f 3 1 4 3 2\n", CodeInconsistent},
-        {"vertex number 0", "f 3 1 4 3\n", "f 3 0 4 3\n", LibraryCodeOutOfRange},
-        {"vertex number past nv", "f 3 1 4 3\n", "f 3 1 4 5\n", LibraryCodeOutOfRange},
-        {"vertex number past 16 bits", "f 3 1 4 3\n", "f 3 1 4 65539\n", LibraryCodeOutOfRange},
-        {"negative vertex number", "f 3 1 4 3\n", "f 3 1 4 -3\n", LibraryCodeOutOfRange},
+        {"vertex number 0", "f 3 1 4 3\n", "f 3 0 4 3\n", CodeOutOfRange},
+        {"vertex number past nv", "f 3 1 4 3\n", "f 3 1 4 5\n", CodeOutOfRange},
+        {"vertex number past 16 bits", "f 3 1 4 3\n", "f 3 1 4 65539\n", CodeOutOfRange},
+        {"negative vertex number", "f 3 1 4 3\n", "f 3 1 4 -3\n", CodeOutOfRange},
         {"vertex twice in a face", "f 3 1 4 3\n", "f 3 1 4 1\n", CodeInconsistent},
         {"one f line missing", "f 3 1 4 3\n", "", CodeInconsistent},
         {"one f line too many", "f 3 2 3 4\n", "f 3 2 3 4\nf 3 1 2 3\n", CodeInconsistent},
         {"edge count not half the sides", "ne 6\n", "ne 7\n", CodeInconsistent},
-        {"scale code zero", "scale_code 27\n", "scale_code 0\n", LibraryCodeOutOfRange},
-        {"scale code past the value table", "scale_code 27\n", "scale_code 469\n", LibraryCodeOutOfRange},
-        {"coordinate code past the table", "c 77 77 77\n", "c 77 469 77\n", LibraryCodeOutOfRange},
-        {"negative code past the table", "c 77 77 77\n", "c 77 -469 77\n", LibraryCodeOutOfRange},
+        {"scale code zero", "scale_code 27\n", "scale_code 0\n", CodeOutOfRange},
+        {"scale code past the value table", "scale_code 27\n", "scale_code 469\n", CodeOutOfRange},
+        {"coordinate code past the table", "c 77 77 77\n", "c 77 469 77\n", CodeOutOfRange},
+        {"negative code past the table", "c 77 77 77\n", "c 77 -469 77\n", CodeOutOfRange},
         {"one c line missing", "c 77 77 77\n", "", CodeInconsistent},
         {"one c line too many", "end\n", "c 1 1 1\nend\n", CodeInconsistent},
         {"c line of two codes", "c 77 77 77\n", "c 77 77\n", CodeCannotUnderstand},
-        {"non-positive volume", "volume 0.1178511301977579207334741\n", "volume -1\n", LibraryCodeOutOfRange},
+        {"non-positive volume", "volume 0.1178511301977579207334741\n", "volume -1\n", CodeOutOfRange},
     };
     for (const TLibraryDamage& d : cases) {
         SCOPED_TRACE(d.what);

@@ -49,7 +49,7 @@ TEST(PlaneCutRoom, RefusedWithFourAndOnlyTheRecordedPoints) {
             // A 24-gon cut so that one half keeps 23 vertices and gets two new ones.
             std::vector<int16_t> v;
             for (int i = 0; i < 24; ++i)
-                v.push_back(rig.Point(cosl(2 * kvtest::Pi * i / 24), sinl(2 * kvtest::Pi * i / 24), 0));
+                v.push_back(rig.Point(cosl(2 * kv::Pi80 * i / 24), sinl(2 * kv::Pi80 * i / 24), 0));
             TFaceRec face;
             face.SetVertices(24, v.data());
             m.AddFace(face);
@@ -518,14 +518,14 @@ TEST_F(PlaneCutSlice, FormsAndCodes) {
         {"[SLICE](IJK,LMNO)", -2, 4},
         // Only listed points take part: the cube's points are on neither side.
         {"[SLICE](IJK,LMNOA)", -2, 4},
-        {"[SLICE](IJK,LMN)", exprerr::CannotUnderstand, 0},
-        {"[SLICE](IJ,LMNO)", exprerr::CannotUnderstand, 0},
+        {"[SLICE](IJK,LMN)", CodeCannotUnderstand, 0},
+        {"[SLICE](IJ,LMNO)", CodeCannotUnderstand, 0},
         {"[SLICE](IJK,LMNO+1)", CodeNotFound, 0},
         {"[SLICE](IJZ,LMNO)", CodeNotFound, 0},
         {"[SLICE](IJK,LMNOZ)", CodeNotFound, 0},
         {"[SLICE](IJK,ABCDEFGH)", CodeNotFound, 0},
         {sixty, -2, 4},
-        {sixtyOne, exprerr::OutOfRange, 0},
+        {sixtyOne, CodeOutOfRange, 0},
         {"[SLICE](IJK,LMNO)+[SLICE](IJK,LMNO)", -2, 8},
     };
     for (const TCase& k : cases) {
@@ -563,7 +563,7 @@ TEST(PlaneCutSliceChains, TwentyFiveVerticesAreTooMany) {
         TFigureModel& m = rig.Fig();
         std::vector<int16_t> ring;
         for (int k = 0; k < n; ++k)
-            ring.push_back(rig.Point(cosl(2 * kvtest::Pi * k / n), sinl(2 * kvtest::Pi * k / n), 0));
+            ring.push_back(rig.Point(cosl(2 * kv::Pi80 * k / n), sinl(2 * kv::Pi80 * k / n), 0));
         const int16_t apex = rig.Point(0, 0, 1);
         for (int k = 0; k < n; ++k)
             rig.Face({ring[static_cast<size_t>(k)], ring[static_cast<size_t>((k + 1) % n)], apex});

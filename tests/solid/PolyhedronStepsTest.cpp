@@ -562,7 +562,7 @@ TStep PlaneBaseStep(kvtest::TSolidRig& rig, std::vector<int16_t> codes, bool pri
     TStep s(300, {static_cast<int16_t>(codes.size())}, {0.5L, 0.25L, 3});
     for (size_t i = 0; i < codes.size(); ++i) {
         s.refs[i + 1] = codes[i];
-        const long double a = 2 * kvtest::Pi * i / codes.size();
+        const long double a = 2 * kv::Pi80 * i / codes.size();
         rig.Fig().points3[static_cast<int>(i)] = TVec3(2 * std::cos(a), 2 * std::sin(a), 0);
     }
     s.variant = prism;

@@ -24,8 +24,6 @@ using namespace kv;
 
 namespace {
 
-constexpr Real MeasurePi = 3.141592653589793238462643383279502884L;
-
 // The rig's evaluator measuring its figure as the solid window does.
 class TSolidMeasureHooks : public TExprHooks {
 public:
@@ -94,7 +92,7 @@ TEST_F(SolidMeasures, ValuesAndKindsOfEveryForm) {
                          {"<ABH", -kind::Angle, 180},
                          {"ABC|ABE", -kind::Dihedral, 90},
                          {"ABC|ABD", -kind::Dihedral, 0},
-                         {"<<ABDE", -kind::SolidAngle, MeasurePi / 2},
+                         {"<<ABDE", -kind::SolidAngle, kv::Pi80 / 2},
                          {"[SVOL](AB)", -VolumeKind, 4 * pi / 3},
                          {"[CVOL](ABF)", -VolumeKind, pi},
                          {"[PIE](AB)", -kind::Area, pi},
@@ -180,10 +178,10 @@ TEST(SolidMeasureRanges, RunThroughLabelCodes) {
     // 105 points on the unit circle, point k (label code k) at angle 2 pi k / 105.
     constexpr int n = 105;
     for (int k = 0; k < n; ++k)
-        r.rig.Point(cosl(2 * MeasurePi * k / n), sinl(2 * MeasurePi * k / n), 0);
+        r.rig.Point(cosl(2 * kv::Pi80 * k / n), sinl(2 * kv::Pi80 * k / n), 0);
     // A_1 (code 52) -> A_3 (code 104): the 53 points 52..104 as one polygon.
-    const Real chord = 2 * sinl(MeasurePi / n);
-    const Real perimeter = 52 * chord + 2 * sinl(52 * MeasurePi / n);
+    const Real chord = 2 * sinl(kv::Pi80 / n);
+    const Real perimeter = 52 * chord + 2 * sinl(52 * kv::Pi80 / n);
     CheckMeasures(r,
                   {
                       {"[PER](A_1->A_3)", -kind::Length, perimeter},
@@ -204,7 +202,7 @@ TEST(SolidMeasureRanges, RunThroughLabelCodes) {
 TEST(SolidMeasureRanges, AHundredPointsAtMost) {
     TMeasureRig r;
     for (int k = 0; k < 130; ++k)
-        r.rig.Point(cosl(2 * MeasurePi * k / 130), sinl(2 * MeasurePi * k / 130), 0);
+        r.rig.Point(cosl(2 * kv::Pi80 * k / 130), sinl(2 * kv::Pi80 * k / 130), 0);
     auto list = [](int count) {
         std::string text;
         for (int k = 0; k < count; ++k)

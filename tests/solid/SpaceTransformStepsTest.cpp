@@ -68,8 +68,6 @@ TStep TransformStep(int16_t type, std::initializer_list<int16_t> refs, const cha
     return s;
 }
 
-constexpr Real TransformPi = 3.141592653589793238462643383279502884L;
-
 bool TransformSameVec(TVec3 a, TVec3 b, Real tol = 1e-15L) {
     return fabsl(a.x - b.x) <= tol && fabsl(a.y - b.y) <= tol && fabsl(a.z - b.z) <= tol;
 }
@@ -388,7 +386,7 @@ TEST(SpaceAttach, TheCopyFallsOnTheTarget) {
         TransformCube(rig);
         TVec3 axis = c.axis;
         ASSERT_TRUE(Vec3Normalize(axis));
-        const Real turn = c.degrees * TransformPi / 180;
+        const Real turn = c.degrees * kv::Pi80 / 180;
         // The target's corners: the unit cube's scaled, turned about its corner, moved.
         std::vector<TVec3> target;
         for (int i = 0; i < 8; ++i) {
@@ -461,7 +459,7 @@ TEST(SpaceHinge, RegularAtZeroNinetyAndHalfATurn) {
                     centre = centre + m.points3[f.vertices[k]];
                 TVec3 inward = (1.0L / n) * centre - TVec3(0.5L, 0, 0);
                 ASSERT_TRUE(Vec3Normalize(inward));
-                const Real rad = phi * TransformPi / 180;
+                const Real rad = phi * kv::Pi80 / 180;
                 EXPECT_TRUE(TransformSameVec(inward, TVec3(0, side * cosl(rad), side * sinl(rad)), 1e-14L))
                     << inward.x << " " << inward.y << " " << inward.z;
             }

@@ -208,7 +208,7 @@ TEST(SolidPrimitives, ArcSamplesByRotationMatchCosAndSin) {
         Real t0, t1;
         int n;
     };
-    const Real pi = kvtest::ViewPi;
+    const Real pi = kv::Pi80;
     for (const Case& k : {Case{0, 2 * pi, 101}, Case{0.3L, 2.1L, 7}, Case{0, pi, -4}}) {
         const int count = k.n > 0 ? k.n : -k.n;
         std::vector<TVec2> points(static_cast<size_t>(count) + 1);
@@ -300,7 +300,7 @@ TEST(SolidPrimitives, ArcsFillOnlyFullCirclesAndCountsBelowOneDrawNothing) {
         int n;
         int polygons, polylines;
     };
-    const Real pi = kvtest::ViewPi;
+    const Real pi = kv::Pi80;
     const Case cases[] = {
         {SolidModePainted, true, 2 * pi, 24, 1, 0}, {SolidModePainted, true, pi, 24, 0, 24},
         {SolidModeDotted, true, 2 * pi, 24, 0, 24}, {SolidModeRayTraced, false, 2 * pi, 24, 0, 0},
@@ -353,8 +353,8 @@ TEST(SolidPrimitives, ASegmentThroughTheEyeIsCutAndCappedAndAnArcBehindItIsNotFi
     // no piece joins a sample behind the eye.
     TSolidViewContext ctx = s.Context(SolidModePainted, false);
     TRecordingDc dc;
-    DrawArc3D(ctx, dc, c.observer, TVec3(0, 2, 0), TVec3(2, 0, 0), 0, 2 * kvtest::ViewPi, 36,
-              TPenAttr{0, 1, 0}, 5, false);
+    DrawArc3D(ctx, dc, c.observer, TVec3(0, 2, 0), TVec3(2, 0, 0), 0, 2 * kv::Pi80, 36, TPenAttr{0, 1, 0}, 5,
+              false);
     for (const TDcRecord& r : dc.Records())
         EXPECT_NE(r.op, TDcOp::Polygon);
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -16,6 +17,7 @@
 #include "platform/DcRecording.h"
 #include "platform/KeyPoll.h"
 #include "solid/model/Camera.h"
+#include "solid/model/Faces.h"
 #include "solidview/paint/RayCaster.h"
 #include "solidview/paint/Visibility.h"
 #include "support/SolidViewTestWin.h"
@@ -352,12 +354,22 @@ TEST(SolidRayCaster, AnSPressedWhileTracingLeavesAUsableLayer) {
     // The window's own drawing: "S" waits in the key queue, the first progress report
     // (after a tenth of a second) finds it and stops; the caption comes back, each band
     // cast so far is blitted once, from the top, the band the stop cut short last and
-    // nothing below it, and the next drawing runs to its end. (This area is two bands:
-    // how many were done before the report depends on the machine's speed.)
+    // nothing below it, and the next drawing runs to its end. (This area is three
+    // bands: how many were done before the report depends on the machine's speed.
+    // Behind the boxes stand 6 copies of one wall across the view, at equal depths on
+    // every ray, so that each ray weighs them all and the picture takes its time.)
     kvtest::TSolidViewTestWin w;
     w.MoveWindow({0, 0, 1600, 1600});
     w.SyncView();
     w.TwoBoxes();
+    const TVec3 centre(-5, 6, -3), across(5.5L, 6, 0), up(21, -19.25L, -66.25L);
+    for (int k = 0; k < 6; ++k) {
+        const auto corner = [&](Real a, Real b) {
+            const TVec3 p = centre + a * across + b * up;
+            return w.Point(p.x, p.y, p.z);
+        };
+        w.Face({corner(-20, -5), corner(20, -5), corner(20, 5), corner(-20, 5)});
+    }
     w.Look({7, -5, 4}, {1, 0.5L, 0.5L});
     w.ViewOptions().mode = SolidModeRayTraced;
     w.SetRayTraceThreads(1);
@@ -383,8 +395,10 @@ TEST(SolidRayCaster, AnSPressedWhileTracingLeavesAUsableLayer) {
     ASSERT_FALSE(cut.empty());
     ASSERT_FALSE(whole.empty());
     EXPECT_EQ(cut.front().top, whole.front().top);
-    for (size_t i = 1; i < cut.size(); ++i) EXPECT_EQ(cut[i].top, cut[i - 1].bottom) << i;
-    for (size_t i = 1; i < whole.size(); ++i) EXPECT_EQ(whole[i].top, whole[i - 1].bottom) << i;
+    for (size_t i = 1; i < cut.size(); ++i)
+        EXPECT_EQ(cut[i].top, cut[i - 1].bottom) << i;
+    for (size_t i = 1; i < whole.size(); ++i)
+        EXPECT_EQ(whole[i].top, whole[i - 1].bottom) << i;
     EXPECT_LT(cut.size(), whole.size());
     EXPECT_LT(cut.back().bottom, whole.back().bottom);
 }
@@ -428,7 +442,7 @@ TEST(SolidRayCaster, ACylinderIsShadedByItsUnitNormal) {
     TRayCaster caster;
     caster.Prepare(w.ViewContext());
     TRayScratch scratch;
-    const Real a = 60 * kvtest::ViewPi / 180;
+    const Real a = 60 * kv::Pi80 / 180;
     const TVec3 n(cosl(a), sinl(a), 0), X = TVec3(0, 0, 1) + 0.25L * n;
     int32_t x = 0, y = 0;
     ProjectToPixel(w.Camera(), w.View(), X, x, y);
@@ -448,13 +462,220 @@ TEST(SolidRayCaster, AFaceReachingBehindTheEyeIsCutNotMirrored) {
     SetupCamera(c);
     TVec3 corners[MaxFaceVertices], cut[2 * MaxFaceVertices];
     for (int k = 0; k < MaxFaceVertices; ++k) {
-        const Real angle = k * 2 * kvtest::ViewPi / MaxFaceVertices;
+        const Real angle = k * 2 * kv::Pi80 / MaxFaceVertices;
         corners[k] = TVec3(k % 2 ? 12 : 5, 3 * cosl(angle), 3 * sinl(angle));
     }
     const int n = CutPolygonAtNearPlane(c, corners, MaxFaceVertices, cut);
     EXPECT_EQ(n, 36);
     for (int k = 0; k < n; ++k)
         EXPECT_TRUE(InFrontOfEye(c, cut[k] + TVec3(-1e-9L, 0, 0))) << k;
+}
+
+} // namespace
+
+namespace {
+
+// The plain picture the caster must give: each pixel's ray against every face in
+// index order (no tiles, no bounds), every depth in long double, the nearest face
+// taken and the lower index at equal depth. Faces only.
+std::vector<TRayHit> PlainFacePicture(const TSolidViewContext& ctx) {
+    const TFigureModel& m = *ctx.figure;
+    const TCameraState& camera = ctx.Camera();
+    const TWorldView& view = *ctx.view;
+    const TViewArea& area = view.Area();
+    const TVec3 O = camera.observer;
+    const auto at = [&](int32_t x, int32_t y) {
+        return PicturePointTo3D(camera, view.PixelToWorldX(x), view.PixelToWorldY(y));
+    };
+    const TVec3 p00 = at(area.left, area.top);
+    const TVec3 origin = p00 - O, stepX = at(area.left + 1, area.top) - p00,
+                stepY = at(area.left, area.top + 1) - p00;
+    struct TPlainFace {
+        TVec3 normal;
+        Real d;
+        int16_t colour;
+        std::vector<TPointPx> polygon;
+        int32_t xmin = INT32_MAX, ymin = INT32_MAX, xmax = INT32_MIN, ymax = INT32_MIN;
+    };
+    std::vector<TPlainFace> faces;
+    for (int f = 0; f <= m.LastFace(); ++f) {
+        const TFaceRec& face = m.faces[f];
+        const TPlaneRec& plane = ctx.model->facePlanes[f];
+        if (!face.shown || face.transparent || face.count < 3 || !HasNormal(plane)) continue;
+        TVec3 corners[MaxFaceVertices], cut[2 * MaxFaceVertices];
+        bool behind = false;
+        for (int k = 0; k < face.count; ++k) {
+            corners[k] = m.points3[face.vertices[k]];
+            behind = behind || !InFrontOfEye(camera, corners[k]);
+        }
+        const int n = behind ? CutPolygonAtNearPlane(camera, corners, face.count, cut) : face.count;
+        if (n < 3) continue;
+        TPlainFace p{TVec3(plane.a, plane.b, plane.c), plane.d, face.colour, {}};
+        for (int k = 0; k < n; ++k) {
+            TPointPx px;
+            ProjectToPixel(camera, view, behind ? cut[k] : corners[k], px.x, px.y);
+            p.polygon.push_back(px);
+            p.xmin = std::min(p.xmin, px.x), p.xmax = std::max(p.xmax, px.x);
+            p.ymin = std::min(p.ymin, px.y), p.ymax = std::max(p.ymax, px.y);
+        }
+        p.polygon.push_back(p.polygon.front()); // room for the closing copy
+        faces.push_back(std::move(p));
+    }
+    const Real base = ctx.model->options.ambientLight, gain = ctx.model->options.directedLight;
+    const int16_t background =
+        static_cast<int16_t>(std::clamp<int>(ctx.backgroundIndex, 0, PaletteColorCount - 1));
+    std::vector<TRayHit> picture(static_cast<size_t>(area.width) * area.height, TRayHit{background, 100});
+    std::vector<const TPlainFace*> row;
+    for (int32_t cy = 0; cy < area.height; ++cy) {
+        const int32_t y = area.top + cy;
+        row.clear();
+        for (const TPlainFace& f : faces)
+            if (f.ymin <= y && y < f.ymax) row.push_back(&f);
+        for (int32_t cx = 0; cx < area.width; ++cx) {
+            const int32_t x = area.left + cx;
+            const TVec3 D = origin + static_cast<Real>(cx) * stepX + static_cast<Real>(cy) * stepY;
+            const Real length = sqrtl(Vec3Dot(D, D));
+            if (!(length > 0)) continue;
+            Real best = FarAway, value = 0;
+            TRayHit& hit = picture[static_cast<size_t>(cy) * area.width + cx];
+            for (const TPlainFace* f : row) {
+                if (!(f->xmin <= x && x < f->xmax)) continue;
+                const Real nd = Vec3Dot(f->normal, D);
+                if (!(fabsl(nd) >= Eps)) continue;
+                const Real t = -(Vec3Dot(f->normal, O) - f->d) / nd;
+                if (!(t > Eps && t < best)) continue;
+                std::vector<TPointPx> polygon = f->polygon;
+                if (!PointInPolygonPx(x, y, polygon.data(), static_cast<int32_t>(polygon.size()) - 1))
+                    continue;
+                best = t;
+                hit.colour = static_cast<int16_t>(std::clamp<int>(f->colour, 0, PaletteColorCount - 1));
+                value = fabsl(nd) * (gain / length);
+            }
+            if (best < FarAway) hit.brightness = static_cast<int16_t>(std::clamp<Real>(value + base, 0, 100));
+        }
+    }
+    return picture;
+}
+
+// Renders the context's picture on two threads and compares every pixel, hit and
+// colour, with the plain picture; returns the number of colours seen.
+int ExpectThePlainPicture(const TSolidViewContext& ctx) {
+    TRayCaster caster;
+    caster.Prepare(ctx);
+    TRayTracePool pool(2);
+    std::vector<TColorRef> pixels;
+    EXPECT_TRUE(pool.Render(caster, pixels, nullptr));
+    const std::vector<TRayHit> plain = PlainFacePicture(ctx);
+    EXPECT_EQ(pixels.size(), plain.size());
+    if (pixels.size() != plain.size()) return 0;
+    TRayScratch scratch;
+    int differ = 0, shown = 0;
+    bool seen[PaletteColorCount] = {};
+    for (int y = 0; y < caster.Height(); ++y)
+        for (int x = 0; x < caster.Width(); ++x) {
+            const size_t i = static_cast<size_t>(y) * caster.Width() + x;
+            const TRayHit hit = caster.CastRay(caster.Left() + x, caster.Top() + y, scratch);
+            const bool same = hit == plain[i] && pixels[i] == caster.PixelColour(plain[i], x, y);
+            if (!same && ++differ <= 5)
+                ADD_FAILURE() << "pixel " << x << ", " << y << ": colour " << hit.colour << " at "
+                              << hit.brightness << ", plainly " << plain[i].colour << " at "
+                              << plain[i].brightness;
+            seen[plain[i].colour] = true;
+        }
+    EXPECT_EQ(differ, 0);
+    for (bool s : seen)
+        shown += s;
+    return shown;
+}
+
+// The hidden-line benchmarks' scene: 83 boxes on a floor of 495 separate square
+// tiles and 8 triangles above them (1001 faces), every face in a colour of its own
+// among 24, in a 1000 x 700 area.
+TEST(SolidRayCaster, TheThousandFaceSceneIsThePlainLoopsPicture) {
+    kvtest::TSolidViewTestWin w;
+    for (int k = 0; k < 495; ++k) {
+        const Real x = (k % 33) * 1.1L, y = (k / 33) * 1.1L;
+        w.Face({w.Point(x, y, 0), w.Point(x + 1, y, 0), w.Point(x + 1, y + 1, 0), w.Point(x, y + 1, 0)});
+    }
+    for (int k = 0; k < 83; ++k) {
+        const Real x = (k % 11) * 3.3L + 0.2L, y = (k / 11) * 2.2L + 0.2L;
+        w.Box({x, y, 0}, {x + 1.5L, y + 1.2L, 0.6L + (k % 4) * 0.5L});
+    }
+    for (int k = 0; k < 8; ++k) {
+        const Real x = k * 4.5L;
+        w.Face({w.Point(x, 2, 3), w.Point(x + 2, 3, 3.5L), w.Point(x + 1, 6, 3.2L)});
+    }
+    ASSERT_EQ(w.Figure().LastFace(), 1000);
+    for (int f = 0; f <= 1000; ++f)
+        w.Figure().faces[f].colour = static_cast<int16_t>(2 + f % 23);
+    w.Look({-20, -30, 40}, {18, 8, 0.5L});
+    TWorldView view;
+    view.SetArea(TViewArea{0, 0, 1000, 700, false});
+    view.SetViewCentreHalf(0, 0, 24, 16.8L, false);
+    TSolidViewContext ctx = w.ViewContext();
+    ctx.view = &view;
+    EXPECT_GE(ExpectThePlainPicture(ctx), 20);
+}
+
+// Rays that graze faces or meet two at depths a double cannot tell apart: a floor
+// with a copy of itself 1e-13 above and one in its plane from other corners, a face
+// nearly edge-on to the eye, two faces crossing, one reaching behind the eye, a pair
+// meeting at an edge seen from the side, and two planes crossing at a slope of 1e-15;
+// at 4 zooms.
+TEST(SolidRayCaster, GrazingAndNearlyEqualDepthsGiveThePlainLoopsPicture) {
+    kvtest::TSolidViewTestWin w;
+    const auto square = [&w](Real z, Real x0, Real y0, Real x1, Real y1, int16_t colour) {
+        const int16_t f =
+            w.Face({w.Point(x0, y0, z), w.Point(x1, y0, z), w.Point(x1, y1, z), w.Point(x0, y1, z)});
+        w.Figure().faces[f].colour = colour;
+    };
+    square(0, -2, -2, 2, 2, 3);
+    square(1e-13L, -1, -1.5L, 3, 1, 4);
+    // The same plane as the first, through other corners: equal or nearly equal depths.
+    const int16_t same = w.Face({w.Point(-0.5L, -3, 0), w.Point(3.3L, -2.7L, 0), w.Point(2.9L, 0.7L, 0)});
+    w.Figure().faces[same].colour = 5;
+    const TVec3 eye(9, 2.5L, 6);
+    // Nearly edge-on: the plane of the x axis and a line passing 6e-6 above the eye.
+    const int16_t edge = w.Face(
+        {w.Point(-2, 0, 0), w.Point(2, 0, 0), w.Point(2, 2.5L, 6 + 6e-6L), w.Point(-2, 2.5L, 6 + 6e-6L)});
+    w.Figure().faces[edge].colour = 6;
+    const int16_t a =
+        w.Face({w.Point(-1, 1, 0.2L), w.Point(1, 1, 1.2L), w.Point(1, -1, 1.2L), w.Point(-1, -1, 0.2L)});
+    const int16_t b =
+        w.Face({w.Point(-1, 1, 1.2L), w.Point(1, 1, 0.2L), w.Point(1, -1, 0.2L), w.Point(-1, -1, 1.2L)});
+    w.Figure().faces[a].colour = 7;
+    w.Figure().faces[b].colour = 8;
+    const int16_t behind =
+        w.Face({w.Point(12, -1, 6.5L), w.Point(0, -1, 0.5L), w.Point(0, 1, 0.5L), w.Point(12, 1, 6.5L)});
+    w.Figure().faces[behind].colour = 9;
+    const int16_t top = w.Face(
+        {w.Point(-2, 1.5L, 0.5L), w.Point(-1, 1.5L, 0.5L), w.Point(-1, 2, 0.5L), w.Point(-2, 2, 0.5L)});
+    const int16_t side = w.Face(
+        {w.Point(-2, 1.5L, 0.5L), w.Point(-1, 1.5L, 0.5L), w.Point(-1, 1.5L, 0), w.Point(-2, 1.5L, 0)});
+    w.Figure().faces[top].colour = 10;
+    w.Figure().faces[side].colour = 11;
+    // Two planes 1e-15 apart in slope, crossing along x = 0: within a unit of the
+    // line their depths differ by less than a double can tell, not a long double.
+    const auto slope = [&w](Real k, int16_t colour) {
+        const int16_t f = w.Face({w.Point(-2, -3, 0.5L - 2 * k), w.Point(2, -3, 0.5L + 2 * k),
+                                  w.Point(2, -2, 0.5L + 2 * k), w.Point(-2, -2, 0.5L - 2 * k)});
+        w.Figure().faces[f].colour = colour;
+    };
+    slope(0, 12);
+    slope(1e-15L, 13);
+    w.Look(eye, {0, 0, 0});
+    for (const Real half : {3.0L, 0.5L, 0.01L, 40.0L}) {
+        SCOPED_TRACE(static_cast<double>(half));
+        TWorldView view;
+        view.SetArea(TViewArea{0, 0, 200, 150, false});
+        view.SetViewCentreHalf(0, 0, half, half * 0.75L, false);
+        TSolidViewContext ctx = w.ViewContext();
+        ctx.view = &view;
+        const int colours = ExpectThePlainPicture(ctx);
+        if (half == 3) {
+            EXPECT_GE(colours, 8);
+        }
+    }
 }
 
 } // namespace

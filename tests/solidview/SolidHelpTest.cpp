@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/CommandIds.h"
 #include "kernel/Codepage.h"
 #include "platform/Resources.h"
 #include "solidview/FigrRWin.h"
@@ -79,7 +80,7 @@ TEST(SolidHelp, EachMenuHelpNamesEveryItemOfItsMenuAndItsItemShowsIt) {
         EXPECT_TRUE(w.HelpWindow()->IsVisible());
     }
     EXPECT_EQ(popups, 11);
-    EXPECT_TRUE(w.ChooseMenuItem(CmMainHelpId));
+    EXPECT_TRUE(w.ChooseMenuItem(CmHelpId));
     EXPECT_EQ(w.HelpWindow()->Buffer(), Utf8ToCp1252(*FindHelpText("KV3HELP")));
     EXPECT_EQ(kvtest::CountMessageBoxes(), 0);
     w.Destroy();

@@ -181,7 +181,7 @@ TEST(SolidViewWindow, RegularPolygonThroughItsDialog) {
     const TStep& step = w.History()[0];
     EXPECT_EQ(step.type, StepTypeRegularPolygonFace);
     EXPECT_EQ(step.FieldText(0), "2");
-    EXPECT_TRUE(kvtest::Near(step.reals[2], sinl(kvtest::ViewPi / 6), 1e-18L));
+    EXPECT_TRUE(kvtest::Near(step.reals[2], sinl(kv::Pi80 / 6), 1e-18L));
     Script().AnswerDialog("REGPOLY").Type(211, "25").Press(IdOk);
     ASSERT_TRUE(w.Command(707));
     EXPECT_EQ(CountMessages(17), 1);

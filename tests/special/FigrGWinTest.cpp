@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/win/OptionCommands.h"
+#include "engine/commands/OptionIds.h"
 #include "plane/support/PlaneTestWin.h"
 #include "platform/DcRecording.h"
 #include "special/FigrGWin.h"

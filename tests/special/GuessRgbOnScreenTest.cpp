@@ -19,6 +19,7 @@
 #include "app/FigrFrame.h"
 #include "app/LauncherCommands.h"
 #include "engine/dialogs/SlideDlg.h"
+#include "framework/CommandIds.h"
 #include "platform/SettingsDirectory.h"
 #include "platform/SystemMetrics.h"
 #include "special/FigrGWin.h"
@@ -64,7 +65,7 @@ struct TGuessLauncher {
         Settle();
         // The windows read their settings files only while the defaults are off.
         if (frame.UseDefaults()) {
-            EXPECT_TRUE(frame.ChooseMenuItem(CmIdUseDefaults));
+            EXPECT_TRUE(frame.ChooseMenuItem(CmUseDefaultsId));
         }
         EXPECT_FALSE(frame.UseDefaults());
     }

@@ -19,8 +19,6 @@ using kvtest::THypTilingTestWin;
 
 namespace {
 
-constexpr long double HypTilingPi = 3.141592653589793238462643383279502884L;
-
 struct TGroupCase {
     int p, q, r;
     int16_t code, depth;
@@ -131,11 +129,11 @@ TEST(HypTilingFigure, CountsTrianglesAndAreaAgreeWithTheReference) {
         // The fundamental triangle: the p-vertex at the centre, then the q- and r-vertex.
         const TVec2 P = f.points[0], Q = f.points[1], R = f.points[2];
         EXPECT_NEAR(std::fabs(static_cast<double>(w.HypAngle(Q, P, R))),
-                    static_cast<double>(HypTilingPi / ref.p), 1e-15);
+                    static_cast<double>(kv::Pi80 / ref.p), 1e-15);
         EXPECT_NEAR(std::fabs(static_cast<double>(w.HypAngle(P, Q, R))),
-                    static_cast<double>(HypTilingPi / ref.q), 1e-15);
+                    static_cast<double>(kv::Pi80 / ref.q), 1e-15);
         EXPECT_NEAR(std::fabs(static_cast<double>(w.HypAngle(P, R, Q))),
-                    static_cast<double>(HypTilingPi / ref.r), 1e-15);
+                    static_cast<double>(kv::Pi80 / ref.r), 1e-15);
         EXPECT_NEAR(static_cast<double>(std::cosh(w.HypDistance(Q, R))),
                     static_cast<double>(ref.coshSides[0]), 1e-15);
         EXPECT_NEAR(static_cast<double>(std::cosh(w.HypDistance(P, R))),
@@ -147,7 +145,7 @@ TEST(HypTilingFigure, CountsTrianglesAndAreaAgreeWithTheReference) {
         std::string formula = "180-<BAC-<ABC-<ACB";
         TVec3 value;
         ASSERT_LE(w.Evaluate(formula, value), 0);
-        EXPECT_NEAR(static_cast<double>(value.x * HypTilingPi / 180), static_cast<double>(ref.area), 1e-14);
+        EXPECT_NEAR(static_cast<double>(value.x * kv::Pi80 / 180), static_cast<double>(ref.area), 1e-14);
     }
 }
 

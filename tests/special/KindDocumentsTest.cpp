@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/commands/OptionIds.h"
 #include "engine/exec/StepTransaction.h"
-#include "engine/win/OptionCommands.h"
 #include "framework/OLMPrint.h"
 #include "plane/support/PlaneTestWin.h"
 #include "platform/DcRecording.h"

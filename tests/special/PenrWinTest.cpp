@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "framework/CommandIds.h"
 #include "platform/CommandTable.h"
 #include "platform/Interaction.h"
 #include "special/PenrWin.h"
@@ -78,7 +79,7 @@ TEST(PenrWin, ClicksOnFreeEdgesAttachKitesAndDarts) {
 TEST(PenrWin, WindowRefitsWithTwoThirdsOfTheExtent) {
     TWinFixture f(TPenroseKind::Kites);
     f.w.SetViewBox(0.2L, 0.1L, 0.05L, 0.05L, false);
-    ASSERT_TRUE(f.w.ChooseMenuItem(CmPenroseWindowId));
+    ASSERT_TRUE(f.w.ChooseMenuItem(CmRestoreViewId));
     const TPenroseTiling& t = f.w.Tiling();
     Real x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
     for (int v = 0; v <= t.LastVertex(); ++v) {
@@ -132,7 +133,7 @@ TEST(PenrWin, TheDataBoxCountsTilesEdgesAndVertices) {
     ASSERT_TRUE(f.w.LoadPattern(11));
     EXPECT_EQ(f.w.DataText(), "pipas: 0\r\nflechas: 1\r\n\r\nladrilhos: 1\r\narestas: 4\r\nvértices: 4");
     kvtest::Script().Clear();
-    ASSERT_TRUE(f.w.ChooseMenuItem(CmPenroseDataId));
+    ASSERT_TRUE(f.w.ChooseMenuItem(CmDataId));
     ASSERT_FALSE(kvtest::Script().Records().empty());
     EXPECT_EQ(kvtest::Script().Records().back().text, f.w.DataText());
     EXPECT_EQ(kvtest::Script().Records().back().caption, "dados [sem nome1.kit]");

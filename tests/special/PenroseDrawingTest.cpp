@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/CommandIds.h"
 #include "framework/Palette.h"
 #include "platform/Bitmap.h"
 #include "platform/DcRecording.h"
@@ -249,7 +250,7 @@ TEST(PenrosePictex, ExportHoldsEdgesArcsAndBarsOnly) {
     kvtest::Script().Clear();
     kvtest::Script().AnswerFile(path);
     kvtest::Script().AnswerDialog("PICTEX").Click(TeXModeFirstId + 2).Press(IdOk);
-    f.w.Command(CmPenrosePictexId);
+    f.w.Command(CmPictexExportId);
     kvtest::Script().Clear();
     const kvtest::Bytes bytes = kvtest::ReadFileBytes(path);
     const std::string text(bytes.begin(), bytes.end());
@@ -283,7 +284,7 @@ TEST(PenrosePictex, ProposesTheDocumentsOwnName) {
         const std::string ext = kind == TPenroseKind::Kites ? ".kit" : ".rho";
         kvtest::Script().Clear();
         kvtest::Script().AnswerFileCancel();
-        f.w.Command(CmPenrosePictexId);
+        f.w.Command(CmPictexExportId);
         ASSERT_NE(kvtest::Script().Last(), nullptr);
         EXPECT_EQ(kvtest::Script().Last()->file.initialPath, "sem nome.tex");
 
@@ -291,7 +292,7 @@ TEST(PenrosePictex, ProposesTheDocumentsOwnName) {
         kvtest::Script().AnswerFile(dir.filePath(QString::fromStdString("pipas" + ext)).toStdString());
         f.w.Command(CmSaveAsId);
         kvtest::Script().AnswerFileCancel();
-        f.w.Command(CmPenrosePictexId);
+        f.w.Command(CmPictexExportId);
         ASSERT_NE(kvtest::Script().Last(), nullptr);
         EXPECT_TRUE(kvtest::Script().Last()->file.save);
         EXPECT_EQ(kvtest::Script().Last()->file.initialPath, dir.filePath("pipas.tex").toStdString());

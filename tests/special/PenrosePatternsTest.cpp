@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/CommandIds.h"
 #include "special/PenrWin.h"
 #include "special/penrose/PenrosePatterns.h"
 #include "special/support/PenroseAudit.h"
@@ -186,7 +187,7 @@ namespace {
 TEST(PenroseLibraryCommands, UndoTakesBackAWholeForcedClickAndRedoOneMoveAtATime) {
     TPenroseTestWin f(TPenroseKind::Kites);
     ASSERT_TRUE(f.w.LoadPattern(10));
-    EXPECT_FALSE(f.w.QueryCommand(CmPenroseUndoId).Enabled());
+    EXPECT_FALSE(f.w.QueryCommand(CmUndoId).Enabled());
     ASSERT_TRUE(f.w.LoadPattern(4));
     f.w.CmForcedTiles();
     TPenroseTiling& t = f.w.Tiling();
@@ -208,15 +209,15 @@ TEST(PenroseLibraryCommands, UndoTakesBackAWholeForcedClickAndRedoOneMoveAtATime
     ASSERT_TRUE(found);
     const int16_t after = t.LastMove();
     const test::TPenroseState whole = test::CaptureState(t);
-    EXPECT_TRUE(f.w.QueryCommand(CmPenroseUndoId).Enabled());
-    f.w.Command(CmPenroseUndoId);
+    EXPECT_TRUE(f.w.QueryCommand(CmUndoId).Enabled());
+    f.w.Command(CmUndoId);
     EXPECT_EQ(t.LastMove(), before);
     for (int16_t m = static_cast<int16_t>(before + 1); m <= after; ++m) {
-        ASSERT_TRUE(f.w.QueryCommand(CmPenroseRedoId).Enabled());
-        f.w.Command(CmPenroseRedoId);
+        ASSERT_TRUE(f.w.QueryCommand(CmRedoId).Enabled());
+        f.w.Command(CmRedoId);
         EXPECT_EQ(t.LastMove(), m);
     }
-    EXPECT_FALSE(f.w.QueryCommand(CmPenroseRedoId).Enabled());
+    EXPECT_FALSE(f.w.QueryCommand(CmRedoId).Enabled());
     EXPECT_TRUE(test::CaptureState(t) == whole);
     EXPECT_EQ(test::AuditPenrose(t), "");
 }
@@ -229,10 +230,10 @@ TEST(PenroseLibraryCommands, RotatingBy50Then310RestoresTheTiling) {
     const int16_t orientation = f.w.Tiling().Orientation();
     kvtest::Script().Clear();
     kvtest::AnswerPrompt("50");
-    f.w.Command(CmPenroseRotateId);
+    f.w.Command(CmRotateId);
     EXPECT_EQ(f.w.Tiling().Orientation(), orientation + 50);
     kvtest::AnswerPrompt("310");
-    f.w.Command(CmPenroseRotateId);
+    f.w.Command(CmRotateId);
     EXPECT_EQ(f.w.Tiling().Orientation(), (orientation + 360) % 360);
     const test::TPenroseState after = test::CaptureState(f.w.Tiling());
     EXPECT_EQ(after.lastVertex, before.lastVertex);

@@ -27,8 +27,6 @@ using namespace kv;
 
 namespace {
 
-constexpr long double SphTilingPi = 3.141592653589793238462643383279502884L;
-
 class TSphTilingWin : public kvtest::TSphTilingTestWin {
 public:
     TPoint PixelOfPoint(int i) const {
@@ -119,10 +117,10 @@ TEST(SphTilingGroups, EachGroupIsBuiltWithItsTitleCountsAndFillsOfHalfTheSphere)
                 f.points3[region.points[0]], f.points3[region.points[1]], f.points3[region.points[2]]);
             // Each triangle has the angles pi/p, pi/q, pi/r.
             EXPECT_NEAR(static_cast<double>(area),
-                        static_cast<double>(SphTilingPi * (1.0L / c.p + 1.0L / c.q + 1.0L / c.r - 1)), 1e-15);
+                        static_cast<double>(kv::Pi80 * (1.0L / c.p + 1.0L / c.q + 1.0L / c.r - 1)), 1e-15);
             total += area;
         }
-        EXPECT_NEAR(static_cast<double>(total), static_cast<double>(2 * SphTilingPi), 1e-13);
+        EXPECT_NEAR(static_cast<double>(total), static_cast<double>(2 * kv::Pi80), 1e-13);
         EXPECT_TRUE(w.ReplaysCleanly());
     }
 }
@@ -134,7 +132,7 @@ TEST(SphTilingGroups, OneFillAgreesWithGirardsTheorem) {
     const long double girard =
         kvtest::SphereGirardArea(w.Figure(), region.points[0], region.points[1], region.points[2]);
     if (std::isnan(girard)) GTEST_SKIP() << "python3 with mpmath is not available";
-    EXPECT_NEAR(static_cast<double>(girard), static_cast<double>(SphTilingPi / 30), 1e-15);
+    EXPECT_NEAR(static_cast<double>(girard), static_cast<double>(kv::Pi80 / 30), 1e-15);
 }
 
 TEST(SphTilingGroups, OutOfRangeDihedralGroupsLeaveTheTiling) {

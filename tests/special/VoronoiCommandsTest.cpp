@@ -8,6 +8,7 @@
 
 #include "platform/Window.h"
 // after the window: the rig names it
+#include "framework/CommandIds.h"
 #include "plane/support/CommandHostRig.h"
 #include "special/voronoi/VoronoiCommands.h"
 #include "support/ScriptedMessages.h"
@@ -50,9 +51,9 @@ struct TVoronoiModuleFixture : ::testing::Test {
 };
 
 TEST_F(TVoronoiModuleFixture, ThicknessIsOfferedOnlyOverABackgroundPicture) {
-    EXPECT_EQ(window.Enabled(CmBisectorThicknessId), false);
+    EXPECT_EQ(window.Enabled(CmThicknessId), false);
     host.picture = true;
-    EXPECT_EQ(window.Enabled(CmBisectorThicknessId), true);
+    EXPECT_EQ(window.Enabled(CmThicknessId), true);
 }
 
 TEST_F(TVoronoiModuleFixture, ThicknessPromptStartsFromTheStyleAndStoresOnlyAChange) {
@@ -71,7 +72,7 @@ TEST_F(TVoronoiModuleFixture, ThicknessPromptStartsFromTheStyleAndStoresOnlyACha
         host.changes = 0;
         host.prompts.clear();
         host.typed = row.typed;
-        ASSERT_TRUE(window.Run(CmBisectorThicknessId));
+        ASSERT_TRUE(window.Run(CmThicknessId));
         ASSERT_EQ(host.prompts.size(), 1u);
         EXPECT_EQ(host.prompts[0].first, 2);
         EXPECT_EQ(host.prompts[0].second, 16) << "\"espessura exibida\"";
@@ -81,7 +82,7 @@ TEST_F(TVoronoiModuleFixture, ThicknessPromptStartsFromTheStyleAndStoresOnlyACha
 }
 
 TEST_F(TVoronoiModuleFixture, HelpShowsOneBoxWithTheWindowsTexts) {
-    ASSERT_TRUE(window.Run(CmVoronoiHelpId));
+    ASSERT_TRUE(window.Run(CmHelpId));
     ASSERT_EQ(Script().Records().size(), 1u);
     const TInteractionRecord& box = Script().Records()[0];
     EXPECT_EQ(box.kind, TInteractionRecord::Kind::MessageBox);

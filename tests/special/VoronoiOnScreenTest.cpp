@@ -20,6 +20,7 @@
 #include "app/FigrFrame.h"
 #include "app/LauncherCommands.h"
 #include "app/WindowKinds.h"
+#include "framework/CommandIds.h"
 #include "framework/Palette.h"
 #include "platform/Clipboard.h"
 #include "platform/SettingsDirectory.h"
@@ -195,15 +196,15 @@ TEST(VoronoiOnScreen, SitesByMouseSavedClosedAndReopenedThroughTheLauncher) {
 
     // Over a picture: the cells are bands along their borders, so well inside a cell
     // the picture shows; the bisector thickness is offered and changes the document.
-    EXPECT_FALSE(again->QueryCommand(CmBisectorThicknessId).Enabled());
+    EXPECT_FALSE(again->QueryCommand(CmThicknessId).Enabled());
     const TColorRef paper = Rgb(90, 160, 70);
     Clipboard::SetBitmap(TBitmap(again->AreaWidth(), again->AreaHeight(), paper));
     ASSERT_TRUE(again->ChooseMenuItem(CmPasteBackgroundId));
     ASSERT_NE(again->BackgroundPicture(), nullptr);
-    ASSERT_TRUE(again->QueryCommand(CmBisectorThicknessId).Enabled());
+    ASSERT_TRUE(again->QueryCommand(CmThicknessId).Enabled());
     kvtest::Script().Clear();
     kvtest::AnswerPrompt("3");
-    ASSERT_TRUE(again->ChooseMenuItem(CmBisectorThicknessId));
+    ASSERT_TRUE(again->ChooseMenuItem(CmThicknessId));
     EXPECT_EQ(again->Figure().currentStyle.width, 3);
     EXPECT_TRUE(again->IsModified());
     again->Invalidate();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/CommandIds.h"
 #include "framework/Palette.h"
 #include "plane/support/PlaneListsEdit.h"
 #include "plane/support/PlaneTestWin.h"
@@ -274,16 +275,16 @@ TEST(VoronoiWinPicture, OverAPictureTheCellsAreBandsInsideTheirBorders) {
     w.Show();
     for (TVec2 p : VorFiveSites)
         w.RightClick(p);
-    EXPECT_FALSE(w.QueryCommand(CmBisectorThicknessId).Enabled()) << "greyed without a picture";
+    EXPECT_FALSE(w.QueryCommand(CmThicknessId).Enabled()) << "greyed without a picture";
     const TColorRef paper = Rgb(90, 160, 70);
     Clipboard::SetBitmap(TBitmap(480, 460, paper));
     ASSERT_TRUE(w.CommandIfEnabled(CmPasteBackgroundId));
     ASSERT_NE(w.BackgroundPicture(), nullptr);
-    ASSERT_TRUE(w.QueryCommand(CmBisectorThicknessId).Enabled());
+    ASSERT_TRUE(w.QueryCommand(CmThicknessId).Enabled());
     constexpr int Band = 4;
     kvtest::Script().Clear();
     kvtest::AnswerPrompt("4");
-    ASSERT_TRUE(w.CommandIfEnabled(CmBisectorThicknessId));
+    ASSERT_TRUE(w.CommandIfEnabled(CmThicknessId));
     ASSERT_EQ(w.Figure().currentStyle.width, Band);
     w.RenderFrame();
     kvtest::Script().Clear();

@@ -13,8 +13,6 @@ using namespace kv;
 
 namespace {
 
-constexpr Real LimbPi = 3.141592653589793238462643383279502884L;
-
 double LimbD(Real x) {
     return static_cast<double>(x);
 }
@@ -36,7 +34,7 @@ TEST(SphereLimb, PointsTouchTheSphereAlongTheLinesOfSight) {
         EXPECT_NEAR(LimbD(Vec3Dot(limb.u, limb.v)), 0, 1e-15);
         EXPECT_EQ(limb.point, limb.centre + limb.u);
         for (int k = 0; k < 64; ++k) {
-            const TVec3 p = LimbPointAt(limb, 2 * LimbPi * k / 64);
+            const TVec3 p = LimbPointAt(limb, 2 * kv::Pi80 * k / 64);
             EXPECT_NEAR(LimbD(sqrtl(Vec3Dot(p, p))), 1, 1e-15) << k;
             EXPECT_NEAR(LimbD(Vec3Dot(o, p)), 1, 1e-15) << k;
         }
@@ -101,7 +99,7 @@ TEST(SphereVisibility, NearSideOnlyExceptWhenEveryLineIsShown) {
 // A sphere point is visible exactly when the line of sight from the observer meets
 // the sphere first at that point: the nearer root s of |O + s (p - O)| = 1 is s = 1.
 TEST(SphereVisibility, AgreesWithTheNearerCrossingOfTheLineOfSight) {
-    const Real golden = (3 - sqrtl(5)) * LimbPi;
+    const Real golden = (3 - sqrtl(5)) * kv::Pi80;
     const int n = 2000;
     for (TVec3 o : LimbObservers) {
         int visible = 0;

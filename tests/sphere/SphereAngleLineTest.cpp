@@ -11,14 +11,12 @@
 #include "kernel/Random.h"
 #include "kernel/SphereMeasure.h"
 #include "solid/model/SolidModel.h"
-#include "sphere/SphereHooks.h"
+#include "sphere/exec/SphereHooks.h"
 #include "sphere/model/SphereArcs.h"
 
 using namespace kv;
 
 namespace {
-
-constexpr Real AngleLinePi = 3.141592653589793238462643383279502884L;
 
 struct TAngleLineRig {
     TAngleLineRig() : solid(TFigureCapacities::Spherical()), m(*solid.figure), random(1), hooks(solid) {}
@@ -50,7 +48,7 @@ TEST(SphereAngleLine, NewPointMakesTheAskedAngleAtTheVertex) {
         const int16_t a = rig.Point(pair[0]), b = rig.Point(pair[1]);
         const TFigureModel& m = rig.m;
         for (int k = -179; k <= 179; k += 2) {
-            const Real theta = k * AngleLinePi / 180;
+            const Real theta = k * kv::Pi80 / 180;
             const int16_t lastPoint = m.LastPoint(), lastSegment = m.LastSegment();
             ASSERT_TRUE(rig.Run(a, b, theta, 3)) << k;
             ASSERT_EQ(m.LastPoint(), lastPoint + 1);

@@ -12,8 +12,6 @@ using namespace kv;
 
 namespace {
 
-constexpr Real ArcsPi = 3.141592653589793238462643383279502884L;
-
 double ArcsD(Real x) {
     return static_cast<double>(x);
 }
@@ -24,7 +22,7 @@ TGreatCircleRec ArcsEquatorQuarter() {
     g.start = TVec3{1, 0, 0};
     g.tangent = TVec3{0, 1, 0};
     g.pole = TVec3{0, 0, 1};
-    g.angle = ArcsPi / 2;
+    g.angle = kv::Pi80 / 2;
     return g;
 }
 
@@ -34,7 +32,7 @@ TSphCircleFrame ArcsPolarCircle(Real rho, TVec3& first) {
     f.centre = TVec3{0, 0, cosl(rho)};
     f.radial = TVec3{sinl(rho), 0, 0};
     f.binormal = TVec3{0, sinl(rho), 0};
-    f.height = ArcsPi / 2 - rho;
+    f.height = kv::Pi80 / 2 - rho;
     first = f.centre + f.radial;
     return f;
 }
@@ -75,8 +73,8 @@ TEST(SphereArcPosition, CircleArcAcceptsAnglesBelowItsSpan) {
         Real t, degrees;
         bool on;
     } cases[] = {
-        {ArcsPi / 2 - 1e-6L, 90, true},
-        {ArcsPi / 2 + 1e-6L, 90, false},
+        {kv::Pi80 / 2 - 1e-6L, 90, true},
+        {kv::Pi80 / 2 + 1e-6L, 90, false},
         {3, 360, true},
         {0.1L, -10, false},
         {6, 360, true},
@@ -110,7 +108,7 @@ TEST(SphereArcPosition, FeetAreTheNearestPointsOfTheCurves) {
         EXPECT_NEAR(ArcsD(Vec3Dot(G, G)), 1, 1e-15);
         Real bestGreat = -2, bestSmall = -2;
         for (int k = 0; k < samples; ++k) {
-            const Real s = 2 * ArcsPi * k / samples;
+            const Real s = 2 * kv::Pi80 * k / samples;
             bestGreat = std::max(bestGreat, Vec3Dot(P, TVec3{cosl(s), sinl(s), 0}));
             bestSmall = std::max(bestSmall, Vec3Dot(P, f.centre + cosl(s) * f.radial + sinl(s) * f.binormal));
         }
@@ -150,7 +148,7 @@ TEST(SphereLimbClip, CrossingsLieOnTheLimbAndOnTheArc) {
             // Pole and first point from a spiral; small circles for odd i.
             const Real z = 0.97L - 1.94L * i / 59, phi = 2.39996L * i;
             TVec3 pole{sqrtl(1 - z * z) * cosl(phi), sqrtl(1 - z * z) * sinl(phi), z};
-            const Real rho = i % 2 ? 0.4L + 0.02L * i : ArcsPi / 2;
+            const Real rho = i % 2 ? 0.4L + 0.02L * i : kv::Pi80 / 2;
             // A unit basis across the pole.
             TVec3 e1 = Vec3Cross(pole, fabsl(pole.x) < 0.9L ? TVec3{1, 0, 0} : TVec3{0, 1, 0});
             Vec3Normalize(e1);
@@ -230,7 +228,7 @@ struct TArcsFigure {
 
 TEST(SphereHitTests, SegmentRatioAlongASingleHit) {
     TArcsFigure fig;
-    const Real h = ArcsPi / 4;
+    const Real h = kv::Pi80 / 4;
     struct TCase {
         TVec3 p;
         int16_t first;
@@ -257,16 +255,16 @@ TEST(SphereHitTests, CircleRatioIsAFractionOfAFullTurn) {
     TArcsFigure fig;
     const Real rho = 0.5L;
     const auto at = [&](Real t) { return TVec3{sinl(rho) * cosl(t), sinl(rho) * sinl(t), cosl(rho)}; };
-    TSphereHits hits = FindCirclesNear(fig.m, fig.frames, at(3 * ArcsPi / 4), 0.05L);
+    TSphereHits hits = FindCirclesNear(fig.m, fig.frames, at(3 * kv::Pi80 / 4), 0.05L);
     EXPECT_EQ(hits.first, 0);
     EXPECT_NEAR(ArcsD(hits.ratio), 0.375, 1e-12);
-    hits = FindCirclesNear(fig.m, fig.frames, at(ArcsPi), 0.05L);
+    hits = FindCirclesNear(fig.m, fig.frames, at(kv::Pi80), 0.05L);
     EXPECT_EQ(hits.first, -1);
-    hits = FindCirclesNear(fig.m, fig.frames, at(1.5L * ArcsPi), 0.05L);
+    hits = FindCirclesNear(fig.m, fig.frames, at(1.5L * kv::Pi80), 0.05L);
     EXPECT_EQ(hits.first, -1);
     // Hidden records are passed over.
     fig.m.circles[0].shown = 0;
-    EXPECT_EQ(FindCirclesNear(fig.m, fig.frames, at(3 * ArcsPi / 4), 0.05L).first, -1);
+    EXPECT_EQ(FindCirclesNear(fig.m, fig.frames, at(3 * kv::Pi80 / 4), 0.05L).first, -1);
 }
 
 } // namespace

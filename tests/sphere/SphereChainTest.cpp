@@ -18,8 +18,6 @@ using kvtest::TSphereCentresRig;
 
 namespace {
 
-constexpr long double ChainTestPi = 3.141592653589793238462643383279502884L;
-
 TStep SphChainStep(int16_t n, int16_t mode, const char* inner, const char* outer) {
     const int16_t points = static_cast<int16_t>(3 * n + (mode > 0 ? 1 : 0));
     TStep s(169, {n, mode, points, static_cast<int16_t>(n + 1)});
@@ -60,17 +58,17 @@ void ExpectSphChain(const TFigureModel& m, int f, int n, bool ring, long double 
 }
 
 TEST(SphereChain, ChainsAndRingsAgreeWithTheirClosedForms) {
-    const long double s3 = sinl(ChainTestPi / 3);
+    const long double s3 = sinl(kv::Pi80 / 3);
     const TSphChainCase cases[] = {
         {4, 0, "0.5", "0.2", 0.5L, 0.2L},
         {1, 0, "0.3", "0.4", 0.3L, 0.4L},
         {50, 0, "0.2", "0.01", 0.2L, 0.01L},
         {3, 1, "0.3", "", 0.3L, atanl(sinl(0.3L) * s3 / (1 - cosl(0.3L) * s3))},
         {6, 1, "0.8", "", 0.8L, atanl(sinl(0.8L) * 0.5L / (1 - cosl(0.8L) * 0.5L))},
-        {2, 1, "0.5", "", 0.5L, ChainTestPi / 2 - 0.25L},
-        {4, 2, "1.0", "", ChainTestPi / 4, ChainTestPi / 4},
+        {2, 1, "0.5", "", 0.5L, kv::Pi80 / 2 - 0.25L},
+        {4, 2, "1.0", "", kv::Pi80 / 4, kv::Pi80 / 4},
         {3, 2, "1.0", "", acosl(1 / sqrtl(3)), acosl(1 / sqrtl(3))},
-        {5, 2, "1.0", "", acosl(0.5L / sinl(ChainTestPi / 5)), acosl(0.5L / sinl(ChainTestPi / 5))},
+        {5, 2, "1.0", "", acosl(0.5L / sinl(kv::Pi80 / 5)), acosl(0.5L / sinl(kv::Pi80 / 5))},
     };
     for (const TSphChainCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.n) + " mode " + std::to_string(c.mode));
@@ -102,7 +100,7 @@ TEST(SphereChain, ChainsAndRingsAgreeWithTheirClosedForms) {
         EXPECT_EQ(m.points3[m.LastPoint()], last);
     }
     // Degrees for the congruent rings of 4, 3 and 5 circles.
-    EXPECT_NEAR(static_cast<double>(acosl(0.5L / sinl(ChainTestPi / 5)) * 180 / ChainTestPi), 31.72, 0.005);
+    EXPECT_NEAR(static_cast<double>(acosl(0.5L / sinl(kv::Pi80 / 5)) * 180 / kv::Pi80), 31.72, 0.005);
 }
 
 TEST(SphereChain, TheChainFollowsItsCentre) {
@@ -114,7 +112,7 @@ TEST(SphereChain, TheChainFollowsItsCentre) {
     m.points3[0] = moved;
     rig.Replay();
     EXPECT_EQ(m.points3[0], moved);
-    const long double s5 = sinl(ChainTestPi / 5);
+    const long double s5 = sinl(kv::Pi80 / 5);
     ExpectSphChain(m, 0, 5, true, 0.4L, atanl(sinl(0.4L) * s5 / (1 - cosl(0.4L) * s5)));
     // At the south pole too.
     m.points3[0] = TVec3{0, 0, -1};

@@ -51,7 +51,7 @@ TEST(SphereCircleSteps, CircleByCentreAndRadiusPutsItsPointAtTheRadius) {
         EXPECT_TRUE(rec.full);
         EXPECT_EQ(f.m.defs[p].group, -1);
         EXPECT_NEAR(static_cast<double>(f.m.circleFrames[f.m.LastCircle()].height),
-                    static_cast<double>(SphStepsPi / 2 - c.r), 1e-15);
+                    static_cast<double>(kv::Pi80 / 2 - c.r), 1e-15);
         EXPECT_EQ(FormulaToUtf8(text).rfind("círculo através de B centro A raio ", 0), 0u) << text;
     }
 }
@@ -115,7 +115,7 @@ TEST(SphereCircleSteps, ArcToAPointTurnsTheSignedAngleOrTheCounterclockwiseOne) 
         EXPECT_EQ(rec.points[1], cc);
         // The arc ends at C.
         const TSphCircleFrame& fr = f.m.circleFrames[n];
-        const Real end = rec.arcAngle * SphStepsPi / 180;
+        const Real end = rec.arcAngle * kv::Pi80 / 180;
         EXPECT_TRUE(SphStepsSame(fr.centre + cosl(end) * fr.radial + sinl(end) * fr.binormal, f.At(cc)));
         EXPECT_EQ(text, "BC = arco; centro A");
     }
@@ -141,7 +141,7 @@ TEST(SphereCircleSteps, ArcByAngleTurnsInThePositiveSenseAboutItsCentre) {
     s.SetText("90");
     std::string text;
     ASSERT_EQ(f.Run(s, &text), 0);
-    EXPECT_TRUE(SphStepsSame(f.At(2), SphStepsLatLon(0.5L, SphStepsPi / 2)));
+    EXPECT_TRUE(SphStepsSame(f.At(2), SphStepsLatLon(0.5L, kv::Pi80 / 2)));
     const TCircleRec& rec = f.m.circles[f.m.LastCircle()];
     EXPECT_EQ(rec.arcAngle, 90);
     EXPECT_EQ(rec.points[0], b);
@@ -257,7 +257,7 @@ TEST(SphereCircleSteps, CrossingOfLinesRefusals) {
 // A circle wider than a hemisphere has its plane beyond the centre: its crossings with a
 // line lie at its own radius, not at the supplement.
 TEST(SphereCircleSteps, LineCircleCrossingsLieOnBothForEveryRadius) {
-    for (Real rho : {0.4L, 1.2L, 2 * SphStepsPi / 3, 2.6L}) {
+    for (Real rho : {0.4L, 1.2L, 2 * kv::Pi80 / 3, 2.6L}) {
         SCOPED_TRACE(static_cast<double>(rho));
         TSphStepsFigure f;
         const int16_t a = f.P(1, 0, 0), b = f.P(0, 1, 0);

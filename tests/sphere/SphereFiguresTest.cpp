@@ -22,8 +22,6 @@ using kvtest::TSphereCentresRig;
 
 namespace {
 
-constexpr long double FigTestPi = 3.141592653589793238462643383279502884L;
-
 // The sine of p's distance from the unit direction w.
 long double FigTestSine(TVec3 w, TVec3 p) {
     const TVec3 c = Vec3Cross(w, p);
@@ -89,7 +87,7 @@ TEST(SphereFigures, RandomVerticesLieInTheirBandsAboutTheObserver) {
             EXPECT_GE(FigTestSine(w, v), 0.4L);
             EXPECT_LE(FigTestSine(w, v), 0.7L);
         }
-        EXPECT_NEAR(static_cast<double>(kvtest::SphTestAngle(v2, v1, v3)), static_cast<double>(FigTestPi / 2),
+        EXPECT_NEAR(static_cast<double>(kvtest::SphTestAngle(v2, v1, v3)), static_cast<double>(kv::Pi80 / 2),
                     1e-15);
         const long double k = cosl(kvtest::SphTestArc(v1, v3));
         EXPECT_GE(k, 0.4L - 1e-15L);
@@ -107,7 +105,7 @@ TEST(SphereFigures, RandomVerticesLieInTheirBandsAboutTheObserver) {
             EXPECT_NEAR(static_cast<double>(Vec3Dot(p, w)), static_cast<double>(h), 1e-15);
             EXPECT_NEAR(static_cast<double>(Vec3Dot(p, p)), 1.0, 1e-15);
             // The azimuth from the start of the sector, which for k = 5 is the full turn.
-            long double az = atan2l(Vec3Dot(p, e2), Vec3Dot(p, e1)) * 180 / FigTestPi - 72.0L * (k5 % 5);
+            long double az = atan2l(Vec3Dot(p, e2), Vec3Dot(p, e1)) * 180 / kv::Pi80 - 72.0L * (k5 % 5);
             if (az < 0) az += 360;
             EXPECT_GE(az, 2 - 1e-9L) << k5;
             EXPECT_LE(az, 70 + 1e-9L) << k5;
@@ -188,8 +186,8 @@ struct TSphRegularCase {
 
 TEST(SphereFigures, RegularPolygonsAgreeWithTheClosedForm) {
     const TSphRegularCase cases[] = {
-        {3, 1, "1.5707963267948966192", 0, FigTestPi / 2, 90},
-        {3, 2, "90", 0, FigTestPi / 2, 90},
+        {3, 1, "1.5707963267948966192", 0, kv::Pi80 / 2, 90},
+        {3, 2, "90", 0, kv::Pi80 / 2, 90},
         {4, 1, "1", 0, 1, -1},
         {5, 2, "120", 0, -1, 120},
         {7, 1, "0.5", 0, 0.5L, -1},
@@ -226,12 +224,12 @@ TEST(SphereFigures, RegularPolygonsAgreeWithTheClosedForm) {
                 static_cast<double>(alpha), 2e-15);
         }
         EXPECT_NEAR(static_cast<double>(cosl(s / 2)),
-                    static_cast<double>(cosl(FigTestPi / c.n) / sinl(alpha / 2)), 1e-15);
+                    static_cast<double>(cosl(kv::Pi80 / c.n) / sinl(alpha / 2)), 1e-15);
         if (c.side >= 0) {
             EXPECT_NEAR(static_cast<double>(s), static_cast<double>(c.side), 1e-15);
         }
         if (c.degrees >= 0) {
-            EXPECT_NEAR(static_cast<double>(alpha * 180 / FigTestPi), static_cast<double>(c.degrees), 1e-12);
+            EXPECT_NEAR(static_cast<double>(alpha * 180 / kv::Pi80), static_cast<double>(c.degrees), 1e-12);
         }
         EXPECT_GT(m.defs[0].group, 0);
         EXPECT_TRUE(m.randomFigureFlag);
@@ -302,7 +300,7 @@ TEST(SphereFigures, NoRoomIsRefusedBeforeAnythingIsDrawn) {
 }
 
 TEST(SphereFigures, PolygonOnASegment) {
-    const long double q = FigTestPi / 4;
+    const long double q = kv::Pi80 / 4;
     // A square on a side of 1: equal sides and angles, by the closed form.
     {
         TSphereCentresRig rig(4);
@@ -329,7 +327,7 @@ TEST(SphereFigures, PolygonOnASegment) {
         EXPECT_EQ(m.segments[m.LastSegment()].points[0], 3);
     }
     // A side of a quarter turn or more leaves no room for a square.
-    for (const long double side : {FigTestPi / 2, 1.7L, 3.0L}) {
+    for (const long double side : {kv::Pi80 / 2, 1.7L, 3.0L}) {
         TSphereCentresRig rig(4);
         const int16_t a = rig.Point({1, 0, 0}), b = rig.Point({cosl(side), sinl(side), 0});
         TStep s = FigTestStep(149, {4, a, b, -1});

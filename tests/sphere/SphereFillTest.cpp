@@ -19,8 +19,6 @@ using namespace kv;
 
 namespace {
 
-constexpr Real FillTestPi = 3.141592653589793238462643383279502884L;
-
 // The camera of a spherical window looking from `observer` at the centre.
 TCameraState SphereFillCamera(TVec3 observer) {
     TCameraState c;
@@ -146,8 +144,7 @@ TEST(SphereFillCircle, SectorsAreCutIntoPiecesBelow170Degrees) {
         for (int k = 0; k < n; ++k) {
             EXPECT_LT(static_cast<double>(Vec3TaxicabDistance(pieces[k].q, pieces[(k + 1) % n].p)), 1e-15);
             const TVec3 about = pieces[k].curve == SphereCurveRegion ? frame.centre : TVec3{};
-            EXPECT_LT(static_cast<double>(Vec3Angle(pieces[k].p, about, pieces[k].q)),
-                      170 * FillTestPi / 180);
+            EXPECT_LT(static_cast<double>(Vec3Angle(pieces[k].p, about, pieces[k].q)), 170 * kv::Pi80 / 180);
         }
         const int firstArc = c.full ? 0 : 1;
         const TVec3 cut = pieces[firstArc].q;

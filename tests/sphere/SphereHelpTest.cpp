@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/CommandIds.h"
 #include "kernel/Codepage.h"
 #include "platform/Resources.h"
 #include "sphere/support/SphereTestWin.h"
@@ -59,7 +60,7 @@ TEST(SphereHelp, EachMenuHelpNamesEveryItemOfItsMenuAndItsItemShowsIt) {
         EXPECT_TRUE(w.HelpWindow()->IsVisible());
     }
     EXPECT_EQ(popups, 11);
-    EXPECT_TRUE(w.ChooseMenuItem(CmMainHelpId));
+    EXPECT_TRUE(w.ChooseMenuItem(CmHelpId));
     EXPECT_EQ(w.HelpWindow()->Buffer(), Utf8ToCp1252(*FindHelpText("KVSHELP")));
     EXPECT_EQ(kvtest::CountMessageBoxes(), 0);
     w.Destroy();

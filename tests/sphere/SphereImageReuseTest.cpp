@@ -14,7 +14,7 @@
 #include "kernel/Random.h"
 #include "kernel/SphereMeasure.h"
 #include "solid/model/SolidModel.h"
-#include "sphere/SphereHooks.h"
+#include "sphere/exec/SphereHooks.h"
 #include "sphere/model/SpherePoints.h"
 
 using namespace kv;

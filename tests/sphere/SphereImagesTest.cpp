@@ -7,7 +7,7 @@
 #include "engine/exec/Transform.h"
 #include "kernel/Random.h"
 #include "solid/model/SolidModel.h"
-#include "sphere/SphereHooks.h"
+#include "sphere/exec/SphereHooks.h"
 
 using namespace kv;
 

@@ -15,6 +15,7 @@
 
 #include "app/FigrFrame.h"
 #include "app/LauncherCommands.h"
+#include "framework/CommandIds.h"
 #include "framework/OLMWin.h"
 #include "platform/SettingsDirectory.h"
 #include "sphere/FigrSMWin.h"
@@ -49,7 +50,7 @@ struct TSphereLauncher {
                                    opened.push_back(dynamic_cast<TFigrSMWin*>(w));
                                    return w;
                                });
-        if (frame.UseDefaults()) frame.ChooseMenuItem(CmIdUseDefaults);
+        if (frame.UseDefaults()) frame.ChooseMenuItem(CmUseDefaultsId);
     }
     TFigrSMWin* Open() {
         const size_t before = opened.size();
@@ -110,7 +111,7 @@ TEST(SphereKinds, AMacroWindowIsASphericalWindowThatReadsButNeverWritesTheSettin
         TFigrSMWin* target = launcher.Open();
         ASSERT_NE(target, nullptr);
         EXPECT_EQ(target->MouseMode(), MouseModeSegments);
-        if (target->MacroWindowsUseDefaults() != c.macroDefaults) target->Command(CmMacroDefaultsId);
+        if (target->MacroWindowsUseDefaults() != c.macroDefaults) target->Command(CmUseDefaultsId);
         ASSERT_EQ(target->MacroWindowsUseDefaults(), c.macroDefaults);
 
         TFigrSWin* macro = target->MakeMacroWindow();

@@ -25,7 +25,7 @@ using namespace kvtest;
 
 namespace {
 
-constexpr long double SphLinesHalfPi = SphStepsPi / 2;
+constexpr long double SphLinesHalfPi = kv::Pi80 / 2;
 
 // The pole of line n's great circle.
 TVec3 SphLinesPole(const TFigureModel& m, int n) {
@@ -402,7 +402,7 @@ TEST(SphereLineSteps, PointsInsertedIntoALineKeepTheirOrderAlongItAndItsEnds) {
         Real previous = -1;
         for (int i = 1; i < s.count - 1; ++i) {
             Real turn = atan2l(f.At(s.points[i]).y, f.At(s.points[i]).x);
-            if (turn < 0) turn += 2 * SphStepsPi;
+            if (turn < 0) turn += 2 * kv::Pi80;
             EXPECT_GT(turn, previous) << i;
             previous = turn;
         }

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/ExprEngine.h"
+#include "engine/commands/OptionIds.h"
 #include "engine/dialogs/ConstructionDlgHost.h"
-#include "engine/win/OptionCommands.h"
 #include "framework/TextWin.h"
 #include "kernel/Codepage.h"
 #include "kernel/RefTable.h"
@@ -23,8 +23,6 @@
 using namespace kv;
 
 namespace {
-
-constexpr Real MeasSphPi = 3.141592653589793238462643383279502884L;
 
 TVec3 MeasSphIn(const kvtest::RefRow& r, size_t i) {
     return {r.in.at(i), r.in.at(i + 1), r.in.at(i + 2)};
@@ -76,7 +74,7 @@ TEST(SphereMeasure, TrianglesAgreeWithTheReference) {
         const Real angles = f.Value("<" + f.Labels({c, a, b}), -kind::Angle) +
                             f.Value("<" + f.Labels({a, b, c}), -kind::Angle) +
                             f.Value("<" + f.Labels({b, c, a}), -kind::Angle);
-        EXPECT_TRUE(MeasSphClose((angles - 180) * MeasSphPi / 180, r.out[0], 1e-14L));
+        EXPECT_TRUE(MeasSphClose((angles - 180) * kv::Pi80 / 180, r.out[0], 1e-14L));
         EXPECT_TRUE(MeasSphClose(f.Value("<" + abc, -kind::Angle), fabsl(r.out[2]), 1e-14L));
         f.SetAngleOptions(false, false);
         EXPECT_TRUE(MeasSphClose(f.Value("<" + abc, -kind::Angle), r.out[2], 1e-14L)) << "signed";
@@ -117,33 +115,33 @@ TEST(SphereMeasure, ClosedForms) {
     f.P(-1, 0, 0);
     TVec3 v;
     ASSERT_EQ(f.Eval("ABC", v), -kind::Area);
-    EXPECT_TRUE(MeasSphClose(v.x, MeasSphPi / 2, 1e-15L));
-    EXPECT_TRUE(MeasSphClose(v.y, 3 * MeasSphPi / 2, 1e-15L));
+    EXPECT_TRUE(MeasSphClose(v.x, kv::Pi80 / 2, 1e-15L));
+    EXPECT_TRUE(MeasSphClose(v.y, 3 * kv::Pi80 / 2, 1e-15L));
     EXPECT_TRUE(MeasSphClose(f.Value("<ABC", -kind::Angle), 90, 1e-15L));
     f.SetAngleOptions(false, false);
     EXPECT_TRUE(MeasSphClose(f.Value("<ABC", -kind::Angle), -90, 1e-15L));
     f.SetAngleOptions(true, true);
     EXPECT_TRUE(MeasSphClose(f.Value("<ABC", -kind::Angle), 270, 1e-15L));
     f.SetAngleOptions(true, false);
-    EXPECT_TRUE(MeasSphClose(f.Value("[PIE](AB)", -kind::Area), 2 * MeasSphPi, 1e-15L));
+    EXPECT_TRUE(MeasSphClose(f.Value("[PIE](AB)", -kind::Area), 2 * kv::Pi80, 1e-15L));
     // The circle about A through B measured by its chord in space, not on the sphere.
-    EXPECT_TRUE(MeasSphClose(f.Value("[CIR](AB)", -kind::Length), 2 * MeasSphPi * sqrtl(2), 1e-15L));
-    EXPECT_TRUE(MeasSphClose(f.Value("[ARC](ABC)", -kind::Length), sqrtl(2) * MeasSphPi / 3, 1e-15L));
-    EXPECT_TRUE(MeasSphClose(f.Value("[PIE](ABC)", -kind::Area), MeasSphPi / 2, 1e-15L));
+    EXPECT_TRUE(MeasSphClose(f.Value("[CIR](AB)", -kind::Length), 2 * kv::Pi80 * sqrtl(2), 1e-15L));
+    EXPECT_TRUE(MeasSphClose(f.Value("[ARC](ABC)", -kind::Length), sqrtl(2) * kv::Pi80 / 3, 1e-15L));
+    EXPECT_TRUE(MeasSphClose(f.Value("[PIE](ABC)", -kind::Area), kv::Pi80 / 2, 1e-15L));
     ASSERT_EQ(f.Eval("AB", v), -kind::Length);
-    EXPECT_TRUE(MeasSphClose(v.x, MeasSphPi / 2, 1e-15L));
+    EXPECT_TRUE(MeasSphClose(v.x, kv::Pi80 / 2, 1e-15L));
     EXPECT_EQ(v.x, v.y);
-    EXPECT_TRUE(MeasSphClose(f.Value("AD", -kind::Length), MeasSphPi, 1e-15L)) << "antipodes";
+    EXPECT_TRUE(MeasSphClose(f.Value("AD", -kind::Length), kv::Pi80, 1e-15L)) << "antipodes";
     ASSERT_EQ(f.Eval("C", v), -kind::Point);
     EXPECT_EQ(v.x, 0);
     EXPECT_EQ(v.y, 0);
     EXPECT_EQ(v.z, 1);
-    EXPECT_TRUE(MeasSphClose(f.Value("[PIE](2)", -kind::Area), 4 * MeasSphPi, 1e-15L));
-    EXPECT_TRUE(MeasSphClose(f.Value("[CIR](2)", -kind::Length), 4 * MeasSphPi, 1e-15L));
+    EXPECT_TRUE(MeasSphClose(f.Value("[PIE](2)", -kind::Area), 4 * kv::Pi80, 1e-15L));
+    EXPECT_TRUE(MeasSphClose(f.Value("[CIR](2)", -kind::Length), 4 * kv::Pi80, 1e-15L));
     // Measurements inside a formula keep the arithmetic around them.
-    EXPECT_TRUE(MeasSphClose(f.Value("2*AB-(ABC)", -kind::Mixed), MeasSphPi / 2, 1e-15L));
+    EXPECT_TRUE(MeasSphClose(f.Value("2*AB-(ABC)", -kind::Mixed), kv::Pi80 / 2, 1e-15L));
     // The evaluator's own constants.
-    EXPECT_TRUE(MeasSphClose(f.Value("[PI]", 0), MeasSphPi, 1e-15L));
+    EXPECT_TRUE(MeasSphClose(f.Value("[PI]", 0), kv::Pi80, 1e-15L));
     EXPECT_TRUE(MeasSphClose(f.Value("AB/[PI]", -kind::Length), 0.5L, 1e-15L));
 }
 
@@ -175,7 +173,7 @@ TEST(SphereMeasure, FiftyNinePointsAreTheMostAMeasurementTakes) {
     TMeasSphFigure f;
     std::vector<int16_t> points;
     for (int k = 0; k < 61; ++k) {
-        const Real t = 2 * MeasSphPi * k / 59;
+        const Real t = 2 * kv::Pi80 * k / 59;
         points.push_back(f.P(cosl(t), sinl(t), 0));
     }
     std::string run;
@@ -184,8 +182,8 @@ TEST(SphereMeasure, FiftyNinePointsAreTheMostAMeasurementTakes) {
     TVec3 v;
     // 59 points of the equator bound a hemisphere.
     ASSERT_EQ(f.Eval(run, v), -kind::Area);
-    EXPECT_TRUE(MeasSphClose(v.x, 2 * MeasSphPi, 1e-14L));
-    EXPECT_TRUE(MeasSphClose(v.y, 2 * MeasSphPi, 1e-14L));
+    EXPECT_TRUE(MeasSphClose(v.x, 2 * kv::Pi80, 1e-14L));
+    EXPECT_TRUE(MeasSphClose(v.y, 2 * kv::Pi80, 1e-14L));
     std::string longer = run;
     f.m.AppendLabel(longer, points[59]);
     EXPECT_EQ(f.Eval(longer, v), 17);

@@ -38,7 +38,7 @@ TEST(SphereOnScreenFigures, RegularPolygonAndRandomTriangleAreDrawnAtTheirVertic
     ASSERT_EQ(f.m.LastPoint(), 7);
     ASSERT_EQ(f.m.LastSegment(), 7);
     // Interior angles of 120 degrees: cos(s/2) = cos(36 degrees) / sin(60 degrees).
-    const long double side = 2 * acosl(cosl(kvtest::SphStepsPi / 5) / sinl(kvtest::SphStepsPi / 3));
+    const long double side = 2 * acosl(cosl(kv::Pi80 / 5) / sinl(kv::Pi80 / 3));
     for (int i = 0; i < 5; ++i)
         EXPECT_NEAR(static_cast<double>(acosl(Vec3Dot(f.At(i), f.At((i + 1) % 5)))),
                     static_cast<double>(side), 1e-9)
@@ -81,7 +81,7 @@ TEST(SphereOnScreenFigures, RegularPolygonAndRandomTriangleAreDrawnAtTheirVertic
         areas[k] = std::strtold(listed.c_str() + equals + 1, nullptr);
     }
     // Five angles of 120 degrees: 5 * 2 pi / 3 - 3 pi.
-    EXPECT_NEAR(static_cast<double>(areas[0]), static_cast<double>(kvtest::SphStepsPi / 3), 1e-13);
+    EXPECT_NEAR(static_cast<double>(areas[0]), static_cast<double>(kv::Pi80 / 3), 1e-13);
     const long double girard = kvtest::SphereGirardArea(f.m, 5, 6, 7);
     ASSERT_FALSE(std::isnan(girard)) << "python3 with mpmath is needed";
     EXPECT_NEAR(static_cast<double>(areas[1]), static_cast<double>(girard), 1e-13);

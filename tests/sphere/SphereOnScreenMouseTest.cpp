@@ -29,6 +29,7 @@
 #include "engine/dialogs/MeasDlg.h"
 #include "engine/dialogs/SlideDlg.h"
 #include "engine/model/Lookups.h"
+#include "framework/CommandIds.h"
 #include "framework/FileMsgWin.h"
 #include "sphere/FigrSMWin.h"
 #include "sphere/SphereKinds.h"
@@ -125,7 +126,7 @@ TEST(SphereOnScreenMouse, ATriangleMadeByTheMouseComesBackAfterSaving) {
     const std::string first = dir.filePath("a.kvs").toStdString();
     const std::string second = dir.filePath("b.kvs").toStdString();
     TFigrFrame frame(nullptr, "Korvane");
-    if (frame.UseDefaults()) frame.ChooseMenuItem(CmIdUseDefaults);
+    if (frame.UseDefaults()) frame.ChooseMenuItem(CmUseDefaultsId);
     TWindowFactory real;
     RegisterSphereWindowKinds(real);
     std::vector<TFigrSWin*> opened;

@@ -11,10 +11,11 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
-#include "engine/win/OptionCommands.h"
+#include "engine/commands/OptionIds.h"
 #include "kernel/Sphere.h"
 #include "platform/DcRecording.h"
 #include "platform/PaintDc.h"
@@ -30,8 +31,6 @@
 using namespace kv;
 
 namespace {
-
-constexpr Real PaintTestPi = 3.141592653589793238462643383279502884L;
 
 struct TSpherePaintWin : kvtest::TSphereTestWin {
     TSpherePaintWin() { FitViewToScene(); }
@@ -114,7 +113,7 @@ TEST(SpherePaintSamples, GreatCirclesArcsAndCirclesTakeTheirCounts) {
     }
     // Either sense of an arc takes as many samples.
     EXPECT_EQ(SphereCircleSamples(0.5L, -360), 50);
-    EXPECT_EQ(SphereArcSamples(2 * PaintTestPi, false), 101);
+    EXPECT_EQ(SphereArcSamples(2 * kv::Pi80, false), 101);
 }
 
 // In the painted and dotted modes every solid piece runs between samples on the near
@@ -133,7 +132,7 @@ TEST(SpherePaintSamples, SolidRunsLieOnTheNearSide) {
         std::vector<TPoint> pixels;
         std::vector<bool> seen;
         for (int k = 0; k <= 101; ++k) {
-            const Real t = 2 * PaintTestPi * k / 101;
+            const Real t = 2 * kv::Pi80 * k / 101;
             const TVec3 p{cosl(t), sinl(t), 0};
             int32_t x = 0, y = 0;
             ProjectToPixel(camera, w.View(), p, x, y);
@@ -448,6 +447,150 @@ TEST(SpherePaintStrokes, KeptStrokesFollowTheFigureTheCameraTheViewAndTheMode) {
         DrawUnkept(w, fresh);
         EXPECT_NE(SpherePieces(fresh), SpherePieces(before)) << c.what;
         EXPECT_EQ(SpherePieces(kept), SpherePieces(fresh)) << c.what;
+    }
+}
+
+// A large figure drawn from its kept strokes (sampled for the screen in double where
+// that gives the extended answers) and drawn anew in extended precision: the same
+// pieces and the same picture in every mode, as the view turns, comes nearer, zooms
+// in where curves leave it, and takes another area.
+TEST(SpherePaintStrokes, ALargeFigureDrawsTheSamePiecesFromItsKeptStrokes) {
+    TSpherePaintWin w;
+    std::mt19937 rng(17);
+    std::normal_distribution<double> g(0, 1);
+    std::uniform_real_distribution<double> radius(0.02, 3.1), sweep(-360, 360);
+    const auto any = [&] {
+        TVec3 p{g(rng), g(rng), g(rng)};
+        Vec3Normalize(p);
+        return p;
+    };
+    for (int k = 0; k < 150; ++k) {
+        w.Arc(any(), any(), k % 3 == 0);
+        w.Circle(any(), radius(rng), k % 2 == 0 ? 360 : sweep(rng));
+    }
+    struct TStep {
+        const char* what;
+        std::function<void(TSpherePaintWin&)> change;
+        size_t fewestPieces;
+    } steps[] = {
+        {"as fitted", [](TSpherePaintWin&) {}, 5000},
+        {"turned",
+         [](TSpherePaintWin& w) {
+             for (int k = 0; k < 3; ++k)
+                 w.CmTurnLeft();
+         },
+         5000},
+        {"nearer",
+         [](TSpherePaintWin& w) {
+             w.ObserverNearer();
+             w.ObserverNearer();
+         },
+         5000},
+        {"zoomed at the limb", [](TSpherePaintWin& w) { ASSERT_EQ(w.SetViewByCentre(0.7L, 0.3L, 0.25L), 0); },
+         500},
+        {"zoomed at the centre",
+         [](TSpherePaintWin& w) { ASSERT_EQ(w.SetViewByCentre(0.05L, -0.1L, 0.3L), 0); }, 50},
+        {"another area",
+         [](TSpherePaintWin& w) {
+             w.MoveWindow({0, 0, 731, 389});
+             w.SyncView();
+             w.FitViewToScene();
+         },
+         5000},
+    };
+    for (const TStep& step : steps) {
+        step.change(w);
+        for (int16_t mode : {SolidModePainted, SolidModeDotted, SolidModeShown}) {
+            const std::string what = std::string(step.what) + " mode " + std::to_string(mode);
+            w.ViewOptions().mode = mode;
+            TRecordingDc kept, fresh;
+            DrawKept(w, kept);
+            DrawUnkept(w, fresh);
+            const std::vector<TSpherePiece> pieces = SpherePieces(fresh);
+            ASSERT_GT(pieces.size(), step.fewestPieces) << what;
+            EXPECT_EQ(SpherePieces(kept), pieces) << what;
+            TBitmap fromKept(w.AreaWidth(), w.AreaHeight()), anew(w.AreaWidth(), w.AreaHeight());
+            for (TBitmap* b : {&fromKept, &anew})
+                b->Fill(Rgb(255, 255, 255));
+            DrawKept(w, *MakeBitmapDc(fromKept));
+            DrawUnkept(w, *MakeBitmapDc(anew));
+            EXPECT_EQ(fromKept.ToPng(), anew.ToPng()) << what;
+        }
+    }
+}
+
+// Curves whose samples lie where double cannot tell the answer: a great circle that
+// projects onto the view's left side or its top (the samples' picture coordinate is 0
+// give or take a rounding) and great circles that cross it there, the same onto the
+// middle of the first pixel column or row, and a circle at the limb's tolerance. Their extended answers fall
+// either way by rounding; drawn from kept strokes they are still those, piece by piece.
+TEST(SpherePaintStrokes, SamplesAtAViewSideAPixelsHalfOrTheLimbTakeTheExtendedAnswers) {
+    const Real pixelHalf = 1.0L / 1024, halfWidth = 250.0L / 512; // 512 pixels a unit
+    struct TCase {
+        const char* what;
+        int across; // 1: the circle's picture x is 0, 2: its y, 0: a circle at the limb
+        Real cx, cy, half;
+    } cases[] = {
+        {"left side", 1, 0.5L, 0, 0.5L},
+        {"top side", 2, 0, -0.5L, 0.5L},
+        {"first column's middle", 1, halfWidth - pixelHalf, 0, halfWidth},
+        {"first row's middle", 2, 0, pixelHalf - halfWidth, halfWidth},
+        {"limb tolerance", 0, 0, 0, 0},
+    };
+    for (const TCase& c : cases) {
+        TSpherePaintWin w;
+        const TCameraState& camera = w.Camera();
+        const TVec3 O = camera.observer;
+        if (c.across != 0) {
+            // The great circle square to the picture's right (or up) axis lies in the
+            // plane through the observer that projects onto x = 0 (or y = 0).
+            TVec3 pole = c.across == 1 ? camera.right : camera.up;
+            ASSERT_TRUE(Vec3Normalize(pole));
+            TVec3 a = Vec3Cross(pole, TVec3{0.3L, -0.5L, 0.8L});
+            ASSERT_TRUE(Vec3Normalize(a));
+            const TVec3 b = Vec3Cross(pole, a);
+            const int16_t s = w.Arc(a, b, true);
+            ASSERT_EQ(w.SetViewByCentre(c.cx, c.cy, c.half), 0) << c.what;
+            // The samples' picture coordinate across is 0 within roundings.
+            const TGreatCircleRec& gc = w.Figure().segmentGreatCircles[s];
+            std::vector<TVec2> points(102);
+            std::vector<uint8_t> flags(102);
+            SampleArc3D(w.ViewContext(), TVec3{}, gc.start, gc.tangent, 0, 2 * kv::Pi80, 101,
+                        points.data(), flags.data());
+            for (const TVec2& q : points)
+                ASSERT_LT(fabsl(c.across == 1 ? q.x : q.y), 1e-15L) << c.what;
+            // Great circles that cross that plane steeply at one of their samples: there the
+            // picture coordinate is a sum of large terms that cancel.
+            TVec3 e1 = Vec3Cross(pole, TVec3{0.6L, 0.2L, -0.7L});
+            ASSERT_TRUE(Vec3Normalize(e1));
+            const TVec3 e2 = Vec3Cross(pole, e1);
+            for (int j = 0; j < 24; ++j) {
+                const Real phi = 0.26L * j, beta = 0.3L + 0.05L * j;
+                const Real t = 2 * kv::Pi80 * (3 + 4 * j) / 101; // that sample of 101 round
+                const TVec3 q = cosl(phi) * e1 + sinl(phi) * e2;
+                const TVec3 m = cosl(beta) * pole + sinl(beta) * Vec3Cross(pole, q);
+                w.Arc(cosl(t) * q - sinl(t) * m, sinl(t) * q + cosl(t) * m, true);
+            }
+        } else {
+            // O . p = 1 - tolerance all round.
+            TVec3 pole = O;
+            ASSERT_TRUE(Vec3Normalize(pole));
+            const Real rho = acosl((1 - UnitSphereLimbTolerance) / sqrtl(Vec3Dot(O, O)));
+            const int16_t i = w.Circle(pole, rho, 360);
+            const TSphCircleFrame& f = w.Figure().circleFrames[i];
+            for (int k = 0; k < 12; ++k) {
+                const Real t = k * kv::Pi80 / 6;
+                const TVec3 p = f.centre + cosl(t) * f.radial + sinl(t) * f.binormal;
+                ASSERT_LT(fabsl(Vec3Dot(O, p) - (1 - UnitSphereLimbTolerance)), 1e-17L) << c.what;
+            }
+        }
+        for (int16_t mode : {SolidModePainted, SolidModeDotted, SolidModeShown}) {
+            w.ViewOptions().mode = mode;
+            TRecordingDc kept, fresh;
+            DrawKept(w, kept);
+            DrawUnkept(w, fresh);
+            EXPECT_EQ(SpherePieces(kept), SpherePieces(fresh)) << c.what << " mode " << mode;
+        }
     }
 }
 

@@ -18,8 +18,6 @@ using namespace kv;
 
 namespace {
 
-constexpr Real PlaceTestPi = 3.141592653589793238462643383279502884L;
-
 Real Vec3Length(TVec3 v) {
     return sqrtl(Vec3Dot(v, v));
 }
@@ -97,7 +95,7 @@ TEST(SpherePlacement, TrianglesSatisfyBothLawsOfCosines) {
         {PlaceSAS, 1.0L, 1.2L, 0.7L},
         {PlaceSAS, 0.3L, 2.9L, 2.5L},
         {PlaceSAS, 2.8L, 0.2L, 0.4L},
-        {PlaceSAS, PlaceTestPi / 2, PlaceTestPi / 2, PlaceTestPi / 2},
+        {PlaceSAS, kv::Pi80 / 2, kv::Pi80 / 2, kv::Pi80 / 2},
         {PlaceSSS, 1.0L, 1.3L, 0.8L},
         {PlaceSSS, 2.0L, 2.1L, 1.9L},
         {PlaceSSS, 0.01L, 0.015L, 0.012L},
@@ -125,9 +123,9 @@ TEST(SpherePlacement, TrianglesSatisfyBothLawsOfCosines) {
             EXPECT_NEAR(t.CosSide(t.C, t.A), cosl(c.v1), 1e-15);
             EXPECT_NEAR(t.CosSide(t.B, t.A), cosl(c.v2), 1e-15);
         } else {
-            EXPECT_NEAR(t.CosAngle(t.A, t.B, t.C), cosl(c.v0 * PlaceTestPi / 180), 1e-15);
-            EXPECT_NEAR(t.CosAngle(t.B, t.C, t.A), cosl(c.v1 * PlaceTestPi / 180), 1e-15);
-            EXPECT_NEAR(t.CosAngle(t.C, t.A, t.B), cosl(c.v2 * PlaceTestPi / 180), 1e-15);
+            EXPECT_NEAR(t.CosAngle(t.A, t.B, t.C), cosl(c.v0 * kv::Pi80 / 180), 1e-15);
+            EXPECT_NEAR(t.CosAngle(t.B, t.C, t.A), cosl(c.v1 * kv::Pi80 / 180), 1e-15);
+            EXPECT_NEAR(t.CosAngle(t.C, t.A, t.B), cosl(c.v2 * kv::Pi80 / 180), 1e-15);
         }
     }
 }
@@ -154,10 +152,10 @@ TEST(SpherePlacement, ImpossibleDataGiveSixAndNoNaN) {
         {PlaceAAA, 60, 60, 60, "angle sum of 180"},
         {PlaceAAA, 180, 90, 90, "a straight angle"},
         {PlaceAAA, 170, 170, 10, "a polar triangle that does not close"},
-        {PlaceSSS, PlaceTestPi, 1, 1, "a side of pi"},
+        {PlaceSSS, kv::Pi80, 1, 1, "a side of pi"},
         {PlaceSSS, 2.5L, 2.5L, 2.5L, "a perimeter above 2 pi"},
         {PlaceSSS, 0.5L, 1.2L + 1e-6L, 0.7L, "a side longer than the other two"},
-        {PlaceSAS, PlaceTestPi, 1, 1, "a side of pi"},
+        {PlaceSAS, kv::Pi80, 1, 1, "a side of pi"},
         {PlaceSAS, 1, 1, NAN, "a side that is no number"},
         {PlaceAAA, NAN, 90, 90, "an angle that is no number"},
     };
@@ -175,7 +173,7 @@ TEST(SpherePlacement, ImpossibleDataGiveSixAndNoNaN) {
 TEST(SpherePlacement, ACosineJustPastOneIsClamped) {
     TPlaceFigure f;
     ASSERT_EQ(f.Place(PlaceSSS, 0.5L, 1.2L, 0.7L), 0);
-    EXPECT_NEAR(f.step.reals[1], PlaceTestPi, 1e-9);
+    EXPECT_NEAR(f.step.reals[1], kv::Pi80, 1e-9);
     const TPlacedTriangle t = f.Placed();
     EXPECT_TRUE(PlacedFinite(f.m));
     EXPECT_NEAR(Vec3Dot(t.A, t.C), cosl(1.2L), 1e-15);
@@ -252,7 +250,7 @@ TEST(SpherePlacement, PointsOnALineAndOnACircle) {
     const int16_t circle = f.Circle(c, q);
     ASSERT_EQ(hooks.PlacePointOnCircle(ctx, c, q, circle, 0), 0);
     EXPECT_TRUE(kvtest::SphStepsSame(f.At(f.m.LastPoint()), Q));
-    ASSERT_EQ(hooks.PlacePointOnCircle(ctx, c, q, circle, PlaceTestPi), 0);
+    ASSERT_EQ(hooks.PlacePointOnCircle(ctx, c, q, circle, kv::Pi80), 0);
     // The opposite point of the circle: Q turned half a turn about the axis through C.
     EXPECT_TRUE(kvtest::SphStepsSame(f.At(f.m.LastPoint()), 2 * Vec3Dot(Q, C) * C - Q));
     EXPECT_EQ(f.m.circles[circle].count, 3);
@@ -267,8 +265,8 @@ TEST(SpherePlacement, TheDistanceIsTheGreatCircleArc) {
     kvtest::TSphStepsFigure f;
     const int16_t a = f.P(1, 0, 0), b = f.P(0, 1, 0), c = f.P(-1, 0, 0);
     TGeometryHooks& g = f.w.GeometryHooks();
-    EXPECT_NEAR(g.Distance(f.m, a, b), PlaceTestPi / 2, 1e-15);
-    EXPECT_NEAR(g.Distance(f.m, a, c), PlaceTestPi, 1e-15);
+    EXPECT_NEAR(g.Distance(f.m, a, b), kv::Pi80 / 2, 1e-15);
+    EXPECT_NEAR(g.Distance(f.m, a, c), kv::Pi80, 1e-15);
     EXPECT_EQ(g.Distance(f.m, a, 7000), 0);
 }
 
@@ -324,7 +322,7 @@ struct TClickFigure {
 
 TEST(SpherePlacementAtClick, CrossingsMovablePointsAndNothingNear) {
     TClickFigure f;
-    const Real deg = PlaceTestPi / 180;
+    const Real deg = kv::Pi80 / 180;
     const int16_t a = f.FreePoint({1, 0, 0}), b = f.FreePoint({0, 1, 0});
     const int16_t c = f.FreePoint({0, 0, 1});
     const int16_t d =

@@ -22,7 +22,7 @@ TSphereSettings SphereSettingsSample() {
     s.labelsOpaque = false;
     s.pointSize = 7;
     s.displayMode = 2;
-    s.colorOption = true;
+    s.colorDashed = true;
     s.dashLength = 9;
     s.decimals = 3;
     s.showUnits = true;

@@ -22,8 +22,6 @@ using kvtest::TSphereCentresRig;
 
 namespace {
 
-constexpr Real TanPi = 3.141592653589793238462643383279502884L;
-
 // The point at distance d from a towards b.
 TVec3 TanToward(TVec3 a, TVec3 b, Real d) {
     TVec3 t = b - Vec3Dot(a, b) * a;
@@ -111,7 +109,7 @@ void TanExpectSoddy(const TFigureModel& m, const int16_t given[3], int first) {
 TEST(SphereTangentCircles, EquilateralCentresGiveEqualCirclesTouchingAtTheMidpoints) {
     TSphereCentresRig rig;
     TVec3 c[3];
-    TanCentres(TanPi / 3, TanPi / 3, TanPi / 3, c);
+    TanCentres(kv::Pi80 / 3, kv::Pi80 / 3, kv::Pi80 / 3, c);
     const int16_t p[3] = {rig.FreePoint(c[0]), rig.FreePoint(c[1]), rig.FreePoint(c[2])};
     ASSERT_EQ(rig.Command(TStep(133, {p[0], p[1], p[2], 0})), 0);
     const TFigureModel& m = rig.Fig();
@@ -119,7 +117,7 @@ TEST(SphereTangentCircles, EquilateralCentresGiveEqualCirclesTouchingAtTheMidpoi
     ASSERT_EQ(m.LastPoint(), 5);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(m.circles[i].centre, p[i]);
-        EXPECT_NEAR(static_cast<double>(m.circleSizes[i].radius), static_cast<double>(TanPi / 6), 1e-15);
+        EXPECT_NEAR(static_cast<double>(m.circleSizes[i].radius), static_cast<double>(kv::Pi80 / 6), 1e-15);
         // T(i+1) is the midpoint of the side opposite centre i.
         TVec3 mid = c[(i + 1) % 3] + c[(i + 2) % 3];
         Vec3Normalize(mid);

@@ -119,6 +119,40 @@ TEST(ClipSegment, RandomSegmentsAgreeWithLiangBarsky) {
     }
 }
 
+TEST(ClipSegment, SegmentsBesideTheBoxAreRefusedAndThoseOnItsSidesKept) {
+    // Box: x in [-1, 2], y in [-1, 1]. Wholly beyond one side (far, or a hair),
+    // the segment is refused as it was; with an end on a side, or running along
+    // one, it is kept, whatever the length of the part beyond.
+    const Real hair = 1e-15L;
+    struct Case {
+        const char* name;
+        TVec2 p, q;
+        int result;
+        TVec2 a, b; // the kept part
+    } cases[] = {
+        {"far left", {-50, -0.5L}, {-3, 0.5L}, 0, {}, {}},
+        {"far right, crossing y's range", {3, -5}, {1e6L, 5}, 0, {}, {}},
+        {"far above", {-5, 3}, {7, 1e9L}, 0, {}, {}},
+        {"far below", {0, -2}, {1, -1e-3L - 1}, 0, {}, {}},
+        {"a hair left of the left side", {-1 - hair, -0.5L}, {-1 - hair, 0.5L}, 0, {}, {}},
+        {"a hair above the top", {-5, 1 + hair}, {5, 1 + hair}, 0, {}, {}},
+        {"ending on the left side", {-1e6L, 0.5L}, {-1, 0.5L}, 1, {-1, 0.5L}, {-1, 0.5L}},
+        {"along the right side", {2, -7}, {2, 7}, 1, {2, -1}, {2, 1}},
+        {"along the bottom, from far beyond", {-1e9L, -1}, {0, -1}, 1, {-1, -1}, {0, -1}},
+        {"touching the corner from far", {-1025, -1023}, {1023, 1025}, 1, {-1, 1}, {-1, 1}},
+    };
+    for (const Case& c : cases) {
+        TVec2 p = c.p, q = c.q;
+        ASSERT_EQ(ClipSegmentToRect(Box, p, q, false), c.result) << c.name;
+        if (c.result == 0) {
+            EXPECT_TRUE(p == c.p && q == c.q) << c.name << ": a refused segment must stay as it was";
+        } else {
+            ExpectNear(p, c.a, c.name);
+            ExpectNear(q, c.b, c.name);
+        }
+    }
+}
+
 TEST(ClipSegment, EqualParametersKeepTheEarlierCrossingFirst) {
     // This segment passes the corner (-1, -1) so closely that the left and the
     // bottom edge give the same t in long double, at points one ulp apart: the

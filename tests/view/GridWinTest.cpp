@@ -11,6 +11,7 @@
 
 #include "ViewTestWin.h"
 #include "framework/ColWin.h"
+#include "framework/CommandIds.h"
 #include "platform/Bitmap.h"
 #include "platform/Interaction.h"
 #include "platform/PaintDc.h"
@@ -241,7 +242,7 @@ TEST(GridWinCommands, WidthAndPiPrompts) {
         {CmAxisWidthId, "70000", 17, &TAxesGridSettings::axisWidthScreen, 1, false},
         {CmAxisWidthId, nullptr, 0, &TAxesGridSettings::axisWidthScreen, 1, false},
         {CmAxisPrintWidthId, "0", 0, &TAxesGridSettings::axisWidthPrint, 1, true}, // at least 1
-        {CmGridWidthId, "0", 0, &TAxesGridSettings::gridWidthScreen, 0, true},
+        {CmThicknessId, "0", 0, &TAxesGridSettings::gridWidthScreen, 0, true},
         {CmGridPrintWidthId, "5", 0, &TAxesGridSettings::gridWidthPrint, 5, true},
         {CmPiCharacterId, "31", 17, &TAxesGridSettings::piChar, 112, false},
         {CmPiCharacterId, "256", 17, &TAxesGridSettings::piChar, 112, false},

@@ -19,8 +19,6 @@ using kvtest::TRandomDisk;
 
 namespace {
 
-constexpr Real HalfPi = std::numbers::pi_v<Real> / 2;
-
 class HyperbolicProperty : public ::testing::TestWithParam<THypModel> {
 protected:
     THypModel model = GetParam();
@@ -124,7 +122,7 @@ TEST_P(HyperbolicProperty, TriangleCentres) {
             ASSERT_EQ(HypPerpendicular(model, a, b, t[k], fv, HypPerpFoot), 0);
             ASSERT_EQ(HypPerpendicular(model, a, b, h[0], fh, HypPerpFoot), 0);
             EXPECT_LT(Dist(fv, fh), 1e-9L) << i << " altitude " << k;
-            EXPECT_TRUE(Near(Angle(a, fv, t[k]), HalfPi, 1e-12L)) << i;
+            EXPECT_TRUE(Near(Angle(a, fv, t[k]), kv::Pi80 / 2, 1e-12L)) << i;
         }
     }
     EXPECT_GT(orthocentres, 30);
@@ -143,7 +141,7 @@ TEST_P(HyperbolicProperty, TangentsTouchAtTheRadiusAtRightAngles) {
         ++tested;
         for (TVec2 t : out) {
             EXPECT_TRUE(Near(Dist(c, t), r, 1e-12L)) << i;
-            EXPECT_TRUE(Near(Angle(c, t, p), HalfPi, 1e-11L)) << i;
+            EXPECT_TRUE(Near(Angle(c, t, p), kv::Pi80 / 2, 1e-11L)) << i;
         }
     }
     EXPECT_GT(tested, 50);
@@ -160,8 +158,8 @@ TEST_P(HyperbolicProperty, CommonTangentsTouchBothCircles) {
             for (int k = 0; k < 2; ++k) {
                 EXPECT_TRUE(Near(Dist(c1, o1[k]), Dist(c1, q1), 1e-11L)) << i << " " << inner;
                 EXPECT_TRUE(Near(Dist(c2, o2[k]), Dist(c2, q2), 1e-11L)) << i << " " << inner;
-                EXPECT_TRUE(Near(Angle(c1, o1[k], o2[k]), HalfPi, 1e-10L)) << i << " " << inner;
-                EXPECT_TRUE(Near(Angle(c2, o2[k], o1[k]), HalfPi, 1e-10L)) << i << " " << inner;
+                EXPECT_TRUE(Near(Angle(c1, o1[k], o2[k]), kv::Pi80 / 2, 1e-10L)) << i << " " << inner;
+                EXPECT_TRUE(Near(Angle(c2, o2[k], o1[k]), kv::Pi80 / 2, 1e-10L)) << i << " " << inner;
             }
         }
     }
@@ -195,7 +193,7 @@ TEST_P(HyperbolicProperty, RaysBisectorsAndPerpendiculars) {
         ASSERT_TRUE(HypBisector(model, p, v, q, x));
         EXPECT_TRUE(Near(Angle(p, v, x), Angle(x, v, q), 1e-12L)) << i;
         ASSERT_EQ(HypPerpendicular(model, v, p, v, x, HypPerpSecondPoint), 0);
-        EXPECT_TRUE(Near(HypAngle(model, p, v, x), HalfPi, 1e-12L)) << i; // on the left of v -> p
+        EXPECT_TRUE(Near(HypAngle(model, p, v, x), kv::Pi80 / 2, 1e-12L)) << i; // on the left of v -> p
         Real d = rnd.Uniform(0.1L, 3);
         TVec2 b = p;
         ASSERT_TRUE(HypPointAtDistance(model, v, b, d));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/CommandIds.h"
 #include "platform/DeviceContext.h"
 #include "platform/Resources.h"
 #include "view/GridWin.h"
@@ -38,7 +39,7 @@ inline std::vector<kv::TMenuItem> ViewTestMenu() {
                        popup("&Eixos", {item(kv::CmToggleAxesId, "&Eixos"),
                                         item(kv::CmAxisWidthId, "Espessura do ei&xo ..."),
                                         item(kv::CmAxisPrintWidthId, "Espessura i&mpressa ...")}),
-                       popup("&Linhas de grade", {item(kv::CmGridWidthId, "Espessura da li&nha ..."),
+                       popup("&Linhas de grade", {item(kv::CmThicknessId, "Espessura da li&nha ..."),
                                                   item(kv::CmGridPrintWidthId, "Espessura i&mpressa ...")}),
                        popup("&Zoom", {item(kv::CmZoomOutId, "M&enos"), item(kv::CmZoomInId, "M&ais"),
                                        item(kv::CmZoomFactorId, "&Fator ...")}),

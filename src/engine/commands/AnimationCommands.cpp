@@ -13,6 +13,7 @@
 #include "framework/OLMWin.h"
 #include "kernel/Capacities.h"
 #include "kernel/LabelCode.h"
+#include "kernel/StringIds.h"
 #include "platform/Resources.h"
 #include "view/ViewState.h"
 
@@ -24,7 +25,6 @@ namespace {
 constexpr int LinkCaptionString = 797;   // "variações vinculadas"
 constexpr int LinkPromptString = 798;    // "listar os parâmetros"
 constexpr int TracedCaptionString = 283; // "traço temporário de vértices"
-constexpr int TracedPromptString = 105;  // "faça uma lista"
 
 constexpr int LinkInputSize = 256;
 constexpr int TracedInputSize = 120;
@@ -209,8 +209,8 @@ void TAnimationCommands::SetTracedPoints(std::string_view labels) {
 void TAnimationCommands::CmTracedPoints() {
     std::string text;
     host_.Figure().LabelsText(host_.TracedPoints().data(), text);
-    TInpDlg dialog(host_.DialogParent(), LoadString(TracedCaptionString), LoadString(TracedPromptString),
-                   &text, TracedInputSize);
+    TInpDlg dialog(host_.DialogParent(), LoadString(TracedCaptionString), LoadString(StringMakeList), &text,
+                   TracedInputSize);
     if (dialog.Execute() != IdOk) return;
     host_.ClearTraceMarks();
     host_.MarkModified();

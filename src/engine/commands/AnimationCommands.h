@@ -9,9 +9,9 @@
 
 #include "engine/commands/CommandModule.h"
 #include "engine/dialogs/SlideDlg.h"
+#include "engine/exec/Macro.h"
 #include "engine/exec/StepTransaction.h"
 #include "engine/model/Animation.h"
-#include "engine/model/Macro.h"
 #include "kernel/MessageCodes.h"
 #include "platform/CommandTable.h"
 

@@ -18,6 +18,7 @@
 #include "engine/model/Lookups.h"
 #include "engine/model/PastedNumbers.h"
 #include "engine/model/StepTypes.h"
+#include "framework/CommandIds.h"
 #include "framework/Dialogs.h"
 #include "kernel/LabelCode.h"
 #include "kernel/MessageCodes.h"
@@ -46,7 +47,6 @@ constexpr int CmRelative1Id = 794;
 constexpr int CmRelative2Id = 795;
 constexpr int CmRelative3Id = 796;
 constexpr int CmPastePointsId = 734;
-constexpr int CmCircleOrArcId = 763;
 constexpr int CmApolloniusId = 768;
 constexpr int CmSoddyId = 1135;
 constexpr int CmTangentCirclesId = 1134;
@@ -153,7 +153,7 @@ void TCircleCommands::Register(TCommandTable& table, TModuleOf<TCircleCommands> 
     m.On(CmDivideCircleId, &TCircleCommands::CmDivideCircle);
     m.OnRange(CmRelative1Id, CmRelative3Id, &TCircleCommands::CmRelativeCoords);
     m.On(CmPastePointsId, &TCircleCommands::PastePoints);
-    m.On(CmCircleOrArcId, &TCircleCommands::CmCircleOrArc);
+    m.On(CmRadiusCentreId, &TCircleCommands::CmCircleOrArc);
     m.On(CmApolloniusId, &TCircleCommands::CmApollonius);
     m.On(CmTangentCirclesId, &TCircleCommands::CmTangentCircles);
     for (const auto& entry : CircleDialogCommands)
@@ -215,8 +215,8 @@ void TCircleCommands::ConstructTriangleCentres(int16_t stepType, int captionStri
                                       FindLineThrough(host_.Figure(), c, a)};
             if (lines[0] < 0 || lines[1] < 0 || lines[2] < 0) {
                 host_.History().DropPending();
-                code = CodeNoSuchLine;
-                break;
+                host_.ShowCode(CodeNoSuchLine);
+                return;
             }
             for (int k = 0; k < 3; ++k)
                 step.refs[3 + k] = lines[k];
@@ -224,11 +224,9 @@ void TCircleCommands::ConstructTriangleCentres(int16_t stepType, int captionStri
         } else if (stepType == 131 || stepType == 170) {
             step.SetStyle(4, host_.StyleBoxPen());
         }
-        TStepTransaction txn = host_.BeginSteps();
-        code = txn.Run(false);
-        if (!txn.Commit(TCommitPolicy::Redraw) && code == 0) code = CodeNoRoom;
+        // A refusal is told by the transaction and ends the list.
+        code = host_.BeginSteps().RunAndCommit(TCommitPolicy::Redraw, false);
     }
-    if (code > 0) host_.ShowCode(code);
 }
 
 void TCircleCommands::CmCircumcentre() {
@@ -478,10 +476,7 @@ void TCircleCommands::CmApollonius() {
     TStep& step = host_.History().BeginStep(129, {pa, pb});
     step.SetStyle(3, host_.StyleBoxPen());
     step.SetText(ratio);
-    TStepTransaction txn = host_.BeginSteps();
-    const int16_t code = txn.Run(false);
-    txn.Commit(TCommitPolicy::Redraw);
-    if (code > 0) host_.ShowCode(code);
+    host_.BeginSteps().RunAndCommit(TCommitPolicy::Redraw, false);
 }
 
 int16_t TCircleCommands::ConstructSoddyCircles(int a, int b, int c) {
@@ -523,13 +518,11 @@ void TCircleCommands::CmTangentCircles() {
     }
     TStep& step = host_.History().BeginStep(133, {centres[0], centres[1], centres[2], 0});
     step.SetStyle(4, host_.StyleBoxPen());
-    TStepTransaction txn = host_.BeginSteps();
-    const int16_t code = txn.Run(false);
-    if (txn.Commit(TCommitPolicy::Redraw)) {
+    const int16_t code = host_.BeginSteps().RunAndCommit(TCommitPolicy::Redraw, false);
+    if (code == 0)
         host_.RefreshObjectDialogs();
-    } else {
-        host_.ShowCode(code ? code : CodeNoRoom);
-    }
+    else if (code < 0)
+        host_.ShowCode(code); // a remark: the transaction tells only refusals
 }
 
 int16_t TCircleCommands::DoCircleRing(const std::string& inner, const std::string& outer, int count,

@@ -13,10 +13,12 @@
 #include "engine/model/History.h"
 #include "engine/model/Lookups.h"
 #include "engine/model/StepTypes.h"
+#include "framework/CommandIds.h"
 #include "framework/Dialogs.h"
 #include "kernel/Codepage.h"
 #include "kernel/LabelCode.h"
 #include "kernel/MessageCodes.h"
+#include "kernel/StringIds.h"
 #include "platform/Resources.h"
 
 namespace kv {
@@ -39,22 +41,17 @@ constexpr int CmDeleteAllLinesId = 1160;
 constexpr int CmDeletePointsId = 741;
 constexpr int CmPerpendicularBisectorsId = 736;
 constexpr int CmPerpendicularId = 776;
-constexpr int CmAltitudeId = 670;
 constexpr int CmNewAngleId = 774;
 constexpr int CmBisectAnglesId = 773;
 constexpr int CmVectorSumId = 673;
 
 // Strings.
-constexpr int MakeListString = 105;         // "faça uma lista"
-constexpr int NewSegmentString = 237;       // "segmento novo"
 constexpr int NewLineString = 280;          // "nova reta"
 constexpr int NewRayString = 279;           // "nova semi-reta"
 constexpr int ExtensionsString = 281;       // "extensões on/off"
 constexpr int DeleteLineString = 219;       // "apagar reta"
-constexpr int DeletePointString = 218;      // "apagar ponto"
 constexpr int BisectorSegmentsString = 271; // "segmentos da mediatriz"
 constexpr int BisectAnglesString = 282;     // "bissecionar ângulos"
-constexpr int VectorSumString = 652;        // "soma de vetores"
 constexpr int VectorListString = 651;       // "lista de vetores; ponto base"
 
 // Dialog commands.
@@ -155,8 +152,8 @@ int16_t TLineCommands::LinesFromText(int16_t type, std::string_view text) {
 void TLineCommands::ConstructLinesFromLabels(int16_t type) {
     const int caption = type == StepTypeLine  ? NewLineString
                         : type == StepTypeRay ? NewRayString
-                                              : NewSegmentString;
-    AskList(host_, caption, MakeListString, ListInputSize,
+                                              : StringNewSegment;
+    AskList(host_, caption, StringMakeList, ListInputSize,
             [this, type](std::string_view text) { return LinesFromText(type, text); });
 }
 
@@ -175,7 +172,7 @@ void TLineCommands::CmRays() {
 // --- extensions and deletions ---
 
 void TLineCommands::CmExtensions() {
-    AskList(host_, ExtensionsString, MakeListString, ListInputSize,
+    AskList(host_, ExtensionsString, StringMakeList, ListInputSize,
             [this](std::string_view text) { return ExtensionsFromText(text); });
 }
 
@@ -208,7 +205,7 @@ int16_t TLineCommands::ExtensionsFromText(std::string_view text) {
 }
 
 void TLineCommands::CmDeleteLines() {
-    AskList(host_, DeleteLineString, MakeListString, ListInputSize,
+    AskList(host_, DeleteLineString, StringMakeList, ListInputSize,
             [this](std::string_view text) { return DeleteLinesFromText(text); });
 }
 
@@ -249,7 +246,7 @@ void TLineCommands::CmDeleteAllLines() {
 }
 
 void TLineCommands::CmDeletePoints() {
-    AskList(host_, DeletePointString, MakeListString, ListInputSize,
+    AskList(host_, StringDeletePoint, StringMakeList, ListInputSize,
             [this](std::string_view text) { return DeletePointsFromText(text); });
 }
 
@@ -307,7 +304,7 @@ int16_t TLineCommands::MouseDeleteLine(int a, int b, int line) {
 
 void TLineCommands::CmPerpendicularBisectors() {
     if (host_.Figure().LastSegment() < 0) return;
-    AskList(host_, BisectorSegmentsString, MakeListString, ShortListInputSize,
+    AskList(host_, BisectorSegmentsString, StringMakeList, ShortListInputSize,
             [this](std::string_view text) { return PerpendicularBisectorsFromText(text); });
 }
 
@@ -348,7 +345,7 @@ int16_t TLineCommands::PerpendicularBisectorsFromText(std::string_view text) {
 }
 
 void TLineCommands::CmBisectAngles() {
-    AskList(host_, BisectAnglesString, MakeListString, ShortListInputSize,
+    AskList(host_, BisectAnglesString, StringMakeList, ShortListInputSize,
             [this](std::string_view text) { return BisectAnglesFromText(text); });
 }
 
@@ -372,7 +369,7 @@ int16_t TLineCommands::BisectAnglesFromText(std::string_view text) {
 
 void TLineCommands::CmVectorSum() {
     AskList(
-        host_, VectorSumString, VectorListString, ShortListInputSize,
+        host_, StringVectorSum, VectorListString, ShortListInputSize,
         [this](std::string_view text) { return VectorSumFromText(text); }, "AB CD; E");
 }
 

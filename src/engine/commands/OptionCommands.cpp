@@ -10,14 +10,14 @@
 #include <utility>
 
 #include "engine/ExprEngine.h"
+#include "engine/commands/OptionIds.h"
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
 #include "engine/model/StepTypes.h"
-#include "engine/win/Figr10Win.h" // the command ids the window levels check
-#include "engine/win/OptionCommands.h"
 #include "framework/Dialogs.h"
 #include "kernel/Records.h"
 #include "platform/Resources.h"
+#include "view/MouseModes.h"
 
 namespace kv {
 
@@ -47,12 +47,12 @@ void TOptionCommands::Register(TCommandTable& table, TModuleOf<TOptionCommands> 
     m.On(CmFillCopyId, &TOptionCommands::CmFillCopy);
     m.On(CmSaveLabelsId, &TOptionCommands::CmSaveLabels);
     m.On(CmShowUnitsId, &TOptionCommands::CmShowUnits);
-    m.On(TFigr10Win::CmMonitorTracesId, &TOptionCommands::CmMonitorTraces);
+    m.On(CmMonitorTracesId, &TOptionCommands::CmMonitorTraces);
     m.On(CmCollectDataId, &TOptionCommands::CmCollectData);
     m.EnablerRange(FirstMouseMode, LastMouseMode, &TOptionCommands::CeMouseMode);
     m.Enabler(CmSaveLabelsId, &TOptionCommands::CeSaveLabels);
     m.Enabler(CmShowUnitsId, &TOptionCommands::CeShowUnits);
-    m.Enabler(TFigr10Win::CmMonitorTracesId, &TOptionCommands::CeMonitorTraces);
+    m.Enabler(CmMonitorTracesId, &TOptionCommands::CeMonitorTraces);
 
     m.On(CmLabelStyleId, &TOptionCommands::CmLabelStyle);
     m.On(CmPointSizeId, &TOptionCommands::CmPointSize);

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/model/Macro.h"
+#include "engine/exec/Macro.h"
 #include "kernel/Vec2.h"
 #include "platform/DeviceContext.h"
 

@@ -13,6 +13,7 @@
 #include "engine/commands/CommandModule.h"
 #include "engine/dialogs/TraceDlg.h"
 #include "engine/model/Traces.h"
+#include "framework/CommandIds.h"
 #include "kernel/Vec2.h"
 #include "platform/CommandTable.h"
 
@@ -71,7 +72,6 @@ public:
 
 class TTraceCommands {
 public:
-    static constexpr int CmTracesId = 740;
     static constexpr int CmRetraceId = 1164;
     // While another loop polls the keys the update waits this long between tries.
     static constexpr int RetryMilliseconds = 50;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/ExprEngine.h"
+#include "engine/commands/OptionIds.h"
 #include "engine/dialogs/ConstructionDlgHost.h"
 #include "engine/dialogs/DoUndoDlg.h"
 #include "engine/exec/ExecContext.h"
@@ -16,10 +17,11 @@
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
 #include "engine/model/StepTypes.h"
-#include "engine/win/FigrWin.h" // the prompts' captions
+#include "framework/CommandIds.h"
 #include "framework/Dialogs.h"
 #include "kernel/MessageCodes.h"
 #include "kernel/Random.h"
+#include "kernel/StringIds.h"
 #include "platform/Resources.h"
 
 namespace kv {
@@ -28,7 +30,6 @@ namespace {
 
 // Commands of the unit figures and transformations.
 constexpr int CmSegmentByLengthId = 705;
-constexpr int CmRegularPolygonId = 707;
 constexpr int CmHyperbolicRegularPolygonId = 876;
 constexpr int CmStarPolygonId = 711;
 constexpr int CmParallelogramId = 708;
@@ -42,25 +43,15 @@ constexpr int CmRandomRhombusId = 875;
 constexpr int CmRandomCircleId = 706;
 constexpr int CmInscribedPolygonId = 714;
 constexpr int CmConvexPolygonId = 715;
-constexpr int CmCopySubfigureId = 95;
-constexpr int CmRotateId = 752;
-constexpr int CmMirrorId = 753;
-constexpr int CmDilateId = 754;
-constexpr int CmRepeatLastId = 352;
 constexpr int CmRandomizeId = 720;
 constexpr int CmRandomizeMovableId = 843;
-constexpr int CmRestoreViewId = 764;
 constexpr int CmFillRegionsId = 788;
 
 // The painting layer of the figure's lines, curves and fills.
 constexpr int FigureLayer = 1;
 
 // Strings of the prompts.
-constexpr int NewSegmentString = 237; // "segmento novo"
-constexpr int LengthString = 244;     // "comprimento"
-constexpr int DegreesString = 199;    // "graus"
-constexpr int AngleString = 208;      // "ângulo"
-constexpr int SidesString = 236;      // "lados"
+constexpr int SidesString = 236; // "lados"
 
 // The fields of the dialogs hold what a step text field keeps (40 characters).
 constexpr int UnitFieldSize = StepTextFieldBytes;
@@ -125,11 +116,11 @@ void TUnitCommands::Register(TCommandTable& table, TModuleOf<TUnitCommands> of) 
                    CmRandomRhombusId, CmRandomCircleId})
         m.OnRange(id, id, &TUnitCommands::CmRandomFigure);
     m.OnRange(CmInscribedPolygonId, CmConvexPolygonId, &TUnitCommands::CmRandomPolygon);
-    m.On(CmCopySubfigureId, &TUnitCommands::CmCopySubfigure);
+    m.On(CmCopyId, &TUnitCommands::CmCopySubfigure);
     m.On(CmRotateId, &TUnitCommands::CmRotate);
     m.On(CmDilateId, &TUnitCommands::CmDilate);
     m.On(CmMirrorId, &TUnitCommands::CmMirror);
-    m.On(CmRepeatLastId, &TUnitCommands::CmRepeatLast);
+    m.On(CmRepeatId, &TUnitCommands::CmRepeatLast);
     m.On(CmRandomizeId, &TUnitCommands::CmRandomize);
     m.On(CmRandomizeMovableId, &TUnitCommands::CmRandomizeMovablePoints);
     m.On(CmRestoreViewId, &TUnitCommands::CmRestoreFigureView);
@@ -144,12 +135,8 @@ void TUnitCommands::CommitUnitFigure() {
 }
 
 void TUnitCommands::CommitRandomFigure() {
-    TStepTransaction txn = host_.BeginSteps();
-    const int16_t code = txn.Run(true);
-    if (txn.Commit(TCommitPolicy::KeepUnlessNoRoom))
-        host_.FitViewToFigure();
-    else if (IsRoomRefusal(code))
-        host_.ShowCode(code); // nothing was made: say why
+    // A figure that could not be finished is kept; only a lack of room takes it back.
+    if (host_.BeginSteps().RunAndCommit(TCommitPolicy::KeepUnlessNoRoom) == 0) host_.FitViewToFigure();
 }
 
 void TUnitCommands::CmSegmentByLength() {
@@ -158,13 +145,13 @@ void TUnitCommands::CmSegmentByLength() {
         return;
     }
     std::string length = "1.0";
-    TInpDlg lengthDlg(host_.DialogParent(), LoadString(NewSegmentString), LoadString(LengthString), &length,
+    TInpDlg lengthDlg(host_.DialogParent(), LoadString(StringNewSegment), LoadString(StringLength), &length,
                       UnitFieldSize);
     if (lengthDlg.Execute() != IdOk) return;
     std::string angle = "0.0";
     if (!host_.Figure().IsSpherical()) {
-        const std::string degrees = LoadString(DegreesString);
-        TInpDlg angleDlg(host_.DialogParent(), degrees, LoadString(AngleString) + " (" + degrees + ")",
+        const std::string degrees = LoadString(StringDegreesWord);
+        TInpDlg angleDlg(host_.DialogParent(), degrees, LoadString(StringAngle) + " (" + degrees + ")",
                          &angle, UnitFieldSize);
         if (angleDlg.Execute() != IdOk) return;
     }
@@ -278,8 +265,8 @@ void TUnitCommands::CmRandomFigure(int id) {
 void TUnitCommands::CmRandomPolygon(int id) {
     int32_t n = 5 + Random31() % 3;
     // Each vertex takes a sector of 360 div n degrees, which must keep a degree.
-    const int code = PromptInt(host_.DialogParent(), LoadString(InputCaptionString), LoadString(SidesString),
-                               3, std::min(360, LineRoom - host_.Figure().LastSegment()), n);
+    const int code = PromptInt(host_.DialogParent(), LoadString(StringInput), LoadString(SidesString), 3,
+                               std::min(360, LineRoom - host_.Figure().LastSegment()), n);
     if (code == PromptCancelled) return;
     if (code) {
         host_.ShowCode(CodeOutOfRange);
@@ -366,10 +353,9 @@ void TUnitCommands::RotateDilateDialog(std::string angle, std::string factor) {
     }
     SyncImageOptions();
     host_.History().BeginStep(step);
-    TStepTransaction txn = host_.BeginSteps();
-    const int16_t code = txn.Run(true);
-    if (!txn.Commit(TCommitPolicy::Redraw)) {
-        if (code) host_.ShowCode(code);
+    if (const int16_t code = host_.BeginSteps().RunAndCommit(TCommitPolicy::Redraw)) {
+        // The transaction tells a refusal; a remark (below 0) is told here.
+        if (code < 0) host_.ShowCode(code);
         return;
     }
     host_.CopyFillToImages();
@@ -413,12 +399,7 @@ void TUnitCommands::CmRepeatLast() {
     if (!last || !RepetitionOf(*last, step)) return;
     SyncImageOptions();
     host_.History().BeginStep(step);
-    TStepTransaction txn = host_.BeginSteps();
-    const int16_t code = txn.Run(true);
-    if (!txn.Commit(TCommitPolicy::KeepUnlessNoRoom)) {
-        if (IsRoomRefusal(code)) host_.ShowCode(code);
-        return;
-    }
+    if (host_.BeginSteps().RunAndCommit(TCommitPolicy::KeepUnlessNoRoom) != 0) return;
     host_.CopyFillToImages();
     host_.FitViewToFigure();
     host_.Activate();

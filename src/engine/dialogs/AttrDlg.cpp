@@ -9,6 +9,7 @@
 #include "engine/model/StepTypes.h"
 #include "kernel/Codepage.h"
 #include "kernel/LabelCode.h"
+#include "kernel/StringIds.h"
 #include "platform/CommandTable.h"
 #include "platform/Resources.h"
 
@@ -18,7 +19,6 @@ namespace {
 
 constexpr int WidthChars = 8;
 constexpr int LineListChars = 39;
-constexpr int StyleNameFirst = 173; // "sólido" .. "invisível"
 
 } // namespace
 
@@ -53,7 +53,7 @@ void TAttrDlg::SetupCommands(TCommandTable& table) {
 }
 
 void TAttrDlg::ShowStyle() {
-    SetItemText(AttrStyleNameId, LoadString(StyleNameFirst + style_));
+    SetItemText(AttrStyleNameId, LoadString(StringLineStyleFirst + style_));
 }
 
 void TAttrDlg::CmStyle() {

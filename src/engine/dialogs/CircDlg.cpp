@@ -121,6 +121,16 @@ bool TCircDlg::CheckShown(int circle) {
     return true;
 }
 
+int TCircDlg::CircleToWorkOn(int list, bool mustBeShown) {
+    const int circle = SelectedCircle(list);
+    if (circle < 0) {
+        Host().ShowError(CodeMakeSelection);
+        return -1;
+    }
+    if (mustBeShown && !CheckShown(circle)) return -1;
+    return circle;
+}
+
 void TCircDlg::CmCancel() {
     Hide();
 }
@@ -137,12 +147,8 @@ void TDelCircDlg::SetupCommands(TCommandTable& table) {
 }
 
 void TDelCircDlg::CmDelete() {
-    const int circle = SelectedCircle();
-    if (circle < 0) {
-        Host().ShowError(CodeMakeSelection);
-        return;
-    }
-    if (!CheckShown(circle)) return;
+    const int circle = CircleToWorkOn();
+    if (circle < 0) return;
     Report(Host().DeleteCircle(circle));
 }
 
@@ -194,12 +200,8 @@ void TLCIntDlg::SetupCommands(TCommandTable& table) {
 }
 
 void TLCIntDlg::CmMark() {
-    const int circle = SelectedCircle();
-    if (circle < 0) {
-        Host().ShowError(CodeMakeSelection);
-        return;
-    }
-    if (!CheckShown(circle)) return;
+    const int circle = CircleToWorkOn();
+    if (circle < 0) return;
     Report(Host().IntersectLineCircle(ReadLabels(CdlgFirstEditId, PointLabelChars), circle));
 }
 
@@ -272,11 +274,8 @@ void TTanDlg::RefreshUndo() {
 void TTanDlg::CmDraw() {
     // Without a circle the command has nothing to work on: ask for one, as the
     // other circle dialogs do.
-    const int circle = SelectedCircle();
-    if (circle < 0) {
-        Host().ShowError(CodeMakeSelection);
-        return;
-    }
+    const int circle = CircleToWorkOn(0, false);
+    if (circle < 0) return;
     if (Report(Host().TangentsFromPoint(circle, ReadLabels(CdlgFirstEditId, PointLabelChars))))
         made_.push_back(Host().LastStepType());
     RefreshUndo();

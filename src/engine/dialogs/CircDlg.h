@@ -34,6 +34,9 @@ protected:
     void CmCancel() override;
     // A chosen circle must be in use; else "não posso encontrar".
     bool CheckShown(int circle);
+    // The circle of list 0 or 1 a command works on: -1, the message shown, when none
+    // is chosen ("faça uma seleção") or, with `mustBeShown`, when it is not in use.
+    int CircleToWorkOn(int list = 0, bool mustBeShown = true);
     // Enables "desfazer" from the history; refreshed after each change.
     virtual void RefreshUndo() {}
 

@@ -5,6 +5,7 @@
 #include "engine/model/FigureModel.h"
 #include "engine/model/Lookups.h"
 #include "kernel/Codepage.h"
+#include "kernel/StringIds.h"
 #include "platform/CommandTable.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
@@ -171,8 +172,8 @@ void TFillDlg::CmDeleteOne() {
 }
 
 void TFillDlg::CmDeleteAll() {
-    if (MessageBox(this, LoadString(FillDeleteAllString), LoadString(FillCautionCaptionString),
-                   TMsgButtons::YesNo) != IdYes)
+    if (MessageBox(this, LoadString(StringDeleteAllItems), LoadString(StringCaution), TMsgButtons::YesNo) !=
+        IdYes)
         return;
     TFillRegionList& list = host_.FillRegions();
     const bool had = !list.Empty();

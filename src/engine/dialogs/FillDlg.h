@@ -42,8 +42,6 @@ inline constexpr int FillLabelsLimit = 499;
 inline constexpr int FillClickedLabelsLimit = 250;
 
 // Strings of the delete-all question.
-inline constexpr int FillDeleteAllString = 147; // "apagar todos os itens?"
-inline constexpr int FillCautionCaptionString = 2;  // "cuidado!"
 
 // What the dialog needs of its window.
 class TFillDialogHost {

@@ -40,7 +40,7 @@ int16_t BodyTestMessage(int16_t result) {
     case exprerr::Empty:
     case exprerr::Impossible:
     case exprerr::Parentheses:
-        return exprerr::CannotUnderstand;
+        return CodeCannotUnderstand;
     default:
         return result;
     }

@@ -2,6 +2,7 @@
 
 #include "engine/model/History.h"
 #include "kernel/Codepage.h"
+#include "kernel/StringIds.h"
 #include "platform/CommandTable.h"
 #include "platform/Resources.h"
 
@@ -9,7 +10,6 @@ namespace kv {
 
 namespace {
 
-constexpr int StringMacro = 141;
 constexpr int StringSteps = 142;
 
 // Steps whose replay in another figure would not give the same construction.

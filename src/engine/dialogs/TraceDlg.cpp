@@ -7,6 +7,7 @@
 #include "engine/model/FigureModel.h"
 #include "engine/model/Traces.h"
 #include "kernel/Codepage.h"
+#include "kernel/StringIds.h"
 #include "platform/CommandTable.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
@@ -45,7 +46,7 @@ bool EvaluateNumber(TExprEngine& engine, const std::string& formula, Real* value
     return true;
 }
 
-std::string LabelText(const TFigureModel& model, int point) {
+std::string PointLabelOf(const TFigureModel& model, int point) {
     std::string label;
     model.LabelOf(point, label);
     return Cp1252ToUtf8(label);
@@ -112,11 +113,11 @@ void TTrEditDlg::SetupWindow() {
         SetCheck(TraceFirstVariableId + t.control, true);
     } else if (!t.controlIsVariable) {
         SetCheck(TracePointControlId, true);
-        SetItemText(TraceControlPointId, LabelText(model, t.control));
+        SetItemText(TraceControlPointId, PointLabelOf(model, t.control));
     }
     if (t.kind == TraceKindPath) {
         SetCheck(TraceOnPointId, true);
-        SetItemText(TraceTracedPointId, LabelText(model, t.tracedPoint));
+        SetItemText(TraceTracedPointId, PointLabelOf(model, t.tracedPoint));
     } else {
         SetCheck(TraceWholeFigureId, true);
         SetCheck(TraceWithLabelsId, t.kind == TraceKindFigureLabels);
@@ -257,7 +258,7 @@ void TTraceDlg::CmDelete() {
 }
 
 void TTraceDlg::CmDeleteAll() {
-    if (MessageBox(this, LoadString(StringDeleteAllItems), LoadString(StringCareful), TMsgButtons::YesNo) !=
+    if (MessageBox(this, LoadString(StringDeleteAllItems), LoadString(StringCaution), TMsgButtons::YesNo) !=
         IdYes)
         return;
     host_.Traces().FreeTraces();

@@ -46,8 +46,6 @@ inline constexpr int TraceColourSlot = 6;
 // Labels typed into the editor are read up to this many characters.
 inline constexpr size_t TraceLabelChars = 29;
 // String of the confirmation of "apagar todos".
-inline constexpr int StringDeleteAllItems = 147; // "apagar todos os itens?"
-inline constexpr int StringCareful = 2;          // "cuidado!"
 
 // What the editor needs of its window.
 class TTraceEditHost {

@@ -8,6 +8,7 @@
 
 #include "engine/ExprArith.h"
 #include "engine/ExprEngine.h"
+#include "engine/exec/FullCircle.h"
 #include "engine/exec/LabelSteps.h"
 #include "engine/exec/ModelStepText.h"
 #include "engine/exec/Transform.h"
@@ -725,13 +726,6 @@ int16_t PlaceChain(TExecContext& ctx, TVec2* pts, int n, int kind, Real R, Real 
     return 0;
 }
 
-void AddChainCircle(TFigureModel& m, int16_t centre, int16_t p1, int16_t p2, int16_t p3) {
-    const int16_t i = m.AddCircle(centre, p1, 360);
-    if (p2 >= 0) m.circles[i].AddPoint(p2);
-    if (p3 >= 0) m.circles[i].AddPoint(p3);
-    m.circleSizes[i].radius = GeometryDistance(m, m.points[centre], m.points[p1]);
-}
-
 } // namespace
 
 int16_t StepCircleChain(TExecContext& ctx, std::string* description) {
@@ -802,40 +796,39 @@ int16_t StepCircleChain(TExecContext& ctx, std::string* description) {
     const int16_t group = m.NextGroup();
     m.AddPoints(nPoints, group, ctx.firstExecution, 1, PointMarkColourDot);
     m.SetCurrentStyle(s, 4);
-    auto T = [&](int i) { return static_cast<int16_t>(first + i); };
-    auto C = [&](int i) { return static_cast<int16_t>(first + n + i); };
-    auto D = [&](int i) { return static_cast<int16_t>(first + 2 * n + i); };
-    AddChainCircle(m, first, T(1), -1, -1);
-    const int16_t inner = m.LastCircle();
-    for (int i = 2; i <= n; ++i)
-        m.circles[inner].AddPoint(T(i));
-    for (int i = 1; i <= n; ++i) {
-        if (!ring && i == n)
-            AddChainCircle(m, C(i), T(i), n > 1 ? D(i - 1) : int16_t{-1}, -1);
-        else
-            AddChainCircle(m, C(i), D(i), T(i), i > 1 ? D(i - 1) : ring ? D(n) : int16_t{-1});
-    }
-    if (description) {
-        const int16_t kindId = static_cast<int16_t>(StringChainBase + kind);
-        const int16_t nn = static_cast<int16_t>(n);
-        if (ring) {
-            const int16_t d[] = {DescLabel,  first,  DescLabel,  T(1), '(',        DescLabel, C(1),
-                                 DescLabel,  D(1),   ',',        '.',  '.',        '.',       ',',
-                                 DescLabel,  C(n),   DescNewest, ')',  ' ',        '=',       ' ',
-                                 DescString, kindId, ' ',        '(',  DescNumber, nn,        ',',
-                                 DescText1,  ')',    DescEnd};
-            DescribeStep(ctx, description, d);
-        } else {
-            const int16_t d[] = {DescLabel, first,      DescLabel, T(1),          '(',        DescLabel,
-                                 C(1),      DescLabel,  D(1),      ',',           '.',        '.',
-                                 '.',       ',',        DescLabel, C(n),          DescNewest, ')',
-                                 ' ',       '=',        ' ',       DescString,    kindId,     ' ',
-                                 '(',       DescNumber, nn,        ',',           DescText1,  ',',
-                                 DescText2, ')',        ' ',       DescStyleNote, 4,          DescEnd};
-            DescribeStep(ctx, description, d);
-        }
-    }
+    AddChainCircles(m, first, n, ring, [&](int16_t centre, int16_t p1, int16_t p2, int16_t p3) {
+        const int16_t i = AddCircleThrough(m, centre, p1, p2, p3);
+        m.circleSizes[i].radius = GeometryDistance(m, m.points[centre], m.points[p1]);
+        return i;
+    });
+    DescribeCircleChain(ctx, description, first, n, kind, 4);
     return 0;
+}
+
+void DescribeCircleChain(const TExecContext& ctx, std::string* description, int16_t first, int n, int kind,
+                         int styleRef) {
+    if (!description) return;
+    const int16_t kindId = static_cast<int16_t>(StringChainBase + kind);
+    const int16_t nn = static_cast<int16_t>(n);
+    const int16_t t1 = static_cast<int16_t>(first + 1), c1 = static_cast<int16_t>(first + n + 1);
+    const int16_t d1 = static_cast<int16_t>(first + 2 * n + 1), cn = static_cast<int16_t>(first + 2 * n);
+    int16_t d[40] = {DescLabel,  first,      DescLabel, t1,  '(',      DescLabel,  c1,        DescLabel,
+                     d1,         ',',        '.',       '.', '.',      ',',        DescLabel, cn,
+                     DescNewest, ')',        ' ',       '=', ' ',      DescString, kindId,    ' ',
+                     '(',        DescNumber, nn,        ',', DescText1};
+    size_t k = 29;
+    if (kind == 0) {
+        d[k++] = ',';
+        d[k++] = DescText2;
+    }
+    d[k++] = ')';
+    if (kind == 0 && styleRef >= 0) {
+        d[k++] = ' ';
+        d[k++] = DescStyleNote;
+        d[k++] = static_cast<int16_t>(styleRef);
+    }
+    d[k++] = DescEnd;
+    DescribeStep(ctx, description, {d, k});
 }
 
 int16_t StepLibraryPolyhedron(TExecContext& ctx, std::string* description) {

@@ -17,14 +17,13 @@
 
 #include "engine/exec/Dispatch.h"
 #include "engine/exec/ExecContext.h"
+#include "engine/model/FigureModel.h"
 #include "engine/model/StepText.h"
 #include "kernel/MessageCodes.h"
 
 namespace kv {
 
 // String ids of the descriptions.
-inline constexpr int StringLine = 216;             // "reta"
-inline constexpr int StringRay = 217;              // "semi-reta"
 inline constexpr int StringExtend = 205;           // "estender"
 inline constexpr int StringImpossibleStep = 235;   // "passo impossível"
 inline constexpr int StringChainBase = 250;        // open chain, ring, ring of congruent circles
@@ -37,7 +36,6 @@ inline constexpr int StringAt = 2303;
 inline constexpr int StringDegrees = 2304;
 inline constexpr int StringMovable = 2305;
 inline constexpr int StringApollonius = 2306;
-inline constexpr int StringDeletePoint = 218; // "apagar ponto"
 inline constexpr int StringDeleteLine = 2307;
 inline constexpr int StringDeleteCircle = 2308;
 inline constexpr int StringAllSegmentsDeleted = 2309;
@@ -94,6 +92,34 @@ int16_t StepPointOnHorocycle(TExecContext& ctx, std::string* description);
 // the step's point count 3n (+1 for rings), its circle count n + 1, style at 4-6;
 // text 1 the inner radius, text 2 the outer radius of an open chain.
 int16_t StepCircleChain(TExecContext& ctx, std::string* description);
+
+// The circles of a chain whose points stand: the centre P at `first`, then T1..Tn
+// (where the outer circles touch the inner one), C1..Cn (their centres) and D1..Dn
+// (where neighbours touch). The inner circle about P through T1..Tn, then circle i
+// about Ci through Di, Ti and D(i-1) (Dn for a ring's first); an open chain's last
+// goes through Tn and D(n-1) only. `add(centre, p1, p2, p3)` makes one circle (p2, p3
+// -1 for none) and answers its index; every chain circle is a full one.
+template <class TAddCircle>
+void AddChainCircles(TFigureModel& m, int16_t first, int n, bool ring, TAddCircle add) {
+    auto T = [&](int i) { return static_cast<int16_t>(first + i); };
+    auto C = [&](int i) { return static_cast<int16_t>(first + n + i); };
+    auto D = [&](int i) { return static_cast<int16_t>(first + 2 * n + i); };
+    const int16_t inner = add(first, T(1), int16_t{-1}, int16_t{-1});
+    for (int i = 2; i <= n; ++i)
+        m.circles[inner].AddPoint(T(i));
+    for (int i = 1; i <= n; ++i) {
+        if (!ring && i == n)
+            add(C(i), T(i), n > 1 ? D(i - 1) : int16_t{-1}, int16_t{-1});
+        else
+            add(C(i), D(i), T(i), i > 1 ? D(i - 1) : ring ? D(n) : int16_t{-1});
+    }
+}
+
+// "P T1(C1 D1,...,Cn Dn) = <kind> (n,<text 1>)" for a ring, "...(n,<text 1>,<text 2>)"
+// for an open chain, then " <style note of references styleRef..>" for an open chain
+// unless styleRef is negative.
+void DescribeCircleChain(const TExecContext& ctx, std::string* description, int16_t first, int n, int kind,
+                         int styleRef);
 // Every library polyhedron type: the geometry hooks build it.
 int16_t StepLibraryPolyhedron(TExecContext& ctx, std::string* description);
 

@@ -4,6 +4,7 @@
 
 #include "engine/model/FigureModel.h"
 #include "engine/model/StepText.h"
+#include "kernel/StringIds.h"
 
 namespace kv {
 
@@ -26,7 +27,7 @@ public:
     }
     TStepNumberFormat NumberFormat() const override { return format_; }
     std::string_view StringText(int id) const override { return strings_.Get(id); }
-    std::string_view LineStyleName(int k) const override { return strings_.Get(StringLineStyleBase + k); }
+    std::string_view LineStyleName(int k) const override { return strings_.Get(StringLineStyleFirst + k); }
 
 private:
     const TFigureModel& model_;

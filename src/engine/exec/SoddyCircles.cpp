@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "engine/exec/TriangleText.h"
 #include "engine/model/Lookups.h"
@@ -9,6 +10,20 @@
 #include "kernel/Vec2.h"
 
 namespace kv {
+
+int16_t SignTouchingRadii(Real r[3], const Real d[3], Real tolerance) {
+    int enclosing = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (d[(i + 1) % 3] < r[i] + tolerance && d[(i + 2) % 3] < r[i] + tolerance) {
+            r[i] = -r[i];
+            ++enclosing;
+        }
+    }
+    if (enclosing > 1) return CodeInconsistent;
+    for (int i = 0; i < 3; ++i)
+        if (fabsl(fabsl(r[i] + r[(i + 1) % 3]) - d[(i + 2) % 3]) > tolerance) return CodeInconsistent;
+    return 0;
+}
 
 TSoddyCounts StoredSoddyCounts(const TExecContext& ctx) {
     TSoddyCounts c;

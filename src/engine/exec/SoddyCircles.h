@@ -36,6 +36,13 @@ struct TSoddyWork {
 // Tolerance of tangency and of circles being equal.
 inline constexpr Real SoddyTolerance = static_cast<Real>(1e-5);
 
+// The radii r of three circles that are to touch pairwise, about centres whose
+// distances are d (d[j] between the two centres other than centre j): a circle
+// holding both other centres encloses them and takes a negative radius. 0, or
+// CodeInconsistent when more than one encloses or a pair does not touch within
+// `tolerance`.
+int16_t SignTouchingRadii(Real r[3], const Real d[3], Real tolerance);
+
 // References 10 and 11 come back from documents: bounded here before they decide how
 // many slots a replay claims; reference 12 names a circle of the table or none.
 struct TSoddyCounts {

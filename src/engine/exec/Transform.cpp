@@ -379,7 +379,7 @@ int16_t Number(TExecContext& ctx, int field, Real& value) {
     return EvalStepNumber(ctx, field, value);
 }
 
-constexpr Real DegreesToRadians = static_cast<Real>(3.141592653589793238462643383279502884L / 180);
+constexpr Real DegreesToRadians = Pi80 / 180;
 
 } // namespace
 

@@ -21,6 +21,7 @@
 #include "engine/exec/ExecContext.h"
 #include "engine/model/FillRegions.h"
 #include "kernel/MessageCodes.h"
+#include "kernel/StringIds.h"
 
 namespace kv {
 
@@ -48,13 +49,10 @@ inline constexpr int ImageSubscriptOffset = LabelLetters;
 int16_t ImageLabelCode(TFigureModel& model, int16_t code, bool alwaysNext);
 
 // String ids of the descriptions.
-inline constexpr int StringCentre = 171;      // "centro"
-inline constexpr int StringDegreesWord = 199; // "graus"
 inline constexpr int StringTheirImages = 222; // "suas imagens"
 inline constexpr int StringReflect = 225;     // "refletir"
 inline constexpr int StringInMirror = 226;    // "em espelho"
 inline constexpr int StringDilate = 772;      // "dilatar"
-inline constexpr int StringRotate = 773;      // "rotacionar"
 
 // Type 146: reference 0 the centre; texts: angle in degrees, factor, the selection;
 // reference 39 negative asks images to reuse points already in place; variant 1

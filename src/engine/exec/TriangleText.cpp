@@ -3,12 +3,12 @@
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/ModelStepText.h"
 #include "engine/model/DescriptionCodes.h"
+#include "kernel/StringIds.h"
 
 namespace kv {
 
 namespace {
 
-constexpr int16_t TriangleWordTouching = 214;       // "tangência "
 constexpr int16_t TriangleWordTangentCircles = 820; // "circunferências tangentes"
 
 // Room for the longest template (the Soddy text with both circles).
@@ -50,7 +50,7 @@ void DescribeTouchingCircle(const TExecContext& ctx, std::string* out, int16_t c
                                         ';',
                                         ' ',
                                         DescString,
-                                        TriangleWordTouching,
+                                        StringTouching,
                                         DescThirdNewest,
                                         ',',
                                         ' ',

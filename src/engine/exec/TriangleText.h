@@ -13,12 +13,8 @@
 namespace kv {
 
 // Names in the descriptions (string ids).
-inline constexpr int16_t WordCircumcentre = 212; // "circuncentro"
-inline constexpr int16_t WordIncentre = 213;     // "incentro"
-inline constexpr int16_t WordExcentre = 296;     // "ex-incentro"
-inline constexpr int16_t WordOrthocentre = 778;  // "ortocentro"
-inline constexpr int16_t WordBrocardPoint = 779; // "ponto de Brocard"
-inline constexpr int16_t WordFermatPoint = 780;  // "ponto de Fermat"
+inline constexpr int16_t WordExcentre = 296;    // "ex-incentro"
+inline constexpr int16_t WordOrthocentre = 778; // "ortocentro"
 
 // For a builder's style reference: the text carries no style note.
 inline constexpr int TriangleTextNoStyle = -1;

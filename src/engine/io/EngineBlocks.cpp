@@ -8,7 +8,9 @@
 
 #include "engine/ExprEngine.h"
 #include "engine/model/EngineModel.h"
+#include "framework/KindSettings.h"
 #include "framework/PlacementIo.h"
+#include "kernel/MessageCodes.h"
 #include "view/AxesGrid.h"
 #include "view/Labels.h"
 #include "view/ViewState.h"
@@ -16,8 +18,6 @@
 namespace kv {
 
 namespace {
-
-constexpr uint16_t CannotOpen = CodeCannotOpen;
 
 constexpr size_t GraphZeroWords = 6;
 constexpr size_t GraphZeroReals = 8;
@@ -85,10 +85,10 @@ bool WriteHistoryBlock(TBinaryWriter& w, std::span<const TStep> steps) {
 
 uint16_t ReadHistoryBlock(TBinaryReader& r, std::vector<TStep>* steps) {
     size_t count = 0;
-    if (!ReadCount(r, StepBytes, &count)) return CannotOpen;
+    if (!ReadCount(r, StepBytes, &count)) return CodeCannotOpen;
     std::vector<TStep> read(count);
     for (size_t i = 0; i < count; ++i) {
-        if (!ReadRecord(r, &read[i])) return CannotOpen;
+        if (!ReadRecord(r, &read[i])) return CodeCannotOpen;
         read[i].number = static_cast<int16_t>(i);
     }
     *steps = std::move(read);
@@ -97,40 +97,19 @@ uint16_t ReadHistoryBlock(TBinaryReader& r, std::vector<TStep>* steps) {
 
 // --- user functions ----------------------------------------------------------------------
 
-bool IsValidUserFunctionName(std::string_view name) {
-    if (name.empty() || name.size() >= UserFuncNameBytes) return false;
-    for (char ch : name) {
-        unsigned char c = static_cast<unsigned char>(ch);
-        bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        if (!letter && !(c >= '0' && c <= '9') && c != '_') return false;
-    }
-    return true;
-}
-
-bool IsUserFunctionBodyByte(unsigned char c) {
-    // The tokeniser's own table (in its solid form, which also reads '|'); blanks,
-    // keyword brackets and the '>' of "->" are taken before it runs. Above 127 only
-    // the stored symbols are formula text.
-    static const TExprEngine language(3);
-    if (c < 32) return false;
-    if (c == ' ' || c == '[' || c == ']' || c == '>') return true;
-    if (c >= 128 && c != tok::Pi && c != tok::Phi && c != tok::Sqrt && c != tok::Square) return false;
-    return language.IsAllowedChar(c);
-}
-
 bool WriteUserFunctionBlock(TBinaryWriter& w, std::span<const TUserFunc> functions) {
     return WriteCountedBlock(w, functions);
 }
 
 uint16_t ReadUserFunctionBlock(TBinaryReader& r, std::vector<TUserFunc>* functions, int* skipped) {
     size_t count = 0;
-    if (!ReadCount(r, UserFuncBytes, &count)) return CannotOpen;
+    if (!ReadCount(r, UserFuncBytes, &count)) return CodeCannotOpen;
     std::vector<TUserFunc> read;
     read.reserve(count);
     int left = 0;
     for (size_t i = 0; i < count; ++i) {
         TUserFunc f;
-        if (!ReadRecord(r, &f)) return CannotOpen;
+        if (!ReadRecord(r, &f)) return CodeCannotOpen;
         bool bodyOk = true;
         for (char c : f.Body())
             bodyOk = bodyOk && IsUserFunctionBodyByte(static_cast<unsigned char>(c));
@@ -146,49 +125,6 @@ uint16_t ReadUserFunctionBlock(TBinaryReader& r, std::vector<TUserFunc>* functio
 }
 
 // --- graph settings ------------------------------------------------------------------
-
-TGraphLook GraphLookOf(const TFontSlots& fonts, const TColorSlots& colors, Real zoomFactor,
-                       const TPrintLayout& printLayout) {
-    TGraphLook look;
-    look.gridColour = colors.indices[GridColorSlot];
-    look.backgroundColour = colors.indices[0];
-    look.font = fonts.logFonts[0];
-    look.fontPointSize = fonts.pointSizes[0];
-    look.fontColour = fonts.colors[0];
-    look.zoomFactor = zoomFactor;
-    look.printLayout = printLayout;
-    return look;
-}
-
-TWinPlacement DefaultGraphPlacement(const TScreenInfo& screen) {
-    TWinPlacement p;
-    int32_t half = screen.width / 2;
-    p.x = half;
-    p.y = screen.captionMenuHeight + 160;
-    p.width = p.height = 3 * half / 4;
-    p.maximized = 0;
-    return p;
-}
-
-void ResetGraphSettings(TGraphSettings* settings, const TGraphLook& look) {
-    TWinPlacement placement = settings->placement;
-    *settings = TGraphSettings();
-    settings->placement = placement;
-    settings->gridColour = look.gridColour;
-    settings->backgroundColour = look.backgroundColour;
-    settings->font = look.font;
-    settings->fontPointSize = look.fontPointSize;
-    settings->fontColour = look.fontColour;
-    settings->zoomFactor = look.zoomFactor;
-    settings->printLayout = look.printLayout;
-}
-
-TGraphSettings MakeGraphSettings(const TGraphLook& look, const TWinPlacement& placement) {
-    TGraphSettings s;
-    ResetGraphSettings(&s, look);
-    s.placement = placement;
-    return s;
-}
 
 void WriteGraphSettingsBlock(TBinaryWriter& w, const TGraphSettings& s) {
     w.I16(s.gridFlags);
@@ -231,7 +167,7 @@ void WriteGraphSettingsBlock(TBinaryWriter& w, const TGraphSettings& s) {
 
 uint16_t ReadGraphSettingsBlock(TBinaryReader& r, const TGraphSettings& defaults, TGraphSettings* settings,
                                 int* repaired) {
-    if (r.Remaining() < GraphSettingsFixedBytes) return CannotOpen;
+    if (r.Remaining() < GraphSettingsFixedBytes) return CodeCannotOpen;
     TGraphSettings s = defaults;
     TRepairs fix;
 
@@ -293,7 +229,7 @@ uint16_t ReadGraphSettingsBlock(TBinaryReader& r, const TGraphSettings& defaults
             fix.Take(field, fallback);
     }
 
-    if (!ReadRecord(r, &s.font)) return CannotOpen; // a face name without its zero
+    if (!ReadRecord(r, &s.font)) return CodeCannotOpen; // a face name without its zero
     s.fontPointSize = r.I32();
     s.backgroundColour = r.I16();
     if (!IsPaletteIndex(s.backgroundColour)) fix.Take(&s.backgroundColour, defaults.backgroundColour);
@@ -330,10 +266,10 @@ uint16_t ReadGraphSettingsBlock(TBinaryReader& r, const TGraphSettings& defaults
         if (s.traceStored) fix.Take(&s.traceStored, uint8_t{0});
     }
     s.measurementsStored = r.U8();
-    if (!r.Ok()) return CannotOpen;
+    if (!r.Ok()) return CodeCannotOpen;
 
     TLabelList labels;
-    if (ReadLabelBlock(r, TLabelBlockKind::TextLabels, &labels) != 0) return CannotOpen;
+    if (ReadLabelBlock(r, TLabelBlockKind::TextLabels, &labels) != 0) return CodeCannotOpen;
     s.measurements = std::move(labels);
 
     // A graph needs two texts: a shorter list is replaced when the window is seeded,
@@ -353,20 +289,34 @@ uint16_t ReadGraphSettingsBlock(TBinaryReader& r, const TGraphSettings& defaults
     return 0;
 }
 
-bool FitPlottedPair(TGraphSettings* settings, size_t count) {
-    auto fits = [count](int16_t v) { return v >= 0 && static_cast<size_t>(v) < count; };
-    if (fits(settings->horizontalChoice) && fits(settings->verticalChoice)) return false;
-    settings->horizontalChoice = 0;
-    settings->verticalChoice = 1;
+bool ReadGraphAndNotes(TBinaryReader& r, bool graphStored, bool notesStored, TGraphSettings graphBase,
+                       const TGraphLook* freshLook, TGraphSettings& graph, std::string& notes) {
+    TGraphSettings read;
+    if (graphStored) {
+        if (freshLook) ResetGraphSettings(&graphBase, *freshLook);
+        if (ReadGraphSettingsBlock(r, graphBase, &read) != 0) return false;
+    }
+    std::string readNotes;
+    if (notesStored && ReadNotesBlock(r, &readNotes) != 0) return false;
+    if (graphStored)
+        graph = std::move(read);
+    else if (freshLook)
+        ResetGraphSettings(&graph, *freshLook);
+    if (notesStored) notes = std::move(readNotes);
     return true;
 }
 
+void WriteGraphAndNotes(TBinaryWriter& w, bool graphStored, bool notesStored, const TGraphSettings& graph,
+                        std::string_view notes) {
+    if (graphStored) WriteGraphSettingsBlock(w, graph);
+    if (notesStored) WriteNotesBlock(w, notes);
+}
+
 uint16_t ReadHistoryInto(TBinaryReader& r, TEngineModel& m) {
-    constexpr uint16_t CannotOpen = 11;
     std::vector<TStep> steps;
-    if (ReadHistoryBlock(r, &steps) != 0) return CannotOpen;
+    if (ReadHistoryBlock(r, &steps) != 0) return CodeCannotOpen;
     THistory history;
-    if (history.Assign(std::move(steps)) != 0) return CannotOpen;
+    if (history.Assign(std::move(steps)) != 0) return CodeCannotOpen;
     history.saveLabels = m.history.saveLabels;
     m.history = std::move(history);
     return 0;

@@ -13,8 +13,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/UserFunctions.h"
+#include "engine/model/GraphSettings.h"
 #include "framework/DocHeader.h"
 #include "framework/StyleSlots.h"
 #include "framework/WinPlacement.h"
@@ -52,73 +56,11 @@ bool WriteUserFunctionBlock(TBinaryWriter& w, std::span<const TUserFunc> functio
 // Every record is still read, so the block's length does not change.
 uint16_t ReadUserFunctionBlock(TBinaryReader& r, std::vector<TUserFunc>* functions, int* skipped = nullptr);
 
-// Names of letters, digits and '_' (1 to 9 of them).
-bool IsValidUserFunctionName(std::string_view name);
-// Bytes a typed formula may hold: printable characters of the formula language and
-// its stored symbols (pi, phi, square root, square). Control bytes never pass: the
-// expansion of user functions uses 1..19 to mask names.
-bool IsUserFunctionBodyByte(unsigned char c);
-
 // The text-label block is the view layer's (view/Labels.h: WriteLabelBlock, ReadLabelBlock).
 
 // --- graph settings ------------------------------------------------------------------
 
-inline constexpr size_t GraphSettingsFixedBytes = 390; // before the measurement texts
-inline constexpr int16_t GraphMarkerModeMin = -1;
-inline constexpr int16_t GraphMarkerModeMax = 5;
-
-// The document's copy of the graph window's state. Member defaults are the constant
-// ones; the placement and the values the graph window borrows from its construction
-// window come from DefaultGraphPlacement and TGraphLook.
-struct TGraphSettings {
-    int16_t gridFlags = 15; // all four quadrants
-    int16_t tickLabelFlags = 0;
-    int16_t gridColour = 0; // colour slot 10, a palette index
-    int16_t markerMode = 0; // -1..5
-    Real tickIntervalX = 1, tickIntervalY = 1;
-    TWinPlacement placement;
-    uint8_t resetMark = 1; // set by every reset; carried by documents, read by nobody
-    uint8_t cornerMode = 1;
-    // The plotted pair: indices of the horizontal and the vertical measurement text.
-    int16_t horizontalChoice = 0, verticalChoice = 1;
-    Real xmin = -5, xmax = 5, ymin = -5, ymax = 5;
-    TVec2 centre{0, 0};
-    Real halfWidth = 5, halfHeight = 5;
-    Real aspect = 1;
-    TLogFont font;
-    int32_t fontPointSize = 0;
-    TColorRef fontColour = 0;     // not part of the block: the window's own after a read
-    int16_t backgroundColour = 0; // colour slot 0, a palette index
-    Real zoomFactor = 1.01L;
-    TPrintLayout printLayout;
-    uint8_t traceStored = 0;
-    TTrace trace;
-    uint8_t measurementsStored = 0;
-    std::vector<TTextLabel> measurements;
-};
-
-// What the graph settings borrow from their construction window.
-struct TGraphLook {
-    int16_t gridColour = 0;       // its colour slot 10
-    int16_t backgroundColour = 0; // its colour slot 0
-    TLogFont font;                // its first font record
-    int32_t fontPointSize = 0;
-    TColorRef fontColour = 0;
-    Real zoomFactor = 1.01L;
-    TPrintLayout printLayout;
-};
-TGraphLook GraphLookOf(const TFontSlots& fonts, const TColorSlots& colors, Real zoomFactor,
-                       const TPrintLayout& printLayout);
-
-// x half the screen width, y the caption-and-menu height + 160, width and height three
-// quarters of half the screen width, not maximised.
-TWinPlacement DefaultGraphPlacement(const TScreenInfo& screen);
-// The defaults of a cleared document: every field but the placement, which only the
-// window's set-up computes; the measurement texts are dropped.
-void ResetGraphSettings(TGraphSettings* settings, const TGraphLook& look);
-// The settings of a new window: ResetGraphSettings and the placement.
-TGraphSettings MakeGraphSettings(const TGraphLook& look, const TWinPlacement& placement);
-
+// The settings themselves are engine/model/GraphSettings.h.
 void WriteGraphSettingsBlock(TBinaryWriter& w, const TGraphSettings& settings);
 // Reads the fixed part and the measurement texts (marked shown). A value that would
 // hang, divide by zero or index outside a list (tick interval 0 or less, zero
@@ -129,8 +71,17 @@ void WriteGraphSettingsBlock(TBinaryWriter& w, const TGraphSettings& settings);
 // a block cut short or a damaged text refuses the document.
 uint16_t ReadGraphSettingsBlock(TBinaryReader& r, const TGraphSettings& defaults, TGraphSettings* settings,
                                 int* repaired = nullptr);
-// Puts the plotted pair back to 0 and 1 when either index is outside a list of
-// `count` measurement texts (what the graph window is seeded with); true when it did.
-bool FitPlottedPair(TGraphSettings* settings, size_t count);
+
+// The tail every construction document's body ends with (the plane's conics of five
+// points aside): the graph window's settings when stored, read over `graphBase` (a
+// repaired field takes its value from it), then the notes when stored. With
+// `freshLook` (the plane and the solid) the base first becomes a new document's graph
+// in that look, which a document without graph settings gets; without it (the
+// sphere) the base is used as given and such a document keeps `graph`. False when
+// either block refuses the document; `graph` and `notes` are then as they were.
+bool ReadGraphAndNotes(TBinaryReader& r, bool graphStored, bool notesStored, TGraphSettings graphBase,
+                       const TGraphLook* freshLook, TGraphSettings& graph, std::string& notes);
+void WriteGraphAndNotes(TBinaryWriter& w, bool graphStored, bool notesStored, const TGraphSettings& graph,
+                        std::string_view notes);
 
 } // namespace kv

@@ -3,10 +3,12 @@
 // settings, its option bytes and its reals, each block as long as the kind's array;
 // and the animation variables # $ @ & % ?, three reals each.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
 #include "engine/ExprTokens.h"
+#include "engine/model/WindowValues.h"
 #include "kernel/BinaryIO.h"
 
 namespace kv {
@@ -21,5 +23,91 @@ void ReadHeadBlocks(TBinaryReader& r, std::span<int16_t> settings, std::span<uin
 // Minimum, value and maximum of each variable.
 void WriteAnimVars(TBinaryWriter& w, std::span<const TAnimVar> vars);
 void ReadAnimVars(TBinaryReader& r, std::span<TAnimVar> vars);
+
+// Where the plane's head layout (the plane and the spherical documents) keeps the
+// window values every construction kind has (TWindowValues): settings, flags, reals.
+enum : int {
+    HeadSlotDecimals = 0,
+    HeadSlotMouseMode = 1,
+    HeadSlotLabelPlacement = 8,
+    HeadSlotNumberWidth = 13, // written as the decimals + 2, never read
+    HeadSlotFillMode = 24,
+    HeadSlotPrintThickness = 28,
+};
+enum : int {
+    HeadFlagShowUnits = 0,
+    HeadFlagSliderOpen = 10, // 10, 11, 12: the sliders of # $ @ are open
+    HeadFlagToolbarOpen = 13,
+    HeadFlagCopyAttributes = 14,
+    HeadFlagFillCopy = 15,
+    HeadFlagMonitorTraces = 16,
+    HeadFlagSliderClosed = 18, // 18, 19, 20: the sliders of & % ? are closed
+    HeadFlagNoRightDelete = 22,
+    HeadFlagClockwise = 23,
+};
+enum : int {
+    HeadRealSpeed = 3,
+    HeadRealTime = 7,
+    HeadRealTimeMax = 8, // stored minus 1
+    HeadRealSliderSteps = 9,
+    HeadRealSliderPage = 10,
+};
+
+// THead holds the blocks as arrays settings, flags and reals, and dialogX, dialogY
+// and heading; the kind fills what is its own.
+template <class THead> void PutWindowValuesHead(const TWindowValues& k, size_t headingBytes, THead& h) {
+    h.settings[HeadSlotDecimals] = k.decimals;
+    h.settings[HeadSlotMouseMode] = k.mouseMode;
+    h.settings[HeadSlotLabelPlacement] = k.labelPlacement;
+    h.settings[HeadSlotNumberWidth] = static_cast<int16_t>(k.decimals + 2);
+    h.settings[HeadSlotFillMode] = k.fillMode;
+    h.settings[HeadSlotPrintThickness] = k.printThickness;
+    h.flags[HeadFlagShowUnits] = FlagByte(k.showUnits);
+    for (size_t i = 0; i < 3; ++i) {
+        h.flags[HeadFlagSliderOpen + i] = FlagByte(k.slidersOpen[i]);
+        h.flags[HeadFlagSliderClosed + i] = FlagByte(!k.lateSlidersOpen[i]);
+    }
+    h.flags[HeadFlagToolbarOpen] = FlagByte(k.toolbarOpen);
+    h.flags[HeadFlagCopyAttributes] = FlagByte(k.copyAttributes);
+    h.flags[HeadFlagFillCopy] = FlagByte(k.fillCopy);
+    h.flags[HeadFlagMonitorTraces] = FlagByte(k.monitorTraces);
+    h.flags[HeadFlagNoRightDelete] = FlagByte(!k.rightButtonDeletes);
+    h.flags[HeadFlagClockwise] = FlagByte(!k.counterClockwise);
+    h.reals[HeadRealSpeed] = k.speed;
+    h.reals[HeadRealTime] = k.time;
+    h.reals[HeadRealTimeMax] = k.timeMax - 1;
+    h.reals[HeadRealSliderSteps] = k.framesPerRange;
+    h.reals[HeadRealSliderPage] = k.pageSize;
+    h.dialogX = k.measureDialogX;
+    h.dialogY = k.measureDialogY;
+    h.heading = k.heading.substr(0, headingBytes - 1);
+}
+
+// The reverse, as stored; the slider steps and page, the fill mode, the symbols and
+// the animation variables are the kind's to take (and repair).
+template <class THead> void TakeWindowValuesHead(const THead& h, TWindowValues& k) {
+    const auto on = [&](size_t flag) { return h.flags[flag] != 0; };
+    k.decimals = h.settings[HeadSlotDecimals];
+    k.mouseMode = h.settings[HeadSlotMouseMode];
+    k.labelPlacement = h.settings[HeadSlotLabelPlacement];
+    k.printThickness = h.settings[HeadSlotPrintThickness];
+    k.showUnits = on(HeadFlagShowUnits);
+    k.rightButtonDeletes = !on(HeadFlagNoRightDelete);
+    k.copyAttributes = on(HeadFlagCopyAttributes);
+    k.fillCopy = on(HeadFlagFillCopy);
+    k.monitorTraces = on(HeadFlagMonitorTraces);
+    k.counterClockwise = !on(HeadFlagClockwise);
+    for (size_t i = 0; i < 3; ++i) {
+        k.slidersOpen[i] = on(HeadFlagSliderOpen + i);
+        k.lateSlidersOpen[i] = !on(HeadFlagSliderClosed + i);
+    }
+    k.toolbarOpen = on(HeadFlagToolbarOpen);
+    k.speed = h.reals[HeadRealSpeed];
+    k.time = h.reals[HeadRealTime];
+    k.timeMax = h.reals[HeadRealTimeMax] + 1;
+    k.measureDialogX = h.dialogX;
+    k.measureDialogY = h.dialogY;
+    k.heading = h.heading;
+}
 
 } // namespace kv

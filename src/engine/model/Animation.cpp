@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "kernel/NumberText.h"
+#include "kernel/StringIds.h"
 
 namespace kv {
 
@@ -144,7 +145,7 @@ TAnimEnd TAnimator::Animate(TAnimHost& host, std::span<TAnimVar, AnimVariableCou
     tickBase_ = clock_->NowMicros();
     lastFrame_ = tickBase_ - AnimFrameMicros; // the first frame does not wait
     settings.animating = true;
-    host.BeginAnimation(realTime ? AnimRealTimeTitleString : AnimTitleString);
+    host.BeginAnimation(realTime ? StringPressSToStop : AnimTitleString);
 
     TAnimEnd end = TAnimEnd::Stopped;
     for (;;) {

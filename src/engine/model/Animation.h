@@ -22,8 +22,7 @@ inline constexpr int64_t AnimTickMicros = 50000;
 // Frames are paced at no more than 60 per second.
 inline constexpr int64_t AnimFrameMicros = 1000000 / 60;
 // Window titles while the loop runs.
-inline constexpr int AnimRealTimeTitleString = 601; // "pressione S para sair"
-inline constexpr int AnimTitleString = 603;         // "S=sair L=lento R=rápido"
+inline constexpr int AnimTitleString = 603; // "S=sair L=lento R=rápido"
 
 // The animation settings a construction window keeps with its document.
 struct TAnimSettings {

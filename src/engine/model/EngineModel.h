@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine/UserFunctions.h"
-#include "engine/io/EngineBlocks.h"
 #include "engine/model/FigureModel.h"
 #include "engine/model/FillRegions.h"
+#include "engine/model/GraphSettings.h"
 #include "engine/model/History.h"
-#include "engine/model/Macro.h"
+#include "engine/model/MacroDefinition.h"
 #include "engine/model/Traces.h"
 #include "engine/model/WindowValues.h"
 #include "kernel/Records.h"

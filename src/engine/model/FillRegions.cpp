@@ -7,6 +7,7 @@
 #include "framework/DocHeader.h"
 #include "kernel/Codepage.h"
 #include "kernel/LabelCode.h"
+#include "kernel/StringIds.h"
 #include "platform/Resources.h"
 
 namespace kv {
@@ -82,11 +83,11 @@ std::string FillRegionText(const TFigureModel& model, const TFillRegion& region,
         describe(region.circle, line, true, false, false);
     }
     line += ' ';
-    line += LoadString(FillWithString);
+    line += LoadString(StringWith);
     line += ' ';
     line += HatchName(region.hatch);
     line += ' ';
-    line += LoadString(ColourNameStringFirst + region.colour);
+    line += LoadString(StringColourNameFirst + region.colour);
     return line;
 }
 

@@ -24,9 +24,7 @@ using TDescribeCircle = std::function<bool(int circle, std::string& out, bool fi
 
 // String ids of the region texts.
 inline constexpr int HatchNameStringFirst = 154; // + hatch 0..6: "sólido" .. "verticais"
-inline constexpr int FillWithString = 161;       // "com"
 inline constexpr int FillPolygonString = 796;    // "polígono"
-inline constexpr int ColourNameStringFirst = 30; // + palette colour
 
 // Where a new region goes when nothing is chosen in the list, or relative to the
 // chosen region.

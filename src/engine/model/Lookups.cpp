@@ -5,14 +5,13 @@
 #include <cstring>
 
 #include "engine/model/FigureModel.h"
+#include "kernel/StringIds.h"
 #include "platform/Resources.h"
 #include "view/Hyperbolic.h"
 
 namespace kv {
 
 namespace {
-
-inline constexpr int NotInUseString = 162; // "não utilizado"
 
 bool Lists(const TSegmentRec& s, int point) {
     return s.IndexOf(static_cast<int16_t>(point)) >= 0;
@@ -335,7 +334,7 @@ bool ListCircles(const TFigureModel& model, const TDescribeCircle& describe,
         const bool inUse = describe ? describe(i, line, true, false, false) : true;
         if (!inUse) {
             line += " [";
-            line += LoadString(NotInUseString);
+            line += LoadString(StringNotInUse);
             line += ']';
         }
         lines.push_back(std::move(line));

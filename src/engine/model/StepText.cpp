@@ -6,6 +6,7 @@
 
 #include "kernel/Codepage.h"
 #include "kernel/LabelCode.h"
+#include "kernel/StringIds.h"
 #include "platform/Resources.h"
 
 namespace kv {
@@ -171,11 +172,11 @@ public:
     void StyleNote(int k) {
         if (k < 0 || k + 2 >= StepRefCount) return;
         work_.Append('(');
-        work_.Append(source_.StringText(StringStyleNoteColour));
+        work_.Append(source_.StringText(StringColour));
         work_.Append(' ');
         Colour(step_.refs[k] + 1);
         work_.Append(", ");
-        work_.Append(source_.StringText(StringStyleNoteWidth));
+        work_.Append(source_.StringText(StringWidth));
         work_.Append(' ');
         work_.AppendInt(step_.refs[k + 1] + 1);
         work_.Append(", ");

@@ -37,17 +37,14 @@
 #include <unordered_map>
 
 #include "kernel/Records.h"
+#include "kernel/StringIds.h"
 
 namespace kv {
 
 inline constexpr int StepTextWorkChars = 2000;
 // "sem mais espaço": what a description too long for its limit becomes.
 inline constexpr int StringNoMoreRoom = 404;
-inline constexpr int StringColourNameBase = 30;
-inline constexpr int StringStyleNoteColour = 146;
-inline constexpr int StringStyleNoteWidth = 230;
 inline constexpr int StringStyleNoteStyle = 231;
-inline constexpr int StringLineStyleBase = 173;
 inline constexpr int LineStyleCount = 6; // 0 solid .. 4 dash-dot-dot, 5 invisible
 
 // printf "%<fieldWidth>.<decimals>Lf".
@@ -81,7 +78,7 @@ public:
     // The window's name of line style k.
     virtual std::string_view LineStyleName(int k) const = 0;
     // The name of palette colour n.
-    virtual std::string_view ColourName(int n) const { return StringText(StringColourNameBase + n); }
+    virtual std::string_view ColourName(int n) const { return StringText(StringColourNameFirst + n); }
 };
 
 // Renders the template into *out; nothing when out is null. The template ends at its

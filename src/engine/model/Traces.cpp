@@ -8,6 +8,7 @@
 #include "framework/DocHeader.h"
 #include "kernel/BinaryIO.h"
 #include "kernel/Codepage.h"
+#include "kernel/StringIds.h"
 #include "platform/Resources.h"
 #include "view/Pictex.h"
 #include "view/ViewState.h"
@@ -160,9 +161,9 @@ std::string DescribeTrace(const TTrace& t, const TFigureModel& model) {
         out += StringCp1252(StringTraceWholeFigure);
     }
     out += "; ";
-    out += StringCp1252(StringStyleNoteColour);
+    out += StringCp1252(StringColour);
     out += ' ';
-    out += StringCp1252(StringColourNameBase + t.Colour());
+    out += StringCp1252(StringColourNameFirst + t.Colour());
     return out;
 }
 

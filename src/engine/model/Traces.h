@@ -34,7 +34,6 @@ class TWorldView;
 inline constexpr int StringTraceControl = 143;     // "controle"
 inline constexpr int StringTraceWholeFigure = 144; // "toda figura"
 inline constexpr int StringTraceOf = 145;          // "traço de"
-inline constexpr int StringPressSToStop = 601;     // "pressione S para sair"
 
 // Pen widths beyond this are drawn with it.
 inline constexpr int TraceMaxPenWidth = 128;

@@ -1,9 +1,9 @@
 #pragma once
 // What the plane's and the spherical window's mouse tools share, over their own
 // hosts: the held point of the point and rotation drags, with its label shown and
-// the positions at the press that a cancel puts back, and the end of the circle
-// mode's rubber band. The hosts differ in everything else, so these are templates
-// over the host (and the kind's position type) rather than a common base.
+// the positions at the press that a cancel puts back, the rubber band of the drawing
+// modes and the end of the circle mode's rubber band. The hosts differ in everything else, so these are
+// templates over the host (and the kind's position type) rather than a common base.
 //
 // THost gives Base() (the engine's TFigureToolHost), ClearMarks(), Replay() and
 // SetDraggedPoint(int); the circle's end also StyleBoxPen(), MouseDeleteAllowed(),
@@ -21,6 +21,7 @@
 #include "engine/tools/FigureTools.h"
 #include "kernel/Vec2.h"
 #include "kernel/Vec3.h"
+#include "view/MouseModes.h"
 
 namespace kv {
 
@@ -75,6 +76,70 @@ protected:
     int16_t point_ = -1;
     uint8_t labelShown_ = 0;
     std::vector<TVec> pressPoints_;
+};
+
+// The rubber band of the drawing modes: pressed on a point, a preview from it to the
+// mouse (THost's DrawBandPreview(dc, mode, from, to)), the kind's step at the release
+// over another point (a line of the mode) or anywhere in the circle mode. The kind
+// says where the mouse is among its positions (false: nowhere, the last place stands),
+// which point is there (-1 none), and what the release makes.
+template <class THost, class TVec> class TRubberBandTool : public TMouseTool {
+public:
+    TRubberBandTool(THost& host, int16_t mode) : h_(host), b_(host.Base()), mode_(mode) {}
+
+    bool Press(const TToolInput& in) override {
+        if (!Locate(in, q_)) return false;
+        start_ = PointAt(q_);
+        return start_ >= 0;
+    }
+
+    void Move(const TToolInput& in) override {
+        if (!Locate(in, q_)) return;
+        shown_ = true;
+        b_.InvalidateLayer(ToolLayerTop);
+    }
+
+    void Release(const TToolInput& in) override {
+        shown_ = false;
+        TVec q;
+        if (Locate(in, q)) q_ = q;
+        const int16_t end = PointAt(q_);
+        if (mode_ == MouseModeCircles) {
+            FinishCircle(end);
+        } else if (end >= 0 && end != start_) {
+            FinishStraight(end);
+        }
+        b_.InvalidateLayer(ToolLayerFigure);
+    }
+
+    void Cancel() override {
+        shown_ = false;
+        b_.InvalidateLayer(ToolLayerTop);
+    }
+
+    void DrawOverlay(TDeviceContext& dc) override {
+        TFigureModel& f = b_.Figure();
+        if (shown_ && f.IsPointIndex(start_))
+            h_.DrawBandPreview(dc, mode_, KindPositions<TVec>(f)[start_], q_);
+    }
+
+    TToolSubject Subject() const override { return TToolSubject::Point; }
+    int Held() const override { return start_; }
+
+protected:
+    virtual bool Locate(const TToolInput& in, TVec& q) const = 0;
+    virtual int16_t PointAt(TVec q) const = 0;
+    // The release over point `end`, another than the start, in a line mode.
+    virtual void FinishStraight(int16_t end) = 0;
+    // The release in the circle mode over point `end` (-1 none) at q_.
+    virtual void FinishCircle(int16_t end) = 0;
+
+    THost& h_;
+    TFigureToolHost& b_;
+    int16_t mode_;
+    int16_t start_ = -1;
+    TVec q_;
+    bool shown_ = false;
 };
 
 // Where the circle mode's rubber band about `centre` ends on `through`: the circle

@@ -6,6 +6,7 @@
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/LabelSteps.h"
 #include "engine/model/StyleBox.h"
+#include "kernel/StringIds.h"
 #include "platform/Resources.h"
 
 namespace kv {
@@ -65,7 +66,7 @@ TFigr09Win::TFigr09Win(TWindow* owner, std::string title, const TFigureCapacitie
                        std::unique_ptr<TEngineModel> model)
     : TFigrWin(owner, std::move(title), capacities, std::move(model)) {
     for (int i = 0; i < 6; ++i) {
-        lineStyleNames_[static_cast<size_t>(i)] = LoadString(LineStyleNameString + i);
+        lineStyleNames_[static_cast<size_t>(i)] = LoadString(StringLineStyleFirst + i);
         if (lineStyleNames_[static_cast<size_t>(i)].size() > 40)
             lineStyleNames_[static_cast<size_t>(i)].resize(40);
     }

@@ -26,7 +26,6 @@ class TFigr09Win;
 // Commands and strings of the current-style box.
 inline constexpr int CmCurrentStyleId = 879;
 inline constexpr int StyleBoxCaptionString = 232; // "atributos"
-inline constexpr int LineStyleNameString = 173;   // "sólido" .. "invisível": 173 + style
 inline constexpr const char* StyleBoxResource = "CTSDLG";
 
 // "CTSDLG": the current drawing style. Modeless, created when the window is set up;

@@ -6,6 +6,7 @@
 #include "engine/exec/StepChecks.h"
 #include "engine/io/EngineBlocks.h"
 #include "engine/win/Figr10Win.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/Paths.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
@@ -15,7 +16,6 @@ namespace kv {
 
 namespace {
 
-constexpr int CannotOpen = 11;
 // "Passos que não puderam ser refeitos ao abrir o documento: %s. ..."
 constexpr int StepsNotRebuiltString = 1116;
 // Step numbers a notice names before it says how many more there are.
@@ -82,15 +82,15 @@ bool TFigr10Win::WritePointList(TPointListBlock which) {
 
 int TFigr10Win::ReadHistory(TEngineModel& into) {
     TBinaryReader* r = InFile();
-    if (!r) return CannotOpen;
+    if (!r) return CodeCannotOpen;
     std::vector<TStep> steps;
-    if (ReadHistoryBlock(*r, &steps) != 0) return CannotOpen;
+    if (ReadHistoryBlock(*r, &steps) != 0) return CodeCannotOpen;
     // Every step is one this kind can take before anything of the file is.
     if (FirstUnfitStep(steps, Executors(), KindStepShapes(), into.figure->Capacities()) >= 0)
-        return CannotOpen;
+        return CodeCannotOpen;
     // More steps than a history holds cannot come from a sound document.
     THistory history;
-    if (history.Assign(std::move(steps)) != 0) return CannotOpen;
+    if (history.Assign(std::move(steps)) != 0) return CodeCannotOpen;
     history.saveLabels = into.history.saveLabels;
     into.history = std::move(history);
     return 0;
@@ -98,10 +98,10 @@ int TFigr10Win::ReadHistory(TEngineModel& into) {
 
 int TFigr10Win::ReadUserFunctions(TEngineModel& into) {
     TBinaryReader* r = InFile();
-    if (!r) return CannotOpen;
+    if (!r) return CodeCannotOpen;
     std::vector<TUserFunc> functions;
     int skipped = 0;
-    if (ReadUserFunctionBlock(*r, &functions, &skipped) != 0) return CannotOpen;
+    if (ReadUserFunctionBlock(*r, &functions, &skipped) != 0) return CodeCannotOpen;
     into.userFunctions.functions = std::move(functions);
     skippedFunctions_ += skipped;
     return 0;
@@ -109,40 +109,41 @@ int TFigr10Win::ReadUserFunctions(TEngineModel& into) {
 
 int TFigr10Win::ReadGraphSettings(TEngineModel& into) {
     TBinaryReader* r = InFile();
-    if (!r) return CannotOpen;
+    if (!r) return CodeCannotOpen;
     // A repaired value takes what a cleared document of this window would hold.
     TGraphSettings defaults = EngineModel().graph;
     ResetGraphSettings(&defaults,
                        GraphLookOf(into.fonts, into.colors, ViewState().zoomFactor, into.printLayout));
     TGraphSettings read;
-    if (ReadGraphSettingsBlock(*r, defaults, &read) != 0) return CannotOpen;
+    if (ReadGraphSettingsBlock(*r, defaults, &read) != 0) return CodeCannotOpen;
     into.graph = std::move(read);
     return 0;
 }
 
 int TFigr10Win::ReadTraces(TEngineModel& into) {
     TBinaryReader* r = InFile();
-    if (!r) return CannotOpen;
-    return into.traces.Read(*r) == 0 ? 0 : CannotOpen;
+    if (!r) return CodeCannotOpen;
+    return into.traces.Read(*r) == 0 ? 0 : CodeCannotOpen;
 }
 
 int TFigr10Win::ReadFillRegions(TEngineModel& into) {
     TBinaryReader* r = InFile();
-    if (!r) return CannotOpen;
-    return kv::ReadFillRegions(*r, &into.figure->fillRegions) == 0 ? 0 : CannotOpen;
+    if (!r) return CodeCannotOpen;
+    return kv::ReadFillRegions(*r, &into.figure->fillRegions) == 0 ? 0 : CodeCannotOpen;
 }
 
 int TFigr10Win::ReadMeasurementTexts(TEngineModel& into) {
     TBinaryReader* r = InFile();
-    if (!r) return CannotOpen;
-    return ReadLabelBlock(*r, TLabelBlockKind::MeasurementTexts, &into.figure->measures) == 0 ? 0
-                                                                                              : CannotOpen;
+    if (!r) return CodeCannotOpen;
+    return ReadLabelBlock(*r, TLabelBlockKind::MeasurementTexts, &into.figure->measures) == 0
+               ? 0
+               : CodeCannotOpen;
 }
 
 int TFigr10Win::ReadPointList(TPointListBlock which, TEngineModel& into) {
     TBinaryReader* r = InFile();
-    if (!r) return CannotOpen;
-    return ReadMacroPointList(*r, &PointListOf(into, which)) == 0 ? 0 : CannotOpen;
+    if (!r) return CodeCannotOpen;
+    return ReadMacroPointList(*r, &PointListOf(into, which)) == 0 ? 0 : CodeCannotOpen;
 }
 
 // --- the life cycle ------------------------------------------------------------------------
@@ -187,20 +188,20 @@ void TFigr10Win::ClearModified() {
 
 int TFigr10Win::ReadBody(TDocumentModel& into) {
     TKindDocument* kind = KindDocument();
-    if (!kind) return CannotOpen;
+    if (!kind) return CodeCannotOpen;
     auto& m = static_cast<TEngineModel&>(into);
     ++documentCounts_.bodyReads;
     // Nothing of a later format is read.
     const int32_t version = OpenDocumentForRead(into);
-    if (version <= 0 || version > FormatVersion()) return CannotOpen;
+    if (version <= 0 || version > FormatVersion()) return CodeCannotOpen;
     PrepareModelForRead(m);
     int skipped = 0;
-    if (kind->ReadBody(*InFile(), m, version, &skipped) != 0) return CannotOpen;
+    if (kind->ReadBody(*InFile(), m, version, &skipped) != 0) return CodeCannotOpen;
     // Every stored step is one this kind can take before any of them runs.
     const TFigureCapacities caps = m.figure->Capacities();
     if (FirstUnfitStep(m.history.Steps(), Executors(), KindStepShapes(), caps) >= 0 ||
         FirstUnfitStep(m.history.RedoSteps(), Executors(), KindStepShapes(), caps) >= 0)
-        return CannotOpen;
+        return CodeCannotOpen;
     CountSkippedUserFunctions(skipped);
     ModelBodyRead(m);
     return 0;
@@ -216,7 +217,7 @@ int TFigr10Win::CompleteModel(TDocumentModel& model) {
     replayFailures_.clear();
     ++documentCounts_.replays;
     // A step that names an object its figure never made before it refuses the file.
-    if (ReplayModel(m, Executors(), *hooks, &replayFailures_, KindStepShapes()) < 0) return CannotOpen;
+    if (ReplayModel(m, Executors(), *hooks, &replayFailures_, KindStepShapes()) < 0) return CodeCannotOpen;
     // Lists beside the history written before they followed the point table may name
     // points the steps never make: they go, the figure opens.
     DropPointEntriesPastLastPoint(m);

@@ -6,15 +6,13 @@
 #include "engine/dialogs/ToolDlg.h"
 #include "engine/win/Figr10Win.h"
 #include "framework/TextWin.h"
+#include "kernel/StringIds.h"
 #include "platform/PaintDc.h"
 #include "platform/Resources.h"
 
 namespace kv {
 
 namespace {
-
-constexpr int HistoryTitleString = 115; // "história"
-constexpr int DataTitleString = 102;    // "dados"
 
 // Copies one layer onto the next one up before that one is drawn over it.
 void CopyLayer(const TBitmap& from, TBitmap& to) {
@@ -33,8 +31,8 @@ void TFigr10Win::SetupWindow() {
         MakeGraphSettings(GraphLookOf(Fonts(), Colors(), ViewState().zoomFactor, PrintLayout()),
                           DefaultGraphPlacement(TScreenInfo{s.width, s.height, s.captionMenuHeight}));
     // Each list command retitles its window; they wait hidden until then.
-    const std::string data = LoadString(DataTitleString) + ".txt";
-    const std::string history = LoadString(HistoryTitleString) + ".txt";
+    const std::string data = LoadString(StringData) + ".txt";
+    const std::string history = LoadString(StringHistory) + ".txt";
     for (size_t i = 0; i < listWindows_.size(); ++i) {
         const std::string& title = i == static_cast<size_t>(TListWindow::History) ? history : data;
         if (!listWindows_[i])

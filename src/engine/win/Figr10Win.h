@@ -117,7 +117,6 @@ public:
 
     // The enablers and check marks (engine/commands/MenuState).
     TMenuState& MenuState() { return menuState_; }
-    static constexpr int CmMonitorTracesId = 1132;
 
     // Animation and sliders (engine/commands/AnimationCommands; the commands are the
     // next level's).

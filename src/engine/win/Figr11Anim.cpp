@@ -9,6 +9,7 @@
 #include "engine/io/EngineBlocks.h"
 #include "engine/win/Figr11Win.h"
 #include "engine/win/GraphWin.h"
+#include "framework/CommandIds.h"
 #include "framework/Dialogs.h"
 #include "kernel/LabelCode.h"
 #include "kernel/MessageCodes.h"
@@ -23,9 +24,7 @@ namespace {
 
 // Commands of this section.
 constexpr int CmMeasurementsId = 760;
-constexpr int CmResetMeasurePositionsId = 799;
 constexpr int CmGraphWindowId = 1116;
-constexpr int CmCoastersId = 7778;
 
 // Strings.
 constexpr int GraphsString = 119;        // "gráficos"
@@ -94,7 +93,7 @@ void TFigr11Win::SetupAnimCommands(TCommandTable& table) {
         return static_cast<TFigr11Win&>(t).Animation();
     });
     table.On(CmMeasurementsId, &TFigr11Win::CmMeasurements);
-    table.On(CmResetMeasurePositionsId, &TFigr11Win::CmResetMeasurePositions);
+    table.On(CmResetMeasuresId, &TFigr11Win::CmResetMeasurePositions);
     TReplayCommands::Register(table, [](TCommandTarget& t) -> TReplayCommands& {
         return static_cast<TFigr11Win&>(t).replayCommands_;
     });

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/commands/OptionIds.h"
 #include "engine/dialogs/AttrDlg.h"
 #include "engine/dialogs/CircDlg.h"
 #include "engine/dialogs/ConstructionDlgHost.h"
@@ -13,8 +14,8 @@
 #include "engine/dialogs/RingDlg.h"
 #include "engine/dialogs/SlideDlg.h"
 #include "engine/win/GraphWin.h"
-#include "engine/win/OptionCommands.h"
 #include "engine/win/WindowCommandHost.h"
+#include "framework/CommandIds.h"
 #include "framework/NoteWin.h"
 #include "framework/TextWin.h"
 #include "kernel/Codepage.h"
@@ -25,8 +26,6 @@
 namespace kv {
 
 namespace {
-constexpr int CmSegmentsId = 771;
-constexpr int CmLineIntersectionId = 780;
 constexpr int Figr11FigureLayer = 1;
 constexpr int Figr11BaseLayer = 0;
 constexpr int Figr11TopLayer = 2;
@@ -386,7 +385,7 @@ void TFigr11Win::SetupCommands(TCommandTable& table) {
     // which a window kind may change.
     table.On(CmSegmentsId, TCommandTable::THandler(
                                [](TCommandTarget& t, int) { static_cast<TFigr11Win&>(t).EnterSegments(); }));
-    table.On(CmLineIntersectionId, TCommandTable::THandler([](TCommandTarget& t, int) {
+    table.On(CmIntersectionId, TCommandTable::THandler([](TCommandTarget& t, int) {
                  static_cast<TFigr11Win&>(t).ShowLineIntersectionDialog();
              }));
     TLineCommands::Register(
@@ -589,6 +588,18 @@ void TFigr11Win::SyncStepCounts(TStep& step) {
 }
 
 // --- a document's window values ------------------------------------------------------------
+
+void TFigr11Win::ReopenWindowValueDialogs(const TWindowValues& v, TUncreatedDialogs uncreated,
+                                          bool& pending) {
+    const bool created = IsCreated();
+    pending = created ? !IsVisible() : uncreated == TUncreatedDialogs::Wait;
+    if (pending || (!created && uncreated == TUncreatedDialogs::Skip)) return;
+    for (size_t i = 0; i < 3; ++i) {
+        if (v.slidersOpen[i]) ShowVariableSlider(static_cast<int>(i));
+        if (v.lateSlidersOpen[i]) ShowVariableSlider(static_cast<int>(3 + i));
+    }
+    if (v.toolbarOpen) ShowToolbar();
+}
 
 void TFigr11Win::StoreEngineWindowValues(TWindowValues& v) {
     const TCommandState& state = CommandState();

@@ -183,6 +183,13 @@ public:
         return units_.DoReflection(mirror, selection);
     }
     bool OfferClickToFillDialog(TPoint pixel) { return units_.OfferClickToFillDialog(pixel); }
+    // The left button of the drawing kinds first ends a tool still held (its release
+    // was lost) and offers the click to an open fill dialog: true when the dialog took
+    // it, false when the mode's tool is to have it.
+    bool LeftClickTakenFirst(TPoint pixel) {
+        if (CurrentMouseTool()) EndMouseTool(pixel);
+        return OfferClickToFillDialog(pixel);
+    }
     int16_t CopySubfigure(std::string_view points, std::string_view factor, bool rotate) {
         return units_.CopySubfigure(points, factor, rotate);
     }
@@ -310,6 +317,14 @@ protected:
     // own values (mouse mode kept, label placement, signs, ...) around these.
     void StoreEngineWindowValues(TWindowValues& v);
     void TakeEngineWindowValues(const TWindowValues& v);
+    // What a window not created yet does with the dialogs a document left open: waits
+    // for the window to be shown, leaves them, or opens them at once.
+    enum class TUncreatedDialogs { Wait, Skip, Open };
+    // Opens the sliders and the toolbar the document's values `v` left open. Dialogs
+    // stand beside their window on the screen: a window created but not shown yet
+    // (a document read while it is set up) sets `pending`, and its showing calls the
+    // kind's reopening again.
+    void ReopenWindowValueDialogs(const TWindowValues& v, TUncreatedDialogs uncreated, bool& pending);
     // Runs `step`, just begun with the text `title`, as the whole of a fresh figure
     // (a tiling): 0, with the window named by the title and the view set by
     // `placeView`; or the step's code, shown, what the step made given back and the

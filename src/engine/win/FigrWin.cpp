@@ -15,6 +15,7 @@
 #include "kernel/Codepage.h"
 #include "kernel/LabelCode.h"
 #include "kernel/NumberText.h"
+#include "kernel/StringIds.h"
 #include "platform/Bitmap.h"
 #include "platform/PaintDc.h"
 #include "platform/Resources.h"
@@ -636,7 +637,7 @@ bool TFigrWin::AttachMeasureAt(TPoint pixel) {
     TFigureModel& f = Figure();
     TTextLabel& m = f.measures[static_cast<size_t>(index)];
     std::string text = m.attachment >= 0 ? LabelText(m.attachment) : std::string();
-    TInpDlg dialog(this, LoadString(InputCaptionString), LoadString(AttachTextPromptString), &text, 12);
+    TInpDlg dialog(this, LoadString(StringInput), LoadString(AttachTextPromptString), &text, 12);
     if (dialog.Execute() != IdOk) return true;
     const TVec2 before = MeasureAnchor(m.attachment);
     const int16_t code = FirstLabelCode(text);
@@ -912,22 +913,6 @@ int16_t TFigrWin::CommitStep() {
     SetModified(true);
     UpdateMenu(1);
     return 0;
-}
-
-bool TFigrWin::FinishStep(int16_t code) {
-    if (code != 0) {
-        History().DropPending();
-        return false;
-    }
-    if (!History().HasPending()) return false;
-    if (const int16_t refused = CommitStep()) {
-        History().DropPending();
-        ShowCode(refused);
-        return false;
-    }
-    InvalidateBuffer(FigureLayer);
-    Invalidate();
-    return true;
 }
 
 bool TFigrWin::UndoRedo(int kind) {

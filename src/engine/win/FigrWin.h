@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/commands/OptionIds.h"
 #include "engine/exec/LabelSteps.h"
 #include "engine/tools/FigureTools.h"
 #include "engine/win/FuncWin.h"
@@ -24,17 +25,6 @@
 
 namespace kv {
 
-// Commands this level checks in the menu.
-inline constexpr int CmShowUnitsId = 735;
-inline constexpr int CmSaveLabelsId = 1158;
-
-// Strings of this level.
-inline constexpr int NewLabelCaptionString = 111;   // "nova legenda para o vértice"
-inline constexpr int NewLabelPromptString = 138;    // "mudar para"
-inline constexpr int InputCaptionString = 5;        // "entrada"
-inline constexpr int AttachTextPromptString = 1200; // "ligar texto a"
-inline constexpr int UntitledFigureString = 110;    // "sem título"
-
 // Codes of RenamePointAt besides the message codes.
 inline constexpr int16_t RenameNoLabelThere = -1;
 inline constexpr int16_t RenameUnchanged = -2;
@@ -43,13 +33,6 @@ inline constexpr int16_t RenameUnchanged = -2;
 inline constexpr int ToggleLabelPixels = 3;
 // Pixels within which ShowCoordsAtMouse finds a point.
 inline constexpr int CoordsAtMousePixels = 5;
-
-// Font and colour slots of the construction windows.
-inline constexpr int PointLabelFontSlot = 0;
-inline constexpr int MeasureFontSlot = 2;
-inline constexpr int SubscriptFontSlot = 3;
-inline constexpr int PointColorSlot = 1;
-inline constexpr int MeasureColorSlot = 13;
 
 // The texts and options a dialog command hands over.
 struct TDialogArgs {
@@ -239,8 +222,6 @@ public:
     // --- history ---
     // 0, or 4 when the history is full (the step stays pending).
     int16_t CommitStep();
-    // code != 0 deletes the pending step; 0 commits it and repaints. True when committed.
-    bool FinishStep(int16_t code);
     // 0 undo, -1 redo, a type: undo only a step of that type. True when done.
     bool UndoRedo(int kind);
     // Takes committed step `index` out of the history and rebuilds the figure

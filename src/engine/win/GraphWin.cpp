@@ -7,6 +7,7 @@
 #include "engine/ExprText.h"
 #include "engine/dialogs/TraceDlg.h"
 #include "engine/model/Traces.h"
+#include "framework/CommandIds.h"
 #include "framework/Palette.h"
 #include "kernel/Codepage.h"
 #include "kernel/NumberText.h"
@@ -136,7 +137,7 @@ void TGraphWin::SetupWindow() {
 void TGraphWin::SetupCommands(TCommandTable& table) {
     TFigr10Win::SetupCommands(table);
     table.On(CmGraphVariablesId, &TGraphWin::CmVariables);
-    table.On(CmGraphTraceId, &TGraphWin::CmGraphTrace);
+    table.On(CmTracesId, &TGraphWin::CmGraphTrace);
     table.On(CmGraphEraseId, &TGraphWin::CmErase);
     table.On(CmGraphMarkerId, &TGraphWin::CmMarker);
     table.On(CmResetMeasuresId, &TGraphWin::CmResetMeasures);

@@ -16,6 +16,7 @@
 
 #include "engine/dialogs/TraceDlg.h"
 #include "engine/win/Figr10Win.h"
+#include "framework/CommandIds.h"
 #include "framework/Dialogs.h"
 
 namespace kv {
@@ -28,10 +29,8 @@ inline constexpr const char* GraphSettingsFileName = "kvgraf.ini";
 
 // Commands of the graph window.
 inline constexpr int CmGraphVariablesId = 1122; // "&Gráfico > &Variáveis ..."
-inline constexpr int CmGraphTraceId = 740;      // "&Gráfico > &Desenhar ..."
 inline constexpr int CmGraphEraseId = 744;      // "&Gráfico > &Apagar"
 inline constexpr int CmGraphMarkerId = 1118;    // "&Ver > &Marcador"
-inline constexpr int CmResetMeasuresId = 799;   // "&Ver > &Legendas iniciais"
 
 // The marker: a cross of 7 pixels each way, in colour slot 12.
 inline constexpr int GraphMarkerHalfSize = 7;

@@ -3,7 +3,7 @@
 // lends a range of its steps, with its given and result points, to the construction
 // window that opened it (its target): "&Aplicar" copies the range onto points the
 // user names, "&Reaplicar" onto the previous application's results, "De&sfazer" takes
-// the last application back. The window-free work is TMacroState's (model/Macro.h);
+// the last application back. The window-free work is TMacroState's (exec/Macro.h);
 // this level holds the target, the commands and the input dialog.
 //
 // A target knows its macro windows: when it goes, they lose their target and close,
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/model/Macro.h"
+#include "engine/exec/Macro.h"
 #include "engine/win/Figr11Win.h"
 
 namespace kv {

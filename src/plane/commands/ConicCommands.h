@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/commands/CommandModule.h"
+#include "framework/CommandIds.h"
 #include "plane/dialogs/ConicDlg.h"
 
 namespace kv {
@@ -15,8 +16,6 @@ class TCommandTable;
 
 class TConicCommands {
 public:
-    static constexpr int CmConic3Id = 1168, CmConic5Id = 719;
-
     explicit TConicCommands(TConicHost& host) : host_(host) {}
     static void Register(TCommandTable& table, TModuleOf<TConicCommands> of);
     TConicHost& Host() const { return host_; }

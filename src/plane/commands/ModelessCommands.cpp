@@ -3,6 +3,7 @@
 #include "engine/model/FigureModel.h"
 #include "engine/model/Lookups.h"
 #include "engine/model/StepTypes.h"
+#include "framework/CommandIds.h"
 #include "platform/CommandTable.h"
 
 namespace kv {
@@ -28,7 +29,7 @@ void OpenDoUndo(TCommandHost& host, const char* resource, int16_t command, int16
 
 void TModelessCommands::Register(TCommandTable& table, TModuleOf<TModelessCommands> of) {
     TModuleCommands<TModelessCommands> m(table, of);
-    m.On(CmPointByCoordinatesId, &TModelessCommands::CmPointByCoordinates);
+    m.On(CmCoordinatesId, &TModelessCommands::CmPointByCoordinates);
     m.On(CmParallelsId, &TModelessCommands::CmParallels);
     m.On(CmCommonPerpendicularId, &TModelessCommands::CmCommonPerpendicular);
     m.On(CmAttachFigureId, &TModelessCommands::CmAttachFigure);

@@ -11,6 +11,7 @@
 
 #include "engine/commands/CommandHost.h"
 #include "engine/commands/CommandModule.h"
+#include "framework/CommandIds.h"
 
 namespace kv {
 
@@ -34,9 +35,9 @@ public:
 class TModelessCommands {
 public:
     // The commands; (H) hyperbolic only.
-    static constexpr int CmPointByCoordinatesId = 789, CmParallelsId = 775, CmCommonPerpendicularId = 665,
-                         CmAttachFigureId = 809, CmPointOnPolygonId = 891, CmHypercycleId = 835,
-                         CmHorocycleId = 836, CmPoincareId = 889;
+    static constexpr int CmParallelsId = 775, CmCommonPerpendicularId = 665, CmAttachFigureId = 809,
+                         CmPointOnPolygonId = 891, CmHypercycleId = 835, CmHorocycleId = 836,
+                         CmPoincareId = 889;
     // The first "do" of the point on a polygon puts the point at this typed parameter.
     static constexpr const char* PolygonPointDefaultParameter = "1.75";
 

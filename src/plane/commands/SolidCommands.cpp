@@ -5,6 +5,7 @@
 #include "engine/model/FigureModel.h"
 #include "framework/Dialogs.h"
 #include "kernel/MessageCodes.h"
+#include "kernel/StringIds.h"
 #include "platform/CommandTable.h"
 #include "platform/Resources.h"
 
@@ -19,13 +20,10 @@ constexpr size_t SolidMaxBase = 24;
 constexpr int SolidParsedEntries = 2 * SolidMaxBase + 2;
 constexpr int SolidFootChoice = 1;
 constexpr Real SmallestHeight = 1e-16L;
-constexpr int PyramidTitleString = 291; // "pirâmide"
-constexpr int PrismTitleString = 292;   // "prisma"
 
 constexpr int16_t SolidCancelled = -1;
 constexpr int16_t SolidNotUnderstood = 1;
 constexpr int16_t SolidNotPositive = 14;
-constexpr int16_t SolidOutOfRange = 17;
 
 // The SOLID dialog starts on its second choice (the offsets).
 class TSolidDlg : public TRadBtDlg {
@@ -66,7 +64,7 @@ int16_t TSolidCommands::BuildSolidFromBase(bool prism) {
     solid.prism = prism;
     for (int i = 0; i <= last; ++i)
         if (list[i] != LabelListMark) solid.base.push_back(list[i]);
-    if (solid.base.size() < 3 || solid.base.size() > SolidMaxBase) return SolidOutOfRange;
+    if (solid.base.size() < 3 || solid.base.size() > SolidMaxBase) return CodeOutOfRange;
     for (int16_t p : solid.base)
         if (!f.IsPointDefined(p)) return CodeNotFound;
     int16_t footPoint = -1;
@@ -95,7 +93,7 @@ int16_t TSolidCommands::BuildSolidFromBase(bool prism) {
         solid.apexOffset = {x, y, h};
     }
     solid.owner = host_.SolidOwner();
-    solid.title = LoadString(prism ? PrismTitleString : PyramidTitleString) + ".kv3";
+    solid.title = LoadString(prism ? StringPrism : StringPyramid) + ".kv3";
     solid.points = f.points.span();
     solid.attrs = f.attrs.span();
     return host_.HandOverSolid(solid).value_or(SolidNotUnderstood);

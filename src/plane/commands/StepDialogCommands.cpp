@@ -7,10 +7,12 @@
 #include "engine/dialogs/DoUndoDlg.h"
 #include "engine/model/History.h"
 #include "engine/model/Lookups.h"
+#include "framework/CommandIds.h"
 #include "framework/Dialogs.h"
 #include "kernel/Capacities.h"
 #include "kernel/LabelCode.h"
 #include "kernel/MessageCodes.h"
+#include "kernel/StringIds.h"
 #include "platform/CommandTable.h"
 #include "platform/Resources.h"
 
@@ -22,7 +24,6 @@ constexpr int CmRandomPointOnSegmentId = 730;
 constexpr int CmRandomPointOnCircleId = 731;
 constexpr int CmPolygonCentroidId = 765;
 constexpr int CmVertexCentroidId = 766;
-constexpr int CmTranslateId = 751;
 constexpr int CmGlideReflectId = 756;
 constexpr int CmInvertId = 802;
 constexpr int CmRectCircleArrayId = 663;
@@ -32,12 +33,7 @@ constexpr int CmFermatPointId = 725;
 
 constexpr int RandomPointCaption = 270;     // "ponto qualquer"
 constexpr int OnString = 202;               // "sobre"
-constexpr int SegmentString = 189;          // "segmento"
 constexpr int PolygonCentroidCaption = 783; // "centróide do polígono"
-constexpr int VertexCentroidCaption = 781;  // "centróide do ponto"
-constexpr int VerticesString = 733;         // "vértices"
-constexpr int BrocardCaption = 779;         // "ponto de Brocard"
-constexpr int FermatCaption = 780;          // "ponto de Fermat"
 
 // The one-line prompt takes two characters less than its size.
 constexpr int PromptSize(int chars) {
@@ -119,7 +115,7 @@ void TStepDialogCommands::CmRandomPointOnSegment() {
     std::string text;
     if (!host_.Figure().DefinedLabelsText(text, 2)) return;
     TInpDlg dlg(host_.DialogParent(), LoadString(RandomPointCaption),
-                LoadString(OnString) + " " + LoadString(SegmentString), &text, PromptSize(SegmentLabelChars));
+                LoadString(OnString) + " " + LoadString(StringSegment), &text, PromptSize(SegmentLabelChars));
     if (dlg.Execute() != IdOk) return;
     int16_t a = -1, b = -1, line = -1;
     int16_t code = 0;
@@ -158,8 +154,8 @@ void TStepDialogCommands::CentroidCommand(int16_t variant) {
     std::string text;
     if (!host_.Figure().DefinedLabelsText(text, 3)) return;
     TInpDlg dlg(host_.DialogParent(),
-                LoadString(variant == 2 ? PolygonCentroidCaption : VertexCentroidCaption),
-                LoadString(VerticesString), &text, PromptSize(CentroidLabelChars));
+                LoadString(variant == 2 ? PolygonCentroidCaption : StringCentroidOfPoint),
+                LoadString(StringVertices), &text, PromptSize(CentroidLabelChars));
     if (dlg.Execute() != IdOk) return;
     TStep& step = host_.History().BeginStep(108, {variant});
     step.SetTexts({}, UpperCaseCp1252(text), {});
@@ -262,11 +258,11 @@ void TStepDialogCommands::CircleArrayCommand(bool triangular) {
 // --- triangle points -----------------------------------------------------------------------------
 
 void TStepDialogCommands::CmBrocardPoint() {
-    host_.ConstructTriangleCentres(126, BrocardCaption);
+    host_.ConstructTriangleCentres(126, StringBrocardPoint);
 }
 
 void TStepDialogCommands::CmFermatPoint() {
-    host_.ConstructTriangleCentres(125, FermatCaption);
+    host_.ConstructTriangleCentres(125, StringFermatPoint);
 }
 
 } // namespace kv

@@ -11,6 +11,7 @@
 #include "framework/Dialogs.h"
 #include "kernel/Capacities.h"
 #include "kernel/MessageCodes.h"
+#include "kernel/StringIds.h"
 #include "plane/exec/PlaneExec.h"
 #include "platform/CommandTable.h"
 #include "platform/Resources.h"
@@ -29,8 +30,6 @@ constexpr int CmRandomRectangleId = 872;
 constexpr int CmEditCoordinatesId = 759;
 
 // Strings.
-constexpr int InputCaption = 5;   // "entrada"
-constexpr int CentreString = 171; // "centro"
 
 // What the evaluator answers for a point instead of a number.
 constexpr int16_t PointResultKind = -4;
@@ -176,7 +175,7 @@ void TUnitFigureCommands::CmEditCoordinates() {
 void TUnitFigureCommands::CmCentreVertex() {
     if (!host_.IsHyperbolic() || host_.IsHalfPlane()) return;
     std::string text = "A";
-    TInpDlg dlg(host_.DialogParent(), LoadString(InputCaption), LoadString(CentreString), &text,
+    TInpDlg dlg(host_.DialogParent(), LoadString(StringInput), LoadString(StringCentre), &text,
                 CentrePromptSize);
     if (dlg.Execute() != IdOk) return;
     CentreVertex(text);

@@ -7,6 +7,7 @@
 #include "engine/model/FigureModel.h"
 #include "engine/model/StepTypes.h"
 #include "kernel/Codepage.h"
+#include "kernel/StringIds.h"
 #include "plane/model/Conics.h"
 #include "platform/CommandTable.h"
 #include "platform/MessageBox.h"
@@ -95,7 +96,7 @@ void TConicListDlg::CmDelete() {
 }
 
 void TConicListDlg::CmDeleteAll() {
-    if (MessageBox(this, LoadString(StringDeleteAllItems), LoadString(StringCareful), TMsgButtons::YesNo) !=
+    if (MessageBox(this, LoadString(StringDeleteAllItems), LoadString(StringCaution), TMsgButtons::YesNo) !=
         IdYes)
         return;
     EraseAll();

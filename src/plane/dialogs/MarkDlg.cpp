@@ -3,6 +3,7 @@
 #include "engine/dialogs/TraceDlg.h"
 #include "kernel/Codepage.h"
 #include "kernel/NumberText.h"
+#include "kernel/StringIds.h"
 #include "plane/model/Marks.h"
 #include "plane/model/PlaneModel.h"
 #include "platform/CommandTable.h"
@@ -85,7 +86,7 @@ void TMarkDlg::CmDeleteOne() {
 }
 
 void TMarkDlg::CmDeleteAll() {
-    if (MessageBox(this, LoadString(StringDeleteAllItems), LoadString(StringCareful), TMsgButtons::YesNo) !=
+    if (MessageBox(this, LoadString(StringDeleteAllItems), LoadString(StringCaution), TMsgButtons::YesNo) !=
         IdYes)
         return;
     host_.Model().marks.clear();

@@ -36,12 +36,8 @@ void TPoincareDlg::SetupCommands(TCommandTable& table) {
 }
 
 void TPoincareDlg::CmConnect() {
-    const int circle = SelectedCircle();
-    if (circle < 0) {
-        Host().ShowError(CodeMakeSelection);
-        return;
-    }
-    if (!CheckShown(circle)) return;
+    const int circle = CircleToWorkOn();
+    if (circle < 0) return;
     if (!Report(host_.ConnectInPoincareDisk(circle, ReadLabels(PoincarePointsId, PointLabelChars)))) return;
     // The arc is a circle record: every open circle list, this one too, shows it.
     host_.RefreshObjectDialogs();

@@ -11,6 +11,7 @@
 #include "engine/model/DescriptionCodes.h"
 #include "kernel/MessageCodes.h"
 #include "kernel/RegularPolygon.h"
+#include "kernel/StringIds.h"
 #include "kernel/Vec2.h"
 #include "plane/exec/PlaneExec.h"
 #include "view/Hyperbolic.h"
@@ -21,13 +22,8 @@ namespace {
 
 constexpr Real Tiny = static_cast<Real>(1e-16);
 
-constexpr int16_t WordRegularPolygon = 181; // "polígono regular"
-constexpr int16_t WordAnd = 140;            // "e"
-constexpr int16_t WordAttach = 229;         // "anexar"
-constexpr int16_t WordCopy = 197;           // "copiar"
-constexpr int16_t WordWith = 161;           // "com"
-constexpr int16_t WordRectArray = 233;      // "arranjo retangular de círculos "
-constexpr int16_t WordTriArray = 234;       // "arranjo triangular de círculos"
+constexpr int16_t WordRectArray = 233; // "arranjo retangular de círculos "
+constexpr int16_t WordTriArray = 234;  // "arranjo triangular de círculos"
 
 Real Dist(TVec2 p, TVec2 q) {
     return Vec2Distance(&p, &q);
@@ -103,7 +99,7 @@ static int16_t StepAttachRegularPolygon(TExecContext& ctx, std::string* descript
                                  '=',
                                  ' ',
                                  DescString,
-                                 WordRegularPolygon,
+                                 StringRegularPolygonWord,
                                  ' ',
                                  '(',
                                  DescNumber,
@@ -153,7 +149,7 @@ static int16_t StepGlideReflect(TExecContext& ctx, std::string* description) {
     if (code || !description) return code;
     int16_t t[40];
     int len = TranslationText(ctx, p, t);
-    for (int16_t x : std::initializer_list<int16_t>{59, 32, 5, WordAnd, 32, 5, StringReflect, 32, 10, 11})
+    for (int16_t x : std::initializer_list<int16_t>{59, 32, 5, StringAnd, 32, 5, StringReflect, 32, 10, 11})
         t[len++] = x;
     DescribeStep(ctx, description, std::span<const int16_t>(t, len));
     return 0;
@@ -189,16 +185,16 @@ static int16_t StepAttachFigure(TExecContext& ctx, std::string* description) {
                              '=',
                              ' ',
                              DescString,
-                             WordAttach,
+                             StringAttach,
                              ' ',
                              DescString,
-                             WordCopy,
+                             StringCopyWord,
                              '(',
                              DescText1,
                              ')',
                              ' ',
                              DescString,
-                             WordWith,
+                             StringWith,
                              ' ',
                              DescRef0,
                              DescRef1,

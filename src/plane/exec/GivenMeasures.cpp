@@ -21,6 +21,7 @@
 #include "kernel/MessageCodes.h"
 #include "kernel/PlaneConstruct.h"
 #include "kernel/RegularPolygon.h"
+#include "kernel/StringIds.h"
 #include "plane/exec/PlaneExec.h"
 #include "plane/exec/RandomDraws.h"
 #include "view/Hyperbolic.h"
@@ -33,11 +34,6 @@ constexpr Real NearZero = static_cast<Real>(1e-16);
 constexpr Real SameDistance = static_cast<Real>(1e-13);
 
 // Description words.
-constexpr int StringLength = 244;     // "comprimento"
-constexpr int StringAngle = 208;      // "ângulo"
-constexpr int StringBy = 137;         // "por"
-constexpr int StringCentreWord = 171; // "centro"
-constexpr int StringVectorSum = 652;  // "soma de vetores"
 constexpr int StringRegularPolygon = 3332;
 constexpr int StringGrid = 3333;
 constexpr int StringCopy = 3334;
@@ -441,7 +437,7 @@ int16_t StepCircleCentreRadius(TExecContext& ctx, std::string* description) {
     const int16_t circle = m.AddCircle(c, point, 360);
     m.circleSizes[circle].radius = Distance(m, C, P);
     const int16_t codes[] = {DescString, StringCircleWord, ' ', DescString,    StringThrough,
-                             ' ',        DescNewest,       ' ', DescString,    StringCentreWord,
+                             ' ',        DescNewest,       ' ', DescString,    StringCentre,
                              ' ',        DescRef0,         ' ', DescString,    StringRadius,
                              ' ',        DescText1,        ' ', DescStyleNote, 3,
                              DescEnd};
@@ -471,9 +467,9 @@ int16_t StepArcToPoint(TExecContext& ctx, std::string* description) {
     m.circles[circle].AddPoint(c);
     if (m.IsHyperbolic()) m.circleSizes[circle].extent = radians;
     m.circleSizes[circle].radius = Distance(m, A, B);
-    const int16_t codes[] = {
-        DescRef1,   DescRef2,         ' ', '=',      ' ', DescString,    StringArc, ';',    ' ',
-        DescString, StringCentreWord, ' ', DescRef0, ' ', DescStyleNote, 3,         DescEnd};
+    const int16_t codes[] = {DescRef1,  DescRef2, ' ',           '=',        ' ',          DescString,
+                             StringArc, ';',      ' ',           DescString, StringCentre, ' ',
+                             DescRef0,  ' ',      DescStyleNote, 3,          DescEnd};
     DescribeStep(ctx, description, codes);
     return 0;
 }
@@ -509,15 +505,15 @@ int16_t StepArcByAngle(TExecContext& ctx, std::string* description) {
     if (m.IsHyperbolic()) m.circleSizes[circle].extent = radians;
     m.circleSizes[circle].radius = Distance(m, m.points[a], m.points[b]);
     if (ctx.Ref(2) >= 0) {
-        const int16_t codes[] = {
-            DescRef1,   DescNewest,       ' ', '=',      ' ', DescString,    StringArc, ';',    ' ',
-            DescString, StringCentreWord, ' ', DescRef0, ' ', DescStyleNote, 3,         DescEnd};
+        const int16_t codes[] = {DescRef1,  DescNewest, ' ',           '=',        ' ',          DescString,
+                                 StringArc, ';',        ' ',           DescString, StringCentre, ' ',
+                                 DescRef0,  ' ',        DescStyleNote, 3,          DescEnd};
         DescribeStep(ctx, description, codes);
     } else {
-        const int16_t codes[] = {
-            DescRef1, DescNewest, ' ',           '=', ' ',    DescString, StringArc,        ' ',
-            '(',      DescText1,  ')',           ';', ' ',    DescString, StringCentreWord, ' ',
-            DescRef0, ' ',        DescStyleNote, 3,   DescEnd};
+        const int16_t codes[] = {DescRef1,      DescNewest, ' ',          '=',       ' ',      DescString,
+                                 StringArc,     ' ',        '(',          DescText1, ')',      ';',
+                                 ' ',           DescString, StringCentre, ' ',       DescRef0, ' ',
+                                 DescStyleNote, 3,          DescEnd};
         DescribeStep(ctx, description, codes);
     }
     return 0;

@@ -13,14 +13,13 @@
 #include "engine/model/Lookups.h"
 #include "kernel/MessageCodes.h"
 #include "kernel/PlaneConstruct.h"
+#include "kernel/StringIds.h"
 #include "plane/exec/PlaneExec.h"
 #include "view/Hyperbolic.h"
 
 namespace kv {
 
 namespace {
-
-constexpr int StringIntersect = 2420; // "interceptar"
 
 // Points closer to the rim (or the real axis) than this lie outside the model.
 constexpr Real DomainMargin = 1e-16L;
@@ -248,7 +247,7 @@ void Describe(TExecContext& ctx, std::string* out, const int16_t (&made)[2], TCu
                             DescText2,
                             ' ',
                             DescString,
-                            StringIntersect,
+                            StringIntersectCurves,
                             ' ',
                             DescString,
                             static_cast<int16_t>(WordOf(k1)),

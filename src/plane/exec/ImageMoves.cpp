@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "engine/exec/Transform.h"
+#include "kernel/StringIds.h"
 #include "plane/exec/PlaneExec.h"
 #include "plane/exec/PlaneHooks.h"
 #include "view/Hyperbolic.h"
@@ -52,8 +53,7 @@ int16_t RefuseImageStep(TExecContext& ctx, int16_t code) {
 }
 
 int TranslationText(const TExecContext& ctx, int firstNewPoint, int16_t* t) {
-    constexpr int16_t WordTranslate = 221; // "transladar"
-    constexpr int16_t WordAxis = 122;      // "eixo"
+    constexpr int16_t WordAxis = 122; // "eixo"
     const TFigureModel& m = ctx.model;
     const auto n = static_cast<int16_t>(std::clamp(m.LastPoint() - firstNewPoint, 0, MaxPoints - 1));
     int len = 0;
@@ -61,7 +61,7 @@ int TranslationText(const TExecContext& ctx, int firstNewPoint, int16_t* t) {
         for (int16_t x : codes)
             t[len++] = x;
     };
-    put({25, n, 5, 32, 61, 32, 5, WordTranslate, 32});
+    put({25, n, 5, 32, 61, 32, 5, StringTranslate, 32});
     if (ctx.step.variant)
         put({5, StringTheirImages});
     else

@@ -12,6 +12,7 @@
 #include "engine/model/Lookups.h"
 #include "kernel/MessageCodes.h"
 #include "kernel/PlaneConstruct.h"
+#include "kernel/StringIds.h"
 #include "plane/exec/PlaneExec.h"
 #include "view/Hyperbolic.h"
 
@@ -46,19 +47,13 @@ constexpr Real PerpendicularLengthFactor = 1.2345678910111213L;
 // end, and the same fraction seen from the real axis of the half-plane.
 constexpr Real ParallelFraction = 0.693L;
 constexpr Real HalfPlaneParallelFraction = 0.307L;
-constexpr Real RadiansToDegrees = 180 / 3.141592653589793238462643383279502884L;
+constexpr Real RadiansToDegrees = 180 / Pi80;
 constexpr int16_t CircleLimit = 1000;
 constexpr int16_t ColourDarkBlue = 6;
 constexpr int16_t ColourKiwi = 5;
 
 // Words of the descriptions.
-constexpr int16_t WordTriangle = 2360;       // "triângulo"
-constexpr int16_t WordBisectAngle = 207;     // "bissecionar ângulo"
-constexpr int16_t WordParallelTo = 209;      // "paralela à"
-constexpr int16_t WordPerpendicularTo = 210; // "perpendicular à"
-constexpr int16_t WordThrough = 168;         // "através de"
-constexpr int16_t WordCentre = 171;          // "centro"
-constexpr int16_t WordAngle = 208;           // "ângulo"
+constexpr int16_t WordTriangle = 2360; // "triângulo"
 
 // Kinds of the perpendicular step.
 constexpr int16_t KindParallel = 2;
@@ -155,8 +150,9 @@ static int16_t StepBisectAngle(TExecContext& ctx, std::string* description) {
         for (int16_t p : abc)
             m.AppendLabel(labels, p);
         SetTextField(ctx.step, 2, labels);
-        const int16_t d[] = {DescString,      StringRay, ' ',       DescRef1, DescNewest,    ' ', DescString,
-                             WordBisectAngle, ' ',       DescText3, ' ',      DescStyleNote, 3,   DescEnd};
+        const int16_t d[] = {
+            DescString,        StringRay, ' ',       DescRef1, DescNewest,    ' ', DescString,
+            StringBisectAngle, ' ',       DescText3, ' ',      DescStyleNote, 3,   DescEnd};
         DescribeStep(ctx, description, d);
     }
     return 0;
@@ -176,8 +172,8 @@ static int16_t StepAngleByValue(TExecContext& ctx, std::string* description) {
     const int16_t vb[] = {v, b};
     m.SetCurrentStyle(ctx.step, 3);
     AddTurnedRay(m, v, b, degrees * DegToRad, GroupRule(m, vb, 2));
-    const int16_t d[] = {DescString, WordAngle, ' ',       DescRef1, DescRef0,      DescNewest, ' ',
-                         '=',        ' ',       DescText1, ' ',      DescStyleNote, 3,          DescEnd};
+    const int16_t d[] = {DescString, StringAngle, ' ',       DescRef1, DescRef0,      DescNewest, ' ',
+                         '=',        ' ',         DescText1, ' ',      DescStyleNote, 3,          DescEnd};
     DescribeStep(ctx, description, d);
     return 0;
 }
@@ -215,7 +211,7 @@ static int16_t StepPerpendicularOrParallel(TExecContext& ctx, std::string* descr
     AddPlaneLine(m, p, q, full, full);
     int16_t code = 0;
     if (kind == KindAltitude && !InsertPointInLine(m, q, line)) code = CodeNoRoom;
-    const int16_t word = kind == KindParallel ? WordParallelTo : WordPerpendicularTo;
+    const int16_t word = kind == KindParallel ? StringParallelTo : StringPerpendicularTo;
     const int16_t d[] = {DescRef0, DescNewest, ' ', DescString,    word, ' ',
                          DescRef1, DescRef2,   ' ', DescStyleNote, 5,    DescEnd};
     DescribeStep(ctx, description, d);
@@ -263,19 +259,19 @@ static int16_t StepPoincareArc(TExecContext& ctx, std::string* description) {
                          DescNewest,
                          ' ',
                          DescString,
-                         WordThrough,
+                         StringThroughWord,
                          ' ',
                          DescRef1,
                          DescRef2,
                          ' ',
                          DescString,
-                         WordCentre,
+                         StringCentre,
                          ' ',
                          DescThirdNewest,
                          ',',
                          ' ',
                          DescString,
-                         WordPerpendicularTo,
+                         StringPerpendicularTo,
                          ' ',
                          DescString,
                          StringCircleWord,
@@ -335,8 +331,8 @@ static int16_t StepHyperbolicParallels(TExecContext& ctx, std::string* descripti
         AddPlaneLine(m, p, q, false, true);
     }
     const int16_t d[] = {
-        DescRef0, DescSecondNewest, ' ', DescString, WordParallelTo, ' ', DescText1, ';', ' ',
-        DescRef0, DescNewest,       ' ', DescString, WordParallelTo, ' ', DescText1, ' ', DescStyleNote,
+        DescRef0, DescSecondNewest, ' ', DescString, StringParallelTo, ' ', DescText1, ';', ' ',
+        DescRef0, DescNewest,       ' ', DescString, StringParallelTo, ' ', DescText1, ' ', DescStyleNote,
         4,        DescEnd};
     DescribeStep(ctx, description, d);
     return 0;
@@ -420,8 +416,8 @@ static int16_t StepCommonPerpendicular(TExecContext& ctx, std::string* descripti
     }
     m.SetCurrentStyle(ctx.step, 3);
     AddPlaneLine(m, p1, p2, true, true);
-    const int16_t d[] = {DescSecondNewest, DescNewest, ' ',       DescString, WordPerpendicularTo, ' ',
-                         DescText1,        ',',        DescText2, ' ',        DescStyleNote,       3,
+    const int16_t d[] = {DescSecondNewest, DescNewest, ' ',       DescString, StringPerpendicularTo, ' ',
+                         DescText1,        ',',        DescText2, ' ',        DescStyleNote,         3,
                          DescEnd};
     DescribeStep(ctx, description, d);
     return code;

@@ -10,14 +10,13 @@
 #include "engine/exec/Transform.h"
 #include "engine/model/DescriptionCodes.h"
 #include "engine/model/StepTypes.h"
+#include "kernel/StringIds.h"
 #include "plane/exec/PlaneExec.h"
 
 namespace kv {
 
 namespace {
 
-constexpr int StringLineWord = 216;   // "reta"
-constexpr int StringCircleWord = 201; // "círculo"
 // Below this squared length the direction of a line counts as vanished.
 constexpr Real VanishingDirection = 1e-13L;
 constexpr int LineExpressions = 4;
@@ -64,14 +63,14 @@ void DescribeTail(const TExecContext& ctx, std::string* out) {
                              ' ',
                              '(',
                              DescString,
-                             StringStyleNoteColour,
+                             StringColour,
                              ' ',
                              DescColourName,
                              colour,
                              ',',
                              ' ',
                              DescString,
-                             StringStyleNoteWidth,
+                             StringWidth,
                              ' ',
                              DescNumber,
                              static_cast<int16_t>(ctx.Ref(2) + 1),
@@ -164,7 +163,7 @@ int16_t StepLineByEquation(TExecContext& ctx, std::string* description) {
     AddPlaneLine(m, static_cast<int16_t>(m.LastPoint() - 1), m.LastPoint(), true, true);
 
     if (!description) return 0;
-    DescribeHead(ctx, description, StringLineWord);
+    DescribeHead(ctx, description, StringLine);
     std::string& out = *description;
     switch (form) {
     case 0:
@@ -222,7 +221,7 @@ int16_t StepCircleByEquation(TExecContext& ctx, std::string* description) {
     if (circle >= 0) m.circleSizes[circle].radius = fabsl(r);
 
     if (!description) return 0;
-    DescribeHead(ctx, description, StringCircleWord);
+    DescribeHead(ctx, description, StringCircle);
     std::string& out = *description;
     if (form == 0)
         out.append("(").append(e[0]).append(",").append(e[1]).append("); r = ").append(e[2]);

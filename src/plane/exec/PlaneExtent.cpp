@@ -11,7 +11,7 @@ namespace kv {
 
 namespace {
 
-constexpr Real DegreesPerRadian = 180 / 3.141592653589793238462643383279502884L;
+constexpr Real DegreesPerRadian = 180 / Pi80;
 constexpr Real EndTolerance = static_cast<Real>(1e-13);
 // The value kind of a point result of the evaluator.
 constexpr int16_t PointResultKind = -4;

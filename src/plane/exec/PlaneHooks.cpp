@@ -11,7 +11,6 @@ namespace kv {
 
 namespace {
 
-
 TVec2 Turned(TVec2 v, Real angle) {
     Vec2Rotate(&v, angle);
     return v;
@@ -218,8 +217,14 @@ void TPlaneHooks::ReflectImagesEuclidean(TExecContext& ctx, int16_t a, int16_t b
         if (m.selected[i]) ReflectPointInLine(pa, n, &work.copy[i]);
 }
 
+void TPlaneHooks::BeginImagePoints(const TFigureModel& model) {
+    grid_.Build(model, model.samePointTolerance);
+    gridActive_ = true;
+}
+
 int16_t TPlaneHooks::FindImagePoint(const TFigureModel& model, int16_t source) {
     const TVec2 p = Images().copy[source];
+    if (gridActive_) return grid_.Find(model, p);
     return model.PointNear(p.x, p.y, model.samePointTolerance);
 }
 

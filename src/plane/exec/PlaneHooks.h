@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/exec/ExecContext.h"
+#include "plane/exec/PlanePointGrid.h"
 
 namespace kv {
 
@@ -80,9 +81,14 @@ public:
     int16_t AddFullCircle(TExecContext& ctx, int styleRef, int16_t centre, int16_t p1, int16_t p2,
                           int16_t p3) override;
 
+    // Between these two calls the reuse lookups of the images are answered from an
+    // index of the points (the same point as the scan finds), built here.
+    void BeginImagePoints(const TFigureModel& model) override;
+    void EndImagePoints() override { gridActive_ = false; }
+
 protected:
-    // The image: a defined point within the figure's same-point tolerance of the copy
-    // in x and in y, else a new point.
+    // The image: the lowest defined point within the figure's same-point tolerance of
+    // the copy in x and in y, else a new point.
     int16_t FindImagePoint(const TFigureModel& model, int16_t source) override;
     int16_t AddImagePointAt(TExecContext& ctx, int16_t source, int slot, int16_t group,
                             int16_t code) override;
@@ -90,6 +96,8 @@ protected:
 private:
     TViewBox box_;
     bool autoExtend_ = false;
+    TPlanePointGrid grid_;
+    bool gridActive_ = false;
 };
 
 } // namespace kv

@@ -25,9 +25,7 @@ namespace kv {
 
 namespace {
 
-constexpr Real Pi = 3.141592653589793238462643383279502884L;
-constexpr Real TwoPiL = 2 * Pi;
-constexpr Real DegreesPerRadian = 180 / Pi;
+constexpr Real DegreesPerRadian = 180 / Pi80;
 constexpr Real NearZero = static_cast<Real>(1e-16);
 
 constexpr int StringInvert = 227;   // "inverter"
@@ -44,11 +42,11 @@ bool IsPointSlot(int p) {
 Real TurnCcw(TVec2 c, TVec2 p, TVec2 q) {
     const TVec2 u = p - c, w = q - c;
     Real t = atan2l(Vec2Cross(u, w), Vec2Dot(&u, &w));
-    if (t < 0) t += TwoPiL;
+    if (t < 0) t += TwoPi80;
     return t;
 }
 
-TVec2 TurnedAbout(TVec2 c, TVec2 p, Real radians) {
+TVec2 RotatedAbout(TVec2 c, TVec2 p, Real radians) {
     TVec2 v = p - c;
     Vec2Rotate(&v, radians);
     return c + v;
@@ -57,7 +55,7 @@ TVec2 TurnedAbout(TVec2 c, TVec2 p, Real radians) {
 // The arc angle (radians) of an arc that starts at s, runs through m and ends at e.
 Real ArcThrough(TVec2 centre, TVec2 s, TVec2 m, TVec2 e) {
     const Real toEnd = TurnCcw(centre, s, e);
-    return TurnCcw(centre, s, m) <= toEnd ? toEnd : toEnd - TwoPiL;
+    return TurnCcw(centre, s, m) <= toEnd ? toEnd : toEnd - TwoPi80;
 }
 
 } // namespace
@@ -65,7 +63,7 @@ Real ArcThrough(TVec2 centre, TVec2 s, TVec2 m, TVec2 e) {
 TVec2 ArcMidpointTowards(TVec2 c, TVec2 x, TVec2 o) {
     const TVec2 u = x - c, w = o - c;
     const Real t = atan2l(Vec2Cross(u, w), Vec2Dot(&u, &w));
-    return TurnedAbout(c, x, t / 2);
+    return RotatedAbout(c, x, t / 2);
 }
 
 namespace {
@@ -298,11 +296,11 @@ private:
             rec.points[rec.count++] = images[k];
         if (lastWay && !first) rec.points[rec.count++] = o_;
         const TVec2 a = At(images[0]), b = At(images[n - 1]);
-        Real arc = TwoPiL;
+        Real arc = TwoPi80;
         if (!first && !lastWay) {
             // The arc from the first image to the last one that leaves O out.
             const Real toLast = TurnCcw(centre, a, b);
-            arc = TurnCcw(centre, a, O_) < toLast ? toLast - TwoPiL : toLast;
+            arc = TurnCcw(centre, a, O_) < toLast ? toLast - TwoPi80 : toLast;
         } else if (lastWay && !first) {
             // A ray: on through the images to O, the image of its far end.
             arc = ArcThrough(centre, a, b, O_);
@@ -347,8 +345,8 @@ private:
                 list[1] = aux;
                 total = 2;
             } else {
-                const TVec2 side1 = Inverted(TurnedAbout(C, O_, Pi / 2));
-                const TVec2 side2 = Inverted(TurnedAbout(C, O_, -Pi / 2));
+                const TVec2 side1 = Inverted(RotatedAbout(C, O_, Pi80 / 2));
+                const TVec2 side2 = Inverted(RotatedAbout(C, O_, -Pi80 / 2));
                 const int16_t a = AddPoint(side1);
                 if (a < 0) return true;
                 const int16_t b = AddPoint(side2);
@@ -397,11 +395,11 @@ private:
         if (fabsl(360 - circle.arcAngle) > NearZero && rec.count >= 2) {
             // The arc through the image of its midpoint, between the images of its ends.
             const Real angle = circle.arcAngle / DegreesPerRadian;
-            const TVec2 mid = Inverted(TurnedAbout(C, F, angle / 2));
-            const TVec2 end = Inverted(TurnedAbout(C, F, angle));
+            const TVec2 mid = Inverted(RotatedAbout(C, F, angle / 2));
+            const TVec2 end = Inverted(RotatedAbout(C, F, angle));
             const TVec2 u = At(rec.points[0]) - mid, w = end - mid;
             const Real alpha = atan2l(Vec2Cross(u, w), Vec2Dot(&u, &w));
-            const Real arc = TwoPiL - 2 * fabsl(alpha);
+            const Real arc = TwoPi80 - 2 * fabsl(alpha);
             rec.SetArcAngle((alpha > 0 ? -arc : arc) * DegreesPerRadian);
         }
         AddCircleRecord(rec);

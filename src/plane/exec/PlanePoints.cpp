@@ -13,6 +13,7 @@
 #include "engine/model/Lookups.h"
 #include "kernel/MessageCodes.h"
 #include "kernel/PlaneConstruct.h"
+#include "kernel/StringIds.h"
 #include "plane/exec/PlaneExec.h"
 #include "view/Hyperbolic.h"
 
@@ -25,8 +26,6 @@ namespace {
 // hyperbolic segment that grew to reach it (the figure layer is drawn again).
 constexpr int16_t CodeOutsideView = -1;
 constexpr int16_t CodeGrewSegment = -2;
-
-constexpr int StringIntersect = 2420; // "interceptar"
 
 // Meeting points closer than this to an existing point are that point.
 Real CoincidenceTolerance(TExecContext& ctx) {
@@ -194,8 +193,9 @@ int16_t StepIntersectLines(TExecContext& ctx, std::string* description) {
         if (!IsInViewBox(ctx.Geometry().ViewBox(), p)) code = CodeOutsideView;
         if (off) code = CodeGrewSegment;
     }
-    const int16_t d[] = {DescNewest,      ' ', '=',      ' ',      DescRef0, DescRef1, ' ', DescString,
-                         StringIntersect, ' ', DescRef2, DescRef3, DescEnd};
+    const int16_t d[] = {
+        DescNewest, ' ',      '=',      ' ',    DescRef0, DescRef1, ' ', DescString, StringIntersectCurves,
+        ' ',        DescRef2, DescRef3, DescEnd};
     DescribeStep(ctx, description, d);
     return code;
 }
@@ -249,7 +249,7 @@ int16_t StepIntersectLineCircle(TExecContext& ctx, std::string* description) {
                             DescRef1,
                             ' ',
                             DescString,
-                            StringIntersect,
+                            StringIntersectCurves,
                             ' ',
                             DescString,
                             StringCircleWord,
@@ -321,7 +321,7 @@ int16_t StepIntersectCircles(TExecContext& ctx, std::string* description) {
                             DescRef1,
                             ' ',
                             DescString,
-                            StringIntersect,
+                            StringIntersectCurves,
                             ' ',
                             DescString,
                             StringCircleWord,

@@ -7,6 +7,7 @@
 #include "engine/exec/ModelStepText.h"
 #include "engine/exec/Transform.h"
 #include "engine/model/DescriptionCodes.h"
+#include "kernel/StringIds.h"
 #include "kernel/TriangleCentres.h"
 #include "plane/exec/PlaneExec.h"
 #include "view/Hyperbolic.h"
@@ -21,8 +22,6 @@ constexpr int FourTouchPointsLimit = 7874;
 constexpr int TangentSegmentLimit = 8999;
 
 // Words of the descriptions.
-constexpr int16_t WordTangentToCircle = 215; // "tangente à circunferência"
-constexpr int16_t WordAnd = 140;             // "e"
 
 int16_t ShownCircleRef(const TExecContext& ctx, int k) {
     const int16_t circle = ctx.CircleRef(k);
@@ -75,12 +74,9 @@ static int16_t StepTangentsFromPoint(TExecContext& ctx, std::string* description
         m.circles[circle].AddPoint(p);
         AddPlaneLine(m, c, p, false, false);
     }
-    const int16_t d[] = {DescRef2, DescNewest,    ',',
-                         ' ',      DescRef2,      DescSecondNewest,
-                         ' ',      DescString,    WordTangentToCircle,
-                         ' ',      DescRef0,      DescRef1,
-                         ' ',      DescStyleNote, 4,
-                         DescEnd};
+    const int16_t d[] = {
+        DescRef2,        DescNewest, ',',      ' ',      DescRef2, DescSecondNewest, ' ', DescString,
+        StringTangentTo, ' ',        DescRef0, DescRef1, ' ',      DescStyleNote,    4,   DescEnd};
     DescribeStep(ctx, description, d);
     return 0;
 }
@@ -107,9 +103,8 @@ static int16_t StepTangentAtPoint(TExecContext& ctx, std::string* description) {
     const int16_t q = AddPlanePoint(m, Q, SharedGroup(m, ab));
     m.SetCurrentStyle(ctx.step, 3);
     AddPlaneLine(m, b, q, true, true);
-    const int16_t d[] = {DescRef1, DescNewest, ' ',      DescString, WordTangentToCircle,
-                         ' ',      DescRef0,   DescRef1, ' ',        DescStyleNote,
-                         3,        DescEnd};
+    const int16_t d[] = {DescRef1, DescNewest, ' ',           DescString, StringTangentTo, ' ', DescRef0,
+                         DescRef1, ' ',        DescStyleNote, 3,          DescEnd};
     DescribeStep(ctx, description, d);
     return 0;
 }
@@ -141,7 +136,7 @@ static int16_t StepCommonTangents(TExecContext& ctx, std::string* description) {
         AddPlaneLine(m, p, q, false, false);
     }
     // clang-format off
-    const int16_t t[] = {DescFourthNewest, DescThirdNewest, ' ', DescString, WordTangentToCircle, ' ', DescString, StringCircleWord, ' ', DescRef0, DescRef1, ' ', DescString, WordAnd, ' ', DescString, WordTangentToCircle, ' ', DescRef3, DescRef4, DescNewLine, DescSecondNewest, DescNewest, ' ', DescString, WordTangentToCircle, ' ', DescString, StringCircleWord, ' ', DescRef0, DescRef1, ' ', DescString, WordAnd, ' ', DescString, WordTangentToCircle, ' ', DescRef3, DescRef4, ' ', DescStyleNote, 6, DescEnd};
+    const int16_t t[] = {DescFourthNewest, DescThirdNewest, ' ', DescString, StringTangentTo, ' ', DescString, StringCircleWord, ' ', DescRef0, DescRef1, ' ', DescString, StringAnd, ' ', DescString, StringTangentTo, ' ', DescRef3, DescRef4, DescNewLine, DescSecondNewest, DescNewest, ' ', DescString, StringTangentTo, ' ', DescString, StringCircleWord, ' ', DescRef0, DescRef1, ' ', DescString, StringAnd, ' ', DescString, StringTangentTo, ' ', DescRef3, DescRef4, ' ', DescStyleNote, 6, DescEnd};
     // clang-format on
     DescribeStep(ctx, description, t);
     return 0;

@@ -18,6 +18,7 @@
 #include "engine/exec/Transform.h"
 #include "engine/model/DescriptionCodes.h"
 #include "kernel/Random.h"
+#include "kernel/StringIds.h"
 #include "plane/exec/PlaneExec.h"
 #include "plane/exec/RandomDraws.h"
 #include "view/Clip.h"
@@ -27,20 +28,11 @@ namespace kv {
 
 namespace {
 
-
 // Description words.
-constexpr int StringRandomCircle = 3320;
 constexpr int StringRandomTrapezium = 3321;
 constexpr int StringRandomParallelogram = 3322;
-constexpr int StringRandomTriangle = 3323;
-constexpr int StringRandomRightTriangle = 3324;
-constexpr int StringRandomInscribedPolygon = 3325;
-constexpr int StringRandomConvexPolygon = 3326;
-constexpr int StringRandomKite = 3327;
 constexpr int StringRandomIsoscelesTrapezium = 3328;
 constexpr int StringRandomRectangle = 3329;
-constexpr int StringRandomIsoscelesTriangle = 3330;
-constexpr int StringRandomRhombus = 3331;
 
 // "<new labels> = <words> (style)".
 void DescribeFigure(const TExecContext& ctx, std::string* out, int n, int words) {

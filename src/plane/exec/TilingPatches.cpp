@@ -24,6 +24,7 @@
 #include "kernel/Vec2.h"
 #include "plane/exec/PlaneExec.h"
 #include "plane/exec/RandomDraws.h"
+#include "plane/exec/TilingLines.h"
 #include "view/Hyperbolic.h"
 
 namespace kv {
@@ -260,15 +261,9 @@ int16_t StepTessQuadrilateral(TExecContext& ctx, std::string* description) {
 
 // --- the hyperbolic tiling of a (p, q, r) triangle group ---------------------------------
 
-// Orders beyond this give vertices indistinguishable at the disk's rim.
-constexpr int16_t MaxTriangleOrder = 64;
 // Even the slowest-growing group, (7, 3, 2), fills the line table within ten
 // generations; a larger count only asks for the refusal later.
 constexpr int16_t MaxGenerations = 12;
-// A point lies on a line of the merge when it is this close to the line's carrier in
-// the disk (the diameter or the circle orthogonal to the rim).
-constexpr Real SameLineTolerance = static_cast<Real>(1e-5);
-
 // The side opposite the angle a of the triangle with angles a, b, c, as the radius in
 // the disk of a point that far from the centre: from the side's cosh x, (e - 1)/(e + 1)
 // with e = x + sqrt(x^2 - 1).
@@ -278,43 +273,20 @@ Real SideRadius(Real a, Real b, Real c) {
     return (e - 1) / (e + 1);
 }
 
-// A point of the figure in the disk.
-TVec2 InDisk(const TFigureModel& m, int16_t i) {
-    TVec2 v = m.points[i];
-    if (m.hypModel == THypModel::HalfPlane) HalfPlaneToDisk(v);
-    return v;
-}
-
-// Whether point p lies on the line through points a and b: a diameter of the disk, or
-// the circle through a and b orthogonal to the rim.
-bool OnLine(const TFigureModel& m, int16_t a, int16_t b, int16_t p) {
-    if (p == a || p == b) return true;
-    const TVec2 A = InDisk(m, a), B = InDisk(m, b), X = InDisk(m, p);
-    const Real cross = A.x * B.y - A.y * B.x;
-    const Real scale = fabsl(A.x - B.x) + fabsl(A.y - B.y);
-    if (fabsl(cross) < SameLineTolerance * scale) {
-        // A diameter: X on the line through A and B.
-        const TVec2 d = B - A;
-        const Real len = sqrtl(d.x * d.x + d.y * d.y);
-        return len > 0 && fabsl(d.x * (X.y - A.y) - d.y * (X.x - A.x)) / len < SameLineTolerance;
-    }
-    // Centre c with c.A = (|A|^2 + 1) / 2 and c.B = (|B|^2 + 1) / 2.
-    const Real ka = (A.x * A.x + A.y * A.y + 1) / 2, kb = (B.x * B.x + B.y * B.y + 1) / 2;
-    const TVec2 c((ka * B.y - kb * A.y) / cross, (A.x * kb - B.x * ka) / cross);
-    const Real r = sqrtl(c.x * c.x + c.y * c.y - 1);
-    return fabsl(hypotl(X.x - c.x, X.y - c.y) - r) < SameLineTolerance;
-}
-
 // What the first execution keeps while the generations run: each point's vertex type,
-// which points are joined by an edge, and the point sets of the filled triangles.
+// the edges at each point (the other end and the line record), and the point sets of
+// the filled triangles.
 struct TTilingWork {
+    struct TLink {
+        int16_t other, line;
+    };
     std::vector<uint8_t> kind = std::vector<uint8_t>(MaxPoints, 0); // 0 p, 1 q, 2 r vertex
-    std::vector<std::vector<int16_t>> joined = std::vector<std::vector<int16_t>>(MaxPoints);
+    std::vector<std::vector<TLink>> joined = std::vector<std::vector<TLink>>(MaxPoints);
     std::unordered_set<uint64_t> filled;
     TGeometryHooks::TFillTarget fills;
 
     bool Joined(int16_t a, int16_t b) const {
-        return std::find(joined[a].begin(), joined[a].end(), b) != joined[a].end();
+        return std::any_of(joined[a].begin(), joined[a].end(), [b](const TLink& l) { return l.other == b; });
     }
 };
 
@@ -325,8 +297,8 @@ bool AddTilingEdge(TFigureModel& m, TTilingWork& w, int16_t a, int16_t b, const 
     if (s < 0) return false;
     if (pen) m.segments[s].pen = *pen;
     m.HyperbolicSegmentCurve(s, a, b);
-    w.joined[a].push_back(b);
-    w.joined[b].push_back(a);
+    w.joined[a].push_back({b, s});
+    w.joined[b].push_back({a, s});
     return true;
 }
 
@@ -368,50 +340,114 @@ void CopyTilingFills(const TFigureModel& m, const TImageWork& images, TTilingWor
     list.Renumber();
 }
 
+// The images of the turned points (`sources`, ascending) at their copies, as the
+// rotation step makes them with reuse: each the lowest defined point already standing
+// there, else a new point with the image label. The map and the image flags are set
+// for these points alone; a room code, or 0.
+int16_t TurnedImages(TExecContext& ctx, std::span<const int16_t> sources) {
+    TFigureModel& m = ctx.model;
+    TGeometryHooks& geometry = ctx.Geometry();
+    TImageWork& images = geometry.Images();
+    for (int16_t s : sources) {
+        if (m.LastPoint() >= ImagePointLimit) return CodeOutOfLabels;
+        const int16_t label = ImageLabelCode(m, m.LabelCodeOf(s), images.alwaysNextLabel);
+        if (label < 0) return CodeOutOfLabels;
+        const bool defined = m.defined[s] != 0;
+        const int16_t image = geometry.AddImagePoint(ctx, s, -1, label, 146, defined);
+        if (image < 0) {
+            if (m.LastPoint() >= ImagePointLimit) return CodeOutOfLabels;
+            continue;
+        }
+        if (!defined && image == m.LastPoint()) m.defined[image] = 0;
+        m.imageFlags[image] = 1;
+    }
+    return 0;
+}
+
 // Completes the triangles about every point of the last generation: the point, with
 // the points of earlier generations joined to it, is turned about itself by each
 // multiple of the full turn over its vertex order; the images of those points that are
 // new form the next generation, and the images of the edges among the turned points
 // (and of their filled triangles) are added where missing.
+// Each turn touches only the turned points and their edges, and the images are found
+// among the standing points through the geometry's index of them, built once here: the
+// generations cost in proportion to the points they make.
 // A positive `untilLastPoint` ends the generations once the point table reaches it.
 int16_t RunGenerations(TExecContext& ctx, TTilingWork& w, const int16_t orders[3], int generations,
                        int untilLastPoint = -1) {
     TFigureModel& m = ctx.model;
     TGeometryHooks& geometry = ctx.Geometry();
+    TImageWork& images = geometry.Images();
     struct TEdge {
         int16_t a, b, line;
     };
+    struct TIndexScope {
+        TGeometryHooks& geometry;
+        TIndexScope(TGeometryHooks& g, const TFigureModel& model) : geometry(g) {
+            geometry.BeginImagePoints(model);
+        }
+        ~TIndexScope() { geometry.EndImagePoints(); }
+    } scope(geometry, m);
+    // Every map entry and image flag starts cleared; each turn clears those it set.
+    std::fill(images.imageOf.begin(), images.imageOf.end(), int16_t{-1});
+    std::fill(m.imageFlags.begin(), m.imageFlags.end(), uint8_t{0});
+    std::fill(m.selected.begin(), m.selected.end(), uint8_t{0});
     std::vector<TEdge> star;
-    std::vector<int16_t> turned;
+    std::vector<int16_t> turned, made;
+    std::vector<TVec2> atOrigin(MaxPoints);
     int first = 1;
     for (int g = 0; g < generations; ++g) {
         const int last = m.LastPoint();
         for (int i = first; i <= last; ++i) {
             const int order = orders[w.kind[i]];
             const int16_t centre = static_cast<int16_t>(i);
-            std::fill(m.selected.begin(), m.selected.end(), uint8_t{0});
             turned.assign(1, centre);
-            for (int16_t j : w.joined[i])
-                if (j <= last) turned.push_back(j);
+            for (const TTilingWork::TLink& j : w.joined[i])
+                if (j.other <= last) turned.push_back(j.other);
+            // In index order, as the images of a selection are made.
+            std::sort(turned.begin(), turned.end());
             for (int16_t j : turned)
                 m.selected[j] = 1;
-            // The edges among the turned points: from the centre and between its
-            // neighbours. An edge with one end left behind is no edge of the turned
-            // star, so it has no image.
+            // The edges among the turned points, in the order of their records: from
+            // the centre and between its neighbours. An edge with one end left behind
+            // is no edge of the turned star, so it has no image.
             star.clear();
-            for (int line = 0; line <= m.LastSegment(); ++line) {
-                const TSegmentRec& l = m.segments[line];
-                if (l.count == 2 && m.selected[l.points[0]] && m.selected[l.points[1]])
-                    star.push_back({l.points[0], l.points[1], static_cast<int16_t>(line)});
+            for (int16_t u : turned)
+                for (const TTilingWork::TLink& l : w.joined[u])
+                    if (u < l.other && m.selected[l.other]) {
+                        const TSegmentRec& s = m.segments[l.line];
+                        star.push_back({s.points[0], s.points[1], l.line});
+                    }
+            std::sort(star.begin(), star.end(),
+                      [](const TEdge& a, const TEdge& b) { return a.line < b.line; });
+            // The turned points seen from the centre moved to the origin, once for all
+            // the turns about it.
+            const TVec2 about = m.points[centre];
+            for (int16_t s : turned) {
+                TVec2 p = m.points[s];
+                MoveToOrigin(m.hypModel, about, p);
+                atOrigin[static_cast<size_t>(s)] = p;
             }
             for (int c = 1; c < order; ++c) {
                 const int before = m.LastPoint();
-                geometry.CopyPointsForImages(ctx);
-                geometry.RotateDilateImages(ctx, centre, 1, c * 2 * Pi80 / order);
-                const int16_t code = CreateImagePoints(ctx, 146, true);
-                const TImageWork& images = geometry.Images();
+                // The hyperbolic rotation (HypRotateDilate with factor 1), its cosine
+                // and sine taken once for the turn.
+                const Real angle = c * 2 * Pi80 / order, cosA = cosl(angle), sinA = sinl(angle);
+                for (int16_t s : turned) {
+                    const TVec2 p = atOrigin[static_cast<size_t>(s)];
+                    TVec2 x(p.x * cosA - p.y * sinA, p.x * sinA + p.y * cosA);
+                    MoveFromOrigin(m.hypModel, about, x);
+                    images.copy[s] = x;
+                }
+                for (int16_t s : turned)
+                    images.imageOf[s] = -1;
+                for (int16_t p : made)
+                    m.imageFlags[p] = 0;
+                const int16_t code = TurnedImages(ctx, turned);
+                made.clear();
                 for (int16_t s : turned) {
                     const int16_t image = images.imageOf[s];
+                    if (image >= 0) made.push_back(image);
                     if (image > before) w.kind[image] = w.kind[s];
                 }
                 if (code) return IsRoomRefusal(code) ? CodeNoRoom : code;
@@ -424,44 +460,13 @@ int16_t RunGenerations(TExecContext& ctx, TTilingWork& w, const int16_t orders[3
                 }
                 CopyTilingFills(m, images, w);
             }
+            for (int16_t j : turned)
+                m.selected[j] = 0;
         }
         first = last + 1;
         if (untilLastPoint >= 0 && m.LastPoint() >= untilLastPoint) break;
     }
     return 0;
-}
-
-// Regroups the line records so that each line of the tiling is one record.
-void MergeLines(TFigureModel& m) {
-    const int count = m.LastSegment() + 1;
-    if (count <= 0) return;
-    std::vector<TSegmentRec> old(&m.segments[0], &m.segments[0] + count);
-    std::vector<uint8_t> placed(count, 0);
-    int built = 0;
-    for (int next = 0; next < count;) {
-        placed[next] = 1;
-        m.segments[built] = old[next];
-        // Points are put in order along the line by its model curve.
-        m.HyperbolicSegmentCurve(built, old[next].points[0], old[next].LastPoint());
-        for (int k = 0; k < count; ++k) {
-            if (placed[k]) continue;
-            const TSegmentRec& l = m.segments[built];
-            const int16_t a = old[k].points[0], b = old[k].LastPoint();
-            if (!OnLine(m, a, b, l.points[0]) || !OnLine(m, a, b, l.LastPoint())) continue;
-            placed[k] = 1;
-            for (int16_t p : {a, b}) {
-                bool listed = false;
-                for (int j = 0; j < l.count; ++j)
-                    listed = listed || l.points[j] == p;
-                if (!listed) InsertPointInLine(m, p, built);
-            }
-        }
-        m.HyperbolicSegmentCurve(built, m.segments[built].points[0], m.segments[built].LastPoint());
-        ++built;
-        while (next < count && placed[next])
-            ++next;
-    }
-    m.ReserveObjects(0, built - count, 0, 0, 0);
 }
 
 // Label code = index for every point, as a replay registers them, and no label shown.
@@ -547,7 +552,7 @@ int16_t RebuildTilingLines(TExecContext& ctx, int16_t lastPoint, int16_t lastLin
     TTilingWork w; // no fill target: the regions were read with the document
     int16_t code = LayTiling(ctx, w, orders, MaxGenerations, lastPoint);
     if (code == 0) {
-        MergeLines(m);
+        MergeTilingLines(m);
         if (m.LastPoint() != lastPoint || m.LastSegment() != lastLine) code = CodeInconsistent;
     }
     std::copy(places.begin(), places.end(), &m.points[0]);
@@ -591,6 +596,13 @@ int16_t StepHyperbolicTess(TExecContext& ctx, std::string* description) {
         if (generations < 0 || generations > MaxGenerations) return CodeOutOfRange;
         if (m.LastPoint() >= 0 || m.LastSegment() >= 0) return CodeInconsistent;
         if (2 * p + 1 > MaxPoints || 4 * p - 1 > m.SegmentCap()) return CodeNoRoom;
+        // A tiling that cannot fit the tables is refused before anything is laid down:
+        // its points and edges are counted on the pattern first.
+        const int edgeRoom = std::min(ImageLineLimit, m.SegmentCap() + 1);
+        TTilingCount count;
+        if (CountHyperbolicTiling(orders, generations, MaxPoints, edgeRoom, count) &&
+            (count.points > MaxPoints || count.edges > edgeRoom))
+            return CodeNoRoom;
 
         TTilingWork w;
         w.fills = ctx.Geometry().FillTarget();
@@ -604,7 +616,7 @@ int16_t StepHyperbolicTess(TExecContext& ctx, std::string* description) {
             if (w.fills.regions) w.fills.regions->regions.resize(static_cast<size_t>(fillsBefore));
             return code;
         }
-        MergeLines(m);
+        MergeTilingLines(m);
         NumberTilingPoints(m);
         ctx.step.reals[0] = m.points[1].x;
         ctx.step.refs[3] = m.LastPoint();
@@ -617,7 +629,7 @@ int16_t StepHyperbolicTess(TExecContext& ctx, std::string* description) {
     return 0;
 }
 
-constexpr TExecutorRow Rows[] = {
+constexpr TExecutorRow TilingRows[] = {
     {11, ExecLevelFigrC1Win, &StepPatch},          {12, ExecLevelFigrC1Win, &StepPatch},
     {13, ExecLevelFigrC1Win, &StepPatch},          {14, ExecLevelFigrC1Win, &StepPatch},
     {15, ExecLevelFigrC1Win, &StepPatch},          {16, ExecLevelFigrC1Win, &StepPatch},
@@ -630,7 +642,7 @@ constexpr TExecutorRow Rows[] = {
 } // namespace
 
 std::span<const TExecutorRow> TilingPatchRows() {
-    return Rows;
+    return TilingRows;
 }
 
 } // namespace kv

@@ -9,11 +9,14 @@
 #include <string>
 
 #include "engine/exec/BasicSteps.h"
+#include "engine/exec/FullCircle.h"
 #include "engine/exec/SoddyCircles.h"
+#include "engine/exec/TouchingCircles.h"
 #include "engine/exec/TriangleText.h"
 #include "engine/model/Lookups.h"
 #include "kernel/LabelCode.h"
 #include "kernel/PlaneConstruct.h"
+#include "kernel/StringIds.h"
 #include "kernel/TriangleCentres.h"
 #include "plane/exec/PlaneExec.h"
 #include "view/Hyperbolic.h"
@@ -26,7 +29,6 @@ namespace {
 constexpr int CentroidListCapacity = StepTextFieldBytes;
 
 // The centroid's names in the descriptions.
-constexpr int16_t StringCentroidBase = 781; // + 0 "centróide do ponto", + 2 "centróide do polígono"
 
 // --- small shared pieces ------------------------------------------------------------------
 
@@ -60,15 +62,6 @@ int16_t StepTriangle(TExecContext& ctx, int16_t tri[3], TVec2 v[3], int16_t& gro
     for (int k = 0; k < 3; ++k)
         v[k] = ctx.model.points[tri[k]];
     return 0;
-}
-
-// The side lines of references 3..5 are in use and shown.
-bool SideLinesShown(const TExecContext& ctx) {
-    for (int k = 3; k <= 5; ++k) {
-        const int16_t s = ctx.SegmentRef(k);
-        if (s < 0 || !ctx.model.segments[s].shown) return false;
-    }
-    return true;
 }
 
 // Squared edge lengths q_i = |e_i|^2 of e0 = B - A, e1 = C - B, e2 = A - C and
@@ -111,7 +104,7 @@ int16_t Circumcentre(const TFigureModel& m, const TVec2 v[3], TVec2& p) {
 
 int16_t StepIncentre(TExecContext& ctx, std::string* description) {
     const TFigureModel& m = ctx.model;
-    return TrianglePoint(ctx, description, WordIncentre, [&](const TVec2 v[3], TVec2& p) -> int16_t {
+    return TrianglePoint(ctx, description, StringIncentre, [&](const TVec2 v[3], TVec2& p) -> int16_t {
         TVec2 out[4];
         if (m.IsHyperbolic()) {
             if (!HypIncenter(m.hypModel, v, out, false)) return CodeCoincident;
@@ -126,7 +119,7 @@ int16_t StepIncentre(TExecContext& ctx, std::string* description) {
 
 int16_t StepCircumcentre(TExecContext& ctx, std::string* description) {
     const TFigureModel& m = ctx.model;
-    return TrianglePoint(ctx, description, WordCircumcentre,
+    return TrianglePoint(ctx, description, StringCircumcentre,
                          [&](const TVec2 v[3], TVec2& p) { return Circumcentre(m, v, p); });
 }
 
@@ -151,7 +144,7 @@ int16_t StepOrthocentre(TExecContext& ctx, std::string* description) {
 }
 
 int16_t StepFermatPoint(TExecContext& ctx, std::string* description) {
-    return TrianglePoint(ctx, description, WordFermatPoint, [](const TVec2 v[3], TVec2& p) -> int16_t {
+    return TrianglePoint(ctx, description, StringFermatPoint, [](const TVec2 v[3], TVec2& p) -> int16_t {
         Real q[3], d[3];
         EdgeWeights(v, q, d);
         // A vertex whose angle passes 120 degrees is the point itself.
@@ -174,7 +167,7 @@ int16_t StepFermatPoint(TExecContext& ctx, std::string* description) {
 }
 
 int16_t StepBrocardPoint(TExecContext& ctx, std::string* description) {
-    return TrianglePoint(ctx, description, WordBrocardPoint, [](const TVec2 v[3], TVec2& p) -> int16_t {
+    return TrianglePoint(ctx, description, StringBrocardPoint, [](const TVec2 v[3], TVec2& p) -> int16_t {
         Real q[3], d[3];
         EdgeWeights(v, q, d);
         const Real w0 = q[0] * q[1], w1 = q[1] * q[2], w2 = q[2] * q[0];
@@ -212,7 +205,7 @@ int16_t StepCentroid(TExecContext& ctx, std::string* description) {
     else
         p = Vec2Centroid(v, static_cast<int16_t>(n));
     if (!AddPoints(m, &p, 1, GroupRule(m, points, n), 0)) return CodeNoRoom;
-    DescribeTrianglePoint(ctx, description, static_cast<int16_t>(StringCentroidBase + variant), 2);
+    DescribeTrianglePoint(ctx, description, static_cast<int16_t>(StringCentroidOfPoint + variant), 2);
     return 0;
 }
 
@@ -228,72 +221,63 @@ int16_t StepCircumcircle(TExecContext& ctx, std::string* description) {
     if (code) return ReserveAndFail(m, code, 1, 0, 1);
     if (!AddPoints(m, &p, 1, group, 1)) return CodeNoRoom;
     AddPlaneFullCircle(ctx, 4, m.LastPoint(), tri[0], tri[1], tri[2]);
-    DescribeTrianglePoint(ctx, description, WordCircumcentre, 1, 4);
+    DescribeTrianglePoint(ctx, description, StringCircumcentre, 1, 4);
     return 0;
 }
 
-// Centre, then the touch points on AB, BC, CA inserted into the side lines of
-// references 3..5, then the circle through them: the inscribed and escribed circles.
-int16_t AddTouchingCircle(TExecContext& ctx, std::string* description, const TVec2 out[4], int16_t group,
-                          int16_t nameId) {
-    TFigureModel& m = ctx.model;
-    if (!AddPoints(m, out, 4, group, 1)) return CodeNoRoom;
-    const int16_t centre = static_cast<int16_t>(m.LastPoint() - 3);
-    for (int k = 0; k < 3; ++k)
-        InsertPointInLine(m, static_cast<int16_t>(centre + 1 + k), ctx.SegmentRef(3 + k));
-    AddPlaneFullCircle(ctx, 6, centre, centre + 1, centre + 2, centre + 3);
-    DescribeTouchingCircle(ctx, description, centre, nameId, 6);
-    return 0;
-}
-
-// The start of the inscribed and escribed circles: the triangle, whose labels go to
-// text 1 in any case, and its three side lines, whose absence is reported first.
-int16_t TouchingStart(TExecContext& ctx, int16_t tri[3], TVec2 v[3], int16_t& group) {
-    const int16_t code = StepTriangle(ctx, tri, v, group);
-    return SideLinesShown(ctx) ? code : CodeSideNotShown;
-}
+// The plane's side of the touching circles: touch points on AB, BC, CA in the side
+// lines of references 3..5, a missing side line reported before all else, the room
+// checked once the centre is known, the circle's style noted in its text.
+constexpr TTouchingGeometry<TVec2> PlaneTouching{
+    StepTriangle,
+    [](TExecContext& ctx, const TVec2* p, int n, int16_t group, int circlesAfter) {
+        return AddPoints(ctx.model, p, n, group, circlesAfter);
+    },
+    AddPlaneFullCircle,
+    true,
+    false,
+    CodeNoRoom,
+    {3, 4, 5},
+    6};
 
 int16_t StepIncircle(TExecContext& ctx, std::string* description) {
-    TFigureModel& m = ctx.model;
-    int16_t tri[3], group;
-    TVec2 v[3], out[4];
-    int16_t code = TouchingStart(ctx, tri, v, group);
-    if (!code) {
-        if (m.IsHyperbolic()) {
-            if (!HypIncenter(m.hypModel, v, out, true)) code = CodeCoincident;
-        } else {
+    const TFigureModel& m = ctx.model;
+    return RunTouchingCircle(
+        PlaneTouching, ctx, description, StringIncentre,
+        [&](const TVec2* v, TVec2* out) -> int16_t {
+            if (m.IsHyperbolic()) return HypIncenter(m.hypModel, v, out, true) ? int16_t{0} : CodeCoincident;
             Real side[3];
             Vec2Incenter(v, out, side);
-        }
-    }
-    if (!code && !Fits(m, 4, 1)) code = CodeNoRoom;
-    if (code) return ReserveAndFail(m, code, 4, 0, 1);
-    return AddTouchingCircle(ctx, description, out, group, WordIncentre);
+            return 0;
+        },
+        [](const int16_t*) {});
 }
 
 // In every window by the Euclidean formula on the model coordinates.
 int16_t StepExcircle(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
-    int16_t tri[3], group;
-    TVec2 v[3], out[4];
-    int16_t code = TouchingStart(ctx, tri, v, group);
-    if (!code && !Fits(m, 4, 1)) code = CodeNoRoom;
-    if (code) return ReserveAndFail(m, code, 4, 0, 1);
-    // The circle touches line AB beyond B and line CA beyond C: both lines grow there.
-    for (int k : {3, 5}) {
-        TSegmentRec& line = m.segments[ctx.SegmentRef(k)];
-        const int16_t far = k == 3 ? tri[1] : tri[2];
-        const int a = line.IndexOf(tri[0]);
-        if (a >= 0 && a < line.IndexOf(far))
-            line.extendedLast = 1;
-        else
-            line.extendedFirst = 1;
-    }
-    const int curved = Vec2Excenter(v, out);
-    const int16_t code2 = AddTouchingCircle(ctx, description, out, group, WordExcentre);
+    int curved = 0;
+    const int16_t code = RunTouchingCircle(
+        PlaneTouching, ctx, description, WordExcentre,
+        [&](const TVec2* v, TVec2* out) -> int16_t {
+            curved = Vec2Excenter(v, out);
+            return 0;
+        },
+        [&](const int16_t* tri) {
+            // The circle touches line AB beyond B and line CA beyond C: both lines grow there.
+            for (int k : {3, 5}) {
+                TSegmentRec& line = m.segments[ctx.SegmentRef(k)];
+                const int16_t far = k == 3 ? tri[1] : tri[2];
+                const int a = line.IndexOf(tri[0]);
+                if (a >= 0 && a < line.IndexOf(far))
+                    line.extendedLast = 1;
+                else
+                    line.extendedFirst = 1;
+            }
+        });
     // An excentre at infinity leaves a straight circle record, drawn as a segment.
-    if (!code2) m.circles[m.LastCircle()].curved = static_cast<uint8_t>(curved);
-    return code2;
+    if (!code) m.circles[m.LastCircle()].curved = static_cast<uint8_t>(curved);
+    return code;
 }
 
 // --- tangent circles and Soddy circles --------------------------------------------------------
@@ -316,19 +300,7 @@ int16_t GetSoddyTriangle(TExecContext& ctx, TVec2 c[3], TVec2 t[3], Real d[3]) {
             if (k < 0 || !m.circles[k].shown) return CodeNotFound;
             r[i] = m.circleSizes[k].radius;
         }
-        // A circle holding both other centres encloses them: it counts with a
-        // negative radius in the tangency conditions.
-        int enclosing = 0;
-        for (int i = 0; i < 3; ++i) {
-            if (d[(i + 1) % 3] < r[i] + SoddyTolerance && d[(i + 2) % 3] < r[i] + SoddyTolerance) {
-                r[i] = -r[i];
-                ++enclosing;
-            }
-        }
-        if (enclosing > 1) return CodeInconsistent;
-        for (int i = 0; i < 3; ++i)
-            if (fabsl(fabsl(r[i] + r[(i + 1) % 3]) - d[(i + 2) % 3]) > SoddyTolerance)
-                return CodeInconsistent;
+        if (const int16_t code = SignTouchingRadii(r, d, SoddyTolerance)) return code;
         for (int i = 0; i < 3; ++i) {
             const int next = (i + 1) % 3;
             const Real dist = d[(i + 2) % 3];
@@ -481,10 +453,8 @@ int16_t AddPlaneFullCircle(TExecContext& ctx, int styleRef, int16_t centre, int1
                            int16_t p3) {
     TFigureModel& m = ctx.model;
     m.SetCurrentStyle(ctx.step, styleRef);
-    const int16_t i = m.AddCircle(centre, p1, 360);
+    const int16_t i = AddCircleThrough(m, centre, p1, p2, p3);
     if (i < 0) return i;
-    if (p2 >= 0) m.circles[i].AddPoint(p2);
-    if (p3 >= 0) m.circles[i].AddPoint(p3);
     m.circleSizes[i].radius = Distance(m, m.points[centre], m.points[p1]);
     return i;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/ExprTokens.h"
+#include "engine/io/HeadBlocks.h"
 #include "kernel/BinaryIO.h"
 #include "kernel/Records.h"
 #include "plane/model/PlaneModel.h"
@@ -24,24 +25,23 @@ inline constexpr int PlaneRealCount = 20;
 inline constexpr int PlaneSymbolCount = 30;
 inline constexpr size_t PlaneHeadingBytes = 60;
 inline constexpr size_t PlaneBitmapNameBytes = 256;
-inline constexpr size_t PlaneConicExpressionBytes = 41;
 inline constexpr int16_t PlaneAnimationMax = 7;
 
 // Indices of the settings, flags and reals the window reads or writes itself.
 enum TPlaneSetting : int {
-    PsDecimals = 0,
-    PsMouseMode = 1,
+    PsDecimals = HeadSlotDecimals,
+    PsMouseMode = HeadSlotMouseMode,
     PsPointSize = 2,
     PsLabelsOpaque = 4,
     PsDashedColor = 5,
     PsLastPoint = 6,
     PsReservedWord = 7,
-    PsLabelPlacement = 8,
+    PsLabelPlacement = HeadSlotLabelPlacement,
     PsMacroFirst = 9,
     PsMacroLast = 10,
     PsAxesKind = 11,
     PsTickSize = 12,
-    PsNumberWidth = 13,
+    PsNumberWidth = HeadSlotNumberWidth,
     PsGridWord = 14,
     PsAxisScale = 16,
     PsTickDecimalsX = 17,
@@ -51,14 +51,14 @@ enum TPlaneSetting : int {
     PsBounceFirst = 21,
     PsBounceSecond = 22,
     PsBounceCount = 23,
-    PsFillMode = 24,
+    PsFillMode = HeadSlotFillMode,
     PsPictexMode = 25,
     PsAnimationExtra = 26,
     PsProtection = 27,
-    PsPrintThickness = 28
+    PsPrintThickness = HeadSlotPrintThickness
 };
 enum TPlaneFlag : int {
-    PfShowUnits = 0,
+    PfShowUnits = HeadFlagShowUnits,
     PfAutoExtend = 1,
     PfSaveLabels = 2,
     PfAxisPoints = 3,
@@ -66,15 +66,15 @@ enum TPlaneFlag : int {
     PfTickMarks = 5,
     PfArrows = 6,
     PfColorDashed = 8,
-    PfSliderOpen = 10, // 10, 11, 12: the sliders of # $ @ are open
-    PfToolbarOpen = 13,
-    PfSliderClosed = 18, // 18, 19, 20: the sliders of & % ? are closed
-    PfNoRightDelete = 22,
+    PfSliderOpen = HeadFlagSliderOpen, // 10, 11, 12: the sliders of # $ @ are open
+    PfToolbarOpen = HeadFlagToolbarOpen,
+    PfSliderClosed = HeadFlagSliderClosed, // 18, 19, 20: the sliders of & % ? are closed
+    PfNoRightDelete = HeadFlagNoRightDelete,
     PfNegativeHidden = 9,
-    PfCopyAttributes = 14,
-    PfFillCopy = 15,
-    PfMonitorTraces = 16,
-    PfClockwise = 23,
+    PfCopyAttributes = HeadFlagCopyAttributes,
+    PfFillCopy = HeadFlagFillCopy,
+    PfMonitorTraces = HeadFlagMonitorTraces,
+    PfClockwise = HeadFlagClockwise,
     PfNoGraph = 7,
     PfNoResult = 17,
     PfNoSymbols = 21,
@@ -87,14 +87,14 @@ enum TPlaneReal : int {
     PrCentreX = 0,
     PrCentreY = 1,
     PrHalfWidth = 2,
-    PrSpeed = 3,
+    PrSpeed = HeadRealSpeed,
     PrGridX = 4,
     PrGridY = 5,
     PrZoom = 6,
-    PrTime = 7,
-    PrTimeMax = 8,
-    PrSliderSteps = 9,
-    PrSliderPage = 10
+    PrTime = HeadRealTime,
+    PrTimeMax = HeadRealTimeMax,
+    PrSliderSteps = HeadRealSliderSteps,
+    PrSliderPage = HeadRealSliderPage
 };
 // Written as zero and ignored when read.
 inline constexpr std::array<int, 3> PlaneZeroSettings{3, 15, 29};

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "engine/io/EngineBlocks.h"
+#include "engine/io/HeadBlocks.h"
 #include "framework/KindSettings.h"
 #include "framework/Protection.h"
+#include "kernel/MessageCodes.h"
 #include "view/Hyperbolic.h"
 #include "view/Labels.h"
 #include "view/Pictures.h"
@@ -15,7 +17,6 @@ namespace kv {
 
 namespace {
 
-constexpr int CannotOpen = 11;
 // Parent codes of points on hypercycles and horocycles.
 constexpr int HypercycleParentBase = 10000, HorocycleParentBase = 20000;
 // Bytes of one point in the three point tables: coordinates, record, definition.
@@ -86,19 +87,16 @@ TPlaneDocValues PlaneHeadOf(const TPlaneModel& m) {
     const TPlaneWindowValues& k = m.windowValues;
     const TAxesGridSettings& axes = m.axes;
     const TViewState& view = m.view.State();
-    v.settings[PsDecimals] = k.decimals;
-    v.settings[PsMouseMode] = k.mouseMode;
+    PutWindowValuesHead(k, PlaneHeadingBytes, v);
     v.settings[PsPointSize] = view.pointSize;
     v.settings[PsLabelsOpaque] = axes.opaqueLabels ? 1 : 0;
     v.settings[PsDashedColor] = m.dashed.color;
     v.settings[PsLastPoint] = m.figure->LastPoint();
     v.settings[PsReservedWord] = m.reservedWord;
-    v.settings[PsLabelPlacement] = k.labelPlacement;
     v.settings[PsMacroFirst] = m.macro.first;
     v.settings[PsMacroLast] = m.macro.last;
     v.settings[PsAxesKind] = axes.axesKind;
     v.settings[PsTickSize] = axes.majorTickLength;
-    v.settings[PsNumberWidth] = static_cast<int16_t>(k.decimals + 2);
     v.settings[PsGridWord] = axes.gridFlags;
     v.settings[PsAxisScale] = k.axisScaleWord;
     v.settings[PsTickDecimalsX] = axes.decimalsX;
@@ -108,12 +106,9 @@ TPlaneDocValues PlaneHeadOf(const TPlaneModel& m) {
     v.settings[PsBounceFirst] = m.bounce.first;
     v.settings[PsBounceSecond] = m.bounce.second;
     v.settings[PsBounceCount] = m.bounce.impacts;
-    v.settings[PsFillMode] = k.fillMode;
     v.settings[PsPictexMode] = m.pictexMode;
     v.settings[PsAnimationExtra] = PlaneAnimationWritten - 3;
     v.settings[PsProtection] = m.protection.mask;
-    v.settings[PsPrintThickness] = k.printThickness;
-    v.flags[PfShowUnits] = FlagByte(k.showUnits);
     v.flags[PfAutoExtend] = FlagByte(k.autoExtend);
     v.flags[PfSaveLabels] = FlagByte(m.history.saveLabels);
     v.flags[PfAxisPoints] = FlagByte(axes.gridPoints);
@@ -123,17 +118,7 @@ TPlaneDocValues PlaneHeadOf(const TPlaneModel& m) {
     v.flags[PfNoGraph] = FlagByte(!m.graphStored);
     v.flags[PfColorDashed] = FlagByte(m.dashed.colorize);
     v.flags[PfNegativeHidden] = FlagByte(k.positiveAngles);
-    for (size_t i = 0; i < 3; ++i) {
-        v.flags[PfSliderOpen + i] = FlagByte(k.slidersOpen[i]);
-        v.flags[PfSliderClosed + i] = FlagByte(!k.lateSlidersOpen[i]);
-    }
-    v.flags[PfToolbarOpen] = FlagByte(k.toolbarOpen);
-    v.flags[PfCopyAttributes] = FlagByte(k.copyAttributes);
-    v.flags[PfFillCopy] = FlagByte(k.fillCopy);
-    v.flags[PfMonitorTraces] = FlagByte(k.monitorTraces);
     v.flags[PfNoResult] = v.flags[PfNoSymbols] = v.flags[PfNoConic5] = v.flags[PfLegacyConics] = 0;
-    v.flags[PfNoRightDelete] = FlagByte(!k.rightButtonDeletes);
-    v.flags[PfClockwise] = FlagByte(!k.counterClockwise);
     v.flags[PfNoNotes] = FlagByte(!m.notesStored);
     v.flags[PfNoBitmap] = FlagByte(!m.pictureNamed);
     // The half-plane's view means nothing in the disk the document is kept in: the
@@ -142,21 +127,13 @@ TPlaneDocValues PlaneHeadOf(const TPlaneModel& m) {
     v.reals[PrCentreX] = halfPlane ? 0 : view.centre.x;
     v.reals[PrCentreY] = halfPlane ? 0 : view.centre.y;
     v.reals[PrHalfWidth] = halfPlane ? DiskViewHalf : view.halfWidth;
-    v.reals[PrSpeed] = k.speed;
     v.reals[PrGridX] = view.tickIntervalX;
     v.reals[PrGridY] = view.tickIntervalY;
     v.reals[PrZoom] = view.zoomFactor;
-    v.reals[PrTime] = k.time;
-    v.reals[PrTimeMax] = k.timeMax - 1;
-    v.reals[PrSliderSteps] = k.framesPerRange;
-    v.reals[PrSliderPage] = k.pageSize;
     std::fill(v.symbols.begin(), v.symbols.end(), 0);
     std::copy(k.symbols.begin(), k.symbols.end(), v.symbols.begin());
-    v.dialogX = k.measureDialogX;
-    v.dialogY = k.measureDialogY;
     v.markSizes = m.markSizes;
     v.animVars.assign(k.animVars.begin(), k.animVars.end());
-    v.heading = k.heading.substr(0, PlaneHeadingBytes - 1);
     v.bitmapName = m.bitmapName.substr(0, PlaneBitmapNameBytes - 1);
     v.marks = m.marks;
     v.conics = m.conics;
@@ -168,36 +145,16 @@ void TakePlaneHead(const TPlaneDocValues& v, TPlaneModel& m) {
     TPlaneWindowValues& k = m.windowValues;
     TAxesGridSettings& axes = m.axes;
     TWorldView& view = m.view;
-    k.decimals = v.settings[PsDecimals];
-    k.mouseMode = v.settings[PsMouseMode];
-    k.labelPlacement = v.settings[PsLabelPlacement];
+    TakeWindowValuesHead(v, k);
     k.axisScaleWord = v.settings[PsAxisScale];
     k.fillMode = v.settings[PsFillMode];
-    k.printThickness = v.settings[PsPrintThickness];
-    k.showUnits = FlagOn(v, PfShowUnits);
     k.autoExtend = FlagOn(v, PfAutoExtend);
-    k.rightButtonDeletes = !FlagOn(v, PfNoRightDelete);
     k.positiveAngles = FlagOn(v, PfNegativeHidden);
-    k.copyAttributes = FlagOn(v, PfCopyAttributes);
-    k.fillCopy = FlagOn(v, PfFillCopy);
-    k.monitorTraces = FlagOn(v, PfMonitorTraces);
-    k.counterClockwise = !FlagOn(v, PfClockwise);
-    for (int i = 0; i < 3; ++i) {
-        k.slidersOpen[static_cast<size_t>(i)] = FlagOn(v, PfSliderOpen + i);
-        k.lateSlidersOpen[static_cast<size_t>(i)] = !FlagOn(v, PfSliderClosed + i);
-    }
-    k.toolbarOpen = FlagOn(v, PfToolbarOpen);
     std::copy_n(v.symbols.begin(), k.symbols.size(), k.symbols.begin());
-    k.speed = v.reals[PrSpeed];
     k.framesPerRange = static_cast<int32_t>(v.reals[PrSliderSteps]);
     k.pageSize = static_cast<int32_t>(v.reals[PrSliderPage]);
     for (size_t i = 0; i < k.animVars.size() && i < v.animVars.size(); ++i)
         k.animVars[i] = v.animVars[i];
-    k.time = v.reals[PrTime];
-    k.timeMax = v.reals[PrTimeMax] + 1;
-    k.measureDialogX = v.dialogX;
-    k.measureDialogY = v.dialogY;
-    k.heading = v.heading;
 
     view.SetPointSize(v.settings[PsPointSize]);
     axes.opaqueLabels = v.settings[PsLabelsOpaque] != 0;
@@ -260,48 +217,38 @@ int ReadPlaneDocument(TBinaryReader& r, TPlaneModel& m, int* skippedFunctions) {
     TPlaneDocValues v;
     // A document without its own symbol characters keeps those of the window.
     std::copy(m.windowValues.symbols.begin(), m.windowValues.symbols.end(), v.symbols.begin());
-    if (!ReadPlaneHead(r, MaxPoints, &v)) return CannotOpen;
+    if (!ReadPlaneHead(r, MaxPoints, &v)) return CodeCannotOpen;
     const int last = v.settings[PsLastPoint];
     if (ReadMacroPointList(r, &m.tracedPoints) != 0 || ReadMacroPointList(r, &m.macro.given) != 0)
-        return CannotOpen;
-    if (!FlagOn(v, PfNoResult) && ReadMacroPointList(r, &m.macro.result) != 0) return CannotOpen;
-    if (!ReadPlaneTexts(r, &v)) return CannotOpen;
-    if (!ReadPointTables(r, last, IsHalfPlane(m), f)) return CannotOpen;
+        return CodeCannotOpen;
+    if (!FlagOn(v, PfNoResult) && ReadMacroPointList(r, &m.macro.result) != 0) return CodeCannotOpen;
+    if (!ReadPlaneTexts(r, &v)) return CodeCannotOpen;
+    if (!ReadPointTables(r, last, IsHalfPlane(m), f)) return CodeCannotOpen;
     m.protection.mask = v.settings[PsProtection];
     m.protection.unlocked = v.settings[PsProtection] < 1 ? 1 : 0;
-    if (v.settings[PsProtection] > 0 && ReadProtectionBlock(r, &m.protection) != 0) return CannotOpen;
-    if (ReadHistoryInto(r, m) != 0) return CannotOpen;
-    if (ReadLabelBlock(r, TLabelBlockKind::TextLabels, &m.labels) != 0) return CannotOpen;
-    if (m.traces.Read(r) != 0) return CannotOpen;
-    if (ReadFillRegions(r, &f.fillRegions) != 0) return CannotOpen;
+    if (v.settings[PsProtection] > 0 && ReadProtectionBlock(r, &m.protection) != 0) return CodeCannotOpen;
+    if (ReadHistoryInto(r, m) != 0) return CodeCannotOpen;
+    if (ReadLabelBlock(r, TLabelBlockKind::TextLabels, &m.labels) != 0) return CodeCannotOpen;
+    if (m.traces.Read(r) != 0) return CodeCannotOpen;
+    if (ReadFillRegions(r, &f.fillRegions) != 0) return CodeCannotOpen;
     // The lists may name any point slot: those past the figure's last point go after
     // the replay, with DropPointEntriesPastLastPoint.
-    if (!ReadPlaneMarks(r, MaxPoints - 1, f.Capacities().segments, &v)) return CannotOpen;
-    if (!ReadPlaneConics(r, MaxPoints - 1, FlagOn(v, PfLegacyConics), &v)) return CannotOpen;
-    if (ReadLabelBlock(r, TLabelBlockKind::MeasurementTexts, &f.measures) != 0) return CannotOpen;
+    if (!ReadPlaneMarks(r, MaxPoints - 1, f.Capacities().segments, &v)) return CodeCannotOpen;
+    if (!ReadPlaneConics(r, MaxPoints - 1, FlagOn(v, PfLegacyConics), &v)) return CodeCannotOpen;
+    if (ReadLabelBlock(r, TLabelBlockKind::MeasurementTexts, &f.measures) != 0) return CodeCannotOpen;
     std::vector<TUserFunc> functions;
     int skipped = 0;
-    if (ReadUserFunctionBlock(r, &functions, &skipped) != 0) return CannotOpen;
+    if (ReadUserFunctionBlock(r, &functions, &skipped) != 0) return CodeCannotOpen;
     m.userFunctions.functions = std::move(functions);
     if (skippedFunctions) *skippedFunctions += skipped;
-    if (ReadPictureBlock(r, &m.pictures) != 0) return CannotOpen;
-    if (!FlagOn(v, PfNoGraph)) {
-        ResetGraphSettings(&graphDefaults, GraphLookOf(m.fonts, m.colors, windowZoom, m.printLayout));
-        TGraphSettings read;
-        if (ReadGraphSettingsBlock(r, graphDefaults, &read) != 0) return CannotOpen;
-        m.graph = std::move(read);
-    } else {
-        // A new document's graph window, in the document's own fonts and colours.
-        ResetGraphSettings(&m.graph, GraphLookOf(m.fonts, m.colors, windowZoom, m.printLayout));
-    }
-    if (!FlagOn(v, PfNoNotes)) {
-        std::string notes;
-        if (ReadNotesBlock(r, &notes) != 0) return CannotOpen;
-        m.notes = std::move(notes);
-    }
-    if (!FlagOn(v, PfNoConic5) && !ReadPlaneConics5(r, MaxPoints - 1, &v)) return CannotOpen;
+    if (ReadPictureBlock(r, &m.pictures) != 0) return CodeCannotOpen;
+    const TGraphLook look = GraphLookOf(m.fonts, m.colors, windowZoom, m.printLayout);
+    if (!ReadGraphAndNotes(r, !FlagOn(v, PfNoGraph), !FlagOn(v, PfNoNotes), graphDefaults, &look, m.graph,
+                           m.notes))
+        return CodeCannotOpen;
+    if (!FlagOn(v, PfNoConic5) && !ReadPlaneConics5(r, MaxPoints - 1, &v)) return CodeCannotOpen;
     // Bytes beyond the last block are not a document of ours.
-    if (!r.Ok() || !r.AtEnd()) return CannotOpen;
+    if (!r.Ok() || !r.AtEnd()) return CodeCannotOpen;
     TakePlaneHead(v, m);
     return 0;
 }
@@ -326,8 +273,7 @@ bool WritePlaneDocument(TBinaryWriter& w, const TPlaneModel& m) {
     WriteLabelBlock(w, m.figure->measures);
     ok = WriteUserFunctionBlock(w, m.userFunctions.functions) && ok;
     WritePictureBlock(w, m.pictures);
-    if (m.graphStored) WriteGraphSettingsBlock(w, m.graph);
-    if (m.notesStored) WriteNotesBlock(w, m.notes);
+    WriteGraphAndNotes(w, m.graphStored, m.notesStored, m.graph, m.notes);
     ok = WritePlaneConics5(w, v) && ok;
     return ok;
 }

@@ -15,7 +15,7 @@ namespace kv {
 
 namespace {
 
-constexpr Real DegreesPerRadian = 180 / 3.141592653589793238462643383279502884L;
+constexpr Real DegreesPerRadian = 180 / Pi80;
 // Below this (taxicab) a parabola's impact is its vertex, where the tangent is
 // the directrix's direction.
 constexpr Real VertexTolerance = EpsFine;

@@ -9,7 +9,6 @@
 #include "kernel/Codepage.h"
 #include "kernel/MessageCodes.h"
 #include "kernel/PlaneConstruct.h"
-#include "plane/exec/PlaneExec.h"
 #include "platform/Resources.h"
 
 namespace kv {
@@ -23,7 +22,7 @@ constexpr Real AxisMergeFactor = 1000;
 constexpr int StringFoci = 1752;
 constexpr int StringPointOnConic = 1753;
 constexpr int StringDirectrix = 1756;
-constexpr int StringFocus = 1757;
+constexpr int StringConicFocus = 1757;
 constexpr int StringEccentricity = 1758;
 
 TVec2 Perpendicular(TVec2 v) {
@@ -370,7 +369,7 @@ void DescribeConic(const TFigureModel& model, const TPlaneConic& conic, std::str
         word(StringDirectrix);
         out += " = ";
         out += pair;
-        word(StringFocus);
+        word(StringConicFocus);
         out += " = ";
         out += third;
         if (!parabola) {

@@ -11,9 +11,10 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/CommandIds.h"
 #include "kernel/Records.h"
 #include "kernel/Vec2.h"
-#include "plane/io/PlaneBlocks.h"
+#include "plane/model/PlaneModel.h"
 
 namespace kv {
 
@@ -111,7 +112,6 @@ void DescribeConic(const TFigureModel& model, const TPlaneConic& conic, std::str
 void DescribeConic5(const TFigureModel& model, const TConic5Node& node, std::string& out);
 
 // "Cônicas com &3 pontos  ..." and "Cônicas com &5 pontos ...".
-inline constexpr int CmConic3Id = 1168;
 inline constexpr int CmConic5Id = 719;
 
 } // namespace kv

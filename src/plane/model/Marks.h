@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "kernel/Vec2.h"
-#include "plane/io/PlaneBlocks.h"
+#include "plane/model/PlaneModel.h"
 
 namespace kv {
 

@@ -6,6 +6,7 @@
 // it stands (printing several documents on one sheet).
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -61,6 +62,9 @@ inline int MarkKindOf(const TPlaneMark& m) {
 inline bool MarkIsAngular(int kind) {
     return kind == MarkAngleArc || kind == MarkRightAngle || kind == MarkDirectedAngle;
 }
+
+// Bytes of a conic's stored eccentricity formula, its terminating zero included.
+inline constexpr size_t PlaneConicExpressionBytes = 41;
 
 // A conic through three points with its eccentricity formula and value.
 struct TPlaneConic {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/model/KindSettingSlots.h"
 #include "view/ViewState.h"
 
 namespace kv {
@@ -12,17 +13,11 @@ namespace kv {
 namespace {
 
 // Positions in integer array 1 (intsB), integer array 2 (intsC) and real array 1.
+// Slots 0, 1, 2, 4, 6, 7, 9, 10 and 11 of array 1 are every kind's (KindSettingSlots.h).
 enum : int {
-    SlotMouseMode = 0,
-    SlotOpaque,
-    SlotPointSize,
-    SlotReserved,
-    SlotColorDashed,
-    SlotDashedColor,
-    SlotDecimals,
-    SlotShowUnits,
-    SlotMonitorTraces,
-    SlotToolbar,
+    SlotReserved = 3,
+    SlotDashedColor = 5,
+    SlotMonitorTraces = 8,
     SlotMarkSizes = 12,
     SlotTickSize = 16,
     SlotNumberWidth,
@@ -46,11 +41,9 @@ enum : int {
     SlotRightDelete
 };
 
-constexpr int MaxDecimals = 15;     // the Decimals command's limit
 constexpr int MaxTickDecimals = 9;  // the grid dialog's limit
 constexpr int MaxFrequency = 98;    // the grid dialog's limit
 constexpr int MaxPaletteIndex = 24; // colours of the 25-entry palette
-constexpr int MaxPointSize = 9999;  // four digits in the point-size prompt
 constexpr int MaxTickPixels = 2000;
 constexpr int MaxMarkSize = 1000; // tenths of a per cent of the screen width
 constexpr int GridWordBits = 0x7F;
@@ -87,18 +80,11 @@ void TakeText(const std::array<uint8_t, SettingsArrayLength>& bytes, std::string
 } // namespace
 
 void StorePlaneSettings(const TPlaneSettings& p, TKindSettings& file) {
+    StoreKindCommonSlots(p, file);
     auto& a = file.intsB;
-    a[SlotMouseMode] = p.mouseMode;
-    a[SlotOpaque] = p.labelsOpaque ? 1 : 0;
-    a[SlotPointSize] = p.pointSize;
     a[SlotReserved] = p.reservedWord;
-    a[SlotColorDashed] = p.colorDashed ? 1 : 0;
     a[SlotDashedColor] = p.dashedColor;
-    a[SlotDecimals] = p.decimals;
-    a[SlotShowUnits] = p.showUnits ? 1 : 0;
     a[SlotMonitorTraces] = p.monitorTraces ? 1 : 0;
-    a[SlotToolbar] = p.toolbarOpen ? 1 : 0;
-    a[10] = a[11] = 0;
     for (int i = 0; i < 4; ++i)
         a[SlotMarkSizes + i] = p.markSizes[i];
     a[SlotTickSize] = p.tickSize;
@@ -130,22 +116,15 @@ void StorePlaneSettings(const TPlaneSettings& p, TKindSettings& file) {
 }
 
 void TakePlaneSettings(const TKindSettings& file, TPlaneSettings& p) {
+    TakeKindCommonSlots(file, TSlotRule::Keep, p);
     const auto& a = file.intsB;
-    TakeInRange(a[SlotMouseMode], FirstMouseMode, LastMouseMode, p.mouseMode);
-    p.labelsOpaque = a[SlotOpaque] != 0;
-    TakeInRange(a[SlotPointSize], 1, MaxPointSize, p.pointSize);
     TakeInRange(a[SlotReserved], INT16_MIN, INT16_MAX, p.reservedWord);
-    p.colorDashed = a[SlotColorDashed] != 0;
     TakeInRange(a[SlotDashedColor], 0, MaxPaletteIndex, p.dashedColor);
+    // The number width follows decimals the file gives.
     int16_t decimals = -1;
-    TakeInRange(a[SlotDecimals], 0, MaxDecimals, decimals);
-    if (decimals >= 0) {
-        p.decimals = decimals;
-        p.numberWidth = static_cast<int16_t>(decimals + 2);
-    }
-    p.showUnits = a[SlotShowUnits] != 0;
+    TakeSlot(a[KindSlotDecimals], 0, KindSettingsMaxDecimals, TSlotRule::Keep, decimals);
+    if (decimals >= 0) p.numberWidth = static_cast<int16_t>(decimals + 2);
     p.monitorTraces = a[SlotMonitorTraces] != 0;
-    p.toolbarOpen = a[SlotToolbar] != 0;
     for (int i = 0; i < 4; ++i)
         TakeInRange(a[SlotMarkSizes + i], 1, MaxMarkSize, p.markSizes[i]);
     TakeInRange(a[SlotTickSize], 1, MaxTickPixels, p.tickSize);

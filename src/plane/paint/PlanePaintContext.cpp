@@ -24,6 +24,13 @@ TPlaneObjectPen::~TPlaneObjectPen() {
 }
 
 void DrawExtendedLine(TFillContext& ctx, TVec2 a, TVec2 b, bool extendedA, bool extendedB) {
+    if (!extendedA && !extendedB) {
+        // A plain segment needs no direction: the test is Vec2Normalize's.
+        const Real dx = b.x - a.x, dy = b.y - a.y;
+        if (dx * dx + dy * dy < Eps) return;
+        DrawClippedSegment(ctx, a, b);
+        return;
+    }
     // Every point of the line inside the view lies within this distance of a and
     // of b, however close a and b are: the line reaches the view's edges.
     TVec2 d = b - a;

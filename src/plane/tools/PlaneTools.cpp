@@ -235,53 +235,20 @@ public:
 
 // The rubber band of the drawing modes: a preview from the start point to the mouse,
 // the steps at the release.
-class TRubberBand : public TMouseTool {
+class TRubberBand : public TRubberBandTool<TPlaneToolHost, TVec2> {
 public:
-    TRubberBand(TPlaneToolHost& host, int16_t mode) : h_(host), b_(host.Base()), mode_(mode) {}
-
-    bool Press(const TToolInput& in) override {
-        start_ = b_.PointUnder(in.at);
-        q_ = in.at;
-        return start_ >= 0;
-    }
-
-    void Move(const TToolInput& in) override {
-        q_ = in.at;
-        shown_ = true;
-        b_.InvalidateLayer(ToolLayerTop);
-    }
-
-    void Release(const TToolInput& in) override {
-        shown_ = false;
-        q_ = in.at;
-        const int16_t end = b_.PointUnder(in.at);
-        if (mode_ == MouseModeCircles) {
-            FinishCircle(end, in.at);
-        } else if (end >= 0 && end != start_) {
-            FinishStraight(end);
-        }
-        b_.InvalidateLayer(ToolLayerFigure);
-    }
-
-    void Cancel() override {
-        shown_ = false;
-        b_.InvalidateLayer(ToolLayerTop);
-    }
-
-    void DrawOverlay(TDeviceContext& dc) override {
-        if (!shown_) return;
-        const TFigureModel& f = b_.Figure();
-        if (!f.IsPointIndex(start_)) return;
-        h_.DrawBandPreview(dc, mode_, f.points[start_], q_);
-    }
-
-    TToolSubject Subject() const override { return TToolSubject::Point; }
-    int Held() const override { return start_; }
+    TRubberBand(TPlaneToolHost& host, int16_t mode) : TRubberBandTool(host, mode) {}
 
 private:
+    bool Locate(const TToolInput& in, TVec2& q) const override {
+        q = in.at;
+        return true;
+    }
+    int16_t PointAt(TVec2 q) const override { return b_.PointUnder(q); }
+
     // A new line of the dragged kind, or the line through both points made to match
     // it (deleted when it already does and the mouse may delete).
-    void FinishStraight(int16_t e) {
+    void FinishStraight(int16_t e) override {
         const int16_t s = start_;
         const int16_t type = mode_ == MouseModeLines  ? StepTypeLine
                              : mode_ == MouseModeRays ? StepTypeRay
@@ -324,23 +291,16 @@ private:
 
     // The circle about the start point through the end point (a free point made
     // where the mouse was let go over none), or its deletion when it exists.
-    void FinishCircle(int16_t e, TVec2 q) {
+    void FinishCircle(int16_t e) override {
         const int16_t s = start_;
         if (e == s) return;
         if (e < 0) {
-            if (h_.IsHyperbolic() && h_.IsOutsideDomain(q, -1)) return;
-            e = h_.AddFreePointAt(q);
+            if (h_.IsHyperbolic() && h_.IsOutsideDomain(q_, -1)) return;
+            e = h_.AddFreePointAt(q_);
             if (e < 0) return;
         }
         FinishCircleOrDelete(h_, s, e);
     }
-
-    TPlaneToolHost& h_;
-    TFigureToolHost& b_;
-    int16_t mode_;
-    int16_t start_ = -1;
-    TVec2 q_;
-    bool shown_ = false;
 };
 
 std::unique_ptr<TMouseTool> CoordinatesRow(TPlaneToolHost& host, int16_t mode) {

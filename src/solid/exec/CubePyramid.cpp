@@ -16,6 +16,7 @@
 
 #include "engine/exec/BasicSteps.h"
 #include "engine/model/DescriptionCodes.h"
+#include "kernel/StringIds.h"
 #include "solid/exec/SolidExec.h"
 #include "solid/exec/SolidHooks.h"
 
@@ -25,7 +26,6 @@ namespace {
 
 constexpr Real CubeMinEdge = 1e-16L;
 constexpr int16_t StringCubePyramidWord = 824; // "pirâmide de cubos"
-constexpr int16_t StringCubeEdgeWord = 700;    // "comprimento da aresta"
 constexpr int CubeMaxFaces = 5 * CubePyramidMaxLayers * CubePyramidMaxLayers + 1;
 constexpr int CubeMaxFaceSize = 6;
 
@@ -186,7 +186,7 @@ int16_t StepPyramidOfCubes(TExecContext& ctx, std::string* description) {
                              ';',
                              ' ',
                              DescString,
-                             StringCubeEdgeWord,
+                             StringEdgeLength,
                              ' ',
                              DescText1,
                              DescEnd};
@@ -200,7 +200,7 @@ int16_t StepPyramidOfCubes(TExecContext& ctx, std::string* description) {
                              '=',        ' ',
                              DescString, StringCubePyramidWord,
                              ';',        ' ',
-                             DescString, StringCubeEdgeWord,
+                             DescString, StringEdgeLength,
                              ' ',        DescText1,
                              DescEnd};
         DescribeStep(ctx, description, d);

@@ -18,9 +18,6 @@ namespace kv {
 
 namespace {
 
-constexpr Real CutPi = std::numbers::pi_v<Real>;
-constexpr Real CutTwoPi = 2 * CutPi;
-
 // Codes of CircleCutPoints.
 constexpr int16_t CircleCrossing = 0;
 constexpr int16_t CircleTangent = 20;
@@ -151,7 +148,7 @@ TVec3 ConicPointAt(const TFigureModel& m, const TSurfaceRec& s, Real t) {
 bool ConicParamInRange(const TSurfaceRec& s, Real t) {
     const Real p1 = s.params[0], p2 = s.params[1];
     if (p1 <= t && t <= p2) return true;
-    const Real other = s.ConicArcMode == 1 ? t + CutTwoPi : CutTwoPi - t;
+    const Real other = s.ConicArcMode == 1 ? t + TwoPi80 : TwoPi80 - t;
     return p1 <= other && other <= p2;
 }
 
@@ -255,8 +252,8 @@ bool CutAxialSurface(TSolidModel& model, int object) {
     const Real alpha = Vec3Angle(a, TVec3(), Hp - Gp);
     const Real beta = Vec3Angle(a, TVec3(), n1);
     const Real sum = alpha + beta;
-    int16_t kind = sum < CutPi / 2 ? KindEllipse : KindHyperbola;
-    if (fabsl(sum - CutPi / 2) < EpsFine && (kp == CrossParallel || km == CrossParallel)) kind = KindParabola;
+    int16_t kind = sum < Pi80 / 2 ? KindEllipse : KindHyperbola;
+    if (fabsl(sum - Pi80 / 2) < EpsFine && (kp == CrossParallel || km == CrossParallel)) kind = KindParabola;
 
     if (nb < 2 && nt < 2 &&
         ((AtOrBeyondTop(kp) && AtOrBeyondTop(km)) || (AtOrBeyondBase(kp) && AtOrBeyondBase(km))))
@@ -264,7 +261,7 @@ bool CutAxialSurface(TSolidModel& model, int object) {
     if (kind == KindParabola && nb + nt < 2) return false;
     if (kind == KindHyperbola && nb < 2 && nt < 2) return false;
 
-    Real p[4] = {0, CutTwoPi, 0, 0};
+    Real p[4] = {0, TwoPi80, 0, 0};
     int16_t steps = 101, arcMode = 1, outline = 0;
     TVec3 Q[4];
     if (s.kind == KindCylinder && kind == KindParabola && nb >= 1 && nt >= 1) {
@@ -341,17 +338,17 @@ bool CutAxialSurface(TSolidModel& model, int object) {
         if (nb == 2 && nt == 2) {
             arcMode = 2;
         } else if (nt == 2) {
-            p[1] = CutTwoPi - p[0];
+            p[1] = TwoPi80 - p[0];
         } else if (nb == 2) {
             if (kind == KindEllipse) {
-                p[0] = CutTwoPi - thetaB, p[1] = CutTwoPi + thetaB;
-            } else if (p[0] > CutPi / 2) {
-                p[1] = CutTwoPi - p[0];
+                p[0] = TwoPi80 - thetaB, p[1] = TwoPi80 + thetaB;
+            } else if (p[0] > Pi80 / 2) {
+                p[1] = TwoPi80 - p[0];
             } else {
                 p[1] = fabsl(p[0]), p[0] = -fabsl(p[0]);
             }
         }
-        const Real span = kind == KindHyperbola ? 101 * (p[1] - p[0]) : 101 * (p[1] - p[0]) / CutTwoPi;
+        const Real span = kind == KindHyperbola ? 101 * (p[1] - p[0]) : 101 * (p[1] - p[0]) / TwoPi80;
         steps = static_cast<int16_t>(std::clamp<int32_t>(RoundToInt(span), -32768, 32767));
     }
 

@@ -10,6 +10,7 @@
 
 #include "engine/exec/BasicSteps.h"
 #include "engine/model/DescriptionCodes.h"
+#include "kernel/StringIds.h"
 #include "kernel/Vec3.h"
 #include "solid/exec/SolidExec.h"
 #include "solid/exec/SolidHooks.h"
@@ -20,8 +21,7 @@ namespace kv {
 
 namespace {
 
-constexpr Real CurvedPi = 3.141592653589793238462643383279502884L;
-constexpr Real CurvedDegToRad = CurvedPi / 180;
+constexpr Real CurvedDegToRad = Pi80 / 180;
 // Radii, heights and fractions below these are no size.
 constexpr Real MinCylinderSize = static_cast<Real>(1e-13);
 constexpr Real MinRadius = Eps;
@@ -117,13 +117,14 @@ int16_t StepCylinder(TExecContext& ctx, std::string* description) {
     if (description) {
         // AB = tronco eixo; raio T1; altura T2; raio T3
         const int16_t word = v == KindCylinder ? StringCylinder : v == KindCone ? StringCone : StringFrustum;
-        int16_t d[40] = {6, a, 6, b, 32, 61, 32, 5, word, 32, 5, StringAxis, 59, 32, 5, StringRadius, 32, 1};
+        int16_t d[40] = {6,  a, 6, b, 32, 61, 32, 5, word, 32, 5, StringAxis, 59, 32, 5, StringRadiusWord,
+                         32, 1};
         int n = 18;
         if (unit)
-            for (int c : {59, 32, 5, StringHeight, 32, 2})
+            for (int c : {59, 32, 5, int{StringHeight}, 32, 2})
                 d[n++] = static_cast<int16_t>(c);
         if (v == KindFrustum)
-            for (int c : {59, 32, 5, StringRadius, 32, 3})
+            for (int c : {59, 32, 5, int{StringRadiusWord}, 32, 3})
                 d[n++] = static_cast<int16_t>(c);
         DescribeStep(ctx, description, std::span<const int16_t>(d, static_cast<size_t>(n)));
     }
@@ -398,8 +399,9 @@ int16_t StepSphere(TExecContext& ctx, std::string* description) {
     }
     AddSphereObject(m, c, p, r);
     // CP = esfera; raio T1
-    const int16_t d[] = {DescLabel,    c,   DescLabel, p,          ' ',          '=', ' ',      DescString,
-                         StringSphere, ';', ' ',       DescString, StringRadius, ' ', DescText1};
+    const int16_t d[] = {
+        DescLabel, c,          DescLabel,        p,   ' ',      '=', ' ', DescString, StringSphere, ';',
+        ' ',       DescString, StringRadiusWord, ' ', DescText1};
     DescribeStep(ctx, description, std::span<const int16_t>(d, mode == 0 ? size_t{9} : std::size(d)));
     return 0;
 }
@@ -420,8 +422,8 @@ int16_t StepCircumsphere(TExecContext& ctx, std::string* description) {
     const int16_t o = AddSurfacePoint(ctx, O, GroupRule(m, refs, 4));
     AddSphereObject(m, o, refs[0], Vec3Distance(O, m.points3[refs[0]]));
     // O = circuncentro de ABCD
-    const int16_t d[] = {DescNewest, ' ',          '=', ' ',      DescString, StringCircumcentre, ' ',
-                         DescString, StringWordOf, ' ', DescRef0, DescRef1,   DescRef2,           DescRef3};
+    const int16_t d[] = {DescNewest, ' ',      '=', ' ',      DescString, StringCircumcentre, ' ',
+                         DescString, StringOf, ' ', DescRef0, DescRef1,   DescRef2,           DescRef3};
     DescribeStep(ctx, description, d);
     return 0;
 }
@@ -444,9 +446,9 @@ int16_t StepHemisphere(TExecContext& ctx, std::string* description) {
     AddFramedSurface(m, TSurfaceRec(KindSphere, o, p, -1, -1, r, 0, r, 0));
     AddFramedSurface(m, TSurfaceRec(KindDisc, o, p, q, -1, r, 1, 0, 0));
     // OQ = hemisfério; raio T1
-    const int16_t d[] = {DescLabel,    o,          DescLabel,        q,   ' ', '=',
-                         ' ',          DescString, StringHemisphere, ';', ' ', DescString,
-                         StringRadius, ' ',        DescText1};
+    const int16_t d[] = {
+        DescLabel, o,          DescLabel,        q,   ' ',      '=', ' ', DescString, StringHemisphere, ';',
+        ' ',       DescString, StringRadiusWord, ' ', DescText1};
     DescribeStep(ctx, description, d);
     return 0;
 }
@@ -511,7 +513,7 @@ int16_t StepInsphere(TExecContext& ctx, std::string* description) {
                          StringIncentre,
                          ' ',
                          DescString,
-                         StringWordOf,
+                         StringOf,
                          ' ',
                          DescRef0,
                          DescRef1,
@@ -619,7 +621,7 @@ int16_t StepSphereStack(TExecContext& ctx, std::string* description) {
                 d[len++] = static_cast<int16_t>(c);
         }
         const int name = StringSquareStack + (type - 367);
-        for (int c : {32, 61, 32, 5, name, 59, 32, 5, StringRadius, 32, 1})
+        for (int c : {32, 61, 32, 5, name, 59, 32, 5, int{StringRadiusWord}, 32, 1})
             d[len++] = static_cast<int16_t>(c);
         DescribeStep(ctx, description, std::span<const int16_t>(d, static_cast<size_t>(len)));
     }

@@ -11,6 +11,7 @@
 #include "engine/model/DescriptionCodes.h"
 #include "kernel/MessageCodes.h"
 #include "kernel/Random.h"
+#include "kernel/StringIds.h"
 #include "solid/exec/SolidExec.h"
 #include "solid/exec/SolidHooks.h"
 #include "solid/exec/SolidImages.h"
@@ -19,16 +20,11 @@ namespace kv {
 
 namespace {
 
-constexpr Real DerivedTwoPi = 6.283185307179586476925286766559005768L;
-
-constexpr int StringCopyWord = 197;          // "copiar"
-constexpr int StringEnlargedWord = 198;      // "ampliado"
-constexpr int StringPlaneNormalWord = 653;   // "normal a um dado plano"
-constexpr int StringPerpendicularWord = 210; // "perpendicular à"
-constexpr int StringPlaneWord = 749;         // "plano"
-constexpr int StringRelativeWord = 770;      // "relativo à"
-constexpr int StringFootWord = 771;          // "pé da altitude do"
-constexpr int StringRetrievedWord = 854;     // "pontos retrieved"
+constexpr int StringEnlargedWord = 198;    // "ampliado"
+constexpr int StringPlaneNormalWord = 653; // "normal a um dado plano"
+constexpr int StringRelativeWord = 770;    // "relativo à"
+constexpr int StringFootWord = 771;        // "pé da altitude do"
+constexpr int StringRetrievedWord = 854;   // "pontos retrieved"
 
 constexpr int16_t RetrievedGroup = 1;
 // Reference 39 of a copy: below 0, images reuse points standing at their positions.
@@ -96,7 +92,7 @@ int16_t StepCopySubfigure3D(TExecContext& ctx, std::string* description) {
         Real seed = s.reals[4];
         if (!std::isfinite(seed)) seed = 0;
         TRandom turn(static_cast<uint64_t>(fabsl(fmodl(seed, static_cast<Real>(1ULL << 62)))));
-        const Real angle = turn.Uniform(0, 1) * DerivedTwoPi;
+        const Real angle = turn.Uniform(0, 1) * TwoPi80;
         SetRotationMatrix(model, RandomSpherePoint(turn), angle);
     }
     const Real f = s.reals[0];
@@ -211,7 +207,7 @@ int16_t StepFootOnLine(TExecContext& ctx, std::string* description) {
                          DescRef2,
                          ' ',
                          DescString,
-                         StringPerpendicularWord,
+                         StringPerpendicularTo,
                          ' ',
                          DescRef0,
                          DescRef1,
@@ -243,10 +239,10 @@ int16_t StepFootOnPlane(TExecContext& ctx, std::string* description) {
                          DescRef3,
                          ' ',
                          DescString,
-                         StringPerpendicularWord,
+                         StringPerpendicularTo,
                          ' ',
                          DescString,
-                         StringPlaneWord,
+                         StringPlane,
                          ' ',
                          DescRef0,
                          DescRef1,

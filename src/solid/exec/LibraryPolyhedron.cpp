@@ -9,6 +9,7 @@
 #include "engine/exec/BasicSteps.h"
 #include "engine/model/DescriptionCodes.h"
 #include "kernel/CoordValueTable.h"
+#include "kernel/StringIds.h"
 #include "solid/exec/SolidExec.h"
 #include "solid/exec/SolidHooks.h"
 #include "solid/model/LibraryTables.h"
@@ -18,7 +19,6 @@ namespace kv {
 namespace {
 
 constexpr Real LibraryMinEdge = 1e-16L;
-constexpr int StringLibraryEdgeWord = 700; // "comprimento da aresta"
 // The step's real that holds the colour option: a palette index + 1, 0 for the runs.
 constexpr int LibraryColourReal = 5;
 
@@ -136,7 +136,7 @@ int16_t BuildLibraryPolyhedron(TExecContext& ctx, const TPolyhedronCall& call, s
                              ';',
                              ' ',
                              DescString,
-                             StringLibraryEdgeWord,
+                             StringEdgeLength,
                              ' ',
                              DescText1,
                              DescEnd};
@@ -153,7 +153,7 @@ int16_t BuildLibraryPolyhedron(TExecContext& ctx, const TPolyhedronCall& call, s
                              ';',
                              ' ',
                              DescString,
-                             StringLibraryEdgeWord,
+                             StringEdgeLength,
                              ' ',
                              DescText1,
                              DescEnd};

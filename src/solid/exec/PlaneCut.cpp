@@ -12,6 +12,7 @@
 #include "engine/exec/BasicSteps.h"
 #include "engine/model/DescriptionCodes.h"
 #include "engine/model/Lookups.h"
+#include "kernel/StringIds.h"
 #include "kernel/Text.h"
 #include "solid/exec/SolidExec.h"
 #include "solid/exec/SurfaceSteps.h"
@@ -21,9 +22,7 @@ namespace kv {
 
 namespace {
 
-constexpr int StringCut = 774;        // "cortar"
-constexpr int StringThrough = 168;    // "através de"
-constexpr int StringParallelTo = 209; // "paralela à"
+constexpr int StringCut = 774; // "cortar"
 
 // A half of a face can hold the face's vertices and one new point per side.
 constexpr int HalfSlots = 2 * FaceSlots;
@@ -251,15 +250,16 @@ void DescribePlaneCut(const TExecContext& ctx, std::string* out) {
         break;
     }
     case 2: {
-        const int16_t d[] = {DescString, StringThrough,         ' ', DescRef0, ' ',
+        const int16_t d[] = {DescString, StringThroughWord,     ' ', DescRef0, ' ',
                              DescString, StringPerpendicularTo, ' ', DescRef1, DescRef2};
         DescribeStep(ctx, &tail, d);
         break;
     }
     default: {
-        const int16_t d[] = {DescString,       StringThrough, ' ',      DescRef0, ' ', DescString,
-                             StringParallelTo, ' ',           DescRef1, DescRef2, ' ', DescString,
-                             StringAnd,        ' ',           DescRef3, DescRef4};
+        const int16_t d[] = {DescString, StringThroughWord, ' ',       DescRef0, ' ',
+                             DescString, StringParallelTo,  ' ',       DescRef1, DescRef2,
+                             ' ',        DescString,        StringAnd, ' ',      DescRef3,
+                             DescRef4};
         DescribeStep(ctx, &tail, d);
         break;
     }
@@ -549,7 +549,7 @@ int16_t EvalSolidSectionTokens(TExprEngine& engine, const TFigureModel& m, TCutW
         if (t[s].code != tok::Slice) continue;
         const int last = engine.LastToken();
         if (last - s < 10 || t[s + 1].code != tok::Open || t[s + 5].code != tok::Comma)
-            return exprerr::CannotUnderstand;
+            return CodeCannotUnderstand;
         auto pointOf = [&m](const TExprToken& token) -> int16_t {
             return tok::IsLabel(token.code) ? m.PointOfLabel(token.code - tok::LabelBase) : int16_t{-1};
         };
@@ -562,10 +562,10 @@ int16_t EvalSolidSectionTokens(TExprEngine& engine, const TFigureModel& m, TCutW
         for (; at <= last && t[at].code != tok::Close; ++at) {
             const int16_t p = pointOf(t[at]);
             if (p < 0) return CodeNotFound;
-            if (n == SliceMaxPoints) return exprerr::OutOfRange;
+            if (n == SliceMaxPoints) return CodeOutOfRange;
             list[n++] = p;
         }
-        if (at > last || n < 4) return exprerr::CannotUnderstand;
+        if (at > last || n < 4) return CodeCannotUnderstand;
         Real area = 0;
         const int16_t code = SectionArea(m, work, tolerance, plane[0], plane[1], plane[2], list, n, area);
         if (code > 0) return code;

@@ -13,6 +13,7 @@
 #include "engine/model/DescriptionCodes.h"
 #include "kernel/LabelCode.h"
 #include "kernel/RegularPolygon.h"
+#include "kernel/StringIds.h"
 #include "solid/exec/CubePyramid.h"
 #include "solid/exec/SolidExec.h"
 #include "solid/exec/SolidHooks.h"
@@ -21,21 +22,13 @@ namespace kv {
 
 namespace {
 
-constexpr Real PolyPi = 3.141592653589793238462643383279502884L;
 // The value kind of a formula that gives a point.
 constexpr int16_t PolyPointKind = -4;
 
 // String ids of the descriptions.
-constexpr int StringPyramidWord = 291;   // "pirâmide"
-constexpr int StringPrismWord = 292;     // "prisma"
-constexpr int StringAntiprismWord = 294; // "antiprisma"
-constexpr int StringByWord = 137;        // "por"
-constexpr int StringLengthWord = 163;    // "comprimento"
-constexpr int StringRegularPolygonWord = 181;
-constexpr int StringEdgeLengthWord = 700;   // "comprimento da aresta"
+constexpr int StringAntiprismWord = 294;    // "antiprisma"
 constexpr int StringBoxWord = 739;          // "caixa"
 constexpr int StringTetrahedronWord = 740;  // "tetraedro"
-constexpr int StringHeightWord = 741;       // "altura"
 constexpr int StringVertexTypeWord = 743;   // "tipo de vértice"
 constexpr int StringPolarTilingWord = 814;  // "mosaico polar"
 constexpr int StringFromPlaneWord = 855;    // "(2D Korvane)"
@@ -178,7 +171,7 @@ int16_t StepSolidFromPlaneFigure(TExecContext& ctx, std::string* description) {
                          static_cast<int16_t>(m.LastPoint() + 1),
                          12,
                          5,
-                         prism ? int16_t{StringPrismWord} : int16_t{StringPyramidWord},
+                         prism ? int16_t{StringPrism} : int16_t{StringPyramid},
                          5,
                          StringFromPlaneWord,
                          0};
@@ -221,26 +214,15 @@ int16_t StepBox(TExecContext& ctx, std::string* description) {
         AppendSolidFace(*hooks, v, 4);
     }
     if (cube) {
-        const int16_t d[] = {DescLastLabels,
-                             8,
-                             ' ',
-                             '=',
-                             ' ',
-                             DescString,
-                             StringCubeWord,
-                             ';',
-                             ' ',
-                             DescString,
-                             StringEdgeLengthWord,
-                             ' ',
-                             DescText1,
-                             DescEnd};
+        const int16_t d[] = {
+            DescLastLabels,   8,   ' ',       '=',    ' ', DescString, StringCubeWord, ';', ' ', DescString,
+            StringEdgeLength, ' ', DescText1, DescEnd};
         DescribeStep(ctx, description, d);
     } else {
         const int16_t d[] = {
-            DescLastLabels, 8,   ' ',        '=',          ' ', DescString, StringBoxWord, ' ',
-            DescText1,      ' ', DescString, StringByWord, ' ', DescText2,  ' ',           DescString,
-            StringByWord,   ' ', DescText3,  DescEnd};
+            DescLastLabels, 8,   ' ',        '=',      ' ', DescString, StringBoxWord, ' ',
+            DescText1,      ' ', DescString, StringBy, ' ', DescText2,  ' ',           DescString,
+            StringBy,       ' ', DescText3,  DescEnd};
         DescribeStep(ctx, description, d);
     }
     return 0;
@@ -361,7 +343,7 @@ int16_t StepPrismOrAntiprism(TExecContext& ctx, std::string* description, bool a
     Real e = 0, h = 0;
     if (const int16_t code = EvalEdgeAndMeasure(ctx, e, h, true))
         return RefuseSolidStep(m, code, counts.points);
-    const Real R = (e / 2) / sinl(PolyPi / n), t = 2 * PolyPi / n, turn = anti ? static_cast<Real>(0.5) : 0;
+    const Real R = (e / 2) / sinl(Pi80 / n), t = 2 * Pi80 / n, turn = anti ? static_cast<Real>(0.5) : 0;
     const int first = m.LastPoint() + 1;
     const TVec3 p0 = PlaceSolidAnchor(ctx, *hooks, TVec3(-R, -R, 0), TVec3(R, R, h), TVec3(R, 0, 0));
     for (int i = 0; i < n; ++i) {
@@ -386,17 +368,17 @@ int16_t StepPrismOrAntiprism(TExecContext& ctx, std::string* description, bool a
                          static_cast<int16_t>(n),
                          45,
                          5,
-                         anti ? int16_t{StringAntiprismWord} : int16_t{StringPrismWord},
+                         anti ? int16_t{StringAntiprismWord} : int16_t{StringPrism},
                          59,
                          32,
                          5,
-                         StringEdgeLengthWord,
+                         StringEdgeLength,
                          32,
                          1,
                          59,
                          32,
                          5,
-                         StringHeightWord,
+                         StringHeight,
                          32,
                          2,
                          0};
@@ -422,7 +404,7 @@ int16_t StepPyramid(TExecContext& ctx, std::string* description) {
     const int n = ctx.step.refs[0];
     Real e = 0, v = 0;
     int16_t code = EvalEdgeAndMeasure(ctx, e, v, false);
-    const Real R = (e / 2) / sinl(PolyPi / n), r = (e / 2) / tanl(PolyPi / n), t = 2 * PolyPi / n;
+    const Real R = (e / 2) / sinl(Pi80 / n), r = (e / 2) / tanl(Pi80 / n), t = 2 * Pi80 / n;
     const bool faceHeight = ctx.step.refs[1] > 0, lateralEdge = !faceHeight && ctx.step.variant != 0;
     const Real d = faceHeight ? r : lateralEdge ? R : 0;
     if (!code && fabsl(v) < d + Eps) code = CodeInconsistent;
@@ -441,7 +423,7 @@ int16_t StepPyramid(TExecContext& ctx, std::string* description) {
     AppendPyramidBase(*hooks, base, n, H < 0);
     const int16_t word = faceHeight    ? StringFaceHeightWord
                          : lateralEdge ? StringLateralEdgeWord
-                                       : StringHeightWord;
+                                       : StringHeight;
     const int16_t dd[] = {DescLastLabelsUpTo,
                           static_cast<int16_t>(n + 1),
                           12,
@@ -452,11 +434,11 @@ int16_t StepPyramid(TExecContext& ctx, std::string* description) {
                           static_cast<int16_t>(n),
                           '-',
                           DescString,
-                          StringPyramidWord,
+                          StringPyramid,
                           ';',
                           ' ',
                           DescString,
-                          StringEdgeLengthWord,
+                          StringEdgeLength,
                           ' ',
                           DescText1,
                           ';',
@@ -497,7 +479,7 @@ int16_t StepRandomPrismOrPyramid(TExecContext& ctx, std::string* description) {
         if (m.LastPoint() >= 1) S = static_cast<Real>(0.3) * (camera.sceneMax.x - camera.sceneMin.x);
         // Points all at one x leave no width to size the solid by.
         if (!(S >= Eps) || !std::isfinite(S)) S = 1;
-        const Real H = S * random.Uniform(static_cast<Real>(0.7), 3), t = 2 * PolyPi / n;
+        const Real H = S * random.Uniform(static_cast<Real>(0.7), 3), t = 2 * Pi80 / n;
         const Real u = static_cast<Real>(1.4) + static_cast<Real>(0.5) * random.Uniform(0, 1);
         const Real w = static_cast<Real>(0.8) + static_cast<Real>(0.4) * random.Uniform(0, 1);
         const TVec3 C = hooks->PlaceNewSolid(TVec3(-S, -S, 0), TVec3(S, S, H)) + TVec3(S, 0, 0);
@@ -541,7 +523,7 @@ int16_t StepRandomPrismOrPyramid(TExecContext& ctx, std::string* description) {
                          static_cast<int16_t>(n),
                          45,
                          5,
-                         pyramid ? int16_t{StringPyramidWord} : int16_t{StringPrismWord},
+                         pyramid ? int16_t{StringPyramid} : int16_t{StringPrism},
                          0};
     DescribeStep(ctx, description, d);
     return 0;
@@ -574,7 +556,7 @@ int16_t StepVertexTypeSolid(TExecContext& ctx, std::string* description) {
     // The half angles at the vertex; a c that cannot close them gives no points.
     Real half[VertexTypeMaxFaces] = {};
     for (int i = 0; i < k && !code; ++i) {
-        Real arg = cosl(PolyPi / p[i]) / c;
+        Real arg = cosl(Pi80 / p[i]) / c;
         if (!(c > 0) || !ClampUnitInterval(arg))
             code = CodeInconsistent;
         else
@@ -597,7 +579,7 @@ int16_t StepVertexTypeSolid(TExecContext& ctx, std::string* description) {
     for (int i = 0; i < k; ++i) {
         const int j = (i + 1) % k;
         const TVec3 Ni = NewSlot(m, first, 1 + i), Nj = NewSlot(m, first, 1 + j);
-        const Real sine = sinl(PolyPi / p[i]);
+        const Real sine = sinl(Pi80 / p[i]);
         const TVec3 O = V + (1 / (4 * sine * sine)) * ((Ni - V) + (Nj - V));
         int16_t* f = faces[i];
         f[0] = static_cast<int16_t>(first + 1 + i);
@@ -654,13 +636,13 @@ int16_t StepRegularPolygonFace(TExecContext& ctx, std::string* description) {
     if (code) return RefuseSolidStep(m, code, counts.points);
     const int first = m.LastPoint() + 1;
     if (ctx.firstExecution) {
-        const Real rho = static_cast<Real>(0.6) * s / sinl(PolyPi / n);
+        const Real rho = static_cast<Real>(0.6) * s / sinl(Pi80 / n);
         const TVec3 Q = hooks->PlaceNewSolid(TVec3(-rho, -rho, 0), TVec3(rho, rho, static_cast<Real>(0.1)));
         NewSlot(m, first, 0) = Q + TVec3(rho, 0, 0);
         NewSlot(m, first, 1) = Q + TVec3(0, rho, 0);
         NewSlot(m, first, 2) = Q + TVec3(-rho, 0, 0);
     }
-    const Real turn = 2 * PolyPi / n;
+    const Real turn = 2 * Pi80 / n;
     TVec3 polygon[MaxFaceVertices];
     for (int i = 0; i < 3; ++i)
         polygon[i] = NewSlot(m, first, i);
@@ -793,9 +775,9 @@ bool SolidOnBaseStep(const TSolidOnBase& base, TFigureModel& figure, TStep& step
 void SpherePolarGrid(TFigureModel& m, int firstSlot, int bands, int sectors, TVec3 centre, Real r) {
     int slot = firstSlot;
     for (int i = 1; i < bands; ++i) {
-        const Real polar = i * PolyPi / bands, ring = r * sinl(polar), z = r * cosl(polar);
+        const Real polar = i * Pi80 / bands, ring = r * sinl(polar), z = r * cosl(polar);
         for (int j = 0; j < sectors; ++j) {
-            const Real azimuth = 2 * PolyPi * j / sectors;
+            const Real azimuth = 2 * Pi80 * j / sectors;
             m.points3[slot++] = centre + TVec3(ring * cosl(azimuth), ring * sinl(azimuth), z);
         }
     }

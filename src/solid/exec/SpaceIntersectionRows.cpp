@@ -8,6 +8,7 @@
 #include "engine/exec/BasicSteps.h"
 #include "engine/model/DescriptionCodes.h"
 #include "kernel/LineConic.h"
+#include "kernel/StringIds.h"
 #include "kernel/Vec3.h"
 #include "solid/exec/SolidExec.h"
 #include "solid/exec/SolidHooks.h"
@@ -19,7 +20,6 @@ namespace kv {
 
 namespace {
 
-constexpr Real CrossPi = 3.141592653589793238462643383279502884L;
 // Axis points closer than this (squared) give no axis.
 constexpr Real MinAxisSquared = Eps;
 // A circle of the sphere and the disc's plane smaller than this (squared) is a point.
@@ -83,8 +83,8 @@ int16_t StepIntersectLinePlane(TExecContext& ctx, std::string* description) {
     const Real t = fa / (fa - fb);
     AddSurfacePoint(ctx, (1 - t) * A + t * B, PointGroupFixed);
     // X = reta AB interceptar plano CDE
-    const int16_t d[] = {DescNewest, ' ',         '=', ' ',        DescString,      StringLineWord,
-                         ' ',        DescText1,   ' ', DescString, StringIntersect, ' ',
+    const int16_t d[] = {DescNewest, ' ',         '=', ' ',        DescString,          StringLine,
+                         ' ',        DescText1,   ' ', DescString, StringIntersectWord, ' ',
                          DescString, StringPlane, ' ', DescText2};
     DescribeStep(ctx, description, d);
     return 0;
@@ -122,14 +122,25 @@ int16_t StepIntersectLineSphere(TExecContext& ctx, std::string* description) {
     else
         m.ReserveObjects(1, 0, 0, 0, 0);
     // Y e X = reta AB interceptar esfera <sphere>; a touching point alone when tangent.
-    const int16_t two[] = {DescNewest,       ' ', DescString, StringAnd,    ' ',
-                           DescSecondNewest, ' ', '=',        ' ',          DescString,
-                           StringLineWord,   ' ', DescText1,  ' ',          DescString,
-                           StringIntersect,  ' ', DescString, StringSphere, ' ',
-                           DescText2};
-    const int16_t one[] = {DescSecondNewest, ' ', '=',        ' ',          DescString,
-                           StringLineWord,   ' ', DescText1,  ' ',          DescString,
-                           StringIntersect,  ' ', DescString, StringSphere, ' ',
+    const int16_t two[] = {DescNewest,   ' ', DescString, StringAnd,           ' ',        DescSecondNewest,
+                           ' ',          '=', ' ',        DescString,          StringLine, ' ',
+                           DescText1,    ' ', DescString, StringIntersectWord, ' ',        DescString,
+                           StringSphere, ' ', DescText2};
+    const int16_t one[] = {DescSecondNewest,
+                           ' ',
+                           '=',
+                           ' ',
+                           DescString,
+                           StringLine,
+                           ' ',
+                           DescText1,
+                           ' ',
+                           DescString,
+                           StringIntersectWord,
+                           ' ',
+                           DescString,
+                           StringSphere,
+                           ' ',
                            DescText2};
     if (tangent)
         DescribeStep(ctx, description, one);
@@ -200,7 +211,7 @@ int16_t StepIntersectSpheres(TExecContext& ctx, std::string* description) {
                           ')',
                           ' ',
                           DescString,
-                          StringIntersect,
+                          StringIntersectWord,
                           ' ',
                           '(',
                           DescString,
@@ -243,9 +254,9 @@ int16_t StepIntersectSphereCylinder(TExecContext& ctx, std::string* description)
     // (esfera AB) interceptar (cilindro <surface>)
     const int16_t kind = s.refs[6];
     const int16_t word = kind == KindFrustum ? StringFrustum : kind == KindCone ? StringCone : StringCylinder;
-    const int16_t d[] = {'(',  DescString, StringSphere,    ' ', DescText1, ')',
-                         ' ',  DescString, StringIntersect, ' ', '(',       DescString,
-                         word, ' ',        DescText2,       ')'};
+    const int16_t d[] = {'(',  DescString, StringSphere,        ' ', DescText1, ')',
+                         ' ',  DescString, StringIntersectWord, ' ', '(',       DescString,
+                         word, ' ',        DescText2,           ')'};
     DescribeStep(ctx, description, d);
     return 0;
 }
@@ -271,8 +282,8 @@ int16_t StepIntersectLineDisc(TExecContext& ctx, std::string* description) {
     const int16_t group[] = {refs[0], refs[1], refs[2]};
     AddSurfacePoint(ctx, X, GroupRule(m, group, 3));
     // X = reta AB interceptar disco <disc>
-    const int16_t d[] = {DescNewest, ' ',        '=', ' ',        DescString,      StringLineWord,
-                         ' ',        DescText1,  ' ', DescString, StringIntersect, ' ',
+    const int16_t d[] = {DescNewest, ' ',        '=', ' ',        DescString,          StringLine,
+                         ' ',        DescText1,  ' ', DescString, StringIntersectWord, ' ',
                          DescString, StringDisc, ' ', DescText2};
     DescribeStep(ctx, description, d);
     return 0;
@@ -307,9 +318,9 @@ int16_t StepIntersectLineCylinder(TExecContext& ctx, std::string* description) {
     }
     if (description) {
         // PQ = (reta AB) interceptar (<surface>)
-        const int16_t d[] = {DescLabel, made[0], DescLabel,  made[1],        ' ', '=',
-                             ' ',       '(',     DescString, StringLineWord, ' ', DescText1,
-                             ')',       ' ',     DescString, StringIntersect};
+        const int16_t d[] = {
+            DescLabel,  made[0],    DescLabel, made[1],   ' ', '=', ' ',        '(',
+            DescString, StringLine, ' ',       DescText1, ')', ' ', DescString, StringIntersectWord};
         DescribeStep(ctx, description, d);
         description->append(" (");
         DescribeSurface(m, surface, *description, 255);
@@ -364,7 +375,7 @@ int16_t StepIntersectSphereDisc(TExecContext& ctx, std::string* description) {
     TVec3 u = d > 0 ? m.points3[D] - C : m.surfaces[disc].frame[0];
     Vec3SetLength(u, rho);
     TVec3 Q = C + u;
-    Real arc = 2 * CrossPi;
+    Real arc = 2 * Pi80;
     if (rho >= d + R) {
         arc = 0; // no point of the circle lies on the disc
     } else if (R < d + rho) {
@@ -377,8 +388,7 @@ int16_t StepIntersectSphereDisc(TExecContext& ctx, std::string* description) {
         arc = 2 * A;
     }
     const int16_t q = AddSurfacePoint(ctx, Q, g);
-    AddFramedSurface(m,
-                     TSurfaceRec(KindSpherePlaneCircle, c, axis, q, third, rho, arc / (2 * CrossPi), 0, 0));
+    AddFramedSurface(m, TSurfaceRec(KindSpherePlaneCircle, c, axis, q, third, rho, arc / (2 * Pi80), 0, 0));
     // (esfera ...) interceptar (disco ...) = <the three new points>
     const int16_t dd[] = {'(',
                           DescString,
@@ -388,7 +398,7 @@ int16_t StepIntersectSphereDisc(TExecContext& ctx, std::string* description) {
                           ')',
                           ' ',
                           DescString,
-                          StringIntersect,
+                          StringIntersectWord,
                           ' ',
                           '(',
                           DescString,

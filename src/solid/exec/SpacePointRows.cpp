@@ -3,6 +3,7 @@
 
 #include "engine/exec/BasicSteps.h"
 #include "engine/model/DescriptionCodes.h"
+#include "kernel/StringIds.h"
 #include "solid/exec/SolidExec.h"
 #include "solid/exec/SolidHooks.h"
 
@@ -11,7 +12,6 @@ namespace kv {
 namespace {
 
 constexpr int16_t FreePointGroup = 0;
-constexpr int StringVectorSumWord = 652;   // "soma de vetores"
 // Pairs of a vector sum: 2k + 1 references follow the count.
 constexpr int SpaceVectorSumMaxPairs = (StepRefCount - 2) / 2;
 
@@ -68,8 +68,8 @@ int16_t StepSpaceVectorSum(TExecContext& ctx, std::string* description) {
         return RefuseSolidStep(m, CodeNoRoom, 1);
     const int16_t edge[] = {base, m.LastPoint()};
     AppendSolidFace(*hooks, edge, 2);
-    const int16_t d[] = {DescLabel,           base, DescNewest, ' ', '=',    ' ', DescString,
-                         StringVectorSumWord, '(',  DescText1,  ')', DescEnd};
+    const int16_t d[] = {DescLabel,       base, DescNewest, ' ', '=',    ' ', DescString,
+                         StringVectorSum, '(',  DescText1,  ')', DescEnd};
     DescribeStep(ctx, description, d);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "engine/exec/Transform.h"
 #include "engine/model/DescriptionCodes.h"
 #include "kernel/MessageCodes.h"
+#include "kernel/StringIds.h"
 #include "solid/exec/SolidExec.h"
 #include "solid/exec/SolidHooks.h"
 #include "solid/exec/SolidImages.h"
@@ -24,9 +25,7 @@ namespace {
 // standing at their positions.
 constexpr int TransformReuseRef = 39;
 
-constexpr int StringTranslate = 221; // "transladar"
 constexpr int StringFromPlane = 777; // "distante do plano"
-constexpr int StringAttach = 229;    // "anexar"
 constexpr int StringAttachTo = 67;   // "para"
 constexpr int StringAlong = 55;      // "along"
 

@@ -4,6 +4,7 @@
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/TriangleText.h"
 #include "engine/model/Lookups.h"
+#include "kernel/StringIds.h"
 #include "solid/exec/SolidExec.h"
 
 namespace kv {
@@ -31,13 +32,13 @@ int16_t SpaceTrianglePoint(TExecContext& ctx, std::string* description, int16_t 
 }
 
 int16_t StepSpaceCircumcentre(TExecContext& ctx, std::string* description) {
-    return SpaceTrianglePoint(ctx, description, WordCircumcentre, [](TVec3 a, TVec3 b, TVec3 c, TVec3& p) {
+    return SpaceTrianglePoint(ctx, description, StringCircumcentre, [](TVec3 a, TVec3 b, TVec3 c, TVec3& p) {
         return Vec3Circumcenter(a, b, c, p);
     });
 }
 
 int16_t StepSpaceIncentre(TExecContext& ctx, std::string* description) {
-    return SpaceTrianglePoint(ctx, description, WordIncentre, [](TVec3 a, TVec3 b, TVec3 c, TVec3& p) {
+    return SpaceTrianglePoint(ctx, description, StringIncentre, [](TVec3 a, TVec3 b, TVec3 c, TVec3& p) {
         p = Vec3Incenter(a, b, c);
         return int16_t{0};
     });

@@ -8,6 +8,7 @@
 #include "engine/ExprEngine.h"
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/ModelStepText.h"
+#include "kernel/StringIds.h"
 #include "solid/exec/SolidExec.h"
 #include "solid/model/Frames.h"
 
@@ -42,7 +43,7 @@ bool SurfacePatternOf(const TSurfaceRec& s, TSurfacePattern& p) {
         p.Add({5, static_cast<int16_t>(s.kind == KindCylinder ? StringCylinder : StringCone), 32, 40});
         p.Equals(StringAxis);
         p.Label(P[0]), p.Label(P[1]), p.Add({44, 32});
-        p.Equals(StringRadius);
+        p.Equals(StringRadiusWord);
         p.Param(0), p.Add({41});
         return true;
     case KindFrustum:
@@ -50,8 +51,8 @@ bool SurfacePatternOf(const TSurfaceRec& s, TSurfacePattern& p) {
         p.Add({5, StringFrustum, 32, 40});
         p.Equals(StringAxis);
         p.Label(P[0]), p.Label(P[1]), p.Add({44, 32});
-        p.Add({5, StringRadius, 49, 32, 61, 32}), p.Param(0), p.Add({44, 32});
-        p.Add({5, StringRadius, 50, 32, 61, 32}), p.Param(1), p.Add({41});
+        p.Add({5, StringRadiusWord, 49, 32, 61, 32}), p.Param(0), p.Add({44, 32});
+        p.Add({5, StringRadiusWord, 50, 32, 61, 32}), p.Param(1), p.Add({41});
         return true;
     case KindSphere: {
         const Real part = s.params[1];
@@ -74,7 +75,7 @@ bool SurfacePatternOf(const TSurfaceRec& s, TSurfacePattern& p) {
         p.Add({5, StringDisc, 32, 40});
         p.Equals(StringCentre);
         p.Label(P[0]), p.Add({44, 32});
-        p.Equals(StringRadius);
+        p.Equals(StringRadiusWord);
         p.Param(0), p.Add({44, 32, 5, StringPerpendicularTo, 32});
         p.Label(P[0]), p.Label(P[1]), p.Add({41});
         return true;
@@ -100,9 +101,9 @@ bool SurfacePatternOf(const TSurfaceRec& s, TSurfacePattern& p) {
     case KindSphereCylinderCurve:
         // cilindro (P3P4, raio R2) interceptar esfera (P1, raio R1)
         p.Add({5, StringCylinder, 32, 40}), p.Label(P[2]), p.Label(P[3]);
-        p.Add({44, 32, 5, StringRadius, 32}), p.Param(1);
-        p.Add({41, 32, 5, StringIntersect, 32, 5, StringSphere, 32, 40}), p.Label(P[0]);
-        p.Add({44, 32, 5, StringRadius, 32}), p.Param(0), p.Add({41});
+        p.Add({44, 32, 5, StringRadiusWord, 32}), p.Param(1);
+        p.Add({41, 32, 5, StringIntersectWord, 32, 5, StringSphere, 32, 40}), p.Label(P[0]);
+        p.Add({44, 32, 5, StringRadiusWord, 32}), p.Param(0), p.Add({41});
         return true;
     case KindEllipse:
     case KindHyperbola:

@@ -6,6 +6,7 @@
 #include "engine/exec/Dispatch.h"
 #include "kernel/Capacities.h"
 #include "kernel/CoordValueTable.h"
+#include "kernel/MessageCodes.h"
 
 namespace kv {
 
@@ -121,7 +122,7 @@ public:
         if (s_.nameId != PolyhedronNameBase + s_.index) return CodeInconsistent;
         // A closed surface has every edge in two faces.
         if (sideSum_ != 2L * s_.ne) return CodeInconsistent;
-        if (s_.volume <= 0) return LibraryCodeOutOfRange;
+        if (s_.volume <= 0) return CodeOutOfRange;
         return 0;
     }
 
@@ -132,7 +133,7 @@ private:
             if (n != 2) return CodeCannotUnderstand;
             long v = 0;
             if (!ParseLibraryInt(tok[1], v)) return CodeCannotUnderstand;
-            if (v < k.low || v > k.high) return LibraryCodeOutOfRange;
+            if (v < k.low || v > k.high) return CodeOutOfRange;
             // Once only: the vertex and face lines are checked against nv and nf as they come.
             if (int16_t code = Mark(k.bit)) return code;
             Store(k.bit, static_cast<int>(v));
@@ -144,7 +145,7 @@ private:
                                        : nullptr;
         if (real) {
             if (n != 2 || !ParseLibraryReal(tok[1], *real)) return CodeCannotUnderstand;
-            if (std::fabs(*real) > LibraryValueLimit) return LibraryCodeOutOfRange;
+            if (std::fabs(*real) > LibraryValueLimit) return CodeOutOfRange;
             return Mark(key == "volume" ? KeyVolume : key == "area" ? KeyArea : KeyRadius);
         }
         if (key == "name") {
@@ -207,7 +208,7 @@ private:
         Real c[3];
         for (int k = 0; k < 3; ++k) {
             if (!ParseLibraryReal(tok[k + 1], c[k])) return CodeCannotUnderstand;
-            if (std::fabs(c[k]) > LibraryValueLimit) return LibraryCodeOutOfRange;
+            if (std::fabs(c[k]) > LibraryValueLimit) return CodeOutOfRange;
         }
         if (s_.vertices.empty()) s_.vertices.reserve(static_cast<size_t>(s_.nv));
         s_.vertices.push_back(TVec3(c[0], c[1], c[2]));
@@ -220,7 +221,7 @@ private:
         if (n < 2) return CodeCannotUnderstand;
         long size = 0;
         if (!ParseLibraryInt(tok[1], size)) return CodeCannotUnderstand;
-        if (size < 3 || size > MaxFaceVertices) return LibraryCodeOutOfRange;
+        if (size < 3 || size > MaxFaceVertices) return CodeOutOfRange;
         if (n != size + 2) return CodeInconsistent;
         if (faceCount_ >= s_.nf) return CodeInconsistent;
         if (s_.faceTable.empty()) {
@@ -232,7 +233,7 @@ private:
         for (int k = 0; k < size; ++k) {
             long v = 0;
             if (!ParseLibraryInt(tok[k + 2], v)) return CodeCannotUnderstand;
-            if (v < 1 || v > s_.nv) return LibraryCodeOutOfRange;
+            if (v < 1 || v > s_.nv) return CodeOutOfRange;
             // A vertex twice in one face makes a degenerate side.
             for (size_t j = first; j < s_.faceTable.size(); ++j)
                 if (s_.faceTable[j] == v) return CodeInconsistent;
@@ -248,7 +249,7 @@ private:
         long v = 0;
         if (!ParseLibraryInt(tok[1], v)) return CodeCannotUnderstand;
         // The scale is a length: a positive entry.
-        if (v < 1 || v >= CoordValueCount) return LibraryCodeOutOfRange;
+        if (v < 1 || v >= CoordValueCount) return CodeOutOfRange;
         if (int16_t code = Mark(KeyScale)) return code;
         s_.vertexTable.insert(s_.vertexTable.begin(), static_cast<int16_t>(v));
         return 0;
@@ -261,7 +262,7 @@ private:
         for (int k = 1; k <= 3; ++k) {
             long v = 0;
             if (!ParseLibraryInt(tok[k], v)) return CodeCannotUnderstand;
-            if (v <= -CoordValueCount || v >= CoordValueCount) return LibraryCodeOutOfRange;
+            if (v <= -CoordValueCount || v >= CoordValueCount) return CodeOutOfRange;
             s_.vertexTable.push_back(static_cast<int16_t>(v));
         }
         ++codeCount_;

@@ -16,9 +16,6 @@
 
 namespace kv {
 
-inline constexpr int16_t LibraryCodeOutOfRange =
-    17; // "fora dos limites": a count, size, number or code out of range
-
 struct TLibrarySolid {
     int index = -1;  // library index 0..PolyhedronCount-1
     int type = 0;    // step type

@@ -56,7 +56,7 @@ int16_t MeasureInSpace(int function, bool dihedral, TSpacePoints& p, TExprToken&
     const int n = p.Count();
     if (dihedral) {
         value.kind = kind::Dihedral;
-        return DihedralDegrees(p, v[0]) ? int16_t{0} : exprerr::CannotUnderstand;
+        return DihedralDegrees(p, v[0]) ? int16_t{0} : CodeCannotUnderstand;
     }
     const TVec3 a = p[0];
     switch (function) {
@@ -135,7 +135,7 @@ TSpacePoints::TSpacePoints(const TFigureModel& figure, int limit)
     : figure_(figure), limit_(std::clamp(limit, 0, SolidMeasurePointLimit)) {}
 
 int16_t TSpacePoints::Add(int code) {
-    if (count_ >= limit_) return exprerr::OutOfRange;
+    if (count_ >= limit_) return CodeOutOfRange;
     const int16_t point = figure_.PointOfLabel(code);
     const bool defined = figure_.IsPointDefined(point) && !figure_.points3.empty();
     points_[static_cast<size_t>(count_++)] = defined ? figure_.points3[point] : ZeroVec3;
@@ -145,7 +145,7 @@ int16_t TSpacePoints::Add(int code) {
 int16_t TSpacePoints::AddBetween(int from, int to) {
     const int between = std::abs(to - from) - 1;
     if (between <= 0) return 0;
-    if (between > limit_ - count_) return exprerr::OutOfRange;
+    if (between > limit_ - count_) return CodeOutOfRange;
     const int step = to > from ? 1 : -1;
     int16_t error = 0;
     for (int k = 1; k <= between; ++k)
@@ -169,14 +169,14 @@ int CollectSpacePoints(const TExprToken* t, int first, int last, TSpacePoints& p
         }
         if (c == tok::Bar && dihedralBars) {
             if (function)
-                fail(exprerr::CannotUnderstand);
+                fail(CodeCannotUnderstand);
             else if (points.Count() == 3)
                 dihedral = true;
             else
-                fail(exprerr::Inconsistent);
+                fail(CodeInconsistent);
         } else if (c == tok::Range) {
             if (points.Count() == 0 || previousLabel < 0 || i == last || !tok::IsLabel(t[i + 1].code))
-                fail(exprerr::Inconsistent);
+                fail(CodeInconsistent);
             else
                 fail(points.AddBetween(previousLabel, t[i + 1].code - tok::LabelBase));
         } else {
@@ -198,11 +198,11 @@ int16_t EvalSpaceMeasureTokens(TExprEngine& engine, const TFigureModel& figure, 
         TExprToken* t = engine.Tokens();
         const int code = t[at].code;
         if (code == tok::Range || (code == tok::Bar && m.DihedralBars())) { // outside any list of labels
-            fail(exprerr::Inconsistent);
+            fail(CodeInconsistent);
             continue;
         }
         if (m.IsForeign(code)) {
-            fail(exprerr::CannotUnderstand);
+            fail(CodeCannotUnderstand);
             continue;
         }
         const bool function = m.IsFunction(code);
@@ -221,7 +221,7 @@ int16_t EvalSpaceMeasureTokens(TExprEngine& engine, const TFigureModel& figure, 
             t[at + 1].code == tok::Number) {
             const Real r = t[at + 1].value[0];
             if (r < 0) {
-                fail(exprerr::CannotUnderstand);
+                fail(CodeCannotUnderstand);
                 continue;
             }
             if (error) continue;
@@ -233,7 +233,7 @@ int16_t EvalSpaceMeasureTokens(TExprEngine& engine, const TFigureModel& figure, 
             continue;
         }
         if (!tok::MeasurePointCountFits(function ? code : 0, dihedral, points.Count()))
-            fail(exprerr::CannotUnderstand);
+            fail(CodeCannotUnderstand);
         if (error) continue;
         TExprToken value{};
         value.code = tok::Number;

@@ -22,7 +22,7 @@ inline constexpr TVec3 DefaultViewCentre{1, 1, 1};
 inline constexpr TVec3 DefaultSceneMin{0, 0, 0};
 inline constexpr TVec3 DefaultSceneMax{2, 2, 2};
 // 5 degrees.
-inline constexpr Real DefaultRotationStep = 3.141592653589793238462643383279502884L / 36;
+inline constexpr Real DefaultRotationStep = Pi80 / 36;
 inline constexpr int16_t DefaultAmbientLight = 50;
 // The side-of-plane and crossing tolerance of the plane cuts.
 inline constexpr Real DefaultPlaneTolerance = static_cast<Real>(1e-12);

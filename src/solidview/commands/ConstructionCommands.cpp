@@ -15,6 +15,7 @@
 #include "kernel/Capacities.h"
 #include "kernel/ConvexHull.h"
 #include "kernel/LabelCode.h"
+#include "kernel/StringIds.h"
 #include "solid/exec/SolidExec.h"
 #include "solidview/commands/CommandRoom.h"
 
@@ -24,7 +25,6 @@ namespace {
 
 namespace cmd = SolidCommandId;
 
-constexpr Real ConstructionPi = 3.141592653589793238462643383279502884L;
 // A formula longer than this would be cut by its step field and change its value.
 constexpr size_t FormulaChars = StepTextFieldBytes - 1;
 // The tetrahedron's six edge formulas share the step's text area.
@@ -38,15 +38,11 @@ constexpr int SphereListEntries = 99;
 constexpr Real VertexTypeMargin = static_cast<Real>(1e-13);
 
 // Strings of the one-line prompts.
-constexpr int StringHullCaption = 736;  // "volume"
-constexpr int StringHullPrompt = 733;   // "vértices"
 constexpr int StringCircumsphere = 723; // "esfera circunscrita ao tetraedro"
 constexpr int StringInsphere = 724;     // "esfera inscrita no tetraedro"
 constexpr int StringNewDisc = 725;
 constexpr int StringNewSphere = 726;
 constexpr int StringNewHemisphere = 727;
-constexpr int StringRadius = 169;   // "raio"
-constexpr int StringMakeList = 105; // "faça uma lista"
 
 constexpr int16_t SurfaceKindCone = 2;
 
@@ -130,13 +126,13 @@ const TCurvedRow* FindCurvedRow(int command) {
 Real VertexFigureRadius(int n, const int* p) {
     if (n == 5) {
         const int sum = p[0] + p[1] + p[2] + p[3] + p[4];
-        if (sum == 15) return static_cast<Real>(0.5) / sinl(ConstructionPi / 5);
+        if (sum == 15) return static_cast<Real>(0.5) / sinl(Pi80 / 5);
         if (sum == 16) return static_cast<Real>(0.9281913779855716L);
         return static_cast<Real>(0.9727328505655959L);
     }
     Real c[4] = {};
     for (int i = 0; i < n && i < 4; ++i)
-        c[i] = 2 * cosl(ConstructionPi / p[i]);
+        c[i] = 2 * cosl(Pi80 / p[i]);
     const Real sum = c[0] + c[1] + c[2] + c[3];
     const Real d = (sum - 2 * c[0]) * (sum - 2 * c[1]) * (sum - 2 * c[2]) * (sum - 2 * c[3]);
     if (d < VertexTypeMargin) return 1;
@@ -207,7 +203,7 @@ int16_t TConstructionCommands::Tetrahedron() {
 int16_t TConstructionCommands::ConvexHull() {
     std::string text;
     if (!host_.Figure().DefinedLabelsText(text, 4)) return 0;
-    if (!host_.AskLine(StringHullCaption, StringHullPrompt, text, HullFieldSize)) return CodeCannotSave;
+    if (!host_.AskLine(StringVolume, StringVertices, text, HullFieldSize)) return CodeCannotSave;
     return HullOf(text);
 }
 
@@ -365,7 +361,7 @@ int16_t TConstructionCommands::CurvedSolid(int command) {
     bool slant = false;
     const bool asked = row->resource ? host_.AskFields(row->resource, std::span<std::string>(texts, n), 0,
                                                        row->check ? &slant : nullptr)
-                                     : host_.AskLine(row->caption, StringRadius, texts[0], LineFieldSize);
+                                     : host_.AskLine(row->caption, StringRadiusWord, texts[0], LineFieldSize);
     if (!asked) return CodeCannotSave;
 
     int16_t ends[2] = {-1, -1};

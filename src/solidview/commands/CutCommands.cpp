@@ -93,11 +93,9 @@ int16_t TCutCommands::Cut(const TCutRequest& r, int16_t type, const int16_t* ref
     if (!host_.History().saveLabels) step.refs[CutNoLabelReuseRef] = 1;
     step.lastPoint = static_cast<int16_t>(last);
     {
-        TStepTransaction txn = host_.BeginSteps();
         host_.History().BeginStep(step);
-        txn.Run(true);
-        if (!txn.Commit(TCommitPolicy::Quiet)) {
-            code = txn.Code() != 0 ? txn.Code() : CodeNotFound;
+        // Quiet: the window shows the cut once, with its discarding step (CutShown).
+        if ((code = host_.BeginSteps().RunAndCommit(TCommitPolicy::Quiet)) != 0) {
             if (code > 0) host_.ShowCode(code);
             return code;
         }
@@ -115,10 +113,9 @@ int16_t TCutCommands::Cut(const TCutRequest& r, int16_t type, const int16_t* ref
         discard.SetText(plane);
         SetSurfaceStepText(discard, 2, solids);
         discard.lastPoint = f.LastPoint();
-        TStepTransaction txn = host_.BeginSteps();
         host_.History().BeginStep(discard);
-        txn.Run(true);
-        if (!txn.Commit(TCommitPolicy::Quiet) && txn.Code() > 0) host_.ShowCode(txn.Code());
+        if (const int16_t refused = host_.BeginSteps().RunAndCommit(TCommitPolicy::Quiet); refused > 0)
+            host_.ShowCode(refused);
     }
     host_.CutShown();
     return 0;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/commands/CommandHost.h"
+#include "solidview/dialogs/SliceDlg.h"
 
 namespace kv {
 
@@ -27,14 +28,6 @@ public:
     virtual TSolidModel& SolidModel() = 0;
     // After a cut: the object dialogs and the faces dialog follow the figure.
     virtual void CutShown() = 0;
-};
-
-// The texts the cut dialog hands over, as typed.
-struct TCutRequest {
-    std::string solids; // the vertices of the solids to cut
-    std::string vertex; // the vertex whose side goes
-    bool discard = false;
-    bool hideLabels = false;
 };
 
 class TCutCommands {

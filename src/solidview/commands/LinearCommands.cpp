@@ -9,16 +9,17 @@
 #include "engine/model/History.h"
 #include "engine/model/Lookups.h"
 #include "engine/model/StepTypes.h"
+#include "framework/CommandIds.h"
 #include "kernel/Capacities.h"
 #include "kernel/LabelCode.h"
 #include "kernel/Records.h"
+#include "kernel/StringIds.h"
 
 namespace kv {
 
 namespace {
 
 constexpr int StringNewLinearElements = 722; // "novos elementos lineares"
-constexpr int StringLinearList = 105;        // "faça uma lista"
 constexpr int SegmentsFieldSize = 41;
 // Entries of the typed label list.
 constexpr int SegmentListEntries = 99;
@@ -72,7 +73,7 @@ int16_t TLinearCommands::IntersectLinePlane(const std::string& segment, const st
 
 int16_t TLinearCommands::EnterSegments() {
     std::string text;
-    if (!host_.AskLine(StringNewLinearElements, StringLinearList, text, SegmentsFieldSize))
+    if (!host_.AskLine(StringNewLinearElements, StringMakeList, text, SegmentsFieldSize))
         return CodeCannotSave;
     const int16_t code = SegmentsFromText(text);
     // A refused step showed its code already.
@@ -109,8 +110,8 @@ int16_t TLinearCommands::SegmentsFromText(std::string_view text) {
 void TLinearCommands::Register(TCommandTable& table, TModuleOf<TLinearCommands> of) {
     using C = TLinearCommands;
     TModuleCommands<C> m(table, of);
-    m.EnabledWhen(CmSolidSegmentsId, [](C& c) { return c.host_.Figure().LastPoint() >= 1; });
-    m.EnabledWhen(CmSolidLinePlaneId, [](C& c) { return c.host_.Figure().LastFace() >= 0; });
+    m.EnabledWhen(CmSegmentsId, [](C& c) { return c.host_.Figure().LastPoint() >= 1; });
+    m.EnabledWhen(CmIntersectionId, [](C& c) { return c.host_.Figure().LastFace() >= 0; });
 }
 
 } // namespace kv

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/commands/CommandModule.h"
+#include "framework/CommandIds.h"
 #include "kernel/MessageCodes.h"
 #include "solidview/commands/ConstructionCommands.h"
 
@@ -19,8 +20,6 @@ class TFigureModel;
 // "&Linear > &Segmento ou face ..." and "&Ponto > &Interseção de reta e > &Plano ...":
 // the engine's commands, which call the window's EnterSegments and
 // ShowLineIntersectionDialog.
-inline constexpr int CmSolidSegmentsId = 771;
-inline constexpr int CmSolidLinePlaneId = 780;
 
 // The first n (at most 5) defined points the text names, when it names exactly n.
 bool NamesExactly(TFigureModel& figure, std::string_view text, int n, int16_t* points);

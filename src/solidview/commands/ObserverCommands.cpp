@@ -11,7 +11,7 @@ namespace kv {
 
 namespace {
 
-constexpr Real QuarterTurn = 1.570796326794896619231321691639751442L;
+constexpr Real QuarterTurn = Pi80 / 2;
 // Below this horizontal distance the observer stands on the vertical axis.
 constexpr Real VerticalAxisTolerance = static_cast<Real>(1e-13);
 // Up moves the elevation 0.025 of the way to the zenith; down takes 1/39 of what is

@@ -24,7 +24,6 @@ namespace kv {
 
 namespace {
 
-constexpr Real JitterPi = 3.141592653589793238462643383279502884L;
 constexpr Real JitterSize = 0.05L;
 // A step's text field holds 40 characters before its terminator.
 constexpr size_t StepFieldChars = StepTextFieldBytes - 1;
@@ -56,8 +55,8 @@ bool FindSurfacesOfKind(const TFigureModel& f, int k, int16_t kind, int16_t* out
 }
 
 void JitterDirection(TVec3& v, TRandom& random) {
-    const Real phi = (2 * random.Uniform(0, 1) - 1) * JitterPi / 2;
-    const Real lambda = random.Uniform(0, 1) * 2 * JitterPi;
+    const Real phi = (2 * random.Uniform(0, 1) - 1) * Pi80 / 2;
+    const Real lambda = random.Uniform(0, 1) * 2 * Pi80;
     v = v + JitterSize * TVec3(cosl(phi) * cosl(lambda), cosl(phi) * sinl(lambda), sinl(phi));
     Vec3Normalize(v);
 }

@@ -2,13 +2,15 @@
 
 #include <string>
 
+#include "engine/commands/OptionIds.h"
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
 #include "engine/model/StepTypes.h"
-#include "engine/win/OptionCommands.h"
+#include "framework/CommandIds.h"
 #include "framework/Palette.h"
 #include "kernel/Codepage.h"
 #include "kernel/MessageCodes.h"
+#include "kernel/StringIds.h"
 #include "platform/Resources.h"
 #include "solid/model/Edges.h"
 #include "solid/model/SolidModel.h"
@@ -40,9 +42,9 @@ TEulerCounts CountEuler(const TFigureModel& figure, TEdgeList& edges) {
 }
 
 std::string EulerCountsText(const TEulerCounts& counts) {
-    const int faceWord = counts.faces == 1 ? SolidStringFace : SolidStringFaces;
-    return std::to_string(counts.vertices) + " " + LoadString(SolidStringVertices) + SolidListLineEnd +
-           std::to_string(counts.edges) + " " + LoadString(SolidStringEdges) + SolidListLineEnd +
+    const int faceWord = counts.faces == 1 ? StringFaceWord : SolidStringFaces;
+    return std::to_string(counts.vertices) + " " + LoadString(StringVertices) + SolidListLineEnd +
+           std::to_string(counts.edges) + " " + LoadString(StringEdges) + SolidListLineEnd +
            std::to_string(counts.faces) + " " + LoadString(faceWord) + SolidListLineEnd;
 }
 
@@ -85,7 +87,7 @@ int TSolidListCommands::SurfaceList() {
 
 TEulerCounts TSolidListCommands::EulerCounts() {
     const TEulerCounts counts = CountEuler(host_.Figure(), host_.Edges());
-    host_.ShowMessage("Euler " + LoadString(SolidStringData), EulerCountsText(counts));
+    host_.ShowMessage("Euler " + LoadString(StringData), EulerCountsText(counts));
     return counts;
 }
 
@@ -116,10 +118,10 @@ void TSolidListCommands::Register(TCommandTable& table, TModuleOf<TSolidListComm
     TModuleCommands<C> m(table, of);
     m.On(CmFaceListId, &C::FaceList);
     m.On(CmSurfaceListId, &C::SurfaceList);
-    m.On(CmEulerCountsId, &C::EulerCounts);
+    m.On(CmDataId, &C::EulerCounts);
     m.OnCall(CmAllFacesTransparentId, [](C& c, int) { c.AllFacesStep(StepTypeAllFacesTransparent); });
     m.OnCall(CmAllFacesWhiteId, [](C& c, int) { c.AllFacesStep(StepTypeAllFacesWhite); });
-    for (const int id : {CmFaceListId, CmEulerCountsId, CmAllFacesTransparentId, CmAllFacesWhiteId})
+    for (const int id : {CmFaceListId, CmDataId, CmAllFacesTransparentId, CmAllFacesWhiteId})
         m.EnabledWhen(id, [](C& c) { return c.host_.Figure().LastFace() >= 0; });
     m.EnabledWhen(CmSurfaceListId, [](C& c) { return c.host_.Figure().LastSurface() >= 0; });
     m.On(CmCondenseId, &C::Condense);

@@ -13,6 +13,7 @@
 #include "engine/commands/CommandModule.h"
 #include "engine/commands/CommandState.h"
 #include "engine/exec/StepTransaction.h"
+#include "framework/CommandIds.h"
 
 namespace kv {
 
@@ -25,10 +26,6 @@ struct TSolidModel;
 // "faces", "curvas e superfícies", "face", "vértices", "arestas", "dados".
 inline constexpr int SolidStringFaces = 729;
 inline constexpr int SolidStringCurvedObjects = 730;
-inline constexpr int SolidStringFace = 242;
-inline constexpr int SolidStringVertices = 733;
-inline constexpr int SolidStringEdges = 734;
-inline constexpr int SolidStringData = 102;
 
 class TSolidListHost : public virtual TCommandHost {
 public:
@@ -71,7 +68,6 @@ std::string EulerCountsText(const TEulerCounts& counts);
 // The menu commands of the lists, the counts and the colours of all faces.
 inline constexpr int CmFaceListId = 813;
 inline constexpr int CmSurfaceListId = 814;
-inline constexpr int CmEulerCountsId = 825;
 inline constexpr int CmAllFacesTransparentId = 616;
 inline constexpr int CmAllFacesWhiteId = 617;
 // "&Outros > &Listas > &Condensar ...".

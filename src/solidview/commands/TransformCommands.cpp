@@ -7,6 +7,7 @@
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
 #include "engine/model/StepTypes.h"
+#include "framework/CommandIds.h"
 #include "kernel/Records.h"
 
 namespace kv {
@@ -180,10 +181,10 @@ void TSpaceTransformCommands::Register(TCommandTable& table, TModuleOf<TSpaceTra
         int id;
         int points;
         int16_t (C::*run)();
-    } commands[] = {{CmSpaceTranslateId, 2, &C::CmTranslate},
+    } commands[] = {{CmTranslateId, 2, &C::CmTranslate},
                     {CmSpacePerpendicularTranslateId, 4, &C::CmPerpendicularTranslate},
-                    {CmSpaceDilateId, 0, &C::CmDilate},
-                    {CmSpaceRotateId, 0, &C::CmRotate},
+                    {CmDilateId, 0, &C::CmDilate},
+                    {CmRotateId, 0, &C::CmRotate},
                     {CmPlaneNormalId, 3, &C::CmPlaneNormal}};
     for (const auto& c : commands) {
         m.On(c.id, c.run);
@@ -194,9 +195,9 @@ void TSpaceTransformCommands::Register(TCommandTable& table, TModuleOf<TSpaceTra
     }
     // "&Transf > &Espelho ..." is the engine's command, which calls the window's
     // ShowMirrorDialog; its plane is one of the figure's, so it needs a face.
-    m.EnabledWhen(CmSolidMirrorId, [](C& t) { return t.host_.Figure().LastFace() >= 0; });
-    m.On(CmRepeatTransformId, &C::RepeatLast);
-    m.EnabledWhen(CmRepeatTransformId, [](C& t) { return t.CanRepeat(); });
+    m.EnabledWhen(CmMirrorId, [](C& t) { return t.host_.Figure().LastFace() >= 0; });
+    m.On(CmRepeatId, &C::RepeatLast);
+    m.EnabledWhen(CmRepeatId, [](C& t) { return t.CanRepeat(); });
 }
 
 } // namespace kv

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/commands/CommandModule.h"
+#include "framework/CommandIds.h"
 #include "kernel/MessageCodes.h"
 #include "solidview/commands/ConstructionCommands.h"
 #include "solidview/commands/LinearCommands.h"
@@ -25,14 +26,9 @@ enum class TRotationAxis : int16_t {
 };
 
 // The menu commands of the transformations.
-inline constexpr int CmSpaceTranslateId = 751;
 inline constexpr int CmSpacePerpendicularTranslateId = 757;
-inline constexpr int CmSpaceDilateId = 754;
-inline constexpr int CmSpaceRotateId = 752;
 inline constexpr int CmPlaneNormalId = 672;
-inline constexpr int CmRepeatTransformId = 352;
 // "&Transf > &Espelho ...".
-inline constexpr int CmSolidMirrorId = 753;
 
 class TSpaceTransformCommands {
 public:

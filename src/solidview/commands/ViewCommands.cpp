@@ -7,6 +7,7 @@
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
 #include "engine/model/StepTypes.h"
+#include "framework/CommandIds.h"
 #include "framework/Dialogs.h"
 #include "kernel/Capacities.h"
 #include "solidview/commands/CommandRoom.h"
@@ -14,8 +15,6 @@
 namespace kv {
 
 namespace {
-
-constexpr Real HalfTurn = 3.141592653589793238462643383279502884L;
 
 // Commands of the engine that build plane steps, with the step and the points it needs:
 // "&Ponto > &Especial" (circumcentre, incentre, orthocentre) and the circle by centre
@@ -66,10 +65,10 @@ int16_t TSolidViewCommands::RegularPolygonFace(int sides, const std::string& len
     TStep& step = host_.History().BeginStep(StepTypeRegularPolygonFace,
                                             {static_cast<int16_t>(sides), -1, -1, -1, -1, -1});
     step.SetTexts(length, "", "");
-    const Real angle = 2 * HalfTurn / sides;
+    const Real angle = 2 * Pi80 / sides;
     step.reals[0] = cosl(angle);
     step.reals[1] = sinl(angle);
-    step.reals[2] = sinl(HalfTurn / sides);
+    step.reals[2] = sinl(Pi80 / sides);
     return RunPendingStep();
 }
 
@@ -188,15 +187,14 @@ void TSolidViewCommands::Register(TCommandTable& table, TModuleOf<TSolidViewComm
     using C = TSolidViewCommands;
     TModuleCommands<C> m(table, of);
     m.On(CmCubePyramidId, &C::CmCubePyramid);
-    m.OnCall(CmAltitudeLinesId, [](C& c, int) { c.CmAltitude(1); });
+    m.OnCall(CmAltitudeId, [](C& c, int) { c.CmAltitude(1); });
     m.OnCall(CmAltitudePlanesId, [](C& c, int) { c.CmAltitude(2); });
     // A foot on a line needs three points, one on a plane four.
-    m.EnabledWhen(CmAltitudeLinesId, [](C& c) { return c.host_.Figure().LastPoint() >= 2; });
+    m.EnabledWhen(CmAltitudeId, [](C& c) { return c.host_.Figure().LastPoint() >= 2; });
     m.EnabledWhen(CmAltitudePlanesId, [](C& c) { return c.host_.Figure().LastPoint() >= 3; });
-    m.On(CmCoordinateDialogId, &C::ShowCoordinateDialog);
+    m.On(CmCoordinatesId, &C::ShowCoordinateDialog);
     m.On(CmPolyLibId, &C::ShowLibraryDialog);
-    m.EnabledWhen(CmRegularPolygonFaceId,
-                  [](C& c) { return c.host_.KindRunsStep(StepTypeRegularPolygonFace); });
+    m.EnabledWhen(CmRegularPolygonId, [](C& c) { return c.host_.KindRunsStep(StepTypeRegularPolygonFace); });
     // Where the kind has no executor of its own for these (the solid window) a step
     // would make nothing and its document would not open again; a level above may
     // give the command a handler and an enabler of its own.

@@ -12,6 +12,7 @@
 
 #include "engine/commands/CommandHost.h"
 #include "engine/commands/CommandModule.h"
+#include "framework/CommandIds.h"
 #include "kernel/MessageCodes.h"
 #include "platform/DcTypes.h"
 
@@ -31,14 +32,11 @@ inline constexpr int RegularFaceMaxSides = 24;
 // "&Unidades > &Poliedro > Pirâmi&de de cubos", "&Linear > &Altitudes > às &Retas ..."
 // and "aos &Planos ...", "&Ponto > &Coordenadas (absoluta) ...".
 inline constexpr int CmCubePyramidId = 659;
-inline constexpr int CmAltitudeLinesId = 670;
 inline constexpr int CmAltitudePlanesId = 671;
-inline constexpr int CmCoordinateDialogId = 789;
 // "&Unidades > &Poliedro > &Clássicos ...".
 inline constexpr int CmPolyLibId = 859;
 // "&Unidades > P&olígono regular ...": the engine's command, which calls the window's
 // NewRegularPolygon.
-inline constexpr int CmRegularPolygonFaceId = 707;
 // The dialog command of the coordinates dialog.
 inline constexpr int16_t DialogPointByXYZ = 31;
 

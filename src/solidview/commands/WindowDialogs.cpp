@@ -1,6 +1,7 @@
 #include "solidview/commands/WindowDialogs.h"
 
 #include "engine/model/FigureModel.h"
+#include "framework/CommandIds.h"
 #include "kernel/Codepage.h"
 #include "kernel/MessageCodes.h"
 
@@ -47,7 +48,7 @@ void TWindowDialogs::Register(TCommandTable& table, TModuleOf<TWindowDialogs> of
         TNeeds needs;
         int least;
     } dialogs[] = {
-        {CmSphereDialogId, &H::OpenSphereDialog, TNeeds::Points, 1},
+        {CmRadiusCentreId, &H::OpenSphereDialog, TNeeds::Points, 1},
         {CmVolumeDialogId, &H::OpenVolumeDialog, TNeeds::Points, 3},
         {CmSliceDialogId, &H::OpenSliceDialog, TNeeds::Points, 3},
         {CmHighlightDialogId, &H::OpenHighlightDialog, TNeeds::Points, 2},
@@ -66,8 +67,8 @@ void TWindowDialogs::Register(TCommandTable& table, TModuleOf<TWindowDialogs> of
             return count >= least;
         });
     }
-    m.On(CmEditCoordinatesId, &C::EditCoordinates);
-    m.EnabledWhen(CmEditCoordinatesId, [](C& c) { return c.host_.Figure().LastPoint() >= 0; });
+    m.On(CmEditPointCoordinatesId, &C::EditCoordinates);
+    m.EnabledWhen(CmEditPointCoordinatesId, [](C& c) { return c.host_.Figure().LastPoint() >= 0; });
 }
 
 } // namespace kv

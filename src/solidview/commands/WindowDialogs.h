@@ -10,6 +10,7 @@
 
 #include "engine/commands/CommandHost.h"
 #include "engine/commands/CommandModule.h"
+#include "framework/CommandIds.h"
 
 namespace kv {
 
@@ -17,14 +18,13 @@ namespace kv {
 // plano ...", "&Ver > Atributos do &segmento ...", "&Ponto > &Interseção de reta e >
 // &Superfície curva ...", "&Curvo > &Interseções ...", "&Editar > Elementos &curvos
 // ...", "&Editar > C&oordenadas ..." and "&Editar > Elementos &lineares ...".
-inline constexpr int CmSphereDialogId = 763;
 inline constexpr int CmVolumeDialogId = 785;
 inline constexpr int CmSliceDialogId = 851;
 inline constexpr int CmHighlightDialogId = 860;
 inline constexpr int CmSegIntDialogId = 800;
 inline constexpr int CmSurfIntDialogId = 777;
 inline constexpr int CmCurvDialogId = 888;
-inline constexpr int CmEditCoordinatesId = 886;
+inline constexpr int CmEditPointCoordinatesId = 886;
 inline constexpr int CmFaceDialogId = 885;
 
 class TWindowDialogHost : public virtual TCommandHost {

@@ -3,14 +3,13 @@
 #include "engine/ExprText.h"
 #include "engine/model/FigureModel.h"
 #include "engine/model/StepTypes.h"
+#include "kernel/StringIds.h"
 #include "platform/CommandTable.h"
 #include "platform/Resources.h"
 
 namespace kv {
 
 namespace {
-constexpr int StringNotInUse = 162;   // "não utilizado"
-constexpr int StringFillPicker = 124; // "preencher "
 constexpr int StringLinePicker = 126; // "desenhar"
 // The fill colour shows in the painted and ray-traced modes only, on the kinds that
 // enclose a solid or a disc.
@@ -164,7 +163,7 @@ void TCurvDlg::CmLabels() {
 
 void TCurvDlg::CmFillColour() {
     if (!SelectedInUse()) return;
-    host_.OpenColourPicker(StringFillPicker, &fill_, CurvFillColourCode);
+    host_.OpenColourPicker(StringFillWith, &fill_, CurvFillColourCode);
 }
 
 void TCurvDlg::CmLineColour() {

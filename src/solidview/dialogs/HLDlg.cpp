@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/ExprText.h"
+#include "kernel/StringIds.h"
 #include "platform/CommandTable.h"
 #include "platform/Controls.h"
 #include "platform/Resources.h"
@@ -11,14 +12,13 @@ namespace kv {
 
 namespace {
 constexpr int StringHighlightArrow = 654; // "vetor"
-constexpr int StringHighlightWidth = 230; // "espessura"
 } // namespace
 
 std::string HighlightEntryText(THLHost& host, const THighlightNode& node) {
     std::string s =
         FormulaToUtf8(host.Label(node.a) + host.Label(node.b)) + ": " + host.ColourName(node.colour);
     if (node.widthWord >= HighlightArrowFlag) s += " " + LoadString(StringHighlightArrow);
-    s += ", " + LoadString(StringHighlightWidth) + " " + std::to_string(node.widthWord % HighlightArrowFlag);
+    s += ", " + LoadString(StringWidth) + " " + std::to_string(node.widthWord % HighlightArrowFlag);
     return s;
 }
 

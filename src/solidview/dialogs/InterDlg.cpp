@@ -5,7 +5,6 @@
 #include "platform/CommandTable.h"
 #include "platform/Controls.h"
 #include "platform/Resources.h"
-#include "solidview/commands/SolidDialogCommands.h"
 
 namespace kv {
 

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "framework/Dialogs.h"
-#include "solidview/commands/CutCommands.h"
 
 namespace kv {
 
@@ -31,6 +30,14 @@ inline constexpr int SliceUndoId = 98; // "desfazer"
 // Characters an edit takes; the solids list takes more.
 inline constexpr int SliceTextChars = 29;
 inline constexpr int SliceSolidsChars = 39;
+
+// The texts the cut dialog hands over, as typed.
+struct TCutRequest {
+    std::string solids; // the vertices of the solids to cut
+    std::string vertex; // the vertex whose side goes
+    bool discard = false;
+    bool hideLabels = false;
+};
 
 class TSliceHost {
 public:

@@ -10,7 +10,8 @@
 #include "engine/win/FigrWin.h" // the mouse modes
 #include "framework/KindSettings.h"
 #include "framework/Protection.h"
-#include "solidview/paint/Highlights.h"
+#include "kernel/MessageCodes.h"
+#include "solidview/io/HighlightBlock.h"
 #include "view/Labels.h"
 #include "view/Pictures.h"
 
@@ -18,13 +19,12 @@ namespace kv {
 
 namespace {
 
-constexpr int DocCannotOpen = 11;
 constexpr int DocMaxDecimals = 15; // the Decimals command's limit
 constexpr int DocMaxPointSize = 9999;
 constexpr int16_t DocMaxExtraAnimation = SolidAnimationVariables - 3;
 // Stored as 1 and never read.
 constexpr int DocOneFlags[] = {7, 9, 23, 24, 25, 26, 27, 28, 29};
-constexpr Real DocDegreesPerRadian = 180 / 3.141592653589793238462643383279502884L;
+constexpr Real DocDegreesPerRadian = 180 / Pi80;
 
 struct TSolidDocValues {
     std::array<int16_t, SolidSettingCount> settings{};
@@ -72,9 +72,9 @@ bool DocReadPointBlocks(TBinaryReader& r, int last, TFigureModel& f) {
 
 int DocReadHistoryInto(TBinaryReader& r, TEngineModel& m) {
     std::vector<TStep> steps;
-    if (ReadHistoryBlock(r, &steps) != 0) return DocCannotOpen;
+    if (ReadHistoryBlock(r, &steps) != 0) return CodeCannotOpen;
     THistory history;
-    if (history.Assign(std::move(steps)) != 0) return DocCannotOpen;
+    if (history.Assign(std::move(steps)) != 0) return CodeCannotOpen;
     history.saveLabels = m.history.saveLabels;
     m.history = std::move(history);
     return 0;
@@ -187,7 +187,7 @@ int ReadSolidDocument(TBinaryReader& r, TSolidDocModel& m, int* skippedFunctions
     TGraphSettings graphDefaults = m.graph;
     const Real windowZoom = m.TViewModel::view.State().zoomFactor;
     TSolidDocValues v;
-    if (!DocReadHead(r, &v)) return DocCannotOpen;
+    if (!DocReadHead(r, &v)) return CodeCannotOpen;
     const int last = v.settings[SsLastPoint];
     k.measureDialogX = r.I32();
     k.measureDialogY = r.I32();
@@ -196,44 +196,35 @@ int ReadSolidDocument(TBinaryReader& r, TSolidDocModel& m, int* skippedFunctions
     m.options.axisLengths = r.Vec3();
     m.camera.observer = r.Vec3();
     r.Skip(8);
-    if (!r.Ok()) return DocCannotOpen;
-    if (ReadMacroPointList(r, &m.macro.given) != 0) return DocCannotOpen;
+    if (!r.Ok()) return CodeCannotOpen;
+    if (ReadMacroPointList(r, &m.macro.given) != 0) return CodeCannotOpen;
     // Entries past the figure's last point go after the replay (DropPointEntriesPastLastPoint).
-    if (!FlagSet(v, SfNoResult) && ReadMacroPointList(r, &m.macro.result) != 0) return DocCannotOpen;
+    if (!FlagSet(v, SfNoResult) && ReadMacroPointList(r, &m.macro.result) != 0) return CodeCannotOpen;
     std::string path;
     if (!r.ZeroText(SolidHeadingBytes, &k.heading) || !r.ZeroText(SolidPathBytes, &path))
-        return DocCannotOpen;
-    if (!DocReadPointBlocks(r, last, f)) return DocCannotOpen;
+        return CodeCannotOpen;
+    if (!DocReadPointBlocks(r, last, f)) return CodeCannotOpen;
     const int16_t mask = v.settings[SsProtection];
     m.protection.mask = mask;
     m.protection.unlocked = mask < 1 ? 1 : 0;
-    if (mask != 0 && ReadProtectionBlock(r, &m.protection) != 0) return DocCannotOpen;
-    if (DocReadHistoryInto(r, m) != 0) return DocCannotOpen;
-    if (m.traces.Read(r) != 0) return DocCannotOpen;
-    if (ReadLabelBlock(r, TLabelBlockKind::TextLabels, &m.labels) != 0) return DocCannotOpen;
-    if (ReadLabelBlock(r, TLabelBlockKind::MeasurementTexts, &f.measures) != 0) return DocCannotOpen;
+    if (mask != 0 && ReadProtectionBlock(r, &m.protection) != 0) return CodeCannotOpen;
+    if (DocReadHistoryInto(r, m) != 0) return CodeCannotOpen;
+    if (m.traces.Read(r) != 0) return CodeCannotOpen;
+    if (ReadLabelBlock(r, TLabelBlockKind::TextLabels, &m.labels) != 0) return CodeCannotOpen;
+    if (ReadLabelBlock(r, TLabelBlockKind::MeasurementTexts, &f.measures) != 0) return CodeCannotOpen;
     std::vector<TUserFunc> functions;
     int skipped = 0;
-    if (ReadUserFunctionBlock(r, &functions, &skipped) != 0) return DocCannotOpen;
+    if (ReadUserFunctionBlock(r, &functions, &skipped) != 0) return CodeCannotOpen;
     m.userFunctions.functions = std::move(functions);
     if (skippedFunctions) *skippedFunctions += skipped;
-    if (ReadPictureBlock(r, &m.pictures) != 0) return DocCannotOpen;
-    if (!FlagSet(v, SfNoHighlights) && ReadHighlights(r, m.highlights) != 0) return DocCannotOpen;
-    if (!FlagSet(v, SfNoGraph)) {
-        ResetGraphSettings(&graphDefaults, GraphLookOf(m.fonts, m.colors, windowZoom, m.printLayout));
-        TGraphSettings read;
-        if (ReadGraphSettingsBlock(r, graphDefaults, &read) != 0) return DocCannotOpen;
-        m.graph = std::move(read);
-    } else {
-        ResetGraphSettings(&m.graph, GraphLookOf(m.fonts, m.colors, windowZoom, m.printLayout));
-    }
-    if (!FlagSet(v, SfNoNotes)) {
-        std::string notes;
-        if (ReadNotesBlock(r, &notes) != 0) return DocCannotOpen;
-        m.notes = std::move(notes);
-    }
+    if (ReadPictureBlock(r, &m.pictures) != 0) return CodeCannotOpen;
+    if (!FlagSet(v, SfNoHighlights) && ReadHighlights(r, m.highlights) != 0) return CodeCannotOpen;
+    const TGraphLook look = GraphLookOf(m.fonts, m.colors, windowZoom, m.printLayout);
+    if (!ReadGraphAndNotes(r, !FlagSet(v, SfNoGraph), !FlagSet(v, SfNoNotes), graphDefaults, &look, m.graph,
+                           m.notes))
+        return CodeCannotOpen;
     // Bytes beyond the last list are not a document of ours.
-    if (!r.Ok() || !r.AtEnd()) return DocCannotOpen;
+    if (!r.Ok() || !r.AtEnd()) return CodeCannotOpen;
     DocTakeHead(v, m);
     return 0;
 }
@@ -270,8 +261,7 @@ bool WriteSolidDocument(TBinaryWriter& w, const TSolidDocModel& m, std::string_v
     ok = WriteUserFunctionBlock(w, m.userFunctions.functions) && ok;
     WritePictureBlock(w, m.pictures);
     WriteHighlights(w, m.highlights);
-    if (m.graphStored) WriteGraphSettingsBlock(w, m.graph);
-    if (m.notesStored) WriteNotesBlock(w, m.notes);
+    WriteGraphAndNotes(w, m.graphStored, m.notesStored, m.graph, m.notes);
     return ok;
 }
 

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "solid/model/SolidModel.h"
-#include "solidview/paint/Highlights.h"
-#include "solidview/paint/ViewContext.h"
+#include "solidview/model/HighlightList.h"
+#include "solidview/model/ViewOptions.h"
 
 namespace kv {
 

@@ -181,24 +181,44 @@ bool SampleArc(const TSolidViewContext& ctx, TVec3 centre, TVec3 u, TVec3 v, Rea
     return out;
 }
 
+// The samples of a curve as SampleArc leaves them in arrays, read by CollectStrokesOf.
+// Each inner sample ends one piece and starts the next: its place in the view and its
+// pixel are worked out once, for the piece before it and the one after.
+class TArraySamples {
+public:
+    TArraySamples(const TWorldView& view, const TVec2* points, const uint8_t* flags, const uint8_t* inView)
+        : view_(view), points_(points), flags_(flags), inView_(inView) {}
+    // Sample j >= 1 is reached: it takes the slot of sample j - 2.
+    void Reach(int j) {
+        TSamplePixel& to = cache_[j & 1];
+        to = TSamplePixel{};
+        if (inView_ && flags_[j] != SampleBehindEye) to.inView = static_cast<int8_t>(inView_[j]);
+    }
+    uint8_t Flag(int j) const { return flags_[j]; }
+    bool InView(int j) { return cache_[j & 1].InView(view_, points_[j]); }
+    TPoint Pixel(int j) { return cache_[j & 1].Pixel(view_, points_[j]); }
+    TVec2 Point(int j) const { return points_[j]; }
+
+private:
+    const TWorldView& view_;
+    const TVec2* points_;
+    const uint8_t* flags_;
+    const uint8_t* inView_;
+    TSamplePixel cache_[2];
+};
+
 // The pieces DrawSampledPolyline draws, as pixels into `out` (the pieces of a run
 // join end to start: a run ends where the curve leaves the view or a piece is left
 // out). While exporting, the pieces go to the PiCTeX writer instead.
-void CollectStrokes(const TSolidViewContext& ctx, const TVec2* points, const uint8_t* flags,
-                    const uint8_t* inView, int n, TCurveStrokes& out) {
+template <class TSamples>
+void CollectStrokesOf(const TSolidViewContext& ctx, TSamples& samples, int n, TCurveStrokes& out) {
     out.Clear();
     const bool dotted = ctx.Mode() == SolidModeDotted;
     int run = 0;       // consecutive hidden pieces
     int lastDrawn = 0; // the last piece drawn, 0 for none
-    // Each inner sample ends one piece and starts the next: its place in the view and
-    // its pixel are worked out once, for the piece before it and the one after.
-    TSamplePixel cache[2];
     for (int j = 1; j <= n; ++j) {
-        TSamplePixel& from = cache[(j - 1) & 1];
-        TSamplePixel& to = cache[j & 1];
-        to = TSamplePixel{};
-        if (inView && flags[j] != SampleBehindEye) to.inView = static_cast<int8_t>(inView[j]);
-        const uint8_t f0 = flags[j - 1], f1 = flags[j];
+        samples.Reach(j);
+        const uint8_t f0 = samples.Flag(j - 1), f1 = samples.Flag(j);
         if (f0 == SampleBehindEye || f1 == SampleBehindEye) {
             run = 0;
             continue;
@@ -208,18 +228,19 @@ void CollectStrokes(const TSolidViewContext& ctx, const TVec2* points, const uin
         else
             ++run;
         if (!((f0 == SampleVisible && f1 == SampleVisible) || (dotted && run % 2 == 1))) continue;
-        TVec2 p = points[j - 1], q = points[j];
         if (ctx.pictex) {
+            TVec2 p = samples.Point(j - 1), q = samples.Point(j);
             if (ctx.view->ClipToView(p, q)) ctx.pictex->Segment(p, q, 0);
             continue;
         }
         TPoint a, b;
-        const bool startInView = from.InView(*ctx.view, points[j - 1]);
-        if (startInView && to.InView(*ctx.view, points[j])) {
+        const bool startInView = samples.InView(j - 1);
+        if (startInView && samples.InView(j)) {
             // A piece wholly in view is drawn unclipped, as DrawSegment2D would draw it.
-            a = from.Pixel(*ctx.view, points[j - 1]);
-            b = to.Pixel(*ctx.view, points[j]);
+            a = samples.Pixel(j - 1);
+            b = samples.Pixel(j);
         } else {
+            TVec2 p = samples.Point(j - 1), q = samples.Point(j);
             if (!ctx.view->ClipToView(p, q)) continue;
             ctx.view->WorldToPixel(p, &a);
             ctx.view->WorldToPixel(q, &b);
@@ -235,6 +256,12 @@ void CollectStrokes(const TSolidViewContext& ctx, const TVec2* points, const uin
         }
         lastDrawn = j;
     }
+}
+
+void CollectStrokes(const TSolidViewContext& ctx, const TVec2* points, const uint8_t* flags,
+                    const uint8_t* inView, int n, TCurveStrokes& out) {
+    TArraySamples samples(*ctx.view, points, flags, inView);
+    CollectStrokesOf(ctx, samples, n, out);
 }
 
 // The pieces of the strokes with the selected pen, each as its own line.
@@ -349,6 +376,276 @@ void DrawCurveStrokes(TDeviceContext& dc, const TCurveStrokes& strokes) {
 
 namespace {
 
+// A sample of an arc on the unit sphere: its flags, and its projection and pixel once
+// they are known; the rotation's cosine and sine there as SampleArc has them, once
+// they are asked for.
+struct TSphereSample {
+    Real c = 0, s = 0;
+    TVec2 point;
+    TPoint pixel{};
+    uint8_t flag = SampleHidden;
+    uint8_t inView = 0;
+    bool pointKnown = false;
+    bool pixelKnown = false;
+};
+
+std::vector<TSphereSample>& SphereSamples() {
+    thread_local std::vector<TSphereSample> samples(MaxCurveSamples + 1);
+    return samples;
+}
+
+// The samples of an arc on the unit sphere for the screen (SampleArc, then
+// CollectStrokes), their flags, places in the view and pixels worked out in double:
+// the cosine and sine by a rotation in double, and the depth, the projection's two
+// dot products and O . p each as an affine form in them. Each answer is taken only
+// where it lies farther from its threshold (the near plane, the limb's tolerance, the
+// view's sides, a pixel's half) than a bound on how far the double value can lie from
+// the extended one; a sample any of whose answers is in doubt is worked out in
+// extended precision, as is any projection the strokes need (a piece cut at the
+// view's side). So every answer is the one of the extended sampling, at a fraction of
+// its cost. The bounds are some thirty roundings of the terms' magnitudes, plus the
+// rotation's drift of a few roundings a sample, times 4.
+class TSphereArcSampler {
+public:
+    TSphereArcSampler(const TSolidViewContext& ctx, TVec3 centre, TVec3 u, TVec3 v, Real t0, Real t1, int n,
+                      TSphereSample* samples)
+        : ctx_(ctx), centre_(centre), u_(u), v_(v), t0_(t0), t1_(t1), n_(n), samples_(samples) {
+        const TCameraState& camera = ctx.Camera();
+        const TVec3 o = camera.observer;
+        Real reach = 0, eye = 0, eyeSum = 0;
+        for (int i = 0; i < 3; ++i) {
+            reach = std::max(reach, fabsl(Coord(centre, i)) + fabsl(Coord(u, i)) + fabsl(Coord(v, i)));
+            eye = std::max(eye, fabsl(Coord(o, i)));
+            eyeSum += fabsl(Coord(o, i));
+        }
+        // observer - p = (observer - centre) - c u - s v, dotted with each axis.
+        const TVec3 oc = o - centre;
+        Form(oc, u, v, camera.view, depth_);
+        Form(oc, u, v, camera.right, right_);
+        Form(oc, u, v, camera.up, up_);
+        Form(TVec3{} - centre, u, v, TVec3{} - o, seen_); // (-centre - c u - s v) . -O = O . p
+        // |observer - p| per coordinate, and the rounding of one sample's terms.
+        const Real w = reach + eye;
+        const Real unit = Safety * RoundingsPerTerm * DoubleEpsilon * w;
+        const Real drift = Safety * RoundingsPerStep * DoubleEpsilon * (n + 1);
+        depthError_ = static_cast<double>(unit * Norm1(camera.view) + drift * Turning(depth_));
+        rightError_ = static_cast<double>(unit * Norm1(camera.right) + drift * Turning(right_));
+        upError_ = static_cast<double>(unit * Norm1(camera.up) + drift * Turning(up_));
+        limbError_ = static_cast<double>(Safety * RoundingsPerTerm * DoubleEpsilon * eyeSum * reach +
+                                         drift * Turning(seen_));
+        const Real limit = NearPlaneFraction * camera.d * camera.d;
+        nearLimit_ = static_cast<double>(limit);
+        nearSlack_ = static_cast<double>(4 * DoubleEpsilon * fabsl(limit));
+        limb_ = static_cast<double>(1 - UnitSphereLimbTolerance);
+        dd_ = static_cast<double>(camera.d * camera.d);
+        const TViewState& st = ctx.view->State();
+        const TViewArea& area = ctx.view->Area();
+        xmin_ = static_cast<double>(st.xmin), xmax_ = static_cast<double>(st.xmax);
+        ymin_ = static_cast<double>(st.ymin), ymax_ = static_cast<double>(st.ymax);
+        ppuX_ = static_cast<double>(st.pixelsPerUnitX), ppuY_ = static_cast<double>(st.pixelsPerUnitY);
+        xSlack_ = static_cast<double>(4 * DoubleEpsilon * (fabsl(st.xmin) + fabsl(st.xmax)));
+        ySlack_ = static_cast<double>(4 * DoubleEpsilon * (fabsl(st.ymin) + fabsl(st.ymax)));
+        left_ = area.left, top_ = area.top, width_ = area.width, height_ = area.height;
+        shown_ = ctx.Mode() == SolidModeShown;
+        // Magnitudes that double keeps with their relative precision, or none of this.
+        usable_ = w > MinMagnitude && w < MaxMagnitude && std::isfinite(depthError_) &&
+                  std::isfinite(rightError_) && std::isfinite(upError_) && std::isfinite(limbError_) &&
+                  std::isfinite(dd_) && dd_ > 0 && std::isfinite(ppuX_) && std::isfinite(ppuY_) &&
+                  Finite(depth_) && Finite(right_) && Finite(up_) && Finite(seen_);
+    }
+
+    // Every sample's flags, and the pixels known for sure.
+    void SampleAll() {
+        const Real delta = (t1_ - t0_) / n_;
+        const double cd = static_cast<double>(cosl(delta)), sd = static_cast<double>(sinl(delta));
+        double c = static_cast<double>(cosl(t0_)), s = static_cast<double>(sinl(t0_));
+        for (int k = 0; k <= n_; ++k) {
+            TSphereSample& x = samples_[k];
+            x.pointKnown = x.pixelKnown = false;
+            if (!usable_ || !Quick(c, s, x)) Exact(x);
+            const double next = c * cd - s * sd;
+            s = c * sd + s * cd;
+            c = next;
+        }
+    }
+    // Sample k's projection and pixel in extended precision, as CollectStrokes has them.
+    TVec2 Point(int k) {
+        TSphereSample& x = samples_[k];
+        if (!x.pointKnown) {
+            Turn();
+            x.point = ProjectPoint(ctx_.Camera(), centre_ + x.c * u_ + x.s * v_);
+            x.pointKnown = true;
+        }
+        return x.point;
+    }
+    TPoint Pixel(int k) {
+        TSphereSample& x = samples_[k];
+        if (!x.pixelKnown) {
+            ctx_.view->WorldToPixel(Point(k), &x.pixel);
+            x.pixelKnown = true;
+        }
+        return x.pixel;
+    }
+    uint8_t Flag(int k) const { return samples_[k].flag; }
+    bool InView(int k) const { return samples_[k].inView != 0; }
+
+private:
+    static constexpr Real DoubleEpsilon = 0x1p-53L;
+    static constexpr Real RoundingsPerTerm = 32, RoundingsPerStep = 8, Safety = 4;
+    static constexpr Real MinMagnitude = 1e-100L, MaxMagnitude = 1e100L;
+    static constexpr double Epsilon = 0x1p-53;
+    // A depth known to within this fraction of itself is divided by.
+    static constexpr double MinDepthToError = 64;
+
+    static Real Coord(const TVec3& p, int i) { return i == 0 ? p.x : i == 1 ? p.y : p.z; }
+    static Real Norm1(const TVec3& p) { return fabsl(p.x) + fabsl(p.y) + fabsl(p.z); }
+    // (a - c b - s e) . axis as a0 + c a1 + s a2, its terms worked out in extended precision.
+    static void Form(TVec3 a, TVec3 b, TVec3 e, TVec3 axis, double* out) {
+        out[0] = static_cast<double>(Vec3Dot(a, axis));
+        out[1] = -static_cast<double>(Vec3Dot(b, axis));
+        out[2] = -static_cast<double>(Vec3Dot(e, axis));
+    }
+    static Real Turning(const double* form) { return std::fabs(form[1]) + std::fabs(form[2]); }
+    static bool Finite(const double* form) {
+        return std::isfinite(form[0]) && std::isfinite(form[1]) && std::isfinite(form[2]);
+    }
+    static double At(const double* form, double c, double s) { return form[0] + c * form[1] + s * form[2]; }
+
+    // 1 or 0 when value surely lies inside [lo, hi] or outside it, -1 in doubt.
+    static int Inside(double value, double error, double lo, double hi) {
+        if (value - error > lo && value + error < hi) return 1;
+        if (value + error < lo || value - error > hi) return 0;
+        return -1;
+    }
+    // The pixel of a coordinate a pixels into an area of `size` (PixelOfChecked) when
+    // it lies inside for sure and surely away from a half.
+    static bool SurePixel(double a, double error, int32_t size, int32_t offset, int32_t& pixel) {
+        if (!(a - error > 0 && a + error < size)) return false;
+        const double whole = std::floor(a);
+        const double part = a - whole;
+        if (!(std::fabs(part - 0.5) > error)) return false;
+        pixel = static_cast<int32_t>(whole) + (part > 0.5 ? 1 : 0) + offset;
+        return true;
+    }
+
+    // The cosines and sines of SampleArc's rotation, once.
+    void Turn() {
+        if (turned_) return;
+        turned_ = true;
+        const Real delta = (t1_ - t0_) / n_;
+        Real c = cosl(t0_), s = sinl(t0_);
+        const Real cd = cosl(delta), sd = sinl(delta);
+        for (int k = 0; k <= n_; ++k) {
+            samples_[k].c = c;
+            samples_[k].s = s;
+            const Real next = c * cd - s * sd;
+            s = c * sd + s * cd;
+            c = next;
+        }
+    }
+    // A sample as SampleArc makes it, in extended precision throughout.
+    void Exact(TSphereSample& x) {
+        Turn();
+        const TCameraState& camera = ctx_.Camera();
+        const TVec3 p = centre_ + x.c * u_ + x.s * v_;
+        x.point = ProjectPoint(camera, p);
+        x.pointKnown = true;
+        if (!InFrontOfEye(camera, p)) {
+            x.flag = SampleBehindEye;
+            x.inView = 0;
+        } else {
+            x.flag = IsPointBeyondNearPlaneVisible(ctx_, p) ? SampleVisible : SampleHidden;
+            x.inView = ctx_.view->IsInView(x.point) ? 1 : 0;
+        }
+    }
+
+    // The sample's answers in double; false when one of them is in doubt.
+    bool Quick(double c, double s, TSphereSample& x) const {
+        const double t = At(depth_, c, s);
+        const double depthError = depthError_ + nearSlack_;
+        if (t + depthError < nearLimit_) {
+            x.flag = SampleBehindEye;
+            x.inView = 0;
+            return true;
+        }
+        if (!(t - depthError > nearLimit_)) return false;
+        uint8_t flag = SampleVisible;
+        if (!shown_) {
+            // Seen where O . p > 1 - tolerance.
+            const double seen = At(seen_, c, s);
+            if (seen - limbError_ > limb_ + Epsilon)
+                flag = SampleVisible;
+            else if (seen + limbError_ < limb_ - Epsilon)
+                flag = SampleHidden;
+            else
+                return false;
+        }
+        // The projection: k = -d^2 / t, then k (w . right) and k (w . up).
+        const double depth = std::fabs(t) - depthError_;
+        if (!(depth > MinDepthToError * depthError_) || !(depth > 2 * static_cast<double>(Eps))) return false;
+        const double k = -dd_ / t;
+        const double relative = depthError_ / depth + 8 * Epsilon;
+        const double qx = k * At(right_, c, s), qy = k * At(up_, c, s);
+        const double ex =
+            std::fabs(k) * rightError_ * (1 + relative) + std::fabs(qx) * (relative + 4 * Epsilon) + xSlack_;
+        const double ey =
+            std::fabs(k) * upError_ * (1 + relative) + std::fabs(qy) * (relative + 4 * Epsilon) + ySlack_;
+        const int inX = Inside(qx, ex, xmin_, xmax_), inY = Inside(qy, ey, ymin_, ymax_);
+        if (inX == 0 || inY == 0) {
+            x.inView = 0;
+        } else if (inX == 1 && inY == 1) {
+            x.inView = 1;
+            const double ax = (qx - xmin_) * ppuX_, ay = (ymax_ - qy) * ppuY_;
+            const double eax = ex * ppuX_ * (1 + 1e-9) + 4 * Epsilon * std::fabs(ax);
+            const double eay = ey * ppuY_ * (1 + 1e-9) + 4 * Epsilon * std::fabs(ay);
+            x.pixelKnown =
+                SurePixel(ax, eax, width_, left_, x.pixel.x) && SurePixel(ay, eay, height_, top_, x.pixel.y);
+        } else {
+            return false;
+        }
+        x.flag = flag;
+        return true;
+    }
+
+    const TSolidViewContext& ctx_;
+    TVec3 centre_, u_, v_;
+    Real t0_, t1_;
+    int n_;
+    TSphereSample* samples_;
+    bool turned_ = false;
+    double depth_[3], right_[3], up_[3], seen_[3];
+    double depthError_ = 0, rightError_ = 0, upError_ = 0, limbError_ = 0;
+    double nearLimit_ = 0, nearSlack_ = 0, limb_ = 0, dd_ = 0;
+    double xmin_ = 0, xmax_ = 0, ymin_ = 0, ymax_ = 0, ppuX_ = 0, ppuY_ = 0, xSlack_ = 0, ySlack_ = 0;
+    int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    bool shown_ = false;
+    bool usable_ = false;
+};
+
+// The sampler's samples as CollectStrokesOf reads them.
+class TSphereSamples {
+public:
+    explicit TSphereSamples(TSphereArcSampler& sampler) : sampler_(sampler) {}
+    void Reach(int) {}
+    uint8_t Flag(int j) const { return sampler_.Flag(j); }
+    bool InView(int j) const { return sampler_.InView(j); }
+    TPoint Pixel(int j) { return sampler_.Pixel(j); }
+    TVec2 Point(int j) { return sampler_.Point(j); }
+
+private:
+    TSphereArcSampler& sampler_;
+};
+
+// SampleArc and CollectStrokes of an arc on the unit sphere (n >= 1), the samples
+// mostly worked out in double with the same answers.
+void CollectSphereArcStrokes(const TSolidViewContext& ctx, TVec3 centre, TVec3 u, TVec3 v, Real t0, Real t1,
+                             int n, TCurveStrokes& out) {
+    TSphereArcSampler sampler(ctx, centre, u, v, t0, t1, n, SphereSamples().data());
+    sampler.SampleAll();
+    TSphereSamples source(sampler);
+    CollectStrokesOf(ctx, source, n, out);
+}
+
 // Everything the strokes of an arc follow from.
 TKeptArc::TKey KeptArcKey(const TSolidViewContext& ctx, TVec3 centre, TVec3 u, TVec3 v, Real t0, Real t1,
                           int n) {
@@ -383,11 +680,7 @@ void DrawKeptArc3D(const TSolidViewContext& ctx, TDeviceContext& dc, TKeptArc& k
     if (!(ctx.options.highlights || (mode != SolidModePainted && mode != SolidModeRayTraced))) return;
     const TKeptArc::TKey key = KeptArcKey(ctx, centre, u, v, t0, t1, n);
     if (!kept.valid || !(kept.key == key)) {
-        TArcSamples& samples = ArcSamples();
-        SampleArc(ctx, centre, u, v, t0, t1, n, samples.points.data(), samples.flags.data(),
-                  samples.inView.data(), true);
-        CollectStrokes(ctx, samples.points.data(), samples.flags.data(), samples.inView.data(), n,
-                       kept.strokes);
+        CollectSphereArcStrokes(ctx, centre, u, v, t0, t1, n, kept.strokes);
         kept.key = key;
         kept.valid = true;
     }

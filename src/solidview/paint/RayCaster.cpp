@@ -27,6 +27,42 @@ bool RayFinite(const TVec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+Real L1(const TVec3& v) {
+    return fabsl(v.x) + fabsl(v.y) + fabsl(v.z);
+}
+
+// PointInPolygonPx on the closed polygon pts[0..n-1] (n >= 3) without a copy: the
+// same crossings, the products in Wide (64 bits for a polygon whose box spans less
+// than 2^31 pixels each way and a pixel inside that box).
+template <class Wide>
+[[gnu::always_inline]] inline bool InPixelPolygon(int32_t x, int32_t y, const TPointPx* pts, int32_t n) {
+    int inside = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const TPointPx& p = pts[i];
+        const TPointPx& q = pts[i + 1 < n ? i + 1 : 0];
+        if ((q.x < x) != (x <= p.x)) continue;
+        const TPointPx& A = p.x < q.x ? p : q;
+        const TPointPx& B = p.x < q.x ? q : p;
+        const Wide lhs = (Wide{y} - A.y) * (Wide{B.x} - A.x);
+        const Wide rhs = (Wide{B.y} - A.y) * (Wide{x} - A.x);
+        if (lhs < rhs) inside ^= 1;
+    }
+    return inside != 0;
+}
+
+// clamp(b, 0, 100) truncated, -1 where b is not a number.
+int TruncatedBrightness(double b) {
+    if (!(b == b)) return -1;
+    return b >= 100 ? 100 : b <= 0 ? 0 : static_cast<int>(b);
+}
+
+// Below this share of the direction's size the ray meets the face's plane too
+// slantingly for a depth bound over a tile: such a face is tested on every ray.
+constexpr Real SlantLimit = 1e-6L;
+// The bound's allowance for the rounding of depths along rays at least that steep
+// (the rounding stays below 1e-12 of the depth).
+constexpr double DepthAllowance = 1e-9;
+
 } // namespace
 
 // --- per frame --------------------------------------------------------------------------------
@@ -41,11 +77,17 @@ void TRayCaster::Prepare(const TSolidViewContext& ctx) {
     width_ = std::max<int32_t>(area.width, 0), height_ = std::max<int32_t>(area.height, 0);
     base_ = ctx.model->options.ambientLight;
     gain_ = ctx.model->options.directedLight;
+    baseInDouble_ = static_cast<double>(base_);
+    gainInDouble_ = static_cast<double>(gain_);
     background_ = static_cast<int16_t>(std::clamp<int>(ctx.backgroundIndex, 0, PaletteColorCount - 1));
     monochrome_ = ctx.monochrome;
     const TPalette25& palette = ProgramPalette();
-    for (int c = 0; c < PaletteColorCount; ++c)
-        palette_[static_cast<size_t>(c)] = Rgb(palette.red[c], palette.green[c], palette.blue[c]);
+    for (int c = 0; c < PaletteColorCount; ++c) {
+        const TColorRef p = Rgb(palette.red[c], palette.green[c], palette.blue[c]);
+        for (int b = 0; b <= 100; ++b)
+            shades_[static_cast<size_t>(c * 101 + b)] =
+                Rgb(RgbRed(p) * b / 100, RgbGreen(p) * b / 100, RgbBlue(p) * b / 100);
+    }
 
     // The ray through a pixel meets the picture plane at an affine function of it.
     const auto at = [&](int32_t x, int32_t y) {
@@ -57,8 +99,26 @@ void TRayCaster::Prepare(const TSolidViewContext& ctx) {
     rayOrigin_ = p00 - observer_;
     rayStepX_ = at(left_ + 1, top_) - p00;
     rayStepY_ = at(left_, top_ + 1) - p00;
+    columnRays_.resize(static_cast<size_t>(width_));
+    for (int x = 0; x < width_; ++x)
+        columnRays_[static_cast<size_t>(x)] = rayOrigin_ + static_cast<Real>(x) * rayStepX_;
+    rowRays_.resize(static_cast<size_t>(height_));
+    for (int y = 0; y < height_; ++y)
+        rowRays_[static_cast<size_t>(y)] = static_cast<Real>(y) * rayStepY_;
+    const auto inDouble = [](const TVec3& v) {
+        return TRayInDouble{static_cast<double>(v.x), static_cast<double>(v.y), static_cast<double>(v.z)};
+    };
+    columnRaysInDouble_.resize(columnRays_.size());
+    std::transform(columnRays_.begin(), columnRays_.end(), columnRaysInDouble_.begin(), inDouble);
+    rowRaysInDouble_.resize(rowRays_.size());
+    std::transform(rowRays_.begin(), rowRays_.end(), rowRaysInDouble_.begin(), inDouble);
+    directionScale_ = L1(rayOrigin_) + static_cast<Real>(width_) * L1(rayStepX_) +
+                      static_cast<Real>(height_) * L1(rayStepY_);
+    // D in double strays by under 4 units of 2^-53 of the scale in each component.
+    directionSlack_ = static_cast<double>(0x1p-49L * directionScale_);
 
     faces_.clear();
+    facesInDouble_.clear();
     polygons_.clear();
     for (int f = 0; f <= m.LastFace() && f < ctx.model->facePlanes.size(); ++f) {
         const TFaceRec& face = m.faces[f];
@@ -98,7 +158,19 @@ void TRayCaster::Prepare(const TSolidViewContext& ctx) {
             part.xmin = std::min(part.xmin, px.x), part.xmax = std::max(part.xmax, px.x);
             part.ymin = std::min(part.ymin, px.y), part.ymax = std::max(part.ymax, px.y);
         }
+        part.eyeValue = Dot(part.normal, observer_) - part.d;
+        constexpr int64_t Narrow = int64_t{1} << 31;
+        part.narrow = int64_t{part.xmax} - part.xmin < Narrow && int64_t{part.ymax} - part.ymin < Narrow;
         faces_.push_back(part);
+        // normal . D in double strays from the long double value by the roundings of
+        // D's parts, of D and of the normal to double and of the products and sums:
+        // each under 2^-53 of sum |n_i| |D_i|, which stays below |n|_1 times the
+        // direction scale; 2^-48 leaves room for 32 of them.
+        facesInDouble_.push_back({static_cast<double>(part.normal.x), static_cast<double>(part.normal.y),
+                                  static_cast<double>(part.normal.z), static_cast<double>(part.eyeValue),
+                                  static_cast<double>(0x1p-48L * directionScale_ * L1(part.normal)),
+                                  part.xmin, part.ymin, part.xmax, part.ymax, part.first, part.count,
+                                  part.narrow});
     }
 
     objects_.clear();
@@ -193,6 +265,63 @@ void TRayCaster::Prepare(const TSolidViewContext& ctx) {
         faces_.size(), faceStart_, faceItems_);
     bin([&ctx, this](size_t i, TRect& box) { return SurfacePixelBox(ctx, objects_[i].index, box); },
         objects_.size(), objectStart_, objectItems_);
+
+    // Each tile's faces nearest first by their depth bound over its rays, the index
+    // deciding between equal bounds.
+    tileFaces_.resize(faceItems_.size());
+    for (int ty = 0; ty < tilesY_; ++ty)
+        for (int tx = 0; tx < tilesX_; ++tx) {
+            const size_t t = static_cast<size_t>(ty * tilesX_ + tx);
+            const auto first = tileFaces_.begin() + faceStart_[t],
+                       last = tileFaces_.begin() + faceStart_[t + 1];
+            if (first == last) continue;
+            const int32_t x0 = tx * RayTileSize, y0 = ty * RayTileSize;
+            const int32_t x1 = std::min(x0 + RayTileSize, width_) - 1,
+                          y1 = std::min(y0 + RayTileSize, height_) - 1;
+            const TVec3 corners[4] = {Direction(x0, y0), Direction(x1, y0), Direction(x0, y1),
+                                      Direction(x1, y1)};
+            for (int32_t j = faceStart_[t]; j < faceStart_[t + 1]; ++j) {
+                const int32_t item = faceItems_[static_cast<size_t>(j)];
+                const TFacePart& f = faces_[static_cast<size_t>(item)];
+                // The face's box in the tile's own pixels (the binning made it meet the tile).
+                const auto local = [](int64_t v, int32_t from) {
+                    return static_cast<uint8_t>(std::clamp<int64_t>(v - from, 0, RayTileSize - 1));
+                };
+                const int32_t ax = left_ + x0, ay = top_ + y0;
+                tileFaces_[static_cast<size_t>(j)] = {NearestInTile(f, corners),
+                                                      item,
+                                                      local(f.xmin, ax),
+                                                      local(f.ymin, ay),
+                                                      local(int64_t{f.xmax} - 1, ax),
+                                                      local(int64_t{f.ymax} - 1, ay)};
+            }
+            const auto before = [](const TTileFace& a, const TTileFace& b) {
+                return a.nearest < b.nearest || (a.nearest == b.nearest && a.item < b.item);
+            };
+            // Mostly a handful of faces: an insertion sort, which never allocates.
+            for (auto i = first + 1; i < last; ++i) {
+                const TTileFace moving = *i;
+                auto k = i;
+                for (; k > first && before(moving, *(k - 1)); --k)
+                    *k = *(k - 1);
+                *k = moving;
+            }
+        }
+}
+
+double TRayCaster::NearestInTile(const TFacePart& f, const TVec3* corners) const {
+    // Along the rays of a tile, normal . D is affine in the pixel: where it keeps one
+    // sign with the depth positive at the four corners, the depth over the tile lies
+    // between the corners' depths.
+    Real nearest = 0;
+    for (int c = 0; c < 4; ++c) {
+        const Real nd = Dot(f.normal, corners[c]);
+        if (!(fabsl(nd) >= SlantLimit * directionScale_)) return -HUGE_VAL;
+        const Real t = -f.eyeValue / nd;
+        if (!(t > 0) || !std::isfinite(t)) return -HUGE_VAL;
+        nearest = c == 0 ? t : std::min(nearest, t);
+    }
+    return static_cast<double>(nearest) * (1 - DepthAllowance);
 }
 
 int TRayCaster::TileOf(int32_t x, int32_t y) const {
@@ -288,41 +417,151 @@ bool TRayCaster::HitObject(const TObjectPart& o, const TVec3& D, Real k, Real& t
     }
 }
 
-TRayHit TRayCaster::CastRay(int32_t x, int32_t y, TRayScratch& scratch) const {
-    TRayHit result{background_, 100};
+bool TRayCaster::NearestFaceInDouble(int32_t x, int32_t y, size_t tile, int32_t& nearest,
+                                     double& nearestNd) const {
+    const TRayInDouble& column = columnRaysInDouble_[static_cast<size_t>(x - left_)];
+    const TRayInDouble& row = rowRaysInDouble_[static_cast<size_t>(y - top_)];
+    const double Dx = column.x + row.x, Dy = column.y + row.y, Dz = column.z + row.z;
+    const int32_t cx = (x - left_) % RayTileSize, cy = (y - top_) % RayTileSize;
+    constexpr double NoDepth = static_cast<double>(FarT), DoubleEps = static_cast<double>(Eps);
+    // The long double depth of the face hit so far lies in [low, high].
+    double low = NoDepth, high = NoDepth;
+    nearest = -1;
+    for (int32_t j = faceStart_[tile]; j < faceStart_[tile + 1]; ++j) {
+        const TTileFace& e = tileFaces_[static_cast<size_t>(j)];
+        if (e.nearest > high) break;
+        if (!(e.x0 <= cx && cx <= e.x1 && e.y0 <= cy && cy <= e.y1)) continue;
+        const TFaceInDouble& f = facesInDouble_[static_cast<size_t>(e.item)];
+        const TPointPx* polygon = polygons_.data() + f.first;
+        if (!(f.narrow ? InPixelPolygon<int64_t>(x, y, polygon, f.count)
+                       : InPixelPolygon<__int128>(x, y, polygon, f.count)))
+            continue;
+        const double nd = f.nx * Dx + f.ny * Dy + f.nz * Dz;
+        const double size = std::fabs(nd);
+        // Too slanting a ray (or too small a normal . D to be sure of |nd| >= Eps): undecided.
+        if (!(size > 2 * f.slack && size - f.slack >= DoubleEps)) return false;
+        const double depth = -f.eyeValue / nd;
+        // The relative error of nd, twice over, and the roundings of the plane value,
+        // the quotient and the long double quotient.
+        const double spread = std::fabs(depth) * (2 * f.slack / (size - f.slack) + 0x1p-50);
+        const double lo = depth - spread, hi = depth + spread;
+        if (hi <= DoubleEps) continue; // behind the eye
+        if (!(lo > DoubleEps)) return false;
+        if (lo > high) continue;       // beyond the hit
+        if (!(hi < low)) return false; // too near the hit to tell
+        low = lo, high = hi;
+        nearest = e.item;
+        nearestNd = nd;
+    }
+    return true;
+}
+
+TRayHit TRayCaster::CastRay(int32_t x, int32_t y, TRayScratch&) const {
     const int tile = TileOf(x, y);
-    if (tile < 0) return result;
+    if (tile < 0) return TRayHit{background_, 100};
+    return CastRayInTile(x, y, static_cast<size_t>(tile));
+}
+
+TRayHit TRayCaster::CastRayInTile(int32_t x, int32_t y, size_t t) const {
+    const TRayHit background{background_, 100};
+    const int32_t objectsFirst = objectStart_[t], objectsEnd = objectStart_[t + 1];
+    if (faceStart_[t] == faceStart_[t + 1] && objectsFirst == objectsEnd) return background;
+    int32_t nearest = -1; // position in faces_ of the face hit
+    double nd = 0;
+    if (!NearestFaceInDouble(x, y, t, nearest, nd)) return CastRayExactly(x, y, t);
+    if (objectsFirst == objectsEnd) {
+        if (nearest < 0) return background;
+        // Brightness in double where the long double one surely truncates alike.
+        const TFaceInDouble& f = facesInDouble_[static_cast<size_t>(nearest)];
+        const TRayInDouble& column = columnRaysInDouble_[static_cast<size_t>(x - left_)];
+        const TRayInDouble& row = rowRaysInDouble_[static_cast<size_t>(y - top_)];
+        const double Dx = column.x + row.x, Dy = column.y + row.y, Dz = column.z + row.z;
+        const double size = std::fabs(nd);
+        const double length = std::sqrt(Dx * Dx + Dy * Dy + Dz * Dz);
+        const double value = size * gainInDouble_ / length;
+        // The relative errors of nd (as for the depth) and of |D| (D's own error over
+        // its length), and a few units in the last place for each operation.
+        const double b = value + baseInDouble_;
+        const double spread = value * (2 * f.slack / (size - f.slack) + directionSlack_ / length + 0x1p-48) +
+                              std::fabs(b) * 0x1p-48;
+        const int low = TruncatedBrightness(b - spread), high = TruncatedBrightness(b + spread);
+        if (low >= 0 && low == high)
+            return TRayHit{faces_[static_cast<size_t>(nearest)].colour, static_cast<int16_t>(low)};
+    }
+    if (nearest < 0 && objectsFirst == objectsEnd) return background;
+    // The face's depth and brightness, and the objects, in long double as ever.
     const TVec3 D = Direction(x - left_, y - top_);
-    const Real length = sqrtl(Dot(D, D));
-    if (!(length > 0)) return result;
-    const Real k = gain_ / length;
-    Real best = FarT;
-    Real value = 0;
-    for (int32_t j = faceStart_[static_cast<size_t>(tile)]; j < faceStart_[static_cast<size_t>(tile) + 1];
-         ++j) {
-        const TFacePart& f = faces_[static_cast<size_t>(faceItems_[static_cast<size_t>(j)])];
-        if (!(f.xmin <= x && x < f.xmax && f.ymin <= y && y < f.ymax)) continue;
+    // Its root is positive exactly when it is.
+    const Real DD = Dot(D, D);
+    if (!(DD > 0)) return background;
+    const Real k = gain_ / sqrtl(DD);
+    TRayHit result = background;
+    Real best = FarT, value = 0;
+    if (nearest >= 0) {
+        const TFacePart& f = faces_[static_cast<size_t>(nearest)];
         const Real nd = Dot(f.normal, D);
-        if (!(fabsl(nd) >= Eps)) continue;
-        const Real t = -(Dot(f.normal, observer_) - f.d) / nd;
-        if (!(t > Eps && t < best)) continue;
-        std::copy_n(polygons_.begin() + f.first, f.count, scratch.polygon.begin());
-        if (!PointInPolygonPx(x, y, scratch.polygon.data(), f.count)) continue;
-        best = t;
+        best = -f.eyeValue / nd;
         result.colour = f.colour;
         value = fabsl(nd) * k;
     }
-    for (int32_t j = objectStart_[static_cast<size_t>(tile)]; j < objectStart_[static_cast<size_t>(tile) + 1];
-         ++j) {
+    for (int32_t j = objectsFirst; j < objectsEnd; ++j) {
         const TObjectPart& o = objects_[static_cast<size_t>(objectItems_[static_cast<size_t>(j)])];
-        Real t = 0, v = 0;
-        if (!HitObject(o, D, k, t, v) || !(t > Eps && t < best)) continue;
-        best = t;
+        Real tObject = 0, v = 0;
+        if (!HitObject(o, D, k, tObject, v) || !(tObject > Eps && tObject < best)) continue;
+        best = tObject;
         result.colour = o.colour;
         value = v;
     }
     if (best < FarT) {
         // Never past full brightness, whatever the rounding of the angle.
+        const Real b = std::clamp<Real>(value + base_, 0, 100);
+        result.brightness = static_cast<int16_t>(b);
+    }
+    return result;
+}
+
+TRayHit TRayCaster::CastRayExactly(int32_t x, int32_t y, size_t t) const {
+    TRayHit result{background_, 100};
+    const TVec3 D = Direction(x - left_, y - top_);
+    const Real DD = Dot(D, D);
+    if (!(DD > 0)) return result;
+    Real best = FarT;
+    Real nearestNd = 0;
+    int32_t nearest = -1;
+    for (int32_t j = faceStart_[t]; j < faceStart_[t + 1]; ++j) {
+        const TTileFace& e = tileFaces_[static_cast<size_t>(j)];
+        // This face and every later one lie beyond the hit.
+        if (e.nearest > best) break;
+        const TFacePart& f = faces_[static_cast<size_t>(e.item)];
+        if (!(f.xmin <= x && x < f.xmax && f.ymin <= y && y < f.ymax)) continue;
+        const TPointPx* polygon = polygons_.data() + f.first;
+        if (!(f.narrow ? InPixelPolygon<int64_t>(x, y, polygon, f.count)
+                       : InPixelPolygon<__int128>(x, y, polygon, f.count)))
+            continue;
+        const Real nd = Dot(f.normal, D);
+        if (!(fabsl(nd) >= Eps)) continue;
+        const Real depth = -f.eyeValue / nd;
+        // At equal depth the lower index wins, as when the faces come in index order.
+        if (!(depth > Eps && (depth < best || (depth == best && e.item < nearest)))) continue;
+        best = depth;
+        nearest = e.item;
+        nearestNd = nd;
+    }
+    const Real k = gain_ / sqrtl(DD);
+    Real value = 0;
+    if (nearest >= 0) {
+        result.colour = faces_[static_cast<size_t>(nearest)].colour;
+        value = fabsl(nearestNd) * k;
+    }
+    for (int32_t j = objectStart_[t]; j < objectStart_[t + 1]; ++j) {
+        const TObjectPart& o = objects_[static_cast<size_t>(objectItems_[static_cast<size_t>(j)])];
+        Real tObject = 0, v = 0;
+        if (!HitObject(o, D, k, tObject, v) || !(tObject > Eps && tObject < best)) continue;
+        best = tObject;
+        result.colour = o.colour;
+        value = v;
+    }
+    if (best < FarT) {
         const Real b = std::clamp<Real>(value + base_, 0, 100);
         result.brightness = static_cast<int16_t>(b);
     }
@@ -336,18 +575,27 @@ TColorRef TRayCaster::PixelColour(TRayHit hit, int column, int row) const {
     // b x 0.01 in floating point falls just short of the step (100 x 0.01 < 1), and
     // black would then let light through.
     if (monochrome_) return OrderedDither((100 - b) / 10 + RayDarkness[static_cast<size_t>(c)], column, row);
-    const TColorRef p = palette_[static_cast<size_t>(c)];
-    return Rgb(RgbRed(p) * b / 100, RgbGreen(p) * b / 100, RgbBlue(p) * b / 100);
+    return shades_[static_cast<size_t>(c * 101 + b)];
 }
 
 TColorRef TRayCaster::BackgroundColour() const {
     return PixelColour(TRayHit{background_, 100}, 0, 0);
 }
 
-void TRayCaster::RenderRow(int row, TColorRef* out, TRayScratch& scratch) const {
+void TRayCaster::RenderRow(int row, TColorRef* out, TRayScratch&) const {
+    if (row < 0 || row >= height_) return;
     const int32_t y = top_ + row;
-    for (int column = 0; column < width_; ++column)
-        out[column] = PixelColour(CastRay(left_ + column, y, scratch), column, row);
+    const TColorRef background = BackgroundColour();
+    for (int tx = 0; tx < tilesX_; ++tx) {
+        const size_t t = static_cast<size_t>(row / RayTileSize * tilesX_ + tx);
+        const int first = tx * RayTileSize, end = std::min(first + RayTileSize, width_);
+        if (!monochrome_ && faceStart_[t] == faceStart_[t + 1] && objectStart_[t] == objectStart_[t + 1]) {
+            std::fill(out + first, out + end, background);
+            continue;
+        }
+        for (int column = first; column < end; ++column)
+            out[column] = PixelColour(CastRayInTile(left_ + column, y, t), column, row);
+    }
 }
 
 // --- the pool -------------------------------------------------------------------------------------

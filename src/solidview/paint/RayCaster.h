@@ -7,9 +7,16 @@
 // Prepare() does per frame what every ray shares: the faces' planes and pixel
 // polygons, the curved objects' frames and squared radii, the ray direction as an
 // affine function of the pixel, and 16 x 16 pixel tiles that list the faces and
-// objects whose screen boxes reach them. CastRay() is const and thread-safe given a
-// scratch of its own, so rows can be shared among threads: every pixel depends on its
-// own ray alone, and the picture is the same whatever the number of threads.
+// objects whose screen boxes reach them. A tile lists its faces nearest first by a
+// lower bound of their depth over the tile, so that a ray stops at the first face
+// that cannot come before its hit. The hit is the one the plain loop over every face
+// in index order finds with long double depths (nearest, the lower index at equal
+// depth): a first pass in double takes a face only where the error bounds of its
+// depth and brightness make every comparison and truncation sure, and leaves the
+// rest (grazing rays, near ties, curved objects) to long double. CastRay() is const
+// and thread-safe given a scratch of its own, so rows can be shared among threads:
+// every pixel depends on its own ray alone, and the picture is the same whatever
+// the number of threads.
 // Buffers keep their capacity: after the first frame of a scene nothing allocates.
 
 #include <array>
@@ -74,6 +81,27 @@ private:
         Real d;
         int32_t xmin, ymin, xmax, ymax;
         int32_t first, count; // pixel polygon in polygons_
+        Real eyeValue = 0;    // normal . observer - d, the same for every ray
+        bool narrow = false;  // box under 2^31 pixels each way: the polygon test fits 64 bits
+    };
+    // What the rays' first pass over a face reads, in double: its unit normal, the
+    // eye-side plane value, and a bound of how far normal . D in double may lie from
+    // the long double one; its pixel box and polygon as in TFacePart.
+    struct TFaceInDouble {
+        double nx, ny, nz, eyeValue, slack;
+        int32_t xmin, ymin, xmax, ymax;
+        int32_t first, count;
+        bool narrow;
+    };
+    struct TRayInDouble {
+        double x, y, z;
+    };
+    // A face of a tile's list: its position in faces_ and a bound its depth along
+    // every ray of the tile is not below (-infinity where none is known).
+    struct TTileFace {
+        double nearest;
+        int32_t item;
+        uint8_t x0, y0, x1, y1; // the face's box in the tile, counted from its corner
     };
     struct TObjectPart {
         int16_t index;
@@ -92,30 +120,53 @@ private:
         Real normalLength = 0, planeValue = 0; // disc: |N|, N . (centre - O)
     };
 
-    // The ray through the pixel (x, y) counted from the area's corner.
+    // The ray through the pixel (x, y) counted from the area's corner, inside the area:
+    // origin + x step x + y step y, its two first terms and its last kept per column
+    // and per row.
     TVec3 Direction(int32_t x, int32_t y) const {
-        return rayOrigin_ + static_cast<Real>(x) * rayStepX_ + static_cast<Real>(y) * rayStepY_;
+        return columnRays_[static_cast<size_t>(x)] + rowRays_[static_cast<size_t>(y)];
     }
+    // The hit of the ray through (x, y) (inside the area) with every depth in long
+    // double: for the rays whose first pass cannot decide.
+    TRayHit CastRayExactly(int32_t x, int32_t y, size_t tile) const;
+    // CastRay for a pixel of tile `tile`.
+    TRayHit CastRayInTile(int32_t x, int32_t y, size_t tile) const;
+    // The face the plain loop would hit (-1: none) and its normal . D in double, told
+    // by depths in double where their error bounds keep every comparison sure; false
+    // when one is not.
+    bool NearestFaceInDouble(int32_t x, int32_t y, size_t tile, int32_t& nearest, double& nearestNd) const;
     // The ray parameter and brightness value of object o, false when it is not hit.
     bool HitObject(const TObjectPart& o, const TVec3& D, Real k, Real& t, Real& value) const;
     int TileOf(int32_t x, int32_t y) const;
+    // A bound face f's depth along every ray of a tile is not below, given the rays
+    // through the tile's four corner pixels.
+    double NearestInTile(const TFacePart& f, const TVec3* corners) const;
 
     TVec3 observer_;
     TVec3 rayOrigin_, rayStepX_, rayStepY_;
+    Real directionScale_ = 0;   // bounds the sum of |component| of every ray direction
+    double directionSlack_ = 0; // bounds how far a direction in double lies from its long double
+    std::vector<TVec3> columnRays_, rowRays_;
+    std::vector<TRayInDouble> columnRaysInDouble_, rowRaysInDouble_;
     Real base_ = 50, gain_ = 50;
+    double baseInDouble_ = 50, gainInDouble_ = 50;
     int16_t background_ = 0;
     bool monochrome_ = false;
-    std::array<TColorRef, PaletteColorCount> palette_{};
+    // Colour c at brightness b (0..100) at c * 101 + b.
+    std::array<TColorRef, PaletteColorCount * 101> shades_{};
     int32_t left_ = 0, top_ = 0;
     int width_ = 0, height_ = 0;
     std::vector<TFacePart> faces_;
+    std::vector<TFaceInDouble> facesInDouble_;
     std::vector<TPointPx> polygons_;
     std::vector<TObjectPart> objects_;
-    // Tiles: the candidates of tile t are faceItems_[faceStart_[t] .. faceStart_[t + 1])
-    // (positions in faces_), objects alike.
+    // Tiles: the candidates of tile t are tileFaces_[faceStart_[t] .. faceStart_[t + 1])
+    // (nearest first), objectItems_[objectStart_[t] .. objectStart_[t + 1]) (positions
+    // in objects_, in index order).
     int tilesX_ = 0, tilesY_ = 0;
     std::vector<int32_t> faceStart_, objectStart_;
     std::vector<int32_t> faceItems_, objectItems_;
+    std::vector<TTileFace> tileFaces_;
     std::vector<int32_t> fill_;
 };
 

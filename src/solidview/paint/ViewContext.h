@@ -11,6 +11,7 @@
 #include "engine/model/FigureModel.h"
 #include "kernel/Records.h"
 #include "solid/model/SolidModel.h"
+#include "solidview/model/ViewOptions.h"
 #include "view/Pens.h"
 #include "view/ViewState.h"
 
@@ -18,22 +19,6 @@ namespace kv {
 
 class TPictexWriter;
 class TVisibilityGrid;
-
-// The display mode of the 3-D and spherical windows (an int16 in documents).
-enum TSolidViewMode : int16_t {
-    SolidModePainted = 0,   // faces in their colours, back to front
-    SolidModeDotted = 1,    // hidden lines dotted
-    SolidModeShown = 2,     // hidden lines shown: every point visible
-    SolidModeRayTraced = 3, // solid window only
-};
-
-// Options of the 3-D view that its document keeps beside the solid model's.
-struct TSolidViewOptions {
-    int16_t mode = SolidModePainted;
-    bool labelsInDotted = false; // "&Ver > &Legendas > &Visível no modo tracejado"
-    bool highlights = true;      // "&Ver > &Aparência > R&ealces"
-    int16_t haloWidth = 4;       // pixels, under every edge in mode 2
-};
 
 // The eye's near plane sits this fraction of the observer's distance from the view
 // centre in front of the eye: nothing nearer is projected.

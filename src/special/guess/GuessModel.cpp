@@ -9,7 +9,7 @@ namespace kv {
 
 namespace {
 
-constexpr Real GuessDegree = static_cast<Real>(3.14159265358979323846264338327950288L) / 180;
+constexpr Real GuessDegree = Pi80 / 180;
 // 'G' .. 'Z' as label codes: 6 + (random mod 20).
 constexpr int32_t FirstBlueLetter = 6;
 constexpr int32_t BlueLetters = 20;

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "engine/io/HeadBlocks.h"
+#include "kernel/MessageCodes.h"
 
 namespace kv {
 
 namespace {
 
-constexpr int CannotOpen = 11;
 // Views and zoom factors beyond this are not taken from a file.
 constexpr Real PenroseViewLimit = 1e300L;
 constexpr Real PenroseSmallestZoom = 1e-13L;
@@ -23,13 +23,13 @@ int16_t Clamp16(int16_t v, int16_t lo, int16_t hi) {
 int ReadPenroseHead(TBinaryReader& r, int capacity, TPenroseDocValues* v) {
     // The view is repaired when taken (SoundPenroseView), not refused.
     ReadHeadBlocks(r, v->words, v->flags, v->reals, true);
-    if (!r.Ok()) return CannotOpen;
+    if (!r.Ok()) return CodeCannotOpen;
     // The count decides how much is read: never beyond the move table, never more
     // than the file holds.
     const int last = v->words[PwLastMove];
-    if (last < -1 || last > capacity - 1) return CannotOpen;
+    if (last < -1 || last > capacity - 1) return CodeCannotOpen;
     const size_t count = static_cast<size_t>(last + 1);
-    if (r.Remaining() < count * PenroseMoveBytes) return CannotOpen;
+    if (r.Remaining() < count * PenroseMoveBytes) return CodeCannotOpen;
     v->moves.resize(count);
     for (TPenroseMove& m : v->moves) {
         m.edge = r.I16();
@@ -38,7 +38,7 @@ int ReadPenroseHead(TBinaryReader& r, int capacity, TPenroseDocValues* v) {
         m.colour = r.I16();
         m.endOfAction = r.U8();
     }
-    return r.Ok() ? 0 : CannotOpen;
+    return r.Ok() ? 0 : CodeCannotOpen;
 }
 
 void WritePenroseHead(TBinaryWriter& w, const TPenroseDocValues& v) {

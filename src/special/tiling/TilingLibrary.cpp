@@ -1,4 +1,5 @@
 #include "special/tiling/TilingLibrary.h"
+#include "kernel/MessageCodes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -248,14 +249,13 @@ int TilingColumnFactor(int i) {
 }
 
 THyperbolicGroupCheck CheckHyperbolicGroup(int p, int q, int r) {
-    constexpr int16_t Inconsistent = 6, OutOfRange = 17;
     for (int v : {p, q, r})
-        if (v < 2 || v > 9) return {OutOfRange, 0};
+        if (v < 2 || v > 9) return {CodeOutOfRange, 0};
     // The angle sum pi (1/p + 1/q + 1/r) must stay below pi.
-    if (q * r * (p - 1) <= p * (q + r)) return {Inconsistent, 0};
+    if (q * r * (p - 1) <= p * (q + r)) return {CodeInconsistent, 0};
     const int s = q + r;
     if ((p > 7 && s > 12) || (p == 7 && s > 13) || (p == 6 && s > 14) || (p < 6 && s > 15))
-        return {OutOfRange, 0};
+        return {CodeOutOfRange, 0};
     int16_t depth = 2;
     if ((p == 2 && s < 13) || (p == 3 && s < 9))
         depth = 4;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "framework/CommandIds.h"
+#include "kernel/StringIds.h"
 #include "platform/CommandTable.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
@@ -10,14 +12,14 @@ namespace kv {
 
 void TVoronoiCommands::Register(TCommandTable& table, TModuleOf<TVoronoiCommands> of) {
     TModuleCommands<TVoronoiCommands> m(table, of);
-    m.On(CmBisectorThicknessId, &TVoronoiCommands::CmBisectorThickness);
-    m.EnabledWhen(CmBisectorThicknessId, [](TVoronoiCommands& v) { return v.CanSetBisectorThickness(); });
-    m.On(CmVoronoiHelpId, &TVoronoiCommands::CmHelp);
+    m.On(CmThicknessId, &TVoronoiCommands::CmBisectorThickness);
+    m.EnabledWhen(CmThicknessId, [](TVoronoiCommands& v) { return v.CanSetBisectorThickness(); });
+    m.On(CmHelpId, &TVoronoiCommands::CmHelp);
 }
 
 void TVoronoiCommands::CmBisectorThickness() {
     int16_t thickness = host_.BisectorThickness();
-    if (!host_.PromptNonNegative(&thickness, BisectorPromptString)) return;
+    if (!host_.PromptNonNegative(&thickness, StringShownWidth)) return;
     host_.SetBisectorThickness(thickness);
 }
 

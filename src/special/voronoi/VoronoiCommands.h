@@ -7,14 +7,12 @@
 
 #include "engine/commands/CommandHost.h"
 #include "engine/commands/CommandModule.h"
+#include "framework/CommandIds.h"
 
 namespace kv {
 
 class TCommandTable;
 
-inline constexpr int CmBisectorThicknessId = 150;
-inline constexpr int CmVoronoiHelpId = 354;
-inline constexpr int BisectorPromptString = 16; // "espessura exibida"
 inline constexpr int VoronoiHelpCaptionString = 790;
 inline constexpr int VoronoiHelpFirstString = 791;
 inline constexpr int VoronoiHelpSecondString = 792;

@@ -18,7 +18,6 @@ namespace kv {
 
 namespace {
 
-constexpr Real ChainPi = static_cast<Real>(3.14159265358979323846264338327950288L);
 // Radii and the cosines they give are checked against this.
 constexpr Real ChainSlack = static_cast<Real>(1e-13);
 // An open chain holds 1 to 50 circles, a ring 2 to 6.
@@ -33,7 +32,7 @@ int16_t ChainRadii(TExecContext& ctx, int n, int kind, Real& r1, Real& r2) {
     if (EvalStepNumber(ctx, 0, r1) != 0) return CodeCannotUnderstand;
     r2 = r1;
     if (kind == 0 && EvalStepNumber(ctx, 1, r2) != 0) return CodeCannotUnderstand;
-    const Real sine = sinl(ChainPi / n);
+    const Real sine = sinl(Pi80 / n);
     if (kind == 1 && r1 >= ChainSlack) r2 = atanl(sinl(r1) * sine / (1 - cosl(r1) * sine));
     if (kind == 2) {
         r1 = r2 = acosl(std::min(Real{1}, static_cast<Real>(0.5) / sine));
@@ -49,7 +48,7 @@ int16_t ChainRadii(TExecContext& ctx, int n, int kind, Real& r1, Real& r2) {
     }
     if (!(r1 >= ChainSlack) || !(r2 >= ChainSlack)) return CodePositiveValue;
     // The outer circles must stay apart from the centre's antipode.
-    if (!(r1 + r2 + ChainSlack < ChainPi)) return CodeInconsistent;
+    if (!(r1 + r2 + ChainSlack < Pi80)) return CodeInconsistent;
     return 0;
 }
 
@@ -81,9 +80,9 @@ int16_t StepSphCircleChain(TExecContext& ctx, std::string* description) {
     TVec3* pts = &m.points3[f];
     if (ctx.firstExecution) {
         const TVec3 w = SphereObserverDirection(ctx);
-        SphRandomPointAbout(ctx.Random(), static_cast<Real>(0.1), static_cast<Real>(0.2), 0, 2 * ChainPi, w,
+        SphRandomPointAbout(ctx.Random(), static_cast<Real>(0.1), static_cast<Real>(0.2), 0, 2 * Pi80, w,
                             pts[0]);
-        SphRandomPointAbout(ctx.Random(), static_cast<Real>(0.3), static_cast<Real>(0.4), 0, 2 * ChainPi, w,
+        SphRandomPointAbout(ctx.Random(), static_cast<Real>(0.3), static_cast<Real>(0.4), 0, 2 * Pi80, w,
                             pts[1]);
     }
     // The chain is built about the north pole, from the direction of the second slot,
@@ -111,66 +110,13 @@ int16_t StepSphCircleChain(TExecContext& ctx, std::string* description) {
     m.AddPoints(nPoints, m.NextGroup(), ctx.firstExecution, 1, PointMarkColourDot);
     ProjectSpherePoints(ctx, f, m.LastPoint());
     m.SetCurrentStyle(s, 4);
-    auto P = [&](int i) { return static_cast<int16_t>(f + i); };
-    auto circle = [&](int16_t c, int16_t p1, int16_t p2, int16_t p3) {
+    AddChainCircles(m, f, n, ring, [&](int16_t c, int16_t p1, int16_t p2, int16_t p3) {
         const int16_t i = AddSphereCircle(m, c, p1, 360);
         if (p2 >= 0) m.circles[i].AddPoint(p2);
         if (p3 >= 0) m.circles[i].AddPoint(p3);
         return i;
-    };
-    const int16_t inner = circle(f, P(1), -1, -1);
-    for (int i = 2; i <= n; ++i)
-        m.circles[inner].AddPoint(P(i));
-    for (int k = 0; k < n; ++k) {
-        const int16_t c = P(n + 1 + k);
-        if (!ring && k == n - 1)
-            circle(c, P(n), n > 1 ? P(3 * n - 1) : int16_t{-1}, -1);
-        else if (!ring && k == 0)
-            circle(c, P(2 * n + 1), P(1), -1);
-        else
-            circle(c, P(2 * n + 1 + k), P(1 + k), k == 0 ? P(3 * n) : P(2 * n + k));
-    }
-    if (description) {
-        int16_t t[40];
-        size_t k = 0;
-        for (const int16_t v : {int16_t{6},
-                                f,
-                                int16_t{6},
-                                P(1),
-                                int16_t{40},
-                                int16_t{6},
-                                P(n + 1),
-                                int16_t{6},
-                                P(2 * n + 1),
-                                int16_t{44},
-                                int16_t{46},
-                                int16_t{46},
-                                int16_t{46},
-                                int16_t{44},
-                                int16_t{6},
-                                P(2 * n),
-                                int16_t{9},
-                                int16_t{41},
-                                int16_t{32},
-                                int16_t{61},
-                                int16_t{32},
-                                int16_t{5},
-                                static_cast<int16_t>(StringChainBase + kind),
-                                int16_t{32},
-                                int16_t{40},
-                                int16_t{23},
-                                static_cast<int16_t>(n),
-                                int16_t{44},
-                                int16_t{1}})
-            t[k++] = v;
-        if (kind == 0) {
-            t[k++] = 44;
-            t[k++] = 2;
-        }
-        t[k++] = 41;
-        t[k++] = 0;
-        DescribeStep(ctx, description, {t, k});
-    }
+    });
+    DescribeCircleChain(ctx, description, f, n, kind, -1); // no style note
     return 0;
 }
 

@@ -13,20 +13,13 @@
 #include "kernel/Sphere.h"
 #include "kernel/SphereConstruct.h"
 #include "kernel/SphereMeasure.h"
+#include "kernel/StringIds.h"
 #include "sphere/exec/SphereExec.h"
 #include "sphere/model/SphereArcs.h"
 
 namespace kv {
 
 namespace {
-
-constexpr int StringCircle = 201;   // "círculo"
-constexpr int StringThrough = 168;  // "através de"
-constexpr int StringCentre = 171;   // "centro"
-constexpr int StringRadius = 169;   // "raio"
-constexpr int StringArcWord = 172;  // "arco"
-constexpr int StringCrossing = 203; // "interceptar"
-constexpr Real SphPi = static_cast<Real>(3.14159265358979323846264338327950288L);
 
 bool WholeGreatCircle(const TSegmentRec& s) {
     return s.extendedFirst && s.extendedLast;
@@ -84,8 +77,9 @@ void DescribeCrossing(const TExecContext& ctx, std::string* out, const int16_t (
     DescribeStep(ctx, out, {t, n});
 }
 
-constexpr int16_t CrossingTail[] = {
-    ' ', '=', ' ', DescRef0, DescRef1, ' ', DescString, StringCrossing, ' ', DescRef2, DescRef3, DescEnd};
+constexpr int16_t CrossingTail[] = {' ',      '=',      ' ',        DescRef0,
+                                    DescRef1, ' ',      DescString, StringIntersectWord,
+                                    ' ',      DescRef2, DescRef3,   DescEnd};
 
 // --- 92: circle by centre and angular radius --------------------------------------------
 
@@ -107,15 +101,16 @@ int16_t StepSphCircleCentreRadius(TExecContext& ctx, std::string* description) {
     if (!Vec3Normalize(v)) v = TVec3{1, 0, 0};
     const TVec3 w = Vec3Cross(C, v);
     // The position code keeps the new point where the step was first made.
-    const Real theta = 2 * SphPi * static_cast<Real>(0.0001) * ctx.Ref(1);
+    const Real theta = 2 * Pi80 * static_cast<Real>(0.0001) * ctx.Ref(1);
     const TVec3 d = cosl(theta) * v + sinl(theta) * w;
     const int16_t p = AddSpherePoint(ctx, cosl(r) * C + sinl(r) * d, -1);
     if (p < 0) return SphereReserveAndFail(m, CodeNoRoom, 1, 0, 1);
     m.SetCurrentStyle(ctx.step, 3);
     AddSphereCircle(m, c, p, 360);
-    const int16_t t[] = {DescString, StringCircle, ' ',          DescString,   StringThrough, ' ',
-                         DescNewest, ' ',          DescString,   StringCentre, ' ',           DescRef0,
-                         ' ',        DescString,   StringRadius, ' ',          DescText1,     DescEnd};
+    const int16_t t[] = {DescString, StringCircle, ' ',    DescString, StringThroughWord,
+                         ' ',        DescNewest,   ' ',    DescString, StringCentre,
+                         ' ',        DescRef0,     ' ',    DescString, StringRadiusWord,
+                         ' ',        DescText1,    DescEnd};
     DescribeStep(ctx, description, t);
     return 0;
 }
@@ -130,7 +125,7 @@ int16_t StepSphArcToPoint(TExecContext& ctx, std::string* description) {
     Real alpha = 0;
     if (!code) {
         const TVec3 A = m.points3[pts[0]], B = m.points3[pts[1]], C = m.points3[pts[2]];
-        alpha = SphAngle(B, A, C, false) * 180 / SphPi;
+        alpha = SphAngle(B, A, C, false) * 180 / Pi80;
         if (ctx.step.variant && alpha < 0) alpha += 360;
         if (fabsl(SphDistance(A, B) - SphDistance(A, C)) > SphSharedPointTolerance) code = CodeInconsistent;
     }
@@ -168,9 +163,8 @@ int16_t StepSphArcByAngle(TExecContext& ctx, std::string* description) {
     const TVec3 centre = Vec3Dot(A, B) * A;
     const TVec3 radius = B - centre;
     const TVec3 perp = Vec3Cross(A, radius);
-    const Real a = degrees * SphPi / 180;
-    const int16_t p =
-        AddSpherePoint(ctx, centre + cosl(a) * radius + sinl(a) * perp, GroupRule(m, pts, 2));
+    const Real a = degrees * Pi80 / 180;
+    const int16_t p = AddSpherePoint(ctx, centre + cosl(a) * radius + sinl(a) * perp, GroupRule(m, pts, 2));
     if (p < 0) return SphereReserveAndFail(m, CodeNoRoom, 1, 0, 1);
     m.SetCurrentStyle(ctx.step, 3);
     const int16_t i = AddSphereCircle(m, pts[0], pts[1], degrees);
@@ -289,7 +283,7 @@ int16_t StepSphIncentre(TExecContext& ctx, std::string* description) {
     TVec3 out[4];
     SphIncenter(v, out);
     if (AddSpherePoint(ctx, out[0], group) < 0) return SphereReserveAndFail(m, CodeNoRoom, 1, 0, 0);
-    DescribeTrianglePoint(ctx, description, WordIncentre);
+    DescribeTrianglePoint(ctx, description, StringIncentre);
     return 0;
 }
 

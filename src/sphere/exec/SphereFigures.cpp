@@ -15,10 +15,12 @@
 #include <vector>
 
 #include "engine/exec/BasicSteps.h"
+#include "engine/model/DescriptionCodes.h"
 #include "kernel/Capacities.h"
 #include "kernel/Random.h"
 #include "kernel/RegularPolygon.h"
 #include "kernel/Sphere.h"
+#include "kernel/StringIds.h"
 #include "sphere/exec/SphereExec.h"
 #include "sphere/model/SpherePoints.h"
 
@@ -26,25 +28,11 @@ namespace kv {
 
 namespace {
 
-constexpr Real FigPi = static_cast<Real>(3.14159265358979323846264338327950288L);
-constexpr Real FigTwoPi = 2 * FigPi;
-constexpr Real FigDegToRad = FigPi / 180;
+constexpr Real FigDegToRad = Pi80 / 180;
 // Below this a cosine is taken as lying on its bound; beyond it the data is wrong.
 constexpr Real FigCosineSlack = static_cast<Real>(1e-13);
 
 // Description words (the texts the plane's random figures use).
-constexpr int16_t WordRandomCircle = 3320;    // "círculo qualquer"
-constexpr int16_t WordRandomTriangle = 3323;  // "triângulo qualquer"
-constexpr int16_t WordRandomRight = 3324;     // "triângulo retângulo qualquer"
-constexpr int16_t WordRandomInscribed = 3325; // "polígono inscrito qualquer"
-constexpr int16_t WordRandomConvex = 3326;    // "polígono convexo qualquer"
-constexpr int16_t WordRandomKite = 3327;      // "pipa aleatória"
-constexpr int16_t WordRandomIsosceles = 3330; // "triângulo isósceles qualquer"
-constexpr int16_t WordRandomRhombus = 3331;   // "losango qualquer"
-constexpr int16_t WordRegularPolygon = 181;   // "polígono regular"
-constexpr int16_t WordLength = 163;           // "comprimento"
-constexpr int16_t WordAngle = 208;            // "ângulo"
-constexpr int16_t WordSegment = 189;          // "segmento"
 
 // The largest polygons the commands offer: a random polygon keeps a degree of its
 // sector per vertex; the regular polygons are bounded by the point table.
@@ -69,7 +57,7 @@ void FigImposeSide(TVec3* P, Real side) {
 
 // A point drawn about the observer's direction: the sine of its distance from it in
 // [s0, s1], its azimuth in [a0, a1].
-TVec3 FigDrawAbout(TExecContext& ctx, TVec3 w, Real s0, Real s1, Real a0 = 0, Real a1 = FigTwoPi) {
+TVec3 FigDrawAbout(TExecContext& ctx, TVec3 w, Real s0, Real s1, Real a0 = 0, Real a1 = TwoPi80) {
     TVec3 p = w;
     SphRandomPointAbout(ctx.Random(), s0, s1, a0, a1, w, p);
     return p;
@@ -93,7 +81,7 @@ int16_t FigCheckCount(TFigureModel& m, int n, int most, int points, int lines) {
 
 // "<n new labels> = <name>".
 void FigDescribe(const TExecContext& ctx, std::string* out, int n, int16_t word) {
-    const int16_t t[] = {4, static_cast<int16_t>(n), 32, 61, 32, 5, word, 0};
+    const int16_t t[] = {DescLastLabels, static_cast<int16_t>(n), ' ', '=', ' ', DescString, word, DescEnd};
     DescribeStep(ctx, out, t);
 }
 
@@ -145,7 +133,7 @@ int16_t StepSphRandomCircle(TExecContext& ctx, std::string* description) {
     // hit tests only read it.
     const int16_t c = AddSphereCircle(m, centre, static_cast<int16_t>(centre + 1), 360);
     m.circles[c].pen = PlainPen;
-    FigDescribe(ctx, description, 2, WordRandomCircle);
+    FigDescribe(ctx, description, 2, StringRandomCircle);
     return 0;
 }
 
@@ -167,7 +155,7 @@ int16_t StepSphRandomTriangle(TExecContext& ctx, std::string* description) {
         for (int i = 0; i < 3; ++i)
             P[i] = FigTriangleVertex(ctx, w, i + 1);
     }
-    return FigRandomPolygonDone(ctx, description, 3, 0, WordRandomTriangle);
+    return FigRandomPolygonDone(ctx, description, 3, 0, StringRandomTriangle);
 }
 
 int16_t StepSphRandomRightTriangle(TExecContext& ctx, std::string* description) {
@@ -185,7 +173,7 @@ int16_t StepSphRandomRightTriangle(TExecContext& ctx, std::string* description) 
         Vec3Normalize(across); // the vertices lie in different thirds of the turn
         P[2] = k * P[0] + sqrtl(1 - k * k) * across;
     }
-    return FigRandomPolygonDone(ctx, description, 3, m.NextGroup(), WordRandomRight);
+    return FigRandomPolygonDone(ctx, description, 3, m.NextGroup(), StringRandomRightTriangle);
 }
 
 // --- 62: random inscribed or convex polygon ------------------------------------------------------
@@ -223,9 +211,18 @@ int16_t StepSphRandomPolygon(TExecContext& ctx, std::string* description) {
     }
     m.randomFigureFlag = true;
     if (const int16_t code = FigFinishPolygon(ctx, n, convex ? int16_t{0} : m.NextGroup())) return code;
-    const int16_t t[] = {
-        4,  static_cast<int16_t>(n), 32, 61, 32, 5, convex ? WordRandomConvex : WordRandomInscribed, 40,
-        23, static_cast<int16_t>(n), 41, 0};
+    const int16_t t[] = {DescLastLabels,
+                         static_cast<int16_t>(n),
+                         ' ',
+                         '=',
+                         ' ',
+                         DescString,
+                         convex ? StringRandomConvexPolygon : StringRandomInscribedPolygon,
+                         '(',
+                         DescNumber,
+                         static_cast<int16_t>(n),
+                         ')',
+                         DescEnd};
     DescribeStep(ctx, description, t);
     return 0;
 }
@@ -253,17 +250,17 @@ int16_t FigRandomSas(TExecContext& ctx, std::string* description, int n, Real si
 
 int16_t StepSphRandomKite(TExecContext& ctx, std::string* description) {
     return FigRandomSas(ctx, description, 4, static_cast<Real>(1.2), static_cast<Real>(0.4),
-                        static_cast<Real>(2.7), false, WordRandomKite);
+                        static_cast<Real>(2.7), false, StringRandomKite);
 }
 
 int16_t StepSphRandomIsosceles(TExecContext& ctx, std::string* description) {
     return FigRandomSas(ctx, description, 3, static_cast<Real>(1.3), static_cast<Real>(0.5),
-                        static_cast<Real>(2.6), true, WordRandomIsosceles);
+                        static_cast<Real>(2.6), true, StringRandomIsoscelesTriangle);
 }
 
 int16_t StepSphRandomRhombus(TExecContext& ctx, std::string* description) {
     return FigRandomSas(ctx, description, 4, static_cast<Real>(1.0), static_cast<Real>(0.5),
-                        static_cast<Real>(2.6), true, WordRandomRhombus);
+                        static_cast<Real>(2.6), true, StringRandomRhombus);
 }
 
 // --- 55: regular polygon of given side or angle ---------------------------------------------------
@@ -271,11 +268,11 @@ int16_t StepSphRandomRhombus(TExecContext& ctx, std::string* description) {
 // The side s and interior angle alpha of the regular n-gon from the step: 0, or 1, 6
 // or 14.
 int16_t RegularPolygonShape(TExecContext& ctx, int n, int mode, Real& side, Real& alpha) {
-    const Real c = cosl(FigTwoPi / n);
+    const Real c = cosl(TwoPi80 / n);
     if (mode == 1) {
         if (EvalStepNumber(ctx, 0, side) != 0) return CodeCannotUnderstand;
         if (!(side >= SphExecEps)) return CodePositiveValue;
-        if (SphExecEps + n * side > FigTwoPi) return CodeInconsistent;
+        if (SphExecEps + n * side > TwoPi80) return CodeInconsistent;
         // The circumradius from the side, then the angle at a vertex.
         const Real rho = acosl(sqrtl((cosl(side) - c) / (1 - c)));
         Real sinHalf = sinl(rho) * sqrtl(1 - c * c) / sinl(side);
@@ -318,7 +315,7 @@ int16_t StepSphRegularPolygon(TExecContext& ctx, std::string* description) {
         // The side is imposed again at every execution, from the first vertex towards
         // the second, so that a dragged vertex keeps the polygon's shape.
         FigImposeSide(P, side);
-        if (SphRegularPolygon(P, n, FigPi - alpha) != 0) code = CodeInconsistent;
+        if (SphRegularPolygon(P, n, Pi80 - alpha) != 0) code = CodeInconsistent;
     }
     if (code) return SphereReserveAndFail(m, code, n, n, 0);
     m.randomFigureFlag = true;
@@ -331,13 +328,13 @@ int16_t StepSphRegularPolygon(TExecContext& ctx, std::string* description) {
         int16_t t[24];
         size_t k = 0;
         for (const int16_t v : {int16_t{4}, static_cast<int16_t>(n), int16_t{32}, int16_t{61}, int16_t{32},
-                                int16_t{5}, WordRegularPolygon, int16_t{40}, int16_t{23},
+                                int16_t{5}, StringRegularPolygonWord, int16_t{40}, int16_t{23},
                                 static_cast<int16_t>(n), int16_t{59}, int16_t{32}})
             t[k++] = v;
         if (s.variant)
             for (const int16_t v : {int16_t{23}, static_cast<int16_t>(mode), int16_t{59}, int16_t{32}})
                 t[k++] = v;
-        for (const int16_t v : {int16_t{5}, mode == 1 ? WordLength : WordAngle, int16_t{32},
+        for (const int16_t v : {int16_t{5}, mode == 1 ? StringLengthWord : StringAngle, int16_t{32},
                                 static_cast<int16_t>(mode == 1 ? 1 : 2), int16_t{41}, int16_t{0}})
             t[k++] = v;
         DescribeStep(ctx, description, {t, k});
@@ -368,7 +365,7 @@ int16_t StepSphAttachRegularPolygon(TExecContext& ctx, std::string* description)
     const int16_t a = ctx.DefinedPointRef(1), b = ctx.DefinedPointRef(2);
     if (a < 0 || b < 0) return refuse(CodeNotFound);
     const TVec3 A = m.points3[a], B = m.points3[b];
-    const Real d = Vec3Dot(A, B), c = cosl(FigTwoPi / n);
+    const Real d = Vec3Dot(A, B), c = cosl(TwoPi80 / n);
     if (d < c + FigCosineSlack) return refuse(CodeTooLarge);
     // Equal ends span no side at all.
     if (d > 1 - FigCosineSlack) return refuse(CodeCoincident);
@@ -378,7 +375,7 @@ int16_t StepSphAttachRegularPolygon(TExecContext& ctx, std::string* description)
     V[1] = B;
     const Real rho = acosl(sqrtl((d - c) / (1 - c)));
     Real sinHalf = sinl(rho) * sqrtl(1 - c * c) / sqrtl(1 - d * d);
-    if (!ClampUnitInterval(sinHalf) || SphRegularPolygon(V.data(), n, FigPi - 2 * asinl(sinHalf)) != 0)
+    if (!ClampUnitInterval(sinHalf) || SphRegularPolygon(V.data(), n, Pi80 - 2 * asinl(sinHalf)) != 0)
         return refuse(CodeInconsistent);
     if (given < 0) AddSphereLine(m, a, b, false);
     if (given < 0) m.segments[m.LastSegment()].pen = PlainPen;
@@ -402,8 +399,21 @@ int16_t StepSphAttachRegularPolygon(TExecContext& ctx, std::string* description)
         previous = v;
     }
     join(previous, a);
-    const int16_t t[] = {11, 12, 4,  static_cast<int16_t>(added), 32, 61, 32, 5, WordRegularPolygon,
-                         32, 40, 23, static_cast<int16_t>(n),     41, 0};
+    const int16_t t[] = {DescRef1,
+                         DescRef2,
+                         DescLastLabels,
+                         static_cast<int16_t>(added),
+                         ' ',
+                         '=',
+                         ' ',
+                         DescString,
+                         StringRegularPolygonWord,
+                         ' ',
+                         '(',
+                         DescNumber,
+                         static_cast<int16_t>(n),
+                         ')',
+                         DescEnd};
     DescribeStep(ctx, description, t);
     // Reused vertices leave their slots claimed: the step takes as many points whatever
     // it finds in place, as when it fails.
@@ -417,8 +427,7 @@ int16_t StepSphSegmentByLength(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     Real length = 0;
     int16_t code = EvalStepNumber(ctx, 0, length) != 0 ? CodeCannotUnderstand : int16_t{0};
-    if (!code && (!(length >= FigCosineSlack) || length + FigCosineSlack > FigPi))
-        code = CodeCannotUnderstand;
+    if (!code && (!(length >= FigCosineSlack) || length + FigCosineSlack > Pi80)) code = CodeCannotUnderstand;
     if (!code) code = FigPolygonRoom(m, 2, 1);
     if (code) return SphereReserveAndFail(m, code, 2, 1, 0);
     TVec3* P = FigSlots(m);
@@ -439,7 +448,8 @@ int16_t StepSphSegmentByLength(TExecContext& ctx, std::string* description) {
     ProjectSpherePoints(ctx, first, first + 1);
     AddSphereLine(m, first, static_cast<int16_t>(first + 1), false);
     m.segments[m.LastSegment()].pen = PlainPen;
-    const int16_t t[] = {4, 2, 32, 61, 32, 5, WordSegment, 40, 1, 41, 0};
+    const int16_t t[] = {DescLastLabels, 2,   ' ',       '=', ' ',    DescString,
+                         StringSegment,  '(', DescText1, ')', DescEnd};
     DescribeStep(ctx, description, t);
     return 0;
 }

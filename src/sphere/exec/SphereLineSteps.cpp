@@ -11,6 +11,7 @@
 #include "engine/model/Lookups.h"
 #include "kernel/SphereConstruct.h"
 #include "kernel/SphereMeasure.h"
+#include "kernel/StringIds.h"
 #include "sphere/exec/SphereExec.h"
 #include "sphere/model/SphereArcs.h"
 
@@ -18,15 +19,8 @@ namespace kv {
 
 namespace {
 
-constexpr int StringCircleLabel = 201;   // "círculo"
-constexpr int StringAnd = 140;           // "e"
-constexpr int StringBisectAngle = 207;   // "bissecionar ângulo"
-constexpr int StringAngleWord = 208;     // "ângulo"
-constexpr int StringPerpendicular = 210; // "perpendicular à"
-constexpr int StringTangentTo = 215;     // "tangente à circunferência"
-constexpr int StringHalfLine = 217;      // "semi-reta"
 constexpr int StringPolarTriangle = 253; // "triângulo polar"
-constexpr Real DegreesToRadians = static_cast<Real>(3.14159265358979323846264338327950288L) / 180;
+constexpr Real DegreesToRadians = Pi80 / 180;
 
 // Kinds of step 115.
 constexpr int16_t PerpendicularWhole = 3;
@@ -50,9 +44,8 @@ int16_t StepSphBisectAngle(TExecContext& ctx, std::string* description) {
     m.SetCurrentStyle(ctx.step, 3);
     if (!GreatCircleAtAngle(ctx, tri[1], tri[0], theta / 2, group))
         return SphereReserveAndFail(m, CodeInconsistent, 1, 1, 0);
-    const int16_t t[] = {DescString, StringHalfLine,    ' ', DescRef1, DescNewest, ' ',
-                         DescString, StringBisectAngle, ' ', DescRef0, DescRef1,   DescRef2,
-                         DescEnd};
+    const int16_t t[] = {DescString,        StringRay, ' ',      DescRef1, DescNewest, ' ',    DescString,
+                         StringBisectAngle, ' ',       DescRef0, DescRef1, DescRef2,   DescEnd};
     DescribeStep(ctx, description, t);
     return 0;
 }
@@ -76,8 +69,8 @@ int16_t StepSphAngleByValue(TExecContext& ctx, std::string* description) {
     // which would shift the numbering of every later step.
     if (!GreatCircleAtAngle(ctx, pts[0], pts[1], degrees * DegreesToRadians, GroupRule(m, pts, 2)))
         return SphereReserveAndFail(m, CodeInconsistent, 1, 1, 0);
-    const int16_t t[] = {DescString, StringAngleWord, ' ',    DescRef1, DescRef0, DescNewest, ' ', '=',
-                         ' ',        DescText1,       DescEnd};
+    const int16_t t[] = {DescString, StringAngle, ' ', DescRef1,  DescRef0, DescNewest,
+                         ' ',        '=',         ' ', DescText1, DescEnd};
     DescribeStep(ctx, description, t);
     return 0;
 }
@@ -109,7 +102,7 @@ int16_t StepSphPerpendicular(TExecContext& ctx, std::string* description) {
     m.SetCurrentStyle(ctx.step, 5);
     AddSphereLine(m, pts[0], x, kind == PerpendicularWhole);
     if (kind == PerpendicularAltitude) InsertPointInLine(m, x, line);
-    const int16_t t[] = {DescRef0, DescNewest, ' ',      DescString, StringPerpendicular,
+    const int16_t t[] = {DescRef0, DescNewest, ' ',      DescString, StringPerpendicularTo,
                          ' ',      DescRef1,   DescRef2, DescEnd};
     DescribeStep(ctx, description, t);
     return 0;
@@ -200,12 +193,12 @@ int16_t StepSphCommonTangents(TExecContext& ctx, std::string* description) {
         // the tangents move with the circles.
         AddSphereLine(m, a, b, false);
     }
-    const int16_t t[] = {DescFourthNewest, DescThirdNewest, ' ', DescString, StringCircleLabel, ' ',
-                         DescRef0,         DescRef1,        ' ', DescString, StringAnd,         ' ',
-                         DescString,       StringTangentTo, ' ', DescRef3,   DescRef4,          DescNewLine,
-                         DescSecondNewest, DescNewest,      ' ', DescString, StringCircleLabel, ' ',
-                         DescRef0,         DescRef1,        ' ', DescString, StringAnd,         ' ',
-                         DescString,       StringTangentTo, ' ', DescRef3,   DescRef4,          DescEnd};
+    const int16_t t[] = {DescFourthNewest, DescThirdNewest, ' ', DescString, StringCircle, ' ',
+                         DescRef0,         DescRef1,        ' ', DescString, StringAnd,    ' ',
+                         DescString,       StringTangentTo, ' ', DescRef3,   DescRef4,     DescNewLine,
+                         DescSecondNewest, DescNewest,      ' ', DescString, StringCircle, ' ',
+                         DescRef0,         DescRef1,        ' ', DescString, StringAnd,    ' ',
+                         DescString,       StringTangentTo, ' ', DescRef3,   DescRef4,     DescEnd};
     DescribeStep(ctx, description, t);
     return 0;
 }

@@ -12,8 +12,7 @@ namespace kv {
 
 namespace {
 
-constexpr Real PlacePi = 3.141592653589793238462643383279502884L;
-constexpr Real PlaceDegToRad = PlacePi / 180;
+constexpr Real PlaceDegToRad = Pi80 / 180;
 // Angles and sides this close to their bounds still count as reaching them.
 constexpr Real PlaceBoundSlack = static_cast<Real>(1e-13);
 
@@ -49,7 +48,7 @@ int16_t PlaceSphTriangleSAS(TExecContext& ctx, TVec3 towards, bool fourthVertex)
     TFigureModel& m = ctx.model;
     Real* r = ctx.step.reals;
     const Real a = r[0], angleB = r[1], c = r[2];
-    if (!(a + PlaceBoundSlack <= PlacePi) || !(c + PlaceBoundSlack <= PlacePi) || !std::isfinite(angleB))
+    if (!(a + PlaceBoundSlack <= Pi80) || !(c + PlaceBoundSlack <= Pi80) || !std::isfinite(angleB))
         return CodeInconsistent;
     const int first = m.LastPoint() + 1;
     const int count = fourthVertex ? 4 : 3;
@@ -91,7 +90,7 @@ int16_t PlaceSphTriangleAAA(TExecContext& ctx, TVec3 towards) {
         r[k] *= PlaceDegToRad;
     }
     const Real A = r[0], B = r[1], C = r[2];
-    if (!(A + B + C >= PlacePi + PlaceBoundSlack)) return CodeInconsistent;
+    if (!(A + B + C >= Pi80 + PlaceBoundSlack)) return CodeInconsistent;
     Real a = 0, c = 0;
     if (!SlackArcCos((cosl(A) + cosl(B) * cosl(C)) / (sinl(B) * sinl(C)), a) ||
         !SlackArcCos((cosl(C) + cosl(A) * cosl(B)) / (sinl(A) * sinl(B)), c))
@@ -104,7 +103,7 @@ int16_t PlaceSphTriangleAAA(TExecContext& ctx, TVec3 towards) {
 int16_t PlaceSphTriangleSSS(TExecContext& ctx, TVec3 towards) {
     Real* r = ctx.step.reals;
     for (int k = 0; k < 3; ++k)
-        if (!(r[k] + PlaceBoundSlack <= PlacePi)) return CodeInconsistent;
+        if (!(r[k] + PlaceBoundSlack <= Pi80)) return CodeInconsistent;
     const Real a = r[0], b = r[1], c = r[2];
     Real angleB = 0;
     if (!SlackArcCos((cosl(b) - cosl(a) * cosl(c)) / (sinl(a) * sinl(c)), angleB)) return CodeInconsistent;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <span>
 
+#include "engine/model/DescriptionCodes.h"
 #include "engine/model/FillRegions.h"
 #include "kernel/Capacities.h"
 #include "kernel/CoordValueTable.h"
@@ -16,8 +17,6 @@
 namespace kv {
 
 namespace {
-
-constexpr Real TessPi = static_cast<Real>(3.14159265358979323846264338327950288L);
 
 // The three tables of a group of the regular solids.
 struct TTessTables {
@@ -67,7 +66,8 @@ void TessFill(TExecContext& ctx, int16_t a, int16_t b, int16_t c) {
 }
 
 void TessDescribe(const TExecContext& ctx, std::string* out) {
-    const int16_t t[] = {65, 66, 67, 46, 46, 46, 25, 3, 3, 32, 61, 32, 1, 0};
+    const int16_t t[] = {'A', 'B', 'C', '.', '.', '.',       DescLastLabelsUpTo,
+                         3,   3,   ' ', '=', ' ', DescText1, DescEnd};
     DescribeStep(ctx, out, t);
 }
 
@@ -93,7 +93,7 @@ void BuildDihedralTess(TExecContext& ctx, int n, bool fresh) {
         AddSpherePoint(ctx, TVec3{0, 0, 1}, -1);
         AddSpherePoint(ctx, TVec3{0, 0, -1}, -1);
         for (int i = 0; i < 2 * n; ++i) {
-            const Real a = i * TessPi / n;
+            const Real a = i * Pi80 / n;
             AddSpherePoint(ctx, TVec3{cosl(a), sinl(a), 0}, -1);
         }
     }

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "engine/exec/BasicSteps.h"
+#include "engine/exec/FullCircle.h"
 #include "engine/exec/SoddyCircles.h"
+#include "engine/exec/TouchingCircles.h"
 #include "engine/exec/Transform.h"
 #include "engine/exec/TriangleText.h"
 #include "engine/model/Lookups.h"
@@ -16,6 +18,7 @@
 #include "kernel/Sphere.h"
 #include "kernel/SphereConstruct.h"
 #include "kernel/SphereMeasure.h"
+#include "kernel/StringIds.h"
 #include "sphere/exec/SphereExec.h"
 
 namespace kv {
@@ -94,11 +97,11 @@ int16_t SphCircumcentreOf(const TVec3 v[3], TVec3& p) {
 }
 
 int16_t SphStepCircumcentre(TExecContext& ctx, std::string* description) {
-    return SphTrianglePoint(ctx, description, WordCircumcentre, 0, SphCircumcentreOf);
+    return SphTrianglePoint(ctx, description, StringCircumcentre, 0, SphCircumcentreOf);
 }
 
 int16_t SphStepCircumcircle(TExecContext& ctx, std::string* description) {
-    return SphTrianglePoint(ctx, description, WordCircumcentre, 1, SphCircumcentreOf);
+    return SphTrianglePoint(ctx, description, StringCircumcentre, 1, SphCircumcentreOf);
 }
 
 // The altitudes from C and from A are the great circles through each vertex and the
@@ -121,73 +124,46 @@ int16_t SphStepOrthocentre(TExecContext& ctx, std::string* description) {
 
 // --- circles touching the sides ----------------------------------------------------------
 
-// The start of the inscribed and escribed circles: the triangle (whose labels go to
-// text 1 in any case), then its three side lines of references 3..5, which must be in
-// use, then room.
-int16_t SphTouchingStart(TExecContext& ctx, int16_t tri[3], TVec3 v[3], int16_t& group) {
-    int16_t code = SphStepTriangle(ctx, tri, v, group);
-    for (int k = 3; k <= 5 && !code; ++k) {
-        const int16_t s = ctx.SegmentRef(k);
-        if (s < 0 || !ctx.model.segments[s].shown) code = CodeSideNotShown;
-    }
-    if (!code && !SphFits(ctx.model, 4, 1)) code = CodeNoRoom;
-    return code;
-}
-
-// Centre and touch points (on BC, CA, AB), each touch point put into its side line
-// (BC is reference 4, CA 5, AB 3), then the circle through them in the style of
-// references 6..8: "I = <name>(ABC); tangência T1, T2, T3".
-int16_t SphAddTouchingCircle(TExecContext& ctx, std::string* description, const TVec3 out[4], int16_t group,
-                             int16_t nameId) {
-    TFigureModel& m = ctx.model;
-    if (!SphAddPoints(ctx, out, 4, group, 1)) return CodeOutOfLabels;
-    const int16_t centre = static_cast<int16_t>(m.LastPoint() - 3);
-    constexpr int SideOfTouch[3] = {4, 5, 3};
-    for (int k = 0; k < 3; ++k)
-        InsertPointInLine(m, static_cast<int16_t>(centre + 1 + k), ctx.SegmentRef(SideOfTouch[k]));
-    AddSphereFullCircle(ctx, 6, centre, centre + 1, centre + 2, centre + 3);
-    DescribeTouchingCircle(ctx, description, centre, nameId);
-    return 0;
-}
+// The sphere's side of the touching circles: touch points on BC, CA, AB (BC is
+// reference 4, CA 5, AB 3), the triangle's own failure reported before missing side
+// lines, the room checked before the centre, no style note in the text.
+constexpr TTouchingGeometry<TVec3> SphereTouching{
+    SphStepTriangle, SphAddPoints, AddSphereFullCircle, false, true,
+    CodeOutOfLabels, {4, 5, 3},    TriangleTextNoStyle};
 
 int16_t SphStepIncircle(TExecContext& ctx, std::string* description) {
-    int16_t tri[3], group;
-    TVec3 v[3], out[4];
-    int16_t code = SphTouchingStart(ctx, tri, v, group);
-    if (!code) {
-        SphIncenter(v, out);
-        if (!SphAllUnit(out, 4)) code = CodeCollinear;
-    }
-    if (code) {
-        ctx.model.ReserveObjects(4, 0, 1, 0, 0);
-        return code;
-    }
-    return SphAddTouchingCircle(ctx, description, out, group, WordIncentre);
+    return RunTouchingCircle(
+        SphereTouching, ctx, description, StringIncentre,
+        [](const TVec3* v, TVec3* out) -> int16_t {
+            SphIncenter(v, out);
+            return SphAllUnit(out, 4) ? int16_t{0} : CodeCollinear;
+        },
+        [](const int16_t*) {});
 }
 
 int16_t SphStepExcircle(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
-    int16_t tri[3], group;
-    TVec3 v[3], out[4];
-    int16_t code = SphTouchingStart(ctx, tri, v, group);
-    if (!code && !SphExcenter(v, out)) code = CodeInconsistent;
-    if (!code && !SphAllUnit(out, 4)) code = CodeCollinear;
-    // For a clockwise ABC the kernel answers the antipodal circle, whose touch points
-    // lie on the far halves of the three great circles: the excircle is its antipode.
-    if (!code && Vec3Dot(v[0], Vec3Cross(v[1], v[2])) < 0)
-        for (TVec3& x : out)
-            x = -x;
-    if (code) {
-        m.ReserveObjects(4, 0, 1, 0, 0);
-        return code;
-    }
-    // The circle touches the great circles of AB and CA beyond the triangle: both
-    // become whole great circles.
-    for (int k : {3, 5}) {
-        TSegmentRec& line = m.segments[ctx.SegmentRef(k)];
-        line.extendedFirst = line.extendedLast = 1;
-    }
-    return SphAddTouchingCircle(ctx, description, out, group, WordExcentre);
+    return RunTouchingCircle(
+        SphereTouching, ctx, description, WordExcentre,
+        [](const TVec3* v, TVec3* out) -> int16_t {
+            if (!SphExcenter(v, out)) return CodeInconsistent;
+            if (!SphAllUnit(out, 4)) return CodeCollinear;
+            // For a clockwise ABC the kernel answers the antipodal circle, whose touch
+            // points lie on the far halves of the three great circles: the excircle is
+            // its antipode.
+            if (Vec3Dot(v[0], Vec3Cross(v[1], v[2])) < 0)
+                for (int k = 0; k < 4; ++k)
+                    out[k] = -out[k];
+            return 0;
+        },
+        [&](const int16_t*) {
+            // The circle touches the great circles of AB and CA beyond the triangle: both
+            // become whole great circles.
+            for (int k : {3, 5}) {
+                TSegmentRec& line = m.segments[ctx.SegmentRef(k)];
+                line.extendedFirst = line.extendedLast = 1;
+            }
+        });
 }
 
 // --- tangent circles and Soddy circles ---------------------------------------------------
@@ -301,19 +277,7 @@ int16_t GatherTangentCircles(TExecContext& ctx, TVec3 centres[3], TVec3 touch[4]
         SphIncenter(centres, touch);
         return 0;
     }
-    // A circle holding both other centres encloses them: it counts with a negative
-    // radius in the tangency conditions.
-    int enclosing = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (d[(i + 1) % 3] < r[i] + SphTangencyTolerance && d[(i + 2) % 3] < r[i] + SphTangencyTolerance) {
-            r[i] = -r[i];
-            ++enclosing;
-        }
-    }
-    if (enclosing > 1) return CodeInconsistent;
-    for (int i = 0; i < 3; ++i)
-        if (fabsl(d[(i + 2) % 3] - fabsl(r[i] + r[(i + 1) % 3])) > SphTangencyTolerance)
-            return CodeInconsistent;
+    if (const int16_t code = SignTouchingRadii(r, d, SphTangencyTolerance)) return code;
     // Circles i and j = i + 1 touch at T(k + 1), k = i + 2: at distance |r_i| from
     // centre i towards centre j, or away from it when circle j encloses circle i.
     for (int i = 0; i < 3; ++i) {
@@ -371,10 +335,8 @@ int16_t AddSphereFullCircle(TExecContext& ctx, int styleRef, int16_t centre, int
                             int16_t p3) {
     TFigureModel& m = ctx.model;
     m.SetCurrentStyle(ctx.step, styleRef);
-    const int16_t i = m.AddCircle(centre, p1, 360);
+    const int16_t i = AddCircleThrough(m, centre, p1, p2, p3);
     if (i < 0) return i;
-    if (p2 >= 0) m.circles[i].AddPoint(p2);
-    if (p3 >= 0) m.circles[i].AddPoint(p3);
     const TVec3 c = SphUnitPoint(m, centre), p = SphUnitPoint(m, p1);
     TSphCircleFrame& frame = m.circleFrames[i];
     SphCircleFrame(c, p, frame, frame.height);

@@ -5,12 +5,13 @@
 #include <utility>
 #include <vector>
 
+#include "engine/exec/Macro.h"
 #include "engine/io/EngineBlocks.h"
 #include "engine/io/HeadBlocks.h"
 #include "engine/model/FillRegions.h"
-#include "engine/model/Macro.h"
 #include "framework/KindSettings.h"
 #include "framework/Protection.h"
+#include "kernel/MessageCodes.h"
 #include "sphere/model/SphereModel.h"
 #include "view/Labels.h"
 #include "view/MouseModes.h"
@@ -20,7 +21,6 @@ namespace kv {
 
 namespace {
 
-constexpr int SphereCannotOpen = 11;
 // Bytes of one point in the three point tables: coordinates, record, definition.
 constexpr size_t SpherePointBytes = 30 + 17 + 20;
 constexpr int16_t SphereFillModeFirst = 901, SphereFillModeLast = 903;
@@ -126,39 +126,19 @@ void ClampSphereSettings(TSphereHead& h) {
 // The head's values into the model, with the corrections a reader makes.
 void TakeSphereHead(const TSphereHead& h, TSphereModel& m) {
     TSphereWindowValues& k = m.windowValues;
-    k.decimals = h.settings[SsDecimals];
-    k.mouseMode = h.settings[SsMouseMode];
-    k.labelPlacement = h.settings[SsLabelPlacement];
+    TakeWindowValuesHead(h, k);
     k.fillMode = h.settings[SsFillMode] < SphereFillModeFirst || h.settings[SsFillMode] > SphereFillModeLast
                      ? SphereFillModeFirst
                      : h.settings[SsFillMode];
     k.pictexMode = h.settings[SsPictexMode];
-    k.printThickness = h.settings[SsPrintThickness];
-    k.showUnits = h.On(SfShowUnits);
     k.autoExtend = h.On(SfAutoExtend);
     k.angleFold = h.On(SfAngleFold);
-    k.copyAttributes = h.On(SfCopyAttributes);
-    k.fillCopy = h.On(SfFillCopy);
-    k.monitorTraces = h.On(SfTracesShown);
-    k.rightButtonDeletes = !h.On(SfNoRightDelete);
-    k.counterClockwise = !h.On(SfClockwise);
-    for (int i = 0; i < 3; ++i) {
-        k.slidersOpen[static_cast<size_t>(i)] = h.On(SfSliderOpen + i);
-        k.lateSlidersOpen[static_cast<size_t>(i)] = !h.On(SfSliderClosed + i);
-    }
-    k.toolbarOpen = h.On(SfToolbarOpen);
     if (!h.On(SfNoSymbols)) std::copy_n(h.symbols.begin(), k.symbols.size(), k.symbols.begin());
-    k.speed = h.reals[SrSpeed];
     const Real steps = h.reals[SrSliderSteps], page = h.reals[SrSliderPage];
     const bool usable = steps >= 3 && steps <= 1e9L && page >= 2 && page <= 1e9L;
     k.framesPerRange = static_cast<int32_t>(usable ? std::trunc(steps) : SphereFreshSliderSteps);
     k.pageSize = static_cast<int32_t>(usable ? std::trunc(page) : SphereFreshSliderPage);
     k.animVars = h.animVars;
-    k.time = h.reals[SrTime];
-    k.timeMax = h.reals[SrTimeMax] + 1;
-    k.measureDialogX = h.dialogX;
-    k.measureDialogY = h.dialogY;
-    k.heading = h.heading;
     k.graphStored = !h.On(SfNoGraph);
     k.notesStored = !h.On(SfNoNotes);
 
@@ -192,22 +172,16 @@ TSphereHead SphereHeadOf(const TSphereModel& m) {
     TSphereHead h;
     const TSphereWindowValues& k = m.windowValues;
     const TViewState& view = static_cast<const TViewModel&>(m).view.State();
-    h.settings[SsDecimals] = k.decimals;
-    h.settings[SsMouseMode] = k.mouseMode;
+    PutWindowValuesHead(k, SphereHeadingBytes, h);
     h.settings[SsPointSize] = view.pointSize;
     h.settings[SsLabelsOpaque] = m.axes.opaqueLabels ? 1 : 0;
     h.settings[SsDashedColor] = m.dashed.color;
     h.settings[SsLastPoint] = m.figure->LastPoint();
-    h.settings[SsLabelPlacement] = k.labelPlacement;
     h.settings[SsMacroFirst] = m.macro.first;
     h.settings[SsMacroLast] = m.macro.last;
-    h.settings[SsNumberWidth] = static_cast<int16_t>(k.decimals + 2);
-    h.settings[SsFillMode] = k.fillMode;
     h.settings[SsPictexMode] = k.pictexMode;
     h.settings[SsAnimationExtra] = SphereAnimationWritten - 3;
     h.settings[SsProtection] = m.protection.mask;
-    h.settings[SsPrintThickness] = k.printThickness;
-    h.flags[SfShowUnits] = FlagByte(k.showUnits);
     h.flags[SfAutoExtend] = FlagByte(k.autoExtend);
     h.flags[SfSaveLabels] = FlagByte(m.history.saveLabels);
     h.flags[SfGridPoints] = FlagByte(m.axes.gridPoints);
@@ -217,39 +191,20 @@ TSphereHead SphereHeadOf(const TSphereModel& m) {
     h.flags[SfNoGraph] = FlagByte(!k.graphStored);
     h.flags[SfColorDashed] = FlagByte(m.dashed.colorize);
     h.flags[SfAngleFold] = FlagByte(k.angleFold);
-    for (int i = 0; i < 3; ++i) {
-        h.flags[static_cast<size_t>(SfSliderOpen + i)] = FlagByte(k.slidersOpen[static_cast<size_t>(i)]);
-        h.flags[static_cast<size_t>(SfSliderClosed + i)] =
-            FlagByte(!k.lateSlidersOpen[static_cast<size_t>(i)]);
-    }
-    h.flags[SfToolbarOpen] = FlagByte(k.toolbarOpen);
-    h.flags[SfCopyAttributes] = FlagByte(k.copyAttributes);
-    h.flags[SfFillCopy] = FlagByte(k.fillCopy);
-    h.flags[SfTracesShown] = FlagByte(k.monitorTraces);
-    h.flags[SfNoRightDelete] = FlagByte(!k.rightButtonDeletes);
-    h.flags[SfClockwise] = FlagByte(!k.counterClockwise);
     h.flags[SfNoNotes] = FlagByte(!k.notesStored);
     for (int i = SfFiller; i < SphereFlagCount; ++i)
         h.flags[static_cast<size_t>(i)] = 1;
     h.reals[SrCentreX] = view.centre.x;
     h.reals[SrCentreY] = view.centre.y;
     h.reals[SrHalfWidth] = view.halfWidth;
-    h.reals[SrSpeed] = k.speed;
     h.reals[SrGridX] = view.tickIntervalX;
     h.reals[SrGridY] = view.tickIntervalY;
     h.reals[SrZoom] = view.zoomFactor;
-    h.reals[SrTime] = k.time;
-    h.reals[SrTimeMax] = k.timeMax - 1;
-    h.reals[SrSliderSteps] = k.framesPerRange;
-    h.reals[SrSliderPage] = k.pageSize;
     std::copy(k.symbols.begin(), k.symbols.end(), h.symbols.begin());
     h.symbols[7] = m.axes.piChar;
-    h.dialogX = k.measureDialogX;
-    h.dialogY = k.measureDialogY;
     h.animVars = k.animVars;
     h.axisLengths = m.options.axisLengths;
     h.observer = m.camera.observer;
-    h.heading = k.heading.substr(0, SphereHeadingBytes - 1);
     return h;
 }
 
@@ -258,39 +213,31 @@ TSphereHead SphereHeadOf(const TSphereModel& m) {
 int ReadSphereDocument(TBinaryReader& r, TSphereModel& m) {
     TFigureModel& f = *m.figure;
     TSphereHead h;
-    if (!ReadSphereHead(r, h)) return SphereCannotOpen;
+    if (!ReadSphereHead(r, h)) return CodeCannotOpen;
     const int last = h.settings[SsLastPoint];
     if (ReadMacroPointList(r, &m.tracedPoints) != 0 || ReadMacroPointList(r, &m.macro.given) != 0)
-        return SphereCannotOpen;
+        return CodeCannotOpen;
     // Entries past the figure's last point go after the replay (DropPointEntriesPastLastPoint).
-    if (!h.On(SfNoResult) && ReadMacroPointList(r, &m.macro.result) != 0) return SphereCannotOpen;
-    if (!r.ZeroText(SphereHeadingBytes, &h.heading)) return SphereCannotOpen;
-    if (!ReadSpherePoints(r, last, f)) return SphereCannotOpen;
+    if (!h.On(SfNoResult) && ReadMacroPointList(r, &m.macro.result) != 0) return CodeCannotOpen;
+    if (!r.ZeroText(SphereHeadingBytes, &h.heading)) return CodeCannotOpen;
+    if (!ReadSpherePoints(r, last, f)) return CodeCannotOpen;
     // A mask of 0 or below is an unprotected document, whose file has no block.
     m.protection.mask = h.settings[SsProtection];
     m.protection.unlocked = h.settings[SsProtection] < 1 ? 1 : 0;
-    if (h.settings[SsProtection] > 0 && ReadProtectionBlock(r, &m.protection) != 0) return SphereCannotOpen;
-    if (ReadHistoryInto(r, m) != 0) return SphereCannotOpen;
-    if (ReadLabelBlock(r, TLabelBlockKind::TextLabels, &m.labels) != 0) return SphereCannotOpen;
-    if (m.traces.Read(r) != 0) return SphereCannotOpen;
-    if (ReadFillRegions(r, &f.fillRegions) != 0) return SphereCannotOpen;
-    if (ReadLabelBlock(r, TLabelBlockKind::MeasurementTexts, &f.measures) != 0) return SphereCannotOpen;
+    if (h.settings[SsProtection] > 0 && ReadProtectionBlock(r, &m.protection) != 0) return CodeCannotOpen;
+    if (ReadHistoryInto(r, m) != 0) return CodeCannotOpen;
+    if (ReadLabelBlock(r, TLabelBlockKind::TextLabels, &m.labels) != 0) return CodeCannotOpen;
+    if (m.traces.Read(r) != 0) return CodeCannotOpen;
+    if (ReadFillRegions(r, &f.fillRegions) != 0) return CodeCannotOpen;
+    if (ReadLabelBlock(r, TLabelBlockKind::MeasurementTexts, &f.measures) != 0) return CodeCannotOpen;
     std::vector<TUserFunc> functions;
-    if (ReadUserFunctionBlock(r, &functions) != 0) return SphereCannotOpen;
+    if (ReadUserFunctionBlock(r, &functions) != 0) return CodeCannotOpen;
     m.userFunctions.functions = std::move(functions);
-    if (ReadPictureBlock(r, &m.pictures) != 0) return SphereCannotOpen;
-    if (!h.On(SfNoGraph)) {
-        TGraphSettings read;
-        if (ReadGraphSettingsBlock(r, m.graph, &read) != 0) return SphereCannotOpen;
-        m.graph = std::move(read);
-    }
-    if (!h.On(SfNoNotes)) {
-        std::string notes;
-        if (ReadNotesBlock(r, &notes) != 0) return SphereCannotOpen;
-        m.notes = std::move(notes);
-    }
+    if (ReadPictureBlock(r, &m.pictures) != 0) return CodeCannotOpen;
+    if (!ReadGraphAndNotes(r, !h.On(SfNoGraph), !h.On(SfNoNotes), m.graph, nullptr, m.graph, m.notes))
+        return CodeCannotOpen;
     // Bytes beyond the last block are not a document of ours.
-    if (!r.Ok() || !r.AtEnd()) return SphereCannotOpen;
+    if (!r.Ok() || !r.AtEnd()) return CodeCannotOpen;
     ClampSphereSettings(h);
     TakeSphereHead(h, m);
     return 0;
@@ -332,8 +279,7 @@ bool WriteSphereDocument(TBinaryWriter& w, const TSphereModel& m) {
     WriteLabelBlock(w, f.measures);
     ok = WriteUserFunctionBlock(w, m.userFunctions.functions) && ok;
     WritePictureBlock(w, m.pictures);
-    if (m.windowValues.graphStored) WriteGraphSettingsBlock(w, m.graph);
-    if (m.windowValues.notesStored) WriteNotesBlock(w, m.notes);
+    WriteGraphAndNotes(w, m.windowValues.graphStored, m.windowValues.notesStored, m.graph, m.notes);
     return ok;
 }
 

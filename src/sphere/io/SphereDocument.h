@@ -13,13 +13,13 @@
 #include <string>
 
 #include "engine/ExprTokens.h"
+#include "engine/io/HeadBlocks.h"
 #include "engine/model/WindowValues.h"
 #include "kernel/BinaryIO.h"
 #include "kernel/Vec3.h"
+#include "sphere/model/SphereModel.h"
 
 namespace kv {
-
-struct TSphereModel;
 
 inline constexpr int SphereSettingCount = 30;
 inline constexpr int SphereFlagCount = 30;
@@ -31,26 +31,26 @@ inline constexpr size_t SphereHeadingBytes = 60;
 
 // Entries of the settings block.
 enum TSphereSetting : int {
-    SsDecimals = 0,
-    SsMouseMode = 1,
+    SsDecimals = HeadSlotDecimals,
+    SsMouseMode = HeadSlotMouseMode,
     SsPointSize = 2,
     SsLabelsOpaque = 4,
     SsDashedColor = 5,
     SsLastPoint = 6,
-    SsLabelPlacement = 8,
+    SsLabelPlacement = HeadSlotLabelPlacement,
     SsMacroFirst = 9,
     SsMacroLast = 10,
-    SsNumberWidth = 13,
-    SsFillMode = 24,
+    SsNumberWidth = HeadSlotNumberWidth,
+    SsFillMode = HeadSlotFillMode,
     SsPictexMode = 25,
     SsAnimationExtra = 26,
     SsProtection = 27,
-    SsPrintThickness = 28,
+    SsPrintThickness = HeadSlotPrintThickness,
 };
 
 // Bytes of the flag block.
 enum TSphereFlag : int {
-    SfShowUnits = 0,
+    SfShowUnits = HeadFlagShowUnits,
     SfAutoExtend = 1,
     SfSaveLabels = 2,
     SfGridPoints = 3,
@@ -60,16 +60,16 @@ enum TSphereFlag : int {
     SfNoGraph = 7,
     SfColorDashed = 8,
     SfAngleFold = 9,
-    SfSliderOpen = 10, // 10..12: the sliders of # $ @ are open
-    SfToolbarOpen = 13,
-    SfCopyAttributes = 14,
-    SfFillCopy = 15,
-    SfTracesShown = 16,
+    SfSliderOpen = HeadFlagSliderOpen, // 10..12: the sliders of # $ @ are open
+    SfToolbarOpen = HeadFlagToolbarOpen,
+    SfCopyAttributes = HeadFlagCopyAttributes,
+    SfFillCopy = HeadFlagFillCopy,
+    SfTracesShown = HeadFlagMonitorTraces,
     SfNoResult = 17,
-    SfSliderClosed = 18, // 18..20: the sliders of & % ? are not open
+    SfSliderClosed = HeadFlagSliderClosed, // 18..20: the sliders of & % ? are not open
     SfNoSymbols = 21,
-    SfNoRightDelete = 22,
-    SfClockwise = 23,
+    SfNoRightDelete = HeadFlagNoRightDelete,
+    SfClockwise = HeadFlagClockwise,
     SfNoNotes = 24,
     SfFiller = 25, // 25..29: always 1
 };
@@ -79,28 +79,16 @@ enum TSphereReal : int {
     SrCentreX = 0,
     SrCentreY = 1,
     SrHalfWidth = 2,
-    SrSpeed = 3,
+    SrSpeed = HeadRealSpeed,
     SrGridX = 4,
     SrGridY = 5,
     SrZoom = 6,
-    SrTime = 7,
-    SrTimeMax = 8, // stored minus 1
-    SrSliderSteps = 9,
-    SrSliderPage = 10,
+    SrTime = HeadRealTime,
+    SrTimeMax = HeadRealTimeMax, // stored minus 1
+    SrSliderSteps = HeadRealSliderSteps,
+    SrSliderPage = HeadRealSliderPage,
 };
 
-// What the window keeps of a document besides the figure, the view and the engine's
-// lists: set by the window before a save and taken by it after a read.
-struct TSphereWindowValues : TWindowValues {
-    TSphereWindowValues() : TWindowValues(0.2L) {}
-
-    int16_t pictexMode = 0;
-    bool autoExtend = false;
-    bool angleFold = false;
-    // Whether the document carries graph-window settings and notes.
-    bool graphStored = false;
-    bool notesStored = false;
-};
 static_assert(SphereAnimationWritten == WindowAnimationWritten);
 
 // Reads the body into `m`, a blank spherical model. 0, or 11 for a body that ends

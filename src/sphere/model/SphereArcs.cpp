@@ -10,7 +10,6 @@ namespace {
 
 // The kernel's angles (Vec3Angle) use the double-precision pi; so do the arc
 // limits, so that an arc's far end (t = pi for a half circle) stays outside it.
-constexpr Real ArcPi = PiDouble;
 // Shorter vectors and arcs count as none.
 constexpr Real ArcEps = static_cast<Real>(1e-16);
 // A crossing found this far round from p1 lies just before it and counts as p1.
@@ -42,11 +41,11 @@ bool ArcParameter(const TGreatCircleRec& g, bool wholeCircle, TVec3 P, Real& t) 
 
 bool PointOnCircleArc(const TSphCircleFrame& f, TVec3 q, Real arcDegrees, TVec3 P, Real& t) {
     t = Vec3Angle(q, f.centre, P);
-    if (Vec3Dot(P - f.centre, f.binormal) < 0) t = 2 * ArcPi - t;
+    if (Vec3Dot(P - f.centre, f.binormal) < 0) t = 2 * PiDouble - t;
     // A point a hair behind the first one turns a whole turn, which is the first
     // point again: without this a full circle would lose it.
-    if (t >= 2 * ArcPi) t = 0;
-    return t < arcDegrees * ArcPi / 180;
+    if (t >= 2 * PiDouble) t = 0;
+    return t < arcDegrees * PiDouble / 180;
 }
 
 bool PointOnShortArc(TVec3 centre, TVec3 a, TVec3 b, TVec3 P, Real& t) {
@@ -58,7 +57,7 @@ bool PointOnShortArc(TVec3 centre, TVec3 a, TVec3 b, TVec3 P, Real& t) {
     }
     const TVec3 w = Vec3Cross(n, u);
     t = Vec3Angle(a, centre, P);
-    if (Vec3Dot(P - centre, w) < 0) t = 2 * ArcPi - t;
+    if (Vec3Dot(P - centre, w) < 0) t = 2 * PiDouble - t;
     return t < Vec3Angle(a, centre, b);
 }
 
@@ -128,7 +127,7 @@ TSphereHits FindCirclesNear(const TFigureModel& m, std::span<const TSphCircleFra
         AddHit(hits, static_cast<int16_t>(i), found);
         hits.ratio = ti;
     }
-    hits.ratio /= 2 * ArcPi;
+    hits.ratio /= 2 * PiDouble;
     return hits;
 }
 

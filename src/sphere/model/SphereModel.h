@@ -7,8 +7,8 @@
 
 #include <memory>
 
+#include "engine/model/WindowValues.h"
 #include "solidview/model/SolidViewModel.h"
-#include "sphere/io/SphereDocument.h"
 #include "sphere/model/Limb.h"
 
 namespace kv {
@@ -22,6 +22,18 @@ inline constexpr Real SphereFineTolerance = SphereSceneTolerance * static_cast<R
 inline constexpr Real SphereHitTolerance = static_cast<Real>(0.05);
 inline constexpr Real SphereAxisLength = 1.35L;
 
+// What the window keeps of a document besides the figure, the view and the engine's
+// lists: set by the window before a save and taken by it after a read.
+struct TSphereWindowValues : TWindowValues {
+    TSphereWindowValues() : TWindowValues(0.2L) {}
+
+    int16_t pictexMode = 0;
+    bool autoExtend = false;
+    bool angleFold = false;
+    // Whether the document carries graph-window settings and notes.
+    bool graphStored = false;
+    bool notesStored = false;
+};
 struct TSphereModel : TSolidViewModel {
     TSphereModel();
     // A new document keeps the window's options; the view, the rotation centre and

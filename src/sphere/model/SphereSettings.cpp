@@ -2,22 +2,17 @@
 
 #include <cmath>
 
+#include "engine/model/KindSettingSlots.h"
+
 namespace kv {
 
 namespace {
 
-// Positions in integer array 1 (intsB).
+// Slots 0, 1, 2, 4, 6, 7, 9, 10 and 11 of integer array 1 are every kind's, 3, 5, 8 and
+// 12..19 and real array 1 the 3-D view's (KindSettingSlots.h).
 enum : int {
-    SphereSlotMouseMode = 0,
-    SphereSlotOpaque,
-    SphereSlotPointSize,
-    SphereSlotDisplayMode,
-    SphereSlotColorOption,
-    SphereSlotDashLength,
-    SphereSlotDecimals,
-    SphereSlotShowUnits,
-    SphereSlotUnused8,
-    SphereSlotToolbar,
+    SphereSlotDisplayMode = 3,
+    SphereSlotDashLength = 5,
     SphereSlotTickStepX = 12,
     SphereSlotTickStepY,
     SphereSlotLabelsInDotted = 17,
@@ -27,8 +22,6 @@ enum : int {
 // Positions in real array 1 (realsB).
 enum : int { SphereSlotObserver = 0, SphereSlotZoom = 3, SphereSlotRotationStep };
 
-constexpr int SphereMaxPointSize = 9999; // four digits in the point-size prompt
-constexpr int SphereMaxDecimals = 15;    // the Decimals command's limit
 constexpr int SphereMaxTickPixels = 2000;
 constexpr int SphereMaxDashLength = 1000;
 constexpr int SphereLabelsOnTop = 927, SphereLabelsBeside = 928;
@@ -36,7 +29,6 @@ constexpr int SphereLabelsOnTop = 927, SphereLabelsBeside = 928;
 constexpr int SphereLastDisplayMode = 2;
 constexpr int SphereRayTracedMode = 3;
 constexpr Real SphereZoomMin = static_cast<Real>(1e-12), SphereZoomMax = static_cast<Real>(1e6);
-constexpr Real SpherePi = 3.141592653589793238462643383279502884L;
 
 // A value within [lo, hi] replaces `into`; any other leaves the window's value.
 void TakeSphereInt(int32_t value, int lo, int hi, int16_t& into) {
@@ -49,49 +41,27 @@ void TakeSphereReal(Real value, Real lo, Real hi, Real& into) {
 } // namespace
 
 void StoreSphereSettings(const TSphereSettings& s, TKindSettings& file) {
-    auto& a = file.intsB;
-    a[SphereSlotMouseMode] = s.mouseMode;
-    a[SphereSlotOpaque] = s.labelsOpaque ? 1 : 0;
-    a[SphereSlotPointSize] = s.pointSize;
-    a[SphereSlotDisplayMode] = s.displayMode;
-    a[SphereSlotColorOption] = s.colorOption ? 1 : 0;
-    a[SphereSlotDashLength] = s.dashLength;
-    a[SphereSlotDecimals] = s.decimals;
-    a[SphereSlotShowUnits] = s.showUnits ? 1 : 0;
-    a[SphereSlotUnused8] = -1;
-    a[SphereSlotToolbar] = s.toolbarOpen ? 1 : 0;
-    a[10] = a[11] = 0;
-    a[SphereSlotTickStepX] = s.tickStepX;
-    a[SphereSlotTickStepY] = s.tickStepY;
-    a[14] = a[15] = a[16] = -1;
-    a[SphereSlotLabelsInDotted] = s.labelsInDotted ? 1 : 0;
-    a[SphereSlotLabelPlacement] = s.labelPlacement;
-    a[SphereSlotHighResolution] = s.highResolutionMetafile ? 1 : 0;
-
-    auto& r = file.realsB;
-    r[SphereSlotObserver] = s.observer.x;
-    r[SphereSlotObserver + 1] = s.observer.y;
-    r[SphereSlotObserver + 2] = s.observer.z;
-    r[SphereSlotZoom] = s.zoomFactor;
-    r[SphereSlotRotationStep] = s.rotationStep;
-
-    file.bytesA[0] = file.bytesB[0] = file.bytesC[0] = 0;
+    StoreKindCommonSlots(s, file);
+    StoreSpaceViewSlots({s.displayMode,
+                         s.dashLength,
+                         {s.tickStepX, s.tickStepY},
+                         s.labelsInDotted,
+                         s.labelPlacement,
+                         s.highResolutionMetafile,
+                         s.observer,
+                         s.zoomFactor,
+                         s.rotationStep},
+                        file);
 }
 
 void TakeSphereSettings(const TKindSettings& file, TSphereSettings& s) {
+    TakeKindCommonSlots(file, TSlotRule::Keep, s);
     const auto& a = file.intsB;
-    TakeSphereInt(a[SphereSlotMouseMode], FirstMouseMode, LastMouseMode, s.mouseMode);
-    s.labelsOpaque = a[SphereSlotOpaque] != 0;
-    TakeSphereInt(a[SphereSlotPointSize], 1, SphereMaxPointSize, s.pointSize);
     if (a[SphereSlotDisplayMode] == SphereRayTracedMode)
         s.displayMode = 0;
     else
         TakeSphereInt(a[SphereSlotDisplayMode], 0, SphereLastDisplayMode, s.displayMode);
-    s.colorOption = a[SphereSlotColorOption] != 0;
     TakeSphereInt(a[SphereSlotDashLength], 1, SphereMaxDashLength, s.dashLength);
-    TakeSphereInt(a[SphereSlotDecimals], 0, SphereMaxDecimals, s.decimals);
-    s.showUnits = a[SphereSlotShowUnits] != 0;
-    s.toolbarOpen = a[SphereSlotToolbar] != 0;
     TakeSphereInt(a[SphereSlotTickStepX], 1, SphereMaxTickPixels, s.tickStepX);
     TakeSphereInt(a[SphereSlotTickStepY], 1, SphereMaxTickPixels, s.tickStepY);
     s.labelsInDotted = a[SphereSlotLabelsInDotted] != 0;
@@ -102,7 +72,7 @@ void TakeSphereSettings(const TKindSettings& file, TSphereSettings& s) {
     s.observer = SphereObserverOrDefault(
         TVec3{r[SphereSlotObserver], r[SphereSlotObserver + 1], r[SphereSlotObserver + 2]});
     TakeSphereReal(r[SphereSlotZoom], SphereZoomMin, SphereZoomMax, s.zoomFactor);
-    TakeSphereReal(r[SphereSlotRotationStep], SphereZoomMin, SpherePi, s.rotationStep);
+    TakeSphereReal(r[SphereSlotRotationStep], SphereZoomMin, Pi80, s.rotationStep);
 }
 
 } // namespace kv

@@ -24,7 +24,7 @@ struct TSphereSettings {
     bool labelsOpaque = true;
     int16_t pointSize = 4;
     int16_t displayMode = 0;
-    bool colorOption = false; // "&Colorir"
+    bool colorDashed = false; // "&Colorir"
     int16_t dashLength = 4;
     int16_t decimals = 5;
     bool showUnits = false; // "&Mostrar unidades"

@@ -103,7 +103,7 @@ int CircleRegionPieces(TVec3 pole, const TSphCircleFrame& frame, bool full, Real
     }
     // A negative arc runs the other way round the pole: the cuts mirror.
     const Real sign = arcDegrees < 0 ? -1 : 1, span = fabsl(arcDegrees);
-    const Real a = arcDegrees * static_cast<Real>(3.141592653589793238462643383279502884L) / 180;
+    const Real a = arcDegrees * Pi80 / 180;
     const TVec3 end = PointOfFrame(frame, cosl(a), sinl(a));
     int n = 0;
     out[n++] = {pole, first, SphereCurveGreat};

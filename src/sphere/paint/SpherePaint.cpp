@@ -13,8 +13,7 @@ namespace kv {
 
 namespace {
 
-constexpr Real PaintTwoPi = 2 * static_cast<Real>(3.141592653589793238462643383279502884L);
-constexpr Real PaintDegToRad = PaintTwoPi / 360;
+constexpr Real PaintDegToRad = TwoPi80 / 360;
 constexpr int16_t SphereLimbPenWidth = 1;
 constexpr int16_t SolidPenStyle = 0;
 // The PiCTeX style the export goes back to after each record.
@@ -50,7 +49,7 @@ bool Drawn(uint8_t shown, TPenAttr pen) {
 
 int SphereArcSamples(Real sweep, bool wholeCircle) {
     if (wholeCircle) return SphereFullCircleSamples;
-    return AtLeastMinimum(fabsl(sweep) * SphereFullCircleSamples / PaintTwoPi);
+    return AtLeastMinimum(fabsl(sweep) * SphereFullCircleSamples / TwoPi80);
 }
 
 int SphereCircleSamples(Real rho, Real degrees) {
@@ -68,7 +67,7 @@ void DrawSphereOutline(const TSpherePaint& p, TDeviceContext& dc) {
     }
     // Seen from straight above or below the limb has no radius vectors: nothing to draw.
     if (limb.u == TVec3{}) return;
-    DrawArc3D(p.view, dc, limb.centre, limb.u, limb.v, 0, PaintTwoPi, SphereFullCircleSamples,
+    DrawArc3D(p.view, dc, limb.centre, limb.u, limb.v, 0, TwoPi80, SphereFullCircleSamples,
               TPenAttr{p.limbColour, SphereLimbPenWidth, SolidPenStyle}, p.sphereColour, false);
 }
 
@@ -82,10 +81,10 @@ void DrawSphereArc(const TSpherePaint& p, TDeviceContext& dc, int i) {
     const bool whole = s.extendedFirst && s.extendedLast;
     Real t0 = 0, t1 = g.angle;
     if (whole) {
-        t1 = PaintTwoPi;
+        t1 = TwoPi80;
     } else if (s.extendedFirst || s.extendedLast) {
         t0 = g.angle;
-        t1 = PaintTwoPi;
+        t1 = TwoPi80;
     }
     TPictexStyle style(p.view.pictex, s.pen.style);
     const int n = SphereArcSamples(t1 - t0, whole);

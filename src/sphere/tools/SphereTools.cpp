@@ -183,52 +183,17 @@ private:
 
 // The rubber band of the drawing modes: a preview from the start point to the mouse,
 // the steps at the release.
-class TSphereRubberBand : public TMouseTool {
+class TSphereRubberBand : public TRubberBandTool<TSphereToolHost, TVec3> {
 public:
-    TSphereRubberBand(TSphereToolHost& host, int16_t mode) : h_(host), b_(host.Base()), mode_(mode) {}
-
-    bool Press(const TToolInput& in) override {
-        if (!h_.MouseToSphere(in.pixel, q_)) return false;
-        start_ = h_.PointNear(q_);
-        return start_ >= 0;
-    }
-
-    void Move(const TToolInput& in) override {
-        if (!h_.MouseToSphere(in.pixel, q_)) return;
-        shown_ = true;
-        b_.InvalidateLayer(ToolLayerTop);
-    }
-
-    void Release(const TToolInput& in) override {
-        shown_ = false;
-        TVec3 q;
-        if (h_.MouseToSphere(in.pixel, q)) q_ = q;
-        const int16_t end = h_.PointNear(q_);
-        if (mode_ == MouseModeCircles) {
-            FinishCircle(end);
-        } else if (end >= 0 && end != start_) {
-            FinishLine(end);
-        }
-        b_.InvalidateLayer(ToolLayerFigure);
-    }
-
-    void Cancel() override {
-        shown_ = false;
-        b_.InvalidateLayer(ToolLayerTop);
-    }
-
-    void DrawOverlay(TDeviceContext& dc) override {
-        const TFigureModel& f = b_.Figure();
-        if (shown_ && f.IsPointIndex(start_)) h_.DrawBandPreview(dc, mode_, f.points3[start_], q_);
-    }
-
-    TToolSubject Subject() const override { return TToolSubject::Point; }
-    int Held() const override { return start_; }
+    TSphereRubberBand(TSphereToolHost& host, int16_t mode) : TRubberBandTool(host, mode) {}
 
 private:
+    bool Locate(const TToolInput& in, TVec3& q) const override { return h_.MouseToSphere(in.pixel, q); }
+    int16_t PointAt(TVec3 q) const override { return h_.PointNear(q); }
+
     // A new segment or great circle through both points, or the deletion of the line
     // that already holds them when the mouse may delete.
-    void FinishLine(int16_t e) {
+    void FinishStraight(int16_t e) override {
         const int16_t line = FindLineThrough(b_.Figure(), e, start_);
         if (line < 0) {
             const int16_t type = mode_ == MouseModeLines ? StepTypeLine : StepTypeSegment;
@@ -242,18 +207,11 @@ private:
 
     // The circle about the start point through the end point (a free point made
     // where the mouse was let go over none), or its deletion when it exists.
-    void FinishCircle(int16_t e) {
+    void FinishCircle(int16_t e) override {
         if (e < 0) e = h_.AddFreePointAt(q_);
         if (e < 0 || e == start_) return;
         FinishCircleOrDelete(h_, start_, e);
     }
-
-    TSphereToolHost& h_;
-    TFigureToolHost& b_;
-    int16_t mode_;
-    int16_t start_ = -1;
-    TVec3 q_;
-    bool shown_ = false;
 };
 
 std::unique_ptr<TMouseTool> SphereCoordinatesRow(TSphereToolHost& host, int16_t mode) {

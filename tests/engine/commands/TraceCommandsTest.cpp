@@ -10,6 +10,7 @@
 #include "engine/StepMix.h"
 #include "engine/commands/TraceCommands.h"
 #include "engine/model/History.h"
+#include "framework/CommandIds.h"
 #include "view/ViewState.h"
 
 using namespace kv;
@@ -192,7 +193,7 @@ TEST_F(TraceCommands, TheTraceListRunsOnTheModuleAndComputesANewTrace) {
     TCommandTable table;
     TTraceCommands::Register(
         table, [](TCommandTarget& t) -> TTraceCommands& { return *static_cast<TTarget&>(t).module; });
-    const TCommandTable::THandler* handler = table.FindHandler(TTraceCommands::CmTracesId);
+    const TCommandTable::THandler* handler = table.FindHandler(CmTracesId);
     ASSERT_NE(handler, nullptr);
 
     host.onDialog = [&](TTraceDialogHost& dialog) {
@@ -200,7 +201,7 @@ TEST_F(TraceCommands, TheTraceListRunsOnTheModuleAndComputesANewTrace) {
         EXPECT_EQ(&dialog.Traces(), &host.traces);
         dialog.AddTraceToView(ByD());
     };
-    (*handler)(target, TTraceCommands::CmTracesId);
+    (*handler)(target, CmTracesId);
     EXPECT_EQ(host.dialogs, 1);
     ASSERT_EQ(host.traces.Count(), 1);
     EXPECT_GT(host.traces.Rebuilds(), 0);

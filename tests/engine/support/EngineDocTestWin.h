@@ -21,6 +21,7 @@
 #include "engine/io/EngineBlocks.h"
 #include "engine/support/EngineTestWin.h"
 #include "framework/DocHeader.h"
+#include "kernel/StringIds.h"
 #include "platform/CommonDialogs.h"
 #include "platform/Resources.h"
 #include "view/Labels.h"
@@ -168,7 +169,7 @@ public:
     void OpenMacroWindow() override {
         if (!desk_) return;
         auto w = std::make_unique<TEngineDocTestWin>(desk_);
-        w->SetCaption(kv::LoadString(kv::MacroCaptionString));
+        w->SetCaption(kv::LoadString(kv::StringMacro));
         w->BecomeMacroWindowOf(*this);
         lastMacroWindow = w.get();
         TEngineDocTestWin* made = w.get();

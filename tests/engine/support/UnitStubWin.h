@@ -96,7 +96,6 @@ private:
         kv::TFigureModel& m = ctx.model;
         kv::TStep& s = ctx.step;
         if (s.type != 64 && s.type != 90) m.randomFigureFlag = true;
-        constexpr kv::Real Pi = 3.141592653589793238462643383279502884L;
         switch (s.type) {
         case 55:
         case 62: {
@@ -110,15 +109,15 @@ private:
                     m.ReserveObjects(n, n, 0, 0, 0);
                     return 1;
                 }
-                radius = side / (2 * sinl(Pi / n));
+                radius = side / (2 * sinl(kv::Pi80 / n));
             } else {
                 centre = kv::TVec2(Draw(ctx, 0, -4, 4), Draw(ctx, 1, -4, 4));
                 radius = Draw(ctx, 2, 1, 3);
             }
             std::vector<kv::TVec2> at(static_cast<size_t>(n));
             for (int k = 0; k < n; ++k)
-                at[static_cast<size_t>(k)] =
-                    centre + kv::TVec2(radius * cosl(2 * Pi * k / n), radius * sinl(2 * Pi * k / n));
+                at[static_cast<size_t>(k)] = centre + kv::TVec2(radius * cosl(2 * kv::Pi80 * k / n),
+                                                                radius * sinl(2 * kv::Pi80 * k / n));
             return Polygon(m, at.data(), n);
         }
         case 64: {
@@ -131,7 +130,8 @@ private:
             const int16_t group = m.NextGroup();
             m.AddPoint(0, 0, group, -1);
             const int16_t a = m.LastPoint();
-            m.AddPoint(length * cosl(degrees * Pi / 180), length * sinl(degrees * Pi / 180), group, -1);
+            m.AddPoint(length * cosl(degrees * kv::Pi80 / 180), length * sinl(degrees * kv::Pi80 / 180),
+                       group, -1);
             m.AddSegment(a, m.LastPoint());
             return 0;
         }

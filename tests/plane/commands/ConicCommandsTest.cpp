@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/CommandIds.h"
 #include "plane/commands/ConicCommands.h"
 #include "plane/model/Conics.h"
 #include "plane/support/CommandHostRig.h"
@@ -40,8 +41,8 @@ TEST(ConicModule, TheListsOpenInEuclideanWindowsOnly) {
     TConicHostDouble host;
     TConicCommands conics(host);
     kvtest::TModuleTarget<TConicCommands> window(conics);
-    ASSERT_TRUE(window.Run(TConicCommands::CmConic3Id));
-    ASSERT_TRUE(window.Run(TConicCommands::CmConic5Id));
+    ASSERT_TRUE(window.Run(CmConic3Id));
+    ASSERT_TRUE(window.Run(CmConic5Id));
     EXPECT_EQ(host.opened, (std::vector<std::string>{"CONIC3PT", "CONIC5PT"}));
     host.hyperbolic = true;
     conics.CmConic3();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/CommandIds.h"
 #include "plane/commands/ModelessCommands.h"
 #include "plane/support/CommandHostRig.h"
 
@@ -71,7 +72,7 @@ TEST(ModelessModule, EachCommandOpensItsDialogWithTheSuggestedTexts) {
         int id;
         TOpenedDialog dialog;
     } cases[] = {
-        {false, M::CmPointByCoordinatesId, {"XYINPUT", 13, 122, "0.0", "0.0"}},
+        {false, CmCoordinatesId, {"XYINPUT", 13, 122, "0.0", "0.0"}},
         {false, M::CmParallelsId, {"PARA", 2, 115, "AB", "E"}},
         {true, M::CmParallelsId, {"PARA", 19, 119, "AB", "E"}},
         {true, M::CmCommonPerpendicularId, {"COMMPERP", 22, 139, "AB", "CD"}},

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/exec/Macro.h"
 #include "engine/io/EngineBlocks.h"
 #include "engine/model/FillRegions.h"
-#include "engine/model/Macro.h"
 #include "kernel/BinaryIO.h"
 #include "plane/FigrEWin.h"
 #include "plane/io/PlaneBlocks.h"

@@ -15,8 +15,8 @@
 #include <span>
 #include <vector>
 
+#include "engine/commands/OptionIds.h"
 #include "engine/model/Lookups.h"
-#include "engine/win/OptionCommands.h"
 #include "framework/DialogTable.h"
 #include "framework/Dialogs.h"
 #include "plane/FigrEWin.h"

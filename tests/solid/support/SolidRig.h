@@ -75,8 +75,6 @@ struct TSolidRig : kv::TStepSite {
     bool modified = false;
 };
 
-inline constexpr kv::Real Pi = 3.141592653589793238462643383279502884L;
-
 // The bottom n-gon from point `first` (turned so that it faces down) and the top
 // n-gon from first + n: the two caps of a prism or antiprism.
 inline void AddCaps(TSolidRig& rig, int16_t first, int n) {
@@ -100,7 +98,7 @@ inline void AddPrism(TSolidRig& rig, int n, kv::Real r = 1, kv::Real h = 2, kv::
     const int16_t first = static_cast<int16_t>(rig.Fig().LastPoint() + 1);
     for (int level = 0; level < 2; ++level)
         for (int k = 0; k < n; ++k)
-            rig.Point(cx + r * cosl(2 * Pi * k / n), cy + r * sinl(2 * Pi * k / n), level * h);
+            rig.Point(cx + r * cosl(2 * kv::Pi80 * k / n), cy + r * sinl(2 * kv::Pi80 * k / n), level * h);
     AddCaps(rig, first, n);
     auto bottom = [first, n](int k) { return static_cast<int16_t>(first + (k % n)); };
     auto top = [first, n](int k) { return static_cast<int16_t>(first + n + (k % n)); };
@@ -112,9 +110,9 @@ inline void AddPrism(TSolidRig& rig, int n, kv::Real r = 1, kv::Real h = 2, kv::
 inline void AddAntiprism(TSolidRig& rig, int n, kv::Real r = 1, kv::Real h = 1) {
     const int16_t first = static_cast<int16_t>(rig.Fig().LastPoint() + 1);
     for (int k = 0; k < n; ++k)
-        rig.Point(r * cosl(2 * Pi * k / n), r * sinl(2 * Pi * k / n), 0);
+        rig.Point(r * cosl(2 * kv::Pi80 * k / n), r * sinl(2 * kv::Pi80 * k / n), 0);
     for (int k = 0; k < n; ++k)
-        rig.Point(r * cosl(2 * Pi * (k + 0.5L) / n), r * sinl(2 * Pi * (k + 0.5L) / n), h);
+        rig.Point(r * cosl(2 * kv::Pi80 * (k + 0.5L) / n), r * sinl(2 * kv::Pi80 * (k + 0.5L) / n), h);
     AddCaps(rig, first, n);
     auto bottom = [first, n](int k) { return static_cast<int16_t>(first + (k % n)); };
     auto top = [first, n](int k) { return static_cast<int16_t>(first + n + (k % n)); };

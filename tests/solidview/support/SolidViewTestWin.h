@@ -31,8 +31,6 @@
 
 namespace kvtest {
 
-inline constexpr kv::Real ViewPi = 3.141592653589793238462643383279502884L;
-
 inline int16_t ExecStandInPointXYZ(kv::TExecContext& ctx, std::string*) {
     kv::Real c[3] = {};
     for (int k = 0; k < 3; ++k) {

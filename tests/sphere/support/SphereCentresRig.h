@@ -17,7 +17,7 @@
 #include "kernel/Codepage.h"
 #include "kernel/Random.h"
 #include "solid/model/SolidModel.h"
-#include "sphere/SphereHooks.h"
+#include "sphere/exec/SphereHooks.h"
 #include "sphere/exec/SphereRows.h"
 
 namespace kvtest {

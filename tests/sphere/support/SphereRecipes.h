@@ -272,9 +272,11 @@ inline const TSphRecipe SphRecipes[] = {
     {52, "Unidades > Triângulo > LAL", [](TSphRecipeWin& w) { w.Modal(703, "SASDATA", {}); }},
     {53, "Unidades > Triângulo > LLL", [](TSphRecipeWin& w) { w.Modal(704, "SSSDATA", {}); }},
     {67, "Unidades > Triângulo > HC", [](TSphRecipeWin& w) { w.Modal(798, "HLDATA", {}); }},
-    {55, "Unidades > Polígono > Regular: 5 sides of 0.6",
+    // The angle is given: its default follows a process-wide random draw, and one of
+    // them (108) leaves a pentagon flat, which the sphere refuses.
+    {55, "Unidades > Polígono > Regular: 5 sides, angles of 120",
      [](TSphRecipeWin& w) {
-         w.Modal(876, "HREGPOLY", {{211, "5"}});
+         w.Modal(876, "HREGPOLY", {{211, "5"}, {213, "120"}});
      }},
     {149, "Unidades > Anexar regular: a square on AB",
      [](TSphRecipeWin& w) { w.DoUndo(808, "GLUEREG", {}); }},

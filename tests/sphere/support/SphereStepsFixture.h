@@ -20,8 +20,6 @@ using kv::TFigureModel;
 using kv::TStep;
 using kv::TVec3;
 
-inline constexpr long double SphStepsPi = 3.141592653589793238462643383279502884L;
-
 // A spherical test window with the step runner the tests share.
 struct TSphStepsFigure {
     kvtest::TSphereTestWin w;

@@ -1,4 +1,4 @@
-#include "sphere/SphereHooks.h"
+#include "sphere/exec/SphereHooks.h"
 
 #include <cmath>
 

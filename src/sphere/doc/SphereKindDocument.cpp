@@ -1,7 +1,7 @@
-#include "sphere/model/SphereKindDocument.h"
+#include "sphere/doc/SphereKindDocument.h"
 
 #include "engine/ExprEngine.h"
-#include "sphere/SphereHooks.h"
+#include "sphere/exec/SphereHooks.h"
 #include "sphere/io/SphereDocument.h"
 #include "sphere/model/SphereMeasureTokens.h"
 #include "sphere/model/SphereModel.h"

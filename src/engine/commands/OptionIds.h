@@ -1,6 +1,8 @@
 #pragma once
 
+#include "framework/CommandIds.h"
 #include "kernel/MessageCodes.h"
+#include "kernel/StringIds.h"
 #include <cstddef>
 #include <cstdint>
 // Command ids and strings of the mouse modes, options, labels, lists and data
@@ -28,10 +30,7 @@ inline constexpr int CmSwapLabelsId = 1112;
 
 inline constexpr int CmHeaderId = 887;
 inline constexpr int CmAsciiCodesId = 807;
-inline constexpr int CmUndoId = 98;
-inline constexpr int CmRedoId = 94;
 inline constexpr int CmFunctionsId = 965;
-inline constexpr int CmPictexExportId = 70;
 inline constexpr int CmDefineMacroId = 1121;
 
 inline constexpr int CmLineListId = 746;
@@ -46,8 +45,6 @@ inline constexpr int CmColumnWidthId = 728;
 inline constexpr int SwapCommandType = 12;
 
 // Strings.
-inline constexpr int StringOf = 101;                // "de"
-inline constexpr int StringData = 102;              // "dados"
 inline constexpr int StringPoints = 103;            // "pontos"
 inline constexpr int StringPointSizeCaption = 104;  // "tamanho do ponto é um inteiro positivo"
 inline constexpr int StringDescriptionPrompt = 107; // "descrição da figura"
@@ -56,14 +53,12 @@ inline constexpr int StringDeleteData = 109;        // "apagar dado"
 inline constexpr int StringParameterValues = 112;   // "valores correntes do parâmetro"
 inline constexpr int StringUserFunctions = 113;     // "funções definidas pelo usuário"
 inline constexpr int StringTraces = 114;            // "traços"
-inline constexpr int StringHistory = 115;           // "história"
 inline constexpr int StringLines = 238;             // "retas"
 inline constexpr int StringCircles = 239;           // "círculos"
 inline constexpr int StringUnit = 293;              // "unidade"
 inline constexpr int StringCurrentMeasures = 787;   // "medidas correntes"
 inline constexpr int StringColumnWidth = 794;       // "largura da coluna"
 inline constexpr int StringCharacters = 795;        // "caracteres"
-inline constexpr int StringCaution = 2;             // "cuidado!"
 
 // Protection mask of the history listing and the macro definition.
 inline constexpr int HistoryProtectionMask = 2;
@@ -76,5 +71,23 @@ inline constexpr int16_t LastPointMark = 4;
 // The ASCII dialog's edits: degree, pi, radical, square, golden ratio.
 inline constexpr int AsciiFirstEditId = 211;
 inline constexpr int AsciiCodeCount = 5;
+
+// Commands the construction windows check in the menu.
+inline constexpr int CmShowUnitsId = 735;
+inline constexpr int CmSaveLabelsId = 1158;
+inline constexpr int CmMonitorTracesId = 1132;
+
+// Strings of the label and prompt commands.
+inline constexpr int NewLabelCaptionString = 111;   // "nova legenda para o vértice"
+inline constexpr int NewLabelPromptString = 138;    // "mudar para"
+inline constexpr int AttachTextPromptString = 1200; // "ligar texto a"
+inline constexpr int UntitledFigureString = 110;    // "sem título"
+
+// Font and colour slots of the construction windows.
+inline constexpr int PointLabelFontSlot = 0;
+inline constexpr int MeasureFontSlot = 2;
+inline constexpr int SubscriptFontSlot = 3;
+inline constexpr int PointColorSlot = 1;
+inline constexpr int MeasureColorSlot = 13;
 
 } // namespace kv

@@ -1,4 +1,4 @@
-#include "solidview/model/SolidKindDocument.h"
+#include "solidview/doc/SolidKindDocument.h"
 
 #include "engine/ExprEngine.h"
 #include "engine/exec/ExecContext.h"

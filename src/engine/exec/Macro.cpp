@@ -1,4 +1,4 @@
-#include "engine/model/Macro.h"
+#include "engine/exec/Macro.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,6 +13,7 @@
 #include "engine/model/History.h"
 #include "engine/model/Lookups.h"
 #include "kernel/LabelCode.h"
+#include "kernel/StringIds.h"
 #include "platform/Resources.h"
 
 namespace kv {
@@ -21,84 +22,7 @@ namespace {
 
 constexpr int16_t CodeParentheses = 123;
 
-bool IsListPoint(int16_t v) {
-    return v >= 0 && v < MaxPoints;
-}
-
 } // namespace
-
-// --- point lists -------------------------------------------------------------------------
-
-TMacroPointList EmptyMacroPointList() {
-    TMacroPointList list;
-    list.fill(-1);
-    return list;
-}
-
-int MacroListCount(const TMacroPointList& list) {
-    int n = 0;
-    while (n < MacroListMaxPoints && list[static_cast<size_t>(n)] >= 0)
-        ++n;
-    return n;
-}
-
-bool SetMacroPointList(TMacroPointList& list, std::span<const int16_t> points) {
-    if (points.size() > static_cast<size_t>(MacroListMaxPoints)) return false;
-    if (!std::all_of(points.begin(), points.end(), IsListPoint)) return false;
-    list = EmptyMacroPointList();
-    std::copy(points.begin(), points.end(), list.begin());
-    return true;
-}
-
-void WriteMacroPointList(TBinaryWriter& w, const TMacroPointList& list) {
-    const int n = MacroListCount(list);
-    for (int i = 0; i < MacroListEntries; ++i)
-        w.I16(i < n ? list[static_cast<size_t>(i)] : int16_t{-1});
-}
-
-void DropMacroListPointsPast(TMacroPointList& list, int lastPoint) {
-    const int n = MacroListCount(list);
-    int kept = 0;
-    for (int i = 0; i < n; ++i)
-        if (list[static_cast<size_t>(i)] <= lastPoint)
-            list[static_cast<size_t>(kept++)] = list[static_cast<size_t>(i)];
-    std::fill(list.begin() + kept, list.end(), int16_t{-1});
-}
-
-uint16_t ReadMacroPointList(TBinaryReader& r, TMacroPointList* into) {
-    TMacroPointList read;
-    for (int16_t& v : read)
-        v = r.I16();
-    if (!r.Ok()) return CodeCannotOpen;
-    TMacroPointList list = EmptyMacroPointList();
-    for (int i = 0; i < MacroListEntries; ++i) {
-        const int16_t v = read[static_cast<size_t>(i)];
-        if (v == -1) {
-            *into = list;
-            return 0;
-        }
-        if (!IsListPoint(v)) return CodeCannotOpen;
-        list[static_cast<size_t>(i)] = v;
-    }
-    return CodeCannotOpen; // no -1 among the 21
-}
-
-std::string BuildMacroCaption(const TMacroDefinition& def, const TFigureModel& model) {
-    if (def.GivenCount() == 0) return LoadString(MacroUndefinedString);
-    std::string given, result;
-    const int g = model.CommaLabelsText(def.given.data(), given);
-    const int r = model.CommaLabelsText(def.result.data(), result);
-    std::string caption = LoadString(MacroCaptionString) + "(" + given + ")";
-    if (r == g) caption += "-->(" + result + ")";
-    return caption;
-}
-
-int16_t CheckMacroDefinition(const TMacroDefinition& def, const THistory& history) {
-    const int lastStep = history.Count() - 1;
-    if (def.GivenCount() == 0 || def.last == 0) return CodeMacroUndefined;
-    if (def.first < 0 || def.first > def.last || def.last > lastStep) return CodeMacroUndefined;
-    return 0;
-}
 
 // --- the state -----------------------------------------------------------------------
 
@@ -137,7 +61,7 @@ bool TMacroState::CanReapply(const TMacroDefinition& def) const {
     const int g = def.GivenCount();
     if (g == 0 || def.ResultCount() < g) return false;
     for (int i = 0; i < g; ++i)
-        if (!IsListPoint(Mapped(def.result[static_cast<size_t>(i)]))) return false;
+        if (!IsMacroListPoint(Mapped(def.result[static_cast<size_t>(i)]))) return false;
     return true;
 }
 
@@ -769,7 +693,7 @@ int TMacroState::CopyFillRegions(const TFillRegionList& macroFills, const TFigur
         const int n = region.PointCount();
         for (int k = 0; k < n && ok; ++k) {
             const int16_t m = Mapped(region.points[k]);
-            ok = IsListPoint(m);
+            ok = IsMacroListPoint(m);
             copy.points[k] = m;
         }
         if (!ok) continue;
@@ -778,7 +702,7 @@ int TMacroState::CopyFillRegions(const TFillRegionList& macroFills, const TFigur
             if (!macro.IsCircleIndex(region.circle)) continue;
             const TCircleRec& c = macro.circles[region.circle];
             const int16_t centre = Mapped(c.centre), point = c.count > 0 ? Mapped(c.points[0]) : int16_t{-1};
-            if (!IsListPoint(centre) || !IsListPoint(point)) continue;
+            if (!IsMacroListPoint(centre) || !IsMacroListPoint(point)) continue;
             copy.circle = FindCircleThrough(target, centre, point);
             if (copy.circle < 0) continue;
         }

@@ -1,4 +1,4 @@
-#include "plane/model/PlaneKindDocument.h"
+#include "plane/doc/PlaneKindDocument.h"
 
 #include "engine/ExprEngine.h"
 #include "plane/exec/PlaneHooks.h"

@@ -1,0 +1,592 @@
+#include "plane/exec/TilingLines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/model/Lookups.h"
+#include "view/Hyperbolic.h"
+
+namespace kv {
+
+namespace {
+
+// A point of the figure in the disk.
+TVec2 InDisk(const TFigureModel& m, int16_t i) {
+    TVec2 v = m.points[i];
+    if (m.hypModel == THypModel::HalfPlane) HalfPlaneToDisk(v);
+    return v;
+}
+
+// The carrier of the line through A and B as OnTilingLine tests it: a straight line
+// through A along d (diameter), or the circle about c with radius r; neither when no
+// point but A and B themselves can lie on it.
+struct TCarrier {
+    enum { None, Straight, Circle } kind = None;
+    TVec2 a, d, c;
+    Real len = 0, r = 0;
+};
+
+TCarrier CarrierOf(TVec2 A, TVec2 B) {
+    TCarrier k;
+    const Real cross = A.x * B.y - A.y * B.x;
+    const Real scale = fabsl(A.x - B.x) + fabsl(A.y - B.y);
+    if (fabsl(cross) < SameLineTolerance * scale) {
+        k.d = B - A;
+        k.len = sqrtl(k.d.x * k.d.x + k.d.y * k.d.y);
+        k.a = A;
+        if (k.len > 0) k.kind = TCarrier::Straight;
+        return k;
+    }
+    // Centre c with c.A = (|A|^2 + 1) / 2 and c.B = (|B|^2 + 1) / 2.
+    const Real ka = (A.x * A.x + A.y * A.y + 1) / 2, kb = (B.x * B.x + B.y * B.y + 1) / 2;
+    k.c = TVec2((ka * B.y - kb * A.y) / cross, (A.x * kb - B.x * ka) / cross);
+    k.r = sqrtl(k.c.x * k.c.x + k.c.y * k.c.y - 1);
+    k.kind = TCarrier::Circle;
+    return k;
+}
+
+bool OnCarrier(const TCarrier& k, TVec2 X) {
+    if (k.kind == TCarrier::Straight)
+        return fabsl(k.d.x * (X.y - k.a.y) - k.d.y * (X.x - k.a.x)) / k.len < SameLineTolerance;
+    if (k.kind != TCarrier::Circle) return false;
+    // The square root of the sum of squares differs from hypotl by a few units in the
+    // last place: on a circle of moderate size, a point well off it by the one is off
+    // by the other as well.
+    const Real dx = X.x - k.c.x, dy = X.y - k.c.y;
+    if (k.r < 1e6L && fabsl(sqrtl(dx * dx + dy * dy) - k.r) > 2 * SameLineTolerance) return false;
+    return fabsl(hypotl(dx, dy) - k.r) < SameLineTolerance;
+}
+
+// The line records by where their carriers run. Records whose carriers nearly
+// coincide (the edges of one line of the tiling) form a group, walked once: the group's
+// first carrier is walked across a grid over the disk in steps of half a cell, and the
+// group is listed in the cells it crosses. A point within the tolerance of a member's
+// carrier lies within the tolerance plus the group's spread of the first carrier, far
+// below a cell, so in a cell next to one the group is listed in. The groups listed
+// about a point are kept when the point is near enough their first carrier; with the
+// records that end at the point (which lie on their own line whatever the carrier),
+// they are every record whose line can pass through it. A point beyond the rim's
+// neighbourhood, and a record whose carrier cannot be walked, are answered by every
+// record.
+class TCarrierIndex {
+public:
+    void Build(const TFigureModel& m, const std::vector<TSegmentRec>& records,
+               const std::vector<TCarrier>& carriers) {
+        const int count = static_cast<int>(records.size());
+        carriers_ = &carriers;
+        everywhere_.clear();
+        // The records at each point.
+        endStart_.assign(static_cast<size_t>(m.LastPoint()) + 2, 0);
+        for (const TSegmentRec& r : records)
+            for (int16_t p : {r.points[0], r.LastPoint()})
+                if (p >= 0 && p <= m.LastPoint()) ++endStart_[static_cast<size_t>(p) + 1];
+        for (size_t i = 1; i < endStart_.size(); ++i)
+            endStart_[i] += endStart_[i - 1];
+        endRecords_.resize(static_cast<size_t>(endStart_.back()));
+        std::vector<int> at(endStart_.begin(), endStart_.end() - 1);
+        std::vector<TKey> keys;
+        for (int k = 0; k < count; ++k) {
+            const TSegmentRec& r = records[static_cast<size_t>(k)];
+            for (int16_t p : {r.points[0], r.LastPoint()})
+                if (p >= 0 && p <= m.LastPoint())
+                    endRecords_[static_cast<size_t>(at[static_cast<size_t>(p)]++)] = k;
+            const TCarrier& c = carriers[static_cast<size_t>(k)];
+            switch (Walkable(c)) {
+            case TWalk::Nothing:
+                break; // only its ends lie on it
+            case TWalk::Never:
+                everywhere_.push_back(k);
+                break;
+            case TWalk::Yes:
+                keys.push_back(KeyOf(c, k));
+                break;
+            }
+        }
+        // Groups: runs of equal keys, each member within MaxSpread of the first.
+        std::sort(keys.begin(), keys.end());
+        groupFirst_.clear();
+        groupSpread_.clear();
+        members_.clear();
+        memberStart_.clear();
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const int k = keys[i].record;
+            const bool sameKey = i > 0 && keys[i].kind == keys[i - 1].kind && keys[i].u == keys[i - 1].u &&
+                                 keys[i].v == keys[i - 1].v;
+            Real spread = 0;
+            if (!sameKey || !((spread = Spread((*carriers_)[static_cast<size_t>(groupFirst_.back())],
+                                               (*carriers_)[static_cast<size_t>(k)])) <= MaxSpread)) {
+                groupFirst_.push_back(k);
+                groupSpread_.push_back(0);
+                memberStart_.push_back(static_cast<int>(members_.size()));
+                spread = 0;
+            }
+            groupSpread_.back() = std::max(groupSpread_.back(), spread);
+            members_.push_back(k);
+        }
+        memberStart_.push_back(static_cast<int>(members_.size()));
+        // Each group's members ascending.
+        for (size_t g = 0; g + 1 < memberStart_.size(); ++g)
+            std::sort(members_.begin() + memberStart_[g], members_.begin() + memberStart_[g + 1]);
+        // The groups by cell (a counting sort over the walked entries).
+        entries_.clear();
+        for (size_t g = 0; g < groupFirst_.size(); ++g) {
+            lastCell_ = -1;
+            Walk((*carriers_)[static_cast<size_t>(groupFirst_[g])], static_cast<int>(g));
+        }
+        start_.assign(Cells + 1, 0);
+        for (const TEntry& e : entries_)
+            ++start_[static_cast<size_t>(e.cell) + 1];
+        for (int c = 0; c < Cells; ++c)
+            start_[static_cast<size_t>(c) + 1] += start_[static_cast<size_t>(c)];
+        groupsByCell_.resize(entries_.size());
+        at.assign(start_.begin(), start_.end() - 1);
+        for (const TEntry& e : entries_)
+            groupsByCell_[static_cast<size_t>(at[static_cast<size_t>(e.cell)]++)] = e.group;
+        seen_.assign(groupFirst_.size(), -1);
+        query_ = 0;
+    }
+
+    // Appends the records above `after` whose line may pass through point `point` (at
+    // X in the disk), ascending and each once, to the end of `out`.
+    void Near(int16_t point, TVec2 X, int after, int count, const std::vector<uint8_t>& placed,
+              std::vector<int>& out) {
+        const size_t from = out.size();
+        int cx, cy;
+        if (!(hypotl(X.x, X.y) <= QueryReach) ||
+            !CellOf(static_cast<double>(X.x), static_cast<double>(X.y), cx, cy)) {
+            for (int k = after + 1; k < count; ++k)
+                if (!placed[static_cast<size_t>(k)]) out.push_back(k);
+            return;
+        }
+        ++query_;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const size_t c = static_cast<size_t>((cy + dy) * Side + cx + dx);
+                for (int e = start_[c]; e < start_[c + 1]; ++e) {
+                    const int g = groupsByCell_[static_cast<size_t>(e)];
+                    if (seen_[static_cast<size_t>(g)] == query_) continue;
+                    seen_[static_cast<size_t>(g)] = query_;
+                    const TCarrier& first =
+                        (*carriers_)[static_cast<size_t>(groupFirst_[static_cast<size_t>(g)])];
+                    if (!(Off(first, X) < SameLineTolerance + groupSpread_[static_cast<size_t>(g)] + Slack))
+                        continue;
+                    for (int i = memberStart_[static_cast<size_t>(g)];
+                         i < memberStart_[static_cast<size_t>(g) + 1]; ++i) {
+                        const int k = members_[static_cast<size_t>(i)];
+                        if (k > after && !placed[static_cast<size_t>(k)]) out.push_back(k);
+                    }
+                }
+            }
+        if (point >= 0 && static_cast<size_t>(point) + 1 < endStart_.size())
+            for (int e = endStart_[static_cast<size_t>(point)]; e < endStart_[static_cast<size_t>(point) + 1];
+                 ++e)
+                if (const int k = endRecords_[static_cast<size_t>(e)];
+                    k > after && !placed[static_cast<size_t>(k)])
+                    out.push_back(k);
+        for (int k : everywhere_)
+            if (k > after && !placed[static_cast<size_t>(k)]) out.push_back(k);
+        std::sort(out.begin() + static_cast<std::ptrdiff_t>(from), out.end());
+        out.erase(std::unique(out.begin() + static_cast<std::ptrdiff_t>(from), out.end()), out.end());
+    }
+
+private:
+    static constexpr double CellSize = 1.0 / 64;
+    static constexpr int Side = 136;
+    static constexpr int Cells = Side * Side;
+    static constexpr double Reach = Side * CellSize / 2; // the grid covers [-Reach, Reach]^2
+    // A point answered from the grid lies this close to the centre: its neighbouring
+    // cells lie inside the grid.
+    static constexpr Real QueryReach = 1 + CellSize;
+    // A carrier is walked where it lies this close to the centre, beyond every point
+    // within a cell of an answered one.
+    static constexpr double WalkRadius = 1 + 3 * CellSize;
+    static constexpr double Step = CellSize / 2;
+    static constexpr int MaxSteps = 1 << 16;
+    // A group's carriers lie this close to its first one near the disk; with the
+    // tolerance, the rounding of the walk and half a step they stay within a cell.
+    static constexpr Real MaxSpread = CellSize / 8;
+    // Rounding of the distance to the first carrier, far above what long doubles lose.
+    static constexpr Real Slack = 1e-12L;
+    static_assert(QueryReach + 2 * CellSize < Reach && QueryReach + CellSize < WalkRadius);
+    static_assert(SameLineTolerance + MaxSpread + Step / 2 < CellSize / 2);
+
+    enum class TWalk { Nothing, Never, Yes };
+    struct TEntry {
+        int cell, group;
+    };
+    // Near-identical carriers have equal keys (the kind, and the direction and offset
+    // of a straight line or the centre of a circle, rounded).
+    struct TKey {
+        int kind;
+        int64_t u, v;
+        int record;
+        bool operator<(const TKey& o) const {
+            if (kind != o.kind) return kind < o.kind;
+            if (u != o.u) return u < o.u;
+            if (v != o.v) return v < o.v;
+            return record < o.record;
+        }
+    };
+
+    static TWalk Walkable(const TCarrier& c) {
+        if (c.kind == TCarrier::None) return TWalk::Nothing;
+        if (c.kind == TCarrier::Straight) {
+            const Real t = c.a.x * c.d.x + c.a.y * c.d.y;
+            return std::isfinite(t) && std::isfinite(c.d.x) && std::isfinite(c.d.y) ? TWalk::Yes
+                                                                                    : TWalk::Never;
+        }
+        // A centre that is not finite or no radius: nothing but the ends lies on it.
+        if (!std::isfinite(c.c.x) || !std::isfinite(c.c.y) || std::isnan(c.r)) return TWalk::Nothing;
+        // A circle this large is walked too coarsely.
+        return c.r <= 1e6L ? TWalk::Yes : TWalk::Never;
+    }
+
+    static int64_t Round(Real x) { return static_cast<int64_t>(llroundl(x * 1e9L)); }
+
+    static TKey KeyOf(const TCarrier& c, int k) {
+        if (c.kind == TCarrier::Straight) {
+            TVec2 u = c.d * (1 / c.len);
+            if (u.x < 0 || (u.x == 0 && u.y < 0)) u = u * static_cast<Real>(-1);
+            return {1, Round(u.y), Round(u.x * c.a.y - u.y * c.a.x), k};
+        }
+        return {2, Round(c.c.x), Round(c.c.y), k};
+    }
+
+    // How far a point is from the carrier, as OnCarrier measures it but for the
+    // rounding (within Slack).
+    static Real Off(const TCarrier& c, TVec2 X) {
+        if (c.kind == TCarrier::Straight) return fabsl(c.d.x * (X.y - c.a.y) - c.d.y * (X.x - c.a.x)) / c.len;
+        const Real dx = X.x - c.c.x, dy = X.y - c.c.y;
+        return fabsl(sqrtl(dx * dx + dy * dy) - c.r);
+    }
+
+    // A bound on how much Off differs between two carriers of one kind at points
+    // within QueryReach of the centre (triangle inequality on the terms).
+    static Real Spread(const TCarrier& a, const TCarrier& b) {
+        if (a.kind != b.kind) return HUGE_VALL;
+        if (a.kind == TCarrier::Straight) {
+            const TVec2 ua = a.d * (1 / a.len), ub = b.d * (1 / b.len);
+            const Real turn = hypotl(ua.x - ub.x, ua.y - ub.y), turnBack = hypotl(ua.x + ub.x, ua.y + ub.y);
+            const Real sign = turn <= turnBack ? 1 : -1;
+            const Real oa = ua.x * a.a.y - ua.y * a.a.x, ob = sign * (ub.x * b.a.y - ub.y * b.a.x);
+            return std::min(turn, turnBack) * QueryReach + fabsl(oa - ob) + Slack;
+        }
+        return hypotl(a.c.x - b.c.x, a.c.y - b.c.y) + fabsl(a.r - b.r);
+    }
+
+    static bool CellOf(double x, double y, int& cx, int& cy) {
+        if (!(std::fabs(x) < Reach && std::fabs(y) < Reach)) return false;
+        cx = std::clamp(static_cast<int>(std::floor((x + Reach) / CellSize)), 0, Side - 1);
+        cy = std::clamp(static_cast<int>(std::floor((y + Reach) / CellSize)), 0, Side - 1);
+        return true;
+    }
+
+    // Lists group g in the cell of (x, y) when it lies in the grid (once for a run of
+    // points in one cell).
+    void List(double x, double y, int g) {
+        int cx, cy;
+        if (!CellOf(x, y, cx, cy)) return;
+        const int cell = cy * Side + cx;
+        if (cell != lastCell_) entries_.push_back({cell, g});
+        lastCell_ = cell;
+    }
+
+    // Lists group g along the carrier within WalkRadius of the centre, in steps of at
+    // most half a cell (doubles hold the places far below a cell).
+    void Walk(const TCarrier& carrier, int g) {
+        if (carrier.kind == TCarrier::Straight) {
+            const double len = static_cast<double>(carrier.len);
+            const double ux = static_cast<double>(carrier.d.x) / len,
+                         uy = static_cast<double>(carrier.d.y) / len;
+            const double ax = static_cast<double>(carrier.a.x), ay = static_cast<double>(carrier.a.y);
+            // From the foot of the centre's perpendicular both ways.
+            const double t0 = -(ax * ux + ay * uy);
+            const int n = static_cast<int>(WalkRadius / Step) + 1;
+            for (int s = -n; s <= n; ++s) {
+                const double t = t0 + s * Step;
+                List(ax + t * ux, ay + t * uy, g);
+            }
+            return;
+        }
+        const double cx = static_cast<double>(carrier.c.x), cy = static_cast<double>(carrier.c.y);
+        const double r = static_cast<double>(carrier.r), D = std::hypot(cx, cy);
+        // The arc within WalkRadius of the centre: the directions from c within alpha
+        // of the direction to the centre.
+        double alpha = static_cast<double>(PiDouble);
+        if (D > 0) {
+            const double cosAlpha = (D * D + r * r - WalkRadius * WalkRadius) / (2 * D * r);
+            if (cosAlpha >= 1) return;
+            if (cosAlpha > -1) alpha = std::acos(cosAlpha);
+        }
+        // Half a step more than asked, for the rounding of the angles.
+        const double steps = std::ceil(2 * alpha * r / (Step * 0.75));
+        const int n = std::max(1, static_cast<int>(std::min<double>(steps, MaxSteps)));
+        const double start = (D > 0 ? std::atan2(-cy, -cx) : 0) - alpha, turn = 2 * alpha / n;
+        double ux = std::cos(start), uy = std::sin(start);
+        const double ct = std::cos(turn), st = std::sin(turn);
+        for (int s = 0; s <= n; ++s) {
+            List(cx + r * ux, cy + r * uy, g);
+            const double nx = ux * ct - uy * st, ny = ux * st + uy * ct;
+            ux = nx;
+            uy = ny;
+        }
+    }
+
+    const std::vector<TCarrier>* carriers_ = nullptr;
+    std::vector<int> groupFirst_, memberStart_, members_;
+    std::vector<Real> groupSpread_;
+    std::vector<TEntry> entries_;
+    std::vector<int> start_, groupsByCell_, everywhere_;
+    std::vector<int> endStart_, endRecords_;
+    std::vector<int> seen_;
+    int query_ = 0;
+    int lastCell_ = -1;
+};
+
+// Whether record k's line (its carrier, of its ends a and b) passes through both ends
+// of line record `built`, as OnTilingLine decides; if so puts k's ends on it.
+bool JoinRecord(TFigureModel& m, const TSegmentRec& record, const TCarrier& carrier, int built) {
+    const int16_t a = record.points[0], b = record.LastPoint();
+    auto on = [&](int16_t p) { return p == a || p == b || OnCarrier(carrier, InDisk(m, p)); };
+    // The last point first: the candidates were found near the first.
+    if (!on(m.segments[built].LastPoint()) || !on(m.segments[built].points[0])) return false;
+    for (int16_t p : {a, b}) {
+        bool listed = false;
+        for (int j = 0; j < m.segments[built].count; ++j)
+            listed = listed || m.segments[built].points[j] == p;
+        if (!listed) InsertPointInLine(m, p, built);
+    }
+    return true;
+}
+
+// The merge over the records: `nearby(old, built, k, out)` appends the candidates after
+// record k for the line being built, ascending.
+template <class Candidates> void MergeRecords(TFigureModel& m, Candidates candidates) {
+    const int count = m.LastSegment() + 1;
+    if (count <= 0) return;
+    std::vector<TSegmentRec> old(&m.segments[0], &m.segments[0] + count);
+    std::vector<uint8_t> placed(static_cast<size_t>(count), 0);
+    std::vector<TCarrier> carriers(static_cast<size_t>(count));
+    for (size_t k = 0; k < carriers.size(); ++k)
+        carriers[k] = CarrierOf(InDisk(m, old[k].points[0]), InDisk(m, old[k].LastPoint()));
+    std::vector<int> pending;
+    candidates.Start(m, old, carriers);
+    int built = 0;
+    for (int next = 0; next < count;) {
+        placed[static_cast<size_t>(next)] = 1;
+        m.segments[built] = old[static_cast<size_t>(next)];
+        // Points are put in order along the line by its model curve.
+        m.HyperbolicSegmentCurve(built, old[static_cast<size_t>(next)].points[0],
+                                 old[static_cast<size_t>(next)].LastPoint());
+        int16_t first = m.segments[built].points[0];
+        pending.clear();
+        candidates.Near(m, first, next, count, placed, pending);
+        for (size_t at = 0; at < pending.size(); ++at) {
+            const int k = pending[at];
+            if (placed[static_cast<size_t>(k)]) continue;
+            if (!JoinRecord(m, old[static_cast<size_t>(k)], carriers[static_cast<size_t>(k)], built))
+                continue;
+            placed[static_cast<size_t>(k)] = 1;
+            // A new first point: the later records near it are candidates as well.
+            if (m.segments[built].points[0] != first) {
+                first = m.segments[built].points[0];
+                pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+                at = static_cast<size_t>(-1);
+                candidates.Near(m, first, k, count, placed, pending);
+                std::sort(pending.begin(), pending.end());
+                pending.erase(std::unique(pending.begin(), pending.end()), pending.end());
+            }
+        }
+        m.HyperbolicSegmentCurve(built, m.segments[built].points[0], m.segments[built].LastPoint());
+        ++built;
+        while (next < count && placed[static_cast<size_t>(next)])
+            ++next;
+    }
+    m.ReserveObjects(0, built - count, 0, 0, 0);
+}
+
+struct TEveryRecord {
+    void Start(const TFigureModel&, const std::vector<TSegmentRec>&, const std::vector<TCarrier>&) {}
+    void Near(const TFigureModel&, int16_t, int after, int count, const std::vector<uint8_t>&,
+              std::vector<int>& out) const {
+        for (int k = after + 1; k < count; ++k)
+            out.push_back(k);
+    }
+};
+
+struct TIndexedRecords {
+    TCarrierIndex index;
+    void Start(const TFigureModel& m, const std::vector<TSegmentRec>& old,
+               const std::vector<TCarrier>& carriers) {
+        index.Build(m, old, carriers);
+    }
+    void Near(const TFigureModel& m, int16_t point, int after, int count, const std::vector<uint8_t>& placed,
+              std::vector<int>& out) {
+        index.Near(point, InDisk(m, point), after, count, placed, out);
+    }
+};
+
+// The tiling's pattern without coordinates: each vertex with its kind and its
+// neighbours in turning order (slot j and j + 1 span a triangle), grown fan by fan as
+// the tiling step grows it. A triangle's third vertex is found through the fans of its
+// other two, so a vertex is made once however many fans reach it.
+class TTilingPattern {
+public:
+    explicit TTilingPattern(const int16_t orders[3]) {
+        for (int k = 0; k < 3; ++k)
+            degree_[k] = 2 * orders[k];
+    }
+
+    int Add(int kind) {
+        kind_.push_back(static_cast<uint8_t>(kind));
+        offset_.push_back(static_cast<int>(slots_.size()));
+        slots_.insert(slots_.end(), static_cast<size_t>(degree_[kind]), -1);
+        known_.push_back(0);
+        return static_cast<int>(kind_.size()) - 1;
+    }
+    int Vertices() const { return static_cast<int>(kind_.size()); }
+    int Edges() const { return filled_ / 2; }
+
+    // The triangles about the centre (a p vertex) with its neighbours alternately q and
+    // r vertices; false if the pattern contradicts itself.
+    bool Start(std::vector<int>& ring) {
+        const int centre = Add(0);
+        const int n = degree_[0];
+        for (int j = 0; j < n; ++j)
+            ring.push_back(Add(j % 2 == 0 ? 1 : 2));
+        for (int j = 0; j < n; ++j) {
+            Slot(centre, j) = ring[static_cast<size_t>(j)];
+            ++filled_;
+            ++known_[static_cast<size_t>(centre)];
+        }
+        for (int j = 0; j < n; ++j)
+            if (!Triangle(centre, ring[static_cast<size_t>(j)], ring[static_cast<size_t>((j + 1) % n)]))
+                return false;
+        return true;
+    }
+
+    // Every triangle about v, the vertices it makes appended to `made`; false if the
+    // pattern contradicts itself. Each run of unknown neighbours is closed from its
+    // ends: the neighbour next to a known one is the one that vertex has next to v, and
+    // only where neither end knows it is a new vertex made.
+    bool Complete(int v, std::vector<int>& made) {
+        const int n = Degree(v);
+        if (known_[static_cast<size_t>(v)] == 0) return false;
+        for (;;) {
+            int gap = -1;
+            for (int j = 0; j < n && gap < 0; ++j)
+                if (Slot(v, j) < 0 && Slot(v, j - 1) >= 0) gap = j;
+            if (gap < 0) break;
+            int end = gap;
+            while (Slot(v, end + 1) < 0)
+                ++end;
+            const int left = Slot(v, gap - 1), right = Slot(v, end + 1);
+            const int pl = Pos(left, v), pr = Pos(right, v);
+            if (pl < 0 || pr < 0) return false;
+            bool ok = false;
+            if (const int w = Slot(left, pl - 1); w >= 0) {
+                ok = Triangle(v, left, w);
+            } else if (const int x = Slot(right, pr + 1); x >= 0) {
+                ok = Triangle(v, x, right);
+            } else {
+                const int kv = kind_[static_cast<size_t>(v)], kl = kind_[static_cast<size_t>(left)];
+                if (kv == kl) return false;
+                const int w2 = Add(3 - kv - kl);
+                made.push_back(w2);
+                ok = Triangle(v, left, w2);
+            }
+            if (!ok) return false;
+        }
+        // The last triangle of each run, between its new neighbours and the far end.
+        for (int j = 0; j < n; ++j)
+            if (!Triangle(v, Slot(v, j), Slot(v, j + 1))) return false;
+        return true;
+    }
+
+private:
+    int Degree(int v) const { return degree_[kind_[static_cast<size_t>(v)]]; }
+    int& Slot(int v, int j) {
+        const int n = Degree(v);
+        return slots_[static_cast<size_t>(offset_[static_cast<size_t>(v)] + ((j % n) + n) % n)];
+    }
+    int Pos(int v, int u) {
+        for (int j = 0; j < Degree(v); ++j)
+            if (Slot(v, j) == u) return j;
+        return -1;
+    }
+    // About a, b comes just before c; false if a's neighbours say otherwise.
+    bool Place(int a, int b, int c) {
+        const int pb = Pos(a, b), pc = Pos(a, c);
+        if (pb >= 0 && pc >= 0) return (pb + 1) % Degree(a) == pc;
+        int slot = 0, other = 0;
+        if (pb >= 0) {
+            slot = pb + 1;
+            other = c;
+        } else if (pc >= 0) {
+            slot = pc - 1;
+            other = b;
+        } else if (known_[static_cast<size_t>(a)] == 0) {
+            Slot(a, 0) = b;
+            Slot(a, 1) = c;
+            filled_ += 2;
+            known_[static_cast<size_t>(a)] = 2;
+            return true;
+        } else {
+            return false;
+        }
+        int& s = Slot(a, slot);
+        if (s >= 0) return false;
+        s = other;
+        ++filled_;
+        ++known_[static_cast<size_t>(a)];
+        return true;
+    }
+    // The triangle a, b, c, counter-clockwise.
+    bool Triangle(int a, int b, int c) { return Place(a, b, c) && Place(b, c, a) && Place(c, a, b); }
+
+    int degree_[3] = {};
+    std::vector<uint8_t> kind_;
+    std::vector<int> offset_, slots_, known_;
+    int filled_ = 0; // neighbour slots filled: two per edge
+};
+
+} // namespace
+
+bool OnTilingLine(const TFigureModel& m, int16_t a, int16_t b, int16_t p) {
+    if (p == a || p == b) return true;
+    return OnCarrier(CarrierOf(InDisk(m, a), InDisk(m, b)), InDisk(m, p));
+}
+
+void MergeTilingLines(TFigureModel& m) {
+    MergeRecords(m, TIndexedRecords{});
+}
+
+void MergeTilingLinesByScan(TFigureModel& m) {
+    MergeRecords(m, TEveryRecord{});
+}
+
+bool CountHyperbolicTiling(const int16_t orders[3], int generations, int pointLimit, int edgeLimit,
+                           TTilingCount& count) {
+    for (int k = 0; k < 3; ++k)
+        if (orders[k] < 2 || orders[k] > MaxTriangleOrder) return false;
+    const long p = orders[0], q = orders[1], r = orders[2];
+    if (!(q * r + p * r + p * q < p * q * r)) return false;
+    TTilingPattern pattern(orders);
+    std::vector<int> layer, next;
+    if (!pattern.Start(layer)) return false;
+    auto over = [&] { return pattern.Vertices() > pointLimit || pattern.Edges() > edgeLimit; };
+    for (int g = 0; g < generations && !over(); ++g) {
+        next.clear();
+        for (int v : layer) {
+            if (!pattern.Complete(v, next)) return false;
+            if (over()) break;
+        }
+        layer.swap(next);
+    }
+    count.points = pattern.Vertices();
+    count.edges = pattern.Edges();
+    return true;
+}
+
+} // namespace kv

@@ -1,0 +1,199 @@
+// The figure layers of the Euclidean, hyperbolic and spherical tilings, Voronoi and
+// Penrose windows over their background, pixel for pixel: each picture's digest as the
+// layers drew it before their drawing took its shortcuts (segments beside the view
+// refused early, rows of fills written eight pixels at a time), which must not move a
+// pixel; the hyperbolic and spherical tilings' as the layers drew them when they joined.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+
+#include "engine/dialogs/FillDlg.h"
+#include "platform/Bitmap.h"
+#include "platform/PaintDc.h"
+#include "solidview/model/ViewOptions.h"
+#include "special/FigrVWin.h"
+#include "special/support/PenroseTestWin.h"
+#include "special/support/TilingTestWin.h"
+#include "sphere/exec/SphereTess.h"
+
+using namespace kv;
+
+namespace {
+
+// FNV-1a over the pixels' colours, row by row. A picture of fewer than three
+// colours shows no figure, and its digest proves nothing.
+std::string LayerPixelDigest(const TBitmap& b) {
+    uint64_t h = 14695981039346656037ull;
+    std::set<uint32_t> colours;
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x) {
+            const uint32_t c = b.Pixel(x, y);
+            if (colours.size() < 3) colours.insert(c);
+            for (int k = 0; k < 4; ++k)
+                h = (h ^ ((c >> (8 * k)) & 0xFF)) * 1099511628211ull;
+        }
+    EXPECT_GE(colours.size(), 3u) << "the layer drew nothing";
+    char t[17];
+    std::snprintf(t, sizeof t, "%016llx", static_cast<unsigned long long>(h));
+    return t;
+}
+
+// Layers 0 and 1 one over the other, as the layer stack draws them.
+template <class W> std::string FigureLayerDigest(W& w) {
+    TBitmap picture(w.AreaWidth(), w.AreaHeight());
+    {
+        std::unique_ptr<TDeviceContext> dc = MakeBitmapDc(picture);
+        w.DrawLayer(TFigr10Win::LayerBackground, *dc);
+        w.DrawLayer(TFigr10Win::LayerFigure, *dc);
+    }
+    return LayerPixelDigest(picture);
+}
+
+// Segments, rays and whole lines in three pens, most of them beside the view or
+// crossing it, a few ending a hair outside its edges.
+void AddStrayLines(TFigureModel& f, const TViewState& v) {
+    std::mt19937 rng(90);
+    const Real w = v.xmax - v.xmin, h = v.ymax - v.ymin;
+    std::uniform_real_distribution<double> ux(-1, 2), uy(-1, 2);
+    for (int i = 0; i < 400; ++i) {
+        const int16_t a = f.AddPoint(v.xmin + w * ux(rng), v.ymin + h * uy(rng), 0, -1);
+        const int16_t b = f.AddPoint(v.xmin + w * ux(rng), v.ymin + h * uy(rng), 0, -1);
+        const int16_t s = f.AddSegment(a, b);
+        f.segments[s].shown = 1;
+        f.segments[s].pen = {static_cast<int16_t>(1 + i % 3), 1, 0};
+        f.segments[s].extendedLast = i % 10 == 3 || i % 10 == 7;
+        f.segments[s].extendedFirst = i % 10 == 7;
+    }
+    // Along the edges, just outside and just inside them.
+    const Real e = 1e-12L * w;
+    const TVec2 ends[][2] = {{{v.xmin - w, v.ymax + e}, {v.xmax + w, v.ymax + e}},
+                             {{v.xmin - w, v.ymin - e}, {v.xmax + w, v.ymin - e}},
+                             {{v.xmin - e, v.ymin - h}, {v.xmin - e, v.ymax + h}},
+                             {{v.xmax - e, v.ymin - h}, {v.xmax - e, v.ymax + h}},
+                             {{v.xmin - w, v.ymin + e}, {v.xmax, v.ymin + e}}};
+    for (const auto& p : ends) {
+        const int16_t s = f.AddSegment(f.AddPoint(p[0].x, p[0].y, 0, -1), f.AddPoint(p[1].x, p[1].y, 0, -1));
+        f.segments[s].shown = 1;
+        f.segments[s].pen = {2, 1, 0};
+    }
+}
+
+struct TLayerDigestCase {
+    const char* name;
+    const char* digest;
+};
+
+// The pictures as the layers drew them before the shortcuts (the last two: as they
+// drew them when they joined the table).
+constexpr TLayerDigestCase LayerDigests[] = {
+    {"4-6-12", "8877260c39e44b73"},
+    {"4-6-12 zoomed out", "540bd2b937d30c95"},
+    {"4-6-12 with stray lines", "0192b1b1ae66185b"},
+    {"Voronoi", "b3952acef0e826b7"},
+    {"Penrose kites", "947720f806f8ea5d"},
+    {"(2,3,7)", "193f556bdf715cf5"},
+    {"(2,3,5) painted", "1d05d2cfe8232078"},
+};
+
+std::string ExpectedDigest(const std::string& name) {
+    for (const TLayerDigestCase& c : LayerDigests)
+        if (name == c.name) return c.digest;
+    return "?";
+}
+
+// A tiling window draws its fill colour at random when it opens (the tilings are
+// filled in it); the pictures are taken in one fixed palette colour.
+constexpr int16_t LayerTilingFillColour = 6;
+
+class TVoronoiLayerWin : public TFigrVWin {
+public:
+    TVoronoiLayerWin() : TFigrVWin(nullptr, "sem nome1.vor") {
+        kvtest::Script().Clear();
+        SetReadSettings(false);
+        SetWriteSettings(false);
+        MoveWindow({0, 0, 1000, 700});
+        SyncView();
+    }
+    ~TVoronoiLayerWin() override { kvtest::Script().Clear(); }
+    void AddSite(TVec2 at) {
+        TPoint p;
+        WorldToPixel(at, &p);
+        TMouseInfo m;
+        m.x = p.x, m.y = p.y, m.button = TMouseButton::Right, m.rightDown = true;
+        EvRButtonDown(m);
+    }
+};
+
+} // namespace
+
+TEST(LayerPixels, TilingLayersKeepTheirPixels) {
+    std::string got;
+    {
+        kvtest::TTilingTestWin w;
+        ASSERT_EQ(w.LibraryTiling(642), 0);
+        got = FigureLayerDigest(w);
+        EXPECT_EQ(got, ExpectedDigest("4-6-12")) << "4-6-12";
+        const TViewState before = w.ViewState();
+        w.Command(kvtest::ZoomOutCommand);
+        w.Command(kvtest::ZoomOutCommand);
+        ASSERT_GT(w.ViewState().halfWidth, before.halfWidth) << "the view did not zoom out";
+        got = FigureLayerDigest(w);
+        EXPECT_EQ(got, ExpectedDigest("4-6-12 zoomed out")) << "4-6-12 zoomed out";
+        AddStrayLines(w.Figure(), w.ViewState());
+        got = FigureLayerDigest(w);
+        EXPECT_EQ(got, ExpectedDigest("4-6-12 with stray lines")) << "4-6-12 with stray lines";
+    }
+}
+
+TEST(LayerPixels, VoronoiAndPenroseLayersKeepTheirPixels) {
+    {
+        TVoronoiLayerWin w;
+        w.SetViewByCentre(0, 0, 10);
+        std::mt19937 rng(1936);
+        std::uniform_real_distribution<double> ux(-9, 9), uy(-6, 6);
+        while (w.Figure().LastPoint() + 1 < VoronoiMaxSites)
+            w.AddSite({ux(rng), uy(rng)});
+        const std::string got = FigureLayerDigest(w);
+        EXPECT_EQ(got, ExpectedDigest("Voronoi")) << "Voronoi";
+    }
+    {
+        test::TPenroseTestWin f(TPenroseKind::Kites, 1000, 700);
+        ASSERT_TRUE(f.w.LoadPattern(11));
+        TBitmap picture(f.w.AreaWidth(), f.w.AreaHeight());
+        {
+            std::unique_ptr<TDeviceContext> dc = MakeBitmapDc(picture);
+            f.w.DrawLayer(1, *dc);
+        }
+        const std::string got = LayerPixelDigest(picture);
+        EXPECT_EQ(got, ExpectedDigest("Penrose kites")) << "Penrose kites";
+    }
+}
+
+TEST(LayerPixels, HyperbolicAndSphericalTilingLayersKeepTheirPixels) {
+    {
+        kvtest::THypTilingTestWin w;
+        w.Colors().indices[FillColourSlot] = LayerTilingFillColour;
+        ASSERT_EQ(w.BuildHyperbolicTiling(2, 3, 7), 0);
+        ASSERT_GT(w.Figure().fillRegions.Count(), 0);
+        const std::string got = FigureLayerDigest(w);
+        EXPECT_EQ(got, ExpectedDigest("(2,3,7)")) << "(2,3,7)";
+    }
+    {
+        kvtest::TSphTilingTestWin w;
+        w.Colors().indices[FillColourSlot] = LayerTilingFillColour;
+        ASSERT_EQ(w.BuildSphericalTiling(TessKind235, 0), 0);
+        ASSERT_GT(w.Figure().fillRegions.Count(), 0);
+        // The fills cut at the limb and the mirrors drawn as great circles over them.
+        w.SetDisplayMode(SolidModePainted);
+        w.SetHideLines(false);
+        w.FitViewToScene();
+        const std::string got = FigureLayerDigest(w);
+        EXPECT_EQ(got, ExpectedDigest("(2,3,5) painted")) << "(2,3,5) painted";
+    }
+}
