@@ -17,6 +17,7 @@
 #include "platform/Bitmap.h"
 #include "platform/DcRecording.h"
 #include "platform/DcTypes.h"
+#include "platform/PaintDc.h"
 
 namespace kv::bench {
 
@@ -173,6 +174,30 @@ template <class TDraw, class TFloor> void DrawVersusFloor(benchmark::State& stat
     state.counters["draw_ms"] = drawn / n;
     state.counters["floor_ms"] = plain / n;
     state.counters["ratio"] = plain > 0 ? drawn / plain : 0;
+}
+
+// The background and figure layers of a construction window drawn one over the other,
+// as the layer stack draws them, against their floor: the rectangles, polygons and
+// lines the two layers hand to the device, recorded once into `recorded` and written
+// as plain pixels.
+template <class W> void FigureLayersVersusFloor(benchmark::State& state, W& w, TFloorRecorder& recorded) {
+    w.DrawLayer(W::LayerBackground, recorded);
+    w.DrawLayer(W::LayerFigure, recorded);
+    TBitmap picture(1000, 700);
+    DrawVersusFloor(
+        state,
+        [&] {
+            {
+                auto dc = MakeBitmapDc(picture);
+                w.DrawLayer(W::LayerBackground, *dc);
+                w.DrawLayer(W::LayerFigure, *dc);
+            }
+            benchmark::DoNotOptimize(picture.Pixel(500, 350));
+        },
+        [&] {
+            recorded.PlainPicture(picture);
+            benchmark::DoNotOptimize(picture.Pixel(500, 350));
+        });
 }
 
 } // namespace kv::bench

@@ -72,28 +72,11 @@ void BM_SphericalFigureLayer235(benchmark::State& state) {
 }
 BENCHMARK(BM_SphericalFigureLayer235)->Unit(benchmark::kMillisecond);
 
-// The background and figure layers drawn one over the other, as the layer stack
-// draws them, and their floor alternately within each iteration: the rectangles,
-// polygons and lines the two layers hand to the device, written as plain pixels.
+// The background and figure layers against their floor, with the counts of what the
+// layers hand to the device.
 template <class W> void FigureLayerVersusFloor(benchmark::State& state, W& w) {
     kv::bench::TFloorRecorder recorded;
-    w.DrawLayer(kv::TFigr10Win::LayerBackground, recorded);
-    w.DrawLayer(kv::TFigr10Win::LayerFigure, recorded);
-    kv::TBitmap picture(1000, 700);
-    kv::bench::DrawVersusFloor(
-        state,
-        [&] {
-            {
-                auto dc = kv::MakeBitmapDc(picture);
-                w.DrawLayer(kv::TFigr10Win::LayerBackground, *dc);
-                w.DrawLayer(kv::TFigr10Win::LayerFigure, *dc);
-            }
-            benchmark::DoNotOptimize(picture.Pixel(500, 350));
-        },
-        [&] {
-            recorded.PlainPicture(picture);
-            benchmark::DoNotOptimize(picture.Pixel(500, 350));
-        });
+    kv::bench::FigureLayersVersusFloor(state, w, recorded);
     int fills = 0, lines = 0;
     for (const auto& item : recorded.Items())
         item.kind == kv::bench::TFloorRecorder::TItem::Fill ? ++fills

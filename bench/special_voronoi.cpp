@@ -105,23 +105,7 @@ void BM_VoronoiLayerVersusFloor(benchmark::State& state) {
     TBenchVoronoiWin w;
     AddSites(w);
     kv::bench::TFloorRecorder recorded;
-    w.DrawLayer(kv::TFigr10Win::LayerBackground, recorded);
-    w.DrawLayer(kv::TFigr10Win::LayerFigure, recorded);
-    kv::TBitmap picture(1000, 700);
-    kv::bench::DrawVersusFloor(
-        state,
-        [&] {
-            {
-                auto dc = kv::MakeBitmapDc(picture);
-                w.DrawLayer(kv::TFigr10Win::LayerBackground, *dc);
-                w.DrawLayer(kv::TFigr10Win::LayerFigure, *dc);
-            }
-            benchmark::DoNotOptimize(picture.Pixel(500, 350));
-        },
-        [&] {
-            recorded.PlainPicture(picture);
-            benchmark::DoNotOptimize(picture.Pixel(500, 350));
-        });
+    kv::bench::FigureLayersVersusFloor(state, w, recorded);
     state.counters["deviceItems"] = static_cast<double>(recorded.Items().size());
 }
 BENCHMARK(BM_VoronoiLayerVersusFloor)->Unit(benchmark::kMillisecond);
