@@ -60,7 +60,9 @@ TEST(ReplayCommandsModule, TheSlowReplayRunsOnlyOverAnUnlockedHistory) {
     };
     for (const Case& c : cases) {
         TReplayModuleHost host;
-        if (c.empty) ASSERT_EQ(host.rig.history.Assign({}), 0);
+        if (c.empty) {
+            ASSERT_EQ(host.rig.history.Assign({}), 0);
+        }
         host.unlocked = c.unlocked;
         TReplayCommands replay(host);
         EXPECT_EQ(replay.SlowReplay(), c.code) << c.what;
