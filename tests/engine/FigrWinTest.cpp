@@ -252,6 +252,32 @@ TEST_P(EngineWindow, RenameThroughThePrompt) {
     EXPECT_EQ(w->History().Count(), 3);
 }
 
+TEST_P(EngineWindow, ARenameAndASwapThatAFullHistoryRefusesAreToldOnceEachAndChangeNoLabel) {
+    ASSERT_EQ(AddPointStep(*w, 1, 1, Code("A")), 0);
+    ASSERT_EQ(AddPointStep(*w, -2, -1, Code("C")), 0);
+    w->Figure().attrs[0].labelShown = 1;
+    const TPoint label = LabelCentre(*w, 0);
+    std::vector<TStep> steps(MaxHistorySteps);
+    for (TStep& s : steps)
+        s.type = 35; // no executor
+    ASSERT_EQ(w->History().Assign(std::move(steps)), 0);
+    kvtest::Script().Clear();
+
+    kvtest::AnswerPrompt("B");
+    EXPECT_EQ(w->RenamePointAt(label), CodeNoRoom);
+    EXPECT_EQ(kvtest::CountMessages(CodeNoRoom), 1);
+    TDialogArgs swap;
+    swap.texts[0] = "A";
+    swap.texts[1] = "C";
+    EXPECT_FALSE(w->ExecDialogCommand(12, swap));
+    EXPECT_EQ(kvtest::CountMessages(CodeNoRoom), 2);
+    EXPECT_EQ(w->Figure().LabelCodeOf(0), Code("A"));
+    EXPECT_EQ(w->Figure().LabelCodeOf(1), Code("C"));
+    EXPECT_EQ(w->Figure().PointOfLabel(Code("B")), -1);
+    EXPECT_EQ(w->History().Count(), MaxHistorySteps);
+    EXPECT_FALSE(w->History().HasPending());
+}
+
 TEST_P(EngineWindow, MeasurementTextsFollowRenameSwapUndoAndRedo) {
     ASSERT_EQ(AddPointStep(*w, 0, 0, Code("A")), 0);
     ASSERT_EQ(AddPointStep(*w, 3, 4, Code("B")), 0);

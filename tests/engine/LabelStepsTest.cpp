@@ -7,6 +7,7 @@
 
 #include "LabelCodes.h"
 #include "engine/exec/LabelSteps.h"
+#include "engine/exec/StepTransaction.h"
 #include "engine/model/History.h"
 #include "engine/model/StepTypes.h"
 #include "engine/support/TestEnvironment.h"
@@ -16,11 +17,24 @@ namespace {
 
 using test::Code;
 
-// A figure of free points whose replay runs the real label executors.
-struct LabelSteps : ::testing::Test, TUndoRedoHost {
+// A figure of free points whose steps and replay run the real label executors.
+struct LabelSteps : ::testing::Test, TUndoRedoHost, TStepSite {
     TFigureModel model;
     THistory history;
     kvtest::TBareEnvironment env;
+    bool modified = false;
+
+    // The transactions' view of the figure.
+    TFigureModel& Figure() override { return model; }
+    THistory& History() override { return history; }
+    bool Modified() const override { return modified; }
+    void SetModified(bool on) override { modified = on; }
+    int16_t Execute(TStep& step, bool first) override {
+        TExecContext ctx{model, step, first, env.env};
+        if (step.type == StepTypeRename) return ExecRenameStep(ctx, nullptr);
+        if (step.type == StepTypeSwap) return ExecSwapStep(ctx, nullptr);
+        return CodeNotFound;
+    }
 
     void RebuildAfterUndoRedo() override {
         model.ResetObjectTables();
@@ -59,7 +73,7 @@ struct LabelSteps : ::testing::Test, TUndoRedoHost {
 TEST_F(LabelSteps, RenameMovesTheLabelAndFollowsInTheMeasures) {
     AddPoints(3); // A B C
     AddMeasure("AC+[SIN](A)");
-    EXPECT_EQ(RenamePoint(model, history, 0, Code("D")), 0);
+    EXPECT_EQ(RenamePoint(*this, 0, Code("D")), 0);
     EXPECT_EQ(LabelOf(0), "D");
     EXPECT_EQ(model.PointOfLabel(Code("A")), -1);
     EXPECT_EQ(model.FreeLabelCode(), Code("A"));
@@ -78,7 +92,7 @@ TEST_F(LabelSteps, RenameRefusals) {
     };
     for (Case c : {Case{0, Code("B"), CodeLabelInUse}, Case{0, Code("A"), -2}, Case{5, Code("Q"), 2},
                    Case{0, 7878, 1}, Case{0, -1, 1}}) {
-        EXPECT_EQ(RenamePoint(model, history, c.point, c.code), c.result) << c.point << " " << c.code;
+        EXPECT_EQ(RenamePoint(*this, c.point, c.code), c.result) << c.point << " " << c.code;
         EXPECT_EQ(history.Count(), 2);
         EXPECT_FALSE(history.HasPending());
         EXPECT_EQ(LabelOf(0), "A");
@@ -91,13 +105,30 @@ TEST_F(LabelSteps, ARenameThatMakesAMeasureTooLongIsRefusedWhole) {
     const std::string full = std::string(56, '1') + "+A*B"; // 60 characters
     AddMeasure("A+B");
     AddMeasure(full);
-    EXPECT_EQ(RenamePoint(model, history, 0, Code("A_12")), CodeCalculationsTooLong);
+    EXPECT_EQ(RenamePoint(*this, 0, Code("A_12")), CodeCalculationsTooLong);
     EXPECT_EQ(Measures(), (std::vector<std::string>{"A+B", full})); // no "[TOOLONG]", no half change
     EXPECT_EQ(LabelOf(0), "A");
     EXPECT_EQ(history.Count(), 2);
     // A rename of the same length fits.
-    EXPECT_EQ(RenamePoint(model, history, 0, Code("Q")), 0);
+    EXPECT_EQ(RenamePoint(*this, 0, Code("Q")), 0);
     EXPECT_EQ(Measures()[1], std::string(56, '1') + "+Q*B");
+}
+
+TEST_F(LabelSteps, AFullHistoryRefusesARenameAndASwapBeforeAnyLabelChanges) {
+    AddPoints(2);
+    AddMeasure("A+B");
+    ASSERT_EQ(history.Assign(std::vector<TStep>(MaxHistorySteps, TStep(StepTypeFreePoint))), 0);
+    history.modified = false;
+    EXPECT_EQ(RenamePoint(*this, 0, Code("D")), CodeNoRoom);
+    EXPECT_EQ(SwapLabels(*this, "A", "B"), CodeNoRoom);
+    EXPECT_EQ(LabelOf(0), "A");
+    EXPECT_EQ(LabelOf(1), "B");
+    EXPECT_EQ(model.PointOfLabel(Code("D")), -1);
+    EXPECT_EQ(Measures(), std::vector<std::string>{"A+B"});
+    EXPECT_EQ(history.Count(), MaxHistorySteps);
+    EXPECT_FALSE(history.HasPending());
+    EXPECT_FALSE(history.modified);
+    EXPECT_FALSE(modified);
 }
 
 TEST_F(LabelSteps, SwapExchangesLabelsAndMeasuresInOnePass) {
@@ -109,7 +140,7 @@ TEST_F(LabelSteps, SwapExchangesLabelsAndMeasuresInOnePass) {
         full += "AB";
     AddMeasure("A;;;B```C");
     AddMeasure(full);
-    EXPECT_EQ(SwapLabels(model, history, "a", " B"), 0);
+    EXPECT_EQ(SwapLabels(*this, "a", " B"), 0);
     EXPECT_EQ(LabelOf(0), "B");
     EXPECT_EQ(LabelOf(1), "A");
     EXPECT_EQ(model.PointOfLabel(Code("A")), 1);
@@ -125,10 +156,10 @@ TEST_F(LabelSteps, SwapExchangesLabelsAndMeasuresInOnePass) {
 TEST_F(LabelSteps, SwapRefusals) {
     AddPoints(2);
     model.RelabelPoint(1, Code("B_12"));
-    AddMeasure(std::string(50, '1') + "+A+A+A+A+A");                             // 60 characters
-    EXPECT_EQ(SwapLabels(model, history, "A", "B_12"), CodeCalculationsTooLong); // A grows to B_12
-    EXPECT_EQ(SwapLabels(model, history, "A", "Q"), 2);
-    EXPECT_EQ(SwapLabels(model, history, "A", "A"), -2);
+    AddMeasure(std::string(50, '1') + "+A+A+A+A+A");                    // 60 characters
+    EXPECT_EQ(SwapLabels(*this, "A", "B_12"), CodeCalculationsTooLong); // A grows to B_12
+    EXPECT_EQ(SwapLabels(*this, "A", "Q"), 2);
+    EXPECT_EQ(SwapLabels(*this, "A", "A"), -2);
     EXPECT_EQ(history.Count(), 2);
     EXPECT_EQ(LabelOf(0), "A");
     EXPECT_EQ(Measures()[0], std::string(50, '1') + "+A+A+A+A+A");
@@ -137,7 +168,7 @@ TEST_F(LabelSteps, SwapRefusals) {
 TEST_F(LabelSteps, UndoAndRedoOfARename) {
     AddPoints(2);
     AddMeasure("AB");
-    ASSERT_EQ(RenamePoint(model, history, 0, Code("D")), 0);
+    ASSERT_EQ(RenamePoint(*this, 0, Code("D")), 0);
     EXPECT_EQ(history.UndoRedo(0, model, *this), 0);
     EXPECT_EQ(Measures()[0], "AB");
     EXPECT_EQ(LabelOf(0), "A");
@@ -149,7 +180,7 @@ TEST_F(LabelSteps, UndoAndRedoOfARename) {
 TEST_F(LabelSteps, UndoAndRedoOfASwapSwapBackAndAgain) {
     AddPoints(3);
     AddMeasure("AB+C");
-    ASSERT_EQ(SwapLabels(model, history, "A", "B"), 0);
+    ASSERT_EQ(SwapLabels(*this, "A", "B"), 0);
     EXPECT_EQ(Measures()[0], "BA+C");
     // A text made after the swap names the points by their new labels.
     AddMeasure("[X](B)");
@@ -164,7 +195,7 @@ TEST_F(LabelSteps, UndoAndRedoOfASwapSwapBackAndAgain) {
 TEST_F(LabelSteps, AnUndoThatWouldMakeAMeasureTooLongChangesNothing) {
     AddPoints(2);
     model.RelabelPoint(0, Code("A_12"));
-    ASSERT_EQ(RenamePoint(model, history, 0, Code("D")), 0);
+    ASSERT_EQ(RenamePoint(*this, 0, Code("D")), 0);
     AddMeasure(std::string(56, '1') + "+D*B"); // 60 characters: "A_12" would not fit
     EXPECT_EQ(history.UndoRedo(0, model, *this), CodeCalculationsTooLong);
     EXPECT_EQ(history.Count(), 3);

@@ -191,7 +191,7 @@ void TAnimationCommands::CmLinkVariables() {
                    LinkInputSize);
     if (dialog.Execute() != IdOk) return;
     SetLinkedVariables(text);
-    host_.UpdateMenu();
+    host_.UpdateMenu(0);
 }
 
 void TAnimationCommands::SetTracedPoints(std::string_view labels) {
@@ -215,7 +215,7 @@ void TAnimationCommands::CmTracedPoints() {
     host_.ClearTraceMarks();
     host_.MarkModified();
     SetTracedPoints(text);
-    host_.UpdateMenu();
+    host_.UpdateMenu(0);
 }
 
 } // namespace kv

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/commands/CommandHost.h"
 #include "engine/commands/CommandModule.h"
 #include "engine/dialogs/SlideDlg.h"
 #include "engine/exec/Macro.h"
@@ -19,28 +20,19 @@ namespace kv {
 
 class TDialogTable;
 class TExprEngine;
-class TFigureModel;
-class THistory;
-class TWindow;
 
-// What the animation commands need of their window.
-class TAnimationHost {
+// What the animation commands need of their window besides the figure, the step
+// transactions, the layers, codes and the dialogs' parent.
+class TAnimationHost : public TCommandHost {
 public:
-    virtual ~TAnimationHost() = default;
-
     // --- the figure ---
     virtual TExprEngine& Expr() = 0;
-    virtual TFigureModel& Figure() = 0;
-    virtual THistory& History() = 0;
-    virtual TStepTransaction BeginSteps() = 0;
     virtual TMacroPointList& TracedPoints() = 0;
 
     // --- a frame ---
     virtual void ReplayHistory() = 0;
     virtual void ProjectPoints() = 0;
     virtual void RenderFrame() = 0;
-    // The cached layers are stale and the window repaints.
-    virtual void RepaintFigure() = 0;
     virtual int PollKey() = 0;
     virtual bool OnScreen() const = 0;
     virtual bool AnimationRunning() const = 0;
@@ -62,14 +54,9 @@ public:
     // The window's way of showing a slider (the level's operation).
     virtual void ShowVariableSlider(int variable) = 0;
     virtual void UndoStep(int16_t stepType) = 0;
-    virtual void MarkModified() = 0;
-    virtual void ShowCode(int16_t code) = 0;
-    virtual void UpdateMenu() = 0;
     virtual int Decimals() const = 0;
-    // The sliders live in the window's dialog table; the modal dialogs stand on the
-    // parent (none in tests).
+    // The sliders live in the window's dialog table.
     virtual TDialogTable& Dialogs() = 0;
-    virtual TWindow* DialogParent() = 0;
 };
 
 class TAnimationCommands {
@@ -165,7 +152,7 @@ private:
         void RecordTraceMarks() override { m_.host_.RecordTraceMarks(); }
         void RecordGraphMark() override { m_.host_.RecordGraphMark(); }
         void AfterParameterStep() override { m_.host_.AfterParameterStep(); }
-        void RepaintFigure() override { m_.host_.RepaintFigure(); }
+        void RepaintFigure() override { m_.host_.RedrawLayer(TCommandHost::BackgroundLayer); }
         void MarkModified() override { m_.host_.MarkModified(); }
         void UpdateGraphRange(int variable) override { m_.host_.UpdateGraphRange(variable); }
         void Animate(int variable, bool bounce) override { m_.Animate(variable, bounce); }

@@ -56,8 +56,9 @@ public:
     virtual TWindow* DialogParent() = 0;
     // The view grows to hold the whole figure.
     virtual void FitViewToFigure() = 0;
-    // The painting layer (0 background, 1 figure, 2 top) and those above it are drawn
-    // again at the next paint.
+    // The painting layers, lowest first.
+    static constexpr int BackgroundLayer = 0, FigureLayer = 1, TopLayer = 2;
+    // The painting layer and those above it are drawn again at the next paint.
     virtual void RedrawLayer(int layer) = 0;
     // The window is painted again from its layers as they are.
     virtual void Repaint() = 0;

@@ -45,10 +45,10 @@ void TFillCommands::SetFillMode(int mode) {
     TCommandState& state = host_.CommandState();
     if (mode < FillModeOpaque || mode > FillModeXor || mode == state.fillMode) return;
     state.fillMode = static_cast<int16_t>(mode);
-    host_.UpdateMenu();
+    host_.UpdateMenu(0);
     host_.MarkModified();
     if (host_.Figure().fillRegions.Empty()) return;
-    host_.RepaintFigureLayer();
+    host_.RedrawLayer(TCommandHost::FigureLayer);
 }
 
 void TFillCommands::DrawRegions(TDeviceContext& dc) {

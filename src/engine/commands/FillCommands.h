@@ -5,21 +5,20 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/commands/CommandHost.h"
 #include "engine/commands/CommandModule.h"
 #include "platform/CommandTable.h"
 #include "platform/DeviceContext.h"
 
 namespace kv {
 
-class TFigureModel;
 struct TCommandState;
 struct TFillRegion;
 
-// What the fill commands need of their window.
-class TFillCommandsHost {
+// What the fill commands need of their window besides the figure, its layers and
+// its menu.
+class TFillCommandsHost : public TCommandHost {
 public:
-    virtual ~TFillCommandsHost() = default;
-    virtual const TFigureModel& Figure() const = 0;
     // The fill mode lives with the options the document keeps.
     virtual TCommandState& CommandState() = 0;
     // While colours are hidden no region is drawn.
@@ -32,10 +31,6 @@ public:
     // with the brush and pen already selected.
     virtual void FillPolygon(TDeviceContext& dc, std::span<const int16_t> codes, int16_t colour) = 0;
     virtual void FillCircleRegion(TDeviceContext& dc, const TFillRegion& region) = 0;
-    virtual void UpdateMenu() = 0;
-    virtual void MarkModified() = 0;
-    // The figure layer is stale and the window repaints.
-    virtual void RepaintFigureLayer() = 0;
 };
 
 class TFillCommands {

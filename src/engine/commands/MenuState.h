@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/commands/CommandHost.h"
 #include "engine/commands/CommandModule.h"
 #include "platform/CommandTable.h"
 
@@ -14,8 +15,6 @@ namespace kv {
 
 struct TAnimSettings;
 struct TCommandState;
-class TFigureModel;
-class THistory;
 
 // What the enablers read of the window. Point, line and circle counts include
 // entries that are not defined.
@@ -57,12 +56,9 @@ struct TMenuRule {
     TMenuNeed need;
 };
 
-// What the menu state needs of its window.
-class TMenuStateHost {
+// What the menu state needs of its window besides the figure and the history.
+class TMenuStateHost : public TCommandHost {
 public:
-    virtual ~TMenuStateHost() = default;
-    virtual const TFigureModel& Figure() const = 0;
-    virtual const THistory& History() const = 0;
     virtual int TraceCount() const = 0;
     virtual int SampleCount() const = 0;
     // Asked only for the commands that need it: the clipboard holds text.

@@ -1,5 +1,7 @@
 #include "engine/commands/ReplayCommands.h"
 
+#include "engine/model/History.h"
+
 namespace kv {
 
 void TReplayCommands::Register(TCommandTable& table, TModuleOf<TReplayCommands> of) {
@@ -8,12 +10,13 @@ void TReplayCommands::Register(TCommandTable& table, TModuleOf<TReplayCommands> 
 }
 
 int16_t TReplayCommands::SlowReplay() {
-    if (host_.HistoryEmpty()) return 0;
+    if (host_.History().Empty()) return 0;
     if (!host_.HistoryUnlocked()) return CodeNotAuthorized;
     host_.SetSlowMotion(true);
     host_.BeginReplayTitle();
     host_.ReplaySlowly();
-    host_.RepaintFigure();
+    // The steps were drawn over the layers: every one is drawn again.
+    host_.RedrawLayer(TCommandHost::BackgroundLayer);
     host_.EndReplayTitle();
     host_.SetSlowMotion(false);
     return 0;

@@ -4,17 +4,16 @@
 
 #include <cstdint>
 
+#include "engine/commands/CommandHost.h"
 #include "engine/commands/CommandModule.h"
 #include "kernel/MessageCodes.h"
 #include "platform/CommandTable.h"
 
 namespace kv {
 
-// What the slow replay needs of its window.
-class TReplayCommandsHost {
+// What the slow replay needs of its window besides the figure's history and layers.
+class TReplayCommandsHost : public TCommandHost {
 public:
-    virtual ~TReplayCommandsHost() = default;
-    virtual bool HistoryEmpty() const = 0;
     // Asks for the password when the history is protected; true when it may run.
     virtual bool HistoryUnlocked() = 0;
     // The window's slow-motion option while the replay runs.
@@ -24,8 +23,6 @@ public:
     virtual void EndReplayTitle() = 0;
     // Replays the whole history in slow motion.
     virtual void ReplaySlowly() = 0;
-    // The cached layers are stale and the window repaints.
-    virtual void RepaintFigure() = 0;
 };
 
 class TReplayCommands {

@@ -6,13 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/commands/CommandHost.h"
 #include "engine/exec/Macro.h"
 #include "kernel/Vec2.h"
 #include "platform/DeviceContext.h"
 
 namespace kv {
-
-class TFigureModel;
 
 // A mark of the temporary trace.
 struct TTraceMark {
@@ -20,11 +19,9 @@ struct TTraceMark {
     TVec2 world;
 };
 
-// What the temporary trace needs of its window.
-class TTemporaryTraceHost {
+// What the temporary trace needs of its window besides the figure.
+class TTemporaryTraceHost : public TCommandHost {
 public:
-    virtual ~TTemporaryTraceHost() = default;
-    virtual const TFigureModel& Figure() const = 0;
     // The traced points, ended by -1.
     virtual const TMacroPointList& TracedPoints() const = 0;
     virtual bool IsInView(TVec2 at) const = 0;

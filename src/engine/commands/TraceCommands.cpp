@@ -97,7 +97,7 @@ bool TTraceCommands::Update() {
     updating_ = false;
     // The figure is back as it was: nothing moved for the basis.
     FollowBasis();
-    host_.RepaintBackground();
+    host_.RedrawLayer(TCommandHost::BackgroundLayer);
     return stopped;
 }
 
@@ -129,7 +129,7 @@ void TTraceCommands::CmTraces() {
 void TTraceCommands::CmRetrace() {
     if (host_.Traces().Empty()) return;
     host_.Traces().Invalidate(TTraceChange::Figure);
-    host_.RepaintBackground();
+    host_.RedrawLayer(TCommandHost::BackgroundLayer);
     Update();
 }
 
@@ -140,12 +140,12 @@ void TTraceCommands::TDialogHost::AddTraceToView(const TTrace& trace) {
     m_.host_.Traces().AddTraceToView(trace, m_.traceHost_);
     m_.updating_ = false;
     m_.FollowBasis();
-    m_.host_.RepaintBackground();
+    m_.host_.RedrawLayer(TCommandHost::BackgroundLayer);
 }
 
 void TTraceCommands::TDialogHost::TracesChanged() {
     m_.Update();
-    m_.host_.RepaintBackground();
+    m_.host_.RedrawLayer(TCommandHost::BackgroundLayer);
 }
 
 } // namespace kv

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/commands/CommandHost.h"
 #include "engine/commands/CommandModule.h"
 #include "engine/dialogs/TraceDlg.h"
 #include "engine/model/Traces.h"
@@ -19,16 +20,11 @@
 
 namespace kv {
 
-class THistory;
-
-// What the trace commands need of their window.
-class TTraceCommandsHost {
+// What the trace commands need of their window besides the figure, the history and
+// the layers.
+class TTraceCommandsHost : public TCommandHost {
 public:
-    virtual ~TTraceCommandsHost() = default;
-
     // --- what the traces are computed from ---
-    virtual TFigureModel& Figure() = 0;
-    virtual const THistory& History() const = 0;
     virtual TExprEngine& Expr() = 0;
     virtual TTraceSet& Traces() = 0;
     virtual const TWorldView& View() const = 0;
@@ -49,8 +45,6 @@ public:
     virtual void EndTraceDrawing() = 0;
 
     // --- the screen ---
-    // The base layer (background and traces) is stale and the window repaints.
-    virtual void RepaintBackground() = 0;
     virtual bool OnScreen() const = 0;
     // The zero timer that brings the cache up to date after the current event.
     virtual bool UpdateScheduled() const = 0;
@@ -64,8 +58,6 @@ public:
     virtual void SetColorSlot(int slot, int16_t paletteIndex) = 0;
     virtual void EditColorSlot(int slot) = 0;
     virtual void HideColorWindow() = 0;
-    virtual void ShowError(int16_t code) = 0;
-    virtual void MarkModified() = 0;
     // The temporary-trace marks and the graph window's marks go.
     virtual void ClearMarks() = 0;
 };
@@ -135,7 +127,7 @@ private:
         explicit TDialogHost(TTraceCommands& module) : m_(module) {}
         TFigureModel& Figure() override { return m_.host_.Figure(); }
         TExprEngine& ExprEngine() override { return m_.host_.Expr(); }
-        void ShowError(int16_t code) override { m_.host_.ShowError(code); }
+        void ShowError(int16_t code) override { m_.host_.ShowCode(code); }
         int16_t ColorSlot(int slot) const override { return m_.host_.ColorSlot(slot); }
         void SetColorSlot(int slot, int16_t paletteIndex) override {
             m_.host_.SetColorSlot(slot, paletteIndex);

@@ -1,5 +1,6 @@
 #include "engine/exec/LabelSteps.h"
 
+#include "engine/exec/StepTransaction.h"
 #include "engine/model/History.h"
 #include "engine/model/StepTypes.h"
 #include "platform/Resources.h"
@@ -18,8 +19,7 @@ void AppendLabelText(std::string& out, int code) {
 
 namespace {
 
-// The bodies of the two executors: they read nothing but the figure and the step,
-// so the label commands run them without an execution environment.
+// The bodies of the two executors: they read nothing but the figure and the step.
 int16_t RenameStep(TFigureModel& model, TStep& step, std::string* description) {
     const int16_t oldCode = step.refs[0],
                   point = model.IsPointIndex(step.refs[1]) ? step.refs[1] : int16_t{-1};
@@ -67,31 +67,37 @@ int16_t ExecSwapStep(TExecContext& ctx, std::string* description) {
     return SwapStep(ctx.model, ctx.step, description);
 }
 
-int16_t RenamePoint(TFigureModel& model, THistory& history, int16_t point, int16_t newCode) {
+int16_t RenamePoint(TStepSite& site, int16_t point, int16_t newCode) {
+    TFigureModel& model = site.Figure();
     if (!model.IsPointIndex(point)) return CodeNotFound;
     if (!IsValidLabelCode(newCode)) return 1;
     const int16_t oldCode = model.LabelCodeOf(point);
     if (newCode == oldCode) return -2;
     if (model.PointOfLabel(newCode) >= 0) return CodeLabelInUse;
     if (!model.MeasuresAcceptRename(oldCode, newCode)) return CodeCalculationsTooLong;
-    if (!history.CanCommit()) return CodeNoRoom;
-    TStep& step = history.BeginStep(StepTypeRename, {oldCode, point, newCode});
-    if (int16_t code = RenameStep(model, step, nullptr)) return history.FinishStep(code);
+    // The transaction gives back what a step added, not a label it changed: the
+    // history is asked first.
+    if (!site.History().CanCommit()) return CodeNoRoom;
+    TStepTransaction steps(site);
+    site.History().BeginStep(StepTypeRename, {oldCode, point, newCode});
+    if (const int16_t code = steps.RunAndCommit(TCommitPolicy::Quiet)) return code;
     model.RenameInMeasures(oldCode, newCode);
-    return history.FinishStep(0);
+    return 0;
 }
 
-int16_t SwapLabels(TFigureModel& model, THistory& history, std::string_view textA, std::string_view textB) {
+int16_t SwapLabels(TStepSite& site, std::string_view textA, std::string_view textB) {
+    TFigureModel& model = site.Figure();
     const int16_t a = model.FindLabel(textA), b = model.FindLabel(textB);
     if (a < 0 || b < 0) return CodeNotFound;
     if (a == b) return -2;
     const int16_t codeA = model.LabelCodeOf(a), codeB = model.LabelCodeOf(b);
     if (!model.MeasuresAcceptSwap(codeA, codeB)) return CodeCalculationsTooLong;
-    if (!history.CanCommit()) return CodeNoRoom;
-    TStep& step = history.BeginStep(StepTypeSwap, {a, b});
-    if (int16_t code = SwapStep(model, step, nullptr)) return history.FinishStep(code);
+    if (!site.History().CanCommit()) return CodeNoRoom;
+    TStepTransaction steps(site);
+    site.History().BeginStep(StepTypeSwap, {a, b});
+    if (const int16_t code = steps.RunAndCommit(TCommitPolicy::Quiet)) return code;
     model.SwapInMeasures(codeA, codeB);
-    return history.FinishStep(0);
+    return 0;
 }
 
 } // namespace kv

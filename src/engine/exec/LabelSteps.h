@@ -13,7 +13,7 @@
 
 namespace kv {
 
-class THistory;
+class TStepSite;
 
 // Type 120, references: old label code, point, new label code. The point's own
 // label is freed (whatever the step's old code says) and the point takes the new
@@ -24,13 +24,14 @@ int16_t ExecRenameStep(TExecContext& ctx, std::string* description);
 // either is not a point. Description: "trocar legendas" a's label "e" b's label.
 int16_t ExecSwapStep(TExecContext& ctx, std::string* description);
 
-// Builds, executes and commits a rename of the point's label to newCode and renames
-// it in the measurement texts. 0; -2 when the label stays the same; 1 for an invalid
-// code; 2 for an invalid point; 118 when the label is in use; 142 when a measurement
-// text would grow too long; 4 when the history is full.
-int16_t RenamePoint(TFigureModel& model, THistory& history, int16_t point, int16_t newCode);
+// Builds a rename of the point's label to newCode, runs and commits it through a
+// transaction over `site` and renames the label in the measurement texts. 0; -2 when
+// the label stays the same; 1 for an invalid code; 2 for an invalid point; 118 when
+// the label is in use; 142 when a measurement text would grow too long; 4 when the
+// history is full. Nothing changes unless it is 0, and the caller tells the code.
+int16_t RenamePoint(TStepSite& site, int16_t point, int16_t newCode);
 // The same for swapping the labels of the points named by two texts: 2 when either
 // label has no point, -2 when both name the same point, 142, 4.
-int16_t SwapLabels(TFigureModel& model, THistory& history, std::string_view textA, std::string_view textB);
+int16_t SwapLabels(TStepSite& site, std::string_view textA, std::string_view textB);
 
 } // namespace kv

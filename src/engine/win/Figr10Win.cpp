@@ -1,12 +1,15 @@
 #include "engine/win/Figr10Win.h"
 
+#include <algorithm>
 #include <chrono>
+#include <span>
 #include <thread>
 #include <utility>
 
 #include "engine/dialogs/SlideDlg.h"
 #include "engine/dialogs/ToolDlg.h"
 #include "engine/exec/Transform.h"
+#include "engine/win/WindowCommandHost.h"
 #include "framework/TextWin.h"
 #include "platform/Bitmap.h"
 #include "platform/Clipboard.h"
@@ -21,13 +24,266 @@ constexpr int TraceMarkColourSlot = 6;
 
 } // namespace
 
+// The window as its modules, the engine's mouse tools and the do/undo dialogs see it.
+struct TFigr10Win::THosts {
+    template <class Host> using TBase = TWindowCommandHost<TFigr10Win, Host>;
+
+    class TFills : public TBase<TFillCommandsHost> {
+    public:
+        using TWindowCommandHost::TWindowCommandHost;
+        TCommandState& CommandState() override { return w_.state_; }
+        bool ColorsHidden() const override { return w_.HideColors(); }
+        TColorRef RegionColor(int16_t paletteIndex) const override {
+            return w_.DeviceColor(paletteIndex, false);
+        }
+        int OutlineWidth() const override {
+            const auto& metafile = w_.MetafileOptions();
+            return metafile.recording ? std::max<int>(1, metafile.highResolutionFactor) : 1;
+        }
+        void FillPolygon(TDeviceContext& dc, std::span<const int16_t> codes, int16_t colour) override {
+            w_.FillPolygonByCodes(dc, codes, colour);
+        }
+        void FillCircleRegion(TDeviceContext& dc, const TFillRegion& region) override {
+            w_.FillCircleRegion(dc, region);
+        }
+    };
+
+    class TTemporaryTraceMarks : public TBase<TTemporaryTraceHost> {
+    public:
+        using TWindowCommandHost::TWindowCommandHost;
+        const TMacroPointList& TracedPoints() const override { return w_.EngineModel().tracedPoints; }
+        bool IsInView(TVec2 at) const override { return w_.IsInView(at); }
+        TPoint PixelOf(TVec2 at) const override {
+            TPoint pixel;
+            w_.WorldToPixel(at, &pixel);
+            return pixel;
+        }
+        TColorRef MarkColor() const override {
+            return w_.DeviceColor(w_.Colors().indices[TraceMarkColourSlot], true);
+        }
+        int PointSize() const override { return w_.ViewState().pointSize; }
+        bool PlaceMarksAnew() const override { return w_.IsPrinting() || w_.state_.monitorTraces; }
+    };
+
+    class TMenu : public TBase<TMenuStateHost> {
+    public:
+        using TWindowCommandHost::TWindowCommandHost;
+        int TraceCount() const override { return w_.EngineModel().traces.Count(); }
+        int SampleCount() const override { return static_cast<int>(w_.dataSamples_.size()); }
+        bool ClipboardHasText() const override { return Clipboard::Text().has_value(); }
+        const TCommandState& CommandState() const override { return w_.state_; }
+        const TAnimSettings& AnimSettings() const override { return w_.AnimSettings(); }
+        bool ToolbarVisible() const override {
+            const TToolDlg* toolbar = w_.Toolbar();
+            return toolbar && toolbar->IsVisible();
+        }
+        bool TemporaryTraceOn() const override { return w_.EngineModel().tracedPoints[0] >= 0; }
+        void CheckMenu(int command, bool on) override { w_.CheckMenu(command, on); }
+    };
+
+    class TAnimation : public TBase<TAnimationHost> {
+    public:
+        using TWindowCommandHost::TWindowCommandHost;
+        TExprEngine& Expr() override { return w_.Expr(); }
+        TMacroPointList& TracedPoints() override { return w_.TracedPoints(); }
+        void ReplayHistory() override { w_.ReplayHistory(nullptr, 0); }
+        void ProjectPoints() override { w_.ProjectPoints(-1); }
+        void RenderFrame() override { w_.RenderFrame(); }
+        int PollKey() override { return w_.PollKey(); }
+        bool OnScreen() const override { return w_.IsCreated(); }
+        bool AnimationRunning() const override { return w_.AnimationRunning(); }
+        void BeginAnimationLoop(int titleString) override {
+            title_ = w_.Caption();
+            w_.SetFocus();
+            w_.SetAnimationRunning(true);
+            w_.Figure().busy = true;
+            w_.SetStatusTitle(titleString - StatusTitleStrings, 0, 0);
+        }
+        void EndAnimationLoop() override {
+            w_.SetAnimationRunning(false);
+            w_.Figure().busy = false;
+            w_.InvalidateBuffer(LayerBackground);
+            w_.Invalidate();
+            w_.SetCaption(title_);
+            w_.UpdateMenu(0);
+        }
+        void ClearTraceMarks() override { w_.ClearTraceMarks(); }
+        void RecordTraceMarks() override { w_.RecordTraceMarks(); }
+        void ClearGraphMarks() override { w_.ClearGraphMarks(); }
+        void RecordGraphMark() override { w_.RecordGraphMark(); }
+        void RedrawGraph() override { w_.RedrawGraph(); }
+        void UpdateGraphRange(int variable) override { w_.UpdateGraphRange(variable); }
+        void AfterParameterStep() override { w_.AfterParameterStep(); }
+        void ShowVariableSlider(int variable) override { w_.ShowVariableSlider(variable); }
+        void UndoStep(int16_t stepType) override { w_.UndoRedo(stepType); }
+        int Decimals() const override { return w_.NumberFormat().decimals; }
+        TDialogTable& Dialogs() override { return w_.Dialogs(); }
+
+    private:
+        std::string title_;
+    };
+
+    class TTraces : public TBase<TTraceCommandsHost> {
+    public:
+        using TWindowCommandHost::TWindowCommandHost;
+        TExprEngine& Expr() override { return w_.Expr(); }
+        TTraceSet& Traces() override { return w_.Traces(); }
+        const TWorldView& View() const override { return w_.View(); }
+        void RebuildFigure() override {
+            w_.ReplayHistory(nullptr, 1);
+            if (w_.Figure().IsThreeDimensional()) w_.ProjectPoints(-1);
+        }
+        TPen TracePen(uint8_t colour, int16_t width) override {
+            return TPen{TPenStyle::Solid, width, w_.DeviceColor(colour, true)};
+        }
+        void DrawShapes(TDeviceContext& dc) override { w_.DrawShapes(dc); }
+        void DrawPointsAndLabels(TDeviceContext& dc) override {
+            w_.DrawPointsAndLabels(dc, -1, w_.Colors().indices[PointColorSlot]);
+        }
+        bool AnimationRunning() const override { return w_.AnimationRunning(); }
+        bool KeysPolledElsewhere() const override { return IsCollectingPolledKeys(); }
+        int PollKey() override { return w_.PollTraceKey(); }
+        void BeginTraceDrawing() override {
+            if (w_.IsCreated()) w_.SetFocus();
+            title_ = w_.Caption();
+            w_.SetStatusTitle(1, 0, 0); // "pressione S para sair"
+        }
+        void EndTraceDrawing() override { w_.SetCaption(title_); }
+        bool OnScreen() const override { return w_.IsCreated(); }
+        bool UpdateScheduled() const override { return w_.HasTimer(TraceUpdateTimer); }
+        void ScheduleUpdate(int milliseconds) override { w_.SetTimer(TraceUpdateTimer, milliseconds); }
+        void CancelUpdate() override { w_.KillTimer(TraceUpdateTimer); }
+        void RunTraceDialog(TTraceDialogHost& host) override {
+            TTraceDlg dlg(&w_, host);
+            dlg.Execute();
+        }
+        int16_t ColorSlot(int slot) const override {
+            if (slot < 0 || slot >= ColorSlotCount) return 0;
+            return w_.Colors().indices[static_cast<size_t>(slot)];
+        }
+        void SetColorSlot(int slot, int16_t paletteIndex) override {
+            if (slot < 0 || slot >= ColorSlotCount) return;
+            w_.Colors().indices[static_cast<size_t>(slot)] = paletteIndex;
+        }
+        void EditColorSlot(int slot) override { w_.EditColorSlot(slot); }
+        void HideColorWindow() override { w_.HideColorWindow(); }
+        void ClearMarks() override {
+            w_.ClearTraceMarks();
+            w_.ClearGraphMarks();
+        }
+
+    private:
+        std::string title_;
+    };
+
+    class TFigureTools : public TFigureToolHost {
+    public:
+        explicit TFigureTools(TFigr10Win& window) : w_(window) {}
+        TVec2 WorldAt(TPoint pixel) const override {
+            TVec2 at;
+            w_.PixelToWorld(pixel, &at);
+            return at;
+        }
+        TPoint PixelAt(TVec2 at) const override {
+            TPoint pixel;
+            w_.WorldToPixel(at, &pixel);
+            return pixel;
+        }
+        int16_t PointUnder(TVec2 at) const override {
+            return w_.PointNear(at.x, at.y, CoordsAtMousePixels * w_.ViewState().unitsPerPixelX);
+        }
+        TFigureModel& Figure() override { return w_.Figure(); }
+        THistory& History() override { return w_.History(); }
+        TStepTransaction BeginSteps() override { return w_.BeginSteps(); }
+        void InvalidateLayer(int layer) override {
+            w_.InvalidateBuffer(layer);
+            w_.Invalidate();
+        }
+        void ShowCode(int16_t code) override { w_.ShowCode(code); }
+        bool Modified() const override { return w_.IsModified(); }
+        void SetModified(bool on) override { w_.SetModified(on); }
+        TLabelHit TextLabelAt(TPoint pixel) const override { return w_.HitTestLabels(pixel); }
+        int16_t PointLabelAt(TPoint pixel) const override { return w_.LabelAtPixel(pixel); }
+        int MeasureAt(TPoint pixel) const override { return w_.MeasureAtPixel(pixel); }
+        int32_t PictureAt(TPoint pixel, TPoint* offset, TSize* size) const override {
+            const int hit = w_.HitTestPictures(pixel, offset, size);
+            return hit < 0 ? -1 : w_.Pictures()[static_cast<size_t>(hit)].sequenceId;
+        }
+        int16_t PointNearPixel(TPoint pixel) const override { return PointUnder(WorldAt(pixel)); }
+        bool InDrawingArea(TPoint pixel) const override { return w_.IsPixelInArea(pixel.x, pixel.y); }
+        bool LabelBoxLands(TPoint topLeft) const override { return w_.DragBoxLands(topLeft); }
+        TLabelList& Measures() override { return w_.Figure().measures; }
+        const TTextLabel& TextLabel(int index) const override {
+            return w_.Labels()[static_cast<size_t>(index)];
+        }
+        void MoveTextLabel(int index, TPoint topLeft) override {
+            w_.MoveLabelTo(static_cast<size_t>(index), topLeft);
+        }
+        void MoveMeasure(int index, TPoint topLeft) override { w_.MoveMeasureAt(index, topLeft); }
+        void MovePicture(int32_t sequenceId, TPoint topLeft) override {
+            w_.MovePictureTo(sequenceId, topLeft);
+        }
+        void EditPicture(TPoint pixel) override { w_.EditPicture(pixel); }
+        void DrawPointCoordinates(TDeviceContext& dc, int16_t point, TPoint pixel) override {
+            w_.DrawCoordsAtMouse(dc, point, pixel);
+        }
+
+    private:
+        TFigr10Win& w_;
+    };
+
+    class TDoUndo : public TDoUndoHost {
+    public:
+        explicit TDoUndo(TFigr10Win& window) : w_(window) {}
+        bool ExecDialogCommand(int16_t commandType, const TDoUndoTexts& texts, int option) override {
+            TDialogArgs args;
+            args.texts = texts;
+            args.option = option;
+            return w_.ExecDialogCommand(commandType, args);
+        }
+        void UndoStep(int16_t stepType) override { w_.UndoRedo(stepType); }
+        void ShowError(int16_t code) override { w_.ShowCode(code); }
+
+    private:
+        TFigr10Win& w_;
+    };
+
+    explicit THosts(TFigr10Win& w)
+        : fills(w), temporaryTrace(w), menu(w), animation(w), traces(w), figureTools(w), doUndo(w) {}
+
+    TFills fills;
+    TTemporaryTraceMarks temporaryTrace;
+    TMenu menu;
+    TAnimation animation;
+    TTraces traces;
+    TFigureTools figureTools;
+    TDoUndo doUndo;
+};
+
 TFigr10Win::TFigr10Win(TWindow* owner, std::string title, const TFigureCapacities& capacities,
                        std::unique_ptr<TEngineModel> model)
-    : TFigr09Win(owner, std::move(title), capacities, std::move(model)) {}
+    : TFigr09Win(owner, std::move(title), capacities, std::move(model)),
+      hosts_(std::make_unique<THosts>(*this)), fills_(hosts_->fills), temporaryTrace_(hosts_->temporaryTrace),
+      menuState_(hosts_->menu), animation_(hosts_->animation), traceCommands_(hosts_->traces) {}
 
 TFigr10Win::~TFigr10Win() {
     // The dialogs hold this level's hosts.
     Dialogs().Clear();
+}
+
+TFigureToolHost& TFigr10Win::FigureToolHost() {
+    return hosts_->figureTools;
+}
+
+TDoUndoHost& TFigr10Win::DoUndoHost() {
+    return hosts_->doUndo;
+}
+
+void TFigr10Win::ShowDoUndoDialog(const TDoUndoRequest& r) {
+    Dialogs().Open(r.resource, [&] {
+        return std::make_unique<TDoUndoDlg>(this, DoUndoHost(), r.resource, r.command, r.undoType, r.texts[0],
+                                            r.texts[1], r.texts[2], r.texts[3]);
+    });
 }
 
 int16_t TFigr10Win::ResetObjectTables() {
@@ -152,22 +408,6 @@ void TFigr10Win::SetupCommands(TCommandTable& table) {
     });
 }
 
-bool TFigr10Win::TWindowDoUndoHost::ExecDialogCommand(int16_t commandType, const TDoUndoTexts& texts,
-                                                      int option) {
-    TDialogArgs args;
-    args.texts = texts;
-    args.option = option;
-    return window_.ExecDialogCommand(commandType, args);
-}
-
-void TFigr10Win::TWindowDoUndoHost::UndoStep(int16_t stepType) {
-    window_.UndoRedo(stepType);
-}
-
-void TFigr10Win::TWindowDoUndoHost::ShowError(int16_t code) {
-    window_.ShowCode(code);
-}
-
 int16_t TFigr10Win::PointNeeded(int) {
     return 0;
 }
@@ -181,56 +421,6 @@ void TFigr10Win::PlayCoasters() {}
 
 int16_t TFigr10Win::ConstructSoddyCircles(int, int, int) {
     return 0;
-}
-
-// --- the engine's mouse tools -----------------------------------------------------------------
-
-TVec2 TFigr10Win::TWindowFigureToolHost::WorldAt(TPoint pixel) const {
-    TVec2 at;
-    window_.PixelToWorld(pixel, &at);
-    return at;
-}
-
-TPoint TFigr10Win::TWindowFigureToolHost::PixelAt(TVec2 at) const {
-    TPoint pixel;
-    window_.WorldToPixel(at, &pixel);
-    return pixel;
-}
-
-int16_t TFigr10Win::TWindowFigureToolHost::PointUnder(TVec2 at) const {
-    return window_.PointNear(at.x, at.y, CoordsAtMousePixels * window_.ViewState().unitsPerPixelX);
-}
-
-void TFigr10Win::TWindowFigureToolHost::InvalidateLayer(int layer) {
-    window_.InvalidateBuffer(layer);
-    window_.Invalidate();
-}
-
-int32_t TFigr10Win::TWindowFigureToolHost::PictureAt(TPoint pixel, TPoint* offset, TSize* size) const {
-    const int hit = window_.HitTestPictures(pixel, offset, size);
-    return hit < 0 ? -1 : window_.Pictures()[static_cast<size_t>(hit)].sequenceId;
-}
-
-// --- fills and the temporary trace ------------------------------------------------------------
-
-int TFigr10Win::TWindowFillHost::OutlineWidth() const {
-    const auto& metafile = w_.MetafileOptions();
-    return metafile.recording ? std::max<int>(1, metafile.highResolutionFactor) : 1;
-}
-
-void TFigr10Win::TWindowFillHost::RepaintFigureLayer() {
-    w_.InvalidateBuffer(LayerFigure);
-    w_.Invalidate();
-}
-
-TPoint TFigr10Win::TWindowTemporaryTraceHost::PixelOf(TVec2 at) const {
-    TPoint pixel;
-    w_.WorldToPixel(at, &pixel);
-    return pixel;
-}
-
-TColorRef TFigr10Win::TWindowTemporaryTraceHost::MarkColor() const {
-    return w_.DeviceColor(w_.Colors().indices[TraceMarkColourSlot], true);
 }
 
 // --- the menu state -----------------------------------------------------------------------------
@@ -249,39 +439,6 @@ TToolDlg* TFigr10Win::Toolbar() const {
     return Dialogs().Find<TToolDlg>(ToolbarResource());
 }
 
-bool TFigr10Win::TWindowMenuStateHost::ClipboardHasText() const {
-    return Clipboard::Text().has_value();
-}
-
-bool TFigr10Win::TWindowMenuStateHost::ToolbarVisible() const {
-    const TToolDlg* toolbar = w_.Toolbar();
-    return toolbar && toolbar->IsVisible();
-}
-
-// --- animation ------------------------------------------------------------------------------------
-
-void TFigr10Win::TWindowAnimationHost::RepaintFigure() {
-    w_.InvalidateBuffer(0);
-    w_.Invalidate();
-}
-
-void TFigr10Win::TWindowAnimationHost::BeginAnimationLoop(int titleString) {
-    title_ = w_.Caption();
-    w_.SetFocus();
-    w_.SetAnimationRunning(true);
-    w_.Figure().busy = true;
-    w_.SetStatusTitle(titleString - StatusTitleStrings, 0, 0);
-}
-
-void TFigr10Win::TWindowAnimationHost::EndAnimationLoop() {
-    w_.SetAnimationRunning(false);
-    w_.Figure().busy = false;
-    w_.InvalidateBuffer(0);
-    w_.Invalidate();
-    w_.SetCaption(title_);
-    w_.UpdateMenu(0);
-}
-
 // --- the traces -------------------------------------------------------------------------------------
 
 void TFigr10Win::EvTimer(int id) {
@@ -289,54 +446,6 @@ void TFigr10Win::EvTimer(int id) {
         traceCommands_.UpdateTimerFired();
     else
         TFigr09Win::EvTimer(id);
-}
-
-void TFigr10Win::TWindowTraceCommandsHost::RebuildFigure() {
-    w_.ReplayHistory(nullptr, 1);
-    if (w_.Figure().IsThreeDimensional()) w_.ProjectPoints(-1);
-}
-
-TPen TFigr10Win::TWindowTraceCommandsHost::TracePen(uint8_t colour, int16_t width) {
-    return TPen{TPenStyle::Solid, width, w_.DeviceColor(colour, true)};
-}
-
-void TFigr10Win::TWindowTraceCommandsHost::DrawPointsAndLabels(TDeviceContext& dc) {
-    w_.DrawPointsAndLabels(dc, -1, w_.Colors().indices[PointColorSlot]);
-}
-
-bool TFigr10Win::TWindowTraceCommandsHost::KeysPolledElsewhere() const {
-    return IsCollectingPolledKeys();
-}
-
-void TFigr10Win::TWindowTraceCommandsHost::BeginTraceDrawing() {
-    if (w_.IsCreated()) w_.SetFocus();
-    title_ = w_.Caption();
-    w_.SetStatusTitle(1, 0, 0); // "pressione S para sair"
-}
-
-void TFigr10Win::TWindowTraceCommandsHost::RepaintBackground() {
-    w_.InvalidateBuffer(LayerBackground);
-    w_.Invalidate();
-}
-
-void TFigr10Win::TWindowTraceCommandsHost::RunTraceDialog(TTraceDialogHost& host) {
-    TTraceDlg dlg(&w_, host);
-    dlg.Execute();
-}
-
-int16_t TFigr10Win::TWindowTraceCommandsHost::ColorSlot(int slot) const {
-    if (slot < 0 || slot >= ColorSlotCount) return 0;
-    return w_.Colors().indices[static_cast<size_t>(slot)];
-}
-
-void TFigr10Win::TWindowTraceCommandsHost::SetColorSlot(int slot, int16_t paletteIndex) {
-    if (slot < 0 || slot >= ColorSlotCount) return;
-    w_.Colors().indices[static_cast<size_t>(slot)] = paletteIndex;
-}
-
-void TFigr10Win::TWindowTraceCommandsHost::ClearMarks() {
-    w_.ClearTraceMarks();
-    w_.ClearGraphMarks();
 }
 
 } // namespace kv

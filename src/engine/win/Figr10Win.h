@@ -3,7 +3,8 @@
 // The level's own work is the whole-figure replay (with its listing and slow
 // motion), the step transaction, the life cycle, painting through the three layers
 // and the engine's part of the document body; the topics live in command modules
-// (engine/commands) that the level declares with their hosts in one section.
+// (engine/commands) that the level declares in one section, over one pointer to
+// their hosts.
 // Files: Figr10Win.cpp (replay, the modules' hosts), Figr10Paint.cpp (life cycle and
 // painting), Figr10Document.cpp (the document body).
 
@@ -74,12 +75,15 @@ public:
     // records the tables' ends, runs the pending step and commits it under a policy,
     // or gives back everything the step left.
     TStepTransaction BeginSteps() { return TStepTransaction(stepSite_); }
-    TStepSite& StepSite() { return stepSite_; }
+    TStepSite& StepSite() override { return stepSite_; }
     // Runs the pending step's executor directly, without a description; with
     // `firstExecution` the first-execution flag is set while it runs.
     int16_t RunPendingStep(bool firstExecution);
     // The do/undo dialogs' view of the window.
-    TDoUndoHost& DoUndoHost() { return doUndoHost_; }
+    TDoUndoHost& DoUndoHost();
+    // The modeless do/undo dialog of the request's template, made on first use and
+    // shown; a dialog already made keeps its texts.
+    void ShowDoUndoDialog(const TDoUndoRequest& request);
 
     // --- painting (Figr10Paint.cpp) ---
     // The cached layers: background (with the traces), figure, composed picture.
@@ -256,7 +260,7 @@ protected:
     // The modeless children go with the window.
     void CleanupWindow() override;
     void EvTimer(int id) override;
-    TFigureToolHost& FigureToolHost() override { return figureToolHost_; }
+    TFigureToolHost& FigureToolHost() override;
     // What a committed step's policy asks of the window: the figure layer is
     // redrawn (only the top layer for a step that repaints at once), and the view
     // fitted to the figure when asked.
@@ -296,7 +300,7 @@ protected:
     std::array<std::unique_ptr<TTextWin>, 5> listWindows_;
 
 private:
-    // The hosts through which the window's parts and modules reach it (Figr10Win.cpp).
+    // What the step transactions and the replay reach the window through.
     class TWindowStepSite : public TStepSite {
     public:
         explicit TWindowStepSite(TFigr10Win& window) : window_(window) {}
@@ -309,55 +313,6 @@ private:
         void Committed(TCommitPolicy policy) override { window_.ShowCommittedStep(policy); }
         void ShowCode(int16_t code) override { window_.ShowCode(code); }
         void Rebuild() override { window_.ReplayHistory(nullptr, 0); }
-
-    private:
-        TFigr10Win& window_;
-    };
-    class TWindowFigureToolHost : public TFigureToolHost {
-    public:
-        explicit TWindowFigureToolHost(TFigr10Win& window) : window_(window) {}
-        TVec2 WorldAt(TPoint pixel) const override;
-        TPoint PixelAt(TVec2 at) const override;
-        int16_t PointUnder(TVec2 at) const override;
-        TFigureModel& Figure() override { return window_.Figure(); }
-        THistory& History() override { return window_.History(); }
-        TStepTransaction BeginSteps() override { return window_.BeginSteps(); }
-        void InvalidateLayer(int layer) override;
-        void ShowCode(int16_t code) override { window_.ShowCode(code); }
-        bool Modified() const override { return window_.IsModified(); }
-        void SetModified(bool on) override { window_.SetModified(on); }
-        TLabelHit TextLabelAt(TPoint pixel) const override { return window_.HitTestLabels(pixel); }
-        int16_t PointLabelAt(TPoint pixel) const override { return window_.LabelAtPixel(pixel); }
-        int MeasureAt(TPoint pixel) const override { return window_.MeasureAtPixel(pixel); }
-        int32_t PictureAt(TPoint pixel, TPoint* offset, TSize* size) const override;
-        int16_t PointNearPixel(TPoint pixel) const override { return PointUnder(WorldAt(pixel)); }
-        bool InDrawingArea(TPoint pixel) const override { return window_.IsPixelInArea(pixel.x, pixel.y); }
-        bool LabelBoxLands(TPoint topLeft) const override { return window_.DragBoxLands(topLeft); }
-        TLabelList& Measures() override { return window_.Figure().measures; }
-        const TTextLabel& TextLabel(int index) const override {
-            return window_.Labels()[static_cast<size_t>(index)];
-        }
-        void MoveTextLabel(int index, TPoint topLeft) override {
-            window_.MoveLabelTo(static_cast<size_t>(index), topLeft);
-        }
-        void MoveMeasure(int index, TPoint topLeft) override { window_.MoveMeasureAt(index, topLeft); }
-        void MovePicture(int32_t sequenceId, TPoint topLeft) override {
-            window_.MovePictureTo(sequenceId, topLeft);
-        }
-        void EditPicture(TPoint pixel) override { window_.EditPicture(pixel); }
-        void DrawPointCoordinates(TDeviceContext& dc, int16_t point, TPoint pixel) override {
-            window_.DrawCoordsAtMouse(dc, point, pixel);
-        }
-
-    private:
-        TFigr10Win& window_;
-    };
-    class TWindowDoUndoHost : public TDoUndoHost {
-    public:
-        explicit TWindowDoUndoHost(TFigr10Win& window) : window_(window) {}
-        bool ExecDialogCommand(int16_t commandType, const TDoUndoTexts& texts, int option) override;
-        void UndoStep(int16_t stepType) override;
-        void ShowError(int16_t code) override;
 
     private:
         TFigr10Win& window_;
@@ -376,150 +331,20 @@ private:
     private:
         TFigr10Win& window_;
     };
-    class TWindowFillHost : public TFillCommandsHost {
-    public:
-        explicit TWindowFillHost(TFigr10Win& window) : w_(window) {}
-        const TFigureModel& Figure() const override { return w_.Figure(); }
-        TCommandState& CommandState() override { return w_.state_; }
-        bool ColorsHidden() const override { return w_.HideColors(); }
-        TColorRef RegionColor(int16_t paletteIndex) const override {
-            return w_.DeviceColor(paletteIndex, false);
-        }
-        int OutlineWidth() const override;
-        void FillPolygon(TDeviceContext& dc, std::span<const int16_t> codes, int16_t colour) override {
-            w_.FillPolygonByCodes(dc, codes, colour);
-        }
-        void FillCircleRegion(TDeviceContext& dc, const TFillRegion& region) override {
-            w_.FillCircleRegion(dc, region);
-        }
-        void UpdateMenu() override { w_.UpdateMenu(0); }
-        void MarkModified() override { w_.SetModified(true); }
-        void RepaintFigureLayer() override;
-
-    private:
-        TFigr10Win& w_;
-    };
-    class TWindowTemporaryTraceHost : public TTemporaryTraceHost {
-    public:
-        explicit TWindowTemporaryTraceHost(TFigr10Win& window) : w_(window) {}
-        const TFigureModel& Figure() const override { return w_.Figure(); }
-        const TMacroPointList& TracedPoints() const override { return w_.EngineModel().tracedPoints; }
-        bool IsInView(TVec2 at) const override { return w_.IsInView(at); }
-        TPoint PixelOf(TVec2 at) const override;
-        TColorRef MarkColor() const override;
-        int PointSize() const override { return w_.ViewState().pointSize; }
-        bool PlaceMarksAnew() const override { return w_.IsPrinting() || w_.state_.monitorTraces; }
-
-    private:
-        TFigr10Win& w_;
-    };
-    class TWindowMenuStateHost : public TMenuStateHost {
-    public:
-        explicit TWindowMenuStateHost(TFigr10Win& window) : w_(window) {}
-        const TFigureModel& Figure() const override { return w_.Figure(); }
-        const THistory& History() const override { return w_.History(); }
-        int TraceCount() const override { return w_.EngineModel().traces.Count(); }
-        int SampleCount() const override { return static_cast<int>(w_.dataSamples_.size()); }
-        bool ClipboardHasText() const override;
-        const TCommandState& CommandState() const override { return w_.state_; }
-        const TAnimSettings& AnimSettings() const override { return w_.AnimSettings(); }
-        bool ToolbarVisible() const override;
-        bool TemporaryTraceOn() const override { return w_.EngineModel().tracedPoints[0] >= 0; }
-        void CheckMenu(int command, bool on) override { w_.CheckMenu(command, on); }
-
-    private:
-        TFigr10Win& w_;
-    };
-    class TWindowAnimationHost : public TAnimationHost {
-    public:
-        explicit TWindowAnimationHost(TFigr10Win& window) : w_(window) {}
-        TExprEngine& Expr() override { return w_.Expr(); }
-        TFigureModel& Figure() override { return w_.Figure(); }
-        THistory& History() override { return w_.History(); }
-        TStepTransaction BeginSteps() override { return w_.BeginSteps(); }
-        TMacroPointList& TracedPoints() override { return w_.TracedPoints(); }
-        void ReplayHistory() override { w_.ReplayHistory(nullptr, 0); }
-        void ProjectPoints() override { w_.ProjectPoints(-1); }
-        void RenderFrame() override { w_.RenderFrame(); }
-        void RepaintFigure() override;
-        int PollKey() override { return w_.PollKey(); }
-        bool OnScreen() const override { return w_.IsCreated(); }
-        bool AnimationRunning() const override { return w_.AnimationRunning(); }
-        void BeginAnimationLoop(int titleString) override;
-        void EndAnimationLoop() override;
-        void ClearTraceMarks() override { w_.ClearTraceMarks(); }
-        void RecordTraceMarks() override { w_.RecordTraceMarks(); }
-        void ClearGraphMarks() override { w_.ClearGraphMarks(); }
-        void RecordGraphMark() override { w_.RecordGraphMark(); }
-        void RedrawGraph() override { w_.RedrawGraph(); }
-        void UpdateGraphRange(int variable) override { w_.UpdateGraphRange(variable); }
-        void AfterParameterStep() override { w_.AfterParameterStep(); }
-        void ShowVariableSlider(int variable) override { w_.ShowVariableSlider(variable); }
-        void UndoStep(int16_t stepType) override { w_.UndoRedo(stepType); }
-        void MarkModified() override { w_.SetModified(true); }
-        void ShowCode(int16_t code) override { w_.ShowCode(code); }
-        void UpdateMenu() override { w_.UpdateMenu(0); }
-        int Decimals() const override { return w_.NumberFormat().decimals; }
-        TDialogTable& Dialogs() override { return w_.Dialogs(); }
-        TWindow* DialogParent() override { return &w_; }
-
-    private:
-        TFigr10Win& w_;
-        std::string title_;
-    };
-    class TWindowTraceCommandsHost : public TTraceCommandsHost {
-    public:
-        explicit TWindowTraceCommandsHost(TFigr10Win& window) : w_(window) {}
-        TFigureModel& Figure() override { return w_.Figure(); }
-        const THistory& History() const override { return w_.History(); }
-        TExprEngine& Expr() override { return w_.Expr(); }
-        TTraceSet& Traces() override { return w_.Traces(); }
-        const TWorldView& View() const override { return w_.View(); }
-        void RebuildFigure() override;
-        TPen TracePen(uint8_t colour, int16_t width) override;
-        void DrawShapes(TDeviceContext& dc) override { w_.DrawShapes(dc); }
-        void DrawPointsAndLabels(TDeviceContext& dc) override;
-        bool AnimationRunning() const override { return w_.AnimationRunning(); }
-        bool KeysPolledElsewhere() const override;
-        int PollKey() override { return w_.PollTraceKey(); }
-        void BeginTraceDrawing() override;
-        void EndTraceDrawing() override { w_.SetCaption(title_); }
-        void RepaintBackground() override;
-        bool OnScreen() const override { return w_.IsCreated(); }
-        bool UpdateScheduled() const override { return w_.HasTimer(TraceUpdateTimer); }
-        void ScheduleUpdate(int milliseconds) override { w_.SetTimer(TraceUpdateTimer, milliseconds); }
-        void CancelUpdate() override { w_.KillTimer(TraceUpdateTimer); }
-        void RunTraceDialog(TTraceDialogHost& host) override;
-        int16_t ColorSlot(int slot) const override;
-        void SetColorSlot(int slot, int16_t paletteIndex) override;
-        void EditColorSlot(int slot) override { w_.EditColorSlot(slot); }
-        void HideColorWindow() override { w_.HideColorWindow(); }
-        void ShowError(int16_t code) override { w_.ShowCode(code); }
-        void MarkModified() override { w_.SetModified(true); }
-        void ClearMarks() override;
-
-    private:
-        TFigr10Win& w_;
-        std::string title_;
-    };
     static constexpr int TraceUpdateTimer = 0x4B54;
 
     TCommandState state_;
     TWindowStepSite stepSite_{*this};
-    TWindowFigureToolHost figureToolHost_{*this};
-    TWindowDoUndoHost doUndoHost_{*this};
 
-    // The modules, each with the host it reaches the window through.
-    TWindowFillHost fillHost_{*this};
-    TFillCommands fills_{fillHost_};
-    TWindowTemporaryTraceHost temporaryTraceHost_{*this};
-    TTemporaryTrace temporaryTrace_{temporaryTraceHost_};
-    TWindowMenuStateHost menuStateHost_{*this};
-    TMenuState menuState_{menuStateHost_};
-    TWindowAnimationHost animationHost_{*this};
-    TAnimationCommands animation_{animationHost_};
-    TWindowTraceCommandsHost traceCommandsHost_{*this};
-    TTraceCommands traceCommands_{traceCommandsHost_};
+    // The window as its modules, the engine's mouse tools and the do/undo dialogs see
+    // it (Figr10Win.cpp); then the modules, each over its host.
+    struct THosts;
+    std::unique_ptr<THosts> hosts_;
+    TFillCommands fills_;
+    TTemporaryTrace temporaryTrace_;
+    TMenuState menuState_;
+    TAnimationCommands animation_;
+    TTraceCommands traceCommands_;
 
     // Painting.
     int draggedPoint_ = -1;

@@ -27,11 +27,8 @@ constexpr int CmMeasurementsId = 760;
 constexpr int CmGraphWindowId = 1116;
 
 // Strings.
-constexpr int GraphsString = 119;        // "gráficos"
-constexpr int ByString = 94;             // "por"
-constexpr int SlowReplayStatusKind = 10; // string 610
-
-constexpr int HistoryFeature = 2; // the protection mask of the history
+constexpr int GraphsString = 119; // "gráficos"
+constexpr int ByString = 94;      // "por"
 
 } // namespace
 
@@ -125,21 +122,6 @@ void TFigr11Win::EditMeasurements() {
     TMeasDlg dialog(this, host);
     dialog.SetRememberedPos(&measureDialogPos_);
     dialog.Execute();
-}
-
-bool TFigr11Win::TWindowReplayHost::HistoryUnlocked() {
-    return w_.CheckProtection(HistoryFeature);
-}
-
-void TFigr11Win::TWindowReplayHost::BeginReplayTitle() {
-    title_ = w_.Caption();
-    w_.SetStatusTitle(SlowReplayStatusKind, 0, 0);
-    w_.SetFocus();
-}
-
-void TFigr11Win::TWindowReplayHost::RepaintFigure() {
-    w_.InvalidateBuffer(0);
-    w_.Invalidate();
 }
 
 // --- the graph window ---------------------------------------------------------------------------

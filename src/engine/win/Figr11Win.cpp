@@ -29,6 +29,8 @@ namespace {
 constexpr int Figr11FigureLayer = 1;
 constexpr int Figr11BaseLayer = 0;
 constexpr int Figr11TopLayer = 2;
+constexpr int SlowReplayStatusKind = 10; // string 610
+constexpr int HistoryFeature = 2;        // the protection mask of the history
 } // namespace
 
 // The window as its command modules and dialogs see it.
@@ -168,6 +170,23 @@ struct TFigr11Win::THosts {
         }
     };
 
+    class TReplay : public TBase<TReplayCommandsHost> {
+    public:
+        using TWindowCommandHost::TWindowCommandHost;
+        bool HistoryUnlocked() override { return w_.CheckProtection(HistoryFeature); }
+        void SetSlowMotion(bool on) override { w_.CommandState().slowMotion = on; }
+        void BeginReplayTitle() override {
+            title_ = w_.Caption();
+            w_.SetStatusTitle(SlowReplayStatusKind, 0, 0);
+            w_.SetFocus();
+        }
+        void EndReplayTitle() override { w_.SetCaption(title_); }
+        void ReplaySlowly() override { w_.ReplayHistoryUpTo(nullptr, 1, -1, true); }
+
+    private:
+        std::string title_;
+    };
+
     // The construction dialogs' view of the window.
     class TDialogs : public TConstructionDlgHost {
     public:
@@ -300,14 +319,15 @@ struct TFigr11Win::THosts {
                          const std::string& fileName);
 
     explicit THosts(TFigr11Win& w)
-        : lines(w), circles(w), options(w), lists(w), units(w), dialogs(w), tools(w), functions(w), fills(w) {
-    }
+        : lines(w), circles(w), options(w), lists(w), units(w), replay(w), dialogs(w), tools(w), functions(w),
+          fills(w) {}
 
     TLines lines;
     TCircles circles;
     TOptions options;
     TLists lists;
     TUnits units;
+    TReplay replay;
     TDialogs dialogs;
     TTools tools;
     TFunctions functions;
@@ -318,7 +338,8 @@ TFigr11Win::TFigr11Win(TWindow* owner, std::string title, const TFigureCapacitie
                        std::unique_ptr<TEngineModel> model)
     : TFigr10Win(owner, std::move(title), capacities, std::move(model)),
       hosts_(std::make_unique<THosts>(*this)), lines_(hosts_->lines), circles_(hosts_->circles),
-      options_(hosts_->options), lists_(hosts_->lists), units_(hosts_->units) {
+      options_(hosts_->options), lists_(hosts_->lists), units_(hosts_->units),
+      replayCommands_(hosts_->replay) {
     // A step changes what the circle dialogs list and what the ring dialog can undo.
     for (const char* resource : {"TANBOX", "TANCC", "DELCIRC", "INTLC", "INTCC", "SODDY"})
         Dialogs().OnRefresh(resource, [](TDlg& dlg) {
@@ -402,13 +423,6 @@ void TFigr11Win::SetupCommands(TCommandTable& table) {
 }
 
 // --- the modeless dialogs of the modules ---------------------------------------------------------
-
-void TFigr11Win::ShowDoUndoDialog(const TDoUndoRequest& r) {
-    Dialogs().Open(r.resource, [&] {
-        return std::make_unique<TDoUndoDlg>(this, DoUndoHost(), r.resource, r.command, r.undoType, r.texts[0],
-                                            r.texts[1], r.texts[2], r.texts[3]);
-    });
-}
 
 void TFigr11Win::THosts::ShowCircleDialog(TFigr11Win& w, TCircleDialog which) {
     TConstructionDlgHost& host = w.ConstructionDlgHost();

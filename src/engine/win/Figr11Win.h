@@ -212,9 +212,6 @@ public:
     TFillDlg* FillDialog() const;
     TCopyDlg* CopyDialog() const;
     TDoUndoDlg* MirrorDialog() const;
-    // The modeless do/undo dialog of the request's template, made on first use and
-    // shown; a dialog already made keeps its texts.
-    void ShowDoUndoDialog(const TDoUndoRequest& request);
 
 protected:
     // The window kind's help on measurements.
@@ -286,24 +283,8 @@ protected:
 
 private:
     class TMeasureHost;
-    class TWindowReplayHost : public TReplayCommandsHost {
-    public:
-        explicit TWindowReplayHost(TFigr11Win& window) : w_(window) {}
-        bool HistoryEmpty() const override { return w_.History().Empty(); }
-        bool HistoryUnlocked() override;
-        void SetSlowMotion(bool on) override { w_.CommandState().slowMotion = on; }
-        void BeginReplayTitle() override;
-        void EndReplayTitle() override { w_.SetCaption(title_); }
-        void ReplaySlowly() override { w_.ReplayHistoryUpTo(nullptr, 1, -1, true); }
-        void RepaintFigure() override;
-
-    private:
-        TFigr11Win& w_;
-        std::string title_;
-    };
     TDlgPos measureDialogPos_;
-    TWindowReplayHost replayHost_{*this};
-    TReplayCommands replayCommands_{replayHost_};
+    TReplayCommands replayCommands_;
 
 public:
     // ===== end animation commands =====

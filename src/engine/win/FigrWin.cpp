@@ -323,24 +323,22 @@ int16_t TFigrWin::RenamePointAt(TPoint pixel) {
     if (dialog.Execute() != IdOk) return RenameUnchanged;
     const int16_t code = FirstLabelCode(text);
     if (code < 0) return 1;
-    const int16_t result = RenamePoint(Figure(), History(), p, code);
+    // The commit marks the document and refreshes the menu; the labels are drawn on
+    // the figure layer.
+    const int16_t result = RenamePoint(StepSite(), p, code);
     if (result == CodeLabelInUse || result == CodeCalculationsTooLong || result == CodeNoRoom) {
         ShowCode(result);
         return result;
     }
-    if (result != 0) return result == RenameUnchanged ? RenameUnchanged : result;
-    SetModified(true);
-    UpdateMenu(1);
+    if (result != 0) return result;
     InvalidateBuffer(FigureLayer);
     Invalidate();
     return 0;
 }
 
 int16_t TFigrWin::SwapLabels(std::string_view textA, std::string_view textB) {
-    const int16_t result = kv::SwapLabels(Figure(), History(), textA, textB);
+    const int16_t result = kv::SwapLabels(StepSite(), textA, textB);
     if (result != 0) return result;
-    SetModified(true);
-    UpdateMenu(1);
     InvalidateBuffer(FigureLayer);
     Invalidate();
     return 0;

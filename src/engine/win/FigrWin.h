@@ -222,6 +222,8 @@ public:
     // --- history ---
     // 0, or 4 when the history is full (the step stays pending).
     int16_t CommitStep();
+    // What the step transactions work on (the level with the transaction gives it).
+    virtual TStepSite& StepSite() = 0;
     // 0 undo, -1 redo, a type: undo only a step of that type. True when done.
     bool UndoRedo(int kind);
     // Takes committed step `index` out of the history and rebuilds the figure

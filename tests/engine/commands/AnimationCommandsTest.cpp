@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "WindowPartStub.h"
 #include "engine/StepMix.h"
 #include "engine/commands/AnimationCommands.h"
 #include "engine/model/History.h"
@@ -26,12 +27,12 @@ struct TAnimModuleClock : TAnimClock {
 };
 
 // The window's side over a rig; what the module asked is written down.
-class TAnimModuleHost : public TAnimationHost {
+class TAnimModuleHost : public kvtest::TWindowPartStub<TAnimationHost> {
 public:
     TExprEngine& Expr() override { return rig.evaluator; }
     TFigureModel& Figure() override { return rig.model; }
     THistory& History() override { return rig.history; }
-    TStepTransaction BeginSteps() override { return TStepTransaction(rig); }
+    TStepSite& StepSite() override { return rig; }
     TMacroPointList& TracedPoints() override { return traced; }
     void ReplayHistory() override { ++replays; }
     void ProjectPoints() override {}
@@ -40,7 +41,10 @@ public:
         values.push_back(rig.evaluator.AnimVar(0).value);
         if (closeAtFrame == frames) onScreen = false;
     }
-    void RepaintFigure() override { ++repaints; }
+    void RedrawLayer(int layer) override {
+        EXPECT_EQ(layer, TCommandHost::BackgroundLayer);
+        ++repaints;
+    }
     int PollKey() override { return frames >= stopAtFrame ? 'S' : 0; }
     bool OnScreen() const override { return onScreen; }
     bool AnimationRunning() const override { return running; }
@@ -63,7 +67,7 @@ public:
     void UndoStep(int16_t) override {}
     void MarkModified() override { ++modified; }
     void ShowCode(int16_t code) override { codes.push_back(code); }
-    void UpdateMenu() override { ++menus; }
+    void UpdateMenu(int) override { ++menus; }
     int Decimals() const override { return 4; }
     TDialogTable& Dialogs() override { return dialogs; }
     TWindow* DialogParent() override { return nullptr; }

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "WindowPartStub.h"
 #include "engine/StepMix.h"
 #include "engine/commands/CommandState.h"
 #include "engine/commands/MenuState.h"
@@ -19,10 +20,11 @@ using kvtest::TextStep;
 
 namespace {
 
-class TMenuModuleHost : public TMenuStateHost {
+class TMenuModuleHost : public kvtest::TWindowPartStub<TMenuStateHost> {
 public:
-    const TFigureModel& Figure() const override { return rig.model; }
-    const THistory& History() const override { return rig.history; }
+    TFigureModel& Figure() override { return rig.model; }
+    THistory& History() override { return rig.history; }
+    TStepSite& StepSite() override { return rig; }
     int TraceCount() const override { return traces; }
     int SampleCount() const override { return samples; }
     bool ClipboardHasText() const override {

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "WindowPartStub.h"
+#include "engine/StepMix.h"
 #include "engine/commands/CommandState.h"
 #include "engine/commands/FillCommands.h"
 #include "engine/commands/TemporaryTrace.h"
@@ -29,9 +31,11 @@ TFillRegion PaintModulesRegion(bool circle, int16_t colour, int16_t hatch) {
     return r;
 }
 
-class TFillModuleHost : public TFillCommandsHost {
+class TFillModuleHost : public kvtest::TWindowPartStub<TFillCommandsHost> {
 public:
-    const TFigureModel& Figure() const override { return figure; }
+    TFigureModel& Figure() override { return figure; }
+    THistory& History() override { return rig.history; }
+    TStepSite& StepSite() override { return rig; }
     TCommandState& CommandState() override { return state; }
     bool ColorsHidden() const override { return hidden; }
     TColorRef RegionColor(int16_t paletteIndex) const override { return Rgb(paletteIndex, 0, 0); }
@@ -41,11 +45,15 @@ public:
         dc.Polygon(triangle, 3);
     }
     void FillCircleRegion(TDeviceContext& dc, const TFillRegion&) override { dc.Ellipse(0, 0, 8, 8); }
-    void UpdateMenu() override { ++menus; }
+    void UpdateMenu(int) override { ++menus; }
     void MarkModified() override { ++modified; }
-    void RepaintFigureLayer() override { ++repaints; }
+    void RedrawLayer(int layer) override {
+        EXPECT_EQ(layer, TCommandHost::FigureLayer);
+        ++repaints;
+    }
 
-    TFigureModel figure{TFigureCapacities{}};
+    kvtest::TEngineRig rig;
+    TFigureModel& figure = rig.model;
     TCommandState state;
     bool hidden = false;
     int outline = 1;
@@ -124,9 +132,11 @@ TEST(FillModule, RegionsAreDrawnInOrderWithTheirBrushesAndTheModesOperation) {
     EXPECT_TRUE(hidden.Records().empty());
 }
 
-class TTraceMarkHost : public TTemporaryTraceHost {
+class TTraceMarkHost : public kvtest::TWindowPartStub<TTemporaryTraceHost> {
 public:
-    const TFigureModel& Figure() const override { return figure; }
+    TFigureModel& Figure() override { return figure; }
+    THistory& History() override { return rig.history; }
+    TStepSite& StepSite() override { return rig; }
     const TMacroPointList& TracedPoints() const override { return traced; }
     bool IsInView(TVec2 at) const override { return at.x >= 0 && at.x <= 10; }
     TPoint PixelOf(TVec2 at) const override {
@@ -136,7 +146,8 @@ public:
     int PointSize() const override { return 4; }
     bool PlaceMarksAnew() const override { return anew; }
 
-    TFigureModel figure{TFigureCapacities{}};
+    kvtest::TEngineRig rig;
+    TFigureModel& figure = rig.model;
     TMacroPointList traced = EmptyMacroPointList();
     int shift = 0;
     bool anew = false;

@@ -7,15 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "WindowPartStub.h"
+#include "engine/StepMix.h"
 #include "engine/commands/ReplayCommands.h"
+#include "engine/model/History.h"
 
 using namespace kv;
 
 namespace {
 
-class TReplayModuleHost : public TReplayCommandsHost {
+class TReplayModuleHost : public kvtest::TWindowPartStub<TReplayCommandsHost> {
 public:
-    bool HistoryEmpty() const override { return empty; }
+    // A history of two steps.
+    TReplayModuleHost() { EXPECT_EQ(rig.history.Assign(std::vector<TStep>(2, TStep(35))), 0); }
+    TFigureModel& Figure() override { return rig.model; }
+    THistory& History() override { return rig.history; }
+    TStepSite& StepSite() override { return rig; }
     bool HistoryUnlocked() override {
         log.push_back("password");
         return unlocked;
@@ -30,9 +37,10 @@ public:
         // The option is on while the steps are shown.
         log.push_back(slowMotion ? "replay in slow motion" : "replay");
     }
-    void RepaintFigure() override { log.push_back("repaint"); }
+    void RedrawLayer(int layer) override { log.push_back("repaint from layer " + std::to_string(layer)); }
 
-    bool empty = false, unlocked = true, slowMotion = false;
+    kvtest::TEngineRig rig;
+    bool unlocked = true, slowMotion = false;
     std::vector<std::string> log;
 };
 
@@ -47,11 +55,14 @@ TEST(ReplayCommandsModule, TheSlowReplayRunsOnlyOverAnUnlockedHistory) {
         {"empty", true, true, 0, L{}},
         {"locked", false, false, CodeNotAuthorized, L{"password"}},
         {"unlocked", false, true, 0,
-         L{"password", "slow on", "title", "replay in slow motion", "repaint", "title back", "slow off"}},
+         L{"password", "slow on", "title", "replay in slow motion", "repaint from layer 0", "title back",
+           "slow off"}},
     };
     for (const Case& c : cases) {
         TReplayModuleHost host;
-        host.empty = c.empty;
+        if (c.empty) {
+            ASSERT_EQ(host.rig.history.Assign({}), 0);
+        }
         host.unlocked = c.unlocked;
         TReplayCommands replay(host);
         EXPECT_EQ(replay.SlowReplay(), c.code) << c.what;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "WindowPartStub.h"
 #include "engine/StepMix.h"
 #include "engine/commands/TraceCommands.h"
 #include "engine/model/History.h"
@@ -20,12 +21,13 @@ using kvtest::TextStep;
 namespace {
 
 // The window's side over a rig: what the module asked is counted.
-class TTraceModuleHost : public TTraceCommandsHost {
+class TTraceModuleHost : public kvtest::TWindowPartStub<TTraceCommandsHost> {
 public:
     TTraceModuleHost() { view.SetViewByCentre(0, 0, 20); }
 
     TFigureModel& Figure() override { return rig.model; }
-    const THistory& History() const override { return rig.history; }
+    THistory& History() override { return rig.history; }
+    TStepSite& StepSite() override { return rig; }
     TExprEngine& Expr() override { return rig.evaluator; }
     TTraceSet& Traces() override { return traces; }
     const TWorldView& View() const override { return view; }
@@ -43,7 +45,10 @@ public:
     }
     void BeginTraceDrawing() override {}
     void EndTraceDrawing() override {}
-    void RepaintBackground() override { ++repaints; }
+    void RedrawLayer(int layer) override {
+        EXPECT_EQ(layer, TCommandHost::BackgroundLayer);
+        ++repaints;
+    }
     bool OnScreen() const override { return onScreen; }
     bool UpdateScheduled() const override { return timer >= 0; }
     void ScheduleUpdate(int milliseconds) override { timer = milliseconds; }
@@ -56,7 +61,7 @@ public:
     void SetColorSlot(int, int16_t) override {}
     void EditColorSlot(int) override {}
     void HideColorWindow() override {}
-    void ShowError(int16_t) override {}
+    void ShowCode(int16_t) override {}
     void MarkModified() override {}
     void ClearMarks() override {}
 
