@@ -547,15 +547,17 @@ private:
         return -1;
     }
     // The pixel of a coordinate a pixels into an area of `size` (PixelOfChecked) when
-    // it lies inside for sure and surely away from a half.
+    // it lies inside for sure and surely away from a half: its nearest whole number
+    // (by adding and taking away 1.5 x 2^52, which leaves only whole numbers) lies
+    // within 1/2 - error of it.
     static bool SurePixel(double a, double error, int32_t size, int32_t offset, int32_t& pixel) {
         if (!(a - error > 0 && a + error < size)) return false;
-        const int32_t whole = static_cast<int32_t>(a); // a > 0: its floor
-        const double part = a - whole;
-        if (!(std::fabs(part - 0.5) > error)) return false;
-        pixel = whole + (part > 0.5 ? 1 : 0) + offset;
+        const double whole = (a + RoundingShift) - RoundingShift;
+        if (!(std::fabs(a - whole) < 0.5 - error)) return false;
+        pixel = static_cast<int32_t>(whole) + offset;
         return true;
     }
+    static constexpr double RoundingShift = 0x1.8p52;
 
     // The cosines and sines of SampleArc's rotation, once.
     void Turn() {
