@@ -519,14 +519,6 @@ void RasterLine(uint32_t* bits, ptrdiff_t rowStep, const TLineClip& clip, TPoint
              2 * steps, majorStep, minorStep, op);
 }
 
-// A line whose ends both lie inside the clip: the whole line is walked, in int
-// arithmetic (the ends are pixels of an image).
-//
-// Below 2^14 steps the minor offset c(k) = floor(N / D), N = 2 minor k + steps
-// - 1, D = 2 steps, is taken as floor(N R / 2^48) with R = ceil(2^48 / D): N R
-// / 2^48 exceeds N / D by less than N / 2^48 < 1 / D (as N D < 6 steps^3 <
-// 2^48), too little to reach the next integer, and N R stays below 2^64. Each
-// pixel then follows from k alone, with no chain of steps to wait on.
 // ceil(2^48 / (2 steps)) for the short lines most polylines are made of, worked out
 // once: a division takes as long as drawing a short line's pixels.
 constexpr int ShortLineSteps = 256;
@@ -537,6 +529,14 @@ constexpr std::array<uint64_t, ShortLineSteps> ShortLineReciprocals = [] {
     return r;
 }();
 
+// A line whose ends both lie inside the clip: the whole line is walked, in int
+// arithmetic (the ends are pixels of an image).
+//
+// Below 2^14 steps the minor offset c(k) = floor(N / D), N = 2 minor k + steps
+// - 1, D = 2 steps, is taken as floor(N R / 2^48) with R = ceil(2^48 / D): N R
+// / 2^48 exceeds N / D by less than N / 2^48 < 1 / D (as N D < 6 steps^3 <
+// 2^48), too little to reach the next integer, and N R stays below 2^64. Each
+// pixel then follows from k alone, with no chain of steps to wait on.
 template <class Op>
 inline void RasterLineInside(uint32_t* bits, ptrdiff_t rowStep, TPoint a, TPoint b, Op op) {
     const int dx = b.x - a.x, dy = b.y - a.y;
