@@ -43,6 +43,20 @@ void TLayerStack::SetValid(int level, bool on) {
 }
 
 void TLayerStack::Ensure(int level, const TDrawLayer& draw) {
+    const int top = std::min(level, LayerCount - 1);
+    if (!lowerKept_ && top >= 1 && !valid_[0] &&
+        std::all_of(layers_.begin(), layers_.begin() + top + 1,
+                    [](const auto& b) { return b.has_value(); })) {
+        // The same pixels as each layer over a copy of the one below, without the copies.
+        std::unique_ptr<TDeviceContext> dc = MakeBitmapDc(*layers_[top]);
+        for (int i = 0; i <= top; ++i) {
+            const int saved = dc->SaveDC();
+            if (draw) draw(i, *dc);
+            dc->RestoreDC(saved);
+            valid_[i] = i == top;
+        }
+        return;
+    }
     bool belowRedrawn = false;
     for (int i = 0; i <= level && i < LayerCount; ++i) {
         if (!layers_[i]) return;

@@ -33,6 +33,11 @@ public:
     void Invalidate(int level);
     // Marks one layer, for a window that draws a layer itself.
     void SetValid(int level, bool on);
+    // Off for a window that draws its base anew at every paint, covering the whole
+    // layer, and so everything above it: the layers up to the one brought up to date
+    // are then all drawn straight into that one, each from a fresh state, rather than
+    // each into its own over a copy of the one below; the layers below it stay invalid.
+    void SetLowerLayersKept(bool kept) { lowerKept_ = kept; }
     // Brings layers 0..level up to date: every invalid layer, and every layer above
     // one that was redrawn, gets a copy of the layer below and then `draw`. A layer
     // that was never built is left out, and so is everything above it.
@@ -41,6 +46,7 @@ public:
 private:
     std::array<std::optional<TBitmap>, LayerCount> layers_;
     std::array<bool, LayerCount> valid_{};
+    bool lowerKept_ = true;
 };
 
 } // namespace kv

@@ -77,6 +77,8 @@ public:
     TBitmap* Layer(int level) { return layers_.Layer(level); }
     bool IsLayerValid(int level) const { return layers_.IsValid(level); }
     void SetLayerValid(int level, bool on) { layers_.SetValid(level, on); }
+    // Off for a window whose layer 0 is invalid at every paint (TLayerStack::SetLowerLayersKept).
+    void SetLowerLayersKept(bool kept) { layers_.SetLowerLayersKept(kept); }
     // New area-sized layers 0..level (each invalid); the background is painted
     // into the last of them. The area region is rebuilt.
     void RebuildBuffers(int level);

@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QSvgGenerator>
 #include <QWidget>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -185,6 +186,7 @@ void TPainterDc::DoPolySegments(const TPoint* ends, int segments) {
     if (p.width > 1 || p.style == TPenStyle::Solid) {
         // Thin solid lines keep their exact pixels (and the fast path of bitmaps),
         // wide ones their symmetric caps: both are drawn as the single lines are.
+        if (p.width <= 1 && FastSegments(ends, segments)) return;
         for (int i = 0; i < segments; ++i)
             Stroke(ends + 2 * i, 2, false);
         return;
@@ -517,6 +519,16 @@ void RasterLine(uint32_t* bits, ptrdiff_t rowStep, const TLineClip& clip, TPoint
              2 * steps, majorStep, minorStep, op);
 }
 
+// ceil(2^48 / (2 steps)) for the short lines most polylines are made of, worked out
+// once: a division takes as long as drawing a short line's pixels.
+constexpr int ShortLineSteps = 256;
+constexpr std::array<uint64_t, ShortLineSteps> ShortLineReciprocals = [] {
+    std::array<uint64_t, ShortLineSteps> r{};
+    for (uint64_t steps = 1; steps < ShortLineSteps; ++steps)
+        r[steps] = ((uint64_t(1) << 48) + 2 * steps - 1) / (2 * steps);
+    return r;
+}();
+
 // A line whose ends both lie inside the clip: the whole line is walked, in int
 // arithmetic (the ends are pixels of an image).
 //
@@ -540,7 +552,9 @@ inline void RasterLineInside(uint32_t* bits, ptrdiff_t rowStep, TPoint a, TPoint
         return;
     }
     if (steps == 0) return;
-    const uint64_t d = 2 * uint64_t(steps), r = ((uint64_t(1) << 48) + d - 1) / d;
+    const uint64_t d = 2 * uint64_t(steps);
+    const uint64_t r = steps < ShortLineSteps ? ShortLineReciprocals[static_cast<size_t>(steps)]
+                                              : ((uint64_t(1) << 48) + d - 1) / d;
     const uint64_t rise = 2 * uint64_t(minor) * r;
     uint64_t n = uint64_t(steps - 1) * r;
     for (int k = 0; k < steps; ++k) {
@@ -570,8 +584,8 @@ void RasterPolyline(uint32_t* bits, ptrdiff_t rowStep, const TLineClip& clip, co
 }
 } // namespace
 
-bool TImageDc::FastLines(const TPoint* points, int count, bool closed) {
-    if (!pixels_ || count < 2) return false;
+template <class TRaster> bool TImageDc::ThinLines(const TRaster& raster) {
+    if (!pixels_) return false;
     QRect clip(0, 0, width_, height_);
     if (state_.clip) {
         const QRegion& r = state_.clip->Region();
@@ -585,18 +599,31 @@ bool TImageDc::FastLines(const TPoint* points, int count, bool closed) {
     const ptrdiff_t row = rowStep_;
     switch (state_.rop2) {
     case TRop2::Copy:
-        RasterPolyline(bits, row, box, points, count, closed, [color](uint32_t* p) { *p = color; });
+        raster(bits, row, box, [color](uint32_t* p) { *p = color; });
         break;
     case TRop2::Xor:
-        RasterPolyline(bits, row, box, points, count, closed,
-                       [color](uint32_t* p) { *p = (*p ^ color) | 0xFF000000u; });
+        raster(bits, row, box, [color](uint32_t* p) { *p = (*p ^ color) | 0xFF000000u; });
         break;
     case TRop2::NotXor:
-        RasterPolyline(bits, row, box, points, count, closed,
-                       [color](uint32_t* p) { *p = ~(*p ^ color) | 0xFF000000u; });
+        raster(bits, row, box, [color](uint32_t* p) { *p = ~(*p ^ color) | 0xFF000000u; });
         break;
     }
     return true;
+}
+
+bool TImageDc::FastLines(const TPoint* points, int count, bool closed) {
+    if (count < 2) return false;
+    return ThinLines([&](uint32_t* bits, ptrdiff_t row, const TLineClip& box, auto op) {
+        RasterPolyline(bits, row, box, points, count, closed, op);
+    });
+}
+
+bool TImageDc::FastSegments(const TPoint* ends, int segments) {
+    // One set-up for all: the dashes of a hidden curve are hundreds of short segments.
+    return ThinLines([&](uint32_t* bits, ptrdiff_t row, const TLineClip& box, auto op) {
+        for (int i = 0; i < segments; ++i)
+            RasterPolyline(bits, row, box, ends + 2 * i, 2, false, op);
+    });
 }
 
 bool TImageDc::FastWideLine(const TPoint* points, int count, double shift) {

@@ -58,6 +58,9 @@ TFigrSWin::TFigrSWin(TWindow* owner, std::string title)
         colours.titles[static_cast<size_t>(slot)] = LoadString(name);
         colours.callbackCodes[static_cast<size_t>(slot)] = SphereSlotCallback;
     }
+    // Every paint draws the background with the sphere anew, and so everything over
+    // it: the layers go straight into the top one, none copied up.
+    SetLowerLayersKept(false);
     SetupCamera();
 }
 

@@ -100,6 +100,47 @@ TEST(LayerStack, LayersNeverBuiltAreLeftOut) {
     EXPECT_FALSE(stack.IsValid(1));
 }
 
+// Where the lower layers are not kept (a base that covers its whole layer at every
+// paint), each layer is drawn straight into the top one from the state a fresh
+// context starts with: the top shows what the kept stack shows,
+// though each level leaves its context changed (pen, raster operation, clip), and the
+// lower layers stay invalid, so that the next paint draws them all again.
+TEST(LayerStack, LowerLayersNotKeptAreDrawnIntoTheTopAsOverCopies) {
+    std::vector<int> drawn;
+    const TLayerStack::TDrawLayer draw = [&drawn](int level, TDeviceContext& dc) {
+        drawn.push_back(level);
+        if (level == 0) dc.FillRect({0, 0, 12, 8}, TBrush::Solid(Rgb(255, 255, 255))); // a base covers all
+        // Each level's own line, with what the context holds when the level starts.
+        dc.MoveTo(0, level);
+        dc.LineTo(12, 2 + level);
+        dc.SetPixel(level, 5, LevelColor[level]);
+        dc.SelectPen({TPenStyle::Solid, 1, LevelColor[level]});
+        dc.SetRop2(TRop2::Xor);
+        dc.IntersectClipRect({0, 0, 3, 3});
+        dc.MoveTo(0, 6);
+        dc.LineTo(12, 0);
+    };
+    TLayerStack kept, straight;
+    straight.SetLowerLayersKept(false);
+    for (TLayerStack* s : {&kept, &straight}) {
+        s->Rebuild(2, 12, 8);
+        s->Layer(2)->Fill(Rgb(200, 200, 200)); // whatever a former paint left there
+    }
+    kept.Ensure(2, draw);
+    drawn.clear();
+    straight.Ensure(2, draw);
+    EXPECT_EQ(drawn, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(straight.Layer(2)->ToPng(), kept.Layer(2)->ToPng());
+    EXPECT_FALSE(straight.IsValid(0));
+    EXPECT_FALSE(straight.IsValid(1));
+    EXPECT_TRUE(straight.IsValid(2));
+    drawn.clear();
+    straight.Invalidate(2);
+    straight.Ensure(2, draw);
+    EXPECT_EQ(drawn, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(straight.Layer(2)->ToPng(), kept.Layer(2)->ToPng());
+}
+
 namespace {
 
 // A window with three layers that records which of them it draws.

@@ -284,6 +284,47 @@ TEST(DcEdgeCases, ThinPolylinesAreTheClosedFormPixelsOfTheirLines) {
     }
 }
 
+// Lines wholly inside a bitmap of every length up to beyond the short lines' kept
+// arithmetic, in all eight octants, with minor slopes from flat to diagonal
+// (halves that tie among them), each drawn by xor so that a pixel set twice or
+// missed shows.
+TEST(DcEdgeCases, InsideLinesOfEveryLengthAreTheirClosedFormPixels) {
+    const int size = 300;
+    const TRect clip{0, 0, size, size};
+    const TPoint centre{size / 2, size / 2};
+    for (int steps = 1; steps <= 290; ++steps) {
+        const int half = (steps + 1) / 2; // the line runs across the centre
+        TBitmap got(size, size, White);
+        std::vector<uint8_t> ink(size_t(size) * size, 0);
+        std::vector<std::pair<TPoint, TPoint>> lines;
+        for (const int minor : {0, 1, steps / 3, steps / 2, steps - 1, steps})
+            for (const int sx : {-1, 1})
+                for (const int sy : {-1, 1})
+                    for (const bool xMajor : {true, false}) {
+                        const int dx = sx * (xMajor ? steps : minor), dy = sy * (xMajor ? minor : steps);
+                        const TPoint a{centre.x - sx * (xMajor ? half : minor / 2),
+                                       centre.y - sy * (xMajor ? minor / 2 : half)};
+                        lines.push_back({a, TPoint{a.x + dx, a.y + dy}});
+                    }
+        {
+            TImageDc dc(got);
+            dc.SetRop2(TRop2::Xor);
+            dc.SelectPen({TPenStyle::Solid, 1, Rgb(0, 0, 255)});
+            for (const auto& [a, b] : lines) {
+                const TPoint pts[2] = {a, b};
+                dc.Polyline(pts, 2);
+                InkClosedForm(a, b, clip, size, ink);
+            }
+        }
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const int times = ink[size_t(y) * size + x];
+                ASSERT_EQ(got.Pixel(x, y), times % 2 ? Rgb(255, 255, 0) : White)
+                    << steps << " steps, pixel " << x << "," << y << " drawn " << times << " times";
+            }
+    }
+}
+
 // The longest lines inside a bitmap, on both sides of 2^14 steps (where the walk
 // changes its arithmetic), with minor slopes whose halves tie.
 TEST(DcEdgeCases, LongThinLinesAreTheirClosedFormPixels) {

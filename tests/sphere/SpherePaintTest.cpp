@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -59,11 +60,14 @@ struct TSpherePaintWin : kvtest::TSphereTestWin {
     }
 };
 
-// Pieces drawn: a polyline of k points is k - 1 pieces between samples.
+// Pieces drawn: a polyline of k points is k - 1 pieces between samples, a call of
+// segments one piece for every two ends.
 int SpherePaintPieces(const TRecordingDc& dc) {
     int n = 0;
-    for (const TDcRecord& r : dc.Records())
+    for (const TDcRecord& r : dc.Records()) {
         if (r.op == TDcOp::Polyline) n += static_cast<int>(r.points.size()) - 1;
+        if (r.op == TDcOp::PolySegments) n += static_cast<int>(r.points.size()) / 2;
+    }
     return n;
 }
 
@@ -76,10 +80,14 @@ struct TSpherePiece {
 
 std::vector<TSpherePiece> SpherePieces(const TRecordingDc& dc) {
     std::vector<TSpherePiece> pieces;
-    for (const TDcRecord& r : dc.Records())
+    for (const TDcRecord& r : dc.Records()) {
         if (r.op == TDcOp::Polyline)
             for (size_t k = 1; k < r.points.size(); ++k)
                 pieces.push_back({r.points[k - 1], r.points[k], r.state.pen});
+        if (r.op == TDcOp::PolySegments)
+            for (size_t k = 1; k < r.points.size(); k += 2)
+                pieces.push_back({r.points[k - 1], r.points[k], r.state.pen});
+    }
     return pieces;
 }
 
@@ -486,6 +494,31 @@ TEST(SpherePaintStrokes, ALargeFigureDrawsTheSamePiecesFromItsKeptStrokes) {
              w.ObserverNearer();
          },
          5000},
+        {"a third of the curves moved",
+         [](TSpherePaintWin& w) {
+             // As a drag of the point they hang on moves them: the rest keep the strokes
+             // drawn just before, in the mode drawn first below.
+             w.ViewOptions().mode = SolidModePainted;
+             TRecordingDc before;
+             DrawKept(w, before);
+             TFigureModel& f = w.Figure();
+             for (int s = 0; s <= f.LastSegment(); s += 3) {
+                 const int16_t p = f.segments[s].points[0], q = f.segments[s].LastPoint();
+                 TVec3 moved = f.points3[q] + TVec3{0.07L, -0.04L, 0.05L};
+                 ASSERT_TRUE(Vec3Normalize(moved));
+                 f.points3[q] = moved;
+                 ASSERT_TRUE(f.SphericalSegmentCurve(s, p, q));
+             }
+             for (int c = 1; c <= f.LastCircle(); c += 3) {
+                 const TCircleRec& r = f.circles[c];
+                 TVec3 first = f.points3[r.points[0]] + TVec3{-0.03L, 0.06L, 0.02L};
+                 ASSERT_TRUE(Vec3Normalize(first));
+                 f.points3[r.points[0]] = first;
+                 TSphCircleFrame& frame = f.circleFrames[c];
+                 SphCircleFrame(f.points3[r.centre], first, frame, frame.height);
+             }
+         },
+         5000},
         {"zoomed at the limb", [](TSpherePaintWin& w) { ASSERT_EQ(w.SetViewByCentre(0.7L, 0.3L, 0.25L), 0); },
          500},
         {"zoomed at the centre",
@@ -555,8 +588,8 @@ TEST(SpherePaintStrokes, SamplesAtAViewSideAPixelsHalfOrTheLimbTakeTheExtendedAn
             const TGreatCircleRec& gc = w.Figure().segmentGreatCircles[s];
             std::vector<TVec2> points(102);
             std::vector<uint8_t> flags(102);
-            SampleArc3D(w.ViewContext(), TVec3{}, gc.start, gc.tangent, 0, 2 * kv::Pi80, 101,
-                        points.data(), flags.data());
+            SampleArc3D(w.ViewContext(), TVec3{}, gc.start, gc.tangent, 0, 2 * kv::Pi80, 101, points.data(),
+                        flags.data());
             for (const TVec2& q : points)
                 ASSERT_LT(fabsl(c.across == 1 ? q.x : q.y), 1e-15L) << c.what;
             // Great circles that cross that plane steeply at one of their samples: there the
@@ -591,6 +624,80 @@ TEST(SpherePaintStrokes, SamplesAtAViewSideAPixelsHalfOrTheLimbTakeTheExtendedAn
             DrawUnkept(w, fresh);
             EXPECT_EQ(SpherePieces(kept), SpherePieces(fresh)) << c.what << " mode " << mode;
         }
+    }
+}
+
+// FNV-1a over a picture's colours, row by row.
+std::string SpherePictureDigest(const TBitmap& b) {
+    uint64_t h = 14695981039346656037ull;
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x) {
+            const uint32_t c = b.Pixel(x, y);
+            for (int k = 0; k < 4; ++k)
+                h = (h ^ ((c >> (8 * k)) & 0xFF)) * 1099511628211ull;
+        }
+    char t[17];
+    std::snprintf(t, sizeof t, "%016llx", static_cast<unsigned long long>(h));
+    return t;
+}
+
+// A large figure painted by the window as a repaint paints it (every layer, the
+// strokes kept between paints), in the dotted mode whose hidden stretches are
+// dashes, as it turns, zooms, has a third of its curves moved and changes mode: each
+// picture's digest as the window painted it before its drawing took its shortcuts
+// (the strokes' samples worked out in chunks, runs of single dashes drawn as one
+// call, the layers drawn straight into the top one), which must not move a pixel.
+TEST(SpherePaintStrokes, ALargeFigurePaintsThePicturesItPaintedBefore) {
+    TSpherePaintWin w;
+    w.ViewOptions().mode = SolidModeDotted;
+    std::mt19937 rng(23);
+    std::normal_distribution<double> g(0, 1);
+    std::uniform_real_distribution<double> radius(0.02, 3.1), sweep(-360, 360);
+    const auto any = [&] {
+        TVec3 p{g(rng), g(rng), g(rng)};
+        Vec3Normalize(p);
+        return p;
+    };
+    for (int k = 0; k < 200; ++k) {
+        w.Arc(any(), any(), k % 3 == 0);
+        w.Circle(any(), radius(rng), k % 2 == 0 ? 360 : sweep(rng));
+    }
+    // The curves alone: no point marks, no labels.
+    TFigureModel& f = w.Figure();
+    for (int i = 0; i <= f.LastPoint(); ++i) {
+        f.attrs[i].mark = PointMarkNone;
+        f.attrs[i].labelShown = 0;
+    }
+    const auto moveAThird = [](TSpherePaintWin& w) {
+        TFigureModel& f = w.Figure();
+        for (int s = 0; s <= f.LastSegment(); s += 3) {
+            const int16_t p = f.segments[s].points[0], q = f.segments[s].LastPoint();
+            TVec3 moved = f.points3[q] + TVec3{0.07L, -0.04L, 0.05L};
+            ASSERT_TRUE(Vec3Normalize(moved));
+            f.points3[q] = moved;
+            ASSERT_TRUE(f.SphericalSegmentCurve(s, p, q));
+        }
+    };
+    struct TStep {
+        const char* what;
+        std::function<void(TSpherePaintWin&)> change;
+        const char* digest;
+    } steps[] = {
+        {"as fitted", [](TSpherePaintWin&) {}, "3debcec420fff9dc"},
+        {"painted again", [](TSpherePaintWin&) {}, "3debcec420fff9dc"},
+        {"turned", [](TSpherePaintWin& w) { w.CmTurnLeft(); }, "772326961e8c69f5"},
+        {"zoomed in", [](TSpherePaintWin& w) { w.CmZoomIn(); }, "f013dfc7feaf3045"},
+        {"a third moved", moveAThird, "a4834de47310de3c"},
+        {"shown mode", [](TSpherePaintWin& w) { w.ViewOptions().mode = SolidModeShown; }, "acb1b7d2f9c6f50c"},
+        {"painted mode", [](TSpherePaintWin& w) { w.ViewOptions().mode = SolidModePainted; },
+         "5ed85644669aa4bc"},
+    };
+    TBitmap picture(w.AreaWidth(), w.AreaHeight());
+    for (const TStep& step : steps) {
+        step.change(w);
+        picture.Fill(Rgb(1, 2, 3));
+        w.PaintFigure(*MakeBitmapDc(picture), -1);
+        EXPECT_EQ(SpherePictureDigest(picture), step.digest) << step.what;
     }
 }
 

@@ -33,6 +33,12 @@ protected:
         (void)points, (void)count, (void)closed;
         return false;
     }
+    // Draws one-pixel solid segments (ends two by two) without QPainter when the
+    // device allows it.
+    virtual bool FastSegments(const TPoint* ends, int segments) {
+        (void)ends, (void)segments;
+        return false;
+    }
     // Draws a wide solid open line without QPainter when the device allows it,
     // through the pixel centres of its points moved by `shift`.
     virtual bool FastWideLine(const TPoint* points, int count, double shift) {
@@ -83,6 +89,7 @@ public:
 protected:
     void DoSetPixel(int x, int y, TColorRef c) override;
     bool FastLines(const TPoint* points, int count, bool closed) override;
+    bool FastSegments(const TPoint* ends, int segments) override;
     bool FastWideLine(const TPoint* points, int count, double shift) override;
     // A solid brush copied into the pixels row by row where DirectFillBox says
     // so; otherwise through the painter (the regions for polygons).
@@ -93,6 +100,9 @@ private:
     // Whether a solid brush is copied straight into the pixels (with no clipping
     // but a rectangle's), and the part of `within` it fills.
     bool DirectFillBox(const TBrush& brush, const TRect& within, TRect* box) const;
+    // Calls raster(bits, rowStep, clip, op) with the pen's pixel operation when thin
+    // lines go straight into the pixels; false otherwise.
+    template <class TRaster> bool ThinLines(const TRaster& raster);
     TBitmap& bitmap_;
     // The 32-bit pixels of an RGB32 image (null otherwise), its row length and size.
     uint32_t* pixels_ = nullptr;

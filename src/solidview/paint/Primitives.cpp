@@ -1,6 +1,7 @@
 #include "solidview/paint/Primitives.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -365,9 +366,25 @@ void DrawCurveStrokes(TDeviceContext& dc, const TCurveStrokes& strokes) {
         DrawPieces(dc, strokes);
         return;
     }
+    // Runs of a single piece (the dashes of a hidden stretch) lie end to end in the
+    // points, two by two: those in a row go as one call of segments.
+    const TPoint* points = strokes.points.data();
+    const int32_t* ends = strokes.runEnds.data();
+    const size_t runs = strokes.runEnds.size();
     int32_t begin = 0;
-    for (const int32_t end : strokes.runEnds) {
-        dc.Polyline(strokes.points.data() + begin, end - begin);
+    for (size_t r = 0; r < runs;) {
+        int32_t end = ends[r];
+        if (end - begin == 2) {
+            size_t last = r;
+            while (last + 1 < runs && ends[last + 1] - ends[last] == 2)
+                ++last;
+            end = ends[last];
+            dc.PolySegments(points + begin, (end - begin) / 2);
+            r = last + 1;
+        } else {
+            dc.Polyline(points + begin, end - begin);
+            ++r;
+        }
         begin = end;
     }
     // Where the last piece drawn one by one would have left the current position.
@@ -438,6 +455,7 @@ public:
         nearSlack_ = static_cast<double>(4 * DoubleEpsilon * fabsl(limit));
         limb_ = static_cast<double>(1 - UnitSphereLimbTolerance);
         dd_ = static_cast<double>(camera.d * camera.d);
+        relativePerK_ = static_cast<double>(RelativeMargin * depthError_ / camera.d / camera.d);
         const TViewState& st = ctx.view->State();
         const TViewArea& area = ctx.view->Area();
         xmin_ = static_cast<double>(st.xmin), xmax_ = static_cast<double>(st.xmax);
@@ -450,22 +468,31 @@ public:
         // Magnitudes that double keeps with their relative precision, or none of this.
         usable_ = w > MinMagnitude && w < MaxMagnitude && std::isfinite(depthError_) &&
                   std::isfinite(rightError_) && std::isfinite(upError_) && std::isfinite(limbError_) &&
-                  std::isfinite(dd_) && dd_ > 0 && std::isfinite(ppuX_) && std::isfinite(ppuY_) &&
-                  Finite(depth_) && Finite(right_) && Finite(up_) && Finite(seen_);
+                  std::isfinite(dd_) && dd_ > 0 && std::isfinite(relativePerK_) && std::isfinite(ppuX_) &&
+                  std::isfinite(ppuY_) && Finite(depth_) && Finite(right_) && Finite(up_) && Finite(seen_);
     }
 
-    // Every sample's flags, and the pixels known for sure.
+    // Every sample's flags, and the pixels known for sure. The samples go in chunks:
+    // first each one's values, which depend on nothing but its cosine and sine, then
+    // the answers, so that the work of one sample overlaps that of the next.
     void SampleAll() {
         const Real delta = (t1_ - t0_) / n_;
         const double cd = static_cast<double>(cosl(delta)), sd = static_cast<double>(sinl(delta));
         double c = static_cast<double>(cosl(t0_)), s = static_cast<double>(sinl(t0_));
-        for (int k = 0; k <= n_; ++k) {
-            TSphereSample& x = samples_[k];
-            x.pointKnown = x.pixelKnown = false;
-            if (!usable_ || !Quick(c, s, x)) Exact(x);
-            const double next = c * cd - s * sd;
-            s = c * sd + s * cd;
-            c = next;
+        for (int first = 0; first <= n_; first += Chunk) {
+            const int count = std::min(Chunk, n_ + 1 - first);
+            TQuickValues values[Chunk];
+            for (int j = 0; j < count; ++j) {
+                Measure(c, s, values[j]);
+                const double next = c * cd - s * sd;
+                s = c * sd + s * cd;
+                c = next;
+            }
+            for (int j = 0; j < count; ++j) {
+                TSphereSample& x = samples_[first + j];
+                x.pointKnown = x.pixelKnown = false;
+                if (!usable_ || !Decide(values[j], x)) Exact(x);
+            }
         }
     }
     // Sample k's projection and pixel in extended precision, as CollectStrokes has them.
@@ -496,6 +523,8 @@ private:
     static constexpr double Epsilon = 0x1p-53;
     // A depth known to within this fraction of itself is divided by.
     static constexpr double MinDepthToError = 64;
+    // Above 65/64 with room for the roundings of the bound itself.
+    static constexpr Real RelativeMargin = 1.02L;
 
     static Real Coord(const TVec3& p, int i) { return i == 0 ? p.x : i == 1 ? p.y : p.z; }
     static Real Norm1(const TVec3& p) { return fabsl(p.x) + fabsl(p.y) + fabsl(p.z); }
@@ -518,15 +547,17 @@ private:
         return -1;
     }
     // The pixel of a coordinate a pixels into an area of `size` (PixelOfChecked) when
-    // it lies inside for sure and surely away from a half.
+    // it lies inside for sure and surely away from a half: its nearest whole number
+    // (by adding and taking away 1.5 x 2^52, which leaves only whole numbers) lies
+    // within 1/2 - error of it.
     static bool SurePixel(double a, double error, int32_t size, int32_t offset, int32_t& pixel) {
         if (!(a - error > 0 && a + error < size)) return false;
-        const double whole = std::floor(a);
-        const double part = a - whole;
-        if (!(std::fabs(part - 0.5) > error)) return false;
-        pixel = static_cast<int32_t>(whole) + (part > 0.5 ? 1 : 0) + offset;
+        const double whole = (a + RoundingShift) - RoundingShift;
+        if (!(std::fabs(a - whole) < 0.5 - error)) return false;
+        pixel = static_cast<int32_t>(whole) + offset;
         return true;
     }
+    static constexpr double RoundingShift = 0x1.8p52;
 
     // The cosines and sines of SampleArc's rotation, once.
     void Turn() {
@@ -559,45 +590,58 @@ private:
         }
     }
 
+    // A sample's values in double, worked out whatever they come to: Decide reads
+    // each only where the ones before it allow.
+    struct TQuickValues {
+        double t, seen, depth, qx, qy, ex, ey;
+    };
+    static constexpr int Chunk = 16;
+
+    void Measure(double c, double s, TQuickValues& v) const {
+        v.t = At(depth_, c, s);
+        v.seen = At(seen_, c, s);
+        // The projection: k = -d^2 / t, then k (w . right) and k (w . up).
+        v.depth = std::fabs(v.t) - depthError_;
+        const double k = -dd_ / v.t;
+        // depthError_ / depth without a division: where Decide reads it, the depth is
+        // over 64 errors, so 1 / depth < 65/64 / |t| <= 65/64 |k| / d^2 (1 + Epsilon).
+        const double relative = relativePerK_ * std::fabs(k) + 8 * Epsilon;
+        v.qx = k * At(right_, c, s), v.qy = k * At(up_, c, s);
+        v.ex = std::fabs(k) * rightError_ * (1 + relative) + std::fabs(v.qx) * (relative + 4 * Epsilon) +
+               xSlack_;
+        v.ey =
+            std::fabs(k) * upError_ * (1 + relative) + std::fabs(v.qy) * (relative + 4 * Epsilon) + ySlack_;
+    }
+
     // The sample's answers in double; false when one of them is in doubt.
-    bool Quick(double c, double s, TSphereSample& x) const {
-        const double t = At(depth_, c, s);
+    bool Decide(const TQuickValues& v, TSphereSample& x) const {
         const double depthError = depthError_ + nearSlack_;
-        if (t + depthError < nearLimit_) {
+        if (v.t + depthError < nearLimit_) {
             x.flag = SampleBehindEye;
             x.inView = 0;
             return true;
         }
-        if (!(t - depthError > nearLimit_)) return false;
+        if (!(v.t - depthError > nearLimit_)) return false;
         uint8_t flag = SampleVisible;
         if (!shown_) {
             // Seen where O . p > 1 - tolerance.
-            const double seen = At(seen_, c, s);
-            if (seen - limbError_ > limb_ + Epsilon)
+            if (v.seen - limbError_ > limb_ + Epsilon)
                 flag = SampleVisible;
-            else if (seen + limbError_ < limb_ - Epsilon)
+            else if (v.seen + limbError_ < limb_ - Epsilon)
                 flag = SampleHidden;
             else
                 return false;
         }
-        // The projection: k = -d^2 / t, then k (w . right) and k (w . up).
-        const double depth = std::fabs(t) - depthError_;
-        if (!(depth > MinDepthToError * depthError_) || !(depth > 2 * static_cast<double>(Eps))) return false;
-        const double k = -dd_ / t;
-        const double relative = depthError_ / depth + 8 * Epsilon;
-        const double qx = k * At(right_, c, s), qy = k * At(up_, c, s);
-        const double ex =
-            std::fabs(k) * rightError_ * (1 + relative) + std::fabs(qx) * (relative + 4 * Epsilon) + xSlack_;
-        const double ey =
-            std::fabs(k) * upError_ * (1 + relative) + std::fabs(qy) * (relative + 4 * Epsilon) + ySlack_;
-        const int inX = Inside(qx, ex, xmin_, xmax_), inY = Inside(qy, ey, ymin_, ymax_);
+        if (!(v.depth > MinDepthToError * depthError_) || !(v.depth > 2 * static_cast<double>(Eps)))
+            return false;
+        const int inX = Inside(v.qx, v.ex, xmin_, xmax_), inY = Inside(v.qy, v.ey, ymin_, ymax_);
         if (inX == 0 || inY == 0) {
             x.inView = 0;
         } else if (inX == 1 && inY == 1) {
             x.inView = 1;
-            const double ax = (qx - xmin_) * ppuX_, ay = (ymax_ - qy) * ppuY_;
-            const double eax = ex * ppuX_ * (1 + 1e-9) + 4 * Epsilon * std::fabs(ax);
-            const double eay = ey * ppuY_ * (1 + 1e-9) + 4 * Epsilon * std::fabs(ay);
+            const double ax = (v.qx - xmin_) * ppuX_, ay = (ymax_ - v.qy) * ppuY_;
+            const double eax = v.ex * ppuX_ * (1 + 1e-9) + 4 * Epsilon * std::fabs(ax);
+            const double eay = v.ey * ppuY_ * (1 + 1e-9) + 4 * Epsilon * std::fabs(ay);
             x.pixelKnown =
                 SurePixel(ax, eax, width_, left_, x.pixel.x) && SurePixel(ay, eay, height_, top_, x.pixel.y);
         } else {
@@ -615,7 +659,7 @@ private:
     bool turned_ = false;
     double depth_[3], right_[3], up_[3], seen_[3];
     double depthError_ = 0, rightError_ = 0, upError_ = 0, limbError_ = 0;
-    double nearLimit_ = 0, nearSlack_ = 0, limb_ = 0, dd_ = 0;
+    double nearLimit_ = 0, nearSlack_ = 0, limb_ = 0, dd_ = 0, relativePerK_ = 0;
     double xmin_ = 0, xmax_ = 0, ymin_ = 0, ymax_ = 0, ppuX_ = 0, ppuY_ = 0, xSlack_ = 0, ySlack_ = 0;
     int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool shown_ = false;
@@ -646,12 +690,10 @@ void CollectSphereArcStrokes(const TSolidViewContext& ctx, TVec3 centre, TVec3 u
     CollectStrokesOf(ctx, source, n, out);
 }
 
-// Everything the strokes of an arc follow from.
-TKeptArc::TKey KeptArcKey(const TSolidViewContext& ctx, TVec3 centre, TVec3 u, TVec3 v, Real t0, Real t1,
-                          int n) {
-    TKeptArc::TKey k;
-    k.centre = centre, k.u = u, k.v = v;
-    k.t0 = t0, k.t1 = t1, k.n = n;
+} // namespace
+
+void UpdateKeptView(const TSolidViewContext& ctx, TKeptView& kept) {
+    TKeptView::TKey k;
     k.mode = ctx.Mode();
     const TCameraState& camera = ctx.Camera();
     k.observer = camera.observer, k.view = camera.view, k.right = camera.right, k.up = camera.up;
@@ -662,27 +704,32 @@ TKeptArc::TKey KeptArcKey(const TSolidViewContext& ctx, TVec3 centre, TVec3 u, T
     k.unitsPerPixelX = state.unitsPerPixelX, k.unitsPerPixelY = state.unitsPerPixelY;
     const TViewArea& area = ctx.view->Area();
     k.left = area.left, k.top = area.top, k.width = area.width, k.height = area.height;
-    return k;
+    if (kept.generation != 0 && kept.key == k) return;
+    kept.key = k;
+    // Generations are counted for the whole program, so that an arc kept under one
+    // view record is never taken for drawn under another.
+    static std::atomic<uint64_t> generations{0};
+    kept.generation = ++generations;
 }
 
-} // namespace
-
-void DrawKeptArc3D(const TSolidViewContext& ctx, TDeviceContext& dc, TKeptArc& kept, TVec3 centre, TVec3 u,
-                   TVec3 v, Real t0, Real t1, int n, TPenAttr pen) {
+void DrawKeptArc3D(const TSolidViewContext& ctx, TDeviceContext& dc, const TKeptView& view, TKeptArc& kept,
+                   TVec3 centre, TVec3 u, TVec3 v, Real t0, Real t1, int n, TPenAttr pen) {
     const int16_t mode = ctx.Mode();
-    if (!ctx.unitSphere || ctx.pictex || n < 1) {
-        kept.valid = false;
+    if (!ctx.unitSphere || ctx.pictex || n < 1 || view.generation == 0) {
+        kept.generation = 0;
         DrawArc3D(ctx, dc, centre, u, v, t0, t1, n, pen, 0, true);
         return;
     }
     n = std::min(n, MaxCurveSamples);
     // As DrawArc3D: no outline, nothing drawn.
     if (!(ctx.options.highlights || (mode != SolidModePainted && mode != SolidModeRayTraced))) return;
-    const TKeptArc::TKey key = KeptArcKey(ctx, centre, u, v, t0, t1, n);
-    if (!kept.valid || !(kept.key == key)) {
+    TKeptArc::TKey key;
+    key.centre = centre, key.u = u, key.v = v;
+    key.t0 = t0, key.t1 = t1, key.n = n;
+    if (kept.generation != view.generation || !(kept.key == key)) {
         CollectSphereArcStrokes(ctx, centre, u, v, t0, t1, n, kept.strokes);
         kept.key = key;
-        kept.valid = true;
+        kept.generation = view.generation;
     }
     const TPen old = dc.SelectPen(CreateItemPen(ctx.pens, pen));
     DrawCurveStrokes(dc, kept.strokes);

@@ -82,16 +82,14 @@ struct TCurveStrokes {
 };
 
 // The strokes with the selected pen: a run as one polyline where that sets the same
-// pixels as its pieces one by one (a thin solid pen), otherwise piece by piece.
+// pixels as its pieces one by one (a thin solid pen), runs of a single piece in a row
+// as one call of segments; otherwise piece by piece.
 void DrawCurveStrokes(TDeviceContext& dc, const TCurveStrokes& strokes);
 
-// An arc of a figure drawn at every repaint, and its strokes as they were last drawn
-// with what they were drawn from: the curve, the camera, the view and the mode.
-struct TKeptArc {
+// What every kept arc of one picture is drawn with: the camera, the view and the
+// mode. Arcs kept under another generation are worked out again.
+struct TKeptView {
     struct TKey {
-        TVec3 centre, u, v;
-        Real t0 = 0, t1 = 0;
-        int n = 0;
         int16_t mode = 0;
         TVec3 observer, view, right, up;
         Real d = 0;
@@ -101,17 +99,36 @@ struct TKeptArc {
         bool operator==(const TKey&) const = default;
     };
     TKey key;
-    bool valid = false;
+    uint64_t generation = 0; // 0: nothing drawn yet
+};
+
+// Takes the context's camera, view and mode into `kept`, starting a new generation
+// when any of them differs. Once per picture, before its kept arcs are drawn.
+void UpdateKeptView(const TSolidViewContext& ctx, TKeptView& kept);
+
+// An arc of a figure drawn at every repaint, and its strokes as they were last drawn
+// with what they were drawn from: the curve, and the generation of the camera, view
+// and mode.
+struct TKeptArc {
+    struct TKey {
+        TVec3 centre, u, v;
+        Real t0 = 0, t1 = 0;
+        int n = 0;
+        bool operator==(const TKey&) const = default;
+    };
+    TKey key;
+    uint64_t generation = 0;
     TCurveStrokes strokes;
 };
 
 // DrawArc3D of an arc that is never filled, seen on the unit sphere (whose limb alone
-// hides anything): while the arc, the camera, the view and the mode are those `kept`
-// was drawn with, its strokes are drawn again without sampling the arc; otherwise
-// they are worked out and kept. The same pixels either way, and as DrawArc3D sets
-// them; runs go to the device as single polylines where the pen allows. Anything
-// else (another visibility, PiCTeX) is drawn by DrawArc3D and nothing is kept.
-void DrawKeptArc3D(const TSolidViewContext& ctx, TDeviceContext& dc, TKeptArc& kept, TVec3 centre, TVec3 u,
-                   TVec3 v, Real t0, Real t1, int n, TPenAttr pen);
+// hides anything): while the arc is the one `kept` was drawn from under the view's
+// present generation (UpdateKeptView for this context), its strokes are drawn again
+// without sampling the arc; otherwise they are worked out and kept. The same pixels
+// either way, and as DrawArc3D sets them; runs go to the device as single polylines
+// where the pen allows. Anything else (another visibility, PiCTeX) is drawn by
+// DrawArc3D and nothing is kept.
+void DrawKeptArc3D(const TSolidViewContext& ctx, TDeviceContext& dc, const TKeptView& view, TKeptArc& kept,
+                   TVec3 centre, TVec3 u, TVec3 v, Real t0, Real t1, int n, TPenAttr pen);
 
 } // namespace kv

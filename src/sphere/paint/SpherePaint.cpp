@@ -45,6 +45,11 @@ bool Drawn(uint8_t shown, TPenAttr pen) {
     return shown && pen.style != SphereInvisibleStyle;
 }
 
+// The kept strokes' view brought up to this paint's, once for every record drawn.
+void UpdateKept(const TSpherePaint& p) {
+    if (p.kept) UpdateKeptView(p.view, p.kept->view);
+}
+
 } // namespace
 
 int SphereArcSamples(Real sweep, bool wholeCircle) {
@@ -71,7 +76,9 @@ void DrawSphereOutline(const TSpherePaint& p, TDeviceContext& dc) {
               TPenAttr{p.limbColour, SphereLimbPenWidth, SolidPenStyle}, p.sphereColour, false);
 }
 
-void DrawSphereArc(const TSpherePaint& p, TDeviceContext& dc, int i) {
+namespace {
+
+void DrawArcRecord(const TSpherePaint& p, TDeviceContext& dc, int i) {
     const TFigureModel& f = p.Figure();
     if (!f.IsSegmentIndex(i) || i >= f.segmentGreatCircles.size()) return;
     const TSegmentRec& s = f.segments[i];
@@ -89,20 +96,13 @@ void DrawSphereArc(const TSpherePaint& p, TDeviceContext& dc, int i) {
     TPictexStyle style(p.view.pictex, s.pen.style);
     const int n = SphereArcSamples(t1 - t0, whole);
     if (p.kept)
-        DrawKeptArc3D(p.view, dc, TSphereKeptStrokes::At(p.kept->segments, i), TVec3{}, g.start, g.tangent,
-                      t0, t1, n, s.pen);
+        DrawKeptArc3D(p.view, dc, p.kept->view, TSphereKeptStrokes::At(p.kept->segments, i), TVec3{}, g.start,
+                      g.tangent, t0, t1, n, s.pen);
     else
         DrawArc3D(p.view, dc, TVec3{}, g.start, g.tangent, t0, t1, n, s.pen, 0, true);
 }
 
-void DrawSphereArcs(const TSpherePaint& p, TDeviceContext& dc) {
-    if (p.linesHidden) return;
-    const TFigureModel& f = p.Figure();
-    for (int i = 0; i <= f.LastSegment(); ++i)
-        if (Drawn(f.segments[i].shown, f.segments[i].pen)) DrawSphereArc(p, dc, i);
-}
-
-void DrawSphereCircle(const TSpherePaint& p, TDeviceContext& dc, int i) {
+void DrawCircleRecord(const TSpherePaint& p, TDeviceContext& dc, int i) {
     const TFigureModel& f = p.Figure();
     if (!f.IsCircleIndex(i) || i >= f.circleFrames.size()) return;
     const TCircleRec& c = f.circles[i];
@@ -115,16 +115,37 @@ void DrawSphereCircle(const TSpherePaint& p, TDeviceContext& dc, int i) {
     const Real sweep = degrees * PaintDegToRad;
     const int n = SphereCircleSamples(rho, degrees);
     if (p.kept)
-        DrawKeptArc3D(p.view, dc, TSphereKeptStrokes::At(p.kept->circles, i), frame.centre, frame.radial,
-                      frame.binormal, 0, sweep, n, c.pen);
+        DrawKeptArc3D(p.view, dc, p.kept->view, TSphereKeptStrokes::At(p.kept->circles, i), frame.centre,
+                      frame.radial, frame.binormal, 0, sweep, n, c.pen);
     else
         DrawArc3D(p.view, dc, frame.centre, frame.radial, frame.binormal, 0, sweep, n, c.pen, 0, true);
 }
 
+} // namespace
+
+void DrawSphereArc(const TSpherePaint& p, TDeviceContext& dc, int i) {
+    UpdateKept(p);
+    DrawArcRecord(p, dc, i);
+}
+
+void DrawSphereArcs(const TSpherePaint& p, TDeviceContext& dc) {
+    if (p.linesHidden) return;
+    UpdateKept(p);
+    const TFigureModel& f = p.Figure();
+    for (int i = 0; i <= f.LastSegment(); ++i)
+        if (Drawn(f.segments[i].shown, f.segments[i].pen)) DrawArcRecord(p, dc, i);
+}
+
+void DrawSphereCircle(const TSpherePaint& p, TDeviceContext& dc, int i) {
+    UpdateKept(p);
+    DrawCircleRecord(p, dc, i);
+}
+
 void DrawSphereCircles(const TSpherePaint& p, TDeviceContext& dc) {
+    UpdateKept(p);
     const TFigureModel& f = p.Figure();
     for (int i = 0; i <= f.LastCircle(); ++i)
-        if (Drawn(f.circles[i].shown, f.circles[i].pen)) DrawSphereCircle(p, dc, i);
+        if (Drawn(f.circles[i].shown, f.circles[i].pen)) DrawCircleRecord(p, dc, i);
 }
 
 } // namespace kv

@@ -26,8 +26,10 @@ inline constexpr int SphereFullCircleSamples = 101;
 inline constexpr int SphereMinArcSamples = 20;
 
 // The strokes of the figure's arcs and circles as the window last drew them, by
-// record: a drag moves a few of them and draws the rest again as they were.
+// record, and the camera, view and mode they were drawn with: a drag moves a few of
+// them and draws the rest again as they were.
 struct TSphereKeptStrokes {
+    TKeptView view;
     std::vector<TKeptArc> segments, circles;
 
     static TKeptArc& At(std::vector<TKeptArc>& list, int i) {
