@@ -22,7 +22,7 @@ std::string ProgramFolder() {
 }
 
 const TPrintModule* LoadPrintModule() {
-    // Installed, the module lies at a fixed place beside the program's folder; in the
+    // Installed, the module lies at a fixed place from the program's folder; in the
     // build tree (the program and the test programs) where the build put it.
     const std::string candidates[] = {ProgramFolder() + KORVANE_PRINT_MODULE_FROM_PROGRAM,
                                       KORVANE_PRINT_MODULE_BUILT};
